@@ -12,7 +12,10 @@ constexpr unsigned kAtlasColumns = 32;
 constexpr unsigned kAtlasRows = 7;
 constexpr std::uint16_t kAtlasTextureOptions = 3;
 
-std::uint64_t textureId(const HxSrVisTexture* texture) { return reinterpret_cast<std::uintptr_t>(texture); }
+std::uint64_t textureId(const HxSrVisTexture* texture)
+{
+  return reinterpret_cast<std::uintptr_t>(texture);
+}
 
 } // namespace
 

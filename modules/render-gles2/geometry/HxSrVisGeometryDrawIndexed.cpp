@@ -3,6 +3,7 @@
 #include "geometry/HxSrVisTriangulator.h"
 
 HxGeVector3d hxSrVisIndexedNewellNormal(std::uint32_t count, const HxGePoint3d* points, const std::int32_t* indexes);
+bool hxSrVisIsConvexIndexedQuad(const HxGePoint3d* points, const std::int32_t* indexes);
 
 namespace {
 
@@ -54,6 +55,20 @@ void HxSrVisGeometryDrawWCS::endIndexedMode()
   m_lastEntry.detach();
   m_enabledArrays = 0;
   m_bIndexedMode = false;
+}
+
+// Triangles and convex quadrilaterals are drawn as fans; a concave quadrilateral is
+// triangulated like longer outlines (indexes out of range are left to the fan's checks).
+bool HxSrVisGeometryDrawWCS::indexedFanFits(std::uint32_t count, const std::int32_t* indexes) const
+{
+  if (count == 3)
+    return true;
+  if (count != 4 || !m_pIndexedPoints)
+    return false;
+  for (std::uint32_t i = 0; i < 4; ++i)
+    if (indexes[i] < 0 || std::uint32_t(indexes[i]) >= m_indexedCount)
+      return true;
+  return hxSrVisIsConvexIndexedQuad(m_pIndexedPoints, indexes);
 }
 
 bool HxSrVisGeometryDrawWCS::indexedAllowed(std::uint32_t count, const std::int32_t* indexes) const
@@ -144,8 +159,7 @@ void HxSrVisGeometryDrawWCS::indexedPolyline(std::uint32_t count, const std::int
   drawIndexed(kIndexedLines[type], count, indexes, &flags, false);
 }
 
-void HxSrVisGeometryDrawWCS::indexedTriangle(std::uint32_t count, const std::int32_t* indexes,
-                                             TrianglesPrimType type)
+void HxSrVisGeometryDrawWCS::indexedTriangle(std::uint32_t count, const std::int32_t* indexes, TrianglesPrimType type)
 {
   if (!indexedAllowed(count, indexes))
     return;
@@ -154,8 +168,8 @@ void HxSrVisGeometryDrawWCS::indexedTriangle(std::uint32_t count, const std::int
   drawIndexed(kIndexedTriangles[type], count, indexes, nullptr, false);
 }
 
-void HxSrVisGeometryDrawWCS::indexedTriangle(std::uint32_t count, const std::int32_t* indexes,
-                                             TrianglesPrimType type, std::uint8_t flags)
+void HxSrVisGeometryDrawWCS::indexedTriangle(std::uint32_t count, const std::int32_t* indexes, TrianglesPrimType type,
+                                             std::uint8_t flags)
 {
   if (!indexedAllowed(count, indexes) || (flags & ~m_enabledArrays))
     return;
@@ -170,7 +184,7 @@ void HxSrVisGeometryDrawWCS::indexedPolygon(std::uint32_t count, const std::int3
     return;
   if (count < 3)
     return indexedPolyline(count, indexes, kLineStrip);
-  if (count < 5)
+  if (indexedFanFits(count, indexes))
     return indexedTriangle(count, indexes, count == 3 ? kTriangles : kTriangleFan);
   drawIndexed(kIndexedTriangles[kTriangles], count, indexes, nullptr, true);
 }
@@ -181,7 +195,7 @@ void HxSrVisGeometryDrawWCS::indexedPolygon(std::uint32_t count, const std::int3
     return;
   if (count < 3)
     return indexedPolyline(count, indexes, kLineStrip, flags);
-  if (count < 5)
+  if (indexedFanFits(count, indexes))
     return indexedTriangle(count, indexes, count == 3 ? kTriangles : kTriangleFan, flags);
   drawIndexed(kIndexedTriangles[kTriangles], count, indexes, &flags, true);
 }

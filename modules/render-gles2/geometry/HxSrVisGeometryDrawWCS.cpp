@@ -33,11 +33,37 @@ HxGeVector3d newellNormal(std::uint32_t count, PointAt point)
   return n;
 }
 
+// Whether no corner of the outline turns against its Newell normal: a fan around its
+// first point then covers exactly its area.
+template <class PointAt>
+bool isConvexOutline(std::uint32_t count, PointAt point)
+{
+  const HxGeVector3d n = newellNormal(count, point);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const HxGePoint3d& a = point(i);
+    const HxGePoint3d& b = point((i + 1) % count);
+    const HxGePoint3d& c = point((i + 2) % count);
+    if ((b - a).crossProduct(c - b).dotProduct(n) < 0)
+      return false;
+  }
+  return true;
+}
+
 } // namespace
 
+bool hxSrVisIsConvexQuad(const HxGePoint3d* points)
+{
+  return isConvexOutline(4, [points](std::uint32_t i) -> const HxGePoint3d& { return points[i]; });
+}
+
+bool hxSrVisIsConvexIndexedQuad(const HxGePoint3d* points, const std::int32_t* indexes)
+{
+  return isConvexOutline(4, [=](std::uint32_t i) -> const HxGePoint3d& { return points[indexes[i]]; });
+}
+
 HxSmartPtr<HxSrVisGeometryDraw> HxSrVisGeometryDrawWCS::createObject(HxSrVisMetafileContainer* container,
-                                                                    HxSrVisMetafileWriter* writer,
-                                                                    HxGeExtents3d* extents, bool accumulateExtents)
+                                                                     HxSrVisMetafileWriter* writer,
+                                                                     HxGeExtents3d* extents, bool accumulateExtents)
 {
   return HxRxObjectImpl<HxSrVisGeometryDrawWCS, HxSrVisGeometryDraw>::createObject(container, writer, extents,
                                                                                    accumulateExtents);
@@ -46,8 +72,7 @@ HxSmartPtr<HxSrVisGeometryDraw> HxSrVisGeometryDrawWCS::createObject(HxSrVisMeta
 HxSrVisGeometryDrawWCS::HxSrVisGeometryDrawWCS(HxSrVisMetafileContainer* container, HxSrVisMetafileWriter* writer,
                                                HxGeExtents3d* extents, bool accumulateExtents)
     : m_pContainer(container), m_pWriter(writer), m_pExtents(extents), m_bAccumulateExtents(accumulateExtents)
-{
-}
+{}
 
 HxSrVisGeometryDrawWCS::~HxSrVisGeometryDrawWCS()
 {
@@ -76,7 +101,8 @@ void HxSrVisGeometryDrawWCS::getTransformedPoints(std::uint32_t count, const HxG
   std::copy(in, in + count, out);
 }
 
-void HxSrVisGeometryDrawWCS::getTransformedVector(HxGeVector3d&) {}
+void HxSrVisGeometryDrawWCS::getTransformedVector(HxGeVector3d&)
+{}
 
 void HxSrVisGeometryDrawWCS::setAdditionalFlagsForVertexData(Entry* entry, const HxSrVisVertexData& data)
 {
@@ -176,7 +202,8 @@ void HxSrVisGeometryDrawWCS::polygon(std::uint32_t count, const HxGePoint3d* poi
   // Short outlines go to this class's own primitives, not to an override.
   if (count < 3)
     return HxSrVisGeometryDrawWCS::polyline(count, points, kLineStrip);
-  if (count < 5)
+  // A convex quadrilateral is a fan; a concave one is triangulated like longer outlines.
+  if (count == 3 || (count == 4 && hxSrVisIsConvexQuad(points)))
     return HxSrVisGeometryDrawWCS::triangle(count, points, count == 3 ? kTriangles : kTriangleFan);
   polygonOutline(count, points, nullptr);
 }
@@ -187,7 +214,7 @@ void HxSrVisGeometryDrawWCS::polygon(std::uint32_t count, const HxGePoint3d* poi
     return;
   if (count < 3)
     return polyline(count, points, kLineStrip, data);
-  if (count < 5)
+  if (count == 3 || (count == 4 && hxSrVisIsConvexQuad(points)))
     return triangle(count, points, count == 3 ? kTriangles : kTriangleFan, data);
   polygonOutline(count, points, &data);
 }
@@ -199,7 +226,8 @@ void HxSrVisGeometryDrawWCS::polygonOutline(std::uint32_t count, const HxGePoint
   const HxSrVisVertexData& d = data ? *data : kNoVertexData;
   Entry* entry = m_pWriter->getPackEntry(kPolygonFlags | d.packFlags(), nullptr, HxSrVisMetafileWriter::kFindOrCreate);
   setAdditionalFlagsForVertexData(entry, d);
-  const HxGeVector3d normal = newellNormal(count, [points](std::uint32_t i) -> const HxGePoint3d& { return points[i]; });
+  const HxGeVector3d normal =
+      newellNormal(count, [points](std::uint32_t i) -> const HxGePoint3d& { return points[i]; });
   HxSrVisTriangulator triangulator;
   triangulator.triangulate(entry, m_pWriter, points, normal, count, d, false);
   m_pWriter->fixAddressation(entry);

@@ -8,7 +8,8 @@
 
 class HxSrVisMetafileContainer;
 
-class HxSrVisGeometryDrawWCS : public HxSrVisGeometryDraw {
+class HxSrVisGeometryDrawWCS : public HxSrVisGeometryDraw
+{
 public:
   static HxSmartPtr<HxSrVisGeometryDraw> createObject(HxSrVisMetafileContainer* container,
                                                       HxSrVisMetafileWriter* writer, HxGeExtents3d* extents,
@@ -43,8 +44,8 @@ public:
                        std::uint8_t flags) override;
   void indexedPolygon(std::uint32_t count, const std::int32_t* indexes) override;
   void indexedPolygon(std::uint32_t count, const std::int32_t* indexes, std::uint8_t flags) override;
-  void text(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& normal,
-            const char* string, const HxSrVisFont* font) override;
+  void text(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& normal, const char* string,
+            const HxSrVisFont* font) override;
 
   virtual void pointsForExtents(std::uint32_t count, const HxGePoint3d* points);
   virtual void getTransformedPoints(std::uint32_t count, const HxGePoint3d* in, HxGePoint3d* out);
@@ -60,8 +61,8 @@ public:
                           std::vector<HxGePoint3d>& samples);
   // The n + 1 points of an arc, S and N used as given.
   static std::vector<HxGePoint3d> arcPoints(const HxGePoint3d& center, double radius, const HxGeVector3d& normal,
-                                            std::uint32_t segments, const HxGeVector3d& startVector,
-                                            double startAngle, double endAngle);
+                                            std::uint32_t segments, const HxGeVector3d& startVector, double startAngle,
+                                            double endAngle);
   static std::vector<HxGePoint3d> circlePoints(const HxGePoint3d& center, double radius, const HxGeVector3d& normal,
                                                std::uint32_t segments);
 
@@ -73,13 +74,13 @@ protected:
   using Entry = HxSrVisMetafileWriter::Entry;
 
   // One primitive: extents, a pack entry, its traits, the vertices and the arrays.
-  void drawStep(std::uint32_t packFlags, std::uint32_t count, const HxGePoint3d* points,
-                const HxSrVisVertexData* data);
+  void drawStep(std::uint32_t packFlags, std::uint32_t count, const HxGePoint3d* points, const HxSrVisVertexData* data);
   void setAdditionalFlagsForVertexData(Entry* entry, const HxSrVisVertexData& data);
   void setAdditionalFlagsForEnabledVertexData(Entry* entry, std::uint8_t flags);
   void setArrays(Entry* entry, std::uint32_t count, const HxSrVisVertexData& data);
   void polygonOutline(std::uint32_t count, const HxGePoint3d* points, const HxSrVisVertexData* data);
   // The checked indexed primitive: entry, traits, arrays or inheritance, indexes, order.
+  bool indexedFanFits(std::uint32_t count, const std::int32_t* indexes) const;
   bool indexedAllowed(std::uint32_t count, const std::int32_t* indexes) const;
   void drawIndexed(std::uint32_t packFlags, std::uint32_t count, const std::int32_t* indexes, const std::uint8_t* flags,
                    bool polygon);

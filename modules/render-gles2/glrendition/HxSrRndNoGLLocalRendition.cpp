@@ -15,6 +15,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -125,6 +126,10 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
   m_reader.setStaticBuffers(staticNow, m_properties.staticVboLimit);
   m_reader.setStreaming(m_properties.vboLevel & 1);
   m_reader.setLineweightCache((m_properties.lineweightOptimization >> 2) & 3, m_properties.lineweightCacheLimit);
+  m_reader.setLineweightDepthOffset(m_properties.lineweightDepthOffset);
+  // Bits 0 and 1 allow round thick lines on the GPU (point-sprite sizes and wide-line widths).
+  const std::uint32_t allowed = (m_properties.lineweightOptimization & 3u) << 1;
+  m_lwd.flags = (m_lwd.flags & ~(HxSrRndNoGLLwdState::kOptimization1 | HxSrRndNoGLLwdState::kOptimization2)) | allowed;
   m_reader.setHardwareModifiersAllowed(m_properties.useColorModifiersShader);
   // Static buffers switched off: every stream gives its buffers back.
   if (staticBefore && !staticNow)
@@ -137,6 +142,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
     if (!m_extensionsReady) {
       m_extensionsReady = GLES2_Extensions_Initialize(client, true);
       m_reader.samplers().setup(false, client);
+      readPointAndLineLimits();
     }
     // Buffers the streams gave up since the last update are deleted on this thread.
     m_pendingBuffers.release(m_localContext.get());
@@ -192,7 +198,11 @@ void HxSrRndNoGLLocalRendition::render()
   // A client that wants the frame in its own memory takes it now.
   if (m_processingDevice && m_processingDevice->hasDirectRenderBuffer(nullptr)) {
     unsigned width = 0, height = 0, rowBytes = 0, pixelBytes = 0;
-    m_processingDevice->getDirectRenderBuffer(&width, &height, &rowBytes, &pixelBytes);
+    // A client may keep drawing into its context's buffer instead: it is told, not stopped.
+    if (!m_processingDevice->getDirectRenderBuffer(&width, &height, &rowBytes, &pixelBytes))
+      m_processingDevice->emitWarning("The frame could not be taken into the device's buffer.");
+    else if (int(width) != m_outputWidth || int(height) != m_outputHeight)
+      m_processingDevice->emitWarning("The device's buffer does not have the frame's size.");
   }
 }
 
@@ -240,8 +250,8 @@ void HxSrRndNoGLLocalRendition::clear(const SurfaceInvalidateData& data)
 
 // Viewports ----------------------------------------------------------------------------------
 
-HxSrRndNoGLMetafileReader::PersistentState
-HxSrRndNoGLLocalRendition::persistentState(const ViewportRec& viewport, const HxGsDCRect& rect) const
+HxSrRndNoGLMetafileReader::PersistentState HxSrRndNoGLLocalRendition::persistentState(const ViewportRec& viewport,
+                                                                                      const HxGsDCRect& rect) const
 {
   HxSrRndNoGLMetafileReader::PersistentState state;
   const HxSrVisViewParamsDef& vp = viewport.viewParams;
@@ -297,7 +307,7 @@ void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& cont
 // Effects nest: anti-aliasing filters what occlusion leaves, and occlusion darkens the colour
 // that transparency composes.
 void HxSrRndNoGLLocalRendition::presentViewportEffects(OverlayPresentationContext& context, OverlayRef* ref,
-                                                      const HxGsDCRect& rect, unsigned effects)
+                                                       const HxGsDCRect& rect, unsigned effects)
 {
   using Effects = HxSrRndNoGLOverlayEffectBuffers;
   if (effects & Effects::kAntiAliasing)
@@ -314,7 +324,7 @@ void HxSrRndNoGLLocalRendition::presentViewportEffects(OverlayPresentationContex
 // the surface's gets the viewport's depths from a pass that writes no colour. Transparency
 // leaves the depths of the opaque draws.
 void HxSrRndNoGLLocalRendition::presentViewportDepth(OverlayPresentationContext& context, OverlayRef* ref,
-                                                    const HxGsDCRect& rect, unsigned effects)
+                                                     const HxGsDCRect& rect, unsigned effects)
 {
   HxSrRndNoGLColorBufState& color = m_reader.glStates().color;
   const bool locked = color.locked();
@@ -435,7 +445,8 @@ bool HxSrRndNoGLLocalRendition::presentViewportInto(const HxSrRndNoGLOffscreenTa
 void HxSrRndNoGLLocalRendition::presentViewportFxaa(OverlayPresentationContext& context, OverlayRef* ref,
                                                     const HxGsDCRect& rect, unsigned effects)
 {
-  const HxSrRndNoGLOffscreenTarget& target = effectTarget(ref->overlayId, HxSrRndNoGLOverlayEffectBuffers::kAntiAliased);
+  const HxSrRndNoGLOffscreenTarget& target =
+      effectTarget(ref->overlayId, HxSrRndNoGLOverlayEffectBuffers::kAntiAliased);
   if (!presentViewportInto(target, context, ref, rect, effects))
     return;
   const int unit = m_reader.samplers().activateTextureUnitForDraw(target.colorTexture(0), 1, GL_TEXTURE_2D);
@@ -469,8 +480,8 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
                              ? readerFlags | HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry
                              : readerFlags);
   const auto transparency = m_reader.transparencyPass();
-  const bool opaquePass = transparency == HxSrRndNoGLMetafileReader::kAllDraws ||
-                          transparency == HxSrRndNoGLMetafileReader::kOpaqueDraws;
+  const bool opaquePass =
+      transparency == HxSrRndNoGLMetafileReader::kAllDraws || transparency == HxSrRndNoGLMetafileReader::kOpaqueDraws;
   const std::unique_ptr<HxSrRndNoGLOffscreenTarget> sectionCounts =
       opaquePass && !m_normalsPass && !m_accumulatingSections && capsSections(viewport)
           ? accumulateSections(context, ref, rect)
@@ -529,9 +540,9 @@ void HxSrRndNoGLLocalRendition::beginLinesAntiAliasing(const ViewportRec& viewpo
 {
   const bool levelSet = std::abs(m_properties.antiAliasLevel) > 1e-8;
   const bool threeD = viewport.shading.flags[0] != 0;
-  const bool on = m_processingDevice && (m_processingDevice->antiAliasingMode() & 1) &&
-                  (viewport.antiAliasing & 1) && (m_localContext->isExtensionBasedEmulation() || levelSet) &&
-                  (!threeD || levelSet) && !m_selection.recording;
+  const bool on = m_processingDevice && (m_processingDevice->antiAliasingMode() & 1) && (viewport.antiAliasing & 1) &&
+                  (m_localContext->isExtensionBasedEmulation() || levelSet) && (!threeD || levelSet) &&
+                  !m_selection.recording;
   const unsigned before = m_reader.linesAntiAliasingMode();
   m_reader.setAntiAliasLevels(float(m_properties.antiAliasLevel), float(m_properties.antiAliasLevelExt),
                               float(m_properties.antiAliasHltLevelExt));
@@ -595,8 +606,8 @@ void HxSrRndNoGLLocalRendition::setHighlight(bool on)
     m_reader.playMetafileUnhighlight();
   // Highlighted metafiles of a style with a second pass are kept for that pass.
   const bool highlighted = m_reader.stateFlags() & HxSrRndNoGLMetafileReader::kStateHighlighted;
-  const bool deferred = highlighted && m_highlightingStyle &&
-                        (m_highlightingStyle->passFlags & HxSrRndHighlightingStyle::kSecondPass);
+  const bool deferred =
+      highlighted && m_highlightingStyle && (m_highlightingStyle->passFlags & HxSrRndHighlightingStyle::kSecondPass);
   m_state.displayFlags = deferred ? std::uint16_t(m_state.displayFlags | HxSrRndReaderState::kHighlighted)
                                   : std::uint16_t(m_state.displayFlags & ~HxSrRndReaderState::kHighlighted);
 }
@@ -646,15 +657,15 @@ void HxSrRndNoGLLocalRendition::setHighlightingStyle(const HxSrRndHighlightingSt
   m_reader.setSelectionStyle(slot, keep);
 }
 
-void HxSrRndNoGLLocalRendition::secondHighlightingPass(OverlayPresentationContext& context,
-                                                       const std::uint64_t* words, std::uint32_t count)
+void HxSrRndNoGLLocalRendition::secondHighlightingPass(OverlayPresentationContext& context, const std::uint64_t* words,
+                                                       std::uint32_t count)
 {
   constexpr std::uint32_t kDepthTest = 43, kDepthRequested = 0x8;
   bool depthTested = false;
   if (m_highlightingStyle) {
     const HxSrRndRenderSettings::Ptr settings = highlightingStyleSettings(*m_highlightingStyle);
-    depthTested = settings->option(kDepthTest) &&
-                  (settings->intValue(HxSrRndRenderSettings::kDepthFlags) & kDepthRequested);
+    depthTested =
+        settings->option(kDepthTest) && (settings->intValue(HxSrRndRenderSettings::kDepthFlags) & kDepthRequested);
   }
   if (depthTested) {
     HxSrRndBaseLocalRendition::secondHighlightingPass(context, words, count);
@@ -733,8 +744,7 @@ void HxSrRndNoGLLocalRendition::finalizeStream(HxSrVisMetafileContainer* contain
 
 // Textures -------------------------------------------------------------------------------------
 
-void HxSrRndNoGLLocalRendition::metafileGetTextureBinding(TextureType, std::uint64_t textureId,
-                                                          TextureBinding& binding)
+void HxSrRndNoGLLocalRendition::metafileGetTextureBinding(TextureType, std::uint64_t textureId, TextureBinding& binding)
 {
   auto it = m_textures.find(textureId);
   if (it == m_textures.end() || !m_localContext)
@@ -743,6 +753,23 @@ void HxSrRndNoGLLocalRendition::metafileGetTextureBinding(TextureType, std::uint
   binding.name = name != m_textureNames.end() ? name->second : (m_textureNames[textureId] = uploadTexture(*it->second));
   binding.modulate = (it->second->def.flags & HxSrVisTextureDef::kModulate) ? 1 : 0;
 }
+
+namespace {
+
+// A coverage texel (an LCD glyph's three subpixel coverages) becomes its greatest coverage as
+// alpha and its colour at full strength, so that blending lays the glyph over what lies behind
+// and the empty part of a glyph's cell leaves it as it was.
+void coverageToAlpha(std::vector<std::uint8_t>& rgba)
+{
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    const std::uint8_t alpha = std::max({rgba[i], rgba[i + 1], rgba[i + 2]});
+    for (std::size_t c = 0; c < 3; ++c)
+      rgba[i + c] = alpha ? std::uint8_t((rgba[i + c] * 255 + alpha / 2) / alpha) : 0;
+    rgba[i + 3] = alpha;
+  }
+}
+
+} // namespace
 
 // Any pixel format goes to GL as 8-bit RGBA, each channel scaled by its format's range.
 std::uint32_t HxSrRndNoGLLocalRendition::uploadTexture(const TextureRec& record)
@@ -758,9 +785,12 @@ std::uint32_t HxSrRndNoGLLocalRendition::uploadTexture(const TextureRec& record)
   for (std::size_t i = 0; i < colors.size(); ++i)
     for (int c = 0; c < 4; ++c) {
       const double value = texture->isFPImage() ? double(colors[i].flt(c))
-                                                : top.uint(c) ? double(colors[i].uint(c)) / top.uint(c) : 0.0;
+                           : top.uint(c)        ? double(colors[i].uint(c)) / top.uint(c)
+                                                : 0.0;
       rgba[i * 4 + c] = std::uint8_t(std::lround(std::min(std::max(value, 0.0), 1.0) * 255));
     }
+  if (record.def.flags & HxSrVisTextureDef::kCoverage)
+    coverageToAlpha(rgba);
   std::uint32_t name = 0;
   const HxSrRndLocalContext& gl = *m_localContext;
   const int unit = m_reader.samplers().activateTextureUnitForGen(name, GL_TEXTURE_2D);
@@ -808,4 +838,20 @@ void HxSrRndNoGLLocalRendition::metafileGetPredefinedTextureBinding(PredefinedTe
     return generateFilltypeTexture(&fill, bytes, 32, 32, 1);
   };
   m_predefinedTextures.binding(type, index, setup, binding);
+}
+
+// The largest point size and line width the context draws: the upper ends of its ranges. An ES
+// context draws lines one pixel wide only.
+void HxSrRndNoGLLocalRendition::readPointAndLineLimits()
+{
+  constexpr std::uint32_t kLineWidthRange = 0x0B22, kPointSizeRange = 0x0B12, kAliasedPointSizeRange = 0x846D;
+  const bool desktop = m_localContext->isExtensionBasedEmulation();
+  float range[2] = {1.0f, 1.0f};
+  if (desktop) {
+    m_localContext->noglGetFloatv(kLineWidthRange, range);
+    m_clientSettings.maxLineWidth = std::max(range[1], 1.0f);
+  }
+  range[0] = range[1] = 1.0f;
+  m_localContext->noglGetFloatv(desktop ? kPointSizeRange : kAliasedPointSizeRange, range);
+  m_clientSettings.maxPointSize = std::max(range[1], 1.0f);
 }

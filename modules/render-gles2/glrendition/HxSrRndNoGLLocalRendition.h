@@ -29,10 +29,9 @@ class HxSrRndNoGLOffscreenTarget;
 
 class HxSrRndNoGLPaintDefaultShader;
 
-// The GL rendition, which is also its own host face for local renderers: it owns the GL side of one device (shaders, the metafile reader, the
-// GL names of textures and buffers), reads the device properties at every update and
-// presents each frame overlay by overlay and viewport by viewport, playing the metafile
-// lists through its reader.
+// The GL rendition, which is also its own host face for local renderers: it owns the GL side of one device (shaders,
+// the metafile reader, the GL names of textures and buffers), reads the device properties at every update and presents
+// each frame overlay by overlay and viewport by viewport, playing the metafile lists through its reader.
 class HxSrRndNoGLLocalRendition : public HxSrRndBaseLocalRendition,
                                   public HxSrRndMetafileReaderIface,
                                   public HxSrRndNoGLMetafileReaderCallback,
@@ -86,7 +85,10 @@ public:
   void setTransform(const double* matrix) override;
   void setDrawOrder(const double* order) override;
   void setBranch(std::uint32_t branchType, std::uint64_t branch) override;
-  void setFadingAmount(bool fading, std::uint32_t amount) override { m_reader.setFadingAmount(fading, std::uint8_t(amount)); }
+  void setFadingAmount(bool fading, std::uint32_t amount) override
+  {
+    m_reader.setFadingAmount(fading, std::uint8_t(amount));
+  }
   // The reader tests a style's pass flags; `keep` makes it the style that waits for the
   // next state change.
   void setHighlightingStyle(const HxSrRndHighlightingStyle* style, bool keep) override;
@@ -96,6 +98,8 @@ public:
   void metafileGetPredefinedTextureBinding(PredefinedTextureType type, unsigned index,
                                            TextureBinding& binding) override;
   void metafilePlayMetafile(std::uint64_t id) override;
+  void metafilePushTransform(const HxGeMatrix3d& matrix) override { mfPushTransform(matrix); }
+  void metafilePopTransform() override { mfPopTransform(); }
   void metafilePlayExtensionObject(std::uint64_t id) override { mfPlayExtensionObject(id); }
   // The material's entry for its first component; id 0 or an unknown id gives the default.
   const void* metafileGetMaterial(std::uint64_t id, const MtlCfgCtx** wraps) override;
@@ -110,12 +114,17 @@ public:
   bool metafilePopVisualStyle() override;
   // Styles a metafile left pushed end with the viewport, as their render states do.
   void endMetafileVisualStyles();
+  // Takes back the visual styles the previous metafile's properties applied and applies
+  // those of the next one, while a viewport is drawn.
+  void switchVisualStyle() override;
   // A metafile list names the style of the highlighted metafiles that follow.
   void setSelectionStyle(std::uint32_t index) override { mfSwitchSelectionStyle(index, 0); }
   HxSrGL2ScShadersRuntime* metafileGetShadersRuntime() override { return &m_shaders; }
   bool metafileProcessLineweight(std::uint64_t value, std::uint8_t kind, bool overrides) override;
   void metafileProcessLinestyle(std::uint8_t isDefault, std::uint8_t cap, std::uint8_t join, bool overrides) override;
   int metafileGetLineweightConfiguration(std::uint8_t* style) override { return m_lwd.lineweightConfiguration(style); }
+  bool metafileRoundPoints() override { return m_lwd.roundPoints(); }
+  std::uint32_t metafileLineweightPaths() override;
   const HxSrRndNoGLLwdState& lineweightState() const { return m_lwd; }
 
 protected:
@@ -230,8 +239,7 @@ private:
   bool usesCubeMaps() const;
   bool renderCubeShadowMap(const OverlayRef& ref, const HxSrRndLight& light, HxSrRndNoGLShadowMaps::Light& shadow,
                            std::uint32_t side, double farDistance, bool variance);
-  bool convertToSphereMap(HxSrRndNoGLShadowMaps::Light& shadow, std::uint32_t side, unsigned softRadius,
-                          bool fromCube);
+  bool convertToSphereMap(HxSrRndNoGLShadowMaps::Light& shadow, std::uint32_t side, unsigned softRadius, bool fromCube);
   unsigned softRadius(const HxSrRndLight& light, bool variance) const;
   void blurShadowMap(HxSrRndNoGLShadowMap& map, unsigned radius);
   void bindShadowMaps(HxSrRndNoGLMetafileReader::PersistentState& state, const OverlayRef& ref);
@@ -283,8 +291,8 @@ private:
   bool capsSections(const ViewportRec& viewport) const;
   bool presentsSectioned(const HxSrVisMetafileContainer* container) const;
   void presentSectionedMetafile(HxSrVisMetafileContainer* container, bool nested);
-  std::unique_ptr<HxSrRndNoGLOffscreenTarget> accumulateSections(OverlayPresentationContext& context,
-                                                                 OverlayRef* ref, const HxGsDCRect& rect);
+  std::unique_ptr<HxSrRndNoGLOffscreenTarget> accumulateSections(OverlayPresentationContext& context, OverlayRef* ref,
+                                                                 const HxGsDCRect& rect);
   void presentSectionCaps(const HxSrRndNoGLOffscreenTarget& counts, const OverlayRef& ref);
   int beginCapsHatch(const HxSrVisSectionDef& sectioning);
 
@@ -310,6 +318,7 @@ private:
   };
   void beginLinesAntiAliasing(const ViewportRec& viewport);
   void beginLineweights(const ViewportRec& viewport, const HxGsDCRect& rect);
+  void readPointAndLineLimits();
 
   HxSrRndRenderConfig m_config;
   GPUSelection::Data m_selection;

@@ -149,8 +149,8 @@ void HxSrRndNoGLLocalRendition::presentViewportSsao(OverlayPresentationContext& 
       // projects its samples to.
       const float bounds[4] = {2.0f * area[0] / float(width) - 1, 2.0f * area[1] / float(height) - 1,
                                2.0f * area[2] / float(width) - 1, 2.0f * area[3] / float(height) - 1};
-      const auto projection = occlusionProjection(worldToClip, axes, vp.origin, radius,
-                                                  float(m_properties.ssaoPower), bounds);
+      const auto projection =
+          occlusionProjection(worldToClip, axes, vp.origin, radius, float(m_properties.ssaoPower), bounds);
       m_reader.uniforms()->setFloats(G::u_SSAOProjection, projection.data(), 16);
       m_reader.uniforms()->setInts(G::u_SSAOTextureUnits, units + 1, 2);
       m_reader.setShaderValue(G::ssaoKernelSize, std::int32_t(std::max(1u, m_properties.ssaoLoops)));
@@ -202,10 +202,10 @@ int HxSrRndNoGLLocalRendition::blurredOcclusion(HxSrRndNoGLPaintDefaultShader& p
     return -1;
   m_reader.uniforms()->setInts(G::u_DepthTextureUnit, &normalsUnit, 1);
   m_reader.setShaderValue(G::blurRadius, std::int32_t(m_properties.ssaoBlurRadius));
-  // Rows into the work buffer, then columns back.
+  // Columns into the work buffer, then rows back.
   const Effects::Role passes[2][2] = {{Effects::kOcclusion, Effects::kOcclusionBlur},
                                       {Effects::kOcclusionBlur, Effects::kOcclusion}};
-  const float directions[2][2] = {{1, 0}, {0, 1}};
+  const float directions[2][2] = {{0, 1}, {1, 0}};
   HxSrRndNoGLOverlayEffectBuffers& buffers = *m_overlayEffects[overlayId];
   for (int pass = 0; pass < 2; ++pass) {
     const int unit = samplers.activateTextureUnitForDraw(buffers.texture(passes[pass][0]), 1, GL_TEXTURE_2D);

@@ -52,3 +52,11 @@ void HxSrRndNoGLLocalRendition::metafileProcessLinestyle(std::uint8_t isDefault,
 {
   m_lwd.processLinestyle(isDefault != 0, cap, join, overrides);
 }
+
+std::uint32_t HxSrRndNoGLLocalRendition::metafileLineweightPaths()
+{
+  // Smoothed wide lines come out a pixel wider than their lineweight, and ES contexts have
+  // none: round lines take the shader-widened quads wherever either optimization applies.
+  using Lwd = HxSrRndNoGLLwdState;
+  return (m_lwd.flags & (Lwd::kPointSprites | Lwd::kWideLines)) ? kPointSpritesPath : 0u;
+}

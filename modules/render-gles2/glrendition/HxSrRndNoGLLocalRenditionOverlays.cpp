@@ -208,9 +208,8 @@ void HxSrRndNoGLLocalRendition::presentOverlay(OverlayRec* overlay)
     return;
   }
   // An overlay that was drawn straight onto the surface left nothing in its buffer.
-  const bool whole = !(m_renderProcCaps & kPartialUpdate) ||
-                     (overlay->overlayFlags & (OverlayRec::kInvalid | OverlayRec::kRedrawSingle)) ||
-                     !buffer.hasPicture;
+  const bool whole = !redrawsInvalidOnly() ||
+                     (overlay->overlayFlags & (OverlayRec::kInvalid | OverlayRec::kRedrawSingle)) || !buffer.hasPicture;
   overlay->overlayFlags &= ~OverlayRec::kRedrawSingle;
   if (!whole && overlay->invalidRects.isEmpty())
     return;
@@ -246,8 +245,7 @@ void HxSrRndNoGLLocalRendition::clearOverlay(OverlayPresentationContext& context
   if (!(context.value & kClearBuffers))
     return;
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
-  HxSrRndNoGLMultiBufOperation::clear(hasRects(context) ? nullptr : &states.color, &states.depth, nullptr, 0, 1.0f,
-                                      0);
+  HxSrRndNoGLMultiBufOperation::clear(hasRects(context) ? nullptr : &states.color, &states.depth, nullptr, 0, 1.0f, 0);
   states.stencil.invalidateContents();
 }
 
@@ -419,8 +417,8 @@ void HxSrRndNoGLLocalRendition::mergeOverlayDepth(HxSrRndNoGLPaintDefaultShader&
 }
 
 HxSrRndNoGLLocalRendition::ClipStencil::ClipStencil(HxSrRndNoGLLocalRendition& rendition,
-                                                   const HxSrVisViewportClipDef* clip)
-  : m_rendition(rendition)
+                                                    const HxSrVisViewportClipDef* clip)
+    : m_rendition(rendition)
 {
   if (!clip || !clip->clip || clip->counts.empty() || !rendition.m_localContext)
     return;

@@ -5,6 +5,8 @@
 #include "state/HxSrRndRenderStateManager.h"
 #include "state/HxSrRndVisualStyleManager.h"
 
+#include "kit/HxError.h"
+
 bool HxSrRndNoGLLocalRendition::metafilePushVisualStyle(std::uint64_t id)
 {
   const OverlayRef* ref = currentOverlayRef();
@@ -44,4 +46,16 @@ bool HxSrRndNoGLLocalRendition::metafilePopVisualStyle()
     return true;
   styles.popVisualStyle();
   return m_reader.popRenderState(0);
+}
+
+void HxSrRndNoGLLocalRendition::switchVisualStyle()
+{
+  VisualStyleIds& ids = propGroupDataProc();
+  if (ids.loadedCount > ids.entries.size())
+    throw HxError_InvalidIndex();
+  for (unsigned i = 0; i < ids.appliedCount; ++i)
+    metafilePopVisualStyle();
+  HxSrRndBaseLocalRendition::switchVisualStyle();
+  for (unsigned i = 0; i < ids.appliedCount; ++i)
+    metafilePushVisualStyle(ids.entry(i).value);
 }

@@ -9,11 +9,19 @@
 
 using G = HxSrGL2ScGeneratedShaders;
 
-HxSrRndNoGLPaintDefaultShader::HxSrRndNoGLPaintDefaultShader(HxSrRndNoGLMetafileReader& reader, int width,
-                                                             int height, std::uint32_t color, bool keepAlpha)
-  : m_reader(reader), m_savedOptions(reader.shaderBase()->runtime().currentOptions()),
-    m_savedXform(reader.uniforms()->floats(G::u_XformMatrix)), m_savedColor(reader.uniforms()->floats(G::u_ColorVec))
+namespace {
+// Every uniform a paint shader or its passes set: the 3D drawing finds them as it left them.
+constexpr G::Uniform kPaintUniforms[] = {G::u_XformMatrix,         G::u_ColorVec,           G::u_ViewportDims,
+                                         G::u_TextureUnit,         G::u_TextureXformMatrix, G::u_SphereMapUnits,
+                                         G::u_TextureBlurDirection};
+} // namespace
+
+HxSrRndNoGLPaintDefaultShader::HxSrRndNoGLPaintDefaultShader(HxSrRndNoGLMetafileReader& reader, int width, int height,
+                                                             std::uint32_t color, bool keepAlpha)
+    : m_reader(reader), m_savedOptions(reader.shaderBase()->runtime().currentOptions())
 {
+  for (G::Uniform uniform : kPaintUniforms)
+    m_saved.push_back({unsigned(uniform), reader.uniforms()->floats(uniform), reader.uniforms()->ints(uniform)});
   HxSrGL2ScShadersRuntime& runtime = reader.shaderBase()->runtime();
   // Also outside a playing pass, where no program is in use.
   runtime.setOptionsDefault();
@@ -30,11 +38,15 @@ HxSrRndNoGLPaintDefaultShader::HxSrRndNoGLPaintDefaultShader(HxSrRndNoGLMetafile
 
 HxSrRndNoGLPaintDefaultShader::~HxSrRndNoGLPaintDefaultShader()
 {
+  // A uniform no one had set before keeps what was sent.
   HxSrRndNoGLUniformStates* uniforms = m_reader.uniforms();
-  if (!m_savedXform.empty())
-    uniforms->setFloats(G::u_XformMatrix, m_savedXform.data(), unsigned(m_savedXform.size()));
-  if (!m_savedColor.empty())
-    uniforms->setFloats(G::u_ColorVec, m_savedColor.data(), unsigned(m_savedColor.size()));
+  for (const SavedUniform& saved : m_saved) {
+    const auto uniform = G::Uniform(saved.uniform);
+    if (!saved.floats.empty())
+      uniforms->setFloats(uniform, saved.floats.data(), unsigned(saved.floats.size()));
+    if (!saved.ints.empty())
+      uniforms->setInts(uniform, saved.ints.data(), unsigned(saved.ints.size()));
+  }
   HxSrGL2ScShadersRuntime& runtime = m_reader.shaderBase()->runtime();
   if (runtime.currentOptions() != m_savedOptions) {
     runtime.setCurrentOptions(m_savedOptions);
@@ -83,8 +95,8 @@ void HxSrRndNoGLPaintDefaultShader::drawArray(unsigned mode, const std::vector<f
     restore(G::a_TexCoord, savedUV);
 }
 
-void HxSrRndNoGLPaintDefaultShader::drawPolylines(const std::vector<float>& points, const std::vector<std::uint32_t>& counts,
-                                                  float weight)
+void HxSrRndNoGLPaintDefaultShader::drawPolylines(const std::vector<float>& points,
+                                                  const std::vector<std::uint32_t>& counts, float weight)
 {
   std::size_t first = 0;
   for (unsigned count : counts) {
@@ -105,8 +117,8 @@ void HxSrRndNoGLPaintDefaultShader::drawPolylines(const std::vector<float>& poin
         dy = dy / length * h;
         // Extended by half the weight at both ends, so that corners close.
         const float ax = p[2 * i] - dx, ay = p[2 * i + 1] - dy, bx = p[2 * i + 2] + dx, by = p[2 * i + 3] + dy;
-        quads.insert(quads.end(), {ax + dy, ay - dx, bx + dy, by - dx, bx - dy, by + dx,
-                                   ax + dy, ay - dx, bx - dy, by + dx, ax - dy, ay + dx});
+        quads.insert(quads.end(), {ax + dy, ay - dx, bx + dy, by - dx, bx - dy, by + dx, ax + dy, ay - dx, bx - dy,
+                                   by + dx, ax - dy, ay + dx});
       }
       if (!quads.empty())
         drawArray(GL_TRIANGLES, quads);

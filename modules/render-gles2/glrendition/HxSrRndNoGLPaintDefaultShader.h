@@ -52,12 +52,18 @@ private:
   void drawFiltered(std::uint64_t added, const std::function<void()>& draw);
   // Draws `runs` of the arrays (all of them when null).
   void drawArray(unsigned mode, const std::vector<float>& xy, const std::vector<float>* uv = nullptr,
-                 const std::vector<std::pair<std::uint64_t, std::uint64_t>>* runs = nullptr,
-                 std::uint32_t buffer = 0);
+                 const std::vector<std::pair<std::uint64_t, std::uint64_t>>* runs = nullptr, std::uint32_t buffer = 0);
+
+  // A uniform's value as it was before the paint shader, put back when it ends.
+  struct SavedUniform
+  {
+    unsigned uniform;
+    std::vector<float> floats;
+    std::vector<int> ints;
+  };
 
   HxSrRndNoGLMetafileReader& m_reader;
   std::uint64_t m_savedOptions;
-  std::vector<float> m_savedXform;
-  std::vector<float> m_savedColor;
+  std::vector<SavedUniform> m_saved;
   float m_size[2];
 };

@@ -107,7 +107,7 @@ std::int64_t HxSrRndLocalRendererBase<Face>::getViewportMetafileOrderElement(std
   if (!ref || index < 0 || index >= std::int64_t(orderLength(*ref)))
     return -1;
   HxSrRndContainerRegistry::Handle entry =
-    localRendition()->metafiles().byAddress(orderWord(*ref, std::uint32_t(index)));
+      localRendition()->metafiles().byAddress(orderWord(*ref, std::uint32_t(index)));
   return entry ? std::int64_t(localRendition()->metafilePtrToMetafileId(entry->container)) : -1;
 }
 
@@ -161,8 +161,7 @@ void HxSrRndLocalRendererBase<Face>::deleteViewportMetafileOrderElement(std::uin
 // Coordinate systems and state branches ----------------------------------------------------------
 
 template <class Face>
-HxGeMatrix3d HxSrRndLocalRendererBase<Face>::coordinateSpaceTransform(std::uint64_t viewportId,
-                                                                      std::uint64_t overlayId,
+HxGeMatrix3d HxSrRndLocalRendererBase<Face>::coordinateSpaceTransform(std::uint64_t viewportId, std::uint64_t overlayId,
                                                                       HxSrRndLocalRenderer::CoordinatesSystem source,
                                                                       HxSrRndLocalRenderer::CoordinatesSystem target,
                                                                       bool nativeScreen) const
@@ -209,7 +208,7 @@ const HxSrVisCamera* HxSrRndLocalRendererBase<Face>::getCamera(std::uint64_t vie
 
 template <class Face>
 void HxSrRndLocalRendererBase<Face>::setOverlayFollowsViewport(std::uint64_t viewportId, std::uint64_t overlayId,
-                                                              bool follows)
+                                                               bool follows)
 {
   if (follows)
     m_followingOverlays.insert({viewportId, overlayId});
@@ -219,7 +218,7 @@ void HxSrRndLocalRendererBase<Face>::setOverlayFollowsViewport(std::uint64_t vie
 
 template <class Face>
 const HxSrVisExtentsDef* HxSrRndLocalRendererBase<Face>::getOverlayExtents(std::uint64_t viewportId,
-                                                                          std::uint64_t overlayId) const
+                                                                           std::uint64_t overlayId) const
 {
   const OverlayRef* ref = getOverlay(viewportId, overlayId);
   return ref ? &ref->overlayExtents : nullptr;
@@ -227,7 +226,7 @@ const HxSrVisExtentsDef* HxSrRndLocalRendererBase<Face>::getOverlayExtents(std::
 
 template <class Face>
 std::optional<std::uint64_t> HxSrRndLocalRendererBase<Face>::idProperty(bool ofGroup, std::uint64_t id,
-                                                                      std::uint32_t type) const
+                                                                        std::uint32_t type) const
 {
   HxSrRndBaseLocalRendition* r = localRendition();
   std::uint64_t value = 0;
@@ -448,8 +447,11 @@ class HxSrRndLocalRendererBase<Face>::OrderWalker : public HxSrRndSgTraverser
 public:
   OrderWalker(MetafilesSelector& selector, HxSrRndLocalRendererBase& renderer, std::uint64_t viewportId,
               std::uint64_t overlayId)
-    : HxSrRndSgTraverser(nullptr, nullptr, 0, nullptr), m_selector(selector), m_renderer(renderer),
-      m_viewportId(viewportId), m_overlayId(overlayId)
+      : HxSrRndSgTraverser(nullptr, nullptr, 0, nullptr),
+        m_selector(selector),
+        m_renderer(renderer),
+        m_viewportId(viewportId),
+        m_overlayId(overlayId)
   {
     addRef(); // on the stack: never freed through its count
   }
@@ -480,8 +482,7 @@ bool HxSrRndLocalRendererBase<Face>::isMetafileSelectable(const HxSrVisMetafileC
 
 template <class Face>
 std::uint32_t HxSrRndLocalRendererBase<Face>::traverseMetafilesList(MetafilesSelector* selector, bool inOrder,
-                                                                   std::uint64_t viewportId,
-                                                                   std::uint64_t overlayId)
+                                                                    std::uint64_t viewportId, std::uint64_t overlayId)
 {
   HxSrRndBaseLocalRendition* r = localRendition();
   if (!selector || !r)
@@ -549,7 +550,7 @@ public:
 
 template <class Face>
 std::uint32_t HxSrRndLocalRendererBase<Face>::selectAll(std::uint64_t viewportId, std::uint64_t overlayId,
-                                                       SelectionReactor* reactor, std::uint32_t flags)
+                                                        SelectionReactor* reactor, std::uint32_t flags)
 {
   m_selectionInfo = SelectionInfo{0, flags};
   m_selectionViewport = viewportId;
@@ -570,7 +571,7 @@ void HxSrRndLocalRendererBase<Face>::highlightMetafile(std::uint64_t metafileId,
     return;
   const bool highlighted = entry->container->displayFlags() & kMetafileHighlighted;
   const bool on = (info.m_flags & SelectionInfo::kToggleHighlight) ? !highlighted
-                                                                     : bool(info.m_flags & SelectionInfo::kSetHighlight);
+                                                                   : bool(info.m_flags & SelectionInfo::kSetHighlight);
   onMetafileHighlightingChanged(metafileId, on);
 }
 
@@ -586,8 +587,8 @@ void HxSrRndLocalRendererBase<Face>::highlightMetafilesGroup(std::uint64_t group
 
 template <class Face>
 std::uint32_t HxSrRndLocalRendererBase<Face>::select(std::uint64_t viewportId, std::uint64_t overlayId,
-                                                    const HxGsDCRect& rect, const SelectionInfo& info,
-                                                    SelectionReactor* reactor)
+                                                     const HxGsDCRect& rect, const SelectionInfo& info,
+                                                     SelectionReactor* reactor)
 {
   HxSrRndBaseLocalRendition* r = localRendition();
   ViewportRec* viewport = r ? getSelViewport(r->viewportListId(viewportId)) : nullptr;
@@ -614,6 +615,7 @@ std::uint32_t HxSrRndLocalRendererBase<Face>::select(std::uint64_t viewportId, s
   HxSrRndSgSelector selector(query, sgInfo, this);
   selector.addRef(); // on the stack: never freed through its count
   ref->sceneGraph->solveSceneGraph(&selector);
+  r->finalizeLayers();
   return m_batches;
 }
 

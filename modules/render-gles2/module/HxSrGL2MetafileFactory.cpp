@@ -36,9 +36,11 @@ public:
   HxGeExtents3d extents() const override { return m_def.extents; }
   void addTo(HxSrVisRendition& rendition, std::uint64_t id) const override
   {
-    // Text draws its atlases by their addresses, their glyphs in the text's colour.
+    // Text draws its atlases by their addresses, their glyphs in the text's colour over what
+    // lies behind.
     for (const HxSmartPtr<HxSrVisTexture>& atlas : m_atlases)
-      hxSrGL2BuiltTextureOf(atlas, HxSrVisTextureDef::kLinearFilter | HxSrVisTextureDef::kModulate)
+      hxSrGL2BuiltTextureOf(atlas, HxSrVisTextureDef::kLinearFilter | HxSrVisTextureDef::kModulate |
+                                       HxSrVisTextureDef::kCoverage)
           ->addTo(rendition, reinterpret_cast<std::uintptr_t>(atlas.get()));
     HxSrVisMetafileDef def = m_def;
     def.id = id;
@@ -61,8 +63,7 @@ HxGeMatrix3d stretchAlong(const HxGePoint3d& origin, const HxGeVector3d& directi
   HxGeMatrix3d matrix;
   const double d[3] = {direction.x, direction.y, direction.z};
   const double oAlong = direction.dotProduct(origin - HxGePoint3d::kOrigin);
-  for (int r = 0; r < 3; ++r)
-  {
+  for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 3; ++c)
       matrix(r, c) = (r == c ? 1.0 : 0.0) + (factor - 1.0) * d[r] * d[c];
     matrix(r, 3) = -(factor - 1.0) * d[r] * oAlong;
@@ -72,7 +73,8 @@ HxGeMatrix3d stretchAlong(const HxGePoint3d& origin, const HxGeVector3d& directi
 
 } // namespace
 
-HxSrGL2MetafileFactory::HxSrGL2MetafileFactory() : m_builder(HxSrVisMetafileBuilder::createObject(&makeStream)) {}
+HxSrGL2MetafileFactory::HxSrGL2MetafileFactory() : m_builder(HxSrVisMetafileBuilder::createObject(&makeStream))
+{}
 
 void HxSrGL2MetafileFactory::begin()
 {
@@ -118,7 +120,7 @@ void HxSrGL2MetafileFactory::switchLighting(bool on)
 }
 
 HxSrVisVertexData HxSrGL2MetafileFactory::stage(std::uint32_t vertexCount, const float* positions,
-                                               const std::uint32_t* colors)
+                                                const std::uint32_t* colors)
 {
   switchDepthOn(positions);
   m_points.resize(vertexCount);
@@ -163,25 +165,21 @@ bool HxSrGL2MetafileFactory::weldedTriangles(std::uint32_t vertexCount, const fl
   const std::vector<std::uint32_t>& firsts = m_welder.firsts();
   const std::uint32_t count = std::uint32_t(firsts.size());
   m_points.resize(count);
-  for (std::uint32_t v = 0; v < count; ++v)
-  {
+  for (std::uint32_t v = 0; v < count; ++v) {
     const float* p = positions + 3 * std::size_t(firsts[v]);
     m_points[v] = HxGePoint3d(p[0], p[1], p[2]);
   }
   HxSrVisVertexData data;
-  if (colors)
-  {
+  if (colors) {
     m_colors.resize(count);
     for (std::uint32_t v = 0; v < count; ++v)
       m_colors[v] = colorOf(colors[firsts[v]], 255);
     data.colors = m_colors.data();
     data.colorRep = HxSrVisColorRGBA::kRGBA;
   }
-  if (normals)
-  {
+  if (normals) {
     m_normals.resize(count);
-    for (std::uint32_t v = 0; v < count; ++v)
-    {
+    for (std::uint32_t v = 0; v < count; ++v) {
       const float* n = normals + 3 * std::size_t(firsts[v]);
       m_normals[v] = HxGeVector3d(n[0], n[1], n[2]);
     }
@@ -218,7 +216,7 @@ void HxSrGL2MetafileFactory::points(std::uint32_t vertexCount, const float* posi
 }
 
 HxSmartPtr<HxSrVisBuiltTexture> HxSrGL2MetafileFactory::texture(std::uint32_t width, std::uint32_t height,
-                                                                 const std::uint32_t* colors)
+                                                                const std::uint32_t* colors)
 {
   return hxSrGL2BuildTexture(width, height, colors);
 }
@@ -244,8 +242,7 @@ void HxSrGL2MetafileFactory::texturedTriangles(std::uint64_t textureId, std::uin
 
 const HxSrVisFont* HxSrGL2MetafileFactory::fontFor(const wchar_t* typeface)
 {
-  for (const wchar_t* name : {typeface, kDefaultTypeface})
-  {
+  for (const wchar_t* name : {typeface, kDefaultTypeface}) {
     if (!name || !*name)
       continue;
     HxSmartPtr<HxSrVisFont>& font = m_fonts[name];

@@ -27,10 +27,17 @@ constexpr int kRoundJoin = 2;
 class HxSrGL2GeomShadLwd
 {
 public:
-  enum Flags : std::uint8_t { kSwitchedLineweight = 0x1, kActive = 0x2, kAdjacency = 0x4, kSwitchedDesktop = 0x10 };
+  enum Flags : std::uint8_t
+  {
+    kSwitchedLineweight = 0x1,
+    kActive = 0x2,
+    kAdjacency = 0x4,
+    kSwitchedDepthOffset = 0x8,
+    kSwitchedDesktop = 0x10
+  };
 
   HxSrGL2GeomShadLwd(HxSrRndNoGLMetafileReader& reader, unsigned mode, int lineweight, std::uint8_t style)
-    : m_reader(reader), m_base(*reader.shaderBase()), m_state(reader.geometryShaderState())
+      : m_reader(reader), m_base(*reader.shaderBase()), m_state(reader.geometryShaderState())
   {
     if (mode == kPrimLineStrip)
       m_flags |= kAdjacency;
@@ -47,6 +54,10 @@ public:
     if (!(options & (std::uint64_t(1) << G::lineweight))) {
       m_reader.setOption(G::lineweight, true);
       m_flags |= kSwitchedLineweight;
+      if (m_reader.lineweightDepthOffset() && !(options & (std::uint64_t(1) << G::depthOffset))) {
+        m_reader.setOption(G::depthOffset, true);
+        m_flags |= kSwitchedDepthOffset;
+      }
     }
     // Desktop contexts build the geometry stage as desktop GLSL, and the program with it.
     if (m_state.desktop() && !(options & (std::uint64_t(1) << G::desktop))) {
@@ -76,6 +87,8 @@ public:
       m_state.disableGeometryShader(m_base, false);
     if (m_flags & kSwitchedLineweight)
       m_reader.setOption(G::lineweight, false);
+    if (m_flags & kSwitchedDepthOffset)
+      m_reader.setOption(G::depthOffset, false);
     if (m_flags & kSwitchedDesktop)
       m_reader.setOption(G::desktop, false);
   }

@@ -11,7 +11,8 @@ class HxSrRndNoGLBaseShaderState;
 class HxSrRndNoGLGeometryShaderState
 {
 public:
-  enum Flags : std::uint32_t {
+  enum Flags : std::uint32_t
+  {
     kUsageLineweight = 0x1,
     kUsageStippling = 0x2,
     kChecked = 0x4,
@@ -37,6 +38,9 @@ public:
   // Whether programs with a geometry stage build here; asked once, then remembered.
   bool supported(HxSrRndNoGLBaseShaderState& base);
 
+  // The device's "LineweightDepthOffset": shader-widened lines are pulled toward the viewer by
+  // their radius, so that a thick line on a face is not half buried in it.
+  void allowDepthOffset(bool on) { m_flags = on ? m_flags | kDepthOffsetAllowed : m_flags & ~kDepthOffsetAllowed; }
   void hold(std::uint32_t holder) { m_flags |= holder & kHolders; }
   void release(std::uint32_t holder) { m_flags &= ~(holder & kHolders); }
   bool heldByOthers(std::uint32_t holder) const { return (m_flags & kHolders & ~holder) != 0; }

@@ -7,6 +7,7 @@
 #include "ge/HxGePoint3d.h"
 #include "ge/HxGeVector3d.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -71,9 +72,57 @@ HxSrRndNoGLLineweightCache::insert(const Key& key, std::unique_ptr<HxSrVisFlatMe
   return entries[at].cached.get();
 }
 
-std::unique_ptr<HxSrVisFlatMetafileContainer>
-HxSrRndNoGLLineweightCache::build(const float* positions, std::size_t vertices, const std::vector<Segment>& segments)
+unsigned HxSrRndNoGLLineweightCache::carriedComponents(std::uint32_t kind)
 {
+  switch (kind) {
+  case kWrColors: return 4;
+  case kWrPrimaryNormals:
+  case kWrTangentNormals:
+  case kWrBinormals: return 3;
+  case kWrDiffuseTexCoords:
+  case kWrOpacityTexCoords:
+  case kWrBumpTexCoords: return 2;
+  case kWrDepths: return 1;
+  default: return 0;
+  }
+}
+
+namespace {
+
+// Four copies of one vertex's values of a carried array, as the writer takes them.
+void addFourFold(HxSrVisMetafileWriter& writer, HxSrVisMetafileWriter::Entry* entry,
+                 const HxSrRndNoGLLineweightCache::Carried& array, std::uint32_t vertex)
+{
+  const unsigned components = HxSrRndNoGLLineweightCache::carriedComponents(array.kind);
+  float values[16];
+  for (unsigned copy = 0; copy < 4; ++copy)
+    for (unsigned c = 0; c < components; ++c)
+      values[copy * components + c] = array.values[std::size_t(vertex) * components + c];
+  const std::uint32_t count = 4 * components;
+  switch (array.kind) {
+  case kWrColors: writer.addColors(entry, count, values, nullptr, kGiven); break;
+  case kWrDepths: writer.addDepths(entry, count, values, nullptr, kGiven); break;
+  case kWrDiffuseTexCoords:
+  case kWrOpacityTexCoords:
+  case kWrBumpTexCoords: writer.addTextureCoordinates(array.kind, entry, count, values, nullptr, kGiven); break;
+  default: writer.addNormals(array.kind, entry, count, values, false, nullptr, kGiven); break;
+  }
+}
+
+} // namespace
+
+std::unique_ptr<HxSrVisFlatMetafileContainer> HxSrRndNoGLLineweightCache::build(const float* positions,
+                                                                                std::size_t vertices,
+                                                                                const std::vector<Segment>& segments,
+                                                                                const std::vector<Carried>& carried)
+{
+  std::uint32_t flags = kQuadFlags;
+  for (const Carried& array : carried) {
+    if (!carriedComponents(array.kind))
+      return nullptr;
+    flags |= Pack::arrayBit(array.kind);
+    vertices = std::min(vertices, array.vertices);
+  }
   if (!m_writer)
     m_writer = std::make_unique<HxSrVisMetafileWriter>();
   auto container = std::make_unique<HxSrVisFlatMetafileContainer>();
@@ -89,20 +138,22 @@ HxSrRndNoGLLineweightCache::build(const float* positions, std::size_t vertices, 
       continue;
     const float* a = positions + std::size_t(segment.first) * 3;
     const float* b = positions + std::size_t(segment.second) * 3;
-    HxSrVisMetafileWriter::Entry* entry = writer.getPackEntry(kQuadFlags, nullptr, HxSrVisMetafileWriter::kFindOrCreate);
+    HxSrVisMetafileWriter::Entry* entry = writer.getPackEntry(flags, nullptr, HxSrVisMetafileWriter::kFindOrCreate);
     if (!entry)
       continue;
-    auto end = [&](const float* p, const float* other, const HxGeVector2d* sprite) {
+    auto end = [&](std::uint32_t vertex, const float* p, const float* other, const HxGeVector2d* sprite) {
       const HxGePoint3d point(p[0], p[1], p[2]);
       const HxGeVector3d direction(other[0] - p[0], other[1] - p[1], other[2] - p[2]);
       const HxGePoint3d points[4] = {point, point, point, point};
       const HxGeVector3d directions[4] = {direction, direction, direction, direction};
       writer.addVertexes(entry, 4, points, nullptr, kGiven);
+      for (const Carried& array : carried)
+        addFourFold(writer, entry, array, vertex);
       writer.addNormals(kWrSecondaryNormals, entry, 4, directions, false, nullptr, kGiven);
       writer.addSpriteCoordinates(entry, 4, sprite, nullptr, kGiven);
     };
-    end(a, b, kFirstEnd);
-    end(b, a, kSecondEnd);
+    end(segment.first, a, b, kFirstEnd);
+    end(segment.second, b, a, kSecondEnd);
     writer.addIndexes(entry, 18, kQuadIndexes, nullptr, false, 0, kGiven);
     writer.fixAddressation(entry);
     writer.releasePackEntry(entry);

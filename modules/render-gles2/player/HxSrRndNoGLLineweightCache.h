@@ -36,10 +36,22 @@ public:
   const HxSrVisFlatMetafileContainer* find(const Key& key, bool& found);
   // Keeps `cached` (null: the draw cannot be cached) under `key`; answers it.
   const HxSrVisFlatMetafileContainer* insert(const Key& key, std::unique_ptr<HxSrVisFlatMetafileContainer> cached);
+  // A per-vertex array of the draw carried into the quads: floats of a writer array kind
+  // (colours 4 a vertex, normals 3, texture coordinates 2, depths 1).
+  struct Carried
+  {
+    std::uint32_t kind;
+    const float* values;
+    std::size_t vertices;
+  };
+  static unsigned carriedComponents(std::uint32_t kind);
+
   // The quads of the segments over the positions (three floats a vertex): each segment end is
-  // four vertices with its direction and sprite coordinates, two triangles a side.
+  // four vertices with its direction and sprite coordinates, two triangles a side, and the
+  // carried arrays' values of its vertex.
   std::unique_ptr<HxSrVisFlatMetafileContainer> build(const float* positions, std::size_t vertices,
-                                                       const std::vector<Segment>& segments);
+                                                      const std::vector<Segment>& segments,
+                                                      const std::vector<Carried>& carried = {});
   // Frees what is kept for a container; true when there was something.
   bool clearCache(const void* container);
   // Entries and room of a container's storage (0, 0 without one).

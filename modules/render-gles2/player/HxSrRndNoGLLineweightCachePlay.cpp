@@ -6,6 +6,8 @@
 
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "format/HxSrVisMetaRecType.h"
+#include "transitions/HxSrRndTransitionSettings.h"
+#include "writer/HxSrVisWrPackageEntry.h"
 
 #include <GL/gl.h>
 
@@ -19,6 +21,22 @@ using VertexArray = HxSrRndNoGLBaseShaderState::VertexArray;
 constexpr unsigned kCacheFirst = 3, kCacheAfterGeometryShader = 1;
 constexpr std::uint8_t kRoundEndsRoundJoins = 0x48;
 
+// The writer array kind that carries an attribute into cached quads; none for the others.
+std::uint32_t carriedKind(G::Attrib attrib)
+{
+  switch (attrib) {
+  case G::a_VertColor: return kWrColors;
+  case G::a_Normal: return kWrPrimaryNormals;
+  case G::a_BumpTNormal: return kWrTangentNormals;
+  case G::a_BumpBNormal: return kWrBinormals;
+  case G::a_TexCoord: return kWrDiffuseTexCoords;
+  case G::a_OpacityTexCoord: return kWrOpacityTexCoords;
+  case G::a_BumpTexCoord: return kWrBumpTexCoords;
+  case G::a_FlattenDepth: return kWrDepths;
+  default: return kWrNumKinds;
+  }
+}
+
 } // namespace
 
 bool HxSrRndNoGLMetafileReader::drawLinesFromCache(unsigned mode, std::int64_t start, std::int64_t end,
@@ -29,33 +47,88 @@ bool HxSrRndNoGLMetafileReader::drawLinesFromCache(unsigned mode, std::int64_t s
     return false;
   if (end - start < std::int64_t(m_lwdCacheLimit) || (lineweight >= 2 && (style & 0xFC) != kRoundEndsRoundJoins))
     return false;
-  // Only positions are carried into the quads: draws with further arrays are drawn as they are.
-  const VertexArray positions = m_base->array(G::a_VertPosition);
-  if (!positions.data || positions.components != 3 || positions.type != GL_FLOAT)
-    return false;
-  for (unsigned a = 0; a < G::kNumAttribs; ++a)
-    if (a != G::a_VertPosition && m_base->array(G::Attrib(a)).data)
-      return false;
   bool found = false;
   const HxSrVisFlatMetafileContainer* cached = m_lwdCache.find(m_lwdCacheKey, found);
   if (!found) {
-    std::vector<std::uint32_t> order;
-    std::vector<HxSrRndNoGLLineweightCache::Segment> segments;
-    if (drawingOrder(start, end, indexes, positions.elements(), order)) {
-      const std::size_t step = mode == kPrimLines ? 2 : 1;
-      for (std::size_t i = 0; i + 1 < order.size(); i += step)
-        segments.emplace_back(order[i], order[i + 1]);
-      if (mode == kPrimLineLoop && !order.empty())
-        segments.emplace_back(order.back(), order.front());
-    }
-    // A draw naming a vertex past its array is kept as nothing to draw.
-    cached = m_lwdCache.insert(m_lwdCacheKey, m_lwdCache.build(static_cast<const float*>(positions.data),
-                                                                positions.elements(), segments));
+    bool drawable = true;
+    std::unique_ptr<HxSrVisFlatMetafileContainer> quads = buildLineQuads(mode, start, end, indexes, drawable);
+    // A draw with arrays the quads cannot carry is drawn as it is, and not tried again.
+    cached = m_lwdCache.insert(m_lwdCacheKey, drawable ? std::move(quads) : nullptr);
   }
   if (!cached)
     return false;
   playCachedLines(*cached, std::max(lineweight, 1));
   return true;
+}
+
+std::unique_ptr<HxSrVisFlatMetafileContainer>
+HxSrRndNoGLMetafileReader::buildLineQuads(unsigned mode, std::int64_t start, std::int64_t end,
+                                          const HxSrVisArrayWrapper* indexes, bool& drawable)
+{
+  drawable = false;
+  const VertexArray positions = m_base->array(G::a_VertPosition);
+  if (!positions.data || positions.components != 3 || positions.type != GL_FLOAT)
+    return nullptr;
+  // The draw's colours, normals, texture coordinates and depths go into the quads with
+  // their vertices; a draw with any other array is drawn as it is.
+  std::vector<HxSrRndNoGLLineweightCache::Carried> carried;
+  std::vector<float> byteColors;
+  for (unsigned a = 0; a < G::kNumAttribs; ++a) {
+    const VertexArray array = m_base->array(G::Attrib(a));
+    if (a == G::a_VertPosition || !array.data)
+      continue;
+    const std::uint32_t kind = carriedKind(G::Attrib(a));
+    const unsigned components = HxSrRndNoGLLineweightCache::carriedComponents(kind);
+    if (!components || array.components != int(components))
+      return nullptr;
+    const float* values = static_cast<const float*>(array.data);
+    if (array.type == GL_UNSIGNED_BYTE && array.normalized && kind == kWrColors) {
+      const auto* bytes = static_cast<const std::uint8_t*>(array.data);
+      byteColors.assign(bytes, bytes + array.dataSize);
+      for (float& value : byteColors)
+        value /= 255.0f;
+      values = byteColors.data();
+    } else if (array.type != GL_FLOAT) {
+      return nullptr;
+    }
+    carried.push_back({kind, values, array.elements()});
+  }
+  drawable = true;
+  std::vector<std::uint32_t> order;
+  std::vector<HxSrRndNoGLLineweightCache::Segment> segments;
+  // A draw naming a vertex past its array has nothing to draw.
+  if (drawingOrder(start, end, indexes, positions.elements(), order)) {
+    const std::size_t step = mode == kPrimLines ? 2 : 1;
+    for (std::size_t i = 0; i + 1 < order.size(); i += step)
+      segments.emplace_back(order[i], order[i + 1]);
+    if (mode == kPrimLineLoop && !order.empty())
+      segments.emplace_back(order.back(), order.front());
+  }
+  return m_lwdCache.build(static_cast<const float*>(positions.data), positions.elements(), segments, carried);
+}
+
+bool HxSrRndNoGLMetafileReader::drawOptimizedLines(unsigned mode, std::int64_t start, std::int64_t end,
+                                                   const HxSrVisArrayWrapper* indexes, int lineweight,
+                                                   std::uint8_t style)
+{
+  using Paths = HxSrRndNoGLMetafileReaderCallback;
+  const std::uint32_t paths = m_callback->metafileLineweightPaths();
+  // Stippled lines keep the processor's widening, which carries their pattern along.
+  if (!(paths & Paths::kPointSpritesPath) || (style & 0xFC) != kRoundEndsRoundJoins || option(G::stippling))
+    return false;
+  // Quads that the lineweight vertex shader widens, built for this draw only.
+  bool drawable = true;
+  const std::unique_ptr<HxSrVisFlatMetafileContainer> quads = buildLineQuads(mode, start, end, indexes, drawable);
+  if (!quads)
+    return false;
+  playCachedLines(*quads, lineweight);
+  return true;
+}
+
+bool HxSrRndNoGLMetafileReader::lineweightDepthOffset() const
+{
+  return (m_geometryShader.flags() & HxSrRndNoGLGeometryShaderState::kDepthOffsetAllowed) &&
+         !settingsInForce().option(HxSrRndTransitionSettings::kDrawOrder2d);
 }
 
 void HxSrRndNoGLMetafileReader::playCachedLines(const HxSrVisFlatMetafileContainer& cached, int lineweight)
@@ -64,6 +137,8 @@ void HxSrRndNoGLMetafileReader::playCachedLines(const HxSrVisFlatMetafileContain
   const std::uint64_t options = m_runtime->currentOptions();
   setOption(G::vshadLineweight, true);
   setOption(G::lineweight, true);
+  if (lineweightDepthOffset())
+    setOption(G::depthOffset, true);
   // The vertex shader pushes out in clip units: a pixel is 2 / W across and 2 / H up.
   const std::vector<float> savedDims = m_uniforms->floats(G::u_ViewportDims);
   const float pixel[2] = {1.0f / m_viewportPixels[0], 1.0f / m_viewportPixels[1]};
@@ -89,6 +164,7 @@ void HxSrRndNoGLMetafileReader::playCachedLines(const HxSrVisFlatMetafileContain
         r.m_uniforms->setFloats(G::u_ViewportDims, dims.data(), unsigned(dims.size()));
       r.setOption(G::lineweight, options & (std::uint64_t(1) << G::lineweight));
       r.setOption(G::vshadLineweight, options & (std::uint64_t(1) << G::vshadLineweight));
+      r.setOption(G::depthOffset, options & (std::uint64_t(1) << G::depthOffset));
       r.exchangeIfPending();
       for (unsigned a = 0; a < G::kNumAttribs; ++a)
         if (arrays[a].data)

@@ -20,12 +20,18 @@ class HxSrRndNoGLMetafileReader::Play
 public:
   using Parser = HxSrVisMetafileParser;
   using Registers = InprocRegisters;
+  // The render-settings option "Draw anti-aliasing".
+  static constexpr std::uint32_t kDrawAntiAliasing = 16;
 
   Play(HxSrRndNoGLMetafileReader& reader, const HxBaseMetafileContainer& container, bool highlighted,
        bool inprocMarkers)
-    : m_r(reader), m_cb(*reader.m_callback), m_container(container),
-      m_arrays(dynamic_cast<const HxSrVisFlatMetafileContainer*>(&container)), m_inprocMarkers(inprocMarkers),
-      m_highlighted(highlighted), m_regs(reader.m_registers)
+      : m_r(reader),
+        m_cb(*reader.m_callback),
+        m_container(container),
+        m_arrays(dynamic_cast<const HxSrVisFlatMetafileContainer*>(&container)),
+        m_inprocMarkers(inprocMarkers),
+        m_highlighted(highlighted),
+        m_regs(reader.m_registers)
   {
     // Without a font cache of its own the player reads text as glyph metafiles.
     m_parser.initialize(&container, Parser::kScheme1);
@@ -111,8 +117,10 @@ private:
     case kMrPStipple:
       m_r.m_polygonPattern = std::uint16_t((m_r.m_polygonPattern & 0xFF00) | read<std::uint8_t>());
       break;
-    case kMrVPoint: case kMrDPoint: single(kPrimPoints, 1, type == kMrDPoint); break;
-    case kMrVLine: case kMrDLine: single(kPrimLines, 2, type == kMrDLine); break;
+    case kMrVPoint:
+    case kMrDPoint: single(kPrimPoints, 1, type == kMrDPoint); break;
+    case kMrVLine:
+    case kMrDLine: single(kPrimLines, 2, type == kMrDLine); break;
     case kMrIPoint: {
       const std::uint32_t index[1] = {std::uint32_t(read<std::int32_t>())};
       if (gated(kPrimPoints))
@@ -205,7 +213,9 @@ private:
       m_r.resetModifiersState(kModGeometry, geometryModifiersState(geometryType), &m_regs);
       break;
     }
-    case kMrHLRStencil: m_r.resetModifiersState(kModGeometry, read<std::uint8_t>() ? kModFaces : kModNeutral, &m_regs); break;
+    case kMrHLRStencil:
+      m_r.resetModifiersState(kModGeometry, read<std::uint8_t>() ? kModFaces : kModNeutral, &m_regs);
+      break;
     case kMrVisualStyle: visualStyle(read<std::uint64_t>()); break;
     case kMrSelectionStyle: selectionStyle(read<std::uint32_t>()); break;
     case kMrMaterial: m_r.playMaterial(read<std::uint64_t>()); break;
@@ -264,8 +274,11 @@ private:
   static std::uint8_t geometryModifiersState(std::uint8_t geometryType)
   {
     switch (geometryType) {
-    case 3: case 4: return kModFaces;
-    case 7: case 9: case 12: return kModEdges;
+    case 3:
+    case 4: return kModFaces;
+    case 7:
+    case 9:
+    case 12: return kModEdges;
     case 8: return kModOtherEdges;
     default: return kModNeutral;
     }
@@ -274,10 +287,7 @@ private:
   void setRegister(std::uint32_t bit, bool on) { m_regs.flags = on ? m_regs.flags | bit : m_regs.flags & ~bit; }
 
   // Bit 0 highlighted, bit 1 hidden by a marker.
-  std::uint8_t currentState() const
-  {
-    return std::uint8_t((m_r.m_readerFlags & 1u) | (m_r.m_markerHidden ? 2u : 0u));
-  }
+  std::uint8_t currentState() const { return std::uint8_t((m_r.m_readerFlags & 1u) | (m_r.m_markerHidden ? 2u : 0u)); }
 
   void enableOpt(std::uint8_t attribute)
   {
@@ -351,10 +361,7 @@ private:
     m_cb.metafileProcessUserEntry(size, bytes);
   }
 
-  bool texturesUnhighlight() const
-  {
-    return m_highlighted && !(m_r.m_stateFlags & kStateHltTexturedGeometry);
-  }
+  bool texturesUnhighlight() const { return m_highlighted && !(m_r.m_stateFlags & kStateHltTexturedGeometry); }
 
   void initTexture()
   {
@@ -375,11 +382,13 @@ private:
     const auto slot = read<std::uint8_t>();
     const auto position = read<std::int32_t>();
     if (slot < 2)
-      recordObject(position < 0 ? Recorder::kNothing : slot ? Recorder::kMetafileMarkerArray : Recorder::kMarkerArray,
+      recordObject(position < 0 ? Recorder::kNothing
+                   : slot       ? Recorder::kMetafileMarkerArray
+                                : Recorder::kMarkerArray,
                    std::uint64_t(std::int64_t(position)));
     const HxSrVisArrayWrapper* array = position < 0 ? nullptr : arrayAt(std::uint32_t(position));
-    if (!m_inprocMarkers || slot > 1 || !array || array->type() != HxSrVisArrayWrapper::kMarkers
-        || array->dataSize() != HxSrVisArrayWrapper::kDs128)
+    if (!m_inprocMarkers || slot > 1 || !array || array->type() != HxSrVisArrayWrapper::kMarkers ||
+        array->dataSize() != HxSrVisArrayWrapper::kDs128)
       return;
     m_regs.cursor[slot] = array->dataAs<HxSrVisMarker>();
     m_regs.count[slot] = array->count();
@@ -562,17 +571,28 @@ private:
   {
     // Lineweights suppressed for this geometry: the lineweight bit is off for the draw.
     const std::uint32_t saved = m_regs.flags;
+    const FlagsRestore restore{m_regs.flags, saved};
     if (m_regs.flags & kLineweightSuppressed)
       m_regs.flags &= ~kLineweight;
+    // Lines are smoothed only where the render settings draw anti-aliasing, or highlighted.
+    if ((m_regs.flags & kLinesAntiAlias) && m_r.linesAntiAliasingMode() != 2 &&
+        !m_r.settingsInForce().option(kDrawAntiAliasing))
+      m_regs.flags &= ~kLinesAntiAlias;
     const HxSrVisArrayWrapper* order = deindexed ? nullptr : indexes;
-    const bool batched =
-        mode == kPrimLines && order && perVertexLineAttributes() && drawInBatches(start, end, *order);
+    const bool batched = mode == kPrimLines && order && perVertexLineAttributes() && drawInBatches(start, end, *order);
     if (!batched && mode == kPrimLines && (m_regs.flags & kLineExtensions))
       drawExtendedLines(start, end, order);
     else if (!batched)
       drawLineEffects(mode, start, end, order);
-    m_regs.flags = saved;
   }
+
+  // Puts the register flags back when a draw ends, also through an exception.
+  struct FlagsRestore
+  {
+    std::uint32_t& flags;
+    std::uint32_t saved;
+    ~FlagsRestore() { flags = saved; }
+  };
 
   // Whether a line list gets attributes worked out per vertex: pattern distances or segment
   // directions (thick and smoothed lines take other paths).
@@ -628,12 +648,13 @@ private:
       std::uint32_t flags;
       const HxSrRndNoGLPixelViewportDims pixelDims;
       unsigned prepared;
-      Extensions(HxSrRndNoGLMetafileReader& reader, std::uint32_t registerFlags, std::int64_t start,
-                 std::int64_t end, const HxSrVisArrayWrapper* order)
-        : r(reader), flags(registerFlags), pixelDims(*reader.m_uniforms, reader.m_viewportPixels),
-          prepared(reader.prepareLineExtensions(registerFlags, start, end, order))
-      {
-      }
+      Extensions(HxSrRndNoGLMetafileReader& reader, std::uint32_t registerFlags, std::int64_t start, std::int64_t end,
+                 const HxSrVisArrayWrapper* order)
+          : r(reader),
+            flags(registerFlags),
+            pixelDims(*reader.m_uniforms, reader.m_viewportPixels),
+            prepared(reader.prepareLineExtensions(registerFlags, start, end, order))
+      {}
       ~Extensions()
       {
         r.setOption(G::multipass, false);
@@ -659,6 +680,8 @@ private:
     const bool antiAliased = m_regs.flags & kLinesAntiAlias;
     // Only lines are widened: faces take their stippling once, below.
     const bool lines = mode >= kPrimLines && mode <= kPrimLineStrip;
+    if (mode == kPrimPoints && (m_regs.flags & kLineweight) && m_r.drawThickPoints(start, end, order))
+      return;
     if (lines && (m_regs.flags & (kLineweight | kLinesAntiAlias))) {
       // The geometry stage that widens lines carries each vertex's pattern distance along.
       const StippleScope stipple(m_r, beginStippling(mode, start, end, order));
@@ -916,7 +939,7 @@ void HxSrRndNoGLMetafileReader::play(const HxBaseMetafileContainer* container, b
 }
 
 void HxSrRndNoGLMetafileReader::annihilateInprocMarkers(InprocRegisters& registers, std::int64_t first,
-                                                       std::int64_t count)
+                                                        std::int64_t count)
 {
   Play::annihilateInprocMarkers(registers, first, count);
 }

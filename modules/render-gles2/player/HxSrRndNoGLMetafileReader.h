@@ -49,7 +49,8 @@ public:
     std::uint8_t markersEnabled = 0;
     std::uint8_t geometryType = 0;
   };
-  enum RegisterFlag : std::uint32_t {
+  enum RegisterFlag : std::uint32_t
+  {
     kGeomTypeHidden = 1u << 0,
     kLineweight = 1u << 1,
     kLinesAntiAlias = 1u << 2,
@@ -71,7 +72,8 @@ public:
   static constexpr std::uint32_t kLineExtensions = kOverhang | kJitter | kEdgeRepetitions;
 
   // The reader-state flags.
-  enum StateFlag : std::uint16_t {
+  enum StateFlag : std::uint16_t
+  {
     kStateHighlighted = 1u << 0,
     kStateFading = 1u << 1,
     kStateHltTexturedGeometry = 1u << 2,
@@ -191,7 +193,13 @@ public:
   // Order-independent transparency draws a viewport in passes: the opaque draws, then the
   // blended ones twice, summed into weighted colour and into revealage. Taken at the next
   // `initiateDefaults`.
-  enum TransparencyPass : std::uint8_t { kAllDraws = 0, kOpaqueDraws, kAccumulateDraws, kRevealageDraws };
+  enum TransparencyPass : std::uint8_t
+  {
+    kAllDraws = 0,
+    kOpaqueDraws,
+    kAccumulateDraws,
+    kRevealageDraws
+  };
   void setTransparencyPass(TransparencyPass pass) { m_transparencyPass = pass; }
   // A sectionable metafile is played cut by the pass's section planes (none: a no-op).
   void setSectioned(bool on);
@@ -224,6 +232,10 @@ public:
     m_geometryShader.setUsage(usage, contextHasGeometryShaders, desktop);
   }
   HxSrRndNoGLGeometryShaderState& geometryShaderState() { return m_geometryShader; }
+  void setLineweightDepthOffset(bool on) { m_geometryShader.allowDepthOffset(on); }
+  // Whether shader-widened lines take the depth offset now: allowed, and not drawing in 2D
+  // order (no depth test to win there).
+  bool lineweightDepthOffset() const;
   // The lineweight cache: "LineweightOptimization" bits 2-3 (3 tried before the geometry
   // shader, 1 after it declined, else never) and "LineweightCacheLimit", the fewest vertices a
   // draw needs to be cached.
@@ -331,8 +343,15 @@ public:
   // geometry records (hidden-line stencil, lighting, geometry markers), shading and
   // highlighting; a higher one overrides the lower ones unless it lets them show through.
   // The kind the top resolves to picks the modifier branch the colours go through.
-  enum ModifiersPriority : unsigned { kModBase = 0, kModGeometry, kModShading, kModHighlighting };
-  enum ModifiersState : std::uint8_t {
+  enum ModifiersPriority : unsigned
+  {
+    kModBase = 0,
+    kModGeometry,
+    kModShading,
+    kModHighlighting
+  };
+  enum ModifiersState : std::uint8_t
+  {
     kModNeutral = 0,
     kModFaces,
     kModEdges,
@@ -396,7 +415,8 @@ public:
   // Lineweight, linetype and linestyle overrides of the render state (register bits 6-8):
   // those in `mask` are applied where the render state asks for them, the rest undone.
   void resetLineDepOverrides(InprocRegisters& registers, std::uint32_t mask);
-  enum LineOverrideBit : std::uint32_t {
+  enum LineOverrideBit : std::uint32_t
+  {
     kWidthOverridden = 1u << 6,
     kLinetypeOverridden = 1u << 7,
     kLinestyleOverridden = 1u << 8,
@@ -428,7 +448,11 @@ private:
   void resetHighlightFading(bool on);
   // The fading colour, its opacity in the high byte.
   std::uint32_t fadingColor() const;
-  enum FadingBit : std::uint8_t { kGeometryFading = 1u << 0, kHighlightFading = 1u << 1 };
+  enum FadingBit : std::uint8_t
+  {
+    kGeometryFading = 1u << 0,
+    kHighlightFading = 1u << 1
+  };
   void applyDelayedStyle(int priority);
   bool filterHltBranch(unsigned mode, const InprocRegisters& registers);
   void initiateSampler(unsigned channel, const HxSrRndNoGLMetafileReaderCallback::TextureBinding& binding,
@@ -452,6 +476,19 @@ private:
   // Lines of a lineweight of 2 pixels or more, widened on the CPU; false when the draw is not
   // one of thick lines and is left to the ordinary path.
   // `antiAliased`: the registers ask for line anti-aliasing.
+  // Points while thick lines are in force: round dots of the lineweight drawn as point sprites;
+  // false when they are drawn as plain points.
+  bool drawThickPoints(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes);
+  // The draw's vertices as round point sprites of `size` pixels.
+  void drawPointSprites(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes, int size);
+  // Round thick lines on the GPU where "LineweightOptimization" allows: quads widened by the
+  // lineweight vertex shader, built for this draw only; false when that does not apply.
+  bool drawOptimizedLines(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
+                          int lineweight, std::uint8_t style);
+  // The quads of a line draw for the lineweight vertex shader; `drawable` false (and null) when
+  // the draw has arrays the quads cannot carry.
+  std::unique_ptr<HxSrVisFlatMetafileContainer> buildLineQuads(unsigned mode, std::int64_t start, std::int64_t end,
+                                                               const HxSrVisArrayWrapper* indexes, bool& drawable);
   bool drawThickLines(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
                       bool antiAliased);
   // Thick lines widened by the geometry shader; false when that path declines the draw.
@@ -478,7 +515,7 @@ private:
   // faces take the fill pattern of the polygon pattern register tiled in window space.
   struct Stipple
   {
-    int unit = -1; // the pattern's texture unit, -1 when the draw is not stippled
+    int unit = -1;               // the pattern's texture unit, -1 when the draw is not stippled
     bool geometryShader = false; // the draw took the geometry shader for it
   };
   Stipple beginStippling(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
@@ -496,8 +533,7 @@ private:
   // the last one ended and EnableShading kind 4 is on; with overhang the pattern runs on into
   // both extensions.
   bool stippleDistances(unsigned mode, const HxSrRndNoGLBaseShaderState::VertexArray& positions,
-                        const std::vector<std::uint32_t>& order,
-                        std::uint32_t flags, std::vector<float>& along) const;
+                        const std::vector<std::uint32_t>& order, std::uint32_t flags, std::vector<float>& along) const;
   // Options-state bit of EnableShading kind 4: a line-list segment that starts where the last
   // one ended carries the pattern on.
   static constexpr std::uint32_t kContinuedLineLists = 1u << 20;
@@ -544,7 +580,8 @@ private:
   bool settingsOption(unsigned bit) const { return (m_settingsOptions >> bit) & 1u; }
 
   // Reader flags.
-  enum ReaderFlag : std::uint32_t {
+  enum ReaderFlag : std::uint32_t
+  {
     kFlagLighting = 1u << 1,
     kFlagMaterialBlending = 1u << 2,
     kFlagChannel0 = 1u << 3, // and up, one per material texture channel

@@ -11,8 +11,20 @@ class HxBaseMetafileContainer;
 class HxSrRndNoGLMetafileReaderCallback
 {
 public:
-  enum TextureType { kDiffuse = 0, kOpacity = 1, kBumpMap = 2, kFourthChannel = 3 };
-  enum PredefinedTextureType { kLinetype = 0, kFilltype = 1, kNoise = 2, kBlank = 3 };
+  enum TextureType
+  {
+    kDiffuse = 0,
+    kOpacity = 1,
+    kBumpMap = 2,
+    kFourthChannel = 3
+  };
+  enum PredefinedTextureType
+  {
+    kLinetype = 0,
+    kFilltype = 1,
+    kNoise = 2,
+    kBlank = 3
+  };
 
   struct TextureBinding
   {
@@ -50,6 +62,15 @@ public:
   // The lineweight in pixels (1: thin lines); with thick lines, `style` receives the end
   // style in bits 2-4 and the join style in bits 5-7.
   virtual int metafileGetLineweightConfiguration(std::uint8_t* style) { return 1; }
+  // True: thick points are drawn as round dots of the lineweight, else as plain points.
+  virtual bool metafileRoundPoints() { return true; }
+  // Which GPU paths round thick lines of the current lineweight may take.
+  enum LineweightPaths : std::uint32_t
+  {
+    kPointSpritesPath = 1,
+    kWideLinesPath = 2
+  };
+  virtual std::uint32_t metafileLineweightPaths() { return 0; }
   virtual void metafileProcessLinestyle(std::uint8_t isDefault, std::uint8_t cap, std::uint8_t join, bool overrides) {}
   virtual void metafilePushTransform(const HxGeMatrix3d& matrix) {}
   virtual void metafilePopTransform() {}

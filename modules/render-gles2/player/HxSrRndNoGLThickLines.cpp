@@ -115,9 +115,9 @@ bool HxSrRndNoGLMetafileReader::drawingOrder(std::int64_t start, std::int64_t en
   for (std::int64_t k = start; k < end; ++k) {
     std::uint32_t v = std::uint32_t(k);
     if (indexes)
-      v = indexes->dataSize() == HxSrVisArrayWrapper::kDs16 ? indexes->dataAs<std::uint16_t>()[k]
+      v = indexes->dataSize() == HxSrVisArrayWrapper::kDs16   ? indexes->dataAs<std::uint16_t>()[k]
           : indexes->dataSize() == HxSrVisArrayWrapper::kDs32 ? indexes->dataAs<std::uint32_t>()[k]
-                                                               : ~0u;
+                                                              : ~0u;
     if (v >= vertices)
       return false;
     order.push_back(v);
@@ -143,8 +143,8 @@ bool HxSrRndNoGLMetafileReader::windowPixel(const HxSrRndNoGLBaseShaderState::Ve
     clip[r] = m(r, 0) * p[0] + m(r, 1) * p[1] + m(r, 2) * p[2] + m(r, 3);
   if (clip[3] == 0)
     return false;
-  pixel = HxGePoint3d((clip[0] / clip[3] + 1) / 2 * m_viewportPixels[0], (clip[1] / clip[3] + 1) / 2 * m_viewportPixels[1],
-                      clip[2] / clip[3]);
+  pixel = HxGePoint3d((clip[0] / clip[3] + 1) / 2 * m_viewportPixels[0],
+                      (clip[1] / clip[3] + 1) / 2 * m_viewportPixels[1], clip[2] / clip[3]);
   return true;
 }
 
@@ -169,6 +169,8 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
     return true;
   if (lineweight < 2)
     return false;
+  if (!antiAliased && drawOptimizedLines(mode, start, end, indexes, lineweight, style))
+    return true;
   // A draw naming a vertex past the array draws nothing.
   std::vector<std::uint32_t> order;
   if (!drawingOrder(start, end, indexes, positions.elements(), order))

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit/HxError.h"
+#include "kit/HxMemoryStream.h"
 #include "kit/HxRxDynamicLinker.h"
 #include "kit/HxSystemServices.h"
 #include "rasterkit/HxRxRasterKit.h"
@@ -15,7 +16,10 @@ using Color = HxSrVisTexture::TextureColor;
 
 namespace {
 
-float channelAsFloat(const Color& c, int i, bool isFloat) { return isFloat ? c.flt(i) : float(c.uint(i)); }
+float channelAsFloat(const Color& c, int i, bool isFloat)
+{
+  return isFloat ? c.flt(i) : float(c.uint(i));
+}
 
 void storeChannel(Color& c, int i, double value, bool isFloat)
 {
@@ -60,7 +64,8 @@ TexturePtr HxSrVisTextureManager::clone(const HxSrVisTexture* source)
   if (!copy)
     return copy;
   if (const HxSrVisTexture* palette = source->palette()) {
-    TexturePtr paletteCopy = createTexture(palette->format(), palette->width(), palette->height(), palette->alignment());
+    TexturePtr paletteCopy =
+        createTexture(palette->format(), palette->width(), palette->height(), palette->alignment());
     execConversion(paletteCopy.get(), palette);
     copy->setPalette(paletteCopy.get());
   }
@@ -204,28 +209,29 @@ bool HxSrVisTextureManager::save(const HxSrVisTexture* texture, const HxString& 
 {
   if (!texture)
     return false;
-  HxRxDynamicLinker* linker = hxrxDynamicLinker();
-  HxRxModulePtr module = linker->loadModule(L"RxRasterKit", true);
+  // Our reference is dropped on every path; the module itself stays loaded for others.
+  const HxRxModulePtr module = hxrxDynamicLinker()->loadModule(L"RxRasterKit", true);
   if (module.isNull())
     return false;
-  // The module loaded under that name is the raster services.
-  auto* services = static_cast<HxRxRasterKit*>(module.get());
-  bool written = false;
-  {
-    HxString lower = fileName;
-    lower.makeLower();
-    const bool jpeg = lower.right(4) == HxString(L".jpg") || lower.right(5) == HxString(L".jpeg");
-    try {
-      HxStreamBufPtr file =
-          hxrxSystemServices()->createFile(fileName, Hx::kFileWrite, Hx::kShareDenyNo, Hx::kCreateAlways);
-      const auto image = HxSrVisTextureImageRGBA::createObject(texture);
-      written = services->convertRasterImage(image.get(), jpeg ? HxRxRasterKit::kJpeg : HxRxRasterKit::kBmp,
-                                             file.get());
-    } catch (const HxError&) {
-      written = false;
-    }
+  auto* services = dynamic_cast<HxRxRasterKit*>(module.get());
+  if (!services)
+    hxThrowNotThatKindOfClass(module->isA(), HxRxModule::desc());
+  const auto image = HxSrVisTextureImageRGBA::createObject(texture);
+  if (!image)
+    return false;
+  HxString lower = fileName;
+  lower.makeLower();
+  const bool jpeg = lower.right(4) == HxString(L".jpg") || lower.right(5) == HxString(L".jpeg");
+  // The image is encoded first, so that a failed conversion leaves no file behind.
+  const HxSmartPtr<HxMemoryStream> encoded = HxMemoryStream::createNew();
+  if (!services->convertRasterImage(image.get(), jpeg ? HxRxRasterKit::kJpeg : HxRxRasterKit::kBmp, encoded.get()))
+    return false;
+  try {
+    HxStreamBufPtr file =
+        hxrxSystemServices()->createFile(fileName, Hx::kFileWrite, Hx::kShareDenyNo, Hx::kCreateAlways);
+    file->putBytes(encoded->data().data(), std::uint32_t(encoded->data().size()));
+  } catch (const HxError&) {
+    return false;
   }
-  module.release();
-  linker->unloadModule(L"RxRasterKit");
-  return written;
+  return true;
 }

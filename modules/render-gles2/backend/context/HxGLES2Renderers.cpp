@@ -22,63 +22,63 @@ HxGlWindowContext* onscreen(HxGLES2RendererHandle handle)
 
 } // namespace
 
-HxGLES2RendererHandle hxGLES2AttachCocoaPB(unsigned width, unsigned height)
+HxGLES2RendererHandle hxGLES2AttachEglOffscreen(unsigned width, unsigned height)
 {
   return HxEglOffscreenContext::create(width, height).release();
 }
 
-void hxGLES2DetachCocoaPB(HxGLES2RendererHandle handle)
+void hxGLES2DetachEglOffscreen(HxGLES2RendererHandle handle)
 {
   delete offscreen(handle);
 }
 
-void hxGLES2MakeCurrentCocoaPB(HxGLES2RendererHandle handle)
+void hxGLES2MakeCurrentEglOffscreen(HxGLES2RendererHandle handle)
 {
   if (handle)
     offscreen(handle)->makeCurrent();
 }
 
-bool hxGLES2CheckDimsCocoaPB(HxGLES2RendererHandle handle, unsigned width, unsigned height)
+bool hxGLES2CheckDimsEglOffscreen(HxGLES2RendererHandle handle, unsigned width, unsigned height)
 {
   return handle && offscreen(handle)->hasSize(width, height);
 }
 
-unsigned hxGLES2GetFrameBufferInCocoaPB(HxGLES2RendererHandle handle)
+unsigned hxGLES2GetFrameBufferInEglOffscreen(HxGLES2RendererHandle handle)
 {
   return handle ? offscreen(handle)->frameBuffer() : 0;
 }
 
-HxGLES2RendererHandle hxGLES2AttachCocoaNS(void* view, void* context, bool doubleBuffer, unsigned width,
-                                           unsigned height)
+HxGLES2RendererHandle hxGLES2AttachX11Window(void* view, void* context, bool doubleBuffer, unsigned width,
+                                             unsigned height)
 {
-  return HxGlWindowContext::attach(static_cast<const HxGlNativeWindow*>(view), static_cast<HxGlExternalContext*>(context),
-                                   doubleBuffer, width, height)
-    .release();
+  return HxGlWindowContext::attach(static_cast<const HxGlNativeWindow*>(view),
+                                   static_cast<HxGlExternalContext*>(context), doubleBuffer, width, height)
+      .release();
 }
 
-void hxGLES2DetachCocoaNS(HxGLES2RendererHandle handle)
+void hxGLES2DetachX11Window(HxGLES2RendererHandle handle)
 {
   delete onscreen(handle);
 }
 
-void hxGLES2MakeCurrentCocoaNS(HxGLES2RendererHandle handle)
+void hxGLES2MakeCurrentX11Window(HxGLES2RendererHandle handle)
 {
   if (handle)
     onscreen(handle)->makeCurrent();
 }
 
-void* hxGLES2ExtractContextCocoaNS(HxGLES2RendererHandle handle)
+void* hxGLES2ExtractContextX11Window(HxGLES2RendererHandle handle)
 {
   return handle ? onscreen(handle)->createdContext() : nullptr;
 }
 
-void hxGLES2PresentCocoaNS(HxGLES2RendererHandle handle)
+void hxGLES2PresentX11Window(HxGLES2RendererHandle handle)
 {
   if (handle)
     onscreen(handle)->present();
 }
 
-bool hxGLES2CheckDimsCocoaNS(HxGLES2RendererHandle handle, unsigned width, unsigned height)
+bool hxGLES2CheckDimsX11Window(HxGLES2RendererHandle handle, unsigned width, unsigned height)
 {
   return !handle || onscreen(handle)->checkDims(width, height);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "framebuffer/HxSrRndNoGLFrameBufferContext.h"
+#include "kit/HxString.h"
+#include "textures/HxSrVisTexture.h"
 
 #include <array>
 #include <cstdint>
@@ -20,10 +22,29 @@ public:
   using Format = std::int32_t; // texture formats 0 to 29; 30 is none
   static constexpr Format kNoFormat = 30;
   static constexpr unsigned kMaxAttachments = 8;
-  enum Bundle : std::uint32_t { kNoBundle = 8 };
-  enum PredefinedScheme : unsigned { kNoScheme = 0, kFloatRGBAScheme, kFloatRGScheme, kFloatRScheme, kSectionScheme };
-  enum DowngradeScheme : unsigned { kExpandChannels = 0, kReducePrecision = 1 };
-  enum BufferType : std::int32_t { kNoBuffer = 0, kRenderBuffer = 1, kTextureBuffer = 2 };
+  enum Bundle : std::uint32_t
+  {
+    kNoBundle = 8
+  };
+  enum PredefinedScheme : unsigned
+  {
+    kNoScheme = 0,
+    kFloatRGBAScheme,
+    kFloatRGScheme,
+    kFloatRScheme,
+    kSectionScheme
+  };
+  enum DowngradeScheme : unsigned
+  {
+    kExpandChannels = 0,
+    kReducePrecision = 1
+  };
+  enum BufferType : std::int32_t
+  {
+    kNoBuffer = 0,
+    kRenderBuffer = 1,
+    kTextureBuffer = 2
+  };
 
   struct ColorBufferSet
   {
@@ -55,24 +76,36 @@ public:
     std::int32_t stencilType = kNoBuffer;
   };
 
-  // Pixels read back from the bound framebuffer, rows bottom-up.
+  using TexturePtr = HxSmartPtr<HxSrVisTexture>;
+
+  // Pixels read back from the bound framebuffer, rows bottom-up. The textures that wrap
+  // them are sized by the frame-buffer context they are given.
   struct ColorBufIntermediate
   {
     bool init(const HxSrRndNoGLFrameBufferContext& context, const HxSrRndLocalContext* local);
+    // 8-bit RGBA over the pixels, not copied: valid while this intermediate lives unchanged.
+    TexturePtr asColorTexture(const HxSrRndNoGLFrameBufferContext& context) const;
     std::vector<std::uint8_t> pixels; // RGBA
   };
   struct StencilBufIntermediate
   {
     bool init(const HxSrRndNoGLFrameBufferContext& context, const HxSrRndLocalContext* local);
+    // 8-bit red over the stencil bytes, not copied.
+    TexturePtr asStencilTexture(const HxSrRndNoGLFrameBufferContext& context) const;
     // RGBA pixels: selector 1 to 8 shows that bit of the stencil value, any other value is written as is.
     std::vector<std::uint8_t> asColorPixels(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                                             std::uint8_t alpha) const;
+    TexturePtr asColorTexture(const HxSrRndNoGLFrameBufferContext& context, std::uint8_t red, std::uint8_t green,
+                              std::uint8_t blue, std::uint8_t alpha) const;
     std::vector<std::uint8_t> values;
   };
   struct DepthBufIntermediate
   {
     bool init(const HxSrRndNoGLFrameBufferContext& context, const HxSrRndLocalContext* local);
     std::vector<std::uint32_t> produceUInt32Array() const;
+    void produceUInt32Array(const HxSrRndNoGLFrameBufferContext& context, std::vector<std::uint32_t>& output) const;
+    TexturePtr asDepthTexture(const HxSrRndNoGLFrameBufferContext& context) const;
+    TexturePtr asColorTexture(const HxSrRndNoGLFrameBufferContext& context) const;
     std::vector<float> depths;
   };
   struct ExchangingTexturePair
@@ -123,6 +156,23 @@ public:
   std::uint32_t activeBundle() const;
   bool isBundleSingular(std::uint32_t bundle, unsigned* attachment = nullptr) const;
 
+  // Reading the bound framebuffer with the local context of the context's state set.
+  static bool getActiveColorBufferData(const HxSrRndNoGLFrameBufferContext& context, ColorBufIntermediate& data);
+  static bool getActiveStencilBufferData(const HxSrRndNoGLFrameBufferContext& context, StencilBufIntermediate& data);
+  static bool getActiveDepthBufferData(const HxSrRndNoGLFrameBufferContext& context, DepthBufIntermediate& data);
+  // Image files of the bound framebuffer, for inspection.
+  static bool dumpActiveColorBufferData(const HxSrRndNoGLFrameBufferContext& context, const HxString& fileName);
+  static bool dumpActiveStencilBufferData(const HxSrRndNoGLFrameBufferContext& context, const HxString& fileName,
+                                          std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha);
+  static bool dumpActiveDepthBufferData(const HxSrRndNoGLFrameBufferContext& context, const HxString& fileName);
+
+  // Colour attachments as textures. Reading takes the bound framebuffer and its read
+  // buffer; the attachment only chooses the format.
+  TexturePtr activeColorBufferTexture(unsigned attachment) const;
+  TexturePtr activeColorBufferTexture(HxSrVisTexture* texture, unsigned attachment) const;
+  void setActiveColorBufferTexture(const HxSrRndNoGLFrameBufferContext& context, const HxSrVisTexture* texture,
+                                   unsigned attachment);
+
   // Texture exchange.
   bool exchangeTexture(HxSrRndNoGLFrameBuffer& other, const ExchangingTexturePair* pairs, unsigned count, bool both);
   bool exchangeTexture(HxSrRndNoGLFrameBuffer& other, std::uint32_t otherBundle, std::uint32_t thisBundle,
@@ -170,7 +220,8 @@ private:
   void resetChoice();
   bool chooseDepthStencil(const HxSrRndLocalContext* context, std::int32_t stencil, std::int32_t depth, int& code);
   bool matchesRequest(const ColorBufferSet& colors, const DepthBufferSet& depth, const StencilBufferSet& stencil) const;
-  static ColorBufferSet cubeRequest(const CubeMapColorBufferSet& colors, DepthBufferSet& depth, StencilBufferSet& stencil);
+  static ColorBufferSet cubeRequest(const CubeMapColorBufferSet& colors, DepthBufferSet& depth,
+                                    StencilBufferSet& stencil);
   static bool cubeSupported(const HxSrRndLocalContext* context, const CubeMapColorBufferSet& colors);
 
   void createObjects(HxSrRndNoGLFrameBufferContext& context, std::uint32_t target,

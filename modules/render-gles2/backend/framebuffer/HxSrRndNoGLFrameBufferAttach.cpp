@@ -4,6 +4,7 @@
 #include "kit/HxError.h"
 #include "srvis/HxOpenGLResetBuffer.h"
 #include "srvis/HxSrRndLocalContext.h"
+#include "textures/HxSrVisTextureManager.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -21,7 +22,12 @@ constexpr unsigned kFaces = 6;
 bool isSignedOrFloat(std::int32_t pixelType)
 {
   switch (pixelType) {
-  case GL_BYTE: case GL_SHORT: case GL_INT: case GL_FLOAT: case GL_DOUBLE: case GL_HALF_FLOAT_OES: return true;
+  case GL_BYTE:
+  case GL_SHORT:
+  case GL_INT:
+  case GL_FLOAT:
+  case GL_DOUBLE:
+  case GL_HALF_FLOAT_OES: return true;
   default: return false;
   }
 }
@@ -63,10 +69,22 @@ void FB::initColorTexture(unsigned attachment, const HxSrRndNoGLFrameBufferConte
   if (!row)
     return;
   const bool withPixels = intermediate.pixels.size() >= std::size_t(context.width) * context.height * 4;
+  if (m_nativeContext && withPixels && m_formats[attachment] != HxSrVisTexture::kRGBA8) {
+    // An ES context does not convert on upload: the pixels must already be in the target's layout.
+    const TexturePtr converted = HxSrVisTextureManager::convert(std::uint32_t(m_formats[attachment]),
+                                                                intermediate.asColorTexture(context).get(), 0, nullptr);
+    if (converted) {
+      m_context->noglPixelStorei(GL_UNPACK_ALIGNMENT, int(converted->alignment()));
+      m_context->noglTexImage2D(target, 0, row->esInternal, int(context.width), int(context.height), 0,
+                                row->pixelFormat, row->pixelType, converted->data());
+      return;
+    }
+  }
   m_context->noglPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  const bool asRgba = !m_nativeContext || withPixels;
   m_context->noglTexImage2D(target, 0, m_nativeContext ? row->esInternal : row->desktopInternal, int(context.width),
-                            int(context.height), 0, m_nativeContext ? row->pixelFormat : GL_RGBA,
-                            m_nativeContext ? row->pixelType : GL_UNSIGNED_BYTE,
+                            int(context.height), 0, asRgba ? GL_RGBA : row->pixelFormat,
+                            asRgba ? GL_UNSIGNED_BYTE : row->pixelType,
                             withPixels ? intermediate.pixels.data() : nullptr);
 }
 
@@ -79,11 +97,10 @@ void FB::specifyDepthStencilTextures(HxSrRndNoGLFrameBufferContext& context, std
       m_context->noglTexImage2D(image, 0, m_nativeContext ? GL_STENCIL_INDEX : GL_STENCIL_INDEX8, width, height, 0,
                                 GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, nullptr);
     if (m_depthTexture)
-      m_context->noglTexImage2D(image, 0,
-                                m_nativeContext ? GL_DEPTH_COMPONENT
-                                                : (m_shortDepthTexture ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT32),
-                                width, height, 0, GL_DEPTH_COMPONENT,
-                                m_shortDepthTexture ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, nullptr);
+      m_context->noglTexImage2D(
+          image, 0,
+          m_nativeContext ? GL_DEPTH_COMPONENT : (m_shortDepthTexture ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT32),
+          width, height, 0, GL_DEPTH_COMPONENT, m_shortDepthTexture ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, nullptr);
     if (m_depthStencilTexture)
       m_context->noglTexImage2D(image, 0, m_nativeContext ? GL_DEPTH_STENCIL : GL_DEPTH24_STENCIL8, width, height, 0,
                                 GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
@@ -162,8 +179,8 @@ void FB::respecifyStorage(HxSrRndNoGLFrameBufferContext& context, std::uint32_t 
 {
   const bool sixFaces = m_cubeMap && m_formats[5] != kNoFormat;
   for (unsigned i = 0; i < kMaxAttachments; ++i) {
-    if (!m_attachmentTextures[i] || !context.samplersManager
-        || !context.samplersManager->activateTextureUnitForDraw(m_attachmentTextures[i], 6, 1, target))
+    if (!m_attachmentTextures[i] || !context.samplersManager ||
+        !context.samplersManager->activateTextureUnitForDraw(m_attachmentTextures[i], 6, 1, target))
       continue;
     for (unsigned face = 0; face < faceCount(target); ++face)
       initColorTexture(i, context, intermediate, faceTarget(target, face));
@@ -174,7 +191,8 @@ void FB::respecifyStorage(HxSrRndNoGLFrameBufferContext& context, std::uint32_t 
   if (colorsOnly)
     return;
   for (std::uint32_t texture : {m_stencilTexture, m_depthTexture, m_depthStencilTexture}) {
-    if (!texture || !context.samplersManager || !context.samplersManager->activateTextureUnitForDraw(texture, 6, 1, target))
+    if (!texture || !context.samplersManager ||
+        !context.samplersManager->activateTextureUnitForDraw(texture, 6, 1, target))
       continue;
     // Specify only the image of this texture: the others are bound in turn.
     const std::uint32_t stencil = m_stencilTexture, depth = m_depthTexture, packed = m_depthStencilTexture;
@@ -199,7 +217,8 @@ void FB::attachTexture(std::uint32_t attachment, std::uint32_t texture, std::uin
   if (!m_cubeMap)
     m_context->noglFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, texture, 0);
   else if (m_formats[5] != kNoFormat)
-    m_context->noglFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_CUBE_MAP_POSITIVE_X + bundle, texture, 0);
+    m_context->noglFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_CUBE_MAP_POSITIVE_X + bundle, texture,
+                                        0);
   else if (m_extensions)
     m_extensions->glFramebufferTexture(GL_FRAMEBUFFER, attachment, texture, 0);
 }
@@ -213,7 +232,8 @@ void FB::setUpBundle(std::uint32_t bundle, std::uint32_t target)
   for (unsigned j = 0; j < kMaxAttachments; ++j) {
     if (!((m_bundleAttachments[bundle] >> j) & 1u))
       continue;
-    const std::uint32_t texture = m_cubeMap && m_formats[5] != kNoFormat ? m_attachmentTextures[0] : m_attachmentTextures[j];
+    const std::uint32_t texture =
+        m_cubeMap && m_formats[5] != kNoFormat ? m_attachmentTextures[0] : m_attachmentTextures[j];
     attachTexture(GL_COLOR_ATTACHMENT0 + k++, texture, bundle, target);
   }
   if (m_stencilTexture)
@@ -225,7 +245,8 @@ void FB::setUpBundle(std::uint32_t bundle, std::uint32_t target)
     attachTexture(GL_STENCIL_ATTACHMENT, m_depthStencilTexture, bundle, target);
   }
   if (m_stencilRenderBuffer)
-    m_context->noglFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_stencilRenderBuffer);
+    m_context->noglFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                           m_stencilRenderBuffer);
   if (m_depthRenderBuffer)
     m_context->noglFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthRenderBuffer);
   if (m_depthStencilRenderBuffer) {
@@ -269,7 +290,7 @@ void FB::selectBuffers(std::uint32_t bundle)
     for (unsigned k = 0; k < colors; ++k)
       buffers.push_back(GL_COLOR_ATTACHMENT0 + k);
     m_drawBuffer = static_cast<HxOpenGLResetDrawBuffer*>(
-      m_context->GetDrawBuffersExt(*m_extensions, int(colors), buffers.data(), m_nativeContext));
+        m_context->GetDrawBuffersExt(*m_extensions, int(colors), buffers.data(), m_nativeContext));
     m_readBuffer = m_context->GetFrameReadBuffer();
   }
 }
@@ -359,7 +380,8 @@ void FB::detach()
 {
   if (m_created && m_context) {
     if (m_clampColorRestore && m_clampColorRestore->registry)
-      m_clampColorRestore->registry->glClampColor(GL_CLAMP_FRAGMENT_COLOR, GLFunctions::Enum(m_clampColorRestore->saved));
+      m_clampColorRestore->registry->glClampColor(GL_CLAMP_FRAGMENT_COLOR,
+                                                  GLFunctions::Enum(m_clampColorRestore->saved));
     m_clampColorRestore.reset();
     if (m_readBuffer)
       m_context->DeleteReadBuffer(m_readBuffer);

@@ -5,7 +5,8 @@
 
 namespace {
 
-const int kEnumeration[24] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+const int kEnumeration[24] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
+                              53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
 
 // Half away from zero, clamped to the 32-bit range.
 int roundPixels(double value)
@@ -104,6 +105,12 @@ bool HxSrRndNoGLLwdState::processLineweight(const Setting& setting, bool overrid
   return true;
 }
 
+bool HxSrRndNoGLLwdState::roundPoints() const
+{
+  const std::uint32_t viewportStyle = m_viewport ? m_viewport->lineStyle : Viewport().lineStyle;
+  return (viewportStyle & 0xFFu) != 0 || (flags & kPixelSetting);
+}
+
 void HxSrRndNoGLLwdState::loadDefaultStyle()
 {
   if (defaultStyle & kLoadedMark)
@@ -140,8 +147,8 @@ int HxSrRndNoGLLwdState::lineweightConfiguration(std::uint8_t* style)
 {
   if (style && (flags & kThick)) {
     loadDefaultStyle();
-    *style = std::uint8_t(1u | (byteOf(lineStyle, 3) ? 2u : 0u) | ((byteOf(lineStyle, 1) & 7u) << 2)
-                          | ((byteOf(lineStyle, 2) & 7u) << 5));
+    *style = std::uint8_t(1u | (byteOf(lineStyle, 3) ? 2u : 0u) | ((byteOf(lineStyle, 1) & 7u) << 2) |
+                          ((byteOf(lineStyle, 2) & 7u) << 5));
   }
   return lineweight;
 }

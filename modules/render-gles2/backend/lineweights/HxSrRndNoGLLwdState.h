@@ -35,9 +35,16 @@ public:
     virtual std::array<double, 16> lineweightXform() const = 0;
   };
 
-  enum Flags : std::uint32_t {
-    kThick = 1u << 0, kOptimization1 = 1u << 1, kOptimization2 = 1u << 2, kPointSprites = 1u << 3,
-    kWideLines = 1u << 4, kPixelSetting = 1u << 5, kCoefficientCurrent = 1u << 6, kCoefficientSaved = 1u << 7,
+  enum Flags : std::uint32_t
+  {
+    kThick = 1u << 0,
+    kOptimization1 = 1u << 1,
+    kOptimization2 = 1u << 2,
+    kPointSprites = 1u << 3,
+    kWideLines = 1u << 4,
+    kPixelSetting = 1u << 5,
+    kCoefficientCurrent = 1u << 6,
+    kCoefficientSaved = 1u << 7,
   };
   static constexpr std::uint32_t kLoadedMark = 1u << 25;
 
@@ -48,6 +55,9 @@ public:
   bool processLineweight(const Setting& setting, bool override);
   void processLinestyle(bool useDefault, unsigned end, unsigned join, bool override);
   int lineweightConfiguration(std::uint8_t* style);
+  // Whether thick points are drawn round: the viewport asks for round points, or the
+  // lineweight was given in pixels.
+  bool roundPoints() const;
   double computeLineweightCft(const double* point = nullptr);
   int pixelsOf(const Setting& setting);
 

@@ -40,8 +40,8 @@ public:
 
   // Runs the stage's stream in usage mode and ORs what it reaches into `usages`; false when
   // an error message stopped it.
-  static bool computeShaderUsages(unsigned shader, std::uint64_t options, const MoveableValues& values,
-                                  Usages& usages, HxSrVisScErrorHandler* handler);
+  static bool computeShaderUsages(unsigned shader, std::uint64_t options, const MoveableValues& values, Usages& usages,
+                                  HxSrVisScErrorHandler* handler);
   // Builds the stage's source; empty when an error message stopped the build.
   static std::string buildShaderSource(unsigned shader, std::uint64_t options, const MoveableValues& values,
                                        HxSrVisScErrorHandler* handler, Usages* usages = nullptr);
@@ -49,12 +49,14 @@ public:
   std::int32_t getValueInt(Value value) const { return std::int32_t(m_values.numbers[value]); }
   float getValueFloat(Value value) const;
   const std::string& getValueString(Value value) const { return m_values.texts[value]; }
-  void setValueInt(Value value, std::int32_t number) { m_values.numbers[value] = std::uint32_t(number); }
-  void setValueFloat(Value value, float number);
-  void setValueString(Value value, const char* text) { m_values.texts[value] = text ? text : ""; }
+  // Virtual: a collection drops what depends on a value it is told has changed, whichever
+  // interface the caller holds.
+  virtual void setValueInt(Value value, std::int32_t number) { m_values.numbers[value] = std::uint32_t(number); }
+  virtual void setValueFloat(Value value, float number);
+  virtual void setValueString(Value value, const char* text) { m_values.texts[value] = text ? text : ""; }
   const MoveableValues& getMoveableValues() const { return m_values; }
-  void setMoveableValues(const MoveableValues& values) { m_values = values; }
-  void setValuesDefault() { setValuesDefault(m_values); }
+  virtual void setMoveableValues(const MoveableValues& values) { m_values = values; }
+  virtual void setValuesDefault() { setValuesDefault(m_values); }
 
 protected:
   MoveableValues m_values;

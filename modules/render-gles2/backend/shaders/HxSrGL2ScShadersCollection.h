@@ -3,16 +3,18 @@
 #include "HxSrGL2ScGeneratedShaders.h"
 #include "HxSrVisScShadersCollectionTree.h"
 
+#include "kit/HxError.h"
+
 #include <array>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
-// A shader build stopped by an error message of an op stream; the text is the message.
-class HxSrGL2ScBuildError : public std::runtime_error
+// A shader build stopped by an error message of an op stream: the kit's error, whose
+// description is the message, so that whoever reports kit errors shows it.
+class HxSrGL2ScBuildError : public HxError
 {
 public:
-  using std::runtime_error::runtime_error;
+  explicit HxSrGL2ScBuildError(const char* text) : HxError(HxString(text)) {}
 };
 
 // Keeps every shader source and program asked for, keyed by option bits, each built once.
@@ -45,11 +47,12 @@ public:
   void setOptionsDefault() { m_currentOptions = m_defaultOptions; }
 
   // Value setters that drop what depends on a changed value.
-  void setValueInt(Value value, std::int32_t number);
-  void setValueFloat(Value value, float number);
-  void setValueString(Value value, const char* text);
-  void setMoveableValues(const MoveableValues& values);
-  void setValuesDefault();
+  void setValueInt(Value value, std::int32_t number) override;
+  void setValueFloat(Value value, float number) override;
+  void setValueString(Value value, const char* text) override;
+  void setMoveableValues(const MoveableValues& values) override;
+  void setValuesDefault() override;
+  using HxSrGL2ScGeneratedShaders::setValuesDefault;
 
   ShaderDefNode* getShader(unsigned stage, std::uint64_t options, const MoveableValues* values = nullptr);
   ProgramDefNode* getProgram(std::uint64_t options, const MoveableValues* values = nullptr);

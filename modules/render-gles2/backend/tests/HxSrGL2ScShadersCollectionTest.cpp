@@ -103,7 +103,8 @@ TEST(HxSrGL2ScGeneratedShaders, LoopsNumberTheShadowMapVaryings)
   S::setValuesDefault(values);
   values.numbers[S::numLights] = 3;
   const std::string source = S::buildShaderSource(S::vertex, kLit | bits({S::shadowMaps}), values, nullptr);
-  for (const char* name : {"varying vec4 v_ShadowMapDepth0;", "varying vec4 v_ShadowMapDepth2;", "u_ShadowMapTransforms[3]"})
+  for (const char* name :
+       {"varying vec4 v_ShadowMapDepth0;", "varying vec4 v_ShadowMapDepth2;", "u_ShadowMapTransforms[3]"})
     EXPECT_NE(source.find(name), std::string::npos) << name;
   EXPECT_EQ(source.find("v_ShadowMapDepth3"), std::string::npos);
 }
@@ -167,7 +168,9 @@ TEST(HxSrGL2ScShadersCollection, ChangingAValueDropsExactlyItsUsers)
   collection.setValueFloat(S::blurPower, 1.0f + 1e-11f);
   EXPECT_EQ(collection.shadersDropped + collection.programsDropped, 0);
 
-  collection.setValueInt(S::numLights, 4);
+  // Told through the generated tables' interface, the collection still drops.
+  HxSrGL2ScGeneratedShaders& tables = collection;
+  tables.setValueInt(S::numLights, 4);
   EXPECT_EQ(collection.programsDropped, 1) << "only the lit program uses numLights";
   EXPECT_EQ(collection.getExistProgram(&kLit), nullptr);
   const std::uint64_t unlit = bits({S::desktop});
@@ -213,8 +216,10 @@ TEST(HxSrGL2ScShadersCollection, AnOpStreamErrorThrowsItsText)
   try {
     collection.getProgram(bits({S::desktop, S::ssaoPostprocess}));
     FAIL() << "no error";
-  } catch (const HxSrGL2ScBuildError& error) {
+  } catch (const HxError& error) {
+    // A kit error: the view reports its description rather than an unexpected failure.
     EXPECT_STREQ(error.what(), "[:texture] option must be enabled for SSAO postprocessing too.");
+    EXPECT_EQ(error.description(), HxString("[:texture] option must be enabled for SSAO postprocessing too."));
   }
   const std::uint64_t plain = bits({S::desktop});
   EXPECT_NE(collection.getProgram(plain), nullptr) << "the collection stays usable";

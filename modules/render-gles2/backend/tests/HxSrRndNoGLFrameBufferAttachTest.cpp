@@ -4,11 +4,18 @@
 #include "gl/GLES2Loader.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
+#include "textures/HxSrVisTextureManager.h"
+
+#include <unistd.h>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 using FB = HxSrRndNoGLFrameBuffer;
 
@@ -35,6 +42,36 @@ public:
   void deactivateTextureUnit() override { glActiveTexture(GL_TEXTURE0); }
   int generated = 0;
 };
+
+// The rendition's state set as the frame buffer sees it: the local context only.
+class TestStateSet : public HxSrRndNoGLMultiBufOperation
+{
+public:
+  explicit TestStateSet(HxSrRndLocalContext* context) : m_local(context) {}
+  HxSrRndLocalContext* localContext() const override { return m_local; }
+  void resendStencilState() override {}
+
+private:
+  HxSrRndLocalContext* m_local;
+};
+
+std::array<std::uint8_t, 4> pixelAt(const HxSrVisTexture& texture, std::uint32_t x, std::uint32_t y)
+{
+  const std::uint8_t* at = texture.data() + std::size_t(y) * texture.scanlineLength() + std::size_t(x) * 4;
+  return {at[0], at[1], at[2], at[3]};
+}
+
+void clearWithCorner(const std::array<float, 4>& base, const std::array<float, 4>& corner)
+{
+  glViewport(0, 0, 16, 8);
+  glClearColor(base[0], base[1], base[2], base[3]);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(15, 7, 1, 1);
+  glClearColor(corner[0], corner[1], corner[2], corner[3]);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+}
 
 std::array<std::uint8_t, 4> pixelAt(const FB::ColorBufIntermediate& colors, std::uint32_t width, int x, int y)
 {
@@ -67,7 +104,8 @@ protected:
 
   RecordingSink sink;
   TestSamplers samplers;
-  HxSmartPtr<HxSrGL2LocalContext> context = HxRxObjectImpl<HxGLES2LocalContextImpl, HxSrGL2LocalContext>::createObject();
+  HxSmartPtr<HxSrGL2LocalContext> context =
+      HxRxObjectImpl<HxGLES2LocalContextImpl, HxSrGL2LocalContext>::createObject();
   HxSrRndNoGLFrameBufferContext frameContext;
   FB frameBuffer;
 };
@@ -182,4 +220,116 @@ TEST_F(HxSrRndNoGLFrameBufferAttachTest, MisuseThrowsOrRefuses)
   EXPECT_EQ(frameBuffer.m_setupBundles, 0u) << "the bundle is set up again at its next attach";
   EXPECT_TRUE(frameBuffer.attach(frameContext, 0, false));
   frameBuffer.detach();
+}
+
+using Rgba = std::array<std::uint8_t, 4>;
+
+TEST_F(HxSrRndNoGLFrameBufferAttachTest, ColourAttachmentReadIntoAndReplacedFromTextures)
+{
+  FB::ColorBufferSet colors;
+  colors.set(FB::strictScheme(4), 1, 0);
+  ASSERT_EQ(frameBuffer.configure(context.get(), colors, {}, {}), 1);
+  ASSERT_TRUE(frameBuffer.attach(frameContext, 0, false));
+  clearWithCorner({1, 0, 0, 1}, {0, 0, 1, 1});
+
+  const auto read = frameBuffer.activeColorBufferTexture(0);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->format(), HxSrVisTexture::kRGBA8);
+  EXPECT_EQ(read->width(), 16u);
+  EXPECT_EQ(pixelAt(*read, 0, 0), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(pixelAt(*read, 15, 7), (Rgba{0, 0, 255, 255}));
+  // A desktop context reads in the texture's own layout, whatever the attachment's format.
+  const auto bgra = HxSrVisTextureManager::createTexture(HxSrVisTexture::kBGRA8, 16, 8, 4);
+  EXPECT_EQ(frameBuffer.activeColorBufferTexture(bgra.get(), 0).get(), bgra.get());
+  EXPECT_EQ(pixelAt(*bgra, 0, 0), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(pixelAt(*bgra, 15, 7), (Rgba{255, 0, 0, 255}));
+  EXPECT_FALSE(frameBuffer.activeColorBufferTexture(3)) << "attachment 3 is not in use";
+
+  std::vector<std::uint8_t> fill(16 * 8 * 4);
+  for (std::size_t i = 0; i < fill.size(); i += 4)
+    fill[i] = 10, fill[i + 1] = 20, fill[i + 2] = 30, fill[i + 3] = 255;
+  const auto image =
+      HxSrVisTextureManager::createTextureFrom(HxSrVisTexture::kRGBA8, 16, 8, 4, fill.data(), nullptr, true);
+  frameBuffer.setActiveColorBufferTexture(frameContext, image.get(), 0);
+  FB::ColorBufIntermediate after;
+  after.init(frameContext, context.get());
+  EXPECT_EQ(pixelAt(after, 16, 15, 7), (Rgba{10, 20, 30, 255}));
+
+  const auto black = HxSrVisTextureManager::createTexture(HxSrVisTexture::kRGBA8, 16, 8, 4);
+  std::fill(black->data(), black->data() + black->dataSize(), 0);
+  frameBuffer.setActiveColorBufferTexture(frameContext, black.get(), 3);
+  HxSrRndNoGLFrameBufferContext withoutSamplers = frameContext;
+  withoutSamplers.samplersManager = nullptr;
+  frameBuffer.setActiveColorBufferTexture(withoutSamplers, black.get(), 0);
+  after.init(frameContext, context.get());
+  EXPECT_EQ(pixelAt(after, 16, 0, 0), (Rgba{10, 20, 30, 255})) << "neither replaced the image";
+  EXPECT_EQ(frameBuffer.m_width, 16u);
+  frameBuffer.detach();
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(HxSrRndNoGLFrameBufferAttachTest, DumpsTheBoundBuffersAsImages)
+{
+  TestStateSet stateSet(context.get());
+  frameContext.stateSet = &stateSet;
+  FB::ColorBufferSet colors;
+  colors.set(FB::strictScheme(4), 1, 0);
+  ASSERT_EQ(frameBuffer.configure(context.get(), colors, {FB::kRenderBuffer, 0}, {}), 1);
+  ASSERT_TRUE(frameBuffer.attach(frameContext, 0, false));
+  clearWithCorner({1, 0, 0, 1}, {1, 0, 0, 1});
+  glClearDepth(1.0);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  FB::DepthBufIntermediate depth;
+  ASSERT_TRUE(FB::getActiveDepthBufferData(frameContext, depth));
+  EXPECT_FLOAT_EQ(depth.depths.at(5), 1.0f);
+
+  char folder[] = "/tmp/fbdumpXXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string colorFile = std::string(folder) + "/color.bmp", depthFile = std::string(folder) + "/depth.bmp";
+  ASSERT_TRUE(FB::dumpActiveColorBufferData(frameContext, HxString(colorFile.c_str())));
+  ASSERT_TRUE(FB::dumpActiveDepthBufferData(frameContext, HxString(depthFile.c_str())));
+  frameBuffer.detach();
+  auto bytesOf = [](const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  };
+  const std::string color = bytesOf(colorFile), depthImage = bytesOf(depthFile);
+  std::remove(colorFile.c_str());
+  std::remove(depthFile.c_str());
+  rmdir(folder);
+  ASSERT_EQ(color.size(), 54u + 16u * 8u * 3u);
+  EXPECT_EQ(color.substr(0, 2), "BM");
+  EXPECT_EQ(color.substr(54, 3), std::string("\x00\x00\xFF", 3)) << "blue, green, red of a red pixel";
+  ASSERT_EQ(depthImage.size(), color.size());
+  EXPECT_EQ(static_cast<unsigned char>(depthImage[54]), 255u) << "the far plane shows white";
+}
+
+TEST_F(HxSrRndNoGLFrameBufferAttachTest, KeptContentsReachAFloatTargetInItsOwnLayout)
+{
+  FB::ColorBufferSet colors;
+  colors.set(FB::strictScheme(4), 1, 0);
+  ASSERT_EQ(frameBuffer.configure(context.get(), colors, {}, {}), 1);
+  ASSERT_TRUE(frameBuffer.attach(frameContext, 0, false));
+  clearWithCorner({1, 0, 0, 1}, {0, 0, 1, 1});
+
+  for (bool native : {false, true}) {
+    FB floatTarget;
+    floatTarget.m_context = context.get();
+    FB::ColorBufferSet floats;
+    floats.set(FB::strictScheme(18), 1, 0);
+    ASSERT_EQ(floatTarget.configure(context.get(), floats, {}, {}), 1);
+    // An ES context takes uploads only in the target's own layout.
+    floatTarget.m_nativeContext = native;
+    ASSERT_TRUE(floatTarget.attach(frameContext, 0, true)) << native;
+    float pixel[4] = {};
+    glReadPixels(15, 7, 1, 1, GL_RGBA, GL_FLOAT, pixel);
+    EXPECT_FLOAT_EQ(pixel[2], 1.0f) << native;
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_FLOAT, pixel);
+    EXPECT_FLOAT_EQ(pixel[0], 1.0f) << native;
+    EXPECT_FLOAT_EQ(pixel[2], 0.0f) << native;
+    floatTarget.detach();
+    floatTarget.destroy();
+  }
+  frameBuffer.detach();
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

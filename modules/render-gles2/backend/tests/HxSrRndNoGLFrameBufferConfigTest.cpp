@@ -42,12 +42,21 @@ TEST(HxSrRndNoGLFrameBufferFormats, SchemesAndChains)
   EXPECT_EQ(listOf(FB::predefinedScheme(unsigned(-1))), (std::vector<FB::Format>{4}));
   EXPECT_EQ(listOf(FB::predefinedScheme(FB::kSectionScheme)), (std::vector<FB::Format>{26, 13, 22, 2, 4}));
 
-  struct Case { FB::Format start; std::vector<FB::Format> expand; std::vector<FB::Format> reduce; };
+  struct Case
+  {
+    FB::Format start;
+    std::vector<FB::Format> expand;
+    std::vector<FB::Format> reduce;
+  };
   const Case cases[] = {
-    {0, {0, 2, 4}, {0, 4}},          {5, {5, 6}, {5, 6, 4}},         {6, {6}, {6, 4}},
-    {11, {11, 10, 9}, {11, 10, 9}},  {16, {16, 17, 18, 21}, {16, 19, 12, 0, 4}},
-    {21, {21}, {21, 14, 4}},         {26, {26, 28, 29, 25, 4}, {26, 12, 0, 4}},
-    {27, {27, 29, 25, 4}, {27, 15, 1, 4}},
+      {0, {0, 2, 4}, {0, 4}},
+      {5, {5, 6}, {5, 6, 4}},
+      {6, {6}, {6, 4}},
+      {11, {11, 10, 9}, {11, 10, 9}},
+      {16, {16, 17, 18, 21}, {16, 19, 12, 0, 4}},
+      {21, {21}, {21, 14, 4}},
+      {26, {26, 28, 29, 25, 4}, {26, 12, 0, 4}},
+      {27, {27, 29, 25, 4}, {27, 15, 1, 4}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(chain(c.start, FB::kExpandChannels), c.expand) << c.start;
@@ -66,7 +75,12 @@ TEST(HxSrRndNoGLFrameBufferFormats, SchemesAndChains)
 
 TEST(HxSrRndNoGLFrameBufferFormats, ClassificationAndSupport)
 {
-  struct Case { FB::Format format; int type; int channels; };
+  struct Case
+  {
+    FB::Format format;
+    int type;
+    int channels;
+  };
   for (const Case c : {Case{8, 0, 15}, Case{10, 8, 1}, Case{18, 10, 15}, Case{22, 1, 1}, Case{20, 6, 3}, Case{1, 0, 8},
                        Case{5, 0, 7}, Case{30, 0, 0}}) {
     EXPECT_EQ(FB::classifyTextureFormat(c.format), c.type) << c.format;
@@ -136,12 +150,12 @@ TEST(HxSrRndNoGLFrameBufferConfig, ChoosesFormatsAndDepthStencilKinds)
     bool packed;
   };
   const DepthCase cases[] = {
-    {"depth render buffer", {"GL_ARB_depth_texture"}, 0, 1, 1, 1, 0, false},
-    {"depth render buffer, packed", {"GL_EXT_packed_depth_stencil"}, 0, 1, 1, 1, 1, true},
-    {"depth texture, packed fallback", {"GL_EXT_packed_depth_stencil"}, 0, 2, 2, 1, 1, true},
-    {"depth texture, nothing", {}, 0, 2, 2, 0, 0, false},
-    {"stencil and depth textures", {"GL_ARB_depth_texture", "GL_EXT_packed_depth_stencil"}, 2, 1, 1, 2, 2, true},
-    {"stencil render buffer", {}, 1, 0, 1, 0, 1, false},
+      {"depth render buffer", {"GL_ARB_depth_texture"}, 0, 1, 1, 1, 0, false},
+      {"depth render buffer, packed", {"GL_EXT_packed_depth_stencil"}, 0, 1, 1, 1, 1, true},
+      {"depth texture, packed fallback", {"GL_EXT_packed_depth_stencil"}, 0, 2, 2, 1, 1, true},
+      {"depth texture, nothing", {}, 0, 2, 2, 0, 0, false},
+      {"stencil and depth textures", {"GL_ARB_depth_texture", "GL_EXT_packed_depth_stencil"}, 2, 1, 1, 2, 2, true},
+      {"stencil render buffer", {}, 1, 0, 1, 0, 1, false},
   };
   for (const DepthCase& c : cases) {
     FakeLocalContext local;
@@ -212,4 +226,50 @@ TEST(HxSrRndNoGLFrameBufferReadBack, IntermediateConversions)
   FB::DepthBufIntermediate depth;
   depth.depths = {1.0f, 0.0f, 0.5f};
   EXPECT_EQ(depth.produceUInt32Array(), (std::vector<std::uint32_t>{4294967295u, 0u, 2147483647u}));
+}
+
+TEST(HxSrRndNoGLFrameBufferReadBack, IntermediatesAsTextures)
+{
+  HxSrRndNoGLFrameBufferContext context;
+  context.width = 3;
+  context.height = 1;
+  FB::ColorBufIntermediate colors;
+  colors.pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  const auto colorTexture = colors.asColorTexture(context);
+  ASSERT_TRUE(colorTexture);
+  EXPECT_EQ(colorTexture->format(), HxSrVisTexture::kRGBA8);
+  EXPECT_EQ(colorTexture->data(), colors.pixels.data()) << "wraps the pixels without copying them";
+  FB::ColorBufIntermediate unread;
+  const auto blank = unread.asColorTexture(context);
+  ASSERT_TRUE(blank);
+  EXPECT_EQ(blank->width(), 3u);
+  EXPECT_NE(blank->data(), nullptr) << "a texture of the context's size even without pixels";
+
+  FB::StencilBufIntermediate stencil;
+  stencil.values = {5, 0, 255};
+  const auto stencilTexture = stencil.asStencilTexture(context);
+  ASSERT_TRUE(stencilTexture);
+  EXPECT_EQ(stencilTexture->format(), HxSrVisTexture::kR8);
+  EXPECT_EQ(stencilTexture->data(), stencil.values.data());
+  const auto shown = stencil.asColorTexture(context, 1, 3, 0, 255);
+  ASSERT_TRUE(shown);
+  EXPECT_NE(shown->data(), stencil.values.data());
+  EXPECT_EQ(std::vector<std::uint8_t>(shown->data(), shown->data() + 12),
+            (std::vector<std::uint8_t>{255, 255, 0, 255, 0, 0, 0, 255, 255, 255, 0, 255}));
+
+  FB::DepthBufIntermediate depth;
+  depth.depths = {1.0f, 0.0f, 0.5f};
+  const auto depthTexture = depth.asDepthTexture(context);
+  ASSERT_TRUE(depthTexture);
+  EXPECT_EQ(depthTexture->format(), HxSrVisTexture::kDepth32);
+  HxSrVisTexture::TextureColor color;
+  depthTexture->getColor(0, 0, color);
+  EXPECT_EQ(color.uint(0), 4294967295u);
+  depthTexture->getColor(1, 0, color);
+  EXPECT_EQ(color.uint(0), 0u);
+  const auto depthShown = depth.asColorTexture(context);
+  ASSERT_TRUE(depthShown);
+  EXPECT_EQ(depthShown->format(), HxSrVisTexture::kRGBA8);
+  EXPECT_EQ(depthShown->data()[0], 255);
+  EXPECT_EQ(depthShown->data()[4], 0);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "format/HxSrVisFlatMetafileContainer.h"
@@ -13,7 +14,8 @@
 
 namespace {
 
-struct Drawn : HxSrVisMetafilePlaybackCallback {
+struct Drawn : HxSrVisMetafilePlaybackCallback
+{
   std::vector<std::vector<HxGePoint3d>> triangles, lines, points;
   bool metafilePlayMetafile(std::uint64_t) override { return true; }
   void metafilePushTransform(const HxGeMatrix3d&) override {}
@@ -29,7 +31,8 @@ struct Drawn : HxSrVisMetafilePlaybackCallback {
 };
 
 // A writer over a container and a world drawing object, played back on demand.
-struct DrawFixture {
+struct DrawFixture
+{
   HxSrVisMetafileContainer container;
   HxSrVisMetafileWriter writer;
   HxGeExtents3d extents;
@@ -82,15 +85,16 @@ TEST(Triangulator, ConvexPentagonGivesThreeClockwiseTrianglesAroundPointZero)
 
 TEST(Triangulator, OutlinesThatCannotBeClipped)
 {
-  const struct {
+  const struct
+  {
     std::vector<HxGePoint3d> outline;
     std::size_t triangles;
   } cases[] = {
       // clockwise around its own Newell normal is impossible; reversed against +Z below
-      {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}}, 0},                // collinear
-      {{{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0.5, 0}}, 2},   // repeated and collinear points
+      {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}}, 0},                    // collinear
+      {{{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0.5, 0}}, 2},       // repeated and collinear points
       {{{0, 0, 0}, {0.01, 0, 0}, {0.02, 0.001, 0}, {0.01, 0.01, 0}, {0, 0.01, 0}}, 0}, // too small
-      {{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 1, 0}, {0, 4, 0}}, 3},                // concave
+      {{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 1, 0}, {0, 4, 0}}, 3},                    // concave
   };
   for (const auto& c : cases) {
     DrawFixture f;
@@ -105,19 +109,19 @@ TEST(Triangulator, OutlinesThatCannotBeClipped)
   auto* entry = writer.getPackEntry(0x10002, nullptr, HxSrVisMetafileWriter::kFindOrCreate);
   HxSrVisTriangulator triangulator;
   const auto pentagon = regular(5);
-  EXPECT_EQ(triangulator.triangulate(entry, &writer, pentagon.data(), HxGeVector3d(0, 0, -1), 5, HxSrVisVertexData(),
-                                     false),
-            0u);
+  EXPECT_EQ(
+      triangulator.triangulate(entry, &writer, pentagon.data(), HxGeVector3d(0, 0, -1), 5, HxSrVisVertexData(), false),
+      0u);
   writer.releasePackEntry(entry);
 }
 
 TEST(GeometryDraw, ShortPrimitivesFallBack)
 {
   DrawFixture f;
-  const HxGePoint3d p[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0.2, 0.2, 0}};
-  f.draw->polyline(1, p, HxSrVisGeometryDraw::kLineStrip);   // a point
-  f.draw->triangle(2, p, HxSrVisGeometryDraw::kTriangles);   // a line
-  f.draw->polygon(4, p);                                     // fan 0-1-2, 0-2-3 even when concave
+  const HxGePoint3d p[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  f.draw->polyline(1, p, HxSrVisGeometryDraw::kLineStrip);                              // a point
+  f.draw->triangle(2, p, HxSrVisGeometryDraw::kTriangles);                              // a line
+  f.draw->polygon(4, p);                                                                // convex: fan 0-1-2, 0-2-3
   f.draw->arc(HxGePoint3d(), 1, HxGeVector3d(0, 0, 1), 0, HxGeVector3d(1, 0, 0), 0, 1); // nothing
   f.draw->circle(HxGePoint3d(), 1, HxGeVector3d(0, 0, 1), 0);                           // nothing
   const Drawn drawn = f.play();
@@ -176,8 +180,46 @@ TEST(GeometryDraw, IndexedModeChecksItsEnabledArrays)
   f.draw->indexedPolygon(5, pentagon);                                 // three triangles
   f.draw->indexedTriangle(3, tri, HxSrVisGeometryDraw::kTriangles, 1); // the set is now empty
   f.draw->endIndexedMode();
-  f.draw->indexedTriangle(3, tri, HxSrVisGeometryDraw::kTriangles);    // mode ended
+  f.draw->indexedTriangle(3, tri, HxSrVisGeometryDraw::kTriangles); // mode ended
   EXPECT_EQ(f.play().triangles.size(), 5u);
+}
+
+double area(const std::vector<std::vector<HxGePoint3d>>& triangles)
+{
+  double sum = 0;
+  for (const auto& t : triangles)
+    sum += 0.5 * (t[1] - t[0]).crossProduct(t[2] - t[0]).length();
+  return sum;
+}
+
+TEST(GeometryDraw, ConcaveQuadrilateralsCoverTheirOwnArea)
+{
+  // A(0,0) B(2,0) C(2,2) D(1,0.5): area 1.5, where the fan around A would cover 2.5.
+  const HxGePoint3d quad[] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {1, 0.5, 0}};
+  const HxGeVector3d normals[4] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+  const HxSrVisVertexData withNormals(nullptr, HxSrVisColorRGBA::ColorRep(0), normals, nullptr, nullptr, nullptr);
+  const std::int32_t indexes[] = {0, 1, 2, 3};
+  const struct
+  {
+    const char* form;
+    std::function<void(HxSrVisGeometryDraw&)> draw;
+  } forms[] = {
+      {"points", [&](HxSrVisGeometryDraw& d) { d.polygon(4, quad); }},
+      {"vertex data", [&](HxSrVisGeometryDraw& d) { d.polygon(4, quad, withNormals); }},
+      {"indexed",
+       [&](HxSrVisGeometryDraw& d) {
+         d.beginIndexedMode(4, quad, HxSrVisVertexData());
+         d.indexedPolygon(4, indexes);
+         d.endIndexedMode();
+       }},
+  };
+  for (const auto& form : forms) {
+    DrawFixture f;
+    form.draw(*f.draw);
+    const Drawn drawn = f.play();
+    EXPECT_EQ(drawn.triangles.size(), 2u) << form.form;
+    EXPECT_NEAR(area(drawn.triangles), 1.5, 1e-12) << form.form;
+  }
 }
 
 TEST(GeometryDraw, IndexedQuadIsAFanOfItsIndexes)
@@ -200,8 +242,8 @@ TEST(CustomCS, ConvertsOnceAndRenormalisesScaledNormals)
 {
   DrawFixture f;
   auto scaled = HxSrVisGeometryDrawCustomCS::createObject(&f.container, &f.writer, &f.extents, nullptr,
-                                                           HxSrVisGeometryDrawCustomCS::kWorldCS,
-                                                           HxSrVisGeometryDrawCustomCS::kWorldCS, f.draw.get(), false);
+                                                          HxSrVisGeometryDrawCustomCS::kWorldCS,
+                                                          HxSrVisGeometryDrawCustomCS::kWorldCS, f.draw.get(), false);
   auto* custom = static_cast<HxSrVisGeometryDrawCustomCS*>(scaled.get());
   EXPECT_TRUE(custom->matrix().isIdentity());
   const HxGeVector3d normals[2] = {{0, 0, 3}, {3, 0, 0}};

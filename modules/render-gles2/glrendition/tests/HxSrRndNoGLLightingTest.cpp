@@ -21,7 +21,7 @@ constexpr float kTurnedCosine = 0.6f;
 HxSrVisLightDef distantLight(float intensity, bool on)
 {
   HxSrVisLightDef light;
-  light.type = 0; // distant
+  light.type = 0;                           // distant
   light.direction = HxGeVector3d(0, 0, -1); // shining away from the viewer
   light.values[0] = light.values[1] = light.values[2] = intensity;
   light.values[4] = 1.0f; // constant attenuation
@@ -145,7 +145,6 @@ protected:
     left = {p[0], p[1], p[2], p[3]};
     right = {q[0], q[1], q[2], q[3]};
   }
-
 };
 
 TEST_F(GlLightingTest, ShadedFacesAreBrighterFacingTheLight)
@@ -239,6 +238,17 @@ TEST_F(GlLightingTest, AmbientOcclusionDarkensAConcaveCornerAndNotAFlatFace)
       EXPECT_TRUE(near(beside, plainBeside, 2)) << "a flat face is not occluded";
   }
   EXPECT_TRUE(rendition->onPartialUpdateCheckLimit(1, 0)) << "occlusion is redrawn whole";
+  {
+    // The blur runs down the columns into the work buffer first, then along the rows back.
+    groove(*device.container(20), false);
+    auto& directions = renditionClient.context->occlusionBlurDirections;
+    directions.clear();
+    Pixel beside, far;
+    frame(beside, far, kBeside, kFar);
+    ASSERT_GE(directions.size(), 2u);
+    EXPECT_EQ(directions[directions.size() - 2], std::make_pair(0.0f, 1.0f));
+    EXPECT_EQ(directions.back(), std::make_pair(1.0f, 0.0f));
+  }
   EXPECT_FALSE(rendition->onPartialUpdateCheckLimit(1, 7)) << "an overlay the viewport does not show";
   EXPECT_FALSE(rendition->onPartialUpdateCheckLimit(2, 0));
   // Off on the device, the viewport's switch alone does nothing.

@@ -86,8 +86,8 @@ std::vector<float> square(float x0, float y0, float x1, float y1)
 }
 
 // A metafile of one flat-coloured square in window pixels.
-void fillSquare(HxSrVisFlatMetafileContainer& c, float x0, float y0, float x1, float y1, std::uint8_t r,
-                std::uint8_t g, std::uint8_t b)
+void fillSquare(HxSrVisFlatMetafileContainer& c, float x0, float y0, float x1, float y1, std::uint8_t r, std::uint8_t g,
+                std::uint8_t b)
 {
   RecordWriter w(c);
   const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(x0, y0, x1, y1));
@@ -111,7 +111,12 @@ class PartialUpdateClient : public BlendingClient
 public:
   using BlendingClient::BlendingClient;
   bool usePartialUpdate() const override { return partial; }
+  bool getDirectRenderBuffer(unsigned* width, unsigned* height, unsigned* rowBytes, unsigned* pixelBytes) override
+  {
+    return !bufferRefused && BlendingClient::getDirectRenderBuffer(width, height, rowBytes, pixelBytes);
+  }
   bool partial = false;
+  bool bufferRefused = false;
 };
 
 class GlRenditionTest : public ::testing::Test
@@ -622,9 +627,8 @@ class SelectionStyleClient : public HxRenderHarnessClient
 {
 public:
   explicit SelectionStyleClient(std::function<void(HxSrVisSelectionStyle&)> fill)
-    : HxRenderHarnessClient(64, 64), m_fill(std::move(fill))
-  {
-  }
+      : HxRenderHarnessClient(64, 64), m_fill(std::move(fill))
+  {}
   bool getSelectionStyle(unsigned index, HxSrVisSelectionStyle& style) const override
   {
     if (index > 0)
@@ -683,8 +687,8 @@ public:
 HxSrVisVisualStyle monoFacesStyle(std::uint32_t rgb)
 {
   HxSrVisVisualStyle s;
-  const std::int32_t ints[][2] = {{0, 2}, {1, 2}, {2, 3}, {3, 0}, {7, 2}, {8, 0}, {11, 0}, {12, 0}, {14, 0},
-                                  {17, 1}, {18, 0}, {19, 0}, {21, 0}, {22, 0}, {25, 0}, {27, 0}};
+  const std::int32_t ints[][2] = {{0, 2},  {1, 2},  {2, 3},  {3, 0},  {7, 2},  {8, 0},  {11, 0}, {12, 0},
+                                  {14, 0}, {17, 1}, {18, 0}, {19, 0}, {21, 0}, {22, 0}, {25, 0}, {27, 0}};
   for (auto [n, v] : ints)
     s.property(std::uint32_t(n)).set(v, true);
   for (std::uint32_t n : {4u, 5u, 13u, 16u})
@@ -857,7 +861,7 @@ TEST_F(GlRenditionTest, FadedMetafilesBlendTowardsTheBackground)
   HxSrVisViewportFadingDef fading;
   fading.fading = 0x404040 | (7 << 24); // intensity 64 for every kind, every kind enabled
   rendition->onViewportFadingModified(1, fading);
-  const std::uint64_t words[] = {HxSrRndBaseLocalRendition::kCodeFadeOn, 2, 20,
+  const std::uint64_t words[] = {HxSrRndBaseLocalRendition::kCodeFadeOn,  2, 20,
                                  HxSrRndBaseLocalRendition::kCodeFadeOff, 2, 21};
   rendition->onMetafileOrderChanged(1, 0, 0, 1, words, 6);
   update();
@@ -876,7 +880,8 @@ TEST_F(GlRenditionTest, TheViewportBackgroundIsDrawnBehindItsMetafiles)
   {
     RecordWriter w(*background);
     // The left half of the viewport, in its normalised coordinates.
-    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {-1, -1, 0, 0, -1, 0, 0, 1, 0, -1, -1, 0, 0, 1, 0, -1, 1, 0});
+    const auto v =
+        w.floats(HxSrVisArrayWrapper::kVertexes, {-1, -1, 0, 0, -1, 0, 0, 1, 0, -1, -1, 0, 0, 1, 0, -1, 1, 0});
     w.color(0, 255, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
   }
   rendition->onViewportBackgroundChanged(1, background);
@@ -894,8 +899,10 @@ TEST_F(GlRenditionTest, FacesShowTheBackgroundUnderThemWhenTheSettingsAskForIt)
   auto background = std::make_shared<HxSrVisFlatMetafileContainer>();
   {
     RecordWriter w(*background);
-    const auto left = w.floats(HxSrVisArrayWrapper::kVertexes, {-1, -1, 0, 0, -1, 0, 0, 1, 0, -1, -1, 0, 0, 1, 0, -1, 1, 0});
-    const auto right = w.floats(HxSrVisArrayWrapper::kVertexes, {0, -1, 0, 1, -1, 0, 1, 1, 0, 0, -1, 0, 1, 1, 0, 0, 1, 0});
+    const auto left =
+        w.floats(HxSrVisArrayWrapper::kVertexes, {-1, -1, 0, 0, -1, 0, 0, 1, 0, -1, -1, 0, 0, 1, 0, -1, 1, 0});
+    const auto right =
+        w.floats(HxSrVisArrayWrapper::kVertexes, {0, -1, 0, 1, -1, 0, 1, 1, 0, 0, -1, 0, 1, 1, 0, 0, 1, 0});
     w.color(0, 255, 0).enableArray(kArrVertexes, left).drawArrays(kPrimTriangles, 0, 6);
     w.color(0, 0, 255).enableArray(kArrVertexes, right).drawArrays(kPrimTriangles, 0, 6);
   }
@@ -967,27 +974,28 @@ TEST_F(GlRenditionTest, ThickLinesAreAsWideAsTheirLineweight)
       {"a 5-vertex strip", 10, kPrimLineStrip, {4, 32, 0, 18, 32, 0, 32, 32, 0, 46, 32, 0, 60, 32, 0}, 10},
   };
   // Widened on the CPU, then by the geometry shader (core in desktop GL 3.2).
+  client.defineProperty(L"LineweightOptimization", HxRxVariantValue(0u));
   for (const unsigned usage : {0u, 1u})
-  for (const Case& c : cases) {
-    SCOPED_TRACE(usage ? "geometry shader" : "CPU");
-    client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(usage));
-    HxSrVisFlatMetafileContainer& m = *device.container(20);
-    m.freeBuffer();
-    m.clearSrVisFlatContainer();
-    {
-      RecordWriter w(m);
-      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, c.points);
-      w.type(kMrLineweight).put(std::uint8_t(2)).put(c.pixels);
-      w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(c.mode, 0, int(c.points.size() / 3));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(usage ? "geometry shader" : "CPU");
+      client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(usage));
+      HxSrVisFlatMetafileContainer& m = *device.container(20);
+      m.freeBuffer();
+      m.clearSrVisFlatContainer();
+      {
+        RecordWriter w(m);
+        const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, c.points);
+        w.type(kMrLineweight).put(std::uint8_t(2)).put(c.pixels);
+        w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(c.mode, 0, int(c.points.size() / 3));
+      }
+      rendition->onMetafileOrderChanged(1, 0, 0, 0, nullptr, 0);
+      const std::uint64_t words[] = {20};
+      rendition->onMetafileOrderChanged(1, 0, 0, 0, words, 1);
+      update();
+      EXPECT_EQ(whiteRun(client, 20), c.width) << c.what;
+      EXPECT_EQ(whiteRun(client, 40), c.width) << c.what;
+      EXPECT_TRUE(client.errors().empty()) << client.errors().front();
     }
-    rendition->onMetafileOrderChanged(1, 0, 0, 0, nullptr, 0);
-    const std::uint64_t words[] = {20};
-    rendition->onMetafileOrderChanged(1, 0, 0, 0, words, 1);
-    update();
-    EXPECT_EQ(whiteRun(client, 20), c.width) << c.what;
-    EXPECT_EQ(whiteRun(client, 40), c.width) << c.what;
-    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
-  }
   const std::uint32_t gs = rendition->reader().geometryShaderState().flags();
   EXPECT_TRUE(gs & HxSrRndNoGLGeometryShaderState::kSupported) << "the geometry-shader path ran";
   EXPECT_FALSE(gs & HxSrRndNoGLGeometryShaderState::kHolders) << "and gave the shader back";
@@ -1056,6 +1064,115 @@ TEST_F(GlRenditionTest, CachedLinesAreWidenedOnceAndFollowTheLineweight)
   device.run("list 1 0");
   update();
   EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m).first, 0u);
+}
+
+TEST_F(GlRenditionTest, CachedLinesKeepTheirVertexColours)
+{
+  HxSrVisFlatMetafileContainer& m = *device.container(20);
+  client.defineProperty(L"LineweightOptimization", HxRxVariantValue(3u << 2));
+  client.defineProperty(L"LineweightCacheLimit", HxRxVariantValue(4u));
+  m.freeBuffer();
+  m.clearSrVisFlatContainer();
+  RecordWriter w(m);
+  std::vector<float> strip;
+  std::vector<std::uint8_t> colours;
+  for (int x = 4; x <= 60; x += 8) {
+    strip.insert(strip.end(), {float(x), 32, 0});
+    colours.insert(colours.end(), {std::uint8_t(x < 32 ? 255 : 0), 0, std::uint8_t(x < 32 ? 0 : 255), 255});
+  }
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, strip);
+  const auto c = w.bytes(HxSrVisArrayWrapper::kColors, colours);
+  w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(6));
+  w.type(kMrLinestyle).put(std::uint8_t(0)).put(std::uint8_t(2)).put(std::uint8_t(2));
+  w.color(255, 255, 255).withU8(kMrEnableShading, 0);
+  w.enableArray(kArrVertexes, v).enableArray(kArrColors, c).drawArrays(kPrimLineStrip, 0, int(strip.size() / 3));
+  update();
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m).first, 1u) << "coloured lines are cached too";
+  auto run = [&](int x, int channel) {
+    int rows = 0;
+    for (int y = 0; y < 64; ++y) {
+      const auto p = client.pixel(x, y);
+      rows += p[channel] > 200 && p[2 - channel] < 40 && p[1] < 40;
+    }
+    return rows;
+  };
+  EXPECT_EQ(run(12, 0), 6) << "red where the vertices are red";
+  EXPECT_EQ(run(52, 2), 6) << "blue where they are blue";
+}
+
+// A red face over the middle of the window with the depth test on, and a white round strip of
+// lineweight 6 lying on it, `behind` a little further from the viewer.
+void stripOnFace(HxSrVisFlatMetafileContainer& m, float behind)
+{
+  m.freeBuffer();
+  m.clearSrVisFlatContainer();
+  RecordWriter w(m);
+  w.withU8(kMrEnableOpt, kAttrNoDepthTest).withU8(kMrDisableOpt, kAttrNoDepthTest);
+  const auto face = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 16, 64, 48));
+  w.color(255, 0, 0).enableArray(kArrVertexes, face).drawArrays(kPrimTriangles, 0, 6).disableArray(kArrVertexes);
+  std::vector<float> strip;
+  for (int x = 4; x <= 60; x += 8)
+    strip.insert(strip.end(), {float(x), 32, behind});
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, strip);
+  w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(6));
+  w.type(kMrLinestyle).put(std::uint8_t(0)).put(std::uint8_t(2)).put(std::uint8_t(2));
+  w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLineStrip, 0, int(strip.size() / 3));
+}
+
+TEST_F(GlRenditionTest, LineweightDepthOffsetLiftsShaderWidenedLinesOffTheirFace)
+{
+  struct Case
+  {
+    const char* path;
+    unsigned optimization, geometryShader;
+  };
+  rendition->rsViewportSettings(0)->setOption(10, false); // drawn in 3D, with the depth test
+  // A depth range of 2000 units, so that the line's radius of 3 units stays inside it.
+  HxSrVisViewParamsDef deep = windowPixelView();
+  deep.matrices[2](2, 2) = 1.0 / 1000;
+  rendition->onViewportViewParamsModified(1, deep);
+  // Optimization 1 alone: round lines become quads widened by the vertex shader each frame.
+  for (const Case& c : {Case{"cached", 3u << 2, 0u}, Case{"geometry shader", 0u, 1u}, Case{"shader quads", 1u, 0u}}) {
+    for (bool offset : {false, true}) {
+      SCOPED_TRACE(std::string(c.path) + (offset ? ", offset" : ", no offset"));
+      client.defineProperty(L"LineweightOptimization", HxRxVariantValue(c.optimization));
+      client.defineProperty(L"LineweightCacheLimit", HxRxVariantValue(4u));
+      client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(c.geometryShader));
+      client.defineProperty(L"LineweightDepthOffset", HxRxVariantValue(offset));
+      stripOnFace(*device.container(20), 0.5f);
+      update();
+      EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+      EXPECT_EQ(whiteRun(client, 20), offset ? 6 : 0);
+    }
+  }
+}
+
+TEST_F(GlRenditionTest, ThickPointsAreRoundDotsOfTheLineweight)
+{
+  HxSrVisFlatMetafileContainer& m = *device.container(20);
+  m.freeBuffer();
+  m.clearSrVisFlatContainer();
+  {
+    RecordWriter w(m);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {20, 32, 0, 44, 32, 0});
+    // An enumerated lineweight: 6 pixels at the viewport's scale of 1, without a table.
+    w.type(kMrLineweight).put(std::uint8_t(0)).put(std::int16_t(6));
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimPoints, 0, 2);
+  }
+  update();
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  EXPECT_EQ(whiteRun(client, 20), 6) << "a dot as wide as the lineweight";
+  EXPECT_EQ(whiteRun(client, 44), 6);
+  EXPECT_EQ(whiteRun(client, 17), 4) << "and round: narrower at its rim";
+  EXPECT_EQ(whiteRun(client, 32), 0);
+
+  // A viewport that does not ask for round points draws plain points.
+  HxSrVisViewportLineStyleDef square;
+  square.lineStyle = 0x01020200;
+  rendition->onViewportLineStylesModified(1, square);
+  update();
+  EXPECT_EQ(whiteRun(client, 20), 1);
 }
 
 // Two white lines 4 pixels wide across the window, at rows 32 and 12.
@@ -1130,8 +1247,7 @@ TEST_F(GlRenditionTest, HighlightedLinesAreAntiAliasedByTheStylesWidth)
     bool blended;
   };
   for (const Case& c : {Case{"a style without width", 0, highlighted, false},
-                        Case{"a style with width", 2, highlighted, true},
-                        Case{"not highlighted", 2, plain, false}}) {
+                        Case{"a style with width", 2, highlighted, true}, Case{"not highlighted", 2, plain, false}}) {
     SCOPED_TRACE(c.name);
     AntiAliasedHighlightClient styled(c.width);
     HxRenderHarnessScriptedDevice styledDevice(*rendition, styled);
@@ -1305,15 +1421,15 @@ TEST_F(OitRenditionTest, TwoTransparentQuadsBlendToOneColourInEitherOrder)
 
   setViewportShading(*rendition, 1, true, true);
   const auto redFirst = overlap(true), blueFirst = overlap(false);
-  EXPECT_TRUE(close(redFirst, blueFirst, 2)) << int(redFirst[0]) << "," << int(redFirst[2]) << " against "
-                                             << int(blueFirst[0]) << "," << int(blueFirst[2]);
+  EXPECT_TRUE(close(redFirst, blueFirst, 2))
+      << int(redFirst[0]) << "," << int(redFirst[2]) << " against " << int(blueFirst[0]) << "," << int(blueFirst[2]);
   EXPECT_GT(redFirst[0], 64) << "red shows in the overlap";
   EXPECT_GT(redFirst[2], 64) << "so does blue";
   const auto background = client.pixel(60, 4);
   EXPECT_TRUE(close(background, {64, 64, 64, 255}, 2)) << "the background stays";
   const auto redAlone = client.pixel(12, 12);
-  EXPECT_TRUE(close(redAlone, {160, 32, 32, 255}, 6)) << "half red over grey: " << int(redAlone[0]) << ","
-                                                      << int(redAlone[1]) << "," << int(redAlone[2]);
+  EXPECT_TRUE(close(redAlone, {160, 32, 32, 255}, 6))
+      << "half red over grey: " << int(redAlone[0]) << "," << int(redAlone[1]) << "," << int(redAlone[2]);
 }
 
 // Viewports of one overlay are put into its buffer in their order, each with its effects done:
@@ -1366,8 +1482,8 @@ TEST_F(OitRenditionTest, TransparencyAndAntiAliasingCombine)
   client.defineProperty(L"FXAAEnable", HxRxVariantValue(true));
   const auto [redFirst, softened] = frame(true);
   const auto blueFirst = frame(false).first;
-  EXPECT_TRUE(close(redFirst, blueFirst, 2)) << int(redFirst[0]) << "," << int(redFirst[2]) << " against "
-                                             << int(blueFirst[0]) << "," << int(blueFirst[2]);
+  EXPECT_TRUE(close(redFirst, blueFirst, 2))
+      << int(redFirst[0]) << "," << int(redFirst[2]) << " against " << int(blueFirst[0]) << "," << int(blueFirst[2]);
   EXPECT_GT(redFirst[0], 64) << "red shows in the overlap";
   EXPECT_GT(redFirst[2], 64) << "so does blue";
   EXPECT_GT(softened, 10) << "the slanted edge is blended";
@@ -1467,6 +1583,7 @@ TEST_F(GlRenditionTest, ThickLinesKeepTheirLinetype)
     return litAndGaps(client);
   };
   // Widened on the processor, then by the geometry shader.
+  client.defineProperty(L"LineweightOptimization", HxRxVariantValue(0u));
   for (const unsigned usage : {0u, 1u}) {
     SCOPED_TRACE(usage ? "geometry shader" : "CPU");
     const auto solid = drawLine(usage, 0);
@@ -1593,8 +1710,7 @@ private:
 };
 
 // A square at depth `z` (nearer when smaller) drawn with the depth test on.
-void depthTestedSquare(HxSrVisFlatMetafileContainer& c, float x0, float x1, float z, std::uint8_t r,
-                       std::uint8_t g)
+void depthTestedSquare(HxSrVisFlatMetafileContainer& c, float x0, float x1, float z, std::uint8_t r, std::uint8_t g)
 {
   c.freeBuffer();
   c.clearSrVisFlatContainer();
@@ -1716,8 +1832,8 @@ TEST(GlRenditionSceneGraph, DrawsTheFramesTheListDraws)
   };
   const Step steps[] = {
       {"list 1 0 20 21 22 23", {20, 21, 23}, kBlue, kGreen},
-      {"list 1 0 21 20 22 23", {21, 20, 23}, kRed, kGreen},  // the order decides what lies on top
-      {"metafile-hide 23", {21, 20, 23}, kRed, kGrey},  // solved, but the presentation skips it
+      {"list 1 0 21 20 22 23", {21, 20, 23}, kRed, kGreen}, // the order decides what lies on top
+      {"metafile-hide 23", {21, 20, 23}, kRed, kGrey},      // solved, but the presentation skips it
       {"metafile-show 23\nlist 1 0 21 23", {21, 23}, kBlue, kGreen},
   };
   for (const Step& step : steps) {
@@ -1777,3 +1893,19 @@ TEST(GlRenditionSceneGraph, GpuPicksOverAUnionNameItsMembers)
 }
 
 } // namespace
+
+TEST_F(GlRenditionTest, AFrameTheDevicesBufferCannotTakeIsReported)
+{
+  const std::string refused = "The frame could not be taken into the device's buffer.";
+  auto reported = [&] {
+    for (const std::string& w : client.warnings())
+      if (w == refused)
+        return true;
+    return false;
+  };
+  update();
+  EXPECT_FALSE(reported());
+  client.bufferRefused = true;
+  device.run("update");
+  EXPECT_TRUE(reported());
+}

@@ -1,5 +1,10 @@
 #pragma once
 
+// The test contexts look up uniform locations themselves.
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES 1
+#endif
+
 #include "ContextRenditionClient.h"
 
 #include "HxRenderHarnessClient.h"
@@ -11,7 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 // A harness client that may ask for partial updates and for a blending mode.
 class LitViewportClient : public HxRenderHarnessClient
@@ -22,6 +32,23 @@ public:
   int blendingMode() const override { return blending; }
   bool partial = false;
   int blending = 0;
+};
+
+// The real GL context, noting the blur directions sent to the ambient-occlusion blur: the
+// programs that take both a blur direction and a depth texture.
+class OcclusionBlurRecordingContext : public HxGLES2LocalContextImpl
+{
+public:
+  void noglUniform2fv(int location, int count, const float* value) const override
+  {
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    if (program && location >= 0 && location == glGetUniformLocation(GLuint(program), "u_TextureBlurDirection") &&
+        glGetUniformLocation(GLuint(program), "u_DepthTextureUnit") >= 0)
+      occlusionBlurDirections.emplace_back(value[0], value[1]);
+    HxGLES2LocalContextImpl::noglUniform2fv(location, count, value);
+  }
+  mutable std::vector<std::pair<float, float>> occlusionBlurDirections;
 };
 
 // A 64-pixel window over black with viewport 1 showing metafile 20 under an ambient light, for
@@ -60,7 +87,7 @@ protected:
   void shade(bool shaded) { setViewportShading(*rendition, 1, true, shaded); }
 
   LitViewportClient client{64, 64};
-  ContextRenditionClient<HxGLES2LocalContextImpl> renditionClient;
+  ContextRenditionClient<OcclusionBlurRecordingContext> renditionClient;
   HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
   HxRenderHarnessScriptedDevice device{*rendition, client};
 };

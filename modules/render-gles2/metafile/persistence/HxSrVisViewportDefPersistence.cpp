@@ -5,13 +5,15 @@
 #include "persistence/HxSrVisIdMap.h"
 #include "persistence/HxSrVisMetafilePersistence.h"
 
-bool hxSrVisSaveViewportDef(HxGsFiler& filer, const HxSrVisViewportDef& def) {
+bool hxSrVisSaveViewportDef(HxGsFiler& filer, const HxSrVisViewportDef& def)
+{
   filer.wrUInt16(def.flags);
   filer.wrUInt64(def.viewportId);
   return true;
 }
 
-bool hxSrVisLoadViewportDef(HxGsFiler& filer, HxSrVisViewportDef& def, const HxSrVisIdMap* idMap) {
+bool hxSrVisLoadViewportDef(HxGsFiler& filer, HxSrVisViewportDef& def, const HxSrVisIdMap* idMap)
+{
   return hxSrVisLoadDef(
       def, idMap,
       [&](HxSrVisViewportDef& d) {
@@ -21,69 +23,97 @@ bool hxSrVisLoadViewportDef(HxGsFiler& filer, HxSrVisViewportDef& def, const HxS
       hxSrVisLoadPostprocessViewportDef);
 }
 
-bool hxSrVisLoadPostprocessViewportDef(HxSrVisViewportDef& def, const HxSrVisIdMap& idMap) {
+bool hxSrVisLoadPostprocessViewportDef(HxSrVisViewportDef& def, const HxSrVisIdMap& idMap)
+{
   idMap.translate(kIdViewport, def.viewportId);
   return true;
 }
 
-bool hxSrVisSaveViewportLineStyleDef(HxGsFiler& filer, const HxSrVisViewportLineStyleDef& def) {
+bool hxSrVisSaveViewportLineStyleDef(HxGsFiler& filer, const HxSrVisViewportLineStyleDef& def)
+{
   filer.wrInt32A(def.lineStyle);
   return true;
 }
 
-bool hxSrVisLoadViewportLineStyleDef(HxGsFiler& filer, HxSrVisViewportLineStyleDef& def) {
+bool hxSrVisLoadViewportLineStyleDef(HxGsFiler& filer, HxSrVisViewportLineStyleDef& def)
+{
   return hxSrVisLoadDef(def, [&](HxSrVisViewportLineStyleDef& d) { d.lineStyle = filer.rdInt32A(); });
 }
 
-bool hxSrVisSaveViewportFadingDef(HxGsFiler& filer, const HxSrVisViewportFadingDef& def) {
+bool hxSrVisSaveViewportFadingDef(HxGsFiler& filer, const HxSrVisViewportFadingDef& def)
+{
   filer.wrInt32A(def.fading);
   return true;
 }
 
-bool hxSrVisLoadViewportFadingDef(HxGsFiler& filer, HxSrVisViewportFadingDef& def) {
+bool hxSrVisLoadViewportFadingDef(HxGsFiler& filer, HxSrVisViewportFadingDef& def)
+{
   return hxSrVisLoadDef(def, [&](HxSrVisViewportFadingDef& d) { d.fading = filer.rdInt32A(); });
 }
 
-bool hxSrVisSaveViewportLineweightsDef(HxGsFiler& filer, const HxSrVisViewportLineweightsDef& def) {
+bool hxSrVisSaveViewportLineweightsDef(HxGsFiler& filer, const HxSrVisViewportLineweightsDef& def)
+{
   filer.wrByteArray(uint32_t(def.lineweights.size()), def.lineweights.data());
   filer.wrDouble(def.scale);
   return true;
 }
 
-bool hxSrVisLoadViewportLineweightsDef(HxGsFiler& filer, HxSrVisViewportLineweightsDef& def) {
+bool hxSrVisLoadViewportLineweightsDef(HxGsFiler& filer, HxSrVisViewportLineweightsDef& def)
+{
   return hxSrVisLoadDef(def, [&](HxSrVisViewportLineweightsDef& d) {
     d.lineweights = filer.rdByteArray();
     d.scale = filer.rdDouble();
   });
 }
 
-bool hxSrVisSaveViewportShadingDef(HxGsFiler& filer, const HxSrVisViewportShadingDef& def) {
+namespace {
+// Bit 0 tells whether the first flag is set and bits 1 to 4 the other four, as older
+// streams have them; the first flag's own value, when above 1, sits in bits 8 to 15 so
+// that it cannot run into the others.
+uint32_t packShadingFlags(const uint8_t flags[5])
+{
+  uint32_t packed = flags[0] ? 1u : 0u;
+  for (int i = 1; i < 5; ++i)
+    if (flags[i])
+      packed |= 1u << i;
+  if (flags[0] > 1)
+    packed |= uint32_t(flags[0]) << 8;
+  return packed;
+}
+
+void unpackShadingFlags(uint32_t packed, uint8_t flags[5])
+{
+  const uint8_t first = uint8_t(packed >> 8);
+  flags[0] = first ? first : uint8_t(packed & 1u);
+  for (int i = 1; i < 5; ++i)
+    flags[i] = (packed >> i) & 1u;
+}
+} // namespace
+
+bool hxSrVisSaveViewportShadingDef(HxGsFiler& filer, const HxSrVisViewportShadingDef& def)
+{
   filer.wrUInt64(def.programId);
   filer.wrUInt64(def.visualStyleId);
-  uint32_t packed = def.flags[0];
-  for (int i = 1; i < 5; ++i)
-    if (def.flags[i]) packed |= 1u << i;
-  filer.wrUInt32(packed);
+  filer.wrUInt32(packShadingFlags(def.flags));
   filer.wrInt32A(def.mode);
   return true;
 }
 
-bool hxSrVisLoadViewportShadingDef(HxGsFiler& filer, HxSrVisViewportShadingDef& def,
-                                   const HxSrVisIdMap* idMap) {
+bool hxSrVisLoadViewportShadingDef(HxGsFiler& filer, HxSrVisViewportShadingDef& def, const HxSrVisIdMap* idMap)
+{
   return hxSrVisLoadDef(
       def, idMap,
       [&](HxSrVisViewportShadingDef& d) {
         d.programId = filer.rdUInt64();
         d.visualStyleId = filer.rdUInt64();
-        filer.rdUInt32();  // the packed flags are not restored: every flag comes back on
-        for (uint8_t& flag : d.flags) flag = 1;
+        unpackShadingFlags(filer.rdUInt32(), d.flags);
         d.mode = filer.rdInt32A();
       },
       hxSrVisLoadPostprocessViewportShadingDef);
 }
 
-bool hxSrVisLoadPostprocessViewportShadingDef(HxSrVisViewportShadingDef& def,
-                                              const HxSrVisIdMap& idMap) {
+bool hxSrVisLoadPostprocessViewportShadingDef(HxSrVisViewportShadingDef& def, const HxSrVisIdMap& idMap)
+{
   idMap.translate(kIdProgram, def.programId);
   idMap.translate(kIdVisualStyle, def.visualStyleId);
   return true;

@@ -21,10 +21,8 @@ bool hxSrVisLoadViewportFadingDef(HxGsFiler& filer, HxSrVisViewportFadingDef& de
 bool hxSrVisSaveViewportLineweightsDef(HxGsFiler& filer, const HxSrVisViewportLineweightsDef& def);
 bool hxSrVisLoadViewportLineweightsDef(HxGsFiler& filer, HxSrVisViewportLineweightsDef& def);
 
-// The five flag bytes are saved packed into one word; a load sets all five to 1 and
-// does not read them back from the word.
+// The five flag bytes are saved packed into one word and read back from it: the first
+// keeps its value, the other four come back as 0 or 1.
 bool hxSrVisSaveViewportShadingDef(HxGsFiler& filer, const HxSrVisViewportShadingDef& def);
-bool hxSrVisLoadViewportShadingDef(HxGsFiler& filer, HxSrVisViewportShadingDef& def,
-                                   const HxSrVisIdMap* idMap);
-bool hxSrVisLoadPostprocessViewportShadingDef(HxSrVisViewportShadingDef& def,
-                                              const HxSrVisIdMap& idMap);
+bool hxSrVisLoadViewportShadingDef(HxGsFiler& filer, HxSrVisViewportShadingDef& def, const HxSrVisIdMap* idMap);
+bool hxSrVisLoadPostprocessViewportShadingDef(HxSrVisViewportShadingDef& def, const HxSrVisIdMap& idMap);

@@ -17,10 +17,13 @@
 namespace {
 
 // Definitions filled with values that differ from each other and from the defaults.
-HxSrVisViewParamsDef viewParams() {
+HxSrVisViewParamsDef viewParams()
+{
   HxSrVisViewParamsDef d;
-  for (int i = 0; i < 6; ++i) d.matrices[i](0, 3) = i + 1;
-  for (int i = 0; i < 3; ++i) d.axes[i] = HxGeVector3d(i, 10 + i, 20 + i);
+  for (int i = 0; i < 6; ++i)
+    d.matrices[i](0, 3) = i + 1;
+  for (int i = 0; i < 3; ++i)
+    d.axes[i] = HxGeVector3d(i, 10 + i, 20 + i);
   d.origin = HxGePoint3d(1, 2, 3);
   d.firstFlag = true;
   d.values[0] = 0.5, d.values[1] = 1.5, d.values[2] = 2.5;
@@ -31,23 +34,27 @@ HxSrVisViewParamsDef viewParams() {
   return d;
 }
 
-HxSrVisLightDef light() {
+HxSrVisLightDef light()
+{
   HxSrVisLightDef d;
   d.type = 2;
   d.position = HxGePoint3d(1, 2, 3);
   d.direction = HxGeVector3d(0, 0, -1);
-  for (int i = 0; i < 12; ++i) d.values[i] = float(i) + 0.25f;
+  for (int i = 0; i < 12; ++i)
+    d.values[i] = float(i) + 0.25f;
   d.parameters[0] = 7, d.parameters[1] = 8, d.parameters[2] = 9;
   d.flags = 0x55;
   return d;
 }
 
-HxSrVisMaterialDef material() {
+HxSrVisMaterialDef material()
+{
   HxSrVisMaterialDef d;
   for (int c = 0; c < 10; ++c)
     for (int h = 0; h < 2; ++h) {
       HxSrVisMaterialChannelDef::Half& half = d.channels[c].halves[h];
-      for (int i = 0; i < 8; ++i) half.values[i] = float(c * 100 + h * 10 + i);
+      for (int i = 0; i < 8; ++i)
+        half.values[i] = float(c * 100 + h * 10 + i);
       half.textureId = c == 0 ? 0 : uint64_t(c * 2 + h);
       half.words[0] = uint32_t(c), half.words[1] = uint32_t(h);
     }
@@ -58,7 +65,8 @@ HxSrVisMaterialDef material() {
 // lost, swapped or read with another operation changes the second sequence.
 template <class Def>
 void expectRoundTrip(const Def& def, const std::function<bool(HxGsFiler&, const Def&)>& save,
-                     const std::function<bool(HxGsFiler&, Def&)>& load, const char* name) {
+                     const std::function<bool(HxGsFiler&, Def&)>& load, const char* name)
+{
   HxGsFiler first;
   EXPECT_TRUE(save(first, def));
   HxGsFiler reader;
@@ -71,10 +79,12 @@ void expectRoundTrip(const Def& def, const std::function<bool(HxGsFiler&, const 
   EXPECT_EQ(second.buffer(), first.buffer()) << name;
 }
 
-TEST(RenditionDefPersistence, EveryDefinitionRoundTrips) {
+TEST(RenditionDefPersistence, EveryDefinitionRoundTrips)
+{
   HxSrVisClientSettings settings;
   settings.obtained = true;
-  for (int i = 0; i < 5; ++i) settings.infoStrings[i] = HxAnsiString(std::string(size_t(i), 'a' + i));
+  for (int i = 0; i < 5; ++i)
+    settings.infoStrings[i] = HxAnsiString(std::string(size_t(i), 'a' + i));
   settings.featureFlags = 3, settings.maxTextureSize = 2048, settings.value = 5;
   settings.maxLineWidth = 0.5f, settings.maxPointSize = 1.5f, settings.limits[0] = 6, settings.limits[1] = 7;
   expectRoundTrip<HxSrVisClientSettings>(settings, hxSrVisSaveClientSettings, hxSrVisLoadClientSettings,
@@ -92,26 +102,23 @@ TEST(RenditionDefPersistence, EveryDefinitionRoundTrips) {
   weights.scale = 2.5;
   expectRoundTrip<HxSrVisViewportLineweightsDef>(weights, hxSrVisSaveViewportLineweightsDef,
                                                  hxSrVisLoadViewportLineweightsDef, "lineweights");
-  expectRoundTrip<HxSrVisViewportLineStyleDef>({-7}, hxSrVisSaveViewportLineStyleDef,
-                                               hxSrVisLoadViewportLineStyleDef, "line style");
-  expectRoundTrip<HxSrVisViewportFadingDef>({70}, hxSrVisSaveViewportFadingDef,
-                                            hxSrVisLoadViewportFadingDef, "fading");
+  expectRoundTrip<HxSrVisViewportLineStyleDef>({-7}, hxSrVisSaveViewportLineStyleDef, hxSrVisLoadViewportLineStyleDef,
+                                               "line style");
+  expectRoundTrip<HxSrVisViewportFadingDef>({70}, hxSrVisSaveViewportFadingDef, hxSrVisLoadViewportFadingDef, "fading");
   expectRoundTrip<HxSrVisLayerDef>({9}, hxSrVisSaveLayerDef, hxSrVisLoadLayerDef, "layer");
   expectRoundTrip<HxSrVisLayerProps>({10}, hxSrVisSaveLayerDefProps, hxSrVisLoadLayerDefProps, "layer props");
   HxSrVisExtentsDef extents;
   extents.extents[1] = HxGeExtents3d(HxGePoint3d(-1, -2, -3), HxGePoint3d(4, 5, 6));
   expectRoundTrip<HxSrVisExtentsDef>(extents, hxSrVisSaveExtentsDef, hxSrVisLoadExtentsDef, "extents");
-  auto noMap = [](auto load) {
-    return [load](HxGsFiler& f, auto& d) { return load(f, d, nullptr); };
-  };
+  auto noMap = [](auto load) { return [load](HxGsFiler& f, auto& d) { return load(f, d, nullptr); }; };
   expectRoundTrip<HxSrVisViewportDef>({3, 44}, hxSrVisSaveViewportDef, noMap(hxSrVisLoadViewportDef), "viewport");
   expectRoundTrip<HxSrVisStateBranchDef>({{1, 2, 3}, {40, 41}}, hxSrVisSaveStateBranchDef,
                                          noMap(hxSrVisLoadStateBranchDef), "state branch");
-  expectRoundTrip<HxSrVisMaterialDef>(material(), hxSrVisSaveMaterialDef, noMap(hxSrVisLoadMaterialDef),
-                                      "material");
+  expectRoundTrip<HxSrVisMaterialDef>(material(), hxSrVisSaveMaterialDef, noMap(hxSrVisLoadMaterialDef), "material");
 }
 
-TEST(RenditionDefPersistence, LayoutsFollowTheSavedOrder) {
+TEST(RenditionDefPersistence, LayoutsFollowTheSavedOrder)
+{
   HxGsFiler filer;
   hxSrVisSaveViewParamsDef(filer, viewParams());
   filer.rewind();
@@ -120,11 +127,13 @@ TEST(RenditionDefPersistence, LayoutsFollowTheSavedOrder) {
     filer.rdMatrix3d(v);
     EXPECT_EQ(v[3], i + 1);
   }
-  filer.rdPoint3d(v);  // the origin ahead of the axes
+  filer.rdPoint3d(v); // the origin ahead of the axes
   EXPECT_EQ(v[2], 3);
-  for (int i = 0; i < 3; ++i) filer.rdVector3d(v);
+  for (int i = 0; i < 3; ++i)
+    filer.rdVector3d(v);
   EXPECT_TRUE(filer.rdBool());
-  for (int i = 0; i < 3; ++i) filer.rdDouble();
+  for (int i = 0; i < 3; ++i)
+    filer.rdDouble();
   filer.rdPoint3d(v);
   EXPECT_FALSE(filer.rdBool());
   EXPECT_EQ(filer.rdDouble(), 7.5);
@@ -140,18 +149,29 @@ TEST(RenditionDefPersistence, LayoutsFollowTheSavedOrder) {
   lightFiler.rdPoint3d(v);
   lightFiler.rdVector3d(v);
   std::vector<float> floats;
-  for (int i = 0; i < 11; ++i) floats.push_back(lightFiler.rdFloat());
+  for (int i = 0; i < 11; ++i)
+    floats.push_back(lightFiler.rdFloat());
   EXPECT_EQ(floats[2], 2.25f);
   EXPECT_EQ(floats[3], 4.25f);
-  for (int i = 0; i < 4; ++i) lightFiler.rdUInt16();
+  for (int i = 0; i < 4; ++i)
+    lightFiler.rdUInt16();
   EXPECT_TRUE(lightFiler.atEnd());
 }
 
-TEST(RenditionDefPersistence, ShadingFlagsArePackedAndComeBackOn) {
-  struct Row {
+TEST(RenditionDefPersistence, ShadingFlagsComeBackAsSaved)
+{
+  struct Row
+  {
     uint8_t flags[5];
     uint32_t packed;
-  } rows[] = {{{0, 0, 0, 0, 0}, 0}, {{3, 1, 0, 1, 0}, 3 | 2 | 8}, {{1, 9, 9, 9, 9}, 1 | 2 | 4 | 8 | 16}};
+    uint8_t loaded[5];
+  } rows[] = {
+      {{0, 0, 0, 0, 0}, 0, {0, 0, 0, 0, 0}}, // a 2D viewport stays 2D
+      {{1, 0, 0, 0, 0}, 1, {1, 0, 0, 0, 0}}, // 3D, unshaded
+      {{1, 1, 1, 0, 0}, 1 | 2 | 4, {1, 1, 1, 0, 0}},
+      {{3, 0, 0, 0, 0}, 1 | 3 << 8, {3, 0, 0, 0, 0}}, // no longer mistaken for a second flag
+      {{1, 9, 9, 9, 9}, 1 | 2 | 4 | 8 | 16, {1, 1, 1, 1, 1}},
+  };
   for (const Row& r : rows) {
     HxSrVisViewportShadingDef def;
     std::copy(r.flags, r.flags + 5, def.flags);
@@ -165,14 +185,17 @@ TEST(RenditionDefPersistence, ShadingFlagsArePackedAndComeBackOn) {
     filer.rewind();
     HxSrVisViewportShadingDef loaded;
     hxSrVisLoadViewportShadingDef(filer, loaded, nullptr);
-    EXPECT_EQ(std::vector<uint8_t>(loaded.flags, loaded.flags + 5), std::vector<uint8_t>(5, 1));
+    EXPECT_EQ(std::vector<uint8_t>(loaded.flags, loaded.flags + 5), std::vector<uint8_t>(r.loaded, r.loaded + 5))
+        << int(r.flags[0]);
     EXPECT_EQ(loaded.mode, -2);
   }
 }
 
-class DefIds : public ::testing::Test {
- protected:
-  void SetUp() override {
+class DefIds : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
     map->add(kIdViewport, 44, 440);
     map->add(kIdProgram, 5, 50);
     map->add(kIdVisualStyle, 6, 60);
@@ -182,7 +205,8 @@ class DefIds : public ::testing::Test {
   }
   // Saves, then loads twice: once translating at load, once through the post-processing.
   template <class Def, class Save, class Load, class Post>
-  std::vector<Def> loadBothWays(const Def& def, Save save, Load load, Post post) {
+  std::vector<Def> loadBothWays(const Def& def, Save save, Load load, Post post)
+  {
     HxGsFiler filer;
     save(filer, def);
     std::vector<Def> out(2);
@@ -196,12 +220,13 @@ class DefIds : public ::testing::Test {
   HxSmartPtr<HxSrVisIdMap> map = HxSrVisIdMap::createObject();
 };
 
-TEST_F(DefIds, IdsAreTranslatedAtLoadOrAfterwards) {
+TEST_F(DefIds, IdsAreTranslatedAtLoadOrAfterwards)
+{
   for (const HxSrVisViewportDef& d : loadBothWays(HxSrVisViewportDef{1, 44}, hxSrVisSaveViewportDef,
                                                   hxSrVisLoadViewportDef, hxSrVisLoadPostprocessViewportDef))
     EXPECT_EQ(d.viewportId, 440u);
   HxSrVisViewportShadingDef shading;
-  shading.programId = 5, shading.visualStyleId = 7;  // 7 has no entry and keeps its value
+  shading.programId = 5, shading.visualStyleId = 7; // 7 has no entry and keeps its value
   for (const auto& d : loadBothWays(shading, hxSrVisSaveViewportShadingDef, hxSrVisLoadViewportShadingDef,
                                     hxSrVisLoadPostprocessViewportShadingDef)) {
     EXPECT_EQ(d.programId, 50u);
@@ -209,18 +234,19 @@ TEST_F(DefIds, IdsAreTranslatedAtLoadOrAfterwards) {
   }
   for (const auto& d : loadBothWays(HxSrVisStateBranchDef{{40}, {40, 41}}, hxSrVisSaveStateBranchDef,
                                     hxSrVisLoadStateBranchDef, hxSrVisLoadPostprocessStateBranchDef)) {
-    EXPECT_EQ(d.markers, std::vector<uint64_t>{40});  // only the second array holds ids
+    EXPECT_EQ(d.markers, std::vector<uint64_t>{40}); // only the second array holds ids
     EXPECT_EQ(d.childIds, (std::vector<uint64_t>{400, 41}));
   }
-  for (const auto& d : loadBothWays(material(), hxSrVisSaveMaterialDef, hxSrVisLoadMaterialDef,
-                                    hxSrVisLoadPostprocessMaterialDef)) {
-    EXPECT_EQ(d.channels[0].halves[0].textureId, 0u);   // no texture stays none
-    EXPECT_EQ(d.channels[1].halves[1].textureId, 30u);  // 3 has an entry
-    EXPECT_EQ(d.channels[2].halves[0].textureId, 4u);   // 4 has none
+  for (const auto& d :
+       loadBothWays(material(), hxSrVisSaveMaterialDef, hxSrVisLoadMaterialDef, hxSrVisLoadPostprocessMaterialDef)) {
+    EXPECT_EQ(d.channels[0].halves[0].textureId, 0u);  // no texture stays none
+    EXPECT_EQ(d.channels[1].halves[1].textureId, 30u); // 3 has an entry
+    EXPECT_EQ(d.channels[2].halves[0].textureId, 4u);  // 4 has none
   }
 }
 
-TEST_F(DefIds, AMetafileDefinitionCreatesItsContainerAndTranslatesItsRecords) {
+TEST_F(DefIds, AMetafileDefinitionCreatesItsContainerAndTranslatesItsRecords)
+{
   HxSrVisMetafileDef def;
   def.metafile = HxSmartPtr<HxSrVisMetafileContainer>(new HxSrVisMetafileContainer);
   def.metafile->setDisplayFlags(0x21);
@@ -230,8 +256,8 @@ TEST_F(DefIds, AMetafileDefinitionCreatesItsContainerAndTranslatesItsRecords) {
   }
   def.extents = HxGeExtents3d(HxGePoint3d(0, 0, 0), HxGePoint3d(1, 2, 3));
   def.id = 44;
-  for (const HxSrVisMetafileDef& d : loadBothWays(def, hxSrVisSaveMetafileDef, hxSrVisLoadMetafileDef,
-                                                  hxSrVisLoadPostprocessMetafileDef)) {
+  for (const HxSrVisMetafileDef& d :
+       loadBothWays(def, hxSrVisSaveMetafileDef, hxSrVisLoadMetafileDef, hxSrVisLoadPostprocessMetafileDef)) {
     ASSERT_TRUE(d.metafile);
     EXPECT_NE(d.metafile.get(), def.metafile.get());
     EXPECT_EQ(d.metafile->displayFlags(), 0x21);
@@ -250,7 +276,8 @@ TEST_F(DefIds, AMetafileDefinitionCreatesItsContainerAndTranslatesItsRecords) {
   EXPECT_FALSE(loaded.extents.isValidExtents());
 }
 
-TEST(RenditionDefPersistence, ARefusedLoadLeavesTheDefinitionAsItWas) {
+TEST(RenditionDefPersistence, ARefusedLoadLeavesTheDefinitionAsItWas)
+{
   const HxSrVisLightDef original = light();
   HxGsFiler full;
   hxSrVisSaveLightDef(full, original);
@@ -271,4 +298,4 @@ TEST(RenditionDefPersistence, ARefusedLoadLeavesTheDefinitionAsItWas) {
   EXPECT_EQ(branch.childIds, std::vector<uint64_t>{2});
 }
 
-}  // namespace
+} // namespace

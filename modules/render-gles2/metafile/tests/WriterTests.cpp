@@ -19,43 +19,48 @@ using Lines = std::vector<std::string>;
 constexpr uint32_t kValues = 0x20;
 constexpr uint32_t kTriangles = 2, kLines = 1, kLineStrip = 9, kPoints = 3;
 
-std::vector<HxGePoint3d> points(uint32_t n, double z = 0) {
+std::vector<HxGePoint3d> points(uint32_t n, double z = 0)
+{
   std::vector<HxGePoint3d> p(n);
-  for (uint32_t i = 0; i < n; ++i) p[i] = {double(i), double(i % 7), z};
+  for (uint32_t i = 0; i < n; ++i)
+    p[i] = {double(i), double(i % 7), z};
   return p;
 }
 
-struct MetafileWriter : ::testing::Test {
+struct MetafileWriter : ::testing::Test
+{
   Writer writer;
   HxSrVisFlatMetafileContainer container;
 
-  Writer::Entry* add(uint32_t packFlags, uint32_t n, Writer::AccessType access = Writer::kFindOrCreate,
-                     double z = 0) {
+  Writer::Entry* add(uint32_t packFlags, uint32_t n, Writer::AccessType access = Writer::kFindOrCreate, double z = 0)
+  {
     Writer::Entry* e = writer.getPackEntry(packFlags, nullptr, access);
     const auto p = points(n, z);
     writer.addVertexes(e, n, p.data(), nullptr, kValues);
     writer.releasePackEntry(e);
     return e;
   }
-  Lines finish() {
+  Lines finish()
+  {
     writer.completeWriting(false);
     hxSrVisValidateMetafile(container, HxSrVisMetafileParser::kScheme0);
     return describeRecords(container);
   }
 };
 
-TEST_F(MetafileWriter, ConsecutiveCompatibleEntriesShareOnePackage) {
+TEST_F(MetafileWriter, ConsecutiveCompatibleEntriesShareOnePackage)
+{
   writer.beginWriting(&container, false);
   add(kTriangles, 3);
   add(kTriangles, 6, Writer::kCreate);
-  EXPECT_EQ(finish(), (Lines{"EnableArray 0 0", "DrawArrays 4 0 3", "DrawArrays 4 3 6",
-                             "DisableArray 0"}));
+  EXPECT_EQ(finish(), (Lines{"EnableArray 0 0", "DrawArrays 4 0 3", "DrawArrays 4 3 6", "DisableArray 0"}));
   ASSERT_EQ(container.numArrays(), 1u);
   EXPECT_EQ(container.array(0).count(), 27u);
   EXPECT_EQ(container.array(0).dataSize(), HxSrVisArrayWrapper::kDs32);
 }
 
-TEST_F(MetafileWriter, LoneLinesAndPointsBecomeSingleRecords) {
+TEST_F(MetafileWriter, LoneLinesAndPointsBecomeSingleRecords)
+{
   writer.beginWriting(&container, false);
   add(kLines, 2);
   EXPECT_EQ(finish(), (Lines{"VLine 0 0 0 1 1 0"}));
@@ -65,7 +70,8 @@ TEST_F(MetafileWriter, LoneLinesAndPointsBecomeSingleRecords) {
   EXPECT_EQ(finish(), (Lines{"DPoint 0 0 0"}));
 }
 
-TEST_F(MetafileWriter, StripsWrittenInBatchesDrawOneRunEach) {
+TEST_F(MetafileWriter, StripsWrittenInBatchesDrawOneRunEach)
+{
   writer.beginWriting(&container, false);
   Writer::Entry* e = writer.getPackEntry(kLineStrip, nullptr, Writer::kFindOrCreate);
   const auto p = points(9);
@@ -73,11 +79,12 @@ TEST_F(MetafileWriter, StripsWrittenInBatchesDrawOneRunEach) {
   writer.addVertexes(e, 4, p.data(), nullptr, kValues);
   writer.addVertexes(e, 2, p.data(), nullptr, kValues);
   writer.releasePackEntry(e);
-  EXPECT_EQ(finish(), (Lines{"EnableArray 0 0", "DrawArrays 3 0 3", "DrawArrays 3 3 4",
-                             "DrawArrays 3 7 2", "DisableArray 0"}));
+  EXPECT_EQ(finish(),
+            (Lines{"EnableArray 0 0", "DrawArrays 3 0 3", "DrawArrays 3 3 4", "DrawArrays 3 7 2", "DisableArray 0"}));
 }
 
-TEST_F(MetafileWriter, TraitsAreWrittenAsDifferencesAndReturnToDefaults) {
+TEST_F(MetafileWriter, TraitsAreWrittenAsDifferencesAndReturnToDefaults)
+{
   writer.beginWriting(&container, false);
   Writer::Entry* a = writer.getPackEntry(kLines, nullptr, Writer::kCreate);
   writer.setColor(a, {255, 0, 0, 255});
@@ -90,12 +97,13 @@ TEST_F(MetafileWriter, TraitsAreWrittenAsDifferencesAndReturnToDefaults) {
   writer.setColor(b, {0, 0, 255, 255});
   writer.addVertexes(b, 4, p.data(), nullptr, kValues);
   writer.releasePackEntry(b);
-  EXPECT_EQ(finish(), (Lines{"EnableOpt 0", "Color 255 0 0 255", "Program 7", "EnableArray 0 0",
-                             "DrawArrays 1 0 4", "Color 0 0 255 255", "DrawArrays 1 4 4",
-                             "DisableArray 0", "DisableOpt 0", "Program 18446744073709551615"}));
+  EXPECT_EQ(finish(), (Lines{"EnableOpt 0", "Color 255 0 0 255", "Program 7", "EnableArray 0 0", "DrawArrays 1 0 4",
+                             "Color 0 0 255 255", "DrawArrays 1 4 4", "DisableArray 0", "DisableOpt 0",
+                             "Program 18446744073709551615"}));
 }
 
-TEST_F(MetafileWriter, TraitRecordsMergeOnlyWhenNothingCameBetween) {
+TEST_F(MetafileWriter, TraitRecordsMergeOnlyWhenNothingCameBetween)
+{
   writer.beginWriting(&container, false);
   HxSrVisWrTraitsState stream;
   HxSrVisWrTraitValue one, zero, red, blue;
@@ -107,16 +115,17 @@ TEST_F(MetafileWriter, TraitRecordsMergeOnlyWhenNothingCameBetween) {
   EXPECT_FALSE(stream.holds(HxSrVisWrTouchFlags::kCullFace));
   writer.setTrait(stream, HxSrVisWrTouchFlags::kColor, red, {nullptr, 2});
   writer.setTrait(stream, HxSrVisWrTouchFlags::kColor, blue, {nullptr, 2});
-  writer.setTrait(stream, HxSrVisWrTouchFlags::kColor, blue, {nullptr, 2});  // held already
+  writer.setTrait(stream, HxSrVisWrTouchFlags::kColor, blue, {nullptr, 2}); // held already
   writer.setFlags(writer.flags() | Writer::kKeepTraits);
   writer.appendMetafile(99);
   EXPECT_EQ(finish(), (Lines{"CullFace 0", "Color 0 0 255 255", "Metafile 99"}));
 }
 
-TEST_F(MetafileWriter, AlignedRecordsArePadded) {
+TEST_F(MetafileWriter, AlignedRecordsArePadded)
+{
   writer.setFlags(Writer::kAlignRecords);
   writer.beginWriting(&container, false);
-  writer.setColor(nullptr, {1, 2, 3, 4});  // five bytes: the metafile record needs padding
+  writer.setColor(nullptr, {1, 2, 3, 4}); // five bytes: the metafile record needs padding
   writer.appendMetafile(5);
   writer.completeWriting(true);
   const uint8_t* bytes = container.memoryPtr(0);
@@ -125,7 +134,8 @@ TEST_F(MetafileWriter, AlignedRecordsArePadded) {
   EXPECT_EQ(bytes[7], kMrMetafile);
 }
 
-TEST_F(MetafileWriter, OnlyTraitRecordsLeaveAnEmptyContainer) {
+TEST_F(MetafileWriter, OnlyTraitRecordsLeaveAnEmptyContainer)
+{
   writer.beginWriting(&container, false);
   writer.setColor(nullptr, {1, 2, 3, 4});
   writer.appendDummyObject();
@@ -133,9 +143,10 @@ TEST_F(MetafileWriter, OnlyTraitRecordsLeaveAnEmptyContainer) {
   EXPECT_EQ(container.size(), 0u);
 }
 
-TEST_F(MetafileWriter, IndexedEntriesAboveTheLimitAreSubdivided) {
+TEST_F(MetafileWriter, IndexedEntriesAboveTheLimitAreSubdivided)
+{
   writer.beginWriting(&container, false);
-  const uint32_t n = 70000;  // 23,333 independent triangles and one unused vertex
+  const uint32_t n = 70000; // 23,333 independent triangles and one unused vertex
   Writer::Entry* e = writer.getPackEntry(kTriangles | 0x20, nullptr, Writer::kCreate);
   const auto p = points(n);
   std::vector<int32_t> indexes(n - 1);
@@ -146,7 +157,8 @@ TEST_F(MetafileWriter, IndexedEntriesAboveTheLimitAreSubdivided) {
   const Lines records = finish();
   uint64_t drawn = 0;
   for (const std::string& r : records) {
-    if (r.rfind("DrawElements", 0) == 0) drawn += std::stoul(r.substr(15));
+    if (r.rfind("DrawElements", 0) == 0)
+      drawn += std::stoul(r.substr(15));
   }
   EXPECT_EQ(drawn, n - 1);
   for (uint32_t i = 0; i < container.numArrays(); ++i) {
@@ -160,18 +172,20 @@ TEST_F(MetafileWriter, IndexedEntriesAboveTheLimitAreSubdivided) {
   }
 }
 
-TEST_F(MetafileWriter, PlainStripsAboveTheLimitOverlapAtTheCut) {
+TEST_F(MetafileWriter, PlainStripsAboveTheLimitOverlapAtTheCut)
+{
   writer.setVertexLimits(0xFFFF, 100);
   writer.beginWriting(&container, false);
   add(kLineStrip, 150);
-  EXPECT_EQ(finish(), (Lines{"EnableArray 0 0", "DrawArrays 3 0 100", "DisableArray 0",
-                             "EnableArray 0 1", "DrawArrays 3 0 51", "DisableArray 0"}));
+  EXPECT_EQ(finish(), (Lines{"EnableArray 0 0", "DrawArrays 3 0 100", "DisableArray 0", "EnableArray 0 1",
+                             "DrawArrays 3 0 51", "DisableArray 0"}));
   EXPECT_EQ(container.array(1).dataAs<float>()[0], 99.0f);
 }
 
-TEST_F(MetafileWriter, SelectionMarkersTravelAsArraysShiftedIntoThePackage) {
+TEST_F(MetafileWriter, SelectionMarkersTravelAsArraysShiftedIntoThePackage)
+{
   writer.beginWriting(&container, false);
-  add(kTriangles | 0x10000, 3, Writer::kCreate);  // opens the package: the next shifts by 3
+  add(kTriangles | 0x10000, 3, Writer::kCreate); // opens the package: the next shifts by 3
   Writer::Entry* e = writer.getPackEntry(kTriangles | 0x10000, nullptr, Writer::kCreate);
   const auto p = points(6);
   writer.setSelectionMarker(e, 11);
@@ -180,9 +194,8 @@ TEST_F(MetafileWriter, SelectionMarkersTravelAsArraysShiftedIntoThePackage) {
   writer.addVertexes(e, 3, p.data(), nullptr, kValues);
   writer.releasePackEntry(e);
   const Lines records = finish();
-  EXPECT_EQ(records, (Lines{"EnableArray 0 0", "DrawArrays 4 0 3", "EnableMarkerArray 0 1",
-                            "DrawArrays 4 3 6", "DisableMarkerArray 0", "DisableArray 0",
-                            "SelectionMarker 0"}));
+  EXPECT_EQ(records, (Lines{"EnableArray 0 0", "DrawArrays 4 0 3", "EnableMarkerArray 0 1", "DrawArrays 4 3 6",
+                            "DisableMarkerArray 0", "DisableArray 0", "SelectionMarker 0"}));
   const auto* marks = container.array(1).dataAs<HxSrVisMarker>();
   ASSERT_EQ(container.array(1).count(), 2u);
   EXPECT_EQ(marks[0].marker, 11u);
@@ -191,30 +204,33 @@ TEST_F(MetafileWriter, SelectionMarkersTravelAsArraysShiftedIntoThePackage) {
   EXPECT_EQ(marks[1].position, 6u);
 }
 
-TEST_F(MetafileWriter, VertexDataErrorsLeaveTheEntryAlone) {
+TEST_F(MetafileWriter, VertexDataErrorsLeaveTheEntryAlone)
+{
   writer.beginWriting(&container, false);
   Writer::Entry* strip = writer.getPackEntry(10 | 0x20, nullptr, Writer::kCreate);
   const int32_t idx[] = {0, 1, 2};
   const HxSrVisColorRGBA colors[] = {{1, 2, 3, 4}};
   EXPECT_EQ(thrownCode([&] { writer.addColors(strip, 1, colors, HxSrVisColorRGBA::kRGBA, 255, nullptr, kValues); }),
             long(kSrVisInvalidInput));
-  EXPECT_EQ(thrownCode([&] { writer.addVertexes(strip, 3, static_cast<const HxGePoint3d*>(nullptr), nullptr, kValues); }),
-            long(kSrVisNullArgument));
+  EXPECT_EQ(
+      thrownCode([&] { writer.addVertexes(strip, 3, static_cast<const HxGePoint3d*>(nullptr), nullptr, kValues); }),
+      long(kSrVisNullArgument));
   writer.addIndexes(strip, 3, idx, nullptr, true, 0, kValues);
   EXPECT_EQ(thrownCode([&] { writer.addIndexes(strip, 3, idx, nullptr, true, 0, kValues); }),
             long(kSrVisIndexesAlreadySet));
   EXPECT_EQ(strip->indexCount(), 3u);
   EXPECT_EQ(thrownCode([&] { writer.releasePackEntry(nullptr); }), long(kSrVisNullArgument));
   writer.addVertexes(strip, 4, static_cast<const HxGePoint3d*>(nullptr), nullptr, 0);
-  EXPECT_EQ(strip->vertexCount(), 4u);  // lengthened only
+  EXPECT_EQ(strip->vertexCount(), 4u); // lengthened only
 }
 
-TEST_F(MetafileWriter, ColoursAndIndexesTakeTheEntryStorageForm) {
+TEST_F(MetafileWriter, ColoursAndIndexesTakeTheEntryStorageForm)
+{
   writer.setFlags(Writer::kFloatArrays | Writer::kShortIndexes);
   writer.beginWriting(&container, false);
   Writer::Entry* e = writer.getPackEntry(kTriangles | 0x20 | 0x40, nullptr, Writer::kCreate);
   const HxSrVisColorRGBA colors[] = {{0x10, 0x20, 0x30, 0xC3}};
-  writer.addColors(e, 3, colors, HxSrVisColorRGBA::kBGRX, 128, nullptr, 0x40);  // repeat one
+  writer.addColors(e, 3, colors, HxSrVisColorRGBA::kBGRX, 128, nullptr, 0x40); // repeat one
   ASSERT_FALSE(e->colors().baseForm);
   EXPECT_FLOAT_EQ(e->colors().flt[2].v[0], 0x30 / 255.0f);
   EXPECT_FLOAT_EQ(e->colors().flt[2].v[3], 128 / 255.0f);
@@ -224,7 +240,8 @@ TEST_F(MetafileWriter, ColoursAndIndexesTakeTheEntryStorageForm) {
   writer.releasePackEntry(e);
 }
 
-TEST_F(MetafileWriter, AnalyserWritesNothingButTracksContent) {
+TEST_F(MetafileWriter, AnalyserWritesNothingButTracksContent)
+{
   writer.beginWriting(nullptr, false);
   EXPECT_TRUE(writer.flags() & Writer::kNoContainer);
   Writer::Entry* e = add(kTriangles, 3);
@@ -233,7 +250,8 @@ TEST_F(MetafileWriter, AnalyserWritesNothingButTracksContent) {
   EXPECT_TRUE(writer.contentFlags() & Writer::kContentAnalysed);
 }
 
-TEST_F(MetafileWriter, InheritedEntriesDrawWithTheirBaseArrays) {
+TEST_F(MetafileWriter, InheritedEntriesDrawWithTheirBaseArrays)
+{
   writer.beginWriting(&container, false);
   Writer::Entry* base = writer.getPackEntry(kTriangles | 0x20, nullptr, Writer::kCreate);
   const auto p = points(4);
@@ -247,15 +265,20 @@ TEST_F(MetafileWriter, InheritedEntriesDrawWithTheirBaseArrays) {
   EXPECT_EQ(lines->vertexCount(), 4u);
   EXPECT_EQ(lines->ownVertexCount(), 0u);
   writer.addIndexes(lines, 2, edge, nullptr, true, 0, kValues);
-  writer.movePackEntryAfter(base, lines);  // keeps the dependent right behind its base
+  writer.movePackEntryAfter(base, lines); // keeps the dependent right behind its base
   EXPECT_TRUE(writer.isPackEntryAfter(base, lines));
   writer.releasePackEntry(lines);
   writer.releasePackEntry(base);
   EXPECT_EQ(finish(), (Lines{"EnableArray 0 0", "DrawElements 4 3 1", "ILine 2 3", "DisableArray 0"}));
 }
 
-TEST_F(MetafileWriter, GeneratedSelectionMarkersStartFromTheBase) {
-  struct Row { bool absolute; std::vector<uint32_t> positions; };
+TEST_F(MetafileWriter, GeneratedSelectionMarkersStartFromTheBase)
+{
+  struct Row
+  {
+    bool absolute;
+    std::vector<uint32_t> positions;
+  };
   const Row rows[] = {{false, {3, 6}}, {true, {0, 3, 6}}};
   for (const Row& r : rows) {
     writer.beginWriting(&container, false);
@@ -277,9 +300,10 @@ TEST_F(MetafileWriter, GeneratedSelectionMarkersStartFromTheBase) {
   }
 }
 
-TEST_F(MetafileWriter, DelayedMappingCollectsTrianglesAndWrittenArrays) {
+TEST_F(MetafileWriter, DelayedMappingCollectsTrianglesAndWrittenArrays)
+{
   writer.beginWriting(&container, false);
-  add(kTriangles, 3);  // a package already open: the mapped entry's vertices start at 3
+  add(kTriangles, 3); // a package already open: the mapped entry's vertices start at 3
   HxSrVisDelayedMappingEntry mapping;
   writer.startDelayMappingEntry(&mapping);
   Writer::Entry* fan = writer.getPackEntry(18 | 0x80 | 0x800, nullptr, Writer::kCreate);
@@ -292,12 +316,13 @@ TEST_F(MetafileWriter, DelayedMappingCollectsTrianglesAndWrittenArrays) {
   writer.addDiffuseTextureCoordinates(fan, 5, t.data(), nullptr, kValues);
   writer.useDelayMapping(fan);
   ASSERT_EQ(mapping.elements.size(), 3u);
-  for (const auto& el : mapping.elements) EXPECT_EQ(el.indexes[0], 0u);  // the fan centre
+  for (const auto& el : mapping.elements)
+    EXPECT_EQ(el.indexes[0], 0u); // the fan centre
   EXPECT_EQ(mapping.elements[2].indexes[2], 4u);
   EXPECT_EQ(mapping.elements[0].normal.z, 1.0);
   writer.releasePackEntry(fan);
   writer.completeWriting(false);
-  ASSERT_EQ(mapping.arrayIds.size(), 1u);  // the diffuse coordinates
+  ASSERT_EQ(mapping.arrayIds.size(), 1u); // the diffuse coordinates
   EXPECT_EQ(container.array(mapping.arrayIds[0]).type(), HxSrVisArrayWrapper::kTexCoords);
   EXPECT_EQ(mapping.rebasedCount, 3u);
   Writer::Entry* lines = nullptr;
@@ -311,7 +336,8 @@ TEST_F(MetafileWriter, DelayedMappingCollectsTrianglesAndWrittenArrays) {
             long(kSrVisInvalidInput));
 }
 
-TEST_F(MetafileWriter, RecycledEntriesInheritFromNobody) {
+TEST_F(MetafileWriter, RecycledEntriesInheritFromNobody)
+{
   for (int round = 0; round < 3; ++round) {
     writer.beginWriting(&container, false);
     Writer::Entry* a = writer.getPackEntry(kTriangles | 0x20, nullptr, Writer::kCreate);
@@ -328,8 +354,10 @@ TEST_F(MetafileWriter, RecycledEntriesInheritFromNobody) {
   }
 }
 
-TEST_F(MetafileWriter, IndexesTakeTheBaseAndTheEntryWidth) {
-  struct Row {
+TEST_F(MetafileWriter, IndexesTakeTheBaseAndTheEntryWidth)
+{
+  struct Row
+  {
     uint32_t entry;
     bool shortIndexes;
     bool absolute;
@@ -352,8 +380,9 @@ TEST_F(MetafileWriter, IndexesTakeTheBaseAndTheEntryWidth) {
     Writer::Entry* e = writer.getPackEntry(r.entry | 0x20, nullptr, Writer::kCreate);
     const auto p = points(r.shortIndexes ? 10 : 100);
     writer.addVertexes(e, uint32_t(p.size()), p.data(), nullptr, kValues);
-    writer.fixAddressation(e);  // later indexes count from here unless absolute
-    if (r.shortIndexes) e->vertexBase = 10;
+    writer.fixAddressation(e); // later indexes count from here unless absolute
+    if (r.shortIndexes)
+      e->vertexBase = 10;
     const uint32_t n = uint32_t(r.ids.empty() ? r.given.size() : r.ids.size());
     writer.addIndexes(e, n, r.given.data(), r.ids.empty() ? nullptr : r.ids.data(), r.absolute, 0, r.flags);
     std::vector<uint32_t> stored;
@@ -361,11 +390,12 @@ TEST_F(MetafileWriter, IndexesTakeTheBaseAndTheEntryWidth) {
       stored.push_back(e->indexes().baseForm ? uint32_t(e->indexes().base[i]) : e->indexes().flt[i]);
     EXPECT_EQ(stored, r.stored) << r.flags;
     writer.releasePackEntry(e);
-    writer.beginWriting(&container, false);  // drops the entry without writing it
+    writer.beginWriting(&container, false); // drops the entry without writing it
   }
 }
 
-TEST_F(MetafileWriter, PackEntryAccessFindsCreatesOrRefuses) {
+TEST_F(MetafileWriter, PackEntryAccessFindsCreatesOrRefuses)
+{
   writer.beginWriting(&container, false);
   for (uint32_t flags : {0u, 3u | 8u, 3u | 16u, 1u | 8u | 16u})
     EXPECT_EQ(writer.getPackEntry(flags, nullptr, Writer::kCreate), nullptr) << flags;
@@ -376,30 +406,38 @@ TEST_F(MetafileWriter, PackEntryAccessFindsCreatesOrRefuses) {
   EXPECT_EQ(a->useCount, 3u);
   EXPECT_NE(writer.getPackEntry(kTriangles, nullptr, Writer::kCreate), a);
   Writer::Entry* strip = writer.getPackEntry(10 | 0x20, nullptr, Writer::kFindOrCreate);
-  EXPECT_NE(writer.getPackEntry(10 | 0x20, nullptr, Writer::kFindOrCreate), strip);  // indexed strips
+  EXPECT_NE(writer.getPackEntry(10 | 0x20, nullptr, Writer::kFindOrCreate), strip); // indexed strips
   Writer::Entry* colours = writer.getPackEntry(kLines | 0x40, nullptr, Writer::kCreate);
   EXPECT_FALSE(colours->interestFlags & (1u << HxSrVisWrTouchFlags::kColor));
   EXPECT_TRUE(a->interestFlags & (1u << HxSrVisWrTouchFlags::kColor));
   writer.completeWriting(false);
 }
 
-TEST_F(MetafileWriter, MovesKeepGroupsTogether) {
+TEST_F(MetafileWriter, MovesKeepGroupsTogether)
+{
   writer.beginWriting(&container, false);
   Writer::Entry* a = writer.getPackEntry(kTriangles, nullptr, Writer::kCreate);
   Writer::Entry* b = writer.getPackEntry(kTriangles, nullptr, Writer::kCreate);
   Writer::Entry* dep = writer.getPackEntry(kLines | 0x20, nullptr, Writer::kCreate);
   writer.inheritPackEntry(dep, b);
   writer.movePackEntryAfter(b, dep);
-  writer.movePackEntryAfter(nullptr, b);  // b's whole group goes to the head
+  writer.movePackEntryAfter(nullptr, b); // b's whole group goes to the head
   std::vector<Writer::Entry*> order;
-  for (Writer::Entry* e = writer.entryManager().head(); e; e = e->chainNext) order.push_back(e);
+  for (Writer::Entry* e = writer.entryManager().head(); e; e = e->chainNext)
+    order.push_back(e);
   EXPECT_EQ(order, (std::vector<Writer::Entry*>{b, dep, a}));
   EXPECT_EQ(thrownCode([&] { writer.movePackEntryAfter(a, nullptr); }), long(kSrVisNullArgument));
   writer.completeWriting(false);
 }
 
-TEST_F(MetafileWriter, CopySettingsHonoursTheLocks) {
-  struct Row { uint16_t source; uint16_t destination; uint16_t expected; };
+TEST_F(MetafileWriter, CopySettingsHonoursTheLocks)
+{
+  struct Row
+  {
+    uint16_t source;
+    uint16_t destination;
+    uint16_t expected;
+  };
   const Row rows[] = {
       {Writer::kKeepSnapshots | Writer::kLockTraitFlags, Writer::kKeepTraits, Writer::kKeepTraits},
       {Writer::kKeepAllSnapshots, Writer::kKeepAllSnapshots, 0},
@@ -415,40 +453,42 @@ TEST_F(MetafileWriter, CopySettingsHonoursTheLocks) {
   }
 }
 
-TEST_F(MetafileWriter, EntryTraitsDropAndTouch) {
+TEST_F(MetafileWriter, EntryTraitsDropAndTouch)
+{
   writer.beginWriting(&container, false);
   Writer::Entry* e = writer.getPackEntry(kLines, nullptr, Writer::kCreate);
   HxSrVisWrTraitsState& r = e->requestedTraits;
-  writer.setLineweight(e, 3);  // pixels win over code and double settings
+  writer.setLineweight(e, 3); // pixels win over code and double settings
   writer.setLineweight(e, 0.5, false);
   EXPECT_EQ(r.lineweight.kind, 2);
-  writer.setLineweight(e, 0);  // ends the precedence
+  writer.setLineweight(e, 0); // ends the precedence
   writer.setLineweight(e, 0.5, false);
   EXPECT_EQ(r.lineweight.kind, 1);
   writer.dropLineweight(e);
   EXPECT_FALSE(r.holds(HxSrVisWrTouchFlags::kLineweight));
-  writer.touchProgram(e);  // held at the default's value
+  writer.touchProgram(e); // held at the default's value
   EXPECT_TRUE(r.holds(HxSrVisWrTouchFlags::kProgram));
   EXPECT_EQ(r.program, ~uint64_t(0));
   writer.touchAttribute(e, kAttrLighting);
   EXPECT_TRUE(r.holdsSwitch(16 + kAttrLighting));
   EXPECT_FALSE(r.switchEnabled(16 + kAttrLighting));
-  writer.setCullFace(e, 0);  // the default: nothing held
+  writer.setCullFace(e, 0); // the default: nothing held
   EXPECT_FALSE(r.holds(HxSrVisWrTouchFlags::kCullFace));
   HxSrVisWrCachedPackEntry handle;
   writer.attachCachingEntry(e, handle);
   EXPECT_EQ(handle.get(), e);
   writer.releasePackEntry(e);
-  writer.beginWriting(&container, false);  // recycles every entry
+  writer.beginWriting(&container, false); // recycles every entry
   EXPECT_EQ(handle.get(), nullptr);
   writer.completeWriting(false);
 }
 
-TEST_F(MetafileWriter, DependentsOfAnIncompleteBaseBecomeIndependent) {
+TEST_F(MetafileWriter, DependentsOfAnIncompleteBaseBecomeIndependent)
+{
   writer.beginWriting(&container, false);
   Writer::Entry* base = writer.getPackEntry(kTriangles | 0x20, nullptr, Writer::kCreate);
   const auto p = points(4);
-  writer.addVertexes(base, 4, p.data(), nullptr, kValues);  // vertices but no indexes
+  writer.addVertexes(base, 4, p.data(), nullptr, kValues); // vertices but no indexes
   Writer::Entry* first = writer.getPackEntry(kLines | 0x20, nullptr, Writer::kCreate);
   Writer::Entry* second = writer.getPackEntry(kLines | 0x20, nullptr, Writer::kCreate);
   writer.inheritPackEntry(first, base);
@@ -458,29 +498,32 @@ TEST_F(MetafileWriter, DependentsOfAnIncompleteBaseBecomeIndependent) {
   const int32_t a[] = {0, 1}, b[] = {2, 3};
   writer.addIndexes(first, 2, a, nullptr, true, 0, kValues);
   writer.addIndexes(second, 2, b, nullptr, true, 0, kValues);
-  for (Writer::Entry* e : {base, first, second}) writer.releasePackEntry(e);
+  for (Writer::Entry* e : {base, first, second})
+    writer.releasePackEntry(e);
   EXPECT_EQ(finish(), (Lines{"EnableArray 0 0", "ILine 0 1", "ILine 2 3", "DisableArray 0"}));
-  EXPECT_EQ(container.array(0).count(), 12u);  // the copy of the base's four vertices
+  EXPECT_EQ(container.array(0).count(), 12u); // the copy of the base's four vertices
 }
 
-TEST_F(MetafileWriter, RefinementReturnsUnspecifiedTraitsToDefaults) {
+TEST_F(MetafileWriter, RefinementReturnsUnspecifiedTraitsToDefaults)
+{
   writer.beginWriting(&container, false);
   Writer::Entry* e = writer.getPackEntry(kTriangles, nullptr, Writer::kCreate);
   writer.setColor(e, {1, 2, 3, 255});
   writer.setProgram(e, 9);
   writer.initTraitsRefinement(e);
   writer.execTraitsRefinement(e);
-  EXPECT_TRUE(e->requestedTraits.holds(HxSrVisWrTouchFlags::kColor));  // no default: kept
+  EXPECT_TRUE(e->requestedTraits.holds(HxSrVisWrTouchFlags::kColor)); // no default: kept
   EXPECT_FALSE(e->requestedTraits.holds(HxSrVisWrTouchFlags::kProgram));
   writer.releasePackEntry(e);
   writer.completeWriting(false);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-TEST_F(MetafileWriter, EverySiblingInheritingOneBaseEntryIsDrawn) {
+TEST_F(MetafileWriter, EverySiblingInheritingOneBaseEntryIsDrawn)
+{
   writer.beginWriting(&container, false);
   const auto p = points(4);
   const int32_t triangle[] = {0, 1, 2};
@@ -503,4 +546,37 @@ TEST_F(MetafileWriter, EverySiblingInheritingOneBaseEntryIsDrawn) {
             4);
 }
 
-}  // namespace
+} // namespace
+
+namespace {
+TEST_F(MetafileWriter, DepthsAreOverwrittenFromDoublesOrFloatsInEitherStorage)
+{
+  constexpr uint32_t kDepthArray = 0x4000;
+  const uint16_t shortIds[] = {2, 0};
+  const int32_t wideIds[] = {2, 0};
+  for (const bool floatArrays : {false, true}) {
+    SCOPED_TRACE(floatArrays ? "float storage" : "double storage");
+    Writer w;
+    HxSrVisFlatMetafileContainer c;
+    if (floatArrays)
+      w.setFlags(Writer::kFloatArrays);
+    w.beginWriting(&c, false);
+    Writer::Entry* e = w.getPackEntry(kTriangles | kDepthArray, nullptr, Writer::kCreate);
+    const auto p = points(3);
+    w.addVertexes(e, 3, p.data(), nullptr, kValues);
+    const double zeros[] = {0, 0, 0};
+    w.addDepths(e, 3, zeros, nullptr, kValues);
+    const float given[] = {0.25f, 0.5f, 0.75f};
+    w.resetDepths(e, 2, given, true, 1, nullptr, shortIds, kValues); // from floats, through 16-bit ids
+    const double more[] = {9, 8, 7};
+    w.resetDepths(e, 1, more, true, 0, nullptr, wideIds, kValues);
+    std::vector<double> depths;
+    auto& stored = e->depths();
+    for (uint32_t i = 0; i < 3; ++i)
+      depths.push_back(stored.baseForm ? stored.base[i] : double(stored.flt[i]));
+    EXPECT_EQ(stored.baseForm, !floatArrays);
+    EXPECT_EQ(depths, (std::vector<double>{7, 0.75, 0.25}));
+    w.releasePackEntry(e);
+  }
+}
+} // namespace

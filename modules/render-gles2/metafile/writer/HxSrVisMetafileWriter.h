@@ -23,9 +23,11 @@
 class HxSrVisFlatMetafileContainer;
 class HxSrVisDelayedMappingEntry;
 
-class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
- public:
-  enum Flags : uint16_t {
+class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream
+{
+public:
+  enum Flags : uint16_t
+  {
     kAlignRecords = 0x1,
     kJoinIndexed = 0x2,
     kFloatArrays = 0x4,
@@ -42,7 +44,8 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
     kLockArrayFlags = 0x2000,
     kLockTraitFlags = 0x4000
   };
-  enum ContentFlags : uint32_t {
+  enum ContentFlags : uint32_t
+  {
     kContentTraits = 0x01,
     kContentColor = 0x02,
     kContentMaterial = 0x04,
@@ -50,12 +53,18 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
     kContentGeometry = 0x10,
     kContentAnalysed = 0x20
   };
-  enum AccessType : uint32_t { kFind = 0, kFindOrCreate = 1, kCreate = 2 };
+  enum AccessType : uint32_t
+  {
+    kFind = 0,
+    kFindOrCreate = 1,
+    kCreate = 2
+  };
   using Entry = HxSrVisWrPackEntry;
 
   // The context of a state-form trait operation: mode 0 records, 1 applies (flushing
   // geometry before a named change), 2 writes records.
-  struct FlushContext {
+  struct FlushContext
+  {
     Entry* entry;
     uint32_t mode;
   };
@@ -80,7 +89,8 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   const HxSrVisWrMemorySettings& memorySettings() const { return m_memory; }
   void setMemorySettings(const HxSrVisWrMemorySettings& s) { m_memory = s; }
   uint32_t vertexLimit(bool indexed) const { return indexed ? m_indexedLimit : m_plainLimit; }
-  void setVertexLimits(uint32_t indexed, uint32_t plain) {
+  void setVertexLimits(uint32_t indexed, uint32_t plain)
+  {
     m_indexedLimit = indexed;
     m_plainLimit = plain;
   }
@@ -93,11 +103,15 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   // Pack entries.
   Entry* getPackEntry(uint32_t packFlags, Entry* base, AccessType access);
   // A handle that follows an entry until the writer releases or recycles it.
-  void attachCachingEntry(Entry* entry, HxSrVisWrCachedPackEntry& handle) const {
-    if (entry) handle.attach(entry);
+  void attachCachingEntry(Entry* entry, HxSrVisWrCachedPackEntry& handle) const
+  {
+    if (entry)
+      handle.attach(entry);
   }
-  void detachCachingEntry(Entry* entry, HxSrVisWrCachedPackEntry& handle) const {
-    if (entry) handle.detach();
+  void detachCachingEntry(Entry* entry, HxSrVisWrCachedPackEntry& handle) const
+  {
+    if (entry)
+      handle.detach();
   }
   // The interest flags that name no trait.
   const uint32_t* empty_pof() const { return &g_traitsInterest[0]; }
@@ -120,7 +134,8 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   void setGeometryMarker(Entry* e, uint8_t type) { setValueTrait(e, HxSrVisWrTouchFlags::kGeometryMarker, type); }
   void setColor(Entry* e, const HxSrVisColorRGBA& color);
   void setLineStipple(Entry* e, uint8_t type) { setValueTrait(e, HxSrVisWrTouchFlags::kLineStipple, type); }
-  void setPolygonStipple(Entry* e, uint32_t fillStyle) {
+  void setPolygonStipple(Entry* e, uint32_t fillStyle)
+  {
     setValueTrait(e, HxSrVisWrTouchFlags::kPolygonStipple, uint8_t(fillStyle - 64));
   }
   void setVisibilityFlags(Entry* e, uint8_t flags) { setValueTrait(e, HxSrVisWrTouchFlags::kVisibilityFlags, flags); }
@@ -132,7 +147,10 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   void setMaterial(Entry* e, uint64_t id) { setValueTrait(e, HxSrVisWrTouchFlags::kMaterial, id); }
   void setVisualStyle(Entry* e, uint64_t id) { setValueTrait(e, HxSrVisWrTouchFlags::kVisualStyle, id); }
   void setSelectionStyle(Entry* e, uint32_t style) { setValueTrait(e, HxSrVisWrTouchFlags::kSelectionStyle, style); }
-  void setSelectionMarker(Entry* e, uint64_t marker) { setValueTrait(e, HxSrVisWrTouchFlags::kSelectionMarker, marker); }
+  void setSelectionMarker(Entry* e, uint64_t marker)
+  {
+    setValueTrait(e, HxSrVisWrTouchFlags::kSelectionMarker, marker);
+  }
   void setMetafileMarker(Entry* e, uint64_t marker) { setValueTrait(e, HxSrVisWrTouchFlags::kMetafileMarker, marker); }
   void dropTrait(Entry* e, uint32_t bit);
   void touchTrait(Entry* e, uint32_t bit);
@@ -181,24 +199,27 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   void dropTraits(HxSrVisWrTraitsState& s, uint32_t flags, FlushContext c);
   void flushTraits(HxSrVisWrTraitsState& s, const HxSrVisWrTraitsState& source, uint32_t flags, FlushContext c);
   void touchTraits(HxSrVisWrTraitsState& s, uint32_t flags, FlushContext c);
-  void applyTraitChanges(HxSrVisWrTraitsState& s, const HxSrVisWrTraitsState& source,
-                         uint32_t& flags, FlushContext c);
+  void applyTraitChanges(HxSrVisWrTraitsState& s, const HxSrVisWrTraitsState& source, uint32_t& flags, FlushContext c);
   void flushTraitsActivity(Entry* entry);
   void flushTraitsDiff(const HxSrVisWrTraitsState& target);
   // Bracket of a complete re-specification of an entry's traits: traits not specified
   // again in between return to their defaults.
   void initTraitsRefinement(Entry* entry);
   void execTraitsRefinement(Entry* entry);
-  void proxySelectionMarkers(Entry* e) {
-    if (e && (m_flags & kNoContainer)) e->dataSetInUse().raise(kWrSelectionMarkers);
+  void proxySelectionMarkers(Entry* e)
+  {
+    if (e && (m_flags & kNoContainer))
+      e->dataSetInUse().raise(kWrSelectionMarkers);
   }
-  void proxyMetafileMarkers(Entry* e) {
-    if (e && (m_flags & kNoContainer)) e->dataSetInUse().raise(kWrMetafileMarkers);
+  void proxyMetafileMarkers(Entry* e)
+  {
+    if (e && (m_flags & kNoContainer))
+      e->dataSetInUse().raise(kWrMetafileMarkers);
   }
 
   // Defaults.
   void setValueDefault(uint32_t bit, bool hasDefault, const HxSrVisWrTraitValue& v);
-  void setSwitchDefault(uint32_t highBit, int enabled);  // 1 on, 0 off, -1 no default
+  void setSwitchDefault(uint32_t highBit, int enabled); // 1 on, 0 off, -1 no default
 
   // Flushing.
   void flush(Entry* entry = nullptr);
@@ -216,10 +237,10 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   void appendDummyObject() { beginObject(true); }
   void appendInitTexture(uint64_t id, bool flag);
   void appendUninitTexture();
-  void appendTtfText(uint64_t key1, uint64_t key2, const uint32_t* codes, uint32_t count,
-                     const double* matrix, const double* direction);
-  void appendTtfText(const double* matrix, const double* direction, uint32_t count,
-                     const uint64_t* glyphIds, const double* advances);
+  void appendTtfText(uint64_t key1, uint64_t key2, const uint32_t* codes, uint32_t count, const double* matrix,
+                     const double* direction);
+  void appendTtfText(const double* matrix, const double* direction, uint32_t count, const uint64_t* glyphIds,
+                     const double* advances);
   void appendPushMatrix(uint32_t type, const double* matrix);
   void appendPopMatrix();
   void appendMetafile(uint64_t id);
@@ -234,64 +255,61 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   // Vertex data: add appends, reset overwrites (Parts of the insertion family).
   void addVertexes(Entry* e, uint32_t n, const HxGePoint3d* v, const int32_t* ids, uint32_t flags);
   void addVertexes(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags);
-  void resetVertexes(Entry* e, uint32_t n, const HxGePoint3d* v, bool absolute, uint32_t start,
-                     const int32_t* dstIds, const int32_t* srcIds, uint32_t flags);
-  void resetVertexes(Entry* e, uint32_t n, const float* v, bool absolute, uint32_t start,
-                     const int32_t* dstIds, const uint16_t* srcIds, uint32_t flags);
-  void addIndexes(Entry* e, uint32_t n, const int32_t* v, const int32_t* ids, bool absolute,
-                  uint32_t baseOffset, uint32_t flags);
-  void addIndexes(Entry* e, uint32_t n, const uint16_t* v, const uint16_t* ids, bool absolute,
-                  uint32_t baseOffset, uint32_t flags);
-  void resetIndexes(Entry* e, uint32_t n, const int32_t* v, bool absolute, uint32_t start,
-                    const int32_t* dstIds, const int32_t* srcIds, uint32_t flags);
-  void addColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v, HxSrVisColorRGBA::ColorRep rep,
-                 uint8_t alpha, const int32_t* ids, uint32_t flags);
-  void addColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v, HxSrVisColorRGBA::ColorRep rep,
-                 const HxSrVisColorRGBA* alphaSource, HxSrVisColorRGBA::ColorRep alphaRep,
+  void resetVertexes(Entry* e, uint32_t n, const HxGePoint3d* v, bool absolute, uint32_t start, const int32_t* dstIds,
+                     const int32_t* srcIds, uint32_t flags);
+  void resetVertexes(Entry* e, uint32_t n, const float* v, bool absolute, uint32_t start, const int32_t* dstIds,
+                     const uint16_t* srcIds, uint32_t flags);
+  void addIndexes(Entry* e, uint32_t n, const int32_t* v, const int32_t* ids, bool absolute, uint32_t baseOffset,
+                  uint32_t flags);
+  void addIndexes(Entry* e, uint32_t n, const uint16_t* v, const uint16_t* ids, bool absolute, uint32_t baseOffset,
+                  uint32_t flags);
+  void resetIndexes(Entry* e, uint32_t n, const int32_t* v, bool absolute, uint32_t start, const int32_t* dstIds,
+                    const int32_t* srcIds, uint32_t flags);
+  void addColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v, HxSrVisColorRGBA::ColorRep rep, uint8_t alpha,
                  const int32_t* ids, uint32_t flags);
+  void addColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v, HxSrVisColorRGBA::ColorRep rep,
+                 const HxSrVisColorRGBA* alphaSource, HxSrVisColorRGBA::ColorRep alphaRep, const int32_t* ids,
+                 uint32_t flags);
   void addColors(Entry* e, uint32_t n, const double* rgba, const int32_t* ids, uint32_t flags);
   void addColors(Entry* e, uint32_t n, const float* rgba, const uint16_t* ids, uint32_t flags);
-  void resetColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v, HxSrVisColorRGBA::ColorRep rep,
-                   uint8_t alpha, bool absolute, uint32_t start, const int32_t* dstIds,
-                   const int32_t* srcIds, uint32_t flags);
+  void resetColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v, HxSrVisColorRGBA::ColorRep rep, uint8_t alpha,
+                   bool absolute, uint32_t start, const int32_t* dstIds, const int32_t* srcIds, uint32_t flags);
   // Normals: kind is one of the four normal array kinds.
-  void addNormals(uint32_t kind, Entry* e, uint32_t n, const HxGeVector3d* v, bool negate,
-                  const int32_t* ids, uint32_t flags);
-  void addNormals(uint32_t kind, Entry* e, uint32_t n, const float* v, bool negate,
-                  const uint16_t* ids, uint32_t flags);
-  void resetNormals(uint32_t kind, Entry* e, uint32_t n, const HxGeVector3d* v, bool negate,
-                    bool absolute, uint32_t start, const int32_t* dstIds, const int32_t* srcIds,
-                    uint32_t flags);
-  void addPrimaryNormals(Entry* e, uint32_t n, const HxGeVector3d* v, bool negate,
-                         const int32_t* ids, uint32_t flags) {
+  void addNormals(uint32_t kind, Entry* e, uint32_t n, const HxGeVector3d* v, bool negate, const int32_t* ids,
+                  uint32_t flags);
+  void addNormals(uint32_t kind, Entry* e, uint32_t n, const float* v, bool negate, const uint16_t* ids,
+                  uint32_t flags);
+  void resetNormals(uint32_t kind, Entry* e, uint32_t n, const HxGeVector3d* v, bool negate, bool absolute,
+                    uint32_t start, const int32_t* dstIds, const int32_t* srcIds, uint32_t flags);
+  void addPrimaryNormals(Entry* e, uint32_t n, const HxGeVector3d* v, bool negate, const int32_t* ids, uint32_t flags)
+  {
     addNormals(kWrPrimaryNormals, e, n, v, negate, ids, flags);
   }
   // Texture coordinates: kind is one of the three texture-coordinate array kinds.
-  void addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v,
-                             const int32_t* ids, uint32_t flags);
-  void addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxGePoint3d* v,
-                             const int32_t* ids, uint32_t flags);
-  void addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const float* v,
-                             const uint16_t* ids, uint32_t flags);
-  void addDiffuseTextureCoordinates(Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v,
-                                    const int32_t* ids, uint32_t flags) {
+  void addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v, const int32_t* ids,
+                             uint32_t flags);
+  void addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxGePoint3d* v, const int32_t* ids,
+                             uint32_t flags);
+  void addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags);
+  void addDiffuseTextureCoordinates(Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v, const int32_t* ids,
+                                    uint32_t flags)
+  {
     addTextureCoordinates(kWrDiffuseTexCoords, e, n, v, ids, flags);
   }
   void addDepths(Entry* e, uint32_t n, const double* v, const int32_t* ids, uint32_t flags);
   void addDepths(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags);
-  void resetDepths(Entry* e, uint32_t n, const double* v, bool absolute, uint32_t start,
-                   const int32_t* dstIds, const int32_t* srcIds, uint32_t flags);
-  void addSpriteCoordinates(Entry* e, uint32_t n, const HxGeVector2d* v, const int32_t* ids,
-                            uint32_t flags);
-  void addSpriteCoordinates(Entry* e, uint32_t n, const float* v, const uint16_t* ids,
-                            uint32_t flags);
+  void resetDepths(Entry* e, uint32_t n, const double* v, bool absolute, uint32_t start, const int32_t* dstIds,
+                   const int32_t* srcIds, uint32_t flags);
+  // Float depths, one a vertex, addressed through a 16-bit source index list.
+  void resetDepths(Entry* e, uint32_t n, const float* v, bool absolute, uint32_t start, const int32_t* dstIds,
+                   const uint16_t* srcIds, uint32_t flags);
+  void addSpriteCoordinates(Entry* e, uint32_t n, const HxGeVector2d* v, const int32_t* ids, uint32_t flags);
+  void addSpriteCoordinates(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags);
 
-  void resetTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v,
-                               bool absolute, uint32_t start, const int32_t* dstIds,
-                               const int32_t* srcIds, uint32_t flags);
-  void resetSpriteCoordinates(Entry* e, uint32_t n, const HxGeVector2d* v, bool absolute,
-                              uint32_t start, const int32_t* dstIds, const int32_t* srcIds,
-                              uint32_t flags);
+  void resetTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v, bool absolute,
+                               uint32_t start, const int32_t* dstIds, const int32_t* srcIds, uint32_t flags);
+  void resetSpriteCoordinates(Entry* e, uint32_t n, const HxGeVector2d* v, bool absolute, uint32_t start,
+                              const int32_t* dstIds, const int32_t* srcIds, uint32_t flags);
 
   // Room for n further vertices (indexes) in every array the entry's flags name.
   void reserveVertexes(Entry* e, uint32_t n);
@@ -306,7 +324,7 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
 
   HxSrVisWrPackageEntryManager& entryManager() { return m_entries; }
 
- private:
+private:
   friend class HxSrVisWrFlush;
 
   // Entry forms of the traits.
@@ -326,7 +344,10 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   void pad(uint32_t modulus, uint32_t remainder);
   void beginRecord(uint8_t type, uint32_t variant = 0);
   template <class T>
-  void put(const T& value) { write(&value, sizeof value, true); }
+  void put(const T& value)
+  {
+    write(&value, sizeof value, true);
+  }
   void writeTraitRecord(uint32_t bit, const HxSrVisWrTraitValue& v, bool force);
   void writeSwitchRecord(uint32_t highBit, bool enable);
   void writeVisualStyle(uint64_t id, bool force);
@@ -382,5 +403,5 @@ class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream {
   HxSrVisArrayWrapper::ReallocLogic m_arrayGrowth{-100};
   std::unique_ptr<HxSrVisFlatMetafileContainerWriter> m_cursor;
   HxSrVisFlatMetafileContainer* m_container = nullptr;
-  HxVector<HxSrVisDelayedMappingEntry*> m_delayed;  // not owned; grow length -200
+  HxVector<HxSrVisDelayedMappingEntry*> m_delayed; // not owned; grow length -200
 };

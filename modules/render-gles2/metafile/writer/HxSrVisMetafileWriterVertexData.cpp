@@ -18,8 +18,9 @@ constexpr uint32_t kModeBits = kValuesGiven | kRepeatPattern;
 
 // Appends through the plain-copy fast path where the policy is a plain copy.
 template <class Vec, class Src, class Id, class Setter>
-void insertVec(Vec& v, uint32_t n, const Src* src, const Id* ids, uint32_t dstFlags,
-               uint32_t flags, const Setter& setter) {
+void insertVec(Vec& v, uint32_t n, const Src* src, const Id* ids, uint32_t dstFlags, uint32_t flags,
+               const Setter& setter)
+{
   using D = typename Vec::value_type;
   if constexpr (std::is_same<D, Src>::value && std::is_same<Setter, DoAlgoSet_Def>::value)
     doInsAlgoDefBranch(&v, n, src, dstFlags, flags, ids);
@@ -28,15 +29,19 @@ void insertVec(Vec& v, uint32_t n, const Src* src, const Id* ids, uint32_t dstFl
 }
 
 template <class M, class Src, class Id, class BaseSetter, class FltSetter>
-void insertInto(M& m, uint32_t n, const Src* src, const Id* ids, uint32_t dstFlags,
-                uint32_t flags, const BaseSetter& bs, const FltSetter& fs) {
-  if (m.baseForm) insertVec(m.base, n, src, ids, dstFlags, flags, bs);
-  else insertVec(m.flt, n, src, ids, dstFlags, flags, fs);
+void insertInto(M& m, uint32_t n, const Src* src, const Id* ids, uint32_t dstFlags, uint32_t flags,
+                const BaseSetter& bs, const FltSetter& fs)
+{
+  if (m.baseForm)
+    insertVec(m.base, n, src, ids, dstFlags, flags, bs);
+  else
+    insertVec(m.flt, n, src, ids, dstFlags, flags, fs);
 }
 
 template <class Vec, class Src, class Id, class Setter>
-void resetVec(Vec& v, uint32_t n, const Src* src, uint32_t start, const int32_t* dstIds,
-              const Id* srcIds, uint32_t dstFlags, uint32_t flags, const Setter& setter) {
+void resetVec(Vec& v, uint32_t n, const Src* src, uint32_t start, const int32_t* dstIds, const Id* srcIds,
+              uint32_t dstFlags, uint32_t flags, const Setter& setter)
+{
   using D = typename Vec::value_type;
   if constexpr (std::is_same<D, Src>::value && std::is_same<Setter, DoAlgoSet_Def>::value)
     doResAlgoDefBranch(&v, n, src, dstFlags, flags, start, dstIds, srcIds);
@@ -45,42 +50,55 @@ void resetVec(Vec& v, uint32_t n, const Src* src, uint32_t start, const int32_t*
 }
 
 template <class M, class Src, class Id, class BaseSetter, class FltSetter>
-void resetInto(M& m, uint32_t n, const Src* src, uint32_t start, const int32_t* dstIds,
-               const Id* srcIds, uint32_t dstFlags, uint32_t flags, const BaseSetter& bs,
-               const FltSetter& fs) {
-  if (m.baseForm) resetVec(m.base, n, src, start, dstIds, srcIds, dstFlags, flags, bs);
-  else resetVec(m.flt, n, src, start, dstIds, srcIds, dstFlags, flags, fs);
+void resetInto(M& m, uint32_t n, const Src* src, uint32_t start, const int32_t* dstIds, const Id* srcIds,
+               uint32_t dstFlags, uint32_t flags, const BaseSetter& bs, const FltSetter& fs)
+{
+  if (m.baseForm)
+    resetVec(m.base, n, src, start, dstIds, srcIds, dstFlags, flags, bs);
+  else
+    resetVec(m.flt, n, src, start, dstIds, srcIds, dstFlags, flags, fs);
 }
 
 template <int N>
-const FltDataType<N>* flat(const float* v) {
+const FltDataType<N>* flat(const float* v)
+{
   return reinterpret_cast<const FltDataType<N>*>(v);
 }
 
-}  // namespace
+} // namespace
 
-Writer::Entry* Writer::checkAdd(Entry* e, uint32_t n, const void* source, uint32_t arrayBit,
-                                uint32_t flags) {
-  if (!e || n == 0) return nullptr;
-  if (!source && (flags & kModeBits)) hxSrVisFail(kSrVisNullArgument);
-  if (arrayBit && !(e->packFlags & arrayBit)) hxSrVisFail(kSrVisInvalidInput);
+Writer::Entry* Writer::checkAdd(Entry* e, uint32_t n, const void* source, uint32_t arrayBit, uint32_t flags)
+{
+  if (!e || n == 0)
+    return nullptr;
+  if (!source && (flags & kModeBits))
+    hxSrVisFail(kSrVisNullArgument);
+  if (arrayBit && !(e->packFlags & arrayBit))
+    hxSrVisFail(kSrVisInvalidInput);
   return e;
 }
 
-bool Writer::checkReset(Entry* e, uint32_t n, const void* source, uint32_t arrayBit,
-                        uint32_t flags) {
-  if (!e || n == 0 || !(flags & kModeBits) || (m_flags & kNoContainer)) return false;
-  if (!source) hxSrVisFail(kSrVisNullArgument);
-  if (arrayBit && !(e->packFlags & arrayBit)) hxSrVisFail(kSrVisInvalidInput);
+bool Writer::checkReset(Entry* e, uint32_t n, const void* source, uint32_t arrayBit, uint32_t flags)
+{
+  if (!e || n == 0 || !(flags & kModeBits) || (m_flags & kNoContainer))
+    return false;
+  if (!source)
+    hxSrVisFail(kSrVisNullArgument);
+  if (arrayBit && !(e->packFlags & arrayBit))
+    hxSrVisFail(kSrVisInvalidInput);
   return true;
 }
 
-void Writer::countBatch(Entry& e, uint32_t n) {
-  if (!m_statistics) return;
+void Writer::countBatch(Entry& e, uint32_t n)
+{
+  if (!m_statistics)
+    return;
   const int32_t prim = Pack::drawPrimitive(e.packFlags);
-  if (prim < 0) return;
+  if (prim < 0)
+    return;
   ++m_statistics[prim];
-  if (n > m_statistics[7 + prim]) m_statistics[7 + prim] = n;
+  if (n > m_statistics[7 + prim])
+    m_statistics[7 + prim] = n;
 }
 
 // Vertices ------------------------------------------------------------------------------
@@ -88,17 +106,21 @@ void Writer::countBatch(Entry& e, uint32_t n) {
 namespace {
 
 // Records where a further strip, loop or fan of a non-indexed entry starts.
-void noteRunEnd(HxSrVisWrPackageEntry& e, bool writing) {
-  if (!writing || !(e.packFlags & (Pack::kStrip | Pack::kLoopOrFan))) return;
+void noteRunEnd(HxSrVisWrPackageEntry& e, bool writing)
+{
+  if (!writing || !(e.packFlags & (Pack::kStrip | Pack::kLoopOrFan)))
+    return;
   const uint32_t m = e.vertexCount();
-  if (m != 0 && (e.runEnds.empty() || e.runEnds.last() != m)) e.runEnds.push_back(m);
+  if (m != 0 && (e.runEnds.empty() || e.runEnds.last() != m))
+    e.runEnds.push_back(m);
 }
 
-}  // namespace
+} // namespace
 
-void Writer::addVertexes(Entry* e, uint32_t n, const HxGePoint3d* v, const int32_t* ids,
-                         uint32_t flags) {
-  if (!checkAdd(e, n, v, 0, flags)) return;
+void Writer::addVertexes(Entry* e, uint32_t n, const HxGePoint3d* v, const int32_t* ids, uint32_t flags)
+{
+  if (!checkAdd(e, n, v, 0, flags))
+    return;
   // Trait changes still pending are applied before the entry takes vertices: applied at an
   // indexed entry's indexes, they would flush it half made, its vertices apart from them.
   flushTraitsActivity(e);
@@ -107,40 +129,43 @@ void Writer::addVertexes(Entry* e, uint32_t n, const HxGePoint3d* v, const int32
     countBatch(*e, n);
   }
   if (writing())
-    insertInto(e->vertices(), n, v, ids, e->packFlags, flags, DoAlgoSet_Def(),
-               VertexProcs::DoAlgoSet_Flt_Bas());
+    insertInto(e->vertices(), n, v, ids, e->packFlags, flags, DoAlgoSet_Def(), VertexProcs::DoAlgoSet_Flt_Bas());
   raiseDataSet(*e, kWrVertices);
 }
 
-void Writer::addVertexes(Entry* e, uint32_t n, const float* v, const uint16_t* ids,
-                         uint32_t flags) {
-  if (!checkAdd(e, n, v, 0, flags)) return;
+void Writer::addVertexes(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags)
+{
+  if (!checkAdd(e, n, v, 0, flags))
+    return;
   // Trait changes still pending are applied before the entry takes vertices: applied at an
   // indexed entry's indexes, they would flush it half made, its vertices apart from them.
   flushTraitsActivity(e);
   if (!(e->packFlags & Pack::kIndexed)) {
     noteRunEnd(*e, writing());
-    countBatch(*e, n);  // the count as passed, in floats
+    countBatch(*e, n); // the count as passed, in floats
   }
   if (writing() && n / 3)
-    insertInto(e->vertices(), n / 3, flat<3>(v), ids, e->packFlags, flags,
-               VertexProcs::DoAlgoSet_Bas_Flt(), DoAlgoSet_Def());
+    insertInto(e->vertices(), n / 3, flat<3>(v), ids, e->packFlags, flags, VertexProcs::DoAlgoSet_Bas_Flt(),
+               DoAlgoSet_Def());
   raiseDataSet(*e, kWrVertices);
 }
 
-void Writer::resetVertexes(Entry* e, uint32_t n, const HxGePoint3d* v, bool absolute,
-                           uint32_t start, const int32_t* dstIds, const int32_t* srcIds,
-                           uint32_t flags) {
-  if (!checkReset(e, n, v, 0, flags)) return;
-  resetInto(e->vertices(), n, v, absolute ? start : start + e->vertexBase, dstIds, srcIds,
-            e->packFlags, flags, DoAlgoSet_Def(), VertexProcs::DoAlgoSet_Flt_Bas());
+void Writer::resetVertexes(Entry* e, uint32_t n, const HxGePoint3d* v, bool absolute, uint32_t start,
+                           const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+{
+  if (!checkReset(e, n, v, 0, flags))
+    return;
+  resetInto(e->vertices(), n, v, absolute ? start : start + e->vertexBase, dstIds, srcIds, e->packFlags, flags,
+            DoAlgoSet_Def(), VertexProcs::DoAlgoSet_Flt_Bas());
 }
 
-void Writer::resetVertexes(Entry* e, uint32_t n, const float* v, bool absolute, uint32_t start,
-                           const int32_t* dstIds, const uint16_t* srcIds, uint32_t flags) {
-  if (!checkReset(e, n / 3, v, 0, flags)) return;
-  resetInto(e->vertices(), n / 3, flat<3>(v), absolute ? start : start + e->vertexBase, dstIds,
-            srcIds, e->packFlags, flags, VertexProcs::DoAlgoSet_Bas_Flt(), DoAlgoSet_Def());
+void Writer::resetVertexes(Entry* e, uint32_t n, const float* v, bool absolute, uint32_t start, const int32_t* dstIds,
+                           const uint16_t* srcIds, uint32_t flags)
+{
+  if (!checkReset(e, n / 3, v, 0, flags))
+    return;
+  resetInto(e->vertices(), n / 3, flat<3>(v), absolute ? start : start + e->vertexBase, dstIds, srcIds, e->packFlags,
+            flags, VertexProcs::DoAlgoSet_Bas_Flt(), DoAlgoSet_Def());
 }
 
 // Indexes -------------------------------------------------------------------------------
@@ -148,13 +173,14 @@ void Writer::resetVertexes(Entry* e, uint32_t n, const float* v, bool absolute, 
 namespace {
 
 // The entry whose vertex array an entry's indexes address.
-HxSrVisWrPackageEntry& vertexHolder(HxSrVisWrPackageEntry& e) {
+HxSrVisWrPackageEntry& vertexHolder(HxSrVisWrPackageEntry& e)
+{
   return e.shares(kWrVertices) ? *e.baseEntry : e;
 }
 
 template <class Src, class Id, class PlainBase, class PlainFlt, class IncBase, class IncFlt>
-void insertIndexes(HxSrVisWrPackageEntry& e, uint32_t n, const Src* v, const Id* ids,
-                   uint32_t flags, uint32_t offset) {
+void insertIndexes(HxSrVisWrPackageEntry& e, uint32_t n, const Src* v, const Id* ids, uint32_t flags, uint32_t offset)
+{
   auto& m = e.indexes();
   if (offset == 0)
     insertInto(m, n, v, ids, e.packFlags, flags, PlainBase(), PlainFlt());
@@ -162,53 +188,58 @@ void insertIndexes(HxSrVisWrPackageEntry& e, uint32_t n, const Src* v, const Id*
     insertInto(m, n, v, ids, e.packFlags, flags, IncBase{offset}, IncFlt{offset});
 }
 
-}  // namespace
+} // namespace
 
-void Writer::addIndexes(Entry* e, uint32_t n, const int32_t* v, const int32_t* ids, bool absolute,
-                        uint32_t baseOffset, uint32_t flags) {
-  if (!checkAdd(e, n, v, Pack::kIndexed, flags)) return;
+void Writer::addIndexes(Entry* e, uint32_t n, const int32_t* v, const int32_t* ids, bool absolute, uint32_t baseOffset,
+                        uint32_t flags)
+{
+  if (!checkAdd(e, n, v, Pack::kIndexed, flags))
+    return;
   flushTraitsActivity(e);
   countBatch(*e, n);
   if (writing()) {
     if ((e->packFlags & (Pack::kStrip | Pack::kLoopOrFan)) && e->indexCount())
       hxSrVisFail(kSrVisIndexesAlreadySet);
     const uint32_t offset = baseOffset + (absolute ? 0 : vertexHolder(*e).vertexBase);
-    insertIndexes<int32_t, int32_t, DoAlgoSet_Def, IndexProcs::DoAlgoSet_U16_Bas,
-                  IndexProcs::DoAlgoSet_BasInc, IndexProcs::DoAlgoSet_U16_BasInc>(*e, n, v, ids,
-                                                                                 flags, offset);
+    insertIndexes<int32_t, int32_t, DoAlgoSet_Def, IndexProcs::DoAlgoSet_U16_Bas, IndexProcs::DoAlgoSet_BasInc,
+                  IndexProcs::DoAlgoSet_U16_BasInc>(*e, n, v, ids, flags, offset);
   }
   raiseDataSet(*e, kWrIndexes);
 }
 
-void Writer::addIndexes(Entry* e, uint32_t n, const uint16_t* v, const uint16_t* ids,
-                        bool absolute, uint32_t baseOffset, uint32_t flags) {
-  if (!checkAdd(e, n, v, Pack::kIndexed, flags)) return;
+void Writer::addIndexes(Entry* e, uint32_t n, const uint16_t* v, const uint16_t* ids, bool absolute,
+                        uint32_t baseOffset, uint32_t flags)
+{
+  if (!checkAdd(e, n, v, Pack::kIndexed, flags))
+    return;
   flushTraitsActivity(e);
   countBatch(*e, n);
   if (writing()) {
     if ((e->packFlags & (Pack::kStrip | Pack::kLoopOrFan)) && e->indexCount())
       hxSrVisFail(kSrVisIndexesAlreadySet);
     const uint32_t offset = baseOffset + (absolute ? 0 : vertexHolder(*e).vertexBase);
-    insertIndexes<uint16_t, uint16_t, IndexProcs::DoAlgoSet_Bas_U16, DoAlgoSet_Def,
-                  IndexProcs::DoAlgoSet_Bas_U16Inc, IndexProcs::DoAlgoSet_U16Inc>(*e, n, v, ids,
-                                                                                  flags, offset);
+    insertIndexes<uint16_t, uint16_t, IndexProcs::DoAlgoSet_Bas_U16, DoAlgoSet_Def, IndexProcs::DoAlgoSet_Bas_U16Inc,
+                  IndexProcs::DoAlgoSet_U16Inc>(*e, n, v, ids, flags, offset);
   }
   raiseDataSet(*e, kWrIndexes);
 }
 
-void Writer::resetIndexes(Entry* e, uint32_t n, const int32_t* v, bool absolute, uint32_t start,
-                          const int32_t* dstIds, const int32_t* srcIds, uint32_t flags) {
-  if (!checkReset(e, n, v, Pack::kIndexed, flags)) return;
-  resetInto(e->indexes(), n, v, absolute ? start : start + e->indexBase, dstIds, srcIds,
-            e->packFlags, flags, DoAlgoSet_Def(), IndexProcs::DoAlgoSet_U16_Bas());
+void Writer::resetIndexes(Entry* e, uint32_t n, const int32_t* v, bool absolute, uint32_t start, const int32_t* dstIds,
+                          const int32_t* srcIds, uint32_t flags)
+{
+  if (!checkReset(e, n, v, Pack::kIndexed, flags))
+    return;
+  resetInto(e->indexes(), n, v, absolute ? start : start + e->indexBase, dstIds, srcIds, e->packFlags, flags,
+            DoAlgoSet_Def(), IndexProcs::DoAlgoSet_U16_Bas());
 }
 
 // Colours -------------------------------------------------------------------------------
 
-void Writer::addColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v,
-                       HxSrVisColorRGBA::ColorRep rep, uint8_t alpha, const int32_t* ids,
-                       uint32_t flags) {
-  if (!checkAdd(e, n, v, Pack::arrayBit(kWrColors), flags)) return;
+void Writer::addColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v, HxSrVisColorRGBA::ColorRep rep, uint8_t alpha,
+                       const int32_t* ids, uint32_t flags)
+{
+  if (!checkAdd(e, n, v, Pack::arrayBit(kWrColors), flags))
+    return;
   if (writing()) {
     const ColorProcs::DoAlgoSet_Flt_Bas flt{rep, alpha};
     // Representation 0 copies the colour unchanged: the plain-copy path serves it.
@@ -220,12 +251,16 @@ void Writer::addColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v,
   raiseDataSet(*e, kWrColors);
 }
 
-void Writer::addColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v,
-                       HxSrVisColorRGBA::ColorRep rep, const HxSrVisColorRGBA* alphaSource,
-                       HxSrVisColorRGBA::ColorRep alphaRep, const int32_t* ids, uint32_t flags) {
-  if (!e || n == 0) return;
-  if ((!v || !alphaSource) && (flags & kModeBits)) hxSrVisFail(kSrVisNullArgument);
-  if (!(e->packFlags & Pack::arrayBit(kWrColors))) hxSrVisFail(kSrVisInvalidInput);
+void Writer::addColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v, HxSrVisColorRGBA::ColorRep rep,
+                       const HxSrVisColorRGBA* alphaSource, HxSrVisColorRGBA::ColorRep alphaRep, const int32_t* ids,
+                       uint32_t flags)
+{
+  if (!e || n == 0)
+    return;
+  if ((!v || !alphaSource) && (flags & kModeBits))
+    hxSrVisFail(kSrVisNullArgument);
+  if (!(e->packFlags & Pack::arrayBit(kWrColors)))
+    hxSrVisFail(kSrVisInvalidInput);
   if (writing()) {
     auto& m = e->colors();
     const ColorProcs::DoAlgoSet_Bas2 base{rep, alphaRep};
@@ -246,50 +281,57 @@ void Writer::addColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v,
   raiseDataSet(*e, kWrColors);
 }
 
-void Writer::addColors(Entry* e, uint32_t n, const double* rgba, const int32_t* ids,
-                       uint32_t flags) {
-  if (!checkAdd(e, n, rgba, Pack::arrayBit(kWrColors), flags)) return;
+void Writer::addColors(Entry* e, uint32_t n, const double* rgba, const int32_t* ids, uint32_t flags)
+{
+  if (!checkAdd(e, n, rgba, Pack::arrayBit(kWrColors), flags))
+    return;
   if (writing() && n / 4)
-    insertInto(e->colors(), n / 4, reinterpret_cast<const ColorProcs::DblType*>(rgba), ids,
-               e->packFlags, flags, ColorProcs::DoAlgoSet_Bas_Dbl(), ColorProcs::DoAlgoSet_Flt_Dbl());
+    insertInto(e->colors(), n / 4, reinterpret_cast<const ColorProcs::DblType*>(rgba), ids, e->packFlags, flags,
+               ColorProcs::DoAlgoSet_Bas_Dbl(), ColorProcs::DoAlgoSet_Flt_Dbl());
   raiseDataSet(*e, kWrColors);
 }
 
-void Writer::addColors(Entry* e, uint32_t n, const float* rgba, const uint16_t* ids,
-                       uint32_t flags) {
-  if (!checkAdd(e, n, rgba, Pack::arrayBit(kWrColors), flags)) return;
+void Writer::addColors(Entry* e, uint32_t n, const float* rgba, const uint16_t* ids, uint32_t flags)
+{
+  if (!checkAdd(e, n, rgba, Pack::arrayBit(kWrColors), flags))
+    return;
   if (writing() && n / 4)
-    insertInto(e->colors(), n / 4, flat<4>(rgba), ids, e->packFlags, flags,
-               ColorProcs::DoAlgoSet_Bas_Flt(), DoAlgoSet_Def());
+    insertInto(e->colors(), n / 4, flat<4>(rgba), ids, e->packFlags, flags, ColorProcs::DoAlgoSet_Bas_Flt(),
+               DoAlgoSet_Def());
   raiseDataSet(*e, kWrColors);
 }
 
-void Writer::resetColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v,
-                         HxSrVisColorRGBA::ColorRep rep, uint8_t alpha, bool absolute,
-                         uint32_t start, const int32_t* dstIds, const int32_t* srcIds,
-                         uint32_t flags) {
-  if (!checkReset(e, n, v, Pack::arrayBit(kWrColors), flags)) return;
+void Writer::resetColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v, HxSrVisColorRGBA::ColorRep rep, uint8_t alpha,
+                         bool absolute, uint32_t start, const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+{
+  if (!checkReset(e, n, v, Pack::arrayBit(kWrColors), flags))
+    return;
   const uint32_t at = absolute ? start : start + e->vertexBase;
   const ColorProcs::DoAlgoSet_Flt_Bas flt{rep, alpha};
   if (rep == HxSrVisColorRGBA::kRGBA)
     resetInto(e->colors(), n, v, at, dstIds, srcIds, e->packFlags, flags, DoAlgoSet_Def(), flt);
   else
-    resetInto(e->colors(), n, v, at, dstIds, srcIds, e->packFlags, flags,
-              ColorProcs::DoAlgoSet_Bas{rep, alpha}, flt);
+    resetInto(e->colors(), n, v, at, dstIds, srcIds, e->packFlags, flags, ColorProcs::DoAlgoSet_Bas{rep, alpha}, flt);
 }
 
 // Normals -------------------------------------------------------------------------------
 
 namespace {
 
-bool isNormalKind(uint32_t kind) { return kind >= kWrPrimaryNormals && kind <= kWrBinormals; }
+bool isNormalKind(uint32_t kind)
+{
+  return kind >= kWrPrimaryNormals && kind <= kWrBinormals;
+}
 
-}  // namespace
+} // namespace
 
-void Writer::addNormals(uint32_t kind, Entry* e, uint32_t n, const HxGeVector3d* v, bool negate,
-                        const int32_t* ids, uint32_t flags) {
-  if (!isNormalKind(kind)) hxSrVisFail(kSrVisInvalidInput);
-  if (!checkAdd(e, n, v, Pack::arrayBit(kind), flags)) return;
+void Writer::addNormals(uint32_t kind, Entry* e, uint32_t n, const HxGeVector3d* v, bool negate, const int32_t* ids,
+                        uint32_t flags)
+{
+  if (!isNormalKind(kind))
+    hxSrVisFail(kSrVisInvalidInput);
+  if (!checkAdd(e, n, v, Pack::arrayBit(kind), flags))
+    return;
   if (writing()) {
     auto& m = e->normals(kind);
     if (negate)
@@ -301,31 +343,35 @@ void Writer::addNormals(uint32_t kind, Entry* e, uint32_t n, const HxGeVector3d*
   raiseDataSet(*e, kind);
 }
 
-void Writer::addNormals(uint32_t kind, Entry* e, uint32_t n, const float* v, bool negate,
-                        const uint16_t* ids, uint32_t flags) {
-  if (!isNormalKind(kind)) hxSrVisFail(kSrVisInvalidInput);
-  if (!checkAdd(e, n, v, Pack::arrayBit(kind), flags)) return;
+void Writer::addNormals(uint32_t kind, Entry* e, uint32_t n, const float* v, bool negate, const uint16_t* ids,
+                        uint32_t flags)
+{
+  if (!isNormalKind(kind))
+    hxSrVisFail(kSrVisInvalidInput);
+  if (!checkAdd(e, n, v, Pack::arrayBit(kind), flags))
+    return;
   if (writing() && n / 3) {
     auto& m = e->normals(kind);
     if (negate)
       insertInto(m, n / 3, flat<3>(v), ids, e->packFlags, flags, NormalProcs::DoAlgoSet_Bas_FltNeg(),
                  NormalProcs::DoAlgoSet_FltNeg());
     else
-      insertInto(m, n / 3, flat<3>(v), ids, e->packFlags, flags, NormalProcs::DoAlgoSet_Bas_Flt(),
-                 DoAlgoSet_Def());
+      insertInto(m, n / 3, flat<3>(v), ids, e->packFlags, flags, NormalProcs::DoAlgoSet_Bas_Flt(), DoAlgoSet_Def());
   }
   raiseDataSet(*e, kind);
 }
 
-void Writer::resetNormals(uint32_t kind, Entry* e, uint32_t n, const HxGeVector3d* v,
-                          bool negate, bool absolute, uint32_t start, const int32_t* dstIds,
-                          const int32_t* srcIds, uint32_t flags) {
-  if (!isNormalKind(kind)) hxSrVisFail(kSrVisInvalidInput);
-  if (!checkReset(e, n, v, Pack::arrayBit(kind), flags)) return;
+void Writer::resetNormals(uint32_t kind, Entry* e, uint32_t n, const HxGeVector3d* v, bool negate, bool absolute,
+                          uint32_t start, const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+{
+  if (!isNormalKind(kind))
+    hxSrVisFail(kSrVisInvalidInput);
+  if (!checkReset(e, n, v, Pack::arrayBit(kind), flags))
+    return;
   const uint32_t at = absolute ? start : start + e->vertexBase;
   if (negate)
-    resetInto(e->normals(kind), n, v, at, dstIds, srcIds, e->packFlags, flags,
-              NormalProcs::DoAlgoSet_BasNeg(), NormalProcs::DoAlgoSet_Flt_BasNeg());
+    resetInto(e->normals(kind), n, v, at, dstIds, srcIds, e->packFlags, flags, NormalProcs::DoAlgoSet_BasNeg(),
+              NormalProcs::DoAlgoSet_Flt_BasNeg());
   else
     resetInto(e->normals(kind), n, v, at, dstIds, srcIds, e->packFlags, flags, DoAlgoSet_Def(),
               NormalProcs::DoAlgoSet_Flt_Bas());
@@ -335,95 +381,124 @@ void Writer::resetNormals(uint32_t kind, Entry* e, uint32_t n, const HxGeVector3
 
 namespace {
 
-bool isTexCoordKind(uint32_t kind) { return kind >= kWrDiffuseTexCoords && kind <= kWrBumpTexCoords; }
+bool isTexCoordKind(uint32_t kind)
+{
+  return kind >= kWrDiffuseTexCoords && kind <= kWrBumpTexCoords;
+}
 
-}  // namespace
+} // namespace
 
-void Writer::addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n,
-                                   const HxSrVisWrTextureCoord* v, const int32_t* ids,
-                                   uint32_t flags) {
-  if (!isTexCoordKind(kind)) hxSrVisFail(kSrVisInvalidInput);
-  if (!checkAdd(e, n, v, Pack::arrayBit(kind), flags)) return;
+void Writer::addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v,
+                                   const int32_t* ids, uint32_t flags)
+{
+  if (!isTexCoordKind(kind))
+    hxSrVisFail(kSrVisInvalidInput);
+  if (!checkAdd(e, n, v, Pack::arrayBit(kind), flags))
+    return;
   if (writing())
-    insertInto(e->texCoords(kind), n, v, ids, e->packFlags, flags, DoAlgoSet_Def(),
-               TexCoordProcs::DoAlgoSet_Flt_Bas());
+    insertInto(e->texCoords(kind), n, v, ids, e->packFlags, flags, DoAlgoSet_Def(), TexCoordProcs::DoAlgoSet_Flt_Bas());
   raiseDataSet(*e, kind);
 }
 
-void Writer::addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxGePoint3d* v,
-                                   const int32_t* ids, uint32_t flags) {
-  if (!isTexCoordKind(kind)) hxSrVisFail(kSrVisInvalidInput);
-  if (!checkAdd(e, n, v, Pack::arrayBit(kind), flags)) return;
+void Writer::addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxGePoint3d* v, const int32_t* ids,
+                                   uint32_t flags)
+{
+  if (!isTexCoordKind(kind))
+    hxSrVisFail(kSrVisInvalidInput);
+  if (!checkAdd(e, n, v, Pack::arrayBit(kind), flags))
+    return;
   if (writing())
     insertInto(e->texCoords(kind), n, v, ids, e->packFlags, flags, TexCoordProcs::DoAlgoSet_Bas_P3d(),
                TexCoordProcs::DoAlgoSet_Flt_P3d());
   raiseDataSet(*e, kind);
 }
 
-void Writer::addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const float* v,
-                                   const uint16_t* ids, uint32_t flags) {
-  if (!isTexCoordKind(kind)) hxSrVisFail(kSrVisInvalidInput);
-  if (!checkAdd(e, n, v, Pack::arrayBit(kind), flags)) return;
+void Writer::addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const float* v, const uint16_t* ids,
+                                   uint32_t flags)
+{
+  if (!isTexCoordKind(kind))
+    hxSrVisFail(kSrVisInvalidInput);
+  if (!checkAdd(e, n, v, Pack::arrayBit(kind), flags))
+    return;
   if (writing() && n / 2)
-    insertInto(e->texCoords(kind), n / 2, flat<2>(v), ids, e->packFlags, flags,
-               TexCoordProcs::DoAlgoSet_Bas_Flt(), DoAlgoSet_Def());
+    insertInto(e->texCoords(kind), n / 2, flat<2>(v), ids, e->packFlags, flags, TexCoordProcs::DoAlgoSet_Bas_Flt(),
+               DoAlgoSet_Def());
   raiseDataSet(*e, kind);
 }
 
-void Writer::resetTextureCoordinates(uint32_t kind, Entry* e, uint32_t n,
-                                     const HxSrVisWrTextureCoord* v, bool absolute, uint32_t start,
-                                     const int32_t* dstIds, const int32_t* srcIds, uint32_t flags) {
-  if (!isTexCoordKind(kind)) hxSrVisFail(kSrVisInvalidInput);
-  if (!checkReset(e, n, v, Pack::arrayBit(kind), flags)) return;
-  resetInto(e->texCoords(kind), n, v, absolute ? start : start + e->vertexBase, dstIds, srcIds,
-            e->packFlags, flags, DoAlgoSet_Def(), TexCoordProcs::DoAlgoSet_Flt_Bas());
+void Writer::resetTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v, bool absolute,
+                                     uint32_t start, const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+{
+  if (!isTexCoordKind(kind))
+    hxSrVisFail(kSrVisInvalidInput);
+  if (!checkReset(e, n, v, Pack::arrayBit(kind), flags))
+    return;
+  resetInto(e->texCoords(kind), n, v, absolute ? start : start + e->vertexBase, dstIds, srcIds, e->packFlags, flags,
+            DoAlgoSet_Def(), TexCoordProcs::DoAlgoSet_Flt_Bas());
 }
 
-void Writer::addSpriteCoordinates(Entry* e, uint32_t n, const HxGeVector2d* v,
-                                  const int32_t* ids, uint32_t flags) {
-  if (!checkAdd(e, n, v, Pack::arrayBit(kWrSpriteCoords), flags)) return;
+void Writer::addSpriteCoordinates(Entry* e, uint32_t n, const HxGeVector2d* v, const int32_t* ids, uint32_t flags)
+{
+  if (!checkAdd(e, n, v, Pack::arrayBit(kWrSpriteCoords), flags))
+    return;
   if (writing())
-    insertInto(e->sprites(), n, v, ids, e->packFlags, flags, DoAlgoSet_Def(),
-               SpriteCoordProcs::DoAlgoSet_Flt_Bas());
+    insertInto(e->sprites(), n, v, ids, e->packFlags, flags, DoAlgoSet_Def(), SpriteCoordProcs::DoAlgoSet_Flt_Bas());
   raiseDataSet(*e, kWrSpriteCoords);
 }
 
-void Writer::addSpriteCoordinates(Entry* e, uint32_t n, const float* v, const uint16_t* ids,
-                                  uint32_t flags) {
-  if (!checkAdd(e, n, v, Pack::arrayBit(kWrSpriteCoords), flags)) return;
+void Writer::addSpriteCoordinates(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags)
+{
+  if (!checkAdd(e, n, v, Pack::arrayBit(kWrSpriteCoords), flags))
+    return;
   if (writing() && n / 2)
-    insertInto(e->sprites(), n / 2, flat<2>(v), ids, e->packFlags, flags,
-               SpriteCoordProcs::DoAlgoSet_Bas_Flt(), DoAlgoSet_Def());
+    insertInto(e->sprites(), n / 2, flat<2>(v), ids, e->packFlags, flags, SpriteCoordProcs::DoAlgoSet_Bas_Flt(),
+               DoAlgoSet_Def());
   raiseDataSet(*e, kWrSpriteCoords);
 }
 
-void Writer::resetSpriteCoordinates(Entry* e, uint32_t n, const HxGeVector2d* v, bool absolute,
-                                    uint32_t start, const int32_t* dstIds, const int32_t* srcIds,
-                                    uint32_t flags) {
-  if (!checkReset(e, n, v, Pack::arrayBit(kWrSpriteCoords), flags)) return;
-  resetInto(e->sprites(), n, v, absolute ? start : start + e->vertexBase, dstIds, srcIds,
-            e->packFlags, flags, DoAlgoSet_Def(), SpriteCoordProcs::DoAlgoSet_Flt_Bas());
+void Writer::resetSpriteCoordinates(Entry* e, uint32_t n, const HxGeVector2d* v, bool absolute, uint32_t start,
+                                    const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+{
+  if (!checkReset(e, n, v, Pack::arrayBit(kWrSpriteCoords), flags))
+    return;
+  resetInto(e->sprites(), n, v, absolute ? start : start + e->vertexBase, dstIds, srcIds, e->packFlags, flags,
+            DoAlgoSet_Def(), SpriteCoordProcs::DoAlgoSet_Flt_Bas());
 }
 
-void Writer::addDepths(Entry* e, uint32_t n, const double* v, const int32_t* ids, uint32_t flags) {
-  if (!checkAdd(e, n, v, Pack::arrayBit(kWrDepths), flags)) return;
+void Writer::addDepths(Entry* e, uint32_t n, const double* v, const int32_t* ids, uint32_t flags)
+{
+  if (!checkAdd(e, n, v, Pack::arrayBit(kWrDepths), flags))
+    return;
   if (writing())
     insertInto(e->depths(), n, v, ids, e->packFlags, flags, DoAlgoSet_Def(), DepthProcs::DoAlgoSet_Flt_Bas());
   raiseDataSet(*e, kWrDepths);
 }
 
-void Writer::addDepths(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags) {
-  if (!checkAdd(e, n, v, Pack::arrayBit(kWrDepths), flags)) return;
+void Writer::addDepths(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags)
+{
+  if (!checkAdd(e, n, v, Pack::arrayBit(kWrDepths), flags))
+    return;
   if (writing())
     insertInto(e->depths(), n, v, ids, e->packFlags, flags, DepthProcs::DoAlgoSet_Bas_Flt(), DoAlgoSet_Def());
   raiseDataSet(*e, kWrDepths);
 }
 
-void Writer::resetDepths(Entry* e, uint32_t n, const double* v, bool absolute, uint32_t start,
-                         const int32_t* dstIds, const int32_t* srcIds, uint32_t flags) {
-  if (!checkReset(e, n, v, Pack::arrayBit(kWrDepths), flags)) return;
-  resetInto(e->depths(), n, v, absolute ? start : start + e->vertexBase, dstIds, srcIds,
-            e->packFlags, flags, DoAlgoSet_Def(), DepthProcs::DoAlgoSet_Flt_Bas());
+void Writer::resetDepths(Entry* e, uint32_t n, const double* v, bool absolute, uint32_t start, const int32_t* dstIds,
+                         const int32_t* srcIds, uint32_t flags)
+{
+  if (!checkReset(e, n, v, Pack::arrayBit(kWrDepths), flags))
+    return;
+  resetInto(e->depths(), n, v, absolute ? start : start + e->vertexBase, dstIds, srcIds, e->packFlags, flags,
+            DoAlgoSet_Def(), DepthProcs::DoAlgoSet_Flt_Bas());
+}
+
+void Writer::resetDepths(Entry* e, uint32_t n, const float* v, bool absolute, uint32_t start, const int32_t* dstIds,
+                         const uint16_t* srcIds, uint32_t flags)
+{
+  if (!checkReset(e, n, v, Pack::arrayBit(kWrDepths), flags))
+    return;
+  resetInto(e->depths(), n, v, absolute ? start : start + e->vertexBase, dstIds, srcIds, e->packFlags, flags,
+            DepthProcs::DoAlgoSet_Bas_Flt(), DoAlgoSet_Def());
 }
 
 // Capacity ------------------------------------------------------------------------------
@@ -431,22 +506,28 @@ void Writer::resetDepths(Entry* e, uint32_t n, const double* v, bool absolute, u
 namespace {
 // Room for n further elements, grown by the vector's own grow length.
 template <class V>
-void reserveMore(V& v, uint32_t n) {
-  if (uint64_t(v.length()) + n > 0xFFFFFFFFu) hxSrVisFail(kSrVisOutOfMemory);
-  if (v.physicalLength() < v.length() + n) v.reallocate(v.length() + n);
+void reserveMore(V& v, uint32_t n)
+{
+  if (uint64_t(v.length()) + n > 0xFFFFFFFFu)
+    hxSrVisFail(kSrVisOutOfMemory);
+  if (v.physicalLength() < v.length() + n)
+    v.reallocate(v.length() + n);
 }
-}  // namespace
+} // namespace
 
-void Writer::reserveVertexes(Entry* e, uint32_t n) {
-  if (!e || n == 0 || (m_flags & kNoContainer)) return;
+void Writer::reserveVertexes(Entry* e, uint32_t n)
+{
+  if (!e || n == 0 || (m_flags & kNoContainer))
+    return;
   const uint32_t kinds = 1u | ((e->packFlags & Pack::kPerVertexArrays) >> 4);
-  hxSrVisFlagsBinTree(kinds, [&](uint32_t kind) {
-    e->visitActive(kind, [&](auto& v) { reserveMore(v, n); });
-  });
+  hxSrVisFlagsBinTree(kinds, [&](uint32_t kind) { e->visitActive(kind, [&](auto& v) { reserveMore(v, n); }); });
 }
 
-void Writer::reserveIndexes(Entry* e, uint32_t n) {
-  if (!e || n == 0 || (m_flags & kNoContainer)) return;
-  if (!(e->packFlags & Pack::kIndexed)) hxSrVisFail(kSrVisInvalidInput);
+void Writer::reserveIndexes(Entry* e, uint32_t n)
+{
+  if (!e || n == 0 || (m_flags & kNoContainer))
+    return;
+  if (!(e->packFlags & Pack::kIndexed))
+    hxSrVisFail(kSrVisInvalidInput);
   e->visitActive(kWrIndexes, [&](auto& v) { reserveMore(v, n); });
 }

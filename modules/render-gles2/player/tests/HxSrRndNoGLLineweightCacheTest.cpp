@@ -4,6 +4,7 @@
 #include "HxSrRndNoGLLineweightCache.h"
 
 #include "format/HxSrVisFlatMetafileContainer.h"
+#include "writer/HxSrVisWrPackageEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,8 @@ TEST(LineweightCacheTest, RoomDoublesAndEntriesStaySortedWhereverTheyAreInserted
     std::size_t room;
   };
   // Below every key, above every key, between two keys.
-  for (const Step& step : {Step{Key{5, 0, 0}, 1}, Step{Key{2, 0, 0}, 2}, Step{Key{9, 0, 0}, 4},
-                           Step{Key{5, 7, 0}, 4}, Step{Key{3, 0, 0}, 8}}) {
+  for (const Step& step : {Step{Key{5, 0, 0}, 1}, Step{Key{2, 0, 0}, 2}, Step{Key{9, 0, 0}, 4}, Step{Key{5, 7, 0}, 4},
+                           Step{Key{3, 0, 0}, 8}}) {
     cache.find(step.key, found);
     ASSERT_FALSE(found);
     const HxSrVisFlatMetafileContainer* kept = cache.insert(step.key, some());
@@ -84,6 +85,34 @@ TEST(LineweightCacheTest, EachSegmentBecomesEightVerticesAndSixTriangles)
   EXPECT_EQ(vertices, 16u) << "two segments; the one naming a vertex past the array is left out";
   EXPECT_EQ(indexes, 36u);
   EXPECT_EQ(cache.build(positions, 3, {})->numArrays(), 0u) << "no segment, an empty metafile";
+}
+
+TEST(LineweightCacheTest, CarriedArraysFollowTheirVertices)
+{
+  HxSrRndNoGLLineweightCache cache;
+  const float positions[9] = {0, 0, 0, 10, 0, 0, 10, 10, 0};
+  const float colours[12] = {1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1};
+  const auto cached = cache.build(positions, 3, {{0, 1}, {1, 2}}, {{kWrColors, colours, 3}});
+  ASSERT_TRUE(cached);
+  std::vector<float> kept;
+  for (unsigned i = 0; i < cached->numArrays(); ++i) {
+    const HxSrVisArrayWrapper& array = cached->array(i);
+    if (array.type() == HxSrVisArrayWrapper::kColors) {
+      const auto* values = static_cast<const float*>(array.data());
+      kept.insert(kept.end(), values, values + array.count());
+    }
+  }
+  ASSERT_EQ(kept.size(), 16u * 4u) << "four vertices at each of the four segment ends";
+  // Segment (1, 2): its first end is green, its second blue.
+  EXPECT_EQ(std::vector<float>(kept.begin() + 32, kept.begin() + 36), (std::vector<float>{0, 1, 0, 1}));
+  EXPECT_EQ(std::vector<float>(kept.begin() + 60, kept.end()), (std::vector<float>{0, 0, 1, 1}));
+
+  const float twoVertices[8] = {1, 0, 0, 1, 0, 1, 0, 1};
+  const auto shorter = cache.build(positions, 3, {{1, 2}}, {{kWrColors, twoVertices, 2}});
+  ASSERT_TRUE(shorter);
+  EXPECT_EQ(shorter->numArrays(), 0u) << "a segment past the shortest array is left out";
+  EXPECT_EQ(cache.build(positions, 3, {{0, 1}}, {{kWrSelectionMarkers, colours, 3}}), nullptr)
+      << "an array the quads cannot carry";
 }
 
 } // namespace

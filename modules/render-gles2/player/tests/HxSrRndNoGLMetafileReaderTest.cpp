@@ -184,10 +184,10 @@ TEST_F(MetafileReaderTest, RecordsDrawWhatTheyAsk)
        {{10, 10, {127, 0, 128, 191}}, {50, 10, {0, 0, 255, 128}}}},
       {"depth test on: the nearer square stays in front",
        [](RecordWriter& w) {
-         const auto nearSquare = w.floats(HxSrVisArrayWrapper::kVertexes,
-                                          {0, 0, -0.5f, 40, 0, -0.5f, 40, 40, -0.5f, 0, 0, -0.5f, 40, 40, -0.5f, 0, 40, -0.5f});
-         const auto farSquare = w.floats(HxSrVisArrayWrapper::kVertexes,
-                                         {20, 20, 0.5f, 64, 20, 0.5f, 64, 64, 0.5f, 20, 20, 0.5f, 64, 64, 0.5f, 20, 64, 0.5f});
+         const auto nearSquare = w.floats(HxSrVisArrayWrapper::kVertexes, {0, 0, -0.5f, 40, 0, -0.5f, 40, 40, -0.5f, 0,
+                                                                           0, -0.5f, 40, 40, -0.5f, 0, 40, -0.5f});
+         const auto farSquare = w.floats(HxSrVisArrayWrapper::kVertexes, {20, 20, 0.5f, 64, 20, 0.5f, 64, 64, 0.5f, 20,
+                                                                          20, 0.5f, 64, 64, 0.5f, 20, 64, 0.5f});
          w.withU8(kMrDisableOpt, kAttrNoDepthTest); // not on: nothing to turn off
          w.withU8(kMrEnableOpt, kAttrNoDepthTest).withU8(kMrDisableOpt, kAttrNoDepthTest);
          w.color(0, 0, 255).enableArray(kArrVertexes, nearSquare).drawArrays(kPrimTriangles, 0, 6);
@@ -198,7 +198,10 @@ TEST_F(MetafileReaderTest, RecordsDrawWhatTheyAsk)
        [](RecordWriter& w) {
          const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 32, 32));
          const auto i = w.indexes({0, 1, 7});
-         w.color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 3, 6).drawElements(kPrimTriangles, 3, i);
+         w.color(255, 0, 0)
+             .enableArray(kArrVertexes, v)
+             .drawArrays(kPrimTriangles, 3, 6)
+             .drawElements(kPrimTriangles, 3, i);
          w.drawElements(kPrimTriangles, 4, i).drawElements(kPrimTriangles, 3, 99).enableArray(kArrColors, 99);
        },
        {{10, 10, kBlack}, {20, 20, kBlack}}},
@@ -310,11 +313,17 @@ TEST_F(MetafileReaderTest, MarkersSplitADrawWhereTheStateChanges)
     std::vector<LoggingContext::Draw> draws;
   };
   const std::vector<Row> rows = {
-      {"only the first marker changes the state", {{1, 30}, {2, 60}}, {{1, 1}, {2, 1}},
+      {"only the first marker changes the state",
+       {{1, 30}, {2, 60}},
+       {{1, 1}, {2, 1}},
        {{GL_POINTS, 0, 30, 0}, {GL_POINTS, 30, 70, 1}}},
-      {"a marker at the start changes the state before anything is drawn", {{1, 0}, {2, 50}}, {{1, 1}, {2, 0}},
+      {"a marker at the start changes the state before anything is drawn",
+       {{1, 0}, {2, 50}},
+       {{1, 1}, {2, 0}},
        {{GL_POINTS, 0, 50, 1}, {GL_POINTS, 50, 50, 0}}},
-      {"a hidden range is not drawn", {{1, 20}, {2, 40}}, {{1, 2}, {2, 0}},
+      {"a hidden range is not drawn",
+       {{1, 20}, {2, 40}},
+       {{1, 2}, {2, 0}},
        {{GL_POINTS, 0, 20, 0}, {GL_POINTS, 40, 60, 0}}},
       {"markers outside the range wait for later draws", {{1, 100}}, {{1, 1}}, {{GL_POINTS, 0, 100, 0}}},
   };
@@ -560,13 +569,12 @@ TEST(MetafileReaderModifiers, PrioritiesResolveUpwardFromTheBase)
     std::uint16_t resolved; // untouched (0xABCD) when the base is none
   };
   const std::vector<Row> rows = {
-      {0x6660, 0, 0x0000}, // neutral base, nothing above
-      {0x6661, 1, 0x1111},
-      {0x6612, 1, 0x2111}, // geometry faces over base edges
-      {0x6652, 2, 0x2222}, // edges like below, below is edges
-      {0x6651, 3, 0x1333}, // edges like below, below is not edges: other edges
-      {0x4661, 4, 0x1114}, // highlighting overrides through two transparent levels
-      {0x5646, 6, 0xABCD}, // a base of none resolves nothing
+      {0x6660, 0, 0x0000},                      // neutral base, nothing above
+      {0x6661, 1, 0x1111}, {0x6612, 1, 0x2111}, // geometry faces over base edges
+      {0x6652, 2, 0x2222},                      // edges like below, below is edges
+      {0x6651, 3, 0x1333},                      // edges like below, below is not edges: other edges
+      {0x4661, 4, 0x1114},                      // highlighting overrides through two transparent levels
+      {0x5646, 6, 0xABCD},                      // a base of none resolves nothing
   };
   for (const Row& r : rows) {
     std::uint16_t resolved = 0xABCD;
@@ -784,3 +792,40 @@ TEST_F(MetafileReaderTest, UnhighlightedRangesLeaveTheHighlightingBranch)
 }
 
 } // namespace
+
+TEST_F(MetafileReaderTest, LinesAreSmoothedOnlyWhereTheSettingsDrawAntiAliasing)
+{
+  // The render-settings option "Draw anti-aliasing".
+  constexpr std::uint64_t kDrawAntiAliasing = std::uint64_t(1) << 16;
+  const auto partlyCovered = [this] {
+    int count = 0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const int red = pixel(x, y)[0];
+        count += red > 8 && red < 247;
+      }
+    return count;
+  };
+  for (const bool draw : {false, true}) {
+    SCOPED_TRACE(draw ? "anti-aliasing drawn" : "anti-aliasing not drawn");
+    clear(0, 0, 0);
+    HxSrVisFlatMetafileContainer container;
+    {
+      RecordWriter w(container);
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {3, 5, 0, 60, 41, 0});
+      w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 2);
+    }
+    persistent.settingsOptions = draw ? kDrawAntiAliasing : 0;
+    beginPass();
+    reader.pushLinesAntiAliasing(1);
+    reader.switchLinesAntiAliasingState(nullptr);
+    reader.play(&container, false, false);
+    reader.popLinesAntiAliasing();
+    reader.switchLinesAntiAliasingState(nullptr);
+    endPass();
+    if (draw)
+      EXPECT_GT(partlyCovered(), 10) << "a smoothed line has partly covered pixels";
+    else
+      EXPECT_EQ(partlyCovered(), 0);
+  }
+}

@@ -17,9 +17,12 @@
 #include "ids/HxSrRndContainerRegistry.h"
 #include "lights/HxSrRndNumLightsLimits.h"
 #include "persistence/HxSrVisRenditionDefs.h"
+#include "queries/HxSrRndSgQuery.h"
 #include "records/HxSrRndRecords.h"
 #include "state/HxSrRndVisualStyleManager.h"
+#include "streams/HxSrRndSgMultiPropsContainer.h"
 #include "srvis/HxSrRndLocalRenditionClient.h"
+#include "srvis/HxSrVisIdRegistrator.h"
 #include "srvis/HxSrRndRenderModule.h"
 #include "srvis/HxSrVisRenderClient.h"
 #include "srvis/HxSrVisRendition.h"
@@ -36,46 +39,77 @@ struct HxSrRndSgStreamPropsGroup;
 
 class HxSrRndRenderStateManager;
 
-class HxSrRndBaseLocalRendition : public HxSrVisRendition {
- public:
-  enum RenditionFlags : uint32_t {
+class HxSrRndBaseLocalRendition : public HxSrVisRendition
+{
+public:
+  enum RenditionFlags : uint32_t
+  {
     kContextPushed = 0x1,
     kOwnIdMode = 0x2,
     kSingleOverlayMutation = 0x4,
     kSceneGraphInUse = 0x8
   };
-  enum ProcCaps : uint32_t { kPartialUpdate = 0x1, kCompositeMetafiles = 0x4, kVisualStyles = 0x8, kOverlays = 0x20 };
+  enum ProcCaps : uint32_t
+  {
+    kPartialUpdate = 0x1,
+    kCompositeMetafiles = 0x4,
+    kVisualStyles = 0x8,
+    kOverlays = 0x20
+  };
   // Display-stream control codes (words below 16); a word of 16 or more is a metafile.
-  enum DisplayCode : uint64_t {
-    kCodeHighlightOn = 1, kCodeHighlightOff, kCodePushMatrix, kCodePopMatrix, kCodeFadeOn, kCodeFadeOff,
-    kCodeHighlightBranch, kCodeVisibilityBranch, kCodeDrawOrder, kCodeExplodedOn, kCodeExplodedOff,
-    kCodeSelectionStyle, kCodeSelectionId
+  enum DisplayCode : uint64_t
+  {
+    kCodeHighlightOn = 1,
+    kCodeHighlightOff,
+    kCodePushMatrix,
+    kCodePopMatrix,
+    kCodeFadeOn,
+    kCodeFadeOff,
+    kCodeHighlightBranch,
+    kCodeVisibilityBranch,
+    kCodeDrawOrder,
+    kCodeExplodedOn,
+    kCodeExplodedOff,
+    kCodeSelectionStyle,
+    kCodeSelectionId
   };
   static constexpr uint64_t kFirstMetafileWord = 16;
   // Property types of metafiles and state branches that the rendition reads.
-  enum PropertyType : uint32_t { kPropertyOwner = 0, kPropertySelectionStyle = 6 };
+  enum PropertyType : uint32_t
+  {
+    kPropertyOwner = 0,
+    kPropertySelectionStyle = 6
+  };
   // The number of words a control code takes, operands included.
   static uint32_t displayCodeLength(uint64_t code);
 
-  struct SurfaceInvalidateData {
+  struct SurfaceInvalidateData
+  {
     HxArray<HxGsDCRect> rects;
     bool wholeSurface = false;
   };
-  struct OverlayPresentationContext {
+  struct OverlayPresentationContext
+  {
     OverlayRec* overlay = nullptr;
     const HxArray<HxGsDCRect>* rects = nullptr;
     HxArray<HxGsDCRect> ownRects;
     uint32_t value = 0;
   };
-  struct StateBranchRec {
+  struct StateBranchRec
+  {
     std::vector<uint64_t> markers;
     std::vector<uint64_t> children;
     uint64_t ownerId = 0;
     uint32_t style = 0;
   };
   // The layer's definition as the device last set it.
-  struct LayerRec : HxSrVisLayerDef {
-    enum Props : uint16_t { kVisible = 0x1, kFaded = 0x2 };
+  struct LayerRec : HxSrVisLayerDef
+  {
+    enum Props : uint16_t
+    {
+      kVisible = 0x1,
+      kFaded = 0x2
+    };
     // Per-viewport overrides: viewport id and properties word.
     std::vector<std::pair<uint64_t, uint16_t>> vpDepSpecs;
     // The override of a viewport, made from the layer's own word when there is none.
@@ -198,10 +232,17 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void onStateBranchDeleted(uint64_t id) override;
   void onStateBranchPropertyAttached(uint64_t id, uint32_t propertyType, uint64_t value);
   void onStateBranchPropertyDetached(uint64_t id, uint32_t propertyType);
+  // The device's property events of a state branch: id properties are kept, others ignored.
+  void onStateBranchPropertyAttached(uint64_t id, const HxSrVisPropertyDef& def) override;
+  void onStateBranchPropertyDetached(uint64_t id, HxSrVisPropertyDef::PropertyType type) override;
   bool getMetafileDef(uint64_t id, HxSrVisMetafileDef& def) const;
   // Host queries of the properties of a metafile (data type 6) or a group (24): the mask of
   // the types set (bit n for type n), and a copy of one value the caller owns.
-  enum PropertyDataType : uint32_t { kDataMetafile = 6, kDataGroup = 24 };
+  enum PropertyDataType : uint32_t
+  {
+    kDataMetafile = 6,
+    kDataGroup = 24
+  };
   uint16_t hasProperties(uint32_t dataType, uint64_t id) const;
   bool getPropertyDef(uint32_t dataType, uint64_t id, uint32_t propertyType, HxSrVisPropertyDef*& out) const;
 
@@ -218,6 +259,9 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   void onExtensionObjectAdded(uint64_t id, HxRxObject* object) override;
   void onExtensionObjectDeleted(uint64_t id) override;
   void onExtensionObjectVisibilityChanged(uint64_t id, bool visible) override;
+  void onExtensionObjectSpecificData(uint64_t id, uint32_t kind, const HxSrVisPropertyDef& def) override;
+  // In own-id mode the stub registrator, else null.
+  HxSrVisIdRegistrator* idRegistrator() override;
   const std::map<uint64_t, TPtr<ExtensionObjectRec>>& extensionObjects() const { return m_extensionObjects; }
   bool getMaterialDef(uint64_t id, HxSrVisMaterialDef& def) const;
   void onVisualStyleAdded(uint64_t id, const HxSrVisVisualStyle& style) override;
@@ -254,8 +298,15 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   const StateBranchRec* stateBranchGetChild(const StateBranchRec* branch, uint64_t ownerId) const;
 
   // Callbacks of the metafile reader while it plays.
-  // A nested metafile (its id in own-id mode, else its address) played as a list of one.
+  // A nested metafile (its id in own-id mode, else its address) played as a list of one;
+  // skipped when the active query does not reach its extents.
   void mfPlayMetafile(uint64_t reference);
+  // Keep the active query in the coordinates of the nested metafile being played.
+  void mfPushTransform(const HxGeMatrix3d& matrix);
+  void mfPopTransform();
+  // The scene-graph query the presentation is drawing for, or null.
+  HxSrRndSgQuery* activeQuery() const { return m_activeQuery.get(); }
+  void setActiveQuery(HxSrRndSgQuery* query) { m_activeQuery = query; }
   void mfPlayMetafileImp(uint64_t word) { presentMetafilesList(&word, 1); }
   // The extension object's render data for the viewport and overlay being presented, played
   // through the reader; nothing for an unknown or hidden object.
@@ -264,8 +315,7 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   uint32_t mfCheckMarker(uint64_t marker, uint32_t flags) const;
   // The flags a part of a stream starts with (metafile: its container, or null); switches the
   // selection style the branch or the metafile asks for.
-  uint32_t mfChangeMetafile(const HxSrVisMetafileContainer* metafile, uint64_t marker, uint32_t flags,
-                            bool keepStyle);
+  uint32_t mfChangeMetafile(const HxSrVisMetafileContainer* metafile, uint64_t marker, uint32_t flags, bool keepStyle);
   bool mfSetHighlightBranch(uint64_t id);
   bool mfSetVisibilityBranch(uint64_t id);
 
@@ -313,10 +363,33 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   // viewport (all ones: by the layers' own properties); leaves the layer state behind.
   bool isLayerVisible(const HxSrVisMetafileContainer* container, uint64_t viewportId);
   bool hiddenByLayers(const HxSrVisMetafileContainer& part);
-  // Before a viewport is presented or selected in: the layer state and the fading switched on
-  // by the last one's metafiles do not carry over.
+  // Before a viewport is presented or selected in: the layer state, the fading and the
+  // layer and visual-style ids switched on by the last one's metafiles do not carry over.
   void prepareLayers();
-  enum LayerState : uint8_t { kHasLayers = 0x1, kFadedByLayer = 0x2, kPerStream = 0x4, kHiddenByLayer = 0x8 };
+  // After a viewport or an outermost metafile list: takes back the visual styles its
+  // metafiles' properties still apply.
+  void finalizeLayers();
+  // Resolves the loaded layer ids of the metafile about to be drawn and recomputes the
+  // layer state; a container that has not changed keeps its records.
+  void switchLayer(bool nativeChanged, bool groupChanged, bool perStream);
+  // Makes the loaded visual-style ids the applied ones; a rendition that draws visual
+  // styles switches its render state as well.
+  virtual void switchVisualStyle();
+  using VisualStyleIds = HxSrRndSgMultiPropsContainer<HxSrRndBaseLocalRendition, const void*>;
+  VisualStyleIds& propGroupDataProc() { return m_propGroupDataProc; }
+  enum LayerState : uint8_t
+  {
+    kHasLayers = 0x1,
+    kFadedByLayer = 0x2,
+    kPerStream = 0x4,
+    kHiddenByLayer = 0x8
+  };
+  // Whether a frame redraws only what is invalid: under partial update, and with the scene
+  // graph, whose overlays keep their pictures until they are invalidated.
+  bool redrawsInvalidOnly() const
+  {
+    return (m_renderProcCaps & kPartialUpdate) || (m_renditionFlags & kSceneGraphInUse);
+  }
   uint8_t layerState() const { return m_layerState; }
   const OverlayRef* currentOverlayRef() const { return m_currentOverlayRef; }
   // Makes a reference the current one, as its presentation does, until the scope ends; the
@@ -367,7 +440,8 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   // Drawables outside the metafile lists (transients): called once per presented viewport
   // with the nesting level cleared.
   using ExternalDrawablesProc = void (*)(void* data, uint64_t viewportId, uint64_t overlayId);
-  void setExternalDrawablesProc(ExternalDrawablesProc proc, void* data) {
+  void setExternalDrawablesProc(ExternalDrawablesProc proc, void* data)
+  {
     m_externalDrawablesProc = proc;
     m_externalDrawablesData = data;
   }
@@ -394,7 +468,7 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   int outputWidth() const { return m_outputWidth; }
   int outputHeight() const { return m_outputHeight; }
 
- protected:
+protected:
   // Record factories and hooks; the hooks are empty here.
   virtual OverlayRef* newOverlayRef(uint64_t overlayId, ViewportRec* viewport);
   virtual OverlayRec* newOverlayRec(uint64_t id, const HxSrVisOverlayDef& def);
@@ -419,11 +493,13 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   virtual void invalidateSelectionTexture(uint64_t viewportId) {}
   // Adapts the flags of a reference's scene-graph solve to the rendition's own effects.
   virtual void configureSceneGraphQuery(const OverlayRef& ref, uint32_t& queryFlags) const {}
- public:
+
+public:
   // The display stream's explicit selection id for the metafiles that follow (all bits set:
   // none), and the metafile they belong to; picking renditions record them.
   virtual void setSelectionID(uint64_t id, const HxSrVisMetafileContainer* container, int) {}
- protected:
+
+protected:
   virtual void LocalContextChanged(HxSrRndLocalContext* context) {}
 
   // Device processing.
@@ -454,7 +530,8 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
                                      HxSrVisRenderDataDirectAccessor& accessor);
   // Plays the stream the first highlighting pass recorded (the GL rendition sets up its
   // second-pass state around it).
-  virtual void secondHighlightingPass(OverlayPresentationContext& context, const uint64_t* words, uint32_t count) {
+  virtual void secondHighlightingPass(OverlayPresentationContext& context, const uint64_t* words, uint32_t count)
+  {
     presentMetafilesList(words, count);
   }
   virtual void constructOverlayPresentationContext(OverlayPresentationContext& context, OverlayRec* overlay,
@@ -540,7 +617,7 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   // nested metafile ids through the connection.
   std::unique_ptr<HxSrRndSceneGraphConnection> m_sceneGraphConnection;
   std::unique_ptr<HxSrRndSgSceneGraphGlobal> m_sceneGraph;
-  std::map<uint64_t, HxSrRndSgStreamPropsGroup*> m_groups;  // released into m_sceneGraph
+  std::map<uint64_t, HxSrRndSgStreamPropsGroup*> m_groups; // released into m_sceneGraph
   std::map<uint64_t, TPtr<OverlayRec>> m_overlays;
   std::vector<TPtr<ViewportRec>> m_viewports;
   HxSrRndContainerRegistry m_metafiles;
@@ -558,7 +635,8 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   HxSrRndMultiPassRecorder m_mfRenderPass;
   // The highlighting and visibility branches in force while a metafile plays; `hasBranch`
   // while the reader chose the branch itself.
-  struct StateBranchProc {
+  struct StateBranchProc
+  {
     const StateBranchRec* current = nullptr;
     bool hasBranch = false;
   };
@@ -568,6 +646,26 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   uint64_t m_vsBranch = 0;
   uint8_t m_fadingMask = 0;
   uint8_t m_layerState = 0;
+  // The layer ids of the metafile being drawn, its own and its group's, and the visual
+  // styles its properties name.
+  struct LayerProc
+  {
+    HxSrRndSgMultiPropsContainer<HxSrRndBaseLocalRendition, const LayerRec*> nativeLayers;
+    HxSrRndSgMultiPropsContainer<HxSrRndBaseLocalRendition, const LayerRec*> groupLayers;
+  } m_layerProc;
+  VisualStyleIds m_propGroupDataProc;
+  uint64_t m_layerViewportId = ~uint64_t(0); // whose layer overrides are in effect
+  HxSrRndSgRef<HxSrRndSgQuery> m_activeQuery;
+  bool m_frameAborted = false;
+  // Tells no one of the ids: the rendition keeps its own.
+  struct IdRegistratorStub : HxSrVisIdRegistrator
+  {
+    void onIdRegistered(uint32_t, uint64_t) override {}
+    void onIdUnregistered(uint32_t, uint64_t) override {}
+    void onIdsCleared(uint32_t) override {}
+    void onIdRemapped(uint32_t, uint64_t, uint64_t) override {}
+    uint64_t queryId(uint32_t, uint64_t) const override { return 0; }
+  } m_idRegistrator; // the client stopped the frame being presented
   uint16_t m_lastDisplayFlags = 0;
   uint64_t m_singleMetafile = 0;
   // The union stream presented last under exploded drawing while it has removed parts.
@@ -584,16 +682,19 @@ class HxSrRndBaseLocalRendition : public HxSrVisRendition {
   uint32_t m_nestLevel = 0;
 };
 
-class HxSrRndBaseLocalRendition::CurrentOverlayScope {
- public:
+class HxSrRndBaseLocalRendition::CurrentOverlayScope
+{
+public:
   CurrentOverlayScope(HxSrRndBaseLocalRendition& rendition, OverlayRef* ref)
       : m_rendition(rendition),
         m_ref(rendition.m_currentOverlayRef),
         m_hl(rendition.m_hlBranchProc),
-        m_vs(rendition.m_vsBranchProc) {
+        m_vs(rendition.m_vsBranchProc)
+  {
     rendition.m_currentOverlayRef = ref;
   }
-  ~CurrentOverlayScope() {
+  ~CurrentOverlayScope()
+  {
     m_rendition.m_currentOverlayRef = m_ref;
     m_rendition.m_hlBranchProc = m_hl;
     m_rendition.m_vsBranchProc = m_vs;
@@ -601,9 +702,8 @@ class HxSrRndBaseLocalRendition::CurrentOverlayScope {
   CurrentOverlayScope(const CurrentOverlayScope&) = delete;
   CurrentOverlayScope& operator=(const CurrentOverlayScope&) = delete;
 
- private:
+private:
   HxSrRndBaseLocalRendition& m_rendition;
   OverlayRef* m_ref;
   StateBranchProc m_hl, m_vs;
 };
-

@@ -9,50 +9,72 @@
 
 namespace {
 
-HxSrVisExtensionObject* extensionObject(const ExtensionObjectRec& record) {
+HxSrVisExtensionObject* extensionObject(const ExtensionObjectRec& record)
+{
   return dynamic_cast<HxSrVisExtensionObject*>(record.object.get());
 }
 
-}  // namespace
+} // namespace
 
-void HxSrRndBaseLocalRendition::onExtensionObjectAdded(uint64_t id, HxRxObject* object) {
+void HxSrRndBaseLocalRendition::onExtensionObjectAdded(uint64_t id, HxRxObject* object)
+{
   m_extensionObjects[id] = TPtr<ExtensionObjectRec>(newExtensionObjectRec(id, object));
-  if (m_extensionObjects.size() == 1) m_extensionsQueue.start(m_mtContext.threadPool());
+  if (m_extensionObjects.size() == 1)
+    m_extensionsQueue.start(m_mtContext.threadPool());
 }
 
-void HxSrRndBaseLocalRendition::onExtensionObjectDeleted(uint64_t id) {
+void HxSrRndBaseLocalRendition::onExtensionObjectDeleted(uint64_t id)
+{
   auto it = m_extensionObjects.find(id);
   if (it != m_extensionObjects.end()) {
     TPtr<ExtensionObjectRec> record = it->second;
-    if (HxSrVisExtensionObject* object = extensionObject(*record)) object->detached(this);
+    if (HxSrVisExtensionObject* object = extensionObject(*record))
+      object->detached(this);
     finalizeExtensionObjectRec(id, record.get());
     m_extensionObjects.erase(it);
   }
   // The last one gone: nothing it queued may outlive it.
-  if (m_extensionObjects.empty()) m_extensionsQueue.finish();
+  if (m_extensionObjects.empty())
+    m_extensionsQueue.finish();
 }
 
-void HxSrRndBaseLocalRendition::onExtensionObjectVisibilityChanged(uint64_t id, bool visible) {
+void HxSrRndBaseLocalRendition::onExtensionObjectVisibilityChanged(uint64_t id, bool visible)
+{
   auto it = m_extensionObjects.find(id);
-  if (it != m_extensionObjects.end()) it->second->visible = visible ? 1 : 0;
+  if (it != m_extensionObjects.end())
+    it->second->visible = visible ? 1 : 0;
 }
 
-void HxSrRndBaseLocalRendition::finalizeExtensionObjects() {
+void HxSrRndBaseLocalRendition::onExtensionObjectSpecificData(uint64_t id, uint32_t kind, const HxSrVisPropertyDef& def)
+{
+  auto it = m_extensionObjects.find(id);
+  if (it == m_extensionObjects.end())
+    return;
+  if (HxSrVisExtensionObject* object = extensionObject(*it->second))
+    object->specificData(kind, def);
+}
+
+void HxSrRndBaseLocalRendition::finalizeExtensionObjects()
+{
   for (auto& [id, record] : m_extensionObjects) {
-    if (HxSrVisExtensionObject* object = extensionObject(*record)) object->detached(this);
+    if (HxSrVisExtensionObject* object = extensionObject(*record))
+      object->detached(this);
     finalizeExtensionObjectRec(id, record.get());
   }
   m_extensionObjects.clear();
   m_extensionsQueue.finish();
 }
 
-void HxSrRndBaseLocalRendition::mfPlayExtensionObject(uint64_t id) {
+void HxSrRndBaseLocalRendition::mfPlayExtensionObject(uint64_t id)
+{
   auto it = m_extensionObjects.find(id);
-  if (it == m_extensionObjects.end() || !it->second->visible || !m_currentOverlayRef) return;
+  if (it == m_extensionObjects.end() || !it->second->visible || !m_currentOverlayRef)
+    return;
   // Held: the object may send events that delete it while it draws.
   TPtr<ExtensionObjectRec> record = it->second;
   HxSrVisExtensionObject* object = extensionObject(*record);
-  if (!object) return;
+  if (!object)
+    return;
   HxSrVisExtensionObjectInvocation invocation;
   invocation.viewportId = m_currentOverlayRef->viewport->viewportId;
   invocation.overlayId = m_currentOverlayRef->overlayId;
@@ -60,7 +82,9 @@ void HxSrRndBaseLocalRendition::mfPlayExtensionObject(uint64_t id) {
   invocation.viewParams = &viewParamsOf(*m_currentOverlayRef);
   if (m_readerState && m_readerState->hasTransform)
     for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 4; ++c) invocation.modelTransform(r, c) = m_readerState->transform[4 * r + c];
+      for (int c = 0; c < 4; ++c)
+        invocation.modelTransform(r, c) = m_readerState->transform[4 * r + c];
   HxRxObjectPtr data = object->draw(invocation, m_extensionsQueue.active() ? &m_extensionsQueue : nullptr);
-  if (data) presentRenderData([&](HxSrVisRenderDataInvoke& sink) { object->renderData(data.get(), sink); });
+  if (data)
+    presentRenderData([&](HxSrVisRenderDataInvoke& sink) { object->renderData(data.get(), sink); });
 }

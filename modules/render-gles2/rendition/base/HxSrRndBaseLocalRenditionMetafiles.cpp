@@ -9,57 +9,75 @@
 #include "streams/HxSrRndSgStream.h"
 
 namespace {
-enum MetafileDisplayFlags : uint16_t { kVisible = 0x1, kHighlighted = 0x2, kFaded = 0x200 };
+enum MetafileDisplayFlags : uint16_t
+{
+  kVisible = 0x1,
+  kHighlighted = 0x2,
+  kFaded = 0x200
+};
 
-void setDisplayFlag(HxSrVisMetafileContainer* container, uint16_t bit, bool on) {
-  if (!container) return;
+void setDisplayFlag(HxSrVisMetafileContainer* container, uint16_t bit, bool on)
+{
+  if (!container)
+    return;
   uint16_t flags = container->displayFlags();
   container->setDisplayFlags(on ? uint16_t(flags | bit) : uint16_t(flags & ~bit));
 }
-}  // namespace
+} // namespace
 
-void HxSrRndBaseLocalRendition::onMetafileAdded(uint64_t id, const HxSrVisMetafileDef& def) {
+void HxSrRndBaseLocalRendition::onMetafileAdded(uint64_t id, const HxSrVisMetafileDef& def)
+{
   m_metafiles.add(id, def.metafile.get(), def.extents);
   HxSrRndSgStream* stream = sceneGraphStream(def.metafile.get());
   if ((m_renditionFlags & kSceneGraphInUse) && stream && !hxSrRndSgFindExpand(stream, m_sceneGraph.get()))
     m_sceneGraph->setExtents(stream, def.extents);
 }
 
-void HxSrRndBaseLocalRendition::onMetafileDeleted(uint64_t id) {
+void HxSrRndBaseLocalRendition::onMetafileDeleted(uint64_t id)
+{
   HxSrRndContainerRegistry::Handle removed = m_metafiles.remove(id);
-  if (!removed) return;
+  if (!removed)
+    return;
   detachMetafileFromSceneGraphs(removed->container);
   finalizeStream(removed->container);
 }
 
-void HxSrRndBaseLocalRendition::onMetafileVisibilityChanged(uint64_t id, bool on) {
+void HxSrRndBaseLocalRendition::onMetafileVisibilityChanged(uint64_t id, bool on)
+{
   setMetafileDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagVisibility, kVisible, on);
 }
 
-void HxSrRndBaseLocalRendition::onMetafileHighlightingChanged(uint64_t id, bool on) {
+void HxSrRndBaseLocalRendition::onMetafileHighlightingChanged(uint64_t id, bool on)
+{
   setMetafileDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagHighlighting, kHighlighted, on);
 }
 
-void HxSrRndBaseLocalRendition::onMetafileFadingChanged(uint64_t id, bool on) {
+void HxSrRndBaseLocalRendition::onMetafileFadingChanged(uint64_t id, bool on)
+{
   setMetafileDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagFading, kFaded, on);
 }
 
-void HxSrRndBaseLocalRendition::onGroupMetafilesVisibilityChanged(uint64_t id, bool on) {
+void HxSrRndBaseLocalRendition::onGroupMetafilesVisibilityChanged(uint64_t id, bool on)
+{
   setGroupDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagVisibility, kVisible, on);
 }
 
-void HxSrRndBaseLocalRendition::onGroupMetafilesHighlightingChanged(uint64_t id, bool on) {
+void HxSrRndBaseLocalRendition::onGroupMetafilesHighlightingChanged(uint64_t id, bool on)
+{
   setGroupDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagHighlighting, kHighlighted, on);
 }
 
-void HxSrRndBaseLocalRendition::onGroupMetafilesFadingChanged(uint64_t id, bool on) {
+void HxSrRndBaseLocalRendition::onGroupMetafilesFadingChanged(uint64_t id, bool on)
+{
   setGroupDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagFading, kFaded, on);
 }
 
 // Streams the scene graph holds change their flags through it, so that its unions count them.
-void HxSrRndBaseLocalRendition::setMetafileDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on) {
+void HxSrRndBaseLocalRendition::setMetafileDisplayFlag(uint64_t id, uint32_t kind, uint16_t bit, bool on)
+{
   auto entry = m_metafiles.byId(id);
-  if (!entry || !entry->container) return;
+  if (!entry || !entry->container)
+    return;
   HxSrRndSgStream* stream = sceneGraphStream(entry->container);
   if (stream && hxSrRndSgFindExpand(stream, m_sceneGraph.get())) {
     if (m_sceneGraph->toggleStreamFlag(stream, HxSrRndSgSceneGraphGlobal::StreamFlag(kind), on) &&
@@ -70,12 +88,14 @@ void HxSrRndBaseLocalRendition::setMetafileDisplayFlag(uint64_t id, uint32_t kin
   }
 }
 
-bool HxSrRndBaseLocalRendition::getMetafileDef(uint64_t id, HxSrVisMetafileDef& def) const {
+bool HxSrRndBaseLocalRendition::getMetafileDef(uint64_t id, HxSrVisMetafileDef& def) const
+{
   def.metafile = nullptr;
   def.extents = HxGeExtents3d();
   def.id = 0;
   auto entry = m_metafiles.byId(id);
-  if (!entry) return false;
+  if (!entry)
+    return false;
   def.metafile = entry->container;
   def.extents = entry->extents;
   return true;
@@ -83,69 +103,95 @@ bool HxSrRndBaseLocalRendition::getMetafileDef(uint64_t id, HxSrVisMetafileDef& 
 
 // A lent stream keeps its registry entry (and so its container) alive until it is given
 // back, even when the device deletes the metafile meanwhile.
-bool HxSrRndBaseLocalRendition::queryMetafileStream(uint64_t, uint64_t, uint64_t metafileId, void** container) {
-  if (!container) return true;
+bool HxSrRndBaseLocalRendition::queryMetafileStream(uint64_t, uint64_t, uint64_t metafileId, void** container)
+{
+  if (!container)
+    return true;
   auto entry = (m_renditionFlags & kOwnIdMode) ? m_metafiles.byId(metafileId) : m_metafiles.byAddress(metafileId);
-  if (!entry || !entry->container) return false;
+  if (!entry || !entry->container)
+    return false;
   entry->lendCount.fetch_add(1);
   m_lentStreams.lend(entry);
   *container = entry->container;
   return true;
 }
 
-void HxSrRndBaseLocalRendition::unlockMetafileStream(void* container) {
-  if (!container) return;
+void HxSrRndBaseLocalRendition::unlockMetafileStream(void* container)
+{
+  if (!container)
+    return;
   m_lentStreams.giveBack(static_cast<HxSrVisMetafileContainer*>(container));
 }
 
-uint64_t HxSrRndBaseLocalRendition::metafileIdToDisplayId(uint64_t id) const {
-  if (m_renditionFlags & kOwnIdMode) return id;
+uint64_t HxSrRndBaseLocalRendition::metafileIdToDisplayId(uint64_t id) const
+{
+  if (m_renditionFlags & kOwnIdMode)
+    return id;
   auto entry = m_metafiles.byId(id);
   return entry ? uint64_t(reinterpret_cast<uintptr_t>(entry->container)) : kNoId;
 }
 
-uint64_t HxSrRndBaseLocalRendition::displayIdToMetafileId(uint64_t displayId) const {
-  if (m_renditionFlags & kOwnIdMode) return displayId;
+uint64_t HxSrRndBaseLocalRendition::displayIdToMetafileId(uint64_t displayId) const
+{
+  if (m_renditionFlags & kOwnIdMode)
+    return displayId;
   auto entry = m_metafiles.byAddress(displayId);
   return entry ? entry->id : kNoId;
 }
 
-HxSrRndContainerRegistry::Handle HxSrRndBaseLocalRendition::metafileIdToMetafilePtr(uint64_t id) const {
+HxSrRndContainerRegistry::Handle HxSrRndBaseLocalRendition::metafileIdToMetafilePtr(uint64_t id) const
+{
   return m_metafiles.byId(id);
 }
 
-uint64_t HxSrRndBaseLocalRendition::metafilePtrToMetafileId(const HxSrVisMetafileContainer* container) const {
+uint64_t HxSrRndBaseLocalRendition::metafilePtrToMetafileId(const HxSrVisMetafileContainer* container) const
+{
   auto entry = m_metafiles.byContainer(container);
   return entry ? entry->id : kNoId;
 }
 
-HxSrRndContainerRegistry::Handle HxSrRndBaseLocalRendition::displayIdToMetafilePtr(uint64_t displayId) const {
+HxSrRndContainerRegistry::Handle HxSrRndBaseLocalRendition::displayIdToMetafilePtr(uint64_t displayId) const
+{
   return (m_renditionFlags & kOwnIdMode) ? m_metafiles.byId(displayId) : m_metafiles.byAddress(displayId);
 }
 
-void HxSrRndBaseLocalRendition::registerStream(HxSrRndSgStream* stream) { m_metafiles.addStream(stream); }
+void HxSrRndBaseLocalRendition::registerStream(HxSrRndSgStream* stream)
+{
+  m_metafiles.addStream(stream);
+}
 
-void HxSrRndBaseLocalRendition::unregisterStream(HxSrRndSgStream* stream) {
-  if (!stream) return;
+void HxSrRndBaseLocalRendition::unregisterStream(HxSrRndSgStream* stream)
+{
+  if (!stream)
+    return;
   m_metafiles.removeStream(stream);
   finalizeStream(stream);
 }
 
-uint64_t HxSrRndBaseLocalRendition::metafilePtrToDisplayId(const HxSrVisMetafileContainer* container) const {
-  if (m_renditionFlags & kOwnIdMode) return metafilePtrToMetafileId(container);
+uint64_t HxSrRndBaseLocalRendition::metafilePtrToDisplayId(const HxSrVisMetafileContainer* container) const
+{
+  if (m_renditionFlags & kOwnIdMode)
+    return metafilePtrToMetafileId(container);
   return m_metafiles.byContainer(container) ? uint64_t(reinterpret_cast<uintptr_t>(container)) : kNoId;
 }
 
-uint32_t HxSrRndBaseLocalRendition::displayCodeLength(uint64_t code) {
+uint32_t HxSrRndBaseLocalRendition::displayCodeLength(uint64_t code)
+{
   switch (code) {
-    case kCodePushMatrix: return 17;
-    case kCodeFadeOn: case kCodeFadeOff: case kCodeHighlightBranch: case kCodeVisibilityBranch:
-    case kCodeDrawOrder: case kCodeSelectionStyle: case kCodeSelectionId: return 2;
-    default: return 1;
+  case kCodePushMatrix: return 17;
+  case kCodeFadeOn:
+  case kCodeFadeOff:
+  case kCodeHighlightBranch:
+  case kCodeVisibilityBranch:
+  case kCodeDrawOrder:
+  case kCodeSelectionStyle:
+  case kCodeSelectionId: return 2;
+  default: return 1;
   }
 }
 
-void HxSrRndBaseLocalRendition::implicateDisplayListIds(uint64_t* words, uint32_t count) const {
+void HxSrRndBaseLocalRendition::implicateDisplayListIds(uint64_t* words, uint32_t count) const
+{
   for (uint32_t at = 0; at < count;) {
     if (words[at] >= kFirstMetafileWord) {
       auto entry = m_metafiles.byId(words[at]);
@@ -158,9 +204,12 @@ void HxSrRndBaseLocalRendition::implicateDisplayListIds(uint64_t* words, uint32_
 }
 
 // State branches: the own table, used while no external source answers for them.
-void HxSrRndBaseLocalRendition::onStateBranchAdded(uint64_t id, const HxSrVisStateBranchDef& def) {
-  if (m_renditionFlags & kSceneGraphInUse) invalidateAllOverlays();
-  if (m_stateBranchSource) return;
+void HxSrRndBaseLocalRendition::onStateBranchAdded(uint64_t id, const HxSrVisStateBranchDef& def)
+{
+  if (m_renditionFlags & kSceneGraphInUse)
+    invalidateAllOverlays();
+  if (m_stateBranchSource)
+    return;
   StateBranchRec& record = m_stateBranches[id];
   record = StateBranchRec();
   record.markers = def.markers;
@@ -168,42 +217,78 @@ void HxSrRndBaseLocalRendition::onStateBranchAdded(uint64_t id, const HxSrVisSta
 }
 
 void HxSrRndBaseLocalRendition::onStateBranchModified(uint64_t id, const HxSrVisStateBranchDef& def,
-                                                      bool childrenChanged, bool markersChanged) {
-  if (m_renditionFlags & kSceneGraphInUse) invalidateAllOverlays();
-  if (m_stateBranchSource) return;
-  if (childrenChanged) m_stateBranches[id].children = def.childIds;
-  if (markersChanged) m_stateBranches[id].markers = def.markers;
+                                                      bool childrenChanged, bool markersChanged)
+{
+  if (m_renditionFlags & kSceneGraphInUse)
+    invalidateAllOverlays();
+  if (m_stateBranchSource)
+    return;
+  if (childrenChanged)
+    m_stateBranches[id].children = def.childIds;
+  if (markersChanged)
+    m_stateBranches[id].markers = def.markers;
 }
 
-void HxSrRndBaseLocalRendition::onStateBranchDeleted(uint64_t id) {
-  if (m_renditionFlags & kSceneGraphInUse) invalidateAllOverlays();
-  if (!m_stateBranchSource) m_stateBranches.erase(id);
+void HxSrRndBaseLocalRendition::onStateBranchDeleted(uint64_t id)
+{
+  if (m_renditionFlags & kSceneGraphInUse)
+    invalidateAllOverlays();
+  if (!m_stateBranchSource)
+    m_stateBranches.erase(id);
 }
 
-void HxSrRndBaseLocalRendition::onStateBranchPropertyAttached(uint64_t id, uint32_t propertyType, uint64_t value) {
-  if (m_stateBranchSource) return;
-  if (propertyType == kPropertyOwner) m_stateBranches[id].ownerId = value;
+void HxSrRndBaseLocalRendition::onStateBranchPropertyAttached(uint64_t id, uint32_t propertyType, uint64_t value)
+{
+  if (m_stateBranchSource)
+    return;
+  if (propertyType == kPropertyOwner)
+    m_stateBranches[id].ownerId = value;
   // The branch's selection style is the style the property names.
-  if (propertyType == kPropertySelectionStyle) m_stateBranches[id].style = uint32_t(value);
+  if (propertyType == kPropertySelectionStyle)
+    m_stateBranches[id].style = uint32_t(value);
 }
 
-void HxSrRndBaseLocalRendition::onStateBranchPropertyDetached(uint64_t id, uint32_t propertyType) {
-  if (m_stateBranchSource) return;
-  if (propertyType == kPropertyOwner) m_stateBranches[id].ownerId = 0;
-  if (propertyType == kPropertySelectionStyle) m_stateBranches[id].style = 0;
+void HxSrRndBaseLocalRendition::onStateBranchPropertyAttached(uint64_t id, const HxSrVisPropertyDef& def)
+{
+  if (def.type == HxSrVisPropertyDef::kOwner || def.type == HxSrVisPropertyDef::kSelectionStyle)
+    onStateBranchPropertyAttached(id, def.type, def.id);
 }
 
-const HxSrRndBaseLocalRendition::StateBranchRec* HxSrRndBaseLocalRendition::stateBranchGetPtr(uint64_t id) const {
+void HxSrRndBaseLocalRendition::onStateBranchPropertyDetached(uint64_t id, HxSrVisPropertyDef::PropertyType type)
+{
+  onStateBranchPropertyDetached(id, uint32_t(type));
+}
+
+HxSrVisIdRegistrator* HxSrRndBaseLocalRendition::idRegistrator()
+{
+  return (m_renditionFlags & kOwnIdMode) ? &m_idRegistrator : nullptr;
+}
+
+void HxSrRndBaseLocalRendition::onStateBranchPropertyDetached(uint64_t id, uint32_t propertyType)
+{
+  if (m_stateBranchSource)
+    return;
+  if (propertyType == kPropertyOwner)
+    m_stateBranches[id].ownerId = 0;
+  if (propertyType == kPropertySelectionStyle)
+    m_stateBranches[id].style = 0;
+}
+
+const HxSrRndBaseLocalRendition::StateBranchRec* HxSrRndBaseLocalRendition::stateBranchGetPtr(uint64_t id) const
+{
   auto it = m_stateBranches.find(id);
   return it == m_stateBranches.end() ? nullptr : &it->second;
 }
 
-const HxSrRndBaseLocalRendition::StateBranchRec* HxSrRndBaseLocalRendition::stateBranchGetChild(
-    const StateBranchRec* branch, uint64_t ownerId) const {
-  if (!branch) return nullptr;
+const HxSrRndBaseLocalRendition::StateBranchRec*
+HxSrRndBaseLocalRendition::stateBranchGetChild(const StateBranchRec* branch, uint64_t ownerId) const
+{
+  if (!branch)
+    return nullptr;
   for (uint64_t childId : branch->children) {
     const StateBranchRec* child = stateBranchGetPtr(childId);
-    if (child && child->ownerId == ownerId) return child;
+    if (child && child->ownerId == ownerId)
+      return child;
   }
   return nullptr;
 }
@@ -212,112 +297,145 @@ const HxSrRndBaseLocalRendition::StateBranchRec* HxSrRndBaseLocalRendition::stat
 // a GL rendition frees what the old one held.
 namespace {
 template <class Rec, class Finalize>
-void storeRecord(std::map<uint64_t, TPtr<Rec>>& records, uint64_t id, Rec* record, Finalize&& finalize) {
+void storeRecord(std::map<uint64_t, TPtr<Rec>>& records, uint64_t id, Rec* record, Finalize&& finalize)
+{
   TPtr<Rec> held(record);
   auto it = records.find(id);
-  if (it != records.end()) finalize(id, it->second.get());
+  if (it != records.end())
+    finalize(id, it->second.get());
   records[id] = held;
 }
 
 template <class Rec, class Finalize>
-void eraseRecord(std::map<uint64_t, TPtr<Rec>>& records, uint64_t id, Finalize&& finalize) {
+void eraseRecord(std::map<uint64_t, TPtr<Rec>>& records, uint64_t id, Finalize&& finalize)
+{
   auto it = records.find(id);
-  if (it == records.end()) return;
+  if (it == records.end())
+    return;
   finalize(id, it->second.get());
   records.erase(it);
 }
-}  // namespace
+} // namespace
 
-void HxSrRndBaseLocalRendition::onTextureAdded(uint64_t id, const HxSrVisTextureDef& def) {
+void HxSrRndBaseLocalRendition::onTextureAdded(uint64_t id, const HxSrVisTextureDef& def)
+{
   storeRecord(m_textures, id, newTextureRec(id, def), [this](uint64_t i, TextureRec* r) { finalizeTextureRec(i, r); });
 }
 
-void HxSrRndBaseLocalRendition::onTextureDeleted(uint64_t id) {
+void HxSrRndBaseLocalRendition::onTextureDeleted(uint64_t id)
+{
   eraseRecord(m_textures, id, [this](uint64_t i, TextureRec* r) { finalizeTextureRec(i, r); });
 }
 
-void HxSrRndBaseLocalRendition::onMaterialAdded(uint64_t id, const HxSrVisMaterialDef& def) {
+void HxSrRndBaseLocalRendition::onMaterialAdded(uint64_t id, const HxSrVisMaterialDef& def)
+{
   storeRecord(m_materials, id, newMaterialRec(id, def),
               [this](uint64_t i, MaterialRec* r) { finalizeMaterialRec(i, r); });
 }
 
-void HxSrRndBaseLocalRendition::onMaterialDeleted(uint64_t id) {
+void HxSrRndBaseLocalRendition::onMaterialDeleted(uint64_t id)
+{
   eraseRecord(m_materials, id, [this](uint64_t i, MaterialRec* r) { finalizeMaterialRec(i, r); });
 }
 
-bool HxSrRndBaseLocalRendition::getMaterialDef(uint64_t id, HxSrVisMaterialDef& def) const {
+bool HxSrRndBaseLocalRendition::getMaterialDef(uint64_t id, HxSrVisMaterialDef& def) const
+{
   auto it = m_materials.find(id);
-  if (it == m_materials.end()) return false;
+  if (it == m_materials.end())
+    return false;
   def = it->second->def;
   return true;
 }
 
-uint16_t& HxSrRndBaseLocalRendition::LayerRec::editVpDepSpec(uint64_t viewportId) {
+uint16_t& HxSrRndBaseLocalRendition::LayerRec::editVpDepSpec(uint64_t viewportId)
+{
   for (auto& [id, props] : vpDepSpecs)
-    if (id == viewportId) return props;
+    if (id == viewportId)
+      return props;
   vpDepSpecs.emplace_back(viewportId, flags);
   return vpDepSpecs.back().second;
 }
 
-uint16_t HxSrRndBaseLocalRendition::LayerRec::propsIn(uint64_t viewportId) const {
+uint16_t HxSrRndBaseLocalRendition::LayerRec::propsIn(uint64_t viewportId) const
+{
   for (const auto& [id, props] : vpDepSpecs)
-    if (id == viewportId) return props;
+    if (id == viewportId)
+      return props;
   return flags;
 }
 
-void HxSrRndBaseLocalRendition::onLayerAdded(uint64_t id, const HxSrVisLayerDef& def) {
+void HxSrRndBaseLocalRendition::onLayerAdded(uint64_t id, const HxSrVisLayerDef& def)
+{
   LayerRec& layer = m_layers[id];
   layer.flags = def.flags;
   layer.vpDepSpecs.clear();
 }
 
-void HxSrRndBaseLocalRendition::onLayerDeleted(uint64_t id) { m_layers.erase(id); }
+void HxSrRndBaseLocalRendition::onLayerDeleted(uint64_t id)
+{
+  m_layers.erase(id);
+}
 
 namespace {
 // A layer-wide change overrides the per-viewport values as well.
-void setLayerBit(HxSrRndBaseLocalRendition::LayerRec& layer, uint16_t bit, bool on) {
+void setLayerBit(HxSrRndBaseLocalRendition::LayerRec& layer, uint16_t bit, bool on)
+{
   auto apply = [&](uint16_t& props) { props = on ? uint16_t(props | bit) : uint16_t(props & ~bit); };
   apply(layer.flags);
-  for (auto& [viewportId, props] : layer.vpDepSpecs) apply(props);
+  for (auto& [viewportId, props] : layer.vpDepSpecs)
+    apply(props);
 }
-}  // namespace
+} // namespace
 
-void HxSrRndBaseLocalRendition::onLayerVisibilityChanged(uint64_t id, bool visible) {
+void HxSrRndBaseLocalRendition::onLayerVisibilityChanged(uint64_t id, bool visible)
+{
   setLayerBit(m_layers[id], LayerRec::kVisible, visible);
-  if (m_renditionFlags & kSceneGraphInUse) invalidateAllOverlays();
+  if (m_renditionFlags & kSceneGraphInUse)
+    invalidateAllOverlays();
 }
 
-void HxSrRndBaseLocalRendition::onLayerFadingChanged(uint64_t id, bool faded) {
+void HxSrRndBaseLocalRendition::onLayerFadingChanged(uint64_t id, bool faded)
+{
   setLayerBit(m_layers[id], LayerRec::kFaded, faded);
-  if (m_renditionFlags & kSceneGraphInUse) invalidateAllOverlays();
+  if (m_renditionFlags & kSceneGraphInUse)
+    invalidateAllOverlays();
 }
 
 void HxSrRndBaseLocalRendition::onLayerVpDepPropsOverride(uint64_t layerId, uint64_t viewportId, bool override,
-                                                          uint16_t props) {
+                                                          uint16_t props)
+{
   LayerRec& layer = m_layers[layerId];
   if (override) {
     layer.editVpDepSpec(viewportId) = props;
   } else {
     auto it = std::find_if(layer.vpDepSpecs.begin(), layer.vpDepSpecs.end(),
                            [viewportId](const auto& spec) { return spec.first == viewportId; });
-    if (it != layer.vpDepSpecs.end()) layer.vpDepSpecs.erase(it);
+    if (it != layer.vpDepSpecs.end())
+      layer.vpDepSpecs.erase(it);
   }
-  if (m_renditionFlags & kSceneGraphInUse) invalidateAllOverlays();
+  if (m_renditionFlags & kSceneGraphInUse)
+    invalidateAllOverlays();
 }
 
 // Extension objects.
-ExtensionObjectRec* HxSrRndBaseLocalRendition::newExtensionObjectRec(uint64_t id, HxRxObject* object) {
+ExtensionObjectRec* HxSrRndBaseLocalRendition::newExtensionObjectRec(uint64_t id, HxRxObject* object)
+{
   return new ExtensionObjectRec(id, HxSmartPtr<HxRxObject>(object));
 }
 
-
-void HxSrRndBaseLocalRendition::onVisualStyleAdded(uint64_t id, const HxSrVisVisualStyle& style) {
+void HxSrRndBaseLocalRendition::onVisualStyleAdded(uint64_t id, const HxSrVisVisualStyle& style)
+{
   m_visualStyles.addVisualStyle(id, style);
 }
 
-void HxSrRndBaseLocalRendition::onVisualStyleModified(uint64_t id, const HxSrVisVisualStyle& style) {
+void HxSrRndBaseLocalRendition::onVisualStyleModified(uint64_t id, const HxSrVisVisualStyle& style)
+{
   m_visualStyles.modifyVisualStyle(id, style);
-  if (m_renditionFlags & kSceneGraphInUse) invalidateAllOverlays();
+  if (m_renditionFlags & kSceneGraphInUse)
+    invalidateAllOverlays();
 }
 
-void HxSrRndBaseLocalRendition::onVisualStyleDeleted(uint64_t id) { m_visualStyles.deleteVisualStyle(id); }
+void HxSrRndBaseLocalRendition::onVisualStyleDeleted(uint64_t id)
+{
+  m_visualStyles.deleteVisualStyle(id);
+}

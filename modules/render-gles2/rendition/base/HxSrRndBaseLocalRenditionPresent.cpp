@@ -31,46 +31,68 @@ namespace {
 constexpr uint16_t kCompositeMetafile = 0x1000;
 
 // Hands a decoded display stream to the rendition and its reader, one call per word group.
-class PresentationContext : public HxSrVisRenderDataInvoke {
- public:
+class PresentationContext : public HxSrVisRenderDataInvoke
+{
+public:
   using MetafileSink = std::function<bool(uint64_t)>;
   PresentationContext(HxSrRndBaseLocalRendition& rendition, HxSrRndMetafileReaderIface* reader, MetafileSink sink)
-      : m_rendition(rendition), m_reader(reader), m_sink(std::move(sink)) {}
+      : m_rendition(rendition), m_reader(reader), m_sink(std::move(sink))
+  {}
 
   bool incomeMetafile(uint64_t displayId) override { return m_sink(displayId); }
-  bool incomeHighlight(bool on) override { return forward([&] { m_reader->setHighlight(on); }); }
-  bool incomeMatrix(const double* matrix) override { return forward([&] { m_reader->setTransform(matrix); }); }
-  bool incomeFade(int64_t kind, bool on) override {
-    if (kind == 1 || kind == 2) m_rendition.fadingChanged(uint32_t(kind), on);
+  bool incomeHighlight(bool on) override
+  {
+    return forward([&] { m_reader->setHighlight(on); });
+  }
+  bool incomeMatrix(const double* matrix) override
+  {
+    return forward([&] { m_reader->setTransform(matrix); });
+  }
+  bool incomeFade(int64_t kind, bool on) override
+  {
+    if (kind == 1 || kind == 2)
+      m_rendition.fadingChanged(uint32_t(kind), on);
     return forward([&] { m_reader->setFade(kind, on); });
   }
-  bool incomeMarkers(BranchType type, uint64_t branch) override {
+  bool incomeMarkers(BranchType type, uint64_t branch) override
+  {
     return forward([&] { m_reader->setBranch(type, branch); });
   }
-  bool incomeDrawOrder(const double* order) override { return forward([&] { m_reader->setDrawOrder(order); }); }
-  bool incomeExploded(bool on) override { return forward([&] { m_reader->setExploded(on); }); }
-  bool incomeSelectionStyle(uint32_t style) override {
+  bool incomeDrawOrder(const double* order) override
+  {
+    return forward([&] { m_reader->setDrawOrder(order); });
+  }
+  bool incomeExploded(bool on) override
+  {
+    return forward([&] { m_reader->setExploded(on); });
+  }
+  bool incomeSelectionStyle(uint32_t style) override
+  {
     return forward([&] { m_reader->setSelectionStyle(style); });
   }
-  bool incomeSelectionID(uint64_t id) override {
+  bool incomeSelectionID(uint64_t id) override
+  {
     m_rendition.setSelectionID(id, nullptr, -1);
     return true;
   }
 
- private:
+private:
   template <class Call>
-  bool forward(Call&& call) {
-    if (m_reader) call();
+  bool forward(Call&& call)
+  {
+    if (m_reader)
+      call();
     return true;
   }
   HxSrRndBaseLocalRendition& m_rendition;
   HxSrRndMetafileReaderIface* m_reader;
   MetafileSink m_sink;
 };
-}  // namespace
+} // namespace
 
-bool HxSrRndBaseLocalRendition::computeSurfaceInvalidationData(SurfaceInvalidateData& data) const {
-  if (!(m_renderProcCaps & kPartialUpdate)) {
+bool HxSrRndBaseLocalRendition::computeSurfaceInvalidationData(SurfaceInvalidateData& data) const
+{
+  if (!redrawsInvalidOnly()) {
     data.wholeSurface = true;
     return true;
   }
@@ -81,60 +103,81 @@ bool HxSrRndBaseLocalRendition::computeSurfaceInvalidationData(SurfaceInvalidate
       data.wholeSurface = true;
       break;
     }
-    if (overlay->invalidRects.isEmpty()) continue;
+    if (overlay->invalidRects.isEmpty())
+      continue;
     appendedToExisting = appendedToExisting || !data.rects.isEmpty();
-    for (const HxGsDCRect& rect : overlay->invalidRects) data.rects.push_back(rect);
+    for (const HxGsDCRect& rect : overlay->invalidRects)
+      data.rects.push_back(rect);
   }
-  if (appendedToExisting) data.rects = HxSrRndRectanglesMerger(data.rects).proc();
+  if (appendedToExisting)
+    data.rects = HxSrRndRectanglesMerger(data.rects).proc();
   return data.wholeSurface || !data.rects.isEmpty();
 }
 
-void HxSrRndBaseLocalRendition::presentSurface() {
+void HxSrRndBaseLocalRendition::presentSurface()
+{
   SurfaceInvalidateData data;
-  if (!computeSurfaceInvalidationData(data)) return;
+  if (!computeSurfaceInvalidationData(data))
+    return;
+  m_frameAborted = false;
   presentOverlays();
-  if (!(m_surfaceDef.flags & 0x1)) clear(data);
+  if (!(m_surfaceDef.flags & 0x1))
+    clear(data);
   blitOverlays(data);
-  if (m_renditionFlags & kSceneGraphInUse)
-    for (auto& [id, overlay] : m_overlays) overlay->overlayFlags &= ~OverlayRec::kInvalid;
+  // An aborted frame leaves its overlays to be drawn whole by the next one.
+  if ((m_renditionFlags & kSceneGraphInUse) && !m_frameAborted)
+    for (auto& [id, overlay] : m_overlays)
+      overlay->overlayFlags &= ~OverlayRec::kInvalid;
 }
 
-void HxSrRndBaseLocalRendition::presentOverlays() {
+void HxSrRndBaseLocalRendition::presentOverlays()
+{
   for (OverlayRec* overlay = m_firstOverlayInOrder; overlay; overlay = overlay->nextInOrder) {
-    if (!(overlay->def.flags & HxSrVisOverlayDef::kVisible)) continue;
+    if (!(overlay->def.flags & HxSrVisOverlayDef::kVisible))
+      continue;
     bool drawnOnSurface = (m_renditionFlags & kSingleOverlayMutation) && (overlay->overlayFlags & 0x12) == 0x2;
-    if (!drawnOnSurface) presentOverlay(overlay);
+    if (!drawnOnSurface)
+      presentOverlay(overlay);
   }
 }
 
 void HxSrRndBaseLocalRendition::constructOverlayPresentationContext(OverlayPresentationContext& context,
                                                                     OverlayRec* overlay,
                                                                     const HxArray<HxGsDCRect>* rects,
-                                                                    uint32_t value) const {
+                                                                    uint32_t value) const
+{
   context.overlay = overlay;
   context.value = value;
   context.rects = rects ? rects : &context.ownRects;
 }
 
-void HxSrRndBaseLocalRendition::blitOverlays(const SurfaceInvalidateData& data) {
+void HxSrRndBaseLocalRendition::blitOverlays(const SurfaceInvalidateData& data)
+{
   OverlayPresentationContext context;
   constructOverlayPresentationContext(context, nullptr, &data.rects, 0);
   for (OverlayRec* overlay = m_firstOverlayInOrder; overlay; overlay = overlay->nextInOrder) {
-    if (!(overlay->def.flags & HxSrVisOverlayDef::kVisible)) continue;
+    if (!(overlay->def.flags & HxSrVisOverlayDef::kVisible))
+      continue;
     context.overlay = overlay;
     blitOverlay(context, data);
   }
 }
 
-void HxSrRndBaseLocalRendition::presentViewports(OverlayRec* overlay) {
+void HxSrRndBaseLocalRendition::presentViewports(OverlayRec* overlay)
+{
   OverlayPresentationContext context;
   constructOverlayPresentationContext(context, overlay, &overlay->invalidRects, 0);
   for (OverlayRef* ref = overlay->firstRef; ref; ref = ref->nextRef) {
-    if (!(ref->viewport->viewportFlags() & ViewportRec::kVisible)) continue;
+    if (!(ref->viewport->viewportFlags() & ViewportRec::kVisible))
+      continue;
     HxGsDCRect rect;
-    if (!computeClippedViewport(ref, rect)) continue;
+    if (!computeClippedViewport(ref, rect))
+      continue;
     // A client that has given this drawing up already gets nothing drawn for it.
-    if (const HxSrVisRenderAbort* abort = queryRenderAbort(*ref); abort && abort->isAborted()) continue;
+    if (const HxSrVisRenderAbort* abort = queryRenderAbort(*ref); abort && abort->isAborted()) {
+      m_frameAborted = true;
+      continue;
+    }
     OverlayRef* saved = m_currentOverlayRef;
     m_currentOverlayRef = ref;
     try {
@@ -148,12 +191,14 @@ void HxSrRndBaseLocalRendition::presentViewports(OverlayRec* overlay) {
 }
 
 // From the viewport's normalized corners: x mirrored when x1 > x2, rows counted downward.
-bool HxSrRndBaseLocalRendition::computeClippedViewport(const OverlayRef* ref, HxGsDCRect& rect) const {
+bool HxSrRndBaseLocalRendition::computeClippedViewport(const OverlayRef* ref, HxGsDCRect& rect) const
+{
   viewportWindowRect(*ref->viewport, rect);
   return true;
 }
 
-void HxSrRndBaseLocalRendition::viewportWindowRect(const ViewportRec& viewport, HxGsDCRect& rect) const {
+void HxSrRndBaseLocalRendition::viewportWindowRect(const ViewportRec& viewport, HxGsDCRect& rect) const
+{
   const double* c = viewport.def.corners;
   double left = c[0], right = c[2];
   if (c[0] > c[2]) {
@@ -173,16 +218,20 @@ void HxSrRndBaseLocalRendition::viewportWindowRect(const ViewportRec& viewport, 
 }
 
 void HxSrRndBaseLocalRendition::presentViewport(OverlayPresentationContext& context, OverlayRef* ref,
-                                                const HxGsDCRect& rect) {
+                                                const HxGsDCRect& rect)
+{
   ref->renderAbort = queryRenderAbort(*ref);
   prepareLayers();
   beginHighlightingPass();
-  struct PassEnd {
+  struct PassEnd
+  {
     HxSrRndBaseLocalRendition& rendition;
     OverlayRef& ref;
-    ~PassEnd() {
+    ~PassEnd()
+    {
+      rendition.finalizeLayers();
       rendition.finalizeHighlightingPass();
-      ref.renderAbort = nullptr;  // the client's, valid for this presentation only
+      ref.renderAbort = nullptr; // the client's, valid for this presentation only
     }
   } passEnd{*this, *ref};
   // A scene graph wins over a direct accessor, which wins over a metafile list.
@@ -202,7 +251,8 @@ void HxSrRndBaseLocalRendition::presentViewport(OverlayPresentationContext& cont
 }
 
 // The streams of the scene graph inside the reference's view volume, in drawing order.
-void HxSrRndBaseLocalRendition::presentSceneGraph(OverlayRef& ref, const HxGsDCRect& rect) {
+void HxSrRndBaseLocalRendition::presentSceneGraph(OverlayRef& ref, const HxGsDCRect& rect)
+{
   HxSrVisCamera camera;
   camera.setViewParams(viewParamsOf(ref), false);
   camera.attachSurface(&m_surfaceDef.deviceRect);
@@ -211,10 +261,17 @@ void HxSrRndBaseLocalRendition::presentSceneGraph(OverlayRef& ref, const HxGsDCR
   auto filter = HxSrRndSgRef<HxSrRndSgTraverseFilter>::adopt(intersectionsFilter());
   uint32_t queryFlags = kSceneGraphQueryFlags;
   configureSceneGraphQuery(ref, queryFlags);
+  // Nested metafiles met while drawing are culled by the query until the drawing ends.
+  struct ActiveQuery
+  {
+    HxSrRndSgRef<HxSrRndSgQuery>& active;
+    ~ActiveQuery() { active = HxSrRndSgRef<HxSrRndSgQuery>(); }
+  } activeQuery{m_activeQuery};
+  m_activeQuery = query;
   if (ref.renderAbort) {
     // Drawn as the solve meets the streams, so that the client can stop it part way.
     HxSrRndSgTraverserInvocation traverser(query, filter.get(), ref.sceneGraph, queryFlags);
-    traverser.addRef();  // lives on the stack: never deleted through its count
+    traverser.addRef(); // lives on the stack: never deleted through its count
     presentListPasses([this, &traverser] {
       presentRenderData([&traverser](HxSrVisRenderDataInvoke& context) { traverser.collectRenderData(context); });
     });
@@ -227,44 +284,57 @@ void HxSrRndBaseLocalRendition::presentSceneGraph(OverlayRef& ref, const HxGsDCR
 
 // With an intersections pass in the render state, the solve queues the intersections of the
 // streams that carry the pass's display flags.
-HxSrRndSgTraverseFilter* HxSrRndBaseLocalRendition::intersectionsFilter() const {
+HxSrRndSgTraverseFilter* HxSrRndBaseLocalRendition::intersectionsFilter() const
+{
   const HxSrRndRenderState* state = m_renderStateManager ? m_renderStateManager->current() : nullptr;
-  if (!state || !state->settings) return nullptr;
+  if (!state || !state->settings)
+    return nullptr;
   const HxSrRndRenderSettings::Ptr& pass = state->settings->nextPass(HxSrRndRenderSettings::kMultiPassIntersections);
-  if (!pass) return nullptr;
+  if (!pass)
+    return nullptr;
   return HxSrRndSgTraverseFilter::generateIntersectionsFilter(
       uint16_t(pass->intValue(HxSrRndRenderSettings::kMetafilesFilter)), true);
 }
 
-HxSrVisRenderAbort* HxSrRndBaseLocalRendition::queryRenderAbort(const OverlayRef& ref) const {
-  if (!m_processingDevice) return nullptr;
+HxSrVisRenderAbort* HxSrRndBaseLocalRendition::queryRenderAbort(const OverlayRef& ref) const
+{
+  if (!m_processingDevice)
+    return nullptr;
   HxStaticRxObject<HxSrVisDirectRenderPartialUpdateInvocation> asked(ref.viewport->viewportId, ref.overlayId);
   return m_processingDevice->queryRenderAbort(&asked, true);
 }
 
 // A stream of the presented reference's scene graph that it made itself (a union's joined
 // members, intersection lines); null for any other word.
-HxSrVisMetafileContainer* HxSrRndBaseLocalRendition::sceneGraphMadeStream(uint64_t address) const {
+HxSrVisMetafileContainer* HxSrRndBaseLocalRendition::sceneGraphMadeStream(uint64_t address) const
+{
   const HxSrRndSgSceneGraph* graph = m_currentOverlayRef ? m_currentOverlayRef->sceneGraph : nullptr;
-  if (!graph || !graph->madeStream(address)) return nullptr;
+  if (!graph || !graph->madeStream(address))
+    return nullptr;
   return reinterpret_cast<HxSrRndSgStream*>(address);
 }
 
 HxSrVisMetafileContainer* HxSrRndBaseLocalRendition::sceneGraphStreamOfViewport(uint64_t viewportId,
-                                                                              uint64_t address) const {
+                                                                                uint64_t address) const
+{
   const ViewportRec* viewport = findViewport(viewportId);
-  if (!viewport) return nullptr;
+  if (!viewport)
+    return nullptr;
   for (const auto& [overlayId, ref] : viewport->overlayRefs)
-    if (ref->sceneGraph && ref->sceneGraph->madeStream(address)) return reinterpret_cast<HxSrRndSgStream*>(address);
+    if (ref->sceneGraph && ref->sceneGraph->madeStream(address))
+      return reinterpret_cast<HxSrRndSgStream*>(address);
   return nullptr;
 }
 
-bool HxSrRndBaseLocalRendition::renderAborted() const {
+bool HxSrRndBaseLocalRendition::renderAborted() const
+{
   return m_currentOverlayRef && m_currentOverlayRef->renderAbort && m_currentOverlayRef->renderAbort->isAborted();
 }
 
-void HxSrRndBaseLocalRendition::presentExternalDrawables(const OverlayRef* ref) {
-  if (!m_externalDrawablesProc) return;
+void HxSrRndBaseLocalRendition::presentExternalDrawables(const OverlayRef* ref)
+{
+  if (!m_externalDrawablesProc)
+    return;
   const uint32_t saved = m_nestLevel;
   m_nestLevel = 0;
   try {
@@ -276,19 +346,22 @@ void HxSrRndBaseLocalRendition::presentExternalDrawables(const OverlayRef* ref) 
   m_nestLevel = saved;
 }
 
-void HxSrRndBaseLocalRendition::presentMetafilesListMultiPass(const uint64_t* words, uint32_t count) {
+void HxSrRndBaseLocalRendition::presentMetafilesListMultiPass(const uint64_t* words, uint32_t count)
+{
   presentListPasses([this, words, count] { presentMetafilesList(words, count); });
 }
 
 void HxSrRndBaseLocalRendition::presentMetafilesListMultiPass(
-    const HxSrVisDirectRenderPartialUpdateInvocation& invocation, HxSrVisRenderDataDirectAccessor& accessor) {
+    const HxSrVisDirectRenderPartialUpdateInvocation& invocation, HxSrVisRenderDataDirectAccessor& accessor)
+{
   presentListPasses([this, &invocation, &accessor] {
     presentRenderData([&](HxSrVisRenderDataInvoke& context) { accessor.collectRenderData(invocation, context); });
   });
 }
 
 // The list, then the list passes of the render state in force over what the list recorded.
-void HxSrRndBaseLocalRendition::presentListPasses(const std::function<void()>& presentList) {
+void HxSrRndBaseLocalRendition::presentListPasses(const std::function<void()>& presentList)
+{
   using R = HxSrRndMultiPassRecorder;
   HxSrRndRenderSettings::Ptr listPass;
   if (m_renderStateManager && m_renderStateManager->current())
@@ -310,32 +383,40 @@ void HxSrRndBaseLocalRendition::presentListPasses(const std::function<void()>& p
     throw;
   }
   m_hlRenderPass.flags = uint16_t((m_hlRenderPass.flags & ~R::kPresentingList) | savedPresenting);
-  if (m_mfRenderPass.flags & R::kListPass) storeMetafileForNextPass(m_mfRenderPass, nullptr, false, false);
+  if (m_mfRenderPass.flags & R::kListPass)
+    storeMetafileForNextPass(m_mfRenderPass, nullptr, false, false);
   m_mfRenderPass.flags = uint16_t(m_mfRenderPass.flags & ~R::kListPass);
   m_mfRenderPass.listPassMask = 0;
-  if (!listPass || m_mfRenderPass.displayStream.empty()) return;
+  if (!listPass || m_mfRenderPass.displayStream.empty())
+    return;
   std::vector<uint64_t> recorded = m_mfRenderPass.displayStream;
   uint32_t pushed = 0;
   for (HxSrRndRenderSettings* pass = listPass.get(); pass;
        pass = pass->nextPass(HxSrRndRenderSettings::kMultiPassByList).get()) {
-    if (m_renderStateManager->pushRenderState(HxSrRndRenderSettings::kMultiPassByList, 0)) ++pushed;
+    if (m_renderStateManager->pushRenderState(HxSrRndRenderSettings::kMultiPassByList, 0))
+      ++pushed;
     presentMetafilesList(recorded.data(), uint32_t(recorded.size()));
   }
-  while (pushed--) m_renderStateManager->popRenderState(0);
+  while (pushed--)
+    m_renderStateManager->popRenderState(0);
 }
 
-uint16_t HxSrRndBaseLocalRendition::currentPassMask() const {
+uint16_t HxSrRndBaseLocalRendition::currentPassMask() const
+{
   return m_renderStateManager && m_renderStateManager->current()
              ? uint16_t(m_renderStateManager->current()->settings->intValue(HxSrRndRenderSettings::kMetafilesFilter))
              : uint16_t(1);
 }
 
-void HxSrRndBaseLocalRendition::presentMetafilesList(const uint64_t* words, uint32_t count) {
-  if (!words || !count) return;
+void HxSrRndBaseLocalRendition::presentMetafilesList(const uint64_t* words, uint32_t count)
+{
+  if (!words || !count)
+    return;
   presentRenderData([words, count](HxSrVisRenderDataInvoke& context) { context.incomeDataStream(words, count); });
 }
 
-void HxSrRndBaseLocalRendition::presentRenderData(const std::function<void(HxSrVisRenderDataInvoke&)>& feed) {
+void HxSrRndBaseLocalRendition::presentRenderData(const std::function<void(HxSrVisRenderDataInvoke&)>& feed)
+{
   const uint32_t savedNestLevel = m_nestLevel;
   const uint16_t passMask = currentPassMask();
   m_nestLevel = (m_nestLevel & 0xff000000u) | ((m_nestLevel + 1) & 0x00ffffffu);
@@ -346,7 +427,10 @@ void HxSrRndBaseLocalRendition::presentRenderData(const std::function<void(HxSrV
       presentListMetafile(entry->container, savedNestLevel, passMask);
     else if (HxSrVisMetafileContainer* made = sceneGraphMadeStream(address))
       presentListMetafile(made, savedNestLevel, passMask);
-    return !renderAborted();  // stops the list or the traversal
+    if (!renderAborted())
+      return true;
+    m_frameAborted = true;
+    return false; // stops the list or the traversal
   });
   try {
     feed(context);
@@ -357,8 +441,10 @@ void HxSrRndBaseLocalRendition::presentRenderData(const std::function<void(HxSrV
   m_nestLevel = savedNestLevel;
 }
 
-void HxSrRndBaseLocalRendition::presentUnlistedMetafile(HxSrVisMetafileContainer* container) {
-  if (!container) return;
+void HxSrRndBaseLocalRendition::presentUnlistedMetafile(HxSrVisMetafileContainer* container)
+{
+  if (!container)
+    return;
   const uint32_t savedNestLevel = m_nestLevel;
   m_nestLevel = (m_nestLevel & 0xff000000u) | ((m_nestLevel + 1) & 0x00ffffffu);
   try {
@@ -370,13 +456,15 @@ void HxSrRndBaseLocalRendition::presentUnlistedMetafile(HxSrVisMetafileContainer
   m_nestLevel = savedNestLevel;
 }
 
-void HxSrRndBaseLocalRendition::fadingChanged(uint32_t bits, bool on) {
+void HxSrRndBaseLocalRendition::fadingChanged(uint32_t bits, bool on)
+{
   m_fadingMask = on ? uint8_t(m_fadingMask | bits) : uint8_t(m_fadingMask & ~bits);
 }
 
 // The fading kinds in force sit in the top byte of the nesting word; the reader fades by the
 // weakest intensity of the kinds 1 and 2, scaled by kind 3, and never below 25.
-void HxSrRndBaseLocalRendition::propagateFading() {
+void HxSrRndBaseLocalRendition::propagateFading()
+{
   const uint32_t w = m_nestLevel;
   const uint32_t f = m_currentOverlayRef ? m_currentOverlayRef->viewport->fadingWord : 0x00ffffffu;
   const uint32_t f0 = f & 0xff, f1 = (f >> 8) & 0xff, f2 = (f >> 16) & 0xff;
@@ -387,22 +475,27 @@ void HxSrRndBaseLocalRendition::propagateFading() {
     intensity = f0;
   else if (w & (1u << 25))
     intensity = f1;
-  if (w & (1u << 26)) intensity = f2 * intensity / 255;
-  if (m_metafileReader) m_metafileReader->setFadingAmount((w & 0xff000000u) != 0, 255 - std::max(intensity, 25u));
+  if (w & (1u << 26))
+    intensity = f2 * intensity / 255;
+  if (m_metafileReader)
+    m_metafileReader->setFadingAmount((w & 0xff000000u) != 0, 255 - std::max(intensity, 25u));
 }
 
 // One metafile of a list: the pass mask, the fading kinds, the branches and the selection
 // style decide how (and whether) it is presented.
 void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* container, uint32_t savedNestLevel,
-                                                    uint16_t passMask) {
+                                                    uint16_t passMask)
+{
   const uint16_t flags = container->displayFlags();
-  if (!(flags & passMask)) return;
-  if (!isLayerVisible(container, m_currentOverlayRef ? m_currentOverlayRef->viewport->viewportId : kNoId)) return;
+  if (!(flags & passMask))
+    return;
+  if (!isLayerVisible(container, m_currentOverlayRef ? m_currentOverlayRef->viewport->viewportId : kNoId))
+    return;
   const uint32_t viewportKinds =
       m_currentOverlayRef ? (uint32_t(m_currentOverlayRef->viewport->fading.fading) >> 24) & 0xff : 0;
   const bool layerFaded = (m_layerState & kHasLayers) && ((m_layerState & kFadedByLayer) || (m_fadingMask & 0x1));
-  uint32_t own = ((flags & 0x100) || (m_fadingMask & 0x2) ? 2u : 0u) | ((flags & 0x200) ? 4u : 0u) |
-                 (layerFaded ? 1u : 0u);
+  uint32_t own =
+      ((flags & 0x100) || (m_fadingMask & 0x2) ? 2u : 0u) | ((flags & 0x200) ? 4u : 0u) | (layerFaded ? 1u : 0u);
   uint32_t kinds = viewportKinds & (own | (savedNestLevel >> 24));
   if (kinds != (m_nestLevel >> 24)) {
     m_nestLevel = (m_nestLevel & 0x00ffffffu) | (kinds << 24);
@@ -421,16 +514,22 @@ void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* co
   const StateBranchRec* hl = m_hlBranchProc.current;
   const StateBranchRec* vs = m_vsBranchProc.current;
   uint32_t b = 0;
-  if (hl) b |= (hl->markers.empty() ? 0u : 0x1u) | (hl->markers.empty() && hl->children.empty() ? 0x4u : 0u);
-  if (vs) b |= (vs->markers.empty() ? 0u : 0x2u) | (vs->markers.empty() && vs->children.empty() ? 0x8u : 0u);
-  if (b & 0x8) return;  // an empty visibility branch hides the whole metafile
-  if ((flags & 0x2) || (b & 0x4)) b |= 0x10;
+  if (hl)
+    b |= (hl->markers.empty() ? 0u : 0x1u) | (hl->markers.empty() && hl->children.empty() ? 0x4u : 0u);
+  if (vs)
+    b |= (vs->markers.empty() ? 0u : 0x2u) | (vs->markers.empty() && vs->children.empty() ? 0x8u : 0u);
+  if (b & 0x8)
+    return; // an empty visibility branch hides the whole metafile
+  if ((flags & 0x2) || (b & 0x4))
+    b |= 0x10;
   if (b & 0x11) {
     uint32_t style = (hl && (b & 0x5)) ? hl->style : streamSelectionStyle(container);
     const HxSrRndHighlightingStyle* current = m_readerState ? m_readerState->highlightingStyle : nullptr;
-    if (style != (current ? current->index : 0)) mfSwitchSelectionStyle(style, 0);
+    if (style != (current ? current->index : 0))
+      mfSwitchSelectionStyle(style, 0);
   }
-  if (m_readerState && (m_readerState->displayFlags & HxSrRndReaderState::kExploded)) markRemovedSubStreams(container);
+  if (m_readerState && (m_readerState->displayFlags & HxSrRndReaderState::kExploded))
+    markRemovedSubStreams(container);
   // A metafile highlighted by its own flag or branch is drawn highlighted by itself; the
   // highlighting of the list around it stays as it was.
   const bool ownHighlight = (b & 0x10) && m_metafileReader && !m_metafileReader->highlighted();
@@ -439,7 +538,8 @@ void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* co
     return;
   }
   m_metafileReader->setHighlight(true);
-  struct Unhighlight {
+  struct Unhighlight
+  {
     HxSrRndMetafileReaderIface& reader;
     ~Unhighlight() { reader.setHighlight(false); }
   } unhighlight{*m_metafileReader};
@@ -448,7 +548,8 @@ void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* co
 
 // Under exploded drawing a union stream may still hold the records of members taken out of
 // it; the reader hides those parts while the flag is set.
-void HxSrRndBaseLocalRendition::markRemovedSubStreams(const HxSrVisMetafileContainer* container) {
+void HxSrRndBaseLocalRendition::markRemovedSubStreams(const HxSrVisMetafileContainer* container)
+{
   const HxSrRndSgStream* stream = sceneGraphStream(container);
   const bool removed = stream && m_sceneGraph->isUnionSubStreamRemoved(stream, 0);
   m_unionWithRemovedParts = removed ? stream : nullptr;
@@ -458,12 +559,14 @@ void HxSrRndBaseLocalRendition::markRemovedSubStreams(const HxSrVisMetafileConta
     m_readerState->displayFlags &= ~uint16_t(HxSrRndReaderState::kRemovedUnionSubStreams);
 }
 
-void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* container, bool nested) {
+void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* container, bool nested)
+{
   using R = HxSrRndMultiPassRecorder;
   const uint16_t displayFlags = container->displayFlags();
   if (displayFlags != m_lastDisplayFlags) {
     m_lastDisplayFlags = displayFlags;
-    if (m_renderStateManager) m_renderStateManager->updateByObjectMultiPassApprovements();
+    if (m_renderStateManager)
+      m_renderStateManager->updateByObjectMultiPassApprovements();
   }
   if (m_metafileReader) {
     // A member whose data went into a union is drawn as its part of the union's stream.
@@ -473,7 +576,8 @@ void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
       m_singleMetafile = reinterpret_cast<uintptr_t>(container);
     else
       played = container;
-    struct Restore {
+    struct Restore
+    {
       uint64_t& single;
       uint64_t value;
       ~Restore() { single = value; }
@@ -484,7 +588,8 @@ void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
       m_metafileReader->playMetafile(played, nested, m_singleMetafile != 0);
   }
   // A metafile nested in another one is recorded with its parent.
-  if ((displayFlags & 0x20) && (m_nestLevel & 0x00ffffffu) > 1) return;
+  if ((displayFlags & 0x20) && (m_nestLevel & 0x00ffffffu) > 1)
+    return;
   const bool highlighted = m_readerState && (m_readerState->displayFlags & HxSrRndReaderState::kHighlighted);
   if (highlighted && (m_hlRenderPass.flags & R::kHighlightingPass) && (m_hlRenderPass.flags & R::kPresentingList))
     storeMetafileForNextPass(m_hlRenderPass, container, highlighted, true);
@@ -495,13 +600,16 @@ void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
 
 // The by-object pass chain of the render state in force when it takes a metafile of these
 // display flags (every bit of the chain's filter set), else null. The state's approval follows.
-const HxSrRndRenderSettings* HxSrRndBaseLocalRendition::approvedByObjectChain(uint16_t displayFlags) const {
+const HxSrRndRenderSettings* HxSrRndBaseLocalRendition::approvedByObjectChain(uint16_t displayFlags) const
+{
   HxSrRndRenderState* state = m_renderStateManager ? m_renderStateManager->current() : nullptr;
   // A state pushed as a pass of a chain starts none of its own.
-  if (!state || state->passId) return nullptr;
+  if (!state || state->passId)
+    return nullptr;
   const HxSrRndRenderSettings& settings = *state->settings;
   const HxSrRndRenderSettings* first = settings.nextPass(HxSrRndRenderSettings::kMultiPassByObject).get();
-  if (!first) return nullptr;
+  if (!first)
+    return nullptr;
   // Settings with a pass id of their own carry the filter; otherwise the first pass does.
   const HxSrRndRenderSettings& owner = settings.passId() ? settings : *first;
   const uint16_t mask = uint16_t(owner.intValue(HxSrRndRenderSettings::kMetafilesFilter));
@@ -513,34 +621,42 @@ const HxSrRndRenderSettings* HxSrRndBaseLocalRendition::approvedByObjectChain(ui
 
 // The metafiles a composite metafile contains (its metafile-marker arrays and MetafileMarker
 // records), by address.
-std::set<uint64_t> HxSrRndBaseLocalRendition::compositeParts(const HxSrVisMetafileContainer& container) const {
+std::set<uint64_t> HxSrRndBaseLocalRendition::compositeParts(const HxSrVisMetafileContainer& container) const
+{
   std::set<uint64_t> parts;
   HxSrVisMetafileParser parser;
   parser.initialize(&container, (m_renditionFlags & kOwnIdMode) ? HxSrVisMetafileParser::kScheme1
-                                                                 : HxSrVisMetafileParser::kScheme0);
+                                                                : HxSrVisMetafileParser::kScheme0);
   auto field = [&parser]() -> const uint8_t* {
     const HxSrVisMetafileParser::VarState& step = parser.nextStep(HxSrVisMetafileParser::kNextItem);
-    if (step.kind <= 0) hxSrVisFailIndex();
+    if (step.kind <= 0)
+      hxSrVisFailIndex();
     return step.data;
   };
   for (;;) {
     const HxSrVisMetafileParser::VarState& record = parser.nextStep(HxSrVisMetafileParser::kNextRecord);
-    if (record.recType == kMrNumTypes) break;
+    if (record.recType == kMrNumTypes)
+      break;
     if (record.recType == kMrMetafileMarker) {
       uint64_t part = 0;
       std::memcpy(&part, field(), sizeof part);
-      if (part) parts.insert(part);
+      if (part)
+        parts.insert(part);
     } else if (record.recType == kMrEnableMarkerArray) {
       const uint8_t slot = *field();
       int32_t position = 0;
       std::memcpy(&position, field(), sizeof position);
-      if (slot != 1 || position < 0) continue;
-      if (uint32_t(position) >= container.numArrays()) throw HxError_InvalidIndex();
+      if (slot != 1 || position < 0)
+        continue;
+      if (uint32_t(position) >= container.numArrays())
+        throw HxError_InvalidIndex();
       const HxSrVisArrayWrapper& array = container.array(uint32_t(position));
-      if (array.dataSize() != HxSrVisArrayWrapper::kDs128) continue;
+      if (array.dataSize() != HxSrVisArrayWrapper::kDs128)
+        continue;
       const HxSrVisMarker* markers = array.dataAs<HxSrVisMarker>();
       for (uint32_t i = 0; i < array.count(); ++i)
-        if (markers[i].marker) parts.insert(uint64_t(markers[i].marker));
+        if (markers[i].marker)
+          parts.insert(uint64_t(markers[i].marker));
     }
   }
   return parts;
@@ -549,12 +665,17 @@ std::set<uint64_t> HxSrRndBaseLocalRendition::compositeParts(const HxSrVisMetafi
 namespace {
 constexpr uint32_t kByObjectPass = HxSrRndRenderSettings::kMultiPassByObject;
 
-bool startsByObjectChain(const HxSrRndRenderState& state) { return bool(state.settings->nextPass(kByObjectPass)); }
+bool startsByObjectChain(const HxSrRndRenderState& state)
+{
+  return bool(state.settings->nextPass(kByObjectPass));
+}
 
 // The first stacked state from the top whose layer is at most `layer`.
-HxSrRndRenderState* firstAtOrBelow(const HxSrRndRenderStateManager& states, uint16_t layer) {
+HxSrRndRenderState* firstAtOrBelow(const HxSrRndRenderStateManager& states, uint16_t layer)
+{
   for (HxSrRndRenderState* state = states.current(); state; state = state->next)
-    if (state->layer <= layer) return state;
+    if (state->layer <= layer)
+      return state;
   return nullptr;
 }
 
@@ -563,22 +684,29 @@ HxSrRndRenderState* firstAtOrBelow(const HxSrRndRenderStateManager& states, uint
 // pass, so that it keeps drawing on top under its own pass of the same id; without one, the
 // pass itself is put on layer 1 too. Leaving the scope unwinds the passes and puts the
 // layer-1 state back as it was found.
-class ByObjectPassStack {
- public:
+class ByObjectPassStack
+{
+public:
   explicit ByObjectPassStack(HxSrRndRenderStateManager& states) : m_states(states) {}
   ByObjectPassStack(const ByObjectPassStack&) = delete;
   ByObjectPassStack& operator=(const ByObjectPassStack&) = delete;
-  ~ByObjectPassStack() {
+  ~ByObjectPassStack()
+  {
     const HxSrRndRenderState* layerState = firstAtOrBelow(m_states, 1);
-    if (layerState && layerState->layer == 1 && layerState->passId) m_states.popRenderState(1);
-    for (int i = 0; i < m_passes; ++i) m_states.popRenderState(0);
-    if (m_saved.layer) pushOnLayerOne(m_saved);
+    if (layerState && layerState->layer == 1 && layerState->passId)
+      m_states.popRenderState(1);
+    for (int i = 0; i < m_passes; ++i)
+      m_states.popRenderState(0);
+    if (m_saved.layer)
+      pushOnLayerOne(m_saved);
   }
 
-  void push(const HxSrRndRenderSettings::Ptr& pass) {
+  void push(const HxSrRndRenderSettings::Ptr& pass)
+  {
     HxSrRndRenderState* base = firstAtOrBelow(m_states, 0);
     HxSrRndRenderState* layerState = firstAtOrBelow(m_states, 1);
-    if (layerState == base) layerState = nullptr;
+    if (layerState == base)
+      layerState = nullptr;
     const HxSrRndRenderSettings::Ptr baseSettings = base ? base->settings : nullptr;
     if (layerState && startsByObjectChain(*layerState)) {
       // A pass of the layer state's own chain stands in for it; keep the state itself.
@@ -599,8 +727,9 @@ class ByObjectPassStack {
     ++m_passes;
   }
 
- private:
-  static HxSrRndRenderState passState(const HxSrRndRenderSettings::Ptr& pass) {
+private:
+  static HxSrRndRenderState passState(const HxSrRndRenderSettings::Ptr& pass)
+  {
     HxSrRndRenderState state;
     state.settings = pass;
     state.renderMode.setFrom(pass->renderMode());
@@ -610,25 +739,29 @@ class ByObjectPassStack {
   }
   // A layer-1 state without a pass for the pass under it is skipped. The skip is settled at
   // once: the pops of the passes below must not be spent on it.
-  void pushOnLayerOne(const HxSrRndRenderState& state) {
-    if (!m_states.pushRenderState(&state)) m_states.popRenderState(1);
+  void pushOnLayerOne(const HxSrRndRenderState& state)
+  {
+    if (!m_states.pushRenderState(&state))
+      m_states.popRenderState(1);
   }
 
   HxSrRndRenderStateManager& m_states;
-  HxSrRndRenderState m_saved;  // the layer-1 state taken off; layer 0 while there is none
+  HxSrRndRenderState m_saved; // the layer-1 state taken off; layer 0 while there is none
   int m_passes = 0;
 };
-}  // namespace
+} // namespace
 
 // The metafile drawn once under each pass of the chain, each stacked over the layer-0 state in
 // force with any layer-1 state kept on top. A composite metafile is drawn part by part, each
 // part with passes of its own.
 void HxSrRndBaseLocalRendition::presentByObjectPasses(HxSrVisMetafileContainer* container, bool nested,
-                                                      const HxSrRndRenderSettings& chain) {
+                                                      const HxSrRndRenderSettings& chain)
+{
   if ((container->displayFlags() & kCompositeMetafile) && !m_singleMetafile) {
     for (uint64_t part : compositeParts(*container)) {
       m_singleMetafile = part;
-      struct Restore {
+      struct Restore
+      {
         uint64_t& single;
         ~Restore() { single = 0; }
       } restore{m_singleMetafile};
@@ -649,79 +782,110 @@ void HxSrRndBaseLocalRendition::presentByObjectPasses(HxSrVisMetafileContainer* 
 }
 
 // Invalidation.
-void HxSrRndBaseLocalRendition::invalidateOverlay(uint64_t overlayId, OverlayRec* record) {
-  if (!(m_renditionFlags & kSceneGraphInUse)) return;
-  if (!record && overlayId != kNoId) record = findOverlay(overlayId);
-  if (!record) return;
+void HxSrRndBaseLocalRendition::invalidateOverlay(uint64_t overlayId, OverlayRec* record)
+{
+  if (!(m_renditionFlags & kSceneGraphInUse))
+    return;
+  if (!record && overlayId != kNoId)
+    record = findOverlay(overlayId);
+  if (!record)
+    return;
   record->overlayFlags |= OverlayRec::kInvalid;
-  for (OverlayRef* ref = record->firstRef; ref; ref = ref->nextRef) invalidateSelectionTexture(ref->viewport->viewportId);
+  for (OverlayRef* ref = record->firstRef; ref; ref = ref->nextRef)
+    invalidateSelectionTexture(ref->viewport->viewportId);
 }
 
-void HxSrRndBaseLocalRendition::invalidateOverlays(uint64_t viewportId, ViewportRec* record) {
+void HxSrRndBaseLocalRendition::invalidateOverlays(uint64_t viewportId, ViewportRec* record)
+{
   invalidateSelectionTexture(viewportId);
-  if (!(m_renditionFlags & kSceneGraphInUse)) return;
-  if (!record && viewportId != kNoId) record = findViewport(viewportId);
-  if (!record) return;
+  if (!(m_renditionFlags & kSceneGraphInUse))
+    return;
+  if (!record && viewportId != kNoId)
+    record = findViewport(viewportId);
+  if (!record)
+    return;
   for (auto& [overlayId, ref] : record->overlayRefs)
-    if (overlayId != kNoId) invalidateOverlay(overlayId, nullptr);
+    if (overlayId != kNoId)
+      invalidateOverlay(overlayId, nullptr);
 }
 
-void HxSrRndBaseLocalRendition::invalidateAllOverlays() {
-  for (auto& [id, overlay] : m_overlays) overlay->overlayFlags |= OverlayRec::kInvalid;
+void HxSrRndBaseLocalRendition::invalidateAllOverlays()
+{
+  for (auto& [id, overlay] : m_overlays)
+    overlay->overlayFlags |= OverlayRec::kInvalid;
 }
 
-void HxSrRndBaseLocalRendition::setOverlaysInvalidationStatus(bool status) {
-  if (!(m_renditionFlags & kSceneGraphInUse)) return;
+void HxSrRndBaseLocalRendition::setOverlaysInvalidationStatus(bool status)
+{
+  if (!(m_renditionFlags & kSceneGraphInUse))
+    return;
   for (auto& [id, overlay] : m_overlays)
     overlay->overlayFlags = status ? uint16_t(overlay->overlayFlags | OverlayRec::kInvalid)
                                    : uint16_t(overlay->overlayFlags & ~OverlayRec::kInvalid);
 }
 
-void HxSrRndBaseLocalRendition::invalidateOverlayLights(const OverlayRef* ref) {
+void HxSrRndBaseLocalRendition::invalidateOverlayLights(const OverlayRef* ref)
+{
   OverlayRec* overlay = ref ? findOverlay(ref->overlayId) : nullptr;
-  if (!overlay || !(overlay->def.flags & HxSrVisOverlayDef::kLightsDependOnContent)) return;
-  for (auto& [id, light] : ref->viewport->attachedLights.lights) updateLightRef(light.get());
-  for (auto& [id, light] : ref->viewport->defaultLights.lights) updateLightRef(light.get());
+  if (!overlay || !(overlay->def.flags & HxSrVisOverlayDef::kLightsDependOnContent))
+    return;
+  for (auto& [id, light] : ref->viewport->attachedLights.lights)
+    updateLightRef(light.get());
+  for (auto& [id, light] : ref->viewport->defaultLights.lights)
+    updateLightRef(light.get());
 }
 
-void HxSrRndBaseLocalRendition::onSurfaceChanged(const HxSrVisSurfaceDef& def) {
+void HxSrRndBaseLocalRendition::onSurfaceChanged(const HxSrVisSurfaceDef& def)
+{
   m_surfaceDef = def;
-  if (m_renditionFlags & kSceneGraphInUse) invalidateAllOverlays();
+  if (m_renditionFlags & kSceneGraphInUse)
+    invalidateAllOverlays();
 }
 
-void HxSrRndBaseLocalRendition::onSurfaceInvalidated() {
-  if (m_renditionFlags & kSceneGraphInUse) invalidateAllOverlays();
+void HxSrRndBaseLocalRendition::onSurfaceInvalidated()
+{
+  if (m_renditionFlags & kSceneGraphInUse)
+    invalidateAllOverlays();
 }
 
 void HxSrRndBaseLocalRendition::onPartialUpdateInvalidRects(uint64_t overlayId, const HxArray<HxGsDCRect>& rects,
-                                                            bool invalid) {
+                                                            bool invalid)
+{
   OverlayRec* overlay = findOverlay(overlayId);
-  if (!overlay) return;
+  if (!overlay)
+    return;
   overlay->invalidRects = rects;
   overlay->overlayFlags = invalid ? uint16_t(overlay->overlayFlags | OverlayRec::kInvalid)
                                   : uint16_t(overlay->overlayFlags & ~OverlayRec::kInvalid);
 }
 
 // Factories.
-OverlayRef* HxSrRndBaseLocalRendition::newOverlayRef(uint64_t overlayId, ViewportRec* viewport) {
+OverlayRef* HxSrRndBaseLocalRendition::newOverlayRef(uint64_t overlayId, ViewportRec* viewport)
+{
   return new OverlayRef(overlayId, viewport);
 }
-OverlayRec* HxSrRndBaseLocalRendition::newOverlayRec(uint64_t id, const HxSrVisOverlayDef& def) {
+OverlayRec* HxSrRndBaseLocalRendition::newOverlayRec(uint64_t id, const HxSrVisOverlayDef& def)
+{
   return new OverlayRec(id, def);
 }
-ViewportRec* HxSrRndBaseLocalRendition::newViewportRec(uint64_t id, const HxSrVisViewportDef& def) {
+ViewportRec* HxSrRndBaseLocalRendition::newViewportRec(uint64_t id, const HxSrVisViewportDef& def)
+{
   return new ViewportRec(id, def);
 }
-TextureRec* HxSrRndBaseLocalRendition::newTextureRec(uint64_t, const HxSrVisTextureDef& def) {
+TextureRec* HxSrRndBaseLocalRendition::newTextureRec(uint64_t, const HxSrVisTextureDef& def)
+{
   return new TextureRec(def);
 }
-MaterialRec* HxSrRndBaseLocalRendition::newMaterialRec(uint64_t, const HxSrVisMaterialDef& def) {
+MaterialRec* HxSrRndBaseLocalRendition::newMaterialRec(uint64_t, const HxSrVisMaterialDef& def)
+{
   return new MaterialRec(def);
 }
-LightRec* HxSrRndBaseLocalRendition::newLightRec(uint64_t id, const HxSrVisLightDef& def) {
+LightRec* HxSrRndBaseLocalRendition::newLightRec(uint64_t id, const HxSrVisLightDef& def)
+{
   return new LightRec(id, def);
 }
 LightRef* HxSrRndBaseLocalRendition::newLightRef(LightRec* record, uint64_t viewportId, const HxSrVisLightDef& def,
-                                                 uint32_t index, uint32_t overrideMask) {
+                                                 uint32_t index, uint32_t overrideMask)
+{
   return new LightRef(record, viewportId, def, index, overrideMask);
 }

@@ -8,29 +8,61 @@
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 
 namespace {
-enum PartFlags : uint32_t { kHighlighted = 0x1, kHidden = 0x2 };
+enum PartFlags : uint32_t
+{
+  kHighlighted = 0x1,
+  kHidden = 0x2
+};
 
-bool hasMarker(const HxSrRndBaseLocalRendition::StateBranchRec& branch, uint64_t marker) {
+bool hasMarker(const HxSrRndBaseLocalRendition::StateBranchRec& branch, uint64_t marker)
+{
   return std::find(branch.markers.begin(), branch.markers.end(), marker) != branch.markers.end();
 }
-bool isEmpty(const HxSrRndBaseLocalRendition::StateBranchRec& branch) {
+bool isEmpty(const HxSrRndBaseLocalRendition::StateBranchRec& branch)
+{
   return branch.markers.empty() && branch.children.empty();
 }
-}  // namespace
+} // namespace
 
-void HxSrRndBaseLocalRendition::mfPlayMetafile(uint64_t reference) {
+void HxSrRndBaseLocalRendition::mfPlayMetafile(uint64_t reference)
+{
   uint64_t word = reference;
   if ((m_renditionFlags & kOwnIdMode) && reference >= kFirstMetafileWord) {
     HxSrRndContainerRegistry::Handle entry = m_metafiles.byId(reference);
     word = entry ? uint64_t(reinterpret_cast<uintptr_t>(entry->container)) : 0;
   }
+  // A nested metafile outside the query being drawn for is not played.
+  if (m_activeQuery && word >= kFirstMetafileWord) {
+    auto* container = reinterpret_cast<HxSrVisMetafileContainer*>(uintptr_t(word));
+    HxGeExtents3d extents;
+    if (HxSrRndSgStream* stream = sceneGraphStream(container))
+      if (m_sceneGraph->getExtents(stream, extents) &&
+          m_activeQuery->intersectWith(extents, HxSrRndSgShape::kIntersects) == HxSrRndSgShape::kOutside)
+        return;
+  }
   presentMetafilesList(&word, 1);
 }
 
-uint32_t HxSrRndBaseLocalRendition::mfCheckMarker(uint64_t marker, uint32_t flags) const {
+void HxSrRndBaseLocalRendition::mfPushTransform(const HxGeMatrix3d& matrix)
+{
+  if (!m_activeQuery)
+    return;
+  const HxGeMatrix3d inverse = matrix.inverse();
+  m_activeQuery = HxSrRndSgRef<HxSrRndSgQuery>::adopt(m_activeQuery->increaseQueryLevel(&inverse));
+}
+
+void HxSrRndBaseLocalRendition::mfPopTransform()
+{
+  if (m_activeQuery)
+    m_activeQuery = HxSrRndSgRef<HxSrRndSgQuery>::adopt(m_activeQuery->decreaseQueryLevel());
+}
+
+uint32_t HxSrRndBaseLocalRendition::mfCheckMarker(uint64_t marker, uint32_t flags) const
+{
   if (const StateBranchRec* branch = m_hlBranchProc.current; branch && !branch->markers.empty()) {
     flags &= ~kHighlighted;
-    if (marker && hasMarker(*branch, marker)) flags |= kHighlighted;
+    if (marker && hasMarker(*branch, marker))
+      flags |= kHighlighted;
   }
   if (const StateBranchRec* branch = m_vsBranchProc.current; branch && !branch->markers.empty()) {
     // A visibility branch lists the markers that are hidden.
@@ -41,7 +73,8 @@ uint32_t HxSrRndBaseLocalRendition::mfCheckMarker(uint64_t marker, uint32_t flag
 }
 
 uint32_t HxSrRndBaseLocalRendition::mfChangeMetafile(const HxSrVisMetafileContainer* metafile, uint64_t marker,
-                                                     uint32_t flags, bool keepStyle) {
+                                                     uint32_t flags, bool keepStyle)
+{
   // While one part of a composite metafile is drawn alone, the other parts are hidden.
   if (metafile && m_singleMetafile && uint64_t(reinterpret_cast<uintptr_t>(metafile)) != m_singleMetafile)
     return flags | kHidden;
@@ -50,43 +83,55 @@ uint32_t HxSrRndBaseLocalRendition::mfChangeMetafile(const HxSrVisMetafileContai
       m_sceneGraph->isUnionSubStreamRemoved(m_unionWithRemovedParts, reinterpret_cast<uintptr_t>(metafile)))
     return flags | kHidden;
   // A part takes the branches its stream properties name, unless the reader chose its own.
-  if (!m_hlBranchProc.hasBranch) m_hlBranchProc.current = streamBranch(metafile, HxSrVisPropertyDef::kHighlightBranch);
-  if (!m_vsBranchProc.hasBranch) m_vsBranchProc.current = streamBranch(metafile, HxSrVisPropertyDef::kVisibilityBranch);
+  if (!m_hlBranchProc.hasBranch)
+    m_hlBranchProc.current = streamBranch(metafile, HxSrVisPropertyDef::kHighlightBranch);
+  if (!m_vsBranchProc.hasBranch)
+    m_vsBranchProc.current = streamBranch(metafile, HxSrVisPropertyDef::kVisibilityBranch);
   const StateBranchRec* hl = m_hlBranchProc.current;
   const StateBranchRec* vs = m_vsBranchProc.current;
   uint32_t bits = 0;
-  if (hl && !hl->markers.empty()) bits |= 0x1;
-  if (hl && isEmpty(*hl)) bits |= 0x2;
-  if (vs && isEmpty(*vs)) bits |= 0x4;
-  if (metafile && (!(metafile->displayFlags() & 0x1) || hiddenByLayers(*metafile))) bits |= 0x8;
-  if (metafile && (metafile->displayFlags() & 0x2)) bits |= 0x10;
+  if (hl && !hl->markers.empty())
+    bits |= 0x1;
+  if (hl && isEmpty(*hl))
+    bits |= 0x2;
+  if (vs && isEmpty(*vs))
+    bits |= 0x4;
+  if (metafile && (!(metafile->displayFlags() & 0x1) || hiddenByLayers(*metafile)))
+    bits |= 0x8;
+  if (metafile && (metafile->displayFlags() & 0x2))
+    bits |= 0x10;
   uint32_t answer = (bits & 0xC) ? flags | kHidden : flags & ~kHidden;
-  if (metafile) answer = (bits & 0x12) ? answer | kHighlighted : answer & ~kHighlighted;
+  if (metafile)
+    answer = (bits & 0x12) ? answer | kHighlighted : answer & ~kHighlighted;
   if ((bits & 0x13) && !(answer & kHidden)) {
     uint32_t style = (hl && (bits & 0x3)) ? hl->style : streamSelectionStyle(metafile);
     const HxSrRndHighlightingStyle* current = m_readerState ? m_readerState->highlightingStyle : nullptr;
-    if (style != (current ? current->index : 0)) mfSwitchSelectionStyle(style, keepStyle ? 2 : 0);
+    if (style != (current ? current->index : 0))
+      mfSwitchSelectionStyle(style, keepStyle ? 2 : 0);
   }
   return marker ? mfCheckMarker(marker, answer) : answer;
 }
 
 // A part (a union member) on a hidden layer is not drawn; the layer state of the metafile
 // being played stays as it was.
-bool HxSrRndBaseLocalRendition::hiddenByLayers(const HxSrVisMetafileContainer& part) {
+bool HxSrRndBaseLocalRendition::hiddenByLayers(const HxSrVisMetafileContainer& part)
+{
   const uint8_t saved = m_layerState;
   const bool visible = isLayerVisible(&part, m_currentOverlayRef ? m_currentOverlayRef->viewport->viewportId : kNoId);
   m_layerState = saved;
   return !visible;
 }
 
-bool HxSrRndBaseLocalRendition::mfSetHighlightBranch(uint64_t id) {
+bool HxSrRndBaseLocalRendition::mfSetHighlightBranch(uint64_t id)
+{
   m_hlBranchProc.current = stateBranchGetPtr(id);
   m_hlBranchProc.hasBranch = m_hlBranchProc.current != nullptr;
   m_hlBranch = uint64_t(reinterpret_cast<uintptr_t>(m_hlBranchProc.current));
   return m_hlBranchProc.hasBranch;
 }
 
-bool HxSrRndBaseLocalRendition::mfSetVisibilityBranch(uint64_t id) {
+bool HxSrRndBaseLocalRendition::mfSetVisibilityBranch(uint64_t id)
+{
   m_vsBranchProc.current = stateBranchGetPtr(id);
   m_vsBranchProc.hasBranch = m_vsBranchProc.current != nullptr;
   m_vsBranch = uint64_t(reinterpret_cast<uintptr_t>(m_vsBranchProc.current));

@@ -10,7 +10,8 @@
 
 using Log = std::vector<std::string>;
 
-TEST(BaseRenditionPresentation, OverlaysInRenderOrderEachWithItsViewportsAndList) {
+TEST(BaseRenditionPresentation, OverlaysInRenderOrderEachWithItsViewportsAndList)
+{
   ScriptedRendition r;
   Log log = r.run(R"(
     viewport+ 10
@@ -28,13 +29,14 @@ TEST(BaseRenditionPresentation, OverlaysInRenderOrderEachWithItsViewportsAndList
     update)");
   // Overlay 0 (order 0) first, then orders 1, 3, 5 (the first added), 5 (the second).
   // Only overlay 0 is bound everywhere; 3 was bound to viewport 10 by its list.
-  Log expected = {"overlay 0", "viewport 10", "play 100", "play 101", "viewport 20", "play 102",
-                  "overlay 1", "overlay 3", "viewport 10", "play 102", "overlay 5", "overlay 6",
-                  "clear", "blit 0", "blit 1", "blit 3", "blit 5", "blit 6"};
+  Log expected = {"overlay 0", "viewport 10", "play 100",    "play 101", "viewport 20", "play 102",
+                  "overlay 1", "overlay 3",   "viewport 10", "play 102", "overlay 5",   "overlay 6",
+                  "clear",     "blit 0",      "blit 1",      "blit 3",   "blit 5",      "blit 6"};
   EXPECT_EQ(log, expected);
 }
 
-TEST(BaseRenditionPresentation, ModifyAndRemoveChangeWhatIsPresented) {
+TEST(BaseRenditionPresentation, ModifyAndRemoveChangeWhatIsPresented)
+{
   ScriptedRendition r;
   r.run(R"(
     viewport+ 10
@@ -44,7 +46,8 @@ TEST(BaseRenditionPresentation, ModifyAndRemoveChangeWhatIsPresented) {
     metafile+ 101
     list 10 0 100 101
     list 20 7 101)");
-  struct Step {
+  struct Step
+  {
     const char* script;
     Log expected;
   };
@@ -60,10 +63,12 @@ TEST(BaseRenditionPresentation, ModifyAndRemoveChangeWhatIsPresented) {
        {"overlay 0", "viewport 30", "play 101", "viewport 20", "clear", "blit 0"}},
       {"metafile-hide 101\nupdate", {"overlay 0", "viewport 30", "viewport 20", "clear", "blit 0"}},
   };
-  for (const Step& step : steps) EXPECT_EQ(r.run(step.script), step.expected) << step.script;
+  for (const Step& step : steps)
+    EXPECT_EQ(r.run(step.script), step.expected) << step.script;
 }
 
-TEST(BaseRenditionPresentation, DirectIdsAreCheckedAgainstLiveContainers) {
+TEST(BaseRenditionPresentation, DirectIdsAreCheckedAgainstLiveContainers)
+{
   ScriptedRendition r(true);
   r.run(R"(
     viewport+ 10
@@ -76,13 +81,16 @@ TEST(BaseRenditionPresentation, DirectIdsAreCheckedAgainstLiveContainers) {
 }
 
 // The device's accessor: the containers of `ids`, fed as one display stream.
-struct ListAccessor : HxSrVisRenderDataDirectAccessor {
+struct ListAccessor : HxSrVisRenderDataDirectAccessor
+{
   explicit ListAccessor(const HxRenderHarnessScriptedDevice& d) : device(d) {}
   void collectRenderData(const HxSrVisDirectRenderPartialUpdateInvocation& invocation,
-                         HxSrVisRenderDataInvoke& target) override {
+                         HxSrVisRenderDataInvoke& target) override
+  {
     asked.emplace_back(invocation.viewportId(), invocation.overlayId());
     std::vector<uint64_t> words;
-    for (uint64_t id : ids) words.push_back(uint64_t(reinterpret_cast<uintptr_t>(device.container(id))));
+    for (uint64_t id : ids)
+      words.push_back(uint64_t(reinterpret_cast<uintptr_t>(device.container(id))));
     target.incomeDataStream(words.data(), uint32_t(words.size()));
   }
   const HxRenderHarnessScriptedDevice& device;
@@ -90,7 +98,8 @@ struct ListAccessor : HxSrVisRenderDataDirectAccessor {
   std::vector<std::pair<uint64_t, uint64_t>> asked;
 };
 
-TEST(BaseRenditionPresentation, ADirectAccessorHandsOverTheMetafilesAtEachPresentation) {
+TEST(BaseRenditionPresentation, ADirectAccessorHandsOverTheMetafilesAtEachPresentation)
+{
   ScriptedRendition r;
   r.run("viewport+ 10\noverlay+ 3 3\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nlist 10 0 100");
   ListAccessor accessor(r.device);
@@ -103,9 +112,8 @@ TEST(BaseRenditionPresentation, ADirectAccessorHandsOverTheMetafilesAtEachPresen
                                   "play 102", "clear", "blit 0", "blit 3"}))
       << "an invocation binds its overlay into the viewport";
   accessor.ids = {102};
-  EXPECT_EQ(r.run("update"),
-            (Log{"overlay 0", "viewport 10", "play 100", "overlay 3", "viewport 10", "play 102", "clear", "blit 0",
-                 "blit 3"}))
+  EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100", "overlay 3", "viewport 10", "play 102",
+                                  "clear", "blit 0", "blit 3"}))
       << "collected again at each presentation";
   EXPECT_EQ(accessor.asked, (std::vector<std::pair<uint64_t, uint64_t>>{{10, 3}, {10, 3}}));
   // A list replaces the accessor and lets go of the invocation.
@@ -114,24 +122,28 @@ TEST(BaseRenditionPresentation, ADirectAccessorHandsOverTheMetafilesAtEachPresen
   EXPECT_EQ(invocation->numRefs(), 1);
   EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100", "overlay 3", "viewport 10", "play 100",
                                   "clear", "blit 0", "blit 3"}));
-  r.rendition.onPartialUpdateDirectInvocation(nullptr, &accessor);  // no invocation: nothing
+  r.rendition.onPartialUpdateDirectInvocation(nullptr, &accessor); // no invocation: nothing
   EXPECT_EQ(accessor.asked.size(), 2u);
 }
 
 // A render client that draws viewport 10 through invocations.
-struct NeverAbort : HxSrVisRenderAbort {
+struct NeverAbort : HxSrVisRenderAbort
+{
   bool isAborted() const override { return false; }
 };
 
-struct DirectClient : HxRenderHarnessClient {
+struct DirectClient : HxRenderHarnessClient
+{
   using HxRenderHarnessClient::HxRenderHarnessClient;
-  HxSrVisRenderAbort* queryRenderAbort(HxSrVisDirectRenderPartialUpdateInvocation* invocation, bool) override {
+  HxSrVisRenderAbort* queryRenderAbort(HxSrVisDirectRenderPartialUpdateInvocation* invocation, bool) override
+  {
     return invocation && invocation->viewportId() == 10 ? &abort : nullptr;
   }
   NeverAbort abort;
 };
 
-TEST(BaseRenditionPresentation, DirectInvocationsAreOfferedByTheClientBeingProcessed) {
+TEST(BaseRenditionPresentation, DirectInvocationsAreOfferedByTheClientBeingProcessed)
+{
   ScriptedRendition r;
   HxSmartPtr<HxSrVisDirectRenderPartialUpdateInvocation> result;
   EXPECT_FALSE(r.rendition.queryPartialUpdateDirectInvocation(10, 0, result)) << "no client is being processed";
@@ -146,7 +158,8 @@ TEST(BaseRenditionPresentation, DirectInvocationsAreOfferedByTheClientBeingProce
   EXPECT_TRUE(r.rendition.queryPartialUpdateDirectInvocation(20, 0, result)) << "a held invocation answers true";
 }
 
-TEST(BaseRenditionPresentation, OverlayFlagsFollowTheNumberOfOverlays) {
+TEST(BaseRenditionPresentation, OverlayFlagsFollowTheNumberOfOverlays)
+{
   ScriptedRendition r;
   OverlayRec* main = r.rendition.findOverlay(0);
   ASSERT_NE(main, nullptr);
@@ -158,7 +171,8 @@ TEST(BaseRenditionPresentation, OverlayFlagsFollowTheNumberOfOverlays) {
   EXPECT_EQ(main->overlayFlags & 0xA, 0xA);
 }
 
-TEST(BaseRenditionPresentation, OverlayReferencesStayInViewportDrawingOrder) {
+TEST(BaseRenditionPresentation, OverlayReferencesStayInViewportDrawingOrder)
+{
   ScriptedRendition r;
   r.run("viewport+ 10\nviewport+ 20\nviewport+ 30\noverlay+ 4 1\nlist 30 4\nlist 10 4\nlist 20 4");
   std::vector<uint64_t> order;
@@ -174,24 +188,28 @@ TEST(BaseRenditionPresentation, OverlayReferencesStayInViewportDrawingOrder) {
   EXPECT_EQ(r.rendition.syncOverlayWithViewport(20, nullptr, 4, nullptr), ref);
 }
 
-TEST(BaseRenditionPresentation, ReAddingAnOverlayKeepsThePresentationOrderSound) {
+TEST(BaseRenditionPresentation, ReAddingAnOverlayKeepsThePresentationOrderSound)
+{
   ScriptedRendition r;
   r.run("viewport+ 10\noverlay+ 4 1\nlist 10 4\noverlay+ 4 -2\nlist 10 4");
-  EXPECT_EQ(r.run("update"), (Log{"overlay 4", "viewport 10", "overlay 0", "viewport 10", "clear", "blit 4", "blit 0"}));
+  EXPECT_EQ(r.run("update"),
+            (Log{"overlay 4", "viewport 10", "overlay 0", "viewport 10", "clear", "blit 4", "blit 0"}));
 }
 
 namespace {
 // Counts the texture records the rendition finalizes (the GL rendition frees its names there).
-class TextureCountingRendition : public LoggingRendition {
- public:
+class TextureCountingRendition : public LoggingRendition
+{
+public:
   int finalized = 0;
 
- protected:
+protected:
   void finalizeTextureRec(uint64_t, TextureRec*) override { ++finalized; }
 };
-}  // namespace
+} // namespace
 
-TEST(BaseRenditionRecords, ReplacedTexturesAndLightsLetGoOfWhatTheyHeld) {
+TEST(BaseRenditionRecords, ReplacedTexturesAndLightsLetGoOfWhatTheyHeld)
+{
   TextureCountingRendition rendition;
   rendition.setupClientContext(nullptr, nullptr);
   rendition.onTextureAdded(5, HxSrVisTextureDef{});
@@ -211,7 +229,8 @@ TEST(BaseRenditionRecords, ReplacedTexturesAndLightsLetGoOfWhatTheyHeld) {
   EXPECT_TRUE(viewport->attachedLights.lights.empty());
 }
 
-TEST(BaseRenditionRecords, LayerChangesOverrideViewportValues) {
+TEST(BaseRenditionRecords, LayerChangesOverrideViewportValues)
+{
   LoggingRendition rendition;
   rendition.setupClientContext(nullptr, nullptr);
   rendition.onLayerAdded(3, HxSrVisLayerDef{1});
@@ -226,7 +245,8 @@ TEST(BaseRenditionRecords, LayerChangesOverrideViewportValues) {
   EXPECT_TRUE(rendition.layers().at(3).vpDepSpecs.empty());
 }
 
-TEST(BaseRenditionRecords, StateBranchesAndIdConversion) {
+TEST(BaseRenditionRecords, StateBranchesAndIdConversion)
+{
   ScriptedRendition r;
   r.run("metafile+ 100");
   HxSrVisStateBranchDef parent;
@@ -263,7 +283,8 @@ TEST(BaseRenditionRecords, StateBranchesAndIdConversion) {
 // While the client asks for the scene graph, each overlay reference keeps one: the device's
 // edits of the order become its streams, the whole-list form is left to the edits, and the
 // reference gives its scene graph back when it goes.
-TEST(BaseRenditionSceneGraph, OrderEditsBecomeStreamsOfTheReferencesSceneGraph) {
+TEST(BaseRenditionSceneGraph, OrderEditsBecomeStreamsOfTheReferencesSceneGraph)
+{
   ScriptedRendition r;
   r.client.useSceneGraph(true);
   r.run("update\nviewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102");
@@ -281,19 +302,20 @@ TEST(BaseRenditionSceneGraph, OrderEditsBecomeStreamsOfTheReferencesSceneGraph) 
   using Ids = std::vector<int64_t>;
   HxSrVisRendition& device = r.rendition;
   const uint64_t three[] = {100, 101, 102}, one[] = {101};
-  struct Edit {
+  struct Edit
+  {
     uint32_t position, removed;
     const uint64_t* ids;
     uint32_t inserted;
     Ids expected;
   };
   const Edit edits[] = {
-      {0, 0, three, 3, {100, 101, 102}},  // into an empty scene graph: appended
-      {1, 1, nullptr, 0, {100, 102}},     // after the stream at position 0
-      {0, 0, one, 1, {101, 100, 102}},    // before the first stream
-      {2, 0, nullptr, 0, {101, 100, 102}},  // nothing to do
-      {0, 1, nullptr, 0, {100, 102}},     // the first of more than one
-      {0, 2, nullptr, 0, {}},             // as many as it holds: cleared
+      {0, 0, three, 3, {100, 101, 102}},   // into an empty scene graph: appended
+      {1, 1, nullptr, 0, {100, 102}},      // after the stream at position 0
+      {0, 0, one, 1, {101, 100, 102}},     // before the first stream
+      {2, 0, nullptr, 0, {101, 100, 102}}, // nothing to do
+      {0, 1, nullptr, 0, {100, 102}},      // the first of more than one
+      {0, 2, nullptr, 0, {}},              // as many as it holds: cleared
   };
   for (const Edit& e : edits) {
     device.onMetafileOrderChanged(10, 0, e.position, e.removed, e.ids, e.inserted);
@@ -314,7 +336,8 @@ TEST(BaseRenditionSceneGraph, OrderEditsBecomeStreamsOfTheReferencesSceneGraph) 
 }
 
 // Viewport 20 draws the order of viewport 10 until 10 goes; then the scene graph is its own.
-TEST(BaseRenditionSceneGraph, AnInheritedOrderIsSharedAndOutlivesItsViewport) {
+TEST(BaseRenditionSceneGraph, AnInheritedOrderIsSharedAndOutlivesItsViewport)
+{
   ScriptedRendition r;
   r.client.useSceneGraph(true);
   r.run("update\nviewport+ 10\nviewport+ 20\nmetafile+ 100\nmetafile+ 101");
@@ -324,7 +347,8 @@ TEST(BaseRenditionSceneGraph, AnInheritedOrderIsSharedAndOutlivesItsViewport) {
   device.onMetafileOrderChanged(20, 0, 0, 0, other, 1);
   auto refOf = [&](uint64_t viewport) -> const OverlayRef& {
     for (const auto& v : r.rendition.viewports())
-      if (v->viewportId == viewport) return *v->overlayRefs.at(0);
+      if (v->viewportId == viewport)
+        return *v->overlayRefs.at(0);
     throw std::logic_error("no viewport");
   };
   device.onMetafileOrderInheritance(20, 0, 10);
@@ -332,8 +356,8 @@ TEST(BaseRenditionSceneGraph, AnInheritedOrderIsSharedAndOutlivesItsViewport) {
   EXPECT_TRUE(refOf(20).refFlags & OverlayRef::kInheritedSceneGraph);
   device.onMetafileOrderChanged(20, 0, 0, 2, nullptr, 0);
   EXPECT_EQ(refOf(10).sceneGraph->drawingOrder().numManagedRenders(), 2u) << "an inheritor does not edit";
-  device.onMetafileOrderInheritance(20, 0, 10);  // again: nothing changes
-  device.onMetafileOrderInheritance(20, 7, 10);  // no such overlay
+  device.onMetafileOrderInheritance(20, 0, 10); // again: nothing changes
+  device.onMetafileOrderInheritance(20, 7, 10); // no such overlay
   EXPECT_EQ(refOf(20).sceneGraph, refOf(10).sceneGraph);
 
   r.run("viewport- 10");
@@ -344,7 +368,7 @@ TEST(BaseRenditionSceneGraph, AnInheritedOrderIsSharedAndOutlivesItsViewport) {
 
   r.run("viewport+ 30");
   device.onMetafileOrderInheritance(30, 0, 20);
-  device.onMetafileOrderInheritance(30, 0, 99);  // the source is gone: a scene graph of its own
+  device.onMetafileOrderInheritance(30, 0, 99); // the source is gone: a scene graph of its own
   EXPECT_NE(refOf(30).sceneGraph, refOf(20).sceneGraph);
   EXPECT_FALSE(refOf(30).refFlags & OverlayRef::kInheritedSceneGraph);
   EXPECT_EQ(refOf(30).sceneGraph->drawingOrder().numManagedRenders(), 0u);
@@ -352,46 +376,52 @@ TEST(BaseRenditionSceneGraph, AnInheritedOrderIsSharedAndOutlivesItsViewport) {
 
 namespace {
 // Says stop once it has been asked more than `allowed` times.
-struct AbortAfter : HxSrVisRenderAbort {
+struct AbortAfter : HxSrVisRenderAbort
+{
   bool isAborted() const override { return ++asked > allowed; }
   int allowed = 0;
   mutable int asked = 0;
 };
 
-struct AbortingClient : HxRenderHarnessClient {
+struct AbortingClient : HxRenderHarnessClient
+{
   using HxRenderHarnessClient::HxRenderHarnessClient;
-  HxSrVisRenderAbort* queryRenderAbort(HxSrVisDirectRenderPartialUpdateInvocation* invocation, bool) override {
+  HxSrVisRenderAbort* queryRenderAbort(HxSrVisDirectRenderPartialUpdateInvocation* invocation, bool) override
+  {
     return offer && invocation && invocation->viewportId() == 10 ? &abort : nullptr;
   }
   bool offer = false;
   AbortAfter abort;
 };
-}  // namespace
+} // namespace
 
 // A client that offers an abort object has the scene graph drawn as the solve meets its
 // streams; the drawing stops at the first metafile after which the object says stop, and a
 // viewport it has given up already is not presented at all.
-TEST(BaseRenditionSceneGraph, AClientsAbortStopsTheDrawingBetweenMetafiles) {
+TEST(BaseRenditionSceneGraph, AClientsAbortStopsTheDrawingBetweenMetafiles)
+{
   ScriptedRendition r;
   AbortingClient client(64, 32);
   client.useSceneGraph(true);
   auto update = [&] {
     r.rendition.log.clear();
     r.rendition.onDeviceUpdateBegin(&client);
+    r.rendition.onSurfaceInvalidated(); // each frame is drawn whole
     r.rendition.onDeviceUpdateEnd(&client, true);
     return r.rendition.log;
   };
   update();
   r.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nlist 10 0 100 101 102");
-  struct Case {
+  struct Case
+  {
     bool offer;
     int allowed;
     Log expected;
   };
   const Log all = {"overlay 0", "viewport 10", "play 100", "play 101", "play 102", "clear", "blit 0"};
   const Case cases[] = {
-      {false, 0, all},  // solved at once
-      {true, 10, all},  // through the traverser, never stopped
+      {false, 0, all}, // solved at once
+      {true, 10, all}, // through the traverser, never stopped
       // Asked once before the viewport, then after each metafile.
       {true, 2, {"overlay 0", "viewport 10", "play 100", "play 101", "clear", "blit 0"}},
       {true, 0, {"overlay 0", "clear", "blit 0"}},
@@ -407,7 +437,8 @@ TEST(BaseRenditionSceneGraph, AClientsAbortStopsTheDrawingBetweenMetafiles) {
 
 // Each reference that draws through its scene graph offers the solve's flags to the rendition
 // first; references drawn from their lists (made before the scene graph) solve nothing.
-TEST(BaseRenditionSceneGraph, EachSolveOffersItsQueryFlags) {
+TEST(BaseRenditionSceneGraph, EachSolveOffersItsQueryFlags)
+{
   ScriptedRendition r;
   r.run("viewport+ 10\nmetafile+ 100\nlist 10 0 100\nupdate");
   EXPECT_TRUE(r.rendition.sceneGraphQueries.empty()) << "no scene graph in use";
@@ -416,6 +447,36 @@ TEST(BaseRenditionSceneGraph, EachSolveOffersItsQueryFlags) {
   ASSERT_TRUE(r.rendition.sceneGraphInUse());
   r.rendition.sceneGraphQueries.clear();
   r.run("update");
+  EXPECT_TRUE(r.rendition.sceneGraphQueries.empty()) << "nothing invalid: the overlays keep their pictures";
+  r.rendition.onSurfaceInvalidated();
+  r.run("update");
   using Query = std::pair<uint64_t, uint32_t>;
   EXPECT_EQ(r.rendition.sceneGraphQueries, (std::vector<Query>{{20, 8}, {30, 8}}));
+}
+
+// With the scene graph, a frame redraws only the overlays that were invalidated, and an
+// aborted frame leaves them invalid for the next one.
+TEST(BaseRenditionSceneGraph, OnlyInvalidOverlaysAreRedrawn)
+{
+  ScriptedRendition r;
+  AbortingClient client(64, 32);
+  client.useSceneGraph(true);
+  auto update = [&] {
+    r.rendition.log.clear();
+    r.rendition.onDeviceUpdateBegin(&client);
+    r.rendition.onDeviceUpdateEnd(&client, true);
+    return r.rendition.log;
+  };
+  update();
+  r.run("viewport+ 10\nmetafile+ 100\nlist 10 0 100");
+  const Log drawn = {"overlay 0", "viewport 10", "play 100", "clear", "blit 0"};
+  EXPECT_EQ(update(), drawn) << "new content";
+  EXPECT_EQ(update(), Log{}) << "nothing changed";
+  r.rendition.onSurfaceInvalidated();
+  client.offer = true;
+  client.abort.allowed = 0;
+  EXPECT_EQ(update(), (Log{"overlay 0", "clear", "blit 0"})) << "aborted";
+  client.offer = false;
+  EXPECT_EQ(update(), drawn) << "still invalid after the abort";
+  EXPECT_EQ(update(), Log{});
 }

@@ -6,6 +6,7 @@
 
 #include "RenditionTestUtil.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "queries/HxSrRndSgVolumes.h"
 #include "streams/HxSrRndSgStream.h"
 
 namespace {
@@ -14,41 +15,45 @@ using Def = HxSrVisPropertyDef;
 constexpr uint32_t kMetafile = HxSrRndBaseLocalRendition::kDataMetafile;
 constexpr uint32_t kGroup = HxSrRndBaseLocalRendition::kDataGroup;
 
-HxGeMatrix3d shift(double x) {
+HxGeMatrix3d shift(double x)
+{
   HxGeMatrix3d m;
   m.setTranslation(HxGeVector3d(x, 0, 0));
   return m;
 }
 
-Def makeDef(Def::PropertyType type, uint64_t id) {
+Def makeDef(Def::PropertyType type, uint64_t id)
+{
   Def def;
   def.type = type;
   switch (type) {
-    case Def::kTransform: def.matrix = shift(double(id)); break;
-    case Def::kName: def.text = HxString("part-") + HxString(std::to_wstring(id)); break;
-    case Def::kBoolean: def.flag = (id & 1) != 0; break;
-    default: def.id = id; break;
+  case Def::kTransform: def.matrix = shift(double(id)); break;
+  case Def::kName: def.text = HxString("part-") + HxString(std::to_wstring(id)); break;
+  case Def::kBoolean: def.flag = (id & 1) != 0; break;
+  default: def.id = id; break;
   }
   return def;
 }
 
 // The copy answered for one property, checked against what was attached.
-void expectCopy(HxSrRndBaseLocalRendition& rendition, uint32_t dataType, uint64_t object, const Def& attached) {
+void expectCopy(HxSrRndBaseLocalRendition& rendition, uint32_t dataType, uint64_t object, const Def& attached)
+{
   Def* out = nullptr;
   ASSERT_TRUE(rendition.getPropertyDef(dataType, object, attached.type, out)) << "type " << attached.type;
   std::unique_ptr<Def> copy(out);
   EXPECT_EQ(copy->type, attached.type);
   switch (attached.type) {
-    case Def::kTransform: EXPECT_TRUE(copy->matrix == attached.matrix); break;
-    case Def::kName: EXPECT_TRUE(copy->text == attached.text); break;
-    case Def::kBoolean: EXPECT_EQ(copy->flag, attached.flag); break;
-    default: EXPECT_EQ(copy->id, attached.id); break;
+  case Def::kTransform: EXPECT_TRUE(copy->matrix == attached.matrix); break;
+  case Def::kName: EXPECT_TRUE(copy->text == attached.text); break;
+  case Def::kBoolean: EXPECT_EQ(copy->flag, attached.flag); break;
+  default: EXPECT_EQ(copy->id, attached.id); break;
   }
 }
 
-}  // namespace
+} // namespace
 
-TEST(PropertyQueries, EveryTypeOfAMetafileIsMaskedAndCopied) {
+TEST(PropertyQueries, EveryTypeOfAMetafileIsMaskedAndCopied)
+{
   ScriptedRendition r;
   r.run("metafile+ 100\nmetafile+ 101");
   EXPECT_EQ(r.rendition.hasProperties(kMetafile, 100), 0u) << "no record before the first property";
@@ -71,12 +76,14 @@ TEST(PropertyQueries, EveryTypeOfAMetafileIsMaskedAndCopied) {
   expectCopy(r.rendition, kMetafile, 100, makeDef(Def::kSelectionStyle, 46));
 }
 
-TEST(PropertyQueries, QueriesThatFindNothingAllocateNothing) {
+TEST(PropertyQueries, QueriesThatFindNothingAllocateNothing)
+{
   ScriptedRendition r;
   r.run("metafile+ 100");
   r.rendition.onMetafilePropertyAttached(100, makeDef(Def::kLayer, 7));
   r.rendition.onGroupAdded(5);
-  struct Case {
+  struct Case
+  {
     const char* what;
     uint32_t dataType;
     uint64_t id;
@@ -99,7 +106,8 @@ TEST(PropertyQueries, QueriesThatFindNothingAllocateNothing) {
   EXPECT_EQ(r.rendition.hasProperties(kMetafile, 999), 0u);
 }
 
-TEST(PropertyQueries, GroupsKeepNamesAndFlagsBesideIds) {
+TEST(PropertyQueries, GroupsKeepNamesAndFlagsBesideIds)
+{
   ScriptedRendition r;
   r.run("metafile+ 100");
   r.rendition.onGroupAdded(5);
@@ -107,9 +115,11 @@ TEST(PropertyQueries, GroupsKeepNamesAndFlagsBesideIds) {
   r.rendition.onGroupMetafilesAttached(5, members, 1);
   const Def attached[] = {makeDef(Def::kOwner, 3), makeDef(Def::kName, 12), makeDef(Def::kBoolean, 1),
                           makeDef(Def::kTransform, 2)};
-  for (const Def& def : attached) r.rendition.onGroupPropertyAttached(5, def);
+  for (const Def& def : attached)
+    r.rendition.onGroupPropertyAttached(5, def);
   EXPECT_EQ(r.rendition.hasProperties(kGroup, 5), 0x183u);
-  for (const Def& def : attached) expectCopy(r.rendition, kGroup, 5, def);
+  for (const Def& def : attached)
+    expectCopy(r.rendition, kGroup, 5, def);
   EXPECT_EQ(r.rendition.hasProperties(kMetafile, 100), 0u) << "a member's own record holds none of them";
 
   r.rendition.onGroupPropertyDetached(5, Def::kName);
@@ -118,7 +128,8 @@ TEST(PropertyQueries, GroupsKeepNamesAndFlagsBesideIds) {
 
 // Addresses name containers in direct-id mode: a stream the scene graph made resolves while
 // it is registered, and once unregistered it is no longer trusted and its draw data goes.
-TEST(MadeStreams, ResolveWhileRegisteredOnly) {
+TEST(MadeStreams, ResolveWhileRegisteredOnly)
+{
   ScriptedRendition r(true);
   r.run("metafile+ 100");
   HxSrVisMetafileContainer* device = r.device.container(100);
@@ -154,7 +165,8 @@ TEST(MadeStreams, ResolveWhileRegisteredOnly) {
   made->release();
 }
 
-TEST(MadeStreams, RegistryKeepsOneEntryPerAddress) {
+TEST(MadeStreams, RegistryKeepsOneEntryPerAddress)
+{
   HxSrRndContainerRegistry registry;
   auto* device = new HxSrRndSgStream();
   auto* made = new HxSrRndSgStream();
@@ -173,4 +185,77 @@ TEST(MadeStreams, RegistryKeepsOneEntryPerAddress) {
   registry.clear();
   device->release();
   made->release();
+}
+
+TEST(LayerSwitching, MetafilesAreDrawnUnderTheirOwnLayersAndVisualStyles)
+{
+  ScriptedRendition r;
+  r.run("metafile+ 100\nmetafile+ 101\nmetafile+ 102\nmetafile+ 103\nmetafile+ 104\nmetafile+ 105");
+  LoggingRendition& rendition = r.rendition;
+  HxSrVisLayerDef visible, hidden;
+  visible.flags = HxSrRndBaseLocalRendition::LayerRec::kVisible;
+  rendition.onLayerAdded(7, visible);
+  rendition.onLayerAdded(8, hidden);
+  rendition.onMetafilePropertyAttached(100, makeDef(Def::kLayer, 7));
+  rendition.onMetafilePropertyAttached(100, makeDef(Def::kVisualStyle, 55));
+  rendition.onMetafilePropertyAttached(101, makeDef(Def::kLayer, 7));
+  rendition.onMetafilePropertyAttached(101, makeDef(Def::kVisualStyle, 55));
+  rendition.onMetafilePropertyAttached(102, makeDef(Def::kLayer, 8));
+  rendition.onMetafilePropertyAttached(102, makeDef(Def::kVisualStyle, 56));
+  rendition.onMetafilePropertyAttached(103, makeDef(Def::kName, 3));  // properties, but no layer or style
+  rendition.onMetafilePropertyAttached(104, makeDef(Def::kLayer, 9)); // names no layer
+  HxSrVisMetafileContainer plain;                                     // not in the scene graph: no expansion record
+  plain.addRef();
+  const struct
+  {
+    const char* name;
+    HxSrVisMetafileContainer* container;
+    bool visible;
+    uint8_t state;
+    std::vector<std::string> log;
+  } steps[] = {
+      {"own visible layer and a style", r.device.container(100), true, 0x1, {"styles 55"}},
+      {"the same ids again switch nothing", r.device.container(101), true, 0x1, {}},
+      {"a hidden layer and another style", r.device.container(102), false, 0x9, {"styles 56"}},
+      {"no expansion here: the ids in force stay", &plain, false, 0x9, {}},
+      {"no layers and no style", r.device.container(103), true, 0x0, {"styles"}},
+      {"a layer that does not exist hides nothing", r.device.container(104), true, 0x0, {}},
+      {"back to the style", r.device.container(100), true, 0x1, {"styles 55"}},
+  };
+  rendition.prepareLayers();
+  for (const auto& step : steps) {
+    rendition.log.clear();
+    EXPECT_EQ(rendition.isLayerVisible(step.container, 1), step.visible) << step.name;
+    EXPECT_EQ(rendition.layerState(), step.state) << step.name;
+    EXPECT_EQ(rendition.log, step.log) << step.name;
+  }
+  rendition.log.clear();
+  rendition.finalizeLayers();
+  EXPECT_EQ(rendition.log, std::vector<std::string>{"styles"}) << "the applied style is taken back";
+}
+
+TEST(NestedMetafiles, TheActiveQueryCullsThemInTheirOwnCoordinates)
+{
+  ScriptedRendition r;
+  r.client.useSceneGraph(true);
+  r.run("update\nmetafile+ 100 0 0 0 1 1 1\nmetafile+ 101 5 5 5 6 6 6\nmetafile+ 102 -5 -5 -5 -4 -4 -4");
+  LoggingRendition& rendition = r.rendition;
+  auto played = [&](std::initializer_list<uint64_t> ids) {
+    rendition.log.clear();
+    for (uint64_t id : ids)
+      rendition.mfPlayMetafile(id);
+    return rendition.log;
+  };
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(played({100, 101, 102}), (Lines{"play 100", "play 101", "play 102"})) << "no query: nothing culled";
+  HxSrRndSgQuery* query = new HxSrRndSgQuery(new HxSrRndSgAABBShape(HxGeExtents3d({0, 0, 0}, {1, 1, 1})), nullptr);
+  rendition.setActiveQuery(query);
+  EXPECT_EQ(played({100, 101, 102}), (Lines{"play 100"}));
+  HxGeMatrix3d moved;
+  moved.setTranslation(HxGeVector3d(5, 5, 5));
+  rendition.mfPushTransform(moved); // nested coordinates: the query now covers -5 to -4
+  EXPECT_EQ(played({100, 101, 102}), (Lines{"play 102"}));
+  rendition.mfPopTransform();
+  EXPECT_EQ(played({100, 101, 102}), (Lines{"play 100"}));
+  rendition.setActiveQuery(nullptr);
 }

@@ -8,6 +8,9 @@
 #include "lights/HxSrRndLight.h"
 #include "lights/HxSrRndLightsSorter.h"
 #include "lights/HxSrRndMaterialEntry.h"
+#include "persistence/HxSrVisMetafilePersistence.h"
+#include "persistence/HxSrVisIdMap.h"
+#include "gs/HxGsFiler.h"
 #include "lights/HxSrRndNumLightsLimits.h"
 #include "persistence/HxSrVisRenditionDefs.h"
 #include "state/HxSrRndRectanglesMerger.h"
@@ -16,20 +19,24 @@
 #include "transitions/HxSrRndDifferentialTransition.h"
 
 namespace {
-std::vector<uint32_t> optionsOf(const HxSrRndRenderSettings& s) {
+std::vector<uint32_t> optionsOf(const HxSrRndRenderSettings& s)
+{
   std::vector<uint32_t> bits;
   for (uint32_t bit = 0; bit < 48; ++bit)
-    if (s.option(bit)) bits.push_back(bit);
+    if (s.option(bit))
+      bits.push_back(bit);
   return bits;
 }
 
-struct CountingReactor : HxSrRndRenderSettingsReactor {
+struct CountingReactor : HxSrRndRenderSettingsReactor
+{
   int calls = 0;
   void renderSettingsModified(HxSrRndRenderSettings*) override { ++calls; }
 };
-}  // namespace
+} // namespace
 
-TEST(RenderSettings, RenderModeDefaultsAndTableValues) {
+TEST(RenderSettings, RenderModeDefaultsAndTableValues)
+{
   HxSrRndRenderSettings s(3, kRSReactorsCall);
   EXPECT_EQ(optionsOf(s), (std::vector<uint32_t>{1, 2, 3, 11, 12, 13, 14, 15, 16, 17, 18, 22, 23, 25}));
   EXPECT_FLOAT_EQ(s.floatValue(HxSrRndRenderSettings::kSpecularPower), 30.0f);
@@ -47,12 +54,13 @@ TEST(RenderSettings, RenderModeDefaultsAndTableValues) {
   EXPECT_EQ(HxSrRndRenderSettings::extendedPropsInfo(nullptr), 69u);
 }
 
-TEST(RenderSettings, ReactorsAndPassChains) {
+TEST(RenderSettings, ReactorsAndPassChains)
+{
   HxSrRndRenderSettings s(0, kRSReactorsSkip);
   CountingReactor reactor;
   s.addReactor(&reactor);
   s.addReactor(&reactor);
-  s.setForRenderMode(1, kRSReactorsCall);  // default off: only the table step notifies
+  s.setForRenderMode(1, kRSReactorsCall); // default off: only the table step notifies
   EXPECT_EQ(reactor.calls, 1);
   EXPECT_THROW(s.setReactorDefault(2), HxError);
   EXPECT_FALSE(s.reactorDefault());
@@ -60,7 +68,7 @@ TEST(RenderSettings, ReactorsAndPassChains) {
   auto pass = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
   reactor.calls = 0;
   s.setNextPass(1, pass, kRSReactorsCall);
-  s.setNextPass(1, pass, kRSReactorsCall);  // the same pass: nobody is told
+  s.setNextPass(1, pass, kRSReactorsCall); // the same pass: nobody is told
   EXPECT_EQ(reactor.calls, 1);
   s.setLastPass(1, std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip), kRSReactorsSkip);
   s.setLastPass(1, std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip), kRSReactorsSkip);
@@ -73,7 +81,8 @@ TEST(RenderSettings, ReactorsAndPassChains) {
   EXPECT_EQ(self->searchPassId(0, self, 0xffff, true), self);
 }
 
-TEST(RenderSettings, ViewportColoursAndGeometryVisibility) {
+TEST(RenderSettings, ViewportColoursAndGeometryVisibility)
+{
   HxSrRndRenderSettings s(2, kRSReactorsCall);
   EXPECT_FALSE(s.isGeomTypeVisible(10));
   s.setNextPass(0, std::make_shared<HxSrRndRenderSettings>(3, kRSReactorsCall), kRSReactorsSkip);
@@ -90,41 +99,46 @@ TEST(RenderSettings, ViewportColoursAndGeometryVisibility) {
 
 namespace {
 // A player that logs the transitions it applies.
-class LoggingStateManager : public HxSrRndRenderStateManager {
- public:
+class LoggingStateManager : public HxSrRndRenderStateManager
+{
+public:
   LoggingStateManager() { setBase(&m_base); }
   ~LoggingStateManager() override { unrollRenderStates(); }
   std::vector<std::string> log;
   HxSrRndRenderSettings::TransitionPtr computeDifferentialTransition(const HxSrRndRenderState*,
-                                                                     const HxSrRndRenderState* to) override {
+                                                                     const HxSrRndRenderState* to) override
+  {
     log.push_back("compute " + std::to_string(to->settings->passId()));
     return m_transition;
   }
-  void applyDifferentialTransition(const HxSrRndRenderSettings::TransitionPtr&, bool forward) override {
+  void applyDifferentialTransition(const HxSrRndRenderSettings::TransitionPtr&, bool forward) override
+  {
     log.push_back(forward ? "forward" : "backward");
   }
   void renderCurrentFX() override { log.push_back("fx"); }
 
- private:
+private:
   HxSrRndRenderState m_base;
   HxSrRndRenderSettings::TransitionPtr m_transition = std::make_shared<HxSrRndDifferentialTransition>();
 };
 
-HxSrRndRenderSettings::Ptr settingsWithPassId(uint16_t id, int32_t mode = 0) {
+HxSrRndRenderSettings::Ptr settingsWithPassId(uint16_t id, int32_t mode = 0)
+{
   auto s = std::make_shared<HxSrRndRenderSettings>(mode, kRSReactorsCall);
   s->setPassId(id);
   return s;
 }
-}  // namespace
+} // namespace
 
-TEST(RenderStateManager, LayersPassSubstitutionAndEmptyPop) {
+TEST(RenderStateManager, LayersPassSubstitutionAndEmptyPop)
+{
   LoggingStateManager m;
-  EXPECT_FALSE(m.popRenderState(0));  // nothing pushed
+  EXPECT_FALSE(m.popRenderState(0)); // nothing pushed
 
   m.pushRenderState(settingsWithPassId(1, 5), nullptr, 1);
   EXPECT_EQ(m.top()->renderMode, (HxSrVisRenderMode{1, 0, 1, 1, 1}));
   m.log.clear();
-  m.pushRenderState(settingsWithPassId(0), nullptr, 0);  // goes under the layer-1 state
+  m.pushRenderState(settingsWithPassId(0), nullptr, 0); // goes under the layer-1 state
   EXPECT_EQ(m.log, (std::vector<std::string>{"backward", "compute 0", "forward", "compute 1", "forward"}));
   EXPECT_EQ(m.top()->layer, 1);
   EXPECT_EQ(m.top()->next->layer, 0);
@@ -143,7 +157,8 @@ TEST(RenderStateManager, LayersPassSubstitutionAndEmptyPop) {
   EXPECT_TRUE(p.top()->flags & HxSrRndRenderState::kByObjectMultiPass);
 }
 
-TEST(RenderStateManager, EffectPassesAndRecycling) {
+TEST(RenderStateManager, EffectPassesAndRecycling)
+{
   LoggingStateManager m;
   auto s = settingsWithPassId(0);
   s->setNextPass(HxSrRndRenderSettings::kMultiPassFXOnPush, settingsWithPassId(6, 7), kRSReactorsSkip);
@@ -161,9 +176,11 @@ TEST(RenderStateManager, EffectPassesAndRecycling) {
   EXPECT_EQ(m.current(), m.base());
 }
 
-TEST(RectanglesMerger, MergesIntoNonOverlappingStrips) {
+TEST(RectanglesMerger, MergesIntoNonOverlappingStrips)
+{
   using R = HxGsDCRect;
-  struct Case {
+  struct Case
+  {
     std::vector<R> in;
     std::vector<R> out;
   };
@@ -178,7 +195,8 @@ TEST(RectanglesMerger, MergesIntoNonOverlappingStrips) {
   };
   for (const Case& c : cases) {
     HxArray<R> in;
-    for (const R& r : c.in) in.push_back(r);
+    for (const R& r : c.in)
+      in.push_back(r);
     HxSrRndRectanglesMerger merger(in);
     const HxArray<R>& out = merger.proc();
     ASSERT_EQ(out.length(), c.out.size());
@@ -192,7 +210,8 @@ TEST(RectanglesMerger, MergesIntoNonOverlappingStrips) {
 }
 
 namespace {
-HxSrRndLight pointLight(float kc, float kl, float kq, double x = 0) {
+HxSrRndLight pointLight(float kc, float kl, float kq, double x = 0)
+{
   HxSrVisLightDef def;
   def.type = 1;
   def.flags = 1;
@@ -205,13 +224,14 @@ HxSrRndLight pointLight(float kc, float kl, float kq, double x = 0) {
   light.setFromDef(def);
   return light;
 }
-}  // namespace
+} // namespace
 
-TEST(LightsSorter, RatesUnitesAndKeepsOrderUnderTheLimit) {
+TEST(LightsSorter, RatesUnitesAndKeepsOrderUnderTheLimit)
+{
   HxSrRndLightsSorter under;
-  under.addLight(pointLight(1, 0, 0), 7);    // endless range: unbounded
-  under.addLight(pointLight(1, 1, 0), 3);    // range 254: bounded
-  under.addLight(pointLight(300, 0, 0), 9);  // never reaches the threshold: dropped
+  under.addLight(pointLight(1, 0, 0), 7);   // endless range: unbounded
+  under.addLight(pointLight(1, 1, 0), 3);   // range 254: bounded
+  under.addLight(pointLight(300, 0, 0), 9); // never reaches the threshold: dropped
   under.updateLights(8);
   ASSERT_EQ(under.result().size(), 2u);
   EXPECT_EQ(under.result()[0].members[0].index, 7u);
@@ -219,7 +239,7 @@ TEST(LightsSorter, RatesUnitesAndKeepsOrderUnderTheLimit) {
 
   HxSrRndLightsSorter over;
   over.addLight(pointLight(1, 1, 0), 0);
-  over.addLight(pointLight(1, 1, 0), 1);  // the same zone: united with weight 0.5 each
+  over.addLight(pointLight(1, 1, 0), 1); // the same zone: united with weight 0.5 each
   over.addLight(pointLight(1, 0, 0), 2);
   over.updateLights(2);
   ASSERT_EQ(over.result().size(), 2u);
@@ -228,9 +248,11 @@ TEST(LightsSorter, RatesUnitesAndKeepsOrderUnderTheLimit) {
   EXPECT_FLOAT_EQ(over.result()[1].members[1].weight, 0.5f);
 }
 
-TEST(LightsLimits, HardLimitedCounts) {
+TEST(LightsLimits, HardLimitedCounts)
+{
   HxSrRndNumLightsLimits limits;
-  const struct {
+  const struct
+  {
     int32_t requested;
     uint32_t count, expected;
   } cases[] = {{0, 0, 2}, {0, 12, 12}, {4, 12, 4}, {-3, 12, 3}, {4, 1, 1}};
@@ -240,8 +262,10 @@ TEST(LightsLimits, HardLimitedCounts) {
   }
 }
 
-TEST(LightsLimits, CountFromUniformVectors) {
-  const struct {
+TEST(LightsLimits, CountFromUniformVectors)
+{
+  const struct
+  {
     int32_t limit;
     uint32_t available, reserved, perLight, expected;
   } cases[] = {{0, 256, 100, 16, 8}, {0, 256, 100, 40, 5}, {12, 256, 100, 16, 8}, {0, 50, 100, 16, 2}};
@@ -255,11 +279,12 @@ TEST(LightsLimits, CountFromUniformVectors) {
   }
 }
 
-TEST(Light, DefinitionRoundTripTypesAndRounding) {
+TEST(Light, DefinitionRoundTripTypesAndRounding)
+{
   HxSrVisLightDef def;
-  def.type = 2;  // spot
+  def.type = 2; // spot
   def.flags = 0x1 | 0x4 | 0x20;
-  def.values[4 + 3] = 2.0f;  // limits 2 to 10
+  def.values[4 + 3] = 2.0f; // limits 2 to 10
   def.values[4 + 4] = 10.0f;
   def.parameters[1] = 3;
   HxSrRndLight light;
@@ -282,18 +307,19 @@ TEST(Light, DefinitionRoundTripTypesAndRounding) {
   EXPECT_THROW(HxRoundToLong(1e19), HxError);
 }
 
-TEST(MaterialEntry, ComponentsOnAndOff) {
+TEST(MaterialEntry, ComponentsOnAndOff)
+{
   HxSrVisMaterialDef def;
   auto& diffuse = def.channels[1].halves[0];
   diffuse.values[0] = 0.5f;
-  diffuse.values[4] = 0.25f;  // s1
-  diffuse.values[5] = 0.75f;  // s2
-  diffuse.values[6] = 1.0f;   // amount: on
+  diffuse.values[4] = 0.25f; // s1
+  diffuse.values[5] = 0.75f; // s2
+  diffuse.values[6] = 1.0f;  // amount: on
   diffuse.textureId = 42;
   auto& specular = def.channels[2].halves[0];
   specular.values[0] = 1.0f;
-  specular.values[3] = 0.5f;  // factor
-  specular.values[6] = 0.0f;  // off
+  specular.values[3] = 0.5f; // factor
+  specular.values[6] = 0.0f; // off
   auto& opacity = def.channels[4].halves[0];
   opacity.values[0] = opacity.values[1] = opacity.values[2] = 1.0f;
   opacity.values[6] = 0.5f;
@@ -309,4 +335,58 @@ TEST(MaterialEntry, ComponentsOnAndOff) {
   EXPECT_NEAR(e.extended[0], 1.0f, 1e-6);
   EXPECT_FLOAT_EQ(e.extended[3], 0.5f);
   EXPECT_FLOAT_EQ(material.entries[1].block[3], 1.0f) << "component 1 holds nothing: defaults";
+}
+
+TEST(MaterialEntry, ConvertsBackAndSurvivesSaveAndLoad)
+{
+  HxSrVisMaterialDef def;
+  auto& ambient = def.channels[0].halves[1];
+  ambient.values[0] = 0.2f;
+  ambient.values[6] = 3.0f; // on; comes back as 1
+  auto& specular = def.channels[2].halves[1];
+  specular.values[0] = specular.values[1] = specular.values[2] = 0.5f;
+  specular.values[3] = -2.0f; // a negative factor turns the colour negative
+  specular.values[6] = 20.0f;
+  auto& opacity = def.channels[4].halves[1];
+  opacity.values[0] = 1.0f; // comes back as its luma in every channel
+  opacity.values[6] = 0.5f;
+  opacity.textureId = 7;
+  opacity.words[0] = 9;
+  HxSrRndMaterial material;
+  material.setFromDef(def);
+
+  HxSrVisMaterialDef back;
+  back.channels[1].halves[1].values[0] = 0.9f; // diffuse was off: its colour comes back 0
+  material.entries[1].copyToDef(back, 1);
+  const auto& a = back.channels[0].halves[1];
+  EXPECT_FLOAT_EQ(a.values[0], 0.2f);
+  EXPECT_FLOAT_EQ(a.values[6], 1.0f);
+  const auto& sp = back.channels[2].halves[1];
+  EXPECT_FLOAT_EQ(sp.values[0], 1.0f) << "pre-multiplied by the factor, made positive";
+  EXPECT_FLOAT_EQ(sp.values[3], -1.0f);
+  EXPECT_FLOAT_EQ(sp.values[6], 20.0f);
+  const auto& op = back.channels[4].halves[1];
+  EXPECT_NEAR(op.values[1], 0.299f, 1e-6);
+  EXPECT_FLOAT_EQ(op.values[6], 0.5f);
+  EXPECT_EQ(op.textureId, 7u);
+  EXPECT_EQ(op.words[0], 9u);
+  EXPECT_FLOAT_EQ(back.channels[1].halves[1].values[0], 0.0f);
+  EXPECT_FLOAT_EQ(back.channels[1].halves[1].values[4], 1.0f) << "the diffuse defaults";
+
+  HxGsFiler filer;
+  material.saveState(filer);
+  filer.rewind();
+  HxSmartPtr<HxSrVisIdMap> map = HxSrVisIdMap::createObject();
+  map->add(kIdTexture, 7, 70);
+  HxSrRndMaterial loaded;
+  loaded.loadState(filer, map.get());
+  EXPECT_TRUE(filer.atEnd());
+  for (int e = 0; e < 2; ++e) {
+    EXPECT_EQ(std::vector<float>(loaded.entries[e].block, loaded.entries[e].block + 16),
+              std::vector<float>(material.entries[e].block, material.entries[e].block + 16));
+    EXPECT_EQ(std::vector<float>(loaded.entries[e].extended, loaded.entries[e].extended + 16),
+              std::vector<float>(material.entries[e].extended, material.entries[e].extended + 16));
+  }
+  EXPECT_EQ(loaded.entries[1].textures[1].textureId, 70u) << "texture ids go through the map";
+  EXPECT_EQ(loaded.entries[1].textures[1].values[0], 9u);
 }

@@ -10,14 +10,17 @@
 #include "base/HxSrRndBaseLocalRendition.h"
 #include "state/HxSrRndRenderStateManager.h"
 
-class LoggingRendition : public HxSrRndBaseLocalRendition, public HxSrRndMetafileReaderIface {
- public:
-  LoggingRendition() {
+class LoggingRendition : public HxSrRndBaseLocalRendition, public HxSrRndMetafileReaderIface
+{
+public:
+  LoggingRendition()
+  {
     m_metafileReader = this;
     m_readerState = &readerState;
   }
   // Plays under a render-state stack whose base carries the given settings.
-  void useRenderStates(const HxSrRndRenderSettings::Ptr& settings) {
+  void useRenderStates(const HxSrRndRenderSettings::Ptr& settings)
+  {
     baseState.settings = settings;
     states.setBase(&baseState);
     m_renderStateManager = &states;
@@ -31,12 +34,14 @@ class LoggingRendition : public HxSrRndBaseLocalRendition, public HxSrRndMetafil
   void addRef() override {}
   void release() override {}
 
-  void attach(HxRenderHarnessScriptedDevice* device) {
+  void attach(HxRenderHarnessScriptedDevice* device)
+  {
     m_device = device;
     m_script = device;
   }
   // Runs a script on the attached device and answers the log lines it produced.
-  std::vector<std::string> run_(const std::string& script) {
+  std::vector<std::string> run_(const std::string& script)
+  {
     log.clear();
     m_script->run(script);
     return log;
@@ -46,65 +51,86 @@ class LoggingRendition : public HxSrRndBaseLocalRendition, public HxSrRndMetafil
   mutable std::vector<std::pair<uint64_t, uint32_t>> sceneGraphQueries;
 
   // Plays a metafile highlighted when its display flags say so, as the GL reader does.
-  void playMetafile(HxSrVisMetafileContainer* container, bool, bool restricted) override {
+  void playMetafile(HxSrVisMetafileContainer* container, bool, bool restricted) override
+  {
     bool highlighted = container->displayFlags() & 0x2;
-    readerState.displayFlags = highlighted ? uint16_t(readerState.displayFlags | 0x1)
-                                           : uint16_t(readerState.displayFlags & ~0x1);
+    readerState.displayFlags =
+        highlighted ? uint16_t(readerState.displayFlags | 0x1) : uint16_t(readerState.displayFlags & ~0x1);
     std::string line = "play " + std::to_string(m_device ? m_device->metafileIdOf(container) : -1);
-    if (highlighted) line += " highlighted";
-    if (states.top() && states.top() != states.base()) line += " pass " + std::to_string(states.top()->passId);
+    if (highlighted)
+      line += " highlighted";
+    if (states.top() && states.top() != states.base())
+      line += " pass " + std::to_string(states.top()->passId);
     if (restricted && m_device)
       line += " part " + std::to_string(m_device->metafileIdOf(
                              reinterpret_cast<const HxSrVisMetafileContainer*>(uintptr_t(singleMetafile()))));
     log.push_back(line);
   }
+  // Logs the visual styles the metafiles' properties apply.
+  void switchVisualStyle() override
+  {
+    HxSrRndBaseLocalRendition::switchVisualStyle();
+    std::string line = "styles";
+    for (unsigned i = 0; i < propGroupDataProc().appliedCount; ++i)
+      line += " " + std::to_string(propGroupDataProc().entry(i).value);
+    log.push_back(line);
+  }
   // Presents one metafile at the top level, as a list of one does.
   void presentOne(HxSrVisMetafileContainer* container) { presentMetafile(container, false); }
-  void setHighlightingStyle(const HxSrRndHighlightingStyle* style, bool) override {
+  void setHighlightingStyle(const HxSrRndHighlightingStyle* style, bool) override
+  {
     readerState.highlightingStyle = style;
   }
 
- protected:
+protected:
   void clear(const SurfaceInvalidateData&) override { log.push_back("clear"); }
-  void presentOverlay(OverlayRec* overlay) override {
+  void presentOverlay(OverlayRec* overlay) override
+  {
     log.push_back("overlay " + std::to_string(overlay->overlayId));
     presentViewports(overlay);
   }
-  void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect) override {
+  void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect) override
+  {
     log.push_back("viewport " + std::to_string(ref->viewport->viewportId));
     HxSrRndBaseLocalRendition::presentViewport(context, ref, rect);
   }
-  void configureSceneGraphQuery(const OverlayRef& ref, uint32_t& queryFlags) const override {
+  void configureSceneGraphQuery(const OverlayRef& ref, uint32_t& queryFlags) const override
+  {
     sceneGraphQueries.push_back({ref.viewport->viewportId, queryFlags});
   }
-  void blitOverlay(OverlayPresentationContext& context, const SurfaceInvalidateData&) override {
+  void blitOverlay(OverlayPresentationContext& context, const SurfaceInvalidateData&) override
+  {
     log.push_back("blit " + std::to_string(context.overlay->overlayId));
   }
 
- private:
+private:
   const HxRenderHarnessScriptedDevice* m_device = nullptr;
   HxRenderHarnessScriptedDevice* m_script = nullptr;
 };
 
 // A rendition client that offers an external state-branch source, which puts a rendition
 // in direct-id mode.
-class DirectIdRenditionClient : public HxSrRndLocalRenditionClient {
- public:
+class DirectIdRenditionClient : public HxSrRndLocalRenditionClient
+{
+public:
   void addRef() override {}
   void release() override {}
   HxSmartPtr<HxSrRndLocalContext> createLocalContext(HxSrVisRenderClient*) override { return nullptr; }
   void* createSharingProvider() override { return nullptr; }
   HxSmartPtr<HxRxObject> externalStateBranchSource() override { return m_source; }
-  bool generateLinetypeTexture(const HxSrVisLinetype*, std::vector<std::uint8_t>&, std::uint8_t) override {
+  bool generateLinetypeTexture(const HxSrVisLinetype*, std::vector<std::uint8_t>&, std::uint8_t) override
+  {
     return false;
   }
   bool generateFilltypeTexture(const HxSrVisFillStyle*, std::vector<std::uint8_t>&, std::uint32_t, std::uint32_t,
-                               std::uint8_t) override {
+                               std::uint8_t) override
+  {
     return false;
   }
 
- private:
-  struct Source : HxRxObject {
+private:
+  struct Source : HxRxObject
+  {
     void addRef() override {}
     void release() override {}
   };
@@ -114,13 +140,16 @@ class DirectIdRenditionClient : public HxSrRndLocalRenditionClient {
 
 // The rendition and device under test, set up as the module does: own-id mode, or
 // direct-id mode with a client that has a state-branch source.
-struct ScriptedRendition {
-  explicit ScriptedRendition(bool directIds = false) : device(rendition, client, directIds) {
+struct ScriptedRendition
+{
+  explicit ScriptedRendition(bool directIds = false) : device(rendition, client, directIds)
+  {
     rendition.attach(&device);
     rendition.setupClientContext(directIds ? &directClient : nullptr, nullptr);
   }
   // Runs a script and answers the log lines it produced.
-  std::vector<std::string> run(const std::string& script) {
+  std::vector<std::string> run(const std::string& script)
+  {
     rendition.log.clear();
     device.run(script);
     return rendition.log;

@@ -1,182 +1,328 @@
-// Triangle pairs of one container against the containers under test.
+// Triangle pairs of one container against the containers under test, found through the
+// triangle space tree.
 #include "intersections/HxGiIntersectionsCalculator.h"
 
-#include <algorithm>
-#include <cmath>
-
+#include "ge/HxGeClipUtils.h"
 #include "kit/HxError.h"
 
 namespace {
-double dot(const HxGeVector3d& a, const HxGePoint3d& p) { return a.x * p.x + a.y * p.y + a.z * p.z; }
+constexpr double kThin = 1e-10;
+constexpr double kThinWidening = 0.01;
 
-bool boxesMeet(const HxGeExtents3d& a, const HxGeExtents3d& b, double t) {
-  return b.minPoint().x - t <= a.maxPoint().x && a.minPoint().x <= b.maxPoint().x + t &&
-         b.minPoint().y - t <= a.maxPoint().y && a.minPoint().y <= b.maxPoint().y + t &&
-         b.minPoint().z - t <= a.maxPoint().z && a.minPoint().z <= b.maxPoint().z + t;
+// Axes thinner than 1e-10 get some volume, so triangles in an axis plane still meet others.
+HxGeExtents3d widenedThinAxes(const HxGeExtents3d& box)
+{
+  HxGePoint3d lo = box.minPoint(), hi = box.maxPoint();
+  for (double HxGePoint3d::*axis : {&HxGePoint3d::x, &HxGePoint3d::y, &HxGePoint3d::z})
+    if (hi.*axis - lo.*axis < kThin) {
+      lo.*axis -= kThinWidening;
+      hi.*axis += kThinWidening;
+    }
+  HxGeExtents3d widened;
+  widened.set(lo, hi);
+  return widened;
 }
 
-// Where the triangle meets the other plane (signed distances d): its vertices in the
-// plane and its edges' crossings.
-std::vector<HxGePoint3d> crossings(const HxGePoint3d p[3], const double d[3], double t) {
-  std::vector<HxGePoint3d> out;
-  for (int i = 0; i < 3; ++i) {
-    const int j = (i + 1) % 3;
-    if (std::fabs(d[i]) <= t) out.push_back(p[i]);
-    if ((d[i] > t && d[j] < -t) || (d[i] < -t && d[j] > t)) out.push_back(p[i] + (p[j] - p[i]) * (d[i] / (d[i] - d[j])));
-  }
-  return out;
+// Top levels built at once: 3 cycles (512 leaves) for triangles, 2 (64) for points.
+constexpr int kTriangleTreeDepth = 3, kPointsTreeDepth = 2;
+constexpr uint64_t kTriangleLeafCapacity = 100, kPointsLeafCapacity = 50;
+} // namespace
+
+HxGiTriangleForIntersectTest::HxGiTriangleForIntersectTest(const HxGePoint3d& a, const HxGePoint3d& b,
+                                                           const HxGePoint3d& c, uint64_t index)
+    : id(index)
+{
+  setData(a, b, c, true);
 }
 
-// Whether the point lies on the segment a-b within t.
-bool onSegment(const HxGePoint3d& p, const HxGePoint3d& a, const HxGePoint3d& b, double t) {
-  const HxGeVector3d ab = b - a, ap = p - a;
-  const double len2 = ab.dotProduct(ab);
-  if (len2 <= t * t) return ap.length() <= t;
-  const double s = std::clamp(ap.dotProduct(ab) / len2, 0.0, 1.0);
-  return (p - (a + ab * s)).length() <= t;
-}
-
-bool alongAnEdge(const HxGiTriangleForIntersectTest& tri, const HxGePoint3d& p1, const HxGePoint3d& p2, double t) {
-  for (int i = 0; i < 3; ++i) {
-    const HxGePoint3d &a = tri.points[i], &b = tri.points[(i + 1) % 3];
-    if (onSegment(p1, a, b, t) && onSegment(p2, a, b, t)) return true;
-  }
-  return false;
-}
-}  // namespace
-
-void HxGiTriangleForIntersectTest::setData(const HxGePoint3d& a, const HxGePoint3d& b, const HxGePoint3d& c) {
+void HxGiTriangleForIntersectTest::setData(const HxGePoint3d& a, const HxGePoint3d& b, const HxGePoint3d& c,
+                                           bool recomputeExtents)
+{
   points[0] = a;
   points[1] = b;
   points[2] = c;
-  extents = HxGeExtents3d(a, b);
-  extents.addPoint(c);
-  HxGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
-  if (hi.x - lo.x < 1e-10) lo.x -= 0.01, hi.x += 0.01;
-  if (hi.y - lo.y < 1e-10) lo.y -= 0.01, hi.y += 0.01;
-  if (hi.z - lo.z < 1e-10) lo.z -= 0.01, hi.z += 0.01;
-  extents.set(lo, hi);
-  normal = (b - a).crossProduct(c - a);
-  const double len = normal.length();
-  if (len > 0) normal = normal / len;
-  distance = -dot(normal, a);
+  if (recomputeExtents) {
+    HxGeExtents3d box(a, b);
+    box.addPoint(c);
+    extents = widenedThinAxes(box);
+  }
+  planeComputed = false;
 }
 
-int64_t HxGiIntersectionsCalculator::appendTriangleContainer() {
-  m_containers.emplace_back();
+void HxGiTriangleForIntersectTest::rewriteExtents(const HxGeExtents3d& box)
+{
+  extents = widenedThinAxes(box);
+}
+
+void HxGiTriangleForIntersectTest::ensurePlane()
+{
+  if (planeComputed)
+    return;
+  HxGeClipUtils::getPlaneFromTriangle(points, normal, distance);
+  planeComputed = true;
+}
+
+bool HxGiExtentsSpaceTraits<HxGiTriangleForIntersectTest>::overlaps(const HxGiTriangleForIntersectTest& t,
+                                                                    const HxGeExtents3d& box)
+{
+  const double p = HxGeContext::gTol.equalPoint();
+  const HxGePoint3d &lo = box.minPoint(), &hi = box.maxPoint();
+  const HxGePoint3d &tlo = t.extents.minPoint(), &thi = t.extents.maxPoint();
+  // Every placement runs this down the tree: no early exits to mispredict.
+  const bool miss = (lo.x - p > thi.x) | (tlo.x > hi.x + p) | (lo.y - p > thi.y) | (tlo.y > hi.y + p) |
+                    (lo.z - p > thi.z) | (tlo.z > hi.z + p);
+  return !miss;
+}
+
+HxGiIntersectionsCalculator::HxGiIntersectionsCalculator()
+{
+  m_triangleTree.setCallback(this);
+}
+
+HxGiIntersectionsCalculator::~HxGiIntersectionsCalculator()
+{
+  releaseSlots();
+}
+
+bool HxGiIntersectionsCalculator::boxesMiss(const HxGeExtents3d& a, const HxGeExtents3d& b, double p)
+{
+  const HxGePoint3d &alo = a.minPoint(), &ahi = a.maxPoint(), &blo = b.minPoint(), &bhi = b.maxPoint();
+  return blo.x - p > ahi.x || alo.x > bhi.x + p || blo.y - p > ahi.y || alo.y > bhi.y + p || blo.z - p > ahi.z ||
+         alo.z > bhi.z + p;
+}
+
+void HxGiIntersectionsCalculator::resetTriangleTree()
+{
+  m_triangleTree.reset();
+  m_triangleTree.setCallback(this);
+}
+
+void HxGiIntersectionsCalculator::initializeCalculations(const HxGeExtents3d& box, int64_t count)
+{
+  resetTriangleTree();
+  const int lists = count > 0 ? int(count) : 0;
+  m_triangleTree.buildRoot(box, lists, kTriangleTreeDepth, kTriangleLeafCapacity);
+  if (count == -1) {
+    freeVector(m_containers);
+    freeVector(m_tested);
+    freeVector(m_slotOffsets);
+    return;
+  }
+  const size_t room = size_t(lists) + 1;
+  for (auto* v : {&m_tested}) {
+    if (v->size() > room)
+      v->resize(room);
+    v->reserve(room);
+  }
+  if (m_containers.size() > room)
+    m_containers.resize(room);
+  m_containers.reserve(room);
+  if (m_slotOffsets.size() > room)
+    m_slotOffsets.resize(room);
+  m_slotOffsets.reserve(room);
+}
+
+void HxGiIntersectionsCalculator::finalizeCalculations()
+{
+  resetTriangleTree();
+  m_pointsTree.reset();
+  releaseSlots();
+  m_chains.clear();
+  freeVector(m_containers);
+  freeVector(m_pairFlags);
+  freeVector(m_setPairFlags);
+  freeVector(m_slotOffsets);
+  freeVector(m_tested);
+}
+
+void HxGiIntersectionsCalculator::intermediatefinalizeCalculations()
+{
+  m_pointsTree.reset();
+  releaseSlots();
+  m_tested.clear();
+  m_slotOffsets.clear();
+}
+
+int64_t HxGiIntersectionsCalculator::appendTriangleContainer(std::unique_ptr<HxGiTriangleContainer> container)
+{
+  m_containers.push_back(container ? std::move(container) : std::make_unique<HxGiTriangleContainer>());
   return int64_t(m_containers.size()) - 1;
 }
 
-void HxGiIntersectionsCalculator::checkContainer(int64_t container) const {
-  if (container < 0 || size_t(container) >= m_containers.size()) throw HxError_InvalidIndex();
-}
-
 int64_t HxGiIntersectionsCalculator::addTriangleToContainer(int64_t container, const HxGePoint3d& a,
-                                                            const HxGePoint3d& b, const HxGePoint3d& c) {
-  checkContainer(container);
-  auto& triangles = m_containers[size_t(container)];
-  triangles.emplace_back();
-  triangles.back().setData(a, b, c);
-  triangles.back().id = triangles.size() - 1;
+                                                            const HxGePoint3d& b, const HxGePoint3d& c)
+{
+  if (container < 0 || size_t(container) >= m_containers.size() || !m_containers[size_t(container)])
+    throw HxError_InvalidIndex();
+  HxGiTriangleContainer& triangles = *m_containers[size_t(container)];
+  triangles.emplace_back(a, b, c, triangles.size());
   return int64_t(triangles.size()) - 1;
 }
 
-int64_t HxGiIntersectionsCalculator::addContainerToBeTested(int64_t container) {
-  checkContainer(container);
+int64_t HxGiIntersectionsCalculator::addContainerToBeTested(int64_t container)
+{
   m_tested.push_back(container);
   return int64_t(m_tested.size()) - 1;
 }
 
-void HxGiIntersectionsCalculator::testPairs(int64_t container,
-                                            bool (*skipSlot)(const HxGiIntersectionsCalculator&, size_t)) {
-  checkContainer(container);
-  const double t = HxGeContext::gTol.equalPoint();
-  for (const HxGiTriangleForIntersectTest& tri : m_containers[size_t(container)])
+void HxGiIntersectionsCalculator::processTrianglesIntoSpaceTree(int64_t container, bool testing)
+{
+  if (container < 0 || size_t(container) >= m_containers.size() || !m_containers[size_t(container)])
+    return;
+  m_testing = testing;
+  if (testing) {
+    m_slotOffsets.assign(m_tested.size(), 0);
+    uint64_t total = 0;
     for (size_t slot = 0; slot < m_tested.size(); ++slot) {
-      if (m_tested[slot] == container || (skipSlot && skipSlot(*this, slot))) continue;
-      for (const HxGiTriangleForIntersectTest& other : m_containers[size_t(m_tested[slot])])
-        if (boxesMeet(tri.extents, other.extents, t) && intersectTriangles(tri, other, slot)) break;
+      const int64_t tested = m_tested[slot];
+      if (tested < 0 || size_t(tested) >= m_containers.size())
+        throw HxError_InvalidIndex();
+      m_slotOffsets[slot] = total;
+      if (m_containers[size_t(tested)])
+        total += m_containers[size_t(tested)]->size();
     }
-}
-
-void HxGiIntersectionsCalculator::computeIntersections(int64_t container, const HxGeExtents3d&) {
-  m_slots.clear();
-  m_slots.resize(m_tested.size());
-  testPairs(container, nullptr);
-}
-
-bool HxGiIntersectionsCalculator::intersectTriangles(const HxGiTriangleForIntersectTest& a,
-                                                     const HxGiTriangleForIntersectTest& b, size_t slot) {
-  HxGePoint3d p1, p2;
-  const int code = intersectionOfTriangles(a, b, 1e-10, p1, p2);
-  if (code != kNone) recordSegment(slot, p1, p2, code == kPrimary);
-  return false;
-}
-
-int HxGiIntersectionsCalculator::intersectionOfTriangles(const HxGiTriangleForIntersectTest& a,
-                                                         const HxGiTriangleForIntersectTest& b, double t,
-                                                         HxGePoint3d& p1, HxGePoint3d& p2) {
-  double da[3], db[3];
-  for (int i = 0; i < 3; ++i) {
-    da[i] = dot(b.normal, a.points[i]) + b.distance;
-    db[i] = dot(a.normal, b.points[i]) + a.distance;
+    m_pairFlags.assign(total, 0);
+    m_setPairFlags.clear();
   }
-  auto oneSide = [t](const double d[3]) {
-    return (d[0] > t && d[1] > t && d[2] > t) || (d[0] < -t && d[1] < -t && d[2] < -t);
-  };
-  auto inPlane = [t](const double d[3]) { return std::fabs(d[0]) <= t && std::fabs(d[1]) <= t && std::fabs(d[2]) <= t; };
-  if (oneSide(da) || oneSide(db) || inPlane(da) || inPlane(db)) return kNone;  // apart or coplanar
-
-  const HxGeVector3d dir = a.normal.crossProduct(b.normal);
-  const auto ca = crossings(a.points, da, t), cb = crossings(b.points, db, t);
-  if (ca.empty() || cb.empty()) return kNone;
-  auto span = [&](const std::vector<HxGePoint3d>& pts, HxGePoint3d& lo, HxGePoint3d& hi) {
-    lo = hi = pts[0];
-    for (const HxGePoint3d& p : pts) {
-      if (dot(dir, p) < dot(dir, lo)) lo = p;
-      if (dot(dir, p) > dot(dir, hi)) hi = p;
-    }
-  };
-  HxGePoint3d aLo, aHi, bLo, bHi;
-  span(ca, aLo, aHi);
-  span(cb, bLo, bHi);
-  p1 = dot(dir, aLo) > dot(dir, bLo) ? aLo : bLo;
-  p2 = dot(dir, aHi) < dot(dir, bHi) ? aHi : bHi;
-  if (dot(dir, p2) - dot(dir, p1) <= t * dir.length()) return kNone;  // a point contact or none
-  return alongAnEdge(a, p1, p2, t) || alongAnEdge(b, p1, p2, t) ? kSecondary : kPrimary;
+  const int list = int(container);
+  for (HxGiTriangleForIntersectTest& triangle : *m_containers[size_t(container)]) {
+    m_triangleTree.processObject(&triangle, list, false, HxGeContext::gTol);
+    // Only the flags this triangle set need clearing for the next one.
+    for (uint64_t flag : m_setPairFlags)
+      m_pairFlags[flag] = 0;
+    m_setPairFlags.clear();
+  }
+  m_testing = false;
 }
 
-uint64_t HxGiIntersectionsCalculator::pointIndex(size_t slot, const HxGePoint3d& p, bool& existed) {
-  auto& points = m_slots[slot].points;
-  for (const auto& q : points)
-    if (q->point.isEqualTo(p)) {
-      existed = true;
-      return q->index;
-    }
-  existed = false;
-  points.emplace_back(new HxGiExtents3dSpacePoint());
-  points.back()->index = points.size() - 1;
-  points.back()->point = p;
-  return points.back()->index;
+bool HxGiIntersectionsCalculator::notifyObjectPlacedAtNode(HxGiTriangleForIntersectTest* triangle, int container,
+                                                           Leaf* leaf)
+{
+  if (!testsPlacement())
+    return true;
+  for (size_t slot = 0; slot < m_tested.size(); ++slot) {
+    const int64_t partner = m_tested[slot];
+    const auto* list = partner == container ? nullptr : leaf->objectList(int(partner));
+    if (!list)
+      continue;
+    for (const HxGiTriangleForIntersectTest* other : *list)
+      intersectTriangles(container, triangle->id, partner, other->id, slot, m_tolerance);
+  }
+  return true;
 }
 
-void HxGiIntersectionsCalculator::recordSegment(size_t slot, const HxGePoint3d& p1, const HxGePoint3d& p2,
-                                                bool primary) {
-  if (slot >= m_slots.size()) throw HxError_InvalidIndex();
+HxGiTriangleForIntersectTest& HxGiIntersectionsCalculator::triangleAt(int64_t container, uint64_t index)
+{
+  if (container < 0 || size_t(container) >= m_containers.size() || !m_containers[size_t(container)])
+    throw HxError_InvalidIndex();
+  HxGiTriangleContainer& triangles = *m_containers[size_t(container)];
+  if (index >= triangles.size())
+    throw HxError_InvalidIndex();
+  return triangles[index];
+}
+
+bool HxGiIntersectionsCalculator::takePair(int64_t containerA, uint64_t triangleA, int64_t containerB,
+                                           uint64_t triangleB, size_t slot)
+{
+  triangleAt(containerA, triangleA);
+  triangleAt(containerB, triangleB);
+  if (slot >= m_slotOffsets.size())
+    throw HxError_InvalidIndex();
+  const uint64_t flag = m_slotOffsets[slot] + triangleB;
+  if (flag >= m_pairFlags.size())
+    throw HxError_InvalidIndex();
+  if (m_pairFlags[flag])
+    return false;
+  m_pairFlags[flag] = 1;
+  m_setPairFlags.push_back(flag);
+  return true;
+}
+
+void HxGiIntersectionsCalculator::intersectTriangles(int64_t containerA, uint64_t triangleA, int64_t containerB,
+                                                     uint64_t triangleB, size_t slot, const HxGeTol& tol)
+{
+  if (!takePair(containerA, triangleA, containerB, triangleB, slot))
+    return;
+  HxGiTriangleForIntersectTest& a = triangleAt(containerA, triangleA);
+  HxGiTriangleForIntersectTest& b = triangleAt(containerB, triangleB);
+  if (boxesMiss(a.extents, b.extents, HxGeContext::gTol.equalPoint()))
+    return;
+  a.ensurePlane();
+  b.ensurePlane();
+  HxGePoint3d p1, p2;
+  const int code = HxGeClipUtils::getIntersectionOfTriangles3d(a.points, b.points, tol, p1, p2, a.normal, a.distance,
+                                                               b.normal, b.distance);
+  if (code == HxGeClipUtils::kCrossing || code == HxGeClipUtils::kAlongAnEdge)
+    recordSegment(slot, p1, p2, code == HxGeClipUtils::kCrossing);
+}
+
+void HxGiIntersectionsCalculator::computeIntersections(int64_t container, const HxGeExtents3d& box)
+{
+  m_pointsTree.reset();
+  // Every crossing lies on the container's triangles: a box that leaves some of them out
+  // would keep their points from merging.
+  HxGeExtents3d pointsBox = box;
+  if (container >= 0 && size_t(container) < m_containers.size() && m_containers[size_t(container)])
+    for (const HxGiTriangleForIntersectTest& t : *m_containers[size_t(container)])
+      pointsBox.addExt(t.extents);
+  m_pointsTree.buildRoot(pointsBox, int(m_tested.size()), kPointsTreeDepth, kPointsLeafCapacity);
+  releaseSlots();
+  m_slots.resize(m_tested.size());
+  processTrianglesIntoSpaceTree(container, true);
+}
+
+bool HxGiIntersectionsCalculator::getSpaceTreeRootExtents(HxGeExtents3d& box) const
+{
+  const auto* root = m_triangleTree.root();
+  if (!root || !root->extents.isValidExtents())
+    return false;
+  box = root->extents;
+  return true;
+}
+
+HxGiExtents3dSpacePoint* HxGiIntersectionsCalculator::mergedPoint(size_t slot, const HxGePoint3d& p, bool& existed)
+{
+  std::vector<HxGiExtents3dSpacePoint*>& points = m_slots[slot].points;
+  auto* fresh = new HxGiExtents3dSpacePoint(points.size(), p);
+  HxGiExtentsSpaceObject* found = nullptr;
+  try {
+    found = m_pointsTree.processObject(fresh, int(slot), true, HxGeContext::gTol);
+  } catch (...) {
+    delete fresh;
+    throw;
+  }
+  existed = found != nullptr;
+  if (!found) {
+    points.push_back(fresh);
+    return fresh;
+  }
+  delete fresh;
+  auto* equal = static_cast<HxGiExtents3dSpacePoint*>(found);
+  if (equal->index >= points.size())
+    throw HxError_InvalidIndex();
+  return equal;
+}
+
+void HxGiIntersectionsCalculator::recordSegment(size_t slot, const HxGePoint3d& p1, const HxGePoint3d& p2, bool primary)
+{
+  if (slot >= m_slots.size())
+    throw HxError_InvalidIndex();
   Slot& s = m_slots[slot];
-  bool existed1, existed2;
-  const uint64_t i1 = pointIndex(slot, p1, existed1), i2 = pointIndex(slot, p2, existed2);
-  HxGiExtents3dSpacePoint& a = *s.points[i1];
-  HxGiExtents3dSpacePoint& b = *s.points[i2];
+  bool existed1 = false, existed2 = false;
+  HxGiExtents3dSpacePoint& a = *mergedPoint(slot, p1, existed1);
+  HxGiExtents3dSpacePoint& b = *mergedPoint(slot, p2, existed2);
   if (existed1 && existed2) {
     bool joined = false;
     for (uint64_t e : a.primaryEdges)
-      if (e < s.edges.size() && s.edges[e] && s.edges[e]->otherEnd(i1) == i2) joined = true;
+      if (e < s.edges.size() && s.edges[e] && s.edges[e]->otherEnd(a.index) == b.index)
+        joined = true;
     for (uint64_t e : a.secondaryEdges) {
-      if (e >= s.edges.size() || !s.edges[e] || s.edges[e]->otherEnd(i1) != i2) continue;
+      if (e >= s.edges.size() || !s.edges[e] || s.edges[e]->otherEnd(a.index) != b.index)
+        continue;
       HxGiEdgeForIntersectTest& edge = *s.edges[e];
-      if (!edge.secondary) return;
-      // Found twice: an edge both triangles share the line of.
+      if (!edge.secondary)
+        return;
+      // Found twice: the line of an edge both surfaces share.
       edge.primary = true;
       edge.secondary = false;
       for (HxGiExtents3dSpacePoint* end : {&a, &b}) {
@@ -185,64 +331,48 @@ void HxGiIntersectionsCalculator::recordSegment(size_t slot, const HxGePoint3d& 
       }
       break;
     }
-    if (joined) return;
+    if (joined)
+      return;
   }
-  s.edges.emplace_back(new HxGiEdgeForIntersectTest());
-  HxGiEdgeForIntersectTest& edge = *s.edges.back();
-  edge.index = s.edges.size() - 1;
-  edge.first = i1;
-  edge.second = i2;
-  edge.primary = primary;
-  edge.secondary = !primary;
-  for (HxGiExtents3dSpacePoint* end : {&a, &b}) (primary ? end->primaryEdges : end->secondaryEdges).insert(edge.index);
+  auto* edge = new HxGiEdgeForIntersectTest(a.index, b.index, primary);
+  s.edges.push_back(edge);
+  edge->index = s.edges.size() - 1;
+  for (HxGiExtents3dSpacePoint* end : {&a, &b})
+    (primary ? end->primaryEdges : end->secondaryEdges).insert(edge->index);
 }
 
-size_t HxGiIntersectionsCalculator::processPathCalculation(size_t slot) {
-  if (slot >= m_slots.size()) throw HxError_InvalidIndex();
+size_t HxGiIntersectionsCalculator::processPathCalculation(size_t slot)
+{
+  if (slot >= m_slots.size())
+    throw HxError_InvalidIndex();
   m_chains.clear();
-  Slot& s = m_slots[slot];
-  std::vector<HxGiExtents3dSpacePoint*> ends;
-  for (auto& p : s.points) {
-    if (p->primaryEdges.empty()) p->visited = true;
-    if (p->primaryEdges.size() == 1) ends.push_back(p.get());
-  }
-  auto nextStart = [&]() -> HxGiExtents3dSpacePoint* {
-    for (HxGiExtents3dSpacePoint* p : ends)
-      if (!p->visited) return p;
-    for (auto& p : s.points)
-      if (!p->visited) return p.get();
-    return nullptr;
-  };
-  auto firstUnvisitedEdge = [&](const HxGiExtents3dSpacePoint* p) -> HxGiEdgeForIntersectTest* {
-    for (uint64_t e : p->primaryEdges)
-      if (e < s.edges.size() && s.edges[e] && !s.edges[e]->visited && s.edges[e]->primary) return s.edges[e].get();
-    return nullptr;
-  };
-  while (HxGiExtents3dSpacePoint* start = nextStart()) {
-    HxGiEdgeForIntersectTest* edge = firstUnvisitedEdge(start);
-    if (!edge) {
-      start->visited = true;
-      continue;
-    }
-    HxGiExtents3dSpaceChainPolyline chain;
-    chain.vertices.push_back(start);
-    HxGiExtents3dSpacePoint* current = start;
-    while (edge) {
-      const uint64_t other = edge->otherEnd(current->index);
-      if (other >= s.points.size()) throw HxError_InvalidIndex();
-      HxGiExtents3dSpacePoint* end = s.points[other].get();
-      chain.vertices.push_back(end);
-      current->visited = end->visited = edge->visited = true;
-      current = end;
-      edge = firstUnvisitedEdge(current);
-    }
-    current->visited = true;
-    m_chains.push_back(std::move(chain));
-  }
-  return m_chains.size();
+  return HxGiExtents3dSpaceUtils::calculateChainPolylinesFromEdges(m_slots[slot].points, m_slots[slot].edges, m_chains);
 }
 
-void HxGiIntersectionsCalculator::intermediatefinalizeCalculations() {
+void HxGiIntersectionsCalculator::removeEdgeInfo(size_t slot)
+{
+  if (slot >= m_slots.size())
+    return;
+  for (HxGiEdgeForIntersectTest* e : m_slots[slot].edges)
+    delete e;
+  m_slots[slot].edges.clear();
+}
+
+void HxGiIntersectionsCalculator::removePointInfo(size_t slot)
+{
+  if (slot >= m_slots.size())
+    return;
+  m_chains.clear(); // they point at the slot's points
+  for (HxGiExtents3dSpacePoint* p : m_slots[slot].points)
+    delete p;
+  m_slots[slot].points.clear();
+}
+
+void HxGiIntersectionsCalculator::releaseSlots()
+{
+  for (size_t slot = 0; slot < m_slots.size(); ++slot) {
+    removeEdgeInfo(slot);
+    removePointInfo(slot);
+  }
   m_slots.clear();
-  m_tested.clear();
 }

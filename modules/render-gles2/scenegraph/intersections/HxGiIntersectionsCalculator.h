@@ -1,96 +1,154 @@
 #pragma once
 // Lines along which the triangle surfaces of one object cut through those of others.
-// Triangles are kept in containers, one per object; one container is computed against
-// the containers under test (one slot each), and each slot's crossing segments are
-// merged into points and edges and walked into polylines.
+// Triangles are kept in containers, one per object, and indexed in a space tree keyed by
+// container. The partners' triangles are placed first without tests; then the computed
+// object's triangles are placed, and each is tested against the partner triangles that
+// share a leaf with it. Each partner (a slot) collects its crossing segments as points
+// merged through a second space tree and edges between them, walked into polylines on
+// request.
+//
+// Calling order: initializeCalculations once; per object, append the containers, add the
+// partners, place each new partner (processTrianglesIntoSpaceTree, testing off), compute,
+// read each partner's polylines, then intermediatefinalizeCalculations; finally
+// finalizeCalculations.
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "ge/HxGeContext.h"
 #include "ge/HxGeExtents3d.h"
+#include "intersections/HxGiExtentsSpaceObject.h"
+#include "intersections/HxGiExtentsSpaceTree.h"
 
-struct HxGiTriangleForIntersectTest {
+struct HxGiTriangleForIntersectTest
+{
+  HxGiTriangleForIntersectTest() = default;
+  HxGiTriangleForIntersectTest(const HxGePoint3d& a, const HxGePoint3d& b, const HxGePoint3d& c, uint64_t index);
+
+  // Stores the points; the box is recomputed when asked, the plane always forgotten.
+  void setData(const HxGePoint3d& a, const HxGePoint3d& b, const HxGePoint3d& c, bool recomputeExtents = true);
+  void rewriteExtents(const HxGeExtents3d& box);
+  // Computes the plane on first need.
+  void ensurePlane();
+
   uint64_t id = 0;
-  HxGeExtents3d extents;  // widened by 0.01 on axes thinner than 1e-10
+  HxGeExtents3d extents; // widened by 0.01 on axes thinner than 1e-10
   HxGeVector3d normal;
   double distance = 0.0;
+  bool planeComputed = false;
   HxGePoint3d points[3];
-
-  void setData(const HxGePoint3d& a, const HxGePoint3d& b, const HxGePoint3d& c);
 };
 
-struct HxGiExtents3dSpacePoint {
-  uint64_t index = 0;
-  std::set<uint64_t> primaryEdges;
-  std::set<uint64_t> secondaryEdges;
-  bool visited = false;
-  HxGePoint3d point;
+template <>
+struct HxGiExtentsSpaceTraits<HxGiTriangleForIntersectTest>
+{
+  // Within the global point tolerance of the box.
+  static bool overlaps(const HxGiTriangleForIntersectTest& t, const HxGeExtents3d& box);
+  // Triangles are never merged: find mode only chooses the leaves.
+  static HxGiTriangleForIntersectTest* findEqual(const std::vector<HxGiTriangleForIntersectTest*>&,
+                                                 const HxGiTriangleForIntersectTest&, const HxGeTol&)
+  {
+    return nullptr;
+  }
 };
 
-struct HxGiEdgeForIntersectTest {
-  uint64_t index = uint64_t(-1);
-  uint64_t first = 0;
-  uint64_t second = 0;
-  bool visited = false;
-  bool primary = false;
-  bool secondary = false;
-  uint64_t otherEnd(uint64_t point) const { return first == point ? second : first; }
-};
+using HxGiTriangleContainer = std::vector<HxGiTriangleForIntersectTest>;
+using HxGiTriangleSpaceTree = HxGiExtentsSpaceTree<HxGiTriangleForIntersectTest>;
+using HxGiPointSpaceTree = HxGiExtentsSpaceTree<HxGiExtentsSpaceObject>;
 
-struct HxGiExtents3dSpaceChainPolyline {
-  std::vector<const HxGiExtents3dSpacePoint*> vertices;
-};
+class HxGiIntersectionsCalculator : public HxGiExtentsSpaceTreeCallback<HxGiTriangleForIntersectTest>
+{
+public:
+  HxGiIntersectionsCalculator();
+  HxGiIntersectionsCalculator(const HxGiIntersectionsCalculator&) = delete;
+  HxGiIntersectionsCalculator& operator=(const HxGiIntersectionsCalculator&) = delete;
+  ~HxGiIntersectionsCalculator() override;
 
-class HxGiIntersectionsCalculator {
- public:
-  // Segment kinds of a triangle pair: crossing inside (primary) or along an edge of one
-  // of them (secondary; a second such segment makes it primary).
-  enum SegmentCode { kNone = 0, kPrimary = 2, kSecondary = 3 };
+  // Places a triangle; tests it against the containers under test when testing is on.
+  bool notifyObjectPlacedAtNode(HxGiTriangleForIntersectTest* triangle, int container,
+                                HxGiExtentsSpaceNode<HxGiTriangleForIntersectTest>* leaf) override;
+  // Starts a calculation over the box for up to `count` containers.
+  virtual void initializeCalculations(const HxGeExtents3d& box, int64_t count);
+  // Ends it: the tree, every container and the per-slot results are freed.
+  virtual void finalizeCalculations();
+  // Ends the work on one object: the slots' results go, containers and the tree stay.
+  void intermediatefinalizeCalculations();
 
-  virtual ~HxGiIntersectionsCalculator() = default;
-
-  int64_t appendTriangleContainer();
+  // Takes the container (a new empty one when null); its index.
+  int64_t appendTriangleContainer(std::unique_ptr<HxGiTriangleContainer> container = nullptr);
   int64_t addTriangleToContainer(int64_t container, const HxGePoint3d& a, const HxGePoint3d& b, const HxGePoint3d& c);
+  // A new slot testing the container; the slot.
   int64_t addContainerToBeTested(int64_t container);
-  void clearContainersToBeTested() { m_tested.clear(); }
   size_t numContainers() const { return m_containers.size(); }
+  size_t numContainersToBeTested() const { return m_tested.size(); }
+
+  // Places the container's triangles into the triangle tree, testing each against the
+  // containers under test when asked.
+  void processTrianglesIntoSpaceTree(int64_t container, bool testing);
   // Tests the container's triangles against every container under test.
   void computeIntersections(int64_t container, const HxGeExtents3d& box);
+  // The box of the triangle tree's root; false when there is none.
+  bool getSpaceTreeRootExtents(HxGeExtents3d& box) const;
+
   // Walks the slot's edges into polylines (kept until the next call); their count.
   size_t processPathCalculation(size_t slot);
   const std::vector<HxGiExtents3dSpaceChainPolyline>& chains() const { return m_chains; }
-  // Frees the per-slot points and edges; containers stay.
-  void intermediatefinalizeCalculations();
+  void clearChains() { m_chains.clear(); }
+  // Frees the slot's edges.
+  void removeEdgeInfo(size_t slot);
+  // Frees the slot's points (after its polylines have been read).
+  void removePointInfo(size_t slot);
 
-  // The segment where two triangles meet, or kNone.
-  static int intersectionOfTriangles(const HxGiTriangleForIntersectTest& a, const HxGiTriangleForIntersectTest& b,
-                                     double tolerance, HxGePoint3d& p1, HxGePoint3d& p2);
+  // Tests one pair and records the segment they share in the slot.
+  void intersectTriangles(int64_t containerA, uint64_t triangleA, int64_t containerB, uint64_t triangleB, size_t slot,
+                          const HxGeTol& tol);
   // Records a segment of the kind in the slot: equal end points merge, an edge found
   // twice becomes primary.
   void recordSegment(size_t slot, const HxGePoint3d& p1, const HxGePoint3d& p2, bool primary);
 
- protected:
-  // One pair whose boxes meet; the detector answers whether to stop the pair's partner.
-  virtual bool intersectTriangles(const HxGiTriangleForIntersectTest& a, const HxGiTriangleForIntersectTest& b,
-                                  size_t slot);
-  void checkContainer(int64_t container) const;
-  // Calls intersectTriangles for every pair of the container's triangles with a slot's
-  // triangles whose boxes meet; a true answer ends that slot for the triangle.
-  void testPairs(int64_t container, bool (*skipSlot)(const HxGiIntersectionsCalculator&, size_t));
+  // Spare switch of the engine's users (the metafile calculator keeps its geometry-kind
+  // switch here).
+  bool m_spareFlag = false;
 
-  std::vector<std::vector<HxGiTriangleForIntersectTest>> m_containers;
+protected:
+  using Leaf = HxGiExtentsSpaceNode<HxGiTriangleForIntersectTest>;
+
+  // Checks the pair's indices and marks it tested for the triangle being placed; false
+  // when it was tested already.
+  bool takePair(int64_t containerA, uint64_t triangleA, int64_t containerB, uint64_t triangleB, size_t slot);
+  HxGiTriangleForIntersectTest& triangleAt(int64_t container, uint64_t index);
+  // Whether the placement is a real one, to be tested (not a split leaf handing on its
+  // objects, whose pairs have already met in the leaf).
+  bool testsPlacement() const { return m_testing && !m_triangleTree.isRefilingSplitLeaf(); }
+  static bool boxesMiss(const HxGeExtents3d& a, const HxGeExtents3d& b, double tolerance);
+  void resetTriangleTree();
+  // Empties the vector and gives its storage back.
+  template <class V>
+  static void freeVector(V& v)
+  {
+    V().swap(v);
+  }
+
+  HxGeTol m_tolerance{1e-10, 1e-10};
+  std::vector<uint8_t> m_pairFlags;     // one per triangle of the containers under test
+  std::vector<uint64_t> m_setPairFlags; // the flags set for the triangle being placed
+  std::vector<uint64_t> m_slotOffsets;
   std::vector<int64_t> m_tested;
+  bool m_testing = false;
+  std::vector<std::unique_ptr<HxGiTriangleContainer>> m_containers;
+  HxGiTriangleSpaceTree m_triangleTree;
 
- private:
-  uint64_t pointIndex(size_t slot, const HxGePoint3d& p, bool& existed);
-
-  struct Slot {
-    std::vector<std::unique_ptr<HxGiExtents3dSpacePoint>> points;
-    std::vector<std::unique_ptr<HxGiEdgeForIntersectTest>> edges;
+private:
+  struct Slot
+  {
+    std::vector<HxGiExtents3dSpacePoint*> points; // owned
+    std::vector<HxGiEdgeForIntersectTest*> edges; // owned
   };
+  HxGiExtents3dSpacePoint* mergedPoint(size_t slot, const HxGePoint3d& p, bool& existed);
+  void releaseSlots();
+
+  HxGiPointSpaceTree m_pointsTree;
   std::vector<Slot> m_slots;
   std::vector<HxGiExtents3dSpaceChainPolyline> m_chains;
 };

@@ -16,8 +16,9 @@
 #include "playback/HxSrVisMetafilePlaybackCallback.h"
 #include "selector/HxSrVisMetafileDisplayIdConverter.h"
 
-class HxSrRndSgIntersectionsCalculator : public HxSrRndSgMetafilePlayback, public HxSrVisMetafilePlaybackCallback {
- public:
+class HxSrRndSgIntersectionsCalculator : public HxSrRndSgMetafilePlayback, public HxSrVisMetafilePlaybackCallback
+{
+public:
   // Nested metafile ids are resolved through the converter (ids as addresses for null).
   explicit HxSrRndSgIntersectionsCalculator(HxSrVisMetafileDisplayIdConverter* converter = nullptr);
   HxSrRndSgIntersectionsCalculator(const HxSrRndSgIntersectionsCalculator&) = delete;
@@ -29,6 +30,8 @@ class HxSrRndSgIntersectionsCalculator : public HxSrRndSgMetafilePlayback, publi
   bool metafileTriangleProc(const HxGePoint3d* points) override;
   bool metafileGeomVisibility(uint32_t geomType) override;
 
+  // Starts a run over the box for up to `count` metafiles.
+  void initializeCalculations(const HxGeExtents3d& box, int64_t count);
   // Between objects: forgets the partners and what was found for them.
   void intermediatefinalizeCalculations();
   // After the run: forgets the collected containers as well.
@@ -40,7 +43,7 @@ class HxSrRndSgIntersectionsCalculator : public HxSrRndSgMetafilePlayback, publi
   // 1 collected now, 0 known, -1 known under an index the engine no longer has.
   int collectTriangles(int64_t& index, const HxBaseMetafileContainer* container, int64_t triangles,
                        HxSrRndSgIntersectionsCalculator& grabber);
-  // Makes b a partner of a when their boxes meet.
+  // Makes b a partner of a when their boxes meet (and the run has begun).
   void prepareComputeIntersections(const HxBaseMetafileContainer* a, const HxGeExtents3d& boxA, int64_t trianglesA,
                                    const HxBaseMetafileContainer* b, const HxGeExtents3d& boxB, int64_t trianglesB);
   void computeIntersections(const HxBaseMetafileContainer* container, const HxGeExtents3d& box);
@@ -50,13 +53,12 @@ class HxSrRndSgIntersectionsCalculator : public HxSrRndSgMetafilePlayback, publi
 
   const HxGiIntersectionsCalculator& engine() const { return m_engine; }
 
- private:
+private:
   std::map<const HxBaseMetafileContainer*, int64_t> m_testedSlots;
   std::map<const HxBaseMetafileContainer*, int64_t> m_containerIndices;
   int64_t m_current = -1;
   HxGiIntersectionsCalculator m_engine;
-  bool m_surfaces = false;  // inside geometry of kind 3 or 4
-  std::vector<HxGeMatrix3d> m_stack;  // top last
+  std::vector<HxGeMatrix3d> m_stack; // top last
   HxSrVisMetafileDisplayIdConverter* m_converter;
   HxSrVisMetafilePlaybackCallback* m_grabTarget = nullptr;
   HxSmartPtr<HxSrVisMetafileBuilder> m_builder;

@@ -21,27 +21,37 @@
 #include "tasks/HxSrRndSgTasksQueue.h"
 
 namespace {
-uint16_t kindsOf(const HxSrRndSgTask* task) { return uint16_t(reinterpret_cast<uintptr_t>(task ? task->data : nullptr)); }
+uint16_t kindsOf(const HxSrRndSgTask* task)
+{
+  return uint16_t(reinterpret_cast<uintptr_t>(task ? task->data : nullptr));
+}
 
-bool carriesKinds(const HxSrRndSgRender* r, uint16_t kinds) {
+bool carriesKinds(const HxSrRndSgRender* r, uint16_t kinds)
+{
   return r->m_stream && (r->m_stream->streamFlags() & kinds) == kinds;
 }
 
 // The geometry a render snapshot draws: its stream's own data, or, when that data was
 // purged into a union, the part of the union stream that came from it, taken out once.
-class GeometrySources {
- public:
+class GeometrySources
+{
+public:
   explicit GeometrySources(HxSrRndSgSceneGraphGlobal* manager) : m_manager(manager) {}
-  ~GeometrySources() {
-    for (auto& entry : m_extracted) entry.second->release();
+  ~GeometrySources()
+  {
+    for (auto& entry : m_extracted)
+      entry.second->release();
   }
   GeometrySources(const GeometrySources&) = delete;
   GeometrySources& operator=(const GeometrySources&) = delete;
 
-  HxSrRndSgStream* of(const HxSrRndSgRenderSnapshot& s) {
-    if (!s.mergedInto || !s.stream) return s.stream;
+  HxSrRndSgStream* of(const HxSrRndSgRenderSnapshot& s)
+  {
+    if (!s.mergedInto || !s.stream)
+      return s.stream;
     auto found = m_extracted.find(&s);
-    if (found != m_extracted.end()) return found->second;
+    if (found != m_extracted.end())
+      return found->second;
     auto* out = new HxSrRndSgStream();
     out->addRef();
     m_extracted.emplace(&s, out);
@@ -50,48 +60,59 @@ class GeometrySources {
     return out;
   }
 
- private:
+private:
   HxSrRndSgSceneGraphGlobal* m_manager;
   std::map<const HxSrRndSgRenderSnapshot*, HxSrRndSgStream*> m_extracted;
 };
 
-HxGeExtents3d widened(const HxGeExtents3d& e) {
+HxGeExtents3d widened(const HxGeExtents3d& e)
+{
   const HxGeVector3d d = (e.maxPoint() - e.minPoint()) * 0.01;
   return HxGeExtents3d(e.minPoint() - d, e.maxPoint() + d);
 }
 
-bool overlap(const HxGeExtents3d& a, const HxGeExtents3d& b, double tol) {
+bool overlap(const HxGeExtents3d& a, const HxGeExtents3d& b, double tol)
+{
   return a.minPoint().x <= b.maxPoint().x + tol && b.minPoint().x <= a.maxPoint().x + tol &&
          a.minPoint().y <= b.maxPoint().y + tol && b.minPoint().y <= a.maxPoint().y + tol &&
          a.minPoint().z <= b.maxPoint().z + tol && b.minPoint().z <= a.maxPoint().z + tol;
 }
-}  // namespace
+} // namespace
 
-const HxSrRndSgIntersectionsPerformer& HxSrRndSgIntersectionsPerformer::instance() {
+const HxSrRndSgIntersectionsPerformer& HxSrRndSgIntersectionsPerformer::instance()
+{
   static const HxSrRndSgIntersectionsPerformer performer;
   return performer;
 }
 
-void HxSrRndSgIntersectionsPerformer::install() { installImplementor(HxSrRndSgTask::kIntersections, &instance()); }
+void HxSrRndSgIntersectionsPerformer::install()
+{
+  installImplementor(HxSrRndSgTask::kIntersections, &instance());
+}
 
-bool HxSrRndSgIntersectionsPerformer::checkDependency(HxSrRndSgTask*, HxSrRndSgTaskDep::TaskDependency dependency) const {
+bool HxSrRndSgIntersectionsPerformer::checkDependency(HxSrRndSgTask*, HxSrRndSgTaskDep::TaskDependency dependency) const
+{
   return dependency != HxSrRndSgTaskDep::kAny && dependency != HxSrRndSgTaskDep::kContents;
 }
 
 uint64_t HxSrRndSgIntersectionsPerformer::objectId(const HxSrRndSgStream* stream,
-                                                   const HxSrRndSgSceneGraphGlobal* manager) {
+                                                   const HxSrRndSgSceneGraphGlobal* manager)
+{
   const HxSrRndSgExpand* e = stream ? hxSrRndSgFindExpand(stream, manager) : nullptr;
   return HxSrRndSgMultiPropsAccessor::expandIdValue(e, HxSrRndSgStreamProps::kPropOwner);
 }
 
-int HxSrRndSgIntersectionsPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, const HxSrRndSgRootTreePtr& tree) const {
+int HxSrRndSgIntersectionsPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, const HxSrRndSgRootTreePtr& tree) const
+{
   const HxSrRndSgRoot* root = tree.root();
-  if (!tree.node || !root) return 0;
+  if (!tree.node || !root)
+    return 0;
   // The node's box: the renders around it that meet it are its partners.
   HxGeExtents3d box = hxSrRndSgTree::invalidExtents();
   for (const HxSrRndSgRender* r = tree.node->firstRender(); r; r = r->m_nodeNext)
     box.addExt(hxSrRndSgTree::renderExtents(r));
-  if (!box.isValidExtents()) return 0;
+  if (!box.isValidExtents())
+    return 0;
   HxSrRndSgRef<HxSrRndSgQuery> query(new HxSrRndSgQuery(new HxSrRndSgAABBShape(box), nullptr));
   // Exactly the renders whose streams carry every kind pass.
   auto filter = HxSrRndSgRef<HxSrRndSgTraverseFilter>::adopt(
@@ -107,38 +128,51 @@ int HxSrRndSgIntersectionsPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, cons
   snapshot.captureFlags = F::kCaptureRenders | F::kCaptureIntersections | F::kIncludeGrouped;
   snapshot.depthLimit = 0;
   HxSrRndSgTasksQueue& queue = snapshot.manager->sceneGraphManager()->tasksQueue();
-  for (HxSrRndSgRootNode* node : collected->otherRootNodes()) setupTaskDependency(snapshot, node, queue);
+  for (HxSrRndSgRootNode* node : collected->otherRootNodes())
+    setupTaskDependency(snapshot, node, queue);
   return collected->renders().empty() ? 0 : 1;
 }
 
-void HxSrRndSgIntersectionsPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) const {
+void HxSrRndSgIntersectionsPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) const
+{
   HxSrRndSgRootNodeShapshot* node = snapshot.rootSnapshot;
-  if (!node) return;
+  if (!node)
+    return;
   const Context context = contextOf(snapshot);
   HxSrRndSgSceneGraphGlobal* manager = context.manager;
   HxSrRndSgTaskSnapshotsManager& snapshots = *snapshot.manager;
   HxSrRndSgRendererConnection& connection = manager->rendererConnection();
-  GeometrySources geometries(manager);  // outlives the calculator, which keeps their addresses
+  GeometrySources geometries(manager); // outlives the calculator, which keeps their addresses
   HxSrRndSgIntersectionsCalculator calculator(&connection.idConverter());
   const double tol = 1e-10;
 
   std::vector<HxSrRndSgRenderSnapshot*> renders;
-  for (HxSrRndSgRenderSnapshot* s = node->firstRender; s; s = s->next) renders.push_back(s);
+  HxGeExtents3d all = hxSrRndSgTree::invalidExtents();
+  for (HxSrRndSgRenderSnapshot* s = node->firstRender; s; s = s->next) {
+    renders.push_back(s);
+    all.addExt(s->extents);
+  }
+  // Without a valid box no triangle enters the tree, and no partner is prepared.
+  calculator.initializeCalculations(all, int64_t(renders.size()));
 
   for (HxSrRndSgRenderSnapshot* s : renders) {
-    if (!s->render || s->intersections || !s->stream) continue;
+    if (!s->render || s->intersections || !s->stream)
+      continue;
     HxSrRndSgExtentsCalculator counter(&connection.idConverter(), connection.ttfFontsCache() != nullptr);
     uint64_t count = 0;
     HxSrRndSgStream* geometry = geometries.of(*s);
     counter.getNumberOfTriangles(geometry, count);
     const int64_t triangles = int64_t(count);
-    if (triangles == 0 || !s->extents.isValidExtents()) continue;
+    if (triangles == 0 || !s->extents.isValidExtents())
+      continue;
     const HxGeExtents3d box = widened(s->extents);
     snapshots.safeCreateIntersections(*s)->m_triangles = triangles;
-    if (context.isAborted()) break;
+    if (context.isAborted())
+      break;
     snapshot.recordAction(HxSrRndSgTaskAction::kAddIntersection, s, s);
     const uint64_t id = objectId(s->stream, manager);
-    if (id == 0) continue;
+    if (id == 0)
+      continue;
 
     std::vector<HxSrRndSgRenderSnapshot*> partners;
     for (HxSrRndSgRenderSnapshot* p : renders) {
@@ -154,7 +188,8 @@ void HxSrRndSgIntersectionsPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) c
     for (HxSrRndSgRenderSnapshot* p : partners) {
       HxSrVisMetafileDef def;
       def.extents = hxSrRndSgTree::invalidExtents();
-      if (!calculator.getIntersections(geometries.of(*p), def) || !def.metafile) continue;
+      if (!calculator.getIntersections(geometries.of(*p), def) || !def.metafile)
+        continue;
       // The lines become a scene-graph stream of their own.
       auto* lines = new HxSrRndSgStream();
       lines->addRef();
@@ -171,7 +206,7 @@ void HxSrRndSgIntersectionsPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) c
       HxSrRndSgRenderSnapshot* r = snapshots.safeRenderAppend(*node);
       r->stream = lines;
       r->extents = def.extents;
-      r->node = p->node;  // where the second source lives, to find it again
+      r->node = p->node; // where the second source lives, to find it again
       r->sceneGraph = s->sceneGraph;
       s->intersections->m_partners[p->render] = nullptr;
       snapshots.safeCreateIntersections(*p)->m_partners.emplace(s->render, nullptr);
@@ -187,10 +222,12 @@ void HxSrRndSgIntersectionsPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) c
   calculator.finalizeCalculations();
 }
 
-void sgGenerateIntersections(HxSrRndSgRender* render, const HxSrRndSgTraverseFilter* filter) {
+void sgGenerateIntersections(HxSrRndSgRender* render, const HxSrRndSgTraverseFilter* filter)
+{
   const uint16_t kinds = filter ? filter->m_streamFlagsValue : 0;
   HxSrRndSgRootNode* node = hxSrRndSgTreeNodeOf(render);
-  if (!node || render->m_treeId != HxSrRndSgSceneGraph::kMainRoot || render->m_intersections) return;
+  if (!node || render->m_treeId != HxSrRndSgSceneGraph::kMainRoot || render->m_intersections)
+    return;
   HxSrRndSgSceneGraphGlobal* manager = render->m_sceneGraph->manager();
   bool due = carriesKinds(render, kinds);
   if (render->isUnion()) {
@@ -198,7 +235,8 @@ void sgGenerateIntersections(HxSrRndSgRender* render, const HxSrRndSgTraverseFil
     due = false;
     for (const HxSrRndSgRender* m = static_cast<HxSrRndSgUnion*>(render)->m_firstMember; m && !due; m = m->m_unionNext)
       due = !m->m_intersections && carriesKinds(m, kinds);
-    if (!due) manager->attachRenderIntersections(render);
+    if (!due)
+      manager->attachRenderIntersections(render);
   }
   if (due)
     manager->tasksQueue().appendTask({node, render->m_treeId, render->m_sceneGraph}, HxSrRndSgTask::kIntersections,

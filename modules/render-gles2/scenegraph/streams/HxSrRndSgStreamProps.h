@@ -3,6 +3,7 @@
 // list of value nodes, one per set bit, in ascending type order. Nodes carry no type:
 // a node is found by counting the set bits below its type.
 
+#include "srvis/HxSrVisPropertyDef.h"
 #include <cstdint>
 #include <set>
 
@@ -10,23 +11,28 @@
 #include "ge/HxGeMatrix3d.h"
 #include "kit/HxString.h"
 
-struct HxSrRndSgStreamProp {
+struct HxSrRndSgStreamProp
+{
   HxSrRndSgStreamProp* m_next = nullptr;
 };
 
 template <class T>
-struct HxSrRndSgTypizedStreamProp : HxSrRndSgStreamProp {
+struct HxSrRndSgTypizedStreamProp : HxSrRndSgStreamProp
+{
   T m_value = T();
 };
 
 template <class T>
-void hxSrRndSgReset(HxSrRndSgTypizedStreamProp<T>& node) {
+void hxSrRndSgReset(HxSrRndSgTypizedStreamProp<T>& node)
+{
   node.m_next = nullptr;
   node.m_value = T();
 }
 
-struct HxSrRndSgStreamProps {
-  enum PropType : uint32_t {
+struct HxSrRndSgStreamProps
+{
+  enum PropType : uint32_t
+  {
     kPropOwner = 0,
     kPropTransform = 1,
     kPropLayer = 2,
@@ -38,8 +44,17 @@ struct HxSrRndSgStreamProps {
     kPropBoolean = 8,
     kNumPropTypes = 9
   };
-  enum PropSource : uint32_t { kSourceNative = 1, kSourceGroup = 2, kSourceAny = 3 };
-  enum GroupWord : uint16_t { kGroupLink = 0x200, kPseudoGroup = 0x8000 };
+  enum PropSource : uint32_t
+  {
+    kSourceNative = 1,
+    kSourceGroup = 2,
+    kSourceAny = 3
+  };
+  enum GroupWord : uint16_t
+  {
+    kGroupLink = 0x200,
+    kPseudoGroup = 0x8000
+  };
 
   bool hasNative(uint32_t type) const { return (m_nativeMask >> type) & 1u; }
   bool hasGroupLink() const { return (m_groupWord & kGroupLink) != 0; }
@@ -56,7 +71,8 @@ struct HxSrRndSgStreamPropsGroup;
 
 // The group reference that heads the property list of a group's member stream (or, with
 // no stream, a copied reference that only points at a group).
-struct HxSrRndSgStreamPropsGroupAdaptor : HxSrRndSgStreamProp {
+struct HxSrRndSgStreamPropsGroupAdaptor : HxSrRndSgStreamProp
+{
   HxSrRndSgStreamPropsGroupAdaptor* m_prevRef = nullptr;
   HxSrRndSgStreamPropsGroupAdaptor* m_nextRef = nullptr;
   HxSrRndSgStream* m_stream = nullptr;
@@ -65,7 +81,8 @@ struct HxSrRndSgStreamPropsGroupAdaptor : HxSrRndSgStreamProp {
 
 // A group of streams sharing its properties; a pseudo-group (group word bit 15) stands
 // for a combination of groups and merges their properties.
-struct HxSrRndSgStreamPropsGroup {
+struct HxSrRndSgStreamPropsGroup
+{
   bool isPseudo() const { return (m_props.m_groupWord & HxSrRndSgStreamProps::kPseudoGroup) != 0; }
 
   HxSrRndSgStreamProps m_props;
@@ -73,9 +90,10 @@ struct HxSrRndSgStreamPropsGroup {
   HxSrRndSgStreamPropsGroupAdaptor* m_lastRef = nullptr;
   HxSrRndSgStreamPropsGroup* m_prev = nullptr;
   HxSrRndSgStreamPropsGroup* m_next = nullptr;
-  std::set<HxSrRndSgStreamPropsGroup*> m_set;  // pseudo-groups including it, or its components
+  std::set<HxSrRndSgStreamPropsGroup*> m_set; // pseudo-groups including it, or its components
 };
-struct HxSrRndSgStreamPropsPseudoGroup : HxSrRndSgStreamPropsGroup {
+struct HxSrRndSgStreamPropsPseudoGroup : HxSrRndSgStreamPropsGroup
+{
   HxSrRndSgStreamPropsPseudoGroup() { m_props.m_groupWord = HxSrRndSgStreamProps::kPseudoGroup; }
 };
 
@@ -85,20 +103,30 @@ void hxSrRndSgReset(HxSrRndSgStreamPropsPseudoGroup& g);
 
 // Owns the value pools, fixes the value kind of each type at its first use and performs
 // every change of property records.
-class HxSrRndSgStreamPropsManager {
- public:
-  enum Kind : int32_t { kUnset = -1, kBoolean = 0, kId = 1, kString = 2, kMatrix = 3 };
+class HxSrRndSgStreamPropsManager
+{
+public:
+  enum Kind : int32_t
+  {
+    kUnset = -1,
+    kBoolean = 0,
+    kId = 1,
+    kString = 2,
+    kMatrix = 3
+  };
   using Props = HxSrRndSgStreamProps;
 
   // Told about every stream whose membership or inherited properties change, with its
   // record as it was before and the mask of types whose values may have changed.
-  class GroupStreamModifyReactor {
-   public:
+  class GroupStreamModifyReactor
+  {
+  public:
     virtual ~GroupStreamModifyReactor() = default;
     virtual void groupStreamPropsModified(HxSrRndSgStream* stream, const Props& previous, uint16_t changed) = 0;
   };
-  class GrouppedStreamOp {
-   public:
+  class GrouppedStreamOp
+  {
+  public:
     virtual ~GrouppedStreamOp() = default;
     // False stops the traversal.
     virtual bool groupStreamCallback(HxSrRndSgStream* stream) = 0;
@@ -141,12 +169,21 @@ class HxSrRndSgStreamPropsManager {
   // Groups. Property changes on a null group or a pseudo-group are refused (false).
   HxSrRndSgStreamPropsGroup* createPropertyGroup();
   void releasePropertyGroup(HxSrRndSgStreamPropsGroup* group);
+  // Moves the streams of one pseudo-group out of one of its component groups.
+  void releasePropertySubGroup(HxSrRndSgStreamPropsGroup* pseudo, HxSrRndSgStreamPropsGroup* group);
   void clearPropertyGroups();
   void groupStreamAttach(HxSrRndSgStreamPropsGroup* group, HxSrRndSgStream* stream);
   void groupStreamDetach(HxSrRndSgStreamPropsGroup* group, HxSrRndSgStream* stream);
+  // Takes the stream out of its group or pseudo-group without telling the reactor.
+  void groupStreamDetachFromAll(HxSrRndSgStream* stream);
+  // After the stream replaced another in its expansion record: its group reference follows.
+  void swapGroupStream(HxSrRndSgStream* stream);
+  // A property of any kind from its definition; false when nothing changed or refused.
+  bool setGroupProperty(HxSrRndSgStreamPropsGroup* group, const HxSrVisPropertyDef& def, bool compare);
+  // Drops every property of the group; true when it had any.
+  bool clearGroupProperties(HxSrRndSgStreamPropsGroup* group);
   bool setGroupIdProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, uint64_t value, bool compare);
-  bool setGroupMatrixProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, const HxGeMatrix3d& value,
-                              bool compare);
+  bool setGroupMatrixProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, const HxGeMatrix3d& value, bool compare);
   bool setGroupStringProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, const HxString& value, bool compare);
   bool setGroupBooleanProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, bool value, bool compare);
   bool resetGroupProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type);
@@ -164,7 +201,7 @@ class HxSrRndSgStreamPropsManager {
   const HxString* stringProperty(const Props& p, uint32_t type) const;
   const bool* booleanProperty(const Props& p, uint32_t type) const;
 
- private:
+private:
   template <class T>
   bool setValue(Props& p, uint32_t type, Kind kind, const T& value, bool compare);
   template <class T>
@@ -177,18 +214,19 @@ class HxSrRndSgStreamPropsManager {
   Props* streamProps(const HxSrRndSgStream* stream) const;
   HxSrRndSgStreamPropsGroupAdaptor* reference(const Props& p) const;
   void notify(HxSrRndSgStream* stream, const Props& previous, uint16_t changed);
-  void linkToGroup(HxSrRndSgStreamPropsGroup* group, Props& p, HxSrRndSgStreamPropsGroupAdaptor* ref);
-  HxSrRndSgStreamPropsGroupAdaptor* unlinkFromGroup(Props& p);
-  void moveStream(HxSrRndSgStream* stream, HxSrRndSgStreamPropsGroup* target);
-  void detachStream(HxSrRndSgStream* stream, bool notify);
+  void attachStreamToGroup(HxSrRndSgStreamPropsGroup* group, Props& p, HxSrRndSgStreamPropsGroupAdaptor* ref);
+  HxSrRndSgStreamPropsGroupAdaptor* detachStreamFromGroup(Props& p);
+  void modifyStreamGroupImpl(HxSrRndSgStream* stream, HxSrRndSgStreamPropsGroup* target);
+  void detachStreamGroupImpl(HxSrRndSgStream* stream, bool notify);
   HxSrRndSgStreamPropsGroup* findGroupInclusion(HxSrRndSgStreamPropsGroup* group, HxSrRndSgStreamPropsGroup* current,
                                                 HxSrRndSgStreamPropsGroup* excluded) const;
   HxSrRndSgStreamPropsGroup* createPseudoGroup(HxSrRndSgStreamPropsGroup* base, HxSrRndSgStreamPropsGroup* other,
                                                bool remove);
   void recomputePseudoGroupProperties(HxSrRndSgStreamPropsGroup* pseudo);
   void freeEmptyGroup(HxSrRndSgStreamPropsGroup* group);
-  void groupPropertyChanged(HxSrRndSgStreamPropsGroup* group, uint16_t changed);
-  void propagateToStreams(HxSrRndSgStreamPropsGroup* group, uint16_t changed);
+  void attachStreamGroupImpl(HxSrRndSgStream* stream, HxSrRndSgStreamPropsGroup* group);
+  void propagatePropertyChangeForPseudoGroups(HxSrRndSgStreamPropsGroup* group, uint16_t changed);
+  void propagatePropertyChangeForGroupStreams(HxSrRndSgStreamPropsGroup* group, uint16_t changed);
 
   HxSrRndSgCountedPool<HxSrRndSgTypizedStreamProp<bool>, 64, 7, 11, 16> m_booleans;
   HxSrRndSgCountedPool<HxSrRndSgTypizedStreamProp<uint64_t>, 256, 7, 11, 16> m_ids;

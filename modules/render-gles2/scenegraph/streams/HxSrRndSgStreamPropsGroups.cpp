@@ -14,8 +14,10 @@ using Ref = HxSrRndSgStreamPropsGroupAdaptor;
 
 // A stream's record as it was before a change; a heading reference is copied too, so the
 // copy still shows the previous group.
-struct PreviousRecord {
-  explicit PreviousRecord(const Props& p) : props(p) {
+struct PreviousRecord
+{
+  explicit PreviousRecord(const Props& p) : props(p)
+  {
     if (p.hasGroupLink() && p.m_head) {
       ref = *static_cast<const Ref*>(p.m_head);
       props.m_head = &ref;
@@ -26,47 +28,66 @@ struct PreviousRecord {
 };
 
 template <class T>
-void unlinkFromList(T*& first, T*& last, T* item) {
+void unlinkFromList(T*& first, T*& last, T* item)
+{
   hxSrRndSgListUnlink(first, last, item, &T::m_prev, &T::m_next);
 }
 
 template <class T>
-void appendToList(T*& first, T*& last, T* item) {
+void appendToList(T*& first, T*& last, T* item)
+{
   hxSrRndSgListAppend(first, last, item, &T::m_prev, &T::m_next);
 }
-}  // namespace
+} // namespace
 
-void hxSrRndSgReset(HxSrRndSgStreamPropsGroupAdaptor& a) { a = HxSrRndSgStreamPropsGroupAdaptor(); }
-void hxSrRndSgReset(HxSrRndSgStreamPropsGroup& g) { g = HxSrRndSgStreamPropsGroup(); }
-void hxSrRndSgReset(HxSrRndSgStreamPropsPseudoGroup& g) { g = HxSrRndSgStreamPropsPseudoGroup(); }
+void hxSrRndSgReset(HxSrRndSgStreamPropsGroupAdaptor& a)
+{
+  a = HxSrRndSgStreamPropsGroupAdaptor();
+}
+void hxSrRndSgReset(HxSrRndSgStreamPropsGroup& g)
+{
+  g = HxSrRndSgStreamPropsGroup();
+}
+void hxSrRndSgReset(HxSrRndSgStreamPropsPseudoGroup& g)
+{
+  g = HxSrRndSgStreamPropsPseudoGroup();
+}
 
-Props* HxSrRndSgStreamPropsManager::streamProps(const HxSrRndSgStream* stream) const {
-  if (!stream) return nullptr;
+Props* HxSrRndSgStreamPropsManager::streamProps(const HxSrRndSgStream* stream) const
+{
+  if (!stream)
+    return nullptr;
   HxSrRndSgExpand* e = hxSrRndSgFindExpand(stream, reinterpret_cast<const HxSrRndSgSceneGraphGlobal*>(m_ownerKey));
   return e ? &e->m_props : nullptr;
 }
 
-Ref* HxSrRndSgStreamPropsManager::reference(const Props& p) const {
+Ref* HxSrRndSgStreamPropsManager::reference(const Props& p) const
+{
   return p.hasGroupLink() ? static_cast<Ref*>(p.m_head) : nullptr;
 }
 
-HxSrRndSgStreamPropsGroup* HxSrRndSgStreamPropsManager::streamGroup(const HxSrRndSgStream* stream) const {
+HxSrRndSgStreamPropsGroup* HxSrRndSgStreamPropsManager::streamGroup(const HxSrRndSgStream* stream) const
+{
   const Props* p = streamProps(stream);
   const Ref* ref = p ? reference(*p) : nullptr;
   return ref ? ref->m_group : nullptr;
 }
 
-void HxSrRndSgStreamPropsManager::notify(HxSrRndSgStream* stream, const Props& previous, uint16_t changed) {
-  if (m_reactor) m_reactor->groupStreamPropsModified(stream, previous, changed);
+void HxSrRndSgStreamPropsManager::notify(HxSrRndSgStream* stream, const Props& previous, uint16_t changed)
+{
+  if (m_reactor)
+    m_reactor->groupStreamPropsModified(stream, previous, changed);
 }
 
-HxSrRndSgStreamPropsGroup* HxSrRndSgStreamPropsManager::createPropertyGroup() {
+HxSrRndSgStreamPropsGroup* HxSrRndSgStreamPropsManager::createPropertyGroup()
+{
   Group* g = m_groups.take();
   appendToList(m_firstGroup, m_lastGroup, g);
   return g;
 }
 
-void HxSrRndSgStreamPropsManager::linkToGroup(Group* group, Props& p, Ref* ref) {
+void HxSrRndSgStreamPropsManager::attachStreamToGroup(Group* group, Props& p, Ref* ref)
+{
   ref->m_group = group;
   ref->m_next = p.m_head;
   p.m_head = ref;
@@ -77,7 +98,8 @@ void HxSrRndSgStreamPropsManager::linkToGroup(Group* group, Props& p, Ref* ref) 
   group->m_lastRef = ref;
 }
 
-Ref* HxSrRndSgStreamPropsManager::unlinkFromGroup(Props& p) {
+Ref* HxSrRndSgStreamPropsManager::detachStreamFromGroup(Props& p)
+{
   Ref* ref = reference(p);
   p.m_head = ref->m_next;
   ref->m_next = nullptr;
@@ -91,57 +113,88 @@ Ref* HxSrRndSgStreamPropsManager::unlinkFromGroup(Props& p) {
   return ref;
 }
 
-void HxSrRndSgStreamPropsManager::detachStream(HxSrRndSgStream* stream, bool notifyReactor) {
+void HxSrRndSgStreamPropsManager::detachStreamGroupImpl(HxSrRndSgStream* stream, bool notifyReactor)
+{
   Props* p = streamProps(stream);
-  if (!p || !reference(*p)) return;
+  if (!p || !reference(*p))
+    return;
   const PreviousRecord previous(*p);
-  Ref* ref = unlinkFromGroup(*p);
+  Ref* ref = detachStreamFromGroup(*p);
   Group* old = ref->m_group;
   m_references.give(ref);
-  if (notifyReactor) notify(stream, previous.props, uint16_t(previous.props.m_groupWord & 0xFF));
+  if (notifyReactor)
+    notify(stream, previous.props, uint16_t(previous.props.m_groupWord & 0xFF));
   // Freed only after the notice, so the previous record never points at a freed group.
-  if (old->isPseudo() && !old->m_firstRef) freeEmptyGroup(old);
+  if (old->isPseudo() && !old->m_firstRef)
+    freeEmptyGroup(old);
 }
 
-void HxSrRndSgStreamPropsManager::moveStream(HxSrRndSgStream* stream, Group* target) {
+void HxSrRndSgStreamPropsManager::modifyStreamGroupImpl(HxSrRndSgStream* stream, Group* target)
+{
   Props& p = *streamProps(stream);
   Group* current = reference(p)->m_group;
   const uint16_t changed = diffProperties(current->m_props, target->m_props, 0xFFFF);
   const PreviousRecord previous(p);
-  Ref* ref = unlinkFromGroup(p);
-  linkToGroup(target, p, ref);
+  Ref* ref = detachStreamFromGroup(p);
+  attachStreamToGroup(target, p, ref);
   notify(stream, previous.props, changed);
-  if (current->isPseudo() && !current->m_firstRef) freeEmptyGroup(current);
+  if (current->isPseudo() && !current->m_firstRef)
+    freeEmptyGroup(current);
 }
 
-void HxSrRndSgStreamPropsManager::groupStreamAttach(Group* group, HxSrRndSgStream* stream) {
-  Props* p = streamProps(stream);
-  if (!p || !group || group->isPseudo()) return;
-  Ref* ref = reference(*p);
-  if (!ref) {
-    const PreviousRecord previous(*p);
-    Ref* fresh = m_references.take();
-    fresh->m_stream = stream;
-    linkToGroup(group, *p, fresh);
-    notify(stream, previous.props, group->m_props.m_nativeMask);
-    return;
-  }
-  Group* current = ref->m_group;
-  if (current == group || (current->isPseudo() && current->m_set.count(group))) return;
-  Group* target = findGroupInclusion(group, current, nullptr);
-  moveStream(stream, target ? target : createPseudoGroup(current, group, false));
+void HxSrRndSgStreamPropsManager::attachStreamGroupImpl(HxSrRndSgStream* stream, Group* group)
+{
+  Props& p = *streamProps(stream);
+  const PreviousRecord previous(p);
+  Ref* fresh = m_references.take();
+  fresh->m_stream = stream;
+  attachStreamToGroup(group, p, fresh);
+  notify(stream, previous.props, group->m_props.m_nativeMask);
 }
 
-void HxSrRndSgStreamPropsManager::groupStreamDetach(Group* group, HxSrRndSgStream* stream) {
+void HxSrRndSgStreamPropsManager::groupStreamDetachFromAll(HxSrRndSgStream* stream)
+{
+  detachStreamGroupImpl(stream, false);
+}
+
+void HxSrRndSgStreamPropsManager::swapGroupStream(HxSrRndSgStream* stream)
+{
   Props* p = streamProps(stream);
   Ref* ref = p ? reference(*p) : nullptr;
-  if (!ref || !group || group->isPseudo()) return;
-  Group* current = ref->m_group;
-  if (current == group) {
-    detachStream(stream, true);
+  if (ref && ref->m_stream)
+    ref->m_stream = stream;
+}
+
+void HxSrRndSgStreamPropsManager::groupStreamAttach(Group* group, HxSrRndSgStream* stream)
+{
+  Props* p = streamProps(stream);
+  if (!p || !group || group->isPseudo())
+    return;
+  Ref* ref = reference(*p);
+  if (!ref) {
+    attachStreamGroupImpl(stream, group);
     return;
   }
-  if (!current->isPseudo() || !current->m_set.count(group)) return;
+  Group* current = ref->m_group;
+  if (current == group || (current->isPseudo() && current->m_set.count(group)))
+    return;
+  Group* target = findGroupInclusion(group, current, nullptr);
+  modifyStreamGroupImpl(stream, target ? target : createPseudoGroup(current, group, false));
+}
+
+void HxSrRndSgStreamPropsManager::groupStreamDetach(Group* group, HxSrRndSgStream* stream)
+{
+  Props* p = streamProps(stream);
+  Ref* ref = p ? reference(*p) : nullptr;
+  if (!ref || !group || group->isPseudo())
+    return;
+  Group* current = ref->m_group;
+  if (current == group) {
+    detachStreamGroupImpl(stream, true);
+    return;
+  }
+  if (!current->isPseudo() || !current->m_set.count(group))
+    return;
   Group* other = nullptr;
   for (Group* c : current->m_set)
     if (c != group) {
@@ -149,15 +202,17 @@ void HxSrRndSgStreamPropsManager::groupStreamDetach(Group* group, HxSrRndSgStrea
       break;
     }
   Group* target = current->m_set.size() == 2 ? other : findGroupInclusion(other, current, group);
-  moveStream(stream, target ? target : createPseudoGroup(current, group, true));
+  modifyStreamGroupImpl(stream, target ? target : createPseudoGroup(current, group, true));
 }
 
 HxSrRndSgStreamPropsGroup* HxSrRndSgStreamPropsManager::findGroupInclusion(Group* group, Group* current,
-                                                                           Group* excluded) const {
+                                                                           Group* excluded) const
+{
   for (Group* pseudo : group->m_set) {
     const auto& comps = pseudo->m_set;
     if (!current->isPseudo()) {
-      if (comps.size() == 2 && comps.count(current)) return pseudo;
+      if (comps.size() == 2 && comps.count(current))
+        return pseudo;
       continue;
     }
     const auto& mine = current->m_set;
@@ -166,14 +221,16 @@ HxSrRndSgStreamPropsGroup* HxSrRndSgStreamPropsManager::findGroupInclusion(Group
         return pseudo;
       continue;
     }
-    if (comps.size() + 1 != mine.size()) continue;
+    if (comps.size() + 1 != mine.size())
+      continue;
     if (std::all_of(mine.begin(), mine.end(), [&](Group* c) { return c == excluded || comps.count(c); }))
       return pseudo;
   }
   return nullptr;
 }
 
-HxSrRndSgStreamPropsGroup* HxSrRndSgStreamPropsManager::createPseudoGroup(Group* base, Group* other, bool remove) {
+HxSrRndSgStreamPropsGroup* HxSrRndSgStreamPropsManager::createPseudoGroup(Group* base, Group* other, bool remove)
+{
   Group* pseudo = m_pseudoGroups.take();
   appendToList(m_firstPseudo, m_lastPseudo, pseudo);
   std::set<Group*> comps = base->isPseudo() ? base->m_set : std::set<Group*>{base};
@@ -184,21 +241,26 @@ HxSrRndSgStreamPropsGroup* HxSrRndSgStreamPropsManager::createPseudoGroup(Group*
     else
       comps.insert(o);
   pseudo->m_set = comps;
-  for (Group* c : comps) c->m_set.insert(pseudo);
+  for (Group* c : comps)
+    c->m_set.insert(pseudo);
   recomputePseudoGroupProperties(pseudo);
   return pseudo;
 }
 
-void HxSrRndSgStreamPropsManager::recomputePseudoGroupProperties(Group* pseudo) {
+void HxSrRndSgStreamPropsManager::recomputePseudoGroupProperties(Group* pseudo)
+{
   clearProperties(pseudo->m_props);
   uint16_t conflicts = 0;
-  for (Group* c : pseudo->m_set) conflicts |= mergeProperties(pseudo->m_props, c->m_props, uint16_t(~conflicts));
+  for (Group* c : pseudo->m_set)
+    conflicts |= mergeProperties(pseudo->m_props, c->m_props, uint16_t(~conflicts));
 }
 
-void HxSrRndSgStreamPropsManager::freeEmptyGroup(Group* group) {
+void HxSrRndSgStreamPropsManager::freeEmptyGroup(Group* group)
+{
   clearProperties(group->m_props);
   if (group->isPseudo()) {
-    for (Group* c : group->m_set) c->m_set.erase(group);
+    for (Group* c : group->m_set)
+      c->m_set.erase(group);
     unlinkFromList(m_firstPseudo, m_lastPseudo, group);
     m_pseudoGroups.give(static_cast<HxSrRndSgStreamPropsPseudoGroup*>(group));
     return;
@@ -207,78 +269,126 @@ void HxSrRndSgStreamPropsManager::freeEmptyGroup(Group* group) {
   m_groups.give(group);
 }
 
-void HxSrRndSgStreamPropsManager::releasePropertyGroup(Group* group) {
-  if (!group || group->isPseudo()) return;
+void HxSrRndSgStreamPropsManager::releasePropertyGroup(Group* group)
+{
+  if (!group || group->isPseudo())
+    return;
   // Streams are moved, never forgotten: a stream left pointing at a released group would
   // read freed memory on its next property look-up.
-  while (!group->m_set.empty()) {
-    Group* pseudo = *group->m_set.begin();
-    while (group->m_set.count(pseudo) && pseudo->m_firstRef) groupStreamDetach(group, pseudo->m_firstRef->m_stream);
-    if (group->m_set.count(pseudo)) freeEmptyGroup(pseudo);
-  }
-  while (group->m_firstRef) detachStream(group->m_firstRef->m_stream, true);
+  while (!group->m_set.empty())
+    releasePropertySubGroup(*group->m_set.begin(), group);
+  while (group->m_firstRef)
+    detachStreamGroupImpl(group->m_firstRef->m_stream, true);
   freeEmptyGroup(group);
 }
 
-void HxSrRndSgStreamPropsManager::clearPropertyGroups() {
-  while (m_firstGroup) releasePropertyGroup(m_firstGroup);
+void HxSrRndSgStreamPropsManager::releasePropertySubGroup(Group* pseudo, Group* group)
+{
+  if (!pseudo || !group || !pseudo->isPseudo() || !group->m_set.count(pseudo))
+    return;
+  while (group->m_set.count(pseudo) && pseudo->m_firstRef)
+    groupStreamDetach(group, pseudo->m_firstRef->m_stream);
+  if (group->m_set.count(pseudo))
+    freeEmptyGroup(pseudo);
 }
 
-void HxSrRndSgStreamPropsManager::propagateToStreams(Group* group, uint16_t changed) {
+void HxSrRndSgStreamPropsManager::clearPropertyGroups()
+{
+  while (m_firstGroup)
+    releasePropertyGroup(m_firstGroup);
+}
+
+void HxSrRndSgStreamPropsManager::propagatePropertyChangeForGroupStreams(Group* group, uint16_t changed)
+{
   for (Ref* ref = group->m_firstRef; ref; ref = ref->m_nextRef) {
     Props* p = streamProps(ref->m_stream);
-    if (!p) continue;
+    if (!p)
+      continue;
     const PreviousRecord previous(*p);
     p->m_groupWord = uint16_t(group->m_props.m_nativeMask | Props::kGroupLink);
     notify(ref->m_stream, previous.props, changed);
   }
 }
 
-void HxSrRndSgStreamPropsManager::groupPropertyChanged(Group* group, uint16_t changed) {
+void HxSrRndSgStreamPropsManager::propagatePropertyChangeForPseudoGroups(Group* group, uint16_t changed)
+{
   for (Group* pseudo : group->m_set) {
     recomputePseudoGroupProperties(pseudo);
-    propagateToStreams(pseudo, changed);
+    propagatePropertyChangeForGroupStreams(pseudo, changed);
   }
-  propagateToStreams(group, changed);
 }
 
 // A change of a group's own record reaches every member stream; pseudo-groups take no
 // changes of their own.
 template <class Change>
-bool HxSrRndSgStreamPropsManager::changeGroupProperty(Group* group, uint32_t type, Change change) {
-  if (!group || group->isPseudo() || !change(group->m_props)) return false;
-  groupPropertyChanged(group, uint16_t(1u << type));
+bool HxSrRndSgStreamPropsManager::changeGroupProperty(Group* group, uint32_t type, Change change)
+{
+  if (!group || group->isPseudo() || !change(group->m_props))
+    return false;
+  propagatePropertyChangeForPseudoGroups(group, uint16_t(1u << type));
+  propagatePropertyChangeForGroupStreams(group, uint16_t(1u << type));
   return true;
 }
 
-bool HxSrRndSgStreamPropsManager::setGroupIdProperty(Group* group, uint32_t type, uint64_t value, bool compare) {
+bool HxSrRndSgStreamPropsManager::setGroupProperty(Group* group, const HxSrVisPropertyDef& def, bool compare)
+{
+  switch (def.type) {
+  case HxSrVisPropertyDef::kTransform: return setGroupMatrixProperty(group, def.type, def.matrix, compare);
+  case HxSrVisPropertyDef::kName: return setGroupStringProperty(group, def.type, def.text, compare);
+  case HxSrVisPropertyDef::kBoolean: return setGroupBooleanProperty(group, def.type, def.flag, compare);
+  default: return setGroupIdProperty(group, def.type, def.id, compare);
+  }
+}
+
+bool HxSrRndSgStreamPropsManager::clearGroupProperties(Group* group)
+{
+  if (!group || group->isPseudo())
+    return false;
+  const uint16_t changed = group->m_props.m_nativeMask;
+  if (!clearProperties(group->m_props))
+    return false;
+  propagatePropertyChangeForPseudoGroups(group, changed);
+  propagatePropertyChangeForGroupStreams(group, changed);
+  return true;
+}
+
+bool HxSrRndSgStreamPropsManager::setGroupIdProperty(Group* group, uint32_t type, uint64_t value, bool compare)
+{
   return changeGroupProperty(group, type, [&](Props& p) { return setIdProperty(p, type, value, compare); });
 }
 
 bool HxSrRndSgStreamPropsManager::setGroupMatrixProperty(Group* group, uint32_t type, const HxGeMatrix3d& value,
-                                                         bool compare) {
+                                                         bool compare)
+{
   return changeGroupProperty(group, type, [&](Props& p) { return setMatrixProperty(p, type, value, compare); });
 }
 
 bool HxSrRndSgStreamPropsManager::setGroupStringProperty(Group* group, uint32_t type, const HxString& value,
-                                                         bool compare) {
+                                                         bool compare)
+{
   return changeGroupProperty(group, type, [&](Props& p) { return setStringProperty(p, type, value, compare); });
 }
 
-bool HxSrRndSgStreamPropsManager::setGroupBooleanProperty(Group* group, uint32_t type, bool value, bool compare) {
+bool HxSrRndSgStreamPropsManager::setGroupBooleanProperty(Group* group, uint32_t type, bool value, bool compare)
+{
   return changeGroupProperty(group, type, [&](Props& p) { return setBooleanProperty(p, type, value, compare); });
 }
 
-bool HxSrRndSgStreamPropsManager::resetGroupProperty(Group* group, uint32_t type) {
+bool HxSrRndSgStreamPropsManager::resetGroupProperty(Group* group, uint32_t type)
+{
   return changeGroupProperty(group, type, [&](Props& p) { return resetProperty(p, type); });
 }
 
-bool HxSrRndSgStreamPropsManager::traverseGroupStreams(Group* group, GrouppedStreamOp* op) {
-  if (!group || !op || group->isPseudo()) return false;
+bool HxSrRndSgStreamPropsManager::traverseGroupStreams(Group* group, GrouppedStreamOp* op)
+{
+  if (!group || !op || group->isPseudo())
+    return false;
   for (Group* pseudo : group->m_set)
     for (Ref* ref = pseudo->m_firstRef; ref; ref = ref->m_nextRef)
-      if (!op->groupStreamCallback(ref->m_stream)) return false;
+      if (!op->groupStreamCallback(ref->m_stream))
+        return false;
   for (Ref* ref = group->m_firstRef; ref; ref = ref->m_nextRef)
-    if (!op->groupStreamCallback(ref->m_stream)) return false;
+    if (!op->groupStreamCallback(ref->m_stream))
+      return false;
   return true;
 }

@@ -12,7 +12,8 @@
 namespace {
 using Container = HxSmartPtr<HxSrVisMetafileContainer>;
 
-Container build(const std::function<void(HxSrVisMetafileBuilder&)>& draw) {
+Container build(const std::function<void(HxSrVisMetafileBuilder&)>& draw)
+{
   HxSmartPtr<HxSrVisMetafileBuilder> b = HxSrVisMetafileBuilder::createObject();
   b->beginMetafileBuilding(nullptr, 0, 0, false);
   draw(*b);
@@ -22,7 +23,8 @@ Container build(const std::function<void(HxSrVisMetafileBuilder&)>& draw) {
 }
 
 // The twelve triangles of a box under the geometry kind.
-Container boxMetafile(const HxGePoint3d& lo, const HxGePoint3d& hi, uint8_t kind) {
+Container boxMetafile(const HxGePoint3d& lo, const HxGePoint3d& hi, uint8_t kind)
+{
   return build([&](HxSrVisMetafileBuilder& b) {
     b.setGeometryMarker(kind);
     auto c = [&](int i) { return HxGePoint3d(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z); };
@@ -35,7 +37,8 @@ Container boxMetafile(const HxGePoint3d& lo, const HxGePoint3d& hi, uint8_t kind
   });
 }
 
-Container nestedMetafile(const HxSrVisMetafileContainer* inner, const HxGeMatrix3d& m) {
+Container nestedMetafile(const HxSrVisMetafileContainer* inner, const HxGeMatrix3d& m)
+{
   return build([&](HxSrVisMetafileBuilder& b) {
     b.pushTransform(m);
     b.addMetafile(reinterpret_cast<uint64_t>(inner));
@@ -46,29 +49,35 @@ Container nestedMetafile(const HxSrVisMetafileContainer* inner, const HxGeMatrix
 const HxGeExtents3d kUnit({0, 0, 0}, {1, 1, 1});
 
 // Resolves only the ids of the metafiles it was told about.
-struct KnownIds : HxSrVisMetafileDisplayIdConverter_direct {
+struct KnownIds : HxSrVisMetafileDisplayIdConverter_direct
+{
   std::set<uint64_t> known;
-  HxSrVisMetafileContainer* displayIdToMetafilePtr(uint64_t id) override {
+  HxSrVisMetafileContainer* displayIdToMetafilePtr(uint64_t id) override
+  {
     return known.count(id) ? HxSrVisMetafileDisplayIdConverter_direct::displayIdToMetafilePtr(id) : nullptr;
   }
 };
 
 // The line metafile found between a and b, computed for a.
 bool linesBetween(const HxSrVisMetafileContainer* a, const HxGeExtents3d& boxA, const HxSrVisMetafileContainer* b,
-                  const HxGeExtents3d& boxB, HxSrVisMetafileDef& def, HxSrVisMetafileDisplayIdConverter* ids = nullptr) {
+                  const HxGeExtents3d& boxB, HxSrVisMetafileDef& def, HxSrVisMetafileDisplayIdConverter* ids = nullptr)
+{
   HxSrRndSgIntersectionsCalculator calc(ids);
+  HxGeExtents3d all = boxA;
+  calc.initializeCalculations(all.addExt(boxB), 2);
   calc.prepareComputeIntersections(a, boxA, 12, b, boxB, 12);
   calc.computeIntersections(a, boxA);
   const bool found = calc.getIntersections(b, def);
   HxSrVisMetafileDef again;
-  EXPECT_FALSE(calc.getIntersections(b, again));  // the partner's lines are used up
+  EXPECT_FALSE(calc.getIntersections(b, again)); // the partner's lines are used up
   calc.intermediatefinalizeCalculations();
   calc.finalizeCalculations();
   return found;
 }
-}  // namespace
+} // namespace
 
-TEST(MetafileIntersections, CrossingBoxesGiveLinesInTheirOverlap) {
+TEST(MetafileIntersections, CrossingBoxesGiveLinesInTheirOverlap)
+{
   const Container a = boxMetafile({0, 0, 0}, {1, 1, 1}, 3);
   const HxGeExtents3d boxB({0.5, 0.5, -0.5}, {1.5, 1.5, 0.5});
   const Container b = boxMetafile(boxB.minPoint(), boxB.maxPoint(), 4);
@@ -88,11 +97,13 @@ TEST(MetafileIntersections, CrossingBoxesGiveLinesInTheirOverlap) {
   EXPECT_NEAR(def.extents.maxPoint().z, 0.5, t);
 }
 
-TEST(MetafileIntersections, OnlySurfacesOfMeetingPartnersCount) {
+TEST(MetafileIntersections, OnlySurfacesOfMeetingPartnersCount)
+{
   const Container a = boxMetafile({0, 0, 0}, {1, 1, 1}, 3);
   const HxGeExtents3d boxB({0.5, 0.5, -0.5}, {1.5, 1.5, 0.5});
   const HxGeExtents3d far({5, 5, 5}, {6, 6, 6});
-  struct Case {
+  struct Case
+  {
     const char* name;
     Container b;
     HxGeExtents3d box;
@@ -111,7 +122,8 @@ TEST(MetafileIntersections, OnlySurfacesOfMeetingPartnersCount) {
   }
 }
 
-TEST(MetafileIntersections, NestedMetafilesCountUnderTheirTransforms) {
+TEST(MetafileIntersections, NestedMetafilesCountUnderTheirTransforms)
+{
   const Container a = boxMetafile({0, 0, 0}, {1, 1, 1}, 3);
   const HxGeExtents3d boxB({0.5, 0.5, -0.5}, {1.5, 1.5, 0.5});
   const Container direct = boxMetafile(boxB.minPoint(), boxB.maxPoint(), 3);

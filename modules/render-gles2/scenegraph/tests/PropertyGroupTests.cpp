@@ -12,15 +12,19 @@ namespace {
 using P = HxSrRndSgStreamProps;
 using Group = HxSrRndSgStreamPropsGroup;
 
-struct Notes : HxSrRndSgStreamPropsManager::GroupStreamModifyReactor {
-  void groupStreamPropsModified(HxSrRndSgStream* s, const P&, uint16_t changed) override {
+struct Notes : HxSrRndSgStreamPropsManager::GroupStreamModifyReactor
+{
+  void groupStreamPropsModified(HxSrRndSgStream* s, const P&, uint16_t changed) override
+  {
     seen.push_back({s, changed});
   }
   std::vector<std::pair<HxSrRndSgStream*, uint16_t>> seen;
 };
 
-struct Collect : HxSrRndSgStreamPropsManager::GrouppedStreamOp {
-  bool groupStreamCallback(HxSrRndSgStream* s) override {
+struct Collect : HxSrRndSgStreamPropsManager::GrouppedStreamOp
+{
+  bool groupStreamCallback(HxSrRndSgStream* s) override
+  {
     visited.push_back(s);
     return visited.size() < stopAfter;
   }
@@ -28,10 +32,13 @@ struct Collect : HxSrRndSgStreamPropsManager::GrouppedStreamOp {
   size_t stopAfter = 100;
 };
 
-struct PropertyGroupTest : ::testing::Test, SceneGraphFixture {
-  PropertyGroupTest() {
+struct PropertyGroupTest : ::testing::Test, SceneGraphFixture
+{
+  PropertyGroupTest()
+  {
     props().setReactor(&notes);
-    for (auto*& g : groups) g = props().createPropertyGroup();
+    for (auto*& g : groups)
+      g = props().createPropertyGroup();
     for (auto*& st : s) {
       st = addStream();
       manager.attachStreamExpand(st);
@@ -40,9 +47,11 @@ struct PropertyGroupTest : ::testing::Test, SceneGraphFixture {
   ~PropertyGroupTest() override { props().setReactor(nullptr); }
   HxSrRndSgStreamPropsManager& props() { return manager.streamPropsManager(); }
   Group* of(HxSrRndSgStream* st) { return props().streamGroup(st); }
-  size_t pseudoGroups() {
+  size_t pseudoGroups()
+  {
     size_t n = 0;
-    for (auto* g = props().firstPseudoGroup(); g; g = g->m_next) ++n;
+    for (auto* g = props().firstPseudoGroup(); g; g = g->m_next)
+      ++n;
     return n;
   }
   Group* groups[3];
@@ -50,7 +59,8 @@ struct PropertyGroupTest : ::testing::Test, SceneGraphFixture {
   Notes notes;
 };
 
-TEST_F(PropertyGroupTest, CombinationsShareOnePseudoGroupAndUnwind) {
+TEST_F(PropertyGroupTest, CombinationsShareOnePseudoGroupAndUnwind)
+{
   Group *a = groups[0], *b = groups[1], *c = groups[2];
   props().groupStreamAttach(a, s[0]);
   EXPECT_EQ(of(s[0]), a);
@@ -59,38 +69,39 @@ TEST_F(PropertyGroupTest, CombinationsShareOnePseudoGroupAndUnwind) {
   props().groupStreamAttach(b, s[1]);
   Group* ab = of(s[0]);
   ASSERT_TRUE(ab->isPseudo());
-  EXPECT_EQ(of(s[1]), ab);  // reused
+  EXPECT_EQ(of(s[1]), ab); // reused
   EXPECT_EQ(ab->m_set, (std::set<Group*>{a, b}));
   EXPECT_EQ(pseudoGroups(), 1u);
 
-  props().groupStreamAttach(c, s[0]);  // {A, B, C}
+  props().groupStreamAttach(c, s[0]); // {A, B, C}
   EXPECT_EQ(of(s[0])->m_set.size(), 3u);
-  props().groupStreamDetach(b, s[0]);  // -> {A, C}
+  props().groupStreamDetach(b, s[0]); // -> {A, C}
   EXPECT_EQ(of(s[0])->m_set, (std::set<Group*>{a, c}));
-  props().groupStreamDetach(b, s[1]);  // {A, B} -> A itself; {A, B} loses its last stream
+  props().groupStreamDetach(b, s[1]); // {A, B} -> A itself; {A, B} loses its last stream
   EXPECT_EQ(of(s[1]), a);
   EXPECT_EQ(a->m_set.count(ab), 0u);
   EXPECT_EQ(b->m_set.size(), 0u);
   props().groupStreamDetach(a, s[1]);
   EXPECT_EQ(of(s[1]), nullptr);
-  EXPECT_EQ(pseudoGroups(), 1u);  // {A, C} only
+  EXPECT_EQ(pseudoGroups(), 1u); // {A, C} only
 }
 
-TEST_F(PropertyGroupTest, PseudoGroupsMergeTheirComponentsAndNotifyTheirStreams) {
+TEST_F(PropertyGroupTest, PseudoGroupsMergeTheirComponentsAndNotifyTheirStreams)
+{
   Group *a = groups[0], *b = groups[1];
   props().groupStreamAttach(a, s[0]);
   props().groupStreamAttach(b, s[0]);
   Group* ab = of(s[0]);
-  EXPECT_FALSE(props().setGroupIdProperty(ab, P::kPropLayer, 1, true));  // refused on a pseudo-group
+  EXPECT_FALSE(props().setGroupIdProperty(ab, P::kPropLayer, 1, true)); // refused on a pseudo-group
   notes.seen.clear();
   EXPECT_TRUE(props().setGroupIdProperty(a, P::kPropLayer, 4, true));
   EXPECT_TRUE(ab->m_props.hasNative(P::kPropLayer));
   EXPECT_TRUE(props().setGroupIdProperty(b, P::kPropLayer, 5, true));
-  EXPECT_FALSE(ab->m_props.hasNative(P::kPropLayer));  // both define it: absent
+  EXPECT_FALSE(ab->m_props.hasNative(P::kPropLayer)); // both define it: absent
   const HxGeMatrix3d ta = HxGeMatrix3d::translation({1, 0, 0}), tb = HxGeMatrix3d::scaling(2);
   props().setGroupMatrixProperty(a, P::kPropTransform, ta, true);
   props().setGroupMatrixProperty(b, P::kPropTransform, tb, true);
-  const bool aFirst = a < b;  // components merge in address order
+  const bool aFirst = a < b; // components merge in address order
   EXPECT_TRUE(props().matrixProperty(ab->m_props, P::kPropTransform)->isEqualTo(aFirst ? ta * tb : tb * ta));
   const uint16_t layer = 1u << P::kPropLayer, transform = 1u << P::kPropTransform;
   EXPECT_EQ(notes.seen, (std::vector<std::pair<HxSrRndSgStream*, uint16_t>>{
@@ -99,7 +110,8 @@ TEST_F(PropertyGroupTest, PseudoGroupsMergeTheirComponentsAndNotifyTheirStreams)
             uint16_t(ab->m_props.m_nativeMask | P::kGroupLink));
 }
 
-TEST_F(PropertyGroupTest, TraversalVisitsPseudoGroupsFirstAndStops) {
+TEST_F(PropertyGroupTest, TraversalVisitsPseudoGroupsFirstAndStops)
+{
   Group *a = groups[0], *b = groups[1];
   props().groupStreamAttach(a, s[0]);
   props().groupStreamAttach(a, s[1]);
@@ -112,10 +124,11 @@ TEST_F(PropertyGroupTest, TraversalVisitsPseudoGroupsFirstAndStops) {
   first.stopAfter = 1;
   EXPECT_FALSE(props().traverseGroupStreams(a, &first));
   EXPECT_EQ(first.visited.size(), 1u);
-  EXPECT_FALSE(props().traverseGroupStreams(of(s[1]), &all));  // a pseudo-group is refused
+  EXPECT_FALSE(props().traverseGroupStreams(of(s[1]), &all)); // a pseudo-group is refused
 }
 
-TEST_F(PropertyGroupTest, ReleasingAGroupMovesItsStreamsAndReportsEachMove) {
+TEST_F(PropertyGroupTest, ReleasingAGroupMovesItsStreamsAndReportsEachMove)
+{
   Group *a = groups[0], *b = groups[1];
   props().setGroupIdProperty(b, P::kPropVisualStyle, 3, true);
   props().groupStreamAttach(a, s[0]);
@@ -132,11 +145,12 @@ TEST_F(PropertyGroupTest, ReleasingAGroupMovesItsStreamsAndReportsEachMove) {
   EXPECT_EQ(b->m_firstRef, nullptr);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-TEST(GroupsInTheManager, MovedGroupsMoveTheirStreamsInTheRootsAndShareFlags) {
+TEST(GroupsInTheManager, MovedGroupsMoveTheirStreamsInTheRootsAndShareFlags)
+{
   SceneGraphFixture scene;
   HxSrRndSgStream* member = scene.addStream();
   HxSrRndSgStream* other = scene.addStream();
@@ -144,8 +158,8 @@ TEST(GroupsInTheManager, MovedGroupsMoveTheirStreamsInTheRootsAndShareFlags) {
   scene.graph->appendStreams(ids, 2);
   HxSrRndSgStreamPropsGroup* group = scene.manager.attachStreamsGroup();
   scene.manager.attachStreamsGroupStreams(group, &member, 1);
-  ASSERT_TRUE(scene.manager.setStreamsGroupMatrixProperty(group, P::kPropTransform,
-                                                          HxGeMatrix3d::translation({40, 0, 0})));
+  ASSERT_TRUE(
+      scene.manager.setStreamsGroupMatrixProperty(group, P::kPropTransform, HxGeMatrix3d::translation({40, 0, 0})));
   auto visibleIn = [&](double x) {
     auto* box = new HxSrRndSgAABBShape(HxGeExtents3d({x - 1, -1, -1}, {x + 2, 2, 2}));
     auto query = HxSrRndSgRef<HxSrRndSgQuery>::adopt(new HxSrRndSgQuery(box, nullptr));
@@ -155,8 +169,10 @@ TEST(GroupsInTheManager, MovedGroupsMoveTheirStreamsInTheRootsAndShareFlags) {
     const uint64_t* w = scene.graph->getRenderStream(&n);
     std::vector<uint64_t> ids;
     for (uint32_t i = 0; i < n; ++i)
-      if (w[i] > 15) ids.push_back(w[i]);
-      else if (w[i] == 3) i += 16;
+      if (w[i] > 15)
+        ids.push_back(w[i]);
+      else if (w[i] == 3)
+        i += 16;
     return ids;
   };
   EXPECT_EQ(visibleIn(40), (std::vector<uint64_t>{ids[0]}));
@@ -168,15 +184,16 @@ TEST(GroupsInTheManager, MovedGroupsMoveTheirStreamsInTheRootsAndShareFlags) {
   EXPECT_EQ(other->streamFlags() & HxSrRndSgStream::kHighlighted, 0);
 
   scene.manager.detachStreamsGroupStreams(group, &member, 1);
-  EXPECT_EQ(visibleIn(0).size(), 2u);  // back at its own place
+  EXPECT_EQ(visibleIn(0).size(), 2u); // back at its own place
   scene.manager.detachStreamsGroup(group);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-TEST(GroupsInTheManager, BranchesAndSelectionStylesComeFromTheStreamOrItsGroup) {
+TEST(GroupsInTheManager, BranchesAndSelectionStylesComeFromTheStreamOrItsGroup)
+{
   SceneGraphFixture scene;
   auto& props = scene.manager.streamPropsManager();
   HxSrRndSgStream* s = scene.addStream();
@@ -189,11 +206,54 @@ TEST(GroupsInTheManager, BranchesAndSelectionStylesComeFromTheStreamOrItsGroup) 
   EXPECT_EQ(e->getBranch(1), 7u);
   EXPECT_EQ(e->getBranch(2), 0u);
   EXPECT_EQ(e->getSelStyle(), 3u);
-  props.setIdProperty(e->m_props, P::kPropHighlightBranch, 9, true);  // its own value wins
+  props.setIdProperty(e->m_props, P::kPropHighlightBranch, 9, true); // its own value wins
   props.setIdProperty(e->m_props, P::kPropVisibilityBranch, 4, true);
   EXPECT_EQ(e->getBranch(1), 9u);
   EXPECT_EQ(e->getBranch(2), 4u);
   EXPECT_EQ(e->getBranch(3), 0u);
 }
 
-}  // namespace
+} // namespace
+
+namespace {
+TEST_F(PropertyGroupTest, DefinitionsSetAndClearGroupPropertiesAndStreamsLeaveQuietly)
+{
+  Group *a = groups[0], *b = groups[1];
+  props().groupStreamAttach(a, s[0]);
+  props().groupStreamAttach(a, s[1]);
+  props().groupStreamAttach(b, s[1]); // {A, B}
+  notes.seen.clear();
+  HxSrVisPropertyDef layer;
+  layer.type = HxSrVisPropertyDef::kLayer;
+  layer.id = 7;
+  HxSrVisPropertyDef name;
+  name.type = HxSrVisPropertyDef::kName;
+  name.text = HxString(L"walls");
+  EXPECT_TRUE(props().setGroupProperty(a, layer, true));
+  EXPECT_FALSE(props().setGroupProperty(a, layer, true)) << "the same value changes nothing";
+  EXPECT_TRUE(props().setGroupProperty(a, name, true));
+  EXPECT_FALSE(props().setGroupProperty(of(s[1]), layer, true)) << "refused on a pseudo-group";
+  ASSERT_NE(props().idProperty(a->m_props, P::kPropLayer), nullptr);
+  EXPECT_EQ(*props().idProperty(of(s[1])->m_props, P::kPropLayer), 7u) << "merged into {A, B}";
+  notes.seen.clear();
+  EXPECT_TRUE(props().clearGroupProperties(a));
+  EXPECT_FALSE(props().clearGroupProperties(a)) << "nothing left";
+  EXPECT_EQ(props().idProperty(of(s[1])->m_props, P::kPropLayer), nullptr);
+  const uint16_t both = uint16_t((1u << P::kPropLayer) | (1u << P::kPropName));
+  EXPECT_EQ(notes.seen, (std::vector<std::pair<HxSrRndSgStream*, uint16_t>>{{s[1], both}, {s[0], both}}))
+      << "the pseudo-group's streams first, then the group's";
+
+  notes.seen.clear();
+  props().groupStreamDetachFromAll(s[1]);
+  EXPECT_EQ(of(s[1]), nullptr);
+  EXPECT_EQ(pseudoGroups(), 0u) << "{A, B} went with its last stream";
+  EXPECT_TRUE(notes.seen.empty()) << "no notice";
+
+  // A pseudo-group's streams moved out of one component by itself.
+  props().groupStreamAttach(b, s[0]); // {A, B}
+  Group* ab = of(s[0]);
+  props().releasePropertySubGroup(ab, b);
+  EXPECT_EQ(of(s[0]), a);
+  EXPECT_EQ(pseudoGroups(), 0u);
+}
+} // namespace

@@ -84,7 +84,8 @@ TEST(TextureProcessing, GaussianBlur)
 
 TEST(TextureProcessing, SphereMapOfUniformFaces)
 {
-  const struct {
+  const struct
+  {
     int samples;
     std::uint32_t lowest;
   } cases[] = {{1, 9}, {2, 9}, {3, 8}, {0, 9}};
@@ -129,6 +130,11 @@ TEST(TextureProcessing, SavesAnImageFile)
   EXPECT_EQ(magic[1], 'M');
   std::remove(path.c_str());
   EXPECT_FALSE(M::save(t.get(), L"/nonexistent-folder/x.bmp"));
+
+  // An image the raster services cannot write makes no file.
+  auto empty = M::createTexture(F::kRGBA8, 0, 0, 1);
+  EXPECT_FALSE(M::save(empty.get(), HxString(path.c_str())));
+  EXPECT_EQ(std::fopen(path.c_str(), "rb"), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,242 @@
+#pragma once
+// A spatial subdivision of a box that halves it along Z, then X, then Y (one cycle turns a
+// box into eight octants). Leaves keep lists of object pointers keyed by a list index, so a
+// caller finds one group's objects in a leaf without scanning the others. Objects are
+// placed into every leaf they overlap; a crowded leaf splits one more cycle, down to a
+// fixed level. A find-or-insert mode answers an equal object that is already stored.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "ge/HxGeContext.h"
+#include "ge/HxGeExtents3d.h"
+
+template <class T>
+struct HxGiExtentsSpaceNode
+{
+  using ObjectList = std::vector<T*>;
+
+  HxGiExtentsSpaceNode* firstChild = nullptr;  // lower half after a split
+  HxGiExtentsSpaceNode* secondChild = nullptr; // upper half
+  HxGiExtentsSpaceNode* parent = nullptr;
+  HxGeExtents3d extents;
+  std::unique_ptr<std::map<int, ObjectList>> store; // created on first use
+  int listCount = 0;
+  unsigned level = 0; // complete Z-X-Y cycles between the root and this node
+
+  bool isLeaf() const { return !firstChild; }
+  // The list stored under the index, or null.
+  ObjectList* objectList(int index) const
+  {
+    if (!store)
+      return nullptr;
+    auto found = store->find(index);
+    return found == store->end() ? nullptr : &found->second;
+  }
+  // A new list under the index with room for 10 objects, replacing any earlier one.
+  ObjectList& initObjectList(int index, int growStep)
+  {
+    (void)growStep; // the vector grows geometrically
+    if (!store)
+      store.reset(new std::map<int, ObjectList>());
+    ObjectList& list = (*store)[index];
+    list = ObjectList();
+    list.reserve(10);
+    return list;
+  }
+  void releaseObjectsStore() { store.reset(); }
+};
+
+// Told of every placement of an object into a leaf; answering false keeps the object
+// out of that leaf.
+template <class T>
+class HxGiExtentsSpaceTreeCallback
+{
+public:
+  virtual bool notifyObjectPlacedAtNode(T* object, int listIndex, HxGiExtentsSpaceNode<T>* leaf) = 0;
+  virtual ~HxGiExtentsSpaceTreeCallback() = default;
+};
+
+// How the tree tests an object type: whether it overlaps a box, and whether find mode
+// compares it with stored objects. Specialised by each object type the tree holds.
+template <class T>
+struct HxGiExtentsSpaceTraits;
+
+template <class T>
+class HxGiExtentsSpaceTree
+{
+public:
+  using Node = HxGiExtentsSpaceNode<T>;
+  static constexpr int kAxes = 3;            // Z, X and Y
+  static constexpr unsigned kSplitLevel = 5; // the deepest level at which a leaf still splits
+  static constexpr uint64_t kLeafCapacity = 20;
+
+  HxGiExtentsSpaceTree() = default;
+  HxGiExtentsSpaceTree(const HxGiExtentsSpaceTree&) = delete;
+  HxGiExtentsSpaceTree& operator=(const HxGiExtentsSpaceTree&) = delete;
+  ~HxGiExtentsSpaceTree() { reset(); }
+
+  // Builds the root over the box and subdivides it `depth` cycles deep.
+  void buildRoot(const HxGeExtents3d& box, int listCount, int depth, uint64_t leafCapacity)
+  {
+    Node* root = newNode(nullptr, box, listCount, 0);
+    m_root = root;
+    constructChilds(root, kAxes, depth, listCount);
+    m_splitEnabled = true;
+    m_leafCapacity = leafCapacity;
+  }
+
+  // Subdivides the node: axis 3 halves along Z, 2 along X, 1 along Y; `depth` full cycles.
+  void constructChilds(Node* node, int axis, int depth, int listCount)
+  {
+    if (!node)
+      return;
+    if (depth == 0) {
+      m_leaves.push_back(node);
+      return;
+    }
+    const HxGePoint3d& lo = node->extents.minPoint();
+    const HxGePoint3d& hi = node->extents.maxPoint();
+    const double mid = (coordinate(lo, axis) + coordinate(hi, axis)) * 0.5;
+    const unsigned level = node->level + (axis == 1 ? 1 : 0);
+    const int nextAxis = axis == 1 ? kAxes : axis - 1;
+    const int nextDepth = axis == 1 ? depth - 1 : depth;
+
+    HxGePoint3d firstHi = hi;
+    coordinate(firstHi, axis) = mid;
+    node->firstChild = newNode(node, HxGeExtents3d(lo, firstHi), listCount, level);
+    constructChilds(node->firstChild, nextAxis, nextDepth, listCount);
+
+    HxGePoint3d secondLo = lo;
+    coordinate(secondLo, axis) = mid;
+    node->secondChild = newNode(node, HxGeExtents3d(secondLo, hi), listCount, level);
+    constructChilds(node->secondChild, nextAxis, nextDepth, listCount);
+  }
+
+  // Places the object under the list index into every leaf it overlaps. In find mode an
+  // equal stored object is answered instead, and the object is stored only when there is
+  // none.
+  T* processObject(T* object, int listIndex, bool findMode, const HxGeTol& tol)
+  {
+    m_found.clear();
+    m_candidates.clear();
+    if (!m_root)
+      return nullptr;
+    nodeProcessObject(m_root, object, listIndex, findMode, tol);
+    if (!m_found.empty()) {
+      m_candidates.clear();
+      return m_found.front();
+    }
+    std::vector<Node*> candidates;
+    candidates.swap(m_candidates);
+    for (Node* leaf : candidates)
+      nodeProcessObject(leaf, object, listIndex, false, tol);
+    return nullptr;
+  }
+
+  void nodeProcessObject(Node* node, T* object, int listIndex, bool findMode, const HxGeTol& tol)
+  {
+    while (node && object && Traits::overlaps(*object, node->extents)) {
+      if (!node->isLeaf()) {
+        nodeProcessObject(node->firstChild, object, listIndex, findMode, tol);
+        node = node->secondChild;
+        continue;
+      }
+      placeAtLeaf(node, object, listIndex, findMode, tol);
+      return;
+    }
+  }
+
+  // Frees every node and forgets the root; the tree may be built again.
+  void reset()
+  {
+    m_root = nullptr;
+    m_nodes.clear();
+    m_leaves.clear();
+    m_found.clear();
+    m_candidates.clear();
+  }
+
+  Node* root() const { return m_root; }
+  const std::vector<Node*>& leaves() const { return m_leaves; }
+  void setCallback(HxGiExtentsSpaceTreeCallback<T>* callback) { m_callback = callback; }
+  void setSplitEnabled(bool on) { m_splitEnabled = on; }
+  void setLeafCapacity(uint64_t capacity) { m_leafCapacity = capacity; }
+  uint64_t leafCapacity() const { return m_leafCapacity; }
+  // True while a splitting leaf hands its objects down to its new leaves: the callback
+  // sees those placements too, and may tell them from new ones.
+  bool isRefilingSplitLeaf() const { return m_refiling > 0; }
+
+private:
+  using Traits = HxGiExtentsSpaceTraits<T>;
+
+  static double& coordinate(HxGePoint3d& p, int axis) { return axis == 3 ? p.z : axis == 2 ? p.x : p.y; }
+  static double coordinate(const HxGePoint3d& p, int axis) { return axis == 3 ? p.z : axis == 2 ? p.x : p.y; }
+
+  Node* newNode(Node* parent, const HxGeExtents3d& box, int listCount, unsigned level)
+  {
+    m_nodes.emplace_back(new Node());
+    Node* node = m_nodes.back().get();
+    node->parent = parent;
+    node->extents = box;
+    node->listCount = listCount > 0 ? listCount : 0;
+    node->level = level;
+    return node;
+  }
+
+  void placeAtLeaf(Node* leaf, T* object, int listIndex, bool findMode, const HxGeTol& tol)
+  {
+    if (m_callback && !m_callback->notifyObjectPlacedAtNode(object, listIndex, leaf))
+      return;
+    typename Node::ObjectList* list = leaf->objectList(listIndex);
+    if (!list)
+      list = &leaf->initObjectList(listIndex, m_leafCapacity ? int(m_leafCapacity + 1) : 50);
+    if (findMode) {
+      if (T* equal = Traits::findEqual(*list, *object, tol))
+        m_found.push_back(equal);
+      else
+        m_candidates.push_back(leaf);
+      return;
+    }
+    list->push_back(object);
+    if (m_splitEnabled && list->size() > m_leafCapacity && leaf->level <= kSplitLevel)
+      split(leaf, tol);
+  }
+
+  // Turns the leaf into an inner node with eight leaves one level down and hands its
+  // objects to them.
+  void split(Node* leaf, const HxGeTol& tol)
+  {
+    for (auto it = m_leaves.begin(); it != m_leaves.end(); ++it)
+      if (*it == leaf) {
+        m_leaves.erase(it);
+        break;
+      }
+    constructChilds(leaf, kAxes, 1, leaf->listCount);
+    std::unique_ptr<std::map<int, typename Node::ObjectList>> store = std::move(leaf->store);
+    ++m_refiling;
+    struct Done
+    {
+      int& count;
+      ~Done() { --count; }
+    } done{m_refiling};
+    for (auto& [index, objects] : *store)
+      for (T* object : objects)
+        if (object) {
+          nodeProcessObject(leaf->firstChild, object, index, false, tol);
+          nodeProcessObject(leaf->secondChild, object, index, false, tol);
+        }
+  }
+
+  Node* m_root = nullptr;
+  std::vector<std::unique_ptr<Node>> m_nodes;
+  std::vector<Node*> m_leaves; // in creation order
+  HxGiExtentsSpaceTreeCallback<T>* m_callback = nullptr;
+  bool m_splitEnabled = false;
+  uint64_t m_leafCapacity = kLeafCapacity;
+  std::vector<T*> m_found;
+  std::vector<Node*> m_candidates;
+  int m_refiling = 0;
+};
