@@ -8,6 +8,7 @@
 const wchar_t* const HxDbDatabase::kLayoutClass = L"AcDbLayout";
 const wchar_t* const HxDbDatabase::kBlockTableRecordClass = L"AcDbBlockTableRecord";
 const wchar_t* const HxDbDatabase::kViewportClass = L"AcDbViewport";
+const wchar_t* const HxDbDatabase::kLayerClass = L"AcDbLayerTableRecord";
 
 namespace {
 
@@ -137,6 +138,76 @@ std::vector<HxDbViewport> HxDbDatabase::layoutViewports(HxDbHandle layout) const
         viewports.push_back(std::move(viewport));
     }
   return viewports;
+}
+
+void HxDbDatabase::setBlockTableRecord(HxDbHandle handle, const HxString& name)
+{
+  // The record's data is its name as UTF-8, as drawings written before names were read kept it.
+  setObject(handle, kBlockTableRecordClass, name.toStdString(CP_UTF_8));
+}
+
+HxString HxDbDatabase::blockTableRecordName(HxDbHandle handle) const
+{
+  return HxString(objectData(handle, kBlockTableRecordClass).c_str(), CP_UTF_8);
+}
+
+void HxDbDatabase::setLayerRecord(const HxDbLayerRecord& layer)
+{
+  if (layer.name.isEmpty())
+    throw HxError(kInvalidInput);
+  HxDbByteWriter writer;
+  writer.writeString(layer.name);
+  writer.writeUInt32(layer.color);
+  writer.writeUInt8(layer.on ? 1 : 0);
+  setObject(layer.handle, kLayerClass, writer.bytes());
+}
+
+HxDbLayerRecord HxDbDatabase::getLayerRecord(HxDbHandle handle) const
+{
+  HxDbByteReader reader(objectData(handle, kLayerClass));
+  HxDbLayerRecord layer;
+  layer.handle = handle;
+  layer.name = reader.readString();
+  layer.color = reader.readUInt32();
+  layer.on = reader.readUInt8() != 0;
+  return layer;
+}
+
+void HxDbDatabase::setEntity(const HxDbEntity& entity)
+{
+  const HxDbObjectRecord* owner = findObject(entity.owner);
+  if (!owner || owner->className != kBlockTableRecordClass)
+    throw HxError(kInvalidInput, L"An entity must belong to a block table record");
+  setObject(entity.handle, HxDbEntity::className(entity.kind), entity.toBytes());
+}
+
+HxDbEntity HxDbDatabase::getEntity(HxDbHandle handle) const
+{
+  const HxDbObjectRecord* object = findObject(handle);
+  if (!object)
+    throw HxError(kInvalidInput);
+  HxDbEntity::Kind kind = HxDbEntity::kLine;
+  if (!HxDbEntity::kindOf(object->className, kind))
+    throw HxError(kNotThatKindOfClass);
+  try {
+    return HxDbEntity::fromBytes(handle, kind, object->data);
+  } catch (const HxError&) {
+    throw HxError(kInvalidInput,
+                  HxString().format(L"The drawing's entity %llX is damaged", static_cast<unsigned long long>(handle)));
+  }
+}
+
+std::vector<HxDbEntity> HxDbDatabase::entitiesOf(HxDbHandle blockTableRecord) const
+{
+  std::vector<HxDbEntity> entities;
+  HxDbEntity::Kind kind = HxDbEntity::kLine;
+  for (const auto& entry : m_objects)
+    if (HxDbEntity::kindOf(entry.second.className, kind)) {
+      HxDbEntity entity = getEntity(entry.first);
+      if (entity.owner == blockTableRecord)
+        entities.push_back(std::move(entity));
+    }
+  return entities;
 }
 
 std::vector<HxDbHandle> HxDbDatabase::layoutDictionary() const

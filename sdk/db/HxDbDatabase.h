@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/HxDbEntity.h"
 #include "db/HxDbExport.h"
 #include "kit/HxString.h"
 
@@ -8,8 +9,7 @@
 #include <string>
 #include <vector>
 
-// An object's handle: unique in its database, 0 for none.
-using HxDbHandle = std::uint64_t;
+// An object's handle (HxDbEntity.h): unique in its database, 0 for none.
 
 // One object of a drawing: its class name and its stored data.
 struct HxDbObjectRecord
@@ -62,6 +62,7 @@ public:
   static const wchar_t* const kLayoutClass;
   static const wchar_t* const kBlockTableRecordClass;
   static const wchar_t* const kViewportClass;
+  static const wchar_t* const kLayerClass;
 
   void setObject(HxDbHandle handle, const HxString& className, const std::string& data);
   void removeObject(HxDbHandle handle);
@@ -90,6 +91,25 @@ public:
   HxDbViewport getViewport(HxDbHandle handle) const;
   // The viewports of a layout, in handle order.
   std::vector<HxDbViewport> layoutViewports(HxDbHandle layout) const;
+
+  // Block table records: the model space, the layouts' paper spaces and block definitions,
+  // each stored under its name.
+  void setBlockTableRecord(HxDbHandle handle, const HxString& name);
+  // The name of a block table record; errors as for getLayout.
+  HxString blockTableRecordName(HxDbHandle handle) const;
+
+  // Adds or replaces a layer; HxError(kInvalidInput) for an empty name.
+  void setLayerRecord(const HxDbLayerRecord& layer);
+  HxDbLayerRecord getLayerRecord(HxDbHandle handle) const;
+
+  // Adds or replaces an entity under the class of its kind; HxError(kInvalidInput) when it
+  // draws nothing (HxDbEntity::check) or its owner is no block table record.
+  void setEntity(const HxDbEntity& entity);
+  // The entity stored under the handle; HxError(kNotThatKindOfClass) for an object that is no
+  // entity, HxError(kInvalidInput) when there is none or its data is damaged.
+  HxDbEntity getEntity(HxDbHandle handle) const;
+  // The entities a block table record holds, in handle order.
+  std::vector<HxDbEntity> entitiesOf(HxDbHandle blockTableRecord) const;
 
   // The revision-storage branch this database is checked out on; empty for none.
   const HxString& localBranch() const { return m_localBranch; }

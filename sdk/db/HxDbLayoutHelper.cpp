@@ -1,5 +1,6 @@
 #include "db/HxDbLayoutHelper.h"
 
+#include "db/HxDbDrawingWriter.h"
 #include "kit/HxError.h"
 #include "ge/HxGePoint3d.h"
 #include "ge/HxGeVector3d.h"
@@ -21,9 +22,8 @@ std::shared_ptr<HxDbLayoutHelper> HxDbLayoutHelper::setupLayoutViews(const std::
   return std::shared_ptr<HxDbLayoutHelper>(new HxDbLayoutHelper(database, read, paper));
 }
 
-HxDbLayoutHelper::HxDbLayoutHelper(const std::shared_ptr<HxDbDatabase>& database, const HxDbLayout& layout,
-                                   bool paper)
-  : m_database(database), m_layout(layout.handle), m_paper(paper)
+HxDbLayoutHelper::HxDbLayoutHelper(const std::shared_ptr<HxDbDatabase>& database, const HxDbLayout& layout, bool paper)
+    : m_database(database), m_layout(layout.handle), m_blockTableRecord(layout.blockTableRecord), m_paper(paper)
 {
   HxDbClientViewInfo view;
   view.viewportId = paper ? 1 : 2;
@@ -142,6 +142,21 @@ void HxDbLayoutHelper::frameView(int index, HxSkGsView& view) const
                HxGeVector3d(0.0, 1.0, 0.0), width / pixelsPerUnit, height / pixelsPerUnit);
 }
 
+void HxDbLayoutHelper::drawViews(const HxSkDatabaseId& target)
+{
+  // The paper view shows the layout's own sheet, every other view the model space.
+  HxDbDrawingWriter writer(*m_database, target);
+  writer.setWriteSourceHandles(m_writeSourceHandles);
+  const std::vector<HxSkGsViewId> views = m_device.openObject()->getViews();
+  for (std::size_t i = 0; i < views.size() && int(i) < numViews(); ++i) {
+    const std::vector<HxSkModelId> models = views[i].openObject()->getModels();
+    if (models.empty())
+      continue;
+    const bool sheet = m_paper && (m_views[i].flags & HxDbClientViewInfo::kPaperSpaceView);
+    writer.fillModel(models.front(), sheet ? m_blockTableRecord : m_database->modelSpaceId());
+  }
+}
+
 HxSkGsDeviceId HxDbLayoutHelper::update(const HxSkDatabaseId& target)
 {
   // The layout must still be there: a revision switch may have taken it away.
@@ -149,5 +164,6 @@ HxSkGsDeviceId HxDbLayoutHelper::update(const HxSkDatabaseId& target)
   if (m_device.isNull())
     createDevice(target);
   m_device.openObject(HxSk::kForWrite)->setBackgroundColor(m_background);
+  drawViews(target);
   return m_device;
 }

@@ -58,17 +58,23 @@ public:
   // viewport clipped by its rectangle alone.
   void viewportClipRegion(int view, std::vector<std::int32_t>& counts, std::vector<double>& points) const;
 
+  // Whether each drawn entity keeps the handle of the drawing object it came from, as the
+  // 8 bytes of its user data under "ExGsLumisteDevice".
+  void setWriteSourceHandles(bool write) { m_writeSourceHandles = write; }
+
   std::uint32_t backgroundColor() const { return m_background; }
   void setBackgroundColor(std::uint32_t color) { m_background = color; }
 
   // The first update makes the layout's device in the target database; later updates
-  // refresh the same device from the layout as it is now. Returns the device.
+  // refresh the same device from the layout as it is now. Each update draws what the
+  // layout shows into its views' models. Returns the device.
   HxSkGsDeviceId update(const HxSkDatabaseId& target);
   const HxSkGsDeviceId& device() const { return m_device; }
 
 private:
   HxDbLayoutHelper(const std::shared_ptr<HxDbDatabase>& database, const HxDbLayout& layout, bool paper);
   void createDevice(const HxSkDatabaseId& target);
+  void drawViews(const HxSkDatabaseId& target);
   // Places a new paper or viewport view on the device and aims its camera at what it shows.
   void frameView(int index, HxSkGsView& view) const;
   // Sheet units to device pixels.
@@ -78,11 +84,13 @@ private:
 
   std::shared_ptr<HxDbDatabase> m_database;
   HxDbHandle m_layout;
+  HxDbHandle m_blockTableRecord;
   bool m_paper;
   std::vector<HxDbClientViewInfo> m_views;
   std::vector<HxDbViewport> m_viewports;
   int m_activeView = 0;
   int m_deviceRect[4] = {0, 1000, 0, 1000};
   std::uint32_t m_background = 0x00FFFFFF;
+  bool m_writeSourceHandles = false;
   HxSkGsDeviceId m_device;
 };

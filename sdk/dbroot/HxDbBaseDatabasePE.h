@@ -1,8 +1,10 @@
 #pragma once
 
 #include "db/HxDbBaseHostAppServices.h"
+#include "ge/HxGeExtents3d.h"
 #include "gi/HxGiContext.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
+#include "gs/HxGsDCRect.h"
 #include "kit/HxRxClass.h"
 #include "kit/HxString.h"
 
@@ -36,8 +38,24 @@ class HxDbBaseDatabasePE : public HxRxObject
   virtual void evaluateFields(HxRxObject* pDb, int context) const {}
   // Every layer (each with an HxDbBaseLayerPE), in the database's order.
   virtual std::vector<HxRxObjectPtr> layers(HxRxObject* pDb) const { return {}; }
+  // Sets the current layout's views on the helper device up for the paper rectangle (device
+  // units), which comes back as the printable area; geomDPI is the device units per inch.
+  // The mode bits are the exporter's: 1 and 2 its own set-up options, 4 when the drawing's
+  // extents are handed over, 8 for the page's own helper.
+  virtual void setupLayoutViews(HxRxObject* pDb, HxGsBaseVectorizeDevice* pHelper, HxGsDCRect& rect, std::uint32_t mode,
+                                std::uint16_t geomDPI) const
+  {}
+  // Fits the current layout's views to the drawing within the rectangle and adds the
+  // drawing's extents to the box; mode as above.
+  virtual void zoomLayoutViewsToExtents(HxRxObject* pDb, HxGsBaseVectorizeDevice* pHelper, const HxGsDCRect& rect,
+                                        HxGeExtents3d& extents, std::uint32_t mode) const
+  {}
   // The file the database was read from; empty for one never saved.
   virtual HxString getFilename(HxRxObject* pDb) const { return HxString(); }
+  // The 256 colours the database's colour indices stand for on a device of that background
+  // (colours with red in the low byte): the standard index colours, index 7 drawn black on
+  // a light background and white on a dark one.
+  virtual std::vector<std::uint32_t> devicePalette(HxRxObject* pDb, std::uint32_t background) const;
 };
 
 typedef HxSmartPtr<HxDbBaseDatabasePE> HxDbBaseDatabasePEPtr;

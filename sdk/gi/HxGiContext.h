@@ -23,4 +23,14 @@ class HxGiDefaultContext : public HxGiContext
 public:
   // Fills the data of a material object of the database; false for an unknown id.
   virtual bool materialTraits(const HxDbStub* pMaterialId, HxGiMaterialTraitsData& data) const = 0;
+  // How wide lines end and meet: 0 butt ends and mitred joins, 1 square ends and bevelled
+  // joins, 2 round ends and joins (the default).
+  enum LineStyle
+  {
+    kButtOrMiter = 0,
+    kSquareOrBevel = 1,
+    kRound = 2
+  };
+  virtual int lineEndStyle() const { return kRound; }
+  virtual int lineJoinStyle() const { return kRound; }
 };

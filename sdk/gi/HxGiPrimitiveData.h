@@ -3,6 +3,7 @@
 #include "ge/HxGePoint3d.h"
 #include "ge/HxGeVector3d.h"
 
+class HxCmEntityColor;
 class HxDbStub;
 
 // Per-edge attributes of a shell (not used by the exporters).
@@ -34,7 +35,12 @@ private:
 class HxGiVertexData
 {
 public:
-  enum Orientation { kNone = 0, kClockwise = 1, kCounterClockwise = 2 };
+  enum Orientation
+  {
+    kNone = 0,
+    kClockwise = 1,
+    kCounterClockwise = 2
+  };
 
   const HxGeVector3d* normals() const { return m_pNormals; }
   void setNormals(const HxGeVector3d* p) { m_pNormals = p; }
@@ -42,9 +48,13 @@ public:
   void setOrientationFlag(Orientation o) { m_orientation = o; }
   const HxGePoint3d* mappingCoords() const { return m_pMapping; }
   void setMappingCoords(const HxGePoint3d* p) { m_pMapping = p; }
+  // One colour per vertex, blended across each face; null when the faces are plain.
+  const HxCmEntityColor* trueColors() const { return m_pColors; }
+  void setTrueColors(const HxCmEntityColor* p) { m_pColors = p; }
 
 private:
   const HxGeVector3d* m_pNormals = nullptr;
   Orientation m_orientation = kNone;
   const HxGePoint3d* m_pMapping = nullptr;
+  const HxCmEntityColor* m_pColors = nullptr;
 };

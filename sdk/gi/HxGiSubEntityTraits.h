@@ -12,9 +12,19 @@ class HxGiSubEntityTraits
 {
 public:
   // Whether closed areas are drawn filled.
-  enum FillType { kHxFillAlways = 1, kHxFillNever = 2 };
-  // Draw flags; with kDrawContourFill a filled area's contour is drawn with its fill.
-  enum DrawFlags : uint32_t { kDrawContourFill = 0x10 };
+  enum FillType
+  {
+    kHxFillAlways = 1,
+    kHxFillNever = 2
+  };
+  // Draw flags; with kDrawContourFill a filled area's contour is drawn with its fill, with
+  // kDrawSecondaryFill a filled area is filled in the secondary colour and outlined in the
+  // main one.
+  enum DrawFlags : uint32_t
+  {
+    kDrawContourFill = 0x10,
+    kDrawSecondaryFill = 0x8000
+  };
 
   virtual ~HxGiSubEntityTraits();
   virtual void setMaterial(HxDbStub* pMaterialId) = 0;
@@ -36,6 +46,12 @@ public:
   virtual void setHyperlink(const HxString&, const HxString& = HxString()) {}
   virtual HxString hyperlink() const { return HxString(); }
   virtual HxString hyperlinkSubLocation() const { return HxString(); }
+  // The fill colour of areas drawn with kDrawSecondaryFill; method kNone when there is none.
+  virtual void setSecondaryColor(const HxCmEntityColor&) {}
+  virtual HxCmEntityColor secondaryColor() const
+  {
+    return HxCmEntityColor(std::uint32_t(HxCmEntityColor::kNone) << 24);
+  }
   // Opacity as a byte: 255 opaque, 0 invisible.
   virtual void setTransparency(std::uint8_t) {}
   virtual std::uint8_t transparency() const { return 255; }

@@ -74,6 +74,8 @@ public:
   }
   HxString hyperlink() const override { return m_hyperlink; }
   HxString hyperlinkSubLocation() const override { return m_hyperlinkSubLocation; }
+  void setSecondaryColor(const HxCmEntityColor& color) override { m_secondaryColor = color; }
+  HxCmEntityColor secondaryColor() const override { return m_secondaryColor; }
   void setTransparency(uint8_t alpha) override { m_transparency = alpha; }
   uint8_t transparency() const override { return m_transparency; }
 
@@ -94,6 +96,7 @@ private:
   double m_lineWeight = 0.0;
   HxString m_hyperlink;
   HxString m_hyperlinkSubLocation;
+  HxCmEntityColor m_secondaryColor{std::uint32_t(HxCmEntityColor::kNone) << 24};
   uint8_t m_transparency = 255;
   bool m_traitsChanged = false;
   std::vector<HxGePoint3d> m_transformed;

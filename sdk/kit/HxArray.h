@@ -12,9 +12,12 @@
 // The kit's growable array: one pointer to the items of a shared, counted buffer
 // (HxArrayBuffer). Copies share the buffer; every change first gives the changing
 // array a private copy (copy on write). Empty arrays share the kit's empty buffer
-// and allocate nothing. Positions and lengths are unsigned 32-bit.
-template <class T, class A = HxObjectsAllocator<T> >
-class HxArray {
+// and allocate nothing; they leave its count alone, so that threads making and
+// dropping empty arrays by the million do not contend for its cache line.
+// Positions and lengths are unsigned 32-bit.
+template <class T, class A = HxObjectsAllocator<T>>
+class HxArray
+{
   static_assert(alignof(T) <= 16, "items start 16 bytes after the buffer header");
 
 public:
@@ -24,12 +27,11 @@ public:
   using const_iterator = const T*;
   using Buffer = HxArrayBuffer;
 
-  HxArray() : m_pData(itemsOf(emptyBuffer())) { addRef(emptyBuffer()); }
+  HxArray() : m_pData(itemsOf(emptyBuffer())) {}
   // An array with its own buffer of the given room and grow setting.
   explicit HxArray(size_type physicalLength, int growLength = 8)
-    : m_pData(itemsOf(allocate(physicalLength, growLength)))
-  {
-  }
+      : m_pData(itemsOf(allocate(physicalLength, growLength)))
+  {}
   HxArray(std::initializer_list<T> items) : HxArray()
   {
     reserve(size_type(items.size()));
@@ -37,11 +39,7 @@ public:
       push_back(item);
   }
   HxArray(const HxArray& other) : m_pData(other.m_pData) { addRef(buffer()); }
-  HxArray(HxArray&& other) noexcept : m_pData(other.m_pData)
-  {
-    other.m_pData = itemsOf(emptyBuffer());
-    addRef(emptyBuffer());
-  }
+  HxArray(HxArray&& other) noexcept : m_pData(other.m_pData) { other.m_pData = itemsOf(emptyBuffer()); }
   ~HxArray() { releaseBuffer(buffer()); }
 
   // Adds a reference to the source's buffer before dropping its own, so that
@@ -361,7 +359,8 @@ public:
 
 private:
   // Holds a reference to a buffer for the length of a call.
-  class BufferHolder {
+  class BufferHolder
+  {
   public:
     BufferHolder() : m_pBuffer(emptyBuffer()) { addRef(m_pBuffer); }
     ~BufferHolder() { releaseBuffer(m_pBuffer); }
@@ -379,18 +378,29 @@ private:
   static Buffer* emptyBuffer() { return &HxArrayBuffer::g_empty_array_buffer; }
   static T* itemsOf(Buffer* pBuffer) { return reinterpret_cast<T*>(pBuffer + 1); }
   Buffer* buffer() const { return reinterpret_cast<Buffer*>(m_pData) - 1; }
-  static void addRef(Buffer* pBuffer) { pBuffer->m_nRefCounter.fetch_add(1); }
-  bool referenced() const { return buffer()->m_nRefCounter.fetch_add(0) > 1; }
+  // The shared empty buffer is not counted: it is never given back, and it always
+  // counts as shared, so that a write to an array on it gives that array a buffer
+  // of its own first.
+  static void addRef(Buffer* pBuffer)
+  {
+    if (pBuffer != emptyBuffer())
+      pBuffer->m_nRefCounter.fetch_add(1, std::memory_order_relaxed);
+  }
+  // A plain load: the release of the last other holder (acquire-release) comes
+  // before any write that follows a count of 1.
+  bool referenced() const
+  {
+    const Buffer* pBuffer = buffer();
+    return pBuffer == emptyBuffer() || pBuffer->m_nRefCounter.load(std::memory_order_acquire) > 1;
+  }
 
   // Drops one reference; the last one of a buffer other than the shared empty one
   // destroys its items, the last first, and gives the buffer back.
   static void releaseBuffer(Buffer* pBuffer)
   {
-    if (pBuffer == emptyBuffer()) {
-      pBuffer->m_nRefCounter.fetch_sub(1);
+    if (pBuffer == emptyBuffer())
       return;
-    }
-    if (pBuffer->m_nRefCounter.fetch_sub(1) == 1) {
+    if (pBuffer->m_nRefCounter.fetch_sub(1, std::memory_order_acq_rel) == 1) {
       A::destroy(itemsOf(pBuffer), pBuffer->m_nLength);
       hxrxFree(pBuffer);
     }

@@ -6,7 +6,8 @@
 
 // Header of an HxArray buffer; the items follow it directly. Arrays share buffers
 // and count their holders; an array that changes items first takes a private copy.
-struct HXKIT_EXPORT HxArrayBuffer {
+struct HXKIT_EXPORT HxArrayBuffer
+{
   // Holders of the buffer; changed and read only atomically.
   std::atomic<int> m_nRefCounter;
   // Above 0: capacities are rounded up to a multiple of it; 0 or below: growth by
@@ -17,8 +18,9 @@ struct HXKIT_EXPORT HxArrayBuffer {
   // Items in use.
   unsigned int m_nLength;
 
-  // Where every array starts: no items, no room, never given back. Its grow
-  // setting is what a new array passes on to its first buffer of its own.
+  // Where every array starts: no items, no room, never given back. Arrays on it
+  // do not count themselves (its count stays 1). Its grow setting is what a new
+  // array passes on to its first buffer of its own.
   static HxArrayBuffer g_empty_array_buffer;
 };
 

@@ -202,6 +202,21 @@ HxSkGsDeviceId HxSkDatabase::createGsDevice(const HxString& name)
 
 std::vector<HxSkGsDeviceId> HxSkDatabase::getGsDevices() const { return idsOf<HxSkGsDeviceId>(data().store.devices, dataPtr()); }
 
+HxSkGsDeviceId HxSkDatabase::getActiveGsDevice() const
+{
+  const std::vector<HxSkGsDeviceId> devices = getGsDevices();
+  for (const HxSkGsDeviceId& device : devices)
+    if (device.getHandle() == data().activeDevice)
+      return device;
+  return devices.empty() ? HxSkGsDeviceId() : devices.front();
+}
+
+void HxSkDatabase::setActiveGsDevice(const HxSkGsDeviceId& device)
+{
+  assertWriteEnabled();
+  data().activeDevice = device.isNull() ? 0 : handleIn(device, data());
+}
+
 void HxSkDatabase::removeGsDevice(const HxSkGsDeviceId& device)
 {
   assertWriteEnabled();

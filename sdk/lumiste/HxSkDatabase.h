@@ -100,6 +100,11 @@ public:
   HxSkGsDeviceId createGsDevice(const HxString& name);
   std::vector<HxSkGsDeviceId> getGsDevices() const;
   void removeGsDevice(const HxSkGsDeviceId& device);
+  // The device a viewer shows first: the one set while it is there, else the first device;
+  // null without devices. Not saved in the scene stream. A device of another database
+  // raises HxSkError(eHxSkInvalidObjectId).
+  HxSkGsDeviceId getActiveGsDevice() const;
+  void setActiveGsDevice(const HxSkGsDeviceId& device);
 
   // The id of an application name for entity user data, registering it on first use.
   HxSkRegAppId registerApp(const HxString& name);

@@ -10,6 +10,7 @@
 #include "lumiste/geom/TubeShell.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace lumiste;
@@ -77,6 +78,172 @@ void HxSkEntity::setLinetype(const HxSkLinetypeId& linetype)
 {
   assertWriteEnabled();
   record().linetype = tableLink(linetype, data(), data().store.linetypes);
+}
+
+HxSkLineWeightDef HxSkEntity::getLineWeight() const
+{
+  const EntityLook& l = record().look;
+  return l.lineweightType == 0 ? HxSkLineWeightDef() : HxSkLineWeightDef(l.lineweight);
+}
+
+void HxSkEntity::setLineWeight(const HxSkLineWeightDef& lineweight)
+{
+  assertWriteEnabled();
+  EntityLook& l = record().look;
+  l.lineweightType = lineweight.getType();
+  l.lineweight = lineweight.getValue();
+}
+
+HxSkTransparencyDef HxSkEntity::getTransparency() const
+{
+  const EntityLook& l = record().look;
+  return l.transparencyType == 0 ? HxSkTransparencyDef() : HxSkTransparencyDef(l.transparency);
+}
+
+void HxSkEntity::setTransparency(const HxSkTransparencyDef& transparency)
+{
+  assertWriteEnabled();
+  const bool valued = transparency.getType() == HxSkTransparencyDef::kValue;
+  if (valued && !(transparency.getValue() >= 0.0 && transparency.getValue() <= 1.0))
+    fail(eHxSkInvalidInput);
+  EntityLook& l = record().look;
+  l.transparencyType = valued ? 1 : 0;
+  l.transparency = valued ? transparency.getValue() : 0.0;
+}
+
+HxSkTextStyleId HxSkEntity::getTextStyle() const
+{
+  return makeId<HxSkTextStyleId>(record().look.textStyle);
+}
+
+void HxSkEntity::setTextStyle(const HxSkTextStyleId& style)
+{
+  assertWriteEnabled();
+  record().look.textStyle = tableLink(style, data(), data().store.textStyles);
+}
+
+HxGeMatrix3d HxSkEntity::getModelingMatrix() const
+{
+  return toMatrix(record().look.matrix);
+}
+
+void HxSkEntity::setModelingMatrix(const HxGeMatrix3d& matrix)
+{
+  assertWriteEnabled();
+  record().look.matrix = toValues(matrix);
+}
+
+double HxSkEntity::getLinetypeScale() const
+{
+  return record().look.linetypeScale;
+}
+
+void HxSkEntity::setLinetypeScale(double scale)
+{
+  assertWriteEnabled();
+  if (!std::isfinite(scale) || scale <= 0.0)
+    fail(eHxSkInvalidInput);
+  record().look.linetypeScale = scale;
+}
+
+int HxSkEntity::getTargetDisplayMode() const
+{
+  return record().look.targetDisplayMode;
+}
+
+void HxSkEntity::setTargetDisplayMode(int mode)
+{
+  assertWriteEnabled();
+  if (mode < 0 || mode > 2)
+    fail(eHxSkInvalidInput);
+  record().look.targetDisplayMode = std::uint8_t(mode);
+}
+
+HxSkSelectabilityDef HxSkEntity::getSelectability() const
+{
+  return HxSkSelectabilityDef(HxSkSelectabilityDef::Level(record().look.selectability));
+}
+
+void HxSkEntity::setSelectability(const HxSkSelectabilityDef& selectability)
+{
+  assertWriteEnabled();
+  record().look.selectability = selectability.getLevel();
+}
+
+bool HxSkEntity::getSectionable() const
+{
+  return record().look.sectionable;
+}
+
+void HxSkEntity::setSectionable(bool sectionable)
+{
+  assertWriteEnabled();
+  record().look.sectionable = sectionable;
+}
+
+void HxSkEntity::getShadowParameters(bool& castShadows, bool& receiveShadows) const
+{
+  castShadows = record().look.castShadows;
+  receiveShadows = record().look.receiveShadows;
+}
+
+void HxSkEntity::setShadowParameters(bool castShadows, bool receiveShadows)
+{
+  assertWriteEnabled();
+  record().look.castShadows = castShadows;
+  record().look.receiveShadows = receiveShadows;
+}
+
+std::vector<GeometryRecord*> HxSkEntity::facetedGeometries() const
+{
+  std::vector<GeometryRecord*> found;
+  const std::function<void(const std::vector<Handle>&)> walk = [&](const std::vector<Handle>& handles) {
+    for (Handle h : handles) {
+      GeometryRecord* g = data().store.geometries.find(h);
+      if (!g)
+        continue;
+      if (g->type == GeometryType::Shell || g->type == GeometryType::Mesh)
+        found.push_back(g);
+      else if (g->type == GeometryType::SubEntity)
+        walk(g->subGeometries);
+    }
+  };
+  walk(record().geometries);
+  return found;
+}
+
+bool HxSkEntity::getShowShellNormals() const
+{
+  const std::vector<GeometryRecord*> shells = facetedGeometries();
+  return std::any_of(shells.begin(), shells.end(), [](const GeometryRecord* g) { return g->facets.showNormals; });
+}
+
+void HxSkEntity::setShowShellNormals(bool shown, double length, const HxSkRGBColor& color)
+{
+  assertWriteEnabled();
+  if (!std::isfinite(length) || length < 0.0)
+    fail(eHxSkInvalidInput);
+  for (GeometryRecord* g : facetedGeometries()) {
+    g->facets.showNormals = shown;
+    g->facets.normalsLength = length;
+    g->facets.normalsColor = color.packed();
+  }
+}
+
+bool HxSkEntity::getShowShellSharpEdges() const
+{
+  const std::vector<GeometryRecord*> shells = facetedGeometries();
+  return std::any_of(shells.begin(), shells.end(), [](const GeometryRecord* g) { return g->facets.showSharpEdges; });
+}
+
+void HxSkEntity::setShowShellSharpEdges(bool shown, std::uint8_t lineweight, const HxSkRGBColor& color)
+{
+  assertWriteEnabled();
+  for (GeometryRecord* g : facetedGeometries()) {
+    g->facets.showSharpEdges = shown;
+    g->facets.sharpEdgesLineweight = lineweight;
+    g->facets.sharpEdgesColor = color.packed();
+  }
 }
 
 HxSkVisualStyleId HxSkEntity::getVisualStyle() const

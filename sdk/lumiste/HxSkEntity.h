@@ -2,6 +2,10 @@
 
 #include "lumiste/HxSkByteUserData.h"
 #include "lumiste/HxSkColorDef.h"
+#include "lumiste/HxSkLineWeightDef.h"
+#include "lumiste/HxSkRGBColor.h"
+#include "lumiste/HxSkSelectabilityDef.h"
+#include "lumiste/HxSkTransparencyDef.h"
 #include "lumiste/HxSkMapperDef.h"
 #include "lumiste/HxSkObject.h"
 
@@ -52,6 +56,37 @@ public:
   // An entity regenerated with every change of the view, as a grid that follows the camera.
   bool getAutoRegen() const;
   void setAutoRegen(bool autoRegen);
+
+  // Appearance kept with the entity; its geometry's own values come first. A transparency
+  // outside 0 to 1, a linetype scale that is not finite or positive, a display mode past 2
+  // raise HxSkError(eHxSkInvalidInput); a style of another database
+  // HxSkError(eHxSkInvalidObjectId).
+  HxSkLineWeightDef getLineWeight() const;
+  void setLineWeight(const HxSkLineWeightDef& lineweight);
+  HxSkTransparencyDef getTransparency() const;
+  void setTransparency(const HxSkTransparencyDef& transparency);
+  HxSkTextStyleId getTextStyle() const;
+  void setTextStyle(const HxSkTextStyleId& style);
+  HxGeMatrix3d getModelingMatrix() const;
+  void setModelingMatrix(const HxGeMatrix3d& matrix);
+  double getLinetypeScale() const;
+  void setLinetypeScale(double scale);
+  // The render modes the entity is meant for: 0 every mode, 1 wireframe ones, 2 rendered ones.
+  int getTargetDisplayMode() const;
+  void setTargetDisplayMode(int mode);
+  HxSkSelectabilityDef getSelectability() const;
+  void setSelectability(const HxSkSelectabilityDef& selectability);
+  // Whether cutting planes cut the entity.
+  bool getSectionable() const;
+  void setSectionable(bool sectionable);
+  void getShadowParameters(bool& castShadows, bool& receiveShadows) const;
+  void setShadowParameters(bool castShadows, bool receiveShadows);
+  // The normals and sharp edges of the entity's shells and meshes, in sub-entities too: shown
+  // when any of them shows them; setting them sets every one.
+  bool getShowShellNormals() const;
+  void setShowShellNormals(bool shown, double length, const HxSkRGBColor& color);
+  bool getShowShellSharpEdges() const;
+  void setShowShellSharpEdges(bool shown, std::uint8_t lineweight, const HxSkRGBColor& color);
 
   // Geometry. Inconsistent data (a face index past the points, a mesh whose rows by columns
   // do not match its points, colours not one per point) raises HxSkError(eHxSkInvalidInput).
@@ -137,6 +172,8 @@ public:
 
 protected:
   lumiste::EntityRecord& record() const;
+  // Every shell and mesh of the entity, in sub-entities too.
+  std::vector<lumiste::GeometryRecord*> facetedGeometries() const;
 
 private:
   HxSkGeometryDataId appendGeometry(lumiste::GeometryRecord&& geometry);

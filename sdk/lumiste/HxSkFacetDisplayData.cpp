@@ -2,6 +2,7 @@
 
 #include "lumiste/detail/ObjectTables.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace lumiste;
@@ -114,4 +115,215 @@ void HxSkFacetDisplayData::setShowSharpEdges(bool shown, std::uint8_t lineweight
     f.sharpEdgesLineweight = lineweight;
     f.sharpEdgesColor = color.packed();
   });
+}
+
+namespace {
+
+// A shell's faces: a count then that many vertex indexes, each; a mesh's cells.
+std::size_t facesOf(const GeometryRecord& g)
+{
+  if (g.type == GeometryType::Mesh)
+    return g.rows > 1 && g.columns > 1 ? std::size_t(g.rows - 1) * std::size_t(g.columns - 1) : 0;
+  std::size_t faces = 0;
+  for (std::size_t i = 0; i < g.faces.size(); i += std::size_t(std::abs(g.faces[i])) + 1)
+    ++faces;
+  return faces;
+}
+
+std::size_t edgesOf(const GeometryRecord& g)
+{
+  if (g.type == GeometryType::Mesh)
+    return 4 * facesOf(g);
+  std::size_t edges = 0;
+  for (std::size_t i = 0; i < g.faces.size(); i += std::size_t(std::abs(g.faces[i])) + 1)
+    edges += std::size_t(std::abs(g.faces[i]));
+  return edges;
+}
+
+template <class Id>
+std::vector<Id> idsOfHandles(const std::vector<Handle>& handles, const std::shared_ptr<DatabaseData>& db)
+{
+  std::vector<Id> ids;
+  for (Handle h : handles)
+    ids.push_back(h == kNullHandle ? Id() : Id(db, h));
+  return ids;
+}
+
+} // namespace
+
+std::size_t HxSkFacetDisplayData::getEdgesCount() const
+{
+  return edgesOf(record());
+}
+std::size_t HxSkFacetDisplayData::getFaceElementsCount() const
+{
+  return facesOf(record());
+}
+
+std::vector<HxSkColorDef> HxSkFacetDisplayData::getEdgeColors() const
+{
+  std::vector<HxSkColorDef> colors;
+  for (const ColorValue& c : record().elements.edgeColors)
+    colors.push_back(toColorDef(c));
+  return colors;
+}
+
+void HxSkFacetDisplayData::setEdgeColors(const std::vector<HxSkColorDef>& colors)
+{
+  assertWriteEnabled();
+  if (colors.size() > getEdgesCount())
+    fail(eHxSkInvalidInput);
+  std::vector<ColorValue> values;
+  for (const HxSkColorDef& c : colors)
+    values.push_back(toColorValue(c));
+  record().elements.edgeColors = std::move(values);
+}
+
+std::vector<HxSkColorDef> HxSkFacetDisplayData::getFaceColors() const
+{
+  std::vector<HxSkColorDef> colors;
+  for (const ColorValue& c : record().elements.faceColors)
+    colors.push_back(toColorDef(c));
+  return colors;
+}
+
+void HxSkFacetDisplayData::setFaceColors(const std::vector<HxSkColorDef>& colors)
+{
+  assertWriteEnabled();
+  if (colors.size() > getFaceElementsCount())
+    fail(eHxSkInvalidInput);
+  std::vector<ColorValue> values;
+  for (const HxSkColorDef& c : colors)
+    values.push_back(toColorValue(c));
+  record().elements.faceColors = std::move(values);
+}
+
+std::vector<HxSkLayerId> HxSkFacetDisplayData::getEdgeLayers() const
+{
+  return idsOfHandles<HxSkLayerId>(record().elements.edgeLayers, dataPtr());
+}
+
+void HxSkFacetDisplayData::setEdgeLayers(const std::vector<HxSkLayerId>& layers)
+{
+  assertWriteEnabled();
+  if (layers.size() > getEdgesCount())
+    fail(eHxSkInvalidInput);
+  std::vector<Handle> handles;
+  for (const HxSkLayerId& layer : layers)
+    handles.push_back(tableLink(layer, data(), data().store.layers));
+  record().elements.edgeLayers = std::move(handles);
+}
+
+std::vector<HxSkLinetypeId> HxSkFacetDisplayData::getEdgeLinetypes() const
+{
+  return idsOfHandles<HxSkLinetypeId>(record().elements.edgeLinetypes, dataPtr());
+}
+
+void HxSkFacetDisplayData::setEdgeLinetypes(const std::vector<HxSkLinetypeId>& linetypes)
+{
+  assertWriteEnabled();
+  if (linetypes.size() > getEdgesCount())
+    fail(eHxSkInvalidInput);
+  std::vector<Handle> handles;
+  for (const HxSkLinetypeId& linetype : linetypes)
+    handles.push_back(tableLink(linetype, data(), data().store.linetypes));
+  record().elements.edgeLinetypes = std::move(handles);
+}
+
+std::vector<HxSkLayerId> HxSkFacetDisplayData::getFaceLayers() const
+{
+  return idsOfHandles<HxSkLayerId>(record().elements.faceLayers, dataPtr());
+}
+
+void HxSkFacetDisplayData::setFaceLayers(const std::vector<HxSkLayerId>& layers)
+{
+  assertWriteEnabled();
+  if (layers.size() > getFaceElementsCount())
+    fail(eHxSkInvalidInput);
+  std::vector<Handle> handles;
+  for (const HxSkLayerId& layer : layers)
+    handles.push_back(tableLink(layer, data(), data().store.layers));
+  record().elements.faceLayers = std::move(handles);
+}
+
+std::vector<HxSkMaterialId> HxSkFacetDisplayData::getFaceMaterials() const
+{
+  return idsOfHandles<HxSkMaterialId>(record().elements.faceMaterials, dataPtr());
+}
+
+void HxSkFacetDisplayData::setFaceMaterials(const std::vector<HxSkMaterialId>& materials)
+{
+  assertWriteEnabled();
+  if (materials.size() > getFaceElementsCount())
+    fail(eHxSkInvalidInput);
+  std::vector<Handle> handles;
+  for (const HxSkMaterialId& material : materials)
+    handles.push_back(tableLink(material, data(), data().store.materials));
+  record().elements.faceMaterials = std::move(handles);
+}
+
+std::vector<int> HxSkFacetDisplayData::getEdgeVisibilities() const
+{
+  const std::vector<std::uint8_t>& v = record().elements.edgeVisibilities;
+  return std::vector<int>(v.begin(), v.end());
+}
+
+void HxSkFacetDisplayData::setEdgeVisibilities(const std::vector<int>& visibilities)
+{
+  assertWriteEnabled();
+  if (visibilities.size() > getEdgesCount() ||
+      std::any_of(visibilities.begin(), visibilities.end(), [](int v) { return v < 0 || v > 2; }))
+    fail(eHxSkInvalidInput);
+  record().elements.edgeVisibilities = std::vector<std::uint8_t>(visibilities.begin(), visibilities.end());
+}
+
+std::vector<int> HxSkFacetDisplayData::getFaceVisibilities() const
+{
+  const std::vector<std::uint8_t>& v = record().elements.faceVisibilities;
+  return std::vector<int>(v.begin(), v.end());
+}
+
+void HxSkFacetDisplayData::setFaceVisibilities(const std::vector<int>& visibilities)
+{
+  assertWriteEnabled();
+  if (visibilities.size() > getFaceElementsCount() ||
+      std::any_of(visibilities.begin(), visibilities.end(), [](int v) { return v < 0 || v > 2; }))
+    fail(eHxSkInvalidInput);
+  record().elements.faceVisibilities = std::vector<std::uint8_t>(visibilities.begin(), visibilities.end());
+}
+
+std::vector<HxGeVector3d> HxSkFacetDisplayData::getFaceNormals() const
+{
+  std::vector<HxGeVector3d> normals;
+  for (const Vec3& n : record().elements.faceNormals)
+    normals.emplace_back(n.x, n.y, n.z);
+  return normals;
+}
+
+void HxSkFacetDisplayData::setFaceNormals(const std::vector<HxGeVector3d>& normals)
+{
+  assertWriteEnabled();
+  if (normals.size() > getFaceElementsCount())
+    fail(eHxSkInvalidInput);
+  std::vector<Vec3> values;
+  for (const HxGeVector3d& n : normals) {
+    if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z))
+      fail(eHxSkInvalidInput);
+    values.push_back(Vec3{n.x, n.y, n.z});
+  }
+  record().elements.faceNormals = std::move(values);
+}
+
+std::vector<double> HxSkFacetDisplayData::getFaceTransparencies() const
+{
+  return record().elements.faceTransparencies;
+}
+
+void HxSkFacetDisplayData::setFaceTransparencies(const std::vector<double>& transparencies)
+{
+  assertWriteEnabled();
+  if (transparencies.size() > getFaceElementsCount() ||
+      std::any_of(transparencies.begin(), transparencies.end(), [](double t) { return !(t <= 1.0); }))
+    fail(eHxSkInvalidInput);
+  record().elements.faceTransparencies = transparencies;
 }

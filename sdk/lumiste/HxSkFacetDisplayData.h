@@ -1,7 +1,12 @@
 #pragma once
 
 #include "lumiste/HxSkGeometryData.h"
+#include "lumiste/HxSkColorDef.h"
 #include "lumiste/HxSkRGBColor.h"
+
+#include "ge/HxGeVector3d.h"
+
+#include <vector>
 
 // What shells and meshes share in how they show: lighting, back-face culling, what picks
 // select, the vertex orientation, and the display of vertices, normals and sharp edges.
@@ -35,6 +40,33 @@ public:
   void setShowNormals(bool shown, double length, const HxSkRGBColor& color);
   bool getShowSharpEdges(std::uint8_t& lineweight, HxSkRGBColor& color) const;
   void setShowSharpEdges(bool shown, std::uint8_t lineweight, const HxSkRGBColor& color);
+
+  // What single edges and faces set for themselves, one entry per edge or face from the
+  // first on; empty lists set nothing. A list longer than the edges or faces, a link of
+  // another database or a transparency above 1 raises HxSkError(eHxSkInvalidInput or
+  // eHxSkInvalidObjectId). Edges are counted face by face, one per side.
+  std::size_t getEdgesCount() const;
+  std::size_t getFaceElementsCount() const;
+  std::vector<HxSkColorDef> getEdgeColors() const;
+  void setEdgeColors(const std::vector<HxSkColorDef>& colors);
+  std::vector<HxSkLayerId> getEdgeLayers() const;
+  void setEdgeLayers(const std::vector<HxSkLayerId>& layers);
+  std::vector<HxSkLinetypeId> getEdgeLinetypes() const;
+  void setEdgeLinetypes(const std::vector<HxSkLinetypeId>& linetypes);
+  std::vector<int> getEdgeVisibilities() const;
+  void setEdgeVisibilities(const std::vector<int>& visibilities);
+  std::vector<HxSkColorDef> getFaceColors() const;
+  void setFaceColors(const std::vector<HxSkColorDef>& colors);
+  std::vector<HxSkLayerId> getFaceLayers() const;
+  void setFaceLayers(const std::vector<HxSkLayerId>& layers);
+  std::vector<HxSkMaterialId> getFaceMaterials() const;
+  void setFaceMaterials(const std::vector<HxSkMaterialId>& materials);
+  std::vector<int> getFaceVisibilities() const;
+  void setFaceVisibilities(const std::vector<int>& visibilities);
+  std::vector<HxGeVector3d> getFaceNormals() const;
+  void setFaceNormals(const std::vector<HxGeVector3d>& normals);
+  std::vector<double> getFaceTransparencies() const;
+  void setFaceTransparencies(const std::vector<double>& transparencies);
 
 private:
   // Checks and stores an edited copy of the display settings.

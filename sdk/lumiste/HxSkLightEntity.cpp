@@ -64,3 +64,47 @@ void HxSkLightEntity::setIntensity(double intensity)
     fail(eHxSkInvalidInput);
   record().light.intensity = intensity;
 }
+
+HxSkLightAttenuation HxSkLightEntity::getLightAttenuation() const
+{
+  const LightParams& l = record().light;
+  HxSkLightAttenuation attenuation;
+  attenuation.setAttenuationType(l.attenuationType);
+  attenuation.setUseLimits(l.useLimits);
+  attenuation.setLimits(l.startLimit, l.endLimit);
+  return attenuation;
+}
+
+void HxSkLightEntity::setLightAttenuation(const HxSkLightAttenuation& attenuation)
+{
+  assertWriteEnabled();
+  const int type = attenuation.getAttenuationType();
+  const double start = attenuation.getStartLimit(), end = attenuation.getEndLimit();
+  if (type < HxSkLightAttenuation::kNone || type > HxSkLightAttenuation::kInverseSquare || !(start >= 0.0) ||
+      !(end >= start) || !std::isfinite(end))
+    fail(eHxSkInvalidInput);
+  LightParams& l = record().light;
+  l.attenuationType = std::uint8_t(type);
+  l.useLimits = attenuation.getUseLimits();
+  l.startLimit = start;
+  l.endLimit = end;
+}
+
+HxSkShadowParameters HxSkLightEntity::getShadowParameters() const
+{
+  const LightParams& l = record().light;
+  HxSkShadowParameters parameters;
+  parameters.setShadowsOn(l.shadowsOn);
+  parameters.setShadowMapSize(std::uint16_t(l.shadowMapSize));
+  parameters.setShadowMapSoftness(l.shadowMapSoftness);
+  return parameters;
+}
+
+void HxSkLightEntity::setShadowParameters(const HxSkShadowParameters& parameters)
+{
+  assertWriteEnabled();
+  LightParams& l = record().light;
+  l.shadowsOn = parameters.getShadowsOn();
+  l.shadowMapSize = parameters.getShadowMapSize();
+  l.shadowMapSoftness = parameters.getShadowMapSoftness();
+}

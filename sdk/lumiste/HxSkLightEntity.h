@@ -1,6 +1,8 @@
 #pragma once
 
 #include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkLightAttenuation.h"
+#include "lumiste/HxSkShadowParameters.h"
 
 // A light entity: a distant, point or spot light with its placement, cone and intensity.
 class HxSkLightEntity : public HxSkEntity
@@ -28,4 +30,11 @@ public:
   double getIntensity() const;
   // A negative or infinite intensity raises HxSkError(eHxSkInvalidInput).
   void setIntensity(double intensity);
+  HxSkLightAttenuation getLightAttenuation() const;
+  // An unknown type, a negative start or an end before the start raises
+  // HxSkError(eHxSkInvalidInput).
+  void setLightAttenuation(const HxSkLightAttenuation& attenuation);
+  // The device draws a map of the nearest size it supports, and the softest blur past 3.
+  HxSkShadowParameters getShadowParameters() const;
+  void setShadowParameters(const HxSkShadowParameters& parameters);
 };

@@ -8,9 +8,8 @@
 using namespace lumiste;
 
 HxSkModel::HxSkModel(std::shared_ptr<DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode)
-  : HxSkEntityContainer(std::move(db), handle, mode)
-{
-}
+    : HxSkEntityContainer(std::move(db), handle, mode)
+{}
 
 ContainerRecord& HxSkModel::record() const
 {
@@ -26,6 +25,17 @@ void HxSkModel::setSectionable(bool sectionable)
 {
   assertWriteEnabled();
   record().sectionable = sectionable;
+}
+
+bool HxSkModel::getShellsCheckedForSectionFilling() const
+{
+  return record().shellsChecked;
+}
+
+void HxSkModel::setShellsCheckedForSectionFilling(bool checked)
+{
+  assertWriteEnabled();
+  record().shellsChecked = checked;
 }
 
 void HxSkModel::isolate(const HxSkSelectionSetPtr& set, bool perSession)
@@ -44,15 +54,13 @@ void HxSkModel::hideEntities(const HxSkSelectionSetPtr& set, bool members, bool 
   if (set.isNull())
     return;
   ContainerRecord& model = record();
-  for (Handle e : model.entities)
-  {
+  for (Handle e : model.entities) {
     EntityRecord* entity = data().store.entities.find(e);
     if (!entity || set->isMember(makeId<HxSkEntityId>(e)) != members || !isEntityShown(model, e, *entity))
       continue;
     if (perSession)
       model.sessionHidden.push_back(e);
-    else
-    {
+    else {
       entity->visible = false;
       model.isolationHidden.push_back(e);
     }

@@ -12,6 +12,9 @@ public:
   // Whether cutting planes cut the model's entities (true for a new model).
   bool getSectionable() const;
   void setSectionable(bool sectionable);
+  // Whether the model's shells were checked for section filling in this session.
+  bool getShellsCheckedForSectionFilling() const;
+  void setShellsCheckedForSectionFilling(bool checked);
 
   // Isolate hides every entity of the model that the set does not hold, hide every entity
   // that it holds. Per session the entities are hidden until unisolate or until the

@@ -1,6 +1,7 @@
 #include "lumiste/HxSkShellData.h"
 
 #include "lumiste/detail/GeometryConversion.h"
+#include "lumiste/geom/ShellTopology.h"
 
 using namespace lumiste;
 
@@ -23,8 +24,7 @@ std::uint64_t HxSkShellData::getTrianglesCount(std::uint64_t& uncountedFaces) co
   const std::vector<std::int32_t>& faces = record().faces;
   std::uint64_t triangles = 0;
   uncountedFaces = 0;
-  for (std::size_t i = 0; i < faces.size(); i += static_cast<std::size_t>(faces[i]) + 1)
-  {
+  for (std::size_t i = 0; i < faces.size(); i += static_cast<std::size_t>(faces[i]) + 1) {
     if (faces[i] >= 3)
       triangles += std::uint64_t(faces[i] - 2);
     else
@@ -44,4 +44,17 @@ std::vector<HxGeVector3d> HxSkShellData::getVertexNormals() const
 void HxSkShellData::setShell(const std::vector<HxGePoint3d>& vertices, const std::vector<std::int32_t>& faces)
 {
   replace(makeShell(vertices, faces));
+}
+
+bool HxSkShellData::checkAndFixTopology(bool* repaired)
+{
+  std::vector<std::int32_t> faces = record().faces;
+  const ShellTopologyCheck check = checkAndFixShellTopology(points(), faces);
+  if (check.repaired) {
+    assertWriteEnabled();
+    record().faces = std::move(faces);
+  }
+  if (repaired)
+    *repaired = check.repaired;
+  return check.closed;
 }

@@ -17,4 +17,8 @@ public:
   // One normal per vertex, or none.
   std::vector<HxGeVector3d> getVertexNormals() const;
   void setShell(const std::vector<HxGePoint3d>& vertices, const std::vector<std::int32_t>& faces);
+  // Repairs the faces so that the shell can bound solids: corners at one place merged, faces
+  // without area or repeated removed, faces turned to agree and to face outwards. The vertices
+  // stay as they are. True when the shell is closed now; repaired tells whether the faces changed.
+  bool checkAndFixTopology(bool* repaired = nullptr);
 };

@@ -1,5 +1,6 @@
 #include "lumiste/HxSkSubEntityData.h"
 
+#include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/ObjectTables.h"
 
 using namespace lumiste;
@@ -10,4 +11,15 @@ std::vector<HxSkGeometryDataId> HxSkSubEntityData::getGeometryDataList() const
   for (Handle h : record().subGeometries)
     ids.push_back(makeId<HxSkGeometryDataId>(h));
   return ids;
+}
+
+HxString HxSkSubEntityData::getName() const
+{
+  return toHx(record().text.string);
+}
+
+void HxSkSubEntityData::setName(const HxString& name)
+{
+  assertWriteEnabled();
+  record().text.string = toWide(name);
 }

@@ -12,4 +12,7 @@ public:
   using HxSkGeometryData::HxSkGeometryData;
 
   std::vector<HxSkGeometryDataId> getGeometryDataList() const;
+  // Empty for a sub-entity never named.
+  HxString getName() const;
+  void setName(const HxString& name);
 };

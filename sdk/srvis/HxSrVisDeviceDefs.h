@@ -8,17 +8,30 @@
 #include "kit/HxArray.h"
 #include "kit/HxRxObject.h"
 
-struct HxSrVisOverlayDef {
-  enum Flags : uint16_t { kVisible = 0x1, kLightsDependOnContent = 0x40 };
+struct HxSrVisOverlayDef
+{
+  enum Flags : uint16_t
+  {
+    kVisible = 0x1,
+    kLightsDependOnContent = 0x40
+  };
   uint16_t flags = 0;
   int16_t renderOrder = 0;
 };
 
 // A texture as the device describes it: flags, the texture object and its resolver (both
 // the device's, reference counted).
-struct HxSrVisTextureDef {
-  // kLinearFilter: linear filtering; kModulate: its colours multiplied by the drawing colour.
-  enum Flags : uint16_t { kLinearFilter = 0x1, kModulate = 0x2 };
+struct HxSrVisTextureDef
+{
+  // kLinearFilter: linear filtering; kModulate: its colours multiplied by the drawing colour;
+  // kCoverage: its colours are a glyph's coverage (a font atlas), so what lies behind shows
+  // through where the glyph does not cover.
+  enum Flags : uint16_t
+  {
+    kLinearFilter = 0x1,
+    kModulate = 0x2,
+    kCoverage = 0x4
+  };
   uint16_t flags = 0;
   HxSmartPtr<HxRxObject> texture;
   HxSmartPtr<HxRxObject> resolver;
@@ -27,7 +40,8 @@ struct HxSrVisTextureDef {
 // Fog of a viewport: bit 0 of `flags` fog on, bit 1 fog background; the colour red, green,
 // blue, alpha (the greatest fog opacity); the distances from the eye where fog starts and
 // where it is full, and the opacity factors at those distances.
-struct HxSrVisViewportFogDef {
+struct HxSrVisViewportFogDef
+{
   uint8_t flags = 0;
   uint8_t color[4] = {0, 0, 0, 255};
   double nearDistance = 0;
@@ -38,7 +52,8 @@ struct HxSrVisViewportFogDef {
 
 // A section plane: a point on it and its normal, which points to the side that stays, then
 // three values the plane's user may give a meaning to.
-struct HxSrVisSectionPlane {
+struct HxSrVisSectionPlane
+{
   float origin[3] = {0, 0, 0};
   float normal[3] = {0, 0, 1};
   float extra[3] = {0, 0, 0};
@@ -48,8 +63,13 @@ struct HxSrVisSectionPlane {
 // planes, of which every one cuts; the colour the cut faces are filled with and the hatch colour
 // (red in the low byte, alpha in the high byte; a fill without alpha leaves the cuts open);
 // the hatch pattern.
-struct HxSrVisSectionDef {
-  enum Flags : uint16_t { kEnabled = 0x1, kHatched = 0x2 };
+struct HxSrVisSectionDef
+{
+  enum Flags : uint16_t
+  {
+    kEnabled = 0x1,
+    kHatched = 0x2
+  };
   // The display flag of a metafile that a viewport's sectioning cuts and caps.
   static constexpr uint16_t kSectionableMetafile = 0x40;
   uint16_t flags = 0;
@@ -63,7 +83,8 @@ struct HxSrVisSectionDef {
 // high byte), weight in pixels, and polygons of window pixels with the lower left corner at
 // the origin (x, y pairs, `counts` points each). With `clip` the viewport draws only inside
 // the polygons (a point inside an odd number of them).
-struct HxSrVisViewportClipDef {
+struct HxSrVisViewportClipDef
+{
   bool clip = false;
   bool border = false;
   uint32_t borderColor = 0xFF000000;

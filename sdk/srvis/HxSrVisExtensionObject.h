@@ -1,5 +1,7 @@
 #pragma once
 
+#include "srvis/HxSrVisPropertyDef.h"
+
 #include "ge/HxGeMatrix3d.h"
 #include "kit/HxApc.h"
 #include "kit/HxRxObject.h"
@@ -45,4 +47,6 @@ public:
   virtual void renderData(HxRxObject* data, HxSrVisRenderDataInvoke& sink) = 0;
   // The rendition lets go of the object: it was deleted, or the rendition's context went.
   virtual void detached(HxSrVisRendition* rendition) {}
+  // Data of a kind only this object understands, passed on by the rendition.
+  virtual void specificData(std::uint32_t kind, const HxSrVisPropertyDef& def) {}
 };

@@ -30,6 +30,7 @@ struct HxSrVisMetafileDef;
 struct HxSrVisStateBranchDef;
 struct HxSrVisTextureDef;
 struct HxSrVisMaterialDef;
+class HxSrVisIdRegistrator;
 struct HxSrVisLayerDef;
 struct HxSrVisExtentsDef;
 #include "kit/HxArray.h"
@@ -53,12 +54,15 @@ public:
   virtual void onDeviceUpdateEnd(HxSrVisRenderClient* client, bool render) {}
   virtual bool isWithinDeviceUpdate() const { return false; }
   virtual std::uint32_t queryRenditionCaps(std::uint32_t) const { return 0; }
+  // The device moves to another frame of an animation.
+  virtual void onFrameSwitchInfo(std::uint32_t frame) {}
+  // The registrator to tell of the ids handed out, or null when the rendition keeps none.
+  virtual HxSrVisIdRegistrator* idRegistrator() { return nullptr; }
   // The object under a pixel of a viewport (x, y from its top left): appends the ids found
   // (none when the rendition cannot pick) and, when asked, the selection marker.
   virtual void getSelectedObject(std::uint64_t viewportId, std::uint32_t x, std::uint32_t y,
                                  HxArray<std::uint64_t>& ids, std::uint64_t* marker)
-  {
-  }
+  {}
 
   // Services.
   virtual std::uint32_t mtDataTypeProcessing(std::uint32_t dataType) const { return 1; }
@@ -81,8 +85,7 @@ public:
   // The metafiles an overlay draws in a viewport (the device keeps the list alive).
   virtual void onPartialUpdateList(std::uint64_t viewportId, std::uint64_t overlayId, const std::uint64_t* ids,
                                    std::uint32_t count)
-  {
-  }
+  {}
   // True when the overlay in the viewport cannot be redrawn in parts (an effect there reads
   // beyond the invalid rectangles): the device then invalidates it as a whole.
   virtual bool onPartialUpdateCheckLimit(std::uint64_t viewportId, std::uint64_t overlayId) { return false; }
@@ -90,14 +93,12 @@ public:
   // bottom-up, each padded to a multiple of 4 bytes; the destination holds them all.
   virtual void querySnapshot(std::uint8_t* destination, std::int64_t x, std::int64_t y, std::int64_t width,
                              std::int64_t height)
-  {
-  }
+  {}
   // The metafiles an overlay draws in a viewport are collected through `accessor` at each
   // presentation (the device keeps the accessor alive while it is installed).
   virtual void onPartialUpdateDirectInvocation(HxSrVisDirectRenderPartialUpdateInvocation* invocation,
                                                HxSrVisRenderDataDirectAccessor* accessor)
-  {
-  }
+  {}
   // Whether the render client draws (viewport, overlay) through an invocation; true with one
   // in `result`.
   virtual bool queryPartialUpdateDirectInvocation(std::uint64_t viewportId, std::uint64_t overlayId,
@@ -128,48 +129,41 @@ public:
   virtual void onViewportFadingModified(std::uint64_t id, const HxSrVisViewportFadingDef& def) {}
   virtual void onViewportLineweightsModified(std::uint64_t id, const HxSrVisViewportLineweightsDef& def) {}
   // The viewport's background stream (shared; null for none).
-  virtual void onViewportBackgroundChanged(std::uint64_t id, const std::shared_ptr<HxSrVisFlatMetafileContainer>& background)
-  {
-  }
+  virtual void onViewportBackgroundChanged(std::uint64_t id,
+                                           const std::shared_ptr<HxSrVisFlatMetafileContainer>& background)
+  {}
   // Red, green, blue and a fourth value, as the device's material colour holds them.
   virtual void onViewportAmbientLightChanged(std::uint64_t id, const float color[4]) {}
 
   // Viewport lights.
   virtual void onViewportDefaultLightsChanged(std::uint64_t viewportId, bool defaultLightingOn,
                                               const HxSrVisLightDef* defs, std::uint32_t count)
-  {
-  }
+  {}
   virtual void onViewportLightAttached(std::uint64_t viewportId, std::uint64_t lightId, std::uint32_t overrideMask,
                                        const HxSrVisLightDef& def)
-  {
-  }
+  {}
   virtual void onViewportLightDetached(std::uint64_t viewportId, std::uint64_t lightId) {}
 
   // Overlay overrides and the metafiles of an overlay in a viewport.
   // View parameters of an overlay in a viewport of its own (override), or the viewport's again.
   virtual void onOverlayViewParamsOverride(std::uint64_t viewportId, std::uint64_t overlayId, bool override,
                                            const HxSrVisViewParamsDef& def)
-  {
-  }
+  {}
   virtual void onOverlayExtentsOverride(std::uint64_t viewportId, std::uint64_t overlayId, const HxSrVisExtentsDef& def)
-  {
-  }
+  {}
   // The whole list (the device keeps it alive).
   virtual void onMetafileOrderChanged(std::uint64_t viewportId, std::uint64_t overlayId, const std::uint64_t* ids,
                                       std::uint32_t count)
-  {
-  }
+  {}
   // The overlay in one viewport draws the metafile order it has in another (shares it until
   // the other viewport goes or another order is inherited).
   virtual void onMetafileOrderInheritance(std::uint64_t viewportId, std::uint64_t overlayId,
                                           std::uint64_t fromViewportId)
-  {
-  }
+  {}
   // An edit: at position, remove `removed` words and insert `inserted` ids.
   virtual void onMetafileOrderChanged(std::uint64_t viewportId, std::uint64_t overlayId, std::uint32_t position,
                                       std::uint32_t removed, const std::uint64_t* ids, std::uint32_t inserted)
-  {
-  }
+  {}
 
   // Metafiles.
   virtual void onMetafileAdded(std::uint64_t id, const HxSrVisMetafileDef& def) {}
@@ -203,8 +197,7 @@ public:
   virtual void onStateBranchAdded(std::uint64_t id, const HxSrVisStateBranchDef& def) {}
   virtual void onStateBranchModified(std::uint64_t id, const HxSrVisStateBranchDef& def, bool childrenChanged,
                                      bool markersChanged)
-  {
-  }
+  {}
   virtual void onStateBranchDeleted(std::uint64_t id) {}
 
   // Textures, materials, visual styles, layers.
@@ -225,11 +218,30 @@ public:
   // Per-viewport layer properties: set (override true) or removed.
   virtual void onLayerVpDepPropsOverride(std::uint64_t layerId, std::uint64_t viewportId, bool override,
                                          std::uint16_t props)
-  {
-  }
+  {}
 
   // Extension objects: the device's objects that draw their own render data.
   virtual void onExtensionObjectAdded(std::uint64_t id, HxRxObject* object) {}
   virtual void onExtensionObjectDeleted(std::uint64_t id) {}
   virtual void onExtensionObjectVisibilityChanged(std::uint64_t id, bool visible) {}
+  // Data of a kind only the extension object understands.
+  virtual void onExtensionObjectSpecificData(std::uint64_t id, std::uint32_t kind, const HxSrVisPropertyDef& def) {}
+
+  // Properties of the other records: set, or removed by type.
+  virtual void onVisualStylePropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) {}
+  virtual void onVisualStylePropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) {}
+  virtual void onMaterialPropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) {}
+  virtual void onMaterialPropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) {}
+  virtual void onTexturePropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) {}
+  virtual void onTexturePropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) {}
+  virtual void onLightPropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) {}
+  virtual void onLightPropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) {}
+  virtual void onStateBranchPropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) {}
+  virtual void onStateBranchPropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) {}
+  virtual void onViewportPropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) {}
+  virtual void onViewportPropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) {}
+  virtual void onOverlayPropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) {}
+  virtual void onOverlayPropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) {}
+  virtual void onExtensionObjectPropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) {}
+  virtual void onExtensionObjectPropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) {}
 };

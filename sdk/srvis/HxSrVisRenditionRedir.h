@@ -22,6 +22,8 @@ public:
   {
     return m_deviceTarget ? m_deviceTarget->queryRenditionCaps(caps) : 0;
   }
+  void onFrameSwitchInfo(std::uint32_t frame) override { device(&R::onFrameSwitchInfo, frame); }
+  HxSrVisIdRegistrator* idRegistrator() override { return m_deviceTarget ? m_deviceTarget->idRegistrator() : nullptr; }
   void getSelectedObject(std::uint64_t viewportId, std::uint32_t x, std::uint32_t y, HxArray<std::uint64_t>& ids,
                          std::uint64_t* marker) override
   {
@@ -86,13 +88,19 @@ public:
   {
     event(&R::onOverlayRenderOrderChanged, id, order);
   }
-  void onViewportAdded(std::uint64_t id, const HxSrVisViewportDef& def) override { event(&R::onViewportAdded, id, def); }
+  void onViewportAdded(std::uint64_t id, const HxSrVisViewportDef& def) override
+  {
+    event(&R::onViewportAdded, id, def);
+  }
   void onViewportInserted(std::uint64_t id, std::uint32_t index, const HxSrVisViewportDef& def) override
   {
     event(&R::onViewportInserted, id, index, def);
   }
   void onViewportDeleted(std::uint64_t id) override { event(&R::onViewportDeleted, id); }
-  void onViewportVisibilityChanged(std::uint64_t id, bool on) override { event(&R::onViewportVisibilityChanged, id, on); }
+  void onViewportVisibilityChanged(std::uint64_t id, bool on) override
+  {
+    event(&R::onViewportVisibilityChanged, id, on);
+  }
   void onViewportViewParamsModified(std::uint64_t id, const HxSrVisViewParamsDef& def) override
   {
     event(&R::onViewportViewParamsModified, id, def);
@@ -158,7 +166,8 @@ public:
   {
     event(&R::onOverlayViewParamsOverride, viewportId, overlayId, override, def);
   }
-  void onOverlayExtentsOverride(std::uint64_t viewportId, std::uint64_t overlayId, const HxSrVisExtentsDef& def) override
+  void onOverlayExtentsOverride(std::uint64_t viewportId, std::uint64_t overlayId,
+                                const HxSrVisExtentsDef& def) override
   {
     event(&R::onOverlayExtentsOverride, viewportId, overlayId, def);
   }
@@ -171,8 +180,8 @@ public:
   void onMetafileOrderChanged(std::uint64_t viewportId, std::uint64_t overlayId, std::uint32_t position,
                               std::uint32_t removed, const std::uint64_t* ids, std::uint32_t inserted) override
   {
-    using Edit = void (R::*)(std::uint64_t, std::uint64_t, std::uint32_t, std::uint32_t, const std::uint64_t*,
-                             std::uint32_t);
+    using Edit =
+        void (R::*)(std::uint64_t, std::uint64_t, std::uint32_t, std::uint32_t, const std::uint64_t*, std::uint32_t);
     event(Edit(&R::onMetafileOrderChanged), viewportId, overlayId, position, removed, ids, inserted);
   }
   void onMetafileOrderInheritance(std::uint64_t viewportId, std::uint64_t overlayId,
@@ -180,9 +189,15 @@ public:
   {
     event(&R::onMetafileOrderInheritance, viewportId, overlayId, fromViewportId);
   }
-  void onMetafileAdded(std::uint64_t id, const HxSrVisMetafileDef& def) override { event(&R::onMetafileAdded, id, def); }
+  void onMetafileAdded(std::uint64_t id, const HxSrVisMetafileDef& def) override
+  {
+    event(&R::onMetafileAdded, id, def);
+  }
   void onMetafileDeleted(std::uint64_t id) override { event(&R::onMetafileDeleted, id); }
-  void onMetafileVisibilityChanged(std::uint64_t id, bool on) override { event(&R::onMetafileVisibilityChanged, id, on); }
+  void onMetafileVisibilityChanged(std::uint64_t id, bool on) override
+  {
+    event(&R::onMetafileVisibilityChanged, id, on);
+  }
   void onMetafileHighlightingChanged(std::uint64_t id, bool on) override
   {
     event(&R::onMetafileHighlightingChanged, id, on);
@@ -243,7 +258,10 @@ public:
   void onStateBranchDeleted(std::uint64_t id) override { event(&R::onStateBranchDeleted, id); }
   void onTextureAdded(std::uint64_t id, const HxSrVisTextureDef& def) override { event(&R::onTextureAdded, id, def); }
   void onTextureDeleted(std::uint64_t id) override { event(&R::onTextureDeleted, id); }
-  void onMaterialAdded(std::uint64_t id, const HxSrVisMaterialDef& def) override { event(&R::onMaterialAdded, id, def); }
+  void onMaterialAdded(std::uint64_t id, const HxSrVisMaterialDef& def) override
+  {
+    event(&R::onMaterialAdded, id, def);
+  }
   void onMaterialDeleted(std::uint64_t id) override { event(&R::onMaterialDeleted, id); }
   void onVisualStyleAdded(std::uint64_t id, const HxSrVisVisualStyle& style) override
   {
@@ -279,6 +297,74 @@ public:
   void onExtensionObjectVisibilityChanged(std::uint64_t id, bool visible) override
   {
     event(&R::onExtensionObjectVisibilityChanged, id, visible);
+  }
+  void onExtensionObjectSpecificData(std::uint64_t id, std::uint32_t kind, const HxSrVisPropertyDef& def) override
+  {
+    event(&R::onExtensionObjectSpecificData, id, kind, def);
+  }
+  void onVisualStylePropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) override
+  {
+    event(&R::onVisualStylePropertyAttached, id, def);
+  }
+  void onVisualStylePropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) override
+  {
+    event(&R::onVisualStylePropertyDetached, id, type);
+  }
+  void onMaterialPropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) override
+  {
+    event(&R::onMaterialPropertyAttached, id, def);
+  }
+  void onMaterialPropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) override
+  {
+    event(&R::onMaterialPropertyDetached, id, type);
+  }
+  void onTexturePropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) override
+  {
+    event(&R::onTexturePropertyAttached, id, def);
+  }
+  void onTexturePropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) override
+  {
+    event(&R::onTexturePropertyDetached, id, type);
+  }
+  void onLightPropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) override
+  {
+    event(&R::onLightPropertyAttached, id, def);
+  }
+  void onLightPropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) override
+  {
+    event(&R::onLightPropertyDetached, id, type);
+  }
+  void onStateBranchPropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) override
+  {
+    event(&R::onStateBranchPropertyAttached, id, def);
+  }
+  void onStateBranchPropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) override
+  {
+    event(&R::onStateBranchPropertyDetached, id, type);
+  }
+  void onViewportPropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) override
+  {
+    event(&R::onViewportPropertyAttached, id, def);
+  }
+  void onViewportPropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) override
+  {
+    event(&R::onViewportPropertyDetached, id, type);
+  }
+  void onOverlayPropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) override
+  {
+    event(&R::onOverlayPropertyAttached, id, def);
+  }
+  void onOverlayPropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) override
+  {
+    event(&R::onOverlayPropertyDetached, id, type);
+  }
+  void onExtensionObjectPropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) override
+  {
+    event(&R::onExtensionObjectPropertyAttached, id, def);
+  }
+  void onExtensionObjectPropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) override
+  {
+    event(&R::onExtensionObjectPropertyDetached, id, type);
   }
 
 protected:

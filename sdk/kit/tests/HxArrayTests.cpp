@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/HxAnsiString.h"
@@ -37,7 +38,8 @@ std::vector<std::string> contents(const HxArray<HxAnsiString>& a)
 }
 
 // Counts live items, to show that every item made is destroyed exactly once.
-struct Counted {
+struct Counted
+{
   static inline int live = 0;
   int value = 0;
   Counted() { ++live; }
@@ -48,6 +50,8 @@ struct Counted {
   bool operator==(const Counted& o) const { return value == o.value; }
 };
 
+// Arrays on the shared empty buffer leave its count alone: threads that make
+// empty arrays by the million would otherwise all write to its cache line.
 TEST(HxArrayTest, EmptyArraysShareTheKitsEmptyBufferAndNeverFreeIt)
 {
   int before = emptyBuffer().m_nRefCounter.load();
@@ -55,7 +59,10 @@ TEST(HxArrayTest, EmptyArraysShareTheKitsEmptyBufferAndNeverFreeIt)
     HxArray<HxAnsiString> a, b;
     EXPECT_TRUE(onEmptyBuffer(a));
     EXPECT_TRUE(onEmptyBuffer(b));
-    EXPECT_EQ(emptyBuffer().m_nRefCounter.load(), before + 2);
+    HxArray<HxAnsiString> copy(a), moved(std::move(b));
+    EXPECT_TRUE(onEmptyBuffer(copy));
+    EXPECT_TRUE(onEmptyBuffer(b));
+    EXPECT_EQ(emptyBuffer().m_nRefCounter.load(), before);
     a.clear();
     EXPECT_TRUE(onEmptyBuffer(a)) << "clearing an empty array changes nothing";
 
@@ -64,16 +71,46 @@ TEST(HxArrayTest, EmptyArraysShareTheKitsEmptyBufferAndNeverFreeIt)
     EXPECT_FALSE(onEmptyBuffer(a));
     EXPECT_EQ(a.growLength(), emptyBuffer().m_nGrowBy);
     EXPECT_EQ(a.physicalLength(), 1u);
-    EXPECT_EQ(emptyBuffer().m_nRefCounter.load(), before + 1);
+
+    // Writing through an array on the empty buffer gives it a buffer of its own.
+    EXPECT_NE(copy.asArrayPtr(), b.getPtr());
+    EXPECT_FALSE(onEmptyBuffer(copy));
+    EXPECT_TRUE(onEmptyBuffer(b));
   }
   EXPECT_EQ(emptyBuffer().m_nRefCounter.load(), before);
   EXPECT_EQ(emptyBuffer().m_nLength, 0u);
   EXPECT_EQ(emptyBuffer().m_nAllocated, 0u);
 }
 
+// Threads sharing one buffer each change their own copy: the copies part, the
+// source keeps its items, and its count is back to one holder when they are done.
+TEST(HxArrayTest, ThreadsWritingTheirCopiesOfOneBufferLeaveItIntact)
+{
+  const HxArray<HxAnsiString> source = strings({"a", "b", "c"});
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(8, 0);
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&source, &wrong, t] {
+      for (int i = 0; i < 2000; ++i) {
+        HxArray<HxAnsiString> copy(source);
+        HxArray<HxAnsiString> empty;
+        copy.setAt(1, "x");
+        empty.push_back("y");
+        wrong[t] += contents(copy) != std::vector<std::string>{"a", "x", "c"} || empty.length() != 1;
+      }
+    });
+  }
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(wrong, std::vector<int>(8, 0));
+  EXPECT_EQ(contents(source), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(source.bufferRefs(), 1);
+}
+
 TEST(HxArrayTest, GrowsByTheGrowSettingOfItsBuffer)
 {
-  struct Case {
+  struct Case
+  {
     int grow;
     unsigned int full;
     unsigned int expected;
@@ -98,24 +135,25 @@ TEST(HxArrayTest, GrowsByTheGrowSettingOfItsBuffer)
 TEST(HxArrayTest, ChangingOneOfTwoSharingArraysLeavesTheOtherAlone)
 {
   using Op = std::function<void(HxArray<HxAnsiString>&)>;
-  struct Case {
+  struct Case
+  {
     const char* name;
     Op op;
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-    {"insertAt", [](auto& a) { a.insertAt(1, "new"); }, {"a", "new", "b", "c"}},
-    {"push_back", [](auto& a) { a.push_back("d"); }, {"a", "b", "c", "d"}},
-    {"removeAt first", [](auto& a) { a.removeAt(0); }, {"b", "c"}},
-    {"removeAt last", [](auto& a) { a.removeAt(2); }, {"a", "b"}},
-    {"resize longer", [](auto& a) { a.resize(4); }, {"a", "b", "c", ""}},
-    {"resize shorter", [](auto& a) { a.resize(1); }, {"a"}},
-    {"resize with item", [](auto& a) { a.resize(4, "z"); }, {"a", "b", "c", "z"}},
-    {"setAt", [](auto& a) { a.setAt(2, "C"); }, {"a", "b", "C"}},
-    {"at", [](auto& a) { a.at(0) = "A"; }, {"A", "b", "c"}},
-    {"removeSubArray", [](auto& a) { a.removeSubArray(0, 1); }, {"c"}},
-    {"clear", [](auto& a) { a.clear(); }, {}},
-    {"reverse", [](auto& a) { a.reverse(); }, {"c", "b", "a"}},
+      {"insertAt", [](auto& a) { a.insertAt(1, "new"); }, {"a", "new", "b", "c"}},
+      {"push_back", [](auto& a) { a.push_back("d"); }, {"a", "b", "c", "d"}},
+      {"removeAt first", [](auto& a) { a.removeAt(0); }, {"b", "c"}},
+      {"removeAt last", [](auto& a) { a.removeAt(2); }, {"a", "b"}},
+      {"resize longer", [](auto& a) { a.resize(4); }, {"a", "b", "c", ""}},
+      {"resize shorter", [](auto& a) { a.resize(1); }, {"a"}},
+      {"resize with item", [](auto& a) { a.resize(4, "z"); }, {"a", "b", "c", "z"}},
+      {"setAt", [](auto& a) { a.setAt(2, "C"); }, {"a", "b", "C"}},
+      {"at", [](auto& a) { a.at(0) = "A"; }, {"A", "b", "c"}},
+      {"removeSubArray", [](auto& a) { a.removeSubArray(0, 1); }, {"c"}},
+      {"clear", [](auto& a) { a.clear(); }, {}},
+      {"reverse", [](auto& a) { a.reverse(); }, {"c", "b", "a"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,18 +184,19 @@ TEST(HxArrayTest, AssignmentSharesAndSelfAssignmentIsHarmless)
 
 TEST(HxArrayTest, BadPositionsThrowAndChangeNothing)
 {
-  struct Case {
+  struct Case
+  {
     const char* name;
     std::function<void(HxArray<HxAnsiString>&)> op;
     bool invalidIndexClass; // HxError_InvalidIndex rather than a plain HxError 28
   };
   const Case cases[] = {
-    {"insertAt beyond the length", [](auto& a) { a.insertAt(4, "x"); }, false},
-    {"removeSubArray start above end", [](auto& a) { a.removeSubArray(2, 1); }, false},
-    {"removeSubArray at the length", [](auto& a) { a.removeSubArray(3, 3); }, false},
-    {"removeAt at the length", [](auto& a) { a.removeAt(3); }, true},
-    {"at beyond the end", [](auto& a) { a.at(7); }, true},
-    {"setAt beyond the end", [](auto& a) { a.setAt(3, "x"); }, true},
+      {"insertAt beyond the length", [](auto& a) { a.insertAt(4, "x"); }, false},
+      {"removeSubArray start above end", [](auto& a) { a.removeSubArray(2, 1); }, false},
+      {"removeSubArray at the length", [](auto& a) { a.removeSubArray(3, 3); }, false},
+      {"removeAt at the length", [](auto& a) { a.removeAt(3); }, true},
+      {"at beyond the end", [](auto& a) { a.at(7); }, true},
+      {"setAt beyond the end", [](auto& a) { a.setAt(3, "x"); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -285,10 +324,10 @@ TEST(HxArrayTest, FindsRemovesAndCompares)
 
 TEST(HxArrayTest, MemoryAllocatorArraysGrowInPlace)
 {
-  HxArray<int, HxMemoryAllocator<int> > a;
+  HxArray<int, HxMemoryAllocator<int>> a;
   for (int i = 0; i < 1000; ++i)
     a.push_back(i);
-  HxArray<int, HxMemoryAllocator<int> > b(a);
+  HxArray<int, HxMemoryAllocator<int>> b(a);
   b.removeAt(0);
   EXPECT_EQ(a.length(), 1000u);
   EXPECT_EQ(b.length(), 999u);

@@ -23,6 +23,8 @@ struct DatabaseData
   // How a scene stream was opened.
   bool multithreadedOpen = false;
   bool partiallyOpened = false;
+  // The device shown first (HxSkDatabase::getActiveGsDevice); 0 for the first one.
+  std::uint64_t activeDevice = 0;
   // Model trees of the source's own hierarchy; a storage's handle is its place plus one.
   struct PxmStorage
   {

@@ -186,6 +186,16 @@ HxGeExtents3d extentsOf(const GeometryRecord& geometry, const SceneStore& store)
     if (!quad.points.empty())
       return extents;
   }
+  // A circle reaches along each axis as far as its plane lets it: r * sqrt(1 - n_i^2).
+  if (geometry.type == GeometryType::Circle && geometry.points.size() == 1 && geometry.normals.size() == 1) {
+    const Vec3& c = geometry.points.front();
+    const Vec3& n = geometry.normals.front();
+    const auto reachAlong = [&](double ni) { return geometry.radius * std::sqrt(std::max(0.0, 1.0 - ni * ni)); };
+    const double rx = reachAlong(n.x), ry = reachAlong(n.y), rz = reachAlong(n.z);
+    extents.addPoint(HxGePoint3d(c.x - rx, c.y - ry, c.z - rz));
+    extents.addPoint(HxGePoint3d(c.x + rx, c.y + ry, c.z + rz));
+    return extents;
+  }
   // A grid lies under whatever the view shows and gives the scene no size of its own.
   if (geometry.type == GeometryType::Grid)
     return extents;

@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cmath>
 #include <set>
+#include <utility>
 
 namespace lumiste {
 namespace {
@@ -29,18 +30,21 @@ void checkToolkit(HxResult result, const std::wstring& path)
   throw Failure(static_cast<int>(result) == kFileAccessError ? eHxSkCantOpenFile : eHxSkDamagedFile, text);
 }
 
+// The material the toolkit gives faces that name none: plain white, which says nothing of
+// the file, so such faces take the import's default colour.
+const wchar_t* const kToolkitDefaultMaterial = L"Default_Plain_White";
+
 // The colour of a group: the diffuse colour of its first face's material, else the default.
 std::uint32_t groupColor(const HxArray<HxSmartPtr<ObjKit::HxMtl>>& materials, std::uint32_t fallback)
 {
-  if (materials.isEmpty() || materials[0].isNull())
+  if (materials.isEmpty() || materials[0].isNull() || materials[0]->getName() == HxString(kToolkitDefaultMaterial))
     return fallback;
   double rgb[3] = {0, 0, 0}, factor = 1.0;
   HxString file;
   if (materials[0]->getDiffuseReflectivity(rgb[0], rgb[1], rgb[2], file, factor) != ObjKit::kFormRgb)
     return fallback;
   std::uint32_t packed = 0;
-  for (int k = 0; k < 3; ++k)
-  {
+  for (int k = 0; k < 3; ++k) {
     const double c = std::isfinite(rgb[k]) ? std::clamp(rgb[k], 0.0, 1.0) : 0.0;
     packed |= static_cast<std::uint32_t>(std::lround(c * 255.0)) << (8 * k);
   }
@@ -54,42 +58,44 @@ struct GroupCounts
   std::size_t droppedFaces = 0;
 };
 
-// One face: its vertex count, then its vertex indexes, as the toolkit lists them from i.
-void appendFace(GeometryRecord& shell, const HxArray<unsigned>& faces, std::size_t i, std::size_t n,
-                GroupCounts& counts)
-{
-  for (std::size_t k = 0; k <= n; ++k)
-  {
-    if (faces[i + k] > 0x7FFFFFFFu)
-      throw Failure(eHxSkDamagedFile, "OBJ: face index out of range");
-    shell.faces.push_back(static_cast<std::int32_t>(faces[i + k]));
-  }
-  ++counts.faces;
-}
-
 // The faces of a group as a shell. Faces of one or two vertices (points and lines written
-// as faces) bound no area: they are left out and counted.
-GeometryRecord groupShell(const HxArray<HxGePoint3d>& vertices, const HxArray<HxGeVector3d>& normals,
-                          const HxArray<unsigned>& faces, GroupCounts& counts)
+// as faces) bound no area: they are left out and counted. Each toolkit array is given back
+// as soon as it is copied, so that a large group is not held twice over.
+GeometryRecord groupShell(HxArray<HxGePoint3d>& vertices, HxArray<HxGeVector3d>& normals, HxArray<unsigned>& faces,
+                          GroupCounts& counts)
 {
   GeometryRecord shell;
   shell.type = GeometryType::Shell;
-  for (const HxGePoint3d& p : vertices)
+  shell.points.reserve(vertices.size());
+  for (const HxGePoint3d& p : std::as_const(vertices))
     shell.points.push_back(Vec3{p.x, p.y, p.z});
-  if (normals.size() == vertices.size())
-    for (const HxGeVector3d& n : normals)
+  if (normals.size() == vertices.size()) {
+    shell.normals.reserve(normals.size());
+    for (const HxGeVector3d& n : std::as_const(normals))
       shell.normals.push_back(Vec3{n.x, n.y, n.z});
-  for (std::size_t i = 0; i < faces.size();)
-  {
-    const std::size_t n = faces[i];
-    if (n > faces.size() - i - 1)
+  }
+  vertices = HxArray<HxGePoint3d>();
+  normals = HxArray<HxGeVector3d>();
+  const unsigned* list = faces.getPtr();
+  const std::size_t size = faces.size();
+  shell.faces.reserve(size);
+  for (std::size_t i = 0; i < size;) {
+    const std::size_t n = list[i];
+    if (n > size - i - 1)
       throw Failure(eHxSkDamagedFile, "OBJ: the toolkit gave a cut face list");
-    if (n < 3)
+    if (n < 3) {
       ++counts.droppedFaces;
-    else
-      appendFace(shell, faces, i, n, counts);
+    } else {
+      for (std::size_t k = 0; k <= n; ++k) {
+        if (list[i + k] > 0x7FFFFFFFu)
+          throw Failure(eHxSkDamagedFile, "OBJ: face index out of range");
+        shell.faces.push_back(static_cast<std::int32_t>(list[i + k]));
+      }
+      ++counts.faces;
+    }
     i += n + 1;
   }
+  faces = HxArray<unsigned>();
   if (!isGeometryConsistent(shell))
     throw Failure(eHxSkDamagedFile, "OBJ: the toolkit gave faces that do not fit its vertices");
   return shell;
@@ -100,8 +106,7 @@ GroupCounts addGroups(DatabaseData& db, ObjKit::HxObjDb& objDb, const HxSkObjImp
   const Handle model = db.store.addModel(L"Model");
   GroupCounts counts;
   ObjKit::HxObjGroupIteratorPtr groups = objDb.createGroupsIterator();
-  for (groups->start(); !groups->done(); groups->step())
-  {
+  for (groups->start(); !groups->done(); groups->step()) {
     ObjKit::HxObjGroupPtr group = groups->element();
     if (group.isNull() || group->isEmpty())
       continue;
@@ -129,10 +134,10 @@ GroupCounts addGroups(DatabaseData& db, ObjKit::HxObjDb& objDb, const HxSkObjImp
 bool isObjKeyword(std::string word)
 {
   static const std::set<std::string> kKeywords = {
-    "v", "vt", "vn", "vp", "cstype", "deg", "bmat", "step", "p", "l", "f", "curv", "curv2", "surf",
-    "parm", "trim", "hole", "scrv", "sp", "end", "con", "g", "s", "mg", "o", "bevel", "c_interp",
-    "d_interp", "lod", "usemtl", "mtllib", "shadow_obj", "trace_obj", "ctech", "stech", "maplib",
-    "usemap", "call", "csh"};
+      "v",      "vt",         "vn",        "vp",    "cstype", "deg",    "bmat",     "step",     "p",   "l",
+      "f",      "curv",       "curv2",     "surf",  "parm",   "trim",   "hole",     "scrv",     "sp",  "end",
+      "con",    "g",          "s",         "mg",    "o",      "bevel",  "c_interp", "d_interp", "lod", "usemtl",
+      "mtllib", "shadow_obj", "trace_obj", "ctech", "stech",  "maplib", "usemap",   "call",     "csh"};
   std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
   return kKeywords.count(word) != 0;
 }
@@ -149,8 +154,8 @@ std::string cutNote(const std::wstring& path, const GroupCounts& counts)
   const std::string word = last.text.substr(begin, last.text.find_first_of(" \t\r", begin) - begin);
   if (isObjKeyword(word))
     return std::string();
-  return "OBJ: the file ends inside a statement at line " + std::to_string(last.number) + " (\"" + word +
-         "\"); " + counted(counts.faces, "face") + " in " + counted(counts.shells, "group") +
+  return "OBJ: the file ends inside a statement at line " + std::to_string(last.number) + " (\"" + word + "\"); " +
+         counted(counts.faces, "face") + " in " + counted(counts.shells, "group") +
          " read, the rest of the file is missing";
 }
 
@@ -174,7 +179,8 @@ HxSkResult importObj(DatabaseData& db, const std::wstring& path, HxSkBaseImportP
   ObjKit::HxObjImportOptions options;
   checkToolkit(importer->importFile(toHx(path), &options), path);
   ObjKit::HxObjDbPtr objDb = importer->getObjDb();
-  const GroupCounts counts = objDb.isNull() || objDb->isEmpty() ? GroupCounts{} : addGroups(db, *objDb, obj ? *obj : defaults);
+  const GroupCounts counts =
+      objDb.isNull() || objDb->isEmpty() ? GroupCounts{} : addGroups(db, *objDb, obj ? *obj : defaults);
   if (counts.shells == 0)
     throw Failure(eHxSkEmptyImport, "OBJ: the file holds no faces");
   std::string warnings = cutNote(path, counts);

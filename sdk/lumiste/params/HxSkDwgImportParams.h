@@ -5,6 +5,7 @@
 #include "lumiste/params/HxSkImportParamMacros.h"
 
 #include <cstdint>
+#include <vector>
 
 // Import parameters of drawings (DWG, DXF and the other formats of that importer).
 class HxSkDwgImportParams : public HxSkCustomBaseImportParams
@@ -21,4 +22,7 @@ class HxSkDwgImportParams : public HxSkCustomBaseImportParams
   HXSK_IMPORT_PARAM(double, FacetRes, 1.0)
   HXSK_IMPORT_PARAM(std::uint32_t, Background, 0x00FFFFFF)
   HXSK_IMPORT_PARAM(HxSkDCRect, DCRect, HxSkDCRect())
+  // The colours of the 256 colour indexes (red | green << 8 | blue << 16); empty for the
+  // default palette of the background.
+  HXSK_IMPORT_PARAM(std::vector<std::uint32_t>, Palette, std::vector<std::uint32_t>())
 };

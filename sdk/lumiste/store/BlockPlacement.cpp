@@ -1,40 +1,102 @@
 #include "lumiste/store/BlockPlacement.h"
 
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 namespace lumiste {
 namespace {
 
-bool reaches(const SceneStore& store, Handle block, Handle owner, std::set<Handle>& visited)
+// Calls `visit` with every block the entity places: its own insert's, and those of the
+// sub-inserts among its geometries at any depth.
+template <class Visit>
+void blocksPlacedBy(const SceneStore& store, const EntityRecord& entity, Visit&& visit)
 {
-  if (block == owner)
-    return true;
-  const ContainerRecord* b = store.blocks.find(block);
-  if (!b || !visited.insert(block).second)
-    return false;
-  for (Handle e : b->entities)
-  {
-    const EntityRecord* entity = store.entities.find(e);
-    if (!entity)
+  if (entity.kind == 1 && entity.insert.block != kNullHandle)
+    visit(entity.insert.block);
+  std::vector<Handle> pending(entity.geometries.rbegin(), entity.geometries.rend());
+  std::unordered_set<Handle> seen;
+  while (!pending.empty()) {
+    const Handle g = pending.back();
+    pending.pop_back();
+    const GeometryRecord* geometry = store.geometries.find(g);
+    if (!geometry || !seen.insert(g).second)
       continue;
-    if (entity->kind == 1 && reaches(store, entity->insert.block, owner, visited))
-      return true;
-    for (Handle g : entity->geometries)
-    {
-      const GeometryRecord* geometry = store.geometries.find(g);
-      if (geometry && geometry->type == GeometryType::SubInsert && reaches(store, geometry->block, owner, visited))
-        return true;
-    }
+    if (geometry->type == GeometryType::SubInsert && geometry->block != kNullHandle)
+      visit(geometry->block);
+    pending.insert(pending.end(), geometry->subGeometries.rbegin(), geometry->subGeometries.rend());
   }
-  return false;
+}
+
+template <class Visit>
+void blocksPlacedBy(const SceneStore& store, const ContainerRecord& block, Visit&& visit)
+{
+  for (Handle e : block.entities)
+    if (const EntityRecord* entity = store.entities.find(e))
+      blocksPlacedBy(store, *entity, visit);
 }
 
 } // namespace
 
+// A walk with its own stack: a chain of a hundred thousand nested blocks is a valid file.
 bool placesContainer(const SceneStore& store, Handle block, Handle owner)
 {
-  std::set<Handle> visited;
-  return reaches(store, block, owner, visited);
+  std::unordered_set<Handle> visited;
+  std::vector<Handle> pending{block};
+  while (!pending.empty()) {
+    const Handle b = pending.back();
+    pending.pop_back();
+    if (b == owner)
+      return true;
+    const ContainerRecord* record = store.blocks.find(b);
+    if (!record || !visited.insert(b).second)
+      continue;
+    blocksPlacedBy(store, *record, [&](Handle placed) { pending.push_back(placed); });
+  }
+  return false;
+}
+
+bool anyBlockPlacesItself(const SceneStore& store)
+{
+  // Depth-first over the blocks, each once; a block met again while it is still on the path
+  // closes a circle.
+  enum class State
+  {
+    OnPath,
+    Done
+  };
+  std::unordered_map<Handle, State> state;
+  std::unordered_map<Handle, std::vector<Handle>> placed;
+  for (const auto& [h, block] : store.blocks.all()) {
+    std::vector<Handle>& targets = placed[h];
+    blocksPlacedBy(store, block, [&](Handle target) {
+      if (store.blocks.find(target))
+        targets.push_back(target);
+    });
+  }
+  for (const auto& [root, block] : store.blocks.all()) {
+    if (state.count(root))
+      continue;
+    std::vector<std::pair<Handle, std::size_t>> path{{root, 0}};
+    state[root] = State::OnPath;
+    while (!path.empty()) {
+      auto& [b, next] = path.back();
+      const std::vector<Handle>& targets = placed[b];
+      if (next == targets.size()) {
+        state[b] = State::Done;
+        path.pop_back();
+        continue;
+      }
+      const Handle target = targets[next++];
+      const auto found = state.find(target);
+      if (found == state.end()) {
+        state[target] = State::OnPath;
+        path.emplace_back(target, 0);
+      } else if (found->second == State::OnPath)
+        return true;
+    }
+  }
+  return false;
 }
 
 } // namespace lumiste

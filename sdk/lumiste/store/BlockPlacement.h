@@ -8,4 +8,8 @@ namespace lumiste {
 // at any depth: placing such a block inside `owner` would make a block place itself.
 bool placesContainer(const SceneStore& store, Handle block, Handle owner);
 
+// Whether any block places itself, directly or through other blocks: one walk over all
+// blocks, in time linear in the store.
+bool anyBlockPlacesItself(const SceneStore& store);
+
 } // namespace lumiste

@@ -19,12 +19,16 @@
 // progressive meshes; version 5 circle wedges, circular arcs, ellipses, elliptic arcs,
 // infinite lines, texts, spheres and boxes; version 6 inserts, cylinders, sub-inserts, NURBS
 // curves, raster images placed in the scene, coloured shapes, B-reps and RCS point clouds, and
-// the raster image and background sections at the end. Older streams are
+// the raster image and background sections at the end; version 7 an entity's lineweight,
+// transparency, text style, modeling matrix, linetype scale, target display mode,
+// selectability, sectionability and shadows, a light's attenuation and shadow map, a sub-entity's
+// name, a text style's flags, font and shape,
+// the edge and face attributes of shells and meshes, and a linetype's scale to fit. Older streams are
 // still read (version 1 with the built-in highlight styles added).
 namespace lumiste {
 
 constexpr std::uint8_t kLsfMagic[8] = {'H', 'F', 'N', 'L', 'S', 'F', '\r', '\n'};
-constexpr std::uint32_t kLsfVersion = 6;
+constexpr std::uint32_t kLsfVersion = 7;
 constexpr std::uint32_t kLsfHeaderSize = 8 + 4 + 4 + 8;
 
 constexpr std::uint32_t lsfTag(char a, char b, char c, char d)

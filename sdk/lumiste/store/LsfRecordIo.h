@@ -106,6 +106,32 @@ void io(A& a, EntityRecord& r)
       io(a, i.scale);
     }
   }
+  if (a.version() >= 7) {
+    EntityLook& l = r.look;
+    a.value(l.lineweightType);
+    a.value(l.lineweight);
+    a.value(l.transparencyType);
+    a.value(l.transparency);
+    a.value(l.textStyle);
+    for (double& v : l.matrix)
+      a.value(v);
+    a.value(l.linetypeScale);
+    a.value(l.targetDisplayMode);
+    a.value(l.selectability);
+    a.value(l.sectionable);
+    a.value(l.castShadows);
+    a.value(l.receiveShadows);
+    if (r.kind == 2) {
+      LightParams& light = r.light;
+      a.value(light.attenuationType);
+      a.value(light.useLimits);
+      a.value(light.startLimit);
+      a.value(light.endLimit);
+      a.value(light.shadowsOn);
+      a.value(light.shadowMapSize);
+      a.value(light.shadowMapSoftness);
+    }
+  }
 }
 
 template <class A>
@@ -252,6 +278,22 @@ void io(A& a, GeometryRecord& r)
   }
   if (a.version() >= 6)
     ioVersion6(a, r);
+  if (a.version() >= 7 && (r.type == GeometryType::Shell || r.type == GeometryType::Mesh)) {
+    ElementAttributes& e = r.elements;
+    a.list(e.edgeColors, 5, [&a](ColorValue& c) { io(a, c); });
+    ioValues(a, e.edgeLayers);
+    ioValues(a, e.edgeLinetypes);
+    ioValues(a, e.edgeVisibilities);
+    a.list(e.faceColors, 5, [&a](ColorValue& c) { io(a, c); });
+    ioValues(a, e.faceLayers);
+    ioValues(a, e.faceMaterials);
+    ioValues(a, e.faceVisibilities);
+    ioPoints(a, e.faceNormals);
+    ioValues(a, e.faceTransparencies);
+  }
+  // A sub-entity's name rides in the text string (version 7 on).
+  if (a.version() >= 7 && r.type == GeometryType::SubEntity)
+    a.value(r.text.string);
   if (a.version() >= 4 && r.type == GeometryType::ProgressiveMesh)
   {
     ProgressiveParams& p = r.progressive;
@@ -371,6 +413,23 @@ void io(A& a, LinetypeRecord& r)
   a.value(r.name);
   a.value(r.description);
   ioValues(a, r.dashes);
+  if (a.version() >= 7) {
+    a.value(r.scaledToFit);
+    a.list(r.elements, 8, [&a](LinetypeRecord::Element& e) {
+      a.value(e.type);
+      a.value(e.size);
+      a.value(e.offsetX);
+      a.value(e.offsetY);
+      a.value(e.rotation);
+      a.value(e.scale);
+      a.value(e.style);
+      a.value(e.ucsOriented);
+      a.value(e.upright);
+      a.value(e.text);
+      a.value(e.sourceNumber);
+    });
+  } else
+    r.elements = LinetypeRecord::elementsOf(r.dashes);
 }
 
 template <class A>
@@ -379,6 +438,19 @@ void io(A& a, TextStyleRecord& r)
   a.value(r.name);
   a.value(r.fontName);
   a.value(r.textSize);
+  if (a.version() < 7)
+    return;
+  a.value(r.bigFontName);
+  a.value(r.alignment);
+  for (bool* flag : {&r.backwards, &r.shapeStatus, &r.upsideDown, &r.vertical, &r.underlined, &r.overlined, &r.striked})
+    a.value(*flag);
+  a.value(r.typeface);
+  a.value(r.bold);
+  a.value(r.italic);
+  a.value(r.charset);
+  a.value(r.pitchAndFamily);
+  a.value(r.obliquingAngle);
+  a.value(r.widthFactor);
 }
 
 template <class A>

@@ -19,7 +19,10 @@ struct Vec3
   double x = 0.0, y = 0.0, z = 0.0;
 };
 
-inline bool operator==(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+inline bool operator==(const Vec3& a, const Vec3& b)
+{
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
 // Colour value: type 0 default, 1 RGB (value = packed 0x00BBGGRR), 2 inherited (value 0 by
 // layer, 1 by block), 3 indexed (value = index).
@@ -29,7 +32,10 @@ struct ColorValue
   std::uint32_t value = 0;
 };
 
-inline bool operator==(const ColorValue& a, const ColorValue& b) { return a.type == b.type && a.value == b.value; }
+inline bool operator==(const ColorValue& a, const ColorValue& b)
+{
+  return a.type == b.type && a.value == b.value;
+}
 
 struct UserDataEntry
 {
@@ -47,6 +53,8 @@ struct ContainerRecord
   // own visibility isolate or hide turned off (unisolate shows both again).
   std::vector<Handle> sessionHidden;
   std::vector<Handle> isolationHidden;
+  // Not saved: the shells were checked for section filling.
+  bool shellsChecked = false;
 };
 
 // A camera entity: where it looks from and to, its field and projection, and how its glyph
@@ -74,6 +82,14 @@ struct LightParams
   double hotspot = 0.7;
   double falloff = 0.8;
   double intensity = 1.0;
+  // Attenuation and shadows (saved from version 7 on).
+  std::uint8_t attenuationType = 0; // 0 none, 1 inverse linear, 2 inverse square
+  bool useLimits = false;
+  double startLimit = 1.0;
+  double endLimit = 10.0;
+  bool shadowsOn = false;
+  std::uint32_t shadowMapSize = 256;
+  std::uint8_t shadowMapSoftness = 1;
 };
 
 // An insert entity: the block it places and how (saved from version 6 on). The block's
@@ -98,6 +114,24 @@ struct MapperValue
   std::array<double, 16> transform{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
 
+// An entity's appearance and behaviour beyond its colour, layer and linetype (saved from
+// version 7 on). Types: 0 the default (none set), 1 a value.
+struct EntityLook
+{
+  std::uint8_t lineweightType = 0;
+  std::uint8_t lineweight = 0;
+  std::uint8_t transparencyType = 0;
+  double transparency = 0.0;
+  Handle textStyle = kNullHandle;
+  std::array<double, 16> matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  double linetypeScale = 1.0;
+  std::uint8_t targetDisplayMode = 0; // 0 every render mode, 1 wireframe ones, 2 rendered ones
+  std::uint8_t selectability = 0;     // HxSkSelectabilityDef::Level
+  bool sectionable = true;
+  bool castShadows = true;
+  bool receiveShadows = true;
+};
+
 struct EntityRecord
 {
   std::wstring name;
@@ -117,6 +151,7 @@ struct EntityRecord
   bool visible = true;
   std::vector<UserDataEntry> userData;
   bool autoRegen = false; // regenerated with the view (a grid follows the camera)
+  EntityLook look;
   // The entity's own visual style over the view's; not saved.
   Handle visualStyle = kNullHandle;
 };
@@ -154,8 +189,8 @@ enum class GeometryType : std::uint8_t
 // The curves that carry a thickness and a fill of their own.
 inline bool isThickCurve(GeometryType type)
 {
-  return type == GeometryType::CircleWedge || type == GeometryType::CircularArc || type == GeometryType::Ellipse
-         || type == GeometryType::EllipticArc;
+  return type == GeometryType::CircleWedge || type == GeometryType::CircularArc || type == GeometryType::Ellipse ||
+         type == GeometryType::EllipticArc;
 }
 
 // The parameters of a grid beyond its three points (origin, end of the first axis, end of
@@ -221,6 +256,23 @@ struct GeometryAppearance
   std::uint8_t targetDisplayMode = 0;
 };
 
+// What a shell's or mesh's edges and faces set for themselves, one entry per edge or face
+// from the first on; an empty list sets nothing (saved from version 7 on). Visibilities: 0
+// inherited, 1 visible, 2 invisible. Transparencies below 0 leave the face's to its geometry.
+struct ElementAttributes
+{
+  std::vector<ColorValue> edgeColors;
+  std::vector<Handle> edgeLayers;
+  std::vector<Handle> edgeLinetypes;
+  std::vector<std::uint8_t> edgeVisibilities;
+  std::vector<ColorValue> faceColors;
+  std::vector<Handle> faceLayers;
+  std::vector<Handle> faceMaterials;
+  std::vector<std::uint8_t> faceVisibilities;
+  std::vector<Vec3> faceNormals;
+  std::vector<double> faceTransparencies;
+};
+
 // How a shell or mesh shows its facets (saved from version 6 on): lighting, back-face culling
 // (0 inherited, 1 on, 2 off), what picks select, the vertex orientation (0 none, 1 counter-
 // clockwise, 2 clockwise), and the display of vertices, normals and sharp edges (colours
@@ -259,10 +311,10 @@ struct ProgressiveParams
 };
 
 // One geometry. Which payload fields are used depends on the type: a polyline uses points; a
-// polygon uses points (closed, filled when asked); a shell uses points, the face list (count, then that many vertex indexes, per face) and
-// optional vertex normals; a mesh uses points in rows by columns; a point cloud uses points
-// and optional per-point colours (packed 0x00BBGGRR); a grid uses three points (origin, first
-// and second axis ends) and its grid parameters.
+// polygon uses points (closed, filled when asked); a shell uses points, the face list (count, then that many vertex
+// indexes, per face) and optional vertex normals; a mesh uses points in rows by columns; a point cloud uses points and
+// optional per-point colours (packed 0x00BBGGRR); a grid uses three points (origin, first and second axis ends) and its
+// grid parameters.
 struct GeometryRecord
 {
   GeometryType type = GeometryType::Undefined;
@@ -319,6 +371,7 @@ struct GeometryRecord
   std::vector<Handle> subGeometries;
   GeometryAppearance appearance;
   FacetDisplay facets;
+  ElementAttributes elements;
   // A raster image: its origin is the one point, its width and height directions (one
   // pixel long) the two normals.
   RasterPlacement raster;
@@ -429,6 +482,37 @@ struct LinetypeRecord
   std::wstring name;
   std::wstring description;
   std::vector<double> dashes; // positive: dash length, negative: gap length, 0: dot
+  bool scaledToFit = false;   // the pattern stretches to end a line with a whole dash (version 7)
+  // The elements the dashes come from, with what shapes and texts draw (version 7; older
+  // streams make them from the dashes).
+  struct Element
+  {
+    std::uint8_t type = 0; // HxSkLinetypeElement::Type
+    double size = 0.0;
+    double offsetX = 0.0;
+    double offsetY = 0.0;
+    double rotation = 0.0;
+    double scale = 1.0;
+    Handle style = kNullHandle;
+    bool ucsOriented = false;
+    bool upright = false;
+    std::wstring text;
+    std::uint32_t sourceNumber = 0;
+  };
+  std::vector<Element> elements;
+
+  // Dashes (positive), spaces (negative) and dots (0) as elements.
+  static std::vector<Element> elementsOf(const std::vector<double>& dashes)
+  {
+    std::vector<Element> made;
+    for (double d : dashes) {
+      Element e;
+      e.type = d > 0.0 ? 1 : d < 0.0 ? 2 : 3;
+      e.size = d < 0.0 ? -d : d;
+      made.push_back(e);
+    }
+    return made;
+  }
 };
 
 struct TextStyleRecord
@@ -436,12 +520,36 @@ struct TextStyleRecord
   std::wstring name;
   std::wstring fontName;
   double textSize = 0.0;
+  // Saved from version 7 on.
+  std::wstring bigFontName;
+  std::uint8_t alignment = 0; // HxSkTextData::AlignmentMode
+  bool backwards = false;
+  bool shapeStatus = false;
+  bool upsideDown = false;
+  bool vertical = false;
+  bool underlined = false;
+  bool overlined = false;
+  bool striked = false;
+  std::wstring typeface;
+  bool bold = false;
+  bool italic = false;
+  std::int32_t charset = 0;
+  std::int32_t pitchAndFamily = 0;
+  double obliquingAngle = 0.0;
+  double widthFactor = 1.0;
 };
 
 // A device option keeps the value type it was declared with; see DeviceOptions.
 struct OptionValue
 {
-  enum class Type : std::uint8_t { Bool, Int16, Int32, UInt32, Double } type = Type::Bool;
+  enum class Type : std::uint8_t
+  {
+    Bool,
+    Int16,
+    Int32,
+    UInt32,
+    Double
+  } type = Type::Bool;
   std::int64_t integer = 0;
   double real = 0.0;
 };
@@ -509,8 +617,7 @@ struct HighlightPath
 
 inline bool operator==(const HighlightPath& a, const HighlightPath& b)
 {
-  return a.entities == b.entities && a.geometries == b.geometries && a.subType == b.subType
-         && a.indexes == b.indexes;
+  return a.entities == b.entities && a.geometries == b.geometries && a.subType == b.subType && a.indexes == b.indexes;
 }
 
 // A view embedded in a paper view: its rectangle and clip outline in the paper view's world

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <set>
+#include <unordered_set>
 
 namespace lumiste {
 namespace {
@@ -47,25 +47,23 @@ bool optionValid(const OptionValue& v)
     return v.integer == 0 && std::isfinite(v.real);
   if (v.real != 0.0)
     return false;
-  switch (v.type)
-  {
-    case T::Bool: return v.integer == 0 || v.integer == 1;
-    case T::Int16: return v.integer >= INT16_MIN && v.integer <= INT16_MAX;
-    case T::Int32: return v.integer >= INT32_MIN && v.integer <= INT32_MAX;
-    case T::UInt32: return v.integer >= 0 && v.integer <= UINT32_MAX;
-    default: return false;
+  switch (v.type) {
+  case T::Bool: return v.integer == 0 || v.integer == 1;
+  case T::Int16: return v.integer >= INT16_MIN && v.integer <= INT16_MAX;
+  case T::Int32: return v.integer >= INT32_MIN && v.integer <= INT32_MAX;
+  case T::UInt32: return v.integer >= 0 && v.integer <= UINT32_MAX;
+  default: return false;
   }
 }
 
 bool colorValid(const ColorValue& c)
 {
-  switch (c.type)
-  {
-    case 0: return c.value == 0;
-    case 1: return c.value <= 0xFFFFFF;
-    case 2: return c.value <= 1;
-    case 3: return c.value <= 0xFFFF;
-    default: return false;
+  switch (c.type) {
+  case 0: return c.value == 0;
+  case 1: return c.value <= 0xFFFFFF;
+  case 2: return c.value <= 1;
+  case 3: return c.value <= 0xFFFF;
+  default: return false;
   }
 }
 
@@ -82,15 +80,14 @@ void SceneStore::validate() const
   validateImages();
   for (const auto& [h, l] : layers.all())
     check(colorValid(l.color), "bad layer colour");
-  for (const auto& [h, m] : materials.all())
-  {
+  for (const auto& [h, m] : materials.all()) {
     check(colorValid(m.diffuse), "bad material colour");
-    for (const MaterialColorValue* c : {&m.ambient, &m.emission, &m.specular, &m.secondaryAmbient,
-                                        &m.secondaryDiffuse, &m.secondarySpecular})
+    for (const MaterialColorValue* c :
+         {&m.ambient, &m.emission, &m.specular, &m.secondaryAmbient, &m.secondaryDiffuse, &m.secondarySpecular})
       check(colorValid(c->color) && c->method <= 1, "bad material colour");
     for (const MaterialMapValue* map : {&m.diffuseMap, &m.opacityMap, &m.bumpMap})
-      check(map->sourceType >= -1 && map->sourceType <= 1 && map->uTiling <= 4 && map->vTiling <= 4
-              && (map->sourceType != 1 || rasterImages.find(map->rasterImage)),
+      check(map->sourceType >= -1 && map->sourceType <= 1 && map->uTiling <= 4 && map->vTiling <= 4 &&
+                (map->sourceType != 1 || rasterImages.find(map->rasterImage)),
             "material map of an unknown source");
   }
 }
@@ -116,6 +113,14 @@ void SceneStore::validateHandles() const
   checkTable(rasterImages);
   checkTable(backgrounds);
   checkTable(highlightStyles);
+  for (const auto& [h, linetype] : linetypes.all())
+    for (const LinetypeRecord::Element& e : linetype.elements)
+      check(e.type <= 5 && e.size >= 0.0 && std::isfinite(e.size) && optionalLink(textStyles, e.style),
+            "linetype element out of range");
+  for (const auto& [h, style] : textStyles.all())
+    check(style.alignment < kTextAlignmentCount && std::isfinite(style.obliquingAngle) && style.widthFactor > 0.0 &&
+              std::isfinite(style.widthFactor),
+          "text style out of range");
 }
 
 // Every entity is listed once, by the model or block it names as owner. (Lists without
@@ -125,11 +130,9 @@ void SceneStore::validateEntities() const
 {
   std::size_t listed = 0;
   auto checkContainers = [&](const RecordTable<ContainerRecord>& table) {
-    for (const auto& [h, c] : table.all())
-    {
+    for (const auto& [h, c] : table.all()) {
       check(noDuplicates(c.entities), "container lists an entity twice");
-      for (Handle e : c.entities)
-      {
+      for (Handle e : c.entities) {
         const EntityRecord* entity = entities.find(e);
         check(entity && entity->owner == h, "container lists a foreign entity");
       }
@@ -140,17 +143,20 @@ void SceneStore::validateEntities() const
   checkContainers(blocks);
   check(listed == entities.size(), "entity without owner");
 
-  for (const auto& [h, e] : entities.all())
-  {
+  check(!anyBlockPlacesItself(*this), "a block places itself through its inserts");
+  for (const auto& [h, e] : entities.all()) {
     check(colorValid(e.color), "bad entity colour");
-    check(optionalLink(layers, e.layer) && optionalLink(materials, e.material)
-            && optionalLink(linetypes, e.linetype),
+    check(optionalLink(layers, e.layer) && optionalLink(materials, e.material) && optionalLink(linetypes, e.linetype) &&
+              optionalLink(textStyles, e.look.textStyle),
           "entity links a missing table record");
-    check(e.mapper.type <= 1 && e.mapper.projection <= 3
-            && (e.mapper.autoTransform == 1 || e.mapper.autoTransform == 2 || e.mapper.autoTransform == 4),
+    check(e.look.lineweightType <= 1 && e.look.transparencyType <= 1 && e.look.transparency >= 0.0 &&
+              e.look.transparency <= 1.0 && std::isfinite(e.look.linetypeScale) && e.look.targetDisplayMode <= 2 &&
+              e.look.selectability <= 4,
+          "entity appearance out of range");
+    check(e.mapper.type <= 1 && e.mapper.projection <= 3 &&
+              (e.mapper.autoTransform == 1 || e.mapper.autoTransform == 2 || e.mapper.autoTransform == 4),
           "entity mapper out of range");
-    check(e.kind != 1 || (blocks.find(e.insert.block) && !placesContainer(*this, e.insert.block, e.owner)),
-          "insert places a missing block or its own");
+    check(e.kind != 1 || blocks.find(e.insert.block), "insert places a missing block");
     for (const UserDataEntry& u : e.userData)
       check(u.appId >= 1 && u.appId <= registeredApps.size(), "user data of an unregistered application");
   }
@@ -161,39 +167,47 @@ void SceneStore::validateEntities() const
 void SceneStore::validateGeometries() const
 {
   // Each geometry is listed once over all lists, which also keeps sub-entities from holding
-  // themselves.
-  std::set<Handle> listed;
-  const std::function<void(Handle, const std::vector<Handle>&)> walk = [&](Handle entity, const std::vector<Handle>& list) {
-    for (Handle g : list)
-    {
+  // themselves. The walk keeps its own stack: sub-entities may nest as deep as a file likes.
+  std::unordered_set<Handle> listed;
+  std::vector<Handle> pending;
+  for (const auto& [h, e] : entities.all()) {
+    pending.assign(e.geometries.rbegin(), e.geometries.rend());
+    while (!pending.empty()) {
+      const Handle g = pending.back();
+      pending.pop_back();
       const GeometryRecord* geometry = geometries.find(g);
-      check(geometry && geometry->entity == entity, "entity lists a foreign geometry");
+      check(geometry && geometry->entity == h, "entity lists a foreign geometry");
       check(listed.insert(g).second, "entity lists a geometry twice");
-      walk(entity, geometry->subGeometries);
+      pending.insert(pending.end(), geometry->subGeometries.rbegin(), geometry->subGeometries.rend());
     }
-  };
-  for (const auto& [h, e] : entities.all())
-    walk(h, e.geometries);
+  }
   check(listed.size() == geometries.size(), "geometry without entity");
-  for (const auto& [h, g] : geometries.all())
-  {
+  for (const auto& [h, g] : geometries.all()) {
     check(colorValid(g.color) && colorValid(g.grid.minorColor) && isGeometryConsistent(g), "inconsistent geometry");
     check(g.pointSize >= 1 && g.pointSize <= 3, "point size out of range");
     check(optionalLink(textStyles, g.text.style), "text names a missing style");
+    const ElementAttributes& e = g.elements;
+    const auto linked = [](const auto& table, const std::vector<Handle>& handles) {
+      return std::all_of(handles.begin(), handles.end(), [&](Handle h) { return optionalLink(table, h); });
+    };
+    check(
+        linked(layers, e.edgeLayers) && linked(layers, e.faceLayers) && linked(linetypes, e.edgeLinetypes) &&
+            linked(materials, e.faceMaterials) &&
+            std::all_of(e.edgeVisibilities.begin(), e.edgeVisibilities.end(), [](std::uint8_t v) { return v <= 2; }) &&
+            std::all_of(e.faceVisibilities.begin(), e.faceVisibilities.end(), [](std::uint8_t v) { return v <= 2; }) &&
+            std::all_of(e.faceTransparencies.begin(), e.faceTransparencies.end(), [](double t) { return t <= 1.0; }),
+        "edge or face attribute out of range");
     check(optionalLink(blocks, g.block), "sub-insert places a missing block");
     check(g.type == GeometryType::SubEntity || g.subGeometries.empty(), "geometry holds geometries");
     const GeometryAppearance& look = g.appearance;
-    check(optionalLink(layers, look.layer) && optionalLink(linetypes, look.linetype) && look.lineweightType <= 1
-            && look.visibility <= 2 && look.targetDisplayMode <= 2 && std::isfinite(look.linetypeScale),
+    check(optionalLink(layers, look.layer) && optionalLink(linetypes, look.linetype) && look.lineweightType <= 1 &&
+              look.visibility <= 2 && look.targetDisplayMode <= 2 && std::isfinite(look.linetypeScale),
           "geometry appearance out of range");
     const FacetDisplay& f = g.facets;
-    check(f.backFaceCulling <= 2 && f.orientation <= 2 && f.vertexSize >= 0 && std::isfinite(f.normalsLength)
-            && f.vertexColor <= 0xFFFFFF && f.normalsColor <= 0xFFFFFF && f.sharpEdgesColor <= 0xFFFFFF,
+    check(f.backFaceCulling <= 2 && f.orientation <= 2 && f.vertexSize >= 0 && std::isfinite(f.normalsLength) &&
+              f.vertexColor <= 0xFFFFFF && f.normalsColor <= 0xFFFFFF && f.sharpEdgesColor <= 0xFFFFFF,
           "facet display out of range");
     check(g.type != GeometryType::RasterImage || rasterImages.find(g.raster.image), "raster shows a missing image");
-    const EntityRecord* owner = entities.find(g.entity);
-    check(g.type != GeometryType::SubInsert || !placesContainer(*this, g.block, owner->owner),
-          "sub-insert places its own block");
   }
 }
 
@@ -201,11 +215,9 @@ void SceneStore::validateDevices() const
 {
   const auto declared = defaultDeviceOptions();
   std::size_t listed = 0;
-  for (const auto& [h, d] : devices.all())
-  {
+  for (const auto& [h, d] : devices.all()) {
     check(noDuplicates(d.views), "device lists a view twice");
-    for (Handle v : d.views)
-    {
+    for (Handle v : d.views) {
       const ViewRecord* view = views.find(v);
       check(view && view->device == h, "device lists a foreign view");
     }
@@ -214,8 +226,7 @@ void SceneStore::validateDevices() const
     check(d.activeView == kNullHandle || contains(d.views, d.activeView), "active view not on device");
     check(optionalLink(highlightStyles, d.highlightStyle), "device shows a missing highlight style");
     check(d.options.size() == declared.size(), "device option set incomplete");
-    for (const auto& [code, value] : d.options)
-    {
+    for (const auto& [code, value] : d.options) {
       auto it = declared.find(code);
       check(it != declared.end() && it->second.type == value.type && optionValid(value),
             "device option of a wrong type or value");
@@ -228,10 +239,13 @@ void SceneStore::validateViews() const
 {
   for (const auto& [h, e] : entities.all())
     check(e.kind <= 3, "entity of an unknown kind");
-  for (const auto& [h, e] : entities.all())
+  for (const auto& [h, e] : entities.all()) {
     check(e.kind != 2 || (e.light.type >= 1 && e.light.type <= 3), "light of an unknown kind");
-  for (const auto& [h, v] : views.all())
-  {
+    check(e.kind != 2 ||
+              (e.light.attenuationType <= 2 && e.light.startLimit >= 0.0 && e.light.startLimit <= e.light.endLimit),
+          "light attenuation out of range");
+  }
+  for (const auto& [h, v] : views.all()) {
     check(v.renderMode <= 6 && v.projection <= 1, "view mode out of range");
     check(noDuplicates(v.models), "view shows a model twice");
     for (Handle m : v.models)
@@ -256,14 +270,12 @@ void SceneStore::validateHighlightStyles() const
 // whole entries; colours of backgrounds are valid colours.
 void SceneStore::validateImages() const
 {
-  for (const auto& [h, image] : rasterImages.all())
-  {
+  for (const auto& [h, image] : rasterImages.all()) {
     check(image.kind <= 3 && image.format <= 4, "raster image of an unknown kind or format");
     check(image.pixels.empty() || image.pixels.size() == rasterDataSize(image), "raster pixels do not fill the image");
     check(image.palette.size() % rasterPaletteEntrySize(image.format) == 0, "raster palette of partial entries");
   }
-  for (const auto& [h, background] : backgrounds.all())
-  {
+  for (const auto& [h, background] : backgrounds.all()) {
     check(background.kind <= 2, "background of an unknown kind");
     for (const ColorValue& c : background.colors)
       check(colorValid(c), "bad background colour");

@@ -314,6 +314,143 @@ TEST_F(Objects, LayerAndDeviceSettingsSurviveASavedStream)
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(Objects, EntityAppearanceIsCheckedAndSurvivesASavedStream)
+{
+  const auto dir = freshTempDir("lumiste_entity_look_test");
+  const std::wstring path = (dir / "look.lsf").wstring();
+  {
+    const HxSkDatabaseId db = newDatabase();
+    const auto database = db.openObject(HxSk::kForWrite);
+    const HxSkTextStyleId style = database->createTextStyle(hx("Notes"));
+    {
+      const auto notes = style.openObject(HxSk::kForWrite);
+      notes->setFlag(HxSkTextStyle::kUpsideDown, true);
+      notes->setFont(hx("Serif"), true, false, 1, 34);
+      notes->setAlignmentMode(7);
+      notes->setWidthFactor(0.75);
+      EXPECT_EQ(errorOf([&] { notes->setWidthFactor(0); }), eHxSkInvalidInput);
+      EXPECT_EQ(errorOf([&] { notes->setAlignmentMode(15); }), eHxSkInvalidInput);
+    }
+    const HxSkLinetypeId dashed = database->createLinetype(hx("Dashed"));
+    dashed.openObject(HxSk::kForWrite)->setScaledToFit(true);
+    const auto model = database->createModel(hx("Model")).openObject(HxSk::kForWrite);
+    const auto entity = model->appendEntity(hx("E")).openObject(HxSk::kForWrite);
+    const HxSkGeometryDataId shell = entity->appendShell(kTriangle, {3, 0, 1, 2});
+    entity->appendSubEntity({shell}).openAsSubEntity(HxSk::kForWrite)->setName(hx("Frame"));
+    entity->appendShell(kTriangle, {3, 0, 1, 2});
+
+    // Defaults of a new entity.
+    EXPECT_EQ(entity->getLineWeight().getType(), HxSkLineWeightDef::kDefault);
+    EXPECT_EQ(entity->getTransparency().getType(), HxSkTransparencyDef::kDefault);
+    EXPECT_TRUE(entity->getTextStyle().isNull());
+    EXPECT_EQ(entity->getLinetypeScale(), 1.0);
+    EXPECT_TRUE(entity->getSelectability().getDefault());
+    EXPECT_TRUE(entity->getSectionable());
+    EXPECT_FALSE(entity->getShowShellNormals());
+
+    // Values out of range are refused and change nothing.
+    EXPECT_EQ(errorOf([&] { entity->setTransparency(HxSkTransparencyDef(1.5)); }), eHxSkInvalidInput);
+    EXPECT_EQ(errorOf([&] { entity->setLinetypeScale(0.0); }), eHxSkInvalidInput);
+    EXPECT_EQ(errorOf([&] { entity->setLinetypeScale(NAN); }), eHxSkInvalidInput);
+    EXPECT_EQ(errorOf([&] { entity->setTargetDisplayMode(3); }), eHxSkInvalidInput);
+    EXPECT_EQ(errorOf([&] { entity->setShowShellNormals(true, -1.0, HxSkRGBColor()); }), eHxSkInvalidInput);
+    EXPECT_EQ(entity->getTransparency().getType(), HxSkTransparencyDef::kDefault);
+
+    entity->setLineWeight(HxSkLineWeightDef(13));
+    entity->setTransparency(HxSkTransparencyDef(0.25));
+    entity->setTextStyle(style);
+    HxGeMatrix3d moved;
+    moved.setTranslation({1, 2, 3});
+    entity->setModelingMatrix(moved);
+    entity->setLinetypeScale(0.02);
+    entity->setTargetDisplayMode(2);
+    entity->setSelectability(HxSkSelectabilityDef(HxSkSelectabilityDef::kFaces));
+    entity->setSectionable(false);
+    entity->setShadowParameters(false, true);
+    // Normals reach the shell inside the sub-entity as well as the entity's own one.
+    entity->setShowShellNormals(true, 0.5, HxSkRGBColor{0, 255, 0});
+    entity->setShowShellSharpEdges(true, 3, HxSkRGBColor{0, 0, 255});
+    double length = 0;
+    HxSkRGBColor color;
+    EXPECT_TRUE(shell.openAsShell()->getShowNormals(length, color));
+    EXPECT_EQ(length, 0.5);
+    database->writeFile(HxString(path.c_str()));
+  }
+  const auto reread = hxSkGetFactory().readFile(HxString(path.c_str())).openObject();
+  EXPECT_TRUE(reread->findLinetype(hx("Dashed")).openObject()->getScaledToFit());
+  const auto model = reread->getModels().back().openObject();
+  const auto entity = model->getEntities().front().openObject();
+  EXPECT_EQ(entity->getLineWeight(), HxSkLineWeightDef(13));
+  EXPECT_EQ(entity->getTransparency().getValue(), 0.25);
+  EXPECT_EQ(entity->getTextStyle(), reread->findTextStyle(hx("Notes")));
+  const auto notes = reread->findTextStyle(hx("Notes")).openObject();
+  EXPECT_TRUE(notes->getFlag(HxSkTextStyle::kUpsideDown));
+  EXPECT_FALSE(notes->getFlag(HxSkTextStyle::kVertical));
+  HxString typeface;
+  bool bold = false, italic = true;
+  int charset = 0, pitch = 0;
+  notes->getFont(typeface, bold, italic, charset, pitch);
+  EXPECT_EQ(typeface, hx("Serif"));
+  EXPECT_TRUE(bold);
+  EXPECT_EQ(pitch, 34);
+  EXPECT_EQ(notes->getAlignmentMode(), 7);
+  EXPECT_EQ(notes->getWidthFactor(), 0.75);
+  EXPECT_TRUE(entity->getModelingMatrix().transformPoint({0, 0, 0}).isEqualTo({1, 2, 3}));
+  EXPECT_EQ(entity->getLinetypeScale(), 0.02);
+  EXPECT_EQ(entity->getTargetDisplayMode(), 2);
+  EXPECT_TRUE(entity->getSelectability().getFaces());
+  EXPECT_FALSE(entity->getSectionable());
+  bool cast = true, receive = false;
+  entity->getShadowParameters(cast, receive);
+  EXPECT_FALSE(cast);
+  EXPECT_TRUE(receive);
+  EXPECT_TRUE(entity->getShowShellNormals());
+  EXPECT_TRUE(entity->getShowShellSharpEdges());
+  EXPECT_EQ(entity->getGeometryDataList().front().openAsSubEntity()->getName(), hx("Frame"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(Objects, EdgeAndFaceAttributesOfShellsAreCheckedAndSaved)
+{
+  const auto dir = freshTempDir("lumiste_elements_test");
+  const std::wstring path = (dir / "elements.lsf").wstring();
+  {
+    const HxSkDatabaseId db = newDatabase();
+    const auto database = db.openObject(HxSk::kForWrite);
+    const HxSkLayerId walls = database->createLayer(hx("Walls"));
+    const auto entity =
+        database->createModel(hx("Model")).openObject(HxSk::kForWrite)->appendEntity().openObject(HxSk::kForWrite);
+    // Two triangles: two faces, six edges counted face by face.
+    const HxSkGeometryDataId id =
+        entity->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {3, 0, 1, 2, 3, 0, 2, 3});
+    const auto shell = id.openAsShell(HxSk::kForWrite);
+    EXPECT_EQ(shell->getEdgesCount(), 6u);
+    EXPECT_EQ(shell->getFaceElementsCount(), 2u);
+    EXPECT_TRUE(shell->getFaceColors().empty());
+    shell->setFaceColors({HxSkColorDef(255, 0, 0), HxSkColorDef()});
+    shell->setFaceLayers({walls});
+    shell->setFaceVisibilities({2, 1});
+    shell->setFaceTransparencies({0.5});
+    shell->setFaceNormals({{0, 0, 1}, {0, 0, 1}});
+    shell->setEdgeVisibilities({1, 1, 1, 2, 2, 2});
+    EXPECT_EQ(errorOf([&] { shell->setFaceColors(std::vector<HxSkColorDef>(3)); }), eHxSkInvalidInput) << "three faces";
+    EXPECT_EQ(errorOf([&] { shell->setEdgeVisibilities({3}); }), eHxSkInvalidInput);
+    EXPECT_EQ(errorOf([&] { shell->setFaceTransparencies({1.5}); }), eHxSkInvalidInput);
+    EXPECT_EQ(shell->getFaceVisibilities(), (std::vector<int>{2, 1})) << "a refused list changes nothing";
+    database->writeFile(HxString(path.c_str()));
+  }
+  const auto reread = hxSkGetFactory().readFile(HxString(path.c_str())).openObject();
+  const auto entity = reread->getModels().back().openObject()->getEntities().front().openObject();
+  const auto shell = entity->getGeometryDataList().front().openAsShell();
+  EXPECT_EQ(shell->getFaceColors().front(), HxSkColorDef(255, 0, 0));
+  EXPECT_EQ(shell->getFaceLayers().front(), reread->findLayer(hx("Walls")));
+  EXPECT_EQ(shell->getFaceVisibilities(), (std::vector<int>{2, 1}));
+  EXPECT_EQ(shell->getFaceTransparencies(), std::vector<double>{0.5});
+  EXPECT_EQ(shell->getFaceNormals().size(), 2u);
+  EXPECT_EQ(shell->getEdgeVisibilities().size(), 6u);
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(Objects, LightAndCameraEntitiesAndTheViewsThatFollowThem)
 {
   const auto dir = freshTempDir("lumiste_camera_test");
@@ -331,6 +468,20 @@ TEST_F(Objects, LightAndCameraEntitiesAndTheViewsThatFollowThem)
     light->setHotspotAndFalloff(0.25, 0.5);
     EXPECT_EQ(errorOf([&] { light->setHotspotAndFalloff(0.6, 0.5); }), eHxSkInvalidInput);
     EXPECT_EQ(errorOf([&] { light->setLightType(4); }), eHxSkInvalidInput);
+    HxSkLightAttenuation attenuation = light->getLightAttenuation();
+    attenuation.setAttenuationType(HxSkLightAttenuation::kInverseSquare);
+    attenuation.setUseLimits(true);
+    attenuation.setLimits(2, 1);
+    EXPECT_EQ(errorOf([&] { light->setLightAttenuation(attenuation); }), eHxSkInvalidInput)
+        << "an end before the start";
+    attenuation.setLimits(2, 20);
+    light->setLightAttenuation(attenuation);
+    HxSkShadowParameters shadows = light->getShadowParameters();
+    EXPECT_FALSE(shadows.getShadowsOn());
+    shadows.setShadowsOn(true);
+    shadows.setShadowMapSize(1024);
+    shadows.setShadowMapSoftness(3);
+    light->setShadowParameters(shadows);
     const auto camera = cameraId.openObjectAsCamera(HxSk::kForWrite);
     camera->setupCamera({0, 0, 10}, {0, 0, -5}, {0, 1, 0});
     camera->setViewParameters(true, 4, 3);
@@ -351,6 +502,12 @@ TEST_F(Objects, LightAndCameraEntitiesAndTheViewsThatFollowThem)
   const auto light = reread->getModels().front().openObject()->findEntity(hx("L")).openObjectAsLight();
   EXPECT_EQ(light->getLightType(), HxSkLightEntity::kSpotLight);
   EXPECT_EQ(light->getHotspot(), 0.25);
+  EXPECT_EQ(light->getLightAttenuation().getAttenuationType(), HxSkLightAttenuation::kInverseSquare);
+  EXPECT_TRUE(light->getLightAttenuation().getUseLimits());
+  EXPECT_EQ(light->getLightAttenuation().getEndLimit(), 20.0);
+  EXPECT_TRUE(light->getShadowParameters().getShadowsOn());
+  EXPECT_EQ(light->getShadowParameters().getShadowMapSize(), 1024);
+  EXPECT_EQ(light->getShadowParameters().getShadowMapSoftness(), 3);
   // Removing the camera leaves the view following none.
   reread->getModels().front().openObject(HxSk::kForWrite)->removeEntity(cameraId);
   EXPECT_TRUE(view.openObject()->getAssignedCamera().isNull());

@@ -63,6 +63,10 @@ TEST_F(InsertsAndShapes, AddedGeometryTypesCheckWhatTheyHold)
   const HxSkGeometryDataId cylinder = entity->appendCylinder({{0, 0, 0}, {0, 0, 4}}, {1, 0.5}, 3);
   EXPECT_EQ(cylinder.openAsCylinder()->getCaps(), HxSkCylinderData::kBoth);
   EXPECT_DOUBLE_EQ(cylinder.openAsCylinder()->getExtents().minPoint().x, -1.0) << "reaches its widest radius";
+  // A circle reaches its rim within its plane and stays flat across it.
+  const HxGeExtents3d circle = entity->appendCircle({5, 5, 1}, 2, {0, 0, 1}).openObject()->getExtents();
+  EXPECT_EQ(circle.minPoint(), HxGePoint3d(3, 3, 1));
+  EXPECT_EQ(circle.maxPoint(), HxGePoint3d(7, 7, 1));
   EXPECT_EQ(errorOf([&] { entity->appendCylinder({{0, 0, 0}}, {1, 2}, 0); }), eHxSkInvalidInput);
   EXPECT_EQ(errorOf([&] { entity->appendCylinder({{0, 0, 0}}, {-1}, 0); }), eHxSkInvalidInput);
   EXPECT_EQ(errorOf([&] { cylinder.openAsCylinder(HxSk::kForWrite)->setCaps(4); }), eHxSkInvalidInput);

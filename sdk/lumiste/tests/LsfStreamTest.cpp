@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -64,12 +65,9 @@ SceneStore sampleStore()
 
 HxSkResult failureOf(const std::function<void()>& f)
 {
-  try
-  {
+  try {
     f();
-  }
-  catch (const Failure& failure)
-  {
+  } catch (const Failure& failure) {
     return failure.code();
   }
   return eHxSkOk;
@@ -220,8 +218,8 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
   raster.points = {{0, 0, 0}};
   raster.normals = {{1, 0, 0}, {0, 1, 0}};
   raster.raster = RasterPlacement{imageHandle, 40, 60, 10, true, {0, 0, 9, 0, 9, 1}};
-  const Handle handles[] = {s.addGeometry(entity, nurbs), s.addGeometry(entity, cylinder),
-                            s.addGeometry(entity, brep), s.addGeometry(entity, scan),
+  const Handle handles[] = {s.addGeometry(entity, nurbs),     s.addGeometry(entity, cylinder),
+                            s.addGeometry(entity, brep),      s.addGeometry(entity, scan),
                             s.addGeometry(entity, subInsert), s.addGeometry(entity, raster)};
 
   const std::vector<std::uint8_t> bytes = LsfWriter::toBytes(s);
@@ -273,6 +271,50 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
   const Handle groupHandle = holding.addGeometry(entity, group);
   holding.geometries.find(groupHandle)->subGeometries = {groupHandle};
   EXPECT_EQ(readBack(holding), eHxSkDamagedFile);
+}
+
+// Deep but valid nesting, as this writer makes it: a chain of blocks each inserting the next,
+// and sub-entities each holding the next. Reading checks the links without recursing, in
+// time linear in the stream.
+SceneStore nestedStore(std::size_t blocks, std::size_t subEntities)
+{
+  SceneStore s = SceneStore::withDefaults();
+  const Handle model = s.addModel(L"M");
+  std::vector<Handle> chain;
+  for (std::size_t i = 0; i < blocks; ++i)
+    chain.push_back(s.addBlock(L"B" + std::to_wstring(i)));
+  for (std::size_t i = 0; i < blocks; ++i) {
+    const Handle insert = s.addEntity(i == 0 ? model : chain[i - 1], L"I");
+    s.entities.find(insert)->kind = 1;
+    s.entities.find(insert)->insert.block = chain[i];
+  }
+  const Handle holder = s.addEntity(model, L"Groups");
+  GeometryRecord group;
+  group.type = GeometryType::SubEntity;
+  Handle parent = s.addGeometry(holder, group);
+  for (std::size_t i = 1; i < subEntities; ++i) {
+    const Handle child = s.addGeometry(holder, group);
+    s.entities.find(holder)->geometries.pop_back();
+    s.geometries.find(parent)->subGeometries.push_back(child);
+    parent = child;
+  }
+  return s;
+}
+
+TEST(LsfStream, DeeplyNestedBlocksAndSubEntitiesReadBackInLinearTime)
+{
+  auto readBackSeconds = [](const SceneStore& store) {
+    const std::vector<std::uint8_t> bytes = LsfWriter::toBytes(store);
+    const auto start = std::chrono::steady_clock::now();
+    const SceneStore copy = LsfReader::fromBytes(bytes.data(), bytes.size());
+    EXPECT_EQ(copy.blocks.size(), store.blocks.size());
+    EXPECT_EQ(copy.geometries.size(), store.geometries.size());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  readBackSeconds(nestedStore(100000, 200000));
+  // Four times the chain takes about four times as long, not sixteen.
+  const double small = readBackSeconds(nestedStore(5000, 1)), large = readBackSeconds(nestedStore(20000, 1));
+  EXPECT_LT(large, 10.0 * small + 0.5) << small << " s for 5000 blocks, " << large << " s for 20000";
 }
 
 TEST(LsfStream, VersionFiveStreamsStillRead)
@@ -331,20 +373,16 @@ TEST(LsfStream, SectionsReadSideBySideAgreeWithReadingInTurn)
   const std::vector<std::uint8_t> bytes = LsfWriter::toBytes(sampleStore());
   // The outcome as saved bytes, or the failure's code.
   auto outcome = [](const std::vector<std::uint8_t>& b, bool parallel) {
-    try
-    {
+    try {
       return std::make_pair(eHxSkOk, LsfWriter::toBytes(LsfReader::fromBytes(b.data(), b.size(), parallel)));
-    }
-    catch (const Failure& f)
-    {
+    } catch (const Failure& f) {
       return std::make_pair(f.code(), std::vector<std::uint8_t>{});
     }
   };
   EXPECT_EQ(outcome(bytes, true).second, bytes);
   // Damage behind a valid check sum, in every section.
   int failures = 0;
-  for (std::size_t at = kLsfHeaderSize; at + 4 < bytes.size(); at += 5)
-  {
+  for (std::size_t at = kLsfHeaderSize; at + 4 < bytes.size(); at += 5) {
     std::vector<std::uint8_t> damaged = bytes;
     damaged[at] ^= 0xA5;
     damaged = resealed(damaged);
@@ -363,13 +401,10 @@ TEST(LsfStream, FileRoundTripAndFailedWriteKeepsOldFile)
   EXPECT_EQ(LsfReader::readFile(path).statistics().entities, 3u);
   EXPECT_FALSE(std::filesystem::exists(dir / "scene.lsf.part"));
 
-  try
-  {
+  try {
     LsfWriter::writeFile(sampleStore(), (dir / "missing" / "x.lsf").wstring());
     ADD_FAILURE() << "write into a missing folder succeeded";
-  }
-  catch (const Failure& f)
-  {
+  } catch (const Failure& f) {
     EXPECT_EQ(f.code(), eHxSkFileWriteError);
   }
   std::filesystem::remove_all(dir);
@@ -387,32 +422,88 @@ TEST(LsfStream, DamagedStreamsAreErrors)
   };
   const std::size_t firstSection = kLsfHeaderSize;
   const Case cases[] = {
-    {"empty", [](auto) { return std::vector<std::uint8_t>{}; }, eHxSkBadFileFormat},
-    {"wrong magic", [](auto b) { b[0] = 'X'; return b; }, eHxSkBadFileFormat},
-    {"newer version", [](auto b) { b[8] = 99; return b; }, eHxSkUnsupportedVersion},
-    {"version zero", [](auto b) { b[8] = 0; return b; }, eHxSkUnsupportedVersion},
-    {"newer layout under an older version", [](auto b) { b[8] = 1; return resealed(b); }, eHxSkDamagedFile},
-    {"truncated header", [](auto b) { b.resize(12); return b; }, eHxSkDamagedFile},
-    {"truncated body", [](auto b) { b.resize(b.size() / 2); return b; }, eHxSkDamagedFile},
-    {"lost check sum", [](auto b) { b.resize(b.size() - 4); return b; }, eHxSkDamagedFile},
-    {"trailing bytes", [](auto b) { b.push_back(0); return b; }, eHxSkDamagedFile},
-    {"flipped payload bit", [](auto b) { b[b.size() / 2] ^= 0x10; return b; }, eHxSkDamagedFile},
-    {"huge payload size", [](auto b) { b[16 + 7] = 0x7F; return b; }, eHxSkDamagedFile},
-    // Behind a valid check sum: a section length past the end, and a record count that
-    // promises more records than bytes remain.
-    {"section overrun", [=](auto b) { b[firstSection + 4 + 3] = 0x40; return resealed(b); }, eHxSkDamagedFile},
-    {"bad head count", [=](auto b) { b[firstSection + 8 + 8 + 3] = 0x7F; return resealed(b); }, eHxSkDamagedFile},
+      {"empty", [](auto) { return std::vector<std::uint8_t>{}; }, eHxSkBadFileFormat},
+      {"wrong magic",
+       [](auto b) {
+         b[0] = 'X';
+         return b;
+       },
+       eHxSkBadFileFormat},
+      {"newer version",
+       [](auto b) {
+         b[8] = 99;
+         return b;
+       },
+       eHxSkUnsupportedVersion},
+      {"version zero",
+       [](auto b) {
+         b[8] = 0;
+         return b;
+       },
+       eHxSkUnsupportedVersion},
+      {"newer layout under an older version",
+       [](auto b) {
+         b[8] = 1;
+         return resealed(b);
+       },
+       eHxSkDamagedFile},
+      {"truncated header",
+       [](auto b) {
+         b.resize(12);
+         return b;
+       },
+       eHxSkDamagedFile},
+      {"truncated body",
+       [](auto b) {
+         b.resize(b.size() / 2);
+         return b;
+       },
+       eHxSkDamagedFile},
+      {"lost check sum",
+       [](auto b) {
+         b.resize(b.size() - 4);
+         return b;
+       },
+       eHxSkDamagedFile},
+      {"trailing bytes",
+       [](auto b) {
+         b.push_back(0);
+         return b;
+       },
+       eHxSkDamagedFile},
+      {"flipped payload bit",
+       [](auto b) {
+         b[b.size() / 2] ^= 0x10;
+         return b;
+       },
+       eHxSkDamagedFile},
+      {"huge payload size",
+       [](auto b) {
+         b[16 + 7] = 0x7F;
+         return b;
+       },
+       eHxSkDamagedFile},
+      // Behind a valid check sum: a section length past the end, and a record count that
+      // promises more records than bytes remain.
+      {"section overrun",
+       [=](auto b) {
+         b[firstSection + 4 + 3] = 0x40;
+         return resealed(b);
+       },
+       eHxSkDamagedFile},
+      {"bad head count",
+       [=](auto b) {
+         b[firstSection + 8 + 8 + 3] = 0x7F;
+         return resealed(b);
+       },
+       eHxSkDamagedFile},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     const std::vector<std::uint8_t> bytes = c.edit(good);
-    try
-    {
+    try {
       LsfReader::fromBytes(bytes.data(), bytes.size());
       ADD_FAILURE() << c.name << " was accepted";
-    }
-    catch (const Failure& f)
-    {
+    } catch (const Failure& f) {
       EXPECT_EQ(f.code(), c.code) << c.name << ": " << f.what();
     }
   }
@@ -424,18 +515,14 @@ TEST(LsfStream, EveryTruncationAndByteFlipBehindTheCheckSumIsAnError)
   // states exactly what the file says (saved again, it gives the same bytes).
   const std::vector<std::uint8_t> good = LsfWriter::toBytes(sampleStore());
   std::size_t rejected = 0;
-  for (std::size_t at = kLsfHeaderSize; at + 4 < good.size(); ++at)
-  {
+  for (std::size_t at = kLsfHeaderSize; at + 4 < good.size(); ++at) {
     std::vector<std::uint8_t> bytes = good;
     bytes[at] ^= 0xFF;
     bytes = resealed(bytes);
-    try
-    {
+    try {
       const SceneStore store = LsfReader::fromBytes(bytes.data(), bytes.size());
       EXPECT_EQ(LsfWriter::toBytes(store), bytes) << "flip at " << at;
-    }
-    catch (const Failure&)
-    {
+    } catch (const Failure&) {
       ++rejected;
     }
   }

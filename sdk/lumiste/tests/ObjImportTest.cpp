@@ -2,6 +2,12 @@
 
 #include "kit/HxRxDynamicLinker.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
 using ObjImport = SdkSession;
 
 namespace {
@@ -17,6 +23,7 @@ TEST_F(ObjImport, GroupsBecomeEntitiesThroughTheToolkit)
 {
   HxSkObjImportParams params;
   params.setCalculateNormals(true);
+  params.setDefaultColor(0x00102030);
   HxSkResult result = eHxSkOk;
   const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(fixture("two_groups.obj")), &params, nullptr, &result);
   ASSERT_FALSE(db.isNull());
@@ -29,7 +36,8 @@ TEST_F(ObjImport, GroupsBecomeEntitiesThroughTheToolkit)
   EXPECT_EQ(ascii(tri->getName()), "tri");
   EXPECT_EQ(ascii(quad->getName()), "quad");
   EXPECT_EQ(quad->getColor(), HxSkColorDef(255, 0, 0)); // Kd of its material
-  EXPECT_NE(tri->getColor(), quad->getColor());
+  // Faces without a material take the import's default colour, not the toolkit's white.
+  EXPECT_EQ(tri->getColor(), HxSkColorDef(0x30, 0x20, 0x10));
 
   const auto shell = quad->getGeometryDataList().at(0).openAsShell();
   ASSERT_FALSE(shell.isNull());
@@ -47,12 +55,11 @@ TEST_F(ObjImport, FailuresGiveTheirResult)
     HxSkResult result;
   };
   const Case cases[] = {
-    {fixture("no_such_file.obj"), eHxSkCantOpenFile},
-    {fixture("bad_index.obj"), eHxSkEmptyImport},
-    {std::string(HFN_SAMPLES_DIR) + "/obj/tinyobjloader/models/invalid-face-definition.obj", eHxSkEmptyImport},
+      {fixture("no_such_file.obj"), eHxSkCantOpenFile},
+      {fixture("bad_index.obj"), eHxSkEmptyImport},
+      {std::string(HFN_SAMPLES_DIR) + "/obj/tinyobjloader/models/invalid-face-definition.obj", eHxSkEmptyImport},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     HxSkResult result = eHxSkOk;
     EXPECT_TRUE(hxSkGetFactory().importFile(hx(c.path), nullptr, nullptr, &result).isNull()) << c.path;
     EXPECT_EQ(result, c.result) << c.path;
@@ -63,6 +70,16 @@ TEST_F(ObjImport, FailuresGiveTheirResult)
 
 #include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
+
+std::string repeated(const std::string& text, int times)
+{
+  std::string out;
+  for (int i = 0; i < times; ++i)
+    out += text;
+  return out;
+}
 
 // A file cut inside a statement's keyword still gives what was read, with a warning that
 // says where it ends; a file that ends whole, with or without a last line end, gives none.
@@ -75,32 +92,32 @@ TEST_F(ObjImport, CutFilesWarnWithWhatWasRead)
     const char* warning; // empty: no warning
   };
   const Case cases[] = {
-    {body + "usemtl red\n", ""},
-    {body + "f 2 3 4", ""},               // no last line end, but a whole statement
-    {body + "# the end", ""},             // a comment
-    {body + "  \t", ""},                  // blanks
-    {body + "usem", "at line 7 (\"usem\"); 2 faces in 1 group read, the rest of the file is missing"},
-    {"v 0 0 0\r\nv 1 0 0\r\nv 1 1 0\r\nf 1 2 3\r\nmtl", "at line 5 (\"mtl\"); 1 face in 1 group"},
+      {body + "usemtl red\n", ""},
+      {body + "f 2 3 4", ""},   // no last line end, but a whole statement
+      {body + "# the end", ""}, // a comment
+      {body + "  \t", ""},      // blanks
+      {body + "usem", "at line 7 (\"usem\"); 2 faces in 1 group read, the rest of the file is missing"},
+      {"v 0 0 0\r\nv 1 0 0\r\nv 1 1 0\r\nf 1 2 3\r\nmtl", "at line 5 (\"mtl\"); 1 face in 1 group"},
+      // The last line is found from the file's end, across the pieces it is read in.
+      {body + "usem" + std::string(70000, 'x'), "at line 7 (\"usemxxxx"},
+      {repeated(body, 3000) + "usem", "at line 18001 (\"usem\"); 6000 faces in 1 group"},
   };
-  const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "cut.obj";
-  for (const Case& c : cases)
-  {
+  const std::filesystem::path path =
+      std::filesystem::path(::testing::TempDir()) / ("cut-" + std::to_string(getpid()) + ".obj");
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::ofstream(path, std::ios::binary) << c.text;
     HxSkResult result = eHxSkOk;
     const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path.string()), nullptr, nullptr, &result);
     ASSERT_FALSE(db.isNull());
     const std::string warnings = ascii(db.openObject()->getImportWarnings());
-    if (*c.warning == 0)
-    {
+    if (*c.warning == 0) {
       EXPECT_EQ(result, eHxSkOk);
       EXPECT_EQ(warnings, "");
-    }
-    else
-    {
+    } else {
       EXPECT_EQ(result, eHxSkImportedWithWarnings);
       EXPECT_NE(warnings.find("OBJ: the file ends inside a statement " + std::string(c.warning)), std::string::npos)
-        << warnings;
+          << warnings;
     }
   }
   std::filesystem::remove(path);
@@ -113,4 +130,34 @@ TEST_F(ObjImport, FacesLeftOutAreNamedInTheWarnings)
   ASSERT_FALSE(db.isNull());
   EXPECT_EQ(result, eHxSkImportedWithWarnings);
   EXPECT_EQ(ascii(db.openObject()->getImportWarnings()), "OBJ: 1 face with fewer than three vertices left out");
+}
+
+// Each group is found by its place, not by a search through all groups before it: a file of
+// many small groups imports in time about linear in the groups (sixteen times the groups,
+// well under thirty-two times the time; a search made it some fifty times).
+TEST_F(ObjImport, ManyGroupsImportInLinearTime)
+{
+  auto importSeconds = [](std::size_t groups) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("lumiste_groups_" + std::to_string(::getpid()) + "_" + std::to_string(groups) + ".obj"))
+                                 .string();
+    {
+      std::ofstream out(path);
+      out << "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+      for (std::size_t g = 0; g < groups; ++g)
+        out << "g G" << g << "\nf 1 2 3\n";
+    }
+    const auto start = std::chrono::steady_clock::now();
+    HxSkResult result = eHxSkOk;
+    const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path), nullptr, nullptr, &result);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::filesystem::remove(path);
+    EXPECT_FALSE(db.isNull());
+    if (!db.isNull()) {
+      EXPECT_EQ(db.openObject()->getModels().at(0).openObject()->getEntities().size(), groups);
+    }
+    return seconds;
+  };
+  const double small = importSeconds(5000), large = importSeconds(80000);
+  EXPECT_LT(large, 32 * small + 0.3) << small << " s for 5000 groups, " << large << " s for 80000";
 }

@@ -99,7 +99,7 @@ protected:
   static bool isBlue(const Pixel& p) { return p[2] > 100 && p[0] < p[2] / 2 && p[1] < p[2] / 2; }
   const lumistedevice::DeviceRenderer& renderer() const { return *m_driver->rendererOf(device); }
   // Cuts the cube through its middle with the plane facing away from the viewer, in the
-  // section fill, crosshatched, open, and with its model not sectionable.
+  // section fill, crosshatched, open, and with its entities or its model not sectionable.
   void expectCutFaceCapped();
   // A highlight style that paints faces and edges opaque blue.
   HxSkHighlightStyleId opaqueBlueStyle()
@@ -107,8 +107,7 @@ protected:
     HxSkHighlightStyleId blue;
     EXPECT_EQ(db.openObject(HxSk::kForWrite)->createHighlightStyle(L"Blue", HxSkHighlightStyleId(), blue), eHxSkOk);
     auto style = blue.openObject(HxSk::kForWrite);
-    for (const auto entry : {HxSkHighlightStyle::k2DEntry, HxSkHighlightStyle::k3DEntry})
-    {
+    for (const auto entry : {HxSkHighlightStyle::k2DEntry, HxSkHighlightStyle::k3DEntry}) {
       style->setFacesColor(entry, HxSkRGBColorDef(0, 0, 255));
       style->setFacesTransparency(entry, 0);
       style->setEdgesColor(entry, HxSkRGBColorDef(0, 0, 255));
@@ -177,7 +176,8 @@ protected:
     options.setLevel(HxSkSelectionOptions::kEntity);
     const HxGePoint2d corners[] = {from, to};
     const auto items = view.openObject()->select(corners, 2, options)->items();
-    return std::any_of(items.begin(), items.end(), [&](const HxSkSelectionItem& item) { return item.entity == entity; });
+    return std::any_of(items.begin(), items.end(),
+                       [&](const HxSkSelectionItem& item) { return item.entity == entity; });
   }
   // What the view's point pick at a level finds at a pixel.
   std::vector<HxSkSelectionItem> itemsPickedAt(unsigned x, unsigned y, HxSkSelectionOptions::Level level) const
@@ -240,8 +240,16 @@ void DeviceDrawTest::expectCutFaceCapped()
   EXPECT_EQ(countInside(isGreen), 0);
   EXPECT_EQ(countInside(isBackground), 0);
 
-  // A model that is not sectionable is drawn whole and capless.
+  // An entity that is not sectionable, or one of a model that is not, is drawn whole and capless.
   view.openObject(HxSk::kForWrite)->setSectionFilling(true, 0x00FF00);
+  for (const HxSkEntityId& entity : model.openObject()->getEntities())
+    entity.openObject(HxSk::kForWrite)->setSectionable(false);
+  draw();
+  EXPECT_EQ(countInside(isRed), 24 * 24);
+  for (const HxSkEntityId& entity : model.openObject()->getEntities())
+    entity.openObject(HxSk::kForWrite)->setSectionable(true);
+  draw();
+  EXPECT_EQ(countInside(isGreen), 24 * 24);
   model.openObject(HxSk::kForWrite)->setSectionable(false);
   draw();
   EXPECT_EQ(countInside(isRed), 24 * 24);
@@ -249,8 +257,7 @@ void DeviceDrawTest::expectCutFaceCapped()
 
 TEST_P(DeviceDrawTest, TheNearerModelHidesTheFartherOneAndTheBackgroundShowsOutside)
 {
-  for (const bool perspective : {false, true})
-  {
+  for (const bool perspective : {false, true}) {
     auto v = view.openObject(HxSk::kForWrite);
     v->setView({0.5, -5, 0.5}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2, 2,
                perspective ? HxSkGsView::kPerspective : HxSkGsView::kParallel);
@@ -417,8 +424,7 @@ TEST_P(DeviceDrawTest, ShadedFacesTurnedDifferentWaysAreLitDifferentlyAndWirefra
   wall.openObject(HxSk::kForWrite)->setVisibility(false);
   // The cube from the front right, above: three faces, each turned another way.
   view.openObject(HxSk::kForWrite)->setView({4, -3, 3}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2.5, 2.5);
-  for (const auto mode : {HxSkGsView::kFlatShaded, HxSkGsView::kGouraudShaded})
-  {
+  for (const auto mode : {HxSkGsView::kFlatShaded, HxSkGsView::kGouraudShaded}) {
     SCOPED_TRACE(mode);
     view.openObject(HxSk::kForWrite)->setRenderMode(mode);
     draw();
@@ -539,16 +545,14 @@ TEST_P(DeviceDrawTest, InsertsDrawTheirBlockWhereTheyPlaceItOnceVectorizedWithTh
 {
   const std::pair<unsigned, unsigned> placed[] = {{24, 40}, {40, 24}}, empty[] = {{40, 40}, {24, 24}};
   model.openObject(HxSk::kForWrite)->removeEntity(cube);
-  for (const bool cache : {false, true})
-  {
+  for (const bool cache : {false, true}) {
     SCOPED_TRACE(cache ? "blocks cache" : "no blocks cache");
     auto database = db.openObject(HxSk::kForWrite);
     const HxSkBlockId block = database->createBlock(cache ? L"on" : L"off");
     auto m = model.openObject(HxSk::kForWrite);
     const HxSkEntityId blockCube = appendRedUnitCube(*block.openObject(HxSk::kForWrite));
     std::vector<HxSkEntityId> inserts;
-    for (const HxGePoint3d& at : {HxGePoint3d(0, 0, 0), HxGePoint3d(0.5, 0, 0.5)})
-    {
+    for (const HxGePoint3d& at : {HxGePoint3d(0, 0, 0), HxGePoint3d(0.5, 0, 0.5)}) {
       inserts.push_back(m->appendInsert(block));
       auto insert = inserts.back().openObjectAsInsert(HxSk::kForWrite);
       insert->setPosition(at);
@@ -606,11 +610,12 @@ TEST_P(DeviceDrawTest, LineSmoothingLeavesPartlyCoveredPixelsAtTheEdgesOnlyWhenO
     double level;
     bool smoothed;
   };
-  const Case cases[] = {{HxSkGsView::k2DOptimized, false, 0.0, false}, {HxSkGsView::k2DOptimized, true, 0.0, true},
-                        {HxSkGsView::kWireframe, true, 0.0, false},     {HxSkGsView::kWireframe, true, 1.0, true},
+  const Case cases[] = {{HxSkGsView::k2DOptimized, false, 0.0, false},
+                        {HxSkGsView::k2DOptimized, true, 0.0, true},
+                        {HxSkGsView::kWireframe, true, 0.0, false},
+                        {HxSkGsView::kWireframe, true, 1.0, true},
                         {HxSkGsView::kWireframe, false, 1.0, false}};
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " smoothing " << c.smoothing << " level " << c.level);
     view.openObject(HxSk::kForWrite)->setRenderMode(c.mode);
     auto d = device.openObject(HxSk::kForWrite);
@@ -661,8 +666,7 @@ TEST_P(DeviceDrawTest, GpuPointPicksBelowEntityLevelGiveTheViewsOwnPaths)
   const HxSkBlockId block = db.openObject(HxSk::kForWrite)->createBlock(L"nested");
   const HxSkEntityId blockCube = appendRedUnitCube(*block.openObject(HxSk::kForWrite));
   std::vector<HxSkEntityId> inserts;
-  for (const HxGePoint3d& at : {HxGePoint3d(-0.45, -1, 0), HxGePoint3d(1.05, -1, 1.05)})
-  {
+  for (const HxGePoint3d& at : {HxGePoint3d(-0.45, -1, 0), HxGePoint3d(1.05, -1, 1.05)}) {
     inserts.push_back(model.openObject(HxSk::kForWrite)->appendInsert(block));
     auto insert = inserts.back().openObjectAsInsert(HxSk::kForWrite);
     insert->setPosition(at);
@@ -682,8 +686,7 @@ TEST_P(DeviceDrawTest, GpuPointPicksBelowEntityLevelGiveTheViewsOwnPaths)
   std::map<std::pair<int, std::size_t>, std::vector<HxSkSubItemPath>> cpu;
   std::set<std::uint64_t> outermost;
   for (const auto level : levels)
-    for (std::size_t i = 0; i < std::size(points); ++i)
-    {
+    for (std::size_t i = 0; i < std::size(points); ++i) {
       cpu[{level, i}] = pathsAt(points[i].first, points[i].second, level);
       for (const HxSkSubItemPath& path : cpu[{level, i}])
         outermost.insert(path.entities.back().getHandle());
@@ -700,8 +703,7 @@ TEST_P(DeviceDrawTest, GpuPointPicksBelowEntityLevelGiveTheViewsOwnPaths)
   device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
   draw();
   std::size_t gpuAnswers = 0;
-  for (std::size_t i = 0; i < std::size(points); ++i)
-  {
+  for (std::size_t i = 0; i < std::size(points); ++i) {
     std::uint64_t picked = 0;
     if (m_driver->pickEntity(device, view, points[i].first, points[i].second, picked))
       ++gpuAnswers;
@@ -741,8 +743,7 @@ TEST_P(DeviceDrawTest, ABlockPlacedByASectionableInsertIsCutFromTheBlocksCache)
   ASSERT_EQ(countInside(isRed), 24 * 24);
   const std::uint64_t built = renderer().metafilesBuilt();
   const std::uint64_t vectorized = m_driver->vectorizerOf(device)->blockVectorizations();
-  for (const double y : {0.5, 0.25})
-  {
+  for (const double y : {0.5, 0.25}) {
     auto v = view.openObject(HxSk::kForWrite);
     v->removeCuttingPlane(0);
     v->addCuttingPlane(HxGePlane(HxGePoint3d(0, y, 0), HxGeVector3d(0, 0, 1), HxGeVector3d(1, 0, 0)));
@@ -783,8 +784,7 @@ TEST_P(DeviceDrawTest, ARasterImageShowsItsPixelsWhereItIsPlacedAndItsClipCutsIt
   const HxSkEntityId picture = model.openObject(HxSk::kForWrite)->appendEntity(L"picture");
   const HxSkGeometryDataId placed =
       picture.openObject(HxSk::kForWrite)->appendRasterImage(image, {-0.5, -1, -0.5}, {1, 0, 0}, {0, 0, 1});
-  for (const auto mode : {HxSkGsView::kWireframe, HxSkGsView::kGouraudShaded})
-  {
+  for (const auto mode : {HxSkGsView::kWireframe, HxSkGsView::kGouraudShaded}) {
     view.openObject(HxSk::kForWrite)->setRenderMode(mode);
     draw();
     EXPECT_EQ(pixel(16, 48), (Pixel{255, 0, 0})) << "lower left " << mode;
@@ -820,8 +820,7 @@ TEST_P(DeviceDrawTest, GpuPointPicksOnAnImageGiveItsEntityAsTheViewsOwnPickDoes)
     bool inverted;
   };
   // The inverted clip cuts a small hole at the image's lower left corner only.
-  for (const Case c : {Case{"textured", false}, Case{"per pixel", true}})
-  {
+  for (const Case c : {Case{"textured", false}, Case{"per pixel", true}}) {
     SCOPED_TRACE(c.name);
     setClip(placed,
             c.inverted ? std::vector<HxGePoint2d>{{0, 0}, {0.2, 0}, {0.2, 0.2}, {0, 0.2}} : std::vector<HxGePoint2d>{},
@@ -866,8 +865,7 @@ TEST_P(DeviceDrawTest, PointPicksPassThroughTheClippedAwayPixelsOfAnImage)
       {"hole at the lower left, in it", {{0, 0}, {1, 1}}, true, 20, 44, false},
       {"hole at the lower left, beside it", {{0, 0}, {1, 1}}, true, 36, 28, true},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     setClip(placed, c.boundary, c.inverted);
     const HxSkEntityId expected = c.onImage ? picture : wall;
@@ -913,11 +911,9 @@ TEST_P(DeviceDrawTest, WindowAndCrossingPicksMeetOnlyTheKeptPartOfAClippedImage)
       {"crossing over the kept left half", leftHalf, false, crossing, {30, 20}, {46, 44}, true},
       {"crossing wholly within the kept left half", leftHalf, false, crossing, {20, 20}, {28, 28}, true},
       {"crossing over the right half of an inverted clip", leftHalf, true, crossing, {36, 20}, {46, 44}, true},
-      {"boundary beyond the image keeps its rectangle", {{-1, -1}, {3, 3}}, false, window, {14, 14}, {50, 50},
-       true},
+      {"boundary beyond the image keeps its rectangle", {{-1, -1}, {3, 3}}, false, window, {14, 14}, {50, 50}, true},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     setClip(placed, c.boundary, c.inverted);
     EXPECT_EQ(areaPickTakes(c.mode, c.from, c.to, picture), c.taken);
@@ -950,8 +946,7 @@ TEST_P(DeviceDrawTest, ALargeImageZoomedInShowsEachPixelSharpInItsOwnColour)
   draw();
   // Every screen pixel of an image pixel, edges included, shows that pixel's colour exactly.
   for (std::uint32_t j = 0; j < 8; ++j)
-    for (std::uint32_t i = 0; i < 8; ++i)
-    {
+    for (std::uint32_t i = 0; i < 8; ++i) {
       const std::uint8_t level = (i + j) % 2 ? 255 : 0;
       for (const std::uint32_t dx : {0u, 4u, 7u})
         for (const std::uint32_t dy : {0u, 4u, 7u})
@@ -1013,16 +1008,14 @@ TEST_P(DeviceDrawTest, TextShowsInItsColourInsideItsBoxOnlyAndEachStringInItsOwn
     outside = 0;
     for (unsigned y = 0; y < kSize; ++y)
       for (unsigned x = 0; x < kSize; ++x)
-        if (isGreen(pixel(x, y)))
-        {
+        if (isGreen(pixel(x, y))) {
           mask.insert({x, y});
           outside += (x < 7 || x > 48 || y < 19 || y > 40) ? 1 : 0;
         }
     return mask;
   };
   int outside = 0;
-  for (const auto mode : {HxSkGsView::kWireframe, HxSkGsView::kGouraudShaded})
-  {
+  for (const auto mode : {HxSkGsView::kWireframe, HxSkGsView::kGouraudShaded}) {
     view.openObject(HxSk::kForWrite)->setRenderMode(mode);
     draw();
     const auto hi = greenMask(outside);
@@ -1065,8 +1058,7 @@ TEST_P(DeviceDrawTest, TextIsPlacedByItsAlignmentStretchedByItsWidthFactorAndDec
   const auto greenBox = [&](unsigned fromRow = 0) {
     Box box;
     for (unsigned y = fromRow; y < kSize; ++y)
-      for (unsigned x = 0; x < kSize; ++x)
-      {
+      for (unsigned x = 0; x < kSize; ++x) {
         const Pixel p = pixel(x, y);
         if (!(p[1] > 100 && p[0] < p[1] / 2 && p[2] < p[1] / 2))
           continue;
@@ -1082,8 +1074,7 @@ TEST_P(DeviceDrawTest, TextIsPlacedByItsAlignmentStretchedByItsWidthFactorAndDec
     t->setAlignmentPoint({alignX, -1, 0.25});
     t->setAlignmentMode(mode);
   };
-  for (const auto mode : {HxSkGsView::kWireframe, HxSkGsView::kGouraudShaded})
-  {
+  for (const auto mode : {HxSkGsView::kWireframe, HxSkGsView::kGouraudShaded}) {
     view.openObject(HxSk::kForWrite)->setRenderMode(mode);
     {
       auto t = text.openAsText(HxSk::kForWrite);
@@ -1106,8 +1097,7 @@ TEST_P(DeviceDrawTest, TextIsPlacedByItsAlignmentStretchedByItsWidthFactorAndDec
       double alignX;
     };
     for (const Case c : {Case{"right", HxSkTextData::kRight, 0.5}, Case{"centre", HxSkTextData::kCenter, 0.125},
-                         Case{"bottom right", HxSkTextData::kBottomRight, 0.5}})
-    {
+                         Case{"bottom right", HxSkTextData::kBottomRight, 0.5}}) {
       setAligned(c.alignment, c.alignX);
       draw();
       const Box aligned = greenBox();

@@ -69,14 +69,17 @@ TEST_F(VectorizerTest, RenderModesGiveEdgesFacesOrBoth)
 {
   // The cube: 12 edges (24 line vertices), 12 triangles (36 vertices); the mesh: 4 quads,
   // 12 edges, 8 triangles.
-  struct Case { HxSkGsView::RenderMode mode; std::size_t cubeLines, cubeTriangles, meshLines, meshTriangles; };
+  struct Case
+  {
+    HxSkGsView::RenderMode mode;
+    std::size_t cubeLines, cubeTriangles, meshLines, meshTriangles;
+  };
   const Case cases[] = {{HxSkGsView::kWireframe, 24, 0, 24, 0},
                         {HxSkGsView::kHiddenLine, 24, 36, 24, 24},
                         {HxSkGsView::kFlatShaded, 0, 36, 0, 24},
                         {HxSkGsView::kGouraudShaded, 0, 36, 0, 24},
                         {HxSkGsView::kGouraudShadedWithWireframe, 24, 36, 24, 24}};
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     setMode(c.mode);
     DeviceVectorizer v(device);
     v.update();
@@ -89,12 +92,35 @@ TEST_F(VectorizerTest, RenderModesGiveEdgesFacesOrBoth)
     EXPECT_EQ(vertices(displayOf(v, cloud), DisplayBatch::kPoints), 2u);
     for (const DisplayBatch& b : cubeDisplay.batches)
       // Hidden line fills in the background; everything else shows the entity's red.
-      EXPECT_EQ(b.color, c.mode == HxSkGsView::kHiddenLine && b.kind == DisplayBatch::kTriangles ? 0x000000u : 0x0000FFu);
+      EXPECT_EQ(b.color,
+                c.mode == HxSkGsView::kHiddenLine && b.kind == DisplayBatch::kTriangles ? 0x000000u : 0x0000FFu);
   }
   // Default colours follow a dark background: white.
   DeviceVectorizer v(device);
   v.update();
   EXPECT_EQ(displayOf(v, cloud).batches.front().color, 0xFFFFFFu);
+}
+
+TEST_F(VectorizerTest, DrawablesInTheBackgroundColourTakeTheContrastColour)
+{
+  // Colours are 0x00BBGGRR. Only a colour equal to the background changes: to white on a
+  // dark background (HSV value up to 128), to black on a light one.
+  struct Case
+  {
+    std::uint32_t entity, background, shown;
+  };
+  const Case cases[] = {{0x0000FF, 0x0000FF, 0x000000}, {0x0000FF, 0x808080, 0x0000FF}, {0x808080, 0x808080, 0xFFFFFF},
+                        {0x818181, 0x818181, 0x000000}, {0xFFFFFF, 0xFFFFFF, 0x000000}, {0xB4B4B4, 0xFFFFFF, 0xB4B4B4}};
+  setMode(HxSkGsView::kGouraudShadedWithWireframe);
+  for (const Case& c : cases) {
+    const HxSkRGBColor rgb = HxSkRGBColor::fromPacked(c.entity);
+    cube.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(rgb.red, rgb.green, rgb.blue));
+    device.openObject(HxSk::kForWrite)->setBackgroundColor(c.background);
+    DeviceVectorizer v(device);
+    v.update();
+    for (const DisplayBatch& b : displayOf(v, cube).batches)
+      EXPECT_EQ(b.color, c.shown) << std::hex << c.entity << " on " << c.background;
+  }
 }
 
 TEST_F(VectorizerTest, GouraudNormalsAreSmoothAcrossGentleBendsAndKeepSharpEdges)
@@ -103,10 +129,10 @@ TEST_F(VectorizerTest, GouraudNormalsAreSmoothAcrossGentleBendsAndKeepSharpEdges
   const double angle = 20.0 * 3.14159265358979323846 / 180.0;
   const double far = 1 + std::cos(angle), rise = std::sin(angle);
   const HxSkEntityId fold = model.openObject(HxSk::kForWrite)->appendEntity(L"fold");
-  fold.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {far, 0, rise}, {far, 1, rise}},
-                                                {4, 0, 1, 2, 3, 4, 1, 4, 5, 2});
-  for (auto mode : {HxSkGsView::kFlatShaded, HxSkGsView::kGouraudShaded})
-  {
+  fold.openObject(HxSk::kForWrite)
+      ->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {far, 0, rise}, {far, 1, rise}},
+                    {4, 0, 1, 2, 3, 4, 1, 4, 5, 2});
+  for (auto mode : {HxSkGsView::kFlatShaded, HxSkGsView::kGouraudShaded}) {
     SCOPED_TRACE(mode);
     setMode(mode);
     DeviceVectorizer v(device);
@@ -121,8 +147,7 @@ TEST_F(VectorizerTest, GouraudNormalsAreSmoothAcrossGentleBendsAndKeepSharpEdges
     const DisplayBatch& folded = displayOf(v, fold).batches.front();
     ASSERT_EQ(folded.normals.size(), folded.positions.size());
     const bool smooth = mode == HxSkGsView::kGouraudShaded;
-    for (std::size_t i = 0; i < folded.vertexCount(); ++i)
-    {
+    for (std::size_t i = 0; i < folded.vertexCount(); ++i) {
       const float x = folded.positions[3 * i], nx = folded.normals[3 * i], nz = folded.normals[3 * i + 2];
       const bool flatPart = i < 6;
       // On the fold line a smooth normal leans half way; elsewhere it is its face's.
@@ -152,8 +177,7 @@ TEST_F(VectorizerTest, SpheresAndBoxesAreDrawnAsSurfaces)
   const DisplayBatch& box = displayOf(v, crate).batches.front();
   ASSERT_EQ(box.vertexCount(), 36u) << "six faces of two triangles";
   float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
-  for (std::size_t i = 0; i < box.positions.size(); ++i)
-  {
+  for (std::size_t i = 0; i < box.positions.size(); ++i) {
     lo[i % 3] = std::min(lo[i % 3], box.positions[i]);
     hi[i % 3] = std::max(hi[i % 3], box.positions[i]);
   }
@@ -176,8 +200,7 @@ TEST_F(VectorizerTest, CirclesAndInfiniteLinesAreDrawnAsLines)
   v.update();
   const DisplayBatch& circle = displayOf(v, ring).batches.front();
   ASSERT_EQ(circle.kind, DisplayBatch::kLines);
-  for (std::size_t i = 0; i < circle.vertexCount(); ++i)
-  {
+  for (std::size_t i = 0; i < circle.vertexCount(); ++i) {
     EXPECT_NEAR(std::hypot(circle.positions[3 * i] - 1.0, circle.positions[3 * i + 1] - 2.0), 2.0, 1e-5);
     EXPECT_NEAR(circle.positions[3 * i + 2], 3.0, 1e-5);
   }
@@ -245,8 +268,7 @@ TEST_F(VectorizerTest, TextIsLaidOutByItsAlignmentModeAndDrawsItsDecorationsAsLi
       {"fit", HxSkTextData::kFit, {6, 8, 1}, 1, {0, 0, 0, 3, 4, 0, -1.6f, 1.2f, 0}},
       {"aligned on its position", HxSkTextData::kAligned, {0, 0, 0}, 1, {0, 0, 0, 2, 0, 0, 0, 2, 0}},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     {
       auto t = text.openAsText(HxSk::kForWrite);
       t->setAlignmentMode(c.mode);
@@ -331,8 +353,10 @@ TEST_F(VectorizerTest, OnlyChangedEntitiesAreVectorizedAgain)
 
   // A changed geometry changes its entity; a new entity is vectorized on its own.
   line.openObject()->getGeometryDataList().front().openAsPolyline(HxSk::kForWrite)->setPoints({{0, 0, 0}, {2, 0, 0}});
-  model.openObject(HxSk::kForWrite)->appendEntity(L"extra").openObject(HxSk::kForWrite)->appendPolyline(
-      {{0, 0, 0}, {0, 0, 1}});
+  model.openObject(HxSk::kForWrite)
+      ->appendEntity(L"extra")
+      .openObject(HxSk::kForWrite)
+      ->appendPolyline({{0, 0, 0}, {0, 0, 1}});
   v.update();
   EXPECT_EQ(v.vectorizations(), 7u);
   EXPECT_EQ(v.views().at(view.getHandle()).entities.size(), 5u);
@@ -435,8 +459,8 @@ TEST_F(VectorizerTest, NurbsCurvesAreDrawnAlongTheCurveBetweenTheirStartAndEnd)
   // A quadratic B-spline of four points: at its one inner knot it passes half way along the
   // middle leg of its control polygon.
   const HxSkEntityId spline = m->appendEntity(L"spline");
-  const HxSkGeometryDataId splineCurve = spline.openObject(HxSk::kForWrite)->appendNurbs(
-      2, {{0, 0, 0}, {2, 4, 0}, {6, 4, 0}, {8, 0, 0}}, {}, {});
+  const HxSkGeometryDataId splineCurve =
+      spline.openObject(HxSk::kForWrite)->appendNurbs(2, {{0, 0, 0}, {2, 4, 0}, {6, 4, 0}, {8, 0, 0}}, {}, {});
   DeviceVectorizer v(device);
   v.update();
 
@@ -485,8 +509,7 @@ TEST_F(VectorizerTest, CylindersBrepsAndColouredShapesAreDrawnAsSurfaces)
   m = nullptr;
 
   std::size_t openTriangles = 0;
-  for (const bool capped : {false, true})
-  {
+  for (const bool capped : {false, true}) {
     if (capped)
       pipeData.openAsCylinder(HxSk::kForWrite)->setCaps(HxSkCylinderData::kBoth);
     DeviceVectorizer v(device);
@@ -494,8 +517,7 @@ TEST_F(VectorizerTest, CylindersBrepsAndColouredShapesAreDrawnAsSurfaces)
     const DisplayBatch& tube = displayOf(v, pipe).batches.front();
     ASSERT_EQ(tube.kind, DisplayBatch::kTriangles);
     float lowest = 1e9f, highest = -1e9f;
-    for (std::size_t i = 0; i < tube.vertexCount(); ++i)
-    {
+    for (std::size_t i = 0; i < tube.vertexCount(); ++i) {
       EXPECT_NEAR(std::hypot(tube.positions[3 * i], tube.positions[3 * i + 1]), 1.0, 1e-5);
       lowest = std::min(lowest, tube.positions[3 * i + 2]);
       highest = std::max(highest, tube.positions[3 * i + 2]);
@@ -522,8 +544,7 @@ TEST_F(VectorizerTest, CylindersBrepsAndColouredShapesAreDrawnAsSurfaces)
   ASSERT_EQ(shape.vertexCount(), 3u);
   ASSERT_EQ(shape.colors.size(), 3u);
   // Each corner keeps its vertex's colour: red at (0, 0), green at (1, 0), blue at (0, 1).
-  for (std::size_t i = 0; i < 3; ++i)
-  {
+  for (std::size_t i = 0; i < 3; ++i) {
     const float x = shape.positions[3 * i], y = shape.positions[3 * i + 1];
     const std::uint32_t expected = x > 0.5f ? 0x00FF00u : y > 0.5f ? 0xFF0000u : 0x0000FFu;
     EXPECT_EQ(shape.colors[i], expected) << "corner " << i;
@@ -573,8 +594,7 @@ TEST(NurbsCurve, DataThatMakesNoCurveIsRefusedAndParametersStayInRange)
       {"decreasing knots", 2, three, {}, {0, 0, 1, 0, 1, 1}},
       {"an empty range", 2, three, {}, {0, 0, 0, 0, 0, 0}},
   };
-  for (const Case& c : refused)
-  {
+  for (const Case& c : refused) {
     NurbsCurve curve;
     EXPECT_FALSE(curve.set(c.degree, c.points, c.weights, c.knots)) << c.name;
   }

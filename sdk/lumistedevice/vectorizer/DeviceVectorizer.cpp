@@ -43,14 +43,12 @@ void DeviceVectorizer::update()
   for (const HxSkVisualStyleId& style : device->getDatabase().openObject()->getVisualStyles())
     styleChanges += style.getChangeSerial();
   // An edited visual style gives every cached block a new look too.
-  if (styleChanges != m_blockStyleChanges)
-  {
+  if (styleChanges != m_blockStyleChanges) {
     m_blocks.clear();
     m_blockStyleChanges = styleChanges;
   }
   std::map<std::uint64_t, DisplayView> kept;
-  for (const HxSkGsViewId& view : device->getViews())
-  {
+  for (const HxSkGsViewId& view : device->getViews()) {
     updateView(view, blocksCache, styleChanges);
     kept[view.getHandle()] = std::move(m_views[view.getHandle()]);
   }
@@ -70,9 +68,9 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
     return blockDisplay(block, context, blocksCache);
   };
   // A new look for every entity when the render mode, the background or a visual style changes.
-  const bool restyled = display.renderMode != context.renderMode || display.background != context.background
-                        || display.visualStyle != context.visualStyle.getHandle()
-                        || display.visualStyleChanges != styleChanges;
+  const bool restyled = display.renderMode != context.renderMode || display.background != context.background ||
+                        display.visualStyle != context.visualStyle.getHandle() ||
+                        display.visualStyleChanges != styleChanges;
   std::map<std::uint64_t, std::shared_ptr<DisplayEntity>> previous;
   if (!restyled)
     for (const std::shared_ptr<DisplayEntity>& e : display.entities)
@@ -85,23 +83,20 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
   display.entities.clear();
   display.lights.clear();
   display.cuttingPlanes.clear();
-  for (unsigned i = 0; i < view->numCuttingPlanes(); ++i)
-  {
+  for (unsigned i = 0; i < view->numCuttingPlanes(); ++i) {
     HxGePlane plane;
     view->getCuttingPlane(i, plane);
     display.cuttingPlanes.push_back(plane);
   }
 
   const std::map<std::uint64_t, int> highlighted = view->getHighlightStyleIndexes();
-  for (const HxSkModelId& modelId : view->getModels())
-  {
+  for (const HxSkModelId& modelId : view->getModels()) {
     HxSkSmartPtr<HxSkModel> model = modelId.openObject();
-    for (const HxSkEntityId& entity : model->getEntities())
-    {
-      if (!entity.openObject()->getVisibility() || model->isHiddenForSession(entity))
+    for (const HxSkEntityId& entity : model->getEntities()) {
+      HxSkSmartPtr<HxSkEntity> opened = entity.openObject();
+      if (!opened->getVisibility() || model->isHiddenForSession(entity))
         continue;
-      if (entity.getType() == kHxSkLight)
-      {
+      if (entity.getType() == kHxSkLight) {
         display.lights.push_back({entity.getHandle(), vectorizeLight(entity, context)});
         continue;
       }
@@ -109,13 +104,12 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
       const bool edited = !cached || cached->changeSerial != entity.getChangeSerial();
       // What the entity places is walked once, and only where it can matter.
       const std::uint64_t contents = edited || !cached->placements.empty() ? placedContents(entity) : 0;
-      if (edited || (!cached->placements.empty() && cached->placedContents != contents))
-      {
+      if (edited || (!cached->placements.empty() && cached->placedContents != contents)) {
         cached = std::make_shared<DisplayEntity>(vectorizeEntity(entity, context));
         cached->placedContents = contents;
         ++m_vectorizations;
       }
-      cached->sectionable = model->getSectionable();
+      cached->sectionable = model->getSectionable() && opened->getSectionable();
       const auto style = highlighted.find(entity.getHandle());
       cached->highlighted = style != highlighted.end();
       cached->highlightStyle = cached->highlighted ? std::uint64_t(style->second) : 0;
@@ -129,10 +123,9 @@ std::shared_ptr<const DisplayEntity> DeviceVectorizer::blockDisplay(const HxSkBl
 {
   const std::uint64_t contents = blockContents(block);
   CachedBlock* entry = nullptr;
-  if (blocksCache)
-  {
-    entry = &m_blocks[BlockKey(block.getHandle(), context.renderMode, context.background,
-                                context.visualStyle.getHandle())];
+  if (blocksCache) {
+    entry =
+        &m_blocks[BlockKey(block.getHandle(), context.renderMode, context.background, context.visualStyle.getHandle())];
     if (entry->display && entry->contents == contents)
       return entry->display;
   }

@@ -30,8 +30,8 @@ struct DisplayBatch
   Kind kind = kTriangles;
   std::uint32_t color = 0; // 0x00BBGGRR
   float transparency = 0.0f;
-  std::vector<float> positions; // x, y, z per vertex
-  std::vector<float> normals;   // per vertex for shaded triangles, else empty
+  std::vector<float> positions;      // x, y, z per vertex
+  std::vector<float> normals;        // per vertex for shaded triangles, else empty
   std::vector<std::uint32_t> colors; // per vertex (point clouds), else empty
   // Triangles showing an image: its pixels, and u, v per vertex across it.
   std::shared_ptr<const ImagePixels> texture;
@@ -61,7 +61,7 @@ struct DisplayEntity
   bool highlighted = false;
   // The device's highlight style it shows in, by index.
   std::uint64_t highlightStyle = 0;
-  // The view's cutting planes cut it (its model is sectionable).
+  // The view's cutting planes cut it (it and its model are sectionable).
   bool sectionable = true;
   std::vector<DisplayBatch> batches;
   // The blocks it places (an insert's block, sub-inserts), in drawing order after its batches.

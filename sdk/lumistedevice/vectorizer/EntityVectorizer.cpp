@@ -36,26 +36,33 @@
 namespace lumistedevice {
 namespace {
 
-bool shaded(int mode) { return mode >= HxSkGsView::kFlatShaded; }
-bool withEdges(int mode) { return mode <= HxSkGsView::kHiddenLine || mode >= HxSkGsView::kFlatShadedWithWireframe; }
+bool shaded(int mode)
+{
+  return mode >= HxSkGsView::kFlatShaded;
+}
+bool withEdges(int mode)
+{
+  return mode <= HxSkGsView::kHiddenLine || mode >= HxSkGsView::kFlatShadedWithWireframe;
+}
 bool gouraud(int mode)
 {
   return mode == HxSkGsView::kGouraudShaded || mode == HxSkGsView::kGouraudShadedWithWireframe;
 }
 
-std::uint32_t packed(const HxSkRGBColor& c) { return c.packed(); }
+std::uint32_t packed(const HxSkRGBColor& c)
+{
+  return c.packed();
+}
 
 // The colour a colour definition shows on the device; a default colour shows as index 7.
 std::uint32_t resolve(const HxSkColorDef& color, const HxSkEntity& entity, const VectorizeContext& context)
 {
   HxSkSmartPtr<HxSkGsDevice> device = context.device.openObject();
-  switch (color.getType())
-  {
+  switch (color.getType()) {
   case HxSkColorDef::kColor: return packed(color.getColor());
   case HxSkColorDef::kIndexed: return packed(device->getPaletteColor(std::uint8_t(color.getColorIndex())));
   case HxSkColorDef::kInherited:
-    if (const HxSkLayerId layer = entity.getLayer(); !layer.isNull())
-    {
+    if (const HxSkLayerId layer = entity.getLayer(); !layer.isNull()) {
       const HxSkColorDef layerColor = layer.openObject()->getColor();
       if (layerColor.getType() != HxSkColorDef::kInherited)
         return resolve(layerColor, entity, context);
@@ -64,6 +71,16 @@ std::uint32_t resolve(const HxSkColorDef& color, const HxSkEntity& entity, const
   default: break;
   }
   return packed(device->getPaletteColor(7));
+}
+
+// A drawable in the background's own colour would not show: it takes the colour that
+// contrasts with the background, white on a dark one (HSV value 128 or less), else black.
+std::uint32_t visibleOn(std::uint32_t color, std::uint32_t background)
+{
+  if ((color & 0xFFFFFFu) != (background & 0xFFFFFFu))
+    return color;
+  const std::uint32_t value = std::max({background & 0xFFu, (background >> 8) & 0xFFu, (background >> 16) & 0xFFu});
+  return value <= 128 ? 0xFFFFFFu : 0x000000u;
 }
 
 void addNormal(std::vector<float>& out, const HxGeVector3d& n)
@@ -79,8 +96,7 @@ using Faces = std::vector<std::vector<std::int32_t>>;
 Faces shellFaces(const std::vector<std::int32_t>& list)
 {
   Faces faces;
-  for (std::size_t i = 0; i < list.size();)
-  {
+  for (std::size_t i = 0; i < list.size();) {
     const std::size_t n = std::size_t(std::abs(list[i]));
     faces.emplace_back(list.begin() + std::ptrdiff_t(i + 1), list.begin() + std::ptrdiff_t(i + 1 + n));
     i += n + 1;
@@ -92,8 +108,7 @@ Faces meshFaces(std::uint32_t rows, std::uint32_t columns)
 {
   Faces faces;
   for (std::uint32_t r = 0; r + 1 < rows; ++r)
-    for (std::uint32_t c = 0; c + 1 < columns; ++c)
-    {
+    for (std::uint32_t c = 0; c + 1 < columns; ++c) {
       const std::int32_t a = std::int32_t(r * columns + c);
       faces.push_back({a, a + 1, a + std::int32_t(columns) + 1, a + std::int32_t(columns)});
     }
@@ -104,8 +119,7 @@ HxGeVector3d faceNormal(const std::vector<HxGePoint3d>& v, const std::vector<std
 {
   // Newell's method: robust for any planar polygon.
   HxGeVector3d n;
-  for (std::size_t i = 0; i < face.size(); ++i)
-  {
+  for (std::size_t i = 0; i < face.size(); ++i) {
     const HxGePoint3d& a = v[std::size_t(face[i])];
     const HxGePoint3d& b = v[std::size_t(face[(i + 1) % face.size()])];
     n += HxGeVector3d((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
@@ -138,8 +152,7 @@ std::vector<HxGeVector3d> cornerNormals(std::size_t vertexCount, const Faces& fa
   std::vector<HxGeVector3d> result;
   result.reserve(around.size());
   for (std::size_t f = 0; f < faces.size(); ++f)
-    for (std::int32_t i : faces[f])
-    {
+    for (std::int32_t i : faces[f]) {
       HxGeVector3d sum;
       for (std::size_t k = start[std::size_t(i)]; k < start[std::size_t(i) + 1]; ++k)
         if (normals[around[k]].dotProduct(normals[f]) >= kCreaseCosine)
@@ -162,8 +175,7 @@ void addTriangles(const std::vector<HxGePoint3d>& v, const Faces& faces, const s
   const std::vector<HxGeVector3d> corners =
       smooth && !given ? cornerNormals(v.size(), faces, normals) : std::vector<HxGeVector3d>();
   std::size_t corner = 0;
-  for (std::size_t f = 0; f < faces.size(); ++f)
-  {
+  for (std::size_t f = 0; f < faces.size(); ++f) {
     const std::vector<std::int32_t>& face = faces[f];
     auto normalAt = [&](std::size_t k) {
       if (given)
@@ -171,8 +183,7 @@ void addTriangles(const std::vector<HxGePoint3d>& v, const Faces& faces, const s
       return smooth ? corners[corner + k] : normals[f];
     };
     for (std::size_t k = 1; k + 1 < face.size(); ++k)
-      for (std::size_t at : {std::size_t(0), k, k + 1})
-      {
+      for (std::size_t at : {std::size_t(0), k, k + 1}) {
         batch.addPosition(v[std::size_t(face[at])]);
         addNormal(batch.normals, normalAt(at));
         if (coloured)
@@ -187,8 +198,7 @@ void addEdges(const std::vector<HxGePoint3d>& v, const Faces& faces, DisplayBatc
   // Each edge once, however many faces share it.
   std::set<std::pair<std::int32_t, std::int32_t>> seen;
   for (const std::vector<std::int32_t>& face : faces)
-    for (std::size_t k = 0; k < face.size(); ++k)
-    {
+    for (std::size_t k = 0; k < face.size(); ++k) {
       std::int32_t a = face[k], b = face[(k + 1) % face.size()];
       if (!seen.insert({std::min(a, b), std::max(a, b)}).second)
         continue;
@@ -210,10 +220,9 @@ StyleLook styleLook(const HxSkVisualStyleId& styleId, const HxSkEntity& entity, 
   if (look.monoColorSet)
     look.monoColor = resolve(mono, entity, context);
   if (style->getIntOption(HxSkVisualStyle::FaceModifiers) & HxSkVisualStyle::kFaceOpacityFlag)
-    look.transparency =
-        float(1.0 - std::clamp(style->getDoubleOption(HxSkVisualStyle::FaceOpacityAmount), 0.0, 1.0));
-  look.noEdges = style->hasOption(HxSkVisualStyle::EdgeModel)
-                 && style->getIntOption(HxSkVisualStyle::EdgeModel) == HxSkVisualStyle::kNoEdges;
+    look.transparency = float(1.0 - std::clamp(style->getDoubleOption(HxSkVisualStyle::FaceOpacityAmount), 0.0, 1.0));
+  look.noEdges = style->hasOption(HxSkVisualStyle::EdgeModel) &&
+                 style->getIntOption(HxSkVisualStyle::EdgeModel) == HxSkVisualStyle::kNoEdges;
   return look;
 }
 
@@ -223,11 +232,10 @@ void vectorizeFaces(const std::vector<HxGePoint3d>& v, const Faces& faces, const
 {
   const int mode = context.renderMode;
   const StyleLook& look = context.look;
-  if (shaded(mode) || mode == HxSkGsView::kHiddenLine)
-  {
+  if (shaded(mode) || mode == HxSkGsView::kHiddenLine) {
     DisplayBatch fill;
     fill.kind = DisplayBatch::kTriangles;
-    fill.color = mode == HxSkGsView::kHiddenLine ? context.background
+    fill.color = mode == HxSkGsView::kHiddenLine  ? context.background
                  : look.mono && look.monoColorSet ? look.monoColor
                                                   : color;
     fill.transparency = look.transparency;
@@ -236,8 +244,7 @@ void vectorizeFaces(const std::vector<HxGePoint3d>& v, const Faces& faces, const
     addTriangles(v, faces, normals, ownColors ? vertexColors : std::vector<std::uint32_t>(), gouraud(mode), fill);
     out.batches.push_back(std::move(fill));
   }
-  if (withEdges(mode) && !look.noEdges)
-  {
+  if (withEdges(mode) && !look.noEdges) {
     DisplayBatch edges;
     edges.kind = DisplayBatch::kLines;
     edges.color = color;
@@ -258,8 +265,7 @@ void circleLines(const HxSkCircleData& circle, DisplayBatch& lines)
   const HxGeVector3d y = normal.crossProduct(x);
   const double r = circle.getRadius();
   for (int k = 0; k < kCircleSegments; ++k)
-    for (int end : {k, k + 1})
-    {
+    for (int end : {k, k + 1}) {
       const double a = 2.0 * M_PI * end / kCircleSegments;
       lines.addPosition(circle.getCenter() + (x * std::cos(a) + y * std::sin(a)) * r);
     }
@@ -273,7 +279,7 @@ void infiniteLine(const HxSkInfiniteLineData& line, DisplayBatch& lines)
     return;
   const HxGeVector3d reach = along.normal() * kInfiniteReach;
   lines.addPosition(line.getLineType() == HxSkInfiniteLineData::kRay ? line.getFirstPoint()
-                                                                    : line.getFirstPoint() - reach);
+                                                                     : line.getFirstPoint() - reach);
   lines.addPosition(line.getFirstPoint() + reach);
 }
 
@@ -290,19 +296,17 @@ void sphereSurface(const HxSkSphereData& sphere, std::vector<HxGePoint3d>& v, Fa
   const HxGeVector3d y = axis.crossProduct(x);
   const double r = sphere.getRadius();
   const int rings = kSphereSegments / 2;
-  for (int i = 0; i <= rings; ++i)
-  {
+  for (int i = 0; i <= rings; ++i) {
     const double latitude = M_PI * i / rings;
-    for (int k = 0; k < kSphereSegments; ++k)
-    {
+    for (int k = 0; k < kSphereSegments; ++k) {
       const double longitude = 2.0 * M_PI * k / kSphereSegments;
-      v.push_back(sphere.getCenter() + (axis * -std::cos(latitude)
-                                        + (x * std::cos(longitude) + y * std::sin(longitude)) * std::sin(latitude)) * r);
+      v.push_back(
+          sphere.getCenter() +
+          (axis * -std::cos(latitude) + (x * std::cos(longitude) + y * std::sin(longitude)) * std::sin(latitude)) * r);
     }
   }
   for (int i = 0; i < rings; ++i)
-    for (int k = 0; k < kSphereSegments; ++k)
-    {
+    for (int k = 0; k < kSphereSegments; ++k) {
       const int a = i * kSphereSegments + k, b = i * kSphereSegments + (k + 1) % kSphereSegments;
       faces.push_back({a, b, b + kSphereSegments, a + kSphereSegments});
     }
@@ -348,8 +352,7 @@ void nurbsLines(const HxSkNurbsData& nurbs, DisplayBatch& lines)
   double start = 0, end = 0;
   nurbs.getStartEnd(start, end);
   const std::vector<HxGePoint3d> points = curve.sample(start, end, kNurbsStepsPerSpan);
-  for (std::size_t i = 0; i + 1 < points.size(); ++i)
-  {
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     lines.addPosition(points[i]);
     lines.addPosition(points[i + 1]);
   }
@@ -368,15 +371,12 @@ void rasterImage(const HxSkRasterImageData& raster, std::uint32_t color, Display
       std::make_shared<const ImagePixels>(imageId.isNull() ? ImagePixels() : decodePixels(*imageId.openObject()));
   DisplayBatch batch;
   batch.color = color;
-  if (pixels->empty())
-  {
+  if (pixels->empty()) {
     double width = 0, height = 0;
     raster.getImageSize(width, height);
     batch.kind = DisplayBatch::kLines;
     imageFrame(width, height, placement, batch);
-  }
-  else
-  {
+  } else {
     batch.kind = DisplayBatch::kTriangles;
     if (!imageQuad(pixels, placement, batch))
       imageTriangles(*pixels, placement, batch);
@@ -409,8 +409,8 @@ std::string textLetters(const HxString& string)
 // Underline, overline and strike-through as lines across the whole string, at these shares of
 // the letters' height above the baseline. Only lines switched on are drawn: the text style
 // sets none to inherit.
-void textDecorations(const HxSkTextData& text, const TextLayout& layout, std::size_t letterCount,
-                     std::uint32_t color, DisplayEntity& out)
+void textDecorations(const HxSkTextData& text, const TextLayout& layout, std::size_t letterCount, std::uint32_t color,
+                     DisplayEntity& out)
 {
   DisplayBatch lines;
   lines.kind = DisplayBatch::kLines;
@@ -418,8 +418,7 @@ void textDecorations(const HxSkTextData& text, const TextLayout& layout, std::si
   const HxGeVector3d span = layout.along * layout.width(letterCount);
   const std::pair<HxSkTextData::DecorationMode, double> decorations[] = {
       {text.getUnderlined(), -0.15}, {text.getOverlined(), 1.05}, {text.getStriked(), 0.4}};
-  for (const auto& [mode, share] : decorations)
-  {
+  for (const auto& [mode, share] : decorations) {
     if (mode != HxSkTextData::kOn)
       continue;
     const HxGePoint3d start = layout.origin + layout.up * (layout.cellHeight * share);
@@ -439,8 +438,7 @@ void textBatch(const HxSkTextData& text, std::uint32_t color, DisplayEntity& out
   batch.color = color;
   batch.text = textLetters(text.getString());
   double height = text.getTextSize();
-  if (const HxSkTextStyleId styleId = text.getTextStyle(); !styleId.isNull())
-  {
+  if (const HxSkTextStyleId styleId = text.getTextStyle(); !styleId.isNull()) {
     HxSkSmartPtr<HxSkTextStyle> style = styleId.openObject();
     batch.typeface = style->getFontName().str();
     if (style->getTextSize() > 0.0)
@@ -455,8 +453,7 @@ void textBatch(const HxSkTextData& text, std::uint32_t color, DisplayEntity& out
   textDecorations(text, layout, letterCount, color, out);
 }
 
-void place(const HxSkBlockId& block, const HxGeMatrix3d& transform, const VectorizeContext& context,
-           DisplayEntity& out)
+void place(const HxSkBlockId& block, const HxGeMatrix3d& transform, const VectorizeContext& context, DisplayEntity& out)
 {
   std::shared_ptr<const DisplayEntity> display =
       context.block ? context.block(block) : std::make_shared<DisplayEntity>(vectorizeBlock(block, context));
@@ -470,25 +467,21 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   if (!geometry->isVisible())
     return;
   const HxSkColorDef own = geometry->getColor();
-  const std::uint32_t color =
-      resolve(own.getType() == HxSkColorDef::kDefault ? entity.getColor() : own, entity, context);
-  switch (id.getType())
-  {
-  case HxSkGeometryData::kShell:
-  {
+  const std::uint32_t color = visibleOn(
+      resolve(own.getType() == HxSkColorDef::kDefault ? entity.getColor() : own, entity, context), context.background);
+  switch (id.getType()) {
+  case HxSkGeometryData::kShell: {
     HxSkSmartPtr<HxSkShellData> shell = id.openAsShell();
     vectorizeFaces(shell->getVertices(), shellFaces(shell->getFaces()), shell->getVertexNormals(), color, context, out);
     break;
   }
-  case HxSkGeometryData::kMesh:
-  {
+  case HxSkGeometryData::kMesh: {
     HxSkSmartPtr<HxSkMeshData> mesh = id.openAsMesh();
     vectorizeFaces(mesh->getVertices(), meshFaces(mesh->getRows(), mesh->getColumns()), {}, color, context, out);
     break;
   }
   case HxSkGeometryData::kPolyline:
-  case HxSkGeometryData::kPolygon:
-  {
+  case HxSkGeometryData::kPolygon: {
     const std::vector<HxGePoint3d> points = id.getType() == HxSkGeometryData::kPolyline
                                                 ? id.openAsPolyline()->getPoints()
                                                 : id.openAsPolygon()->getPoints();
@@ -496,30 +489,26 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     lines.kind = DisplayBatch::kLines;
     lines.color = color;
     const bool closed = id.getType() == HxSkGeometryData::kPolygon;
-    for (std::size_t i = 0; i + 1 < points.size() + (closed ? 1 : 0); ++i)
-    {
+    for (std::size_t i = 0; i + 1 < points.size() + (closed ? 1 : 0); ++i) {
       lines.addPosition(points[i]);
       lines.addPosition(points[(i + 1) % points.size()]);
     }
     out.batches.push_back(std::move(lines));
     break;
   }
-  case HxSkGeometryData::kPointCloud:
-  {
+  case HxSkGeometryData::kPointCloud: {
     HxSkSmartPtr<HxSkPointCloudData> cloud = id.openAsPointCloud();
     pointBatch(cloud->getPoints(), cloud->getColors(), color, out);
     break;
   }
   case HxSkGeometryData::kRcsPointCloud: pointBatch(id.openAsRcsPointCloud()->getPoints(), {}, color, out); break;
-  case HxSkGeometryData::kBrep:
-  {
+  case HxSkGeometryData::kBrep: {
     // A B-rep shows its faceted shell.
     HxSkSmartPtr<HxSkBrepData> brep = id.openAsBrep();
     vectorizeFaces(brep->getFacetVertices(), shellFaces(brep->getFacetFaces()), {}, color, context, out);
     break;
   }
-  case HxSkGeometryData::kColoredShape:
-  {
+  case HxSkGeometryData::kColoredShape: {
     HxSkSmartPtr<HxSkColoredShapeData> shape = id.openAsColoredShape();
     std::vector<HxGePoint3d> v;
     std::vector<std::int32_t> list;
@@ -530,16 +519,14 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     vectorizeFaces(v, shellFaces(list), {}, color, context, out, colors);
     break;
   }
-  case HxSkGeometryData::kCylinder:
-  {
+  case HxSkGeometryData::kCylinder: {
     std::vector<HxGePoint3d> v;
     Faces faces;
     if (cylinderSurface(*id.openAsCylinder(), v, faces))
       vectorizeFaces(v, faces, {}, color, context, out);
     break;
   }
-  case HxSkGeometryData::kNurbs:
-  {
+  case HxSkGeometryData::kNurbs: {
     DisplayBatch lines;
     lines.kind = DisplayBatch::kLines;
     lines.color = color;
@@ -549,8 +536,7 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   }
   case HxSkGeometryData::kRasterImage: rasterImage(*id.openAsRasterImage(), color, out); break;
   case HxSkGeometryData::kSphere:
-  case HxSkGeometryData::kBox:
-  {
+  case HxSkGeometryData::kBox: {
     std::vector<HxGePoint3d> v;
     Faces faces;
     if (id.getType() == HxSkGeometryData::kSphere)
@@ -561,8 +547,7 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     break;
   }
   case HxSkGeometryData::kCircle:
-  case HxSkGeometryData::kInfiniteLine:
-  {
+  case HxSkGeometryData::kInfiniteLine: {
     DisplayBatch lines;
     lines.kind = DisplayBatch::kLines;
     lines.color = color;
@@ -585,8 +570,7 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
 
 HxSrVisLightDef::Type lightType(HxSkLightEntity::LightType type)
 {
-  switch (type)
-  {
+  switch (type) {
   case HxSkLightEntity::kPointLight: return HxSrVisLightDef::kPoint;
   case HxSkLightEntity::kSpotLight: return HxSrVisLightDef::kSpot;
   default: return HxSrVisLightDef::kDistant;
@@ -629,8 +613,7 @@ DisplayEntity vectorizeEntity(const HxSkEntityId& entityId, const VectorizeConte
   context.look = styleLook(own.isNull() ? viewContext.visualStyle : own, *entity, viewContext);
   for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList())
     vectorizeGeometry(geometry, *entity, context, out);
-  if (entityId.getType() == kHxSkInsert)
-  {
+  if (entityId.getType() == kHxSkInsert) {
     HxSkSmartPtr<HxSkInsert> insert = entityId.openObjectAsInsert();
     place(insert->getBlock(), insert->getBlockTransform(), context, out);
   }
@@ -642,8 +625,7 @@ DisplayEntity vectorizeBlock(const HxSkBlockId& blockId, const VectorizeContext&
   DisplayEntity out;
   out.entity = blockId.getHandle();
   HxSkSmartPtr<HxSkBlock> block = blockId.openObject();
-  for (const HxSkEntityId& entityId : block->getEntities())
-  {
+  for (const HxSkEntityId& entityId : block->getEntities()) {
     if (entityId.getType() == kHxSkLight || !entityId.openObject()->getVisibility())
       continue;
     DisplayEntity part = vectorizeEntity(entityId, context);

@@ -30,16 +30,33 @@ struct WfSampleStorage
   {
     HxDbDatabase db;
     db.setModelSpaceId(kModelSpace);
-    db.setObject(kModelSpace, HxDbDatabase::kBlockTableRecordClass, "*Model_Space");
-    db.setObject(0x11, HxDbDatabase::kBlockTableRecordClass, "*Paper_Space");
-    db.setObject(0x12, HxDbDatabase::kBlockTableRecordClass, "*Paper_Space0");
+    db.setBlockTableRecord(kModelSpace, L"*Model_Space");
+    db.setBlockTableRecord(0x11, L"*Paper_Space");
+    db.setBlockTableRecord(0x12, L"*Paper_Space0");
     db.setLayout({0x20, L"Model", 0, kModelSpace});
     db.setLayout({0x21, L"Layout1", 1, 0x11});
     db.setLayout({0x22, L"Layout2", 2, 0x12});
     db.setActiveLayoutId(0x20);
-    db.setObject(kLine, L"AcDbLine", "0,0 10,0");
-    db.setObject(kCircle, L"AcDbCircle", "5,5 r2");
+    db.setEntity(line({0, 0, 0}, {10, 0, 0}));
+    HxDbEntity circle = drawn(kCircle, HxDbEntity::kCircle, {{5, 5, 0}});
+    circle.radius = 2;
+    db.setEntity(circle);
     return db;
+  }
+
+  // An entity of the model space.
+  static HxDbEntity drawn(HxDbHandle handle, HxDbEntity::Kind kind, std::vector<HxDbPoint> points)
+  {
+    HxDbEntity entity;
+    entity.handle = handle;
+    entity.kind = kind;
+    entity.owner = kModelSpace;
+    entity.points = std::move(points);
+    return entity;
+  }
+  static HxDbEntity line(const HxDbPoint& from, const HxDbPoint& to)
+  {
+    return drawn(kLine, HxDbEntity::kLine, {from, to});
   }
 
   explicit WfSampleStorage(const HxString& path) : storage(HxWfStorage::create(path))
@@ -50,7 +67,7 @@ struct WfSampleStorage
     HxDbDatabase branch = db;
     const short featureDays[] = {2, 3, 5};
     for (short i = 0; i < 3; ++i) {
-      branch.setObject(0x200 + HxDbHandle(i), L"AcDbPolyline", "feature");
+      branch.setEntity(drawn(0x200 + HxDbHandle(i), HxDbEntity::kPolyline, {{0, 0, 0}, {1, double(i + 1), 0}}));
       feature.push_back(storage->commit(branch, annotation(L"bob", L"feature work", featureDays[i]), L"feature"));
     }
     db = secondMaster(db);
@@ -62,15 +79,21 @@ struct WfSampleStorage
   // The line moves and an arc comes.
   static HxDbDatabase secondMaster(HxDbDatabase db)
   {
-    db.setObject(kLine, L"AcDbLine", "0,0 20,0");
-    db.setObject(kArc, L"AcDbArc", "arc");
+    db.setEntity(line({0, 0, 0}, {20, 0, 0}));
+    HxDbEntity arc = drawn(kArc, HxDbEntity::kArc, {{0, 0, 0}});
+    arc.radius = 3;
+    arc.endAngle = 1.5;
+    db.setEntity(arc);
     return db;
   }
   // The circle goes and a text comes.
   static HxDbDatabase thirdMaster(HxDbDatabase db)
   {
     db.removeObject(kCircle);
-    db.setObject(kText, L"AcDbText", "hello");
+    HxDbEntity text = drawn(kText, HxDbEntity::kText, {{1, 1, 0}});
+    text.height = 0.5;
+    text.text = L"hello";
+    db.setEntity(text);
     return db;
   }
 };
