@@ -1,6 +1,7 @@
 #include "app/ApplicationStartup.h"
 
 #include "app/CommandLine.h"
+#include "app/DisplayConnection.h"
 #include "app/ErrorText.h"
 #include "app/HfnViewerMainWindow.h"
 #include "app/HighDpiResolver.h"
@@ -77,7 +78,8 @@ QStringList argumentList(int argc, char** argv)
   return arguments;
 }
 
-// The value after a Qt option given with one or two dashes, or empty.
+} // namespace
+
 QByteArray qtOptionValue(int argc, char** argv, const char* name)
 {
   const QByteArray single = QByteArray("-") + name;
@@ -87,16 +89,20 @@ QByteArray qtOptionValue(int argc, char** argv, const char* name)
   return QByteArray();
 }
 
-} // namespace
-
-bool displayAvailable(int argc, char** argv)
+QByteArray platformName(int argc, char** argv)
 {
   QByteArray platform = qtOptionValue(argc, argv, "platform");
   if (platform.isEmpty())
     platform = qgetenv("QT_QPA_PLATFORM");
   // "xcb:option=value" and "wayland;xcb" name the platform first.
   platform = platform.split(';').first().split(':').first();
-  if (platform.isEmpty() || platform == "xcb")
+  return platform.isEmpty() ? QByteArray("xcb") : platform;
+}
+
+bool displayAvailable(int argc, char** argv)
+{
+  const QByteArray platform = platformName(argc, argv);
+  if (platform == "xcb")
     return !qtOptionValue(argc, argv, "display").isEmpty() || !qEnvironmentVariableIsEmpty("DISPLAY");
   if (platform.startsWith("wayland"))
     return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
@@ -144,6 +150,7 @@ int run(int argc, char** argv)
     s_qtMessages = qInstallMessageHandler(seriousMessagesOnly);
 
   initViewerResources();
+  const DisplayConnection display(argc, argv);
   enableHighDpi(probeScreen(argc, argv));
   showSplash(argc, argv);
 
@@ -158,9 +165,7 @@ int run(int argc, char** argv)
   switch (commandLine.action()) {
   case CommandLine::Action::ShowHelp:
   case CommandLine::Action::ShowVersion:
-  case CommandLine::Action::Fail:
-    exitCode = printAnswer(commandLine);
-    break;
+  case CommandLine::Action::Fail: exitCode = printAnswer(commandLine); break;
   case CommandLine::Action::Run: {
     // A failure while the window is built ends the program with the viewer's message.
     const ErrorText::Outcome outcome = ErrorText::runCatching([&] {

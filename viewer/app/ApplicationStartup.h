@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSize>
 
 // The program's start-up and shut-down, in their order:
+//  0. a connection of the program's own to the X display is held until the end;
 //  1. a first application object only reads the screen's physical resolution and size;
 //  2. a second one shows the splash with the version for two seconds;
 //  3. above 110 dpi both ways, Qt's high-DPI scaling and pixmaps are turned on;
@@ -30,6 +32,10 @@ bool enableHighDpi(const ScreenProbe& probe);
 // Whether the window system Qt would use has somewhere to connect: the platform named by
 // "-platform" or QT_QPA_PLATFORM (xcb by default) and its display variable or "-display".
 bool displayAvailable(int argc, char** argv);
+// The platform Qt would use ("xcb" unless "-platform" or QT_QPA_PLATFORM names another).
+QByteArray platformName(int argc, char** argv);
+// The value after a Qt option given with one or two dashes ("-display :1"), or empty.
+QByteArray qtOptionValue(int argc, char** argv, const char* name);
 int run(int argc, char** argv);
 
 } // namespace ApplicationStartup

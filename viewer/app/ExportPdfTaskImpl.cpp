@@ -1,5 +1,6 @@
 #include "app/ExportPdfTaskImpl.h"
 
+#include "app/StringConversion.h"
 #include "app/ViewerError.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumistepdf/HxSkPdfExport.h"
@@ -12,8 +13,14 @@ void ExportPdfTaskImpl::run()
     throw HxSkViewerError(eHxSkNullObjectPtr, QStringLiteral("HxSkDatabase is NULL"));
   QElapsedTimer timer;
   timer.start();
-  const HxSkResult result = hxSkExportToPdf(m_database, m_params);
+  HxString message;
+  const HxSkResult result = hxSkExportToPdf(m_database, m_params, &message);
   m_milliseconds = int(timer.elapsed());
-  if (result != eHxSkOk)
-    throw HxSkViewerError(result, QStringLiteral("export to pdf error"));
+  if (result != eHxSkOk) {
+    // The export module's own words say what went wrong.
+    QString text = QStringLiteral("export to pdf error");
+    if (!message.isEmpty())
+      text += QStringLiteral(": ") + toQString(message);
+    throw HxSkViewerError(result, text);
+  }
 }

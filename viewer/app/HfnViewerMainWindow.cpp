@@ -1,7 +1,9 @@
 #include "app/HfnViewerMainWindow.h"
 
+#include "app/ChooseAnswerGate.h"
 #include "app/CommandLine.h"
 #include "app/ErrorText.h"
+#include "app/ExportPdfTaskImpl.h"
 #include "app/FileLoadTaskImpl.h"
 #include "app/HighDpiResolver.h"
 #include "app/HxSkUIPalettePanel.h"
@@ -14,6 +16,8 @@
 #include "app/Viewer.h"
 #include "app/SplitterSettings.h"
 #include "app/ViewerSettings.h"
+#include "app/ViewCommands.h"
+#include "lumiste/HxSkDatabase.h"
 #include "params/import/HxSkImportParametersContainer.h"
 #include "params/import/HxSkUIImportDialogFactory.h"
 #include "params/import/HxSkUIImportParameters.h"
@@ -43,11 +47,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
-QMutex HfnViewerMainWindow::s_chooseMutex;
-QWaitCondition HfnViewerMainWindow::s_chooseCondition;
+ChooseAnswerGate HfnViewerMainWindow::s_chooseAnswer;
 
 HfnViewerMainWindow::HfnViewerMainWindow(HxDataExplorerMode mode, QWidget* parent)
-  : QMainWindow(parent), m_explorerMode(mode)
+    : QMainWindow(parent), m_explorerMode(mode)
 {
   setWindowTitle(QStringLiteral("HFN Viewer"));
   setAcceptDrops(true);
@@ -63,17 +66,18 @@ HfnViewerMainWindow::HfnViewerMainWindow(HxDataExplorerMode mode, QWidget* paren
   m_fileTabs->setDocumentMode(true);
   connect(m_fileTabs, &QTabWidget::tabCloseRequested, this, &HfnViewerMainWindow::closeFileTab);
   connect(m_fileTabs, &QTabWidget::currentChanged, this, [this] { m_palette->showView(currentView()); });
+  connect(m_fileTabs, &QTabWidget::currentChanged, this, &HfnViewerMainWindow::onCurrentViewChanged);
   setCentralWidget(m_fileTabs);
 
   createActions();
   createMenus();
   createToolPanels();
   createPalette();
+  onCurrentViewChanged();
 
   m_worker = new ThreadWorker(this);
   connectWorker();
-  connect(this, &HfnViewerMainWindow::createDialogSg, this, &HfnViewerMainWindow::createDialogSl,
-          Qt::QueuedConnection);
+  connect(this, &HfnViewerMainWindow::createDialogSg, this, &HfnViewerMainWindow::createDialogSl, Qt::QueuedConnection);
   if (QScreen* screen = QGuiApplication::primaryScreen())
     setGeometry(screen->availableGeometry());
   SplitterSettings::restore(*this, *m_palette->splitter());
@@ -86,6 +90,7 @@ HfnViewerMainWindow::~HfnViewerMainWindow()
     m_worker->wait();
   }
   delete m_loadTask;
+  delete m_exportTask;
   // Views and tabs go before the databases they show and before Viewer releases
   // the modules and the drawing-database kit.
   m_fileTabs->disconnect(m_properties);
@@ -117,15 +122,13 @@ void HfnViewerMainWindow::createActions()
   connect(m_openAction, &QAction::triggered, this, &HfnViewerMainWindow::onOpenFileClick);
   m_closeAction = new QAction(tr("&Close"), this);
   m_closeAction->setShortcut(QKeySequence::Close);
-  connect(m_closeAction, &QAction::triggered, this,
-          [this] { closeFileTab(m_fileTabs->currentIndex()); });
+  connect(m_closeAction, &QAction::triggered, this, [this] { closeFileTab(m_fileTabs->currentIndex()); });
   m_exportPdfAction = new QAction(tr("Export to &PDF..."), this);
   connect(m_exportPdfAction, &QAction::triggered, this, &HfnViewerMainWindow::exportToPdf);
   m_exitAction = new QAction(tr("E&xit"), this);
   m_exitAction->setShortcut(QKeySequence::Quit);
   connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
-  m_optionsAction =
-    new QAction(QIcon(QStringLiteral(":/images/options.png")), tr("&Options..."), this);
+  m_optionsAction = new QAction(QIcon(QStringLiteral(":/images/options.png")), tr("&Options..."), this);
   m_optionsAction->setToolTip(tr("Options"));
   connect(m_optionsAction, &QAction::triggered, this, &HfnViewerMainWindow::onPreferenceMenuClick);
   m_collideAction = new QAction(tr("Collide"), this);
@@ -133,6 +136,7 @@ void HfnViewerMainWindow::createActions()
   m_collideAction->setToolTip(tr("Collide the selection with the model"));
   m_collideAction->setCheckable(true);
   connect(m_collideAction, &QAction::toggled, this, &HfnViewerMainWindow::collideSl);
+  m_commands = new ViewCommands(this);
 }
 
 void HfnViewerMainWindow::createMenus()
@@ -140,8 +144,7 @@ void HfnViewerMainWindow::createMenus()
   QMenu* file = menuBar()->addMenu(tr("&File"));
   file->addAction(m_openAction);
   m_recentFiles = new HxSkViewerRecentFilesMenu(this);
-  connect(m_recentFiles, &HxSkViewerRecentFilesMenu::openFileSg, this,
-          &HfnViewerMainWindow::openFile);
+  connect(m_recentFiles, &HxSkViewerRecentFilesMenu::openFileSg, this, &HfnViewerMainWindow::openFile);
   file->addMenu(m_recentFiles);
   file->addAction(m_closeAction);
   file->addAction(m_exportPdfAction);
@@ -151,6 +154,7 @@ void HfnViewerMainWindow::createMenus()
   QMenu* tools = menuBar()->addMenu(tr("&Tools"));
   tools->addAction(m_collideAction);
   tools->addAction(m_optionsAction);
+  m_commands->addMenus(menuBar(), tools);
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   help->addAction(tr("&About HFN Viewer"), this, [this] {
@@ -168,10 +172,11 @@ void HfnViewerMainWindow::createToolPanels()
 
   QToolBar* navigation = addToolBar(tr("Navigation"));
   navigation->setObjectName(QStringLiteral("NavigationBar"));
+  m_commands->addToNavigationBar(navigation);
   m_appearanceButton = new QToolButton(navigation);
+  m_appearanceButton->setObjectName(QStringLiteral("BackgroundButton"));
   m_appearanceButton->setToolTip(tr("Background color"));
-  connect(m_appearanceButton, &QToolButton::clicked, this,
-          &HfnViewerMainWindow::onPreferenceMenuClick);
+  connect(m_appearanceButton, &QToolButton::clicked, this, &HfnViewerMainWindow::chooseBackgroundColor);
   navigation->addWidget(m_appearanceButton);
   refreshAppearanceButton();
 }
@@ -191,7 +196,9 @@ void HfnViewerMainWindow::createPalette()
   // The scene properties follow the current view, and an edit repaints it.
   m_properties = new HxSkUILumisteObjectProperties();
   m_palette->setScenePropertiesPanel(m_properties);
-  connect(m_fileTabs, &QTabWidget::currentChanged, m_properties, [this] { m_properties->setActiveView(currentView()); });
+  m_palette->setPerSession(m_general.m_isolateHide);
+  connect(m_fileTabs, &QTabWidget::currentChanged, m_properties,
+          [this] { m_properties->setActiveView(currentView()); });
   connect(m_properties, &HxSkUILumisteObjectProperties::updateViewer, this, [this] {
     if (HxSkUIBaseView* view = currentView())
       view->update();
@@ -203,20 +210,16 @@ void HfnViewerMainWindow::refreshAppearanceButton()
   const uint32_t c = m_appearance.m_bgColor;
   const QColor color(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
   m_appearanceButton->setStyleSheet(
-    QStringLiteral("background-color: %1; border: 1px solid #363b63; min-width: 20px;")
-      .arg(color.name()));
+      QStringLiteral("background-color: %1; border: 1px solid #363b63; min-width: 20px;").arg(color.name()));
 }
 
 void HfnViewerMainWindow::connectWorker()
 {
-  connect(m_worker, &ThreadWorker::resultSg, this, &HfnViewerMainWindow::onDatabaseLoadDone,
+  connect(m_worker, &ThreadWorker::resultSg, this, &HfnViewerMainWindow::onDatabaseLoadDone, Qt::QueuedConnection);
+  connect(m_worker, &ThreadWorker::errorSg, this, &HfnViewerMainWindow::onWorkerError, Qt::QueuedConnection);
+  connect(m_worker, &ThreadWorker::unexpectedErrorSg, this, &HfnViewerMainWindow::onWorkerUnexpectedError,
           Qt::QueuedConnection);
-  connect(m_worker, &ThreadWorker::errorSg, this, &HfnViewerMainWindow::onWorkerError,
-          Qt::QueuedConnection);
-  connect(m_worker, &ThreadWorker::unexpectedErrorSg, this,
-          &HfnViewerMainWindow::onWorkerUnexpectedError, Qt::QueuedConnection);
-  connect(m_worker, &QThread::finished, this, &HfnViewerMainWindow::onWorkerFinished,
-          Qt::QueuedConnection);
+  connect(m_worker, &QThread::finished, this, &HfnViewerMainWindow::onWorkerFinished, Qt::QueuedConnection);
 }
 
 HxSkUIBaseView* HfnViewerMainWindow::currentView() const
@@ -238,9 +241,9 @@ void HfnViewerMainWindow::onOpenFileClick()
 {
   ViewerSettings settings;
   QString filter = settings.value(QStringLiteral("default_filter")).toString();
-  const QString path = QFileDialog::getOpenFileName(
-    this, tr("Open"), settings.value(QStringLiteral("default_dir")).toString(),
-    ImportFormat::openDialogFilter(), &filter);
+  const QString path =
+      QFileDialog::getOpenFileName(this, tr("Open"), settings.value(QStringLiteral("default_dir")).toString(),
+                                   ImportFormat::openDialogFilter(), &filter);
   if (path.isEmpty())
     return;
   settings.setValue(QStringLiteral("default_dir"), QFileInfo(path).absolutePath());
@@ -250,7 +253,7 @@ void HfnViewerMainWindow::onOpenFileClick()
 
 void HfnViewerMainWindow::openFile(const QString& path)
 {
-  if (m_loadTask || m_revisionTask) {
+  if (m_loadTask || m_revisionTask || m_exportTask) {
     m_pendingFiles.append(path);
     return;
   }
@@ -380,7 +383,7 @@ void HfnViewerMainWindow::finishLoadTask()
 
 void HfnViewerMainWindow::onDatabaseLoadDone()
 {
-  if (finishRevisionImport(true))
+  if (finishRevisionImport(true) || finishExport(true))
     return;
   // A result posted just before a cancel is dropped with the task (onWorkerFinished).
   if (!m_loadTask || m_worker->isCancelled())
@@ -391,6 +394,9 @@ void HfnViewerMainWindow::onDatabaseLoadDone()
     m_viewer->setActiveDatabase(m_loadTask->takeDatabase());
     applyLoadedFormatOptions(ImportFormat::forFile(path));
     addFileTab(path);
+    // The file page shows how long the load took.
+    for (HxSkUIBaseView* view : m_fileTabs->currentWidget()->findChildren<HxSkUIBaseView*>())
+      view->setLoadTimes(m_loadTask->timer());
     m_recentFiles->addFile(path);
   });
   finishLoadTask();
@@ -414,6 +420,8 @@ void HfnViewerMainWindow::applyLoadedFormatOptions(const ImportFormat& format)
 
 void HfnViewerMainWindow::onWorkerError(const QString& text)
 {
+  if (finishExport(false, QStringLiteral("Error: ") + text))
+    return;
   if (finishRevisionImport(false)) {
     reportError(QStringLiteral("Error: ") + text);
     return;
@@ -427,6 +435,8 @@ void HfnViewerMainWindow::onWorkerError(const QString& text)
 
 void HfnViewerMainWindow::onWorkerUnexpectedError()
 {
+  if (finishExport(false, QStringLiteral("Unexpected error")))
+    return;
   if (finishRevisionImport(false)) {
     reportError(QStringLiteral("Unexpected error"));
     return;
@@ -452,8 +462,13 @@ void HfnViewerMainWindow::addFileTab(const QString& path)
       const QSignalBlocker blocker(m_collideAction);
       m_collideAction->setChecked(false);
     });
+    m_commands->watchView(view);
     devices->addTab(view, entry.name);
+    // A drawing opens on its active layout.
+    if (entry.device == database.openObject()->getActiveGsDevice())
+      devices->setCurrentWidget(view);
   }
+  connect(devices, &QTabWidget::currentChanged, this, &HfnViewerMainWindow::onCurrentViewChanged);
   const int index = m_fileTabs->addTab(devices, QFileInfo(path).fileName());
   m_fileTabs->setTabToolTip(index, QDir::toNativeSeparators(path));
   m_fileTabs->setCurrentIndex(index);
@@ -462,14 +477,12 @@ void HfnViewerMainWindow::addFileTab(const QString& path)
 void HfnViewerMainWindow::collideSl(bool on)
 {
   HxSkUIBaseView* view = currentView();
-  if (!view)
-  {
+  if (!view) {
     const QSignalBlocker blocker(m_collideAction);
     m_collideAction->setChecked(false);
     return;
   }
-  if (!on)
-  {
+  if (!on) {
     view->finishCollideDragger();
     view->finishCuttingPlaneDragger();
     return;
@@ -477,8 +490,12 @@ void HfnViewerMainWindow::collideSl(bool on)
   if (auto* dock = findChild<QDockWidget*>(QStringLiteral("PaletteDock")))
     dock->show();
   m_palette->propertiesItem()->show();
-  m_properties->setActiveView(view);
-  view->runCollideDragger(m_properties);
+  // The results take the place of the page the palette shows: the scene panel's, or the
+  // source tree's node panel.
+  auto* shown = qobject_cast<HxSkUIBaseObjectProperties*>(m_palette->propertiesTabs()->widget(0));
+  HxSkUIBaseObjectProperties* results = shown ? shown : m_properties;
+  results->setActiveView(view);
+  view->runCollideDragger(results);
 }
 
 void HfnViewerMainWindow::closeFileTab(int index)
@@ -498,8 +515,7 @@ void HfnViewerMainWindow::closeFileTab(int index)
 
 // ----- import parameters -----
 
-HxSkBaseImportParams* HfnViewerMainWindow::getImportParameters(const QString& path,
-                                                               bool dialogsAllowed,
+HxSkBaseImportParams* HfnViewerMainWindow::getImportParameters(const QString& path, bool dialogsAllowed,
                                                                bool choosingAllowed)
 {
   const ImportFormat format = ImportFormat::forFile(path);
@@ -509,6 +525,7 @@ HxSkBaseImportParams* HfnViewerMainWindow::getImportParameters(const QString& pa
   c.setFilePath(path);
   if (format.takesDeviceRect())
     c.setDeviceRect(m_fileTabs->width(), m_fileTabs->height());
+  c.loadStoredDefaultColors();
   const bool ifc = format.family == ImportFormat::Family::Ifc;
   const bool showDialog = (dialogsAllowed || ifc) && !format.dontShowDialog();
   if (showDialog && !showImportParamsDlg(format.group))
@@ -523,7 +540,7 @@ HxSkBaseImportParams* HfnViewerMainWindow::getImportParameters(const QString& pa
 int HfnViewerMainWindow::showImportParamsDlg(const QString& group)
 {
   const bool pxm = m_explorerMode == kPxmExplorerMode;
-  HxSkUIImportParameters* dialog = HxSkUIImportDialogFactory::create(group, *m_importParams, pxm, this);
+  std::unique_ptr<HxSkUIImportParameters> dialog(HxSkUIImportDialogFactory::create(group, *m_importParams, pxm, this));
   if (!dialog)
     return QDialog::Accepted;
   const int result = dialog->exec();
@@ -536,13 +553,13 @@ int HfnViewerMainWindow::showImportParamsDlg(const QString& group)
 
 void HfnViewerMainWindow::callChooseDialog(HxSkFilerFeedbackForChooseObject& feedback)
 {
-  auto* window = qobject_cast<HfnViewerMainWindow*>(
-    ThreadWorker::instance() ? ThreadWorker::instance()->parent() : nullptr);
+  auto* window =
+      qobject_cast<HfnViewerMainWindow*>(ThreadWorker::instance() ? ThreadWorker::instance()->parent() : nullptr);
   if (!window)
     return;
-  QMutexLocker lock(&s_chooseMutex);
+  s_chooseAnswer.ask();
   emit window->createDialogSg(&feedback);
-  s_chooseCondition.wait(&s_chooseMutex);
+  s_chooseAnswer.waitForAnswer();
 }
 
 void HfnViewerMainWindow::createDialogSl(HxSkFilerFeedbackForChooseObject* feedback)
@@ -551,8 +568,7 @@ void HfnViewerMainWindow::createDialogSl(HxSkFilerFeedbackForChooseObject* feedb
   // cancelled import can end.
   if (m_closing) {
     feedback->getFilerFeedbackItemForChooseArrayPtr()->clear();
-    QMutexLocker lock(&s_chooseMutex);
-    s_chooseCondition.wakeAll();
+    s_chooseAnswer.answer();
     return;
   }
   bool accepted = false;
@@ -564,8 +580,7 @@ void HfnViewerMainWindow::createDialogSl(HxSkFilerFeedbackForChooseObject* feedb
   // A dialog that failed counts as rejected: nothing is imported unasked.
   if (!accepted)
     feedback->getFilerFeedbackItemForChooseArrayPtr()->clear();
-  QMutexLocker lock(&s_chooseMutex);
-  s_chooseCondition.wakeAll();
+  s_chooseAnswer.answer();
 }
 
 // ----- options -----
@@ -573,15 +588,13 @@ void HfnViewerMainWindow::createDialogSl(HxSkFilerFeedbackForChooseObject* feedb
 void HfnViewerMainWindow::onPreferenceMenuClick()
 {
   ErrorText::guard(this, [&] {
-    HxSkUICommonParamsDlg dialog(m_performance, m_grid, m_appearance, m_general,
-                                 m_importParams.get(), currentView(), this);
+    HxSkUICommonParamsDlg dialog(m_performance, m_grid, m_appearance, m_general, m_importParams.get(), currentView(),
+                                 this);
     connect(dialog.performancePage(), &HxSkUIPerformanceParamsPage::okBtnDownSg, this,
             &HfnViewerMainWindow::setPerformance);
     connect(dialog.gridPage(), &HxSkUIGridParamsPage::okBtnSg, this, &HfnViewerMainWindow::setGrid);
-    connect(dialog.appearancePage(), &HxSkUIAppearanceParamsPage::okSg, this,
-            &HfnViewerMainWindow::setAppearance);
-    connect(dialog.generalPage(), &HxSkUIGeneralParamsPage::okBtnSg, this,
-            &HfnViewerMainWindow::setGeneral);
+    connect(dialog.appearancePage(), &HxSkUIAppearanceParamsPage::okSg, this, &HfnViewerMainWindow::setAppearance);
+    connect(dialog.generalPage(), &HxSkUIGeneralParamsPage::okBtnSg, this, &HfnViewerMainWindow::setGeneral);
     dialog.exec();
   });
 }
@@ -615,8 +628,7 @@ void HfnViewerMainWindow::setAppearance()
     return;
   m_appearance = page->workingOptions();
   m_appearance.writeInRegister();
-  if (HxSkUIBaseView* view = currentView())
-    ErrorText::guard(this, [&] { view->setAppearanceOptions(m_appearance); });
+  applyAppearanceToViews();
   refreshAppearanceButton();
 }
 
@@ -627,6 +639,7 @@ void HfnViewerMainWindow::setGeneral()
     return;
   m_general = page->workingOptions();
   m_general.writeInRegister(QString());
+  m_palette->setPerSession(m_general.m_isolateHide);
   if (HxSkUIBaseView* view = currentView())
     ErrorText::guard(this, [&] { view->setGeneralOptions(m_general); });
   refreshAppearanceButton();

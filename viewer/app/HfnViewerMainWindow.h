@@ -6,11 +6,10 @@
 #include "params/options/HxSkUIPerformanceOptions.h"
 
 #include <QMainWindow>
-#include <QMutex>
 #include <QStringList>
-#include <QWaitCondition>
 #include <memory>
 
+class ChooseAnswerGate;
 class FileLoadTaskImpl;
 class HxSkBaseImportParams;
 class HxSkFilerFeedbackForChooseObject;
@@ -19,6 +18,7 @@ class HxSkUIBaseView;
 class HxSkUIPalettePanel;
 class HxSkUILumisteObjectProperties;
 class HxSkUIProgressDialog;
+class ExportPdfTaskImpl;
 class HxSkViewerRecentFilesMenu;
 class HxqRevTab;
 class RevisionImportTaskImpl;
@@ -27,11 +27,16 @@ class QTabWidget;
 class QToolButton;
 class ThreadWorker;
 class Viewer;
+class ViewCommands;
 struct ImportFormat;
 
 // The explorer mode the main window is created with: 0 shows the source model through
 // the PXM model tree (and runs the import dialogs in PXM mode), 1 the scene explorer only.
-enum HxDataExplorerMode { kPxmExplorerMode = 0, kSceneExplorerMode = 1 };
+enum HxDataExplorerMode
+{
+  kPxmExplorerMode = 0,
+  kSceneExplorerMode = 1
+};
 
 class HfnViewerMainWindow : public QMainWindow
 {
@@ -45,8 +50,7 @@ public:
   // A file opened while a load runs waits in the queue.
   void openFile(const QString& path);
 
-  HxSkBaseImportParams* getImportParameters(const QString& path, bool dialogsAllowed,
-                                            bool choosingAllowed);
+  HxSkBaseImportParams* getImportParameters(const QString& path, bool dialogsAllowed, bool choosingAllowed);
   int showImportParamsDlg(const QString& group);
 
   // The choose callback the importers call on the worker thread.
@@ -61,9 +65,14 @@ public:
   QTabWidget* fileTabs() const { return m_fileTabs; }
   HxSkUIBaseView* currentView() const;
   bool isLoading() const { return m_loadTask != nullptr || m_revisionTask != nullptr; }
+  bool isExporting() const { return m_exportTask != nullptr; }
   HxqRevTab* revisionTab() const { return m_revTab; }
   QStringList pendingFiles() const { return m_pendingFiles; }
   QAction* collideAction() const { return m_collideAction; }
+  // The commands on the current view: render modes, navigation, measuring, cutting planes.
+  ViewCommands* viewCommands() const { return m_commands; }
+  // Every view of every open file.
+  QList<HxSkUIBaseView*> allViews() const;
   HxSkUILumisteObjectProperties* sceneProperties() const { return m_properties; }
   HxSkViewerRecentFilesMenu* recentFilesMenu() const { return m_recentFiles; }
   // The progress dialog of the running load; null while nothing loads.
@@ -96,6 +105,16 @@ public slots:
   // The collide tool of the current view: checked, it starts with the properties area in
   // sight to take its results; unchecked, it closes together with the cutting-plane tool.
   void collideSl(bool on);
+  // Enables the "Remove cutting planes" button exactly while the current view has planes.
+  void updateStateRemoveCuttingPlanesButtonSl();
+  // Keeps the fill of the current view's cuts in its sectioning options, while it has planes.
+  void updateSectioningButtonState();
+  // The default lighting of the current view's active view.
+  void showLightSettingsDialog();
+  // How the cuts of the current view's cutting planes are filled.
+  void cuttingPlaneProperties();
+  // The navigation bar's background swatch: a colour chooser whose colour every view takes.
+  void chooseBackgroundColor();
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -115,17 +134,22 @@ private:
   // Ends the revision import task; true when it was the one running.
   bool finishRevisionImport(bool succeeded);
   void showLoadProgress(const QString& path);
+  // Ends the PDF export task, reporting its outcome; true when it was the one running.
+  bool finishExport(bool succeeded, const QString& error = QString());
   void startNextPendingFile();
   void finishLoadTask();
   void addFileTab(const QString& path);
   void applyLoadedFormatOptions(const ImportFormat& format);
   void refreshAppearanceButton();
+  // The current view changed: the commands, the title and the file commands follow it.
+  void onCurrentViewChanged();
+  // Hands the appearance set to every open view.
+  void applyAppearanceToViews();
   void reportError(const QString& message);
   void setDeviceRects();
   void registerChooseCallbacks(const ImportFormat& format, bool choosingAllowed);
 
-  static QMutex s_chooseMutex;
-  static QWaitCondition s_chooseCondition;
+  static ChooseAnswerGate s_chooseAnswer;
 
   HxDataExplorerMode m_explorerMode;
   std::unique_ptr<Viewer> m_viewer;
@@ -139,6 +163,8 @@ private:
   RevisionImportTaskImpl* m_revisionTask = nullptr;
   QString m_revisionPath;
   HxSkUIProgressDialog* m_loadProgress = nullptr;
+  ExportPdfTaskImpl* m_exportTask = nullptr;
+  HxSkUIProgressDialog* m_exportProgress = nullptr;
   QStringList m_pendingFiles;
   bool m_closing = false;
 
@@ -153,5 +179,6 @@ private:
   QAction* m_exportPdfAction = nullptr;
   QAction* m_exitAction = nullptr;
   QAction* m_collideAction = nullptr;
+  ViewCommands* m_commands = nullptr;
   QToolButton* m_appearanceButton = nullptr;
 };

@@ -1,55 +1,68 @@
-// HfnViewerMainWindow: exporting the current view's database to PDF.
+// HfnViewerMainWindow: exporting the current view's database to PDF on the worker.
 #include "app/HfnViewerMainWindow.h"
 
 #include "app/ExportPdfTaskImpl.h"
 #include "app/StringConversion.h"
-#include "app/ViewerError.h"
+#include "app/ThreadWorker.h"
 #include "lumiste/params/HxSkPdfExportParams.h"
 #include "tools/HxSkUIExportStatisticDialog.h"
 #include "tools/HxSkUIPdfExportParameters.h"
 #include "view/HxSkUIBaseView.h"
+#include "view/HxSkUIProgressDialog.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QTabWidget>
 
-// The export draws through the GS device driver, which the views use on this thread and which
-// is not guarded for a second one: it runs here, under the wait cursor, not on the worker.
 void HfnViewerMainWindow::exportToPdf()
 {
   HxSkUIBaseView* view = currentView();
-  if (!view)
+  if (!view || isLoading() || isExporting())
     return;
   HxSkPdfExportParams params;
   if (m_fileTabs && m_fileTabs->count() > 0)
     params.setFilePath(toHxString(m_fileTabs->tabText(m_fileTabs->currentIndex())));
   HxSkUIPdfExportParameters dialog(view->databaseId(), &params, this);
-  if (!dialog.isReady())
-  {
+  if (!dialog.isReady()) {
     reportError(tr("Error: ") + tr("HxSkDatabase is NULL"));
     return;
   }
   if (dialog.exec() != QDialog::Accepted)
     return;
 
-  ExportPdfTaskImpl task(view->databaseId(), params);
+  m_exportTask = new ExportPdfTaskImpl(view->databaseId(), params);
+  // Shaded views are drawn for the export through the device driver the views draw with:
+  // the views wait until the export is done.
+  m_fileTabs->setUpdatesEnabled(false);
+  m_worker->setTask(m_exportTask);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  try
-  {
-    task.run();
-  }
-  catch (const HxSkViewerError& error)
-  {
-    QApplication::restoreOverrideCursor();
-    reportError(tr("Error: ") + error.text());
-    return;
-  }
-  catch (...)
-  {
-    QApplication::restoreOverrideCursor();
-    reportError(tr("Unexpected error"));
-    return;
-  }
+  m_worker->start();
+  m_exportProgress = new HxSkUIProgressDialog(tr("Export to PDF"), this);
+  m_exportProgress->setText(tr("Exporting %1...").arg(QFileInfo(toQString(params.getFilePath())).fileName()));
+  m_exportProgress->setRange(0, 0);
+  // The export module cannot be stopped half-way.
+  m_exportProgress->cancelButton()->hide();
+  m_exportProgress->showAfter(kLoadProgressDelayMs);
+}
+
+bool HfnViewerMainWindow::finishExport(bool succeeded, const QString& error)
+{
+  if (!m_exportTask)
+    return false;
+  std::unique_ptr<ExportPdfTaskImpl> task(m_exportTask);
+  m_exportTask = nullptr;
+  delete m_exportProgress;
+  m_exportProgress = nullptr;
+  m_fileTabs->setUpdatesEnabled(true);
   QApplication::restoreOverrideCursor();
-  view->update();
-  HxSkUIExportStatisticDialog(task.params().getFilePath(), task.milliseconds(), this).exec();
+  if (!succeeded)
+    reportError(error);
+  else {
+    if (HxSkUIBaseView* view = currentView())
+      view->update();
+    HxSkUIExportStatisticDialog(task->params().getFilePath(), task->milliseconds(), this).exec();
+  }
+  startNextPendingFile();
+  return true;
 }

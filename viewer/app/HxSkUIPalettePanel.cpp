@@ -41,6 +41,7 @@ void connectSceneChoices(HxSkUIBaseObjectExplorer* scene, HxSkUIBaseObjectProper
   forward(scene, &E::rasterImageSg, panel);
   forward(scene, &E::backgroundSg, panel);
   forward(scene, &E::showSelectedInfo, panel);
+  forward(scene, &E::showEntityInfo, panel);
   for (auto folder : {&E::modelsFoldSg, &E::materialsFoldSg, &E::linetypesFoldSg, &E::txtStylesFoldSg,
                       &E::imagesFoldSg, &E::blocksFoldSg, &E::layersFoldSg, &E::devicesFoldSg,
                       &E::backgroundsFoldSg})
@@ -48,6 +49,21 @@ void connectSceneChoices(HxSkUIBaseObjectExplorer* scene, HxSkUIBaseObjectProper
   QObject::connect(scene, &E::subGeomSg, panel, [panel](HxSkGeometryDataId id, BrowserItemType type, quint32 index) {
     panel->setHxSkObject(id, type, index);
   });
+}
+
+// What every explorer tells the properties panel beside it, whatever it shows.
+void connectPanelServices(HxSkUIBaseObjectExplorer* explorer, HxSkUIBaseObjectProperties* panel,
+                          QWidget* sceneProperties)
+{
+  using E = HxSkUIBaseObjectExplorer;
+  using P = HxSkUIBaseObjectProperties;
+  QObject::connect(explorer, &E::dbChangedSg, panel, &P::onDatabaseChanged);
+  QObject::connect(explorer, &E::activeViewChangeSg, panel, &P::onActiveViewChanged);
+  QObject::connect(explorer, &E::setEmptySg, panel, &P::onSetEmpty);
+  QObject::connect(explorer, &E::enableLumistePropertiesTabSg, panel, &P::setTabEnabled);
+  // A change of what the view shows is repainted through the scene panel's viewer signal.
+  if (auto* scene = qobject_cast<HxSkUILumisteObjectProperties*>(sceneProperties))
+    QObject::connect(explorer, &E::regenSg, scene, &HxSkUILumisteObjectProperties::updateWidget);
 }
 
 } // namespace
@@ -110,8 +126,9 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
           [this, tree](const HxRxModelTreeBaseNodePtr& node) { showNodeSource(node, tree->getActiveView()); });
   connect(tree, &HxSkUIBaseObjectExplorer::enableObjectNativePropertiesSg, m_native,
           &HxSkUIObjectNativeProperties::enableObjectNativePropertiesSl);
-  connect(tree, &HxSkUIBaseObjectExplorer::setEmptySg, nodePanel, &HxSkUIPXMNodesProperties::onSetEmpty);
+  connectPanelServices(tree, nodePanel, m_sceneProperties);
   forward(tree, &HxSkUIBaseObjectExplorer::geomSg, nodePanel);
+  tree->setPerSession(m_perSession);
   m_explorer->setContent(tree);
   showProperties(nodePanel);
   tree->setActiveView(view);
@@ -123,8 +140,10 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
 void HxSkUIPalettePanel::showSceneDatabase(HxSkUIBaseView* view)
 {
   auto* scene = new HxSkUILumisteObjectExplorer;
+  scene->setPerSession(m_perSession);
   if (auto* panel = qobject_cast<HxSkUIBaseObjectProperties*>(m_sceneProperties)) {
     connectSceneChoices(scene, panel);
+    connectPanelServices(scene, panel, m_sceneProperties);
     panel->onDatabaseChanged(view->databaseId(), HxString());
   }
   if (auto* panel = qobject_cast<HxSkUILumisteObjectProperties*>(m_sceneProperties)) {
@@ -141,6 +160,14 @@ void HxSkUIPalettePanel::showSceneDatabase(HxSkUIBaseView* view)
   showProperties(m_sceneProperties ? m_sceneProperties : new QWidget);
   scene->setActiveView(view);
   scene->fill(view->databaseId());
+}
+
+void HxSkUIPalettePanel::setPerSession(bool perSession)
+{
+  m_perSession = perSession;
+  HxSkUIBaseObjectExplorer* shown = explorer();
+  if (shown && shown->getPerSession() != perSession)
+    shown->setPerSession(perSession);
 }
 
 void HxSkUIPalettePanel::setScenePropertiesPanel(QWidget* panel)

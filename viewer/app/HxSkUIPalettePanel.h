@@ -35,6 +35,8 @@ public:
   // deleted, while a source tree's node panel takes its place. Its source-object signals
   // drive the native panel.
   void setScenePropertiesPanel(QWidget* panel);
+  // Whether isolate and hide last for the session only; handed to every explorer shown.
+  void setPerSession(bool perSession);
 
 private:
   void showSceneDatabase(HxSkUIBaseView* view);
@@ -50,4 +52,5 @@ private:
   QTabWidget* m_tabs = nullptr;
   HxSkUIObjectNativeProperties* m_native = nullptr;
   QWidget* m_sceneProperties = nullptr;
+  bool m_perSession = true;
 };

@@ -26,7 +26,14 @@ void restore(QMainWindow& window, QSplitter& palette)
   ViewerSettings settings;
   // Both restores check the stored bytes and ignore a state they cannot read.
   window.restoreState(settings.value(kWindowKey).toByteArray());
-  palette.restoreState(settings.value(kPaletteKey).toByteArray());
+  if (palette.restoreState(settings.value(kPaletteKey).toByteArray()))
+    return;
+  // First start: the explorer and the properties share the height; what follows them (the
+  // revision history) keeps a strip.
+  QList<int> shares;
+  for (int i = 0; i < palette.count(); ++i)
+    shares << (i < 2 ? 4000 : 1000);
+  palette.setSizes(shares);
 }
 
 } // namespace SplitterSettings

@@ -103,6 +103,12 @@ HxSkUIPropertyLayerControl::HxSkUIPropertyLayerControl(const HxSkEntityId& entit
   rowLayout()->addWidget(readOnlyEdit(this, nameOf(entity.openObject()->getLayer())));
 }
 
+HxSkUIPropertyLayerControl::HxSkUIPropertyLayerControl(const HxSkLayerId& layer, HxSkUINonCOMPropertyControl* parent)
+    : HxSkUINonCOMPropertyControl(L"Layer", QStringLiteral("HxSkLayerId"), parent)
+{
+  rowLayout()->addWidget(readOnlyEdit(this, nameOf(layer)));
+}
+
 HxSkUIPropertyMaterialControl::HxSkUIPropertyMaterialControl(const HxSkEntityId& entity,
                                                              HxSkUINonCOMPropertyControl* parent)
   : HxSkUINonCOMPropertyControl(L"Material", QStringLiteral("HxSkMaterialDef"), parent)

@@ -75,6 +75,8 @@ class HxSkUIPropertyLayerControl : public HxSkUINonCOMPropertyControl
   Q_OBJECT
 public:
   HxSkUIPropertyLayerControl(const HxSkEntityId& entity, HxSkUINonCOMPropertyControl* parent);
+  // A layer itself; empty when it is null.
+  HxSkUIPropertyLayerControl(const HxSkLayerId& layer, HxSkUINonCOMPropertyControl* parent);
 };
 
 // The entity's material by name, read-only ("Material", "HxSkMaterialDef").

@@ -189,6 +189,7 @@ void HxSkUIBaseObjectExplorer::connectView(HxSkUIBaseView* view)
   link(view, "unIsolateSg()", this, "unIsolateSl()");
   link(this, "setNeedActionsWithModelSg(bool)", view, "setNeedActionsWithModelSl(bool)");
   link(view, "renderModeChangedSg()", this, "filterGeometrySl()");
+  link(view, "clearHiddenNodesMapSg(HxSkDatabaseId)", this, "clearHiddenNodesMapSl(HxSkDatabaseId)");
 }
 
 void HxSkUIBaseObjectExplorer::resetBrowserSl()

@@ -99,6 +99,10 @@ public:
   HxSkEntityId findTopLevelEntityForGeometry(const std::vector<HxSkEntityId>& entities,
                                              const HxSkGeometryDataId& geometry,
                                              std::vector<HxSkGeometryDataId>& path) const;
+  // True when the geometry is one of geometries or lies inside one of their sub-entities;
+  // path then gains the geometry and the sub-entities around it, innermost first.
+  bool geometryIsFromTopLevelEntity(const std::vector<HxSkGeometryDataId>& geometries,
+                                    const HxSkGeometryDataId& geometry, std::vector<HxSkGeometryDataId>& path) const;
 
 signals:
   void dbSg(HxSkDatabaseId database, BrowserItemType type);
@@ -124,7 +128,6 @@ signals:
   void layersFoldSg(int count, BrowserItemType type);
   void devicesFoldSg(int count, BrowserItemType type);
   void backgroundsFoldSg(int count, BrowserItemType type);
-  void nodeSg(HxRxModelTreeBaseNodePtr node, BrowserItemType type);
   void regenSg();
   void showSelectedInfo(HxSkSelectionSetPtr set, BrowserItemType type);
   void showEntityInfo(HxSkEntityId entity, BrowserItemType type);

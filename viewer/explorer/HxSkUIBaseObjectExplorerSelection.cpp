@@ -6,6 +6,7 @@
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkSubEntityData.h"
 #include "view/HxSkUIBaseView.h"
 
 #include <QItemSelectionModel>
@@ -130,14 +131,29 @@ HxSkEntityId HxSkUIBaseObjectExplorer::findTopLevelEntityForGeometry(const std::
   {
     if (entity.getType() != kHxSkEntity)
       continue;
-    const std::vector<HxSkGeometryDataId> geometries = entity.openObject()->getGeometryDataList();
-    if (std::find(geometries.begin(), geometries.end(), geometry) != geometries.end())
-    {
-      path.push_back(geometry);
+    if (geometryIsFromTopLevelEntity(entity.openObject()->getGeometryDataList(), geometry, path))
       return entity;
-    }
   }
   return HxSkEntityId();
+}
+
+bool HxSkUIBaseObjectExplorer::geometryIsFromTopLevelEntity(const std::vector<HxSkGeometryDataId>& geometries,
+                                                            const HxSkGeometryDataId& geometry,
+                                                            std::vector<HxSkGeometryDataId>& path) const
+{
+  for (const HxSkGeometryDataId& candidate : geometries) {
+    if (candidate == geometry) {
+      path.push_back(geometry);
+      return true;
+    }
+    // The path runs from the geometry out through each sub-entity that encloses it.
+    if (candidate.getType() == HxSkGeometryData::kSubEntity &&
+        geometryIsFromTopLevelEntity(candidate.openAsSubEntity()->getGeometryDataList(), geometry, path)) {
+      path.push_back(candidate);
+      return true;
+    }
+  }
+  return false;
 }
 
 void HxSkUIBaseObjectExplorer::refreshViewDevice()

@@ -13,6 +13,7 @@
 #include "lumiste/HxSkLinetype.h"
 #include "lumiste/HxSkMaterial.h"
 #include "lumiste/HxSkGsViewBackground.h"
+#include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkRasterImage.h"
 #include "lumiste/HxSkTextStyle.h"
@@ -132,6 +133,8 @@ void HxSkUILumisteObjectExplorer::expandItem(QTreeWidgetItem* item, HxSkTreeItem
       return gone();
     if (data.m_entityId.getType() == kHxSkEntity)
       addGeometries(data.m_entityId, item);
+    else if (data.m_entityId.getType() == kHxSkInsert)
+      addEntities(insertedEntities(data.m_entityId), item);
     break;
   case kBrowserGeometry:
     if (data.m_geometryId.getType() != HxSkGeometryData::kSubEntity)
@@ -269,7 +272,7 @@ void HxSkUILumisteObjectExplorer::addFolderContents(HxSkDatabase& db, QTreeWidge
              [](HxSkTreeItemData& d, const HxSkMaterialId& id) { d.m_materialId = id; });
     break;
   case kBrowserRasterImagesFolder:
-    addNamed(db.getRasterImages(), "RasterImage", kBrowserRasterImage, m_materialIcon,
+    addNamed(db.getRasterImages(), "RasterImage", kBrowserRasterImage, m_imageIcon,
              [](HxSkTreeItemData& d, const HxSkRasterImageId& id) { d.m_rasterImageId = id; });
     break;
   case kBrowserBackgroundsFolder:
@@ -314,11 +317,20 @@ void HxSkUILumisteObjectExplorer::addEntities(const std::vector<HxSkEntityId>& e
     QTreeWidgetItem* item = createTreeItem(parent, kBrowserEntity, itemText(word, name, unnamed), 0,
                                            [&](HxSkTreeItemData& d) { d.m_entityId = entity; });
     item->setIcon(0, type == kHxSkLight ? m_lightIcon : m_entityIcon);
-    if (type == kHxSkEntity && !e->getGeometryDataList().empty())
+    if ((type == kHxSkEntity && !e->getGeometryDataList().empty()) ||
+        (type == kHxSkInsert && !insertedEntities(entity).empty()))
       item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     if (parentData)
       parentData->m_entityItems[entity] = item;
   }
+}
+
+std::vector<HxSkEntityId> HxSkUILumisteObjectExplorer::insertedEntities(const HxSkEntityId& insert)
+{
+  // An insert lists what it places: the entities of its block.
+  const auto placed = insert.openObjectAsInsert();
+  const HxSkBlockId block = placed.isNull() ? HxSkBlockId() : placed->getBlock();
+  return block.isNull() ? std::vector<HxSkEntityId>() : block.openObject()->getEntities();
 }
 
 void HxSkUILumisteObjectExplorer::addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* parent)

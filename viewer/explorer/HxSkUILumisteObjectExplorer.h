@@ -61,6 +61,7 @@ private:
   void addViews(const HxSkGsDeviceId& device, QTreeWidgetItem* parent);
   void addEntities(const std::vector<HxSkEntityId>& entities, QTreeWidgetItem* parent);
   void addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* parent);
+  static std::vector<HxSkEntityId> insertedEntities(const HxSkEntityId& insert);
   void addGeometryItems(const std::vector<HxSkGeometryDataId>& geometries, QTreeWidgetItem* parent);
   void emitChoice(const HxSkTreeItemData& data);
   void emitFolderChoice(const HxSkTreeItemData& data);

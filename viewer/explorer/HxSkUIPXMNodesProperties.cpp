@@ -9,6 +9,7 @@
 #include "view/HxSkUIBaseView.h"
 
 #include <QFont>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -36,7 +37,10 @@ HxSkUIPXMNodesProperties::HxSkUIPXMNodesProperties(QWidget* parent) : HxSkUIBase
   newTree();
 }
 
-HxSkUIPXMNodesProperties::~HxSkUIPXMNodesProperties() { deleteControls(); }
+HxSkUIPXMNodesProperties::~HxSkUIPXMNodesProperties()
+{
+  deleteControls();
+}
 
 void HxSkUIPXMNodesProperties::newTree()
 {
@@ -46,6 +50,9 @@ void HxSkUIPXMNodesProperties::newTree()
   m_tree->setObjectName(QStringLiteral("PropertiesTree"));
   m_tree->setColumnCount(2);
   m_tree->setHeaderHidden(true);
+  // The labels keep their whole width; the values take the rest.
+  m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  m_tree->header()->setStretchLastSection(true);
   m_tree->setUniformRowHeights(false);
   layout()->addWidget(m_tree);
 }
@@ -119,8 +126,7 @@ void HxSkUIPXMNodesProperties::fillProperties(const HxRxModelTreeBaseNodePtr& no
     float weight;
   };
   std::vector<Pending> pending;
-  for (const PropertyInfo& property : node->properties())
-  {
+  for (const PropertyInfo& property : node->properties()) {
     if (property.sectionName.isEmpty())
       continue;
     if (HxSkUINonCOMPropertyControl* control = HxSkUINonCOMPropertyControl::createControl(property, true, nullptr))
@@ -180,20 +186,18 @@ void HxSkUIPXMNodesProperties::addFileInfo()
   file->setExpanded(true);
   const HxSkUIDatabaseInfo info = m_activeView ? m_activeView->getDatabaseInfo() : HxSkUIDatabaseInfo();
   const auto row = [&](const wchar_t* name, std::int64_t ms) {
-    addControlToTree(file, new HxSkUINonCOMPropertyLineEditControl(seconds(ms), name, QStringLiteral("double"), nullptr),
-                     true);
+    addControlToTree(
+        file, new HxSkUINonCOMPropertyLineEditControl(seconds(ms), name, QStringLiteral("double"), nullptr), true);
   };
   if (info.m_fileKind == HxSkDatabase::kSceneStream)
     row(L"Load", info.getLoadingTime());
-  else if (info.m_fileKind == HxSkDatabase::kImportedFile)
-  {
+  else if (info.m_fileKind == HxSkDatabase::kImportedFile) {
     row(L"Loading", info.getLoadingTime());
     if (m_activeView && m_activeView->sourceFileType() == 9)
       row(L"Composing entities", info.getComposingEntitiesTime());
     row(L"Import", info.getImportTime());
     row(L"PXM creation", info.getPXMCreationTime());
-  }
-  else
+  } else
     row(L"Import", info.getImportTime());
   row(L"Vectorization", info.m_vectorization);
   row(L"Total", info.total());

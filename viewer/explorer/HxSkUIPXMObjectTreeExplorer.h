@@ -86,6 +86,8 @@ private:
   QTreeWidgetItem* dbItemOf(QTreeWidgetItem* item) const;
   void processItemForSelection(const HxRxModelTreeBaseNodePtr& node);
   bool shownAsSelected(QTreeWidgetItem* item);
+  // The union of the selections of a grouping item's nodes.
+  void selectGroup(QTreeWidgetItem* item, const HxSkTreeItemData& data);
   QTreeWidgetItem* itemForEntity(const HxSkEntityId& entity);
   HxSkPXMTreeNodePtr findSkPXMNode(const HxRxModelTreeBaseNodePtr& node, const HxSkEntityId& entity) const;
   HxSkGsViewId activeGsView() const;

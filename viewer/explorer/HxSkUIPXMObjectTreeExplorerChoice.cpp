@@ -14,7 +14,25 @@
 #include <QMenu>
 
 namespace {
-bool isEntityOrGeometry(BrowserItemType type) { return type == kBrowserEntity || type == kBrowserGeometry; }
+bool isEntityOrGeometry(BrowserItemType type)
+{
+  return type == kBrowserEntity || type == kBrowserGeometry;
+}
+
+// What a node that draws nothing itself (a storey, a building) stands for in the view: the
+// entities its subtree draws there.
+void appendSubtreeSelection(const HxSkPXMTreeNode& node, const HxSkGsViewId& view, HxSkSelectionSet& set)
+{
+  for (const HxRxModelTreeBaseNodePtr& child : node.childNodes())
+    if (const auto drawn = std::dynamic_pointer_cast<HxSkPXMTreeNode>(child)) {
+      if (const HxSkSelectionSetPtr own = drawn->selectionInView(view); !own.isNull()) {
+        for (const HxSkSelectionItem& item : *own)
+          if (!set.isMember(item.entity))
+            set.append(item.entity, item.path);
+      } else
+        appendSubtreeSelection(*drawn, view, set);
+    }
+}
 } // namespace
 
 void HxSkUIPXMObjectTreeExplorer::browserItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous)
@@ -37,14 +55,12 @@ void HxSkUIPXMObjectTreeExplorer::browserItemChanged(QTreeWidgetItem* current, Q
     else
       keep = (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) && previousData &&
              isEntityOrGeometry(data->m_type) && data->m_type == previousData->m_type;
-    if (!keep)
-    {
+    if (!keep) {
       emit releaseSelectionSetSg();
       clearSelectedItems();
       disableHighLight(HxSkSelectionSetPtr());
     }
-    if (m_pActiveView)
-    {
+    if (m_pActiveView) {
       if (shownAsSelected(current))
         makeItemSelected(current, true, 0, false);
       if (!m_pActiveView->explorerSelection().contains(current))
@@ -53,11 +69,8 @@ void HxSkUIPXMObjectTreeExplorer::browserItemChanged(QTreeWidgetItem* current, Q
     if (node)
       processItemForSelection(node);
     else if (data->m_isGroup)
-      for (int i = 0; i < current->childCount(); ++i)
-        if (const HxSkTreeItemData* child = itemData(current->child(i)); child && child->m_node)
-          processItemForSelection(child->m_node);
-    if (data->m_type == kBrowserGeometry && !data->m_geometryId.isNull())
-    {
+      selectGroup(current, *data);
+    if (data->m_type == kBrowserGeometry && !data->m_geometryId.isNull()) {
       if (!m_bPXMPropertiesEnabled)
         emit enableObjectNativePropertiesSg(false);
       const HxSkEntityId entity = data->m_geometryId.getOwnerEntity();
@@ -65,7 +78,8 @@ void HxSkUIPXMObjectTreeExplorer::browserItemChanged(QTreeWidgetItem* current, Q
       if (model.isNull())
         return;
       std::vector<HxSkGeometryDataId> path;
-      const HxSkEntityId top = findTopLevelEntityForGeometry(model.openObject()->getEntities(), data->m_geometryId, path);
+      const HxSkEntityId top =
+          findTopLevelEntityForGeometry(model.openObject()->getEntities(), data->m_geometryId, path);
       if (top.isNull())
         return;
       HxSkSelectionSetPtr set = createSelectionSet(HxSkSelectionOptions::kGeometry, HxSkSelectionOptions::kPoint);
@@ -74,6 +88,19 @@ void HxSkUIPXMObjectTreeExplorer::browserItemChanged(QTreeWidgetItem* current, Q
       emit geomSg(data->m_geometryId, kBrowserGeometry);
     }
   });
+}
+
+void HxSkUIPXMObjectTreeExplorer::selectGroup(QTreeWidgetItem* item, const HxSkTreeItemData& data)
+{
+  // A grouping item that was never expanded still holds its nodes itself.
+  if (!data.m_groupNodes.isEmpty()) {
+    for (const HxRxModelTreeBaseNodePtr& node : data.m_groupNodes)
+      processItemForSelection(node);
+    return;
+  }
+  for (int i = 0; i < item->childCount(); ++i)
+    if (const HxSkTreeItemData* child = itemData(item->child(i)); child && child->m_node)
+      processItemForSelection(child->m_node);
 }
 
 bool HxSkUIPXMObjectTreeExplorer::shownAsSelected(QTreeWidgetItem* item)
@@ -92,15 +119,17 @@ void HxSkUIPXMObjectTreeExplorer::processItemForSelection(const HxRxModelTreeBas
   HxSkSelectionSetPtr set;
   if (node->kind() != HxRxModelTreeBaseNode::kDatabase)
     set = node->selectionInView(activeGsView());
+  if (set.isNull() && node->kind() != HxRxModelTreeBaseNode::kDatabase && node->linkedEntities().empty()) {
+    set = HxSkSelectionSetPtr(std::make_shared<HxSkSelectionSet>());
+    appendSubtreeSelection(*node, activeGsView(), *set);
+  }
   m_resetSelectionRequested = false;
-  if (!set.isNull() && !set->isEmpty())
-  {
+  if (!set.isNull() && !set->isEmpty()) {
     mergeSelectionSet(set, true);
     if (m_pActiveView)
       m_pActiveView->update();
   }
   emit hierarcyTreeNodeSg(base, kBrowserModelTreeNode);
-  emit nodeSg(base, kBrowserModelTreeNode);
 }
 
 void HxSkUIPXMObjectTreeExplorer::selectMultipleSl(const HxSkSelectionSetPtr& set, bool multiselect,
@@ -123,8 +152,7 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::findTreeWidgetItem(const HxRxModel
     return nullptr;
   if (data->m_node == node)
     return item;
-  if (data->m_isGroup && data->m_groupNodes.contains(node))
-  {
+  if (data->m_isGroup && data->m_groupNodes.contains(node)) {
     browserItemExpanded(item);
     item->setExpanded(true);
   }
@@ -161,16 +189,14 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::itemForEntity(const HxSkEntityId& 
   if (!node)
     return nullptr;
   std::vector<HxRxModelTreeBaseNodePtr> ancestors;
-  for (auto parents = node->parentNodes(); !parents.empty(); parents = parents.front()->parentNodes())
-  {
+  for (auto parents = node->parentNodes(); !parents.empty(); parents = parents.front()->parentNodes()) {
     if (parents.front()->kind() == HxRxModelTreeBaseNode::kDatabase)
       break;
     ancestors.push_back(parents.front());
   }
   QTreeWidgetItem* current = m_pDbItem;
   for (auto a = ancestors.rbegin(); a != ancestors.rend(); ++a)
-    if (QTreeWidgetItem* found = findTreeWidgetItem(*a, current))
-    {
+    if (QTreeWidgetItem* found = findTreeWidgetItem(*a, current)) {
       browserItemExpanded(found);
       found->setExpanded(true);
       current = found;
@@ -182,7 +208,7 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::itemForEntity(const HxSkEntityId& 
 }
 
 HxSkEntityId HxSkUIPXMObjectTreeExplorer::getParentEntityFromInsert(const HxSkGeometryDataId& geometry,
-                                                                 const HxSkEntityId& entity)
+                                                                    const HxSkEntityId& entity)
 {
   if (geometry.isNull() || entity.isNull() || entity.getType() != kHxSkInsert)
     return entity;
@@ -212,8 +238,7 @@ void HxSkUIPXMObjectTreeExplorer::selectSl(const HxSkSelectionSetPtr& set, bool 
   if (!m_pActiveView || set.isNull() || m_pActiveView->getActiveSkViewPtr().isNull() || !m_pDbItem)
     return;
   guarded([&] {
-    if (m_pActiveView->highlightedSelectionSet().isNull() || !multiselect)
-    {
+    if (m_pActiveView->highlightedSelectionSet().isNull() || !multiselect) {
       if (needUnhighlight)
         disableHighLight(set);
       m_pActiveView->setHighlightedSelectionSet(set);
@@ -221,17 +246,15 @@ void HxSkUIPXMObjectTreeExplorer::selectSl(const HxSkSelectionSetPtr& set, bool 
     if (!multiselect)
       clearSelectedItems();
     const auto level = set->getOptions().getLevel();
-    for (const HxSkSelectionItem& element : set->items())
-    {
+    for (const HxSkSelectionItem& element : set->items()) {
       if (multiselect && !m_pActiveView->highlightedSelectionSet()->isMember(element.entity))
         m_pActiveView->highlightedSelectionSet()->append(element.entity, element.path);
       // A pick of geometry inside an insert stands for the block's entity that holds it.
       const HxSkEntityId entity = level == HxSkSelectionOptions::kGeometry && !element.path.geometries.empty()
-                                    ? getParentEntityFromInsert(element.path.geometries.back(), element.entity)
-                                    : element.entity;
+                                      ? getParentEntityFromInsert(element.path.geometries.back(), element.entity)
+                                      : element.entity;
       QTreeWidgetItem* item = itemForEntity(entity);
-      if (item && level >= HxSkSelectionOptions::kGeometry)
-      {
+      if (item && level >= HxSkSelectionOptions::kGeometry) {
         browserItemExpanded(item);
         item->setExpanded(true);
         for (auto g = element.path.geometries.rbegin(); g != element.path.geometries.rend(); ++g)
@@ -241,8 +264,13 @@ void HxSkUIPXMObjectTreeExplorer::selectSl(const HxSkSelectionSetPtr& set, bool 
       if (!item)
         continue;
       selectItemForView(item);
-      if (const HxSkTreeItemData* d = itemData(item); d && d->m_node)
-        emit hierarcyTreeNodeSg(d->m_node, kBrowserModelTreeNode);
+      // The properties follow the element that owns what was picked, also when the tree
+      // shows the picked geometry below it.
+      for (QTreeWidgetItem* owner = item; owner; owner = owner->parent())
+        if (const HxSkTreeItemData* d = itemData(owner); d && d->m_node) {
+          emit hierarcyTreeNodeSg(d->m_node, kBrowserModelTreeNode);
+          break;
+        }
     }
   });
 }
@@ -253,8 +281,7 @@ QMenu* HxSkUIPXMObjectTreeExplorer::buildContextMenu(QTreeWidgetItem* item)
   if (!item || !data || !m_pActiveView)
     return nullptr;
   QList<QTreeWidgetItem*>& list = m_pActiveView->explorerSelection();
-  if (!list.contains(item))
-  {
+  if (!list.contains(item)) {
     list = {item};
     setCurrentItem(item);
   }
@@ -284,8 +311,7 @@ QMenu* HxSkUIPXMObjectTreeExplorer::buildContextMenu(QTreeWidgetItem* item)
 
 void HxSkUIPXMObjectTreeExplorer::createContextMenu(const QPoint& point)
 {
-  if (QMenu* menu = buildContextMenu(itemAt(point)))
-  {
+  if (QMenu* menu = buildContextMenu(itemAt(point))) {
     menu->exec(viewport()->mapToGlobal(point));
     delete menu;
   }

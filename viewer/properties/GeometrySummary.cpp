@@ -4,6 +4,7 @@
 
 #include "app/StringConversion.h"
 #include "controls/HxSkUINonCOMPropertyValueControls.h"
+#include "controls/HxSkUIPropertyDefControls.h"
 #include "lumiste/HxSkCurveData.h"
 #include "lumiste/HxSkFacetedData.h"
 #include "lumiste/HxSkGeometryData.h"
@@ -29,13 +30,10 @@ HxString name(const char* text)
   return toHxString(QString::fromLatin1(text));
 }
 
-// A list of points: one point row per point below the list's own row.
+// A list of points: its count, and its points in a table on demand.
 HxSkUINonCOMPropertyControl* pointsControl(const char* label, const std::vector<HxGePoint3d>& points)
 {
-  auto* list = new LineEdit(QString::number(points.size()), name(label), QStringLiteral("HxGePoint3dArray"), nullptr);
-  for (std::size_t i = 0; i < points.size(); ++i)
-    new PointControl(points[i], toHxString(QStringLiteral("Point_%1").arg(i)), QStringLiteral("HxGePoint3d"), list);
-  return list;
+  return new HxSkUIPointsArrayControl(points, name(label), nullptr);
 }
 
 HxSkUINonCOMPropertyControl* countControl(const char* label, std::size_t count)
@@ -109,15 +107,16 @@ void HxSkUIBaseObjectProperties::addCommonGeomInfo(const HxSkGeometryDataId& geo
                                                                   QStringLiteral("HxSkColorDef"), nullptr),
                      true);
   if (const HxSkLayerId layer = g->getLayer(); !layer.isNull())
-    addControlToTree(group,
-                     new LineEdit(toQString(layer.openObject()->getName()), name("Layer"), QStringLiteral("HxSkLayerDef"),
-                                  nullptr),
-                     true);
+    addControlToTree(group, new HxSkUIPropertyLayerControl(layer, nullptr), true);
   const HxSkLineWeightDef lineweight = g->getLineWeight();
   if (lineweight.getType() != HxSkLineWeightDef::kDefault && lineweight.getValue() != 0)
+    addControlToTree(group, new HxSkUIPropertyLineWeightControl(lineweight, nullptr), true);
+  // A see-through geometry says how much; an opaque one has nothing to tell.
+  if (const double transparency = g->getTransparency(); std::fabs(transparency) > 1e-10)
     addControlToTree(group,
-                     new LineEdit(QString::number(lineweight.getValue()), name("Lineweight"),
-                                  QStringLiteral("HxSkLineWeightDef"), nullptr),
+                     new HxSkUINonCOMPropertyHxCmTransparencyControl(HxSkEntityId(), HxSkTransparencyDef(transparency),
+                                                                     name("Transparency"),
+                                                                     QStringLiteral("HxSkTransparencyDef"), nullptr),
                      true);
   if (g->getVisibility() != HxSkGeometryData::kInheritVisibility)
     addControlToTree(group,

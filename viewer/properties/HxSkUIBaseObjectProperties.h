@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lumiste/HxSkCollidedResult.h"
 #include "lumiste/HxSkObjectIds.h"
 #include "lumiste/HxSkSelectionSet.h"
 #include "explorer/BrowserItemType.h"
@@ -96,6 +97,8 @@ public:
   // replaced), disables the palette's other tabs and stops the view selecting; init builds
   // the frame's controls.
   void showCollisionDetectionResults(bool init);
+  // The collide tool's pairs, the n-th of side A with the n-th of side B, in the results frame.
+  void showCollisionPairs(const HxSkCollidedResultPtr& sideA, const HxSkCollidedResultPtr& sideB);
   QWidget* externalFrame() const { return m_externalFrame; }
 
   QTreeWidget* tree() const { return m_tree; }

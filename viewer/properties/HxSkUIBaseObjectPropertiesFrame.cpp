@@ -4,6 +4,7 @@
 #include "tools/HxSkUICollisionDetectionResults.h"
 #include "view/HxSkUIBaseView.h"
 
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -18,8 +19,15 @@ void HxSkUIBaseObjectProperties::showCollisionDetectionResults(bool init)
   if (m_tree)
     m_tree->hide();
 
-  auto* frame = new HxSkUICollisionDetectionResults(getActiveView(), this);
+  auto* frame = new HxSkUICollisionDetectionResults(getActiveView(), nullptr);
   m_externalFrame = frame;
+  // A short properties area scrolls the frame rather than squeezing its groups into each other.
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("CollisionResultsArea"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(frame);
+  connect(frame, &QObject::destroyed, scroll, &QObject::deleteLater);
   connect(frame, &HxSkUICollisionDetectionResults::killMeSg, this,
           &HxSkUIBaseObjectProperties::onClearCollisionResultsSl);
   if (init)
@@ -29,12 +37,11 @@ void HxSkUIBaseObjectProperties::showCollisionDetectionResults(bool init)
   delete layout();
   m_layout = new QVBoxLayout;
   m_layout->setContentsMargins(0, 0, 0, 0);
-  m_layout->addWidget(frame);
+  m_layout->addWidget(scroll);
   setLayout(m_layout);
   restoreSize(size);
 
-  if (m_tabWidget && m_tabWidget->count() > 0)
-  {
+  if (m_tabWidget && m_tabWidget->count() > 0) {
     // A frame shown again before the first one closed keeps the states from before the first.
     if (m_savedTabStates.isEmpty())
       for (int i = 0; i < m_tabWidget->count(); ++i)
@@ -43,13 +50,24 @@ void HxSkUIBaseObjectProperties::showCollisionDetectionResults(bool init)
       if (i != m_tabIndex)
         m_tabWidget->setTabEnabled(i, false);
   }
-  if (m_activeView)
-  {
+  if (m_activeView) {
     m_activeView->setSelectionEnabled(false);
     if (!m_activeView->getActiveSkViewId().isNull())
       m_activeView->resetSelectionDragger(m_activeView->getActiveSkViewId(), true);
   }
   emit externalFrameChangeSg(frame->getCaption());
+}
+
+void HxSkUIBaseObjectProperties::showCollisionPairs(const HxSkCollidedResultPtr& sideA,
+                                                    const HxSkCollidedResultPtr& sideB)
+{
+  std::vector<HxSkCollidedPair> pairs;
+  if (sideA && sideB)
+    for (auto a = sideA->newIterator(), b = sideB->newIterator(); !a.done() && !b.done(); a.step(), b.step())
+      pairs.emplace_back(a.item(), b.item(), 0.0);
+  showCollisionDetectionResults(true);
+  if (auto* frame = qobject_cast<HxSkUICollisionDetectionResults*>(m_externalFrame))
+    frame->showCollisionResults(pairs, 0);
 }
 
 void HxSkUIBaseObjectProperties::onClearCollisionResultsSl()
@@ -59,14 +77,13 @@ void HxSkUIBaseObjectProperties::onClearCollisionResultsSl()
       m_tabWidget->setTabEnabled(i, m_savedTabStates[i]);
   m_savedTabStates.clear();
   // The frame may be the sender: it goes once its signal has returned.
-  if (m_externalFrame)
-  {
-    m_externalFrame->hide();
+  if (m_externalFrame) {
+    if (QWidget* area = m_externalFrame->parentWidget() ? m_externalFrame->parentWidget()->parentWidget() : nullptr)
+      area->hide();
     m_externalFrame->deleteLater();
   }
   m_externalFrame = nullptr;
-  if (m_tree)
-  {
+  if (m_tree) {
     if (m_layout && m_layout->indexOf(m_tree) < 0)
       m_layout->addWidget(m_tree);
     m_tree->show();

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 HxSkUILumisteObjectProperties::HxSkUILumisteObjectProperties(QWidget* parent)
-  : HxSkUIBaseObjectProperties(parent), m_applyIcon(QStringLiteral(":/browserModel/apply.png"))
+    : HxSkUIBaseObjectProperties(parent), m_applyIcon(QStringLiteral(":/browserModel/apply.png"))
 {
   m_tree = new QTreeWidget(this);
   m_tree->setObjectName(QStringLiteral("PropertiesTree"));
@@ -59,13 +59,13 @@ void HxSkUILumisteObjectProperties::select(BrowserItemType type)
 }
 
 // Each overload forgets the previous object, stores its own and rebuilds the page.
-#define HXSK_PANEL_SET(IdType, member)                                                           \
-  void HxSkUILumisteObjectProperties::setHxSkObject(IdType id, BrowserItemType type)             \
-  {                                                                                              \
-    clearIds();                                                                                  \
-    clearArrays();                                                                               \
-    member = id;                                                                                 \
-    select(type);                                                                                \
+#define HXSK_PANEL_SET(IdType, member)                                                                                 \
+  void HxSkUILumisteObjectProperties::setHxSkObject(IdType id, BrowserItemType type)                                   \
+  {                                                                                                                    \
+    clearIds();                                                                                                        \
+    clearArrays();                                                                                                     \
+    member = id;                                                                                                       \
+    select(type);                                                                                                      \
   }
 
 HXSK_PANEL_SET(HxSkDatabaseId, m_databaseId)
@@ -121,13 +121,7 @@ void HxSkUILumisteObjectProperties::updateWidget()
 void HxSkUILumisteObjectProperties::onDraggerCollideSl(const HxSkCollidedResultPtr& sideA,
                                                        const HxSkCollidedResultPtr& sideB)
 {
-  std::vector<HxSkCollidedPair> pairs;
-  if (sideA && sideB)
-    for (auto a = sideA->newIterator(), b = sideB->newIterator(); !a.done() && !b.done(); a.step(), b.step())
-      pairs.emplace_back(a.item(), b.item(), 0.0);
-  showCollisionDetectionResults(true);
-  if (auto* frame = qobject_cast<HxSkUICollisionDetectionResults*>(m_externalFrame))
-    frame->showCollisionResults(pairs, 0);
+  showCollisionPairs(sideA, sideB);
 }
 
 void HxSkUILumisteObjectProperties::initialize()
@@ -168,7 +162,8 @@ void HxSkUILumisteObjectProperties::fillPage(QTreeWidget* tree)
   case kBrowserEdge:
   case kBrowserVertex: {
     static const char* const kTitles[] = {"Face info", "Edge info", "Vertex info"};
-    QTreeWidgetItem* item = HxSkUIBaseObjectProperties::createChild(tree, nullptr, tr(kTitles[m_kind - kBrowserFace]), false);
+    QTreeWidgetItem* item =
+        HxSkUIBaseObjectProperties::createChild(tree, nullptr, tr(kTitles[m_kind - kBrowserFace]), false);
     makeItemTextBold(item, 0);
     fillSubGeometryInfo(tree, item);
     item->setExpanded(true);

@@ -13,6 +13,8 @@
 #include "lumiste/HxSkSmartPtr.h"
 #include "lumiste/HxSkRGBColor.h"
 #include "lumiste/HxSkRGBColorDef.h"
+#include "lumiste/HxSkLinetypeElement.h"
+#include "lumiste/HxSkTextStyle.h"
 
 #include <QColor>
 #include <QIcon>
@@ -144,8 +146,8 @@ public:
                          const HxSkRGBColorDef& color, bool grey = false);
   HxSkUIColorComboBox* addToTreeColorCb(QTreeWidget* tree, QTreeWidgetItem* item, const HxSkColorDef& color,
                                         bool withoutInherited, bool readOnly = false);
-  QPushButton* addBtnToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label,
-                            const QString& buttonText, bool grey = false);
+  QPushButton* addBtnToTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const QString& buttonText,
+                            bool grey = false);
   void fillMatrixInfo(QTreeWidget* tree, QTreeWidgetItem* item, const HxGeMatrix3d& matrix);
   QTreeWidgetItem* createGeneralNode(QTreeWidget* tree, const QString& title);
   QTreeWidgetItem* createMiscNode(QTreeWidget* tree, QTreeWidgetItem* parent);
@@ -193,6 +195,9 @@ public:
   // and linetype pages embedded.
   void fillInsertInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
   void fillLinetypeInfo(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr);
+  // One element's rows, by its kind; every editor carries the element's index.
+  void fillLinetypeElement(QTreeWidget* tree, QTreeWidgetItem* item, const HxSkLinetypeElementPtr& element,
+                           unsigned index);
   void fillTextStyleInfo(QTreeWidget* tree);
   void fillMaterialInfo(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr);
   // The rows of one texture map under its item, wired to the slots of the channel named
@@ -226,6 +231,8 @@ public:
   QString getBackgroundName(const HxSkGsViewBackgroundId& background) const;
   // An empty entry, then the names of the database's backgrounds.
   QStringList getBackgroundsList() const;
+  // An empty entry, then the names of the database's visual styles.
+  QStringList getVisualStylesList() const;
   // "InheritTiling" 0, "Tile" 1, "Crop" 2, "Clamp" 3, anything else ("Mirror") 4.
   int getTiling(const QString& text) const;
   // One size row of a statistics group: the label and the size with its unit.
@@ -257,6 +264,7 @@ public slots:
 
   // Edit slots of the view page.
   void viewMode(const QString& text);
+  void visualStyle(const QString& name);
   void viewIsPersp(int state);
   void showViewLayers();
   void viewHideShowLayer(int state);
@@ -269,6 +277,31 @@ public slots:
   void entityVisibility(int state);
   void entityAutoRegen(int state);
   void entityMapperAutoTr(const QString& text);
+  void txtStyleAlign(int index);
+  void txtStyleBackwards(int state);
+  void txtStyleFontBold(int state);
+  void txtStyleFontItalic(int state);
+  void txtStyleObAngle();
+  void txtStyleShapeStatus(int state);
+  void txtStyleUpsideDown(int state);
+  void txtStyleVertical(int state);
+  void txtStyleWidthFact();
+  void txtStyleUnderlined(int state);
+  void txtStyleOverlined(int state);
+  void txtStyleStriked(int state);
+  void entityLineweight();
+  void entityTransparency();
+  void entityTxtStyle(const QString& name);
+  void entityDispMode(int mode);
+  void entityLinetypeScale();
+  void entitySelectabilitySl(const QString& text);
+  void entitySectionable(int state);
+  void entityShellShowNormals(int state);
+  void entityShellNormalsLength();
+  void entityShellShowSharpEdges(int state);
+  void entityShellSharpEdgesLineweight();
+  void entityShadowCast(int state);
+  void entityShadowReceive(int state);
   void entityMapperProjection(const QString& text);
 
   // Edit slots of the camera page.
@@ -298,9 +331,54 @@ public slots:
   void lightDirection();
   void lightPosition();
   void lightLocation();
+  void lightColor(const HxSkColorDef& color);
+  void lightAtType(int index);
+  void lightUseLim(int state);
+  void lightStartLim();
+  void lightEndLim();
+  void lightShadowOn(int state);
+  void lightShadowMapSize(int index);
+  void lightShadowMapSoft(int index);
 
   // Edit slots of the table pages.
   void linetypeElSize();
+  void linetypeScaledToFit(int state);
+  // Loaders of the edge and face lists of shells and meshes, and their viewers.
+  void nurbsDegree();
+  void nurbsStart();
+  void nurbsEnd();
+  void rImgOrigin();
+  void rImgWidth();
+  void rImgHeight();
+  void rImgBrightness();
+  void rImgContrast();
+  void rImgFade();
+  void rImgClipInverted(int state);
+  void showPoints2d();
+  void shellEdgeColor();
+  void shellEdgeLayer();
+  void shellEdgeLinetype();
+  void shellEdgeVisibility();
+  void shellFaceColor();
+  void shellFaceLayer();
+  void shellFaceMaterial();
+  void shellFaceNormal();
+  void shellFacesTransparency();
+  void shellFaceVisibility();
+  void showDefColors();
+  void showDefLayers();
+  void showDefLinetypes();
+  void showDefVisibilities();
+  void showDefMaterials();
+  void showFacesTransparencies();
+  void showElementList();
+  void linetypeElText();
+  void linetypeElOffset();
+  void linetypeElRotation();
+  void linetypeElScale();
+  void linetypeElTxtStyle(const QString& name);
+  void linetypeElUCSOrient(int state);
+  void linetypeElUpRight(int state);
   void txtStyleSize();
   // Edit slots of the material page: each writes its channel whole, the other part of a
   // two-part channel as it was.
@@ -417,6 +495,16 @@ public slots:
   void shellEdgesSelectable(int state);
   void shellVertexOrientation(int orientation);
   void shellShowVertices(int state);
+  void shellShowOnlyVertices(int state);
+  void meshVerticesSize();
+  void shellOverrideVerticesColorFlag(int state);
+  void shellOverrideVerticesColor(const HxSkColorDef& color);
+  void shellShowNormals(int state);
+  void shellNormalsLength();
+  void shellNormalsColor(const HxSkColorDef& color);
+  void shellShowSharpEdges(int state);
+  void shellSharpEdgesLineweight();
+  void shellSharpEdgesColor(const HxSkColorDef& color);
   void getShellFaces();
   void shellVNorm();
   void pmSetLOD();
@@ -449,6 +537,9 @@ public slots:
   void insertScaleFact();
   void insertColor(const HxSkColorDef& color);
   void insertVisibility(int state);
+  void insertLineweight();
+  void insertLayer(const QString& name);
+  void insertLinetype(const QString& name);
   void layerLineWeight();
   void layerTransparency();
   void layerVisibility(int state);
@@ -505,8 +596,8 @@ private:
     });
   }
   QTreeWidgetItem* addCoordinateRows(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label,
-                                     const std::vector<double>& values, bool expanded, bool readOnly,
-                                     QWidget** result, const QStringList& axes = {});
+                                     const std::vector<double>& values, bool expanded, bool readOnly, QWidget** result,
+                                     const QStringList& axes = {});
   void showStatisticDialog(QLayout* groups, const QString& title);
   void writeLineWeightConfiguration(int kind, std::uint8_t value);
   // Wires the row's apply button, when the row made one, to the slot.
@@ -518,7 +609,9 @@ private:
   void fillCircleInfo(QTreeWidget* tree);
   // Runs a light edit with the values of the apply button that sent the signal, once they all
   // read as numbers.
-  void editLight(const std::function<void(HxSkLightEntity&, const HxSkQPushButton&)>& edit);
+  void editLight(const std::function<bool(HxSkLightEntity&, const HxSkQPushButton&)>& edit);
+  // Runs a light edit that needs no numbers; the edit says whether it wrote.
+  void editLightSetting(const std::function<bool(HxSkLightEntity&)>& edit);
   void fillFaceInfo(QTreeWidget* tree, QTreeWidgetItem* parent, int type, std::uint32_t index);
   void fillVertexInfo(QTreeWidget* tree, QTreeWidgetItem* parent, int type, std::uint32_t index);
   // The active view of the panel's view widget when it opens; null otherwise.
@@ -526,8 +619,7 @@ private:
   void updateAssignButton(QPushButton* button) const;
   // Runs a camera edit; one that needs numbers takes them from the sending apply button, once
   // they all read as numbers.
-  void editCamera(const std::function<void(HxSkCameraEntity&, const HxSkQPushButton*)>& edit,
-                  bool needsNumbers = true);
+  void editCamera(const std::function<void(HxSkCameraEntity&, const HxSkQPushButton*)>& edit, bool needsNumbers = true);
   void fillPointCloudInfo(QTreeWidget* tree);
   // "Number of points:" and the "Points" button that lists them; they become the vertex list.
   void fillPointRows(QTreeWidget* tree, std::vector<HxGePoint3d> points);
@@ -590,6 +682,20 @@ private:
   void editMaterial(const std::function<bool(HxSkMaterial&)>& edit);
   // Runs an edit of the selected geometry; the edit says whether it wrote.
   void editGeometry(const std::function<bool(HxSkGeometryData&)>& edit);
+  void fillEntityTextStyleRow(QTreeWidget* tree, const HxSkEntity& entity);
+  // Text style flags ask for a regeneration when they change the text's decorations.
+  void writeTextStyleFlag(HxSkTextStyle::Flag flag, int state, bool regenerate);
+  void writeTextStyleFont(bool bold, int state);
+  // Runs an edit of the element the sending editor stands for; the edit says whether it wrote.
+  void editLinetypeElement(const std::function<bool(HxSkLinetypeElement&)>& edit);
+  // The shell normals, sharp edges and shadow groups of the entity page.
+  void fillEntityDisplayGroups(QTreeWidget* tree, const HxSkEntity& entity);
+  // The edge and face attribute rows of a shell or mesh.
+  void fillElementAttributeRows(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkFacetDisplayData& facets);
+  void loadElementList(const QString& title, const QString& rowName,
+                       const std::function<QStringList(const HxSkFacetDisplayData&)>& read);
+  // Runs an edit of the selected entity; the edit says whether it wrote.
+  void editEntityShells(const std::function<bool(HxSkEntity&)>& edit);
   // Runs an edit of the selected entity's mapper, written back when the edit changed it.
   void editEntityMapper(const std::function<bool(HxSkMapperDef&)>& edit);
   void fillRcsPointCloudInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkRcsPointCloudData> cloud);
@@ -599,7 +705,8 @@ private:
   void fillVertexDisplayRows(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkFacetDisplayData& facets);
   void orientationRow(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkFacetDisplayData& facets);
   // A colour row without "ByBlock" and "ByLayer".
-  void colorRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const HxSkRGBColor& color);
+  HxSkUIColorComboBox* colorRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label,
+                                const HxSkRGBColor& color);
   // Runs an edit of the selected shell or mesh; the edit says whether it wrote.
   void editFacets(const std::function<bool(HxSkFacetDisplayData&)>& edit);
   // An array button row wired to the viewer, after the loader when one is given; grey
@@ -609,6 +716,11 @@ private:
                         void (HxSkUILumisteObjectProperties::*loader)() = nullptr);
   // A modal list of one row per value, after the count warning for long lists.
   void showValueList(const QString& title, const QString& rowName, const QStringList& values);
+
+public:
+  const QStringList& elementTexts() const { return m_elementTexts; }
+
+private:
   // Colours, one per vertex: the ones read, or as many defaults when there are none.
   void keepVertexColors(std::vector<HxSkRGBColor> colors, std::size_t vertices);
   void fillBoxInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkBoxData> box);
@@ -631,6 +743,11 @@ private:
   HxSkBlockId m_blockId;
   HxSkLayerId m_layerId;
   HxSkEntityId m_entityId;
+  // How the entity page shows shell normals and sharp edges: the last values applied.
+  double m_normalsLength = 0.0;
+  HxSkRGBColor m_normalsColor{0, 255, 0};
+  std::uint8_t m_sharpEdgesLineweight = 5;
+  HxSkRGBColor m_sharpEdgesColor{0, 0, 255};
   HxSkGeometryDataId m_geometryId;
   HxSkGsDeviceId m_deviceId;
   HxSkGsViewId m_viewId;
@@ -653,6 +770,10 @@ private:
   std::vector<std::int32_t> m_faceList;
   std::vector<HxSkRGBColor> m_vertexColors;
   std::vector<HxGeVector3d> m_normals;
+  // The edge or face list the last loader read, as the viewers show it.
+  QString m_elementTitle;
+  QString m_elementRowName;
+  QStringList m_elementTexts;
   std::vector<int> m_toggledLayers;
   // The counts of the progressive mesh page that the level slider refreshes; only valid while
   // that page is the one shown.

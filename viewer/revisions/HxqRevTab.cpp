@@ -1,5 +1,6 @@
 #include "revisions/HxqRevTab.h"
 
+#include "app/StringConversion.h"
 #include "app/ErrorText.h"
 #include "app/HxRevisionController.h"
 #include "revisions/HxqBranchTree.h"
@@ -21,16 +22,6 @@ namespace {
 
 const char kActivePrefix[] = "Active - ";
 const QColor kCheckedOutColor(150, 168, 250, 255);
-
-QString qt(const HxString& text)
-{
-  return QString::fromWCharArray(text.c_str(), text.getLength());
-}
-
-HxString hx(const QString& text)
-{
-  return HxString(text.toStdWString());
-}
 
 int commitIndexOf(const QTreeWidgetItem* item)
 {
@@ -148,7 +139,7 @@ void HxqRevTab::updateBranches(bool keepCheckedOut)
   m_pBranchCombo->clear();
   const HxString current = m_pController->currentBranchName();
   m_pBranchCombo->addItem("All");
-  m_pBranchCombo->addItem(tr(kActivePrefix) + qt(current));
+  m_pBranchCombo->addItem(tr(kActivePrefix) + toQString(current));
 
   bool haveDigest = false;
   HxWfDigest checkedOutDigest;
@@ -171,8 +162,8 @@ void HxqRevTab::updateBranches(bool keepCheckedOut)
   for (const HxString& name : m_branchNames) {
     if (name == current)
       continue;
-    m_pBranchCombo->addItem(qt(name));
-    if (!remembered.isEmpty() && qt(name) == remembered)
+    m_pBranchCombo->addItem(toQString(name));
+    if (!remembered.isEmpty() && toQString(name) == remembered)
       toSelect = m_pBranchCombo->count() - 1;
   }
   m_pBranchCombo->setCurrentIndex(toSelect);
@@ -187,7 +178,7 @@ QString HxqRevTab::branchFilter() const
   if (entry >= 2)
     return m_pBranchCombo->currentText();
   if (entry == 1 && m_pController)
-    return qt(m_pController->currentBranchName());
+    return toQString(m_pController->currentBranchName());
   return QString();
 }
 
@@ -195,7 +186,7 @@ void HxqRevTab::updateRevisions()
 {
   if (!m_pRevisionTree)
     return;
-  const HxString filter = hx(branchFilter());
+  const HxString filter = toHxString(branchFilter());
   m_pRevisionTree->blockSignals(true);
   m_pRevisionTree->clear();
   if (!m_commits.isEmpty()) {
@@ -206,12 +197,12 @@ void HxqRevTab::updateRevisions()
       const HxCommitDescription& commit = m_commits[i];
       if (!filter.isEmpty() && !commit.branches.contains(filter))
         continue;
-      auto* item = new QTreeWidgetItem(m_pRevisionTree,
-                                       {QString(), qt(commit.message), qt(commit.author), qt(commit.dateText)});
+      auto* item = new QTreeWidgetItem(m_pRevisionTree, {QString(), toQString(commit.message), toQString(commit.author),
+                                                         toQString(commit.dateText)});
       item->setData(0, Qt::UserRole, int(i));
       if (!commit.message.isEmpty())
         for (int column = 1; column <= 3; ++column)
-          item->setData(column, Qt::ToolTipRole, qt(commit.message));
+          item->setData(column, Qt::ToolTipRole, toQString(commit.message));
     }
   }
   if (QTreeWidgetItem* row = branchItemByIndex(m_checkedOut)) {
@@ -322,9 +313,9 @@ void HxqRevTab::currentBranchIndexChanged(const QString& text)
   QString name = text;
   if (entry == 1 && name.startsWith(tr(kActivePrefix)))
     name = name.mid(tr(kActivePrefix).size());
-  if (hx(name) != m_pController->currentBranchName()) {
+  if (toHxString(name) != m_pController->currentBranchName()) {
     bool switched = false;
-    if (!ErrorText::guard(this, [&] { switched = m_pController->switchToBranch(hx(name)); }) || !switched)
+    if (!ErrorText::guard(this, [&] { switched = m_pController->switchToBranch(toHxString(name)); }) || !switched)
       return;
     updateBranches(true);
     // Runs this handler again for the new current branch, which lists its commits.
@@ -455,7 +446,7 @@ void HxqRevTab::updateChanges(bool keepShown)
   for (unsigned row = 0; row < entities.size(); ++row) {
     const HxString texts[2] = {entities[row], operations[row]};
     for (int column = 0; column < 2; ++column) {
-      auto* cell = new QTableWidgetItem(qt(texts[column]));
+      auto* cell = new QTableWidgetItem(toQString(texts[column]));
       cell->setFlags(cell->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEditable));
       m_pChangesTable->setItem(int(row), column, cell);
     }

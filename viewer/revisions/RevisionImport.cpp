@@ -10,12 +10,26 @@
 #include "revisions/RevisionViewSetup.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
 const wchar_t kDeviceModule[] = L"ExLumisteDevice.sxv";
 // Paper layouts show their sheet on this grey.
 constexpr std::uint32_t kPaperBackground = 0xADAEAD;
+
+// The drawing's colour indexes: the import's palette when it gives one, else the default
+// palette of the background with the background itself as colour 0.
+std::vector<std::uint32_t> layoutPalette(const HxSkDwgImportParams* params, HxSkGsDevice& device,
+                                         std::uint32_t background)
+{
+  if (params && params->getPalette().size() == 256)
+    return params->getPalette();
+  std::vector<std::uint32_t> palette = device.getLogicalPalette();
+  palette.resize(256);
+  palette[0] = background & 0x00FFFFFF;
+  return palette;
+}
 
 } // namespace
 
@@ -53,6 +67,9 @@ void Viewer::convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices
       byTab[std::size_t(layout.tabOrder)] = handle;
   }
   const std::uint32_t background = m_pImportParams ? m_pImportParams->getBackground() : 0x00FFFFFF;
+  const HxSkDCRect rect = m_pImportParams ? m_pImportParams->getDCRect() : HxSkDCRect();
+  const bool sized = rect.m_xMin > 0 || rect.m_xMax > 0 || rect.m_yMin > 0 || rect.m_yMax > 0;
+  const HxDbHandle activeLayout = m_pDb->activeLayoutId();
   HxString sharedModelName;
   std::size_t converted = 0;
   for (HxDbHandle layout : byTab) {
@@ -60,6 +77,9 @@ void Viewer::convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices
       continue;
     std::shared_ptr<HxDbLayoutHelper> helper = HxDbLayoutHelper::setupLayoutViews(m_pDb, layout);
     helper->setBackgroundColor(helper->isPaperLayout() ? kPaperBackground : background);
+    if (sized)
+      helper->onSize(int(rect.m_xMin), int(rect.m_xMax), int(rect.m_yMin), int(rect.m_yMax));
+    helper->setWriteSourceHandles(m_pImportParams && m_pImportParams->getStoreSourceObjects());
     helper->update(target);
     devices.push_back(helper);
 
@@ -67,7 +87,14 @@ void Viewer::convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices
     const std::vector<HxSkGsDeviceId> made = target.openObject()->getGsDevices();
     if (converted < made.size()) {
       const HxSkGsDeviceId& device = made[converted];
-      device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseVisualStyles, true);
+      {
+        HxSkSmartPtr<HxSkGsDevice> open = device.openObject(HxSk::kForWrite);
+        open->setOption(HxSkGsDevice::UseVisualStyles, true);
+        const std::vector<std::uint32_t> palette = layoutPalette(m_pImportParams, *open, background);
+        open->setLogicalPalette(palette.data(), std::uint32_t(palette.size()));
+      }
+      if (layout == activeLayout)
+        target.openObject(HxSk::kForWrite)->setActiveGsDevice(device);
       std::uint32_t border = 0;
       setupSkViews(layout, *helper, device, border, &sharedModelName);
     }
@@ -87,6 +114,17 @@ unsigned Viewer::importCurrentRevision()
     return kImportDatabaseGone;
 
   HxSkDatabaseId target;
+  const auto started = std::chrono::steady_clock::now();
+  // The receiver hears how long the layouts took to draw, whether the import succeeds or not.
+  const auto reportTimes = [&] {
+    HxSkFilerTimeProfiling* profiling = m_pImportParams ? m_pImportParams->getProfiling() : nullptr;
+    if (!profiling)
+      return;
+    const auto drawing = std::chrono::steady_clock::now() - started;
+    profiling->setImportTime(0);
+    profiling->setTessellationTime(std::chrono::duration_cast<std::chrono::milliseconds>(drawing).count());
+    profiling->setPXMCreationTime(0);
+  };
   try {
     target = factory().createDatabase();
     m_revisionDatabases[target] = m_pDb;
@@ -94,8 +132,10 @@ unsigned Viewer::importCurrentRevision()
     convertLayouts(target, devices);
     setActiveDatabase(target);
     m_layoutDevices.emplace(m_pDb.get(), std::move(devices));
+    reportTimes();
     return kImportOk;
   } catch (...) {
+    reportTimes();
     // A half-made database would pass for a converted revision and hide the failure from
     // the next import: it goes.
     if (!target.isNull()) {

@@ -17,6 +17,7 @@
 #include "view/HxSkUIBaseView.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSlider>
@@ -96,6 +97,63 @@ TEST_F(CollisionTest, OverlappingBoxesGiveOneRowAndADoubleClickIsolatesThem)
   EXPECT_TRUE(a.openObject()->getVisualStyle().isNull());
   EXPECT_TRUE(b.openObject()->getVisualStyle().isNull());
   EXPECT_TRUE(view->collidedPair().empty());
+}
+
+TEST_F(CollisionTest, ResultRowsCarryPathsToolTipsAndSortByNumber)
+{
+  // Eleven results, the ninth touching (distance 0), the others overlapping.
+  std::vector<HxSkCollidedPair> pairs;
+  const HxSkGeometryDataId shellA = a.openObject()->getGeometryDataList().front();
+  const HxSkGeometryDataId shellB = b.openObject()->getGeometryDataList().front();
+  for (int i = 0; i < 11; ++i)
+    pairs.emplace_back(
+        HxSkSubItemPath{{a}, i == 0 ? std::vector<HxSkGeometryDataId>{shellA} : std::vector<HxSkGeometryDataId>{}, {}},
+        HxSkSubItemPath{{b}, i == 0 ? std::vector<HxSkGeometryDataId>{shellB} : std::vector<HxSkGeometryDataId>{}, {}},
+        i == 8 ? 0.0 : -0.5 - i);
+  pairs.emplace_back(HxSkSubItemPath{}, HxSkSubItemPath{{b}, {}, {}}, -1.0); // no entity: no row
+  panel->findChild<QCheckBox*>(QStringLiteral("CalculateDistance"))->setChecked(true);
+  panel->showCollisionResults(pairs, 1500);
+  QTableWidget* table = panel->table();
+  ASSERT_EQ(table->rowCount(), 11);
+  const auto row = [table](int n) {
+    for (int r = 0; r < table->rowCount(); ++r)
+      if (table->item(r, 0)->text() == QStringLiteral("Collision %1").arg(n))
+        return r;
+    return -1;
+  };
+  // A pair with geometries names them and says which with which.
+  EXPECT_EQ(table->item(row(1), 1)->text(), "a/Shell");
+  EXPECT_EQ(table->item(row(1), 0)->toolTip(), "a/Shellb/Shell");
+  EXPECT_EQ(table->item(row(2), 2)->toolTip(), "a\nwith\nb");
+  EXPECT_EQ(table->item(row(9), 3)->foreground().color(), QColor(101, 108, 158)) << "touching only";
+  EXPECT_NE(table->item(row(8), 3)->foreground().color(), QColor(101, 108, 158));
+
+  // "Collision 10" sorts after "Collision 9"; distances by value.
+  table->sortItems(0, Qt::AscendingOrder);
+  EXPECT_EQ(table->item(9, 0)->text(), "Collision 10");
+  table->sortItems(3, Qt::AscendingOrder);
+  EXPECT_EQ(table->item(0, 0)->text(), "Collision 11");
+  EXPECT_EQ(table->item(0, 0)->data(Qt::UserRole).toInt(), 10) << "the row keeps its pair";
+  EXPECT_EQ(table->item(0, 3)->data(Qt::UserRole).toInt(), 10);
+
+  // A slow second click on a name opens it for renaming; a click elsewhere starts over.
+  panel->show();
+  QTableWidgetItem* name = table->item(2, 0);
+  panel->onItemClicked(name);
+  panel->onItemClicked(table->item(3, 0));
+  const auto editing = [table] { return table->viewport()->findChild<QLineEdit*>() != nullptr; };
+  EXPECT_FALSE(editing());
+  panel->onItemClicked(name);
+  panel->onItemClicked(name);
+  EXPECT_TRUE(editing());
+  EXPECT_FALSE(name->flags() & Qt::ItemIsEditable) << "editable only while the editor opens";
+
+  // Removing with nothing selected warns instead.
+  table->clearSelection();
+  ModalCloser closer;
+  panel->removeSelectedCollisionsSl();
+  EXPECT_EQ(closer.texts(), QStringList{"No one item selected."});
+  EXPECT_EQ(table->rowCount(), 11);
 }
 
 TEST_F(CollisionTest, IsolationGivesOwnStylesBackAndSlidersSetTheSideOpacity)

@@ -4,7 +4,9 @@
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkShellData.h"
 #include "params/options/HxSkUIAppearanceOptions.h"
 #include "params/options/HxSkUIGeneralOptions.h"
 #include "params/options/HxSkUIGridOptions.h"
@@ -12,26 +14,35 @@
 #include "tools/HxSkUICuttingPlaneParamsDlg.h"
 #include "view/HxSkUIBaseView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 namespace {
 
-// A view with one cutting plane; "CuttingPlaneFill" keeps its information box quiet.
+const QString kFillHintKey = QStringLiteral("settings/donshowdlgs/CuttingPlaneFill");
+const QString kGeometryCheckKey = QStringLiteral("settings/donshowdlgs/CuttingPlaneFillGeometryCheck");
+
+// A view with one cutting plane; "CuttingPlaneFill" and "CuttingPlaneFillGeometryCheck" keep
+// their message boxes quiet.
 class CuttingPlaneDialogTest : public ViewerTest
 {
 protected:
   void SetUp() override
   {
     ViewerTest::SetUp();
-    ViewerSettings().setValue(QStringLiteral("settings/donshowdlgs/CuttingPlaneFill"), 1);
+    ViewerSettings().setValue(kFillHintKey, 1);
+    ViewerSettings().setValue(kGeometryCheckKey, 1);
     hxSkInitialize();
     database = hxSkGetFactory().createDatabase();
     database.openObject(HxSk::kForWrite)->createModel(L"Model");
@@ -40,7 +51,8 @@ protected:
                      HxSkUIAppearanceOptions());
     view->resize(200, 200);
     view->setupDevice();
-    view->getActiveSkViewPtr()->addCuttingPlane(HxGePlane(HxGePoint3d(0, 0, 0), HxGeVector3d(1, 0, 0), HxGeVector3d(0, 1, 0)));
+    view->getActiveSkViewPtr()->addCuttingPlane(
+        HxGePlane(HxGePoint3d(0, 0, 0), HxGeVector3d(1, 0, 0), HxGeVector3d(0, 1, 0)));
   }
   void TearDown() override
   {
@@ -89,8 +101,7 @@ TEST_F(CuttingPlaneDialogTest, EveryWayOutButOkPutsBackWhatWasKept)
       {"Escape", [](HxSkUICuttingPlaneParamsDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
       {"window close", [](HxSkUICuttingPlaneParamsDlg& d) { d.close(); }},
   };
-  for (const auto& [name, leave] : ways)
-  {
+  for (const auto& [name, leave] : ways) {
     HxSkUICuttingPlaneParamsDlg dialog(view.get(), nullptr);
     dialog.show();
     applyEdits(dialog);
@@ -120,6 +131,59 @@ TEST_F(CuttingPlaneDialogTest, OkKeepsAndStoresAndTheNextDialogShowsIt)
   HxSkUICuttingPlaneParamsDlg again(view.get(), nullptr);
   EXPECT_TRUE(again.workingOptions().getFillingPatternEnabled());
   EXPECT_EQ(again.workingOptions().getFillingPatternStyle(), HxSkGsView::kDiamonds);
+}
+
+TEST_F(CuttingPlaneDialogTest, ApplyWithFillingChecksTheShellsOnceAndLeavesOpenOnesOut)
+{
+  auto model = view->mainModelId().openObject(HxSk::kForWrite);
+  ASSERT_TRUE(model);
+  const HxSkEntityId closed = appendCubeShell(*model, L"Closed", 0, 1);
+  const HxSkEntityId open = appendCubeShell(*model, L"Open", 2, 3);
+  const HxSkGeometryDataId turned = closed.openObject()->getGeometryDataList().front();
+  {
+    // One face of the closed cube turned inwards, one face of the other cube taken away.
+    auto shell = turned.openAsShell(HxSk::kForWrite);
+    std::vector<std::int32_t> faces = shell->getFaces();
+    std::reverse(faces.begin() + 1, faces.begin() + 5);
+    shell->setShell(shell->getVertices(), faces);
+    auto gap = open.openObject()->getGeometryDataList().front().openAsShell(HxSk::kForWrite);
+    faces = gap->getFaces();
+    gap->setShell(gap->getVertices(), std::vector<std::int32_t>(faces.begin() + 5, faces.end()));
+  }
+  const std::vector<std::int32_t> before = turned.openAsShell()->getFaces();
+  model.release();
+  ViewerSettings().remove(kFillHintKey);
+  ViewerSettings().remove(kGeometryCheckKey);
+
+  // Answers Yes to the question and Ok to the results.
+  QStringList titles;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&titles] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box)
+      return;
+    titles << box->windowTitle();
+    if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+      yes->click();
+    else
+      box->accept();
+  });
+  answer.start(20);
+  HxSkUICuttingPlaneParamsDlg dialog(view.get(), nullptr);
+  ASSERT_TRUE(dialog.workingOptions().getFilled());
+  findButton<QPushButton>(&dialog, QStringLiteral("Apply"))->click();
+  EXPECT_EQ(titles, QStringList({QStringLiteral("Cutting plane: Geometry check"),
+                                 QStringLiteral("Cutting plane: Geometry check results")}));
+  EXPECT_NE(turned.openAsShell()->getFaces(), before) << "the turned face is turned back";
+  EXPECT_TRUE(turned.openAsShell()->checkAndFixTopology());
+  EXPECT_TRUE(closed.openObject()->getSectionable());
+  EXPECT_FALSE(open.openObject()->getSectionable()) << "an open shell is left out of the cuts";
+  EXPECT_TRUE(view->mainModelId().openObject()->getShellsCheckedForSectionFilling());
+
+  // The model is checked once: another Apply asks nothing.
+  titles.clear();
+  findButton<QPushButton>(&dialog, QStringLiteral("Apply"))->click();
+  EXPECT_TRUE(titles.isEmpty()) << titles.join('|').toStdString();
 }
 
 } // namespace

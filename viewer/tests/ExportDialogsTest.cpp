@@ -88,6 +88,7 @@ TEST_F(ExportDialogsTest, PdfDialogListsEveryDeviceAndHandsCheckedOnesWithTheirP
   EXPECT_EQ(tree->topLevelItem(2)->text(0), QStringLiteral("$C"));
   auto* width = dialog.findChild<QLineEdit*>(QStringLiteral("PaperWidthEdit"));
   auto* widthApply = dialog.findChild<QPushButton*>(QStringLiteral("PaperWidthEditApply"));
+  EXPECT_FALSE(widthApply->icon().pixmap(16, 16).isNull()) << "the apply button shows its tick";
   EXPECT_EQ(width->text(), QStringLiteral("210"));
   EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("PaperHeightEdit"))->text(), QStringLiteral("297"));
 

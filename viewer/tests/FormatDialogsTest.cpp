@@ -5,6 +5,7 @@
 #include "params/import/HxSkImportParametersContainer.h"
 #include "params/import/HxSkUIDwgImportParameters.h"
 #include "params/import/HxSkUIIfcImportParameters.h"
+#include "params/import/HxSkUIIfcMKParameters.h"
 #include "params/import/HxSkUIImportDialogFactory.h"
 #include "params/import/HxSkUIPointCloudImportParameters.h"
 #include "params/import/ImportFormat.h"
@@ -121,6 +122,44 @@ TEST_F(FormatDialogsTest, IfcStoresModelerThreadsAndPxmCollection)
   EXPECT_EQ(fresh.getModelerType(), 2);
   EXPECT_TRUE(fresh.getNeedCollectPropertiesInPXM());
   EXPECT_TRUE(findButton<QRadioButton>(&again, "HFN Solid Kernel")->isChecked());
+}
+
+TEST_F(FormatDialogsTest, IfcThreadCountOutsideTheListIsClampedIntoIt)
+{
+  // A stored count the list does not offer shows as the nearest entry, and Ok keeps a
+  // count of at least two threads.
+  const struct
+  {
+    unsigned stored;
+    const char* shown;
+  } cases[] = {{0, "2"}, {1, "2"}, {4, "4"}, {9, "6"}};
+  for (const auto& c : cases) {
+    ViewerSettings().setValue("settings/import_params/ifc/threadscount", c.stored);
+    HxSkImportParametersContainer container;
+    HxSkUIIfcImportParameters dialog(container.ifcParams, false, false);
+    auto* threads = dialog.findChildren<QComboBox*>().last();
+    EXPECT_EQ(threads->currentText(), c.shown) << c.stored;
+    dialog.applyParams();
+    EXPECT_EQ(container.ifcParams.getThreadsCount(), QString(c.shown).toUInt()) << c.stored;
+    EXPECT_GE(ViewerSettings().value("settings/import_params/ifc/threadscount").toUInt(), 2u) << c.stored;
+  }
+}
+
+TEST_F(FormatDialogsTest, IfcMeshKernelPageHandsItsEditsToTheParameters)
+{
+  HxSkImportParametersContainer container;
+  HxSkUIIfcImportParameters dialog(container.ifcParams, false, false);
+  auto* page = dialog.findChild<HxSkUIIfcMKParameters*>();
+  ASSERT_NE(page, nullptr);
+  const QList<QLineEdit*> edits = page->findChildren<QLineEdit*>();
+  ASSERT_EQ(edits.size(), 3);
+  for (QLineEdit* edit : edits)
+    edit->setText("7");
+  HxSkIfcImportParams params;
+  page->getParamsFromDialog(&params);
+  EXPECT_EQ(params.getDeviation(), 7.0);
+  EXPECT_EQ(params.getMinPerCircle(), 7);
+  EXPECT_EQ(params.getMaxPerCircle(), 7);
 }
 
 // ----- XYZ preview -----

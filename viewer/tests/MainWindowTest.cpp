@@ -131,6 +131,8 @@ TEST_F(MainWindowTest, ExportsTheCurrentViewToPdfAndReportsIt)
   {
     ModalCloser closer;
     window->exportToPdf();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isExporting(); }, 60000));
+    QTest::qWait(100);
     shown = closer.texts();
   }
   EXPECT_EQ(shown, (QStringList{QStringLiteral("PDF export parameters"), QStringLiteral("Completed")}));
@@ -425,7 +427,25 @@ TEST_F(MainWindowTest, ClosingAnswersAPendingChooseRequest)
 #include <QToolBar>
 #include <QToolButton>
 
+#include <cstdlib>
+
 namespace {
+
+// Whether two images show the same picture: going through a premultiplied pixmap may move a
+// translucent pixel's channels by a rounding step, depending on the raster engine's code path.
+bool samePicture(const QImage& a, const QImage& b)
+{
+  if (a.size() != b.size())
+    return false;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      for (int shift : {0, 8, 16, 24})
+        if (std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff)) > 2)
+          return false;
+    }
+  return true;
+}
 
 TEST_F(MainWindowTest, ToolPanelButtonsShowTheirIconsAndToolTips)
 {
@@ -444,7 +464,7 @@ TEST_F(MainWindowTest, ToolPanelButtonsShowTheirIconsAndToolTips)
     const QImage shown = buttons[i]->icon().pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage image = QImage(expected[i].image).convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(image.isNull()) << expected[i].image;
-    EXPECT_EQ(shown, image) << expected[i].image;
+    EXPECT_TRUE(samePicture(shown, image)) << expected[i].image;
   }
 }
 

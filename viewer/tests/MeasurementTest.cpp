@@ -1,5 +1,8 @@
 #include "ViewerTestSupport.h"
 
+#include "lumiste/HxSkBlock.h"
+#include "lumiste/HxSkInsert.h"
+
 #include "app/ViewerSettings.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
@@ -60,10 +63,7 @@ protected:
     hxSkUninitialize();
   }
 
-  void makeDragger()
-  {
-    dragger = std::make_unique<HxSkUIMeasurementDragger>(device, draggers, model, nullptr);
-  }
+  void makeDragger() { dragger = std::make_unique<HxSkUIMeasurementDragger>(device, draggers, model, nullptr); }
 
   // Device pixel of a world point, moved by (dx, dy) pixels.
   std::pair<int, int> at(const HxGePoint3d& world, int dx = 0, int dy = 0) const
@@ -118,9 +118,18 @@ TEST_F(MeasurementTest, SnapKindsAndIgnoredModes)
   EXPECT_EQ(p, HxGePoint3d(-2.5, -0.5, 0));
   EXPECT_EQ(dragger->getFirstSnap()->type(), HxSkUISnapPoint::kCross);
 
-  // A vertex within the snap distance of the hit wins over the hit point itself.
-  ASSERT_TRUE(dragger->findSnap(at({0.3, 0, 0}).first, at({0.3, 0, 0}).second, p));
+  // A vertex within the pick box of the cursor wins over the hit point itself; farther away
+  // the hit point shows, as a circle.
+  ASSERT_TRUE(dragger->findSnap(at({0.15, 0, 0}).first, at({0.15, 0, 0}).second, p));
   EXPECT_EQ(p, HxGePoint3d(0, 0, 0));
+  ASSERT_TRUE(dragger->findSnap(at({0.4, 0, 0}).first, at({0.4, 0, 0}).second, p));
+  EXPECT_NEAR(p.x, 0.4, 0.05);
+  EXPECT_EQ(dragger->getFirstSnap()->type(), HxSkUISnapPoint::kCircle);
+
+  // The square's centre was seen: off every geometry but near it, the cursor still snaps to it.
+  ASSERT_TRUE(dragger->findSnap(at({-2.5, 0.4, 0}).first, at({-2.5, 0.4, 0}).second, p));
+  EXPECT_EQ(p, HxGePoint3d(-2.5, -0.5, 0));
+  EXPECT_EQ(dragger->getFirstSnap()->type(), HxSkUISnapPoint::kCross);
 
   // With the characteristic modes ignored the point is taken where the segment is hit.
   dragger->ignoreSnapMode(HxSkGeometryData::kSnapVertex, true);
@@ -137,11 +146,40 @@ TEST_F(MeasurementTest, SnapKindsAndIgnoredModes)
   EXPECT_FALSE(dragger->findSnap(at({3.5, 1.5, 0}).first, at({3.5, 1.5, 0}).second, p));
 }
 
+TEST_F(MeasurementTest, APointInsideAnInsertSnapsWhereTheInsertPlacesIt)
+{
+  // A block with a short segment, placed two units up and turned a quarter round.
+  auto database = db.openObject(HxSk::kForWrite);
+  const HxSkBlockId block = database->createBlock(HxString(L"Tick"));
+  block.openObject(HxSk::kForWrite)
+      ->appendEntity(HxString(L"tick"))
+      .openObject(HxSk::kForWrite)
+      ->appendPolyline({{0, 0, 0}, {1, 0, 0}});
+  const HxSkEntityId insert = model.openObject(HxSk::kForWrite)->appendInsert(block);
+  {
+    const auto placed = insert.openObjectAsInsert(HxSk::kForWrite);
+    placed->setPosition({3, 0.5, 0});
+    placed->setRotation(M_PI / 2);
+  }
+  database = nullptr;
+  makeDragger();
+  HxGePoint3d p;
+  // The segment's end at (1, 0) in the block lies at (3, 1.5) in the world.
+  ASSERT_TRUE(dragger->findSnap(at({3, 1.45, 0}).first, at({3, 1.45, 0}).second, p));
+  EXPECT_TRUE(p.isEqualTo({3, 1.5, 0}, HxGeTol(1e-9, 1e-9))) << p.x << " " << p.y;
+  EXPECT_EQ(dragger->getFirstSnap()->type(), HxSkUISnapPoint::kSquare);
+}
+
 TEST_F(MeasurementTest, SnapModelGoesWithTheDraggerAndColoursFollowTheSettings)
 {
   makeDragger();
   EXPECT_FALSE(db.openObject()->findModel(HxString(L"$Snap_Model")).isNull());
-  EXPECT_EQ(viewId.openObject()->getModels().size(), 2u);
+  // Drawn over the active view by a view that follows its camera.
+  EXPECT_EQ(viewId.openObject()->getModels().size(), 1u);
+  const auto followers = viewId.openObject()->getCameraFollowingSiblings();
+  ASSERT_EQ(followers.size(), 1u);
+  EXPECT_EQ(followers.front().openObject()->getModels(),
+            std::vector<HxSkModelId>{db.openObject()->findModel(HxString(L"$Snap_Model"))});
 
   ViewerSettings().setValue(QStringLiteral("settings/snap_opt/snap_color"), 0x00FF00u);
   dragger->applyParams();
@@ -153,6 +191,8 @@ TEST_F(MeasurementTest, SnapModelGoesWithTheDraggerAndColoursFollowTheSettings)
   dragger.reset();
   EXPECT_TRUE(db.openObject()->findModel(HxString(L"$Snap_Model")).isNull());
   EXPECT_EQ(viewId.openObject()->getModels().size(), 1u);
+  EXPECT_TRUE(viewId.openObject()->getCameraFollowingSiblings().empty());
+  EXPECT_EQ(device.openObject()->getViews().size(), 1u) << "its view went with it";
 }
 
 TEST_F(MeasurementTest, MeasureCommandReplacesARunningMeasurement)

@@ -174,6 +174,10 @@ TEST_F(ModelTreeExplorerTest, APickFindsItsItemAndIsolateMarksTheTree)
   view->hideSl();
   EXPECT_TRUE(model->isHiddenForSession(entities[0]));
   EXPECT_EQ(wall->foreground(0).color(), QColor(Qt::gray));
+
+  // The view closes: the tree forgets what was hidden in it.
+  view.reset();
+  EXPECT_EQ(wall->foreground(0).style(), Qt::NoBrush);
 }
 
 TEST_F(ModelTreeExplorerTest, APickInsideAnInsertStandsForTheBlockEntityThatHoldsIt)
@@ -240,6 +244,15 @@ TEST_F(ModelTreeExplorerTest, ChildrenAreGroupedByClassWhenTheNodeAsks)
   EXPECT_EQ(groups, QStringList({"IfcWalls (2)", "IfcDoors (1)"}));
   QTreeWidgetItem* walls = storeyItem->child(0);
   EXPECT_EQ(walls->childCount(), 0) << "a group makes its items when it opens";
+
+  // A group chosen before it ever opened selects every node it holds.
+  explorer->setCurrentItem(walls);
+  const HxSkSelectionSetPtr chosen = view->highlightedSelectionSet();
+  ASSERT_FALSE(chosen.isNull());
+  EXPECT_TRUE(chosen->isMember(model->findEntity(L"Wall A")));
+  EXPECT_TRUE(chosen->isMember(model->findEntity(L"Wall B")));
+  EXPECT_FALSE(chosen->isMember(model->findEntity(L"Door")));
+
   walls->setExpanded(true);
   ASSERT_EQ(walls->childCount(), 2);
   EXPECT_EQ(walls->child(1)->text(0), "Wall B");

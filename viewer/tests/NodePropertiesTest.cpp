@@ -1,6 +1,7 @@
 #include "ViewerTestSupport.h"
 
 #include "controls/HxSkUIObjectNativeProperties.h"
+#include "controls/HxSkUIPropertyDefControls.h"
 #include "controls/HxSkUINonCOMPropertyValueControls.h"
 #include "explorer/HxSkUIPXMNodesProperties.h"
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
@@ -13,8 +14,12 @@
 #include "pxm/PropertyInfo.h"
 #include "view/HxSkUIBaseView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -219,11 +224,28 @@ TEST_F(NodePropertiesTest, AGeometryShowsItsOwnAppearanceAndWhatItsTypeHolds)
     const HxSkGeometryDataId path = entity->appendPolyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
     path.openObject(HxSk::kForWrite)->setLayer(db->findLayer(L"0"));
     path.openObject(HxSk::kForWrite)->setLineWeight(HxSkLineWeightDef(13));
+    path.openObject(HxSk::kForWrite)->setTransparency(0.25);
     panel.setHxSkObject(path, kBrowserGeometry);
     EXPECT_EQ(topLevelTexts(panel.tree()), (QStringList{"Lumiste properties", "General"}));
     EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Layer"), "0");
     EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Lineweight"), "13");
+    EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Transparency"), "0.25");
     EXPECT_EQ(rowText(panel.tree(), "General", "Points"), "3");
+    // The points themselves are listed in a table on demand.
+    auto* points = panel.tree()->findChild<HxSkUIPointsArrayControl*>();
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(points->getPropertyType(), "HxGePoint3dArray");
+    QStringList listed;
+    QTimer::singleShot(0, [&listed] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (auto* table = dialog ? dialog->findChild<QTableWidget*>(QStringLiteral("PointsTable")) : nullptr)
+        for (int r = 0; r < table->rowCount(); ++r)
+          listed << table->item(r, 0)->text() + QLatin1Char(' ') + table->item(r, 1)->text();
+      if (dialog)
+        dialog->close();
+    });
+    points->findChild<QPushButton*>(QStringLiteral("ShowPointsButton"))->click();
+    EXPECT_EQ(listed, (QStringList{"0 0", "1 0", "1 1"}));
 
     panel.setHxSkObject(entity->appendCircle({0, 0, 0}, 1, {0, 0, 1}), kBrowserGeometry);
     EXPECT_EQ(section(panel.tree(), "General")->childCount(), 0) << "a circle has no summary of its own";

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -17,16 +18,17 @@ struct ProgramRun
   qint64 milliseconds;
 };
 
-ProgramRun runProgram(const QProcessEnvironment& env, const QStringList& arguments)
+ProgramRun runProgram(const QProcessEnvironment& env, const QStringList& arguments,
+                      const QString& binary = QStringLiteral(HFN_VIEWER_BINARY))
 {
   QProcess program;
   program.setProcessEnvironment(env);
   QElapsedTimer clock;
   clock.start();
-  program.start(HFN_VIEWER_BINARY, arguments);
+  program.start(binary, arguments);
   program.waitForFinished(30000);
-  return {program.exitStatus(), program.exitCode(), program.readAllStandardOutput(),
-          program.readAllStandardError(), clock.elapsed()};
+  return {program.exitStatus(), program.exitCode(), program.readAllStandardOutput(), program.readAllStandardError(),
+          clock.elapsed()};
 }
 
 QProcessEnvironment programEnvironment(const QTemporaryDir& config)
@@ -39,11 +41,17 @@ QProcessEnvironment programEnvironment(const QTemporaryDir& config)
 // The real program, started as a user would, with the splash and the start-up order.
 TEST_F(ProgramTest, CommandLineHelpVersionAndErrors)
 {
-  struct Case { const char* argument; int exitCode; const char* stdoutPart; const char* stderrPart; };
+  struct Case
+  {
+    const char* argument;
+    int exitCode;
+    const char* stdoutPart;
+    const char* stderrPart;
+  };
   const Case cases[] = {
-    {"--version", 0, "HFN Viewer 22.8.0", ""},
-    {"--help", 0, "file", ""},
-    {"--no-such-option", 1, "", "no-such-option"},
+      {"--version", 0, "HFN Viewer 22.8.0", ""},
+      {"--help", 0, "file", ""},
+      {"--no-such-option", 1, "", "no-such-option"},
   };
   QTemporaryDir config;
   QProcessEnvironment env = programEnvironment(config);
@@ -64,9 +72,13 @@ TEST_F(ProgramTest, CommandLineHelpVersionAndErrors)
 // text asked for (no notices of Qt's).
 TEST_F(ProgramTest, WithoutADisplayHelpAndVersionAnswerAtOnce)
 {
-  struct Case { const char* argument; const char* stdoutPart; };
-  const Case cases[] = {{"--version", "HFN Viewer 22.8.0\n"}, {"--help", "[file...]"}, {"-v", "22.8.0"},
-                        {"--help-all", "[file...]"}};
+  struct Case
+  {
+    const char* argument;
+    const char* stdoutPart;
+  };
+  const Case cases[] = {
+      {"--version", "HFN Viewer 22.8.0\n"}, {"--help", "[file...]"}, {"-v", "22.8.0"}, {"--help-all", "[file...]"}};
   QTemporaryDir config;
   QProcessEnvironment env = programEnvironment(config);
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
@@ -101,6 +113,28 @@ TEST_F(ProgramTest, TwentyStartsUnderTheVirtualDisplay)
     ASSERT_EQ(run.status, QProcess::NormalExit) << "start " << start << ": " << run.err.toStdString();
     ASSERT_EQ(run.exitCode, 0) << "start " << start << ": " << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("HFN Viewer 22.8.0")) << "start " << start;
+  }
+}
+
+// A plain xvfb-run starts Xvfb without -noreset: the server resets whenever its last client
+// leaves. Ten starts, each on a server of its own, must all get through the probe, the splash
+// and the application object.
+TEST_F(ProgramTest, TenStartsUnderAServerThatResetsWhenItsLastClientLeaves)
+{
+  const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+  if (xvfbRun.isEmpty())
+    GTEST_SKIP() << "needs xvfb-run";
+  QTemporaryDir config;
+  QProcessEnvironment env = programEnvironment(config);
+  env.remove("DISPLAY");
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  if (env.contains("ASAN_OPTIONS"))
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":fast_unwind_on_malloc=0");
+  for (int start = 0; start < 10; ++start) {
+    const ProgramRun run = runProgram(env, {"-a", HFN_VIEWER_BINARY, "--version"}, xvfbRun);
+    ASSERT_EQ(run.status, QProcess::NormalExit) << "start " << start << ": " << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << "start " << start << ": " << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("HFN Viewer 22.8.0")) << "start " << start << ": " << run.err.toStdString();
   }
 }
 

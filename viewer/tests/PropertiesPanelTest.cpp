@@ -20,6 +20,7 @@
 #include "lumiste/HxSkTextData.h"
 #include "lumiste/HxSkTextStyle.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkNurbsData.h"
 #include "lumiste/HxSkProgressiveMeshData.h"
 #include "lumiste/HxSkPolylineData.h"
 #include "lumiste/HxSkResult.h"
@@ -767,8 +768,9 @@ TEST_F(PropertiesPanelTest, EveryPageOfTheSceneFillsWithoutErrorAndReadOnly)
   }
 
   panel->setHxSkObject(scene.linetype, kBrowserLinetype);
-  EXPECT_EQ(labels(*panel).mid(2), QStringList({"Elements", "Element_0", "Type:", "Size:", "Element_1", "Type:",
-                                                "Size:", "Element_2", "Type:", "Size:"}));
+  // A dash, a space and a dot: the dot has no size.
+  EXPECT_EQ(labels(*panel).mid(2), QStringList({"Scaled to fit:", "Elements", "Element_0", "Type:", "Size:",
+                                                "Element_1", "Type:", "Size:", "Element_2", "Type:"}));
   panel->setHxSkObject(scene.entity, kBrowserEntity);
   EXPECT_EQ(rowEditor<QComboBox>(*panel, "Layer")->currentText(), "walls");
   EXPECT_EQ(rowText(*panel, "Num of geometries:"), QString::number(scene.geometries.size()));
@@ -954,10 +956,27 @@ TEST_F(PropertiesPanelTest, InsertPageShowsItsBlockPlacementAndEmbeddedLayer)
   panel->onDatabaseChanged(database, HxString());
   panel->setHxSkObject(scene.insert, kBrowserEntity);
   ASSERT_TRUE(panel->lastError().isEmpty()) << panel->lastError().toStdString();
-  EXPECT_EQ(labels(*panel).mid(0, 20),
-            QStringList({"Name:", "Block:", "Normal", "X:", "Y:", "Z:", "Position", "X:", "Y:", "Z:", "Rotation:",
-                         "Scale factor", "X scale:", "Y scale:", "Z scale:", "Block transform", "Secondary properties",
-                         "Color", "Layer:", "Layer parameters"}));
+  EXPECT_EQ(labels(*panel).mid(0, 21), QStringList({"Name:",
+                                                    "Block:",
+                                                    "Normal",
+                                                    "X:",
+                                                    "Y:",
+                                                    "Z:",
+                                                    "Position",
+                                                    "X:",
+                                                    "Y:",
+                                                    "Z:",
+                                                    "Rotation:",
+                                                    "Scale factor",
+                                                    "X scale:",
+                                                    "Y scale:",
+                                                    "Z scale:",
+                                                    "Block transform",
+                                                    "Secondary properties",
+                                                    "Color",
+                                                    "Lineweight:",
+                                                    "Layer:",
+                                                    "Layer parameters"}));
   EXPECT_EQ(rowText(*panel, "Block:"), "Door");
   EXPECT_EQ(rowText(*panel, "Block transform"), "Identity");
   EXPECT_EQ(rowEditor<QComboBox>(*panel, "Layer:")->currentText(), "walls");
@@ -970,6 +989,26 @@ TEST_F(PropertiesPanelTest, InsertPageShowsItsBlockPlacementAndEmbeddedLayer)
   panel->setHxSkObject(scene.insert, kBrowserEntity);
   EXPECT_EQ(rowText(*panel, "Y scale:"), "3");
   EXPECT_EQ(rowText(*panel, "Block transform"), "<no row>");
+
+  // The layer and linetype boxes write the insert's layer and linetype.
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  emit rowEditor<QComboBox>(*panel, "Layer:")->activated(QStringLiteral("walls"));
+  EXPECT_EQ(updates.count(), 0) << "the layer it has already";
+  QTreeWidgetItem* secondary = findRow(*panel, "Secondary properties");
+  QTreeWidgetItem* linetypeRow = nullptr;
+  for (int i = 0; i < secondary->childCount(); ++i)
+    if (secondary->child(i)->text(0) == "Linetype:")
+      linetypeRow = secondary->child(i);
+  ASSERT_NE(linetypeRow, nullptr);
+  auto* linetypeBox = qobject_cast<QComboBox*>(panel->tree()->itemWidget(linetypeRow, 1));
+  ASSERT_NE(linetypeBox, nullptr);
+  emit linetypeBox->activated(QStringLiteral("Dashed"));
+  emit rowEditor<QComboBox>(*panel, "Layer:")->activated(QString());
+  EXPECT_EQ(updates.count(), 2);
+  const auto insert = scene.insert.openObjectAsInsert();
+  EXPECT_EQ(toQString(insert->getLinetype().openObject()->getName()), "Dashed");
+  EXPECT_TRUE(insert->getLayer().isNull());
+  EXPECT_EQ(rowText(*panel, "Lineweight:"), "0");
 }
 
 TEST_F(PropertiesPanelTest, LaterGeometryPagesFillTheirListsAndViewers)
@@ -1063,6 +1102,29 @@ TEST_F(PropertiesPanelTest, RasterImagePagesShowTheirKindPaletteAndPreview)
   const QImage mapped = HxSkUILumisteObjectProperties::imagePixmap(*few.openObject()).toImage();
   EXPECT_EQ(mapped.pixelColor(0, 0), QColor(10, 20, 30, 255));
   EXPECT_EQ(mapped.pixelColor(1, 0), QColor(0, 0, 0));
+
+  // A red pixel shows red whichever byte order holds it; rows are padded to 4 bytes.
+  struct Order
+  {
+    HxSkRasterImage::Format format;
+    std::vector<std::uint8_t> redPixel;
+  };
+  const Order orders[] = {{HxSkRasterImage::kRGB, {255, 0, 0, 0}},
+                          {HxSkRasterImage::kBGR, {0, 0, 255, 0}},
+                          {HxSkRasterImage::kRGBA, {255, 0, 0, 255}},
+                          {HxSkRasterImage::kBGRA, {0, 0, 255, 255}}};
+  for (const Order& order : orders) {
+    HxSkRasterImageDesc binary;
+    binary.type = HxSkRasterImage::kBinary;
+    binary.format = order.format;
+    binary.width = 1;
+    binary.height = 1;
+    binary.pixels = order.redPixel;
+    const HxSkRasterImageId red = database.openObject(HxSk::kForWrite)->createRasterImage(HxString(L"Red"), binary);
+    const QImage shown = HxSkUILumisteObjectProperties::imagePixmap(*red.openObject()).toImage();
+    EXPECT_EQ(shown.pixelColor(0, 0), QColor(255, 0, 0)) << "format " << order.format;
+    database.openObject(HxSk::kForWrite)->removeRasterImage(red);
+  }
 
   panel->setHxSkObject(scene.monoImage, kBrowserRasterImage);
   EXPECT_EQ(findRow(*panel, "Format:"), nullptr);
@@ -1175,6 +1237,258 @@ TEST_F(PropertiesPanelTest, MaterialPageShowsEveryChannelAndItsMaps)
   EXPECT_EQ(map.getMapper().vTiling(), HxSkTextureMapper::kCrop);
   EXPECT_EQ(map.getSourceRasterImage(), scene.tallImage);
   EXPECT_EQ(updates.count(), 2);
+}
+
+TEST_F(PropertiesPanelTest, NurbsAndPlacedImageRowsWriteTheirValues)
+{
+  const SceneFixture scene(database);
+  // What an apply button of one field with the text sends to the slot.
+  const auto apply = [&](void (HxSkUILumisteObjectProperties::*slot)(), const QString& text) {
+    QLineEdit field(text);
+    HxSkQPushButton button(QString(), &field);
+    QObject::connect(&button, &QPushButton::clicked, panel.get(), slot);
+    button.click();
+  };
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  const HxSkGeometryDataId nurbs = scene.geometries[18];
+  panel->setHxSkObject(nurbs, kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Degree:"), "2");
+  apply(&HxSkUILumisteObjectProperties::nurbsEnd, "0.75");
+  apply(&HxSkUILumisteObjectProperties::nurbsDegree, "1");
+  apply(&HxSkUILumisteObjectProperties::nurbsDegree, "1.5"); // no whole degree: nothing
+  double start = 0, end = 0;
+  nurbs.openAsNurbs()->getStartEnd(start, end);
+  EXPECT_EQ(end, 0.75);
+  EXPECT_EQ(nurbs.openAsNurbs()->getDegree(), 1u);
+  EXPECT_EQ(nurbs.openAsNurbs()->getControlPoints().size(), 3u) << "the points stay";
+  EXPECT_EQ(updates.count(), 2);
+
+  const HxSkGeometryDataId image = scene.geometries[22];
+  panel->setHxSkObject(image, kBrowserGeometry);
+  apply(&HxSkUILumisteObjectProperties::rImgBrightness, "70");
+  apply(&HxSkUILumisteObjectProperties::rImgFade, "101"); // past 100: nothing
+  panel->rImgClipInverted(Qt::Checked);
+  EXPECT_EQ(image.openAsRasterImage()->getBrightness(), 70);
+  EXPECT_EQ(image.openAsRasterImage()->getFade(), 0);
+  EXPECT_TRUE(image.openAsRasterImage()->isClipInverted());
+  EXPECT_EQ(updates.count(), 4);
+}
+
+TEST_F(PropertiesPanelTest, ShellPageListsTheAttributesItsEdgesAndFacesSet)
+{
+  HxSkGeometryDataId id;
+  {
+    const auto entity = database.openObject(HxSk::kForWrite)
+                            ->createModel(HxString(L"Model"))
+                            .openObject(HxSk::kForWrite)
+                            ->appendEntity()
+                            .openObject(HxSk::kForWrite);
+    id = entity->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {3, 0, 1, 2, 3, 0, 2, 3});
+    const auto shell = id.openAsShell(HxSk::kForWrite);
+    shell->setFaceColors({HxSkColorDef(255, 0, 0), HxSkColorDef(0, 0, 255)});
+    shell->setEdgeVisibilities({1, 2});
+  }
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(id, kBrowserGeometry);
+  // The read-only panel shows the lists the shell sets, and leaves out the empty ones.
+  EXPECT_NE(findRow(*panel, "Faces colors"), nullptr);
+  EXPECT_NE(findRow(*panel, "Edges visibilities"), nullptr);
+  EXPECT_EQ(findRow(*panel, "Faces layers"), nullptr);
+  panel->shellFaceColor();
+  EXPECT_EQ(panel->elementTexts(), (QStringList{"255,0,0", "0,0,255"}));
+  panel->shellEdgeVisibility();
+  EXPECT_EQ(panel->elementTexts(), (QStringList{"Visible", "Invisible"}));
+
+  // The display rows write what changed.
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->shellShowNormals(Qt::Checked);
+  panel->shellShowNormals(Qt::Checked);
+  panel->shellSharpEdgesColor(HxSkColorDef(255, 0, 0));
+  panel->shellShowOnlyVertices(Qt::Checked);
+  EXPECT_EQ(updates.count(), 3);
+  double length = 0;
+  HxSkRGBColor color;
+  EXPECT_TRUE(id.openAsShell()->getShowNormals(length, color));
+  std::uint8_t lineweight = 0;
+  id.openAsShell()->getShowSharpEdges(lineweight, color);
+  EXPECT_EQ(color, (HxSkRGBColor{255, 0, 0}));
+  EXPECT_TRUE(id.openAsShell()->getShowOnlyVertices());
+}
+
+TEST_F(PropertiesPanelTest, LinetypePageShowsEveryElementByItsKindAndWritesItsParameters)
+{
+  const SceneFixture scene(database);
+  const HxSkTextStyleId notes = database.openObject(HxSk::kForWrite)->createTextStyle(HxString(L"Notes"));
+  {
+    auto text = std::make_shared<HxSkLinetypeElement>(HxSkLinetypeElement::kText, 0.5);
+    text->setText(HxString(L"GAS"));
+    text->setStyle(notes);
+    auto shape = std::make_shared<HxSkLinetypeElement>(HxSkLinetypeElement::kShape, 0.2);
+    shape->setSourceNumber(131);
+    scene.linetype.openObject(HxSk::kForWrite)
+        ->setElements({std::make_shared<HxSkLinetypeElement>(HxSkLinetypeElement::kDash, 1.0),
+                       std::make_shared<HxSkLinetypeElement>(HxSkLinetypeElement::kDot), text, shape});
+  }
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(scene.linetype, kBrowserLinetype);
+  QTreeWidgetItem* elements = findRow(*panel, "Elements");
+  ASSERT_NE(elements, nullptr);
+  ASSERT_EQ(elements->childCount(), 4);
+  const auto rowsOf = [](QTreeWidgetItem* element) {
+    QStringList texts;
+    for (int i = 0; i < element->childCount(); ++i)
+      texts << element->child(i)->text(0);
+    return texts;
+  };
+  EXPECT_EQ(rowsOf(elements->child(0)), (QStringList{"Type:", "Size:"}));
+  EXPECT_EQ(rowsOf(elements->child(1)), QStringList{"Type:"});
+  EXPECT_EQ(rowsOf(elements->child(2)), (QStringList{"Type:", "Text:", "Size:", "Offset:", "Rotation:", "Scale:",
+                                                     "TextStyle:", "UCS oriented:", "Upright:"}));
+  EXPECT_EQ(rowsOf(elements->child(3)), (QStringList{"Type:", "Source number:", "Size:", "Offset:", "Rotation:",
+                                                     "Scale:", "TextStyle:", "UCS oriented:", "Upright:"}));
+  EXPECT_EQ(qobject_cast<QComboBox*>(panel->tree()->itemWidget(elements->child(2)->child(6), 1))->currentText(),
+            "Notes");
+  EXPECT_FALSE(rowEditor<QCheckBox>(*panel, "Scaled to fit:")->isChecked());
+
+  // An editor tells its slot which element it edits.
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  QCheckBox upright;
+  upright.setProperty("index", 3u);
+  QObject::connect(&upright, &QCheckBox::stateChanged, panel.get(), &HxSkUILumisteObjectProperties::linetypeElUpRight);
+  upright.setChecked(true);
+  panel->linetypeScaledToFit(Qt::Checked);
+  panel->linetypeScaledToFit(Qt::Checked);
+  EXPECT_EQ(updates.count(), 2) << "a flag already set writes nothing";
+  const auto linetype = scene.linetype.openObject();
+  EXPECT_TRUE(linetype->getElements()[3]->getUpright());
+  EXPECT_FALSE(linetype->getElements()[2]->getUpright());
+  EXPECT_TRUE(linetype->getScaledToFit());
+  EXPECT_EQ(linetype->getPattern(), (std::vector<double>{1.0, 0.0, -0.5, -0.2}));
+}
+
+TEST_F(PropertiesPanelTest, TextStylePageShowsItsFontAndFlagsAndWritesThem)
+{
+  const SceneFixture scene(database);
+  scene.textStyle.openObject(HxSk::kForWrite)->setFont(HxString(L"Serif"), false, true, 0, 2);
+  panel->setHxSkObject(scene.textStyle, kBrowserTextStyle);
+  EXPECT_EQ(labels(*panel), QStringList({"Filename:", "Big font filename:", "Alignment mode:", "Backwards:", "Font",
+                                         "Typeface:", "Bold:", "Italic:", "Charset:", "PitchAndFamily:",
+                                         "Obliquing angle:", "Shape status:", "Upside down:", "Vertical:", "Text size:",
+                                         "Width factor:", "Underlined:", "Overlined:", "Striked:"}));
+  EXPECT_EQ(rowText(*panel, "Typeface:"), "Serif");
+  EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Italic:")->isChecked());
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Alignment mode:")->currentText(), "Left");
+
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  QSignalSpy regenerations(panel.get(), &HxSkUILumisteObjectProperties::regenViewer);
+  panel->txtStyleFontBold(Qt::Checked);
+  panel->txtStyleVertical(Qt::Checked);
+  panel->txtStyleAlign(4);
+  panel->txtStyleStriked(Qt::Checked);
+  EXPECT_EQ(updates.count(), 3);
+  EXPECT_EQ(regenerations.count(), 1) << "a decoration regenerates the text";
+  const auto style = scene.textStyle.openObject();
+  HxString typeface;
+  bool bold = false, italic = false;
+  int charset = 0, pitch = 0;
+  style->getFont(typeface, bold, italic, charset, pitch);
+  EXPECT_TRUE(bold);
+  EXPECT_TRUE(italic) << "the other font values stay";
+  EXPECT_TRUE(style->getFlag(HxSkTextStyle::kVertical));
+  EXPECT_TRUE(style->getFlag(HxSkTextStyle::kStriked));
+  EXPECT_EQ(style->getAlignmentMode(), 4);
+}
+
+TEST_F(PropertiesPanelTest, LightPageShowsAttenuationAndShadowsAndWritesOnlyChanges)
+{
+  const SceneFixture scene(database);
+  {
+    const auto light = scene.light.openObjectAsLight(HxSk::kForWrite);
+    HxSkShadowParameters shadows;
+    shadows.setShadowMapSize(300);
+    shadows.setShadowMapSoftness(5);
+    light->setShadowParameters(shadows);
+  }
+  panel->setHxSkObject(scene.light, kBrowserEntity);
+  ASSERT_NE(findRow(*panel, "Light attenuation"), nullptr);
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Attenuation type:")->currentText(), "None");
+  EXPECT_EQ(rowText(*panel, "End limit:"), "10");
+  ASSERT_NE(findRow(*panel, "Light shadow parameters"), nullptr);
+  EXPECT_FALSE(rowEditor<QCheckBox>(*panel, "Shadows on:")->isChecked());
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Shadow map size:")->currentText(), "256") << "300 is no listed size";
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Shadow map softness:")->currentText(), "7x7");
+
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->lightUseLim(Qt::Checked);
+  panel->lightAtType(2);
+  panel->lightShadowMapSize(4);
+  panel->lightShadowMapSize(4); // 1024 already: nothing written
+  panel->lightShadowOn(Qt::Checked);
+  EXPECT_EQ(updates.count(), 4);
+  const auto light = scene.light.openObjectAsLight();
+  EXPECT_TRUE(light->getLightAttenuation().getUseLimits());
+  EXPECT_EQ(light->getLightAttenuation().getEndLimit(), 10.0) << "the limits stay";
+  EXPECT_EQ(light->getLightAttenuation().getAttenuationType(), 2);
+  EXPECT_EQ(light->getShadowParameters().getShadowMapSize(), 1024);
+  EXPECT_TRUE(light->getShadowParameters().getShadowsOn());
+
+  // An apply with the value the light has writes nothing.
+  QLineEdit field(QString::number(light->getIntensity()));
+  HxSkQPushButton apply(QString(), &field);
+  QObject::connect(&apply, &QPushButton::clicked, panel.get(), &HxSkUILumisteObjectProperties::lightIntens);
+  apply.click();
+  EXPECT_EQ(updates.count(), 4);
+}
+
+TEST_F(PropertiesPanelTest, EntityPageShowsItsWholeAppearanceAndItsEditsWriteOnlyChanges)
+{
+  const SceneFixture scene(database);
+  const HxSkTextStyleId notes = database.openObject(HxSk::kForWrite)->createTextStyle(HxString(L"Notes"));
+  {
+    const auto entity = scene.entity.openObject(HxSk::kForWrite);
+    entity->setLineWeight(HxSkLineWeightDef(13));
+    entity->setTransparency(HxSkTransparencyDef(0.25));
+    entity->setTextStyle(notes);
+    entity->setLinetypeScale(0.5);
+    entity->setTargetDisplayMode(2);
+    entity->setSelectability(HxSkSelectabilityDef(HxSkSelectabilityDef::kFaces));
+    entity->setSectionable(false);
+    entity->setShadowParameters(false, true);
+  }
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(scene.entity, kBrowserEntity);
+  EXPECT_EQ(rowText(*panel, "Lineweight"), "13");
+  EXPECT_EQ(rowText(*panel, "Transparency"), "0.25");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "TextStyle:")->currentText(), "Notes");
+  ASSERT_NE(rowEditor<QComboBox>(*panel, "Visual style:"), nullptr);
+  EXPECT_EQ(rowText(*panel, "Modeling matrix"), "Identity");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Target display mode:")->currentText(), "Render");
+  EXPECT_EQ(rowText(*panel, "Linetype scale"), "0.5");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Selectability:")->currentText(), "Faces");
+  EXPECT_FALSE(rowEditor<QCheckBox>(*panel, "Sectionable:")->isChecked());
+  for (const char* group : {"Shell normals visibility", "Shell sharp edges visibility", "Shadows behavior"})
+    EXPECT_NE(findRow(*panel, group), nullptr) << group;
+  EXPECT_FALSE(rowEditor<QCheckBox>(*panel, "Cast shadows:")->isChecked());
+  EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Receive shadows:")->isChecked());
+  EXPECT_EQ(rowText(*panel, "Shell sharp edges lineweight:"), "5");
+
+  // The slots write what changed and ask for a repaint only then.
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->entityDispMode(1);
+  panel->entitySelectabilitySl("Vertices");
+  panel->entityTxtStyle("Missing");
+  panel->entityShadowCast(Qt::Unchecked);
+  panel->entityShadowReceive(Qt::Unchecked);
+  panel->entityShellShowNormals(Qt::Checked);
+  EXPECT_EQ(updates.count(), 3);
+  const auto entity = scene.entity.openObject();
+  EXPECT_EQ(entity->getTargetDisplayMode(), 1);
+  EXPECT_TRUE(entity->getSelectability().getVertices());
+  EXPECT_EQ(entity->getTextStyle(), notes) << "a name that finds no style changes nothing";
+  bool cast = true, receive = true;
+  entity->getShadowParameters(cast, receive);
+  EXPECT_FALSE(receive);
+  EXPECT_TRUE(entity->getShowShellNormals()) << "the wall's shells show their normals";
 }
 
 TEST_F(PropertiesPanelTest, EntityMapperRowsAndTheirEdits)

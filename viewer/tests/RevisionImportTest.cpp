@@ -1,6 +1,7 @@
 #include "ViewerTestSupport.h"
 
 #include "app/ErrorText.h"
+#include "app/HxSkFilerTimer.h"
 #include "app/ExportPdfTaskImpl.h"
 #include "app/RevisionImportTaskImpl.h"
 #include "app/Viewer.h"
@@ -9,6 +10,7 @@
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkPolylineData.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/params/HxSkDwgImportParams.h"
 #include "lumiste/params/HxSkPdfExportParams.h"
@@ -17,6 +19,8 @@
 #include "PdfCheckTools.h"
 
 #include <QTemporaryDir>
+
+#include <cstring>
 
 namespace {
 
@@ -214,6 +218,97 @@ TEST_F(RevisionImportTest, PdfOfAPaperLayoutShowsEachViewportAtItsPlace)
   EXPECT_EQ(at(850, 450), white) << "cut away by the outline";
   EXPECT_EQ(at(500, 350), white) << "between the viewports";
   EXPECT_EQ(at(250, 700), white) << "above the first viewport";
+}
+
+// A drawn model layout committed twice, the second time on a branch with a circle more: each
+// revision shows its own drawing in the Model layout's view.
+TEST_F(RevisionImportTest, EachRevisionShowsItsDrawing)
+{
+  const HxString path(dir.filePath("drawn.ksf").toStdWString());
+  {
+    HxDbDatabase drawing = WfSampleStorage::drawing();
+    drawing.removeObject(WfSampleStorage::kCircle);
+    auto storage = HxWfStorage::create(path);
+    const HxWfDigest first = storage->commit(drawing, WfSampleStorage::annotation(L"ann", L"a line", 1), L"master");
+    storage->setReference(L"feature", first);
+    HxDbEntity circle = WfSampleStorage::drawn(WfSampleStorage::kCircle, HxDbEntity::kCircle, {{30, 5, 0}});
+    circle.radius = 2;
+    drawing.setEntity(circle);
+    storage->commit(drawing, WfSampleStorage::annotation(L"ann", L"a circle", 2), L"feature");
+  }
+  viewer->openStorage(path, &params);
+  ASSERT_EQ(runTask(), QString());
+  const HxSkDatabaseId made = viewer->activeDatabase();
+  const auto modelView = [&] {
+    const HxSkGsDeviceId device = made.openObject()->getGsDevices().front();
+    return device.openObject()->getActiveView().openObject()->getModels().front().openObject();
+  };
+  // The storage opens on the branch worked on last.
+  ASSERT_EQ(viewer->database()->localBranch(), HxString(L"feature"));
+  ASSERT_EQ(modelView()->getEntities().size(), 2u);
+  const HxSkGeometryDataId circle = modelView()->getEntities().back().openObject()->getGeometryDataList().front();
+  ASSERT_EQ(circle.getType(), HxSkGeometryData::kCircle);
+  EXPECT_EQ(circle.openAsCircle()->getRadius(), 2.0);
+
+  ASSERT_TRUE(viewer->switchToBranch(L"master"));
+  ASSERT_EQ(runTask(), QString());
+  EXPECT_EQ(viewer->activeDatabase(), made);
+  ASSERT_EQ(modelView()->getEntities().size(), 1u);
+  EXPECT_NEAR(modelView()->getEntities().front().openObject()->getExtents().maxPoint().x, 10.0, 1e-9);
+
+  ASSERT_TRUE(viewer->switchToBranch(L"feature"));
+  ASSERT_EQ(runTask(), QString());
+  EXPECT_EQ(modelView()->getEntities().size(), 2u) << "the circle is back";
+}
+
+// The import parameters reach every layout device: palette, device rectangle, source
+// handles and the time report; the active layout's device is the database's active one.
+TEST_F(RevisionImportTest, ImportParametersReachTheLayoutDevices)
+{
+  const HxString path(dir.filePath("active.ksf").toStdWString());
+  {
+    HxDbDatabase drawing = WfSampleStorage::drawing();
+    drawing.setActiveLayoutId(0x21);
+    HxWfStorage::create(path)->commit(drawing, WfSampleStorage::annotation(L"ann", L"sheet", 1), L"master");
+  }
+  HxSkFilerTimer times;
+  times.setImportTime(99);
+  params.setProfiling(&times);
+  params.setStoreSourceObjects(true);
+  params.setDCRect(HxSkDCRect(0, 800, 600, 0));
+  viewer->openStorage(path, &params);
+  ASSERT_EQ(runTask(), QString());
+  const auto made = viewer->activeDatabase().openObject();
+  const std::vector<HxSkGsDeviceId> devices = made->getGsDevices();
+  ASSERT_EQ(devices.size(), 3u);
+  EXPECT_EQ(made->getActiveGsDevice(), devices[1]) << "Layout1 is the drawing's active layout";
+  EXPECT_EQ(times.getImportTime(), 0) << "the time report reached the receiver";
+
+  // Without a palette of its own, colour 0 is the background.
+  EXPECT_EQ(devices[0].openObject()->getLogicalPalette().at(0), 0x102030u);
+  EXPECT_EQ(devices[1].openObject()->getLogicalPalette().at(0), 0x102030u);
+  // The paper view takes the whole device rectangle.
+  const HxSkDCRect sheet = devices[1].openObject()->getActiveView().openObject()->getDeviceRect();
+  EXPECT_EQ(sheet.width(), 800);
+
+  // Each drawn entity keeps the handle of its drawing object.
+  const auto model = devices[0].openObject()->getActiveView().openObject()->getModels().front().openObject();
+  ASSERT_FALSE(model->getEntities().empty());
+  const HxSkRegAppId app = viewer->activeDatabase().openObject(HxSk::kForWrite)->registerApp(L"ExGsLumisteDevice");
+  HxSkByteUserData source;
+  ASSERT_TRUE(model->getEntities().front().openObject()->getUserData(app, source));
+  std::uint64_t handle = 0;
+  ASSERT_EQ(source.getSize(), sizeof handle);
+  std::memcpy(&handle, source.getBytes().data(), sizeof handle);
+  EXPECT_EQ(handle, WfSampleStorage::kLine);
+
+  // A palette given with the parameters is the devices' palette.
+  std::vector<std::uint32_t> palette(256, 0x00FF00);
+  params.setPalette(palette);
+  viewer->closeDatabase(viewer->activeDatabase());
+  ASSERT_EQ(runTask(), QString());
+  EXPECT_EQ(viewer->activeDatabase().openObject()->getGsDevices().front().openObject()->getLogicalPalette(), palette);
+  params.setProfiling(nullptr);
 }
 
 TEST_F(RevisionImportTest, LaterRunsRefreshTheSameDatabase)

@@ -270,6 +270,60 @@ TEST_F(SceneExplorerTest, CollisionResultsPassThroughTheTreeToTheScenePanel)
   EXPECT_TRUE(view->isSelectionEnabled());
 }
 
+// An icon that is missing from the resources loads as an empty icon, so the row shows none.
+QImage iconImage(const QIcon& icon)
+{
+  return icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage resourceImage(const QString& name)
+{
+  return QImage(QStringLiteral(":/browserModel/") + name).convertToFormat(QImage::Format_ARGB32);
+}
+
+bool hasVisiblePixels(const QImage& image)
+{
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) > 0)
+        return true;
+  return false;
+}
+
+TEST_F(SceneExplorerTest, EveryRowShowsTheIconOfItsKind)
+{
+  buildSquares();
+  const auto db = database.openObject(HxSk::kForWrite);
+  db->createLayer(L"Walls");
+  showIn(openView());
+  struct Row
+  {
+    QStringList path;
+    const char* icon;
+  };
+  const Row rows[] = {{{}, "db.png"},
+                      {{"Models"}, "modelFold.png"},
+                      {{"Models", "Model<Model>"}, "model.png"},
+                      {{"Models", "Model<Model>", "Entity<left>"}, "entity.png"},
+                      {{"Models", "Model<Model>", "Entity<left>", "Shell"}, "geom.png"},
+                      {{"Layers"}, "layers.png"},
+                      {{"Devices"}, "device.png"}};
+  for (const Row& row : rows) {
+    QTreeWidgetItem* item = row.path.isEmpty() ? explorer->rootItem() : expandPath(row.path);
+    ASSERT_NE(item, nullptr) << row.path.join('/').toStdString();
+    const QImage expected = resourceImage(QLatin1String(row.icon));
+    ASSERT_FALSE(expected.isNull()) << row.icon;
+    EXPECT_TRUE(hasVisiblePixels(expected)) << row.icon;
+    EXPECT_EQ(iconImage(item->icon(0)), expected) << row.path.join('/').toStdString();
+  }
+  const char* names[] = {"apply.png", "block.png",     "db.png",         "device.png",        "entity.png",
+                         "geom.png",  "image.png",     "imagesFold.png", "layer.png",         "layers.png",
+                         "light.png", "linetype.png",  "linetypes.png",  "material.png",      "materialsFold.png",
+                         "model.png", "modelFold.png", "txtstyle.png",   "txtstylesFold.png", "view.png"};
+  for (const char* name : names)
+    EXPECT_TRUE(hasVisiblePixels(resourceImage(QLatin1String(name)))) << name;
+}
+
 TEST_F(SceneExplorerTest, ASubEntityListsWhatItHoldsWhenItOpens)
 {
   buildSquares();
@@ -284,6 +338,53 @@ TEST_F(SceneExplorerTest, ASubEntityListsWhatItHoldsWhenItOpens)
   EXPECT_EQ(group->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
   group->setExpanded(true);
   EXPECT_EQ(childTexts(group), QStringList{"Polyline"});
+}
+
+TEST_F(SceneExplorerTest, AGeometryInsideASubEntityIsHighlightedInItsEntity)
+{
+  buildSquares();
+  const auto left = squares[0].openObject(HxSk::kForWrite);
+  const HxSkGeometryDataId line = left->appendPolyline({{0, 0, 0}, {1, 1, 0}});
+  const HxSkGeometryDataId inner = left->appendSubEntity({line});
+  left->appendSubEntity({inner});
+  HxSkUIBaseView* view = openView();
+  showIn(view);
+  QTreeWidgetItem* polyline =
+      expandPath({"Models", "Model<Model>", "Entity<left>", "SubEntity", "SubEntity", "Polyline"});
+  ASSERT_NE(polyline, nullptr);
+  QSignalSpy geometryChosen(explorer.get(), &HxSkUIBaseObjectExplorer::geomSg);
+  explorer->setCurrentItem(polyline);
+  EXPECT_EQ(geometryChosen.count(), 1);
+  const HxSkSelectionSetPtr held = view->highlightedSelectionSet();
+  ASSERT_FALSE(held.isNull());
+  ASSERT_TRUE(held->isMember(squares[0]));
+  ASSERT_EQ(held->numItems(), 1u);
+  // The path runs from the polyline out through both sub-entities.
+  EXPECT_EQ(held->items()[0].path.geometries.size(), 3u);
+  EXPECT_EQ(held->items()[0].path.geometries.front(), line);
+}
+
+TEST_F(SceneExplorerTest, AnInsertListsTheEntitiesItPlaces)
+{
+  database = hxSkGetFactory().createDatabase();
+  auto db = database.openObject(HxSk::kForWrite);
+  const HxSkBlockId block = db->createBlock(L"Cell");
+  const HxSkEntityId cell = block.openObject(HxSk::kForWrite)->appendEntity(L"cell");
+  cell.openObject(HxSk::kForWrite)->appendShell({{2, 0, 0}, {3, 0, 0}, {3, 1, 0}}, {3, 0, 1, 2});
+  const HxSkBlockId empty = db->createBlock(L"Empty");
+  const auto model = db->createModel(L"Model").openObject(HxSk::kForWrite);
+  model->appendInsert(block, L"placed");
+  model->appendInsert(empty, L"nothing");
+  db = nullptr;
+  showIn(openView());
+  QTreeWidgetItem* placed = expandPath({"Models", "Model<Model>", "Insert<placed>"});
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(childTexts(placed), QStringList{"Entity<cell>"});
+  QTreeWidgetItem* nothing = childNamed(placed->parent(), "Insert<nothing>");
+  ASSERT_NE(nothing, nullptr);
+  EXPECT_NE(nothing->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+  QTreeWidgetItem* fresh = childNamed(placed->parent(), "Insert<placed>");
+  EXPECT_EQ(fresh->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
 }
 
 TEST_F(SceneExplorerTest, AViewNoLongerActiveDrivesNothing)

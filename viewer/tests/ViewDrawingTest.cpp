@@ -30,7 +30,7 @@ namespace {
 const QString kSampleStl = QStringLiteral(HFN_SOURCE_DIR "/viewer/resources/samples/sample.stl");
 const QString kMaterialsObj = QStringLiteral(HFN_SAMPLES_DIR "/obj/tinyobjloader/models/cube.obj");
 const QString kWallIfc =
-  QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc");
+    QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc");
 
 class ViewWidgetDrawingTest : public ViewerTest
 {
@@ -64,6 +64,10 @@ protected:
     if (database.isNull())
       return false;
     view = std::make_unique<HxSkUIBaseView>(database, HxSkGsDeviceId());
+    // The figures drawn over the frame (axes, view cube, frame rate) would count as the model.
+    HxSkUIGeneralOptions general;
+    general.m_enableWcs = general.m_enableFps = general.m_enableViewCube = false;
+    view->setOptions(general, HxSkUIPerformanceOptions(), HxSkUIGridOptions(), HxSkUIAppearanceOptions());
     view->resize(320, 240);
     clock.start();
     view->show();
@@ -90,12 +94,12 @@ protected:
     view->updateGL();
     QCoreApplication::processEvents();
     Drawn d;
-    d.frame = QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    d.frame =
+        QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     const QRgb background = d.frame.pixel(1, 1);
     for (int y = 0; y < d.frame.height(); ++y)
       for (int x = 0; x < d.frame.width(); ++x)
-        if (d.frame.pixel(x, y) != background)
-        {
+        if (d.frame.pixel(x, y) != background) {
           d.box |= QRect(x, y, 1, 1);
           ++d.count;
         }
@@ -121,8 +125,7 @@ protected:
     const HxGeExtents3d extents = gsView->getWorldExtents();
     const HxGeMatrix3d toDevice = gsView->worldToDeviceMatrix();
     QRectF box;
-    for (int corner = 0; corner < 8; ++corner)
-    {
+    for (int corner = 0; corner < 8; ++corner) {
       const HxGePoint3d& lo = extents.minPoint();
       const HxGePoint3d& hi = extents.maxPoint();
       HxGePoint3d p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
@@ -199,8 +202,7 @@ TEST_F(ViewWidgetDrawingTest, AnIfcItemShowsItsStyleColour)
   ASSERT_GT(drawn.count, 0) << "the box is drawn";
   int red = 0;
   for (int y = drawn.box.top(); y <= drawn.box.bottom(); ++y)
-    for (int x = drawn.box.left(); x <= drawn.box.right(); ++x)
-    {
+    for (int x = drawn.box.left(); x <= drawn.box.right(); ++x) {
       const QColor c = drawn.frame.pixelColor(x, y);
       red += c.red() > 60 && c.red() > 2 * c.green() && c.red() > 2 * c.blue() ? 1 : 0;
     }
@@ -215,8 +217,7 @@ TEST_F(ViewWidgetDrawingTest, AnObjShowsItsMaterialColours)
   const Drawn drawn = drawnPixels();
   int red = 0, green = 0;
   for (int y = drawn.box.top(); y <= drawn.box.bottom(); ++y)
-    for (int x = drawn.box.left(); x <= drawn.box.right(); ++x)
-    {
+    for (int x = drawn.box.left(); x <= drawn.box.right(); ++x) {
       const QColor c = drawn.frame.pixelColor(x, y);
       // Lit faces are darker or lighter, but keep their hue.
       red += c.red() > 60 && c.green() < c.red() / 3 && c.blue() < c.red() / 3 ? 1 : 0;
@@ -279,10 +280,8 @@ TEST_F(ViewWidgetDrawingTest, AnAttachedGizmoShowsOverTheModelAndFollowsAnOrbit)
   const HxSkEntityId x = control.gizmoModel().openObject()->findEntity(HxString(L"X"));
   const HxGeExtents3d arrow = x.openObject()->getGeometryDataList().at(0).openObject()->getExtents();
   const HxGePoint3d onShaft = arrow.minPoint() + (arrow.maxPoint() - arrow.minPoint()) / 2.0;
-  for (const bool orbited : {false, true})
-  {
-    if (orbited)
-    {
+  for (const bool orbited : {false, true}) {
+    if (orbited) {
       auto v = active.openObject(HxSk::kForWrite);
       const HxGeVector3d side = (v->position() - v->target()).crossProduct(v->upVector()).normal();
       const double distance = (v->position() - v->target()).length();

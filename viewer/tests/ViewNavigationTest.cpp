@@ -8,6 +8,7 @@
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkLinetype.h"
 #include "lumiste/HxSkModel.h"
 #include "view/HighlightStyleParams.h"
 #include "view/HxSkUIBaseView.h"
@@ -21,6 +22,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -114,16 +116,16 @@ TEST_F(ViewNavigationTest, ANewDeviceFramesTheModelAndRunsTheOrbit)
 {
   ASSERT_FALSE(entity.isNull());
   const HxGeExtents3d e = gsView()->getWorldExtents();
-  int onEdge = 0;
-  for (int i = 0; i < 8; ++i)
-  {
+  int nearEdge = 0;
+  for (int i = 0; i < 8; ++i) {
     const HxGePoint3d corner((i & 1 ? e.maxPoint() : e.minPoint()).x, (i & 2 ? e.maxPoint() : e.minPoint()).y,
                              (i & 4 ? e.maxPoint() : e.minPoint()).z);
     const HxGePoint3d d = gsView()->worldToDeviceMatrix().transformPoint(corner);
-    EXPECT_TRUE(d.x > -1e-6 && d.x < 400 + 1e-6 && d.y > -1e-6 && d.y < 300 + 1e-6);
-    onEdge += std::fabs(d.x) < 1e-6 || std::fabs(d.x - 400) < 1e-6 || std::fabs(d.y) < 1e-6 || std::fabs(d.y - 300) < 1e-6;
+    EXPECT_TRUE(d.x > 0 && d.x < 400 && d.y > 0 && d.y < 300) << "a margin all round";
+    // The nearest border is close: the model fills the view but for the margin.
+    nearEdge += std::min({d.x, 400 - d.x, d.y, 300 - d.y}) < 0.1 * 300;
   }
-  EXPECT_GT(onEdge, 0);
+  EXPECT_GT(nearEdge, 0);
   EXPECT_NE(dynamic_cast<HxSkUIOrbitDragger*>(view->activeDragger().get()), nullptr);
   EXPECT_NE(view->selectDragger(), nullptr);
 }
@@ -175,20 +177,33 @@ TEST_F(ViewNavigationTest, AClickSelectsTheModelAndEscapeClearsIt)
 
 TEST_F(ViewNavigationTest, RubberBandDirectionChoosesWindowOrCrossing)
 {
-  struct Case { QPoint from, to; int mode; int items; };
+  struct Case
+  {
+    QPoint from, to;
+    int mode;
+    int items;
+  };
   // The model in the middle half of the view, so the corners are empty space.
   gsView()->zoom(0.5);
   const QPoint centre = modelCentre();
   // Left to right around the whole model takes it; right to left through its middle too.
-  const Case cases[] = {{QPoint(1, 1), QPoint(399, 299), 1, 1}, {QPoint(399, 1), centre, 2, 1},
-                        {QPoint(1, 1), centre, 1, 0}};
-  for (const Case& c : cases)
-  {
+  const Case cases[] = {
+      {QPoint(1, 1), QPoint(399, 299), 1, 1}, {QPoint(399, 1), centre, 2, 1}, {QPoint(1, 1), centre, 1, 0}};
+  for (const Case& c : cases) {
     key(Qt::Key_Escape);
     mouse(QEvent::MouseButtonPress, c.from, Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, c.from, Qt::LeftButton, Qt::NoButton);
     mouse(QEvent::MouseMove, c.to, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(view->selectDragger()->frameMode(), c.mode);
+    if (c.mode == 2) {
+      // The crossing frame's dashes are scaled to the frame, a little coarser once it moves.
+      const HxSkEntityId frame = view->draggersModelId().openObject()->findEntity(HxString(L"$SELECTION_ENTITY"));
+      ASSERT_FALSE(frame.isNull());
+      EXPECT_EQ(frame.openObject()->getLinetypeScale(), 0.02);
+      EXPECT_TRUE(frame.openObject()->getLinetype().openObject()->getScaledToFit());
+      mouse(QEvent::MouseMove, c.to - QPoint(1, 0), Qt::NoButton, Qt::NoButton);
+      EXPECT_EQ(frame.openObject()->getLinetypeScale(), 0.03);
+    }
     mouse(QEvent::MouseButtonPress, c.to, Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, c.to, Qt::LeftButton, Qt::NoButton);
     const HxSkSelectionSetPtr& set = view->highlightedSelectionSet();
@@ -231,6 +246,8 @@ TEST_F(ViewNavigationTest, PanKeepsThePointUnderTheCursor)
 
 TEST_F(ViewNavigationTest, ZoomWindowZoomsToTheRectangleThenFinishes)
 {
+  const auto draggerEntities = [&] { return view->draggersModelId().openObject()->getEntities().size(); };
+  const std::size_t before = draggerEntities();
   view->runZoomWindow();
   HxGePoint2d lowerLeft, upperRight;
   gsView()->getViewportCorners(lowerLeft, upperRight);
@@ -249,6 +266,7 @@ TEST_F(ViewNavigationTest, ZoomWindowZoomsToTheRectangleThenFinishes)
   EXPECT_NEAR(upperRight.x - lowerLeft.x, width / 4, 1e-9 * width);
   EXPECT_TRUE(gsView()->deviceToWorld(200, 150).isEqualTo(middle, HxGeTol(1e-6, 1e-6)));
   EXPECT_NE(dynamic_cast<HxSkUIOrbitDragger*>(view->activeDragger().get()), nullptr);
+  EXPECT_EQ(draggerEntities(), before) << "the rubber band goes with the zoom";
 }
 
 TEST_F(ViewNavigationTest, ClickTimeAndDistanceDecideBetweenPickAndOrbit)
@@ -261,11 +279,19 @@ TEST_F(ViewNavigationTest, ClickTimeAndDistanceDecideBetweenPickAndOrbit)
   };
   const double ratio = qApp->devicePixelRatio();
   // A move, when there is one, comes after moveAt milliseconds; the release after releaseAt.
-  struct Case { qint64 moveAt; double moved; qint64 releaseAt; bool picks; };
-  const Case cases[] = {{-1, 0.0, 1000, true}, {-1, 0.0, 1001, false}, {1000, 0.0, 1000, false},
-                        {0, 3.0 * ratio, 0, false}, {0, 2.0 * ratio, 0, true}};
-  for (const Case& c : cases)
+  struct Case
   {
+    qint64 moveAt;
+    double moved;
+    qint64 releaseAt;
+    bool picks;
+  };
+  const Case cases[] = {{-1, 0.0, 1000, true},
+                        {-1, 0.0, 1001, false},
+                        {1000, 0.0, 1000, false},
+                        {0, 3.0 * ratio, 0, false},
+                        {0, 2.0 * ratio, 0, true}};
+  for (const Case& c : cases) {
     key(Qt::Key_Escape);
     HxSkGsDeviceId device = view->deviceId();
     HxSkModelId model = view->mainModelId(), draggers = view->draggersModelId();
@@ -274,24 +300,28 @@ TEST_F(ViewNavigationTest, ClickTimeAndDistanceDecideBetweenPickAndOrbit)
     const QPoint at = modelCentre();
     orbit->activate();
     orbit->nextpoint(at.x(), at.y());
-    if (c.moveAt >= 0)
-    {
+    if (c.moveAt >= 0) {
       orbit->elapsed = c.moveAt;
       orbit->drag(at.x() + int(c.moved), at.y());
     }
     orbit->elapsed = c.releaseAt;
     orbit->nextpointup(at.x(), at.y());
-    EXPECT_EQ(!view->highlightedSelectionSet().isNull(), c.picks) << c.moveAt << " ms, " << c.moved << " px, " << c.releaseAt << " ms";
+    EXPECT_EQ(!view->highlightedSelectionSet().isNull(), c.picks)
+        << c.moveAt << " ms, " << c.moved << " px, " << c.releaseAt << " ms";
   }
 }
 
 TEST_F(ViewNavigationTest, ContrastColourFollowsTheBackgroundBrightness)
 {
-  struct Case { std::uint32_t background; HxSkColorDef expected; };
-  const Case cases[] = {{0x808080, HxSkColorDef(255, 255, 255)}, {0x818181, HxSkColorDef(0, 0, 0)},
-                        {0x000000, HxSkColorDef(255, 255, 255)}};
-  for (const Case& c : cases)
+  struct Case
   {
+    std::uint32_t background;
+    HxSkColorDef expected;
+  };
+  const Case cases[] = {{0x808080, HxSkColorDef(255, 255, 255)},
+                        {0x818181, HxSkColorDef(0, 0, 0)},
+                        {0x000000, HxSkColorDef(255, 255, 255)}};
+  for (const Case& c : cases) {
     view->deviceId().openObject(HxSk::kForWrite)->setBackgroundColor(c.background);
     view->selectDragger()->updateBaseColor();
     EXPECT_EQ(view->selectDragger()->m_baseColor, c.expected);
@@ -349,14 +379,22 @@ TEST_F(ViewNavigationTest, FreeOrbitChoosesItsModeByWhereThePressIs)
   HxGeMatrix3d m;
   HxSkUIFreeOrbitDragger* orbit = startFreeOrbit(c, r, m);
   ASSERT_NE(orbit, nullptr);
-  // Borders belong to the earlier test: a point exactly R / 20 off a grip is on it, exactly R
-  // from the centre is inside the circle.
-  struct Case { double x, y; int mode; };
-  const Case cases[] = {{c.x, c.y + r + r / 20, 0}, {c.x, c.y - r, 0},        {c.x + r + r / 20, c.y, 1},
-                        {c.x - r, c.y, 1},          {c.x + r * 0.6, c.y + r * 0.8, 2}, {c.x, c.y, 2},
-                        {c.x + r, c.y + r, 3}};
-  for (const Case& k : cases)
+  // Borders belong to the earlier test: a point R / 20 off a grip is on it, R from the centre
+  // is inside the circle (a hair inside each border, clear of the rounding of c and R).
+  const double in = 1.0 - 1e-9;
+  struct Case
   {
+    double x, y;
+    int mode;
+  };
+  const Case cases[] = {{c.x, c.y + r + r / 20 * in, 0},
+                        {c.x, c.y - r, 0},
+                        {c.x + r + r / 20 * in, c.y, 1},
+                        {c.x - r, c.y, 1},
+                        {c.x + r * 0.6 * in, c.y + r * 0.8 * in, 2},
+                        {c.x, c.y, 2},
+                        {c.x + r, c.y + r, 3}};
+  for (const Case& k : cases) {
     HxGePoint3d eye(k.x, k.y, 5.0);
     EXPECT_EQ(orbit->getRotationDirection(eye), k.mode) << k.x << ", " << k.y;
   }

@@ -1,5 +1,6 @@
 #include "ViewerTestSupport.h"
 
+#include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"
@@ -99,6 +100,36 @@ TEST_F(ViewSelectionTest, PlainClicksReplaceControlClicksAdd)
   EXPECT_TRUE(view->getActiveSkViewPtr()->isHighlighted(right));
 }
 
+TEST_F(ViewSelectionTest, ControlPicksOfTwoEntitiesInOneInsertAddBoth)
+{
+  // A block of two squares above the model's, placed once.
+  auto db = database.openObject(HxSk::kForWrite);
+  const HxSkBlockId block = db->createBlock(L"Pair");
+  auto pair = block.openObject(HxSk::kForWrite);
+  const HxSkEntityId first = pair->appendEntity(L"first");
+  first.openObject(HxSk::kForWrite)->appendShell({{0, 1.2, 0}, {1, 1.2, 0}, {1, 1.8, 0}, {0, 1.8, 0}}, {4, 0, 1, 2, 3});
+  const HxSkEntityId second = pair->appendEntity(L"second");
+  second.openObject(HxSk::kForWrite)
+      ->appendShell({{2, 1.2, 0}, {3, 1.2, 0}, {3, 1.8, 0}, {2, 1.8, 0}}, {4, 0, 1, 2, 3});
+  pair = nullptr;
+  const HxSkEntityId insert = left.getOwnerModel().openObject(HxSk::kForWrite)->appendInsert(block);
+  db = nullptr;
+  view->selectDragger()->setSelectionLevel(HxSkSelectionOptions::kNestedEntity);
+
+  const auto nestedPicks = [&] {
+    std::vector<HxSkEntityId> nested;
+    for (const HxSkSelectionItem& item : *view->highlightedSelectionSet())
+      nested.push_back(item.path.entities.front());
+    return nested;
+  };
+  click(at(0.5, 1.5));
+  EXPECT_EQ(selected(), std::vector<HxSkEntityId>{insert});
+  click(at(2.5, 1.5), Qt::ControlModifier);
+  EXPECT_EQ(nestedPicks(), (std::vector<HxSkEntityId>{first, second}));
+  click(at(2.5, 1.5), Qt::ControlModifier); // already selected: nothing changes
+  EXPECT_EQ(nestedPicks(), (std::vector<HxSkEntityId>{first, second}));
+}
+
 TEST_F(ViewSelectionTest, IsolateHideAndUnisolateWorkOnTheSelection)
 {
   HxSkUISelectDragger* dragger = view->selectDragger();
@@ -119,6 +150,14 @@ TEST_F(ViewSelectionTest, IsolateHideAndUnisolateWorkOnTheSelection)
   EXPECT_TRUE(visibleAt(2.5));
   dragger->unisolateSelectedObjects();
   EXPECT_TRUE(visibleAt(0.5));
+
+  // "Isolate/Hide per session" reaches the dragger when the options change.
+  for (bool perSession : {false, true}) {
+    HxSkUIGeneralOptions general = view->getGeneralOptions();
+    general.m_isolateHide = perSession;
+    view->setGeneralOptions(general);
+    EXPECT_EQ(dragger->isIsolatePerSession(), perSession);
+  }
 }
 
 TEST_F(ViewSelectionTest, SelectionOutputListsPathsByLevel)

@@ -58,15 +58,33 @@ IsolatedEnvironment& environment()
 
 const bool kEnvironmentReady = (environment(), true);
 
+QApplication* s_application = nullptr;
+
 QApplication& application()
 {
   static int argc = 1;
   static char name[] = "viewer_tests";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
+  if (!s_application)
+    s_application = new QApplication(argc, argv);
   initViewerResources();
-  return app;
+  return *s_application;
 }
+
+// The application ends with the tests, not among the static objects at exit: its clean-up
+// routines use Qt's own globals, which may be gone by then (a crash after the last test
+// that showed a GL view inside the main window).
+class EndApplication : public ::testing::Environment
+{
+public:
+  void TearDown() override
+  {
+    delete s_application;
+    s_application = nullptr;
+  }
+};
+
+::testing::Environment* const kEndApplication = ::testing::AddGlobalTestEnvironment(new EndApplication);
 
 } // namespace
 
@@ -127,16 +145,15 @@ HxSkEntityId appendCubeShell(HxSkModel& model, const wchar_t* name, double lo, d
   std::vector<HxGePoint3d> v;
   for (int k = 0; k < 8; ++k)
     v.emplace_back(k & 1 ? hi : lo, k & 2 ? hi : lo, k & 4 ? hi : lo);
-  e.openObject(HxSk::kForWrite)
-      ->appendShell(v, {4, 0, 2, 3, 1, 4, 4, 5, 7, 6, 4, 0, 1, 5, 4, 4, 2, 6, 7, 3, 4, 0, 4, 6, 2, 4, 1, 3, 7, 5});
+  e.openObject(HxSk::kForWrite)->appendShell(v, {4, 0, 2, 3, 1, 4, 4, 5, 7, 6, 4, 0, 1, 5, 4,
+                                                 4, 2, 6, 7, 3, 4, 0, 4, 6, 2, 4, 1, 3, 7, 5});
   return e;
 }
 
 std::unique_ptr<HxSkUIBaseView> makeSetUpView(const HxSkDatabaseId& database)
 {
   auto view = std::make_unique<HxSkUIBaseView>(database, HxSkGsDeviceId());
-  view->setOptions(HxSkUIGeneralOptions(), HxSkUIPerformanceOptions(), HxSkUIGridOptions(),
-                   HxSkUIAppearanceOptions());
+  view->setOptions(HxSkUIGeneralOptions(), HxSkUIPerformanceOptions(), HxSkUIGridOptions(), HxSkUIAppearanceOptions());
   view->resize(400, 300);
   view->setupDevice();
   return view;

@@ -1,5 +1,12 @@
 // The collision panel: building, runs, results and isolation of a pair.
 #include "tools/HxSkUICollisionDetectionResults.h"
+#include "explorer/GeometryTypeNames.h"
+#include "tools/HxSkUINumColumnTableWidgetItem.h"
+#include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkSubEntityData.h"
+#include "lumiste/HxSkGeometryData.h"
+#include <QMessageBox>
+#include <QScrollBar>
 
 #include "app/ViewerSettings.h"
 #include "tools/HxSkUISelectionTree.h"
@@ -47,15 +54,6 @@ void addRow(QGroupBox* box, const QString& label, QWidget* control)
 QString fromHx(const HxString& s)
 {
   return QString::fromWCharArray(s.c_str());
-}
-
-QTableWidgetItem* tableItem(const QString& text, int pairIndex)
-{
-  auto* item = new QTableWidgetItem(text);
-  item->setData(Qt::UserRole, pairIndex);
-  item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-  item->setTextAlignment(Qt::AlignCenter);
-  return item;
 }
 
 // Runs with the wait cursor and answers the milliseconds taken.
@@ -121,6 +119,7 @@ QGroupBox* HxSkUICollisionDetectionResults::buildGeneralGroup()
   m_options.m_pLevel->setEnabled(false);
   m_options.m_pTolerance = new QLineEdit(QStringLiteral("0"));
   m_options.m_pCalculateDistance = new QCheckBox;
+  m_options.m_pCalculateDistance->setObjectName(QStringLiteral("CalculateDistance"));
   addRow(box, tr("Collision type"), m_options.m_pType);
   addRow(box, tr("Collision level"), m_options.m_pLevel);
   addRow(box, tr("Tolerance"), m_options.m_pTolerance);
@@ -249,7 +248,12 @@ QGroupBox* HxSkUICollisionDetectionResults::buildResultsGroup()
   m_pTable->horizontalHeader()->setStretchLastSection(true);
   m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_pTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  m_pTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  m_pTable->verticalScrollBar()->setStyleSheet(QStringLiteral("QScrollBar:hover{ background-color: lightgray; }"));
+  m_pTable->horizontalHeader()->setHighlightSections(false);
+  m_pTable->setFocusPolicy(Qt::NoFocus);
   connect(m_pTable, &QTableWidget::itemDoubleClicked, this, &HxSkUICollisionDetectionResults::onItemDoubleClicked);
+  connect(m_pTable, &QTableWidget::itemClicked, this, &HxSkUICollisionDetectionResults::onItemClicked);
   m_pResultsGroup->layout()->addWidget(m_pReturnButton);
   m_pResultsGroup->layout()->addWidget(m_pTable);
   auto* opacity = new QHBoxLayout;
@@ -341,12 +345,89 @@ bool HxSkUICollisionDetectionResults::runAndShow(const std::function<HxSkResult(
   return true;
 }
 
-QString HxSkUICollisionDetectionResults::entityName(const HxSkEntityId& entity) const
+QString HxSkUICollisionDetectionResults::getEntityName(const HxSkEntityId& entity) const
 {
   if (entity.isNull())
     return QString();
-  const QString name = fromHx(entity.openObject()->getName());
+  QString name;
+  if (entity.getType() == kHxSkEntity)
+    name = fromHx(entity.openObject()->getName());
+  else if (entity.getType() == kHxSkInsert)
+    name = fromHx(entity.openObjectAsInsert()->getName());
   return name.isEmpty() ? QStringLiteral("NoName") : name;
+}
+
+QString HxSkUICollisionDetectionResults::getGeometryName(const HxSkGeometryDataId& geometry) const
+{
+  return geometry.isNull() ? QString() : geometryTypeName(geometry.getType());
+}
+
+QString HxSkUICollisionDetectionResults::sideText(const HxSkEntityId& entity, const HxSkGeometryDataId& geometry) const
+{
+  QString text;
+  if (geometry.isNull())
+    text = QString();
+  else if (geometry.getType() == HxSkGeometryData::kSubEntity)
+    text = fromHx(geometry.openAsSubEntity()->getName());
+  else
+    text = getGeometryName(geometry);
+  return getEntityName(entity) + QLatin1Char('/') + text;
+}
+
+QString HxSkUICollisionDetectionResults::createToolTip(const HxSkEntityId& first, const HxSkEntityId& second) const
+{
+  return getEntityName(first) + QStringLiteral("\nwith\n") + getEntityName(second);
+}
+
+QString HxSkUICollisionDetectionResults::createToolTip(const HxSkEntityId& first, const HxSkEntityId& second,
+                                                       const HxSkGeometryDataId& firstGeometry,
+                                                       const HxSkGeometryDataId& secondGeometry) const
+{
+  return sideText(first, firstGeometry) + sideText(second, secondGeometry);
+}
+
+QString HxSkUICollisionDetectionResults::createItemPath(const HxSkSelectionItem& item) const
+{
+  if (item.path.entities.empty())
+    return getEntityName(item.entity);
+  QStringList names;
+  for (const HxSkEntityId& entity : item.path.entities)
+    names << getEntityName(entity);
+  QString path = names.join(QLatin1Char('/'));
+  for (const HxSkGeometryDataId& geometry : item.path.geometries)
+    path += QLatin1Char('/') + (geometry.getType() == HxSkGeometryData::kSubEntity
+                                    ? fromHx(geometry.openAsSubEntity()->getName())
+                                    : getGeometryName(geometry));
+  return path;
+}
+
+QString HxSkUICollisionDetectionResults::createToolTip(const HxSkSelectionItem& first,
+                                                       const HxSkSelectionItem& second) const
+{
+  return createItemPath(first) + QStringLiteral("\nwith\n") + createItemPath(second);
+}
+
+void HxSkUICollisionDetectionResults::onItemClicked(QTableWidgetItem* item)
+{
+  // One rename memory for the whole program: the last name clicked and when.
+  static QTableWidgetItem* s_clicked = nullptr;
+  static qint64 s_firstClick = 0;
+  if (!item || item->column() != 0)
+    return;
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  if (!s_clicked) {
+    s_clicked = item;
+    s_firstClick = now;
+    return;
+  }
+  const bool again = s_clicked == item && now - s_firstClick < 800;
+  s_clicked = nullptr;
+  s_firstClick = 0;
+  if (!again || !m_pTable)
+    return;
+  item->setFlags(item->flags() | Qt::ItemIsEditable);
+  m_pTable->editItem(item);
+  item->setFlags(item->flags() & ~Qt::ItemIsEditable);
 }
 
 void HxSkUICollisionDetectionResults::showCollisionResults(const std::vector<HxSkCollidedPair>& pairs,
@@ -368,13 +449,28 @@ void HxSkUICollisionDetectionResults::showCollisionResults(const std::vector<HxS
     const HxSkCollidedPair& pair = pairs[i];
     if (pair.first().entities.empty() || pair.second().entities.empty())
       continue;
+    const HxSkEntityId a = pair.first().entities.back(), b = pair.second().entities.back();
+    const HxSkGeometryDataId geometryA =
+        pair.first().geometries.empty() ? HxSkGeometryDataId() : pair.first().geometries.back();
+    const HxSkGeometryDataId geometryB =
+        pair.second().geometries.empty() ? HxSkGeometryDataId() : pair.second().geometries.back();
+    QString textA = getEntityName(a), textB = getEntityName(b), toolTip;
+    if (!geometryA.isNull() && !geometryB.isNull()) {
+      textA += QLatin1Char('/') + getGeometryName(geometryA);
+      textB += QLatin1Char('/') + getGeometryName(geometryB);
+      toolTip = createToolTip(a, b, geometryA, geometryB);
+    } else
+      toolTip = createToolTip(a, b);
+    // Touching or apart: the row is quieter than a true overlap.
+    const bool muted = distance && !(pair.distance() < -1e-10);
     const int row = m_pTable->rowCount();
     m_pTable->insertRow(row);
     const int index = int(i);
-    m_pTable->setItem(row, 0, tableItem(QStringLiteral("Collision %1").arg(++n), index));
-    m_pTable->setItem(row, 1, tableItem(entityName(pair.first().entities.back()), index));
-    m_pTable->setItem(row, 2, tableItem(entityName(pair.second().entities.back()), index));
-    m_pTable->setItem(row, 3, tableItem(distance ? QStringLiteral("%1").arg(pair.distance()) : QStringLiteral("-"), index));
+    const QString shown = distance ? QStringLiteral("%1").arg(pair.distance()) : QStringLiteral("-");
+    m_pTable->setItem(row, 0, createTableItem(0, QStringLiteral("Collision %1").arg(++n), index, muted, toolTip));
+    m_pTable->setItem(row, 1, createTableItem(1, textA, index, muted, toolTip));
+    m_pTable->setItem(row, 2, createTableItem(2, textB, index, muted, toolTip));
+    m_pTable->setItem(row, 3, createTableItem(3, shown, index, muted, toolTip));
   }
   m_pTable->setSortingEnabled(true);
   m_pTable->show();
@@ -391,6 +487,10 @@ void HxSkUICollisionDetectionResults::removeSelectedCollisionsSl()
 {
   if (!m_pTable)
     return;
+  if (m_pTable->selectedItems().isEmpty()) {
+    QMessageBox::warning(this, tr("Remove collisions"), tr("No one item selected."));
+    return;
+  }
   QList<int> rows;
   for (const QModelIndex& index : m_pTable->selectionModel()->selectedRows())
     rows.push_back(index.row());

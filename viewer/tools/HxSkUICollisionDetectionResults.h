@@ -66,8 +66,22 @@ public:
 signals:
   void killMeSg();
 
+public:
+  // Texts of the results: an entity's name ("NoName" when it has none or is neither a
+  // plain entity nor an insert), a geometry's type name, and the tool tips of a pair.
+  QString getEntityName(const HxSkEntityId& entity) const;
+  QString getGeometryName(const HxSkGeometryDataId& geometry) const;
+  QString createToolTip(const HxSkEntityId& first, const HxSkEntityId& second) const;
+  QString createToolTip(const HxSkEntityId& first, const HxSkEntityId& second, const HxSkGeometryDataId& firstGeometry,
+                        const HxSkGeometryDataId& secondGeometry) const;
+  // The path of a selection item: its entities, then its geometries, joined by "/".
+  QString createItemPath(const HxSkSelectionItem& item) const;
+  QString createToolTip(const HxSkSelectionItem& first, const HxSkSelectionItem& second) const;
+
 public slots:
   void onItemDoubleClicked(QTableWidgetItem* item);
+  // A second click on the same name within 800 ms opens it for renaming.
+  void onItemClicked(QTableWidgetItem* item);
   void unisolateAllSl();
   void removeSelectedCollisionsSl();
   void closeCollisionResultsSl();
@@ -87,7 +101,8 @@ private:
   void report(const QString& text);
   // Times a run that fills the pairs, then shows them or reports its failure.
   bool runAndShow(const std::function<HxSkResult(std::vector<HxSkCollidedPair>&)>& run);
-  QString entityName(const HxSkEntityId& entity) const;
+  // An entity's name, then "/" and the geometry's text (a sub-entity by its name).
+  QString sideText(const HxSkEntityId& entity, const HxSkGeometryDataId& geometry) const;
   // Finds or makes the X-Ray and side styles of the view's database and sets their options.
   void prepareVisualStyles();
   QSlider* opacitySlider(const QString& key, bool sideA);

@@ -32,13 +32,13 @@ unsigned rgbOf(const HxSkColorDef& color)
 
 const QStringList& fillingPatternList()
 {
-  static const QStringList names{"Solid",         "Checkerboard", "Crosshatch",  "Diamonds",     "Horizontal bars",
-                                 "Slant left",    "Slant right",  "Square dots", "Vertical bars"};
+  static const QStringList names{"Solid",      "Checkerboard", "Crosshatch",  "Diamonds",     "Horizontal bars",
+                                 "Slant left", "Slant right",  "Square dots", "Vertical bars"};
   return names;
 }
 
 HxSkUICuttingPlaneParamsDlg::HxSkUICuttingPlaneParamsDlg(HxSkUIBaseView* view, QWidget* parent)
-  : QDialog(parent), m_pView(view)
+    : QDialog(parent), m_pView(view)
 {
   m_options.setNeedSaveSettings(false);
   setObjectName(QStringLiteral("CuttingPlanesParamDlg"));
@@ -80,13 +80,10 @@ void HxSkUICuttingPlaneParamsDlg::prepareSectioningOptions(HxSkColorDef& filling
 {
   std::uint32_t fill = 0, pattern = 0;
   auto view = m_pView ? m_pView->getActiveSkViewPtr() : HxSkSmartPtr<HxSkGsView>();
-  if (view && view->numCuttingPlanes() > 0)
-  {
+  if (view && view->numCuttingPlanes() > 0) {
     filled = view->getSectionFilling(fill);
     patternEnabled = view->getSectionFillPattern(style, pattern);
-  }
-  else
-  {
+  } else {
     const HxSkUISectioningOptions& stored = m_pView ? m_pView->getSectioningOptions() : m_options;
     filled = stored.getFilled();
     fill = stored.getFillingColor();
@@ -218,6 +215,8 @@ void HxSkUICuttingPlaneParamsDlg::onApplyBtn()
     return;
   applyToView(m_options.getFilled(), m_options.getFillingColor(), m_options.getFillingPatternEnabled(),
               m_options.getFillingPatternStyle(), m_options.getFillingPatternColor());
+  if (m_options.getFilled())
+    m_pView->checkAndFixShellsTopologyForSectionFilling();
   invalidateDevice();
   m_pView->update();
 }
@@ -225,8 +224,7 @@ void HxSkUICuttingPlaneParamsDlg::onApplyBtn()
 void HxSkUICuttingPlaneParamsDlg::onOkBtn()
 {
   onApplyBtn();
-  if (m_pView && !m_pView->getActiveSkViewId().isNull())
-  {
+  if (m_pView && !m_pView->getActiveSkViewId().isNull()) {
     HxSkUISectioningOptions& kept = m_pView->getSectioningOptions();
     kept.setFilled(m_options.getFilled());
     kept.setFillingColor(m_options.getFillingColor());
@@ -245,8 +243,7 @@ void HxSkUICuttingPlaneParamsDlg::onCancelBtn()
 // Close, Escape and the window's close control all end here.
 void HxSkUICuttingPlaneParamsDlg::reject()
 {
-  if (m_pView && !m_pView->getActiveSkViewId().isNull())
-  {
+  if (m_pView && !m_pView->getActiveSkViewId().isNull()) {
     const HxSkUISectioningOptions& kept = m_pView->getSectioningOptions();
     applyToView(kept.getFilled(), kept.getFillingColor(), kept.getFillingPatternEnabled(),
                 kept.getFillingPatternStyle(), kept.getFillingPatternColor());

@@ -1,6 +1,7 @@
 // The collision panel's side tree: filling, marking and the sides it yields.
 #include "tools/HxSkUISelectionTree.h"
 
+#include "explorer/GeometryTypeNames.h"
 #include "app/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
@@ -14,16 +15,11 @@
 
 namespace {
 
-const char* const kGeometryNames[] = {"Undefinied", "Polyline",   "Circle",       "CircleWedge",  "CircularArc",
-                                      "Ellipse",    "EllipticArc", "Polygon",     "Text",         "Shell",
-                                      "Sphere",     "Cylinder",   "SubInsert",    "SubEntity",    "Nurbs",
-                                      "RasterImage", "InfiniteLine", "Mesh",      "PointCloud",   "Grid",
-                                      "ColoredShape", "Box",      "Brep",         "RcsPointCloud"};
-
+// A type outside the table is still a geometry.
 QString geometryName(int type)
 {
-  return type >= 0 && type < int(std::size(kGeometryNames)) ? QString::fromLatin1(kGeometryNames[type])
-                                                             : QStringLiteral("Geometry");
+  const QString name = geometryTypeName(type);
+  return name.isEmpty() ? QStringLiteral("Geometry") : name;
 }
 
 std::unique_ptr<HxSkUISelectionTree::HxSkTreeItemData> itemData(HxSkUISelectionTree::BrowserItemType type)

@@ -27,9 +27,8 @@ std::vector<HxSkUIBaseView::DeviceEntry> HxSkUIBaseView::devicesOf(const HxSkDat
 
 const wchar_t* const HxSkUIBaseView::kDraggersModelName = L"$HFN_SKVIEWER_DRAGGERS";
 
-HxSkUIBaseView::HxSkUIBaseView(const HxSkDatabaseId& database, const HxSkGsDeviceId& device,
-                               QWidget* parent)
-  : QGLWidget(parent), m_database(database), m_device(device)
+HxSkUIBaseView::HxSkUIBaseView(const HxSkDatabaseId& database, const HxSkGsDeviceId& device, QWidget* parent)
+    : QGLWidget(parent), m_database(database), m_device(device)
 {
   setMinimumSize(64, 64);
   setMouseTracking(true);
@@ -42,6 +41,7 @@ HxSkUIBaseView::HxSkUIBaseView(const HxSkDatabaseId& database, const HxSkGsDevic
 // The draggers go first: they hold ids of this view's objects.
 HxSkUIBaseView::~HxSkUIBaseView()
 {
+  emit clearHiddenNodesMapSg(m_database);
   m_dragger.release();
   m_pSelectDragger.reset();
   // The device's GL objects live in this widget's context: they go while it is current,
@@ -72,10 +72,8 @@ HxSkGsViewId HxSkUIBaseView::getActiveSkViewId() const
   return active;
 }
 
-void HxSkUIBaseView::setOptions(const HxSkUIGeneralOptions& general,
-                                const HxSkUIPerformanceOptions& performance,
-                                const HxSkUIGridOptions& grid,
-                                const HxSkUIAppearanceOptions& appearance)
+void HxSkUIBaseView::setOptions(const HxSkUIGeneralOptions& general, const HxSkUIPerformanceOptions& performance,
+                                const HxSkUIGridOptions& grid, const HxSkUIAppearanceOptions& appearance)
 {
   m_general = general;
   m_performance = performance;
@@ -117,14 +115,16 @@ void HxSkUIBaseView::setupDevice()
   m_databaseInfo.m_fileName = info->getFilePath();
   m_databaseInfo.m_fileKind = int(info->getFileKind());
   writeFileType(toQString(m_database.openObject()->getFilePath()));
-  // A device of its own, or one read from a stream made before views kept their camera
-  // (still the camera a view starts with), is framed on the scene.
+  // A device of its own, an imported file's, or one read from a stream made before views
+  // kept their camera (still the camera a view starts with), is framed on the scene.
   HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
-  const bool cameraNeverSet = !view.isNull() && view->position() == HxGePoint3d(0, 0, 1)
-                              && view->target() == HxGePoint3d::kOrigin && view->fieldWidth() == 1.0
-                              && view->fieldHeight() == 1.0;
-  if (newDevice || cameraNeverSet)
-    getActiveSkExtendedView()->zoomExtents(false);
+  const bool cameraNeverSet = !view.isNull() && view->position() == HxGePoint3d(0, 0, 1) &&
+                              view->target() == HxGePoint3d::kOrigin && view->fieldWidth() == 1.0 &&
+                              view->fieldHeight() == 1.0;
+  view.release();
+  const bool imported = m_databaseInfo.m_fileKind == int(HxSkDatabase::kImportedFile);
+  if (HxSkExtendedView* extended = getActiveSkExtendedView(); extended && (newDevice || cameraNeverSet || imported))
+    extended->zoomToExtents(framedExtents(), false);
   updateGrid();
   createDraggers();
 }
@@ -212,6 +212,7 @@ void HxSkUIBaseView::setGeneralOptions(const HxSkUIGeneralOptions& options)
     const QString& s = m_general.m_selectability;
     m_pSelectDragger->setSelectionLevel(s == QLatin1String("Default") ? 0 : s == QLatin1String("Geometries") ? 2 : 3);
     m_pSelectDragger->setUseGPUForHovering(m_general.m_useGPUForSelection);
+    m_pSelectDragger->setIsolatePerSession(m_general.m_isolateHide);
   }
   if (gridSwitched)
     updateGrid();
@@ -274,7 +275,6 @@ void HxSkUIBaseView::setAppearanceOptions(const HxSkUIAppearanceOptions& options
     pushOptions();
   update();
 }
-
 
 void HxSkUIBaseView::saveAs(const QString& path) const
 {

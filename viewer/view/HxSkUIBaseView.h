@@ -12,6 +12,7 @@
 #include "view/HxSkUIDatabaseInfo.h"
 #include "view/HxSkUISectioningOptions.h"
 #include "view/ViewGrid.h"
+#include "view/ViewOverlays.h"
 
 #include <QGLWidget>
 #include <QList>
@@ -26,7 +27,7 @@ class HxSkUIViewDependentObject;
 class QTreeWidgetItem;
 class HxSkExtendedView;
 class HxSkUISelectDragger;
-class HxSkUILumisteObjectProperties;
+class HxSkUIBaseObjectProperties;
 
 // The view widget of one GS device of a file's database. On its first paint it sets up its
 // device (a database without one gets a new device and view framing every model), pushes
@@ -48,8 +49,7 @@ public:
   // The model that holds the draggers' temporary geometry.
   static const wchar_t* const kDraggersModelName;
 
-  HxSkUIBaseView(const HxSkDatabaseId& database, const HxSkGsDeviceId& device,
-                 QWidget* parent = nullptr);
+  HxSkUIBaseView(const HxSkDatabaseId& database, const HxSkGsDeviceId& device, QWidget* parent = nullptr);
   ~HxSkUIBaseView() override;
 
   const HxSkDatabaseId& databaseId() const { return m_database; }
@@ -87,6 +87,8 @@ public:
   // does nothing without a device or for a null id.
   void setHighlightStyle(const HxSkHighlightStyleId& style);
   const HxSkUIAppearanceOptions& appearanceOptions() const { return m_appearance; }
+  // The axes, view cube and frame rate drawn over the frame, switched by the general options.
+  const ViewOverlays& overlays() const { return m_overlays; }
 
   // Sets up the device now (the first paint does it otherwise).
   void setupDevice();
@@ -108,10 +110,11 @@ public:
   void runFreeOrbit();
   // Finishes the active dragger when it can finish and starts its successor.
   void finishDragger();
-  // The "Measure" command: a running measurement ends first, then a new one starts.
-  void runMeasureDragger();
+  // The "Measure" command: a running measurement ends first, then a new one starts; with
+  // ignoreSnapMode2 the measurement leaves snap mode 2 out.
+  void runMeasureDragger(bool ignoreSnapMode2 = false);
   // The "MeasureSettings" command: the snap options, reloaded by a running measurement on Ok.
-  void showMeasureSettings();
+  void showMeasureSettingsDlg();
   // The "Highlight styles" dialog opened on a style, in 3D unless the active view draws like
   // a wireframe. After Ok the chosen style goes through result (when given) and, with apply,
   // becomes the device's.
@@ -151,6 +154,23 @@ public:
   bool restoreViewFromMarkup(const HxSkEntityId& markup);
   bool isFileCanContainBlocks() const { return m_fileCanContainBlocks; }
 
+  // How the active view draws. A render mode drops the view's visual style, so the mode shows
+  // as it is; a built-in visual style brings the mode it stands for. Both emit
+  // renderModeChangedSg when the view changed.
+  void setRenderMode(HxSkGsView::RenderMode mode);
+  bool setVisualStyle(const QString& name);
+  // Whether the device draws its views through visual styles.
+  bool usesVisualStyles() const;
+  // What a regen builds afresh: the whole device, its visible part or the active view. The
+  // device keeps one display for all its views, so each builds the device's display again.
+  enum RegenAction
+  {
+    kRegenAll = 0,
+    kRegenVisible = 1,
+    kRegenActiveView = 2
+  };
+  void runRegenAction(RegenAction action);
+
   // Services the explorers and tools call.
   // The opened file's record: its name and kind, the load times the loader reported
   // (setLoadTimes) and the time of the device's first drawing.
@@ -171,15 +191,20 @@ public:
   // running animation undoes it when the post-animation flags ask for it.
   void stopSceneGraph();
   void startSceneGraph();
-  enum PostAnimationFlags : unsigned { kResumeSceneGraph = 1 };
+  enum PostAnimationFlags : unsigned
+  {
+    kResumeSceneGraph = 1
+  };
   unsigned& postAnimationFlags() { return m_postAnimationFlags; }
   // Makes the view's first model the selection dragger's while a dragger that can select runs;
   // on request cancels it first.
   void resetSelectionDragger(const HxSkGsViewId& view, bool cancel);
   // Makes the view active again that the device started with.
   void resetActiveView();
-  void startIsolateHideMode() { m_isolateHideMode = true; }
-  void endIsolateHideMode() { m_isolateHideMode = false; }
+  // Isolate/hide mode: on while the explorer isolates or hides; the main window's regen
+  // button follows it (isolateHideModeChangedSg).
+  void startIsolateHideMode();
+  void endIsolateHideMode();
   bool isIsolateHideMode() const { return m_isolateHideMode; }
   // Objects adapted to the active view before each repaint; the view does not own them.
   void addListenerToRotationListenersList(HxSkUIViewDependentObject* object) { m_rotationListeners.push_back(object); }
@@ -192,10 +217,14 @@ public:
   HxSkUISectioningOptions& getSectioningOptions() { return m_sectioningOptions; }
   // Sets the fill pattern of the cuts on every view of the device.
   void setCuttingPlaneFillPatternEnabled(bool enabled, HxSkGsView::CuttingPlaneFillStyle style, unsigned color);
+  // Once per main model, with the user's consent: repairs the model's shells so that the cuts
+  // can be filled, and keeps the entities whose shells stay open out of the cuts.
+  void checkAndFixShellsTopologyForSectionFilling();
 
   // Cutting planes of the active view. Each is drawn as the outline entity
   // "$_CUTTINGPLANE_ENTITY<n>" of the sectioning model, which the sectioning view (a
-  // camera-following sibling of the active view, while planes exist) shows; the entity keeps its plane's index as 4 bytes of user data under regAppId.
+  // camera-following sibling of the active view, while planes exist) shows; the entity keeps its plane's index as 4
+  // bytes of user data under regAppId.
   static const wchar_t* const kSectioningModelName;
   bool addCuttingPlane(const HxGePlane& plane);
   void removeCuttingPlanes();
@@ -213,7 +242,7 @@ public:
   void finishCuttingPlaneDragger();
   // The collide tool: side A is picked, moved against the rest of the model, and the pairs
   // found go to the given results panel (none: they are only highlighted).
-  void runCollideDragger(HxSkUILumisteObjectProperties* resultsPanel);
+  void runCollideDragger(HxSkUIBaseObjectProperties* resultsPanel);
   // Ends a running collide tool, taking back everything it changed.
   void finishCollideDragger();
 
@@ -229,9 +258,12 @@ signals:
   void releaseSelectionSetSg();
   void setNeedActionsWithModelSg(bool need);
   void renderModeChangedSg();
+  // The view closes: the explorers forget what they marked hidden or isolated in it.
+  void clearHiddenNodesMapSg(HxSkDatabaseId database);
   void activeViewChangedSg();
   // The active view's cutting planes were added or removed.
   void cuttingPlanesChangedSg();
+  void isolateHideModeChangedSg(bool on);
 
 public slots:
   void resetBrowserSl();
@@ -267,8 +299,13 @@ private:
   void escape();
   HxSharedPtr<HxSkDragger> newOrbit();
   HxGeExtents3d mainModelExtents() const;
+  // The active view's extents with a margin all round; invalid for an empty view.
+  HxGeExtents3d framedExtents() const;
   void attachSectioningView(HxSkGsView& active);
   bool isNavigationDragger() const;
+  void paintOverlays();
+  // A press on the view cube turns the camera to the face's standard view; false elsewhere.
+  bool pressViewCube(const QPoint& at);
 
   HxSkDatabaseId m_database;
   HxSkGsDeviceId m_device;
@@ -280,6 +317,8 @@ private:
   HxSkUIGridOptions m_grid;
   HxSkUIAppearanceOptions m_appearance;
   ViewGrid m_viewGrid;
+  ViewOverlays m_overlays;
+  double m_framesPerSecond = 0.0;
 
   std::unique_ptr<HxSkUISelectDragger> m_pSelectDragger;
   HxSharedPtr<HxSkDragger> m_dragger;

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 void HxSkUIBaseView::initializeGL()
@@ -36,8 +37,7 @@ void HxSkUIBaseView::resizeGL(int, int)
 void HxSkUIBaseView::paintGL()
 {
   const uint32_t c = m_appearance.m_bgColor;
-  glClearColor(float(c & 0xFF) / 255.f, float((c >> 8) & 0xFF) / 255.f,
-               float((c >> 16) & 0xFF) / 255.f, 1.f);
+  glClearColor(float(c & 0xFF) / 255.f, float((c >> 8) & 0xFF) / 255.f, float((c >> 16) & 0xFF) / 255.f, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   ErrorText::guard(this, [this] {
     if (!m_deviceSetUp)
@@ -59,12 +59,45 @@ void HxSkUIBaseView::paintGL()
     clock.start();
     device->invalidate();
     device->update(nullptr);
+    device.release();
+    m_framesPerSecond = 1e9 / std::max<double>(double(clock.nsecsElapsed()), 1.0);
     if (!m_firstDrawTimed) {
       // The first drawing vectorizes the whole scene: the file's vectorization time.
       m_databaseInfo.m_vectorization = clock.elapsed();
       m_firstDrawTimed = true;
     }
+    paintOverlays();
   });
+}
+
+void HxSkUIBaseView::paintOverlays()
+{
+  m_overlays.m_showWcs = m_general.m_enableWcs;
+  m_overlays.m_showViewCube = m_general.m_enableViewCube;
+  m_overlays.m_showFps = m_general.m_enableFps;
+  HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
+  if (!view || !ViewOverlays::hasRoom(size()) ||
+      !(m_overlays.m_showWcs || m_overlays.m_showViewCube || m_overlays.m_showFps))
+    return;
+  const HxGeMatrix3d worldToEye = view->worldToEyeMatrix();
+  view.release();
+  m_overlays.drawOverFrame(size(), devicePixelRatioF(), worldToEye, m_framesPerSecond);
+}
+
+bool HxSkUIBaseView::pressViewCube(const QPoint& at)
+{
+  HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
+  HxGeVector3d normal;
+  if (!view || !m_overlays.cubeFaceAt(at, size(), view->worldToEyeMatrix(), normal))
+    return false;
+  const double distance = (view->position() - view->target()).length();
+  const HxGeVector3d up = std::abs(normal.z) > 0.5 ? HxGeVector3d::kYAxis : HxGeVector3d::kZAxis;
+  view->setView(view->target() + normal * distance, view->target(), up, view->fieldWidth(), view->fieldHeight());
+  view.release();
+  zoomExtents();
+  if (m_dragger)
+    applyFlags(m_dragger->notifyAboutViewChange(HxSkDragger::kPresetView));
+  return true;
 }
 
 void HxSkUIBaseView::stepAnimation()
@@ -182,7 +215,8 @@ void HxSkUIBaseView::runPan()
 void HxSkUIBaseView::runFreeOrbit()
 {
   ErrorText::guard(this, [this] {
-    auto* orbit = new HxSkUIFreeOrbitDragger(m_device, m_mainModel, m_draggersModel, this, false, m_general.m_isolateHide);
+    auto* orbit =
+        new HxSkUIFreeOrbitDragger(m_device, m_mainModel, m_draggersModel, this, false, m_general.m_isolateHide);
     orbit->m_pPerformanceOptions = &m_performance;
     startDragger(HxSharedPtr<HxSkDragger>(orbit), false);
   });
@@ -199,6 +233,11 @@ void HxSkUIBaseView::mousePressEvent(QMouseEvent* event)
 {
   m_eventModifiers = event->modifiers();
   const int x = qRound(event->localPos().x()), y = qRound(event->localPos().y());
+  bool onCube = false;
+  if (event->button() == Qt::LeftButton)
+    ErrorText::guard(this, [&] { onCube = pressViewCube(QPoint(x, y)); });
+  if (onCube)
+    return;
   if (event->button() == Qt::LeftButton) {
     runDragger([&](HxSkDragger& dragger) {
       if (auto* navigation = dynamic_cast<HxSkUIBaseDraggerWithSelection*>(&dragger))

@@ -7,7 +7,11 @@
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkShellData.h"
+#include "view/HxSkUISectioningOptions.h"
 #include "view/draggers/HxSkUICuttingPlaneDragger.h"
+
+#include <QProgressDialog>
 
 #include <cmath>
 #include <cstdio>
@@ -24,8 +28,7 @@ std::vector<HxGePoint3d> planeOutline(const HxGePlane& plane, const HxGeExtents3
 {
   HxGePoint3d center = plane.pointOnPlane();
   double half = 0.5;
-  if (extents.isValidExtents())
-  {
+  if (extents.isValidExtents()) {
     const HxGePoint3d middle = extents.minPoint() + (extents.maxPoint() - extents.minPoint()) * 0.5;
     center = middle - plane.normal() * plane.signedDistanceTo(middle);
     half = std::max(0.5 * (extents.maxPoint() - extents.minPoint()).length(), 1e-6);
@@ -65,8 +68,7 @@ bool HxSkUIBaseView::addCuttingPlane(const HxGePlane& plane)
     return false;
   const unsigned index = active->numCuttingPlanes() - 1;
   auto database = m_database.openObject(HxSk::kForWrite);
-  if (m_sectioningModel.isNull() || !m_sectioningModel.openObject())
-  {
+  if (m_sectioningModel.isNull() || !m_sectioningModel.openObject()) {
     m_sectioningModel = database->createModel(HxString(kSectioningModelName));
     m_sectioningModel.openObject(HxSk::kForWrite)->setSectionable(false);
   }
@@ -92,7 +94,8 @@ void HxSkUIBaseView::removeCuttingPlanes()
   if (HxSkSmartPtr<HxSkGsView> active = getActiveSkViewPtr())
     while (active->numCuttingPlanes() > 0)
       active->removeCuttingPlane(0);
-  if (auto model = m_sectioningModel.isNull() ? HxSkSmartPtr<HxSkModel>() : m_sectioningModel.openObject(HxSk::kForWrite))
+  if (auto model =
+          m_sectioningModel.isNull() ? HxSkSmartPtr<HxSkModel>() : m_sectioningModel.openObject(HxSk::kForWrite))
     for (const HxSkEntityId& entity : model->getEntities())
       onRemoveCuttingPlane(entity);
   if (auto* tool = dynamic_cast<HxSkUICuttingPlaneDragger*>(m_dragger.get()))
@@ -105,16 +108,14 @@ void HxSkUIBaseView::removeCuttingPlanes()
 // active view's do, so that a tool started later reads them right.
 void HxSkUIBaseView::onRemoveCuttingPlane(const HxSkEntityId& planeEntity)
 {
-  if (auto model = m_sectioningModel.isNull() ? HxSkSmartPtr<HxSkModel>() : m_sectioningModel.openObject(HxSk::kForWrite))
-  {
+  if (auto model =
+          m_sectioningModel.isNull() ? HxSkSmartPtr<HxSkModel>() : m_sectioningModel.openObject(HxSk::kForWrite)) {
     unsigned removed = 0;
     const bool indexed = planeIndexOf(planeEntity, removed);
     model->removeEntity(planeEntity);
-    for (const HxSkEntityId& other : model->getEntities())
-    {
+    for (const HxSkEntityId& other : model->getEntities()) {
       unsigned index = 0;
-      if (indexed && planeIndexOf(other, index) && index > removed)
-      {
+      if (indexed && planeIndexOf(other, index) && index > removed) {
         --index;
         other.openObject(HxSk::kForWrite)->setUserData(m_regAppId, HxSkByteUserData(&index, sizeof index));
       }
@@ -133,8 +134,7 @@ void HxSkUIBaseView::onRemoveCuttingPlane(const HxSkEntityId& planeEntity)
 // its camera, so that the active view's cutting planes never clip them.
 void HxSkUIBaseView::attachSectioningView(HxSkGsView& active)
 {
-  if (m_sectioningView.isNull() || !m_sectioningView.openObject())
-  {
+  if (m_sectioningView.isNull() || !m_sectioningView.openObject()) {
     m_sectioningView = m_device.openObject(HxSk::kForWrite)->createView(HxString(kSectioningModelName));
     auto view = m_sectioningView.openObject(HxSk::kForWrite);
     view->setRenderMode(HxSkGsView::kWireframe);
@@ -159,5 +159,68 @@ void HxSkUIBaseView::finishCuttingPlaneDragger()
     return;
   tool->requestFinish();
   finishDragger();
+  update();
+}
+
+namespace {
+
+struct ShellCheckCounts
+{
+  int shells = 0;
+  int repaired = 0;
+  int leftOut = 0;
+};
+
+// Checks and repairs the entity's shells; true when every one of them is closed.
+bool checkEntityShells(const HxSkEntityId& entityId, ShellCheckCounts& counts)
+{
+  bool closed = true;
+  for (const HxSkGeometryDataId& geometry : entityId.openObject()->getGeometryDataList()) {
+    if (geometry.getType() != HxSkGeometryData::kShell)
+      continue;
+    bool repaired = false;
+    closed = geometry.openAsShell(HxSk::kForWrite)->checkAndFixTopology(&repaired) && closed;
+    ++counts.shells;
+    counts.repaired += repaired ? 1 : 0;
+  }
+  return closed;
+}
+
+} // namespace
+
+void HxSkUIBaseView::checkAndFixShellsTopologyForSectionFilling()
+{
+  auto model = m_mainModel.isNull() ? HxSkSmartPtr<HxSkModel>() : m_mainModel.openObject(HxSk::kForWrite);
+  if (!model || model->getShellsCheckedForSectionFilling())
+    return;
+  // Asked once per model, whatever the answer.
+  model->setShellsCheckedForSectionFilling(true);
+  if (!askSuppressibleQuestion(tr("Cutting plane: Geometry check"),
+                               tr("Filling the cuts needs closed shells with their faces turned outwards.\n"
+                                  "Check the model's shells now and repair what can be repaired?"),
+                               2, this))
+    return;
+  const std::vector<HxSkEntityId> entities = model->getEntities();
+  QProgressDialog progress(tr("Checking the shells for section filling..."), QString(), 0, int(entities.size()), this);
+  progress.setWindowTitle(tr("Cutting plane: Geometry check"));
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(500);
+  ShellCheckCounts counts;
+  for (std::size_t i = 0; i < entities.size(); ++i) {
+    progress.setValue(int(i));
+    if (!checkEntityShells(entities[i], counts)) {
+      entities[i].openObject(HxSk::kForWrite)->setSectionable(false);
+      ++counts.leftOut;
+    }
+  }
+  progress.setValue(int(entities.size()));
+  showSuppressibleInformation(tr("Cutting plane: Geometry check results"),
+                              tr("Shells checked: %1\nShells repaired: %2\nObjects left out of section filling: %3")
+                                  .arg(counts.shells)
+                                  .arg(counts.repaired)
+                                  .arg(counts.leftOut),
+                              0, this);
+  if (!m_device.isNull())
+    m_device.openObject()->invalidate();
   update();
 }

@@ -9,6 +9,8 @@
 #include "lumiste/HxSkModel.h"
 #include "view/draggers/HxSkUIBaseDragger.h"
 
+#include <algorithm>
+
 void HxSkUIBaseView::resetBrowserSl()
 {
   // Nothing stays highlighted once the explorers forget the selection.
@@ -32,12 +34,30 @@ void HxSkUIBaseView::selectMultipleSl(const HxSkSelectionSetPtr& set, bool contr
   emit selectMultipleSg(set, control, notPoint);
 }
 
-void HxSkUIBaseView::deleteSelectedSl(const HxSkModelId& model) { emit deleteSelectedSg(model); }
-void HxSkUIBaseView::isolateSl() { emit isolateSg(); }
-void HxSkUIBaseView::hideSl() { emit hideSg(); }
-void HxSkUIBaseView::unIsolateSl() { emit unIsolateSg(); }
-void HxSkUIBaseView::releaseSelectionSetSl() { emit releaseSelectionSetSg(); }
-void HxSkUIBaseView::setNeedActionsWithModelSl(bool need) { emit setNeedActionsWithModelSg(need); }
+void HxSkUIBaseView::deleteSelectedSl(const HxSkModelId& model)
+{
+  emit deleteSelectedSg(model);
+}
+void HxSkUIBaseView::isolateSl()
+{
+  emit isolateSg();
+}
+void HxSkUIBaseView::hideSl()
+{
+  emit hideSg();
+}
+void HxSkUIBaseView::unIsolateSl()
+{
+  emit unIsolateSg();
+}
+void HxSkUIBaseView::releaseSelectionSetSl()
+{
+  emit releaseSelectionSetSg();
+}
+void HxSkUIBaseView::setNeedActionsWithModelSl(bool need)
+{
+  emit setNeedActionsWithModelSg(need);
+}
 
 HxGePoint3d HxSkUIBaseView::getViewExtentsCenter()
 {
@@ -73,14 +93,30 @@ void HxSkUIBaseView::zoomToExtents(HxGeExtents3d* extents)
   update();
 }
 
+HxGeExtents3d HxSkUIBaseView::framedExtents() const
+{
+  HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
+  if (view.isNull())
+    return HxGeExtents3d();
+  HxGeExtents3d extents = view->getWorldExtents();
+  if (!extents.isValidExtents())
+    return extents;
+  // Some room all round, so that nothing of the model touches the view's border.
+  constexpr double kMargin = 0.04;
+  const double pad = std::max((extents.maxPoint() - extents.minPoint()).length() * kMargin, 1e-9);
+  const HxGeVector3d corner(pad, pad, pad);
+  HxGeExtents3d framed;
+  framed.addPoint(extents.minPoint() - corner);
+  framed.addPoint(extents.maxPoint() + corner);
+  return framed;
+}
+
 void HxSkUIBaseView::zoomExtents()
 {
   ErrorText::guard(this, [this] {
-    HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
-    if (view.isNull())
-      return;
-    HxGeExtents3d extents = view->getWorldExtents();
-    zoomToExtents(&extents);
+    HxGeExtents3d extents = framedExtents();
+    if (extents.isValidExtents())
+      zoomToExtents(&extents);
   });
 }
 

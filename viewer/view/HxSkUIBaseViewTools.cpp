@@ -9,31 +9,33 @@
 #include "view/draggers/HxSkUIMeasurementDragger.h"
 #include "view/draggers/HxSkUISnapOptionsDialog.h"
 
-void HxSkUIBaseView::runMeasureDragger()
+void HxSkUIBaseView::runMeasureDragger(bool ignoreSnapMode2)
 {
   if (getActiveSkViewId().isNull())
     return;
-  if (dynamic_cast<HxSkUIMeasurementDragger*>(m_dragger.get()))
-  {
+  if (dynamic_cast<HxSkUIMeasurementDragger*>(m_dragger.get())) {
     finishDragger();
     update();
   }
-  startDragger(HxSharedPtr<HxSkDragger>(new HxSkUIMeasurementDragger(m_device, m_draggersModel, m_mainModel, this)),
-               true);
+  auto* measurement = new HxSkUIMeasurementDragger(m_device, m_draggersModel, m_mainModel, this);
+  if (ignoreSnapMode2)
+    measurement->ignoreSnapMode(HxSkGeometryData::SnapMode(2), true);
+  startDragger(HxSharedPtr<HxSkDragger>(measurement), true);
 }
 
-void HxSkUIBaseView::runCollideDragger(HxSkUILumisteObjectProperties* resultsPanel)
+void HxSkUIBaseView::runCollideDragger(HxSkUIBaseObjectProperties* resultsPanel)
 {
   if (getActiveSkViewId().isNull() || dynamic_cast<HxSkUICollideDragger*>(m_dragger.get()))
     return;
   ErrorText::guard(this, [this, resultsPanel] {
     auto* tool = new HxSkUICollideDragger(m_device, m_mainModel, m_draggersModel, this, nullptr);
-    if (resultsPanel)
-    {
+    if (resultsPanel) {
       connect(tool, &HxSkUICollideDragger::onDraggerCollideSg, resultsPanel,
-              &HxSkUILumisteObjectProperties::onDraggerCollideSl);
+              [resultsPanel](const HxSkCollidedResultPtr& sideA, const HxSkCollidedResultPtr& sideB) {
+                resultsPanel->showCollisionPairs(sideA, sideB);
+              });
       connect(tool, &HxSkUICollideDragger::clearCollisionResultsSg, resultsPanel,
-              &HxSkUILumisteObjectProperties::onClearCollisionResultsSl);
+              &HxSkUIBaseObjectProperties::onClearCollisionResultsSl);
     }
     startDragger(HxSharedPtr<HxSkDragger>(tool), false);
   });
@@ -47,7 +49,7 @@ void HxSkUIBaseView::finishCollideDragger()
   update();
 }
 
-void HxSkUIBaseView::showMeasureSettings()
+void HxSkUIBaseView::showMeasureSettingsDlg()
 {
   HxSkUISnapOptionsDialog dialog(this);
   if (dialog.exec() != QDialog::Accepted)

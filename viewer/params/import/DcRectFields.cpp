@@ -20,7 +20,7 @@ DcRectFields::DcRectFields(QWidget* parent) : QGroupBox(tr("DCRect"), parent)
   m_ymax = field(tr("Y max:"), 1, 1);
 }
 
-void DcRectFields::show(const DcRect& r)
+void DcRectFields::setRect(const DcRect& r)
 {
   m_xmin->setText(QString::number(r.m_xmin));
   m_xmax->setText(QString::number(r.m_xmax));

@@ -16,7 +16,7 @@ class DcRectFields : public QGroupBox
 public:
   explicit DcRectFields(QWidget* parent = nullptr);
 
-  void show(const DcRect& rect);
+  void setRect(const DcRect& rect);
   // The fields as integers; a text that is not a number counts as 0.
   DcRect rect() const;
 
@@ -27,7 +27,7 @@ public:
   {
     const DcRect stored = settings.rect(key, ImportParamsAccess::fromSkRect(params.getDCRect()));
     params.setDCRect(ImportParamsAccess::toSkRect(stored));
-    show(stored);
+    setRect(stored);
   }
 
   // Ok: the fields go into the object and the settings when they differ from it.

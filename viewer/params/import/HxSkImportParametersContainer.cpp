@@ -2,6 +2,7 @@
 
 #include "app/StringConversion.h"
 #include "params/import/ImportFormat.h"
+#include "params/import/ImportSettings.h"
 
 using Family = ImportFormat::Family;
 
@@ -44,8 +45,7 @@ void HxSkImportParametersContainer::setDeviceRect(int width, int height)
   mcadParams.setDCRect(rect);
 }
 
-void HxSkImportParametersContainer::setChooseCallback(const ImportFormat& format,
-                                                      bool choosingAllowed,
+void HxSkImportParametersContainer::setChooseCallback(const ImportFormat& format, bool choosingAllowed,
                                                       HxSkFeedbackForChooseCallback callback)
 {
   const HxSkFeedbackForChooseCallback optional = choosingAllowed ? callback : nullptr;
@@ -63,8 +63,18 @@ void HxSkImportParametersContainer::setChooseCallback(const ImportFormat& format
 
 void HxSkImportParametersContainer::requestPxmTree(const QString& group)
 {
-  HxSkBaseImportParams* params = group == QLatin1String("STL") ? static_cast<HxSkBaseImportParams*>(&stlParams)
-                                                               : &objParams;
+  HxSkBaseImportParams* params =
+      group == QLatin1String("STL") ? static_cast<HxSkBaseImportParams*>(&stlParams) : &objParams;
   params->setNeedPXMTree(true);
   params->setNeedCollectPropertiesInPXM(true);
+}
+
+void HxSkImportParametersContainer::loadStoredDefaultColors()
+{
+  const auto load = [](HxSkCustomBaseImportParams& params, const char* format) {
+    params.setDefaultColor(ImportSettings(format).color("default_color", params.getDefaultColor()));
+  };
+  load(stlParams, "stl");
+  load(objParams, "obj");
+  load(ifcParams, "ifc");
 }

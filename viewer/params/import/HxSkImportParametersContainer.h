@@ -34,8 +34,10 @@ public:
   // The document area as (0, width, height, 0) for the drawing-like formats.
   void setDeviceRect(int width, int height);
   // Registers the choose callback where the format's importer may ask; clears it elsewhere.
-  void setChooseCallback(const ImportFormat& format, bool choosingAllowed,
-                         HxSkFeedbackForChooseCallback callback);
+  void setChooseCallback(const ImportFormat& format, bool choosingAllowed, HxSkFeedbackForChooseCallback callback);
+  // The default colours last confirmed in the STL, OBJ and IFC dialogs: an import run
+  // without its dialog takes them too.
+  void loadStoredDefaultColors();
   // After an STL or OBJ dialog in PXM mode the importer builds the PXM tree.
   void requestPxmTree(const QString& group);
 };

@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -159,7 +160,7 @@ void HxSkUIIfcImportParameters::setValueFromRegister()
   const auto maximum = uint16_t(kIfc.value("maxpercircle", unsigned(p.getMaxPerCircle())).toUInt());
   if (p.getMaxPerCircle() != maximum)
     p.setMaxPerCircle(maximum);
-  static_cast<HxSkUIIfcParameters*>(m_pages->widget(0))->getParamsFromDialog(&p);
+  static_cast<HxSkUIIfcMKParameters*>(m_pages->widget(0))->showParams(p);
   const uint32_t background = kIfc.color("bgcolor", p.getBGColor());
   if (p.getBGColor() != background)
     p.setBGColor(background);
@@ -170,7 +171,9 @@ void HxSkUIIfcImportParameters::setValueFromRegister()
   enableMultithreading();
   m_logging->setChecked(kIfc.value("is_log_on", false).toBool());
   p.setIsLogOn(m_logging->isChecked());
-  m_threads->setCurrentIndex(int(kIfc.value("threadscount", 4u).toUInt()) - 2);
+  // A count the list does not offer takes its nearest entry rather than none.
+  const int threads = int(std::min(kIfc.value("threadscount", 4u).toUInt(), 6u));
+  m_threads->setCurrentIndex(std::clamp(threads, 2, 6) - 2);
   if (m_pxm) {
     p.setNeedPXMTree(true);
     const bool collect = kIfc.value("need_collect_pxm_prop", p.getNeedCollectPropertiesInPXM()).toBool();

@@ -56,11 +56,22 @@ void HxSkUIIfcMKParameters::setMaxPerCircle(uint16_t value)
   m_max->setText(QString::number(value));
 }
 
+void HxSkUIIfcMKParameters::showParams(const HxSkIfcImportParams& params)
+{
+  setDeviation(params.getDeviation());
+  setMinPerCircle(params.getMinPerCircle());
+  setMaxPerCircle(params.getMaxPerCircle());
+}
+
 void HxSkUIIfcMKParameters::getParamsFromDialog(HxSkIfcImportParams* params)
 {
-  setDeviation(params->getDeviation());
-  setMinPerCircle(params->getMinPerCircle());
-  setMaxPerCircle(params->getMaxPerCircle());
+  // What is typed reaches the coming import; an empty edit leaves its value.
+  if (!m_deviationEdit->text().isEmpty())
+    params->setDeviation(m_deviationEdit->text().toDouble());
+  if (!m_min->text().isEmpty())
+    params->setMinPerCircle(uint16_t(m_min->text().toUInt()));
+  if (!m_max->text().isEmpty())
+    params->setMaxPerCircle(uint16_t(m_max->text().toUInt()));
 }
 
 void HxSkUIIfcMKParameters::applyParams(HxSkIfcImportParams* params, QSettings& settings)

@@ -24,7 +24,10 @@ public:
 
 public slots:
   // Shows the object's values.
+  // The edits into the parameter object.
   void getParamsFromDialog(HxSkIfcImportParams* params) override;
+  // The parameter object's values into the edits.
+  void showParams(const HxSkIfcImportParams& params);
   // Ok: edits that differ from the object go into it and into the settings.
   void applyParams(HxSkIfcImportParams* params, QSettings& settings) override;
 

@@ -11,11 +11,23 @@
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkLinetype.h"
 #include "lumiste/HxSkMaterial.h"
+#include "lumiste/HxSkTextStyle.h"
+#include "lumiste/HxSkVisualStyle.h"
+#include "properties/HxSkQPushButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTreeWidget>
+
+#include <cmath>
+
+namespace {
+
+const QStringList kDisplayModes = {"EveryWhere", "Wireframe", "Render"};
+const QStringList kSelectabilities = {"Default", "Geometries", "Faces", "Edges", "Vertices"};
+
+} // namespace
 
 void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree)
 {
@@ -44,9 +56,20 @@ void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree)
   connect(addToTreeColorCb(tree, colorRow, color, false), qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged),
           this, &HxSkUILumisteObjectProperties::entityColor);
 
+  const HxSkLineWeightDef lineweight = entity->getLineWeight();
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Lineweight"), QString::number(lineweight.getValue()), false,
+                         lineweight.getType() == HxSkLineWeightDef::kDefault),
+               &HxSkUILumisteObjectProperties::entityLineweight);
+
   const HxSkLinetypeId linetype = entity->getLinetype();
   tree->setItemWidget(createChild(tree, nullptr, tr("Linetype:"), linetype.isNull(), true), 1,
                       createLineEdit(linetype.isNull() ? QString() : toQString(linetype.openObject()->getName()), true));
+
+  const HxSkTransparencyDef transparency = entity->getTransparency();
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Transparency"),
+                         QString::number(transparency.getValue(), 'g', 6), false,
+                         transparency.getType() == HxSkTransparencyDef::kDefault),
+               &HxSkUILumisteObjectProperties::entityTransparency);
 
   m_layerId = entity->getLayer();
   const QString layer = m_layerId.isNull() ? QString() : toQString(m_layerId.openObject()->getName());
@@ -55,6 +78,8 @@ void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree)
   tree->setItemWidget(layerRow, 1, layerBox);
   connect(layerBox, qOverload<const QString&>(&QComboBox::activated), this,
           &HxSkUILumisteObjectProperties::entityLayer);
+
+  fillEntityTextStyleRow(tree, *entity);
 
   m_materialId = entity->getMaterial();
   const QString material = m_materialId.isNull() ? QString() : toQString(m_materialId.openObject()->getName());
@@ -68,10 +93,28 @@ void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree)
   const bool noMapper = mapper.getType() == HxSkMapperDef::kDefault;
   fillMaterialMapInfo(tree, createChild(tree, nullptr, QStringLiteral("Mapper"), noMapper, !noMapper), mapper);
 
+  const HxSkVisualStyleId style = entity->getVisualStyle();
+  const QString styleName = style.isNull() ? QString() : toQString(style.openObject()->getName());
+  addToTree(tree, nullptr, tr("Visual style:"), getVisualStylesList(), styleName, true, styleName.isEmpty());
+
   connect(addToTree(tree, nullptr, QStringLiteral("Visibility"), entity->getVisibility()), &QCheckBox::stateChanged,
           this, &HxSkUILumisteObjectProperties::entityVisibility);
+  const HxGeMatrix3d matrix = entity->getModelingMatrix();
+  fillMatrixInfo(tree, createChild(tree, nullptr, QStringLiteral("Modeling matrix"), matrix == HxGeMatrix3d(), true),
+                 matrix);
+  modeRow(tree, nullptr, tr("Target display mode:"), kDisplayModes, entity->getTargetDisplayMode(),
+          &HxSkUILumisteObjectProperties::entityDispMode);
+  numberRow(tree, nullptr, QStringLiteral("Linetype scale"), entity->getLinetypeScale(),
+            &HxSkUILumisteObjectProperties::entityLinetypeScale);
   connect(addToTree(tree, nullptr, tr("Auto regen:"), entity->getAutoRegen()), &QCheckBox::stateChanged, this,
           &HxSkUILumisteObjectProperties::entityAutoRegen);
+  const HxSkSelectabilityDef selectability = entity->getSelectability();
+  connect(addToTree(tree, nullptr, tr("Selectability:"), kSelectabilities, kSelectabilities[selectability.getLevel()],
+                    false, selectability.getDefault()),
+          qOverload<const QString&>(&QComboBox::activated), this,
+          &HxSkUILumisteObjectProperties::entitySelectabilitySl);
+  connect(addToTree(tree, nullptr, tr("Sectionable:"), entity->getSectionable()), &QCheckBox::stateChanged, this,
+          &HxSkUILumisteObjectProperties::entitySectionable);
 
   std::size_t geometries = 0, subEntities = 0;
   for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList())
@@ -79,6 +122,198 @@ void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree)
   QTreeWidgetItem* misc = createMiscNode(tree, nullptr);
   textRow(tree, misc, tr("Num of geometries:"), QStringLiteral("%1").arg(geometries));
   textRow(tree, misc, tr("Num of subentities:"), QStringLiteral("%1").arg(subEntities));
+  fillEntityDisplayGroups(tree, *entity);
+}
+
+void HxSkUILumisteObjectProperties::fillEntityTextStyleRow(QTreeWidget* tree, const HxSkEntity& entity)
+{
+  m_textStyleId = entity.getTextStyle();
+  QComboBox* box = nullptr;
+  if (m_textStyleId.isNull())
+    box = addToTree(tree, nullptr, QStringLiteral("TextStyle:"), QStringList(), 0, false, true,
+                    HxSkUIDynamicComboBox::TextStyles);
+  else {
+    const QString name = toQString(m_textStyleId.openObject()->getName());
+    box =
+        createCombobox(m_readOnly ? QStringList{name} : QStringList(), name, false, HxSkUIDynamicComboBox::TextStyles);
+    tree->setItemWidget(createChild(tree, nullptr, QStringLiteral("TextStyle:"), false, true), 1, box);
+  }
+  connect(box, qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::entityTxtStyle);
+}
+
+void HxSkUILumisteObjectProperties::fillEntityDisplayGroups(QTreeWidget* tree, const HxSkEntity& entity)
+{
+  QTreeWidgetItem* normals = createGeneralNode(tree, QStringLiteral("Shell normals visibility"));
+  connect(addToTree(tree, normals, tr("Show shell normals:"), entity.getShowShellNormals()), &QCheckBox::stateChanged,
+          this, &HxSkUILumisteObjectProperties::entityShellShowNormals);
+  numberRow(tree, normals, tr("Shell normals length:"), m_normalsLength,
+            &HxSkUILumisteObjectProperties::entityShellNormalsLength);
+  colorRow(tree, normals, tr("Shell normals color:"), m_normalsColor);
+
+  QTreeWidgetItem* edges = createGeneralNode(tree, QStringLiteral("Shell sharp edges visibility"));
+  connect(addToTree(tree, edges, tr("Show shell sharp edges:"), entity.getShowShellSharpEdges()),
+          &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::entityShellShowSharpEdges);
+  connectApply(addToTree(tree, edges, tr("Shell sharp edges lineweight:"), QString::number(m_sharpEdgesLineweight)),
+               &HxSkUILumisteObjectProperties::entityShellSharpEdgesLineweight);
+  colorRow(tree, edges, tr("Shell sharp edges color:"), m_sharpEdgesColor);
+
+  bool cast = true, receive = true;
+  entity.getShadowParameters(cast, receive);
+  QTreeWidgetItem* shadows = createGeneralNode(tree, QStringLiteral("Shadows behavior"));
+  connect(addToTree(tree, shadows, tr("Cast shadows:"), cast), SIGNAL(stateChanged(int)), this,
+          SLOT(entityShadowCast(int)));
+  connect(addToTree(tree, shadows, tr("Receive shadows:"), receive), SIGNAL(stateChanged(int)), this,
+          SLOT(entityShadowReceive(int)));
+}
+
+void HxSkUILumisteObjectProperties::entityLineweight()
+{
+  HxSkQPushButton* button = acceptedSender(true, 0, 255);
+  if (button)
+    writeChanged(m_entityId, &HxSkEntity::getLineWeight, &HxSkEntity::setLineWeight,
+                 HxSkLineWeightDef(std::uint8_t(button->getInt())));
+}
+
+void HxSkUILumisteObjectProperties::entityTransparency()
+{
+  HxSkQPushButton* button = acceptedSender(false, 0.0, 1.0);
+  if (!button || m_entityId.isNull())
+    return;
+  const double value = button->getValue();
+  runEdit([&] {
+    HxSkSmartPtr<HxSkEntity> entity = m_entityId.openObject(HxSk::kForWrite);
+    const HxSkTransparencyDef current = entity->getTransparency();
+    if (current.getType() == HxSkTransparencyDef::kValue && current.getValue() == value)
+      return;
+    entity->setTransparency(HxSkTransparencyDef(value));
+    entity.release();
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::entityTxtStyle(const QString& name)
+{
+  if (m_entityId.isNull())
+    return;
+  runEdit([&] {
+    const HxSkTextStyleId style =
+        name.isEmpty() ? HxSkTextStyleId() : m_databaseId.openObject()->findTextStyle(toHxString(name));
+    if (!name.isEmpty() && style.isNull())
+      return;
+    m_entityId.openObject(HxSk::kForWrite)->setTextStyle(style);
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::entityDispMode(int mode)
+{
+  writeAlways(m_entityId, &HxSkEntity::setTargetDisplayMode, mode);
+}
+
+void HxSkUILumisteObjectProperties::entityLinetypeScale()
+{
+  HxSkQPushButton* button = acceptedSender(false, std::numeric_limits<double>::min());
+  if (button)
+    writeChanged(m_entityId, &HxSkEntity::getLinetypeScale, &HxSkEntity::setLinetypeScale, button->getValue());
+}
+
+void HxSkUILumisteObjectProperties::entitySelectabilitySl(const QString& text)
+{
+  const int level = kSelectabilities.indexOf(text);
+  if (level < 0 || m_entityId.isNull())
+    return;
+  // The view picks by what it reads at the next pick: nothing to repaint.
+  runEdit([&] {
+    m_entityId.openObject(HxSk::kForWrite)->setSelectability(HxSkSelectabilityDef(HxSkSelectabilityDef::Level(level)));
+  });
+}
+
+void HxSkUILumisteObjectProperties::entitySectionable(int state)
+{
+  writeAlways(m_entityId, &HxSkEntity::setSectionable, state == Qt::Checked);
+}
+
+void HxSkUILumisteObjectProperties::editEntityShells(const std::function<bool(HxSkEntity&)>& edit)
+{
+  if (m_entityId.isNull())
+    return;
+  runEdit([&] {
+    HxSkSmartPtr<HxSkEntity> entity = m_entityId.openObject(HxSk::kForWrite);
+    if (!edit(*entity))
+      return;
+    entity.release();
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::entityShellShowNormals(int state)
+{
+  editEntityShells([&](HxSkEntity& entity) {
+    const bool shown = state == Qt::Checked;
+    if (entity.getShowShellNormals() == shown)
+      return false;
+    entity.setShowShellNormals(shown, m_normalsLength, m_normalsColor);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::entityShellNormalsLength()
+{
+  HxSkQPushButton* button = acceptedSender(false, 0.0);
+  if (!button || std::abs(button->getValue() - m_normalsLength) <= 1e-10)
+    return;
+  m_normalsLength = button->getValue();
+  editEntityShells([&](HxSkEntity& entity) {
+    entity.setShowShellNormals(entity.getShowShellNormals(), m_normalsLength, m_normalsColor);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::entityShellShowSharpEdges(int state)
+{
+  editEntityShells([&](HxSkEntity& entity) {
+    const bool shown = state == Qt::Checked;
+    if (entity.getShowShellSharpEdges() == shown)
+      return false;
+    entity.setShowShellSharpEdges(shown, m_sharpEdgesLineweight, m_sharpEdgesColor);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::entityShellSharpEdgesLineweight()
+{
+  HxSkQPushButton* button = acceptedSender(true, 0, 255);
+  if (!button || std::uint8_t(button->getValue()) == m_sharpEdgesLineweight)
+    return;
+  m_sharpEdgesLineweight = std::uint8_t(button->getValue());
+  editEntityShells([&](HxSkEntity& entity) {
+    entity.setShowShellSharpEdges(entity.getShowShellSharpEdges(), m_sharpEdgesLineweight, m_sharpEdgesColor);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::entityShadowCast(int state)
+{
+  editEntityShells([&](HxSkEntity& entity) {
+    bool cast = true, receive = true;
+    entity.getShadowParameters(cast, receive);
+    if (cast == (state == Qt::Checked))
+      return false;
+    entity.setShadowParameters(state == Qt::Checked, receive);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::entityShadowReceive(int state)
+{
+  editEntityShells([&](HxSkEntity& entity) {
+    bool cast = true, receive = true;
+    entity.getShadowParameters(cast, receive);
+    if (receive == (state == Qt::Checked))
+      return false;
+    entity.setShadowParameters(cast, state == Qt::Checked);
+    return true;
+  });
 }
 
 void HxSkUILumisteObjectProperties::entityColor(const HxSkColorDef& color)

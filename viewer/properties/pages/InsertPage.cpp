@@ -6,6 +6,7 @@
 #include "app/HxSkUIDynamicComboBox.h"
 #include "app/StringConversion.h"
 #include "lumiste/HxSkBlock.h"
+#include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkLinetype.h"
@@ -50,24 +51,32 @@ void HxSkUILumisteObjectProperties::fillInsertInfo(QTreeWidget* tree, QTreeWidge
   connect(addToTreeColorCb(tree, colorRow, color, false), qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged),
           this, &Properties::insertColor);
 
+  const HxSkLineWeightDef lineweight = insert->getLineWeight();
+  connectApply(addToTree(tree, secondary, tr("Lineweight:"), QString::number(lineweight.getValue()), false,
+                         lineweight.getType() == HxSkLineWeightDef::kDefault),
+               &Properties::insertLineweight);
+
+  QComboBox* layerBox = nullptr;
   m_layerId = insert->getLayer();
   if (m_layerId.isNull()) {
-    addToTree(tree, secondary, QStringLiteral("Layer:"), QStringList(), 0, false, true);
+    layerBox = addToTree(tree, secondary, QStringLiteral("Layer:"), QStringList(), 0, false, true);
   } else {
-    QComboBox* layerBox = createCombobox({}, toQString(m_layerId.openObject()->getName()), false,
-                                         HxSkUIDynamicComboBox::Layers);
+    layerBox = createCombobox({}, toQString(m_layerId.openObject()->getName()), false, HxSkUIDynamicComboBox::Layers);
     tree->setItemWidget(createChild(tree, secondary, QStringLiteral("Layer:"), false, true), 1, layerBox);
     fillLayerInfo(tree, createChild(tree, secondary, QStringLiteral("Layer parameters"), false, true));
   }
+  connect(layerBox, qOverload<const QString&>(&QComboBox::activated), this, &Properties::insertLayer);
+  QComboBox* linetypeBox = nullptr;
   m_linetypeId = insert->getLinetype();
   if (m_linetypeId.isNull()) {
-    addToTree(tree, secondary, QStringLiteral("Linetype:"), QStringList(), 0, false, true);
+    linetypeBox = addToTree(tree, secondary, QStringLiteral("Linetype:"), QStringList(), 0, false, true);
   } else {
-    QComboBox* linetypeBox = createCombobox({}, toQString(m_linetypeId.openObject()->getName()), false,
-                                            HxSkUIDynamicComboBox::Linetypes);
+    linetypeBox =
+        createCombobox({}, toQString(m_linetypeId.openObject()->getName()), false, HxSkUIDynamicComboBox::Linetypes);
     tree->setItemWidget(createChild(tree, secondary, QStringLiteral("Linetype:"), false, true), 1, linetypeBox);
     fillLinetypeInfo(tree, createChild(tree, secondary, QStringLiteral("Linetype parameters"), false, true));
   }
+  connect(linetypeBox, qOverload<const QString&>(&QComboBox::activated), this, &Properties::insertLinetype);
   connect(addToTree(tree, secondary, tr("Visibility:"), insert->getVisibility()), &QCheckBox::stateChanged, this,
           &Properties::insertVisibility);
 }
@@ -145,6 +154,54 @@ void HxSkUILumisteObjectProperties::insertVisibility(int state)
   editInsert(
       [state](HxSkInsert& insert, const HxSkQPushButton*) {
         insert.setVisibility(state == Qt::Checked);
+        return true;
+      },
+      false);
+}
+
+void HxSkUILumisteObjectProperties::insertLineweight()
+{
+  HxSkQPushButton* button = acceptedSender(true, 0, 255);
+  if (!button)
+    return;
+  const HxSkLineWeightDef lineweight(std::uint8_t(button->getInt()));
+  editInsert(
+      [&lineweight](HxSkInsert& insert, const HxSkQPushButton*) {
+        if (insert.getLineWeight() == lineweight)
+          return false;
+        insert.setLineWeight(lineweight);
+        return true;
+      },
+      false);
+}
+
+void HxSkUILumisteObjectProperties::insertLayer(const QString& name)
+{
+  if (m_databaseId.isNull())
+    return;
+  editInsert(
+      [&](HxSkInsert& insert, const HxSkQPushButton*) {
+        const HxSkLayerId layer =
+            name.isEmpty() ? HxSkLayerId() : m_databaseId.openObject()->findLayer(toHxString(name));
+        if ((!name.isEmpty() && layer.isNull()) || insert.getLayer() == layer)
+          return false;
+        insert.setLayer(layer);
+        return true;
+      },
+      false);
+}
+
+void HxSkUILumisteObjectProperties::insertLinetype(const QString& name)
+{
+  if (m_databaseId.isNull())
+    return;
+  editInsert(
+      [&](HxSkInsert& insert, const HxSkQPushButton*) {
+        const HxSkLinetypeId linetype =
+            name.isEmpty() ? HxSkLinetypeId() : m_databaseId.openObject()->findLinetype(toHxString(name));
+        if ((!name.isEmpty() && linetype.isNull()) || insert.getLinetype() == linetype)
+          return false;
+        insert.setLinetype(linetype);
         return true;
       },
       false);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -94,10 +95,11 @@ QPixmap HxSkUILumisteObjectProperties::imagePixmap(const HxSkRasterImage& image)
   switch (image.getType()) {
   case HxSkRasterImage::kBinary:
     switch (image.getFormat()) {
-    case HxSkRasterImage::kRGBA: picture = QImage(data.data(), width, height, scanLine, QImage::Format_ARGB32); break;
+    // Byte-ordered formats: red is the first byte in memory on any machine.
+    case HxSkRasterImage::kRGBA: picture = QImage(data.data(), width, height, scanLine, QImage::Format_RGBA8888); break;
     case HxSkRasterImage::kBGR: picture = swappedCopy(data, width, height, scanLine, 3, QImage::Format_RGB888); break;
     case HxSkRasterImage::kBGRA:
-      picture = swappedCopy(data, width, height, scanLine, 4, QImage::Format_RGB32);
+      picture = swappedCopy(data, width, height, scanLine, 4, QImage::Format_RGBX8888);
       break;
     default: picture = QImage(data.data(), width, height, scanLine, QImage::Format_RGB888); break;
     }
@@ -195,9 +197,9 @@ void HxSkUILumisteObjectProperties::fillRasterImgDataInfo(QTreeWidget* tree, QTr
   HxGePoint3d origin;
   HxGeVector3d width, height;
   raster->getOrientation(origin, width, height);
-  addToTree(tree, parent, QStringLiteral("Origin"), origin);
-  addToTree(tree, parent, QStringLiteral("Width direction"), width);
-  addToTree(tree, parent, QStringLiteral("Height direction"), height);
+  connectApply(addToTree(tree, parent, QStringLiteral("Origin"), origin), &Properties::rImgOrigin);
+  connectApply(addToTree(tree, parent, QStringLiteral("Width direction"), width), &Properties::rImgWidth);
+  connectApply(addToTree(tree, parent, QStringLiteral("Height direction"), height), &Properties::rImgHeight);
   const HxSkRasterImageId imageId = raster->getImage();
   if (imageId.openObject()->getType() == HxSkRasterImage::kMonochrome && parent) {
     HxSkUIColorComboBox* color = createColorComboBox(raster->getColor(), false);
@@ -212,14 +214,116 @@ void HxSkUILumisteObjectProperties::fillRasterImgDataInfo(QTreeWidget* tree, QTr
   textRow(tree, imageItem, tr("Height:"), PropertyText::number(imageHeight));
   addImagePreview(imageId, tree, imageItem);
   QTreeWidgetItem* misc = createMiscNode(tree, parent);
-  textRow(tree, misc, tr("Brightness:"), QString::number(raster->getBrightness()));
-  addToTree(tree, misc, tr("Clip inverted:"), raster->isClipInverted());
+  numberRow(tree, misc, tr("Brightness:"), raster->getBrightness(), &Properties::rImgBrightness);
+  connect(addToTree(tree, misc, tr("Clip inverted:"), raster->isClipInverted()), &QCheckBox::stateChanged, this,
+          &Properties::rImgClipInverted);
   addToTree(tree, misc, tr("Clipped:"), raster->isClipped());
-  textRow(tree, misc, tr("Contrast:"), QString::number(raster->getContrast()));
-  textRow(tree, misc, tr("Fade:"), QString::number(raster->getFade()));
+  numberRow(tree, misc, tr("Contrast:"), raster->getContrast(), &Properties::rImgContrast);
+  numberRow(tree, misc, tr("Fade:"), raster->getFade(), &Properties::rImgFade);
   const std::vector<HxGePoint2d> clip = raster->getClipBoundary();
   m_vertexList.clear();
   for (const HxGePoint2d& p : clip)
     m_vertexList.emplace_back(p.x, p.y, 0.0);
-  arrayRow(tree, misc, QStringLiteral("Clip boundary"), clip.empty(), &Properties::showPoints);
+  arrayRow(tree, misc, QStringLiteral("Clip boundary"), clip.empty(), &Properties::showPoints2d);
+}
+
+namespace {
+
+// An image adjustment of 0 to 100 from the sending button; anything else writes nothing.
+bool changeAdjustment(HxSkRasterImageData& image, std::int8_t (HxSkRasterImageData::*get)() const,
+                      void (HxSkRasterImageData::*set)(std::int8_t), const HxSkQPushButton* button)
+{
+  const double value = button->getValue();
+  if (!(value >= 0 && value <= 100) || value != std::floor(value) || std::int8_t(value) == (image.*get)())
+    return false;
+  (image.*set)(std::int8_t(value));
+  return true;
+}
+
+// A new origin or direction of the placed image; the other two stay.
+bool changeOrientation(HxSkRasterImageData& image, int which, const HxSkQPushButton* button)
+{
+  HxGePoint3d origin;
+  HxGeVector3d width, height;
+  image.getOrientation(origin, width, height);
+  const HxGeVector3d entered = button->getVector();
+  if (which == 0 && !button->getPoint().isEqualTo(origin))
+    origin = button->getPoint();
+  else if (which == 1 && entered != width)
+    width = entered;
+  else if (which == 2 && entered != height)
+    height = entered;
+  else
+    return false;
+  image.setOrientation(origin, width, height);
+  return true;
+}
+
+} // namespace
+
+void HxSkUILumisteObjectProperties::rImgOrigin()
+{
+  editGeometryAs<HxSkRasterImageData>(
+      &HxSkGeometryDataId::openAsRasterImage,
+      [](HxSkRasterImageData& i, const HxSkQPushButton* b) { return changeOrientation(i, 0, b); });
+}
+
+void HxSkUILumisteObjectProperties::rImgWidth()
+{
+  editGeometryAs<HxSkRasterImageData>(
+      &HxSkGeometryDataId::openAsRasterImage,
+      [](HxSkRasterImageData& i, const HxSkQPushButton* b) { return changeOrientation(i, 1, b); });
+}
+
+void HxSkUILumisteObjectProperties::rImgHeight()
+{
+  editGeometryAs<HxSkRasterImageData>(
+      &HxSkGeometryDataId::openAsRasterImage,
+      [](HxSkRasterImageData& i, const HxSkQPushButton* b) { return changeOrientation(i, 2, b); });
+}
+
+void HxSkUILumisteObjectProperties::rImgBrightness()
+{
+  editGeometryAs<HxSkRasterImageData>(
+      &HxSkGeometryDataId::openAsRasterImage, [](HxSkRasterImageData& i, const HxSkQPushButton* b) {
+        return changeAdjustment(i, &HxSkRasterImageData::getBrightness, &HxSkRasterImageData::setBrightness, b);
+      });
+}
+
+void HxSkUILumisteObjectProperties::rImgContrast()
+{
+  editGeometryAs<HxSkRasterImageData>(
+      &HxSkGeometryDataId::openAsRasterImage, [](HxSkRasterImageData& i, const HxSkQPushButton* b) {
+        return changeAdjustment(i, &HxSkRasterImageData::getContrast, &HxSkRasterImageData::setContrast, b);
+      });
+}
+
+void HxSkUILumisteObjectProperties::rImgFade()
+{
+  editGeometryAs<HxSkRasterImageData>(
+      &HxSkGeometryDataId::openAsRasterImage, [](HxSkRasterImageData& i, const HxSkQPushButton* b) {
+        return changeAdjustment(i, &HxSkRasterImageData::getFade, &HxSkRasterImageData::setFade, b);
+      });
+}
+
+void HxSkUILumisteObjectProperties::rImgClipInverted(int state)
+{
+  editGeometryAs<HxSkRasterImageData>(
+      &HxSkGeometryDataId::openAsRasterImage,
+      [state](HxSkRasterImageData& image, const HxSkQPushButton*) {
+        if (image.isClipInverted() == (state == Qt::Checked))
+          return false;
+        image.setClipInverted(state == Qt::Checked);
+        return true;
+      },
+      false);
+}
+
+void HxSkUILumisteObjectProperties::showPoints2d()
+{
+  // The clip boundary: two coordinates a point.
+  QStringList values;
+  for (const HxGePoint3d& p : m_vertexList)
+    values << QStringLiteral("%1; %2").arg(PropertyText::number(p.x), PropertyText::number(p.y));
+  showValueList(tr("Clip boundary"), QStringLiteral("Point"), values);
 }

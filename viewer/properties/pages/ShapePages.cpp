@@ -8,6 +8,7 @@
 #include "properties/PropertyText.h"
 
 #include <QCheckBox>
+#include <cmath>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -25,7 +26,7 @@ void HxSkUILumisteObjectProperties::fillNurbsInfo(QTreeWidget* tree, QTreeWidget
 {
   if (!curve)
     return;
-  textRow(tree, parent, tr("Degree:"), PropertyText::count(curve->getDegree()));
+  numberRow(tree, parent, tr("Degree:"), curve->getDegree(), &Properties::nurbsDegree);
   m_vertexList = curve->getControlPoints();
   textRow(tree, parent, tr("Number of points:"), PropertyText::count(m_vertexList.size()));
   connect(addBtnToTree(tree, parent, QStringLiteral("Points"), QStringLiteral("...")), &QPushButton::clicked, this,
@@ -41,8 +42,8 @@ void HxSkUILumisteObjectProperties::fillNurbsInfo(QTreeWidget* tree, QTreeWidget
       ->setProperty("name", QStringLiteral("Knot"));
   double start = 0, end = 0;
   curve->getStartEnd(start, end);
-  textRow(tree, parent, tr("Start:"), PropertyText::number(start));
-  textRow(tree, parent, tr("End:"), PropertyText::number(end));
+  numberRow(tree, parent, tr("Start:"), start, &Properties::nurbsStart);
+  numberRow(tree, parent, tr("End:"), end, &Properties::nurbsEnd);
   bool filled = false;
   const double thickness = curve->getThickness(filled);
   numberRow(tree, parent, tr("Thickness:"), thickness, &Properties::nurbsThickness);
@@ -101,6 +102,48 @@ void HxSkUILumisteObjectProperties::nurbsKnot()
 {
   if (const auto curve = m_geometryId.openAsNurbs())
     m_doubleValues = curve->getKnots();
+}
+
+void HxSkUILumisteObjectProperties::nurbsDegree()
+{
+  // A new degree keeps the points and weights; knots that no longer fit become uniform ones.
+  editGeometryAs<HxSkNurbsData>(&HxSkGeometryDataId::openAsNurbs, [](HxSkNurbsData& curve, const HxSkQPushButton* b) {
+    const double degree = b->getValue();
+    if (degree < 1 || degree != std::floor(degree) || std::uint32_t(degree) == curve.getDegree())
+      return false;
+    const std::vector<HxGePoint3d> points = curve.getControlPoints();
+    std::vector<double> knots = curve.getKnots();
+    if (!knots.empty() && knots.size() != points.size() + std::size_t(degree) + 1)
+      knots.clear();
+    double start = 0, end = 0;
+    curve.getStartEnd(start, end);
+    curve.set(std::uint32_t(degree), points, curve.getWeights(), knots, start, end);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::nurbsStart()
+{
+  editGeometryAs<HxSkNurbsData>(&HxSkGeometryDataId::openAsNurbs, [](HxSkNurbsData& curve, const HxSkQPushButton* b) {
+    double start = 0, end = 0;
+    curve.getStartEnd(start, end);
+    if (b->getValue() == start)
+      return false;
+    curve.setStartEnd(b->getValue(), end);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::nurbsEnd()
+{
+  editGeometryAs<HxSkNurbsData>(&HxSkGeometryDataId::openAsNurbs, [](HxSkNurbsData& curve, const HxSkQPushButton* b) {
+    double start = 0, end = 0;
+    curve.getStartEnd(start, end);
+    if (b->getValue() == end)
+      return false;
+    curve.setStartEnd(start, b->getValue());
+    return true;
+  });
 }
 
 void HxSkUILumisteObjectProperties::nurbsThickness()

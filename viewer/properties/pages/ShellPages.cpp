@@ -3,8 +3,10 @@
 // normals and sharp edges show.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
+#include "app/HxSkUIColorComboBox.h"
 #include "lumiste/HxSkMeshData.h"
 #include "lumiste/HxSkShellData.h"
+#include "properties/HxSkQPushButton.h"
 #include "properties/PropertyText.h"
 
 #include <QCheckBox>
@@ -49,18 +51,22 @@ void HxSkUILumisteObjectProperties::fillVertexDisplayRows(QTreeWidget* tree, QTr
   std::int32_t size = 0;
   connect(addToTree(tree, parent, tr("Show vertices:"), facets.getShowVertices(size)), &QCheckBox::stateChanged, this,
           &Properties::shellShowVertices);
-  addToTree(tree, parent, tr("Show only vertices:"), facets.getShowOnlyVertices());
-  textRow(tree, parent, tr("Vertices size:"), QStringLiteral("%1").arg(size));
+  connect(addToTree(tree, parent, tr("Show only vertices:"), facets.getShowOnlyVertices()), &QCheckBox::stateChanged,
+          this, &Properties::shellShowOnlyVertices);
+  numberRow(tree, parent, tr("Vertices size:"), size, &Properties::meshVerticesSize);
   bool override = false;
   const HxSkRGBColor color = facets.getVertexColorOverride(override);
-  addToTree(tree, parent, tr("Override vertices color:"), override);
-  colorRow(tree, parent, tr("Color for override:"), color);
+  connect(addToTree(tree, parent, tr("Override vertices color:"), override), &QCheckBox::stateChanged, this,
+          &Properties::shellOverrideVerticesColorFlag);
+  connect(colorRow(tree, parent, tr("Color for override:"), color),
+          qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
+          &Properties::shellOverrideVerticesColor);
 }
 
-void HxSkUILumisteObjectProperties::colorRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label,
-                                             const HxSkRGBColor& color)
+HxSkUIColorComboBox* HxSkUILumisteObjectProperties::colorRow(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                             const QString& label, const HxSkRGBColor& color)
 {
-  addToTreeColorCb(tree, createChild(tree, parent, label, false, true), HxSkColorDef(color), true);
+  return addToTreeColorCb(tree, createChild(tree, parent, label, false, true), HxSkColorDef(color), true);
 }
 
 void HxSkUILumisteObjectProperties::fillShellInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
@@ -90,19 +96,26 @@ void HxSkUILumisteObjectProperties::fillShellInfo(QTreeWidget* tree, QTreeWidget
   arrayRow(tree, parent, QStringLiteral("Vertices normals"), noNormals, &Properties::showVertexNormals,
            &Properties::shellVNorm);
 
+  fillElementAttributeRows(tree, parent, *shell);
+
   fillVertexDisplayRows(tree, createGeneralNode(tree, QStringLiteral("Vertices visibility")), *shell);
   QTreeWidgetItem* normals = createGeneralNode(tree, QStringLiteral("Normals visibility"));
   double length = 0;
   HxSkRGBColor normalsColor;
-  addToTree(tree, normals, tr("Show normals:"), shell->getShowNormals(length, normalsColor));
-  textRow(tree, normals, tr("Normals length:"), PropertyText::number(length));
-  colorRow(tree, normals, tr("Normals color:"), normalsColor);
+  connect(addToTree(tree, normals, tr("Show normals:"), shell->getShowNormals(length, normalsColor)),
+          &QCheckBox::stateChanged, this, &Properties::shellShowNormals);
+  numberRow(tree, normals, tr("Normals length:"), length, &Properties::shellNormalsLength);
+  connect(colorRow(tree, normals, tr("Normals color:"), normalsColor),
+          qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this, &Properties::shellNormalsColor);
   QTreeWidgetItem* sharp = createGeneralNode(tree, QStringLiteral("Sharp edges visibility"));
   std::uint8_t lineweight = 0;
   HxSkRGBColor sharpColor;
-  addToTree(tree, sharp, tr("Show sharp edges:"), shell->getShowSharpEdges(lineweight, sharpColor));
-  textRow(tree, sharp, tr("Sharp edges lineweight:"), QStringLiteral("%1").arg(lineweight));
-  colorRow(tree, sharp, tr("Sharp edges color:"), sharpColor);
+  connect(addToTree(tree, sharp, tr("Show sharp edges:"), shell->getShowSharpEdges(lineweight, sharpColor)),
+          &QCheckBox::stateChanged, this, &Properties::shellShowSharpEdges);
+  connectApply(addToTree(tree, sharp, tr("Sharp edges lineweight:"), QStringLiteral("%1").arg(lineweight)),
+               &Properties::shellSharpEdgesLineweight);
+  connect(colorRow(tree, sharp, tr("Sharp edges color:"), sharpColor),
+          qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this, &Properties::shellSharpEdgesColor);
 }
 
 void HxSkUILumisteObjectProperties::orientationRow(QTreeWidget* tree, QTreeWidgetItem* parent,
@@ -135,6 +148,7 @@ void HxSkUILumisteObjectProperties::fillMeshInfo(QTreeWidget* tree, QTreeWidgetI
   orientationRow(tree, parent, *mesh);
   keepVertexColors({}, m_vertexList.size());
   arrayRow(tree, parent, QStringLiteral("Vertices colors"), true, &Properties::showVertexColors);
+  fillElementAttributeRows(tree, parent, *mesh);
   fillVertexDisplayRows(tree, parent, *mesh);
 }
 
@@ -227,4 +241,134 @@ void HxSkUILumisteObjectProperties::shellVNorm()
 {
   if (const auto shell = m_geometryId.openAsShell())
     m_normals = shell->getVertexNormals();
+}
+
+void HxSkUILumisteObjectProperties::shellShowOnlyVertices(int state)
+{
+  editFacets([state](HxSkFacetDisplayData& f) {
+    if (f.getShowOnlyVertices() == (state == Qt::Checked))
+      return false;
+    f.setShowOnlyVertices(state == Qt::Checked);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::meshVerticesSize()
+{
+  HxSkQPushButton* button = acceptedSender(true, 0);
+  if (!button)
+    return;
+  editFacets([button](HxSkFacetDisplayData& f) {
+    std::int32_t size = 0;
+    const bool shown = f.getShowVertices(size);
+    if (size == std::int32_t(button->getInt()))
+      return false;
+    f.setShowVertices(shown, std::int32_t(button->getInt()));
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::shellOverrideVerticesColorFlag(int state)
+{
+  editFacets([state](HxSkFacetDisplayData& f) {
+    bool on = false;
+    const HxSkRGBColor color = f.getVertexColorOverride(on);
+    if (on == (state == Qt::Checked))
+      return false;
+    f.setVertexColorOverride(state == Qt::Checked, color);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::shellOverrideVerticesColor(const HxSkColorDef& color)
+{
+  editFacets([&color](HxSkFacetDisplayData& f) {
+    bool on = false;
+    if (color.getType() != HxSkColorDef::kColor || f.getVertexColorOverride(on) == color.getColor())
+      return false;
+    f.setVertexColorOverride(on, color.getColor());
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::shellShowNormals(int state)
+{
+  editFacets([state](HxSkFacetDisplayData& f) {
+    double length = 0;
+    HxSkRGBColor color;
+    if (f.getShowNormals(length, color) == (state == Qt::Checked))
+      return false;
+    f.setShowNormals(state == Qt::Checked, length, color);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::shellNormalsLength()
+{
+  HxSkQPushButton* button = acceptedSender(false, 0);
+  if (!button)
+    return;
+  editFacets([button](HxSkFacetDisplayData& f) {
+    double length = 0;
+    HxSkRGBColor color;
+    const bool shown = f.getShowNormals(length, color);
+    if (length == button->getValue())
+      return false;
+    f.setShowNormals(shown, button->getValue(), color);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::shellNormalsColor(const HxSkColorDef& color)
+{
+  editFacets([&color](HxSkFacetDisplayData& f) {
+    double length = 0;
+    HxSkRGBColor current;
+    const bool shown = f.getShowNormals(length, current);
+    if (color.getType() != HxSkColorDef::kColor || current == color.getColor())
+      return false;
+    f.setShowNormals(shown, length, color.getColor());
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::shellShowSharpEdges(int state)
+{
+  editFacets([state](HxSkFacetDisplayData& f) {
+    std::uint8_t lineweight = 0;
+    HxSkRGBColor color;
+    if (f.getShowSharpEdges(lineweight, color) == (state == Qt::Checked))
+      return false;
+    f.setShowSharpEdges(state == Qt::Checked, lineweight, color);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::shellSharpEdgesLineweight()
+{
+  HxSkQPushButton* button = acceptedSender(true, 0, 255);
+  if (!button)
+    return;
+  editFacets([button](HxSkFacetDisplayData& f) {
+    std::uint8_t lineweight = 0;
+    HxSkRGBColor color;
+    const bool shown = f.getShowSharpEdges(lineweight, color);
+    if (lineweight == std::uint8_t(button->getInt()))
+      return false;
+    f.setShowSharpEdges(shown, std::uint8_t(button->getInt()), color);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::shellSharpEdgesColor(const HxSkColorDef& color)
+{
+  editFacets([&color](HxSkFacetDisplayData& f) {
+    std::uint8_t lineweight = 0;
+    HxSkRGBColor current;
+    const bool shown = f.getShowSharpEdges(lineweight, current);
+    if (color.getType() != HxSkColorDef::kColor || current == color.getColor())
+      return false;
+    f.setShowSharpEdges(shown, lineweight, color.getColor());
+    return true;
+  });
 }

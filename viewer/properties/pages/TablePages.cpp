@@ -2,13 +2,17 @@
 #include "properties/HxSkUILumisteObjectProperties.h"
 
 #include "app/HxSkUIColorComboBox.h"
+#include "app/HxSkUIDynamicComboBox.h"
 #include "app/StringConversion.h"
 #include "kit/HxError.h"
+#include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkLinetype.h"
 #include "lumiste/HxSkTextStyle.h"
 #include "properties/HxSkQPushButton.h"
 #include "properties/PropertyText.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -42,38 +46,181 @@ void HxSkUILumisteObjectProperties::fillLinetypeInfo(QTreeWidget* tree, QTreeWid
   emit enableObjectNativePropertiesSg(false);
   textRow(tree, parent, tr("Name:"), toQString(linetype->getName()));
   textRow(tree, parent, tr("Decription:"), toQString(linetype->getDescription()));
-  QTreeWidgetItem* elements = createChild(tree, parent, tr("Elements"), false, true);
-  const std::vector<double> pattern = linetype->getPattern();
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    // A negative length is a space, any other a dash (0 a dot).
-    QTreeWidgetItem* element = createChild(tree, elements, QStringLiteral("Element_%1").arg(i), false, true);
-    textRow(tree, element, tr("Type:"), pattern[i] < 0 ? QStringLiteral("Space") : QStringLiteral("Dash"));
-    if (HxSkQPushButton* size = numberRow(tree, element, tr("Size:"), std::fabs(pattern[i]),
-                                          &HxSkUILumisteObjectProperties::linetypeElSize))
-      size->setProperty("index", unsigned(i));
-  }
+  connect(addToTree(tree, parent, tr("Scaled to fit:"), linetype->getScaledToFit()), &QCheckBox::stateChanged, this,
+          &HxSkUILumisteObjectProperties::linetypeScaledToFit);
+  QTreeWidgetItem* elements = createChild(tree, parent, QStringLiteral("Elements"), false, true);
+  const std::vector<HxSkLinetypeElementPtr> list = linetype->getElements();
+  for (std::size_t i = 0; i < list.size(); ++i)
+    fillLinetypeElement(tree, createChild(tree, elements, QStringLiteral("Element_%1").arg(i), false, true), list[i],
+                        unsigned(i));
+}
+
+void HxSkUILumisteObjectProperties::fillLinetypeElement(QTreeWidget* tree, QTreeWidgetItem* item,
+                                                        const HxSkLinetypeElementPtr& element, unsigned index)
+{
+  using P = HxSkUILumisteObjectProperties;
+  static const char* const kKinds[] = {"Undefined", "Dash", "Space", "Dot", "Shape", "Text"};
+  const int kind = element->getType();
+  textRow(tree, item, tr("Type:"), QLatin1String(kKinds[kind]));
+  // Every editor tells its slot which element it edits.
+  const auto bound = [index](QObject* editor) {
+    if (editor)
+      editor->setProperty("index", index);
+    return editor;
+  };
+  const bool placed = kind == HxSkLinetypeElement::kShape || kind == HxSkLinetypeElement::kText;
+  if (kind == HxSkLinetypeElement::kText)
+    connectApply(
+        qobject_cast<QWidget*>(bound(addToTree(tree, item, QStringLiteral("Text:"), toQString(element->getText())))),
+        &P::linetypeElText);
+  if (kind == HxSkLinetypeElement::kShape)
+    textRow(tree, item, QStringLiteral("Source number:"), QString::number(element->getSourceNumber()));
+  if (kind == HxSkLinetypeElement::kDash || kind == HxSkLinetypeElement::kSpace || placed)
+    bound(numberRow(tree, item, QStringLiteral("Size:"), element->getSize(), &P::linetypeElSize));
+  if (!placed)
+    return;
+  connectApply(qobject_cast<QWidget*>(bound(addToTree(tree, item, QStringLiteral("Offset:"), element->getOffset()))),
+               &P::linetypeElOffset);
+  bound(numberRow(tree, item, QStringLiteral("Rotation:"), element->getRotation(), &P::linetypeElRotation));
+  bound(numberRow(tree, item, QStringLiteral("Scale:"), element->getScale(), &P::linetypeElScale));
+  const HxSkTextStyleId style = element->getStyle();
+  QComboBox* styles = style.isNull() ? createCombobox(QStringList(), 0, false, HxSkUIDynamicComboBox::TextStyles)
+                                     : createCombobox(QStringList(), toQString(style.openObject()->getName()), false,
+                                                      HxSkUIDynamicComboBox::TextStyles);
+  tree->setItemWidget(createChild(tree, item, QStringLiteral("TextStyle:"), false, true), 1, styles);
+  connect(bound(styles), SIGNAL(activated(QString)), this, SLOT(linetypeElTxtStyle(QString)));
+  connect(bound(addToTree(tree, item, QStringLiteral("UCS oriented:"), element->getUcsOriented())),
+          SIGNAL(stateChanged(int)), this, SLOT(linetypeElUCSOrient(int)));
+  connect(bound(addToTree(tree, item, QStringLiteral("Upright:"), element->getUpright())), SIGNAL(stateChanged(int)),
+          this, SLOT(linetypeElUpRight(int)));
+}
+
+void HxSkUILumisteObjectProperties::editLinetypeElement(const std::function<bool(HxSkLinetypeElement&)>& edit)
+{
+  if (m_linetypeId.isNull() || !sender())
+    return;
+  const QVariant index = sender()->property("index");
+  if (!index.isValid())
+    return;
+  runEdit([&] {
+    HxSkSmartPtr<HxSkLinetype> linetype = m_linetypeId.openObject(HxSk::kForWrite);
+    std::vector<HxSkLinetypeElementPtr> elements = linetype->getElements();
+    if (index.toUInt() >= elements.size())
+      throw HxError_InvalidIndex();
+    if (!edit(*elements[index.toUInt()]))
+      return;
+    linetype->setElements(elements);
+    linetype.release();
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::linetypeScaledToFit(int state)
+{
+  writeChanged(m_linetypeId, &HxSkLinetype::getScaledToFit, &HxSkLinetype::setScaledToFit, state == Qt::Checked);
 }
 
 void HxSkUILumisteObjectProperties::linetypeElSize()
 {
   HxSkQPushButton* button = acceptedSender(false, 0);
-  if (m_linetypeId.isNull() || !button)
+  if (!button)
     return;
-  runEdit([&] {
-    HxSkSmartPtr<HxSkLinetype> linetype = m_linetypeId.openObject(HxSk::kForWrite);
-    std::vector<double> pattern = linetype->getPattern();
-    const unsigned index = button->property("index").toUInt();
-    if (index >= pattern.size())
-      throw HxError_InvalidIndex();
-    const double size = pattern[index] < 0 ? -button->getValue() : button->getValue();
-    if (pattern[index] == size)
-      return;
-    pattern[index] = size;
-    linetype->setPattern(pattern);
-    linetype.release();
-    emit updateViewer();
+  editLinetypeElement([&](HxSkLinetypeElement& e) {
+    if (e.getSize() == button->getValue())
+      return false;
+    e.setSize(button->getValue());
+    return true;
   });
 }
+
+void HxSkUILumisteObjectProperties::linetypeElText()
+{
+  auto* button = qobject_cast<HxSkQPushButton*>(sender());
+  if (!button)
+    return;
+  editLinetypeElement([&](HxSkLinetypeElement& e) {
+    const HxString text = toHxString(button->getText());
+    if (e.getText() == text)
+      return false;
+    e.setText(text);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::linetypeElOffset()
+{
+  HxSkQPushButton* button = acceptedSender();
+  if (!button)
+    return;
+  editLinetypeElement([&](HxSkLinetypeElement& e) {
+    if (e.getOffset() == button->getVector2d())
+      return false;
+    e.setOffset(button->getVector2d());
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::linetypeElRotation()
+{
+  HxSkQPushButton* button = acceptedSender();
+  if (!button)
+    return;
+  editLinetypeElement([&](HxSkLinetypeElement& e) {
+    if (e.getRotation() == button->getValue())
+      return false;
+    e.setRotation(button->getValue());
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::linetypeElScale()
+{
+  HxSkQPushButton* button = acceptedSender();
+  if (!button)
+    return;
+  editLinetypeElement([&](HxSkLinetypeElement& e) {
+    if (e.getScale() == button->getValue())
+      return false;
+    e.setScale(button->getValue());
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::linetypeElTxtStyle(const QString& name)
+{
+  editLinetypeElement([&](HxSkLinetypeElement& e) {
+    const HxSkTextStyleId style =
+        name.isEmpty() ? HxSkTextStyleId() : m_databaseId.openObject()->findTextStyle(toHxString(name));
+    if ((!name.isEmpty() && style.isNull()) || e.getStyle() == style)
+      return false;
+    e.setStyle(style);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::linetypeElUCSOrient(int state)
+{
+  editLinetypeElement([&](HxSkLinetypeElement& e) {
+    e.setUcsOriented(state == Qt::Checked);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::linetypeElUpRight(int state)
+{
+  editLinetypeElement([&](HxSkLinetypeElement& e) {
+    e.setUpright(state == Qt::Checked);
+    return true;
+  });
+}
+
+namespace {
+
+const QStringList kTextStyleAlignments = {"Left",         "Center",      "Right",      "Aligned",      "Middle",
+                                          "Fit",          "TopLeft",     "TopCenter",  "TopRight",     "MiddleLeft",
+                                          "MiddleCenter", "MiddleRight", "BottomLeft", "BottomCenter", "BottomRight"};
+
+} // namespace
 
 void HxSkUILumisteObjectProperties::fillTextStyleInfo(QTreeWidget* tree)
 {
@@ -81,8 +228,119 @@ void HxSkUILumisteObjectProperties::fillTextStyleInfo(QTreeWidget* tree)
   if (!style)
     return;
   emit enableObjectNativePropertiesSg(false);
+  using S = HxSkTextStyle;
+  using P = HxSkUILumisteObjectProperties;
+  const auto flagRow = [&](QTreeWidgetItem* parent, const QString& label, bool on, void (P::*slot)(int)) {
+    connect(addToTree(tree, parent, label, on), &QCheckBox::stateChanged, this, slot);
+  };
   textRow(tree, nullptr, tr("Filename:"), toQString(style->getFontName()));
-  numberRow(tree, nullptr, tr("Text size:"), style->getTextSize(), &HxSkUILumisteObjectProperties::txtStyleSize);
+  textRow(tree, nullptr, tr("Big font filename:"), toQString(style->getBigFontFileName()));
+  modeRow(tree, nullptr, tr("Alignment mode:"), kTextStyleAlignments, style->getAlignmentMode(), &P::txtStyleAlign);
+  flagRow(nullptr, tr("Backwards:"), style->getFlag(S::kBackwards), &P::txtStyleBackwards);
+  HxString typeface;
+  bool bold = false, italic = false;
+  int charset = 0, pitchAndFamily = 0;
+  style->getFont(typeface, bold, italic, charset, pitchAndFamily);
+  QTreeWidgetItem* font = createChild(tree, nullptr, tr("Font"), false, true);
+  textRow(tree, font, tr("Typeface:"), toQString(typeface));
+  flagRow(font, tr("Bold:"), bold, &P::txtStyleFontBold);
+  flagRow(font, tr("Italic:"), italic, &P::txtStyleFontItalic);
+  textRow(tree, font, tr("Charset:"), QString::number(charset));
+  textRow(tree, font, tr("PitchAndFamily:"), QString::number(pitchAndFamily));
+  numberRow(tree, nullptr, tr("Obliquing angle:"), style->getObliquingAngle(), &P::txtStyleObAngle);
+  flagRow(nullptr, tr("Shape status:"), style->getFlag(S::kShapeStatus), &P::txtStyleShapeStatus);
+  flagRow(nullptr, tr("Upside down:"), style->getFlag(S::kUpsideDown), &P::txtStyleUpsideDown);
+  flagRow(nullptr, tr("Vertical:"), style->getFlag(S::kVertical), &P::txtStyleVertical);
+  numberRow(tree, nullptr, tr("Text size:"), style->getTextSize(), &P::txtStyleSize);
+  numberRow(tree, nullptr, tr("Width factor:"), style->getWidthFactor(), &P::txtStyleWidthFact);
+  flagRow(nullptr, tr("Underlined:"), style->getFlag(S::kUnderlined), &P::txtStyleUnderlined);
+  flagRow(nullptr, tr("Overlined:"), style->getFlag(S::kOverlined), &P::txtStyleOverlined);
+  flagRow(nullptr, tr("Striked:"), style->getFlag(S::kStriked), &P::txtStyleStriked);
+}
+
+void HxSkUILumisteObjectProperties::writeTextStyleFlag(HxSkTextStyle::Flag flag, int state, bool regenerate)
+{
+  if (m_textStyleId.isNull())
+    return;
+  runEdit([&] {
+    m_textStyleId.openObject(HxSk::kForWrite)->setFlag(flag, state == Qt::Checked);
+    if (regenerate)
+      emit regenViewer();
+    else
+      emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::writeTextStyleFont(bool isBold, int state)
+{
+  if (m_textStyleId.isNull())
+    return;
+  runEdit([&] {
+    HxSkSmartPtr<HxSkTextStyle> style = m_textStyleId.openObject(HxSk::kForWrite);
+    HxString typeface;
+    bool bold = false, italic = false;
+    int charset = 0, pitchAndFamily = 0;
+    style->getFont(typeface, bold, italic, charset, pitchAndFamily);
+    (isBold ? bold : italic) = state == Qt::Checked;
+    style->setFont(typeface, bold, italic, charset, pitchAndFamily);
+    style.release();
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::txtStyleAlign(int index)
+{
+  writeAlways(m_textStyleId, &HxSkTextStyle::setAlignmentMode, index);
+}
+
+void HxSkUILumisteObjectProperties::txtStyleBackwards(int state)
+{
+  writeTextStyleFlag(HxSkTextStyle::kBackwards, state, false);
+}
+void HxSkUILumisteObjectProperties::txtStyleShapeStatus(int state)
+{
+  writeTextStyleFlag(HxSkTextStyle::kShapeStatus, state, false);
+}
+void HxSkUILumisteObjectProperties::txtStyleUpsideDown(int state)
+{
+  writeTextStyleFlag(HxSkTextStyle::kUpsideDown, state, false);
+}
+void HxSkUILumisteObjectProperties::txtStyleVertical(int state)
+{
+  writeTextStyleFlag(HxSkTextStyle::kVertical, state, false);
+}
+void HxSkUILumisteObjectProperties::txtStyleUnderlined(int state)
+{
+  writeTextStyleFlag(HxSkTextStyle::kUnderlined, state, true);
+}
+void HxSkUILumisteObjectProperties::txtStyleOverlined(int state)
+{
+  writeTextStyleFlag(HxSkTextStyle::kOverlined, state, true);
+}
+void HxSkUILumisteObjectProperties::txtStyleStriked(int state)
+{
+  writeTextStyleFlag(HxSkTextStyle::kStriked, state, true);
+}
+void HxSkUILumisteObjectProperties::txtStyleFontBold(int state)
+{
+  writeTextStyleFont(true, state);
+}
+void HxSkUILumisteObjectProperties::txtStyleFontItalic(int state)
+{
+  writeTextStyleFont(false, state);
+}
+
+void HxSkUILumisteObjectProperties::txtStyleObAngle()
+{
+  if (HxSkQPushButton* button = acceptedSender())
+    writeChanged(m_textStyleId, &HxSkTextStyle::getObliquingAngle, &HxSkTextStyle::setObliquingAngle,
+                 button->getValue());
+}
+
+void HxSkUILumisteObjectProperties::txtStyleWidthFact()
+{
+  if (HxSkQPushButton* button = acceptedSender())
+    writeChanged(m_textStyleId, &HxSkTextStyle::getWidthFactor, &HxSkTextStyle::setWidthFactor, button->getValue());
 }
 
 void HxSkUILumisteObjectProperties::txtStyleSize()

@@ -8,6 +8,7 @@
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkVisualStyle.h"
 #include "properties/PropertyText.h"
 
 #include <QCheckBox>
@@ -21,9 +22,12 @@
 
 namespace {
 
-const char* const kRenderModes[] = {"2DOptimized",         "Wireframe",
-                                    "HiddenLine",          "FlatShaded",
-                                    "GouraudShaded",       "FlatShadedWithWireframe",
+const char* const kRenderModes[] = {"2DOptimized",
+                                    "Wireframe",
+                                    "HiddenLine",
+                                    "FlatShaded",
+                                    "GouraudShaded",
+                                    "FlatShadedWithWireframe",
                                     "GouraudShadedWithWireframe"};
 
 } // namespace
@@ -48,12 +52,19 @@ void HxSkUILumisteObjectProperties::fillViewInfo(QTreeWidget* tree)
   textRow(nullptr, tr("Field height:"), PropertyText::number(view->fieldHeight()), true);
 
   bool useVisualStyles = false;
-  if (deviceId.openObject()->getOption(HxSkGsDevice::UseVisualStyles, useVisualStyles) == eHxSkOk && !useVisualStyles) {
-    QStringList modes;
-    for (const char* mode : kRenderModes)
-      modes << QLatin1String(mode);
-    connect(addToTree(tree, nullptr, tr("Mode:"), modes, int(view->getRenderMode())),
-            qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::viewMode);
+  if (deviceId.openObject()->getOption(HxSkGsDevice::UseVisualStyles, useVisualStyles) == eHxSkOk) {
+    if (useVisualStyles) {
+      const HxSkVisualStyleId style = view->getVisualStyle();
+      const QString name = style.isNull() ? QString() : toQString(style.openObject()->getName());
+      connect(addToTree(tree, nullptr, tr("Visual style:"), getVisualStylesList(), name),
+              qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::visualStyle);
+    } else {
+      QStringList modes;
+      for (const char* mode : kRenderModes)
+        modes << QLatin1String(mode);
+      connect(addToTree(tree, nullptr, tr("Mode:"), modes, int(view->getRenderMode())),
+              qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::viewMode);
+    }
   }
   connect(addToTree(tree, nullptr, tr("Is perspective:"), view->isPerspective()), &QCheckBox::stateChanged, this,
           &HxSkUILumisteObjectProperties::viewIsPersp);
@@ -61,14 +72,14 @@ void HxSkUILumisteObjectProperties::fillViewInfo(QTreeWidget* tree)
   const HxSkDCRect rect = view->getDeviceRect();
   QTreeWidgetItem* pixels = createChild(tree, nullptr, QStringLiteral("Viewport(Pixel)"), false, false);
   const std::pair<const char*, std::int64_t> pixelRows[] = {
-    {"xMin:", rect.m_xMin}, {"xMax:", rect.m_xMax}, {"yMin:", rect.m_yMin}, {"yMax:", rect.m_yMax}};
+      {"xMin:", rect.m_xMin}, {"xMax:", rect.m_xMax}, {"yMin:", rect.m_yMin}, {"yMax:", rect.m_yMax}};
   for (const auto& [label, value] : pixelRows)
     textRow(pixels, QLatin1String(label), QStringLiteral("%1").arg(value), false);
   HxGePoint2d lowerLeft, upperRight;
   view->getViewportCorners(lowerLeft, upperRight);
   QTreeWidgetItem* relative = createChild(tree, nullptr, QStringLiteral("Viewport(Relative)"), false, false);
   const std::pair<const char*, double> relativeRows[] = {
-    {"xMin:", lowerLeft.x}, {"xMax:", upperRight.x}, {"yMin:", lowerLeft.y}, {"yMax:", upperRight.y}};
+      {"xMin:", lowerLeft.x}, {"xMax:", upperRight.x}, {"yMin:", lowerLeft.y}, {"yMax:", upperRight.y}};
   for (const auto& [label, value] : relativeRows)
     textRow(relative, QLatin1String(label), PropertyText::number(value), false);
 
@@ -76,8 +87,9 @@ void HxSkUILumisteObjectProperties::fillViewInfo(QTreeWidget* tree)
 
   // The background chooser: no background, then the database's backgrounds by name.
   m_backgroundId = view->getBackground();
-  connect(addToTree(tree, nullptr, QStringLiteral("Background:"), getBackgroundsList(), getBackgroundName(m_backgroundId)),
-          qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::viewBackground);
+  connect(
+      addToTree(tree, nullptr, QStringLiteral("Background:"), getBackgroundsList(), getBackgroundName(m_backgroundId)),
+      qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::viewBackground);
 
   const HxSkSmartPtr<HxSkDatabase> database = m_databaseId.openObject();
   if (database && !database->getLayers().empty()) {
@@ -119,6 +131,31 @@ void HxSkUILumisteObjectProperties::viewMode(const QString& text)
     if (int(view->getRenderMode()) == mode)
       return;
     view->setRenderMode(HxSkGsView::RenderMode(mode));
+    view.release();
+    emit updateViewer();
+  });
+}
+
+QStringList HxSkUILumisteObjectProperties::getVisualStylesList() const
+{
+  QStringList names{QString()};
+  if (const HxSkSmartPtr<HxSkDatabase> database = m_databaseId.openObject())
+    for (const HxSkVisualStyleId& style : database->getVisualStyles())
+      names << toQString(style.openObject()->getName());
+  return names;
+}
+
+void HxSkUILumisteObjectProperties::visualStyle(const QString& name)
+{
+  const HxSkSmartPtr<HxSkDatabase> database = m_databaseId.openObject();
+  if (!database || m_viewId.isNull())
+    return;
+  const HxSkVisualStyleId style = database->findVisualStyle(toHxString(name));
+  runEdit([&] {
+    HxSkSmartPtr<HxSkGsView> view = m_viewId.openObject(HxSk::kForWrite);
+    if (style.isNull() || view->getVisualStyle() == style)
+      return;
+    view->setVisualStyle(style);
     view.release();
     emit updateViewer();
   });
@@ -216,8 +253,7 @@ void HxSkUILumisteObjectProperties::viewBackground(const QString& name)
       view->setBackground(HxSkGsViewBackgroundId());
     else
       for (const HxSkGsViewBackgroundId& background : m_databaseId.openObject()->getBackgrounds())
-        if (getBackgroundName(background) == name)
-        {
+        if (getBackgroundName(background) == name) {
           view->setBackground(background);
           break;
         }

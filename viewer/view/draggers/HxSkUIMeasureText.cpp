@@ -1,13 +1,19 @@
 // The distance text of a measurement.
 #include "view/draggers/HxSkUIMeasureText.h"
 
+#include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkPolylineData.h"
+#include "lumiste/HxSkTextData.h"
+#include "lumiste/HxSkTextStyle.h"
 
 #include <cmath>
 
 namespace {
 int g_textCounter = 0;
+const wchar_t* const kTextStyleName = L"$SnapTextStyle";
 } // namespace
 
 void HxSkUIMeasureText::init(const HxSkModelId& model, const HxSkGsViewId& view, HxSkUISnapOptions* options)
@@ -15,15 +21,29 @@ void HxSkUIMeasureText::init(const HxSkModelId& model, const HxSkGsViewId& view,
   if (model.isNull())
     return;
   HxSkUIBaseMeasureObject::init(model, view, options);
+  // One style for every measurement's text; it stays in the database for the next one.
+  if (m_textStyleId.isNull()) {
+    auto database = model.openObject()->getDatabase().openObject(HxSk::kForWrite);
+    m_textStyleId = database->findTextStyle(HxString(kTextStyleName));
+    if (m_textStyleId.isNull()) {
+      m_textStyleId = database->createTextStyle(HxString(kTextStyleName));
+      m_textStyleId.openObject(HxSk::kForWrite)->setFontName(HxString(L"Arial"));
+    }
+  }
   if (!appendEntity(model, "TextEntity_%d", g_textCounter))
     return;
   const HxGePoint3d origin;
-  m_boxId = m_entityId.openObject(HxSk::kForWrite)->appendPolygon({origin, origin, origin, origin});
+  auto entity = m_entityId.openObject(HxSk::kForWrite);
+  m_boxId = entity->appendPolygon({origin, origin, origin, origin});
   auto box = m_boxId.openAsPolygon(HxSk::kForWrite);
   box->setFilled(true);
   box->setColor(HxSkColorDef(210, 210, 210));
   box->setTransparency(0.8);
-  m_geometryId = m_boxId;
+  m_geometryId = entity->appendText(HxString(), origin, 1.0);
+  auto text = m_geometryId.openAsText(HxSk::kForWrite);
+  text->setTextStyle(m_textStyleId);
+  text->setAlignmentMode(HxSkTextData::kBottomCenter);
+  text->setNonRotatable(true);
 }
 
 void HxSkUIMeasureText::setPoints(const HxGePoint3d* first, const HxGePoint3d* second)
@@ -32,13 +52,38 @@ void HxSkUIMeasureText::setPoints(const HxGePoint3d* first, const HxGePoint3d* s
     return;
   m_text = QString::asprintf("%.3f", first->distanceTo(*second));
   m_position = HxGePoint3d((first->x + second->x) / 2, (first->y + second->y) / 2, (first->z + second->z) / 2);
+  auto text = m_geometryId.openAsText(HxSk::kForWrite);
+  text->setString(HxString(m_text.toStdWString().c_str()));
+  text->setPosition(m_position);
+  text->setAlignmentPoint(m_position);
+  text.release();
   fitBox(m_snapViewId);
 }
 
 void HxSkUIMeasureText::update(const HxSkGsViewId& view)
 {
-  if (!view.isNull() && !m_geometryId.isNull())
-    fitBox(view);
+  if (view.isNull() || m_geometryId.isNull())
+    return;
+  const double k = std::trunc(measureDpr() * 8.0);
+  const double size = toWorldPoint(view, 0, 0).distanceTo(toWorldPoint(view, k, k));
+  faceTheScreen(view, size);
+  fitBox(view);
+}
+
+// A text that does not turn with the model: it lies in the screen's plane, along its x axis.
+void HxSkUIMeasureText::faceTheScreen(const HxSkGsViewId& view, double size)
+{
+  const HxGeMatrix3d eyeToWorld = view.openObject()->eyeToWorldMatrix();
+  const HxGeVector3d normal = eyeToWorld.transformVector(HxGeVector3d::kZAxis).normal();
+  const HxGeVector3d screenX = eyeToWorld.transformVector(HxGeVector3d::kXAxis).normal();
+  const HxGeVector3d start = normal.perpVector().normal();
+  const double rotation = std::atan2(start.crossProduct(screenX).dotProduct(normal), start.dotProduct(screenX));
+  auto text = m_geometryId.openAsText(HxSk::kForWrite);
+  if (text->getTextSize() == size && text->getNormal() == normal && text->getRotation() == rotation)
+    return;
+  text->setTextSize(size);
+  text->setNormal(normal);
+  text->setRotation(rotation);
 }
 
 // The box: 5 device pixels of half width per character, 20 high, standing on the midpoint.

@@ -18,7 +18,9 @@ public:
 
 private:
   void fitBox(const HxSkGsViewId& view);
+  void faceTheScreen(const HxSkGsViewId& view, double size);
 
+  HxSkTextStyleId m_textStyleId;
   HxSkGeometryDataId m_boxId;
   QString m_text;
   HxGePoint3d m_position;

@@ -15,15 +15,17 @@
 
 #include <algorithm>
 
-HxSkUIMeasurementDragger::HxSkUIMeasurementDragger(HxSkGsDeviceId device, HxSkModelId draggersModel,
-                                                   const HxSkModelId&, HxSkUIBaseView* view)
-  : HxSkUIBaseDragger(device, draggersModel), m_pView(view)
+HxSkUIMeasurementDragger::HxSkUIMeasurementDragger(HxSkGsDeviceId device, HxSkModelId draggersModel, const HxSkModelId&,
+                                                   HxSkUIBaseView* view)
+    : HxSkUIBaseDragger(device, draggersModel), m_pView(view)
 {
   loadSnapOptionsFromRegister(&m_options);
   m_options.m_pickBoxSize = std::uint32_t(m_options.m_pickBoxSize * measureDpr());
   init();
   initSnapGeom();
   m_measureState = 1;
+  // The marker follows the pointer with or without a pressed button.
+  m_bNeedFreeDrag = true;
   if (m_pView && m_pView->isHoverHighlightEnabled())
     addHoverHighlightStyle();
 }
@@ -37,8 +39,7 @@ void HxSkUIMeasurementDragger::addHoverHighlightStyle()
   auto device = m_deviceId.openObject(HxSk::kForWrite);
   std::vector<HxSkHighlightStyleId> styles = device->getHighlightStyles();
   for (std::size_t i = 0; i < styles.size(); ++i)
-    if (styles[i].openObject()->getName() == HxString(L"Default"))
-    {
+    if (styles[i].openObject()->getName() == HxString(L"Default")) {
       m_highlightStyleIndex = int(i);
       return;
     }
@@ -66,7 +67,8 @@ void HxSkUIMeasurementDragger::removeHoverHighlightStyle()
 }
 
 // The measure objects live in "$Snap_Model", drawn over the active view with its camera
-// and never cut by its cutting planes.
+// and never cut by its cutting planes: a view of their own follows the active one, so the
+// model's faces never hide a marker or the distance.
 void HxSkUIMeasurementDragger::init()
 {
   const HxSkGsViewId active = m_deviceId.openObject()->getActiveView();
@@ -76,7 +78,11 @@ void HxSkUIMeasurementDragger::init()
   auto database = m_deviceId.openObject()->getDatabase().openObject(HxSk::kForWrite);
   m_snapModelId = database->createModel(HxString(L"$Snap_Model"));
   m_snapModelId.openObject(HxSk::kForWrite)->setSectionable(false);
-  active.openObject(HxSk::kForWrite)->addModel(m_snapModelId);
+  m_drawViewId = m_deviceId.openObject(HxSk::kForWrite)->createView(HxString(L"$Snap_View"));
+  auto drawView = m_drawViewId.openObject(HxSk::kForWrite);
+  drawView->setRenderMode(HxSkGsView::k2DOptimized);
+  drawView->addModel(m_snapModelId);
+  active.openObject(HxSk::kForWrite)->addSiblingView(m_drawViewId, true);
 }
 
 HxSkUIMeasurementDragger::~HxSkUIMeasurementDragger()
@@ -84,12 +90,13 @@ HxSkUIMeasurementDragger::~HxSkUIMeasurementDragger()
   if (!m_pHoveredSelection.isNull() && !m_snapViewId.isNull())
     highlightHovered(m_snapViewId.openObject(HxSk::kForWrite), false);
   removeHoverHighlightStyle();
-  if (!m_snapModelId.isNull())
-  {
+  if (!m_drawViewId.isNull()) {
     if (!m_snapViewId.isNull())
-      m_snapViewId.openObject(HxSk::kForWrite)->removeModel(m_snapModelId);
-    m_deviceId.openObject()->getDatabase().openObject(HxSk::kForWrite)->removeModel(m_snapModelId);
+      m_snapViewId.openObject(HxSk::kForWrite)->removeSiblingView(m_drawViewId);
+    m_deviceId.openObject(HxSk::kForWrite)->removeView(m_drawViewId);
   }
+  if (!m_snapModelId.isNull())
+    m_deviceId.openObject()->getDatabase().openObject(HxSk::kForWrite)->removeModel(m_snapModelId);
   if (m_pView)
     m_pView->clearRotationListenersList();
   for (auto* list : {&m_firstPoints, &m_secondPoints})
@@ -139,16 +146,14 @@ HxSharedPtr<HxSkDragger> HxSkUIMeasurementDragger::finish(unsigned& flags)
 
 bool HxSkUIMeasurementDragger::complete() const
 {
-  return !m_firstPoints.empty() && m_firstPoints.back() && m_secondPoints.back() && m_texts.back() &&
-         m_lines.back();
+  return !m_firstPoints.empty() && m_firstPoints.back() && m_secondPoints.back() && m_texts.back() && m_lines.back();
 }
 
 unsigned HxSkUIMeasurementDragger::nextpoint(int, int)
 {
   if (!complete())
     return 0;
-  if (m_measureState == 1)
-  {
+  if (m_measureState == 1) {
     if (m_firstPoints.back()->isVisible())
       m_measureState = 2;
     return 0;
@@ -179,18 +184,15 @@ unsigned HxSkUIMeasurementDragger::drag(int x, int y)
     return 0;
   unsigned flags = 0;
   HxGePoint3d point;
-  if (findSnap(x, y, point))
-  {
+  if (findSnap(x, y, point)) {
     HxSkUISnapPoint* marker = placedMarker();
     if (!marker->isVisible())
       marker->setVisible(true);
     marker->setPoints(&point, nullptr);
     flags = kRepaint;
-  }
-  else
+  } else
     hideGeom(flags);
-  if (m_measureState == 2)
-  {
+  if (m_measureState == 2) {
     for (HxSkUIBaseMeasureObject* o : {static_cast<HxSkUIBaseMeasureObject*>(m_texts.back()), m_lines.back()})
       if (!o->isVisible())
         o->setVisible(true);
@@ -211,8 +213,7 @@ void HxSkUIMeasurementDragger::hideGeom(unsigned& flags)
   if (m_measureState != 2)
     hide = {m_firstPoints.back(), m_secondPoints.back(), m_lines.back(), m_texts.back()};
   for (HxSkUIBaseMeasureObject* o : hide)
-    if (o->isVisible())
-    {
+    if (o->isVisible()) {
       o->setVisible(false);
       flags = kRepaint;
     }
@@ -252,7 +253,19 @@ bool HxSkUIMeasurementDragger::isSnapModeIgnored(HxSkGeometryData::SnapMode mode
   return m_ignoredSnapModes.count(mode) != 0;
 }
 
-HxSkUISnapPoint* HxSkUIMeasurementDragger::getFirstSnap() const { return m_firstPoints.empty() ? nullptr : m_firstPoints.back(); }
-HxSkUISnapPoint* HxSkUIMeasurementDragger::getSecondSnap() const { return m_secondPoints.empty() ? nullptr : m_secondPoints.back(); }
-HxSkUIMeasureText* HxSkUIMeasurementDragger::getText() const { return m_texts.empty() ? nullptr : m_texts.back(); }
-HxSkUIBaseMeasureObject* HxSkUIMeasurementDragger::getLine() const { return m_lines.empty() ? nullptr : m_lines.back(); }
+HxSkUISnapPoint* HxSkUIMeasurementDragger::getFirstSnap() const
+{
+  return m_firstPoints.empty() ? nullptr : m_firstPoints.back();
+}
+HxSkUISnapPoint* HxSkUIMeasurementDragger::getSecondSnap() const
+{
+  return m_secondPoints.empty() ? nullptr : m_secondPoints.back();
+}
+HxSkUIMeasureText* HxSkUIMeasurementDragger::getText() const
+{
+  return m_texts.empty() ? nullptr : m_texts.back();
+}
+HxSkUIBaseMeasureObject* HxSkUIMeasurementDragger::getLine() const
+{
+  return m_lines.empty() ? nullptr : m_lines.back();
+}

@@ -6,6 +6,7 @@
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkSelectionSet.h"
 
+#include <map>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -58,6 +59,17 @@ public:
   // nothing is near enough.
   bool findSnap(int x, int y, HxGePoint3d& point);
 
+  // Snap candidates by point, each with its mode; geometries with the path that places them.
+  using Candidates = std::map<HxGePoint3d, HxSkGeometryData::SnapMode, HxSkPointComparator>;
+  using GeometryPaths = std::map<HxSkGeometryDataId, HxSkSubItemPath>;
+
+  // The transformation of a path's inserts: block coordinates to world coordinates.
+  static HxGeMatrix3d getSubItemPathMatrix(const HxSkSubItemPath& path);
+  // Adds the geometry, or the geometries inside a sub-entity, with their paths.
+  static void fillGeomIds(const HxSkGeometryDataId& geometry, HxSkSubItemPath& path,
+                          std::vector<HxSkGeometryDataId> chain, GeometryPaths& geometries);
+  static bool isAllowSnapToPoint(const HxSkGeometryDataId& geometry);
+
 private:
   void init();
   void initSnapGeom();
@@ -68,10 +80,28 @@ private:
   void removeHoverHighlightStyle();
   void pickHovered(const HxSkSmartPtr<HxSkGsView>& view, int x, int y, std::vector<HxSkEntityId>& entities);
   void highlightHovered(const HxSkSmartPtr<HxSkGsView>& view, bool on);
+  GeometryPaths getGeometriesWithPath(const HxSkSmartPtr<HxSkGsView>& view, int x, int y);
+  bool getSnapPointFromGeometry(const HxSkGeometryDataId& geometry, const HxSkSubItemPath& path,
+                                const HxGePoint3d& cursor, HxGePoint3d& point, HxSkGeometryData::SnapMode& mode);
+  // The collided pair's way: the entity's shells, the one nearest to the viewer first.
+  bool getSnapPointFromEntity(const HxSkEntityId& entity, const HxGePoint3d& cursor, HxGePoint3d& point,
+                              HxSkGeometryData::SnapMode& mode, double& depth);
+  HxGePoint3d getClosestPoint(const HxGePoint3d& cursor, const std::vector<HxGePoint3d>& points,
+                              const HxGeMatrix3d& toDevice) const;
+  HxGePoint3d getClosestPoint(const HxGePoint3d& cursor, const Candidates& candidates, const HxGeMatrix3d& toDevice,
+                              bool preferCharacteristic) const;
+  // A characteristic point within the pick box, else a remembered centre near the cursor.
+  bool findPointForSnap(const Candidates& candidates, const HxGePoint3d& cursor, const HxGeMatrix3d& toDevice,
+                        HxGePoint3d& point, HxSkGeometryData::SnapMode& mode);
+  bool findHiddenPoint(const HxGePoint3d& cursor, HxGePoint3d& point);
+  bool isSnapPointNear(const HxGePoint3d& a, const HxGePoint3d& b, const HxGeMatrix3d& toDevice) const;
+  bool checkDistance(const HxGePoint3d& a, const HxGePoint3d& b, const HxGeMatrix3d& toDevice, double limit) const;
 
   int m_measureState = 0;
   HxSkGsViewId m_snapViewId;
   HxSkModelId m_snapModelId;
+  // The camera-following view over the active one that draws the snap model.
+  HxSkGsViewId m_drawViewId;
   std::vector<HxSkUISnapPoint*> m_firstPoints;
   std::vector<HxSkUISnapPoint*> m_secondPoints;
   std::vector<HxSkUIBaseMeasureObject*> m_lines;

@@ -1,6 +1,7 @@
 #include "view/draggers/HxSkUIPanDragger.h"
 
 #include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkError.h"
 #include "lumiste/HxSkExtendedView.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
@@ -84,6 +85,27 @@ HxSkUIZoomWindowDragger::HxSkUIZoomWindowDragger(HxSkGsDeviceId& device, HxSkMod
   m_bAuxFlag = true;
 }
 
+HxSkUIZoomWindowDragger::~HxSkUIZoomWindowDragger()
+{
+  try {
+    removeFrame();
+  } catch (const HxSkError&) {
+    // The draggers model went with its database: nothing is left to clean.
+  }
+}
+
+void HxSkUIZoomWindowDragger::removeFrame()
+{
+  if (m_frameEntityId.isNull())
+    return;
+  const HxSkSmartPtr<HxSkModel> model =
+      m_draggersModelId.isNull() ? HxSkSmartPtr<HxSkModel>() : m_draggersModelId.openObject(HxSk::kForWrite);
+  if (!model.isNull() && !m_frameEntityId.openObject().isNull())
+    model->removeEntity(m_frameEntityId);
+  m_frameEntityId = HxSkEntityId();
+  m_frameId = HxSkGeometryDataId();
+}
+
 unsigned HxSkUIZoomWindowDragger::start(HxSharedPtr<HxSkDragger> previous, QCursor cursor,
                                         HxSkExtendedView* extendedView)
 {
@@ -91,6 +113,7 @@ unsigned HxSkUIZoomWindowDragger::start(HxSharedPtr<HxSkDragger> previous, QCurs
   const bool resumed = !m_bFirstStart;
   if (resumed)
   {
+    removeFrame();
     updateFrame(true);
     noted = kRepaint;
   }
@@ -142,6 +165,7 @@ unsigned HxSkUIZoomWindowDragger::nextpoint(int x, int y)
     return 0;
   }
   m_bFirstPicked = false;
+  removeFrame();
   removeDraggersModelFromView();
   const HxGePoint2d low(std::min<double>(m_firstX, x), std::min<double>(m_firstY, y));
   const HxGePoint2d high(std::max<double>(m_firstX, x), std::max<double>(m_firstY, y));

@@ -29,6 +29,7 @@ class HxSkUIZoomWindowDragger : public HxSkUIBaseDragger
 {
 public:
   HxSkUIZoomWindowDragger(HxSkGsDeviceId& device, HxSkModelId& draggersModel, HxSkUIBaseView* view);
+  ~HxSkUIZoomWindowDragger() override;
 
   unsigned start(HxSharedPtr<HxSkDragger> previous, QCursor cursor, HxSkExtendedView* extendedView) override;
   unsigned nextpoint(int x, int y) override;
@@ -36,6 +37,8 @@ public:
   unsigned drag(int x, int y) override;
   unsigned updateCursor() override;
   void updateFrame(bool create);
+  // Takes the rubber band out of the draggers model, so that the next one starts alone.
+  void removeFrame();
 
   HxGePoint3d m_firstPoint;
   double m_firstX = 0.0;

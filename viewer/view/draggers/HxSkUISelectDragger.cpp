@@ -87,6 +87,7 @@ void HxSkUISelectDragger::prepareSelectorLinetype()
     m_selectorLinetypeId = database.openObject(HxSk::kForWrite)->createLinetype(hxText(kSelectorLinetypeName));
     m_selectorLinetypeId.openObject(HxSk::kForWrite)->setPattern({0.25, -0.25});
   }
+  m_selectorLinetypeId.openObject(HxSk::kForWrite)->setScaledToFit(true);
 }
 
 bool HxSkUISelectDragger::blocksCondition() const
@@ -230,6 +231,9 @@ void HxSkUISelectDragger::updateFrame(bool create, int x, int y)
   HxSkSmartPtr<HxSkEntity> entity = m_frameEntityId.openObject(HxSk::kForWrite);
   entity->setColor(crossing ? HxSkColorDef(0, 255, 0) : HxSkColorDef(0, 0, 255));
   entity->setLinetype(crossing ? m_selectorLinetypeId : HxSkLinetypeId());
+  // The dashes are short against the frame: the first drawing uses a slightly finer scale.
+  if (crossing)
+    entity->setLinetypeScale(create ? 0.02 : 0.03);
 }
 
 void HxSkUISelectDragger::disableTemporaryObjects()

@@ -55,6 +55,9 @@ public:
   const HxSkSelectionSetPtr& selectionSet() const { return m_pSelectionSet; }
   int frameMode() const { return m_frameMode; }
   bool isHoverHighlight() const { return m_bHoverHighlight; }
+  // Whether the menu's isolate and hide last for the session only.
+  void setIsolatePerSession(bool perSession) { m_bIsolatePerSession = perSession; }
+  bool isIsolatePerSession() const { return m_bIsolatePerSession; }
   QMenu& contextMenu() { return m_contextMenu; }
 
   static const char* const kSelectorLinetypeName;
@@ -123,6 +126,8 @@ private:
   bool blocksCondition() const;
   HxSkSelectionSetPtr pick(const HxGePoint2d* points, int count, const HxSkSelectionOptions& options);
   void mergeWithControl(const HxSkSelectionSetPtr& picked);
+  // Whether an item of the set was picked at the nested entity.
+  static bool holdsNestedEntity(const HxSkSelectionSet& set, const HxSkEntityId& nested);
   void notifyMerged(const HxSkSelectionSetPtr& picked);
   void endFrame();
   // Whether Control is held: by the application's state or the event the view handles.

@@ -12,6 +12,8 @@
 #include "view/HxSkUIBaseView.h"
 
 #include <QDialog>
+#include "explorer/GeometryTypeNames.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -19,12 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const char* const kGeomTypes[] = {"Undefinied", "Polyline", "Circle", "CircleWedge", "CircularArc",
-                                  "Ellipse", "EllipticArc", "Polygon", "Text", "Shell",
-                                  "Sphere", "Cylinder", "SubInsert", "SubEntity", "Nurbs",
-                                  "RasterImage", "InfiniteLine", "Mesh", "PointCloud", "Grid",
-                                  "ColoredShape", "Box", "Brep", "RcsPointCloud", "ProgressiveMesh"};
 
 QAction* levelAction(QMenu* menu, const char* text, QObject* receiver, const char* slot)
 {
@@ -246,7 +242,7 @@ void HxSkUISelectDragger::showSelectionOutput()
     for (auto g = item.path.geometries.rbegin(); g != item.path.geometries.rend(); ++g)
     {
       const int type = g->getType();
-      addRow(0, type >= 0 && type < int(std::size(kGeomTypes)) ? QString::fromLatin1(kGeomTypes[type]) : QString());
+      addRow(0, geometryTypeName(type));
     }
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);

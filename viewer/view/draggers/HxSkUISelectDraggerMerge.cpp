@@ -31,6 +31,15 @@ void HxSkUISelectDragger::merge(HxSkSelectionSetPtr& picked)
   mergeWithControl(picked);
 }
 
+bool HxSkUISelectDragger::holdsNestedEntity(const HxSkSelectionSet& set, const HxSkEntityId& nested)
+{
+  // Entities inside one insert share its top-level entity: the entity the pick hit tells
+  // them apart.
+  return std::any_of(set.begin(), set.end(), [&](const HxSkSelectionItem& held) {
+    return !held.path.entities.empty() && held.path.entities.front() == nested;
+  });
+}
+
 void HxSkUISelectDragger::mergeWithControl(const HxSkSelectionSetPtr& picked)
 {
   HxSkSelectionSet& set = *m_pSelectionSet;
@@ -55,6 +64,9 @@ void HxSkUISelectDragger::mergeWithControl(const HxSkSelectionSetPtr& picked)
     }
     else if (!path.geometries.empty())
       isNew = !set.isMember(path.geometries.front()) && set.append(item.entity, path);
+    else if (item.entity.getType() == kHxSkInsert && path.entities.size() > 1 &&
+             m_selectionOptions.getLevel() == HxSkSelectionOptions::kNestedEntity)
+      isNew = !holdsNestedEntity(set, path.entities.front()) && set.append(item.entity, path);
     else
       isNew = !set.isMember(item.entity) && set.append(item.entity, path);
     if (isNew)

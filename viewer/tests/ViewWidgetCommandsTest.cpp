@@ -1,0 +1,805 @@
+// The view commands driven through the main window, with what they draw read back from the
+// view. The suite's name puts it into the run under a real display too.
+#include "ViewerTestSupport.h"
+
+#include "app/HfnViewerMainWindow.h"
+#include "app/HxSkUIPalettePanel.h"
+#include "app/HxSkUIPanelItem.h"
+#include "app/StringConversion.h"
+#include "app/ViewCommands.h"
+#include "app/ViewerSettings.h"
+#include "controls/HxSkUIObjectNativeProperties.h"
+#include "explorer/BrowserItemType.h"
+#include "explorer/HxSkUIPXMNodesProperties.h"
+#include "explorer/HxSkUIPXMObjectTreeExplorer.h"
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkGeometryData.h"
+#include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkTextData.h"
+#include "lumiste/HxSkLumiste.h"
+#include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkVisualStyle.h"
+#include "lumiste/params/HxSkIfcImportParams.h"
+#include "params/import/HxSkImportParametersContainer.h"
+#include "properties/HxSkUILumisteObjectProperties.h"
+#include "view/HxSkUIBaseView.h"
+#include "view/draggers/HxSkUICollideDragger.h"
+#include "view/draggers/HxSkUICuttingPlaneDragger.h"
+#include "view/draggers/HxSkUIFreeOrbitDragger.h"
+#include "view/draggers/HxSkUIMeasureText.h"
+#include "view/draggers/HxSkUIMeasurementDragger.h"
+#include "view/draggers/HxSkUIOrbitDragger.h"
+#include "view/draggers/HxSkUIPanDragger.h"
+
+#include <QGuiApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QSet>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
+#include <memory>
+#include <type_traits>
+
+namespace {
+
+class ViewWidgetCommandsTest : public ViewerTest
+{
+protected:
+  void SetUp() override
+  {
+    ViewerTest::SetUp();
+    hxSkInitialize();
+    ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+    window = std::make_unique<HfnViewerMainWindow>(kSceneExplorerMode);
+    window->resize(1000, 700);
+  }
+
+  void TearDown() override
+  {
+    window.reset();
+    hxSkUninitialize();
+  }
+
+  QString writeFile(const QString& name, const QByteArray& bytes)
+  {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+  }
+
+  // A cube of the given size from the origin, in a material of that diffuse colour (none for
+  // an empty colour).
+  QString cubeFile(const QString& name, double size, const QByteArray& diffuse = QByteArray())
+  {
+    QByteArray text;
+    if (!diffuse.isEmpty()) {
+      writeFile(name + ".mtl", "newmtl paint\nKd " + diffuse + "\n");
+      text += "mtllib " + name.toUtf8() + ".mtl\nusemtl paint\n";
+    }
+    text += "o cube\n";
+    for (int i = 0; i < 8; ++i)
+      text += "v " + QByteArray::number((i & 1) ? size : 0) + " " + QByteArray::number((i & 2) ? size : 0) + " " +
+              QByteArray::number((i & 4) ? size : 0) + "\n";
+    const int faces[6][4] = {{1, 3, 4, 2}, {5, 6, 8, 7}, {1, 2, 6, 5}, {3, 7, 8, 4}, {1, 5, 7, 3}, {2, 4, 8, 6}};
+    for (const auto& face : faces)
+      text += "f " + QByteArray::number(face[0]) + " " + QByteArray::number(face[1]) + " " +
+              QByteArray::number(face[2]) + " " + QByteArray::number(face[3]) + "\n";
+    return writeFile(name + ".obj", text);
+  }
+
+  // Opens the file and shows the window; the view, or null (the test is skipped) without GL.
+  // Unless asked for, the axes, view cube and frame rate are not drawn over the model.
+  HxSkUIBaseView* openAndShow(const QString& path, bool overlays = false)
+  {
+    {
+      ModalCloser closer;
+      window->openFile(path);
+      EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 10000));
+      EXPECT_TRUE(closer.texts().isEmpty()) << closer.texts().join(QLatin1Char('\n')).toStdString();
+    }
+    // Frames are read back only from a window system's GL surface; the offscreen platform
+    // has no drawable the view's frames can be grabbed from.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+      return nullptr;
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+      return nullptr;
+    HxSkUIBaseView* view = window->currentView();
+    if (!view || !view->context() || !view->context()->isValid())
+      return nullptr;
+    view->setupDevice();
+    if (!overlays) {
+      HxSkUIGeneralOptions general = view->generalOptions();
+      general.m_enableWcs = general.m_enableFps = general.m_enableViewCube = false;
+      view->setGeneralOptions(general);
+    }
+    return view;
+  }
+
+  QImage frame(HxSkUIBaseView* view)
+  {
+    QCoreApplication::processEvents();
+    view->updateGL();
+    return view->grabFrameBuffer();
+  }
+
+  // Pixels of another colour than the background's, within the inner part of the frame
+  // (margin pixels left out all round).
+  static int inkPixels(const QImage& image, int margin = 0)
+  {
+    const QRgb background = image.pixel(0, 0);
+    int n = 0;
+    for (int y = margin; y < image.height() - margin; ++y)
+      for (int x = margin; x < image.width() - margin; ++x)
+        n += image.pixel(x, y) != background;
+    return n;
+  }
+
+  static int blackPixels(const QImage& image)
+  {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        n += std::max({qRed(p), qGreen(p), qBlue(p)}) < 24;
+      }
+    return n;
+  }
+
+  static QSet<QRgb> inkColours(const QImage& image)
+  {
+    const QRgb background = image.pixel(0, 0);
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, y) != background)
+          colours.insert(image.pixel(x, y));
+    return colours;
+  }
+
+  QAction* command(const char* name) const
+  {
+    QAction* action = window->viewCommands()->action(QLatin1String(name));
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+  }
+
+  QToolBar* navigationBar() const { return window->findChild<QToolBar*>(QStringLiteral("NavigationBar")); }
+
+  static HxGePoint3d toDevice(HxSkUIBaseView* view, const HxGePoint3d& world)
+  {
+    return view->getActiveSkViewId().openObject()->worldToDeviceMatrix().transformPoint(world);
+  }
+
+  static void mouse(HxSkUIBaseView* view, QEvent::Type type, const HxGePoint3d& at, Qt::MouseButtons held)
+  {
+    const QPointF local(at.x, at.y);
+    QMouseEvent event(type, local, view->mapToGlobal(local.toPoint()),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<HfnViewerMainWindow> window;
+};
+
+} // namespace
+
+TEST_F(ViewWidgetCommandsTest, CommandsWaitForAViewAndSitInTheMenusAndTheNavigationBar)
+{
+  // Nothing open: the view commands and the file commands that need a file are off.
+  for (const char* name : {"RenderMode4", "ZoomExtents", "Measure", "CuttingPlane", "RemoveCuttingPlanes", "Regen"})
+    EXPECT_FALSE(command(name)->isEnabled()) << name;
+  QAction* close = nullptr;
+  QAction* pdf = nullptr;
+  for (QAction* menu : window->menuBar()->actions())
+    if (menu->menu())
+      for (QAction* a : menu->menu()->actions()) {
+        close = a->text() == QStringLiteral("&Close") ? a : close;
+        pdf = a->text() == QStringLiteral("Export to &PDF...") ? a : pdf;
+      }
+  ASSERT_NE(close, nullptr);
+  ASSERT_NE(pdf, nullptr);
+  EXPECT_FALSE(close->isEnabled());
+  EXPECT_FALSE(pdf->isEnabled());
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("HFN Viewer"));
+
+  // Each command has its icon and tool tip, on the bar or in a menu of the menu bar.
+  QToolBar* bar = navigationBar();
+  ASSERT_NE(bar, nullptr);
+  for (int mode = 0; mode < 7; ++mode) {
+    QAction* a = command(QStringLiteral("RenderMode%1").arg(mode).toLatin1().constData());
+    EXPECT_TRUE(bar->actions().contains(a));
+    EXPECT_FALSE(a->icon().isNull());
+    EXPECT_FALSE(a->toolTip().isEmpty());
+  }
+  for (const char* name :
+       {"ZoomExtents", "ZoomWindow", "Pan", "Orbit", "FreeOrbit", "Measure", "RemoveCuttingPlanes", "Regen"}) {
+    EXPECT_TRUE(bar->actions().contains(command(name))) << name;
+    EXPECT_FALSE(command(name)->icon().isNull()) << name;
+  }
+  EXPECT_TRUE(bar->actions().contains(window->collideAction()));
+  EXPECT_TRUE(window->collideAction()->toolTip().contains(QStringLiteral("Enter")));
+  EXPECT_EQ(command("ZoomExtents")->shortcut(), QKeySequence(Qt::Key_Home));
+  auto* viewMenu = window->menuBar()->findChild<QMenu*>(QStringLiteral("ViewMenu"));
+  ASSERT_NE(viewMenu, nullptr);
+  EXPECT_TRUE(viewMenu->actions().contains(command("ZoomExtents")));
+
+  const QString path = cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8");
+  ModalCloser closer;
+  window->openFile(path);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 10000));
+  EXPECT_TRUE(command("RenderMode4")->isEnabled());
+  EXPECT_TRUE(close->isEnabled());
+  EXPECT_TRUE(pdf->isEnabled());
+  EXPECT_FALSE(command("RemoveCuttingPlanes")->isEnabled()) << "no cutting plane yet";
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("box.obj - HFN Viewer"));
+}
+
+TEST_F(ViewWidgetCommandsTest, RenderModeAndVisualStyleSwitchInOneClick)
+{
+  HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  QSignalSpy changed(view, &HxSkUIBaseView::renderModeChangedSg);
+
+  command("RenderMode1")->trigger();
+  EXPECT_EQ(view->getActiveSkViewId().openObject()->getRenderMode(), HxSkGsView::kWireframe);
+  const QImage wires = frame(view);
+  command("RenderMode4")->trigger();
+  EXPECT_EQ(changed.count(), 2);
+  EXPECT_TRUE(command("RenderMode4")->isChecked());
+  EXPECT_FALSE(command("RenderMode1")->isChecked());
+  const QImage shaded = frame(view);
+  // Gouraud fills the faces: many more pixels, lit at several intensities.
+  EXPECT_GT(inkPixels(shaded), 4 * inkPixels(wires));
+  EXPECT_GE(inkColours(shaded).size(), 3);
+
+  // The visual styles of a device that uses them are one click away as well.
+  ASSERT_TRUE(view->usesVisualStyles());
+  auto* styles = window->findChild<QMenu*>(QStringLiteral("VisualStyleMenu"));
+  ASSERT_NE(styles, nullptr);
+  EXPECT_TRUE(styles->isEnabled());
+  emit styles->aboutToShow();
+  QAction* wireframe = nullptr;
+  for (QAction* a : styles->actions())
+    wireframe = a->text() == QStringLiteral("Wireframe") ? a : wireframe;
+  ASSERT_NE(wireframe, nullptr);
+  wireframe->trigger();
+  const HxSkSmartPtr<HxSkGsView> active = view->getActiveSkViewId().openObject();
+  EXPECT_EQ(toQString(active->getVisualStyle().openObject()->getName()), QStringLiteral("Wireframe"));
+  EXPECT_EQ(active->getRenderMode(), HxSkGsView::kWireframe);
+  EXPECT_EQ(changed.count(), 3);
+  EXPECT_TRUE(command("RenderMode1")->isChecked());
+  EXPECT_LT(inkPixels(frame(view)), inkPixels(shaded) / 4);
+}
+
+TEST_F(ViewWidgetCommandsTest, FirstViewShowsWhiteAndUncolouredObjs)
+{
+  // A stored default colour reaches an import that runs without its dialog.
+  ViewerSettings().setValue("settings/import_params/obj/default_color", qulonglong(0x00204060));
+  HxSkUIBaseView* plain = openAndShow(cubeFile(QStringLiteral("plain"), 1));
+  ASSERT_NE(window->currentView(), nullptr);
+  window->currentView()->setupDevice();
+  const HxSkModelId model = window->currentView()->mainModelId();
+  const HxSkEntityId cube = model.openObject()->getEntities().at(0);
+  EXPECT_EQ(cube.openObject()->getColor(), HxSkColorDef(0x60, 0x40, 0x20));
+  if (!plain)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  EXPECT_GT(inkPixels(frame(plain)), 0);
+
+  // A white cube on the default white background is drawn in the contrast colour.
+  EXPECT_EQ(window->appearanceOptions().m_bgColor & 0xFFFFFF, 0xFFFFFFu);
+  HxSkUIBaseView* white = openAndShow(cubeFile(QStringLiteral("white"), 1, "1 1 1"));
+  ASSERT_NE(white, nullptr);
+  command("RenderMode4")->trigger();
+  const QImage image = frame(white);
+  EXPECT_GT(inkPixels(image), image.width() * image.height() / 50);
+}
+
+TEST_F(ViewWidgetCommandsTest, ZoomExtentsFramesAModelMovedOffScreenWithAMargin)
+{
+  HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  command("RenderMode4")->trigger();
+  const int framed = inkPixels(frame(view));
+  EXPECT_GT(framed, 0);
+  EXPECT_EQ(inkPixels(frame(view)) - inkPixels(frame(view), 4), 0) << "the opening view leaves a margin";
+
+  // Far to the side: the model is out of sight.
+  {
+    HxSkSmartPtr<HxSkGsView> active = view->getActiveSkViewPtr();
+    active->dolly(HxGeVector3d(1000, 0, 0));
+  }
+  EXPECT_EQ(inkPixels(frame(view)), 0);
+  window->activateWindow();
+  QTest::qWaitForWindowActive(window.get());
+  QTest::keyClick(view, Qt::Key_Home);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        frame(view);
+        return !view->isAnimationRunning();
+      },
+      5000));
+  const QImage back = frame(view);
+  EXPECT_NEAR(inkPixels(back), framed, framed / 10);
+  EXPECT_EQ(inkPixels(back) - inkPixels(back, 4), 0) << "nothing touches the border";
+}
+
+TEST_F(ViewWidgetCommandsTest, MeasureReadsTheDistanceBetweenTwoCorners)
+{
+  HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  const QImage unmeasured = frame(view);
+  command("Measure")->trigger();
+  auto* measurement = dynamic_cast<HxSkUIMeasurementDragger*>(view->activeDragger().get());
+  ASSERT_NE(measurement, nullptr);
+
+  // Two corners of the cube's front bottom edge, a few pixels off: the markers snap on.
+  const HxGePoint3d first = toDevice(view, {0, 0, 0}) + HxGeVector3d(2, -1, 0);
+  const HxGePoint3d second = toDevice(view, {2, 0, 0}) + HxGeVector3d(-2, -1, 0);
+  mouse(view, QEvent::MouseMove, first, Qt::NoButton);
+  mouse(view, QEvent::MouseButtonPress, first, Qt::LeftButton);
+  mouse(view, QEvent::MouseButtonRelease, first, Qt::NoButton);
+  mouse(view, QEvent::MouseMove, second, Qt::NoButton);
+  EXPECT_EQ(measurement->getText()->text(), QStringLiteral("2.000"));
+  // The distance is a text of the snap model, drawn in the view that follows the active one.
+  const HxSkModelId snap = view->databaseId().openObject()->findModel(HxString(L"$Snap_Model"));
+  ASSERT_FALSE(snap.isNull());
+  QStringList texts;
+  for (const HxSkEntityId& entity : snap.openObject()->getEntities())
+    for (const HxSkGeometryDataId& geometry : entity.openObject()->getGeometryDataList())
+      if (geometry.getType() == HxSkGeometryData::kText)
+        texts << toQString(geometry.openAsText()->getString());
+  EXPECT_TRUE(texts.contains(QStringLiteral("2.000"))) << texts.join('|').toStdString();
+  const QImage measured = frame(view);
+  mouse(view, QEvent::MouseButtonPress, second, Qt::LeftButton);
+  mouse(view, QEvent::MouseButtonRelease, second, Qt::NoButton);
+  EXPECT_EQ(measurement->measureState(), 1) << "done, and ready for the next one";
+  EXPECT_GT(inkPixels(measured), 0);
+  // The digits lie over the model and the background: their glyph cells are not painted black.
+  EXPECT_LT(blackPixels(measured), blackPixels(unmeasured) + 10)
+      << blackPixels(unmeasured) << " black pixels before measuring";
+
+  // The settings command opens the snap options over the view.
+  ModalCloser closer(false);
+  command("MeasureSettings")->trigger();
+  EXPECT_EQ(closer.texts().size(), 1);
+}
+
+TEST_F(ViewWidgetCommandsTest, CuttingPlaneRemovesHalfTheBoxUntilRemoved)
+{
+  HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  command("RenderMode4")->trigger();
+  // The top view: the box is a square, and a plane across X halves it.
+  {
+    HxSkSmartPtr<HxSkGsView> active = view->getActiveSkViewPtr();
+    active->setView({1, 1, 10}, {1, 1, 0}, {0, 1, 0}, 3, 3);
+  }
+  const int whole = inkPixels(frame(view));
+  ASSERT_GT(whole, 0);
+
+  // The cut's fill as the view has it goes into the view's sectioning options.
+  view->getActiveSkViewPtr()->setSectionFilling(true, 0xFF00FF00);
+  command("CuttingPlane")->trigger();
+  EXPECT_EQ(view->getActiveSkViewId().openObject()->numCuttingPlanes(), 1u);
+  EXPECT_EQ(view->getSectioningOptions().getFillingColor(), 0xFF00FF00u);
+  EXPECT_NE(dynamic_cast<HxSkUICuttingPlaneDragger*>(view->activeDragger().get()), nullptr);
+  EXPECT_TRUE(command("RemoveCuttingPlanes")->isEnabled());
+  // Hide the plane's outline, so that only the cut model counts.
+  for (const HxSkEntityId& outline : view->sectioningModelId().openObject()->getEntities())
+    outline.openObject(HxSk::kForWrite)->setVisibility(false);
+  const int cut = inkPixels(frame(view));
+  EXPECT_NEAR(double(cut) / whole, 0.5, 0.1);
+
+  command("RemoveCuttingPlanes")->trigger();
+  EXPECT_FALSE(command("RemoveCuttingPlanes")->isEnabled());
+  EXPECT_EQ(view->getActiveSkViewId().openObject()->numCuttingPlanes(), 0u);
+  EXPECT_NEAR(inkPixels(frame(view)), whole, whole / 50);
+
+  // The fill options open for the current view.
+  ModalCloser closer(false);
+  command("CuttingPlaneProperties")->trigger();
+  EXPECT_EQ(closer.texts().size(), 1);
+}
+
+TEST_F(ViewWidgetCommandsTest, RegenFollowsIsolateHideModeAndBackgroundReachesEveryView)
+{
+  HxSkUIBaseView* first = openAndShow(cubeFile(QStringLiteral("a"), 1, "0.2 0.4 0.8"));
+  if (!first)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  HxSkUIBaseView* second = openAndShow(cubeFile(QStringLiteral("b"), 1, "0.2 0.4 0.8"));
+  ASSERT_NE(second, nullptr);
+  QAction* regen = command("Regen");
+  EXPECT_FALSE(regen->isEnabled()) << "nothing isolated or hidden";
+  second->startIsolateHideMode();
+  EXPECT_TRUE(regen->isEnabled());
+  regen->trigger();
+  EXPECT_GT(inkPixels(frame(second)), 0) << "the regen draws the model again";
+  second->endIsolateHideMode();
+  EXPECT_FALSE(regen->isEnabled());
+
+  // The bar's swatch opens the colour chooser; its colour goes to every open view.
+  auto* swatch = window->findChild<QToolButton*>(QStringLiteral("BackgroundButton"));
+  ASSERT_NE(swatch, nullptr);
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* chooser = qobject_cast<QColorDialog*>(w)) {
+        chooser->setCurrentColor(QColor(0x10, 0x20, 0x30));
+        chooser->accept();
+      }
+  });
+  swatch->click();
+  for (HxSkUIBaseView* view : {first, second})
+    EXPECT_EQ(view->appearanceOptions().m_bgColor & 0xFFFFFF, 0x302010u);
+  EXPECT_EQ(frame(second).pixelColor(1, 1), QColor(0x10, 0x20, 0x30));
+}
+
+TEST_F(ViewWidgetCommandsTest, AxesViewCubeAndFrameRateShowByDefaultAndTheCubeTurnsTheView)
+{
+  const HxSkUIGeneralOptions& general = window->generalOptions();
+  EXPECT_TRUE(general.m_enableWcs && general.m_enableViewCube && general.m_enableFps);
+  HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"), true);
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  command("RenderMode4")->trigger();
+  {
+    HxSkSmartPtr<HxSkGsView> active = view->getActiveSkViewPtr();
+    active->dolly(HxGeVector3d(1000, 0, 0)); // the model out of sight: only the overlays show
+  }
+  const QImage shown = frame(view);
+  const int w = shown.width(), h = shown.height();
+  EXPECT_GT(inkPixels(shown.copy(w - 120, 0, 120, 120)), 200) << "the view cube";
+  EXPECT_GT(inkPixels(shown.copy(0, h - 100, 100, 100)), 50) << "the axes";
+  EXPECT_GT(inkPixels(shown.copy(0, 0, 100, 36)), 50) << "the frame rate";
+
+  // A click on the cube's top face looks down on the model, framed.
+  const HxGeMatrix3d worldToEye = view->getActiveSkViewId().openObject()->worldToEyeMatrix();
+  QPoint top(-1, -1);
+  for (int y = 0; y < 120 && top.x() < 0; ++y)
+    for (int x = w - 120; x < w && top.x() < 0; ++x) {
+      HxGeVector3d normal;
+      if (view->overlays().cubeFaceAt(QPoint(x, y), view->size(), worldToEye, normal) && normal.z > 0.5)
+        top = QPoint(x + 2, y + 2);
+    }
+  ASSERT_GE(top.x(), 0);
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, top);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        frame(view);
+        return !view->isAnimationRunning();
+      },
+      5000));
+  const HxSkSmartPtr<HxSkGsView> active = view->getActiveSkViewId().openObject();
+  const HxGeVector3d looking = (active->target() - active->position()).normal();
+  EXPECT_NEAR(looking.z, -1.0, 1e-6);
+  EXPECT_GT(inkPixels(frame(view).copy(w / 4, h / 4, w / 2, h / 2)), 0) << "the model is back in sight";
+
+  // Switched off, none of them is drawn.
+  HxSkUIGeneralOptions off = view->generalOptions();
+  off.m_enableWcs = off.m_enableFps = off.m_enableViewCube = false;
+  view->setGeneralOptions(off);
+  {
+    HxSkSmartPtr<HxSkGsView> moved = view->getActiveSkViewPtr();
+    moved->dolly(HxGeVector3d(1000, 0, 0));
+  }
+  EXPECT_EQ(inkPixels(frame(view)), 0);
+}
+
+TEST_F(ViewWidgetCommandsTest, ViewPageOffersTheVisualStylesOfADeviceThatUsesThem)
+{
+  ModalCloser closer;
+  window->openFile(cubeFile(QStringLiteral("box"), 1, "0.2 0.4 0.8"));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 10000));
+  HxSkUIBaseView* view = window->currentView();
+  ASSERT_NE(view, nullptr);
+  view->setupDevice();
+  ASSERT_TRUE(view->usesVisualStyles());
+  const HxSkGsViewId viewId = view->getActiveSkViewId();
+  HxSkUILumisteObjectProperties* panel = window->sceneProperties();
+  panel->onDatabaseChanged(view->databaseId(), HxString());
+  panel->setHxSkObject(viewId, kBrowserView);
+  QComboBox* styles = nullptr;
+  bool modeRow = false;
+  for (QTreeWidgetItemIterator it(panel->tree()); *it; ++it) {
+    modeRow = modeRow || (*it)->text(0) == QStringLiteral("Mode:");
+    if ((*it)->text(0) == QStringLiteral("Visual style:"))
+      styles = qobject_cast<QComboBox*>(panel->tree()->itemWidget(*it, 1));
+  }
+  EXPECT_FALSE(modeRow) << "the render mode follows the visual style here";
+  ASSERT_NE(styles, nullptr);
+  EXPECT_EQ(styles->currentText(), QString()) << "no style yet";
+
+  QSignalSpy updates(panel, &HxSkUILumisteObjectProperties::updateViewer);
+  panel->visualStyle(QStringLiteral("Shaded"));
+  panel->visualStyle(QStringLiteral("Shaded"));
+  panel->visualStyle(QStringLiteral("No such style"));
+  EXPECT_EQ(toQString(viewId.openObject()->getVisualStyle().openObject()->getName()), QStringLiteral("Shaded"));
+  EXPECT_EQ(updates.count(), 1);
+  panel->setHxSkObject(viewId, kBrowserView);
+  for (QTreeWidgetItemIterator it(panel->tree()); *it; ++it)
+    if ((*it)->text(0) == QStringLiteral("Visual style:"))
+      EXPECT_EQ(qobject_cast<QComboBox*>(panel->tree()->itemWidget(*it, 1))->currentText(), QStringLiteral("Shaded"));
+}
+
+TEST_F(ViewWidgetCommandsTest, LightingAndHighlightStylesOpenForTheCurrentView)
+{
+  // The highlight styles are read from the view's device, which needs a window system's GL.
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  {
+    ModalCloser opening;
+    window->openFile(cubeFile(QStringLiteral("box"), 1, "0.2 0.4 0.8"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 10000));
+  }
+  window->currentView()->setupDevice();
+  for (const char* name : {"Lighting", "HighlightStyles"}) {
+    ModalCloser closer(false);
+    command(name)->trigger();
+    EXPECT_EQ(closer.texts().size(), 1) << name << ": " << closer.texts().join(QLatin1Char('|')).toStdString();
+  }
+}
+
+namespace {
+
+QTreeWidgetItem* childStartingWith(QTreeWidgetItem* item, const QString& text)
+{
+  for (int i = 0; item && i < item->childCount(); ++i)
+    if (item->child(i)->text(0).startsWith(text))
+      return item->child(i);
+  return nullptr;
+}
+
+// Every row of the tree as "label=value", the value from the row's editor where it has one.
+QStringList rowTexts(QTreeWidget& tree)
+{
+  QStringList texts;
+  for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+    QString value = (*it)->text(1);
+    if (QWidget* editor = tree.itemWidget(*it, 1))
+      if (auto* edit =
+              qobject_cast<QLineEdit*>(editor) ? qobject_cast<QLineEdit*>(editor) : editor->findChild<QLineEdit*>())
+        value = edit->text();
+    texts << (*it)->text(0) + QLatin1Char('=') + value;
+  }
+  return texts;
+}
+
+} // namespace
+
+TEST_F(ViewWidgetCommandsTest, HideOnAStoreyRemovesItsElementsAndTheStoreyShowsItsElevation)
+{
+  ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
+  HxSkIfcImportParams& params = window->importParameters()->ifcParams;
+  params.setNeedPXMTree(true);
+  params.setNeedCollectPropertiesInPXM(true);
+  HxSkUIBaseView* view = openAndShow(
+      QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  command("RenderMode4")->trigger();
+  const int before = inkPixels(frame(view));
+  ASSERT_GT(before, 0);
+
+  auto* explorer = qobject_cast<HxSkUIPXMObjectTreeExplorer*>(window->findChild<HxSkUIPalettePanel*>()->explorer());
+  ASSERT_NE(explorer, nullptr);
+  QTreeWidgetItem* storey = explorer->rootItem();
+  for (const char* caption : {"Default Project", "Default Site", "Default Building", "Default Building Storey"}) {
+    storey->setExpanded(true);
+    storey = childStartingWith(storey, caption);
+    ASSERT_NE(storey, nullptr) << caption;
+  }
+  explorer->setCurrentItem(storey);
+  const HxSkSelectionSetPtr chosen = view->highlightedSelectionSet();
+  ASSERT_FALSE(chosen.isNull());
+  EXPECT_EQ(chosen->numItems(), 2u) << "the wall and the window";
+
+  // The node panel shows the storey's name and elevation.
+  auto* node = window->findChild<HxSkUIPXMNodesProperties*>();
+  ASSERT_NE(node, nullptr);
+  ASSERT_NE(node->tree(), nullptr);
+  const QStringList rows = rowTexts(*node->tree());
+  EXPECT_TRUE(rows.contains(QStringLiteral("Name=Default Building Storey"))) << rows.join('|').toStdString();
+  EXPECT_TRUE(rows.filter(QRegExp(QStringLiteral("^Elevation=0"))).size() == 1) << rows.join('|').toStdString();
+
+  explorer->hideSl();
+  EXPECT_LT(inkPixels(frame(view)), before / 50) << "the storey's elements left the view";
+  EXPECT_TRUE(command("Regen")->isEnabled());
+}
+
+TEST_F(ViewWidgetCommandsTest, APickShowsThePickedElementsAttributes)
+{
+  ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
+  for (const bool tree : {false, true}) {
+    SCOPED_TRACE(tree ? "model tree" : "scene explorer");
+    window->importParameters()->ifcParams.setNeedPXMTree(tree);
+    HxSkUIBaseView* view = openAndShow(
+        QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc"));
+    if (!view)
+      GTEST_SKIP() << "no OpenGL context on this platform";
+    command("RenderMode4")->trigger();
+    frame(view);
+    HxSkEntityId wall;
+    for (const HxSkEntityId& entity : view->mainModelId().openObject()->getEntities())
+      if (toQString(entity.openObject()->getName()).startsWith(QStringLiteral("Wall")))
+        wall = entity;
+    ASSERT_FALSE(wall.isNull());
+    // A point of the wall beside its opening.
+    const HxGeExtents3d box = wall.openObject()->getExtents();
+    const HxGeVector3d size = box.maxPoint() - box.minPoint();
+    const HxGePoint3d at = toDevice(view, box.minPoint() + HxGeVector3d(size.x * 0.08, size.y * 0.5, size.z * 0.5));
+    ASSERT_NE(frame(view).pixel(int(at.x), int(at.y)), frame(view).pixel(0, 0)) << "the wall is drawn there";
+    mouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    QCoreApplication::processEvents();
+
+    auto* native = window->findChild<HxSkUIPalettePanel*>()->nativeProperties();
+    const QStringList rows = rowTexts(*native->tree());
+    EXPECT_TRUE(rows.contains(QStringLiteral("GlobalId=3ZYW59sxj8lei475l7EhLU"))) << rows.join('|').toStdString();
+
+    // The next pick, on the window, replaces them.
+    HxSkEntityId glass;
+    for (const HxSkEntityId& entity : view->mainModelId().openObject()->getEntities())
+      if (toQString(entity.openObject()->getName()).startsWith(QStringLiteral("Window")))
+        glass = entity;
+    ASSERT_FALSE(glass.isNull());
+    const HxGeExtents3d pane = glass.openObject()->getExtents();
+    const HxGePoint3d middle = toDevice(view, pane.minPoint() + (pane.maxPoint() - pane.minPoint()) * 0.5);
+    mouse(view, QEvent::MouseButtonPress, middle, Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, middle, Qt::NoButton);
+    QCoreApplication::processEvents();
+    const QStringList next = rowTexts(*native->tree());
+    EXPECT_TRUE(next.contains(QStringLiteral("GlobalId=0tA4DSHd50le6Ov9Yu0I9X"))) << next.join('|').toStdString();
+    window->fileTabs()->tabCloseRequested(0);
+  }
+}
+
+TEST_F(ViewWidgetCommandsTest, TheViewKeepsTheLoadTimesForTheFilePage)
+{
+  ViewerSettings().setValue("settings/import_params/upc/flag", 1);
+  QByteArray points;
+  for (int i = 0; i < 100000; ++i)
+    points += QByteArray::number(i % 97) + " " + QByteArray::number(i % 31) + " " + QByteArray::number(i % 7) + "\n";
+  ModalCloser closer;
+  window->openFile(writeFile(QStringLiteral("cloud.xyz"), points));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 20000));
+  ASSERT_NE(window->currentView(), nullptr);
+  const HxSkUIDatabaseInfo info = window->currentView()->getDatabaseInfo();
+  EXPECT_GT(info.getLoadingTime(), 0);
+  EXPECT_GE(info.getLoadingTime(), info.getImportTime());
+}
+
+TEST_F(ViewWidgetCommandsTest, CollisionResultsTakeThePlaceOfTheNodePageInThePalette)
+{
+  ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
+  window->importParameters()->ifcParams.setNeedPXMTree(true);
+  HxSkUIBaseView* view = openAndShow(
+      QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  HxSkEntityId wall;
+  for (const HxSkEntityId& entity : view->mainModelId().openObject()->getEntities())
+    if (toQString(entity.openObject()->getName()).startsWith(QStringLiteral("Wall")))
+      wall = entity;
+  ASSERT_FALSE(wall.isNull());
+
+  window->collideAction()->setChecked(true);
+  EXPECT_EQ(window->statusBar()->currentMessage(), ViewCommands::collideHint());
+  auto* tool = dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get());
+  ASSERT_NE(tool, nullptr);
+  HxSkSelectionSetPtr sideA(std::make_shared<HxSkSelectionSet>());
+  sideA->append(wall, {{wall}, {}, {}});
+  tool->merge(sideA);
+  QTest::keyClick(view, Qt::Key_Return);
+  ASSERT_EQ(tool->collideState(), 1);
+  // Half a metre along the wall: its copy runs into the window in the opening.
+  tool->moveSideA({500, 0, 0});
+  ASSERT_FALSE(tool->results().empty());
+  QTest::keyClick(view, Qt::Key_Return);
+
+  auto* palette = window->findChild<HxSkUIPalettePanel*>();
+  auto* page = qobject_cast<HxSkUIBaseObjectProperties*>(palette->propertiesTabs()->widget(0));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->objectName(), QStringLiteral("PXMNodeProperties"));
+  QWidget* frame = page->externalFrame();
+  ASSERT_NE(frame, nullptr) << "the results show on the page in sight";
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(frame->isVisible());
+  // Inside the properties area, clear of the explorer, and scrolled there rather than squeezed.
+  auto* holder = page->findChild<QScrollArea*>(QStringLiteral("CollisionResultsArea"));
+  ASSERT_NE(holder, nullptr);
+  EXPECT_TRUE(holder->isAncestorOf(frame));
+  const QRect area(palette->propertiesItem()->mapToGlobal(QPoint()), palette->propertiesItem()->size());
+  const QRect shown(holder->mapToGlobal(QPoint()), holder->size());
+  EXPECT_TRUE(area.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+  EXPECT_GE(frame->height(), frame->minimumSizeHint().height());
+  EXPECT_FALSE(window->sceneProperties()->isVisible());
+
+  QTest::keyClick(view, Qt::Key_Escape);
+  EXPECT_EQ(page->externalFrame(), nullptr);
+  EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+}
+
+TEST_F(ViewWidgetCommandsTest, FirstStartSplitsThePaletteAndPropertyLabelsShowWhole)
+{
+  ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
+  HxSkIfcImportParams& params = window->importParameters()->ifcParams;
+  params.setNeedPXMTree(true);
+  params.setNeedCollectPropertiesInPXM(true);
+  openAndShow(
+      QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc"));
+  auto* palette = window->findChild<HxSkUIPalettePanel*>();
+  const QList<int> sizes = palette->splitter()->sizes();
+  ASSERT_EQ(sizes.size(), 3);
+  EXPECT_GT(sizes[0], 2 * sizes[2]) << "the explorer shows more than a few rows";
+  EXPECT_NEAR(sizes[0], sizes[1], sizes[1] / 4);
+
+  auto* explorer = palette->explorer();
+  QTreeWidgetItem* wall = explorer->rootItem();
+  for (const char* caption :
+       {"Default Project", "Default Site", "Default Building", "Default Building Storey", "Wall for Test Example"}) {
+    wall->setExpanded(true);
+    wall = childStartingWith(wall, caption);
+    ASSERT_NE(wall, nullptr) << caption;
+  }
+  explorer->setCurrentItem(wall);
+  auto* node = window->findChild<HxSkUIPXMNodesProperties*>();
+  QTreeWidget* tree = node->tree();
+  ASSERT_NE(tree, nullptr);
+  int checked = 0;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+    const QString label = (*it)->text(0);
+    if (label.isEmpty() || !(*it)->parent())
+      continue;
+    const int indent = tree->indentation() * 2;
+    EXPECT_GE(tree->columnWidth(0) + indent, tree->fontMetrics().horizontalAdvance(label)) << label.toStdString();
+    ++checked;
+  }
+  EXPECT_GT(checked, 3);
+}
+
+TEST_F(ViewWidgetCommandsTest, NavigationCommandsStartTheirDraggers)
+{
+  {
+    ModalCloser closer;
+    window->openFile(cubeFile(QStringLiteral("box"), 1, "0.2 0.4 0.8"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 10000));
+  }
+  HxSkUIBaseView* view = window->currentView();
+  ASSERT_NE(view, nullptr);
+  view->setupDevice();
+  const auto runs = [&](const char* name, auto* kind) {
+    command(name)->trigger();
+    return dynamic_cast<std::remove_pointer_t<decltype(kind)>*>(view->activeDragger().get()) != nullptr;
+  };
+  EXPECT_TRUE(runs("Pan", static_cast<HxSkUIPanDragger*>(nullptr)));
+  EXPECT_TRUE(runs("FreeOrbit", static_cast<HxSkUIFreeOrbitDragger*>(nullptr)));
+  EXPECT_TRUE(runs("ZoomWindow", static_cast<HxSkUIZoomWindowDragger*>(nullptr)));
+  EXPECT_TRUE(runs("Orbit", static_cast<HxSkUIOrbitDragger*>(nullptr)));
+  EXPECT_TRUE(runs("Measure", static_cast<HxSkUIMeasurementDragger*>(nullptr)));
+}

@@ -1,0 +1,226 @@
+#include "view/ViewOverlays.h"
+
+#include <QImage>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QOpenGLFunctions_2_0>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+
+constexpr double kAxisLength = 36.0;
+constexpr double kCubeHalf = 26.0;
+constexpr int kCornerMargin = 16;
+// The figures would hide much of a smaller view.
+const QSize kRoom(240, 180);
+
+// A direction as the screen shows it, in pixels from the figure's centre (y grows down).
+QPointF onScreen(const HxGeMatrix3d& worldToEye, const HxGeVector3d& world, double scale)
+{
+  const HxGeVector3d eye = worldToEye.transformVector(world);
+  return QPointF(eye.x * scale, -eye.y * scale);
+}
+
+double depthOf(const HxGeMatrix3d& worldToEye, const HxGeVector3d& world)
+{
+  return worldToEye.transformVector(world).z;
+}
+
+struct CubeFace
+{
+  HxGeVector3d normal;
+  HxGeVector3d u, v;
+  const char* label;
+};
+
+const std::array<CubeFace, 6> kFaces = {
+    {{HxGeVector3d(0, 0, 1), HxGeVector3d(1, 0, 0), HxGeVector3d(0, 1, 0), "TOP"},
+     {HxGeVector3d(0, 0, -1), HxGeVector3d(1, 0, 0), HxGeVector3d(0, -1, 0), "BOTTOM"},
+     {HxGeVector3d(0, -1, 0), HxGeVector3d(1, 0, 0), HxGeVector3d(0, 0, 1), "FRONT"},
+     {HxGeVector3d(0, 1, 0), HxGeVector3d(-1, 0, 0), HxGeVector3d(0, 0, 1), "BACK"},
+     {HxGeVector3d(1, 0, 0), HxGeVector3d(0, 1, 0), HxGeVector3d(0, 0, 1), "RIGHT"},
+     {HxGeVector3d(-1, 0, 0), HxGeVector3d(0, -1, 0), HxGeVector3d(0, 0, 1), "LEFT"}}};
+
+QPointF cubeCentre(const QSize& size)
+{
+  return QPointF(size.width() - kCornerMargin - kCubeHalf * 1.8, kCornerMargin + kCubeHalf * 1.8);
+}
+
+// The faces that look at the camera, farthest first, each with its outline on the screen.
+std::vector<std::pair<const CubeFace*, QPolygonF>> visibleFaces(const QSize& size, const HxGeMatrix3d& worldToEye)
+{
+  std::vector<std::pair<double, std::pair<const CubeFace*, QPolygonF>>> faces;
+  const QPointF centre = cubeCentre(size);
+  for (const CubeFace& face : kFaces) {
+    const double facing = depthOf(worldToEye, face.normal);
+    if (facing <= 1e-6)
+      continue;
+    QPolygonF outline;
+    for (const auto& [a, b] : {std::pair{-1, -1}, std::pair{1, -1}, std::pair{1, 1}, std::pair{-1, 1}})
+      outline << centre + onScreen(worldToEye, face.normal + face.u * a + face.v * b, kCubeHalf);
+    faces.push_back({facing, {&face, outline}});
+  }
+  std::sort(faces.begin(), faces.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::vector<std::pair<const CubeFace*, QPolygonF>> sorted;
+  for (auto& entry : faces)
+    sorted.push_back(std::move(entry.second));
+  return sorted;
+}
+
+} // namespace
+
+bool ViewOverlays::hasRoom(const QSize& size)
+{
+  return size.width() >= kRoom.width() && size.height() >= kRoom.height();
+}
+
+void ViewOverlays::paint(QPainter& painter, const QSize& size, const HxGeMatrix3d& worldToEye,
+                         double framesPerSecond) const
+{
+  if (!hasRoom(size))
+    return;
+  painter.setRenderHint(QPainter::Antialiasing);
+  if (m_showWcs)
+    paintAxes(painter, size, worldToEye);
+  if (m_showViewCube)
+    paintCube(painter, size, worldToEye);
+  if (m_showFps && framesPerSecond > 0.0) {
+    painter.setPen(QColor(0x36, 0x3b, 0x63));
+    painter.setBrush(QColor(255, 255, 255, 190));
+    const QRectF box(8, 8, 84, 20);
+    painter.drawRoundedRect(box, 4, 4);
+    painter.drawText(box, Qt::AlignCenter, QStringLiteral("%1 FPS").arg(framesPerSecond, 0, 'f', 1));
+  }
+}
+
+void ViewOverlays::paintAxes(QPainter& painter, const QSize& size, const HxGeMatrix3d& worldToEye) const
+{
+  const QPointF origin(kCornerMargin + kAxisLength, size.height() - kCornerMargin - kAxisLength);
+  struct Axis
+  {
+    HxGeVector3d direction;
+    QColor color;
+    const char* label;
+  };
+  const Axis axes[] = {{HxGeVector3d::kXAxis, QColor(220, 40, 40), "X"},
+                       {HxGeVector3d::kYAxis, QColor(30, 170, 60), "Y"},
+                       {HxGeVector3d::kZAxis, QColor(40, 80, 230), "Z"}};
+  for (const Axis& axis : axes) {
+    const QPointF tip = origin + onScreen(worldToEye, axis.direction, kAxisLength);
+    painter.setPen(QPen(axis.color, 2.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(origin, tip);
+    const QPointF past = origin + onScreen(worldToEye, axis.direction, kAxisLength + 9);
+    painter.drawText(QRectF(past.x() - 6, past.y() - 8, 12, 16), Qt::AlignCenter, QLatin1String(axis.label));
+  }
+}
+
+void ViewOverlays::paintCube(QPainter& painter, const QSize& size, const HxGeMatrix3d& worldToEye) const
+{
+  QFont font = painter.font();
+  font.setPixelSize(9);
+  font.setBold(true);
+  painter.setFont(font);
+  for (const auto& [face, outline] : visibleFaces(size, worldToEye)) {
+    const double facing = depthOf(worldToEye, face->normal);
+    painter.setPen(QPen(QColor(0x36, 0x3b, 0x63), 1.2));
+    painter.setBrush(QColor(200, 210, 230).lighter(100 + int(20 * facing)));
+    painter.drawPolygon(outline);
+    if (facing > 0.35) {
+      painter.setPen(QColor(0x36, 0x3b, 0x63));
+      painter.drawText(outline.boundingRect(), Qt::AlignCenter, QLatin1String(face->label));
+    }
+  }
+}
+
+bool ViewOverlays::cubeFaceAt(const QPoint& at, const QSize& size, const HxGeMatrix3d& worldToEye,
+                              HxGeVector3d& normal) const
+{
+  if (!m_showViewCube || !hasRoom(size))
+    return false;
+  // The nearest face drawn at the point is the one on top.
+  const auto faces = visibleFaces(size, worldToEye);
+  for (auto it = faces.rbegin(); it != faces.rend(); ++it)
+    if (it->second.containsPoint(at, Qt::OddEvenFill)) {
+      normal = it->first->normal;
+      return true;
+    }
+  return false;
+}
+
+std::vector<QRect> ViewOverlays::patches(const QSize& size) const
+{
+  std::vector<QRect> rects;
+  if (m_showFps)
+    rects.emplace_back(0, 0, 100, 36);
+  if (m_showViewCube) {
+    const int side = int(kCubeHalf * 3.6) + kCornerMargin * 2;
+    rects.emplace_back(size.width() - side, 0, side, side);
+  }
+  if (m_showWcs) {
+    const int side = int(kAxisLength * 2 + 9) + kCornerMargin * 2;
+    rects.emplace_back(0, size.height() - side, side, side);
+  }
+  return rects;
+}
+
+void ViewOverlays::drawOverFrame(const QSize& size, qreal pixelRatio, const HxGeMatrix3d& worldToEye,
+                                 double framesPerSecond) const
+{
+  QOpenGLContext* context = QOpenGLContext::currentContext();
+  auto* gl = context ? context->versionFunctions<QOpenGLFunctions_2_0>() : nullptr;
+  if (!hasRoom(size) || !gl || !gl->initializeOpenGLFunctions())
+    return;
+  // Each figure is painted in its own corner's image: a few small images to blend, not one
+  // as large as the view.
+  std::vector<std::pair<QRect, QImage>> images;
+  for (const QRect& rect : patches(size)) {
+    QImage image(rect.size() * pixelRatio, QImage::Format_RGBA8888_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    {
+      QPainter painter(&image);
+      painter.translate(-rect.topLeft());
+      paint(painter, size, worldToEye, framesPerSecond);
+    }
+    // GL rows go from the bottom up.
+    images.emplace_back(rect, image.mirrored());
+  }
+
+  // The render module keeps its GL state between frames: everything changed here goes back.
+  GLint program = 0, unpackBuffer = 0, drawFramebuffer = 0;
+  gl->glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  gl->glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpackBuffer);
+  gl->glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+  gl->glPushAttrib(GL_ALL_ATTRIB_BITS);
+  gl->glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+  gl->glUseProgram(0);
+  gl->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+  context->functions()->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context->defaultFramebufferObject());
+  for (GLenum capability : {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_ALPHA_TEST, GL_LIGHTING, GL_FOG,
+                            GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_3D, GL_TEXTURE_CUBE_MAP, GL_COLOR_LOGIC_OP})
+    gl->glDisable(capability);
+  gl->glEnable(GL_BLEND);
+  gl->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl->glPixelZoom(1.0f, 1.0f);
+  gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  gl->glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  gl->glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  const int height = int(size.height() * pixelRatio);
+  for (const auto& [rect, image] : images) {
+    // Window positions count from the lower left corner, in device pixels.
+    gl->glWindowPos2i(int(rect.x() * pixelRatio), height - int((rect.y() + rect.height()) * pixelRatio));
+    gl->glDrawPixels(image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.constBits());
+  }
+  gl->glPopClientAttrib();
+  gl->glPopAttrib();
+  context->functions()->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFramebuffer));
+  gl->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, GLuint(unpackBuffer));
+  gl->glUseProgram(GLuint(program));
+}
