@@ -6,8 +6,10 @@ if(HFN_WERROR)
 endif()
 if(HFN_SANITIZE)
   # Undefined behaviour stops the process, so the test that reaches it fails instead of printing.
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
+  # GCC leaves the cast of an out-of-range double to an integer out of "undefined": named apart.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow)
 endif()
 
 # Adds every subfolder of the current folder that has a CMakeLists.txt, in name order,

@@ -1,10 +1,13 @@
 // Import speed and peak memory of a large OBJ file through the ObjKit module, loaded by
-// name as the viewer loads it, beside tinyobjloader on the same file when it is built in.
+// name as the viewer loads it, and through the scene database's import (the viewer's
+// road: the toolkit, then one shell per group in the scene), beside tinyobjloader on the
+// same file when it is built in.
 // The file (a 1000 x 1000 grid: about 1 M vertices with normals, 2 M triangles) is
 // written on the first run and kept.
 #include <benchmark/benchmark.h>
 
 #include "kit/HxRxDynamicLinker.h"
+#include "lumiste/HxSkLumiste.h"
 #include "objtoolkit/HxObjKitModule.h"
 
 #include <algorithm>
@@ -18,8 +21,7 @@
 #include <tiny_obj_loader.h>
 #endif
 
-namespace
-{
+namespace {
 const int kGrid = 1000;
 
 std::uint64_t fileSize(const char* path)
@@ -43,8 +45,7 @@ void writeGrid(const char* path)
     for (int x = 0; x < side; ++x)
       std::fprintf(out, "vn %.6f %.6f %.6f\n", 0.0, ((x + y) % 17) * 1e-3, 1.0);
   for (int y = 0; y < kGrid; ++y)
-    for (int x = 0; x < kGrid; ++x)
-    {
+    for (int x = 0; x < kGrid; ++x) {
       const int a = y * side + x + 1, b = a + 1, c = a + side, d = c + 1;
       std::fprintf(out, "f %d//%d %d//%d %d//%d\nf %d//%d %d//%d %d//%d\n", a, a, b, b, d, d, a, a, d, d, c, c);
     }
@@ -93,22 +94,19 @@ void objKitImport(benchmark::State& state)
 {
   const char* path = benchFile();
   HxRxModulePtr pModule = hxrxDynamicLinker()->loadModule(L"ObjKit", false);
-  if (pModule.isNull())
-  {
+  if (pModule.isNull()) {
     state.SkipWithError("the ObjKit module could not be loaded");
     return;
   }
   auto& toolkit = *static_cast<ObjKit::HxObjKitModule*>(pModule.get());
   double peakMb = 0;
-  for (auto _ : state)
-  {
+  for (auto _ : state) {
     HxResult result = kOk;
     peakMb = std::max(peakMb, peakGrowthMb([&] {
-      HxSmartPtr<ObjKit::HxObjImport> pImporter = toolkit.createObjImporter();
-      result = pImporter->importFile(HxString(path), nullptr);
-    }));
-    if (result != kOk)
-    {
+                        HxSmartPtr<ObjKit::HxObjImport> pImporter = toolkit.createObjImporter();
+                        result = pImporter->importFile(HxString(path), nullptr);
+                      }));
+    if (result != kOk) {
       state.SkipWithError("the benchmark file could not be imported");
       return;
     }
@@ -117,23 +115,48 @@ void objKitImport(benchmark::State& state)
 }
 BENCHMARK(objKitImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void sceneImport(benchmark::State& state)
+{
+  const char* path = benchFile();
+  if (hxSkInitialize() != eHxSkOk) {
+    state.SkipWithError("the scene SDK could not be initialised");
+    return;
+  }
+  const std::string narrow(path);
+  const HxString wide(std::wstring(narrow.begin(), narrow.end()).c_str());
+  double peakMb = 0;
+  for (auto _ : state) {
+    HxSkResult result = eHxSkOk;
+    peakMb = std::max(peakMb, peakGrowthMb([&] {
+                        HxSkDatabaseId db = hxSkGetFactory().importFile(wide, nullptr, nullptr, &result);
+                        if (!db.isNull())
+                          hxSkGetFactory().removeDatabase(db);
+                      }));
+    if (result != eHxSkOk) {
+      state.SkipWithError("the scene import failed");
+      break;
+    }
+  }
+  hxSkUninitialize();
+  report(state, path, peakMb);
+}
+BENCHMARK(sceneImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 #ifdef HFN_BENCH_TINYOBJ
 void tinyObjLoaderImport(benchmark::State& state)
 {
   const char* path = benchFile();
   double peakMb = 0;
-  for (auto _ : state)
-  {
+  for (auto _ : state) {
     bool loaded = false;
     peakMb = std::max(peakMb, peakGrowthMb([&] {
-      tinyobj::attrib_t attrib;
-      std::vector<tinyobj::shape_t> shapes;
-      std::vector<tinyobj::material_t> materials;
-      std::string warnings, errors;
-      loaded = tinyobj::LoadObj(&attrib, &shapes, &materials, &warnings, &errors, path);
-    }));
-    if (!loaded)
-    {
+                        tinyobj::attrib_t attrib;
+                        std::vector<tinyobj::shape_t> shapes;
+                        std::vector<tinyobj::material_t> materials;
+                        std::string warnings, errors;
+                        loaded = tinyobj::LoadObj(&attrib, &shapes, &materials, &warnings, &errors, path);
+                      }));
+    if (!loaded) {
       state.SkipWithError("tinyobjloader could not read the benchmark file");
       return;
     }

@@ -1,10 +1,8 @@
 #include "document/HxObjDbImpl.h"
 #include "document/HxObjGroupIteratorImpl.h"
 
-namespace ObjKit
-{
-namespace
-{
+namespace ObjKit {
+namespace {
 const wchar_t* const kDefaultMaterial = L"Default_Plain_White";
 const wchar_t* const kDefaultGroup = L"default";
 
@@ -29,8 +27,7 @@ void appendToPool(Pool& pool, unsigned count, HxArray<unsigned>& indices, Item i
 {
   pool.reserve(pool.size() + count);
   indices.reserve(indices.size() + count);
-  for (unsigned i = 0; i < count; ++i)
-  {
+  for (unsigned i = 0; i < count; ++i) {
     indices.push_back(static_cast<unsigned>(pool.size()));
     pool.push_back(item(i));
   }
@@ -75,16 +72,26 @@ void HxObjDbImpl::addGroup(const HxSmartPtr<HxObjGroupImpl>& pGroup)
   if (pGroup.isNull())
     return;
   m_groups.push_back(pGroup);
+  m_groupIndex[pGroup.get()] = m_groups.size() - 1;
   m_pCurGroup = pGroup;
   pGroup->m_pDb = this;
 }
 
 int HxObjDbImpl::groupIndex(const HxObjGroup* pGroup) const
 {
+  if (!pGroup)
+    return -1;
+  // The index follows the list; it is rebuilt when it misses, as after a change made to the
+  // list directly.
+  auto holds = [&](std::size_t i) { return i < m_groups.size() && m_groups[i].get() == pGroup; };
+  auto found = m_groupIndex.find(pGroup);
+  if (found != m_groupIndex.end() && holds(found->second))
+    return static_cast<int>(found->second);
+  m_groupIndex.clear();
   for (std::size_t i = 0; i < m_groups.size(); ++i)
-    if (pGroup && m_groups[i].get() == pGroup)
-      return static_cast<int>(i);
-  return -1;
+    m_groupIndex.emplace(m_groups[i].get(), i);
+  found = m_groupIndex.find(pGroup);
+  return found != m_groupIndex.end() && holds(found->second) ? static_cast<int>(found->second) : -1;
 }
 
 bool HxObjDbImpl::isEmpty() const

@@ -5,13 +5,13 @@
 #include "material/HxMtlDbImpl.h"
 #include "objtoolkit/HxObjDb.h"
 
+#include <unordered_map>
 #include <vector>
 
 class HxGeNurbCurve2d;
 class HxGeNurbSurface;
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 // Everything one OBJ file states: four vertex pools and the 2D curve list, each with a
 // placeholder at index 0 so that an OBJ index n names entry n; the groups; the material
@@ -23,13 +23,12 @@ class HxObjDbImpl : public HxObjDb
   HxObjDbImpl();
   ~HxObjDbImpl() override;
 
-
   bool isEmpty() const override;
   HxSmartPtr<HxObjGroupIterator> createGroupsIterator() override;
   HxSmartPtr<HxMtlDb> getMtlDb() const override;
-  HxResult getGroupShell(HxSmartPtr<HxObjGroup> group, HxArray<HxGePoint3d>& vertices,
-                         HxArray<HxGePoint2d>& texCoords, HxArray<HxGeVector3d>& normals,
-                         HxArray<unsigned>& faces, HxArray<HxSmartPtr<HxMtl>>& materials) override;
+  HxResult getGroupShell(HxSmartPtr<HxObjGroup> group, HxArray<HxGePoint3d>& vertices, HxArray<HxGePoint2d>& texCoords,
+                         HxArray<HxGeVector3d>& normals, HxArray<unsigned>& faces,
+                         HxArray<HxSmartPtr<HxMtl>>& materials) override;
   HxResult getBrep(HxBrBrep& brep, const HxObjSurface* pSurface) override;
   bool getVS(HxArray<HxGePoint3d>& points, const HxArray<unsigned>& indices) const override;
   bool getVTS(HxArray<HxGePoint2d>& points, const HxArray<unsigned>& indices) const override;
@@ -64,6 +63,8 @@ class HxObjDbImpl : public HxObjDb
   HxObjCurve2D* m_pPendingCurve2d = nullptr;
   std::vector<HxSmartPtr<HxObjGroupImpl>> m_groups;
   HxSmartPtr<HxObjGroupImpl> m_pCurGroup;
+  // Where each group sits in m_groups: files with many groups ask for each one.
+  mutable std::unordered_map<const HxObjGroup*, std::size_t> m_groupIndex;
 
 private:
   // The document's own group behind the caller's pointer, or null when it holds no such group.

@@ -124,17 +124,30 @@ TEST_F(DocumentTest, GroupShellsShareCornersWithEqualIndexTriples)
 {
   struct Case
   {
-    const char* text;
+    std::string text;
     unsigned vertices;
     unsigned normals;
     unsigned texCoords;
     U faces;
   };
+  // A group of two faces among many vertices: its corners are matched without a table of
+  // the whole vertex pool.
+  std::string manyVertices;
+  for (int i = 0; i < 20000; ++i)
+    manyVertices += "v " + std::to_string(i) + " 0 0\n";
   // "//" gives texture index 0 (the placeholder), so the second shell carries texture coordinates too.
   const Case cases[] = {
-    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 3\nf 3 2 4\n", 4, 0, 0, {3, 0, 1, 2, 3, 2, 1, 3}},
-    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvn 0 0 1\nvn 0 0 -1\nf 1//1 2//1 3//1\nf 3//2 2//2 4//2\n", 6, 6, 6,
-     {3, 0, 1, 2, 3, 3, 4, 5}},
+      {"v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 3\nf 3 2 4\n", 4, 0, 0, {3, 0, 1, 2, 3, 2, 1, 3}},
+      {"v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvn 0 0 1\nvn 0 0 -1\nf 1//1 2//1 3//1\nf 3//2 2//2 4//2\n",
+       6,
+       6,
+       6,
+       {3, 0, 1, 2, 3, 3, 4, 5}},
+      {manyVertices + "vn 0 0 1\nvn 0 0 -1\nf 20000//1 7//1 9000//1\nf 9000//1 7//2 20000//1 5//2\n",
+       5,
+       5,
+       5,
+       {3, 0, 1, 2, 4, 2, 3, 0, 4}},
   };
   for (const Case& c : cases)
   {
