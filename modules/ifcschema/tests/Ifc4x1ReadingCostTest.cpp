@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 
 #include "ifchub/HxIfcModelFile.h"
+#include "ProcessCpuTime.h"
 
-namespace
-{
+namespace {
 using HxIfc::HxIfcModelFile;
 using HxIfc::HxIfcOpenResult;
 
@@ -45,12 +44,12 @@ std::string generatedFile(std::size_t bytes)
 
 double readingTime(const std::string& text)
 {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = hfn::test::processCpuSeconds();
   HxIfcOpenResult opened = HxIfcModelFile::openBuffer(text);
   opened.model = nullptr;
-  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+  const double spent = hfn::test::processCpuSeconds() - start;
   EXPECT_TRUE(opened.errors.empty()) << opened.errors.front().message;
-  return spent.count();
+  return spent;
 }
 
 TEST(Ifc4x1ReadingCost, EightTimesTheTextTakesAtMostTwelveTimesTheTime)
@@ -61,8 +60,7 @@ TEST(Ifc4x1ReadingCost, EightTimesTheTextTakesAtMostTwelveTimesTheTime)
   // The best of a few runs, taken in turn, so that other work on the machine
   // weighs on both sizes alike.
   double smallTime = 1e300, largeTime = 1e300;
-  for (int run = 0; run < 5; ++run)
-  {
+  for (int run = 0; run < 5; ++run) {
     smallTime = std::min(smallTime, readingTime(small));
     largeTime = std::min(largeTime, readingTime(large));
   }

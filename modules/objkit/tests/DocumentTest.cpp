@@ -1,7 +1,7 @@
 #include "ObjKitTestSupport.h"
+#include "ProcessCpuTime.h"
 
 #include <algorithm>
-#include <ctime>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -9,8 +9,7 @@
 using namespace ObjKit;
 using namespace ObjKitTest;
 
-namespace
-{
+namespace {
 typedef std::vector<unsigned> U;
 
 std::vector<unsigned> listOf(const HxArray<unsigned>& a)
@@ -39,14 +38,13 @@ struct Shell
 Shell shellOf(HxObjDbImpl& db, unsigned group)
 {
   Shell s;
-  s.result = db.getGroupShell(HxSmartPtr<HxObjGroup>(db.m_groups.at(group).get()), s.vertices, s.texCoords,
-                              s.normals, s.faces, s.materials);
+  s.result = db.getGroupShell(HxSmartPtr<HxObjGroup>(db.m_groups.at(group).get()), s.vertices, s.texCoords, s.normals,
+                              s.faces, s.materials);
   return s;
 }
 
 class DocumentTest : public RegisteredTest
-{
-};
+{};
 
 TEST_F(DocumentTest, NewDocumentHasPlaceholdersDefaultGroupAndMaterial)
 {
@@ -149,8 +147,7 @@ TEST_F(DocumentTest, GroupShellsShareCornersWithEqualIndexTriples)
        5,
        {3, 0, 1, 2, 4, 2, 3, 0, 4}},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     HxSmartPtr<HxObjDbImpl> pDb = importText(c.text);
     const Shell s = shellOf(*pDb, 0);
     EXPECT_EQ(s.result, kOk);
@@ -170,11 +167,10 @@ TEST_F(DocumentTest, FaceMaterialsCollapseWhenAllFacesShareOne)
     std::vector<std::string> names;
   };
   const Case cases[] = {
-    {"usemtl A\nf 1 1 1\nf 1 1 1\nf 1 1 1\n", {"A"}},
-    {"usemtl A\nf 1 1 1\nusemtl B\nf 1 1 1\nusemtl A\nf 1 1 1\n", {"A", "B", "A"}},
+      {"usemtl A\nf 1 1 1\nf 1 1 1\nf 1 1 1\n", {"A"}},
+      {"usemtl A\nf 1 1 1\nusemtl B\nf 1 1 1\nusemtl A\nf 1 1 1\n", {"A", "B", "A"}},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     HxSmartPtr<HxObjImportImpl> pImporter = HxObjImportImpl::createObject();
     pImporter->importFile(streamOf(lib), nullptr);
     HxSmartPtr<HxObjDbImpl> pDoc(pImporter->getObjDb());
@@ -201,8 +197,8 @@ TEST_F(DocumentTest, ForeignGroupsAndBadIndicesGiveResults)
   HxArray<HxGeVector3d> normals;
   HxArray<unsigned> faces;
   HxArray<HxSmartPtr<HxMtl>> materials;
-  EXPECT_EQ(pDb->getGroupShell(HxSmartPtr<HxObjGroup>(pOther->m_groups[0].get()), vertices, texCoords, normals,
-                               faces, materials),
+  EXPECT_EQ(pDb->getGroupShell(HxSmartPtr<HxObjGroup>(pOther->m_groups[0].get()), vertices, texCoords, normals, faces,
+                               materials),
             HxResult(138));
   EXPECT_TRUE(vertices.isEmpty());
   HxSmartPtr<HxObjGroupImpl> pOrphan = HxObjGroupImpl::createObject();
@@ -237,7 +233,8 @@ TEST_F(DocumentTest, VertexNormalsAverageTheFacesAtEachVertex)
   pCorner->calculateVertexNormals(HxSmartPtr<HxObjGroup>(pCorner->m_groups[0].get()));
   const auto& first = static_cast<const HxObjFace&>(*pCorner->m_groups[0]->m_entities[0]);
   const double third = -1.0 / std::sqrt(3.0);
-  EXPECT_TRUE(pCorner->m_normals[first.m_normalIndices[0]].isEqualTo(HxGeVector3d(third, third, third), HxGeTol(1e-9, 1e-9)));
+  EXPECT_TRUE(
+      pCorner->m_normals[first.m_normalIndices[0]].isEqualTo(HxGeVector3d(third, third, third), HxGeTol(1e-9, 1e-9)));
 }
 
 // One face of the given corner count: distinct corners on a circle, or the first three
@@ -255,34 +252,24 @@ std::string bigFace(unsigned corners, bool repeatOneIndex)
   return text.str();
 }
 
-// Seconds for one import of the text with vertex normals built.
-// Processor time of the process, not wall time: other work on the machine does not count.
-double processSeconds()
-{
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
+// Processor seconds for one import of the text with vertex normals built.
 double importWithNormalsSeconds(const std::string& text)
 {
-  const double start = processSeconds();
+  const double start = hfn::test::processCpuSeconds();
   HxSmartPtr<HxObjDbImpl> pDb = importText(text);
   pDb->calculateVertexNormals(HxSmartPtr<HxObjGroup>(pDb->m_groups[0].get()));
-  return processSeconds() - start;
+  return hfn::test::processCpuSeconds() - start;
 }
 
 TEST_F(DocumentTest, VertexNormalCostGrowsWithCornerCountNotItsSquare)
 {
   const unsigned small = 32000;
-  for (bool repeatOneIndex : {false, true})
-  {
+  for (bool repeatOneIndex : {false, true}) {
     // The small and the large input take turns and each keeps its quickest run, so a busy
     // machine slows both alike instead of deciding the ratio.
     const std::string smallText = bigFace(small, repeatOneIndex), largeText = bigFace(8 * small, repeatOneIndex);
     double smallSeconds = 1e9, largeSeconds = 1e9;
-    for (int run = 0; run < 5; ++run)
-    {
+    for (int run = 0; run < 5; ++run) {
       smallSeconds = std::min(smallSeconds, importWithNormalsSeconds(smallText));
       largeSeconds = std::min(largeSeconds, importWithNormalsSeconds(largeText));
     }
@@ -298,8 +285,7 @@ TEST_F(DocumentTest, VertexNormalCostGrowsWithCornerCountNotItsSquare)
 
 TEST_F(DocumentTest, IteratorsWalkGroupsAndSkipFaces)
 {
-  HxSmartPtr<HxObjDbImpl> pDb =
-      importText("v 0 0 0\np 1\nf 1 1 1\nf 1 1 1\nl 1 1\ng faces\nf 1 1 1\ng b\ng c\n");
+  HxSmartPtr<HxObjDbImpl> pDb = importText("v 0 0 0\np 1\nf 1 1 1\nf 1 1 1\nl 1 1\ng faces\nf 1 1 1\ng b\ng c\n");
   HxSmartPtr<HxObjEntityIterator> pEntities = pDb->m_groups[0]->createEntitiesIterator();
   EXPECT_EQ(pEntities->item(), 0u);
   pEntities->step(true);

@@ -2,6 +2,7 @@
 // in product B. The import keeps B, lists what it left out of A, and neither crashes, hangs
 // nor runs out of memory.
 #include "document/IfcImporter.h"
+#include "ProcessCpuTime.h"
 #include "geometry/KernelChoice.h"
 
 #include "lumiste/HxSkLumiste.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -17,9 +17,9 @@
 // Exponential work would run for hours; linear work takes seconds, several times more
 // in a sanitized build.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::chrono::seconds kSharedItemsTimeLimit(150);
+constexpr double kSharedItemsCpuSeconds = 150;
 #else
-constexpr std::chrono::seconds kSharedItemsTimeLimit(20);
+constexpr double kSharedItemsCpuSeconds = 20;
 #endif
 
 namespace {
@@ -89,10 +89,10 @@ TEST_P(HostileIfc, KeepsTheSoundProductAndListsTheDamagedItem)
     HxSkIfcImportParams params;
     params.setModelerType(modeler);
     const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = hfn::test::processCpuSeconds();
     const ifcimport::IfcImportReport r =
         ifcimport::IfcImporter(params).run(path, *db.openObject(HxSk::kForWrite), nullptr);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_LT(hfn::test::processCpuSeconds() - start, 20.0);
     EXPECT_EQ(r.entities.count(60), 1u) << "the sound box is lost";
     if (c.keepsA) {
       EXPECT_EQ(r.entities.count(40), 1u) << "what A could keep is lost";
@@ -249,10 +249,10 @@ TEST(HostileIfcShared, ItemsSharedOverAndOverDoNotMakeExponentialWork)
       HxSkIfcImportParams params;
       params.setModelerType(modeler);
       const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
-      const auto start = std::chrono::steady_clock::now();
+      const double start = hfn::test::processCpuSeconds();
       const ifcimport::IfcImportReport r =
           ifcimport::IfcImporter(params).run(path, *db.openObject(HxSk::kForWrite), nullptr);
-      EXPECT_LT(std::chrono::steady_clock::now() - start, kSharedItemsTimeLimit);
+      EXPECT_LT(hfn::test::processCpuSeconds() - start, kSharedItemsCpuSeconds);
       EXPECT_EQ(r.entities.count(60), 1u);
       EXPECT_EQ(r.entities.count(40), chain.keepsA ? 1u : 0u);
       if (!chain.keepsA) {

@@ -1,10 +1,10 @@
+#include "ProcessCpuTime.h"
 #include "geometry/MeshBoolean.h"
 #include "geometry/MeshKernel.h"
 #include "geometry/Triangulator.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <map>
 
@@ -112,9 +112,9 @@ TEST(MeshKernel, LargeProfilesTriangulateInAboutLinearTime)
     const double radius = i % 2 ? 0.9 : 1.0;
     r.outer.push_back({radius * std::cos(angle), radius * std::sin(angle)});
   }
-  const auto start = std::chrono::steady_clock::now();
+  const double start = hfn::test::processCpuSeconds();
   const auto triangles = triangulate(r);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_LT(hfn::test::processCpuSeconds() - start, 10.0);
   double area = 0.0;
   for (const auto& t : triangles)
     area += cross(r.outer[t[1]] - r.outer[t[0]], r.outer[t[2]] - r.outer[t[0]]) * 0.5;

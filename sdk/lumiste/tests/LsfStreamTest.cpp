@@ -1,3 +1,4 @@
+#include "ProcessCpuTime.h"
 #include "TestFiles.h"
 #include "lumiste/store/Crc32.h"
 #include "lumiste/store/Failure.h"
@@ -7,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -305,11 +305,12 @@ TEST(LsfStream, DeeplyNestedBlocksAndSubEntitiesReadBackInLinearTime)
 {
   auto readBackSeconds = [](const SceneStore& store) {
     const std::vector<std::uint8_t> bytes = LsfWriter::toBytes(store);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = hfn::test::processCpuSeconds();
     const SceneStore copy = LsfReader::fromBytes(bytes.data(), bytes.size());
+    const double seconds = hfn::test::processCpuSeconds() - start;
     EXPECT_EQ(copy.blocks.size(), store.blocks.size());
     EXPECT_EQ(copy.geometries.size(), store.geometries.size());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return seconds;
   };
   readBackSeconds(nestedStore(100000, 200000));
   // Four times the chain takes about four times as long, not sixteen.

@@ -1,10 +1,10 @@
 #include "SdkSession.h"
+#include "ProcessCpuTime.h"
 
 #include "kit/HxRxDynamicLinker.h"
 
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -147,10 +147,10 @@ TEST_F(ObjImport, ManyGroupsImportInLinearTime)
       for (std::size_t g = 0; g < groups; ++g)
         out << "g G" << g << "\nf 1 2 3\n";
     }
-    const auto start = std::chrono::steady_clock::now();
+    const double start = hfn::test::processCpuSeconds();
     HxSkResult result = eHxSkOk;
     const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path), nullptr, nullptr, &result);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = hfn::test::processCpuSeconds() - start;
     std::filesystem::remove(path);
     EXPECT_FALSE(db.isNull());
     if (!db.isNull()) {
