@@ -140,8 +140,8 @@ void HxSrRndNoGLLocalRendition::renderShadowMaps(OverlayRef& ref)
     std::copy(packed.begin(), packed.end(), light.block);
     std::copy(extended.begin(), extended.end(), light.extended);
     const bool rendered = renderShadowMap(ref, light, shadow);
-    shadow.update = rendered ? (shadow.update | HxSrRndNoGLShadowMaps::kValid)
-                             : (shadow.update & ~HxSrRndNoGLShadowMaps::kValid);
+    shadow.update =
+        rendered ? (shadow.update | HxSrRndNoGLShadowMaps::kValid) : (shadow.update & ~HxSrRndNoGLShadowMaps::kValid);
     shadow.update &= ~HxSrRndNoGLShadowMaps::kRenderAgain;
   }
 }
@@ -165,8 +165,8 @@ bool HxSrRndNoGLLocalRendition::renderShadowMap(const OverlayRef& ref, const HxS
   const std::uint32_t side = HxSrRndNoGLShadowMaps::mapSide(light.shadowMapSize(), m_properties.shadowMapSizeOverride,
                                                             !(settings.featureFlags & 0x2), largest);
   const bool variance = m_properties.shadowsRenderMode & kVarianceMaps;
-  shadow.update = variance ? shadow.update | HxSrRndNoGLShadowMaps::kVariance
-                           : shadow.update & ~HxSrRndNoGLShadowMaps::kVariance;
+  shadow.update =
+      variance ? shadow.update | HxSrRndNoGLShadowMaps::kVariance : shadow.update & ~HxSrRndNoGLShadowMaps::kVariance;
   const std::uint32_t type = light.lightType(); // 0 distant, 1 point, 2 spot
   const unsigned passes = type == 1 ? 6 : 1;
   // A distant light's map holds window depth; the others hold the distance from the light over
@@ -175,8 +175,8 @@ bool HxSrRndNoGLLocalRendition::renderShadowMap(const OverlayRef& ref, const HxS
   for (unsigned pass = 0; type != 0 && pass < passes; ++pass) {
     HxSrVisViewBasis basis;
     const int face = type == 2 ? -1 : int(pass);
-    farDistance = std::max(farDistance,
-                           hxSrRndSetupPerspectiveLightProjection(light, extents, basis, nullptr, nullptr, face));
+    farDistance =
+        std::max(farDistance, hxSrRndSetupPerspectiveLightProjection(light, extents, basis, nullptr, nullptr, face));
   }
   if (type == 1 && usesCubeMaps())
     return renderCubeShadowMap(ref, light, shadow, side, farDistance, variance);
@@ -257,32 +257,10 @@ unsigned HxSrRndNoGLLocalRendition::softRadius(const HxSrRndLight& light, bool v
   return m_properties.shadowMapSoftnessOverride ? m_properties.shadowMapSoftnessOverride : light.shadowMapSoftness();
 }
 
-// A separable blur: across into the work map, then up back into the map.
+// A separable blur through the kept work map.
 void HxSrRndNoGLLocalRendition::blurShadowMap(HxSrRndNoGLShadowMap& map, unsigned radius)
 {
-  using Map = HxSrRndNoGLShadowMap;
-  const std::uint32_t width = map.width(), height = map.height();
-  HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();
-  auto pass = [&](const Map& from, Map& to, float dx, float dy) {
-    const int unit = samplers.activateTextureUnitForDraw(from.texture(), 1, GL_TEXTURE_2D);
-    if (unit < 0)
-      return;
-    if (to.bind(*m_localContext, width, height)) {
-      setViewport(0, 0, int(width), int(height));
-      HxSrRndNoGLPaintDefaultShader paint(m_reader, int(width), int(height), 0xFFFFFFFF, true);
-      m_shaders.setValueInt(G::blurRadius, std::int32_t(radius));
-      m_shaders.setValueFloat(G::blurMinVal, 0.1f);
-      m_shaders.setValueFloat(G::blurPower, 1.0f);
-      const float direction[2] = {dx, dy};
-      m_reader.uniforms()->setFloats(G::u_TextureBlurDirection, direction, 2);
-      const float area[4] = {0, 0, float(width), float(height)};
-      paint.drawTexture(unit, area, bit(G::textureBlur) | desktopOption());
-    }
-    to.restorePrevious();
-    samplers.deactivateTextureUnit(unit);
-  };
-  pass(map, m_shadows.blurWork(), 1, 0);
-  pass(m_shadows.blurWork(), map, 0, 1);
+  HxSrRndNoGLPaintDefaultShader::blurFbo(m_reader, radius, 1.0f, map, m_shadows.blurWork(), true, desktopOption());
   setViewport(0, 0, m_outputWidth, m_outputHeight);
 }
 
@@ -393,8 +371,7 @@ bool HxSrRndNoGLLocalRendition::convertToSphereMap(HxSrRndNoGLShadowMaps::Light&
   return drawn;
 }
 
-void HxSrRndNoGLLocalRendition::bindShadowMaps(HxSrRndNoGLMetafileReader::PersistentState& state,
-                                               const OverlayRef& ref)
+void HxSrRndNoGLLocalRendition::bindShadowMaps(HxSrRndNoGLMetafileReader::PersistentState& state, const OverlayRef& ref)
 {
   if (!drawsShadows(state, ref))
     return;

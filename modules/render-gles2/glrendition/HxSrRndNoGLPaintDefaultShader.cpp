@@ -1,9 +1,12 @@
 #include "HxSrRndNoGLPaintDefaultShader.h"
 
 #include "HxSrRndNoGLMetafileReader.h"
+#include "shadows/HxSrRndNoGLShadowMap.h"
 #include "srvis/GLFunctions.h"
+#include "textures/HxSrVisTextureManager.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cmath>
 
@@ -194,4 +197,78 @@ void HxSrRndNoGLPaintDefaultShader::drawPanorama(const int units[6], std::uint64
     const float w = m_size[0], h = m_size[1];
     drawArray(GL_TRIANGLES, {0, 0, w, 0, w, h, 0, 0, w, h, 0, h});
   });
+}
+
+void HxSrRndNoGLPaintDefaultShader::blurFbo(HxSrRndNoGLMetafileReader& reader, unsigned radius, float power,
+                                            HxSrRndNoGLShadowMap& map, HxSrRndNoGLShadowMap& work, bool onGpu,
+                                            std::uint64_t filters)
+{
+  const GLFunctions* gl = reader.shaderBase()->gl();
+  if (!gl || radius == 0)
+    return;
+  // Every pass replaces the whole map, whatever lies in the targets' depth and stencil.
+  HxSrRndNoGLMultiBufOperation& states = reader.glStates();
+  states.push();
+  struct PopStates
+  {
+    HxSrRndNoGLMultiBufOperation& states;
+    ~PopStates() { states.pop(false); }
+  } popStates{states};
+  states.depth.disable(false);
+  states.stencil.disable(false);
+  states.blending.disable();
+  states.scissor.disable();
+  if (!states.viewport.locked())
+    states.viewport.setRect(HxGsDCRect{{0, 0}, {std::int64_t(map.width()), std::int64_t(map.height())}});
+  HxSrGL2ScShadersRuntime& runtime = reader.shaderBase()->runtime();
+  runtime.setValueInt(G::blurRadius, std::int32_t(radius));
+  runtime.setValueFloat(G::blurMinVal, 0.1f);
+  runtime.setValueFloat(G::blurPower, power);
+  // A work target the GPU cannot draw into leaves the blur to the processor.
+  if (!onGpu || !blurPass(reader, map, work, 1, 0, filters))
+    blurOnProcessor(*gl, radius, power, map);
+  else
+    blurPass(reader, work, map, 0, 1, filters);
+}
+
+bool HxSrRndNoGLPaintDefaultShader::blurPass(HxSrRndNoGLMetafileReader& reader, const HxSrRndNoGLShadowMap& from,
+                                             HxSrRndNoGLShadowMap& to, float dx, float dy, std::uint64_t filters)
+{
+  const GLFunctions& gl = *reader.shaderBase()->gl();
+  const std::uint32_t width = from.width(), height = from.height();
+  if (!to.bind(gl, width, height))
+    return false;
+  HxSrRndNoGLSamplersManager& samplers = reader.samplers();
+  const int unit = samplers.activateTextureUnitForDraw(from.texture(), 1, GL_TEXTURE_2D);
+  if (unit >= 0) {
+    HxSrRndNoGLPaintDefaultShader paint(reader, int(width), int(height), 0xFFFFFFFF, true);
+    const float direction[2] = {dx, dy};
+    reader.uniforms()->setFloats(G::u_TextureBlurDirection, direction, 2);
+    const float area[4] = {0, 0, float(width), float(height)};
+    paint.drawTexture(unit, area, (std::uint64_t(1) << G::textureBlur) | filters);
+    samplers.deactivateTextureUnit(unit);
+  }
+  to.restorePrevious();
+  return unit >= 0;
+}
+
+void HxSrRndNoGLPaintDefaultShader::blurOnProcessor(const GLFunctions& gl, unsigned radius, float power,
+                                                    HxSrRndNoGLShadowMap& map)
+{
+  const std::uint32_t width = map.width(), height = map.height();
+  const HxSmartPtr<HxSrVisTexture> pixels =
+      HxSrVisTextureManager::createTexture(HxSrVisTexture::kRGBA32F, width, height, 4);
+  if (!pixels || !map.bind(gl, width, height))
+    return;
+  gl.noglPixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl.noglReadPixels(0, 0, int(width), int(height), GL_RGBA, GL_FLOAT, pixels->data());
+  map.restorePrevious();
+  HxSrVisTextureManager::blurTexture(pixels.get(), radius, power);
+  // The map's texture is specified again on the active unit, whose own texture is put back.
+  int bound = 0;
+  gl.noglGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  gl.noglBindTexture(GL_TEXTURE_2D, map.texture());
+  gl.noglPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  gl.noglTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, int(width), int(height), 0, GL_RGBA, GL_FLOAT, pixels->data());
+  gl.noglBindTexture(GL_TEXTURE_2D, std::uint32_t(bound));
 }

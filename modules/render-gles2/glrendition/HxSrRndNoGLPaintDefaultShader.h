@@ -6,6 +6,8 @@
 #include <vector>
 
 class HxSrRndNoGLMetafileReader;
+class HxSrRndNoGLShadowMap;
+class GLFunctions;
 
 // Draws flat-coloured geometry in window pixels (origin at the lower left) with the
 // reader's programs: while it lives the transform maps pixels of a surface of the given
@@ -47,7 +49,20 @@ public:
   // +x, -x, +y, -y, +z, -z of the panorama's axes): longitude across, latitude up.
   void drawPanorama(const int units[6], std::uint64_t filters);
 
+  // A separable blur of the colour of `map` with the given radius and power (`filters` added to
+  // the blur's options): across into `work`, then up back into `map`. It runs on the processor
+  // when `onGpu` is false or `work` cannot be drawn into; radius 0 leaves the map as it is. The
+  // reader's viewport is put back afterwards.
+  static void blurFbo(HxSrRndNoGLMetafileReader& reader, unsigned radius, float power, HxSrRndNoGLShadowMap& map,
+                      HxSrRndNoGLShadowMap& work, bool onGpu, std::uint64_t filters);
+
 private:
+  // The pass of `blurFbo` along (dx, dy) from `from` into `to`; false when `to` cannot be drawn into.
+  static bool blurPass(HxSrRndNoGLMetafileReader& reader, const HxSrRndNoGLShadowMap& from, HxSrRndNoGLShadowMap& to,
+                       float dx, float dy, std::uint64_t filters);
+  // `blurFbo` on the processor, through the texture manager.
+  static void blurOnProcessor(const GLFunctions& gl, unsigned radius, float power, HxSrRndNoGLShadowMap& map);
+
   // Runs `draw` with the options `added` on and u_ViewportDims at one pixel of the surface.
   void drawFiltered(std::uint64_t added, const std::function<void()>& draw);
   // Draws `runs` of the arrays (all of them when null).

@@ -3,6 +3,11 @@
 
 #include "HxSrRndNoGLMetafileReader.h"
 #include "HxSrRndNoGLPaintDefaultShader.h"
+#include "shadows/HxSrRndNoGLShadowMap.h"
+
+#include <GL/gl.h>
+
+#include <numeric>
 
 namespace {
 
@@ -49,6 +54,79 @@ TEST_F(PaintDefaultShaderTest, TexturePassesPutTheirUniformsBack)
   EXPECT_EQ(uniforms.ints(G::u_SphereMapUnits), std::vector<int>(sphereUnits, sphereUnits + 6));
   EXPECT_EQ(uniforms.floats(G::u_TextureXformMatrix), std::vector<float>(textureXform, textureXform + 16));
   EXPECT_EQ(uniforms.floats(G::u_TextureBlurDirection), std::vector<float>(direction, direction + 2));
+  endPass();
+}
+
+// A 16 x 16 float map holding 1.0 in one texel and 0 elsewhere.
+constexpr int kMapSize = 16;
+constexpr int kLit = 7;
+
+void fillWithPoint(const GLFunctions& gl, HxSrRndNoGLShadowMap& map)
+{
+  ASSERT_TRUE(map.bind(gl, kMapSize, kMapSize));
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(kLit, kLit, 1, 1);
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  map.restorePrevious();
+}
+
+// The red channel of the map, rows bottom-up.
+std::vector<float> redOf(const GLFunctions& gl, HxSrRndNoGLShadowMap& map)
+{
+  std::vector<float> rgba(kMapSize * kMapSize * 4);
+  if (!map.bind(gl, kMapSize, kMapSize))
+    return {};
+  glReadPixels(0, 0, kMapSize, kMapSize, GL_RGBA, GL_FLOAT, rgba.data());
+  map.restorePrevious();
+  std::vector<float> red;
+  for (std::size_t i = 0; i < rgba.size(); i += 4)
+    red.push_back(rgba[i]);
+  return red;
+}
+
+float at(const std::vector<float>& red, int x, int y)
+{
+  return red[std::size_t(y * kMapSize + x)];
+}
+
+TEST_F(PaintDefaultShaderTest, BlurSpreadsAPointAlongBothAxesOnTheGpuAndOnTheProcessor)
+{
+  const std::uint64_t desktop = gl->isExtensionBasedEmulation() ? std::uint64_t(1) << G::desktop : 0;
+  for (const bool onGpu : {true, false}) {
+    SCOPED_TRACE(onGpu ? "GPU" : "processor");
+    beginPass();
+    HxSrRndNoGLShadowMap map, work;
+    fillWithPoint(*gl, map);
+    HxSrRndNoGLPaintDefaultShader::blurFbo(reader, 2, 1.0f, map, work, onGpu, desktop);
+    const std::vector<float> red = redOf(*gl, map);
+    ASSERT_EQ(red.size(), std::size_t(kMapSize * kMapSize));
+    EXPECT_LT(at(red, kLit, kLit), 0.9f);
+    EXPECT_GT(at(red, kLit + 1, kLit), 0.01f) << "across";
+    EXPECT_GT(at(red, kLit, kLit + 1), 0.01f) << "up";
+    EXPECT_GT(at(red, kLit + 1, kLit + 1), 0.0f) << "both passes reach the diagonal";
+    EXPECT_EQ(at(red, kLit + 4, kLit), 0.0f) << "nothing beyond the radius";
+    EXPECT_NEAR(std::accumulate(red.begin(), red.end(), 0.0f), 1.0f, 0.15f);
+    map.release(gl.get());
+    work.release(gl.get());
+    endPass();
+  }
+}
+
+TEST_F(PaintDefaultShaderTest, BlurOfRadiusZeroLeavesTheMapAlone)
+{
+  beginPass();
+  HxSrRndNoGLShadowMap map, work;
+  fillWithPoint(*gl, map);
+  const std::vector<float> before = redOf(*gl, map);
+  for (const bool onGpu : {true, false})
+    HxSrRndNoGLPaintDefaultShader::blurFbo(reader, 0, 1.0f, map, work, onGpu, 0);
+  EXPECT_EQ(redOf(*gl, map), before);
+  map.release(gl.get());
+  work.release(gl.get());
   endPass();
 }
 

@@ -38,6 +38,8 @@ struct HxSrRndSgStreamProps;
 struct HxSrRndSgStreamPropsGroup;
 
 class HxSrRndRenderStateManager;
+class HxSrRndMarkersAccessor;
+class HxSrRndStateBranchMarkersSource;
 
 class HxSrRndBaseLocalRendition : public HxSrVisRendition
 {
@@ -318,6 +320,12 @@ public:
   uint32_t mfChangeMetafile(const HxSrVisMetafileContainer* metafile, uint64_t marker, uint32_t flags, bool keepStyle);
   bool mfSetHighlightBranch(uint64_t id);
   bool mfSetVisibilityBranch(uint64_t id);
+  // The markers of the highlighting or visibility branch in force, from the external branch
+  // source: null without one, without a branch, or for a branch without markers. Accessors are
+  // given back with `mfReleaseMarkersAccessor`.
+  HxSrRndMarkersAccessor* mfHighlightBranchMarkers() const;
+  HxSrRndMarkersAccessor* mfVisibilityBranchMarkers() const;
+  void mfReleaseMarkersAccessor(HxSrRndMarkersAccessor* accessor) const;
 
   // Records, for derived renditions and tests.
   const std::map<uint64_t, TPtr<OverlayRec>>& overlays() const { return m_overlays; }
@@ -598,6 +606,8 @@ protected:
   HxSrRndRenderModule* m_renderModule = nullptr;
   HxSmartPtr<HxSrRndLocalContext> m_localContext;
   HxSmartPtr<HxRxObject> m_stateBranchSource;
+  // The source's markers answers, when it gives them.
+  const HxSrRndStateBranchMarkersSource* markersSource() const;
   HxSrRndNumLightsLimits m_lightsLimits;
   int m_outputWidth = 0;
   int m_outputHeight = 0;
@@ -668,6 +678,8 @@ protected:
   } m_idRegistrator; // the client stopped the frame being presented
   uint16_t m_lastDisplayFlags = 0;
   uint64_t m_singleMetafile = 0;
+  // The parts of the composite metafile being split that still wait for their own passes.
+  std::set<uint64_t> m_excludedMetafiles;
   // The union stream presented last under exploded drawing while it has removed parts.
   const HxSrRndSgStream* m_unionWithRemovedParts = nullptr;
 

@@ -758,13 +758,21 @@ void HxSrRndBaseLocalRendition::presentByObjectPasses(HxSrVisMetafileContainer* 
                                                       const HxSrRndRenderSettings& chain)
 {
   if ((container->displayFlags() & kCompositeMetafile) && !m_singleMetafile) {
-    for (uint64_t part : compositeParts(*container)) {
-      m_singleMetafile = part;
-      struct Restore
+    // Each part in turn, lowest address first, while the others wait hidden.
+    m_excludedMetafiles = compositeParts(*container);
+    struct Restore
+    {
+      uint64_t& single;
+      std::set<uint64_t>& excluded;
+      ~Restore()
       {
-        uint64_t& single;
-        ~Restore() { single = 0; }
-      } restore{m_singleMetafile};
+        single = 0;
+        excluded.clear();
+      }
+    } restore{m_singleMetafile, m_excludedMetafiles};
+    while (!m_excludedMetafiles.empty()) {
+      m_singleMetafile = *m_excludedMetafiles.begin();
+      m_excludedMetafiles.erase(m_excludedMetafiles.begin());
       presentByObjectPasses(container, nested, chain);
     }
     return;

@@ -1,6 +1,7 @@
 // What the metafile reader asks of the rendition while it plays: nested metafiles, the
 // highlighting and visibility branches, and the selection style of a part.
 #include "base/HxSrRndBaseLocalRendition.h"
+#include "base/HxSrRndMarkersAccessor.h"
 
 #include <algorithm>
 
@@ -78,6 +79,8 @@ uint32_t HxSrRndBaseLocalRendition::mfChangeMetafile(const HxSrVisMetafileContai
   // While one part of a composite metafile is drawn alone, the other parts are hidden.
   if (metafile && m_singleMetafile && uint64_t(reinterpret_cast<uintptr_t>(metafile)) != m_singleMetafile)
     return flags | kHidden;
+  if (metafile && m_excludedMetafiles.count(uint64_t(reinterpret_cast<uintptr_t>(metafile))))
+    return flags | kHidden;
   if (metafile && m_unionWithRemovedParts && m_readerState &&
       (m_readerState->displayFlags & HxSrRndReaderState::kRemovedUnionSubStreams) &&
       m_sceneGraph->isUnionSubStreamRemoved(m_unionWithRemovedParts, reinterpret_cast<uintptr_t>(metafile)))
@@ -136,4 +139,35 @@ bool HxSrRndBaseLocalRendition::mfSetVisibilityBranch(uint64_t id)
   m_vsBranchProc.hasBranch = m_vsBranchProc.current != nullptr;
   m_vsBranch = uint64_t(reinterpret_cast<uintptr_t>(m_vsBranchProc.current));
   return m_vsBranchProc.hasBranch;
+}
+
+const HxSrRndStateBranchMarkersSource* HxSrRndBaseLocalRendition::markersSource() const
+{
+  return dynamic_cast<const HxSrRndStateBranchMarkersSource*>(m_stateBranchSource.get());
+}
+
+namespace {
+HxSrRndMarkersAccessor* branchMarkers(const HxSrRndStateBranchMarkersSource* source, const void* branch)
+{
+  if (!source || !branch || !source->stateBranchHasMarkers(branch))
+    return nullptr;
+  return source->stateBranchMarkers(branch);
+}
+} // namespace
+
+HxSrRndMarkersAccessor* HxSrRndBaseLocalRendition::mfHighlightBranchMarkers() const
+{
+  return branchMarkers(markersSource(), m_hlBranchProc.current);
+}
+
+HxSrRndMarkersAccessor* HxSrRndBaseLocalRendition::mfVisibilityBranchMarkers() const
+{
+  return branchMarkers(markersSource(), m_vsBranchProc.current);
+}
+
+void HxSrRndBaseLocalRendition::mfReleaseMarkersAccessor(HxSrRndMarkersAccessor* accessor) const
+{
+  // Accessors only come from the source.
+  if (const HxSrRndStateBranchMarkersSource* source = markersSource(); source && accessor)
+    source->releaseMarkersAccessor(accessor);
 }
