@@ -16,6 +16,14 @@ void HxDbByteWriter::writeUInt64(std::uint64_t value)
     writeUInt8(std::uint8_t(value >> shift));
 }
 
+// A double goes as its IEEE 754 bits, in the byte order of every other number.
+void HxDbByteWriter::writeDouble(double value)
+{
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  writeUInt64(bits);
+}
+
 void HxDbByteWriter::writeBytes(const void* data, std::size_t size)
 {
   m_bytes.append(static_cast<const char*>(data), size);
@@ -61,6 +69,14 @@ std::uint64_t HxDbByteReader::readUInt64()
   std::uint64_t value = 0;
   for (int i = 7; i >= 0; --i)
     value = (value << 8) | at[i];
+  return value;
+}
+
+double HxDbByteReader::readDouble()
+{
+  const std::uint64_t bits = readUInt64();
+  double value = 0.0;
+  std::memcpy(&value, &bits, sizeof value);
   return value;
 }
 

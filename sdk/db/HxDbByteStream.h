@@ -16,6 +16,7 @@ public:
   void writeUInt32(std::uint32_t value);
   void writeUInt64(std::uint64_t value);
   void writeInt32(std::int32_t value) { writeUInt32(std::uint32_t(value)); }
+  void writeDouble(double value);
   void writeBytes(const void* data, std::size_t size);
   void writeBlob(const std::string& bytes);
   void writeString(const HxString& text);
@@ -39,6 +40,7 @@ public:
   std::uint32_t readUInt32();
   std::uint64_t readUInt64();
   std::int32_t readInt32() { return std::int32_t(readUInt32()); }
+  double readDouble();
   void readBytes(void* data, std::size_t size);
   std::string readBlob();
   HxString readString();

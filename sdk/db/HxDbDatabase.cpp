@@ -12,18 +12,6 @@ const wchar_t* const HxDbDatabase::kLayerClass = L"AcDbLayerTableRecord";
 
 namespace {
 
-void writeDouble(HxDbByteWriter& writer, double value)
-{
-  writer.writeBytes(&value, sizeof value);
-}
-
-double readDouble(HxDbByteReader& reader)
-{
-  double value = 0.0;
-  reader.readBytes(&value, sizeof value);
-  return value;
-}
-
 // Whether the contour counts of a viewport add up to its points, each contour closed.
 bool contoursFit(const std::vector<std::int32_t>& counts, std::size_t coordinates)
 {
@@ -94,12 +82,12 @@ void HxDbDatabase::setViewport(const HxDbViewport& viewport)
   writer.writeUInt8(viewport.active ? 1 : 0);
   for (double value : {viewport.lowerLeft[0], viewport.lowerLeft[1], viewport.upperRight[0], viewport.upperRight[1],
                        viewport.viewCenter[0], viewport.viewCenter[1], viewport.viewHeight})
-    writeDouble(writer, value);
+    writer.writeDouble(value);
   writer.writeUInt32(std::uint32_t(viewport.contourCounts.size()));
   for (std::int32_t count : viewport.contourCounts)
     writer.writeInt32(count);
   for (double value : viewport.contourPoints)
-    writeDouble(writer, value);
+    writer.writeDouble(value);
   setObject(viewport.handle, kViewportClass, writer.bytes());
 }
 
@@ -114,7 +102,7 @@ HxDbViewport HxDbDatabase::getViewport(HxDbHandle handle) const
   for (double* value : {&viewport.lowerLeft[0], &viewport.lowerLeft[1], &viewport.upperRight[0],
                         &viewport.upperRight[1], &viewport.viewCenter[0], &viewport.viewCenter[1],
                         &viewport.viewHeight})
-    *value = readDouble(reader);
+    *value = reader.readDouble();
   const std::uint32_t contours = reader.readCount(4);
   std::size_t points = 0;
   for (std::uint32_t i = 0; i < contours; ++i) {
@@ -124,7 +112,7 @@ HxDbViewport HxDbDatabase::getViewport(HxDbHandle handle) const
   if (!contoursFit(viewport.contourCounts, 2 * points))
     throw HxError(kInvalidInput);
   for (std::size_t i = 0; i < 2 * points; ++i)
-    viewport.contourPoints.push_back(readDouble(reader));
+    viewport.contourPoints.push_back(reader.readDouble());
   return viewport;
 }
 

@@ -22,18 +22,6 @@ const KindName kKindNames[] = {{HxDbEntity::kLine, L"AcDbLine"},
                                {HxDbEntity::kHatch, L"AcDbHatch"},
                                {HxDbEntity::kBlockReference, L"AcDbBlockReference"}};
 
-void writeDouble(HxDbByteWriter& writer, double value)
-{
-  writer.writeBytes(&value, sizeof value);
-}
-
-double readDouble(HxDbByteReader& reader)
-{
-  double value = 0.0;
-  reader.readBytes(&value, sizeof value);
-  return value;
-}
-
 bool finite(const HxDbPoint& p)
 {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -104,12 +92,12 @@ std::string HxDbEntity::toBytes() const
   writer.writeUInt32(std::uint32_t(points.size()));
   for (const HxDbPoint& p : points)
     for (double value : {p.x, p.y, p.z})
-      writeDouble(writer, value);
+      writer.writeDouble(value);
   writer.writeUInt32(std::uint32_t(loopCounts.size()));
   for (std::uint32_t count : loopCounts)
     writer.writeUInt32(count);
   for (double value : {radius, startAngle, endAngle, height, rotation, scale[0], scale[1], scale[2]})
-    writeDouble(writer, value);
+    writer.writeDouble(value);
   writer.writeUInt8(closed ? 1 : 0);
   writer.writeString(text);
   writer.writeUInt64(block);
@@ -129,13 +117,13 @@ HxDbEntity HxDbEntity::fromBytes(HxDbHandle handle, Kind kind, const std::string
   entity.points.resize(reader.readCount(24));
   for (HxDbPoint& p : entity.points)
     for (double* value : {&p.x, &p.y, &p.z})
-      *value = readDouble(reader);
+      *value = reader.readDouble();
   entity.loopCounts.resize(reader.readCount(4));
   for (std::uint32_t& count : entity.loopCounts)
     count = reader.readUInt32();
   for (double* value : {&entity.radius, &entity.startAngle, &entity.endAngle, &entity.height, &entity.rotation,
                         &entity.scale[0], &entity.scale[1], &entity.scale[2]})
-    *value = readDouble(reader);
+    *value = reader.readDouble();
   entity.closed = reader.readUInt8() != 0;
   entity.text = reader.readString();
   entity.block = reader.readUInt64();

@@ -88,21 +88,6 @@ public:
   bool paperInMillimetres(const HxRxObject*) const override { return true; }
 };
 
-SceneLayer& layer(const HxRxObject* p)
-{
-  return *const_cast<SceneLayer*>(static_cast<const SceneLayer*>(p));
-}
-
-class SceneLayerPE : public HxDbBaseLayerPE
-{
-public:
-  HxString name(const HxRxObject* p) const override { return layer(p).m_name; }
-  bool isOff(const HxRxObject* p) const override { return layer(p).m_off; }
-  void setOff(HxRxObject* p, bool off) const override { layer(p).m_off = off; }
-  bool isFrozen(const HxRxObject* p) const override { return layer(p).m_frozen; }
-  void setFrozen(HxRxObject* p, bool frozen) const override { layer(p).m_frozen = frozen; }
-};
-
 template <class Class>
 bool registerClass()
 {

@@ -18,7 +18,6 @@
 namespace lumistepdf {
 
 HX_CONS_DEFINE_MEMBERS(SceneLayout, HxRxObject)
-HX_CONS_DEFINE_MEMBERS(SceneLayer, HxRxObject)
 HX_CONS_DEFINE_MEMBERS(SceneDrawing, HxRxObject)
 
 HxRxObjectPtr SceneRenderServices::gsBitmapDevice(HxGsViewImpl* pView, HxRxObject*, std::uint32_t) const

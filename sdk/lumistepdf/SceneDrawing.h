@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lumistepdf/SceneEntityDrawable.h"
+#include "lumistepdf/SceneLayer.h"
 #include "lumistepdf/ViewSnapshot.h"
 
 #include "db/HxDbBaseHostAppServices.h"
@@ -26,17 +27,6 @@ class SceneLayout : public HxRxObject
   HxString m_name;
   HxSkGsDeviceId m_device;
   double m_width = 210.0, m_height = 297.0;
-};
-
-// A layer of the scene database as the export sees it. Its visibility is the export's own
-// copy, so that the export never changes the database.
-class SceneLayer : public HxRxObject
-{
-  HX_DECLARE_MEMBERS(SceneLayer);
-
-  HxString m_name;
-  bool m_off = false;
-  bool m_frozen = false;
 };
 
 // A view of the page in hand: the scene view it stands for, the camera it is seen through

@@ -1,4 +1,4 @@
-#include "ViewerTestSupport.h"
+#include "MainWindowTestSupport.h"
 
 #include "app/HfnViewerMainWindow.h"
 #include "app/HxSkUIPalettePanel.h"
@@ -40,49 +40,31 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <thread>
 
 namespace {
 
-class MainWindowTest : public ViewerTest
+class MainWindowTest : public MainWindowTestBase
 {
 protected:
   void SetUp() override
   {
-    ViewerTest::SetUp();
-    hxSkInitialize();
+    MainWindowTestBase::SetUp();
     // The tests open files without the import dialogs in the way.
     ViewerSettings().setValue("settings/import_params/stl/flag", 8 | 3);
     ViewerSettings().setValue("settings/import_params/upc/flag", 1);
     ViewerSettings().setValue("settings/import_params/dwg/flag", 4);
     ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
-    window = std::make_unique<HfnViewerMainWindow>(kSceneExplorerMode);
-  }
-
-  void TearDown() override
-  {
-    window.reset();
-    hxSkUninitialize();
-  }
-
-  QString writeFile(const QString& name, const QByteArray& bytes)
-  {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    return path;
+    createWindow();
   }
 
   QString xyzFile(const QString& name, int points)
   {
     QByteArray text;
     for (int i = 0; i < points; ++i)
-      text += QByteArray::number(i % 97) + " " + QByteArray::number(i % 31) + " " +
-              QByteArray::number(i % 7) + "\n";
+      text += QByteArray::number(i % 97) + " " + QByteArray::number(i % 31) + " " + QByteArray::number(i % 7) + "\n";
     return writeFile(name, text);
   }
 
@@ -99,9 +81,6 @@ protected:
 
   int tabCount() const { return window->fileTabs()->count(); }
   static std::size_t databaseCount() { return hxSkGetFactory().getDatabases().size(); }
-
-  QTemporaryDir dir;
-  std::unique_ptr<HfnViewerMainWindow> window;
 };
 
 const QString kSample = QStringLiteral(HFN_SOURCE_DIR "/viewer/resources/samples/sample.stl");
@@ -168,12 +147,12 @@ std::size_t shellTriangles(const HxSkDatabaseId& db)
 TEST_F(MainWindowTest, OpensAnIfcWithTheImportParameters)
 {
   ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
-  const QString slab = QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_standard_case--Slab_standard_case.ifc");
+  const QString slab =
+      QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_standard_case--Slab_standard_case.ifc");
   HxSkIfcImportParams& params = window->importParameters()->ifcParams;
   params.setNeedPXMTree(true);
   std::vector<std::size_t> triangles;
-  for (const double deviation : {50.0, 0.5})
-  {
+  for (const double deviation : {50.0, 0.5}) {
     params.setDeviation(deviation);
     const QStringList shown = openAndWait({slab});
     EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
@@ -197,7 +176,8 @@ TEST_F(MainWindowTest, ThePaletteShowsTheSourceTreeWhenTheImportStoredOne)
 {
   ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
   window->importParameters()->ifcParams.setNeedPXMTree(true);
-  const QString slab = QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_standard_case--Slab_standard_case.ifc");
+  const QString slab =
+      QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_standard_case--Slab_standard_case.ifc");
   EXPECT_TRUE(openAndWait({kSample, slab}).isEmpty());
   auto* palette = window->findChild<HxSkUIPalettePanel*>();
   ASSERT_NE(palette, nullptr);
@@ -217,14 +197,19 @@ TEST_F(MainWindowTest, ThePaletteShowsTheSourceTreeWhenTheImportStoredOne)
 
 TEST_F(MainWindowTest, FailedLoadsReportTheSystemsMessagesAndOpenNothing)
 {
-  struct Case { const char* name; QByteArray bytes; const char* expected; };
+  struct Case
+  {
+    const char* name;
+    QByteArray bytes;
+    const char* expected;
+  };
   const Case cases[] = {
-    {"damaged.lsf", QByteArray("LSF\x01 this is not a scene stream", 31), "Error: Can't load the file"},
-    {"plan.dwg", QByteArray("AC1032 pretend drawing"),
-     "The import module or some of the modules which are need for the import module is missed."},
-    // A damaged IFC file is reported as one that could not be read, not as a missing importer.
-    {"noise.ifc", QByteArray("\x8f\x02\xd7\x11\x00\xfe\x5a\x93", 8), "Error: Can't load the file"},
-    {"missing.stl", QByteArray(), "Error: "},
+      {"damaged.lsf", QByteArray("LSF\x01 this is not a scene stream", 31), "Error: Can't load the file"},
+      {"plan.dwg", QByteArray("AC1032 pretend drawing"),
+       "The import module or some of the modules which are need for the import module is missed."},
+      // A damaged IFC file is reported as one that could not be read, not as a missing importer.
+      {"noise.ifc", QByteArray("\x8f\x02\xd7\x11\x00\xfe\x5a\x93", 8), "Error: Can't load the file"},
+      {"missing.stl", QByteArray(), "Error: "},
   };
   for (const Case& c : cases) {
     QString path = writeFile(c.name, c.bytes);
@@ -356,9 +341,7 @@ TEST_F(MainWindowTest, SplitterPositionsSurviveARestart)
     w.show();
     QCoreApplication::processEvents();
   };
-  auto paletteSizes = [](HfnViewerMainWindow& w) {
-    return w.findChild<QSplitter*>()->sizes();
-  };
+  auto paletteSizes = [](HfnViewerMainWindow& w) { return w.findChild<QSplitter*>()->sizes(); };
   auto dockWidth = [](HfnViewerMainWindow& w) {
     return w.findChild<QDockWidget*>(QStringLiteral("PaletteDock"))->width();
   };
@@ -449,7 +432,11 @@ bool samePicture(const QImage& a, const QImage& b)
 
 TEST_F(MainWindowTest, ToolPanelButtonsShowTheirIconsAndToolTips)
 {
-  struct Button { const char* toolTip; const char* image; };
+  struct Button
+  {
+    const char* toolTip;
+    const char* image;
+  };
   const Button expected[] = {{"Open a file", ":/images/open.png"}, {"Options", ":/images/options.png"}};
   auto* panel = window->findChild<QToolBar*>(QStringLiteral("ToolPanel"));
   ASSERT_NE(panel, nullptr);
@@ -479,12 +466,16 @@ TEST_F(MainWindowTest, UnknownTypesAndFoldersAreReportedNotIgnored)
 {
   QDir(dir.path()).mkdir("models");
   QDir(dir.path()).mkdir("folder.stl");
-  struct Case { QString path; const char* expected; };
+  struct Case
+  {
+    QString path;
+    const char* expected;
+  };
   const Case cases[] = {
-    {writeFile("notes.txt", "just text"), "is missed."},
-    {writeFile("README", "no extension"), "is missed."},
-    {dir.filePath("models"), "Can't open the file"},
-    {dir.filePath("folder.stl"), "Can't open the file"},
+      {writeFile("notes.txt", "just text"), "is missed."},
+      {writeFile("README", "no extension"), "is missed."},
+      {dir.filePath("models"), "Can't open the file"},
+      {dir.filePath("folder.stl"), "Can't open the file"},
   };
   for (bool dropped : {false, true}) {
     for (const Case& c : cases) {
@@ -520,13 +511,17 @@ TEST_F(MainWindowTest, CutFilesOpenWithAMessageOfWhatIsMissing)
 {
   ViewerSettings().setValue("settings/import_params/obj/flag", 1);
   const QString quad = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n";
-  struct Case { QString path; const char* expected; };
+  struct Case
+  {
+    QString path;
+    const char* expected;
+  };
   const Case cases[] = {
-    {QStringLiteral(HFN_SOURCE_DIR "/sdk/lumiste/tests/data/short.pts"),
-     "PTS: a header gives 4 points, its block holds 2: 2 points read, 2 missing"},
-    {writeFile("cut.obj", (quad + "usem").toUtf8()),
-     "OBJ: the file ends inside a statement at line 6 (\"usem\"); 1 face in 1 group read, the rest of the file is missing"},
-    {writeFile("whole.obj", quad.toUtf8()), nullptr},
+      {QStringLiteral(HFN_SOURCE_DIR "/sdk/lumiste/tests/data/short.pts"),
+       "PTS: a header gives 4 points, its block holds 2: 2 points read, 2 missing"},
+      {writeFile("cut.obj", (quad + "usem").toUtf8()), "OBJ: the file ends inside a statement at line 6 (\"usem\"); 1 "
+                                                       "face in 1 group read, the rest of the file is missing"},
+      {writeFile("whole.obj", quad.toUtf8()), nullptr},
   };
   int tabs = 0;
   for (const Case& c : cases) {
@@ -538,7 +533,7 @@ TEST_F(MainWindowTest, CutFilesOpenWithAMessageOfWhatIsMissing)
     }
     ASSERT_EQ(shown.size(), 1) << c.path.toStdString();
     EXPECT_TRUE(shown.first().startsWith(QString("The file \"%1\" was opened with what could be read.").arg(c.path)))
-      << shown.first().toStdString();
+        << shown.first().toStdString();
     EXPECT_TRUE(shown.first().endsWith(c.expected)) << shown.first().toStdString();
   }
 }
@@ -640,8 +635,8 @@ QByteArray objCube(const char* name, double x0, double size, int base)
 {
   QByteArray text = QByteArray("o ") + name + "\n";
   for (int i = 0; i < 8; ++i)
-    text += "v " + QByteArray::number(x0 + ((i & 1) ? size : 0)) + " " + QByteArray::number((i & 2) ? size : 0) +
-            " " + QByteArray::number((i & 4) ? size : 0) + "\n";
+    text += "v " + QByteArray::number(x0 + ((i & 1) ? size : 0)) + " " + QByteArray::number((i & 2) ? size : 0) + " " +
+            QByteArray::number((i & 4) ? size : 0) + "\n";
   const int faces[6][4] = {{1, 3, 4, 2}, {5, 6, 8, 7}, {1, 2, 6, 5}, {3, 7, 8, 4}, {1, 5, 7, 3}, {2, 4, 8, 6}};
   for (const auto& face : faces)
     text += "f " + QByteArray::number(base + face[0]) + " " + QByteArray::number(base + face[1]) + " " +

@@ -19,14 +19,6 @@
 
 namespace {
 
-QTreeWidgetItem* childStartingWith(QTreeWidgetItem* item, const QString& text)
-{
-  for (int i = 0; item && i < item->childCount(); ++i)
-    if (item->child(i)->text(0).startsWith(text))
-      return item->child(i);
-  return nullptr;
-}
-
 class ModelTreeExplorerTest : public ViewerTest
 {
 protected:
@@ -63,8 +55,7 @@ protected:
     auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
     auto building = HxSkPXMTreeNode::create(L"Building", HxRxModelTreeBaseNode::kObject);
     root->addChild(building);
-    for (const wchar_t* name : {L"Wall", L"Door"})
-    {
+    for (const wchar_t* name : {L"Wall", L"Door"}) {
       const HxSkEntityId e = model->appendEntity(name);
       const double x = entities.size() * 2.0;
       e.openObject(HxSk::kForWrite)->appendShell({{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 1, 0}}, {3, 0, 1, 2});
@@ -97,9 +88,8 @@ TEST_F(ModelTreeExplorerTest, IfcTreeShowsTheSpatialStructureDownToTheElements)
 
   QTreeWidgetItem* item = explorer->rootItem();
   ASSERT_NE(item, nullptr);
-  for (const char* caption : {"Default Project", "Default Site", "Default Building", "Default Building Storey",
-                              "Wall for Test Example"})
-  {
+  for (const char* caption :
+       {"Default Project", "Default Site", "Default Building", "Default Building Storey", "Wall for Test Example"}) {
     item->setExpanded(true);
     item = childStartingWith(item, caption);
     ASSERT_NE(item, nullptr) << caption;
@@ -110,8 +100,7 @@ TEST_F(ModelTreeExplorerTest, IfcTreeShowsTheSpatialStructureDownToTheElements)
   QSignalSpy chosen(explorer.get(), &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg);
   explorer->setCurrentItem(item);
   ASSERT_EQ(chosen.count(), 1);
-  const auto wall = std::dynamic_pointer_cast<HxSkPXMTreeNode>(
-      HxSkUIBaseObjectExplorer::itemData(item)->m_node);
+  const auto wall = std::dynamic_pointer_cast<HxSkPXMTreeNode>(HxSkUIBaseObjectExplorer::itemData(item)->m_node);
   ASSERT_TRUE(wall);
   ASSERT_FALSE(view->highlightedSelectionSet().isNull());
   EXPECT_TRUE(view->highlightedSelectionSet()->isMember(wall->linkedEntities().front()));
@@ -221,9 +210,8 @@ TEST_F(ModelTreeExplorerTest, ChildrenAreGroupedByClassWhenTheNodeAsks)
     info.value = HxRxPropertyVariant(HxString(className));
     return info;
   };
-  for (const auto& [name, className] : {std::pair{L"Wall A", L"IfcWall"}, std::pair{L"Door", L"IfcDoor"},
-                                        std::pair{L"Wall B", L"IfcWall"}})
-  {
+  for (const auto& [name, className] :
+       {std::pair{L"Wall A", L"IfcWall"}, std::pair{L"Door", L"IfcDoor"}, std::pair{L"Wall B", L"IfcWall"}}) {
     const HxSkEntityId e = model->appendEntity(name);
     e.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {3, 0, 1, 2});
     auto node = HxSkPXMTreeNode::create(name, HxRxModelTreeBaseNode::kObject);
@@ -273,8 +261,9 @@ TEST_F(ModelTreeExplorerTest, GeometryForOneKindOfRenderModeFollowsTheViews)
     const auto wall = entities[0].openObject(HxSk::kForWrite);
     const std::vector<HxSkGeometryDataId> held = wall->getGeometryDataList();
     held.front().openObject(HxSk::kForWrite)->setTargetDisplayMode(HxSkGeometryData::kRender);
-    wall->appendPolyline({{0, 0, 0}, {1, 1, 0}}).openObject(HxSk::kForWrite)->setTargetDisplayMode(
-        HxSkGeometryData::kWireframe);
+    wall->appendPolyline({{0, 0, 0}, {1, 1, 0}})
+        .openObject(HxSk::kForWrite)
+        ->setTargetDisplayMode(HxSkGeometryData::kWireframe);
   }
   show();
   view->getActiveSkViewId().openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::kWireframe);
@@ -336,8 +325,7 @@ TEST_F(ModelTreeExplorerTest, IsolateWithoutAnimationLeavesSceneGraphProcessingO
   ASSERT_TRUE(explorer->fill(database));
   auto device = view->deviceId().openObject(HxSk::kForWrite);
   device->setOption(HxSkGsDevice::UseSceneGraph, true);
-  for (bool withSelection : {false, true})
-  {
+  for (bool withSelection : {false, true}) {
     if (withSelection)
       explorer->setCurrentItem(childStartingWith(explorer->rootItem(), "Building"));
     view->isolateSl();

@@ -1,6 +1,6 @@
 // The palette's native-properties tab in the main window: an object chosen in the explorer
 // shows the attributes its source file keeps; a format without a module leaves the tab empty.
-#include "ViewerTestSupport.h"
+#include "MainWindowTestSupport.h"
 
 #include "app/HfnViewerMainWindow.h"
 #include "app/HxSkUIPalettePanel.h"
@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -27,38 +26,22 @@
 namespace {
 
 const QString kWallSample =
-  QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc");
+    QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc");
 const QString kWallGlobalId = QStringLiteral("3ZYW59sxj8lei475l7EhLU");
 
-class PaletteNativePropertiesTest : public ViewerTest
+class PaletteNativePropertiesTest : public MainWindowTestBase
 {
 protected:
   void SetUp() override
   {
-    ViewerTest::SetUp();
-    hxSkInitialize();
+    MainWindowTestBase::SetUp();
     ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
     ViewerSettings().setValue("settings/import_params/obj/flag", 1);
-    window = std::make_unique<HfnViewerMainWindow>(kSceneExplorerMode);
+    createWindow();
     palette = window->findChild<HxSkUIPalettePanel*>();
     ASSERT_NE(palette, nullptr);
     native = palette->nativeProperties();
     tabs = palette->propertiesTabs();
-  }
-
-  void TearDown() override
-  {
-    window.reset();
-    hxSkUninitialize();
-  }
-
-  void open(const QString& path)
-  {
-    ModalCloser closer;
-    window->openFile(path);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 20000));
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(closer.texts().isEmpty()) << closer.texts().join('|').toStdString();
   }
 
   // Chooses the first explorer item whose text holds the name, opening folders on the way.
@@ -91,7 +74,6 @@ protected:
     return edit ? edit->text() : QStringLiteral("(none)");
   }
 
-  std::unique_ptr<HfnViewerMainWindow> window;
   HxSkUIPalettePanel* palette = nullptr;
   HxSkUIObjectNativeProperties* native = nullptr;
   QTabWidget* tabs = nullptr;
@@ -171,13 +153,7 @@ TEST_F(PaletteNativePropertiesTest, ANodeOfTheSourceTreeHandsOverToTheNativeTab)
 
 TEST_F(PaletteNativePropertiesTest, AnObjHasNoNativePropertiesAndKeepsTheScenePanelCurrent)
 {
-  QTemporaryDir dir;
-  const QString obj = dir.filePath("quad.obj");
-  QFile file(obj);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("o Quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
-  file.close();
-  open(obj);
+  open(writeFile("quad.obj", "o Quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n"));
   ASSERT_NE(qobject_cast<HxSkUILumisteObjectExplorer*>(palette->explorer()), nullptr);
   ASSERT_TRUE(choose("Entity<"));
   EXPECT_FALSE(native->hasModule());

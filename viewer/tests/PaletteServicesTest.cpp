@@ -1,6 +1,6 @@
 // What the explorers tell the properties panel beside them, and the general options they
 // follow, seen through the main window.
-#include "ViewerTestSupport.h"
+#include "MainWindowTestSupport.h"
 
 #include "app/ChooseAnswerGate.h"
 #include "app/HfnViewerMainWindow.h"
@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -32,46 +31,23 @@
 
 namespace {
 
-class PaletteServicesTest : public ViewerTest
+class PaletteServicesTest : public MainWindowTestBase
 {
 protected:
   void SetUp() override
   {
-    ViewerTest::SetUp();
-    hxSkInitialize();
+    MainWindowTestBase::SetUp();
     ViewerSettings().setValue("settings/import_params/obj/flag", 1);
   }
 
-  void TearDown() override
+  void createWindowWithPalette()
   {
-    window.reset();
-    hxSkUninitialize();
-  }
-
-  void createWindow()
-  {
-    window = std::make_unique<HfnViewerMainWindow>(kSceneExplorerMode);
+    createWindow();
     palette = window->findChild<HxSkUIPalettePanel*>();
     ASSERT_NE(palette, nullptr);
   }
 
-  QString quadFile()
-  {
-    const QString path = dir.filePath("quad.obj");
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write("o Quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
-    return path;
-  }
-
-  void open(const QString& path)
-  {
-    ModalCloser closer;
-    window->openFile(path);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 20000));
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(closer.texts().isEmpty()) << closer.texts().join('|').toStdString();
-  }
+  QString quadFile() { return writeFile("quad.obj", "o Quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n"); }
 
   HxSkEntityId firstEntity() const
   {
@@ -82,14 +58,12 @@ protected:
     return HxSkEntityId();
   }
 
-  QTemporaryDir dir;
-  std::unique_ptr<HfnViewerMainWindow> window;
   HxSkUIPalettePanel* palette = nullptr;
 };
 
 TEST_F(PaletteServicesTest, ThePickAndServiceSignalsOfTheExplorerReachTheScenePanel)
 {
-  createWindow();
+  createWindowWithPalette();
   open(quadFile());
   HxSkUIBaseObjectExplorer* explorer = palette->explorer();
   ASSERT_NE(explorer, nullptr);
@@ -123,7 +97,7 @@ TEST_F(PaletteServicesTest, IsolatePerSessionReachesTheExplorerAndTheView)
   stored.loadFromRegister(QString(), false);
   stored.m_isolateHide = false;
   stored.writeInRegister(QString());
-  createWindow();
+  createWindowWithPalette();
   open(quadFile());
   ASSERT_NE(palette->explorer(), nullptr);
   EXPECT_FALSE(palette->explorer()->getPerSession()) << "the stored flag is handed over at start";
@@ -147,7 +121,7 @@ TEST_F(PaletteServicesTest, IsolatePerSessionReachesTheExplorerAndTheView)
 
 TEST_F(PaletteServicesTest, ImportDialogsGoWhenAnswered)
 {
-  createWindow();
+  createWindowWithPalette();
   for (bool accept : {true, false}) {
     ModalCloser closer(accept);
     window->showImportParamsDlg(QStringLiteral("OBJ"));

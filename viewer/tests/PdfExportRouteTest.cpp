@@ -1,6 +1,6 @@
 // File > "Export to PDF..." through the main window: the export runs on the worker through
 // the PDF export module and writes vectors, text and layers.
-#include "ViewerTestSupport.h"
+#include "MainWindowTestSupport.h"
 
 #include "PdfCheckTools.h"
 #include "app/HfnViewerMainWindow.h"
@@ -23,36 +23,21 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 namespace {
 
-class PdfExportRoute : public ViewerTest
+class PdfExportRoute : public MainWindowTestBase
 {
 protected:
   void SetUp() override
   {
-    ViewerTest::SetUp();
-    hxSkInitialize();
+    MainWindowTestBase::SetUp();
     ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
     ViewerSettings().setValue(QStringLiteral("settings/export_path"), dir.path());
-    window = std::make_unique<HfnViewerMainWindow>(kSceneExplorerMode);
-  }
-  void TearDown() override
-  {
-    window.reset();
-    hxSkUninitialize();
-  }
-
-  void open(const QString& path)
-  {
-    ModalCloser closer;
-    window->openFile(path);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 20000));
-    ASSERT_TRUE(closer.texts().isEmpty()) << closer.texts().join('|').toStdString();
+    createWindow();
   }
 
   // Chooses File > "Export to PDF...", accepts the dialog and waits for the worker; the
@@ -109,9 +94,6 @@ protected:
     db->writeFile(toHxString(path));
     return path;
   }
-
-  QTemporaryDir dir;
-  std::unique_ptr<HfnViewerMainWindow> window;
 };
 
 TEST_F(PdfExportRoute, ADrawingKeepsItsLinesTextAndLayers)

@@ -1,6 +1,6 @@
 // The view commands driven through the main window, with what they draw read back from the
 // view. The suite's name puts it into the run under a real display too.
-#include "ViewerTestSupport.h"
+#include "MainWindowTestSupport.h"
 
 #include "app/HfnViewerMainWindow.h"
 #include "app/HxSkUIPalettePanel.h"
@@ -47,7 +47,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -61,31 +60,15 @@
 
 namespace {
 
-class ViewWidgetCommandsTest : public ViewerTest
+class ViewWidgetCommandsTest : public MainWindowTestBase
 {
 protected:
   void SetUp() override
   {
-    ViewerTest::SetUp();
-    hxSkInitialize();
+    MainWindowTestBase::SetUp();
     ViewerSettings().setValue("settings/import_params/obj/flag", 1);
-    window = std::make_unique<HfnViewerMainWindow>(kSceneExplorerMode);
+    createWindow();
     window->resize(1000, 700);
-  }
-
-  void TearDown() override
-  {
-    window.reset();
-    hxSkUninitialize();
-  }
-
-  QString writeFile(const QString& name, const QByteArray& bytes)
-  {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    return path;
   }
 
   // A cube of the given size from the origin, in a material of that diffuse colour (none for
@@ -199,9 +182,6 @@ protected:
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
     QApplication::sendEvent(view, &event);
   }
-
-  QTemporaryDir dir;
-  std::unique_ptr<HfnViewerMainWindow> window;
 };
 
 } // namespace
@@ -566,14 +546,6 @@ TEST_F(ViewWidgetCommandsTest, LightingAndHighlightStylesOpenForTheCurrentView)
 }
 
 namespace {
-
-QTreeWidgetItem* childStartingWith(QTreeWidgetItem* item, const QString& text)
-{
-  for (int i = 0; item && i < item->childCount(); ++i)
-    if (item->child(i)->text(0).startsWith(text))
-      return item->child(i);
-  return nullptr;
-}
 
 // Every row of the tree as "label=value", the value from the row's editor where it has one.
 QStringList rowTexts(QTreeWidget& tree)

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTreeWidgetItem>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -157,4 +158,12 @@ std::unique_ptr<HxSkUIBaseView> makeSetUpView(const HxSkDatabaseId& database)
   view->resize(400, 300);
   view->setupDevice();
   return view;
+}
+
+QTreeWidgetItem* childStartingWith(QTreeWidgetItem* item, const QString& text)
+{
+  for (int i = 0; item && i < item->childCount(); ++i)
+    if (item->child(i)->text(0).startsWith(text))
+      return item->child(i);
+  return nullptr;
 }

@@ -56,3 +56,9 @@ HxSkEntityId appendCubeShell(HxSkModel& model, const wchar_t* name, double lo, d
 
 // A view of the database with the default option sets, its device set up.
 std::unique_ptr<HxSkUIBaseView> makeSetUpView(const HxSkDatabaseId& database);
+
+class QTreeWidgetItem;
+
+// The first child of the item whose text starts with this text; null when there is none or
+// no item.
+QTreeWidgetItem* childStartingWith(QTreeWidgetItem* item, const QString& text);

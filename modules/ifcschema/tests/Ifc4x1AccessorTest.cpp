@@ -6,15 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "AccessChecks.h"
 #include "Ifc4x1Entities.h"
 #include "SchemaModelFixture.h"
-#include "sdai/HxDAIDaiException.h"
 #include "sdai/HxDAIInstanceFactory.h"
 #include "sdai/HxDAISchema.h"
 
-namespace
-{
+namespace {
 using namespace HxIfc4x1;
+using AccessChecks::kNone;
+using AccessChecks::kRead;
+using AccessChecks::kWrite;
 
 class Ifc4x1Accessors : public SchemaModelTest
 {
@@ -29,34 +31,6 @@ protected:
   }
 };
 
-struct Refusal
-{
-  unsigned int code = 0;
-  std::string function;
-};
-
-Refusal refusalOf(const std::function<void()>& call)
-{
-  Refusal r;
-  try
-  {
-    call();
-  }
-  catch (const HxDAI::DaiException& e)
-  {
-    r.code = e.code();
-    r.function = e.function();
-  }
-  return r;
-}
-
-enum Check
-{
-  kRead,
-  kWrite,
-  kNone
-};
-
 TEST_F(Ifc4x1Accessors, EachAccessorAnswersTheModelsAccessMode)
 {
   HxSmartPtr<IfcActionRequest> request = create<IfcActionRequest>();
@@ -68,13 +42,7 @@ TEST_F(Ifc4x1Accessors, EachAccessorAnswersTheModelsAccessMode)
   HxSmartPtr<IfcWall> wall = create<IfcWall>();
   HxArray<HxDAIObjectId> ids;
   HxArray<IfcActorSelect> wrappers;
-  struct Row
-  {
-    const char* name;
-    Check check;
-    std::function<void()> call;
-  };
-  const std::vector<Row> rows = {
+  const std::vector<AccessChecks::Call> calls = {
       {"getPredefinedType", kRead, [&] { request->getPredefinedType(); }},
       {"setPredefinedType", kWrite, [&] { request->setPredefinedType(kIfcActionRequestTypeEnum_EMAIL); }},
       {"theActor", kRead, [&] { actor->theActor(); }},
@@ -90,29 +58,7 @@ TEST_F(Ifc4x1Accessors, EachAccessorAnswersTheModelsAccessMode)
       {"setGlobalId", kWrite, [&] { wall->setGlobalId(HxIfcGUID()); }},
       {"getOwnerHistory", kRead, [&] { wall->getOwnerHistory(); }},
   };
-  struct Mode
-  {
-    std::function<void()> set;
-    unsigned int read, write;
-  };
-  const std::vector<Mode> modes = {
-      {[&] { model->close(); }, 190, 180},
-      {[&] { model->openReadOnly(); }, 0, 180},
-      {[&] { model->openReadWrite(); }, 0, 0},
-  };
-  for (const Mode& mode : modes)
-  {
-    mode.set();
-    for (const Row& row : rows)
-    {
-      const unsigned int expected = row.check == kRead ? mode.read : row.check == kWrite ? mode.write : 0;
-      const long refs = model->numRefs();
-      const Refusal r = refusalOf(row.call);
-      EXPECT_EQ(r.code, expected) << row.name << " in mode " << model->mode();
-      EXPECT_EQ(r.function, expected ? row.name : "");
-      EXPECT_EQ(model->numRefs(), refs) << row.name << " keeps a reference on the model";
-    }
-  }
+  AccessChecks::expectRefusalsInEveryMode(*model, calls);
 }
 
 TEST_F(Ifc4x1Accessors, ScalarsGiveBackWhatWasSetWithoutAnyModel)
@@ -147,7 +93,7 @@ TEST_F(Ifc4x1Accessors, SelectWrappersAndAggregatesReachTheMembersThemselves)
   EXPECT_EQ(actor->theActor().select().getHandle(), HxDAIObjectId(person->id()));
 
   HxSmartPtr<IfcCartesianPointList2D> points = create<IfcCartesianPointList2D>();
-  HxArray<HxArray<double> > rows;
+  HxArray<HxArray<double>> rows;
   points->getCoordList(rows);
   EXPECT_TRUE(rows.isEmpty()) << "an unset list leaves the array as it was";
   points->coordList().putRow(0, HxArray<double>{0., 0.});
@@ -187,8 +133,7 @@ TEST_F(Ifc4x1Accessors, InverseGettersReadWhatTheInversePassEntered)
 
   voids->setRelatingBuildingElement(HxDAIObjectId(wall->id()));
   voids->setRelatedOpeningElement(HxDAIObjectId(opening->id()));
-  for (int pass = 0; pass < 2; ++pass)
-  {
+  for (int pass = 0; pass < 2; ++pass) {
     model->setInverseCounterParts();
     HxArray<HxDAIObjectId> found;
     wall->getInvHasOpenings(found);
@@ -197,4 +142,4 @@ TEST_F(Ifc4x1Accessors, InverseGettersReadWhatTheInversePassEntered)
     EXPECT_EQ(opening->getInvVoidsElements(), HxDAIObjectId(voids->id()));
   }
 }
-}
+} // namespace

@@ -1,7 +1,8 @@
 // The reflection properties of IfcSchema4x1: members built only when the host
 // asks for them and "RxPropKit" loads, each built once and handed back to the
 // kit once; values as the typed accessors hold them over the shared samples;
-// writes of every writable kind as saved records; the result codes.
+// the result codes. Writes of every writable kind are checked for all three
+// schemas in SchemaSharedTest.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include "Ifc4x1ClassTable.h"
 #include "Ifc4x1RxProperties.h"
 #include "Ifc4x1Samples.h"
-#include "LateBoundWalk.h"
 #include "PropertyWalk.h"
 #include "SchemaModelFixture.h"
 #include "ifchub/HxIfcHubModule.h"
@@ -23,8 +23,7 @@
 #include "rxpropkit/HxRxPropKit.h"
 #include "sdai/HxDAIDaiException.h"
 
-namespace
-{
+namespace {
 using namespace HxIfc4x1;
 
 using PropertyWalk::hub;
@@ -38,11 +37,6 @@ protected:
     HxRxMemberPtr member = hxrxFindMember(P::desc(), HxString(name));
     EXPECT_TRUE(member) << HxAnsiString(HxString(name)).c_str();
     return *dynamic_cast<const HxRxProperty*>(member.get());
-  }
-
-  std::string saved()
-  {
-    return HxDAI::HxSpfWriter().write(*model, HxDAI::HxSpfHeader());
   }
 };
 
@@ -123,49 +117,6 @@ TEST_F(Ifc4x1Properties, MembersCarryTheirNameTypeOwnerAndPlacement)
   EXPECT_TRUE(!building || building->count() == 0);
 }
 
-TEST_F(Ifc4x1Properties, WritesOfEveryWritableKindAreSavedInTheirRecords)
-{
-  HxSmartPtr<IfcOwnerHistory> history = create<IfcOwnerHistory>();
-  HxSmartPtr<IfcWall> wall = create<IfcWall>();
-  HxSmartPtr<IfcCircle> circle = create<IfcCircle>();
-  HxSmartPtr<IfcHalfSpaceSolid> halfSpace = create<IfcHalfSpaceSolid>();
-  HxSmartPtr<IfcCompositeCurve> curve = create<IfcCompositeCurve>();
-  HxSmartPtr<IfcActorRole> role = create<IfcActorRole>();
-  const struct
-  {
-    const char* what;
-    HxRxObject* object;
-    const wchar_t* name;
-    HxRxValue value;
-    int field;
-    std::string saved;
-  } cases[] = {
-      {"GUID", wall.get(), L"GlobalId", HxRxValue(HxIfcGUID("2O2Fr$t4X7Zf8NOew3FLOH")), 0, "'2O2Fr$t4X7Zf8NOew3FLOH'"},
-      {"reference", wall.get(), L"OwnerHistory", HxRxValue(HxDAIObjectId(history->id())), 1,
-       "#" + std::to_string(HxDAIObjectId(history->id()).handle())},
-      {"wide text", wall.get(), L"Name", HxRxValue(HxString(L"Mauer \u00e4")), 2, "'Mauer \\X2\\00E4\\X0\\'"},
-      {"real", circle.get(), L"Radius", HxRxValue(2.5), 1, "2.5"},
-      {"integer", history.get(), L"CreationDate", HxRxValue(1500000000), 7, "1500000000"},
-      {"boolean", halfSpace.get(), L"AgreementFlag", HxRxValue(HxDAI::kBooleanTrue), 1, ".T."},
-      {"logical", curve.get(), L"SelfIntersect", HxRxValue(HxDAI::kLogicalUnknown), 1, ".U."},
-      {"narrow text outside IfcRoot", role.get(), L"UserDefinedRole", HxRxValue(HxAnsiString("surveyor")), 1,
-       "'surveyor'"},
-      {"wide text outside IfcRoot", role.get(), L"Description", HxRxValue(HxString(L"lead")), 2, "'lead'"},
-  };
-  for (const auto& c : cases)
-  {
-    SCOPED_TRACE(c.what);
-    HxRxMemberPtr member = hxrxFindMember(c.object->isA(), HxString(c.name));
-    ASSERT_TRUE(member);
-    const auto& prop = dynamic_cast<const HxRxProperty&>(*member);
-    EXPECT_EQ(prop.setValue(c.object, c.value), kOk);
-    const auto records = LateBoundWalk::recordFields(saved());
-    const auto* entity = dynamic_cast<HxIfc::HxIfcEntity*>(c.object);
-    const auto& fields = records.at(HxDAIObjectId(entity->id()).handle());
-    EXPECT_EQ(fields.at(c.field), c.saved);
-  }
-}
-
 TEST_F(Ifc4x1Properties, ResultCodesOfRefusedAndFailedOperations)
 {
   HxSmartPtr<IfcWall> wall = create<IfcWall>();
@@ -211,8 +162,7 @@ TEST_F(Ifc4x1Properties, ResultCodesOfRefusedAndFailedOperations)
   EXPECT_EQ(count, 0);
   EXPECT_FALSE(collection.newValueIterator(wall.get())) << "nothing to walk gives no iterator";
   count = 5;
-  EXPECT_EQ(collection.tryGetCount(point.get(), count), kInvalidProperties)
-      << "an instance without the relationships";
+  EXPECT_EQ(collection.tryGetCount(point.get(), count), kInvalidProperties) << "an instance without the relationships";
   EXPECT_EQ(count, 0);
 }
 
@@ -229,22 +179,20 @@ TEST_F(Ifc4x1Properties, DecompositionListsTheRelatedInstancesInOrder)
   EXPECT_TRUE(second->putAttr("relatedobjects", HxRxValue(HxArray<HxDAIObjectId>({idd, ida}))));
   model->setInverseCounterParts();
 
-  const auto& collection = dynamic_cast<const HxRxCollectionProperty&>(
-      *hxrxFindMember(IfcBuilding::desc(), HxString(L"IsDecomposedBy")));
+  const auto& collection =
+      dynamic_cast<const HxRxCollectionProperty&>(*hxrxFindMember(IfcBuilding::desc(), HxString(L"IsDecomposedBy")));
   int count = 0;
   EXPECT_EQ(collection.tryGetCount(building.get(), count), kOk);
   EXPECT_EQ(count, 4) << "repeats are kept";
   std::vector<HxDAIObjectId> walked;
-  for (HxRxValueIteratorPtr it = collection.newValueIterator(building.get()); it && !it->done(); it->next())
-  {
+  for (HxRxValueIteratorPtr it = collection.newValueIterator(building.get()); it && !it->done(); it->next()) {
     HxDAIObjectId id;
     EXPECT_TRUE(it->current() >> id);
     walked.push_back(id);
   }
   // Relationships in inverse order, each one's items in the order it keeps them.
   std::vector<HxDAIObjectId> expected;
-  for (IfcRelAggregates* rel : {first.get(), second.get()})
-  {
+  for (IfcRelAggregates* rel : {first.get(), second.get()}) {
     HxArray<HxDAIObjectId> items;
     rel->getRelatedObjects(items);
     expected.insert(expected.end(), items.begin(), items.end());
@@ -265,16 +213,13 @@ TEST_F(Ifc4x1Properties, ThePropertyKitReadsAnInstanceBySectionAndWritesByName)
   EXPECT_EQ(entries.front().member->name(), L"GlobalId");
   EXPECT_EQ(entries.front().category, L"IfcRoot");
   std::vector<HxString> sections;
-  for (const HxRxPropertyEntry& entry : entries)
-  {
+  for (const HxRxPropertyEntry& entry : entries) {
     if (sections.empty() || sections.back() != entry.category)
       sections.push_back(entry.category);
-    if (entry.member->name() == L"Name")
-    {
+    if (entry.member->name() == L"Name") {
       EXPECT_EQ(*rxvalue_cast<HxString>(&entry.value), L"W1");
     }
-    if (entry.member->name() == L"IsDecomposedBy")
-    {
+    if (entry.member->name() == L"IsDecomposedBy") {
       EXPECT_TRUE(entry.isCollection && entry.result == kOk && entry.count == 0);
     }
   }
@@ -310,4 +255,4 @@ TEST(Ifc4x1PropertyEnumerations, ReadTypedAsTheEnumerationOnceTheSchemaIsBound)
   moduleObject().uninitApp();
   hub().setWantsRxProperties(false);
 }
-}  // namespace
+} // namespace

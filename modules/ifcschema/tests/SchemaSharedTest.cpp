@@ -11,11 +11,11 @@
 
 #include HFN_TEST_SCHEMA_CLASS_TABLE
 #include HFN_TEST_SCHEMA_ENTITIES
+#include "AccessChecks.h"
 #include "IfcPropertySupport.h"
 #include "LateBoundWalk.h"
 #include "PropertyWalk.h"
 #include "SchemaModelFixture.h"
-#include "sdai/HxDAIDaiException.h"
 #include "sdai/HxDAIInstanceFactory.h"
 #include "sdai/HxSpfHeader.h"
 #include "sdai/HxSpfWriter.h"
@@ -23,23 +23,11 @@
 namespace {
 using namespace HFN_TEST_SCHEMA_NAMESPACE;
 
-struct Refusal
-{
-  unsigned int code = 0;
-  std::string function;
-};
-
-Refusal refusalOf(const std::function<void()>& call)
-{
-  Refusal r;
-  try {
-    call();
-  } catch (const HxDAI::DaiException& e) {
-    r.code = e.code();
-    r.function = e.function();
-  }
-  return r;
-}
+using AccessChecks::kNone;
+using AccessChecks::kRead;
+using AccessChecks::kWrite;
+using AccessChecks::Refusal;
+using AccessChecks::refusalOf;
 
 // The wrapper class of a wrapper-array getter (a table row's cells are of
 // another select type in IFC2X_FINAL).
@@ -76,13 +64,6 @@ protected:
   }
 };
 
-enum Check
-{
-  kRead,
-  kWrite,
-  kNone
-};
-
 // Every accessor form, and every write through a wrapper an accessor handed
 // out, against the three access modes: a wrapper write is refused exactly as
 // a direct setter is.
@@ -111,13 +92,7 @@ TEST_F(SchemaShared, AccessorsAndTheirWrappersAnswerTheModelsAccessMode)
   HxArray<HxDAIObjectId> ids;
   HxArray<HxDAI::Select> selects;
   HxArray<IfcUnit> moreUnits;
-  struct Row
-  {
-    const char* name;
-    Check check;
-    std::function<void()> call;
-  };
-  const std::vector<Row> rows = {
+  const std::vector<AccessChecks::Call> calls = {
       {"getUnitType", kRead, [&] { derived->getUnitType(); }},
       {"setUnitType", kWrite, [&] { derived->setUnitType(static_cast<IfcDerivedUnitEnum>(1)); }},
       {"getRadius", kRead, [&] { circle->getRadius(); }},
@@ -136,33 +111,14 @@ TEST_F(SchemaShared, AccessorsAndTheirWrappersAnswerTheModelsAccessMode)
       {"setIfcNamedUnit", kWrite, [&] { units[0].setIfcNamedUnit(metre.get()); }},
       {"setIfcLengthMeasure", kWrite, [&] { cells[0].setIfcLengthMeasure(2.0); }},
   };
-  struct Mode
-  {
-    std::function<void()> set;
-    unsigned int read, write;
-  };
-  const std::vector<Mode> modes = {
-      {[&] { model->close(); }, 190, 180},
-      {[&] { model->openReadOnly(); }, 0, 180},
-      {[&] { model->openReadWrite(); }, 0, 0},
-  };
-  for (const Mode& mode : modes) {
-    mode.set();
-    for (const Row& r : rows) {
-      const unsigned int expected = r.check == kRead ? mode.read : r.check == kWrite ? mode.write : 0;
-      const long refs = model->numRefs();
-      const Refusal refusal = refusalOf(r.call);
-      EXPECT_EQ(refusal.code, expected) << r.name << " in mode " << model->mode();
-      EXPECT_EQ(refusal.function, expected ? r.name : "");
-      EXPECT_EQ(model->numRefs(), refs) << r.name << " keeps a reference on the model";
-    }
-    if (mode.write) {
+  AccessChecks::expectRefusalsInEveryMode(*model, calls, [&](unsigned int writeRefusal) {
+    if (writeRefusal) {
       EXPECT_FALSE(nominal.select().exists()) << "a refused wrapper write leaves the select unset";
       double cell = 0;
       EXPECT_TRUE(cells[0].select().getDouble(cell));
       EXPECT_EQ(cell, 1.0) << "a refused wrapper write leaves the list item";
     }
-  }
+  });
   double value = 0;
   EXPECT_TRUE(property->nominalValue().select().getDouble(value));
   EXPECT_EQ(value, 4.5);
@@ -435,6 +391,7 @@ TEST_F(SchemaSharedProperties, WritesOfEveryWritableKindAreSavedInTheirRecords)
       {"logical", curve.get(), L"SelfIntersect", HxRxValue(HxDAI::kLogicalUnknown), 1, ".U."},
       {"narrow text outside IfcRoot", role.get(), L"UserDefinedRole", HxRxValue(HxAnsiString("surveyor")), 1,
        "'surveyor'"},
+      {"wide text outside IfcRoot", role.get(), L"Description", HxRxValue(HxString(L"lead")), 2, "'lead'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

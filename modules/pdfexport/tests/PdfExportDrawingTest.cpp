@@ -152,6 +152,17 @@ protected:
     EXPECT_EQ(result, 0u);
     return result ? std::string() : PdfTest::writeFile(name, outputBytes(params));
   }
+
+  // The plan as PDF/A of that part, under a see-through "DRAFT" watermark.
+  std::string exportDraftAsPdfA(int part, uint32_t flags, const std::string& name)
+  {
+    Watermark mark;
+    mark.m_text = L"DRAFT";
+    mark.m_opacity = 40;
+    m_watermarks = {mark};
+    m_pdfAMode = part;
+    return exportPlan(flags, name);
+  }
 };
 
 size_t occurrences(const std::string& text, const std::string& what)
@@ -587,13 +598,8 @@ TEST_F(PdfExportDrawing, PdfA1bPassesPreflight)
 {
   // Everything the plan holds, with a see-through watermark and transparency asked for:
   // PDF/A-1 keeps what it allows and leaves out what it forbids.
-  Watermark mark;
-  mark.m_text = L"DRAFT";
-  mark.m_opacity = 40;
-  m_watermarks = {mark};
-  m_pdfAMode = 1;
   const std::string path =
-      exportPlan(kFontEmbedding | kLayers | kHyperlinks | kZoomToExtents | kTransparency, "plan-pdfa1b.pdf");
+      exportDraftAsPdfA(1, kFontEmbedding | kLayers | kHyperlinks | kZoomToExtents | kTransparency, "plan-pdfa1b.pdf");
   ASSERT_FALSE(path.empty());
   std::string report;
   EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
@@ -605,12 +611,7 @@ TEST_F(PdfExportDrawing, PdfA1bPassesPreflight)
 
 TEST_F(PdfExportDrawing, PdfA2NamesItsLayerConfigurationAndKeepsTransparency)
 {
-  Watermark mark;
-  mark.m_text = L"DRAFT";
-  mark.m_opacity = 40;
-  m_watermarks = {mark};
-  m_pdfAMode = 2;
-  const std::string path = exportPlan(kFontEmbedding | kLayers | kZoomToExtents, "plan-pdfa2.pdf");
+  const std::string path = exportDraftAsPdfA(2, kFontEmbedding | kLayers | kZoomToExtents, "plan-pdfa2.pdf");
   ASSERT_FALSE(path.empty());
   std::string report;
   EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;

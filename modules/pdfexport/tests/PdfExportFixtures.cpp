@@ -11,7 +11,6 @@
 namespace PdfExportTest {
 
 HX_CONS_DEFINE_MEMBERS(TestLayout, HxRxObject)
-HX_CONS_DEFINE_MEMBERS(TestLayer, HxRxObject)
 HX_CONS_DEFINE_MEMBERS(TestDrawing, HxRxObject)
 
 TestViewport shadedViewport(double minX, double minY, double maxX, double maxY, uint64_t objectId)
@@ -157,21 +156,6 @@ public:
   bool paperInMillimetres(const HxRxObject* p) const override { return layout(p).m_millimetres; }
 };
 
-TestLayer& layer(const HxRxObject* p)
-{
-  return *const_cast<TestLayer*>(static_cast<const TestLayer*>(p));
-}
-
-class LayerPE : public HxDbBaseLayerPE
-{
-public:
-  HxString name(const HxRxObject* p) const override { return layer(p).m_name; }
-  bool isOff(const HxRxObject* p) const override { return layer(p).m_off; }
-  void setOff(HxRxObject* p, bool off) const override { layer(p).m_off = off; }
-  bool isFrozen(const HxRxObject* p) const override { return layer(p).m_frozen; }
-  void setFrozen(HxRxObject* p, bool frozen) const override { layer(p).m_frozen = frozen; }
-};
-
 HxRxObjectPtr g_pDrawingPE, g_pLayoutPE, g_pLayerPE;
 } // namespace
 
@@ -186,7 +170,7 @@ TestClasses::TestClasses()
   TestLayer::rxInit();
   g_pDrawingPE = HxRxObjectImpl<DrawingPE, HxDbBaseDatabasePE>::createObject();
   g_pLayoutPE = HxRxObjectImpl<LayoutPE, HxDbBaseLayoutPE>::createObject();
-  g_pLayerPE = HxRxObjectImpl<LayerPE, HxDbBaseLayerPE>::createObject();
+  g_pLayerPE = HxRxObjectImpl<lumistepdf::SceneLayerPE, HxDbBaseLayerPE>::createObject();
   TestDrawing::desc()->addX(HxDbBaseDatabasePE::desc(), g_pDrawingPE.get());
   TestLayout::desc()->addX(HxDbBaseLayoutPE::desc(), g_pLayoutPE.get());
   TestLayer::desc()->addX(HxDbBaseLayerPE::desc(), g_pLayerPE.get());

@@ -5,6 +5,7 @@
 #include "export/PDFExportParams.h"
 #include "gi/HxGiDrawable.h"
 #include "kit/HxRxModule.h"
+#include "lumistepdf/SceneLayer.h"
 #include "module/PdfExportModule.h"
 
 #include <gtest/gtest.h>
@@ -31,14 +32,8 @@ class TestLayout : public HxRxObject
   bool m_millimetres = true;
 };
 
-class TestLayer : public HxRxObject
-{
-  HX_DECLARE_MEMBERS(TestLayer);
-
-  HxString m_name;
-  bool m_off = false;
-  bool m_frozen = false;
-};
+// Layers are the scene export's own, with the layer extension it registers.
+using TestLayer = lumistepdf::SceneLayer;
 
 // A viewport of a layout: where it lies on the paper (fractions from the lower left), the
 // viewport entity it stands for, its render mode and what it shows over which field.

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 using namespace SX_PDF_2D_EXPORT;
 using namespace PdfExportTest;
@@ -87,6 +88,39 @@ protected:
     PdfExportServiceInterface::desc()->delX(PdfExportServiceInterface::desc());
     PdfExportServiceInterface::rxUninit();
   }
+
+  // Puts this service where the counting one was.
+  static void replaceService(PdfExportServiceInterface* pService)
+  {
+    PdfExportServiceInterface::desc()->delX(PdfExportServiceInterface::desc());
+    PdfExportServiceInterface::desc()->addX(PdfExportServiceInterface::desc(), pService);
+  }
+
+  // An A4 layout "Model" showing the drawables, exported with 3D content on.
+  PDFExportParams prcParams(std::vector<const HxGiDrawable*> drawables)
+  {
+    m_pDrawing->addLayout(L"Model");
+    m_pDrawing->m_drawables = std::move(drawables);
+    m_pDrawing->m_viewCenter = {105, 148.5, 0};
+    PDFExportParams params = paramsFor(m_pDrawing.get());
+    params.m_layouts.append(HxString(L"Model"));
+    params.m_pageParams.append(HxGsPageParams(210, 297));
+    params.m_prcMode = 1;
+    return params;
+  }
+
+  // What the export answers, with the module loaded for this export only.
+  static uint32_t exportThroughTheModule(PDFExportParams& params)
+  {
+    auto* pModule = HxRxMacModule<HxPdfExportModule>::createModule(nullptr, L"SX_PdfExport");
+    pModule->initApp();
+    const uint32_t result = pModule->create()->exportPdf(params);
+    pModule->uninitApp();
+    pModule->deleteModule();
+    return result;
+  }
+
+  HxSmartPtr<TestDrawing> m_pDrawing = newDrawing();
 };
 } // namespace
 
@@ -122,22 +156,11 @@ TEST_F(PdfExportPrc, ViewportsGatheredFromManyThreadsLoseNothing)
 
 TEST_F(PdfExportPrc, PickedDrawablesBecomeOneAnnotationAndLeaveThePage)
 {
-  auto* pModule = HxRxMacModule<HxPdfExportModule>::createModule(nullptr, L"SX_PdfExport");
-  pModule->initApp();
-  HxSmartPtr<TestDrawing> pDrawing = newDrawing();
-  pDrawing->addLayout(L"Model");
   Cube cube;
-  pDrawing->m_drawables = {&cube, &cube};
-  pDrawing->m_viewCenter = {105, 148.5, 0};
-  PDFExportParams params = paramsFor(pDrawing.get());
-  params.m_layouts.append(HxString(L"Model"));
-  params.m_pageParams.append(HxGsPageParams(210, 297));
-  params.m_prcMode = 1;
+  PDFExportParams params = prcParams({&cube, &cube});
   params.m_prcContext = HxRxObjectImpl<PickEverything>::createObject();
-  ASSERT_EQ(pModule->create()->exportPdf(params), 0u);
+  ASSERT_EQ(exportThroughTheModule(params), 0u);
   const std::string path = PdfTest::writeFile("prc.pdf", outputBytes(params));
-  pModule->uninitApp();
-  pModule->deleteModule();
 
   EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
   const std::string objects = PdfTest::objectsText(path);
@@ -179,27 +202,15 @@ public:
 TEST_F(PdfExportPrc, AViewportWithoutContentLeavesTheOthersAndTheRenderModeIsWritten)
 {
   auto pSilent = HxRxObjectImpl<SilentFirstViewport>::createObject();
-  PdfExportServiceInterface::desc()->delX(PdfExportServiceInterface::desc());
-  PdfExportServiceInterface::desc()->addX(PdfExportServiceInterface::desc(), pSilent.get());
-  auto* pModule = HxRxMacModule<HxPdfExportModule>::createModule(nullptr, L"SX_PdfExport");
-  pModule->initApp();
-  HxSmartPtr<TestDrawing> pDrawing = newDrawing();
-  pDrawing->addLayout(L"Model");
+  replaceService(pSilent.get());
   Cube first, second;
-  pDrawing->m_drawables = {&first, &second};
-  pDrawing->m_viewCenter = {105, 148.5, 0};
-  PDFExportParams params = paramsFor(pDrawing.get());
-  params.m_layouts.append(HxString(L"Model"));
-  params.m_pageParams.append(HxGsPageParams(210, 297));
-  params.m_prcMode = 1;
+  PDFExportParams params = prcParams({&first, &second});
   params.m_prcRenderMode = 8;
   auto pContext = HxRxObjectImpl<PickByDrawable>::createObject();
   pContext->m_pFirst = &first;
   params.m_prcContext = pContext;
-  ASSERT_EQ(pModule->create()->exportPdf(params), 0u);
+  ASSERT_EQ(exportThroughTheModule(params), 0u);
   const std::string path = PdfTest::writeFile("prc-viewports.pdf", outputBytes(params));
-  pModule->uninitApp();
-  pModule->deleteModule();
 
   EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
   const std::string objects = PdfTest::objectsText(path);
@@ -233,21 +244,9 @@ public:
 TEST_F(PdfExportPrc, TheServicesRefusalIsTheExportsResult)
 {
   auto pRefusing = HxRxObjectImpl<RefusingService>::createObject();
-  PdfExportServiceInterface::desc()->delX(PdfExportServiceInterface::desc());
-  PdfExportServiceInterface::desc()->addX(PdfExportServiceInterface::desc(), pRefusing.get());
-  auto* pModule = HxRxMacModule<HxPdfExportModule>::createModule(nullptr, L"SX_PdfExport");
-  pModule->initApp();
-  HxSmartPtr<TestDrawing> pDrawing = newDrawing();
-  pDrawing->addLayout(L"Model");
+  replaceService(pRefusing.get());
   Cube cube;
-  pDrawing->m_drawables = {&cube};
-  pDrawing->m_viewCenter = {105, 148.5, 0};
-  PDFExportParams params = paramsFor(pDrawing.get());
-  params.m_layouts.append(HxString(L"Model"));
-  params.m_pageParams.append(HxGsPageParams(210, 297));
-  params.m_prcMode = 1;
+  PDFExportParams params = prcParams({&cube});
   params.m_prcContext = HxRxObjectImpl<PickEverything>::createObject();
-  EXPECT_EQ(pModule->create()->exportPdf(params), 0x10001u) << "not a kit error";
-  pModule->uninitApp();
-  pModule->deleteModule();
+  EXPECT_EQ(exportThroughTheModule(params), 0x10001u) << "not a kit error";
 }
