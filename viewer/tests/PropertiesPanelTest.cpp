@@ -1350,8 +1350,10 @@ TEST_F(PropertiesPanelTest, ShellAndMeshPagesShowTheirMappersAndTheShellsFill)
   for (const char* row : {"Faces mappers", "Face fill pattern", "Faces fill directions", "Mapper coordinates"})
     EXPECT_TRUE(shown.contains(row)) << row;
   EXPECT_FALSE(shown.contains("Faces fill origins"));
+  // In the order the page lists them: face lists, fills, orientation, vertex lists.
+  EXPECT_LT(shown.indexOf("Faces mappers"), shown.indexOf("Face fill pattern"));
   EXPECT_LT(shown.indexOf("Faces fill directions"), shown.indexOf("Orientation:"));
-  EXPECT_LT(shown.indexOf("Vertices colors"), shown.indexOf("Mapper coordinates"));
+  EXPECT_LT(shown.indexOf("Orientation:"), shown.indexOf("Mapper coordinates"));
   panel->shellFaceMapper();
   EXPECT_EQ(panel->elementTexts(), (QStringList{"Sphere", "Default"}));
   panel->shellMapCoord();
