@@ -1385,31 +1385,43 @@ TEST_F(PropertiesPanelTest, EntityDefaultPredicatesLookAtEveryPart)
   panel->onDatabaseChanged(database, HxString());
   const HxSkLayerId walls = database.openObject(HxSk::kForWrite)->createLayer(HxString(L"Walls"));
   using Predicate = bool (HxSkUILumisteObjectProperties::*)() const;
+  // Each case sets a part to a value (true) or back to the default kind (false).
   struct Case
   {
     const char* name;
     Predicate predicate;
-    std::function<void(HxSkEntity&, HxSkEntity::Part)> set;
+    std::function<void(HxSkEntity&, HxSkEntity::Part, bool)> set;
   };
   const Case cases[] = {
       {"colors", &HxSkUILumisteObjectProperties::entityAllColorsIsDefault,
-       [](HxSkEntity& e, HxSkEntity::Part p) { e.setColor(HxSkColorDef(1, 2, 3), p); }},
+       [](HxSkEntity& e, HxSkEntity::Part p, bool value) {
+         e.setColor(value ? HxSkColorDef(1, 2, 3) : HxSkColorDef(), p);
+       }},
       {"lineweights", &HxSkUILumisteObjectProperties::entityAllLineweightsIsDefault,
-       [](HxSkEntity& e, HxSkEntity::Part p) { e.setLineWeight(HxSkLineWeightDef(4), p); }},
+       [](HxSkEntity& e, HxSkEntity::Part p, bool value) {
+         e.setLineWeight(value ? HxSkLineWeightDef(4) : HxSkLineWeightDef(), p);
+       }},
       {"linetypes", &HxSkUILumisteObjectProperties::entityAllLinetypesIsDefault,
-       [&](HxSkEntity& e, HxSkEntity::Part p) { e.setLinetype(scene.linetype, p); }},
+       [&](HxSkEntity& e, HxSkEntity::Part p, bool value) {
+         e.setLinetype(value ? scene.linetype : HxSkLinetypeId(), p);
+       }},
       {"transparencies", &HxSkUILumisteObjectProperties::entityAllTransparenciesIsDefault,
-       [](HxSkEntity& e, HxSkEntity::Part p) { e.setTransparency(HxSkTransparencyDef(0.5), p); }},
+       [](HxSkEntity& e, HxSkEntity::Part p, bool value) {
+         e.setTransparency(value ? HxSkTransparencyDef(0.5) : HxSkTransparencyDef(), p);
+       }},
       {"layers", &HxSkUILumisteObjectProperties::entityAllLayersIsDefault,
-       [&](HxSkEntity& e, HxSkEntity::Part p) { e.setLayer(walls, p); }},
+       [&](HxSkEntity& e, HxSkEntity::Part p, bool value) { e.setLayer(value ? walls : HxSkLayerId(), p); }},
   };
   for (const Case& c : cases) {
-    // A fresh entity is of the default kind in every part; one part of another kind (the
-    // last one read) makes the whole answer false.
+    // New entities are on layer "0" and coloured by it: all parts of the default kind first;
+    // then one part of another kind (the last one read) makes the whole answer false.
     const HxSkEntityId id = scene.model.openObject(HxSk::kForWrite)->appendEntity();
+    for (HxSkEntity::Part part : {HxSkEntity::kAllParts, HxSkEntity::kPolylines, HxSkEntity::kEdges, HxSkEntity::kFaces,
+                                  HxSkEntity::kVertices, HxSkEntity::kTexts})
+      c.set(*id.openObject(HxSk::kForWrite), part, false);
     panel->setHxSkObject(id, kBrowserEntity);
     EXPECT_TRUE((panel.get()->*c.predicate)()) << c.name;
-    c.set(*id.openObject(HxSk::kForWrite), HxSkEntity::kTexts);
+    c.set(*id.openObject(HxSk::kForWrite), HxSkEntity::kTexts, true);
     EXPECT_FALSE((panel.get()->*c.predicate)()) << c.name;
   }
   panel->setHxSkObject(scene.geometries.front(), kBrowserGeometry);
@@ -1467,7 +1479,7 @@ TEST_F(PropertiesPanelTest, EntityPartDialogsWriteTheKeptValuesOnlyWhenAccepted)
     panel->showEntityColors();
     EXPECT_EQ(closer.texts(), (QStringList{"Entity layers", "Entity color"}));
   }
-  EXPECT_TRUE(panel->entityAllLayersIsDefault()) << "no layer chosen in the dialog";
+  EXPECT_TRUE(id.openObject()->getLayer(HxSkEntity::kTexts).isNull()) << "no layer chosen in the dialog";
 }
 
 TEST_F(PropertiesPanelTest, LinetypePageShowsEveryElementByItsKindAndWritesItsParameters)
