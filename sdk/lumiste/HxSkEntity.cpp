@@ -16,22 +16,42 @@
 using namespace lumiste;
 
 HxSkEntity::HxSkEntity(std::shared_ptr<DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode)
-  : HxSkObject(std::move(db), handle, mode)
-{
-}
+    : HxSkObject(std::move(db), handle, mode)
+{}
 
 EntityRecord& HxSkEntity::record() const
 {
   return requireRecord(data().store.entities, handle());
 }
 
-HxSkEntityId HxSkEntity::getId() const { return makeId<HxSkEntityId>(handle()); }
-HxString HxSkEntity::getName() const { return toHx(record().name); }
-HxSkColorDef HxSkEntity::getColor() const { return toColorDef(record().color); }
-HxSkLayerId HxSkEntity::getLayer() const { return makeId<HxSkLayerId>(record().layer); }
-HxSkMaterialId HxSkEntity::getMaterial() const { return makeId<HxSkMaterialId>(record().material); }
-HxSkLinetypeId HxSkEntity::getLinetype() const { return makeId<HxSkLinetypeId>(record().linetype); }
-bool HxSkEntity::getVisibility() const { return record().visible; }
+HxSkEntityId HxSkEntity::getId() const
+{
+  return makeId<HxSkEntityId>(handle());
+}
+HxString HxSkEntity::getName() const
+{
+  return toHx(record().name);
+}
+HxSkColorDef HxSkEntity::getColor() const
+{
+  return toColorDef(record().color);
+}
+HxSkLayerId HxSkEntity::getLayer() const
+{
+  return makeId<HxSkLayerId>(record().layer);
+}
+HxSkMaterialId HxSkEntity::getMaterial() const
+{
+  return makeId<HxSkMaterialId>(record().material);
+}
+HxSkLinetypeId HxSkEntity::getLinetype() const
+{
+  return makeId<HxSkLinetypeId>(record().linetype);
+}
+bool HxSkEntity::getVisibility() const
+{
+  return record().visible;
+}
 
 void HxSkEntity::setName(const HxString& name)
 {
@@ -54,7 +74,10 @@ void HxSkEntity::setColor(const HxSkColorDef& color, bool toGeometry)
     data().store.geometries.find(h)->color = ColorValue{};
 }
 
-bool HxSkEntity::getAutoRegen() const { return record().autoRegen; }
+bool HxSkEntity::getAutoRegen() const
+{
+  return record().autoRegen;
+}
 
 void HxSkEntity::setAutoRegen(bool autoRegen)
 {
@@ -270,7 +293,8 @@ HxSkGeometryDataId HxSkEntity::appendGeometry(GeometryRecord&& geometry)
   return makeId<HxSkGeometryDataId>(data().store.addGeometry(handle(), checkedGeometry(std::move(geometry))));
 }
 
-HxSkGeometryDataId HxSkEntity::appendShell(const std::vector<HxGePoint3d>& vertices, const std::vector<std::int32_t>& faces)
+HxSkGeometryDataId HxSkEntity::appendShell(const std::vector<HxGePoint3d>& vertices,
+                                           const std::vector<std::int32_t>& faces)
 {
   return appendGeometry(makeShell(vertices, faces));
 }
@@ -285,7 +309,8 @@ HxSkGeometryDataId HxSkEntity::appendProgressiveMesh(const std::vector<HxGePoint
   return appendGeometry(std::move(g));
 }
 
-HxSkGeometryDataId HxSkEntity::appendMesh(std::uint32_t rows, std::uint32_t columns, const std::vector<HxGePoint3d>& vertices)
+HxSkGeometryDataId HxSkEntity::appendMesh(std::uint32_t rows, std::uint32_t columns,
+                                          const std::vector<HxGePoint3d>& vertices)
 {
   return appendGeometry(makeMesh(rows, columns, vertices));
 }
@@ -425,15 +450,13 @@ void HxSkEntity::transformBy(const HxGeMatrix3d& transform)
 {
   assertWriteEnabled();
   const double scale = transform.scale();
-  for (Handle h : record().geometries)
-  {
+  for (Handle h : record().geometries) {
     GeometryRecord* g = data().store.geometries.find(h);
     if (!g)
       continue;
     for (Vec3& p : g->points)
       p = toVec3(transform.transformPoint(toGe(p)));
-    for (Vec3& n : g->normals)
-    {
+    for (Vec3& n : g->normals) {
       const HxGeVector3d moved = transform.transformVector(HxGeVector3d(n.x, n.y, n.z));
       const HxGeVector3d unit = moved.isZeroLength() ? moved : moved.normal();
       n = Vec3{unit.x, unit.y, unit.z};
@@ -462,8 +485,7 @@ HxGeExtents3d HxSkEntity::getExtents() const
 {
   HxGeExtents3d extents;
   const std::function<void(const std::vector<Handle>&)> add = [&](const std::vector<Handle>& list) {
-    for (Handle h : list)
-    {
+    for (Handle h : list) {
       const GeometryRecord& geometry = *data().store.geometries.find(h);
       extents.addExt(extentsOf(geometry, data().store));
       add(geometry.subGeometries);
@@ -489,8 +511,7 @@ void HxSkEntity::setUserData(HxSkRegAppId appId, const HxSkByteUserData& userDat
   checkApp(data(), appId);
   std::vector<UserDataEntry>& entries = record().userData;
   for (UserDataEntry& e : entries)
-    if (e.appId == appId)
-    {
+    if (e.appId == appId) {
       e.bytes = userData.getBytes();
       return;
     }
@@ -500,8 +521,7 @@ void HxSkEntity::setUserData(HxSkRegAppId appId, const HxSkByteUserData& userDat
 bool HxSkEntity::getUserData(HxSkRegAppId appId, HxSkByteUserData& userData) const
 {
   for (const UserDataEntry& e : record().userData)
-    if (e.appId == appId)
-    {
+    if (e.appId == appId) {
       userData.setBytes(e.bytes);
       return true;
     }
@@ -512,8 +532,9 @@ void HxSkEntity::removeUserData(HxSkRegAppId appId)
 {
   assertWriteEnabled();
   std::vector<UserDataEntry>& entries = record().userData;
-  entries.erase(std::remove_if(entries.begin(), entries.end(), [appId](const UserDataEntry& e) { return e.appId == appId; }),
-                entries.end());
+  entries.erase(
+      std::remove_if(entries.begin(), entries.end(), [appId](const UserDataEntry& e) { return e.appId == appId; }),
+      entries.end());
 }
 
 HxSkGeometryDataId HxSkEntity::appendCylinder(const std::vector<HxGePoint3d>& points, const std::vector<double>& radii,
@@ -589,29 +610,13 @@ HxSkGeometryDataId HxSkEntity::appendRasterImage(const HxSkRasterImageId& image,
 
 HxSkMapperDef HxSkEntity::getMapper() const
 {
-  const MapperValue& m = record().mapper;
-  HxSkMapperDef mapper;
-  mapper.setProjection(HxSkMapperDef::Projection(m.projection));
-  mapper.setAutoTransform(HxSkMapperDef::AutoTransform(m.autoTransform));
-  mapper.setTransform(toMatrix(m.transform));
-  mapper.setType(HxSkMapperDef::Type(m.type));
-  return mapper;
+  return toMapperDef(record().mapper);
 }
 
 void HxSkEntity::setMapper(const HxSkMapperDef& mapper)
 {
   assertWriteEnabled();
-  const int autoTransform = mapper.autoTransform();
-  if (mapper.getType() < HxSkMapperDef::kDefault || mapper.getType() > HxSkMapperDef::kMapper
-      || mapper.projection() < HxSkMapperDef::kPlanar || mapper.projection() > HxSkMapperDef::kSphere
-      || (autoTransform != 1 && autoTransform != 2 && autoTransform != 4))
-    fail(eHxSkInvalidInput);
-  MapperValue value;
-  value.type = std::uint8_t(mapper.getType());
-  value.projection = std::uint8_t(mapper.projection());
-  value.autoTransform = std::uint8_t(autoTransform);
-  value.transform = toValues(mapper.transform());
-  record().mapper = value;
+  record().mapper = toMapperValue(mapper);
 }
 
 HxSkGeometryDataId HxSkEntity::appendSubEntity(const std::vector<HxSkGeometryDataId>& geometries)
@@ -619,8 +624,7 @@ HxSkGeometryDataId HxSkEntity::appendSubEntity(const std::vector<HxSkGeometryDat
   assertWriteEnabled();
   std::vector<Handle>& own = record().geometries;
   std::vector<Handle> moved;
-  for (const HxSkGeometryDataId& id : geometries)
-  {
+  for (const HxSkGeometryDataId& id : geometries) {
     const Handle h = handleIn(id, data());
     if (std::find(own.begin(), own.end(), h) == own.end() || std::find(moved.begin(), moved.end(), h) != moved.end())
       fail(eHxSkInvalidInput);

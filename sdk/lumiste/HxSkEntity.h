@@ -18,6 +18,7 @@
 namespace lumiste {
 struct EntityRecord;
 struct GeometryRecord;
+struct PartLook;
 } // namespace lumiste
 
 // Registered application id for user data; 0 is never a registered id.
@@ -88,6 +89,34 @@ public:
   bool getShowShellSharpEdges() const;
   void setShowShellSharpEdges(bool shown, std::uint8_t lineweight, const HxSkRGBColor& color);
 
+  // The parts of the entity's geometry that keep appearance of their own. The values of
+  // kAllParts are the entity's own (the accessors above); the other parts' values are kept
+  // and saved beside them. A part that is not one of these raises
+  // HxSkError(eHxSkInvalidInput); values are checked as above.
+  enum Part
+  {
+    kAllParts = 1,
+    kPolylines = 2,
+    kEdges = 4,
+    kFaces = 8,
+    kVertices = 16,
+    kTexts = 32
+  };
+  HxSkColorDef getColor(Part part) const;
+  void setColor(const HxSkColorDef& color, Part part);
+  HxSkLineWeightDef getLineWeight(Part part) const;
+  void setLineWeight(const HxSkLineWeightDef& lineweight, Part part);
+  HxSkLinetypeId getLinetype(Part part) const;
+  void setLinetype(const HxSkLinetypeId& linetype, Part part);
+  HxSkTransparencyDef getTransparency(Part part) const;
+  void setTransparency(const HxSkTransparencyDef& transparency, Part part);
+  HxSkLayerId getLayer(Part part) const;
+  void setLayer(const HxSkLayerId& layer, Part part);
+  bool getVisibility(Part part) const;
+  void setVisibility(bool visible, Part part);
+  double getLinetypeScale(Part part) const;
+  void setLinetypeScale(double scale, Part part);
+
   // Geometry. Inconsistent data (a face index past the points, a mesh whose rows by columns
   // do not match its points, colours not one per point) raises HxSkError(eHxSkInvalidInput).
   HxSkGeometryDataId appendShell(const std::vector<HxGePoint3d>& vertices, const std::vector<std::int32_t>& faces);
@@ -114,20 +143,20 @@ public:
   // bit 1 closes the start, bit 2 the end. A cylinder is the tube of one radius between two
   // points. Fewer than two points, radii not one per point, fewer than three segments, a
   // negative radius or a path of zero length raise HxSkError(eHxSkInvalidInput).
-  HxSkGeometryDataId appendTube(const std::vector<HxGePoint3d>& points, const std::vector<double>& radii,
-                                int capping, int segments);
+  HxSkGeometryDataId appendTube(const std::vector<HxGePoint3d>& points, const std::vector<double>& radii, int capping,
+                                int segments);
   HxSkGeometryDataId appendCylinder(const HxGePoint3d& from, const HxGePoint3d& to, double radius, int capping,
                                     int segments);
   HxSkGeometryDataId appendPointCloud(const std::vector<HxGePoint3d>& points,
                                       const std::vector<HxSkRGBColor>& colors = {});
   // A cylinder through the points with one radius per point (HxSkCylinderData::Capping).
-  HxSkGeometryDataId appendCylinder(const std::vector<HxGePoint3d>& points, const std::vector<double>& radii,
-                                    int caps);
+  HxSkGeometryDataId appendCylinder(const std::vector<HxGePoint3d>& points, const std::vector<double>& radii, int caps);
   // A NURBS curve over its whole knot range (HxSkNurbsData::set tells what it takes); no knots
   // stand for uniform clamped ones, running from 0 to 1.
   HxSkGeometryDataId appendNurbs(std::uint32_t degree, const std::vector<HxGePoint3d>& controlPoints,
                                  const std::vector<double>& weights, const std::vector<double>& knots);
-  HxSkGeometryDataId appendColoredShape(const std::vector<HxGePoint3d>& vertices, const std::vector<std::int32_t>& faces,
+  HxSkGeometryDataId appendColoredShape(const std::vector<HxGePoint3d>& vertices,
+                                        const std::vector<std::int32_t>& faces,
                                         const std::vector<HxSkRGBColor>& colors);
   // A B-rep given by its faceted shell (faces as for appendShell) at a positive resolution.
   HxSkGeometryDataId appendBrep(const std::vector<HxGePoint3d>& vertices, const std::vector<std::int32_t>& faces,
@@ -172,6 +201,8 @@ public:
 
 protected:
   lumiste::EntityRecord& record() const;
+  // The values of a part other than kAllParts.
+  lumiste::PartLook& partLook(Part part) const;
   // Every shell and mesh of the entity, in sub-entities too.
   std::vector<lumiste::GeometryRecord*> facetedGeometries() const;
 

@@ -1,5 +1,7 @@
 #include "lumiste/HxSkFacetDisplayData.h"
 
+#include "lumiste/detail/GeometryConversion.h"
+#include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/ObjectTables.h"
 
 #include <algorithm>
@@ -18,12 +20,30 @@ void HxSkFacetDisplayData::edit(Edit&& change)
   record().facets = f;
 }
 
-bool HxSkFacetDisplayData::getDisableLighting() const { return record().facets.disableLighting; }
-int HxSkFacetDisplayData::getBackFaceCulling() const { return record().facets.backFaceCulling; }
-bool HxSkFacetDisplayData::getFacesSelectable() const { return record().facets.facesSelectable; }
-bool HxSkFacetDisplayData::getEdgesSelectable() const { return record().facets.edgesSelectable; }
-int HxSkFacetDisplayData::getVertexOrientation() const { return record().facets.orientation; }
-bool HxSkFacetDisplayData::getShowOnlyVertices() const { return record().facets.showOnlyVertices; }
+bool HxSkFacetDisplayData::getDisableLighting() const
+{
+  return record().facets.disableLighting;
+}
+int HxSkFacetDisplayData::getBackFaceCulling() const
+{
+  return record().facets.backFaceCulling;
+}
+bool HxSkFacetDisplayData::getFacesSelectable() const
+{
+  return record().facets.facesSelectable;
+}
+bool HxSkFacetDisplayData::getEdgesSelectable() const
+{
+  return record().facets.edgesSelectable;
+}
+int HxSkFacetDisplayData::getVertexOrientation() const
+{
+  return record().facets.orientation;
+}
+bool HxSkFacetDisplayData::getShowOnlyVertices() const
+{
+  return record().facets.showOnlyVertices;
+}
 
 void HxSkFacetDisplayData::setDisableLighting(bool disable)
 {
@@ -326,4 +346,117 @@ void HxSkFacetDisplayData::setFaceTransparencies(const std::vector<double>& tran
       std::any_of(transparencies.begin(), transparencies.end(), [](double t) { return !(t <= 1.0); }))
     fail(eHxSkInvalidInput);
   record().elements.faceTransparencies = transparencies;
+}
+
+namespace {
+
+template <class T>
+Vec2 finiteVec2(const T& v)
+{
+  if (!std::isfinite(v.x) || !std::isfinite(v.y))
+    fail(eHxSkInvalidInput);
+  return Vec2{v.x, v.y};
+}
+
+template <class T>
+std::vector<Vec2> finiteVec2s(const std::vector<T>& values, std::size_t limit)
+{
+  if (values.size() > limit)
+    fail(eHxSkInvalidInput);
+  std::vector<Vec2> stored;
+  for (const T& v : values)
+    stored.push_back(finiteVec2(v));
+  return stored;
+}
+
+template <class T>
+std::vector<T> fromVec2s(const std::vector<Vec2>& values)
+{
+  std::vector<T> result;
+  for (const Vec2& v : values)
+    result.emplace_back(v.x, v.y);
+  return result;
+}
+
+} // namespace
+
+std::vector<HxGePoint2d> HxSkFacetDisplayData::getMapperCoordinates() const
+{
+  return fromVec2s<HxGePoint2d>(record().elements.mapperCoordinates);
+}
+
+void HxSkFacetDisplayData::setMapperCoordinates(const std::vector<HxGePoint2d>& coordinates)
+{
+  assertWriteEnabled();
+  record().elements.mapperCoordinates = finiteVec2s(coordinates, record().points.size());
+}
+
+std::vector<HxSkMapperDef> HxSkFacetDisplayData::getFaceMappers() const
+{
+  std::vector<HxSkMapperDef> mappers;
+  for (const MapperValue& m : record().elements.faceMappers)
+    mappers.push_back(toMapperDef(m));
+  return mappers;
+}
+
+void HxSkFacetDisplayData::setFaceMappers(const std::vector<HxSkMapperDef>& mappers)
+{
+  assertWriteEnabled();
+  if (mappers.size() > getFaceElementsCount())
+    fail(eHxSkInvalidInput);
+  std::vector<MapperValue> values;
+  for (const HxSkMapperDef& m : mappers)
+    values.push_back(toMapperValue(m));
+  record().elements.faceMappers = std::move(values);
+}
+
+HxSkResult HxSkFacetDisplayData::getFaceFillPattern(HxSkHatchPatternDef& pattern) const
+{
+  const ElementAttributes& e = record().elements;
+  if (!e.hasFillPattern)
+    return eHxSkInvalidInput;
+  std::vector<HxSkHatchPatternDef::Line> lines;
+  for (const HatchPatternLine& l : e.fillPattern.lines)
+    lines.push_back({l.angle, HxGePoint2d(l.base.x, l.base.y), HxGeVector2d(l.offset.x, l.offset.y), l.dashes});
+  pattern.setName(toHx(e.fillPattern.name));
+  pattern.setLines(lines);
+  return eHxSkOk;
+}
+
+void HxSkFacetDisplayData::setFaceFillPattern(const HxSkHatchPatternDef& pattern)
+{
+  assertWriteEnabled();
+  HatchPattern stored;
+  stored.name = toWide(pattern.getName());
+  for (const HxSkHatchPatternDef::Line& l : pattern.getLines()) {
+    if (!std::isfinite(l.angle) ||
+        std::any_of(l.dashes.begin(), l.dashes.end(), [](double d) { return !std::isfinite(d); }))
+      fail(eHxSkInvalidInput);
+    stored.lines.push_back({l.angle, finiteVec2(l.base), finiteVec2(l.offset), l.dashes});
+  }
+  ElementAttributes& e = record().elements;
+  e.fillPattern = std::move(stored);
+  e.hasFillPattern = true;
+}
+
+std::vector<HxGePoint2d> HxSkFacetDisplayData::getFaceFillOrigins() const
+{
+  return fromVec2s<HxGePoint2d>(record().elements.faceFillOrigins);
+}
+
+void HxSkFacetDisplayData::setFaceFillOrigins(const std::vector<HxGePoint2d>& origins)
+{
+  assertWriteEnabled();
+  record().elements.faceFillOrigins = finiteVec2s(origins, getFaceElementsCount());
+}
+
+std::vector<HxGeVector2d> HxSkFacetDisplayData::getFaceFillDirections() const
+{
+  return fromVec2s<HxGeVector2d>(record().elements.faceFillDirections);
+}
+
+void HxSkFacetDisplayData::setFaceFillDirections(const std::vector<HxGeVector2d>& directions)
+{
+  assertWriteEnabled();
+  record().elements.faceFillDirections = finiteVec2s(directions, getFaceElementsCount());
 }

@@ -2,6 +2,9 @@
 
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkColorDef.h"
+#include "lumiste/HxSkHatchPatternDef.h"
+#include "lumiste/HxSkMapperDef.h"
+#include "lumiste/HxSkResult.h"
 #include "lumiste/HxSkRGBColor.h"
 
 #include "ge/HxGeVector3d.h"
@@ -13,8 +16,18 @@
 class HxSkFacetDisplayData : public HxSkGeometryData
 {
 public:
-  enum BackFaceCulling { kCullingInherited = 0, kCullingOn = 1, kCullingOff = 2 };
-  enum Orientation { kNoOrientation = 0, kCounterClockwise = 1, kClockwise = 2 };
+  enum BackFaceCulling
+  {
+    kCullingInherited = 0,
+    kCullingOn = 1,
+    kCullingOff = 2
+  };
+  enum Orientation
+  {
+    kNoOrientation = 0,
+    kCounterClockwise = 1,
+    kClockwise = 2
+  };
 
   using HxSkGeometryData::HxSkGeometryData;
 
@@ -67,6 +80,21 @@ public:
   void setFaceNormals(const std::vector<HxGeVector3d>& normals);
   std::vector<double> getFaceTransparencies() const;
   void setFaceTransparencies(const std::vector<double>& transparencies);
+  // Texture coordinates, one per vertex from the first on (no more than the vertices), and
+  // the mappers of single faces.
+  std::vector<HxGePoint2d> getMapperCoordinates() const;
+  void setMapperCoordinates(const std::vector<HxGePoint2d>& coordinates);
+  std::vector<HxSkMapperDef> getFaceMappers() const;
+  void setFaceMappers(const std::vector<HxSkMapperDef>& mappers);
+  // The pattern that fills the faces: eHxSkInvalidInput when none is set. Each face may place
+  // it by an origin and a direction of its own. Values that are not finite raise
+  // HxSkError(eHxSkInvalidInput).
+  HxSkResult getFaceFillPattern(HxSkHatchPatternDef& pattern) const;
+  void setFaceFillPattern(const HxSkHatchPatternDef& pattern);
+  std::vector<HxGePoint2d> getFaceFillOrigins() const;
+  void setFaceFillOrigins(const std::vector<HxGePoint2d>& origins);
+  std::vector<HxGeVector2d> getFaceFillDirections() const;
+  void setFaceFillDirections(const std::vector<HxGeVector2d>& directions);
 
 private:
   // Checks and stores an edited copy of the display settings.

@@ -24,8 +24,35 @@ public:
   void setPXMCreationTime(std::int64_t ms) override { m_pxmCreation = ms; }
   void setComposingEntitiesTime(std::int64_t ms) override { m_composing = ms; }
 
+  // Stopwatches of the steps of a conversion: each end adds the time since its start, in
+  // seconds; an end without a start adds nothing.
+  void startTotal() { m_total.start(); }
+  void endTotal() { m_totalSeconds += lap(m_total); }
+  void startMisc() { m_misc.start(); }
+  void endMisc() { m_miscSeconds += lap(m_misc); }
+  void startVectorizing() { m_vectorizing.start(); }
+  void endVectorizing() { m_vectorizingSeconds += lap(m_vectorizing); }
+  double getTotalTime() const { return m_totalSeconds; }
+  double getMiscTime() const { return m_miscSeconds; }
+  double getVectorizingTime() const { return m_vectorizingSeconds; }
+
 private:
+  static double lap(QElapsedTimer& clock)
+  {
+    if (!clock.isValid())
+      return 0.0;
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    clock.invalidate();
+    return seconds;
+  }
+
   QElapsedTimer m_clock;
+  QElapsedTimer m_total;
+  QElapsedTimer m_misc;
+  QElapsedTimer m_vectorizing;
+  double m_totalSeconds = 0.0;
+  double m_miscSeconds = 0.0;
+  double m_vectorizingSeconds = 0.0;
   std::int64_t m_loading = 0;
   std::int64_t m_import = 0;
   std::int64_t m_tessellation = 0;

@@ -9,6 +9,7 @@
 
 class HxDbDatabase;
 class HxDbLayoutHelper;
+class HxSkFilerTimer;
 
 // The active-database holder: the SDK's factory, the databases of the open files and
 // which of them is active. Its base sets up the drawing-database kit and the modules
@@ -55,7 +56,7 @@ public:
 private:
   using LayoutDevices = std::vector<std::shared_ptr<HxDbLayoutHelper>>;
   // Fails the import (throws) for layouts it cannot convert.
-  void convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices);
+  void convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices, HxSkFilerTimer& timer);
 
   std::map<HxSkDatabaseId, std::shared_ptr<HxDbDatabase>> m_revisionDatabases;
   std::map<const HxDbDatabase*, LayoutDevices> m_layoutDevices;

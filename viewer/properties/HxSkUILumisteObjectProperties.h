@@ -10,6 +10,8 @@
 #include "lumiste/HxSkCollidedPair.h"
 #include "lumiste/HxSkCollidedResult.h"
 #include "lumiste/HxSkColorDef.h"
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkHatchPatternDef.h"
 #include "lumiste/HxSkSmartPtr.h"
 #include "lumiste/HxSkRGBColor.h"
 #include "lumiste/HxSkRGBColorDef.h"
@@ -22,6 +24,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <limits>
 #include <vector>
 
@@ -112,6 +115,13 @@ public:
   void initialize() override;
 
   BrowserItemType currentKind() const { return m_kind; }
+  // Whether the attribute is of the default kind for every part of the shown entity; false
+  // when no entity is shown.
+  bool entityAllColorsIsDefault() const;
+  bool entityAllLineweightsIsDefault() const;
+  bool entityAllLinetypesIsDefault() const;
+  bool entityAllTransparenciesIsDefault() const;
+  bool entityAllLayersIsDefault() const;
   bool isReadOnly() const { return m_readOnly; }
   const std::vector<std::uint32_t>& subEntityIndices() const { return m_subEntities; }
   // The message of the last error stopped at the panel's boundary; empty after a clean fill.
@@ -209,6 +219,8 @@ public:
   void fillGeometryInfo(QTreeWidget* tree);
   // A sub-entity: its colour and how many geometries and sub-entities it holds.
   void fillSubEntityInfo(QTreeWidget* tree);
+  // The "Misc" group's counts of the geometries and sub-entities of a geometry list.
+  void fillGeometryCountRows(QTreeWidget* tree, const std::vector<HxSkGeometryDataId>& geometries);
   void fillGeomCommonProperties(QTreeWidget* tree, const HxSkSmartPtr<HxSkGeometryData>& geometry);
   // Hides or shows layers, by name, in the current view; names that find no layer are
   // passed over.
@@ -298,11 +310,42 @@ public slots:
   void entitySectionable(int state);
   void entityShellShowNormals(int state);
   void entityShellNormalsLength();
+  void entityShellNormalsColor(const HxSkColorDef& color);
+  void entityShellSharpEdgesColor(const HxSkColorDef& color);
   void entityShellShowSharpEdges(int state);
   void entityShellSharpEdgesLineweight();
   void entityShadowCast(int state);
   void entityShadowReceive(int state);
   void entityMapperProjection(const QString& text);
+  // The per-part dialogs of the entity page and the slots that keep what is typed into them
+  // until the dialog is accepted.
+  void showEntityColors();
+  void showEntityLineweights();
+  void showEntityLinetypeScale();
+  void showEntityTransparency();
+  void showEntityLayers();
+  void showEntityVisibilities();
+  void entityLineweightAll();
+  void entityLineweightPolylines();
+  void entityLineweightEdges();
+  void entityLinetypeScaleAll();
+  void entityLinetypeScalePolylines();
+  void entityLinetypeScaleEdges();
+  void entityTransparencyAll();
+  void entityTransparencyPolylines();
+  void entityTransparencyFaces();
+  void entityTransparencyText();
+  void entityLayerPolylines(const QString& name);
+  void entityLayerEdges(const QString& name);
+  void entityLayerFaces(const QString& name);
+  void entityLayerVertices(const QString& name);
+  void entityLayerText(const QString& name);
+  void entityVisibilityAll(int state);
+  void entityVisibilityPolylines(int state);
+  void entityVisibilityEdges(int state);
+  void entityVisibilityFaces(int state);
+  void entityVisibilityVertices(int state);
+  void entityVisibilityText(int state);
 
   // Edit slots of the camera page.
   void cameraPosition();
@@ -369,7 +412,14 @@ public slots:
   void showDefLayers();
   void showDefLinetypes();
   void showDefVisibilities();
-  void showDefMaterials();
+  void showFacesMaterials();
+  void showMappers();
+  void showVectors();
+  void shellFaceMapper();
+  void shellMapCoord();
+  // The face fill rows: the sender's "propID" picks the pattern (0), the origins (1) or the
+  // directions (2).
+  void onFaceDetailsClicked();
   void showFacesTransparencies();
   void showElementList();
   void linetypeElText();
@@ -497,6 +547,26 @@ public slots:
   void shellShowVertices(int state);
   void shellShowOnlyVertices(int state);
   void meshVerticesSize();
+  void shellVerticesSize();
+  void meshFacesSelectable(int state);
+  void meshEdgesSelectable(int state);
+  void meshShowVertices(int state);
+  void meshShowOnlyVertices(int state);
+  void meshOverrideVerticesColorFlag(int state);
+  void meshOverrideVerticesColor(const HxSkColorDef& color);
+  void meshVertexOrientation(int orientation);
+  void meshEdgeColor();
+  void meshEdgeLayer();
+  void meshEdgeLinetype();
+  void meshEdgeVisibility();
+  void meshFaceColor();
+  void meshFaceLayer();
+  void meshFaceNormal();
+  void meshFaceMapper();
+  void meshFaceMaterial();
+  void meshFacesTransparency();
+  void meshFaceVisibility();
+  void meshMapCoord();
   void shellOverrideVerticesColorFlag(int state);
   void shellOverrideVerticesColor(const HxSkColorDef& color);
   void shellShowNormals(int state);
@@ -683,6 +753,12 @@ private:
   // Runs an edit of the selected geometry; the edit says whether it wrote.
   void editGeometry(const std::function<bool(HxSkGeometryData&)>& edit);
   void fillEntityTextStyleRow(QTreeWidget* tree, const HxSkEntity& entity);
+  // An entity row of an editor, its apply button (or none) and the "..." button of its
+  // per-part dialog.
+  void partsRow(QTreeWidget* tree, QTreeWidgetItem* item, QWidget* editor, QWidget* apply,
+                void (HxSkUILumisteObjectProperties::*dialog)());
+  void partsNumberRow(QTreeWidget* tree, const QString& label, const QString& text, bool grey,
+                      void (HxSkUILumisteObjectProperties::*slot)(), void (HxSkUILumisteObjectProperties::*dialog)());
   // Text style flags ask for a regeneration when they change the text's decorations.
   void writeTextStyleFlag(HxSkTextStyle::Flag flag, int state, bool regenerate);
   void writeTextStyleFont(bool bold, int state);
@@ -691,9 +767,30 @@ private:
   // The shell normals, sharp edges and shadow groups of the entity page.
   void fillEntityDisplayGroups(QTreeWidget* tree, const HxSkEntity& entity);
   // The edge and face attribute rows of a shell or mesh.
-  void fillElementAttributeRows(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkFacetDisplayData& facets);
+  void fillElementAttributeRows(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkFacetDisplayData& facets,
+                                bool withFill);
+  void fillMapperCoordinatesRow(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkFacetDisplayData& facets,
+                                bool shell);
   void loadElementList(const QString& title, const QString& rowName,
                        const std::function<QStringList(const HxSkFacetDisplayData&)>& read);
+  // The shown entity opened; null when no plain entity is shown.
+  HxSkSmartPtr<HxSkEntity> getEntityPtr(HxSk::OpenMode mode = HxSk::kForRead) const;
+  bool entityAllPartsAreDefault(const std::function<bool(const HxSkEntity&, HxSkEntity::Part)>& isDefault) const;
+  // Runs a per-part dialog whose rows the callback adds; true when it was accepted.
+  bool runEntityPartDialog(const QString& title, const std::function<void(QGridLayout&, HxSkEntity&)>& rows);
+  QLabel* partLabel(QGridLayout& grid, const QString& text, bool grey);
+  struct PartNumberRow
+  {
+    const char* label;
+    QString text;
+    void (HxSkUILumisteObjectProperties::*slot)();
+  };
+  void partNumberRows(QGridLayout& grid, const std::vector<PartNumberRow>& rows);
+  void keepPendingPart(HxSkEntity::Part part, bool integers, double minimum,
+                       double maximum = std::numeric_limits<double>::infinity());
+  // Writes the kept values of the parts; the write says whether it changed the part.
+  void writePendingParts(const std::function<bool(HxSkEntity&, HxSkEntity::Part, double)>& write);
+  void setEntityLayer(HxSkEntity::Part part, const QString& name);
   // Runs an edit of the selected entity; the edit says whether it wrote.
   void editEntityShells(const std::function<bool(HxSkEntity&)>& edit);
   // Runs an edit of the selected entity's mapper, written back when the edit changed it.
@@ -702,8 +799,10 @@ private:
   void fillShellInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkShellData> shell);
   void fillMeshInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkMeshData> mesh);
   // Rows shells and meshes share: the vertex display and the orientation.
-  void fillVertexDisplayRows(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkFacetDisplayData& facets);
-  void orientationRow(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkFacetDisplayData& facets);
+  void fillVertexDisplayRows(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkFacetDisplayData& facets,
+                             bool shell);
+  void orientationRow(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkFacetDisplayData& facets,
+                      void (HxSkUILumisteObjectProperties::*slot)(int));
   // A colour row without "ByBlock" and "ByLayer".
   HxSkUIColorComboBox* colorRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label,
                                 const HxSkRGBColor& color);
@@ -774,7 +873,15 @@ private:
   QString m_elementTitle;
   QString m_elementRowName;
   QStringList m_elementTexts;
+  // The 2D points the points viewer shows, and its title.
+  QStringList m_points2d;
+  QString m_points2dTitle;
+  // The shell's face fill pattern as last loaded.
+  HxSkHatchPatternDef m_fillPattern;
   std::vector<int> m_toggledLayers;
+  // What was typed into the open per-part dialog, by part.
+  std::map<int, double> m_pendingParts;
+  std::map<int, QString> m_pendingLayers;
   // The counts of the progressive mesh page that the level slider refreshes; only valid while
   // that page is the one shown.
   QLineEdit* m_lodVertices = nullptr;

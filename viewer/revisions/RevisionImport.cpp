@@ -2,6 +2,8 @@
 // Lumiste database with one GS device per layout, refreshed after each revision switch.
 #include "app/Viewer.h"
 
+#include "app/HxSkFilerTimer.h"
+
 #include "db/HxDbLayoutHelper.h"
 #include "kit/HxError.h"
 #include "lumiste/HxSkDatabase.h"
@@ -10,7 +12,6 @@
 #include "revisions/RevisionViewSetup.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
 
@@ -55,7 +56,7 @@ void Viewer::reset()
   HxRevisionController::reset();
 }
 
-void Viewer::convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices)
+void Viewer::convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices, HxSkFilerTimer& timer)
 {
   // Layouts by tab order; a tab order past the layouts the drawing counts is left out.
   std::vector<HxDbHandle> byTab(std::size_t(std::max(m_nSpaces + 1, 0)), 0);
@@ -85,6 +86,7 @@ void Viewer::convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices
 
     // The k-th device of the database is the k-th converted layout's.
     const std::vector<HxSkGsDeviceId> made = target.openObject()->getGsDevices();
+    timer.startMisc();
     if (converted < made.size()) {
       const HxSkGsDeviceId& device = made[converted];
       {
@@ -98,6 +100,7 @@ void Viewer::convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices
       std::uint32_t border = 0;
       setupSkViews(layout, *helper, device, border, &sharedModelName);
     }
+    timer.endMisc();
     ++converted;
   }
 }
@@ -109,32 +112,40 @@ unsigned Viewer::importCurrentRevision()
   const std::vector<HxString>& modules = loadedModules();
   if (std::find(modules.begin(), modules.end(), HxString(kDeviceModule)) == modules.end())
     return kImportNoDeviceModule;
+  HxSkFilerTimer timer;
+  timer.startTotal();
+  timer.startMisc();
   hostServices().setMtMode(hostServices().getMtMode() | 1);
-  if (!m_pDb)
-    return kImportDatabaseGone;
+  timer.endMisc();
 
   HxSkDatabaseId target;
-  const auto started = std::chrono::steady_clock::now();
   // The receiver hears how long the layouts took to draw, whether the import succeeds or not.
   const auto reportTimes = [&] {
+    timer.endTotal();
     HxSkFilerTimeProfiling* profiling = m_pImportParams ? m_pImportParams->getProfiling() : nullptr;
     if (!profiling)
       return;
-    const auto drawing = std::chrono::steady_clock::now() - started;
     profiling->setImportTime(0);
-    profiling->setTessellationTime(std::chrono::duration_cast<std::chrono::milliseconds>(drawing).count());
+    profiling->setTessellationTime(std::int64_t(timer.getVectorizingTime() * 1000.0));
     profiling->setPXMCreationTime(0);
   };
+  if (!m_pDb) {
+    reportTimes();
+    return kImportDatabaseGone;
+  }
   try {
+    timer.startVectorizing();
     target = factory().createDatabase();
     m_revisionDatabases[target] = m_pDb;
     LayoutDevices devices;
-    convertLayouts(target, devices);
+    convertLayouts(target, devices, timer);
+    timer.endVectorizing();
     setActiveDatabase(target);
     m_layoutDevices.emplace(m_pDb.get(), std::move(devices));
     reportTimes();
     return kImportOk;
   } catch (...) {
+    timer.endVectorizing();
     reportTimes();
     // A half-made database would pass for a converted revision and hide the failure from
     // the next import: it goes.

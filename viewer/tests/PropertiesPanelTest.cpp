@@ -8,6 +8,7 @@
 #include "lumiste/HxSkCameraEntity.h"
 #include "lumiste/HxSkCurveData.h"
 #include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkMeshData.h"
 #include "lumiste/HxSkShellData.h"
 #include "lumiste/HxSkPXMTreeNode.h"
 #include "lumiste/HxSkGsViewBackground.h"
@@ -44,6 +45,9 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 
 #include <memory>
 
@@ -129,15 +133,14 @@ protected:
 TEST(PropertyText, NumbersSecondsAndSizes)
 {
   const std::pair<double, const char*> coordinates[] = {
-    {5e-17, "0"}, {-2e-16, "-2e-16"}, {0.1, "0.1"}, {1234567, "1.23457e+06"}, {0, "0"}, {std::nan(""), "0"},
+      {5e-17, "0"}, {-2e-16, "-2e-16"}, {0.1, "0.1"}, {1234567, "1.23457e+06"}, {0, "0"}, {std::nan(""), "0"},
   };
   for (const auto& [value, text] : coordinates)
     EXPECT_EQ(PropertyText::coordinate(value), text) << value;
 
   const std::pair<std::uint64_t, const char*> sizes[] = {
-    {0, "0 bytes"},           {1024, "1024 bytes"},      {1025, "1.001 KB"},
-    {1536, "1.500 KB"},       {1048576, "1024.000 KB"},  {1048577, "1.000 MB"},
-    {5ull << 30, "5.000 GB"}, {3ull << 50, "3145728.000 GB"},
+      {0, "0 bytes"},           {1024, "1024 bytes"},  {1025, "1.001 KB"},       {1536, "1.500 KB"},
+      {1048576, "1024.000 KB"}, {1048577, "1.000 MB"}, {5ull << 30, "5.000 GB"}, {3ull << 50, "3145728.000 GB"},
   };
   for (const auto& [bytes, text] : sizes)
     EXPECT_EQ(PropertyText::byteSize(bytes), text) << bytes;
@@ -156,9 +159,9 @@ TEST_F(PropertiesPanelTest, ApplyButtonRefusesTextThatIsNotANumberAndKeepsTheOld
     bool accepted;
   };
   const Case cases[] = {
-    {" 12.5 ", false, 1e300, true}, {"1e3", false, 1e300, true}, {"abc", false, 1e300, false},
-    {"", false, 1e300, false},      {"12,5", false, 1e300, false}, {"12.5", true, 1e300, false},
-    {"255", true, 255, true},        {"256", true, 255, false},     {"-1", true, 255, false},
+      {" 12.5 ", false, 1e300, true}, {"1e3", false, 1e300, true},   {"abc", false, 1e300, false},
+      {"", false, 1e300, false},      {"12,5", false, 1e300, false}, {"12.5", true, 1e300, false},
+      {"255", true, 255, true},       {"256", true, 255, false},     {"-1", true, 255, false},
   };
   for (const Case& c : cases) {
     QLineEdit field(QStringLiteral("7"));
@@ -242,7 +245,7 @@ TEST_F(PropertiesPanelTest, FilePageRowsFollowTheFileKind)
   showView("model.ifc", 1000, 2000, 500);
   panel->setHxSkObject(database, kBrowserDatabase);
   EXPECT_EQ(labels(*panel), QStringList({"Source", "Loading:", "Import:", "Composing entities:", "Vectorization:",
-                                          "Total:", "Type:", "Filename:", "Show statistic"}));
+                                         "Total:", "Type:", "Filename:", "Show statistic"}));
   EXPECT_EQ(rowText(*panel, "Composing entities:"), "0.5 s");
   EXPECT_EQ(rowText(*panel, "Total:"), "3.5 s");
 }
@@ -339,8 +342,8 @@ TEST_F(PropertiesPanelTest, SelectionPageCountsEntitiesGeometriesFacesAndEdges)
   set->append(HxSkEntityId(), {});
   panel->setHxSkObject(set, kBrowserSelectionSet);
   const std::pair<const char*, const char*> rows[] = {
-    {"Number of entities:", "1"}, {"Number of geometries:", "1"}, {"Number of faces:", "2"},
-    {"Number of edges:", "1"},    {"Number of vertices:", "0"},
+      {"Number of entities:", "1"}, {"Number of geometries:", "1"}, {"Number of faces:", "2"},
+      {"Number of edges:", "1"},    {"Number of vertices:", "0"},
   };
   for (const auto& [label, value] : rows)
     EXPECT_EQ(rowText(*panel, label), value) << label;
@@ -359,7 +362,7 @@ TEST_F(PropertiesPanelTest, LayerPageIsReadOnly)
   }
   panel->setHxSkObject(layer, kBrowserLayer);
   EXPECT_EQ(labels(*panel), QStringList({"Name:", "Decription:", "Color", "Linetype:", "Lineweight:", "Transparency:",
-                                          "Visible:", "Totally invisible:", "By Block:"}));
+                                         "Visible:", "Totally invisible:", "By Block:"}));
   EXPECT_EQ(rowText(*panel, "Decription:"), "outer walls");
   EXPECT_EQ(rowText(*panel, "Lineweight:"), "9");
   EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Totally invisible:")->isChecked());
@@ -390,7 +393,7 @@ TEST_F(PropertiesPanelTest, LineweightAboveTheByteIsRefusedAndAnEqualValueWrites
     const char* shown;
   };
   const Case cases[] = {
-    {"300", 7, 0, "7"}, {"thick", 7, 0, "7"}, {"12", 12, 1, "12"}, {"12", 12, 1, "12"}, {"0", 0, 2, "0"},
+      {"300", 7, 0, "7"}, {"thick", 7, 0, "7"}, {"12", 12, 1, "12"}, {"12", 12, 1, "12"}, {"0", 0, 2, "0"},
   };
   for (const Case& c : cases) {
     field.setText(c.typed);
@@ -440,8 +443,8 @@ QStringList statisticRows(QLayout* groups)
     auto* grid = static_cast<QGridLayout*>(box->layout());
     for (int r = 0; r < grid->rowCount(); ++r)
       if (grid->itemAtPosition(r, 0))
-        rows << qobject_cast<QLabel*>(grid->itemAtPosition(r, 0)->widget())->text() + " "
-                    + qobject_cast<QLineEdit*>(grid->itemAtPosition(r, 1)->widget())->text();
+        rows << qobject_cast<QLabel*>(grid->itemAtPosition(r, 0)->widget())->text() + " " +
+                    qobject_cast<QLineEdit*>(grid->itemAtPosition(r, 1)->widget())->text();
   }
   return rows;
 }
@@ -468,8 +471,8 @@ TEST_F(PropertiesPanelTest, ModelAndBlockPagesWithTheirStatistics)
   EXPECT_EQ(labels(*panel), QStringList({"Name:", "Show statistic", "Sectionable"}));
   EXPECT_EQ(rowText(*panel, "Name:"), "Walls");
 
-  std::unique_ptr<QLayout> groups(panel->buildGeometryStatistic(model.openObject()->getGeometryStatistic(),
-                                                                "Model size", "Model size:"));
+  std::unique_ptr<QLayout> groups(
+      panel->buildGeometryStatistic(model.openObject()->getGeometryStatistic(), "Model size", "Model size:"));
   ASSERT_NE(groups, nullptr);
   const QStringList rows = statisticRows(groups.get());
   EXPECT_EQ(rows.mid(0, 9), QStringList({"Entity objects", "Number of entities: 5", "Geometry objects",
@@ -667,37 +670,39 @@ struct SceneFixture
     insert.openObject(HxSk::kForWrite)->setLayer(layer);
     {
       // A sub-entity of a polyline and a nested sub-entity of a shell.
-      const auto grouped = model.openObject(HxSk::kForWrite)->appendEntity(HxString(L"Grouped")).openObject(HxSk::kForWrite);
-      const HxSkGeometryDataId inner = grouped->appendSubEntity({grouped->appendShell({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {3, 0, 1, 2})});
+      const auto grouped =
+          model.openObject(HxSk::kForWrite)->appendEntity(HxString(L"Grouped")).openObject(HxSk::kForWrite);
+      const HxSkGeometryDataId inner =
+          grouped->appendSubEntity({grouped->appendShell({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {3, 0, 1, 2})});
       subEntity = grouped->appendSubEntity({grouped->appendPolyline({{0, 0, 0}, {1, 1, 1}}), inner});
     }
     auto e = entity.openObject(HxSk::kForWrite);
     e->setLayer(layer);
     const std::vector<HxGePoint3d> square = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     geometries = {
-      e->appendPolyline(square),
-      e->appendCircle({1, 2, 3}, 2, {0, 0, 1}),
-      e->appendPolygon(square),
-      e->appendShell(square, {4, 0, 1, 2, 3}),
-      e->appendMesh(2, 2, square),
-      e->appendPointCloud(square),
-      e->appendGrid({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 10, 10, 0, 0),
-      e->appendCircleWedge({1, 0, 0}, {0, 1, 0}, {-1, 0, 0}),
-      e->appendCircleArc({1, 0, 0}, {0, 1, 0}, {-1, 0, 0}),
-      e->appendEllipse({0, 0, 0}, {2, 0, 0}, {0, 1, 0}),
-      e->appendEllipticArc({0, 0, 0}, {2, 0, 0}, {0, 1, 0}, 0.5, 2),
-      e->appendInfiniteLine({0, 0, 0}, {1, 1, 0}, HxSkInfiniteLineData::kLine),
-      e->appendText(HxString(L"Door 1"), {1, 2, 0}, 0.25),
-      e->appendSphere({0, 0, 5}, 1.5),
-      e->appendBox({0, 0, 0}, 3, 2, 1),
-      appendPlate(*e, 20),
-      e->appendCylinder({{0, 0, 0}, {0, 0, 2}}, {0.5, 0.25}, HxSkCylinderData::kBoth),
-      e->appendSubInsert(block),
-      e->appendNurbs(2, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {1, 2, 1}, {0, 0, 0, 1, 1, 1}),
-      e->appendColoredShape(square, {4, 0, 1, 2, 3}, {}),
-      e->appendBrep(square, {4, 0, 1, 2, 3}, 0.5),
-      e->appendRcsPointCloud(square, 0.75),
-      e->appendRasterImage(monoImage, {0, 0, 0}, {0.1, 0, 0}, {0, 0.1, 0}),
+        e->appendPolyline(square),
+        e->appendCircle({1, 2, 3}, 2, {0, 0, 1}),
+        e->appendPolygon(square),
+        e->appendShell(square, {4, 0, 1, 2, 3}),
+        e->appendMesh(2, 2, square),
+        e->appendPointCloud(square),
+        e->appendGrid({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 10, 10, 0, 0),
+        e->appendCircleWedge({1, 0, 0}, {0, 1, 0}, {-1, 0, 0}),
+        e->appendCircleArc({1, 0, 0}, {0, 1, 0}, {-1, 0, 0}),
+        e->appendEllipse({0, 0, 0}, {2, 0, 0}, {0, 1, 0}),
+        e->appendEllipticArc({0, 0, 0}, {2, 0, 0}, {0, 1, 0}, 0.5, 2),
+        e->appendInfiniteLine({0, 0, 0}, {1, 1, 0}, HxSkInfiniteLineData::kLine),
+        e->appendText(HxString(L"Door 1"), {1, 2, 0}, 0.25),
+        e->appendSphere({0, 0, 5}, 1.5),
+        e->appendBox({0, 0, 0}, 3, 2, 1),
+        appendPlate(*e, 20),
+        e->appendCylinder({{0, 0, 0}, {0, 0, 2}}, {0.5, 0.25}, HxSkCylinderData::kBoth),
+        e->appendSubInsert(block),
+        e->appendNurbs(2, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {1, 2, 1}, {0, 0, 0, 1, 1, 1}),
+        e->appendColoredShape(square, {4, 0, 1, 2, 3}, {}),
+        e->appendBrep(square, {4, 0, 1, 2, 3}, 0.5),
+        e->appendRcsPointCloud(square, 0.75),
+        e->appendRasterImage(monoImage, {0, 0, 0}, {0.1, 0, 0}, {0, 0.1, 0}),
     };
   }
 
@@ -728,23 +733,23 @@ TEST_F(PropertiesPanelTest, EveryPageOfTheSceneFillsWithoutErrorAndReadOnly)
   const SceneFixture scene(database);
   panel->onDatabaseChanged(database, HxString());
   std::vector<std::pair<std::string, std::function<void()>>> pages = {
-    {"file", [&] { panel->setHxSkObject(database, kBrowserDatabase); }},
-    {"layer", [&] { panel->setHxSkObject(scene.layer, kBrowserLayer); }},
-    {"linetype", [&] { panel->setHxSkObject(scene.linetype, kBrowserLinetype); }},
-    {"text style", [&] { panel->setHxSkObject(scene.textStyle, kBrowserTextStyle); }},
-    {"material", [&] { panel->setHxSkObject(scene.material, kBrowserMaterial); }},
-    {"model", [&] { panel->setHxSkObject(scene.model, kBrowserModel); }},
-    {"block", [&] { panel->setHxSkObject(scene.block, kBrowserBlock); }},
-    {"device", [&] { panel->setHxSkObject(scene.device, kBrowserDevice); }},
-    {"view", [&] { panel->setHxSkObject(scene.view, kBrowserView); }},
-    {"entity", [&] { panel->setHxSkObject(scene.entity, kBrowserEntity); }},
-    {"camera", [&] { panel->setHxSkObject(scene.camera, kBrowserEntity); }},
-    {"light", [&] { panel->setHxSkObject(scene.light, kBrowserEntity); }},
-    {"insert", [&] { panel->setHxSkObject(scene.insert, kBrowserEntity); }},
-    {"palette image", [&] { panel->setHxSkObject(scene.paletteImage, kBrowserRasterImage); }},
-    {"binary image", [&] { panel->setHxSkObject(scene.tallImage, kBrowserRasterImage); }},
-    {"monochrome image", [&] { panel->setHxSkObject(scene.monoImage, kBrowserRasterImage); }},
-    {"sub-entity", [&] { panel->setHxSkObject(scene.subEntity, kBrowserGeometry); }},
+      {"file", [&] { panel->setHxSkObject(database, kBrowserDatabase); }},
+      {"layer", [&] { panel->setHxSkObject(scene.layer, kBrowserLayer); }},
+      {"linetype", [&] { panel->setHxSkObject(scene.linetype, kBrowserLinetype); }},
+      {"text style", [&] { panel->setHxSkObject(scene.textStyle, kBrowserTextStyle); }},
+      {"material", [&] { panel->setHxSkObject(scene.material, kBrowserMaterial); }},
+      {"model", [&] { panel->setHxSkObject(scene.model, kBrowserModel); }},
+      {"block", [&] { panel->setHxSkObject(scene.block, kBrowserBlock); }},
+      {"device", [&] { panel->setHxSkObject(scene.device, kBrowserDevice); }},
+      {"view", [&] { panel->setHxSkObject(scene.view, kBrowserView); }},
+      {"entity", [&] { panel->setHxSkObject(scene.entity, kBrowserEntity); }},
+      {"camera", [&] { panel->setHxSkObject(scene.camera, kBrowserEntity); }},
+      {"light", [&] { panel->setHxSkObject(scene.light, kBrowserEntity); }},
+      {"insert", [&] { panel->setHxSkObject(scene.insert, kBrowserEntity); }},
+      {"palette image", [&] { panel->setHxSkObject(scene.paletteImage, kBrowserRasterImage); }},
+      {"binary image", [&] { panel->setHxSkObject(scene.tallImage, kBrowserRasterImage); }},
+      {"monochrome image", [&] { panel->setHxSkObject(scene.monoImage, kBrowserRasterImage); }},
+      {"sub-entity", [&] { panel->setHxSkObject(scene.subEntity, kBrowserGeometry); }},
   };
   for (const HxSkGsViewBackgroundId& background : scene.backgrounds)
     pages.emplace_back("background " + std::to_string(background.getType()),
@@ -762,8 +767,8 @@ TEST_F(PropertiesPanelTest, EveryPageOfTheSceneFillsWithoutErrorAndReadOnly)
     // The automatic level choice of a progressive mesh is the one combo box left usable.
     const QComboBox* autoLod = rowEditor<QComboBox>(*panel, "Automatical LOD select:");
     for (QComboBox* box : panel->tree()->findChildren<QComboBox*>())
-      EXPECT_TRUE(box == autoLod || qobject_cast<HxSkUIReadOnlyComboBox*>(box)
-                  || box->objectName() == "ReadOnlyComboBox")
+      EXPECT_TRUE(box == autoLod || qobject_cast<HxSkUIReadOnlyComboBox*>(box) ||
+                  box->objectName() == "ReadOnlyComboBox")
           << name;
   }
 
@@ -803,32 +808,32 @@ TEST_F(PropertiesPanelTest, NumberRowsRefuseTextThatIsNotANumber)
   };
   const HxSkGeometryDataId circle = scene.geometries[1];
   const Case cases[] = {
-    {"circle radius", [&] { panel->setHxSkObject(circle, kBrowserGeometry); }, &HxSkUILumisteObjectProperties::circRadius,
-     [&] { return circle.openAsCircle()->getRadius(); }, "wide", "2.5"},
-    {"elliptic arc start", [&] { panel->setHxSkObject(scene.geometries[10], kBrowserGeometry); },
-     &HxSkUILumisteObjectProperties::ellipArcStart,
-     [&] { return scene.geometries[10].openAsEllipticArc()->getStart(); }, "late", "1.25"},
-    {"text width factor", [&] { panel->setHxSkObject(scene.geometries[12], kBrowserGeometry); },
-     &HxSkUILumisteObjectProperties::textWidth, [&] { return scene.geometries[12].openAsText()->getWidthFactor(); },
-     "wide", "0.8"},
-    {"arc thickness", [&] { panel->setHxSkObject(scene.geometries[8], kBrowserGeometry); },
-     &HxSkUILumisteObjectProperties::circArcThickness,
-     [&] { return scene.geometries[8].openAsCircleArc()->getThickness(); }, "thick", "0.5"},
-    {"text size", [&] { panel->setHxSkObject(scene.textStyle, kBrowserTextStyle); },
-     &HxSkUILumisteObjectProperties::txtStyleSize, [&] { return scene.textStyle.openObject()->getTextSize(); }, "big",
-     "3.5"},
-    {"opacity", [&] { panel->setHxSkObject(scene.material, kBrowserMaterial); },
-     &HxSkUILumisteObjectProperties::materialOpacity, [&] { return scene.material.openObject()->getOpacity(); }, "1.5",
-     "0.25"},
-    {"light intensity", [&] { panel->setHxSkObject(scene.light, kBrowserEntity); },
-     &HxSkUILumisteObjectProperties::lightIntens, [&] { return scene.light.openObjectAsLight()->getIntensity(); },
-     "bright", "2.5"},
-    {"glyph size", [&] { panel->setHxSkObject(scene.camera, kBrowserEntity); },
-     &HxSkUILumisteObjectProperties::cameraGlyphSize,
-     [&] { return double(scene.camera.openObjectAsCamera()->getGlyphSize()); }, "big", "7"},
-    {"dash size", [&] { panel->setHxSkObject(scene.linetype, kBrowserLinetype); },
-     &HxSkUILumisteObjectProperties::linetypeElSize, [&] { return scene.linetype.openObject()->getPattern()[1]; },
-     "-", "0.75"},
+      {"circle radius", [&] { panel->setHxSkObject(circle, kBrowserGeometry); },
+       &HxSkUILumisteObjectProperties::circRadius, [&] { return circle.openAsCircle()->getRadius(); }, "wide", "2.5"},
+      {"elliptic arc start", [&] { panel->setHxSkObject(scene.geometries[10], kBrowserGeometry); },
+       &HxSkUILumisteObjectProperties::ellipArcStart,
+       [&] { return scene.geometries[10].openAsEllipticArc()->getStart(); }, "late", "1.25"},
+      {"text width factor", [&] { panel->setHxSkObject(scene.geometries[12], kBrowserGeometry); },
+       &HxSkUILumisteObjectProperties::textWidth, [&] { return scene.geometries[12].openAsText()->getWidthFactor(); },
+       "wide", "0.8"},
+      {"arc thickness", [&] { panel->setHxSkObject(scene.geometries[8], kBrowserGeometry); },
+       &HxSkUILumisteObjectProperties::circArcThickness,
+       [&] { return scene.geometries[8].openAsCircleArc()->getThickness(); }, "thick", "0.5"},
+      {"text size", [&] { panel->setHxSkObject(scene.textStyle, kBrowserTextStyle); },
+       &HxSkUILumisteObjectProperties::txtStyleSize, [&] { return scene.textStyle.openObject()->getTextSize(); }, "big",
+       "3.5"},
+      {"opacity", [&] { panel->setHxSkObject(scene.material, kBrowserMaterial); },
+       &HxSkUILumisteObjectProperties::materialOpacity, [&] { return scene.material.openObject()->getOpacity(); },
+       "1.5", "0.25"},
+      {"light intensity", [&] { panel->setHxSkObject(scene.light, kBrowserEntity); },
+       &HxSkUILumisteObjectProperties::lightIntens, [&] { return scene.light.openObjectAsLight()->getIntensity(); },
+       "bright", "2.5"},
+      {"glyph size", [&] { panel->setHxSkObject(scene.camera, kBrowserEntity); },
+       &HxSkUILumisteObjectProperties::cameraGlyphSize,
+       [&] { return double(scene.camera.openObjectAsCamera()->getGlyphSize()); }, "big", "7"},
+      {"dash size", [&] { panel->setHxSkObject(scene.linetype, kBrowserLinetype); },
+       &HxSkUILumisteObjectProperties::linetypeElSize, [&] { return scene.linetype.openObject()->getPattern()[1]; },
+       "-", "0.75"},
   };
   for (const Case& c : cases) {
     c.show();
@@ -863,14 +868,15 @@ TEST_F(PropertiesPanelTest, CurvePagesShowTheirDefiningValuesAndWriteOnlyChanges
     QStringList firstRows;
   };
   const Case cases[] = {
-    {wedge, QStringList{"Start", "X:", "Y:", "Z:", "Middle", "X:", "Y:", "Z:", "End", "X:", "Y:", "Z:"} + misc},
-    {arc, QStringList{"Start", "X:", "Y:", "Z:", "Middle", "X:", "Y:", "Z:", "End", "X:", "Y:", "Z:"} + misc},
-    {ellipse, QStringList{"Center", "X:", "Y:", "Z:", "Major point", "X:", "Y:", "Z:", "Minor point", "X:", "Y:", "Z:"}
-                + misc},
-    {ellipticArc, QStringList{"Center", "X:", "Y:", "Z:", "Major point", "X:", "Y:", "Z:", "Minor point", "X:", "Y:",
-                              "Z:", "Start:", "End:"}
-                    + misc},
-    {line, {"First point", "X:", "Y:", "Z:", "Second point", "X:", "Y:", "Z:", "Type of line:", "Common properties"}},
+      {wedge, QStringList{"Start", "X:", "Y:", "Z:", "Middle", "X:", "Y:", "Z:", "End", "X:", "Y:", "Z:"} + misc},
+      {arc, QStringList{"Start", "X:", "Y:", "Z:", "Middle", "X:", "Y:", "Z:", "End", "X:", "Y:", "Z:"} + misc},
+      {ellipse,
+       QStringList{"Center", "X:", "Y:", "Z:", "Major point", "X:", "Y:", "Z:", "Minor point", "X:", "Y:", "Z:"} +
+           misc},
+      {ellipticArc, QStringList{"Center", "X:", "Y:", "Z:", "Major point", "X:", "Y:", "Z:", "Minor point",
+                                "X:", "Y:", "Z:", "Start:", "End:"} +
+                        misc},
+      {line, {"First point", "X:", "Y:", "Z:", "Second point", "X:", "Y:", "Z:", "Type of line:", "Common properties"}},
   };
   for (const Case& c : cases) {
     panel->setHxSkObject(c.geometry, kBrowserGeometry);
@@ -1292,7 +1298,7 @@ TEST_F(PropertiesPanelTest, ShellPageListsTheAttributesItsEdgesAndFacesSet)
   panel->setHxSkObject(id, kBrowserGeometry);
   // The read-only panel shows the lists the shell sets, and leaves out the empty ones.
   EXPECT_NE(findRow(*panel, "Faces colors"), nullptr);
-  EXPECT_NE(findRow(*panel, "Edges visibilities"), nullptr);
+  EXPECT_NE(findRow(*panel, "Edge visibilities"), nullptr);
   EXPECT_EQ(findRow(*panel, "Faces layers"), nullptr);
   panel->shellFaceColor();
   EXPECT_EQ(panel->elementTexts(), (QStringList{"255,0,0", "0,0,255"}));
@@ -1313,6 +1319,167 @@ TEST_F(PropertiesPanelTest, ShellPageListsTheAttributesItsEdgesAndFacesSet)
   id.openAsShell()->getShowSharpEdges(lineweight, color);
   EXPECT_EQ(color, (HxSkRGBColor{255, 0, 0}));
   EXPECT_TRUE(id.openAsShell()->getShowOnlyVertices());
+}
+
+TEST_F(PropertiesPanelTest, ShellAndMeshPagesShowTheirMappersAndTheShellsFill)
+{
+  HxSkGeometryDataId shellId, meshId;
+  {
+    const auto entity = database.openObject(HxSk::kForWrite)
+                            ->createModel(HxString(L"Model"))
+                            .openObject(HxSk::kForWrite)
+                            ->appendEntity()
+                            .openObject(HxSk::kForWrite);
+    shellId = entity->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {3, 0, 1, 2, 3, 0, 2, 3});
+    const auto shell = shellId.openAsShell(HxSk::kForWrite);
+    shell->setMapperCoordinates({{0, 0}, {1, 0.5}});
+    HxSkMapperDef sphere;
+    sphere.setProjection(HxSkMapperDef::kSphere);
+    shell->setFaceMappers({sphere, HxSkMapperDef()});
+    HxSkHatchPatternDef pattern;
+    pattern.setLines({{0.5, {0, 0}, {0, 1}, {1, -0.5}}});
+    shell->setFaceFillPattern(pattern);
+    shell->setFaceFillDirections({{1, 0}});
+    meshId = entity->appendMesh(2, 2, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+    meshId.openAsMesh(HxSk::kForWrite)->setFaceMappers({sphere});
+  }
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(shellId, kBrowserGeometry);
+  // The read-only panel leaves out the fill origins the shell does not set.
+  const QStringList shown = labels(*panel);
+  for (const char* row : {"Faces mappers", "Face fill pattern", "Faces fill directions", "Mapper coordinates"})
+    EXPECT_TRUE(shown.contains(row)) << row;
+  EXPECT_FALSE(shown.contains("Faces fill origins"));
+  // In the order the page lists them: face lists, fills, orientation, vertex lists.
+  EXPECT_LT(shown.indexOf("Faces mappers"), shown.indexOf("Face fill pattern"));
+  EXPECT_LT(shown.indexOf("Faces fill directions"), shown.indexOf("Orientation:"));
+  EXPECT_LT(shown.indexOf("Orientation:"), shown.indexOf("Mapper coordinates"));
+  panel->shellFaceMapper();
+  EXPECT_EQ(panel->elementTexts(), (QStringList{"Sphere", "Default"}));
+  panel->shellMapCoord();
+  EXPECT_EQ(panel->elementTexts(), (QStringList{"0; 0", "1; 0.5"}));
+  {
+    // The fill buttons load and show the list their "propID" names.
+    ModalCloser closer;
+    QPushButton pattern;
+    pattern.setProperty("propID", 0);
+    QObject::connect(&pattern, &QPushButton::clicked, panel.get(),
+                     &HxSkUILumisteObjectProperties::onFaceDetailsClicked);
+    pattern.click();
+    EXPECT_EQ(panel->elementTexts(), QStringList{"0.5; 0, 0; 0, 1; 1 -0.5"});
+    pattern.setProperty("propID", 2);
+    pattern.click();
+    EXPECT_EQ(panel->elementTexts(), QStringList{"1; 0"});
+    EXPECT_EQ(closer.texts(), (QStringList{"Face fill pattern", "Faces fill directions"}));
+  }
+
+  panel->setHxSkObject(meshId, kBrowserGeometry);
+  EXPECT_NE(findRow(*panel, "Faces mappers"), nullptr);
+  EXPECT_EQ(findRow(*panel, "Mapper coordinates"), nullptr) << "none set: left out of the read-only panel";
+  EXPECT_EQ(findRow(*panel, "Face fill pattern"), nullptr) << "meshes show no fill rows";
+}
+
+TEST_F(PropertiesPanelTest, EntityDefaultPredicatesLookAtEveryPart)
+{
+  const SceneFixture scene(database);
+  panel->onDatabaseChanged(database, HxString());
+  const HxSkLayerId walls = database.openObject(HxSk::kForWrite)->createLayer(HxString(L"Walls"));
+  using Predicate = bool (HxSkUILumisteObjectProperties::*)() const;
+  // Each case sets a part to a value (true) or back to the default kind (false).
+  struct Case
+  {
+    const char* name;
+    Predicate predicate;
+    std::function<void(HxSkEntity&, HxSkEntity::Part, bool)> set;
+  };
+  const Case cases[] = {
+      {"colors", &HxSkUILumisteObjectProperties::entityAllColorsIsDefault,
+       [](HxSkEntity& e, HxSkEntity::Part p, bool value) {
+         e.setColor(value ? HxSkColorDef(1, 2, 3) : HxSkColorDef(), p);
+       }},
+      {"lineweights", &HxSkUILumisteObjectProperties::entityAllLineweightsIsDefault,
+       [](HxSkEntity& e, HxSkEntity::Part p, bool value) {
+         e.setLineWeight(value ? HxSkLineWeightDef(4) : HxSkLineWeightDef(), p);
+       }},
+      {"linetypes", &HxSkUILumisteObjectProperties::entityAllLinetypesIsDefault,
+       [&](HxSkEntity& e, HxSkEntity::Part p, bool value) {
+         e.setLinetype(value ? scene.linetype : HxSkLinetypeId(), p);
+       }},
+      {"transparencies", &HxSkUILumisteObjectProperties::entityAllTransparenciesIsDefault,
+       [](HxSkEntity& e, HxSkEntity::Part p, bool value) {
+         e.setTransparency(value ? HxSkTransparencyDef(0.5) : HxSkTransparencyDef(), p);
+       }},
+      {"layers", &HxSkUILumisteObjectProperties::entityAllLayersIsDefault,
+       [&](HxSkEntity& e, HxSkEntity::Part p, bool value) { e.setLayer(value ? walls : HxSkLayerId(), p); }},
+  };
+  for (const Case& c : cases) {
+    // New entities are on layer "0" and coloured by it: all parts of the default kind first;
+    // then one part of another kind (the last one read) makes the whole answer false.
+    const HxSkEntityId id = scene.model.openObject(HxSk::kForWrite)->appendEntity();
+    for (HxSkEntity::Part part : {HxSkEntity::kAllParts, HxSkEntity::kPolylines, HxSkEntity::kEdges, HxSkEntity::kFaces,
+                                  HxSkEntity::kVertices, HxSkEntity::kTexts})
+      c.set(*id.openObject(HxSk::kForWrite), part, false);
+    panel->setHxSkObject(id, kBrowserEntity);
+    EXPECT_TRUE((panel.get()->*c.predicate)()) << c.name;
+    c.set(*id.openObject(HxSk::kForWrite), HxSkEntity::kTexts, true);
+    EXPECT_FALSE((panel.get()->*c.predicate)()) << c.name;
+  }
+  panel->setHxSkObject(scene.geometries.front(), kBrowserGeometry);
+  EXPECT_FALSE(panel->entityAllColorsIsDefault()) << "no entity shown";
+}
+
+TEST_F(PropertiesPanelTest, EntityPartDialogsWriteTheKeptValuesOnlyWhenAccepted)
+{
+  const SceneFixture scene(database);
+  const HxSkEntityId id = scene.model.openObject(HxSk::kForWrite)->appendEntity();
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(id, kBrowserEntity);
+  for (const char* row : {"Color", "Lineweight", "Transparency", "Layer", "Visibility", "Linetype scale"})
+    EXPECT_NE(rowEditor<QPushButton>(*panel, row), nullptr) << row << " has its per-part button";
+
+  // Types into the open dialog through the slot, then accepts or rejects it.
+  const auto typeAndClose = [&](void (HxSkUILumisteObjectProperties::*slot)(), const QString& text, bool accept) {
+    QTimer::singleShot(0, [this, slot, text, accept] {
+      QLineEdit field(text);
+      HxSkQPushButton button(QString(), &field);
+      QObject::connect(&button, &QPushButton::clicked, panel.get(), slot);
+      button.click();
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      accept ? dialog->accept() : dialog->reject();
+    });
+  };
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  typeAndClose(&HxSkUILumisteObjectProperties::entityLineweightEdges, "7", false);
+  panel->showEntityLineweights();
+  EXPECT_EQ(id.openObject()->getLineWeight(HxSkEntity::kEdges).getType(), HxSkLineWeightDef::kDefault);
+  typeAndClose(&HxSkUILumisteObjectProperties::entityLineweightEdges, "7", true);
+  panel->showEntityLineweights();
+  EXPECT_EQ(id.openObject()->getLineWeight(HxSkEntity::kEdges), HxSkLineWeightDef(7));
+  EXPECT_EQ(id.openObject()->getLineWeight().getType(), HxSkLineWeightDef::kDefault) << "other parts stay";
+  typeAndClose(&HxSkUILumisteObjectProperties::entityTransparencyFaces, "1.5", true); // past 1: refused
+  panel->showEntityTransparency();
+  EXPECT_EQ(id.openObject()->getTransparency(HxSkEntity::kFaces).getType(), HxSkTransparencyDef::kDefault);
+  typeAndClose(&HxSkUILumisteObjectProperties::entityLinetypeScalePolylines, "3", true);
+  panel->showEntityLinetypeScale();
+  EXPECT_EQ(id.openObject()->getLinetypeScale(HxSkEntity::kPolylines), 3.0);
+  EXPECT_EQ(updates.count(), 2);
+
+  QTimer::singleShot(0, [&] {
+    panel->entityVisibilityFaces(Qt::Unchecked);
+    panel->entityLayerText("Missing");
+    qobject_cast<QDialog*>(QApplication::activeModalWidget())->accept();
+  });
+  panel->showEntityVisibilities();
+  EXPECT_FALSE(id.openObject()->getVisibility(HxSkEntity::kFaces));
+  EXPECT_TRUE(id.openObject()->getVisibility(HxSkEntity::kEdges));
+  {
+    ModalCloser closer;
+    panel->showEntityLayers();
+    panel->showEntityColors();
+    EXPECT_EQ(closer.texts(), (QStringList{"Entity layers", "Entity color"}));
+  }
+  EXPECT_TRUE(id.openObject()->getLayer(HxSkEntity::kTexts).isNull()) << "no layer chosen in the dialog";
 }
 
 TEST_F(PropertiesPanelTest, LinetypePageShowsEveryElementByItsKindAndWritesItsParameters)
@@ -1682,10 +1849,12 @@ TEST_F(PropertiesPanelTest, CameraButtonTellsWhatAClickDoes)
 {
   const SceneFixture scene(database);
   panel->setHxSkObject(scene.camera, kBrowserEntity);
-  const auto button = [&] { return findButton<QPushButton>(panel.get(), "No active view") ? "No active view"
-                                   : findButton<QPushButton>(panel.get(), "Assign active view") ? "Assign active view"
-                                   : findButton<QPushButton>(panel.get(), "Unassign active view") ? "Unassign active view"
-                                                                                                    : "none"; };
+  const auto button = [&] {
+    return findButton<QPushButton>(panel.get(), "No active view")         ? "No active view"
+           : findButton<QPushButton>(panel.get(), "Assign active view")   ? "Assign active view"
+           : findButton<QPushButton>(panel.get(), "Unassign active view") ? "Unassign active view"
+                                                                          : "none";
+  };
   EXPECT_STREQ(button(), "No active view");
 
   showView(QString(), 0, 0, 0);
@@ -1694,7 +1863,7 @@ TEST_F(PropertiesPanelTest, CameraButtonTellsWhatAClickDoes)
   panel->setHxSkObject(scene.camera, kBrowserEntity);
   QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
   const std::tuple<const char*, bool, int> clicks[] = {
-    {"Assign active view", true, 1}, {"Unassign active view", false, 1}, {"Assign active view", true, 2}};
+      {"Assign active view", true, 1}, {"Unassign active view", false, 1}, {"Assign active view", true, 2}};
   for (const auto& [before, assigned, signalCount] : clicks) {
     ASSERT_STREQ(button(), before);
     findButton<QPushButton>(panel.get(), before)->click();
@@ -1708,7 +1877,8 @@ TEST_F(PropertiesPanelTest, FaceAndVertexPagesOfShellsMeshesAndPointClouds)
 {
   HxSkGeometryDataId shell, mesh, cloud;
   {
-    auto e = database.openObject(HxSk::kForWrite)->createModel(HxString(L"M")).openObject(HxSk::kForWrite)->appendEntity();
+    auto e =
+        database.openObject(HxSk::kForWrite)->createModel(HxString(L"M")).openObject(HxSk::kForWrite)->appendEntity();
     auto entity = e.openObject(HxSk::kForWrite);
     const std::vector<HxGePoint3d> square = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
     shell = entity->appendShell(square, {3, 0, 1, 2, 3, 1, 3, 2});
@@ -1726,9 +1896,9 @@ TEST_F(PropertiesPanelTest, FaceAndVertexPagesOfShellsMeshesAndPointClouds)
     std::vector<HxGePoint3d> corners;
   };
   const Case faces[] = {
-    {"shell face 0", shell, 0, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
-    {"shell face past the last", shell, 7, {}},
-    {"mesh face 4", mesh, 4, {{0, 2, 0}, {1, 2, 0}, {0, 3, 0}, {1, 3, 0}}},
+      {"shell face 0", shell, 0, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+      {"shell face past the last", shell, 7, {}},
+      {"mesh face 4", mesh, 4, {{0, 2, 0}, {1, 2, 0}, {0, 3, 0}, {1, 3, 0}}},
   };
   for (const Case& c : faces) {
     panel->setHxSkObject(c.geometry, kBrowserFace, c.face);

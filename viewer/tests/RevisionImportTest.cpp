@@ -107,9 +107,9 @@ TEST_F(RevisionImportTest, OneDevicePerLayoutNamedAfterItWithPaperBackground)
     QString model;
   };
   const Expected expected[] = {
-    {"Model", 0x102030, "Model_View_2", "Model"},
-    {"Layout1", 0xADAEAD, "Layout1", "Layout1"},
-    {"Layout2", 0xADAEAD, "Layout2", "Layout2"},
+      {"Model", 0x102030, "Model_View_2", "Model"},
+      {"Layout1", 0xADAEAD, "Layout1", "Layout1"},
+      {"Layout2", 0xADAEAD, "Layout2", "Layout2"},
   };
   const std::vector<HxSkGsDeviceId> devices = made.openObject()->getGsDevices();
   ASSERT_EQ(devices.size(), 3u);
@@ -188,7 +188,8 @@ TEST_F(RevisionImportTest, PdfOfAPaperLayoutShowsEachViewportAtItsPlace)
   for (std::size_t i = 1; i < views.size(); ++i) {
     HxSkSmartPtr<HxSkGsView> shown = views[i].openObject(HxSk::kForWrite);
     shown->setRenderMode(HxSkGsView::kGouraudShaded);
-    auto square = shown->getModels()[0].openObject(HxSk::kForWrite)->appendEntity(L"square").openObject(HxSk::kForWrite);
+    auto square =
+        shown->getModels()[0].openObject(HxSk::kForWrite)->appendEntity(L"square").openObject(HxSk::kForWrite);
     square->appendShell({{-5, -4, 0}, {15, -4, 0}, {15, 16, 0}, {-5, 16, 0}}, {4, 0, 1, 2, 3});
     square->setColor(HxSkColorDef(255, 0, 0));
   }
@@ -273,6 +274,7 @@ TEST_F(RevisionImportTest, ImportParametersReachTheLayoutDevices)
   }
   HxSkFilerTimer times;
   times.setImportTime(99);
+  times.setTessellationTime(-1);
   params.setProfiling(&times);
   params.setStoreSourceObjects(true);
   params.setDCRect(HxSkDCRect(0, 800, 600, 0));
@@ -283,6 +285,7 @@ TEST_F(RevisionImportTest, ImportParametersReachTheLayoutDevices)
   ASSERT_EQ(devices.size(), 3u);
   EXPECT_EQ(made->getActiveGsDevice(), devices[1]) << "Layout1 is the drawing's active layout";
   EXPECT_EQ(times.getImportTime(), 0) << "the time report reached the receiver";
+  EXPECT_GE(times.getTessellationTime(), 0) << "with the time the layouts took to draw";
 
   // Without a palette of its own, colour 0 is the background.
   EXPECT_EQ(devices[0].openObject()->getLogicalPalette().at(0), 0x102030u);
@@ -354,8 +357,8 @@ TEST_F(RevisionImportTest, FailedConversionIsAnErrorAndLeavesNoDatabase)
     QString text;
   };
   const Case cases[] = {
-    {"no revision checked out", false, "no revision is checked out"},
-    {"a layout with a negative tab order", true, "could not be converted"},
+      {"no revision checked out", false, "no revision is checked out"},
+      {"a layout with a negative tab order", true, "could not be converted"},
   };
   for (const Case& c : cases) {
     if (c.brokenLayout) {

@@ -1,6 +1,7 @@
 #include "ViewerTestSupport.h"
 
 #include "app/CountWarning.h"
+#include "app/HxSkFilerTimer.h"
 #include "app/HighDpiResolver.h"
 #include "app/ImageManager.h"
 #include "app/StringConversion.h"
@@ -9,6 +10,7 @@
 #include "kit/HxRxVariantValue.h"
 
 #include <QHBoxLayout>
+#include <QThread>
 #include <QWidget>
 
 namespace {
@@ -63,3 +65,24 @@ TEST_F(SharedHelpersTest, ImagesAndCountWarning)
 }
 
 } // namespace
+
+TEST_F(SharedHelpersTest, FilerTimerAddsEachStepOnceBetweenItsStartAndEnd)
+{
+  HxSkFilerTimer timer;
+  timer.endVectorizing();
+  EXPECT_EQ(timer.getVectorizingTime(), 0.0) << "an end without a start adds nothing";
+  timer.startVectorizing();
+  timer.startMisc();
+  QThread::msleep(20);
+  timer.endMisc();
+  timer.endVectorizing();
+  const double first = timer.getVectorizingTime();
+  EXPECT_GE(first, 0.02);
+  EXPECT_GE(timer.getMiscTime(), 0.02);
+  timer.endVectorizing();
+  EXPECT_EQ(timer.getVectorizingTime(), first) << "a second end adds nothing";
+  timer.startVectorizing();
+  QThread::msleep(10);
+  timer.endVectorizing();
+  EXPECT_GE(timer.getVectorizingTime(), first + 0.01) << "steps add up";
+}

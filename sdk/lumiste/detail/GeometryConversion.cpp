@@ -122,13 +122,11 @@ HxGeMatrix3d blockTransformOf(const InsertParams& insert)
 GeometryRecord transformedGeometry(const GeometryRecord& geometry, const HxGeMatrix3d& transform)
 {
   GeometryRecord moved = geometry;
-  for (Vec3& p : moved.points)
-  {
+  for (Vec3& p : moved.points) {
     const HxGePoint3d q = transform.transformPoint(HxGePoint3d(p.x, p.y, p.z));
     p = Vec3{q.x, q.y, q.z};
   }
-  for (Vec3& n : moved.normals)
-  {
+  for (Vec3& n : moved.normals) {
     const HxGeVector3d v = transform.transformVector(HxGeVector3d(n.x, n.y, n.z));
     n = Vec3{v.x, v.y, v.z};
   }
@@ -141,6 +139,31 @@ HxGeMatrix3d toMatrix(const std::array<double, 16>& values)
   for (int i = 0; i < 16; ++i)
     matrix(i / 4, i % 4) = values[std::size_t(i)];
   return matrix;
+}
+
+HxSkMapperDef toMapperDef(const MapperValue& value)
+{
+  HxSkMapperDef mapper;
+  mapper.setProjection(HxSkMapperDef::Projection(value.projection));
+  mapper.setAutoTransform(HxSkMapperDef::AutoTransform(value.autoTransform));
+  mapper.setTransform(toMatrix(value.transform));
+  mapper.setType(HxSkMapperDef::Type(value.type));
+  return mapper;
+}
+
+MapperValue toMapperValue(const HxSkMapperDef& mapper)
+{
+  const int autoTransform = mapper.autoTransform();
+  if (mapper.getType() < HxSkMapperDef::kDefault || mapper.getType() > HxSkMapperDef::kMapper ||
+      mapper.projection() < HxSkMapperDef::kPlanar || mapper.projection() > HxSkMapperDef::kSphere ||
+      (autoTransform != 1 && autoTransform != 2 && autoTransform != 4))
+    fail(eHxSkInvalidInput);
+  MapperValue value;
+  value.type = std::uint8_t(mapper.getType());
+  value.projection = std::uint8_t(mapper.projection());
+  value.autoTransform = std::uint8_t(autoTransform);
+  value.transform = toValues(mapper.transform());
+  return value;
 }
 
 std::array<double, 16> toValues(const HxGeMatrix3d& matrix)
@@ -166,8 +189,7 @@ GeometryRecord rasterImageQuad(const GeometryRecord& geometry, const SceneStore&
   quad.type = GeometryType::Mesh;
   quad.rows = 2;
   quad.columns = 2;
-  for (int corner = 0; corner < 4; ++corner)
-  {
+  for (int corner = 0; corner < 4; ++corner) {
     const double along = corner & 1 ? image->width : 0.0, up = corner & 2 ? image->height : 0.0;
     quad.points.push_back(
         Vec3{o.x + w.x * along + h.x * up, o.y + w.y * along + h.y * up, o.z + w.z * along + h.z * up});
@@ -178,8 +200,7 @@ GeometryRecord rasterImageQuad(const GeometryRecord& geometry, const SceneStore&
 HxGeExtents3d extentsOf(const GeometryRecord& geometry, const SceneStore& store)
 {
   HxGeExtents3d extents;
-  if (geometry.type == GeometryType::RasterImage)
-  {
+  if (geometry.type == GeometryType::RasterImage) {
     const GeometryRecord quad = rasterImageQuad(geometry, store);
     for (const Vec3& corner : quad.points)
       extents.addPoint(HxGePoint3d(corner.x, corner.y, corner.z));
@@ -207,10 +228,9 @@ HxGeExtents3d extentsOf(const GeometryRecord& geometry, const SceneStore& store)
     for (double radius : geometry.values)
       reach = std::max(reach, radius);
   else if (geometry.type == GeometryType::Box)
-    reach = 0.5 * std::sqrt(geometry.length * geometry.length + geometry.width * geometry.width
-                            + geometry.height * geometry.height);
-  for (const Vec3& p : geometry.points)
-  {
+    reach = 0.5 * std::sqrt(geometry.length * geometry.length + geometry.width * geometry.width +
+                            geometry.height * geometry.height);
+  for (const Vec3& p : geometry.points) {
     extents.addPoint(HxGePoint3d(p.x - reach, p.y - reach, p.z - reach));
     extents.addPoint(HxGePoint3d(p.x + reach, p.y + reach, p.z + reach));
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lumiste/HxSkColorDef.h"
+#include "lumiste/HxSkMapperDef.h"
 #include "lumiste/store/SceneRecords.h"
 
 #include "ge/HxGeExtents3d.h"
@@ -33,6 +34,10 @@ GeometryRecord transformedGeometry(const GeometryRecord& geometry, const HxGeMat
 // A transform as the store keeps it (16 values, row-major) and back.
 HxGeMatrix3d toMatrix(const std::array<double, 16>& values);
 std::array<double, 16> toValues(const HxGeMatrix3d& matrix);
+// A mapper as the store keeps it and back; values outside the mapper's enumerations raise
+// HxSkError(eHxSkInvalidInput).
+HxSkMapperDef toMapperDef(const MapperValue& value);
+MapperValue toMapperValue(const HxSkMapperDef& mapper);
 class SceneStore;
 
 // A raster image's placed pixels as a mesh of one cell (its four corners); an empty record

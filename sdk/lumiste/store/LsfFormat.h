@@ -23,18 +23,20 @@
 // transparency, text style, modeling matrix, linetype scale, target display mode,
 // selectability, sectionability and shadows, a light's attenuation and shadow map, a sub-entity's
 // name, a text style's flags, font and shape,
-// the edge and face attributes of shells and meshes, and a linetype's scale to fit. Older streams are
+// the edge and face attributes of shells and meshes, and a linetype's scale to fit; version 8
+// an entity's values per part of its geometry, and the mapper coordinates, face mappers and
+// face fill patterns of shells and meshes. Older streams are
 // still read (version 1 with the built-in highlight styles added).
 namespace lumiste {
 
 constexpr std::uint8_t kLsfMagic[8] = {'H', 'F', 'N', 'L', 'S', 'F', '\r', '\n'};
-constexpr std::uint32_t kLsfVersion = 7;
+constexpr std::uint32_t kLsfVersion = 8;
 constexpr std::uint32_t kLsfHeaderSize = 8 + 4 + 4 + 8;
 
 constexpr std::uint32_t lsfTag(char a, char b, char c, char d)
 {
-  return std::uint32_t(std::uint8_t(a)) | std::uint32_t(std::uint8_t(b)) << 8
-         | std::uint32_t(std::uint8_t(c)) << 16 | std::uint32_t(std::uint8_t(d)) << 24;
+  return std::uint32_t(std::uint8_t(a)) | std::uint32_t(std::uint8_t(b)) << 8 | std::uint32_t(std::uint8_t(c)) << 16 |
+         std::uint32_t(std::uint8_t(d)) << 24;
 }
 
 enum LsfSection : std::uint32_t

@@ -35,6 +35,55 @@ void ioPoints(A& a, std::vector<Vec3>& v)
 }
 
 template <class A>
+void io(A& a, Vec2& v)
+{
+  a.value(v.x);
+  a.value(v.y);
+}
+
+template <class A>
+void ioPoints2d(A& a, std::vector<Vec2>& v)
+{
+  a.list(v, 16, [&a](Vec2& p) { io(a, p); });
+}
+
+template <class A>
+void io(A& a, MapperValue& m)
+{
+  a.value(m.type);
+  a.value(m.projection);
+  a.value(m.autoTransform);
+  for (double& v : m.transform)
+    a.value(v);
+}
+
+template <class A>
+void io(A& a, HatchPattern& p)
+{
+  a.value(p.name);
+  a.list(p.lines, 40, [&a](HatchPatternLine& line) {
+    a.value(line.angle);
+    io(a, line.base);
+    io(a, line.offset);
+    ioValues(a, line.dashes);
+  });
+}
+
+template <class A>
+void io(A& a, PartLook& p)
+{
+  io(a, p.color);
+  a.value(p.lineweightType);
+  a.value(p.lineweight);
+  a.value(p.linetype);
+  a.value(p.transparencyType);
+  a.value(p.transparency);
+  a.value(p.layer);
+  a.value(p.visibility);
+  a.value(p.linetypeScale);
+}
+
+template <class A>
 void io(A& a, ContainerRecord& r)
 {
   a.value(r.name);
@@ -60,11 +109,9 @@ void io(A& a, EntityRecord& r)
   });
   if (a.version() >= 2)
     a.value(r.autoRegen);
-  if (a.version() >= 4)
-  {
+  if (a.version() >= 4) {
     a.value(r.kind);
-    if (r.kind == 3)
-    {
+    if (r.kind == 3) {
       CameraParams& c = r.camera;
       io(a, c.position);
       io(a, c.target);
@@ -76,8 +123,7 @@ void io(A& a, EntityRecord& r)
       a.value(c.targetShown);
       a.value(c.glyphSize);
     }
-    if (r.kind == 2)
-    {
+    if (r.kind == 2) {
       LightParams& l = r.light;
       a.value(l.type);
       io(a, l.position);
@@ -88,16 +134,8 @@ void io(A& a, EntityRecord& r)
       a.value(l.intensity);
     }
     if (a.version() >= 6)
-    {
-      MapperValue& m = r.mapper;
-      a.value(m.type);
-      a.value(m.projection);
-      a.value(m.autoTransform);
-      for (double& v : m.transform)
-        a.value(v);
-    }
-    if (a.version() >= 6 && r.kind == 1)
-    {
+      io(a, r.mapper);
+    if (a.version() >= 6 && r.kind == 1) {
       InsertParams& i = r.insert;
       a.value(i.block);
       io(a, i.position);
@@ -132,6 +170,9 @@ void io(A& a, EntityRecord& r)
       a.value(light.shadowMapSoftness);
     }
   }
+  if (a.version() >= 8)
+    for (PartLook& part : r.parts)
+      io(a, part);
 }
 
 template <class A>
@@ -163,8 +204,7 @@ void ioVersion6(A& a, GeometryRecord& r)
     a.value(v);
   a.value(look.linetypeScale);
   a.value(look.targetDisplayMode);
-  if (r.type == GeometryType::Shell || r.type == GeometryType::Mesh)
-  {
+  if (r.type == GeometryType::Shell || r.type == GeometryType::Mesh) {
     FacetDisplay& f = r.facets;
     a.value(f.disableLighting);
     a.value(f.backFaceCulling);
@@ -183,37 +223,36 @@ void ioVersion6(A& a, GeometryRecord& r)
     a.value(f.sharpEdgesLineweight);
     a.value(f.sharpEdgesColor);
   }
-  switch (r.type)
-  {
-    case GeometryType::Cylinder:
-      ioValues(a, r.values);
-      a.value(r.caps);
-      break;
-    case GeometryType::Nurbs:
-      a.value(r.degree);
-      ioValues(a, r.values);
-      ioValues(a, r.knots);
-      a.value(r.arcStart);
-      a.value(r.arcEnd);
-      a.value(r.thickness);
-      a.value(r.filled);
-      break;
-    case GeometryType::Brep:
-      a.value(r.facetResolution);
-      a.value(r.caching);
-      break;
-    case GeometryType::RcsPointCloud: a.value(r.voxelSize); break;
-    case GeometryType::SubInsert: a.value(r.block); break;
-    case GeometryType::SubEntity: ioValues(a, r.subGeometries); break;
-    case GeometryType::RasterImage:
-      a.value(r.raster.image);
-      a.value(r.raster.brightness);
-      a.value(r.raster.contrast);
-      a.value(r.raster.fade);
-      a.value(r.raster.clipInverted);
-      ioValues(a, r.raster.clipBoundary);
-      break;
-    default: break;
+  switch (r.type) {
+  case GeometryType::Cylinder:
+    ioValues(a, r.values);
+    a.value(r.caps);
+    break;
+  case GeometryType::Nurbs:
+    a.value(r.degree);
+    ioValues(a, r.values);
+    ioValues(a, r.knots);
+    a.value(r.arcStart);
+    a.value(r.arcEnd);
+    a.value(r.thickness);
+    a.value(r.filled);
+    break;
+  case GeometryType::Brep:
+    a.value(r.facetResolution);
+    a.value(r.caching);
+    break;
+  case GeometryType::RcsPointCloud: a.value(r.voxelSize); break;
+  case GeometryType::SubInsert: a.value(r.block); break;
+  case GeometryType::SubEntity: ioValues(a, r.subGeometries); break;
+  case GeometryType::RasterImage:
+    a.value(r.raster.image);
+    a.value(r.raster.brightness);
+    a.value(r.raster.contrast);
+    a.value(r.raster.fade);
+    a.value(r.raster.clipInverted);
+    ioValues(a, r.raster.clipBoundary);
+    break;
+  default: break;
   }
 }
 
@@ -237,18 +276,15 @@ void io(A& a, GeometryRecord& r)
     io(a, r.grid);
   if (a.version() >= 3 && r.type == GeometryType::Circle)
     a.value(r.radius);
-  if (a.version() >= 3 && r.type == GeometryType::Polygon)
-  {
+  if (a.version() >= 3 && r.type == GeometryType::Polygon) {
     a.value(r.filled);
     a.value(r.transparency);
   }
-  if (a.version() >= 5 && isThickCurve(r.type))
-  {
+  if (a.version() >= 5 && isThickCurve(r.type)) {
     a.value(r.thickness);
     a.value(r.filled);
   }
-  if (a.version() >= 5 && r.type == GeometryType::EllipticArc)
-  {
+  if (a.version() >= 5 && r.type == GeometryType::EllipticArc) {
     a.value(r.arcStart);
     a.value(r.arcEnd);
   }
@@ -256,14 +292,12 @@ void io(A& a, GeometryRecord& r)
     a.value(r.lineType);
   if (a.version() >= 5 && r.type == GeometryType::Sphere)
     a.value(r.radius);
-  if (a.version() >= 5 && r.type == GeometryType::Box)
-  {
+  if (a.version() >= 5 && r.type == GeometryType::Box) {
     a.value(r.length);
     a.value(r.width);
     a.value(r.height);
   }
-  if (a.version() >= 5 && r.type == GeometryType::Text)
-  {
+  if (a.version() >= 5 && r.type == GeometryType::Text) {
     TextParams& t = r.text;
     a.value(t.string);
     a.value(t.alignment);
@@ -290,12 +324,20 @@ void io(A& a, GeometryRecord& r)
     ioValues(a, e.faceVisibilities);
     ioPoints(a, e.faceNormals);
     ioValues(a, e.faceTransparencies);
+    if (a.version() >= 8) {
+      ioPoints2d(a, e.mapperCoordinates);
+      a.list(e.faceMappers, 131, [&a](MapperValue& m) { io(a, m); });
+      a.value(e.hasFillPattern);
+      if (e.hasFillPattern)
+        io(a, e.fillPattern);
+      ioPoints2d(a, e.faceFillOrigins);
+      ioPoints2d(a, e.faceFillDirections);
+    }
   }
   // A sub-entity's name rides in the text string (version 7 on).
   if (a.version() >= 7 && r.type == GeometryType::SubEntity)
     a.value(r.text.string);
-  if (a.version() >= 4 && r.type == GeometryType::ProgressiveMesh)
-  {
+  if (a.version() >= 4 && r.type == GeometryType::ProgressiveMesh) {
     ProgressiveParams& p = r.progressive;
     a.value(p.levels);
     a.value(p.level);
@@ -348,8 +390,7 @@ void io(A& a, LayerRecord& r)
   a.value(r.description);
   io(a, r.color);
   a.value(r.visible);
-  if (a.version() >= 4)
-  {
+  if (a.version() >= 4) {
     a.value(r.lineweightType);
     a.value(r.lineweight);
     a.value(r.transparencyType);
@@ -478,11 +519,9 @@ void io(A& a, DeviceRecord& r)
     a.value(o.first);
     io(a, o.second);
   });
-  if constexpr (A::kLoading)
-  {
+  if constexpr (A::kLoading) {
     r.options.clear();
-    for (const auto& [code, value] : options)
-    {
+    for (const auto& [code, value] : options) {
       if (code < 0 || code > 0x7FFF || r.options.count(static_cast<std::int16_t>(code)))
         throw Failure(eHxSkDamagedFile, "bad device option code");
       r.options[static_cast<std::int16_t>(code)] = value;
@@ -490,8 +529,7 @@ void io(A& a, DeviceRecord& r)
   }
   if (a.version() >= 2)
     a.value(r.highlightStyle);
-  if (a.version() >= 4)
-  {
+  if (a.version() >= 4) {
     ioValues(a, r.logicalPalette);
     for (std::uint8_t& setting : r.lineweightConfig)
       a.value(setting);
@@ -513,8 +551,7 @@ void io(A& a, HighlightStyleRecord& r)
   a.value(r.name);
   a.value(r.isDefault);
   a.value(r.onTopOfDepth);
-  for (HighlightEntry& e : r.entries)
-  {
+  for (HighlightEntry& e : r.entries) {
     io(a, e.faces);
     io(a, e.edges);
     a.value(e.lineweight);
@@ -530,8 +567,7 @@ void io(A& a, ViewRecord& r)
   ioValues(a, r.models);
   a.value(r.renderMode);
   a.value(r.projection);
-  if (a.version() >= 3)
-  {
+  if (a.version() >= 3) {
     io(a, r.position);
     io(a, r.target);
     io(a, r.up);
@@ -539,8 +575,7 @@ void io(A& a, ViewRecord& r)
     a.value(r.fieldHeight);
     a.value(r.lensLength);
   }
-  if (a.version() >= 4)
-  {
+  if (a.version() >= 4) {
     ioValues(a, r.hiddenLayers);
     a.value(r.assignedCamera);
   }

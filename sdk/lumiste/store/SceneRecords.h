@@ -24,6 +24,11 @@ inline bool operator==(const Vec3& a, const Vec3& b)
   return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
+struct Vec2
+{
+  double x = 0.0, y = 0.0;
+};
+
 // Colour value: type 0 default, 1 RGB (value = packed 0x00BBGGRR), 2 inherited (value 0 by
 // layer, 1 by block), 3 indexed (value = index).
 struct ColorValue
@@ -132,6 +137,24 @@ struct EntityLook
   bool receiveShadows = true;
 };
 
+// What one part of an entity's geometry (polylines, edges, faces, vertices or text) sets for
+// itself over the entity's own values (saved from version 8 on). Types: 0 default, 1 a value;
+// visibility 0 inherited, 1 visible, 2 invisible.
+struct PartLook
+{
+  ColorValue color;
+  std::uint8_t lineweightType = 0;
+  std::uint8_t lineweight = 0;
+  Handle linetype = kNullHandle;
+  std::uint8_t transparencyType = 0;
+  double transparency = 0.0;
+  Handle layer = kNullHandle;
+  std::uint8_t visibility = 0;
+  double linetypeScale = 1.0;
+};
+
+constexpr std::size_t kEntityPartCount = 5;
+
 struct EntityRecord
 {
   std::wstring name;
@@ -152,6 +175,8 @@ struct EntityRecord
   std::vector<UserDataEntry> userData;
   bool autoRegen = false; // regenerated with the view (a grid follows the camera)
   EntityLook look;
+  // Polylines, edges, faces, vertices, text, in this order.
+  std::array<PartLook, kEntityPartCount> parts;
   // The entity's own visual style over the view's; not saved.
   Handle visualStyle = kNullHandle;
 };
@@ -256,6 +281,22 @@ struct GeometryAppearance
   std::uint8_t targetDisplayMode = 0;
 };
 
+// A hatch pattern: families of parallel lines, each at an angle through a base point, repeated
+// by an offset, dashed by its dash lengths (negative for gaps; none for a solid line).
+struct HatchPatternLine
+{
+  double angle = 0.0;
+  Vec2 base;
+  Vec2 offset;
+  std::vector<double> dashes;
+};
+
+struct HatchPattern
+{
+  std::wstring name;
+  std::vector<HatchPatternLine> lines;
+};
+
 // What a shell's or mesh's edges and faces set for themselves, one entry per edge or face
 // from the first on; an empty list sets nothing (saved from version 7 on). Visibilities: 0
 // inherited, 1 visible, 2 invisible. Transparencies below 0 leave the face's to its geometry.
@@ -271,6 +312,14 @@ struct ElementAttributes
   std::vector<std::uint8_t> faceVisibilities;
   std::vector<Vec3> faceNormals;
   std::vector<double> faceTransparencies;
+  // Saved from version 8 on: texture coordinates per vertex, a mapper per face, and the
+  // pattern that fills the faces with an origin and a direction per face.
+  std::vector<Vec2> mapperCoordinates;
+  std::vector<MapperValue> faceMappers;
+  bool hasFillPattern = false;
+  HatchPattern fillPattern;
+  std::vector<Vec2> faceFillOrigins;
+  std::vector<Vec2> faceFillDirections;
 };
 
 // How a shell or mesh shows its facets (saved from version 6 on): lighting, back-face culling

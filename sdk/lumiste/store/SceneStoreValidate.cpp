@@ -39,6 +39,16 @@ bool optionalLink(const RecordTable<R>& table, Handle h)
   return h == kNullHandle || table.find(h) != nullptr;
 }
 
+bool mapperValid(const MapperValue& m)
+{
+  return m.type <= 1 && m.projection <= 3 && (m.autoTransform == 1 || m.autoTransform == 2 || m.autoTransform == 4);
+}
+
+bool finite(const Vec2& v)
+{
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
 // A value that its type can hold, with the unused half of the pair zero.
 bool optionValid(const OptionValue& v)
 {
@@ -153,9 +163,13 @@ void SceneStore::validateEntities() const
               e.look.transparency <= 1.0 && std::isfinite(e.look.linetypeScale) && e.look.targetDisplayMode <= 2 &&
               e.look.selectability <= 4,
           "entity appearance out of range");
-    check(e.mapper.type <= 1 && e.mapper.projection <= 3 &&
-              (e.mapper.autoTransform == 1 || e.mapper.autoTransform == 2 || e.mapper.autoTransform == 4),
-          "entity mapper out of range");
+    check(mapperValid(e.mapper), "entity mapper out of range");
+    for (const PartLook& part : e.parts)
+      check(colorValid(part.color) && part.lineweightType <= 1 && part.transparencyType <= 1 &&
+                part.transparency >= 0.0 && part.transparency <= 1.0 && part.visibility <= 2 &&
+                std::isfinite(part.linetypeScale) && part.linetypeScale > 0.0 && optionalLink(layers, part.layer) &&
+                optionalLink(linetypes, part.linetype),
+            "entity part appearance out of range");
     check(e.kind != 1 || blocks.find(e.insert.block), "insert places a missing block");
     for (const UserDataEntry& u : e.userData)
       check(u.appId >= 1 && u.appId <= registeredApps.size(), "user data of an unregistered application");
@@ -197,6 +211,19 @@ void SceneStore::validateGeometries() const
             std::all_of(e.faceVisibilities.begin(), e.faceVisibilities.end(), [](std::uint8_t v) { return v <= 2; }) &&
             std::all_of(e.faceTransparencies.begin(), e.faceTransparencies.end(), [](double t) { return t <= 1.0; }),
         "edge or face attribute out of range");
+    const auto allFinite = [](const std::vector<Vec2>& values) {
+      return std::all_of(values.begin(), values.end(), finite);
+    };
+    check(e.mapperCoordinates.size() <= g.points.size() && allFinite(e.mapperCoordinates) &&
+              allFinite(e.faceFillOrigins) && allFinite(e.faceFillDirections) &&
+              std::all_of(e.faceMappers.begin(), e.faceMappers.end(), mapperValid) &&
+              std::all_of(e.fillPattern.lines.begin(), e.fillPattern.lines.end(),
+                          [](const HatchPatternLine& l) {
+                            return std::isfinite(l.angle) && finite(l.base) && finite(l.offset) &&
+                                   std::all_of(l.dashes.begin(), l.dashes.end(),
+                                               [](double d) { return std::isfinite(d); });
+                          }),
+          "mapper or fill attribute out of range");
     check(optionalLink(blocks, g.block), "sub-insert places a missing block");
     check(g.type == GeometryType::SubEntity || g.subGeometries.empty(), "geometry holds geometries");
     const GeometryAppearance& look = g.appearance;

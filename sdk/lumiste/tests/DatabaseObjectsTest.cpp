@@ -76,12 +76,24 @@ TEST_F(Objects, EntitiesGeometryAndOwners)
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const Bad bad[] = {
-    {"face index past the points", [&] { entity->appendShell(kTriangle, {3, 0, 1, 3}); }},
-    {"mesh size", [&] { entity->appendMesh(2, 2, kTriangle); }},
-    {"colour count", [&] { entity->appendPointCloud(kTriangle, {{1, 2, 3}}); }},
-    {"NaN vertex", [&] { entity->appendPolyline({{0, 0, 0}, {nan, 0, 0}}); }},
-    {"replace with bad faces", [&] { shell.openAsShell(HxSk::kForWrite)->setShell(kTriangle, {3, 0, 1}); }},
-    {"point size", [&] { cloud.openAsPointCloud(HxSk::kForWrite)->setPointSize(4); }},
+      {"face index past the points",
+       [&] {
+         entity->appendShell(kTriangle, {3, 0, 1, 3});
+       }},
+      {"mesh size", [&] { entity->appendMesh(2, 2, kTriangle); }},
+      {"colour count",
+       [&] {
+         entity->appendPointCloud(kTriangle, {{1, 2, 3}});
+       }},
+      {"NaN vertex",
+       [&] {
+         entity->appendPolyline({{0, 0, 0}, {nan, 0, 0}});
+       }},
+      {"replace with bad faces",
+       [&] {
+         shell.openAsShell(HxSk::kForWrite)->setShell(kTriangle, {3, 0, 1});
+       }},
+      {"point size", [&] { cloud.openAsPointCloud(HxSk::kForWrite)->setPointSize(4); }},
   };
   for (const Bad& b : bad)
     EXPECT_EQ(errorOf(b.append), eHxSkInvalidInput) << b.name;
@@ -124,8 +136,7 @@ TEST_F(Objects, DeviceOptionsKeepTheirTypes)
   const std::vector<int> boolCodes = {0, 1, 2, 4, 5, 6, 7, 8, 9, 12, 13, 16, 17, 19, 21, 28, 30, 31, 36, 38};
   const std::vector<int> uintCodes = {14, 15, 18, 20, 24, 26, 27, 29, 32, 35, 37};
   const std::vector<int> doubleCodes = {10, 22, 23, 25, 33, 34};
-  for (int code : boolCodes)
-  {
+  for (int code : boolCodes) {
     bool v = false;
     ASSERT_EQ(device->getOption(code, v), eHxSkOk) << code;
     EXPECT_EQ(device->setOption(code, !v), eHxSkOk);
@@ -135,15 +146,13 @@ TEST_F(Objects, DeviceOptionsKeepTheirTypes)
     double wrong = 0;
     EXPECT_EQ(device->getOption(code, wrong), eHxSkWrongOptionType) << code;
   }
-  for (int code : uintCodes)
-  {
+  for (int code : uintCodes) {
     EXPECT_EQ(device->setOption(code, std::uint32_t(0xABCDEF)), eHxSkOk);
     std::uint32_t v = 0;
     EXPECT_EQ(device->getOption(code, v), eHxSkOk);
     EXPECT_EQ(v, 0xABCDEFu) << code;
   }
-  for (int code : doubleCodes)
-  {
+  for (int code : doubleCodes) {
     EXPECT_EQ(device->setOption(code, 0.125), eHxSkOk);
     double v = 0;
     device->getOption(code, v);
@@ -179,10 +188,9 @@ TEST_F(Objects, DevicePaletteOfColorIndexes)
   };
   // Named colours, hue and shade steps, greys.
   const Case cases[] = {
-    {1, {255, 0, 0}},     {5, {0, 0, 255}},     {9, {192, 192, 192}},  {10, {255, 0, 0}},
-    {11, {255, 127, 127}}, {13, {165, 82, 82}}, {19, {38, 19, 19}},    {20, {255, 63, 0}},
-    {21, {255, 159, 127}}, {30, {255, 127, 0}}, {130, {0, 255, 255}},  {170, {0, 0, 255}},
-    {250, {51, 51, 51}},   {255, {255, 255, 255}},
+      {1, {255, 0, 0}},     {5, {0, 0, 255}},   {9, {192, 192, 192}}, {10, {255, 0, 0}},      {11, {255, 127, 127}},
+      {13, {165, 82, 82}},  {19, {38, 19, 19}}, {20, {255, 63, 0}},   {21, {255, 159, 127}},  {30, {255, 127, 0}},
+      {130, {0, 255, 255}}, {170, {0, 0, 255}}, {250, {51, 51, 51}},  {255, {255, 255, 255}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(device->getPaletteColor(std::uint8_t(c.index)), c.rgb) << c.index;
@@ -448,6 +456,105 @@ TEST_F(Objects, EdgeAndFaceAttributesOfShellsAreCheckedAndSaved)
   EXPECT_EQ(shell->getFaceTransparencies(), std::vector<double>{0.5});
   EXPECT_EQ(shell->getFaceNormals().size(), 2u);
   EXPECT_EQ(shell->getEdgeVisibilities().size(), 6u);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(Objects, MapperCoordinatesFaceMappersAndFillPatternsAreCheckedAndSaved)
+{
+  const auto dir = freshTempDir("lumiste_mapping_test");
+  const std::wstring path = (dir / "mapping.lsf").wstring();
+  const double nan = std::nan("");
+  {
+    const HxSkDatabaseId db = newDatabase();
+    const auto database = db.openObject(HxSk::kForWrite);
+    const auto entity =
+        database->createModel(hx("Model")).openObject(HxSk::kForWrite)->appendEntity().openObject(HxSk::kForWrite);
+    const auto shell = entity->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {3, 0, 1, 2, 3, 0, 2, 3})
+                           .openAsShell(HxSk::kForWrite);
+    HxSkHatchPatternDef pattern;
+    EXPECT_NE(shell->getFaceFillPattern(pattern), eHxSkOk) << "no pattern set";
+    shell->setMapperCoordinates({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    HxSkMapperDef box;
+    box.setProjection(HxSkMapperDef::kBox);
+    shell->setFaceMappers({box, HxSkMapperDef()});
+    pattern.setName(hx("ANSI31"));
+    pattern.setLines({{0.785398, {0, 0}, {0, 0.125}, {}}, {0.0, {0.5, 0}, {0, 1}, {0.5, -0.25}}});
+    shell->setFaceFillPattern(pattern);
+    shell->setFaceFillOrigins({{2, 3}});
+    shell->setFaceFillDirections({{1, 0}, {0, 1}});
+    EXPECT_EQ(errorOf([&] { shell->setMapperCoordinates(std::vector<HxGePoint2d>(5)); }), eHxSkInvalidInput)
+        << "four vertices";
+    EXPECT_EQ(errorOf([&] { shell->setFaceMappers(std::vector<HxSkMapperDef>(3)); }), eHxSkInvalidInput);
+    EXPECT_EQ(errorOf([&] { shell->setFaceFillOrigins({{nan, 0}}); }), eHxSkInvalidInput);
+    HxSkHatchPatternDef broken;
+    broken.setLines({{0.0, {0, 0}, {0, 1}, {nan}}});
+    EXPECT_EQ(errorOf([&] { shell->setFaceFillPattern(broken); }), eHxSkInvalidInput);
+    EXPECT_EQ(shell->getFaceFillOrigins().size(), 1u) << "a refused list changes nothing";
+
+    const auto mesh =
+        entity->appendMesh(2, 2, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}).openAsMesh(HxSk::kForWrite);
+    mesh->setMapperCoordinates({{0, 0}, {0.5, 0.5}});
+    mesh->setFaceMappers({box});
+    database->writeFile(HxString(path.c_str()));
+  }
+  const auto reread = hxSkGetFactory().readFile(HxString(path.c_str())).openObject();
+  const auto geometries =
+      reread->getModels().back().openObject()->getEntities().front().openObject()->getGeometryDataList();
+  const auto shell = geometries.at(0).openAsShell();
+  EXPECT_EQ(shell->getMapperCoordinates(), (std::vector<HxGePoint2d>{{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+  ASSERT_EQ(shell->getFaceMappers().size(), 2u);
+  EXPECT_EQ(shell->getFaceMappers()[0].projection(), HxSkMapperDef::kBox);
+  EXPECT_EQ(shell->getFaceMappers()[1].getType(), HxSkMapperDef::kDefault);
+  HxSkHatchPatternDef pattern;
+  ASSERT_EQ(shell->getFaceFillPattern(pattern), eHxSkOk);
+  EXPECT_EQ(pattern.getName(), hx("ANSI31"));
+  ASSERT_EQ(pattern.getLines().size(), 2u);
+  EXPECT_EQ(pattern.getLines()[1].base, HxGePoint2d(0.5, 0));
+  EXPECT_EQ(pattern.getLines()[1].dashes, (std::vector<double>{0.5, -0.25}));
+  EXPECT_EQ(shell->getFaceFillOrigins(), std::vector<HxGePoint2d>{HxGePoint2d(2, 3)});
+  EXPECT_EQ(shell->getFaceFillDirections().size(), 2u);
+  const auto mesh = geometries.at(1).openAsMesh();
+  EXPECT_EQ(mesh->getMapperCoordinates().size(), 2u);
+  EXPECT_EQ(mesh->getFaceMappers().front().projection(), HxSkMapperDef::kBox);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(Objects, EntityKeepsAndSavesItsAppearancePerPart)
+{
+  const auto dir = freshTempDir("lumiste_parts_test");
+  const std::wstring path = (dir / "parts.lsf").wstring();
+  {
+    const HxSkDatabaseId db = newDatabase();
+    const auto database = db.openObject(HxSk::kForWrite);
+    const HxSkLayerId walls = database->createLayer(hx("Walls"));
+    const auto entity =
+        database->createModel(hx("Model")).openObject(HxSk::kForWrite)->appendEntity().openObject(HxSk::kForWrite);
+    entity->setColor(HxSkColorDef(0, 255, 0));
+    entity->setColor(HxSkColorDef(255, 0, 0), HxSkEntity::kFaces);
+    entity->setLineWeight(HxSkLineWeightDef(9), HxSkEntity::kEdges);
+    entity->setTransparency(HxSkTransparencyDef(0.5), HxSkEntity::kTexts);
+    entity->setLayer(walls, HxSkEntity::kPolylines);
+    entity->setVisibility(false, HxSkEntity::kVertices);
+    entity->setLinetypeScale(2.0, HxSkEntity::kEdges);
+    EXPECT_EQ(entity->getColor(HxSkEntity::kAllParts), HxSkColorDef(0, 255, 0)) << "the entity's own colour";
+    EXPECT_EQ(entity->getColor(HxSkEntity::kEdges).getType(), HxSkColorDef::kDefault) << "parts are apart";
+    EXPECT_EQ(errorOf([&] { entity->getColor(HxSkEntity::Part(3)); }), eHxSkInvalidInput);
+    EXPECT_EQ(errorOf([&] { entity->setTransparency(HxSkTransparencyDef(2.0), HxSkEntity::kFaces); }),
+              eHxSkInvalidInput);
+    EXPECT_EQ(errorOf([&] { entity->setLinetypeScale(0.0, HxSkEntity::kFaces); }), eHxSkInvalidInput);
+    database->writeFile(HxString(path.c_str()));
+  }
+  const auto reread = hxSkGetFactory().readFile(HxString(path.c_str())).openObject();
+  const auto entity = reread->getModels().back().openObject()->getEntities().front().openObject();
+  EXPECT_EQ(entity->getColor(HxSkEntity::kFaces), HxSkColorDef(255, 0, 0));
+  EXPECT_EQ(entity->getColor(), HxSkColorDef(0, 255, 0));
+  EXPECT_EQ(entity->getLineWeight(HxSkEntity::kEdges), HxSkLineWeightDef(9));
+  EXPECT_EQ(entity->getLineWeight().getType(), HxSkLineWeightDef::kDefault);
+  EXPECT_EQ(entity->getTransparency(HxSkEntity::kTexts).getValue(), 0.5);
+  EXPECT_EQ(entity->getLayer(HxSkEntity::kPolylines), reread->findLayer(hx("Walls")));
+  EXPECT_FALSE(entity->getVisibility(HxSkEntity::kVertices));
+  EXPECT_TRUE(entity->getVisibility(HxSkEntity::kFaces));
+  EXPECT_EQ(entity->getLinetypeScale(HxSkEntity::kEdges), 2.0);
   std::filesystem::remove_all(dir);
 }
 

@@ -11,6 +11,8 @@
 #include "lumiste/HxSkShellData.h"
 #include "properties/PropertyText.h"
 
+#include <QPushButton>
+
 #include <QTreeWidget>
 
 namespace {
@@ -19,15 +21,13 @@ using Properties = HxSkUILumisteObjectProperties;
 
 QString colorText(const HxSkColorDef& color)
 {
-  switch (color.getType())
-  {
-    case HxSkColorDef::kColor:
-    {
-      const HxSkRGBColor rgb = color.getColor();
-      return QStringLiteral("%1,%2,%3").arg(rgb.red).arg(rgb.green).arg(rgb.blue);
-    }
-    case HxSkColorDef::kDefault: return QStringLiteral("Default");
-    default: return QStringLiteral("Inherited");
+  switch (color.getType()) {
+  case HxSkColorDef::kColor: {
+    const HxSkRGBColor rgb = color.getColor();
+    return QStringLiteral("%1,%2,%3").arg(rgb.red).arg(rgb.green).arg(rgb.blue);
+  }
+  case HxSkColorDef::kDefault: return QStringLiteral("Default");
+  default: return QStringLiteral("Inherited");
   }
 }
 
@@ -42,33 +42,69 @@ QStringList namesOf(const std::vector<Id>& ids)
 
 QString visibilityText(int visibility)
 {
-  return visibility == 1 ? QStringLiteral("Visible") : visibility == 2 ? QStringLiteral("Invisible")
-                                                                       : QStringLiteral("Inherited");
+  return visibility == 1   ? QStringLiteral("Visible")
+         : visibility == 2 ? QStringLiteral("Invisible")
+                           : QStringLiteral("Inherited");
 }
 
 } // namespace
 
 void HxSkUILumisteObjectProperties::fillElementAttributeRows(QTreeWidget* tree, QTreeWidgetItem* parent,
-                                                             const HxSkFacetDisplayData& facets)
+                                                             const HxSkFacetDisplayData& facets, bool withFill)
 {
-  const auto row = [&](const char* label, bool none, void (Properties::*viewer)(), void (Properties::*loader)()) {
-    arrayRow(tree, parent, QLatin1String(label), none, viewer, loader);
+  // Shells have face fills; meshes have their own loaders.
+  const bool shell = withFill;
+  const auto row = [&](const char* label, bool none, void (Properties::*viewer)(), void (Properties::*shellLoader)(),
+                       void (Properties::*meshLoader)()) {
+    return arrayRow(tree, parent, QLatin1String(label), none, viewer, shell ? shellLoader : meshLoader);
   };
-  row("Edges colors", facets.getEdgeColors().empty(), &Properties::showDefColors, &Properties::shellEdgeColor);
-  row("Edges layers", facets.getEdgeLayers().empty(), &Properties::showDefLayers, &Properties::shellEdgeLayer);
-  row("Edges linetypes", facets.getEdgeLinetypes().empty(), &Properties::showDefLinetypes,
-      &Properties::shellEdgeLinetype);
-  row("Edges visibilities", facets.getEdgeVisibilities().empty(), &Properties::showDefVisibilities,
-      &Properties::shellEdgeVisibility);
-  row("Faces colors", facets.getFaceColors().empty(), &Properties::showDefColors, &Properties::shellFaceColor);
-  row("Faces layers", facets.getFaceLayers().empty(), &Properties::showDefLayers, &Properties::shellFaceLayer);
-  row("Faces normals", facets.getFaceNormals().empty(), &Properties::showElementList, &Properties::shellFaceNormal);
-  row("Faces materials", facets.getFaceMaterials().empty(), &Properties::showDefMaterials,
-      &Properties::shellFaceMaterial);
+  row("Edge colors", facets.getEdgeColors().empty(), &Properties::showDefColors, &Properties::shellEdgeColor,
+      &Properties::meshEdgeColor)
+      ->setProperty("name", QStringLiteral("Edge"));
+  row("Edge layers", facets.getEdgeLayers().empty(), &Properties::showDefLayers, &Properties::shellEdgeLayer,
+      &Properties::meshEdgeLayer)
+      ->setProperty("name", QStringLiteral("Edge"));
+  row("Edge linetypes", facets.getEdgeLinetypes().empty(), &Properties::showDefLinetypes,
+      &Properties::shellEdgeLinetype, &Properties::meshEdgeLinetype);
+  row("Edge visibilities", facets.getEdgeVisibilities().empty(), &Properties::showDefVisibilities,
+      &Properties::shellEdgeVisibility, &Properties::meshEdgeVisibility)
+      ->setProperty("name", QStringLiteral("Edge"));
+  row("Faces colors", facets.getFaceColors().empty(), &Properties::showDefColors, &Properties::shellFaceColor,
+      &Properties::meshFaceColor)
+      ->setProperty("name", QStringLiteral("Face"));
+  row("Faces layers", facets.getFaceLayers().empty(), &Properties::showDefLayers, &Properties::shellFaceLayer,
+      &Properties::meshFaceLayer)
+      ->setProperty("name", QStringLiteral("Face"));
+  row("Faces normals", facets.getFaceNormals().empty(), &Properties::showVectors, &Properties::shellFaceNormal,
+      &Properties::meshFaceNormal)
+      ->setProperty("name", QStringLiteral("Face"));
+  row("Faces mappers", facets.getFaceMappers().empty(), &Properties::showMappers, &Properties::shellFaceMapper,
+      &Properties::meshFaceMapper);
+  row("Faces materials", facets.getFaceMaterials().empty(), &Properties::showFacesMaterials,
+      &Properties::shellFaceMaterial, &Properties::meshFaceMaterial);
   row("Faces transparencies", facets.getFaceTransparencies().empty(), &Properties::showFacesTransparencies,
-      &Properties::shellFacesTransparency);
+      &Properties::shellFacesTransparency, &Properties::meshFacesTransparency);
   row("Faces visibilities", facets.getFaceVisibilities().empty(), &Properties::showDefVisibilities,
-      &Properties::shellFaceVisibility);
+      &Properties::shellFaceVisibility, &Properties::meshFaceVisibility)
+      ->setProperty("name", QStringLiteral("Face"));
+  if (!withFill)
+    return;
+  // The fill rows load and show by themselves; the button tells which list it stands for.
+  HxSkHatchPatternDef pattern;
+  const bool noPattern = facets.getFaceFillPattern(pattern) != eHxSkOk;
+  const std::pair<const char*, bool> fills[] = {{"Face fill pattern", noPattern},
+                                                {"Faces fill origins", facets.getFaceFillOrigins().empty()},
+                                                {"Faces fill directions", facets.getFaceFillDirections().empty()}};
+  for (int id = 0; id < 3; ++id)
+    row(fills[id].first, fills[id].second, &Properties::onFaceDetailsClicked, nullptr, nullptr)
+        ->setProperty("propID", id);
+}
+
+void HxSkUILumisteObjectProperties::fillMapperCoordinatesRow(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                             const HxSkFacetDisplayData& facets, bool shell)
+{
+  arrayRow(tree, parent, QStringLiteral("Mapper coordinates"), facets.getMapperCoordinates().empty(),
+           &Properties::showPoints2d, shell ? &Properties::shellMapCoord : &Properties::meshMapCoord);
 }
 
 void HxSkUILumisteObjectProperties::loadElementList(const QString& title, const QString& rowName,
@@ -89,7 +125,7 @@ void HxSkUILumisteObjectProperties::loadElementList(const QString& title, const 
 
 void HxSkUILumisteObjectProperties::shellEdgeColor()
 {
-  loadElementList(tr("Edges colors"), QStringLiteral("Edge"), [](const HxSkFacetDisplayData& f) {
+  loadElementList(tr("Edge colors"), QStringLiteral("Edge"), [](const HxSkFacetDisplayData& f) {
     QStringList texts;
     for (const HxSkColorDef& color : f.getEdgeColors())
       texts << colorText(color);
@@ -99,19 +135,19 @@ void HxSkUILumisteObjectProperties::shellEdgeColor()
 
 void HxSkUILumisteObjectProperties::shellEdgeLayer()
 {
-  loadElementList(tr("Edges layers"), QStringLiteral("Edge"),
+  loadElementList(tr("Edge layers"), QStringLiteral("Edge"),
                   [](const HxSkFacetDisplayData& f) { return namesOf(f.getEdgeLayers()); });
 }
 
 void HxSkUILumisteObjectProperties::shellEdgeLinetype()
 {
-  loadElementList(tr("Edges linetypes"), QStringLiteral("Edge"),
+  loadElementList(tr("Edge linetypes"), QStringLiteral("Edge"),
                   [](const HxSkFacetDisplayData& f) { return namesOf(f.getEdgeLinetypes()); });
 }
 
 void HxSkUILumisteObjectProperties::shellEdgeVisibility()
 {
-  loadElementList(tr("Edges visibilities"), QStringLiteral("Edge"), [](const HxSkFacetDisplayData& f) {
+  loadElementList(tr("Edge visibilities"), QStringLiteral("Edge"), [](const HxSkFacetDisplayData& f) {
     QStringList texts;
     for (int visibility : f.getEdgeVisibilities())
       texts << visibilityText(visibility);
@@ -146,8 +182,8 @@ void HxSkUILumisteObjectProperties::shellFaceNormal()
   loadElementList(tr("Faces normals"), QStringLiteral("Face"), [](const HxSkFacetDisplayData& f) {
     QStringList texts;
     for (const HxGeVector3d& n : f.getFaceNormals())
-      texts << QStringLiteral("%1; %2; %3").arg(PropertyText::number(n.x), PropertyText::number(n.y),
-                                                PropertyText::number(n.z));
+      texts << QStringLiteral("%1; %2; %3")
+                   .arg(PropertyText::number(n.x), PropertyText::number(n.y), PropertyText::number(n.z));
     return texts;
   });
 }
@@ -172,14 +208,162 @@ void HxSkUILumisteObjectProperties::shellFaceVisibility()
   });
 }
 
+namespace {
+
+QString mapperText(const HxSkMapperDef& mapper)
+{
+  static const char* const projections[] = {"Planar", "Box", "Cylinder", "Sphere"};
+  if (mapper.getType() == HxSkMapperDef::kDefault)
+    return QStringLiteral("Default");
+  return QLatin1String(projections[mapper.projection()]);
+}
+
+template <class T>
+QStringList pairTexts(const std::vector<T>& values)
+{
+  QStringList texts;
+  for (const T& v : values)
+    texts << QStringLiteral("%1; %2").arg(PropertyText::number(v.x), PropertyText::number(v.y));
+  return texts;
+}
+
+QStringList patternTexts(const HxSkHatchPatternDef& pattern)
+{
+  QStringList texts;
+  for (const HxSkHatchPatternDef::Line& line : pattern.getLines()) {
+    QStringList dashes;
+    for (double dash : line.dashes)
+      dashes << PropertyText::number(dash);
+    texts << QStringLiteral("%1; %2, %3; %4, %5; %6")
+                 .arg(PropertyText::number(line.angle), PropertyText::number(line.base.x),
+                      PropertyText::number(line.base.y), PropertyText::number(line.offset.x),
+                      PropertyText::number(line.offset.y), dashes.join(QLatin1Char(' ')));
+  }
+  return texts;
+}
+
+} // namespace
+
+void HxSkUILumisteObjectProperties::shellFaceMapper()
+{
+  loadElementList(tr("Faces mappers"), QStringLiteral("Face"), [](const HxSkFacetDisplayData& f) {
+    QStringList texts;
+    for (const HxSkMapperDef& mapper : f.getFaceMappers())
+      texts << mapperText(mapper);
+    return texts;
+  });
+}
+
+void HxSkUILumisteObjectProperties::shellMapCoord()
+{
+  loadElementList(tr("Mapper coordinates"), QStringLiteral("Vertex"),
+                  [](const HxSkFacetDisplayData& f) { return pairTexts(f.getMapperCoordinates()); });
+  m_points2d = m_elementTexts;
+  m_points2dTitle = m_elementTitle;
+}
+
+void HxSkUILumisteObjectProperties::onFaceDetailsClicked()
+{
+  const int id = sender() ? sender()->property("propID").toInt() : 0;
+  if (id == 1)
+    loadElementList(tr("Faces fill origins"), QStringLiteral("Face"),
+                    [](const HxSkFacetDisplayData& f) { return pairTexts(f.getFaceFillOrigins()); });
+  else if (id == 2)
+    loadElementList(tr("Faces fill directions"), QStringLiteral("Face"),
+                    [](const HxSkFacetDisplayData& f) { return pairTexts(f.getFaceFillDirections()); });
+  else
+    loadElementList(tr("Face fill pattern"), QStringLiteral("Line"), [this](const HxSkFacetDisplayData& f) {
+      m_fillPattern = HxSkHatchPatternDef();
+      f.getFaceFillPattern(m_fillPattern);
+      return patternTexts(m_fillPattern);
+    });
+  showElementList();
+}
+
 void HxSkUILumisteObjectProperties::showElementList()
 {
   showValueList(m_elementTitle, m_elementRowName, m_elementTexts);
 }
 
-void HxSkUILumisteObjectProperties::showDefColors() { showElementList(); }
-void HxSkUILumisteObjectProperties::showDefLayers() { showElementList(); }
-void HxSkUILumisteObjectProperties::showDefLinetypes() { showElementList(); }
-void HxSkUILumisteObjectProperties::showDefVisibilities() { showElementList(); }
-void HxSkUILumisteObjectProperties::showDefMaterials() { showElementList(); }
-void HxSkUILumisteObjectProperties::showFacesTransparencies() { showElementList(); }
+void HxSkUILumisteObjectProperties::showDefColors()
+{
+  showElementList();
+}
+void HxSkUILumisteObjectProperties::showDefLayers()
+{
+  showElementList();
+}
+void HxSkUILumisteObjectProperties::showDefLinetypes()
+{
+  showElementList();
+}
+void HxSkUILumisteObjectProperties::showDefVisibilities()
+{
+  showElementList();
+}
+void HxSkUILumisteObjectProperties::showFacesTransparencies()
+{
+  showElementList();
+}
+void HxSkUILumisteObjectProperties::showFacesMaterials()
+{
+  showElementList();
+}
+void HxSkUILumisteObjectProperties::showMappers()
+{
+  showElementList();
+}
+void HxSkUILumisteObjectProperties::showVectors()
+{
+  showElementList();
+}
+
+// A mesh's lists load as a shell's: the loaders read whichever the shown geometry is.
+void HxSkUILumisteObjectProperties::meshEdgeColor()
+{
+  shellEdgeColor();
+}
+void HxSkUILumisteObjectProperties::meshEdgeLayer()
+{
+  shellEdgeLayer();
+}
+void HxSkUILumisteObjectProperties::meshEdgeLinetype()
+{
+  shellEdgeLinetype();
+}
+void HxSkUILumisteObjectProperties::meshEdgeVisibility()
+{
+  shellEdgeVisibility();
+}
+void HxSkUILumisteObjectProperties::meshFaceColor()
+{
+  shellFaceColor();
+}
+void HxSkUILumisteObjectProperties::meshFaceLayer()
+{
+  shellFaceLayer();
+}
+void HxSkUILumisteObjectProperties::meshFaceNormal()
+{
+  shellFaceNormal();
+}
+void HxSkUILumisteObjectProperties::meshFaceMapper()
+{
+  shellFaceMapper();
+}
+void HxSkUILumisteObjectProperties::meshFaceMaterial()
+{
+  shellFaceMaterial();
+}
+void HxSkUILumisteObjectProperties::meshFacesTransparency()
+{
+  shellFacesTransparency();
+}
+void HxSkUILumisteObjectProperties::meshFaceVisibility()
+{
+  shellFaceVisibility();
+}
+void HxSkUILumisteObjectProperties::meshMapCoord()
+{
+  shellMapCoord();
+}

@@ -14,10 +14,13 @@
 #include "lumiste/HxSkTextStyle.h"
 #include "lumiste/HxSkVisualStyle.h"
 #include "properties/HxSkQPushButton.h"
+#include "properties/PropertyText.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -50,32 +53,31 @@ void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree)
     return;
   emit enableObjectNativePropertiesSg(false);
 
-  const HxSkColorDef color = entity->getColor();
-  QTreeWidgetItem* colorRow = createChild(tree, nullptr, QStringLiteral("Color"),
-                                          color.getType() == HxSkColorDef::kDefault, true);
-  connect(addToTreeColorCb(tree, colorRow, color, false), qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged),
-          this, &HxSkUILumisteObjectProperties::entityColor);
+  // Each row shows the value of all parts; its "..." button opens the values per part.
+  HxSkUIColorComboBox* colorBox = createColorComboBox(entity->getColor(), false);
+  partsRow(tree, createChild(tree, nullptr, QStringLiteral("Color"), entityAllColorsIsDefault(), true), colorBox,
+           nullptr, &HxSkUILumisteObjectProperties::showEntityColors);
+  connect(colorBox, qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
+          &HxSkUILumisteObjectProperties::entityColor);
 
-  const HxSkLineWeightDef lineweight = entity->getLineWeight();
-  connectApply(addToTree(tree, nullptr, QStringLiteral("Lineweight"), QString::number(lineweight.getValue()), false,
-                         lineweight.getType() == HxSkLineWeightDef::kDefault),
-               &HxSkUILumisteObjectProperties::entityLineweight);
+  partsNumberRow(tree, QStringLiteral("Lineweight"), QString::number(entity->getLineWeight().getValue()),
+                 entityAllLineweightsIsDefault(), &HxSkUILumisteObjectProperties::entityLineweight,
+                 &HxSkUILumisteObjectProperties::showEntityLineweights);
 
   const HxSkLinetypeId linetype = entity->getLinetype();
-  tree->setItemWidget(createChild(tree, nullptr, tr("Linetype:"), linetype.isNull(), true), 1,
-                      createLineEdit(linetype.isNull() ? QString() : toQString(linetype.openObject()->getName()), true));
+  tree->setItemWidget(
+      createChild(tree, nullptr, tr("Linetype:"), entityAllLinetypesIsDefault(), true), 1,
+      createLineEdit(linetype.isNull() ? QString() : toQString(linetype.openObject()->getName()), true));
 
-  const HxSkTransparencyDef transparency = entity->getTransparency();
-  connectApply(addToTree(tree, nullptr, QStringLiteral("Transparency"),
-                         QString::number(transparency.getValue(), 'g', 6), false,
-                         transparency.getType() == HxSkTransparencyDef::kDefault),
-               &HxSkUILumisteObjectProperties::entityTransparency);
+  partsNumberRow(tree, QStringLiteral("Transparency"), QString::number(entity->getTransparency().getValue(), 'g', 6),
+                 entityAllTransparenciesIsDefault(), &HxSkUILumisteObjectProperties::entityTransparency,
+                 &HxSkUILumisteObjectProperties::showEntityTransparency);
 
   m_layerId = entity->getLayer();
   const QString layer = m_layerId.isNull() ? QString() : toQString(m_layerId.openObject()->getName());
-  QTreeWidgetItem* layerRow = createChild(tree, nullptr, QStringLiteral("Layer"), m_layerId.isNull(), true);
   QComboBox* layerBox = createCombobox({}, layer, false, HxSkUIDynamicComboBox::Layers);
-  tree->setItemWidget(layerRow, 1, layerBox);
+  partsRow(tree, createChild(tree, nullptr, QStringLiteral("Layer"), entityAllLayersIsDefault(), true), layerBox,
+           nullptr, &HxSkUILumisteObjectProperties::showEntityLayers);
   connect(layerBox, qOverload<const QString&>(&QComboBox::activated), this,
           &HxSkUILumisteObjectProperties::entityLayer);
 
@@ -97,15 +99,18 @@ void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree)
   const QString styleName = style.isNull() ? QString() : toQString(style.openObject()->getName());
   addToTree(tree, nullptr, tr("Visual style:"), getVisualStylesList(), styleName, true, styleName.isEmpty());
 
-  connect(addToTree(tree, nullptr, QStringLiteral("Visibility"), entity->getVisibility()), &QCheckBox::stateChanged,
-          this, &HxSkUILumisteObjectProperties::entityVisibility);
+  QCheckBox* visibility = createCheckBox(entity->getVisibility(), false);
+  partsRow(tree, createChild(tree, nullptr, QStringLiteral("Visibility"), false, true), visibility, nullptr,
+           &HxSkUILumisteObjectProperties::showEntityVisibilities);
+  connect(visibility, &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::entityVisibility);
   const HxGeMatrix3d matrix = entity->getModelingMatrix();
   fillMatrixInfo(tree, createChild(tree, nullptr, QStringLiteral("Modeling matrix"), matrix == HxGeMatrix3d(), true),
                  matrix);
   modeRow(tree, nullptr, tr("Target display mode:"), kDisplayModes, entity->getTargetDisplayMode(),
           &HxSkUILumisteObjectProperties::entityDispMode);
-  numberRow(tree, nullptr, QStringLiteral("Linetype scale"), entity->getLinetypeScale(),
-            &HxSkUILumisteObjectProperties::entityLinetypeScale);
+  partsNumberRow(tree, QStringLiteral("Linetype scale"), PropertyText::number(entity->getLinetypeScale()), false,
+                 &HxSkUILumisteObjectProperties::entityLinetypeScale,
+                 &HxSkUILumisteObjectProperties::showEntityLinetypeScale);
   connect(addToTree(tree, nullptr, tr("Auto regen:"), entity->getAutoRegen()), &QCheckBox::stateChanged, this,
           &HxSkUILumisteObjectProperties::entityAutoRegen);
   const HxSkSelectabilityDef selectability = entity->getSelectability();
@@ -116,13 +121,32 @@ void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree)
   connect(addToTree(tree, nullptr, tr("Sectionable:"), entity->getSectionable()), &QCheckBox::stateChanged, this,
           &HxSkUILumisteObjectProperties::entitySectionable);
 
-  std::size_t geometries = 0, subEntities = 0;
-  for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList())
-    ++(geometry.getType() == HxSkGeometryData::kSubEntity ? subEntities : geometries);
-  QTreeWidgetItem* misc = createMiscNode(tree, nullptr);
-  textRow(tree, misc, tr("Num of geometries:"), QStringLiteral("%1").arg(geometries));
-  textRow(tree, misc, tr("Num of subentities:"), QStringLiteral("%1").arg(subEntities));
+  fillGeometryCountRows(tree, entity->getGeometryDataList());
   fillEntityDisplayGroups(tree, *entity);
+}
+
+void HxSkUILumisteObjectProperties::partsRow(QTreeWidget* tree, QTreeWidgetItem* item, QWidget* editor, QWidget* apply,
+                                             void (HxSkUILumisteObjectProperties::*dialog)())
+{
+  QPushButton* parts = createButton(QStringLiteral("..."));
+  connect(parts, &QPushButton::clicked, this, dialog);
+  createCommonWidget(tree, item, createLayoutWithWidgets(editor, apply, parts));
+}
+
+void HxSkUILumisteObjectProperties::partsNumberRow(QTreeWidget* tree, const QString& label, const QString& text,
+                                                   bool grey, void (HxSkUILumisteObjectProperties::*slot)(),
+                                                   void (HxSkUILumisteObjectProperties::*dialog)())
+{
+  QTreeWidgetItem* item = createChild(tree, nullptr, label, grey, true);
+  QLineEdit* edit = createLineEdit(text, false);
+  HxSkQPushButton* apply = nullptr;
+  if (!m_readOnly) {
+    apply = new HxSkQPushButton(QString(), edit);
+    apply->setIcon(m_applyIcon);
+    connect(edit, SIGNAL(returnPressed()), apply, SIGNAL(clicked()));
+    connect(apply, &QPushButton::clicked, this, slot);
+  }
+  partsRow(tree, item, edit, apply, dialog);
 }
 
 void HxSkUILumisteObjectProperties::fillEntityTextStyleRow(QTreeWidget* tree, const HxSkEntity& entity)
@@ -148,14 +172,18 @@ void HxSkUILumisteObjectProperties::fillEntityDisplayGroups(QTreeWidget* tree, c
           this, &HxSkUILumisteObjectProperties::entityShellShowNormals);
   numberRow(tree, normals, tr("Shell normals length:"), m_normalsLength,
             &HxSkUILumisteObjectProperties::entityShellNormalsLength);
-  colorRow(tree, normals, tr("Shell normals color:"), m_normalsColor);
+  connect(colorRow(tree, normals, tr("Shell normals color:"), m_normalsColor),
+          qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
+          &HxSkUILumisteObjectProperties::entityShellNormalsColor);
 
   QTreeWidgetItem* edges = createGeneralNode(tree, QStringLiteral("Shell sharp edges visibility"));
   connect(addToTree(tree, edges, tr("Show shell sharp edges:"), entity.getShowShellSharpEdges()),
           &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::entityShellShowSharpEdges);
   connectApply(addToTree(tree, edges, tr("Shell sharp edges lineweight:"), QString::number(m_sharpEdgesLineweight)),
                &HxSkUILumisteObjectProperties::entityShellSharpEdgesLineweight);
-  colorRow(tree, edges, tr("Shell sharp edges color:"), m_sharpEdgesColor);
+  connect(colorRow(tree, edges, tr("Shell sharp edges color:"), m_sharpEdgesColor),
+          qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
+          &HxSkUILumisteObjectProperties::entityShellSharpEdgesColor);
 
   bool cast = true, receive = true;
   entity.getShadowParameters(cast, receive);
@@ -286,6 +314,28 @@ void HxSkUILumisteObjectProperties::entityShellSharpEdgesLineweight()
   if (!button || std::uint8_t(button->getValue()) == m_sharpEdgesLineweight)
     return;
   m_sharpEdgesLineweight = std::uint8_t(button->getValue());
+  editEntityShells([&](HxSkEntity& entity) {
+    entity.setShowShellSharpEdges(entity.getShowShellSharpEdges(), m_sharpEdgesLineweight, m_sharpEdgesColor);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::entityShellNormalsColor(const HxSkColorDef& color)
+{
+  if (color.getType() != HxSkColorDef::kColor || color.getColor() == m_normalsColor)
+    return;
+  m_normalsColor = color.getColor();
+  editEntityShells([&](HxSkEntity& entity) {
+    entity.setShowShellNormals(entity.getShowShellNormals(), m_normalsLength, m_normalsColor);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::entityShellSharpEdgesColor(const HxSkColorDef& color)
+{
+  if (color.getType() != HxSkColorDef::kColor || color.getColor() == m_sharpEdgesColor)
+    return;
+  m_sharpEdgesColor = color.getColor();
   editEntityShells([&](HxSkEntity& entity) {
     entity.setShowShellSharpEdges(entity.getShowShellSharpEdges(), m_sharpEdgesLineweight, m_sharpEdgesColor);
     return true;

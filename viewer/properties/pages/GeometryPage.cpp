@@ -75,7 +75,9 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
     fillPlaneColoredAreInfo(tree, nullptr, m_geometryId.openAsColoredShape());
     break;
   case HxSkGeometryData::kBrep: fillBrepInfo(tree, nullptr, m_geometryId.openAsBrep()); break;
-  case HxSkGeometryData::kRcsPointCloud: fillRcsPointCloudInfo(tree, nullptr, m_geometryId.openAsRcsPointCloud()); break;
+  case HxSkGeometryData::kRcsPointCloud:
+    fillRcsPointCloudInfo(tree, nullptr, m_geometryId.openAsRcsPointCloud());
+    break;
   case HxSkGeometryData::kProgressiveMesh: fillProgressiveMeshInfo(tree); break;
   default: break;
   }
@@ -86,15 +88,22 @@ void HxSkUILumisteObjectProperties::fillSubEntityInfo(QTreeWidget* tree)
 {
   const auto subEntity = m_geometryId.openAsSubEntity();
   const HxSkColorDef color = subEntity->getColor();
-  QTreeWidgetItem* colorRow = createChild(tree, nullptr, QStringLiteral("Color"),
-                                          color.getType() == HxSkColorDef::kDefault, true);
-  connect(addToTreeColorCb(tree, colorRow, color, false), qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged),
-          this, &HxSkUILumisteObjectProperties::geomColor);
-  std::size_t geometries = 0, subEntities = 0;
-  for (const HxSkGeometryDataId& geometry : subEntity->getGeometryDataList())
-    ++(geometry.getType() == HxSkGeometryData::kSubEntity ? subEntities : geometries);
+  QTreeWidgetItem* colorRow =
+      createChild(tree, nullptr, QStringLiteral("Color"), color.getType() == HxSkColorDef::kDefault, true);
+  connect(addToTreeColorCb(tree, colorRow, color, false),
+          qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
+          &HxSkUILumisteObjectProperties::geomColor);
+  fillGeometryCountRows(tree, subEntity->getGeometryDataList());
+}
+
+void HxSkUILumisteObjectProperties::fillGeometryCountRows(QTreeWidget* tree,
+                                                          const std::vector<HxSkGeometryDataId>& geometries)
+{
+  std::size_t subEntities = 0;
+  for (const HxSkGeometryDataId& geometry : geometries)
+    subEntities += geometry.getType() == HxSkGeometryData::kSubEntity;
   QTreeWidgetItem* misc = createMiscNode(tree, nullptr);
-  textRow(tree, misc, tr("Num of geometries:"), PropertyText::count(geometries));
+  textRow(tree, misc, tr("Num of geometries:"), PropertyText::count(geometries.size() - subEntities));
   textRow(tree, misc, tr("Num of subentities:"), PropertyText::count(subEntities));
 }
 
@@ -113,10 +122,11 @@ void HxSkUILumisteObjectProperties::fillGeomCommonProperties(QTreeWidget* tree,
     return;
   QTreeWidgetItem* common = createGeneralNode(tree, QStringLiteral("Common properties"));
   const HxSkColorDef color = geometry->getColor();
-  QTreeWidgetItem* colorRow = createChild(tree, common, QStringLiteral("Color"),
-                                          color.getType() == HxSkColorDef::kDefault, true);
-  connect(addToTreeColorCb(tree, colorRow, color, false), qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged),
-          this, &HxSkUILumisteObjectProperties::geomColor);
+  QTreeWidgetItem* colorRow =
+      createChild(tree, common, QStringLiteral("Color"), color.getType() == HxSkColorDef::kDefault, true);
+  connect(addToTreeColorCb(tree, colorRow, color, false),
+          qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
+          &HxSkUILumisteObjectProperties::geomColor);
 
   // Layer and linetype rows hold only the current name.
   const auto nameRow = [&](const QString& label, const QString& name, bool none,
@@ -126,8 +136,8 @@ void HxSkUILumisteObjectProperties::fillGeomCommonProperties(QTreeWidget* tree,
     connect(box, qOverload<const QString&>(&QComboBox::activated), this, slot);
   };
   const HxSkLayerId layer = geometry->getLayer();
-  nameRow(QStringLiteral("Layer:"), layer.isNull() ? QString() : toQString(layer.openObject()->getName()), layer.isNull(),
-          &HxSkUILumisteObjectProperties::geomLayer);
+  nameRow(QStringLiteral("Layer:"), layer.isNull() ? QString() : toQString(layer.openObject()->getName()),
+          layer.isNull(), &HxSkUILumisteObjectProperties::geomLayer);
   const HxSkLinetypeId linetype = geometry->getLinetype();
   nameRow(QStringLiteral("Linetype:"), linetype.isNull() ? QString() : toQString(linetype.openObject()->getName()),
           linetype.isNull(), &HxSkUILumisteObjectProperties::geomLinetype);
@@ -266,7 +276,8 @@ void HxSkUILumisteObjectProperties::fillPointCloudInfo(QTreeWidget* tree)
   const bool noNormals = m_normals.empty();
   if (noNormals)
     m_normals.resize(points);
-  arrayRow(tree, nullptr, QStringLiteral("Points normals"), noNormals, &HxSkUILumisteObjectProperties::showVertexNormals);
+  arrayRow(tree, nullptr, QStringLiteral("Points normals"), noNormals,
+           &HxSkUILumisteObjectProperties::showVertexNormals);
 }
 
 void HxSkUILumisteObjectProperties::geomColor(const HxSkColorDef& color)

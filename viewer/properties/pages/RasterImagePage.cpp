@@ -107,15 +107,15 @@ QPixmap HxSkUILumisteObjectProperties::imagePixmap(const HxSkRasterImage& image)
   case HxSkRasterImage::kPaletteBased:
     if (!image.isEightBitsPerIndex())
       return QPixmap();
-  {
-    picture = QImage(data.data(), width, height, scanLine, QImage::Format_Indexed8);
-    // Every index has a colour: indexes past a short palette show black.
-    QVector<QRgb> table = colorTable(image);
-    while (table.size() < 256)
-      table.append(qRgb(0, 0, 0));
-    picture.setColorTable(table);
-    break;
-  }
+    {
+      picture = QImage(data.data(), width, height, scanLine, QImage::Format_Indexed8);
+      // Every index has a colour: indexes past a short palette show black.
+      QVector<QRgb> table = colorTable(image);
+      while (table.size() < 256)
+        table.append(qRgb(0, 0, 0));
+      picture.setColorTable(table);
+      break;
+    }
   case HxSkRasterImage::kMonochrome:
     picture = QImage(data.data(), width, height, scanLine, QImage::Format_Mono);
     picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
@@ -167,9 +167,9 @@ void HxSkUILumisteObjectProperties::fillRasterImageInfo(QTreeWidget* tree, QTree
   if (type == HxSkRasterImage::kMonochrome)
     addToTree(tree, parent, tr("Inverted:"), image->isInverted(), true);
   if (type == HxSkRasterImage::kPaletteBased) {
-    textRow(tree, parent, tr("Bit per index:"), image->isEightBitsPerIndex() ? QStringLiteral("8") : QStringLiteral("4"));
-    textRow(tree, parent, tr("Palette size:"),
-            QString::number(image->getPaletteDataSize() / paletteEntrySize(format)));
+    textRow(tree, parent, tr("Bit per index:"),
+            image->isEightBitsPerIndex() ? QStringLiteral("8") : QStringLiteral("4"));
+    textRow(tree, parent, tr("Palette size:"), QString::number(image->getPaletteDataSize() / paletteEntrySize(format)));
     connect(addBtnToTree(tree, parent, QStringLiteral("Palette:"), QStringLiteral("...")), &QPushButton::clicked, this,
             &Properties::showImagePalette);
   }
@@ -222,8 +222,12 @@ void HxSkUILumisteObjectProperties::fillRasterImgDataInfo(QTreeWidget* tree, QTr
   numberRow(tree, misc, tr("Fade:"), raster->getFade(), &Properties::rImgFade);
   const std::vector<HxGePoint2d> clip = raster->getClipBoundary();
   m_vertexList.clear();
-  for (const HxGePoint2d& p : clip)
+  m_points2d.clear();
+  m_points2dTitle = tr("Clip boundary");
+  for (const HxGePoint2d& p : clip) {
     m_vertexList.emplace_back(p.x, p.y, 0.0);
+    m_points2d << QStringLiteral("%1; %2").arg(PropertyText::number(p.x), PropertyText::number(p.y));
+  }
   arrayRow(tree, misc, QStringLiteral("Clip boundary"), clip.empty(), &Properties::showPoints2d);
 }
 
@@ -321,9 +325,6 @@ void HxSkUILumisteObjectProperties::rImgClipInverted(int state)
 
 void HxSkUILumisteObjectProperties::showPoints2d()
 {
-  // The clip boundary: two coordinates a point.
-  QStringList values;
-  for (const HxGePoint3d& p : m_vertexList)
-    values << QStringLiteral("%1; %2").arg(PropertyText::number(p.x), PropertyText::number(p.y));
-  showValueList(tr("Clip boundary"), QStringLiteral("Point"), values);
+  // A raster's clip boundary or a shell's or mesh's mapper coordinates, as last loaded.
+  showValueList(m_points2dTitle, QStringLiteral("Point"), m_points2d);
 }

@@ -46,21 +46,22 @@ std::size_t meshEdgeCount(std::size_t rows, std::size_t columns)
 } // namespace
 
 void HxSkUILumisteObjectProperties::fillVertexDisplayRows(QTreeWidget* tree, QTreeWidgetItem* parent,
-                                                          const HxSkFacetDisplayData& facets)
+                                                          const HxSkFacetDisplayData& facets, bool shell)
 {
   std::int32_t size = 0;
   connect(addToTree(tree, parent, tr("Show vertices:"), facets.getShowVertices(size)), &QCheckBox::stateChanged, this,
-          &Properties::shellShowVertices);
+          shell ? &Properties::shellShowVertices : &Properties::meshShowVertices);
   connect(addToTree(tree, parent, tr("Show only vertices:"), facets.getShowOnlyVertices()), &QCheckBox::stateChanged,
-          this, &Properties::shellShowOnlyVertices);
-  numberRow(tree, parent, tr("Vertices size:"), size, &Properties::meshVerticesSize);
+          this, shell ? &Properties::shellShowOnlyVertices : &Properties::meshShowOnlyVertices);
+  numberRow(tree, parent, tr("Vertices size:"), size,
+            shell ? &Properties::shellVerticesSize : &Properties::meshVerticesSize);
   bool override = false;
   const HxSkRGBColor color = facets.getVertexColorOverride(override);
   connect(addToTree(tree, parent, tr("Override vertices color:"), override), &QCheckBox::stateChanged, this,
-          &Properties::shellOverrideVerticesColorFlag);
+          shell ? &Properties::shellOverrideVerticesColorFlag : &Properties::meshOverrideVerticesColorFlag);
   connect(colorRow(tree, parent, tr("Color for override:"), color),
           qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
-          &Properties::shellOverrideVerticesColor);
+          shell ? &Properties::shellOverrideVerticesColor : &Properties::meshOverrideVerticesColor);
 }
 
 HxSkUIColorComboBox* HxSkUILumisteObjectProperties::colorRow(QTreeWidget* tree, QTreeWidgetItem* parent,
@@ -85,20 +86,20 @@ void HxSkUILumisteObjectProperties::fillShellInfo(QTreeWidget* tree, QTreeWidget
           &Properties::shellBackFaceCulling);
   arrayRow(tree, parent, QStringLiteral("Vertices"), false, &Properties::showPoints, &Properties::getShellPoints);
   arrayRow(tree, parent, QStringLiteral("Faces"), false, &Properties::showFaces, &Properties::getShellFaces);
-  connect(addToTree(tree, parent, tr("Faces selectable:"), shell->getFacesSelectable()), &QCheckBox::stateChanged,
-          this, &Properties::shellFacesSelectable);
-  connect(addToTree(tree, parent, tr("Edges selectable:"), shell->getEdgesSelectable()), &QCheckBox::stateChanged,
-          this, &Properties::shellEdgesSelectable);
-  orientationRow(tree, parent, *shell);
+  connect(addToTree(tree, parent, tr("Faces selectable:"), shell->getFacesSelectable()), &QCheckBox::stateChanged, this,
+          &Properties::shellFacesSelectable);
+  connect(addToTree(tree, parent, tr("Edges selectable:"), shell->getEdgesSelectable()), &QCheckBox::stateChanged, this,
+          &Properties::shellEdgesSelectable);
+  fillElementAttributeRows(tree, parent, *shell, true);
+  orientationRow(tree, parent, *shell, &Properties::shellVertexOrientation);
   keepVertexColors({}, vertices);
   arrayRow(tree, parent, QStringLiteral("Vertices colors"), true, &Properties::showVertexColors);
+  fillMapperCoordinatesRow(tree, parent, *shell, true);
   const bool noNormals = shell->getVertexNormals().empty();
   arrayRow(tree, parent, QStringLiteral("Vertices normals"), noNormals, &Properties::showVertexNormals,
            &Properties::shellVNorm);
 
-  fillElementAttributeRows(tree, parent, *shell);
-
-  fillVertexDisplayRows(tree, createGeneralNode(tree, QStringLiteral("Vertices visibility")), *shell);
+  fillVertexDisplayRows(tree, createGeneralNode(tree, QStringLiteral("Vertices visibility")), *shell, true);
   QTreeWidgetItem* normals = createGeneralNode(tree, QStringLiteral("Normals visibility"));
   double length = 0;
   HxSkRGBColor normalsColor;
@@ -119,12 +120,13 @@ void HxSkUILumisteObjectProperties::fillShellInfo(QTreeWidget* tree, QTreeWidget
 }
 
 void HxSkUILumisteObjectProperties::orientationRow(QTreeWidget* tree, QTreeWidgetItem* parent,
-                                                   const HxSkFacetDisplayData& facets)
+                                                   const HxSkFacetDisplayData& facets,
+                                                   void (HxSkUILumisteObjectProperties::*slot)(int))
 {
   const int orientation = facets.getVertexOrientation();
   connect(addToTree(tree, parent, tr("Orientation:"), {"NoOrientation", "CounterClockwise", "Clockwise"}, orientation,
                     false, orientation == HxSkFacetDisplayData::kNoOrientation),
-          qOverload<int>(&QComboBox::activated), this, &Properties::shellVertexOrientation);
+          qOverload<int>(&QComboBox::activated), this, slot);
 }
 
 void HxSkUILumisteObjectProperties::fillMeshInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
@@ -142,14 +144,15 @@ void HxSkUILumisteObjectProperties::fillMeshInfo(QTreeWidget* tree, QTreeWidgetI
   textRow(tree, parent, tr("Number of vertices:"), PropertyText::count(m_vertexList.size()));
   arrayRow(tree, parent, QStringLiteral("Mesh points"), false, &Properties::showPoints);
   connect(addToTree(tree, parent, tr("Faces selectable:"), mesh->getFacesSelectable()), &QCheckBox::stateChanged, this,
-          &Properties::shellFacesSelectable);
+          &Properties::meshFacesSelectable);
   connect(addToTree(tree, parent, tr("Edges selectable:"), mesh->getEdgesSelectable()), &QCheckBox::stateChanged, this,
-          &Properties::shellEdgesSelectable);
-  orientationRow(tree, parent, *mesh);
+          &Properties::meshEdgesSelectable);
+  fillElementAttributeRows(tree, parent, *mesh, false);
+  orientationRow(tree, parent, *mesh, &Properties::meshVertexOrientation);
   keepVertexColors({}, m_vertexList.size());
   arrayRow(tree, parent, QStringLiteral("Vertices colors"), true, &Properties::showVertexColors);
-  fillElementAttributeRows(tree, parent, *mesh);
-  fillVertexDisplayRows(tree, parent, *mesh);
+  fillMapperCoordinatesRow(tree, parent, *mesh, false);
+  fillVertexDisplayRows(tree, parent, *mesh, false);
 }
 
 void HxSkUILumisteObjectProperties::editFacets(const std::function<bool(HxSkFacetDisplayData&)>& edit)
@@ -253,17 +256,17 @@ void HxSkUILumisteObjectProperties::shellShowOnlyVertices(int state)
   });
 }
 
-void HxSkUILumisteObjectProperties::meshVerticesSize()
+void HxSkUILumisteObjectProperties::shellVerticesSize()
 {
+  // The size belongs to shown vertices: while they are hidden nothing changes.
   HxSkQPushButton* button = acceptedSender(true, 0);
   if (!button)
     return;
   editFacets([button](HxSkFacetDisplayData& f) {
     std::int32_t size = 0;
-    const bool shown = f.getShowVertices(size);
-    if (size == std::int32_t(button->getInt()))
+    if (!f.getShowVertices(size) || size == std::int32_t(button->getInt()))
       return false;
-    f.setShowVertices(shown, std::int32_t(button->getInt()));
+    f.setShowVertices(true, std::int32_t(button->getInt()));
     return true;
   });
 }
@@ -282,12 +285,63 @@ void HxSkUILumisteObjectProperties::shellOverrideVerticesColorFlag(int state)
 
 void HxSkUILumisteObjectProperties::shellOverrideVerticesColor(const HxSkColorDef& color)
 {
-  editFacets([&color](HxSkFacetDisplayData& f) {
+  // The colour is kept while the override is off, and shows only once it is on.
+  const int type = m_geometryId.getType();
+  if (color.getType() != HxSkColorDef::kColor || (type != HxSkGeometryData::kShell && type != HxSkGeometryData::kMesh))
+    return;
+  runEdit([&] {
+    HxSkSmartPtr<HxSkFacetDisplayData> facets =
+        type == HxSkGeometryData::kShell ? HxSkSmartPtr<HxSkFacetDisplayData>(m_geometryId.openAsShell(HxSk::kForWrite))
+                                         : HxSkSmartPtr<HxSkFacetDisplayData>(m_geometryId.openAsMesh(HxSk::kForWrite));
     bool on = false;
-    if (color.getType() != HxSkColorDef::kColor || f.getVertexColorOverride(on) == color.getColor())
-      return false;
-    f.setVertexColorOverride(on, color.getColor());
-    return true;
+    if (facets->getVertexColorOverride(on) == color.getColor())
+      return;
+    facets->setVertexColorOverride(on, color.getColor());
+    facets.release();
+    if (on)
+      emit updateViewer();
+  });
+}
+
+// The mesh page's slots write as the shell page's; only the orientation asks for no repaint,
+// the views show it at their next redraw.
+void HxSkUILumisteObjectProperties::meshFacesSelectable(int state)
+{
+  shellFacesSelectable(state);
+}
+void HxSkUILumisteObjectProperties::meshEdgesSelectable(int state)
+{
+  shellEdgesSelectable(state);
+}
+void HxSkUILumisteObjectProperties::meshShowVertices(int state)
+{
+  shellShowVertices(state);
+}
+void HxSkUILumisteObjectProperties::meshShowOnlyVertices(int state)
+{
+  shellShowOnlyVertices(state);
+}
+void HxSkUILumisteObjectProperties::meshVerticesSize()
+{
+  shellVerticesSize();
+}
+void HxSkUILumisteObjectProperties::meshOverrideVerticesColorFlag(int state)
+{
+  shellOverrideVerticesColorFlag(state);
+}
+void HxSkUILumisteObjectProperties::meshOverrideVerticesColor(const HxSkColorDef& color)
+{
+  shellOverrideVerticesColor(color);
+}
+
+void HxSkUILumisteObjectProperties::meshVertexOrientation(int orientation)
+{
+  if (m_geometryId.getType() != HxSkGeometryData::kMesh)
+    return;
+  runEdit([&] {
+    const auto mesh = m_geometryId.openAsMesh(HxSk::kForWrite);
+    if (mesh->getVertexOrientation() != orientation)
+      mesh->setVertexOrientation(orientation);
   });
 }
 
