@@ -208,6 +208,7 @@ bool HxSrRndSgStreamPropsManager::clearProperties(Props& p)
 uint32_t HxSrRndSgStreamPropsManager::cloneProperties(Props& dst, const Props& src, uint16_t mask,
                                                       Props::PropSource source)
 {
+  copyGroupReference(dst, src, mask, source);
   if (!(source & Props::kSourceNative))
     return 0;
   uint32_t copied = 0;
