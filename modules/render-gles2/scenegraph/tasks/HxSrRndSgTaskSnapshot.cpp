@@ -147,6 +147,23 @@ void appendUnion(HxSrRndSgRenderSnapshot* s)
   s->render = s->sceneGraph->attachUnion(s->stream, s->treeIndex);
 }
 
+// A union stream is placed like its first member: through a copied reference to the
+// member's group, for the types that place and style it.
+void referFirstMembersGroup(HxSrRndSgUnion* u)
+{
+  if (!u->m_firstMember || u->m_firstMember != u->m_lastMember)
+    return;
+  HxSrRndSgExpand* unionExpand = u->expand();
+  const HxSrRndSgExpand* member = u->m_firstMember->expand();
+  if (!unionExpand || !member || !unionExpand->m_owner)
+    return;
+  constexpr uint16_t kPlacementTypes = (1u << HxSrRndSgStreamProps::kPropTransform) |
+                                       (1u << HxSrRndSgStreamProps::kPropLayer) |
+                                       (1u << HxSrRndSgStreamProps::kPropVisualStyle);
+  unionExpand->m_owner->streamPropsManager().cloneProperties(unionExpand->m_props, member->m_props, kPlacementTypes,
+                                                             HxSrRndSgStreamProps::kSourceGroup);
+}
+
 void moveRenderToUnion(HxSrRndSgRenderSnapshot* subject, HxSrRndSgRenderSnapshot* target)
 {
   HxSrRndSgUnion* u = liveUnion(subject);
@@ -157,6 +174,7 @@ void moveRenderToUnion(HxSrRndSgRenderSnapshot* subject, HxSrRndSgRenderSnapshot
     if (r->m_renderFlags & HxSrRndSgRender::kGrouped)
       return;
     u->appendGrouppedRender(r);
+    referFirstMembersGroup(u);
     // Its geometry lives on in the union stream; the render's own copy can go.
     subject->sceneGraph->manager()->requestRenderStreamPurge(r);
     return;
@@ -169,6 +187,7 @@ void moveRenderToUnion(HxSrRndSgRenderSnapshot* subject, HxSrRndSgRenderSnapshot
   while (HxSrRndSgRender* member = old->m_firstMember) {
     old->removeGrouppedRender(member);
     u->appendGrouppedRender(member);
+    referFirstMembersGroup(u);
   }
   subject->sceneGraph->destroyUnion(old);
 }

@@ -582,4 +582,34 @@ TEST_F(BalancingTest, AUnionFollowsTheGroupItsMembersShareAndLetsGoWhenTheyLeave
   manager.detachStreamsGroup(moved);
 }
 
+TEST_F(BalancingTest, RendersOfOneGroupJoinIntoAUnionPlacedByThatGroup)
+{
+  const std::vector<R*> renders = build({9, 9, 9, 9});
+  HxSrRndSgStreamPropsGroup* moved = manager.attachStreamsGroup();
+  HxSrRndSgStreamPropsGroup* other = manager.attachStreamsGroup();
+  const HxGeMatrix3d move = HxGeMatrix3d::translation({40, 0, 0});
+  manager.setStreamsGroupMatrixProperty(moved, HxSrRndSgStreamProps::kPropTransform, move);
+  manager.setStreamsGroupMatrixProperty(other, HxSrRndSgStreamProps::kPropTransform, move);
+  HxSrRndSgStream* inMoved[] = {renders[0]->m_stream, renders[2]->m_stream};
+  HxSrRndSgStream* inOther[] = {renders[1]->m_stream, renders[3]->m_stream};
+  manager.attachStreamsGroupStreams(moved, inMoved, 2);
+  manager.attachStreamsGroupStreams(other, inOther, 2);
+  balance(renders[0]);
+
+  // Alike groups are still two groups: each pair joins apart from the other.
+  HxSrRndSgUnion* u = renders[0]->m_union;
+  ASSERT_NE(u, nullptr);
+  EXPECT_EQ(renders[2]->m_union, u);
+  EXPECT_NE(renders[1]->m_union, u);
+  EXPECT_EQ(referencedGroup(u->expand()), moved);
+  ASSERT_NE(u->expand()->groupTransform(), nullptr);
+  EXPECT_TRUE(u->expand()->groupTransform()->isEqualTo(move));
+  if (renders[1]->m_union)
+    EXPECT_EQ(referencedGroup(renders[1]->m_union->expand()), other);
+
+  manager.detachStreamsGroup(moved);
+  EXPECT_EQ(referencedGroup(u->expand()), nullptr);
+  manager.detachStreamsGroup(other);
+}
+
 } // namespace
