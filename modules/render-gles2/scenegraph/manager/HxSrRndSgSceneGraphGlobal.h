@@ -137,6 +137,10 @@ public:
   void attachStreamsGroupStreams(HxSrRndSgStreamPropsGroup* group, HxSrRndSgStream* const* streams, uint32_t count);
   void detachStreamsGroupStreams(HxSrRndSgStreamPropsGroup* group, HxSrRndSgStream* const* streams, uint32_t count);
   bool setStreamsGroupMatrixProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, const HxGeMatrix3d& value);
+  // A property of one stream (its expansion is made when missing) or of a group, set from
+  // the definition, or reset when there is none. True when anything changed.
+  bool toggleStreamProperty(HxSrRndSgStream* stream, uint32_t type, const HxSrVisPropertyDef* def);
+  bool toggleStreamsGroupProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, const HxSrVisPropertyDef* def);
   // An id property of one stream (its expansion is made when missing) or of a group; a null
   // value resets it. True when anything changed.
   bool setStreamIdProperty(HxSrRndSgStream* stream, uint32_t type, const uint64_t* value);

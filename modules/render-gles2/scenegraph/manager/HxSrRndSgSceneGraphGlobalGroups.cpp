@@ -196,6 +196,34 @@ bool HxSrRndSgSceneGraphGlobal::setStreamProperty(HxSrRndSgStream* stream, uint3
   });
 }
 
+bool HxSrRndSgSceneGraphGlobal::toggleStreamProperty(HxSrRndSgStream* stream, uint32_t type,
+                                                     const HxSrVisPropertyDef* def)
+{
+  if (!stream || type >= HxSrRndSgStreamProps::kNumPropTypes || (def && def->type != type))
+    return false;
+  HxSrRndSgExpand* expand = attachStreamExpand(stream);
+  return inPropsFrame([&] {
+    ownExpandProperties(expand);
+    const HxSrRndSgStreamProps previous = expand->m_props;
+    const bool changed = def ? m_streamPropsManager.setProperty(expand->m_props, *def, true)
+                             : m_streamPropsManager.resetProperty(expand->m_props, type);
+    if (changed)
+      m_propsModifyMonitor.groupStreamPropsModified(stream, previous, uint16_t(1u << type));
+    return changed;
+  });
+}
+
+bool HxSrRndSgSceneGraphGlobal::toggleStreamsGroupProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type,
+                                                           const HxSrVisPropertyDef* def)
+{
+  if (def && def->type != type)
+    return false;
+  return inPropsFrame([&] {
+    return def ? m_streamPropsManager.setGroupProperty(group, *def, true)
+               : m_streamPropsManager.resetGroupProperty(group, type);
+  });
+}
+
 bool HxSrRndSgSceneGraphGlobal::setStreamIdProperty(HxSrRndSgStream* stream, uint32_t type, const uint64_t* value)
 {
   return setStreamProperty(stream, type, value, &HxSrRndSgStreamPropsManager::setIdProperty);

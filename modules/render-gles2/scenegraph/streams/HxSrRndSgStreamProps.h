@@ -149,6 +149,8 @@ public:
   bool setIdProperty(Props& p, uint32_t type, uint64_t value, bool compare);
   bool setMatrixProperty(Props& p, uint32_t type, const HxGeMatrix3d& value, bool compare);
   bool setStringProperty(Props& p, uint32_t type, const HxString& value, bool compare);
+  // A value of the definition's kind under its type; types outside 0 to 8 change nothing.
+  bool setProperty(Props& p, const HxSrVisPropertyDef& def, bool compare);
   bool resetProperty(Props& p, uint32_t type);
   // Drops every own node; true when there were any.
   bool clearProperties(Props& p);

@@ -380,12 +380,9 @@ bool HxSrRndSgStreamPropsManager::changeGroupProperty(Group* group, uint32_t typ
 
 bool HxSrRndSgStreamPropsManager::setGroupProperty(Group* group, const HxSrVisPropertyDef& def, bool compare)
 {
-  switch (def.type) {
-  case HxSrVisPropertyDef::kTransform: return setGroupMatrixProperty(group, def.type, def.matrix, compare);
-  case HxSrVisPropertyDef::kName: return setGroupStringProperty(group, def.type, def.text, compare);
-  case HxSrVisPropertyDef::kBoolean: return setGroupBooleanProperty(group, def.type, def.flag, compare);
-  default: return setGroupIdProperty(group, def.type, def.id, compare);
-  }
+  if (def.type >= Props::kNumPropTypes)
+    return false;
+  return changeGroupProperty(group, def.type, [&](Props& p) { return setProperty(p, def, compare); });
 }
 
 bool HxSrRndSgStreamPropsManager::clearGroupProperties(Group* group)
