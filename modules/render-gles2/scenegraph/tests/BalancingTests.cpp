@@ -604,8 +604,9 @@ TEST_F(BalancingTest, RendersOfOneGroupJoinIntoAUnionPlacedByThatGroup)
   EXPECT_EQ(referencedGroup(u->expand()), moved);
   ASSERT_NE(u->expand()->groupTransform(), nullptr);
   EXPECT_TRUE(u->expand()->groupTransform()->isEqualTo(move));
-  if (renders[1]->m_union)
+  if (renders[1]->m_union) {
     EXPECT_EQ(referencedGroup(renders[1]->m_union->expand()), other);
+  }
 
   manager.detachStreamsGroup(moved);
   EXPECT_EQ(referencedGroup(u->expand()), nullptr);
