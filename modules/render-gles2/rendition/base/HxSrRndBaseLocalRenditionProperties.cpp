@@ -21,51 +21,31 @@ void HxSrRndBaseLocalRendition::changeMetafileProperty(uint64_t id, Change chang
 
 void HxSrRndBaseLocalRendition::onMetafilePropertyAttached(uint64_t id, const HxSrVisPropertyDef& def)
 {
-  HxSrRndSgSceneGraphGlobal& sg = *m_sceneGraph;
-  changeMetafileProperty(id, [&](HxSrRndSgStream* stream) {
-    switch (def.type) {
-    case HxSrVisPropertyDef::kTransform: return sg.setStreamMatrixProperty(stream, def.type, &def.matrix);
-    case HxSrVisPropertyDef::kName: return sg.setStreamStringProperty(stream, def.type, &def.text);
-    case HxSrVisPropertyDef::kBoolean: return sg.setStreamBooleanProperty(stream, def.type, &def.flag);
-    default: return def.type <= HxSrVisPropertyDef::kBoolean && sg.setStreamIdProperty(stream, def.type, &def.id);
-    }
-  });
+  changeMetafileProperty(
+      id, [&](HxSrRndSgStream* stream) { return m_sceneGraph->toggleStreamProperty(stream, def.type, &def); });
 }
 
 void HxSrRndBaseLocalRendition::onMetafilePropertyDetached(uint64_t id, HxSrVisPropertyDef::PropertyType type)
 {
-  HxSrRndSgSceneGraphGlobal& sg = *m_sceneGraph;
-  changeMetafileProperty(id, [&](HxSrRndSgStream* stream) {
-    switch (type) {
-    case HxSrVisPropertyDef::kTransform: return sg.setStreamMatrixProperty(stream, type, nullptr);
-    case HxSrVisPropertyDef::kName: return sg.setStreamStringProperty(stream, type, nullptr);
-    case HxSrVisPropertyDef::kBoolean: return sg.setStreamBooleanProperty(stream, type, nullptr);
-    default: return type <= HxSrVisPropertyDef::kBoolean && sg.setStreamIdProperty(stream, type, nullptr);
-    }
-  });
+  changeMetafileProperty(
+      id, [&](HxSrRndSgStream* stream) { return m_sceneGraph->toggleStreamProperty(stream, type, nullptr); });
 }
 
 void HxSrRndBaseLocalRendition::onGroupPropertyAttached(uint64_t id, const HxSrVisPropertyDef& def)
 {
   HxSrRndSgStreamPropsGroup* group = findGroup(id);
-  if (!group || def.type > HxSrVisPropertyDef::kBoolean)
+  if (!group)
     return;
-  HxSrRndSgSceneGraphGlobal& sg = *m_sceneGraph;
-  switch (def.type) {
-  case HxSrVisPropertyDef::kTransform:
-    if (sg.setStreamsGroupMatrixProperty(group, def.type, def.matrix) && (m_renditionFlags & kSceneGraphInUse))
-      invalidateAllOverlays();
-    break;
-  case HxSrVisPropertyDef::kName: sg.setStreamsGroupStringProperty(group, def.type, def.text); break;
-  case HxSrVisPropertyDef::kBoolean: sg.setStreamsGroupBooleanProperty(group, def.type, def.flag); break;
-  default: sg.setStreamsGroupIdProperty(group, def.type, &def.id); break;
-  }
+  // Only a moved group moves what the overlays show.
+  if (m_sceneGraph->toggleStreamsGroupProperty(group, def.type, &def) && def.type == HxSrVisPropertyDef::kTransform &&
+      (m_renditionFlags & kSceneGraphInUse))
+    invalidateAllOverlays();
 }
 
 void HxSrRndBaseLocalRendition::onGroupPropertyDetached(uint64_t id, HxSrVisPropertyDef::PropertyType type)
 {
   if (HxSrRndSgStreamPropsGroup* group = findGroup(id))
-    m_sceneGraph->setStreamsGroupIdProperty(group, type, nullptr);
+    m_sceneGraph->toggleStreamsGroupProperty(group, type, nullptr);
 }
 
 const HxSrRndSgStreamProps* HxSrRndBaseLocalRendition::propertyRecord(uint32_t dataType, uint64_t id) const

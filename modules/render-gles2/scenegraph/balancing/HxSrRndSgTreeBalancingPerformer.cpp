@@ -30,78 +30,103 @@ constexpr uint32_t kSettingLimitA = 0x10, kSettingLimitB = 0x20;
 
 // The relative depth of a node (scaled to the balancing depth's scale) and the number of
 // levels below it that a snapshot takes in.
-struct DepthTest {
+struct DepthTest
+{
   uint32_t relativeDepth = 0;
   uint32_t nestedDepth = 0;
   uint32_t levels = 0;
 };
 
-DepthTest depthTest(const HxSrRndSgRootTreePtr& tree, const Settings& s) {
+DepthTest depthTest(const HxSrRndSgRootTreePtr& tree, const Settings& s)
+{
   const auto [depth, levels] = HxSrRndSgTreeBalancingPerformer::indicateDepth(tree);
   DepthTest t;
   t.levels = levels;
-  if (levels == 0) hxSrRndSgFail(kSgCountBelowZero);
+  if (levels == 0)
+    hxSrRndSgFail(kSgCountBelowZero);
   t.relativeDepth = s.m_balancingDepthScale == levels ? depth : s.m_balancingDepthScale * depth / levels;
-  t.nestedDepth = s.m_dependencyDepthScale == levels
-                      ? s.m_dependencyDepth
-                      : uint16_t(s.m_dependencyDepthScale ? s.m_dependencyDepth * levels / s.m_dependencyDepthScale : 0);
+  t.nestedDepth =
+      s.m_dependencyDepthScale == levels
+          ? s.m_dependencyDepth
+          : uint16_t(s.m_dependencyDepthScale ? s.m_dependencyDepth * levels / s.m_dependencyDepthScale : 0);
   return t;
 }
 
-const Settings& settingsOf(const HxSrRndSgTaskSnapshot& snapshot) {
-  if (!snapshot.manager || !snapshot.manager->sceneGraphManager()) hxSrRndSgFail(kSgMissingObject);
+const Settings& settingsOf(const HxSrRndSgTaskSnapshot& snapshot)
+{
+  if (!snapshot.manager || !snapshot.manager->sceneGraphManager())
+    hxSrRndSgFail(kSgMissingObject);
   return snapshot.manager->sceneGraphManager()->globalSettings();
 }
 
-bool awaiting(const HxSrRndSgRenderSnapshot* r) { return (r->renderFlags & kSgRenderAwaitingBalancing) != 0; }
+bool awaiting(const HxSrRndSgRenderSnapshot* r)
+{
+  return (r->renderFlags & kSgRenderAwaitingBalancing) != 0;
+}
 
 // Whether a child snapshot, or one below a child without any, has renders awaiting.
-bool awaitingBelow(const HxSrRndSgRootNodeShapshot& node) {
+bool awaitingBelow(const HxSrRndSgRootNodeShapshot& node)
+{
   for (const HxSrRndSgRootNodeShapshot* c = node.firstChild; c; c = c->nextSibling)
-    if (c->numFlagged > 0 || awaitingBelow(*c)) return true;
+    if (c->numFlagged > 0 || awaitingBelow(*c))
+      return true;
   return false;
 }
 
-void addRenders(HxSrRndSgWeightGraph& graph, HxSrRndSgRootNodeShapshot& node, bool nested) {
+void addRenders(HxSrRndSgWeightGraph& graph, HxSrRndSgRootNodeShapshot& node, bool nested)
+{
   // Unions first, then the single renders.
   for (int pass = 0; pass < 2; ++pass)
     for (HxSrRndSgRenderSnapshot* r = node.firstRender; r; r = r->next)
-      if (r->isUnion() == (pass == 0)) graph.addRender(r);
+      if (r->isUnion() == (pass == 0))
+        graph.addRender(r);
   if (nested)
-    for (HxSrRndSgRootNodeShapshot* c = node.firstChild; c; c = c->nextSibling) addRenders(graph, *c, true);
+    for (HxSrRndSgRootNodeShapshot* c = node.firstChild; c; c = c->nextSibling)
+      addRenders(graph, *c, true);
 }
-}  // namespace
+} // namespace
 
-const HxSrRndSgTreeBalancingPerformer& HxSrRndSgTreeBalancingPerformer::instance() {
+const HxSrRndSgTreeBalancingPerformer& HxSrRndSgTreeBalancingPerformer::instance()
+{
   static const HxSrRndSgTreeBalancingPerformer performer;
   return performer;
 }
 
-void HxSrRndSgTreeBalancingPerformer::install() { installImplementor(HxSrRndSgTask::kTreeBalancing, &instance()); }
+void HxSrRndSgTreeBalancingPerformer::install()
+{
+  installImplementor(HxSrRndSgTask::kTreeBalancing, &instance());
+}
 
-std::pair<uint32_t, uint32_t> HxSrRndSgTreeBalancingPerformer::indicateDepth(const HxSrRndSgRootTreePtr& tree) {
+std::pair<uint32_t, uint32_t> HxSrRndSgTreeBalancingPerformer::indicateDepth(const HxSrRndSgRootTreePtr& tree)
+{
   // Read from what the roots publish: tasks ask before they hold the tree's locks.
   std::pair<uint32_t, uint32_t> d{1, 1};
   const HxSrRndSgRoot* root = tree.root();
-  if (const auto* kd = dynamic_cast<const HxSrRndSgRootKDTree*>(root)) d = kd->indicateDepth(tree.node);
-  if (const auto* oc = dynamic_cast<const HxSrRndSgRootOctree*>(root)) d = oc->indicateDepth(tree.node);
+  if (const auto* kd = dynamic_cast<const HxSrRndSgRootKDTree*>(root))
+    d = kd->indicateDepth(tree.node);
+  if (const auto* oc = dynamic_cast<const HxSrRndSgRootOctree*>(root))
+    d = oc->indicateDepth(tree.node);
   return {d.first, std::max(d.second, d.first)};
 }
 
-bool HxSrRndSgTreeBalancingPerformer::checkDependency(HxSrRndSgTask*, HxSrRndSgTaskDep::TaskDependency dependency) const {
+bool HxSrRndSgTreeBalancingPerformer::checkDependency(HxSrRndSgTask*, HxSrRndSgTaskDep::TaskDependency dependency) const
+{
   switch (dependency) {
-    case HxSrRndSgTaskDep::kAny:
-    case HxSrRndSgTaskDep::kContents:
-    case HxSrRndSgTaskDep::kStreams: return false;
-    default: return true;
+  case HxSrRndSgTaskDep::kAny:
+  case HxSrRndSgTaskDep::kContents:
+  case HxSrRndSgTaskDep::kStreams: return false;
+  default: return true;
   }
 }
 
-int HxSrRndSgTreeBalancingPerformer::isReadyToRun(HxSrRndSgTask* task, HxSrRndSgSceneGraphGlobal* manager) const {
-  if (!task || !manager) hxSrRndSgFail(kSgMissingObject);
+int HxSrRndSgTreeBalancingPerformer::isReadyToRun(HxSrRndSgTask* task, HxSrRndSgSceneGraphGlobal* manager) const
+{
+  if (!task || !manager)
+    hxSrRndSgFail(kSgMissingObject);
   const Settings& s = manager->globalSettings();
   const DepthTest t = depthTest(task->treePtr(), s);
-  if (t.relativeDepth < s.m_balancingDepth) return 1;  // it will do nothing
+  if (t.relativeDepth < s.m_balancingDepth)
+    return 1; // it will do nothing
   // Stream modifiers due at the node come first.
   if (task->node)
     for (HxSrRndSgTask* other = task->node->m_firstTask; other; other = other->nodeNext) {
@@ -110,7 +135,8 @@ int HxSrRndSgTreeBalancingPerformer::isReadyToRun(HxSrRndSgTask* task, HxSrRndSg
           state <= HxSrRndSgTask::kExecuted)
         return 0;
     }
-  if (t.nestedDepth == 0) return 1;
+  if (t.nestedDepth == 0)
+    return 1;
   const uint32_t mask = (1u << HxSrRndSgTask::kTreeBalancing) | 2u;
   if (HxSrRndSgTask* nested = findNestedDependencyImpl(task, mask, t.nestedDepth)) {
     setupTaskDependency(task, nested, manager->tasksQueue());
@@ -119,10 +145,12 @@ int HxSrRndSgTreeBalancingPerformer::isReadyToRun(HxSrRndSgTask* task, HxSrRndSg
   return 1;
 }
 
-int HxSrRndSgTreeBalancingPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, const HxSrRndSgRootTreePtr& tree) const {
+int HxSrRndSgTreeBalancingPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, const HxSrRndSgRootTreePtr& tree) const
+{
   const Settings& s = settingsOf(snapshot);
   const DepthTest t = depthTest(tree, s);
-  if (t.relativeDepth < s.m_balancingDepth) return 0;
+  if (t.relativeDepth < s.m_balancingDepth)
+    return 0;
   using F = HxSrRndSgTaskSnapshot;
   snapshot.captureFlags = t.nestedDepth > 0 ? F::kCaptureChildren | F::kCaptureRenders | F::kCaptureUnions
                                             : F::kCaptureRenders | F::kCaptureUnions;
@@ -132,32 +160,40 @@ int HxSrRndSgTreeBalancingPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, cons
   return 1;
 }
 
-void HxSrRndSgTreeBalancingPerformer::resetRenderStatus(const Context& context, HxSrRndSgRenderSnapshot* render) {
-  if (awaiting(render)) context.snapshot->recordAction(HxSrRndSgTaskAction::kResetRenderStatus, render, render);
+void HxSrRndSgTreeBalancingPerformer::resetRenderStatus(const Context& context, HxSrRndSgRenderSnapshot* render)
+{
+  if (awaiting(render))
+    context.snapshot->recordAction(HxSrRndSgTaskAction::kResetRenderStatus, render, render);
 }
 
-void HxSrRndSgTreeBalancingPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) const {
+void HxSrRndSgTreeBalancingPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) const
+{
   HxSrRndSgRootNodeShapshot* node = snapshot.rootSnapshot;
-  if (!node) return;
+  if (!node)
+    return;
   const Context context = contextOf(snapshot);
   HxSrRndSgSceneGraphGlobal* manager = context.manager;
   // Unions that lost members first drop their geometry, so that nothing joins it again.
   for (HxSrRndSgRenderSnapshot* r = node->firstRender; r && node->numUnionsWithStubs > 0; r = r->next) {
-    if (!r->isUnion() || r->numStubs == 0) continue;
+    if (!r->isUnion() || r->numStubs == 0)
+      continue;
     cleanUnion(context, *r);
     --node->numUnionsWithStubs;
   }
   const bool below = node->firstChild && awaitingBelow(*node);
-  if (!(node->numFlagged > 0 || (node->numRenders > 0 && below))) return;
+  if (!(node->numFlagged > 0 || (node->numRenders > 0 && below)))
+    return;
 
   HxSrRndSgWeightGraph graph(&manager->weightsMap(), manager->weightsMap().weightFunction());
   addRenders(graph, *node, below);
   const uint64_t memoryLimit = manager->globalSettings().m_memoryLimit;
   while (!context.isAborted()) {
     const HxSrRndSgGraphNodePath path = graph.getGraphSolutionResult();
-    if (path.empty()) break;
+    if (path.empty())
+      break;
     for (const Batch& batch : cutIntoBatches(path, graph, memoryLimit)) {
-      if (context.isAborted()) return;
+      if (context.isAborted())
+        return;
       if (batch.renders.size() == 1)
         resetRenderStatus(context, batch.renders.front());
       else
@@ -166,17 +202,21 @@ void HxSrRndSgTreeBalancingPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) c
   }
 }
 
-uint64_t HxSrRndSgTreeBalancingPerformer::estimateBytes(const HxSrRndSgRenderSnapshot& render) {
+uint64_t HxSrRndSgTreeBalancingPerformer::estimateBytes(const HxSrRndSgRenderSnapshot& render)
+{
   uint64_t bytes = 48;
   if (const HxSrRndSgStream* s = render.stream) {
     bytes += s->size();
-    for (const HxSrVisArrayWrapper& a : s->arrays()) bytes += a.byteSize() + 16;
+    for (const HxSrVisArrayWrapper& a : s->arrays())
+      bytes += a.byteSize() + 16;
   }
   return bytes;
 }
 
-std::vector<HxSrRndSgTreeBalancingPerformer::Batch> HxSrRndSgTreeBalancingPerformer::cutIntoBatches(
-    const HxSrRndSgGraphNodePath& path, const HxSrRndSgWeightGraph& graph, uint64_t memoryLimit) {
+std::vector<HxSrRndSgTreeBalancingPerformer::Batch>
+HxSrRndSgTreeBalancingPerformer::cutIntoBatches(const HxSrRndSgGraphNodePath& path, const HxSrRndSgWeightGraph& graph,
+                                                uint64_t memoryLimit)
+{
   std::vector<Batch> batches(1);
   uint32_t count = 0;
   uint64_t bytes = 0;
@@ -187,7 +227,8 @@ std::vector<HxSrRndSgTreeBalancingPerformer::Batch> HxSrRndSgTreeBalancingPerfor
   };
   for (HxSrRndSgGraphNodePath::Iterator it(&path); !it.checkDone();) {
     HxSrRndSgRenderSnapshot* r = graph.renderOf(it.node());
-    if (!r) hxSrRndSgFail(kSgMissingObject);
+    if (!r)
+      hxSrRndSgFail(kSgMissingObject);
     Batch* batch = &batches.back();
     const uint32_t members = r->isUnion() ? r->numMembers : 1;
     const uint64_t estimate = estimateBytes(*r);
@@ -215,11 +256,13 @@ std::vector<HxSrRndSgTreeBalancingPerformer::Batch> HxSrRndSgTreeBalancingPerfor
     bytes += estimate;
     it.step();
   }
-  if (batches.back().renders.empty()) batches.pop_back();
+  if (batches.back().renders.empty())
+    batches.pop_back();
   return batches;
 }
 
-void HxSrRndSgTreeBalancingPerformer::cleanUnion(const Context& context, HxSrRndSgRenderSnapshot& u) const {
+void HxSrRndSgTreeBalancingPerformer::cleanUnion(const Context& context, HxSrRndSgRenderSnapshot& u) const
+{
   HxSrRndSgSceneGraphGlobal* manager = context.manager;
   HxSrVisMetafileSelector selector(manager->writersPool(), manager->dataPackSettings());
   selector.converter = &manager->rendererConnection().idConverter();
@@ -227,7 +270,8 @@ void HxSrRndSgTreeBalancingPerformer::cleanUnion(const Context& context, HxSrRnd
 }
 
 void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRndSgRootNodeShapshot& node,
-                                                   const Batch& batch) const {
+                                                  const Batch& batch) const
+{
   HxSrRndSgSceneGraphGlobal* manager = context.manager;
   const Settings& settings = manager->globalSettings();
   HxSrVisMetafileSelector selector(manager->writersPool(), manager->dataPackSettings());
@@ -261,9 +305,11 @@ void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRn
   }
   std::vector<double> depths;
   if (settings.m_flags & kSettingDepthFilter)
-    for (const HxSrRndSgRenderSnapshot* r : batch.renders) depths.push_back(r->depthKey);
+    for (const HxSrRndSgRenderSnapshot* r : batch.renders)
+      depths.push_back(r->depthKey);
   HxSrVisMSDepthFilter depth(depths.data());
-  if (!depths.empty()) selector.filters().push(&depth);
+  if (!depths.empty())
+    selector.filters().push(&depth);
 
   std::vector<const HxBaseMetafileContainer*> sources;
   uint16_t flags = kUnionStreamFlag;
@@ -274,10 +320,11 @@ void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRn
     flags |= r->streamFlags;
     extents.addExt(r->extents);
   }
-  if (settings.m_flags & kSettingFadeUnions) flags |= HxSrRndSgStream::kFaded;
+  if (settings.m_flags & kSettingFadeUnions)
+    flags |= HxSrRndSgStream::kFaded;
 
   auto* stream = new HxSrRndSgStream();
-  stream->addRef();  // held by the union snapshot
+  stream->addRef(); // held by the union snapshot
   try {
     HxSrRndSgJoinListFilter placeTransfers(selector);
     selector.join(sources.data(), uint32_t(sources.size()), stream, &placeTransfers);
@@ -297,6 +344,7 @@ void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRn
   u->streamFlags = flags;
   u->extents = extents;
   u->propsManager = first->propsManager;
+  u->propsGroup = first->propsGroup;
   if (u->propsManager)
     u->propsManager->cloneProperties(u->props, first->props, 0xFFFF, HxSrRndSgStreamProps::kSourceNative);
   u->connections.setInput(first->connections.input());

@@ -7,14 +7,19 @@
 #include "tasks/HxSrRndSgTaskSnapshot.h"
 
 namespace {
-bool has(const HxSrRndSgWeight& w, uint16_t flag) { return (w.flags & flag) != 0; }
+bool has(const HxSrRndSgWeight& w, uint16_t flag)
+{
+  return (w.flags & flag) != 0;
+}
 constexpr double kMaxWeight = 65535.0;
-}  // namespace
+} // namespace
 
 HxSrRndSgWeightGraph::HxSrRndSgWeightGraph(HxSrRndSgWeightsMap* weightsMap, const HxSrRndSgWeightFunction& function)
-    : m_weightsMap(weightsMap), m_function(function) {}
+    : m_weightsMap(weightsMap), m_function(function)
+{}
 
-HxSrRndSgGraphNode* HxSrRndSgWeightGraph::nodeOf(HxSrRndSgRenderSnapshot* render) {
+HxSrRndSgGraphNode* HxSrRndSgWeightGraph::nodeOf(HxSrRndSgRenderSnapshot* render)
+{
   std::unique_ptr<HxSrRndSgGraphNode>& node = m_nodes[render];
   if (!node) {
     node = std::make_unique<HxSrRndSgGraphNode>();
@@ -23,33 +28,40 @@ HxSrRndSgGraphNode* HxSrRndSgWeightGraph::nodeOf(HxSrRndSgRenderSnapshot* render
   return node.get();
 }
 
-HxSrRndSgRenderSnapshot* HxSrRndSgWeightGraph::renderOf(const HxSrRndSgGraphNode* node) const {
+HxSrRndSgRenderSnapshot* HxSrRndSgWeightGraph::renderOf(const HxSrRndSgGraphNode* node) const
+{
   auto it = m_renders.find(node);
   return it == m_renders.end() ? nullptr : it->second;
 }
 
 namespace {
 // Renders join only when the union can carry their properties: the same own properties,
-// and no group, whose properties a union stream would not inherit.
-bool propsJoinable(const HxSrRndSgRenderSnapshot* a, const HxSrRndSgRenderSnapshot* b) {
-  if (a->propsGroup || b->propsGroup) return false;
+// and the same group, which the union stream then refers to.
+bool propsJoinable(const HxSrRndSgRenderSnapshot* a, const HxSrRndSgRenderSnapshot* b)
+{
+  if (a->propsGroup != b->propsGroup)
+    return false;
   const HxSrRndSgStreamPropsManager* props = a->propsManager ? a->propsManager : b->propsManager;
   return props ? props->compareProperties(a->props, b->props, 0xFFFF)
                : a->props.m_nativeMask == 0 && b->props.m_nativeMask == 0;
 }
-}  // namespace
+} // namespace
 
-HxSrRndSgWeight HxSrRndSgWeightGraph::getWeight(const HxSrRndSgRenderSnapshot* a, const HxSrRndSgRenderSnapshot* b) {
-  if (a != b && !propsJoinable(a, b)) return HxSrRndSgWeight::none();
+HxSrRndSgWeight HxSrRndSgWeightGraph::getWeight(const HxSrRndSgRenderSnapshot* a, const HxSrRndSgRenderSnapshot* b)
+{
+  if (a != b && !propsJoinable(a, b))
+    return HxSrRndSgWeight::none();
   const auto key = std::make_pair<const void*, const void*>(a->connections.output(), b->connections.input());
   auto it = m_cache.find(key);
-  if (it != m_cache.end()) return it->second;
+  if (it != m_cache.end())
+    return it->second;
   const HxSrRndSgWeight w = m_function.weight(a->connections.output(), b->connections.input(), m_diffCalc);
   m_cache.emplace(key, w);
   return w;
 }
 
-void HxSrRndSgWeightGraph::addRender(HxSrRndSgRenderSnapshot* r) {
+void HxSrRndSgWeightGraph::addRender(HxSrRndSgRenderSnapshot* r)
+{
   if (!r->connections.input() && m_weightsMap && r->stream)
     m_weightsMap->updateStreamConnections(r->stream, r->connections);
 
@@ -57,9 +69,11 @@ void HxSrRndSgWeightGraph::addRender(HxSrRndSgRenderSnapshot* r) {
   HxSrRndSgGraphNode* rNode = nodeOf(r);
   m_graph.addNode(rNode);
   rNode->m_flags &= uint8_t(~HxSrRndSgGraphNode::kPreferredStart);
-  if (has(getWeight(r, r), HxSrRndSgWeight::kIdentical)) rNode->m_flags |= HxSrRndSgGraphNode::kPreferredStart;
+  if (has(getWeight(r, r), HxSrRndSgWeight::kIdentical))
+    rNode->m_flags |= HxSrRndSgGraphNode::kPreferredStart;
 
-  struct Pending {
+  struct Pending
+  {
     HxSrRndSgGraphNode* from;
     HxSrRndSgGraphNode* to;
     HxSrRndSgWeight weight;
@@ -68,9 +82,11 @@ void HxSrRndSgWeightGraph::addRender(HxSrRndSgRenderSnapshot* r) {
   const std::vector<HxSrRndSgGraphNode*> existing = m_graph.nodes();
   for (HxSrRndSgGraphNode* qNode : existing) {
     HxSrRndSgRenderSnapshot* q = renderOf(qNode);
-    if (!q || q == r) continue;
+    if (!q || q == r)
+      continue;
     const bool awaiting = (r->renderFlags | q->renderFlags) & kSgRenderAwaitingBalancing;
-    if (!awaiting && r->node == q->node) continue;  // both settled before: weighed already
+    if (!awaiting && r->node == q->node)
+      continue; // both settled before: weighed already
     const HxSrRndSgWeight w1 = getWeight(q, r);
     const HxSrRndSgWeight w2 = getWeight(r, q);
     if (has(w1, HxSrRndSgWeight::kIdentical) && has(w2, HxSrRndSgWeight::kIdentical)) {
@@ -88,25 +104,30 @@ void HxSrRndSgWeightGraph::addRender(HxSrRndSgRenderSnapshot* r) {
         return;
       }
     }
-    if (!has(w1, HxSrRndSgWeight::kNoWeight)) pending.push_back({qNode, rNode, w1});
-    if (!has(w2, HxSrRndSgWeight::kNoWeight)) pending.push_back({rNode, qNode, w2});
+    if (!has(w1, HxSrRndSgWeight::kNoWeight))
+      pending.push_back({qNode, rNode, w1});
+    if (!has(w2, HxSrRndSgWeight::kNoWeight))
+      pending.push_back({rNode, qNode, w2});
   }
   for (const Pending& p : pending)
     m_graph.connectNodes(p.from, p.to, {1.0 - p.weight.value / kMaxWeight, p.weight.flags});
 }
 
-HxSrRndSgGraphNodePath HxSrRndSgWeightGraph::getGraphSolutionResult() {
+HxSrRndSgGraphNodePath HxSrRndSgWeightGraph::getGraphSolutionResult()
+{
   m_graph.solveGraph();
   HxSrRndSgGraphNodePath path = m_graph.findBestPath();
   m_graph.reset(false);
   if (!path.m_weight.isValid() || path.empty()) {
     path.clear();
-    if (m_graph.nodes().empty()) return path;
+    if (m_graph.nodes().empty())
+      return path;
     HxSrRndSgGraphNode* first = m_graph.nodes().front();
     path.addNode(first, {0.0, 0});
     m_graph.removeNode(first);
     return path;
   }
-  for (const HxSrRndSgGraphNode* n : path.m_nodes) m_graph.removeNode(const_cast<HxSrRndSgGraphNode*>(n));
+  for (const HxSrRndSgGraphNode* n : path.m_nodes)
+    m_graph.removeNode(const_cast<HxSrRndSgGraphNode*>(n));
   return path;
 }

@@ -30,9 +30,15 @@
 class HxSrRndSgSceneGraph;
 class HxSrVisFont;
 
-class HxSrRndSgSceneGraphGlobal {
- public:
-  enum ManagingState : uint32_t { kIdle = 0, kUpdating = 1, kRendering = 2 };
+class HxSrRndSgSceneGraphGlobal
+{
+public:
+  enum ManagingState : uint32_t
+  {
+    kIdle = 0,
+    kUpdating = 1,
+    kRendering = 2
+  };
 
   HxSrRndSgSceneGraphGlobal();
   ~HxSrRndSgSceneGraphGlobal();
@@ -46,7 +52,12 @@ class HxSrRndSgSceneGraphGlobal {
   HxSrRndSgSceneGraph* firstSceneGraph() const { return m_firstSceneGraph; }
 
   // What a change of managing state does with queued background tasks.
-  enum ProcessingHint : uint32_t { kStartProcessing = 0, kStartAndWait = 1, kDelayProcessing = 2 };
+  enum ProcessingHint : uint32_t
+  {
+    kStartProcessing = 0,
+    kStartAndWait = 1,
+    kDelayProcessing = 2
+  };
 
   // Managing state: leaving the rendering state releases the streams parked during it;
   // then queued tasks start processing as the hint says.
@@ -106,7 +117,12 @@ class HxSrRndSgSceneGraphGlobal {
   bool restorePurgedStream(HxSrRndSgStream* stream);
   std::size_t numPendingPurges() const { return m_purgedStreams.size(); }
 
-  enum StreamFlag : uint32_t { kFlagVisibility = 0, kFlagHighlighting = 1, kFlagFading = 2 };
+  enum StreamFlag : uint32_t
+  {
+    kFlagVisibility = 0,
+    kFlagHighlighting = 1,
+    kFlagFading = 2
+  };
   // Sets or clears a stream flag; the unions that hold the stream's renders count it.
   // False when the flag already had that state (or controls no bit).
   bool toggleStreamFlag(HxSrRndSgStream* stream, StreamFlag flag, bool state);
@@ -121,6 +137,10 @@ class HxSrRndSgSceneGraphGlobal {
   void attachStreamsGroupStreams(HxSrRndSgStreamPropsGroup* group, HxSrRndSgStream* const* streams, uint32_t count);
   void detachStreamsGroupStreams(HxSrRndSgStreamPropsGroup* group, HxSrRndSgStream* const* streams, uint32_t count);
   bool setStreamsGroupMatrixProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, const HxGeMatrix3d& value);
+  // A property of one stream (its expansion is made when missing) or of a group, set from
+  // the definition, or reset when there is none. True when anything changed.
+  bool toggleStreamProperty(HxSrRndSgStream* stream, uint32_t type, const HxSrVisPropertyDef* def);
+  bool toggleStreamsGroupProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, const HxSrVisPropertyDef* def);
   // An id property of one stream (its expansion is made when missing) or of a group; a null
   // value resets it. True when anything changed.
   bool setStreamIdProperty(HxSrRndSgStream* stream, uint32_t type, const uint64_t* value);
@@ -131,6 +151,11 @@ class HxSrRndSgSceneGraphGlobal {
   bool setStreamsGroupIdProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, const uint64_t* value);
   bool setStreamsGroupStringProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, const HxString& value);
   bool setStreamsGroupBooleanProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type, bool value);
+
+  // Gives this manager's expansion of the stream standalone copies of the properties of
+  // the first expansion of another manager that is not itself a copy. False when there is
+  // none, or when this manager's expansion is a copy already.
+  bool shallowStreamPropertiesClone(HxSrRndSgStream* stream);
 
   // The device changed or deleted a state branch; the expansions that name it hear of it.
   void stateBranchExternallyUpdated(uint64_t branchId);
@@ -161,7 +186,8 @@ class HxSrRndSgSceneGraphGlobal {
 
   void setRendererConnection(HxSrRndSgRendererConnection* connection) { m_rendererConnection = connection; }
   // The rendition's connection, or the null connection when none is set.
-  HxSrRndSgRendererConnection& rendererConnection() const {
+  HxSrRndSgRendererConnection& rendererConnection() const
+  {
     return m_rendererConnection ? *m_rendererConnection : HxSrRndSgRendererConnection::nullConnection();
   }
 
@@ -182,35 +208,40 @@ class HxSrRndSgSceneGraphGlobal {
   const HxSrVisFont* statsFont() const { return m_statsFont; }
   void setStatsFont(const HxSrVisFont* font) { m_statsFont = font; }
 
- private:
+private:
   static constexpr uint32_t kWritersPoolLimit = 8;
 
   // Collects the renders that property and group changes touch and updates each once in
   // its root when the change is complete.
   class StreamPropsModifyMonitor : public HxSrRndSgStreamPropsManager::GroupStreamModifyReactor,
-                                   public HxSrRndSgStateBranchController::StateBranchModifiedReactor {
-   public:
+                                   public HxSrRndSgStateBranchController::StateBranchModifiedReactor
+  {
+  public:
     explicit StreamPropsModifyMonitor(HxSrRndSgSceneGraphGlobal* manager) : m_manager(manager) {}
     void groupStreamPropsModified(HxSrRndSgStream* stream, const HxSrRndSgStreamProps& previous,
                                   uint16_t changed) override;
     void stateBranchModified(HxSrRndSgExpand* expand, uint64_t branchId) override;
     void filterAndDropModifiedRenders();
 
-   private:
+  private:
     void addRenders(const HxSrRndSgExpand* expand);
+    void updateUnion(HxSrRndSgUnion* u);
     std::set<HxSrRndSgRender*> m_modifiedRenders;
     HxSrRndSgSceneGraphGlobal* m_manager;
   };
   // Hands connections whose last reference went back to the manager, until teardown.
-  class StreamConnectionsDetacher : public HxSrRndSgStreamConnection::ConnectionDetachingClient {
-   public:
+  class StreamConnectionsDetacher : public HxSrRndSgStreamConnection::ConnectionDetachingClient
+  {
+  public:
     explicit StreamConnectionsDetacher(HxSrRndSgSceneGraphGlobal* manager) : m_manager(manager) {}
-    void detachStreamConnection(HxSrRndSgStreamConnection* connection) override {
-      if (m_manager) m_manager->detachStreamConnection(connection);
+    void detachStreamConnection(HxSrRndSgStreamConnection* connection) override
+    {
+      if (m_manager)
+        m_manager->detachStreamConnection(connection);
     }
     void clear() { m_manager = nullptr; }
 
-   private:
+  private:
     HxSrRndSgSceneGraphGlobal* m_manager;
   };
 
@@ -229,6 +260,10 @@ class HxSrRndSgSceneGraphGlobal {
   void releaseStreamData(HxSrRndSgStream* stream);
   void timeRendering(ManagingState previous, ManagingState state);
   void freeStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand);
+  // Releases the expansion's properties the way they are held (pooled, copied, levels).
+  void releaseExpandProperties(HxSrRndSgExpand* expand);
+  // Turns a shallow copy or a level storage into an ordinary record before it changes.
+  void ownExpandProperties(HxSrRndSgExpand* expand);
   void initStreamRender(HxSrRndSgStream* stream, HxSrRndSgRender* render, HxSrRndSgSceneGraph* graph);
   void freeStreamRender(HxSrRndSgRender* render);
   void giveBackStub(HxSrRndSgRender* stub);
@@ -257,8 +292,8 @@ class HxSrRndSgSceneGraphGlobal {
   HxSrRndSgTasksQueue m_tasksQueue;
   HxSrRndSgSceneGraph* m_firstSceneGraph = nullptr;
   HxSrRndSgSceneGraph* m_lastSceneGraph = nullptr;
-  std::map<HxSrRndSgStream*, HxSrRndSgStream*> m_detachedStreams;  // each holds one reference
-  std::map<HxSrRndSgStream*, HxSrRndSgStream*> m_purgedStreams;    // purges waiting for rendering to end
+  std::map<HxSrRndSgStream*, HxSrRndSgStream*> m_detachedStreams; // each holds one reference
+  std::map<HxSrRndSgStream*, HxSrRndSgStream*> m_purgedStreams;   // purges waiting for rendering to end
   HxSrVisMutex<15> m_managingLock;
   HxSrVisMutex<16> m_streamsLock;
   // (union stream, 0) marks a union stream with entries; (union stream, sub-stream) each one.

@@ -10,22 +10,29 @@ constexpr uint16_t kPlacementTypes = (1u << HxSrRndSgStreamProps::kPropTransform
                                      (1u << HxSrRndSgStreamProps::kPropVisualStyle);
 constexpr uint16_t kBranchTypes =
     (1u << HxSrRndSgStreamProps::kPropHighlightBranch) | (1u << HxSrRndSgStreamProps::kPropVisibilityBranch);
-}  // namespace
+} // namespace
 
-void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::groupStreamPropsModified(
-    HxSrRndSgStream* stream, const HxSrRndSgStreamProps&, uint16_t changed) {
+void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::groupStreamPropsModified(HxSrRndSgStream* stream,
+                                                                                   const HxSrRndSgStreamProps&,
+                                                                                   uint16_t changed)
+{
   HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, m_manager);
-  if (!expand) return;
+  if (!expand)
+    return;
   // An exploded block reference has no render of its own: its members inherit the change.
   const bool throughMembers = !expand->m_firstRender && (expand->m_flags & HxSrRndSgExpand::kIntermediate);
-  if (throughMembers && (changed & kBranchTypes)) stateBranchModified(expand, 0);
-  if (!(changed & kPlacementTypes)) return;
+  if (throughMembers && (changed & kBranchTypes))
+    stateBranchModified(expand, 0);
+  if (!(changed & kPlacementTypes))
+    return;
   addRenders(expand);
-  if (throughMembers) HxSrRndSgPathsManager::visitLeaves(expand, [this](HxSrRndSgExpand* leaf) { addRenders(leaf); });
+  if (throughMembers)
+    HxSrRndSgPathsManager::visitLeaves(expand, [this](HxSrRndSgExpand* leaf) { addRenders(leaf); });
 }
 
 void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::stateBranchModified(HxSrRndSgExpand* expand,
-                                                                            uint64_t branchId) {
+                                                                              uint64_t branchId)
+{
   addRenders(expand);
   if (expand->m_flags & HxSrRndSgExpand::kIntermediate)
     HxSrRndSgPathsManager::visitLeaves(expand, [this](HxSrRndSgExpand* leaf) {
@@ -39,33 +46,93 @@ void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::stateBranchModified(Hx
     return;
   }
   for (uint32_t which : {1u, 2u})
-    if (const uint64_t id = expand->getBranch(which)) paths.stateBranchAdded(id, expand);
+    if (const uint64_t id = expand->getBranch(which))
+      paths.stateBranchAdded(id, expand);
 }
 
-void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::addRenders(const HxSrRndSgExpand* expand) {
-  for (HxSrRndSgRender* r = expand->m_firstRender; r; r = r->m_expandNext) m_modifiedRenders.insert(r);
+void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::addRenders(const HxSrRndSgExpand* expand)
+{
+  for (HxSrRndSgRender* r = expand->m_firstRender; r; r = r->m_expandNext)
+    m_modifiedRenders.insert(r);
 }
 
-void HxSrRndSgSceneGraphGlobal::stateBranchExternallyUpdated(uint64_t branchId) {
-  if (!m_pathsManager.doesStateBranchManaged(branchId)) return;
+void HxSrRndSgSceneGraphGlobal::stateBranchExternallyUpdated(uint64_t branchId)
+{
+  if (!m_pathsManager.doesStateBranchManaged(branchId))
+    return;
   inPropsFrame([&] { m_pathsManager.stateBranchUpdated(branchId); });
 }
 
-void HxSrRndSgSceneGraphGlobal::stateBranchExternallyDeleted(uint64_t branchId) {
-  if (!m_pathsManager.doesStateBranchManaged(branchId)) return;
+void HxSrRndSgSceneGraphGlobal::stateBranchExternallyDeleted(uint64_t branchId)
+{
+  if (!m_pathsManager.doesStateBranchManaged(branchId))
+    return;
   inPropsFrame([&] { m_pathsManager.stateBranchDeleted(branchId); });
 }
 
-void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::filterAndDropModifiedRenders() {
+void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::filterAndDropModifiedRenders()
+{
   std::set<HxSrRndSgRender*> renders;
   renders.swap(m_modifiedRenders);
+  // A union whose members all changed is updated once, whole; otherwise its changed
+  // members are updated one by one.
+  std::map<HxSrRndSgUnion*, uint32_t> changedMembers;
   for (HxSrRndSgRender* r : renders)
-    if (HxSrRndSgRoot* root = hxSrRndSgRootOf(r)) root->update(r);
+    if ((r->m_renderFlags & HxSrRndSgRender::kGrouped) && r->m_union)
+      ++changedMembers[r->m_union];
+  std::set<HxSrRndSgUnion*> whole;
+  for (const auto& [u, count] : changedMembers)
+    if (count >= u->counter(HxSrRndSgUnion::kMembers))
+      whole.insert(u);
+  for (HxSrRndSgUnion* u : whole)
+    updateUnion(u);
+  for (HxSrRndSgRender* r : renders) {
+    if ((r->m_renderFlags & HxSrRndSgRender::kGrouped) && whole.count(r->m_union))
+      continue;
+    if (r->isUnion()) {
+      if (!whole.count(static_cast<HxSrRndSgUnion*>(r)))
+        updateUnion(static_cast<HxSrRndSgUnion*>(r));
+      continue;
+    }
+    if (HxSrRndSgRoot* root = hxSrRndSgRootOf(r))
+      root->update(r);
+  }
+}
+
+void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::updateUnion(HxSrRndSgUnion* u)
+{
+  // The union stream is drawn with its first member's placement and look: transform,
+  // layer and visual style, its own or through a copied reference to the member's group.
+  HxSrRndSgExpand* unionExpand = u->expand();
+  const HxSrRndSgExpand* first = u->m_firstMember ? u->m_firstMember->expand() : nullptr;
+  if (unionExpand && first && !(unionExpand->m_flags & HxSrRndSgExpand::kMultiPropsStorage)) {
+    HxSrRndSgStreamPropsManager& props = m_manager->m_streamPropsManager;
+    HxSrRndSgStreamProps& record = unionExpand->m_props;
+    // The union's own selection style, which its counters keep, stays.
+    if (record.hasGroupLink()) {
+      auto* ref = static_cast<HxSrRndSgStreamPropsGroupAdaptor*>(record.m_head);
+      HxSrRndSgStreamProps reference;
+      reference.m_head = ref;
+      reference.m_groupWord = record.m_groupWord;
+      record.m_head = ref->m_next;
+      record.m_groupWord = 0;
+      ref->m_next = nullptr;
+      props.clearProperties(reference);
+    }
+    for (uint32_t type : {HxSrRndSgStreamProps::kPropTransform, HxSrRndSgStreamProps::kPropLayer,
+                          HxSrRndSgStreamProps::kPropVisualStyle})
+      props.resetProperty(record, type);
+    props.cloneProperties(record, first->m_props, kPlacementTypes, HxSrRndSgStreamProps::kSourceAny);
+  }
+  if (HxSrRndSgRoot* root = hxSrRndSgRootOf(u))
+    root->update(u);
 }
 
 template <class Work>
-auto HxSrRndSgSceneGraphGlobal::inPropsFrame(Work work) -> decltype(work()) {
-  struct Frame {
+auto HxSrRndSgSceneGraphGlobal::inPropsFrame(Work work) -> decltype(work())
+{
+  struct Frame
+  {
     HxSrRndSgSceneGraphGlobal* m;
     ~Frame() { m->m_propsModifyMonitor.filterAndDropModifiedRenders(); }
   } frame{this};
@@ -73,95 +140,142 @@ auto HxSrRndSgSceneGraphGlobal::inPropsFrame(Work work) -> decltype(work()) {
   return work();
 }
 
-HxSrRndSgStreamPropsGroup* HxSrRndSgSceneGraphGlobal::attachStreamsGroup() {
+HxSrRndSgStreamPropsGroup* HxSrRndSgSceneGraphGlobal::attachStreamsGroup()
+{
   return inPropsFrame([&] { return m_streamPropsManager.createPropertyGroup(); });
 }
 
-void HxSrRndSgSceneGraphGlobal::detachStreamsGroup(HxSrRndSgStreamPropsGroup* group) {
+void HxSrRndSgSceneGraphGlobal::detachStreamsGroup(HxSrRndSgStreamPropsGroup* group)
+{
   inPropsFrame([&] { m_streamPropsManager.releasePropertyGroup(group); });
 }
 
 void HxSrRndSgSceneGraphGlobal::attachStreamsGroupStreams(HxSrRndSgStreamPropsGroup* group,
-                                                          HxSrRndSgStream* const* streams, uint32_t count) {
+                                                          HxSrRndSgStream* const* streams, uint32_t count)
+{
   inPropsFrame([&] {
     for (uint32_t i = 0; i < count; ++i)
       if (streams[i]) {
-        attachStreamExpand(streams[i]);
+        ownExpandProperties(attachStreamExpand(streams[i]));
         m_streamPropsManager.groupStreamAttach(group, streams[i]);
       }
   });
 }
 
 void HxSrRndSgSceneGraphGlobal::detachStreamsGroupStreams(HxSrRndSgStreamPropsGroup* group,
-                                                          HxSrRndSgStream* const* streams, uint32_t count) {
+                                                          HxSrRndSgStream* const* streams, uint32_t count)
+{
   inPropsFrame([&] {
-    for (uint32_t i = 0; i < count; ++i) m_streamPropsManager.groupStreamDetach(group, streams[i]);
+    for (uint32_t i = 0; i < count; ++i)
+      m_streamPropsManager.groupStreamDetach(group, streams[i]);
   });
 }
 
 bool HxSrRndSgSceneGraphGlobal::setStreamsGroupMatrixProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type,
-                                                              const HxGeMatrix3d& value) {
+                                                              const HxGeMatrix3d& value)
+{
   return inPropsFrame([&] { return m_streamPropsManager.setGroupMatrixProperty(group, type, value, true); });
 }
 
 // One property of one stream, set to the value or reset without one; its expansion is made
 // when missing.
 template <class Value, class Set>
-bool HxSrRndSgSceneGraphGlobal::setStreamProperty(HxSrRndSgStream* stream, uint32_t type, const Value* value, Set set) {
-  if (!stream) return false;
+bool HxSrRndSgSceneGraphGlobal::setStreamProperty(HxSrRndSgStream* stream, uint32_t type, const Value* value, Set set)
+{
+  if (!stream)
+    return false;
   HxSrRndSgExpand* expand = attachStreamExpand(stream);
   return inPropsFrame([&] {
+    ownExpandProperties(expand);
     const HxSrRndSgStreamProps previous = expand->m_props;
     const bool changed = value ? (m_streamPropsManager.*set)(expand->m_props, type, *value, true)
                                : m_streamPropsManager.resetProperty(expand->m_props, type);
-    if (changed) m_propsModifyMonitor.groupStreamPropsModified(stream, previous, uint16_t(1u << type));
+    if (changed)
+      m_propsModifyMonitor.groupStreamPropsModified(stream, previous, uint16_t(1u << type));
     return changed;
   });
 }
 
-bool HxSrRndSgSceneGraphGlobal::setStreamIdProperty(HxSrRndSgStream* stream, uint32_t type, const uint64_t* value) {
+bool HxSrRndSgSceneGraphGlobal::toggleStreamProperty(HxSrRndSgStream* stream, uint32_t type,
+                                                     const HxSrVisPropertyDef* def)
+{
+  if (!stream || type >= HxSrRndSgStreamProps::kNumPropTypes || (def && def->type != type))
+    return false;
+  HxSrRndSgExpand* expand = attachStreamExpand(stream);
+  return inPropsFrame([&] {
+    ownExpandProperties(expand);
+    const HxSrRndSgStreamProps previous = expand->m_props;
+    const bool changed = def ? m_streamPropsManager.setProperty(expand->m_props, *def, true)
+                             : m_streamPropsManager.resetProperty(expand->m_props, type);
+    if (changed)
+      m_propsModifyMonitor.groupStreamPropsModified(stream, previous, uint16_t(1u << type));
+    return changed;
+  });
+}
+
+bool HxSrRndSgSceneGraphGlobal::toggleStreamsGroupProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type,
+                                                           const HxSrVisPropertyDef* def)
+{
+  if (def && def->type != type)
+    return false;
+  return inPropsFrame([&] {
+    return def ? m_streamPropsManager.setGroupProperty(group, *def, true)
+               : m_streamPropsManager.resetGroupProperty(group, type);
+  });
+}
+
+bool HxSrRndSgSceneGraphGlobal::setStreamIdProperty(HxSrRndSgStream* stream, uint32_t type, const uint64_t* value)
+{
   return setStreamProperty(stream, type, value, &HxSrRndSgStreamPropsManager::setIdProperty);
 }
 
 bool HxSrRndSgSceneGraphGlobal::setStreamMatrixProperty(HxSrRndSgStream* stream, uint32_t type,
-                                                        const HxGeMatrix3d* value) {
+                                                        const HxGeMatrix3d* value)
+{
   return setStreamProperty(stream, type, value, &HxSrRndSgStreamPropsManager::setMatrixProperty);
 }
 
-bool HxSrRndSgSceneGraphGlobal::setStreamBooleanProperty(HxSrRndSgStream* stream, uint32_t type, const bool* value) {
+bool HxSrRndSgSceneGraphGlobal::setStreamBooleanProperty(HxSrRndSgStream* stream, uint32_t type, const bool* value)
+{
   return setStreamProperty(stream, type, value, &HxSrRndSgStreamPropsManager::setBooleanProperty);
 }
 
-bool HxSrRndSgSceneGraphGlobal::setStreamStringProperty(HxSrRndSgStream* stream, uint32_t type, const HxString* value) {
+bool HxSrRndSgSceneGraphGlobal::setStreamStringProperty(HxSrRndSgStream* stream, uint32_t type, const HxString* value)
+{
   return setStreamProperty(stream, type, value, &HxSrRndSgStreamPropsManager::setStringProperty);
 }
 
 bool HxSrRndSgSceneGraphGlobal::setStreamsGroupStringProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type,
-                                                              const HxString& value) {
+                                                              const HxString& value)
+{
   return inPropsFrame([&] { return m_streamPropsManager.setGroupStringProperty(group, type, value, true); });
 }
 
 bool HxSrRndSgSceneGraphGlobal::setStreamsGroupBooleanProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type,
-                                                               bool value) {
+                                                               bool value)
+{
   return inPropsFrame([&] { return m_streamPropsManager.setGroupBooleanProperty(group, type, value, true); });
 }
 
 bool HxSrRndSgSceneGraphGlobal::setStreamsGroupIdProperty(HxSrRndSgStreamPropsGroup* group, uint32_t type,
-                                                          const uint64_t* value) {
+                                                          const uint64_t* value)
+{
   return inPropsFrame([&] {
     return value ? m_streamPropsManager.setGroupIdProperty(group, type, *value, true)
                  : m_streamPropsManager.resetGroupProperty(group, type);
   });
 }
 
-bool HxSrRndSgSceneGraphGlobal::toggleStreamsGroupFlag(HxSrRndSgStreamPropsGroup* group, StreamFlag flag,
-                                                       bool state) {
-  struct Decision : HxSrRndSgStreamPropsManager::GrouppedStreamOp {
+bool HxSrRndSgSceneGraphGlobal::toggleStreamsGroupFlag(HxSrRndSgStreamPropsGroup* group, StreamFlag flag, bool state)
+{
+  struct Decision : HxSrRndSgStreamPropsManager::GrouppedStreamOp
+  {
     HxSrRndSgSceneGraphGlobal* manager;
     StreamFlag flag;
     bool state;
     bool changed = false;
-    bool groupStreamCallback(HxSrRndSgStream* stream) override {
+    bool groupStreamCallback(HxSrRndSgStream* stream) override
+    {
       changed |= manager->toggleStreamFlag(stream, flag, state);
       return true;
     }

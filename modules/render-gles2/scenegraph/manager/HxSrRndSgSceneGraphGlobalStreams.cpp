@@ -6,11 +6,14 @@
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "streams/HxSrRndSgCompositeStream.h"
 
-HxSrRndSgExpand* HxSrRndSgSceneGraphGlobal::attachStreamExpand(HxSrRndSgStream* stream) {
-  if (!stream) hxSrRndSgFail(kSgMissingObject);
+HxSrRndSgExpand* HxSrRndSgSceneGraphGlobal::attachStreamExpand(HxSrRndSgStream* stream)
+{
+  if (!stream)
+    hxSrRndSgFail(kSgMissingObject);
   HxSrRndSgExpand* last = nullptr;
   for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next) {
-    if (e->m_owner == this) return e;
+    if (e->m_owner == this)
+      return e;
     last = e;
   }
   HxSrRndSgExpand* expand = m_expandsPool.take();
@@ -30,44 +33,58 @@ HxSrRndSgExpand* HxSrRndSgSceneGraphGlobal::attachStreamExpand(HxSrRndSgStream* 
   return expand;
 }
 
-void HxSrRndSgSceneGraphGlobal::detachStreamExpand(HxSrRndSgStream* stream) {
+void HxSrRndSgSceneGraphGlobal::detachStreamExpand(HxSrRndSgStream* stream)
+{
   HxSrRndSgExpand* expand = stream ? hxSrRndSgFindExpand(stream, this) : nullptr;
-  if (!expand) return;
+  if (!expand)
+    return;
   // A block reference whose exploded members are still drawn stays until they are gone.
-  if (expand->m_pathData && !m_pathsManager.preDetachExplodedStreamCheck(stream, expand)) return;
+  if (expand->m_pathData && !m_pathsManager.preDetachExplodedStreamCheck(stream, expand))
+    return;
   freeStreamExpand(stream, expand);
   m_expandsPool.give(expand);
 }
 
 HxSrRndSgTransferStream* HxSrRndSgSceneGraphGlobal::attachTransferStream(HxSrRndSgStream* source,
-                                                                         const HxGeMatrix3d* transform) {
+                                                                         const HxGeMatrix3d* transform)
+{
   HxSrRndSgTransferStream* stream = m_transferStreamsPool.take();
-  stream->showSource(source, transform);  // lets go of anything a reused record still showed
+  stream->showSource(source, transform); // lets go of anything a reused record still showed
   stream->setManager(this);
   return stream;
 }
 
-void HxSrRndSgSceneGraphGlobal::detachTransferStream(HxSrRndSgTransferStream* stream) {
-  if (stream) m_transferStreamsPool.give(stream);
+void HxSrRndSgSceneGraphGlobal::detachTransferStream(HxSrRndSgTransferStream* stream)
+{
+  if (stream)
+    m_transferStreamsPool.give(stream);
 }
 
-HxSrRndSgPathData* HxSrRndSgSceneGraphGlobal::attachStreamPathData(HxSrRndSgStream* stream) {
+HxSrRndSgPathData* HxSrRndSgSceneGraphGlobal::attachStreamPathData(HxSrRndSgStream* stream)
+{
   HxSrRndSgExpand* expand = attachStreamExpand(stream);
-  if (!expand->m_pathData) expand->m_pathData = m_pathDataPool.take();
+  if (!expand->m_pathData)
+    expand->m_pathData = m_pathDataPool.take();
   return expand->m_pathData;
 }
 
-void HxSrRndSgSceneGraphGlobal::detachStreamPathData(HxSrRndSgExpand* expand) {
-  if (!expand || !expand->m_pathData) return;
+void HxSrRndSgSceneGraphGlobal::detachStreamPathData(HxSrRndSgExpand* expand)
+{
+  if (!expand || !expand->m_pathData)
+    return;
   m_pathDataPool.give(expand->m_pathData);
   expand->m_pathData = nullptr;
 }
 
-void HxSrRndSgSceneGraphGlobal::freeStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand) {
-  m_streamPropsManager.clearProperties(expand->m_props);
+void HxSrRndSgSceneGraphGlobal::freeStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand)
+{
+  expand->m_renderStatus0 = nullptr;
+  expand->m_renderStatus1 = nullptr;
+  releaseExpandProperties(expand);
   detachStreamPathData(expand);
   HxSrRndSgExpand* prev = nullptr;
-  for (HxSrRndSgExpand* e = stream->firstExpand(); e != expand; e = e->m_next) prev = e;
+  for (HxSrRndSgExpand* e = stream->firstExpand(); e != expand; e = e->m_next)
+    prev = e;
   if (prev)
     prev->m_next = expand->m_next;
   else
@@ -75,8 +92,8 @@ void HxSrRndSgSceneGraphGlobal::freeStreamExpand(HxSrRndSgStream* stream, HxSrRn
   expand->m_next = nullptr;
 }
 
-HxSrRndSgRender* HxSrRndSgSceneGraphGlobal::attachSceneGraphRender(HxSrRndSgStream* stream,
-                                                                   HxSrRndSgSceneGraph* graph) {
+HxSrRndSgRender* HxSrRndSgSceneGraphGlobal::attachSceneGraphRender(HxSrRndSgStream* stream, HxSrRndSgSceneGraph* graph)
+{
   HxSrRndSgRender* render = m_rendersPool.take();
   try {
     initStreamRender(stream, render, graph);
@@ -88,12 +105,15 @@ HxSrRndSgRender* HxSrRndSgSceneGraphGlobal::attachSceneGraphRender(HxSrRndSgStre
 }
 
 void HxSrRndSgSceneGraphGlobal::initStreamRender(HxSrRndSgStream* stream, HxSrRndSgRender* render,
-                                                 HxSrRndSgSceneGraph* graph) {
+                                                 HxSrRndSgSceneGraph* graph)
+{
   HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this);
-  if (!expand) hxSrRndSgFail(kSgMissingObject);
+  if (!expand)
+    hxSrRndSgFail(kSgMissingObject);
   render->m_sceneGraph = graph;
   HxSrVisAutoLock lock(m_streamsLock);
-  if (!expand->m_firstRender && !unparkRenderStream(stream)) attachRenderStream(stream);
+  if (!expand->m_firstRender && !unparkRenderStream(stream))
+    attachRenderStream(stream);
   stream->addRef();
   render->m_stream = stream;
   render->m_expandPrev = expand->m_lastRender;
@@ -102,20 +122,24 @@ void HxSrRndSgSceneGraphGlobal::initStreamRender(HxSrRndSgStream* stream, HxSrRn
   expand->m_lastRender = render;
 }
 
-void HxSrRndSgSceneGraphGlobal::detachSceneGraphRender(HxSrRndSgRender* render) {
+void HxSrRndSgSceneGraphGlobal::detachSceneGraphRender(HxSrRndSgRender* render)
+{
   detachRenderIntersections(render);
   freeStreamRender(render);
   m_rendersPool.give(render);
 }
 
-void HxSrRndSgSceneGraphGlobal::freeStreamRender(HxSrRndSgRender* render) {
+void HxSrRndSgSceneGraphGlobal::freeStreamRender(HxSrRndSgRender* render)
+{
   HxSrRndSgStream* stream = render->m_stream;
-  if (!stream) return;
+  if (!stream)
+    return;
   HxSrVisAutoLock lock(m_streamsLock);
   if (HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this)) {
     (render->m_expandPrev ? render->m_expandPrev->m_expandNext : expand->m_firstRender) = render->m_expandNext;
     (render->m_expandNext ? render->m_expandNext->m_expandPrev : expand->m_lastRender) = render->m_expandPrev;
-    if (!expand->m_firstRender && !lockRenderStream(stream)) destroyRenderStream(stream);
+    if (!expand->m_firstRender && !lockRenderStream(stream))
+      destroyRenderStream(stream);
   }
   render->m_expandPrev = render->m_expandNext = nullptr;
   render->m_stream = nullptr;
@@ -124,61 +148,76 @@ void HxSrRndSgSceneGraphGlobal::freeStreamRender(HxSrRndSgRender* render) {
 
 namespace {
 // What a render stream weighs: its records, and each array with its descriptor.
-uint64_t streamMemory(const HxSrRndSgStream* stream) {
+uint64_t streamMemory(const HxSrRndSgStream* stream)
+{
   uint64_t bytes = stream->size();
-  for (const HxSrVisArrayWrapper& a : stream->arrays()) bytes += a.byteSize() + 16;
+  for (const HxSrVisArrayWrapper& a : stream->arrays())
+    bytes += a.byteSize() + 16;
   return bytes;
 }
 constexpr uint64_t kRenderStreamOverhead = 48;
-}  // namespace
+} // namespace
 
 namespace {
 // Streams the scene graph made itself (members of exploded paths, unions, auxiliary
 // streams) are announced to the rendition, which does not know them otherwise.
-bool madeByTheSceneGraph(const HxSrRndSgExpand* expand) {
+bool madeByTheSceneGraph(const HxSrRndSgExpand* expand)
+{
   return expand && (expand->m_flags & HxSrRndSgExpand::kExploded);
 }
-}  // namespace
+} // namespace
 
-void HxSrRndSgSceneGraphGlobal::attachRenderStream(HxSrRndSgStream* stream) {
-  if (madeByTheSceneGraph(hxSrRndSgFindExpand(stream, this))) rendererConnection().registerStream(stream);
+void HxSrRndSgSceneGraphGlobal::attachRenderStream(HxSrRndSgStream* stream)
+{
+  if (madeByTheSceneGraph(hxSrRndSgFindExpand(stream, this)))
+    rendererConnection().registerStream(stream);
   m_allocationCounters.increment(HxSrRndSgAllocationCounters::kRenderStreams);
   m_allocationCounters.increment(HxSrRndSgAllocationCounters::kRenderStreamBytes,
                                  streamMemory(stream) + kRenderStreamOverhead);
 }
 
-void HxSrRndSgSceneGraphGlobal::destroyRenderStream(HxSrRndSgStream* stream) {
+void HxSrRndSgSceneGraphGlobal::destroyRenderStream(HxSrRndSgStream* stream)
+{
   // A stream that found a render again while it was parked lives on.
   HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this);
-  if (expand && expand->m_firstRender) return;
-  if (madeByTheSceneGraph(expand)) rendererConnection().unregisterStream(stream);
+  if (expand && expand->m_firstRender)
+    return;
+  if (madeByTheSceneGraph(expand))
+    rendererConnection().unregisterStream(stream);
   m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreamBytes,
                                  streamMemory(stream) + kRenderStreamOverhead);
-  if (!m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreams)) hxSrRndSgFail(kSgCountBelowZero);
-  if (!expand) return;
+  if (!m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreams))
+    hxSrRndSgFail(kSgCountBelowZero);
+  if (!expand)
+    return;
   forgetRemovedSubStreams(stream, expand);
   // The member of an exploded path lives as long as its render stream.
-  if (madeByTheSceneGraph(expand) && expand->m_pathData && m_pathsManager.preDetachExplodedStreamCheck(stream, expand)) {
+  if (madeByTheSceneGraph(expand) && expand->m_pathData &&
+      m_pathsManager.preDetachExplodedStreamCheck(stream, expand)) {
     freeStreamExpand(stream, expand);
     m_expandsPool.give(expand);
   }
 }
 
-bool HxSrRndSgSceneGraphGlobal::unparkRenderStream(HxSrRndSgStream* stream) {
+bool HxSrRndSgSceneGraphGlobal::unparkRenderStream(HxSrRndSgStream* stream)
+{
   // A parked stream that gets a render again is still counted: it is taken back instead
   // of being counted a second time.
   HxSrVisAutoLock lock(m_managingLock);
   auto it = m_detachedStreams.find(stream);
-  if (it == m_detachedStreams.end()) return false;
+  if (it == m_detachedStreams.end())
+    return false;
   it->second->release();
   m_detachedStreams.erase(it);
   return true;
 }
 
-bool HxSrRndSgSceneGraphGlobal::lockRenderStream(HxSrRndSgStream* stream) {
+bool HxSrRndSgSceneGraphGlobal::lockRenderStream(HxSrRndSgStream* stream)
+{
   // The player may still be drawing the stream: it stays until rendering ends.
   HxSrVisAutoLock lock(m_managingLock);
-  if (m_managingState != kRendering) return false;
+  if (m_managingState != kRendering)
+    return false;
   if (!m_detachedStreams.count(stream)) {
     stream->addRef();
     m_detachedStreams.emplace(stream, stream);
@@ -186,27 +225,36 @@ bool HxSrRndSgSceneGraphGlobal::lockRenderStream(HxSrRndSgStream* stream) {
   return true;
 }
 
-void HxSrRndSgSceneGraphGlobal::requestRenderStreamPurge(HxSrRndSgRender* render) {
-  if (!render || !render->m_stream) return;
-  if (!(m_settings.m_flags & HxSrRndSgSceneGraphGlobalSettings::kPurgeGrouped)) return;
+void HxSrRndSgSceneGraphGlobal::requestRenderStreamPurge(HxSrRndSgRender* render)
+{
+  if (!render || !render->m_stream)
+    return;
+  if (!(m_settings.m_flags & HxSrRndSgSceneGraphGlobalSettings::kPurgeGrouped))
+    return;
   HxSrRndSgStream* stream = render->m_stream;
   HxSrVisAutoLock lock(m_streamsLock);
   // The data may go only when every other render, in every manager, draws it from a union.
   for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next) {
-    if (e->m_flags & HxSrRndSgExpand::kTransferStream) return;
+    if (e->m_flags & HxSrRndSgExpand::kTransferStream)
+      return;
     for (HxSrRndSgRender* r = e->m_firstRender; r; r = r->m_expandNext)
-      if (r != render && !(r->m_renderFlags & HxSrRndSgRender::kGrouped)) return;
+      if (r != render && !(r->m_renderFlags & HxSrRndSgRender::kGrouped))
+        return;
   }
   // A union keeps a composite stream's geometry under its parts' markers: it could not
   // be given back.
-  if (hxSrRndSgIsCompositeStream(stream, rendererConnection().ttfFontsCache() != nullptr)) return;
-  for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next) e->m_flags |= HxSrRndSgExpand::kPurged;
+  if (hxSrRndSgIsCompositeStream(stream, rendererConnection().ttfFontsCache() != nullptr))
+    return;
+  for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next)
+    e->m_flags |= HxSrRndSgExpand::kPurged;
   purgeRenderStream(render);
 }
 
-void HxSrRndSgSceneGraphGlobal::purgeRenderStream(HxSrRndSgRender* render) {
+void HxSrRndSgSceneGraphGlobal::purgeRenderStream(HxSrRndSgRender* render)
+{
   HxSrRndSgStream* stream = render ? render->m_stream : nullptr;
-  if (!stream) return;
+  if (!stream)
+    return;
   HxSrVisAutoLock lock(m_managingLock);
   if (m_managingState != kRendering) {
     releaseStreamData(stream);
@@ -218,32 +266,40 @@ void HxSrRndSgSceneGraphGlobal::purgeRenderStream(HxSrRndSgRender* render) {
   }
 }
 
-void HxSrRndSgSceneGraphGlobal::emptyRenderStream(HxSrRndSgStream* stream) {
-  if (stream) releaseStreamData(stream);
+void HxSrRndSgSceneGraphGlobal::emptyRenderStream(HxSrRndSgStream* stream)
+{
+  if (stream)
+    releaseStreamData(stream);
 }
 
 namespace {
 // The union that merged the render, read under its tree's informational lock.
-HxSrRndSgUnion* mergingUnion(const HxSrRndSgRender* render) {
+HxSrRndSgUnion* mergingUnion(const HxSrRndSgRender* render)
+{
   HxSrRndSgOptionalLock lock(hxSrRndSgInformationalMutex(render));
   return render->m_union;
 }
-}  // namespace
+} // namespace
 
-bool HxSrRndSgSceneGraphGlobal::restorePurgedStream(HxSrRndSgStream* stream) {
-  if (!stream) return false;
+bool HxSrRndSgSceneGraphGlobal::restorePurgedStream(HxSrRndSgStream* stream)
+{
+  if (!stream)
+    return false;
   HxSrVisAutoLock lock(m_streamsLock);
   const HxSrRndSgExpand* first = stream->firstExpand();
-  if (!first || !(first->m_flags & HxSrRndSgExpand::kPurged)) return false;  // its data is there
+  if (!first || !(first->m_flags & HxSrRndSgExpand::kPurged))
+    return false; // its data is there
   for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next) {
     for (HxSrRndSgRender* r = e->m_firstRender; r; r = r->m_expandNext) {
       HxSrRndSgUnion* u = mergingUnion(r);
-      if (!u || !u->m_stream) continue;
+      if (!u || !u->m_stream)
+        continue;
       // A union stream tags every merged stream's records with the stream's address.
       HxSrRndSgSceneGraphGlobal* owner = u->m_sceneGraph ? u->m_sceneGraph->manager() : this;
       HxSrVisMetafileSelector selector(owner->writersPool(), owner->dataPackSettings());
       selector.extract(u->m_stream, reinterpret_cast<uint64_t>(stream), stream);
-      for (HxSrRndSgExpand* x = stream->firstExpand(); x; x = x->m_next) x->m_flags &= ~uint32_t(HxSrRndSgExpand::kPurged);
+      for (HxSrRndSgExpand* x = stream->firstExpand(); x; x = x->m_next)
+        x->m_flags &= ~uint32_t(HxSrRndSgExpand::kPurged);
       m_allocationCounters.increment(HxSrRndSgAllocationCounters::kRenderStreamBytes, streamMemory(stream));
       rendererConnection().registerStream(stream);
       return true;
@@ -252,14 +308,16 @@ bool HxSrRndSgSceneGraphGlobal::restorePurgedStream(HxSrRndSgStream* stream) {
   return false;
 }
 
-void HxSrRndSgSceneGraphGlobal::releaseStreamData(HxSrRndSgStream* stream) {
+void HxSrRndSgSceneGraphGlobal::releaseStreamData(HxSrRndSgStream* stream)
+{
   rendererConnection().unregisterStream(stream);
   m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreamBytes, streamMemory(stream));
   stream->freeBuffer();
   stream->clearSrVisFlatContainer();
 }
 
-void HxSrRndSgSceneGraphGlobal::setExtents(HxSrRndSgStream* stream, const HxGeExtents3d& extents) {
+void HxSrRndSgSceneGraphGlobal::setExtents(HxSrRndSgStream* stream, const HxGeExtents3d& extents)
+{
   HxSrRndSgExpand* expand = attachStreamExpand(stream);
   expand->m_extents = extents;
   if (extents.isValidExtents())
@@ -268,7 +326,8 @@ void HxSrRndSgSceneGraphGlobal::setExtents(HxSrRndSgStream* stream, const HxGeEx
     expand->m_flags &= ~uint32_t(HxSrRndSgExpand::kExtentsValid);
 }
 
-bool HxSrRndSgSceneGraphGlobal::getExtents(HxSrRndSgStream* stream, HxGeExtents3d& extents) {
+bool HxSrRndSgSceneGraphGlobal::getExtents(HxSrRndSgStream* stream, HxGeExtents3d& extents)
+{
   HxSrRndSgExpand* expand = attachStreamExpand(stream);
   if (!(expand->m_flags & HxSrRndSgExpand::kExtentsValid)) {
     // Measured once by playing the stream; kept until extents are set again.
@@ -283,4 +342,53 @@ bool HxSrRndSgSceneGraphGlobal::getExtents(HxSrRndSgStream* stream, HxGeExtents3
   }
   extents = expand->m_extents;
   return (expand->m_flags & HxSrRndSgExpand::kExtentsValid) != 0;
+}
+
+void HxSrRndSgSceneGraphGlobal::releaseExpandProperties(HxSrRndSgExpand* expand)
+{
+  if (expand->m_flags & HxSrRndSgExpand::kMultiPropsStorage)
+    expand->m_props.deconstruct(m_streamPropsManager);
+  else if (expand->m_flags & HxSrRndSgExpand::kShallowCopy)
+    m_streamPropsManager.deleteShallowCopy(expand->m_props);
+  else
+    m_streamPropsManager.clearProperties(expand->m_props);
+  expand->m_flags &= ~uint32_t(HxSrRndSgExpand::kMultiPropsStorage | HxSrRndSgExpand::kShallowCopy);
+}
+
+void HxSrRndSgSceneGraphGlobal::ownExpandProperties(HxSrRndSgExpand* expand)
+{
+  if (!(expand->m_flags & (HxSrRndSgExpand::kShallowCopy | HxSrRndSgExpand::kMultiPropsStorage)))
+    return;
+  // A copy about to change becomes an ordinary record of this manager's pools; the frozen
+  // group it remembered is no membership and is dropped.
+  HxSrRndSgStreamProps own;
+  if (expand->m_flags & HxSrRndSgExpand::kShallowCopy)
+    m_streamPropsManager.cloneProperties(own, expand->m_props, 0xFFFF, HxSrRndSgStreamProps::kSourceNative);
+  releaseExpandProperties(expand);
+  static_cast<HxSrRndSgStreamProps&>(expand->m_props) = own;
+}
+
+bool HxSrRndSgSceneGraphGlobal::shallowStreamPropertiesClone(HxSrRndSgStream* stream)
+{
+  if (!stream)
+    return false;
+  HxSrVisAutoLock lock(m_streamsLock);
+  HxSrRndSgExpand* model = stream->firstExpand();
+  while (model && (model->m_flags & HxSrRndSgExpand::kShallowCopy))
+    model = model->m_next;
+  if (!model)
+    return false;
+  HxSrRndSgExpand* expand = attachStreamExpand(stream);
+  // This manager's own record is the original: there is nothing to copy it from.
+  if (expand == model || (expand->m_flags & HxSrRndSgExpand::kShallowCopy))
+    return false;
+  if (model->m_owner)
+    m_streamPropsManager.monitorTypes(model->m_owner->streamPropsManager());
+  const HxSrRndSgStreamProps& source = model->m_props;
+  if (expand->m_props.m_nativeMask || expand->m_props.hasGroupLink() ||
+      (expand->m_flags & HxSrRndSgExpand::kMultiPropsStorage))
+    releaseExpandProperties(expand);
+  m_streamPropsManager.makeShallowCopy(expand->m_props, source);
+  expand->m_flags |= HxSrRndSgExpand::kShallowCopy;
+  return true;
 }

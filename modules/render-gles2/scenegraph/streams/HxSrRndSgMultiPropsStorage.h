@@ -11,24 +11,37 @@
 
 #include "streams/HxSrRndSgStreamProps.h"
 
-class HxSrRndSgMultiPropsStorage : public HxSrRndSgStreamProps {
- public:
+class HxSrRndSgExpand;
+
+class HxSrRndSgMultiPropsStorage : public HxSrRndSgStreamProps
+{
+public:
   using Props = HxSrRndSgStreamProps;
   using Manager = HxSrRndSgStreamPropsManager;
 
-  class ForEachClient {
-   public:
+  class ForEachClient
+  {
+  public:
     virtual ~ForEachClient() = default;
     // False stops the walk.
     virtual bool entrance(const Props& level) = 0;
   };
 
+  // Copies every level of the expansion's live path, innermost first, as levels of
+  // this storage (own properties of the mask, and its group reference when the source
+  // includes the group).
+  void initFrom(const HxSrRndSgExpand* expand, Manager& manager, uint16_t mask, PropSource source);
   // Appends a copy of the record's own properties of the mask as the new outermost level.
   void concatenateFrom(const Props& record, Manager& manager, uint16_t mask, PropSource source);
   // Appends a freshly cloned record as the new outermost level, taking over its nodes.
   void concatenateFromClone(Props& clone, Manager& manager);
   // Gives every node back, outermost level first; the storage ends empty.
   void deconstruct(Manager& manager);
+
+  // A view of the level that the marker starts.
+  static void makeMarkerProp(const HxSrRndSgStreamProp* marker, Props& out);
+  // The marker that ends the level the given marker starts.
+  static HxSrRndSgStreamProp* seekNextMarker(const HxSrRndSgStreamProp* marker);
 
   uint32_t numPropertyLevels() const;
   // A view of one level; false when there is no such level.
@@ -75,20 +88,22 @@ class HxSrRndSgMultiPropsStorage : public HxSrRndSgStreamProps {
   static const HxSrRndSgStreamProp* valueNode(const Props& level, uint32_t type, PropSource source);
   static HxSrRndSgStreamPropsGroup* groupOf(const Props& level);
 
- protected:
+protected:
   // Levels read from elsewhere instead of the storage's own chain (a live path); the
   // storage does not own them.
   void setLevels(const std::vector<Props>* levels) { m_levels = levels; }
 
- private:
+private:
   const std::vector<Props>* m_levels = nullptr;
 };
 
 // Reads a plain record and a storage alike.
-class HxSrRndSgMultiPropsWrap {
- public:
+class HxSrRndSgMultiPropsWrap
+{
+public:
   HxSrRndSgMultiPropsWrap(uint64_t ownerKey, const void* props, bool multi)
-      : m_ownerKey(ownerKey), m_props(props), m_multi(multi) {}
+      : m_ownerKey(ownerKey), m_props(props), m_multi(multi)
+  {}
 
   // The properties manager of the owning scene-graph manager.
   HxSrRndSgStreamPropsManager& propsManager() const;
@@ -99,7 +114,7 @@ class HxSrRndSgMultiPropsWrap {
                     const HxSrRndSgStreamPropsManager* manager = nullptr) const;
   bool compareGroups(const HxSrRndSgMultiPropsWrap& other) const;
 
- private:
+private:
   const HxSrRndSgMultiPropsStorage& storage() const { return *static_cast<const HxSrRndSgMultiPropsStorage*>(m_props); }
   const HxSrRndSgStreamProps& record() const { return *static_cast<const HxSrRndSgStreamProps*>(m_props); }
 
@@ -109,8 +124,10 @@ class HxSrRndSgMultiPropsWrap {
 };
 
 template <class F>
-bool HxSrRndSgMultiPropsStorage::forEach(F f) const {
-  struct Client : ForEachClient {
+bool HxSrRndSgMultiPropsStorage::forEach(F f) const
+{
+  struct Client : ForEachClient
+  {
     F& fn;
     explicit Client(F& f) : fn(f) {}
     bool entrance(const Props& level) override { return fn(level); }

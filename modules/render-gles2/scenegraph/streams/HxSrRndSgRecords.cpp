@@ -5,18 +5,23 @@
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "streams/HxSrRndSgStream.h"
 
-HxSrRndSgRender* HxSrRndSgExpand::renderIn(const HxSrRndSgSceneGraph* graph) const {
+HxSrRndSgRender* HxSrRndSgExpand::renderIn(const HxSrRndSgSceneGraph* graph) const
+{
   for (HxSrRndSgRender* r = m_firstRender; r; r = r->m_expandNext)
-    if (r->m_sceneGraph == graph) return r;
+    if (r->m_sceneGraph == graph)
+      return r;
   return nullptr;
 }
 
-const HxGeMatrix3d* HxSrRndSgExpand::nativeTransform() const {
-  if (!m_owner || !m_props.hasNative(HxSrRndSgStreamProps::kPropTransform)) return nullptr;
+const HxGeMatrix3d* HxSrRndSgExpand::nativeTransform() const
+{
+  if (!m_owner || !m_props.hasNative(HxSrRndSgStreamProps::kPropTransform))
+    return nullptr;
   return m_owner->streamPropsManager().matrixProperty(m_props, HxSrRndSgStreamProps::kPropTransform);
 }
 
-const HxGeMatrix3d* HxSrRndSgExpand::groupTransform() const {
+const HxGeMatrix3d* HxSrRndSgExpand::groupTransform() const
+{
   if (!m_owner || !m_props.hasGroupLink() || !(m_props.m_groupWord & (1u << HxSrRndSgStreamProps::kPropTransform)))
     return nullptr;
   const auto* ref = static_cast<const HxSrRndSgStreamPropsGroupAdaptor*>(m_props.m_head);
@@ -25,26 +30,37 @@ const HxGeMatrix3d* HxSrRndSgExpand::groupTransform() const {
 
 namespace {
 // An id property of the expansion: its own value, else its group's, else 0.
-uint64_t idOf(const HxSrRndSgExpand& e, uint32_t type) {
-  if (!e.m_owner) return 0;
+uint64_t idOf(const HxSrRndSgExpand& e, uint32_t type)
+{
+  if (!e.m_owner)
+    return 0;
   const HxSrRndSgStreamPropsManager& props = e.m_owner->streamPropsManager();
-  if (const uint64_t* own = props.idProperty(e.m_props, type)) return *own;
-  if (!e.m_props.hasGroupLink()) return 0;
+  if (const uint64_t* own = props.idProperty(e.m_props, type))
+    return *own;
+  if (!e.m_props.hasGroupLink())
+    return 0;
   const auto* ref = static_cast<const HxSrRndSgStreamPropsGroupAdaptor*>(e.m_props.m_head);
   const uint64_t* inherited = props.idProperty(ref->m_group->m_props, type);
   return inherited ? *inherited : 0;
 }
-}  // namespace
+} // namespace
 
-uint64_t HxSrRndSgExpand::getBranch(uint32_t branch) const {
-  if (branch == 1) return idOf(*this, HxSrRndSgStreamProps::kPropHighlightBranch);
-  if (branch == 2) return idOf(*this, HxSrRndSgStreamProps::kPropVisibilityBranch);
+uint64_t HxSrRndSgExpand::getBranch(uint32_t branch) const
+{
+  if (branch == 1)
+    return idOf(*this, HxSrRndSgStreamProps::kPropHighlightBranch);
+  if (branch == 2)
+    return idOf(*this, HxSrRndSgStreamProps::kPropVisibilityBranch);
   return 0;
 }
 
-uint64_t HxSrRndSgExpand::getSelStyle() const { return idOf(*this, HxSrRndSgStreamProps::kPropSelectionStyle); }
+uint64_t HxSrRndSgExpand::getSelStyle() const
+{
+  return idOf(*this, HxSrRndSgStreamProps::kPropSelectionStyle);
+}
 
-HxGeExtents3d hxSrRndSgPlacedExtents(const HxGeExtents3d& e, const HxGeMatrix3d& m) {
+HxGeExtents3d hxSrRndSgPlacedExtents(const HxGeExtents3d& e, const HxGeMatrix3d& m)
+{
   HxGeExtents3d out;
   for (int i = 0; i < 8; ++i) {
     const HxGePoint3d& a = e.minPoint();
@@ -54,42 +70,80 @@ HxGeExtents3d hxSrRndSgPlacedExtents(const HxGeExtents3d& e, const HxGeMatrix3d&
   return out;
 }
 
-HxGeExtents3d HxSrRndSgExpand::sceneExtents() const {
-  if (!(m_flags & kExtentsValid)) return m_extents;
+HxGeExtents3d HxSrRndSgExpand::sceneExtents() const
+{
+  if (!(m_flags & kExtentsValid))
+    return m_extents;
   HxGeExtents3d out = m_extents;
-  if (const HxGeMatrix3d* group = groupTransform()) out = hxSrRndSgPlacedExtents(out, *group);
-  if (const HxGeMatrix3d* native = nativeTransform()) out = hxSrRndSgPlacedExtents(out, *native);
+  if (const HxGeMatrix3d* group = groupTransform())
+    out = hxSrRndSgPlacedExtents(out, *group);
+  if (const HxGeMatrix3d* native = nativeTransform())
+    out = hxSrRndSgPlacedExtents(out, *native);
   return out;
 }
 
-HxSrRndSgExpand* HxSrRndSgRender::expand() const {
-  if (!m_stream) return nullptr;
+HxSrRndSgExpand* HxSrRndSgRender::expand() const
+{
+  if (!m_stream)
+    return nullptr;
   return hxSrRndSgFindExpand(m_stream, m_sceneGraph ? m_sceneGraph->manager() : nullptr);
 }
 
-HxSrRndSgExpand* hxSrRndSgFindExpand(const HxSrRndSgStream* stream, const HxSrRndSgSceneGraphGlobal* manager) {
+HxSrRndSgExpand* hxSrRndSgFindExpand(const HxSrRndSgStream* stream, const HxSrRndSgSceneGraphGlobal* manager)
+{
   for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next)
-    if (e->m_owner == manager) return e;
+    if (e->m_owner == manager)
+      return e;
   return nullptr;
 }
 
-void hxSrRndSgReset(HxSrRndSgExpand& e) {
+HxSrRndSgStreamConnections HxSrRndSgExpand::renderStatus() const
+{
+  HxSrRndSgStreamConnections out;
+  out.setInput(m_renderStatus0.get());
+  out.setOutput(m_renderStatus1.get());
+  return out;
+}
+
+void HxSrRndSgExpand::setRenderStatus(const HxSrRndSgStreamConnections& connections)
+{
+  m_renderStatus0 = connections.input();
+  m_renderStatus1 = connections.output();
+}
+
+void hxSrRndSgReset(HxSrRndSgExpand& e)
+{
+  e.m_renderStatus0 = nullptr;
+  e.m_renderStatus1 = nullptr;
   e.m_flags = 0;
   e.m_owner = nullptr;
   e.m_next = nullptr;
   e.m_firstRender = e.m_lastRender = nullptr;
   e.m_pathData = nullptr;
-  e.m_props = HxSrRndSgStreamProps();
+  e.m_props = HxSrRndSgMultiPropsStorage();
   e.resetExtents();
 }
 
-void hxSrRndSgReset(HxSrRndSgRender& r) { r = HxSrRndSgRender(); }
+void hxSrRndSgReset(HxSrRndSgRender& r)
+{
+  r = HxSrRndSgRender();
+}
 
-void hxSrRndSgReset(HxSrRndSgUnion& u) { u = HxSrRndSgUnion(); }
-void hxSrRndSgReset(HxSrRndSgPathData& p) { p = HxSrRndSgPathData(); }
-void hxSrRndSgReset(HxSrRndSgIntersect& i) { i = HxSrRndSgIntersect(); }
+void hxSrRndSgReset(HxSrRndSgUnion& u)
+{
+  u = HxSrRndSgUnion();
+}
+void hxSrRndSgReset(HxSrRndSgPathData& p)
+{
+  p = HxSrRndSgPathData();
+}
+void hxSrRndSgReset(HxSrRndSgIntersect& i)
+{
+  i = HxSrRndSgIntersect();
+}
 
-bool hxSrRndSgTransformsInUse(const HxSrRndSgRender* render) {
+bool hxSrRndSgTransformsInUse(const HxSrRndSgRender* render)
+{
   const HxSrRndSgSceneGraphGlobal* manager = render->m_sceneGraph ? render->m_sceneGraph->manager() : nullptr;
   return manager && manager->streamPropsManager().kind(HxSrRndSgStreamProps::kPropTransform) ==
                         HxSrRndSgStreamPropsManager::kMatrix;

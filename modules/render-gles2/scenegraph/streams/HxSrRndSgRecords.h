@@ -8,6 +8,7 @@
 
 #include "ge/HxGeExtents3d.h"
 #include "spatialindex/HxSiSpatialIndex.h"
+#include "streams/HxSrRndSgMultiPropsStorage.h"
 #include "streams/HxSrRndSgStreamProps.h"
 #include "transitions/HxSrRndSgStreamConnections.h"
 
@@ -18,23 +19,28 @@ struct HxSrRndSgRender;
 
 struct HxSrRndSgPathData;
 
-class HxSrRndSgExpand : public HxSiEntity {
- public:
-  enum Flags : uint32_t {
+class HxSrRndSgExpand : public HxSiEntity
+{
+public:
+  enum Flags : uint32_t
+  {
     kExtentsValid = 0x1,
     kExploded = 0x2,
+    kShallowCopy = 0x4, // m_props owns standalone copies of another expansion's properties
     kKeptWhole = 0x8,
     kIntermediate = 0x10,
     kTransferStream = 0x20,
     kMultiProps = 0x40,
-    kRemovedSubStreams = 0x100,  // a union stream some of whose sub-streams were taken out
+    kMultiPropsStorage = 0x80,  // m_props heads a multi-level storage that must be deconstructed
+    kRemovedSubStreams = 0x100, // a union stream some of whose sub-streams were taken out
     kPurged = 0x200,
   };
 
   HxSrRndSgExpand() { resetExtents(); }
   // The extents in scene space (placed by the stream's own transform), which is where
   // the spatial index keeps the expansion.
-  bool extents(HxGeExtents3d& out) const override {
+  bool extents(HxGeExtents3d& out) const override
+  {
     out = sceneExtents();
     return (m_flags & kExtentsValid) != 0;
   }
@@ -63,8 +69,15 @@ class HxSrRndSgExpand : public HxSiEntity {
   HxSrRndSgRender* m_firstRender = nullptr;
   HxSrRndSgRender* m_lastRender = nullptr;
   HxSrRndSgPathData* m_pathData = nullptr;
-  HxSrRndSgStreamProps m_props;
+  HxSrRndSgMultiPropsStorage m_props; // a plain record unless kMultiPropsStorage is set
   HxGeExtents3d m_extents;
+  // The states the stream expects (0) and leaves (1), once tree balancing has learnt them;
+  // shared by the stream's renders in every scene graph of the manager.
+  HxSrRndSgStreamConnectionHandle m_renderStatus0;
+  HxSrRndSgStreamConnectionHandle m_renderStatus1;
+
+  HxSrRndSgStreamConnections renderStatus() const;
+  void setRenderStatus(const HxSrRndSgStreamConnections& connections);
 };
 
 struct HxSrRndSgUnion;
@@ -73,19 +86,25 @@ struct HxSrRndSgUnion;
 // expansion it came from, its siblings and children, and the stream it instantiates.
 // A stream that is a block reference and also the source of other members keeps its
 // children and its instances in lists of their own, so neither disturbs the other.
-struct HxSrRndSgPathData {
-  HxSrRndSgExpand* m_parent = nullptr;  // the expansion one level up (itself while it waits for its members)
-  HxSrRndSgStream* m_stream = nullptr;  // the level's own stream
+struct HxSrRndSgPathData
+{
+  HxSrRndSgExpand* m_parent = nullptr; // the expansion one level up (itself while it waits for its members)
+  HxSrRndSgStream* m_stream = nullptr; // the level's own stream
   HxSrRndSgExpand* m_nextSibling = nullptr;
-  HxSrRndSgExpand* m_firstChild = nullptr;  // newest first
+  HxSrRndSgExpand* m_firstChild = nullptr; // newest first
   HxSrRndSgExpand* m_nextInstance = nullptr;
   HxSrRndSgStream* m_sourceStream = nullptr;  // the stream whose content the level carries
-  HxSrRndSgExpand* m_firstInstance = nullptr;  // the members that carry this stream's content
+  HxSrRndSgExpand* m_firstInstance = nullptr; // the members that carry this stream's content
 };
-inline HxSrRndSgExpand* HxSrRndSgExpand::pathParent() const { return m_pathData ? m_pathData->m_parent : nullptr; }
-inline const HxSrRndSgExpand* HxSrRndSgExpand::pathTop() const {
+inline HxSrRndSgExpand* HxSrRndSgExpand::pathParent() const
+{
+  return m_pathData ? m_pathData->m_parent : nullptr;
+}
+inline const HxSrRndSgExpand* HxSrRndSgExpand::pathTop() const
+{
   const HxSrRndSgExpand* e = this;
-  for (const HxSrRndSgExpand* parent = e->pathParent(); parent && parent != e; parent = e->pathParent()) e = parent;
+  for (const HxSrRndSgExpand* parent = e->pathParent(); parent && parent != e; parent = e->pathParent())
+    e = parent;
   return e;
 }
 // Places extents by a transform: the box around the eight transformed corners.
@@ -96,15 +115,18 @@ void hxSrRndSgReset(HxSrRndSgPathData& p);
 // render whose lines were computed maps each partner to the render of the lines found
 // with it (null on the side that does not hold them); a line render maps its two
 // sources to each other.
-struct HxSrRndSgIntersect {
+struct HxSrRndSgIntersect
+{
   int64_t m_triangles = 0;
   bool m_lines = false;
   std::map<HxSrRndSgRender*, HxSrRndSgRender*> m_partners;
 };
 void hxSrRndSgReset(HxSrRndSgIntersect& i);
 
-struct HxSrRndSgRender {
-  enum Flags : uint16_t {
+struct HxSrRndSgRender
+{
+  enum Flags : uint16_t
+  {
     kMarked = 0x1,
     kUnordered = 0x2,
     kUnion = 0x4,
@@ -138,15 +160,24 @@ struct HxSrRndSgRender {
   uint8_t m_modifiers = 0;
   HxSrRndSgUnion* m_union = nullptr;
   float m_depthKey = 0.0f;
-  // The states the stream expects and leaves, once tree balancing has learnt them.
-  HxSrRndSgStreamConnections m_connections;
 };
 
 // A render whose stream merges its members' streams. Its counters describe the members,
 // and from them it derives its own stream flags, its selection style and whether the
 // members must be drawn one by one instead (exploded).
-struct HxSrRndSgUnion : HxSrRndSgRender {
-  enum Counter { kMembers = 0, kStubs, kVisible, kHighlighted, kFaded, kFirstBranch, kSecondBranch, kNumCounters };
+struct HxSrRndSgUnion : HxSrRndSgRender
+{
+  enum Counter
+  {
+    kMembers = 0,
+    kStubs,
+    kVisible,
+    kHighlighted,
+    kFaded,
+    kFirstBranch,
+    kSecondBranch,
+    kNumCounters
+  };
 
   void appendGrouppedRender(HxSrRndSgRender* render);
   void removeGrouppedRender(HxSrRndSgRender* render);
@@ -164,9 +195,9 @@ struct HxSrRndSgUnion : HxSrRndSgRender {
   HxSrRndSgRender* m_firstMember = nullptr;
   HxSrRndSgRender* m_lastMember = nullptr;
   uint16_t m_counters[kNumCounters] = {};
-  uint32_t m_selectionStyles = 0;  // bit n: a highlighted member has selection style n (mod 32)
+  uint32_t m_selectionStyles = 0; // bit n: a highlighted member has selection style n (mod 32)
 
- private:
+private:
   // Gives the union's expansion the members' one selection style, or takes it away.
   void applySelectionStyle();
 };

@@ -163,6 +163,16 @@ bool HxSrRndSgStreamPropsManager::setStringProperty(Props& p, uint32_t type, con
   return setValue(p, type, kString, value, compare);
 }
 
+bool HxSrRndSgStreamPropsManager::setProperty(Props& p, const HxSrVisPropertyDef& def, bool compare)
+{
+  switch (def.type) {
+  case HxSrVisPropertyDef::kTransform: return setMatrixProperty(p, def.type, def.matrix, compare);
+  case HxSrVisPropertyDef::kName: return setStringProperty(p, def.type, def.text, compare);
+  case HxSrVisPropertyDef::kBoolean: return setBooleanProperty(p, def.type, def.flag, compare);
+  default: return def.type < Props::kNumPropTypes && setIdProperty(p, def.type, def.id, compare);
+  }
+}
+
 bool HxSrRndSgStreamPropsManager::resetProperty(Props& p, uint32_t type)
 {
   if (type >= Props::kNumPropTypes || !p.hasNative(type))
@@ -208,6 +218,7 @@ bool HxSrRndSgStreamPropsManager::clearProperties(Props& p)
 uint32_t HxSrRndSgStreamPropsManager::cloneProperties(Props& dst, const Props& src, uint16_t mask,
                                                       Props::PropSource source)
 {
+  copyGroupReference(dst, src, mask, source);
   if (!(source & Props::kSourceNative))
     return 0;
   uint32_t copied = 0;

@@ -149,6 +149,8 @@ public:
   bool setIdProperty(Props& p, uint32_t type, uint64_t value, bool compare);
   bool setMatrixProperty(Props& p, uint32_t type, const HxGeMatrix3d& value, bool compare);
   bool setStringProperty(Props& p, uint32_t type, const HxString& value, bool compare);
+  // A value of the definition's kind under its type; types outside 0 to 8 change nothing.
+  bool setProperty(Props& p, const HxSrVisPropertyDef& def, bool compare);
   bool resetProperty(Props& p, uint32_t type);
   // Drops every own node; true when there were any.
   bool clearProperties(Props& p);
@@ -158,13 +160,27 @@ public:
   void attachProperty(Props& p, uint32_t type, HxSrRndSgStreamProp* node);
   void freeProperty(uint32_t type, HxSrRndSgStreamProp* node);
 
-  // Copies own properties of the types in mask; answers how many were copied.
+  // Copies own properties of the types in mask; answers how many were copied. With the
+  // group source, dst also gets a copied reference to src's group (types 0 to 7 of the
+  // mask only), which makes it no member of the group.
   uint32_t cloneProperties(Props& dst, const Props& src, uint16_t mask, Props::PropSource source);
   // Merges src's own properties into dst; answers the mask of conflicting types.
   uint16_t mergeProperties(Props& dst, const Props& src, uint16_t mask);
   bool compareProp(const HxSrRndSgStreamProp* a, const HxSrRndSgStreamProp* b, uint32_t type) const;
   bool compareProperties(const Props& a, const Props& b, uint16_t mask) const;
   uint16_t diffProperties(const Props& a, const Props& b, uint16_t mask) const;
+
+  // Shallow copies own standalone nodes, outside the pools, and a frozen copy of the
+  // referenced group: they stay readable whatever happens to the original record and
+  // group, and must be freed with deleteShallowCopy.
+  // Appends copies of src's own values to dst, which holds no own nodes yet.
+  void shallowNativePropertiesClone(Props& dst, const Props& src) const;
+  void deleteShallowNativeProperties(Props& p) const;
+  // dst becomes a shallow copy of src; dst may be src, whose pooled nodes are then released.
+  void makeShallowCopy(Props& dst, const Props& src);
+  void deleteShallowCopy(Props& p) const;
+  // Registers every kind another manager knows, so that its records can be copied here.
+  void monitorTypes(const HxSrRndSgStreamPropsManager& other);
 
   // Groups. Property changes on a null group or a pseudo-group are refused (false).
   HxSrRndSgStreamPropsGroup* createPropertyGroup();
@@ -216,6 +232,10 @@ private:
   void notify(HxSrRndSgStream* stream, const Props& previous, uint16_t changed);
   void attachStreamToGroup(HxSrRndSgStreamPropsGroup* group, Props& p, HxSrRndSgStreamPropsGroupAdaptor* ref);
   HxSrRndSgStreamPropsGroupAdaptor* detachStreamFromGroup(Props& p);
+  void copyGroupReference(Props& dst, const Props& src, uint16_t mask, Props::PropSource source);
+  // After the stream left the group: the union streams that hold its renders keep a
+  // reference to a group one of their members still belongs to, or none.
+  void detachStreamUnionsFromGroup(HxSrRndSgStream* stream, HxSrRndSgStreamPropsGroup* group);
   void modifyStreamGroupImpl(HxSrRndSgStream* stream, HxSrRndSgStreamPropsGroup* target);
   void detachStreamGroupImpl(HxSrRndSgStream* stream, bool notify);
   HxSrRndSgStreamPropsGroup* findGroupInclusion(HxSrRndSgStreamPropsGroup* group, HxSrRndSgStreamPropsGroup* current,

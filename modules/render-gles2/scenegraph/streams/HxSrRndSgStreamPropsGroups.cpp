@@ -109,8 +109,56 @@ Ref* HxSrRndSgStreamPropsManager::detachStreamFromGroup(Props& p)
     (ref->m_prevRef ? ref->m_prevRef->m_nextRef : g->m_firstRef) = ref->m_nextRef;
     (ref->m_nextRef ? ref->m_nextRef->m_prevRef : g->m_lastRef) = ref->m_prevRef;
     ref->m_prevRef = ref->m_nextRef = nullptr;
+    detachStreamUnionsFromGroup(ref->m_stream, g);
   }
   return ref;
+}
+
+void HxSrRndSgStreamPropsManager::copyGroupReference(Props& dst, const Props& src, uint16_t mask,
+                                                     Props::PropSource source)
+{
+  const Ref* from = (source & Props::kSourceGroup) ? reference(src) : nullptr;
+  const uint16_t types = uint16_t(src.m_groupWord & mask & 0xFF);
+  if (!from || !from->m_group || !types || dst.hasGroupLink())
+    return;
+  Ref* copy = m_references.take();
+  copy->m_group = from->m_group;
+  copy->m_next = dst.m_head;
+  dst.m_head = copy;
+  dst.m_groupWord = uint16_t(types | Props::kGroupLink);
+}
+
+void HxSrRndSgStreamPropsManager::detachStreamUnionsFromGroup(HxSrRndSgStream* stream, Group* group)
+{
+  const auto* manager = reinterpret_cast<const HxSrRndSgSceneGraphGlobal*>(m_ownerKey);
+  const HxSrRndSgExpand* expand = stream ? hxSrRndSgFindExpand(stream, manager) : nullptr;
+  for (const HxSrRndSgRender* r = expand ? expand->m_firstRender : nullptr; r; r = r->m_expandNext) {
+    const HxSrRndSgUnion* u = (r->m_renderFlags & HxSrRndSgRender::kGrouped) ? r->m_union : nullptr;
+    HxSrRndSgExpand* unionExpand = u && u->m_stream ? hxSrRndSgFindExpand(u->m_stream, manager) : nullptr;
+    Ref* unionRef = unionExpand ? reference(unionExpand->m_props) : nullptr;
+    if (!unionRef || unionRef->m_group != group)
+      continue;
+    Group* other = nullptr;
+    bool keeps = false;
+    for (const HxSrRndSgRender* m = u->m_firstMember; m && !keeps; m = m->m_unionNext) {
+      Group* g = streamGroup(m->m_stream);
+      keeps = g == group;
+      if (g && !other)
+        other = g;
+    }
+    if (keeps)
+      continue;
+    Props& p = unionExpand->m_props;
+    if (other) {
+      unionRef->m_group = other;
+      p.m_groupWord = uint16_t((p.m_groupWord & other->m_props.m_nativeMask) | Props::kGroupLink);
+      continue;
+    }
+    p.m_head = unionRef->m_next;
+    p.m_groupWord = 0;
+    unionRef->m_next = nullptr;
+    m_references.give(unionRef);
+  }
 }
 
 void HxSrRndSgStreamPropsManager::detachStreamGroupImpl(HxSrRndSgStream* stream, bool notifyReactor)
@@ -332,12 +380,9 @@ bool HxSrRndSgStreamPropsManager::changeGroupProperty(Group* group, uint32_t typ
 
 bool HxSrRndSgStreamPropsManager::setGroupProperty(Group* group, const HxSrVisPropertyDef& def, bool compare)
 {
-  switch (def.type) {
-  case HxSrVisPropertyDef::kTransform: return setGroupMatrixProperty(group, def.type, def.matrix, compare);
-  case HxSrVisPropertyDef::kName: return setGroupStringProperty(group, def.type, def.text, compare);
-  case HxSrVisPropertyDef::kBoolean: return setGroupBooleanProperty(group, def.type, def.flag, compare);
-  default: return setGroupIdProperty(group, def.type, def.id, compare);
-  }
+  if (def.type >= Props::kNumPropTypes)
+    return false;
+  return changeGroupProperty(group, def.type, [&](Props& p) { return setProperty(p, def, compare); });
 }
 
 bool HxSrRndSgStreamPropsManager::clearGroupProperties(Group* group)

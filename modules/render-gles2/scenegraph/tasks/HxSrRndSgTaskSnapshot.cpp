@@ -13,26 +13,42 @@
 
 namespace {
 template <class T>
-void append(T*& first, T*& last, T* item) {
+void append(T*& first, T*& last, T* item)
+{
   hxSrRndSgListAppend(first, last, item, &T::prev, &T::next);
 }
-}  // namespace
+} // namespace
 
-void hxSrRndSgReset(HxSrRndSgRenderSnapshot& s) {
-  if (s.stream) s.stream->release();
-  if (s.mergedInto) s.mergedInto->release();
-  if (s.propsManager) s.propsManager->clearProperties(s.props);
+void hxSrRndSgReset(HxSrRndSgRenderSnapshot& s)
+{
+  if (s.stream)
+    s.stream->release();
+  if (s.mergedInto)
+    s.mergedInto->release();
+  if (s.propsManager)
+    s.propsManager->clearProperties(s.props);
   s = HxSrRndSgRenderSnapshot();
 }
 
-void hxSrRndSgReset(HxSrRndSgRootNodeShapshot& s) { s = HxSrRndSgRootNodeShapshot(); }
-void hxSrRndSgReset(HxSrRndSgTaskAction& a) { a = HxSrRndSgTaskAction(); }
+void hxSrRndSgReset(HxSrRndSgRootNodeShapshot& s)
+{
+  s = HxSrRndSgRootNodeShapshot();
+}
+void hxSrRndSgReset(HxSrRndSgTaskAction& a)
+{
+  a = HxSrRndSgTaskAction();
+}
 
-HxSrRndSgTaskSnapshot::~HxSrRndSgTaskSnapshot() { reconstruct(); }
+HxSrRndSgTaskSnapshot::~HxSrRndSgTaskSnapshot()
+{
+  reconstruct();
+}
 
 HxSrRndSgTaskAction* HxSrRndSgTaskSnapshot::recordAction(uint32_t actionType, HxSrRndSgRenderSnapshot* subject,
-                                                          HxSrRndSgRenderSnapshot* target) {
-  if (!manager) hxSrRndSgFail(kSgMissingObject);
+                                                         HxSrRndSgRenderSnapshot* target)
+{
+  if (!manager)
+    hxSrRndSgFail(kSgMissingObject);
   HxSrRndSgTaskAction* action = manager->takeAction();
   action->type = actionType;
   action->subject = subject;
@@ -41,21 +57,26 @@ HxSrRndSgTaskAction* HxSrRndSgTaskSnapshot::recordAction(uint32_t actionType, Hx
   return action;
 }
 
-uint32_t HxSrRndSgTaskSnapshot::numActions() const {
+uint32_t HxSrRndSgTaskSnapshot::numActions() const
+{
   uint32_t n = 0;
-  for (const HxSrRndSgTaskAction* a = firstAction; a; a = a->next) ++n;
+  for (const HxSrRndSgTaskAction* a = firstAction; a; a = a->next)
+    ++n;
   return n;
 }
 
-void HxSrRndSgTaskSnapshot::reconstruct() {
-  if (firstAction && !manager) hxSrRndSgFail(kSgMissingObject);
+void HxSrRndSgTaskSnapshot::reconstruct()
+{
+  if (firstAction && !manager)
+    hxSrRndSgFail(kSgMissingObject);
   while (HxSrRndSgTaskAction* a = firstAction) {
     firstAction = a->next;
     manager->giveAction(a);
   }
   lastAction = nullptr;
   if (rootSnapshot) {
-    if (!manager) hxSrRndSgFail(kSgMissingObject);
+    if (!manager)
+      hxSrRndSgFail(kSgMissingObject);
     manager->giveRootNode(rootSnapshot);
     rootSnapshot = nullptr;
   }
@@ -67,9 +88,12 @@ void HxSrRndSgTaskSnapshot::reconstruct() {
   filter = {};
 }
 
-void HxSrRndSgTaskActionsApplier::applyActions(HxSrRndSgTaskSnapshot& snapshot, bool clear) const {
-  for (HxSrRndSgTaskAction* a = snapshot.firstAction; a; a = a->next) applyAction(snapshot, *a);
-  if (!clear) return;
+void HxSrRndSgTaskActionsApplier::applyActions(HxSrRndSgTaskSnapshot& snapshot, bool clear) const
+{
+  for (HxSrRndSgTaskAction* a = snapshot.firstAction; a; a = a->next)
+    applyAction(snapshot, *a);
+  if (!clear)
+    return;
   while (HxSrRndSgTaskAction* a = snapshot.firstAction) {
     snapshot.firstAction = a->next;
     snapshot.manager->giveAction(a);
@@ -80,155 +104,212 @@ void HxSrRndSgTaskActionsApplier::applyActions(HxSrRndSgTaskSnapshot& snapshot, 
 namespace {
 // Whether the live node still holds the render: a task's records may have gone stale
 // while it ran (the render left, or moved to another node).
-bool nodeHolds(const HxSrRndSgRootNode* node, const HxSrRndSgRender* render) {
-  if (!node || !render) return false;
+bool nodeHolds(const HxSrRndSgRootNode* node, const HxSrRndSgRender* render)
+{
+  if (!node || !render)
+    return false;
   for (const HxSrRndSgRender* r = node->firstRender(); r; r = r->m_nodeNext)
-    if (r == render) return true;
+    if (r == render)
+      return true;
   return false;
 }
 
-HxSrRndSgUnion* liveUnion(const HxSrRndSgRenderSnapshot* s) {
-  if (!s || !s->render || !s->render->isUnion() || !s->sceneGraph) return nullptr;
+HxSrRndSgUnion* liveUnion(const HxSrRndSgRenderSnapshot* s)
+{
+  if (!s || !s->render || !s->render->isUnion() || !s->sceneGraph)
+    return nullptr;
   auto* u = static_cast<HxSrRndSgUnion*>(s->render);
   return s->sceneGraph->holdsUnion(u) ? u : nullptr;
 }
 
-void resetRenderStatus(HxSrRndSgRenderSnapshot* s) {
-  if (!s || !s->render) return;
+void resetRenderStatus(HxSrRndSgRenderSnapshot* s)
+{
+  if (!s || !s->render)
+    return;
   HxSrRndSgRootNode::setAwaiting(s->render, false);
-  // The states learnt while weighing stay with the render for the next balancing.
-  if (s->connections.input()) s->render->m_connections = s->connections;
+  // The states learnt while weighing stay with the stream for the next balancing.
+  if (!s->connections.input())
+    return;
+  if (HxSrRndSgExpand* expand = s->render->expand())
+    expand->setRenderStatus(s->connections);
 }
 
-void appendUnion(HxSrRndSgRenderSnapshot* s) {
-  if (!s || !s->stream || !s->sceneGraph) hxSrRndSgFail(kSgMissingObject);
+void appendUnion(HxSrRndSgRenderSnapshot* s)
+{
+  if (!s || !s->stream || !s->sceneGraph)
+    hxSrRndSgFail(kSgMissingObject);
   HxSrRndSgSceneGraphGlobal* manager = s->sceneGraph->manager();
   manager->setExtents(s->stream, s->extents);
   HxSrRndSgExpand* expand = manager->attachStreamExpand(s->stream);
-  if (s->propsManager) s->propsManager->cloneProperties(expand->m_props, s->props, 0xFFFF, HxSrRndSgStreamProps::kSourceNative);
+  if (s->propsManager)
+    s->propsManager->cloneProperties(expand->m_props, s->props, 0xFFFF, HxSrRndSgStreamProps::kSourceNative);
+  expand->setRenderStatus(s->connections);
   s->render = s->sceneGraph->attachUnion(s->stream, s->treeIndex);
-  s->render->m_connections = s->connections;
 }
 
-void moveRenderToUnion(HxSrRndSgRenderSnapshot* subject, HxSrRndSgRenderSnapshot* target) {
+// A union stream is placed like its first member: through a copied reference to the
+// member's group, for the types that place and style it.
+void referFirstMembersGroup(HxSrRndSgUnion* u)
+{
+  if (!u->m_firstMember || u->m_firstMember != u->m_lastMember)
+    return;
+  HxSrRndSgExpand* unionExpand = u->expand();
+  const HxSrRndSgExpand* member = u->m_firstMember->expand();
+  if (!unionExpand || !member || !unionExpand->m_owner)
+    return;
+  constexpr uint16_t kPlacementTypes = (1u << HxSrRndSgStreamProps::kPropTransform) |
+                                       (1u << HxSrRndSgStreamProps::kPropLayer) |
+                                       (1u << HxSrRndSgStreamProps::kPropVisualStyle);
+  unionExpand->m_owner->streamPropsManager().cloneProperties(unionExpand->m_props, member->m_props, kPlacementTypes,
+                                                             HxSrRndSgStreamProps::kSourceGroup);
+}
+
+void moveRenderToUnion(HxSrRndSgRenderSnapshot* subject, HxSrRndSgRenderSnapshot* target)
+{
   HxSrRndSgUnion* u = liveUnion(subject);
-  if (!u || !target || !nodeHolds(target->node, target->render)) return;
+  if (!u || !target || !nodeHolds(target->node, target->render))
+    return;
   HxSrRndSgRender* r = target->render;
   if (!r->isUnion()) {
-    if (r->m_renderFlags & HxSrRndSgRender::kGrouped) return;
+    if (r->m_renderFlags & HxSrRndSgRender::kGrouped)
+      return;
     u->appendGrouppedRender(r);
+    referFirstMembersGroup(u);
     // Its geometry lives on in the union stream; the render's own copy can go.
     subject->sceneGraph->manager()->requestRenderStreamPurge(r);
     return;
   }
   // A union joined into a bigger one hands over its members and goes.
   auto* old = static_cast<HxSrRndSgUnion*>(r);
-  if (old == u || !subject->sceneGraph->holdsUnion(old)) return;
+  if (old == u || !subject->sceneGraph->holdsUnion(old))
+    return;
   old->m_renderFlags |= HxSrRndSgRender::kUnionDying;
   while (HxSrRndSgRender* member = old->m_firstMember) {
     old->removeGrouppedRender(member);
     u->appendGrouppedRender(member);
+    referFirstMembersGroup(u);
   }
   subject->sceneGraph->destroyUnion(old);
 }
 
-void substituteStream(HxSrRndSgRenderSnapshot* s) {
+void substituteStream(HxSrRndSgRenderSnapshot* s)
+{
   HxSrRndSgUnion* u = liveUnion(s);
-  if (!u || !s->stream || !nodeHolds(s->node, u)) return;
+  if (!u || !s->stream || !nodeHolds(s->node, u))
+    return;
   HxSrRndSgSceneGraphGlobal* manager = s->sceneGraph->manager();
   for (HxSrRndSgRender* m = u->m_firstMember; m;) {
     HxSrRndSgRender* next = m->m_unionNext;
-    if (m->m_renderFlags & HxSrRndSgRender::kStub) manager->detachGrouppedRenderStub(m);
+    if (m->m_renderFlags & HxSrRndSgRender::kStub)
+      manager->detachGrouppedRenderStub(m);
     m = next;
   }
   manager->swapRenderStream(u, s->stream);
   manager->setExtents(s->stream, s->extents);
   u->m_modifiers = 0;
-  if (HxSrRndSgRoot* root = hxSrRndSgRootOf(u)) root->update(u);
+  if (HxSrRndSgRoot* root = hxSrRndSgRootOf(u))
+    root->update(u);
 }
-void addIntersection(HxSrRndSgRenderSnapshot* subject, HxSrRndSgRenderSnapshot* target) {
-  if (!subject || !subject->intersections) return;
+void addIntersection(HxSrRndSgRenderSnapshot* subject, HxSrRndSgRenderSnapshot* target)
+{
+  if (!subject || !subject->intersections)
+    return;
   if (subject->render) {
     // A processed render: it keeps its triangle count and is not a source again.
-    if (target != subject || !nodeHolds(subject->node, subject->render) || subject->render->m_intersections) return;
+    if (target != subject || !nodeHolds(subject->node, subject->render) || subject->render->m_intersections)
+      return;
     HxSrRndSgSceneGraphGlobal* manager = subject->render->m_sceneGraph->manager();
     manager->attachRenderIntersections(subject->render)->m_triangles = subject->intersections->m_triangles;
     return;
   }
   // Lines between the target's render and a partner, which lives in the subject's node.
-  if (!target || !subject->stream || !subject->sceneGraph) return;
+  if (!target || !subject->stream || !subject->sceneGraph)
+    return;
   HxSrRndSgRender* first = target->render;
   auto other = subject->intersections->m_partners.find(first);
-  if (other == subject->intersections->m_partners.end()) return;
+  if (other == subject->intersections->m_partners.end())
+    return;
   HxSrRndSgRender* second = other->second;
-  if (!nodeHolds(target->node, first) || !nodeHolds(subject->node, second)) return;
+  if (!nodeHolds(target->node, first) || !nodeHolds(subject->node, second))
+    return;
   HxSrRndSgSceneGraphGlobal* manager = subject->sceneGraph->manager();
   HxSrRndSgIntersect* firstRecord = manager->attachRenderIntersections(first);
   auto held = firstRecord->m_partners.find(second);
-  if (held != firstRecord->m_partners.end() && held->second) return;
+  if (held != firstRecord->m_partners.end() && held->second)
+    return;
   manager->setExtents(subject->stream, subject->extents);
   HxSrRndSgRender* line = subject->sceneGraph->appendAuxiliaryStream(subject->stream);
   *manager->attachRenderIntersections(line) = *subject->intersections;
   firstRecord->m_partners[second] = line;
   manager->attachRenderIntersections(second)->m_partners.emplace(first, nullptr);
 }
-}  // namespace
+} // namespace
 
-void HxSrRndSgTaskActionsApplier::applyAction(HxSrRndSgTaskSnapshot& snapshot, HxSrRndSgTaskAction& action) const {
+void HxSrRndSgTaskActionsApplier::applyAction(HxSrRndSgTaskSnapshot& snapshot, HxSrRndSgTaskAction& action) const
+{
   (void)snapshot;
   switch (action.type) {
-    case HxSrRndSgTaskAction::kEmpty: return;
-    case HxSrRndSgTaskAction::kResetRenderStatus: return resetRenderStatus(action.subject);
-    case HxSrRndSgTaskAction::kAppendUnion: return appendUnion(action.subject);
-    case HxSrRndSgTaskAction::kMoveRenderToUnion: return moveRenderToUnion(action.subject, action.target);
-    case HxSrRndSgTaskAction::kSubstituteStream: return substituteStream(action.subject);
-    case HxSrRndSgTaskAction::kAddIntersection: return addIntersection(action.subject, action.target);
-    default: hxSrRndSgFail(kSgInvalidIndex);
+  case HxSrRndSgTaskAction::kEmpty: return;
+  case HxSrRndSgTaskAction::kResetRenderStatus: return resetRenderStatus(action.subject);
+  case HxSrRndSgTaskAction::kAppendUnion: return appendUnion(action.subject);
+  case HxSrRndSgTaskAction::kMoveRenderToUnion: return moveRenderToUnion(action.subject, action.target);
+  case HxSrRndSgTaskAction::kSubstituteStream: return substituteStream(action.subject);
+  case HxSrRndSgTaskAction::kAddIntersection: return addIntersection(action.subject, action.target);
+  default: hxSrRndSgFail(kSgInvalidIndex);
   }
 }
 
-const HxSrRndSgTaskActionsApplier& HxSrRndSgTaskActionsApplier::instance() {
+const HxSrRndSgTaskActionsApplier& HxSrRndSgTaskActionsApplier::instance()
+{
   static const HxSrRndSgTaskActionsApplier applier;
   return applier;
 }
 
-void HxSrRndSgTaskSnapshotsManager::setMtContext(HxSrRndSgMtContext* context, HxSrRndSgSceneGraphGlobal* manager) {
+void HxSrRndSgTaskSnapshotsManager::setMtContext(HxSrRndSgMtContext* context, HxSrRndSgSceneGraphGlobal* manager)
+{
   m_manager = manager;
   m_actionsLock.bind(context, kActionsLockId);
   m_snapshotsLock.bind(context, kSnapshotsLockId);
 }
 
-HxSrRndSgTaskAction* HxSrRndSgTaskSnapshotsManager::takeAction() {
+HxSrRndSgTaskAction* HxSrRndSgTaskSnapshotsManager::takeAction()
+{
   HxSrVisAutoLock lock(m_actionsLock);
   ++m_liveRecords;
   return m_actions.take();
 }
 
-void HxSrRndSgTaskSnapshotsManager::giveAction(HxSrRndSgTaskAction* action) {
+void HxSrRndSgTaskSnapshotsManager::giveAction(HxSrRndSgTaskAction* action)
+{
   HxSrVisAutoLock lock(m_actionsLock);
   --m_liveRecords;
   m_actions.give(action);
 }
 
-HxSrRndSgRenderSnapshot* HxSrRndSgTaskSnapshotsManager::takeRender() {
+HxSrRndSgRenderSnapshot* HxSrRndSgTaskSnapshotsManager::takeRender()
+{
   ++m_liveRecords;
   return m_renders.take();
 }
 
-void HxSrRndSgTaskSnapshotsManager::giveRender(HxSrRndSgRenderSnapshot* render) {
+void HxSrRndSgTaskSnapshotsManager::giveRender(HxSrRndSgRenderSnapshot* render)
+{
   --m_liveRecords;
   m_renders.give(render);
 }
 
-HxSrRndSgRootNodeShapshot* HxSrRndSgTaskSnapshotsManager::takeRootNode() {
+HxSrRndSgRootNodeShapshot* HxSrRndSgTaskSnapshotsManager::takeRootNode()
+{
   ++m_liveRecords;
   return m_nodes.take();
 }
 
 // Gives back a node snapshot with its parent, children and renders.
-void HxSrRndSgTaskSnapshotsManager::giveRootNode(HxSrRndSgRootNodeShapshot* node) {
+void HxSrRndSgTaskSnapshotsManager::giveRootNode(HxSrRndSgRootNodeShapshot* node)
+{
   HxSrVisAutoLock lock(m_snapshotsLock);
-  if (node->parent) giveRootNode(node->parent);
+  if (node->parent)
+    giveRootNode(node->parent);
   for (HxSrRndSgRootNodeShapshot* c = node->firstChild; c;) {
     HxSrRndSgRootNodeShapshot* next = c->nextSibling;
     giveRootNode(c);
@@ -243,52 +324,63 @@ void HxSrRndSgTaskSnapshotsManager::giveRootNode(HxSrRndSgRootNodeShapshot* node
   m_nodes.give(node);
 }
 
-void HxSrRndSgTaskSnapshotsManager::cloneTaskData(HxSrRndSgTaskSnapshot& snapshot, HxSrRndSgTask* task) {
+void HxSrRndSgTaskSnapshotsManager::cloneTaskData(HxSrRndSgTaskSnapshot& snapshot, HxSrRndSgTask* task)
+{
   snapshot.task = task;
   snapshot.data = task->data;
   snapshot.type = task->type;
   snapshot.manager = this;
 }
 
-bool HxSrRndSgTaskSnapshotsManager::tuneTaskType(HxSrRndSgTaskSnapshot& snapshot, const HxSrRndSgRootTreePtr& tree) {
+bool HxSrRndSgTaskSnapshotsManager::tuneTaskType(HxSrRndSgTaskSnapshot& snapshot, const HxSrRndSgRootTreePtr& tree)
+{
   return HxSrRndSgTaskExecutor::getImplementor(snapshot).executor->setup(snapshot, tree) == 1;
 }
 
 bool HxSrRndSgTaskSnapshotsManager::initializeTask(HxSrRndSgTaskSnapshot& snapshot, const HxSrRndSgRootTreePtr& tree,
-                                                   HxSrRndSgTask* task) {
+                                                   HxSrRndSgTask* task)
+{
   cloneTaskData(snapshot, task);
-  if (!tuneTaskType(snapshot, tree)) return false;
+  if (!tuneTaskType(snapshot, tree))
+    return false;
   if (tree.node) {
     HxSrVisAutoLock lock(m_snapshotsLock);
-    if (!snapshot.rootSnapshot) snapshot.rootSnapshot = takeRootNode();
+    if (!snapshot.rootSnapshot)
+      snapshot.rootSnapshot = takeRootNode();
     cloneRootNodeData(*snapshot.rootSnapshot, tree, snapshot, 0);
   }
   return true;
 }
 
-void HxSrRndSgTaskSnapshotsManager::finalizeTask(HxSrRndSgTaskSnapshot& snapshot, bool apply) {
-  if (apply && snapshot.firstAction) actionsApply(snapshot);
+void HxSrRndSgTaskSnapshotsManager::finalizeTask(HxSrRndSgTaskSnapshot& snapshot, bool apply)
+{
+  if (apply && snapshot.firstAction)
+    actionsApply(snapshot);
   snapshot.reconstruct();
 }
 
-void HxSrRndSgTaskSnapshotsManager::actionsApply(HxSrRndSgTaskSnapshot& snapshot) {
+void HxSrRndSgTaskSnapshotsManager::actionsApply(HxSrRndSgTaskSnapshot& snapshot)
+{
   const HxSrRndSgTaskExecutor::TableRow& row = HxSrRndSgTaskExecutor::getImplementor(snapshot);
   (row.applier ? *row.applier : HxSrRndSgTaskActionsApplier::instance()).applyActions(snapshot, true);
 }
 
 void HxSrRndSgTaskSnapshotsManager::cloneRootNodeData(HxSrRndSgRootNodeShapshot& out, const HxSrRndSgRootTreePtr& tree,
-                                                      HxSrRndSgTaskSnapshot& snapshot, int level) {
+                                                      HxSrRndSgTaskSnapshot& snapshot, int level)
+{
   out.tree = tree;
   HxSrRndSgRootNode* node = tree.node;
   const uint16_t flags = snapshot.captureFlags;
   if (level == 0 && (flags & HxSrRndSgTaskSnapshot::kCaptureParent) && node->parentNode()) {
-    if (!out.parent) out.parent = takeRootNode();
+    if (!out.parent)
+      out.parent = takeRootNode();
     cloneRootNodeData(*out.parent, {node->parentNode(), tree.treeIndex, tree.sceneGraph}, snapshot, -1);
   }
   if (level >= 0 && (flags & HxSrRndSgTaskSnapshot::kCaptureChildren) && level < int(snapshot.depthLimit)) {
     for (unsigned slot = 0; slot < node->numChildSlots(); ++slot) {
       HxSrRndSgRootNode* child = node->childNode(slot);
-      if (!child) continue;
+      if (!child)
+        continue;
       HxSrRndSgRootNodeShapshot* c = takeRootNode();
       c->prevSibling = out.lastChild;
       (out.lastChild ? out.lastChild->nextSibling : out.firstChild) = c;
@@ -297,19 +389,22 @@ void HxSrRndSgTaskSnapshotsManager::cloneRootNodeData(HxSrRndSgRootNodeShapshot&
       ++out.numChildren;
     }
   }
-  if (!(flags & HxSrRndSgTaskSnapshot::kCaptureRenders)) return;
+  if (!(flags & HxSrRndSgTaskSnapshot::kCaptureRenders))
+    return;
   if (const HxSrRndSgRenderSnapshotFilter* filter = snapshot.filter.get()) {
     HxSrRndSgRenderSnapshotFilter::Iterator it;
     for (bool more = filter->rendersIterator(node, it); more; more = filter->nextRender(it))
       captureRender(out, filter->getRender(it), flags);
   } else {
-    for (HxSrRndSgRender* r = node->firstRender(); r; r = r->m_nodeNext) captureRender(out, r, flags);
+    for (HxSrRndSgRender* r = node->firstRender(); r; r = r->m_nodeNext)
+      captureRender(out, r, flags);
   }
 }
 
-void HxSrRndSgTaskSnapshotsManager::captureRender(HxSrRndSgRootNodeShapshot& out, HxSrRndSgRender* r,
-                                                  uint16_t flags) {
-  if ((r->m_renderFlags & HxSrRndSgRender::kGrouped) && !(flags & HxSrRndSgTaskSnapshot::kIncludeGrouped)) return;
+void HxSrRndSgTaskSnapshotsManager::captureRender(HxSrRndSgRootNodeShapshot& out, HxSrRndSgRender* r, uint16_t flags)
+{
+  if ((r->m_renderFlags & HxSrRndSgRender::kGrouped) && !(flags & HxSrRndSgTaskSnapshot::kIncludeGrouped))
+    return;
   HxSrRndSgRenderSnapshot* rs = takeRender();
   append(out.firstRender, out.lastRender, rs);
   cloneRenderData(*rs, r);
@@ -317,13 +412,16 @@ void HxSrRndSgTaskSnapshotsManager::captureRender(HxSrRndSgRootNodeShapshot& out
     rs->intersections = std::make_unique<HxSrRndSgIntersect>(*r->m_intersections);
   if (r->isUnion() && (flags & HxSrRndSgTaskSnapshot::kCaptureUnions)) {
     cloneUnionMembers(*rs, static_cast<HxSrRndSgUnion*>(r));
-    if (rs->numStubs) ++out.numUnionsWithStubs;
+    if (rs->numStubs)
+      ++out.numUnionsWithStubs;
   }
   ++out.numRenders;
-  if (r->m_renderFlags & kSgRenderAwaitingBalancing) ++out.numFlagged;
+  if (r->m_renderFlags & kSgRenderAwaitingBalancing)
+    ++out.numFlagged;
 }
 
-void HxSrRndSgTaskSnapshotsManager::cloneRenderData(HxSrRndSgRenderSnapshot& out, HxSrRndSgRender* render) {
+void HxSrRndSgTaskSnapshotsManager::cloneRenderData(HxSrRndSgRenderSnapshot& out, HxSrRndSgRender* render)
+{
   out.node = HxSrRndSgRootNode::nodeOf(render);
   out.renderFlags = render->m_renderFlags;
   out.treeIndex = render->m_treeId;
@@ -331,21 +429,26 @@ void HxSrRndSgTaskSnapshotsManager::cloneRenderData(HxSrRndSgRenderSnapshot& out
   out.sceneGraph = render->m_sceneGraph;
   out.render = render;
   // The copy keeps the stream alive for as long as the task works on it.
-  if (render->m_stream) render->m_stream->addRef();
-  if (out.stream) out.stream->release();
+  if (render->m_stream)
+    render->m_stream->addRef();
+  if (out.stream)
+    out.stream->release();
   out.stream = render->m_stream;
   out.streamFlags = out.stream ? out.stream->streamFlags() : 0;
   out.depthKey = render->m_depthKey;
-  out.connections = render->m_connections;
   HxSrRndSgExpand* expand = render->expand();
+  out.connections = expand ? expand->renderStatus() : HxSrRndSgStreamConnections();
   HxSrRndSgStream* merged = nullptr;
   if (expand && (expand->m_flags & HxSrRndSgExpand::kPurged) && (render->m_renderFlags & HxSrRndSgRender::kGrouped) &&
       render->m_union)
     merged = render->m_union->m_stream;
-  if (merged) merged->addRef();
-  if (out.mergedInto) out.mergedInto->release();
+  if (merged)
+    merged->addRef();
+  if (out.mergedInto)
+    out.mergedInto->release();
   out.mergedInto = merged;
-  if (!expand || !expand->extents(out.extents)) out.extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});
+  if (!expand || !expand->extents(out.extents))
+    out.extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});
   if (expand && m_manager) {
     out.propsManager = &m_manager->streamPropsManager();
     out.propsManager->clearProperties(out.props);
@@ -357,7 +460,8 @@ void HxSrRndSgTaskSnapshotsManager::cloneRenderData(HxSrRndSgRenderSnapshot& out
   out.numMembers = render->isUnion() ? static_cast<HxSrRndSgUnion*>(render)->counter(HxSrRndSgUnion::kMembers) : 0;
 }
 
-void HxSrRndSgTaskSnapshotsManager::cloneUnionMembers(HxSrRndSgRenderSnapshot& out, const HxSrRndSgUnion* u) {
+void HxSrRndSgTaskSnapshotsManager::cloneUnionMembers(HxSrRndSgRenderSnapshot& out, const HxSrRndSgUnion* u)
+{
   out.members.clear();
   out.numStubs = 0;
   for (const HxSrRndSgRender* m = u->m_firstMember; m; m = m->m_unionNext) {
@@ -367,18 +471,22 @@ void HxSrRndSgTaskSnapshotsManager::cloneUnionMembers(HxSrRndSgRenderSnapshot& o
     member.stub = (m->m_renderFlags & HxSrRndSgRender::kStub) != 0;
     out.numStubs += member.stub;
     const HxSrRndSgExpand* expand = m->expand();
-    if (!expand || !expand->extents(member.extents)) member.extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});
+    if (!expand || !expand->extents(member.extents))
+      member.extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});
     out.members.push_back(member);
   }
 }
 
-HxSrRndSgIntersect* HxSrRndSgTaskSnapshotsManager::safeCreateIntersections(HxSrRndSgRenderSnapshot& render) {
+HxSrRndSgIntersect* HxSrRndSgTaskSnapshotsManager::safeCreateIntersections(HxSrRndSgRenderSnapshot& render)
+{
   HxSrVisAutoLock lock(m_snapshotsLock);
-  if (!render.intersections) render.intersections = std::make_unique<HxSrRndSgIntersect>();
+  if (!render.intersections)
+    render.intersections = std::make_unique<HxSrRndSgIntersect>();
   return render.intersections.get();
 }
 
-HxSrRndSgRenderSnapshot* HxSrRndSgTaskSnapshotsManager::safeRenderAppend(HxSrRndSgRootNodeShapshot& node) {
+HxSrRndSgRenderSnapshot* HxSrRndSgTaskSnapshotsManager::safeRenderAppend(HxSrRndSgRootNodeShapshot& node)
+{
   HxSrVisAutoLock lock(m_snapshotsLock);
   HxSrRndSgRenderSnapshot* rs = takeRender();
   append(node.firstRender, node.lastRender, rs);
@@ -386,7 +494,8 @@ HxSrRndSgRenderSnapshot* HxSrRndSgTaskSnapshotsManager::safeRenderAppend(HxSrRnd
   return rs;
 }
 
-void HxSrRndSgTaskSnapshotsManager::safeRenderRemove(HxSrRndSgRootNodeShapshot& node, HxSrRndSgRenderSnapshot* rs) {
+void HxSrRndSgTaskSnapshotsManager::safeRenderRemove(HxSrRndSgRootNodeShapshot& node, HxSrRndSgRenderSnapshot* rs)
+{
   HxSrVisAutoLock lock(m_snapshotsLock);
   hxSrRndSgListUnlink(node.firstRender, node.lastRender, rs, &HxSrRndSgRenderSnapshot::prev,
                       &HxSrRndSgRenderSnapshot::next);

@@ -28,10 +28,12 @@ using Writer = HxSrVisMetafileWriter;
 using Settings = HxSrRndSgSceneGraphGlobalSettings;
 
 // The depth values of every vertex of a container, sorted.
-std::vector<double> depthsOf(const HxSrVisFlatMetafileContainer* c) {
+std::vector<double> depthsOf(const HxSrVisFlatMetafileContainer* c)
+{
   std::vector<double> out;
   for (const HxSrVisArrayWrapper& a : c->arrays()) {
-    if (a.type() != HxSrVisArrayWrapper::kDepths) continue;
+    if (a.type() != HxSrVisArrayWrapper::kDepths)
+      continue;
     for (uint32_t i = 0; i < a.count(); ++i)
       out.push_back(a.dataSize() == HxSrVisArrayWrapper::kDs64 ? a.dataAs<double>()[i] : a.dataAs<float>()[i]);
   }
@@ -40,22 +42,26 @@ std::vector<double> depthsOf(const HxSrVisFlatMetafileContainer* c) {
 }
 
 // The first x coordinate of every triangle a container draws, sorted.
-std::vector<double> trianglesOf(const HxBaseMetafileContainer* c) {
+std::vector<double> trianglesOf(const HxBaseMetafileContainer* c)
+{
   std::vector<double> xs;
   playTriangleXs(c, xs);
   std::sort(xs.begin(), xs.end());
   return xs;
 }
 
-struct BalancingTest : ::testing::Test, SceneGraphFixture {
-  BalancingTest() {
+struct BalancingTest : ::testing::Test, SceneGraphFixture
+{
+  BalancingTest()
+  {
     HxSrRndSgTreeBalancingPerformer::install();
     HxSrRndSgStreamModifiersPerformer::install();
-    manager.globalSettings().m_maxThreads = 0;  // tasks run on the calling thread
+    manager.globalSettings().m_maxThreads = 0; // tasks run on the calling thread
   }
   ~BalancingTest() override { manager.tasksQueue().finalize(); }
 
-  std::vector<R*> build(const std::vector<uint8_t>& colours) {
+  std::vector<R*> build(const std::vector<uint8_t>& colours)
+  {
     std::vector<uint64_t> ids;
     for (size_t i = 0; i < colours.size(); ++i)
       ids.push_back(id(triangleStream(*this, HxGeExtents3d({double(i), 0, 0}, {i + 1.0, 1, 0.1}), colours[i])));
@@ -68,7 +74,8 @@ struct BalancingTest : ::testing::Test, SceneGraphFixture {
     }
     return renders;
   }
-  void balance(R* anyRender) {
+  void balance(R* anyRender)
+  {
     HxSrRndSgRootNode* node = HxSrRndSgRootNode::nodeOf(anyRender);
     ASSERT_NE(node, nullptr);
     manager.tasksQueue().appendTask({node, anyRender->m_treeId, graph}, HxSrRndSgTask::kTreeBalancing, nullptr);
@@ -77,7 +84,8 @@ struct BalancingTest : ::testing::Test, SceneGraphFixture {
   }
   std::set<uint64_t> solved() { return solvedStreams(graph); }
   // Copies the render's tree node for a task of the type, as a worker would.
-  bool initializeTask(HxSrRndSgTaskSnapshot& snapshot, R* render, int32_t type) {
+  bool initializeTask(HxSrRndSgTaskSnapshot& snapshot, R* render, int32_t type)
+  {
     HxSrRndSgRootTreePtr tree{HxSrRndSgRootNode::nodeOf(render), render->m_treeId, graph};
     task.type = type;
     task.node = tree.node;
@@ -90,7 +98,8 @@ struct BalancingTest : ::testing::Test, SceneGraphFixture {
   HxSrRndSgTask task;
 };
 
-TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles) {
+TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles)
+{
   const std::vector<R*> renders = build({9, 9, 9, 9});
   std::vector<double> expected;
   for (R* r : renders) {
@@ -156,10 +165,12 @@ TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles) {
   EXPECT_EQ(solved(), std::set<uint64_t>{id(renders[0]->m_stream)});
 }
 
-TEST_F(BalancingTest, ShortStripsJoinAsLists) {
+TEST_F(BalancingTest, ShortStripsJoinAsLists)
+{
   // Two streams of a five-vertex line strip: under the limit they join, their lines as
   // lists of 8 vertices each; over it they stay apart.
-  struct Case {
+  struct Case
+  {
     uint32_t limit;
     bool joined;
   };
@@ -185,14 +196,16 @@ TEST_F(BalancingTest, ShortStripsJoinAsLists) {
     if (c.joined) {
       uint32_t vertices = 0;
       for (const HxSrVisArrayWrapper& a : first->m_union->m_stream->arrays())
-        if (a.type() == HxSrVisArrayWrapper::kVertexes) vertices += a.count() / 3;
+        if (a.type() == HxSrVisArrayWrapper::kVertexes)
+          vertices += a.count() / 3;
       EXPECT_EQ(vertices, 16u);
     }
     graph->removeStreams(ids.data(), 2);
   }
 }
 
-TEST_F(BalancingTest, UnionsCopyNestedMetafilesInPlaceOnlyWhenAsked) {
+TEST_F(BalancingTest, UnionsCopyNestedMetafilesInPlaceOnlyWhenAsked)
+{
   // Each member draws triangles at x = i and i + 0.5 and a shared nested one (x = 0)
   // moved to x = 100 + i. Asked to,
   // the union holds those triangles in place; otherwise it keeps the references.
@@ -206,7 +219,8 @@ TEST_F(BalancingTest, UnionsCopyNestedMetafilesInPlaceOnlyWhenAsked) {
     w.releasePackEntry(e);
     w.completeWriting(false);
   }
-  struct Nested : TriangleXs {
+  struct Nested : TriangleXs
+  {
     uint32_t references = 0;
     bool metafilePlayMetafile(uint64_t) override { return ++references, true; }
   };
@@ -214,7 +228,8 @@ TEST_F(BalancingTest, UnionsCopyNestedMetafilesInPlaceOnlyWhenAsked) {
   auto& flags = manager.globalSettings().m_flags;
   flags &= ~uint32_t(Settings::kExplodeBlockRefs);
   for (const bool inPlace : {true, false}) {
-    flags = inPlace ? flags | Settings::kUnionsPlayNestedInPlace : flags & ~uint32_t(Settings::kUnionsPlayNestedInPlace);
+    flags =
+        inPlace ? flags | Settings::kUnionsPlayNestedInPlace : flags & ~uint32_t(Settings::kUnionsPlayNestedInPlace);
     std::vector<uint64_t> ids;
     for (int i = 0; i < 2; ++i) {
       HxSrRndSgStream* s = addStream(HxGeExtents3d({double(i), 0, 0}, {101.0 + i, 1, 0.1}), HxSrRndSgStream::kVisible);
@@ -254,45 +269,88 @@ TEST_F(BalancingTest, UnionsCopyNestedMetafilesInPlaceOnlyWhenAsked) {
   }
 }
 
-TEST_F(BalancingTest, RendersWithDifferentPropertiesStayApart) {
+TEST_F(BalancingTest, RendersWithDifferentPropertiesStayApart)
+{
   const std::vector<R*> renders = build({9, 9, 9});
   manager.streamPropsManager().setIdProperty(renders[1]->expand()->m_props, HxSrRndSgStreamProps::kPropLayer, 4, true);
   balance(renders[0]);
   EXPECT_EQ(renders[1]->m_union, nullptr);
   ASSERT_NE(renders[0]->m_union, nullptr);
   EXPECT_EQ(renders[0]->m_union, renders[2]->m_union);
-  EXPECT_FALSE(renders[1]->m_renderFlags & kSgRenderAwaitingBalancing);  // seen, left alone
-  // The states learnt while weighing stay with the render and the union, shared with
-  // what the weights map makes of the same stream.
+  EXPECT_FALSE(renders[1]->m_renderFlags & kSgRenderAwaitingBalancing); // seen, left alone
+  // The states learnt while weighing stay with the stream and the union stream, shared
+  // with what the weights map makes of the same stream.
   HxSrRndSgStreamConnections learnt;
   manager.weightsMap().updateStreamConnections(renders[1]->m_stream, learnt);
   ASSERT_NE(learnt.input(), nullptr);
-  EXPECT_EQ(renders[1]->m_connections.input(), learnt.input());
-  EXPECT_EQ(renders[1]->m_connections.output(), learnt.output());
-  EXPECT_EQ(renders[0]->m_union->m_connections.input(), learnt.input());
+  EXPECT_EQ(renders[1]->expand()->m_renderStatus0.get(), learnt.input());
+  EXPECT_EQ(renders[1]->expand()->m_renderStatus1.get(), learnt.output());
+  EXPECT_EQ(renders[0]->m_union->expand()->m_renderStatus0.get(), learnt.input());
   // A snapshot takes them over instead of replaying the stream.
   HxSrRndSgTaskSnapshot snapshot;
   ASSERT_TRUE(initializeTask(snapshot, renders[1], HxSrRndSgTask::kTreeBalancing));
   const HxSrRndSgRenderSnapshot* copy = snapshot.rootSnapshot->firstRender;
-  while (copy && copy->render != renders[1]) copy = copy->next;
+  while (copy && copy->render != renders[1])
+    copy = copy->next;
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->connections.input(), learnt.input());
   snapshots().finalizeTask(snapshot, false);
 }
 
-TEST_F(BalancingTest, AnAbandonedTaskLeavesTheSceneGraphAsItWas) {
+TEST_F(BalancingTest, LearntStatesAreSharedByTheScenesOfAStreamAndGoWithItsExpansion)
+{
+  const std::vector<R*> renders = build({9, 5});
+  balance(renders[0]);
+  HxSrRndSgExpand* expand = renders[1]->expand();
+  HxSrRndSgStreamConnection* input = expand->m_renderStatus0.get();
+  ASSERT_NE(input, nullptr);
+  ASSERT_NE(input->m_transitionStream, nullptr);
+
+  // A second scene showing the stream weighs it with what the first one learnt.
+  HxSrRndSgSceneGraph* second = manager.createSceneGraph();
+  const uint64_t streamId = id(renders[1]->m_stream);
+  second->appendStreams(&streamId, 1);
+  R* other = expand->renderIn(second);
+  ASSERT_NE(other, nullptr);
+  HxSrRndSgTaskSnapshot snapshot;
+  HxSrRndSgRootTreePtr tree{HxSrRndSgRootNode::nodeOf(other), other->m_treeId, second};
+  task.type = HxSrRndSgTask::kTreeBalancing;
+  task.node = tree.node;
+  task.treeIndex = tree.treeIndex;
+  task.sceneGraph = second;
+  ASSERT_TRUE(snapshots().initializeTask(snapshot, tree, &task));
+  ASSERT_NE(snapshot.rootSnapshot->firstRender, nullptr);
+  EXPECT_EQ(snapshot.rootSnapshot->firstRender->connections.input(), input);
+  snapshots().finalizeTask(snapshot, false);
+  second->removeStreams(&streamId, 1);
+  manager.releaseSceneGraph(second);
+
+  // Freeing the expansion lets go of both states.
+  const int32_t held = input->refCount();
+  HxSrRndSgStream* stream = renders[1]->m_stream;
+  stream->addRef();
+  graph->removeStreams(&streamId, 1);
+  manager.detachStreamExpand(stream);
+  EXPECT_EQ(hxSrRndSgFindExpand(stream, &manager), nullptr);
+  EXPECT_LT(input->refCount(), held);
+  stream->release();
+}
+
+TEST_F(BalancingTest, AnAbandonedTaskLeavesTheSceneGraphAsItWas)
+{
   const std::vector<R*> renders = build({9, 9});
   HxSrRndSgTaskSnapshot snapshot;
   ASSERT_TRUE(initializeTask(snapshot, renders[0], HxSrRndSgTask::kTreeBalancing));
   HxSrRndSgTreeBalancingPerformer::instance().execute(snapshot);
-  EXPECT_GE(snapshot.numActions(), 3u);  // append union, move both
+  EXPECT_GE(snapshot.numActions(), 3u); // append union, move both
   snapshots().finalizeTask(snapshot, false);
   EXPECT_EQ(graph->numUnions(), 0u);
   EXPECT_EQ(renders[0]->m_union, nullptr);
   EXPECT_EQ(snapshots().numLiveRecords(), 0u);
 }
 
-TEST_F(BalancingTest, StaleUnionsAreRewrittenWithTheirMembersDrawOrdersAndWithoutStubs) {
+TEST_F(BalancingTest, StaleUnionsAreRewrittenWithTheirMembersDrawOrdersAndWithoutStubs)
+{
   const std::vector<R*> renders = build({9, 9, 9});
   balance(renders[0]);
   HxSrRndSgUnion* u = renders[0]->m_union;
@@ -300,10 +358,11 @@ TEST_F(BalancingTest, StaleUnionsAreRewrittenWithTheirMembersDrawOrdersAndWithou
   EXPECT_EQ(depthsOf(u->m_stream), (std::vector<double>{0, 0, 0, 1, 1, 1, 2, 2, 2}));
 
   // New draw orders: the union is drawn member by member until its stream is rewritten.
-  for (int i = 0; i < 3; ++i) renders[size_t(i)]->m_depthKey = float(10 * (i + 1));
+  for (int i = 0; i < 3; ++i)
+    renders[size_t(i)]->m_depthKey = float(10 * (i + 1));
   sgRequestStreamPostprocessing(u, HxSrRndSgStreamModifiersPerformer::kReorder);
   EXPECT_EQ(u->m_modifiers, 1);
-  sgRequestStreamPostprocessing(u, HxSrRndSgStreamModifiersPerformer::kReorder);  // pending: ignored
+  sgRequestStreamPostprocessing(u, HxSrRndSgStreamModifiersPerformer::kReorder); // pending: ignored
   EXPECT_EQ(manager.tasksQueue().numQueued(), 1u);
   HxSrRndSgStream* before = u->m_stream;
   manager.tasksQueue().beginQueueProcessing();
@@ -333,7 +392,8 @@ TEST_F(BalancingTest, StaleUnionsAreRewrittenWithTheirMembersDrawOrdersAndWithou
   EXPECT_EQ(trianglesOf(renders[2]->m_stream), (std::vector<double>{2}));
 }
 
-TEST_F(BalancingTest, BalancingFirstTakesTheGeometryOfStubsOutOfTheirUnions) {
+TEST_F(BalancingTest, BalancingFirstTakesTheGeometryOfStubsOutOfTheirUnions)
+{
   const std::vector<R*> renders = build({9, 9, 9});
   balance(renders[0]);
   HxSrRndSgUnion* u = renders[0]->m_union;
@@ -363,7 +423,8 @@ TEST_F(BalancingTest, BalancingFirstTakesTheGeometryOfStubsOutOfTheirUnions) {
   EXPECT_EQ(solved(), std::set<uint64_t>{id(u->m_stream)});
 }
 
-TEST_F(BalancingTest, StreamModifierSnapshotsCopyOnlyTheRendersThatAskedForThem) {
+TEST_F(BalancingTest, StreamModifierSnapshotsCopyOnlyTheRendersThatAskedForThem)
+{
   const std::vector<R*> renders = build({9, 9, 9});
   renders[1]->m_modifiers = 1;
   ASSERT_EQ(HxSrRndSgRootNode::nodeOf(renders[0]), HxSrRndSgRootNode::nodeOf(renders[1]));
@@ -379,12 +440,14 @@ TEST_F(BalancingTest, StreamModifierSnapshotsCopyOnlyTheRendersThatAskedForThem)
 }
 
 // Balancing a generated scene as the scene graph queues it, on one thread and on four.
-struct BalancedScene {
-  std::vector<double> drawn;  // the triangles the solve draws, by corner x
+struct BalancedScene
+{
+  std::vector<double> drawn; // the triangles the solve draws, by corner x
   std::vector<double> all;
   size_t unions = 0;
 };
-BalancedScene balanceScene(uint32_t threads) {
+BalancedScene balanceScene(uint32_t threads)
+{
   SceneGraphFixture scene;
   scene.manager.globalSettings().m_maxThreads = threads;
   BalancedScene out;
@@ -392,11 +455,11 @@ BalancedScene balanceScene(uint32_t threads) {
   const auto boxes = generateBoxes(400, 100, 5);
   for (size_t i = 0; i < boxes.size(); ++i) {
     ids.push_back(SceneGraphFixture::id(triangleStream(scene, boxes[i], uint8_t(i % 2 ? 9 : 200))));
-    out.all.push_back(double(float(boxes[i].minPoint().x)));  // vertices are kept as floats
+    out.all.push_back(double(float(boxes[i].minPoint().x))); // vertices are kept as floats
   }
   scene.graph->appendStreams(ids.data(), uint32_t(ids.size()));
   HxSrRndSgTasksQueue& queue = scene.manager.tasksQueue();
-  EXPECT_GT(queue.numQueued(), 0u);  // the tree nodes asked for balancing
+  EXPECT_GT(queue.numQueued(), 0u); // the tree nodes asked for balancing
   queue.beginQueueProcessing();
   queue.waitQueueProcessing();
   EXPECT_EQ(queue.numQueued(), 0u);
@@ -411,24 +474,29 @@ BalancedScene balanceScene(uint32_t threads) {
   return out;
 }
 
-TEST(BalancingWorkers, FourWorkersDrawWhatOneThreadDraws) {
+TEST(BalancingWorkers, FourWorkersDrawWhatOneThreadDraws)
+{
   const BalancedScene single = balanceScene(0);
   EXPECT_GT(single.unions, 0u);
-  EXPECT_EQ(single.drawn, single.all);  // every triangle once, whether joined or not
+  EXPECT_EQ(single.drawn, single.all); // every triangle once, whether joined or not
   const BalancedScene multi = balanceScene(4);
   EXPECT_GT(multi.unions, 0u);
   EXPECT_EQ(multi.drawn, single.drawn);
 }
 
-TEST(BalancingBatches, LimitsAndColourJoinsCutTheChain) {
+TEST(BalancingBatches, LimitsAndColourJoinsCutTheChain)
+{
   HxSrRndSgRenderSnapshot renders[5];
   HxSrRndSgStreamConnection states[5];
-  struct Weights : HxSrRndSgWeightFunction {
+  struct Weights : HxSrRndSgWeightFunction
+  {
     int32_t id() const override { return kExact; }
-    HxSrRndSgWeight weight(const HxSrRndSgStreamConnection* a, const HxSrRndSgStreamConnection* b) const override {
+    HxSrRndSgWeight weight(const HxSrRndSgStreamConnection* a, const HxSrRndSgStreamConnection* b) const override
+    {
       const HxSrRndSgStreamConnection* base = states;
       // Each state goes on to the next; the step from 2 to 3 needs colours on vertices.
-      if (b - base != a - base + 1) return HxSrRndSgWeight::none();
+      if (b - base != a - base + 1)
+        return HxSrRndSgWeight::none();
       return {60000, uint16_t(a - base == 2 ? HxSrRndSgWeightGraph::kJoinableByColour : 0)};
     }
     const HxSrRndSgStreamConnection* states;
@@ -439,7 +507,8 @@ TEST(BalancingBatches, LimitsAndColourJoinsCutTheChain) {
     renders[i].connections.setOutput(&states[i]);
     renders[i].renderFlags = kSgRenderAwaitingBalancing;
   }
-  struct Case {
+  struct Case
+  {
     uint64_t memoryLimit;
     std::vector<size_t> sizes;
   };
@@ -449,7 +518,8 @@ TEST(BalancingBatches, LimitsAndColourJoinsCutTheChain) {
   const Case cases[] = {{1u << 20, {3, 2}}, {100, {2, 1, 2}}, {10, {1, 1, 1, 1, 1}}};
   for (const Case& c : cases) {
     HxSrRndSgWeightGraph graph(nullptr, weights);
-    for (auto& r : renders) graph.addRender(&r);
+    for (auto& r : renders)
+      graph.addRender(&r);
     const HxSrRndSgGraphNodePath path = graph.getGraphSolutionResult();
     ASSERT_EQ(path.m_count, 5u);
     std::vector<size_t> sizes;
@@ -459,4 +529,88 @@ TEST(BalancingBatches, LimitsAndColourJoinsCutTheChain) {
   }
 }
 
-}  // namespace
+} // namespace
+
+namespace {
+
+const HxSrRndSgStreamPropsGroup* referencedGroup(const HxSrRndSgExpand* e)
+{
+  return e->m_props.hasGroupLink() ? static_cast<const HxSrRndSgStreamPropsGroupAdaptor*>(e->m_props.m_head)->m_group
+                                   : nullptr;
+}
+
+TEST_F(BalancingTest, AUnionFollowsTheGroupItsMembersShareAndLetsGoWhenTheyLeave)
+{
+  const std::vector<R*> renders = build({9, 9});
+  balance(renders[0]);
+  HxSrRndSgUnion* u = renders[0]->m_union;
+  ASSERT_NE(u, nullptr);
+  ASSERT_EQ(renders[1]->m_union, u);
+  HxSrRndSgExpand* unionExpand = u->expand();
+  HxSrRndSgStream* members[] = {renders[0]->m_stream, renders[1]->m_stream};
+
+  // Both members join a moved group: the union stream is drawn moved as well.
+  HxSrRndSgStreamPropsGroup* moved = manager.attachStreamsGroup();
+  const HxGeMatrix3d move = HxGeMatrix3d::translation({40, 0, 0});
+  manager.setStreamsGroupMatrixProperty(moved, HxSrRndSgStreamProps::kPropTransform, move);
+  manager.attachStreamsGroupStreams(moved, members, 2);
+  EXPECT_EQ(referencedGroup(unionExpand), moved);
+  ASSERT_NE(unionExpand->groupTransform(), nullptr);
+  EXPECT_TRUE(unionExpand->groupTransform()->isEqualTo(move));
+  EXPECT_GE(unionExpand->sceneExtents().minPoint().x, 40.0);
+  // A copied reference makes no member: the group still lists its two streams only.
+  std::vector<HxSrRndSgStream*> listed;
+  for (const HxSrRndSgStreamPropsGroupAdaptor* ref = moved->m_firstRef; ref; ref = ref->m_nextRef)
+    listed.push_back(ref->m_stream);
+  EXPECT_EQ(listed, (std::vector<HxSrRndSgStream*>{members[0], members[1]}));
+
+  // While one member stays, the union keeps the group; another member's group takes over.
+  HxSrRndSgStreamPropsGroup* other = manager.attachStreamsGroup();
+  const uint64_t layer = 3;
+  manager.setStreamsGroupIdProperty(other, HxSrRndSgStreamProps::kPropLayer, &layer);
+  manager.detachStreamsGroupStreams(moved, &members[0], 1);
+  EXPECT_EQ(referencedGroup(unionExpand), moved);
+  manager.attachStreamsGroupStreams(other, &members[0], 1);
+  manager.detachStreamsGroupStreams(moved, &members[1], 1);
+  EXPECT_EQ(referencedGroup(unionExpand), other);
+  EXPECT_EQ(unionExpand->groupTransform(), nullptr) << "the group word keeps only what the new group has";
+
+  // The last grouped member leaving takes the reference away, before its group is freed.
+  manager.detachStreamsGroup(other);
+  EXPECT_EQ(referencedGroup(unionExpand), nullptr);
+  EXPECT_EQ(unionExpand->m_props.m_groupWord, 0);
+  manager.detachStreamsGroup(moved);
+}
+
+TEST_F(BalancingTest, RendersOfOneGroupJoinIntoAUnionPlacedByThatGroup)
+{
+  const std::vector<R*> renders = build({9, 9, 9, 9});
+  HxSrRndSgStreamPropsGroup* moved = manager.attachStreamsGroup();
+  HxSrRndSgStreamPropsGroup* other = manager.attachStreamsGroup();
+  const HxGeMatrix3d move = HxGeMatrix3d::translation({40, 0, 0});
+  manager.setStreamsGroupMatrixProperty(moved, HxSrRndSgStreamProps::kPropTransform, move);
+  manager.setStreamsGroupMatrixProperty(other, HxSrRndSgStreamProps::kPropTransform, move);
+  HxSrRndSgStream* inMoved[] = {renders[0]->m_stream, renders[2]->m_stream};
+  HxSrRndSgStream* inOther[] = {renders[1]->m_stream, renders[3]->m_stream};
+  manager.attachStreamsGroupStreams(moved, inMoved, 2);
+  manager.attachStreamsGroupStreams(other, inOther, 2);
+  balance(renders[0]);
+
+  // Alike groups are still two groups: each pair joins apart from the other.
+  HxSrRndSgUnion* u = renders[0]->m_union;
+  ASSERT_NE(u, nullptr);
+  EXPECT_EQ(renders[2]->m_union, u);
+  EXPECT_NE(renders[1]->m_union, u);
+  EXPECT_EQ(referencedGroup(u->expand()), moved);
+  ASSERT_NE(u->expand()->groupTransform(), nullptr);
+  EXPECT_TRUE(u->expand()->groupTransform()->isEqualTo(move));
+  if (renders[1]->m_union) {
+    EXPECT_EQ(referencedGroup(renders[1]->m_union->expand()), other);
+  }
+
+  manager.detachStreamsGroup(moved);
+  EXPECT_EQ(referencedGroup(u->expand()), nullptr);
+  manager.detachStreamsGroup(other);
+}
+
+} // namespace

@@ -12,8 +12,10 @@ using Accessor = HxSrRndSgMultiPropsAccessor;
 
 // An outer block level (the reference) and an inner one (a nested member) whose path
 // data names the outer level as parent.
-struct AccessorTest : ::testing::Test, SceneGraphFixture {
-  AccessorTest() {
+struct AccessorTest : ::testing::Test, SceneGraphFixture
+{
+  AccessorTest()
+  {
     outer = addStream();
     inner = addStream();
     HxSrRndSgPathData* o = manager.attachStreamPathData(outer);
@@ -31,7 +33,8 @@ struct AccessorTest : ::testing::Test, SceneGraphFixture {
   HxSrRndSgStream* inner = nullptr;
 };
 
-TEST_F(AccessorTest, TransformsCombineOuterOnTheLeftAndPlainIdsOnlyWhenOneLevelSetsThem) {
+TEST_F(AccessorTest, TransformsCombineOuterOnTheLeftAndPlainIdsOnlyWhenOneLevelSetsThem)
+{
   EXPECT_EQ(Accessor(expand(inner)).numPropertyLevels(), 2u);
   EXPECT_TRUE(Accessor(expand(inner)).matrixValue(P::kPropTransform, P::kSourceAny).isEqualTo(HxGeMatrix3d::kIdentity));
 
@@ -41,19 +44,20 @@ TEST_F(AccessorTest, TransformsCombineOuterOnTheLeftAndPlainIdsOnlyWhenOneLevelS
   pm().setMatrixProperty(props(outer), P::kPropTransform, move, true);
   pm().setMatrixProperty(props(inner), P::kPropTransform, scale, true);
   const HxGeMatrix3d combined = Accessor(expand(inner)).matrixValue(P::kPropTransform, P::kSourceAny);
-  EXPECT_EQ(combined.transformPoint({1, 0, 0}).x, 7.0);  // scaled first, then moved
+  EXPECT_EQ(combined.transformPoint({1, 0, 0}).x, 7.0); // scaled first, then moved
 
   pm().setIdProperty(props(outer), P::kPropLayer, 4, true);
   EXPECT_EQ(Accessor(expand(inner)).idValue(P::kPropLayer, P::kSourceAny), 4u);
   pm().setIdProperty(props(inner), P::kPropLayer, 9, true);
   const Accessor both(expand(inner));
-  EXPECT_EQ(both.idValue(P::kPropLayer, P::kSourceAny), 0u);  // two levels disagree
-  EXPECT_EQ(both.idValue(P::kPropLayer, 0, 0, P::kSourceAny), 9u);  // innermost first
+  EXPECT_EQ(both.idValue(P::kPropLayer, P::kSourceAny), 0u);       // two levels disagree
+  EXPECT_EQ(both.idValue(P::kPropLayer, 0, 0, P::kSourceAny), 9u); // innermost first
   EXPECT_EQ(both.idValue(P::kPropLayer, 1, 0, P::kSourceAny), 4u);
   EXPECT_EQ(both.hasProperty(P::kPropLayer), 2u);
 }
 
-TEST_F(AccessorTest, AnExpansionWithoutPathHasNoLevels) {
+TEST_F(AccessorTest, AnExpansionWithoutPathHasNoLevels)
+{
   HxSrRndSgStream* plain = addStream();
   pm().setIdProperty(props(plain), P::kPropLayer, 4, true);
   const Accessor a(expand(plain));
@@ -62,13 +66,14 @@ TEST_F(AccessorTest, AnExpansionWithoutPathHasNoLevels) {
   EXPECT_EQ(a.idValue(P::kPropLayer, P::kSourceAny), 0u);
 }
 
-TEST_F(AccessorTest, AUnionIsAnsweredFromItsFirstMembersPath) {
+TEST_F(AccessorTest, AUnionIsAnsweredFromItsFirstMembersPath)
+{
   pm().setIdProperty(props(outer), P::kPropSelectionStyle, 6, true);
   const uint64_t ids[] = {id(inner)};
   graph->appendStreams(ids, 1);
   HxSrRndSgRender* member = expand(inner)->renderIn(graph);
   ASSERT_NE(member, nullptr);
-  EXPECT_EQ(HxSrRndSgUnion::getSelectionStyle(member), 6u);  // from the outer level
+  EXPECT_EQ(HxSrRndSgUnion::getSelectionStyle(member), 6u); // from the outer level
 
   HxSrRndSgStream* unionStream = addStream();
   HxSrRndSgUnion* u = graph->attachUnion(unionStream, HxSrRndSgSceneGraph::kMainRoot);
@@ -77,4 +82,39 @@ TEST_F(AccessorTest, AUnionIsAnsweredFromItsFirstMembersPath) {
   graph->destroyUnion(u);
 }
 
-}  // namespace
+} // namespace
+
+TEST_F(AccessorTest, LevelsKeptInAnExpansionOutliveThePathAndGoWithIt)
+{
+  const HxGeMatrix3d move = HxGeMatrix3d::translation({5, 0, 0});
+  HxGeMatrix3d scale = HxGeMatrix3d::kIdentity;
+  scale(0, 0) = 2;
+  pm().setMatrixProperty(props(outer), P::kPropTransform, move, true);
+  pm().setMatrixProperty(props(inner), P::kPropTransform, scale, true);
+  pm().setIdProperty(props(outer), P::kPropLayer, 4, true);
+  HxSrRndSgAllocationCounters& counters = manager.allocationCounters();
+  const uint64_t before = counters.count(HxSrRndSgAllocationCounters::kPropValueBytes);
+
+  HxSrRndSgStream* kept = addStream();
+  HxSrRndSgExpand* keeper = expand(kept);
+  keeper->m_props.initFrom(expand(inner), pm(), 0x1FF, P::kSourceAny);
+  keeper->m_flags |= HxSrRndSgExpand::kMultiProps | HxSrRndSgExpand::kMultiPropsStorage;
+  EXPECT_GT(counters.count(HxSrRndSgAllocationCounters::kPropValueBytes), before);
+
+  // The live path changes; the kept levels answer as they were copied.
+  pm().setMatrixProperty(props(outer), P::kPropTransform, HxGeMatrix3d::kIdentity, true);
+  pm().resetProperty(props(outer), P::kPropLayer);
+  const Accessor levels(keeper);
+  EXPECT_EQ(levels.numPropertyLevels(), 2u);
+  EXPECT_EQ(levels.matrixValue(P::kPropTransform, P::kSourceAny).transformPoint({1, 0, 0}).x, 7.0);
+  EXPECT_EQ(levels.idValue(P::kPropLayer, P::kSourceAny), 4u);
+  EXPECT_EQ(HxSrRndSgMultiPropsAccessor::expandIdValue(keeper, P::kPropLayer), 4u);
+
+  // Freeing the expansion gives every level's nodes and markers back.
+  const uint64_t live = counters.count(HxSrRndSgAllocationCounters::kPropValueBytes);
+  manager.detachStreamExpand(kept);
+  EXPECT_EQ(hxSrRndSgFindExpand(kept, &manager), nullptr);
+  EXPECT_LT(counters.count(HxSrRndSgAllocationCounters::kPropValueBytes), live);
+  // Every node the storage took is back; only the outer layer's node went since.
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kPropValueBytes), before - 16);
+}

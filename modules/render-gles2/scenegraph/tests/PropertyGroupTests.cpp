@@ -257,3 +257,46 @@ TEST_F(PropertyGroupTest, DefinitionsSetAndClearGroupPropertiesAndStreamsLeaveQu
   EXPECT_EQ(pseudoGroups(), 0u);
 }
 } // namespace
+
+namespace {
+
+TEST(GroupsInTheManager, PropertiesToggleFromDefinitionsOnStreamsAndGroups)
+{
+  SceneGraphFixture scene;
+  HxSrRndSgSceneGraphGlobal& sg = scene.manager;
+  auto& props = sg.streamPropsManager();
+  HxSrRndSgStream* s = scene.addStream();
+  HxSrRndSgExpand* e = sg.attachStreamExpand(s);
+  HxSrVisPropertyDef transform;
+  transform.type = HxSrVisPropertyDef::kTransform;
+  transform.matrix = HxGeMatrix3d::translation({0, 0, 7});
+  EXPECT_TRUE(sg.toggleStreamProperty(s, P::kPropTransform, &transform));
+  EXPECT_FALSE(sg.toggleStreamProperty(s, P::kPropTransform, &transform)) << "the same value";
+  EXPECT_EQ(e->sceneExtents().minPoint().z, 7.0);
+  EXPECT_FALSE(sg.toggleStreamProperty(s, P::kPropLayer, &transform)) << "a definition of another type";
+  EXPECT_TRUE(sg.toggleStreamProperty(s, P::kPropTransform, nullptr));
+  EXPECT_FALSE(sg.toggleStreamProperty(s, P::kPropTransform, nullptr));
+  EXPECT_EQ(e->sceneExtents().minPoint().z, 0.0);
+
+  HxSrRndSgStreamPropsGroup* group = sg.attachStreamsGroup();
+  sg.attachStreamsGroupStreams(group, &s, 1);
+  HxSrVisPropertyDef name;
+  name.type = HxSrVisPropertyDef::kName;
+  name.text = HxString(L"walls");
+  EXPECT_TRUE(sg.toggleStreamsGroupProperty(group, P::kPropName, &name));
+  EXPECT_FALSE(sg.toggleStreamsGroupProperty(group, P::kPropName, &name));
+  EXPECT_EQ(*props.stringProperty(group->m_props, P::kPropName), HxString(L"walls"));
+  EXPECT_EQ(e->m_props.m_groupWord & (1u << P::kPropName), 1u << P::kPropName) << "the member sees it";
+  EXPECT_TRUE(sg.toggleStreamsGroupProperty(group, P::kPropName, nullptr));
+  EXPECT_EQ(e->m_props.m_groupWord & (1u << P::kPropName), 0u);
+
+  // A type the record has no place for changes nothing and throws nothing.
+  HxSrVisPropertyDef unknown;
+  unknown.type = HxSrVisPropertyDef::PropertyType(12);
+  EXPECT_FALSE(props.setGroupProperty(group, unknown, true));
+  EXPECT_FALSE(sg.toggleStreamsGroupProperty(group, 12, &unknown));
+  EXPECT_FALSE(sg.toggleStreamProperty(s, 12, &unknown));
+  sg.detachStreamsGroup(group);
+}
+
+} // namespace
