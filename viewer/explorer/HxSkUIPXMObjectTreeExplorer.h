@@ -91,6 +91,7 @@ private:
   // node whose sibling has a viewport, makes that viewport's view the active one.
   void processItemForSelection(const HxRxModelTreeBaseNodePtr& node, bool multiple);
   void markSiblingNode(const HxSkPXMTreeNodePtr& sibling);
+  static bool allowMultiSelect(BrowserItemType type, const HxSkTreeItemData* previous, const HxSkPXMTreeNodePtr& node);
   bool shownAsSelected(QTreeWidgetItem* item);
   // The union of the selections of a grouping item's nodes.
   void selectGroup(QTreeWidgetItem* item, const HxSkTreeItemData& data);

@@ -36,6 +36,16 @@ void appendSubtreeSelection(const HxSkPXMTreeNode& node, const HxSkGsViewId& vie
 }
 } // namespace
 
+// Ctrl keeps the previous choice of the same kind; viewports and nodes with a sibling always
+// start a new selection.
+bool HxSkUIPXMObjectTreeExplorer::allowMultiSelect(BrowserItemType type, const HxSkTreeItemData* previous,
+                                                   const HxSkPXMTreeNodePtr& node)
+{
+  return type != kBrowserDatabase && (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) && previous &&
+         isEntityOrGeometry(type) && isEntityOrGeometry(previous->m_type) &&
+         !(node && (!node->linkedView().isNull() || node->siblingNode())) && type == previous->m_type;
+}
+
 void HxSkUIPXMObjectTreeExplorer::browserItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous)
 {
   if (!current || current == previous || (m_pActiveView && !m_pActiveView->isSelectionEnabled()))
@@ -54,10 +64,7 @@ void HxSkUIPXMObjectTreeExplorer::browserItemChanged(QTreeWidgetItem* current, Q
     if (data->m_type == kBrowserDatabase)
       emit showFileInfoSg();
     else
-      // Viewports and nodes with a sibling always start a new selection.
-      keep = (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) && previousData &&
-             isEntityOrGeometry(data->m_type) && data->m_type == previousData->m_type &&
-             !(node && (!node->linkedView().isNull() || node->siblingNode()));
+      keep = allowMultiSelect(data->m_type, previousData, node);
     if (!keep) {
       emit releaseSelectionSetSg();
       clearSelectedItems();
