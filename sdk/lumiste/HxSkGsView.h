@@ -21,7 +21,7 @@
 namespace lumiste {
 struct CollisionBody;
 struct ViewRecord;
-}
+} // namespace lumiste
 
 // A view of a GS device: which models it shows and how.
 class HxSkGsView : public HxSkObject
@@ -99,8 +99,8 @@ public:
   HxGeVector3d upVector() const;
   double fieldWidth() const;
   double fieldHeight() const;
-  void setView(const HxGePoint3d& position, const HxGePoint3d& target, const HxGeVector3d& upVector,
-               double fieldWidth, double fieldHeight, Projection projection = kParallel);
+  void setView(const HxGePoint3d& position, const HxGePoint3d& target, const HxGeVector3d& upVector, double fieldWidth,
+               double fieldHeight, Projection projection = kParallel);
   // Moves the camera and its target together by a vector given in eye coordinates.
   void dolly(const HxGeVector3d& eyeVector);
   // Scales the field by 1 / factor: factors above 1 zoom in.
@@ -216,6 +216,8 @@ public:
   std::vector<HxSkGsViewId> getCameraFollowingSiblings() const;
   void setViewportView(const HxSkGsViewId& view, const HxSkViewportDesc& viewport);
   std::vector<std::pair<HxSkGsViewId, HxSkViewportDesc>> getViewportViews() const;
+  // Stops drawing the view as a viewport here; a view that is not one is left alone.
+  void removeViewportView(const HxSkGsViewId& view);
 
 private:
   lumiste::ViewRecord& record() const;

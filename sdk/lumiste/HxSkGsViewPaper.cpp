@@ -112,12 +112,24 @@ void HxSkGsView::setViewportView(const HxSkGsViewId& view, const HxSkViewportDes
     stored.contourPoints.push_back(point.y);
   }
   std::vector<ViewportRecord>& viewports = record().viewports;
-  const auto same = std::find_if(viewports.begin(), viewports.end(),
-                                 [h](const ViewportRecord& v) { return v.view == h; });
+  const auto same =
+      std::find_if(viewports.begin(), viewports.end(), [h](const ViewportRecord& v) { return v.view == h; });
   if (same != viewports.end())
     *same = std::move(stored);
   else
     viewports.push_back(std::move(stored));
+}
+
+void HxSkGsView::removeViewportView(const HxSkGsViewId& view)
+{
+  assertWriteEnabled();
+  std::vector<ViewportRecord>& viewports = record().viewports;
+  if (view.isNull())
+    return;
+  const Handle h = handleIn(view, data());
+  viewports.erase(
+      std::remove_if(viewports.begin(), viewports.end(), [h](const ViewportRecord& v) { return v.view == h; }),
+      viewports.end());
 }
 
 std::vector<std::pair<HxSkGsViewId, HxSkViewportDesc>> HxSkGsView::getViewportViews() const

@@ -1,5 +1,6 @@
 #include "lumiste/HxSkPXMTreeNode.h"
 
+#include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 
 #include <algorithm>
@@ -43,4 +44,48 @@ HxSkSelectionSetPtr HxSkPXMTreeNode::selectionInView(const HxSkGsViewId& view) c
     if (!entity.isNull() && shows(models, entity))
       set->append(entity, HxSkSubItemPath{{entity}, {}, {}});
   return set->isEmpty() ? HxSkSelectionSetPtr() : set;
+}
+
+template <class Filter>
+void HxSkPXMTreeNode::takeViewports(const HxSkGsViewId& view, Filter takes)
+{
+  if (m_view.isNull() || view.isNull())
+    return;
+  // The paper views of the device that draw this viewport: the given view itself, or, when
+  // the viewport's own view is the given one, the papers around it.
+  for (const HxSkGsViewId& paperId : view.openObject()->getDevice().openObject()->getViews()) {
+    const HxSkSmartPtr<HxSkGsView> paper = paperId.openObject(HxSk::kForWrite);
+    std::vector<std::pair<HxSkGsViewId, HxSkViewportDesc>> viewports = paper->getViewportViews();
+    const bool draws =
+        std::any_of(viewports.begin(), viewports.end(), [this](const auto& v) { return v.first == m_view; });
+    if (!draws || (paperId != view && m_view != view))
+      continue;
+    for (auto& [viewport, place] : viewports)
+      if (takes(viewport)) {
+        paper->removeViewportView(viewport);
+        m_taken.push_back({paperId, viewport, std::move(place)});
+      }
+  }
+}
+
+void HxSkPXMTreeNode::isolateInView(const HxSkGsViewId& view)
+{
+  takeViewports(view, [this](const HxSkGsViewId& viewport) { return viewport != m_view; });
+}
+
+void HxSkPXMTreeNode::hideInView(const HxSkGsViewId& view)
+{
+  takeViewports(view, [this](const HxSkGsViewId& viewport) { return viewport == m_view; });
+}
+
+void HxSkPXMTreeNode::restoreViewports()
+{
+  // Put back in reverse, so that a viewport taken twice ends where it first sat.
+  for (auto taken = m_taken.rbegin(); taken != m_taken.rend(); ++taken) {
+    HxSkResult result = eHxSkOk;
+    const HxSkSmartPtr<HxSkGsView> paper = taken->paper.openObject(HxSk::kForWrite, &result);
+    if (!paper.isNull())
+      paper->setViewportView(taken->viewport, taken->place);
+  }
+  m_taken.clear();
 }

@@ -3,6 +3,7 @@
 #include "lumiste/HxSkObjectIds.h"
 
 #include "lumiste/HxSkSelectionSet.h"
+#include "lumiste/HxSkViewportDesc.h"
 #include "pxm/HxRxModelTreeBaseNode.h"
 
 // A node of the property exchange model bound to the scene: the entities that draw the
@@ -34,9 +35,37 @@ public:
       m_model = model;
   }
 
+  // The view of a viewport node, drawn as a viewport of paper views; null for other nodes.
+  HxSkGsViewId linkedView() const { return m_view; }
+  void setLinkedView(const HxSkGsViewId& view) { m_view = view; }
+  // In the paper view given (or, given the viewport's own view, in the papers that draw it),
+  // isolating the viewport takes every other viewport out, hiding takes the viewport itself
+  // out; restoreViewports puts back what was taken.
+  void isolateInView(const HxSkGsViewId& view);
+  void hideInView(const HxSkGsViewId& view);
+  void restoreViewports() override;
+
+  // The node that stands for the same object elsewhere in the tree; null when none.
+  std::shared_ptr<HxSkPXMTreeNode> siblingNode() const { return m_sibling.lock(); }
+  void setSiblingNode(const std::shared_ptr<HxSkPXMTreeNode>& sibling) { m_sibling = sibling; }
+
 private:
+  // Takes the viewports that the filter names out of the papers, remembering where they sat.
+  template <class Filter>
+  void takeViewports(const HxSkGsViewId& paper, Filter takes);
+
+  struct TakenViewport
+  {
+    HxSkGsViewId paper;
+    HxSkGsViewId viewport;
+    HxSkViewportDesc place;
+  };
+
   std::vector<HxSkEntityId> m_entities;
   HxSkModelId m_model;
+  HxSkGsViewId m_view;
+  std::weak_ptr<HxSkPXMTreeNode> m_sibling;
+  std::vector<TakenViewport> m_taken;
 };
 
 using HxSkPXMTreeNodePtr = std::shared_ptr<HxSkPXMTreeNode>;

@@ -25,6 +25,14 @@ public:
   bool getFaces() const { return m_level == kFaces; }
   bool getEdges() const { return m_level == kEdges; }
   bool getVertices() const { return m_level == kVertices; }
+  // Geometries on picks the entity's geometries; off returns a geometry pick to the default.
+  void setGeometries(bool on)
+  {
+    if (on)
+      m_level = kGeometries;
+    else if (m_level == kGeometries)
+      m_level = kDefault;
+  }
 
   bool operator==(const HxSkSelectabilityDef& o) const { return m_level == o.m_level; }
   bool operator!=(const HxSkSelectabilityDef& o) const { return !(*this == o); }

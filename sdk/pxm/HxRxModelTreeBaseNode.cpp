@@ -1,6 +1,7 @@
 #include "pxm/HxRxModelTreeBaseNode.h"
 
 #include <algorithm>
+#include <set>
 
 HxRxModelTreeBaseNode::~HxRxModelTreeBaseNode() = default;
 
@@ -26,4 +27,22 @@ void HxRxModelTreeBaseNode::addChild(const HxRxModelTreeBaseNodePtr& child)
 HxRxModelTreePtr HxRxModelTree::create(HxRxModelTreeBaseNodePtr root)
 {
   return std::make_shared<HxRxModelTree>(std::move(root));
+}
+
+void HxRxModelTree::restoreViewports()
+{
+  // A node with several parents is met more than once; it restores once.
+  std::set<const HxRxModelTreeBaseNode*> visited;
+  std::vector<HxRxModelTreeBaseNodePtr> pending;
+  if (m_root)
+    pending.push_back(m_root);
+  while (!pending.empty()) {
+    const HxRxModelTreeBaseNodePtr node = pending.back();
+    pending.pop_back();
+    if (!visited.insert(node.get()).second)
+      continue;
+    node->restoreViewports();
+    for (const HxRxModelTreeBaseNodePtr& child : node->childNodes())
+      pending.push_back(child);
+  }
 }

@@ -52,6 +52,9 @@ public:
   bool groupsSeveralChildren() const { return m_grouping == kGroupSeveral; }
   void setChildGrouping(ChildGrouping grouping) { m_grouping = grouping; }
 
+  // Undoes what the node changed in views to isolate or hide the viewport it stands for.
+  virtual void restoreViewports() {}
+
 private:
   HxString m_caption;
   int m_kind;
@@ -72,6 +75,8 @@ public:
   static HxRxModelTreePtr create(HxRxModelTreeBaseNodePtr root);
   explicit HxRxModelTree(HxRxModelTreeBaseNodePtr root) : m_root(std::move(root)) {}
   HxRxModelTreeBaseNodePtr getRootNode() const { return m_root; }
+  // Every viewport that a node of the tree isolated or hid is shown again.
+  void restoreViewports();
 
 private:
   HxRxModelTreeBaseNodePtr m_root;

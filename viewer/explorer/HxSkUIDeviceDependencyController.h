@@ -21,6 +21,8 @@ struct HxSkUIDeviceData
   std::set<QTreeWidgetItem*> m_deviceItems;
   QTreeWidgetItem* m_dbItem = nullptr;
   bool m_isolateMode = false;
+  // A viewport node was isolated or hidden; unisolate then only restores the viewports.
+  bool m_viewportsHidden = false;
   bool m_hasViewParams = false;
   HxSkCamera m_viewParams;
   HxGePoint3d m_viewCenter;

@@ -16,8 +16,7 @@ const QColor HxSkUIPXMObjectTreeExplorer::kNormalColor(63, 69, 115);
 namespace {
 bool hasEntityInside(const HxRxModelTreeBaseNodePtr& node)
 {
-  for (const HxRxModelTreeBaseNodePtr& child : node->childNodes())
-  {
+  for (const HxRxModelTreeBaseNodePtr& child : node->childNodes()) {
     const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(child);
     if ((sk && !sk->linkedEntities().empty()) || hasEntityInside(child))
       return true;
@@ -65,19 +64,16 @@ bool HxSkUIPXMObjectTreeExplorer::fill(const HxSkDatabaseId& database)
   guarded([&] {
     m_deviceController.fillData(database);
     const std::vector<HxSkPXMTreeStorageId> storages = database.openObject()->getPXMTreeStorages();
-    if (storages.empty())
-    {
+    if (storages.empty()) {
       emit openLumisteObjectExplorerSg(database);
       return;
     }
     callDbChangedSg();
-    for (const HxSkPXMTreeStorageId& storage : storages)
-    {
+    for (const HxSkPXMTreeStorageId& storage : storages) {
       const HxSkSmartPtr<HxSkPXMTreeStorage> s = storage.openObject();
       if (!s->getName().isEmpty())
         m_rootCaption = toQString(s->getName());
-      if (const HxRxModelTreePtr tree = s->getModelTree())
-      {
+      if (const HxRxModelTreePtr tree = s->getModelTree()) {
         calculateChildsCount(tree->getRootNode());
         processNode(tree->getRootNode(), nullptr);
       }
@@ -102,8 +98,7 @@ unsigned HxSkUIPXMObjectTreeExplorer::calculateChildsCount(const HxRxModelTreeBa
   if (!sk)
     return 0;
   const std::vector<HxRxModelTreeBaseNodePtr> children = node->childNodes();
-  if (children.empty())
-  {
+  if (children.empty()) {
     m_childCounts[node.get()] = 0;
     return sk->linkedEntities().empty() ? 0 : 1;
   }
@@ -116,8 +111,7 @@ unsigned HxSkUIPXMObjectTreeExplorer::calculateChildsCount(const HxRxModelTreeBa
 
 QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::dbItemOf(QTreeWidgetItem* item) const
 {
-  for (; item; item = item->parent())
-  {
+  for (; item; item = item->parent()) {
     const HxSkTreeItemData* d = itemData(item);
     if (d && d->m_node && d->m_node->kind() == HxRxModelTreeBaseNode::kDatabase)
       return item;
@@ -130,16 +124,18 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::processNode(const HxRxModelTreeBas
   const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
   if (!sk || sk->isHiddenInTree() || sk->kind() < 0 || sk->kind() > HxRxModelTreeBaseNode::kViewport)
     return nullptr;
+  // Viewport nodes are remembered beside their parent: isolating a neighbour hides them.
+  if (HxSkTreeItemData* parentData = parent ? itemData(parent) : nullptr; parentData && !sk->linkedView().isNull())
+    parentData->m_nodes.insert(node);
   const unsigned count = m_childCounts.value(node.get());
   QString text = toQString(sk->caption());
   if (count)
     text += QStringLiteral(" (%1)").arg(count);
   const auto setNode = [&](HxSkTreeItemData& d) { d.m_node = node; };
 
-  if (sk->kind() == HxRxModelTreeBaseNode::kDatabase)
-  {
-    QTreeWidgetItem* item = createTreeItem(parent, kBrowserDatabase, m_rootCaption.isEmpty() ? text : m_rootCaption,
-                                           int(count), setNode);
+  if (sk->kind() == HxRxModelTreeBaseNode::kDatabase) {
+    QTreeWidgetItem* item =
+        createTreeItem(parent, kBrowserDatabase, m_rootCaption.isEmpty() ? text : m_rootCaption, int(count), setNode);
     item->setIcon(0, m_dbIcon);
     item->setToolTip(0, item->text(0));
     m_deviceController.addItemByNode(node, item);
@@ -158,12 +154,10 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::processNode(const HxRxModelTreeBas
   item->setIcon(0, m_entityIcon);
   m_deviceController.addItemByNode(node, item);
   QTreeWidgetItem* dbItem = dbItemOf(item);
-  if (sk->linkedEntities().empty())
-  {
+  if (sk->linkedEntities().empty()) {
     // A node with nothing to draw below it is shown dimmed, and only on request.
     const bool blockReference = sk->caption() == HxString(L"BlockReference");
-    if (blockReference || !hasEntityInside(node))
-    {
+    if (blockReference || !hasEntityInside(node)) {
       item->setForeground(0, m_dimmedBrush);
       if (blockReference)
         item->setText(0, QStringLiteral("BlockReference"));
@@ -174,8 +168,7 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::processNode(const HxRxModelTreeBas
     }
   }
   HxSkTreeItemData* dbData = itemData(dbItem);
-  for (const HxSkEntityId& entity : sk->linkedEntities())
-  {
+  for (const HxSkEntityId& entity : sk->linkedEntities()) {
     if (dbData)
       dbData->m_entityItems.emplace(entity, item);
     if (entity.getType() == kHxSkEntity && !entity.openObject()->getGeometryDataList().empty())
@@ -215,7 +208,7 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::getGroupingItem(QMap<QString, QTre
   if (QTreeWidgetItem* group = groups.value(className))
     return group;
   QTreeWidgetItem* group = createTreeItem(parent, kBrowserEntity, className + QLatin1Char('s'), 0,
-                                         [](HxSkTreeItemData& d) { d.m_isGroup = true; });
+                                          [](HxSkTreeItemData& d) { d.m_isGroup = true; });
   groups.insert(className, group);
   return group;
 }
@@ -230,15 +223,13 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
   const bool marked = device && device->m_markedItems.count(item);
   const QBrush markBrush = item->foreground(0);
   const auto inheritMark = [&](QTreeWidgetItem* child) {
-    if (child && marked)
-    {
+    if (child && marked) {
       child->setForeground(0, markBrush);
       device->m_markedItems.insert(child);
     }
   };
   // A grouping item makes the items of its nodes at its first expansion.
-  if (data->m_isGroup)
-  {
+  if (data->m_isGroup) {
     for (const HxRxModelTreeBaseNodePtr& child : data->m_groupNodes)
       inheritMark(processNode(child, item));
     data->m_groupNodes.clear();
@@ -247,16 +238,13 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
   const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
   if (!sk)
     return;
-  if (!sk->childNodes().empty())
-  {
-    const bool grouping = item != dbItemOf(item)
-                          && (sk->alwaysGroupsChildren() || (sk->groupsSeveralChildren() && sk->childNodes().size() >= 2));
+  if (!sk->childNodes().empty()) {
+    const bool grouping = item != dbItemOf(item) &&
+                          (sk->alwaysGroupsChildren() || (sk->groupsSeveralChildren() && sk->childNodes().size() >= 2));
     QMap<QString, QTreeWidgetItem*> groups;
-    for (const HxRxModelTreeBaseNodePtr& child : sk->childNodes())
-    {
+    for (const HxRxModelTreeBaseNodePtr& child : sk->childNodes()) {
       const QString className = grouping ? classNameOf(*child) : QString();
-      if (className.isEmpty() || !std::dynamic_pointer_cast<HxSkPXMTreeNode>(child))
-      {
+      if (className.isEmpty() || !std::dynamic_pointer_cast<HxSkPXMTreeNode>(child)) {
         inheritMark(processNode(child, item));
         continue;
       }
@@ -268,15 +256,12 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
       groupData->m_childCount += child->childNodes().empty() ? 1 : int(count);
     }
     // "IfcWalls (3)": the class in the plural with the count; an empty group is dimmed.
-    for (auto g = groups.begin(); g != groups.end(); ++g)
-    {
+    for (auto g = groups.begin(); g != groups.end(); ++g) {
       const int count = itemData(g.value())->m_childCount;
-      if (count > 0)
-      {
+      if (count > 0) {
         g.value()->setText(0, QStringLiteral("%1%2 (%3)").arg(g.key(), QStringLiteral("s")).arg(count));
         g.value()->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-      }
-      else
+      } else
         g.value()->setForeground(0, m_dimmedBrush);
     }
     return;
@@ -287,17 +272,14 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
   // A node drawn by other entities in other views keeps their geometry too, hidden until
   // one of those views is the active one.
   const std::vector<HxSkEntityId> linked = sk->linkedEntities();
-  if (linked.size() > 1 && device)
-  {
+  if (linked.size() > 1 && device) {
     device->m_viewDependentItems.push_back(item);
-    for (const HxSkEntityId& other : linked)
-    {
+    for (const HxSkEntityId& other : linked) {
       if (other == entity || other.getType() != kHxSkEntity || other.openObject().isNull())
         continue;
       const int first = item->childCount();
       addGeometries(other, item);
-      for (int i = first; i < item->childCount(); ++i)
-      {
+      for (int i = first; i < item->childCount(); ++i) {
         itemData(item->child(i))->m_hiddenByFilter = true;
         item->child(i)->setHidden(true);
       }
@@ -320,8 +302,7 @@ void HxSkUIPXMObjectTreeExplorer::addGeometries(const HxSkEntityId& entity, QTre
   if (device && !both)
     device->m_modelWireframe[model] = wireframe;
   int n = 0;
-  for (const HxSkGeometryDataId& geometry : entity.openObject()->getGeometryDataList())
-  {
+  for (const HxSkGeometryDataId& geometry : entity.openObject()->getGeometryDataList()) {
     const QString text = geometryTypeName(geometry.getType()) + QStringLiteral("_%1").arg(n++);
     QTreeWidgetItem* child = createGeometryItem(item, geometry, text, false);
     HxSkTreeItemData* childData = itemData(child);
@@ -344,16 +325,14 @@ void HxSkUIPXMObjectTreeExplorer::filterDependentGeometry()
   withTopLevelCollapsed([&] {
     // A node drawn by several entities shows the geometry of the one the active view draws.
     const HxSkGsViewId gsView = activeGsView();
-    for (QTreeWidgetItem* item : device->m_viewDependentItems)
-    {
+    for (QTreeWidgetItem* item : device->m_viewDependentItems) {
       const HxSkTreeItemData* data = itemData(item);
       const auto node = data ? std::dynamic_pointer_cast<HxSkPXMTreeNode>(data->m_node) : nullptr;
       if (!node)
         continue;
       const HxSkEntityId shown = node->entityInView(gsView);
       for (int i = 0; i < item->childCount(); ++i)
-        if (HxSkTreeItemData* child = itemData(item->child(i)))
-        {
+        if (HxSkTreeItemData* child = itemData(item->child(i))) {
           child->m_hiddenByFilter = shown.isNull() || child->m_entityId != shown;
           item->child(i)->setHidden(child->m_hiddenByFilter);
         }
@@ -361,8 +340,7 @@ void HxSkUIPXMObjectTreeExplorer::filterDependentGeometry()
     // What was shown again goes through the render-mode choice below once more.
     if (!device->m_viewDependentItems.empty())
       device->m_modelWireframe.clear();
-    for (const auto& [model, items] : device->m_geometryItems)
-    {
+    for (const auto& [model, items] : device->m_geometryItems) {
       if (model.isNull() || items.empty())
         continue;
       bool rendered = false;
@@ -371,8 +349,7 @@ void HxSkUIPXMObjectTreeExplorer::filterDependentGeometry()
       if (wireframe != rendered && stored != device->m_modelWireframe.end() && stored->second == wireframe)
         continue;
       device->m_modelWireframe[model] = wireframe;
-      for (QTreeWidgetItem* item : items)
-      {
+      for (QTreeWidgetItem* item : items) {
         const HxSkTreeItemData* d = itemData(item);
         if (!d || d->m_hiddenByFilter)
           continue;

@@ -24,6 +24,9 @@ public:
   void activeViewChanged() override;
   // The record of the active view's device, or null.
   HxSkUIDeviceData* activeDevice();
+  // Isolates (or hides) the viewport nodes among the view's chosen items; isolating an item
+  // that sits beside viewport nodes hides those. True when it acted.
+  bool performViewportAction(bool isolate);
   // The menu the item would show; null without one. The caller runs it.
   QMenu* buildContextMenu(QTreeWidgetItem* item);
   // The item of the node below item, depth first; null when not created. A grouping item
@@ -84,7 +87,11 @@ private:
                                    const QString& className);
   void addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* item);
   QTreeWidgetItem* dbItemOf(QTreeWidgetItem* item) const;
-  void processItemForSelection(const HxRxModelTreeBaseNodePtr& node);
+  // Merges the node's selection; a single choice (not multiple) of a viewport node, or of a
+  // node whose sibling has a viewport, makes that viewport's view the active one.
+  void processItemForSelection(const HxRxModelTreeBaseNodePtr& node, bool multiple);
+  void markSiblingNode(const HxSkPXMTreeNodePtr& sibling);
+  static bool allowMultiSelect(BrowserItemType type, const HxSkTreeItemData* previous, const HxSkPXMTreeNodePtr& node);
   bool shownAsSelected(QTreeWidgetItem* item);
   // The union of the selections of a grouping item's nodes.
   void selectGroup(QTreeWidgetItem* item, const HxSkTreeItemData& data);
@@ -97,6 +104,9 @@ private:
   void markParents(const QBrush& brush, QTreeWidgetItem* item, bool add);
   void unMarkTreeItems(QTreeWidgetItem* item);
   HxSkModelId clearMarkedItemsList();
+  void markIsolatedItems(HxSkUIDeviceData* device);
+  // Every viewport that a node of the view's stored trees isolated or hid comes back.
+  void restoreViewports();
   void withTopLevelCollapsed(const std::function<void()>& body);
   // Runs the operation on every model that owns an entity of the view's selection, with the
   // whole selection; false when the view holds none.

@@ -5,6 +5,7 @@
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkGeometryData.h"
+#include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkModel.h"
 #include "view/HxSkUIBaseView.h"
 
@@ -35,6 +36,16 @@ void appendSubtreeSelection(const HxSkPXMTreeNode& node, const HxSkGsViewId& vie
 }
 } // namespace
 
+// Ctrl keeps the previous choice of the same kind; viewports and nodes with a sibling always
+// start a new selection.
+bool HxSkUIPXMObjectTreeExplorer::allowMultiSelect(BrowserItemType type, const HxSkTreeItemData* previous,
+                                                   const HxSkPXMTreeNodePtr& node)
+{
+  return type != kBrowserDatabase && (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) && previous &&
+         isEntityOrGeometry(type) && isEntityOrGeometry(previous->m_type) &&
+         !(node && (!node->linkedView().isNull() || node->siblingNode())) && type == previous->m_type;
+}
+
 void HxSkUIPXMObjectTreeExplorer::browserItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous)
 {
   if (!current || current == previous || (m_pActiveView && !m_pActiveView->isSelectionEnabled()))
@@ -53,8 +64,7 @@ void HxSkUIPXMObjectTreeExplorer::browserItemChanged(QTreeWidgetItem* current, Q
     if (data->m_type == kBrowserDatabase)
       emit showFileInfoSg();
     else
-      keep = (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) && previousData &&
-             isEntityOrGeometry(data->m_type) && data->m_type == previousData->m_type;
+      keep = allowMultiSelect(data->m_type, previousData, node);
     if (!keep) {
       emit releaseSelectionSetSg();
       clearSelectedItems();
@@ -67,7 +77,7 @@ void HxSkUIPXMObjectTreeExplorer::browserItemChanged(QTreeWidgetItem* current, Q
         m_pActiveView->explorerSelection().append(current);
     }
     if (node)
-      processItemForSelection(node);
+      processItemForSelection(node, false);
     else if (data->m_isGroup)
       selectGroup(current, *data);
     if (data->m_type == kBrowserGeometry && !data->m_geometryId.isNull()) {
@@ -95,12 +105,12 @@ void HxSkUIPXMObjectTreeExplorer::selectGroup(QTreeWidgetItem* item, const HxSkT
   // A grouping item that was never expanded still holds its nodes itself.
   if (!data.m_groupNodes.isEmpty()) {
     for (const HxRxModelTreeBaseNodePtr& node : data.m_groupNodes)
-      processItemForSelection(node);
+      processItemForSelection(node, true);
     return;
   }
   for (int i = 0; i < item->childCount(); ++i)
     if (const HxSkTreeItemData* child = itemData(item->child(i)); child && child->m_node)
-      processItemForSelection(child->m_node);
+      processItemForSelection(child->m_node, true);
 }
 
 bool HxSkUIPXMObjectTreeExplorer::shownAsSelected(QTreeWidgetItem* item)
@@ -111,17 +121,18 @@ bool HxSkUIPXMObjectTreeExplorer::shownAsSelected(QTreeWidgetItem* item)
   return device && device->m_isolateMode ? marked : !marked;
 }
 
-void HxSkUIPXMObjectTreeExplorer::processItemForSelection(const HxRxModelTreeBaseNodePtr& base)
+void HxSkUIPXMObjectTreeExplorer::processItemForSelection(const HxRxModelTreeBaseNodePtr& base, bool multiple)
 {
   const auto node = std::dynamic_pointer_cast<HxSkPXMTreeNode>(base);
   if (!node)
     return;
+  const HxSkGsViewId view = activeGsView();
   HxSkSelectionSetPtr set;
   if (node->kind() != HxRxModelTreeBaseNode::kDatabase)
-    set = node->selectionInView(activeGsView());
+    set = node->selectionInView(view);
   if (set.isNull() && node->kind() != HxRxModelTreeBaseNode::kDatabase && node->linkedEntities().empty()) {
     set = HxSkSelectionSetPtr(std::make_shared<HxSkSelectionSet>());
-    appendSubtreeSelection(*node, activeGsView(), *set);
+    appendSubtreeSelection(*node, view, *set);
   }
   m_resetSelectionRequested = false;
   if (!set.isNull() && !set->isEmpty()) {
@@ -129,7 +140,39 @@ void HxSkUIPXMObjectTreeExplorer::processItemForSelection(const HxRxModelTreeBas
     if (m_pActiveView)
       m_pActiveView->update();
   }
-  emit hierarcyTreeNodeSg(base, kBrowserModelTreeNode);
+  // The same object elsewhere in the tree is chosen with it; its viewport may stand in.
+  HxSkGsViewId linked = node->linkedView();
+  if (const HxSkPXMTreeNodePtr sibling = node->siblingNode(); sibling && !sibling->entityInView(view).isNull()) {
+    if (linked.isNull() && !multiple)
+      linked = sibling->linkedView();
+    markSiblingNode(sibling);
+    if (const HxSkSelectionSetPtr more = sibling->selectionInView(view); !more.isNull() && !more->isEmpty()) {
+      mergeSelectionSet(more, true);
+      if (m_pActiveView)
+        m_pActiveView->update();
+    }
+  }
+  if (!linked.isNull() && !multiple && m_pActiveView) {
+    m_pActiveView->deviceId().openObject(HxSk::kForWrite)->setActiveView(linked);
+    m_pActiveView->resetSelectionDragger(node->linkedView(), false);
+  }
+  if (!multiple)
+    emit hierarcyTreeNodeSg(base, kBrowserModelTreeNode);
+}
+
+// The sibling's item shows as chosen too.
+void HxSkUIPXMObjectTreeExplorer::markSiblingNode(const HxSkPXMTreeNodePtr& sibling)
+{
+  const HxSkEntityId entity = sibling ? sibling->entityInView(activeGsView()) : HxSkEntityId();
+  if (entity.isNull())
+    return;
+  const HxSkTreeItemData* dbData = m_pDbItem ? itemData(m_pDbItem) : nullptr;
+  if (!dbData || !dbData->m_entityItems.count(entity))
+    return;
+  QTreeWidgetItem* item = dbData->m_entityItems.at(entity);
+  makeItemSelected(item, true, 0, false);
+  if (m_pActiveView && !m_pActiveView->explorerSelection().contains(item))
+    m_pActiveView->explorerSelection().append(item);
 }
 
 void HxSkUIPXMObjectTreeExplorer::selectMultipleSl(const HxSkSelectionSetPtr& set, bool multiselect,

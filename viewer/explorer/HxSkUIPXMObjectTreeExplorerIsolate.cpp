@@ -9,14 +9,14 @@
 #include "lumiste/HxSkExtendedView.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkPXMTreeStorage.h"
 #include "view/HxSkUIBaseView.h"
 
 void HxSkUIPXMObjectTreeExplorer::withTopLevelCollapsed(const std::function<void()>& body)
 {
   QList<QTreeWidgetItem*> collapsed;
   for (int i = 0; i < topLevelItemCount(); ++i)
-    if (topLevelItem(i)->isExpanded())
-    {
+    if (topLevelItem(i)->isExpanded()) {
       topLevelItem(i)->setExpanded(false);
       collapsed << topLevelItem(i);
     }
@@ -45,8 +45,7 @@ void HxSkUIPXMObjectTreeExplorer::markTreeItems(const QBrush& brush, QTreeWidget
 void HxSkUIPXMObjectTreeExplorer::markParents(const QBrush& brush, QTreeWidgetItem* item, bool add)
 {
   HxSkUIDeviceData* device = activeDevice();
-  for (bool first = true; item && device; item = item->parent(), first = false)
-  {
+  for (bool first = true; item && device; item = item->parent(), first = false) {
     item->setForeground(0, brush);
     if ((add || !first) && !device->m_markedItems.count(item))
       device->m_markedItems.insert(item);
@@ -69,8 +68,7 @@ HxSkModelId HxSkUIPXMObjectTreeExplorer::clearMarkedItemsList()
   HxSkModelId model;
   if (!device)
     return model;
-  for (QTreeWidgetItem* item : device->m_markedItems)
-  {
+  for (QTreeWidgetItem* item : device->m_markedItems) {
     item->setData(0, Qt::ForegroundRole, QVariant());
     const HxSkTreeItemData* d = itemData(item);
     if (const auto node = d ? std::dynamic_pointer_cast<HxSkPXMTreeNode>(d->m_node) : nullptr; node && model.isNull())
@@ -114,9 +112,45 @@ bool HxSkUIPXMObjectTreeExplorer::zoomToSelection(const HxSkSelectionSetPtr& set
   extended->zoomToExtents(box, true);
   const HxGeBoundBlock3d block(box.minPoint(), box.maxPoint());
   extended->setViewExtentsForCaching(&block);
-  m_pActiveView->setDraggerCenter(HxGePoint3d((box.minPoint().x + box.maxPoint().x) / 2, (box.minPoint().y + box.maxPoint().y) / 2,
-                                               (box.minPoint().z + box.maxPoint().z) / 2));
+  m_pActiveView->setDraggerCenter(HxGePoint3d((box.minPoint().x + box.maxPoint().x) / 2,
+                                              (box.minPoint().y + box.maxPoint().y) / 2,
+                                              (box.minPoint().z + box.maxPoint().z) / 2));
   return m_pActiveView->startAnimation(extended->getAnimation());
+}
+
+bool HxSkUIPXMObjectTreeExplorer::performViewportAction(bool isolate)
+{
+  if (!m_pActiveView)
+    return false;
+  const HxSkGsViewId view = activeGsView();
+  HxSkUIDeviceData* device = activeDevice();
+  for (QTreeWidgetItem* item : m_pActiveView->explorerSelection()) {
+    const HxSkTreeItemData* data = item ? itemData(item) : nullptr;
+    const auto node = data ? std::dynamic_pointer_cast<HxSkPXMTreeNode>(data->m_node) : nullptr;
+    if (!node)
+      continue;
+    if (!node->linkedView().isNull()) {
+      isolate ? node->isolateInView(view) : node->hideInView(view);
+      if (device)
+        device->m_viewportsHidden = true;
+      return true;
+    }
+    if ((device && device->m_viewportsHidden) || node->siblingNode())
+      continue;
+    if (!item->parent())
+      return false;
+    // Isolating an object that sits beside viewports hides those viewports.
+    const HxSkTreeItemData* parentData = itemData(item->parent());
+    if (!isolate || !parentData || parentData->m_nodes.empty())
+      continue;
+    if (device)
+      device->m_viewportsHidden = true;
+    for (const HxRxModelTreeBaseNodePtr& beside : parentData->m_nodes)
+      if (const auto viewport = std::dynamic_pointer_cast<HxSkPXMTreeNode>(beside))
+        viewport->hideInView(view);
+    return true;
+  }
+  return false;
 }
 
 void HxSkUIPXMObjectTreeExplorer::isolateSl()
@@ -125,8 +159,10 @@ void HxSkUIPXMObjectTreeExplorer::isolateSl()
     return;
   guarded([&] {
     emit setNeedActionsWithModelSg(false);
+    const bool viewportAction = performViewportAction(true);
     HxSkUIDeviceData* device = activeDevice();
     const HxSkSelectionSetPtr set = m_pActiveView->highlightedSelectionSet();
+    const bool empty = set.isNull() || set->isEmpty();
     bool proceed = true;
     withTopLevelCollapsed([&] {
       const HxSkModelId previous = clearMarkedItemsList();
@@ -134,45 +170,33 @@ void HxSkUIPXMObjectTreeExplorer::isolateSl()
       if (!previous.isNull())
         previous.openObject(HxSk::kForWrite)->unisolate(true);
       HxSkExtendedView* extended = m_pActiveView->getActiveSkExtendedView();
-      if (extended && device && !device->m_isolateMode)
-      {
+      if (extended && device && !device->m_isolateMode) {
         device->m_viewParams = extended->getCamera();
         device->m_hasViewParams = true;
         device->m_viewCenter = *m_pActiveView->getDraggerViewCenter();
       }
-      if (set.isNull() || set->isEmpty())
-      {
+      if (empty && !viewportAction) {
         proceed = false;
         return;
       }
-      highlight(set, false);
-      for (const HxSkModelId& model : m_dbId.openObject()->getModels())
-      {
-        const HxSkSmartPtr<HxSkModel> m = model.openObject(HxSk::kForWrite);
-        if (!m->getName().isEmpty() && m->getName().c_str()[0] == L'$')
-          continue;
-        m->isolate(set, m_bPerSession);
-      }
-      const QList<QTreeWidgetItem*> chosen = m_pActiveView->explorerSelection();
-      if (!chosen.isEmpty())
-        setTreeTextColor(m_dimmedBrush);
-      for (QTreeWidgetItem* item : chosen)
-      {
-        markTreeItems(m_normalBrush, item, true, true);
-        for (QTreeWidgetItem* up = item->parent(); up && device && !device->m_markedItems.count(up); up = up->parent())
-        {
-          up->setForeground(0, m_normalBrush);
-          device->m_markedItems.insert(up);
+      if (!empty && !m_dbId.isNull()) {
+        highlight(set, false);
+        for (const HxSkModelId& model : m_dbId.openObject()->getModels()) {
+          const HxSkSmartPtr<HxSkModel> m = model.openObject(HxSk::kForWrite);
+          if (!m->getName().isEmpty() && m->getName().c_str()[0] == L'$')
+            continue;
+          m->isolate(set, m_bPerSession);
         }
       }
+      markIsolatedItems(device);
     });
-    if (!proceed)
-    {
+    if (!proceed) {
       // Nothing to isolate: the deferred scene-graph processing must not stay off.
       m_pActiveView->startSceneGraph();
       return;
     }
-    if (zoomToSelection(set))
+    // A viewport isolate keeps the camera.
+    if (!viewportAction && zoomToSelection(set))
       m_pActiveView->postAnimationFlags() |= HxSkUIBaseView::kResumeSceneGraph;
     else
       m_pActiveView->startSceneGraph();
@@ -182,9 +206,27 @@ void HxSkUIPXMObjectTreeExplorer::isolateSl()
     m_pActiveView->setHighlightedSelectionSet(HxSkSelectionSetPtr());
     m_pActiveView->startIsolateHideMode();
     m_pActiveView->update();
-    resetBrowserSl();
+    if (!viewportAction)
+      resetBrowserSl();
     emit regenSg();
   });
+}
+
+// The chosen items with their subtrees and ancestors keep the normal colour in the grey tree.
+void HxSkUIPXMObjectTreeExplorer::markIsolatedItems(HxSkUIDeviceData* device)
+{
+  const QList<QTreeWidgetItem*> chosen = m_pActiveView->explorerSelection();
+  if (!chosen.isEmpty())
+    setTreeTextColor(m_dimmedBrush);
+  for (QTreeWidgetItem* item : chosen) {
+    if (!item)
+      continue;
+    markTreeItems(m_normalBrush, item, true, true);
+    for (QTreeWidgetItem* up = item->parent(); up && device && !device->m_markedItems.count(up); up = up->parent()) {
+      up->setForeground(0, m_normalBrush);
+      device->m_markedItems.insert(up);
+    }
+  }
 }
 
 void HxSkUIPXMObjectTreeExplorer::hideSl()
@@ -192,6 +234,7 @@ void HxSkUIPXMObjectTreeExplorer::hideSl()
   if (!m_pActiveView)
     return;
   guarded([&] {
+    performViewportAction(false);
     if (!forEachSelectedModel([&](HxSkModel& m, const HxSkSelectionSetPtr& set) { m.hide(set, m_bPerSession); }))
       return;
     HxSkUIDeviceData* device = activeDevice();
@@ -219,8 +262,7 @@ void HxSkUIPXMObjectTreeExplorer::unHideSl()
     const HxSkUIDeviceData* device = activeDevice();
     const bool isolateMode = device && device->m_isolateMode;
     withTopLevelCollapsed([&] {
-      for (QTreeWidgetItem* item : m_pActiveView->explorerSelection())
-      {
+      for (QTreeWidgetItem* item : m_pActiveView->explorerSelection()) {
         markTreeItems(m_normalBrush, item, true, isolateMode);
         markParents(m_normalBrush, item->parent(), isolateMode);
         if (!isolateMode)
@@ -241,19 +283,22 @@ void HxSkUIPXMObjectTreeExplorer::unIsolateSl()
     withTopLevelCollapsed([&] {
       clearMarkedItemsList();
       if (!m_dbId.isNull())
-        for (const HxSkModelId& model : m_dbId.openObject()->getModels())
-        {
+        for (const HxSkModelId& model : m_dbId.openObject()->getModels()) {
           const HxSkSmartPtr<HxSkModel> m = model.openObject(HxSk::kForWrite);
           if (m->getName().isEmpty() || m->getName().c_str()[0] != L'$')
             m->unisolate(true);
         }
     });
     setStyleSheet(QString());
-    if (HxSkUIDeviceData* device = activeDevice(); device && device->m_isolateMode)
-    {
+    HxSkUIDeviceData* device = activeDevice();
+    if (device && device->m_viewportsHidden) {
+      // Only the viewports come back: isolate mode and the camera stay.
+      device->m_viewportsHidden = false;
+      resetBrowserSl();
+      restoreViewports();
+    } else if (device && device->m_isolateMode) {
       HxSkExtendedView* extended = m_pActiveView->getActiveSkExtendedView();
-      if (extended && device->m_hasViewParams)
-      {
+      if (extended && device->m_hasViewParams) {
         const HxSkCamera& c = device->m_viewParams;
         extended->setupCamera(c.position, c.target, c.up, c.fieldWidth, c.fieldHeight, c.projection, true);
         if (m_pActiveView->startAnimation(extended->getAnimation()))
@@ -266,6 +311,16 @@ void HxSkUIPXMObjectTreeExplorer::unIsolateSl()
     m_pActiveView->endIsolateHideMode();
     disableHighLight(HxSkSelectionSetPtr());
   });
+}
+
+void HxSkUIPXMObjectTreeExplorer::restoreViewports()
+{
+  const HxSkDatabaseId database = m_pActiveView->databaseId();
+  if (database.isNull())
+    return;
+  for (const HxSkPXMTreeStorageId& storage : database.openObject()->getPXMTreeStorages())
+    if (const HxRxModelTreePtr tree = storage.openObject()->getModelTree())
+      tree->restoreViewports();
 }
 
 void HxSkUIPXMObjectTreeExplorer::clearHiddenNodesMapSl(HxSkDatabaseId)
@@ -298,8 +353,7 @@ void HxSkUIPXMObjectTreeExplorer::activeViewChanged()
   // Isolated items are coloured in the grey tree, hidden ones grey in the coloured tree.
   for (QTreeWidgetItem* item : device->m_markedItems)
     item->setForeground(0, device->m_isolateMode ? m_normalBrush : m_dimmedBrush);
-  if (m_pDbItem)
-  {
+  if (m_pDbItem) {
     m_pDbItem->setSelected(true);
     setCurrentItem(m_pDbItem);
   }

@@ -7,6 +7,7 @@
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkShellData.h"
 #include "lumiste/HxSkVisualStyle.h"
 #include "params/options/HxSkUIAppearanceOptions.h"
 #include "params/options/HxSkUIGeneralOptions.h"
@@ -86,8 +87,10 @@ TEST_F(CollisionTest, OverlappingBoxesGiveOneRowAndADoubleClickIsolatesThem)
   emit table->itemDoubleClicked(table->item(0, 1));
   EXPECT_TRUE(panel->isIsolated());
   EXPECT_EQ(styleName(view->getActiveSkViewPtr()->getVisualStyle()), QStringLiteral("$X-Ray_for_collision"));
-  const QString first = styleName(a.openObject()->getVisualStyle()), second = styleName(b.openObject()->getVisualStyle());
-  EXPECT_EQ(QSet<QString>({first, second}), QSet<QString>({QStringLiteral("$ASideCollision"), QStringLiteral("$BSideCollision")}));
+  const QString first = styleName(a.openObject()->getVisualStyle()),
+                second = styleName(b.openObject()->getVisualStyle());
+  EXPECT_EQ(QSet<QString>({first, second}),
+            QSet<QString>({QStringLiteral("$ASideCollision"), QStringLiteral("$BSideCollision")}));
   EXPECT_TRUE(c.openObject()->getVisualStyle().isNull());
   EXPECT_EQ(view->collidedPair().size(), 2u);
 
@@ -213,8 +216,7 @@ TEST_F(CollisionTest, IntersectionOnlyByTypeAndTolerance)
   const Case cases[] = {{0, "0", false}, {0, "0.5", true}, {1, "0.5", false}, {1, "0", false}};
   EXPECT_TRUE(HxSkUICollisionOptions().isIntersectionOnly()) << "without its controls";
   auto* type = panel->findChildren<QComboBox*>().at(0);
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     type->setCurrentIndex(c.type);
     tolerance()->setText(QString::fromLatin1(c.tolerance));
     HxSkUICollisionOptions holder;
@@ -246,30 +248,38 @@ TEST_F(CollisionTest, FailedSelectionRunIsReportedNotShownAsNoCollisions)
   EXPECT_EQ(panel->table()->rowCount(), 0);
 }
 
-TEST_F(CollisionTest, DraggerHighlightsWhatTheCopiesTouchAndEscapeRestoresEachTransparency)
+TEST_F(CollisionTest, DraggerHighlightsWhatTheCopiesTouchAndEscapeGivesTheSourcesTheirLookBack)
 {
-  const HxSkGeometryDataId aShell = a.openObject()->getGeometryDataList().front();
-  aShell.openObject(HxSk::kForWrite)->setTransparency(0.3);
-  const HxSkEntityId light = model.openObject(HxSk::kForWrite)->appendLight(L"lamp");
+  const HxSkGeometryDataId bShell = b.openObject()->getGeometryDataList().front();
+  bShell.openObject(HxSk::kForWrite)->setTransparency(0.3);
+  const HxSkVisualStyleId wire = database.openObject()->findVisualStyle(HxString(L"Wireframe"));
+  a.openObject(HxSk::kForWrite)->setVisualStyle(wire);
   HxSkModelId main = model, draggers = view->draggersModelId();
   HxSkGsDeviceId device = view->getActiveSkViewPtr()->getDevice();
   HxSkUICollideDragger dragger(device, main, draggers, view.get());
+  // Side A: a whole, and c by its shell alone.
   HxSkSelectionSetPtr sideA(std::make_shared<HxSkSelectionSet>());
-  sideA->append(light, {{light}, {}, {}});
   sideA->append(a, {{a}, {}, {}});
+  const HxSkGeometryDataId cShell = c.openObject()->getGeometryDataList().front();
+  sideA->append(c, {{c}, {cShell}, {}});
   dragger.merge(sideA);
+  auto v = view->getActiveSkViewPtr();
+  EXPECT_TRUE(v->isHighlighted(a)) << "the picked sources show as selected";
 
   ASSERT_EQ(dragger.processEnter(), unsigned(HxSkDragger::kRepaint));
-  EXPECT_DOUBLE_EQ(aShell.openObject()->getTransparency(), HxSkUICollideDragger::kSourceTransparency);
-  EXPECT_EQ(dragger.collideModel().openObject()->getEntities().size(), 1u) << "lights are not copied";
+  // The whole entity is drawn in the X-ray style, the picked shell made see-through.
+  EXPECT_EQ(styleName(a.openObject()->getVisualStyle()), QStringLiteral("$X-Ray_for_collide"));
+  EXPECT_DOUBLE_EQ(cShell.openObject()->getTransparency(), HxSkUICollideDragger::kSourceTransparency);
+  QStringList copies;
+  for (const HxSkEntityId& e : dragger.collideModel().openObject()->getEntities())
+    copies << QString::fromStdWString(e.openObject()->getName().c_str());
+  EXPECT_EQ(copies, (QStringList{"TempCollideModel", "a_copy"})) << "the shell goes to the holder entity";
 
-  // In place the copy touches a (its own source, not highlighted) and b; moved far, nothing.
+  // In place the copy of a touches a (its own source, not highlighted) and b; moved far, nothing.
   ASSERT_EQ(dragger.moveSideA({0, 0, 0}), unsigned(HxSkDragger::kRepaint));
-  EXPECT_EQ(dragger.results().size(), 2u);
-  auto v = view->getActiveSkViewPtr();
-  EXPECT_TRUE(v->isHighlighted(b)) << "a light in side A must not stop the scan";
-  EXPECT_FALSE(v->isHighlighted(a));
-  EXPECT_FALSE(dragger.needHighlight({light, {{light}, {}, {}}}));
+  EXPECT_FALSE(dragger.results().empty());
+  EXPECT_TRUE(v->isHighlighted(b));
+  EXPECT_FALSE(v->isHighlighted(a)) << "the sources lose their highlight once the copies move";
   dragger.moveSideA({10, 0, 0});
   EXPECT_TRUE(dragger.results().empty());
   EXPECT_FALSE(v->isHighlighted(b));
@@ -277,9 +287,76 @@ TEST_F(CollisionTest, DraggerHighlightsWhatTheCopiesTouchAndEscapeRestoresEachTr
   int cleared = 0;
   QObject::connect(&dragger, &HxSkUICollideDragger::clearCollisionResultsSg, [&] { ++cleared; });
   dragger.processEscape();
-  EXPECT_DOUBLE_EQ(aShell.openObject()->getTransparency(), 0.3);
+  EXPECT_EQ(a.openObject()->getVisualStyle(), wire) << "its own style back";
+  EXPECT_DOUBLE_EQ(cShell.openObject()->getTransparency(), 0.0);
+  EXPECT_DOUBLE_EQ(bShell.openObject()->getTransparency(), 0.3) << "side B is never touched";
   EXPECT_TRUE(dragger.collideModel().openObject()->getEntities().empty());
   EXPECT_EQ(cleared, 1);
+}
+
+TEST_F(CollisionTest, OnlyPicksWithShellsShownWithFacesBecomeSideA)
+{
+  HxSkModelId main = model, draggers = view->draggersModelId();
+  HxSkGsDeviceId device = view->getActiveSkViewPtr()->getDevice();
+  HxSkUICollideDragger dragger(device, main, draggers, view.get());
+  auto m = model.openObject(HxSk::kForWrite);
+  const HxSkEntityId light = m->appendLight(L"lamp");
+  const HxSkEntityId line = m->appendEntity(L"line");
+  line.openObject(HxSk::kForWrite)->appendPolyline({{0, 0, 0}, {1, 0, 0}});
+  const HxSkEntityId dots = appendCubeShell(*m, L"dots", 8, 9);
+  dots.openObject()->getGeometryDataList().front().openAsShell(HxSk::kForWrite)->setShowOnlyVertices(true);
+
+  HxSkSelectionSetPtr refused(std::make_shared<HxSkSelectionSet>());
+  for (const HxSkEntityId& e : {light, line, dots})
+    refused->append(e, {{e}, {}, {}});
+  {
+    ModalCloser closer;
+    dragger.merge(refused);
+    EXPECT_EQ(closer.texts(),
+              QStringList{"Any shell was not selected or selected shells have show only vertices property."});
+  }
+  EXPECT_TRUE(dragger.selectionSet().isNull() || dragger.selectionSet()->isEmpty());
+
+  HxSkSelectionSetPtr mixed(std::make_shared<HxSkSelectionSet>());
+  mixed->append(light, {{light}, {}, {}});
+  mixed->append(a, {{a}, {}, {}});
+  dragger.merge(mixed);
+  ASSERT_FALSE(dragger.selectionSet().isNull());
+  ASSERT_EQ(dragger.selectionSet()->numItems(), 1u) << "the light is left out";
+  EXPECT_EQ(dragger.selectionSet()->items().front().entity, a);
+}
+
+TEST_F(CollisionTest, ResultLevelIsStoredAtOnceAndUsedByTheNextTest)
+{
+  HxSkModelId main = model, draggers = view->draggersModelId();
+  HxSkGsDeviceId device = view->getActiveSkViewPtr()->getDevice();
+  const QString key = QStringLiteral("settings/selection_opt/collide_dragger_res");
+  {
+    HxSkUICollideDragger dragger(device, main, draggers, view.get());
+    EXPECT_EQ(dragger.resultLevel(), 0);
+    EXPECT_TRUE(dragger.resultLevelAction(0)->isChecked());
+    EXPECT_FALSE(ViewerSettings().contains(key));
+    HxSkSelectionSetPtr sideA(std::make_shared<HxSkSelectionSet>());
+    sideA->append(a, {{a}, {}, {}});
+    dragger.merge(sideA);
+    dragger.processEnter();
+    dragger.moveSideA({0, 0, 0});
+    ASSERT_FALSE(dragger.results().empty());
+    EXPECT_TRUE(dragger.results().front().second().geometries.empty()) << "entities at level 0";
+
+    dragger.resultLevelAction(2)->trigger();
+    EXPECT_TRUE(dragger.resultLevelAction(2)->isChecked());
+    EXPECT_FALSE(dragger.resultLevelAction(0)->isChecked());
+    EXPECT_TRUE(ViewerSettings().contains(key)) << "written at once";
+    dragger.moveSideA({0, 0, 0});
+    ASSERT_FALSE(dragger.results().empty());
+    EXPECT_FALSE(dragger.results().front().second().geometries.empty()) << "geometries from the next move on";
+    dragger.processEscape();
+  }
+  // A new dragger starts at the stored level; the selection's own key is not touched.
+  HxSkUICollideDragger next(device, main, draggers, view.get());
+  EXPECT_EQ(next.resultLevel(), 2);
+  EXPECT_FALSE(ViewerSettings().contains(QStringLiteral("settings/selection_opt/collide_dragger")));
 }
 
 TEST_F(CollisionTest, DraggingTheGizmoArrowMovesTheCopiesAndTestsThemAgain)
@@ -317,8 +394,9 @@ TEST_F(CollisionTest, DraggingTheGizmoArrowMovesTheCopiesAndTestsThemAgain)
   EXPECT_EQ(dragger.drag(moved.first, moved.second), unsigned(HxSkDragger::kRepaint));
   EXPECT_TRUE(dragger.results().empty());
   EXPECT_FALSE(view->getActiveSkViewPtr()->isHighlighted(b));
-  EXPECT_NEAR(dragger.collideModel().openObject()->getEntities().front().openObject()->getExtents().minPoint().x,
-              4.5, 0.05);
+  // The copy of a follows "TempCollideModel", which holds the geometry-level copies.
+  EXPECT_NEAR(dragger.collideModel().openObject()->getEntities().back().openObject()->getExtents().minPoint().x, 4.5,
+              0.05);
   dragger.nextpointup(moved.first, moved.second);
   EXPECT_EQ(dragger.collideState(), 1);
   EXPECT_TRUE(dragger.axisControl().origin().isEqualTo({5.5, 1, 1}, HxGeTol(0.05)));

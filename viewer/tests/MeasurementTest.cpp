@@ -21,7 +21,9 @@
 #include "view/draggers/HxSkUISnapOptionsDialog.h"
 #include "view/draggers/HxSkUISnapPoint.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -44,6 +46,7 @@ protected:
     model = database->createModel(HxString(L"Model"));
     draggers = database->createModel(HxString(L"$Draggers"));
     auto m = model.openObject(HxSk::kForWrite);
+    m->setSelectability(HxSkSelectabilityDef(HxSkSelectabilityDef::kGeometries));
     m->appendEntity(HxString(L"segment")).openObject(HxSk::kForWrite)->appendPolyline({{0, 0, 0}, {2, 0, 0}});
     m->appendEntity(HxString(L"square"))
         .openObject(HxSk::kForWrite)
@@ -193,6 +196,58 @@ TEST_F(MeasurementTest, SnapModelGoesWithTheDraggerAndColoursFollowTheSettings)
   EXPECT_EQ(viewId.openObject()->getModels().size(), 1u);
   EXPECT_TRUE(viewId.openObject()->getCameraFollowingSiblings().empty());
   EXPECT_EQ(device.openObject()->getViews().size(), 1u) << "its view went with it";
+}
+
+bool selectsGeometries(const HxSkModelId& model)
+{
+  return model.openObject()->getSelectability().getGeometries();
+}
+
+TEST_F(MeasurementTest, SnapPickAsksOnceToLetTheViewsModelsSelectGeometries)
+{
+  HxSkModelId other, internal;
+  {
+    auto database = db.openObject(HxSk::kForWrite);
+    other = database->createModel(HxString(L"Other"));
+    internal = database->createModel(HxString(L"$Internal"));
+    auto view = viewId.openObject(HxSk::kForWrite);
+    view->addModel(other);
+    view->addModel(internal);
+  }
+  model.openObject(HxSk::kForWrite)->setSelectability(HxSkSelectabilityDef());
+  makeDragger();
+  ModalCloser closer(QMessageBox::Ok);
+  EXPECT_EQ(move(at({0, 0, 0}, 2, 1)), unsigned(HxSkDragger::kRepaint));
+  EXPECT_TRUE(dragger->getFirstSnap()->isVisible()) << "Ok lets the pick find the segment";
+  EXPECT_EQ(closer.texts(), QStringList{QStringLiteral("Model selectability should be Geometries!")});
+  EXPECT_TRUE(selectsGeometries(model));
+  EXPECT_TRUE(selectsGeometries(other)) << "every failing model of the view, asked once";
+  EXPECT_FALSE(selectsGeometries(internal)) << "internal models are left alone";
+  move(at({2, 0, 0}));
+  EXPECT_EQ(closer.texts().size(), 1) << "nothing left to ask";
+}
+
+TEST_F(MeasurementTest, CancellingTheSelectabilityQuestionEndsTheMeasurement)
+{
+  HxSkUIBaseView view(db, HxSkGsDeviceId());
+  view.setOptions(HxSkUIGeneralOptions(), HxSkUIPerformanceOptions(), HxSkUIGridOptions(), HxSkUIAppearanceOptions());
+  view.resize(200, 100);
+  view.setupDevice();
+  model.openObject(HxSk::kForWrite)->setSelectability(HxSkSelectabilityDef());
+  view.runMeasureDragger();
+  auto* measurement = dynamic_cast<HxSkUIMeasurementDragger*>(view.activeDragger().get());
+  ASSERT_NE(measurement, nullptr);
+  {
+    ModalCloser closer(QMessageBox::Cancel);
+    QMouseEvent moved(QEvent::MouseMove, QPointF(100, 50), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &moved);
+    EXPECT_EQ(closer.texts().size(), 1);
+  }
+  EXPECT_FALSE(measurement->getFirstSnap() && measurement->getFirstSnap()->isVisible());
+  EXPECT_FALSE(selectsGeometries(model)) << "Cancel changes no model";
+  // The posted Escape ends the measurement.
+  QApplication::processEvents();
+  EXPECT_EQ(dynamic_cast<HxSkUIMeasurementDragger*>(view.activeDragger().get()), nullptr);
 }
 
 TEST_F(MeasurementTest, MeasureCommandReplacesARunningMeasurement)

@@ -10,12 +10,15 @@
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkPXMTreeNode.h"
+#include "lumiste/HxSkPXMTreeStorage.h"
 #include "lumiste/HxSkSelectionSet.h"
 #include "lumiste/params/HxSkIfcImportParams.h"
 #include "view/HxSkUIBaseView.h"
 
 #include <QMenu>
 #include <QSignalSpy>
+
+#include <algorithm>
 
 namespace {
 
@@ -68,6 +71,55 @@ protected:
     db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
   }
 
+  // A layout drawn in the view's own GS view as paper: "Layout" holds two viewport nodes, each
+  // standing for a view of the device drawn as a viewport, and "Title block", which draws an
+  // entity beside them.
+  void buildLayout()
+  {
+    database = hxSkGetFactory().createDatabase();
+    auto db = database.openObject(HxSk::kForWrite);
+    const HxSkModelId model = db->createModel(L"Model");
+    const HxSkEntityId title = model.openObject(HxSk::kForWrite)->appendEntity(L"Title");
+    title.openObject(HxSk::kForWrite)->appendPolyline({{0, 0, 0}, {1, 0, 0}});
+    entities.push_back(title);
+    auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
+    auto layout = HxSkPXMTreeNode::create(L"Layout", HxRxModelTreeBaseNode::kObject);
+    root->addChild(layout);
+    for (const wchar_t* name : {L"Viewport 1", L"Viewport 2"}) {
+      auto viewport = HxSkPXMTreeNode::create(name, HxRxModelTreeBaseNode::kViewport);
+      layout->addChild(viewport);
+      viewports.push_back(viewport);
+    }
+    auto block = HxSkPXMTreeNode::create(L"Title block", HxRxModelTreeBaseNode::kObject);
+    block->linkEntity(title);
+    layout->addChild(block);
+    db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
+  }
+  // Binds the viewport nodes to views of the shown device, placed side by side in the paper.
+  void placeViewports()
+  {
+    paper = view->getActiveSkViewId();
+    auto device = view->deviceId().openObject(HxSk::kForWrite);
+    for (std::size_t i = 0; i < viewports.size(); ++i) {
+      const HxSkGsViewId v = device->createView();
+      HxSkViewportDesc place;
+      place.lowerLeft = HxGePoint2d(double(i), 0);
+      place.upperRight = HxGePoint2d(double(i) + 1, 1);
+      paper.openObject(HxSk::kForWrite)->setViewportView(v, place);
+      viewports[i]->setLinkedView(v);
+    }
+  }
+  std::vector<HxSkGsViewId> drawnViewports() const
+  {
+    std::vector<HxSkGsViewId> drawn;
+    for (const auto& entry : paper.openObject()->getViewportViews())
+      drawn.push_back(entry.first);
+    std::sort(drawn.begin(), drawn.end());
+    return drawn;
+  }
+
+  std::vector<HxSkPXMTreeNodePtr> viewports;
+  HxSkGsViewId paper;
   HxSkDatabaseId database;
   std::vector<HxSkEntityId> entities;
   std::unique_ptr<HxSkUIBaseView> view;
@@ -391,6 +443,93 @@ TEST_F(ModelTreeExplorerTest, IsolateAndItsMarksBelongToTheDeviceOfTheView)
   EXPECT_TRUE(explorer->styleSheet().contains(QColor(Qt::gray).name()));
   EXPECT_EQ(wall->foreground(0).color(), HxSkUIPXMObjectTreeExplorer::kNormalColor);
   explorer->setActiveView(nullptr);
+}
+
+TEST_F(ModelTreeExplorerTest, IsolatingAViewportKeepsItAloneInThePaperUntilUnisolate)
+{
+  buildLayout();
+  show();
+  placeViewports();
+  ASSERT_TRUE(explorer->fill(database));
+  QTreeWidgetItem* layout = childStartingWith(explorer->rootItem(), "Layout");
+  ASSERT_NE(layout, nullptr);
+  layout->setExpanded(true);
+  QTreeWidgetItem* first = childStartingWith(layout, "Viewport 1");
+  ASSERT_NE(first, nullptr);
+  const std::vector<HxSkGsViewId> both = drawnViewports();
+  ASSERT_EQ(both.size(), 2u);
+
+  // Choosing a viewport node makes its view the device's active one.
+  explorer->setCurrentItem(first);
+  EXPECT_EQ(view->deviceId().openObject()->getActiveView(), viewports[0]->linkedView());
+  view->isolateSl();
+  EXPECT_EQ(drawnViewports(), std::vector<HxSkGsViewId>{viewports[0]->linkedView()});
+  ASSERT_NE(explorer->activeDevice(), nullptr);
+  EXPECT_TRUE(explorer->activeDevice()->m_viewportsHidden);
+  EXPECT_TRUE(explorer->activeDevice()->m_isolateMode);
+  EXPECT_FALSE(view->isAnimationRunning()) << "a viewport isolate keeps the camera";
+  EXPECT_EQ(explorer->currentItem(), first) << "nor does it reset the tree";
+
+  view->unIsolateSl();
+  EXPECT_EQ(drawnViewports(), both);
+  EXPECT_FALSE(explorer->activeDevice()->m_viewportsHidden);
+  EXPECT_TRUE(explorer->activeDevice()->m_isolateMode) << "only the viewports came back";
+
+  // Hiding takes the chosen viewport alone out.
+  explorer->setCurrentItem(childStartingWith(layout, "Viewport 2"));
+  view->hideSl();
+  EXPECT_EQ(drawnViewports(), std::vector<HxSkGsViewId>{viewports[0]->linkedView()});
+  view->unIsolateSl();
+  EXPECT_EQ(drawnViewports(), both);
+}
+
+TEST_F(ModelTreeExplorerTest, IsolatingAnObjectBesideViewportsHidesThem)
+{
+  buildLayout();
+  show();
+  placeViewports();
+  ASSERT_TRUE(explorer->fill(database));
+  QTreeWidgetItem* layout = childStartingWith(explorer->rootItem(), "Layout");
+  layout->setExpanded(true);
+  explorer->setCurrentItem(childStartingWith(layout, "Title block"));
+  view->isolateSl();
+  EXPECT_TRUE(drawnViewports().empty());
+  EXPECT_TRUE(explorer->activeDevice()->m_viewportsHidden);
+  // A second isolate while viewports are hidden leaves them as they are; unisolate restores all.
+  view->isolateSl();
+  view->unIsolateSl();
+  EXPECT_EQ(drawnViewports().size(), 2u);
+
+  // Stored trees restore on their own too.
+  viewports[1]->isolateInView(paper);
+  viewports[1]->hideInView(paper);
+  EXPECT_TRUE(drawnViewports().empty());
+  for (const HxSkPXMTreeStorageId& storage : database.openObject()->getPXMTreeStorages())
+    storage.openObject()->getModelTree()->restoreViewports();
+  EXPECT_EQ(drawnViewports().size(), 2u);
+}
+
+TEST_F(ModelTreeExplorerTest, ChoosingANodeChoosesItsSiblingStandingForTheSameObject)
+{
+  buildTree();
+  auto tree = database.openObject()->getPXMTreeStorages().front().openObject()->getModelTree();
+  const auto building = tree->getRootNode()->childNodes().front();
+  const auto wall = std::dynamic_pointer_cast<HxSkPXMTreeNode>(building->childNodes()[0]);
+  const auto door = std::dynamic_pointer_cast<HxSkPXMTreeNode>(building->childNodes()[1]);
+  wall->setSiblingNode(door);
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  QTreeWidgetItem* buildingItem = childStartingWith(explorer->rootItem(), "Building");
+  buildingItem->setExpanded(true);
+  QTreeWidgetItem* wallItem = childStartingWith(buildingItem, "Wall");
+  QTreeWidgetItem* doorItem = childStartingWith(buildingItem, "Door");
+  explorer->setCurrentItem(wallItem);
+  const HxSkSelectionSetPtr chosen = view->highlightedSelectionSet();
+  ASSERT_FALSE(chosen.isNull());
+  EXPECT_TRUE(chosen->isMember(entities[0]));
+  EXPECT_TRUE(chosen->isMember(entities[1])) << "the sibling's entity joins the selection";
+  EXPECT_TRUE(doorItem->isSelected());
+  EXPECT_TRUE(view->explorerSelection().contains(doorItem));
 }
 
 } // namespace

@@ -341,7 +341,12 @@ TEST_F(ViewWidgetCommandsTest, MeasureReadsTheDistanceBetweenTwoCorners)
   // Two corners of the cube's front bottom edge, a few pixels off: the markers snap on.
   const HxGePoint3d first = toDevice(view, {0, 0, 0}) + HxGeVector3d(2, -1, 0);
   const HxGePoint3d second = toDevice(view, {2, 0, 0}) + HxGeVector3d(-2, -1, 0);
-  mouse(view, QEvent::MouseMove, first, Qt::NoButton);
+  {
+    // The imported model selects whole entities: the first move asks to let it select geometries.
+    ModalCloser asked(QMessageBox::Ok);
+    mouse(view, QEvent::MouseMove, first, Qt::NoButton);
+    EXPECT_EQ(asked.texts(), QStringList{QStringLiteral("Model selectability should be Geometries!")});
+  }
   mouse(view, QEvent::MouseButtonPress, first, Qt::LeftButton);
   mouse(view, QEvent::MouseButtonRelease, first, Qt::NoButton);
   mouse(view, QEvent::MouseMove, second, Qt::NoButton);

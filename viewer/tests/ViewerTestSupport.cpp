@@ -111,6 +111,11 @@ ModalCloser::ModalCloser(bool accept) : m_accept(accept), m_timer(new QTimer)
   m_timer->start(10);
 }
 
+ModalCloser::ModalCloser(QMessageBox::StandardButton answer) : ModalCloser(true)
+{
+  m_answer = answer;
+}
+
 ModalCloser::~ModalCloser()
 {
   delete m_timer;
@@ -123,7 +128,10 @@ void ModalCloser::poll()
     return;
   if (auto* box = qobject_cast<QMessageBox*>(modal)) {
     m_texts << box->text();
-    box->accept();
+    if (QAbstractButton* button = box->button(m_answer))
+      button->click();
+    else
+      box->accept();
     return;
   }
   if (auto* dialog = qobject_cast<QDialog*>(modal)) {

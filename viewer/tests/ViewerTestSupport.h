@@ -15,6 +15,7 @@ protected:
 };
 
 #include <QAbstractButton>
+#include <QMessageBox>
 #include <QList>
 #include <QWidget>
 
@@ -34,12 +35,15 @@ class ModalCloser
 public:
   // Accepts by default; rejects when accept is false.
   explicit ModalCloser(bool accept = true);
+  // Answers message boxes with this button, as a user's click would.
+  explicit ModalCloser(QMessageBox::StandardButton answer);
   ~ModalCloser();
   QStringList texts() const { return m_texts; }
 
 private:
   void poll();
   bool m_accept;
+  QMessageBox::StandardButton m_answer = QMessageBox::NoButton;
   QStringList m_texts;
   class QTimer* m_timer;
 };

@@ -54,6 +54,8 @@ struct ContainerRecord
   std::wstring name;
   std::vector<Handle> entities;
   bool sectionable = true;
+  // Not saved: what a pick in the model selects (HxSkSelectabilityDef::Level).
+  std::uint8_t selectability = 0;
   // Not saved: entities hidden for this session by isolate or hide, and the entities whose
   // own visibility isolate or hide turned off (unisolate shows both again).
   std::vector<Handle> sessionHidden;

@@ -1,19 +1,55 @@
 // HxSkUICollideDragger: fixing side A, moving its copies, testing and undoing.
 #include "view/draggers/HxSkUICollideDragger.h"
 
+#include "app/ViewerSettings.h"
+#include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkSubEntityData.h"
+#include "lumiste/HxSkVisualStyle.h"
+#include "view/draggers/HxSkUISelectionOptions.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkShellData.h"
 #include "view/HxSkUIBaseView.h"
 
+#include <QMessageBox>
+
 #include <algorithm>
 
 namespace {
 
 const wchar_t* const kCollideModelName = L"$HFN_SKVIEWER_COLLIDEMODEL";
+const wchar_t* const kXRayStyleName = L"$X-Ray_for_collide";
+const char* const kResultSettingsKey = "settings/selection_opt/collide_dragger_res";
 constexpr double kTestTolerance = 1e-10;
+
+bool isShellType(const HxSkGeometryDataId& geometry)
+{
+  const int type = geometry.getType();
+  return type == HxSkGeometryData::kShell || type == HxSkGeometryData::kBrep;
+}
+
+// A shell that cannot be opened as one still counts: only a shell drawn as bare points does not.
+bool showsFaces(const HxSkGeometryDataId& geometry)
+{
+  HxSkResult result = eHxSkOk;
+  const auto shell = geometry.openAsShell(HxSk::kForRead, &result);
+  return shell.isNull() || !shell->getShowOnlyVertices();
+}
+
+bool geometriesHoldShell(const std::vector<HxSkGeometryDataId>& geometries)
+{
+  for (const HxSkGeometryDataId& g : geometries) {
+    if (isShellType(g))
+      return showsFaces(g);
+    if (g.getType() == HxSkGeometryData::kSubEntity && geometriesHoldShell(g.openAsSubEntity()->getGeometryDataList()))
+      return true;
+  }
+  return false;
+}
 
 bool isLight(const HxSkEntityId& entity)
 {
@@ -30,23 +66,176 @@ void copyShell(const HxSkGeometryDataId& source, HxSkEntity& target)
 
 } // namespace
 
-HxSkUICollideDragger::HxSkUICollideDragger(HxSkGsDeviceId& device, HxSkModelId& mainModel,
-                                           HxSkModelId& draggersModel, HxSkUIBaseView* view, QWidget* parent)
-  : HxSkUISelectDragger(device, mainModel, draggersModel, view, true, parent != nullptr, parent)
+HxSkUICollideDragger::HxSkUICollideDragger(HxSkGsDeviceId& device, HxSkModelId& mainModel, HxSkModelId& draggersModel,
+                                           HxSkUIBaseView* view, QWidget* parent)
+    : HxSkUISelectDragger(device, mainModel, draggersModel, view, true, parent != nullptr, parent)
 {
   m_settingsKey = QStringLiteral("settings/selection_opt/collide_dragger");
   m_bNotifySelection = false;
+  m_bNeedFreeDrag = true;
+  readStoredOptions();
+  readResultOptions();
   m_bHoverHighlight = false;
   m_bNeedFreeDrag = true;
   auto database = mainModel.openObject()->getDatabase().openObject(HxSk::kForWrite);
   m_collideModelId = database->createModel(HxString(kCollideModelName));
   m_collideModelId.openObject(HxSk::kForWrite)->setSectionable(false);
   m_draggersModelId = m_collideModelId;
-  if (view)
-  {
+  prepareXRayStyle();
+  buildCollideMenu();
+  if (view) {
     HxSkGsViewId active = view->getActiveSkViewId();
     m_axisControl.init(active);
   }
+}
+
+void HxSkUICollideDragger::readResultOptions()
+{
+  const QVariant value = ViewerSettings().value(QLatin1String(kResultSettingsKey));
+  HxSkUISelectionOptions stored;
+  if (value.userType() == qMetaTypeId<HxSkUISelectionOptions>() || value.canConvert<HxSkUISelectionOptions>())
+    stored = value.value<HxSkUISelectionOptions>();
+  m_resultOptions.setLevel(HxSkSelectionOptions::Level(stored.m_level));
+  m_resultOptions.setMode(HxSkSelectionOptions::Mode(stored.m_mode));
+  m_resultOptions.setPickBoxSize(stored.m_pickBox);
+}
+
+// Side A's sources show see-through, without edges, while their copies move.
+void HxSkUICollideDragger::prepareXRayStyle()
+{
+  auto database = m_modelId.openObject()->getDatabase().openObject(HxSk::kForWrite);
+  m_xrayStyleId = database->findVisualStyle(HxString(kXRayStyleName));
+  if (m_xrayStyleId.isNull())
+    m_xrayStyleId =
+        database->createVisualStyle(HxString(kXRayStyleName), database->findVisualStyle(HxString(L"X-Ray")));
+  HxSkResult result = eHxSkOk;
+  if (auto style = m_xrayStyleId.isNull() ? HxSkSmartPtr<HxSkVisualStyle>()
+                                          : m_xrayStyleId.openObject(HxSk::kForWrite, &result)) {
+    style->setOption(HxSkVisualStyle::FaceModifiers, std::int32_t(HxSkVisualStyle::kFaceOpacityFlag),
+                     HxSkVisualStyle::kSet);
+    style->setOption(HxSkVisualStyle::FaceOpacityAmount, 0.25, HxSkVisualStyle::kSet);
+    style->setOption(HxSkVisualStyle::EdgeModel, std::int32_t(HxSkVisualStyle::kNoEdges), HxSkVisualStyle::kSet);
+  }
+}
+
+// The menu offers the selection level of side A and the level of the results, nothing else.
+void HxSkUICollideDragger::buildCollideMenu()
+{
+  m_contextMenu.clear();
+  m_pHoverAction = m_pIsolateAction = m_pHideAction = m_pUnisolateAction = nullptr;
+  m_pEntityLevelAction->setVisible(true);
+  m_pNestedEntityLevelAction->setVisible(true);
+  m_pGeometryLevelAction->setVisible(true);
+  m_pSubGeometryLevelAction->setVisible(false);
+  m_pLevelMenu->menuAction()->setVisible(true);
+  m_contextMenu.addMenu(m_pLevelMenu);
+  QMenu* results = m_contextMenu.addMenu(tr("Result level"));
+  const auto entry = [&](const char* text, const char* slot, int level) {
+    QAction* action = results->addAction(tr(text));
+    action->setCheckable(true);
+    action->setChecked(m_resultOptions.getLevel() == level);
+    connect(action, SIGNAL(triggered()), this, slot);
+    return action;
+  };
+  m_entityResultAction = entry("Entity", SLOT(setResultEntitySelectLevel()), 0);
+  m_nestedEntityResultAction = entry("Nested entity", SLOT(setResultNestedEntitySelectLevel()), 1);
+  m_geometryResultAction = entry("Geometry", SLOT(setResultGeometrySelectLevel()), 2);
+  bool blocks = false;
+  HxSkResult result = eHxSkOk;
+  if (auto device = m_deviceId.isNull() ? HxSkSmartPtr<HxSkGsDevice>() : m_deviceId.openObject(HxSk::kForRead, &result))
+    device->getOption(HxSkGsDevice::BlocksCache, blocks);
+  m_pNestedEntityLevelAction->setVisible(blocks);
+  m_nestedEntityResultAction->setVisible(blocks);
+}
+
+QAction* HxSkUICollideDragger::resultLevelAction(int level) const
+{
+  switch (level) {
+  case 0: return m_entityResultAction;
+  case 1: return m_nestedEntityResultAction;
+  case 2: return m_geometryResultAction;
+  default: return nullptr;
+  }
+}
+
+void HxSkUICollideDragger::chooseResultLevel(QAction* chosen, int level)
+{
+  for (QAction* action : {m_entityResultAction, m_nestedEntityResultAction, m_geometryResultAction})
+    action->setChecked(action == chosen);
+  m_resultOptions.setLevel(HxSkSelectionOptions::Level(level));
+  HxSkUISelectionOptions record;
+  record.m_level = qint8(m_resultOptions.getLevel());
+  record.m_mode = qint8(m_resultOptions.getMode());
+  record.m_pickBox = m_resultOptions.getPickBoxSize();
+  record.m_hover = false;
+  ViewerSettings().setValue(QLatin1String(kResultSettingsKey), QVariant::fromValue(record));
+}
+
+void HxSkUICollideDragger::setResultEntitySelectLevel()
+{
+  chooseResultLevel(m_entityResultAction, 0);
+}
+void HxSkUICollideDragger::setResultNestedEntitySelectLevel()
+{
+  chooseResultLevel(m_nestedEntityResultAction, 1);
+}
+void HxSkUICollideDragger::setResultGeometrySelectLevel()
+{
+  chooseResultLevel(m_geometryResultAction, 2);
+}
+
+unsigned HxSkUICollideDragger::processMouseRightBtn(int x, int y)
+{
+  const int level = m_selectionOptions.getLevel();
+  m_pEntityLevelAction->setChecked(level == 0);
+  m_pNestedEntityLevelAction->setChecked(level == 1);
+  m_pGeometryLevelAction->setChecked(level == 2);
+  for (int i = 0; i < 3; ++i)
+    resultLevelAction(i)->setChecked(m_resultOptions.getLevel() == i);
+  if (m_pView)
+    m_contextMenu.exec(m_pView->mapToGlobal(QPoint(x, y)));
+  return 0;
+}
+
+void HxSkUICollideDragger::merge(HxSkSelectionSetPtr& picked)
+{
+  if (picked.isNull())
+    return;
+  HxSkSelectionSetPtr shells(std::make_shared<HxSkSelectionSet>(picked->getOptions()));
+  for (const HxSkSelectionItem& item : *picked) {
+    if (!item.path.geometries.empty()) {
+      const HxSkGeometryDataId geometry = item.path.geometries.front();
+      if (geometry.getType() == HxSkGeometryData::kSubEntity ? geometriesHoldShell({geometry})
+                                                             : isShellType(geometry) && showsFaces(geometry))
+        shells->append(item.entity, item.path);
+    } else if (!item.entity.isNull() && item.entity.getType() == kHxSkEntity && hasShell(item.entity))
+      shells->append(item.entity, item.path);
+  }
+  if (!shells->isEmpty()) {
+    HxSkUISelectDragger::merge(shells);
+    return;
+  }
+  QMessageBox box(QMessageBox::Warning, tr("Warning"),
+                  tr("Any shell was not selected or selected shells have show only vertices property."));
+  box.exec();
+}
+
+bool HxSkUICollideDragger::hasShell(const HxSkEntityId& entity) const
+{
+  return geometriesHoldShell(entity.openObject()->getGeometryDataList());
+}
+
+// An insert passes the style on to the entities of its block; a null style clears it.
+void HxSkUICollideDragger::setVisualStylesToEntity(const HxSkEntityId& entity, const HxSkVisualStyleId& style)
+{
+  if (entity.getType() == kHxSkEntity) {
+    auto e = entity.openObject(HxSk::kForWrite);
+    if (!style.isNull())
+      m_xrayEntities.emplace_back(entity, e->getVisualStyle());
+    e->setVisualStyle(style);
+  } else if (entity.getType() == kHxSkInsert)
+    for (const HxSkEntityId& inner : entity.openObjectAsInsert()->getBlock().openObject()->getEntities())
+      setVisualStylesToEntity(inner, style);
 }
 
 HxSkUICollideDragger::~HxSkUICollideDragger()
@@ -64,8 +253,7 @@ unsigned HxSkUICollideDragger::start(HxSharedPtr<HxSkDragger> previous, QCursor 
 
 unsigned HxSkUICollideDragger::processEnter()
 {
-  if (m_collideState == 1)
-  {
+  if (m_collideState == 1) {
     if (m_resultA && m_resultB)
       emit onDraggerCollideSg(m_resultA, m_resultB);
     return 0;
@@ -73,10 +261,12 @@ unsigned HxSkUICollideDragger::processEnter()
   if (m_collideState != 0 || m_sideACopies)
     return 0;
   m_sideACopies = HxSkSelectionSetPtr(std::make_shared<HxSkSelectionSet>(m_selectionOptions));
+  const HxSkEntityId geometryHolder =
+      m_collideModelId.openObject(HxSk::kForWrite)->appendEntity(HxString(L"TempCollideModel"));
   if (!m_pSelectionSet)
     return 0;
   for (const HxSkSelectionItem& item : *m_pSelectionSet)
-    copyIntoCollideModel(item);
+    copyIntoCollideModel(item, geometryHolder);
   m_collideState = 1;
   addDraggersModelToView();
   HxGeExtents3d extents = sideAExtents();
@@ -114,8 +304,7 @@ unsigned HxSkUICollideDragger::nextpoint(int x, int y)
 {
   if (m_collideState == 0)
     return HxSkUISelectDragger::nextpoint(x, y);
-  if (m_collideState == 1 && m_axisControl.isAttached() && !m_axisControl.hoveredAxis().isNull())
-  {
+  if (m_collideState == 1 && m_axisControl.isAttached() && !m_axisControl.hoveredAxis().isNull()) {
     m_axisControl.start(x, y);
     m_collideState = 2;
   }
@@ -124,12 +313,10 @@ unsigned HxSkUICollideDragger::nextpoint(int x, int y)
 
 unsigned HxSkUICollideDragger::drag(int x, int y)
 {
-  switch (m_collideState)
-  {
+  switch (m_collideState) {
   case 0: return HxSkUISelectDragger::drag(x, y);
   case 1: return m_axisControl.isAttached() && m_axisControl.hover(x, y) ? unsigned(kRepaint) : 0u;
-  default:
-  {
+  default: {
     HxGeMatrix3d step;
     m_axisControl.getTransform(x, y, step);
     return moveSideA(step.transformPoint(HxGePoint3d::kOrigin) - HxGePoint3d::kOrigin);
@@ -153,23 +340,35 @@ unsigned HxSkUICollideDragger::notifyAboutViewChange(int)
   return 0;
 }
 
-// A geometry pick copies that geometry, an entity pick the entity's shells; lights and
-// inserts are left out. The sources turn see-through so that the copies show.
-void HxSkUICollideDragger::copyIntoCollideModel(const HxSkSelectionItem& item)
+// A geometry pick copies that geometry into the holder entity and makes the source
+// see-through; an entity pick copies the entity's shells into an entity of its own and draws
+// the source in the X-ray style. Inserts and lights are left out.
+void HxSkUICollideDragger::copyIntoCollideModel(const HxSkSelectionItem& item, const HxSkEntityId& geometryHolder)
 {
-  if (item.entity.isNull() || item.entity.getType() != kHxSkEntity)
+  if (item.entity.isNull())
+    return;
+  if (!item.path.geometries.empty()) {
+    const HxSkGeometryDataId source = item.path.geometries.front();
+    auto holder = geometryHolder.openObject(HxSk::kForWrite);
+    const std::size_t before = holder->getGeometryDataList().size();
+    copyShell(source, *holder);
+    const std::vector<HxSkGeometryDataId> copied = holder->getGeometryDataList();
+    if (copied.size() == before)
+      return;
+    makeSourceTransparent(source);
+    m_sideACopies->append(geometryHolder, HxSkSubItemPath{{geometryHolder}, {copied.back()}, {}});
+    return;
+  }
+  if (item.entity.getType() != kHxSkEntity)
     return;
   auto source = item.entity.openObject();
   const QString name = QString::fromWCharArray(source->getName().c_str()) + QStringLiteral("_copy");
-  const HxSkEntityId copy = m_collideModelId.openObject(HxSk::kForWrite)->appendEntity(HxString(name.toStdWString().c_str()));
+  const HxSkEntityId copy =
+      m_collideModelId.openObject(HxSk::kForWrite)->appendEntity(HxString(name.toStdWString().c_str()));
   auto target = copy.openObject(HxSk::kForWrite);
-  const std::vector<HxSkGeometryDataId> geometries =
-      item.path.geometries.empty() ? source->getGeometryDataList() : std::vector<HxSkGeometryDataId>{item.path.geometries.front()};
-  for (const HxSkGeometryDataId& g : geometries)
-  {
+  for (const HxSkGeometryDataId& g : source->getGeometryDataList())
     copyShell(g, *target);
-    makeSourceTransparent(g);
-  }
+  setVisualStylesToEntity(item.entity, m_xrayStyleId);
   m_sideACopies->append(copy, HxSkSubItemPath{{copy}, {}, {}});
 }
 
@@ -184,11 +383,13 @@ unsigned HxSkUICollideDragger::moveSideA(const HxGeVector3d& step)
 {
   if (m_collideState == 0 || !m_sideACopies)
     return 0;
-  if (m_pSelectionSet)
-    highlight(m_pSelectionSet, false);
+  if (m_bSourceHighlighted) {
+    if (m_pSelectionSet)
+      highlight(m_pSelectionSet, false);
+    m_bSourceHighlighted = false;
+  }
   for (const HxSkEntityId& copy : m_collideModelId.openObject()->getEntities())
-    for (const HxSkGeometryDataId& g : copy.openObject()->getGeometryDataList())
-    {
+    for (const HxSkGeometryDataId& g : copy.openObject()->getGeometryDataList()) {
       auto shell = g.openAsShell(HxSk::kForWrite);
       std::vector<HxGePoint3d> points = shell->getVertices();
       for (HxGePoint3d& p : points)
@@ -200,14 +401,19 @@ unsigned HxSkUICollideDragger::moveSideA(const HxGeVector3d& step)
     return 0;
   highlightResults(false);
   m_results.clear();
+  if (m_resultA && m_resultB) {
+    m_resultA = HxSkCollidedResultPtr(std::make_shared<HxSkCollidedResult>());
+    m_resultB = HxSkCollidedResultPtr(std::make_shared<HxSkCollidedResult>());
+  }
   HxSkCollisionOptions options;
-  options.setLevel(m_selectionOptions.getLevel());
+  options.setLevel(m_resultOptions.getLevel());
   options.setTolerance(kTestTolerance);
   std::vector<HxSkCollidedPair> pairs;
   if (view->collide(*m_sideACopies, m_modelId, pairs, options) != eHxSkOk)
     return 0;
   m_results = std::move(pairs);
   hxSkSplitCollidedPairs(m_results, m_resultA, m_resultB);
+  m_highlightedResult = m_resultB;
   highlightResults(true);
   return kRepaint;
 }
@@ -215,23 +421,18 @@ unsigned HxSkUICollideDragger::moveSideA(const HxGeVector3d& step)
 void HxSkUICollideDragger::highlightResults(bool on)
 {
   auto view = getActiveSkViewPtr();
-  if (!view)
+  if (!view || !m_highlightedResult)
     return;
-  if (!on)
-  {
-    for (const HxSkSelectionItem& item : m_highlighted)
-      view->highlight(item.entity, item.path, false);
-    m_highlighted.clear();
-    return;
-  }
-  for (const HxSkCollidedPair& pair : m_results)
-  {
-    const HxSkSelectionItem item{pair.second().entities.front(), pair.second()};
-    if (!needHighlight(item))
+  for (auto it = m_highlightedResult->newIterator(); !it.done(); it.step()) {
+    const HxSkSubItemPath& path = it.item();
+    if (path.entities.empty())
       continue;
-    view->highlight(item.entity, item.path, true);
-    m_highlighted.push_back(item);
+    const HxSkSelectionItem item{path.entities.front(), path};
+    if (!on || needHighlight(item))
+      view->highlight(item.entity, item.path, on);
   }
+  if (!on)
+    m_highlightedResult = HxSkCollidedResultPtr();
 }
 
 // Lights among the sources are passed over, so a light in side A does not stop the scan.
@@ -241,33 +442,37 @@ bool HxSkUICollideDragger::needHighlight(const HxSkSelectionItem& item) const
     return false;
   if (!m_pSelectionSet)
     return true;
-  for (const HxSkSelectionItem& source : *m_pSelectionSet)
-  {
+  for (const HxSkSelectionItem& source : *m_pSelectionSet) {
     if (isLight(source.entity))
       continue;
-    if (source.entity == item.entity && (source.path.geometries.empty() || source.path == item.path ||
-                                         source.path.geometries == item.path.geometries))
+    if (source.entity == item.entity &&
+        (source.path.geometries.empty() || source.path == item.path || source.path.geometries == item.path.geometries))
       return false;
   }
   return true;
 }
 
-// Everything back as it was: copies, highlight, and each source's own transparency.
+// Everything back as it was: copies, highlight, and each source's own style and transparency.
 unsigned HxSkUICollideDragger::processEscape()
 {
   highlightResults(false);
-  if (!m_collideModelId.isNull())
-  {
+  if (!m_collideModelId.isNull()) {
     auto model = m_collideModelId.openObject(HxSk::kForWrite);
     for (const HxSkEntityId& e : model->getEntities())
       model->removeEntity(e);
   }
   removeDraggersModelFromView();
-  m_axisControl.detach();
-  if (m_pSelectionSet)
+  if (m_pSelectionSet && m_bSourceHighlighted && m_collideState != 2)
     highlight(m_pSelectionSet, false);
-  for (const auto& [geometry, transparency] : m_transparentGeometries)
-  {
+  m_bSourceHighlighted = false;
+  m_axisControl.detach();
+  for (const auto& [entity, ownStyle] : m_xrayEntities) {
+    HxSkResult result = eHxSkOk;
+    if (auto e = entity.openObject(HxSk::kForWrite, &result))
+      e->setVisualStyle(ownStyle);
+  }
+  m_xrayEntities.clear();
+  for (const auto& [geometry, transparency] : m_transparentGeometries) {
     HxSkResult result = eHxSkOk;
     if (auto g = geometry.openObject(HxSk::kForWrite, &result))
       g->setTransparency(transparency);

@@ -6,6 +6,7 @@
 #include "ge/HxGeVector3d.h"
 #include "lumiste/HxSkCollidedPair.h"
 #include "lumiste/HxSkCollidedResult.h"
+#include "lumiste/HxSkSelectionOptions.h"
 
 #include <utility>
 #include <vector>
@@ -21,8 +22,8 @@ class HxSkUICollideDragger : public HxSkUISelectDragger
 public:
   static constexpr double kSourceTransparency = 0.75;
 
-  HxSkUICollideDragger(HxSkGsDeviceId& device, HxSkModelId& mainModel, HxSkModelId& draggersModel,
-                       HxSkUIBaseView* view, QWidget* parent = nullptr);
+  HxSkUICollideDragger(HxSkGsDeviceId& device, HxSkModelId& mainModel, HxSkModelId& draggersModel, HxSkUIBaseView* view,
+                       QWidget* parent = nullptr);
   ~HxSkUICollideDragger() override;
 
   unsigned start(HxSharedPtr<HxSkDragger> previous, QCursor cursor, HxSkExtendedView* extendedView) override;
@@ -35,13 +36,23 @@ public:
   unsigned drag(int x, int y) override;
   unsigned nextpointup(int x, int y) override;
   unsigned notifyAboutViewChange(int kind) override;
+  unsigned processMouseRightBtn(int x, int y) override;
+  // Only picks that hold a shell shown with its faces reach side A.
+  void merge(HxSkSelectionSetPtr& picked) override;
 
   // One move step: the copies go by the world vector and are tested again.
   unsigned moveSideA(const HxGeVector3d& step);
   // Whether a touched item of side B is highlighted: not a light, not a source of side A.
   bool needHighlight(const HxSkSelectionItem& item) const;
 
+  // Whether the entity, or a sub-entity inside it, holds a shell shown with its faces.
+  bool hasShell(const HxSkEntityId& entity) const;
+  void setVisualStylesToEntity(const HxSkEntityId& entity, const HxSkVisualStyleId& style);
+
   int collideState() const { return m_collideState; }
+  // The level of the items that a test reports: 0 entity, 1 nested entity, 2 geometry.
+  int resultLevel() const { return m_resultOptions.getLevel(); }
+  QAction* resultLevelAction(int level) const;
   const std::vector<HxSkCollidedPair>& results() const { return m_results; }
   const HxSkModelId& collideModel() const { return m_collideModelId; }
   const HxSkUIAxisControl& axisControl() const { return m_axisControl; }
@@ -51,8 +62,17 @@ signals:
   void onDraggerCollideSg(const HxSkCollidedResultPtr& sideA, const HxSkCollidedResultPtr& sideB);
   void clearCollisionResultsSg();
 
+public slots:
+  void setResultEntitySelectLevel();
+  void setResultNestedEntitySelectLevel();
+  void setResultGeometrySelectLevel();
+
 private:
-  void copyIntoCollideModel(const HxSkSelectionItem& item);
+  void readResultOptions();
+  void prepareXRayStyle();
+  void buildCollideMenu();
+  void chooseResultLevel(QAction* chosen, int level);
+  void copyIntoCollideModel(const HxSkSelectionItem& item, const HxSkEntityId& geometryHolder);
   void makeSourceTransparent(const HxSkGeometryDataId& geometry);
   void highlightResults(bool on);
   // The box of side A's entities; empty when they have none.
@@ -62,11 +82,21 @@ private:
   int m_collideState = 0;
   HxSkModelId m_collideModelId;
   HxSkSelectionSetPtr m_sideACopies;
+  // The result whose items are highlighted: side B's of the last test.
+  HxSkCollidedResultPtr m_highlightedResult;
+  // The sources of side A keep their selection highlight until the copies first move.
+  bool m_bSourceHighlighted = true;
+  HxSkSelectionOptions m_resultOptions;
+  QAction* m_entityResultAction = nullptr;
+  QAction* m_nestedEntityResultAction = nullptr;
+  QAction* m_geometryResultAction = nullptr;
+  // Source entities drawn see-through, each with the visual style of its own it had.
+  std::vector<std::pair<HxSkEntityId, HxSkVisualStyleId>> m_xrayEntities;
   // Source geometries made see-through, each with the transparency it had before.
   std::vector<std::pair<HxSkGeometryDataId, double>> m_transparentGeometries;
   std::vector<HxSkCollidedPair> m_results;
   HxSkCollidedResultPtr m_resultA;
   HxSkCollidedResultPtr m_resultB;
-  std::vector<HxSkSelectionItem> m_highlighted;
+  HxSkVisualStyleId m_xrayStyleId;
   HxSkUIAxisControl m_axisControl;
 };

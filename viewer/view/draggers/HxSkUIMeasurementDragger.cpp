@@ -11,7 +11,10 @@
 #include "lumiste/HxSkHighlightStyle.h"
 #include "lumiste/HxSkModel.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
 
 #include <algorithm>
 
@@ -173,9 +176,53 @@ unsigned HxSkUIMeasurementDragger::nextpoint(int, int)
   return kRepaint;
 }
 
-HxSkUISnapPoint* HxSkUIMeasurementDragger::placedMarker() const
+HxSkUISnapPoint* HxSkUIMeasurementDragger::getCurrentSnapPoint() const
 {
-  return m_measureState == 2 ? m_secondPoints.back() : m_firstPoints.back();
+  if (m_measureState == 1)
+    return getFirstSnap();
+  if (m_measureState == 2)
+    return getSecondSnap();
+  return nullptr;
+}
+
+bool HxSkUIMeasurementDragger::checkSelectability()
+{
+  const HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
+  if (view.isNull())
+    return false;
+  bool agreed = false;
+  for (const HxSkModelId& id : view->getModels()) {
+    if (id.isNull())
+      continue;
+    const HxSkSmartPtr<HxSkModel> model = id.openObject(HxSk::kForWrite);
+    const HxString name = model->getName();
+    HxSkSelectabilityDef selectability = model->getSelectability();
+    if ((!name.isEmpty() && name.c_str()[0] == L'$') || selectability.getGeometries())
+      continue;
+    if (!agreed && !askForGeometrySelectability())
+      return false;
+    agreed = true;
+    selectability.setGeometries(true);
+    model->setSelectability(selectability);
+  }
+  return true;
+}
+
+// Ok lets the models change; Cancel ends the measurement as Escape would.
+bool HxSkUIMeasurementDragger::askForGeometrySelectability()
+{
+  QMessageBox box(QMessageBox::Warning, QString(),
+                  QCoreApplication::translate("HxSkUIMeasurementDragger", "Model selectability should be Geometries!"),
+                  QMessageBox::Ok | QMessageBox::Cancel);
+  box.setInformativeText(
+      QCoreApplication::translate("HxSkUIMeasurementDragger", "Do you want to change selectability?"));
+  box.setDefaultButton(QMessageBox::Ok);
+  if (box.exec() == QMessageBox::Ok)
+    return true;
+  if (m_pView)
+    QCoreApplication::postEvent(m_pView,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), false, 1));
+  return false;
 }
 
 unsigned HxSkUIMeasurementDragger::drag(int x, int y)
@@ -185,7 +232,7 @@ unsigned HxSkUIMeasurementDragger::drag(int x, int y)
   unsigned flags = 0;
   HxGePoint3d point;
   if (findSnap(x, y, point)) {
-    HxSkUISnapPoint* marker = placedMarker();
+    HxSkUISnapPoint* marker = getCurrentSnapPoint();
     if (!marker->isVisible())
       marker->setVisible(true);
     marker->setPoints(&point, nullptr);

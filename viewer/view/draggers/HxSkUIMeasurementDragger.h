@@ -51,6 +51,8 @@ public:
   HxSkUISnapPoint* getSecondSnap() const;
   HxSkUIMeasureText* getText() const;
   HxSkUIBaseMeasureObject* getLine() const;
+  // The marker being placed: the first point's in state 1, the second's in state 2.
+  HxSkUISnapPoint* getCurrentSnapPoint() const;
   int measureState() const { return m_measureState; }
   // Where "Default" is in the device's highlight styles; negative when it is not there.
   int highlightStyleIndex() const { return m_highlightStyleIndex; }
@@ -58,6 +60,9 @@ public:
   // Finds the snap point for a device point; sets the placed marker's type. False when
   // nothing is near enough.
   bool findSnap(int x, int y, HxGePoint3d& point);
+  // The snap pick needs geometries: a model of the active view that does not select them
+  // is switched over when the user agrees; otherwise the measurement ends.
+  bool checkSelectability();
 
   // Snap candidates by point, each with its mode; geometries with the path that places them.
   using Candidates = std::map<HxGePoint3d, HxSkGeometryData::SnapMode, HxSkPointComparator>;
@@ -74,7 +79,7 @@ private:
   void init();
   void initSnapGeom();
   void hideGeom(unsigned& flags);
-  HxSkUISnapPoint* placedMarker() const;
+  bool askForGeometrySelectability();
   bool complete() const;
   void addHoverHighlightStyle();
   void removeHoverHighlightStyle();

@@ -23,8 +23,7 @@ using Candidates = HxSkUIMeasurementDragger::Candidates;
 
 HxSkUISnapPoint::Type markerFor(SnapMode mode)
 {
-  switch (mode)
-  {
+  switch (mode) {
   case HxSkGeometryData::kSnapNearest: return HxSkUISnapPoint::kCircle;
   case HxSkGeometryData::kSnapCenter: return HxSkUISnapPoint::kCross;
   case HxSkGeometryData::kSnapEdge: return HxSkUISnapPoint::kTriangle;
@@ -50,6 +49,8 @@ bool HxSkUIMeasurementDragger::findSnap(int x, int y, HxGePoint3d& point)
   if (m_snapViewId.isNull())
     return false;
   auto view = m_snapViewId.openObject();
+  if (!checkSelectability())
+    return false;
   const HxGeMatrix3d toDevice = view->worldToDeviceMatrix();
   const HxGePoint3d cursor = view->deviceToWorld(x, y);
 
@@ -85,8 +86,8 @@ bool HxSkUIMeasurementDragger::findSnap(int x, int y, HxGePoint3d& point)
   const auto chosen = candidates.find(point);
   if (chosen == candidates.end())
     return false;
-  if (placedMarker())
-    placedMarker()->setType(markerFor(chosen->second));
+  if (getCurrentSnapPoint())
+    getCurrentSnapPoint()->setType(markerFor(chosen->second));
   return true;
 }
 
@@ -292,8 +293,8 @@ bool HxSkUIMeasurementDragger::findHiddenPoint(const HxGePoint3d& cursor, HxGePo
   for (const HxGePoint3d& hidden : m_hiddenPoints)
     if (isSnapPointNear(hidden, cursor, toDevice)) {
       point = hidden;
-      if (placedMarker())
-        placedMarker()->setType(HxSkUISnapPoint::kCross);
+      if (getCurrentSnapPoint())
+        getCurrentSnapPoint()->setType(HxSkUISnapPoint::kCross);
       return true;
     }
   return false;
@@ -324,8 +325,7 @@ void HxSkUIMeasurementDragger::pickHovered(const HxSkSmartPtr<HxSkGsView>& view,
                                            std::vector<HxSkEntityId>& entities)
 {
   const bool hover = m_pView && m_pView->isHoverHighlightEnabled();
-  if (hover && !m_pHoveredSelection.isNull())
-  {
+  if (hover && !m_pHoveredSelection.isNull()) {
     highlightHovered(view, false);
     m_pHoveredSelection.release();
   }
@@ -347,8 +347,7 @@ void HxSkUIMeasurementDragger::pickHovered(const HxSkSmartPtr<HxSkGsView>& view,
 void HxSkUIMeasurementDragger::highlightHovered(const HxSkSmartPtr<HxSkGsView>& view, bool on)
 {
   const int style = std::max(m_highlightStyleIndex, 0);
-  for (const HxSkSelectionItem& item : *m_pHoveredSelection)
-  {
+  for (const HxSkSelectionItem& item : *m_pHoveredSelection) {
     if (item.entity.isNull() || item.entity.getType() == kHxSkLight)
       break;
     view->highlight(item.entity, item.path, on, style);

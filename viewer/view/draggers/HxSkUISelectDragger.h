@@ -117,9 +117,11 @@ protected:
   bool m_bUseGPUForHovering = false;
   bool m_bNeedActionsWithModel = true;
 
-private:
+  // The level, mode, pick box and hover switch stored under m_settingsKey.
   void readStoredOptions();
   void storeOptions() const;
+
+private:
   void prepareSelectorLinetype();
   void buildContextMenu();
   void chooseLevel(QAction* chosen, int level);

@@ -55,7 +55,8 @@ void HxSkUISelectDragger::buildContextMenu()
   setupSelectionLevelMenu();
   m_pHoverAction = m_contextMenu.addAction(tr("Highlight while hover"));
   m_pHoverAction->setCheckable(true);
-  m_pHoverAction->setChecked(m_bHoverHighlight);
+  if (m_pHoverAction)
+    m_pHoverAction->setChecked(m_bHoverHighlight);
   connect(m_pHoverAction, SIGNAL(triggered()), this, SLOT(enableHoverHighlight()));
   m_pIsolateAction = commandAction(m_contextMenu, "Isolate", this, SLOT(isolateSelectedObjects()));
   m_pHideAction = commandAction(m_contextMenu, "Hide", this, SLOT(hideSelectedObjects()));
@@ -66,8 +67,7 @@ void HxSkUISelectDragger::setupSelectionLevelMenu()
 {
   const bool blocks = blocksCondition();
   const bool geometries = m_pView && m_pView->getGeneralOptions().m_selectability == QLatin1String("Geometries");
-  if (!geometries && !blocks)
-  {
+  if (!geometries && !blocks) {
     m_pLevelMenu->menuAction()->setVisible(false);
     return;
   }
@@ -89,7 +89,8 @@ unsigned HxSkUISelectDragger::processMouseRightBtn(int x, int y)
   const HxSkSelectionSetPtr viewSet = m_pView->highlightedSelectionSet();
   if (m_pSelectionSet.isNull())
     m_pSelectionSet = viewSet;
-  const bool any = (!viewSet.isNull() && !viewSet->isEmpty()) || (!m_pSelectionSet.isNull() && !m_pSelectionSet->isEmpty());
+  const bool any =
+      (!viewSet.isNull() && !viewSet->isEmpty()) || (!m_pSelectionSet.isNull() && !m_pSelectionSet->isEmpty());
   m_pIsolateAction->setEnabled(any);
   m_pHideAction->setEnabled(any);
   m_pUnisolateAction->setEnabled(true);
@@ -101,8 +102,8 @@ unsigned HxSkUISelectDragger::processMouseRightBtn(int x, int y)
 
 void HxSkUISelectDragger::chooseLevel(QAction* chosen, int level)
 {
-  for (QAction* action : {m_pEntityLevelAction, m_pNestedEntityLevelAction, m_pGeometryLevelAction,
-                          m_pSubGeometryLevelAction})
+  for (QAction* action :
+       {m_pEntityLevelAction, m_pNestedEntityLevelAction, m_pGeometryLevelAction, m_pSubGeometryLevelAction})
     action->setChecked(action == chosen);
   m_selectionOptions.setLevel(HxSkSelectionOptions::Level(level));
   storeOptions();
@@ -110,10 +111,22 @@ void HxSkUISelectDragger::chooseLevel(QAction* chosen, int level)
   releaseSelectionSet();
 }
 
-void HxSkUISelectDragger::setEntitySelectLevel() { chooseLevel(m_pEntityLevelAction, 0); }
-void HxSkUISelectDragger::setNestedEntitySelectLevel() { chooseLevel(m_pNestedEntityLevelAction, 1); }
-void HxSkUISelectDragger::setGeometrySelectLevel() { chooseLevel(m_pGeometryLevelAction, 2); }
-void HxSkUISelectDragger::setSubGeometrySelectLevel() { chooseLevel(m_pSubGeometryLevelAction, 3); }
+void HxSkUISelectDragger::setEntitySelectLevel()
+{
+  chooseLevel(m_pEntityLevelAction, 0);
+}
+void HxSkUISelectDragger::setNestedEntitySelectLevel()
+{
+  chooseLevel(m_pNestedEntityLevelAction, 1);
+}
+void HxSkUISelectDragger::setGeometrySelectLevel()
+{
+  chooseLevel(m_pGeometryLevelAction, 2);
+}
+void HxSkUISelectDragger::setSubGeometrySelectLevel()
+{
+  chooseLevel(m_pSubGeometryLevelAction, 3);
+}
 
 void HxSkUISelectDragger::setSelectionLevel(int level)
 {
@@ -125,18 +138,18 @@ void HxSkUISelectDragger::enableHoverHighlight()
 {
   m_bHoverHighlight = !m_bHoverHighlight;
   m_bNeedFreeDrag = m_bHoverHighlight;
-  m_pHoverAction->setChecked(m_bHoverHighlight);
+  if (m_pHoverAction)
+    m_pHoverAction->setChecked(m_bHoverHighlight);
   storeOptions();
-  if (!m_bHoverHighlight && !m_pHoveredSet.isNull())
-  {
+  if (!m_bHoverHighlight && !m_pHoveredSet.isNull()) {
     HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
     if (!view.isNull())
       highlightHovered(view, false);
     m_pHoveredSet.release();
   }
   if (!m_deviceId.isNull())
-    m_deviceId.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection,
-                                                      m_bUseGPUForHovering && m_bHoverHighlight);
+    m_deviceId.openObject(HxSk::kForWrite)
+        ->setOption(HxSkGsDevice::UseGPUSelection, m_bUseGPUForHovering && m_bHoverHighlight);
 }
 
 void HxSkUISelectDragger::setUseGPUForHovering(bool use)
@@ -210,9 +223,9 @@ void HxSkUISelectDragger::deleteSelectedObjects()
 
 void HxSkUISelectDragger::showSelectionOutput()
 {
-  if (m_pSelectionSet.isNull())
-  {
-    QMessageBox box(QMessageBox::Warning, tr("Selection path"), tr("Selection set is empty!"), QMessageBox::Ok, m_pView);
+  if (m_pSelectionSet.isNull()) {
+    QMessageBox box(QMessageBox::Warning, tr("Selection path"), tr("Selection set is empty!"), QMessageBox::Ok,
+                    m_pView);
     box.exec();
     return;
   }
@@ -229,18 +242,15 @@ void HxSkUISelectDragger::showSelectionOutput()
     table->setItem(row, 1, new QTableWidgetItem(name));
   };
   const bool paths = m_pSelectionSet->getOptions().getLevel() >= HxSkSelectionOptions::kGeometry;
-  for (const HxSkSelectionItem& item : *m_pSelectionSet)
-  {
-    if (!paths)
-    {
+  for (const HxSkSelectionItem& item : *m_pSelectionSet) {
+    if (!paths) {
       addRow(item.entity.getHandle(), toQString(item.entity.openObject()->getName()));
       continue;
     }
     for (auto e = item.path.entities.rbegin(); e != item.path.entities.rend(); ++e)
       if (e->getType() != kHxSkLight)
         addRow(e->getHandle(), toQString(e->openObject()->getName()));
-    for (auto g = item.path.geometries.rbegin(); g != item.path.geometries.rend(); ++g)
-    {
+    for (auto g = item.path.geometries.rbegin(); g != item.path.geometries.rend(); ++g) {
       const int type = g->getType();
       addRow(0, geometryTypeName(type));
     }
