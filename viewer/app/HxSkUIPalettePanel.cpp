@@ -42,9 +42,8 @@ void connectSceneChoices(HxSkUIBaseObjectExplorer* scene, HxSkUIBaseObjectProper
   forward(scene, &E::backgroundSg, panel);
   forward(scene, &E::showSelectedInfo, panel);
   forward(scene, &E::showEntityInfo, panel);
-  for (auto folder : {&E::modelsFoldSg, &E::materialsFoldSg, &E::linetypesFoldSg, &E::txtStylesFoldSg,
-                      &E::imagesFoldSg, &E::blocksFoldSg, &E::layersFoldSg, &E::devicesFoldSg,
-                      &E::backgroundsFoldSg})
+  for (auto folder : {&E::modelsFoldSg, &E::materialsFoldSg, &E::linetypesFoldSg, &E::txtStylesFoldSg, &E::imagesFoldSg,
+                      &E::blocksFoldSg, &E::layersFoldSg, &E::devicesFoldSg, &E::backgroundsFoldSg})
     forward(scene, folder, panel);
   QObject::connect(scene, &E::subGeomSg, panel, [panel](HxSkGeometryDataId id, BrowserItemType type, quint32 index) {
     panel->setHxSkObject(id, type, index);
@@ -103,11 +102,10 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
 {
   HxSkUIBaseObjectExplorer* shown = explorer();
   m_native->setActiveView(view);
-  if (shown && view && shown->databaseId() == view->databaseId() && !shown->isEmpty())
-  {
+  if (shown && view && shown->databaseId() == view->databaseId() && !shown->isEmpty()) {
     shown->setActiveView(view);
     if (auto* nodePanel = qobject_cast<HxSkUIPXMNodesProperties*>(m_tabs->widget(0)))
-      nodePanel->setActiveView(view);
+      followViewInNodePanel(view, nodePanel);
     return;
   }
   if (shown)
@@ -119,7 +117,7 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
   auto* tree = new HxSkUIPXMObjectTreeExplorer;
   auto* nodePanel = new HxSkUIPXMNodesProperties;
   nodePanel->setObjectName(QStringLiteral("PXMNodeProperties"));
-  nodePanel->setActiveView(view);
+  followViewInNodePanel(view, nodePanel);
   connect(tree, &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg, nodePanel,
           qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(&HxSkUIPXMNodesProperties::setHxSkObject));
   connect(tree, &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg, this,
@@ -135,6 +133,14 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
   // Without a stored source tree the scene database itself is shown.
   if (!tree->fill(view->databaseId()))
     showSceneDatabase(view);
+}
+
+void HxSkUIPalettePanel::followViewInNodePanel(HxSkUIBaseView* view, HxSkUIPXMNodesProperties* nodePanel)
+{
+  nodePanel->setActiveView(view);
+  // The view times the load and its first drawing after the panel has shown the file page.
+  connect(view, &HxSkUIBaseView::databaseInfoChangedSg, nodePanel, &HxSkUIPXMNodesProperties::refreshFileInfoSl,
+          Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
 }
 
 void HxSkUIPalettePanel::showSceneDatabase(HxSkUIBaseView* view)
@@ -155,7 +161,8 @@ void HxSkUIPalettePanel::showSceneDatabase(HxSkUIBaseView* view)
   // The native panel follows the chosen entity after the scene panel has built its page.
   connect(scene, &HxSkUIBaseObjectExplorer::entitySg, m_native,
           qOverload<HxSkEntityId, BrowserItemType>(&HxSkUIObjectNativeProperties::setHxSkObject));
-  connect(scene, &HxSkUIBaseObjectExplorer::chngeCurHandleSg, m_native, &HxSkUIObjectNativeProperties::chngeCurHandleSl);
+  connect(scene, &HxSkUIBaseObjectExplorer::chngeCurHandleSg, m_native,
+          &HxSkUIObjectNativeProperties::chngeCurHandleSl);
   m_explorer->setContent(scene);
   showProperties(m_sceneProperties ? m_sceneProperties : new QWidget);
   scene->setActiveView(view);
@@ -222,12 +229,10 @@ void HxSkUIPalettePanel::showProperties(QWidget* content)
 {
   QWidget* shown = m_tabs->widget(0);
   m_tabs->removeTab(0);
-  if (shown == m_sceneProperties)
-  {
+  if (shown == m_sceneProperties) {
     shown->setParent(this);
     shown->hide();
-  }
-  else
+  } else
     delete shown;
   m_tabs->insertTab(0, content, tr("Lumiste"));
   m_tabs->setCurrentIndex(0);

@@ -8,6 +8,7 @@ class HxSkUIBaseObjectExplorer;
 class HxSkUIBaseView;
 class HxSkUIObjectNativeProperties;
 class HxSkUIPanelItem;
+class HxSkUIPXMNodesProperties;
 class QSplitter;
 class QTabWidget;
 
@@ -40,6 +41,7 @@ public:
 
 private:
   void showSceneDatabase(HxSkUIBaseView* view);
+  void followViewInNodePanel(HxSkUIBaseView* view, HxSkUIPXMNodesProperties* nodePanel);
   void showProperties(QWidget* content);
   void connectNativePanel(QWidget* scenePanel);
   // A node of the source tree: the native panel shows its object, and becomes the current

@@ -88,6 +88,12 @@ void HxSkUIPXMNodesProperties::onClearCollisionResultsSl()
   actionsAfterFilling(size);
 }
 
+void HxSkUIPXMNodesProperties::refreshFileInfoSl()
+{
+  if (m_node && m_node->kind() == HxRxModelTreeBaseNode::kDatabase)
+    runPanelSlot(this, [&] { fillProperties(m_node); });
+}
+
 void HxSkUIPXMNodesProperties::setHxSkObject(const HxRxModelTreeBaseNodePtr& node, BrowserItemType)
 {
   m_node = node;

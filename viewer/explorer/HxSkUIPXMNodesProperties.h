@@ -37,6 +37,9 @@ public slots:
   void onSetEmpty() override;
   // Once the collision results close, the panel shows only the "File" section.
   void onClearCollisionResultsSl() override;
+  // Fills the file page again when it is shown: the view learns the file's times after the
+  // page was first filled.
+  void refreshFileInfoSl();
 
 private:
   void fillProperties(const HxRxModelTreeBaseNodePtr& node);

@@ -275,6 +275,43 @@ TEST_F(ViewWidgetCommandsTest, RenderModeAndVisualStyleSwitchInOneClick)
   EXPECT_LT(inkPixels(frame(view)), inkPixels(shaded) / 4);
 }
 
+TEST_F(ViewWidgetCommandsTest, WireframesDrawOutlinesAndCreasesNotTheTriangulation)
+{
+  // A box of 12 triangles, two to a face.
+  QByteArray text = "o box\n";
+  for (int i = 0; i < 8; ++i)
+    text += "v " + QByteArray::number((i & 1) ? 2 : 0) + " " + QByteArray::number((i & 2) ? 2 : 0) + " " +
+            QByteArray::number((i & 4) ? 2 : 0) + "\n";
+  const int quads[6][4] = {{1, 3, 4, 2}, {5, 6, 8, 7}, {1, 2, 6, 5}, {3, 7, 8, 4}, {1, 5, 7, 3}, {2, 4, 8, 6}};
+  for (const auto& q : quads)
+    text += QStringLiteral("f %1 %2 %3\nf %1 %3 %4\n").arg(q[0]).arg(q[1]).arg(q[2]).arg(q[3]).toUtf8();
+  HxSkUIBaseView* view = openAndShow(writeFile(QStringLiteral("triangles.obj"), text));
+  ASSERT_NE(window->currentView(), nullptr);
+  window->currentView()->setupDevice();
+  EXPECT_EQ(window->currentView()->getActiveSkViewId().openObject()->getRenderMode(), HxSkGsView::k2DOptimized);
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  // From above the box is a square: every diagonal, of the top face or the bottom one, would
+  // cross its inside.
+  view->getActiveSkViewPtr()->setView({1, 1, 10}, {1, 1, 0}, {0, 1, 0}, 3, 3);
+  for (const char* mode : {"RenderMode0", "RenderMode1"}) {
+    SCOPED_TRACE(mode);
+    command(mode)->trigger();
+    const QImage image = frame(view);
+    const HxGePoint3d a = toDevice(view, {0, 0, 2}), b = toDevice(view, {2, 2, 2});
+    const QRect square = QRect(QPoint(int(a.x), int(a.y)), QPoint(int(b.x), int(b.y))).normalized();
+    ASSERT_GT(square.width(), 100);
+    const QRgb background = image.pixel(0, 0);
+    int outline = 0, inside = 0;
+    for (int y = square.top() - 3; y <= square.bottom() + 3; ++y)
+      for (int x = square.left() - 3; x <= square.right() + 3; ++x)
+        if (image.pixel(x, y) != background)
+          ++(square.adjusted(4, 4, -4, -4).contains(x, y) ? inside : outline);
+    EXPECT_GT(outline, 3 * square.width()) << "the four sides are drawn";
+    EXPECT_EQ(inside, 0) << "no triangulation diagonal crosses a face";
+  }
+}
+
 TEST_F(ViewWidgetCommandsTest, FirstViewShowsWhiteAndUncolouredObjs)
 {
   // A stored default colour reaches an import that runs without its dialog.
@@ -368,6 +405,37 @@ TEST_F(ViewWidgetCommandsTest, MeasureReadsTheDistanceBetweenTwoCorners)
   // The digits lie over the model and the background: their glyph cells are not painted black.
   EXPECT_LT(blackPixels(measured), blackPixels(unmeasured) + 10)
       << blackPixels(unmeasured) << " black pixels before measuring";
+
+  // A cutting plane leaves the finished measurement in the view, and the measuring goes on
+  // once the cutting-plane tool ends.
+  const auto snapTexts = [&] {
+    QStringList found;
+    const HxSkModelId model = view->databaseId().openObject()->findModel(HxString(L"$Snap_Model"));
+    for (const HxSkEntityId& entity : model.isNull() ? std::vector<HxSkEntityId>() : model.openObject()->getEntities())
+      for (const HxSkGeometryDataId& geometry : entity.openObject()->getGeometryDataList())
+        if (geometry.getType() == HxSkGeometryData::kText && geometry.openObject()->isVisible())
+          found << toQString(geometry.openAsText()->getString());
+    return found;
+  };
+  const auto reddish = [](const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        n += qRed(p) > 160 && qGreen(p) < 90 && qBlue(p) < 90;
+      }
+    return n;
+  };
+  const int measuredRed = reddish(frame(view));
+  ASSERT_GT(measuredRed, 20) << "the dimension line and its digits";
+  command("CuttingPlane")->trigger();
+  ASSERT_NE(dynamic_cast<HxSkUICuttingPlaneDragger*>(view->activeDragger().get()), nullptr);
+  EXPECT_TRUE(snapTexts().contains(QStringLiteral("2.000"))) << snapTexts().join('|').toStdString();
+  EXPECT_GT(reddish(frame(view)), measuredRed / 2);
+  command("RemoveCuttingPlanes")->trigger();
+  view->finishCuttingPlaneDragger();
+  EXPECT_EQ(view->activeDragger().get(), measurement);
+  EXPECT_TRUE(snapTexts().contains(QStringLiteral("2.000")));
 
   // The settings command opens the snap options over the view.
   ModalCloser closer(false);
@@ -669,6 +737,38 @@ TEST_F(ViewWidgetCommandsTest, TheViewKeepsTheLoadTimesForTheFilePage)
   const HxSkUIDatabaseInfo info = window->currentView()->getDatabaseInfo();
   EXPECT_GT(info.getLoadingTime(), 0);
   EXPECT_GE(info.getLoadingTime(), info.getImportTime());
+}
+
+TEST_F(ViewWidgetCommandsTest, TheFilePageOfTheModelTreeShowsTheLoadAndDrawingTimes)
+{
+  ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
+  window->importParameters()->ifcParams.setNeedPXMTree(true);
+  HxSkUIBaseView* view = openAndShow(
+      QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  frame(view);
+  auto* node = window->findChild<HxSkUIPXMNodesProperties*>();
+  ASSERT_NE(node, nullptr);
+  const auto seconds = [](std::int64_t ms) { return QString::number(double(ms) / 1000.0, 'g', -1) + " s"; };
+  // The page follows the view's record as the load and the first drawing fill it in.
+  QStringList rows;
+  HxSkUIDatabaseInfo info;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        info = view->getDatabaseInfo();
+        rows = node->tree() ? rowTexts(*node->tree()) : QStringList();
+        return info.m_vectorization > 0 && rows.contains("Total=" + seconds(info.total()));
+      },
+      5000))
+      << rows.join('|').toStdString();
+  ASSERT_GT(info.getImportTime(), 0);
+  for (const auto& [name, ms] : {std::pair<QString, std::int64_t>{"Loading", info.getLoadingTime()},
+                                 {"Import", info.getImportTime()},
+                                 {"Vectorization", info.m_vectorization},
+                                 {"Total", info.total()}})
+    EXPECT_TRUE(rows.contains(name + "=" + seconds(ms))) << name.toStdString() << ": " << rows.join('|').toStdString();
+  EXPECT_EQ(rows.filter(QRegExp(QStringLiteral("^(Composing entities|PXM creation)="))).size(), 2);
 }
 
 TEST_F(ViewWidgetCommandsTest, CollisionResultsTakeThePlaceOfTheNodePageInThePalette)

@@ -114,6 +114,7 @@ void HxSkUIBaseView::setupDevice()
   HxSkSmartPtr<HxSkDatabase> info = m_database.openObject();
   m_databaseInfo.m_fileName = info->getFilePath();
   m_databaseInfo.m_fileKind = int(info->getFileKind());
+  emit databaseInfoChangedSg();
   writeFileType(toQString(m_database.openObject()->getFilePath()));
   // A device of its own, an imported file's, or one read from a stream made before views
   // kept their camera (still the camera a view starts with), is framed on the scene.

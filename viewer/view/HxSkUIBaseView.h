@@ -264,6 +264,8 @@ signals:
   // The active view's cutting planes were added or removed.
   void cuttingPlanesChangedSg();
   void isolateHideModeChangedSg(bool on);
+  // The file's record (getDatabaseInfo) gained its kind, its load times or its drawing time.
+  void databaseInfoChangedSg();
 
 public slots:
   void resetBrowserSl();

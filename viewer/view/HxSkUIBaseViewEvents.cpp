@@ -65,6 +65,7 @@ void HxSkUIBaseView::paintGL()
       // The first drawing vectorizes the whole scene: the file's vectorization time.
       m_databaseInfo.m_vectorization = clock.elapsed();
       m_firstDrawTimed = true;
+      emit databaseInfoChangedSg();
     }
     paintOverlays();
   });

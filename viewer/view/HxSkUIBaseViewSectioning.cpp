@@ -10,6 +10,7 @@
 #include "lumiste/HxSkShellData.h"
 #include "view/HxSkUISectioningOptions.h"
 #include "view/draggers/HxSkUICuttingPlaneDragger.h"
+#include "view/draggers/HxSkUIMeasurementDragger.h"
 
 #include <QProgressDialog>
 
@@ -147,8 +148,12 @@ void HxSkUIBaseView::runCuttingPlaneDragger()
 {
   if (getActiveSkViewId().isNull() || dynamic_cast<HxSkUICuttingPlaneDragger*>(m_dragger.get()))
     return;
-  ErrorText::guard(this, [this] {
-    startDragger(HxSharedPtr<HxSkDragger>(new HxSkUICuttingPlaneDragger(m_device, m_draggersModel, this)), false);
+  // Measurements stay shown while planes cut the model (they are not sectionable): the
+  // measuring dragger waits behind the cutting-plane tool and comes back when it ends.
+  const bool keepMeasuring = dynamic_cast<HxSkUIMeasurementDragger*>(m_dragger.get()) != nullptr;
+  ErrorText::guard(this, [this, keepMeasuring] {
+    startDragger(HxSharedPtr<HxSkDragger>(new HxSkUICuttingPlaneDragger(m_device, m_draggersModel, this)),
+                 keepMeasuring);
   });
 }
 

@@ -17,8 +17,7 @@ bool HxSkUIBaseView::askRenderModes(const HxSkModelId& model, bool& other) const
     return false;
   other = false;
   bool wireframe = false;
-  for (const HxSkGsViewId& id : m_device.openObject()->getViews())
-  {
+  for (const HxSkGsViewId& id : m_device.openObject()->getViews()) {
     HxSkSmartPtr<HxSkGsView> view = id.openObject();
     const std::vector<HxSkModelId> models = view->getModels();
     if (std::find(models.begin(), models.end(), model) == models.end())
@@ -38,13 +37,14 @@ void HxSkUIBaseView::setLoadTimes(const HxSkFilerTimeProfiling& times)
   m_databaseInfo.setTessellationTime(times.getTessellationTime());
   m_databaseInfo.setPXMCreationTime(times.getPXMCreationTime());
   m_databaseInfo.setComposingEntitiesTime(times.getComposingEntitiesTime());
+  emit databaseInfoChangedSg();
 }
 
 void HxSkUIBaseView::writeFileType(const QString& fileName)
 {
-  static const std::pair<const char*, int> kTypes[] = {
-      {"lsf", 1}, {"dwg", 2}, {"dxf", 2}, {"dgn", 3}, {"stl", 4}, {"obj", 5},  {"prc", 6},
-      {"u3d", 7}, {"rvt", 8}, {"rfa", 8}, {"ifc", 9}, {"h5", 9},  {"rcs", 10}, {"ksf", 11}};
+  static const std::pair<const char*, int> kTypes[] = {{"lsf", 1}, {"dwg", 2}, {"dxf", 2},  {"dgn", 3}, {"stl", 4},
+                                                       {"obj", 5}, {"prc", 6}, {"u3d", 7},  {"rvt", 8}, {"rfa", 8},
+                                                       {"ifc", 9}, {"h5", 9},  {"rcs", 10}, {"ksf", 11}};
   m_sourceFileType = 0;
   const QString suffix = QFileInfo(fileName).suffix().toLower();
   for (const auto& [extension, type] : kTypes)

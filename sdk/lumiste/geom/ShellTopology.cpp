@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <queue>
 #include <utility>
@@ -157,6 +158,19 @@ bool orient(std::vector<Face>& faces, const EdgeMap& edges, const std::vector<st
   return true;
 }
 
+// Newell's normal of a face, unit length; zero for a face without area.
+HxGeVector3d faceNormal(const Face& face, const std::vector<HxGePoint3d>& vertices)
+{
+  HxGeVector3d n(0.0, 0.0, 0.0);
+  for (std::size_t i = 0; i < face.size(); ++i) {
+    const HxGePoint3d& a = vertices[std::size_t(face[i])];
+    const HxGePoint3d& b = vertices[std::size_t(face[(i + 1) % face.size()])];
+    n += HxGeVector3d((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+  }
+  const double length = n.length();
+  return length > 0.0 ? n / length : n;
+}
+
 } // namespace
 
 ShellTopologyCheck checkAndFixShellTopology(const std::vector<HxGePoint3d>& vertices, std::vector<std::int32_t>& list)
@@ -197,6 +211,34 @@ ShellTopologyCheck checkAndFixShellTopology(const std::vector<HxGePoint3d>& vert
   }
   check.repaired = changed;
   return check;
+}
+
+std::vector<std::pair<std::int32_t, std::int32_t>>
+shellFeatureEdges(const std::vector<HxGePoint3d>& vertices, const std::vector<std::vector<std::int32_t>>& faces,
+                  double creaseDegrees)
+{
+  const std::vector<std::int32_t> ids = weldedIds(vertices);
+  std::vector<HxGeVector3d> normals;
+  for (const Face& face : faces)
+    normals.push_back(faceNormal(face, vertices));
+  const double creaseCosine = std::cos(creaseDegrees * 3.14159265358979323846 / 180.0);
+  std::vector<std::pair<std::int32_t, std::int32_t>> result;
+  for (const auto& [edge, uses] : edgesOf(faces, ids)) {
+    if (edge.first == edge.second)
+      continue;
+    if (uses.size() == 2) {
+      const HxGeVector3d& a = normals[uses[0].face];
+      const HxGeVector3d& b = normals[uses[1].face];
+      if (a.isZeroLength() || b.isZeroLength())
+        continue;
+      // Neighbours that walk their shared edge the same way face opposite ways.
+      const double sign = uses[0].forward != uses[1].forward ? 1.0 : -1.0;
+      if (sign * a.dotProduct(b) >= creaseCosine)
+        continue;
+    }
+    result.emplace_back(edge.first, edge.second);
+  }
+  return result;
 }
 
 } // namespace lumiste

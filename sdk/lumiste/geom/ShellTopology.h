@@ -3,6 +3,7 @@
 #include "ge/HxGePoint3d.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace lumiste {
@@ -21,5 +22,14 @@ struct ShellTopologyCheck
 // corners and faces repeated are removed, and faces are turned so that neighbours agree and
 // each closed part faces outwards. A face list that does not parse is left as it is, not closed.
 ShellTopologyCheck checkAndFixShellTopology(const std::vector<HxGePoint3d>& vertices, std::vector<std::int32_t>& faces);
+
+// The edges that draw a shell as lines, as pairs of vertex indexes: its outline (edges of one
+// face only, or of more than two) and the creases where two faces meet at more than
+// creaseDegrees. Edges inside a flat or gently curved surface, such as the diagonals of a
+// triangulated face, are left out. Vertices at the same place count as one. Faces are vertex
+// index lists with valid indexes.
+std::vector<std::pair<std::int32_t, std::int32_t>>
+shellFeatureEdges(const std::vector<HxGePoint3d>& vertices, const std::vector<std::vector<std::int32_t>>& faces,
+                  double creaseDegrees = 30.0);
 
 } // namespace lumiste

@@ -1,4 +1,5 @@
 #include "SdkSession.h"
+#include "lumiste/geom/ShellTopology.h"
 
 #include <algorithm>
 
@@ -88,4 +89,41 @@ TEST_F(ShellTopology, RepairsWhatCanBeRepairedAndReportsOpenShells)
   // A check that needs no repair can be made on a shell opened for reading.
   const HxSkGeometryDataId cube = entity.openObject(HxSk::kForWrite)->appendShell(cubeVertices(), kCube);
   EXPECT_TRUE(cube.openAsShell()->checkAndFixTopology());
+}
+
+TEST(ShellFeatureEdges, KeepOutlinesAndCreasesAndDropTheTriangulation)
+{
+  using Faces = std::vector<std::vector<std::int32_t>>;
+  const std::vector<HxGePoint3d> cube = cubeVertices();
+  Faces quads, triangles, mixed;
+  for (std::size_t i = 0; i < kCube.size(); i += 5) {
+    const std::int32_t a = kCube[i + 1], b = kCube[i + 2], c = kCube[i + 3], d = kCube[i + 4];
+    quads.push_back({a, b, c, d});
+    triangles.push_back({a, b, c});
+    triangles.push_back({a, c, d});
+    // One triangle of each face turned the other way: the planes still decide.
+    mixed.push_back({c, b, a});
+    mixed.push_back({a, c, d});
+  }
+  // A square of two triangles folded along its diagonal by a little or by a right angle.
+  const std::vector<HxGePoint3d> gentle = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0.1}, {0, 1, 0}};
+  const std::vector<HxGePoint3d> sharp = {{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 0}};
+  const Faces fold = {{0, 1, 2}, {0, 2, 3}};
+  // Corners repeated at one place still join their faces.
+  const std::vector<HxGePoint3d> split = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  const Faces apart = {{0, 1, 2}, {3, 4, 5}};
+  const struct
+  {
+    const char* name;
+    const std::vector<HxGePoint3d>& vertices;
+    const Faces& faces;
+    std::size_t edges;
+  } cases[] = {{"quad cube", cube, quads, 12},      {"triangulated cube", cube, triangles, 12},
+               {"mixed windings", cube, mixed, 12}, {"gentle fold", gentle, fold, 4},
+               {"sharp fold", sharp, fold, 5},      {"repeated corners", split, apart, 4}};
+  for (const auto& c : cases)
+    EXPECT_EQ(lumiste::shellFeatureEdges(c.vertices, c.faces).size(), c.edges) << c.name;
+  // Every edge found runs between two distinct corners of the cube along one axis.
+  for (const auto& [a, b] : lumiste::shellFeatureEdges(cube, triangles))
+    EXPECT_DOUBLE_EQ(cube[std::size_t(a)].distanceTo(cube[std::size_t(b)]), 1.0);
 }

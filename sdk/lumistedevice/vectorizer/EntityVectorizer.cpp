@@ -21,6 +21,7 @@
 #include "lumiste/HxSkTextData.h"
 #include "lumiste/HxSkTextStyle.h"
 #include "lumiste/HxSkVisualStyle.h"
+#include "lumiste/geom/ShellTopology.h"
 #include "lumiste/geom/TubeShell.h"
 #include "vectorizer/NurbsCurve.h"
 #include "vectorizer/RasterImageDisplay.h"
@@ -193,8 +194,22 @@ void addTriangles(const std::vector<HxGePoint3d>& v, const Faces& faces, const s
   }
 }
 
-void addEdges(const std::vector<HxGePoint3d>& v, const Faces& faces, DisplayBatch& batch)
+// Which edges of the faces draw as lines: a mesh shows its grid, a shell its outline and creases.
+enum class EdgeSet
 {
+  kFeature,
+  kAll
+};
+
+void addEdges(const std::vector<HxGePoint3d>& v, const Faces& faces, EdgeSet which, DisplayBatch& batch)
+{
+  if (which == EdgeSet::kFeature) {
+    for (const auto& [a, b] : lumiste::shellFeatureEdges(v, faces)) {
+      batch.addPosition(v[std::size_t(a)]);
+      batch.addPosition(v[std::size_t(b)]);
+    }
+    return;
+  }
   // Each edge once, however many faces share it.
   std::set<std::pair<std::int32_t, std::int32_t>> seen;
   for (const std::vector<std::int32_t>& face : faces)
@@ -228,7 +243,7 @@ StyleLook styleLook(const HxSkVisualStyleId& styleId, const HxSkEntity& entity, 
 
 void vectorizeFaces(const std::vector<HxGePoint3d>& v, const Faces& faces, const std::vector<HxGeVector3d>& normals,
                     std::uint32_t color, const VectorizeContext& context, DisplayEntity& out,
-                    const std::vector<std::uint32_t>& vertexColors = {})
+                    EdgeSet edgeSet = EdgeSet::kFeature, const std::vector<std::uint32_t>& vertexColors = {})
 {
   const int mode = context.renderMode;
   const StyleLook& look = context.look;
@@ -248,7 +263,7 @@ void vectorizeFaces(const std::vector<HxGePoint3d>& v, const Faces& faces, const
     DisplayBatch edges;
     edges.kind = DisplayBatch::kLines;
     edges.color = color;
-    addEdges(v, faces, edges);
+    addEdges(v, faces, edgeSet, edges);
     out.batches.push_back(std::move(edges));
   }
 }
@@ -477,7 +492,8 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   }
   case HxSkGeometryData::kMesh: {
     HxSkSmartPtr<HxSkMeshData> mesh = id.openAsMesh();
-    vectorizeFaces(mesh->getVertices(), meshFaces(mesh->getRows(), mesh->getColumns()), {}, color, context, out);
+    vectorizeFaces(mesh->getVertices(), meshFaces(mesh->getRows(), mesh->getColumns()), {}, color, context, out,
+                   EdgeSet::kAll);
     break;
   }
   case HxSkGeometryData::kPolyline:
@@ -516,7 +532,7 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     std::vector<std::uint32_t> colors;
     for (const HxSkRGBColor& c : shape->getVertexColors())
       colors.push_back(c.packed());
-    vectorizeFaces(v, shellFaces(list), {}, color, context, out, colors);
+    vectorizeFaces(v, shellFaces(list), {}, color, context, out, EdgeSet::kFeature, colors);
     break;
   }
   case HxSkGeometryData::kCylinder: {
@@ -543,7 +559,9 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
       sphereSurface(*id.openAsSphere(), v, faces);
     else
       boxSurface(*id.openAsBox(), v, faces);
-    vectorizeFaces(v, faces, {}, color, context, out);
+    // A sphere has neither outline nor crease: its wireframe is its grid.
+    vectorizeFaces(v, faces, {}, color, context, out,
+                   id.getType() == HxSkGeometryData::kSphere ? EdgeSet::kAll : EdgeSet::kFeature);
     break;
   }
   case HxSkGeometryData::kCircle:
