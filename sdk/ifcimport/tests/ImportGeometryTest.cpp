@@ -487,16 +487,25 @@ void expectBox(const Shells& s, HxGePoint3d low, HxGePoint3d high, double tolera
   EXPECT_NEAR(s.high.z, high.z, tolerance);
 }
 
-// A round opening #100 of radius `r` through the proxy across y, from y = -0.1 to 0.3, its
-// axis at x = 2 and z = `z`.
-std::string roundOpening(double r, double z)
+// How far across y a round opening runs: beyond the 0.2 m of the wall on either side, or
+// flush with its faces, as most exports write it.
+struct Reach
+{
+  const char* name;
+  double from, depth;
+};
+const Reach kReaches[] = {{"beyond the faces", -0.1, 0.4}, {"flush with the faces", 0.0, 0.2}};
+
+// A round opening #100 of radius `r` through the proxy across y, its axis at x = 2 and z = `z`.
+std::string roundOpening(double r, double z, const Reach& reach)
 {
   return "#100=IFCOPENINGELEMENT('2kTvXnbbzCWw8lcMd1dR4o',$,'hole',$,$,#20,#101,$,.OPENING.);\n"
          "#101=IFCPRODUCTDEFINITIONSHAPE($,$,(#102));\n"
          "#102=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#103));\n"
-         "#103=IFCEXTRUDEDAREASOLID(#104,#105,#12,0.4);\n#104=IFCCIRCLEPROFILEDEF(.AREA.,$,#13," +
-         std::to_string(r) + ");\n#105=IFCAXIS2PLACEMENT3D(#106,#107,#108);\n#106=IFCCARTESIANPOINT((2.,-0.1," +
-         std::to_string(z) +
+         "#103=IFCEXTRUDEDAREASOLID(#104,#105,#12," +
+         std::to_string(reach.depth) + ");\n#104=IFCCIRCLEPROFILEDEF(.AREA.,$,#13," + std::to_string(r) +
+         ");\n#105=IFCAXIS2PLACEMENT3D(#106,#107,#108);\n#106=IFCCARTESIANPOINT((2.," + std::to_string(reach.from) +
+         "," + std::to_string(z) +
          "));\n#107=IFCDIRECTION((0.,1.,0.));\n#108=IFCDIRECTION((1.,0.,0.));\n"
          "#109=IFCRELVOIDSELEMENT('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,#40,#100);\n";
 }
@@ -571,61 +580,66 @@ TEST_F(ImportGeometry, RoundOpeningsThroughClippedWallsAreOpen)
 {
   // A wall under a sloping half-space, from 2.5 m high at x = 0 to 3 m at x = 4, with a 1 m
   // round opening through it.
-  const std::string path =
-      proxyFile(wall(3.5) + roundOpening(0.5, 1.2) +
-                "#70=IFCHALFSPACESOLID(#71,.F.);\n#71=IFCPLANE(#72);\n#72=IFCAXIS2PLACEMENT3D(#73,#74,#75);\n"
-                "#73=IFCCARTESIANPOINT((0.,0.,2.5));\n#74=IFCDIRECTION((-0.125,0.,1.));\n"
-                "#75=IFCDIRECTION((1.,0.,0.125));\n#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#60,#70);\n");
   const double deviation = 0.5e-3, r = 0.5, wallArea = 4 * 2.5 + 4 * 0.5 / 2;
   const double volume = (wallArea - kPi * r * r) * 0.2;
   const double area = 2 * (wallArea - kPi * r * r) + (4 + 2.5 + 3 + std::hypot(4.0, 0.5)) * 0.2 + 2 * kPi * r * 0.2;
-  for (const std::uint8_t modeler : availableModelers()) {
-    SCOPED_TRACE(int(modeler));
-    HxSkIfcImportParams params;
-    params.setModelerType(modeler);
-    ::testing::internal::CaptureStdout();
-    const ifcimport::IfcImportReport imported = report(path, params);
-    HxSkResult result = eHxSkImportFailed;
-    const HxSkDatabaseId db = import(path, params, result);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-    for (const auto& s : imported.skipped)
-      ADD_FAILURE() << "#" << s.label << " " << s.reason;
-    ASSERT_FALSE(db.isNull());
-    const Shells s = shells(db);
-    // The chords of the hole's circle lie within the deviation of it.
-    EXPECT_NEAR(s.volume, volume, 2 * kPi * r * deviation * 0.2);
-    EXPECT_NEAR(s.area, area, 4 * kPi * r * deviation);
-    EXPECT_LT(s.triangles, 2000u);
+  for (const Reach& reach : kReaches) {
+    SCOPED_TRACE(reach.name);
+    const std::string path =
+        proxyFile(wall(3.5) + roundOpening(r, 1.2, reach) +
+                  "#70=IFCHALFSPACESOLID(#71,.F.);\n#71=IFCPLANE(#72);\n#72=IFCAXIS2PLACEMENT3D(#73,#74,#75);\n"
+                  "#73=IFCCARTESIANPOINT((0.,0.,2.5));\n#74=IFCDIRECTION((-0.125,0.,1.));\n"
+                  "#75=IFCDIRECTION((1.,0.,0.125));\n#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#60,#70);\n");
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      HxSkIfcImportParams params;
+      params.setModelerType(modeler);
+      ::testing::internal::CaptureStdout();
+      const ifcimport::IfcImportReport imported = report(path, params);
+      HxSkResult result = eHxSkImportFailed;
+      const HxSkDatabaseId db = import(path, params, result);
+      EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+      for (const auto& s : imported.skipped)
+        ADD_FAILURE() << "#" << s.label << " " << s.reason;
+      ASSERT_FALSE(db.isNull());
+      const Shells s = shells(db);
+      // The chords of the hole's circle lie within the deviation of it.
+      EXPECT_NEAR(s.volume, volume, 2 * kPi * r * deviation * 0.2);
+      EXPECT_NEAR(s.area, area, 4 * kPi * r * deviation);
+      EXPECT_LT(s.triangles, 2000u);
+    }
+    std::filesystem::remove(path);
   }
-  std::filesystem::remove(path);
 }
 
 TEST_F(ImportGeometry, RoundOpeningsCutThroughFacetedParapets)
 {
-  // A faceted 4 x 0.2 x 1 m parapet with a 0.6 m round opening through it; the opening
-  // reaches 0.1 m beyond either side.
+  // A faceted 4 x 0.2 x 1 m parapet with a 0.6 m round opening through it.
   std::string parapet = cubeShell(140, 0.0, 1.0);
   parapet.erase(0, parapet.find("#150="));
   for (int i = 0; i < 8; ++i)
     parapet = "#" + std::to_string(140 + i) + "=IFCCARTESIANPOINT((" + (i & 1 ? "4." : "0.") + "," +
               (i & 2 ? "0.2" : "0.") + "," + (i & 4 ? "1." : "0.") + "));\n" + parapet;
-  const std::string path = proxyFile(parapet + roundOpening(0.3, 0.5) + "#50=IFCFACETEDBREP(#170);\n");
-  replaceInFile(path, "'SweptSolid',(#50)", "'Brep',(#50)");
   const double deviation = 0.5e-3, r = 0.3;
-  for (const std::uint8_t modeler : availableModelers()) {
-    SCOPED_TRACE(int(modeler));
-    HxSkIfcImportParams params;
-    params.setModelerType(modeler);
-    for (const auto& s : report(path, params).skipped)
-      ADD_FAILURE() << "#" << s.label << " " << s.reason;
-    HxSkResult result = eHxSkImportFailed;
-    const HxSkDatabaseId db = import(path, params, result);
-    ASSERT_FALSE(db.isNull());
-    const Shells s = shells(db);
-    expectBox(s, {0, 0, 0}, {4, 0.2, 1}, 1e-6);
-    EXPECT_NEAR(s.volume, (4 - kPi * r * r) * 0.2, 2 * kPi * r * deviation * 0.2);
+  for (const Reach& reach : kReaches) {
+    SCOPED_TRACE(reach.name);
+    const std::string path = proxyFile(parapet + roundOpening(r, 0.5, reach) + "#50=IFCFACETEDBREP(#170);\n");
+    replaceInFile(path, "'SweptSolid',(#50)", "'Brep',(#50)");
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      HxSkIfcImportParams params;
+      params.setModelerType(modeler);
+      for (const auto& s : report(path, params).skipped)
+        ADD_FAILURE() << "#" << s.label << " " << s.reason;
+      HxSkResult result = eHxSkImportFailed;
+      const HxSkDatabaseId db = import(path, params, result);
+      ASSERT_FALSE(db.isNull());
+      const Shells s = shells(db);
+      expectBox(s, {0, 0, 0}, {4, 0.2, 1}, 1e-6);
+      EXPECT_NEAR(s.volume, (4 - kPi * r * r) * 0.2, 2 * kPi * r * deviation * 0.2);
+    }
+    std::filesystem::remove(path);
   }
-  std::filesystem::remove(path);
 }
 
 } // namespace
