@@ -454,4 +454,192 @@ TEST_F(ImportGeometry, SolidsCurvesAndPlacementsOnceSkippedAreDrawn)
   }
 }
 
+// Triangles of the database's shells whose height over their longest side is below `height`.
+std::size_t needles(const HxSkDatabaseId& db, double height)
+{
+  std::size_t count = 0;
+  for (const HxSkModelId& model : db.openObject()->getModels())
+    for (const HxSkEntityId& id : model.openObject()->getEntities())
+      for (const HxSkGeometryDataId& geometry : id.openObject()->getGeometryDataList()) {
+        const auto shell = geometry.openAsShell();
+        if (shell.isNull())
+          continue;
+        const auto v = shell->getVertices();
+        const auto f = shell->getFaces();
+        for (std::size_t i = 0; i + 3 < f.size(); i += 4) {
+          const HxGeVector3d u = v[f[i + 2]] - v[f[i + 1]], w = v[f[i + 3]] - v[f[i + 1]], t = w - u;
+          const double twiceArea = std::sqrt(std::pow(u.y * w.z - u.z * w.y, 2) + std::pow(u.z * w.x - u.x * w.z, 2) +
+                                             std::pow(u.x * w.y - u.y * w.x, 2));
+          const double longest = std::max({u.length(), w.length(), t.length()});
+          count += twiceArea <= height * longest;
+        }
+      }
+  return count;
+}
+
+void expectBox(const Shells& s, HxGePoint3d low, HxGePoint3d high, double tolerance)
+{
+  EXPECT_NEAR(s.low.x, low.x, tolerance);
+  EXPECT_NEAR(s.low.y, low.y, tolerance);
+  EXPECT_NEAR(s.low.z, low.z, tolerance);
+  EXPECT_NEAR(s.high.x, high.x, tolerance);
+  EXPECT_NEAR(s.high.y, high.y, tolerance);
+  EXPECT_NEAR(s.high.z, high.z, tolerance);
+}
+
+// How far across y a round opening runs: beyond the 0.2 m of the wall on either side, or
+// flush with its faces, as most exports write it.
+struct Reach
+{
+  const char* name;
+  double from, depth;
+};
+const Reach kReaches[] = {{"beyond the faces", -0.1, 0.4}, {"flush with the faces", 0.0, 0.2}};
+
+// A round opening #100 of radius `r` through the proxy across y, its axis at x = 2 and z = `z`.
+std::string roundOpening(double r, double z, const Reach& reach)
+{
+  return "#100=IFCOPENINGELEMENT('2kTvXnbbzCWw8lcMd1dR4o',$,'hole',$,$,#20,#101,$,.OPENING.);\n"
+         "#101=IFCPRODUCTDEFINITIONSHAPE($,$,(#102));\n"
+         "#102=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#103));\n"
+         "#103=IFCEXTRUDEDAREASOLID(#104,#105,#12," +
+         std::to_string(reach.depth) + ");\n#104=IFCCIRCLEPROFILEDEF(.AREA.,$,#13," + std::to_string(r) +
+         ");\n#105=IFCAXIS2PLACEMENT3D(#106,#107,#108);\n#106=IFCCARTESIANPOINT((2.," + std::to_string(reach.from) +
+         "," + std::to_string(z) +
+         "));\n#107=IFCDIRECTION((0.,1.,0.));\n#108=IFCDIRECTION((1.,0.,0.));\n"
+         "#109=IFCRELVOIDSELEMENT('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,#40,#100);\n";
+}
+
+// A 4 x 0.2 m wall #60 from the origin, `height` high.
+std::string wall(double height)
+{
+  return "#60=IFCEXTRUDEDAREASOLID(#61,#10,#12," + std::to_string(height) +
+         ");\n#61=IFCRECTANGLEPROFILEDEF(.AREA.,$,#62,4.,0.2);\n"
+         "#62=IFCAXIS2PLACEMENT2D(#63,$);\n#63=IFCCARTESIANPOINT((2.,0.1));\n";
+}
+
+TEST_F(ImportGeometry, WallsClippedByBoundedHalfSpacesKeepWithinTheirCut)
+{
+  // A 4 m high wall cut under a gable roof, as roof-cut walls are exported: each slope is a
+  // half-space above a plane, bounded to its side of the ridge at x = 2, z = 3 by a polygon
+  // whose sides lie on the wall's faces.
+  const std::string records =
+      wall(4.0) +
+      "#70=IFCPOLYGONALBOUNDEDHALFSPACE(#71,.F.,#10,#74);\n#71=IFCPLANE(#72);\n"
+      "#72=IFCAXIS2PLACEMENT3D(#73,#75,#76);\n#73=IFCCARTESIANPOINT((0.,30.,2.));\n"
+      "#75=IFCDIRECTION((-0.5,0.,1.));\n#76=IFCDIRECTION((1.,0.,0.5));\n"
+      "#74=IFCPOLYLINE((#77,#78,#79,#80,#77));\n#77=IFCCARTESIANPOINT((-1.,0.));\n"
+      "#78=IFCCARTESIANPOINT((2.,0.));\n#79=IFCCARTESIANPOINT((2.,0.2));\n#80=IFCCARTESIANPOINT((-1.,0.2));\n"
+      "#81=IFCPOLYGONALBOUNDEDHALFSPACE(#82,.F.,#10,#85);\n#82=IFCPLANE(#83);\n"
+      "#83=IFCAXIS2PLACEMENT3D(#84,#86,#87);\n#84=IFCCARTESIANPOINT((4.,30.,2.));\n"
+      "#86=IFCDIRECTION((0.5,0.,1.));\n#87=IFCDIRECTION((1.,0.,-0.5));\n"
+      "#85=IFCPOLYLINE((#88,#89,#90,#91,#88));\n#88=IFCCARTESIANPOINT((2.,0.));\n"
+      "#89=IFCCARTESIANPOINT((5.,0.));\n#90=IFCCARTESIANPOINT((5.,0.2));\n#91=IFCCARTESIANPOINT((2.,0.2));\n"
+      "#92=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#60,#70);\n"
+      "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#92,#81);\n";
+  struct Placement
+  {
+    HxGePoint3d origin;
+    HxGeVector3d x; // the wall's length
+  };
+  for (const Placement& placed : {Placement{{0, 0, 0}, {1, 0, 0}}, Placement{{100, 50, 0}, {0.8, 0.6, 0}}}) {
+    SCOPED_TRACE(placed.origin.x);
+    const std::string path = proxyFile(records + "#30=IFCAXIS2PLACEMENT3D(#31,$,#32);\n#31=IFCCARTESIANPOINT((" +
+                                       std::to_string(placed.origin.x) + "," + std::to_string(placed.origin.y) +
+                                       ",0.));\n#32=IFCDIRECTION((" + std::to_string(placed.x.x) + "," +
+                                       std::to_string(placed.x.y) + ",0.));\n");
+    replaceInFile(path, "#20=IFCLOCALPLACEMENT($,#10)", "#20=IFCLOCALPLACEMENT($,#30)");
+    // The box of the wall's footprint, placed.
+    const HxGeVector3d y{-placed.x.y, placed.x.x, 0};
+    HxGePoint3d low{1e300, 1e300, 0}, high{-1e300, -1e300, 3};
+    for (const HxGePoint3d corner : {placed.origin, placed.origin + placed.x * 4, placed.origin + y * 0.2,
+                                     placed.origin + placed.x * 4 + y * 0.2}) {
+      low = {std::min(low.x, corner.x), std::min(low.y, corner.y), 0};
+      high = {std::max(high.x, corner.x), std::max(high.y, corner.y), 3};
+    }
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      HxSkIfcImportParams params;
+      params.setModelerType(modeler);
+      for (const auto& s : report(path, params).skipped)
+        ADD_FAILURE() << "#" << s.label << " " << s.reason;
+      HxSkResult result = eHxSkImportFailed;
+      const HxSkDatabaseId db = import(path, params, result);
+      ASSERT_FALSE(db.isNull());
+      const Shells s = shells(db);
+      expectBox(s, low, high, 1e-6);
+      EXPECT_EQ(needles(db, 1e-6), 0u);
+      // A pentagon of 4 x 2 under a 4 x 1 gable, 0.2 thick.
+      EXPECT_NEAR(s.volume, (8.0 + 2.0) * 0.2, 1e-6);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+TEST_F(ImportGeometry, RoundOpeningsThroughClippedWallsAreOpen)
+{
+  // A wall under a sloping half-space, from 2.5 m high at x = 0 to 3 m at x = 4, with a 1 m
+  // round opening through it.
+  const double deviation = 0.5e-3, r = 0.5, wallArea = 4 * 2.5 + 4 * 0.5 / 2;
+  const double volume = (wallArea - kPi * r * r) * 0.2;
+  const double area = 2 * (wallArea - kPi * r * r) + (4 + 2.5 + 3 + std::hypot(4.0, 0.5)) * 0.2 + 2 * kPi * r * 0.2;
+  for (const Reach& reach : kReaches) {
+    SCOPED_TRACE(reach.name);
+    const std::string path =
+        proxyFile(wall(3.5) + roundOpening(r, 1.2, reach) +
+                  "#70=IFCHALFSPACESOLID(#71,.F.);\n#71=IFCPLANE(#72);\n#72=IFCAXIS2PLACEMENT3D(#73,#74,#75);\n"
+                  "#73=IFCCARTESIANPOINT((0.,0.,2.5));\n#74=IFCDIRECTION((-0.125,0.,1.));\n"
+                  "#75=IFCDIRECTION((1.,0.,0.125));\n#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#60,#70);\n");
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      HxSkIfcImportParams params;
+      params.setModelerType(modeler);
+      ::testing::internal::CaptureStdout();
+      const ifcimport::IfcImportReport imported = report(path, params);
+      HxSkResult result = eHxSkImportFailed;
+      const HxSkDatabaseId db = import(path, params, result);
+      EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+      for (const auto& s : imported.skipped)
+        ADD_FAILURE() << "#" << s.label << " " << s.reason;
+      ASSERT_FALSE(db.isNull());
+      const Shells s = shells(db);
+      // The chords of the hole's circle lie within the deviation of it.
+      EXPECT_NEAR(s.volume, volume, 2 * kPi * r * deviation * 0.2);
+      EXPECT_NEAR(s.area, area, 4 * kPi * r * deviation);
+      EXPECT_LT(s.triangles, 2000u);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+TEST_F(ImportGeometry, RoundOpeningsCutThroughFacetedParapets)
+{
+  // A faceted 4 x 0.2 x 1 m parapet with a 0.6 m round opening through it.
+  std::string parapet = cubeShell(140, 0.0, 1.0);
+  parapet.erase(0, parapet.find("#150="));
+  for (int i = 0; i < 8; ++i)
+    parapet = "#" + std::to_string(140 + i) + "=IFCCARTESIANPOINT((" + (i & 1 ? "4." : "0.") + "," +
+              (i & 2 ? "0.2" : "0.") + "," + (i & 4 ? "1." : "0.") + "));\n" + parapet;
+  const double deviation = 0.5e-3, r = 0.3;
+  for (const Reach& reach : kReaches) {
+    SCOPED_TRACE(reach.name);
+    const std::string path = proxyFile(parapet + roundOpening(r, 0.5, reach) + "#50=IFCFACETEDBREP(#170);\n");
+    replaceInFile(path, "'SweptSolid',(#50)", "'Brep',(#50)");
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      HxSkIfcImportParams params;
+      params.setModelerType(modeler);
+      for (const auto& s : report(path, params).skipped)
+        ADD_FAILURE() << "#" << s.label << " " << s.reason;
+      HxSkResult result = eHxSkImportFailed;
+      const HxSkDatabaseId db = import(path, params, result);
+      ASSERT_FALSE(db.isNull());
+      const Shells s = shells(db);
+      expectBox(s, {0, 0, 0}, {4, 0.2, 1}, 1e-6);
+      EXPECT_NEAR(s.volume, (4 - kPi * r * r) * 0.2, 2 * kPi * r * deviation * 0.2);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
 } // namespace
