@@ -12,10 +12,8 @@
 #include "sdai/HxSpfReader.h"
 #include "sdai/HxSpfWriter.h"
 
-namespace HxIfc
-{
-namespace
-{
+namespace HxIfc {
+namespace {
 void fail(HxIfcOpenResult& result, const std::string& message)
 {
   HxDAI::HxSpfDiagnostic diagnostic;
@@ -45,8 +43,8 @@ HxSmartPtr<HxExpSchemaModule> loadSchemaModule(HxIfcOpenResult& result, const st
   HxRxModulePtr module = hxrxDynamicLinker()->loadModule(HxString(name.c_str()), true);
   HxSmartPtr<HxExpSchemaModule> schemaModule;
   if (module)
-    schemaModule = HxSmartPtr<HxExpSchemaModule>(static_cast<HxExpSchemaModule*>(
-        module->queryX(HxExpSchemaModule::desc())), kHxRxObjAttach);
+    schemaModule = HxSmartPtr<HxExpSchemaModule>(
+        static_cast<HxExpSchemaModule*>(module->queryX(HxExpSchemaModule::desc())), kHxRxObjAttach);
   if (!schemaModule)
     fail(result, "The schema module " + name + " could not be loaded.");
   return schemaModule;
@@ -57,17 +55,14 @@ HxSmartPtr<HxExpSchemaModule> loadSchemaModule(HxIfcOpenResult& result, const st
 HxIfcOpenResult read(HxDAI::HxSpfReader& reader, HxIfcOpenResult result, std::string moduleName = std::string(),
                      HxDAI::HxSpfRecordObserver* scanner = nullptr)
 {
-  if (!reader.readHeader())
-  {
+  if (!reader.readHeader()) {
     result.errors = reader.errors();
     fail(result, "The file has no readable HEADER section.");
     return result;
   }
   result.header = reader.header();
-  try
-  {
-    if (moduleName.empty())
-    {
+  try {
+    if (moduleName.empty()) {
       const char* mapped = moduleForHeader(result);
       if (!mapped)
         return result;
@@ -78,18 +73,14 @@ HxIfcOpenResult read(HxDAI::HxSpfReader& reader, HxIfcOpenResult result, std::st
       return result;
     const HxSmartPtr<HxDAI::Schema> schema = module->getSchemaDef();
     const HxSmartPtr<HxDAI::InstanceFactory> factory = module->getInstanceFactory();
-    if (!schema || !factory)
-    {
+    if (!schema || !factory) {
       fail(result, "The schema module " + moduleName + " has no schema or no instance factory.");
       return result;
     }
-    if (scanner)
-    {
+    if (scanner) {
       reader.scanData(*scanner);
       result.times = reader.times();
-    }
-    else
-    {
+    } else {
       HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(schema);
       model->openReadWrite();
       reader.readData(*model, *factory);
@@ -100,13 +91,9 @@ HxIfcOpenResult read(HxDAI::HxSpfReader& reader, HxIfcOpenResult result, std::st
       result.model = model;
     }
     result.schema = schema;
-  }
-  catch (const HxError& error)
-  {
+  } catch (const HxError& error) {
     fail(result, describe(error));
-  }
-  catch (const std::exception& error)
-  {
+  } catch (const std::exception& error) {
     fail(result, error.what());
   }
   result.errors.insert(result.errors.begin(), reader.errors().begin(), reader.errors().end());
@@ -122,7 +109,7 @@ bool openFile(HxDAI::HxSpfReader& reader, const std::string& path, HxIfcOpenResu
   fail(result, "The file " + path + " cannot be read.");
   return false;
 }
-}
+} // namespace
 
 HxIfcOpenResult HxIfcModelFile::open(const std::string& path)
 {
@@ -134,7 +121,8 @@ HxIfcOpenResult HxIfcModelFile::open(const std::string& path, const std::string&
   return open(path, schemaModule, nullptr, 0);
 }
 
-HxIfcOpenResult HxIfcModelFile::open(const std::string& path, HxDAI::HxSpfRecordObserver& observer, unsigned threadCount)
+HxIfcOpenResult HxIfcModelFile::open(const std::string& path, HxDAI::HxSpfRecordObserver& observer,
+                                     unsigned threadCount)
 {
   return open(path, std::string(), &observer, threadCount);
 }
@@ -151,7 +139,8 @@ HxIfcOpenResult HxIfcModelFile::open(const std::string& path, const std::string&
   return read(reader, std::move(result), schemaModule);
 }
 
-HxIfcOpenResult HxIfcModelFile::scan(const std::string& path, HxDAI::HxSpfRecordObserver& observer, unsigned threadCount)
+HxIfcOpenResult HxIfcModelFile::scan(const std::string& path, HxDAI::HxSpfRecordObserver& observer,
+                                     unsigned threadCount)
 {
   HxDAI::HxSpfReader reader;
   reader.setThreadCount(threadCount);
@@ -161,9 +150,10 @@ HxIfcOpenResult HxIfcModelFile::scan(const std::string& path, HxDAI::HxSpfRecord
   return read(reader, std::move(result), std::string(), &observer);
 }
 
-HxIfcOpenResult HxIfcModelFile::openBuffer(std::string data)
+HxIfcOpenResult HxIfcModelFile::openBuffer(std::string data, unsigned threadCount)
 {
   HxDAI::HxSpfReader reader;
+  reader.setThreadCount(threadCount);
   reader.openBuffer(std::move(data));
   return read(reader, HxIfcOpenResult());
 }
@@ -179,4 +169,4 @@ bool HxIfcModelFile::save(const HxDAI::Model& model, const HxDAI::HxSpfHeader& h
   errors = writer.errors();
   return saved;
 }
-}
+} // namespace HxIfc

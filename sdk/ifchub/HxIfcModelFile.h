@@ -7,20 +7,18 @@
 #include "sdai/HxDAISchema.h"
 #include "sdai/HxSpfHeader.h"
 
-namespace HxDAI
-{
+namespace HxDAI {
 class HxSpfRecordObserver;
 }
 
-namespace HxIfc
-{
+namespace HxIfc {
 // An IFC file read into a model, or why it could not be.
 struct HxIfcOpenResult
 {
   HxSmartPtr<HxDAI::Model> model;   // null when the file could not be read, or was only scanned
   HxSmartPtr<HxDAI::Schema> schema; // the schema the file was read with, null when none
   HxDAI::HxSpfHeader header;
-  std::string schemaModule;         // the module that read it
+  std::string schemaModule; // the module that read it
   // Every problem met; records that failed are named there, the others are in
   // the model.
   std::vector<HxDAI::HxSpfDiagnostic> errors;
@@ -35,7 +33,8 @@ class HxIfcModelFile
 {
 public:
   static HxIfcOpenResult open(const std::string& path);
-  static HxIfcOpenResult openBuffer(std::string data);
+  // Reads text held in memory; `threadCount` as in open(path, observer, threadCount).
+  static HxIfcOpenResult openBuffer(std::string data, unsigned threadCount = 0);
   // Reads with the named schema module, whatever the file's FILE_SCHEMA says.
   static HxIfcOpenResult open(const std::string& path, const std::string& schemaModule);
   // Reads as open(path), the observer seeing each record's parameters as read.
@@ -56,4 +55,4 @@ private:
   static HxIfcOpenResult open(const std::string& path, const std::string& schemaModule,
                               HxDAI::HxSpfRecordObserver* observer, unsigned threadCount);
 };
-}
+} // namespace HxIfc

@@ -45,7 +45,9 @@ std::string generatedFile(std::size_t bytes)
 double readingTime(const std::string& text)
 {
   const double start = hfn::test::processCpuSeconds();
-  HxIfcOpenResult opened = HxIfcModelFile::openBuffer(text);
+  // One thread for both sizes: the reader would give the larger text more threads, whose
+  // own cost is not what this measures.
+  HxIfcOpenResult opened = HxIfcModelFile::openBuffer(text, 1);
   opened.model = nullptr;
   const double spent = hfn::test::processCpuSeconds() - start;
   EXPECT_TRUE(opened.errors.empty()) << opened.errors.front().message;
