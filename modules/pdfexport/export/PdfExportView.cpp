@@ -306,6 +306,9 @@ void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int 
     return;
   }
   if (m_hidingLines) {
+    // A shell no one can see hides nothing either.
+    if (transparency() == 0)
+      return;
     // Hidden lines show the shell's outline and feature edges, not its triangulation.
     m_hiddenLines.addFaces(numVertices, vertices, faceListSize, faceList);
     for (const auto& [from, to] : shellFeatureEdges(numVertices, vertices, faceListSize, faceList)) {
