@@ -5,23 +5,45 @@
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
-namespace
-{
+namespace {
 constexpr int kDevicePointStage = 1;
 constexpr int kRectangleStage = 0;
 } // namespace
+
+HX_DEFINE_RTTI_MEMBERS(PdfExportClipper, HxRxObject)
 
 HxSmartPtr<PdfExportClipper> PdfExportClipper::createObject()
 {
   return HxRxObjectImpl<PdfExportClipper, PdfExportClipper>::createObject();
 }
 
-HxRxClass* PdfExportClipper::isA() const { return HxRxObject::desc(); }
+HxRxObjectPtr PdfExportClipper::pseudoConstructor()
+{
+  return createObject();
+}
 
-HxRxObject* PdfExportClipper::queryX(const HxRxClass* pClass) const { return HxRxObject::queryX(pClass); }
+void PdfExportClipper::rxInit()
+{
+  rxInit(nullptr);
+}
+
+void PdfExportClipper::rxInit(HxRxAppNameChangeFuncPtr pAppNameChangeFunc)
+{
+  if (g_pDesc)
+    throw HxError(HxString(L"Class PdfExportClipper is already registered"));
+  g_pDesc = newHxRxClass(L"PdfExportClipper", HxRxObject::desc(), pseudoConstructor, 0, 0, 0, HxString::kEmpty,
+                         HxString::kEmpty, pAppNameChangeFunc, 0, nullptr, nullptr);
+}
+
+void PdfExportClipper::rxUninit()
+{
+  if (!g_pDesc)
+    throw HxError(kNotInitializedYet);
+  deleteHxRxClass(g_pDesc);
+  g_pDesc = nullptr;
+}
 
 PdfExportClipper::PdfExportClipper()
 {
@@ -57,6 +79,9 @@ bool PdfExportClipper::push(const HxGePoint2d& min, const HxGePoint2d& max)
   return true;
 }
 
-void PdfExportClipper::pop() { m_pClipper->popClipStage(); }
+void PdfExportClipper::pop()
+{
+  m_pClipper->popClipStage();
+}
 
 } // namespace SX_PDF_2D_EXPORT

@@ -2,23 +2,21 @@
 
 #include "gi/HxGiOrthoClipperEx.h"
 #include "gs/HxGsDCRect.h"
+#include "kit/HxRxClass.h"
 #include "kit/HxSmartPtr.h"
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 // A clip stage for callers that build their own conveyor: it clips what passes through
 // it against polygonal or rectangular boundaries pushed onto it. It starts switched off
 // and passes everything until the first push; every push switches it on. Visible outside
-// the module file.
+// the module file; the module registers its class, so a caller may also create it by name.
 class __attribute__((visibility("default"))) PdfExportClipper : public HxGiConveyorNode
 {
+  // createObject makes a stage directly, registered or not.
+  HX_DECLARE_MEMBERS(PdfExportClipper);
+
 public:
-  static HxSmartPtr<PdfExportClipper> createObject();
-
-  HxRxClass* isA() const override;
-  HxRxObject* queryX(const HxRxClass* pClass) const override;
-
   HxGiConveyorInput& input() override { return m_pClipper->input(); }
   HxGiConveyorOutput& output() override { return m_pClipper->output(); }
 

@@ -181,9 +181,12 @@ void PdfExportView::endViewVectorization()
   HxGsBaseVectorizer::endViewVectorization();
 }
 
-void PdfExportView::applyTraits()
+bool PdfExportView::applyTraits()
 {
   PDF2dExportGeometry& g = pdfGeometry();
+  // Fully transparent drawing leaves nothing on the page, whether transparency is exported or not.
+  if (transparency() == 0)
+    return false;
   g.setLayer(layer());
   const HxCmEntityColor color = trueColor();
   if (color.colorMethod() == HxCmEntityColor::kByACI)
@@ -204,6 +207,7 @@ void PdfExportView::applyTraits()
                     m_links.back().layer == layer();
   if (!same && (linked || !m_links.empty()) && g.params() && g.params()->params().hasFlag(kHyperlinks))
     m_links.push_back({name, subLocation, layer(), HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL});
+  return true;
 }
 
 void PdfExportView::applyBlending(PDF2dExportGeometry& g)
@@ -254,7 +258,8 @@ void PdfExportView::passPolyline(int count, const HxGePoint3d* points)
 
 void PdfExportView::writePolyline(int count, const HxGePoint3d* points)
 {
-  applyTraits();
+  if (!applyTraits())
+    return;
   m_points2d.clear();
   for (int i = 0; i < count; ++i) {
     m_points2d.emplace_back(points[i].x, points[i].y);
@@ -281,7 +286,8 @@ void PdfExportView::shadeFaces(int numVertices, const HxGePoint3d* vertices, int
   }
   if (triangles.empty())
     return;
-  applyTraits();
+  if (!applyTraits())
+    return;
   for (int i = 0; i < numVertices; ++i)
     noteExtent(vertices[i].x, vertices[i].y);
   pdfGeometry().dc_gouraud_polytriangle(vertices, int(triangles.size()), triangles.data(), colors);
@@ -300,6 +306,9 @@ void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int 
     return;
   }
   if (m_hidingLines) {
+    // A shell no one can see hides nothing either.
+    if (transparency() == 0)
+      return;
     // Hidden lines show the shell's outline and feature edges, not its triangulation.
     m_hiddenLines.addFaces(numVertices, vertices, faceListSize, faceList);
     for (const auto& [from, to] : shellFeatureEdges(numVertices, vertices, faceListSize, faceList)) {
@@ -318,7 +327,8 @@ void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int 
   }
   if (!vertices || !faceList || numVertices <= 0)
     return;
-  applyTraits();
+  if (!applyTraits())
+    return;
   PDF2dExportGeometry& g = pdfGeometry();
   // An area filled in the secondary colour is outlined in the main one afterwards.
   const bool secondaryFill = (drawFlags() & HxGiSubEntityTraits::kDrawSecondaryFill) != 0;
@@ -363,9 +373,8 @@ void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int 
     g.dc_fill();
   g.setContourState(PDF2dExportGeometry::kNoContour);
   g.setFillRule(PDF2dExportGeometry::kFillStroke);
-  if (outlines.empty())
+  if (outlines.empty() || !applyTraits())
     return;
-  applyTraits();
   for (const std::vector<HxGePoint2d>& outline : outlines)
     g.dc_polyline(unsigned(outline.size()), outline.data());
 }
@@ -378,7 +387,8 @@ void PdfExportView::nurbsProc(const HxGeNurbCurve3d& curve)
     return record(std::make_unique<RecNurbs>(curve));
   if (m_hidingLines)
     return HxGiGeometrySimplifier::nurbsProc(curve);
-  applyTraits();
+  if (!applyTraits())
+    return;
   std::vector<HxGePoint2d> points;
   std::vector<double> weights;
   for (int i = 0; i < curve.numControlPoints(); ++i) {
@@ -400,7 +410,8 @@ void PdfExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& 
     return record(std::make_unique<RecEllipArc>(center, majorAxis, minorAxis, startAngle, endAngle));
   if (m_hidingLines)
     return HxGiGeometrySimplifier::ellipArcProc(center, majorAxis, minorAxis, startAngle, endAngle);
-  applyTraits();
+  if (!applyTraits())
+    return;
   PDFDeviceArc arc;
   arc.center = {center.x, center.y};
   arc.majorRadius = std::hypot(majorAxis.x, majorAxis.y);
@@ -429,7 +440,8 @@ void PdfExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3
   if (isRecording())
     return record(std::make_unique<RecRasterImage>(origin, u, v, *pImage, boundary, numBoundary, transparency,
                                                    brightness, contrast, fade));
-  applyTraits();
+  if (!applyTraits())
+    return;
   SX_PDF::PDFImageData data;
   data.width = int(pImage->pixelWidth());
   data.height = int(pImage->pixelHeight());

@@ -212,8 +212,9 @@ private:
   // hidden-text switch is on), or as its strokes.
   void shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                  const HxString& text, const HxGiTextStyle& style);
-  // Hands the traits in force to the geometry; notes the device area of a hyperlink.
-  void applyTraits();
+  // Hands the traits in force to the geometry; notes the device area of a hyperlink. False,
+  // with nothing handed over, when the traits draw nothing at all.
+  bool applyTraits();
   // With transparency exported, opaque drawing merges its colour with what lies below
   // (darken) unless its draw flags turn merging off.
   void applyBlending(PDF2dExportGeometry& g);

@@ -12,10 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace SX_PDF_2D_EXPORT
-{
-namespace
-{
+namespace SX_PDF_2D_EXPORT {
+namespace {
 // How far, in device units, a sampled spline may stray from the true one.
 constexpr double kCurveDeviation = 0.5;
 constexpr int kMaxCurveSteps = 1024;
@@ -43,9 +41,8 @@ class HatchScope
 {
 public:
   HatchScope(const HxGiDrawable*& shell, const HxDbBaseHatchPE*& pe, bool& solid)
-    : m_shell(shell), m_pe(pe), m_solid(solid), m_savedShell(shell), m_savedPe(pe), m_savedSolid(solid)
-  {
-  }
+      : m_shell(shell), m_pe(pe), m_solid(solid), m_savedShell(shell), m_savedPe(pe), m_savedSolid(solid)
+  {}
   ~HatchScope()
   {
     m_shell = m_savedShell;
@@ -78,11 +75,9 @@ void PdfExportView::drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHatch
     m_bSolidShellDrawing = params.m_hatchMode == 0;
   else if (hatch.isGradient(pDrawable))
     m_bSolidShellDrawing = params.m_gradientHatchMode == 0;
-  else
-  {
+  else {
     m_bSolidShellDrawing = params.m_solidHatchMode != 1;
-    if (params.m_solidHatchMode == 2 || params.m_solidHatchMode == 3)
-    {
+    if (params.m_solidHatchMode == 2 || params.m_solidHatchMode == 3) {
       m_pHatchShell = pDrawable;
       m_pHatchPE = &hatch;
     }
@@ -96,13 +91,11 @@ void PdfExportView::shell(int numVertices, const HxGePoint3d* vertices, int face
 {
   if (m_searchableTextOnly)
     return;
-  if (m_bSolidShellDrawing && numVertices > 0 && vertices)
-  {
+  if (m_bSolidShellDrawing && numVertices > 0 && vertices) {
     std::vector<HxGePoint2d> points;
     points.reserve(size_t(numVertices));
     DeviceBox box;
-    for (int i = 0; i < numVertices; ++i)
-    {
+    for (int i = 0; i < numVertices; ++i) {
       const HxGePoint3d p = eyeToOutputTransform().transformPoint(vertices[i]);
       points.emplace_back(p.x, p.y);
       box.add(points.back());
@@ -113,8 +106,7 @@ void PdfExportView::shell(int numVertices, const HxGePoint3d* vertices, int face
     const double ry0 = double(std::min(rect.m_min.y, rect.m_max.y)), ry1 = double(std::max(rect.m_min.y, rect.m_max.y));
     if (device() && (box.maxX < rx0 || box.minX > rx1 || box.maxY < ry0 || box.minY > ry1))
       return;
-    if (!m_pHatchPE && isRecording())
-    {
+    if (!m_pHatchPE && isRecording()) {
       // The pictures are made when the record first plays.
       std::vector<HxGePoint3d> deviceVertices;
       deviceVertices.reserve(points.size());
@@ -166,31 +158,29 @@ HatchPath PdfExportView::hatchLoopPath(int loop, int style) const
                          centre.y + major.y * std::cos(t) + minor.y * std::sin(t));
     };
     auto tangent = [&](double t) {
-      return HxGeVector2d(-major.x * std::sin(t) + minor.x * std::cos(t), -major.y * std::sin(t) + minor.y * std::cos(t));
+      return HxGeVector2d(-major.x * std::sin(t) + minor.x * std::cos(t),
+                          -major.y * std::sin(t) + minor.y * std::cos(t));
     };
     lineTo(at(start));
     if (!std::isfinite(sweep))
       throw HxError(kInvalidInput);
     const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (M_PI / 2.0) - 1e-9)));
     const double step = sweep / pieces, k = 4.0 / 3.0 * std::tan(step / 4.0);
-    for (int i = 0; i < pieces; ++i)
-    {
+    for (int i = 0; i < pieces; ++i) {
       const double a = start + step * i, b = a + step;
       const HxGePoint2d p0 = at(a), p3 = at(b);
       const HxGeVector2d d0 = tangent(a), d3 = tangent(b);
-      path.steps.push_back({true, device({p0.x + k * d0.x, p0.y + k * d0.y}),
-                            device({p3.x - k * d3.x, p3.y - k * d3.y}), device(p3)});
+      path.steps.push_back(
+          {true, device({p0.x + k * d0.x, p0.y + k * d0.y}), device({p3.x - k * d3.x, p3.y - k * d3.y}), device(p3)});
     }
   };
 
-  if (flags & HxDbBaseHatchPE::kPolyline)
-  {
+  if (flags & HxDbBaseHatchPE::kPolyline) {
     std::vector<HxGePoint2d> vertices;
     std::vector<double> bulges;
     m_pHatchPE->getLoopPolyline(m_pHatchShell, loop, vertices, bulges);
     const size_t count = vertices.size() - ((flags & HxDbBaseHatchPE::kClosingVertex) && !vertices.empty() ? 1 : 0);
-    for (size_t k = 0; k < count; ++k)
-    {
+    for (size_t k = 0; k < count; ++k) {
       const HxGePoint2d& from = vertices[k];
       const HxGePoint2d& to = vertices[k + 1 < count ? k + 1 : 0];
       lineTo(from);
@@ -214,10 +204,8 @@ HatchPath PdfExportView::hatchLoopPath(int loop, int style) const
   }
   std::vector<HxDbHatchEdge> edges;
   m_pHatchPE->getLoopEdges(m_pHatchShell, loop, edges);
-  for (const HxDbHatchEdge& edge : edges)
-  {
-    switch (edge.kind)
-    {
+  for (const HxDbHatchEdge& edge : edges) {
+    switch (edge.kind) {
     case HxDbHatchEdge::kLine:
       lineTo(edge.start);
       lineTo(edge.end);
@@ -226,8 +214,7 @@ HatchPath PdfExportView::hatchLoopPath(int loop, int style) const
     case HxDbHatchEdge::kEllipticalArc:
       arcTo(edge.center, edge.majorAxis, edge.minorAxis(), edge.startAngle, edge.signedSweep());
       break;
-    case HxDbHatchEdge::kSpline:
-    {
+    case HxDbHatchEdge::kSpline: {
       const int steps = splineSteps(edge.size() * scale);
       for (int i = 0; i <= steps; ++i)
         lineTo(edge.pointAt(double(i) / steps));
@@ -241,15 +228,12 @@ HatchPath PdfExportView::hatchLoopPath(int loop, int style) const
 bool PdfExportView::drawHatchAsPaths()
 {
   std::vector<HatchPath> loops;
-  try
-  {
+  try {
     const int count = m_pHatchPE->numLoops(m_pHatchShell);
     const int style = m_pHatchPE->hatchStyle(m_pHatchShell);
     for (int i = 0; i < count; ++i)
       loops.push_back(hatchLoopPath(i, style));
-  }
-  catch (const HxError&)
-  {
+  } catch (const HxError&) {
     return false;
   }
   // A hatch without loops writes nothing at all.
@@ -273,24 +257,19 @@ void PdfExportView::writeHatchPaths(const std::vector<HatchPath>& loops)
       m_decisions.polyline(unsigned(run.size()), run.data());
     run.clear();
   };
-  for (const HatchPath& loop : loops)
-  {
+  for (const HatchPath& loop : loops) {
     if (loop.steps.empty())
       continue;
     extents.add(loop.start);
     setDrawingContour(true);
     m_decisions.polyline(1, &loop.start);
     HxGePoint2d current = loop.start;
-    for (const HatchPath::Step& step : loop.steps)
-    {
+    for (const HatchPath::Step& step : loop.steps) {
       extents.add(step.end);
-      if (step.curve)
-      {
+      if (step.curve) {
         flushRun();
         m_decisions.contourCurve(step.control1, step.control2, step.end);
-      }
-      else
-      {
+      } else {
         if (run.empty())
           run.push_back(current);
         run.push_back(step.end);
@@ -303,15 +282,14 @@ void PdfExportView::writeHatchPaths(const std::vector<HatchPath>& loops)
   // Every drawn loop is one subpath; the whole path is filled once.
   setDrawingContour(false);
   setFillRule(PDF2dExportGeometry::kFillStroke);
-  if (pathOpen)
-  {
+  if (pathOpen) {
     fillContour();
     noteExtents(extents.minX, extents.minY, extents.maxX, extents.maxY);
   }
 }
 
-bool PdfExportView::drawHatchAsBitmap(const std::vector<HxGePoint2d>& points, const DeviceBox& box,
-                                      int faceListSize, const int* faceList)
+bool PdfExportView::drawHatchAsBitmap(const std::vector<HxGePoint2d>& points, const DeviceBox& box, int faceListSize,
+                                      const int* faceList)
 {
   if (!faceList)
     return false;
@@ -346,11 +324,9 @@ bool PdfExportView::hatchImages(const std::vector<HxGePoint2d>& points, const De
   int64_t width = 0, height = 0;
   if (shellImageSize(box.width(), box.height(), params.m_geomDPI, params.m_bitmapDPI, width, height))
     pictures.push_back({&faceList, box, width, height});
-  else
-  {
+  else {
     groups = groupShellFaces(points, int(faceList.size()), faceList.data());
-    for (const FaceGroup& group : groups)
-    {
+    for (const FaceGroup& group : groups) {
       if (!shellImageSize(group.box.width(), group.box.height(), params.m_geomDPI, params.m_bitmapDPI, width, height))
         return false;
       pictures.push_back({&group.faceList, group.box, width, height});
@@ -366,8 +342,7 @@ bool PdfExportView::hatchImages(const std::vector<HxGePoint2d>& points, const De
   rgb = m_pDeviceGeometry->applyColorPolicy(rgb);
   const char pixelBytes[3] = {char(rgb & 0xFF), char((rgb >> 8) & 0xFF), char((rgb >> 16) & 0xFF)};
   images.clear();
-  for (const Picture& picture : pictures)
-  {
+  for (const Picture& picture : pictures) {
     HatchImage out;
     SX_PDF::PDFImageData& image = out.image;
     image.alpha = coverShellFaces(points, *picture.faceList, picture.box, picture.width, picture.height);
@@ -388,7 +363,8 @@ bool PdfExportView::hatchImages(const std::vector<HxGePoint2d>& points, const De
 
 void PdfExportView::placeHatchImages(const std::vector<HatchImage>& images)
 {
-  applyTraits();
+  if (!applyTraits())
+    return;
   // The pictures are made at the bitmap resolution and go out as they are.
   PDF2dExportGeometry& g = pdfGeometry();
   struct HatchDrawingMode
@@ -397,13 +373,12 @@ void PdfExportView::placeHatchImages(const std::vector<HatchImage>& images)
     ~HatchDrawingMode() { geometry.setHatchDrawingMode(false); }
   } mode{g};
   g.setHatchDrawingMode(true);
-  for (const HatchImage& picture : images)
-  {
+  for (const HatchImage& picture : images) {
     noteExtent(picture.minX, picture.minY);
     noteExtent(picture.maxX, picture.maxY);
     const double width = picture.maxX - picture.minX, height = picture.maxY - picture.minY;
     pdfGeometry().rasterImage({picture.minX, picture.minY}, {width / double(picture.image.width), 0.0},
-                                  {0.0, height / double(picture.image.height)}, picture.image);
+                              {0.0, height / double(picture.image.height)}, picture.image);
   }
 }
 

@@ -88,7 +88,8 @@ void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& d
   std::shared_ptr<HxGiShapeFont> font = pHolder ? pHolder->shapeFont(style.fontFile) : nullptr;
   if (!font)
     return;
-  applyTraits();
+  if (!applyTraits())
+    return;
   PDF2dExportGeometry& g = pdfGeometry();
   const double scale = style.height / font->above(), w = style.widthFactor;
   const HxGeVector3d along = direction * (scale * w), across = up * scale;
@@ -155,7 +156,8 @@ void PdfExportView::trueTypeOutlines(const HxGePoint3d& position, const HxGeVect
   std::shared_ptr<SX_PDF::PDFFontProgram> program = paramsHolder()->fontProgram(style.fontFile);
   if (!program)
     return;
-  applyTraits();
+  if (!applyTraits())
+    return;
   PDF2dExportGeometry& g = pdfGeometry();
   // Glyph outlines come in thousandths of an em; the text height is one em.
   const double s = style.height / 1000.0, w = style.widthFactor;
@@ -199,7 +201,8 @@ void PdfExportView::trueTypeText(const HxGePoint3d& position, const HxGeVector3d
   auto font = pHolder->trueTypeFont(style.fontFile);
   if (!font)
     return;
-  applyTraits();
+  if (!applyTraits())
+    return;
   std::u32string characters;
   for (wchar_t c : text.str())
     characters += char32_t(c);

@@ -3,6 +3,7 @@
 
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
+#include "export/PdfExportClipper.h"
 #include "export/PdfExportServiceInterface.h"
 #include "module/HxPrcContextForPdfExportWrapper.h"
 #include "module/PdfExporter.h"
@@ -29,15 +30,19 @@ void HxPdfExportModule::initApp()
   // itself keeps its own registration.
   m_ownsServiceClass = registerOnce<PdfExportServiceInterface>();
   m_ownsWrapperClass = registerOnce<HxPrcContextForPdfExportWrapper>();
+  // The clip stage the module offers callers that build their own conveyor.
+  m_ownsClipperClass = registerOnce<PdfExportClipper>();
 }
 
 void HxPdfExportModule::uninitApp()
 {
+  if (m_ownsClipperClass)
+    PdfExportClipper::rxUninit();
   if (m_ownsWrapperClass)
     HxPrcContextForPdfExportWrapper::rxUninit();
   if (m_ownsServiceClass)
     PdfExportServiceInterface::rxUninit();
-  m_ownsServiceClass = m_ownsWrapperClass = false;
+  m_ownsServiceClass = m_ownsWrapperClass = m_ownsClipperClass = false;
   HxPdfExportPE::rxUninit();
   HxPdfExport::rxUninit();
 }

@@ -22,6 +22,7 @@ public:
 private:
   bool m_ownsServiceClass = false;
   bool m_ownsWrapperClass = false;
+  bool m_ownsClipperClass = false;
 };
 
 } // namespace SX_PDF_2D_EXPORT

@@ -1,6 +1,6 @@
 // Colour merging of overlapping drawing when transparency is exported: opaque drawing
 // darkens what lies below unless its draw flags turn merging off, directly and through the
-// cache alike.
+// cache alike. Fully transparent drawing leaves nothing, with transparency exported or not.
 #include "PdfCheckTools.h"
 #include "PdfExportFixtures.h"
 
@@ -14,19 +14,21 @@
 using namespace SX_PDF_2D_EXPORT;
 using namespace PdfExportTest;
 
-namespace
-{
+namespace {
 // A red square and a blue one over its upper right corner; the blue one may cover instead
 // of merging.
 class OverlappingSquares : public HxGiDrawable
 {
 public:
   bool m_blueCovers = false;
+  uint8_t m_blueAlpha = 255;
 
   void worldDraw(HxGiWorldDraw* pWd) const override
   {
     square(pWd, -50.0, HxCmEntityColor(255, 0, 0), 0);
+    pWd->subEntityTraits().setTransparency(m_blueAlpha);
     square(pWd, -10.0, HxCmEntityColor(0, 0, 255), m_blueCovers ? PdfExportView::kDrawNoColorMerge : 0);
+    pWd->subEntityTraits().setTransparency(255);
   }
 
 private:
@@ -35,7 +37,7 @@ private:
     pWd->subEntityTraits().setTrueColor(color);
     pWd->subEntityTraits().setDrawFlags(drawFlags);
     const HxGePoint3d points[] = {
-      {corner, corner, 0}, {corner + 60, corner, 0}, {corner + 60, corner + 60, 0}, {corner, corner + 60, 0}};
+        {corner, corner, 0}, {corner + 60, corner, 0}, {corner + 60, corner + 60, 0}, {corner, corner + 60, 0}};
     const int faces[] = {4, 0, 1, 2, 3};
     pWd->geometry().shell(4, points, 5, faces);
   }
@@ -75,8 +77,7 @@ TEST_F(ColorMerging, OverlapsDarkenUnlessTheDrawFlagsTurnMergingOff)
     std::array<int, 3> overlap;
   };
   // Darkening red with blue leaves black; covering leaves blue.
-  for (const Case& c : {Case{false, {0, 0, 0}}, Case{true, {0, 0, 255}}})
-  {
+  for (const Case& c : {Case{false, {0, 0, 0}}, Case{true, {0, 0, 255}}}) {
     m_squares.m_blueCovers = c.blueCovers;
     const std::string direct = exportSquareSheet("merge-direct.pdf", kTransparency, false);
     const std::string cached = exportSquareSheet("merge-cached.pdf", kTransparency, true);
@@ -84,14 +85,30 @@ TEST_F(ColorMerging, OverlapsDarkenUnlessTheDrawFlagsTurnMergingOff)
     std::string report;
     EXPECT_TRUE(PdfTest::qpdfCheckPasses(direct, &report)) << report;
     EXPECT_EQ(stableObjects(cached), stableObjects(direct)) << c.blueCovers;
-    for (const std::string& path : {direct, cached})
-    {
+    for (const std::string& path : {direct, cached}) {
       const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
       EXPECT_TRUE(near(at(page, 0.35, 0.35), {255, 0, 0})) << path;
       EXPECT_TRUE(near(at(page, 0.65, 0.65), {0, 0, 255})) << path;
       const std::array<int, 3> overlap = at(page, 0.5, 0.5);
       EXPECT_TRUE(near(overlap, c.overlap))
-        << path << " covers " << c.blueCovers << ": " << overlap[0] << "," << overlap[1] << "," << overlap[2];
+          << path << " covers " << c.blueCovers << ": " << overlap[0] << "," << overlap[1] << "," << overlap[2];
     }
   }
+}
+
+TEST_F(ColorMerging, FullyTransparentDrawingLeavesNothing)
+{
+  m_squares.m_blueAlpha = 0;
+  for (const uint32_t flags : {0u, uint32_t(kTransparency)})
+    for (const bool useGsCache : {false, true}) {
+      const std::string path = exportSquareSheet("transparent-square.pdf", flags, useGsCache);
+      ASSERT_FALSE(path.empty());
+      std::string report;
+      EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+      const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+      const auto where = [&] { return "flags " + std::to_string(flags) + ", cache " + std::to_string(useGsCache); };
+      EXPECT_TRUE(near(at(page, 0.35, 0.35), {255, 0, 0})) << where();
+      EXPECT_TRUE(near(at(page, 0.5, 0.5), {255, 0, 0})) << where() << ": the red square shows through";
+      EXPECT_TRUE(near(at(page, 0.65, 0.65), {255, 255, 255})) << where() << ": no blue square";
+    }
 }

@@ -7,9 +7,10 @@
 
 #include "gi/HxGiInitialize.h"
 #include "kit/HxError.h"
+#include "kit/HxRxClass.h"
+#include "kit/HxRxDynamicLinker.h"
 
-namespace
-{
+namespace {
 using SX_PDF_2D_EXPORT::PdfExportClipper;
 
 class LineRecorder : public HxGiConveyorGeometry
@@ -21,7 +22,8 @@ public:
   }
   void polygonProc(int, const HxGePoint3d*, const HxGeVector3d*, const HxGeVector3d*) override {}
   void polypointProc(int, const HxGePoint3d*, const HxCmEntityColor*, const HxCmTransparency*, const HxGeVector3d*,
-                     const HxGeVector3d*, const int64_t*, int) override {}
+                     const HxGeVector3d*, const int64_t*, int) override
+  {}
   std::vector<std::vector<HxGePoint3d>> lines;
 };
 
@@ -111,15 +113,47 @@ TEST_F(ClipperStage, DevicePointPushesConvertLoopsAndAllowNone)
   EXPECT_NEAR(lengthThrough(10), 0.0, 1e-9);
 }
 
+// A host that only loads the module reaches the stage by its class name.
+TEST(ClipperStageClass, TheLoadedModuleRegistersItsStageForTheTimeItIsLoaded)
+{
+  hxgiInitialize();
+  ASSERT_EQ(hxrxFindClass(L"PdfExportClipper"), nullptr);
+  HxRxModulePtr pModule = hxrxDynamicLinker()->loadModule(L"SX_PdfExport", false);
+  ASSERT_FALSE(pModule.isNull());
+  HxRxClass* pClass = hxrxFindClass(L"PdfExportClipper");
+  ASSERT_NE(pClass, nullptr);
+  {
+    HxRxObjectPtr pObject = hxrxCreateObject(L"PdfExportClipper");
+    ASSERT_FALSE(pObject.isNull());
+    EXPECT_EQ(pObject->isA(), pClass);
+    EXPECT_TRUE(pObject->isKindOf(pClass));
+    EXPECT_EQ(HxRxObjectPtr(pObject->queryX(pClass), kHxRxObjAttach).get(), pObject.get());
+
+    // The stage made by name clips like one made directly.
+    auto* pStage = static_cast<PdfExportClipper*>(pObject.get());
+    LineRecorder sink;
+    Feed feed;
+    pStage->output().setDestinationGeometry(sink);
+    pStage->input().addSourceNode(feed);
+    EXPECT_TRUE(pStage->push(HxGePoint2d(0, 0), HxGePoint2d(10, 5)));
+    const HxGePoint3d line[] = {{-100, 2, 0}, {100, 2, 0}};
+    feed.destinationGeometry().polylineProc(2, line, nullptr, nullptr, -1);
+    ASSERT_EQ(sink.lines.size(), 1u);
+    EXPECT_NEAR(sink.lines[0].front().x, 0.0, 1e-9);
+    EXPECT_NEAR(sink.lines[0].back().x, 10.0, 1e-9);
+  }
+  pModule.release();
+  hxrxDynamicLinker()->unloadModule(L"SX_PdfExport");
+  EXPECT_EQ(hxrxFindClass(L"PdfExportClipper"), nullptr);
+  hxgiUninitialize();
+}
+
 TEST(ClipperStageClass, WithoutTheGraphicsClassesCreationFails)
 {
-  try
-  {
+  try {
     PdfExportClipper::createObject();
     FAIL() << "created without the clipper class";
-  }
-  catch (const HxError& e)
-  {
+  } catch (const HxError& e) {
     EXPECT_EQ(e.code(), kNotInitializedYet);
   }
 }

@@ -10,6 +10,8 @@
 #include "module/PdfExportModule.h"
 #include "export/CPdfExportImplXObject.h"
 #include "module/PdfExporter.h"
+#include "export/PdfExportDevice.h"
+#include "export/PdfExportView.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -303,6 +305,48 @@ TEST_F(PdfExportDriver, TheHostsLayoutSetUpOptionsAndCallbackAreUsed)
     EXPECT_EQ(m_pDrawing->m_zoomedToExtents, c.zoom);
     EXPECT_EQ(callback.started, 2) << "one view on each page";
     EXPECT_EQ(callback.ended, 2);
+  }
+}
+
+namespace {
+// Notes the multithreaded-vectorization switch of the device each view is vectorized on.
+class DeviceSwitchCallback : public PdfVectorizationCallback
+{
+public:
+  std::vector<bool> switches;
+  void vectorizationStarted(HxGsBaseVectorizer* pVectorizer) override
+  {
+    const auto* pView = dynamic_cast<PdfExportView*>(pVectorizer);
+    const auto* pDevice = pView ? dynamic_cast<const PdfExportDevice*>(pView->device()) : nullptr;
+    if (pDevice)
+      switches.push_back(pDevice->cacheOption());
+  }
+  void vectorizationEnded(HxGsBaseVectorizer*) override {}
+};
+} // namespace
+
+TEST_F(PdfExportDriver, TheDeviceCacheOptionSwitchesEachPagesDevice)
+{
+  CornerMark mark;
+  m_pDrawing->m_drawables = {&mark};
+  // With the graphics cache a view runs a cache and a display pass: two starts per page.
+  const struct
+  {
+    bool useGsCache, option;
+    std::vector<bool> expected;
+  } cases[] = {{false, false, {false, false}},
+               {false, true, {true, true}},
+               {true, false, {false, false, false, false}},
+               {true, true, {true, true, true, true}}};
+  for (const auto& c : cases) {
+    DeviceSwitchCallback callback;
+    PDFExportParams params = twoLayouts();
+    params.m_pageParams.append(HxGsPageParams(210, 297));
+    params.m_useGsCache = c.useGsCache;
+    params.m_deviceCacheOption = c.option;
+    params.m_vectorizationCallback = &callback;
+    ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u);
+    EXPECT_EQ(callback.switches, c.expected) << "cache " << c.useGsCache << ", option " << c.option;
   }
 }
 

@@ -129,6 +129,8 @@ namespace {
 class BoxBeforeLine : public HxGiDrawable
 {
 public:
+  uint8_t m_boxAlpha = 255;
+
   void worldDraw(HxGiWorldDraw* pWd) const override
   {
     pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 0));
@@ -136,7 +138,9 @@ public:
     pWd->subEntityTraits().setFillType(HxGiSubEntityTraits::kHxFillNever);
     const HxGePoint3d line[] = {{-40, 0, 0}, {40, 0, 0}};
     pWd->geometry().polyline(2, line);
+    pWd->subEntityTraits().setTransparency(m_boxAlpha);
     pWd->geometry().shell(8, kBox, int(std::size(kBoxFaces)), kBoxFaces);
+    pWd->subEntityTraits().setTransparency(255);
   }
 };
 
@@ -210,6 +214,20 @@ TEST_F(HiddenLineViews, ThroughTheCacheTheHiddenLineSheetIsTheSame)
   const std::string cached = exportView("hidden-line-cached.pdf", 2, true);
   ASSERT_FALSE(direct.empty() || cached.empty());
   EXPECT_EQ(stableObjects(cached), stableObjects(direct));
+}
+
+TEST_F(HiddenLineViews, AFullyTransparentBoxNeitherShowsNorHides)
+{
+  m_box.m_boxAlpha = 0;
+  for (const bool useCache : {false, true}) {
+    const std::string path = exportView("hidden-line-transparent-box.pdf", 2, useCache);
+    ASSERT_FALSE(path.empty());
+    const std::string objects = PdfTest::objectsText(path);
+    EXPECT_EQ(runsAlongTheLine(objects), (std::vector<std::pair<int, int>>{{850, 3874}})) << useCache;
+    const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+    EXPECT_TRUE(dark(page, 0.5, 0.5)) << "the line passes where the box stands";
+    EXPECT_FALSE(dark(page, 0.42, 0.55)) << "no box edge";
+  }
 }
 
 TEST(HiddenLineRemover, ARowOfFacesCutsALineIntoTheGapsBetweenThem)
