@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -111,6 +112,24 @@ inline std::string cubeShell(int n, double min, double max)
   return out + id(30) + "=IFCCLOSEDSHELL((" + faces + "));\n";
 }
 
+// The importer's report on the file with the modeler, and how long the import took.
+struct TimedReport
+{
+  ifcimport::IfcImportReport report;
+  std::chrono::steady_clock::duration took;
+};
+
+inline TimedReport timedReport(const std::string& path, std::uint8_t modeler)
+{
+  HxSkIfcImportParams params;
+  params.setModelerType(modeler);
+  const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
+  const auto start = std::chrono::steady_clock::now();
+  TimedReport timed{ifcimport::IfcImporter(params).run(path, *db.openObject(HxSk::kForWrite), nullptr), {}};
+  timed.took = std::chrono::steady_clock::now() - start;
+  return timed;
+}
+
 class IfcImport : public ::testing::Test
 {
 protected:
@@ -120,6 +139,28 @@ protected:
   static HxSkDatabaseId import(const std::string& path, HxSkIfcImportParams& params, HxSkResult& result)
   {
     return hxSkGetFactory().importFile(hx(path), &params, nullptr, &result);
+  }
+
+  static HxSkIfcImportParams paramsFor(std::uint8_t modeler)
+  {
+    HxSkIfcImportParams params;
+    params.setModelerType(modeler);
+    return params;
+  }
+
+  // The file imported with the modeler; null where the import failed.
+  static HxSkDatabaseId importWith(const std::string& path, std::uint8_t modeler)
+  {
+    HxSkIfcImportParams params = paramsFor(modeler);
+    HxSkResult result = eHxSkImportFailed;
+    return import(path, params, result);
+  }
+
+  // Fails the test for each item the importer leaves out of the file.
+  static void expectNothingSkipped(const std::string& path, std::uint8_t modeler)
+  {
+    for (const auto& s : report(path, paramsFor(modeler)).skipped)
+      ADD_FAILURE() << "#" << s.label << " " << s.reason;
   }
 
   // Runs the importer itself, for its report.

@@ -158,8 +158,9 @@ TEST(MeshKernel, BooleansNearTheSurfaceOnlyMatchTheWholeTrees)
       EXPECT_NEAR(areaOf(near), areaOf(whole), 1e-9);
       const Box3 nearBox = near.bounds(), wholeBox = whole.bounds();
       EXPECT_EQ(nearBox.isEmpty(), wholeBox.isEmpty());
-      if (!nearBox.isEmpty() && !wholeBox.isEmpty())
+      if (!nearBox.isEmpty() && !wholeBox.isEmpty()) {
         EXPECT_NEAR(length(nearBox.min - wholeBox.min) + length(nearBox.max - wholeBox.max), 0.0, 1e-9);
+      }
       EXPECT_EQ(openSides(near) == 0, openSides(whole) == 0);
     }
 }
