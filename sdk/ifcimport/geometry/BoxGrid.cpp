@@ -22,8 +22,11 @@ BoxGrid::BoxGrid(std::vector<Box3> boxes) : m_boxes(std::move(boxes)), m_seen(m_
   const double largest = std::max({extent[0], extent[1], extent[2]});
   // Cells of one size along every axis, about as many as boxes in all.
   const double side = largest > 0.0 ? largest / std::max(1.0, std::cbrt(static_cast<double>(m_boxes.size()))) : 1.0;
-  for (int k = 0; k < 3; ++k)
-    m_cells[k] = std::clamp(static_cast<int>(std::ceil(extent[k] / side)), 1, kMaxCellsPerAxis);
+  for (int k = 0; k < 3; ++k) {
+    // Clamped before the cast: an extent beyond double range gives no number of cells.
+    const double cells = std::ceil(extent[k] / side);
+    m_cells[k] = cells >= 1.0 ? static_cast<int>(std::min(cells, double(kMaxCellsPerAxis))) : 1;
+  }
   m_cellSize = {std::max(size.x / m_cells[0], 1e-300), std::max(size.y / m_cells[1], 1e-300),
                 std::max(size.z / m_cells[2], 1e-300)};
 
