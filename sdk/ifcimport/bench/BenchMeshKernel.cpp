@@ -47,15 +47,19 @@ Mesh sphere(unsigned around, double radius, Vec3 centre)
   return mesh;
 }
 
+// The second argument picks the polygons sorted through the trees: 0 only those near the
+// other operand's surface, 1 all of them (the tree-against-tree boolean, for comparison).
 void subtractSpheres(benchmark::State& state)
 {
   const auto around = static_cast<unsigned>(state.range(0));
+  const BooleanScope scope = state.range(1) ? BooleanScope::Everything : BooleanScope::NearSurface;
   const Mesh a = sphere(around, 1.0, {}), b = sphere(around, 0.5, {0.8, 0, 0});
   for (auto _ : state)
-    benchmark::DoNotOptimize(booleanOf(a, b, BooleanOp::Difference));
+    benchmark::DoNotOptimize(booleanOf(a, b, BooleanOp::Difference, scope));
   state.SetComplexityN(static_cast<std::int64_t>(a.triangles.size() + b.triangles.size()));
 }
-BENCHMARK(subtractSpheres)->Arg(24)->Arg(48)->Arg(84)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(subtractSpheres)->ArgsProduct({{24, 48, 84, 168}, {0}})->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(subtractSpheres)->ArgsProduct({{24, 48, 84}, {1}})->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace
 

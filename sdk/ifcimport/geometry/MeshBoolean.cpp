@@ -1,8 +1,12 @@
 #include "geometry/MeshBoolean.h"
 
+#include "geometry/BoxGrid.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -34,6 +38,13 @@ struct Polygon
 
 class BspNode;
 using Polygons = std::vector<Polygon>;
+
+// Where a polygon lying in a splitting plane goes: by whether it faces as the plane does.
+struct CoplanarRoute
+{
+  bool sameToBack = false;
+  bool oppositeToBack = true;
+};
 
 class Splitter
 {
@@ -161,6 +172,31 @@ public:
       back.clear();
     front.insert(front.end(), back.begin(), back.end());
     return front;
+  }
+
+  // Sorts the polygons into the pieces outside the solid and those inside it. A piece that
+  // lies in a node's plane goes on by its facing, to the back side where `route` says so.
+  void sort(Polygons polygons, CoplanarRoute route, Polygons& outside, Polygons& inside) const
+  {
+    if (!m_hasPlane) {
+      outside.insert(outside.end(), std::make_move_iterator(polygons.begin()), std::make_move_iterator(polygons.end()));
+      return;
+    }
+    Polygons front, back, same, opposite;
+    for (Polygon& p : polygons)
+      m_splitter.split(m_plane, std::move(p), same, opposite, front, back);
+    Polygons().swap(polygons);
+    (route.sameToBack ? back : front).insert((route.sameToBack ? back : front).end(), same.begin(), same.end());
+    (route.oppositeToBack ? back : front)
+        .insert((route.oppositeToBack ? back : front).end(), opposite.begin(), opposite.end());
+    if (m_front)
+      m_front->sort(std::move(front), route, outside, inside);
+    else
+      outside.insert(outside.end(), front.begin(), front.end());
+    if (m_back)
+      m_back->sort(std::move(back), route, outside, inside);
+    else
+      inside.insert(inside.end(), back.begin(), back.end());
   }
 
   void clipTo(const BspNode& other)
@@ -366,43 +402,220 @@ void closeSeams(Mesh& mesh, double tolerance)
     splitAtSidePoints(mesh, t[0], t[1], t[2], pointsOf(t[0], t[1]), pointsOf(t[1], t[2]), pointsOf(t[2], t[0]));
 }
 
-void keepWithin(Mesh& mesh, const Box3& box, double tolerance)
+Box3 boxOf(const Polygon& polygon)
 {
-  auto outside = [&](Vec3 p) {
-    return p.x < box.min.x - tolerance || p.y < box.min.y - tolerance || p.z < box.min.z - tolerance ||
-           p.x > box.max.x + tolerance || p.y > box.max.y + tolerance || p.z > box.max.z + tolerance;
-  };
-  mesh.triangles.erase(std::remove_if(mesh.triangles.begin(), mesh.triangles.end(),
-                                      [&](const std::array<std::uint32_t, 3>& t) {
-                                        return outside(mesh.points[t[0]]) || outside(mesh.points[t[1]]) ||
-                                               outside(mesh.points[t[2]]);
-                                      }),
-                       mesh.triangles.end());
+  Box3 box;
+  for (const Vec3& v : polygon.vertices)
+    box.add(v);
+  return box;
 }
 
-} // namespace
-
-Mesh booleanOf(const Mesh& a, const Mesh& b, BooleanOp op)
+Vec3 centroidOf(const Polygon& polygon)
 {
-  const Box3 boxA = a.bounds(), boxB = b.bounds();
-  Box3 both = boxA;
-  both.add(boxB);
-  const double scale = std::max({both.size().x, both.size().y, both.size().z, 1e-9});
-  if (!boxA.overlaps(boxB, scale * 1e-9)) {
-    if (op == BooleanOp::Intersection)
-      return Mesh{};
-    if (op == BooleanOp::Difference)
-      return a;
-    Mesh out = a;
-    out.append(b);
-    return out;
+  Vec3 sum;
+  for (const Vec3& v : polygon.vertices)
+    sum = sum + v;
+  return sum * (1.0 / static_cast<double>(polygon.vertices.size()));
+}
+
+double distanceToSegment(Vec3 p, Vec3 a, Vec3 b)
+{
+  const Vec3 d = b - a;
+  const double l2 = dot(d, d);
+  const double t = l2 > 0.0 ? std::clamp(dot(p - a, d) / l2, 0.0, 1.0) : 0.0;
+  return length(p - (a + d * t));
+}
+
+// The distance from the point to a convex polygon.
+double distanceTo(const Polygon& polygon, Vec3 p)
+{
+  const Vec3 n = polygon.plane.normal;
+  const double height = dot(n, p) - polygon.plane.w;
+  const Vec3 q = p - n * height;
+  const std::size_t count = polygon.vertices.size();
+  bool above = true; // the foot of the point lies within every side
+  for (std::size_t i = 0; i < count && above; ++i) {
+    const Vec3 a = polygon.vertices[i], b = polygon.vertices[(i + 1) % count];
+    above = dot(cross(b - a, q - a), n) >= 0.0;
   }
-  if (a.triangles.size() + b.triangles.size() > kMaxPolygons)
-    throw BooleanError("the operands are too large for a mesh boolean");
-  const Splitter splitter(scale * 1e-9 + 1e-12);
+  if (above)
+    return std::fabs(height);
+  double nearest = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < count; ++i)
+    nearest = std::min(nearest, distanceToSegment(p, polygon.vertices[i], polygon.vertices[(i + 1) % count]));
+  return nearest;
+}
+
+// The point's coordinates across the axis, in the order that keeps the frame right-handed.
+Vec2 acrossAxis(Vec3 p, int axis)
+{
+  return axis == 0 ? Vec2{p.y, p.z} : axis == 1 ? Vec2{p.z, p.x} : Vec2{p.x, p.y};
+}
+
+// Whether a ray from the point along the positive axis passes through the convex polygon.
+// Where it meets a side or a corner exactly, as it does at the middle of a symmetric mesh,
+// the side counts for one of the polygons that share it only (the fill rule of rasterisers:
+// sides on the top and the left), so that crossings are neither lost nor counted twice.
+bool rayCrosses(const Polygon& polygon, Vec3 from, int axis)
+{
+  const Vec3 n = polygon.plane.normal;
+  const double along = axis == 0 ? n.x : axis == 1 ? n.y : n.z;
+  if (along == 0.0 || !((polygon.plane.w - dot(n, from)) / along > 0.0))
+    return false;
+  const Vec2 q = acrossAxis(from, axis);
+  const std::size_t count = polygon.vertices.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Vec2 a = acrossAxis(polygon.vertices[i], axis), b = acrossAxis(polygon.vertices[(i + 1) % count], axis);
+    if (along < 0.0)
+      std::swap(a, b); // the sides counter-clockwise as seen against the ray
+    const double side = cross(b - a, q - a);
+    const bool topOrLeft = (a.y == b.y && b.x < a.x) || b.y < a.y;
+    if (side < 0.0 || (side == 0.0 && !topOrLeft))
+      return false;
+  }
+  return true;
+}
+
+// One operand's polygons with a grid over their boxes: which of them come near a box or a
+// point, and whether a point lies inside the solid they bound.
+class IndexedOperand
+{
+public:
+  explicit IndexedOperand(const Polygons& polygons) : m_polygons(polygons), m_grid(boxesOf(polygons)) {}
+
+  bool meets(const Box3& box, double tolerance) const
+  {
+    bool met = false;
+    m_grid.visitOverlapping(box, tolerance, [&](std::uint32_t) { met = true; });
+    return met;
+  }
+
+  bool comesWithin(double distance, Vec3 p) const
+  {
+    bool within = false;
+    m_grid.visitOverlapping(Box3{p, p}, distance,
+                            [&](std::uint32_t i) { within = within || distanceTo(m_polygons[i], p) <= distance; });
+    return within;
+  }
+
+  // By the parity of crossings along each axis, the majority of three: a ray that grazes a
+  // side on the way miscounts, three rays rarely all do.
+  bool contains(Vec3 p) const
+  {
+    int votes = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+      bool inside = false;
+      m_grid.visitAlongAxis(p, axis, [&](std::uint32_t i) { inside ^= rayCrosses(m_polygons[i], p, axis); });
+      votes += inside;
+    }
+    return votes >= 2;
+  }
+
+private:
+  static std::vector<Box3> boxesOf(const Polygons& polygons)
+  {
+    std::vector<Box3> boxes;
+    boxes.reserve(polygons.size());
+    for (const Polygon& p : polygons)
+      boxes.push_back(boxOf(p));
+    return boxes;
+  }
+
+  const Polygons& m_polygons;
+  BoxGrid m_grid;
+};
+
+// One sorting of an operand's pieces against the other's tree, and which side it keeps.
+struct SortPass
+{
+  CoplanarRoute route;
+  bool keepsInside = false;
+};
+
+// The passes that give the same pieces as the tree-against-tree boolean: the coplanar routes
+// make faces the operands share come out once, or not at all where they face each other.
+std::vector<SortPass> passesOf(BooleanOp op, bool first)
+{
+  const CoplanarRoute sameFront{false, true}, sameBack{true, false};
+  switch (op) {
+  case BooleanOp::Union:
+    if (first)
+      return {{sameFront, false}};
+    return {{sameFront, false}, {sameBack, false}};
+  case BooleanOp::Intersection:
+  case BooleanOp::Difference:
+    if (first)
+      return {{sameBack, op == BooleanOp::Intersection}};
+    return {{sameFront, true}, {sameBack, true}};
+  }
+  return {};
+}
+
+// What the boolean keeps of one operand, whose polygons near the other operand's surface
+// are `near` and the rest `far`. The near ones are cut and sorted by the tree of the other's
+// near polygons. That tree sees only part of the other's surface, so a piece that lies
+// clearly off that surface is judged by the whole surface instead; a far polygon, which the
+// surface does not come near, is judged whole.
+Polygons keptOf(Polygons near, const Polygons& far, const BspNode& otherTree, const IndexedOperand& other,
+                const std::vector<SortPass>& passes, double margin)
+{
+  Polygons kept = std::move(near), dropped;
+  for (const SortPass& pass : passes) {
+    Polygons outside, inside;
+    otherTree.sort(std::move(kept), pass.route, outside, inside);
+    kept = std::move(pass.keepsInside ? inside : outside);
+    Polygons& left = pass.keepsInside ? outside : inside;
+    dropped.insert(dropped.end(), std::make_move_iterator(left.begin()), std::make_move_iterator(left.end()));
+  }
+  const bool keepsInside = passes.front().keepsInside;
+  auto judged = [&](const Polygon& p, bool byTree) {
+    const Vec3 c = centroidOf(p);
+    return other.comesWithin(margin, c) ? byTree : other.contains(c) == keepsInside;
+  };
+  Polygons out;
+  for (Polygon& p : kept)
+    if (judged(p, true))
+      out.push_back(std::move(p));
+  for (Polygon& p : dropped)
+    if (judged(p, false))
+      out.push_back(std::move(p));
+  for (const Polygon& p : far)
+    if (other.contains(centroidOf(p)) == keepsInside)
+      out.push_back(p);
+  return out;
+}
+
+// The boolean with each polygon tested only against the other operand's polygons whose boxes
+// meet its own: near-linear where the operands' surfaces meet along a seam.
+Polygons nearSurfaceBoolean(const Polygons& a, const Polygons& b, BooleanOp op, const Splitter& splitter)
+{
+  const double margin = splitter.epsilon() * 1000;
+  const IndexedOperand indexA(a), indexB(b);
+  Polygons nearA, farA, nearB, farB;
+  for (const Polygon& p : a)
+    (indexB.meets(boxOf(p), margin) ? nearA : farA).push_back(p);
+  for (const Polygon& p : b)
+    (indexA.meets(boxOf(p), margin) ? nearB : farB).push_back(p);
+  BspNode treeA(splitter), treeB(splitter);
+  treeA.build(nearA);
+  treeB.build(nearB);
+  Polygons result = keptOf(std::move(nearA), farA, treeB, indexB, passesOf(op, true), margin);
+  Polygons fromB = keptOf(std::move(nearB), farB, treeA, indexA, passesOf(op, false), margin);
+  if (op == BooleanOp::Difference)
+    for (Polygon& p : fromB) {
+      std::reverse(p.vertices.begin(), p.vertices.end());
+      p.plane.flip();
+    }
+  result.insert(result.end(), std::make_move_iterator(fromB.begin()), std::make_move_iterator(fromB.end()));
+  return result;
+}
+
+// The boolean by the operands' whole trees against each other.
+Polygons treeBoolean(const Polygons& a, const Polygons& b, BooleanOp op, const Splitter& splitter)
+{
   BspNode nodeA(splitter), nodeB(splitter);
-  nodeA.build(polygonsOf(a));
-  nodeB.build(polygonsOf(b));
+  nodeA.build(a);
+  nodeB.build(b);
   Polygons polygons;
   switch (op) {
   case BooleanOp::Union:
@@ -438,6 +651,46 @@ Mesh booleanOf(const Mesh& a, const Mesh& b, BooleanOp op)
   }
   Polygons result;
   nodeA.collect(result);
+  return result;
+}
+
+void keepWithin(Mesh& mesh, const Box3& box, double tolerance)
+{
+  auto outside = [&](Vec3 p) {
+    return p.x < box.min.x - tolerance || p.y < box.min.y - tolerance || p.z < box.min.z - tolerance ||
+           p.x > box.max.x + tolerance || p.y > box.max.y + tolerance || p.z > box.max.z + tolerance;
+  };
+  mesh.triangles.erase(std::remove_if(mesh.triangles.begin(), mesh.triangles.end(),
+                                      [&](const std::array<std::uint32_t, 3>& t) {
+                                        return outside(mesh.points[t[0]]) || outside(mesh.points[t[1]]) ||
+                                               outside(mesh.points[t[2]]);
+                                      }),
+                       mesh.triangles.end());
+}
+
+} // namespace
+
+Mesh booleanOf(const Mesh& a, const Mesh& b, BooleanOp op, BooleanScope scope)
+{
+  const Box3 boxA = a.bounds(), boxB = b.bounds();
+  Box3 both = boxA;
+  both.add(boxB);
+  const double scale = std::max({both.size().x, both.size().y, both.size().z, 1e-9});
+  if (!boxA.overlaps(boxB, scale * 1e-9)) {
+    if (op == BooleanOp::Intersection)
+      return Mesh{};
+    if (op == BooleanOp::Difference)
+      return a;
+    Mesh out = a;
+    out.append(b);
+    return out;
+  }
+  if (a.triangles.size() + b.triangles.size() > kMaxPolygons)
+    throw BooleanError("the operands are too large for a mesh boolean");
+  const Splitter splitter(scale * 1e-9 + 1e-12);
+  const Polygons polygonsA = polygonsOf(a), polygonsB = polygonsOf(b);
+  const Polygons result = scope == BooleanScope::NearSurface ? nearSurfaceBoolean(polygonsA, polygonsB, op, splitter)
+                                                             : treeBoolean(polygonsA, polygonsB, op, splitter);
   Mesh mesh = meshOf(result);
   closeSeams(mesh, splitter.epsilon() * 10);
   // What is left of the first operand lies within its box: a piece of a large cutter (a

@@ -1,13 +1,7 @@
 // Files written as an attacker would: each damages one item of product A beside a sound box
 // in product B. The import keeps B, lists what it left out of A, and neither crashes, hangs
 // nor runs out of memory.
-#include "document/IfcImporter.h"
-#include "ProcessCpuTime.h"
-#include "geometry/KernelChoice.h"
-
-#include "lumiste/HxSkLumiste.h"
-
-#include <gtest/gtest.h>
+#include "ImportFixture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -23,6 +17,10 @@ constexpr double kSharedItemsCpuSeconds = 20;
 #endif
 
 namespace {
+
+using ifcimport_test::availableModelers;
+using ifcimport_test::TimedReport;
+using ifcimport_test::timedReport;
 
 struct HostileCase
 {
@@ -65,14 +63,6 @@ std::string writeFixture(const HostileCase& c)
   return path;
 }
 
-std::vector<std::uint8_t> availableModelers()
-{
-  std::vector<std::uint8_t> modelers{0};
-  if (ifcimport::isModelerAvailable(2))
-    modelers.push_back(2);
-  return modelers;
-}
-
 class HostileIfc : public ::testing::TestWithParam<HostileCase>
 {
 protected:
@@ -86,13 +76,9 @@ TEST_P(HostileIfc, KeepsTheSoundProductAndListsTheDamagedItem)
   const std::string path = writeFixture(c);
   for (const std::uint8_t modeler : availableModelers()) {
     SCOPED_TRACE(modeler);
-    HxSkIfcImportParams params;
-    params.setModelerType(modeler);
-    const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
-    const double start = hfn::test::processCpuSeconds();
-    const ifcimport::IfcImportReport r =
-        ifcimport::IfcImporter(params).run(path, *db.openObject(HxSk::kForWrite), nullptr);
-    EXPECT_LT(hfn::test::processCpuSeconds() - start, 20.0);
+    const TimedReport timed = timedReport(path, modeler);
+    EXPECT_LT(timed.cpuSeconds, 20.0);
+    const ifcimport::IfcImportReport& r = timed.report;
     EXPECT_EQ(r.entities.count(60), 1u) << "the sound box is lost";
     if (c.keepsA) {
       EXPECT_EQ(r.entities.count(40), 1u) << "what A could keep is lost";
@@ -246,13 +232,9 @@ TEST(HostileIfcShared, ItemsSharedOverAndOverDoNotMakeExponentialWork)
     const std::string path = writeFixture(c);
     for (const std::uint8_t modeler : availableModelers()) {
       SCOPED_TRACE(modeler);
-      HxSkIfcImportParams params;
-      params.setModelerType(modeler);
-      const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
-      const double start = hfn::test::processCpuSeconds();
-      const ifcimport::IfcImportReport r =
-          ifcimport::IfcImporter(params).run(path, *db.openObject(HxSk::kForWrite), nullptr);
-      EXPECT_LT(hfn::test::processCpuSeconds() - start, kSharedItemsCpuSeconds);
+      const TimedReport timed = timedReport(path, modeler);
+      EXPECT_LT(timed.cpuSeconds, kSharedItemsCpuSeconds);
+      const ifcimport::IfcImportReport& r = timed.report;
       EXPECT_EQ(r.entities.count(60), 1u);
       EXPECT_EQ(r.entities.count(40), chain.keepsA ? 1u : 0u);
       if (!chain.keepsA) {

@@ -143,10 +143,7 @@ TEST_F(IfcImport, SlopedFlangesWebsAndLegsLeanTheirInnerFaces)
       const std::string path =
           proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,2.);\n#51=" + std::string(k.profile) + ";\n");
       SCOPED_TRACE(modeler);
-      HxSkIfcImportParams params;
-      params.setModelerType(modeler);
-      HxSkResult result = eHxSkImportFailed;
-      const HxSkDatabaseId db = import(path, params, result);
+      const HxSkDatabaseId db = importWith(path, modeler);
       std::filesystem::remove(path);
       ASSERT_FALSE(db.isNull()) << k.profile;
       const Shells s = shells(db);
@@ -486,10 +483,7 @@ TEST_F(IfcImport, StylesColourTheirItemsAndMaterials)
   text.erase(text.find(shared), shared.size());
   std::ofstream(path) << text;
   for (const std::uint8_t modeler : availableModelers()) {
-    HxSkIfcImportParams params;
-    params.setModelerType(modeler);
-    HxSkResult result = eHxSkImportFailed;
-    const HxSkDatabaseId db = import(path, params, result);
+    const HxSkDatabaseId db = importWith(path, modeler);
     ASSERT_FALSE(db.isNull());
     const auto entity = db.openObject()->getModels().front().openObject()->getEntities().front().openObject();
     EXPECT_EQ(entity->getColor(), HxSkColorDef(255, 128, 0));
@@ -588,16 +582,13 @@ TEST_F(IfcImport, ItemsWhoseReferencesGoRoundInACircleAreSkipped)
   std::ofstream(path) << text;
   for (const std::uint8_t modeler : availableModelers()) {
     SCOPED_TRACE(modeler);
-    HxSkIfcImportParams params;
-    params.setModelerType(modeler);
-    const ifcimport::IfcImportReport r = report(path, params);
+    const ifcimport::IfcImportReport r = report(path, paramsFor(modeler));
     std::vector<std::uint64_t> labels;
     for (const auto& s : r.skipped)
       labels.push_back(s.label);
     for (std::uint64_t label : {50u, 60u, 71u, 80u})
       EXPECT_NE(std::find(labels.begin(), labels.end(), label), labels.end()) << label;
-    HxSkResult result = eHxSkOk;
-    const HxSkDatabaseId db = import(path, params, result);
+    const HxSkDatabaseId db = importWith(path, modeler);
     ASSERT_FALSE(db.isNull());
     EXPECT_NEAR(shells(db).volume, 6.0, 1e-6);
   }

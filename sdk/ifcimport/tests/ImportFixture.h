@@ -3,6 +3,7 @@
 // What the importer's tests share: small files written for a test, the modelers of this
 // build, and the shells of an imported scene with their counts and enclosed volume.
 
+#include "ProcessCpuTime.h"
 #include "document/IfcImporter.h"
 #include "geometry/KernelChoice.h"
 #include "io/TextConversion.h"
@@ -111,6 +112,24 @@ inline std::string cubeShell(int n, double min, double max)
   return out + id(30) + "=IFCCLOSEDSHELL((" + faces + "));\n";
 }
 
+// The importer's report on the file with the modeler, and the processor time the import took.
+struct TimedReport
+{
+  ifcimport::IfcImportReport report;
+  double cpuSeconds = 0;
+};
+
+inline TimedReport timedReport(const std::string& path, std::uint8_t modeler)
+{
+  HxSkIfcImportParams params;
+  params.setModelerType(modeler);
+  const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
+  const double start = hfn::test::processCpuSeconds();
+  TimedReport timed{ifcimport::IfcImporter(params).run(path, *db.openObject(HxSk::kForWrite), nullptr)};
+  timed.cpuSeconds = hfn::test::processCpuSeconds() - start;
+  return timed;
+}
+
 class IfcImport : public ::testing::Test
 {
 protected:
@@ -120,6 +139,28 @@ protected:
   static HxSkDatabaseId import(const std::string& path, HxSkIfcImportParams& params, HxSkResult& result)
   {
     return hxSkGetFactory().importFile(hx(path), &params, nullptr, &result);
+  }
+
+  static HxSkIfcImportParams paramsFor(std::uint8_t modeler)
+  {
+    HxSkIfcImportParams params;
+    params.setModelerType(modeler);
+    return params;
+  }
+
+  // The file imported with the modeler; null where the import failed.
+  static HxSkDatabaseId importWith(const std::string& path, std::uint8_t modeler)
+  {
+    HxSkIfcImportParams params = paramsFor(modeler);
+    HxSkResult result = eHxSkImportFailed;
+    return import(path, params, result);
+  }
+
+  // Fails the test for each item the importer leaves out of the file.
+  static void expectNothingSkipped(const std::string& path, std::uint8_t modeler)
+  {
+    for (const auto& s : report(path, paramsFor(modeler)).skipped)
+      ADD_FAILURE() << "#" << s.label << " " << s.reason;
   }
 
   // Runs the importer itself, for its report.

@@ -61,13 +61,8 @@ TEST_F(ImportGeometry, ClosedEdgeIsOneWholeTurnOfItsCurve)
   const std::string path = proxyFile(kClosedEdgeBrep);
   for (const std::uint8_t modeler : availableModelers()) {
     SCOPED_TRACE(int(modeler));
-    HxSkIfcImportParams params;
-    params.setModelerType(modeler);
-    const ifcimport::IfcImportReport r = report(path, params);
-    for (const auto& s : r.skipped)
-      ADD_FAILURE() << "#" << s.label << " " << s.reason;
-    HxSkResult result = eHxSkImportFailed;
-    const HxSkDatabaseId db = import(path, params, result);
+    expectNothingSkipped(path, modeler);
+    const HxSkDatabaseId db = importWith(path, modeler);
     ASSERT_FALSE(db.isNull());
     EXPECT_NEAR(shells(db).area, 1.0, 1e-9);
   }
@@ -92,10 +87,7 @@ TEST_F(ImportGeometry, OpeningsAreCutAndNeverDrawnInEverySchema)
     std::snprintf(data, sizeof data, records.c_str(), std::string(schema) == "IFC4" ? ",.OPENING." : "");
     const std::string path = proxyFile(data, schema);
     for (const std::uint8_t modeler : availableModelers()) {
-      HxSkIfcImportParams params;
-      params.setModelerType(modeler);
-      HxSkResult result = eHxSkImportFailed;
-      const HxSkDatabaseId db = import(path, params, result);
+      const HxSkDatabaseId db = importWith(path, modeler);
       ASSERT_FALSE(db.isNull());
       const Shells s = shells(db);
       EXPECT_EQ(s.entities, 1u) << int(modeler);
@@ -124,13 +116,8 @@ TEST_F(ImportGeometry, BooleanOperandsGivenAsFacesAreCutByBothKernels)
   for (const std::string& path : files) {
     for (const std::uint8_t modeler : availableModelers()) {
       SCOPED_TRACE(int(modeler));
-      HxSkIfcImportParams params;
-      params.setModelerType(modeler);
-      const ifcimport::IfcImportReport r = report(path, params);
-      for (const auto& s : r.skipped)
-        ADD_FAILURE() << "#" << s.label << " " << s.reason;
-      HxSkResult result = eHxSkImportFailed;
-      const HxSkDatabaseId db = import(path, params, result);
+      expectNothingSkipped(path, modeler);
+      const HxSkDatabaseId db = importWith(path, modeler);
       ASSERT_FALSE(db.isNull());
       EXPECT_NEAR(shells(db).volume, 7.0, 1e-6);
     }
@@ -160,12 +147,8 @@ TEST_F(ImportGeometry, OpeningsWhoseFacesMeetAtATJunctionAreCutByBothKernels)
                 "#87=IFCRELVOIDSELEMENT('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,#40,#80);\n");
   for (const std::uint8_t modeler : availableModelers()) {
     SCOPED_TRACE(int(modeler));
-    HxSkIfcImportParams params;
-    params.setModelerType(modeler);
-    for (const auto& s : report(path, params).skipped)
-      ADD_FAILURE() << "#" << s.label << " " << s.reason;
-    HxSkResult result = eHxSkImportFailed;
-    const HxSkDatabaseId db = import(path, params, result);
+    expectNothingSkipped(path, modeler);
+    const HxSkDatabaseId db = importWith(path, modeler);
     ASSERT_FALSE(db.isNull());
     EXPECT_NEAR(shells(db).volume, 7.0, 1e-6);
   }
@@ -179,10 +162,7 @@ TEST_F(ImportGeometry, GeoreferencedSolidsKeepTheirSize)
       proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#57,#12,3.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,0.2,4.);\n"
                 "#57=IFCAXIS2PLACEMENT3D(#58,$,$);\n#58=IFCCARTESIANPOINT((5500000.1,5500000.3,0.));\n");
   for (const std::uint8_t modeler : availableModelers()) {
-    HxSkIfcImportParams params;
-    params.setModelerType(modeler);
-    HxSkResult result = eHxSkImportFailed;
-    const HxSkDatabaseId db = import(path, params, result);
+    const HxSkDatabaseId db = importWith(path, modeler);
     ASSERT_FALSE(db.isNull());
     const Shells s = shells(db);
     EXPECT_NEAR(s.size().x, 0.2, 1e-6) << int(modeler);
@@ -284,12 +264,8 @@ TEST_F(ImportGeometry, OnlyTheBodyIsDrawnAndItColoursTheProduct)
                 "#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#70,#71,#72,#42,#73))");
   for (const std::uint8_t modeler : availableModelers()) {
     SCOPED_TRACE(int(modeler));
-    HxSkIfcImportParams params;
-    params.setModelerType(modeler);
-    for (const auto& s : report(path, params).skipped)
-      ADD_FAILURE() << "#" << s.label << " " << s.reason;
-    HxSkResult result = eHxSkImportFailed;
-    const HxSkDatabaseId db = import(path, params, result);
+    expectNothingSkipped(path, modeler);
+    const HxSkDatabaseId db = importWith(path, modeler);
     ASSERT_FALSE(db.isNull());
     const auto proxy = entityNamed(db, "proxy");
     ASSERT_FALSE(proxy.isNull());
@@ -326,10 +302,7 @@ TEST_F(ImportGeometry, FaceColoursGlassAndSpacesAreDrawnAsStyled)
       "IFCEXTRUDEDAREASOLID(#62,#10,#12,1.);\n");
   for (const std::uint8_t modeler : availableModelers()) {
     SCOPED_TRACE(int(modeler));
-    HxSkIfcImportParams params;
-    params.setModelerType(modeler);
-    HxSkResult result = eHxSkImportFailed;
-    const HxSkDatabaseId db = import(path, params, result);
+    const HxSkDatabaseId db = importWith(path, modeler);
     ASSERT_FALSE(db.isNull());
     const auto proxy = entityNamed(db, "proxy");
     ASSERT_FALSE(proxy.isNull());
@@ -434,12 +407,8 @@ TEST_F(ImportGeometry, SolidsCurvesAndPlacementsOnceSkippedAreDrawn)
       replaceInFile(path, "'proxy',$,$,#20,", "'proxy',$,$,#105,");
     for (const std::uint8_t modeler : availableModelers()) {
       SCOPED_TRACE(int(modeler));
-      HxSkIfcImportParams params;
-      params.setModelerType(modeler);
-      for (const auto& s : report(path, params).skipped)
-        ADD_FAILURE() << "#" << s.label << " " << s.reason;
-      HxSkResult result = eHxSkImportFailed;
-      const HxSkDatabaseId db = import(path, params, result);
+      expectNothingSkipped(path, modeler);
+      const HxSkDatabaseId db = importWith(path, modeler);
       ASSERT_FALSE(db.isNull());
       const auto proxy = entityNamed(db, "proxy");
       ASSERT_FALSE(proxy.isNull());

@@ -86,6 +86,35 @@ std::size_t openSides(const Mesh& mesh)
   return open;
 }
 
+// A sphere of `around` segments round and half as many up, `around * around` triangles.
+Mesh sphereMesh(unsigned around, double radius, Vec3 centre)
+{
+  Mesh mesh;
+  const unsigned up = around / 2;
+  for (unsigned k = 0; k <= up; ++k)
+    for (unsigned i = 0; i < around; ++i) {
+      const double phi = -kPi / 2 + kPi * k / up, theta = 2 * kPi * i / around;
+      mesh.points.push_back(
+          centre + Vec3{std::cos(phi) * std::cos(theta), std::cos(phi) * std::sin(theta), std::sin(phi)} * radius);
+    }
+  for (unsigned k = 0; k < up; ++k)
+    for (unsigned i = 0; i < around; ++i) {
+      const unsigned a = k * around + i, b = k * around + (i + 1) % around;
+      const unsigned c = (k + 1) * around + (i + 1) % around, d = (k + 1) * around + i;
+      mesh.triangles.push_back({a, b, c});
+      mesh.triangles.push_back({a, c, d});
+    }
+  return mesh;
+}
+
+double areaOf(const Mesh& m)
+{
+  double area = 0.0;
+  for (const auto& t : m.triangles)
+    area += length(cross(m.points[t[1]] - m.points[t[0]], m.points[t[2]] - m.points[t[0]])) / 2;
+  return area;
+}
+
 } // namespace
 
 TEST(MeshKernel, CutSolidsStayClosed)
@@ -98,6 +127,42 @@ TEST(MeshKernel, CutSolidsStayClosed)
   EXPECT_NEAR(cut.volume(), 4 * 0.3 * 3 - 0.3 - 0.5 * 0.3 * 0.5, 1e-9);
   const Mesh corner = booleanOf(boxMesh({0, 0, 0}, {2, 2, 2}), boxMesh({1, 1, 1}, {3, 3, 3}), BooleanOp::Difference);
   EXPECT_EQ(openSides(corner), 0u);
+}
+
+// Sorting only the polygons near the other operand through the trees, and judging the rest
+// whole, encloses what the trees of both whole operands enclose: the same volume, surface
+// and box, closed where the other is.
+TEST(MeshKernel, BooleansNearTheSurfaceOnlyMatchTheWholeTrees)
+{
+  const Mesh box = boxMesh({0, 0, 0}, {2, 2, 2});
+  const Mesh ball = sphereMesh(24, 1.0, {0, 0, 0});
+  const struct
+  {
+    const char* name;
+    Mesh a, b;
+  } pairs[] = {
+      {"corners overlap", box, boxMesh({1, 1, 1}, {3, 3, 3})},
+      {"shared faces", box, boxMesh({0, 0, 0}, {2, 2, 1})},
+      {"a hole through", box, boxMesh({0.5, 0.5, -1}, {1.5, 1.5, 3})},
+      {"a box within", box, boxMesh({0.5, 0.5, 0.5}, {1.5, 1.5, 1.5})},
+      {"balls apart by less than a radius", ball, sphereMesh(24, 0.5, {0.8, 0, 0})},
+      {"a ball through a box's face", box, sphereMesh(16, 0.7, {2, 1, 1})},
+      {"a wall and a window flush with its face", boxMesh({0, 0, 0}, {4, 0.3, 3}), boxMesh({1, 0, 1}, {2, 1, 2})},
+  };
+  for (const auto& pair : pairs)
+    for (const BooleanOp op : {BooleanOp::Union, BooleanOp::Intersection, BooleanOp::Difference}) {
+      SCOPED_TRACE(std::string(pair.name) + " " + std::to_string(static_cast<int>(op)));
+      const Mesh near = booleanOf(pair.a, pair.b, op);
+      const Mesh whole = booleanOf(pair.a, pair.b, op, BooleanScope::Everything);
+      EXPECT_NEAR(near.volume(), whole.volume(), 1e-9);
+      EXPECT_NEAR(areaOf(near), areaOf(whole), 1e-9);
+      const Box3 nearBox = near.bounds(), wholeBox = whole.bounds();
+      EXPECT_EQ(nearBox.isEmpty(), wholeBox.isEmpty());
+      if (!nearBox.isEmpty() && !wholeBox.isEmpty()) {
+        EXPECT_NEAR(length(nearBox.min - wholeBox.min) + length(nearBox.max - wholeBox.max), 0.0, 1e-9);
+      }
+      EXPECT_EQ(openSides(near) == 0, openSides(whole) == 0);
+    }
 }
 
 // A star of many spikes (half its points reflex) is cut into ears that cover it, in time about

@@ -101,8 +101,7 @@ TEST(PropertyValues, UnsetValuesAreEmptyAndTheOthersReadAsTheFileWritesThem)
                 {HxRxValue(HxDAI::kLogicalUnknown), "UNKNOWN"},
                 {HxRxValue(HxArray<double>{1.0, HxDAI::Consts::HxNan, -0.5}), "(1, $, -0.5)"},
                 {HxRxValue(HxArray<double>{0.1, 1e20}), "(0.1, 1e+20)"},
-                {HxRxValue(HxArray<HxAnsiString>{HxAnsiString("a"), HxDAI::Consts::AnsiStringUnset}),
-                 "('a', $)"}};
+                {HxRxValue(HxArray<HxAnsiString>{HxAnsiString("a"), HxDAI::Consts::AnsiStringUnset}), "('a', $)"}};
   for (const auto& c : kTexts)
     EXPECT_EQ(ifcimport::toUtf8(propertyVariantOf(c.value).toString()), c.text) << c.text;
 }
@@ -116,7 +115,8 @@ TEST_F(NativeProperties, TheImportLinksEachEntityToItsInstance)
 
   const HxSkDatabaseId plain = hxSkGetFactory().createDatabase();
   m_databases.push_back(plain);
-  const HxSkEntityId drawn = plain.openObject(HxSk::kForWrite)->createModel(L"m").openObject(HxSk::kForWrite)->appendEntity(L"e");
+  const HxSkEntityId drawn =
+      plain.openObject(HxSk::kForWrite)->createModel(L"m").openObject(HxSk::kForWrite)->appendEntity(L"e");
   EXPECT_FALSE(ifcimport::instanceLinkOf(drawn));
   EXPECT_TRUE(ifcimport::NativeProperties().of(drawn).empty()) << "an entity no IFC import made";
 }
@@ -141,16 +141,13 @@ TEST_F(NativeProperties, AWallShowsItsAttributesBySectionThroughTheImporterModul
 
   // Sections come one after the other, the topmost class first; a section's properties by weight.
   std::vector<std::string> sections;
-  for (std::size_t i = 0; i < properties.size(); ++i)
-  {
+  for (std::size_t i = 0; i < properties.size(); ++i) {
     const std::string section = ifcimport::toUtf8(properties[i].sectionName);
     ASSERT_FALSE(section.empty());
-    if (sections.empty() || sections.back() != section)
-    {
+    if (sections.empty() || sections.back() != section) {
       EXPECT_EQ(std::count(sections.begin(), sections.end(), section), 0) << section << " comes twice";
       sections.push_back(section);
-    }
-    else
+    } else
       EXPECT_LE(properties[i - 1].weight, properties[i].weight) << section;
   }
   ASSERT_GE(sections.size(), 3u);
@@ -170,9 +167,9 @@ TEST_F(NativeProperties, ValuesReadAsTheFileWritesThem)
   {
     const wchar_t* name;
     const char* text;
-  } kCases[] = {{L"OwnerHistory", "#2"},        {L"ObjectPlacement", "#103"}, {L"OverallHeight", "1000"},
-                {L"PredefinedType", "WINDOW"},  {L"PartitioningType", "SINGLE_PANEL"},
-                {L"FillsVoids", "(#112)"},           {L"ObjectType", ""},          {L"UserDefinedPartitioningType", ""}};
+  } kCases[] = {{L"OwnerHistory", "#2"},       {L"ObjectPlacement", "#103"},          {L"OverallHeight", "1000"},
+                {L"PredefinedType", "WINDOW"}, {L"PartitioningType", "SINGLE_PANEL"}, {L"FillsVoids", "(#112)"},
+                {L"ObjectType", ""},           {L"UserDefinedPartitioningType", ""}};
   for (const auto& c : kCases)
     EXPECT_EQ(text(properties, c.name), c.text) << ifcimport::toUtf8(c.name);
   ASSERT_NE(find(properties, L"OverallHeight"), nullptr);
@@ -222,7 +219,7 @@ TEST_F(NativeProperties, AMissingSchemaModuleOrAChangedFileGivesNoProperties)
 
   // The file rewritten after the import: instance #45 now has another GlobalId.
   const std::filesystem::path copy =
-    std::filesystem::temp_directory_path() / ("native_" + std::to_string(::getpid()) + ".ifc");
+      std::filesystem::temp_directory_path() / ("native_" + std::to_string(::getpid()) + ".ifc");
   std::filesystem::copy_file(sample(kWallSample), copy, std::filesystem::copy_options::overwrite_existing);
   std::filesystem::permissions(copy, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
   const HxSkEntityId copied = entityOf(import(copy.string()), kWallGlobalId);
