@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/HxAnsiString.h"
@@ -21,7 +22,8 @@ class Model;
 
 // A record that cannot be read raises this; the reader reports it with the
 // record's label and line and goes on with the next record.
-class HxSpfError : public std::exception {
+class HxSpfError : public std::exception
+{
 public:
   explicit HxSpfError(std::string message) : m_message(std::move(message)) {}
   const char* what() const noexcept override { return m_message.c_str(); }
@@ -38,7 +40,8 @@ private:
 // parameter but a record's first (a ',' is read or written before it). A '$'
 // leaves the target unset; an unset value is written as '$'. A field that
 // cannot be read raises HxSpfError.
-class HxSpfFilerBase {
+class HxSpfFilerBase
+{
 public:
   HxSpfFilerBase();
   virtual ~HxSpfFilerBase();
@@ -78,13 +81,20 @@ public:
 
   // Aggregate readers and writers: member templates that the schema modules
   // define and instantiate for their aggregate classes.
-  template <class T, class Push> HxResult rdAggrCommonImpl(Push& push, bool optional, bool comma);
-  template <class T> HxResult rdAggrBase(Aggr* aggr, bool optional, bool comma);
-  template <class L> HxResult rdAggrMd(L& list, bool optional, bool comma);
-  template <class A, bool ordered> HxResult wrAggrCommon(A& aggr, bool optional, bool comma);
-  template <class T, class Reader> HxResult wrAggrCommonImpl(Reader& reader, bool optional, bool comma);
-  template <class T> HxResult wrAggrBase(Aggr* aggr, bool optional, bool comma);
-  template <class L> HxResult wrAggrMd(L& list, bool optional, bool comma);
+  template <class T, class Push>
+  HxResult rdAggrCommonImpl(Push& push, bool optional, bool comma);
+  template <class T>
+  HxResult rdAggrBase(Aggr* aggr, bool optional, bool comma);
+  template <class L>
+  HxResult rdAggrMd(L& list, bool optional, bool comma);
+  template <class A, bool ordered>
+  HxResult wrAggrCommon(A& aggr, bool optional, bool comma);
+  template <class T, class Reader>
+  HxResult wrAggrCommonImpl(Reader& reader, bool optional, bool comma);
+  template <class T>
+  HxResult wrAggrBase(Aggr* aggr, bool optional, bool comma);
+  template <class L>
+  HxResult wrAggrMd(L& list, bool optional, bool comma);
 
   // --- writing ---
   HxResult wrHxAnsiString(const HxAnsiString& value, bool optional, bool comma);
@@ -95,10 +105,16 @@ public:
   HxResult wrSelect(const Select& value, bool optional, bool comma);
   HxResult wrReference(const HxDAIObjectId& value, bool comma);
   HxResult wrEnumerationStr(const HxAnsiString& text, bool optional, bool comma);
+  // The item of an enumeration straight from its type, without a copy.
+  HxResult wrEnumeration(const Enum& value, bool optional, bool comma);
   HxResult wrLimitedString(const char* text, int length, bool optional, bool comma);
   HxResult wrDerive(bool comma);
 
-  HxResult wrChar(char c);
+  HxResult wrChar(char c)
+  {
+    output().push_back(c);
+    return kOk;
+  }
   HxResult wrPrimitive(const HxDAIObjectId& item);
   HxResult wrPrimitive(const HxAnsiString& item);
   HxResult wrPrimitive(const double& item);
@@ -119,6 +135,11 @@ public:
   // BINARY field writes its values as binaries, every other as strings.
   // Without them every text is written as a string.
   void setRecordAttributes(const std::vector<const Attribute*>* attributes) noexcept;
+  // The same as flags made once per entity by binaryFields: nonzero for a
+  // BINARY field. Without them every text is written as a string.
+  void setRecordBinaryFields(const std::vector<char>* binaryFields) noexcept;
+  // For each of the record's attributes, whether it is BINARY.
+  static std::vector<char> binaryFields(const std::vector<const Attribute*>& attributes);
 
   // The ISO 10303-21 text of a REAL: reads back to the same double and always
   // has a decimal point.
@@ -145,15 +166,29 @@ protected:
   std::string describeNextItem();
   // Warns when an untyped value fits more than one member type of the select.
   void warnIfAmbiguous(const Select& value, Select::Kind kind, const HxSpfToken& token);
-  void write(const char* text);
-  void write(const std::string& text);
-  void writeComma(bool comma);
+  void write(std::string_view text) { output().append(text.data(), text.size()); }
+  void writeComma(bool comma)
+  {
+    if (comma) {
+      output().push_back(',');
+      ++m_field;
+    }
+  }
   void writeSelect(const Select& value);
   void writeEnumeration(const char* item); // null or empty: '$'
   // The writer's output; fails when there is none.
-  std::string& output();
+  std::string& output()
+  {
+    if (!m_out)
+      failNoOutput();
+    return *m_out;
+  }
+  [[noreturn]] void failNoOutput() const;
   void writeText(const HxAnsiString& value, bool binary);
-  bool fieldIsBinary() const noexcept;
+  bool fieldIsBinary() const noexcept
+  {
+    return m_binaryFields && m_field < m_binaryFields->size() && (*m_binaryFields)[m_field];
+  }
 
 private:
   HxSpfReadHelper m_readHelper;
@@ -162,8 +197,9 @@ private:
   std::function<void(const std::string&, bool)> m_problem;
   std::string* m_out = nullptr;
   const Model* m_writeModel = nullptr;
-  const std::vector<const Attribute*>* m_recordAttributes = nullptr;
-  std::size_t m_field = 0;  // the field being written, counted by its leading commas
+  const std::vector<char>* m_binaryFields = nullptr;
+  std::vector<char> m_ownBinaryFields; // the flags of setRecordAttributes
+  std::size_t m_field = 0;             // the field being written, counted by its leading commas
 };
 
-}  // namespace HxDAI
+} // namespace HxDAI

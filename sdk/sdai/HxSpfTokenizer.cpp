@@ -623,6 +623,16 @@ std::string HxSpfTokenizer::encodeString(const std::string& value)
   return out;
 }
 
+namespace {
+
+// Printable ASCII that a string holds as it stands.
+bool isPlain(unsigned char c)
+{
+  return c >= 0x20 && c < 0x7F && c != '\'' && c != '\\';
+}
+
+} // namespace
+
 void HxSpfTokenizer::appendEncoded(std::string& out, std::string_view value)
 {
   out += '\'';
@@ -640,13 +650,20 @@ void HxSpfTokenizer::appendEncoded(std::string& out, std::string_view value)
     const unsigned char c = static_cast<unsigned char>(value[i]);
     if (c >= 0x20 && c < 0x7F) {
       flushWide();
-      if (c == '\'')
+      if (c == '\'') {
         out += "''";
-      else if (c == '\\')
+        ++i;
+      } else if (c == '\\') {
         out += "\\\\";
-      else
-        out += static_cast<char>(c);
-      ++i;
+        ++i;
+      } else {
+        // A run of plain characters goes over in one piece.
+        std::size_t end = i + 1;
+        while (end < value.size() && isPlain(static_cast<unsigned char>(value[end])))
+          ++end;
+        out.append(value.data() + i, end - i);
+        i = end;
+      }
       continue;
     }
     const long code = readUtf8(value, i);

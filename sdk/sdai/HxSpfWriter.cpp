@@ -1,5 +1,6 @@
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <unordered_map>
 
@@ -41,6 +42,51 @@ std::string headerText(const HxSpfHeader& header)
   return out + "ENDSEC;\n\nDATA;\n";
 }
 
+// What the records of one entity share: "=NAME(" and which fields are BINARY.
+struct RecordForm
+{
+  std::string name;
+  std::vector<char> binaryFields;
+};
+
+// The forms, made once per entity. A model holds a few hundred entities, its
+// records mostly in runs of one: a small direct-mapped cache in front of the map
+// answers nearly every record.
+class RecordForms
+{
+public:
+  const RecordForm& of(const Entity* entity)
+  {
+    Slot& slot = m_cache[(reinterpret_cast<std::uintptr_t>(entity) >> 4) % kSlots];
+    if (slot.entity != entity) {
+      slot.entity = entity;
+      slot.form = &formOf(entity);
+    }
+    return *slot.form;
+  }
+
+private:
+  static constexpr std::size_t kSlots = 64;
+  struct Slot
+  {
+    const Entity* entity = nullptr;
+    const RecordForm* form = nullptr;
+  };
+
+  const RecordForm& formOf(const Entity* entity)
+  {
+    RecordForm& form = m_forms[entity];
+    if (form.name.empty()) {
+      form.name = "=" + upperCopy(entity->name().c_str()) + "(";
+      form.binaryFields = HxSpfFilerBase::binaryFields(entity->recordAttributes());
+    }
+    return form;
+  }
+
+  std::unordered_map<const Entity*, RecordForm> m_forms; // node-based: forms keep their place
+  Slot m_cache[kSlots];
+};
+
 void checkReadable(const Model& model)
 {
   if (model.mode() == kNoAccess)
@@ -67,7 +113,7 @@ bool HxSpfWriter::writeTo(const Model& model, const HxSpfHeader& header, const S
   std::string out = headerText(header);
   out.reserve(kBufferBytes + 4096);
   std::uint64_t label = 0;
-  std::unordered_map<const Entity*, std::string> recordNames; // "=NAME(", made once per entity
+  RecordForms forms;
   auto report = [&](const std::string& message, bool warning) {
     HxSpfDiagnostic diagnostic;
     diagnostic.label = label;
@@ -81,15 +127,12 @@ bool HxSpfWriter::writeTo(const Model& model, const HxSpfHeader& header, const S
     ~Detach()
     {
       writer.setOutput(nullptr, nullptr);
-      writer.setRecordAttributes(nullptr);
+      writer.setRecordBinaryFields(nullptr);
       writer.setProblemSink(nullptr);
     }
   } detach{*this};
   setProblemSink([&](const std::string& message, bool warning) { report(message, warning); });
   setOutput(&out, &model);
-  // Records of one entity mostly come in runs: the last entity's "=NAME(" is at hand.
-  const Entity* lastEntity = nullptr;
-  const std::string* lastName = nullptr;
   bool stopped = false;
   model.forEachInstance([&](const ApplicationInstance& instance) {
     if (stopped)
@@ -101,19 +144,14 @@ bool HxSpfWriter::writeTo(const Model& model, const HxSpfHeader& header, const S
       report("the instance has no entity definition; not written", false);
       return;
     }
-    if (entity != lastEntity) {
-      std::string& name = recordNames[entity];
-      if (name.empty())
-        name = "=" + upperCopy(entity->name().c_str()) + "(";
-      lastEntity = entity;
-      lastName = &name;
-    }
+    const RecordForm& form = forms.of(entity);
     // The record goes straight into the buffer; one that fails is cut off again.
     const std::size_t recordStart = out.size();
     char number[24] = {'#'};
-    out.append(number, std::to_chars(number + 1, number + sizeof number, label).ptr);
-    out += *lastName;
-    setRecordAttributes(&entity->recordAttributes());
+    const char* numberEnd = std::to_chars(number + 1, number + sizeof number, label).ptr;
+    out.append(number, static_cast<std::size_t>(numberEnd - number));
+    out += form.name;
+    setRecordBinaryFields(&form.binaryFields);
     try {
       instance.outFields(this);
       out += ");\n";

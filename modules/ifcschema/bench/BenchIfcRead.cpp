@@ -93,10 +93,12 @@ int writeOnce(const HxDAI::Model& model, const HxDAI::HxSpfHeader& header)
   }
   close(fd);
   const double peakBefore = peakMegabytes();
+  const double cpuStart = cpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   HxDAI::HxSpfWriter writer;
   const bool written = writer.writeFile(model, header, path);
   const double seconds = secondsSince(start);
+  const double cpu = cpuSeconds() - cpuStart;
   struct stat status
   {};
   const double bytes = stat(path, &status) == 0 ? double(status.st_size) : 0.0;
@@ -105,8 +107,8 @@ int writeOnce(const HxDAI::Model& model, const HxDAI::HxSpfHeader& header)
     std::fprintf(stderr, "the model could not be written\n");
     return 1;
   }
-  std::printf("write      %.3f s (%.1f MB/s), the peak %.0f MB before, %.0f MB after\n", seconds,
-              megabytes(bytes) / seconds, peakBefore, peakMegabytes());
+  std::printf("write      %.3f s (%.1f MB/s), cpu %.3f s (%.1f MB/s), the peak %.0f MB before, %.0f MB after\n",
+              seconds, megabytes(bytes) / seconds, cpu, megabytes(bytes) / cpu, peakBefore, peakMegabytes());
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <type_traits>
+#include <typeinfo>
 
 #include "aggregates/HxDAIAggregates.h"
 #include "kit/HxError.h"
@@ -9,27 +10,26 @@
 // leaves the aggregate unset, "()" gives it an empty instance, items are
 // placed by position (LIST, ARRAY) or added (SET, BAG). A LIST OF LIST is
 // read and written row by row.
-namespace HxDAI
-{
+namespace HxDAI {
 // The item a reader fills before placing it: unset, or for the items of a
 // typed aggregate of selects bound to the aggregate's select type.
 template <class H>
 struct AggrItemOf
 {
-  using Item = typename std::remove_const<typename std::remove_reference<
-      decltype(*std::declval<typename H::Instance::Array>().begin())>::type>::type;
+  using Item = typename std::remove_const<
+      typename std::remove_reference<decltype(*std::declval<typename H::Instance::Array>().begin())>::type>::type;
   static Item make() { return AggrItem<Item>::unset(); }
 };
 
 template <class T, class P>
-struct AggrItemOf<SetTyped<T, P> >
+struct AggrItemOf<SetTyped<T, P>>
 {
   using Item = T;
   static Item make() { return SetTyped<T, P>::createItem(); }
 };
 
 template <class P>
-struct AggrItemOf<ListTyped<Select, P> >
+struct AggrItemOf<ListTyped<Select, P>>
 {
   using Item = Select;
   static Item make() { return Select(P::SchemaType()); }
@@ -61,7 +61,7 @@ public:
   H& aggregate() const { return *m_aggr; }
   void start(std::size_t items)
   {
-    m_instance = &instanceOf<AggrOrdered::AggrOrderedInstance<Item> >(*m_aggr);
+    m_instance = &instanceOf<AggrOrdered::AggrOrderedInstance<Item>>(*m_aggr);
     m_instance->reserve(static_cast<std::uint32_t>(items));
     m_array = m_aggr->aggrType() == kArray;
     m_next = m_array ? m_aggr->getLowerBound() : 0;
@@ -109,21 +109,36 @@ private:
 
 template <class H>
 struct AggrIsOrdered : std::true_type
-{
-};
+{};
 template <class T>
-struct AggrIsOrdered<Set<T> > : std::false_type
-{
-};
+struct AggrIsOrdered<Set<T>> : std::false_type
+{};
 template <class T>
-struct AggrIsOrdered<Bag<T> > : std::false_type
-{
-};
+struct AggrIsOrdered<Bag<T>> : std::false_type
+{};
 template <class T, class P>
-struct AggrIsOrdered<SetTyped<T, P> > : std::false_type
+struct AggrIsOrdered<SetTyped<T, P>> : std::false_type
+{};
+} // namespace HxDAI
+
+namespace HxDAI {
+// The instance of a handle that is set, as the given class. A writer meets the same few
+// instance classes again and again: the last class found to be one is kept, and
+// an instance of it is cast without a dynamic_cast, whose type comparisons
+// across modules cost as much as writing the items.
+template <class Instance>
+const Instance& writtenInstance(const Aggr& aggr)
 {
-};
+  thread_local const std::type_info* knownType = nullptr;
+  const Aggr::AggrInstance* instance = aggr.instance();
+  const std::type_info& type = typeid(*instance);
+  if (&type == knownType)
+    return static_cast<const Instance&>(*instance);
+  const Instance& found = instanceOf<Instance>(aggr);
+  knownType = &type;
+  return found;
 }
+} // namespace HxDAI
 
 // Member templates of the filer, defined here for the aggregate classes that
 // the schema modules own.
@@ -141,10 +156,8 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrCommonImpl(Push& push, bool, bool comma)
     return kOk;
   T item = AggrItemOf<typename std::remove_reference<decltype(push.aggregate())>::type>::make();
   bool more = false;
-  do
-  {
-    if (rdPrimitive(item, more) != kOk)
-    {
+  do {
+    if (rdPrimitive(item, more) != kOk) {
       // Not an item of this aggregate (a list of lists where a list is due):
       // the field is left unset and the record's other fields are read.
       const std::string found = describeNextItem();
@@ -165,30 +178,24 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrBase(Aggr* aggr, bool optional, bool comma
 {
   if (!aggr)
     return static_cast<HxResult>(16);
-  switch (aggr->aggrType())
-  {
-  case kArray:
-  {
+  switch (aggr->aggrType()) {
+  case kArray: {
     AggrPushCommonInterface<Array<T>, true> push(static_cast<Array<T>*>(aggr));
     return rdAggrCommonImpl<T>(push, optional, comma);
   }
-  case kBag:
-  {
+  case kBag: {
     AggrPushCommonInterface<Bag<T>, false> push(static_cast<Bag<T>*>(aggr));
     return rdAggrCommonImpl<T>(push, optional, comma);
   }
-  case kList:
-  {
+  case kList: {
     AggrPushCommonInterface<List<T>, true> push(static_cast<List<T>*>(aggr));
     return rdAggrCommonImpl<T>(push, optional, comma);
   }
-  case kSet:
-  {
+  case kSet: {
     AggrPushCommonInterface<Set<T>, false> push(static_cast<Set<T>*>(aggr));
     return rdAggrCommonImpl<T>(push, optional, comma);
   }
-  default:
-    return static_cast<HxResult>(18);
+  default: return static_cast<HxResult>(18);
   }
 }
 
@@ -206,13 +213,11 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrMd(L& list, bool, bool comma)
     return kOk;
   std::int32_t at = list.getLowerBound();
   bool more = false;
-  do
-  {
+  do {
     Aggr* row = nullptr;
     instanceOf<typename L::Instance>(list).createAggrInstanceByIndex(at++, row);
-    if (rdAggrBase<Item>(row, false, more) == kInvalidInput)
-    {
-      skipUntil(')');  // the row reported it; the whole field is left unset
+    if (rdAggrBase<Item>(row, false, more) == kInvalidInput) {
+      skipUntil(')'); // the row reported it; the whole field is left unset
       list.clear();
       return kInvalidInput;
     }
@@ -226,17 +231,15 @@ HxResult HxDAI::HxSpfFilerBase::wrAggrCommon(A& aggr, bool, bool comma)
 {
   using Item = typename AggrItemOf<A>::Item;
   writeComma(comma);
-  if (aggr.isNil())
-  {
+  if (aggr.isNil()) {
     write("$");
     return kOk;
   }
-  const auto& items = instanceOf<Aggr::AggrInstanceCommon<Item> >(aggr).getArray();
+  const auto& items = writtenInstance<Aggr::AggrInstanceCommon<Item>>(aggr).getArray();
   const bool everyPosition = aggr.aggrType() == kArray;
   wrChar('(');
   bool first = true;
-  for (const Item& item : items)
-  {
+  for (const Item& item : items) {
     if (!everyPosition && leftOutOnWrite(item))
       continue;
     if (!first)
@@ -260,15 +263,13 @@ HxResult HxDAI::HxSpfFilerBase::wrAggrMd(L& list, bool optional, bool comma)
   using Item = typename AggrItemOf<typename L::Row>::Item;
   writeComma(comma);
   // An unset list of lists is "$" only where the attribute may be unset.
-  if (optional && list.isNil())
-  {
+  if (optional && list.isNil()) {
     write("$");
     return kOk;
   }
   wrChar('(');
   const std::uint32_t rows = list.isNil() ? 0 : list.rowCount();
-  for (std::uint32_t i = 0; i < rows; ++i)
-  {
+  for (std::uint32_t i = 0; i < rows; ++i) {
     if (i)
       wrChar(',');
     wrAggrBase<Item>(const_cast<Aggr*>(static_cast<const Aggr*>(&list.row(static_cast<std::int32_t>(i)))), false,
@@ -278,8 +279,7 @@ HxResult HxDAI::HxSpfFilerBase::wrAggrMd(L& list, bool optional, bool comma)
   return kOk;
 }
 
-namespace HxIfcSchema
-{
+namespace HxIfcSchema {
 // The field operations of aggregate members, chosen by the handle's class.
 template <class H>
 struct AggrField
@@ -296,7 +296,7 @@ struct AggrField
 };
 
 template <class Inner>
-struct AggrField<HxDAI::List2d<Inner> >
+struct AggrField<HxDAI::List2d<Inner>>
 {
   static void read(HxDAI::HxSpfFilerBase& f, HxDAI::List2d<Inner>& list, bool optional, bool comma)
   {
@@ -309,8 +309,7 @@ struct AggrField<HxDAI::List2d<Inner> >
 };
 
 template <class H>
-void readField(HxDAI::HxSpfFilerBase& f, H& aggr, bool optional, bool comma,
-               typename H::Instance::Array* = nullptr)
+void readField(HxDAI::HxSpfFilerBase& f, H& aggr, bool optional, bool comma, typename H::Instance::Array* = nullptr)
 {
   AggrField<H>::read(f, aggr, optional, comma);
 }
@@ -321,4 +320,4 @@ void writeField(HxDAI::HxSpfFilerBase& f, const H& aggr, bool optional, bool com
 {
   AggrField<H>::write(f, aggr, optional, comma);
 }
-}
+} // namespace HxIfcSchema

@@ -1,9 +1,9 @@
 #include "IfcStepFields.h"
 
 #include <cctype>
+#include <limits>
 
-namespace HxIfcSchema
-{
+namespace HxIfcSchema {
 void readField(Filer& f, HxDAI::Enum& v, bool optional, bool comma)
 {
   const HxAnsiString text = f.rdEnumerationToStr(optional, comma);
@@ -15,7 +15,7 @@ void readField(Filer& f, HxDAI::Enum& v, bool optional, bool comma)
 
 void writeField(Filer& f, const HxDAI::Enum& v, bool optional, bool comma)
 {
-  f.wrEnumerationStr(v.getTextValue(), optional, comma);
+  f.wrEnumeration(v, optional, comma);
 }
 
 void readField(Filer& f, HxIfcGUID& v, bool optional, bool comma)
@@ -28,20 +28,18 @@ void readField(Filer& f, HxIfcGUID& v, bool optional, bool comma)
 void writeField(Filer& f, const HxIfcGUID& v, bool optional, bool comma)
 {
   // The unset GUID's text is the unset string, which is written as "$".
-  f.wrHxAnsiString(HxAnsiString(v.c_str()), optional, comma);
+  f.wrLimitedString(v.c_str(), std::numeric_limits<int>::max(), optional, comma);
 }
-}
+} // namespace HxIfcSchema
 
-namespace
-{
+namespace {
 bool isBinaryLiteral(const HxAnsiString& v)
 {
   const char* text = v.c_str();
   const int length = v.getLength();
   if (length < 3 || text[0] != '"' || text[length - 1] != '"' || text[1] < '0' || text[1] > '3')
     return false;
-  for (int i = 2; i < length - 1; ++i)
-  {
+  for (int i = 2; i < length - 1; ++i) {
     if (!std::isxdigit(static_cast<unsigned char>(text[i])))
       return false;
   }
@@ -51,15 +49,13 @@ bool isBinaryLiteral(const HxAnsiString& v)
 // A literal as read is written unchanged; any other text is taken as bytes.
 void writeBinaryValue(HxIfcSchema::Filer& f, const HxAnsiString& v)
 {
-  if (HxDAI::Utils::isUnset(v))
-  {
+  if (HxDAI::Utils::isUnset(v)) {
     f.wrChar('$');
     return;
   }
   const char* text = v.c_str();
   const int length = v.getLength();
-  if (isBinaryLiteral(v))
-  {
+  if (isBinaryLiteral(v)) {
     for (int i = 0; i < length; ++i)
       f.wrChar(text[i]);
     return;
@@ -67,18 +63,16 @@ void writeBinaryValue(HxIfcSchema::Filer& f, const HxAnsiString& v)
   static const char kDigits[] = "0123456789ABCDEF";
   f.wrChar('"');
   f.wrChar('0');
-  for (int i = 0; i < length; ++i)
-  {
+  for (int i = 0; i < length; ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     f.wrChar(kDigits[byte >> 4]);
     f.wrChar(kDigits[byte & 15]);
   }
   f.wrChar('"');
 }
-}
+} // namespace
 
-namespace HxIfcSchema
-{
+namespace HxIfcSchema {
 void writeBinaryField(Filer& f, const HxAnsiString& v, bool, bool comma)
 {
   if (comma)
@@ -90,19 +84,17 @@ void writeBinaryListField(Filer& f, const HxDAI::List<HxAnsiString>& v, bool, bo
 {
   if (comma)
     f.wrChar(',');
-  if (v.isNil())
-  {
+  if (v.isNil()) {
     f.wrChar('$');
     return;
   }
   f.wrChar('(');
   const auto& items = v.items();
-  for (std::uint32_t i = 0; i < items.size(); ++i)
-  {
+  for (std::uint32_t i = 0; i < items.size(); ++i) {
     if (i)
       f.wrChar(',');
     writeBinaryValue(f, items[i]);
   }
   f.wrChar(')');
 }
-}
+} // namespace HxIfcSchema

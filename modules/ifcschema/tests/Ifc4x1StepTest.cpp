@@ -19,14 +19,16 @@
 #include "sdai/HxDAIEntity.h"
 #include "sdai/HxSpfFilerBase.h"
 
-namespace
-{
+namespace {
 using HxIfc::HxIfcModelFile;
 using HxIfc::HxIfcOpenResult;
 
 const std::vector<std::string>& kSamples = kIfc4x1Samples;
 
-std::string samplePath(const std::string& name) { return std::string(HFN_SAMPLES_DIR) + "/ifc/" + name; }
+std::string samplePath(const std::string& name)
+{
+  return std::string(HFN_SAMPLES_DIR) + "/ifc/" + name;
+}
 
 std::string tempPath(const std::string& name)
 {
@@ -34,8 +36,7 @@ std::string tempPath(const std::string& name)
 }
 
 class Ifc4x1Samples : public ::testing::TestWithParam<std::string>
-{
-};
+{};
 
 TEST_P(Ifc4x1Samples, ReadWriteReadGivesTheSameInstancesAndTheSameBytes)
 {
@@ -45,9 +46,8 @@ TEST_P(Ifc4x1Samples, ReadWriteReadGivesTheSameInstancesAndTheSameBytes)
 INSTANTIATE_TEST_SUITE_P(All, Ifc4x1Samples, ::testing::ValuesIn(kSamples),
                          [](const ::testing::TestParamInfo<std::string>& info) { return testNameOf(info.param); });
 
-const char kHeader[] =
-    "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('t','',(''),(''),'','','');\n"
-    "FILE_SCHEMA(('IFC4X1'));\nENDSEC;\nDATA;\n";
+const char kHeader[] = "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('t','',(''),(''),'','','');\n"
+                       "FILE_SCHEMA(('IFC4X1'));\nENDSEC;\nDATA;\n";
 
 HxIfcOpenResult openData(const std::string& data)
 {
@@ -56,24 +56,87 @@ HxIfcOpenResult openData(const std::string& data)
 
 TEST(Ifc4x1StepText, RecordsAreWrittenInTheirExactForm)
 {
-  HxIfcOpenResult opened = openData(
-      "#1=IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.);\n"
-      "#2=IFCCARTESIANPOINTLIST2D(((0.,0.),(1.,2.)));\n"
-      "#3=IFCUNITASSIGNMENT(());\n"
-      "#4=IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.E-05,#5,$);\n"
-      "#5=IFCAXIS2PLACEMENT3D(#6,$,$);\n"
-      "#6=IFCCARTESIANPOINT((0.,0.,0.));\n"
-      "#7=IFCGEOMETRICREPRESENTATIONSUBCONTEXT('Body','Model',*,*,*,*,#4,$,.MODEL_VIEW.,$);\n"
-      "#8=IFCBLOBTEXTURE(.T.,.F.,$,$,$,'PNG',\"0A1B2\");\n");
+  HxIfcOpenResult opened =
+      openData("#1=IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.);\n"
+               "#2=IFCCARTESIANPOINTLIST2D(((0.,0.),(1.,2.)));\n"
+               "#3=IFCUNITASSIGNMENT(());\n"
+               "#4=IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.E-05,#5,$);\n"
+               "#5=IFCAXIS2PLACEMENT3D(#6,$,$);\n"
+               "#6=IFCCARTESIANPOINT((0.,0.,0.));\n"
+               "#7=IFCGEOMETRICREPRESENTATIONSUBCONTEXT('Body','Model',*,*,*,*,#4,$,.MODEL_VIEW.,$);\n"
+               "#8=IFCBLOBTEXTURE(.T.,.F.,$,$,$,'PNG',\"0A1B2\");\n");
   ASSERT_TRUE(opened.model);
   ASSERT_EQ(errorsOf(opened.errors), "");
   const std::string text = saved(opened, tempPath("exact.ifc"));
   for (const char* expected : {"#1=IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.);",
-                               "#2=IFCCARTESIANPOINTLIST2D(((0.,0.),(1.,2.)),$);",
-                               "#3=IFCUNITASSIGNMENT(());",
+                               "#2=IFCCARTESIANPOINTLIST2D(((0.,0.),(1.,2.)),$);", "#3=IFCUNITASSIGNMENT(());",
                                "#7=IFCGEOMETRICREPRESENTATIONSUBCONTEXT('Body','Model',*,*,*,*,#4,$,.MODEL_VIEW.,$);",
                                "#8=IFCBLOBTEXTURE(.T.,.F.,$,$,$,'PNG',\"0A1B2\");"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin\n" << text;
+}
+
+// The whole written file, byte for byte: the header, then every kind of value
+// in its one written form, so that no change to the writer alters the output.
+TEST(Ifc4x1StepText, EveryValueKindIsWrittenInItsOneForm)
+{
+  struct Record
+  {
+    const char* read;
+    const char* written;
+  };
+  const std::vector<Record> records = {
+      // derived '*', enumerations, unset '$'
+      {"#1=IFCSIUNIT(*,.LENGTHUNIT.,.MILLI.,.METRE.);", "#1=IFCSIUNIT(*,.LENGTHUNIT.,.MILLI.,.METRE.);"},
+      // reals: integral, negative, tiny and huge, with and without exponent
+      {"#2=IFCCARTESIANPOINT((-1.5,1.0E-7,123456789.));", "#2=IFCCARTESIANPOINT((-1.5,1.E-07,123456789.));"},
+      {"#3=IFCCARTESIANPOINT((0.1,2.5E+20,-0.));", "#3=IFCCARTESIANPOINT((0.1,2.5E+20,-0.));"},
+      // integers, a real and a reference
+      {"#4=IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.E-05,#5,$);",
+       "#4=IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.E-05,#5,$);"},
+      {"#5=IFCAXIS2PLACEMENT3D(#2,$,$);", "#5=IFCAXIS2PLACEMENT3D(#2,$,$);"},
+      // strings: quote, backslash, ISO 8859 and wide characters
+      {"#6=IFCPROPERTYSINGLEVALUE('It''s','a\\\\b',IFCTEXT('caf\\X\\E9 \\X2\\03A903B1\\X0\\!'),$);",
+       "#6=IFCPROPERTYSINGLEVALUE('It''s','a\\\\b',IFCTEXT('caf\\X2\\00E9\\X0\\ \\X2\\03A903B1\\X0\\!'),$);"},
+      // selects: a negative integer, a real with its unit, a boolean, a logical,
+      // a real array and a reference
+      {"#7=IFCPROPERTYSINGLEVALUE('i',$,IFCINTEGER(-42),$);", "#7=IFCPROPERTYSINGLEVALUE('i',$,IFCINTEGER(-42),$);"},
+      {"#8=IFCPROPERTYSINGLEVALUE('r',$,IFCLENGTHMEASURE(2.5),#1);",
+       "#8=IFCPROPERTYSINGLEVALUE('r',$,IFCLENGTHMEASURE(2.5),#1);"},
+      {"#9=IFCPROPERTYSINGLEVALUE('b',$,IFCBOOLEAN(.F.),$);", "#9=IFCPROPERTYSINGLEVALUE('b',$,IFCBOOLEAN(.F.),$);"},
+      {"#10=IFCPROPERTYSINGLEVALUE('l',$,IFCLOGICAL(.U.),$);", "#10=IFCPROPERTYSINGLEVALUE('l',$,IFCLOGICAL(.U.),$);"},
+      {"#11=IFCPROPERTYSINGLEVALUE('c',$,IFCCOMPLEXNUMBER((1.,-2.)),$);",
+       "#11=IFCPROPERTYSINGLEVALUE('c',$,IFCCOMPLEXNUMBER((1.,-2.)),$);"},
+      {"#12=IFCPROPERTYLISTVALUE('v',$,(IFCINTEGER(1),IFCLABEL('a'),IFCREAL(0.5)),$);",
+       "#12=IFCPROPERTYLISTVALUE('v',$,(IFCINTEGER(1),IFCLABEL('a'),IFCREAL(0.5)),$);"},
+      // a list of selects holding integer arrays; a boolean
+      {"#13=IFCINDEXEDPOLYCURVE(#14,(IFCLINEINDEX((1,2)),IFCARCINDEX((2,3,1))),.F.);",
+       "#13=IFCINDEXEDPOLYCURVE(#14,(IFCLINEINDEX((1,2)),IFCARCINDEX((2,3,1))),.F.);"},
+      // a list of lists, an empty aggregate
+      {"#14=IFCCARTESIANPOINTLIST2D(((0.,0.),(1.,2.),(3.,-4.)),$);",
+       "#14=IFCCARTESIANPOINTLIST2D(((0.,0.),(1.,2.),(3.,-4.)),$);"},
+      {"#15=IFCUNITASSIGNMENT(());", "#15=IFCUNITASSIGNMENT(());"},
+      // logicals: true, false, unknown; integer and real lists
+      {"#16=IFCBSPLINECURVEWITHKNOTS(1,(#2,#3),.UNSPECIFIED.,.T.,.U.,(2,2),(0.,1.),.UNSPECIFIED.);",
+       "#16=IFCBSPLINECURVEWITHKNOTS(1,(#2,#3),.UNSPECIFIED.,.T.,.U.,(2,2),(0.,1.),.UNSPECIFIED.);"},
+      // binaries: one, and a list of them beside a list of strings
+      {"#17=IFCBLOBTEXTURE(.T.,.F.,$,$,$,'PNG',\"0A1B2\");", "#17=IFCBLOBTEXTURE(.T.,.F.,$,$,$,'PNG',\"0A1B2\");"},
+      {"#18=IFCPIXELTEXTURE(.T.,.F.,'MODULATE',$,('a','b'),2,1,3,(\"0FF0000\",\"000FF00\"));",
+       "#18=IFCPIXELTEXTURE(.T.,.F.,'MODULATE',$,('a','b'),2,1,3,(\"0FF0000\",\"000FF00\"));"},
+      // a GUID and a set of references
+      {"#19=IFCRELAGGREGATES('0abcdefghijklmnopqrstu',$,'n',$,#2,(#3));",
+       "#19=IFCRELAGGREGATES('0abcdefghijklmnopqrstu',$,'n',$,#2,(#3));"},
+  };
+  std::string data, written;
+  for (const Record& record : records) {
+    data += std::string(record.read) + "\n";
+    written += std::string(record.written) + "\n";
+  }
+  HxIfcOpenResult opened = openData(data);
+  ASSERT_TRUE(opened.model);
+  ASSERT_EQ(errorsOf(opened.errors), "");
+  const std::string header = "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
+                             "FILE_NAME('t','',(''),(''),'','','');\nFILE_SCHEMA(('IFC4X1'));\nENDSEC;\n\nDATA;\n";
+  EXPECT_EQ(saved(opened, tempPath("every_kind.ifc")), header + written + "ENDSEC;\n\nEND-ISO-10303-21;\n");
 }
 
 // Each record read, then written: what the reader made of its aggregates.
@@ -87,7 +150,8 @@ TEST(Ifc4x1StepText, AggregateFieldsReadAsTheirKindSays)
   const std::vector<Case> cases = {
       {"#9=IFCRELAGGREGATES('0abcdefghijklmnopqrstu',$,$,$,#1,(#3,#2,#3));",
        "#9=IFCRELAGGREGATES('0abcdefghijklmnopqrstu',$,$,$,#1,(#2,#3));"},
-      {"#9=IFCRECURRENCEPATTERN(.DAILY.,(3,1,2),$,$,$,$,$,$);", "#9=IFCRECURRENCEPATTERN(.DAILY.,(1,2,3),$,$,$,$,$,$);"},
+      {"#9=IFCRECURRENCEPATTERN(.DAILY.,(3,1,2),$,$,$,$,$,$);",
+       "#9=IFCRECURRENCEPATTERN(.DAILY.,(1,2,3),$,$,$,$,$,$);"},
       {"#9=IFCPOLYLINE((#3,#2,#3));", "#9=IFCPOLYLINE((#3,#2,#3));"},
       {"#9=IFCPOLYLINE((#3,#77,#2));", "#9=IFCPOLYLINE((#3,#2));"},
       {"#9=IFCTRIANGULATEDFACESET(#4,$,$,((1,2,3),$),$);", "#9=IFCTRIANGULATEDFACESET(#4,$,$,((1,2,3),()),$);"},
@@ -99,8 +163,7 @@ TEST(Ifc4x1StepText, AggregateFieldsReadAsTheirKindSays)
   };
   const std::string points = "#1=IFCCARTESIANPOINT((0.,0.));\n#2=IFCCARTESIANPOINT((1.,0.));\n"
                              "#3=IFCCARTESIANPOINT((2.,0.));\n#4=IFCCARTESIANPOINTLIST3D(((0.,0.,0.)));\n";
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     HxIfcOpenResult opened = openData(points + c.read + "\n");
     ASSERT_TRUE(opened.model) << c.read;
     EXPECT_EQ(errorsOf(opened.errors), "") << c.read;
@@ -122,25 +185,17 @@ TEST(Ifc4x1Inverses, SamplesFillTheirInverseAttributesAndASecondPassChangesNothi
   const std::string wall = "IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc";
   const std::string grid = "IFC4--Placements_and_GIS_referencing--Grid_placement.ifc";
   const std::vector<InverseCase> cases = {
-      {wall.c_str(), 45, "hasopenings", {85}},
-      {wall.c_str(), 80, "voidselements", {85}},
-      {wall.c_str(), 102, "fillsvoids", {112}},
-      {wall.c_str(), 80, "hasfillings", {112}},
-      {grid.c_str(), 115, "partofu", {283}},
-      {grid.c_str(), 200, "partofv", {283}},
-      {grid.c_str(), 115, "partofv", {}},
-      {grid.c_str(), 54, "isdecomposedby", {2773}},
-      {grid.c_str(), 77, "decomposes", {2771}},
-      {grid.c_str(), 283, "containedinstructure", {2723}},
+      {wall.c_str(), 45, "hasopenings", {85}},  {wall.c_str(), 80, "voidselements", {85}},
+      {wall.c_str(), 102, "fillsvoids", {112}}, {wall.c_str(), 80, "hasfillings", {112}},
+      {grid.c_str(), 115, "partofu", {283}},    {grid.c_str(), 200, "partofv", {283}},
+      {grid.c_str(), 115, "partofv", {}},       {grid.c_str(), 54, "isdecomposedby", {2773}},
+      {grid.c_str(), 77, "decomposes", {2771}}, {grid.c_str(), 283, "containedinstructure", {2723}},
   };
-  for (const std::string& sample : {wall, grid})
-  {
+  for (const std::string& sample : {wall, grid}) {
     HxIfcOpenResult opened = HxIfcModelFile::open(samplePath(sample));
     ASSERT_TRUE(opened.model);
-    for (int pass = 0; pass < 2; ++pass)
-    {
-      for (const InverseCase& c : cases)
-      {
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const InverseCase& c : cases) {
         if (sample != c.sample)
           continue;
         EXPECT_EQ(inverseOf(*opened.model, c.instance, c.attribute), c.expected)
@@ -153,13 +208,11 @@ TEST(Ifc4x1Inverses, SamplesFillTheirInverseAttributesAndASecondPassChangesNothi
 
 TEST(Ifc4x1Inverses, SpatialElementsContainTheirElements)
 {
-  HxIfcOpenResult opened =
-      HxIfcModelFile::open(samplePath("IFC4--Placements_and_GIS_referencing--Grid_placement.ifc"));
+  HxIfcOpenResult opened = HxIfcModelFile::open(samplePath("IFC4--Placements_and_GIS_referencing--Grid_placement.ifc"));
   ASSERT_TRUE(opened.model);
   // The storey that #2723 relates holds that one relationship.
   std::vector<std::uint64_t> storeys;
-  for (const HxDAIObjectId& id : opened.model->instanceIds())
-  {
+  for (const HxDAIObjectId& id : opened.model->instanceIds()) {
     if (id.instance()->isInstanceOf("ifcbuildingstorey"))
       storeys.push_back(id.handle());
   }
@@ -172,7 +225,7 @@ struct MalformedCase
   const char* name;
   const char* badRecord;
   std::uint64_t label;
-  bool error;   // an error, else a warning (the value is dropped, the record read)
+  bool error; // an error, else a warning (the value is dropped, the record read)
 };
 
 TEST(Ifc4x1Malformed, EachBadRecordIsNamedAndTheOthersAreKept)
@@ -187,8 +240,7 @@ TEST(Ifc4x1Malformed, EachBadRecordIsNamedAndTheOthersAreKept)
       {"first aggregate item unreadable", "#9=IFCPOLYLINE(('text'));\n", 9, true},
   };
   const std::string good = "#1=IFCCARTESIANPOINT((0.,0.));\n#2=IFCCARTESIANPOINT((1.,0.));\n";
-  for (const MalformedCase& c : cases)
-  {
+  for (const MalformedCase& c : cases) {
     HxIfcOpenResult opened = openData(good + c.badRecord + "#10=IFCCARTESIANPOINT((2.,0.));\n");
     ASSERT_TRUE(opened.model) << c.name;
     bool named = false;
@@ -203,11 +255,9 @@ TEST(Ifc4x1Malformed, EachBadRecordIsNamedAndTheOthersAreKept)
 TEST(Ifc4x1Malformed, ATruncatedFileKeepsTheRecordsBeforeTheCut)
 {
   const std::string text = readText(samplePath("IFC4--Basic_geometric_shape--Extruded_solid.ifc"));
-  for (std::size_t cut : {text.size() / 3, text.size() / 2, text.size() - 40})
-  {
+  for (std::size_t cut : {text.size() / 3, text.size() / 2, text.size() - 40}) {
     HxIfcOpenResult opened = HxIfcModelFile::openBuffer(text.substr(0, cut));
-    if (opened.model)
-    {
+    if (opened.model) {
       EXPECT_GT(opened.model->instanceCount(), 0u) << cut;
     }
     EXPECT_FALSE(opened.errors.empty()) << "a file cut at " << cut << " must not read as whole";
@@ -216,12 +266,9 @@ TEST(Ifc4x1Malformed, ATruncatedFileKeepsTheRecordsBeforeTheCut)
 
 unsigned int daiCode(const std::function<void()>& call, std::string& function)
 {
-  try
-  {
+  try {
     call();
-  }
-  catch (const HxDAI::DaiException& e)
-  {
+  } catch (const HxDAI::DaiException& e) {
     function = e.function();
     return e.code();
   }
@@ -247,8 +294,7 @@ TEST(Ifc4x1AccessModes, RecordsAndInversePassFollowTheModelsMode)
       {[&] { model.openReadOnly(); }, 180, 0, 180},
       {[&] { model.openReadWrite(); }, 0, 0, 0},
   };
-  for (const Row& row : rows)
-  {
+  for (const Row& row : rows) {
     row.set();
     std::string function, out;
     HxDAI::HxSpfFilerBase filer;
@@ -262,4 +308,4 @@ TEST(Ifc4x1AccessModes, RecordsAndInversePassFollowTheModelsMode)
     EXPECT_EQ(function, row.inverse ? "setInverseCounterParts" : "");
   }
 }
-}
+} // namespace

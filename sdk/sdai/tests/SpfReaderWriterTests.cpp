@@ -3,12 +3,15 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <sstream>
 
 #include "TestSchema.h"
@@ -200,6 +203,50 @@ TEST(SdaiSpfWriter, RealsReadBackExactlyAndKeepADecimalPoint)
     ASSERT_EQ(token.kind, HxDAI::HxSpfToken::kReal) << text;
     EXPECT_EQ(token.real, value) << text;
     EXPECT_EQ(std::signbit(token.real), std::signbit(value)) << text;
+  }
+}
+
+// Whole numbers and short decimals take a quicker road than other reals: every
+// real must still be written as the shortest std::to_chars text, with its point
+// and a capital exponent.
+TEST(SdaiSpfWriter, RealsAreTheShortestTextOfTheirValue)
+{
+  auto shortest = [](double value) {
+    char text[40];
+    std::string out(text, std::to_chars(text, text + sizeof text, value).ptr);
+    const std::size_t exponent = std::min(out.find('e'), out.size());
+    if (out.find('.') == std::string::npos)
+      out.insert(exponent, ".");
+    std::replace(out.begin(), out.end(), 'e', 'E');
+    return out;
+  };
+  const std::vector<std::pair<double, const char*>> fixed = {{1000.0, "1000."},
+                                                             {10000.0, "10000."},
+                                                             {100000.0, "1.E+05"},
+                                                             {0.001, "0.001"},
+                                                             {0.0005, "5.E-04"},
+                                                             {0.3048, "0.3048"},
+                                                             {-1234.5, "-1234.5"},
+                                                             {0.000123, "0.000123"},
+                                                             {123456789.25, "123456789.25"},
+                                                             {999999999.999999, "999999999.999999"},
+                                                             {-0.0, "-0."}};
+  for (const auto& [value, text] : fixed)
+    EXPECT_EQ(HxDAI::HxSpfFilerBase::formatReal(value), text) << value;
+
+  std::mt19937_64 random(43);
+  const double scales[] = {1.0, 10.0, 100.0, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  for (int i = 0; i < 200000; ++i) {
+    // A decimal of up to 15 digits and up to 8 places, or any double's bits.
+    const auto digits = static_cast<double>(random() % 1000000000000000ull >> (random() % 50));
+    double value = digits / scales[random() % 9] * (random() % 2 ? -1.0 : 1.0);
+    if (i % 10 == 0) {
+      const std::uint64_t bits = random();
+      std::memcpy(&value, &bits, sizeof value);
+      if (!std::isfinite(value))
+        continue;
+    }
+    ASSERT_EQ(HxDAI::HxSpfFilerBase::formatReal(value), shortest(value)) << value;
   }
 }
 
