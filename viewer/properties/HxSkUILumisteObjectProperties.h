@@ -47,6 +47,7 @@ class HxSkSphereData;
 class HxSkBoxData;
 class HxSkBrepData;
 class HxSkColoredShapeData;
+class HxSkGridData;
 class HxSkCylinderData;
 class HxSkInsert;
 class HxSkInsertData;
@@ -278,6 +279,7 @@ public slots:
   void viewMode(const QString& text);
   void visualStyle(const QString& name);
   void viewIsPersp(int state);
+  void saveCameraView();
   void showViewLayers();
   void viewHideShowLayer(int state);
   void viewBackground(const QString& name);
@@ -307,6 +309,7 @@ public slots:
   void entityDispMode(int mode);
   void entityLinetypeScale();
   void entitySelectabilitySl(const QString& text);
+  void modelSelectabilitySl(const QString& text);
   void entitySectionable(int state);
   void entityShellShowNormals(int state);
   void entityShellNormalsLength();
@@ -528,6 +531,19 @@ public slots:
   void infLineFirst();
   void infLineSecond();
   void infLineType(int index);
+  void gridOrigin();
+  void gridFirstPoint();
+  void gridSecondPoint();
+  void gridFirstCount();
+  void gridSecondCount();
+  void gridType(int index);
+  void gridMinorGridEnabled(int state);
+  void gridMinorColor(const HxSkColorDef& color);
+  void gridMinorXDiv();
+  void gridMinorYDiv();
+  void gridStyle(int index);
+  void gridCrossSize();
+  void gridMinArea();
   void pointCloudPointSize();
   void cylinderCaps(int caps);
   void nurbsWeight();
@@ -580,6 +596,8 @@ public slots:
   void pmSetLOD();
   void pmIgnoreFaceNormals(int state);
   void pmAutoLOD(const QString& text);
+  void pmSetMinPixels();
+  void pmSetMaxPixels();
 
   // Edit slots of the layer page.
   void layerColor(const HxSkColorDef& color);
@@ -738,6 +756,7 @@ private:
   void fillInsertDataInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkInsertData> insert);
   void fillNurbsInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkNurbsData> curve);
   void fillPlaneColoredAreInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkColoredShapeData> shape);
+  void fillGridInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkGridData> grid);
   void fillBrepInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkBrepData> brep);
   void fillRasterImgDataInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkRasterImageData> image);
   // Runs an edit of the current background opened as T for writing; the edit says whether it
@@ -828,6 +847,14 @@ private:
   void modeRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const QStringList& modes, int current,
                void (HxSkUILumisteObjectProperties::*slot)(int));
   void fillProgressiveMeshInfo(QTreeWidget* tree);
+  // The selectability combo's entries, in the order of the selectability levels.
+  static const QStringList& selectabilityEntries();
+  // Writes the sending apply button's value as the minimum or the maximum pixel threshold.
+  void writePixelThreshold(bool minimum);
+  // Runs an edit of the current grid; see editGeometryAs.
+  void editGrid(const std::function<bool(HxSkGridData&, const HxSkQPushButton*)>& edit, bool needsNumbers = true);
+  // Runs a grid edit with the sending apply button's value, once it reads as a 32-bit integer.
+  void editGridInteger(const std::function<bool(HxSkGridData&, std::int32_t)>& edit);
   // Runs a circle edit with the values of the apply button that sent the signal, once they
   // all read as numbers.
   void editCircle(const std::function<void(HxSkCircleData&, const HxSkQPushButton&)>& edit);

@@ -7,6 +7,7 @@
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkCameraEntity.h"
 #include "lumiste/HxSkCurveData.h"
+#include "lumiste/HxSkGridData.h"
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkMeshData.h"
 #include "lumiste/HxSkShellData.h"
@@ -50,6 +51,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -468,8 +470,19 @@ TEST_F(PropertiesPanelTest, ModelAndBlockPagesWithTheirStatistics)
     entity->appendCircle({0, 0, 0}, 1, {0, 0, 1});
   }
   panel->setHxSkObject(model, kBrowserModel);
-  EXPECT_EQ(labels(*panel), QStringList({"Name:", "Show statistic", "Sectionable"}));
+  EXPECT_EQ(labels(*panel), QStringList({"Name:", "Show statistic", "Selectability:", "Sectionable"}));
   EXPECT_EQ(rowText(*panel, "Name:"), "Walls");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Selectability:")->currentText(), "Default");
+
+  // The chosen entry is written as it is, without a repaint; an unknown text makes it the default.
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->modelSelectabilitySl("Faces");
+  EXPECT_TRUE(model.openObject()->getSelectability().getFaces());
+  panel->setHxSkObject(model, kBrowserModel);
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Selectability:")->currentText(), "Faces");
+  panel->modelSelectabilitySl("faces");
+  EXPECT_TRUE(model.openObject()->getSelectability().getDefault());
+  EXPECT_EQ(updates.count(), 0);
 
   std::unique_ptr<QLayout> groups(
       panel->buildGeometryStatistic(model.openObject()->getGeometryStatistic(), "Model size", "Model size:"));
@@ -761,11 +774,14 @@ TEST_F(PropertiesPanelTest, EveryPageOfTheSceneFillsWithoutErrorAndReadOnly)
     show();
     EXPECT_TRUE(panel->lastError().isEmpty()) << name << ": " << panel->lastError().toStdString();
     EXPECT_GT(panel->tree()->topLevelItemCount(), 0) << name;
-    EXPECT_TRUE(panel->tree()->findChildren<HxSkQPushButton*>().isEmpty()) << name;
-    for (QLineEdit* edit : panel->tree()->findChildren<QLineEdit*>())
-      EXPECT_TRUE(edit->isReadOnly()) << name << ": " << edit->text().toStdString();
-    // The automatic level choice of a progressive mesh is the one combo box left usable.
+    // A progressive mesh keeps its automatic level choice and its pixel thresholds usable.
     const QComboBox* autoLod = rowEditor<QComboBox>(*panel, "Automatical LOD select:");
+    const QLineEdit* minPixels = rowEditor(*panel, "Min pixels threshold:");
+    const QLineEdit* maxPixels = rowEditor(*panel, "Max pixels threshold:");
+    EXPECT_EQ(panel->tree()->findChildren<HxSkQPushButton*>().size(), autoLod ? 2 : 0) << name;
+    for (QLineEdit* edit : panel->tree()->findChildren<QLineEdit*>())
+      EXPECT_TRUE(edit->isReadOnly() || edit == minPixels || edit == maxPixels)
+          << name << ": " << edit->text().toStdString();
     for (QComboBox* box : panel->tree()->findChildren<QComboBox*>())
       EXPECT_TRUE(box == autoLod || qobject_cast<HxSkUIReadOnlyComboBox*>(box) ||
                   box->objectName() == "ReadOnlyComboBox")
@@ -913,6 +929,103 @@ TEST_F(PropertiesPanelTest, CurvePagesShowTheirDefiningValuesAndWriteOnlyChanges
   EXPECT_TRUE(wedge.openAsCircleWedge()->getFilled());
   EXPECT_EQ(wedge.openAsCircleWedge()->getThickness(), 0.75);
   EXPECT_EQ(updates.count(), 3);
+}
+
+TEST_F(PropertiesPanelTest, GridPageShowsItsPlacementAndMinorGridAndWritesOnlyChanges)
+{
+  const SceneFixture scene(database);
+  const HxSkGeometryDataId grid = scene.geometries[6];
+  panel->setHxSkObject(grid, kBrowserGeometry);
+  EXPECT_EQ(labels(*panel).mid(0, 25), QStringList({"Origin",
+                                                    "X:",
+                                                    "Y:",
+                                                    "Z:",
+                                                    "First point",
+                                                    "X:",
+                                                    "Y:",
+                                                    "Z:",
+                                                    "Second point",
+                                                    "X:",
+                                                    "Y:",
+                                                    "Z:",
+                                                    "First count:",
+                                                    "Second count:",
+                                                    "Type:",
+                                                    "Minor grid parameters",
+                                                    "Is enabled:",
+                                                    "Color",
+                                                    "X divide:",
+                                                    "Y divide:",
+                                                    "Misc",
+                                                    "Style:",
+                                                    "Crosses size:",
+                                                    "Min area of cell:",
+                                                    "Common properties"}));
+  EXPECT_EQ(rowText(*panel, "First count:"), "10");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Type:")->currentText(), "Quadratic");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Style:")->currentText(), "kLines");
+  EXPECT_EQ(findRow(*panel, "Is enabled:")->parent()->text(0), "Minor grid parameters");
+
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  const auto readParams = [&grid] {
+    HxGePoint3d origin, first, second;
+    std::int32_t firstCount = 0, secondCount = 0, type = 0;
+    grid.openAsGrid()->getParams(origin, first, second, firstCount, secondCount, type);
+    return std::make_tuple(origin, first, second, firstCount, secondCount, type);
+  };
+  QLineEdit count("10");
+  HxSkQPushButton countApply(QString(), &count);
+  QObject::connect(&countApply, &QPushButton::clicked, panel.get(), &HxSkUILumisteObjectProperties::gridSecondCount);
+  countApply.click();
+  EXPECT_EQ(updates.count(), 0) << "the count it has";
+  count.setText("4");
+  countApply.click();
+  EXPECT_EQ(std::get<4>(readParams()), 4);
+  EXPECT_EQ(std::get<3>(readParams()), 10) << "the other count is kept";
+  count.setText("2.5");
+  countApply.click();
+  EXPECT_EQ(std::get<4>(readParams()), 4) << "a count that is not an integer writes nothing";
+  EXPECT_EQ(updates.count(), 1);
+
+  // Moving the second axis end keeps the origin, the first end and the type.
+  panel->gridType(HxSkGridData::kRadial);
+  QLineEdit x("0"), y("3"), z("0");
+  HxSkQPushButton pointApply(QString(), &x, &y, &z);
+  QObject::connect(&pointApply, &QPushButton::clicked, panel.get(), &HxSkUILumisteObjectProperties::gridSecondPoint);
+  pointApply.click();
+  EXPECT_EQ(readParams(), std::make_tuple(HxGePoint3d(0, 0, 0), HxGePoint3d(1, 0, 0), HxGePoint3d(0, 3, 0),
+                                          std::int32_t(10), std::int32_t(4), std::int32_t(HxSkGridData::kRadial)));
+  EXPECT_EQ(updates.count(), 3);
+
+  // The minor grid's flag and colour each keep the rest of its parameters.
+  QLineEdit divisions("5");
+  HxSkQPushButton divisionsApply(QString(), &divisions);
+  QObject::connect(&divisionsApply, &QPushButton::clicked, panel.get(), &HxSkUILumisteObjectProperties::gridMinorXDiv);
+  divisionsApply.click();
+  panel->gridMinorGridEnabled(Qt::Checked);
+  panel->gridMinorColor(HxSkColorDef(255, 0, 0));
+  bool enabled = false;
+  HxSkColorDef color;
+  std::int32_t xDivisions = 0, yDivisions = 0;
+  grid.openAsGrid()->getMinorGrid(enabled, color, xDivisions, yDivisions);
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(color, HxSkColorDef(255, 0, 0));
+  EXPECT_EQ(xDivisions, 5);
+  EXPECT_EQ(updates.count(), 6);
+
+  // A style the grid refuses is reported and the old one kept.
+  panel->gridStyle(HxSkGridData::kCrosses);
+  EXPECT_EQ(grid.openAsGrid()->getStyle(), HxSkGridData::kCrosses);
+  {
+    ModalCloser closer;
+    panel->gridStyle(7);
+    EXPECT_EQ(closer.texts().size(), 1);
+  }
+  EXPECT_EQ(grid.openAsGrid()->getStyle(), HxSkGridData::kCrosses);
+  EXPECT_EQ(updates.count(), 7);
+  panel->setHxSkObject(grid, kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "X divide:"), "5");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Style:")->currentText(), "kCrosses");
 }
 
 TEST_F(PropertiesPanelTest, SphereAndBoxPagesWriteOnlyWhatChanged)
@@ -1810,8 +1923,8 @@ TEST_F(PropertiesPanelTest, LevelOfDetailIsTheEditorLeftAndSurvivesASavedStream)
   EXPECT_EQ(rowText(*panel, "Number of LODs:"), "2");
   EXPECT_EQ(rowText(*panel, "Number of vertices:"), "400");
   EXPECT_EQ(rowText(*panel, "Number of faces:"), "361");
-  EXPECT_TRUE(rowEditor(*panel, "Min pixels threshold:")->isReadOnly());
-  EXPECT_TRUE(rowEditor(*panel, "Max pixels threshold:")->isReadOnly());
+  EXPECT_FALSE(rowEditor(*panel, "Min pixels threshold:")->isReadOnly());
+  EXPECT_FALSE(rowEditor(*panel, "Max pixels threshold:")->isReadOnly());
   EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Ignore face normals:")->testAttribute(Qt::WA_TransparentForMouseEvents));
   EXPECT_FALSE(qobject_cast<HxSkUIReadOnlyComboBox*>(rowEditor<QComboBox>(*panel, "Automatical LOD select:")));
 
@@ -1828,6 +1941,32 @@ TEST_F(PropertiesPanelTest, LevelOfDetailIsTheEditorLeftAndSurvivesASavedStream)
   EXPECT_EQ(rowText(*panel, "Number of vertices:"), "4");
   EXPECT_EQ(rowText(*panel, "Number of faces:"), "1");
 
+  // The thresholds are written through the page's own apply buttons, whole pixels only.
+  const auto thresholds = [&plate] {
+    std::uint32_t minimum = 0, maximum = 0;
+    plate.openAsProgressiveMesh()->getPixelThresholds(minimum, maximum);
+    return std::make_pair(minimum, maximum);
+  };
+  plate.openAsProgressiveMesh(HxSk::kForWrite)->setPixelThresholds(100, 900);
+  panel->setHxSkObject(plate, kBrowserGeometry);
+  updates.clear();
+  const struct
+  {
+    const char* row;
+    const char* text;
+    std::pair<std::uint32_t, std::uint32_t> expected;
+    int updateCount;
+  } edits[] = {{"Min pixels threshold:", "100", {100, 900}, 0},
+               {"Min pixels threshold:", "250.7", {250, 900}, 1},
+               {"Max pixels threshold:", "-3", {250, 900}, 1},
+               {"Max pixels threshold:", "4000", {250, 4000}, 2}};
+  for (const auto& edit : edits) {
+    rowEditor(*panel, edit.row)->setText(edit.text);
+    rowEditor<HxSkQPushButton>(*panel, edit.row)->click();
+    EXPECT_EQ(thresholds(), edit.expected) << edit.row << " " << edit.text;
+    EXPECT_EQ(updates.count(), edit.updateCount) << edit.row << " " << edit.text;
+  }
+
   QTemporaryDir dir;
   const QString path = dir.filePath("plate.lsf");
   database.openObject()->writeFile(toHxString(path));
@@ -1843,6 +1982,44 @@ TEST_F(PropertiesPanelTest, LevelOfDetailIsTheEditorLeftAndSurvivesASavedStream)
   EXPECT_TRUE(found);
   HxSkDatabaseId done = reread;
   hxSkGetFactory().removeDatabase(done);
+}
+
+TEST_F(PropertiesPanelTest, ViewPageSavesWhatTheViewShowsAsACameraOfTheMainModel)
+{
+  database.openObject(HxSk::kForWrite)->createModel(HxString(L"Main"));
+  panel->onDatabaseChanged(database, HxString());
+  showView(QString(), 0, 0, 0);
+  const HxSkGsViewId shown = view->getActiveSkViewId();
+  ASSERT_FALSE(shown.isNull());
+  ASSERT_FALSE(view->mainModelId().isNull());
+  shown.openObject(HxSk::kForWrite)->setView({0, -10, 5}, {1, 2, 0}, {0, 0, 1}, 8, 6, HxSkGsView::kPerspective);
+  const auto cameras = [&] {
+    std::vector<HxSkEntityId> found;
+    for (const HxSkEntityId& entity : view->mainModelId().openObject()->getEntities())
+      if (entity.getType() == kHxSkCamera)
+        found.push_back(entity);
+    return found;
+  };
+  const std::size_t before = cameras().size();
+  panel->setHxSkObject(shown, kBrowserView);
+  QPushButton* save = rowEditor<QPushButton>(*panel, "Save as camera:");
+  ASSERT_NE(save, nullptr);
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  save->click();
+  const std::vector<HxSkEntityId> after = cameras();
+  ASSERT_EQ(after.size(), before + 1);
+  const auto camera = after.back().openObjectAsCamera();
+  EXPECT_EQ(camera->getPosition(), HxGePoint3d(0, -10, 5));
+  EXPECT_EQ(camera->getTarget(), HxGePoint3d(1, 2, 0));
+  EXPECT_TRUE(camera->isPerspective());
+  EXPECT_EQ(camera->getFieldWidth(), shown.openObject()->fieldWidth());
+  EXPECT_EQ(camera->getFieldHeight(), shown.openObject()->fieldHeight());
+  EXPECT_EQ(updates.count(), 0);
+
+  // Without a view widget there is no main model to keep a camera in.
+  panel->setActiveView(nullptr);
+  panel->setHxSkObject(shown, kBrowserView);
+  EXPECT_EQ(findRow(*panel, "Save as camera:"), nullptr);
 }
 
 TEST_F(PropertiesPanelTest, CameraButtonTellsWhatAClickDoes)

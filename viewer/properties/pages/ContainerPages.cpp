@@ -6,6 +6,7 @@
 #include "lumiste/HxSkModel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +14,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,20 +28,18 @@ struct StatisticGroup
 };
 
 const StatisticGroup kStatisticGroups[] = {
-  {"Entity objects",
-   {{0, "Number of entities:"}, {1, "Number of lights:"}, {2, "Number of inserts:"}},
-   {}},
-  {"Geometry objects",
-   {{3, "Number of polylines:"},     {4, "Number of circles:"},         {5, "Number of circle wedges:"},
-    {6, "Number of circle arcs:"},   {7, "Number of ellipses:"},        {8, "Number of elliptic arcs:"},
-    {9, "Number of polygons:"},      {10, "Number of text:"},           {11, "Number of shells:"},
-    {12, "Number of spheres:"},      {13, "Number of cylinders:"},      {15, "Number of inserts:"},
-    {16, "Number of sub entities:"}, {17, "Number of nurbs:"},          {18, "Number of raster images:"},
-    {19, "Number of infinite lines:"}, {20, "Number of meshes:"},       {21, "Number of point clouds:"},
-    {23, "Number of grids:"},        {24, "Number of colored shapes:"}, {22, "Number of rsc point clouds:"},
-    {25, "Number of breps:"}},
-   {14}},
-  {"Geometry info", {{26, "Number of points:"}, {27, "Number of faces:"}}, {}},
+    {"Entity objects", {{0, "Number of entities:"}, {1, "Number of lights:"}, {2, "Number of inserts:"}}, {}},
+    {"Geometry objects",
+     {{3, "Number of polylines:"},       {4, "Number of circles:"},         {5, "Number of circle wedges:"},
+      {6, "Number of circle arcs:"},     {7, "Number of ellipses:"},        {8, "Number of elliptic arcs:"},
+      {9, "Number of polygons:"},        {10, "Number of text:"},           {11, "Number of shells:"},
+      {12, "Number of spheres:"},        {13, "Number of cylinders:"},      {15, "Number of inserts:"},
+      {16, "Number of sub entities:"},   {17, "Number of nurbs:"},          {18, "Number of raster images:"},
+      {19, "Number of infinite lines:"}, {20, "Number of meshes:"},         {21, "Number of point clouds:"},
+      {23, "Number of grids:"},          {24, "Number of colored shapes:"}, {22, "Number of rsc point clouds:"},
+      {25, "Number of breps:"}},
+     {14}},
+    {"Geometry info", {{26, "Number of points:"}, {27, "Number of faces:"}}, {}},
 };
 
 } // namespace
@@ -52,6 +53,10 @@ void HxSkUILumisteObjectProperties::fillModelInfo(QTreeWidget* tree)
   textRow(tree, nullptr, tr("Name:"), toQString(model->getName()));
   connect(addBtnToTree(tree, nullptr, tr("Show statistic"), QStringLiteral("...")), &QPushButton::clicked, this,
           &HxSkUILumisteObjectProperties::modelShowStatistic);
+  const HxSkSelectabilityDef selectability = model->getSelectability();
+  connect(addToTree(tree, nullptr, tr("Selectability:"), selectabilityEntries(),
+                    selectabilityEntries()[selectability.getLevel()], false, selectability.getDefault()),
+          qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::modelSelectabilitySl);
   connect(addToTree(tree, nullptr, tr("Sectionable"), model->getSectionable()), &QCheckBox::stateChanged, this,
           &HxSkUILumisteObjectProperties::sectionableSl);
 }
@@ -126,6 +131,18 @@ void HxSkUILumisteObjectProperties::blockShowStatistic()
 {
   if (!m_blockId.isNull())
     runEdit([this] { showGeometryStatistic(m_blockId.openObject()->getGeometryStatistic(), tr("Block")); });
+}
+
+void HxSkUILumisteObjectProperties::modelSelectabilitySl(const QString& text)
+{
+  if (m_modelId.isNull())
+    return;
+  // A text that names no entry leaves the fresh, default value. Picks read it as they
+  // happen: nothing to repaint.
+  const int level = std::max(0, selectabilityEntries().indexOf(text));
+  runEdit([&] {
+    m_modelId.openObject(HxSk::kForWrite)->setSelectability(HxSkSelectabilityDef(HxSkSelectabilityDef::Level(level)));
+  });
 }
 
 void HxSkUILumisteObjectProperties::sectionableSl(int state)

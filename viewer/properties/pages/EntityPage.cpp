@@ -28,9 +28,14 @@
 namespace {
 
 const QStringList kDisplayModes = {"EveryWhere", "Wireframe", "Render"};
-const QStringList kSelectabilities = {"Default", "Geometries", "Faces", "Edges", "Vertices"};
 
 } // namespace
+
+const QStringList& HxSkUILumisteObjectProperties::selectabilityEntries()
+{
+  static const QStringList entries = {"Default", "Geometries", "Faces", "Edges", "Vertices"};
+  return entries;
+}
 
 void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree)
 {
@@ -114,8 +119,8 @@ void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree)
   connect(addToTree(tree, nullptr, tr("Auto regen:"), entity->getAutoRegen()), &QCheckBox::stateChanged, this,
           &HxSkUILumisteObjectProperties::entityAutoRegen);
   const HxSkSelectabilityDef selectability = entity->getSelectability();
-  connect(addToTree(tree, nullptr, tr("Selectability:"), kSelectabilities, kSelectabilities[selectability.getLevel()],
-                    false, selectability.getDefault()),
+  connect(addToTree(tree, nullptr, tr("Selectability:"), selectabilityEntries(),
+                    selectabilityEntries()[selectability.getLevel()], false, selectability.getDefault()),
           qOverload<const QString&>(&QComboBox::activated), this,
           &HxSkUILumisteObjectProperties::entitySelectabilitySl);
   connect(addToTree(tree, nullptr, tr("Sectionable:"), entity->getSectionable()), &QCheckBox::stateChanged, this,
@@ -247,7 +252,7 @@ void HxSkUILumisteObjectProperties::entityLinetypeScale()
 
 void HxSkUILumisteObjectProperties::entitySelectabilitySl(const QString& text)
 {
-  const int level = kSelectabilities.indexOf(text);
+  const int level = selectabilityEntries().indexOf(text);
   if (level < 0 || m_entityId.isNull())
     return;
   // The view picks by what it reads at the next pick: nothing to repaint.

@@ -12,7 +12,6 @@
 #include "lumiste/HxSkNurbsData.h"
 #include "lumiste/HxSkRasterImage.h"
 #include "lumiste/HxSkGeometryData.h"
-#include "lumiste/HxSkGridData.h"
 #include "lumiste/HxSkMeshData.h"
 #include "lumiste/HxSkPointCloudData.h"
 #include "lumiste/HxSkPolylineData.h"
@@ -60,13 +59,7 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
   case HxSkGeometryData::kShell: fillShellInfo(tree, nullptr, m_geometryId.openAsShell()); break;
   case HxSkGeometryData::kMesh: fillMeshInfo(tree, nullptr, m_geometryId.openAsMesh()); break;
   case HxSkGeometryData::kPointCloud: fillPointCloudInfo(tree); break;
-  case HxSkGeometryData::kGrid: {
-    const auto grid = m_geometryId.openAsGrid();
-    QTreeWidgetItem* misc = createMiscNode(tree, nullptr);
-    textRow(tree, misc, tr("Crosses size:"), QStringLiteral("%1").arg(grid->getCrossSize()));
-    textRow(tree, misc, tr("Min area of cell:"), PropertyText::number(grid->getMinCellArea()));
-    break;
-  }
+  case HxSkGeometryData::kGrid: fillGridInfo(tree, nullptr, m_geometryId.openAsGrid()); break;
   case HxSkGeometryData::kCylinder: fillCylinderInfo(tree, nullptr, m_geometryId.openAsCylinder()); break;
   case HxSkGeometryData::kSubInsert: fillInsertDataInfo(tree, nullptr, m_geometryId.openAsInsert()); break;
   case HxSkGeometryData::kNurbs: fillNurbsInfo(tree, nullptr, m_geometryId.openAsNurbs()); break;

@@ -3,12 +3,17 @@
 #include "properties/HxSkUILumisteObjectProperties.h"
 
 #include "lumiste/HxSkProgressiveMeshData.h"
+#include "properties/HxSkQPushButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTreeWidget>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -31,7 +36,7 @@ void HxSkUILumisteObjectProperties::fillProgressiveMeshInfo(QTreeWidget* tree)
           this, &HxSkUILumisteObjectProperties::pmIgnoreFaceNormals);
   addToTree(tree, nullptr, tr("Progressive mesh generated"), mesh->isGenerated(), true);
 
-  // The automatic choice stays usable on a read-only panel; the thresholds only show.
+  // The automatic choice and its thresholds stay usable on a read-only panel.
   const bool readOnly = m_readOnly;
   m_readOnly = false;
   QStringList modes;
@@ -40,11 +45,13 @@ void HxSkUILumisteObjectProperties::fillProgressiveMeshInfo(QTreeWidget* tree)
   const std::uint8_t mode = mesh->getAutoLODMode();
   connect(addToTree(tree, nullptr, tr("Automatical LOD select:"), modes, modes.value(mode, modes.front())),
           qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::pmAutoLOD);
-  m_readOnly = readOnly;
   std::uint32_t minPixels = 0, maxPixels = 0;
   mesh->getPixelThresholds(minPixels, maxPixels);
-  textRow(tree, nullptr, tr("Min pixels threshold:"), QStringLiteral("%1").arg(minPixels));
-  textRow(tree, nullptr, tr("Max pixels threshold:"), QStringLiteral("%1").arg(maxPixels));
+  connectApply(addToTree(tree, nullptr, tr("Min pixels threshold:"), QStringLiteral("%1").arg(minPixels)),
+               &HxSkUILumisteObjectProperties::pmSetMinPixels);
+  connectApply(addToTree(tree, nullptr, tr("Max pixels threshold:"), QStringLiteral("%1").arg(maxPixels)),
+               &HxSkUILumisteObjectProperties::pmSetMaxPixels);
+  m_readOnly = readOnly;
 }
 
 void HxSkUILumisteObjectProperties::pmSetLOD()
@@ -85,6 +92,36 @@ void HxSkUILumisteObjectProperties::pmAutoLOD(const QString& text)
       mode = i;
   runEdit([&] {
     m_geometryId.openAsProgressiveMesh(HxSk::kForWrite)->setAutoLODMode(mode);
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::pmSetMinPixels()
+{
+  writePixelThreshold(true);
+}
+
+void HxSkUILumisteObjectProperties::pmSetMaxPixels()
+{
+  writePixelThreshold(false);
+}
+
+void HxSkUILumisteObjectProperties::writePixelThreshold(bool minimum)
+{
+  HxSkQPushButton* button = acceptedSender(false, 0, std::numeric_limits<std::uint32_t>::max());
+  if (!button || m_geometryId.isNull())
+    return;
+  runEdit([&] {
+    auto mesh = m_geometryId.openAsProgressiveMesh(HxSk::kForWrite);
+    std::uint32_t thresholds[2] = {};
+    mesh->getPixelThresholds(thresholds[0], thresholds[1]);
+    std::uint32_t& threshold = thresholds[minimum ? 0 : 1];
+    if (std::abs(button->getValue() - threshold) <= 1e-10)
+      return;
+    // A fractional count of pixels is cut to whole pixels.
+    threshold = std::uint32_t(button->getValue());
+    mesh->setPixelThresholds(thresholds[0], thresholds[1]);
+    mesh.release();
     emit updateViewer();
   });
 }

@@ -3,6 +3,7 @@
 #include "properties/HxSkUILumisteObjectProperties.h"
 
 #include "app/StringConversion.h"
+#include "lumiste/HxSkCameraEntity.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
@@ -10,6 +11,7 @@
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkVisualStyle.h"
 #include "properties/PropertyText.h"
+#include "view/HxSkUIBaseView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -97,6 +99,23 @@ void HxSkUILumisteObjectProperties::fillViewInfo(QTreeWidget* tree)
                                        view->getHiddenLayers().empty());
     connect(layers, &QPushButton::clicked, this, &HxSkUILumisteObjectProperties::showViewLayers);
   }
+  if (database && m_activeView && !m_activeView->mainModelId().isNull())
+    connect(addBtnToTree(tree, nullptr, QStringLiteral("Save as camera:"), QStringLiteral("...")),
+            &QPushButton::clicked, this, &HxSkUILumisteObjectProperties::saveCameraView);
+}
+
+void HxSkUILumisteObjectProperties::saveCameraView()
+{
+  if (m_viewId.isNull() || !m_activeView || m_activeView->mainModelId().isNull())
+    return;
+  // The camera keeps where the view looks from and what it takes in; the page is not refilled.
+  runEdit([&] {
+    const HxSkSmartPtr<HxSkGsView> view = m_viewId.openObject();
+    const HxSkEntityId cameraId = m_activeView->mainModelId().openObject(HxSk::kForWrite)->appendCamera();
+    const HxSkSmartPtr<HxSkCameraEntity> camera = cameraId.openObjectAsCamera(HxSk::kForWrite);
+    camera->setupCamera(view->position(), view->target() - view->position(), view->upVector());
+    camera->setViewParameters(view->isPerspective(), view->fieldWidth(), view->fieldHeight());
+  });
 }
 
 void HxSkUILumisteObjectProperties::fillViewModels(QTreeWidget* tree, const std::vector<HxSkModelId>& models)
