@@ -601,4 +601,39 @@ TEST_F(ModelTreeExplorerTest, APickIsFoundInTheStoredTreeOfItsModel)
     }
 }
 
+TEST_F(ModelTreeExplorerTest, ASubEntityIsAGroupRowThatListsAndSelectsItsGeometry)
+{
+  buildTree();
+  const HxSkGeometryDataId line = [&] {
+    const auto wall = entities[0].openObject(HxSk::kForWrite);
+    const HxSkGeometryDataId polyline = wall->appendPolyline({{0, 0, 0}, {1, 1, 0}});
+    wall->appendSubEntity({polyline});
+    return polyline;
+  }();
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  QTreeWidgetItem* building = childStartingWith(explorer->rootItem(), "Building");
+  building->setExpanded(true);
+  QTreeWidgetItem* wall = childStartingWith(building, "Wall");
+  wall->setExpanded(true);
+  ASSERT_EQ(wall->childCount(), 2);
+  EXPECT_EQ(wall->child(0)->text(0), "Shell_0");
+  QTreeWidgetItem* group = wall->child(1);
+  EXPECT_EQ(group->text(0), "Group_2") << "a group takes the running number after its increase";
+  EXPECT_EQ(group->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+  group->setExpanded(true);
+  ASSERT_EQ(group->childCount(), 1);
+  QTreeWidgetItem* polyline = group->child(0);
+  EXPECT_EQ(polyline->text(0), "Polyline_0");
+
+  // Choosing the polyline highlights it in the wall, through the group that holds it.
+  explorer->setCurrentItem(polyline);
+  const HxSkSelectionSetPtr held = view->highlightedSelectionSet();
+  ASSERT_FALSE(held.isNull());
+  ASSERT_EQ(held->numItems(), 1u);
+  EXPECT_EQ(held->items()[0].entity, entities[0]);
+  ASSERT_EQ(held->items()[0].path.geometries.size(), 2u);
+  EXPECT_EQ(held->items()[0].path.geometries.front(), line);
+}
+
 } // namespace
