@@ -6,6 +6,8 @@
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGeometryData.h"
+#include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkPXMTreeStorage.h"
 #include "lumiste/HxSkSubEntityData.h"
 #include "view/HxSkUIBaseView.h"
@@ -174,10 +176,27 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::processNode(const HxRxModelTreeBas
       dbData->m_entityItems.emplace(entity, item);
     if (entity.getType() == kHxSkEntity && !entity.openObject()->getGeometryDataList().empty())
       item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    else if (entity.getType() == kHxSkInsert)
+      showBlockName(*sk, entity, item);
   }
   if (!sk->childNodes().empty())
     item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
   return item;
+}
+
+// An insert's node is named by the block it places; the count is that of its one child.
+void HxSkUIPXMObjectTreeExplorer::showBlockName(const HxSkPXMTreeNode& node, const HxSkEntityId& insert,
+                                                QTreeWidgetItem* item)
+{
+  const HxSkBlockId block = insert.openObjectAsInsert()->getBlock();
+  if (block.isNull())
+    return;
+  QString text = toQString(block.openObject()->getName());
+  const std::vector<HxRxModelTreeBaseNodePtr> children = node.childNodes();
+  if (children.size() == 1)
+    if (const unsigned count = m_childCounts.value(children.front().get()))
+      text += QStringLiteral(" (%1)").arg(count);
+  item->setText(0, text);
 }
 
 void HxSkUIPXMObjectTreeExplorer::browserItemExpanded(QTreeWidgetItem* item)

@@ -91,6 +91,7 @@ private:
   // The grouping item of the class under the parent, made on first use.
   QTreeWidgetItem* getGroupingItem(QMap<QString, QTreeWidgetItem*>& groups, QTreeWidgetItem* parent,
                                    const QString& className);
+  void showBlockName(const HxSkPXMTreeNode& node, const HxSkEntityId& insert, QTreeWidgetItem* item);
   void addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* item);
   void addGeometryItems(const std::vector<HxSkGeometryDataId>& geometries, const HxSkEntityId& entity,
                         const HxSkModelId& model, QTreeWidgetItem* item);

@@ -636,4 +636,29 @@ TEST_F(ModelTreeExplorerTest, ASubEntityIsAGroupRowThatListsAndSelectsItsGeometr
   EXPECT_EQ(held->items()[0].path.geometries.front(), line);
 }
 
+TEST_F(ModelTreeExplorerTest, AnInsertsNodeIsNamedByItsBlock)
+{
+  database = hxSkGetFactory().createDatabase();
+  auto db = database.openObject(HxSk::kForWrite);
+  const HxSkBlockId door = db->createBlock(L"Door D1");
+  door.openObject(HxSk::kForWrite)->appendEntity(L"Leaf");
+  const HxSkEntityId insert = db->createModel(L"Model").openObject(HxSk::kForWrite)->appendInsert(door);
+  auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
+  auto placed = HxSkPXMTreeNode::create(L"IfcDoor", HxRxModelTreeBaseNode::kObject);
+  placed->linkEntity(insert);
+  auto parts = HxSkPXMTreeNode::create(L"Parts", HxRxModelTreeBaseNode::kObject);
+  for (const wchar_t* name : {L"Leaf", L"Frame"}) {
+    auto part = HxSkPXMTreeNode::create(name, HxRxModelTreeBaseNode::kObject);
+    part->linkEntity(insert);
+    parts->addChild(part);
+  }
+  placed->addChild(parts);
+  root->addChild(placed);
+  db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  ASSERT_EQ(explorer->rootItem()->childCount(), 1);
+  EXPECT_EQ(explorer->rootItem()->child(0)->text(0), "Door D1 (2)") << "the block's name, with its one child's count";
+}
+
 } // namespace
