@@ -6,7 +6,10 @@
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGeometryData.h"
+#include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkPXMTreeStorage.h"
+#include "lumiste/HxSkSubEntityData.h"
 #include "view/HxSkUIBaseView.h"
 
 #include <QMouseEvent>
@@ -173,10 +176,27 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::processNode(const HxRxModelTreeBas
       dbData->m_entityItems.emplace(entity, item);
     if (entity.getType() == kHxSkEntity && !entity.openObject()->getGeometryDataList().empty())
       item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    else if (entity.getType() == kHxSkInsert)
+      showBlockName(*sk, entity, item);
   }
   if (!sk->childNodes().empty())
     item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
   return item;
+}
+
+// An insert's node is named by the block it places; the count is that of its one child.
+void HxSkUIPXMObjectTreeExplorer::showBlockName(const HxSkPXMTreeNode& node, const HxSkEntityId& insert,
+                                                QTreeWidgetItem* item)
+{
+  const HxSkBlockId block = insert.openObjectAsInsert()->getBlock();
+  if (block.isNull())
+    return;
+  QString text = toQString(block.openObject()->getName());
+  const std::vector<HxRxModelTreeBaseNodePtr> children = node.childNodes();
+  if (children.size() == 1)
+    if (const unsigned count = m_childCounts.value(children.front().get()))
+      text += QStringLiteral(" (%1)").arg(count);
+  item->setText(0, text);
 }
 
 void HxSkUIPXMObjectTreeExplorer::browserItemExpanded(QTreeWidgetItem* item)
@@ -235,6 +255,15 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
     data->m_groupNodes.clear();
     return;
   }
+  if (data->m_type == kBrowserGeometry && !data->m_geometryId.isNull() &&
+      data->m_geometryId.getType() == HxSkGeometryData::kSubEntity) {
+    const HxSkEntityId owner = data->m_geometryId.getOwnerEntity();
+    addGeometryItems(data->m_geometryId.openAsSubEntity()->getGeometryDataList(), HxSkEntityId(),
+                     owner.isNull() ? HxSkModelId() : owner.getOwnerModel(), item);
+    for (int i = 0; i < item->childCount(); ++i)
+      inheritMark(item->child(i));
+    return;
+  }
   const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
   if (!sk)
     return;
@@ -291,9 +320,15 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
 
 void HxSkUIPXMObjectTreeExplorer::addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* item)
 {
+  addGeometryItems(entity.openObject()->getGeometryDataList(), entity, entity.getOwnerModel(), item);
+}
+
+void HxSkUIPXMObjectTreeExplorer::addGeometryItems(const std::vector<HxSkGeometryDataId>& geometries,
+                                                   const HxSkEntityId& entity, const HxSkModelId& model,
+                                                   QTreeWidgetItem* item)
+{
   HxSkTreeItemData* data = itemData(item);
   HxSkUIDeviceData* device = activeDevice();
-  const HxSkModelId model = entity.getOwnerModel();
   // Geometry meant for one kind of render mode shows when a view of the device shows its
   // model in that kind (or in both, or in none).
   bool rendered = false;
@@ -302,19 +337,38 @@ void HxSkUIPXMObjectTreeExplorer::addGeometries(const HxSkEntityId& entity, QTre
   if (device && !both)
     device->m_modelWireframe[model] = wireframe;
   int n = 0;
-  for (const HxSkGeometryDataId& geometry : entity.openObject()->getGeometryDataList()) {
-    const QString text = geometryTypeName(geometry.getType()) + QStringLiteral("_%1").arg(n++);
+  for (const HxSkGeometryDataId& geometry : geometries) {
+    const bool subEntity = geometry.getType() == HxSkGeometryData::kSubEntity;
+    // A sub-entity is a group of further geometry, listed when its item opens.
+    const QString text = subEntity ? QStringLiteral("Group_%1").arg(++n)
+                                   : geometryTypeName(geometry.getType()) + QStringLiteral("_%1").arg(n++);
     QTreeWidgetItem* child = createGeometryItem(item, geometry, text, false);
+    if (subEntity && !geometry.openAsSubEntity()->getGeometryDataList().empty())
+      child->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     HxSkTreeItemData* childData = itemData(child);
     childData->m_entityId = entity;
     data->m_geometryItems[geometry] = child;
-    const int mode = geometry.openObject()->getTargetDisplayMode();
+    const int mode = subEntity ? subEntityTargetDisplayMode(geometry) : geometry.openObject()->getTargetDisplayMode();
     if (mode == HxSkGeometryData::kEveryWhere || !device || model.isNull())
       continue;
     childData->m_displayModeFlag = mode == HxSkGeometryData::kWireframe;
     child->setHidden(!both && (childData->m_displayModeFlag ? !wireframe : wireframe));
     device->m_geometryItems[model].push_back(child);
   }
+}
+
+int HxSkUIPXMObjectTreeExplorer::subEntityTargetDisplayMode(const HxSkGeometryDataId& subEntity)
+{
+  // The group is meant for one kind of render mode only when everything in it is.
+  int common = HxSkGeometryData::kEveryWhere;
+  for (const HxSkGeometryDataId& geometry : subEntity.openAsSubEntity()->getGeometryDataList()) {
+    const int mode = geometry.getType() == HxSkGeometryData::kSubEntity ? subEntityTargetDisplayMode(geometry)
+                                                                        : geometry.openObject()->getTargetDisplayMode();
+    if (mode == HxSkGeometryData::kEveryWhere || (common != HxSkGeometryData::kEveryWhere && mode != common))
+      return HxSkGeometryData::kEveryWhere;
+    common = mode;
+  }
+  return common;
 }
 
 void HxSkUIPXMObjectTreeExplorer::filterDependentGeometry()

@@ -32,6 +32,9 @@ public:
   // The item of the node below item, depth first; null when not created. A grouping item
   // that holds the node is opened on the way, which makes the node's item.
   QTreeWidgetItem* findTreeWidgetItem(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* item);
+  // Whether the tree below the item (a stored tree's database item) stands for the model: the
+  // first child with a node decides, by the model its entities in the active view belong to.
+  bool itemsIsRelateToModel(QTreeWidgetItem* item, const HxSkModelId& model) const;
 
   static const QColor kNormalColor;
 
@@ -64,6 +67,9 @@ public slots:
                 const HxSkModelId& model) override;
   void selectMultipleSl(const HxSkSelectionSetPtr& set, bool multiselect, bool forceClearSelected);
   void resetBrowserSl() override;
+  // Chooses the current item once more, as if the user clicked it afresh: its selection goes
+  // back to the view and its signals to the panels.
+  void repeatSelection();
   void isolateSl();
   void hideSl();
   void unHideSl();
@@ -85,8 +91,18 @@ private:
   // The grouping item of the class under the parent, made on first use.
   QTreeWidgetItem* getGroupingItem(QMap<QString, QTreeWidgetItem*>& groups, QTreeWidgetItem* parent,
                                    const QString& className);
+  void showBlockName(const HxSkPXMTreeNode& node, const HxSkEntityId& insert, QTreeWidgetItem* item);
   void addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* item);
+  void addGeometryItems(const std::vector<HxSkGeometryDataId>& geometries, const HxSkEntityId& entity,
+                        const HxSkModelId& model, QTreeWidgetItem* item);
+  // The render mode a sub-entity is meant for: the one all its geometry shares, else none.
+  static int subEntityTargetDisplayMode(const HxSkGeometryDataId& subEntity);
   QTreeWidgetItem* dbItemOf(QTreeWidgetItem* item) const;
+  // A file may hold several stored trees: the root becomes the first one that stands for the
+  // model, so that a pick in that model is looked up in its own tree. A null model, or one no
+  // tree stands for, leaves the root as it is.
+  void selectRootForModel(const HxSkModelId& model);
+  HxSkModelId ownerModelUnder(const HxRxModelTreeBaseNodePtr& node) const;
   // Merges the node's selection; a single choice (not multiple) of a viewport node, or of a
   // node whose sibling has a viewport, makes that viewport's view the active one.
   void processItemForSelection(const HxRxModelTreeBaseNodePtr& node, bool multiple);

@@ -187,6 +187,15 @@ void HxSkUIPXMObjectTreeExplorer::resetBrowserSl()
   HxSkUIBaseObjectExplorer::resetBrowserSl();
 }
 
+void HxSkUIPXMObjectTreeExplorer::repeatSelection()
+{
+  // Passing through no item makes the change arrive with no previous item, so nothing is
+  // skipped as "the same item" and no Ctrl multi-selection is taken from it.
+  QTreeWidgetItem* item = currentItem();
+  setCurrentItem(nullptr);
+  setCurrentItem(item);
+}
+
 QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::findTreeWidgetItem(const HxRxModelTreeBaseNodePtr& node,
                                                                  QTreeWidgetItem* item)
 {
@@ -203,6 +212,42 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::findTreeWidgetItem(const HxRxModel
     if (QTreeWidgetItem* found = findTreeWidgetItem(node, item->child(i)))
       return found;
   return nullptr;
+}
+
+HxSkModelId HxSkUIPXMObjectTreeExplorer::ownerModelUnder(const HxRxModelTreeBaseNodePtr& node) const
+{
+  if (!node)
+    return HxSkModelId();
+  const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
+  if (const HxSkEntityId entity = sk ? sk->entityInView(activeGsView()) : HxSkEntityId(); !entity.isNull())
+    return entity.getOwnerModel();
+  const std::vector<HxRxModelTreeBaseNodePtr> children = node->childNodes();
+  return children.empty() ? HxSkModelId() : ownerModelUnder(children.front());
+}
+
+bool HxSkUIPXMObjectTreeExplorer::itemsIsRelateToModel(QTreeWidgetItem* item, const HxSkModelId& model) const
+{
+  if (!item)
+    return false;
+  for (int i = 0; i < item->childCount(); ++i) {
+    const HxSkTreeItemData* child = itemData(item->child(i));
+    if (!child || !child->m_node)
+      continue;
+    const HxSkModelId owner = ownerModelUnder(child->m_node);
+    return owner.isNull() ? itemsIsRelateToModel(item->child(i), model) : owner == model;
+  }
+  return false;
+}
+
+void HxSkUIPXMObjectTreeExplorer::selectRootForModel(const HxSkModelId& model)
+{
+  if (model.isNull() || !m_pActiveView)
+    return;
+  for (int i = 0; i < topLevelItemCount(); ++i)
+    if (itemsIsRelateToModel(topLevelItem(i), model)) {
+      m_pDbItem = topLevelItem(i);
+      return;
+    }
 }
 
 HxSkPXMTreeNodePtr HxSkUIPXMObjectTreeExplorer::findSkPXMNode(const HxRxModelTreeBaseNodePtr& node,
@@ -275,12 +320,13 @@ HxSkEntityId HxSkUIPXMObjectTreeExplorer::getParentEntityFromInsert(const HxSkGe
 }
 
 void HxSkUIPXMObjectTreeExplorer::selectSl(const HxSkSelectionSetPtr& set, bool multiselect, bool needUnhighlight,
-                                           const HxSkModelId&)
+                                           const HxSkModelId& model)
 {
   selectionModel()->clearSelection();
   if (!m_pActiveView || set.isNull() || m_pActiveView->getActiveSkViewPtr().isNull() || !m_pDbItem)
     return;
   guarded([&] {
+    selectRootForModel(model);
     if (m_pActiveView->highlightedSelectionSet().isNull() || !multiselect) {
       if (needUnhighlight)
         disableHighLight(set);
@@ -296,6 +342,7 @@ void HxSkUIPXMObjectTreeExplorer::selectSl(const HxSkSelectionSetPtr& set, bool 
       const HxSkEntityId entity = level == HxSkSelectionOptions::kGeometry && !element.path.geometries.empty()
                                       ? getParentEntityFromInsert(element.path.geometries.back(), element.entity)
                                       : element.entity;
+      selectRootForModel(element.entity.getOwnerModel());
       QTreeWidgetItem* item = itemForEntity(entity);
       if (item && level >= HxSkSelectionOptions::kGeometry) {
         browserItemExpanded(item);

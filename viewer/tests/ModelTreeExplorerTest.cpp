@@ -532,4 +532,133 @@ TEST_F(ModelTreeExplorerTest, ChoosingANodeChoosesItsSiblingStandingForTheSameOb
   EXPECT_TRUE(view->explorerSelection().contains(doorItem));
 }
 
+TEST_F(ModelTreeExplorerTest, RepeatingTheSelectionChoosesTheCurrentItemAfresh)
+{
+  buildTree();
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  QTreeWidgetItem* building = childStartingWith(explorer->rootItem(), "Building");
+  building->setExpanded(true);
+  QTreeWidgetItem* wall = childStartingWith(building, "Wall");
+  explorer->setCurrentItem(wall);
+  ASSERT_FALSE(view->highlightedSelectionSet().isNull());
+
+  // The view lets its selection go; the tree still has the wall current.
+  view->setHighlightedSelectionSet(HxSkSelectionSetPtr());
+  explorer->clearSelectedItems();
+  ASSERT_FALSE(wall->isSelected());
+  QSignalSpy chosen(explorer.get(), &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg);
+  explorer->repeatSelection();
+  EXPECT_EQ(explorer->currentItem(), wall);
+  ASSERT_EQ(chosen.count(), 1);
+  EXPECT_EQ(chosen.front().front().value<HxRxModelTreeBaseNodePtr>(), HxSkUIBaseObjectExplorer::itemData(wall)->m_node);
+  const HxSkSelectionSetPtr again = view->highlightedSelectionSet();
+  ASSERT_FALSE(again.isNull());
+  EXPECT_TRUE(again->isMember(entities[0]));
+  EXPECT_FALSE(again->isMember(entities[1]));
+  EXPECT_TRUE(wall->isSelected());
+}
+
+TEST_F(ModelTreeExplorerTest, APickIsFoundInTheStoredTreeOfItsModel)
+{
+  // One file, two stored trees, each over a model of its own.
+  database = hxSkGetFactory().createDatabase();
+  auto db = database.openObject(HxSk::kForWrite);
+  const wchar_t* const names[2][2] = {{L"Site", L"Site wall"}, {L"Annex", L"Annex wall"}};
+  for (const auto& [name, wallName] : names) {
+    const HxSkEntityId e = db->createModel(name).openObject(HxSk::kForWrite)->appendEntity(name);
+    const double x = entities.size() * 2.0;
+    e.openObject(HxSk::kForWrite)->appendShell({{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 1, 0}}, {3, 0, 1, 2});
+    auto root = HxSkPXMTreeNode::create(name, HxRxModelTreeBaseNode::kDatabase);
+    auto storey = HxSkPXMTreeNode::create(L"Storey", HxRxModelTreeBaseNode::kObject);
+    auto element = HxSkPXMTreeNode::create(wallName, HxRxModelTreeBaseNode::kObject);
+    element->linkEntity(e);
+    storey->addChild(element);
+    root->addChild(storey);
+    db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
+    entities.push_back(e);
+  }
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  ASSERT_EQ(explorer->topLevelItemCount(), 2);
+  QTreeWidgetItem* site = explorer->topLevelItem(0);
+  QTreeWidgetItem* annex = explorer->topLevelItem(1);
+  EXPECT_TRUE(explorer->itemsIsRelateToModel(site, entities[0].getOwnerModel()));
+  EXPECT_FALSE(explorer->itemsIsRelateToModel(site, entities[1].getOwnerModel()));
+  EXPECT_TRUE(explorer->itemsIsRelateToModel(annex, entities[1].getOwnerModel()));
+  EXPECT_FALSE(explorer->itemsIsRelateToModel(nullptr, entities[1].getOwnerModel()));
+
+  // Picks in either model, passed with or without their model, find their items.
+  for (const bool withModel : {true, false})
+    for (std::size_t i : {1u, 0u}) {
+      HxSkSelectionSetPtr pick(std::make_shared<HxSkSelectionSet>());
+      pick->append(entities[i], HxSkSubItemPath{{entities[i]}, {}, {}});
+      view->selectSl(pick, false, true, withModel ? entities[i].getOwnerModel() : HxSkModelId());
+      QTreeWidgetItem* chosen = explorer->currentItem();
+      ASSERT_NE(chosen, nullptr) << i << withModel;
+      EXPECT_EQ(chosen->text(0), QString::fromWCharArray(names[i][1])) << withModel;
+      EXPECT_EQ(view->explorerSelection(), QList<QTreeWidgetItem*>{chosen});
+    }
+}
+
+TEST_F(ModelTreeExplorerTest, ASubEntityIsAGroupRowThatListsAndSelectsItsGeometry)
+{
+  buildTree();
+  const HxSkGeometryDataId line = [&] {
+    const auto wall = entities[0].openObject(HxSk::kForWrite);
+    const HxSkGeometryDataId polyline = wall->appendPolyline({{0, 0, 0}, {1, 1, 0}});
+    wall->appendSubEntity({polyline});
+    return polyline;
+  }();
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  QTreeWidgetItem* building = childStartingWith(explorer->rootItem(), "Building");
+  building->setExpanded(true);
+  QTreeWidgetItem* wall = childStartingWith(building, "Wall");
+  wall->setExpanded(true);
+  ASSERT_EQ(wall->childCount(), 2);
+  EXPECT_EQ(wall->child(0)->text(0), "Shell_0");
+  QTreeWidgetItem* group = wall->child(1);
+  EXPECT_EQ(group->text(0), "Group_2") << "a group takes the running number after its increase";
+  EXPECT_EQ(group->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+  group->setExpanded(true);
+  ASSERT_EQ(group->childCount(), 1);
+  QTreeWidgetItem* polyline = group->child(0);
+  EXPECT_EQ(polyline->text(0), "Polyline_0");
+
+  // Choosing the polyline highlights it in the wall, through the group that holds it.
+  explorer->setCurrentItem(polyline);
+  const HxSkSelectionSetPtr held = view->highlightedSelectionSet();
+  ASSERT_FALSE(held.isNull());
+  ASSERT_EQ(held->numItems(), 1u);
+  EXPECT_EQ(held->items()[0].entity, entities[0]);
+  ASSERT_EQ(held->items()[0].path.geometries.size(), 2u);
+  EXPECT_EQ(held->items()[0].path.geometries.front(), line);
+}
+
+TEST_F(ModelTreeExplorerTest, AnInsertsNodeIsNamedByItsBlock)
+{
+  database = hxSkGetFactory().createDatabase();
+  auto db = database.openObject(HxSk::kForWrite);
+  const HxSkBlockId door = db->createBlock(L"Door D1");
+  door.openObject(HxSk::kForWrite)->appendEntity(L"Leaf");
+  const HxSkEntityId insert = db->createModel(L"Model").openObject(HxSk::kForWrite)->appendInsert(door);
+  auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
+  auto placed = HxSkPXMTreeNode::create(L"IfcDoor", HxRxModelTreeBaseNode::kObject);
+  placed->linkEntity(insert);
+  auto parts = HxSkPXMTreeNode::create(L"Parts", HxRxModelTreeBaseNode::kObject);
+  for (const wchar_t* name : {L"Leaf", L"Frame"}) {
+    auto part = HxSkPXMTreeNode::create(name, HxRxModelTreeBaseNode::kObject);
+    part->linkEntity(insert);
+    parts->addChild(part);
+  }
+  placed->addChild(parts);
+  root->addChild(placed);
+  db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  ASSERT_EQ(explorer->rootItem()->childCount(), 1);
+  EXPECT_EQ(explorer->rootItem()->child(0)->text(0), "Door D1 (2)") << "the block's name, with its one child's count";
+}
+
 } // namespace
