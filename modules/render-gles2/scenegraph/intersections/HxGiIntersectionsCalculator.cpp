@@ -62,18 +62,6 @@ void HxGiTriangleForIntersectTest::ensurePlane()
   planeComputed = true;
 }
 
-bool HxGiExtentsSpaceTraits<HxGiTriangleForIntersectTest>::overlaps(const HxGiTriangleForIntersectTest& t,
-                                                                    const HxGeExtents3d& box)
-{
-  const double p = HxGeContext::gTol.equalPoint();
-  const HxGePoint3d &lo = box.minPoint(), &hi = box.maxPoint();
-  const HxGePoint3d &tlo = t.extents.minPoint(), &thi = t.extents.maxPoint();
-  // Every placement runs this down the tree: no early exits to mispredict.
-  const bool miss = (lo.x - p > thi.x) | (tlo.x > hi.x + p) | (lo.y - p > thi.y) | (tlo.y > hi.y + p) |
-                    (lo.z - p > thi.z) | (tlo.z > hi.z + p);
-  return !miss;
-}
-
 HxGiIntersectionsCalculator::HxGiIntersectionsCalculator()
 {
   m_triangleTree.setCallback(this);
