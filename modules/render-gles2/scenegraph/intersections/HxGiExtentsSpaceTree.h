@@ -15,6 +15,12 @@
 #include "ge/HxGeContext.h"
 #include "ge/HxGeExtents3d.h"
 
+// The point's coordinate along a tree axis: 3 is Z, 2 is X, 1 is Y.
+inline double hxGiAxisCoordinate(const HxGePoint3d& p, int axis)
+{
+  return axis == 3 ? p.z : axis == 2 ? p.x : p.y;
+}
+
 template <class T>
 struct HxGiExtentsSpaceNode
 {
@@ -30,6 +36,7 @@ struct HxGiExtentsSpaceNode
   int listCount = 0;
   unsigned level = 0;  // complete Z-X-Y cycles between the root and this node
   size_t leafSlot = 0; // position in the tree's leaf list while a leaf
+  int splitAxis = 0;   // the axis the children halve once split
 
   bool isLeaf() const { return !firstChild; }
   // The list stored under the index, or null.
@@ -70,8 +77,10 @@ public:
   virtual ~HxGiExtentsSpaceTreeCallback() = default;
 };
 
-// How the tree tests an object type: whether it overlaps a box, and whether find mode
-// compares it with stored objects. Specialised by each object type the tree holds.
+// How the tree tests an object type: whether it overlaps a box, whether it overlaps the
+// box along one axis (the tree asks only for a child of a node the object overlaps, which
+// differs from the node along that axis alone), and whether find mode compares it with
+// stored objects. Specialised by each object type the tree holds.
 template <class T>
 struct HxGiExtentsSpaceTraits;
 
@@ -118,6 +127,7 @@ public:
 
     HxGePoint3d firstHi = hi;
     coordinate(firstHi, axis) = mid;
+    node->splitAxis = axis;
     node->firstChild = newNode(node, HxGeExtents3d(lo, firstHi), listCount, level);
     constructChilds(node->firstChild, nextAxis, nextDepth, listCount);
 
@@ -141,24 +151,17 @@ public:
       m_candidates.clear();
       return m_found.front();
     }
-    std::vector<Node*> candidates;
-    candidates.swap(m_candidates);
-    for (Node* leaf : candidates)
+    m_placing.swap(m_candidates); // both keep their storage from query to query
+    for (Node* leaf : m_placing)
       nodeProcessObject(leaf, object, listIndex, false, tol);
+    m_placing.clear();
     return nullptr;
   }
 
   void nodeProcessObject(Node* node, T* object, int listIndex, bool findMode, const HxGeTol& tol)
   {
-    while (node && object && Traits::overlaps(*object, node->extents)) {
-      if (!node->isLeaf()) {
-        nodeProcessObject(node->firstChild, object, listIndex, findMode, tol);
-        node = node->secondChild;
-        continue;
-      }
-      placeAtLeaf(node, object, listIndex, findMode, tol);
-      return;
-    }
+    if (node && object && Traits::overlaps(*object, node->extents))
+      descend(node, object, listIndex, findMode, tol);
   }
 
   // Frees every node and forgets the root; the tree may be built again.
@@ -190,7 +193,23 @@ private:
   using Traits = HxGiExtentsSpaceTraits<T>;
 
   static double& coordinate(HxGePoint3d& p, int axis) { return axis == 3 ? p.z : axis == 2 ? p.x : p.y; }
-  static double coordinate(const HxGePoint3d& p, int axis) { return axis == 3 ? p.z : axis == 2 ? p.x : p.y; }
+  static double coordinate(const HxGePoint3d& p, int axis) { return hxGiAxisCoordinate(p, axis); }
+
+  // Places the object, which overlaps the node, into the leaves below it, lower halves
+  // first.
+  void descend(Node* node, T* object, int listIndex, bool findMode, const HxGeTol& tol)
+  {
+    while (!node->isLeaf()) {
+      const bool first = Traits::overlapsAlong(*object, node->splitAxis, node->firstChild->extents);
+      const bool second = Traits::overlapsAlong(*object, node->splitAxis, node->secondChild->extents);
+      if (first && second)
+        descend(node->firstChild, object, listIndex, findMode, tol);
+      if (!first && !second)
+        return;
+      node = second ? node->secondChild : node->firstChild;
+    }
+    placeAtLeaf(node, object, listIndex, findMode, tol);
+  }
 
   Node* newNode(Node* parent, const HxGeExtents3d& box, int listCount, unsigned level)
   {
@@ -265,5 +284,6 @@ private:
   uint64_t m_leafCapacity = kLeafCapacity;
   std::vector<T*> m_found;
   std::vector<Node*> m_candidates;
+  std::vector<Node*> m_placing;
   int m_refiling = 0;
 };

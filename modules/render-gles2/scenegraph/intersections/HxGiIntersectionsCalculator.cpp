@@ -188,13 +188,17 @@ bool HxGiIntersectionsCalculator::notifyObjectPlacedAtNode(HxGiTriangleForInters
 {
   if (!testsPlacement())
     return true;
+  const double p = HxGeContext::gTol.equalPoint();
   for (size_t slot = 0; slot < m_tested.size(); ++slot) {
     const int64_t partner = m_tested[slot];
     const auto* list = partner == container ? nullptr : leaf->objectList(int(partner));
     if (!list)
       continue;
+    // Most neighbours in a leaf miss the triangle's box: such a pair would miss again in
+    // any other leaf, so it needs no mark.
     for (const HxGiTriangleForIntersectTest* other : *list)
-      intersectTriangles(container, triangle->id, partner, other->id, slot, m_tolerance);
+      if (!boxesMiss(triangle->extents, other->extents, p))
+        intersectTriangles(container, triangle->id, partner, other->id, slot, m_tolerance);
   }
   return true;
 }

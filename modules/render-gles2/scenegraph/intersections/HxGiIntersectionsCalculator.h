@@ -54,6 +54,13 @@ struct HxGiExtentsSpaceTraits<HxGiTriangleForIntersectTest>
                       (lo.z - p > thi.z) | (tlo.z > hi.z + p);
     return !miss;
   }
+  static bool overlapsAlong(const HxGiTriangleForIntersectTest& t, int axis, const HxGeExtents3d& box)
+  {
+    const double p = HxGeContext::gTol.equalPoint();
+    const bool miss = (hxGiAxisCoordinate(box.minPoint(), axis) - p > hxGiAxisCoordinate(t.extents.maxPoint(), axis)) |
+                      (hxGiAxisCoordinate(t.extents.minPoint(), axis) > hxGiAxisCoordinate(box.maxPoint(), axis) + p);
+    return !miss;
+  }
   // Triangles are never merged: find mode only chooses the leaves.
   static HxGiTriangleForIntersectTest* findEqual(const std::vector<HxGiTriangleForIntersectTest*>&,
                                                  const HxGiTriangleForIntersectTest&, const HxGeTol&)
