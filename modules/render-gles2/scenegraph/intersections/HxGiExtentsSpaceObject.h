@@ -35,6 +35,10 @@ struct HxGiExtentsSpaceTraits<HxGiExtentsSpaceObject>
   {
     return object.isInExtents(box);
   }
+  static bool overlapsAlong(const HxGiExtentsSpaceObject& object, int, const HxGeExtents3d& box)
+  {
+    return object.isInExtents(box);
+  }
   static HxGiExtentsSpaceObject* findEqual(const std::vector<HxGiExtentsSpaceObject*>& list,
                                            const HxGiExtentsSpaceObject& object, const HxGeTol& tol)
   {

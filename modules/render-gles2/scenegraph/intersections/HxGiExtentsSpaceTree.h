@@ -5,26 +5,38 @@
 // placed into every leaf they overlap; a crowded leaf splits one more cycle, down to a
 // fixed level. A find-or-insert mode answers an equal object that is already stored.
 
+#include <algorithm>
 #include <cstdint>
-#include <map>
+#include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ge/HxGeContext.h"
 #include "ge/HxGeExtents3d.h"
 
+// The point's coordinate along a tree axis: 3 is Z, 2 is X, 1 is Y.
+inline double hxGiAxisCoordinate(const HxGePoint3d& p, int axis)
+{
+  return axis == 3 ? p.z : axis == 2 ? p.x : p.y;
+}
+
 template <class T>
 struct HxGiExtentsSpaceNode
 {
   using ObjectList = std::vector<T*>;
+  // A node holds lists of only a few groups: a short vector sorted by index beats a map.
+  using ObjectStore = std::vector<std::pair<int, ObjectList>>;
 
   HxGiExtentsSpaceNode* firstChild = nullptr;  // lower half after a split
   HxGiExtentsSpaceNode* secondChild = nullptr; // upper half
   HxGiExtentsSpaceNode* parent = nullptr;
   HxGeExtents3d extents;
-  std::unique_ptr<std::map<int, ObjectList>> store; // created on first use
+  std::unique_ptr<ObjectStore> store; // created on first use
   int listCount = 0;
-  unsigned level = 0; // complete Z-X-Y cycles between the root and this node
+  unsigned level = 0;  // complete Z-X-Y cycles between the root and this node
+  size_t leafSlot = 0; // position in the tree's leaf list while a leaf
+  int splitAxis = 0;   // the axis the children halve once split
 
   bool isLeaf() const { return !firstChild; }
   // The list stored under the index, or null.
@@ -32,16 +44,22 @@ struct HxGiExtentsSpaceNode
   {
     if (!store)
       return nullptr;
-    auto found = store->find(index);
-    return found == store->end() ? nullptr : &found->second;
+    for (auto& [stored, list] : *store)
+      if (stored == index)
+        return &list;
+    return nullptr;
   }
   // A new list under the index with room for 10 objects, replacing any earlier one.
   ObjectList& initObjectList(int index, int growStep)
   {
     (void)growStep; // the vector grows geometrically
     if (!store)
-      store.reset(new std::map<int, ObjectList>());
-    ObjectList& list = (*store)[index];
+      store.reset(new ObjectStore());
+    auto at = std::lower_bound(store->begin(), store->end(), index,
+                               [](const std::pair<int, ObjectList>& entry, int key) { return entry.first < key; });
+    if (at == store->end() || at->first != index)
+      at = store->emplace(at, index, ObjectList());
+    ObjectList& list = at->second;
     list = ObjectList();
     list.reserve(10);
     return list;
@@ -59,8 +77,10 @@ public:
   virtual ~HxGiExtentsSpaceTreeCallback() = default;
 };
 
-// How the tree tests an object type: whether it overlaps a box, and whether find mode
-// compares it with stored objects. Specialised by each object type the tree holds.
+// How the tree tests an object type: whether it overlaps a box, whether it overlaps the
+// box along one axis (the tree asks only for a child of a node the object overlaps, which
+// differs from the node along that axis alone), and whether find mode compares it with
+// stored objects. Specialised by each object type the tree holds.
 template <class T>
 struct HxGiExtentsSpaceTraits;
 
@@ -94,6 +114,7 @@ public:
     if (!node)
       return;
     if (depth == 0) {
+      node->leafSlot = m_leaves.size();
       m_leaves.push_back(node);
       return;
     }
@@ -106,6 +127,7 @@ public:
 
     HxGePoint3d firstHi = hi;
     coordinate(firstHi, axis) = mid;
+    node->splitAxis = axis;
     node->firstChild = newNode(node, HxGeExtents3d(lo, firstHi), listCount, level);
     constructChilds(node->firstChild, nextAxis, nextDepth, listCount);
 
@@ -129,24 +151,17 @@ public:
       m_candidates.clear();
       return m_found.front();
     }
-    std::vector<Node*> candidates;
-    candidates.swap(m_candidates);
-    for (Node* leaf : candidates)
+    m_placing.swap(m_candidates); // both keep their storage from query to query
+    for (Node* leaf : m_placing)
       nodeProcessObject(leaf, object, listIndex, false, tol);
+    m_placing.clear();
     return nullptr;
   }
 
   void nodeProcessObject(Node* node, T* object, int listIndex, bool findMode, const HxGeTol& tol)
   {
-    while (node && object && Traits::overlaps(*object, node->extents)) {
-      if (!node->isLeaf()) {
-        nodeProcessObject(node->firstChild, object, listIndex, findMode, tol);
-        node = node->secondChild;
-        continue;
-      }
-      placeAtLeaf(node, object, listIndex, findMode, tol);
-      return;
-    }
+    if (node && object && Traits::overlaps(*object, node->extents))
+      descend(node, object, listIndex, findMode, tol);
   }
 
   // Frees every node and forgets the root; the tree may be built again.
@@ -155,12 +170,17 @@ public:
     m_root = nullptr;
     m_nodes.clear();
     m_leaves.clear();
+    m_leafHoles = 0;
     m_found.clear();
     m_candidates.clear();
   }
 
   Node* root() const { return m_root; }
-  const std::vector<Node*>& leaves() const { return m_leaves; }
+  const std::vector<Node*>& leaves() const
+  {
+    compactLeaves();
+    return m_leaves;
+  }
   void setCallback(HxGiExtentsSpaceTreeCallback<T>* callback) { m_callback = callback; }
   void setSplitEnabled(bool on) { m_splitEnabled = on; }
   void setLeafCapacity(uint64_t capacity) { m_leafCapacity = capacity; }
@@ -173,12 +193,28 @@ private:
   using Traits = HxGiExtentsSpaceTraits<T>;
 
   static double& coordinate(HxGePoint3d& p, int axis) { return axis == 3 ? p.z : axis == 2 ? p.x : p.y; }
-  static double coordinate(const HxGePoint3d& p, int axis) { return axis == 3 ? p.z : axis == 2 ? p.x : p.y; }
+  static double coordinate(const HxGePoint3d& p, int axis) { return hxGiAxisCoordinate(p, axis); }
+
+  // Places the object, which overlaps the node, into the leaves below it, lower halves
+  // first.
+  void descend(Node* node, T* object, int listIndex, bool findMode, const HxGeTol& tol)
+  {
+    while (!node->isLeaf()) {
+      const bool first = Traits::overlapsAlong(*object, node->splitAxis, node->firstChild->extents);
+      const bool second = Traits::overlapsAlong(*object, node->splitAxis, node->secondChild->extents);
+      if (first && second)
+        descend(node->firstChild, object, listIndex, findMode, tol);
+      if (!first && !second)
+        return;
+      node = second ? node->secondChild : node->firstChild;
+    }
+    placeAtLeaf(node, object, listIndex, findMode, tol);
+  }
 
   Node* newNode(Node* parent, const HxGeExtents3d& box, int listCount, unsigned level)
   {
-    m_nodes.emplace_back(new Node());
-    Node* node = m_nodes.back().get();
+    m_nodes.emplace_back();
+    Node* node = &m_nodes.back();
     node->parent = parent;
     node->extents = box;
     node->listCount = listCount > 0 ? listCount : 0;
@@ -209,13 +245,11 @@ private:
   // objects to them.
   void split(Node* leaf, const HxGeTol& tol)
   {
-    for (auto it = m_leaves.begin(); it != m_leaves.end(); ++it)
-      if (*it == leaf) {
-        m_leaves.erase(it);
-        break;
-      }
+    // Leaves split by the thousand: the list gets a hole now and is closed up when read.
+    m_leaves[leaf->leafSlot] = nullptr;
+    ++m_leafHoles;
     constructChilds(leaf, kAxes, 1, leaf->listCount);
-    std::unique_ptr<std::map<int, typename Node::ObjectList>> store = std::move(leaf->store);
+    std::unique_ptr<typename Node::ObjectStore> store = std::move(leaf->store);
     ++m_refiling;
     struct Done
     {
@@ -230,13 +264,26 @@ private:
         }
   }
 
+  // Drops the holes split leaves left, keeping the creation order.
+  void compactLeaves() const
+  {
+    if (!m_leafHoles)
+      return;
+    m_leaves.erase(std::remove(m_leaves.begin(), m_leaves.end(), nullptr), m_leaves.end());
+    for (size_t slot = 0; slot < m_leaves.size(); ++slot)
+      m_leaves[slot]->leafSlot = slot;
+    m_leafHoles = 0;
+  }
+
   Node* m_root = nullptr;
-  std::vector<std::unique_ptr<Node>> m_nodes;
-  std::vector<Node*> m_leaves; // in creation order
+  std::deque<Node> m_nodes;            // stable addresses, allocated in blocks
+  mutable std::vector<Node*> m_leaves; // in creation order; null where a leaf split
+  mutable size_t m_leafHoles = 0;
   HxGiExtentsSpaceTreeCallback<T>* m_callback = nullptr;
   bool m_splitEnabled = false;
   uint64_t m_leafCapacity = kLeafCapacity;
   std::vector<T*> m_found;
   std::vector<Node*> m_candidates;
+  std::vector<Node*> m_placing;
   int m_refiling = 0;
 };

@@ -62,18 +62,6 @@ void HxGiTriangleForIntersectTest::ensurePlane()
   planeComputed = true;
 }
 
-bool HxGiExtentsSpaceTraits<HxGiTriangleForIntersectTest>::overlaps(const HxGiTriangleForIntersectTest& t,
-                                                                    const HxGeExtents3d& box)
-{
-  const double p = HxGeContext::gTol.equalPoint();
-  const HxGePoint3d &lo = box.minPoint(), &hi = box.maxPoint();
-  const HxGePoint3d &tlo = t.extents.minPoint(), &thi = t.extents.maxPoint();
-  // Every placement runs this down the tree: no early exits to mispredict.
-  const bool miss = (lo.x - p > thi.x) | (tlo.x > hi.x + p) | (lo.y - p > thi.y) | (tlo.y > hi.y + p) |
-                    (lo.z - p > thi.z) | (tlo.z > hi.z + p);
-  return !miss;
-}
-
 HxGiIntersectionsCalculator::HxGiIntersectionsCalculator()
 {
   m_triangleTree.setCallback(this);
@@ -200,13 +188,17 @@ bool HxGiIntersectionsCalculator::notifyObjectPlacedAtNode(HxGiTriangleForInters
 {
   if (!testsPlacement())
     return true;
+  const double p = HxGeContext::gTol.equalPoint();
   for (size_t slot = 0; slot < m_tested.size(); ++slot) {
     const int64_t partner = m_tested[slot];
     const auto* list = partner == container ? nullptr : leaf->objectList(int(partner));
     if (!list)
       continue;
+    // Most neighbours in a leaf miss the triangle's box: such a pair would miss again in
+    // any other leaf, so it needs no mark.
     for (const HxGiTriangleForIntersectTest* other : *list)
-      intersectTriangles(container, triangle->id, partner, other->id, slot, m_tolerance);
+      if (!boxesMiss(triangle->extents, other->extents, p))
+        intersectTriangles(container, triangle->id, partner, other->id, slot, m_tolerance);
   }
   return true;
 }

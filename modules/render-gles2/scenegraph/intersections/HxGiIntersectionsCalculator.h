@@ -43,8 +43,24 @@ struct HxGiTriangleForIntersectTest
 template <>
 struct HxGiExtentsSpaceTraits<HxGiTriangleForIntersectTest>
 {
-  // Within the global point tolerance of the box.
-  static bool overlaps(const HxGiTriangleForIntersectTest& t, const HxGeExtents3d& box);
+  // Within the global point tolerance of the box. Every placement runs this down the tree
+  // (inline, and with no early exits to mispredict).
+  static bool overlaps(const HxGiTriangleForIntersectTest& t, const HxGeExtents3d& box)
+  {
+    const double p = HxGeContext::gTol.equalPoint();
+    const HxGePoint3d &lo = box.minPoint(), &hi = box.maxPoint();
+    const HxGePoint3d &tlo = t.extents.minPoint(), &thi = t.extents.maxPoint();
+    const bool miss = (lo.x - p > thi.x) | (tlo.x > hi.x + p) | (lo.y - p > thi.y) | (tlo.y > hi.y + p) |
+                      (lo.z - p > thi.z) | (tlo.z > hi.z + p);
+    return !miss;
+  }
+  static bool overlapsAlong(const HxGiTriangleForIntersectTest& t, int axis, const HxGeExtents3d& box)
+  {
+    const double p = HxGeContext::gTol.equalPoint();
+    const bool miss = (hxGiAxisCoordinate(box.minPoint(), axis) - p > hxGiAxisCoordinate(t.extents.maxPoint(), axis)) |
+                      (hxGiAxisCoordinate(t.extents.minPoint(), axis) > hxGiAxisCoordinate(box.maxPoint(), axis) + p);
+    return !miss;
+  }
   // Triangles are never merged: find mode only chooses the leaves.
   static HxGiTriangleForIntersectTest* findEqual(const std::vector<HxGiTriangleForIntersectTest*>&,
                                                  const HxGiTriangleForIntersectTest&, const HxGeTol&)

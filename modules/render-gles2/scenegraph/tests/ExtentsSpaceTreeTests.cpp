@@ -27,6 +27,15 @@ struct CountingCallback : HxGiExtentsSpaceTreeCallback<HxGiTriangleForIntersectT
   }
 };
 
+// The childless nodes under the node.
+template <class T>
+size_t countLeavesUnder(const HxGiExtentsSpaceNode<T>* node)
+{
+  if (!node)
+    return 0;
+  return node->isLeaf() ? 1 : countLeavesUnder(node->firstChild) + countLeavesUnder(node->secondChild);
+}
+
 template <class T>
 size_t leavesHolding(const HxGiExtentsSpaceTree<T>& tree, const T* object, int list)
 {
@@ -120,9 +129,13 @@ TEST(ExtentsSpaceTree, CrowdedLeavesSplitDownToLevelSix)
     corner.push_back(smallTriangle({1e-4, 1e-4, 1e-4}, uint64_t(10 + i)));
   for (auto& t : corner)
     tree.processObject(&t, 0, false, HxGeContext::gTol);
+  // The leaf list, read between splits as well, names every leaf once and nothing else.
+  EXPECT_EQ(tree.leaves().size(), countLeavesUnder(tree.root()));
   unsigned deepest = 0;
-  for (const auto* leaf : tree.leaves())
+  for (const auto* leaf : tree.leaves()) {
+    ASSERT_TRUE(leaf && leaf->isLeaf());
     deepest = std::max(deepest, leaf->level);
+  }
   EXPECT_EQ(deepest, 6u);
   const TriangleLeaf* bottom = nullptr;
   for (const auto* leaf : tree.leaves())
