@@ -1,6 +1,7 @@
 #include "geometry/SolidKernel.h"
 
 #include "geometry/GeometryError.h"
+#include "geometry/SolidTessellationCeiling.h"
 
 #include <map>
 
@@ -478,10 +479,15 @@ void SolidKernel::asMeshes(std::vector<ItemGeometry>& items)
 }
 
 // The triangles of every face, read in double precision from the kernel's triangulation.
-// A face the mesher left without triangles is named as left out.
+// A face the mesher left without triangles is named as left out, and so is a solid too large
+// for its deviation, which is cut more coarsely.
 Mesh SolidKernel::tessellate(const TopoDS_Shape& shape, std::uint64_t label)
 {
-  const double linear = m_tessellation.deviation > 0 ? m_tessellation.deviation : 0.5;
+  const double asked = m_tessellation.deviation > 0 ? m_tessellation.deviation : 0.5;
+  const double linear = deviationWithinCeiling(shape, asked);
+  if (linear > asked)
+    m_mesh.leaveOut(
+        GeometryError(label, "the solid is tessellated more coarsely than its deviation asks: it is too large for it"));
   const double angular = 2 * kPi / std::max(3u, m_tessellation.minPerCircle);
   try {
     BRepMesh_IncrementalMesh mesher(shape, linear, false, angular, false);

@@ -132,6 +132,8 @@ const HostileCase kHostileCases[] = {
      "#8=IFCMEASUREWITHUNIT(IFCPLANEANGLEMEASURE(0.0174532925199433),#6);\n",
      "(#50)", 0, true, "(#4,#6)"},
     {"SphereTooLargeToMesh", "#50=IFCSPHERE(#10,1.E308);\n", "(#50)", 50, false, "(#4,#5)", true},
+    // Metres at half a millimetre: a quarter of a million triangles and half a minute in the mesher.
+    {"SphereTooLargeForItsDeviation", "#50=IFCSPHERE(#10,12.);\n", "(#50)", 50, true, "(#4,#5)", true},
     {"NoNumberCoordinate",
      "#50=IFCPOLYLINE((#51,#52));\n#51=IFCCARTESIANPOINT((0.,0.,0.));\n"
      "#52=IFCCARTESIANPOINT((1.,1E999,0.));\n",
