@@ -108,6 +108,9 @@ public:
                                       std::uint64_t currentMarker, std::uint8_t state, bool keepStyle) override;
   void metafileSetHighlightBranch(std::uint64_t id) override { mfSetHighlightBranch(id); }
   void metafileSetVisibilityBranch(std::uint64_t id) override { mfSetVisibilityBranch(id); }
+  HxSrRndMarkersAccessor* metafileHighlightBranchMarkers() override { return mfHighlightBranchMarkers(); }
+  HxSrRndMarkersAccessor* metafileVisibilityBranchMarkers() override { return mfVisibilityBranchMarkers(); }
+  void releaseMarkersAccessor(HxSrRndMarkersAccessor* accessor) override { mfReleaseMarkersAccessor(accessor); }
   bool metafileSwitchSelectionStyle(unsigned index) override { return mfSwitchSelectionStyle(index, 0); }
   // A metafile's own visual style: its settings are pushed on layer 0 while it is in force.
   bool metafilePushVisualStyle(std::uint64_t id) override;
