@@ -19,6 +19,7 @@
 #include "srvis/HxSrVisDeviceDefs.h"
 #include "kit/HxArray.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -218,6 +219,8 @@ private:
   void clearEffectTarget();
   // Draws an effect target's texture over the current target.
   void composeEffect(HxSrRndNoGLPaintDefaultShader& paint, int unit, const float area[4], std::uint64_t options);
+  // Runs `draw` blending colours multiplied by their alpha over the target.
+  void composeBlended(const std::function<void()>& draw);
   // Deletes the buffers of removed overlays (and, with `all`, every overlay's).
   void releaseOverlayBuffers(const GLFunctions* gl, bool all);
   // Window rectangles (rows counted downward) drawn in the paint shader's current colour.

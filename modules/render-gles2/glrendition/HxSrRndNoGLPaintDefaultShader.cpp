@@ -1,6 +1,7 @@
 #include "HxSrRndNoGLPaintDefaultShader.h"
 
 #include "HxSrRndNoGLMetafileReader.h"
+#include "HxSrRndNoGLOffscreenTarget.h"
 #include "shadows/HxSrRndNoGLShadowMap.h"
 #include "srvis/GLFunctions.h"
 #include "textures/HxSrVisTextureManager.h"
@@ -197,6 +198,78 @@ void HxSrRndNoGLPaintDefaultShader::drawPanorama(const int units[6], std::uint64
     const float w = m_size[0], h = m_size[1];
     drawArray(GL_TRIANGLES, {0, 0, w, 0, w, h, 0, 0, w, h, 0, h});
   });
+}
+
+void HxSrRndNoGLPaintDefaultShader::cloneFbo(HxSrRndNoGLMetafileReader& reader, std::uint32_t texture, int width,
+                                             int height, const float area[4], std::uint64_t filters)
+{
+  copyTexture(reader, texture, width, height, area, false, filters);
+}
+
+void HxSrRndNoGLPaintDefaultShader::fxaaFboClone(HxSrRndNoGLMetafileReader& reader, std::uint32_t texture, int width,
+                                                 int height, const float area[4], unsigned quality,
+                                                 std::uint64_t filters)
+{
+  reader.setShaderValue(G::fxaaPreset, std::int32_t(quality));
+  copyTexture(reader, texture, width, height, area, true, (std::uint64_t(1) << G::fxaaEffect) | filters);
+}
+
+bool HxSrRndNoGLPaintDefaultShader::ssaoBlurFbo(HxSrRndNoGLMetafileReader& reader, int depthUnit,
+                                                HxSrRndNoGLOffscreenTarget& buffer, HxSrRndNoGLOffscreenTarget& work,
+                                                int width, int height, const float area[4], unsigned radius,
+                                                std::uint64_t filters)
+{
+  reader.uniforms()->setInts(G::u_DepthTextureUnit, &depthUnit, 1);
+  reader.setShaderValue(G::blurRadius, std::int32_t(radius));
+  reader.setShaderValue(G::blurPower, 1.0f);
+  HxSrRndNoGLSamplersManager& samplers = reader.samplers();
+  struct Pass
+  {
+    HxSrRndNoGLOffscreenTarget& from;
+    HxSrRndNoGLOffscreenTarget& to;
+    float direction[2];
+  };
+  const Pass passes[2] = {{buffer, work, {0, 1}}, {work, buffer, {1, 0}}};
+  for (const Pass& pass : passes) {
+    const int unit = samplers.activateTextureUnitForDraw(pass.from.colorTexture(0), 1, GL_TEXTURE_2D);
+    pass.to.bind();
+    const bool drawn = unit >= 0 && pass.to.complete();
+    if (drawn) {
+      HxSrRndNoGLPaintDefaultShader paint(reader, width, height, 0xFFFFFFFF, true);
+      reader.uniforms()->setFloats(G::u_TextureBlurDirection, pass.direction, 2);
+      paint.drawTexture(unit, area, (std::uint64_t(1) << G::ssaoBlur) | filters);
+    }
+    pass.to.restorePrevious();
+    if (unit >= 0)
+      samplers.deactivateTextureUnit(unit);
+    if (!drawn)
+      return false;
+  }
+  return true;
+}
+
+void HxSrRndNoGLPaintDefaultShader::copyTexture(HxSrRndNoGLMetafileReader& reader, std::uint32_t texture, int width,
+                                                int height, const float area[4], bool linear, std::uint64_t filters)
+{
+  const GLFunctions* gl = reader.shaderBase()->gl();
+  HxSrRndNoGLSamplersManager& samplers = reader.samplers();
+  const int unit = gl ? samplers.activateTextureUnitForDraw(texture, 1, GL_TEXTURE_2D) : -1;
+  if (unit < 0)
+    return;
+  struct Deactivate
+  {
+    HxSrRndNoGLSamplersManager& samplers;
+    int unit;
+    ~Deactivate() { samplers.deactivateTextureUnit(unit); }
+  } deactivate{samplers, unit};
+  // The unit just activated holds the texture.
+  const int filter = linear ? GL_LINEAR : GL_NEAREST;
+  gl->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  gl->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  gl->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  HxSrRndNoGLPaintDefaultShader paint(reader, width, height, 0xFFFFFFFF, true);
+  paint.drawTexture(unit, area, filters);
 }
 
 void HxSrRndNoGLPaintDefaultShader::blurFbo(HxSrRndNoGLMetafileReader& reader, unsigned radius, float power,
