@@ -235,8 +235,9 @@ bool HxSrRndNoGLPaintDefaultShader::ssaoBlurFbo(HxSrRndNoGLMetafileReader& reade
     pass.to.bind();
     const bool drawn = unit >= 0 && pass.to.complete();
     if (drawn) {
-      HxSrRndNoGLPaintDefaultShader paint(reader, width, height, 0xFFFFFFFF, true);
+      // The direction stays with the caller's uniforms: only a change is sent again.
       reader.uniforms()->setFloats(G::u_TextureBlurDirection, pass.direction, 2);
+      HxSrRndNoGLPaintDefaultShader paint(reader, width, height, 0xFFFFFFFF, true);
       paint.drawTexture(unit, area, (std::uint64_t(1) << G::ssaoBlur) | filters);
     }
     pass.to.restorePrevious();
