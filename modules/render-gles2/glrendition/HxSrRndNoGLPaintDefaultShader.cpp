@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
 
 using G = HxSrGL2ScGeneratedShaders;
@@ -246,6 +247,57 @@ bool HxSrRndNoGLPaintDefaultShader::ssaoBlurFbo(HxSrRndNoGLMetafileReader& reade
     if (!drawn)
       return false;
   }
+  return true;
+}
+
+bool HxSrRndNoGLPaintDefaultShader::sphereMapFbo(HxSrRndNoGLMetafileReader& reader, HxSrRndNoGLShadowMap& map,
+                                                 std::uint32_t width, std::uint32_t height,
+                                                 const std::uint32_t faces[6], bool fromCube, std::uint64_t filters)
+{
+  const GLFunctions* gl = reader.shaderBase()->gl();
+  if (!gl)
+    return false;
+  HxSrRndNoGLSamplersManager& samplers = reader.samplers();
+  int units[6] = {-1, -1, -1, -1, -1, -1};
+  const int taken = fromCube ? 1 : 6;
+  struct Release
+  {
+    HxSrRndNoGLSamplersManager& samplers;
+    const int* units;
+    int taken;
+    ~Release()
+    {
+      for (int i = 0; i < taken; ++i)
+        if (units[i] >= 0)
+          samplers.deactivateTextureUnit(units[i]);
+    }
+  } release{samplers, units, taken};
+  if (fromCube)
+    // Every sampler of the array reads the one cube; the shader reads only the first.
+    std::fill(units, units + 6, samplers.activateTextureUnitForDraw(faces[0], 1, GL_TEXTURE_CUBE_MAP));
+  else
+    for (int i = 0; i < 6; ++i)
+      units[i] = samplers.activateTextureUnitForDraw(faces[i], 1, GL_TEXTURE_2D);
+  if (!std::all_of(units, units + 6, [](int unit) { return unit >= 0; }) || !map.bind(*gl, width, height))
+    return false;
+  HxSrRndNoGLMultiBufOperation& states = reader.glStates();
+  states.push();
+  struct PopStates
+  {
+    HxSrRndNoGLMultiBufOperation& states;
+    const HxSrRndNoGLShadowMap& map;
+    ~PopStates()
+    {
+      map.restorePrevious();
+      states.pop(false);
+    }
+  } popStates{states, map};
+  if (!states.viewport.locked())
+    states.viewport.setRect(HxGsDCRect{{0, 0}, {std::int64_t(width), std::int64_t(height)}});
+  gl->noglClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+  gl->noglClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  HxSrRndNoGLPaintDefaultShader paint(reader, int(width), int(height), 0xFFFFFFFF, true);
+  paint.drawPanorama(units, filters | (fromCube ? std::uint64_t(1) << G::cubeMap : 0));
   return true;
 }
 

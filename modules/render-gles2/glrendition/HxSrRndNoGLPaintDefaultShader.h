@@ -77,6 +77,13 @@ public:
                           HxSrRndNoGLOffscreenTarget& work, int width, int height, const float area[4], unsigned radius,
                           std::uint64_t filters);
 
+  // The panorama of six cube faces drawn into `map`, `width` x `height` (see `drawPanorama`):
+  // `faces` are the face textures in the panorama's order, or with `fromCube` the first is a
+  // cube map holding all six. False, drawing nothing, when the map cannot be drawn into or a
+  // texture unit is missing. The reader's viewport is put back afterwards.
+  static bool sphereMapFbo(HxSrRndNoGLMetafileReader& reader, HxSrRndNoGLShadowMap& map, std::uint32_t width,
+                           std::uint32_t height, const std::uint32_t faces[6], bool fromCube, std::uint64_t filters);
+
 private:
   // Draws `area` of `texture` with the filters of `copy`; `linear` samples between texels.
   static void copyTexture(HxSrRndNoGLMetafileReader& reader, std::uint32_t texture, int width, int height,
