@@ -215,6 +215,11 @@ void HxSrRndNoGLLocalRendition::clearEffectTarget()
 void HxSrRndNoGLLocalRendition::composeEffect(HxSrRndNoGLPaintDefaultShader& paint, int unit, const float area[4],
                                               std::uint64_t options)
 {
+  composeBlended([&] { paint.drawTexture(unit, area, options); });
+}
+
+void HxSrRndNoGLLocalRendition::composeBlended(const std::function<void()>& draw)
+{
   HxSrRndNoGLBlendingState& blending = m_reader.glStates().blending;
   blending.push();
   if (!(blending.flags() & HxSrRndNoGLBlendingState::kLocked)) {
@@ -226,7 +231,7 @@ void HxSrRndNoGLLocalRendition::composeEffect(HxSrRndNoGLPaintDefaultShader& pai
     HxSrRndNoGLBlendingState& blending;
     ~Pop() { blending.pop(); }
   } pop{blending};
-  paint.drawTexture(unit, area, options);
+  draw();
 }
 
 void HxSrRndNoGLLocalRendition::querySnapshot(std::uint8_t* destination, std::int64_t x, std::int64_t y,
@@ -449,17 +454,13 @@ void HxSrRndNoGLLocalRendition::presentViewportFxaa(OverlayPresentationContext& 
       effectTarget(ref->overlayId, HxSrRndNoGLOverlayEffectBuffers::kAntiAliased);
   if (!presentViewportInto(target, context, ref, rect, effects))
     return;
-  const int unit = m_reader.samplers().activateTextureUnitForDraw(target.colorTexture(0), 1, GL_TEXTURE_2D);
-  if (unit < 0)
-    return;
   setViewport(0, 0, m_outputWidth, m_outputHeight);
-  {
-    HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, 0xFFFFFFFF, true);
-    // Window rectangles keep the upper edge at minimum y; GL rows count from the bottom.
-    const float area[4] = {float(rect.m_min.x), float(rect.m_max.y), float(rect.m_max.x), float(rect.m_min.y)};
-    composeEffect(paint, unit, area, (std::uint64_t(1) << HxSrGL2ScGeneratedShaders::fxaaEffect) | desktopOption());
-  }
-  m_reader.samplers().deactivateTextureUnit(unit);
+  // Window rectangles keep the upper edge at minimum y; GL rows count from the bottom.
+  const float area[4] = {float(rect.m_min.x), float(rect.m_max.y), float(rect.m_max.x), float(rect.m_min.y)};
+  composeBlended([&] {
+    HxSrRndNoGLPaintDefaultShader::fxaaFboClone(m_reader, target.colorTexture(0), m_outputWidth, m_outputHeight, area,
+                                                m_properties.fxaaQuality, desktopOption());
+  });
 }
 
 void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationContext& context, OverlayRef* ref,

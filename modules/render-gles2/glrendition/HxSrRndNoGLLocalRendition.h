@@ -19,6 +19,7 @@
 #include "srvis/HxSrVisDeviceDefs.h"
 #include "kit/HxArray.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -108,6 +109,9 @@ public:
                                       std::uint64_t currentMarker, std::uint8_t state, bool keepStyle) override;
   void metafileSetHighlightBranch(std::uint64_t id) override { mfSetHighlightBranch(id); }
   void metafileSetVisibilityBranch(std::uint64_t id) override { mfSetVisibilityBranch(id); }
+  HxSrRndMarkersAccessor* metafileHighlightBranchMarkers() override { return mfHighlightBranchMarkers(); }
+  HxSrRndMarkersAccessor* metafileVisibilityBranchMarkers() override { return mfVisibilityBranchMarkers(); }
+  void releaseMarkersAccessor(HxSrRndMarkersAccessor* accessor) override { mfReleaseMarkersAccessor(accessor); }
   bool metafileSwitchSelectionStyle(unsigned index) override { return mfSwitchSelectionStyle(index, 0); }
   // A metafile's own visual style: its settings are pushed on layer 0 while it is in force.
   bool metafilePushVisualStyle(std::uint64_t id) override;
@@ -215,6 +219,8 @@ private:
   void clearEffectTarget();
   // Draws an effect target's texture over the current target.
   void composeEffect(HxSrRndNoGLPaintDefaultShader& paint, int unit, const float area[4], std::uint64_t options);
+  // Runs `draw` blending colours multiplied by their alpha over the target.
+  void composeBlended(const std::function<void()>& draw);
   // Deletes the buffers of removed overlays (and, with `all`, every overlay's).
   void releaseOverlayBuffers(const GLFunctions* gl, bool all);
   // Window rectangles (rows counted downward) drawn in the paint shader's current colour.

@@ -200,26 +200,11 @@ int HxSrRndNoGLLocalRendition::blurredOcclusion(HxSrRndNoGLPaintDefaultShader& p
   term->restorePrevious();
   if (!term->complete())
     return -1;
-  m_reader.uniforms()->setInts(G::u_DepthTextureUnit, &normalsUnit, 1);
-  m_reader.setShaderValue(G::blurRadius, std::int32_t(m_properties.ssaoBlurRadius));
-  // Columns into the work buffer, then rows back.
-  const Effects::Role passes[2][2] = {{Effects::kOcclusion, Effects::kOcclusionBlur},
-                                      {Effects::kOcclusionBlur, Effects::kOcclusion}};
-  const float directions[2][2] = {{0, 1}, {1, 0}};
+  HxSrRndNoGLOffscreenTarget& work = effectTarget(overlayId, Effects::kOcclusionBlur);
+  work.restorePrevious();
+  if (!HxSrRndNoGLPaintDefaultShader::ssaoBlurFbo(m_reader, normalsUnit, *term, work, m_outputWidth, m_outputHeight,
+                                                  area, m_properties.ssaoBlurRadius, desktop))
+    return -1;
   HxSrRndNoGLOverlayEffectBuffers& buffers = *m_overlayEffects[overlayId];
-  for (int pass = 0; pass < 2; ++pass) {
-    const int unit = samplers.activateTextureUnitForDraw(buffers.texture(passes[pass][0]), 1, GL_TEXTURE_2D);
-    HxSrRndNoGLOffscreenTarget& target = effectTarget(overlayId, passes[pass][1]);
-    const bool drawn = unit >= 0 && target.complete();
-    if (drawn) {
-      m_reader.uniforms()->setFloats(G::u_TextureBlurDirection, directions[pass], 2);
-      paint.drawTexture(unit, area, desktop | (std::uint64_t(1) << G::ssaoBlur));
-    }
-    target.restorePrevious();
-    if (unit >= 0)
-      samplers.deactivateTextureUnit(unit);
-    if (!drawn)
-      return -1;
-  }
   return samplers.activateTextureUnitForDraw(buffers.texture(Effects::kOcclusion), 1, GL_TEXTURE_2D);
 }

@@ -340,12 +340,8 @@ void HxSrRndNoGLLocalRendition::blitOverlayTexture(OverlayPresentationContext& c
     blending.setFactors(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     blending.enable();
   }
-  unit = m_reader.samplers().activateTextureUnitForDraw(texture, 1, GL_TEXTURE_2D);
-  if (unit < 0)
-    return;
   states.depth.push();
   {
-    HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, 0xFFFFFFFF, true);
     // Surface pixels, rows counted upward.
     std::vector<HxGsDCRect> areas;
     if (!hasRects(context))
@@ -355,12 +351,16 @@ void HxSrRndNoGLLocalRendition::blitOverlayTexture(OverlayPresentationContext& c
         areas.push_back(HxGsDCRect{{r.m_min.x, m_outputHeight - r.m_max.y}, {r.m_max.x, m_outputHeight - r.m_min.y}});
     HxSrRndNoGLOverlayBuffer* buffer = context.overlay ? overlayBuffer(context.overlay->overlayId) : nullptr;
     if (buffer && context.overlay && mergesDepth(*context.overlay) && buffer->depthTexture()) {
-      mergeOverlayDepth(paint, unit, buffer->depthTexture(), areas);
+      unit = m_reader.samplers().activateTextureUnitForDraw(texture, 1, GL_TEXTURE_2D);
+      if (unit >= 0) {
+        HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, 0xFFFFFFFF, true);
+        mergeOverlayDepth(paint, unit, buffer->depthTexture(), areas);
+      }
     } else {
       states.depth.disable(false);
       for (const HxGsDCRect& r : areas) {
         const float area[4] = {float(r.m_min.x), float(r.m_min.y), float(r.m_max.x), float(r.m_max.y)};
-        paint.drawTexture(unit, area, 0);
+        HxSrRndNoGLPaintDefaultShader::cloneFbo(m_reader, texture, m_outputWidth, m_outputHeight, area, 0);
       }
     }
   }

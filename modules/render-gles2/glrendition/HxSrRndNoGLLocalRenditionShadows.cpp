@@ -337,34 +337,13 @@ bool HxSrRndNoGLLocalRendition::convertToSphereMap(HxSrRndNoGLShadowMaps::Light&
   // The panorama's axes are the light's x, z and y, its x turned: its faces +x, -x, +y, -y, +z,
   // -z are the light's cube faces -x, +x, +z, -z, +y, -y.
   static const unsigned kFaceOfPanorama[6] = {1, 0, 2, 3, 4, 5};
-  HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();
-  int units[6] = {-1, -1, -1, -1, -1, -1};
-  if (fromCube) {
-    // Every sampler of the array reads the one cube; the shader reads only the first.
-    const int unit = samplers.activateTextureUnitForDraw(m_shadows.cube().texture(), 1, GL_TEXTURE_CUBE_MAP);
-    std::fill(units, units + 6, unit);
-  } else {
+  std::uint32_t faces[6] = {m_shadows.cube().texture(), 0, 0, 0, 0, 0};
+  if (!fromCube)
     for (unsigned i = 0; i < 6; ++i)
-      units[i] = samplers.activateTextureUnitForDraw(m_shadows.face(kFaceOfPanorama[i]).texture(), 1, GL_TEXTURE_2D);
-  }
-  const bool bound = std::all_of(units, units + 6, [](int unit) { return unit >= 0; });
-  bool drawn = false;
-  if (bound && shadow.map.bind(*m_localContext, width, height)) {
-    setViewport(0, 0, int(width), int(height));
-    const GLFunctions& gl = *m_localContext;
-    gl.noglClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    gl.noglClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    {
-      HxSrRndNoGLPaintDefaultShader paint(m_reader, int(width), int(height), 0xFFFFFFFF, true);
-      paint.drawPanorama(units, desktopOption() | (fromCube ? bit(G::cubeMap) : 0));
-    }
-    shadow.map.restorePrevious();
-    setViewport(0, 0, m_outputWidth, m_outputHeight);
-    drawn = true;
-  }
-  for (int i = 0; i < (fromCube ? 1 : 6); ++i)
-    if (units[i] >= 0)
-      samplers.deactivateTextureUnit(units[i]);
+      faces[i] = m_shadows.face(kFaceOfPanorama[i]).texture();
+  const bool drawn = HxSrRndNoGLPaintDefaultShader::sphereMapFbo(m_reader, shadow.map, width, height, faces, fromCube,
+                                                                 desktopOption());
+  setViewport(0, 0, m_outputWidth, m_outputHeight);
   if (drawn && softRadius)
     blurShadowMap(shadow.map, softRadius);
   shadow.matrix = identity();

@@ -1,6 +1,7 @@
 #include "HxSrRndNoGLPaintDefaultShader.h"
 
 #include "HxSrRndNoGLMetafileReader.h"
+#include "HxSrRndNoGLOffscreenTarget.h"
 #include "shadows/HxSrRndNoGLShadowMap.h"
 #include "srvis/GLFunctions.h"
 #include "textures/HxSrVisTextureManager.h"
@@ -8,6 +9,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
 
 using G = HxSrGL2ScGeneratedShaders;
@@ -197,6 +199,130 @@ void HxSrRndNoGLPaintDefaultShader::drawPanorama(const int units[6], std::uint64
     const float w = m_size[0], h = m_size[1];
     drawArray(GL_TRIANGLES, {0, 0, w, 0, w, h, 0, 0, w, h, 0, h});
   });
+}
+
+void HxSrRndNoGLPaintDefaultShader::cloneFbo(HxSrRndNoGLMetafileReader& reader, std::uint32_t texture, int width,
+                                             int height, const float area[4], std::uint64_t filters)
+{
+  copyTexture(reader, texture, width, height, area, false, filters);
+}
+
+void HxSrRndNoGLPaintDefaultShader::fxaaFboClone(HxSrRndNoGLMetafileReader& reader, std::uint32_t texture, int width,
+                                                 int height, const float area[4], unsigned quality,
+                                                 std::uint64_t filters)
+{
+  reader.setShaderValue(G::fxaaPreset, std::int32_t(quality));
+  copyTexture(reader, texture, width, height, area, true, (std::uint64_t(1) << G::fxaaEffect) | filters);
+}
+
+bool HxSrRndNoGLPaintDefaultShader::ssaoBlurFbo(HxSrRndNoGLMetafileReader& reader, int depthUnit,
+                                                HxSrRndNoGLOffscreenTarget& buffer, HxSrRndNoGLOffscreenTarget& work,
+                                                int width, int height, const float area[4], unsigned radius,
+                                                std::uint64_t filters)
+{
+  reader.uniforms()->setInts(G::u_DepthTextureUnit, &depthUnit, 1);
+  reader.setShaderValue(G::blurRadius, std::int32_t(radius));
+  reader.setShaderValue(G::blurPower, 1.0f);
+  HxSrRndNoGLSamplersManager& samplers = reader.samplers();
+  struct Pass
+  {
+    HxSrRndNoGLOffscreenTarget& from;
+    HxSrRndNoGLOffscreenTarget& to;
+    float direction[2];
+  };
+  const Pass passes[2] = {{buffer, work, {0, 1}}, {work, buffer, {1, 0}}};
+  for (const Pass& pass : passes) {
+    const int unit = samplers.activateTextureUnitForDraw(pass.from.colorTexture(0), 1, GL_TEXTURE_2D);
+    pass.to.bind();
+    const bool drawn = unit >= 0 && pass.to.complete();
+    if (drawn) {
+      // The direction stays with the caller's uniforms: only a change is sent again.
+      reader.uniforms()->setFloats(G::u_TextureBlurDirection, pass.direction, 2);
+      HxSrRndNoGLPaintDefaultShader paint(reader, width, height, 0xFFFFFFFF, true);
+      paint.drawTexture(unit, area, (std::uint64_t(1) << G::ssaoBlur) | filters);
+    }
+    pass.to.restorePrevious();
+    if (unit >= 0)
+      samplers.deactivateTextureUnit(unit);
+    if (!drawn)
+      return false;
+  }
+  return true;
+}
+
+bool HxSrRndNoGLPaintDefaultShader::sphereMapFbo(HxSrRndNoGLMetafileReader& reader, HxSrRndNoGLShadowMap& map,
+                                                 std::uint32_t width, std::uint32_t height,
+                                                 const std::uint32_t faces[6], bool fromCube, std::uint64_t filters)
+{
+  const GLFunctions* gl = reader.shaderBase()->gl();
+  if (!gl)
+    return false;
+  HxSrRndNoGLSamplersManager& samplers = reader.samplers();
+  int units[6] = {-1, -1, -1, -1, -1, -1};
+  const int taken = fromCube ? 1 : 6;
+  struct Release
+  {
+    HxSrRndNoGLSamplersManager& samplers;
+    const int* units;
+    int taken;
+    ~Release()
+    {
+      for (int i = 0; i < taken; ++i)
+        if (units[i] >= 0)
+          samplers.deactivateTextureUnit(units[i]);
+    }
+  } release{samplers, units, taken};
+  if (fromCube)
+    // Every sampler of the array reads the one cube; the shader reads only the first.
+    std::fill(units, units + 6, samplers.activateTextureUnitForDraw(faces[0], 1, GL_TEXTURE_CUBE_MAP));
+  else
+    for (int i = 0; i < 6; ++i)
+      units[i] = samplers.activateTextureUnitForDraw(faces[i], 1, GL_TEXTURE_2D);
+  if (!std::all_of(units, units + 6, [](int unit) { return unit >= 0; }) || !map.bind(*gl, width, height))
+    return false;
+  HxSrRndNoGLMultiBufOperation& states = reader.glStates();
+  states.push();
+  struct PopStates
+  {
+    HxSrRndNoGLMultiBufOperation& states;
+    const HxSrRndNoGLShadowMap& map;
+    ~PopStates()
+    {
+      map.restorePrevious();
+      states.pop(false);
+    }
+  } popStates{states, map};
+  if (!states.viewport.locked())
+    states.viewport.setRect(HxGsDCRect{{0, 0}, {std::int64_t(width), std::int64_t(height)}});
+  gl->noglClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+  gl->noglClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  HxSrRndNoGLPaintDefaultShader paint(reader, int(width), int(height), 0xFFFFFFFF, true);
+  paint.drawPanorama(units, filters | (fromCube ? std::uint64_t(1) << G::cubeMap : 0));
+  return true;
+}
+
+void HxSrRndNoGLPaintDefaultShader::copyTexture(HxSrRndNoGLMetafileReader& reader, std::uint32_t texture, int width,
+                                                int height, const float area[4], bool linear, std::uint64_t filters)
+{
+  const GLFunctions* gl = reader.shaderBase()->gl();
+  HxSrRndNoGLSamplersManager& samplers = reader.samplers();
+  const int unit = gl ? samplers.activateTextureUnitForDraw(texture, 1, GL_TEXTURE_2D) : -1;
+  if (unit < 0)
+    return;
+  struct Deactivate
+  {
+    HxSrRndNoGLSamplersManager& samplers;
+    int unit;
+    ~Deactivate() { samplers.deactivateTextureUnit(unit); }
+  } deactivate{samplers, unit};
+  // The unit just activated holds the texture.
+  const int filter = linear ? GL_LINEAR : GL_NEAREST;
+  gl->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  gl->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  gl->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  HxSrRndNoGLPaintDefaultShader paint(reader, width, height, 0xFFFFFFFF, true);
+  paint.drawTexture(unit, area, filters);
 }
 
 void HxSrRndNoGLPaintDefaultShader::blurFbo(HxSrRndNoGLMetafileReader& reader, unsigned radius, float power,

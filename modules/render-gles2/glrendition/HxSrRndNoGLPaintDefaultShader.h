@@ -6,6 +6,7 @@
 #include <vector>
 
 class HxSrRndNoGLMetafileReader;
+class HxSrRndNoGLOffscreenTarget;
 class HxSrRndNoGLShadowMap;
 class GLFunctions;
 
@@ -56,7 +57,37 @@ public:
   static void blurFbo(HxSrRndNoGLMetafileReader& reader, unsigned radius, float power, HxSrRndNoGLShadowMap& map,
                       HxSrRndNoGLShadowMap& work, bool onGpu, std::uint64_t filters);
 
+  // Copies the rectangle `area` (pixels, rows upward) of colour texture `texture`, the size of
+  // a surface of `width` x `height`, onto the same rectangle of the current target, texel for
+  // texel; `filters` are added to the copy's options. Nothing is drawn when no texture unit is
+  // free.
+  static void cloneFbo(HxSrRndNoGLMetafileReader& reader, std::uint32_t texture, int width, int height,
+                       const float area[4], std::uint64_t filters);
+  // The same copy through the FXAA filter at its quality preset `quality`, sampling between
+  // texels.
+  static void fxaaFboClone(HxSrRndNoGLMetafileReader& reader, std::uint32_t texture, int width, int height,
+                           const float area[4], unsigned quality, std::uint64_t filters);
+
+  // The depth-aware blur of the ambient occlusion in `buffer` over `area` (pixels of targets of
+  // `width` x `height`): up into `work`, then across back into `buffer`, without crossing the
+  // depth edges of the normals and depths on `depthUnit`, `radius` texels to each side. False
+  // when a target cannot be drawn into or no texture unit is free; `buffer` then holds no
+  // usable occlusion.
+  static bool ssaoBlurFbo(HxSrRndNoGLMetafileReader& reader, int depthUnit, HxSrRndNoGLOffscreenTarget& buffer,
+                          HxSrRndNoGLOffscreenTarget& work, int width, int height, const float area[4], unsigned radius,
+                          std::uint64_t filters);
+
+  // The panorama of six cube faces drawn into `map`, `width` x `height` (see `drawPanorama`):
+  // `faces` are the face textures in the panorama's order, or with `fromCube` the first is a
+  // cube map holding all six. False, drawing nothing, when the map cannot be drawn into or a
+  // texture unit is missing. The reader's viewport is put back afterwards.
+  static bool sphereMapFbo(HxSrRndNoGLMetafileReader& reader, HxSrRndNoGLShadowMap& map, std::uint32_t width,
+                           std::uint32_t height, const std::uint32_t faces[6], bool fromCube, std::uint64_t filters);
+
 private:
+  // Draws `area` of `texture` with the filters of `copy`; `linear` samples between texels.
+  static void copyTexture(HxSrRndNoGLMetafileReader& reader, std::uint32_t texture, int width, int height,
+                          const float area[4], bool linear, std::uint64_t filters);
   // The pass of `blurFbo` along (dx, dy) from `from` into `to`; false when `to` cannot be drawn into.
   static bool blurPass(HxSrRndNoGLMetafileReader& reader, const HxSrRndNoGLShadowMap& from, HxSrRndNoGLShadowMap& to,
                        float dx, float dy, std::uint64_t filters);

@@ -254,7 +254,7 @@ template <class Face>
 std::uint64_t HxSrRndLocalRendererBase<Face>::getStateBranchOwner(std::uint64_t branchId) const
 {
   HxSrRndBaseLocalRendition* r = localRendition();
-  const auto* branch = r ? r->stateBranchGetPtr(branchId) : nullptr;
+  const auto* branch = r ? r->ownStateBranch(branchId) : nullptr;
   return branch ? branch->ownerId : 0;
 }
 
@@ -262,11 +262,11 @@ template <class Face>
 std::int64_t HxSrRndLocalRendererBase<Face>::getNestedStateBranch(std::uint64_t branchId, std::uint64_t ownerId) const
 {
   HxSrRndBaseLocalRendition* r = localRendition();
-  const auto* branch = r ? r->stateBranchGetPtr(branchId) : nullptr;
+  const auto* branch = r ? r->ownStateBranch(branchId) : nullptr;
   if (!branch)
     return -1;
   for (std::uint64_t childId : branch->children) {
-    const auto* child = r->stateBranchGetPtr(childId);
+    const auto* child = r->ownStateBranch(childId);
     if (child && child->ownerId == ownerId)
       return std::int64_t(childId);
   }

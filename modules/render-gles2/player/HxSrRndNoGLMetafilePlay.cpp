@@ -1,3 +1,4 @@
+#include "HxSrNoGLPlayMarkersStateProc.h"
 #include "HxSrRndNoGLMetafileReader.h"
 #include "HxSrRndNoGLPixelViewportDims.h"
 #include "HxSrRndNoGLSelectionArrays.h"
@@ -755,15 +756,22 @@ private:
       if (to > pending && !(state & 2) && !(m_regs.flags & kSkipMask) && m_r.filterHltBranch(mode, m_regs))
         drawRange(mode, pending, to, indexes);
     };
+    // The branches' own marker lists answer for the selection markers where the owner gives
+    // them; a new part of the metafile may be under other branches.
+    HxSrNoGLPlayMarkersStateProc branchMarkers(m_cb);
+    branchMarkers.initAccessors();
     std::int64_t at = start;
     bool hit[2];
     while (nextHit(at, end, at, hit)) {
       std::uint8_t next = state;
-      if (hit[1])
+      if (hit[1]) {
         next = m_cb.metafileChangeMetafile(&m_container, m_regs.cursor[1]->marker, m_regs.currentMarker, next, true);
+        branchMarkers.initAccessors();
+      }
       if (hit[0]) {
         m_regs.currentMarker = m_regs.cursor[0]->marker;
-        next = m_cb.metafileCheckMarker(m_regs.currentMarker, next);
+        next = branchMarkers.hasAccessors() ? branchMarkers.markerState(m_regs.currentMarker, next)
+                                            : m_cb.metafileCheckMarker(m_regs.currentMarker, next);
       }
       if (((next ^ state) & 3) || m_r.m_styles[1]) {
         drawPending(at);

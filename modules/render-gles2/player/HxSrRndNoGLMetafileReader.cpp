@@ -16,14 +16,13 @@ namespace {
 
 // The reader's answers while no owner is installed.
 struct CallbackStub : HxSrRndNoGLMetafileReaderCallback
-{
-};
+{};
 CallbackStub gCallbackStub;
 
 // The attribute each array type feeds.
 const G::Attrib kArrayAttribs[kArrNumTypes] = {
-    G::a_VertPosition, G::a_VertColor,    G::a_TexCoord,   G::a_OpacityTexCoord, G::a_BumpTexCoord,
-    G::a_Normal,       G::a_Normal2,      G::a_BumpTNormal, G::a_BumpBNormal,    G::a_FlattenDepth,
+    G::a_VertPosition, G::a_VertColor,    G::a_TexCoord,     G::a_OpacityTexCoord, G::a_BumpTexCoord,
+    G::a_Normal,       G::a_Normal2,      G::a_BumpTNormal,  G::a_BumpBNormal,     G::a_FlattenDepth,
     G::a_SpriteCoord,  G::a_StippleCoord, G::a_VertPosition, G::a_Selection};
 
 // GL vertex types by element size shift.
@@ -36,7 +35,7 @@ constexpr std::uint32_t kFlagFacesBranch = 1u << 19;
 } // namespace
 
 HxSrRndNoGLMetafileReader::HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCallback* callback)
-  : m_callback(callback ? callback : &gCallbackStub)
+    : m_callback(callback ? callback : &gCallbackStub)
 {
   if (callback)
     if (HxSrGL2ScShadersRuntime* runtime = callback->metafileGetShadersRuntime())
@@ -95,13 +94,26 @@ void HxSrRndNoGLMetafileReader::setShaderValue(G::Value value, std::int32_t numb
 {
   if (!m_runtime || m_runtime->getValueInt(value) == number)
     return;
+  leaveProgramForNewValue();
+  m_runtime->setValueInt(value, number);
+}
+
+void HxSrRndNoGLMetafileReader::setShaderValue(G::Value value, float number)
+{
+  if (!m_runtime || m_runtime->getValueFloat(value) == number)
+    return;
+  leaveProgramForNewValue();
+  m_runtime->setValueFloat(value, number);
+}
+
+void HxSrRndNoGLMetafileReader::leaveProgramForNewValue()
+{
   // The programs built with the old value are deleted: the one in use must not outlive them.
   if (m_base && m_base->program()) {
     if (const GLFunctions* functions = gl())
       functions->noglUseProgram(0);
     m_base->setProgram(nullptr);
   }
-  m_runtime->setValueInt(value, number);
   if (m_base)
     m_base->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
 }
@@ -169,10 +181,18 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
     const HxGePoint3d& p = persistent.eyePosition;
     const double np = n.x * p.x + n.y * p.y + n.z * p.z;
     const std::uint32_t c = persistent.fogColor;
-    const float fog[12] = {float(n.x), float(n.y), float(n.z), float(-np),
-                           persistent.fogValues[0], persistent.fogValues[1], persistent.fogValues[2],
-                           persistent.fogValues[3], (c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f,
-                           ((c >> 16) & 0xFF) / 255.0f, (c >> 24) / 255.0f};
+    const float fog[12] = {float(n.x),
+                           float(n.y),
+                           float(n.z),
+                           float(-np),
+                           persistent.fogValues[0],
+                           persistent.fogValues[1],
+                           persistent.fogValues[2],
+                           persistent.fogValues[3],
+                           (c & 0xFF) / 255.0f,
+                           ((c >> 8) & 0xFF) / 255.0f,
+                           ((c >> 16) & 0xFF) / 255.0f,
+                           (c >> 24) / 255.0f};
     m_uniforms->setFloats(G::u_FogEffect, fog, 12);
   }
   m_registers = InprocRegisters();
@@ -229,8 +249,8 @@ void HxSrRndNoGLMetafileReader::beginTransparencyPass()
 
 bool HxSrRndNoGLMetafileReader::skippedByTransparencyPass() const
 {
-  const bool blended = (m_optionsState & (1u << kAttrBlending))
-                       || (m_readerFlags & (kFlagMaterialBlending | kFlagModifierBlending));
+  const bool blended =
+      (m_optionsState & (1u << kAttrBlending)) || (m_readerFlags & (kFlagMaterialBlending | kFlagModifierBlending));
   return m_transparencyPass == kOpaqueDraws ? blended : m_transparencyPass != kAllDraws && !blended;
 }
 
@@ -384,8 +404,7 @@ void HxSrRndNoGLMetafileReader::resetHighlightFading(bool on)
   const std::uint32_t ownPass = faces ? 1u << 9 : 1u << 8;
   const bool fades = on && (part.flags & kEnabledColored) == kEnabledColored &&
                      ((style.flags & kLinesUnhighlighted) || !(style.flags & ownPass));
-  const std::uint8_t requested =
-      fades ? m_fadingRequested | kHighlightFading : m_fadingRequested & ~kHighlightFading;
+  const std::uint8_t requested = fades ? m_fadingRequested | kHighlightFading : m_fadingRequested & ~kHighlightFading;
   // A new part's colour is sent even when fading stays on.
   const bool force = fades && (m_fadingApplied & kHighlightFading);
   m_fadingRequested = requested;
@@ -428,8 +447,8 @@ bool HxSrRndNoGLMetafileReader::filterHltBranch(unsigned mode, const InprocRegis
 // Samplers and culling ---------------------------------------------------------------------------
 
 void HxSrRndNoGLMetafileReader::initiateSampler(unsigned channel,
-                                               const HxSrRndNoGLMetafileReaderCallback::TextureBinding& binding,
-                                               std::uint32_t wrapS, std::uint32_t wrapT)
+                                                const HxSrRndNoGLMetafileReaderCallback::TextureBinding& binding,
+                                                std::uint32_t wrapS, std::uint32_t wrapT)
 {
   static const G::Uniform kUnitUniforms[4] = {G::u_TextureUnit, G::u_OpacityTextureUnit, G::u_BumpMapTextureUnit,
                                               G::u_OpacityTextureUnit};
@@ -597,7 +616,7 @@ void HxSrRndNoGLMetafileReader::drawArrays(unsigned mode, int first, int count)
 }
 
 void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const HxSrVisArrayWrapper& indexes,
-                                            unsigned first)
+                                             unsigned first)
 {
   exchangeIfPending();
   if (m_markerHidden || skippedByTransparencyPass() || count <= 0 ||
@@ -609,7 +628,7 @@ void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const HxS
   // Every index must name a vertex of the arrays in use.
   std::uint32_t largest = 0;
   for (unsigned i = first; i < first + unsigned(count); ++i) {
-    const std::uint32_t v = shift == 0 ? indexes.dataAs<std::uint8_t>()[i]
+    const std::uint32_t v = shift == 0   ? indexes.dataAs<std::uint8_t>()[i]
                             : shift == 1 ? indexes.dataAs<std::uint16_t>()[i]
                                          : indexes.dataAs<std::uint32_t>()[i];
     largest = std::max(largest, v);

@@ -190,6 +190,7 @@ public:
   // A value the programs are built with (the number of lights, the selection level); the
   // program in use is let go first, as a change deletes the programs built with the old value.
   void setShaderValue(G::Value value, std::int32_t number);
+  void setShaderValue(G::Value value, float number);
   // Order-independent transparency draws a viewport in passes: the opaque draws, then the
   // blended ones twice, summed into weighted colour and into revealage. Taken at the next
   // `initiateDefaults`.
@@ -428,6 +429,8 @@ private:
   friend class Play;
   friend class HxSrRndNoGLReaderTransitions;
 
+  // Before a shader value changes: the program in use is left and exchanged at the next draw.
+  void leaveProgramForNewValue();
   void initiateRenderStates(const PersistentState& persistent);
   // Pushes (or pops) the highlighting style's own settings on layer 1 where it needs them.
   void resetHltSettings(bool on, InprocRegisters* registers);

@@ -5,6 +5,7 @@
 class HxGeMatrix3d;
 class HxSrGL2ScShadersRuntime;
 class HxBaseMetafileContainer;
+class HxSrRndMarkersAccessor;
 
 // What the metafile reader asks of its owner: textures, materials, nested metafiles,
 // transforms and marker states. Every default is the answer of a reader without an owner.
@@ -57,6 +58,11 @@ public:
   }
   virtual void metafileSetHighlightBranch(std::uint64_t id) {}
   virtual void metafileSetVisibilityBranch(std::uint64_t id) {}
+  // The markers of the highlighting and visibility branches in force, when their owner lists
+  // them; each accessor given goes back through `releaseMarkersAccessor`.
+  virtual HxSrRndMarkersAccessor* metafileHighlightBranchMarkers() { return nullptr; }
+  virtual HxSrRndMarkersAccessor* metafileVisibilityBranchMarkers() { return nullptr; }
+  virtual void releaseMarkersAccessor(HxSrRndMarkersAccessor* accessor) {}
   // True: lineweight drawing is active.
   virtual bool metafileProcessLineweight(std::uint64_t value, std::uint8_t kind, bool overrides) { return false; }
   // The lineweight in pixels (1: thin lines); with thick lines, `style` receives the end

@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdlib>
 #include <numeric>
 
 namespace {
@@ -55,6 +56,70 @@ TEST_F(PaintDefaultShaderTest, TexturePassesPutTheirUniformsBack)
   EXPECT_EQ(uniforms.floats(G::u_TextureXformMatrix), std::vector<float>(textureXform, textureXform + 16));
   EXPECT_EQ(uniforms.floats(G::u_TextureBlurDirection), std::vector<float>(direction, direction + 2));
   endPass();
+}
+
+// A texture of the target's size: white under a shallow staircase edge, black above it.
+std::uint32_t staircaseTexture(int size)
+{
+  std::vector<std::uint8_t> rgba(std::size_t(size * size * 4));
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const std::uint8_t v = 3 * y < x ? 255 : 0;
+      std::uint8_t* texel = &rgba[std::size_t((y * size + x) * 4)];
+      texel[0] = texel[1] = texel[2] = v;
+      texel[3] = 255;
+    }
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return name;
+}
+
+// A copy reproduces the rectangle texel for texel and nothing around it; the FXAA copy
+// softens the staircase and leaves flat areas as they were.
+TEST_F(PaintDefaultShaderTest, CopiesReproduceOrSmoothTheirRectangle)
+{
+  const std::uint64_t desktop = gl->isExtensionBasedEmulation() ? std::uint64_t(1) << G::desktop : 0;
+  const std::uint32_t texture = staircaseTexture(kSize);
+  const float area[4] = {4, 4, 60, 60};
+  const auto grey = [](const Pixel& p) { return p[0] > 0 && p[0] < 255; };
+  struct Row
+  {
+    const char* name;
+    bool fxaa;
+  };
+  for (const Row r : {Row{"copy", false}, Row{"FXAA copy", true}}) {
+    SCOPED_TRACE(r.name);
+    clear(0, 0, 1);
+    beginPass();
+    if (r.fxaa)
+      HxSrRndNoGLPaintDefaultShader::fxaaFboClone(reader, texture, kSize, kSize, area, 5, desktop);
+    else
+      HxSrRndNoGLPaintDefaultShader::cloneFbo(reader, texture, kSize, kSize, area, desktop);
+    endPass();
+    int greys = 0, wrong = 0;
+    for (int y = 4; y < 60; ++y)
+      for (int x = 4; x < 60; ++x) {
+        const Pixel p = pixel(x, y);
+        greys += grey(p);
+        const bool edge = std::abs(3 * y - x) <= 6;
+        const Pixel expected = 3 * y < x ? kWhite : kBlack;
+        wrong += !edge && !near(p, expected);
+        if (!r.fxaa)
+          wrong += edge && p != expected;
+      }
+    EXPECT_EQ(wrong, 0);
+    if (r.fxaa)
+      EXPECT_GT(greys, 10) << "the staircase is smoothed";
+    else
+      EXPECT_EQ(greys, 0);
+    EXPECT_EQ(pixel(2, 2), kBlue) << "outside the rectangle";
+    EXPECT_EQ(pixel(62, 10), kBlue);
+  }
+  GLuint name = texture;
+  glDeleteTextures(1, &name);
 }
 
 // A 16 x 16 float map holding 1.0 in one texel and 0 elsewhere.

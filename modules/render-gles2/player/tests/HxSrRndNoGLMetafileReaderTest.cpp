@@ -4,6 +4,7 @@
 #include "PlayerTestSupport.h"
 
 #include "HxSrRndNoGLMetafileReader.h"
+#include "base/HxSrRndMarkersAccessor.h"
 #include "lights/HxSrRndMaterialEntry.h"
 #include "transitions/HxSrRndTransitionSettings.h"
 #include "kit/HxError.h"
@@ -11,6 +12,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -337,6 +339,132 @@ TEST_F(MetafileReaderTest, MarkersSplitADrawWhereTheStateChanges)
     playPass(container, true);
     EXPECT_EQ(gl->draws, r.draws);
   }
+  gl->tagger = nullptr;
+}
+
+// A branch's marker list as its owner gives it, counting the markers it is asked about.
+class BranchMarkers : public HxSrRndMarkersAccessor
+{
+public:
+  explicit BranchMarkers(std::vector<std::uint64_t> listed, bool bounded = true)
+      : m_listed(std::move(listed)), m_bounded(bounded)
+  {}
+  bool isEmpty() const override { return m_listed.empty(); }
+  bool bounds(std::uint64_t& lowest, std::uint64_t& highest) const override
+  {
+    if (!m_bounded || m_listed.empty())
+      return false;
+    lowest = *std::min_element(m_listed.begin(), m_listed.end());
+    highest = *std::max_element(m_listed.begin(), m_listed.end());
+    return true;
+  }
+  bool hasMarker(std::uint64_t marker) const override
+  {
+    ++asked;
+    return std::find(m_listed.begin(), m_listed.end(), marker) != m_listed.end();
+  }
+  mutable int asked = 0;
+
+private:
+  std::vector<std::uint64_t> m_listed;
+  bool m_bounded;
+};
+
+// An owner whose branches in force list their markers; it logs the accessors given back.
+class BranchOwner : public Owner
+{
+public:
+  HxSrRndMarkersAccessor* metafileHighlightBranchMarkers() override { return highlight; }
+  HxSrRndMarkersAccessor* metafileVisibilityBranchMarkers() override { return visibility; }
+  void releaseMarkersAccessor(HxSrRndMarkersAccessor* accessor) override { released.push_back(accessor); }
+  HxSrRndMarkersAccessor* highlight = nullptr;
+  HxSrRndMarkersAccessor* visibility = nullptr;
+  std::vector<HxSrRndMarkersAccessor*> released;
+};
+
+class BranchMarkersTest : public ReaderTest
+{
+protected:
+  void SetUp() override
+  {
+    ReaderTest::SetUp();
+    setUpReader(owner);
+    owner.reader = &reader;
+  }
+  void playPass(const HxSrVisFlatMetafileContainer& container, bool inprocMarkers)
+  {
+    beginPass();
+    reader.play(&container, false, inprocMarkers);
+    endPass();
+  }
+  BranchOwner owner;
+};
+
+// The branches' marker lists decide the state at each selection marker: the per-marker
+// question goes unasked, and a highlighted part is drawn highlighted, a hidden one not at all.
+TEST_F(BranchMarkersTest, BranchMarkerListsSplitTheDraws)
+{
+  struct Row
+  {
+    const char* name;
+    std::vector<std::uint64_t> highlighted, hidden; // the branches' lists; empty: no branch
+    bool bounded;
+    std::vector<LoggingContext::Draw> draws;
+    int asked; // how often the highlighting list is asked
+  };
+  const std::vector<Row> rows = {
+      {"a highlighted part: markers outside the list's bounds go unasked",
+       {2},
+       {},
+       true,
+       {{GL_POINTS, 0, 50, 0}, {GL_POINTS, 50, 30, 1}, {GL_POINTS, 80, 20, 0}},
+       1},
+      {"an unbounded list is asked about every marker",
+       {2},
+       {},
+       false,
+       {{GL_POINTS, 0, 50, 0}, {GL_POINTS, 50, 30, 1}, {GL_POINTS, 80, 20, 0}},
+       3},
+      {"a hidden part", {}, {3}, true, {{GL_POINTS, 0, 80, 0}}, 0},
+      {"highlighted and hidden parts", {1, 2}, {2}, true, {{GL_POINTS, 0, 50, 1}, {GL_POINTS, 80, 20, 0}}, 2},
+  };
+  gl->tagger = [this] { return reader.stateFlags() & Reader::kStateHighlighted; };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    HxSrVisFlatMetafileContainer container;
+    markedPoints(container, {{1, 0}, {2, 50}, {3, 80}});
+    // The owner's per-marker answer would highlight everything: the lists must win.
+    owner.markerStates = {{1, 1}, {2, 1}, {3, 1}};
+    BranchMarkers highlighted(r.highlighted, r.bounded), hidden(r.hidden, r.bounded);
+    owner.highlight = r.highlighted.empty() ? nullptr : &highlighted;
+    owner.visibility = r.hidden.empty() ? nullptr : &hidden;
+    owner.released.clear();
+    gl->draws.clear();
+    playPass(container, true);
+    EXPECT_EQ(gl->draws, r.draws);
+    EXPECT_EQ(highlighted.asked, r.asked);
+    EXPECT_EQ(owner.released.size(), std::size_t(!r.highlighted.empty()) + !r.hidden.empty())
+        << "every accessor is given back";
+  }
+  gl->tagger = nullptr;
+}
+
+// An empty list answers "not listed" without being asked; without lists the owner decides.
+TEST_F(BranchMarkersTest, EmptyListsAndNoListsFallBackAsTheyShould)
+{
+  gl->tagger = [this] { return reader.stateFlags() & Reader::kStateHighlighted; };
+  HxSrVisFlatMetafileContainer container;
+  markedPoints(container, {{1, 0}, {2, 50}});
+  owner.markerStates = {{1, 0}, {2, 1}};
+  BranchMarkers empty({});
+  owner.highlight = &empty;
+  playPass(container, true);
+  EXPECT_EQ(gl->draws, (std::vector<LoggingContext::Draw>{{GL_POINTS, 0, 100, 0}}));
+  EXPECT_EQ(empty.asked, 0);
+  owner.highlight = nullptr;
+  gl->draws.clear();
+  playPass(container, true);
+  EXPECT_EQ(gl->draws, (std::vector<LoggingContext::Draw>{{GL_POINTS, 0, 50, 0}, {GL_POINTS, 50, 50, 1}}));
   gl->tagger = nullptr;
 }
 

@@ -39,7 +39,7 @@ struct HxSrRndSgStreamPropsGroup;
 
 class HxSrRndRenderStateManager;
 class HxSrRndMarkersAccessor;
-class HxSrRndStateBranchMarkersSource;
+class HxSrRndExternalStateBranchSource;
 
 class HxSrRndBaseLocalRendition : public HxSrVisRendition
 {
@@ -295,9 +295,21 @@ public:
   // unknown), stepping over the control codes and their operands.
   void implicateDisplayListIds(uint64_t* words, uint32_t count) const;
 
-  // State-branch queries, from the own table (or null / 0 when unknown).
-  const StateBranchRec* stateBranchGetPtr(uint64_t id) const;
-  const StateBranchRec* stateBranchGetChild(const StateBranchRec* branch, uint64_t ownerId) const;
+  // State-branch queries: answered by the external branch source when the client gave one,
+  // else from the own table. A branch is opaque: a record of the own table or the source's.
+  using Branch = const void*;
+  Branch stateBranchGetPtr(uint64_t id) const;
+  uint64_t stateBranchId(Branch branch) const;
+  bool stateBranchIsEmpty(Branch branch) const;
+  bool stateBranchHasMarkers(Branch branch) const;
+  Branch stateBranchGetChild(Branch branch, uint64_t ownerId) const;
+  bool stateBranchHasMarker(Branch branch, uint64_t marker) const;
+  uint32_t stateBranchStyle(Branch branch) const;
+  // Only the source lists markers through an accessor; null without one.
+  HxSrRndMarkersAccessor* stateBranchMarkers(Branch branch) const;
+  void releaseMarkersAccessor(HxSrRndMarkersAccessor* accessor) const;
+  // The own table's record of the id, or null.
+  const StateBranchRec* ownStateBranch(uint64_t id) const;
 
   // Callbacks of the metafile reader while it plays.
   // A nested metafile (its id in own-id mode, else its address) played as a list of one;
@@ -364,7 +376,7 @@ public:
   bool streamIdProperty(const HxSrVisMetafileContainer* container, uint32_t type, uint64_t& value) const;
   // The state branch a stream's branch property (highlighting or visibility) names, or null;
   // the selection style its property names, 0 without one.
-  const StateBranchRec* streamBranch(const HxSrVisMetafileContainer* container, uint32_t type) const;
+  Branch streamBranch(const HxSrVisMetafileContainer* container, uint32_t type) const;
   uint32_t streamSelectionStyle(const HxSrVisMetafileContainer* container) const;
   bool groupIdProperty(uint64_t groupId, uint32_t type, uint64_t& value) const;
   // Whether the layers of a metafile (its own, else its group's) let it be drawn in a
@@ -606,8 +618,8 @@ protected:
   HxSrRndRenderModule* m_renderModule = nullptr;
   HxSmartPtr<HxSrRndLocalContext> m_localContext;
   HxSmartPtr<HxRxObject> m_stateBranchSource;
-  // The source's markers answers, when it gives them.
-  const HxSrRndStateBranchMarkersSource* markersSource() const;
+  // The source's branch answers, when it gives them.
+  const HxSrRndExternalStateBranchSource* branchSource() const;
   HxSrRndNumLightsLimits m_lightsLimits;
   int m_outputWidth = 0;
   int m_outputHeight = 0;
@@ -647,7 +659,7 @@ protected:
   // while the reader chose the branch itself.
   struct StateBranchProc
   {
-    const StateBranchRec* current = nullptr;
+    Branch current = nullptr;
     bool hasBranch = false;
   };
   StateBranchProc m_hlBranchProc;

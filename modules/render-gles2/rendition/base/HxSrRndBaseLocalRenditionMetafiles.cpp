@@ -1,6 +1,7 @@
 // Metafile events, the streams lent to the device, id conversion and the rendition's own
 // state-branch table.
 #include "base/HxSrRndBaseLocalRendition.h"
+#include "base/HxSrRndExternalStateBranchSource.h"
 
 #include <algorithm>
 
@@ -274,23 +275,98 @@ void HxSrRndBaseLocalRendition::onStateBranchPropertyDetached(uint64_t id, uint3
     m_stateBranches[id].style = 0;
 }
 
-const HxSrRndBaseLocalRendition::StateBranchRec* HxSrRndBaseLocalRendition::stateBranchGetPtr(uint64_t id) const
+const HxSrRndBaseLocalRendition::StateBranchRec* HxSrRndBaseLocalRendition::ownStateBranch(uint64_t id) const
 {
   auto it = m_stateBranches.find(id);
   return it == m_stateBranches.end() ? nullptr : &it->second;
 }
 
-const HxSrRndBaseLocalRendition::StateBranchRec*
-HxSrRndBaseLocalRendition::stateBranchGetChild(const StateBranchRec* branch, uint64_t ownerId) const
+const HxSrRndExternalStateBranchSource* HxSrRndBaseLocalRendition::branchSource() const
 {
+  return dynamic_cast<const HxSrRndExternalStateBranchSource*>(m_stateBranchSource.get());
+}
+
+// With an external source every query goes to it: the own table then stays empty. A source
+// that answers nothing about its branches has none for the rendition.
+HxSrRndBaseLocalRendition::Branch HxSrRndBaseLocalRendition::stateBranchGetPtr(uint64_t id) const
+{
+  if (m_stateBranchSource) {
+    const HxSrRndExternalStateBranchSource* source = branchSource();
+    return source ? source->stateBranchGetPtr(id) : nullptr;
+  }
+  return ownStateBranch(id);
+}
+
+uint64_t HxSrRndBaseLocalRendition::stateBranchId(Branch branch) const
+{
+  if (const HxSrRndExternalStateBranchSource* source = branchSource())
+    return source->stateBranchId(branch);
+  if (branch)
+    for (const auto& entry : m_stateBranches)
+      if (&entry.second == branch)
+        return entry.first;
+  return 0;
+}
+
+bool HxSrRndBaseLocalRendition::stateBranchIsEmpty(Branch branch) const
+{
+  if (const HxSrRndExternalStateBranchSource* source = branchSource())
+    return source->stateBranchIsEmpty(branch);
+  const auto* record = static_cast<const StateBranchRec*>(branch);
+  return !record || (record->markers.empty() && record->children.empty());
+}
+
+bool HxSrRndBaseLocalRendition::stateBranchHasMarkers(Branch branch) const
+{
+  if (const HxSrRndExternalStateBranchSource* source = branchSource())
+    return source->stateBranchHasMarkers(branch);
+  return branch && !static_cast<const StateBranchRec*>(branch)->markers.empty();
+}
+
+HxSrRndBaseLocalRendition::Branch HxSrRndBaseLocalRendition::stateBranchGetChild(Branch branch, uint64_t ownerId) const
+{
+  if (const HxSrRndExternalStateBranchSource* source = branchSource())
+    return source->stateBranchGetChild(branch, ownerId);
   if (!branch)
     return nullptr;
-  for (uint64_t childId : branch->children) {
-    const StateBranchRec* child = stateBranchGetPtr(childId);
+  for (uint64_t childId : static_cast<const StateBranchRec*>(branch)->children) {
+    const StateBranchRec* child = ownStateBranch(childId);
     if (child && child->ownerId == ownerId)
       return child;
   }
   return nullptr;
+}
+
+bool HxSrRndBaseLocalRendition::stateBranchHasMarker(Branch branch, uint64_t marker) const
+{
+  if (const HxSrRndExternalStateBranchSource* source = branchSource())
+    return source->stateBranchHasMarker(branch, marker);
+  if (!branch)
+    return false;
+  const std::vector<uint64_t>& markers = static_cast<const StateBranchRec*>(branch)->markers;
+  return std::find(markers.begin(), markers.end(), marker) != markers.end();
+}
+
+uint32_t HxSrRndBaseLocalRendition::stateBranchStyle(Branch branch) const
+{
+  if (const HxSrRndExternalStateBranchSource* source = branchSource())
+    return source->stateBranchStyle(branch);
+  return branch ? static_cast<const StateBranchRec*>(branch)->style : 0;
+}
+
+HxSrRndMarkersAccessor* HxSrRndBaseLocalRendition::stateBranchMarkers(Branch branch) const
+{
+  const HxSrRndExternalStateBranchSource* source = branchSource();
+  if (!source || !branch || !source->stateBranchHasMarkers(branch))
+    return nullptr;
+  return source->stateBranchMarkers(branch);
+}
+
+void HxSrRndBaseLocalRendition::releaseMarkersAccessor(HxSrRndMarkersAccessor* accessor) const
+{
+  // Accessors only come from the source.
+  if (const HxSrRndExternalStateBranchSource* source = branchSource(); source && accessor)
+    source->releaseMarkersAccessor(accessor);
 }
 
 // Textures and materials, kept by id. A replaced record is finalized like a deleted one, so

@@ -511,19 +511,19 @@ void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* co
     m_hlBranchProc.current = streamBranch(container, HxSrVisPropertyDef::kHighlightBranch);
   if (!m_vsBranchProc.hasBranch)
     m_vsBranchProc.current = streamBranch(container, HxSrVisPropertyDef::kVisibilityBranch);
-  const StateBranchRec* hl = m_hlBranchProc.current;
-  const StateBranchRec* vs = m_vsBranchProc.current;
+  Branch hl = m_hlBranchProc.current;
+  Branch vs = m_vsBranchProc.current;
   uint32_t b = 0;
   if (hl)
-    b |= (hl->markers.empty() ? 0u : 0x1u) | (hl->markers.empty() && hl->children.empty() ? 0x4u : 0u);
+    b |= (stateBranchHasMarkers(hl) ? 0x1u : 0u) | (stateBranchIsEmpty(hl) ? 0x4u : 0u);
   if (vs)
-    b |= (vs->markers.empty() ? 0u : 0x2u) | (vs->markers.empty() && vs->children.empty() ? 0x8u : 0u);
+    b |= (stateBranchHasMarkers(vs) ? 0x2u : 0u) | (stateBranchIsEmpty(vs) ? 0x8u : 0u);
   if (b & 0x8)
     return; // an empty visibility branch hides the whole metafile
   if ((flags & 0x2) || (b & 0x4))
     b |= 0x10;
   if (b & 0x11) {
-    uint32_t style = (hl && (b & 0x5)) ? hl->style : streamSelectionStyle(container);
+    uint32_t style = (hl && (b & 0x5)) ? stateBranchStyle(hl) : streamSelectionStyle(container);
     const HxSrRndHighlightingStyle* current = m_readerState ? m_readerState->highlightingStyle : nullptr;
     if (style != (current ? current->index : 0))
       mfSwitchSelectionStyle(style, 0);

@@ -126,8 +126,8 @@ bool HxSrRndBaseLocalRendition::streamIdProperty(const HxSrVisMetafileContainer*
   return found != nullptr;
 }
 
-const HxSrRndBaseLocalRendition::StateBranchRec*
-HxSrRndBaseLocalRendition::streamBranch(const HxSrVisMetafileContainer* container, uint32_t type) const
+HxSrRndBaseLocalRendition::Branch HxSrRndBaseLocalRendition::streamBranch(const HxSrVisMetafileContainer* container,
+                                                                          uint32_t type) const
 {
   uint64_t id = 0;
   return container && streamIdProperty(container, type, id) && id ? stateBranchGetPtr(id) : nullptr;

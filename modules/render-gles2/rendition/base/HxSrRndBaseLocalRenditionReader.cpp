@@ -1,7 +1,6 @@
 // What the metafile reader asks of the rendition while it plays: nested metafiles, the
 // highlighting and visibility branches, and the selection style of a part.
 #include "base/HxSrRndBaseLocalRendition.h"
-#include "base/HxSrRndMarkersAccessor.h"
 
 #include <algorithm>
 
@@ -14,15 +13,6 @@ enum PartFlags : uint32_t
   kHighlighted = 0x1,
   kHidden = 0x2
 };
-
-bool hasMarker(const HxSrRndBaseLocalRendition::StateBranchRec& branch, uint64_t marker)
-{
-  return std::find(branch.markers.begin(), branch.markers.end(), marker) != branch.markers.end();
-}
-bool isEmpty(const HxSrRndBaseLocalRendition::StateBranchRec& branch)
-{
-  return branch.markers.empty() && branch.children.empty();
-}
 } // namespace
 
 void HxSrRndBaseLocalRendition::mfPlayMetafile(uint64_t reference)
@@ -60,14 +50,14 @@ void HxSrRndBaseLocalRendition::mfPopTransform()
 
 uint32_t HxSrRndBaseLocalRendition::mfCheckMarker(uint64_t marker, uint32_t flags) const
 {
-  if (const StateBranchRec* branch = m_hlBranchProc.current; branch && !branch->markers.empty()) {
+  if (Branch branch = m_hlBranchProc.current; branch && stateBranchHasMarkers(branch)) {
     flags &= ~kHighlighted;
-    if (marker && hasMarker(*branch, marker))
+    if (marker && stateBranchHasMarker(branch, marker))
       flags |= kHighlighted;
   }
-  if (const StateBranchRec* branch = m_vsBranchProc.current; branch && !branch->markers.empty()) {
+  if (Branch branch = m_vsBranchProc.current; branch && stateBranchHasMarkers(branch)) {
     // A visibility branch lists the markers that are hidden.
-    bool hidden = marker && hasMarker(*branch, marker);
+    bool hidden = marker && stateBranchHasMarker(branch, marker);
     flags = hidden ? flags | kHidden : flags & ~kHidden;
   }
   return flags;
@@ -90,14 +80,14 @@ uint32_t HxSrRndBaseLocalRendition::mfChangeMetafile(const HxSrVisMetafileContai
     m_hlBranchProc.current = streamBranch(metafile, HxSrVisPropertyDef::kHighlightBranch);
   if (!m_vsBranchProc.hasBranch)
     m_vsBranchProc.current = streamBranch(metafile, HxSrVisPropertyDef::kVisibilityBranch);
-  const StateBranchRec* hl = m_hlBranchProc.current;
-  const StateBranchRec* vs = m_vsBranchProc.current;
+  Branch hl = m_hlBranchProc.current;
+  Branch vs = m_vsBranchProc.current;
   uint32_t bits = 0;
-  if (hl && !hl->markers.empty())
+  if (hl && stateBranchHasMarkers(hl))
     bits |= 0x1;
-  if (hl && isEmpty(*hl))
+  if (hl && stateBranchIsEmpty(hl))
     bits |= 0x2;
-  if (vs && isEmpty(*vs))
+  if (vs && stateBranchIsEmpty(vs))
     bits |= 0x4;
   if (metafile && (!(metafile->displayFlags() & 0x1) || hiddenByLayers(*metafile)))
     bits |= 0x8;
@@ -107,7 +97,7 @@ uint32_t HxSrRndBaseLocalRendition::mfChangeMetafile(const HxSrVisMetafileContai
   if (metafile)
     answer = (bits & 0x12) ? answer | kHighlighted : answer & ~kHighlighted;
   if ((bits & 0x13) && !(answer & kHidden)) {
-    uint32_t style = (hl && (bits & 0x3)) ? hl->style : streamSelectionStyle(metafile);
+    uint32_t style = (hl && (bits & 0x3)) ? stateBranchStyle(hl) : streamSelectionStyle(metafile);
     const HxSrRndHighlightingStyle* current = m_readerState ? m_readerState->highlightingStyle : nullptr;
     if (style != (current ? current->index : 0))
       mfSwitchSelectionStyle(style, keepStyle ? 2 : 0);
@@ -141,33 +131,17 @@ bool HxSrRndBaseLocalRendition::mfSetVisibilityBranch(uint64_t id)
   return m_vsBranchProc.hasBranch;
 }
 
-const HxSrRndStateBranchMarkersSource* HxSrRndBaseLocalRendition::markersSource() const
-{
-  return dynamic_cast<const HxSrRndStateBranchMarkersSource*>(m_stateBranchSource.get());
-}
-
-namespace {
-HxSrRndMarkersAccessor* branchMarkers(const HxSrRndStateBranchMarkersSource* source, const void* branch)
-{
-  if (!source || !branch || !source->stateBranchHasMarkers(branch))
-    return nullptr;
-  return source->stateBranchMarkers(branch);
-}
-} // namespace
-
 HxSrRndMarkersAccessor* HxSrRndBaseLocalRendition::mfHighlightBranchMarkers() const
 {
-  return branchMarkers(markersSource(), m_hlBranchProc.current);
+  return stateBranchMarkers(m_hlBranchProc.current);
 }
 
 HxSrRndMarkersAccessor* HxSrRndBaseLocalRendition::mfVisibilityBranchMarkers() const
 {
-  return branchMarkers(markersSource(), m_vsBranchProc.current);
+  return stateBranchMarkers(m_vsBranchProc.current);
 }
 
 void HxSrRndBaseLocalRendition::mfReleaseMarkersAccessor(HxSrRndMarkersAccessor* accessor) const
 {
-  // Accessors only come from the source.
-  if (const HxSrRndStateBranchMarkersSource* source = markersSource(); source && accessor)
-    source->releaseMarkersAccessor(accessor);
+  releaseMarkersAccessor(accessor);
 }

@@ -16,17 +16,3 @@ public:
 protected:
   virtual ~HxSrRndMarkersAccessor() = default;
 };
-
-// What an external state-branch source answers about the markers of its branches (branch
-// pointers are the source's own, opaque here).
-class HxSrRndStateBranchMarkersSource
-{
-public:
-  virtual bool stateBranchHasMarkers(const void* branch) const = 0;
-  // An accessor the caller gives back through `releaseMarkersAccessor`; null when none.
-  virtual HxSrRndMarkersAccessor* stateBranchMarkers(const void* branch) const = 0;
-  virtual void releaseMarkersAccessor(HxSrRndMarkersAccessor* accessor) const = 0;
-
-protected:
-  virtual ~HxSrRndStateBranchMarkersSource() = default;
-};

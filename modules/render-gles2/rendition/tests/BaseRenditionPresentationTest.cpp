@@ -254,9 +254,10 @@ TEST(BaseRenditionRecords, StateBranchesAndIdConversion)
   r.rendition.onStateBranchAdded(20, parent);
   r.rendition.onStateBranchPropertyAttached(22, HxSrRndBaseLocalRendition::kPropertyOwner, 9);
   r.rendition.onStateBranchPropertyAttached(22, HxSrRndBaseLocalRendition::kPropertySelectionStyle, 3);
-  const auto* child = r.rendition.stateBranchGetChild(r.rendition.stateBranchGetPtr(20), 9);
+  const void* child = r.rendition.stateBranchGetChild(r.rendition.stateBranchGetPtr(20), 9);
   ASSERT_NE(child, nullptr);
-  EXPECT_EQ(child->style, 3u) << "the style the property names";
+  EXPECT_EQ(r.rendition.stateBranchStyle(child), 3u) << "the style the property names";
+  EXPECT_EQ(r.rendition.stateBranchId(child), 22u);
   EXPECT_EQ(r.rendition.stateBranchGetChild(r.rendition.stateBranchGetPtr(20), 8), nullptr);
 
   auto entry = r.rendition.metafileIdToMetafilePtr(100);
