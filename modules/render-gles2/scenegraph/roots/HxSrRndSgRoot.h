@@ -12,16 +12,22 @@ class HxSrRndSgTraverser;
 class HxSrVisMutexImpl;
 struct HxSrRndSgRender;
 
-struct HxSrRndSgRootStats {
+struct HxSrRndSgRootStats
+{
   uint32_t renders = 0;
   uint32_t levels = 0;
   uint32_t nodes = 0;
   uint32_t unions = 0;
 };
 
-class HxSrRndSgRoot {
- public:
-  enum MtSyncObject { kStructural = 0, kInformational = 1 };
+class HxSrRndSgRoot
+{
+public:
+  enum MtSyncObject
+  {
+    kStructural = 0,
+    kInformational = 1
+  };
 
   HxSrRndSgRoot(HxSrRndSgSceneGraph* graph, uint8_t index, const HxSrRndSgRootConfig* config);
   virtual ~HxSrRndSgRoot() = default;
@@ -44,18 +50,21 @@ class HxSrRndSgRoot {
   HxSrRndSgSceneGraph* sceneGraph() const { return m_sceneGraph; }
   bool isTraversed() const { return (m_config.m_treeFlags & 1) != 0; }
 
- protected:
+protected:
   // Renders added and removed since the statistics were last folded.
-  struct ChangesCounter {
+  struct ChangesCounter
+  {
     int32_t added = 0;
     int32_t removed = 0;
     bool any() const { return added || removed; }
     // Makes the next statistics update run (and rebuild the overlay) without a change.
-    void forceUpdate() {
+    void forceUpdate()
+    {
       ++added;
       ++removed;
     }
-    void foldInto(uint32_t& counter) {
+    void foldInto(uint32_t& counter)
+    {
       counter = uint32_t(int64_t(counter) + added - removed);
       added = removed = 0;
     }
@@ -70,8 +79,9 @@ class HxSrRndSgRoot {
 };
 
 // Keeps renders in two plain lists: bounded ones first, then unbounded ones.
-class HxSrRndSgRootCollector : public HxSrRndSgRoot {
- public:
+class HxSrRndSgRootCollector : public HxSrRndSgRoot
+{
+public:
   using HxSrRndSgRoot::HxSrRndSgRoot;
   void applyConfig() override;
   void attach(HxSrRndSgRender* render) override;
@@ -79,15 +89,16 @@ class HxSrRndSgRootCollector : public HxSrRndSgRoot {
   int traverse(HxSrRndSgTraverser* traverser) const override;
   void updateStats() override;
 
- private:
+private:
   HxSrRndSgRender* m_head[2] = {nullptr, nullptr};
   HxSrRndSgRender* m_tail[2] = {nullptr, nullptr};
   ChangesCounter m_changes;
 };
 
 // Keeps the renders' expansions in the spatial index and lets it find them.
-class HxSrRndSgRootSpatialIndex : public HxSrRndSgRoot {
- public:
+class HxSrRndSgRootSpatialIndex : public HxSrRndSgRoot
+{
+public:
   using HxSrRndSgRoot::HxSrRndSgRoot;
   void applyConfig() override;
   void attach(HxSrRndSgRender* render) override;
@@ -97,7 +108,7 @@ class HxSrRndSgRootSpatialIndex : public HxSrRndSgRoot {
   int traverse(HxSrRndSgTraverser* traverser) const override;
   void updateStats() override;
 
- private:
+private:
   HxSiSpatialIndexPtr m_index;
   ChangesCounter m_changes;
 };

@@ -15,7 +15,8 @@ namespace {
 namespace D = hxSrRndSgDiagnostics;
 
 // Counts what a metafile draws.
-struct Counter : HxSrVisMetafilePlaybackCallback {
+struct Counter : HxSrVisMetafilePlaybackCallback
+{
   size_t triangles = 0, lines = 0, points = 0;
   bool metafilePlayMetafile(uint64_t) override { return true; }
   void metafilePushTransform(const HxGeMatrix3d&) override {}
@@ -24,7 +25,8 @@ struct Counter : HxSrVisMetafilePlaybackCallback {
   bool metafileLineProc(const HxGePoint3d*) override { return ++lines, true; }
   bool metafilePointProc(const HxGePoint3d*) override { return ++points, true; }
 };
-Counter drawn(const HxSrRndSgRender* render) {
+Counter drawn(const HxSrRndSgRender* render)
+{
   Counter c;
   HxSrVisMetafilePlayback playback;
   playback.setCallback(&c);
@@ -32,32 +34,39 @@ Counter drawn(const HxSrRndSgRender* render) {
   return c;
 }
 
-TEST(Diagnostics, FrameRateTextAndLevelColours) {
+TEST(Diagnostics, FrameRateTextAndLevelColours)
+{
   EXPECT_EQ(D::fpsText(0.0), "0.00 fps");
   EXPECT_EQ(D::fpsText(0.02), "50.00 fps");
-  struct Case {
+  struct Case
+  {
     uint32_t from, to, level, levels, color;
   };
   const Case cases[] = {{0xff000000, 0xff0000ff, 1, 3, 0xff000055},
                         {0xff000000, 0xff0000ff, 3, 3, 0xff0000ff},
                         {0xff0000ff, 0xff000000, 1, 3, 0xff0000aa},
                         {0x00000000, 0xffffffff, 0, 3, 0x00000000}};
-  for (const Case& c : cases) EXPECT_EQ(D::levelColor(c.from, c.to, c.level, c.levels), c.color) << c.level;
+  for (const Case& c : cases)
+    EXPECT_EQ(D::levelColor(c.from, c.to, c.level, c.levels), c.color) << c.level;
 }
 
 // A renderer connection whose scene graphs are seen through one camera.
-struct CameraConnection : HxSrRndSgRendererConnection, ViewportCamera {
+struct CameraConnection : HxSrRndSgRendererConnection, ViewportCamera
+{
   HxSrVisCamera* getSceneGraphCamera(uint64_t) override { return &camera; }
 };
 
-struct DiagnosticsTest : ::testing::Test, SceneGraphFixture {
+struct DiagnosticsTest : ::testing::Test, SceneGraphFixture
+{
   DiagnosticsTest() { manager.setRendererConnection(&connection); }
   ~DiagnosticsTest() override { manager.setRendererConnection(nullptr); }
   CameraConnection connection;
 };
 
-TEST_F(DiagnosticsTest, BoxesAreDrawnByTheirDimensions) {
-  struct Case {
+TEST_F(DiagnosticsTest, BoxesAreDrawnByTheirDimensions)
+{
+  struct Case
+  {
     HxGeExtents3d box;
     size_t lines, points;
   };
@@ -80,9 +89,11 @@ TEST_F(DiagnosticsTest, BoxesAreDrawnByTheirDimensions) {
   }
 }
 
-TEST_F(DiagnosticsTest, OverlaysOfAScene) {
+TEST_F(DiagnosticsTest, OverlaysOfAScene)
+{
   std::vector<uint64_t> ids;
-  for (const HxGeExtents3d& b : generateBoxes(300, 100, 3)) ids.push_back(id(addStream(b)));
+  for (const HxGeExtents3d& b : generateBoxes(300, 100, 3))
+    ids.push_back(id(addStream(b)));
   graph->appendStreams(ids.data(), uint32_t(ids.size()));
   const std::vector<std::string> lines = D::statisticsLines(graph);
   ASSERT_EQ(lines.size(), 20u);
@@ -92,23 +103,24 @@ TEST_F(DiagnosticsTest, OverlaysOfAScene) {
   HxSrRndSgRoot* root = graph->root(HxSrRndSgSceneGraph::kMainRoot);
   HxSrRndSgRender* tree = sgBuildTreeStructureVisualization(root, HxSrRndSgTreeVisualSettings());
   root->updateStats();
-  EXPECT_GE(drawn(tree).lines, 12u * root->stats().nodes);  // every node box, and the nodes' render boxes
+  EXPECT_GE(drawn(tree).lines, 12u * root->stats().nodes); // every node box, and the nodes' render boxes
   sgReleaseTreeStructureVisualization(root, tree);
 
   HxSrRndSgFontVisualSettings font;
   font.backgroundColor = 0x80000000;
   HxSrRndSgRender* stats = sgBuildStatisticsVisualization(graph, font);
-  EXPECT_EQ(drawn(stats).triangles, 2u);  // the background; no font, no text
+  EXPECT_EQ(drawn(stats).triangles, 2u); // the background; no font, no text
   HxGeExtents3d e;
   ASSERT_TRUE(manager.getExtents(stats->m_stream, e));
   sgReleaseStatisticsVisualization(graph, stats);
-  font.backgroundColor = 0x00ffffff;  // no alpha: no background
+  font.backgroundColor = 0x00ffffff; // no alpha: no background
   HxSrRndSgRender* fps = sgBuildFPSVisualization(graph, font);
   EXPECT_EQ(drawn(fps).triangles, 0u);
   sgReleaseFPSVisualization(graph, fps);
 }
 
-TEST_F(DiagnosticsTest, ASolveThatRebuildsOverlaysDrawsThemAfterTheScene) {
+TEST_F(DiagnosticsTest, ASolveThatRebuildsOverlaysDrawsThemAfterTheScene)
+{
   const uint64_t ids[] = {id(addStream()), id(addStream())};
   graph->appendStreams(ids, 2);
   auto solve = [&] {
@@ -134,7 +146,8 @@ TEST_F(DiagnosticsTest, ASolveThatRebuildsOverlaysDrawsThemAfterTheScene) {
   words = solve();
   EXPECT_EQ(graph->fpsRender(), nullptr);
   EXPECT_EQ(graph->statsRender(), nullptr);
-  EXPECT_EQ(std::count_if(words.begin(), words.end(), [](uint64_t w) { return w > HxSrRndSgSceneGraph::kLargestCode; }), 2);
+  EXPECT_EQ(std::count_if(words.begin(), words.end(), [](uint64_t w) { return w > HxSrRndSgSceneGraph::kLargestCode; }),
+            2);
 }
 
-}  // namespace
+} // namespace
