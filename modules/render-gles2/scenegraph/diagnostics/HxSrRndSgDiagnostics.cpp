@@ -91,23 +91,24 @@ public:
     if (!m_pending)
       return 1;
     if (render->m_renderFlags & HxSrRndSgRender::kUnion) {
-      if (m_settings.drawUnions)
+      if (m_settings.m_drawUnions)
         draw(m_settings.unionColorFrom, m_settings.unionColorTo);
-    } else if (m_settings.drawRenders) {
+    } else if (m_settings.m_drawRenders) {
       draw(m_settings.renderColorFrom, m_settings.renderColorTo);
     }
     m_pending = 0;
     return 1;
   }
-  // A node's box: the box before it is settled as a node, this one waits for renders.
+  // Every box the root asks about waits: the render entered next is drawn in it, else it
+  // is settled as a node when the next box comes. A root without nodes (the collector)
+  // only asks about its renders' boxes.
   HxSrRndSgShape::QueryResult nodeBox(const HxGeExtents3d& box, HxSrRndSgShape::QueryResult q)
   {
-    if (q != HxSrRndSgShape::kInside)
-      return q; // a render's test passes
     flush();
     m_box = box;
     m_pending = !m_stack.empty() && contains(m_stack.back(), box) ? 2 : 1;
-    return HxSrRndSgShape::kIntersects; // never wholly inside: every node below is asked too
+    // Never wholly inside: every node and render below is asked too.
+    return q == HxSrRndSgShape::kInside ? HxSrRndSgShape::kIntersects : q;
   }
   void flush()
   {
@@ -117,7 +118,7 @@ public:
       while (!m_stack.empty() && !contains(m_stack.back(), m_box))
         m_stack.pop_back();
     m_stack.push_back(m_box);
-    if (m_settings.drawNodes)
+    if (m_settings.m_drawNodes)
       draw(m_settings.nodeColorFrom, m_settings.nodeColorTo);
     m_pending = 0;
   }
@@ -152,6 +153,19 @@ private:
   int m_pending = 0;
 };
 } // namespace
+
+void HxSrRndSgTreeVisualSettings::remapColorScheme(int b0, int b1, int b2, int b3)
+{
+  const int from[4] = {b0, b1, b2, b3};
+  for (uint32_t* color :
+       {&nodeColorFrom, &nodeColorTo, &renderColorFrom, &renderColorTo, &unionColorFrom, &unionColorTo}) {
+    const uint32_t old = *color;
+    uint32_t remapped = 0;
+    for (int i = 0; i < 4; ++i)
+      remapped |= ((old >> (8 * (from[i] & 3))) & 0xFFu) << (8 * i);
+    *color = remapped;
+  }
+}
 
 // ---- builder
 

@@ -27,7 +27,10 @@ struct HxSrRndSgTreeVisualSettings
   uint32_t nodeColorFrom = 0xff808080, nodeColorTo = 0xffffffff;
   uint32_t renderColorFrom = 0xff008000, renderColorTo = 0xff00ff00;
   uint32_t unionColorFrom = 0xff800000, unionColorTo = 0xffff0000;
-  bool drawNodes = true, drawRenders = true, drawUnions = true;
+  bool m_drawNodes = true, m_drawRenders = true, m_drawUnions = true;
+
+  // Reorders the bytes of all six colours: new byte i is the old byte bi (from the lowest).
+  void remapColorScheme(int b0, int b1, int b2, int b3);
 };
 
 // Writes one overlay metafile for a scene graph and turns it into an auxiliary render.

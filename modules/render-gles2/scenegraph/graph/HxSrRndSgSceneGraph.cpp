@@ -38,6 +38,9 @@ void HxSrRndSgSceneGraph::detachAll()
   // teardown goes on; the manager's pools reclaim what is left.
   try {
     releaseDebugHelpers();
+    for (auto& root : m_roots)
+      if (root)
+        root->removeTreeStructureVisualization();
     destroyUnions();
     destroyAuxiliary();
   } catch (...) {

@@ -97,6 +97,9 @@ void HxSrRndSgSceneGraph::updateDebugHelpers()
     m_fpsRender = sgBuildFPSVisualization(this, {0xffc8ffc8, 0});
   if (flags & 0x2)
     m_statsRender = sgBuildStatisticsVisualization(this, {0xffffffff, 0x80000000});
+  for (auto& root : m_roots)
+    if (root)
+      root->updateDebugHelpers();
 }
 
 void HxSrRndSgSceneGraph::releaseDebugHelpers()
@@ -108,6 +111,12 @@ void HxSrRndSgSceneGraph::releaseDebugHelpers()
 
 int HxSrRndSgSceneGraph::renderDebugHelpers(HxSrRndSgTraverser* traverser)
 {
+  for (auto& root : m_roots)
+    if (root) {
+      const int result = root->renderDebugHelpers(traverser);
+      if (result != 1)
+        return result;
+    }
   for (HxSrRndSgRender* overlay : {m_fpsRender, m_statsRender}) {
     if (!overlay)
       continue;

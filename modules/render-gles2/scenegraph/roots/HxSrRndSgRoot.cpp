@@ -2,6 +2,7 @@
 #include "roots/HxSrRndSgRoot.h"
 
 #include "core/HxSrRndSgError.h"
+#include "diagnostics/HxSrRndSgDiagnostics.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "roots/HxSrRndSgRootKDTree.h"
 #include "roots/HxSrRndSgRootOctree.h"
@@ -15,10 +16,95 @@ HxSrRndSgRoot::HxSrRndSgRoot(HxSrRndSgSceneGraph* graph, uint8_t index, const Hx
   m_config.m_changedFlags = m_config.m_changedValues = 0;
 }
 
+HxSrRndSgRoot::~HxSrRndSgRoot()
+{
+  try {
+    removeTreeStructureVisualization();
+  } catch (...) {
+    // the manager's pools reclaim a render that could not be given back
+  }
+}
+
 void HxSrRndSgRoot::applyConfig()
 {
   m_config.m_changedFlags = m_config.m_changedValues = 0;
 }
+
+void HxSrRndSgRoot::buildTreeStructureVisualization(const HxSrRndSgTreeVisualSettings& settings)
+{
+  HxSrRndSgRender* overlay = sgBuildTreeStructureVisualization(this, settings);
+  removeTreeStructureVisualization();
+  m_treeVisualization = overlay;
+}
+
+void HxSrRndSgRoot::removeTreeStructureVisualization()
+{
+  if (!m_treeVisualization)
+    return;
+  HxSrRndSgRender* overlay = m_treeVisualization;
+  m_treeVisualization = nullptr;
+  sgReleaseTreeStructureVisualization(this, overlay);
+}
+
+int HxSrRndSgRoot::renderTreeStructureVisualization(HxSrRndSgTraverser* traverser) const
+{
+  if (!m_treeVisualization)
+    return 1;
+  const HxSrRndSgQuery* query = traverser->query();
+  if (!query)
+    hxSrRndSgFail(kSgMissingObject);
+  if (query->intersectWith(m_treeVisualization, HxSrRndSgShape::kIntersects) == HxSrRndSgShape::kOutside)
+    return 1;
+  return offer(traverser, m_treeVisualization);
+}
+
+void HxSrRndSgRoot::rebuildTreeVisualization(bool shown, const HxSrRndSgTreeVisualSettings& settings)
+{
+  removeTreeStructureVisualization();
+  if (shown && m_sceneGraph && m_sceneGraph->manager())
+    buildTreeStructureVisualization(settings);
+}
+
+namespace hxSrRndSgTreeLook {
+namespace {
+HxSrRndSgTreeVisualSettings look(const uint32_t (&colors)[6], bool nodes, bool renders, bool unions)
+{
+  HxSrRndSgTreeVisualSettings s;
+  s.nodeColorFrom = colors[0];
+  s.nodeColorTo = colors[1];
+  s.renderColorFrom = colors[2];
+  s.renderColorTo = colors[3];
+  s.unionColorFrom = colors[4];
+  s.unionColorTo = colors[5];
+  s.m_drawNodes = nodes;
+  s.m_drawRenders = renders;
+  s.m_drawUnions = unions;
+  return s;
+}
+constexpr uint32_t kCollectorColors[6] = {0x40ff0000, 0xc0ff00ff, 0x80c6c6c6, 0x80c6c6c6, 0x400000ff, 0xc00000ff};
+constexpr uint32_t kKdTreeColors[6] = {0xff00ff00, 0xff0000ff, 0x4000ffff, 0xc000ffff, 0x400000ff, 0xc00000ff};
+constexpr uint32_t kOctreeColors[6] = {0x40ff0000, 0xc0ff00ff, 0x4000ffff, 0xc000ffff, 0x400000ff, 0xc00000ff};
+} // namespace
+
+HxSrRndSgTreeVisualSettings collector()
+{
+  return look(kCollectorColors, false, true, false);
+}
+HxSrRndSgTreeVisualSettings kdTree(uint32_t f)
+{
+  return look(kKdTreeColors, f & 2, f & 4, f & 4);
+}
+HxSrRndSgTreeVisualSettings octree(uint32_t f)
+{
+  return look(kOctreeColors, f & 2, f & 4, f & 4);
+}
+HxSrRndSgTreeVisualSettings spatialIndex(uint32_t f)
+{
+  HxSrRndSgTreeVisualSettings s = octree(f);
+  s.remapColorScheme(0, 2, 1, 3);
+  return s;
+}
+} // namespace hxSrRndSgTreeLook
 
 int HxSrRndSgRoot::offer(HxSrRndSgTraverser* traverser, HxSrRndSgRender* render)
 {
@@ -90,11 +176,16 @@ int HxSrRndSgRootCollector::traverse(HxSrRndSgTraverser* traverser) const
 
 void HxSrRndSgRootCollector::updateStats()
 {
-  if (!m_changes.any())
-    return;
+  if (m_changes.any())
+    updateStatistics();
+}
+
+void HxSrRndSgRootCollector::updateStatistics()
+{
   m_changes.foldInto(m_stats.renders);
   m_stats.levels = 1;
   m_stats.nodes = m_stats.unions = 0;
+  rebuildTreeVisualization(m_stats.renders != 0 && (m_config.m_treeFlags & 4), hxSrRndSgTreeLook::collector());
 }
 
 // ---- spatial index
@@ -190,9 +281,15 @@ int HxSrRndSgRootSpatialIndex::traverse(HxSrRndSgTraverser* traverser) const
 
 void HxSrRndSgRootSpatialIndex::updateStats()
 {
-  if (!m_changes.any())
-    return;
+  if (m_changes.any())
+    updateStatistics();
+}
+
+void HxSrRndSgRootSpatialIndex::updateStatistics()
+{
   m_changes.foldInto(m_stats.renders);
   m_stats.levels = m_index ? m_index->depth() : 0;
   m_stats.nodes = 0;
+  const uint32_t flags = m_config.m_treeFlags;
+  rebuildTreeVisualization(m_index && m_stats.renders != 0 && (flags & 6), hxSrRndSgTreeLook::spatialIndex(flags));
 }

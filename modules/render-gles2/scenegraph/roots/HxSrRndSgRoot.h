@@ -11,6 +11,7 @@ class HxSrRndSgSceneGraph;
 class HxSrRndSgTraverser;
 class HxSrVisMutexImpl;
 struct HxSrRndSgRender;
+struct HxSrRndSgTreeVisualSettings;
 
 struct HxSrRndSgRootStats
 {
@@ -30,7 +31,9 @@ public:
   };
 
   HxSrRndSgRoot(HxSrRndSgSceneGraph* graph, uint8_t index, const HxSrRndSgRootConfig* config);
-  virtual ~HxSrRndSgRoot() = default;
+  virtual ~HxSrRndSgRoot();
+  HxSrRndSgRoot(const HxSrRndSgRoot&) = delete;
+  HxSrRndSgRoot& operator=(const HxSrRndSgRoot&) = delete;
 
   virtual void applyConfig();
   virtual const HxSrVisMutexImpl* mtSyncObject(MtSyncObject) const { return nullptr; }
@@ -43,6 +46,19 @@ public:
   // Whether the root keeps its renders in tree nodes (their root data is the node).
   virtual bool keepsNodes() const { return false; }
   virtual void updateStats() {}
+  // Statistics first: the tree-structure overlay is rebuilt with them.
+  virtual void updateDebugHelpers() { updateStats(); }
+  virtual int renderDebugHelpers(HxSrRndSgTraverser* traverser) const
+  {
+    return renderTreeStructureVisualization(traverser);
+  }
+
+  // The overlay that draws this root's structure as boxes; it replaces any earlier one.
+  void buildTreeStructureVisualization(const HxSrRndSgTreeVisualSettings& settings);
+  void removeTreeStructureVisualization();
+  // Offers the overlay to the traverser like any render the root holds.
+  int renderTreeStructureVisualization(HxSrRndSgTraverser* traverser) const;
+  HxSrRndSgRender* treeVisualization() const { return m_treeVisualization; }
 
   HxSrRndSgRootConfig& config() { return m_config; }
   const HxSrRndSgRootStats& stats() const { return m_stats; }
@@ -71,12 +87,24 @@ protected:
   };
   // Offers one render that passed the spatial test: filters, then entrance.
   static int offer(HxSrRndSgTraverser* traverser, HxSrRndSgRender* render);
+  // After a statistics update: drops the overlay and, when shown, builds it anew with
+  // the settings of this root's kind. A root outside a scene graph has no overlay.
+  void rebuildTreeVisualization(bool shown, const HxSrRndSgTreeVisualSettings& settings);
 
   HxSrRndSgSceneGraph* m_sceneGraph;
   HxSrRndSgRootConfig m_config;
   HxSrRndSgRootStats m_stats;
+  HxSrRndSgRender* m_treeVisualization = nullptr;
   uint8_t m_rootIndex;
 };
+
+// The overlay look of each root kind.
+namespace hxSrRndSgTreeLook {
+HxSrRndSgTreeVisualSettings collector();
+HxSrRndSgTreeVisualSettings kdTree(uint32_t treeFlags);
+HxSrRndSgTreeVisualSettings octree(uint32_t treeFlags);
+HxSrRndSgTreeVisualSettings spatialIndex(uint32_t treeFlags);
+} // namespace hxSrRndSgTreeLook
 
 // Keeps renders in two plain lists: bounded ones first, then unbounded ones.
 class HxSrRndSgRootCollector : public HxSrRndSgRoot
@@ -88,6 +116,7 @@ public:
   void detach(HxSrRndSgRender* render) override;
   int traverse(HxSrRndSgTraverser* traverser) const override;
   void updateStats() override;
+  void updateStatistics();
 
 private:
   HxSrRndSgRender* m_head[2] = {nullptr, nullptr};
@@ -107,6 +136,7 @@ public:
   void update(HxSrRndSgRender* render) override;
   int traverse(HxSrRndSgTraverser* traverser) const override;
   void updateStats() override;
+  void updateStatistics();
 
 private:
   HxSiSpatialIndexPtr m_index;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/HxSrRndSgError.h"
+#include "diagnostics/HxSrRndSgDiagnostics.h"
 #include "core/HxSrRndSgOptionalLock.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
@@ -418,14 +419,23 @@ void HxSrRndSgRootKDTree::clear()
 
 void HxSrRndSgRootKDTree::updateStats()
 {
-  if (!m_changes.any())
-    return;
-  HxSrRndSgOptionalLock informational(lock(kInformational));
-  m_changes.foldInto(m_stats.renders);
-  m_stats.levels = m_top ? m_deepestLevel + 1 : 0;
-  m_stats.nodes = 0;
-  for (uint32_t n : m_levelCounts)
-    m_stats.nodes += n;
+  if (m_changes.any())
+    updateStatistics();
+}
+
+void HxSrRndSgRootKDTree::updateStatistics()
+{
+  {
+    HxSrRndSgOptionalLock informational(lock(kInformational));
+    m_changes.foldInto(m_stats.renders);
+    m_stats.levels = m_top ? m_deepestLevel + 1 : 0;
+    m_stats.nodes = 0;
+    for (uint32_t n : m_levelCounts)
+      m_stats.nodes += n;
+  }
+  // Built outside the lock: the overlay's traversal takes it again.
+  const uint32_t flags = HxSrRndSgRoot::m_config.m_treeFlags;
+  rebuildTreeVisualization(m_top && (flags & 6), hxSrRndSgTreeLook::kdTree(flags));
 }
 
 std::pair<uint32_t, uint32_t> HxSrRndSgRootKDTree::indicateDepth(const HxSrRndSgRender* render) const

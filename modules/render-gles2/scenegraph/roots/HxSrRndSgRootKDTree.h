@@ -99,6 +99,7 @@ public:
   int traverse(HxSrRndSgTraverser* traverser) const override;
   void clear() override;
   void updateStats() override;
+  void updateStatistics();
   // (depth of the render's node + 1, levels in use); (1, 1) without a node.
   std::pair<uint32_t, uint32_t> indicateDepth(const HxSrRndSgRender* render) const;
   // The node's depth (1 at the top) and the number of levels; safe without the tree's locks.

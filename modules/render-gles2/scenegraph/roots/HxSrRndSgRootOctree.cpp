@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/HxSrRndSgError.h"
+#include "diagnostics/HxSrRndSgDiagnostics.h"
 #include "core/HxSrRndSgOptionalLock.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
@@ -453,14 +454,23 @@ int HxSrRndSgRootOctree::traverse(HxSrRndSgTraverser* traverser) const
 
 void HxSrRndSgRootOctree::updateStats()
 {
-  if (!m_changes.any())
-    return;
-  HxSrRndSgOptionalLock informational(lock(kInformational));
-  m_changes.foldInto(m_stats.renders);
-  m_stats.levels = uint32_t(numLevels());
-  m_stats.nodes = 0;
-  for (const HxSrRndSgOctreeLevel& level : m_levels)
-    m_stats.nodes += uint32_t(level.m_numNodes);
+  if (m_changes.any())
+    updateStatistics();
+}
+
+void HxSrRndSgRootOctree::updateStatistics()
+{
+  {
+    HxSrRndSgOptionalLock informational(lock(kInformational));
+    m_changes.foldInto(m_stats.renders);
+    m_stats.levels = uint32_t(numLevels());
+    m_stats.nodes = 0;
+    for (const HxSrRndSgOctreeLevel& level : m_levels)
+      m_stats.nodes += uint32_t(level.m_numNodes);
+  }
+  // Built outside the lock: the overlay's traversal takes it again.
+  const uint32_t flags = HxSrRndSgRoot::m_config.m_treeFlags;
+  rebuildTreeVisualization(m_topNode && (flags & 6), hxSrRndSgTreeLook::octree(flags));
 }
 
 std::pair<uint32_t, uint32_t> HxSrRndSgRootOctree::indicateDepth(const HxSrRndSgRender* render) const

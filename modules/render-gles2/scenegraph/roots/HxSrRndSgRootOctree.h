@@ -112,6 +112,7 @@ public:
   bool keepsNodes() const override { return true; }
   int traverse(HxSrRndSgTraverser* traverser) const override;
   void updateStats() override;
+  void updateStatistics();
   void grow(int direction);
   void shrink();
   std::pair<uint32_t, uint32_t> indicateDepth(const HxSrRndSgRender* render) const;
