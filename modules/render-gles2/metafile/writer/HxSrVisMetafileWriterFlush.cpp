@@ -517,8 +517,7 @@ void Writer::flush(Entry* entry)
       if (x->ownVertexCount() > vertexLimit(indexed)) {
         // Entries drawing with x's arrays are split on their own when the flush reaches them.
         detachSharers(*x);
-        HxSrVisWrSubdivision split(*this, m_entries, m_memory, vertexLimit(indexed));
-        Entry* first = split.run(*x, released);
+        Entry* first = hardEntrySubdivision(*x, released);
         if (first != x) {
           // The entry was emptied; writing goes on with the first new entry.
           x = first;
@@ -546,4 +545,10 @@ void Writer::flush(Entry* entry)
     m_entries.forgetDataSet(*e);
     e->resetArrays(m_memory);
   }
+}
+
+HxSrVisMetafileWriter::Entry* HxSrVisMetafileWriter::hardEntrySubdivision(Entry& entry, std::vector<Entry*>& emptied)
+{
+  HxSrVisWrSubdivision split(*this, m_entries, m_memory, vertexLimit(entry.packFlags & Pack::kIndexed));
+  return split.run(entry, emptied);
 }

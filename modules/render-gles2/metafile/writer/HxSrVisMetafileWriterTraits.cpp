@@ -318,6 +318,13 @@ void HxSrVisMetafileWriter::writeTraitsDiff(const HxSrVisWrTraitsState& target)
   flushTraits(s, target, target.setFlags, c);
 }
 
+void HxSrVisMetafileWriter::setColorDefault(bool has, const HxSrVisColorRGBA& color)
+{
+  const uint64_t bits =
+      uint64_t(color.red) | uint64_t(color.green) << 8 | uint64_t(color.blue) << 16 | uint64_t(color.alpha) << 24;
+  setValueDefault(kColor, has, {bits});
+}
+
 void HxSrVisMetafileWriter::setValueDefault(uint32_t bit, bool hasDefault, const HxSrVisWrTraitValue& v)
 {
   if (bit >= kNumValueTraits)
