@@ -541,6 +541,36 @@ TEST_F(MetafileWriter, DefaultsSetPerTraitAreWhatTheStreamReturnsTo)
   EXPECT_EQ(writer.defaults().program, ~uint64_t(0));
 }
 
+TEST_F(MetafileWriter, AnEntryInheritsOverridesOnlyOfTraitsBothAskFor)
+{
+  writer.beginWriting(&container, false);
+  Writer::Entry* e = writer.getPackEntry(kTriangles, nullptr, Writer::kCreate);
+  Writer::Entry* o = writer.getPackEntry(kTriangles, nullptr, Writer::kCreate);
+  writer.setColor(e, {255, 0, 0, 255});
+  writer.setProgram(e, 5);
+  writer.setMaterial(e, 8);
+  writer.enableAttribute(e, kAttrLighting);
+  writer.setColor(o, {0, 0, 255, 255});
+  writer.touchProgram(o); // held at the default
+  writer.setCullFace(o, 1);
+  writer.touchAttribute(o, kAttrLighting);  // held at its default, disabled
+  writer.inheritTraitOverrides(e, nullptr); // nothing to inherit from
+  writer.inheritTraitOverrides(e, o);
+  const HxSrVisWrTraitsState& r = e->requestedTraits;
+  EXPECT_EQ(r.color.blue, 255);
+  EXPECT_EQ(r.color.red, 0);
+  EXPECT_TRUE(r.holds(HxSrVisWrTouchFlags::kProgram)); // the default, still asked for
+  EXPECT_EQ(r.program, ~uint64_t(0));
+  EXPECT_TRUE(r.holds(HxSrVisWrTouchFlags::kMaterial));
+  EXPECT_EQ(r.material, 8u); // the other does not ask for it
+  EXPECT_FALSE(r.holds(HxSrVisWrTouchFlags::kCullFace));
+  EXPECT_TRUE(r.holdsSwitch(16 + kAttrLighting));
+  EXPECT_FALSE(r.switchEnabled(16 + kAttrLighting));
+  writer.releasePackEntry(e);
+  writer.releasePackEntry(o);
+  writer.completeWriting(false);
+}
+
 TEST_F(MetafileWriter, RefinementReturnsUnspecifiedTraitsToDefaults)
 {
   writer.beginWriting(&container, false);

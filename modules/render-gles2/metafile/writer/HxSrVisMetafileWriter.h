@@ -207,6 +207,8 @@ public:
   // again in between return to their defaults.
   void initTraitsRefinement(Entry* entry);
   void execTraitsRefinement(Entry* entry);
+  // For the traits both entries ask for, the entry takes the other's values.
+  void inheritTraitOverrides(Entry* entry, Entry* other);
   void proxySelectionMarkers(Entry* e)
   {
     if (e && (m_flags & kNoContainer))

@@ -411,6 +411,19 @@ void HxSrVisMetafileWriter::appendMetafileMarker(Entry* e, uint64_t previous, ui
     e->dataSet.raise(kWrMetafileMarkers);
 }
 
+void HxSrVisMetafileWriter::inheritTraitOverrides(Entry* entry, Entry* other)
+{
+  if (!entry || !other)
+    return;
+  HxSrVisWrTraitsState& mine = entry->requestedTraits;
+  const uint32_t own = mine.setFlags, theirs = other->requestedTraits.setFlags;
+  // Value traits are named by set bits, attributes and shadings by cleared ones.
+  const uint32_t both = (own & theirs & 0xFFFFu) | ((own | theirs) & 0xFFFF0000u);
+  flushTraits(mine, other->requestedTraits, both, {entry, 0});
+  // A value equal to its default is no longer held after the copy: the entry keeps asking for it.
+  touchTraits(mine, (both & ~mine.setFlags & 0xFFFFu) | (both & 0xFFFF0000u), {entry, 0});
+}
+
 void HxSrVisMetafileWriter::initTraitsRefinement(Entry* entry)
 {
   if (!entry)
