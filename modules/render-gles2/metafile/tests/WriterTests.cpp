@@ -504,6 +504,73 @@ TEST_F(MetafileWriter, DependentsOfAnIncompleteBaseBecomeIndependent)
   EXPECT_EQ(container.array(0).count(), 12u); // the copy of the base's four vertices
 }
 
+TEST_F(MetafileWriter, DefaultsSetPerTraitAreWhatTheStreamReturnsTo)
+{
+  writer.setProgramDefault(true, 3);
+  writer.setColorDefault(false, {9, 9, 9, 255}); // stored, not in force
+  writer.setPolygonStippleDefault(true, 70);
+  writer.beginWriting(&container, false);
+  Writer::Entry* a = writer.getPackEntry(kLines, nullptr, Writer::kCreate);
+  writer.setColor(a, {255, 0, 0, 255});
+  writer.setProgram(nullptr, 7);
+  const auto p = points(2);
+  writer.addVertexes(a, 2, p.data(), nullptr, kValues);
+  writer.releasePackEntry(a);
+  EXPECT_EQ(finish(), (Lines{"Color 255 0 0 255", "Program 7", "VLine 0 0 0 1 1 0", "Program 3"}));
+  EXPECT_EQ(writer.defaults().color.red, 9);
+  EXPECT_FALSE(writer.defaults().holds(HxSrVisWrTouchFlags::kColor));
+  EXPECT_EQ(writer.defaults().polygonStipple, 6); // kept as the fill style minus 64
+
+  struct Case
+  {
+    void (Writer::*op)(uint32_t);
+    uint32_t highBit;
+    bool held, enabled;
+  };
+  const Case cases[] = {{&Writer::setAttributeDefaultEnabled, 16 + 2, true, true},
+                        {&Writer::dropAttributeDefault, 16 + 2, false, true}, // the enabled bit stays
+                        {&Writer::setAttributeDefaultDisabled, 16 + 2, true, false},
+                        {&Writer::setShadingDefaultEnabled, 24 + 1, true, true},
+                        {&Writer::dropShadingDefault, 24 + 1, false, true}};
+  for (const Case& c : cases) {
+    (writer.*c.op)(c.highBit & 7);
+    EXPECT_EQ(writer.defaults().holdsSwitch(c.highBit), c.held) << c.highBit;
+    EXPECT_EQ(writer.defaults().switchEnabled(c.highBit), c.enabled) << c.highBit;
+  }
+  writer.setupTraitsDefaulting();
+  EXPECT_EQ(writer.defaults().program, ~uint64_t(0));
+}
+
+TEST_F(MetafileWriter, AnEntryInheritsOverridesOnlyOfTraitsBothAskFor)
+{
+  writer.beginWriting(&container, false);
+  Writer::Entry* e = writer.getPackEntry(kTriangles, nullptr, Writer::kCreate);
+  Writer::Entry* o = writer.getPackEntry(kTriangles, nullptr, Writer::kCreate);
+  writer.setColor(e, {255, 0, 0, 255});
+  writer.setProgram(e, 5);
+  writer.setMaterial(e, 8);
+  writer.enableAttribute(e, kAttrLighting);
+  writer.setColor(o, {0, 0, 255, 255});
+  writer.touchProgram(o); // held at the default
+  writer.setCullFace(o, 1);
+  writer.touchAttribute(o, kAttrLighting);  // held at its default, disabled
+  writer.inheritTraitOverrides(e, nullptr); // nothing to inherit from
+  writer.inheritTraitOverrides(e, o);
+  const HxSrVisWrTraitsState& r = e->requestedTraits;
+  EXPECT_EQ(r.color.blue, 255);
+  EXPECT_EQ(r.color.red, 0);
+  EXPECT_TRUE(r.holds(HxSrVisWrTouchFlags::kProgram)); // the default, still asked for
+  EXPECT_EQ(r.program, ~uint64_t(0));
+  EXPECT_TRUE(r.holds(HxSrVisWrTouchFlags::kMaterial));
+  EXPECT_EQ(r.material, 8u); // the other does not ask for it
+  EXPECT_FALSE(r.holds(HxSrVisWrTouchFlags::kCullFace));
+  EXPECT_TRUE(r.holdsSwitch(16 + kAttrLighting));
+  EXPECT_FALSE(r.switchEnabled(16 + kAttrLighting));
+  writer.releasePackEntry(e);
+  writer.releasePackEntry(o);
+  writer.completeWriting(false);
+}
+
 TEST_F(MetafileWriter, RefinementReturnsUnspecifiedTraitsToDefaults)
 {
   writer.beginWriting(&container, false);

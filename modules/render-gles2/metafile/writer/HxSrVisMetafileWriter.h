@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "format/HxMetafileContainerIO.h"
 #include "format/HxSrVisArrayWrapper.h"
@@ -206,6 +207,8 @@ public:
   // again in between return to their defaults.
   void initTraitsRefinement(Entry* entry);
   void execTraitsRefinement(Entry* entry);
+  // For the traits both entries ask for, the entry takes the other's values.
+  void inheritTraitOverrides(Entry* entry, Entry* other);
   void proxySelectionMarkers(Entry* e)
   {
     if (e && (m_flags & kNoContainer))
@@ -217,9 +220,57 @@ public:
       e->dataSetInUse().raise(kWrMetafileMarkers);
   }
 
-  // Defaults.
-  void setValueDefault(uint32_t bit, bool hasDefault, const HxSrVisWrTraitValue& v);
-  void setSwitchDefault(uint32_t highBit, int enabled); // 1 on, 0 off, -1 no default
+  // Defaults: the value is stored even without has-default, which only says whether the
+  // trait has a default in force.
+  void setCullFaceDefault(bool has, uint32_t culling)
+  {
+    setValueDefault(HxSrVisWrTouchFlags::kCullFace, has, {culling});
+  }
+  void setHLRStencilDefault(bool has, bool on) { setValueDefault(HxSrVisWrTouchFlags::kHLRStencil, has, {on}); }
+  void setGeometryMarkerDefault(bool has, uint8_t type)
+  {
+    setValueDefault(HxSrVisWrTouchFlags::kGeometryMarker, has, {type});
+  }
+  void setColorDefault(bool has, const HxSrVisColorRGBA& color);
+  void setLineStippleDefault(bool has, uint8_t type)
+  {
+    setValueDefault(HxSrVisWrTouchFlags::kLineStipple, has, {type});
+  }
+  void setPolygonStippleDefault(bool has, uint32_t fillStyle)
+  {
+    setValueDefault(HxSrVisWrTouchFlags::kPolygonStipple, has, {uint8_t(fillStyle - 64)});
+  }
+  void setVisibilityFlagsDefault(bool has, uint8_t flags)
+  {
+    setValueDefault(HxSrVisWrTouchFlags::kVisibilityFlags, has, {flags});
+  }
+  void setLineweightDefault(bool has, const HxSrVisLwdSetting& s)
+  {
+    setValueDefault(HxSrVisWrTouchFlags::kLineweight, has, {s.bits, s.kind});
+  }
+  // The packed line-style byte (default-style flag, end and join styles).
+  void setLineStyleDefault(bool has, uint8_t style) { setValueDefault(HxSrVisWrTouchFlags::kLineStyle, has, {style}); }
+  void setProgramDefault(bool has, uint64_t id) { setValueDefault(HxSrVisWrTouchFlags::kProgram, has, {id}); }
+  void setMaterialDefault(bool has, uint64_t id) { setValueDefault(HxSrVisWrTouchFlags::kMaterial, has, {id}); }
+  void setVisualStyleDefault(bool has, uint64_t id) { setValueDefault(HxSrVisWrTouchFlags::kVisualStyle, has, {id}); }
+  void setSelectionStyleDefault(bool has, uint32_t style)
+  {
+    setValueDefault(HxSrVisWrTouchFlags::kSelectionStyle, has, {style});
+  }
+  void setSelectionMarkerDefault(bool has, uint64_t marker)
+  {
+    setValueDefault(HxSrVisWrTouchFlags::kSelectionMarker, has, {marker});
+  }
+  void setMetafileMarkerDefault(bool has, uint64_t marker)
+  {
+    setValueDefault(HxSrVisWrTouchFlags::kMetafileMarker, has, {marker});
+  }
+  void setAttributeDefaultEnabled(uint32_t attribute) { setSwitchDefault(16 + attribute, 1); }
+  void setAttributeDefaultDisabled(uint32_t attribute) { setSwitchDefault(16 + attribute, 0); }
+  void dropAttributeDefault(uint32_t attribute) { setSwitchDefault(16 + attribute, -1); }
+  void setShadingDefaultEnabled(uint32_t shading) { setSwitchDefault(24 + shading, 1); }
+  void setShadingDefaultDisabled(uint32_t shading) { setSwitchDefault(24 + shading, 0); }
+  void dropShadingDefault(uint32_t shading) { setSwitchDefault(24 + shading, -1); }
 
   // Flushing.
   void flush(Entry* entry = nullptr);
@@ -325,6 +376,11 @@ public:
   HxSrVisWrPackageEntryManager& entryManager() { return m_entries; }
 
 private:
+  // Splits an entry over the vertex limit of its kind; answers the entry the flush writes
+  // next (the entry itself, cut, or the first entry of the split, with the entry emptied).
+  Entry* hardEntrySubdivision(Entry& entry, std::vector<Entry*>& emptied);
+  void setValueDefault(uint32_t bit, bool hasDefault, const HxSrVisWrTraitValue& v);
+  void setSwitchDefault(uint32_t highBit, int enabled); // 1 on, 0 off, -1 no default
   friend class HxSrVisWrFlush;
 
   // Entry forms of the traits.

@@ -16,32 +16,93 @@ namespace Pack = HxSrVisWrPackFlagsSetter;
 namespace {
 
 // Scalar form of an element type as the container stores it.
-template <class T> struct Scalars;
-template <> struct Scalars<HxGePoint3d> { using S = double; static constexpr uint32_t n = 3; };
-template <> struct Scalars<HxGeVector3d> { using S = double; static constexpr uint32_t n = 3; };
-template <> struct Scalars<HxGeVector2d> { using S = double; static constexpr uint32_t n = 2; };
-template <> struct Scalars<HxSrVisWrTextureCoord> { using S = double; static constexpr uint32_t n = 2; };
-template <> struct Scalars<double> { using S = double; static constexpr uint32_t n = 1; };
-template <> struct Scalars<float> { using S = float; static constexpr uint32_t n = 1; };
-template <int N> struct Scalars<FltDataType<N>> { using S = float; static constexpr uint32_t n = N; };
-template <> struct Scalars<HxSrVisColorRGBA> { using S = uint8_t; static constexpr uint32_t n = 4; };
-template <> struct Scalars<HxSrVisMarker> { using S = HxSrVisMarker; static constexpr uint32_t n = 1; };
-template <> struct Scalars<int32_t> { using S = int32_t; static constexpr uint32_t n = 1; };
-template <> struct Scalars<uint16_t> { using S = uint16_t; static constexpr uint32_t n = 1; };
+template <class T>
+struct Scalars;
+template <>
+struct Scalars<HxGePoint3d>
+{
+  using S = double;
+  static constexpr uint32_t n = 3;
+};
+template <>
+struct Scalars<HxGeVector3d>
+{
+  using S = double;
+  static constexpr uint32_t n = 3;
+};
+template <>
+struct Scalars<HxGeVector2d>
+{
+  using S = double;
+  static constexpr uint32_t n = 2;
+};
+template <>
+struct Scalars<HxSrVisWrTextureCoord>
+{
+  using S = double;
+  static constexpr uint32_t n = 2;
+};
+template <>
+struct Scalars<double>
+{
+  using S = double;
+  static constexpr uint32_t n = 1;
+};
+template <>
+struct Scalars<float>
+{
+  using S = float;
+  static constexpr uint32_t n = 1;
+};
+template <int N>
+struct Scalars<FltDataType<N>>
+{
+  using S = float;
+  static constexpr uint32_t n = N;
+};
+template <>
+struct Scalars<HxSrVisColorRGBA>
+{
+  using S = uint8_t;
+  static constexpr uint32_t n = 4;
+};
+template <>
+struct Scalars<HxSrVisMarker>
+{
+  using S = HxSrVisMarker;
+  static constexpr uint32_t n = 1;
+};
+template <>
+struct Scalars<int32_t>
+{
+  using S = int32_t;
+  static constexpr uint32_t n = 1;
+};
+template <>
+struct Scalars<uint16_t>
+{
+  using S = uint16_t;
+  static constexpr uint32_t n = 1;
+};
 
-HxSrVisArrayWrapper::Type wrapperType(uint32_t kind) {
+HxSrVisArrayWrapper::Type wrapperType(uint32_t kind)
+{
   switch (kind) {
-    case kWrVertices: return HxSrVisArrayWrapper::kVertexes;
-    case kWrColors: return HxSrVisArrayWrapper::kColors;
-    case kWrPrimaryNormals: case kWrSecondaryNormals: case kWrTangentNormals:
-    case kWrBinormals: return HxSrVisArrayWrapper::kNormals;
-    case kWrDepths: return HxSrVisArrayWrapper::kDepths;
-    case kWrSelectionMarkers: case kWrMetafileMarkers: return HxSrVisArrayWrapper::kMarkers;
-    default: return HxSrVisArrayWrapper::kTexCoords;
+  case kWrVertices: return HxSrVisArrayWrapper::kVertexes;
+  case kWrColors: return HxSrVisArrayWrapper::kColors;
+  case kWrPrimaryNormals:
+  case kWrSecondaryNormals:
+  case kWrTangentNormals:
+  case kWrBinormals: return HxSrVisArrayWrapper::kNormals;
+  case kWrDepths: return HxSrVisArrayWrapper::kDepths;
+  case kWrSelectionMarkers:
+  case kWrMetafileMarkers: return HxSrVisArrayWrapper::kMarkers;
+  default: return HxSrVisArrayWrapper::kTexCoords;
   }
 }
 
-uint8_t recordArrayType(uint32_t kind) {
+uint8_t recordArrayType(uint32_t kind)
+{
   static const uint8_t kTypes[kWrNumKinds] = {0, 0, 1, 5, 6, 7, 8, 2, 3, 4, 9, 10, 0, 1};
   return kTypes[kind];
 }
@@ -49,97 +110,122 @@ uint8_t recordArrayType(uint32_t kind) {
 // Converts n elements to the container's scalars and sets or concatenates them.
 template <class T>
 void storeArray(HxSrVisArrayWrapper& array, const T* data, uint32_t n, bool concat, bool doubles,
-                const HxSrVisArrayWrapper::ReallocLogic& growth, HxSrVisArrayWrapper::Type type) {
+                const HxSrVisArrayWrapper::ReallocLogic& growth, HxSrVisArrayWrapper::Type type)
+{
   using S = typename Scalars<T>::S;
   const uint32_t count = n * Scalars<T>::n;
   const S* scalars = reinterpret_cast<const S*>(data);
   if constexpr (std::is_same<S, HxSrVisMarker>::value) {
-    if (concat) array.concatArray(scalars, count, HxSrVisArrayWrapper::kDs128, growth);
-    else array.setArray(type, scalars, count, HxSrVisArrayWrapper::kDs128);
+    if (concat)
+      array.concatArray(scalars, count, HxSrVisArrayWrapper::kDs128, growth);
+    else
+      array.setArray(type, scalars, count, HxSrVisArrayWrapper::kDs128);
   } else if constexpr (std::is_same<S, double>::value) {
     if (doubles) {
-      if (concat) array.concatArray(scalars, count, HxSrVisArrayWrapper::kDs64, growth);
-      else array.setArray(type, scalars, count, HxSrVisArrayWrapper::kDs64);
+      if (concat)
+        array.concatArray(scalars, count, HxSrVisArrayWrapper::kDs64, growth);
+      else
+        array.setArray(type, scalars, count, HxSrVisArrayWrapper::kDs64);
     } else {
-      if (concat) array.concatArray_flt(scalars, count, growth);
-      else array.setArray_flt(type, scalars, count);
+      if (concat)
+        array.concatArray_flt(scalars, count, growth);
+      else
+        array.setArray_flt(type, scalars, count);
     }
   } else if constexpr (std::is_same<S, float>::value) {
     if (doubles) {
-      if (concat) array.concatArray_dbl(scalars, count, growth);
-      else array.setArray_dbl(type, scalars, count);
+      if (concat)
+        array.concatArray_dbl(scalars, count, growth);
+      else
+        array.setArray_dbl(type, scalars, count);
     } else {
-      if (concat) array.concatArray(scalars, count, HxSrVisArrayWrapper::kDs32, growth);
-      else array.setArray(type, scalars, count, HxSrVisArrayWrapper::kDs32);
+      if (concat)
+        array.concatArray(scalars, count, HxSrVisArrayWrapper::kDs32, growth);
+      else
+        array.setArray(type, scalars, count, HxSrVisArrayWrapper::kDs32);
     }
   } else if constexpr (std::is_same<S, uint8_t>::value) {
     if (doubles) {
-      if (concat) array.concatArray_dbl(scalars, count, growth);
-      else array.setArray_dbl(type, scalars, count);
+      if (concat)
+        array.concatArray_dbl(scalars, count, growth);
+      else
+        array.setArray_dbl(type, scalars, count);
     } else {
-      if (concat) array.concatArray_flt(scalars, count, growth);
-      else array.setArray_flt(type, scalars, count);
+      if (concat)
+        array.concatArray_flt(scalars, count, growth);
+      else
+        array.setArray_flt(type, scalars, count);
     }
   }
 }
 
-}  // namespace
+} // namespace
 
-void Writer::writeEntryArray(Entry& e, uint32_t kind, bool enabled) {
+void Writer::writeEntryArray(Entry& e, uint32_t kind, bool enabled)
+{
   const bool marker = kind == kWrSelectionMarkers || kind == kWrMetafileMarkers;
   if (!enabled) {
-    if (marker) writeEnableMarkerArray(recordArrayType(kind));
-    else writeEnableArray(recordArrayType(kind));
+    if (marker)
+      writeEnableMarkerArray(recordArrayType(kind));
+    else
+      writeEnableArray(recordArrayType(kind));
   }
   e.visitActive(kind, [&](auto& v) {
     if (enabled) {
       HxSrVisArrayWrapper& target = m_container->array(m_packager.arrayIds[kind]);
-      storeArray(target, v.asArrayPtr(), v.size(), true, m_flags & kDoublePrecision, m_arrayGrowth,
-                 wrapperType(kind));
+      storeArray(target, v.asArrayPtr(), v.size(), true, m_flags & kDoublePrecision, m_arrayGrowth, wrapperType(kind));
       return;
     }
     HxSrVisArrayWrapper array;
-    storeArray(array, v.asArrayPtr(), v.size(), false, m_flags & kDoublePrecision, m_arrayGrowth,
-               wrapperType(kind));
+    storeArray(array, v.asArrayPtr(), v.size(), false, m_flags & kDoublePrecision, m_arrayGrowth, wrapperType(kind));
     const uint32_t id = m_container->appendArray(std::move(array));
     put(id);
     m_packager.arrayIds[kind] = id;
   });
 }
 
-void Writer::flushArrays(uint32_t keep) {
+void Writer::flushArrays(uint32_t keep)
+{
   const uint32_t drop = m_packager.enabledArrays & ~keep;
-  if (!drop) return;
+  if (!drop)
+    return;
   if (writing()) {
-    static const uint32_t kOrder[] = {kWrMetafileMarkers, kWrSelectionMarkers, kWrSpriteCoords,
-                                      kWrDepths, kWrTangentNormals, kWrBinormals,
-                                      kWrOpacityTexCoords, kWrBumpTexCoords, kWrDiffuseTexCoords,
-                                      kWrSecondaryNormals, kWrPrimaryNormals, kWrColors,
+    static const uint32_t kOrder[] = {kWrMetafileMarkers,  kWrSelectionMarkers, kWrSpriteCoords,     kWrDepths,
+                                      kWrTangentNormals,   kWrBinormals,        kWrOpacityTexCoords, kWrBumpTexCoords,
+                                      kWrDiffuseTexCoords, kWrSecondaryNormals, kWrPrimaryNormals,   kWrColors,
                                       kWrVertices};
     for (uint32_t kind : kOrder) {
-      if (!(drop & (1u << kind))) continue;
-      if (kind >= kWrSelectionMarkers) writeDisableMarkerArray(recordArrayType(kind));
-      else writeDisableArray(recordArrayType(kind));
+      if (!(drop & (1u << kind)))
+        continue;
+      if (kind >= kWrSelectionMarkers)
+        writeDisableMarkerArray(recordArrayType(kind));
+      else
+        writeDisableArray(recordArrayType(kind));
     }
   }
-  if (drop & (1u << kWrVertices)) m_packager.vertexCount = 0;
-  if (drop & (1u << kWrIndexes)) m_packager.indexCount = 0;
+  if (drop & (1u << kWrVertices))
+    m_packager.vertexCount = 0;
+  if (drop & (1u << kWrIndexes))
+    m_packager.indexCount = 0;
   m_packager.enabledArrays &= ~drop;
 }
 
-bool Writer::beginFlushSnapshots() {
+bool Writer::beginFlushSnapshots()
+{
   const bool nothingWritten = m_contentFlags == 0;
   m_flushNothingWritten = nothingWritten;
   m_packager.currentBranch.clear();
   return nothingWritten;
 }
 
-void Writer::endFlushSnapshots(bool nothingWritten) {
+void Writer::endFlushSnapshots(bool nothingWritten)
+{
   if ((m_flags & kKeepSnapshots) && nothingWritten)
     m_packager.storedBranch = m_packager.currentBranch;
 }
 
-void Writer::flushGlobals() {
+void Writer::flushGlobals()
+{
   flush(nullptr);
   flushArrays(0);
   m_packager.lastPackFlags = 0;
@@ -147,7 +233,8 @@ void Writer::flushGlobals() {
   const bool nothingWritten = m_contentFlags == 0;
   m_flushNothingWritten = nothingWritten;
   m_packager.currentBranch.clear();
-  struct Promote {
+  struct Promote
+  {
     Writer& w;
     bool nothingWritten;
     ~Promote() { w.endFlushSnapshots(nothingWritten); }
@@ -156,19 +243,20 @@ void Writer::flushGlobals() {
 }
 
 // Writes one entry that passed the checks: package decision, traits, arrays, draws.
-class HxSrVisWrFlush {
- public:
+class HxSrVisWrFlush
+{
+public:
   explicit HxSrVisWrFlush(Writer& w) : m_w(w), m_p(w.m_packager) {}
 
-  void writeEntry(Writer::Entry& x, uint32_t interest) {
+  void writeEntry(Writer::Entry& x, uint32_t interest)
+  {
     const uint32_t n = x.ownVertexCount();
     const bool indexed = x.packFlags & Pack::kIndexed;
     const uint32_t limit = m_w.vertexLimit(indexed);
     if (Pack::family(m_p.lastPackFlags)) {
       const bool join = !(x.packFlags & Pack::kPerVertexArrays & ~m_p.lastPackFlags) &&
                         (!indexed || (m_w.m_flags & Writer::kJoinIndexed) || x.baseEntry) &&
-                        !((x.packFlags ^ m_p.lastPackFlags) & Pack::kIndexed) &&
-                        uint64_t(n) + m_p.vertexCount <= limit;
+                        !((x.packFlags ^ m_p.lastPackFlags) & Pack::kIndexed) && uint64_t(n) + m_p.vertexCount <= limit;
       m_w.flushArrays(join ? x.effectiveDataSet() : 0);
     }
     m_p.lastPackFlags = x.packFlags;
@@ -185,46 +273,64 @@ class HxSrVisWrFlush {
     writeDraws(x, mode, x.baseEntry ? 0 : v0);
   }
 
- private:
-  enum class Mode { kArrays, kElements, kSinglePoint, kSingleLine };
+private:
+  enum class Mode
+  {
+    kArrays,
+    kElements,
+    kSinglePoint,
+    kSingleLine
+  };
 
-  void writeTraits(Writer::Entry& x, uint32_t interest) {
+  void writeTraits(Writer::Entry& x, uint32_t interest)
+  {
     HxSrVisWrTraitsState target = m_w.m_applied;
     const HxSrVisWrTraitsState& a = x.appliedTraits;
     target.setFlags = (target.setFlags | (a.setFlags & 0xFFFFu)) & (a.setFlags | 0xFFFFu);
     for (uint32_t hb = 16; hb < 32; ++hb)
-      if (a.holdsSwitch(hb)) target.setSwitchEnabled(hb, a.switchEnabled(hb));
+      if (a.holdsSwitch(hb))
+        target.setSwitchEnabled(hb, a.switchEnabled(hb));
     target.copyValues(a, a.setFlags & 0xFFFFu);
-    if (!(interest & (1u << kSelectionMarker))) m_p.streamState.hold(kSelectionMarker, false);
-    if (!(interest & (1u << kMetafileMarker))) m_p.streamState.hold(kMetafileMarker, false);
-    target.setFlags = (target.setFlags & interest & 0xFFFFu) |
-                      ((target.setFlags | interest) & 0xFFFF0000u);
+    if (!(interest & (1u << kSelectionMarker)))
+      m_p.streamState.hold(kSelectionMarker, false);
+    if (!(interest & (1u << kMetafileMarker)))
+      m_p.streamState.hold(kMetafileMarker, false);
+    target.setFlags = (target.setFlags & interest & 0xFFFFu) | ((target.setFlags | interest) & 0xFFFF0000u);
     m_w.flushTraitsDiff(target);
   }
 
-  Mode writeArrays(Writer::Entry& x, uint32_t own, uint32_t n, uint32_t v0, bool indexed) {
+  Mode writeArrays(Writer::Entry& x, uint32_t own, uint32_t n, uint32_t v0, bool indexed)
+  {
     Mode mode = indexed ? Mode::kElements : Mode::kArrays;
-    static const uint32_t kOrder[] = {kWrVertices, kWrColors, kWrPrimaryNormals,
-                                      kWrSecondaryNormals, kWrDiffuseTexCoords, kWrTangentNormals,
-                                      kWrBinormals, kWrBumpTexCoords, kWrOpacityTexCoords,
-                                      kWrDepths, kWrSpriteCoords, kWrSelectionMarkers,
+    static const uint32_t kOrder[] = {kWrVertices,         kWrColors,         kWrPrimaryNormals, kWrSecondaryNormals,
+                                      kWrDiffuseTexCoords, kWrTangentNormals, kWrBinormals,      kWrBumpTexCoords,
+                                      kWrOpacityTexCoords, kWrDepths,         kWrSpriteCoords,   kWrSelectionMarkers,
                                       kWrMetafileMarkers};
     for (uint32_t kind : kOrder) {
-      if (!(own & (1u << kind))) continue;
+      if (!(own & (1u << kind)))
+        continue;
       const bool enabled = m_p.enabledArrays & (1u << kind);
       if (kind == kWrVertices && !enabled && !indexed && !(x.dataSet.flags & 0x3FFC)) {
         const uint32_t family = Pack::family(x.packFlags);
-        if (family == Pack::kLines && n == 2) { mode = Mode::kSingleLine; continue; }
-        if (family == Pack::kPoints && n == 1) { mode = Mode::kSinglePoint; continue; }
+        if (family == Pack::kLines && n == 2) {
+          mode = Mode::kSingleLine;
+          continue;
+        }
+        if (family == Pack::kPoints && n == 1) {
+          mode = Mode::kSinglePoint;
+          continue;
+        }
       }
       const bool marker = kind >= kWrSelectionMarkers;
       if (marker && v0 && !indexed)
-        for (uint32_t i = 0; i < x.markers(kind).size(); ++i) x.markers(kind)[i].position += v0;
+        for (uint32_t i = 0; i < x.markers(kind).size(); ++i)
+          x.markers(kind)[i].position += v0;
       m_w.writeEntryArray(x, kind, enabled);
       m_p.enabledArrays |= 1u << kind;
       if ((Pack::arrayBit(kind) & 0x3E00) && !m_w.m_delayed.empty())
         m_w.flushDelayMappingCache(Pack::arrayBit(kind), m_p.arrayIds[kind], v0);
-      if (kind == kWrVertices) m_p.vertexCount += n;
+      if (kind == kWrVertices)
+        m_p.vertexCount += n;
       if (marker && !x.markers(kind).empty()) {
         HxSrVisWrTraitValue last;
         last.bits = x.markers(kind).last().marker;
@@ -235,45 +341,60 @@ class HxSrVisWrFlush {
     return mode;
   }
 
-  void writeDraws(Writer::Entry& x, Mode mode, uint32_t v0) {
+  void writeDraws(Writer::Entry& x, Mode mode, uint32_t v0)
+  {
     const uint32_t prim = uint32_t(Pack::drawPrimitive(m_p.lastPackFlags));
     switch (mode) {
-      case Mode::kArrays: {
-        uint32_t from = v0;
-        for (uint32_t i = 0; i < x.runEnds.size(); ++i) {
-          const uint32_t end = v0 + x.runEnds[i];
-          m_w.writeDrawArrays(prim, int32_t(from), int32_t(end - from));
-          from = end;
-        }
-        m_w.writeDrawArrays(prim, int32_t(from), int32_t(m_p.vertexCount - from));
-        break;
+    case Mode::kArrays: {
+      uint32_t from = v0;
+      for (uint32_t i = 0; i < x.runEnds.size(); ++i) {
+        const uint32_t end = v0 + x.runEnds[i];
+        m_w.writeDrawArrays(prim, int32_t(from), int32_t(end - from));
+        from = end;
       }
-      case Mode::kSinglePoint:
-      case Mode::kSingleLine:
-        if (x.vertices().baseForm) writeSingle(mode, x.vertices().base.asArrayPtr());
-        else writeSingle(mode, x.vertices().flt.asArrayPtr());
-        break;
-      case Mode::kElements:
-        if (x.indexes().baseForm) writeElements(x, prim, v0, x.indexes().base);
-        else writeElements(x, prim, v0, x.indexes().flt);
-        break;
+      m_w.writeDrawArrays(prim, int32_t(from), int32_t(m_p.vertexCount - from));
+      break;
+    }
+    case Mode::kSinglePoint:
+    case Mode::kSingleLine:
+      if (x.vertices().baseForm)
+        writeSingle(mode, x.vertices().base.asArrayPtr());
+      else
+        writeSingle(mode, x.vertices().flt.asArrayPtr());
+      break;
+    case Mode::kElements:
+      if (x.indexes().baseForm)
+        writeElements(x, prim, v0, x.indexes().base);
+      else
+        writeElements(x, prim, v0, x.indexes().flt);
+      break;
     }
   }
 
-  void writeSingle(Mode mode, const HxGePoint3d* p) {
-    if (mode == Mode::kSinglePoint) m_w.writePoint(p[0]); else m_w.writeLine(p[0], p[1]);
+  void writeSingle(Mode mode, const HxGePoint3d* p)
+  {
+    if (mode == Mode::kSinglePoint)
+      m_w.writePoint(p[0]);
+    else
+      m_w.writeLine(p[0], p[1]);
   }
-  void writeSingle(Mode mode, const FltDataType<3>* p) {
-    if (mode == Mode::kSinglePoint) m_w.writePointFlt(p[0]); else m_w.writeLineFlt(p[0], p[1]);
+  void writeSingle(Mode mode, const FltDataType<3>* p)
+  {
+    if (mode == Mode::kSinglePoint)
+      m_w.writePointFlt(p[0]);
+    else
+      m_w.writeLineFlt(p[0], p[1]);
   }
 
   template <class Vec>
-  void writeElements(Writer::Entry& x, uint32_t prim, uint32_t v0, Vec& v) {
+  void writeElements(Writer::Entry& x, uint32_t prim, uint32_t v0, Vec& v)
+  {
     using Index = typename Vec::value_type;
     const uint32_t count = v.size();
     // An indexed entry that joins a package addresses the vertices behind the earlier ones.
     if (v0)
-      for (uint32_t i = 0; i < count; ++i) v[i] = Index(uint32_t(v[i]) + v0);
+      for (uint32_t i = 0; i < count; ++i)
+        v[i] = Index(uint32_t(v[i]) + v0);
     const uint32_t family = Pack::family(x.packFlags);
     if (family == Pack::kLines && count == 2)
       m_w.writeIndexLine(int32_t(v[0]), int32_t(v[1]));
@@ -290,35 +411,44 @@ class HxSrVisWrFlush {
 namespace {
 
 // Copies an entry's own storage of a kind into another entry's of the same form.
-void copyOwnArray(HxSrVisWrPackageEntry& to, HxSrVisWrPackageEntry& from, uint32_t kind) {
+void copyOwnArray(HxSrVisWrPackageEntry& to, HxSrVisWrPackageEntry& from, uint32_t kind)
+{
   to.visit(kind, [&](auto& mt) {
     from.visit(kind, [&](auto& mf) {
       if constexpr (std::is_same<std::decay_t<decltype(mt)>, std::decay_t<decltype(mf)>>::value) {
-        if (&mt == &mf || mt.baseForm != mf.baseForm) return;
+        if (&mt == &mf || mt.baseForm != mf.baseForm)
+          return;
         auto copy = [](auto& dst, const auto& src) {
           dst.setPhysicalLength(0);
           dst.insert(dst.end(), src.begin(), src.end());
         };
-        if (mt.baseForm) copy(mt.base, mf.base); else copy(mt.flt, mf.flt);
+        if (mt.baseForm)
+          copy(mt.base, mf.base);
+        else
+          copy(mt.flt, mf.flt);
       }
     });
   });
 }
 
-}  // namespace
+} // namespace
 
-void Writer::selfRebase(Entry& x) {
+void Writer::selfRebase(Entry& x)
+{
   Entry* base = x.baseEntry;
-  if (!base) return;
+  if (!base)
+    return;
   const uint32_t shared = Pack::requiredDataSet(x.packFlags) & Entry::kSharedKinds;
   hxSrVisFlagsBinTree(shared, [&](uint32_t kind) { copyOwnArray(x, *base, kind); });
   x.dataSet.flags |= base->dataSet.flags & shared;
   x.rebase(&x);
   // Siblings that follow inherit from the now independent entry.
-  for (Entry* f = x.chainNext; f && f->baseEntry == base; f = f->chainNext) f->rebase(&x);
+  for (Entry* f = x.chainNext; f && f->baseEntry == base; f = f->chainNext)
+    f->rebase(&x);
 }
 
-void Writer::detachSharers(Entry& x) {
+void Writer::detachSharers(Entry& x)
+{
   for (Entry* f = x.chainNext; f && f->baseEntry == &x; f = f->chainNext) {
     const uint32_t shared = Pack::requiredDataSet(f->packFlags) & Entry::kSharedKinds;
     // The sharer's own storage of these kinds is empty: it takes the base's forms.
@@ -331,19 +461,24 @@ void Writer::detachSharers(Entry& x) {
   }
 }
 
-void Writer::flush(Entry* entry) {
-  if (!entry && m_entries.dataSetUnion() == 0) return;
-  if (entry && !(entry->dataSet.flags & ((entry->packFlags & Pack::kIndexed) ? 2u : 1u))) return;
+void Writer::flush(Entry* entry)
+{
+  if (!entry && m_entries.dataSetUnion() == 0)
+    return;
+  if (entry && !(entry->dataSet.flags & ((entry->packFlags & Pack::kIndexed) ? 2u : 1u)))
+    return;
   std::vector<Entry*> released;
   HxSrVisWrFlush writer(*this);
   const bool nothingWritten = beginFlushSnapshots();
-  struct Promote {
+  struct Promote
+  {
     Writer& w;
     bool nothingWritten;
     ~Promote() { w.endFlushSnapshots(nothingWritten); }
   } promote{*this, nothingWritten};
   Entry* stop = entry ? entry->chainNext : nullptr;
-  while (stop && stop->baseEntry) stop = stop->chainNext;  // the whole group of the entry
+  while (stop && stop->baseEntry)
+    stop = stop->chainNext; // the whole group of the entry
   Entry* previous = nullptr;
   // The base the previous entry had when it was taken: releasing a written entry clears it,
   // and its later siblings must still count as placed.
@@ -365,7 +500,8 @@ void Writer::flush(Entry* entry) {
       const bool placed = !base || (previous && (previous == base || previousBase == base));
       if (!complete || !placed || (!(m_flags & kNoContainer) && !x->validateArrays())) {
         released.push_back(x);
-        if (x->useCount == 0) m_entries.releaseEntry(*x);
+        if (x->useCount == 0)
+          m_entries.releaseEntry(*x);
         previous = x;
         previousBase = base;
         x = next;
@@ -374,14 +510,14 @@ void Writer::flush(Entry* entry) {
       // An indexed entry whose base entry cannot be written takes its own copy.
       if ((x->packFlags & Pack::kIndexed) && base) {
         const uint32_t baseRequired = Pack::requiredDataSet(base->packFlags) & 0x0FFF;
-        if ((base->effectiveDataSet() & baseRequired) != baseRequired) selfRebase(*x);
+        if ((base->effectiveDataSet() & baseRequired) != baseRequired)
+          selfRebase(*x);
       }
       const bool indexed = x->packFlags & Pack::kIndexed;
       if (x->ownVertexCount() > vertexLimit(indexed)) {
         // Entries drawing with x's arrays are split on their own when the flush reaches them.
         detachSharers(*x);
-        HxSrVisWrSubdivision split(*this, m_entries, m_memory, vertexLimit(indexed));
-        Entry* first = split.run(*x, released);
+        Entry* first = hardEntrySubdivision(*x, released);
         if (first != x) {
           // The entry was emptied; writing goes on with the first new entry.
           x = first;
@@ -391,7 +527,8 @@ void Writer::flush(Entry* entry) {
       }
       writer.writeEntry(*x, interest);
       released.push_back(x);
-      if (x->useCount == 0) m_entries.releaseEntry(*x);
+      if (x->useCount == 0)
+        m_entries.releaseEntry(*x);
       previous = x;
       previousBase = base;
       x = next;
@@ -408,4 +545,10 @@ void Writer::flush(Entry* entry) {
     m_entries.forgetDataSet(*e);
     e->resetArrays(m_memory);
   }
+}
+
+HxSrVisMetafileWriter::Entry* HxSrVisMetafileWriter::hardEntrySubdivision(Entry& entry, std::vector<Entry*>& emptied)
+{
+  HxSrVisWrSubdivision split(*this, m_entries, m_memory, vertexLimit(entry.packFlags & Pack::kIndexed));
+  return split.run(entry, emptied);
 }

@@ -14,34 +14,53 @@ namespace {
 constexpr uint32_t kAttributeBits[kNumAttributes] = {16, 17, 18, 19};
 constexpr uint32_t kShadingBits[kNumShadings] = {24, 25, 26, 27, 28};
 
-bool namesAny(uint32_t flags) { return (flags & 0xFFFFu) || (flags >> 16) != 0xFFFFu; }
-bool namesSwitch(uint32_t flags, uint32_t highBit) { return !((flags >> highBit) & 1u); }
-bool namesValue(uint32_t flags, uint32_t bit) { return (flags >> bit) & 1u; }
+bool namesAny(uint32_t flags)
+{
+  return (flags & 0xFFFFu) || (flags >> 16) != 0xFFFFu;
+}
+bool namesSwitch(uint32_t flags, uint32_t highBit)
+{
+  return !((flags >> highBit) & 1u);
+}
+bool namesValue(uint32_t flags, uint32_t bit)
+{
+  return (flags >> bit) & 1u;
+}
 
 // Calls fn(highBit) for the attributes 0-3, then the shadings 0-4.
 template <class Fn>
-void forEachSwitch(Fn&& fn) {
-  for (uint32_t b : kAttributeBits) fn(b);
-  for (uint32_t b : kShadingBits) fn(b);
+void forEachSwitch(Fn&& fn)
+{
+  for (uint32_t b : kAttributeBits)
+    fn(b);
+  for (uint32_t b : kShadingBits)
+    fn(b);
 }
 
-HxSrVisWrTraitValue valueOf(uint64_t bits, uint8_t kind = 0) {
+HxSrVisWrTraitValue valueOf(uint64_t bits, uint8_t kind = 0)
+{
   HxSrVisWrTraitValue v;
   v.bits = bits;
   v.kind = kind;
   return v;
 }
 
-}  // namespace
+} // namespace
 
-uint32_t HxSrVisMetafileWriter::interestOf(FlushContext c) const {
-  if (c.mode != 1) return g_traitsInterest[0];
+uint32_t HxSrVisMetafileWriter::interestOf(FlushContext c) const
+{
+  if (c.mode != 1)
+    return g_traitsInterest[0];
   return c.entry ? c.entry->interestFlags : m_entries.interestUnion();
 }
 
-void HxSrVisMetafileWriter::flushForTrait(FlushContext c) { flush(c.entry); }
+void HxSrVisMetafileWriter::flushForTrait(FlushContext c)
+{
+  flush(c.entry);
+}
 
-void HxSrVisMetafileWriter::markModified(Entry* e, uint32_t bit) {
+void HxSrVisMetafileWriter::markModified(Entry* e, uint32_t bit)
+{
   uint32_t& modified = e ? e->modifiedFlags : m_modified;
   if (bit < 16)
     modified |= 1u << bit;
@@ -49,13 +68,16 @@ void HxSrVisMetafileWriter::markModified(Entry* e, uint32_t bit) {
     modified &= ~(1u << bit);
 }
 
-void HxSrVisMetafileWriter::setValueTrait(Entry* e, uint32_t bit, uint64_t value) {
+void HxSrVisMetafileWriter::setValueTrait(Entry* e, uint32_t bit, uint64_t value)
+{
   markModified(e, bit);
   setTrait(requested(e), bit, valueOf(value), {e, 0});
 }
 
-void HxSrVisMetafileWriter::setSwitch(Entry* e, uint32_t highBit, int enable) {
-  if (highBit >= 32 || (highBit >= 24 + 8)) return;
+void HxSrVisMetafileWriter::setSwitch(Entry* e, uint32_t highBit, int enable)
+{
+  if (highBit >= 32 || (highBit >= 24 + 8))
+    return;
   markModified(e, highBit);
   if (enable < 0)
     dropSwitch(requested(e), highBit, {e, 0});
@@ -63,35 +85,43 @@ void HxSrVisMetafileWriter::setSwitch(Entry* e, uint32_t highBit, int enable) {
     setSwitch(requested(e), highBit, enable != 0, {e, 0});
 }
 
-void HxSrVisMetafileWriter::touchSwitchOf(Entry* e, uint32_t highBit) {
-  if (highBit >= 32) return;
+void HxSrVisMetafileWriter::touchSwitchOf(Entry* e, uint32_t highBit)
+{
+  if (highBit >= 32)
+    return;
   markModified(e, highBit);
   touchSwitch(requested(e), highBit, {e, 0});
 }
 
-void HxSrVisMetafileWriter::setColor(Entry* e, const HxSrVisColorRGBA& color) {
-  const uint64_t bits = uint64_t(color.red) | uint64_t(color.green) << 8 |
-                        uint64_t(color.blue) << 16 | uint64_t(color.alpha) << 24;
+void HxSrVisMetafileWriter::setColor(Entry* e, const HxSrVisColorRGBA& color)
+{
+  const uint64_t bits =
+      uint64_t(color.red) | uint64_t(color.green) << 8 | uint64_t(color.blue) << 16 | uint64_t(color.alpha) << 24;
   setValueTrait(e, kColor, bits);
 }
 
-void HxSrVisMetafileWriter::setLineweight(Entry* e, double value, bool worldUnits) {
+void HxSrVisMetafileWriter::setLineweight(Entry* e, double value, bool worldUnits)
+{
   const HxSrVisWrTraitsState& r = requested(e);
   markModified(e, kLineweight);
   // A pixel width in force wins over code and double settings.
-  if (r.holds(kLineweight) && r.lineweight.kind == 2 && r.lineweight.asInt() > 0) return;
+  if (r.holds(kLineweight) && r.lineweight.kind == 2 && r.lineweight.asInt() > 0)
+    return;
   const HxSrVisLwdSetting s = HxSrVisLwdSetting::fromDouble(worldUnits ? 3 : 1, value);
   setTrait(requested(e), kLineweight, valueOf(s.bits, s.kind), {e, 0});
 }
 
-void HxSrVisMetafileWriter::setLineweightCode(Entry* e, int32_t code) {
+void HxSrVisMetafileWriter::setLineweightCode(Entry* e, int32_t code)
+{
   const HxSrVisWrTraitsState& r = requested(e);
   markModified(e, kLineweight);
-  if (r.holds(kLineweight) && r.lineweight.kind == 2 && r.lineweight.asInt() > 0) return;
+  if (r.holds(kLineweight) && r.lineweight.kind == 2 && r.lineweight.asInt() > 0)
+    return;
   setTrait(requested(e), kLineweight, valueOf(uint64_t(int64_t(code)), 0), {e, 0});
 }
 
-void HxSrVisMetafileWriter::setLineweightPixels(Entry* e, int32_t pixels) {
+void HxSrVisMetafileWriter::setLineweightPixels(Entry* e, int32_t pixels)
+{
   markModified(e, kLineweight);
   HxSrVisWrTraitsState& r = requested(e);
   if (pixels != 0) {
@@ -103,13 +133,14 @@ void HxSrVisMetafileWriter::setLineweightPixels(Entry* e, int32_t pixels) {
   r.hold(kLineweight, true);
 }
 
-void HxSrVisMetafileWriter::setLineStyle(Entry* e, bool useDefault, uint32_t endStyle,
-                                         uint32_t joinStyle) {
+void HxSrVisMetafileWriter::setLineStyle(Entry* e, bool useDefault, uint32_t endStyle, uint32_t joinStyle)
+{
   const uint64_t style = 1u + (useDefault ? 2u : 0u) + 4u * (endStyle & 7) + 32u * (joinStyle & 7);
   setValueTrait(e, kLineStyle, style);
 }
 
-void HxSrVisMetafileWriter::dropTrait(Entry* e, uint32_t bit) {
+void HxSrVisMetafileWriter::dropTrait(Entry* e, uint32_t bit)
+{
   markModified(e, bit);
   HxSrVisWrTraitsState& r = requested(e);
   if (bit == kLineweight && r.holds(kLineweight) && r.lineweight.kind == 2 && r.lineweight.asInt() > 0)
@@ -117,17 +148,20 @@ void HxSrVisMetafileWriter::dropTrait(Entry* e, uint32_t bit) {
   dropTrait(r, bit, {e, 0});
 }
 
-void HxSrVisMetafileWriter::touchTrait(Entry* e, uint32_t bit) {
+void HxSrVisMetafileWriter::touchTrait(Entry* e, uint32_t bit)
+{
   markModified(e, bit);
   touchTrait(requested(e), bit, {e, 0});
 }
 
-void HxSrVisMetafileWriter::setTrait(HxSrVisWrTraitsState& s, uint32_t bit,
-                                     const HxSrVisWrTraitValue& v, FlushContext c) {
-  if (bit >= kNumValueTraits) return;
-  if (s.holds(bit) && HxSrVisWrTraitsState::sameValue(bit, s.value(bit), v)) return;
-  if (!s.holds(bit) && defaultsHold(bit) &&
-      HxSrVisWrTraitsState::sameValue(bit, m_defaults.value(bit), v))
+void HxSrVisMetafileWriter::setTrait(HxSrVisWrTraitsState& s, uint32_t bit, const HxSrVisWrTraitValue& v,
+                                     FlushContext c)
+{
+  if (bit >= kNumValueTraits)
+    return;
+  if (s.holds(bit) && HxSrVisWrTraitsState::sameValue(bit, s.value(bit), v))
+    return;
+  if (!s.holds(bit) && defaultsHold(bit) && HxSrVisWrTraitsState::sameValue(bit, m_defaults.value(bit), v))
     return;
   if (namesValue(interestOf(c), bit)) {
     if (bit == kSelectionMarker || bit == kMetafileMarker)
@@ -150,96 +184,122 @@ void HxSrVisMetafileWriter::setTrait(HxSrVisWrTraitsState& s, uint32_t bit,
     s.hold(bit, false);
 }
 
-void HxSrVisMetafileWriter::dropTrait(HxSrVisWrTraitsState& s, uint32_t bit, FlushContext c) {
-  if (bit >= kNumValueTraits || !s.holds(bit)) return;
-  if (defaultsHold(bit)) setTrait(s, bit, m_defaults.value(bit), c);
+void HxSrVisMetafileWriter::dropTrait(HxSrVisWrTraitsState& s, uint32_t bit, FlushContext c)
+{
+  if (bit >= kNumValueTraits || !s.holds(bit))
+    return;
+  if (defaultsHold(bit))
+    setTrait(s, bit, m_defaults.value(bit), c);
   s.hold(bit, false);
 }
 
-void HxSrVisMetafileWriter::touchTrait(HxSrVisWrTraitsState& s, uint32_t bit, FlushContext c) {
-  if (bit >= kNumValueTraits || s.holds(bit)) return;
-  if (namesValue(interestOf(c), bit)) flushForTrait(c);
+void HxSrVisMetafileWriter::touchTrait(HxSrVisWrTraitsState& s, uint32_t bit, FlushContext c)
+{
+  if (bit >= kNumValueTraits || s.holds(bit))
+    return;
+  if (namesValue(interestOf(c), bit))
+    flushForTrait(c);
   s.setValue(bit, m_defaults.value(bit));
   s.hold(bit, true);
 }
 
-void HxSrVisMetafileWriter::setSwitch(HxSrVisWrTraitsState& s, uint32_t hb, bool enable,
-                                      FlushContext c) {
-  if (s.holdsSwitch(hb) && s.switchEnabled(hb) == enable) return;
+void HxSrVisMetafileWriter::setSwitch(HxSrVisWrTraitsState& s, uint32_t hb, bool enable, FlushContext c)
+{
+  if (s.holdsSwitch(hb) && s.switchEnabled(hb) == enable)
+    return;
   const bool defaultHeld = m_defaults.holdsSwitch(hb);
-  if (!s.holdsSwitch(hb) && defaultHeld && m_defaults.switchEnabled(hb) == enable) return;
+  if (!s.holdsSwitch(hb) && defaultHeld && m_defaults.switchEnabled(hb) == enable)
+    return;
   if (namesSwitch(interestOf(c), hb))
     flushForTrait(c);
   else if (c.mode == 2 && writing())
     writeSwitchRecord(hb, enable);
   s.setSwitchEnabled(hb, enable);
   s.holdSwitch(hb, true);
-  if (defaultHeld && m_defaults.switchEnabled(hb) == enable) s.holdSwitch(hb, false);
+  if (defaultHeld && m_defaults.switchEnabled(hb) == enable)
+    s.holdSwitch(hb, false);
 }
 
-void HxSrVisMetafileWriter::dropSwitch(HxSrVisWrTraitsState& s, uint32_t hb, FlushContext c) {
-  if (!s.holdsSwitch(hb)) return;
-  if (m_defaults.holdsSwitch(hb)) setSwitch(s, hb, m_defaults.switchEnabled(hb), c);
+void HxSrVisMetafileWriter::dropSwitch(HxSrVisWrTraitsState& s, uint32_t hb, FlushContext c)
+{
+  if (!s.holdsSwitch(hb))
+    return;
+  if (m_defaults.holdsSwitch(hb))
+    setSwitch(s, hb, m_defaults.switchEnabled(hb), c);
   s.holdSwitch(hb, false);
 }
 
-void HxSrVisMetafileWriter::touchSwitch(HxSrVisWrTraitsState& s, uint32_t hb, FlushContext c) {
-  if (s.holdsSwitch(hb)) return;
-  if (namesSwitch(interestOf(c), hb)) flushForTrait(c);
+void HxSrVisMetafileWriter::touchSwitch(HxSrVisWrTraitsState& s, uint32_t hb, FlushContext c)
+{
+  if (s.holdsSwitch(hb))
+    return;
+  if (namesSwitch(interestOf(c), hb))
+    flushForTrait(c);
   s.setSwitchEnabled(hb, m_defaults.switchEnabled(hb));
   s.holdSwitch(hb, true);
 }
 
-void HxSrVisMetafileWriter::dropTraits(HxSrVisWrTraitsState& s, uint32_t flags, FlushContext c) {
+void HxSrVisMetafileWriter::dropTraits(HxSrVisWrTraitsState& s, uint32_t flags, FlushContext c)
+{
   forEachSwitch([&](uint32_t hb) {
-    if (!namesSwitch(flags, hb) || !s.holdsSwitch(hb)) return;
-    if (m_defaults.holdsSwitch(hb)) setSwitch(s, hb, m_defaults.switchEnabled(hb), c);
+    if (!namesSwitch(flags, hb) || !s.holdsSwitch(hb))
+      return;
+    if (m_defaults.holdsSwitch(hb))
+      setSwitch(s, hb, m_defaults.switchEnabled(hb), c);
     s.holdSwitch(hb, false);
   });
   hxSrVisFlagsBinTree(flags & 0x7FFFu, [&](uint32_t bit) { dropTrait(s, bit, c); });
 }
 
-void HxSrVisMetafileWriter::flushTraits(HxSrVisWrTraitsState& s, const HxSrVisWrTraitsState& r,
-                                        uint32_t flags, FlushContext c) {
+void HxSrVisMetafileWriter::flushTraits(HxSrVisWrTraitsState& s, const HxSrVisWrTraitsState& r, uint32_t flags,
+                                        FlushContext c)
+{
   forEachSwitch([&](uint32_t hb) {
-    if (namesSwitch(flags, hb)) setSwitch(s, hb, r.switchEnabled(hb), c);
+    if (namesSwitch(flags, hb))
+      setSwitch(s, hb, r.switchEnabled(hb), c);
   });
   hxSrVisFlagsBinTree(flags & 0x7FFFu, [&](uint32_t bit) { setTrait(s, bit, r.value(bit), c); });
 }
 
-void HxSrVisMetafileWriter::touchTraits(HxSrVisWrTraitsState& s, uint32_t flags, FlushContext c) {
+void HxSrVisMetafileWriter::touchTraits(HxSrVisWrTraitsState& s, uint32_t flags, FlushContext c)
+{
   forEachSwitch([&](uint32_t hb) {
-    if (namesSwitch(flags, hb) && !s.holdsSwitch(hb)) touchSwitch(s, hb, c);
+    if (namesSwitch(flags, hb) && !s.holdsSwitch(hb))
+      touchSwitch(s, hb, c);
   });
   hxSrVisFlagsBinTree(flags & 0x7FFFu, [&](uint32_t bit) { touchTrait(s, bit, c); });
 }
 
-void HxSrVisMetafileWriter::applyTraitChanges(HxSrVisWrTraitsState& s, const HxSrVisWrTraitsState& r,
-                                              uint32_t& f, FlushContext c) {
+void HxSrVisMetafileWriter::applyTraitChanges(HxSrVisWrTraitsState& s, const HxSrVisWrTraitsState& r, uint32_t& f,
+                                              FlushContext c)
+{
   // Low halves name value traits by set bits; high halves switches by clear bits.
-  const uint32_t drop = (f & s.setFlags & ~r.setFlags & 0xFFFFu) |
-                        ((f | s.setFlags | ~r.setFlags) & 0xFFFF0000u);
+  const uint32_t drop = (f & s.setFlags & ~r.setFlags & 0xFFFFu) | ((f | s.setFlags | ~r.setFlags) & 0xFFFF0000u);
   dropTraits(s, drop, c);
   const uint32_t set = (f & r.setFlags & 0xFFFFu) | ((f | r.setFlags) & 0xFFFF0000u);
   flushTraits(s, r, set, c);
-  const uint32_t touch = (f & r.setFlags & ~s.setFlags & 0xFFFFu) |
-                         ((f | r.setFlags | ~s.setFlags) & 0xFFFF0000u);
+  const uint32_t touch = (f & r.setFlags & ~s.setFlags & 0xFFFFu) | ((f | r.setFlags | ~s.setFlags) & 0xFFFF0000u);
   touchTraits(s, touch, c);
   f = kNone;
 }
 
-void HxSrVisMetafileWriter::flushTraitsActivity(Entry* entry) {
-  if (namesAny(m_modified)) applyTraitChanges(m_applied, m_requested, m_modified, {nullptr, 1});
+void HxSrVisMetafileWriter::flushTraitsActivity(Entry* entry)
+{
+  if (namesAny(m_modified))
+    applyTraitChanges(m_applied, m_requested, m_modified, {nullptr, 1});
   if (entry && namesAny(entry->modifiedFlags))
     applyTraitChanges(entry->appliedTraits, entry->requestedTraits, entry->modifiedFlags, {entry, 1});
 }
 
-void HxSrVisMetafileWriter::flushTraitsDiff(const HxSrVisWrTraitsState& target) {
+void HxSrVisMetafileWriter::flushTraitsDiff(const HxSrVisWrTraitsState& target)
+{
   writeTraitsDiff(target);
-  if (m_flags & kKeepSnapshots) m_packager.storeState(m_flags & kKeepAllSnapshots);
+  if (m_flags & kKeepSnapshots)
+    m_packager.storeState(m_flags & kKeepAllSnapshots);
 }
 
-void HxSrVisMetafileWriter::writeTraitsDiff(const HxSrVisWrTraitsState& target) {
+void HxSrVisMetafileWriter::writeTraitsDiff(const HxSrVisWrTraitsState& target)
+{
   HxSrVisWrTraitsState& s = m_packager.streamState;
   if (!writing() || ((m_flags & kKeepTraits) && m_flushNothingWritten)) {
     s = target;
@@ -253,18 +313,28 @@ void HxSrVisMetafileWriter::writeTraitsDiff(const HxSrVisWrTraitsState& target) 
     }
   });
   for (uint32_t bit = 0; bit < kNumValueTraits; ++bit)
-    if (s.holds(bit) && defaultsHold(bit) && !target.holds(bit)) dropTrait(s, bit, c);
+    if (s.holds(bit) && defaultsHold(bit) && !target.holds(bit))
+      dropTrait(s, bit, c);
   flushTraits(s, target, target.setFlags, c);
 }
 
-void HxSrVisMetafileWriter::setValueDefault(uint32_t bit, bool hasDefault,
-                                            const HxSrVisWrTraitValue& v) {
-  if (bit >= kNumValueTraits) return;
+void HxSrVisMetafileWriter::setColorDefault(bool has, const HxSrVisColorRGBA& color)
+{
+  const uint64_t bits =
+      uint64_t(color.red) | uint64_t(color.green) << 8 | uint64_t(color.blue) << 16 | uint64_t(color.alpha) << 24;
+  setValueDefault(kColor, has, {bits});
+}
+
+void HxSrVisMetafileWriter::setValueDefault(uint32_t bit, bool hasDefault, const HxSrVisWrTraitValue& v)
+{
+  if (bit >= kNumValueTraits)
+    return;
   m_defaults.setValue(bit, v);
   m_defaults.hold(bit, hasDefault);
 }
 
-void HxSrVisMetafileWriter::setSwitchDefault(uint32_t highBit, int enabled) {
+void HxSrVisMetafileWriter::setSwitchDefault(uint32_t highBit, int enabled)
+{
   if (enabled < 0) {
     m_defaults.holdSwitch(highBit, false);
     return;
@@ -273,8 +343,8 @@ void HxSrVisMetafileWriter::setSwitchDefault(uint32_t highBit, int enabled) {
   m_defaults.holdSwitch(highBit, true);
 }
 
-void HxSrVisMetafileWriter::changeMarkerTrait(HxSrVisWrTraitsState& s, uint32_t bit,
-                                              uint64_t marker, FlushContext c) {
+void HxSrVisMetafileWriter::changeMarkerTrait(HxSrVisWrTraitsState& s, uint32_t bit, uint64_t marker, FlushContext c)
+{
   const uint32_t kind = bit == kSelectionMarker ? kWrSelectionMarkers : kWrMetafileMarkers;
   const uint64_t previous = s.holds(bit) ? s.value(bit).bits : m_defaults.value(bit).bits;
   auto appendTo = [&](Entry& e) {
@@ -296,15 +366,17 @@ void HxSrVisMetafileWriter::changeMarkerTrait(HxSrVisWrTraitsState& s, uint32_t 
   }
   bool any = false;
   for (Entry* e = m_entries.head(); e; e = e->chainNext) {
-    if (!(e->packFlags & Pack::arrayBit(kind)) || !e->dataSet.flags) continue;
+    if (!(e->packFlags & Pack::arrayBit(kind)) || !e->dataSet.flags)
+      continue;
     appendTo(*e);
     any = true;
   }
-  if (!any) flush(nullptr);
+  if (!any)
+    flush(nullptr);
 }
 
-void HxSrVisMetafileWriter::appendMarker(Entry& e, uint32_t kind, uint64_t previous,
-                                         uint64_t marker) {
+void HxSrVisMetafileWriter::appendMarker(Entry& e, uint32_t kind, uint64_t previous, uint64_t marker)
+{
   HxVector<HxSrVisMarker>& a = e.markers(kind);
   const uint32_t count = e.elementCount();
   if (count != 0 && (a.empty() || a[0].position != 0)) {
@@ -319,33 +391,57 @@ void HxSrVisMetafileWriter::appendMarker(Entry& e, uint32_t kind, uint64_t previ
   }
 }
 
-void HxSrVisMetafileWriter::appendSelectionMarker(Entry* e, uint64_t previous, uint64_t marker) {
-  if (!e) return;
-  if (writing()) appendMarker(*e, kWrSelectionMarkers, previous, marker);
-  else e->dataSet.raise(kWrSelectionMarkers);
+void HxSrVisMetafileWriter::appendSelectionMarker(Entry* e, uint64_t previous, uint64_t marker)
+{
+  if (!e)
+    return;
+  if (writing())
+    appendMarker(*e, kWrSelectionMarkers, previous, marker);
+  else
+    e->dataSet.raise(kWrSelectionMarkers);
 }
 
-void HxSrVisMetafileWriter::appendMetafileMarker(Entry* e, uint64_t previous, uint64_t marker) {
-  if (!e) return;
-  if (writing()) appendMarker(*e, kWrMetafileMarkers, previous, marker);
-  else e->dataSet.raise(kWrMetafileMarkers);
+void HxSrVisMetafileWriter::appendMetafileMarker(Entry* e, uint64_t previous, uint64_t marker)
+{
+  if (!e)
+    return;
+  if (writing())
+    appendMarker(*e, kWrMetafileMarkers, previous, marker);
+  else
+    e->dataSet.raise(kWrMetafileMarkers);
 }
 
-void HxSrVisMetafileWriter::initTraitsRefinement(Entry* entry) {
-  if (!entry) return;
+void HxSrVisMetafileWriter::inheritTraitOverrides(Entry* entry, Entry* other)
+{
+  if (!entry || !other)
+    return;
+  HxSrVisWrTraitsState& mine = entry->requestedTraits;
+  const uint32_t own = mine.setFlags, theirs = other->requestedTraits.setFlags;
+  // Value traits are named by set bits, attributes and shadings by cleared ones.
+  const uint32_t both = (own & theirs & 0xFFFFu) | ((own | theirs) & 0xFFFF0000u);
+  flushTraits(mine, other->requestedTraits, both, {entry, 0});
+  // A value equal to its default is no longer held after the copy: the entry keeps asking for it.
+  touchTraits(mine, (both & ~mine.setFlags & 0xFFFFu) | (both & 0xFFFF0000u), {entry, 0});
+}
+
+void HxSrVisMetafileWriter::initTraitsRefinement(Entry* entry)
+{
+  if (!entry)
+    return;
   entry->savedFlags = entry->modifiedFlags;
   entry->modifiedFlags = kNone;
 }
 
-void HxSrVisMetafileWriter::execTraitsRefinement(Entry* entry) {
-  if (!entry) return;
+void HxSrVisMetafileWriter::execTraitsRefinement(Entry* entry)
+{
+  if (!entry)
+    return;
   const uint32_t held = entry->requestedTraits.setFlags;
   const uint32_t defaults = m_defaults.setFlags;
   const uint32_t modified = entry->modifiedFlags;
   // Held, with a default, and not specified again since the init.
-  const uint32_t drop = (held & defaults & ~modified & 0xFFFFu) |
-                        ((held | defaults | ~modified) & 0xFFFF0000u);
-  entry->modifiedFlags = ((entry->savedFlags | modified | drop) & 0xFFFFu) |
-                         (entry->savedFlags & modified & drop & 0xFFFF0000u);
+  const uint32_t drop = (held & defaults & ~modified & 0xFFFFu) | ((held | defaults | ~modified) & 0xFFFF0000u);
+  entry->modifiedFlags =
+      ((entry->savedFlags | modified | drop) & 0xFFFFu) | (entry->savedFlags & modified & drop & 0xFFFF0000u);
   dropTraits(entry->requestedTraits, drop, {entry, 0});
 }

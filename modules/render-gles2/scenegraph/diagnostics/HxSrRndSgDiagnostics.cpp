@@ -17,32 +17,40 @@
 #include "writer/HxSrVisMetafileWritersPool.h"
 
 namespace {
-HxSrVisColorRGBA rgba(uint32_t c) {
+HxSrVisColorRGBA rgba(uint32_t c)
+{
   return {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(c >> 24)};
 }
 
 template <class... Args>
-std::string format(const char* pattern, Args... args) {
+std::string format(const char* pattern, Args... args)
+{
   char text[128];
   std::snprintf(text, sizeof text, pattern, args...);
   return text;
 }
 
-void release(HxSrRndSgSceneGraph* graph, HxSrRndSgRender* render) {
-  if (render && graph) graph->manager()->detachSceneGraphRender(render);
+void release(HxSrRndSgSceneGraph* graph, HxSrRndSgRender* render)
+{
+  if (render && graph)
+    graph->manager()->detachSceneGraphRender(render);
 }
 
-size_t longestLine(const std::vector<std::string>& lines) {
+size_t longestLine(const std::vector<std::string>& lines)
+{
   size_t longest = 0;
-  for (const std::string& l : lines) longest = std::max(longest, l.size());
+  for (const std::string& l : lines)
+    longest = std::max(longest, l.size());
   return longest;
 }
 
 // Text in screen coordinates: a background box when its alpha is set, then the lines.
 void drawTextBlock(HxSrVisMetafileBuilder& b, const std::vector<std::string>& lines, double x, double unit,
-                   const HxSrRndSgFontVisualSettings& font, const HxSrVisFont* face) {
+                   const HxSrRndSgFontVisualSettings& font, const HxSrVisFont* face)
+{
   HxSrVisGeometryDraw* screen = b.scsGeometry();
-  if (!screen) return;  // no camera: no screen to place the text on
+  if (!screen)
+    return; // no camera: no screen to place the text on
   if (font.backgroundColor >> 24) {
     b.setColor(rgba(font.backgroundColor));
     const double w = unit * double(longestLine(lines)), h = unit * double(lines.size());
@@ -51,16 +59,17 @@ void drawTextBlock(HxSrVisMetafileBuilder& b, const std::vector<std::string>& li
   }
   b.setColor(rgba(font.textColor));
   for (size_t i = 0; i < lines.size(); ++i)
-    screen->text({x, unit * double(i), 0}, HxGeVector3d::kXAxis * unit, HxGeVector3d::kZAxis,
-                          lines[i].c_str(), face);
+    screen->text({x, unit * double(i), 0}, HxGeVector3d::kXAxis * unit, HxGeVector3d::kZAxis, lines[i].c_str(), face);
 }
 
 // A traverser that draws the boxes of a tree's nodes, coloured by depth: a node that holds
 // renders in the render (or union) colours, one without in the node colours.
-class TreeStructureBuilder : public HxSrRndSgTraverser {
- public:
+class TreeStructureBuilder : public HxSrRndSgTraverser
+{
+public:
   TreeStructureBuilder(const HxSrRndSgTreeVisualSettings& settings, HxSrRndSgRoot& root, HxSrVisMetafileBuilder& b)
-      : HxSrRndSgTraverser(nullptr, nullptr, 2, nullptr), m_settings(settings), m_builder(b) {
+      : HxSrRndSgTraverser(nullptr, nullptr, 2, nullptr), m_settings(settings), m_builder(b)
+  {
     addRef();
     m_query = new BoxQuery(this);
     m_query->addRef();
@@ -68,54 +77,69 @@ class TreeStructureBuilder : public HxSrRndSgTraverser {
     root.updateStats();
     m_levels = std::max<uint32_t>(root.stats().levels, 1);
   }
-  ~TreeStructureBuilder() override {
+  ~TreeStructureBuilder() override
+  {
     setQuery(nullptr);
     m_query->release();
   }
-  HxSrRndSgTraverser* copy(HxSrRndSgQuery*, HxSrRndSgTraverseFilter*, HxSrRndSgTraverser*) const override {
+  HxSrRndSgTraverser* copy(HxSrRndSgQuery*, HxSrRndSgTraverseFilter*, HxSrRndSgTraverser*) const override
+  {
     return nullptr;
   }
-  int entrance(HxSrRndSgRender* render) override {
-    if (!m_pending) return 1;
+  int entrance(HxSrRndSgRender* render) override
+  {
+    if (!m_pending)
+      return 1;
     if (render->m_renderFlags & HxSrRndSgRender::kUnion) {
-      if (m_settings.drawUnions) draw(m_settings.unionColorFrom, m_settings.unionColorTo);
-    } else if (m_settings.drawRenders) {
+      if (m_settings.m_drawUnions)
+        draw(m_settings.unionColorFrom, m_settings.unionColorTo);
+    } else if (m_settings.m_drawRenders) {
       draw(m_settings.renderColorFrom, m_settings.renderColorTo);
     }
     m_pending = 0;
     return 1;
   }
-  // A node's box: the box before it is settled as a node, this one waits for renders.
-  HxSrRndSgShape::QueryResult nodeBox(const HxGeExtents3d& box, HxSrRndSgShape::QueryResult q) {
-    if (q != HxSrRndSgShape::kInside) return q;  // a render's test passes
+  // Every box the root asks about waits: the render entered next is drawn in it, else it
+  // is settled as a node when the next box comes. A root without nodes (the collector)
+  // only asks about its renders' boxes.
+  HxSrRndSgShape::QueryResult nodeBox(const HxGeExtents3d& box, HxSrRndSgShape::QueryResult q)
+  {
     flush();
     m_box = box;
     m_pending = !m_stack.empty() && contains(m_stack.back(), box) ? 2 : 1;
-    return HxSrRndSgShape::kIntersects;  // never wholly inside: every node below is asked too
+    // Never wholly inside: every node and render below is asked too.
+    return q == HxSrRndSgShape::kInside ? HxSrRndSgShape::kIntersects : q;
   }
-  void flush() {
-    if (!m_pending) return;
+  void flush()
+  {
+    if (!m_pending)
+      return;
     if (m_pending == 1)
-      while (!m_stack.empty() && !contains(m_stack.back(), m_box)) m_stack.pop_back();
+      while (!m_stack.empty() && !contains(m_stack.back(), m_box))
+        m_stack.pop_back();
     m_stack.push_back(m_box);
-    if (m_settings.drawNodes) draw(m_settings.nodeColorFrom, m_settings.nodeColorTo);
+    if (m_settings.m_drawNodes)
+      draw(m_settings.nodeColorFrom, m_settings.nodeColorTo);
     m_pending = 0;
   }
 
- private:
-  struct BoxQuery : HxSrRndSgQuery {
+private:
+  struct BoxQuery : HxSrRndSgQuery
+  {
     explicit BoxQuery(TreeStructureBuilder* owner) : m_owner(owner) {}
     using HxSrRndSgQuery::intersectWith;
     QueryResult intersectWith(const HxGeExtents3d& b, QueryResult q) const override { return m_owner->nodeBox(b, q); }
     TreeStructureBuilder* m_owner;
   };
-  static bool contains(const HxGeExtents3d& outer, const HxGeExtents3d& inner) {
+  static bool contains(const HxGeExtents3d& outer, const HxGeExtents3d& inner)
+  {
     const double t = HxGeContext::gTol.equalVector();
     return outer.minPoint().x <= inner.minPoint().x + t && outer.minPoint().y <= inner.minPoint().y + t &&
            outer.minPoint().z <= inner.minPoint().z + t && outer.maxPoint().x >= inner.maxPoint().x - t &&
            outer.maxPoint().y >= inner.maxPoint().y - t && outer.maxPoint().z >= inner.maxPoint().z - t;
   }
-  void draw(uint32_t from, uint32_t to) {
+  void draw(uint32_t from, uint32_t to)
+  {
     m_builder.setColor(rgba(hxSrRndSgDiagnostics::levelColor(from, to, uint32_t(m_stack.size()), m_levels)));
     hxSrRndSgDiagnostics::drawExtents(m_builder, m_box);
   }
@@ -123,17 +147,32 @@ class TreeStructureBuilder : public HxSrRndSgTraverser {
   const HxSrRndSgTreeVisualSettings& m_settings;
   HxSrVisMetafileBuilder& m_builder;
   BoxQuery* m_query = nullptr;
-  std::vector<HxGeExtents3d> m_stack;  // the boxes of the levels above, outermost first
+  std::vector<HxGeExtents3d> m_stack; // the boxes of the levels above, outermost first
   uint32_t m_levels = 1;
   HxGeExtents3d m_box;
   int m_pending = 0;
 };
-}  // namespace
+} // namespace
+
+void HxSrRndSgTreeVisualSettings::remapColorScheme(int b0, int b1, int b2, int b3)
+{
+  const int from[4] = {b0, b1, b2, b3};
+  for (uint32_t* color :
+       {&nodeColorFrom, &nodeColorTo, &renderColorFrom, &renderColorTo, &unionColorFrom, &unionColorTo}) {
+    const uint32_t old = *color;
+    uint32_t remapped = 0;
+    for (int i = 0; i < 4; ++i)
+      remapped |= ((old >> (8 * (from[i] & 3))) & 0xFFu) << (8 * i);
+    *color = remapped;
+  }
+}
 
 // ---- builder
 
-HxSrRndSgAuxRenderBuilder::HxSrRndSgAuxRenderBuilder(HxSrRndSgSceneGraph* graph) : m_graph(graph) {
-  if (!graph) hxSrRndSgFail(kSgMissingObject);
+HxSrRndSgAuxRenderBuilder::HxSrRndSgAuxRenderBuilder(HxSrRndSgSceneGraph* graph) : m_graph(graph)
+{
+  if (!graph)
+    hxSrRndSgFail(kSgMissingObject);
   HxSrRndSgSceneGraphGlobal* manager = graph->manager();
   m_writer = manager->writersPool().take();
   try {
@@ -147,15 +186,21 @@ HxSrRndSgAuxRenderBuilder::HxSrRndSgAuxRenderBuilder(HxSrRndSgSceneGraph* graph)
   }
 }
 
-HxSrRndSgAuxRenderBuilder::~HxSrRndSgAuxRenderBuilder() {
-  if (m_builder) m_builder->rollback(true);
+HxSrRndSgAuxRenderBuilder::~HxSrRndSgAuxRenderBuilder()
+{
+  if (m_builder)
+    m_builder->rollback(true);
   m_builder = nullptr;
   m_graph->manager()->writersPool().give(m_writer);
 }
 
-int64_t HxSrRndSgAuxRenderBuilder::screenWidth() const { return m_camera ? m_camera->screenWidth() : 0; }
+int64_t HxSrRndSgAuxRenderBuilder::screenWidth() const
+{
+  return m_camera ? m_camera->screenWidth() : 0;
+}
 
-HxSrRndSgRender* HxSrRndSgAuxRenderBuilder::makeRender() {
+HxSrRndSgRender* HxSrRndSgAuxRenderBuilder::makeRender()
+{
   HxSrVisMetafileDef def;
   def.extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});
   m_builder->endMetafileBuilding(def, true);
@@ -174,7 +219,7 @@ HxSrRndSgRender* HxSrRndSgAuxRenderBuilder::makeRender() {
     manager->attachStreamExpand(stream)->m_flags |= HxSrRndSgExpand::kExploded;
     HxSrRndSgRender* render = manager->attachSceneGraphRender(stream, m_graph);
     render->m_renderFlags |= HxSrRndSgRender::kUnordered;
-    stream->release();  // the render holds it now
+    stream->release(); // the render holds it now
     return render;
   } catch (...) {
     stream->release();
@@ -186,9 +231,13 @@ HxSrRndSgRender* HxSrRndSgAuxRenderBuilder::makeRender() {
 
 namespace hxSrRndSgDiagnostics {
 
-std::string fpsText(double t) { return format("%.2f fps", (t > 1e-10 || t < -1e-10) ? 1.0 / t : 0.0); }
+std::string fpsText(double t)
+{
+  return format("%.2f fps", (t > 1e-10 || t < -1e-10) ? 1.0 / t : 0.0);
+}
 
-std::vector<std::string> statisticsLines(HxSrRndSgSceneGraph* graph) {
+std::vector<std::string> statisticsLines(HxSrRndSgSceneGraph* graph)
+{
   HxSrRndSgSceneGraphGlobal* m = graph->manager();
   HxSrRndSgRootStats stats;
   graph->rootStats(stats);
@@ -215,13 +264,14 @@ std::vector<std::string> statisticsLines(HxSrRndSgSceneGraph* graph) {
           format("Num. trans:   %u", n(A::kTransitionStreams)),
           format("Num. cons:    %u", n(A::kStreamConnections)),
           format("Num. streams: %u", n(A::kRenderStreams)),
-          format("WPool cache: %s",
-                 A::allocationsSummaryAsString(m->writersPool().cacheSize(true, true)).c_str()),
+          format("WPool cache: %s", A::allocationsSummaryAsString(m->writersPool().cacheSize(true, true)).c_str()),
           format("Allocated: %s", c.allocationsSummaryAsString().c_str())};
 }
 
-uint32_t levelColor(uint32_t from, uint32_t to, uint32_t level, uint32_t levels) {
-  if (levels == 0) return from;
+uint32_t levelColor(uint32_t from, uint32_t to, uint32_t level, uint32_t levels)
+{
+  if (levels == 0)
+    return from;
   uint32_t out = 0;
   for (int shift = 0; shift < 32; shift += 8) {
     const int32_t a = int32_t((from >> shift) & 0xFF), b = int32_t((to >> shift) & 0xFF);
@@ -231,7 +281,8 @@ uint32_t levelColor(uint32_t from, uint32_t to, uint32_t level, uint32_t levels)
   return out;
 }
 
-void drawExtents(HxSrVisMetafileBuilder& builder, const HxGeExtents3d& box) {
+void drawExtents(HxSrVisMetafileBuilder& builder, const HxGeExtents3d& box)
+{
   const HxGePoint3d& lo = box.minPoint();
   const HxGePoint3d& hi = box.maxPoint();
   const bool spans[3] = {hi.x - lo.x > 1e-10, hi.y - lo.y > 1e-10, hi.z - lo.z > 1e-10};
@@ -244,11 +295,14 @@ void drawExtents(HxSrVisMetafileBuilder& builder, const HxGeExtents3d& box) {
   for (int i = 0; i < 8; ++i)
     for (int axis = 0; axis < 3; ++axis) {
       const int j = i | (1 << axis);
-      if (j == i || !spans[axis]) continue;
-      bool canonical = true;  // one corner per edge: unused axes at their low end
+      if (j == i || !spans[axis])
+        continue;
+      bool canonical = true; // one corner per edge: unused axes at their low end
       for (int other = 0; other < 3; ++other)
-        if (!spans[other] && (i & (1 << other))) canonical = false;
-      if (!canonical) continue;
+        if (!spans[other] && (i & (1 << other)))
+          canonical = false;
+      if (!canonical)
+        continue;
       points.push_back(corner(i));
       points.push_back(corner(j));
     }
@@ -261,18 +315,23 @@ void drawExtents(HxSrVisMetafileBuilder& builder, const HxGeExtents3d& box) {
   }
 }
 
-}  // namespace hxSrRndSgDiagnostics
+} // namespace hxSrRndSgDiagnostics
 
-HxSrRndSgRender* sgBuildFPSVisualization(HxSrRndSgSceneGraph* graph, const HxSrRndSgFontVisualSettings& font) {
+HxSrRndSgRender* sgBuildFPSVisualization(HxSrRndSgSceneGraph* graph, const HxSrRndSgFontVisualSettings& font)
+{
   HxSrRndSgAuxRenderBuilder aux(graph);
   const double t = graph->manager()->performanceCounters().counter(HxSrRndSgPerformanceCounters::kRendering).shown;
   drawTextBlock(aux.builder(), {hxSrRndSgDiagnostics::fpsText(t)}, 0.0, 20.0, font, graph->manager()->statsFont());
   return aux.makeRender();
 }
 
-void sgReleaseFPSVisualization(HxSrRndSgSceneGraph* graph, HxSrRndSgRender* render) { release(graph, render); }
+void sgReleaseFPSVisualization(HxSrRndSgSceneGraph* graph, HxSrRndSgRender* render)
+{
+  release(graph, render);
+}
 
-HxSrRndSgRender* sgBuildStatisticsVisualization(HxSrRndSgSceneGraph* graph, const HxSrRndSgFontVisualSettings& font) {
+HxSrRndSgRender* sgBuildStatisticsVisualization(HxSrRndSgSceneGraph* graph, const HxSrRndSgFontVisualSettings& font)
+{
   const std::vector<std::string> lines = hxSrRndSgDiagnostics::statisticsLines(graph);
   HxSrRndSgAuxRenderBuilder aux(graph);
   const double x = double(aux.screenWidth()) - 10.0 * double(longestLine(lines));
@@ -280,12 +339,15 @@ HxSrRndSgRender* sgBuildStatisticsVisualization(HxSrRndSgSceneGraph* graph, cons
   return aux.makeRender();
 }
 
-void sgReleaseStatisticsVisualization(HxSrRndSgSceneGraph* graph, HxSrRndSgRender* render) {
+void sgReleaseStatisticsVisualization(HxSrRndSgSceneGraph* graph, HxSrRndSgRender* render)
+{
   release(graph, render);
 }
 
-HxSrRndSgRender* sgBuildTreeStructureVisualization(HxSrRndSgRoot* root, const HxSrRndSgTreeVisualSettings& settings) {
-  if (!root) hxSrRndSgFail(kSgMissingObject);
+HxSrRndSgRender* sgBuildTreeStructureVisualization(HxSrRndSgRoot* root, const HxSrRndSgTreeVisualSettings& settings)
+{
+  if (!root)
+    hxSrRndSgFail(kSgMissingObject);
   HxSrRndSgAuxRenderBuilder aux(root->sceneGraph());
   TreeStructureBuilder tree(settings, *root, aux.builder());
   root->traverse(&tree);
@@ -293,6 +355,8 @@ HxSrRndSgRender* sgBuildTreeStructureVisualization(HxSrRndSgRoot* root, const Hx
   return aux.makeRender();
 }
 
-void sgReleaseTreeStructureVisualization(HxSrRndSgRoot* root, HxSrRndSgRender* render) {
-  if (root) release(root->sceneGraph(), render);
+void sgReleaseTreeStructureVisualization(HxSrRndSgRoot* root, HxSrRndSgRender* render)
+{
+  if (root)
+    release(root->sceneGraph(), render);
 }

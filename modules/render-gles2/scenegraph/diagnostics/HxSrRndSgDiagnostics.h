@@ -16,21 +16,27 @@ class HxSrVisFont;
 class HxSrVisMetafileWriter;
 struct HxSrRndSgRender;
 
-struct HxSrRndSgFontVisualSettings {
-  uint32_t textColor = 0xffffffff;  // bytes from the lowest: red, green, blue, alpha
-  uint32_t backgroundColor = 0;     // drawn only when its alpha is not 0
+struct HxSrRndSgFontVisualSettings
+{
+  uint32_t textColor = 0xffffffff; // bytes from the lowest: red, green, blue, alpha
+  uint32_t backgroundColor = 0;    // drawn only when its alpha is not 0
 };
 
-struct HxSrRndSgTreeVisualSettings {
+struct HxSrRndSgTreeVisualSettings
+{
   uint32_t nodeColorFrom = 0xff808080, nodeColorTo = 0xffffffff;
   uint32_t renderColorFrom = 0xff008000, renderColorTo = 0xff00ff00;
   uint32_t unionColorFrom = 0xff800000, unionColorTo = 0xffff0000;
-  bool drawNodes = true, drawRenders = true, drawUnions = true;
+  bool m_drawNodes = true, m_drawRenders = true, m_drawUnions = true;
+
+  // Reorders the bytes of all six colours: new byte i is the old byte bi (from the lowest).
+  void remapColorScheme(int b0, int b1, int b2, int b3);
 };
 
 // Writes one overlay metafile for a scene graph and turns it into an auxiliary render.
-class HxSrRndSgAuxRenderBuilder {
- public:
+class HxSrRndSgAuxRenderBuilder
+{
+public:
   explicit HxSrRndSgAuxRenderBuilder(HxSrRndSgSceneGraph* graph);
   ~HxSrRndSgAuxRenderBuilder();
   HxSrRndSgAuxRenderBuilder(const HxSrRndSgAuxRenderBuilder&) = delete;
@@ -41,7 +47,7 @@ class HxSrRndSgAuxRenderBuilder {
   int64_t screenWidth() const;
   HxSrRndSgRender* makeRender();
 
- private:
+private:
   HxSrRndSgSceneGraph* m_graph;
   HxSrVisMetafileWriter* m_writer = nullptr;
   HxSmartPtr<HxSrVisMetafileBuilder> m_builder;
@@ -65,4 +71,4 @@ uint32_t levelColor(uint32_t from, uint32_t to, uint32_t level, uint32_t levels)
 // Draws the box's edges as separate segments: 24 points for a box, 8 for a flat one, 2
 // for a segment; one point for a point.
 void drawExtents(HxSrVisMetafileBuilder& builder, const HxGeExtents3d& box);
-}  // namespace hxSrRndSgDiagnostics
+} // namespace hxSrRndSgDiagnostics

@@ -10,12 +10,14 @@
 #include "tasks/HxSrRndSgTasksQueue.h"
 
 namespace {
-HxSrRndSgStream* streamOf(uint64_t id) {
+HxSrRndSgStream* streamOf(uint64_t id)
+{
   return id > HxSrRndSgSceneGraph::kLargestCode ? reinterpret_cast<HxSrRndSgStream*>(id) : nullptr;
 }
-}  // namespace
+} // namespace
 
-HxSrRndSgSceneGraph::HxSrRndSgSceneGraph(HxSrRndSgSceneGraphGlobal* manager) : m_manager(manager) {
+HxSrRndSgSceneGraph::HxSrRndSgSceneGraph(HxSrRndSgSceneGraphGlobal* manager) : m_manager(manager)
+{
   auto* traverser = new HxSrRndSgRenderStreamTraverser(nullptr, nullptr, 2, nullptr, nullptr, &m_renderWords);
   m_renderStream = traverser;
   const HxSrRndSgSceneGraphGlobalSettings* settings = manager ? &manager->globalSettings() : nullptr;
@@ -25,13 +27,20 @@ HxSrRndSgSceneGraph::HxSrRndSgSceneGraph(HxSrRndSgSceneGraphGlobal* manager) : m
   m_roots[kCollectorRoot].reset(new HxSrRndSgRootCollector(this, 2, config));
 }
 
-HxSrRndSgSceneGraph::~HxSrRndSgSceneGraph() { detachAll(); }
+HxSrRndSgSceneGraph::~HxSrRndSgSceneGraph()
+{
+  detachAll();
+}
 
-void HxSrRndSgSceneGraph::detachAll() {
+void HxSrRndSgSceneGraph::detachAll()
+{
   // A failing record must not end the program: it is unlinked from the order and the
   // teardown goes on; the manager's pools reclaim what is left.
   try {
     releaseDebugHelpers();
+    for (auto& root : m_roots)
+      if (root)
+        root->removeTreeStructureVisualization();
     destroyUnions();
     destroyAuxiliary();
   } catch (...) {
@@ -39,30 +48,33 @@ void HxSrRndSgSceneGraph::detachAll() {
     m_auxiliary.clear();
   }
   for (auto& root : m_roots)
-    if (root) try {
+    if (root)
+      try {
         root->clear();
-      } catch (...) {
-      }
+      } catch (...) {}
   while (HxSrRndSgRender* render = m_drawingOrder.first()) {
     render->m_renderFlags |= HxSrRndSgRender::kRemovedInBulk;
     try {
       detachRender(render, false);
     } catch (...) {
-      if (m_drawingOrder.first() == render) m_drawingOrder.detachRender(render, false);
+      if (m_drawingOrder.first() == render)
+        m_drawingOrder.detachRender(render, false);
       try {
-        m_manager->detachSceneGraphRender(render);  // give back what can still be given back
-      } catch (...) {
-      }
+        m_manager->detachSceneGraphRender(render); // give back what can still be given back
+      } catch (...) {}
     }
   }
 }
 
-void HxSrRndSgSceneGraph::release(HxSrRndSgSceneGraphGlobal* manager) {
-  if (manager != m_manager) hxSrRndSgFail(kSgForeignManager);
+void HxSrRndSgSceneGraph::release(HxSrRndSgSceneGraphGlobal* manager)
+{
+  if (manager != m_manager)
+    hxSrRndSgFail(kSgForeignManager);
   releaseDebugHelpers();
 }
 
-HxSrRndSgRender* HxSrRndSgSceneGraph::attachRender(HxSrRndSgRender* after, HxSrRndSgStream* stream) {
+HxSrRndSgRender* HxSrRndSgSceneGraph::attachRender(HxSrRndSgRender* after, HxSrRndSgStream* stream)
+{
   HxSrRndSgExpand* attached = m_manager->attachStreamExpand(stream);
   // A block reference is drawn as the streams it is made of, unless it is kept whole.
   if ((stream->streamFlags() & HxSrRndSgStream::kBlockReference) &&
@@ -78,7 +90,8 @@ HxSrRndSgRender* HxSrRndSgSceneGraph::attachRender(HxSrRndSgRender* after, HxSrR
   const HxSrRndSgExpand* expand = render->expand();
   if (expand && (expand->m_flags & HxSrRndSgExpand::kExploded) && !expand->pathParent())
     render->m_renderFlags |= HxSrRndSgRender::kUnordered;
-  if (render->isOrdered()) m_drawingOrder.attachRender(after, render, false);
+  if (render->isOrdered())
+    m_drawingOrder.attachRender(after, render, false);
   SceneRootType root = kCollectorRoot;
   HxGeExtents3d extents;
   if (!(stream->streamFlags() & HxSrRndSgStream::kUnbounded) && m_manager->getExtents(stream, extents) &&
@@ -88,30 +101,37 @@ HxSrRndSgRender* HxSrRndSgSceneGraph::attachRender(HxSrRndSgRender* after, HxSrR
   return render;
 }
 
-HxSrRndSgRender* HxSrRndSgSceneGraph::appendAuxiliaryStream(HxSrRndSgStream* stream) {
+HxSrRndSgRender* HxSrRndSgSceneGraph::appendAuxiliaryStream(HxSrRndSgStream* stream)
+{
   m_manager->attachStreamExpand(stream)->m_flags |= HxSrRndSgExpand::kExploded;
   HxSrRndSgRender* render = attachRender(nullptr, stream);
   m_auxiliary.insert(render);
   return render;
 }
 
-HxSrRndSgRender* HxSrRndSgSceneGraph::renderOf(uint64_t id) const {
+HxSrRndSgRender* HxSrRndSgSceneGraph::renderOf(uint64_t id) const
+{
   HxSrRndSgStream* stream = streamOf(id);
   HxSrRndSgExpand* expand = stream ? hxSrRndSgFindExpand(stream, m_manager) : nullptr;
   return expand ? expand->renderIn(this) : nullptr;
 }
 
-bool HxSrRndSgSceneGraph::madeStream(uint64_t id) const {
+bool HxSrRndSgSceneGraph::madeStream(uint64_t id) const
+{
   const auto draws = [id](const HxSrRndSgRender* r) { return r && reinterpret_cast<uint64_t>(r->m_stream) == id; };
-  if (id <= kLargestCode) return false;
+  if (id <= kLargestCode)
+    return false;
   for (const HxSrRndSgUnion* u : m_unions)
-    if (draws(u)) return true;
+    if (draws(u))
+      return true;
   for (const HxSrRndSgRender* r : m_auxiliary)
-    if (draws(r)) return true;
+    if (draws(r))
+      return true;
   return draws(m_fpsRender) || draws(m_statsRender);
 }
 
-void HxSrRndSgSceneGraph::memberStreams(uint64_t id, std::vector<uint64_t>& out) const {
+void HxSrRndSgSceneGraph::memberStreams(uint64_t id, std::vector<uint64_t>& out) const
+{
   for (const HxSrRndSgUnion* u : m_unions)
     if (reinterpret_cast<uint64_t>(u->m_stream) == id) {
       for (const HxSrRndSgRender* m = u->m_firstMember; m; m = m->m_unionNext)
@@ -121,69 +141,87 @@ void HxSrRndSgSceneGraph::memberStreams(uint64_t id, std::vector<uint64_t>& out)
   out.push_back(id);
 }
 
-HxSrRndSgRender* HxSrRndSgSceneGraph::openLastRender(uint64_t id, bool first) const {
+HxSrRndSgRender* HxSrRndSgSceneGraph::openLastRender(uint64_t id, bool first) const
+{
   HxSrRndSgStream* stream = streamOf(id);
   HxSrRndSgExpand* expand = stream ? hxSrRndSgFindExpand(stream, m_manager) : nullptr;
-  if (!expand) return nullptr;
-  if (HxSrRndSgRender* render = expand->renderIn(this)) return render;
-  if (!(expand->m_flags & HxSrRndSgExpand::kIntermediate)) return nullptr;
+  if (!expand)
+    return nullptr;
+  if (HxSrRndSgRender* render = expand->renderIn(this))
+    return render;
+  if (!(expand->m_flags & HxSrRndSgExpand::kIntermediate))
+    return nullptr;
   // An exploded block reference stands at the place of its members.
   HxSrRndSgPathsManager& paths = m_manager->pathsManager();
   return first ? paths.firstVisualRender(expand, this) : paths.lastVisualRender(expand, this);
 }
 
-HxSrRndSgRender* HxSrRndSgSceneGraph::attachRun(HxSrRndSgRender* after, const uint64_t* ids, uint32_t count) {
+HxSrRndSgRender* HxSrRndSgSceneGraph::attachRun(HxSrRndSgRender* after, const uint64_t* ids, uint32_t count)
+{
   for (uint32_t i = 0; i < count; ++i)
-    if (HxSrRndSgStream* stream = streamOf(ids[i])) after = attachRender(after, stream);
+    if (HxSrRndSgStream* stream = streamOf(ids[i]))
+      after = attachRender(after, stream);
   m_drawingOrder.updateOrdering();
   return after;
 }
 
-void HxSrRndSgSceneGraph::appendStreams(const uint64_t* ids, uint32_t count) {
+void HxSrRndSgSceneGraph::appendStreams(const uint64_t* ids, uint32_t count)
+{
   attachRun(m_drawingOrder.last(), ids, count);
 }
 
-void HxSrRndSgSceneGraph::insertStreams(uint64_t afterId, const uint64_t* ids, uint32_t count) {
+void HxSrRndSgSceneGraph::insertStreams(uint64_t afterId, const uint64_t* ids, uint32_t count)
+{
   attachRun(openLastRender(afterId, false), ids, count);
 }
 
-void HxSrRndSgSceneGraph::insertStreams(const uint64_t* ids, uint32_t count, uint64_t beforeId) {
+void HxSrRndSgSceneGraph::insertStreams(const uint64_t* ids, uint32_t count, uint64_t beforeId)
+{
   HxSrRndSgRender* anchor = openLastRender(beforeId, true);
   attachRun(anchor ? anchor->m_orderPrev : nullptr, ids, count);
 }
 
-void HxSrRndSgSceneGraph::removeStreams(uint64_t afterId, uint32_t count) {
+void HxSrRndSgSceneGraph::removeStreams(uint64_t afterId, uint32_t count)
+{
   HxSrRndSgRender* anchor = openLastRender(afterId, false);
   for (uint32_t i = 0; i < count; ++i) {
     HxSrRndSgRender* next = anchor ? anchor->m_orderNext : m_drawingOrder.first();
-    if (!next) break;
+    if (!next)
+      break;
     detachEntireExplodedRenderBranch(next);
   }
 }
 
-void HxSrRndSgSceneGraph::removeStreams(uint32_t count, uint64_t beforeId) {
+void HxSrRndSgSceneGraph::removeStreams(uint32_t count, uint64_t beforeId)
+{
   HxSrRndSgRender* anchor = openLastRender(beforeId, true);
   for (uint32_t i = 0; anchor && i < count; ++i) {
-    if (!anchor->m_orderPrev) break;
+    if (!anchor->m_orderPrev)
+      break;
     detachEntireExplodedRenderBranch(anchor->m_orderPrev);
   }
 }
 
-void HxSrRndSgSceneGraph::removeStreams(const uint64_t* ids, uint32_t count) {
+void HxSrRndSgSceneGraph::removeStreams(const uint64_t* ids, uint32_t count)
+{
   for (uint32_t i = 0; i < count; ++i)
-    if (HxSrRndSgStream* stream = streamOf(ids[i])) detachRender(stream);
+    if (HxSrRndSgStream* stream = streamOf(ids[i]))
+      detachRender(stream);
 }
 
-void HxSrRndSgSceneGraph::detachRender(HxSrRndSgStream* stream) {
+void HxSrRndSgSceneGraph::detachRender(HxSrRndSgStream* stream)
+{
   HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, m_manager);
-  if (!expand) return;
+  if (!expand)
+    return;
   if (expand->m_flags & HxSrRndSgExpand::kIntermediate)
     m_manager->pathsManager().detachExplodedStream(stream, this);
   else
     detachRender(expand->renderIn(this), true);
 }
 
-void HxSrRndSgSceneGraph::detachEntireExplodedRenderBranch(HxSrRndSgRender* render) {
+void HxSrRndSgSceneGraph::detachEntireExplodedRenderBranch(HxSrRndSgRender* render)
+{
   HxSrRndSgExpand* expand = render ? render->expand() : nullptr;
   if (!expand || !expand->pathParent()) {
     detachRender(render, true);
@@ -192,15 +230,18 @@ void HxSrRndSgSceneGraph::detachEntireExplodedRenderBranch(HxSrRndSgRender* rend
   // A member goes with the whole block reference it was exploded from.
   HxSrRndSgStream* top = HxSrRndSgPathsManager::unwindToParentStream(expand);
   HxSrRndSgExpand* topExpand = top ? hxSrRndSgFindExpand(top, m_manager) : nullptr;
-  if (!topExpand) return;
+  if (!topExpand)
+    return;
   if (topExpand->m_flags & HxSrRndSgExpand::kIntermediate)
     m_manager->pathsManager().detachExplodedStream(top, this);
   else
     detachRender(topExpand->renderIn(this), true);
 }
 
-void HxSrRndSgSceneGraph::detachRender(HxSrRndSgRender* render, bool update) {
-  if (!render) hxSrRndSgFail(kSgNoSuchRender);
+void HxSrRndSgSceneGraph::detachRender(HxSrRndSgRender* render, bool update)
+{
+  if (!render)
+    hxSrRndSgFail(kSgNoSuchRender);
   // Workers apply their results to the render's tree under its locks; the render leaves
   // under them as well.
   HxSrRndSgRoot* root = rootAt(render->m_treeId);
@@ -217,16 +258,21 @@ void HxSrRndSgSceneGraph::detachRender(HxSrRndSgRender* render, bool update) {
   }
   dropIntersections(render);
   m_auxiliary.erase(render);
-  if (root) root->detach(render);
+  if (root)
+    root->detach(render);
   // Queued after the leaving render cancelled its node's tasks.
-  if (HxSrRndSgRootNode* node = shrunk ? hxSrRndSgTreeNodeOf(shrunk) : nullptr) node->requestBalancing(shrunk);
-  if (render->isOrdered()) m_drawingOrder.detachRender(render, update);
+  if (HxSrRndSgRootNode* node = shrunk ? hxSrRndSgTreeNodeOf(shrunk) : nullptr)
+    node->requestBalancing(shrunk);
+  if (render->isOrdered())
+    m_drawingOrder.detachRender(render, update);
   if (const HxSrRndSgExpand* expand = render->expand())
-    if (expand->pathParent()) m_manager->pathsManager().detachSubStream(render, false);
+    if (expand->pathParent())
+      m_manager->pathsManager().detachSubStream(render, false);
   m_manager->detachSceneGraphRender(render);
 }
 
-void HxSrRndSgSceneGraph::clearStreams() {
+void HxSrRndSgSceneGraph::clearStreams()
+{
   destroyUnions();
   destroyAuxiliary();
   while (HxSrRndSgRender* render = m_drawingOrder.first()) {
@@ -235,16 +281,19 @@ void HxSrRndSgSceneGraph::clearStreams() {
   }
 }
 
-uint64_t HxSrRndSgSceneGraph::getManagedStream(uint32_t index) const {
+uint64_t HxSrRndSgSceneGraph::getManagedStream(uint32_t index) const
+{
   HxSrRndSgRender* render = m_drawingOrder.getManagedRenderByIndex(index);
-  if (!render) return 0;
+  if (!render)
+    return 0;
   const HxSrRndSgExpand* expand = render->expand();
   if (expand && expand->pathParent())
     return reinterpret_cast<uint64_t>(HxSrRndSgPathsManager::unwindToParentStream(expand));
   return reinterpret_cast<uint64_t>(render->m_stream);
 }
 
-void HxSrRndSgSceneGraph::applyRootsConfig(const HxSrRndSgRootConfig& config) {
+void HxSrRndSgSceneGraph::applyRootsConfig(const HxSrRndSgRootConfig& config)
+{
   for (auto& root : m_roots)
     if (root) {
       config.applyTo(root->config());
@@ -252,7 +301,8 @@ void HxSrRndSgSceneGraph::applyRootsConfig(const HxSrRndSgRootConfig& config) {
     }
 }
 
-void HxSrRndSgSceneGraph::rootStats(HxSrRndSgRootStats& stats) const {
+void HxSrRndSgSceneGraph::rootStats(HxSrRndSgRootStats& stats) const
+{
   for (const auto& root : m_roots)
     if (root) {
       root->updateStats();
@@ -260,11 +310,13 @@ void HxSrRndSgSceneGraph::rootStats(HxSrRndSgRootStats& stats) const {
       stats.renders += s.renders;
       stats.nodes += s.nodes;
       stats.unions += s.unions;
-      if (s.levels > stats.levels) stats.levels = s.levels;
+      if (s.levels > stats.levels)
+        stats.levels = s.levels;
     }
 }
 
-const HxSrVisMutexImpl* hxSrRndSgInformationalMutex(const HxSrRndSgRender* render) {
+const HxSrVisMutexImpl* hxSrRndSgInformationalMutex(const HxSrRndSgRender* render)
+{
   const HxSrRndSgRoot* root = hxSrRndSgRootOf(render);
   return root ? root->mtSyncObject(HxSrRndSgRoot::kInformational) : nullptr;
 }

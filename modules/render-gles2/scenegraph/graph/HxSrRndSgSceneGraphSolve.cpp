@@ -11,42 +11,52 @@
 
 namespace {
 // Times one solve into the manager's traverse counter.
-class TraverseTimer {
- public:
+class TraverseTimer
+{
+public:
   explicit TraverseTimer(HxSrRndSgSceneGraphGlobal* manager) : m_manager(manager) {}
-  ~TraverseTimer() {
-    if (!m_manager) return;
+  ~TraverseTimer()
+  {
+    if (!m_manager)
+      return;
     auto& counter = m_manager->performanceCounters().counter(HxSrRndSgPerformanceCounters::kTraverse);
     counter.accumulated += std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
     counter.shown = counter.accumulated;
   }
 
- private:
+private:
   HxSrRndSgSceneGraphGlobal* m_manager;
   std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
-}  // namespace
+} // namespace
 
-int HxSrRndSgSceneGraph::traverseRoots(HxSrRndSgTraverser* traverser) {
+int HxSrRndSgSceneGraph::traverseRoots(HxSrRndSgTraverser* traverser)
+{
   for (auto& root : m_roots)
-    if (root && root->traverse(traverser) == 0) return 0;
+    if (root && root->traverse(traverser) == 0)
+      return 0;
   return 1;
 }
 
-int HxSrRndSgSceneGraph::solveSceneGraph(HxSrRndSgTraverser* traverser) {
-  if (!traverser || !traverser->beginTraversing(this)) return 0;
+int HxSrRndSgSceneGraph::solveSceneGraph(HxSrRndSgTraverser* traverser)
+{
+  if (!traverser || !traverser->beginTraversing(this))
+    return 0;
   const int result = traverseRoots(traverser) ? renderDebugHelpers(traverser) : 0;
-  if (!traverser->completeTraversing(this)) return 0;
+  if (!traverser->completeTraversing(this))
+    return 0;
   return result;
 }
 
-int HxSrRndSgSceneGraph::solveSceneGraph(HxSrRndSgTraverserImpl* traverser, uint32_t flags) {
+int HxSrRndSgSceneGraph::solveSceneGraph(HxSrRndSgTraverserImpl* traverser, uint32_t flags)
+{
   TraverseTimer timer(m_manager);
   if (flags & kInjectDrawOrders)
     traverser->setDefaultDrawOrder(m_drawingOrder.defaultDrawOrder());
   else
     traverser->clearFlags(HxSrRndSgTraverser::kInjectDrawOrder);
-  if (flags & kRebuildOverlays) updateDebugHelpers();
+  if (flags & kRebuildOverlays)
+    updateDebugHelpers();
   if (m_manager && (m_manager->globalSettings().m_flags & HxSrRndSgSceneGraphGlobalSettings::kPurgeGrouped))
     traverser->setFlags(HxSrRndSgTraverser::kUnionsAsUnions);
   else
@@ -54,59 +64,84 @@ int HxSrRndSgSceneGraph::solveSceneGraph(HxSrRndSgTraverserImpl* traverser, uint
 
   if (flags & kOrderingQuery) {
     initializeOrderingQuery(false);
-    if (!traverser->query()) hxSrRndSgFail(kSgMissingObject);
+    if (!traverser->query())
+      hxSrRndSgFail(kSgMissingObject);
     HxSrRndSgOrderingTraverser marker(traverser->query(), traverser->filter(), traverser->traverseMode(), traverser);
-    marker.addRef();  // lives on the stack: never deleted through its count
+    marker.addRef(); // lives on the stack: never deleted through its count
     const int found = traverseRoots(&marker) && renderDebugHelpers(&marker) == 1 && marker.completeTraversing(this);
     return found ? traverseOrderingList(traverser, true, false) : 0;
   }
   const uint32_t mode = traverser->traverseMode();
-  if (flags & kSingleRenders) traverser->setTraverseMode(HxSrRndSgTraverser::kModeSingle);
+  if (flags & kSingleRenders)
+    traverser->setTraverseMode(HxSrRndSgTraverser::kModeSingle);
   const int result = solveSceneGraph(static_cast<HxSrRndSgTraverser*>(traverser));
   traverser->setTraverseMode(mode);
   return result;
 }
 
-int HxSrRndSgSceneGraph::solveSceneGraph(HxSrRndSgQuery* query, uint32_t flags, HxSrRndSgTraverseFilter* filter) {
+int HxSrRndSgSceneGraph::solveSceneGraph(HxSrRndSgQuery* query, uint32_t flags, HxSrRndSgTraverseFilter* filter)
+{
   m_renderWords.clear();
   m_renderStream->setQuery(query);
   m_renderStream->setFilter(filter);
   return solveSceneGraph(m_renderStream.get(), flags);
 }
 
-void HxSrRndSgSceneGraph::updateDebugHelpers() {
+void HxSrRndSgSceneGraph::updateDebugHelpers()
+{
   releaseDebugHelpers();
-  if (!m_manager) return;
+  if (!m_manager)
+    return;
   const uint32_t flags = m_manager->globalSettings().m_flags;
-  if (flags & 0x1) m_fpsRender = sgBuildFPSVisualization(this, {0xffc8ffc8, 0});
-  if (flags & 0x2) m_statsRender = sgBuildStatisticsVisualization(this, {0xffffffff, 0x80000000});
+  if (flags & 0x1)
+    m_fpsRender = sgBuildFPSVisualization(this, {0xffc8ffc8, 0});
+  if (flags & 0x2)
+    m_statsRender = sgBuildStatisticsVisualization(this, {0xffffffff, 0x80000000});
+  for (auto& root : m_roots)
+    if (root)
+      root->updateDebugHelpers();
 }
 
-void HxSrRndSgSceneGraph::releaseDebugHelpers() {
+void HxSrRndSgSceneGraph::releaseDebugHelpers()
+{
   sgReleaseFPSVisualization(this, m_fpsRender);
   sgReleaseStatisticsVisualization(this, m_statsRender);
   m_fpsRender = m_statsRender = nullptr;
 }
 
-int HxSrRndSgSceneGraph::renderDebugHelpers(HxSrRndSgTraverser* traverser) {
+int HxSrRndSgSceneGraph::renderDebugHelpers(HxSrRndSgTraverser* traverser)
+{
+  for (auto& root : m_roots)
+    if (root) {
+      const int result = root->renderDebugHelpers(traverser);
+      if (result != 1)
+        return result;
+    }
   for (HxSrRndSgRender* overlay : {m_fpsRender, m_statsRender}) {
-    if (!overlay) continue;
-    if (!traverser->query()) hxSrRndSgFail(kSgMissingObject);
+    if (!overlay)
+      continue;
+    if (!traverser->query())
+      hxSrRndSgFail(kSgMissingObject);
     if (!traverser->query()->intersectWith(overlay, HxSrRndSgShape::kIntersects) || !traverser->filtersAccept(overlay))
       continue;
     const int result = traverser->entrance(overlay);
-    if (result != 1) return result;
+    if (result != 1)
+      return result;
   }
   return 1;
 }
 
-const uint64_t* HxSrRndSgSceneGraph::getRenderStream(uint32_t* count) const {
-  if (count) *count = uint32_t(m_renderWords.size());
+const uint64_t* HxSrRndSgSceneGraph::getRenderStream(uint32_t* count) const
+{
+  if (count)
+    *count = uint32_t(m_renderWords.size());
   return m_renderWords.empty() ? nullptr : m_renderWords.data();
 }
 
-void HxSrRndSgSceneGraph::initializeOrderingQuery(bool mark) {
-  const HxSrVisMutexImpl* mutex = m_drawingOrder.first() ? hxSrRndSgInformationalMutex(m_drawingOrder.first()) : nullptr;
+void HxSrRndSgSceneGraph::initializeOrderingQuery(bool mark)
+{
+  const HxSrVisMutexImpl* mutex =
+      m_drawingOrder.first() ? hxSrRndSgInformationalMutex(m_drawingOrder.first()) : nullptr;
   HxSrRndSgOptionalLock lock(mutex);
   for (HxSrRndSgRender* r = m_drawingOrder.first(); r; r = r->m_orderNext)
     if (mark)
@@ -115,8 +150,10 @@ void HxSrRndSgSceneGraph::initializeOrderingQuery(bool mark) {
       r->m_renderFlags &= uint16_t(~HxSrRndSgRender::kMarked);
 }
 
-int HxSrRndSgSceneGraph::traverseOrderingList(HxSrRndSgTraverser* traverser, bool marked, bool unmarked) {
-  if (!traverser || !traverser->beginTraversing(this)) return 0;
+int HxSrRndSgSceneGraph::traverseOrderingList(HxSrRndSgTraverser* traverser, bool marked, bool unmarked)
+{
+  if (!traverser || !traverser->beginTraversing(this))
+    return 0;
   int result = 1;
   {
     const HxSrVisMutexImpl* mutex =
@@ -124,7 +161,8 @@ int HxSrRndSgSceneGraph::traverseOrderingList(HxSrRndSgTraverser* traverser, boo
     HxSrRndSgOptionalLock lock(mutex);
     for (HxSrRndSgRender* r = m_drawingOrder.first(); r; r = r->m_orderNext) {
       const bool isMarked = r->m_renderFlags & HxSrRndSgRender::kMarked;
-      if (!(marked ? (isMarked || unmarked) : (!isMarked && unmarked))) continue;
+      if (!(marked ? (isMarked || unmarked) : (!isMarked && unmarked)))
+        continue;
       HxSrRndSgRender* drawn = r;
       if ((r->m_renderFlags & HxSrRndSgRender::kGrouped) && r->m_union &&
           traverser->traverseMode() == HxSrRndSgTraverser::kModeUnions) {
@@ -133,13 +171,15 @@ int HxSrRndSgSceneGraph::traverseOrderingList(HxSrRndSgTraverser* traverser, boo
             (!(u->m_renderFlags & HxSrRndSgRender::kExplodedUnion) && !u->m_modifiers))
           drawn = r->m_union;
       }
-      if (!traverser->filtersAccept(drawn)) continue;
+      if (!traverser->filtersAccept(drawn))
+        continue;
       if (!traverser->entrance(drawn)) {
         result = 0;
         break;
       }
     }
   }
-  if (!traverser->completeTraversing(this)) return 0;
+  if (!traverser->completeTraversing(this))
+    return 0;
   return result;
 }

@@ -11,20 +11,29 @@ class HxSrRndSgSceneGraph;
 class HxSrRndSgTraverser;
 class HxSrVisMutexImpl;
 struct HxSrRndSgRender;
+struct HxSrRndSgTreeVisualSettings;
 
-struct HxSrRndSgRootStats {
+struct HxSrRndSgRootStats
+{
   uint32_t renders = 0;
   uint32_t levels = 0;
   uint32_t nodes = 0;
   uint32_t unions = 0;
 };
 
-class HxSrRndSgRoot {
- public:
-  enum MtSyncObject { kStructural = 0, kInformational = 1 };
+class HxSrRndSgRoot
+{
+public:
+  enum MtSyncObject
+  {
+    kStructural = 0,
+    kInformational = 1
+  };
 
   HxSrRndSgRoot(HxSrRndSgSceneGraph* graph, uint8_t index, const HxSrRndSgRootConfig* config);
-  virtual ~HxSrRndSgRoot() = default;
+  virtual ~HxSrRndSgRoot();
+  HxSrRndSgRoot(const HxSrRndSgRoot&) = delete;
+  HxSrRndSgRoot& operator=(const HxSrRndSgRoot&) = delete;
 
   virtual void applyConfig();
   virtual const HxSrVisMutexImpl* mtSyncObject(MtSyncObject) const { return nullptr; }
@@ -37,6 +46,19 @@ class HxSrRndSgRoot {
   // Whether the root keeps its renders in tree nodes (their root data is the node).
   virtual bool keepsNodes() const { return false; }
   virtual void updateStats() {}
+  // Statistics first: the tree-structure overlay is rebuilt with them.
+  virtual void updateDebugHelpers() { updateStats(); }
+  virtual int renderDebugHelpers(HxSrRndSgTraverser* traverser) const
+  {
+    return renderTreeStructureVisualization(traverser);
+  }
+
+  // The overlay that draws this root's structure as boxes; it replaces any earlier one.
+  void buildTreeStructureVisualization(const HxSrRndSgTreeVisualSettings& settings);
+  void removeTreeStructureVisualization();
+  // Offers the overlay to the traverser like any render the root holds.
+  int renderTreeStructureVisualization(HxSrRndSgTraverser* traverser) const;
+  HxSrRndSgRender* treeVisualization() const { return m_treeVisualization; }
 
   HxSrRndSgRootConfig& config() { return m_config; }
   const HxSrRndSgRootStats& stats() const { return m_stats; }
@@ -44,50 +66,68 @@ class HxSrRndSgRoot {
   HxSrRndSgSceneGraph* sceneGraph() const { return m_sceneGraph; }
   bool isTraversed() const { return (m_config.m_treeFlags & 1) != 0; }
 
- protected:
+protected:
   // Renders added and removed since the statistics were last folded.
-  struct ChangesCounter {
+  struct ChangesCounter
+  {
     int32_t added = 0;
     int32_t removed = 0;
     bool any() const { return added || removed; }
     // Makes the next statistics update run (and rebuild the overlay) without a change.
-    void forceUpdate() {
+    void forceUpdate()
+    {
       ++added;
       ++removed;
     }
-    void foldInto(uint32_t& counter) {
+    void foldInto(uint32_t& counter)
+    {
       counter = uint32_t(int64_t(counter) + added - removed);
       added = removed = 0;
     }
   };
   // Offers one render that passed the spatial test: filters, then entrance.
   static int offer(HxSrRndSgTraverser* traverser, HxSrRndSgRender* render);
+  // After a statistics update: drops the overlay and, when shown, builds it anew with
+  // the settings of this root's kind. A root outside a scene graph has no overlay.
+  void rebuildTreeVisualization(bool shown, const HxSrRndSgTreeVisualSettings& settings);
 
   HxSrRndSgSceneGraph* m_sceneGraph;
   HxSrRndSgRootConfig m_config;
   HxSrRndSgRootStats m_stats;
+  HxSrRndSgRender* m_treeVisualization = nullptr;
   uint8_t m_rootIndex;
 };
 
+// The overlay look of each root kind.
+namespace hxSrRndSgTreeLook {
+HxSrRndSgTreeVisualSettings collector();
+HxSrRndSgTreeVisualSettings kdTree(uint32_t treeFlags);
+HxSrRndSgTreeVisualSettings octree(uint32_t treeFlags);
+HxSrRndSgTreeVisualSettings spatialIndex(uint32_t treeFlags);
+} // namespace hxSrRndSgTreeLook
+
 // Keeps renders in two plain lists: bounded ones first, then unbounded ones.
-class HxSrRndSgRootCollector : public HxSrRndSgRoot {
- public:
+class HxSrRndSgRootCollector : public HxSrRndSgRoot
+{
+public:
   using HxSrRndSgRoot::HxSrRndSgRoot;
   void applyConfig() override;
   void attach(HxSrRndSgRender* render) override;
   void detach(HxSrRndSgRender* render) override;
   int traverse(HxSrRndSgTraverser* traverser) const override;
   void updateStats() override;
+  void updateStatistics();
 
- private:
+private:
   HxSrRndSgRender* m_head[2] = {nullptr, nullptr};
   HxSrRndSgRender* m_tail[2] = {nullptr, nullptr};
   ChangesCounter m_changes;
 };
 
 // Keeps the renders' expansions in the spatial index and lets it find them.
-class HxSrRndSgRootSpatialIndex : public HxSrRndSgRoot {
- public:
+class HxSrRndSgRootSpatialIndex : public HxSrRndSgRoot
+{
+public:
   using HxSrRndSgRoot::HxSrRndSgRoot;
   void applyConfig() override;
   void attach(HxSrRndSgRender* render) override;
@@ -96,8 +136,9 @@ class HxSrRndSgRootSpatialIndex : public HxSrRndSgRoot {
   void update(HxSrRndSgRender* render) override;
   int traverse(HxSrRndSgTraverser* traverser) const override;
   void updateStats() override;
+  void updateStatistics();
 
- private:
+private:
   HxSiSpatialIndexPtr m_index;
   ChangesCounter m_changes;
 };

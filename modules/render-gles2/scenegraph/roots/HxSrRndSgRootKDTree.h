@@ -13,9 +13,14 @@
 
 class HxSrRndSgKDTreeContext;
 
-class HxSrRndSgKDTreeNode : public HxSrRndSgRootNode {
- public:
-  enum ChildNodeType { kBelow = 0, kAbove = 1 };
+class HxSrRndSgKDTreeNode : public HxSrRndSgRootNode
+{
+public:
+  enum ChildNodeType
+  {
+    kBelow = 0,
+    kAbove = 1
+  };
 
   bool add(HxSrRndSgKDTreeContext& ctx, HxSrRndSgRender* render);
   bool addToCurrent(HxSrRndSgKDTreeContext& ctx, HxSrRndSgRender* render);
@@ -46,7 +51,7 @@ class HxSrRndSgKDTreeNode : public HxSrRndSgRootNode {
   uint32_t m_depth = 0;
   bool m_merging = false;
 
- private:
+private:
   void growExtents(const HxGeExtents3d& e);
   // Renders staying plus the imbalance of the two sides for a plane at position.
   int64_t planeCost(double position);
@@ -57,10 +62,14 @@ class HxSrRndSgKDTreeNode : public HxSrRndSgRootNode {
   void deleteChild(HxSrRndSgKDTreeContext& ctx, HxSrRndSgKDTreeNode* child);
 };
 
-inline void hxSrRndSgReset(HxSrRndSgKDTreeNode& node) { node = HxSrRndSgKDTreeNode(); }
+inline void hxSrRndSgReset(HxSrRndSgKDTreeNode& node)
+{
+  node = HxSrRndSgKDTreeNode();
+}
 
-class HxSrRndSgKDTreeContext : public HxSrRndSgMtAwareTree {
- public:
+class HxSrRndSgKDTreeContext : public HxSrRndSgMtAwareTree
+{
+public:
   explicit HxSrRndSgKDTreeContext(const HxSrRndSgRootConfig& config) : m_config(config) {}
   void setup();
   HxSrRndSgKDTreeNode* newNode(HxSrRndSgKDTreeNode* parent);
@@ -75,8 +84,9 @@ class HxSrRndSgKDTreeContext : public HxSrRndSgMtAwareTree {
   std::vector<uint32_t> m_levelCounts;
 };
 
-class HxSrRndSgRootKDTree : public HxSrRndSgRoot, public HxSrRndSgKDTreeContext {
- public:
+class HxSrRndSgRootKDTree : public HxSrRndSgRoot, public HxSrRndSgKDTreeContext
+{
+public:
   HxSrRndSgRootKDTree(HxSrRndSgSceneGraph* graph, uint8_t index, const HxSrRndSgRootConfig* config);
   ~HxSrRndSgRootKDTree() override;
 
@@ -89,6 +99,7 @@ class HxSrRndSgRootKDTree : public HxSrRndSgRoot, public HxSrRndSgKDTreeContext 
   int traverse(HxSrRndSgTraverser* traverser) const override;
   void clear() override;
   void updateStats() override;
+  void updateStatistics();
   // (depth of the render's node + 1, levels in use); (1, 1) without a node.
   std::pair<uint32_t, uint32_t> indicateDepth(const HxSrRndSgRender* render) const;
   // The node's depth (1 at the top) and the number of levels; safe without the tree's locks.
@@ -96,7 +107,7 @@ class HxSrRndSgRootKDTree : public HxSrRndSgRoot, public HxSrRndSgKDTreeContext 
   HxGeExtents3d calculateBoundingBox(const HxSrRndSgRender* render) const;
   HxSrRndSgKDTreeNode* topNode() const { return m_top; }
 
- private:
+private:
   HxSrRndSgKDTreeNode* m_top = nullptr;
   ChangesCounter m_changes;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/HxSrRndSgError.h"
+#include "diagnostics/HxSrRndSgDiagnostics.h"
 #include "core/HxSrRndSgOptionalLock.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
@@ -13,40 +14,47 @@
 using hxSrRndSgTree::renderExtents;
 
 namespace {
-HxGePoint3d centreOf(const HxGeExtents3d& e) {
+HxGePoint3d centreOf(const HxGeExtents3d& e)
+{
   return {(e.minPoint().x + e.maxPoint().x) / 2, (e.minPoint().y + e.maxPoint().y) / 2,
           (e.minPoint().z + e.maxPoint().z) / 2};
 }
 
-HxGeExtents3d cube(const HxGePoint3d& c, double half) {
+HxGeExtents3d cube(const HxGePoint3d& c, double half)
+{
   HxGeExtents3d e;
   e.set({c.x - half, c.y - half, c.z - half}, {c.x + half, c.y + half, c.z + half});
   return e;
 }
 
 // The centre of octant k of a cube of the given edge.
-HxGePoint3d octantCentre(const HxGePoint3d& c, double edge, int k) {
+HxGePoint3d octantCentre(const HxGePoint3d& c, double edge, int k)
+{
   const double q = edge / 4;
   return {c.x + ((k & 1) ? q : -q), c.y + ((k & 4) ? -q : q), c.z + ((k & 2) ? q : -q)};
 }
-}  // namespace
+} // namespace
 
 // ---- context
 
 HxSrRndSgOctreeNode* HxSrRndSgOctreeContext::newNode(const HxGePoint3d& centre, double edge,
-                                                     HxSrRndSgOctreeNode* parent, int octant) {
+                                                     HxSrRndSgOctreeNode* parent, int octant)
+{
   HxSrRndSgOctreeLevel* level;
   if (parent) {
     auto it = m_levels.begin();
-    while (&*it != parent->m_level) ++it;
+    while (&*it != parent->m_level)
+      ++it;
     if (++it == m_levels.end()) {
       m_levels.push_back({++m_bottom, 0});
       it = std::prev(m_levels.end());
     }
     level = &*it;
   } else {
-    if (!m_levels.empty()) --m_top;
-    if (m_levels.empty()) m_top = m_bottom = 0;
+    if (!m_levels.empty())
+      --m_top;
+    if (m_levels.empty())
+      m_top = m_bottom = 0;
     m_levels.push_front({m_top, 0});
     level = &m_levels.front();
   }
@@ -57,7 +65,8 @@ HxSrRndSgOctreeNode* HxSrRndSgOctreeContext::newNode(const HxGePoint3d& centre, 
   return node;
 }
 
-void HxSrRndSgOctreeContext::deleteNode(HxSrRndSgOctreeNode* node) {
+void HxSrRndSgOctreeContext::deleteNode(HxSrRndSgOctreeNode* node)
+{
   node->dropTasks();
   HxSrRndSgOctreeLevel* level = node->m_level;
   if (--level->m_numNodes == 0) {
@@ -68,13 +77,15 @@ void HxSrRndSgOctreeContext::deleteNode(HxSrRndSgOctreeNode* node) {
       m_levels.pop_front();
       ++m_top;
     }
-    if (m_levels.empty()) m_top = m_bottom = 0;
+    if (m_levels.empty())
+      m_top = m_bottom = 0;
     publishLevels();
   }
   m_nodes.give(node);
 }
 
-void HxSrRndSgOctreeContext::publishLevels() {
+void HxSrRndSgOctreeContext::publishLevels()
+{
   m_publishedTop.store(m_top);
   m_publishedLevels.store(numLevels());
 }
@@ -82,30 +93,39 @@ void HxSrRndSgOctreeContext::publishLevels() {
 // ---- node
 
 void HxSrRndSgOctreeNode::setup(HxSrRndSgOctreeContext& ctx, const HxGePoint3d& centre, double edge,
-                                HxSrRndSgOctreeNode* parent, int octant, HxSrRndSgOctreeLevel* level) {
+                                HxSrRndSgOctreeNode* parent, int octant, HxSrRndSgOctreeLevel* level)
+{
   m_box = parent ? &parent->m_childBoxes[octant] : ctx.m_pRootBox;
   m_parent = parent;
   m_edge = edge;
   m_level = level;
   const double ratio = ctx.m_config.m_ratio;
   *m_box = cube(centre, 0.5 * edge * ratio);
-  for (int k = 0; k < 8; ++k) m_childBoxes[k] = cube(octantCentre(centre, edge, k), ratio * edge / 4);
+  for (int k = 0; k < 8; ++k)
+    m_childBoxes[k] = cube(octantCentre(centre, edge, k), ratio * edge / 4);
 }
 
-HxGePoint3d HxSrRndSgOctreeNode::centre() const { return centreOf(*m_box); }
+HxGePoint3d HxSrRndSgOctreeNode::centre() const
+{
+  return centreOf(*m_box);
+}
 
-int HxSrRndSgOctreeNode::octantOf(const HxGePoint3d& p, double t) const {
+int HxSrRndSgOctreeNode::octantOf(const HxGePoint3d& p, double t) const
+{
   const HxGePoint3d n = centre();
   return (p.x - n.x >= -t ? 1 : 0) | (p.z - n.z >= -t ? 2 : 0) | (p.y - n.y < -t ? 4 : 0);
 }
 
-bool HxSrRndSgOctreeNode::add(HxSrRndSgOctreeContext& ctx, HxSrRndSgRender* render) {
-  if (!hxSrRndSgTree::contains(*m_box, renderExtents(render), ctx.m_tolerance)) return false;
+bool HxSrRndSgOctreeNode::add(HxSrRndSgOctreeContext& ctx, HxSrRndSgRender* render)
+{
+  if (!hxSrRndSgTree::contains(*m_box, renderExtents(render), ctx.m_tolerance))
+    return false;
   addImpl(ctx, render);
   return true;
 }
 
-void HxSrRndSgOctreeNode::addImpl(HxSrRndSgOctreeContext& ctx, HxSrRndSgRender* render) {
+void HxSrRndSgOctreeNode::addImpl(HxSrRndSgOctreeContext& ctx, HxSrRndSgRender* render)
+{
   const HxSrRndSgRootConfig& config = ctx.m_config;
   if (m_numRenders < config.m_nodeCapacity || ctx.depthOf(this) >= int32_t(config.m_depthLimit) ||
       config.m_tolerance > m_edge / 2) {
@@ -118,12 +138,13 @@ void HxSrRndSgOctreeNode::addImpl(HxSrRndSgOctreeContext& ctx, HxSrRndSgRender* 
       const HxGeExtents3d e = renderExtents(r);
       const int k = octantOf(centreOf(e), ctx.m_tolerance);
       if (hxSrRndSgTree::contains(m_childBoxes[k], e, ctx.m_tolerance)) {
-        if (!m_child[k]) makeChildNode(ctx, k);
+        if (!m_child[k])
+          makeChildNode(ctx, k);
         moveRender(ctx, m_child[k], r);
       }
       r = next;
     }
-    m_redistributed = true;  // a node hands its renders down once
+    m_redistributed = true; // a node hands its renders down once
   }
   const HxGeExtents3d e = renderExtents(render);
   const int k = octantOf(centreOf(e), ctx.m_tolerance);
@@ -131,36 +152,44 @@ void HxSrRndSgOctreeNode::addImpl(HxSrRndSgOctreeContext& ctx, HxSrRndSgRender* 
     attachToNode(render);
     return;
   }
-  if (!m_child[k]) makeChildNode(ctx, k);
+  if (!m_child[k])
+    makeChildNode(ctx, k);
   m_child[k]->addImpl(ctx, render);
 }
 
-void HxSrRndSgOctreeNode::makeChildNode(HxSrRndSgOctreeContext& ctx, int octant) {
+void HxSrRndSgOctreeNode::makeChildNode(HxSrRndSgOctreeContext& ctx, int octant)
+{
   m_child[octant] = ctx.newNode(centreOf(m_childBoxes[octant]), m_edge / 2, this, octant);
   ++m_numChildren;
 }
 
-void HxSrRndSgOctreeNode::freeChildNode(HxSrRndSgOctreeContext& ctx, int octant) {
-  if (!m_child[octant]) return;
+void HxSrRndSgOctreeNode::freeChildNode(HxSrRndSgOctreeContext& ctx, int octant)
+{
+  if (!m_child[octant])
+    return;
   ctx.deleteNode(m_child[octant]);
   m_child[octant] = nullptr;
   --m_numChildren;
 }
 
-void HxSrRndSgOctreeNode::deleteChild(HxSrRndSgOctreeContext& ctx, HxSrRndSgOctreeNode* child) {
+void HxSrRndSgOctreeNode::deleteChild(HxSrRndSgOctreeContext& ctx, HxSrRndSgOctreeNode* child)
+{
   for (int k = 0; k < 8; ++k)
-    if (m_child[k] == child) freeChildNode(ctx, k);
+    if (m_child[k] == child)
+      freeChildNode(ctx, k);
 }
 
-void HxSrRndSgOctreeNode::pasteChildNode(HxSrRndSgOctreeContext& ctx, HxSrRndSgOctreeNode* node, int octant) {
+void HxSrRndSgOctreeNode::pasteChildNode(HxSrRndSgOctreeContext& ctx, HxSrRndSgOctreeNode* node, int octant)
+{
   node->setup(ctx, centreOf(m_childBoxes[octant]), m_edge / 2, this, octant, node->m_level);
   m_child[octant] = node;
   ++m_numChildren;
-  if (node->hasContent()) setContentUpward();
+  if (node->hasContent())
+    setContentUpward();
 }
 
-void HxSrRndSgOctreeNode::moveRender(HxSrRndSgOctreeContext& ctx, HxSrRndSgOctreeNode* target,
-                                     HxSrRndSgRender* render) {
+void HxSrRndSgOctreeNode::moveRender(HxSrRndSgOctreeContext& ctx, HxSrRndSgOctreeNode* target, HxSrRndSgRender* render)
+{
   const uint16_t was = render->m_renderFlags & kSgRenderMoving;
   render->m_renderFlags |= kSgRenderMoving;
   detachRender(render);
@@ -168,53 +197,66 @@ void HxSrRndSgOctreeNode::moveRender(HxSrRndSgOctreeContext& ctx, HxSrRndSgOctre
   render->m_renderFlags = uint16_t((render->m_renderFlags & ~kSgRenderMoving) | was);
 }
 
-void HxSrRndSgOctreeNode::remove(HxSrRndSgOctreeContext& ctx, HxSrRndSgRender* render) {
+void HxSrRndSgOctreeNode::remove(HxSrRndSgOctreeContext& ctx, HxSrRndSgRender* render)
+{
   detachRender(render);
   if (m_numChildren > 0) {
-    if (shouldMerge(ctx)) merge(ctx);
+    if (shouldMerge(ctx))
+      merge(ctx);
     return;
   }
-  if (!m_parent) return;
+  if (!m_parent)
+    return;
   if (m_parent->shouldMerge(ctx))
     m_parent->merge(ctx);
   else if (m_numRenders == 0)
     m_parent->deleteChild(ctx, this);
 }
 
-bool HxSrRndSgOctreeNode::shouldMerge(const HxSrRndSgOctreeContext& ctx) const {
+bool HxSrRndSgOctreeNode::shouldMerge(const HxSrRndSgOctreeContext& ctx) const
+{
   uint64_t n = m_numRenders;
   for (const HxSrRndSgOctreeNode* c : m_child) {
-    if (!c) continue;
-    if (c->m_numChildren > 0) return false;
+    if (!c)
+      continue;
+    if (c->m_numChildren > 0)
+      return false;
     n += c->m_numRenders;
   }
   return n <= ctx.m_config.m_nodeCapacity;
 }
 
-void HxSrRndSgOctreeNode::mergeChildren(HxSrRndSgOctreeContext& ctx) {
+void HxSrRndSgOctreeNode::mergeChildren(HxSrRndSgOctreeContext& ctx)
+{
   for (int k = 0; k < 8; ++k) {
     HxSrRndSgOctreeNode* child = m_child[k];
-    if (!child) continue;
-    while (HxSrRndSgRender* r = child->m_firstRender) child->moveRender(ctx, this, r);
+    if (!child)
+      continue;
+    while (HxSrRndSgRender* r = child->m_firstRender)
+      child->moveRender(ctx, this, r);
     freeChildNode(ctx, k);
   }
 }
 
-void HxSrRndSgOctreeNode::merge(HxSrRndSgOctreeContext& ctx) {
+void HxSrRndSgOctreeNode::merge(HxSrRndSgOctreeContext& ctx)
+{
   for (HxSrRndSgOctreeNode* node = this; node;) {
     node->mergeChildren(ctx);
     HxSrRndSgOctreeNode* parent = node->m_parent;
-    if (!parent) return;
+    if (!parent)
+      return;
     if (parent->shouldMerge(ctx)) {
       node = parent;
       continue;
     }
-    if (node->m_numRenders == 0) parent->deleteChild(ctx, node);
+    if (node->m_numRenders == 0)
+      parent->deleteChild(ctx, node);
     return;
   }
 }
 
-void HxSrRndSgOctreeNode::mergeLevel(HxSrRndSgOctreeContext& ctx, int32_t level) {
+void HxSrRndSgOctreeNode::mergeLevel(HxSrRndSgOctreeContext& ctx, int32_t level)
+{
   // Only the children are merged here: merging upward could delete nodes this walk still
   // has to visit.
   if (m_level->m_number == level) {
@@ -222,11 +264,14 @@ void HxSrRndSgOctreeNode::mergeLevel(HxSrRndSgOctreeContext& ctx, int32_t level)
     return;
   }
   for (HxSrRndSgOctreeNode* child : m_child)
-    if (child) child->mergeLevel(ctx, level);
+    if (child)
+      child->mergeLevel(ctx, level);
 }
 
-HxSrRndSgOctreeNode* HxSrRndSgOctreeNode::shrinkIfPossible(HxSrRndSgOctreeContext& ctx) {
-  if (m_edge < 2 * ctx.m_config.m_tolerance || isEmpty() || m_numRenders == 0) return this;
+HxSrRndSgOctreeNode* HxSrRndSgOctreeNode::shrinkIfPossible(HxSrRndSgOctreeContext& ctx)
+{
+  if (m_edge < 2 * ctx.m_config.m_tolerance || isEmpty() || m_numRenders == 0)
+    return this;
   int octant = kNgChildId;
   for (HxSrRndSgRender* r = m_firstRender; r; r = r->m_nodeNext) {
     const HxGeExtents3d e = renderExtents(r);
@@ -236,67 +281,85 @@ HxSrRndSgOctreeNode* HxSrRndSgOctreeNode::shrinkIfPossible(HxSrRndSgOctreeContex
     octant = k;
   }
   // A count that names renders the list no longer holds leaves the node as it is.
-  if (octant == kNgChildId) return this;
+  if (octant == kNgChildId)
+    return this;
   if (m_numChildren == 0) {
     setup(ctx, centreOf(m_childBoxes[octant]), m_edge / 2, m_parent, kNgChildId, m_level);
     return this;
   }
   for (int k = 0; k < 8; ++k)
-    if (m_child[k] && k != octant) return this;
+    if (m_child[k] && k != octant)
+      return this;
   HxSrRndSgOctreeNode* child = m_child[octant];
   m_child[octant] = nullptr;
   --m_numChildren;
   child->setup(ctx, child->centre(), child->m_edge, nullptr, kNgChildId, child->m_level);
-  while (HxSrRndSgRender* r = m_firstRender) moveRender(ctx, child, r);
+  while (HxSrRndSgRender* r = m_firstRender)
+    moveRender(ctx, child, r);
   ctx.deleteNode(this);
   return child;
 }
 
-int HxSrRndSgOctreeNode::traverse(HxSrRndSgTraverser* traverser, int hint) {
-  if (offersNothingTo(traverser)) return 1;
+int HxSrRndSgOctreeNode::traverse(HxSrRndSgTraverser* traverser, int hint)
+{
+  if (offersNothingTo(traverser))
+    return 1;
   if (hint <= HxSrRndSgShape::kIntersects) {
-    if (!traverser->query()) hxSrRndSgFail(kSgMissingObject);
+    if (!traverser->query())
+      hxSrRndSgFail(kSgMissingObject);
     hint = traverser->query()->intersectWith(*m_box, HxSrRndSgShape::kInside);
-    if (hint == HxSrRndSgShape::kOutside) return 1;
+    if (hint == HxSrRndSgShape::kOutside)
+      return 1;
   }
   const int result = hxSrRndSgTree::offerRenders(traverser, m_firstRender, hint, true);
-  if (result != 1) return result;
+  if (result != 1)
+    return result;
   for (HxSrRndSgOctreeNode* child : m_child)
     if (child) {
       const int r = child->traverse(traverser, hint);
-      if (r != 1) return r;
+      if (r != 1)
+        return r;
     }
   return 1;
 }
 
-void HxSrRndSgOctreeNode::release(HxSrRndSgOctreeContext& ctx) {
+void HxSrRndSgOctreeNode::release(HxSrRndSgOctreeContext& ctx)
+{
   for (int k = 0; k < 8; ++k)
     if (m_child[k]) {
       m_child[k]->release(ctx);
       freeChildNode(ctx, k);
     }
-  while (m_firstRender) detachRender(m_firstRender);
+  while (m_firstRender)
+    detachRender(m_firstRender);
 }
 
 // ---- root
 
 HxSrRndSgRootOctree::HxSrRndSgRootOctree(HxSrRndSgSceneGraph* graph, uint8_t index, const HxSrRndSgRootConfig* config)
-    : HxSrRndSgRoot(graph, index, config), HxSrRndSgOctreeContext(HxSrRndSgRoot::m_config, &m_rootBox) {
-  if (graph && graph->manager()) bindLocks(&graph->manager()->mtContext());
+    : HxSrRndSgRoot(graph, index, config), HxSrRndSgOctreeContext(HxSrRndSgRoot::m_config, &m_rootBox)
+{
+  if (graph && graph->manager())
+    bindLocks(&graph->manager()->mtContext());
 }
 
-HxSrRndSgRootOctree::~HxSrRndSgRootOctree() {
-  if (!m_topNode) return;
+HxSrRndSgRootOctree::~HxSrRndSgRootOctree()
+{
+  if (!m_topNode)
+    return;
   m_topNode->release(*this);
   deleteNode(m_topNode);
 }
 
-void HxSrRndSgRootOctree::applyConfig() {
-  if (HxSrRndSgRoot::m_config.m_changedFlags & 6) m_changes.forceUpdate();
+void HxSrRndSgRootOctree::applyConfig()
+{
+  if (HxSrRndSgRoot::m_config.m_changedFlags & 6)
+    m_changes.forceUpdate();
   HxSrRndSgRoot::applyConfig();
 }
 
-bool HxSrRndSgRootOctree::insert(HxSrRndSgRender* render) {
+bool HxSrRndSgRootOctree::insert(HxSrRndSgRender* render)
+{
   const HxGeExtents3d e = renderExtents(render);
   // Invalid or unbounded extents would make the top cube grow without end.
   if (!e.isValidExtents() || !std::isfinite(e.minPoint().x + e.minPoint().y + e.minPoint().z) ||
@@ -304,28 +367,32 @@ bool HxSrRndSgRootOctree::insert(HxSrRndSgRender* render) {
     return false;
   const HxSrRndSgRootConfig& config = HxSrRndSgRoot::m_config;
   if (!m_topNode) {
-    double size = std::max({e.maxPoint().x - e.minPoint().x, e.maxPoint().y - e.minPoint().y,
-                            e.maxPoint().z - e.minPoint().z});
-    if (std::fabs(size) <= 1e-10) size = 1.0;
+    double size =
+        std::max({e.maxPoint().x - e.minPoint().x, e.maxPoint().y - e.minPoint().y, e.maxPoint().z - e.minPoint().z});
+    if (std::fabs(size) <= 1e-10)
+      size = 1.0;
     m_topNode = newNode(centreOf(e), config.m_factor * std::max(config.m_tolerance, size), nullptr, -1);
   }
   while (!m_topNode->add(*this, render)) {
-    if (!std::isfinite(m_topNode->m_edge * 2)) return false;
+    if (!std::isfinite(m_topNode->m_edge * 2))
+      return false;
     grow(m_topNode->octantOf(centreOf(e), 0.0));
   }
   return true;
 }
 
-void HxSrRndSgRootOctree::attach(HxSrRndSgRender* render) {
+void HxSrRndSgRootOctree::attach(HxSrRndSgRender* render)
+{
   render->m_treeId = m_rootIndex;
   render->m_rootData = nullptr;
   HxSrRndSgOptionalLock structural(lock(kStructural));
   HxSrRndSgOptionalLock informational(lock(kInformational));
-  insert(render);  // a refused render stays in the root without a node
+  insert(render); // a refused render stays in the root without a node
   ++m_changes.added;
 }
 
-void HxSrRndSgRootOctree::grow(int direction) {
+void HxSrRndSgRootOctree::grow(int direction)
+{
   HxSrRndSgOctreeNode* old = m_topNode;
   const double h = old->m_edge / 2;
   const HxGePoint3d c = old->centre();
@@ -333,11 +400,14 @@ void HxSrRndSgRootOctree::grow(int direction) {
                            c.z + ((direction & 2) ? h : -h));
   m_topNode = newNode(centre, old->m_edge * 2, nullptr, -1);
   m_topNode->pasteChildNode(*this, old, ~direction & 7);
-  if (numLevels() > int32_t(HxSrRndSgRoot::m_config.m_depthLimit)) m_topNode->mergeLevel(*this, m_bottom - 1);
+  if (numLevels() > int32_t(HxSrRndSgRoot::m_config.m_depthLimit))
+    m_topNode->mergeLevel(*this, m_bottom - 1);
 }
 
-void HxSrRndSgRootOctree::shrink() {
-  if (!m_topNode) return;
+void HxSrRndSgRootOctree::shrink()
+{
+  if (!m_topNode)
+    return;
   m_topNode = m_topNode->shrinkIfPossible(*this);
   if (m_topNode->isEmpty()) {
     deleteNode(m_topNode);
@@ -345,7 +415,8 @@ void HxSrRndSgRootOctree::shrink() {
   }
 }
 
-void HxSrRndSgRootOctree::detach(HxSrRndSgRender* render) {
+void HxSrRndSgRootOctree::detach(HxSrRndSgRender* render)
+{
   if (auto* node = static_cast<HxSrRndSgOctreeNode*>(HxSrRndSgRootNode::nodeOf(render))) {
     HxSrRndSgOptionalLock structural(lock(kStructural));
     HxSrRndSgOptionalLock informational(lock(kInformational));
@@ -357,9 +428,11 @@ void HxSrRndSgRootOctree::detach(HxSrRndSgRender* render) {
   render->m_rootData = nullptr;
 }
 
-void HxSrRndSgRootOctree::update(HxSrRndSgRender* render) {
+void HxSrRndSgRootOctree::update(HxSrRndSgRender* render)
+{
   auto* node = static_cast<HxSrRndSgOctreeNode*>(HxSrRndSgRootNode::nodeOf(render));
-  if (!node) return;
+  if (!node)
+    return;
   if (hxSrRndSgTree::contains(*node->m_box, renderExtents(render), m_tolerance)) {
     node->moveAfter(render, render->m_nodePrev);
   } else {
@@ -371,33 +444,51 @@ void HxSrRndSgRootOctree::update(HxSrRndSgRender* render) {
   ++m_changes.removed;
 }
 
-int HxSrRndSgRootOctree::traverse(HxSrRndSgTraverser* traverser) const {
-  if (!m_topNode || !isTraversed()) return 1;
+int HxSrRndSgRootOctree::traverse(HxSrRndSgTraverser* traverser) const
+{
+  if (!m_topNode || !isTraversed())
+    return 1;
   HxSrRndSgOptionalLock informational(lock(kInformational));
   return m_topNode->traverse(traverser, HxSrRndSgShape::kIntersects);
 }
 
-void HxSrRndSgRootOctree::updateStats() {
-  if (!m_changes.any()) return;
-  HxSrRndSgOptionalLock informational(lock(kInformational));
-  m_changes.foldInto(m_stats.renders);
-  m_stats.levels = uint32_t(numLevels());
-  m_stats.nodes = 0;
-  for (const HxSrRndSgOctreeLevel& level : m_levels) m_stats.nodes += uint32_t(level.m_numNodes);
+void HxSrRndSgRootOctree::updateStats()
+{
+  if (m_changes.any())
+    updateStatistics();
 }
 
-std::pair<uint32_t, uint32_t> HxSrRndSgRootOctree::indicateDepth(const HxSrRndSgRender* render) const {
+void HxSrRndSgRootOctree::updateStatistics()
+{
+  {
+    HxSrRndSgOptionalLock informational(lock(kInformational));
+    m_changes.foldInto(m_stats.renders);
+    m_stats.levels = uint32_t(numLevels());
+    m_stats.nodes = 0;
+    for (const HxSrRndSgOctreeLevel& level : m_levels)
+      m_stats.nodes += uint32_t(level.m_numNodes);
+  }
+  // Built outside the lock: the overlay's traversal takes it again.
+  const uint32_t flags = HxSrRndSgRoot::m_config.m_treeFlags;
+  rebuildTreeVisualization(m_topNode && (flags & 6), hxSrRndSgTreeLook::octree(flags));
+}
+
+std::pair<uint32_t, uint32_t> HxSrRndSgRootOctree::indicateDepth(const HxSrRndSgRender* render) const
+{
   return indicateDepth(HxSrRndSgRootNode::nodeOf(render));
 }
 
-std::pair<uint32_t, uint32_t> HxSrRndSgRootOctree::indicateDepth(const HxSrRndSgRootNode* node) const {
-  if (!node) return {1, 1};
+std::pair<uint32_t, uint32_t> HxSrRndSgRootOctree::indicateDepth(const HxSrRndSgRootNode* node) const
+{
+  if (!node)
+    return {1, 1};
   // A node stays on its level; levels come and go at the top and the bottom.
   const int32_t level = static_cast<const HxSrRndSgOctreeNode*>(node)->m_level->m_number;
   return {uint32_t(level - m_publishedTop.load() + 1), uint32_t(m_publishedLevels.load())};
 }
 
-HxGeExtents3d HxSrRndSgRootOctree::calculateBoundingBox(const HxSrRndSgRender* render) const {
+HxGeExtents3d HxSrRndSgRootOctree::calculateBoundingBox(const HxSrRndSgRender* render) const
+{
   auto* node = static_cast<HxSrRndSgOctreeNode*>(HxSrRndSgRootNode::nodeOf(render));
   return node ? *node->m_box : hxSrRndSgTree::invalidExtents();
 }

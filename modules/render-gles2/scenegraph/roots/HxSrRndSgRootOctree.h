@@ -14,14 +14,16 @@
 
 class HxSrRndSgOctreeContext;
 
-struct HxSrRndSgOctreeLevel {
+struct HxSrRndSgOctreeLevel
+{
   int32_t m_number = 0;
   int32_t m_numNodes = 0;
 };
 
 // Octants: bit 0 the +x half, bit 1 the +z half, bit 2 the -y half.
-class HxSrRndSgOctreeNode : public HxSrRndSgRootNode {
- public:
+class HxSrRndSgOctreeNode : public HxSrRndSgRootNode
+{
+public:
   static constexpr int kNgChildId = -1;
 
   void setup(HxSrRndSgOctreeContext& ctx, const HxGePoint3d& centre, double edge, HxSrRndSgOctreeNode* parent,
@@ -57,18 +59,23 @@ class HxSrRndSgOctreeNode : public HxSrRndSgRootNode {
   int32_t m_numChildren = 0;
   bool m_redistributed = false;
 
- private:
+private:
   // Moves every child's renders into this node and deletes the children.
   void mergeChildren(HxSrRndSgOctreeContext& ctx);
   void deleteChild(HxSrRndSgOctreeContext& ctx, HxSrRndSgOctreeNode* child);
 };
 
-inline void hxSrRndSgReset(HxSrRndSgOctreeNode& node) { node = HxSrRndSgOctreeNode(); }
+inline void hxSrRndSgReset(HxSrRndSgOctreeNode& node)
+{
+  node = HxSrRndSgOctreeNode();
+}
 
-class HxSrRndSgOctreeContext : public HxSrRndSgMtAwareTree {
- public:
+class HxSrRndSgOctreeContext : public HxSrRndSgMtAwareTree
+{
+public:
   HxSrRndSgOctreeContext(const HxSrRndSgRootConfig& config, HxGeExtents3d* rootBox)
-      : m_config(config), m_pRootBox(rootBox) {}
+      : m_config(config), m_pRootBox(rootBox)
+  {}
   HxSrRndSgOctreeNode* newNode(const HxGePoint3d& centre, double edge, HxSrRndSgOctreeNode* parent, int octant);
   void deleteNode(HxSrRndSgOctreeNode* node);
   void publishLevels();
@@ -87,12 +94,13 @@ class HxSrRndSgOctreeContext : public HxSrRndSgMtAwareTree {
   std::atomic<int32_t> m_publishedTop{0};
   std::atomic<int32_t> m_publishedLevels{0};
 
- private:
+private:
   HxSrRndSgPrefetcher<HxSrRndSgOctreeNode, 128> m_nodes;
 };
 
-class HxSrRndSgRootOctree : public HxSrRndSgRoot, public HxSrRndSgOctreeContext {
- public:
+class HxSrRndSgRootOctree : public HxSrRndSgRoot, public HxSrRndSgOctreeContext
+{
+public:
   HxSrRndSgRootOctree(HxSrRndSgSceneGraph* graph, uint8_t index, const HxSrRndSgRootConfig* config);
   ~HxSrRndSgRootOctree() override;
 
@@ -104,6 +112,7 @@ class HxSrRndSgRootOctree : public HxSrRndSgRoot, public HxSrRndSgOctreeContext 
   bool keepsNodes() const override { return true; }
   int traverse(HxSrRndSgTraverser* traverser) const override;
   void updateStats() override;
+  void updateStatistics();
   void grow(int direction);
   void shrink();
   std::pair<uint32_t, uint32_t> indicateDepth(const HxSrRndSgRender* render) const;
@@ -112,7 +121,7 @@ class HxSrRndSgRootOctree : public HxSrRndSgRoot, public HxSrRndSgOctreeContext 
   HxGeExtents3d calculateBoundingBox(const HxSrRndSgRender* render) const;
   HxSrRndSgOctreeNode* topNode() const { return m_topNode; }
 
- private:
+private:
   // Adds the render from the top, growing the tree until it fits; false for a render
   // that no cube can hold (invalid or unbounded extents).
   bool insert(HxSrRndSgRender* render);
