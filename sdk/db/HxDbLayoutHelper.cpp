@@ -2,6 +2,7 @@
 
 #include "db/HxDbDrawingWriter.h"
 #include "kit/HxError.h"
+#include "kit/HxRxVariantValue.h"
 #include "ge/HxGePoint3d.h"
 #include "ge/HxGeVector3d.h"
 #include "lumiste/HxSkDatabase.h"
@@ -11,6 +12,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+
+namespace {
+
+const wchar_t kDatabaseProperty[] = L"SkDatabaseID";
+const wchar_t kUserDataProperty[] = L"WriteUserData";
+const wchar_t kModelNameProperty[] = L"ModelName";
+
+HxRxVariantValue property(const HxRxDictionary& properties, const wchar_t* name)
+{
+  const HxRxVariantValue value(properties.getAt(name).get());
+  if (value.isNull())
+    throw HxError(kInvalidProperties, HxString(L"The layout device lost its property ") + name);
+  return value;
+}
+
+} // namespace
 
 std::shared_ptr<HxDbLayoutHelper> HxDbLayoutHelper::setupLayoutViews(const std::shared_ptr<HxDbDatabase>& database,
                                                                      HxDbHandle layout)
@@ -23,8 +41,15 @@ std::shared_ptr<HxDbLayoutHelper> HxDbLayoutHelper::setupLayoutViews(const std::
 }
 
 HxDbLayoutHelper::HxDbLayoutHelper(const std::shared_ptr<HxDbDatabase>& database, const HxDbLayout& layout, bool paper)
-    : m_database(database), m_layout(layout.handle), m_blockTableRecord(layout.blockTableRecord), m_paper(paper)
+    : m_database(database),
+      m_layout(layout.handle),
+      m_blockTableRecord(layout.blockTableRecord),
+      m_paper(paper),
+      m_properties(hxrxCreateRxDictionary())
 {
+  m_properties->putAt(kDatabaseProperty, HxRxVariantValue(std::int64_t(0)).get());
+  m_properties->putAt(kUserDataProperty, HxRxVariantValue(false).get());
+  m_properties->putAt(kModelNameProperty, HxRxVariantValue(HxString()).get());
   HxDbClientViewInfo view;
   view.viewportId = paper ? 1 : 2;
   view.flags = paper ? std::uint32_t(HxDbClientViewInfo::kPaperSpaceView) : 0u;
@@ -105,15 +130,32 @@ void HxDbLayoutHelper::viewportClipRegion(int view, std::vector<std::int32_t>& c
   const HxGeMatrix3d toDevice = sheetToDevice();
   for (std::size_t i = 0; i + 1 < viewport->contourPoints.size(); i += 2) {
     const HxGePoint3d p =
-      toDevice.transformPoint(HxGePoint3d(viewport->contourPoints[i], viewport->contourPoints[i + 1], 0.0));
+        toDevice.transformPoint(HxGePoint3d(viewport->contourPoints[i], viewport->contourPoints[i + 1], 0.0));
     points.push_back(p.x);
     points.push_back(p.y);
   }
 }
 
-void HxDbLayoutHelper::createDevice(const HxSkDatabaseId& target)
+bool HxDbLayoutHelper::showsModelSpace(int view) const
 {
-  HxSkSmartPtr<HxSkDatabase> db = target.openObject(HxSk::kForWrite);
+  return !(m_paper && (m_views[std::size_t(view)].flags & HxDbClientViewInfo::kPaperSpaceView));
+}
+
+HxSkModelId HxDbLayoutHelper::modelFor(int view, const HxString& name) const
+{
+  HxSkSmartPtr<HxSkDatabase> db = m_target.openObject(HxSk::kForWrite);
+  const HxString shared = property(*m_properties, kModelNameProperty)->getString();
+  if (showsModelSpace(view) && !shared.isEmpty()) {
+    const HxSkModelId model = db->findModel(shared);
+    if (!model.isNull())
+      return model;
+  }
+  return db->createModel(name);
+}
+
+void HxDbLayoutHelper::createDevice()
+{
+  HxSkSmartPtr<HxSkDatabase> db = m_target.openObject(HxSk::kForWrite);
   // Provisional names, unique in the database; the import names them after the layout.
   const HxString base = HxString().format(L"Layout_%llX", static_cast<unsigned long long>(m_layout));
   m_device = db->createGsDevice(base);
@@ -121,7 +163,7 @@ void HxDbLayoutHelper::createDevice(const HxSkDatabaseId& target)
   for (int i = 0; i < numViews(); ++i) {
     const HxString name = base + HxString().format(L"_%d", i);
     HxSkSmartPtr<HxSkGsView> view = device->createView(name).openObject(HxSk::kForWrite);
-    view->addModel(db->createModel(name));
+    view->addModel(modelFor(i, name));
     if (m_paper)
       frameView(i, *view);
   }
@@ -136,34 +178,42 @@ void HxDbLayoutHelper::frameView(int index, HxSkGsView& view) const
   const double height = std::max(rect[3] - rect[2], 1);
   // The camera looks straight down on the point the view's device centre shows.
   const HxGePoint3d centre = worldToDeviceMatrix(index).inverse().transformPoint(
-    HxGePoint3d(0.5 * (rect[0] + rect[1]), 0.5 * (rect[2] + rect[3]), 0.0));
+      HxGePoint3d(0.5 * (rect[0] + rect[1]), 0.5 * (rect[2] + rect[3]), 0.0));
   const double pixelsPerUnit = worldToDeviceMatrix(index).scale();
-  view.setView(HxGePoint3d(centre.x, centre.y, 1.0), HxGePoint3d(centre.x, centre.y, 0.0),
-               HxGeVector3d(0.0, 1.0, 0.0), width / pixelsPerUnit, height / pixelsPerUnit);
+  view.setView(HxGePoint3d(centre.x, centre.y, 1.0), HxGePoint3d(centre.x, centre.y, 0.0), HxGeVector3d(0.0, 1.0, 0.0),
+               width / pixelsPerUnit, height / pixelsPerUnit);
 }
 
-void HxDbLayoutHelper::drawViews(const HxSkDatabaseId& target)
+void HxDbLayoutHelper::drawViews()
 {
   // The paper view shows the layout's own sheet, every other view the model space.
-  HxDbDrawingWriter writer(*m_database, target);
-  writer.setWriteSourceHandles(m_writeSourceHandles);
+  HxDbDrawingWriter writer(*m_database, m_target);
+  writer.setWriteSourceHandles(property(*m_properties, kUserDataProperty)->getBool());
   const std::vector<HxSkGsViewId> views = m_device.openObject()->getViews();
+  // Viewports that share the model space fill it once.
+  std::set<HxSkModelId> filled;
   for (std::size_t i = 0; i < views.size() && int(i) < numViews(); ++i) {
     const std::vector<HxSkModelId> models = views[i].openObject()->getModels();
-    if (models.empty())
+    if (models.empty() || !filled.insert(models.front()).second)
       continue;
-    const bool sheet = m_paper && (m_views[i].flags & HxDbClientViewInfo::kPaperSpaceView);
-    writer.fillModel(models.front(), sheet ? m_blockTableRecord : m_database->modelSpaceId());
+    writer.fillModel(models.front(), showsModelSpace(int(i)) ? m_database->modelSpaceId() : m_blockTableRecord);
   }
 }
 
-HxSkGsDeviceId HxDbLayoutHelper::update(const HxSkDatabaseId& target)
+HxSkGsDeviceId HxDbLayoutHelper::update()
 {
   // The layout must still be there: a revision switch may have taken it away.
   m_database->getLayout(m_layout);
-  if (m_device.isNull())
-    createDevice(target);
+  if (m_device.isNull()) {
+    // The id behind the address lives only while the device is first drawn: keep a copy.
+    const auto* target =
+        reinterpret_cast<const HxSkDatabaseId*>(property(*m_properties, kDatabaseProperty)->getInt64());
+    if (!target || target->isNull())
+      throw HxError(kNullObjectPointer, L"The layout device has no Lumiste database to draw into");
+    m_target = *target;
+    createDevice();
+  }
   m_device.openObject(HxSk::kForWrite)->setBackgroundColor(m_background);
-  drawViews(target);
+  drawViews();
   return m_device;
 }

@@ -3,6 +3,7 @@
 #include "db/HxDbDatabase.h"
 #include "db/HxDbExport.h"
 #include "ge/HxGeMatrix3d.h"
+#include "kit/HxRxDictionary.h"
 #include "lumiste/HxSkObjectIds.h"
 
 class HxSkGsView;
@@ -15,7 +16,11 @@ class HxSkGsView;
 struct HxDbClientViewInfo
 {
   // Bits of flags.
-  enum Flags : std::uint32_t { kHelperView = 2, kPaperSpaceView = 4 };
+  enum Flags : std::uint32_t
+  {
+    kHelperView = 2,
+    kPaperSpaceView = 4
+  };
 
   std::int32_t viewportId = -1;
   std::uint32_t flags = 0;
@@ -58,23 +63,33 @@ public:
   // viewport clipped by its rectangle alone.
   void viewportClipRegion(int view, std::vector<std::int32_t>& counts, std::vector<double>& points) const;
 
-  // Whether each drawn entity keeps the handle of the drawing object it came from, as the
-  // 8 bytes of its user data under "ExGsLumisteDevice".
-  void setWriteSourceHandles(bool write) { m_writeSourceHandles = write; }
+  // The device's properties, read by each update:
+  // - "SkDatabaseID" (64-bit integer): the address of the id of the Lumiste database the
+  //   first update writes into; later updates keep writing into that database;
+  // - "WriteUserData" (bool): each drawn entity keeps the handle of the drawing object it
+  //   came from, as the 8 bytes of its user data under "ExGsLumisteDevice";
+  // - "ModelName" (string): a view of the model space shows the database's model of that
+  //   name when there is one, so that the layouts of a drawing share one model space.
+  // Only these are entries: a caller tests for a property before setting it.
+  HxRxDictionary& properties() const { return *m_properties; }
 
   std::uint32_t backgroundColor() const { return m_background; }
   void setBackgroundColor(std::uint32_t color) { m_background = color; }
 
-  // The first update makes the layout's device in the target database; later updates
-  // refresh the same device from the layout as it is now. Each update draws what the
-  // layout shows into its views' models. Returns the device.
-  HxSkGsDeviceId update(const HxSkDatabaseId& target);
+  // The first update makes the layout's device in the database "SkDatabaseID" names (HxError
+  // kNullObjectPointer when it names none); later updates refresh the same device from the
+  // layout as it is now. Each update draws what the layout shows into its views' models.
+  // Returns the device.
+  HxSkGsDeviceId update();
   const HxSkGsDeviceId& device() const { return m_device; }
 
 private:
   HxDbLayoutHelper(const std::shared_ptr<HxDbDatabase>& database, const HxDbLayout& layout, bool paper);
-  void createDevice(const HxSkDatabaseId& target);
-  void drawViews(const HxSkDatabaseId& target);
+  void createDevice();
+  void drawViews();
+  // The model a new view shows: the shared model space, or a new model of that name.
+  HxSkModelId modelFor(int view, const HxString& name) const;
+  bool showsModelSpace(int view) const;
   // Places a new paper or viewport view on the device and aims its camera at what it shows.
   void frameView(int index, HxSkGsView& view) const;
   // Sheet units to device pixels.
@@ -91,6 +106,7 @@ private:
   int m_activeView = 0;
   int m_deviceRect[4] = {0, 1000, 0, 1000};
   std::uint32_t m_background = 0x00FFFFFF;
-  bool m_writeSourceHandles = false;
+  HxRxDictionaryPtr m_properties;
+  HxSkDatabaseId m_target;
   HxSkGsDeviceId m_device;
 };

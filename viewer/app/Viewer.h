@@ -9,6 +9,7 @@
 
 class HxDbDatabase;
 class HxDbLayoutHelper;
+class HxRxDictionary;
 class HxSkFilerTimer;
 
 // The active-database holder: the SDK's factory, the databases of the open files and
@@ -53,8 +54,14 @@ public:
   void changeDatabase(const HxSkDatabaseId& database);
   void reset() override;
 
-private:
   using LayoutDevices = std::vector<std::shared_ptr<HxDbLayoutHelper>>;
+  // The layout devices kept for a drawing database, in tab order; null when it has none.
+  const LayoutDevices* layoutDevices(const HxDbDatabase* database) const;
+
+private:
+  // The properties the conversion gives a new layout device, each only where the device has it.
+  void setLayoutDeviceProperties(HxRxDictionary& properties, const HxSkDatabaseId& target,
+                                 const HxString& sharedModelName, bool paperLayouts) const;
   // Fails the import (throws) for layouts it cannot convert.
   void convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices, HxSkFilerTimer& timer);
 

@@ -6,6 +6,7 @@
 
 #include "db/HxDbLayoutHelper.h"
 #include "kit/HxError.h"
+#include "kit/HxRxVariantValue.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/params/HxSkDwgImportParams.h"
@@ -32,7 +33,31 @@ std::vector<std::uint32_t> layoutPalette(const HxSkDwgImportParams* params, HxSk
   return palette;
 }
 
+// Sets a device property the device has; one it lacks is left alone.
+void setIfPresent(HxRxDictionary& properties, const wchar_t* name, const HxRxVariantValue& value)
+{
+  if (properties.has(name))
+    properties.putAt(name, value.get());
+}
+
 } // namespace
+
+void Viewer::setLayoutDeviceProperties(HxRxDictionary& properties, const HxSkDatabaseId& target,
+                                       const HxString& sharedModelName, bool paperLayouts) const
+{
+  // The database id's address stays valid for the whole conversion.
+  setIfPresent(properties, L"SkDatabaseID", HxRxVariantValue(std::int64_t(reinterpret_cast<std::intptr_t>(&target))));
+  setIfPresent(properties, L"DisplayViaGLES2", false);
+  setIfPresent(properties, L"AllowNonPersistentObjects", false);
+  setIfPresent(properties, L"ReuseEmptyEntities", false);
+  setIfPresent(properties, L"WriteUserData", m_pImportParams && m_pImportParams->getStoreSourceObjects());
+  setIfPresent(properties, L"GenerateEntityNames", false);
+  if (!sharedModelName.isEmpty())
+    setIfPresent(properties, L"ModelName", sharedModelName);
+  setIfPresent(properties, L"DisableEntitiesRemoving", false);
+  if (paperLayouts)
+    setIfPresent(properties, L"EnableViewDependentEntities", true);
+}
 
 HxSkDatabaseId Viewer::findSkDatabase(const HxDbDatabase* database) const
 {
@@ -50,6 +75,12 @@ void Viewer::changeDatabase(const HxSkDatabaseId& database)
     m_pDb = it->second;
 }
 
+const Viewer::LayoutDevices* Viewer::layoutDevices(const HxDbDatabase* database) const
+{
+  const auto it = m_layoutDevices.find(database);
+  return it == m_layoutDevices.end() ? nullptr : &it->second;
+}
+
 void Viewer::reset()
 {
   m_layoutDevices.clear();
@@ -60,12 +91,15 @@ void Viewer::convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices
 {
   // Layouts by tab order; a tab order past the layouts the drawing counts is left out.
   std::vector<HxDbHandle> byTab(std::size_t(std::max(m_nSpaces + 1, 0)), 0);
+  bool paperLayouts = false;
   for (HxDbHandle handle : m_pDb->layoutDictionary()) {
     const HxDbLayout layout = m_pDb->getLayout(handle);
     if (layout.tabOrder < 0)
       throw HxError(kInvalidIndex, L"The layout " + layout.name + L" has a negative tab order");
-    if (std::size_t(layout.tabOrder) < byTab.size())
+    if (std::size_t(layout.tabOrder) < byTab.size()) {
       byTab[std::size_t(layout.tabOrder)] = handle;
+      paperLayouts = paperLayouts || layout.blockTableRecord != m_pDb->modelSpaceId();
+    }
   }
   const std::uint32_t background = m_pImportParams ? m_pImportParams->getBackground() : 0x00FFFFFF;
   const HxSkDCRect rect = m_pImportParams ? m_pImportParams->getDCRect() : HxSkDCRect();
@@ -77,11 +111,11 @@ void Viewer::convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices
     if (!layout)
       continue;
     std::shared_ptr<HxDbLayoutHelper> helper = HxDbLayoutHelper::setupLayoutViews(m_pDb, layout);
+    setLayoutDeviceProperties(helper->properties(), target, sharedModelName, paperLayouts);
     helper->setBackgroundColor(helper->isPaperLayout() ? kPaperBackground : background);
     if (sized)
       helper->onSize(int(rect.m_xMin), int(rect.m_xMax), int(rect.m_yMin), int(rect.m_yMax));
-    helper->setWriteSourceHandles(m_pImportParams && m_pImportParams->getStoreSourceObjects());
-    helper->update(target);
+    helper->update();
     devices.push_back(helper);
 
     // The k-th device of the database is the k-th converted layout's.
@@ -99,6 +133,8 @@ void Viewer::convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices
         target.openObject(HxSk::kForWrite)->setActiveGsDevice(device);
       std::uint32_t border = 0;
       setupSkViews(layout, *helper, device, border, &sharedModelName);
+      if (!sharedModelName.isEmpty())
+        setIfPresent(helper->properties(), L"ModelName", sharedModelName);
     }
     timer.endMisc();
     ++converted;
@@ -164,8 +200,7 @@ bool Viewer::updateCurrentRevision()
   const auto it = m_layoutDevices.find(m_pDb.get());
   if (it == m_layoutDevices.end() || it->second.empty())
     return false;
-  const HxSkDatabaseId target = findSkDatabase(m_pDb.get());
   for (const std::shared_ptr<HxDbLayoutHelper>& helper : it->second)
-    helper->update(target);
+    helper->update();
   return true;
 }

@@ -3,6 +3,7 @@
 #include "app/StringConversion.h"
 #include "app/ViewerSettings.h"
 #include "params/import/HxSkImportParametersContainer.h"
+#include "params/import/HxSkUIDwfImportParameters.h"
 #include "params/import/HxSkUIDwgImportParameters.h"
 #include "params/import/HxSkUIIfcImportParameters.h"
 #include "params/import/HxSkUIIfcMKParameters.h"
@@ -13,12 +14,14 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -32,24 +35,32 @@ QStringList groupKeys(const QString& fmt)
   return s.allKeys();
 }
 
-QCheckBox* box(QWidget* w, const char* text) { return findButton<QCheckBox>(w, text); }
+QCheckBox* box(QWidget* w, const char* text)
+{
+  return findButton<QCheckBox>(w, text);
+}
 
 // The flag-word dialogs share one scheme: reading stores nothing, applying without
 // changes writes nothing of the group, the don't-show mark set with Ok stops the next
 // import's dialog, and Reset empties the group and reloads the dialog.
 TEST_F(FormatDialogsTest, FlagWordDialogsShareTheStoredScheme)
 {
-  struct Case { const char* group; const char* fmt; const char* file; };
-  const Case cases[] = {{"DRW", "dwg", "a.dwg"}, {"DGN", "dgn", "a.dgn"}, {"PRC", "prc", "a.prc"},
+  struct Case
+  {
+    const char* group;
+    const char* fmt;
+    const char* file;
+  };
+  const Case cases[] = {{"DRW", "dwg", "a.dwg"}, {"DGN", "dgn", "a.dgn"},   {"PRC", "prc", "a.prc"},
                         {"BIM", "bim", "a.rvt"}, {"STEP", "dtk", "a.step"}, {"DWF", "dwf", "a.dwf"},
-                        {"NW", "nw", "a.nwd"}, {"STL", "stl", "a.stl"}, {"OBJ", "obj", "a.obj"},
+                        {"NW", "nw", "a.nwd"},   {"STL", "stl", "a.stl"},   {"OBJ", "obj", "a.obj"},
                         {"RCS", "rcs", "a.rcs"}};
   for (bool pxm : {false, true}) {
     for (const Case& c : cases) {
       ViewerSettings().clear();
       HxSkImportParametersContainer container;
       std::unique_ptr<HxSkUIImportParameters> dialog(
-        HxSkUIImportDialogFactory::create(c.group, container, pxm, nullptr));
+          HxSkUIImportDialogFactory::create(c.group, container, pxm, nullptr));
       ASSERT_NE(dialog, nullptr) << c.group;
       EXPECT_TRUE(groupKeys(c.fmt).isEmpty()) << c.group;
       dialog->applyParams();
@@ -61,7 +72,7 @@ TEST_F(FormatDialogsTest, FlagWordDialogsShareTheStoredScheme)
       dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
       EXPECT_TRUE(ImportFormat::forFile(c.file).dontShowDialog()) << c.group;
       std::unique_ptr<HxSkUIImportParameters> again(
-        HxSkUIImportDialogFactory::create(c.group, container, pxm, nullptr));
+          HxSkUIImportDialogFactory::create(c.group, container, pxm, nullptr));
       // The NW mark is a key of its own, which its dialog does not read back.
       if (QString(c.fmt) != "nw") {
         EXPECT_TRUE(again->getDontShowCheckState()) << c.group;
@@ -94,6 +105,57 @@ TEST_F(FormatDialogsTest, DwgKeepsSourceInPxmModeAndRemembersAdvancedTessellatio
   EXPECT_TRUE(params.getUseAdvancedTess());
   EXPECT_TRUE(params.getImportBrepAsBrep());
   EXPECT_EQ(ViewerSettings().value("settings/import_params/dwg/flag").toUInt() & (32u | 64u), 96u);
+}
+
+// Each option of the DWG and DWF dialogs explains itself; "Store source" has no tip.
+TEST_F(FormatDialogsTest, DwgAndDwfOptionsCarryTheirToolTips)
+{
+  HxSkDwgImportParams dwg;
+  HxSkUIDwgImportParameters pxmDwg(dwg, true, false);
+  HxSkUIDwgImportParameters plainDwg(dwg, false, false);
+  HxSkDwfImportParams dwf;
+  HxSkUIDwfImportParameters plainDwf(dwf, false, false);
+  const struct
+  {
+    QWidget* dialog;
+    const char* option;
+    QString tip;
+  } cases[] = {
+      {&pxmDwg, "PXM: cache properties", "It will significantly increase a memory usage."},
+      {&pxmDwg, "Clear empty objects", "Cleans empty objects."},
+      {&pxmDwg, "Object naming", "(for example, AcDbCircle, etc)."},
+      {&pxmDwg, "Enable multithreading", "Enables (or disables) multi-threading mode."},
+      {&pxmDwg, "Import Brep as Brep", "Import B-Reps as HxSkBrepData."},
+      {&pxmDwg, "Use advanced tess", "Uses facet tessellation."},
+      {&pxmDwg, "Indexed to RGB", "Converted indexed colors to RGB during import."},
+      {&pxmDwg, "Import frozen layers", "Import objects on frozen layers."},
+      {&plainDwg, "Store source", QString()},
+      {&plainDwf, "Clear empty objects", "Cleans empty objects."},
+      {&plainDwf, "Object naming", "(for example, AcDbCircle, etc)."},
+      {&plainDwf, "Indexed to RGB", "Converted indexed colors to RGB during import"},
+      {&plainDwf, "Store source", QString()},
+  };
+  for (const auto& c : cases) {
+    QCheckBox* option = box(c.dialog, c.option);
+    ASSERT_NE(option, nullptr) << c.option;
+    if (c.tip.isEmpty())
+      EXPECT_TRUE(option->toolTip().isEmpty()) << c.option;
+    else
+      EXPECT_TRUE(option->toolTip().endsWith(c.tip)) << c.option << ": " << option->toolTip().toStdString();
+  }
+  // The spin box and the facet field share their labels' tips.
+  const auto tipOf = [&](const QString& label) {
+    for (QLabel* found : pxmDwg.findChildren<QLabel*>())
+      if (found->text() == label)
+        return found->toolTip();
+    return QString("no label");
+  };
+  EXPECT_EQ(tipOf("Max. Threads:"), "Quantity of threads for multi-threading mode.");
+  EXPECT_EQ(pxmDwg.findChildren<QSpinBox*>().first()->toolTip(), tipOf("Max. Threads:"));
+  const QString facet = "Value of the facet resolution using during triangulation.";
+  EXPECT_EQ(tipOf("Facet res:"), facet);
+  const QList<QLineEdit*> edits = pxmDwg.findChildren<QLineEdit*>();
+  EXPECT_EQ(std::count_if(edits.begin(), edits.end(), [&](QLineEdit* e) { return e->toolTip() == facet; }), 1);
 }
 
 TEST_F(FormatDialogsTest, IfcStoresModelerThreadsAndPxmCollection)
@@ -190,12 +252,17 @@ protected:
 
 TEST_F(XyzPreviewTest, GuessesSeparatorAndColumnRoles)
 {
-  struct Case { QByteArray text; const char* roles; char separator; };
+  struct Case
+  {
+    QByteArray text;
+    const char* roles;
+    char separator;
+  };
   const Case cases[] = {
-    {"1.0 2.0 3.0 255 128 0\n4.5 5.5 6.5 0 10 20\n", "X,Y,Z,Red,Green,Blue", ' '},
-    {"7 1.5 2.5 3.5\n8 1.6 2.6 3.6\n", "Number,X,Y,Z", ' '},
-    {"1;2;3\n4;5;6\n", "X,Y,Z", ';'},
-    {"1.5,2.5,3.5\n// note\n\n1.6,2.6,3.6\n", "X,Y,Z", ','},
+      {"1.0 2.0 3.0 255 128 0\n4.5 5.5 6.5 0 10 20\n", "X,Y,Z,Red,Green,Blue", ' '},
+      {"7 1.5 2.5 3.5\n8 1.6 2.6 3.6\n", "Number,X,Y,Z", ' '},
+      {"1;2;3\n4;5;6\n", "X,Y,Z", ';'},
+      {"1.5,2.5,3.5\n// note\n\n1.6,2.6,3.6\n", "X,Y,Z", ','},
   };
   for (const Case& c : cases) {
     auto dialog = open(c.text);
@@ -295,7 +362,11 @@ TEST_F(FormatDialogsTest, IfcMeshKernelPageRowsInOrderWithNarrowEdits)
   auto* grid = qobject_cast<QGridLayout*>(page->layout());
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->alignment(), Qt::AlignTop);
-  struct Row { const char* label; const char* text; };
+  struct Row
+  {
+    const char* label;
+    const char* text;
+  };
   const Row rows[] = {{"Deviation:", "0.5"}, {"Max per circle:", "128"}, {"Min per circle:", "8"}};
   ASSERT_EQ(grid->rowCount(), 3);
   for (int r = 0; r < 3; ++r) {

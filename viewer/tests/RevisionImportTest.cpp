@@ -5,7 +5,9 @@
 #include "app/ExportPdfTaskImpl.h"
 #include "app/RevisionImportTaskImpl.h"
 #include "app/Viewer.h"
+#include "db/HxDbLayoutHelper.h"
 #include "gl/HxEglOffscreenContext.h"
+#include "kit/HxRxVariantValue.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
@@ -312,6 +314,46 @@ TEST_F(RevisionImportTest, ImportParametersReachTheLayoutDevices)
   ASSERT_EQ(runTask(), QString());
   EXPECT_EQ(viewer->activeDatabase().openObject()->getGsDevices().front().openObject()->getLogicalPalette(), palette);
   params.setProfiling(nullptr);
+}
+
+// Each layout device gets the properties it has: the database it draws into, whether it
+// keeps source handles and, after the Model layout named its model, the shared model name,
+// which makes every viewport show that one model space instead of a copy of its own.
+TEST_F(RevisionImportTest, LayoutDevicesGetTheirPropertiesAndShareTheModelSpace)
+{
+  params.setStoreSourceObjects(true);
+  viewer->openStorage(sheetStoragePath(), &params);
+  ASSERT_EQ(runTask(), QString());
+  const Viewer::LayoutDevices* helpers = viewer->layoutDevices(viewer->database().get());
+  ASSERT_NE(helpers, nullptr);
+  ASSERT_EQ(helpers->size(), 3u);
+  // The Model layout names its model "Model"; its device hears the name after that, the
+  // sheets' devices before they are drawn.
+  for (std::size_t i = 0; i < helpers->size(); ++i) {
+    const HxRxDictionary& properties = (*helpers)[i]->properties();
+    EXPECT_EQ(properties.keys(), (std::vector<HxString>{L"ModelName", L"SkDatabaseID", L"WriteUserData"}))
+        << "properties without an effect here are not offered";
+    EXPECT_NE(HxRxVariantValue(properties.getAt(L"SkDatabaseID").get())->getInt64(), 0);
+    EXPECT_TRUE(HxRxVariantValue(properties.getAt(L"WriteUserData").get())->getBool()) << i;
+    EXPECT_EQ(qt(HxRxVariantValue(properties.getAt(L"ModelName").get())->getString()), "Model") << i;
+  }
+
+  const auto made = viewer->activeDatabase().openObject();
+  const std::vector<HxSkGsDeviceId> devices = made->getGsDevices();
+  ASSERT_EQ(devices.size(), 3u);
+  const HxSkModelId modelSpace = devices[0].openObject()->getActiveView().openObject()->getModels().front();
+  const std::vector<HxSkGsViewId> views = devices[1].openObject()->getViews();
+  ASSERT_EQ(views.size(), 3u);
+  EXPECT_NE(views[0].openObject()->getModels().front(), modelSpace) << "the sheet has its own model";
+  for (std::size_t i = 1; i < views.size(); ++i)
+    EXPECT_EQ(views[i].openObject()->getModels().front(), modelSpace) << "viewport " << i;
+  EXPECT_EQ(made->getModels().size(), 3u) << "the model space and the two sheets";
+
+  // A refresh fills the shared model once, not once per viewport.
+  const std::size_t drawn = modelSpace.openObject()->getEntities().size();
+  ASSERT_GT(drawn, 0u);
+  ASSERT_TRUE(viewer->updateCurrentRevision());
+  EXPECT_EQ(modelSpace.openObject()->getEntities().size(), drawn);
 }
 
 TEST_F(RevisionImportTest, LaterRunsRefreshTheSameDatabase)

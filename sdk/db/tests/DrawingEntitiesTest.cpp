@@ -2,6 +2,7 @@
 // the models of a layout's views, blocks as Lumiste blocks and layers by name.
 #include "db/HxDbDatabase.h"
 #include "db/HxDbLayoutHelper.h"
+#include "kit/HxRxVariantValue.h"
 #include "kit/HxError.h"
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkDatabase.h"
@@ -151,8 +152,11 @@ TEST_F(DrawingEntities, LayoutViewsDrawTheirSpaceAndARefreshFollowsTheDrawing)
   HxSkDatabaseId target = hxSkGetFactory().createDatabase();
   auto model = HxDbLayoutHelper::setupLayoutViews(db, kModelLayout);
   auto sheet = HxDbLayoutHelper::setupLayoutViews(db, kSheet);
-  const HxSkGsDeviceId modelDevice = model->update(target);
-  const HxSkGsDeviceId sheetDevice = sheet->update(target);
+  for (const auto& helper : {model, sheet})
+    helper->properties().putAt(L"SkDatabaseID",
+                               HxRxVariantValue(std::int64_t(reinterpret_cast<std::intptr_t>(&target))).get());
+  const HxSkGsDeviceId modelDevice = model->update();
+  const HxSkGsDeviceId sheetDevice = sheet->update();
 
   const auto drawn = viewModel(modelDevice, 0).openObject();
   ASSERT_EQ(drawn->getEntities().size(), 7u);
@@ -179,11 +183,28 @@ TEST_F(DrawingEntities, LayoutViewsDrawTheirSpaceAndARefreshFollowsTheDrawing)
 
   // A later update draws the drawing as it is now, without doubling anything.
   db->removeObject(0x101);
-  model->update(target);
-  sheet->update(target);
+  model->update();
+  sheet->update();
   EXPECT_EQ(viewModel(modelDevice, 0).openObject()->getEntities().size(), 6u);
   EXPECT_EQ(target.openObject()->getBlocks().size(), 1u);
   EXPECT_EQ(door.openObject()->getEntities().size(), 1u);
+  hxSkGetFactory().removeDatabase(target);
+}
+
+// A layout device told of no database has nowhere to draw: a clear error, and nothing made.
+TEST_F(DrawingEntities, DeviceWithoutDatabaseIsAnError)
+{
+  const auto db = drawing();
+  HxSkDatabaseId target = hxSkGetFactory().createDatabase();
+  auto model = HxDbLayoutHelper::setupLayoutViews(db, kModelLayout);
+  try {
+    model->update();
+    FAIL() << "drew without a database";
+  } catch (const HxError& error) {
+    EXPECT_EQ(error.code(), kNullObjectPointer);
+  }
+  EXPECT_TRUE(model->device().isNull());
+  EXPECT_TRUE(target.openObject()->getGsDevices().empty());
   hxSkGetFactory().removeDatabase(target);
 }
 

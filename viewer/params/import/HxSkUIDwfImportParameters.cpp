@@ -18,9 +18,9 @@ constexpr int kDontShowBit = 2;
 constexpr int kCustomRectBit = 6;
 } // namespace
 
-HxSkUIDwfImportParameters::HxSkUIDwfImportParameters(HxSkDwfImportParams& params, bool pxm,
-                                                     bool append, QWidget* parent)
-  : HxSkUIImportParameters(parent), m_params(&params)
+HxSkUIDwfImportParameters::HxSkUIDwfImportParameters(HxSkDwfImportParams& params, bool pxm, bool append,
+                                                     QWidget* parent)
+    : HxSkUIImportParameters(parent), m_params(&params)
 {
   using P = HxSkDwfImportParams;
   DcRect::registerType();
@@ -58,7 +58,16 @@ HxSkUIDwfImportParameters::HxSkUIDwfImportParameters(HxSkDwfImportParams& params
   layout->addLayout(m_optionsLayout);
   addCommonControls(layout, false, append, !append);
   setWindowTitle(tr("Dwf/Dwfx import parameters"));
+  addTooltips();
   finishConstruction();
+}
+
+void HxSkUIDwfImportParameters::addTooltips()
+{
+  m_clearEmpty->setToolTip(tr("Cleans empty objects."));
+  m_objectNaming->setToolTip(tr("Gives the names of the Lumiste SDK entities according to the native object names "
+                                "(for example, AcDbCircle, etc)."));
+  m_indexedToRgb->setToolTip(tr("Converted indexed colors to RGB during import"));
 }
 
 void HxSkUIDwfImportParameters::setValueFromRegister()
@@ -74,8 +83,8 @@ void HxSkUIDwfImportParameters::setValueFromRegister()
     m_params->setBackground(background);
   setColor(background);
   const bool custom = (m_flag >> kCustomRectBit) & 1u;
-  const HxSkDCRect rect = readDeviationParams(kDwf.key("dcrect"),
-                                              ImportParamsAccess::fromSkRect(m_params->getDCRect()), custom);
+  const HxSkDCRect rect =
+      readDeviationParams(kDwf.key("dcrect"), ImportParamsAccess::fromSkRect(m_params->getDCRect()), custom);
   if (custom)
     m_params->setDCRect(rect);
   readVectorizationParams(QStringLiteral("Dwf"));
@@ -98,9 +107,9 @@ void HxSkUIDwfImportParameters::applyParams()
   writeVectorizationParams(QStringLiteral("Dwf"));
 }
 
-HxSkUIDwfAppendParameters::HxSkUIDwfAppendParameters(HxSkDwfImportParams& params, bool pxm,
-                                                     bool keepColorRow, QWidget* parent)
-  : HxSkUIDwfImportParameters(params, pxm, true, parent)
+HxSkUIDwfAppendParameters::HxSkUIDwfAppendParameters(HxSkDwfImportParams& params, bool pxm, bool keepColorRow,
+                                                     QWidget* parent)
+    : HxSkUIDwfImportParameters(params, pxm, true, parent)
 {
   setWindowTitle(tr("Dwf appending parameters"));
   addTransform(m_optionsLayout, m_params);

@@ -12,8 +12,7 @@ class HxSkUIDwfImportParameters : public HxSkUIImportParameters
   Q_OBJECT
 
 public:
-  HxSkUIDwfImportParameters(HxSkDwfImportParams& params, bool pxm, bool append,
-                            QWidget* parent = nullptr);
+  HxSkUIDwfImportParameters(HxSkDwfImportParams& params, bool pxm, bool append, QWidget* parent = nullptr);
 
   void setValueFromRegister();
 
@@ -24,6 +23,8 @@ public slots:
   void showAdvancedDialog() override { runAdvancedDialog(m_objectNaming, m_indexedToRgb, true); }
 
 protected:
+  void addTooltips();
+
   HxSkDwfImportParams* m_params = nullptr;
   FlagOptions<HxSkDwfImportParams> m_flags;
   unsigned m_flag = 0;
@@ -38,6 +39,5 @@ class HxSkUIDwfAppendParameters : public HxSkUIDwfImportParameters
   Q_OBJECT
 
 public:
-  HxSkUIDwfAppendParameters(HxSkDwfImportParams& params, bool pxm, bool keepColorRow,
-                            QWidget* parent = nullptr);
+  HxSkUIDwfAppendParameters(HxSkDwfImportParams& params, bool pxm, bool keepColorRow, QWidget* parent = nullptr);
 };

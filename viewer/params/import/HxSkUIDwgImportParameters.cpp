@@ -28,9 +28,9 @@ constexpr int kStoreSourceBit = 1;
 
 } // namespace
 
-HxSkUIDwgImportParameters::HxSkUIDwgImportParameters(HxSkDwgImportParams& params, bool pxm,
-                                                     bool append, QWidget* parent)
-  : HxSkUIImportParameters(parent), m_params(&params)
+HxSkUIDwgImportParameters::HxSkUIDwgImportParameters(HxSkDwgImportParams& params, bool pxm, bool append,
+                                                     QWidget* parent)
+    : HxSkUIImportParameters(parent), m_params(&params)
 {
   DcRect::registerType();
   m_pxm = pxm;
@@ -51,7 +51,29 @@ HxSkUIDwgImportParameters::HxSkUIDwgImportParameters(HxSkDwgImportParams& params
   setWindowTitle(tr("Dwg/Dxf import parameters"));
   if (m_pxmCache)
     connect(m_pxmCache, &QCheckBox::stateChanged, this, &HxSkUIImportParameters::enablePxmCacheProperties);
+  addTooltips();
   finishConstruction();
+}
+
+void HxSkUIDwgImportParameters::addTooltips()
+{
+  if (m_pxmCache)
+    m_pxmCache->setToolTip(tr("Sets whether it is need to store native properties to PXM (Property Exchange Model) "
+                              "nodes during import process. It will significantly increase a memory usage."));
+  m_clearEmpty->setToolTip(tr("Cleans empty objects."));
+  m_objectNaming->setToolTip(tr("Gives the names of the Lumiste SDK entities according to the native object names "
+                                "(for example, AcDbCircle, etc)."));
+  m_dwgMultithreading->setToolTip(tr("Enables (or disables) multi-threading mode."));
+  const QString threads = tr("Quantity of threads for multi-threading mode.");
+  m_threads->setToolTip(threads);
+  m_threadsLabel->setToolTip(threads);
+  m_brepAsBrep->setToolTip(tr("Import B-Reps as HxSkBrepData."));
+  m_advancedTess->setToolTip(tr("Uses facet tessellation."));
+  const QString facet = tr("Value of the facet resolution using during triangulation.");
+  m_facet->setToolTip(facet);
+  m_facetLabel->setToolTip(facet);
+  m_indexedToRgb->setToolTip(tr("Converted indexed colors to RGB during import."));
+  m_frozenLayers->setToolTip(tr("Import objects on frozen layers."));
 }
 
 void HxSkUIDwgImportParameters::createControls()
@@ -134,9 +156,8 @@ QLayout* HxSkUIDwgImportParameters::buildObjectsGroup()
 void HxSkUIDwgImportParameters::setValueFromRegister()
 {
   const HxSkDwgImportParams defaults;
-  const unsigned defaultWord =
-    m_flags.defaultWord() | (defaults.getUseAdvancedTess() ? 32u : 0u) |
-    pxmDefaultBits<HxSkDwgImportParams>(m_pxm, kStoreSourceBit, kPxmCacheBit);
+  const unsigned defaultWord = m_flags.defaultWord() | (defaults.getUseAdvancedTess() ? 32u : 0u) |
+                               pxmDefaultBits<HxSkDwgImportParams>(m_pxm, kStoreSourceBit, kPxmCacheBit);
   m_flag = kDwg.value("flag", defaultWord).toUInt() & 0xFFFF;
   // In PXM mode the source objects are always kept for the PXM tree.
   if (m_pxm)
@@ -167,8 +188,8 @@ void HxSkUIDwgImportParameters::setValueFromRegister()
   setColor(background);
 
   const bool custom = (m_flag >> kCustomRectBit) & 1u;
-  const HxSkDCRect rect = readDeviationParams(kDwg.key("dcrect"),
-                                              ImportParamsAccess::fromSkRect(m_params->getDCRect()), custom);
+  const HxSkDCRect rect =
+      readDeviationParams(kDwg.key("dcrect"), ImportParamsAccess::fromSkRect(m_params->getDCRect()), custom);
   if (custom)
     m_params->setDCRect(rect);
   readVectorizationParams(kSuffix);
@@ -250,9 +271,9 @@ void HxSkUIDwgImportParameters::showAdvancedDialog()
   runAdvancedDialog(m_objectNaming, m_indexedToRgb, true);
 }
 
-HxSkUIDwgAppendParameters::HxSkUIDwgAppendParameters(HxSkDwgImportParams& params, bool pxm,
-                                                     bool fullLayout, QWidget* parent)
-  : HxSkUIDwgImportParameters(params, pxm, true, parent)
+HxSkUIDwgAppendParameters::HxSkUIDwgAppendParameters(HxSkDwgImportParams& params, bool pxm, bool fullLayout,
+                                                     QWidget* parent)
+    : HxSkUIDwgImportParameters(params, pxm, true, parent)
 {
   setWindowTitle(tr("Dwg appending parameters"));
   addTransform(m_mainColumn, m_params);

@@ -13,8 +13,7 @@ class HxSkUIDwgImportParameters : public HxSkUIImportParameters
   Q_OBJECT
 
 public:
-  HxSkUIDwgImportParameters(HxSkDwgImportParams& params, bool pxm, bool append,
-                            QWidget* parent = nullptr);
+  HxSkUIDwgImportParameters(HxSkDwgImportParams& params, bool pxm, bool append, QWidget* parent = nullptr);
 
   void setValueFromRegister();
   bool getUseAdvancedTess() const;
@@ -31,6 +30,7 @@ public slots:
 
 protected:
   void createControls();
+  void addTooltips();
   QLayout* buildCommonGroup();
   QLayout* buildObjectsGroup();
 
@@ -59,6 +59,5 @@ class HxSkUIDwgAppendParameters : public HxSkUIDwgImportParameters
   Q_OBJECT
 
 public:
-  HxSkUIDwgAppendParameters(HxSkDwgImportParams& params, bool pxm, bool fullLayout,
-                            QWidget* parent = nullptr);
+  HxSkUIDwgAppendParameters(HxSkDwgImportParams& params, bool pxm, bool fullLayout, QWidget* parent = nullptr);
 };
