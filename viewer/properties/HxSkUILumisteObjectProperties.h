@@ -796,7 +796,9 @@ private:
   HxSkSmartPtr<HxSkEntity> getEntityPtr(HxSk::OpenMode mode = HxSk::kForRead) const;
   bool entityAllPartsAreDefault(const std::function<bool(const HxSkEntity&, HxSkEntity::Part)>& isDefault) const;
   // Runs a per-part dialog whose rows the callback adds; true when it was accepted.
-  bool runEntityPartDialog(const QString& title, const std::function<void(QGridLayout&, HxSkEntity&)>& rows);
+  // Runs a dialog of per-part rows; `accepted` reads its widgets while they still exist.
+  bool runEntityPartDialog(const QString& title, const std::function<void(QGridLayout&, HxSkEntity&)>& rows,
+                           const std::function<void()>& accepted = {});
   QLabel* partLabel(QGridLayout& grid, const QString& text, bool grey);
   struct PartNumberRow
   {

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -84,7 +85,8 @@ bool HxSkUILumisteObjectProperties::entityAllLayersIsDefault() const
 }
 
 bool HxSkUILumisteObjectProperties::runEntityPartDialog(const QString& title,
-                                                        const std::function<void(QGridLayout&, HxSkEntity&)>& rows)
+                                                        const std::function<void(QGridLayout&, HxSkEntity&)>& rows,
+                                                        const std::function<void()>& accepted)
 {
   const HxSkSmartPtr<HxSkEntity> entity = getEntityPtr();
   if (!entity)
@@ -93,9 +95,14 @@ bool HxSkUILumisteObjectProperties::runEntityPartDialog(const QString& title,
   rows(*grid, *entity);
   auto* content = new QVBoxLayout();
   content->addLayout(grid);
-  QDialog* dialog = createDialog(title, 260, 180, content);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  return dialog->exec() == QDialog::Accepted;
+  // Owned here rather than deleted on close, so that the rows can be read after the user
+  // accepts: a deferred deletion can run inside exec() and take the widgets with it.
+  const std::unique_ptr<QDialog> dialog(createDialog(title, 260, 180, content));
+  if (dialog->exec() != QDialog::Accepted)
+    return false;
+  if (accepted)
+    accepted();
+  return true;
 }
 
 QLabel* HxSkUILumisteObjectProperties::partLabel(QGridLayout& grid, const QString& text, bool grey)
@@ -137,21 +144,28 @@ void HxSkUILumisteObjectProperties::keepPendingPart(Part part, bool integers, do
 void HxSkUILumisteObjectProperties::showEntityColors()
 {
   std::vector<std::pair<Part, HxSkUIColorComboBox*>> boxes;
-  const bool accepted = runEntityPartDialog(tr("Entity color"), [&](QGridLayout& grid, HxSkEntity& entity) {
-    for (const auto& part : kAllPartLabels) {
-      const HxSkColorDef color = entity.getColor(part.first);
-      partLabel(grid, QLatin1String(part.second), color.getType() == HxSkColorDef::kDefault);
-      HxSkUIColorComboBox* box = createColorComboBox(color, false);
-      grid.addWidget(box, grid.rowCount() - 1, 1);
-      boxes.emplace_back(part.first, box);
-    }
-  });
+  std::vector<std::pair<Part, HxSkColorDef>> chosen;
+  const bool accepted = runEntityPartDialog(
+      tr("Entity color"),
+      [&](QGridLayout& grid, HxSkEntity& entity) {
+        for (const auto& part : kAllPartLabels) {
+          const HxSkColorDef color = entity.getColor(part.first);
+          partLabel(grid, QLatin1String(part.second), color.getType() == HxSkColorDef::kDefault);
+          HxSkUIColorComboBox* box = createColorComboBox(color, false);
+          grid.addWidget(box, grid.rowCount() - 1, 1);
+          boxes.emplace_back(part.first, box);
+        }
+      },
+      [&] {
+        for (const auto& box : boxes)
+          chosen.emplace_back(box.first, box.second->currentColor());
+      });
   if (!accepted)
     return;
   runEdit([&] {
     HxSkSmartPtr<HxSkEntity> entity = getEntityPtr(HxSk::kForWrite);
-    for (const auto& box : boxes)
-      entity->setColor(box.second->currentColor(), box.first);
+    for (const auto& part : chosen)
+      entity->setColor(part.second, part.first);
     entity.release();
     emit updateViewer();
   });
