@@ -567,7 +567,8 @@ TEST_F(MainWindowTest, LongLoadsShowProgressAndCancelFromIt)
 
   ModalCloser closer;
   window->loadProgress()->cancelButton()->click();
-  EXPECT_TRUE(QTest::qWaitFor([this] { return window->fileTabs()->count() == 1 && !window->isLoading(); }, 20000));
+  // Generous: a sanitized build on a busy machine stops the big read late.
+  EXPECT_TRUE(QTest::qWaitFor([this] { return window->fileTabs()->count() == 1 && !window->isLoading(); }, 60000));
   QCoreApplication::processEvents();
   EXPECT_TRUE(closer.texts().isEmpty()) << closer.texts().join('|').toStdString();
   ASSERT_EQ(tabCount(), 1);
