@@ -319,8 +319,8 @@ int HxSrRndSgKDTreeNode::traverse(HxSrRndSgTraverser* traverser, int hint)
       return 1;
   }
   int result = hxSrRndSgTree::offerRenders(traverser, m_firstRender, hint, false);
-  if (result == 1 && m_firstUnion)
-    result = hxSrRndSgTree::offerRenders(traverser, m_firstUnion, hint, true);
+  if (result == 1)
+    result = hxSrRndSgTree::offerUnions(traverser, m_firstUnion, hint);
   if (result != 1)
     return result;
   for (HxSrRndSgKDTreeNode* child : m_child)

@@ -274,11 +274,10 @@ int offerRenders(HxSrRndSgTraverser* traverser, HxSrRndSgRender* first, int hint
   const HxSrRndSgQuery* query = traverser->query();
   for (HxSrRndSgRender* r = first; r;) {
     HxSrRndSgRender* next = r->m_nodeNext; // entrance may not move r, but stay safe
-    // The tree holds a union beside the renders grouped into it: a traverser of unions
-    // meets the union, one of single renders (selection) the members.
-    const uint32_t wanted = r->isUnion()                                     ? HxSrRndSgTraverser::kModeUnions
-                            : (r->m_renderFlags & HxSrRndSgRender::kGrouped) ? HxSrRndSgTraverser::kModeSingle
-                                                                             : HxSrRndSgTraverser::kModeMask;
+    // A member grouped into a union is met by a traverser of single renders (selection);
+    // a traverser of unions meets the union instead.
+    const uint32_t wanted = (r->m_renderFlags & HxSrRndSgRender::kGrouped) ? HxSrRndSgTraverser::kModeSingle
+                                                                           : HxSrRndSgTraverser::kModeMask;
     if (!(traverser->traverseMode() & wanted)) {
       r = next;
       continue;
@@ -290,6 +289,29 @@ int offerRenders(HxSrRndSgTraverser* traverser, HxSrRndSgRender* first, int hint
         if (result != 1)
           return result;
       }
+    }
+    r = next;
+  }
+  return 1;
+}
+
+int offerUnions(HxSrRndSgTraverser* traverser, HxSrRndSgUnion* first, int hint)
+{
+  if (!first || !(traverser->traverseMode() & HxSrRndSgTraverser::kModeUnions))
+    return 1;
+  const HxSrRndSgQuery* query = traverser->query();
+  for (HxSrRndSgRender* r = first; r;) {
+    auto* u = static_cast<HxSrRndSgUnion*>(r);
+    HxSrRndSgRender* next = r->m_nodeNext;
+    // A union whose members are all stubs would only draw geometry that has left.
+    const bool drawsSomething = u->counter(HxSrRndSgUnion::kMembers) != u->counter(HxSrRndSgUnion::kStubs);
+    if (drawsSomething &&
+        (hint == HxSrRndSgShape::kInside ||
+         query->intersectWith(r, HxSrRndSgShape::kIntersects) != HxSrRndSgShape::kOutside) &&
+        traverser->filtersAccept(r)) {
+      const int result = traverser->entrance(r);
+      if (result != 1)
+        return result;
     }
     r = next;
   }

@@ -143,7 +143,9 @@ HxGeExtents3d invalidExtents();
 double coord(const HxGePoint3d& p, uint32_t axis);
 // Whether box holds e on each axis within t.
 bool contains(const HxGeExtents3d& box, const HxGeExtents3d& e, double t);
-// Offers the node's renders (or its unions) to the traverser as a tree node does; filtered
-// renders pass the traverser's filters first. Returns the first result that is not 1, else 1.
+// Offers the node's renders to the traverser as a tree node does; filtered renders pass
+// the traverser's filters first. Returns the first result that is not 1, else 1.
 int offerRenders(HxSrRndSgTraverser* traverser, HxSrRndSgRender* first, int hint, bool filtered);
+// Offers the node's unions to a traverser of unions; they always pass its filters.
+int offerUnions(HxSrRndSgTraverser* traverser, HxSrRndSgUnion* first, int hint);
 } // namespace hxSrRndSgTree

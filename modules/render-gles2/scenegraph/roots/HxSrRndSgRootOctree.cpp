@@ -315,8 +315,8 @@ int HxSrRndSgOctreeNode::traverse(HxSrRndSgTraverser* traverser, int hint)
       return 1;
   }
   int result = hxSrRndSgTree::offerRenders(traverser, m_firstRender, hint, true);
-  if (result == 1 && m_firstUnion)
-    result = hxSrRndSgTree::offerRenders(traverser, m_firstUnion, hint, true);
+  if (result == 1)
+    result = hxSrRndSgTree::offerUnions(traverser, m_firstUnion, hint);
   if (result != 1)
     return result;
   for (HxSrRndSgOctreeNode* child : m_child)

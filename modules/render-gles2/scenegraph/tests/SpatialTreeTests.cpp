@@ -238,7 +238,9 @@ TEST_P(TreeUnions, MergesCarryAUnionUpWithItsMemberAndANodeGoingTakesItsUnions)
   EXPECT_EQ(HxSrRndSgRootNode::nodeOf(u), node);
   TreeScene::expectNodeCounts(node);
   const HxGeExtents3d all({-100, -100, -100}, {100, 100, 100});
-  EXPECT_EQ(traverse(scene.root(), all, HxSrRndSgTraverser::kModeUnions).count(u->m_stream), 1u);
+  const auto unions = traverse(scene.root(), all, HxSrRndSgTraverser::kModeUnions);
+  EXPECT_EQ(unions.count(u->m_stream), 1u);
+  EXPECT_EQ(unions.count(empty->m_stream), 0u); // nothing of its own to draw
 
   // Placing the union again keeps it where its member is.
   scene.root()->updateUnion(u);
