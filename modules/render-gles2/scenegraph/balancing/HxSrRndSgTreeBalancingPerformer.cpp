@@ -101,7 +101,7 @@ std::pair<uint32_t, uint32_t> HxSrRndSgTreeBalancingPerformer::indicateDepth(con
 {
   // Read from what the roots publish: tasks ask before they hold the tree's locks.
   std::pair<uint32_t, uint32_t> d{1, 1};
-  const HxSrRndSgRoot* root = tree.root();
+  const HxSrRndSgRoot* root = tree.getRoot();
   if (const auto* kd = dynamic_cast<const HxSrRndSgRootKDTree*>(root))
     d = kd->indicateDepth(tree.node);
   if (const auto* oc = dynamic_cast<const HxSrRndSgRootOctree*>(root))

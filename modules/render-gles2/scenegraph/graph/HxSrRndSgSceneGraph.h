@@ -17,10 +17,23 @@ struct HxSrRndSgUnion;
 class HxSrRndSgRootNode;
 class HxSrVisMutexImpl;
 
-class HxSrRndSgSceneGraph {
- public:
-  enum SceneRootType : uint32_t { kMainRoot = 0, kUnorderedRoot = 1, kCollectorRoot = 2, kNumRoots = 3 };
-  enum SolveFlags : uint32_t { kOrderingQuery = 1, kInjectDrawOrders = 2, kSingleRenders = 4, kRebuildOverlays = 8 };
+class HxSrRndSgSceneGraph
+{
+public:
+  enum SceneRootType : uint32_t
+  {
+    kMainRoot = 0,
+    kUnorderedRoot = 1,
+    kCollectorRoot = 2,
+    kNumRoots = 3
+  };
+  enum SolveFlags : uint32_t
+  {
+    kOrderingQuery = 1,
+    kInjectDrawOrders = 2,
+    kSingleRenders = 4,
+    kRebuildOverlays = 8
+  };
   // Stream ids at or below this value are display-stream codes, never streams.
   static constexpr uint64_t kLargestCode = 15;
 
@@ -54,9 +67,9 @@ class HxSrRndSgSceneGraph {
   HxSrRndSgRender* openLastRender(uint64_t id, bool first) const;
   uint64_t getManagedStream(uint32_t index) const;
 
-  // Unions made by tree balancing: attached to the tree of the given root index, and
-  // destroyed with their members handed back to balancing.
-  HxSrRndSgUnion* attachUnion(HxSrRndSgStream* stream, uint8_t rootIndex);
+  // Unions made by tree balancing: attached to the node of the given root's tree that
+  // balancing built them for, and destroyed with their members handed back to balancing.
+  HxSrRndSgUnion* attachUnion(HxSrRndSgStream* stream, uint8_t rootIndex, HxSrRndSgRootNode* node);
   void destroyUnion(HxSrRndSgUnion* u);
   // The union a leaving render takes out of, or null when it must be left alone.
   static HxSrRndSgUnion* unionLeftBy(const HxSrRndSgRender* render);
@@ -97,12 +110,10 @@ class HxSrRndSgSceneGraph {
   const HxSrRndSgDrawingOrder& drawingOrder() const { return m_drawingOrder; }
   HxSrRndSgRoot* root(SceneRootType type) const { return m_roots[type].get(); }
   // The root of a render's tree index, or null for an index outside the roots.
-  HxSrRndSgRoot* rootAt(uint32_t treeIndex) const {
-    return treeIndex < kNumRoots ? m_roots[treeIndex].get() : nullptr;
-  }
+  HxSrRndSgRoot* rootAt(uint32_t treeIndex) const { return treeIndex < kNumRoots ? m_roots[treeIndex].get() : nullptr; }
   uint64_t id() const { return m_id; }
 
- private:
+private:
   friend class HxSrRndSgSceneGraphGlobal;
   HxSrRndSgRender* renderOf(uint64_t id) const;
   HxSrRndSgRender* attachRun(HxSrRndSgRender* after, const uint64_t* ids, uint32_t count);

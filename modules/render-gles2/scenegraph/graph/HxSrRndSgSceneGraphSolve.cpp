@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "core/HxSrRndSgError.h"
-#include "core/HxSrRndSgOptionalLock.h"
+#include "order/HxSrRndSgProtectedOrderingListIterator.h"
 #include "diagnostics/HxSrRndSgDiagnostics.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
@@ -140,10 +140,7 @@ const uint64_t* HxSrRndSgSceneGraph::getRenderStream(uint32_t* count) const
 
 void HxSrRndSgSceneGraph::initializeOrderingQuery(bool mark)
 {
-  const HxSrVisMutexImpl* mutex =
-      m_drawingOrder.first() ? hxSrRndSgInformationalMutex(m_drawingOrder.first()) : nullptr;
-  HxSrRndSgOptionalLock lock(mutex);
-  for (HxSrRndSgRender* r = m_drawingOrder.first(); r; r = r->m_orderNext)
+  for (HxSrRndSgProtectedOrderingListIterator it(m_drawingOrder.first()); HxSrRndSgRender* r = it.current(); it.next())
     if (mark)
       r->m_renderFlags |= HxSrRndSgRender::kMarked;
     else
@@ -155,11 +152,9 @@ int HxSrRndSgSceneGraph::traverseOrderingList(HxSrRndSgTraverser* traverser, boo
   if (!traverser || !traverser->beginTraversing(this))
     return 0;
   int result = 1;
-  {
-    const HxSrVisMutexImpl* mutex =
-        m_drawingOrder.first() ? hxSrRndSgInformationalMutex(m_drawingOrder.first()) : nullptr;
-    HxSrRndSgOptionalLock lock(mutex);
-    for (HxSrRndSgRender* r = m_drawingOrder.first(); r; r = r->m_orderNext) {
+  { // the walk's tree lock ends before the traverser completes
+    for (HxSrRndSgProtectedOrderingListIterator it(m_drawingOrder.first()); HxSrRndSgRender* r = it.current();
+         it.next()) {
       const bool isMarked = r->m_renderFlags & HxSrRndSgRender::kMarked;
       if (!(marked ? (isMarked || unmarked) : (!isMarked && unmarked)))
         continue;

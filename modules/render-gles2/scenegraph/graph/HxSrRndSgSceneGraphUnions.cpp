@@ -7,17 +7,21 @@
 #include "roots/HxSrRndSgRootNode.h"
 #include "tasks/HxSrRndSgTaskSnapshot.h"
 
-HxSrRndSgUnion* HxSrRndSgSceneGraph::attachUnion(HxSrRndSgStream* stream, uint8_t rootIndex) {
+HxSrRndSgUnion* HxSrRndSgSceneGraph::attachUnion(HxSrRndSgStream* stream, uint8_t rootIndex, HxSrRndSgRootNode* node)
+{
   HxSrRndSgRoot* root = rootAt(rootIndex);
-  if (!stream || !root) hxSrRndSgFail(kSgMissingObject);
+  if (!stream || !root)
+    hxSrRndSgFail(kSgMissingObject);
   HxSrRndSgUnion* u = m_manager->attachSceneGraphUnion(stream, this);
   m_unions.insert(u);
-  root->attach(u);
+  root->attachUnion(node, u);
   return u;
 }
 
-void HxSrRndSgSceneGraph::destroyUnion(HxSrRndSgUnion* u) {
-  if (!m_unions.erase(u)) return;
+void HxSrRndSgSceneGraph::destroyUnion(HxSrRndSgUnion* u)
+{
+  if (!m_unions.erase(u))
+    return;
   u->m_renderFlags |= HxSrRndSgRender::kUnionDying;
   // The members are drawn on their own again, and balancing may take them up anew.
   while (HxSrRndSgRender* member = u->m_firstMember) {
@@ -32,19 +36,23 @@ void HxSrRndSgSceneGraph::destroyUnion(HxSrRndSgUnion* u) {
       HxSrRndSgRootNode::setAwaiting(member, true);
     }
   }
-  if (HxSrRndSgRoot* root = rootAt(u->m_treeId)) root->detach(u);
+  if (HxSrRndSgRoot* root = rootAt(u->m_treeId))
+    root->detachUnion(u);
   m_manager->detachSceneGraphUnion(u);
 }
 
-HxSrRndSgUnion* HxSrRndSgSceneGraph::unionLeftBy(const HxSrRndSgRender* render) {
+HxSrRndSgUnion* HxSrRndSgSceneGraph::unionLeftBy(const HxSrRndSgRender* render)
+{
   // Neither a member on its way between nodes nor one of a union in transit leaves it.
   const uint16_t flags = render->m_renderFlags;
-  if ((flags & (HxSrRndSgRender::kGrouped | kSgRenderMoving)) != HxSrRndSgRender::kGrouped) return nullptr;
+  if ((flags & (HxSrRndSgRender::kGrouped | kSgRenderMoving)) != HxSrRndSgRender::kGrouped)
+    return nullptr;
   HxSrRndSgUnion* u = render->m_union;
   return u && !(u->m_renderFlags & kSgRenderMoving) ? u : nullptr;
 }
 
-HxSrRndSgUnion* HxSrRndSgSceneGraph::leaveUnion(HxSrRndSgRender* member) {
+HxSrRndSgUnion* HxSrRndSgSceneGraph::leaveUnion(HxSrRndSgRender* member)
+{
   HxSrRndSgUnion* u = member->m_union;
   const HxSrRndSgExpand* e = member->expand();
   if (e && (e->m_flags & (HxSrRndSgExpand::kPurged | HxSrRndSgExpand::kExploded)) == HxSrRndSgExpand::kPurged)
@@ -61,53 +69,69 @@ HxSrRndSgUnion* HxSrRndSgSceneGraph::leaveUnion(HxSrRndSgRender* member) {
   return u;
 }
 
-void HxSrRndSgSceneGraph::destroyUnions() {
-  while (!m_unions.empty()) destroyUnion(*m_unions.begin());
+void HxSrRndSgSceneGraph::destroyUnions()
+{
+  while (!m_unions.empty())
+    destroyUnion(*m_unions.begin());
 }
 
-void HxSrRndSgSceneGraph::destroyAuxiliary() {
-  while (!m_auxiliary.empty()) detachRender(*m_auxiliary.begin(), false);
+void HxSrRndSgSceneGraph::destroyAuxiliary()
+{
+  while (!m_auxiliary.empty())
+    detachRender(*m_auxiliary.begin(), false);
 }
 
-void HxSrRndSgSceneGraph::dropIntersections(HxSrRndSgRender* render) {
+void HxSrRndSgSceneGraph::dropIntersections(HxSrRndSgRender* render)
+{
   HxSrRndSgIntersect* record = render->m_intersections;
-  if (!record) return;
+  if (!record)
+    return;
   std::vector<HxSrRndSgRender*> lines;
   for (const auto& [partner, value] : record->m_partners) {
-    if (!partner || !partner->m_intersections) continue;
+    if (!partner || !partner->m_intersections)
+      continue;
     auto& theirs = partner->m_intersections->m_partners;
     auto it = theirs.find(render);
     if (it != theirs.end()) {
-      if (it->second && !record->m_lines) lines.push_back(it->second);
+      if (it->second && !record->m_lines)
+        lines.push_back(it->second);
       theirs.erase(it);
     }
-    if (!value) continue;
+    if (!value)
+      continue;
     if (record->m_lines) {
       // A line render going: its source forgets the lines it held with the other source.
       auto held = theirs.find(value);
-      if (held != theirs.end() && held->second == render) theirs.erase(held);
+      if (held != theirs.end() && held->second == render)
+        theirs.erase(held);
     } else {
       lines.push_back(value);
     }
   }
   m_manager->detachRenderIntersections(render);
   for (HxSrRndSgRender* line : lines)
-    if (m_auxiliary.count(line)) detachRender(line, true);
+    if (m_auxiliary.count(line))
+      detachRender(line, true);
 }
 
-HxSrRndSgRoot* hxSrRndSgRootOf(const HxSrRndSgRender* render) {
+HxSrRndSgRoot* hxSrRndSgRootOf(const HxSrRndSgRender* render)
+{
   return render && render->m_sceneGraph ? render->m_sceneGraph->rootAt(render->m_treeId) : nullptr;
 }
 
-HxSrRndSgRootNode* hxSrRndSgTreeNodeOf(const HxSrRndSgRender* render) {
+HxSrRndSgRootNode* hxSrRndSgTreeNodeOf(const HxSrRndSgRender* render)
+{
   const HxSrRndSgRoot* root = hxSrRndSgRootOf(render);
   return root && root->keepsNodes() ? HxSrRndSgRootNode::nodeOf(render) : nullptr;
 }
 
-void sgRequestStreamPostprocessing(HxSrRndSgRender* render, uint8_t modifier) {
-  if (!render || modifier >= 8 || (render->m_modifiers & (1u << modifier))) return;
+void sgRequestStreamPostprocessing(HxSrRndSgRender* render, uint8_t modifier)
+{
+  if (!render || modifier >= 8 || (render->m_modifiers & (1u << modifier)))
+    return;
   HxSrRndSgRootNode* node = hxSrRndSgTreeNodeOf(render);
-  if (!node) return;
+  if (!node)
+    return;
   HxSrRndSgSceneGraphGlobal* manager = render->m_sceneGraph->manager();
   if (modifier == 0 && !(manager->globalSettings().m_flags & HxSrRndSgSceneGraphGlobalSettings::kPostprocessModifier0))
     return;

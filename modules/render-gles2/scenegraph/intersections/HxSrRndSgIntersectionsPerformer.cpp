@@ -104,7 +104,7 @@ uint64_t HxSrRndSgIntersectionsPerformer::objectId(const HxSrRndSgStream* stream
 
 int HxSrRndSgIntersectionsPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, const HxSrRndSgRootTreePtr& tree) const
 {
-  const HxSrRndSgRoot* root = tree.root();
+  const HxSrRndSgRoot* root = tree.getRoot();
   if (!tree.node || !root)
     return 0;
   // The node's box: the renders around it that meet it are its partners.

@@ -125,7 +125,7 @@ void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::updateUnion(HxSrRndSgU
     props.cloneProperties(record, first->m_props, kPlacementTypes, HxSrRndSgStreamProps::kSourceAny);
   }
   if (HxSrRndSgRoot* root = hxSrRndSgRootOf(u))
-    root->update(u);
+    root->updateUnion(u);
 }
 
 template <class Work>

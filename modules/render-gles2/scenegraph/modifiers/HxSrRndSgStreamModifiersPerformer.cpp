@@ -11,7 +11,8 @@
 #include "streams/HxSrRndSgStream.h"
 #include "tasks/HxSrRndSgTaskSnapshot.h"
 
-const HxSrRndSgStreamModifiersPerformer& HxSrRndSgStreamModifiersPerformer::instance() {
+const HxSrRndSgStreamModifiersPerformer& HxSrRndSgStreamModifiersPerformer::instance()
+{
   // Snapshots hold its filter part by reference; this one keeps it from ever being deleted.
   static const HxSrRndSgStreamModifiersPerformer* performer = [] {
     static HxSrRndSgStreamModifiersPerformer p;
@@ -21,21 +22,24 @@ const HxSrRndSgStreamModifiersPerformer& HxSrRndSgStreamModifiersPerformer::inst
   return *performer;
 }
 
-void HxSrRndSgStreamModifiersPerformer::install() {
+void HxSrRndSgStreamModifiersPerformer::install()
+{
   installImplementor(HxSrRndSgTask::kStreamModifiers, &instance());
 }
 
 bool HxSrRndSgStreamModifiersPerformer::checkDependency(HxSrRndSgTask*,
-                                                        HxSrRndSgTaskDep::TaskDependency dependency) const {
+                                                        HxSrRndSgTaskDep::TaskDependency dependency) const
+{
   switch (dependency) {
-    case HxSrRndSgTaskDep::kAny:
-    case HxSrRndSgTaskDep::kContents:
-    case HxSrRndSgTaskDep::kStreams: return false;
-    default: return true;
+  case HxSrRndSgTaskDep::kAny:
+  case HxSrRndSgTaskDep::kContents:
+  case HxSrRndSgTaskDep::kStreams: return false;
+  default: return true;
   }
 }
 
-int HxSrRndSgStreamModifiersPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, const HxSrRndSgRootTreePtr&) const {
+int HxSrRndSgStreamModifiersPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, const HxSrRndSgRootTreePtr&) const
+{
   using F = HxSrRndSgTaskSnapshot;
   snapshot.captureFlags = F::kCaptureRenders | F::kCaptureUnions | F::kIncludeGrouped;
   snapshot.depthLimit = 0;
@@ -44,37 +48,53 @@ int HxSrRndSgStreamModifiersPerformer::setup(HxSrRndSgTaskSnapshot& snapshot, co
 }
 
 namespace {
-HxSrRndSgRender* firstModified(HxSrRndSgRender* r) {
-  while (r && !r->m_modifiers) r = r->m_nodeNext;
+HxSrRndSgRender* firstModified(HxSrRndSgRender* r)
+{
+  while (r && !r->m_modifiers)
+    r = r->m_nodeNext;
   return r;
 }
-}  // namespace
+} // namespace
 
-bool HxSrRndSgStreamModifiersPerformer::rendersIterator(HxSrRndSgRootNode* node, Iterator& it) const {
+bool HxSrRndSgStreamModifiersPerformer::rendersIterator(HxSrRndSgRootNode* node, Iterator& it) const
+{
   it.current = node ? firstModified(node->firstRender()) : nullptr;
   return it.current != nullptr;
 }
 
-bool HxSrRndSgStreamModifiersPerformer::nextRender(Iterator& it) const {
+bool HxSrRndSgStreamModifiersPerformer::unionsIterator(HxSrRndSgRootNode* node, Iterator& it) const
+{
+  it.current = node ? firstModified(node->firstUnion()) : nullptr;
+  return it.current != nullptr;
+}
+
+bool HxSrRndSgStreamModifiersPerformer::nextRender(Iterator& it) const
+{
   it.current = it.current ? firstModified(it.current->m_nodeNext) : nullptr;
   return it.current != nullptr;
 }
 
-void HxSrRndSgStreamModifiersPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) const {
+void HxSrRndSgStreamModifiersPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) const
+{
   HxSrRndSgRootNodeShapshot* node = snapshot.rootSnapshot;
-  if (!node) return;
+  if (!node)
+    return;
   const Context context = contextOf(snapshot);
   // About ten abort checks per node.
   const uint32_t step = node->numRenders >= 10 ? node->numRenders / 10 : 1;
   uint32_t k = 0;
   for (HxSrRndSgRenderSnapshot* r = node->firstRender; r; r = r->next, ++k) {
-    if (k > 0 && k % step == 0 && context.isAborted()) return;
-    if (r->isUnion()) processRender(context, *r);
+    if (k > 0 && k % step == 0 && context.isAborted())
+      return;
+    if (r->isUnion())
+      processRender(context, *r);
   }
 }
 
-void HxSrRndSgStreamModifiersPerformer::processRender(const Context& context, HxSrRndSgRenderSnapshot& render) const {
-  if (!render.stream) return;
+void HxSrRndSgStreamModifiersPerformer::processRender(const Context& context, HxSrRndSgRenderSnapshot& render) const
+{
+  if (!render.stream)
+    return;
   HxSrRndSgSceneGraphGlobal* manager = context.manager;
   HxSrVisMetafileSelector selector(manager->writersPool(), manager->dataPackSettings());
   selector.converter = &manager->rendererConnection().idConverter();
@@ -88,13 +108,16 @@ void HxSrRndSgStreamModifiersPerformer::processRender(const Context& context, Hx
 }
 
 void HxSrRndSgStreamModifiersPerformer::rewriteStream(const Context& context, HxSrVisMetafileSelector& selector,
-                                                      HxSrRndSgRenderSnapshot& render) {
-  if (!render.stream) return;
+                                                      HxSrRndSgRenderSnapshot& render)
+{
+  if (!render.stream)
+    return;
   auto* stream = new HxSrRndSgStream();
-  stream->addRef();  // held by the snapshot from here on
+  stream->addRef(); // held by the snapshot from here on
   try {
     bool stubs = false;
-    for (const HxSrRndSgRenderSnapshot::Member& m : render.members) stubs = stubs || m.stub;
+    for (const HxSrRndSgRenderSnapshot::Member& m : render.members)
+      stubs = stubs || m.stub;
     if (stubs) {
       processThroughRemover(selector, render, stream);
     } else {
@@ -112,8 +135,8 @@ void HxSrRndSgStreamModifiersPerformer::rewriteStream(const Context& context, Hx
 }
 
 void HxSrRndSgStreamModifiersPerformer::processThroughRemover(HxSrVisMetafileSelector& selector,
-                                                              HxSrRndSgRenderSnapshot& render,
-                                                              HxSrRndSgStream* stream) {
+                                                              HxSrRndSgRenderSnapshot& render, HxSrRndSgStream* stream)
+{
   std::vector<uint64_t> removed;
   HxGeExtents3d extents;
   extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});

@@ -12,10 +12,14 @@ class HxSrVisMetafileSelector;
 struct HxSrRndSgRenderSnapshot;
 
 // Its snapshot filter part copies only the renders and unions with requested modifiers.
-class HxSrRndSgStreamModifiersPerformer : public HxSrRndSgTaskExecutor, public HxSrRndSgRenderSnapshotFilter {
- public:
+class HxSrRndSgStreamModifiersPerformer : public HxSrRndSgTaskExecutor, public HxSrRndSgRenderSnapshotFilter
+{
+public:
   // Modifier 0: the members' draw orders are stamped anew.
-  enum StreamModifier : uint8_t { kReorder = 0 };
+  enum StreamModifier : uint8_t
+  {
+    kReorder = 0
+  };
 
   static const HxSrRndSgStreamModifiersPerformer& instance();
   // Puts the executor in the table for task type 2.
@@ -28,13 +32,14 @@ class HxSrRndSgStreamModifiersPerformer : public HxSrRndSgTaskExecutor, public H
 
   bool rendersIterator(HxSrRndSgRootNode* node, Iterator& it) const override;
   bool nextRender(Iterator& it) const override;
+  bool unionsIterator(HxSrRndSgRootNode* node, Iterator& it) const override;
+  bool nextUnion(Iterator& it) const override { return nextRender(it); }
 
   // Rewrites a union snapshot's stream through the selector's filters, without the
   // geometry of its stubs when it has any, and records the action that swaps it in.
-  static void rewriteStream(const Context& context, HxSrVisMetafileSelector& selector,
-                            HxSrRndSgRenderSnapshot& render);
+  static void rewriteStream(const Context& context, HxSrVisMetafileSelector& selector, HxSrRndSgRenderSnapshot& render);
 
- private:
+private:
   void processRender(const Context& context, HxSrRndSgRenderSnapshot& render) const;
   // Writes the stream without its stubs' geometry; the snapshot keeps only its other
   // members, their extents and count.

@@ -182,7 +182,7 @@ void HxSrRndSgRootCollector::updateStats()
 
 void HxSrRndSgRootCollector::updateStatistics()
 {
-  m_changes.foldInto(m_stats.renders);
+  m_changes.foldInto(m_stats);
   m_stats.levels = 1;
   m_stats.nodes = m_stats.unions = 0;
   rebuildTreeVisualization(m_stats.renders != 0 && (m_config.m_treeFlags & 4), hxSrRndSgTreeLook::collector());
@@ -287,7 +287,7 @@ void HxSrRndSgRootSpatialIndex::updateStats()
 
 void HxSrRndSgRootSpatialIndex::updateStatistics()
 {
-  m_changes.foldInto(m_stats.renders);
+  m_changes.foldInto(m_stats);
   m_stats.levels = m_index ? m_index->depth() : 0;
   m_stats.nodes = 0;
   const uint32_t flags = m_config.m_treeFlags;

@@ -10,7 +10,9 @@
 class HxSrRndSgSceneGraph;
 class HxSrRndSgTraverser;
 class HxSrVisMutexImpl;
+class HxSrRndSgRootNode;
 struct HxSrRndSgRender;
+struct HxSrRndSgUnion;
 struct HxSrRndSgTreeVisualSettings;
 
 struct HxSrRndSgRootStats
@@ -43,6 +45,12 @@ public:
   // 1 when the traversal may go on; anything else stops it.
   virtual int traverse(HxSrRndSgTraverser* traverser) const = 0;
   virtual void clear() {}
+  // Unions live in the tree node that balancing built them for (null: none); roots
+  // without nodes hold no unions.
+  virtual void attachUnion(HxSrRndSgRootNode*, HxSrRndSgUnion*) {}
+  virtual void detachUnion(HxSrRndSgUnion*) {}
+  // The union's members changed: it moves to the node that holds them all.
+  virtual void updateUnion(HxSrRndSgUnion*) {}
   // Whether the root keeps its renders in tree nodes (their root data is the node).
   virtual bool keepsNodes() const { return false; }
   virtual void updateStats() {}
@@ -67,11 +75,14 @@ public:
   bool isTraversed() const { return (m_config.m_treeFlags & 1) != 0; }
 
 protected:
-  // Renders added and removed since the statistics were last folded.
+  // Renders or unions added and removed since the statistics were last folded.
   struct ChangesCounter
   {
     int32_t added = 0;
     int32_t removed = 0;
+    virtual ~ChangesCounter() = default;
+    // The statistic this counter feeds.
+    virtual uint32_t& statsCounter(HxSrRndSgRootStats& stats) const = 0;
     bool any() const { return added || removed; }
     // Makes the next statistics update run (and rebuild the overlay) without a change.
     void forceUpdate()
@@ -79,11 +90,20 @@ protected:
       ++added;
       ++removed;
     }
-    void foldInto(uint32_t& counter)
+    void foldInto(HxSrRndSgRootStats& stats)
     {
+      uint32_t& counter = statsCounter(stats);
       counter = uint32_t(int64_t(counter) + added - removed);
       added = removed = 0;
     }
+  };
+  struct RenderChangesCounter : ChangesCounter
+  {
+    uint32_t& statsCounter(HxSrRndSgRootStats& stats) const override { return stats.renders; }
+  };
+  struct UnionChangesCounter : ChangesCounter
+  {
+    uint32_t& statsCounter(HxSrRndSgRootStats& stats) const override { return stats.unions; }
   };
   // Offers one render that passed the spatial test: filters, then entrance.
   static int offer(HxSrRndSgTraverser* traverser, HxSrRndSgRender* render);
@@ -121,7 +141,7 @@ public:
 private:
   HxSrRndSgRender* m_head[2] = {nullptr, nullptr};
   HxSrRndSgRender* m_tail[2] = {nullptr, nullptr};
-  ChangesCounter m_changes;
+  RenderChangesCounter m_changes;
 };
 
 // Keeps the renders' expansions in the spatial index and lets it find them.
@@ -140,7 +160,7 @@ public:
 
 private:
   HxSiSpatialIndexPtr m_index;
-  ChangesCounter m_changes;
+  RenderChangesCounter m_changes;
 };
 
 // The root of a tree kind; unknown kinds give null.

@@ -57,6 +57,7 @@ HxSrRndSgKDTreeNode* HxSrRndSgKDTreeContext::newNode(HxSrRndSgKDTreeNode* parent
 void HxSrRndSgKDTreeContext::deleteNode(HxSrRndSgKDTreeNode* node)
 {
   node->dropTasks();
+  node->detachUnions();
   removeLevel(node->m_depth);
   m_nodes.give(node);
 }
@@ -251,6 +252,7 @@ void HxSrRndSgKDTreeNode::merge(HxSrRndSgKDTreeContext& ctx)
         continue;
       while (HxSrRndSgRender* r = child->m_firstRender)
         child->moveDown(ctx, r, node);
+      child->moveUnionsTo(node);
       node->deleteChild(ctx, child);
     }
     node->m_merging = false;
@@ -316,7 +318,9 @@ int HxSrRndSgKDTreeNode::traverse(HxSrRndSgTraverser* traverser, int hint)
     if (hint == HxSrRndSgShape::kOutside)
       return 1;
   }
-  const int result = hxSrRndSgTree::offerRenders(traverser, m_firstRender, hint, false);
+  int result = hxSrRndSgTree::offerRenders(traverser, m_firstRender, hint, false);
+  if (result == 1)
+    result = hxSrRndSgTree::offerUnions(traverser, m_firstUnion, hint);
   if (result != 1)
     return result;
   for (HxSrRndSgKDTreeNode* child : m_child)
@@ -364,6 +368,8 @@ void HxSrRndSgRootKDTree::attach(HxSrRndSgRender* render)
 
 void HxSrRndSgRootKDTree::detach(HxSrRndSgRender* render)
 {
+  if (render->isUnion())
+    return detachUnion(static_cast<HxSrRndSgUnion*>(render));
   if (auto* node = static_cast<HxSrRndSgKDTreeNode*>(HxSrRndSgRootNode::nodeOf(render))) {
     HxSrRndSgOptionalLock structural(lock(kStructural));
     HxSrRndSgOptionalLock informational(lock(kInformational));
@@ -380,6 +386,8 @@ void HxSrRndSgRootKDTree::detach(HxSrRndSgRender* render)
 
 void HxSrRndSgRootKDTree::update(HxSrRndSgRender* render)
 {
+  if (render->isUnion())
+    return updateUnion(static_cast<HxSrRndSgUnion*>(render));
   auto* node = static_cast<HxSrRndSgKDTreeNode*>(HxSrRndSgRootNode::nodeOf(render));
   if (!node)
     return;
@@ -417,9 +425,56 @@ void HxSrRndSgRootKDTree::clear()
   m_top = nullptr;
 }
 
+void HxSrRndSgRootKDTree::attachUnion(HxSrRndSgRootNode* node, HxSrRndSgUnion* u)
+{
+  u->m_treeId = m_rootIndex;
+  u->m_rootData = nullptr;
+  if (node)
+    node->attachUnionToNode(u);
+  ++m_unionChanges.added;
+}
+
+void HxSrRndSgRootKDTree::detachUnion(HxSrRndSgUnion* u)
+{
+  if (HxSrRndSgRootNode* node = HxSrRndSgRootNode::nodeOf(u)) {
+    node->detachUnionFromNode(u);
+    ++m_unionChanges.removed;
+  }
+  u->m_treeId = HxSrRndSgRender::kNoTree;
+  u->m_rootData = nullptr;
+}
+
+void HxSrRndSgRootKDTree::updateUnion(HxSrRndSgUnion* u)
+{
+  auto* oldNode = static_cast<HxSrRndSgKDTreeNode*>(HxSrRndSgRootNode::nodeOf(u));
+  if (!oldNode)
+    return;
+  HxSrRndSgRender* oldPrev = oldNode->beginUnionMovement(u);
+  // A stub sits in no node's list: only the members drawn on their own are placed again.
+  for (HxSrRndSgRender* m = u->m_firstMember; m; m = m->m_unionNext)
+    if (!(m->m_renderFlags & HxSrRndSgRender::kStub))
+      update(m);
+  // The union goes to the lowest node around its members whose extents hold it.
+  const HxGeExtents3d e = renderExtents(u);
+  HxSrRndSgKDTreeNode* target = nullptr;
+  auto* start =
+      u->m_firstMember ? static_cast<HxSrRndSgKDTreeNode*>(HxSrRndSgRootNode::nodeOf(u->m_firstMember)) : nullptr;
+  for (HxSrRndSgKDTreeNode* n = start; n && !target; n = n->m_parent)
+    if (hxSrRndSgTree::contains(n->extents(), e, globalTolerance()))
+      target = n;
+  if (!target)
+    target = m_top;
+  if (target)
+    target->endUnionMovement(u, oldNode, oldPrev);
+  else
+    u->m_renderFlags &= uint16_t(~kSgRenderMoving);
+  ++m_unionChanges.added;
+  ++m_unionChanges.removed;
+}
+
 void HxSrRndSgRootKDTree::updateStats()
 {
-  if (m_changes.any())
+  if (m_changes.any() || m_unionChanges.any())
     updateStatistics();
 }
 
@@ -427,7 +482,8 @@ void HxSrRndSgRootKDTree::updateStatistics()
 {
   {
     HxSrRndSgOptionalLock informational(lock(kInformational));
-    m_changes.foldInto(m_stats.renders);
+    m_changes.foldInto(m_stats);
+    m_unionChanges.foldInto(m_stats);
     m_stats.levels = m_top ? m_deepestLevel + 1 : 0;
     m_stats.nodes = 0;
     for (uint32_t n : m_levelCounts)

@@ -98,6 +98,9 @@ public:
   bool keepsNodes() const override { return true; }
   int traverse(HxSrRndSgTraverser* traverser) const override;
   void clear() override;
+  void attachUnion(HxSrRndSgRootNode* node, HxSrRndSgUnion* u) override;
+  void detachUnion(HxSrRndSgUnion* u) override;
+  void updateUnion(HxSrRndSgUnion* u) override;
   void updateStats() override;
   void updateStatistics();
   // (depth of the render's node + 1, levels in use); (1, 1) without a node.
@@ -109,5 +112,6 @@ public:
 
 private:
   HxSrRndSgKDTreeNode* m_top = nullptr;
-  ChangesCounter m_changes;
+  RenderChangesCounter m_changes;
+  UnionChangesCounter m_unionChanges;
 };

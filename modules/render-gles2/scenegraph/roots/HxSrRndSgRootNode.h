@@ -1,7 +1,7 @@
 #pragma once
-// What the tree roots share: a node's own list of renders (linked through the renders'
-// node links, the node kept in the render's root data) with its counts and the content
-// bit kept up to the top, the two tree locks, and
+// What the tree roots share: a node's own lists of renders and of unions (both linked
+// through the renders' node links, the node kept in the render's root data) with their
+// counts and the content bit kept up to the top, the two tree locks, and
 // extents helpers that read a render's scene extents.
 
 #include <cstdint>
@@ -9,15 +9,18 @@
 #include "ge/HxGeExtents3d.h"
 #include "writer/HxSrVisMutex.h"
 
+class HxSrRndSgSceneGraph;
 struct HxSrRndSgRender;
 struct HxSrRndSgTask;
+struct HxSrRndSgUnion;
 class HxSrRndSgTraverser;
 
 // Moving flag held on a render while a tree moves it between nodes.
 constexpr uint16_t kSgRenderMoving = 0x100;
 
-class HxSrRndSgRootNode {
- public:
+class HxSrRndSgRootNode
+{
+public:
   // Appends the render to this node's list and stores the node in the render.
   void attachToNode(HxSrRndSgRender* render);
   // Unlinks the render from this node; its node becomes null and the node's planned
@@ -29,11 +32,28 @@ class HxSrRndSgRootNode {
   void requestBalancing(HxSrRndSgRender* render);
   // Puts a render of this node back after prev (first when prev is null).
   void moveAfter(HxSrRndSgRender* render, HxSrRndSgRender* prev);
+
+  // Appends a union to this node's union list; one on its own awaits balancing.
+  void attachUnionToNode(HxSrRndSgUnion* u);
+  // Unlinks a union from this node; its node becomes null.
+  void detachUnionFromNode(HxSrRndSgUnion* u);
+  // Takes a union out of this node for a move to another (or back here); answers its
+  // predecessor in the union list, which endUnionMovement needs.
+  HxSrRndSgRender* beginUnionMovement(HxSrRndSgUnion* u);
+  // Receives a moved union. Moved within one node, it keeps its place in the list.
+  void endUnionMovement(HxSrRndSgUnion* u, const HxSrRndSgRootNode* oldNode, HxSrRndSgRender* oldPrev);
+  // Moves every union of this node into target (a merge or a shrink empties this node).
+  void moveUnionsTo(HxSrRndSgRootNode* target);
+  // Gives the node's unions back to their scene graph, before the node goes.
+  void detachUnions();
+  // Cancels the node's planned tasks that depend on the given kind of change.
+  void updateTasks(HxSrRndSgSceneGraph* graph, int32_t dependency);
   static HxSrRndSgRootNode* nodeOf(const HxSrRndSgRender* render);
   // Sets or clears the render's awaiting-balancing flag, keeping its node's count.
   static void setAwaiting(HxSrRndSgRender* render, bool awaiting);
 
   HxSrRndSgRender* firstRender() const { return m_firstRender; }
+  HxSrRndSgUnion* firstUnion() const { return m_firstUnion; }
   uint32_t numRenders() const { return m_numRenders; }
   int32_t numAwaiting() const { return m_numAwaiting; }
   int32_t numActive() const { return m_numActive; }
@@ -64,7 +84,7 @@ class HxSrRndSgRootNode {
   HxSrRndSgTask* m_firstTask = nullptr;
   HxSrRndSgTask* m_lastTask = nullptr;
 
- protected:
+protected:
   void unlinkRender(HxSrRndSgRender* render);
 
   HxSrRndSgRootNode() = default;
@@ -72,10 +92,15 @@ class HxSrRndSgRootNode {
   HxSrRndSgRootNode& operator=(const HxSrRndSgRootNode&) = default;
   ~HxSrRndSgRootNode() = default;
 
-  enum NodeFlag : uint8_t { kNodeHasContent = 0x1 };
+  enum NodeFlag : uint8_t
+  {
+    kNodeHasContent = 0x1
+  };
 
   HxSrRndSgRender* m_firstRender = nullptr;
   HxSrRndSgRender* m_lastRender = nullptr;
+  HxSrRndSgUnion* m_firstUnion = nullptr;
+  HxSrRndSgUnion* m_lastUnion = nullptr;
   uint32_t m_numRenders = 0;
   // Renders and unions flagged as awaiting balancing; renders neither grouped nor unions;
   // unions. The last two make the node's own content.
@@ -84,22 +109,30 @@ class HxSrRndSgRootNode {
   uint16_t m_numUnions = 0;
   uint8_t m_nodeFlags = 0;
 
- private:
+private:
   bool childHasContent() const;
+  void linkUnionAfter(HxSrRndSgUnion* u, HxSrRndSgRender* prev);
+  void unlinkUnion(HxSrRndSgUnion* u);
 };
 
 // The two locks of a tree: structural (its shape changes) and informational (it is read),
 // on lock ids 3 and 4 of the manager's MT context.
-class HxSrRndSgMtAwareTree {
- public:
-  enum LockId : uint32_t { kStructuralLockId = 3, kInformationalLockId = 4 };
+class HxSrRndSgMtAwareTree
+{
+public:
+  enum LockId : uint32_t
+  {
+    kStructuralLockId = 3,
+    kInformationalLockId = 4
+  };
   const HxSrVisMutexImpl* lock(uint32_t which) const { return which < 2 ? &m_locks[which] : nullptr; }
-  void bindLocks(HxSrVisMtContext* context) {
+  void bindLocks(HxSrVisMtContext* context)
+  {
     m_locks[0].bind(context, kStructuralLockId);
     m_locks[1].bind(context, kInformationalLockId);
   }
 
- protected:
+protected:
   HxSrVisMutexImpl m_locks[2];
 };
 
@@ -113,4 +146,6 @@ bool contains(const HxGeExtents3d& box, const HxGeExtents3d& e, double t);
 // Offers the node's renders to the traverser as a tree node does; filtered renders pass
 // the traverser's filters first. Returns the first result that is not 1, else 1.
 int offerRenders(HxSrRndSgTraverser* traverser, HxSrRndSgRender* first, int hint, bool filtered);
-}  // namespace hxSrRndSgTree
+// Offers the node's unions to a traverser of unions; they always pass its filters.
+int offerUnions(HxSrRndSgTraverser* traverser, HxSrRndSgUnion* first, int hint);
+} // namespace hxSrRndSgTree

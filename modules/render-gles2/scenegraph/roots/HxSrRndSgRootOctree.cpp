@@ -68,6 +68,7 @@ HxSrRndSgOctreeNode* HxSrRndSgOctreeContext::newNode(const HxGePoint3d& centre, 
 void HxSrRndSgOctreeContext::deleteNode(HxSrRndSgOctreeNode* node)
 {
   node->dropTasks();
+  node->detachUnions();
   HxSrRndSgOctreeLevel* level = node->m_level;
   if (--level->m_numNodes == 0) {
     if (level == &m_levels.back()) {
@@ -234,6 +235,7 @@ void HxSrRndSgOctreeNode::mergeChildren(HxSrRndSgOctreeContext& ctx)
       continue;
     while (HxSrRndSgRender* r = child->m_firstRender)
       child->moveRender(ctx, this, r);
+    child->moveUnionsTo(this);
     freeChildNode(ctx, k);
   }
 }
@@ -296,6 +298,7 @@ HxSrRndSgOctreeNode* HxSrRndSgOctreeNode::shrinkIfPossible(HxSrRndSgOctreeContex
   child->setup(ctx, child->centre(), child->m_edge, nullptr, kNgChildId, child->m_level);
   while (HxSrRndSgRender* r = m_firstRender)
     moveRender(ctx, child, r);
+  moveUnionsTo(child);
   ctx.deleteNode(this);
   return child;
 }
@@ -311,7 +314,9 @@ int HxSrRndSgOctreeNode::traverse(HxSrRndSgTraverser* traverser, int hint)
     if (hint == HxSrRndSgShape::kOutside)
       return 1;
   }
-  const int result = hxSrRndSgTree::offerRenders(traverser, m_firstRender, hint, true);
+  int result = hxSrRndSgTree::offerRenders(traverser, m_firstRender, hint, true);
+  if (result == 1)
+    result = hxSrRndSgTree::offerUnions(traverser, m_firstUnion, hint);
   if (result != 1)
     return result;
   for (HxSrRndSgOctreeNode* child : m_child)
@@ -417,6 +422,8 @@ void HxSrRndSgRootOctree::shrink()
 
 void HxSrRndSgRootOctree::detach(HxSrRndSgRender* render)
 {
+  if (render->isUnion())
+    return detachUnion(static_cast<HxSrRndSgUnion*>(render));
   if (auto* node = static_cast<HxSrRndSgOctreeNode*>(HxSrRndSgRootNode::nodeOf(render))) {
     HxSrRndSgOptionalLock structural(lock(kStructural));
     HxSrRndSgOptionalLock informational(lock(kInformational));
@@ -430,6 +437,8 @@ void HxSrRndSgRootOctree::detach(HxSrRndSgRender* render)
 
 void HxSrRndSgRootOctree::update(HxSrRndSgRender* render)
 {
+  if (render->isUnion())
+    return updateUnion(static_cast<HxSrRndSgUnion*>(render));
   auto* node = static_cast<HxSrRndSgOctreeNode*>(HxSrRndSgRootNode::nodeOf(render));
   if (!node)
     return;
@@ -452,9 +461,56 @@ int HxSrRndSgRootOctree::traverse(HxSrRndSgTraverser* traverser) const
   return m_topNode->traverse(traverser, HxSrRndSgShape::kIntersects);
 }
 
+void HxSrRndSgRootOctree::attachUnion(HxSrRndSgRootNode* node, HxSrRndSgUnion* u)
+{
+  u->m_treeId = m_rootIndex;
+  u->m_rootData = nullptr;
+  if (node)
+    node->attachUnionToNode(u);
+  ++m_unionChanges.added;
+}
+
+void HxSrRndSgRootOctree::detachUnion(HxSrRndSgUnion* u)
+{
+  if (HxSrRndSgRootNode* node = HxSrRndSgRootNode::nodeOf(u)) {
+    node->detachUnionFromNode(u);
+    ++m_unionChanges.removed;
+  }
+  u->m_treeId = HxSrRndSgRender::kNoTree;
+  u->m_rootData = nullptr;
+}
+
+void HxSrRndSgRootOctree::updateUnion(HxSrRndSgUnion* u)
+{
+  auto* oldNode = static_cast<HxSrRndSgOctreeNode*>(HxSrRndSgRootNode::nodeOf(u));
+  if (!oldNode)
+    return;
+  HxSrRndSgRender* oldPrev = oldNode->beginUnionMovement(u);
+  // A stub sits in no node's list: only the members drawn on their own are placed again.
+  for (HxSrRndSgRender* m = u->m_firstMember; m; m = m->m_unionNext)
+    if (!(m->m_renderFlags & HxSrRndSgRender::kStub))
+      update(m);
+  // The union goes to the lowest node around its members whose box holds it.
+  const HxGeExtents3d e = renderExtents(u);
+  HxSrRndSgOctreeNode* target = nullptr;
+  auto* start =
+      u->m_firstMember ? static_cast<HxSrRndSgOctreeNode*>(HxSrRndSgRootNode::nodeOf(u->m_firstMember)) : nullptr;
+  for (HxSrRndSgOctreeNode* n = start; n && !target; n = n->m_parent)
+    if (hxSrRndSgTree::contains(*n->m_box, e, m_tolerance))
+      target = n;
+  if (!target)
+    target = m_topNode;
+  if (target)
+    target->endUnionMovement(u, oldNode, oldPrev);
+  else
+    u->m_renderFlags &= uint16_t(~kSgRenderMoving);
+  ++m_unionChanges.added;
+  ++m_unionChanges.removed;
+}
+
 void HxSrRndSgRootOctree::updateStats()
 {
-  if (m_changes.any())
+  if (m_changes.any() || m_unionChanges.any())
     updateStatistics();
 }
 
@@ -462,7 +518,8 @@ void HxSrRndSgRootOctree::updateStatistics()
 {
   {
     HxSrRndSgOptionalLock informational(lock(kInformational));
-    m_changes.foldInto(m_stats.renders);
+    m_changes.foldInto(m_stats);
+    m_unionChanges.foldInto(m_stats);
     m_stats.levels = uint32_t(numLevels());
     m_stats.nodes = 0;
     for (const HxSrRndSgOctreeLevel& level : m_levels)

@@ -111,6 +111,9 @@ public:
   void update(HxSrRndSgRender* render) override;
   bool keepsNodes() const override { return true; }
   int traverse(HxSrRndSgTraverser* traverser) const override;
+  void attachUnion(HxSrRndSgRootNode* node, HxSrRndSgUnion* u) override;
+  void detachUnion(HxSrRndSgUnion* u) override;
+  void updateUnion(HxSrRndSgUnion* u) override;
   void updateStats() override;
   void updateStatistics();
   void grow(int direction);
@@ -128,5 +131,6 @@ private:
 
   HxGeExtents3d m_rootBox = hxSrRndSgTree::invalidExtents();
   HxSrRndSgOctreeNode* m_topNode = nullptr;
-  ChangesCounter m_changes;
+  RenderChangesCounter m_changes;
+  UnionChangesCounter m_unionChanges;
 };

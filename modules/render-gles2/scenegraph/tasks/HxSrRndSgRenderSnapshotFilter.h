@@ -1,7 +1,6 @@
 #pragma once
-// Chooses the renders of a tree node that a task snapshot copies, in place of the node's
-// own render list (which holds its unions as well), so that a task over a large node
-// copies only what it works on.
+// Chooses the renders and unions of a tree node that a task snapshot copies, in place of
+// the node's own lists, so that a task over a large node copies only what it works on.
 
 #include <cstddef>
 
@@ -10,10 +9,12 @@
 class HxSrRndSgRootNode;
 struct HxSrRndSgRender;
 
-class HxSrRndSgRenderSnapshotFilter : public HxSrRndSgAbstractObject {
- public:
+class HxSrRndSgRenderSnapshotFilter : public HxSrRndSgAbstractObject
+{
+public:
   // A place in whatever the filter walks.
-  struct Iterator {
+  struct Iterator
+  {
     HxSrRndSgRender* current = nullptr;
     std::size_t index = 0;
   };
@@ -23,4 +24,8 @@ class HxSrRndSgRenderSnapshotFilter : public HxSrRndSgAbstractObject {
   virtual HxSrRndSgRender* getRender(const Iterator& it) const { return it.current; }
   // Moves on to the next render to copy; false past the last one.
   virtual bool nextRender(Iterator& it) const = 0;
+  // The same over the node's unions; a filter that copies no union keeps these.
+  virtual bool unionsIterator(HxSrRndSgRootNode*, Iterator&) const { return false; }
+  virtual HxSrRndSgRender* getUnion(const Iterator& it) const { return it.current; }
+  virtual bool nextUnion(Iterator&) const { return false; }
 };

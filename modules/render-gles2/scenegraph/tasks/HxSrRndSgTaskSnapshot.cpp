@@ -108,7 +108,8 @@ bool nodeHolds(const HxSrRndSgRootNode* node, const HxSrRndSgRender* render)
 {
   if (!node || !render)
     return false;
-  for (const HxSrRndSgRender* r = node->firstRender(); r; r = r->m_nodeNext)
+  const HxSrRndSgRender* first = render->isUnion() ? node->firstUnion() : node->firstRender();
+  for (const HxSrRndSgRender* r = first; r; r = r->m_nodeNext)
     if (r == render)
       return true;
   return false;
@@ -144,7 +145,7 @@ void appendUnion(HxSrRndSgRenderSnapshot* s)
   if (s->propsManager)
     s->propsManager->cloneProperties(expand->m_props, s->props, 0xFFFF, HxSrRndSgStreamProps::kSourceNative);
   expand->setRenderStatus(s->connections);
-  s->render = s->sceneGraph->attachUnion(s->stream, s->treeIndex);
+  s->render = s->sceneGraph->attachUnion(s->stream, s->treeIndex, s->node);
 }
 
 // A union stream is placed like its first member: through a copied reference to the
@@ -208,7 +209,7 @@ void substituteStream(HxSrRndSgRenderSnapshot* s)
   manager->setExtents(s->stream, s->extents);
   u->m_modifiers = 0;
   if (HxSrRndSgRoot* root = hxSrRndSgRootOf(u))
-    root->update(u);
+    root->updateUnion(u);
 }
 void addIntersection(HxSrRndSgRenderSnapshot* subject, HxSrRndSgRenderSnapshot* target)
 {
@@ -395,8 +396,12 @@ void HxSrRndSgTaskSnapshotsManager::cloneRootNodeData(HxSrRndSgRootNodeShapshot&
     HxSrRndSgRenderSnapshotFilter::Iterator it;
     for (bool more = filter->rendersIterator(node, it); more; more = filter->nextRender(it))
       captureRender(out, filter->getRender(it), flags);
+    for (bool more = filter->unionsIterator(node, it); more; more = filter->nextUnion(it))
+      captureRender(out, filter->getUnion(it), flags);
   } else {
     for (HxSrRndSgRender* r = node->firstRender(); r; r = r->m_nodeNext)
+      captureRender(out, r, flags);
+    for (HxSrRndSgRender* r = node->firstUnion(); r; r = r->m_nodeNext)
       captureRender(out, r, flags);
   }
 }

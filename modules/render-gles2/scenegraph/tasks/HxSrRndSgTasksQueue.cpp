@@ -12,18 +12,22 @@
 #include "tasks/HxSrRndSgQueueLock.h"
 #include "tasks/HxSrRndSgTaskExecutor.h"
 
-struct HxSrRndSgTasksQueue::Chain {
+struct HxSrRndSgTasksQueue::Chain
+{
   HxSrRndSgTask* first = nullptr;
   HxSrRndSgTask* last = nullptr;
-  void append(HxSrRndSgTask* t) {
+  void append(HxSrRndSgTask* t)
+  {
     t->chainPrev = last;
     t->chainNext = nullptr;
     (last ? last->chainNext : first) = t;
     last = t;
   }
-  HxSrRndSgTask* popFront() {
+  HxSrRndSgTask* popFront()
+  {
     HxSrRndSgTask* t = first;
-    if (!t) return nullptr;
+    if (!t)
+      return nullptr;
     first = t->chainNext;
     (first ? first->chainPrev : last) = nullptr;
     t->chainPrev = t->chainNext = nullptr;
@@ -37,19 +41,28 @@ constexpr uint32_t kNoReportBit = 0x80000000u;
 // Marks the tasks a dequeue selected, so that records reused meanwhile are not taken.
 constexpr uint16_t kSelectedForDequeue = 0x100;
 
-bool typeInMask(int32_t type, uint32_t mask) { return type < 0 || (type < 31 && ((mask >> type) & 1u)); }
+bool typeInMask(int32_t type, uint32_t mask)
+{
+  return type < 0 || (type < 31 && ((mask >> type) & 1u));
+}
 
-void linkAppend(HxSrRndSgTask* owner, HxSrRndSgTaskRef* end) {
+void linkAppend(HxSrRndSgTask* owner, HxSrRndSgTaskRef* end)
+{
   hxSrRndSgListAppend(owner->firstLink, owner->lastLink, end, &HxSrRndSgTaskRef::prev, &HxSrRndSgTaskRef::next);
 }
-void linkUnlink(HxSrRndSgTask* owner, HxSrRndSgTaskRef* end) {
+void linkUnlink(HxSrRndSgTask* owner, HxSrRndSgTaskRef* end)
+{
   hxSrRndSgListUnlink(owner->firstLink, owner->lastLink, end, &HxSrRndSgTaskRef::prev, &HxSrRndSgTaskRef::next);
 }
 // The task in whose list an end lies.
-HxSrRndSgTask* ownerOf(const HxSrRndSgTaskRef* end) { return end->partner->task; }
-}  // namespace
+HxSrRndSgTask* ownerOf(const HxSrRndSgTaskRef* end)
+{
+  return end->partner->task;
+}
+} // namespace
 
-void hxSrRndSgReset(HxSrRndSgTask& t) {
+void hxSrRndSgReset(HxSrRndSgTask& t)
+{
   t.node = nullptr;
   t.cancelFlags = 0;
   t.treeIndex = HxSrRndSgRootTreePtr::kNoTree;
@@ -61,45 +74,54 @@ void hxSrRndSgReset(HxSrRndSgTask& t) {
   t.state.store(HxSrRndSgTask::kPlaceholder, std::memory_order_relaxed);
 }
 
-void hxSrRndSgReset(HxSrRndSgTasksQueue::TaskRefsPair& pair) { pair = HxSrRndSgTasksQueue::TaskRefsPair(); }
+void hxSrRndSgReset(HxSrRndSgTasksQueue::TaskRefsPair& pair)
+{
+  pair = HxSrRndSgTasksQueue::TaskRefsPair();
+}
 
-HxSrRndSgRoot* HxSrRndSgRootTreePtr::root() const {
+HxSrRndSgRoot* HxSrRndSgRootTreePtr::getRoot() const
+{
   return sceneGraph ? sceneGraph->rootAt(treeIndex) : nullptr;
 }
 
-const HxSrVisMutexImpl* HxSrRndSgRootTreePtr::getStructuralMutex() const {
-  HxSrRndSgRoot* tree = root();
+const HxSrVisMutexImpl* HxSrRndSgRootTreePtr::getStructuralMutex() const
+{
+  HxSrRndSgRoot* tree = getRoot();
   return tree ? tree->mtSyncObject(HxSrRndSgRoot::kStructural) : nullptr;
 }
 
-const HxSrVisMutexImpl* HxSrRndSgRootTreePtr::getInformationalMutex() const {
-  HxSrRndSgRoot* tree = root();
+const HxSrVisMutexImpl* HxSrRndSgRootTreePtr::getInformationalMutex() const
+{
+  HxSrRndSgRoot* tree = getRoot();
   return tree ? tree->mtSyncObject(HxSrRndSgRoot::kInformational) : nullptr;
 }
 
-HxSrRndSgTasksQueue::HxSrRndSgTasksQueue() {
+HxSrRndSgTasksQueue::HxSrRndSgTasksQueue()
+{
   m_workers.setupJob(&hostThreadProcFunc, reinterpret_cast<uint64_t>(this));
   m_workers.setupFinalizer(&hostThreadFinalizeProcFunc, reinterpret_cast<uint64_t>(this));
 }
 
-HxSrRndSgTasksQueue::~HxSrRndSgTasksQueue() {
+HxSrRndSgTasksQueue::~HxSrRndSgTasksQueue()
+{
   // Teardown goes on whatever a worker left behind.
   try {
     finalize();
-  } catch (...) {
-  }
+  } catch (...) {}
   installExternalTasksScheduler(nullptr);
   m_lock.clear();
 }
 
-void HxSrRndSgTasksQueue::finalize() {
+void HxSrRndSgTasksQueue::finalize()
+{
   dequeueTasks(static_cast<HxSrRndSgSceneGraph*>(nullptr), kRemove, HxSrRndSgTaskDep::kAny);
   beginQueueProcessing();
   m_workers.waitCompletion();
   m_event = HxApcEventPtr();
 }
 
-void HxSrRndSgTasksQueue::setMtContext(HxSrRndSgMtContext* context, HxSrRndSgSceneGraphGlobalSettings* settings) {
+void HxSrRndSgTasksQueue::setMtContext(HxSrRndSgMtContext* context, HxSrRndSgSceneGraphGlobalSettings* settings)
+{
   m_context = context;
   m_settings = settings;
   m_lock.bind(context, kLockId);
@@ -107,17 +129,21 @@ void HxSrRndSgTasksQueue::setMtContext(HxSrRndSgMtContext* context, HxSrRndSgSce
   m_snapshots.setMtContext(context, settings ? settings->m_owner : nullptr);
 }
 
-void HxSrRndSgTasksQueue::installExternalTasksScheduler(HxSrRndSgSceneGraphTaskScheduler* scheduler) {
+void HxSrRndSgTasksQueue::installExternalTasksScheduler(HxSrRndSgSceneGraphTaskScheduler* scheduler)
+{
   HxSrVisAutoLock lock(m_lock);
-  if (scheduler == m_scheduler) return;
-  if (scheduler) scheduler->addRef();
-  if (m_scheduler) m_scheduler->release();
+  if (scheduler == m_scheduler)
+    return;
+  if (scheduler)
+    scheduler->addRef();
+  if (m_scheduler)
+    m_scheduler->release();
   m_scheduler = scheduler;
 }
 
 // A task at the back of the queue and of the node's list.
-HxSrRndSgTask* HxSrRndSgTasksQueue::newTask(const HxSrRndSgRootTreePtr& tree, int32_t type, void* data,
-                                            uint32_t state) {
+HxSrRndSgTask* HxSrRndSgTasksQueue::newTask(const HxSrRndSgRootTreePtr& tree, int32_t type, void* data, uint32_t state)
+{
   HxSrRndSgTask* task = m_tasks.take();
   hxSrRndSgListAppend(m_first, m_last, task, &HxSrRndSgTask::queuePrev, &HxSrRndSgTask::queueNext);
   task->node = tree.node;
@@ -131,11 +157,14 @@ HxSrRndSgTask* HxSrRndSgTasksQueue::newTask(const HxSrRndSgRootTreePtr& tree, in
   return task;
 }
 
-HxSrRndSgTask* HxSrRndSgTasksQueue::appendTask(const HxSrRndSgRootTreePtr& tree, int32_t type, void* data) {
+HxSrRndSgTask* HxSrRndSgTasksQueue::appendTask(const HxSrRndSgRootTreePtr& tree, int32_t type, void* data)
+{
   HxSrVisAutoLock lock(m_lock);
-  if (!tree.node) return nullptr;
+  if (!tree.node)
+    return nullptr;
   for (HxSrRndSgTask* t = tree.node->m_firstTask; t; t = t->nodeNext) {
-    if (t->type != type || t->getState() >= HxSrRndSgTask::kRunning) continue;
+    if (t->type != type || t->getState() >= HxSrRndSgTask::kRunning)
+      continue;
     t->data = data;
     t->setState(HxSrRndSgTask::kPending);
     return t;
@@ -143,18 +172,24 @@ HxSrRndSgTask* HxSrRndSgTasksQueue::appendTask(const HxSrRndSgRootTreePtr& tree,
   return newTask(tree, type, data, HxSrRndSgTask::kPending);
 }
 
-HxSrRndSgTask* HxSrRndSgTasksQueue::generatePlaceholder(const HxSrRndSgTask* like, const HxSrRndSgRootTreePtr& tree) {
+HxSrRndSgTask* HxSrRndSgTasksQueue::generatePlaceholder(const HxSrRndSgTask* like, const HxSrRndSgRootTreePtr& tree)
+{
   return newTask(tree, like->type, nullptr, HxSrRndSgTask::kPlaceholder);
 }
 
-void HxSrRndSgTasksQueue::setDependency(HxSrRndSgTask* task, const HxSrRndSgRootTreePtr& tree, uint16_t flags) {
+void HxSrRndSgTasksQueue::setDependency(HxSrRndSgTask* task, const HxSrRndSgRootTreePtr& tree, uint16_t flags)
+{
   HxSrVisAutoLock lock(m_lock);
-  if (!task || !tree.node) return;
+  if (!task || !tree.node)
+    return;
   HxSrRndSgTask* target = nullptr;
   for (HxSrRndSgTask* t = tree.node->m_firstTask; t && !target; t = t->nodeNext)
-    if (t->type == task->type && t->getState() <= HxSrRndSgTask::kExecuted) target = t;
-  if (target == task) return;
-  if (!target) target = generatePlaceholder(task, tree);
+    if (t->type == task->type && t->getState() <= HxSrRndSgTask::kExecuted)
+      target = t;
+  if (target == task)
+    return;
+  if (!target)
+    target = generatePlaceholder(task, tree);
   for (HxSrRndSgTaskRef* end = target->firstLink; end; end = end->next) {
     if (end->task == task) {
       end->flags = flags;
@@ -173,34 +208,41 @@ void HxSrRndSgTasksQueue::setDependency(HxSrRndSgTask* task, const HxSrRndSgRoot
   linkAppend(target, &toTask);
 }
 
-void HxSrRndSgTasksQueue::breakLink(HxSrRndSgTaskRef* end) {
+void HxSrRndSgTasksQueue::breakLink(HxSrRndSgTaskRef* end)
+{
   HxSrRndSgTaskRef* partner = end->partner;
   HxSrRndSgTask* referenced = end->task;
   linkUnlink(ownerOf(end), end);
   linkUnlink(referenced, partner);
   m_links.give(reinterpret_cast<TaskRefsPair*>(end < partner ? end : partner));
-  if (referenced->getState() == HxSrRndSgTask::kPlaceholder && !referenced->firstLink) detachQueueTask(referenced);
+  if (referenced->getState() == HxSrRndSgTask::kPlaceholder && !referenced->firstLink)
+    detachQueueTask(referenced);
 }
 
-void HxSrRndSgTasksQueue::breakAllLinks(HxSrRndSgTask* task) {
-  while (task->firstLink) breakLink(task->firstLink);
+void HxSrRndSgTasksQueue::breakAllLinks(HxSrRndSgTask* task)
+{
+  while (task->firstLink)
+    breakLink(task->firstLink);
 }
 
-void HxSrRndSgTasksQueue::detachFromNode(HxSrRndSgTask* task) {
+void HxSrRndSgTasksQueue::detachFromNode(HxSrRndSgTask* task)
+{
   if (task->node)
     hxSrRndSgListUnlink(task->node->m_firstTask, task->node->m_lastTask, task, &HxSrRndSgTask::nodePrev,
-               &HxSrRndSgTask::nodeNext);
+                        &HxSrRndSgTask::nodeNext);
   task->node = nullptr;
   task->treeIndex = HxSrRndSgRootTreePtr::kNoTree;
 }
 
-void HxSrRndSgTasksQueue::disconnectTask(HxSrRndSgTask* task) {
+void HxSrRndSgTasksQueue::disconnectTask(HxSrRndSgTask* task)
+{
   HxSrVisAutoLock lock(m_lock);
   breakAllLinks(task);
   detachFromNode(task);
 }
 
-void HxSrRndSgTasksQueue::detachQueueTask(HxSrRndSgTask* task) {
+void HxSrRndSgTasksQueue::detachQueueTask(HxSrRndSgTask* task)
+{
   breakAllLinks(task);
   detachFromNode(task);
   hxSrRndSgListUnlink(m_first, m_last, task, &HxSrRndSgTask::queuePrev, &HxSrRndSgTask::queueNext);
@@ -209,7 +251,8 @@ void HxSrRndSgTasksQueue::detachQueueTask(HxSrRndSgTask* task) {
 
 // Moves the ends of a task's list (only the cancelling, non-blocking ones when asked) to
 // another task; their partners then reference it.
-void HxSrRndSgTasksQueue::moveLinks(HxSrRndSgTask* from, HxSrRndSgTask* to, bool onlyTracking) {
+void HxSrRndSgTasksQueue::moveLinks(HxSrRndSgTask* from, HxSrRndSgTask* to, bool onlyTracking)
+{
   for (HxSrRndSgTaskRef* end = from->firstLink; end;) {
     HxSrRndSgTaskRef* next = end->next;
     const bool tracking = (end->flags & HxSrRndSgTaskRef::kKindMask) == HxSrRndSgTaskRef::kCancels &&
@@ -221,53 +264,68 @@ void HxSrRndSgTasksQueue::moveLinks(HxSrRndSgTask* from, HxSrRndSgTask* to, bool
         linkUnlink(from, end);
         linkAppend(to, end);
         end->partner->task = to;
-        if (onlyTracking) end->partner->flags = 0;
+        if (onlyTracking)
+          end->partner->flags = 0;
       }
     }
     end = next;
   }
 }
 
-void HxSrRndSgTasksQueue::ensureLinks(HxSrRndSgTask* task) {
-  if (!task->node) return;
+void HxSrRndSgTasksQueue::ensureLinks(HxSrRndSgTask* task)
+{
+  if (!task->node)
+    return;
   bool any = false;
   for (HxSrRndSgTaskRef* end = task->firstLink; end && !any; end = end->next)
     any = (end->flags & HxSrRndSgTaskRef::kKindMask) == HxSrRndSgTaskRef::kCancels &&
           end->task->getState() != HxSrRndSgTask::kPlaceholder;
-  if (!any) return;
+  if (!any)
+    return;
   HxSrRndSgTask* placeholder = generatePlaceholder(task, task->treePtr());
   moveLinks(task, placeholder, true);
 }
 
-HxSrRndSgTask* HxSrRndSgTasksQueue::resumeQueueTask(HxSrRndSgTask* task) {
+HxSrRndSgTask* HxSrRndSgTasksQueue::resumeQueueTask(HxSrRndSgTask* task)
+{
   HxSrVisAutoLock lock(m_lock);
   HxSrRndSgTask* fresh = appendTask(task->treePtr(), task->type, task->data);
-  if (fresh && fresh != task) moveLinks(task, fresh, false);
+  if (fresh && fresh != task)
+    moveLinks(task, fresh, false);
   return fresh;
 }
 
-bool HxSrRndSgTasksQueue::inChain(const Chain* chain, const HxSrRndSgTask* task) const {
+bool HxSrRndSgTasksQueue::inChain(const Chain* chain, const HxSrRndSgTask* task) const
+{
   for (const HxSrRndSgTask* t = chain->first; t; t = t->chainNext)
-    if (t == task) return true;
+    if (t == task)
+      return true;
   return false;
 }
 
-void HxSrRndSgTasksQueue::cancelLink(HxSrRndSgTaskRef* end, Chain& chain, int32_t dependency, bool resume) {
-  if (!(end->flags & HxSrRndSgTaskRef::kCancels) || inChain(&chain, end->task)) return;
+void HxSrRndSgTasksQueue::cancelLink(HxSrRndSgTaskRef* end, Chain& chain, int32_t dependency, bool resume)
+{
+  if (!(end->flags & HxSrRndSgTaskRef::kCancels) || inChain(&chain, end->task))
+    return;
   if (dependency != HxSrRndSgTaskDep::kAny && !((end->flags >> (HxSrRndSgTaskRef::kDependencyBase + dependency)) & 1u))
     return;
   cancelQueueTask(end->task, &chain, dependency, resume && (end->flags & HxSrRndSgTaskRef::kResumeOnCancel));
 }
 
-bool HxSrRndSgTasksQueue::cancelQueueTask(HxSrRndSgTask* task, Chain* chain, int32_t dependency, bool resume) {
-  if (resume) task->cancelFlags |= HxSrRndSgTask::kRequeueAfterCancel;
-  else task->cancelFlags &= uint16_t(~HxSrRndSgTask::kRequeueAfterCancel);
+bool HxSrRndSgTasksQueue::cancelQueueTask(HxSrRndSgTask* task, Chain* chain, int32_t dependency, bool resume)
+{
+  if (resume)
+    task->cancelFlags |= HxSrRndSgTask::kRequeueAfterCancel;
+  else
+    task->cancelFlags &= uint16_t(~HxSrRndSgTask::kRequeueAfterCancel);
   const bool outermost = chain == nullptr;
   Chain local;
   Chain& c = outermost ? local : *chain;
   c.append(task);
-  for (HxSrRndSgTaskRef* end = task->firstLink; end; end = end->next) cancelLink(end, c, dependency, resume);
-  if (!outermost) return false;
+  for (HxSrRndSgTaskRef* end = task->firstLink; end; end = end->next)
+    cancelLink(end, c, dependency, resume);
+  if (!outermost)
+    return false;
 
   bool any = false;
   const auto dep = HxSrRndSgTaskDep::TaskDependency(dependency);
@@ -276,7 +334,8 @@ bool HxSrRndSgTasksQueue::cancelQueueTask(HxSrRndSgTask* task, Chain* chain, int
     x->cancelFlags &= uint16_t(~HxSrRndSgTask::kRequeueAfterCancel);
     const uint32_t state = x->getState();
     if (state == HxSrRndSgTask::kRunning) {
-      if (HxSrRndSgTaskExecutor::getImplementor(x).executor->checkDependency(x, dep)) continue;
+      if (HxSrRndSgTaskExecutor::getImplementor(x).executor->checkDependency(x, dep))
+        continue;
       x->setState(HxSrRndSgTask::kAborted);
       if (requeue) {
         moveLinks(x, newTask(x->treePtr(), x->type, x->data, HxSrRndSgTask::kPending), false);
@@ -284,12 +343,13 @@ bool HxSrRndSgTasksQueue::cancelQueueTask(HxSrRndSgTask* task, Chain* chain, int
         ensureLinks(x);
       }
       breakAllLinks(x);
-      detachFromNode(x);  // its worker finishes it and takes it off the queue
+      detachFromNode(x); // its worker finishes it and takes it off the queue
       any = true;
     } else if ((state == HxSrRndSgTask::kPlaceholder || state == HxSrRndSgTask::kPending ||
                 state == HxSrRndSgTask::kDone) &&
                !requeue) {
-      if (HxSrRndSgTaskExecutor::getImplementor(x).executor->checkDependency(x, dep)) continue;
+      if (HxSrRndSgTaskExecutor::getImplementor(x).executor->checkDependency(x, dep))
+        continue;
       detachQueueTask(x);
       any = true;
     }
@@ -297,18 +357,22 @@ bool HxSrRndSgTasksQueue::cancelQueueTask(HxSrRndSgTask* task, Chain* chain, int
   return any;
 }
 
-bool HxSrRndSgTasksQueue::dequeueTasks(HxSrRndSgRootNode* node, int32_t type, DequeueType how, int32_t dependency) {
+bool HxSrRndSgTasksQueue::dequeueTasks(HxSrRndSgRootNode* node, int32_t type, DequeueType how, int32_t dependency)
+{
   HxSrVisAutoLock lock(m_lock);
-  if (!node) return false;
+  if (!node)
+    return false;
   std::vector<HxSrRndSgTask*> selected;
   for (HxSrRndSgTask* t = node->m_firstTask; t; t = t->nodeNext) {
-    if (type != -1 && t->type != type) continue;
+    if (type != -1 && t->type != type)
+      continue;
     t->cancelFlags |= kSelectedForDequeue;
     selected.push_back(t);
   }
   bool any = false;
   for (HxSrRndSgTask* t : selected) {
-    if (!(t->cancelFlags & kSelectedForDequeue)) continue;  // gone meanwhile
+    if (!(t->cancelFlags & kSelectedForDequeue))
+      continue; // gone meanwhile
     t->cancelFlags &= uint16_t(~kSelectedForDequeue);
     if (how == kRemove) {
       if (t->getState() == HxSrRndSgTask::kRunning) {
@@ -327,24 +391,28 @@ bool HxSrRndSgTasksQueue::dequeueTasks(HxSrRndSgRootNode* node, int32_t type, De
   return any;
 }
 
-bool HxSrRndSgTasksQueue::dequeueTasks(HxSrRndSgSceneGraph* graph, DequeueType how, int32_t dependency) {
+bool HxSrRndSgTasksQueue::dequeueTasks(HxSrRndSgSceneGraph* graph, DequeueType how, int32_t dependency)
+{
   HxSrVisAutoLock lock(m_lock);
   std::vector<HxSrRndSgTask*> selected;
   for (HxSrRndSgTask* t = m_first; t; t = t->queueNext) {
-    if (graph && t->sceneGraph != graph) continue;
+    if (graph && t->sceneGraph != graph)
+      continue;
     t->cancelFlags |= kSelectedForDequeue;
     selected.push_back(t);
   }
   bool any = false;
   for (HxSrRndSgTask* t : selected) {
-    if (!(t->cancelFlags & kSelectedForDequeue)) continue;
+    if (!(t->cancelFlags & kSelectedForDequeue))
+      continue;
     t->cancelFlags &= uint16_t(~kSelectedForDequeue);
     const uint32_t state = t->getState();
     if (how == kCancel) {
       any |= cancelQueueTask(t, nullptr, dependency, dependency != HxSrRndSgTaskDep::kAny);
     } else if (state == HxSrRndSgTask::kRunning || state == HxSrRndSgTask::kExecuted ||
                state == HxSrRndSgTask::kAborted) {
-      if (state == HxSrRndSgTask::kRunning) t->setState(HxSrRndSgTask::kAborted);
+      if (state == HxSrRndSgTask::kRunning)
+        t->setState(HxSrRndSgTask::kAborted);
       breakAllLinks(t);
       detachFromNode(t);
       any = true;
@@ -356,27 +424,34 @@ bool HxSrRndSgTasksQueue::dequeueTasks(HxSrRndSgSceneGraph* graph, DequeueType h
   return any;
 }
 
-bool HxSrRndSgTasksQueue::hasUnfilteredTasks(uint32_t mask) const {
+bool HxSrRndSgTasksQueue::hasUnfilteredTasks(uint32_t mask) const
+{
   HxSrVisAutoLock lock(m_lock);
-  if (mask == 0) return false;
-  if (mask == kAllTypes) return m_first != nullptr;
+  if (mask == 0)
+    return false;
+  if (mask == kAllTypes)
+    return m_first != nullptr;
   for (HxSrRndSgTask* t = m_first; t; t = t->queueNext)
-    if (typeInMask(t->type, mask)) return true;
+    if (typeInMask(t->type, mask))
+      return true;
   return false;
 }
 
-HxSrRndSgTask* HxSrRndSgTasksQueue::findPendingTask(uint32_t mask) {
+HxSrRndSgTask* HxSrRndSgTasksQueue::findPendingTask(uint32_t mask)
+{
   HxSrVisAutoLock lock(m_lock);
   HxSrRndSgSceneGraphGlobal* manager = m_settings ? m_settings->m_owner : nullptr;
   HxSrRndSgTask* chosen = nullptr;
   for (HxSrRndSgTask* t = m_first; t && !chosen; t = t->queueNext) {
     const uint32_t state = t->getState();
-    if ((state != HxSrRndSgTask::kPending && state != HxSrRndSgTask::kDone) || !typeInMask(t->type, mask)) continue;
+    if ((state != HxSrRndSgTask::kPending && state != HxSrRndSgTask::kDone) || !typeInMask(t->type, mask))
+      continue;
     if (state == HxSrRndSgTask::kPending) {
       bool blocked = false;
       for (HxSrRndSgTaskRef* end = t->firstLink; end && !blocked; end = end->next)
         blocked = (end->partner->flags & HxSrRndSgTaskRef::kKindMask) == HxSrRndSgTaskRef::kBlocking;
-      if (blocked || HxSrRndSgTaskExecutor::getImplementor(t).executor->isReadyToRun(t, manager) != 1) continue;
+      if (blocked || HxSrRndSgTaskExecutor::getImplementor(t).executor->isReadyToRun(t, manager) != 1)
+        continue;
     }
     chosen = t;
   }
@@ -394,20 +469,25 @@ HxSrRndSgTask* HxSrRndSgTasksQueue::findPendingTask(uint32_t mask) {
   return chosen;
 }
 
-void HxSrRndSgTasksQueue::processTask(HxSrRndSgTaskSnapshot& snapshot) {
+void HxSrRndSgTasksQueue::processTask(HxSrRndSgTaskSnapshot& snapshot)
+{
   HxSrRndSgTaskExecutor::getImplementor(snapshot).executor->execute(snapshot);
 }
 
-uint32_t HxSrRndSgTasksQueue::numQueued() const {
+uint32_t HxSrRndSgTasksQueue::numQueued() const
+{
   HxSrVisAutoLock lock(m_lock);
   uint32_t n = 0;
-  for (HxSrRndSgTask* t = m_first; t; t = t->queueNext) ++n;
+  for (HxSrRndSgTask* t = m_first; t; t = t->queueNext)
+    ++n;
   return n;
 }
 
-uint32_t HxSrRndSgTasksQueue::numLinks(const HxSrRndSgTask* task) const {
+uint32_t HxSrRndSgTasksQueue::numLinks(const HxSrRndSgTask* task) const
+{
   HxSrVisAutoLock lock(m_lock);
   uint32_t n = 0;
-  for (HxSrRndSgTaskRef* end = task->firstLink; end; end = end->next) ++n;
+  for (HxSrRndSgTaskRef* end = task->firstLink; end; end = end->next)
+    ++n;
   return n;
 }

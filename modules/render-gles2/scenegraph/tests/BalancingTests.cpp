@@ -17,6 +17,7 @@
 #include "modifiers/HxSrRndSgStreamModifiersPerformer.h"
 #include "playback/HxSrVisMetafilePlayback.h"
 #include "queries/HxSrRndSgQuery.h"
+#include "roots/HxSrRndSgRoot.h"
 #include "roots/HxSrRndSgRootNode.h"
 #include "tasks/HxSrRndSgTaskSnapshot.h"
 #include "writer/HxSrVisMetafileWriter.h"
@@ -125,6 +126,15 @@ TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles)
   EXPECT_FALSE(u->m_renderFlags & R::kExplodedUnion);
   // The union is drawn in its members' place.
   EXPECT_EQ(solved(), std::set<uint64_t>{id(u->m_stream)});
+  // It sits in the list of unions of the node that was balanced, and its tree counts it.
+  HxSrRndSgRootNode* node = HxSrRndSgRootNode::nodeOf(renders[0]);
+  EXPECT_EQ(HxSrRndSgRootNode::nodeOf(u), node);
+  EXPECT_EQ(node->firstUnion(), u);
+  EXPECT_EQ(node->numRenders(), 4u);
+  HxSrRndSgRoot* tree = graph->root(HxSrRndSgSceneGraph::kMainRoot);
+  tree->updateStats();
+  EXPECT_EQ(tree->stats().unions, 1u);
+  EXPECT_EQ(tree->stats().renders, 4u);
 
   // A member that leaves gets its data back and leaves a stub: the union goes on drawing
   // the others, exploded, with the leaver's part marked removed.

@@ -76,7 +76,7 @@ TEST_F(AccessorTest, AUnionIsAnsweredFromItsFirstMembersPath)
   EXPECT_EQ(HxSrRndSgUnion::getSelectionStyle(member), 6u); // from the outer level
 
   HxSrRndSgStream* unionStream = addStream();
-  HxSrRndSgUnion* u = graph->attachUnion(unionStream, HxSrRndSgSceneGraph::kMainRoot);
+  HxSrRndSgUnion* u = graph->attachUnion(unionStream, HxSrRndSgSceneGraph::kMainRoot, hxSrRndSgTreeNodeOf(member));
   u->appendGrouppedRender(member);
   EXPECT_EQ(Accessor(expand(unionStream)).idValue(P::kPropSelectionStyle, P::kSourceAny), 6u);
   graph->destroyUnion(u);

@@ -15,14 +15,18 @@ using R = HxSrRndSgRender;
 using Node = TestTreeNode;
 
 // The awaiting count must name exactly the renders of the list that carry the flag.
-int32_t flaggedInList(const HxSrRndSgRootNode* node) {
+int32_t flaggedInList(const HxSrRndSgRootNode* node)
+{
   int32_t n = 0;
-  for (const R* r = node->firstRender(); r; r = r->m_nodeNext)
-    if (r->m_renderFlags & kSgRenderAwaitingBalancing) ++n;
+  for (const R* first : {static_cast<const R*>(node->firstRender()), static_cast<const R*>(node->firstUnion())})
+    for (const R* r = first; r; r = r->m_nodeNext)
+      if (r->m_renderFlags & kSgRenderAwaitingBalancing)
+        ++n;
   return n;
 }
 
-TEST(RootNodeTest, ContentIsKeptAlongThePathToTheTop) {
+TEST(RootNodeTest, ContentIsKeptAlongThePathToTheTop)
+{
   // top -> {mid -> {leaf}, other}
   Node top, mid, leaf, other;
   top.adopt(&mid, 0);
@@ -35,10 +39,10 @@ TEST(RootNodeTest, ContentIsKeptAlongThePathToTheTop) {
   other.attachToNode(&b);
   mid.attachToNode(&c);
 
-  leaf.detachRender(&a);  // mid still holds c
+  leaf.detachRender(&a); // mid still holds c
   EXPECT_FALSE(leaf.hasContent());
   EXPECT_TRUE(mid.hasContent());
-  mid.detachRender(&c);  // the other branch keeps the top
+  mid.detachRender(&c); // the other branch keeps the top
   EXPECT_FALSE(mid.hasContent());
   EXPECT_TRUE(top.hasContent());
   other.detachRender(&b);
@@ -46,8 +50,10 @@ TEST(RootNodeTest, ContentIsKeptAlongThePathToTheTop) {
   EXPECT_EQ(a.m_rootData, nullptr);
 }
 
-TEST(RootNodeTest, CountsTellRendersUnionsAndGroupedApart) {
-  struct Case {
+TEST(RootNodeTest, CountsTellRendersUnionsAndGroupedApart)
+{
+  struct Case
+  {
     const char* what;
     uint16_t flags;
     int32_t awaiting, active;
@@ -63,16 +69,27 @@ TEST(RootNodeTest, CountsTellRendersUnionsAndGroupedApart) {
   for (const Case& c : cases) {
     Node parent, node;
     parent.adopt(&node, 1);
-    R r;
+    HxSrRndSgUnion r;
     r.m_renderFlags = c.flags;
-    node.attachToNode(&r);
-    EXPECT_EQ(node.numRenders(), 1u) << c.what;
+    // Unions keep a list of their own beside the node's renders.
+    const bool isUnion = r.isUnion();
+    if (isUnion)
+      node.attachUnionToNode(&r);
+    else
+      node.attachToNode(&r);
+    EXPECT_EQ(node.numRenders(), isUnion ? 0u : 1u) << c.what;
+    EXPECT_EQ(isUnion ? node.firstUnion() : node.firstRender(), &r) << c.what;
+    EXPECT_EQ(HxSrRndSgRootNode::nodeOf(&r), &node) << c.what;
     EXPECT_EQ(node.numAwaiting(), c.awaiting) << c.what;
     EXPECT_EQ(node.numAwaiting(), flaggedInList(&node)) << c.what;
     EXPECT_EQ(node.numActive(), c.active) << c.what;
     EXPECT_EQ(node.numUnions(), c.unions) << c.what;
     EXPECT_EQ(parent.hasContent(), c.content) << c.what;
-    node.detachRender(&r);
+    if (isUnion)
+      node.detachUnionFromNode(&r);
+    else
+      node.detachRender(&r);
+    EXPECT_EQ(HxSrRndSgRootNode::nodeOf(&r), nullptr) << c.what;
     EXPECT_EQ(node.numAwaiting(), 0) << c.what;
     EXPECT_EQ(node.numActive(), 0) << c.what;
     EXPECT_EQ(node.numUnions(), 0u) << c.what;
@@ -80,7 +97,8 @@ TEST(RootNodeTest, CountsTellRendersUnionsAndGroupedApart) {
   }
 }
 
-TEST(RootNodeTest, MovingWithinTheNodeKeepsTheCounts) {
+TEST(RootNodeTest, MovingWithinTheNodeKeepsTheCounts)
+{
   Node node;
   R a, b;
   node.attachToNode(&a);
@@ -94,8 +112,50 @@ TEST(RootNodeTest, MovingWithinTheNodeKeepsTheCounts) {
   node.detachRender(&b);
 }
 
-struct RootNodeGraphTest : ::testing::Test, SceneGraphFixture {
-  R* member() {
+TEST(RootNodeTest, AUnionMovedBackIntoItsNodeKeepsItsPlace)
+{
+  Node parent, node;
+  parent.adopt(&node, 0);
+  HxSrRndSgUnion a, b, c;
+  for (HxSrRndSgUnion* u : {&a, &b, &c}) {
+    u->m_renderFlags = R::kUnordered | R::kUnion;
+    node.attachUnionToNode(u);
+  }
+  HxSrRndSgRender* prev = node.beginUnionMovement(&a);
+  EXPECT_EQ(prev, nullptr);
+  EXPECT_NE(a.m_renderFlags & kSgRenderMoving, 0);
+  EXPECT_EQ(node.numUnions(), 2u);
+  node.endUnionMovement(&a, &node, prev);
+  EXPECT_EQ(node.firstUnion(), &a);
+  EXPECT_EQ(a.m_nodeNext, &b);
+  EXPECT_EQ(a.m_renderFlags & kSgRenderMoving, 0);
+  prev = node.beginUnionMovement(&b);
+  node.endUnionMovement(&b, &node, prev);
+  EXPECT_EQ(a.m_nodeNext, &b);
+  EXPECT_EQ(b.m_nodeNext, &c);
+  EXPECT_EQ(c.m_nodeNext, nullptr);
+  EXPECT_EQ(node.numUnions(), 3u);
+  EXPECT_EQ(node.numAwaiting(), flaggedInList(&node));
+
+  // Moved to another node, the unions go to its tail.
+  node.moveUnionsTo(&parent);
+  EXPECT_EQ(node.numUnions(), 0u);
+  EXPECT_EQ(parent.numUnions(), 3u);
+  EXPECT_EQ(parent.firstUnion(), &a);
+  EXPECT_EQ(HxSrRndSgRootNode::nodeOf(&c), &parent);
+  EXPECT_FALSE(node.hasContent());
+  EXPECT_TRUE(parent.hasContent());
+  EXPECT_EQ(parent.numAwaiting(), flaggedInList(&parent));
+  for (HxSrRndSgUnion* u : {&a, &b, &c})
+    parent.detachUnionFromNode(u);
+  EXPECT_FALSE(parent.hasContent());
+  EXPECT_EQ(parent.numAwaiting(), 0);
+}
+
+struct RootNodeGraphTest : ::testing::Test, SceneGraphFixture
+{
+  R* member()
+  {
     HxSrRndSgStream* s = addStream(HxGeExtents3d({0, 0, 0}, {1, 1, 1}), HxSrRndSgStream::kVisible);
     const uint64_t ids[] = {id(s)};
     graph->appendStreams(ids, 1);
@@ -103,7 +163,8 @@ struct RootNodeGraphTest : ::testing::Test, SceneGraphFixture {
   }
 };
 
-TEST_F(RootNodeGraphTest, GroupedMembersLeaveTheNodesOwnContentToTheirUnion) {
+TEST_F(RootNodeGraphTest, GroupedMembersLeaveTheNodesOwnContentToTheirUnion)
+{
   R* a = member();
   R* b = member();
   R* c = member();
@@ -112,13 +173,14 @@ TEST_F(RootNodeGraphTest, GroupedMembersLeaveTheNodesOwnContentToTheirUnion) {
   ASSERT_EQ(hxSrRndSgTreeNodeOf(c), node);
   EXPECT_EQ(node->numActive(), 3);
 
-  HxSrRndSgUnion* u = graph->attachUnion(addStream(), HxSrRndSgSceneGraph::kMainRoot);
+  HxSrRndSgUnion* u = graph->attachUnion(addStream(), HxSrRndSgSceneGraph::kMainRoot, node);
   HxSrRndSgRootNode* unionNode = hxSrRndSgTreeNodeOf(u);
-  ASSERT_NE(unionNode, nullptr);
+  ASSERT_EQ(unionNode, node);
   EXPECT_EQ(unionNode->numUnions(), 1u);
-  for (R* r : {a, b, c}) u->appendGrouppedRender(r);
+  for (R* r : {a, b, c})
+    u->appendGrouppedRender(r);
   EXPECT_EQ(node->numActive(), 0);
-  EXPECT_TRUE(unionNode->hasContent());  // the union draws them now
+  EXPECT_TRUE(unionNode->hasContent()); // the union draws them now
 
   // Balancing has seen the member: the node's count follows its flag.
   HxSrRndSgRootNode::setAwaiting(a, false);
@@ -138,11 +200,13 @@ TEST_F(RootNodeGraphTest, GroupedMembersLeaveTheNodesOwnContentToTheirUnion) {
   EXPECT_TRUE(node->hasContent());
 }
 
-TEST_F(RootNodeGraphTest, AMemberLeavesOnlyAUnionThatStaysPut) {
+TEST_F(RootNodeGraphTest, AMemberLeavesOnlyAUnionThatStaysPut)
+{
   R* a = member();
-  HxSrRndSgUnion* u = graph->attachUnion(addStream(), HxSrRndSgSceneGraph::kMainRoot);
+  HxSrRndSgUnion* u = graph->attachUnion(addStream(), HxSrRndSgSceneGraph::kMainRoot, hxSrRndSgTreeNodeOf(a));
   u->appendGrouppedRender(a);
-  struct Case {
+  struct Case
+  {
     const char* what;
     uint16_t memberFlags, unionFlags;
     bool leaves;
@@ -160,8 +224,8 @@ TEST_F(RootNodeGraphTest, AMemberLeavesOnlyAUnionThatStaysPut) {
     u->m_renderFlags &= uint16_t(~c.unionFlags);
   }
   u->removeGrouppedRender(a);
-  EXPECT_EQ(HxSrRndSgSceneGraph::unionLeftBy(a), nullptr);  // not grouped at all
+  EXPECT_EQ(HxSrRndSgSceneGraph::unionLeftBy(a), nullptr); // not grouped at all
   graph->destroyUnion(u);
 }
 
-}  // namespace
+} // namespace

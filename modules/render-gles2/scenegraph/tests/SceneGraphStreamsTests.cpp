@@ -3,40 +3,62 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 
 #include "SceneGraphTestUtil.h"
 #include "kit/HxError.h"
+#include "roots/HxSrRndSgRoot.h"
+#include "roots/HxSrRndSgRootNode.h"
+#include "traversal/HxSrRndSgTraverser.h"
 
 namespace {
 
-struct StreamsTest : ::testing::Test, SceneGraphFixture {
-  StreamsTest() {
-    for (int i = 0; i < 6; ++i) s[i] = addStream(HxGeExtents3d({double(i), 0, 0}, {i + 1.0, 1, 1}));
+struct StreamsTest : ::testing::Test, SceneGraphFixture
+{
+  StreamsTest()
+  {
+    for (int i = 0; i < 6; ++i)
+      s[i] = addStream(HxGeExtents3d({double(i), 0, 0}, {i + 1.0, 1, 1}));
   }
   // The drawing order as letters A.. for s[0]..
-  std::string letters() const {
+  std::string letters() const
+  {
     std::string out;
     for (HxSrRndSgStream* st : order())
       for (int i = 0; i < 6; ++i)
-        if (st == s[i]) out += char('A' + i);
+        if (st == s[i])
+          out += char('A' + i);
     return out;
   }
   uint64_t L(char c) const { return id(s[c - 'A']); }
-  std::vector<uint64_t> ids(const std::string& text) const {
+  std::vector<uint64_t> ids(const std::string& text) const
+  {
     std::vector<uint64_t> out;
-    for (char c : text) out.push_back(c >= 'A' ? L(c) : uint64_t(c - '0'));
+    for (char c : text)
+      out.push_back(c >= 'A' ? L(c) : uint64_t(c - '0'));
     return out;
   }
   HxSrRndSgStream* s[6];
 };
 
-TEST_F(StreamsTest, OperationsByIdProduceTheDrawingOrder) {
-  enum Op { kAppend, kInsertAfter, kInsertBefore, kRemoveAfter, kRemoveBefore, kRemoveIds, kClear };
-  struct Case {
+TEST_F(StreamsTest, OperationsByIdProduceTheDrawingOrder)
+{
+  enum Op
+  {
+    kAppend,
+    kInsertAfter,
+    kInsertBefore,
+    kRemoveAfter,
+    kRemoveBefore,
+    kRemoveIds,
+    kClear
+  };
+  struct Case
+  {
     const char* initial;
     Op op;
-    char anchor;  // stream letter, or 0 for none
+    char anchor; // stream letter, or 0 for none
     const char* arg;
     uint32_t count;
     const char* expected;
@@ -46,15 +68,15 @@ TEST_F(StreamsTest, OperationsByIdProduceTheDrawingOrder) {
       {"", kAppend, 0, "ABC", 0, "ABC", {0, 1, 2}},
       {"ABC", kAppend, 0, "DE", 0, "ABCDE", {0, 1, 2, 3, 4}},
       {"ABC", kInsertAfter, 'B', "DE", 0, "ABDEC", {0, 1, 1 + 1 / 3.0f, 1 + 2 / 3.0f, 2}},
-      {"ABC", kInsertAfter, 'F', "D", 0, "DABC", {-1, 0, 1, 2}},  // anchor not shown: front
+      {"ABC", kInsertAfter, 'F', "D", 0, "DABC", {-1, 0, 1, 2}}, // anchor not shown: front
       {"ABC", kInsertBefore, 'A', "DE", 0, "DEABC", {-2, -1, 0, 1, 2}},
       {"ABC", kInsertBefore, 'C', "D", 0, "ABDC", {0, 1, 1.5f, 2}},
       {"ABCD", kRemoveAfter, 'A', "", 2, "AD", {0, 3}},
-      {"ABCD", kRemoveAfter, 'D', "", 1, "ABCD", {0, 1, 2, 3}},  // nothing follows the last one
+      {"ABCD", kRemoveAfter, 'D', "", 1, "ABCD", {0, 1, 2, 3}}, // nothing follows the last one
       {"ABCD", kRemoveBefore, 'D', "", 3, "D", {3}},
       {"ABC", kRemoveBefore, 'A', "", 0, "ABC", {0, 1, 2}},
       {"ABCD", kRemoveIds, 0, "BD", 0, "AC", {0, 2}},
-      {"", kAppend, 0, "A3B0C", 0, "ABC", {0, 1, 2}},  // words of 15 or less are no streams
+      {"", kAppend, 0, "A3B0C", 0, "ABC", {0, 1, 2}}, // words of 15 or less are no streams
       {"ABC", kRemoveIds, 0, "7B", 0, "AC", {0, 2}},
       {"ABC", kClear, 0, "", 0, "", {}},
   };
@@ -67,13 +89,13 @@ TEST_F(StreamsTest, OperationsByIdProduceTheDrawingOrder) {
     const uint32_t n = uint32_t(arg.size());
     const uint64_t anchor = c.anchor ? L(c.anchor) : 0;
     switch (c.op) {
-      case kAppend: graph->appendStreams(arg.data(), n); break;
-      case kInsertAfter: graph->insertStreams(anchor, arg.data(), n); break;
-      case kInsertBefore: graph->insertStreams(arg.data(), n, anchor); break;
-      case kRemoveAfter: graph->removeStreams(anchor, c.count); break;
-      case kRemoveBefore: graph->removeStreams(c.count, anchor); break;
-      case kRemoveIds: graph->removeStreams(arg.data(), n); break;
-      case kClear: graph->clearStreams(); break;
+    case kAppend: graph->appendStreams(arg.data(), n); break;
+    case kInsertAfter: graph->insertStreams(anchor, arg.data(), n); break;
+    case kInsertBefore: graph->insertStreams(arg.data(), n, anchor); break;
+    case kRemoveAfter: graph->removeStreams(anchor, c.count); break;
+    case kRemoveBefore: graph->removeStreams(c.count, anchor); break;
+    case kRemoveIds: graph->removeStreams(arg.data(), n); break;
+    case kClear: graph->clearStreams(); break;
     }
     EXPECT_EQ(letters(), c.expected);
     EXPECT_EQ(keys(), c.keys);
@@ -81,7 +103,8 @@ TEST_F(StreamsTest, OperationsByIdProduceTheDrawingOrder) {
   }
 }
 
-TEST_F(StreamsTest, RendersGoToTheRootTheirExtentsAllow) {
+TEST_F(StreamsTest, RendersGoToTheRootTheirExtentsAllow)
+{
   HxSrRndSgStream* unbounded = addStream(HxGeExtents3d({0, 0, 0}, {1, 1, 1}), HxSrRndSgStream::kUnbounded);
   HxSrRndSgStream* invalid = addStream(HxGeExtents3d());
   const uint64_t all[] = {L('A'), id(unbounded), id(invalid)};
@@ -95,7 +118,8 @@ TEST_F(StreamsTest, RendersGoToTheRootTheirExtentsAllow) {
   EXPECT_EQ(stats.renders, 3u);
 }
 
-TEST_F(StreamsTest, RenderStreamsAreCountedOnceAndHeldWhileRendering) {
+TEST_F(StreamsTest, RenderStreamsAreCountedOnceAndHeldWhileRendering)
+{
   auto& counters = manager.allocationCounters();
   HxSrRndSgSceneGraph* second = manager.createSceneGraph();
   const uint64_t a[] = {L('A')};
@@ -104,7 +128,7 @@ TEST_F(StreamsTest, RenderStreamsAreCountedOnceAndHeldWhileRendering) {
   EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreams), 1u);
   EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenders), 2u);
   EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kExpands), 6u);
-  EXPECT_EQ(s[0]->refCount(), 3u);  // the fixture and two renders
+  EXPECT_EQ(s[0]->refCount(), 3u); // the fixture and two renders
 
   EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenderStreamBytes), s[0]->size() + 48u);
   graph->removeStreams(a, 1);
@@ -137,7 +161,8 @@ TEST_F(StreamsTest, RenderStreamsAreCountedOnceAndHeldWhileRendering) {
   EXPECT_EQ(s[0]->refCount(), 1u);
 }
 
-TEST_F(StreamsTest, ExpansionsAreSharedPerManagerAndCopyExtentsToTheNext) {
+TEST_F(StreamsTest, ExpansionsAreSharedPerManagerAndCopyExtentsToTheNext)
+{
   HxSrRndSgExpand* first = manager.attachStreamExpand(s[1]);
   EXPECT_EQ(manager.attachStreamExpand(s[1]), first);
   HxSrRndSgSceneGraphGlobal other;
@@ -149,11 +174,12 @@ TEST_F(StreamsTest, ExpansionsAreSharedPerManagerAndCopyExtentsToTheNext) {
   other.detachStreamExpand(s[1]);
   EXPECT_EQ(first->m_next, nullptr);
 
-  manager.setExtents(s[1], HxGeExtents3d());  // minimum above maximum: stored, not valid
+  manager.setExtents(s[1], HxGeExtents3d()); // minimum above maximum: stored, not valid
   EXPECT_FALSE(manager.getExtents(s[1], e));
 }
 
-TEST_F(StreamsTest, SceneGraphIdsCountTheGraphsThatExist) {
+TEST_F(StreamsTest, SceneGraphIdsCountTheGraphsThatExist)
+{
   HxSrRndSgSceneGraph* g1 = manager.createSceneGraph();
   HxSrRndSgSceneGraph* g2 = manager.createSceneGraph();
   EXPECT_EQ(graph->id(), 0u);
@@ -172,7 +198,71 @@ TEST_F(StreamsTest, SceneGraphIdsCountTheGraphsThatExist) {
   EXPECT_EQ(manager.allocationCounters().count(HxSrRndSgAllocationCounters::kSceneGraphs), 3u);
 }
 
-TEST_F(StreamsTest, DetachingANullRenderIsRefused) {
+// Notes, for every render a walk of the drawing order visits, whether another thread
+// could take the main tree's informational lock at that moment.
+class LockProbe : public HxSrRndSgTraverser
+{
+public:
+  explicit LockProbe(const HxSrVisMutexImpl* lock) : HxSrRndSgTraverser(nullptr, nullptr, 1, nullptr), m_lock(lock)
+  {
+    addRef();
+  }
+  HxSrRndSgTraverser* copy(HxSrRndSgQuery*, HxSrRndSgTraverseFilter*, HxSrRndSgTraverser*) const override
+  {
+    return nullptr;
+  }
+  int entrance(HxSrRndSgRender* render) override
+  {
+    std::recursive_mutex& mutex = m_lock->create();
+    const bool free = std::async(std::launch::async, [&mutex] {
+                        if (!mutex.try_lock())
+                          return false;
+                        mutex.unlock();
+                        return true;
+                      }).get();
+    visits.emplace_back(render->m_treeId, free);
+    return 1;
+  }
+  std::vector<std::pair<uint8_t, bool>> visits;
+
+private:
+  const HxSrVisMutexImpl* m_lock;
+};
+
+TEST_F(StreamsTest, WalksOfTheDrawingOrderHoldTheTreeLockPastALeadingUnboundedRender)
+{
+  manager.mtContext().setFlags(HxSrVisMtContext::kLockingOn);
+  manager.mtContext().setLockMask(1u << HxSrRndSgMtAwareTree::kInformationalLockId);
+  // An unbounded stream (a background, say) first: it lives in the lock-free collector.
+  HxSrRndSgStream* background = addStream(HxGeExtents3d({0, 0, 0}, {1, 1, 1}), HxSrRndSgStream::kUnbounded);
+  const uint64_t first[] = {id(background)};
+  graph->appendStreams(first, 1);
+  const std::vector<uint64_t> rest = ids("AB");
+  graph->appendStreams(rest.data(), uint32_t(rest.size()));
+  const HxSrVisMutexImpl* treeLock =
+      graph->root(HxSrRndSgSceneGraph::kMainRoot)->mtSyncObject(HxSrRndSgRoot::kInformational);
+  ASSERT_NE(treeLock, nullptr);
+  ASSERT_TRUE(treeLock->shouldLock());
+
+  LockProbe probe(treeLock);
+  EXPECT_EQ(graph->traverseOrderingList(&probe, true, true), 1);
+  using Visit = std::pair<uint8_t, bool>;
+  const std::vector<Visit> expected = {{HxSrRndSgSceneGraph::kCollectorRoot, true},
+                                       {HxSrRndSgSceneGraph::kMainRoot, false},
+                                       {HxSrRndSgSceneGraph::kMainRoot, false}};
+  EXPECT_EQ(probe.visits, expected);
+  // Released once the walk is over.
+  std::recursive_mutex& mutex = treeLock->create();
+  EXPECT_TRUE(std::async(std::launch::async, [&mutex] {
+                const bool got = mutex.try_lock();
+                if (got)
+                  mutex.unlock();
+                return got;
+              }).get());
+}
+
+TEST_F(StreamsTest, DetachingANullRenderIsRefused)
+{
   try {
     graph->detachRender(static_cast<HxSrRndSgRender*>(nullptr), true);
     FAIL();
@@ -181,11 +271,12 @@ TEST_F(StreamsTest, DetachingANullRenderIsRefused) {
   }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-TEST_F(StreamsTest, StreamFlagsToggleOnceAndReachTheirUnions) {
+TEST_F(StreamsTest, StreamFlagsToggleOnceAndReachTheirUnions)
+{
   const uint64_t a[] = {L('A')};
   graph->appendStreams(a, 1);
   HxSrRndSgRender* render = hxSrRndSgFindExpand(s[0], &manager)->renderIn(graph);
@@ -193,18 +284,17 @@ TEST_F(StreamsTest, StreamFlagsToggleOnceAndReachTheirUnions) {
   render->m_renderFlags |= HxSrRndSgRender::kGrouped;
   render->m_union = &u;
   using M = HxSrRndSgSceneGraphGlobal;
-  struct Step {
+  struct Step
+  {
     M::StreamFlag flag;
     bool state, changed;
     uint16_t flags;
     uint16_t visible, highlighted, faded;
   };
-  const Step steps[] = {{M::kFlagVisibility, true, true, 0x1, 1, 0, 0},
-                        {M::kFlagVisibility, true, false, 0x1, 1, 0, 0},
-                        {M::kFlagHighlighting, true, true, 0x3, 1, 1, 0},
-                        {M::kFlagFading, true, true, 0x203, 1, 1, 1},
-                        {M::kFlagVisibility, false, true, 0x202, 0, 1, 1},
-                        {M::StreamFlag(7), true, false, 0x202, 0, 1, 1}};
+  const Step steps[] = {
+      {M::kFlagVisibility, true, true, 0x1, 1, 0, 0},    {M::kFlagVisibility, true, false, 0x1, 1, 0, 0},
+      {M::kFlagHighlighting, true, true, 0x3, 1, 1, 0},  {M::kFlagFading, true, true, 0x203, 1, 1, 1},
+      {M::kFlagVisibility, false, true, 0x202, 0, 1, 1}, {M::StreamFlag(7), true, false, 0x202, 0, 1, 1}};
   for (const Step& st : steps) {
     EXPECT_EQ(manager.toggleStreamFlag(s[0], st.flag, st.state), st.changed);
     EXPECT_EQ(s[0]->streamFlags(), st.flags);
@@ -224,11 +314,12 @@ TEST_F(StreamsTest, StreamFlagsToggleOnceAndReachTheirUnions) {
   EXPECT_EQ(faded->accept(render), 1);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-TEST_F(StreamsTest, AFailingRecordDoesNotStopTheGraphsTeardown) {
+TEST_F(StreamsTest, AFailingRecordDoesNotStopTheGraphsTeardown)
+{
   // A plain collector as the unordered root, which keeps no tree nodes of its own.
   manager.releaseSceneGraph(graph);
   manager.globalSettings().m_rootTreeType1 = HxSrRndSgSceneGraphGlobalSettings::kCollector;
@@ -241,10 +332,10 @@ TEST_F(StreamsTest, AFailingRecordDoesNotStopTheGraphsTeardown) {
   manager.releaseSceneGraph(graph);
   graph = manager.createSceneGraph();
   EXPECT_EQ(manager.allocationCounters().count(HxSrRndSgAllocationCounters::kSceneGraphs), 1u);
-  EXPECT_EQ(hxSrRndSgFindExpand(s[1], &manager)->m_firstRender, nullptr);  // B was released
-  EXPECT_EQ(hxSrRndSgFindExpand(s[0], &manager)->m_firstRender, nullptr);  // and A given back
+  EXPECT_EQ(hxSrRndSgFindExpand(s[1], &manager)->m_firstRender, nullptr); // B was released
+  EXPECT_EQ(hxSrRndSgFindExpand(s[0], &manager)->m_firstRender, nullptr); // and A given back
   EXPECT_EQ(s[0]->refCount(), 1u);
   EXPECT_EQ(manager.allocationCounters().count(HxSrRndSgAllocationCounters::kRenders), 0u);
 }
 
-}  // namespace
+} // namespace

@@ -20,7 +20,8 @@ namespace {
 using Settings = HxSrRndSgSceneGraphGlobalSettings;
 
 std::set<const HxSrRndSgStream*> traverse(const HxSrRndSgRoot* root, const HxGeExtents3d& box,
-                                          uint32_t mode = HxSrRndSgTraverser::kModeSingle) {
+                                          uint32_t mode = HxSrRndSgTraverser::kModeSingle)
+{
   HxSrRndSgQuery query(new HxSrRndSgAABBShape(box), nullptr);
   query.addRef();
   CollectingTraverser collector(&query, mode);
@@ -29,25 +30,35 @@ std::set<const HxSrRndSgStream*> traverse(const HxSrRndSgRoot* root, const HxGeE
   return collector.seen;
 }
 
-struct TreeScene : SceneGraphFixture {
-  explicit TreeScene(uint32_t kind) {
+struct TreeScene : SceneGraphFixture
+{
+  // A node capacity of 0 keeps the default.
+  explicit TreeScene(uint32_t kind, uint32_t nodeCapacity = 0)
+  {
     manager.globalSettings().m_rootTreeType0 = kind;
+    if (nodeCapacity)
+      manager.rootsConfig().m_nodeCapacity = nodeCapacity;
     manager.releaseSceneGraph(graph);
     graph = manager.createSceneGraph();
   }
   HxSrRndSgRoot* root() const { return graph->root(HxSrRndSgSceneGraph::kMainRoot); }
-  void append(const std::vector<HxGeExtents3d>& boxes) {
+  void append(const std::vector<HxGeExtents3d>& boxes)
+  {
     std::vector<uint64_t> ids;
-    for (const HxGeExtents3d& b : boxes) ids.push_back(id(addStream(b)));
+    for (const HxGeExtents3d& b : boxes)
+      ids.push_back(id(addStream(b)));
     graph->appendStreams(ids.data(), uint32_t(ids.size()));
   }
-  std::vector<HxSrRndSgRender*> renders() const {
+  std::vector<HxSrRndSgRender*> renders() const
+  {
     std::vector<HxSrRndSgRender*> out;
-    for (HxSrRndSgRender* r = graph->drawingOrder().first(); r; r = r->m_orderNext) out.push_back(r);
+    for (HxSrRndSgRender* r = graph->drawingOrder().first(); r; r = r->m_orderNext)
+      out.push_back(r);
     return out;
   }
   // What a scan of every stream in the drawing order against the box keeps.
-  std::set<const HxSrRndSgStream*> scan(const HxGeExtents3d& box) const {
+  std::set<const HxSrRndSgStream*> scan(const HxGeExtents3d& box) const
+  {
     HxSrRndSgAABBShape shape(box);
     shape.addRef();
     std::set<const HxSrRndSgStream*> out;
@@ -56,7 +67,8 @@ struct TreeScene : SceneGraphFixture {
         out.insert(r->m_stream);
     return out;
   }
-  void expectSameAsScan(unsigned seed) {
+  void expectSameAsScan(unsigned seed)
+  {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> pos(-110, 110), size(1, 60);
     for (int i = 0; i < 40; ++i) {
@@ -68,33 +80,50 @@ struct TreeScene : SceneGraphFixture {
       ASSERT_EQ(traverse(root(), box, HxSrRndSgTraverser::kModeUnions), expected) << "query " << i;
     }
     const std::vector<HxSrRndSgRender*> all = renders();
-    if (!all.empty()) expectNodeCounts(topOf(HxSrRndSgRootNode::nodeOf(all.front())));
+    if (!all.empty())
+      expectNodeCounts(topOf(HxSrRndSgRootNode::nodeOf(all.front())));
   }
-  static HxSrRndSgRootNode* topOf(HxSrRndSgRootNode* node) {
-    while (node && node->parentNode()) node = node->parentNode();
+  static HxSrRndSgRootNode* topOf(HxSrRndSgRootNode* node)
+  {
+    while (node && node->parentNode())
+      node = node->parentNode();
     return node;
   }
   // Every node's counts name its own list, and its content bit says whether it or a node
   // below holds a render.
-  static bool expectNodeCounts(const HxSrRndSgRootNode* node) {
+  static bool expectNodeCounts(const HxSrRndSgRootNode* node)
+  {
     int32_t active = 0, awaiting = 0;
     for (const HxSrRndSgRender* r = node->firstRender(); r; r = r->m_nodeNext) {
-      if (!(r->m_renderFlags & HxSrRndSgRender::kGrouped) && !r->isUnion()) ++active;
-      if (r->m_renderFlags & kSgRenderAwaitingBalancing) ++awaiting;
+      EXPECT_FALSE(r->isUnion()) << "a union in the render list";
+      if (!(r->m_renderFlags & HxSrRndSgRender::kGrouped))
+        ++active;
+      if (r->m_renderFlags & kSgRenderAwaitingBalancing)
+        ++awaiting;
+    }
+    uint32_t unions = 0;
+    for (const HxSrRndSgRender* u = node->firstUnion(); u; u = u->m_nodeNext, ++unions) {
+      EXPECT_EQ(HxSrRndSgRootNode::nodeOf(u), node);
+      if (u->m_renderFlags & kSgRenderAwaitingBalancing)
+        ++awaiting;
     }
     EXPECT_EQ(node->numActive(), active);
     EXPECT_EQ(node->numAwaiting(), awaiting);
+    EXPECT_EQ(node->numUnions(), unions);
     bool below = false;
     for (unsigned slot = 0; slot < node->numChildSlots(); ++slot)
-      if (const HxSrRndSgRootNode* child = node->childNode(slot)) below |= expectNodeCounts(child);
-    EXPECT_EQ(node->hasContent(), active > 0 || below);
+      if (const HxSrRndSgRootNode* child = node->childNode(slot))
+        below |= expectNodeCounts(child);
+    EXPECT_EQ(node->hasContent(), active > 0 || unions > 0 || below);
     return node->hasContent();
   }
 };
 
-class TreeVersusScan : public ::testing::TestWithParam<uint32_t> {};
+class TreeVersusScan : public ::testing::TestWithParam<uint32_t>
+{};
 
-TEST_P(TreeVersusScan, QueriesAnswerAsTheScanThroughAddsMovesAndRemovals) {
+TEST_P(TreeVersusScan, QueriesAnswerAsTheScanThroughAddsMovesAndRemovals)
+{
   TreeScene scene(GetParam());
   scene.append(generateBoxes(10000, 100, 17));
   scene.expectSameAsScan(1);
@@ -105,7 +134,8 @@ TEST_P(TreeVersusScan, QueriesAnswerAsTheScanThroughAddsMovesAndRemovals) {
   std::uniform_real_distribution<double> far(-300, 300), near(-3, 3);
   const auto renders = scene.renders();
   for (size_t i = 0; i < renders.size(); ++i) {
-    if (i % 10 && i % 7) continue;
+    if (i % 10 && i % 7)
+      continue;
     const double d = (i % 10 == 0) ? far(rng) : near(rng);
     HxGeExtents3d e = renders[i]->expand()->m_extents;
     e.set(e.minPoint() + HxGeVector3d(d, -d, d / 2), e.maxPoint() + HxGeVector3d(d, -d, d / 2));
@@ -114,7 +144,8 @@ TEST_P(TreeVersusScan, QueriesAnswerAsTheScanThroughAddsMovesAndRemovals) {
   }
   scene.expectSameAsScan(2);
   std::vector<uint64_t> gone;
-  for (size_t i = 0; i < renders.size(); i += 3) gone.push_back(SceneGraphFixture::id(renders[i]->m_stream));
+  for (size_t i = 0; i < renders.size(); i += 3)
+    gone.push_back(SceneGraphFixture::id(renders[i]->m_stream));
   scene.graph->removeStreams(gone.data(), uint32_t(gone.size()));
   scene.expectSameAsScan(3);
 
@@ -127,7 +158,8 @@ TEST_P(TreeVersusScan, QueriesAnswerAsTheScanThroughAddsMovesAndRemovals) {
     HxSrRndSgRootNode* node = HxSrRndSgRootNode::nodeOf(r);
     ASSERT_NE(node, nullptr);
     uint32_t depth = 1;
-    for (const HxSrRndSgRootNode* n = node->parentNode(); n; n = n->parentNode()) ++depth;
+    for (const HxSrRndSgRootNode* n = node->parentNode(); n; n = n->parentNode())
+      ++depth;
     const auto indicated = HxSrRndSgTreeBalancingPerformer::indicateDepth({node, r->m_treeId, scene.graph});
     ASSERT_EQ(indicated.first, depth);
     ASSERT_EQ(indicated.second, scene.root()->stats().levels);
@@ -136,14 +168,111 @@ TEST_P(TreeVersusScan, QueriesAnswerAsTheScanThroughAddsMovesAndRemovals) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TreeVersusScan, ::testing::Values(Settings::kOctree, Settings::kKdTree));
 
-TEST(KDTree, DepthBoundRaisedAfterBuildGrowsTheLevelCounts) {
+// Unions that balancing built sit in the node it ran on, in a list of their own.
+class TreeUnions : public ::testing::TestWithParam<uint32_t>
+{};
+
+TEST_P(TreeUnions, AUnionSitsInItsNodeOutsideTheRenderListAndCountsInTheStatistics)
+{
+  TreeScene scene(GetParam());
+  scene.append(
+      {HxGeExtents3d({0, 0, 0}, {1, 1, 1}), HxGeExtents3d({1, 0, 0}, {2, 1, 1}), HxGeExtents3d({0, 1, 0}, {1, 2, 1})});
+  const std::vector<HxSrRndSgRender*> members = scene.renders();
+  HxSrRndSgRootNode* node = HxSrRndSgRootNode::nodeOf(members[0]);
+  ASSERT_NE(node, nullptr);
+  const uint32_t renders = node->numRenders();
+  HxSrRndSgStream* unionStream = scene.addStream(HxGeExtents3d({0, 0, 0}, {2, 2, 1}));
+  HxSrRndSgUnion* u = scene.graph->attachUnion(unionStream, HxSrRndSgSceneGraph::kMainRoot, node);
+  for (HxSrRndSgRender* m : members)
+    u->appendGrouppedRender(m);
+  EXPECT_EQ(HxSrRndSgRootNode::nodeOf(u), node);
+  EXPECT_EQ(node->firstUnion(), u);
+  EXPECT_EQ(node->numRenders(), renders); // a union takes no render's place
+  TreeScene::expectNodeCounts(TreeScene::topOf(node));
+
+  scene.root()->updateStats();
+  EXPECT_EQ(scene.root()->stats().renders, 3u);
+  EXPECT_EQ(scene.root()->stats().unions, 1u);
+  // A traverser of unions meets the union in place of its members; one of single
+  // renders meets the members.
+  const HxGeExtents3d all({-5, -5, -5}, {5, 5, 5});
+  EXPECT_EQ(traverse(scene.root(), all, HxSrRndSgTraverser::kModeUnions),
+            std::set<const HxSrRndSgStream*>{unionStream});
+  EXPECT_EQ(traverse(scene.root(), all).size(), 3u);
+
+  scene.graph->destroyUnion(u);
+  EXPECT_EQ(node->firstUnion(), nullptr);
+  scene.root()->updateStats();
+  EXPECT_EQ(scene.root()->stats().unions, 0u);
+  EXPECT_EQ(scene.root()->stats().renders, 3u);
+  EXPECT_EQ(traverse(scene.root(), all, HxSrRndSgTraverser::kModeUnions).size(), 3u);
+}
+
+TEST_P(TreeUnions, MergesCarryAUnionUpWithItsMemberAndANodeGoingTakesItsUnions)
+{
+  TreeScene scene(GetParam(), 2);
+  scene.append(generateBoxes(60, 40, 11));
+  // A member deep in the tree, with a union on its node.
+  HxSrRndSgRender* member = nullptr;
+  for (HxSrRndSgRender* r : scene.renders())
+    if (HxSrRndSgRootNode* n = HxSrRndSgRootNode::nodeOf(r); n && n->parentNode() && n->parentNode()->parentNode())
+      member = r;
+  ASSERT_NE(member, nullptr);
+  HxSrRndSgUnion* u = scene.graph->attachUnion(scene.addStream(member->expand()->m_extents),
+                                               HxSrRndSgSceneGraph::kMainRoot, HxSrRndSgRootNode::nodeOf(member));
+  u->appendGrouppedRender(member);
+  // An empty union whose node goes with the last render.
+  HxSrRndSgUnion* empty =
+      scene.graph->attachUnion(scene.addStream(), HxSrRndSgSceneGraph::kMainRoot, HxSrRndSgRootNode::nodeOf(member));
+
+  // Every other render leaves: the subtree merges and shrinks around the member.
+  std::vector<uint64_t> gone;
+  for (HxSrRndSgRender* r : scene.renders())
+    if (r != member)
+      gone.push_back(SceneGraphFixture::id(r->m_stream));
+  scene.graph->removeStreams(gone.data(), uint32_t(gone.size()));
+  ASSERT_TRUE(scene.graph->holdsUnion(u));
+  HxSrRndSgRootNode* node = HxSrRndSgRootNode::nodeOf(member);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->parentNode(), nullptr);
+  EXPECT_EQ(HxSrRndSgRootNode::nodeOf(u), node);
+  TreeScene::expectNodeCounts(node);
+  const HxGeExtents3d all({-100, -100, -100}, {100, 100, 100});
+  const auto unions = traverse(scene.root(), all, HxSrRndSgTraverser::kModeUnions);
+  EXPECT_EQ(unions.count(u->m_stream), 1u);
+  EXPECT_EQ(unions.count(empty->m_stream), 0u); // nothing of its own to draw
+
+  // Placing the union again keeps it where its member is.
+  scene.root()->updateUnion(u);
+  EXPECT_EQ(HxSrRndSgRootNode::nodeOf(u), node);
+  EXPECT_EQ(u->m_renderFlags & kSgRenderMoving, 0);
+  scene.root()->updateStats();
+  EXPECT_EQ(scene.root()->stats().renders, 1u);
+  EXPECT_EQ(scene.root()->stats().unions, 2u);
+
+  // The last render leaving dissolves the member's union and empties the tree: the
+  // node's going gives the other union back as well.
+  const uint64_t last = SceneGraphFixture::id(member->m_stream);
+  scene.graph->removeStreams(&last, 1);
+  EXPECT_FALSE(scene.graph->holdsUnion(u));
+  EXPECT_FALSE(scene.graph->holdsUnion(empty));
+  EXPECT_EQ(scene.graph->numUnions(), 0u);
+  scene.root()->updateStats();
+  EXPECT_EQ(scene.root()->stats().unions, 0u);
+  EXPECT_EQ(scene.root()->stats().renders, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TreeUnions, ::testing::Values(Settings::kOctree, Settings::kKdTree));
+
+TEST(KDTree, DepthBoundRaisedAfterBuildGrowsTheLevelCounts)
+{
   TreeScene scene(Settings::kKdTree);
   scene.append(generateBoxes(400, 100, 3));
   HxSrRndSgRootConfig config;
   config.m_depthLimit = 1;
   config.m_nodeCapacity = 2;
   HxSrRndSgRootKDTree tree(scene.graph, 0, &config);
-  tree.config().m_depthLimit = 20;  // the counts were sized for two levels
+  tree.config().m_depthLimit = 20; // the counts were sized for two levels
   auto* main = scene.root();
   for (HxSrRndSgRender* r : scene.renders()) {
     main->detach(r);
@@ -163,10 +292,12 @@ TEST(KDTree, DepthBoundRaisedAfterBuildGrowsTheLevelCounts) {
   EXPECT_EQ(tree.stats().nodes, 0u);
 }
 
-TEST(KDTree, LeafAtTheDepthBoundTakesEveryRenderAndFlatRendersStayInTheirPlane) {
+TEST(KDTree, LeafAtTheDepthBoundTakesEveryRenderAndFlatRendersStayInTheirPlane)
+{
   TreeScene scene(Settings::kCollector);
   std::vector<HxGeExtents3d> boxes;
-  for (int i = 0; i < 30; ++i) boxes.push_back(HxGeExtents3d({double(i), 0, 0}, {i + 0.5, 1, 1}));
+  for (int i = 0; i < 30; ++i)
+    boxes.push_back(HxGeExtents3d({double(i), 0, 0}, {i + 0.5, 1, 1}));
   scene.append(boxes);
   HxSrRndSgRootConfig config;
   config.m_depthLimit = 0;
@@ -186,7 +317,8 @@ TEST(KDTree, LeafAtTheDepthBoundTakesEveryRenderAndFlatRendersStayInTheirPlane) 
   HxSrRndSgKDTreeNode node;
   node.m_axis = 0;
   node.m_position = 2.0;
-  const struct {
+  const struct
+  {
     double a, b;
     int side;
   } cases[] = {{2, 2, 0}, {0, 2, 1}, {2, 3, 2}, {1, 3, 3}};
@@ -194,7 +326,8 @@ TEST(KDTree, LeafAtTheDepthBoundTakesEveryRenderAndFlatRendersStayInTheirPlane) 
     EXPECT_EQ(node.classify(HxGeExtents3d({c.a, 0, 0}, {c.b, 1, 1})), c.side) << c.a << ".." << c.b;
 }
 
-TEST(Octree, FirstRenderSizesTheTopCubeAndGrowthKeepsTheOldTopAsAChild) {
+TEST(Octree, FirstRenderSizesTheTopCubeAndGrowthKeepsTheOldTopAsAChild)
+{
   TreeScene scene(Settings::kOctree);
   scene.append({HxGeExtents3d({0, 0, 0}, {1, 2, 4})});
   auto* tree = static_cast<HxSrRndSgRootOctree*>(scene.root());
@@ -208,9 +341,9 @@ TEST(Octree, FirstRenderSizesTheTopCubeAndGrowthKeepsTheOldTopAsAChild) {
   EXPECT_EQ(tree->topNode(), first);
   EXPECT_DOUBLE_EQ(first->m_edge, 20.0);
 
-  scene.append({HxGeExtents3d({100, -100, 100}, {101, -99, 101})});  // towards +x, -y, +z
+  scene.append({HxGeExtents3d({100, -100, 100}, {101, -99, 101})}); // towards +x, -y, +z
   HxSrRndSgOctreeNode* top = tree->topNode();
-  EXPECT_EQ(top->m_edge, 160.0);  // grown twice
+  EXPECT_EQ(top->m_edge, 160.0); // grown twice
   // The old top hangs under the next cube at the octant opposite to the growth.
   ASSERT_NE(first->m_parent, nullptr);
   EXPECT_EQ(first->m_parent->m_child[~first->m_parent->octantOf({100, -100, 100}, 0) & 7], first);
@@ -222,7 +355,8 @@ TEST(Octree, FirstRenderSizesTheTopCubeAndGrowthKeepsTheOldTopAsAChild) {
   EXPECT_EQ(traverse(tree, HxGeExtents3d({0, 0, 0}, {1, 1, 1})).size(), 1u);
 }
 
-TEST(Octree, InvalidOrUnboundedExtentsBuildNoTree) {
+TEST(Octree, InvalidOrUnboundedExtentsBuildNoTree)
+{
   TreeScene scene(Settings::kOctree);
   auto* tree = static_cast<HxSrRndSgRootOctree*>(scene.root());
   HxSrRndSgRootConfig config;
@@ -231,7 +365,8 @@ TEST(Octree, InvalidOrUnboundedExtentsBuildNoTree) {
   HxSrRndSgRender* render = scene.renders()[0];
   tree->detach(render);
   for (const HxGeExtents3d& bad :
-       {hxSrRndSgTree::invalidExtents(), HxGeExtents3d({-1e308, 0, 0}, {1e308, std::numeric_limits<double>::infinity(), 1})}) {
+       {hxSrRndSgTree::invalidExtents(),
+        HxGeExtents3d({-1e308, 0, 0}, {1e308, std::numeric_limits<double>::infinity(), 1})}) {
     render->expand()->m_extents = bad;
     octree.attach(render);
     EXPECT_EQ(octree.topNode(), nullptr);
@@ -242,4 +377,4 @@ TEST(Octree, InvalidOrUnboundedExtentsBuildNoTree) {
   tree->attach(render);
 }
 
-}  // namespace
+} // namespace
