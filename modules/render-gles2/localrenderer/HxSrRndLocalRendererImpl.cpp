@@ -33,8 +33,10 @@ void HxSrRndLocalRendererBase<Face>::setupRenditionHost(HxSrRndLocalRenditionHos
 template <class Face>
 void HxSrRndLocalRendererBase<Face>::attachWindowContext(HxSrVisRenderClient* client)
 {
-  if (HxSrRndBaseLocalRendition* r = localRendition(); r && !r->isContextCreated())
+  if (HxSrRndBaseLocalRendition* r = localRendition(); r && !r->isContextCreated()) {
     r->createContext(client);
+    r->processContextData(false);
+  }
 }
 
 template <class Face>
@@ -43,6 +45,7 @@ bool HxSrRndLocalRendererBase<Face>::detachWindowContext()
   HxSrRndBaseLocalRendition* r = localRendition();
   if (!r || !r->isContextCreated())
     return false;
+  r->processContextData(true);
   r->destroyContext();
   return true;
 }

@@ -135,9 +135,12 @@ TEST_F(Fixture, HostDrivenViewerDrawsTheDeviceDrivenFrame)
   EXPECT_EQ(byHost, byDevice) << "the same frame, pixel for pixel";
   EXPECT_TRUE(viewer->detachWindowContext());
   EXPECT_FALSE(viewer->detachWindowContext()) << "nothing left to detach";
+  HxSrRndBaseLocalRendition& base = *static_cast<HxSrRndLocalViewerImpl&>(*viewer).localRendition();
+  EXPECT_TRUE(base.hasContextData()) << "saved while the window is away";
   // A new window context continues with the same records.
   HxRenderHarnessClient again(64, 64);
   viewer->attachWindowContext(&again);
+  EXPECT_FALSE(base.hasContextData()) << "given back";
   viewer->update(&again);
   ASSERT_TRUE(again.readBack());
   EXPECT_EQ(frameOf(again), byDevice);

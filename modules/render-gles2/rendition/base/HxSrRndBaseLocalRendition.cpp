@@ -110,6 +110,14 @@ void HxSrRndBaseLocalRendition::destroyContext() {
   m_outputHeight = 0;
 }
 
+void HxSrRndBaseLocalRendition::processContextData(bool push) {
+  if (push == m_contextDataSaved) return;
+  if (push)
+    pushContextData();
+  else
+    popContextData();
+  m_contextDataSaved = push;
+}
 
 void HxSrRndBaseLocalRendition::makeCurrentContext(HxSrVisRenderClient* client) {
   if (client != m_processingDevice || !client || !m_localContext) return;

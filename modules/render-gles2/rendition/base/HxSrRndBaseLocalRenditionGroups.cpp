@@ -84,7 +84,7 @@ void HxSrRndBaseLocalRendition::setGroupDisplayFlag(uint64_t id, uint32_t kind, 
   if (!group) return;
   if (m_renditionFlags & kSceneGraphInUse) {
     if (m_sceneGraph->toggleStreamsGroupFlag(group, HxSrRndSgSceneGraphGlobal::StreamFlag(kind), on))
-      invalidateAllOverlays();
+      for (HxSrRndSgStream* stream : groupStreams(*m_sceneGraph, group)) invalidateMetafileOverlays(stream);
     return;
   }
   for (HxSrRndSgStream* stream : groupStreams(*m_sceneGraph, group)) {

@@ -81,9 +81,8 @@ void HxSrRndBaseLocalRendition::setMetafileDisplayFlag(uint64_t id, uint32_t kin
     return;
   HxSrRndSgStream* stream = sceneGraphStream(entry->container);
   if (stream && hxSrRndSgFindExpand(stream, m_sceneGraph.get())) {
-    if (m_sceneGraph->toggleStreamFlag(stream, HxSrRndSgSceneGraphGlobal::StreamFlag(kind), on) &&
-        (m_renditionFlags & kSceneGraphInUse))
-      invalidateAllOverlays();
+    if (m_sceneGraph->toggleStreamFlag(stream, HxSrRndSgSceneGraphGlobal::StreamFlag(kind), on))
+      invalidateMetafileOverlays(stream);
   } else {
     setDisplayFlag(entry->container, bit, on);
   }

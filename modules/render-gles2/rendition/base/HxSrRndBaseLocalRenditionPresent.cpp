@@ -7,8 +7,10 @@
 #include "geometry/HxSrVisCamera.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "paths/HxSrRndSgPathsManager.h"
 #include "queries/HxSrRndSgCameraQueryBuilder.h"
 #include "srvis/HxSrVisRenderAbort.h"
+#include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
 #include "traversal/HxSrRndSgTraverseFilter.h"
 
@@ -815,6 +817,31 @@ void HxSrRndBaseLocalRendition::invalidateOverlays(uint64_t viewportId, Viewport
   for (auto& [overlayId, ref] : record->overlayRefs)
     if (overlayId != kNoId)
       invalidateOverlay(overlayId, nullptr);
+}
+
+// Only the overlays whose scene graphs draw the metafile change with it: the others keep
+// their pictures under partial update.
+void HxSrRndBaseLocalRendition::invalidateMetafileOverlays(const HxSrVisMetafileContainer* container)
+{
+  if (!(m_renditionFlags & kSceneGraphInUse))
+    return;
+  const HxSrRndSgStream* stream = sceneGraphStream(container);
+  HxSrRndSgExpand* expand = stream ? hxSrRndSgFindExpand(stream, m_sceneGraph.get()) : nullptr;
+  if (!expand)
+    return;
+  std::set<const HxSrRndSgSceneGraph*> showing;
+  auto collect = [&showing](const HxSrRndSgExpand* e) {
+    for (const HxSrRndSgRender* r = e->m_firstRender; r; r = r->m_expandNext)
+      showing.insert(r->m_sceneGraph);
+  };
+  // An exploded block reference is drawn by its members.
+  collect(expand);
+  if (expand->m_flags & HxSrRndSgExpand::kIntermediate)
+    HxSrRndSgPathsManager::visitLeaves(expand, collect);
+  for (const TPtr<ViewportRec>& viewport : m_viewports)
+    for (auto& [overlayId, ref] : viewport->overlayRefs)
+      if (ref->sceneGraph && showing.count(ref->sceneGraph) && overlayId != kNoId)
+        invalidateOverlay(overlayId, nullptr);
 }
 
 void HxSrRndBaseLocalRendition::invalidateAllOverlays()

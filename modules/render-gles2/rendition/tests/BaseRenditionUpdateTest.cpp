@@ -47,3 +47,18 @@ TEST(BaseRenditionUpdate, DataTypeProcessingAndStartingRecords) {
   EXPECT_TRUE(rendition.queryMetafileStream(0, 0, 5, nullptr)) << "a null output asks nothing";
   EXPECT_FALSE(rendition.queryMetafileStream(0, 0, 5, &stream));
 }
+
+// Context-bound data is saved once while the window context is away and given back once.
+TEST(BaseRenditionUpdate, ContextDataIsSavedAndRestoredOnce) {
+  LoggingRendition rendition;
+  rendition.setupClientContext(nullptr, nullptr);
+  EXPECT_FALSE(rendition.hasContextData());
+  rendition.processContextData(false);
+  EXPECT_TRUE(rendition.log.empty()) << "nothing saved to give back";
+  rendition.processContextData(true);
+  rendition.processContextData(true);
+  EXPECT_TRUE(rendition.hasContextData());
+  rendition.processContextData(false);
+  EXPECT_FALSE(rendition.hasContextData());
+  EXPECT_EQ(rendition.log, (std::vector<std::string>{"push context data", "pop context data"}));
+}
