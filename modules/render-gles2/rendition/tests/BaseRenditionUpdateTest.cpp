@@ -4,7 +4,8 @@
 
 #include "RenditionTestUtil.h"
 
-TEST(BaseRenditionUpdate, PropertiesContextAndRenderFlag) {
+TEST(BaseRenditionUpdate, PropertiesContextAndRenderFlag)
+{
   ScriptedRendition r;
   r.client.defineProperty(L"LightSourcesLimit", HxRxVariantValue(int(4)));
   r.client.defineProperty(L"SingleOverlayMutation", HxRxVariantValue(true));
@@ -30,14 +31,17 @@ TEST(BaseRenditionUpdate, PropertiesContextAndRenderFlag) {
   EXPECT_FALSE(r.rendition.lightsLimits().isComputed());
 }
 
-TEST(BaseRenditionUpdate, DataTypeProcessingAndStartingRecords) {
+TEST(BaseRenditionUpdate, DataTypeProcessingAndStartingRecords)
+{
   LoggingRendition rendition;
   rendition.setupClientContext(nullptr, nullptr);
-  const struct {
+  const struct
+  {
     uint32_t type, value;
-  } cases[] = {{5, 1}, {6, 3}, {7, 0x11185}, {15, 0x11385}, {19, 0x11485}, {21, 0x11505}, {24, 0x11185},
-               {27, 0x11685}, {28, 1}};
-  for (const auto& c : cases) EXPECT_EQ(rendition.mtDataTypeProcessing(c.type), c.value) << c.type;
+  } cases[] = {{5, 1},        {6, 3},        {7, 0x11185},  {15, 0x11385}, {19, 0x11485},
+               {21, 0x11505}, {24, 0x11185}, {27, 0x11685}, {28, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(rendition.mtDataTypeProcessing(c.type), c.value) << c.type;
   // Every rendition starts with material 0 and the main overlay 0.
   ASSERT_EQ(rendition.materials().count(0), 1u);
   EXPECT_FLOAT_EQ(rendition.materials().at(0)->def.channels[2].halves[0].values[6], -12.8f);
@@ -49,7 +53,8 @@ TEST(BaseRenditionUpdate, DataTypeProcessingAndStartingRecords) {
 }
 
 // Context-bound data is saved once while the window context is away and given back once.
-TEST(BaseRenditionUpdate, ContextDataIsSavedAndRestoredOnce) {
+TEST(BaseRenditionUpdate, ContextDataIsSavedAndRestoredOnce)
+{
   LoggingRendition rendition;
   rendition.setupClientContext(nullptr, nullptr);
   EXPECT_FALSE(rendition.hasContextData());
