@@ -680,6 +680,12 @@ std::int32_t HxSrRndLocalViewerImpl::setActiveViewport(std::uint64_t viewportId)
   return index;
 }
 
+std::uint64_t HxSrRndLocalViewerImpl::activeSelectionViewportId() const
+{
+  const ViewportRec* selection = getSelViewport(std::uint32_t(m_activeIndex));
+  return selection ? selection->viewportId : ~std::uint64_t(0);
+}
+
 std::uint32_t HxSrRndLocalViewerImpl::backgroundColor() const
 {
   HxSrRndBaseLocalRendition* r = localRendition();
@@ -693,6 +699,16 @@ void HxSrRndLocalViewerImpl::setBackgroundColor(std::uint32_t color)
     return;
   HxSrVisSurfaceDef surface = r->surfaceDef();
   surface.backgroundColor = std::int32_t(color);
+  onSurfaceChanged(surface);
+}
+
+void HxSrRndLocalViewerImpl::resize(const HxGsDCRect& rect)
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  if (!r)
+    return;
+  HxSrVisSurfaceDef surface = r->surfaceDef();
+  surface.deviceRect = rect;
   onSurfaceChanged(surface);
 }
 

@@ -472,6 +472,34 @@ TEST_F(ViewerSelectionFixture, ViewExtentsPreferTheOverrideAndFollowTheSelection
   EXPECT_FALSE(impl.viewExtents(nullptr).isValidExtents());
 }
 
+// Selection in a viewport that shares its camera works in the camera's sibling; a resize is
+// the surface's new rectangle.
+TEST_F(ViewerSelectionFixture, TheActiveSelectionViewportFollowsTheCameraSiblingAndResizeSetsTheSurface)
+{
+  HxSrVisRendition& r = *renderer->rendition();
+  auto& impl = static_cast<HxSrRndLocalViewerImpl&>(*viewer);
+  HxSrVisViewportDef sibling, sharing;
+  sibling.flags = 0x4;
+  sharing.flags = 0x1;
+  r.onViewportAdded(2, sharing);
+  r.onViewportAdded(3, sibling);
+  const struct
+  {
+    std::int32_t index;
+    std::uint64_t expected;
+  } cases[] = {{0, 1}, {1, 3}, {2, 3}, {3, ~std::uint64_t(0)}, {-1, ~std::uint64_t(0)}};
+  for (const auto& c : cases) {
+    viewer->setActiveViewportIndex(c.index);
+    EXPECT_EQ(viewer->activeSelectionViewportId(), c.expected) << c.index;
+  }
+  const HxGsDCRect window{{0, 0}, {320, 200}};
+  viewer->resize(window);
+  const HxGsDCRect& surface = impl.localRendition()->surfaceDef().deviceRect;
+  EXPECT_EQ(surface.m_max.x, 320);
+  EXPECT_EQ(surface.m_max.y, 200);
+  EXPECT_EQ(surface.m_min.x, 0);
+}
+
 TEST_F(SelectionFixture, SelectAllReportsSelectableMetafilesInDrawingOrder)
 {
   using Info = HxSrRndLocalRenderer::SelectionInfo;
