@@ -11,9 +11,14 @@ struct HxSrVisLightDef;
 // Halves away from zero; outside the signed 64-bit range it throws HxError 309.
 int64_t HxRoundToLong(double value);
 
-class HxSrRndLight {
- public:
-  enum Extended : uint32_t { kCastsShadows = 11, kLimitsOn = 15 };
+class HxSrRndLight
+{
+public:
+  enum Extended : uint32_t
+  {
+    kCastsShadows = 11,
+    kLimitsOn = 15
+  };
 
   float block[16] = {};
   float extended[16] = {};
@@ -24,6 +29,8 @@ class HxSrRndLight {
 
   float type() const { return block[3]; }
   bool isOn() const { return block[3] > 0.5f; }
+  bool shadowsEnabled() const { return extended[kCastsShadows] > 0.5f; }
+  bool attenuationLimitsEnabled() const { return extended[kLimitsOn] > 0.5f; }
   // 0 distant, 1 point, 2 spot; a light that is off answers distant.
   uint32_t lightType() const { return block[3] < 1.5f ? 0 : block[3] < 2.5f ? 1 : 2; }
   uint16_t shadowMapSize() const;
