@@ -33,11 +33,12 @@ namespace {
 constexpr uint16_t kCompositeMetafile = 0x1000;
 
 // Hands a decoded display stream to the rendition and its reader, one call per word group.
-class PresentationContext : public HxSrVisRenderDataInvoke
+class HxSrRndMetafilesListPresentationContext : public HxSrVisRenderDataInvoke
 {
 public:
   using MetafileSink = std::function<bool(uint64_t)>;
-  PresentationContext(HxSrRndBaseLocalRendition& rendition, HxSrRndMetafileReaderIface* reader, MetafileSink sink)
+  HxSrRndMetafilesListPresentationContext(HxSrRndBaseLocalRendition& rendition, HxSrRndMetafileReaderIface* reader,
+                                          MetafileSink sink)
       : m_rendition(rendition), m_reader(reader), m_sink(std::move(sink))
   {}
 
@@ -423,17 +424,18 @@ void HxSrRndBaseLocalRendition::presentRenderData(const std::function<void(HxSrV
   const uint16_t passMask = currentPassMask();
   m_nestLevel = (m_nestLevel & 0xff000000u) | ((m_nestLevel + 1) & 0x00ffffffu);
   // A word that names no live container is skipped, as every reader of a list does.
-  PresentationContext context(*this, m_metafileReader, [this, savedNestLevel, passMask](uint64_t address) {
-    HxSrRndContainerRegistry::Handle entry = m_metafiles.byAddress(address);
-    if (entry && entry->container)
-      presentListMetafile(entry->container, savedNestLevel, passMask);
-    else if (HxSrVisMetafileContainer* made = sceneGraphMadeStream(address))
-      presentListMetafile(made, savedNestLevel, passMask);
-    if (!renderAborted())
-      return true;
-    m_frameAborted = true;
-    return false; // stops the list or the traversal
-  });
+  HxSrRndMetafilesListPresentationContext context(
+      *this, m_metafileReader, [this, savedNestLevel, passMask](uint64_t address) {
+        HxSrRndContainerRegistry::Handle entry = m_metafiles.byAddress(address);
+        if (entry && entry->container)
+          presentListMetafile(entry->container, savedNestLevel, passMask);
+        else if (HxSrVisMetafileContainer* made = sceneGraphMadeStream(address))
+          presentListMetafile(made, savedNestLevel, passMask);
+        if (!renderAborted())
+          return true;
+        m_frameAborted = true;
+        return false; // stops the list or the traversal
+      });
   try {
     feed(context);
   } catch (...) {
