@@ -13,6 +13,7 @@ class HxSrVisCamera;
 struct HxSrVisSectionPlane;
 struct HxSrVisExtentsDef;
 struct HxSrVisLayerDef;
+struct HxSrVisStateBranchDef;
 struct HxSrVisViewportDef;
 class HxSrVisMetafileContainer;
 
@@ -125,6 +126,9 @@ public:
   virtual const HxSrVisCamera* getCamera(std::uint64_t viewportId, std::uint64_t overlayId) const = 0;
   // The extents the device gave the overlay in the viewport; null when either is missing.
   virtual const HxSrVisExtentsDef* getOverlayExtents(std::uint64_t viewportId, std::uint64_t overlayId) const = 0;
+  // A state branch's definition as the device last sent it; null for a branch the rendition
+  // does not hold (also while an outside source answers for the branches).
+  virtual const HxSrVisStateBranchDef* getStateBranchDef(std::uint64_t branchId) const = 0;
   // The owner of a state branch (0 for a branch the rendition does not hold), and the first
   // child branch with the given owner (-1 when there is none).
   virtual std::uint64_t getStateBranchOwner(std::uint64_t branchId) const = 0;

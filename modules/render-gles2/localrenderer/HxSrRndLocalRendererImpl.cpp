@@ -254,6 +254,13 @@ std::int64_t HxSrRndLocalRendererBase<Face>::groupBranch(std::uint64_t groupId, 
 }
 
 template <class Face>
+const HxSrVisStateBranchDef* HxSrRndLocalRendererBase<Face>::getStateBranchDef(std::uint64_t branchId) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  return r ? r->ownStateBranch(branchId) : nullptr;
+}
+
+template <class Face>
 std::uint64_t HxSrRndLocalRendererBase<Face>::getStateBranchOwner(std::uint64_t branchId) const
 {
   HxSrRndBaseLocalRendition* r = localRendition();
@@ -268,7 +275,7 @@ std::int64_t HxSrRndLocalRendererBase<Face>::getNestedStateBranch(std::uint64_t 
   const auto* branch = r ? r->ownStateBranch(branchId) : nullptr;
   if (!branch)
     return -1;
-  for (std::uint64_t childId : branch->children) {
+  for (std::uint64_t childId : branch->childIds) {
     const auto* child = r->ownStateBranch(childId);
     if (child && child->ownerId == ownerId)
       return std::int64_t(childId);

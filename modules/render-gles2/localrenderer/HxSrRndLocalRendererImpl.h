@@ -72,6 +72,7 @@ public:
                                         bool nativeScreen) const override;
   const HxSrVisCamera* getCamera(std::uint64_t viewportId, std::uint64_t overlayId) const override;
   const HxSrVisExtentsDef* getOverlayExtents(std::uint64_t viewportId, std::uint64_t overlayId) const override;
+  const HxSrVisStateBranchDef* getStateBranchDef(std::uint64_t branchId) const override;
   std::uint64_t getStateBranchOwner(std::uint64_t branchId) const override;
   std::uint64_t getMetafileOwner(std::uint64_t metafileId) const override
   {

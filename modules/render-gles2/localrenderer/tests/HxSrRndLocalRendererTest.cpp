@@ -1186,6 +1186,14 @@ TEST_F(Fixture, StateBranchOwnersAndNestedBranches)
   EXPECT_EQ(renderer->getNestedStateBranch(1, 0), 2);
   EXPECT_EQ(renderer->getNestedStateBranch(1, 80), -1);
   EXPECT_EQ(renderer->getNestedStateBranch(9, 70), -1);
+  HxSrVisStateBranchDef modified;
+  modified.markers = {5, 6};
+  r.onStateBranchModified(1, modified, false, true);
+  const HxSrVisStateBranchDef* def = renderer->getStateBranchDef(1);
+  ASSERT_NE(def, nullptr);
+  EXPECT_EQ(def->markers, (std::vector<std::uint64_t>{5, 6}));
+  EXPECT_EQ(def->childIds, (std::vector<std::uint64_t>{2, 3, 4})) << "the children were not sent again";
+  EXPECT_EQ(renderer->getStateBranchDef(9), nullptr);
 }
 
 // A green square in window pixels, counting its builds.

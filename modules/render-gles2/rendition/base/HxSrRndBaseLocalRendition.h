@@ -97,10 +97,10 @@ public:
     HxArray<HxGsDCRect> ownRects;
     uint32_t value = 0;
   };
-  struct StateBranchRec
+  // The branch's definition as the device last set it, with the owner and selection style
+  // its properties give.
+  struct StateBranchRec : HxSrVisStateBranchDef
   {
-    std::vector<uint64_t> markers;
-    std::vector<uint64_t> children;
     uint64_t ownerId = 0;
     uint32_t style = 0;
   };
