@@ -3,8 +3,10 @@
 
 #include "base/HxSrRndSceneGraphConnection.h"
 #include "kit/HxError.h"
+#include "manager/HxSrRndSgRootConfig.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "srvis/HxColorConverterCallback.h"
+#include "tasks/HxSrRndSgTasksQueue.h"
 
 namespace {
 // The default material every rendition starts with: twenty channel components.
@@ -206,8 +208,11 @@ void HxSrRndBaseLocalRendition::setSceneGraphManagingState(HxSrVisRenderClient* 
       hint = 2;
     hasScheduler = client->readProperty(L"SceneGraphScheduler", scheduler);
   }
-  if (hasScheduler && (scheduler || m_sceneGraphScheduler) && scheduler != m_sceneGraphScheduler)
-    m_sceneGraphScheduler = scheduler;
+  // The device's own task scheduler, given by address; 0 hands the tasks back to the queue.
+  HxSrRndSgTasksQueue& tasks = m_sceneGraph->tasksQueue();
+  auto* wanted = reinterpret_cast<HxSrRndSgSceneGraphTaskScheduler*>(uintptr_t(scheduler));
+  if (hasScheduler && (wanted || tasks.externalTasksScheduler()) && wanted != tasks.externalTasksScheduler())
+    tasks.installExternalTasksScheduler(wanted);
   if (state != m_sceneGraphState) {
     m_sceneGraphState = state;
     m_sceneGraphHint = hint;
@@ -231,8 +236,9 @@ void HxSrRndBaseLocalRendition::onDeviceUpdateBegin(HxSrVisRenderClient* client)
   if (client->readProperty(L"SingleOverlayMutation", single))
     m_renditionFlags = single ? m_renditionFlags | kSingleOverlayMutation : m_renditionFlags & ~kSingleOverlayMutation;
   unsigned long long options = 0;
-  if (client->readProperty(L"SceneGraphOptions", options))
-    m_sceneGraphOptions = options;
+  if (client->readProperty(L"SceneGraphOptions", options) && options)
+    m_sceneGraph->setExternalSceneGraphOptions(
+        *reinterpret_cast<const HxSrRndSgSceneGraphSettingsUI*>(uintptr_t(options)));
   if (m_renderConfig) {
     bool discard = false;
     if (client->readProperty(L"DiscardBackFaces", discard))

@@ -641,8 +641,6 @@ protected:
   HxSrVisSurfaceDef m_surfaceDef;
   uint32_t m_sceneGraphState = 0;
   uint32_t m_sceneGraphHint = 0;
-  uint64_t m_sceneGraphScheduler = 0;
-  uint64_t m_sceneGraphOptions = 0;
 
   // Outlive the records: their scene graphs are released into the manager, which converts
   // nested metafile ids through the connection.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "RenditionTestUtil.h"
+#include "manager/HxSrRndSgRootConfig.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "tasks/HxSrRndSgTasksQueue.h"
 
 TEST(BaseRenditionUpdate, PropertiesContextAndRenderFlag)
 {
@@ -66,4 +69,43 @@ TEST(BaseRenditionUpdate, ContextDataIsSavedAndRestoredOnce)
   rendition.processContextData(false);
   EXPECT_FALSE(rendition.hasContextData());
   EXPECT_EQ(rendition.log, (std::vector<std::string>{"push context data", "pop context data"}));
+}
+
+// The device's own scene-graph task scheduler and options, given by address, reach the scene
+// graph at each update; a scheduler of 0 takes the device's scheduler out again.
+TEST(BaseRenditionUpdate, TheDevicesSceneGraphSchedulerAndOptionsReachTheSceneGraph)
+{
+  struct Scheduler : HxSrRndSgSceneGraphTaskScheduler
+  {
+    int refs = 0;
+    void addRef() override { ++refs; }
+    void release() override { --refs; }
+    bool beginProcessing() override { return true; }
+    void endProcessing(double) override {}
+    int checkTaskKind(int) override { return kTake; }
+    void taskDone(int, bool) override {}
+  } scheduler;
+  ScriptedRendition r;
+  HxSrRndSgTasksQueue& tasks = r.rendition.sceneGraph().tasksQueue();
+  HxSrRndSgSceneGraphSettingsUI options;
+  r.rendition.sceneGraph().externalSceneGraphOptions(options);
+  options.maxThreads = 3;
+  auto address = [](const void* p) { return HxRxVariantValue(int64_t(reinterpret_cast<uintptr_t>(p))); };
+  r.client.defineProperty(L"SceneGraphScheduler", address(nullptr));
+  r.run("update");
+  EXPECT_EQ(tasks.externalTasksScheduler(), nullptr) << "none to take out";
+  r.client.defineProperty(L"SceneGraphScheduler", address(&scheduler));
+  r.client.defineProperty(L"SceneGraphOptions", address(&options));
+  r.run("update");
+  EXPECT_EQ(tasks.externalTasksScheduler(), &scheduler);
+  EXPECT_EQ(scheduler.refs, 1);
+  HxSrRndSgSceneGraphSettingsUI inForce;
+  r.rendition.sceneGraph().externalSceneGraphOptions(inForce);
+  EXPECT_EQ(inForce.maxThreads, 3);
+  r.run("update");
+  EXPECT_EQ(scheduler.refs, 1) << "installed once";
+  r.client.defineProperty(L"SceneGraphScheduler", address(nullptr));
+  r.run("update");
+  EXPECT_EQ(tasks.externalTasksScheduler(), nullptr);
+  EXPECT_EQ(scheduler.refs, 0);
 }
