@@ -1,6 +1,7 @@
 // Setting, propagating and grabbing render-data modifiers, and the hardware state.
 #include "modifiers/HxSrRndRenderDataModifiers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -15,15 +16,7 @@ bool nearlyEqual(float a, float b)
 bool argumentsDiffer(uint32_t type, const HxSrRndRenderDataModifiers::DataVar& a,
                      const HxSrRndRenderDataModifiers::DataVar& b)
 {
-  using M = HxSrRndRenderDataModifiers;
-  switch (type) {
-  case M::kColorReset:
-  case M::kColorTint: return a.color != b.color;
-  case M::kColorUserFunc:
-  case M::kResetMaterial: return a.pointer != b.pointer;
-  case M::kDisableSpecular: return a.integer != b.integer;
-  default: return !nearlyEqual(a.value, b.value);
-  }
+  return !HxSrRndRenderDataModifiers::g_modifierDescs[type].equal(a, b);
 }
 } // namespace
 
@@ -148,34 +141,21 @@ uint32_t HxSrRndRenderDataModifiers::propagateModifierChange(Branch& branch, uin
 // first colour and the first alpha modifier decide.
 bool HxSrRndRenderDataModifiers::computeHwModifiers(Branch& branch)
 {
-  HxSrRndHwColorModifiers state;
-  bool colorSet = false, alphaSet = false;
+  HxSrRndHwColorModifiers state = branch.hardware;
+  uint32_t context = 0;
   const uint32_t set = branch.hardwareMask & branch.colorMask;
-  for (uint32_t type = 0; type <= kMergeAlpha; ++type) {
-    if (!(set & (1u << type)))
-      continue;
-    const DataVar& v = branch.args[type];
-    if (type <= kColorDesaturate && !colorSet) {
-      colorSet = true;
-      if (type == kColorDesaturate) {
-        state.colorMode = HxSrRndHwColorModifiers::kColorDesaturate;
-        state.color[0] = state.color[1] = state.color[2] = v.value;
-      } else {
-        float rgb[3] = {float(v.color & 0xff) / 255, float((v.color >> 8) & 0xff) / 255,
-                        float((v.color >> 16) & 0xff) / 255};
-        state.colorMode =
-            type == kColorReset ? HxSrRndHwColorModifiers::kColorResetTo : HxSrRndHwColorModifiers::kColorTint;
-        if (type == kColorTint)
-          hxSrRndRgbToHsl(rgb, rgb);
-        for (int i = 0; i < 3; ++i)
-          state.color[i] = rgb[i];
-      }
-    } else if (type >= kResetAlpha && !alphaSet) {
-      alphaSet = true;
-      state.alphaMode =
-          type == kResetAlpha ? HxSrRndHwColorModifiers::kAlphaReplace : HxSrRndHwColorModifiers::kAlphaMultiply;
-      state.alpha = v.value;
-    }
+  for (uint32_t type = 0; type < kNumTypes; ++type)
+    if ((set & (1u << type)) && g_modifierDescs[type].hwPrepare)
+      g_modifierDescs[type].hwPrepare(state, context, branch.args[type]);
+  // A part no modifier set any more goes back to none.
+  if (!(context & kColorDecided) && state.colorMode != HxSrRndHwColorModifiers::kColorNone) {
+    state.colorMode = HxSrRndHwColorModifiers::kColorNone;
+    state.colorWord = 0;
+    std::fill_n(state.color, 3, 0.0f);
+  }
+  if (!(context & kAlphaDecided) && state.alphaMode != HxSrRndHwColorModifiers::kAlphaNone) {
+    state.alphaMode = HxSrRndHwColorModifiers::kAlphaNone;
+    state.alpha = 1.0f;
   }
   if (state == branch.hardware)
     return false;

@@ -34,11 +34,6 @@ struct HxSrRndHwColorModifiers
   bool operator==(const HxSrRndHwColorModifiers& o) const;
 };
 
-// Hue, saturation and lightness in 0..1 from red, green and blue in 0..1, and back
-// (in place allowed).
-void hxSrRndRgbToHsl(const float rgb[3], float hsl[3]);
-void hxSrRndHslToRgb(const float hsl[3], float rgb[3]);
-
 // A user function that maps a packed colour (red in byte 0, alpha in byte 3) to another.
 class HxSrRndColorUserFunction
 {
@@ -117,6 +112,34 @@ public:
   const HxSrRndHwColorModifiers& hardwareState(uint32_t branch) const { return m_branches[branch].hardware; }
   // The state the shaders get where no branch modifies colours in hardware.
   static const HxSrRndHwColorModifiers g_emptyHwColorModifiersStub;
+
+  // A colour as the software procedures work on it: red, green, blue and alpha in 0..1, or
+  // after toHSL hue, saturation and lightness in the first three.
+  struct ColorProc
+  {
+    float c[4] = {};
+    // Red in byte 0 to alpha in byte 3; the alpha stays as it is unless asked for.
+    void fromCref(uint32_t color, bool withAlpha);
+    uint32_t toCref() const;
+    void toHSL();
+    void fromHSL();
+  };
+  // What the modifiers that ran for one colour or material have decided.
+  enum ProcContext : uint32_t
+  {
+    kColorDecided = 0x1,
+    kAlphaDecided = 0x2
+  };
+  // One row per modifier type: its software colour and material procedures, the equality of
+  // its arguments, and its share of the shader state (null where a type has none).
+  struct ModifierDesc
+  {
+    void (*colorProc)(ColorProc& color, uint32_t& context, const DataVar& value);
+    void (*materialProc)(float matrix[16], uint32_t& context, const DataVar& value);
+    bool (*equal)(const DataVar& a, const DataVar& b);
+    void (*hwPrepare)(HxSrRndHwColorModifiers& state, uint32_t& context, const DataVar& value);
+  };
+  static const ModifierDesc g_modifierDescs[kNumTypes];
 
   // The grabbed branch's software modifiers.
   void preprocessColor(float rgba[4]) const override;
