@@ -39,6 +39,16 @@ struct Vec3f
     return l < tolerance ? Vec3f{0, 0, 0} : Vec3f{x / l, y / l, z / l};
   }
 };
+
+// Widens (low, high) by the points' distances along the direction (used as given).
+void registerCubeCorner(double& low, double& high, const HxGeVector3d& direction, const HxGeVector3d points[8])
+{
+  for (int i = 0; i < 8; ++i) {
+    const double dot = direction.dotProduct(points[i]);
+    low = std::min(low, dot);
+    high = std::max(high, dot);
+  }
+}
 } // namespace
 
 void HxSrRndLightBasis::makeBasis0(const HxGeVector3d& direction)
@@ -176,18 +186,16 @@ double hxSrRndSetupPerspectiveLightProjection(const HxSrRndLight& light, const H
   hxSrRndComputeAABBProjection(box, chosenBox(extents), basis);
   double nearest = box.minPoint().z, farthest = box.maxPoint().z;
   if (face >= 0 && box.isValidExtents()) {
+    // The range covers the distances along the face's corner rays too.
+    HxGeVector3d corners[8];
+    for (int corner = 0; corner < 8; ++corner)
+      corners[corner] = HxGeVector3d(corner & 1 ? box.maxPoint().x : box.minPoint().x,
+                                     corner & 2 ? box.maxPoint().y : box.minPoint().y,
+                                     corner & 4 ? box.maxPoint().z : box.minPoint().z);
     const double k = 0.5773502691896258;
-    for (int diagonal = 0; diagonal < 8; ++diagonal) {
-      HxGeVector3d d(diagonal & 1 ? k : -k, diagonal & 2 ? k : -k, diagonal & 4 ? k : -k);
-      for (int corner = 0; corner < 8; ++corner) {
-        HxGeVector3d p(corner & 1 ? box.maxPoint().x : box.minPoint().x,
-                       corner & 2 ? box.maxPoint().y : box.minPoint().y,
-                       corner & 4 ? box.maxPoint().z : box.minPoint().z);
-        double dot = d.dotProduct(p);
-        nearest = std::min(nearest, dot);
-        farthest = std::max(farthest, dot);
-      }
-    }
+    for (int diagonal = 0; diagonal < 8; ++diagonal)
+      registerCubeCorner(nearest, farthest,
+                         HxGeVector3d(diagonal & 1 ? k : -k, diagonal & 2 ? k : -k, diagonal & 4 ? k : -k), corners);
   }
   const double h = farthest * 0.02;
   nearest = std::max({nearest, h, 0.001});
