@@ -46,48 +46,56 @@ void copyFlag(const HxSrVisLightDef& from, uint16_t bit, HxSrVisLightDef& to)
 
 void HxSrRndLight::setFromDef(const HxSrVisLightDef& def)
 {
+  setupSimplifiedBasicLightData(def);
+  setupSimplifiedExtendedLightData(def);
+}
+
+void HxSrRndLight::setupSimplifiedBasicLightData(const HxSrVisLightDef& def)
+{
   const float* v = def.values;
-  float b[16] = {float(def.position.x),
-                 float(def.position.y),
-                 float(def.position.z),
-                 (def.flags & kFlagOn) ? float(def.type + 1) : 0.0f,
-                 float(def.direction.x),
-                 float(def.direction.y),
-                 float(def.direction.z),
-                 v[kSpot],
-                 v[kColor],
-                 v[kColor + 1],
-                 v[kColor + 2],
-                 v[kSpot + 1],
-                 v[kAtten],
-                 v[kAtten + 1],
-                 v[kAtten + 2],
-                 v[kSingle]};
-  float e[16] = {0,
-                 0,
-                 0,
-                 0,
-                 0,
-                 0,
-                 0,
-                 0,
-                 float(def.parameters[0]),
-                 float(def.parameters[1]),
-                 float(def.parameters[2]),
-                 (def.flags & kFlagShadows) ? 1.0f : 0.0f,
-                 v[kAtten + 3],
-                 v[kAtten + 4],
-                 v[kAtten + 4] - v[kAtten + 3],
-                 (def.flags & kFlagLimits) ? 1.0f : 0.0f};
-  for (int i = 0; i < 16; ++i) {
-    block[i] = b[i];
-    extended[i] = e[i];
-  }
+  const float b[16] = {float(def.position.x),
+                       float(def.position.y),
+                       float(def.position.z),
+                       (def.flags & kFlagOn) ? float(def.type + 1) : 0.0f,
+                       float(def.direction.x),
+                       float(def.direction.y),
+                       float(def.direction.z),
+                       v[kSpot],
+                       v[kColor],
+                       v[kColor + 1],
+                       v[kColor + 2],
+                       v[kSpot + 1],
+                       v[kAtten],
+                       v[kAtten + 1],
+                       v[kAtten + 2],
+                       v[kSingle]};
+  std::copy_n(b, 16, block);
+}
+
+void HxSrRndLight::setupSimplifiedExtendedLightData(const HxSrVisLightDef& def)
+{
+  const float* v = def.values;
+  std::fill_n(extended, 8, 0.0f);
+  for (int i = 0; i < 3; ++i)
+    extended[8 + i] = float(def.parameters[i]);
+  extended[12] = v[kAtten + 3];
+  extended[13] = v[kAtten + 4];
+  extended[14] = v[kAtten + 4] - v[kAtten + 3];
+  enableShadows(def.flags & kFlagShadows);
+  enableAttenuationLimits(def.flags & kFlagLimits);
 }
 
 void HxSrRndLight::copyToDef(HxSrVisLightDef& def) const
 {
+  extractSimplifiedBasicLightData(def);
+  extractSimplifiedExtendedLightData(def);
+  def.flags &= kFlagOn | kFlagLimits | kFlagShadows;
+}
+
+void HxSrRndLight::extractSimplifiedBasicLightData(HxSrVisLightDef& def) const
+{
   def.type = lightType();
+  def.flags = uint16_t(isOn() ? def.flags | kFlagOn : def.flags & ~kFlagOn);
   def.position = HxGePoint3d(block[0], block[1], block[2]);
   def.direction = HxGeVector3d(block[4], block[5], block[6]);
   float* v = def.values;
@@ -97,16 +105,20 @@ void HxSrRndLight::copyToDef(HxSrVisLightDef& def) const
   v[kAtten] = block[12];
   v[kAtten + 1] = block[13];
   v[kAtten + 2] = block[14];
-  v[kAtten + 3] = extended[12];
-  v[kAtten + 4] = extended[13];
   v[kSpot] = block[7];
   v[kSpot + 1] = block[11];
   v[kSingle] = block[15];
+}
+
+void HxSrRndLight::extractSimplifiedExtendedLightData(HxSrVisLightDef& def) const
+{
+  def.values[kAtten + 3] = extended[12];
+  def.values[kAtten + 4] = extended[13];
+  uint16_t flags = uint16_t(def.flags & ~(kFlagLimits | kFlagShadows));
+  def.flags = uint16_t(flags | (attenuationLimitsEnabled() ? kFlagLimits : 0) | (shadowsEnabled() ? kFlagShadows : 0));
   def.parameters[0] = shadowMapSize();
   def.parameters[1] = shadowMapSoftness();
   def.parameters[2] = shadowMapSamples();
-  def.flags = uint16_t((isOn() ? kFlagOn : 0) | (attenuationLimitsEnabled() ? kFlagLimits : 0) |
-                       (shadowsEnabled() ? kFlagShadows : 0));
 }
 
 void hxSrRndCopyLightGroups(const HxSrVisLightDef& from, uint32_t mask, HxSrVisLightDef& to)
