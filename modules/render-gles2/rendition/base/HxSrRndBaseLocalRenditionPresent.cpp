@@ -840,6 +840,11 @@ void HxSrRndBaseLocalRendition::invalidateMetafileOverlays(const HxSrVisMetafile
   collect(expand);
   if (expand->m_flags & HxSrRndSgExpand::kIntermediate)
     HxSrRndSgPathsManager::visitLeaves(expand, collect);
+  // A stream no scene graph draws by itself can still be drawn inside another metafile.
+  if (showing.empty()) {
+    invalidateAllOverlays();
+    return;
+  }
   for (const TPtr<ViewportRec>& viewport : m_viewports)
     for (auto& [overlayId, ref] : viewport->overlayRefs)
       if (ref->sceneGraph && showing.count(ref->sceneGraph) && overlayId != kNoId)

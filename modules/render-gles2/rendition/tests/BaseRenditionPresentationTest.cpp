@@ -504,6 +504,8 @@ TEST(BaseRenditionSceneGraph, AMetafileChangeInvalidatesOnlyTheOverlaysShowingIt
   EXPECT_EQ(invalidated("metafile-hide 101"), Ids{1});
   EXPECT_EQ(invalidated("metafile-hide 101"), Ids{}) << "no change";
   EXPECT_EQ(invalidated("metafile-hide 100"), Ids{0});
+  r.run("metafile+ 102\nupdate");
+  EXPECT_EQ(invalidated("metafile-hide 102"), (Ids{0, 1})) << "drawn by no scene graph: maybe inside another metafile";
   HxSrVisPropertyDef owner;
   owner.type = HxSrVisPropertyDef::kOwner;
   owner.id = 7;
