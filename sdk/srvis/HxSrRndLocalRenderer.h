@@ -13,6 +13,7 @@ class HxSrVisCamera;
 struct HxSrVisSectionPlane;
 struct HxSrVisExtentsDef;
 struct HxSrVisLayerDef;
+struct HxSrVisStateBranchDef;
 struct HxSrVisViewportDef;
 class HxSrVisMetafileContainer;
 
@@ -22,7 +23,8 @@ class HxSrVisMetafileContainer;
 class HxSrRndLocalRenderer
 {
 public:
-  enum ViewportBorderType : std::uint32_t {
+  enum ViewportBorderType : std::uint32_t
+  {
     kViewportBorder = 0,
     kActiveViewportBorder = 1,
     kSecondaryViewportBorder = 2,
@@ -37,13 +39,19 @@ public:
     std::int32_t m_width = 1;
   };
   // Window pixels, camera coordinates (after the viewing matrix), model coordinates.
-  enum CoordinatesSystem : std::uint32_t { kScreenSpace = 0, kEyeSpace = 1, kWorldSpace = 2 };
+  enum CoordinatesSystem : std::uint32_t
+  {
+    kScreenSpace = 0,
+    kEyeSpace = 1,
+    kWorldSpace = 2
+  };
 
   // What a selection asks for: the mode and flags 0x1 to 0x8 belong to the scene graph's
   // selector; the renderer reads the highlighting and filter flags.
   struct SelectionInfo
   {
-    enum Flags : std::uint32_t {
+    enum Flags : std::uint32_t
+    {
       kSetHighlight = 0x40,       // highlightMetafile highlights (clear: unhighlights)
       kToggleHighlight = 0x80,    // highlightMetafile toggles instead
       kHighlightFilter = 0x100,   // only metafiles of one highlight state are selectable
@@ -57,7 +65,10 @@ public:
   {
     std::uint64_t m_metafileId = 0;
     std::uint64_t m_groupId = 0;
-    bool operator==(const SelectionResult& o) const { return m_metafileId == o.m_metafileId && m_groupId == o.m_groupId; }
+    bool operator==(const SelectionResult& o) const
+    {
+      return m_metafileId == o.m_metafileId && m_groupId == o.m_groupId;
+    }
   };
   // The host's side of a selection, called once per batch of hits.
   class SelectionReactor
@@ -115,6 +126,9 @@ public:
   virtual const HxSrVisCamera* getCamera(std::uint64_t viewportId, std::uint64_t overlayId) const = 0;
   // The extents the device gave the overlay in the viewport; null when either is missing.
   virtual const HxSrVisExtentsDef* getOverlayExtents(std::uint64_t viewportId, std::uint64_t overlayId) const = 0;
+  // A state branch's definition as the device last sent it; null for a branch the rendition
+  // does not hold (also while an outside source answers for the branches).
+  virtual const HxSrVisStateBranchDef* getStateBranchDef(std::uint64_t branchId) const = 0;
   // The owner of a state branch (0 for a branch the rendition does not hold), and the first
   // child branch with the given owner (-1 when there is none).
   virtual std::uint64_t getStateBranchOwner(std::uint64_t branchId) const = 0;
@@ -163,9 +177,14 @@ public:
   virtual void setActiveViewportIndex(std::int32_t index) = 0;
   virtual std::uint64_t activeViewportId() const = 0;
   virtual std::int32_t setActiveViewport(std::uint64_t viewportId) = 0;
+  // The viewport selection works in for the active one: the viewport that holds the camera
+  // of a group sharing one (viewport flag 0x1), else the active viewport; -1 without one.
+  virtual std::uint64_t activeSelectionViewportId() const = 0;
   // The surface's background colour (red in the low byte); setting it redraws every viewport.
   virtual std::uint32_t backgroundColor() const = 0;
   virtual void setBackgroundColor(std::uint32_t color) = 0;
+  // The window's rectangle in pixels, as the host's window now has it; redraws every viewport.
+  virtual void resize(const HxGsDCRect& rect) = 0;
   // A viewport's render mode, 0 (2D wireframe) to 6 (shaded with edges); -1 for a viewport
   // the rendition does not hold. Modes outside 0 to 6 change nothing.
   virtual std::int32_t renderMode(std::uint64_t viewportId) const = 0;
@@ -176,7 +195,13 @@ public:
 
   // Navigation of the active viewport's camera; nothing without an active viewport. The
   // viewports that show one view together (viewport flag 0x1) follow the view.
-  enum OrbitType { kOrbitFree = 0, kOrbitHorizontal = 1, kOrbitVertical = 2, kOrbitRoll = 3 };
+  enum OrbitType
+  {
+    kOrbitFree = 0,
+    kOrbitHorizontal = 1,
+    kOrbitVertical = 2,
+    kOrbitRoll = 3
+  };
   virtual void pan(int dx, int dy) = 0;
   virtual void zoom(float factor) = 0;
   virtual void zoom(int x, int y, float factor) = 0;

@@ -33,8 +33,10 @@ void HxSrRndLocalRendererBase<Face>::setupRenditionHost(HxSrRndLocalRenditionHos
 template <class Face>
 void HxSrRndLocalRendererBase<Face>::attachWindowContext(HxSrVisRenderClient* client)
 {
-  if (HxSrRndBaseLocalRendition* r = localRendition(); r && !r->isContextCreated())
+  if (HxSrRndBaseLocalRendition* r = localRendition(); r && !r->isContextCreated()) {
     r->createContext(client);
+    r->processContextData(false);
+  }
 }
 
 template <class Face>
@@ -43,6 +45,7 @@ bool HxSrRndLocalRendererBase<Face>::detachWindowContext()
   HxSrRndBaseLocalRendition* r = localRendition();
   if (!r || !r->isContextCreated())
     return false;
+  r->processContextData(true);
   r->destroyContext();
   return true;
 }
@@ -251,6 +254,13 @@ std::int64_t HxSrRndLocalRendererBase<Face>::groupBranch(std::uint64_t groupId, 
 }
 
 template <class Face>
+const HxSrVisStateBranchDef* HxSrRndLocalRendererBase<Face>::getStateBranchDef(std::uint64_t branchId) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  return r ? r->ownStateBranch(branchId) : nullptr;
+}
+
+template <class Face>
 std::uint64_t HxSrRndLocalRendererBase<Face>::getStateBranchOwner(std::uint64_t branchId) const
 {
   HxSrRndBaseLocalRendition* r = localRendition();
@@ -265,7 +275,7 @@ std::int64_t HxSrRndLocalRendererBase<Face>::getNestedStateBranch(std::uint64_t 
   const auto* branch = r ? r->ownStateBranch(branchId) : nullptr;
   if (!branch)
     return -1;
-  for (std::uint64_t childId : branch->children) {
+  for (std::uint64_t childId : branch->childIds) {
     const auto* child = r->ownStateBranch(childId);
     if (child && child->ownerId == ownerId)
       return std::int64_t(childId);
@@ -677,6 +687,12 @@ std::int32_t HxSrRndLocalViewerImpl::setActiveViewport(std::uint64_t viewportId)
   return index;
 }
 
+std::uint64_t HxSrRndLocalViewerImpl::activeSelectionViewportId() const
+{
+  const ViewportRec* selection = getSelViewport(std::uint32_t(m_activeIndex));
+  return selection ? selection->viewportId : ~std::uint64_t(0);
+}
+
 std::uint32_t HxSrRndLocalViewerImpl::backgroundColor() const
 {
   HxSrRndBaseLocalRendition* r = localRendition();
@@ -690,6 +706,16 @@ void HxSrRndLocalViewerImpl::setBackgroundColor(std::uint32_t color)
     return;
   HxSrVisSurfaceDef surface = r->surfaceDef();
   surface.backgroundColor = std::int32_t(color);
+  onSurfaceChanged(surface);
+}
+
+void HxSrRndLocalViewerImpl::resize(const HxGsDCRect& rect)
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  if (!r)
+    return;
+  HxSrVisSurfaceDef surface = r->surfaceDef();
+  surface.deviceRect = rect;
   onSurfaceChanged(surface);
 }
 

@@ -72,6 +72,7 @@ public:
                                         bool nativeScreen) const override;
   const HxSrVisCamera* getCamera(std::uint64_t viewportId, std::uint64_t overlayId) const override;
   const HxSrVisExtentsDef* getOverlayExtents(std::uint64_t viewportId, std::uint64_t overlayId) const override;
+  const HxSrVisStateBranchDef* getStateBranchDef(std::uint64_t branchId) const override;
   std::uint64_t getStateBranchOwner(std::uint64_t branchId) const override;
   std::uint64_t getMetafileOwner(std::uint64_t metafileId) const override
   {
@@ -112,8 +113,8 @@ public:
   {
   public:
     virtual ~MetafilesSelector() = default;
-    virtual bool metafileCallback(HxSrVisMetafileContainer* container, HxSrRndLocalRendererBase& renderer,
-                                  bool inOrder, std::uint64_t viewportId, std::uint64_t overlayId) = 0;
+    virtual bool metafileCallback(HxSrVisMetafileContainer* container, HxSrRndLocalRendererBase& renderer, bool inOrder,
+                                  std::uint64_t viewportId, std::uint64_t overlayId) = 0;
   };
   // In order: the metafiles of the overlay's drawing order in the viewport (through its
   // selection sibling); otherwise every metafile of the rendition by ascending id. Answers
@@ -182,8 +183,7 @@ private:
 };
 
 class HxSrRndLocalRendererImpl : public HxSrRndLocalRendererBase<HxSrRndLocalRenderer>
-{
-};
+{};
 
 // The viewer: a renderer with an active viewport, which draws the active borders.
 class HxSrRndLocalViewerImpl : public HxSrRndLocalRendererBase<HxSrRndLocalViewer>
@@ -198,8 +198,10 @@ public:
   void setActiveViewportIndex(std::int32_t index) override { m_activeIndex = index; }
   std::uint64_t activeViewportId() const override;
   std::int32_t setActiveViewport(std::uint64_t viewportId) override;
+  std::uint64_t activeSelectionViewportId() const override;
   std::uint32_t backgroundColor() const override;
   void setBackgroundColor(std::uint32_t color) override;
+  void resize(const HxGsDCRect& rect) override;
   std::int32_t renderMode(std::uint64_t viewportId) const override;
   void setRenderMode(std::uint64_t viewportId, std::int32_t mode) override;
   std::int64_t pickViewport(std::int64_t x, std::int64_t y) const override;

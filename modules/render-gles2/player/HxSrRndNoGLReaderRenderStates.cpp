@@ -125,11 +125,10 @@ void HxSrRndNoGLMetafileReader::sendHardwareModifiers()
 {
   if (!m_uniforms)
     return;
-  static const HxSrRndHwColorModifiers kNone;
   const HxSrRndHwColorModifiers& hw =
       m_modifiers.hardwareModifiers() && m_modifierBranch < HxSrRndRenderDataModifiers::kNumBranches
           ? m_modifiers.hardwareState(m_modifierBranch)
-          : kNone;
+          : HxSrRndRenderDataModifiers::g_emptyHwColorModifiersStub;
   const int state[4] = {int(hw.colorMode), 0, int(hw.alphaMode), 0};
   const float value[4] = {hw.color[0], hw.color[1], hw.color[2], hw.alpha};
   m_uniforms->setFloats(G::u_ColorModValue, value, 4);

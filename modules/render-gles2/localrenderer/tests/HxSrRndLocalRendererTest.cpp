@@ -39,8 +39,8 @@ HxSrVisViewParamsDef pixelView()
 void scene(HxSrVisFlatMetafileContainer& c)
 {
   RecordWriter w(c);
-  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes,
-                          {0, 0, 0, 40, 0, 0, 40, 40, 0, 0, 0, 0, 40, 40, 0, 0, 40, 0, 20, 20, 0, 64, 20, 0, 40, 64, 0});
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {0, 0, 0,  40, 0,  0,  40, 40, 0,  0, 0,  0,  40, 40,
+                                                           0, 0, 40, 0,  20, 20, 0,  64, 20, 0, 40, 64, 0});
   std::vector<std::uint8_t> colors(9 * 4, 255);
   for (int i = 6; i < 9; ++i)
     colors[std::size_t(i) * 4 + 1] = 0;
@@ -135,9 +135,12 @@ TEST_F(Fixture, HostDrivenViewerDrawsTheDeviceDrivenFrame)
   EXPECT_EQ(byHost, byDevice) << "the same frame, pixel for pixel";
   EXPECT_TRUE(viewer->detachWindowContext());
   EXPECT_FALSE(viewer->detachWindowContext()) << "nothing left to detach";
+  HxSrRndBaseLocalRendition& base = *static_cast<HxSrRndLocalViewerImpl&>(*viewer).localRendition();
+  EXPECT_TRUE(base.hasContextData()) << "saved while the window is away";
   // A new window context continues with the same records.
   HxRenderHarnessClient again(64, 64);
   viewer->attachWindowContext(&again);
+  EXPECT_FALSE(base.hasContextData()) << "given back";
   viewer->update(&again);
   ASSERT_TRUE(again.readBack());
   EXPECT_EQ(frameOf(again), byDevice);
@@ -176,10 +179,11 @@ TEST_F(Fixture, BorderOverridesLastOneFrameAndFollowTheActiveViewport)
   EXPECT_EQ(viewer->activeViewportId(), 2u);
   viewer->update(&client);
   ASSERT_TRUE(client.readBack());
-  EXPECT_TRUE(near(Pixel{client.pixel(15, 10)[0], client.pixel(15, 10)[1], client.pixel(15, 10)[2], 255},
-                   {255, 0, 0, 255}));
-  EXPECT_TRUE(near(Pixel{client.pixel(50, 10)[0], client.pixel(50, 10)[1], client.pixel(50, 10)[2], 255},
-                   {0, 255, 0, 255})) << "the active viewport's border";
+  EXPECT_TRUE(
+      near(Pixel{client.pixel(15, 10)[0], client.pixel(15, 10)[1], client.pixel(15, 10)[2], 255}, {255, 0, 0, 255}));
+  EXPECT_TRUE(
+      near(Pixel{client.pixel(50, 10)[0], client.pixel(50, 10)[1], client.pixel(50, 10)[2], 255}, {0, 255, 0, 255}))
+      << "the active viewport's border";
   auto* host = dynamic_cast<HxSrRndLocalRenditionHost*>(
       static_cast<HxSrRndLocalRendererBase<HxSrRndLocalViewer>*>(static_cast<HxSrRndLocalViewerImpl*>(viewer.get()))
           ->localRendition());
@@ -468,6 +472,34 @@ TEST_F(ViewerSelectionFixture, ViewExtentsPreferTheOverrideAndFollowTheSelection
   EXPECT_FALSE(impl.viewExtents(nullptr).isValidExtents());
 }
 
+// Selection in a viewport that shares its camera works in the camera's sibling; a resize is
+// the surface's new rectangle.
+TEST_F(ViewerSelectionFixture, TheActiveSelectionViewportFollowsTheCameraSiblingAndResizeSetsTheSurface)
+{
+  HxSrVisRendition& r = *renderer->rendition();
+  auto& impl = static_cast<HxSrRndLocalViewerImpl&>(*viewer);
+  HxSrVisViewportDef sibling, sharing;
+  sibling.flags = 0x4;
+  sharing.flags = 0x1;
+  r.onViewportAdded(2, sharing);
+  r.onViewportAdded(3, sibling);
+  const struct
+  {
+    std::int32_t index;
+    std::uint64_t expected;
+  } cases[] = {{0, 1}, {1, 3}, {2, 3}, {3, ~std::uint64_t(0)}, {-1, ~std::uint64_t(0)}};
+  for (const auto& c : cases) {
+    viewer->setActiveViewportIndex(c.index);
+    EXPECT_EQ(viewer->activeSelectionViewportId(), c.expected) << c.index;
+  }
+  const HxGsDCRect window{{0, 0}, {320, 200}};
+  viewer->resize(window);
+  const HxGsDCRect& surface = impl.localRendition()->surfaceDef().deviceRect;
+  EXPECT_EQ(surface.m_max.x, 320);
+  EXPECT_EQ(surface.m_max.y, 200);
+  EXPECT_EQ(surface.m_min.x, 0);
+}
+
 TEST_F(SelectionFixture, SelectAllReportsSelectableMetafilesInDrawingOrder)
 {
   using Info = HxSrRndLocalRenderer::SelectionInfo;
@@ -593,8 +625,8 @@ TEST_F(SelectionFixture, WalksGoByIdOrByDrawingOrderAndStopWhenTheSelectorSaysSo
 {
   struct Collect : HxSrRndLocalRendererImpl::MetafilesSelector
   {
-    bool metafileCallback(HxSrVisMetafileContainer* container, HxSrRndLocalRendererBase<HxSrRndLocalRenderer>& r,
-                          bool, std::uint64_t, std::uint64_t) override
+    bool metafileCallback(HxSrVisMetafileContainer* container, HxSrRndLocalRendererBase<HxSrRndLocalRenderer>& r, bool,
+                          std::uint64_t, std::uint64_t) override
     {
       const std::uint64_t id = r.localRendition()->metafilePtrToMetafileId(container);
       ids.push_back(id);
@@ -669,8 +701,8 @@ struct SceneGraphSelectionFixture : Fixture
     auto* stream = new HxSrRndSgStream();
     stream->setDisplayFlags(visible ? 0x1 : 0x0);
     RecordWriter w(*stream);
-    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {x, y, 0, x + 10, y, 0, x + 10, y + 10, 0, x, y, 0,
-                                                             x + 10, y + 10, 0, x, y + 10, 0});
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes,
+                            {x, y, 0, x + 10, y, 0, x + 10, y + 10, 0, x, y, 0, x + 10, y + 10, 0, x, y + 10, 0});
     w.color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6);
     HxSrVisMetafileDef def;
     def.metafile = stream;
@@ -803,7 +835,8 @@ TEST_F(SceneGraphSelectionFixture, NestedMetafilesAreFoundByTheirMetafileIds)
 // current one, as during its presentation; afterwards the one before is back.
 TEST_F(SceneGraphSelectionFixture, ASelectionMakesItsReferenceCurrentUntilItEnds)
 {
-  struct Watcher : Reactor {
+  struct Watcher : Reactor
+  {
     std::int32_t onSelected(std::uint64_t viewportId, std::uint64_t overlayId,
                             const std::vector<HxSrRndLocalRenderer::SelectionResult>& results, std::uint32_t last,
                             std::uint64_t batch, const HxSrRndLocalRenderer::SelectionInfo& info,
@@ -943,12 +976,28 @@ TEST_F(Fixture, AnOverlayCameraFollowsTheViewportWhileItsOverridingViewIsTheView
     bool follows;
   };
   const Row rows[] = {
-    {"the same view", [](HxSrVisViewParamsDef&) {}, true},
-    {"another projection only", [](HxSrVisViewParamsDef& v) { v.matrices[2](0, 0) = 0.5; }, true},
-    {"longer axes", [](HxSrVisViewParamsDef& v) { v.axes[2] = {0, 0, 3}; }, true},
-    {"a reversed axis", [](HxSrVisViewParamsDef& v) { v.axes[0] = {-1, 0, 0}; }, false},
-    {"another position", [](HxSrVisViewParamsDef& v) { v.origin = {0, 0, 11}; }, false},
-    {"another target", [](HxSrVisViewParamsDef& v) { v.secondPoint = {1, 0, 0}; }, false},
+      {"the same view", [](HxSrVisViewParamsDef&) {}, true},
+      {"another projection only", [](HxSrVisViewParamsDef& v) { v.matrices[2](0, 0) = 0.5; }, true},
+      {"longer axes",
+       [](HxSrVisViewParamsDef& v) {
+         v.axes[2] = {0, 0, 3};
+       },
+       true},
+      {"a reversed axis",
+       [](HxSrVisViewParamsDef& v) {
+         v.axes[0] = {-1, 0, 0};
+       },
+       false},
+      {"another position",
+       [](HxSrVisViewParamsDef& v) {
+         v.origin = {0, 0, 11};
+       },
+       false},
+      {"another target",
+       [](HxSrVisViewParamsDef& v) {
+         v.secondPoint = {1, 0, 0};
+       },
+       false},
   };
   for (const Row& row : rows) {
     HxSrVisViewParamsDef own = view;
@@ -1026,10 +1075,10 @@ TEST(LocalRenderer, RedirectionPassesEveryEventOn)
   redirection.onPartialUpdateList(1, 5, nullptr, 0);
   redirection.onPartialUpdateDirectInvocation(nullptr, nullptr);
   redirection.querySnapshot(nullptr, 0, 0, 1, 1);
-  EXPECT_EQ(target.calls, (std::vector<std::string>{"layer fading", "layer viewport props", "layer property attached",
-                                                    "layer property detached", "object added",
-                                                    "object visibility", "object deleted", "overlay view",
-                                                    "partial list", "direct invocation", "snapshot"}));
+  EXPECT_EQ(target.calls,
+            (std::vector<std::string>{"layer fading", "layer viewport props", "layer property attached",
+                                      "layer property detached", "object added", "object visibility", "object deleted",
+                                      "overlay view", "partial list", "direct invocation", "snapshot"}));
 }
 
 TEST(LocalRenderer, RedirectionWithoutTargetsIsHarmless)
@@ -1137,6 +1186,14 @@ TEST_F(Fixture, StateBranchOwnersAndNestedBranches)
   EXPECT_EQ(renderer->getNestedStateBranch(1, 0), 2);
   EXPECT_EQ(renderer->getNestedStateBranch(1, 80), -1);
   EXPECT_EQ(renderer->getNestedStateBranch(9, 70), -1);
+  HxSrVisStateBranchDef modified;
+  modified.markers = {5, 6};
+  r.onStateBranchModified(1, modified, false, true);
+  const HxSrVisStateBranchDef* def = renderer->getStateBranchDef(1);
+  ASSERT_NE(def, nullptr);
+  EXPECT_EQ(def->markers, (std::vector<std::uint64_t>{5, 6}));
+  EXPECT_EQ(def->childIds, (std::vector<std::uint64_t>{2, 3, 4})) << "the children were not sent again";
+  EXPECT_EQ(renderer->getStateBranchDef(9), nullptr);
 }
 
 // A green square in window pixels, counting its builds.
@@ -1288,7 +1345,8 @@ TEST_F(Fixture, ViewerRenderModesLightShadedViewportsAndSetTheBackground)
   container->setDisplayFlags(0x1);
   {
     RecordWriter w(*container);
-    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {0, 0, 0, 64, 0, 0, 64, 64, 0, 0, 0, 0, 64, 64, 0, 0, 64, 0});
+    const auto v =
+        w.floats(HxSrVisArrayWrapper::kVertexes, {0, 0, 0, 64, 0, 0, 64, 64, 0, 0, 0, 0, 64, 64, 0, 0, 64, 0});
     std::vector<float> normals;
     for (int i = 0; i < 6; ++i)
       normals.insert(normals.end(), {0, 0, 1});

@@ -3,17 +3,21 @@
 
 #include "base/HxSrRndSceneGraphConnection.h"
 #include "kit/HxError.h"
+#include "manager/HxSrRndSgRootConfig.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "srvis/HxColorConverterCallback.h"
+#include "tasks/HxSrRndSgTasksQueue.h"
 
 namespace {
 // The default material every rendition starts with: twenty channel components.
-HxSrVisMaterialDef defaultMaterial() {
+HxSrVisMaterialDef defaultMaterial()
+{
   HxSrVisMaterialDef def;
   for (int component = 0; component < 20; ++component) {
     HxSrVisMaterialChannelDef::Half& half = def.channels[component / 2].halves[component % 2];
     bool lit = component == 4 || component == 5;
-    for (int i = 0; i < 3; ++i) half.values[i] = lit ? 1.0f : 0.0f;
+    for (int i = 0; i < 3; ++i)
+      half.values[i] = lit ? 1.0f : 0.0f;
     half.values[3] = 1.0f;
     half.values[4] = (component < 2 || lit) ? 0.0f : 1.0f;
     half.values[5] = 1.0f;
@@ -22,11 +26,12 @@ HxSrVisMaterialDef defaultMaterial() {
   }
   return def;
 }
-}  // namespace
+} // namespace
 
 HxSrRndBaseLocalRendition::HxSrRndBaseLocalRendition()
     : m_sceneGraphConnection(std::make_unique<HxSrRndSceneGraphConnection>(*this)),
-      m_sceneGraph(std::make_unique<HxSrRndSgSceneGraphGlobal>()) {
+      m_sceneGraph(std::make_unique<HxSrRndSgSceneGraphGlobal>())
+{
   m_sceneGraph->setRendererConnection(m_sceneGraphConnection.get());
   // What a rendition reports before a GL rendition asks its context.
   m_clientSettings.maxTextureSize = 2048;
@@ -37,7 +42,8 @@ HxSrRndBaseLocalRendition::HxSrRndBaseLocalRendition()
   m_clientSettings.limits[1] = 4;
 }
 
-HxSrRndBaseLocalRendition::~HxSrRndBaseLocalRendition() {
+HxSrRndBaseLocalRendition::~HxSrRndBaseLocalRendition()
+{
   destroyContext();
   m_sceneGraphConnection->closeStreams();
   m_stateBranches.clear();
@@ -53,19 +59,26 @@ HxSrRndBaseLocalRendition::~HxSrRndBaseLocalRendition() {
   m_metafiles.clear();
   m_firstOverlayInOrder = nullptr;
   m_overlays.clear();
-  if (m_renderModule) m_renderModule->release();
-  if (m_renditionClient) m_renditionClient->release();
+  if (m_renderModule)
+    m_renderModule->release();
+  if (m_renditionClient)
+    m_renditionClient->release();
 }
 
-void HxSrRndBaseLocalRendition::setupClientContext(HxSrRndLocalRenditionClient* client, HxSrRndRenderModule* module) {
+void HxSrRndBaseLocalRendition::setupClientContext(HxSrRndLocalRenditionClient* client, HxSrRndRenderModule* module)
+{
   if (client != m_renditionClient) {
-    if (client) client->addRef();
-    if (m_renditionClient) m_renditionClient->release();
+    if (client)
+      client->addRef();
+    if (m_renditionClient)
+      m_renditionClient->release();
     m_renditionClient = client;
   }
   if (module != m_renderModule) {
-    if (module) module->addRef();
-    if (m_renderModule) m_renderModule->release();
+    if (module)
+      module->addRef();
+    if (m_renderModule)
+      m_renderModule->release();
     m_renderModule = module;
   }
   m_stateBranchSource = client ? client->externalStateBranchSource() : HxSmartPtr<HxRxObject>();
@@ -81,26 +94,33 @@ void HxSrRndBaseLocalRendition::setupClientContext(HxSrRndLocalRenditionClient* 
   onOverlayAdded(0, mainOverlay);
 }
 
-bool HxSrRndBaseLocalRendition::isContextCreated() const {
+bool HxSrRndBaseLocalRendition::isContextCreated() const
+{
   return m_localContext && m_localContext->isContextCreated();
 }
 
-void HxSrRndBaseLocalRendition::createContext(HxSrVisRenderClient* client) {
+void HxSrRndBaseLocalRendition::createContext(HxSrVisRenderClient* client)
+{
   if (m_localContext) {
     m_localContext->updateContext(client);
   } else {
-    if (m_renditionClient) m_localContext = m_renditionClient->createLocalContext(client);
-    if (!m_localContext && m_renderModule) m_localContext = m_renderModule->createLocalContext(client);
-    if (!m_localContext && client) client->emitError("Can't create local context.");
+    if (m_renditionClient)
+      m_localContext = m_renditionClient->createLocalContext(client);
+    if (!m_localContext && m_renderModule)
+      m_localContext = m_renderModule->createLocalContext(client);
+    if (!m_localContext && client)
+      client->emitError("Can't create local context.");
   }
   LocalContextChanged(m_localContext.get());
 }
 
-void HxSrRndBaseLocalRendition::destroyContext() {
+void HxSrRndBaseLocalRendition::destroyContext()
+{
   LocalContextChanged(nullptr);
   finalizeExtensionObjects();
   m_metafiles.forEach([this](const HxSrRndContainerRegistry::Entry& entry) {
-    if (entry.lendCount.load() == 0) finalizeStream(entry.container);
+    if (entry.lendCount.load() == 0)
+      finalizeStream(entry.container);
   });
   if (m_localContext) {
     m_localContext->destroyContext();
@@ -110,10 +130,23 @@ void HxSrRndBaseLocalRendition::destroyContext() {
   m_outputHeight = 0;
 }
 
+void HxSrRndBaseLocalRendition::processContextData(bool push)
+{
+  if (push == m_contextDataSaved)
+    return;
+  if (push)
+    pushContextData();
+  else
+    popContextData();
+  m_contextDataSaved = push;
+}
 
-void HxSrRndBaseLocalRendition::makeCurrentContext(HxSrVisRenderClient* client) {
-  if (client != m_processingDevice || !client || !m_localContext) return;
-  if (m_renditionFlags & kContextPushed) m_localContext->popCurrentContext();
+void HxSrRndBaseLocalRendition::makeCurrentContext(HxSrVisRenderClient* client)
+{
+  if (client != m_processingDevice || !client || !m_localContext)
+    return;
+  if (m_renditionFlags & kContextPushed)
+    m_localContext->popCurrentContext();
   if (m_localContext->pushCurrentContext())
     m_renditionFlags |= kContextPushed;
   else
@@ -121,24 +154,29 @@ void HxSrRndBaseLocalRendition::makeCurrentContext(HxSrVisRenderClient* client) 
   m_localContext->makeCurrentContext();
 }
 
-void HxSrRndBaseLocalRendition::finalizeCurrentContext(HxSrVisRenderClient* client) {
-  if (client != m_processingDevice || !client || !m_localContext || !(m_renditionFlags & kContextPushed)) return;
+void HxSrRndBaseLocalRendition::finalizeCurrentContext(HxSrVisRenderClient* client)
+{
+  if (client != m_processingDevice || !client || !m_localContext || !(m_renditionFlags & kContextPushed))
+    return;
   m_localContext->popCurrentContext();
   m_renditionFlags &= ~kContextPushed;
 }
 
-void HxSrRndBaseLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* client) {
+void HxSrRndBaseLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* client)
+{
   m_processingDevice = client;
   m_fontsCache = client ? client->ttfFontsCache() : nullptr;
   makeCurrentContext(client);
 }
 
-void HxSrRndBaseLocalRendition::endDeviceProcessing(HxSrVisRenderClient* client) {
+void HxSrRndBaseLocalRendition::endDeviceProcessing(HxSrVisRenderClient* client)
+{
   finalizeCurrentContext(client);
   m_processingDevice = nullptr;
 }
 
-void HxSrRndBaseLocalRendition::initRenderProcCaps(HxSrVisRenderClient* client) {
+void HxSrRndBaseLocalRendition::initRenderProcCaps(HxSrVisRenderClient* client)
+{
   if (!client) {
     m_renderProcCaps = 0;
     return;
@@ -157,18 +195,24 @@ void HxSrRndBaseLocalRendition::initRenderProcCaps(HxSrVisRenderClient* client) 
   m_renderProcCaps = caps & m_renditionCaps;
 }
 
-void HxSrRndBaseLocalRendition::setSceneGraphManagingState(HxSrVisRenderClient* client, uint32_t state) {
+void HxSrRndBaseLocalRendition::setSceneGraphManagingState(HxSrVisRenderClient* client, uint32_t state)
+{
   uint32_t hint = 0;
   bool hasScheduler = false;
   unsigned long long scheduler = 0;
   if (client) {
     bool force = false, delay = false;
-    if (client->readProperty(L"ForcePartialUpdate", force) && force) hint = 1;
-    if (client->readProperty(L"DelaySceneGraphProc", delay) && delay) hint = 2;
+    if (client->readProperty(L"ForcePartialUpdate", force) && force)
+      hint = 1;
+    if (client->readProperty(L"DelaySceneGraphProc", delay) && delay)
+      hint = 2;
     hasScheduler = client->readProperty(L"SceneGraphScheduler", scheduler);
   }
-  if (hasScheduler && (scheduler || m_sceneGraphScheduler) && scheduler != m_sceneGraphScheduler)
-    m_sceneGraphScheduler = scheduler;
+  // The device's own task scheduler, given by address; 0 hands the tasks back to the queue.
+  HxSrRndSgTasksQueue& tasks = m_sceneGraph->tasksQueue();
+  auto* wanted = reinterpret_cast<HxSrRndSgSceneGraphTaskScheduler*>(uintptr_t(scheduler));
+  if (hasScheduler && (wanted || tasks.externalTasksScheduler()) && wanted != tasks.externalTasksScheduler())
+    tasks.installExternalTasksScheduler(wanted);
   if (state != m_sceneGraphState) {
     m_sceneGraphState = state;
     m_sceneGraphHint = hint;
@@ -178,7 +222,8 @@ void HxSrRndBaseLocalRendition::setSceneGraphManagingState(HxSrVisRenderClient* 
                                       HxSrRndSgSceneGraphGlobal::ProcessingHint(hint));
 }
 
-void HxSrRndBaseLocalRendition::onDeviceUpdateBegin(HxSrVisRenderClient* client) {
+void HxSrRndBaseLocalRendition::onDeviceUpdateBegin(HxSrVisRenderClient* client)
+{
   createContext(client);
   initRenderProcCaps(client);
   beginDeviceProcessing(client);
@@ -191,15 +236,19 @@ void HxSrRndBaseLocalRendition::onDeviceUpdateBegin(HxSrVisRenderClient* client)
   if (client->readProperty(L"SingleOverlayMutation", single))
     m_renditionFlags = single ? m_renditionFlags | kSingleOverlayMutation : m_renditionFlags & ~kSingleOverlayMutation;
   unsigned long long options = 0;
-  if (client->readProperty(L"SceneGraphOptions", options)) m_sceneGraphOptions = options;
+  if (client->readProperty(L"SceneGraphOptions", options) && options)
+    m_sceneGraph->setExternalSceneGraphOptions(
+        *reinterpret_cast<const HxSrRndSgSceneGraphSettingsUI*>(uintptr_t(options)));
   if (m_renderConfig) {
     bool discard = false;
-    if (client->readProperty(L"DiscardBackFaces", discard)) m_renderConfig->discardBackFaces = discard ? 1 : 0;
+    if (client->readProperty(L"DiscardBackFaces", discard))
+      m_renderConfig->discardBackFaces = discard ? 1 : 0;
     unsigned long long address = 0;
     if (client->readProperty(L"ColorConverter", address) && address) {
       auto* object = reinterpret_cast<HxRxObject*>(uintptr_t(address));
       auto* converter = dynamic_cast<HxColorConverterCallback*>(object);
-      if (!converter) throw HxError(kNotThatKindOfClass);
+      if (!converter)
+        throw HxError(kNotThatKindOfClass);
       m_renderConfig->colorConverter = converter;
       m_renderConfig->convertBackground = converter->convertBackgroundColors();
     } else {
@@ -215,7 +264,8 @@ void HxSrRndBaseLocalRendition::onDeviceUpdateBegin(HxSrVisRenderClient* client)
   setSceneGraphManagingState(client, 1);
 }
 
-void HxSrRndBaseLocalRendition::onDeviceUpdateEnd(HxSrVisRenderClient* client, bool render) {
+void HxSrRndBaseLocalRendition::onDeviceUpdateEnd(HxSrVisRenderClient* client, bool render)
+{
   setSceneGraphManagingState(client, 2);
   if (render) {
     if (client->outputWindowWidth() != m_outputWidth || client->outputWindowHeight() != m_outputHeight) {
@@ -223,36 +273,42 @@ void HxSrRndBaseLocalRendition::onDeviceUpdateEnd(HxSrVisRenderClient* client, b
       m_outputHeight = client->outputWindowHeight();
     }
     this->render();
-    if (m_localContext) m_localContext->presentContext();
+    if (m_localContext)
+      m_localContext->presentContext();
   }
   setSceneGraphManagingState(client, 0);
   initRenderProcCaps(nullptr);
   endDeviceProcessing(client);
 }
 
-uint32_t HxSrRndBaseLocalRendition::getBackgroundColor() const {
+uint32_t HxSrRndBaseLocalRendition::getBackgroundColor() const
+{
   uint32_t color = uint32_t(m_surfaceDef.backgroundColor);
   if (m_renderConfig && m_renderConfig->colorConverter && m_renderConfig->convertBackground)
     color = m_renderConfig->colorConverter->convert(color);
   return color;
 }
 
-void* HxSrRndBaseLocalRendition::createSharingProvider() {
+void* HxSrRndBaseLocalRendition::createSharingProvider()
+{
   return m_renditionClient ? m_renditionClient->createSharingProvider() : nullptr;
 }
 
 bool HxSrRndBaseLocalRendition::generateLinetypeTexture(const HxSrVisLinetype* linetype, std::vector<uint8_t>& texture,
-                                                        uint8_t scale) {
+                                                        uint8_t scale)
+{
   return m_renditionClient && m_renditionClient->generateLinetypeTexture(linetype, texture, scale);
 }
 
 bool HxSrRndBaseLocalRendition::generateFilltypeTexture(const HxSrVisFillStyle* fill, std::vector<uint8_t>& texture,
-                                                        uint32_t width, uint32_t height, uint8_t scale) {
+                                                        uint32_t width, uint32_t height, uint8_t scale)
+{
   return m_renditionClient && m_renditionClient->generateFilltypeTexture(fill, texture, width, height, scale);
 }
 
-uint32_t HxSrRndBaseLocalRendition::mtDataTypeProcessing(uint32_t dataType) const {
-  static const uint32_t kValues[] = {3,       0x11185, 1, 1, 1,       1, 3, 3, 3, 0x11385, 1,
-                                     1,       3,       0x11485, 3, 0x11505, 1, 1, 0x11185, 0x11185, 3, 0x11685};
+uint32_t HxSrRndBaseLocalRendition::mtDataTypeProcessing(uint32_t dataType) const
+{
+  static const uint32_t kValues[] = {3, 0x11185, 1,       1, 1,       1, 3, 3,       3,       0x11385, 1,
+                                     1, 3,       0x11485, 3, 0x11505, 1, 1, 0x11185, 0x11185, 3,       0x11685};
   return dataType >= 6 && dataType <= 27 ? kValues[dataType - 6] : 1;
 }

@@ -97,10 +97,10 @@ public:
     HxArray<HxGsDCRect> ownRects;
     uint32_t value = 0;
   };
-  struct StateBranchRec
+  // The branch's definition as the device last set it, with the owner and selection style
+  // its properties give.
+  struct StateBranchRec : HxSrVisStateBranchDef
   {
-    std::vector<uint64_t> markers;
-    std::vector<uint64_t> children;
     uint64_t ownerId = 0;
     uint32_t style = 0;
   };
@@ -133,6 +133,10 @@ public:
   void finalizeCurrentContext(HxSrVisRenderClient* client) override;
   virtual void createContext(HxSrVisRenderClient* client);
   virtual void destroyContext();
+  // Saves what is bound to the context before a host takes its window away (true) and gives
+  // it back when the window returns (false); a call that finds that state already does nothing.
+  void processContextData(bool push);
+  bool hasContextData() const { return m_contextDataSaved; }
 
   // Device update.
   void onDeviceUpdateBegin(HxSrVisRenderClient* client) override;
@@ -521,6 +525,9 @@ public:
 
 protected:
   virtual void LocalContextChanged(HxSrRndLocalContext* context) {}
+  // What a derived rendition keeps across a window context that goes away; nothing here.
+  virtual void pushContextData() {}
+  virtual void popContextData() {}
 
   // Device processing.
   virtual void beginDeviceProcessing(HxSrVisRenderClient* client);
@@ -561,6 +568,8 @@ protected:
   void invalidateOverlay(uint64_t overlayId, OverlayRec* record);
   void invalidateOverlays(uint64_t viewportId, ViewportRec* record);
   void invalidateAllOverlays();
+  // The overlays that show the metafile through their scene graphs.
+  void invalidateMetafileOverlays(const HxSrVisMetafileContainer* container);
   void invalidateOverlayLights(const OverlayRef* ref);
 
   // Overlay order.
@@ -632,8 +641,6 @@ protected:
   HxSrVisSurfaceDef m_surfaceDef;
   uint32_t m_sceneGraphState = 0;
   uint32_t m_sceneGraphHint = 0;
-  uint64_t m_sceneGraphScheduler = 0;
-  uint64_t m_sceneGraphOptions = 0;
 
   // Outlive the records: their scene graphs are released into the manager, which converts
   // nested metafile ids through the connection.
@@ -704,6 +711,7 @@ protected:
   HxSrRndSgMtContext m_mtContext;
   HxSrRndExtensionsQueue m_extensionsQueue;
   uint32_t m_nestLevel = 0;
+  bool m_contextDataSaved = false;
 };
 
 class HxSrRndBaseLocalRendition::CurrentOverlayScope

@@ -81,9 +81,8 @@ void HxSrRndBaseLocalRendition::setMetafileDisplayFlag(uint64_t id, uint32_t kin
     return;
   HxSrRndSgStream* stream = sceneGraphStream(entry->container);
   if (stream && hxSrRndSgFindExpand(stream, m_sceneGraph.get())) {
-    if (m_sceneGraph->toggleStreamFlag(stream, HxSrRndSgSceneGraphGlobal::StreamFlag(kind), on) &&
-        (m_renditionFlags & kSceneGraphInUse))
-      invalidateAllOverlays();
+    if (m_sceneGraph->toggleStreamFlag(stream, HxSrRndSgSceneGraphGlobal::StreamFlag(kind), on))
+      invalidateMetafileOverlays(stream);
   } else {
     setDisplayFlag(entry->container, bit, on);
   }
@@ -214,7 +213,7 @@ void HxSrRndBaseLocalRendition::onStateBranchAdded(uint64_t id, const HxSrVisSta
   StateBranchRec& record = m_stateBranches[id];
   record = StateBranchRec();
   record.markers = def.markers;
-  record.children = def.childIds;
+  record.childIds = def.childIds;
 }
 
 void HxSrRndBaseLocalRendition::onStateBranchModified(uint64_t id, const HxSrVisStateBranchDef& def,
@@ -225,7 +224,7 @@ void HxSrRndBaseLocalRendition::onStateBranchModified(uint64_t id, const HxSrVis
   if (m_stateBranchSource)
     return;
   if (childrenChanged)
-    m_stateBranches[id].children = def.childIds;
+    m_stateBranches[id].childIds = def.childIds;
   if (markersChanged)
     m_stateBranches[id].markers = def.markers;
 }
@@ -313,7 +312,7 @@ bool HxSrRndBaseLocalRendition::stateBranchIsEmpty(Branch branch) const
   if (const HxSrRndExternalStateBranchSource* source = branchSource())
     return source->stateBranchIsEmpty(branch);
   const auto* record = static_cast<const StateBranchRec*>(branch);
-  return !record || (record->markers.empty() && record->children.empty());
+  return !record || (record->markers.empty() && record->childIds.empty());
 }
 
 bool HxSrRndBaseLocalRendition::stateBranchHasMarkers(Branch branch) const
@@ -329,7 +328,7 @@ HxSrRndBaseLocalRendition::Branch HxSrRndBaseLocalRendition::stateBranchGetChild
     return source->stateBranchGetChild(branch, ownerId);
   if (!branch)
     return nullptr;
-  for (uint64_t childId : static_cast<const StateBranchRec*>(branch)->children) {
+  for (uint64_t childId : static_cast<const StateBranchRec*>(branch)->childIds) {
     const StateBranchRec* child = ownStateBranch(childId);
     if (child && child->ownerId == ownerId)
       return child;

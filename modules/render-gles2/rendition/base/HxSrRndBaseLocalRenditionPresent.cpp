@@ -7,8 +7,10 @@
 #include "geometry/HxSrVisCamera.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "paths/HxSrRndSgPathsManager.h"
 #include "queries/HxSrRndSgCameraQueryBuilder.h"
 #include "srvis/HxSrVisRenderAbort.h"
+#include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
 #include "traversal/HxSrRndSgTraverseFilter.h"
 
@@ -31,11 +33,12 @@ namespace {
 constexpr uint16_t kCompositeMetafile = 0x1000;
 
 // Hands a decoded display stream to the rendition and its reader, one call per word group.
-class PresentationContext : public HxSrVisRenderDataInvoke
+class HxSrRndMetafilesListPresentationContext : public HxSrVisRenderDataInvoke
 {
 public:
   using MetafileSink = std::function<bool(uint64_t)>;
-  PresentationContext(HxSrRndBaseLocalRendition& rendition, HxSrRndMetafileReaderIface* reader, MetafileSink sink)
+  HxSrRndMetafilesListPresentationContext(HxSrRndBaseLocalRendition& rendition, HxSrRndMetafileReaderIface* reader,
+                                          MetafileSink sink)
       : m_rendition(rendition), m_reader(reader), m_sink(std::move(sink))
   {}
 
@@ -421,17 +424,18 @@ void HxSrRndBaseLocalRendition::presentRenderData(const std::function<void(HxSrV
   const uint16_t passMask = currentPassMask();
   m_nestLevel = (m_nestLevel & 0xff000000u) | ((m_nestLevel + 1) & 0x00ffffffu);
   // A word that names no live container is skipped, as every reader of a list does.
-  PresentationContext context(*this, m_metafileReader, [this, savedNestLevel, passMask](uint64_t address) {
-    HxSrRndContainerRegistry::Handle entry = m_metafiles.byAddress(address);
-    if (entry && entry->container)
-      presentListMetafile(entry->container, savedNestLevel, passMask);
-    else if (HxSrVisMetafileContainer* made = sceneGraphMadeStream(address))
-      presentListMetafile(made, savedNestLevel, passMask);
-    if (!renderAborted())
-      return true;
-    m_frameAborted = true;
-    return false; // stops the list or the traversal
-  });
+  HxSrRndMetafilesListPresentationContext context(
+      *this, m_metafileReader, [this, savedNestLevel, passMask](uint64_t address) {
+        HxSrRndContainerRegistry::Handle entry = m_metafiles.byAddress(address);
+        if (entry && entry->container)
+          presentListMetafile(entry->container, savedNestLevel, passMask);
+        else if (HxSrVisMetafileContainer* made = sceneGraphMadeStream(address))
+          presentListMetafile(made, savedNestLevel, passMask);
+        if (!renderAborted())
+          return true;
+        m_frameAborted = true;
+        return false; // stops the list or the traversal
+      });
   try {
     feed(context);
   } catch (...) {
@@ -815,6 +819,36 @@ void HxSrRndBaseLocalRendition::invalidateOverlays(uint64_t viewportId, Viewport
   for (auto& [overlayId, ref] : record->overlayRefs)
     if (overlayId != kNoId)
       invalidateOverlay(overlayId, nullptr);
+}
+
+// Only the overlays whose scene graphs draw the metafile change with it: the others keep
+// their pictures under partial update.
+void HxSrRndBaseLocalRendition::invalidateMetafileOverlays(const HxSrVisMetafileContainer* container)
+{
+  if (!(m_renditionFlags & kSceneGraphInUse))
+    return;
+  const HxSrRndSgStream* stream = sceneGraphStream(container);
+  HxSrRndSgExpand* expand = stream ? hxSrRndSgFindExpand(stream, m_sceneGraph.get()) : nullptr;
+  if (!expand)
+    return;
+  std::set<const HxSrRndSgSceneGraph*> showing;
+  auto collect = [&showing](const HxSrRndSgExpand* e) {
+    for (const HxSrRndSgRender* r = e->m_firstRender; r; r = r->m_expandNext)
+      showing.insert(r->m_sceneGraph);
+  };
+  // An exploded block reference is drawn by its members.
+  collect(expand);
+  if (expand->m_flags & HxSrRndSgExpand::kIntermediate)
+    HxSrRndSgPathsManager::visitLeaves(expand, collect);
+  // A stream no scene graph draws by itself can still be drawn inside another metafile.
+  if (showing.empty()) {
+    invalidateAllOverlays();
+    return;
+  }
+  for (const TPtr<ViewportRec>& viewport : m_viewports)
+    for (auto& [overlayId, ref] : viewport->overlayRefs)
+      if (ref->sceneGraph && showing.count(ref->sceneGraph) && overlayId != kNoId)
+        invalidateOverlay(overlayId, nullptr);
 }
 
 void HxSrRndBaseLocalRendition::invalidateAllOverlays()

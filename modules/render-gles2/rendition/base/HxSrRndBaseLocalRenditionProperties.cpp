@@ -15,8 +15,8 @@ void HxSrRndBaseLocalRendition::changeMetafileProperty(uint64_t id, Change chang
 {
   auto entry = m_metafiles.byId(id);
   HxSrRndSgStream* stream = entry ? sceneGraphStream(entry->container) : nullptr;
-  if (stream && change(stream) && (m_renditionFlags & kSceneGraphInUse))
-    invalidateAllOverlays();
+  if (stream && change(stream))
+    invalidateMetafileOverlays(stream);
 }
 
 void HxSrRndBaseLocalRendition::onMetafilePropertyAttached(uint64_t id, const HxSrVisPropertyDef& def)

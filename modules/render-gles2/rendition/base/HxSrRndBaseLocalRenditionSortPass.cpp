@@ -7,10 +7,20 @@
 #include "base/HxSrRndBaseLocalRendition.h"
 
 namespace {
-struct SortingData {
-  enum Flags : uint32_t {
-    kHighlightBranch = 0x1, kVisibilityBranch = 0x2, kTransform = 0x4, kHighlighted = 0x8, kDrawOrder = 0x10,
-    kFirstFading = 0x20, kSecondFading = 0x40, kExploded = 0x80, kSelectionStyle = 0x100, kHasMetafile = 0x200,
+struct MetafileSortingData
+{
+  enum Flags : uint32_t
+  {
+    kHighlightBranch = 0x1,
+    kVisibilityBranch = 0x2,
+    kTransform = 0x4,
+    kHighlighted = 0x8,
+    kDrawOrder = 0x10,
+    kFirstFading = 0x20,
+    kSecondFading = 0x40,
+    kExploded = 0x80,
+    kSelectionStyle = 0x100,
+    kHasMetafile = 0x200,
     kMultiDrawOrder = 0x400
   };
   uint32_t flags = 0;
@@ -22,89 +32,107 @@ struct SortingData {
 constexpr uint64_t kMultiDrawOrderBits = 0x0010000000000000ull;
 using Base = HxSrRndBaseLocalRendition;
 
-void setBit(uint32_t& flags, uint32_t bit, bool on) { flags = on ? flags | bit : flags & ~bit; }
+void setBit(uint32_t& flags, uint32_t bit, bool on)
+{
+  flags = on ? flags | bit : flags & ~bit;
+}
 
 // Updates the running state with one code; false when its operands run past the end.
-bool applyCode(SortingData& s, const uint64_t* words, size_t left) {
+bool applyCode(MetafileSortingData& s, const uint64_t* words, size_t left)
+{
   uint32_t length = Base::displayCodeLength(words[0]);
-  if (length > left) return false;
+  if (length > left)
+    return false;
   switch (words[0]) {
-    case Base::kCodeHighlightOn: case Base::kCodeHighlightOff:
-      setBit(s.flags, SortingData::kHighlighted, words[0] == Base::kCodeHighlightOn); break;
-    case Base::kCodePushMatrix:
-      s.flags |= SortingData::kTransform;
-      std::copy(words + 1, words + 17, s.transform);
-      break;
-    case Base::kCodePopMatrix: s.flags &= ~SortingData::kTransform; break;
-    case Base::kCodeFadeOn: case Base::kCodeFadeOff:
-      setBit(s.flags, words[1] == 2 ? SortingData::kSecondFading : SortingData::kFirstFading,
-             words[0] == Base::kCodeFadeOn);
-      break;
-    case Base::kCodeHighlightBranch:
-      s.highlightBranch = words[1];
-      setBit(s.flags, SortingData::kHighlightBranch, words[1] != 0);
-      break;
-    case Base::kCodeVisibilityBranch:
-      s.visibilityBranch = words[1];
-      setBit(s.flags, SortingData::kVisibilityBranch, words[1] != 0);
-      break;
-    case Base::kCodeDrawOrder:
-      s.flags |= SortingData::kDrawOrder;
-      s.drawOrder = words[1];
-      setBit(s.flags, SortingData::kMultiDrawOrder, words[1] == kMultiDrawOrderBits);
-      break;
-    case Base::kCodeExplodedOn: case Base::kCodeExplodedOff:
-      setBit(s.flags, SortingData::kExploded, words[0] == Base::kCodeExplodedOn); break;
-    case Base::kCodeSelectionStyle:
-      s.selectionStyle = words[1];
-      setBit(s.flags, SortingData::kSelectionStyle, words[1] != 0);
-      break;
-    default: break;
+  case Base::kCodeHighlightOn:
+  case Base::kCodeHighlightOff:
+    setBit(s.flags, MetafileSortingData::kHighlighted, words[0] == Base::kCodeHighlightOn);
+    break;
+  case Base::kCodePushMatrix:
+    s.flags |= MetafileSortingData::kTransform;
+    std::copy(words + 1, words + 17, s.transform);
+    break;
+  case Base::kCodePopMatrix: s.flags &= ~MetafileSortingData::kTransform; break;
+  case Base::kCodeFadeOn:
+  case Base::kCodeFadeOff:
+    setBit(s.flags, words[1] == 2 ? MetafileSortingData::kSecondFading : MetafileSortingData::kFirstFading,
+           words[0] == Base::kCodeFadeOn);
+    break;
+  case Base::kCodeHighlightBranch:
+    s.highlightBranch = words[1];
+    setBit(s.flags, MetafileSortingData::kHighlightBranch, words[1] != 0);
+    break;
+  case Base::kCodeVisibilityBranch:
+    s.visibilityBranch = words[1];
+    setBit(s.flags, MetafileSortingData::kVisibilityBranch, words[1] != 0);
+    break;
+  case Base::kCodeDrawOrder:
+    s.flags |= MetafileSortingData::kDrawOrder;
+    s.drawOrder = words[1];
+    setBit(s.flags, MetafileSortingData::kMultiDrawOrder, words[1] == kMultiDrawOrderBits);
+    break;
+  case Base::kCodeExplodedOn:
+  case Base::kCodeExplodedOff:
+    setBit(s.flags, MetafileSortingData::kExploded, words[0] == Base::kCodeExplodedOn);
+    break;
+  case Base::kCodeSelectionStyle:
+    s.selectionStyle = words[1];
+    setBit(s.flags, MetafileSortingData::kSelectionStyle, words[1] != 0);
+    break;
+  default: break;
   }
   return true;
 }
 
-void emitChanges(const SortingData& p, const SortingData& q, std::vector<uint64_t>& out) {
+void emitChanges(const MetafileSortingData& p, const MetafileSortingData& q, std::vector<uint64_t>& out)
+{
   auto changed = [&](uint32_t bit) { return (p.flags & bit) != (q.flags & bit); };
-  if (changed(SortingData::kHighlighted))
-    out.push_back((q.flags & SortingData::kHighlighted) ? Base::kCodeHighlightOn : Base::kCodeHighlightOff);
+  if (changed(MetafileSortingData::kHighlighted))
+    out.push_back((q.flags & MetafileSortingData::kHighlighted) ? Base::kCodeHighlightOn : Base::kCodeHighlightOff);
   auto branch = [&](uint32_t bit, uint64_t code, uint64_t pb, uint64_t qb) {
-    if (changed(bit) || ((q.flags & bit) && pb != qb)) out.insert(out.end(), {code, (q.flags & bit) ? qb : 0});
+    if (changed(bit) || ((q.flags & bit) && pb != qb))
+      out.insert(out.end(), {code, (q.flags & bit) ? qb : 0});
   };
-  branch(SortingData::kHighlightBranch, Base::kCodeHighlightBranch, p.highlightBranch, q.highlightBranch);
-  branch(SortingData::kVisibilityBranch, Base::kCodeVisibilityBranch, p.visibilityBranch, q.visibilityBranch);
-  branch(SortingData::kSelectionStyle, Base::kCodeSelectionStyle, p.selectionStyle, q.selectionStyle);
+  branch(MetafileSortingData::kHighlightBranch, Base::kCodeHighlightBranch, p.highlightBranch, q.highlightBranch);
+  branch(MetafileSortingData::kVisibilityBranch, Base::kCodeVisibilityBranch, p.visibilityBranch, q.visibilityBranch);
+  branch(MetafileSortingData::kSelectionStyle, Base::kCodeSelectionStyle, p.selectionStyle, q.selectionStyle);
   for (uint64_t kind : {1u, 2u}) {
-    uint32_t bit = kind == 1 ? SortingData::kFirstFading : SortingData::kSecondFading;
-    if (changed(bit)) out.insert(out.end(), {(q.flags & bit) ? uint64_t(Base::kCodeFadeOn) : uint64_t(Base::kCodeFadeOff), kind});
+    uint32_t bit = kind == 1 ? MetafileSortingData::kFirstFading : MetafileSortingData::kSecondFading;
+    if (changed(bit))
+      out.insert(out.end(), {(q.flags & bit) ? uint64_t(Base::kCodeFadeOn) : uint64_t(Base::kCodeFadeOff), kind});
   }
-  if (changed(SortingData::kExploded))
-    out.push_back((q.flags & SortingData::kExploded) ? Base::kCodeExplodedOn : Base::kCodeExplodedOff);
-  const bool pT = p.flags & SortingData::kTransform, qT = q.flags & SortingData::kTransform;
-  if (pT && (!qT || std::memcmp(p.transform, q.transform, sizeof p.transform) != 0)) out.push_back(Base::kCodePopMatrix);
+  if (changed(MetafileSortingData::kExploded))
+    out.push_back((q.flags & MetafileSortingData::kExploded) ? Base::kCodeExplodedOn : Base::kCodeExplodedOff);
+  const bool pT = p.flags & MetafileSortingData::kTransform, qT = q.flags & MetafileSortingData::kTransform;
+  if (pT && (!qT || std::memcmp(p.transform, q.transform, sizeof p.transform) != 0))
+    out.push_back(Base::kCodePopMatrix);
   if (qT && (!pT || std::memcmp(p.transform, q.transform, sizeof p.transform) != 0)) {
     out.push_back(Base::kCodePushMatrix);
     out.insert(out.end(), q.transform, q.transform + 16);
   }
-  if (q.flags & SortingData::kHasMetafile) {
-    if (q.flags & SortingData::kDrawOrder)
-      out.insert(out.end(), {Base::kCodeDrawOrder, (q.flags & SortingData::kMultiDrawOrder) ? kMultiDrawOrderBits : q.drawOrder});
+  if (q.flags & MetafileSortingData::kHasMetafile) {
+    if (q.flags & MetafileSortingData::kDrawOrder)
+      out.insert(out.end(), {Base::kCodeDrawOrder,
+                             (q.flags & MetafileSortingData::kMultiDrawOrder) ? kMultiDrawOrderBits : q.drawOrder});
     out.push_back(q.metafile);
   }
 }
 
-HxGePoint3d transformed(const HxGePoint3d& p, const uint64_t* bits) {
+HxGePoint3d transformed(const HxGePoint3d& p, const uint64_t* bits)
+{
   double m[16];
   std::memcpy(m, bits, sizeof m);
   // Row-major 4x4, as the stream carries it.
   return {m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3], m[4] * p.x + m[5] * p.y + m[6] * p.z + m[7],
           m[8] * p.x + m[9] * p.y + m[10] * p.z + m[11]};
 }
-}  // namespace
+} // namespace
 
-void HxSrRndBaseLocalRendition::sortAccumulatedPassMetafiles(HxSrRndMultiPassRecorder& recorder) const {
+void HxSrRndBaseLocalRendition::sortAccumulatedPassMetafiles(HxSrRndMultiPassRecorder& recorder) const
+{
   std::vector<uint64_t>& stream = recorder.displayStream;
-  if (stream.empty()) return;
+  if (stream.empty())
+    return;
   HxGePoint3d eye;
   HxGeVector3d normal(0, 0, 1);
   if (m_currentOverlayRef) {
@@ -112,34 +140,38 @@ void HxSrRndBaseLocalRendition::sortAccumulatedPassMetafiles(HxSrRndMultiPassRec
     eye = view.origin;
     normal = view.axes[2];
   }
-  std::vector<SortingData> sorted;
-  SortingData running;
+  std::vector<MetafileSortingData> sorted;
+  MetafileSortingData running;
   for (size_t at = 0; at < stream.size();) {
     if (stream[at] < kFirstMetafileWord) {
-      if (!applyCode(running, &stream[at], stream.size() - at)) return;  // a broken stream stays as it is
+      if (!applyCode(running, &stream[at], stream.size() - at))
+        return; // a broken stream stays as it is
       at += displayCodeLength(stream[at]);
       continue;
     }
     HxSrRndContainerRegistry::Handle entry = m_metafiles.byAddress(stream[at++]);
-    if (!entry || !entry->extents.isValidExtents()) continue;  // no extents: not drawn by this pass
+    if (!entry || !entry->extents.isValidExtents())
+      continue; // no extents: not drawn by this pass
     const HxGeExtents3d& box = entry->extents;
     HxGePoint3d centre((box.minPoint().x + box.maxPoint().x) / 2, (box.minPoint().y + box.maxPoint().y) / 2,
                        (box.minPoint().z + box.maxPoint().z) / 2);
-    if (running.flags & SortingData::kTransform) centre = transformed(centre, running.transform);
-    SortingData record = running;
+    if (running.flags & MetafileSortingData::kTransform)
+      centre = transformed(centre, running.transform);
+    MetafileSortingData record = running;
     record.metafile = stream[at - 1];
-    record.flags |= SortingData::kHasMetafile;
+    record.flags |= MetafileSortingData::kHasMetafile;
     record.depth = (centre.x - eye.x) * normal.x + (centre.y - eye.y) * normal.y + (centre.z - eye.z) * normal.z;
     sorted.push_back(record);
   }
-  if (sorted.empty()) return;
+  if (sorted.empty())
+    return;
   std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const SortingData& a, const SortingData& b) { return a.depth < b.depth; });
+                   [](const MetafileSortingData& a, const MetafileSortingData& b) { return a.depth < b.depth; });
   sorted.push_back(running);
   stream.clear();
-  SortingData previous = running;
-  previous.flags &= ~SortingData::kHasMetafile;
-  for (const SortingData& next : sorted) {
+  MetafileSortingData previous = running;
+  previous.flags &= ~MetafileSortingData::kHasMetafile;
+  for (const MetafileSortingData& next : sorted) {
     emitChanges(previous, next, stream);
     previous = next;
   }

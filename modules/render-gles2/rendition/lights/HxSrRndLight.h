@@ -11,19 +11,34 @@ struct HxSrVisLightDef;
 // Halves away from zero; outside the signed 64-bit range it throws HxError 309.
 int64_t HxRoundToLong(double value);
 
-class HxSrRndLight {
- public:
-  enum Extended : uint32_t { kCastsShadows = 11, kLimitsOn = 15 };
+class HxSrRndLight
+{
+public:
+  enum Extended : uint32_t
+  {
+    kCastsShadows = 11,
+    kLimitsOn = 15
+  };
 
   float block[16] = {};
   float extended[16] = {};
 
   // Switched on (type = definition type + 1) only when bit 0 of the definition's flags is set.
   void setFromDef(const HxSrVisLightDef& def);
+  void setupSimplifiedBasicLightData(const HxSrVisLightDef& def);
+  void setupSimplifiedExtendedLightData(const HxSrVisLightDef& def);
+  // Every field of the definition, its flags exactly the on, limits and shadows bits.
   void copyToDef(HxSrVisLightDef& def) const;
+  // The halves of copyToDef; the flag bits they do not write are kept.
+  void extractSimplifiedBasicLightData(HxSrVisLightDef& def) const;
+  void extractSimplifiedExtendedLightData(HxSrVisLightDef& def) const;
 
   float type() const { return block[3]; }
   bool isOn() const { return block[3] > 0.5f; }
+  bool shadowsEnabled() const { return extended[kCastsShadows] > 0.5f; }
+  bool attenuationLimitsEnabled() const { return extended[kLimitsOn] > 0.5f; }
+  void enableShadows(bool on) { extended[kCastsShadows] = on ? 1.0f : 0.0f; }
+  void enableAttenuationLimits(bool on) { extended[kLimitsOn] = on ? 1.0f : 0.0f; }
   // 0 distant, 1 point, 2 spot; a light that is off answers distant.
   uint32_t lightType() const { return block[3] < 1.5f ? 0 : block[3] < 2.5f ? 1 : 2; }
   uint16_t shadowMapSize() const;

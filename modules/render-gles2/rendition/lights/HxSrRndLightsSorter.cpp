@@ -10,15 +10,20 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kOverlapRatio = 0.7;
 
-double luma(const float* rgb) { return 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2]; }
+double luma(const float* rgb)
+{
+  return 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2];
+}
 
-HxSrRndLightsSorter::UnitedLight single(uint32_t index) {
+HxSrRndLightsSorter::UnitedLight single(uint32_t index)
+{
   HxSrRndLightsSorter::UnitedLight light;
   light.members[0] = {index, 1.0f};
   return light;
 }
 
-double overlap(const HxSrRndLightRectangle& a, const HxSrRndLightRectangle& b) {
+double overlap(const HxSrRndLightRectangle& a, const HxSrRndLightRectangle& b)
+{
   double product = 1;
   for (int axis = 0; axis < 3; ++axis) {
     double extent = std::min(a.upper[axis], b.upper[axis]) - std::max(a.lower[axis], b.lower[axis]);
@@ -27,13 +32,15 @@ double overlap(const HxSrRndLightRectangle& a, const HxSrRndLightRectangle& b) {
   return product;
 }
 
-double sectorFactor(double along, double other1, double other2, double radius, double halfAngle) {
+double sectorFactor(double along, double other1, double other2, double radius, double halfAngle)
+{
   double elevation = std::fabs(std::atan2(along, std::sqrt(other1 * other1 + other2 * other2)));
   return halfAngle < kPi / 2 - elevation ? std::fabs(along) : radius;
 }
-}  // namespace
+} // namespace
 
-void HxSrRndLightRectangle::initializeAsSphere(const double centre[3], double radius) {
+void HxSrRndLightRectangle::initializeAsSphere(const double centre[3], double radius)
+{
   volume = radius * radius * radius * (4.0 / 3.0 * kPi);
   double half = std::cbrt(volume) / 2;
   for (int i = 0; i < 3; ++i) {
@@ -43,7 +50,8 @@ void HxSrRndLightRectangle::initializeAsSphere(const double centre[3], double ra
 }
 
 void HxSrRndLightRectangle::initializeAsSphericalSector(const double apex[3], const double axis[3], double radius,
-                                                        double halfAngle) {
+                                                        double halfAngle)
+{
   volume = 2.0 / 3.0 * kPi * radius * radius * ((1 - std::cos(halfAngle)) * radius);
   double g[3] = {sectorFactor(axis[0], axis[1], axis[2], radius, halfAngle),
                  sectorFactor(axis[1], axis[0], axis[2], radius, halfAngle),
@@ -55,8 +63,10 @@ void HxSrRndLightRectangle::initializeAsSphericalSector(const double apex[3], co
   }
 }
 
-void HxSrRndLightsSorter::addLight(const HxSrRndLight& light, uint32_t index) {
-  if (!light.isOn()) return;
+void HxSrRndLightsSorter::addLight(const HxSrRndLight& light, uint32_t index)
+{
+  if (!light.isOn())
+    return;
   const float* b = light.block;
   const float* rgb = light.color();
   int32_t type = int32_t(std::lround(light.type())) - 1;
@@ -87,7 +97,7 @@ void HxSrRndLightsSorter::addLight(const HxSrRndLight& light, uint32_t index) {
   } else {
     endless = true;
   }
-  bool limits = light.extended[HxSrRndLight::kLimitsOn] > 0.5f;
+  bool limits = light.attenuationLimitsEnabled();
   double limitStart = light.extended[12], limitEnd = light.extended[13];
   double cutOff = double(b[7]) * kPi / 180;
   if (endless && !limits) {
@@ -96,12 +106,15 @@ void HxSrRndLightsSorter::addLight(const HxSrRndLight& light, uint32_t index) {
     m_unbounded.push_back(element);
     return;
   }
-  if (endless) range = limitEnd;
+  if (endless)
+    range = limitEnd;
   if (limits) {
     range = std::min(range, limitEnd);
-    if (limitStart > range) return;
+    if (limitStart > range)
+      return;
   }
-  if (range < 0) return;
+  if (range < 0)
+    return;
   float q = float(brightest / (kc + kl * range / 4 + kq * (range / 4) * (range / 4)));
   element.weight = float(q * range);
   const double position[3] = {b[0], b[1], b[2]};
@@ -114,13 +127,16 @@ void HxSrRndLightsSorter::addLight(const HxSrRndLight& light, uint32_t index) {
   m_bounded.push_back(element);
 }
 
-void HxSrRndLightsSorter::updateLights(uint32_t maxLights) {
+void HxSrRndLightsSorter::updateLights(uint32_t maxLights)
+{
   m_result.clear();
   int64_t unbounded = int64_t(m_unbounded.size()), bounded = int64_t(m_bounded.size());
   int64_t excess = unbounded + bounded - int64_t(maxLights);
   if (excess < 1) {
-    for (const VolumeElement& e : m_unbounded) m_result.push_back(single(e.lightIndex));
-    for (const VolumeElement& e : m_bounded) m_result.push_back(single(e.lightIndex));
+    for (const VolumeElement& e : m_unbounded)
+      m_result.push_back(single(e.lightIndex));
+    for (const VolumeElement& e : m_bounded)
+      m_result.push_back(single(e.lightIndex));
     return;
   }
   auto stronger = [](const VolumeElement& a, const VolumeElement& b) { return a.weight > b.weight; };
@@ -130,10 +146,12 @@ void HxSrRndLightsSorter::updateLights(uint32_t maxLights) {
   std::vector<int64_t> joined(size_t(bounded), -1);
   std::vector<UnitedLight> united;
   for (int64_t i = bounded - 1; i >= 0 && excess > 0; --i) {
-    if (joined[size_t(i)] >= 0) continue;
+    if (joined[size_t(i)] >= 0)
+      continue;
     std::vector<int64_t> members{i};
     for (int64_t j = i - 1; j >= 0 && excess > 0 && members.size() < kMaxMembers; --j) {
-      if (joined[size_t(j)] >= 0) continue;
+      if (joined[size_t(j)] >= 0)
+        continue;
       const VolumeElement& candidate = m_bounded[size_t(j)];
       bool fits = std::all_of(members.begin(), members.end(), [&](int64_t k) {
         const VolumeElement& member = m_bounded[size_t(k)];
@@ -146,7 +164,8 @@ void HxSrRndLightsSorter::updateLights(uint32_t maxLights) {
     }
     if (members.size() > 1) {
       double total = 0;
-      for (int64_t k : members) total += m_bounded[size_t(k)].weight;
+      for (int64_t k : members)
+        total += m_bounded[size_t(k)].weight;
       UnitedLight light;
       for (size_t n = 0; n < members.size(); ++n) {
         const VolumeElement& member = m_bounded[size_t(members[n])];

@@ -10,55 +10,77 @@
 namespace {
 constexpr double kPi = 3.141592653589793;
 
-HxGeVector3d normalized(const HxGeVector3d& v, const HxGeVector3d& fallback) {
+HxGeVector3d normalized(const HxGeVector3d& v, const HxGeVector3d& fallback)
+{
   double length = v.length();
   return length > 1e-300 ? v * (1.0 / length) : fallback;
 }
 
 // The first box when it is valid, else the second.
-const HxGeExtents3d& chosenBox(const HxSrVisExtentsDef& extents) {
+const HxGeExtents3d& chosenBox(const HxSrVisExtentsDef& extents)
+{
   return extents.extents[0].isValidExtents() ? extents.extents[0] : extents.extents[1];
 }
 
-HxGeExtents3d emptyBox() { return HxGeExtents3d(); }
+HxGeExtents3d emptyBox()
+{
+  return HxGeExtents3d();
+}
 
-struct Vec3f {
+struct Vec3f
+{
   float x, y, z;
   Vec3f operator-(const Vec3f& o) const { return {x - o.x, y - o.y, z - o.z}; }
   Vec3f cross(const Vec3f& o) const { return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x}; }
   float dot(const Vec3f& o) const { return x * o.x + y * o.y + z * o.z; }
-  Vec3f unit(float tolerance) const {
+  Vec3f unit(float tolerance) const
+  {
     float l = std::sqrt(dot(*this));
     return l < tolerance ? Vec3f{0, 0, 0} : Vec3f{x / l, y / l, z / l};
   }
 };
-}  // namespace
 
-void HxSrRndLightBasis::makeBasis0(const HxGeVector3d& direction) {
+// Widens (low, high) by the points' distances along the direction (used as given).
+void registerCubeCorner(double& low, double& high, const HxGeVector3d& direction, const HxGeVector3d points[8])
+{
+  for (int i = 0; i < 8; ++i) {
+    const double dot = direction.dotProduct(points[i]);
+    low = std::min(low, dot);
+    high = std::max(high, dot);
+  }
+}
+} // namespace
+
+void HxSrRndLightBasis::makeBasis0(const HxGeVector3d& direction)
+{
   axes[2] = normalized(direction, HxGeVector3d(0, 0, 1));
   axes[0] = normalized(axes[2].perpVector(), HxGeVector3d(1, 0, 0));
   axes[1] = normalized(axes[2].crossProduct(axes[0]), HxGeVector3d(0, 1, 0));
 }
 
-void HxSrRndLightBasis::makeBasis(const HxGeVector3d& direction, const HxGeVector3d& up) {
+void HxSrRndLightBasis::makeBasis(const HxGeVector3d& direction, const HxGeVector3d& up)
+{
   axes[2] = normalized(direction, HxGeVector3d(0, 0, 1));
   axes[1] = normalized(up, HxGeVector3d(0, 1, 0));
   axes[0] = normalized(axes[1].crossProduct(axes[2]), HxGeVector3d(1, 0, 0));
 }
 
-HxSrVisMatrix4f HxSrVisMatrix4f::operator*(const HxSrVisMatrix4f& o) const {
+HxSrVisMatrix4f HxSrVisMatrix4f::operator*(const HxSrVisMatrix4f& o) const
+{
   HxSrVisMatrix4f r;
   for (int row = 0; row < 4; ++row)
     for (int column = 0; column < 4; ++column) {
       float sum = 0;
-      for (int k = 0; k < 4; ++k) sum += at(row, k) * o.at(k, column);
+      for (int k = 0; k < 4; ++k)
+        sum += at(row, k) * o.at(k, column);
       r.at(row, column) = sum;
     }
   return r;
 }
 
 HxSrVisMatrix4f HxSrVisMatrix4f::lookAtMatrix(const HxGePoint3d& eyePoint, const HxGePoint3d& targetPoint,
-                                              const HxGeVector3d& upVector, float tolerance) {
+                                              const HxGeVector3d& upVector, float tolerance)
+{
   const Vec3f eye{float(eyePoint.x), float(eyePoint.y), float(eyePoint.z)};
   const Vec3f target{float(targetPoint.x), float(targetPoint.y), float(targetPoint.z)};
   const Vec3f up{float(upVector.x), float(upVector.y), float(upVector.z)};
@@ -81,8 +103,10 @@ HxSrVisMatrix4f HxSrVisMatrix4f::lookAtMatrix(const HxGePoint3d& eyePoint, const
 }
 
 HxGeExtents3d& hxSrRndComputeAABBProjection(HxGeExtents3d& box, const HxGeExtents3d& scene,
-                                             const HxSrVisViewBasis& basis) {
-  if (!scene.isValidExtents()) return box;
+                                            const HxSrVisViewBasis& basis)
+{
+  if (!scene.isValidExtents())
+    return box;
   const HxGePoint3d& lo = scene.minPoint();
   const HxGePoint3d& hi = scene.maxPoint();
   for (int corner = 0; corner < 8; ++corner) {
@@ -95,7 +119,8 @@ HxGeExtents3d& hxSrRndComputeAABBProjection(HxGeExtents3d& box, const HxGeExtent
 
 double hxSrRndSetupOrthogonalLightProjection(const HxSrRndLight& light, const HxSrVisExtentsDef& extents,
                                              HxSrVisViewBasis& basis, HxSrVisMatrix4f* matrix,
-                                             HxSrVisViewParamsDef* view) {
+                                             HxSrVisViewParamsDef* view)
+{
   const float* b = light.block;
   basis.makeBasis0(HxGeVector3d(b[4], b[5], b[6]));
   const HxGeExtents3d& scene = chosenBox(extents);
@@ -117,7 +142,8 @@ double hxSrRndSetupOrthogonalLightProjection(const HxSrRndLight& light, const Hx
     *matrix = p * HxSrVisMatrix4f::lookAtMatrix(basis.origin, target, basis.axes[1], 1e-8f);
   }
   if (view) {
-    for (int i = 0; i < 3; ++i) view->axes[i] = basis.axes[i];
+    for (int i = 0; i < 3; ++i)
+      view->axes[i] = basis.axes[i];
     view->origin = HxGePoint3d(basis.origin.x - basis.axes[2].x, basis.origin.y - basis.axes[2].y,
                                basis.origin.z - basis.axes[2].z);
     view->firstFlag = false;
@@ -135,7 +161,8 @@ double hxSrRndSetupOrthogonalLightProjection(const HxSrRndLight& light, const Hx
 
 double hxSrRndSetupPerspectiveLightProjection(const HxSrRndLight& light, const HxSrVisExtentsDef& extents,
                                               HxSrVisViewBasis& basis, HxSrVisMatrix4f* matrix,
-                                              HxSrVisViewParamsDef* view, int face) {
+                                              HxSrVisViewParamsDef* view, int face)
+{
   static const double kFaces[6][2][3] = {{{1, 0, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {0, -1, 0}},
                                          {{0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}},  {{0, -1, 0}, {0, 0, 1}}};
   const float* b = light.block;
@@ -159,30 +186,31 @@ double hxSrRndSetupPerspectiveLightProjection(const HxSrRndLight& light, const H
   hxSrRndComputeAABBProjection(box, chosenBox(extents), basis);
   double nearest = box.minPoint().z, farthest = box.maxPoint().z;
   if (face >= 0 && box.isValidExtents()) {
+    // The range covers the distances along the face's corner rays too.
+    HxGeVector3d corners[8];
+    for (int corner = 0; corner < 8; ++corner)
+      corners[corner] = HxGeVector3d(corner & 1 ? box.maxPoint().x : box.minPoint().x,
+                                     corner & 2 ? box.maxPoint().y : box.minPoint().y,
+                                     corner & 4 ? box.maxPoint().z : box.minPoint().z);
     const double k = 0.5773502691896258;
-    for (int diagonal = 0; diagonal < 8; ++diagonal) {
-      HxGeVector3d d(diagonal & 1 ? k : -k, diagonal & 2 ? k : -k, diagonal & 4 ? k : -k);
-      for (int corner = 0; corner < 8; ++corner) {
-        HxGeVector3d p(corner & 1 ? box.maxPoint().x : box.minPoint().x, corner & 2 ? box.maxPoint().y : box.minPoint().y,
-                       corner & 4 ? box.maxPoint().z : box.minPoint().z);
-        double dot = d.dotProduct(p);
-        nearest = std::min(nearest, dot);
-        farthest = std::max(farthest, dot);
-      }
-    }
+    for (int diagonal = 0; diagonal < 8; ++diagonal)
+      registerCubeCorner(nearest, farthest,
+                         HxGeVector3d(diagonal & 1 ? k : -k, diagonal & 2 ? k : -k, diagonal & 4 ? k : -k), corners);
   }
   const double h = farthest * 0.02;
   nearest = std::max({nearest, h, 0.001});
-  if (light.extended[HxSrRndLight::kLimitsOn] > 0.5f) {
+  if (light.attenuationLimitsEnabled()) {
     nearest = std::max(nearest, double(light.extended[12]));
     farthest = std::min(farthest, double(light.extended[13]));
   }
-  if (nearest >= farthest) farthest = 2 * nearest;
+  if (nearest >= farthest)
+    farthest = 2 * nearest;
   if (matrix) {
     HxSrVisMatrix4f p;
     const float n = float(nearest), f = float(farthest), half = float(fov / 2);
     if (std::fabs(n - f) < 0.001f || std::fabs(std::sin(half)) < 0.001f) {
-      for (int i = 0; i < 4; ++i) p.at(i, i) = 1;
+      for (int i = 0; i < 4; ++i)
+        p.at(i, i) = 1;
     } else {
       const float c = std::cos(half) / std::sin(half), q = f / (f - n);
       p.at(0, 0) = c;
@@ -199,7 +227,8 @@ double hxSrRndSetupPerspectiveLightProjection(const HxSrRndLight& light, const H
     view->firstFlag = true;
     view->values[0] = view->values[1] = width;
     view->values[2] = 36.0;
-    for (int i = 0; i < 3; ++i) view->axes[i] = basis.axes[i];
+    for (int i = 0; i < 3; ++i)
+      view->axes[i] = basis.axes[i];
     const double back = width * std::sqrt(2.0);
     view->origin = HxGePoint3d(position.x - basis.axes[2].x * back, position.y - basis.axes[2].y * back,
                                position.z - basis.axes[2].z * back);

@@ -10,9 +10,21 @@
 #include "shaders/HxSrRndColorPreprocessor.h"
 
 // The shader-side colour modification of a branch: a colour part and an alpha part.
-struct HxSrRndHwColorModifiers {
-  enum ColorMode : uint32_t { kColorNone = 0, kColorResetTo = 1, kColorTint = 3, kColorDesaturate = 4 };
-  enum AlphaMode : uint32_t { kAlphaNone = 0, kAlphaReplace = 1, kAlphaMultiply = 2 };
+struct HxSrRndHwColorModifiers
+{
+  enum ColorMode : uint32_t
+  {
+    kColorNone = 0,
+    kColorResetTo = 1,
+    kColorTint = 3,
+    kColorDesaturate = 4
+  };
+  enum AlphaMode : uint32_t
+  {
+    kAlphaNone = 0,
+    kAlphaReplace = 1,
+    kAlphaMultiply = 2
+  };
   uint32_t colorMode = kColorNone;
   uint32_t colorWord = 0;
   uint32_t alphaMode = kAlphaNone;
@@ -22,40 +34,72 @@ struct HxSrRndHwColorModifiers {
   bool operator==(const HxSrRndHwColorModifiers& o) const;
 };
 
-// Hue, saturation and lightness in 0..1 from red, green and blue in 0..1, and back
-// (in place allowed).
-void hxSrRndRgbToHsl(const float rgb[3], float hsl[3]);
-void hxSrRndHslToRgb(const float hsl[3], float rgb[3]);
-
 // A user function that maps a packed colour (red in byte 0, alpha in byte 3) to another.
-class HxSrRndColorUserFunction {
- public:
+class HxSrRndColorUserFunction
+{
+public:
   virtual ~HxSrRndColorUserFunction() = default;
   virtual uint32_t apply(uint32_t color) const = 0;
 };
 
-class HxSrRndRenderDataModifiers : public HxSrRndColorPreprocessor {
- public:
-  enum ModifierType : uint32_t {
-    kColorReset = 0, kColorTint, kColorDesaturate, kResetAlpha, kMergeAlpha, kColorUserFunc, kDisableSpecular,
-    kSpecularPower, kResetTexture, kResetMaterial, kNumTypes
+class HxSrRndRenderDataModifiers : public HxSrRndColorPreprocessor
+{
+public:
+  enum ModifierType : uint32_t
+  {
+    kColorReset = 0,
+    kColorTint,
+    kColorDesaturate,
+    kResetAlpha,
+    kMergeAlpha,
+    kColorUserFunc,
+    kDisableSpecular,
+    kSpecularPower,
+    kResetTexture,
+    kResetMaterial,
+    kNumTypes
   };
-  enum ModifierMask : uint32_t { kColors = 1, kMaterials = 2, kBoth = 3 };
-  enum ChangeFlags : uint32_t { kDataChanged = 1, kHardwareChanged = 2 };
+  enum ModifierMask : uint32_t
+  {
+    kColors = 1,
+    kMaterials = 2,
+    kBoth = 3
+  };
+  enum ChangeFlags : uint32_t
+  {
+    kDataChanged = 1,
+    kHardwareChanged = 2
+  };
   static constexpr uint32_t kNumBranches = 4;
   static constexpr uint32_t kNumProcesses = 4;
   static constexpr uint32_t kAllProcesses = 4;
 
-  union DataVar {
+  union DataVar
+  {
     uint32_t color;
     float value;
     int32_t integer;
     const void* pointer;
     uint64_t bits = 0;
   };
-  static DataVar colorVar(uint32_t c) { DataVar v; v.color = c; return v; }
-  static DataVar floatVar(float f) { DataVar v; v.value = f; return v; }
-  static DataVar pointerVar(const void* p) { DataVar v; v.pointer = p; return v; }
+  static DataVar colorVar(uint32_t c)
+  {
+    DataVar v;
+    v.color = c;
+    return v;
+  }
+  static DataVar floatVar(float f)
+  {
+    DataVar v;
+    v.value = f;
+    return v;
+  }
+  static DataVar pointerVar(const void* p)
+  {
+    DataVar v;
+    v.pointer = p;
+    return v;
+  }
 
   // Both answer the change flags when the branch is grabbed, else 0 (the change waits).
   uint32_t setModifier(uint32_t branch, uint32_t process, uint32_t type, uint32_t mask, DataVar value);
@@ -66,6 +110,36 @@ class HxSrRndRenderDataModifiers : public HxSrRndColorPreprocessor {
   void enableHardwareModifiers(bool on);
   bool hardwareModifiers() const { return m_flags & 1; }
   const HxSrRndHwColorModifiers& hardwareState(uint32_t branch) const { return m_branches[branch].hardware; }
+  // The state the shaders get where no branch modifies colours in hardware.
+  static const HxSrRndHwColorModifiers g_emptyHwColorModifiersStub;
+
+  // A colour as the software procedures work on it: red, green, blue and alpha in 0..1, or
+  // after toHSL hue, saturation and lightness in the first three.
+  struct ColorProc
+  {
+    float c[4] = {};
+    // Red in byte 0 to alpha in byte 3; the alpha stays as it is unless asked for.
+    void fromCref(uint32_t color, bool withAlpha);
+    uint32_t toCref() const;
+    void toHSL();
+    void fromHSL();
+  };
+  // What the modifiers that ran for one colour or material have decided.
+  enum ProcContext : uint32_t
+  {
+    kColorDecided = 0x1,
+    kAlphaDecided = 0x2
+  };
+  // One row per modifier type: its software colour and material procedures, the equality of
+  // its arguments, and its share of the shader state (null where a type has none).
+  struct ModifierDesc
+  {
+    void (*colorProc)(ColorProc& color, uint32_t& context, const DataVar& value);
+    void (*materialProc)(float matrix[16], uint32_t& context, const DataVar& value);
+    bool (*equal)(const DataVar& a, const DataVar& b);
+    void (*hwPrepare)(HxSrRndHwColorModifiers& state, uint32_t& context, const DataVar& value);
+  };
+  static const ModifierDesc g_modifierDescs[kNumTypes];
 
   // The grabbed branch's software modifiers.
   void preprocessColor(float rgba[4]) const override;
@@ -73,20 +147,22 @@ class HxSrRndRenderDataModifiers : public HxSrRndColorPreprocessor {
   bool colorModificationActive() const override { return softwareColorSet() != 0; }
   bool materialModificationActive() const override;
 
- private:
-  struct Process {
+private:
+  struct Process
+  {
     uint32_t colorMask = 0, materialMask = 0, combinedMask = 0, hardwareMask = 0;
     DataVar args[kNumTypes];
   };
-  struct Branch {
+  struct Branch
+  {
     uint32_t colorMask = 0, materialMask = 0, combinedMask = 0, hardwareMask = 0;
     DataVar args[kNumTypes];
     Process processes[kNumProcesses];
     HxSrRndHwColorModifiers hardware;
     uint32_t pending = 0;
   };
-  uint32_t propagate(Branch& branch, uint32_t type);
-  bool rebuildHardware(Branch& branch);
+  uint32_t propagateModifierChange(Branch& branch, uint32_t type);
+  bool computeHwModifiers(Branch& branch);
   uint32_t book(Branch& branch, uint32_t result);
   uint32_t softwareColorSet() const;
 

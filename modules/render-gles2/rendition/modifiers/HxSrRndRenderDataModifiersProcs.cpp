@@ -1,15 +1,33 @@
-// The software colour and material procedures of the render-data modifiers.
+// The procedures of the render-data modifiers, one row of the table per modifier type: the
+// software colour and material procedures, the comparison of arguments and the shader state.
 #include <algorithm>
 #include <cmath>
 
 #include "modifiers/HxSrRndRenderDataModifiers.h"
 
-void hxSrRndRgbToHsl(const float rgb[3], float hsl[3]) {
-  float r = rgb[0], g = rgb[1], b = rgb[2];
-  float hi = std::max({r, g, b}), lo = std::min({r, g, b});
+using M = HxSrRndRenderDataModifiers;
+
+void M::ColorProc::fromCref(uint32_t color, bool withAlpha)
+{
+  for (int i = 0; i < (withAlpha ? 4 : 3); ++i)
+    c[i] = float((color >> (8 * i)) & 0xff) / 255;
+}
+
+uint32_t M::ColorProc::toCref() const
+{
+  uint32_t color = 0;
+  for (int i = 0; i < 4; ++i)
+    color |= (uint32_t(std::clamp(c[i], 0.0f, 1.0f) * 255) & 0xff) << (8 * i);
+  return color;
+}
+
+void M::ColorProc::toHSL()
+{
+  const float r = c[0], g = c[1], b = c[2];
+  const float hi = std::max({r, g, b}), lo = std::min({r, g, b});
   float l = (hi + lo) / 2, h = 0, s = 0;
   if (hi != lo) {
-    float d = hi - lo;
+    const float d = hi - lo;
     s = l < 0.5f ? d / (hi + lo) : d / (2 - hi - lo);
     if (hi == r)
       h = (g - b) / d;
@@ -18,180 +36,329 @@ void hxSrRndRgbToHsl(const float rgb[3], float hsl[3]) {
     else
       h = 4 + (r - g) / d;
     h /= 6;
-    if (h < 0) h += 1;
+    if (h < 0)
+      h += 1;
   }
-  hsl[0] = h, hsl[1] = s, hsl[2] = l;
+  c[0] = h, c[1] = s, c[2] = l;
 }
 
 namespace {
-float hueToChannel(float p, float q, float h) {
-  if (h < 0) h += 1;
-  if (h > 1) h -= 1;
-  if (h < 1.0f / 6) return p + (q - p) * 6 * h;
-  if (h < 0.5f) return q;
-  if (h < 2.0f / 3) return p + (q - p) * 6 * (0.66666f - h);
+float hueToChannel(float p, float q, float h)
+{
+  if (h < 0)
+    h += 1;
+  if (h > 1)
+    h -= 1;
+  if (h < 1.0f / 6)
+    return p + (q - p) * 6 * h;
+  if (h < 0.5f)
+    return q;
+  if (h < 2.0f / 3)
+    return p + (q - p) * 6 * (0.66666f - h);
   return p;
 }
-}  // namespace
+} // namespace
 
-void hxSrRndHslToRgb(const float hsl[3], float rgb[3]) {
-  float h = hsl[0], s = hsl[1], l = hsl[2];
+void M::ColorProc::fromHSL()
+{
+  const float h = c[0], s = c[1], l = c[2];
   if (s == 0) {
-    rgb[0] = rgb[1] = rgb[2] = l;
+    c[0] = c[1] = c[2] = l;
     return;
   }
-  float q = l < 0.5f ? l * (1 + s) : l + s - l * s;
-  float p = 2 * l - q;
-  rgb[0] = hueToChannel(p, q, h + 0.33333f);
-  rgb[1] = hueToChannel(p, q, h);
-  rgb[2] = hueToChannel(p, q, h - 0.33333f);
+  const float q = l < 0.5f ? l * (1 + s) : l + s - l * s;
+  const float p = 2 * l - q;
+  c[0] = hueToChannel(p, q, h + 0.33333f);
+  c[1] = hueToChannel(p, q, h);
+  c[2] = hueToChannel(p, q, h - 0.33333f);
 }
 
 namespace {
-using M = HxSrRndRenderDataModifiers;
+using ColorProc = M::ColorProc;
+using DataVar = M::DataVar;
 
-void channels(uint32_t color, float rgb[3]) {
-  for (int i = 0; i < 3; ++i) rgb[i] = float((color >> (8 * i)) & 0xff) / 255;
-}
-
-uint32_t pack(const float rgba[4]) {
-  uint32_t c = 0;
-  for (int i = 0; i < 4; ++i) c |= (uint32_t(std::clamp(rgba[i], 0.0f, 1.0f) * 255) & 0xff) << (8 * i);
-  return c;
+// Claims the colour or the alpha for the first modifier that changes it.
+bool decide(uint32_t& context, uint32_t bit)
+{
+  if (context & bit)
+    return false;
+  context |= bit;
+  return true;
 }
 
 // Hue and saturation of the tint colour, lightness of the colour tinted.
-void tint(uint32_t tintColor, float rgb[3]) {
-  float tintRgb[3], tintHsl[3], own[3];
-  channels(tintColor, tintRgb);
-  hxSrRndRgbToHsl(tintRgb, tintHsl);
-  hxSrRndRgbToHsl(rgb, own);
-  float hsl[3] = {tintHsl[0], tintHsl[1], own[2]};
-  hxSrRndHslToRgb(hsl, rgb);
+void tint(uint32_t tintColor, ColorProc& color)
+{
+  ColorProc by;
+  by.fromCref(tintColor, false);
+  by.toHSL();
+  color.toHSL();
+  color.c[0] = by.c[0];
+  color.c[1] = by.c[1];
+  color.fromHSL();
 }
 
-void desaturate(float factor, float rgb[3]) {
-  float hsl[3];
-  hxSrRndRgbToHsl(rgb, hsl);
-  hsl[2] *= 1 - factor;
-  hxSrRndHslToRgb(hsl, rgb);
+void desaturate(float factor, ColorProc& color)
+{
+  color.toHSL();
+  color.c[2] *= 1 - factor;
+  color.fromHSL();
 }
 
-float intensity(const float* rgb) {
+uint32_t applyUserFunction(const DataVar& v, uint32_t color)
+{
+  const auto* function = static_cast<const HxSrRndColorUserFunction*>(v.pointer);
+  return function ? function->apply(color) : color;
+}
+
+// Software colours.
+void swColorProc_Reset(ColorProc& color, uint32_t& context, const DataVar& v)
+{
+  if (decide(context, M::kColorDecided))
+    color.fromCref(v.color, false);
+}
+
+void swColorProc_Tint(ColorProc& color, uint32_t& context, const DataVar& v)
+{
+  if (decide(context, M::kColorDecided))
+    tint(v.color, color);
+}
+
+void swColorProc_Desaturate(ColorProc& color, uint32_t& context, const DataVar& v)
+{
+  if (decide(context, M::kColorDecided))
+    desaturate(v.value, color);
+}
+
+void swColorProc_ResetAlpha(ColorProc& color, uint32_t& context, const DataVar& v)
+{
+  if (decide(context, M::kAlphaDecided))
+    color.c[3] = v.value;
+}
+
+void swColorProc_MergeAlpha(ColorProc& color, uint32_t& context, const DataVar& v)
+{
+  if (decide(context, M::kAlphaDecided))
+    color.c[3] *= v.value;
+}
+
+void swColorProc_UserFunc(ColorProc& color, uint32_t&, const DataVar& v)
+{
+  if (v.pointer)
+    color.fromCref(applyUserFunction(v, color.toCref()), true);
+}
+
+// Software materials: rows 0, 1 and 3 are colours, row 2 the specular colour and power, 7 the
+// opacity and 15 the texture word. A row tied to the object colour has negative components,
+// and every rewritten row keeps that sign.
+float intensity(const float* rgb)
+{
   return 0.2126f * std::fabs(rgb[0]) + 0.7152f * std::fabs(rgb[1]) + 0.0722f * std::fabs(rgb[2]);
 }
 
-// A material row tied to the object colour has negative components: results keep the sign.
-float rowSign(const float* row) { return (row[0] < 0 || row[1] < 0 || row[2] < 0) ? -1.0f : 1.0f; }
-}  // namespace
+float rowSign(const float* row)
+{
+  return (row[0] < 0 || row[1] < 0 || row[2] < 0) ? -1.0f : 1.0f;
+}
 
-void HxSrRndRenderDataModifiers::preprocessColor(float c[4]) const {
-  const uint32_t set = softwareColorSet();
-  bool colorDecided = false, alphaDecided = false;
-  for (uint32_t type = 0; type <= kColorUserFunc; ++type) {
-    if (!(set & (1u << type))) continue;
-    const DataVar& v = m_grabbed->args[type];
-    switch (type) {
-      case kColorReset:
-      case kColorTint:
-      case kColorDesaturate:
-        if (colorDecided) break;
-        colorDecided = true;
-        if (type == kColorReset)
-          channels(v.color, c);
-        else if (type == kColorTint)
-          tint(v.color, c);
-        else
-          desaturate(v.value, c);
-        break;
-      case kResetAlpha:
-      case kMergeAlpha:
-        if (alphaDecided) break;
-        alphaDecided = true;
-        c[3] = type == kResetAlpha ? v.value : c[3] * v.value;
-        break;
-      case kColorUserFunc:
-        if (const auto* function = static_cast<const HxSrRndColorUserFunction*>(v.pointer)) {
-          uint32_t result = function->apply(pack(c));
-          for (int i = 0; i < 4; ++i) c[i] = float((result >> (8 * i)) & 0xff) / 255;
-        }
-        break;
-      default:
-        break;
-    }
+// Rewrites each row's colour from its magnitude, keeping its sign.
+template <class Change>
+void eachRow(float* m, Change change)
+{
+  for (int row = 0; row < 4; ++row) {
+    float* r = m + 4 * row;
+    const float sign = rowSign(r);
+    ColorProc color;
+    for (int i = 0; i < 3; ++i)
+      color.c[i] = std::fabs(r[i]);
+    change(row, r, color);
+    for (int i = 0; i < 3; ++i)
+      r[i] = color.c[i] * sign;
   }
 }
 
-void HxSrRndRenderDataModifiers::preprocessMaterial(float m[16]) const {
-  if (!m_grabbed) return;
+void swMaterialProc_ColorReset(float* m, uint32_t& context, const DataVar& v)
+{
+  if (!decide(context, M::kColorDecided))
+    return;
+  eachRow(m, [&](int row, const float* r, ColorProc& color) {
+    const float scale = row == 1 ? 1.0f : intensity(r);
+    color.fromCref(v.color, false);
+    for (int i = 0; i < 3; ++i)
+      color.c[i] *= scale;
+  });
+}
+
+void swMaterialProc_ColorTint(float* m, uint32_t& context, const DataVar& v)
+{
+  if (decide(context, M::kColorDecided))
+    eachRow(m, [&](int, const float*, ColorProc& color) { tint(v.color, color); });
+}
+
+void swMaterialProc_ColorDesaturate(float* m, uint32_t& context, const DataVar& v)
+{
+  if (decide(context, M::kColorDecided))
+    eachRow(m, [&](int, const float*, ColorProc& color) { desaturate(v.value, color); });
+}
+
+void swMaterialProc_ResetAlpha(float* m, uint32_t& context, const DataVar& v)
+{
+  if (decide(context, M::kAlphaDecided))
+    m[7] = v.value;
+}
+
+void swMaterialProc_MergeAlpha(float* m, uint32_t& context, const DataVar& v)
+{
+  if (decide(context, M::kAlphaDecided))
+    m[7] *= v.value;
+}
+
+void swMaterialProc_ColorUserFunc(float* m, uint32_t&, const DataVar& v)
+{
+  if (!v.pointer)
+    return;
+  eachRow(m, [&](int, const float* r, ColorProc& color) {
+    color.c[3] = rowSign(r) > 0 ? 1.0f : 1.0f / 255;
+    const float scale = intensity(r);
+    color.fromCref(applyUserFunction(v, color.toCref()), false);
+    for (int i = 0; i < 3; ++i)
+      color.c[i] *= scale;
+  });
+}
+
+void swMaterialProc_DisableSpecular(float* m, uint32_t&, const DataVar&)
+{
+  if (m[11] > 0 && (m[8] < 0 || m[9] < 0 || m[10] < 0))
+    m[8] = m[9] = m[10] = 0, m[11] = 50;
+}
+
+void swMaterialProc_SpecularPower(float* m, uint32_t&, const DataVar& v)
+{
+  if (m[11] >= 0)
+    return;
+  if (std::fabs(v.value) >= 1e-8f)
+    m[11] = (-1 - m[11]) * (v.value - 1) + 1;
+  else
+    m[8] = m[9] = m[10] = 0, m[11] = 50;
+}
+
+void swMaterialProc_ResetTexture(float* m, uint32_t&, const DataVar& v)
+{
+  m[15] = v.value;
+}
+
+void swMaterialProc_ResetMaterial(float* m, uint32_t&, const DataVar& v)
+{
+  if (v.pointer)
+    std::copy_n(static_cast<const float*>(v.pointer), 16, m);
+}
+
+// Equality of two arguments of a type.
+bool compareVar_UInt(const DataVar& a, const DataVar& b)
+{
+  return a.color == b.color;
+}
+
+bool compareVar_Int(const DataVar& a, const DataVar& b)
+{
+  return a.integer == b.integer;
+}
+
+bool compareVar_Float(const DataVar& a, const DataVar& b)
+{
+  const float d = a.value - b.value;
+  return d > -1e-8f && d < 1e-8f;
+}
+
+bool compareVar_Ptr(const DataVar& a, const DataVar& b)
+{
+  return a.pointer == b.pointer;
+}
+
+// The shader state: the first colour and the first alpha modifier decide.
+void setColorPart(HxSrRndHwColorModifiers& state, uint32_t mode, const float rgb[3])
+{
+  state.colorMode = mode;
+  state.colorWord = 0;
+  std::copy_n(rgb, 3, state.color);
+}
+
+void setAlphaPart(HxSrRndHwColorModifiers& state, uint32_t mode, float alpha)
+{
+  state.alphaMode = mode;
+  state.alphaWord = 0;
+  state.alpha = alpha;
+}
+
+void hwModPrepare_ColorReset(HxSrRndHwColorModifiers& state, uint32_t& context, const DataVar& v)
+{
+  ColorProc color;
+  color.fromCref(v.color, false);
+  if (decide(context, M::kColorDecided))
+    setColorPart(state, HxSrRndHwColorModifiers::kColorResetTo, color.c);
+}
+
+void hwModPrepare_ColorTint(HxSrRndHwColorModifiers& state, uint32_t& context, const DataVar& v)
+{
+  ColorProc color;
+  color.fromCref(v.color, false);
+  color.toHSL();
+  if (decide(context, M::kColorDecided))
+    setColorPart(state, HxSrRndHwColorModifiers::kColorTint, color.c);
+}
+
+void hwModPrepare_ColorDesaturate(HxSrRndHwColorModifiers& state, uint32_t& context, const DataVar& v)
+{
+  const float factor[3] = {v.value, v.value, v.value};
+  if (decide(context, M::kColorDecided))
+    setColorPart(state, HxSrRndHwColorModifiers::kColorDesaturate, factor);
+}
+
+void hwModPrepare_ResetAlpha(HxSrRndHwColorModifiers& state, uint32_t& context, const DataVar& v)
+{
+  if (decide(context, M::kAlphaDecided))
+    setAlphaPart(state, HxSrRndHwColorModifiers::kAlphaReplace, v.value);
+}
+
+void hwModPrepare_MergeAlpha(HxSrRndHwColorModifiers& state, uint32_t& context, const DataVar& v)
+{
+  if (decide(context, M::kAlphaDecided))
+    setAlphaPart(state, HxSrRndHwColorModifiers::kAlphaMultiply, v.value);
+}
+} // namespace
+
+const M::ModifierDesc M::g_modifierDescs[M::kNumTypes] = {
+    {swColorProc_Reset, swMaterialProc_ColorReset, compareVar_UInt, hwModPrepare_ColorReset},
+    {swColorProc_Tint, swMaterialProc_ColorTint, compareVar_UInt, hwModPrepare_ColorTint},
+    {swColorProc_Desaturate, swMaterialProc_ColorDesaturate, compareVar_Float, hwModPrepare_ColorDesaturate},
+    {swColorProc_ResetAlpha, swMaterialProc_ResetAlpha, compareVar_Float, hwModPrepare_ResetAlpha},
+    {swColorProc_MergeAlpha, swMaterialProc_MergeAlpha, compareVar_Float, hwModPrepare_MergeAlpha},
+    {swColorProc_UserFunc, swMaterialProc_ColorUserFunc, compareVar_Ptr, nullptr},
+    {nullptr, swMaterialProc_DisableSpecular, compareVar_Int, nullptr},
+    {nullptr, swMaterialProc_SpecularPower, compareVar_Float, nullptr},
+    {nullptr, swMaterialProc_ResetTexture, compareVar_Float, nullptr},
+    {nullptr, swMaterialProc_ResetMaterial, compareVar_Ptr, nullptr},
+};
+
+void M::preprocessColor(float rgba[4]) const
+{
+  const uint32_t set = softwareColorSet();
+  ColorProc color;
+  std::copy_n(rgba, 4, color.c);
+  uint32_t context = 0;
+  for (uint32_t type = 0; type < kNumTypes; ++type)
+    if ((set & (1u << type)) && g_modifierDescs[type].colorProc)
+      g_modifierDescs[type].colorProc(color, context, m_grabbed->args[type]);
+  std::copy_n(color.c, 4, rgba);
+}
+
+void M::preprocessMaterial(float matrix[16]) const
+{
+  if (!m_grabbed)
+    return;
   const uint32_t set = m_grabbed->combinedMask & m_grabbed->materialMask;
-  bool colorDecided = false, alphaDecided = false;
-  for (uint32_t type = 0; type < kNumTypes; ++type) {
-    if (!(set & (1u << type))) continue;
-    const DataVar& v = m_grabbed->args[type];
-    auto eachRow = [&](auto&& change) {
-      for (int row = 0; row < 4; ++row) {
-        float* r = m + 4 * row;
-        float sign = rowSign(r);
-        float rgb[3] = {std::fabs(r[0]), std::fabs(r[1]), std::fabs(r[2])};
-        change(row, r, rgb);
-        for (int i = 0; i < 3; ++i) r[i] = rgb[i] * sign;
-      }
-    };
-    switch (type) {
-      case kColorReset:
-        if (colorDecided) break;
-        colorDecided = true;
-        eachRow([&](int row, const float* r, float* rgb) {
-          float scale = row == 1 ? 1.0f : intensity(r);
-          channels(v.color, rgb);
-          for (int i = 0; i < 3; ++i) rgb[i] *= scale;
-        });
-        break;
-      case kColorTint:
-        if (colorDecided) break;
-        colorDecided = true;
-        eachRow([&](int, const float*, float* rgb) { tint(v.color, rgb); });
-        break;
-      case kColorDesaturate:
-        if (colorDecided) break;
-        colorDecided = true;
-        eachRow([&](int, const float*, float* rgb) { desaturate(v.value, rgb); });
-        break;
-      case kResetAlpha:
-      case kMergeAlpha:
-        if (alphaDecided) break;
-        alphaDecided = true;
-        m[7] = type == kResetAlpha ? v.value : m[7] * v.value;
-        break;
-      case kColorUserFunc:
-        if (const auto* function = static_cast<const HxSrRndColorUserFunction*>(v.pointer))
-          eachRow([&](int, const float* r, float* rgb) {
-            float rgba[4] = {rgb[0], rgb[1], rgb[2], rowSign(r) > 0 ? 1.0f : 1.0f / 255};
-            uint32_t result = function->apply(pack(rgba));
-            float scale = intensity(r);
-            for (int i = 0; i < 3; ++i) rgb[i] = float((result >> (8 * i)) & 0xff) / 255 * scale;
-          });
-        break;
-      case kDisableSpecular:
-        if (m[11] > 0 && (m[8] < 0 || m[9] < 0 || m[10] < 0)) m[8] = m[9] = m[10] = 0, m[11] = 50;
-        break;
-      case kSpecularPower:
-        if (m[11] < 0) {
-          if (std::fabs(v.value) >= 1e-8f)
-            m[11] = (-1 - m[11]) * (v.value - 1) + 1;
-          else
-            m[8] = m[9] = m[10] = 0, m[11] = 50;
-        }
-        break;
-      case kResetTexture:
-        m[15] = v.value;
-        break;
-      case kResetMaterial:
-        if (v.pointer) std::copy_n(static_cast<const float*>(v.pointer), 16, m);
-        break;
-      default:
-        break;
-    }
-  }
+  uint32_t context = 0;
+  for (uint32_t type = 0; type < kNumTypes; ++type)
+    if ((set & (1u << type)) && g_modifierDescs[type].materialProc)
+      g_modifierDescs[type].materialProc(matrix, context, m_grabbed->args[type]);
 }

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 
-bool HxSrRndScreeningPointFormation::setup(uint32_t width, uint32_t height) {
-  if (width == m_width && height == m_height) return false;
+bool HxSrRndScreeningPointFormation::setup(uint32_t width, uint32_t height)
+{
+  if (width == m_width && height == m_height)
+    return false;
   m_width = width;
   m_height = height;
   m_layout = Layout();
@@ -12,7 +14,8 @@ bool HxSrRndScreeningPointFormation::setup(uint32_t width, uint32_t height) {
   return true;
 }
 
-void HxSrRndScreeningPointFormation::update() {
+void HxSrRndScreeningPointFormation::update()
+{
   if (!m_width || !m_height) {
     std::vector<float>().swap(m_floatMesh);
     std::vector<double>().swap(m_doubleMesh);
@@ -30,10 +33,21 @@ void HxSrRndScreeningPointFormation::update() {
     else if (!method && (m_inUse.limit < m_layout.nx || m_inUse.limit < m_layout.ny))
       computeInitialBlockInfo(1);
   }
+  computeOptimizationBlockInfo();
   generateMesh();
 }
 
-void HxSrRndScreeningPointFormation::computeInitialBlockInfo(uint32_t method) {
+void HxSrRndScreeningPointFormation::computeOptimizationBlockInfo()
+{
+  Layout& l = m_layout;
+  l.full = uint64_t(l.bw) * l.bh;
+  l.lastColumn = uint64_t(l.bh) * l.rw;
+  l.lastRow = uint64_t(l.bw) * l.rh;
+  l.corner = uint64_t(l.rw) * l.rh;
+}
+
+void HxSrRndScreeningPointFormation::computeInitialBlockInfo(uint32_t method)
+{
   Layout& l = m_layout;
   if (method == 0) {
     l.bw = l.bh = m_inUse.blockSize;
@@ -47,7 +61,8 @@ void HxSrRndScreeningPointFormation::computeInitialBlockInfo(uint32_t method) {
   auto axis = [keepRemainder](uint32_t size, uint32_t& block, uint32_t& count, uint32_t& rest) {
     count = size / block;
     rest = size % block;
-    if (!rest || keepRemainder) return;
+    if (!rest || keepRemainder)
+      return;
     if (count == 1) {
       block += rest;
       rest = 0;
@@ -60,7 +75,8 @@ void HxSrRndScreeningPointFormation::computeInitialBlockInfo(uint32_t method) {
   axis(m_height, l.bh, l.ny, l.rh);
 }
 
-void HxSrRndScreeningPointFormation::generateMesh() {
+void HxSrRndScreeningPointFormation::generateMesh()
+{
   const bool asDouble = m_inUse.flags & kDoubleMesh;
   const double sx = (m_inUse.flags & kPixelCoordinates) ? 1.0 : 1.0 / m_width;
   const double sy = (m_inUse.flags & kPixelCoordinates) ? 1.0 : 1.0 / m_height;
@@ -86,10 +102,12 @@ void HxSrRndScreeningPointFormation::generateMesh() {
   }
 }
 
-bool HxSrRndScreeningPointFormation::computeQuery(const HxGsDCRect& r, QueryInfo& info) const {
+bool HxSrRndScreeningPointFormation::computeQuery(const HxGsDCRect& r, QueryInfo& info) const
+{
   info = QueryInfo();
   const int64_t w = m_width, h = m_height;
-  if (!w || !h || r.m_min.x >= w || r.m_min.y >= h || r.m_max.x < 0 || r.m_max.y < 0) return false;
+  if (!w || !h || r.m_min.x >= w || r.m_min.y >= h || r.m_max.x < 0 || r.m_max.y < 0)
+    return false;
   const Layout& l = m_layout;
   const int64_t columns = l.nx + (l.rw ? 1 : 0), rows = l.ny + (l.rh ? 1 : 0);
   if (r.m_max.x >= w - 1 && r.m_max.y >= h - 1 && r.m_min.x <= 0 && r.m_min.y <= 0) {
@@ -127,25 +145,31 @@ bool HxSrRndScreeningPointFormation::computeQuery(const HxGsDCRect& r, QueryInfo
   return true;
 }
 
-void HxSrRndScreeningPointFormation::beginQueryInfoIterator(const QueryInfo& info, QueryBlocksIterator& it) const {
+void HxSrRndScreeningPointFormation::beginQueryInfoIterator(const QueryInfo& info, QueryBlocksIterator& it) const
+{
   it = QueryBlocksIterator();
   it.row = info.firstRow - 1;
 }
 
-bool HxSrRndScreeningPointFormation::nextQueryInfoIterator(const QueryInfo& info, QueryBlocksIterator& it) const {
-  if (!(info.flags & kValid) || ++it.row > info.lastRow) return false;
-  const uint64_t perBlock = uint64_t(m_layout.bw) * blockHeight(it.row);
+bool HxSrRndScreeningPointFormation::nextQueryInfoIterator(const QueryInfo& info, QueryBlocksIterator& it) const
+{
+  if (!(info.flags & kValid) || ++it.row > info.lastRow)
+    return false;
+  const uint64_t perBlock = blockPoints(it.row);
   it.firstPoint = blockRowStart(it.row) + uint64_t(info.firstColumn) * perBlock;
   const uint64_t fullColumns = uint64_t(std::min<int64_t>(info.lastColumn, m_layout.nx - 1) - info.firstColumn + 1);
   it.numPoints = fullColumns * perBlock;
-  if (info.lastColumn >= m_layout.nx) it.numPoints += uint64_t(m_layout.rw) * blockHeight(it.row);
+  if (info.lastColumn >= m_layout.nx)
+    it.numPoints += extraColumnPoints(it.row);
   return true;
 }
 
 const std::vector<uint32_t>& HxSrRndScreeningPointFormation::computeQueryIndexes(const HxGsDCRect& r,
-                                                                                   const QueryInfo& info) {
+                                                                                 const QueryInfo& info)
+{
   m_indexes.clear();
-  if (!(info.flags & kValid)) return m_indexes;
+  if (!(info.flags & kValid))
+    return m_indexes;
   for (int64_t row = info.firstRow; row <= info.lastRow; ++row) {
     const int64_t top = row * m_layout.bh, height = blockHeight(row);
     uint64_t blockStart = blockRowStart(row) + uint64_t(info.firstColumn) * m_layout.bw * height;
@@ -154,7 +178,8 @@ const std::vector<uint32_t>& HxSrRndScreeningPointFormation::computeQueryIndexes
       const int64_t y0 = std::max<int64_t>(r.m_min.y - top, 0), y1 = std::min<int64_t>(r.m_max.y - top, height);
       const int64_t x0 = std::max<int64_t>(r.m_min.x - left, 0), x1 = std::min<int64_t>(r.m_max.x - left, width);
       for (int64_t y = y0; y < y1 && x0 < x1; ++y)
-        for (int64_t x = x0; x < x1; ++x) m_indexes.push_back(uint32_t(blockStart + uint64_t(y * width + x)));
+        for (int64_t x = x0; x < x1; ++x)
+          m_indexes.push_back(uint32_t(blockStart + uint64_t(y * width + x)));
       blockStart += uint64_t(width * height);
     }
   }

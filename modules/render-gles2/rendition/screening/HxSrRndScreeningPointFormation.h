@@ -8,22 +8,37 @@
 
 #include "gs/HxGsDCRect.h"
 
-class HxSrRndScreeningPointFormation {
- public:
-  enum ConfigFlags : uint32_t {
-    kDivisionMethod = 0x1, kKeepRemainderFixed = 0x2, kKeepRemainderDivision = 0x4, kApplyLimit = 0x8,
-    kPixelCoordinates = 0x10, kDoubleMesh = 0x20, kShortIndexes = 0x40
+class HxSrRndScreeningPointFormation
+{
+public:
+  enum ConfigFlags : uint32_t
+  {
+    kDivisionMethod = 0x1,
+    kKeepRemainderFixed = 0x2,
+    kKeepRemainderDivision = 0x4,
+    kApplyLimit = 0x8,
+    kPixelCoordinates = 0x10,
+    kDoubleMesh = 0x20,
+    kShortIndexes = 0x40
   };
-  struct Config {
+  struct Config
+  {
     uint32_t flags = kDivisionMethod;
     uint32_t blockSize = 64;
     uint32_t blockCount = 16;
     uint32_t limit = 1024;
   };
-  enum QueryFlags : uint32_t {
-    kValid = 0x1, kWholeSurface = 0x2, kLeftInside = 0x4, kTopInside = 0x8, kRightInside = 0x10, kBottomInside = 0x20
+  enum QueryFlags : uint32_t
+  {
+    kValid = 0x1,
+    kWholeSurface = 0x2,
+    kLeftInside = 0x4,
+    kTopInside = 0x8,
+    kRightInside = 0x10,
+    kBottomInside = 0x20
   };
-  struct QueryInfo {
+  struct QueryInfo
+  {
     uint32_t flags = 0;
     uint64_t numBlocks = 0;
     uint64_t blockPoints = 0;
@@ -31,13 +46,18 @@ class HxSrRndScreeningPointFormation {
     int64_t firstColumn = 0, firstRow = 0, lastColumn = 0, lastRow = 0;
     int64_t leftOffset = 0, topOffset = 0, rightOffset = 0, bottomOffset = 0;
   };
-  struct QueryBlocksIterator {
+  struct QueryBlocksIterator
+  {
     uint64_t firstPoint = 0;
     uint64_t numPoints = 0;
     int64_t row = 0;
   };
-  struct Layout {
+  struct Layout
+  {
     uint32_t bw = 0, bh = 0, rw = 0, rh = 0, nx = 0, ny = 0;
+    // Points of a full block, of the extra last column's and last row's blocks and of the
+    // corner block.
+    uint64_t full = 0, lastColumn = 0, lastRow = 0, corner = 0;
   };
 
   void setConfig(const Config& config) { m_config = config; }
@@ -56,10 +76,14 @@ class HxSrRndScreeningPointFormation {
   // The mesh indexes of the points inside the rectangle, block row by block row.
   const std::vector<uint32_t>& computeQueryIndexes(const HxGsDCRect& rect, const QueryInfo& info);
 
- private:
+private:
   void computeInitialBlockInfo(uint32_t method);
+  void computeOptimizationBlockInfo();
   void generateMesh();
-  uint64_t rowStride() const { return uint64_t(m_layout.nx) * m_layout.bw * m_layout.bh + uint64_t(m_layout.bh) * m_layout.rw; }
+  uint64_t rowStride() const { return uint64_t(m_layout.nx) * m_layout.full + m_layout.lastColumn; }
+  // The points of one block of a block row: a full-width one, and the extra column's.
+  uint64_t blockPoints(int64_t row) const { return row < m_layout.ny ? m_layout.full : m_layout.lastRow; }
+  uint64_t extraColumnPoints(int64_t row) const { return row < m_layout.ny ? m_layout.lastColumn : m_layout.corner; }
   uint64_t blockRowStart(int64_t row) const { return uint64_t(row) * rowStride(); }
   uint32_t blockHeight(int64_t row) const { return row < m_layout.ny ? m_layout.bh : m_layout.rh; }
   uint32_t blockWidth(int64_t column) const { return column < m_layout.nx ? m_layout.bw : m_layout.rw; }

@@ -481,3 +481,39 @@ TEST(BaseRenditionSceneGraph, OnlyInvalidOverlaysAreRedrawn)
   EXPECT_EQ(update(), drawn) << "still invalid after the abort";
   EXPECT_EQ(update(), Log{});
 }
+
+// A metafile's visibility, and a group's, marks for redrawing only the overlays whose scene
+// graphs show it; the others keep their pictures.
+TEST(BaseRenditionSceneGraph, AMetafileChangeInvalidatesOnlyTheOverlaysShowingIt)
+{
+  ScriptedRendition r;
+  r.client.useSceneGraph(true);
+  r.run("update\noverlay+ 1 1\nviewport+ 10\nmetafile+ 100\nmetafile+ 101\nlist 10 0 100\nlist 10 1 101\nupdate");
+  using Ids = std::vector<uint64_t>;
+  // The overlays the script left invalid; a frame then draws them.
+  auto invalidated = [&](const std::string& script) {
+    r.run(script);
+    Ids ids;
+    for (uint64_t id : {0, 1})
+      if (r.rendition.findOverlay(id)->overlayFlags & OverlayRec::kInvalid)
+        ids.push_back(id);
+    r.run("update");
+    return ids;
+  };
+  EXPECT_EQ(invalidated(""), Ids{});
+  EXPECT_EQ(invalidated("metafile-hide 101"), Ids{1});
+  EXPECT_EQ(invalidated("metafile-hide 101"), Ids{}) << "no change";
+  EXPECT_EQ(invalidated("metafile-hide 100"), Ids{0});
+  r.run("metafile+ 102\nupdate");
+  EXPECT_EQ(invalidated("metafile-hide 102"), (Ids{0, 1})) << "drawn by no scene graph: maybe inside another metafile";
+  HxSrVisPropertyDef owner;
+  owner.type = HxSrVisPropertyDef::kOwner;
+  owner.id = 7;
+  r.rendition.onMetafilePropertyAttached(101, owner);
+  EXPECT_EQ(invalidated(""), Ids{1}) << "a property of a metafile";
+  r.rendition.onGroupAdded(5);
+  const uint64_t members[] = {100};
+  r.rendition.onGroupMetafilesAttached(5, members, 1);
+  r.rendition.onGroupMetafilesHighlightingChanged(5, true);
+  EXPECT_EQ(invalidated(""), Ids{0}) << "a group's members";
+}

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "RenditionTestUtil.h"
+#include "manager/HxSrRndSgRootConfig.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "tasks/HxSrRndSgTasksQueue.h"
 
-TEST(BaseRenditionUpdate, PropertiesContextAndRenderFlag) {
+TEST(BaseRenditionUpdate, PropertiesContextAndRenderFlag)
+{
   ScriptedRendition r;
   r.client.defineProperty(L"LightSourcesLimit", HxRxVariantValue(int(4)));
   r.client.defineProperty(L"SingleOverlayMutation", HxRxVariantValue(true));
@@ -30,14 +34,17 @@ TEST(BaseRenditionUpdate, PropertiesContextAndRenderFlag) {
   EXPECT_FALSE(r.rendition.lightsLimits().isComputed());
 }
 
-TEST(BaseRenditionUpdate, DataTypeProcessingAndStartingRecords) {
+TEST(BaseRenditionUpdate, DataTypeProcessingAndStartingRecords)
+{
   LoggingRendition rendition;
   rendition.setupClientContext(nullptr, nullptr);
-  const struct {
+  const struct
+  {
     uint32_t type, value;
-  } cases[] = {{5, 1}, {6, 3}, {7, 0x11185}, {15, 0x11385}, {19, 0x11485}, {21, 0x11505}, {24, 0x11185},
-               {27, 0x11685}, {28, 1}};
-  for (const auto& c : cases) EXPECT_EQ(rendition.mtDataTypeProcessing(c.type), c.value) << c.type;
+  } cases[] = {{5, 1},        {6, 3},        {7, 0x11185},  {15, 0x11385}, {19, 0x11485},
+               {21, 0x11505}, {24, 0x11185}, {27, 0x11685}, {28, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(rendition.mtDataTypeProcessing(c.type), c.value) << c.type;
   // Every rendition starts with material 0 and the main overlay 0.
   ASSERT_EQ(rendition.materials().count(0), 1u);
   EXPECT_FLOAT_EQ(rendition.materials().at(0)->def.channels[2].halves[0].values[6], -12.8f);
@@ -46,4 +53,59 @@ TEST(BaseRenditionUpdate, DataTypeProcessingAndStartingRecords) {
   void* stream = reinterpret_cast<void*>(1);
   EXPECT_TRUE(rendition.queryMetafileStream(0, 0, 5, nullptr)) << "a null output asks nothing";
   EXPECT_FALSE(rendition.queryMetafileStream(0, 0, 5, &stream));
+}
+
+// Context-bound data is saved once while the window context is away and given back once.
+TEST(BaseRenditionUpdate, ContextDataIsSavedAndRestoredOnce)
+{
+  LoggingRendition rendition;
+  rendition.setupClientContext(nullptr, nullptr);
+  EXPECT_FALSE(rendition.hasContextData());
+  rendition.processContextData(false);
+  EXPECT_TRUE(rendition.log.empty()) << "nothing saved to give back";
+  rendition.processContextData(true);
+  rendition.processContextData(true);
+  EXPECT_TRUE(rendition.hasContextData());
+  rendition.processContextData(false);
+  EXPECT_FALSE(rendition.hasContextData());
+  EXPECT_EQ(rendition.log, (std::vector<std::string>{"push context data", "pop context data"}));
+}
+
+// The device's own scene-graph task scheduler and options, given by address, reach the scene
+// graph at each update; a scheduler of 0 takes the device's scheduler out again.
+TEST(BaseRenditionUpdate, TheDevicesSceneGraphSchedulerAndOptionsReachTheSceneGraph)
+{
+  struct Scheduler : HxSrRndSgSceneGraphTaskScheduler
+  {
+    int refs = 0;
+    void addRef() override { ++refs; }
+    void release() override { --refs; }
+    bool beginProcessing() override { return true; }
+    void endProcessing(double) override {}
+    int checkTaskKind(int) override { return kTake; }
+    void taskDone(int, bool) override {}
+  } scheduler;
+  ScriptedRendition r;
+  HxSrRndSgTasksQueue& tasks = r.rendition.sceneGraph().tasksQueue();
+  HxSrRndSgSceneGraphSettingsUI options;
+  r.rendition.sceneGraph().externalSceneGraphOptions(options);
+  options.maxThreads = 3;
+  auto address = [](const void* p) { return HxRxVariantValue(int64_t(reinterpret_cast<uintptr_t>(p))); };
+  r.client.defineProperty(L"SceneGraphScheduler", address(nullptr));
+  r.run("update");
+  EXPECT_EQ(tasks.externalTasksScheduler(), nullptr) << "none to take out";
+  r.client.defineProperty(L"SceneGraphScheduler", address(&scheduler));
+  r.client.defineProperty(L"SceneGraphOptions", address(&options));
+  r.run("update");
+  EXPECT_EQ(tasks.externalTasksScheduler(), &scheduler);
+  EXPECT_EQ(scheduler.refs, 1);
+  HxSrRndSgSceneGraphSettingsUI inForce;
+  r.rendition.sceneGraph().externalSceneGraphOptions(inForce);
+  EXPECT_EQ(inForce.maxThreads, 3);
+  r.run("update");
+  EXPECT_EQ(scheduler.refs, 1) << "installed once";
+  r.client.defineProperty(L"SceneGraphScheduler", address(nullptr));
+  r.run("update");
+  EXPECT_EQ(tasks.externalTasksScheduler(), nullptr);
+  EXPECT_EQ(scheduler.refs, 0);
 }

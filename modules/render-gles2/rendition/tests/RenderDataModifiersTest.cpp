@@ -1,11 +1,14 @@
 // Render-data modifiers: priorities between processes, software and hardware application.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "modifiers/HxSrRndRenderDataModifiers.h"
 
 using M = HxSrRndRenderDataModifiers;
 
-TEST(RenderDataModifiers, LowerProcessWinsAndResetFallsBack) {
+TEST(RenderDataModifiers, LowerProcessWinsAndResetFallsBack)
+{
   M modifiers;
   modifiers.switchBranchGrab(0);
   modifiers.setModifier(0, 3, M::kResetAlpha, M::kColors, M::floatVar(0.25f));
@@ -19,7 +22,8 @@ TEST(RenderDataModifiers, LowerProcessWinsAndResetFallsBack) {
   EXPECT_EQ(modifiers.setModifier(0, 2, M::kSpecularPower, M::kColors, M::floatVar(2)), 0u);
 }
 
-TEST(RenderDataModifiers, FirstColourModifierDecides) {
+TEST(RenderDataModifiers, FirstColourModifierDecides)
+{
   M modifiers;
   modifiers.switchBranchGrab(1);
   modifiers.setModifier(1, 2, M::kColorReset, M::kColors, M::colorVar(0x0000ff));
@@ -31,7 +35,8 @@ TEST(RenderDataModifiers, FirstColourModifierDecides) {
   EXPECT_FLOAT_EQ(c[3], 0.5f);
 }
 
-TEST(RenderDataModifiers, HardwareStateTakesShaderCapableModifiers) {
+TEST(RenderDataModifiers, HardwareStateTakesShaderCapableModifiers)
+{
   M modifiers;
   modifiers.switchBranchGrab(0);
   modifiers.enableHardwareModifiers(true);
@@ -48,14 +53,16 @@ TEST(RenderDataModifiers, HardwareStateTakesShaderCapableModifiers) {
   EXPECT_EQ(modifiers.switchBranchGrab(0), 0u) << "the flags were handed out";
 }
 
-TEST(RenderDataModifiers, MaterialProcedures) {
+TEST(RenderDataModifiers, MaterialProcedures)
+{
   M modifiers;
   modifiers.switchBranchGrab(0);
-  struct Case {
+  struct Case
+  {
     M::ModifierType type;
     M::DataVar value;
-    float power;        // element 11 before
-    float expected[4];  // row 2 after
+    float power;       // element 11 before
+    float expected[4]; // row 2 after
   };
   const Case cases[] = {
       {M::kSpecularPower, M::floatVar(0), -3, {0, 0, 0, 50}},
@@ -67,7 +74,8 @@ TEST(RenderDataModifiers, MaterialProcedures) {
     modifiers.setModifier(0, 2, c.type, M::kMaterials, c.value);
     float m[16] = {1, 1, 1, 0, 1, 1, 1, 0.5f, -0.5f, -0.5f, -0.5f, c.power, 1, 1, 1, 0};
     modifiers.preprocessMaterial(m);
-    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(m[8 + i], c.expected[i]) << c.type << " " << i;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_FLOAT_EQ(m[8 + i], c.expected[i]) << c.type << " " << i;
   }
   // A colour reset keeps each row's intensity and the sign of rows tied to the object colour.
   modifiers.clearBranch(0, M::kAllProcesses);
@@ -78,4 +86,27 @@ TEST(RenderDataModifiers, MaterialProcedures) {
   EXPECT_FLOAT_EQ(m[1], 0.0f);
   EXPECT_FLOAT_EQ(m[4], 1.0f) << "the diffuse row takes the colour itself";
   EXPECT_FLOAT_EQ(m[8], 0.5f);
+}
+
+TEST(RenderDataModifiers, HslRoundTripsAndTintKeepsTheLightness)
+{
+  const float colours[][3] = {{1, 0, 0}, {0.2f, 0.6f, 0.4f}, {0.9f, 0.8f, 0.1f}, {0.5f, 0.5f, 0.5f}, {0, 0, 1}};
+  for (const auto& rgb : colours) {
+    M::ColorProc c;
+    std::copy_n(rgb, 3, c.c);
+    c.toHSL();
+    c.fromHSL();
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(c.c[i], rgb[i], 1e-4f) << rgb[0] << " " << rgb[1] << " " << rgb[2];
+  }
+  M modifiers;
+  modifiers.switchBranchGrab(2);
+  modifiers.setModifier(2, 1, M::kColorTint, M::kColors, M::colorVar(0x0000ff));
+  modifiers.setModifier(2, 1, M::kResetAlpha, M::kColors, M::floatVar(0.5f));
+  modifiers.setModifier(2, 1, M::kMergeAlpha, M::kColors, M::floatVar(0.1f));
+  float grey[4] = {0.25f, 0.25f, 0.25f, 1.0f};
+  modifiers.preprocessColor(grey);
+  EXPECT_NEAR(grey[0], 0.5f, 1e-4f) << "red at the grey's lightness";
+  EXPECT_NEAR(grey[1], 0.0f, 1e-4f);
+  EXPECT_NEAR(grey[3], 0.5f, 1e-6f) << "a merge after a reset does nothing";
 }

@@ -297,6 +297,13 @@ TEST(Light, DefinitionRoundTripTypesAndRounding)
   EXPECT_EQ(back.type, 2u);
   EXPECT_EQ(back.flags, 0x5) << "bits above 2 are not kept";
   EXPECT_EQ(back.parameters[1], 3);
+  HxSrVisLightDef halves;
+  halves.flags = 0x20 | 0x2;
+  light.extractSimplifiedBasicLightData(halves);
+  EXPECT_EQ(halves.flags, 0x23) << "the basic half writes the on bit only";
+  light.extractSimplifiedExtendedLightData(halves);
+  EXPECT_EQ(halves.flags, 0x25) << "the extended half writes the limits and shadow bits";
+  EXPECT_FLOAT_EQ(halves.values[4 + 4], 10.0f);
   light.extended[9] = 2.5f;
   EXPECT_EQ(light.shadowMapSoftness(), 3);
   def.flags = 0;

@@ -83,6 +83,8 @@ public:
   }
 
 protected:
+  void pushContextData() override { log.push_back("push context data"); }
+  void popContextData() override { log.push_back("pop context data"); }
   void clear(const SurfaceInvalidateData&) override { log.push_back("clear"); }
   void presentOverlay(OverlayRec* overlay) override
   {

@@ -7,8 +7,10 @@
 
 using F = HxSrRndScreeningPointFormation;
 
-TEST(ScreeningPointFormation, BlockLayouts) {
-  struct Case {
+TEST(ScreeningPointFormation, BlockLayouts)
+{
+  struct Case
+  {
     F::Config config;
     uint32_t width, height;
     F::Layout expected;
@@ -27,15 +29,19 @@ TEST(ScreeningPointFormation, BlockLayouts) {
     EXPECT_TRUE(formation.setup(c.width, c.height));
     const F::Layout& l = formation.layout();
     EXPECT_EQ(std::vector<uint32_t>({l.bw, l.bh, l.rw, l.rh, l.nx, l.ny}),
-              std::vector<uint32_t>({c.expected.bw, c.expected.bh, c.expected.rw, c.expected.rh, c.expected.nx,
-                                     c.expected.ny}))
+              std::vector<uint32_t>(
+                  {c.expected.bw, c.expected.bh, c.expected.rw, c.expected.rh, c.expected.nx, c.expected.ny}))
         << c.width << " x " << c.height;
     EXPECT_EQ(formation.floatMesh().size(), size_t(c.width) * c.height * 2);
+    EXPECT_EQ(l.full * l.nx * l.ny + l.lastColumn * l.ny + l.lastRow * l.nx + l.corner, uint64_t(c.width) * c.height)
+        << "every point in exactly one block";
+    EXPECT_EQ(l.corner, uint64_t(l.rw) * l.rh);
     EXPECT_FALSE(formation.setup(c.width, c.height));
   }
 }
 
-TEST(ScreeningPointFormation, RunsAndIndexesCoverExactlyTheRectangle) {
+TEST(ScreeningPointFormation, RunsAndIndexesCoverExactlyTheRectangle)
+{
   F formation;
   F::Config config;
   config.flags = F::kDivisionMethod | F::kPixelCoordinates;
@@ -56,10 +62,12 @@ TEST(ScreeningPointFormation, RunsAndIndexesCoverExactlyTheRectangle) {
     F::QueryBlocksIterator it;
     formation.beginQueryInfoIterator(info, it);
     while (formation.nextQueryInfoIterator(info, it))
-      for (uint64_t p = it.firstPoint; p < it.firstPoint + it.numPoints; ++p) inRun[p] = true;
+      for (uint64_t p = it.firstPoint; p < it.firstPoint + it.numPoints; ++p)
+        inRun[p] = true;
     size_t expected = 0;
     for (int64_t y = rect.m_min.y; y < std::min<int64_t>(rect.m_max.y, 50); ++y)
-      for (int64_t x = rect.m_min.x; x < std::min<int64_t>(rect.m_max.x, 100); ++x) ++expected;
+      for (int64_t x = rect.m_min.x; x < std::min<int64_t>(rect.m_max.x, 100); ++x)
+        ++expected;
     EXPECT_EQ(indexes.size(), expected);
     for (uint32_t index : indexes) {
       float x = mesh[2 * index] - 0.5f, y = mesh[2 * index + 1] - 0.5f;
