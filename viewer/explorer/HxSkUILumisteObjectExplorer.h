@@ -57,7 +57,29 @@ private:
   void addFolders(HxSkDatabase& db, QTreeWidgetItem* root);
   QTreeWidgetItem* addFolder(QTreeWidgetItem* parent, const QString& text, BrowserItemType type, int count,
                              const QIcon& icon);
-  void addFolderContents(HxSkDatabase& db, QTreeWidgetItem* folder, BrowserItemType type);
+  void addDevicesFold(HxSkDatabase& db, QTreeWidgetItem* root);
+  void addModelsFold(HxSkDatabase& db, QTreeWidgetItem* root);
+  void addBlocksFold(HxSkDatabase& db, QTreeWidgetItem* root);
+  void addLinetypesFold(HxSkDatabase& db, QTreeWidgetItem* root);
+  void addTextStylesFold(HxSkDatabase& db, QTreeWidgetItem* root);
+  void addRasterImgsFold(HxSkDatabase& db, QTreeWidgetItem* root);
+  void addLayersFold(HxSkDatabase& db, QTreeWidgetItem* root);
+  void addMaterialsFold(HxSkDatabase& db, QTreeWidgetItem* root);
+  void addBackgroundsFold(HxSkDatabase& db, QTreeWidgetItem* root);
+  // "Word<name>" items of one kind in the folder, unnamed ones numbered; skipTools leaves out
+  // the objects whose name begins with "$".
+  template <class Id, class SetId>
+  void addObjects(const std::vector<Id>& ids, QTreeWidgetItem* folder, const char* word, BrowserItemType type,
+                  const QIcon& icon, bool skipTools, SetId setId);
+  void addDevices(HxSkDatabase& db, QTreeWidgetItem* folder);
+  void addModels(HxSkDatabase& db, QTreeWidgetItem* folder);
+  void addBlocks(HxSkDatabase& db, QTreeWidgetItem* folder);
+  void addLinetypes(HxSkDatabase& db, QTreeWidgetItem* folder);
+  void addTextStyles(HxSkDatabase& db, QTreeWidgetItem* folder);
+  void addRasterImgs(HxSkDatabase& db, QTreeWidgetItem* folder);
+  void addLayers(HxSkDatabase& db, QTreeWidgetItem* folder);
+  void addMaterials(HxSkDatabase& db, QTreeWidgetItem* folder);
+  void addBackgrounds(HxSkDatabase& db, QTreeWidgetItem* folder);
   void addViews(const HxSkGsDeviceId& device, QTreeWidgetItem* parent);
   void addEntities(const std::vector<HxSkEntityId>& entities, QTreeWidgetItem* parent);
   void addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* parent);
@@ -66,7 +88,8 @@ private:
   void emitChoice(const HxSkTreeItemData& data);
   void emitFolderChoice(const HxSkTreeItemData& data);
   void highlightEntity(const HxSkEntityId& entity);
-  void highlightGeometry(const HxSkGeometryDataId& geometry);
+  // noNativeProperties: the geometry has no source handle, which the native panel is told first.
+  void highlightGeometry(const HxSkGeometryDataId& geometry, bool noNativeProperties);
   bool viewShowsModel(const HxSkModelId& model) const;
   QTreeWidgetItem* modelItem(const HxSkModelId& model);
   QTreeWidgetItem* geometryItemFor(QTreeWidgetItem* entityItem, const HxSkSubItemPath& path,
