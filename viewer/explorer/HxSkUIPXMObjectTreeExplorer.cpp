@@ -72,7 +72,10 @@ bool HxSkUIPXMObjectTreeExplorer::fill(const HxSkDatabaseId& database)
       return;
     }
     callDbChangedSg();
+    // The trees of a database shown before are still in the tree: they are not built twice.
     for (const HxSkPXMTreeStorageId& storage : storages) {
+      if (m_deviceController.isStorageProcessed(database, storage))
+        continue;
       const HxSkSmartPtr<HxSkPXMTreeStorage> s = storage.openObject();
       if (!s->getName().isEmpty())
         m_rootCaption = toQString(s->getName());
@@ -80,6 +83,7 @@ bool HxSkUIPXMObjectTreeExplorer::fill(const HxSkDatabaseId& database)
         calculateChildsCount(tree->getRootNode());
         processNode(tree->getRootNode(), nullptr);
       }
+      m_deviceController.addStorage(database, storage);
     }
     built = true;
   });

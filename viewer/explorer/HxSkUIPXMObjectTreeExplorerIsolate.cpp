@@ -346,7 +346,9 @@ void HxSkUIPXMObjectTreeExplorer::activeViewChanged()
   if (!device)
     return;
   m_deviceController.activeDeviceChanged(m_pActiveView->deviceId());
-  device->m_dbItem = m_pDbItem;
+  // The root is the database item of the device's own tree.
+  if (device->m_dbItem)
+    m_pDbItem = device->m_dbItem;
   setTreeTextColor(device->m_isolateMode ? m_dimmedBrush : m_normalBrush);
   if (device->m_markedItems.empty())
     return;

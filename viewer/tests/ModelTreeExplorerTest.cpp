@@ -662,3 +662,42 @@ TEST_F(ModelTreeExplorerTest, AnInsertsNodeIsNamedByItsBlock)
 }
 
 } // namespace
+
+namespace {
+
+// Showing a file again, after another one, finds its trees still in place and builds none twice.
+TEST_F(ModelTreeExplorerTest, AFileShownAgainKeepsItsTreesAndBuildsNoneTwice)
+{
+  buildTree();
+  show();
+  const HxSkDatabaseId first = database;
+  ASSERT_TRUE(explorer->fill(first));
+  ASSERT_EQ(explorer->topLevelItemCount(), 1);
+
+  HxSkDatabaseId second = hxSkGetFactory().createDatabase();
+  {
+    auto db = second.openObject(HxSk::kForWrite);
+    const HxSkEntityId e = db->createModel(L"Model").openObject(HxSk::kForWrite)->appendEntity(L"Slab");
+    e.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {3, 0, 1, 2});
+    auto root = HxSkPXMTreeNode::create(L"other file", HxRxModelTreeBaseNode::kDatabase);
+    auto slab = HxSkPXMTreeNode::create(L"Slab", HxRxModelTreeBaseNode::kObject);
+    slab->linkEntity(e);
+    root->addChild(slab);
+    db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
+  }
+  {
+    HxSkUIBaseView other(second, HxSkGsDeviceId());
+    other.setupDevice();
+    explorer->setActiveView(&other);
+    ASSERT_TRUE(explorer->fill(second));
+    EXPECT_EQ(explorer->topLevelItemCount(), 2);
+    explorer->setActiveView(view.get());
+  }
+  EXPECT_TRUE(explorer->fill(first));
+  EXPECT_EQ(explorer->topLevelItemCount(), 2) << "the first file's tree is not built again";
+  ASSERT_NE(explorer->rootItem(), nullptr);
+  EXPECT_EQ(explorer->rootItem()->text(0), "file (2)") << "the root is the first file's own";
+  hxSkGetFactory().removeDatabase(second);
+}
+
+} // namespace
