@@ -6,6 +6,7 @@
 #include <vector>
 
 class HxSkDatabase;
+class HxSkModel;
 
 // The explorer over one scene database: the database, a folder per kind of object, and
 // below them the objects down to the geometry of each entity, created as items expand.
@@ -97,6 +98,9 @@ private:
   QTreeWidgetItem* blockEntityItem(const HxSkEntityId& insert, const HxSkEntityId& entity);
   QTreeWidgetItem* pickedEntityItem(const HxSkTreeItemData& modelData, const HxSkSelectionItem& element,
                                     HxSkSelectionOptions::Level level);
+  void deleteEntity(HxSkTreeItemData& modelData, const HxSkEntityId& entity, HxSkModel& owner);
+  void deleteNestedEntity(const HxSkSelectionItem& element);
+  void deleteGeometry(const HxSkTreeItemData& modelData, const HxSkSelectionItem& element);
   bool runOnModel(QObject* sender, const std::function<void(HxSkModel&)>& action, bool needsSelection);
 
   QTreeWidgetItem* m_pModelsFoldItem = nullptr;

@@ -466,6 +466,55 @@ TEST_F(SceneExplorerTest, AGeometryLevelDeleteTakesTheGeometryFromItsEntity)
   EXPECT_TRUE(view->highlightedSelectionSet().isNull());
 }
 
+// Deleting reaches what the pick stands for: a geometry inside a sub-entity is taken from the
+// sub-entity, a nested entity from the block the insert places.
+TEST_F(SceneExplorerTest, DeletingANestedPickTakesItFromItsSubEntityOrBlock)
+{
+  buildSquares();
+  const auto left = squares[0].openObject(HxSk::kForWrite);
+  const HxSkGeometryDataId line = left->appendPolyline({{0, 0, 0}, {1, 1, 0}});
+  const HxSkGeometryDataId kept = left->appendPolyline({{0, 1, 0}, {1, 0, 0}});
+  const HxSkGeometryDataId group = left->appendSubEntity({line, kept});
+  const auto db = database.openObject(HxSk::kForWrite);
+  const HxSkBlockId block = db->createBlock(L"Door");
+  const HxSkEntityId leaf = block.openObject(HxSk::kForWrite)->appendEntity(L"leaf");
+  block.openObject(HxSk::kForWrite)->appendEntity(L"frame");
+  const HxSkModelId model = squares[0].getOwnerModel();
+  const HxSkEntityId insert = model.openObject(HxSk::kForWrite)->appendInsert(block, L"door");
+  HxSkUIBaseView* view = openView();
+  showIn(view);
+  const auto pickAt = [&](HxSkSelectionOptions::Level level, const HxSkEntityId& entity, const HxSkSubItemPath& path) {
+    HxSkSelectionOptions options;
+    options.setLevel(level);
+    HxSkSelectionSetPtr pick(std::make_shared<HxSkSelectionSet>(options));
+    pick->append(entity, path);
+    view->selectSl(pick, false, true, model);
+  };
+
+  QTreeWidgetItem* groupItem = expandPath({"Models", "Model<Model>", "Entity<left>", "SubEntity<0>"});
+  ASSERT_EQ(childTexts(groupItem), (QStringList{"Polyline", "Polyline"}));
+  pickAt(HxSkSelectionOptions::kGeometry, squares[0], HxSkSubItemPath{{squares[0]}, {line, group}, {}});
+  ModalCloser closer;
+  view->deleteSelectedSl(model);
+  EXPECT_TRUE(closer.texts().isEmpty()) << closer.texts().join('|').toStdString();
+  EXPECT_TRUE(line.openObject().isNull());
+  EXPECT_EQ(group.openAsSubEntity()->getGeometryDataList(), std::vector<HxSkGeometryDataId>{kept});
+  groupItem = expandPath({"Models", "Model<Model>", "Entity<left>", "SubEntity<0>"});
+  ASSERT_NE(groupItem, nullptr);
+  EXPECT_EQ(childTexts(groupItem), QStringList{"Polyline"});
+
+  QTreeWidgetItem* blockItem = expandPath({"Blocks", "Block<Door>"});
+  ASSERT_EQ(childTexts(blockItem), (QStringList{"Entity<leaf>", "Entity<frame>"}));
+  pickAt(HxSkSelectionOptions::kNestedEntity, insert, HxSkSubItemPath{{leaf, insert}, {}, {}});
+  view->deleteSelectedSl(model);
+  EXPECT_TRUE(leaf.openObject().isNull());
+  EXPECT_EQ(block.openObject()->getEntities().size(), 1u);
+  blockItem = expandPath({"Blocks", "Block<Door>"});
+  ASSERT_NE(blockItem, nullptr);
+  EXPECT_EQ(childTexts(blockItem), QStringList{"Entity<frame>"});
+  EXPECT_TRUE(view->highlightedSelectionSet().isNull());
+}
+
 // A pick inside an insert selects the block's own item, through a nested insert too: block
 // "Row" holds "post" (x 0 to 1) and an insert of block "Cell", whose "cell" lies at x 2 to 3;
 // the model holds one insert of "Row".
