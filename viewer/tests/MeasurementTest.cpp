@@ -148,6 +148,17 @@ TEST_F(MeasurementTest, AMarkerShowsTheShapeOfItsTypeAtOnce)
   EXPECT_NEAR(std::fabs(corners[2].x - corners[0].x), 2 * halfSide, 1e-9);
   EXPECT_NEAR((corners[0].x + corners[2].x) / 2, 1.0, 1e-9);
   EXPECT_EQ(model.openObject()->getEntities().size(), entities.size()) << "placing adds no entity";
+
+  // The marker's lines are a pixel heavier than the thinnest; the measured segment's three,
+  // and it is partly see-through.
+  const int dpr = int(measureDpr());
+  EXPECT_EQ(entities.back().openObject()->getLineWeight(), HxSkLineWeightDef(std::uint8_t(dpr + 1)));
+  HxSkUIMeasureLine line;
+  line.init(model, viewId, &options);
+  const HxSkSmartPtr<HxSkEntity> segment = model.openObject()->getEntities().back().openObject();
+  EXPECT_EQ(segment->getLineWeight(), HxSkLineWeightDef(std::uint8_t(dpr + 3)));
+  EXPECT_EQ(segment->getTransparency().getValue(), 0.35);
+  EXPECT_FALSE(segment->getVisibility()) << "made hidden";
 }
 
 TEST_F(MeasurementTest, SnapKindsAndIgnoredModes)
