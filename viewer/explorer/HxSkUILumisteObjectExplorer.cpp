@@ -71,7 +71,10 @@ bool HxSkUILumisteObjectExplorer::fill(const HxSkDatabaseId& database)
   disableHighLight(HxSkSelectionSetPtr());
   releaseItemsData();
   clear();
+  // The folder items went with the tree; a database without models or blocks makes none anew.
   m_pDbItem = nullptr;
+  m_pModelsFoldItem = nullptr;
+  m_pBlocksFoldItem = nullptr;
   if (database.isNull())
     return false;
   emit enableLumistePropertiesTabSg(true);
@@ -86,6 +89,13 @@ bool HxSkUILumisteObjectExplorer::fill(const HxSkDatabaseId& database)
   callDbChangedSg();
   emit activeViewChangeSg(m_pActiveView);
   return true;
+}
+
+void HxSkUILumisteObjectExplorer::setEmpty()
+{
+  m_pModelsFoldItem = nullptr;
+  m_pBlocksFoldItem = nullptr;
+  HxSkUIBaseObjectExplorer::setEmpty();
 }
 
 void HxSkUILumisteObjectExplorer::browserItemExpanded(QTreeWidgetItem* item)

@@ -18,6 +18,7 @@ public:
   explicit HxSkUILumisteObjectExplorer(QWidget* parent = nullptr);
 
   bool fill(const HxSkDatabaseId& database) override;
+  void setEmpty() override;
   const HxSkDatabaseId& getDb() const { return m_dbId; }
   // Whether the item's object no longer exists in the database.
   bool checkForDelete(QTreeWidgetItem* item) const;

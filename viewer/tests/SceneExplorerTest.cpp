@@ -627,3 +627,30 @@ TEST_F(SceneExplorerTest, FoldersListObjectsByTheirNamesAndNumberTheUnnamed)
   EXPECT_EQ(iconImage(childNamed(explorer->rootItem(), "Raster images")->icon(0)), resourceImage("imagesFold.png"));
   EXPECT_EQ(iconImage(expandPath({"Raster images"})->child(0)->icon(0)), resourceImage("image.png"));
 }
+
+// Emptying the tree takes its folders with it: a pick from the view afterwards finds nothing
+// and touches no item of the tree that went.
+TEST_F(SceneExplorerTest, APickAfterTheTreeWasEmptiedFindsNothing)
+{
+  buildSquares();
+  HxSkUIBaseView* view = openView();
+  showIn(view);
+  ASSERT_NE(expandPath({"Models", "Model<Model>"}), nullptr);
+  HxSkSelectionSetPtr pick(std::make_shared<HxSkSelectionSet>());
+  pick->append(squares[0], HxSkSubItemPath{{squares[0]}, {}, {}});
+  const HxSkModelId model = squares[0].getOwnerModel();
+
+  EXPECT_FALSE(explorer->fill(HxSkDatabaseId()));
+  EXPECT_EQ(explorer->topLevelItemCount(), 0);
+  view->selectSl(pick, false, true, model);
+  view->deleteSelectedSl(model);
+  EXPECT_FALSE(squares[0].openObject().isNull()) << "nothing listed, nothing deleted";
+
+  ASSERT_TRUE(explorer->fill(database));
+  explorer->setEmpty();
+  explorer->setActiveView(view);
+  QSignalSpy shown(explorer.get(), &HxSkUIBaseObjectExplorer::showEntityInfo);
+  view->selectSl(pick, false, true, model);
+  EXPECT_EQ(shown.count(), 0);
+  EXPECT_EQ(explorer->topLevelItemCount(), 0);
+}
