@@ -2,6 +2,9 @@
 
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/ObjectTables.h"
+#include "lumiste/detail/Reporting.h"
+
+#include <algorithm>
 
 using namespace lumiste;
 
@@ -11,6 +14,16 @@ std::vector<HxSkGeometryDataId> HxSkSubEntityData::getGeometryDataList() const
   for (Handle h : record().subGeometries)
     ids.push_back(makeId<HxSkGeometryDataId>(h));
   return ids;
+}
+
+void HxSkSubEntityData::removeGeometryData(const HxSkGeometryDataId& geometry)
+{
+  assertWriteEnabled();
+  const Handle h = handleIn(geometry, data());
+  const std::vector<Handle>& list = record().subGeometries;
+  if (std::find(list.begin(), list.end(), h) == list.end())
+    fail(eHxSkInvalidObjectId);
+  data().store.removeGeometry(h);
 }
 
 HxString HxSkSubEntityData::getName() const

@@ -12,6 +12,9 @@ public:
   using HxSkGeometryData::HxSkGeometryData;
 
   std::vector<HxSkGeometryDataId> getGeometryDataList() const;
+  // Removes one of its own geometries (and what that holds); a geometry it does not hold
+  // directly raises HxSkError(eHxSkInvalidObjectId).
+  void removeGeometryData(const HxSkGeometryDataId& geometry);
   // Empty for a sub-entity never named.
   HxString getName() const;
   void setName(const HxString& name);

@@ -38,7 +38,7 @@ void connectSceneChoices(HxSkUIBaseObjectExplorer* scene, HxSkUIBaseObjectProper
   forward(scene, &E::deviceSg, panel);
   forward(scene, &E::viewSg, panel);
   forward(scene, &E::materialSg, panel);
-  forward(scene, &E::rasterImageSg, panel);
+  forward(scene, &E::rasterImgSg, panel);
   forward(scene, &E::backgroundSg, panel);
   forward(scene, &E::showSelectedInfo, panel);
   forward(scene, &E::showEntityInfo, panel);

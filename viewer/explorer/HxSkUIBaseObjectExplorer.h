@@ -117,7 +117,7 @@ signals:
   void deviceSg(HxSkGsDeviceId device, BrowserItemType type);
   void viewSg(HxSkGsViewId view, BrowserItemType type);
   void materialSg(HxSkMaterialId material, BrowserItemType type);
-  void rasterImageSg(HxSkRasterImageId image, BrowserItemType type);
+  void rasterImgSg(HxSkRasterImageId image, BrowserItemType type);
   void backgroundSg(HxSkGsViewBackgroundId background, BrowserItemType type);
   void modelsFoldSg(int count, BrowserItemType type);
   void materialsFoldSg(int count, BrowserItemType type);

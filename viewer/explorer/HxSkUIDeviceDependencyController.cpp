@@ -35,8 +35,7 @@ bool HxSkUIDeviceDependencyController::fillData(const HxSkDatabaseId& database)
     return false;
   const HxSkSmartPtr<HxSkDatabase> db = database.openObject();
   std::map<HxSkGsDeviceId, std::set<HxSkModelId>> shown;
-  for (const HxSkGsDeviceId& device : db->getGsDevices())
-  {
+  for (const HxSkGsDeviceId& device : db->getGsDevices()) {
     if (m_devices.count(device))
       continue;
     for (const HxSkGsViewId& view : device.openObject()->getViews())
@@ -44,8 +43,7 @@ bool HxSkUIDeviceDependencyController::fillData(const HxSkDatabaseId& database)
         shown[device].insert(model);
     m_devices[device];
   }
-  for (const HxSkPXMTreeStorageId& storage : db->getPXMTreeStorages())
-  {
+  for (const HxSkPXMTreeStorageId& storage : db->getPXMTreeStorages()) {
     const HxRxModelTreePtr tree = storage.openObject()->getModelTree();
     if (!tree || !std::dynamic_pointer_cast<HxSkPXMTreeNode>(tree->getRootNode()))
       continue;
@@ -57,6 +55,19 @@ bool HxSkUIDeviceDependencyController::fillData(const HxSkDatabaseId& database)
   }
   m_processedStorages[database];
   return true;
+}
+
+bool HxSkUIDeviceDependencyController::isStorageProcessed(const HxSkDatabaseId& database,
+                                                          const HxSkPXMTreeStorageId& storage) const
+{
+  const auto found = m_processedStorages.find(database);
+  return found != m_processedStorages.end() && found->second.count(storage) != 0;
+}
+
+void HxSkUIDeviceDependencyController::addStorage(const HxSkDatabaseId& database, const HxSkPXMTreeStorageId& storage)
+{
+  if (const auto found = m_processedStorages.find(database); found != m_processedStorages.end())
+    found->second.insert(storage);
 }
 
 HxSkUIDeviceData* HxSkUIDeviceDependencyController::device(const HxSkGsDeviceId& device)

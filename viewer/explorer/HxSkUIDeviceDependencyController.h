@@ -53,6 +53,10 @@ public:
   // Forgets the database's devices and trees.
   void clear(const HxSkDatabaseId& database);
   bool isProcessed(const HxSkDatabaseId& database) const { return m_processedStorages.count(database) != 0; }
+  // Whether the stored tree was built already; false for a database not bound.
+  bool isStorageProcessed(const HxSkDatabaseId& database, const HxSkPXMTreeStorageId& storage) const;
+  // Notes the stored tree as built; nothing for a database not bound.
+  void addStorage(const HxSkDatabaseId& database, const HxSkPXMTreeStorageId& storage);
 
 private:
   std::map<HxSkGsDeviceId, HxSkUIDeviceData> m_devices;

@@ -21,7 +21,10 @@
 
 namespace {
 
-bool startsWithDollar(const HxString& name) { return !name.isEmpty() && name.c_str()[0] == L'$'; }
+bool startsWithDollar(const HxString& name)
+{
+  return !name.isEmpty() && name.c_str()[0] == L'$';
+}
 
 // "Word<name>", an unnamed object numbered by the listing's counter.
 QString itemText(const char* word, const HxString& name, int& unnamed)
@@ -32,8 +35,7 @@ QString itemText(const char* word, const HxString& name, int& unnamed)
 
 const char* entityWord(HxSkEntityType type)
 {
-  switch (type)
-  {
+  switch (type) {
   case kHxSkEntity: return "Entity";
   case kHxSkInsert: return "Insert";
   case kHxSkLight: return "Light";
@@ -69,7 +71,10 @@ bool HxSkUILumisteObjectExplorer::fill(const HxSkDatabaseId& database)
   disableHighLight(HxSkSelectionSetPtr());
   releaseItemsData();
   clear();
+  // The folder items went with the tree; a database without models or blocks makes none anew.
   m_pDbItem = nullptr;
+  m_pModelsFoldItem = nullptr;
+  m_pBlocksFoldItem = nullptr;
   if (database.isNull())
     return false;
   emit enableLumistePropertiesTabSg(true);
@@ -86,6 +91,13 @@ bool HxSkUILumisteObjectExplorer::fill(const HxSkDatabaseId& database)
   return true;
 }
 
+void HxSkUILumisteObjectExplorer::setEmpty()
+{
+  m_pModelsFoldItem = nullptr;
+  m_pBlocksFoldItem = nullptr;
+  HxSkUIBaseObjectExplorer::setEmpty();
+}
+
 void HxSkUILumisteObjectExplorer::browserItemExpanded(QTreeWidgetItem* item)
 {
   HxSkTreeItemData* data = itemData(item);
@@ -96,11 +108,8 @@ void HxSkUILumisteObjectExplorer::browserItemExpanded(QTreeWidgetItem* item)
 
 void HxSkUILumisteObjectExplorer::expandItem(QTreeWidgetItem* item, HxSkTreeItemData& data)
 {
-  const auto gone = [&] {
-    removeItem(item);
-  };
-  switch (data.m_type)
-  {
+  const auto gone = [&] { removeItem(item); };
+  switch (data.m_type) {
   case kBrowserDatabase: {
     const HxSkSmartPtr<HxSkDatabase> db = data.m_databaseId.openObject();
     if (db.isNull())
@@ -128,32 +137,33 @@ void HxSkUILumisteObjectExplorer::expandItem(QTreeWidgetItem* item, HxSkTreeItem
     break;
   }
   case kBrowserEntity:
-    if (data.m_entityId.isNull() || data.m_entityId.getType() == kHxSkLight ||
-        data.m_entityId.openObject().isNull())
+    if (data.m_entityId.isNull() || data.m_entityId.getType() == kHxSkLight || data.m_entityId.openObject().isNull())
       return gone();
     if (data.m_entityId.getType() == kHxSkEntity)
       addGeometries(data.m_entityId, item);
     else if (data.m_entityId.getType() == kHxSkInsert)
       addEntities(insertedEntities(data.m_entityId), item);
     break;
-  case kBrowserGeometry:
-    if (data.m_geometryId.getType() != HxSkGeometryData::kSubEntity)
+  case kBrowserGeometry: {
+    // A plain geometry has nothing below it.
+    if (data.m_subEntityId.isNull())
       return;
-    addGeometryItems(data.m_geometryId.openAsSubEntity()->getGeometryDataList(), item);
+    const HxSkSmartPtr<HxSkSubEntityData> subEntity = data.m_subEntityId.openAsSubEntity();
+    if (subEntity.isNull())
+      return gone();
+    addGeometryItems(subEntity->getGeometryDataList(), item);
     break;
-  case kBrowserDevicesFolder:
-  case kBrowserModelsFolder:
-  case kBrowserBlocksFolder:
-  case kBrowserLinetypesFolder:
-  case kBrowserTextStylesFolder:
-  case kBrowserLayersFolder:
-  case kBrowserMaterialsFolder:
-  case kBrowserRasterImagesFolder:
-  case kBrowserBackgroundsFolder:
-    addFolderContents(*m_dbId.openObject(), item, data.m_type);
-    break;
-  default:
-    return;
+  }
+  case kBrowserDevicesFolder: addDevices(*m_dbId.openObject(), item); break;
+  case kBrowserModelsFolder: addModels(*m_dbId.openObject(), item); break;
+  case kBrowserBlocksFolder: addBlocks(*m_dbId.openObject(), item); break;
+  case kBrowserLinetypesFolder: addLinetypes(*m_dbId.openObject(), item); break;
+  case kBrowserTextStylesFolder: addTextStyles(*m_dbId.openObject(), item); break;
+  case kBrowserRasterImagesFolder: addRasterImgs(*m_dbId.openObject(), item); break;
+  case kBrowserLayersFolder: addLayers(*m_dbId.openObject(), item); break;
+  case kBrowserMaterialsFolder: addMaterials(*m_dbId.openObject(), item); break;
+  case kBrowserBackgroundsFolder: addBackgrounds(*m_dbId.openObject(), item); break;
+  default: return;
   }
   data.m_childrenAdded = true;
 }
@@ -170,132 +180,186 @@ QTreeWidgetItem* HxSkUILumisteObjectExplorer::addFolder(QTreeWidgetItem* parent,
 
 void HxSkUILumisteObjectExplorer::addFolders(HxSkDatabase& db, QTreeWidgetItem* root)
 {
-  // Each folder only when the database holds objects of its kind; the Models folder leaves
-  // out the view's own main model from its count.
-  if (!db.getGsDevices().empty())
-    addFolder(root, QStringLiteral("Devices"), kBrowserDevicesFolder, int(db.getGsDevices().size()), m_deviceIcon);
-  if (!db.getModels().empty())
-    m_pModelsFoldItem = addFolder(root, QStringLiteral("Models"), kBrowserModelsFolder,
-                                  int(db.getModels().size()) - 1, m_modelsFoldIcon);
-  if (!db.getBlocks().empty())
-    m_pBlocksFoldItem = addFolder(root, QStringLiteral("Blocks"), kBrowserBlocksFolder, int(db.getBlocks().size()),
-                                  m_modelsFoldIcon);
-  if (const int linetypes = countNamed(db.getLinetypes()))
-    addFolder(root, QStringLiteral("Linetypes"), kBrowserLinetypesFolder, linetypes, m_linetypesFoldIcon);
-  if (!db.getTextStyles().empty())
-    addFolder(root, QStringLiteral("TextStyles"), kBrowserTextStylesFolder, int(db.getTextStyles().size()),
-              m_textStylesFoldIcon);
-  if (!db.getRasterImages().empty())
-    addFolder(root, QStringLiteral("Raster images"), kBrowserRasterImagesFolder, int(db.getRasterImages().size()),
-              m_materialsFoldIcon);
-  if (!db.getLayers().empty())
-    addFolder(root, QStringLiteral("Layers"), kBrowserLayersFolder, int(db.getLayers().size()), m_layersFoldIcon);
-  if (!db.getMaterials().empty())
-    addFolder(root, QStringLiteral("Materials"), kBrowserMaterialsFolder, int(db.getMaterials().size()),
-              m_materialsFoldIcon);
-  if (!db.getBackgrounds().empty())
-    addFolder(root, QStringLiteral("Backgrounds"), kBrowserBackgroundsFolder, int(db.getBackgrounds().size()),
-              m_materialsFoldIcon);
+  addDevicesFold(db, root);
+  addModelsFold(db, root);
+  addBlocksFold(db, root);
+  addLinetypesFold(db, root);
+  addTextStylesFold(db, root);
+  addRasterImgsFold(db, root);
+  addLayersFold(db, root);
+  addMaterialsFold(db, root);
+  addBackgroundsFold(db, root);
 }
 
-void HxSkUILumisteObjectExplorer::addFolderContents(HxSkDatabase& db, QTreeWidgetItem* folder, BrowserItemType type)
+// Each folder is made only when the database holds objects of its kind.
+void HxSkUILumisteObjectExplorer::addDevicesFold(HxSkDatabase& db, QTreeWidgetItem* root)
+{
+  if (const int n = int(db.getGsDevices().size()))
+    addFolder(root, QStringLiteral("Devices"), kBrowserDevicesFolder, n, m_deviceIcon);
+}
+
+// The count leaves out the view's own main model.
+void HxSkUILumisteObjectExplorer::addModelsFold(HxSkDatabase& db, QTreeWidgetItem* root)
+{
+  if (const int n = int(db.getModels().size()))
+    m_pModelsFoldItem = addFolder(root, QStringLiteral("Models"), kBrowserModelsFolder, n - 1, m_modelsFoldIcon);
+}
+
+void HxSkUILumisteObjectExplorer::addBlocksFold(HxSkDatabase& db, QTreeWidgetItem* root)
+{
+  if (const int n = int(db.getBlocks().size()))
+    m_pBlocksFoldItem = addFolder(root, QStringLiteral("Blocks"), kBrowserBlocksFolder, n, m_modelsFoldIcon);
+}
+
+// Only the linetypes a user can see count: those of the tools ("$...") are left out.
+void HxSkUILumisteObjectExplorer::addLinetypesFold(HxSkDatabase& db, QTreeWidgetItem* root)
+{
+  if (const int n = countNamed(db.getLinetypes()))
+    addFolder(root, QStringLiteral("Linetypes"), kBrowserLinetypesFolder, n, m_linetypesFoldIcon);
+}
+
+void HxSkUILumisteObjectExplorer::addTextStylesFold(HxSkDatabase& db, QTreeWidgetItem* root)
+{
+  if (const int n = int(db.getTextStyles().size()))
+    addFolder(root, QStringLiteral("TextStyles"), kBrowserTextStylesFolder, n, m_textStylesFoldIcon);
+}
+
+void HxSkUILumisteObjectExplorer::addRasterImgsFold(HxSkDatabase& db, QTreeWidgetItem* root)
+{
+  if (const int n = int(db.getRasterImages().size()))
+    addFolder(root, QStringLiteral("Raster images"), kBrowserRasterImagesFolder, n, m_imagesFoldIcon);
+}
+
+void HxSkUILumisteObjectExplorer::addLayersFold(HxSkDatabase& db, QTreeWidgetItem* root)
+{
+  if (const int n = int(db.getLayers().size()))
+    addFolder(root, QStringLiteral("Layers"), kBrowserLayersFolder, n, m_layersFoldIcon);
+}
+
+void HxSkUILumisteObjectExplorer::addMaterialsFold(HxSkDatabase& db, QTreeWidgetItem* root)
+{
+  if (const int n = int(db.getMaterials().size()))
+    addFolder(root, QStringLiteral("Materials"), kBrowserMaterialsFolder, n, m_materialsFoldIcon);
+}
+
+void HxSkUILumisteObjectExplorer::addBackgroundsFold(HxSkDatabase& db, QTreeWidgetItem* root)
+{
+  if (const int n = int(db.getBackgrounds().size()))
+    addFolder(root, QStringLiteral("Backgrounds"), kBrowserBackgroundsFolder, n, m_materialsFoldIcon);
+}
+
+template <class Id, class SetId>
+void HxSkUILumisteObjectExplorer::addObjects(const std::vector<Id>& ids, QTreeWidgetItem* folder, const char* word,
+                                             BrowserItemType type, const QIcon& icon, bool skipTools, SetId setId)
+{
+  int unnamed = 0;
+  for (const Id& id : ids) {
+    const HxString name = id.openObject()->getName();
+    if (skipTools && startsWithDollar(name))
+      continue;
+    createTreeItem(folder, type, itemText(word, name, unnamed), 0, [&](HxSkTreeItemData& d) {
+      setId(d, id);
+    })->setIcon(0, icon);
+  }
+}
+
+void HxSkUILumisteObjectExplorer::addDevices(HxSkDatabase& db, QTreeWidgetItem* folder)
+{
+  int unnamed = 0;
+  for (const HxSkGsDeviceId& device : db.getGsDevices()) {
+    const auto d = device.openObject();
+    QTreeWidgetItem* item = createTreeItem(folder, kBrowserDevice, itemText("Device", d->getName(), unnamed), 0,
+                                           [&](HxSkTreeItemData& r) { r.m_deviceId = device; });
+    item->setIcon(0, m_deviceIcon);
+    if (!d->getViews().empty())
+      item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+  }
+}
+
+// Models of the tools ("$" anywhere in the name, and the draggers' own) stay out; an unnamed
+// model is not numbered.
+void HxSkUILumisteObjectExplorer::addModels(HxSkDatabase& db, QTreeWidgetItem* folder)
+{
+  HxSkTreeItemData* folderData = itemData(folder);
+  for (const HxSkModelId& model : db.getModels()) {
+    const auto m = model.openObject();
+    const QString name = toQString(m->getName());
+    if (name.contains(QLatin1Char('$')) || name == QLatin1String("Draggers"))
+      continue;
+    QTreeWidgetItem* item = createTreeItem(folder, kBrowserModel, QStringLiteral("Model<%1>").arg(name), 0,
+                                           [&](HxSkTreeItemData& d) { d.m_modelId = model; });
+    item->setIcon(0, m_modelIcon);
+    if (!m->getEntities().empty())
+      item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    if (folderData)
+      folderData->m_modelItems[model] = item;
+  }
+}
+
+void HxSkUILumisteObjectExplorer::addBlocks(HxSkDatabase& db, QTreeWidgetItem* folder)
 {
   HxSkTreeItemData* folderData = itemData(folder);
   int unnamed = 0;
-  // Named objects of the table whose name begins with "$" are the tools' own and stay out.
-  const auto addNamed = [&](const auto& ids, const char* word, BrowserItemType itemType, const QIcon& icon,
-                            auto setId) {
-    for (const auto& id : ids)
-    {
-      const HxString name = id.openObject()->getName();
-      if (startsWithDollar(name))
-        continue;
-      QTreeWidgetItem* item = createTreeItem(folder, itemType, itemText(word, name, unnamed), 0,
-                                             [&](HxSkTreeItemData& d) { setId(d, id); });
-      item->setIcon(0, icon);
-    }
-  };
-  switch (type)
-  {
-  case kBrowserDevicesFolder:
-    for (const HxSkGsDeviceId& device : db.getGsDevices())
-    {
-      const auto d = device.openObject();
-      QTreeWidgetItem* item = createTreeItem(folder, kBrowserDevice, itemText("Device", d->getName(), unnamed), 0,
-                                             [&](HxSkTreeItemData& r) { r.m_deviceId = device; });
-      item->setIcon(0, m_deviceIcon);
-      if (!d->getViews().empty())
-        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    }
-    break;
-  case kBrowserModelsFolder:
-    for (const HxSkModelId& model : db.getModels())
-    {
-      const auto m = model.openObject();
-      const QString name = toQString(m->getName());
-      if (name.contains(QLatin1Char('$')) || name == QLatin1String("Draggers"))
-        continue;
-      QTreeWidgetItem* item = createTreeItem(folder, kBrowserModel, QStringLiteral("Model<%1>").arg(name), 0,
-                                             [&](HxSkTreeItemData& d) { d.m_modelId = model; });
-      item->setIcon(0, m_modelIcon);
-      if (!m->getEntities().empty())
-        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-      folderData->m_modelItems[model] = item;
-    }
-    break;
-  case kBrowserBlocksFolder:
-    for (const HxSkBlockId& block : db.getBlocks())
-    {
-      const auto b = block.openObject();
-      QTreeWidgetItem* item = createTreeItem(folder, kBrowserBlock, itemText("Block", b->getName(), unnamed), 0,
-                                             [&](HxSkTreeItemData& d) { d.m_blockId = block; });
-      item->setIcon(0, m_blockIcon);
-      if (!b->getEntities().empty())
-        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+  for (const HxSkBlockId& block : db.getBlocks()) {
+    const auto b = block.openObject();
+    QTreeWidgetItem* item = createTreeItem(folder, kBrowserBlock, itemText("Block", b->getName(), unnamed), 0,
+                                           [&](HxSkTreeItemData& d) { d.m_blockId = block; });
+    item->setIcon(0, m_blockIcon);
+    if (!b->getEntities().empty())
+      item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    if (folderData)
       folderData->m_blockItems[block] = item;
-    }
-    break;
-  case kBrowserLinetypesFolder:
-    addNamed(db.getLinetypes(), "Linetype", kBrowserLinetype, m_linetypeIcon,
-             [](HxSkTreeItemData& d, const HxSkLinetypeId& id) { d.m_linetypeId = id; });
-    break;
-  case kBrowserTextStylesFolder:
-    addNamed(db.getTextStyles(), "TextStyle", kBrowserTextStyle, m_textStyleIcon,
-             [](HxSkTreeItemData& d, const HxSkTextStyleId& id) { d.m_textStyleId = id; });
-    break;
-  case kBrowserLayersFolder:
-    addNamed(db.getLayers(), "Layer", kBrowserLayer, m_layerIcon,
-             [](HxSkTreeItemData& d, const HxSkLayerId& id) { d.m_layerId = id; });
-    break;
-  case kBrowserMaterialsFolder:
-    addNamed(db.getMaterials(), "Material", kBrowserMaterial, m_materialIcon,
-             [](HxSkTreeItemData& d, const HxSkMaterialId& id) { d.m_materialId = id; });
-    break;
-  case kBrowserRasterImagesFolder:
-    addNamed(db.getRasterImages(), "RasterImage", kBrowserRasterImage, m_imageIcon,
-             [](HxSkTreeItemData& d, const HxSkRasterImageId& id) { d.m_rasterImageId = id; });
-    break;
-  case kBrowserBackgroundsFolder:
-    addNamed(db.getBackgrounds(), "Background", kBrowserBackground, m_materialIcon,
-             [](HxSkTreeItemData& d, const HxSkGsViewBackgroundId& id) { d.m_backgroundId = id; });
-    break;
-  default:
-    break;
   }
+}
+
+void HxSkUILumisteObjectExplorer::addLinetypes(HxSkDatabase& db, QTreeWidgetItem* folder)
+{
+  addObjects(db.getLinetypes(), folder, "Linetype", kBrowserLinetype, m_linetypeIcon, true,
+             [](HxSkTreeItemData& d, const HxSkLinetypeId& id) { d.m_linetypeId = id; });
+}
+
+void HxSkUILumisteObjectExplorer::addTextStyles(HxSkDatabase& db, QTreeWidgetItem* folder)
+{
+  addObjects(db.getTextStyles(), folder, "TextStyle", kBrowserTextStyle, m_textStyleIcon, true,
+             [](HxSkTreeItemData& d, const HxSkTextStyleId& id) { d.m_textStyleId = id; });
+}
+
+void HxSkUILumisteObjectExplorer::addRasterImgs(HxSkDatabase& db, QTreeWidgetItem* folder)
+{
+  addObjects(db.getRasterImages(), folder, "Raster image", kBrowserRasterImage, m_imageIcon, false,
+             [](HxSkTreeItemData& d, const HxSkRasterImageId& id) { d.m_rasterImageId = id; });
+}
+
+void HxSkUILumisteObjectExplorer::addLayers(HxSkDatabase& db, QTreeWidgetItem* folder)
+{
+  addObjects(db.getLayers(), folder, "Layer", kBrowserLayer, m_layerIcon, true,
+             [](HxSkTreeItemData& d, const HxSkLayerId& id) { d.m_layerId = id; });
+}
+
+void HxSkUILumisteObjectExplorer::addMaterials(HxSkDatabase& db, QTreeWidgetItem* folder)
+{
+  addObjects(db.getMaterials(), folder, "Material", kBrowserMaterial, m_materialIcon, true,
+             [](HxSkTreeItemData& d, const HxSkMaterialId& id) { d.m_materialId = id; });
+}
+
+void HxSkUILumisteObjectExplorer::addBackgrounds(HxSkDatabase& db, QTreeWidgetItem* folder)
+{
+  addObjects(db.getBackgrounds(), folder, "Background", kBrowserBackground, m_materialIcon, false,
+             [](HxSkTreeItemData& d, const HxSkGsViewBackgroundId& id) { d.m_backgroundId = id; });
 }
 
 void HxSkUILumisteObjectExplorer::addViews(const HxSkGsDeviceId& device, QTreeWidgetItem* parent)
 {
   const std::vector<HxSkGsViewId> views = device.openObject()->getViews();
-  for (std::size_t i = 0; i < views.size(); ++i)
-  {
+  for (std::size_t i = 0; i < views.size(); ++i) {
     const HxString name = views[i].openObject()->getName();
     if (startsWithDollar(name))
       continue;
     const QString text = name.isEmpty() ? QStringLiteral("View<%1>").arg(i)
-                                      : QStringLiteral("View<") + toQString(name) + QLatin1Char('>');
-    createTreeItem(parent, kBrowserView, text, 0, [&](HxSkTreeItemData& d) { d.m_viewId = views[i]; })
-        ->setIcon(0, m_viewIcon);
+                                        : QStringLiteral("View<") + toQString(name) + QLatin1Char('>');
+    createTreeItem(parent, kBrowserView, text, 0, [&](HxSkTreeItemData& d) {
+      d.m_viewId = views[i];
+    })->setIcon(0, m_viewIcon);
   }
 }
 
@@ -303,8 +367,7 @@ void HxSkUILumisteObjectExplorer::addEntities(const std::vector<HxSkEntityId>& e
 {
   HxSkTreeItemData* parentData = itemData(parent);
   int unnamed = 0;
-  for (const HxSkEntityId& entity : entities)
-  {
+  for (const HxSkEntityId& entity : entities) {
     const HxSkEntityType type = entity.getType();
     const char* word = entityWord(type);
     const auto e = entity.openObject();
@@ -344,11 +407,17 @@ void HxSkUILumisteObjectExplorer::addGeometryItems(const std::vector<HxSkGeometr
                                                    QTreeWidgetItem* parent)
 {
   HxSkTreeItemData* parentData = itemData(parent);
-  for (const HxSkGeometryDataId& geometry : geometries)
-  {
-    QTreeWidgetItem* item = createGeometryItem(parent, geometry, geometryTypeName(geometry.getType()), false);
+  int unnamed = 0;
+  for (const HxSkGeometryDataId& geometry : geometries) {
+    const HxSkSmartPtr<HxSkSubEntityData> subEntity = geometry.getType() == HxSkGeometryData::kSubEntity
+                                                          ? geometry.openAsSubEntity()
+                                                          : HxSkSmartPtr<HxSkSubEntityData>();
+    QTreeWidgetItem* item =
+        subEntity.isNull()
+            ? createGeometryItem(parent, geometry, geometryTypeName(geometry.getType()), false)
+            : createGeometryItem(parent, geometry, itemText("SubEntity", subEntity->getName(), unnamed), true);
     // A sub-entity lists what it holds when it opens.
-    if (geometry.getType() == HxSkGeometryData::kSubEntity)
+    if (!subEntity.isNull() && !subEntity->getGeometryDataList().empty())
       item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     if (parentData)
       parentData->m_geometryItems[geometry] = item;
@@ -361,8 +430,7 @@ bool HxSkUILumisteObjectExplorer::checkForDelete(QTreeWidgetItem* item) const
   if (!d)
     return false;
   const auto goneId = [](const auto& id) { return id.isNull() || id.openObject().isNull(); };
-  switch (d->m_type)
-  {
+  switch (d->m_type) {
   case kBrowserDatabase: return goneId(d->m_databaseId);
   case kBrowserDevice: return goneId(d->m_deviceId);
   case kBrowserView: return goneId(d->m_viewId);
@@ -372,6 +440,8 @@ bool HxSkUILumisteObjectExplorer::checkForDelete(QTreeWidgetItem* item) const
   case kBrowserModel: return goneId(d->m_modelId);
   case kBrowserBlock: return goneId(d->m_blockId);
   case kBrowserLayer: return goneId(d->m_layerId);
+  case kBrowserRasterImage: return goneId(d->m_rasterImageId);
+  case kBrowserBackground: return goneId(d->m_backgroundId);
   case kBrowserEntity: return goneId(d->m_entityId);
   case kBrowserGeometry:
     return (d->m_geometryId.isNull() && d->m_subEntityId.isNull()) ||
@@ -384,8 +454,7 @@ bool HxSkUILumisteObjectExplorer::checkForDelete(QTreeWidgetItem* item) const
 void HxSkUILumisteObjectExplorer::removeItem(QTreeWidgetItem* item)
 {
   const bool blocked = blockSignals(true);
-  while (item)
-  {
+  while (item) {
     if (m_pActiveView)
       m_pActiveView->explorerSelection().removeAll(item);
     QTreeWidgetItem* parent = item->parent();
@@ -395,11 +464,9 @@ void HxSkUILumisteObjectExplorer::removeItem(QTreeWidgetItem* item)
       m_pModelsFoldItem = nullptr;
     if (item == m_pBlocksFoldItem)
       m_pBlocksFoldItem = nullptr;
-    if (HxSkTreeItemData* parentData = itemData(parent))
-    {
+    if (HxSkTreeItemData* parentData = itemData(parent)) {
       const HxSkTreeItemData* d = itemData(item);
-      if (d)
-      {
+      if (d) {
         parentData->m_modelItems.erase(d->m_modelId);
         parentData->m_blockItems.erase(d->m_blockId);
         parentData->m_entityItems.erase(d->m_entityId);

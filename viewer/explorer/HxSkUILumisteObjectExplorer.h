@@ -6,6 +6,7 @@
 #include <vector>
 
 class HxSkDatabase;
+class HxSkModel;
 
 // The explorer over one scene database: the database, a folder per kind of object, and
 // below them the objects down to the geometry of each entity, created as items expand.
@@ -17,6 +18,7 @@ public:
   explicit HxSkUILumisteObjectExplorer(QWidget* parent = nullptr);
 
   bool fill(const HxSkDatabaseId& database) override;
+  void setEmpty() override;
   const HxSkDatabaseId& getDb() const { return m_dbId; }
   // Whether the item's object no longer exists in the database.
   bool checkForDelete(QTreeWidgetItem* item) const;
@@ -57,7 +59,29 @@ private:
   void addFolders(HxSkDatabase& db, QTreeWidgetItem* root);
   QTreeWidgetItem* addFolder(QTreeWidgetItem* parent, const QString& text, BrowserItemType type, int count,
                              const QIcon& icon);
-  void addFolderContents(HxSkDatabase& db, QTreeWidgetItem* folder, BrowserItemType type);
+  void addDevicesFold(HxSkDatabase& db, QTreeWidgetItem* root);
+  void addModelsFold(HxSkDatabase& db, QTreeWidgetItem* root);
+  void addBlocksFold(HxSkDatabase& db, QTreeWidgetItem* root);
+  void addLinetypesFold(HxSkDatabase& db, QTreeWidgetItem* root);
+  void addTextStylesFold(HxSkDatabase& db, QTreeWidgetItem* root);
+  void addRasterImgsFold(HxSkDatabase& db, QTreeWidgetItem* root);
+  void addLayersFold(HxSkDatabase& db, QTreeWidgetItem* root);
+  void addMaterialsFold(HxSkDatabase& db, QTreeWidgetItem* root);
+  void addBackgroundsFold(HxSkDatabase& db, QTreeWidgetItem* root);
+  // "Word<name>" items of one kind in the folder, unnamed ones numbered; skipTools leaves out
+  // the objects whose name begins with "$".
+  template <class Id, class SetId>
+  void addObjects(const std::vector<Id>& ids, QTreeWidgetItem* folder, const char* word, BrowserItemType type,
+                  const QIcon& icon, bool skipTools, SetId setId);
+  void addDevices(HxSkDatabase& db, QTreeWidgetItem* folder);
+  void addModels(HxSkDatabase& db, QTreeWidgetItem* folder);
+  void addBlocks(HxSkDatabase& db, QTreeWidgetItem* folder);
+  void addLinetypes(HxSkDatabase& db, QTreeWidgetItem* folder);
+  void addTextStyles(HxSkDatabase& db, QTreeWidgetItem* folder);
+  void addRasterImgs(HxSkDatabase& db, QTreeWidgetItem* folder);
+  void addLayers(HxSkDatabase& db, QTreeWidgetItem* folder);
+  void addMaterials(HxSkDatabase& db, QTreeWidgetItem* folder);
+  void addBackgrounds(HxSkDatabase& db, QTreeWidgetItem* folder);
   void addViews(const HxSkGsDeviceId& device, QTreeWidgetItem* parent);
   void addEntities(const std::vector<HxSkEntityId>& entities, QTreeWidgetItem* parent);
   void addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* parent);
@@ -66,7 +90,8 @@ private:
   void emitChoice(const HxSkTreeItemData& data);
   void emitFolderChoice(const HxSkTreeItemData& data);
   void highlightEntity(const HxSkEntityId& entity);
-  void highlightGeometry(const HxSkGeometryDataId& geometry);
+  // noNativeProperties: the geometry has no source handle, which the native panel is told first.
+  void highlightGeometry(const HxSkGeometryDataId& geometry, bool noNativeProperties);
   bool viewShowsModel(const HxSkModelId& model) const;
   QTreeWidgetItem* modelItem(const HxSkModelId& model);
   QTreeWidgetItem* geometryItemFor(QTreeWidgetItem* entityItem, const HxSkSubItemPath& path,
@@ -74,6 +99,9 @@ private:
   QTreeWidgetItem* blockEntityItem(const HxSkEntityId& insert, const HxSkEntityId& entity);
   QTreeWidgetItem* pickedEntityItem(const HxSkTreeItemData& modelData, const HxSkSelectionItem& element,
                                     HxSkSelectionOptions::Level level);
+  void deleteEntity(HxSkTreeItemData& modelData, const HxSkEntityId& entity, HxSkModel& owner);
+  void deleteNestedEntity(const HxSkSelectionItem& element);
+  void deleteGeometry(const HxSkTreeItemData& modelData, const HxSkSelectionItem& element);
   bool runOnModel(QObject* sender, const std::function<void(HxSkModel&)>& action, bool needsSelection);
 
   QTreeWidgetItem* m_pModelsFoldItem = nullptr;

@@ -15,8 +15,9 @@
 #include <cstring>
 
 namespace {
-const char* const kMenuStyle = " QMenu::item{ color: rgb(45, 50, 82); } QMenu::item::selected{ color: rgb(91, 99, 164); }"
-                               " QMenu::item::disabled{ color: rgb(134, 132, 130); } ";
+const char* const kMenuStyle =
+    " QMenu::item{ color: rgb(45, 50, 82); } QMenu::item::selected{ color: rgb(91, 99, 164); }"
+    " QMenu::item::disabled{ color: rgb(134, 132, 130); } ";
 
 bool isEntityOrGeometry(const HxSkUIBaseObjectExplorer::HxSkTreeItemData* d)
 {
@@ -29,13 +30,11 @@ void HxSkUILumisteObjectExplorer::browserItemChanged(QTreeWidgetItem* current, Q
   if (!current || current == previous || (m_pActiveView && !m_pActiveView->isSelectionEnabled()))
     return;
   guarded([&] {
-    if (checkForDelete(current))
-    {
+    if (checkForDelete(current)) {
       QTreeWidgetItem* fallback = previous;
       while (fallback && checkForDelete(fallback))
         fallback = fallback->parent();
-      if (fallback)
-      {
+      if (fallback) {
         fallback->setSelected(true);
         setCurrentItem(fallback);
       }
@@ -45,18 +44,15 @@ void HxSkUILumisteObjectExplorer::browserItemChanged(QTreeWidgetItem* current, Q
     HxSkTreeItemData* data = itemData(current);
     if (!data)
       return;
-    if (isRootOrFolder(data->m_type))
-    {
+    if (isRootOrFolder(data->m_type)) {
       emit releaseSelectionSetSg();
       disableHighLight(HxSkSelectionSetPtr());
       clearSelectedItems();
-    }
-    else
-    {
+    } else {
       const bool accumulate = (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) &&
-                              isEntityOrGeometry(data) && (!itemData(previous) || isEntityOrGeometry(itemData(previous)));
-      if (!accumulate)
-      {
+                              isEntityOrGeometry(data) &&
+                              (!itemData(previous) || isEntityOrGeometry(itemData(previous)));
+      if (!accumulate) {
         emit releaseSelectionSetSg();
         clearSelectedItems();
         disableHighLight(HxSkSelectionSetPtr());
@@ -83,8 +79,7 @@ void HxSkUILumisteObjectExplorer::emitChoice(const HxSkTreeItemData& d)
     emit modelSg(d.m_modelId, d.m_type);
   else if (!d.m_textStyleId.isNull())
     emit textStyleSg(d.m_textStyleId, d.m_type);
-  else if (!d.m_entityId.isNull())
-  {
+  else if (!d.m_entityId.isNull()) {
     emit entitySg(d.m_entityId, d.m_type);
     const qint64 handle = getNativeHandle(d.m_entityId, m_dbId);
     if (handle >= 0)
@@ -92,24 +87,25 @@ void HxSkUILumisteObjectExplorer::emitChoice(const HxSkTreeItemData& d)
     else
       emit enableObjectNativePropertiesSg(false);
     highlightEntity(d.m_entityId);
-  }
-  else if (!d.m_geometryId.isNull())
-  {
+  } else if (!d.m_geometryId.isNull()) {
     emit geomSg(d.m_geometryId, d.m_type);
-    highlightGeometry(d.m_geometryId);
-  }
-  else if (!d.m_deviceId.isNull())
+    highlightGeometry(d.m_geometryId, true);
+  } else if (!d.m_subEntityId.isNull()) {
+    // A sub-entity carries no source handle of its own.
+    emit geomSg(d.m_subEntityId, d.m_type);
+    emit enableObjectNativePropertiesSg(false);
+    highlightGeometry(d.m_subEntityId, false);
+  } else if (!d.m_deviceId.isNull())
     emit deviceSg(d.m_deviceId, d.m_type);
   else if (!d.m_viewId.isNull())
     emit viewSg(d.m_viewId, d.m_type);
   else if (!d.m_materialId.isNull())
     emit materialSg(d.m_materialId, d.m_type);
   else if (!d.m_rasterImageId.isNull())
-    emit rasterImageSg(d.m_rasterImageId, d.m_type);
+    emit rasterImgSg(d.m_rasterImageId, d.m_type);
   else if (!d.m_backgroundId.isNull())
     emit backgroundSg(d.m_backgroundId, d.m_type);
-  else
-  {
+  else {
     emitFolderChoice(d);
     emit enableObjectNativePropertiesSg(false);
   }
@@ -117,8 +113,7 @@ void HxSkUILumisteObjectExplorer::emitChoice(const HxSkTreeItemData& d)
 
 void HxSkUILumisteObjectExplorer::emitFolderChoice(const HxSkTreeItemData& d)
 {
-  switch (d.m_type)
-  {
+  switch (d.m_type) {
   case kBrowserDevicesFolder: emit devicesFoldSg(d.m_count, d.m_type); break;
   case kBrowserMaterialsFolder: emit materialsFoldSg(d.m_count, d.m_type); break;
   case kBrowserLinetypesFolder: emit linetypesFoldSg(d.m_count, d.m_type); break;
@@ -152,7 +147,7 @@ void HxSkUILumisteObjectExplorer::highlightEntity(const HxSkEntityId& entity)
   mergeSelectionSet(set, true);
 }
 
-void HxSkUILumisteObjectExplorer::highlightGeometry(const HxSkGeometryDataId& geometry)
+void HxSkUILumisteObjectExplorer::highlightGeometry(const HxSkGeometryDataId& geometry, bool noNativeProperties)
 {
   const HxSkModelId model = geometry.getOwnerEntity().getOwnerModel();
   if (!viewShowsModel(model))
@@ -163,7 +158,8 @@ void HxSkUILumisteObjectExplorer::highlightGeometry(const HxSkGeometryDataId& ge
     return;
   HxSkSelectionSetPtr set = createSelectionSet(HxSkSelectionOptions::kGeometry, HxSkSelectionOptions::kPoint);
   set->append(top, HxSkSubItemPath{{top}, path, {}});
-  emit enableObjectNativePropertiesSg(false);
+  if (noNativeProperties)
+    emit enableObjectNativePropertiesSg(false);
   mergeSelectionSet(set, true);
 }
 
@@ -196,15 +192,13 @@ QMenu* HxSkUILumisteObjectExplorer::buildContextMenu(QTreeWidgetItem* item)
   };
   if (data->m_type == kBrowserModel)
     addAction("Unisolate", &HxSkUILumisteObjectExplorer::unisolate);
-  else if (!data->m_entityId.isNull() || !data->m_geometryId.isNull() || !data->m_subEntityId.isNull())
-  {
+  else if (!data->m_entityId.isNull() || !data->m_geometryId.isNull() || !data->m_subEntityId.isNull()) {
     // The owning model is written into the record while the menu is open.
     for (QTreeWidgetItem* up = item->parent(); up && data->m_modelId.isNull(); up = up->parent())
       if (const HxSkTreeItemData* upData = itemData(up))
         data->m_modelId = upData->m_modelId;
     const HxSkSelectionSetPtr held = m_pActiveView ? m_pActiveView->highlightedSelectionSet() : HxSkSelectionSetPtr();
-    if (!held.isNull() && !held->isEmpty())
-    {
+    if (!held.isNull() && !held->isEmpty()) {
       addAction("Isolate", &HxSkUILumisteObjectExplorer::isolate);
       addAction("Hide", &HxSkUILumisteObjectExplorer::hide);
     }

@@ -6,7 +6,9 @@
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkSubEntityData.h"
 #include "view/HxSkUIBaseView.h"
 
 #include <QAction>
@@ -33,8 +35,7 @@ QTreeWidgetItem* HxSkUILumisteObjectExplorer::geometryItemFor(QTreeWidgetItem* e
   browserItemExpanded(entityItem);
   entityItem->setExpanded(true);
   QTreeWidgetItem* current = entityItem;
-  for (auto g = path.geometries.rbegin(); g != path.geometries.rend(); ++g)
-  {
+  for (auto g = path.geometries.rbegin(); g != path.geometries.rend(); ++g) {
     const HxSkTreeItemData* d = itemData(current);
     const auto found = d ? d->m_geometryItems.find(*g) : decltype(d->m_geometryItems.end())();
     if (!d || found == d->m_geometryItems.end())
@@ -109,8 +110,7 @@ void HxSkUILumisteObjectExplorer::selectSl(const HxSkSelectionSetPtr& set, bool 
     browserItemExpanded(item);
     item->setExpanded(true);
     const bool append = !m_pActiveView->highlightedSelectionSet().isNull() && multiselect;
-    if (!append)
-    {
+    if (!append) {
       if (needUnhighlight)
         disableHighLight(set);
       m_pActiveView->setHighlightedSelectionSet(set);
@@ -119,8 +119,7 @@ void HxSkUILumisteObjectExplorer::selectSl(const HxSkSelectionSetPtr& set, bool 
       clearSelectedItems();
     HxSkSelectionSet& held = *m_pActiveView->highlightedSelectionSet();
     const auto level = set->getOptions().getLevel();
-    for (const HxSkSelectionItem& element : set->items())
-    {
+    for (const HxSkSelectionItem& element : set->items()) {
       if (element.entity.isNull())
         continue;
       if (append && !held.isMember(element.entity))
@@ -128,8 +127,7 @@ void HxSkUILumisteObjectExplorer::selectSl(const HxSkSelectionSetPtr& set, bool 
       QTreeWidgetItem* entityItem = pickedEntityItem(*modelData, element, level);
       if (!entityItem)
         continue;
-      if (level <= HxSkSelectionOptions::kNestedEntity)
-      {
+      if (level <= HxSkSelectionOptions::kNestedEntity) {
         selectItemForView(entityItem);
         if (held.numItems() < 2 || !append)
           emit showEntityInfo(element.entity, kBrowserEntity);
@@ -171,32 +169,70 @@ void HxSkUILumisteObjectExplorer::deleteSelectedSl(const HxSkModelId& model)
     const HxSkSelectionSetPtr held = m_pActiveView->highlightedSelectionSet();
     const auto level = held->getOptions().getLevel();
     const HxSkSmartPtr<HxSkModel> owner = modelData->m_modelId.openObject(HxSk::kForWrite);
-    for (const HxSkSelectionItem& element : held->items())
-    {
-      const auto found = modelData->m_entityItems.find(element.entity);
-      if (element.entity.isNull() || found == modelData->m_entityItems.end())
+    for (const HxSkSelectionItem& element : held->items()) {
+      if (element.entity.isNull())
         continue;
       if (level == HxSkSelectionOptions::kEntity)
-      {
-        removeItem(found->second);
-        owner->removeEntity(element.entity);
-      }
-      else if (level == HxSkSelectionOptions::kGeometry && element.entity.getType() == kHxSkEntity)
-      {
-        HxSkGeometryDataId target;
-        QTreeWidgetItem* geometryItem = geometryItemFor(found->second, element.path, target);
-        if (!geometryItem || target.isNull())
-          continue;
-        removeItem(geometryItem);
-        // The geometry is taken from the entity that holds it, opened for writing.
-        element.entity.openObject(HxSk::kForWrite)->removeGeometryData(target);
-      }
+        deleteEntity(*modelData, element.entity, *owner);
+      else if (level == HxSkSelectionOptions::kNestedEntity)
+        deleteNestedEntity(element);
+      else if (level == HxSkSelectionOptions::kGeometry)
+        deleteGeometry(*modelData, element);
     }
     m_pActiveView->setHighlightedSelectionSet(HxSkSelectionSetPtr());
     m_pActiveView->update();
     if (item->childCount() == 0)
       fill(m_dbId);
   });
+}
+
+void HxSkUILumisteObjectExplorer::deleteEntity(HxSkTreeItemData& modelData, const HxSkEntityId& entity,
+                                               HxSkModel& owner)
+{
+  const auto found = modelData.m_entityItems.find(entity);
+  if (found == modelData.m_entityItems.end())
+    return;
+  owner.removeEntity(entity);
+  removeItem(found->second);
+}
+
+// A nested entity is taken from the block the insert places, and so from every insert of that
+// block. Only the items listed already are looked at: nothing is expanded on the way.
+void HxSkUILumisteObjectExplorer::deleteNestedEntity(const HxSkSelectionItem& element)
+{
+  const HxSkTreeItemData* folder = itemData(m_pBlocksFoldItem);
+  if (element.entity.getType() != kHxSkInsert || element.path.entities.empty() || !folder)
+    return;
+  const HxSkEntityId nested = element.path.entities.front();
+  const HxSkSmartPtr<HxSkInsert> insert = element.entity.openObjectAsInsert();
+  const auto block = insert.isNull() ? folder->m_blockItems.end() : folder->m_blockItems.find(insert->getBlock());
+  const HxSkTreeItemData* blockData = block == folder->m_blockItems.end() ? nullptr : itemData(block->second);
+  const auto found = blockData ? blockData->m_entityItems.find(nested) : decltype(blockData->m_entityItems.end())();
+  if (!blockData || found == blockData->m_entityItems.end())
+    return;
+  blockData->m_blockId.openObject(HxSk::kForWrite)->removeEntity(nested);
+  removeItem(found->second);
+}
+
+// The geometry is taken from what holds it, the entity or a sub-entity, before its item goes:
+// a removal the scene refuses leaves the tree as it was.
+void HxSkUILumisteObjectExplorer::deleteGeometry(const HxSkTreeItemData& modelData, const HxSkSelectionItem& element)
+{
+  const auto found = modelData.m_entityItems.find(element.entity);
+  if (element.entity.getType() != kHxSkEntity || found == modelData.m_entityItems.end())
+    return;
+  HxSkGeometryDataId target;
+  QTreeWidgetItem* geometryItem = geometryItemFor(found->second, element.path, target);
+  const HxSkTreeItemData* holder = geometryItem ? itemData(geometryItem->parent()) : nullptr;
+  if (!holder || target.isNull())
+    return;
+  if (holder->m_type == kBrowserGeometry && !holder->m_subEntityId.isNull())
+    holder->m_subEntityId.openAsSubEntity(HxSk::kForWrite)->removeGeometryData(target);
+  else if (holder->m_type == kBrowserEntity && !holder->m_entityId.isNull())
+    holder->m_entityId.openObject(HxSk::kForWrite)->removeGeometryData(target);
+  else
+    return;
+  removeItem(geometryItem);
 }
 
 bool HxSkUILumisteObjectExplorer::runOnModel(QObject* sender, const std::function<void(HxSkModel&)>& action,
@@ -222,7 +258,8 @@ bool HxSkUILumisteObjectExplorer::runOnModel(QObject* sender, const std::functio
 
 void HxSkUILumisteObjectExplorer::isolate()
 {
-  if (!runOnModel(sender(), [&](HxSkModel& m) { m.isolate(m_pActiveView->highlightedSelectionSet(), m_bPerSession); }, true))
+  if (!runOnModel(
+          sender(), [&](HxSkModel& m) { m.isolate(m_pActiveView->highlightedSelectionSet(), m_bPerSession); }, true))
     return;
   resetBrowserSl();
   emit regenSg();
@@ -230,7 +267,8 @@ void HxSkUILumisteObjectExplorer::isolate()
 
 void HxSkUILumisteObjectExplorer::hide()
 {
-  if (!runOnModel(sender(), [&](HxSkModel& m) { m.hide(m_pActiveView->highlightedSelectionSet(), m_bPerSession); }, true))
+  if (!runOnModel(
+          sender(), [&](HxSkModel& m) { m.hide(m_pActiveView->highlightedSelectionSet(), m_bPerSession); }, true))
     return;
   emit releaseSelectionSetSg();
   resetBrowserSl();
@@ -239,6 +277,7 @@ void HxSkUILumisteObjectExplorer::hide()
 
 void HxSkUILumisteObjectExplorer::unisolate()
 {
-  if (runOnModel(sender(), [](HxSkModel& m) { m.unisolate(true); }, false))
+  if (runOnModel(
+          sender(), [](HxSkModel& m) { m.unisolate(true); }, false))
     emit regenSg();
 }

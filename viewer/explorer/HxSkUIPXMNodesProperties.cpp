@@ -4,15 +4,27 @@
 #include "controls/HxSkUINonCOMPropertyValueControls.h"
 #include "explorer/PanelGuard.h"
 #include "lumiste/HxSkDatabase.h"
+#include "app/StringConversion.h"
+#include "controls/HxSkUIPropertyDefControls.h"
+#include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkTextStyle.h"
 #include "lumiste/HxSkPXMTreeNode.h"
 #include "view/HxSkUIBaseView.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFont>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 QTreeWidgetItem* boldItem(const QString& text)
@@ -24,10 +36,17 @@ QTreeWidgetItem* boldItem(const QString& text)
   return item;
 }
 
+QString number(double value)
+{
+  return QStringLiteral("%1").arg(value, 0, 'g', -1);
+}
+
 QString seconds(std::int64_t milliseconds)
 {
-  return QStringLiteral("%1 s").arg(double(milliseconds) / 1000.0, 0, 'g', -1);
+  return number(double(milliseconds) / 1000.0) + QStringLiteral(" s");
 }
+
+const QStringList kProjections = {"Planar", "Box", "Cylinder", "Sphere"};
 } // namespace
 
 HxSkUIPXMNodesProperties::HxSkUIPXMNodesProperties(QWidget* parent) : HxSkUIBaseObjectProperties(parent)
@@ -164,25 +183,146 @@ void HxSkUIPXMNodesProperties::fillProperties(const HxRxModelTreeBaseNodePtr& no
 void HxSkUIPXMNodesProperties::fillEntityNodeProperties(const HxSkPXMTreeNode& node)
 {
   const HxSkEntityId id = node.entityInView(m_activeView ? m_activeView->getActiveSkViewId() : HxSkGsViewId());
-  if (id.isNull() || id.getType() != kHxSkEntity)
+  if (id.isNull() || (id.getType() != kHxSkEntity && id.getType() != kHxSkInsert))
     return;
   QTreeWidgetItem* section = boldItem(QStringLiteral("Lumiste properties"));
   m_tree->addTopLevelItem(section);
-  const HxSkSmartPtr<HxSkEntity> entity = id.openObject();
-  std::vector<HxSkUINonCOMPropertyControl*> rows;
-  if (entity->getColor().getType() != HxSkColorDef::kDefault)
-    rows.push_back(new HxSkUINonCOMPropertyCmEntityColorControl(id, entity->getColor(), L"Color",
-                                                                QStringLiteral("HxSkColorDef"), nullptr));
-  if (!entity->getLayer().isNull())
-    rows.push_back(new HxSkUIPropertyLayerControl(id, nullptr));
-  if (!entity->getMaterial().isNull())
-    rows.push_back(new HxSkUIPropertyMaterialControl(id, nullptr));
-  rows.push_back(new HxSkUIPropertyVisibilityControl(id, nullptr));
-  if (entity->getAutoRegen())
-    rows.push_back(new HxSkUINonCOMPropertyCheckBoxControl(id, true, L"Auto regen", QStringLiteral("bool"), nullptr));
-  for (HxSkUINonCOMPropertyControl* row : rows)
-    addControlToTree(section, row, true);
+  if (id.getType() == kHxSkEntity)
+    addEntityRows(id, section);
+  else
+    addInsertRows(id, section);
   section->setExpanded(true);
+}
+
+// Only what the entity sets for itself is listed.
+void HxSkUIPXMNodesProperties::addEntityRows(const HxSkEntityId& id, QTreeWidgetItem* section)
+{
+  const HxSkSmartPtr<HxSkEntity> entity = id.openObject();
+  const auto add = [&](HxSkUINonCOMPropertyControl* row) { addControlToTree(section, row, true); };
+  if (entity->getColor().getType() != HxSkColorDef::kDefault)
+    add(new HxSkUINonCOMPropertyCmEntityColorControl(id, entity->getColor(), L"Color", QStringLiteral("HxSkColorDef"),
+                                                     nullptr));
+  addLineWeightRow(*entity, section);
+  // A transparency the entity sets is shown whatever its value, fully opaque included.
+  if (const HxSkTransparencyDef transparency = entity->getTransparency();
+      transparency.getType() != HxSkTransparencyDef::kDefault)
+    add(new HxSkUINonCOMPropertyHxCmTransparencyControl(id, transparency, L"Transparency",
+                                                        QStringLiteral("HxSkTransparencyDef"), nullptr));
+  if (!entity->getLayer().isNull())
+    add(new HxSkUIPropertyLayerControl(id, nullptr));
+  if (const HxSkTextStyleId style = entity->getTextStyle(); !style.isNull())
+    add(new HxSkUINonCOMPropertyLineEditControl(id, toQString(style.openObject()->getName()), L"Text style",
+                                                QStringLiteral("HxSkTextStyleId"), nullptr));
+  if (!entity->getMaterial().isNull())
+    add(new HxSkUIPropertyMaterialControl(id, nullptr));
+  if (const HxSkMapperDef mapper = entity->getMapper(); mapper.getType() != HxSkMapperDef::kDefault)
+    add(new HxSkUINonCOMPropertyLineEditControl(kProjections.value(int(mapper.projection())), L"Mapper",
+                                                QStringLiteral("HxSkMapperDef"), nullptr));
+  add(new HxSkUIPropertyVisibilityControl(id, nullptr));
+  if (const HxGeMatrix3d matrix = entity->getModelingMatrix(); !matrix.isIdentity())
+    fillMatrixInfo(m_tree, createChild(m_tree, section, QStringLiteral("Modeling matrix"), true), matrix);
+  if (const int mode = entity->getTargetDisplayMode(); mode != 0)
+    add(new HxSkUINonCOMPropertyEnumControl(id, mode, {"EveryWhere", "Wireframe", "Render"}, L"Target display mode",
+                                            QStringLiteral("HxSkGeometryData::TargetDisplayMode"), nullptr));
+  if (const double scale = entity->getLinetypeScale(); std::fabs(scale - 1.0) > 1e-10)
+    add(new HxSkUINonCOMPropertyLineEditControl(id, number(scale), L"Linetype scale", QStringLiteral("double"),
+                                                nullptr));
+  if (entity->getAutoRegen())
+    add(new HxSkUINonCOMPropertyCheckBoxControl(id, true, L"Auto regen", QStringLiteral("bool"), nullptr));
+}
+
+// Where and how the insert places its block, then its own appearance.
+void HxSkUIPXMNodesProperties::addInsertRows(const HxSkEntityId& id, QTreeWidgetItem* section)
+{
+  const HxSkSmartPtr<HxSkInsert> insert = id.openObjectAsInsert();
+  if (insert.isNull())
+    return;
+  const auto add = [&](HxSkUINonCOMPropertyControl* row) { addControlToTree(section, row, true); };
+  if (const HxSkBlockId block = insert->getBlock(); !block.isNull())
+    add(new HxSkUINonCOMPropertyLineEditControl(id, toQString(block.openObject()->getName()), L"Block name",
+                                                QStringLiteral("HxString"), nullptr));
+  add(new HxSkUINonCOMPropertyPointVectorControl(insert->getPosition(), L"Position", QStringLiteral("HxGePoint3d"),
+                                                 nullptr));
+  const HxGeScale3d scale = insert->getScaleFactors();
+  add(new HxSkUINonCOMPropertyPointVectorControl(HxGeVector3d(scale.x, scale.y, scale.z), L"Scale factors",
+                                                 QStringLiteral("HxGeScale3d"), nullptr));
+  add(new HxSkUINonCOMPropertyLineEditControl(id, number(insert->getRotation()), L"Rotation", QStringLiteral("double"),
+                                              nullptr));
+  add(new HxSkUINonCOMPropertyPointVectorControl(insert->getNormal(), L"Normal", QStringLiteral("HxGeVector3d"),
+                                                 nullptr));
+  fillMatrixInfo(m_tree, createChild(m_tree, section, QStringLiteral("Block transform"), true),
+                 insert->getBlockTransform());
+  addLineWeightRow(*insert, section);
+  if (!insert->getLayer().isNull())
+    add(new HxSkUIPropertyLayerControl(id, nullptr));
+  add(new HxSkUIPropertyVisibilityControl(id, nullptr));
+}
+
+void HxSkUIPXMNodesProperties::addLineWeightRow(const HxSkEntity& entity, QTreeWidgetItem* section)
+{
+  const HxSkLineWeightDef lineweight = entity.getLineWeight();
+  if (lineweight.getType() != HxSkLineWeightDef::kDefault && lineweight.getValue() != 0)
+    addControlToTree(section, new HxSkUIPropertyLineWeightControl(lineweight, nullptr), true);
+}
+
+// "Identity" or "..." beside a button that shows the matrix's sixteen entries.
+void HxSkUIPXMNodesProperties::fillMatrixInfo(QTreeWidget* tree, QTreeWidgetItem* item, const HxGeMatrix3d& matrix)
+{
+  auto* holder = new QWidget;
+  auto* row = new QHBoxLayout(holder);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  auto* text = new QLineEdit(matrix.isIdentity() ? QStringLiteral("Identity") : QStringLiteral("..."), holder);
+  text->setObjectName(QStringLiteral("TreeQLineEdit"));
+  text->setReadOnly(true);
+  text->setStyleSheet(QStringLiteral("background-color: white;"));
+  auto* show = new QPushButton(QStringLiteral("..."), holder);
+  show->setObjectName(QStringLiteral("ShowMatrixButton"));
+  show->setFixedWidth(20);
+  QVariantList entries;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      entries << matrix(r, c);
+  show->setProperty("matrix", entries);
+  connect(show, &QPushButton::clicked, this, &HxSkUIPXMNodesProperties::showMatrix);
+  row->addWidget(text);
+  row->addWidget(show);
+  tree->setItemWidget(item, 1, holder);
+}
+
+void HxSkUIPXMNodesProperties::showMatrix()
+{
+  const QVariantList entries = sender() ? sender()->property("matrix").toList() : QVariantList();
+  if (entries.size() != 16)
+    return;
+  QDialog dialog(this);
+  dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  dialog.setMinimumSize(300, 125);
+  dialog.setWindowTitle(QStringLiteral("Matrix"));
+  auto* table = new QTableWidget(4, 4, &dialog);
+  table->setObjectName(QStringLiteral("MatrixTable"));
+  table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  table->horizontalHeader()->hide();
+  table->verticalHeader()->hide();
+  table->setFocusPolicy(Qt::NoFocus);
+  table->setStyleSheet(QStringLiteral("background-color: white;"));
+  table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  table->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) {
+      // Rounding noise of a rotation reads as the zero it stands for.
+      const double value = entries[r * 4 + c].toDouble();
+      auto* cell = new QTableWidgetItem(number(std::fabs(value) < 1e-16 ? 0.0 : value));
+      cell->setFlags(cell->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEditable));
+      table->setItem(r, c, cell);
+    }
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->setAlignment(Qt::AlignCenter);
+  layout->addWidget(table);
+  layout->addWidget(buttons);
+  dialog.exec();
 }
 
 void HxSkUIPXMNodesProperties::addFileInfo()

@@ -8,6 +8,8 @@
 #include <QMap>
 #include <vector>
 
+class HxGeMatrix3d;
+class HxSkEntity;
 class HxSkPXMTreeNode;
 class HxSkUIBaseView;
 class HxSkUINonCOMPropertyControl;
@@ -40,10 +42,16 @@ public slots:
   // Fills the file page again when it is shown: the view learns the file's times after the
   // page was first filled.
   void refreshFileInfoSl();
+  // Shows the sixteen entries of the matrix that the sending button carries, in a dialog.
+  void showMatrix();
 
 private:
   void fillProperties(const HxRxModelTreeBaseNodePtr& node);
   void fillEntityNodeProperties(const HxSkPXMTreeNode& node);
+  void addEntityRows(const HxSkEntityId& id, QTreeWidgetItem* section);
+  void addInsertRows(const HxSkEntityId& id, QTreeWidgetItem* section);
+  void addLineWeightRow(const HxSkEntity& entity, QTreeWidgetItem* section);
+  void fillMatrixInfo(QTreeWidget* tree, QTreeWidgetItem* item, const HxGeMatrix3d& matrix);
   void addFileInfo();
   void newTree();
   QTreeWidgetItem* sectionItem(const QString& name);

@@ -17,11 +17,11 @@
 const QColor HxSkUIPXMObjectTreeExplorer::kNormalColor(63, 69, 115);
 
 namespace {
-bool hasEntityInside(const HxRxModelTreeBaseNodePtr& node)
+bool findEntityInsideChild(const HxRxModelTreeBaseNodePtr& node)
 {
   for (const HxRxModelTreeBaseNodePtr& child : node->childNodes()) {
     const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(child);
-    if ((sk && !sk->linkedEntities().empty()) || hasEntityInside(child))
+    if ((sk && !sk->linkedEntities().empty()) || findEntityInsideChild(child))
       return true;
   }
   return false;
@@ -72,7 +72,10 @@ bool HxSkUIPXMObjectTreeExplorer::fill(const HxSkDatabaseId& database)
       return;
     }
     callDbChangedSg();
+    // The trees of a database shown before are still in the tree: they are not built twice.
     for (const HxSkPXMTreeStorageId& storage : storages) {
+      if (m_deviceController.isStorageProcessed(database, storage))
+        continue;
       const HxSkSmartPtr<HxSkPXMTreeStorage> s = storage.openObject();
       if (!s->getName().isEmpty())
         m_rootCaption = toQString(s->getName());
@@ -80,6 +83,7 @@ bool HxSkUIPXMObjectTreeExplorer::fill(const HxSkDatabaseId& database)
         calculateChildsCount(tree->getRootNode());
         processNode(tree->getRootNode(), nullptr);
       }
+      m_deviceController.addStorage(database, storage);
     }
     built = true;
   });
@@ -160,7 +164,7 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::processNode(const HxRxModelTreeBas
   if (sk->linkedEntities().empty()) {
     // A node with nothing to draw below it is shown dimmed, and only on request.
     const bool blockReference = sk->caption() == HxString(L"BlockReference");
-    if (blockReference || !hasEntityInside(node)) {
+    if (blockReference || !findEntityInsideChild(node)) {
       item->setForeground(0, m_dimmedBrush);
       if (blockReference)
         item->setText(0, QStringLiteral("BlockReference"));
@@ -212,9 +216,9 @@ void HxSkUIPXMObjectTreeExplorer::browserItemExpanded(QTreeWidgetItem* item)
 namespace {
 
 // The class a node's properties name, by which its siblings may be grouped; empty when none.
-QString classNameOf(const HxRxModelTreeBaseNode& node)
+QString getClassNameProperty(const std::vector<PropertyInfo>& properties)
 {
-  for (const PropertyInfo& property : node.properties())
+  for (const PropertyInfo& property : properties)
     if (property.name == HxString(L"ClassName"))
       return toQString(property.value.toString());
   return QString();
@@ -258,8 +262,8 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
   if (data->m_type == kBrowserGeometry && !data->m_geometryId.isNull() &&
       data->m_geometryId.getType() == HxSkGeometryData::kSubEntity) {
     const HxSkEntityId owner = data->m_geometryId.getOwnerEntity();
-    addGeometryItems(data->m_geometryId.openAsSubEntity()->getGeometryDataList(), HxSkEntityId(),
-                     owner.isNull() ? HxSkModelId() : owner.getOwnerModel(), item);
+    addGeometryToNode(data->m_geometryId.openAsSubEntity()->getGeometryDataList(), HxSkEntityId(),
+                      owner.isNull() ? HxSkModelId() : owner.getOwnerModel(), item);
     for (int i = 0; i < item->childCount(); ++i)
       inheritMark(item->child(i));
     return;
@@ -272,7 +276,7 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
                           (sk->alwaysGroupsChildren() || (sk->groupsSeveralChildren() && sk->childNodes().size() >= 2));
     QMap<QString, QTreeWidgetItem*> groups;
     for (const HxRxModelTreeBaseNodePtr& child : sk->childNodes()) {
-      const QString className = grouping ? classNameOf(*child) : QString();
+      const QString className = grouping ? getClassNameProperty(child->properties()) : QString();
       if (className.isEmpty() || !std::dynamic_pointer_cast<HxSkPXMTreeNode>(child)) {
         inheritMark(processNode(child, item));
         continue;
@@ -320,12 +324,12 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
 
 void HxSkUIPXMObjectTreeExplorer::addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* item)
 {
-  addGeometryItems(entity.openObject()->getGeometryDataList(), entity, entity.getOwnerModel(), item);
+  addGeometryToNode(entity.openObject()->getGeometryDataList(), entity, entity.getOwnerModel(), item);
 }
 
-void HxSkUIPXMObjectTreeExplorer::addGeometryItems(const std::vector<HxSkGeometryDataId>& geometries,
-                                                   const HxSkEntityId& entity, const HxSkModelId& model,
-                                                   QTreeWidgetItem* item)
+void HxSkUIPXMObjectTreeExplorer::addGeometryToNode(const std::vector<HxSkGeometryDataId>& geometries,
+                                                    const HxSkEntityId& entity, const HxSkModelId& model,
+                                                    QTreeWidgetItem* item)
 {
   HxSkTreeItemData* data = itemData(item);
   HxSkUIDeviceData* device = activeDevice();
@@ -348,7 +352,8 @@ void HxSkUIPXMObjectTreeExplorer::addGeometryItems(const std::vector<HxSkGeometr
     HxSkTreeItemData* childData = itemData(child);
     childData->m_entityId = entity;
     data->m_geometryItems[geometry] = child;
-    const int mode = subEntity ? subEntityTargetDisplayMode(geometry) : geometry.openObject()->getTargetDisplayMode();
+    const int mode =
+        subEntity ? getSubEntityTargetDisplayMode(geometry) : geometry.openObject()->getTargetDisplayMode();
     if (mode == HxSkGeometryData::kEveryWhere || !device || model.isNull())
       continue;
     childData->m_displayModeFlag = mode == HxSkGeometryData::kWireframe;
@@ -357,12 +362,12 @@ void HxSkUIPXMObjectTreeExplorer::addGeometryItems(const std::vector<HxSkGeometr
   }
 }
 
-int HxSkUIPXMObjectTreeExplorer::subEntityTargetDisplayMode(const HxSkGeometryDataId& subEntity)
+int HxSkUIPXMObjectTreeExplorer::getSubEntityTargetDisplayMode(const HxSkGeometryDataId& subEntity)
 {
   // The group is meant for one kind of render mode only when everything in it is.
   int common = HxSkGeometryData::kEveryWhere;
   for (const HxSkGeometryDataId& geometry : subEntity.openAsSubEntity()->getGeometryDataList()) {
-    const int mode = geometry.getType() == HxSkGeometryData::kSubEntity ? subEntityTargetDisplayMode(geometry)
+    const int mode = geometry.getType() == HxSkGeometryData::kSubEntity ? getSubEntityTargetDisplayMode(geometry)
                                                                         : geometry.openObject()->getTargetDisplayMode();
     if (mode == HxSkGeometryData::kEveryWhere || (common != HxSkGeometryData::kEveryWhere && mode != common))
       return HxSkGeometryData::kEveryWhere;

@@ -93,10 +93,10 @@ private:
                                    const QString& className);
   void showBlockName(const HxSkPXMTreeNode& node, const HxSkEntityId& insert, QTreeWidgetItem* item);
   void addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* item);
-  void addGeometryItems(const std::vector<HxSkGeometryDataId>& geometries, const HxSkEntityId& entity,
-                        const HxSkModelId& model, QTreeWidgetItem* item);
+  void addGeometryToNode(const std::vector<HxSkGeometryDataId>& geometries, const HxSkEntityId& entity,
+                         const HxSkModelId& model, QTreeWidgetItem* item);
   // The render mode a sub-entity is meant for: the one all its geometry shares, else none.
-  static int subEntityTargetDisplayMode(const HxSkGeometryDataId& subEntity);
+  static int getSubEntityTargetDisplayMode(const HxSkGeometryDataId& subEntity);
   QTreeWidgetItem* dbItemOf(QTreeWidgetItem* item) const;
   // A file may hold several stored trees: the root becomes the first one that stands for the
   // model, so that a pick in that model is looked up in its own tree. A null model, or one no

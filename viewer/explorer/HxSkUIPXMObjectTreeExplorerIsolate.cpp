@@ -4,13 +4,45 @@
 
 #include "ge/HxGeBoundBlock3d.h"
 #include "lumiste/HxSkAnimation.h"
+#include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkExtendedView.h"
 #include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkPXMTreeStorage.h"
 #include "view/HxSkUIBaseView.h"
+
+namespace {
+
+// The world box of an entity; an insert's is that of its block's entities where it places
+// them (blocks never place themselves, so the walk ends).
+HxGeExtents3d worldExtents(const HxSkEntityId& entity)
+{
+  if (entity.getType() == kHxSkEntity)
+    return entity.openObject()->getExtents();
+  const HxSkSmartPtr<HxSkInsert> insert =
+      entity.getType() == kHxSkInsert ? entity.openObjectAsInsert() : HxSkSmartPtr<HxSkInsert>();
+  const HxSkBlockId block = insert.isNull() ? HxSkBlockId() : insert->getBlock();
+  if (block.isNull())
+    return HxGeExtents3d();
+  HxGeExtents3d inBlock;
+  for (const HxSkEntityId& inner : block.openObject()->getEntities())
+    inBlock.addExt(worldExtents(inner));
+  HxGeExtents3d placed;
+  if (!inBlock.isValidExtents())
+    return placed;
+  const HxGeMatrix3d transform = insert->getBlockTransform();
+  const HxGePoint3d& lo = inBlock.minPoint();
+  const HxGePoint3d& hi = inBlock.maxPoint();
+  for (int corner = 0; corner < 8; ++corner)
+    placed.addPoint(transform.transformPoint(
+        HxGePoint3d(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z)));
+  return placed;
+}
+
+} // namespace
 
 void HxSkUIPXMObjectTreeExplorer::withTopLevelCollapsed(const std::function<void()>& body)
 {
@@ -103,10 +135,7 @@ bool HxSkUIPXMObjectTreeExplorer::zoomToSelection(const HxSkSelectionSetPtr& set
     return false;
   HxGeExtents3d box;
   for (const HxSkSelectionItem& item : *set)
-    if (item.entity.getType() == kHxSkEntity)
-      if (const HxSkSmartPtr<HxSkEntity> entity = item.entity.openObject(); !entity.isNull())
-        if (const HxGeExtents3d e = entity->getExtents(); e.isValidExtents())
-          box.addExt(e);
+    box.addExt(worldExtents(item.entity));
   if (!box.isValidExtents())
     return false;
   extended->zoomToExtents(box, true);
@@ -346,7 +375,9 @@ void HxSkUIPXMObjectTreeExplorer::activeViewChanged()
   if (!device)
     return;
   m_deviceController.activeDeviceChanged(m_pActiveView->deviceId());
-  device->m_dbItem = m_pDbItem;
+  // The root is the database item of the device's own tree.
+  if (device->m_dbItem)
+    m_pDbItem = device->m_dbItem;
   setTreeTextColor(device->m_isolateMode ? m_dimmedBrush : m_normalBrush);
   if (device->m_markedItems.empty())
     return;

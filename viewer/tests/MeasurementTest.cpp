@@ -19,6 +19,9 @@
 #include "view/draggers/HxSkUIMeasurementDragger.h"
 #include "view/draggers/HxSkUISelectDragger.h"
 #include "view/draggers/HxSkUISnapOptionsDialog.h"
+#include "lumiste/HxSkPolylineData.h"
+#include "view/draggers/HxSkUIBaseMeasureObject.h"
+#include "view/draggers/HxSkUISnapOptions.h"
 #include "view/draggers/HxSkUISnapPoint.h"
 
 #include <QApplication>
@@ -108,6 +111,54 @@ TEST_F(MeasurementTest, TwoSnappedVerticesTwoUnitsApartRead2000)
   EXPECT_NE(dragger->getText(), done);
   EXPECT_TRUE(done->isVisible());
   EXPECT_EQ(done->position(), HxGePoint3d(1, 0, 0));
+}
+
+// A marker holds a shape for every kind of point; its type shows one of them at once, and the
+// shape keeps its size in pixels: 25 pixels to the unit, snap size 3, a square of half side
+// 3 pixels (3 x 1.2 truncated).
+TEST_F(MeasurementTest, AMarkerShowsTheShapeOfItsTypeAtOnce)
+{
+  HxSkUISnapOptions options;
+  options.m_snapSize = 3;
+  HxSkUISnapPoint marker;
+  marker.init(model, viewId, &options);
+  const auto entities = model.openObject()->getEntities();
+  const auto shapes = entities.back().openObject()->getGeometryDataList();
+  ASSERT_EQ(shapes.size(), 7u) << "circle, square, two cross lines, three triangle lines";
+  const auto shown = [&] {
+    std::vector<int> types;
+    for (const HxSkGeometryDataId& g : shapes)
+      if (g.openObject()->isVisible())
+        types.push_back(g.getType());
+    return types;
+  };
+  EXPECT_EQ(shown(), std::vector<int>{HxSkGeometryData::kCircle});
+  marker.setType(HxSkUISnapPoint::kCross);
+  EXPECT_EQ(shown(), (std::vector<int>(2, HxSkGeometryData::kPolyline)));
+  marker.setType(HxSkUISnapPoint::kTriangle);
+  EXPECT_EQ(shown(), (std::vector<int>(3, HxSkGeometryData::kPolyline)));
+  marker.setType(HxSkUISnapPoint::kSquare);
+  ASSERT_EQ(shown(), std::vector<int>{HxSkGeometryData::kPolygon});
+
+  const HxGePoint3d point(1, 0, 0);
+  marker.setPoints(&point, nullptr);
+  const std::vector<HxGePoint3d> corners = shapes[1].openAsPolygon()->getPoints();
+  ASSERT_EQ(corners.size(), 4u);
+  const double halfSide = std::trunc(measureDpr() * 3 * 1.2) / 25.0;
+  EXPECT_NEAR(std::fabs(corners[2].x - corners[0].x), 2 * halfSide, 1e-9);
+  EXPECT_NEAR((corners[0].x + corners[2].x) / 2, 1.0, 1e-9);
+  EXPECT_EQ(model.openObject()->getEntities().size(), entities.size()) << "placing adds no entity";
+
+  // The marker's lines are a pixel heavier than the thinnest; the measured segment's three,
+  // and it is partly see-through.
+  const int dpr = int(measureDpr());
+  EXPECT_EQ(entities.back().openObject()->getLineWeight(), HxSkLineWeightDef(std::uint8_t(dpr + 1)));
+  HxSkUIMeasureLine line;
+  line.init(model, viewId, &options);
+  const HxSkSmartPtr<HxSkEntity> segment = model.openObject()->getEntities().back().openObject();
+  EXPECT_EQ(segment->getLineWeight(), HxSkLineWeightDef(std::uint8_t(dpr + 3)));
+  EXPECT_EQ(segment->getTransparency().getValue(), 0.35);
+  EXPECT_FALSE(segment->getVisibility()) << "made hidden";
 }
 
 TEST_F(MeasurementTest, SnapKindsAndIgnoredModes)

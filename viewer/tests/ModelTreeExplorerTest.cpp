@@ -10,6 +10,7 @@
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkPXMTreeNode.h"
+#include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkPXMTreeStorage.h"
 #include "lumiste/HxSkSelectionSet.h"
 #include "lumiste/params/HxSkIfcImportParams.h"
@@ -659,6 +660,81 @@ TEST_F(ModelTreeExplorerTest, AnInsertsNodeIsNamedByItsBlock)
   ASSERT_TRUE(explorer->fill(database));
   ASSERT_EQ(explorer->rootItem()->childCount(), 1);
   EXPECT_EQ(explorer->rootItem()->child(0)->text(0), "Door D1 (2)") << "the block's name, with its one child's count";
+}
+
+} // namespace
+
+namespace {
+
+// Showing a file again, after another one, finds its trees still in place and builds none twice.
+TEST_F(ModelTreeExplorerTest, AFileShownAgainKeepsItsTreesAndBuildsNoneTwice)
+{
+  buildTree();
+  show();
+  const HxSkDatabaseId first = database;
+  ASSERT_TRUE(explorer->fill(first));
+  ASSERT_EQ(explorer->topLevelItemCount(), 1);
+
+  HxSkDatabaseId second = hxSkGetFactory().createDatabase();
+  {
+    auto db = second.openObject(HxSk::kForWrite);
+    const HxSkEntityId e = db->createModel(L"Model").openObject(HxSk::kForWrite)->appendEntity(L"Slab");
+    e.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {3, 0, 1, 2});
+    auto root = HxSkPXMTreeNode::create(L"other file", HxRxModelTreeBaseNode::kDatabase);
+    auto slab = HxSkPXMTreeNode::create(L"Slab", HxRxModelTreeBaseNode::kObject);
+    slab->linkEntity(e);
+    root->addChild(slab);
+    db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
+  }
+  {
+    HxSkUIBaseView other(second, HxSkGsDeviceId());
+    other.setupDevice();
+    explorer->setActiveView(&other);
+    ASSERT_TRUE(explorer->fill(second));
+    EXPECT_EQ(explorer->topLevelItemCount(), 2);
+    explorer->setActiveView(view.get());
+  }
+  EXPECT_TRUE(explorer->fill(first));
+  EXPECT_EQ(explorer->topLevelItemCount(), 2) << "the first file's tree is not built again";
+  ASSERT_NE(explorer->rootItem(), nullptr);
+  EXPECT_EQ(explorer->rootItem()->text(0), "file (2)") << "the root is the first file's own";
+  hxSkGetFactory().removeDatabase(second);
+}
+
+} // namespace
+
+namespace {
+
+// Isolating a placed block zooms to where the insert places it, through a nested insert too.
+TEST_F(ModelTreeExplorerTest, IsolatingAnInsertZoomsToWhereItPlacesItsBlock)
+{
+  database = hxSkGetFactory().createDatabase();
+  auto db = database.openObject(HxSk::kForWrite);
+  const HxSkBlockId leaf = db->createBlock(L"Leaf");
+  leaf.openObject(HxSk::kForWrite)
+      ->appendEntity(L"panel")
+      .openObject(HxSk::kForWrite)
+      ->appendShell({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}}, {3, 0, 1, 2});
+  const HxSkBlockId door = db->createBlock(L"Door");
+  door.openObject(HxSk::kForWrite)->appendInsert(leaf).openObjectAsInsert(HxSk::kForWrite)->setPosition({1, 0, 0});
+  const auto model = db->createModel(L"Model").openObject(HxSk::kForWrite);
+  model->appendEntity(L"wall")
+      .openObject(HxSk::kForWrite)
+      ->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {3, 0, 1, 2});
+  const HxSkEntityId insert = model->appendInsert(door, L"door");
+  insert.openObjectAsInsert(HxSk::kForWrite)->setPosition({10, 20, 0});
+  auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
+  auto placed = HxSkPXMTreeNode::create(L"IfcDoor", HxRxModelTreeBaseNode::kObject);
+  placed->linkEntity(insert);
+  root->addChild(placed);
+  db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  explorer->setCurrentItem(explorer->rootItem()->child(0));
+  ASSERT_FALSE(view->highlightedSelectionSet().isNull());
+  view->isolateSl();
+  const HxGePoint3d centre = *view->getDraggerViewCenter();
+  EXPECT_TRUE(centre.isEqualTo({12, 21, 0}, HxGeTol(1e-9, 1e-9))) << centre.x << " " << centre.y << " " << centre.z;
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "controls/HxSkUINonCOMPropertyValueControls.h"
 #include "explorer/HxSkUIPXMNodesProperties.h"
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
+#include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkModel.h"
@@ -32,6 +34,14 @@ QStringList topLevelTexts(const QTreeWidget* tree)
   return texts;
 }
 
+QStringList childTexts(const QTreeWidgetItem* item)
+{
+  QStringList texts;
+  for (int i = 0; i < item->childCount(); ++i)
+    texts << item->child(i)->text(0);
+  return texts;
+}
+
 QTreeWidgetItem* section(const QTreeWidget* tree, const QString& name)
 {
   for (int i = 0; i < tree->topLevelItemCount(); ++i)
@@ -45,8 +55,7 @@ QString rowText(const QTreeWidget* tree, const QString& sectionName, const QStri
 {
   QTreeWidgetItem* s = section(tree, sectionName);
   for (int i = 0; s && i < s->childCount(); ++i)
-    if (s->child(i)->text(0) == row)
-    {
+    if (s->child(i)->text(0) == row) {
       auto* edit = tree->itemWidget(s->child(i), 1)->findChild<QLineEdit*>();
       return edit ? edit->text() : QStringLiteral("(no edit)");
     }
@@ -81,16 +90,16 @@ TEST_F(NodePropertiesTest, IfcElementShowsItsSceneEntityAndItsPropertySets)
     explorer.setActiveView(&view);
     HxSkUIPXMNodesProperties panel;
     panel.setActiveView(&view);
-    QObject::connect(&explorer, &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg, &panel,
-                     qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(&HxSkUIPXMNodesProperties::setHxSkObject));
+    QObject::connect(
+        &explorer, &HxSkUIPXMObjectTreeExplorer::hierarcyTreeNodeSg, &panel,
+        qOverload<const HxRxModelTreeBaseNodePtr&, BrowserItemType>(&HxSkUIPXMNodesProperties::setHxSkObject));
     ASSERT_TRUE(explorer.fill(database));
     EXPECT_TRUE(topLevelTexts(panel.tree()).startsWith("File")) << "the file node was chosen first";
     EXPECT_EQ(rowText(panel.tree(), "File", "Total"), "0 s");
 
     QTreeWidgetItem* item = explorer.rootItem();
-    for (const char* caption : {"Default Project", "Default Site", "Default Building", "Default Building Storey",
-                                "Wall for Test Example"})
-    {
+    for (const char* caption :
+         {"Default Project", "Default Site", "Default Building", "Default Building Storey", "Wall for Test Example"}) {
       item->setExpanded(true);
       QTreeWidgetItem* next = nullptr;
       for (int i = 0; i < item->childCount() && !next; ++i)
@@ -147,13 +156,14 @@ TEST_F(NodePropertiesTest, ControlsByValueType)
                {property(L"S", L"d", HxRxPropertyVariant(0.5), 0), "double"},
                {property(L"S", L"s", HxRxPropertyVariant(HxString(L"t")), 0), "HxString"},
                {set, "collection"}};
-  for (const auto& c : cases)
-  {
-    std::unique_ptr<HxSkUINonCOMPropertyControl> control(HxSkUINonCOMPropertyControl::createControl(c.property, true, nullptr));
+  for (const auto& c : cases) {
+    std::unique_ptr<HxSkUINonCOMPropertyControl> control(
+        HxSkUINonCOMPropertyControl::createControl(c.property, true, nullptr));
     ASSERT_NE(control, nullptr) << c.type;
     EXPECT_EQ(control->getPropertyType(), c.type);
   }
-  std::unique_ptr<HxSkUINonCOMPropertyControl> collection(HxSkUINonCOMPropertyControl::createControl(set, true, nullptr));
+  std::unique_ptr<HxSkUINonCOMPropertyControl> collection(
+      HxSkUINonCOMPropertyControl::createControl(set, true, nullptr));
   ASSERT_EQ(collection->getChildrenControls().size(), 1u);
   EXPECT_EQ(collection->getChildrenControls()[0]->getPropertyName(), "n");
 }
@@ -164,8 +174,7 @@ TEST_F(NodePropertiesTest, APointShowsAsThreeReadOnlyEdits)
   const QList<QLineEdit*> edits = point.findChildren<QLineEdit*>();
   ASSERT_EQ(edits.size(), 3);
   QStringList texts;
-  for (QLineEdit* edit : edits)
-  {
+  for (QLineEdit* edit : edits) {
     EXPECT_TRUE(edit->isReadOnly());
     texts << edit->text();
   }
@@ -212,7 +221,8 @@ TEST_F(NodePropertiesTest, AGeometryShowsItsOwnAppearanceAndWhatItsTypeHolds)
   HxSkDatabaseId database = hxSkGetFactory().createDatabase();
   {
     const auto db = database.openObject(HxSk::kForWrite);
-    const auto entity = db->createModel(L"Model").openObject(HxSk::kForWrite)->appendEntity().openObject(HxSk::kForWrite);
+    const auto entity =
+        db->createModel(L"Model").openObject(HxSk::kForWrite)->appendEntity().openObject(HxSk::kForWrite);
     HxSkUIPXMNodesProperties panel;
     const HxSkGeometryDataId line = entity->appendPolyline({{0, 0, 0}, {1, 2, 3}});
     panel.setHxSkObject(line, kBrowserGeometry);
@@ -272,4 +282,113 @@ TEST_F(NodePropertiesTest, ClosingCollisionResultsLeavesTheFileSection)
   EXPECT_EQ(topLevelTexts(panel.tree()), QStringList{"File"});
   panel.initialize();
   EXPECT_EQ(topLevelTexts(panel.tree()), QStringList{"General"});
+}
+
+namespace {
+
+// The entries of the matrix dialog that the row's button opens, row by row.
+QStringList matrixShownBy(const QTreeWidget* tree, QTreeWidgetItem* row)
+{
+  QStringList shown;
+  QWidget* holder = tree->itemWidget(row, 1);
+  auto* button = holder ? holder->findChild<QPushButton*>(QStringLiteral("ShowMatrixButton")) : nullptr;
+  if (!button)
+    return {"(no button)"};
+  QTimer::singleShot(0, [&shown] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (auto* table = dialog ? dialog->findChild<QTableWidget*>(QStringLiteral("MatrixTable")) : nullptr)
+      for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->columnCount(); ++c)
+          cells << table->item(r, c)->text();
+        shown << cells.join(' ');
+      }
+    if (dialog)
+      dialog->close();
+  });
+  button->click();
+  return shown;
+}
+
+QTreeWidgetItem* rowNamed(QTreeWidgetItem* section, const QString& name)
+{
+  for (int i = 0; section && i < section->childCount(); ++i)
+    if (section->child(i)->text(0) == name)
+      return section->child(i);
+  return nullptr;
+}
+
+} // namespace
+
+// The scene section lists what a plain entity sets for itself, and where an insert places its
+// block; a matrix row opens the matrix in a dialog.
+TEST_F(NodePropertiesTest, TheSceneSectionShowsTheEntitysOwnSettingsAndTheInsertsPlacement)
+{
+  hxSkInitialize();
+  HxSkDatabaseId database = hxSkGetFactory().createDatabase();
+  {
+    const auto db = database.openObject(HxSk::kForWrite);
+    const auto model = db->createModel(L"Model").openObject(HxSk::kForWrite);
+    const HxSkEntityId plain = model->appendEntity(L"plain");
+    {
+      const auto e = plain.openObject(HxSk::kForWrite);
+      e->appendPolyline({{0, 0, 0}, {1, 0, 0}});
+      e->setLineWeight(HxSkLineWeightDef(13));
+      e->setTransparency(HxSkTransparencyDef(0.5));
+      e->setLayer(db->findLayer(L"0"));
+      e->setTextStyle(db->findTextStyle(L"Standard"));
+      HxGeMatrix3d matrix = HxGeMatrix3d::translation({1, 2, 3});
+      matrix(0, 1) = 1e-17;
+      e->setModelingMatrix(matrix);
+      e->setTargetDisplayMode(2);
+      e->setLinetypeScale(2.5);
+    }
+    const HxSkBlockId door = db->createBlock(L"Door");
+    door.openObject(HxSk::kForWrite)->appendEntity(L"leaf");
+    const HxSkEntityId insert = model->appendInsert(door, L"placed");
+    {
+      const auto placed = insert.openObjectAsInsert(HxSk::kForWrite);
+      placed->setPosition({4, 5, 6});
+      placed->setScaleFactors({2, 2, 2});
+      placed->setRotation(1.5);
+    }
+    const auto nodeOf = [](const HxSkEntityId& entity) {
+      auto node = HxSkPXMTreeNode::create(L"node", HxRxModelTreeBaseNode::kObject);
+      node->linkEntity(entity);
+      return node;
+    };
+
+    HxSkUIPXMNodesProperties panel;
+    panel.setHxSkObject(nodeOf(plain), kBrowserModelTreeNode);
+    QTreeWidgetItem* scene = section(panel.tree(), "Lumiste properties");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(childTexts(scene),
+              (QStringList{"Color", "Lineweight", "Transparency", "Layer", "Text style", "Visibility",
+                           "Modeling matrix", "Target display mode", "Linetype scale"}));
+    EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Lineweight"), "13");
+    EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Transparency"), "0.5");
+    EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Text style"), "Standard");
+    EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Linetype scale"), "2.5");
+    EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Modeling matrix"), "...");
+    EXPECT_EQ(matrixShownBy(panel.tree(), rowNamed(scene, "Modeling matrix")),
+              (QStringList{"1 0 0 1", "0 1 0 2", "0 0 1 3", "0 0 0 1"}))
+        << "an entry below 1e-16 reads 0";
+
+    panel.setHxSkObject(nodeOf(insert), kBrowserModelTreeNode);
+    scene = section(panel.tree(), "Lumiste properties");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(childTexts(scene), (QStringList{"Block name", "Position", "Scale factors", "Rotation", "Normal",
+                                              "Block transform", "Layer", "Visibility"}));
+    EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Block name"), "Door");
+    EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Position"), "4");
+    EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Rotation"), "1.5");
+    EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Block transform"), "...");
+    const QStringList transform = matrixShownBy(panel.tree(), rowNamed(scene, "Block transform"));
+    ASSERT_EQ(transform.size(), 4);
+    EXPECT_TRUE(transform[0].endsWith(" 4") && transform[1].endsWith(" 5") && transform[2].endsWith(" 6"))
+        << transform.join('|').toStdString();
+    EXPECT_EQ(transform[3], "0 0 0 1");
+  }
+  hxSkGetFactory().removeDatabase(database);
+  hxSkUninitialize();
 }

@@ -11,6 +11,7 @@
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkSubEntityData.h"
 #include "tools/HxSkUICollisionDetectionResults.h"
 #include "lumiste/HxSkCollidedResult.h"
 #include "view/HxSkUIBaseView.h"
@@ -22,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -74,8 +76,7 @@ protected:
   {
     database = hxSkGetFactory().createDatabase();
     auto model = database.openObject(HxSk::kForWrite)->createModel(L"Model").openObject(HxSk::kForWrite);
-    for (double x : {0.0, 2.0})
-    {
+    for (double x : {0.0, 2.0}) {
       const HxSkEntityId e = model->appendEntity(x == 0.0 ? L"left" : L"right");
       e.openObject(HxSk::kForWrite)->appendShell({{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 1, 0}, {x, 1, 0}}, {4, 0, 1, 2, 3});
       squares.push_back(e);
@@ -92,8 +93,7 @@ protected:
   QTreeWidgetItem* expandPath(const QStringList& texts)
   {
     QTreeWidgetItem* item = explorer->rootItem();
-    for (const QString& text : texts)
-    {
+    for (const QString& text : texts) {
       item = item ? childNamed(item, text) : nullptr;
       if (item)
         item->setExpanded(true);
@@ -105,8 +105,7 @@ protected:
   {
     const HxGePoint3d d = view->getActiveSkViewPtr()->worldToDeviceMatrix().transformPoint({x, y, 0});
     const QPoint p(qRound(d.x), qRound(d.y));
-    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-    {
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
       QMouseEvent event(type, QPointF(p), QPointF(p), Qt::LeftButton,
                         type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
       QApplication::sendEvent(view, &event);
@@ -135,8 +134,8 @@ TEST_F(SceneExplorerTest, ObjGroupsAreListedUnderDatabaseFoldersInOrder)
   QTreeWidgetItem* root = explorer->rootItem();
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->text(0), "Database");
-  const QStringList order{"Devices", "Models", "Blocks", "Linetypes", "TextStyles", "Raster images",
-                          "Layers", "Materials", "Backgrounds"};
+  const QStringList order{"Devices",       "Models", "Blocks",    "Linetypes",  "TextStyles",
+                          "Raster images", "Layers", "Materials", "Backgrounds"};
   const QStringList folders = childTexts(root);
   ASSERT_TRUE(folders.contains("Models"));
   for (int i = 1; i < folders.size(); ++i)
@@ -329,15 +328,27 @@ TEST_F(SceneExplorerTest, ASubEntityListsWhatItHoldsWhenItOpens)
   buildSquares();
   const auto left = squares[0].openObject(HxSk::kForWrite);
   const HxSkGeometryDataId line = left->appendPolyline({{0, 0, 0}, {1, 1, 0}});
-  left->appendSubEntity({line});
+  const HxSkGeometryDataId named = left->appendSubEntity({line});
+  named.openAsSubEntity(HxSk::kForWrite)->setName(L"Frame");
+  const HxSkGeometryDataId inner = left->appendSubEntity({left->appendPolyline({{0, 0, 0}, {1, 0, 0}})});
+  left->appendSubEntity({inner});
   showIn(openView());
   QTreeWidgetItem* entity = expandPath({"Models", "Model<Model>", "Entity<left>"});
   ASSERT_NE(entity, nullptr);
-  EXPECT_EQ(childTexts(entity), (QStringList{"Shell", "SubEntity"}));
+  EXPECT_EQ(childTexts(entity), (QStringList{"Shell", "SubEntity<Frame>", "SubEntity<0>"}));
   QTreeWidgetItem* group = entity->child(1);
   EXPECT_EQ(group->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+  EXPECT_EQ(iconImage(group->icon(0)), resourceImage("entity.png")) << "a sub-entity shows as an entity";
+  QSignalSpy chosen(explorer.get(), &HxSkUIBaseObjectExplorer::geomSg);
+  explorer->setCurrentItem(group);
+  ASSERT_EQ(chosen.count(), 1);
+  EXPECT_EQ(chosen[0][0].value<HxSkGeometryDataId>(), named);
   group->setExpanded(true);
   EXPECT_EQ(childTexts(group), QStringList{"Polyline"});
+  // Unnamed sub-entities are numbered within each listing.
+  QTreeWidgetItem* outer = entity->child(2);
+  outer->setExpanded(true);
+  EXPECT_EQ(childTexts(outer), QStringList{"SubEntity<0>"});
 }
 
 TEST_F(SceneExplorerTest, AGeometryInsideASubEntityIsHighlightedInItsEntity)
@@ -350,7 +361,7 @@ TEST_F(SceneExplorerTest, AGeometryInsideASubEntityIsHighlightedInItsEntity)
   HxSkUIBaseView* view = openView();
   showIn(view);
   QTreeWidgetItem* polyline =
-      expandPath({"Models", "Model<Model>", "Entity<left>", "SubEntity", "SubEntity", "Polyline"});
+      expandPath({"Models", "Model<Model>", "Entity<left>", "SubEntity<0>", "SubEntity<0>", "Polyline"});
   ASSERT_NE(polyline, nullptr);
   QSignalSpy geometryChosen(explorer.get(), &HxSkUIBaseObjectExplorer::geomSg);
   explorer->setCurrentItem(polyline);
@@ -455,6 +466,55 @@ TEST_F(SceneExplorerTest, AGeometryLevelDeleteTakesTheGeometryFromItsEntity)
   EXPECT_TRUE(view->highlightedSelectionSet().isNull());
 }
 
+// Deleting reaches what the pick stands for: a geometry inside a sub-entity is taken from the
+// sub-entity, a nested entity from the block the insert places.
+TEST_F(SceneExplorerTest, DeletingANestedPickTakesItFromItsSubEntityOrBlock)
+{
+  buildSquares();
+  const auto left = squares[0].openObject(HxSk::kForWrite);
+  const HxSkGeometryDataId line = left->appendPolyline({{0, 0, 0}, {1, 1, 0}});
+  const HxSkGeometryDataId kept = left->appendPolyline({{0, 1, 0}, {1, 0, 0}});
+  const HxSkGeometryDataId group = left->appendSubEntity({line, kept});
+  const auto db = database.openObject(HxSk::kForWrite);
+  const HxSkBlockId block = db->createBlock(L"Door");
+  const HxSkEntityId leaf = block.openObject(HxSk::kForWrite)->appendEntity(L"leaf");
+  block.openObject(HxSk::kForWrite)->appendEntity(L"frame");
+  const HxSkModelId model = squares[0].getOwnerModel();
+  const HxSkEntityId insert = model.openObject(HxSk::kForWrite)->appendInsert(block, L"door");
+  HxSkUIBaseView* view = openView();
+  showIn(view);
+  const auto pickAt = [&](HxSkSelectionOptions::Level level, const HxSkEntityId& entity, const HxSkSubItemPath& path) {
+    HxSkSelectionOptions options;
+    options.setLevel(level);
+    HxSkSelectionSetPtr pick(std::make_shared<HxSkSelectionSet>(options));
+    pick->append(entity, path);
+    view->selectSl(pick, false, true, model);
+  };
+
+  QTreeWidgetItem* groupItem = expandPath({"Models", "Model<Model>", "Entity<left>", "SubEntity<0>"});
+  ASSERT_EQ(childTexts(groupItem), (QStringList{"Polyline", "Polyline"}));
+  pickAt(HxSkSelectionOptions::kGeometry, squares[0], HxSkSubItemPath{{squares[0]}, {line, group}, {}});
+  ModalCloser closer;
+  view->deleteSelectedSl(model);
+  EXPECT_TRUE(closer.texts().isEmpty()) << closer.texts().join('|').toStdString();
+  EXPECT_TRUE(line.openObject().isNull());
+  EXPECT_EQ(group.openAsSubEntity()->getGeometryDataList(), std::vector<HxSkGeometryDataId>{kept});
+  groupItem = expandPath({"Models", "Model<Model>", "Entity<left>", "SubEntity<0>"});
+  ASSERT_NE(groupItem, nullptr);
+  EXPECT_EQ(childTexts(groupItem), QStringList{"Polyline"});
+
+  QTreeWidgetItem* blockItem = expandPath({"Blocks", "Block<Door>"});
+  ASSERT_EQ(childTexts(blockItem), (QStringList{"Entity<leaf>", "Entity<frame>"}));
+  pickAt(HxSkSelectionOptions::kNestedEntity, insert, HxSkSubItemPath{{leaf, insert}, {}, {}});
+  view->deleteSelectedSl(model);
+  EXPECT_TRUE(leaf.openObject().isNull());
+  EXPECT_EQ(block.openObject()->getEntities().size(), 1u);
+  blockItem = expandPath({"Blocks", "Block<Door>"});
+  ASSERT_NE(blockItem, nullptr);
+  EXPECT_EQ(childTexts(blockItem), QStringList{"Entity<frame>"});
+  EXPECT_TRUE(view->highlightedSelectionSet().isNull());
+}
+
 // A pick inside an insert selects the block's own item, through a nested insert too: block
 // "Row" holds "post" (x 0 to 1) and an insert of block "Cell", whose "cell" lies at x 2 to 3;
 // the model holds one insert of "Row".
@@ -486,8 +546,7 @@ TEST_F(SceneExplorerTest, APickInsideAnInsertSelectsTheBlocksItem)
     const char* item;
   };
   for (const Case c : {Case{0.5, post, "Block<Row>", "Entity<post>"}, Case{2.5, cell, "Block<Cell>", "Entity<cell>"}})
-    for (const auto level : {HxSkSelectionOptions::kNestedEntity, HxSkSelectionOptions::kGeometry})
-    {
+    for (const auto level : {HxSkSelectionOptions::kNestedEntity, HxSkSelectionOptions::kGeometry}) {
       SCOPED_TRACE(std::string(c.item) + (level == HxSkSelectionOptions::kGeometry ? " geometry" : " nested"));
       HxSkSelectionOptions options;
       options.setMode(HxSkSelectionOptions::kPoint);
@@ -512,14 +571,11 @@ TEST_F(SceneExplorerTest, APickInsideAnInsertSelectsTheBlocksItem)
       EXPECT_TRUE(chosen->isSelected());
       EXPECT_TRUE(blockItem->isExpanded()) << "the block's item is revealed";
       EXPECT_EQ(view->explorerSelection(), QList<QTreeWidgetItem*>{chosen});
-      if (level == HxSkSelectionOptions::kGeometry)
-      {
+      if (level == HxSkSelectionOptions::kGeometry) {
         ASSERT_EQ(geometryShown.count(), 1);
         EXPECT_EQ(geometryShown.front().front().value<HxSkGeometryDataId>(),
                   c.entity.openObject()->getGeometryDataList().front());
-      }
-      else
-      {
+      } else {
         ASSERT_EQ(entityShown.count(), 1);
         EXPECT_EQ(entityShown.front().front().value<HxSkEntityId>(), top);
       }
@@ -527,3 +583,74 @@ TEST_F(SceneExplorerTest, APickInsideAnInsertSelectsTheBlocksItem)
 }
 
 } // namespace
+
+// What each folder lists, and what it counts: objects of the tools ("$...") stay out of most
+// folders but not of the raster images or backgrounds; unnamed ones are numbered in order.
+TEST_F(SceneExplorerTest, FoldersListObjectsByTheirNamesAndNumberTheUnnamed)
+{
+  buildSquares();
+  const auto db = database.openObject(HxSk::kForWrite);
+  for (const wchar_t* name : {L"", L"Brick", L"$Tool"})
+    db->createMaterial(name);
+  HxSkRasterImageDesc file;
+  file.filePath = L"plan.png";
+  db->createRasterImage(L"Plan", file);
+  file.filePath = L"scan.png";
+  db->createRasterImage(L"$Scan", file);
+  db->createBackground(HxSkGsViewBackground::kSolid, L"$Paper");
+  db->createTextStyle(L"$SnapTextStyle");
+  showIn(openView());
+  const struct
+  {
+    const char* folder;
+    QStringList listed;
+  } cases[] = {{"Raster images", {"Raster image<Plan>", "Raster image<$Scan>"}},
+               {"Backgrounds", {"Background<$Paper>"}}};
+  for (const auto& c : cases)
+    EXPECT_EQ(childTexts(expandPath({c.folder})), c.listed) << c.folder;
+  QStringList materials = childTexts(expandPath({"Materials"}));
+  EXPECT_FALSE(materials.contains("Material<$Tool>"));
+  materials = materials.filter(QRegularExpression("^Material<([0-9]+|Brick)>$"));
+  EXPECT_EQ(materials, (QStringList{"Material<0>", "Material<Brick>"}));
+  for (const QString& text : childTexts(expandPath({"TextStyles"})))
+    EXPECT_FALSE(text.contains('$')) << text.toStdString();
+
+  // A folder's count is that of the database's objects, those of the tools included.
+  QSignalSpy materialsCount(explorer.get(), &HxSkUIBaseObjectExplorer::materialsFoldSg);
+  QSignalSpy imagesCount(explorer.get(), &HxSkUIBaseObjectExplorer::imagesFoldSg);
+  explorer->setCurrentItem(childNamed(explorer->rootItem(), "Materials"));
+  explorer->setCurrentItem(childNamed(explorer->rootItem(), "Raster images"));
+  ASSERT_EQ(materialsCount.count(), 1);
+  EXPECT_EQ(materialsCount[0][0].toInt(), int(db->getMaterials().size()));
+  ASSERT_EQ(imagesCount.count(), 1);
+  EXPECT_EQ(imagesCount[0][0].toInt(), 2);
+  EXPECT_EQ(iconImage(childNamed(explorer->rootItem(), "Raster images")->icon(0)), resourceImage("imagesFold.png"));
+  EXPECT_EQ(iconImage(expandPath({"Raster images"})->child(0)->icon(0)), resourceImage("image.png"));
+}
+
+// Emptying the tree takes its folders with it: a pick from the view afterwards finds nothing
+// and touches no item of the tree that went.
+TEST_F(SceneExplorerTest, APickAfterTheTreeWasEmptiedFindsNothing)
+{
+  buildSquares();
+  HxSkUIBaseView* view = openView();
+  showIn(view);
+  ASSERT_NE(expandPath({"Models", "Model<Model>"}), nullptr);
+  HxSkSelectionSetPtr pick(std::make_shared<HxSkSelectionSet>());
+  pick->append(squares[0], HxSkSubItemPath{{squares[0]}, {}, {}});
+  const HxSkModelId model = squares[0].getOwnerModel();
+
+  EXPECT_FALSE(explorer->fill(HxSkDatabaseId()));
+  EXPECT_EQ(explorer->topLevelItemCount(), 0);
+  view->selectSl(pick, false, true, model);
+  view->deleteSelectedSl(model);
+  EXPECT_FALSE(squares[0].openObject().isNull()) << "nothing listed, nothing deleted";
+
+  ASSERT_TRUE(explorer->fill(database));
+  explorer->setEmpty();
+  explorer->setActiveView(view);
+  QSignalSpy shown(explorer.get(), &HxSkUIBaseObjectExplorer::showEntityInfo);
+  view->selectSl(pick, false, true, model);
+  EXPECT_EQ(shown.count(), 0);
+  EXPECT_EQ(explorer->topLevelItemCount(), 0);
+}

@@ -46,7 +46,8 @@ TEST_F(InsertsAndShapes, InsertPlacesItsBlockAndRefusesToPlaceItself)
   EXPECT_EQ(insert->getScaleFactors(), HxGeScale3d(2, 1, 1));
 
   // Removing a block takes what places it along: no insert is left without its block.
-  const HxSkGeometryDataId subInsert = model.openObject(HxSk::kForWrite)->appendEntity().openObject(HxSk::kForWrite)->appendSubInsert(door);
+  const HxSkGeometryDataId subInsert =
+      model.openObject(HxSk::kForWrite)->appendEntity().openObject(HxSk::kForWrite)->appendSubInsert(door);
   EXPECT_EQ(subInsert.openAsInsert()->getBlock(), door);
   database->removeBlock(door);
   EXPECT_TRUE(doorInWall.openObject().isNull());
@@ -71,19 +72,26 @@ TEST_F(InsertsAndShapes, AddedGeometryTypesCheckWhatTheyHold)
   EXPECT_EQ(errorOf([&] { entity->appendCylinder({{0, 0, 0}}, {-1}, 0); }), eHxSkInvalidInput);
   EXPECT_EQ(errorOf([&] { cylinder.openAsCylinder(HxSk::kForWrite)->setCaps(4); }), eHxSkInvalidInput);
 
-  const HxSkGeometryDataId nurbs = entity->appendNurbs(2, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {1, 2, 1}, {0, 0, 0, 1, 1, 1});
+  const HxSkGeometryDataId nurbs =
+      entity->appendNurbs(2, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {1, 2, 1}, {0, 0, 0, 1, 1, 1});
   double start = -1, end = -1;
   nurbs.openAsNurbs()->getStartEnd(start, end);
   EXPECT_EQ(start, 0);
   EXPECT_EQ(end, 1);
-  EXPECT_EQ(errorOf([&] { entity->appendNurbs(3, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {}, {}); }), eHxSkInvalidInput)
+  EXPECT_EQ(errorOf([&] {
+              entity->appendNurbs(3, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {}, {});
+            }),
+            eHxSkInvalidInput)
       << "too few points for the degree";
-  EXPECT_EQ(errorOf([&] { entity->appendNurbs(2, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {}, {0, 1, 0, 1, 1, 1}); }),
+  EXPECT_EQ(errorOf([&] {
+              entity->appendNurbs(2, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {}, {0, 1, 0, 1, 1, 1});
+            }),
             eHxSkInvalidInput)
       << "decreasing knots";
   EXPECT_EQ(errorOf([&] { nurbs.openAsNurbs(HxSk::kForWrite)->setStartEnd(1, 0); }), eHxSkInvalidInput);
 
-  const HxSkGeometryDataId shape = entity->appendColoredShape(kSquare, kSquareFace, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}});
+  const HxSkGeometryDataId shape =
+      entity->appendColoredShape(kSquare, kSquareFace, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}});
   EXPECT_EQ(shape.openAsColoredShape()->getVertexColors().at(3), (HxSkRGBColor{9, 9, 9}));
   EXPECT_EQ(errorOf([&] { entity->appendColoredShape(kSquare, kSquareFace, {{1, 2, 3}}); }), eHxSkInvalidInput);
 
@@ -92,7 +100,8 @@ TEST_F(InsertsAndShapes, AddedGeometryTypesCheckWhatTheyHold)
   EXPECT_EQ(errorOf([&] { brep.openAsBrep(HxSk::kForWrite)->setFacetRes(0); }), eHxSkInvalidInput);
 
   // Four points in two voxels of size 1; far points over a tiny voxel do not overflow.
-  const HxSkGeometryDataId scan = entity->appendRcsPointCloud({{0.1, 0.1, 0}, {0.9, 0.2, 0}, {1.5, 0, 0}, {0.5, 0.5, 0.5}}, 1.0);
+  const HxSkGeometryDataId scan =
+      entity->appendRcsPointCloud({{0.1, 0.1, 0}, {0.9, 0.2, 0}, {1.5, 0, 0}, {0.5, 0.5, 0.5}}, 1.0);
   EXPECT_EQ(scan.openAsRcsPointCloud()->getDrawnPointsCount(), 4);
   EXPECT_EQ(scan.openAsRcsPointCloud()->getVisibleVoxelsCount(), 2);
   const HxSkGeometryDataId far = entity->appendRcsPointCloud({{1e300, 0, 0}, {-1e300, 0, 0}}, 1e-300);
@@ -197,7 +206,6 @@ TEST_F(InsertsAndShapes, SubEntitiesGroupGeometriesOfTheirEntity)
   const HxSkGeometryDataId outer = entity->appendSubEntity({group});
   EXPECT_EQ(errorOf([&] { entity->appendSubEntity({shell}); }), eHxSkInvalidInput) << "not in the entity's own list";
   EXPECT_EQ(errorOf([&] { entity->appendSubEntity({}); }), eHxSkInvalidInput);
-
   // The nested sub-entities survive a saved stream.
   const auto dir = freshTempDir("lumiste_subentity_test");
   const std::wstring path = (dir / "groups.lsf").wstring();
@@ -207,8 +215,17 @@ TEST_F(InsertsAndShapes, SubEntitiesGroupGeometriesOfTheirEntity)
   const HxSkEntityId copied = copy.openObject()->getModels().front().openObject()->getEntities().front();
   const std::vector<HxSkGeometryDataId> top = copied.openObject()->getGeometryDataList();
   ASSERT_EQ(top.size(), 2u);
-  EXPECT_EQ(top[1].openAsSubEntity()->getGeometryDataList().front().openAsSubEntity()->getGeometryDataList().size(), 2u);
+  EXPECT_EQ(top[1].openAsSubEntity()->getGeometryDataList().front().openAsSubEntity()->getGeometryDataList().size(),
+            2u);
   hxSkGetFactory().removeDatabase(copy);
+
+  // A sub-entity gives up only what it holds itself.
+  EXPECT_EQ(errorOf([&] { group.openAsSubEntity(HxSk::kForWrite)->removeGeometryData(line); }), eHxSkInvalidObjectId);
+  EXPECT_EQ(errorOf([&] { outer.openAsSubEntity(HxSk::kForWrite)->removeGeometryData(far); }), eHxSkInvalidObjectId);
+  EXPECT_EQ(errorOf([&] { group.openAsSubEntity()->removeGeometryData(far); }), eHxSkNotOpenedForWrite);
+  group.openAsSubEntity(HxSk::kForWrite)->removeGeometryData(far);
+  EXPECT_TRUE(far.openObject().isNull());
+  EXPECT_EQ(group.openAsSubEntity()->getGeometryDataList(), std::vector<HxSkGeometryDataId>{shell});
 
   // Removing a sub-entity removes what it holds.
   entity->removeGeometryData(outer);
@@ -239,8 +256,15 @@ TEST_F(InsertsAndShapes, FacetDisplayIsCheckedKeptWithTheShapeAndSaved)
   db.openObject()->writeFile(HxString(path.c_str()));
   HxSkDatabaseId copy = hxSkGetFactory().readFile(HxString(path.c_str()));
   ASSERT_FALSE(copy.isNull());
-  const HxSkGeometryDataId copied =
-      copy.openObject()->getModels().front().openObject()->getEntities().front().openObject()->getGeometryDataList().front();
+  const HxSkGeometryDataId copied = copy.openObject()
+                                        ->getModels()
+                                        .front()
+                                        .openObject()
+                                        ->getEntities()
+                                        .front()
+                                        .openObject()
+                                        ->getGeometryDataList()
+                                        .front();
   EXPECT_EQ(copied.openAsShell()->getBackFaceCulling(), HxSkFacetDisplayData::kCullingOff);
   EXPECT_TRUE(copied.openAsShell()->getShowNormals(length, color));
   EXPECT_EQ(length, 0.25);

@@ -46,7 +46,8 @@ void HxSkUIBaseMeasureObject::init(const HxSkModelId&, const HxSkGsViewId& view,
 bool HxSkUIBaseMeasureObject::appendEntity(const HxSkModelId& model, const char* nameFormat, int& counter)
 {
   const std::string name = QString::asprintf(nameFormat, counter++).toStdString();
-  m_entityId = model.openObject(HxSk::kForWrite)->appendEntity(HxString(std::wstring(name.begin(), name.end()).c_str()));
+  m_entityId =
+      model.openObject(HxSk::kForWrite)->appendEntity(HxString(std::wstring(name.begin(), name.end()).c_str()));
   if (m_entityId.isNull())
     return false;
   auto entity = m_entityId.openObject(HxSk::kForWrite);
@@ -73,8 +74,13 @@ void HxSkUIMeasureLine::init(const HxSkModelId& model, const HxSkGsViewId& view,
   if (model.isNull())
     return;
   HxSkUIBaseMeasureObject::init(model, view, options);
-  if (appendEntity(model, "LineEntity_%d", g_lineCounter))
-    m_geometryId = m_entityId.openObject(HxSk::kForWrite)->appendPolyline({HxGePoint3d(), HxGePoint3d()});
+  if (!appendEntity(model, "LineEntity_%d", g_lineCounter))
+    return;
+  // Heavier than the markers and see-through, so that it does not hide what it spans.
+  auto entity = m_entityId.openObject(HxSk::kForWrite);
+  entity->setLineWeight(HxSkLineWeightDef(std::uint8_t(int(measureDpr()) + 3)));
+  entity->setTransparency(HxSkTransparencyDef(0.35));
+  m_geometryId = entity->appendPolyline({HxGePoint3d(), HxGePoint3d()});
 }
 
 void HxSkUIMeasureLine::setPoints(const HxGePoint3d* first, const HxGePoint3d* second)

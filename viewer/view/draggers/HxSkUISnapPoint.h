@@ -24,9 +24,16 @@ public:
   const HxGePoint3d& position() const { return m_position; }
 
 private:
-  // Rebuilds the shape of the current type around the position, seen in the given view.
+  // Places the shape of the current type around the position, seen in the given view.
   void placeShape(const HxSkGsViewId& view);
+  // Shows the geometry of the current type and hides the others.
+  void showShapeOfType();
 
+  // One shape per type, all made at init; the type decides which one is seen.
+  HxSkGeometryDataId m_circleId;
+  HxSkGeometryDataId m_squareId;
+  HxSkGeometryDataId m_crossLineIds[2];
+  HxSkGeometryDataId m_triangleLineIds[3];
   Type m_type = kCircle;
   HxGePoint3d m_position;
 };
