@@ -48,12 +48,12 @@ bool HxSrRndNoGLMetafileReader::drawLinesFromCache(unsigned mode, std::int64_t s
   if (end - start < std::int64_t(m_lwdCacheLimit) || (lineweight >= 2 && (style & 0xFC) != kRoundEndsRoundJoins))
     return false;
   bool found = false;
-  const HxSrVisFlatMetafileContainer* cached = m_lwdCache.find(m_lwdCacheKey, found);
+  const HxSrVisFlatMetafileContainer* cached = m_lwdCache.findCache(m_lwdCacheKey, found);
   if (!found) {
     bool drawable = true;
     std::unique_ptr<HxSrVisFlatMetafileContainer> quads = buildLineQuads(mode, start, end, indexes, drawable);
     // A draw with arrays the quads cannot carry is drawn as it is, and not tried again.
-    cached = m_lwdCache.insert(m_lwdCacheKey, drawable ? std::move(quads) : nullptr);
+    cached = m_lwdCache.insertCacheElement(m_lwdCacheKey, drawable ? std::move(quads) : nullptr);
   }
   if (!cached)
     return false;
@@ -78,7 +78,7 @@ HxSrRndNoGLMetafileReader::buildLineQuads(unsigned mode, std::int64_t start, std
     if (a == G::a_VertPosition || !array.data)
       continue;
     const std::uint32_t kind = carriedKind(G::Attrib(a));
-    const unsigned components = HxSrRndNoGLLineweightCache::carriedComponents(kind);
+    const unsigned components = HxSrGL2LwdCacheProcessor::carriedComponents(kind);
     if (!components || array.components != int(components))
       return nullptr;
     const float* values = static_cast<const float*>(array.data);
@@ -116,11 +116,19 @@ bool HxSrRndNoGLMetafileReader::drawOptimizedLines(unsigned mode, std::int64_t s
   // Stippled lines keep the processor's widening, which carries their pattern along.
   if (!(paths & Paths::kPointSpritesPath) || (style & 0xFC) != kRoundEndsRoundJoins || option(G::stippling))
     return false;
-  // Quads that the lineweight vertex shader widens, built for this draw only.
+  // Quads that the lineweight vertex shader widens, built for this draw only: no buffer object
+  // is made for them, as nothing would give it back.
   bool drawable = true;
   const std::unique_ptr<HxSrVisFlatMetafileContainer> quads = buildLineQuads(mode, start, end, indexes, drawable);
   if (!quads)
     return false;
+  struct NoStaticBuffers
+  {
+    bool& on;
+    const bool saved = on;
+    ~NoStaticBuffers() { on = saved; }
+  } noStaticBuffers{m_staticBuffers};
+  m_staticBuffers = false;
   playCachedLines(*quads, lineweight);
   return true;
 }

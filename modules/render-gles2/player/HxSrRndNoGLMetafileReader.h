@@ -245,8 +245,13 @@ public:
     m_lwdCacheMode = mode;
     m_lwdCacheLimit = minimumVertices;
   }
-  // What the cache keeps for a container goes with its stream.
-  bool clearLineweightCache(const void* container) { return m_lwdCache.clearCache(container); }
+  // What the cache keeps for a container goes with its stream; `finalize` takes each cached
+  // metafile first, to give back the buffer objects made for it.
+  bool clearLineweightCache(const void* container,
+                            const std::function<void(HxSrVisFlatMetafileContainer&)>& finalize = nullptr)
+  {
+    return m_lwdCache.clearCache(container, finalize);
+  }
   const HxSrRndNoGLLineweightCache& lineweightCache() const { return m_lwdCache; }
   // Deletes the streaming buffers; the context they were made in is about to go.
   void releaseStreamingBuffers();
@@ -685,7 +690,7 @@ private:
   bool m_streaming = false;
   HxSrRndNoGLGeometryShaderState m_geometryShader;
   HxSrRndNoGLLineweightCache m_lwdCache;
-  HxSrRndNoGLLineweightCache::Key m_lwdCacheKey;
+  HxSrRndNoGLLineweightCache::CachePoint m_lwdCacheKey;
   unsigned m_lwdCacheMode = 0;
   std::uint32_t m_lwdCacheLimit = 16;
   std::array<StreamingBuffer, HxSrGL2ScGeneratedShaders::kNumAttribs> m_streams{};

@@ -1101,6 +1101,50 @@ TEST_F(GlRenditionTest, CachedLinesKeepTheirVertexColours)
   EXPECT_EQ(run(52, 2), 6) << "blue where they are blue";
 }
 
+// Buffer objects the current context holds, among the first names it hands out.
+int liveBuffers()
+{
+  int live = 0;
+  for (GLuint name = 1; name < 4096; ++name)
+    live += glIsBuffer(name) == GL_TRUE;
+  return live;
+}
+
+TEST_F(GlRenditionTest, ShaderWidenedLinesGiveBackTheBufferObjectsMadeForThem)
+{
+  client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
+  client.defineProperty(L"StaticVBOLimit", HxRxVariantValue(int(0)));
+  client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(0u));
+  client.defineProperty(L"LineweightCacheLimit", HxRxVariantValue(4u));
+  HxSrVisFlatMetafileContainer& m = *device.container(20);
+
+  // Quads widened for one frame only keep no buffer object from frame to frame.
+  client.defineProperty(L"LineweightOptimization", HxRxVariantValue(1u));
+  roundStrip(m, 6);
+  update();
+  update();
+  const int settled = liveBuffers();
+  update();
+  update();
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  EXPECT_EQ(whiteRun(client, 20), 6);
+  EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m).first, 0u) << "not cached";
+  EXPECT_EQ(liveBuffers(), settled) << "no buffer object is left behind by each frame";
+
+  // Cached quads keep theirs while their stream lives, and give them back with it.
+  client.defineProperty(L"LineweightOptimization", HxRxVariantValue(3u << 2));
+  update();
+  ASSERT_EQ(rendition->reader().lineweightCache().storageSize(&m).first, 1u);
+  EXPECT_EQ(whiteRun(client, 20), 6);
+  const int withCache = liveBuffers();
+  device.run("list 1 0\nmetafile- 20");
+  const std::size_t released = rendition->pendingBuffers().size();
+  EXPECT_GT(released, 1u) << "the stream's vertices and the cached quads' arrays";
+  update();
+  EXPECT_EQ(rendition->pendingBuffers().size(), 0u);
+  EXPECT_EQ(liveBuffers(), withCache - int(released)) << "every one of them deleted";
+}
+
 // A red face over the middle of the window with the depth test on, and a white round strip of
 // lineweight 6 lying on it, `behind` a little further from the viewer.
 void stripOnFace(HxSrVisFlatMetafileContainer& m, float behind)
