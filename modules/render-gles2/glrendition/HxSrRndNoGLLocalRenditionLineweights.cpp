@@ -55,8 +55,7 @@ void HxSrRndNoGLLocalRendition::metafileProcessLinestyle(std::uint8_t isDefault,
 
 std::uint32_t HxSrRndNoGLLocalRendition::metafileLineweightPaths()
 {
-  // Smoothed wide lines come out a pixel wider than their lineweight, and ES contexts have
-  // none: round lines take the shader-widened quads wherever either optimization applies.
   using Lwd = HxSrRndNoGLLwdState;
-  return (m_lwd.m_lwdFlags & (Lwd::kPointSprites | Lwd::kWideLines)) ? kPointSpritesPath : 0u;
+  return ((m_lwd.m_lwdFlags & Lwd::kPointSprites) ? kPointSpritesPath : 0u) |
+         ((m_lwd.m_lwdFlags & Lwd::kWideLines) ? kWideLinesPath : 0u);
 }

@@ -113,8 +113,11 @@ bool HxSrRndNoGLMetafileReader::drawOptimizedLines(unsigned mode, std::int64_t s
 {
   using Paths = HxSrRndNoGLMetafileReaderCallback;
   const std::uint32_t paths = m_callback->metafileLineweightPaths();
-  // Stippled lines keep the processor's widening, which carries their pattern along.
-  if (!(paths & Paths::kPointSpritesPath) || (style & 0xFC) != kRoundEndsRoundJoins || option(G::stippling))
+  // Smoothed wide lines come out a pixel wider than their lineweight, and ES contexts have
+  // none: round lines take the shader-widened quads wherever either path applies. Stippled
+  // lines keep the processor's widening, which carries their pattern along.
+  if (!(paths & (Paths::kPointSpritesPath | Paths::kWideLinesPath)) || (style & 0xFC) != kRoundEndsRoundJoins ||
+      option(G::stippling))
     return false;
   // Quads that the lineweight vertex shader widens, built for this draw only: no buffer object
   // is made for them, as nothing would give it back.

@@ -484,11 +484,20 @@ private:
   // Lines of a lineweight of 2 pixels or more, widened on the CPU; false when the draw is not
   // one of thick lines and is left to the ordinary path.
   // `antiAliased`: the registers ask for line anti-aliasing.
-  // Points while thick lines are in force: round dots of the lineweight drawn as point sprites;
-  // false when they are drawn as plain points.
+  // Points while thick lines are in force: round dots of the lineweight, drawn as point sprites
+  // where the rendition allows them for the lineweight, else as discs; false when they are
+  // drawn as plain points.
   bool drawThickPoints(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes);
   // The draw's vertices as round point sprites of `size` pixels.
   void drawPointSprites(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes, int size);
+  // The draw's vertices as discs of `lineweight` pixels across, triangles made on the CPU;
+  // false when the positions cannot be read.
+  bool drawPointDiscs(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes, int lineweight);
+  // Draws triangles of window pixels (x, y and depth a corner) made from the draw's vertices
+  // `order` at `pixels`; `sources` gives each corner's index in `order`, whose colour (and,
+  // for lines of mode `mode`, pattern distance) it takes.
+  void drawWidened(const std::vector<float>& triangles, const std::vector<std::uint32_t>& sources, unsigned mode,
+                   const std::vector<std::uint32_t>& order, const std::vector<HxGePoint3d>& pixels);
   // Round thick lines on the GPU where "LineweightOptimization" allows: quads widened by the
   // lineweight vertex shader, built for this draw only; false when that does not apply.
   bool drawOptimizedLines(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,

@@ -1,6 +1,7 @@
 // Thick lines on the CPU: every polyline of a line draw is taken to window pixels, widened there
 // by the extended line-weight style client to the lineweight with its end and join styles, and
-// drawn as one list of triangles with the program in force.
+// drawn as one list of triangles with the program in force. Thick points that point sprites
+// cannot draw become discs the same way.
 
 #include "HxSrRndNoGLMetafileReader.h"
 
@@ -43,6 +44,13 @@ public:
     m_first = std::uint32_t(first);
     m_discIndex = 0;
     process(&pixels[first], count);
+  }
+  // A disc of `radius` pixels around point `at` of `pixels`.
+  void dot(const std::vector<HxGePoint3d>& pixels, std::size_t at, double radius)
+  {
+    m_first = std::uint32_t(at);
+    m_discIndex = 0;
+    elsCircleOut(pixels[at], normal, radius);
   }
   bool elsPolygonOut(const HxGePoint3d* points, unsigned count) override
   {
@@ -198,13 +206,48 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
   } else {
     client.widen(pixels, 0, unsigned(pixels.size()));
   }
-  if (client.triangles.empty())
-    return true;
+  drawWidened(client.triangles, client.sources, mode, order, pixels);
+  return true;
+}
 
+bool HxSrRndNoGLMetafileReader::drawPointDiscs(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
+                                               int lineweight)
+{
+  const VertexArray positions = m_base->array(G::a_VertPosition);
+  if (m_viewportPixels[0] <= 0 || m_viewportPixels[1] <= 0 || !positions.data || positions.components != 3 ||
+      (positions.type != GL_FLOAT && positions.type != GL_DOUBLE))
+    return false;
+  std::vector<std::uint32_t> order;
+  if (!drawingOrder(start, end, indexes, positions.elements(), order))
+    return true;
+  // Points on the eye plane have no place in the window and are left out.
+  std::vector<HxGePoint3d> pixels;
+  std::vector<std::uint32_t> shown;
+  for (std::uint32_t v : order) {
+    HxGePoint3d p;
+    if (windowPixel(positions, v, p)) {
+      pixels.push_back(p);
+      shown.push_back(v);
+    }
+  }
+  TriangleClient client(m_viewportPixels, lineweight);
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    client.dot(pixels, i, lineweight / 2.0);
+  drawWidened(client.triangles, client.sources, kPrimPoints, shown, pixels);
+  return true;
+}
+
+void HxSrRndNoGLMetafileReader::drawWidened(const std::vector<float>& triangles,
+                                            const std::vector<std::uint32_t>& sources, unsigned mode,
+                                            const std::vector<std::uint32_t>& order,
+                                            const std::vector<HxGePoint3d>& pixels)
+{
+  if (triangles.empty())
+    return;
   // The widened triangles carry the pattern distances of a stippled draw and the vertex colours;
   // every other array is set aside for them.
   const VertexArray colors = m_base->array(G::a_VertColor);
-  const bool stippled = option(G::stippling) && m_base->array(G::a_StippleCoord).data;
+  const bool stippled = mode != kPrimPoints && option(G::stippling) && m_base->array(G::a_StippleCoord).data;
   const bool colored = colors.data && colors.components == 4 &&
                        (colors.type == GL_UNSIGNED_BYTE || colors.type == GL_FLOAT) &&
                        colors.elements() > *std::max_element(order.begin(), order.end());
@@ -223,13 +266,12 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
   static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   m_uniforms->setFloats(G::u_XformMatrix, kIdentity, 16);
   HxSrVisArrayWrapper widened;
-  widened.setArray(HxSrVisArrayWrapper::kVertexes, client.triangles.data(), std::uint32_t(client.triangles.size()),
+  widened.setArray(HxSrVisArrayWrapper::kVertexes, triangles.data(), std::uint32_t(triangles.size()),
                    HxSrVisArrayWrapper::kDs32);
   enableArray(kArrVertexes, widened);
   HxSrVisArrayWrapper along, cornerColor;
   if (stippled)
-    enableDrawArray(kArrStippleCoords, along, HxSrVisArrayWrapper::kDepths,
-                    patternDistances(pixels, mode, client.sources));
+    enableDrawArray(kArrStippleCoords, along, HxSrVisArrayWrapper::kDepths, patternDistances(pixels, mode, sources));
   if (colored) {
     // A loop's closing point is its first vertex.
     std::vector<std::uint32_t> vertices(order);
@@ -237,12 +279,12 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
       vertices.push_back(order.front());
     if (colors.type == GL_UNSIGNED_BYTE)
       enableDrawArray(kArrColors, cornerColor, HxSrVisArrayWrapper::kColors,
-                      cornerColors<std::uint8_t>(colors, vertices, client.sources));
+                      cornerColors<std::uint8_t>(colors, vertices, sources));
     else
       enableDrawArray(kArrColors, cornerColor, HxSrVisArrayWrapper::kColors,
-                      cornerColors<float>(colors, vertices, client.sources));
+                      cornerColors<float>(colors, vertices, sources));
   }
-  drawArrays(GL_TRIANGLES, 0, int(client.triangles.size() / 3));
+  drawArrays(GL_TRIANGLES, 0, int(triangles.size() / 3));
   if (stippled)
     disableArray(kArrStippleCoords);
   if (colored)
@@ -256,5 +298,4 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
       m_base->setAttribute(G::Attrib(a));
     }
   }
-  return true;
 }

@@ -1,5 +1,5 @@
 // Thick points: round dots of the lineweight, drawn as point sprites whose fragments outside
-// the inscribed circle are discarded.
+// the inscribed circle are discarded, or as discs where sprites are not allowed or too small.
 
 #include "HxSrRndNoGLMetafileReader.h"
 
@@ -20,6 +20,9 @@ bool HxSrRndNoGLMetafileReader::drawThickPoints(std::int64_t start, std::int64_t
   const int lineweight = m_callback->metafileGetLineweightConfiguration(nullptr);
   if (lineweight < 2 || !m_callback->metafileRoundPoints() || !m_runtime)
     return false;
+  // A sprite larger than the GL point-size limit would come out at the limit.
+  if (!(m_callback->metafileLineweightPaths() & HxSrRndNoGLMetafileReaderCallback::kPointSpritesPath))
+    return drawPointDiscs(start, end, indexes, lineweight);
   drawPointSprites(start, end, indexes, lineweight);
   return true;
 }

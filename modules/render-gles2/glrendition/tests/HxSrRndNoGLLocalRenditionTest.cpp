@@ -50,6 +50,7 @@ public:
   {
     ++draws;
     ranges.emplace_back(first, count);
+    modes.push_back(mode);
     HxGLES2LocalContextImpl::glesSafeDrawArrays(mode, first, count);
   }
   void noglBufferData(Enum target, SizeIPtr size, const void* data, Enum usage) const override
@@ -65,6 +66,7 @@ public:
   int draws = 0;
   mutable std::vector<Enum> uploads;
   std::vector<std::pair<int, int>> ranges;
+  std::vector<Enum> modes;
 };
 
 using RenditionClient = ContextRenditionClient<TestContext>;
@@ -1204,12 +1206,22 @@ TEST_F(GlRenditionTest, ThickPointsAreRoundDotsOfTheLineweight)
     w.type(kMrLineweight).put(std::uint8_t(0)).put(std::int16_t(6));
     w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimPoints, 0, 2);
   }
-  update();
-  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
-  EXPECT_EQ(whiteRun(client, 20), 6) << "a dot as wide as the lineweight";
-  EXPECT_EQ(whiteRun(client, 44), 6);
-  EXPECT_EQ(whiteRun(client, 17), 4) << "and round: narrower at its rim";
-  EXPECT_EQ(whiteRun(client, 32), 0);
+  // Point sprites, then discs where "LineweightOptimization" does not allow sprites (as for a
+  // lineweight beyond the GL point-size limit).
+  for (const unsigned optimization : {3u, 0u}) {
+    SCOPED_TRACE(optimization ? "sprites" : "discs");
+    client.defineProperty(L"LineweightOptimization", HxRxVariantValue(optimization));
+    update();
+    auto& modes = renditionClient.context->modes;
+    modes.clear();
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    EXPECT_EQ(whiteRun(client, 20), 6) << "a dot as wide as the lineweight";
+    EXPECT_EQ(whiteRun(client, 44), 6);
+    EXPECT_EQ(whiteRun(client, 17), 4) << "and round: narrower at its rim";
+    EXPECT_EQ(whiteRun(client, 32), 0);
+    EXPECT_EQ(std::count(modes.begin(), modes.end(), optimization ? GL_POINTS : GL_TRIANGLES), 1);
+  }
 
   // A viewport that does not ask for round points draws plain points.
   HxSrVisViewportLineStyleDef square;
