@@ -12,7 +12,7 @@ void HxSrRndNoGLLineweightCache::setContainer(const void* container)
 {
   if (container != m_container) {
     m_container = container;
-    m_cursor = 0;
+    m_cursorIndex = 0;
   }
 }
 
@@ -23,13 +23,13 @@ const HxSrVisFlatMetafileContainer* HxSrRndNoGLLineweightCache::findCache(const 
   if (it == m_storages.end() || it->second.entries.empty())
     return nullptr;
   std::vector<Entry>& entries = it->second.entries;
-  m_cursor = std::min(m_cursor, entries.size() - 1);
-  while (entries[m_cursor].key < key && m_cursor + 1 < entries.size())
-    ++m_cursor;
-  while (key < entries[m_cursor].key && m_cursor > 0)
-    --m_cursor;
-  found = entries[m_cursor].key == key;
-  return found ? entries[m_cursor].cached.get() : nullptr;
+  m_cursorIndex = std::min(m_cursorIndex, entries.size() - 1);
+  while (entries[m_cursorIndex].key < key && m_cursorIndex + 1 < entries.size())
+    ++m_cursorIndex;
+  while (key < entries[m_cursorIndex].key && m_cursorIndex > 0)
+    --m_cursorIndex;
+  found = entries[m_cursorIndex].key == key;
+  return found ? entries[m_cursorIndex].cached.get() : nullptr;
 }
 
 const HxSrVisFlatMetafileContainer*
@@ -45,11 +45,11 @@ HxSrRndNoGLLineweightCache::insertCacheElement(const CachePoint& key,
   // Next to the cursor the failed lookup left: before it when the key is below its entry.
   std::size_t at = 0;
   if (!entries.empty()) {
-    m_cursor = std::min(m_cursor, entries.size() - 1);
-    at = key < entries[m_cursor].key ? m_cursor : m_cursor + 1;
+    m_cursorIndex = std::min(m_cursorIndex, entries.size() - 1);
+    at = key < entries[m_cursorIndex].key ? m_cursorIndex : m_cursorIndex + 1;
   }
   entries.insert(entries.begin() + std::ptrdiff_t(at), Entry{key, std::move(cached)});
-  m_cursor = at;
+  m_cursorIndex = at;
   return entries[at].cached.get();
 }
 
@@ -82,7 +82,7 @@ bool HxSrRndNoGLLineweightCache::clearCache(const void* container,
   if (it == m_storages.end())
     return false;
   if (container == m_container)
-    m_cursor = 0;
+    m_cursorIndex = 0;
   if (finalize)
     for (Entry& entry : it->second.entries)
       if (entry.cached)

@@ -69,5 +69,5 @@ private:
   std::unique_ptr<HxSrVisMetafileWriter> m_writer;
   std::map<const void*, Storage> m_storages;
   const void* m_container = nullptr;
-  std::size_t m_cursor = 0;
+  std::size_t m_cursorIndex = 0;
 };

@@ -48,16 +48,16 @@ bool HxSrRndNoGLMetafileReader::drawLinesFromCache(unsigned mode, std::int64_t s
   if (end - start < std::int64_t(m_lwdCacheLimit) || (lineweight >= 2 && (style & 0xFC) != kRoundEndsRoundJoins))
     return false;
   bool found = false;
-  const HxSrVisFlatMetafileContainer* cached = m_lwdCache.findCache(m_lwdCacheKey, found);
+  const HxSrVisFlatMetafileContainer* cached = m_lwdCache.findCache(m_cachePoint, found);
   if (!found) {
     bool drawable = true;
     std::unique_ptr<HxSrVisFlatMetafileContainer> quads = buildLineQuads(mode, start, end, indexes, drawable);
     // A draw with arrays the quads cannot carry is drawn as it is, and not tried again.
-    cached = m_lwdCache.insertCacheElement(m_lwdCacheKey, drawable ? std::move(quads) : nullptr);
+    cached = m_lwdCache.insertCacheElement(m_cachePoint, drawable ? std::move(quads) : nullptr);
   }
   if (!cached)
     return false;
-  playCachedLines(*cached, std::max(lineweight, 1));
+  playCachedMetafile(*cached, std::max(lineweight, 1));
   return true;
 }
 
@@ -132,7 +132,7 @@ bool HxSrRndNoGLMetafileReader::drawOptimizedLines(unsigned mode, std::int64_t s
     ~NoStaticBuffers() { on = saved; }
   } noStaticBuffers{m_staticBuffers};
   m_staticBuffers = false;
-  playCachedLines(*quads, lineweight);
+  playCachedMetafile(*quads, lineweight);
   return true;
 }
 
@@ -142,7 +142,7 @@ bool HxSrRndNoGLMetafileReader::lineweightDepthOffset() const
          !settingsInForce().option(HxSrRndTransitionSettings::kDrawOrder2d);
 }
 
-void HxSrRndNoGLMetafileReader::playCachedLines(const HxSrVisFlatMetafileContainer& cached, int lineweight)
+void HxSrRndNoGLMetafileReader::playCachedMetafile(const HxSrVisFlatMetafileContainer& cached, int lineweight)
 {
   m_uniforms->setInts(G::u_SpriteSize, &lineweight, 1);
   const std::uint64_t options = m_runtime->currentOptions();

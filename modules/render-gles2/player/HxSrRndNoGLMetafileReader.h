@@ -516,7 +516,7 @@ private:
   // the cache does not take it (`afterGeometryShader`: the geometry shader declined it).
   bool drawLinesFromCache(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
                           int lineweight, std::uint8_t style, bool afterGeometryShader);
-  void playCachedLines(const HxSrVisFlatMetafileContainer& cached, int lineweight);
+  void playCachedMetafile(const HxSrVisFlatMetafileContainer& cached, int lineweight);
   // The vertices of the positions [start, end) of a draw (through `indexes` when given) in drawing
   // order; false when one lies past `vertices`.
   static bool drawingOrder(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
@@ -699,7 +699,7 @@ private:
   bool m_streaming = false;
   HxSrRndNoGLGeometryShaderState m_geometryShader;
   HxSrRndNoGLLineweightCache m_lwdCache;
-  HxSrRndNoGLLineweightCache::CachePoint m_lwdCacheKey;
+  HxSrRndNoGLLineweightCache::CachePoint m_cachePoint;
   unsigned m_lwdCacheMode = 0;
   std::uint32_t m_lwdCacheLimit = 16;
   std::array<StreamingBuffer, HxSrGL2ScGeneratedShaders::kNumAttribs> m_streams{};
