@@ -524,6 +524,10 @@ private:
   // Vertex v of float or double positions in window pixels (z in normalised depth); false
   // when it lies on the eye plane.
   bool windowPixel(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t v, HxGePoint3d& pixel) const;
+  // Whether the segment of a line list that starts at vertex `start` continues the one that
+  // ended at vertex `end`: the same point, with the same colour.
+  bool continuesLine(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t end,
+                     std::uint32_t start) const;
   // Coordinate c of vertex v of float or double positions of three components.
   static double coordinate(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t v, int c);
   // Stippling of a draw: lines take the pattern of the line pattern register at each

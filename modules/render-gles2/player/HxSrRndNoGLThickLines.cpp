@@ -38,17 +38,20 @@ public:
       m_unit.emplace_back(std::cos(a), std::sin(a), 0);
     }
   }
-  // Widens the polyline of `count` points from point `first` of `pixels`.
-  void widen(const std::vector<HxGePoint3d>& pixels, std::size_t first, unsigned count)
+  // Widens the polyline through the points `run` of `pixels`, in that order.
+  void widen(const std::vector<HxGePoint3d>& pixels, const std::vector<std::uint32_t>& run)
   {
-    m_first = std::uint32_t(first);
+    m_run = run;
+    m_points.clear();
+    for (std::uint32_t at : run)
+      m_points.push_back(pixels[at]);
     m_discIndex = 0;
-    process(&pixels[first], count);
+    process(m_points.data(), unsigned(m_points.size()));
   }
   // A disc of `radius` pixels around point `at` of `pixels`.
-  void dot(const std::vector<HxGePoint3d>& pixels, std::size_t at, double radius)
+  void dot(const std::vector<HxGePoint3d>& pixels, std::uint32_t at, double radius)
   {
-    m_first = std::uint32_t(at);
+    m_run.assign(1, at);
     m_discIndex = 0;
     elsCircleOut(pixels[at], normal, radius);
   }
@@ -80,11 +83,12 @@ private:
   void put(const HxGePoint3d& p, std::uint32_t index)
   {
     triangles.insert(triangles.end(), {float(2 * p.x / m_width - 1), float(2 * p.y / m_height - 1), float(p.z)});
-    sources.push_back(m_first + index);
+    sources.push_back(m_run[index]);
   }
   double m_width, m_height;
   std::vector<HxGeVector3d> m_unit;
-  std::uint32_t m_first = 0;
+  std::vector<std::uint32_t> m_run;  // the points of `pixels` the polyline runs through
+  std::vector<HxGePoint3d> m_points; // and their pixels
   std::uint32_t m_discIndex = 0;
 };
 
@@ -156,6 +160,33 @@ bool HxSrRndNoGLMetafileReader::windowPixel(const HxSrRndNoGLBaseShaderState::Ve
   return true;
 }
 
+bool HxSrRndNoGLMetafileReader::continuesLine(const VertexArray& positions, std::uint32_t end,
+                                              std::uint32_t start) const
+{
+  if (end == start)
+    return true;
+  const HxGePoint3d a(coordinate(positions, end, 0), coordinate(positions, end, 1), coordinate(positions, end, 2));
+  const HxGePoint3d b(coordinate(positions, start, 0), coordinate(positions, start, 1),
+                      coordinate(positions, start, 2));
+  if (!a.isEqualTo(b))
+    return false;
+  // The colours are the vertex data the widened triangles carry.
+  const VertexArray colors = m_base->array(G::a_VertColor);
+  if (!colors.data || colors.components != 4 || (colors.type != GL_FLOAT && colors.type != GL_UNSIGNED_BYTE) ||
+      colors.elements() <= std::max(end, start))
+    return true;
+  for (std::size_t c = 0; c < 4; ++c) {
+    const std::size_t i = 4 * std::size_t(end) + c, j = 4 * std::size_t(start) + c;
+    const double difference = colors.type == GL_FLOAT ? double(static_cast<const float*>(colors.data)[i]) -
+                                                            double(static_cast<const float*>(colors.data)[j])
+                                                      : double(static_cast<const std::uint8_t*>(colors.data)[i]) -
+                                                            double(static_cast<const std::uint8_t*>(colors.data)[j]);
+    if (std::fabs(difference) >= 1e-8)
+      return false;
+  }
+  return true;
+}
+
 bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start, std::int64_t end,
                                                const HxSrVisArrayWrapper* indexes, bool antiAliased)
 {
@@ -200,11 +231,20 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
   client.lineweight = lineweight;
   client.endStyle = (style >> 2) & 7;
   client.joinStyle = (style >> 5) & 7;
+  std::vector<std::uint32_t> run;
   if (mode == kPrimLines) {
-    for (std::size_t i = 0; i + 1 < pixels.size(); i += 2)
-      client.widen(pixels, i, 2);
+    // Segments of a list that each start where the one before ended, with the same vertex
+    // data, are one polyline: their corners take the join style, not two end caps.
+    for (std::uint32_t i = 0; i + 1 < pixels.size();) {
+      run.assign({i, i + 1});
+      for (i += 2; i + 1 < pixels.size() && continuesLine(positions, order[i - 1], order[i]); i += 2)
+        run.push_back(i + 1);
+      client.widen(pixels, run);
+    }
   } else {
-    client.widen(pixels, 0, unsigned(pixels.size()));
+    for (std::uint32_t i = 0; i < pixels.size(); ++i)
+      run.push_back(i);
+    client.widen(pixels, run);
   }
   drawWidened(client.triangles, client.sources, mode, order, pixels);
   return true;
@@ -231,7 +271,7 @@ bool HxSrRndNoGLMetafileReader::drawPointDiscs(std::int64_t start, std::int64_t 
     }
   }
   TriangleClient client(m_viewportPixels, lineweight);
-  for (std::size_t i = 0; i < pixels.size(); ++i)
+  for (std::uint32_t i = 0; i < pixels.size(); ++i)
     client.dot(pixels, i, lineweight / 2.0);
   drawWidened(client.triangles, client.sources, kPrimPoints, shown, pixels);
   return true;

@@ -1003,6 +1003,34 @@ TEST_F(GlRenditionTest, ThickLinesAreAsWideAsTheirLineweight)
   EXPECT_FALSE(gs & HxSrRndNoGLGeometryShaderState::kHolders) << "and gave the shader back";
 }
 
+TEST_F(GlRenditionTest, ConnectedSegmentsOfALineListMeetInTheirJoin)
+{
+  client.defineProperty(L"LineweightOptimization", HxRxVariantValue(0u));
+  client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(0u));
+  struct Case
+  {
+    const char* what;
+    float secondStart;
+    int rows; // white rows of column 42, beside the corner at (40, 20)
+  };
+  // A right angle of two 8-pixel segments with butt ends and miter joins.
+  for (const Case& c :
+       {Case{"joined: the miter fills the outer corner", 20, 34}, Case{"apart: two butt ends", 21, 29}}) {
+    HxSrVisFlatMetafileContainer& m = emptied(device, 20);
+    {
+      RecordWriter w(m);
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {10, 20, 0, 40, 20, 0, 40, c.secondStart, 0, 40, 50, 0});
+      w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(8));
+      w.type(kMrLinestyle).put(std::uint8_t(0)).put(std::uint8_t(0)).put(std::uint8_t(0));
+      w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 4);
+    }
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    EXPECT_EQ(whiteRun(client, 42), c.rows) << c.what;
+    EXPECT_EQ(whiteRun(client, 20), 8) << c.what;
+  }
+}
+
 // Rows of column x that are neither the grey background nor white.
 int blendedRun(const HxRenderHarnessClient& client, int x)
 {
