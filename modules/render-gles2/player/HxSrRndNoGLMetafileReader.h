@@ -488,6 +488,7 @@ private:
   // where the rendition allows them for the lineweight, else as discs; false when they are
   // drawn as plain points.
   bool drawThickPoints(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes);
+  class HxSrGL2SSWrapOptimizedPointOut;
   // The draw's vertices as round point sprites of `size` pixels.
   void drawPointSprites(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes, int size);
   // The draw's vertices as discs of `lineweight` pixels across, triangles made on the CPU;
@@ -528,6 +529,8 @@ private:
   // ended at vertex `end`: the same point, with the same colour.
   bool continuesLine(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t end,
                      std::uint32_t start) const;
+  // Whether vertex `start` carries the vertex data of vertex `end` (colours within 1e-8).
+  bool checkVDataContinuable(std::uint32_t end, std::uint32_t start) const;
   // Coordinate c of vertex v of float or double positions of three components.
   static double coordinate(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t v, int c);
   // Stippling of a draw: lines take the pattern of the line pattern register at each

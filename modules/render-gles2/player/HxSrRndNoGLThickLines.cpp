@@ -23,14 +23,15 @@ namespace {
 using G = HxSrGL2ScGeneratedShaders;
 using VertexArray = HxSrRndNoGLBaseShaderState::VertexArray;
 
-// The client that collects what the style client hands out as triangles in normalised device
-// coordinates, for one draw of the whole line draw, and for each triangle corner the polyline
-// point whose vertex data it takes.
-class TriangleClient : public HxExExtendedLineWeightStyleClient
+// The GL side of the style client: collects what the style client hands out as triangles in
+// normalised device coordinates, for one draw of the whole line draw, and for each triangle
+// corner the polyline point whose vertex data it takes.
+class HxExSrGL2ExtendedLineWeightStyleClient : public HxExExtendedLineWeightStyleClient
 {
 public:
   // Round caps and joins are discs of as many segments as the lineweight's two half circles.
-  TriangleClient(const float viewport[2], int lineweight) : m_width(viewport[0]), m_height(viewport[1])
+  HxExSrGL2ExtendedLineWeightStyleClient(const float viewport[2], int lineweight)
+      : m_width(viewport[0]), m_height(viewport[1])
   {
     const unsigned segments = 2 * HxSrRndNoGLLineweightGeometry::circlePoints(float(lineweight));
     for (unsigned i = 0; i <= segments; ++i) {
@@ -47,13 +48,6 @@ public:
       m_points.push_back(pixels[at]);
     m_discIndex = 0;
     process(m_points.data(), unsigned(m_points.size()));
-  }
-  // A disc of `radius` pixels around point `at` of `pixels`.
-  void dot(const std::vector<HxGePoint3d>& pixels, std::uint32_t at, double radius)
-  {
-    m_run.assign(1, at);
-    m_discIndex = 0;
-    elsCircleOut(pixels[at], normal, radius);
   }
   bool elsPolygonOut(const HxGePoint3d* points, unsigned count) override
   {
@@ -168,8 +162,11 @@ bool HxSrRndNoGLMetafileReader::continuesLine(const VertexArray& positions, std:
   const HxGePoint3d a(coordinate(positions, end, 0), coordinate(positions, end, 1), coordinate(positions, end, 2));
   const HxGePoint3d b(coordinate(positions, start, 0), coordinate(positions, start, 1),
                       coordinate(positions, start, 2));
-  if (!a.isEqualTo(b))
-    return false;
+  return a.isEqualTo(b) && checkVDataContinuable(end, start);
+}
+
+bool HxSrRndNoGLMetafileReader::checkVDataContinuable(std::uint32_t end, std::uint32_t start) const
+{
   // The colours are the vertex data the widened triangles carry.
   const VertexArray colors = m_base->array(G::a_VertColor);
   if (!colors.data || colors.components != 4 || (colors.type != GL_FLOAT && colors.type != GL_UNSIGNED_BYTE) ||
@@ -226,7 +223,7 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
   if (mode == kPrimLineLoop && !pixels.empty())
     pixels.push_back(pixels.front());
 
-  TriangleClient client(m_viewportPixels, lineweight);
+  HxExSrGL2ExtendedLineWeightStyleClient client(m_viewportPixels, lineweight);
   client.halfWidth = lineweight / 2.0;
   client.lineweight = lineweight;
   client.endStyle = (style >> 2) & 7;
@@ -270,10 +267,23 @@ bool HxSrRndNoGLMetafileReader::drawPointDiscs(std::int64_t start, std::int64_t 
       shown.push_back(v);
     }
   }
-  TriangleClient client(m_viewportPixels, lineweight);
-  for (std::uint32_t i = 0; i < pixels.size(); ++i)
-    client.dot(pixels, i, lineweight / 2.0);
-  drawWidened(client.triangles, client.sources, kPrimPoints, shown, pixels);
+  // Each disc is a round-capped strip whose two ends coincide, turned into triangles in
+  // normalised device coordinates.
+  using Geometry = HxSrRndNoGLLineweightGeometry;
+  const float h = float(lineweight) / 2;
+  std::vector<float> triangles;
+  std::vector<std::uint32_t> sources;
+  for (std::uint32_t i = 0; i < pixels.size(); ++i) {
+    const Geometry::Vec3 p{float(pixels[i].x), float(pixels[i].y), float(pixels[i].z)};
+    const std::vector<float> strip = Geometry::lineCapStrip(float(lineweight), p, p, {0, h, 0}, {h, 0, 0});
+    for (std::size_t k = 0; k + 2 < strip.size() / 3; ++k)
+      for (std::size_t corner = k; corner < k + 3; ++corner) {
+        triangles.insert(triangles.end(), {2 * strip[3 * corner] / m_viewportPixels[0] - 1,
+                                           2 * strip[3 * corner + 1] / m_viewportPixels[1] - 1, strip[3 * corner + 2]});
+        sources.push_back(i);
+      }
+  }
+  drawWidened(triangles, sources, kPrimPoints, shown, pixels);
   return true;
 }
 
