@@ -6,6 +6,7 @@
 
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "format/HxSrVisMetaRecType.h"
+#include "shaders/HxSrRndNoGLShaderStateArraysSaver.h"
 #include "transitions/HxSrRndTransitionSettings.h"
 #include "writer/HxSrVisWrPackageEntry.h"
 
@@ -160,30 +161,21 @@ void HxSrRndNoGLMetafileReader::playCachedMetafile(const HxSrVisFlatMetafileCont
     HxSrRndNoGLMetafileReader& r;
     std::uint64_t options;
     std::vector<float> dims;
-    std::array<VertexArray, G::kNumAttribs> arrays;
+    HxSrRndNoGLShaderStateArraysSaver arrays;
     InprocRegisters registers;
     ~Restore()
     {
       r.m_registers = registers;
-      for (unsigned a = 0; a < G::kNumAttribs; ++a) {
-        const int location = r.m_base->attribLocation(G::Attrib(a));
-        if (!arrays[a].data && r.m_base->array(G::Attrib(a)).data && location >= 0)
-          r.gl()->noglDisableVertexAttribArray(std::uint32_t(location));
-        r.m_base->bindArray(G::Attrib(a), arrays[a]);
-      }
+      arrays.restore();
       if (!dims.empty())
         r.m_uniforms->setFloats(G::u_ViewportDims, dims.data(), unsigned(dims.size()));
       r.setOption(G::lineweight, options & (std::uint64_t(1) << G::lineweight));
       r.setOption(G::vshadLineweight, options & (std::uint64_t(1) << G::vshadLineweight));
       r.setOption(G::depthOffset, options & (std::uint64_t(1) << G::depthOffset));
       r.exchangeIfPending();
-      for (unsigned a = 0; a < G::kNumAttribs; ++a)
-        if (arrays[a].data)
-          r.m_base->setAttribute(G::Attrib(a));
+      arrays.enable();
     }
-  } restore{*this, options, savedDims, {}, m_registers};
-  for (unsigned a = 0; a < G::kNumAttribs; ++a)
-    restore.arrays[a] = m_base->array(G::Attrib(a));
+  } restore{*this, options, savedDims, HxSrRndNoGLShaderStateArraysSaver(*m_base), m_registers};
   m_registers.flags &= ~(kLineweight | kLinesAntiAlias);
   play(&cached, m_stateFlags & kStateHighlighted, false);
 }

@@ -9,6 +9,7 @@
 #include "format/HxSrVisMetaRecType.h"
 #include "lineweights/HxExExtendedLineWeightStyleClient.h"
 #include "lineweights/HxSrRndNoGLLineweightGeometry.h"
+#include "shaders/HxSrRndNoGLShaderStateArraysSaver.h"
 #include "srvis/HxSrRndLocalContext.h"
 
 #include <GL/gl.h>
@@ -301,16 +302,7 @@ void HxSrRndNoGLMetafileReader::drawWidened(const std::vector<float>& triangles,
   const bool colored = colors.data && colors.components == 4 &&
                        (colors.type == GL_UNSIGNED_BYTE || colors.type == GL_FLOAT) &&
                        colors.elements() > *std::max_element(order.begin(), order.end());
-  std::array<VertexArray, G::kNumAttribs> saved;
-  for (unsigned a = 0; a < G::kNumAttribs; ++a) {
-    saved[a] = m_base->array(G::Attrib(a));
-    if (saved[a].data && a != G::a_VertPosition) {
-      const int location = m_base->attribLocation(G::Attrib(a));
-      if (location >= 0)
-        gl()->noglDisableVertexAttribArray(std::uint32_t(location));
-      m_base->unbindArray(G::Attrib(a));
-    }
-  }
+  HxSrRndNoGLShaderStateArraysSaver saved(*m_base, 1u << G::a_VertPosition);
   const bool staticBuffers = m_staticBuffers;
   m_staticBuffers = false; // the triangles are gone after the draw: no buffer is cached for them
   static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -342,10 +334,4 @@ void HxSrRndNoGLMetafileReader::drawWidened(const std::vector<float>& triangles,
 
   m_staticBuffers = staticBuffers;
   setXform();
-  for (unsigned a = 0; a < G::kNumAttribs; ++a) {
-    if (saved[a].data) {
-      m_base->bindArray(G::Attrib(a), saved[a]);
-      m_base->setAttribute(G::Attrib(a));
-    }
-  }
 }
