@@ -200,7 +200,7 @@ const QualifierType* HxSrGL2ScShaderLayout::findQualifier(const std::string& nam
   return nullptr;
 }
 
-bool HxSrGL2ScShaderLayout::parse(std::string& source, std::unique_ptr<HxSrGL2ScShaderLayoutNode>& layouts)
+bool HxSrGL2ScShaderLayout::parseShaderNode(std::string& source, std::unique_ptr<HxSrGL2ScShaderLayoutNode>& layouts)
 {
   Tokenizer tokens(source);
   Token token = tokens.next();
