@@ -227,7 +227,8 @@ void HxSrGL2ScShadersRuntime::checkShader(unsigned stage, ShaderNode& node)
   const std::string log = shaderLog(node.shader);
   deleteShader(node);
   const std::string bits = optionBitsText(node.key);
-  decipher(node.key, node.usages.values);
+  decipherOptions(node.key);
+  decipherValues(node.usages.values);
   if (log.empty())
     emitError(formatted("Failed to compile %s shader (\"%s\").", getShaderName(stage), bits.c_str()).c_str());
   else
@@ -337,7 +338,8 @@ void HxSrGL2ScShadersRuntime::reportProgramFailure(ProgramNode& node, const std:
   const std::uint64_t key = node.key;
   const std::uint64_t values = node.usages.values;
   deleteProgram(node);
-  decipher(key, values);
+  decipherOptions(key);
+  decipherValues(values);
   emitError(text.c_str());
 }
 
@@ -356,7 +358,7 @@ void HxSrGL2ScShadersRuntime::deleteProgram(ProgramNode& node)
   node.uniformCount = node.attribCount = 0;
 }
 
-void HxSrGL2ScShadersRuntime::decipher(std::uint64_t options, std::uint64_t valueUsage) const
+void HxSrGL2ScShadersRuntime::decipherOptions(std::uint64_t options)
 {
   std::printf("Decipher option bits (%s):\n", optionBitsText(options).c_str());
   unsigned inGroup = 0;
@@ -371,6 +373,10 @@ void HxSrGL2ScShadersRuntime::decipher(std::uint64_t options, std::uint64_t valu
   }
   if (inGroup)
     std::printf("]\n");
+}
+
+void HxSrGL2ScShadersRuntime::decipherValues(std::uint64_t valueUsage) const
+{
   for (unsigned i = 0; i < kNumValues; ++i) {
     if (!((valueUsage >> i) & 1u))
       continue;
