@@ -474,6 +474,8 @@ private:
   void enableDrawArray(unsigned type, HxSrVisArrayWrapper& wrapper, HxSrVisArrayWrapper::Type kind,
                        const std::vector<T>& values);
   void disableArray(unsigned type);
+  // The attribute that metafile arrays of `type` feed.
+  static HxSrGL2ScGeneratedShaders::Attrib arrayAttrib(unsigned type);
   void drawArrays(unsigned mode, int first, int count);
   void drawElements(unsigned mode, int count, const HxSrVisArrayWrapper& indexes, unsigned first);
   void drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType);

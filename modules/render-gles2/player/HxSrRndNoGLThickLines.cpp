@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -102,15 +103,31 @@ std::vector<float> patternDistances(const std::vector<HxGePoint3d>& pixels, unsi
   return along;
 }
 
-// The vertex colours of the corners, four components of the colour array's type each.
-template <class T>
-std::vector<T> cornerColors(const VertexArray& colors, const std::vector<std::uint32_t>& vertices,
-                            const std::vector<std::uint32_t>& sources)
+// Bytes of one value of a GL vertex type; 0 for a type the corners cannot carry.
+std::size_t typeSize(std::uint32_t type)
 {
-  std::vector<T> out(4 * sources.size());
-  const T* in = static_cast<const T*>(colors.data);
+  switch (type) {
+  case GL_BYTE:
+  case GL_UNSIGNED_BYTE: return 1;
+  case GL_SHORT:
+  case GL_UNSIGNED_SHORT: return 2;
+  case GL_FLOAT:
+  case GL_INT:
+  case GL_UNSIGNED_INT: return 4;
+  case GL_DOUBLE: return 8;
+  default: return 0;
+  }
+}
+
+// Each corner's values in one array of the draw: those of the vertex it comes from.
+std::vector<std::uint8_t> cornerValues(const VertexArray& array, const std::vector<std::uint32_t>& vertices,
+                                       const std::vector<std::uint32_t>& sources)
+{
+  const std::size_t size = std::size_t(array.components) * typeSize(array.type);
+  std::vector<std::uint8_t> out(size * sources.size());
+  const auto* in = static_cast<const std::uint8_t*>(array.data);
   for (std::size_t i = 0; i < sources.size(); ++i)
-    std::copy_n(in + 4 * std::size_t(vertices[sources[i]]), 4, &out[4 * i]);
+    std::memcpy(&out[size * i], in + size * vertices[sources[i]], size);
   return out;
 }
 
@@ -295,13 +312,22 @@ void HxSrRndNoGLMetafileReader::drawWidened(const std::vector<float>& triangles,
 {
   if (triangles.empty())
     return;
-  // The widened triangles carry the pattern distances of a stippled draw and the vertex colours;
-  // every other array is set aside for them.
-  const VertexArray colors = m_base->array(G::a_VertColor);
+  // The widened triangles carry the pattern distances of a stippled draw, and every other array
+  // of the draw (colours, normals, texture coordinates, flatten depths, selection ids) at each
+  // corner as at the vertex the corner comes from. A loop's closing point is its first vertex.
   const bool stippled = mode != kPrimPoints && option(G::stippling) && m_base->array(G::a_StippleCoord).data;
-  const bool colored = colors.data && colors.components == 4 &&
-                       (colors.type == GL_UNSIGNED_BYTE || colors.type == GL_FLOAT) &&
-                       colors.elements() > *std::max_element(order.begin(), order.end());
+  std::vector<std::uint32_t> vertices(order);
+  if (mode == kPrimLineLoop)
+    vertices.push_back(order.front());
+  const std::uint32_t last = *std::max_element(vertices.begin(), vertices.end());
+  std::vector<G::Attrib> carried;
+  for (unsigned type = kArrColors; type < kArrNumTypes; ++type) {
+    const G::Attrib attrib = arrayAttrib(type);
+    const VertexArray& array = m_base->array(attrib);
+    if (type != kArrStippleCoords && attrib != G::a_VertPosition && array.data && array.components > 0 &&
+        typeSize(array.type) && array.elements() > last)
+      carried.push_back(attrib);
+  }
   HxSrRndNoGLShaderStateArraysSaver saved(*m_base, 1u << G::a_VertPosition);
   const bool staticBuffers = m_staticBuffers;
   m_staticBuffers = false; // the triangles are gone after the draw: no buffer is cached for them
@@ -311,27 +337,24 @@ void HxSrRndNoGLMetafileReader::drawWidened(const std::vector<float>& triangles,
   widened.setArray(HxSrVisArrayWrapper::kVertexes, triangles.data(), std::uint32_t(triangles.size()),
                    HxSrVisArrayWrapper::kDs32);
   enableArray(kArrVertexes, widened);
-  HxSrVisArrayWrapper along, cornerColor;
+  HxSrVisArrayWrapper along;
   if (stippled)
     enableDrawArray(kArrStippleCoords, along, HxSrVisArrayWrapper::kDepths, patternDistances(pixels, mode, sources));
-  if (colored) {
-    // A loop's closing point is its first vertex.
-    std::vector<std::uint32_t> vertices(order);
-    if (mode == kPrimLineLoop)
-      vertices.push_back(order.front());
-    if (colors.type == GL_UNSIGNED_BYTE)
-      enableDrawArray(kArrColors, cornerColor, HxSrVisArrayWrapper::kColors,
-                      cornerColors<std::uint8_t>(colors, vertices, sources));
-    else
-      enableDrawArray(kArrColors, cornerColor, HxSrVisArrayWrapper::kColors,
-                      cornerColors<float>(colors, vertices, sources));
+  std::vector<std::vector<std::uint8_t>> corners;
+  corners.reserve(carried.size());
+  for (G::Attrib attrib : carried) {
+    VertexArray corner = saved.saved(attrib);
+    corners.push_back(cornerValues(corner, vertices, sources));
+    corner.data = corners.back().data();
+    corner.dataSize = sources.size() * std::size_t(corner.components);
+    corner.buffer = 0;
+    corner.offset = 0;
+    m_base->bindArray(attrib, corner);
+    m_base->setAttribute(attrib);
   }
   drawArrays(GL_TRIANGLES, 0, int(triangles.size() / 3));
   if (stippled)
     disableArray(kArrStippleCoords);
-  if (colored)
-    disableArray(kArrColors);
-
   m_staticBuffers = staticBuffers;
   setXform();
 }

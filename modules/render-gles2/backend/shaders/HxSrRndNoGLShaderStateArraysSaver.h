@@ -22,6 +22,8 @@ public:
   HxSrRndNoGLShaderStateArraysSaver(const HxSrRndNoGLShaderStateArraysSaver&) = delete;
   HxSrRndNoGLShaderStateArraysSaver& operator=(const HxSrRndNoGLShaderStateArraysSaver&) = delete;
 
+  // The array that was bound to `attrib` when the saver was made.
+  const VertexArray& saved(Attrib attrib) const { return m_saved[attrib]; }
   // Binds the saved arrays again; arrays bound since are switched off at the program in force.
   void restore();
   // Enables the saved arrays at the program in force (after a program exchange).

@@ -1031,6 +1031,35 @@ TEST_F(GlRenditionTest, ConnectedSegmentsOfALineListMeetInTheirJoin)
   }
 }
 
+TEST_F(GlRenditionTest, LinesWidenedOnTheProcessorKeepTheirVertexArrays)
+{
+  client.defineProperty(L"LineweightOptimization", HxRxVariantValue(0u));
+  client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(0u));
+  // A 2 x 2 BGRA texture: blue, green / red, white.
+  const std::uint8_t bgra[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  HxSrVisTextureDef def;
+  def.texture = HxSrVisTextureManager::createTextureFrom(HxSrVisTexture::kBGRA8, 2, 2, 4, bgra, nullptr, false);
+  ASSERT_TRUE(def.texture);
+  rendition->onTextureAdded(5, def);
+  HxSrVisFlatMetafileContainer& m = emptied(device, 20);
+  {
+    RecordWriter w(m);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 60, 32, 0});
+    const auto t = w.floats(HxSrVisArrayWrapper::kTexCoords, {0, 0, 1, 0});
+    // Butt ends and miter joins: the styled line is widened on the processor.
+    w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(8));
+    w.type(kMrLinestyle).put(std::uint8_t(0)).put(std::uint8_t(0)).put(std::uint8_t(0));
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).enableArray(kArrDiffuseTexCoords, t);
+    w.type(kMrInitTexture).put(std::uint64_t(5)).put(std::uint8_t(0)).drawArrays(kPrimLines, 0, 2);
+    w.type(kMrUninitTexture);
+  }
+  update();
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  EXPECT_TRUE(near(probe(6, 32), kBlue)) << "the texture's left column at the start";
+  EXPECT_TRUE(near(probe(58, 32), kGreen)) << "and its right column at the end";
+  rendition->onTextureDeleted(5);
+}
+
 // Rows of column x that are neither the grey background nor white.
 int blendedRun(const HxRenderHarnessClient& client, int x)
 {
