@@ -528,10 +528,10 @@ private:
   // when it lies on the eye plane.
   bool windowPixel(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t v, HxGePoint3d& pixel) const;
   // Whether the segment of a line list that starts at vertex `start` continues the one that
-  // ended at vertex `end`: the same point, with the same colour.
+  // ended at vertex `end`: the same point, with the same vertex data.
   bool continuesLine(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t end,
                      std::uint32_t start) const;
-  // Whether vertex `start` carries the vertex data of vertex `end` (colours within 1e-8).
+  // Whether vertex `start` carries the vertex data of vertex `end` (floats within 1e-8).
   bool checkVDataContinuable(std::uint32_t end, std::uint32_t start) const;
   // Coordinate c of vertex v of float or double positions of three components.
   static double coordinate(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t v, int c);

@@ -185,19 +185,25 @@ bool HxSrRndNoGLMetafileReader::continuesLine(const VertexArray& positions, std:
 
 bool HxSrRndNoGLMetafileReader::checkVDataContinuable(std::uint32_t end, std::uint32_t start) const
 {
-  // The colours are the vertex data the widened triangles carry.
-  const VertexArray colors = m_base->array(G::a_VertColor);
-  if (!colors.data || colors.components != 4 || (colors.type != GL_FLOAT && colors.type != GL_UNSIGNED_BYTE) ||
-      colors.elements() <= std::max(end, start))
-    return true;
-  for (std::size_t c = 0; c < 4; ++c) {
-    const std::size_t i = 4 * std::size_t(end) + c, j = 4 * std::size_t(start) + c;
-    const double difference = colors.type == GL_FLOAT ? double(static_cast<const float*>(colors.data)[i]) -
-                                                            double(static_cast<const float*>(colors.data)[j])
-                                                      : double(static_cast<const std::uint8_t*>(colors.data)[i]) -
-                                                            double(static_cast<const std::uint8_t*>(colors.data)[j]);
-    if (std::fabs(difference) >= 1e-8)
-      return false;
+  // The arrays the widened triangles carry: floats agree within 1e-8, other values exactly.
+  for (unsigned type = kArrColors; type < kArrNumTypes; ++type) {
+    const G::Attrib attrib = arrayAttrib(type);
+    const VertexArray& array = m_base->array(attrib);
+    const std::size_t size = typeSize(array.type);
+    if (type == kArrStippleCoords || attrib == G::a_VertPosition || !array.data || array.components <= 0 || !size ||
+        array.elements() <= std::max(end, start))
+      continue;
+    const std::size_t n = std::size_t(array.components);
+    if (array.type == GL_FLOAT) {
+      const auto* values = static_cast<const float*>(array.data);
+      for (std::size_t c = 0; c < n; ++c)
+        if (std::fabs(double(values[n * end + c]) - double(values[n * start + c])) >= 1e-8)
+          return false;
+    } else {
+      const auto* bytes = static_cast<const std::uint8_t*>(array.data);
+      if (std::memcmp(bytes + n * size * end, bytes + n * size * start, n * size) != 0)
+        return false;
+    }
   }
   return true;
 }

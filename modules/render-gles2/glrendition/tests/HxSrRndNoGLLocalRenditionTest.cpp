@@ -1011,18 +1011,23 @@ TEST_F(GlRenditionTest, ConnectedSegmentsOfALineListMeetInTheirJoin)
   {
     const char* what;
     float secondStart;
-    int rows; // white rows of column 42, beside the corner at (40, 20)
+    std::uint8_t secondRed; // the red of the second segment's first vertex
+    int rows;               // white rows of column 42, beside the corner at (40, 20)
   };
   // A right angle of two 8-pixel segments with butt ends and miter joins.
   for (const Case& c :
-       {Case{"joined: the miter fills the outer corner", 20, 34}, Case{"apart: two butt ends", 21, 29}}) {
+       {Case{"joined: the miter fills the outer corner", 20, 255, 34}, Case{"apart: two butt ends", 21, 255, 29},
+        Case{"another colour at the corner: apart", 20, 250, 30}}) {
     HxSrVisFlatMetafileContainer& m = emptied(device, 20);
     {
       RecordWriter w(m);
       const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {10, 20, 0, 40, 20, 0, 40, c.secondStart, 0, 40, 50, 0});
+      const auto k = w.bytes(HxSrVisArrayWrapper::kColors,
+                             {255, 255, 255, 255, 255, 255, 255, 255, c.secondRed, 255, 255, 255, 255, 255, 255, 255});
       w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(8));
       w.type(kMrLinestyle).put(std::uint8_t(0)).put(std::uint8_t(0)).put(std::uint8_t(0));
-      w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 4);
+      w.withU8(kMrEnableShading, 0).enableArray(kArrVertexes, v).enableArray(kArrColors, k);
+      w.drawArrays(kPrimLines, 0, 4);
     }
     update();
     EXPECT_TRUE(client.errors().empty()) << client.errors().front();
