@@ -1,6 +1,7 @@
 // Wildcard matching of file names.
 #include "fonts/HxWildcardMatch.h"
 
+#include <cwchar>
 #include <cwctype>
 #include <vector>
 
@@ -16,7 +17,24 @@ std::size_t firstWcPattern(const std::wstring& pattern, std::size_t from)
   return pattern.find_first_of(kSpecials, from);
 }
 
-wchar_t lower(wchar_t c) { return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c))); }
+wchar_t lower(wchar_t c)
+{
+  return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+}
+
+// Equality of the first n characters of two strings, exact and ignoring case.
+bool strCmp(const wchar_t* a, const wchar_t* b, std::size_t n)
+{
+  return std::wmemcmp(a, b, n) == 0;
+}
+
+bool strICmp(const wchar_t* a, const wchar_t* b, std::size_t n)
+{
+  for (std::size_t i = 0; i < n; ++i)
+    if (lower(a[i]) != lower(b[i]))
+      return false;
+  return true;
+}
 
 // Alternatives split at commas that are not escaped.
 std::vector<std::wstring> alternatives(const std::wstring& pattern)
@@ -63,7 +81,15 @@ bool HxWildcardExprFT::match(const HxString& text) const
   return result;
 }
 
-bool wc_match_FT::same(wchar_t a, wchar_t b) const { return m_bIgnoreCase ? lower(a) == lower(b) : a == b; }
+bool wc_match_FT::same(wchar_t a, wchar_t b) const
+{
+  return m_bIgnoreCase ? lower(a) == lower(b) : a == b;
+}
+
+bool wc_match_FT::sameRun(const wchar_t* a, const wchar_t* b, std::size_t n) const
+{
+  return m_bIgnoreCase ? strICmp(a, b, n) : strCmp(a, b, n);
+}
 
 bool wc_match_FT::isWcMatching(const std::wstring& pattern) const
 {
@@ -80,20 +106,19 @@ bool wc_match_FT::compare(const std::wstring& pattern, std::size_t p, std::size_
     return false;
   if (t + literal > m_text.size())
     return false;
-  for (std::size_t i = 0; i < literal; ++i)
-    if (!same(pattern[p + i], m_text[t + i]))
-      return false;
+  if (!sameRun(pattern.data() + p, m_text.data() + t, literal))
+    return false;
   p += literal;
   t += literal;
   while (p < pattern.size() && t < m_text.size())
-    if (!compareStep(pattern, p, t))
+    if (!compare_step(pattern, p, t))
       return false;
   while (p < pattern.size() && pattern[p] == L'*')
     ++p;
   return p == pattern.size() && t == m_text.size();
 }
 
-bool wc_match_FT::compareStep(const std::wstring& pattern, std::size_t& p, std::size_t& t) const
+bool wc_match_FT::compare_step(const std::wstring& pattern, std::size_t& p, std::size_t& t) const
 {
   const wchar_t element = pattern[p];
   const wchar_t c = m_text[t];
@@ -115,14 +140,12 @@ bool wc_match_FT::compareStep(const std::wstring& pattern, std::size_t& p, std::
     }
     const std::size_t length = pattern.size() - rest;
     const std::size_t remaining = m_text.size() - t;
-    bool ends = length <= remaining;
-    for (std::size_t i = 0; ends && i < length; ++i)
-      ends = same(pattern[rest + i], m_text[m_text.size() - length + i]);
+    const bool ends =
+        length <= remaining && sameRun(pattern.data() + rest, m_text.data() + m_text.size() - length, length);
     p = pattern.size(), t = m_text.size();
     return ends;
   }
-  case L'?':
-    break;
+  case L'?': break;
   case L'#':
     if (!std::iswdigit(static_cast<wint_t>(c)))
       return false;
@@ -138,7 +161,7 @@ bool wc_match_FT::compareStep(const std::wstring& pattern, std::size_t& p, std::
   case L'[':
     ++p;
     ++t;
-    return compareInterval(pattern, p, c);
+    return compare_interval(pattern, p, c);
   case kEscape:
     if (++p == pattern.size() || !same(pattern[p], c))
       return false;
@@ -152,7 +175,7 @@ bool wc_match_FT::compareStep(const std::wstring& pattern, std::size_t& p, std::
   return true;
 }
 
-bool wc_match_FT::compareInterval(const std::wstring& pattern, std::size_t& p, wchar_t c) const
+bool wc_match_FT::compare_interval(const std::wstring& pattern, std::size_t& p, wchar_t c) const
 {
   bool negated = false;
   while (p < pattern.size() && pattern[p] == L'~')

@@ -9,7 +9,8 @@
 
 namespace FontNameResolverHelpers {
 
-class HxWildcardExprFT {
+class HxWildcardExprFT
+{
 public:
   HxWildcardExprFT(const HxString& pattern, bool ignoreCase) : m_pattern(pattern.str()), m_bIgnoreCase(ignoreCase) {}
 
@@ -24,16 +25,19 @@ private:
 };
 
 // Matching of one alternative against one text.
-class wc_match_FT {
+class wc_match_FT
+{
 public:
   wc_match_FT(const std::wstring& text, bool ignoreCase) : m_text(text), m_bIgnoreCase(ignoreCase) {}
   bool isWcMatching(const std::wstring& pattern) const;
 
 private:
   bool compare(const std::wstring& pattern, std::size_t p, std::size_t t) const;
-  bool compareStep(const std::wstring& pattern, std::size_t& p, std::size_t& t) const;
-  bool compareInterval(const std::wstring& pattern, std::size_t& p, wchar_t c) const;
+  bool compare_step(const std::wstring& pattern, std::size_t& p, std::size_t& t) const;
+  bool compare_interval(const std::wstring& pattern, std::size_t& p, wchar_t c) const;
   bool same(wchar_t a, wchar_t b) const;
+  // The first n characters of a and b are equal (ignoring case when asked).
+  bool sameRun(const wchar_t* a, const wchar_t* b, std::size_t n) const;
 
   std::wstring m_text;
   bool m_bIgnoreCase;

@@ -392,6 +392,15 @@ def main():
     for stage in vocab.STAGES:
         reached = reachable_usages(streams[stage])
         stage_usages.append("  {" + ", ".join(mask(reached[k]) for k in ("options", "values", "attribs", "uniforms")) + "}")
+    # The op stream of each stage, e.g. g_VertexShaderOps, g_TessControlShaderOps.
+    stream_names = {
+        "vertex": "g_VertexShaderOps",
+        "fragment": "g_FragmentShaderOps",
+        "geometry": "g_GeometryShaderOps",
+        "tesscontrol": "g_TessControlShaderOps",
+        "tesseval": "g_TessEvalShaderOps",
+        "compute": "g_ComputeShaderOps",
+    }
     subs = {
         "STAGE_ENUM": enum(vocab.STAGES),
         "OPTION_ENUM": enum(vocab.OPTIONS),
@@ -400,8 +409,8 @@ def main():
         "UNIFORM_ENUM": enum(vocab.UNIFORMS),
         "NUM_FRAGMENTS": str(len(fragments.rows)),
         "FRAGMENTS": ",\n".join(f"  {{{c_string(t)}, {len(t.encode('utf-8'))}}}" for t in fragments.rows),
-        "STREAMS": "\n".join(f"const Op g_{s}Ops[] = {{\n{op_rows(streams[s])}\n}};" for s in vocab.STAGES),
-        "STREAM_TABLE": ", ".join(f"g_{s}Ops" for s in vocab.STAGES),
+        "STREAMS": "\n".join(f"const Op {stream_names[s]}[] = {{\n{op_rows(streams[s])}\n}};" for s in vocab.STAGES),
+        "STREAM_TABLE": ", ".join(stream_names[s] for s in vocab.STAGES),
         "STREAM_SIZES": ", ".join(str(len(streams[s])) for s in vocab.STAGES),
         "STAGE_NAMES": names(vocab.STAGES),
         "OPTION_NAMES": names(vocab.OPTIONS),

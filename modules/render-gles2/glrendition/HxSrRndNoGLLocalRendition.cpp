@@ -115,7 +115,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
     released.swap(m_releasedStreams);
   }
   for (const void* container : released)
-    m_reader.clearLineweightCache(container);
+    clearLineweightCache(container);
   if (!client)
     return;
   const bool staticBefore = m_properties.vboLevel & 2;
@@ -129,7 +129,8 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
   m_reader.setLineweightDepthOffset(m_properties.lineweightDepthOffset);
   // Bits 0 and 1 allow round thick lines on the GPU (point-sprite sizes and wide-line widths).
   const std::uint32_t allowed = (m_properties.lineweightOptimization & 3u) << 1;
-  m_lwd.flags = (m_lwd.flags & ~(HxSrRndNoGLLwdState::kOptimization1 | HxSrRndNoGLLwdState::kOptimization2)) | allowed;
+  m_lwd.m_lwdFlags =
+      (m_lwd.m_lwdFlags & ~(HxSrRndNoGLLwdState::kOptimization1 | HxSrRndNoGLLwdState::kOptimization2)) | allowed;
   m_reader.setHardwareModifiersAllowed(m_properties.useColorModifiersShader);
   // Static buffers switched off: every stream gives its buffers back.
   if (staticBefore && !staticNow)
@@ -727,20 +728,32 @@ void HxSrRndNoGLLocalRendition::finalizeStream(HxSrVisMetafileContainer* contain
   if (!container)
     return;
   if (std::this_thread::get_id() == m_deviceThread) {
-    m_reader.clearLineweightCache(container);
+    clearLineweightCache(container);
   } else {
     std::lock_guard<std::mutex> hold(m_releasedStreamsLock);
     m_releasedStreams.push_back(container);
   }
+  releaseBufferObjects(*container);
+}
+
+void HxSrRndNoGLLocalRendition::releaseBufferObjects(HxSrVisFlatMetafileContainer& container)
+{
   std::vector<std::uint32_t> names;
-  for (std::uint32_t i = 0; i < container->numArrays(); ++i) {
-    HxSrVisArrayWrapper& array = container->array(i);
+  for (std::uint32_t i = 0; i < container.numArrays(); ++i) {
+    HxSrVisArrayWrapper& array = container.array(i);
     if (array.bufferName()) {
       names.push_back(array.bufferName());
       array.setBufferName(0);
     }
   }
   m_pendingBuffers.post(names);
+}
+
+void HxSrRndNoGLLocalRendition::clearLineweightCache(const void* container)
+{
+  // The cached lines' own buffer objects go with the stream's.
+  m_reader.clearLineweightCache(container,
+                                [this](HxSrVisFlatMetafileContainer& cached) { releaseBufferObjects(cached); });
 }
 
 // Textures -------------------------------------------------------------------------------------

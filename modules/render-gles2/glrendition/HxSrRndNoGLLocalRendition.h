@@ -158,6 +158,10 @@ protected:
   void finalizeLightRef(LightRef* ref) override;
 
 private:
+  // Posts the buffer objects made for the container's arrays, for deletion at the next update.
+  void releaseBufferObjects(HxSrVisFlatMetafileContainer& container);
+  // Drops the cached lines of a stream, with their buffer objects; device thread only.
+  void clearLineweightCache(const void* container);
   struct ViewportGL
   {
     HxSrVisViewportFogDef fog;

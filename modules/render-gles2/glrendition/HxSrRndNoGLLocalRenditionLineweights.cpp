@@ -31,8 +31,8 @@ void HxSrRndNoGLLocalRendition::beginLineweights(const ViewportRec& viewport, co
   m_lwdCamera.height = double(rect.m_min.y - rect.m_max.y);
   HxSrVisClientSettings settings;
   obtainClientSettings(settings);
-  m_lwd.maxPointSize = std::max(1, int(settings.maxPointSize));
-  m_lwd.maxLineWidth = std::max(1, int(settings.maxLineWidth));
+  m_lwd.m_maxPointSize = std::max(1, int(settings.maxPointSize));
+  m_lwd.m_maxLineWidth = std::max(1, int(settings.maxLineWidth));
   m_lwd.beginViewport(&m_lwdViewport, &m_lwdCamera);
 }
 
@@ -55,8 +55,7 @@ void HxSrRndNoGLLocalRendition::metafileProcessLinestyle(std::uint8_t isDefault,
 
 std::uint32_t HxSrRndNoGLLocalRendition::metafileLineweightPaths()
 {
-  // Smoothed wide lines come out a pixel wider than their lineweight, and ES contexts have
-  // none: round lines take the shader-widened quads wherever either optimization applies.
   using Lwd = HxSrRndNoGLLwdState;
-  return (m_lwd.flags & (Lwd::kPointSprites | Lwd::kWideLines)) ? kPointSpritesPath : 0u;
+  return ((m_lwd.m_lwdFlags & Lwd::kPointSprites) ? kPointSpritesPath : 0u) |
+         ((m_lwd.m_lwdFlags & Lwd::kWideLines) ? kWideLinesPath : 0u);
 }

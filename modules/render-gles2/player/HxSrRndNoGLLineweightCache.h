@@ -1,6 +1,9 @@
 #pragma once
 
+#include "HxSrGL2LwdCacheProcessor.h"
+
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -20,7 +23,7 @@ class HxSrRndNoGLLineweightCache
 public:
   // The draw record's number in its container, the marker that selects its range and the
   // address of the positions it draws (a container written again draws other arrays).
-  using Key = std::tuple<std::uint64_t, std::uint64_t, std::uintptr_t>;
+  using CachePoint = std::tuple<std::uint64_t, std::uint64_t, std::uintptr_t>;
   // A segment: the numbers of its two vertices.
   using Segment = std::pair<std::uint32_t, std::uint32_t>;
 
@@ -33,18 +36,11 @@ public:
   void setContainer(const void* container);
   // The cached metafile of `key` in the current container: found (`found` true; null when the
   // draw cannot be cached), else none yet.
-  const HxSrVisFlatMetafileContainer* find(const Key& key, bool& found);
+  const HxSrVisFlatMetafileContainer* findCache(const CachePoint& key, bool& found);
   // Keeps `cached` (null: the draw cannot be cached) under `key`; answers it.
-  const HxSrVisFlatMetafileContainer* insert(const Key& key, std::unique_ptr<HxSrVisFlatMetafileContainer> cached);
-  // A per-vertex array of the draw carried into the quads: floats of a writer array kind
-  // (colours 4 a vertex, normals 3, texture coordinates 2, depths 1).
-  struct Carried
-  {
-    std::uint32_t kind;
-    const float* values;
-    std::size_t vertices;
-  };
-  static unsigned carriedComponents(std::uint32_t kind);
+  const HxSrVisFlatMetafileContainer* insertCacheElement(const CachePoint& key,
+                                                         std::unique_ptr<HxSrVisFlatMetafileContainer> cached);
+  using Carried = HxSrGL2LwdCacheProcessor::Carried;
 
   // The quads of the segments over the positions (three floats a vertex): each segment end is
   // four vertices with its direction and sprite coordinates, two triangles a side, and the
@@ -52,15 +48,16 @@ public:
   std::unique_ptr<HxSrVisFlatMetafileContainer> build(const float* positions, std::size_t vertices,
                                                       const std::vector<Segment>& segments,
                                                       const std::vector<Carried>& carried = {});
-  // Frees what is kept for a container; true when there was something.
-  bool clearCache(const void* container);
+  // Frees what is kept for a container; true when there was something. Each cached metafile
+  // is handed to `finalize` first, so that the GL buffers made for it while it played go with it.
+  bool clearCache(const void* container, const std::function<void(HxSrVisFlatMetafileContainer&)>& finalize = nullptr);
   // Entries and room of a container's storage (0, 0 without one).
   std::pair<std::size_t, std::size_t> storageSize(const void* container) const;
 
 private:
   struct Entry
   {
-    Key key;
+    CachePoint key;
     std::unique_ptr<HxSrVisFlatMetafileContainer> cached;
   };
   struct Storage
@@ -72,5 +69,5 @@ private:
   std::unique_ptr<HxSrVisMetafileWriter> m_writer;
   std::map<const void*, Storage> m_storages;
   const void* m_container = nullptr;
-  std::size_t m_cursor = 0;
+  std::size_t m_cursorIndex = 0;
 };

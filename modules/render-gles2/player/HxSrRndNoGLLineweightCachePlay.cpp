@@ -6,6 +6,7 @@
 
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "format/HxSrVisMetaRecType.h"
+#include "shaders/HxSrRndNoGLShaderStateArraysSaver.h"
 #include "transitions/HxSrRndTransitionSettings.h"
 #include "writer/HxSrVisWrPackageEntry.h"
 
@@ -48,16 +49,16 @@ bool HxSrRndNoGLMetafileReader::drawLinesFromCache(unsigned mode, std::int64_t s
   if (end - start < std::int64_t(m_lwdCacheLimit) || (lineweight >= 2 && (style & 0xFC) != kRoundEndsRoundJoins))
     return false;
   bool found = false;
-  const HxSrVisFlatMetafileContainer* cached = m_lwdCache.find(m_lwdCacheKey, found);
+  const HxSrVisFlatMetafileContainer* cached = m_lwdCache.findCache(m_cachePoint, found);
   if (!found) {
     bool drawable = true;
     std::unique_ptr<HxSrVisFlatMetafileContainer> quads = buildLineQuads(mode, start, end, indexes, drawable);
     // A draw with arrays the quads cannot carry is drawn as it is, and not tried again.
-    cached = m_lwdCache.insert(m_lwdCacheKey, drawable ? std::move(quads) : nullptr);
+    cached = m_lwdCache.insertCacheElement(m_cachePoint, drawable ? std::move(quads) : nullptr);
   }
   if (!cached)
     return false;
-  playCachedLines(*cached, std::max(lineweight, 1));
+  playCachedMetafile(*cached, std::max(lineweight, 1));
   return true;
 }
 
@@ -78,7 +79,7 @@ HxSrRndNoGLMetafileReader::buildLineQuads(unsigned mode, std::int64_t start, std
     if (a == G::a_VertPosition || !array.data)
       continue;
     const std::uint32_t kind = carriedKind(G::Attrib(a));
-    const unsigned components = HxSrRndNoGLLineweightCache::carriedComponents(kind);
+    const unsigned components = HxSrGL2LwdCacheProcessor::carriedComponents(kind);
     if (!components || array.components != int(components))
       return nullptr;
     const float* values = static_cast<const float*>(array.data);
@@ -113,15 +114,26 @@ bool HxSrRndNoGLMetafileReader::drawOptimizedLines(unsigned mode, std::int64_t s
 {
   using Paths = HxSrRndNoGLMetafileReaderCallback;
   const std::uint32_t paths = m_callback->metafileLineweightPaths();
-  // Stippled lines keep the processor's widening, which carries their pattern along.
-  if (!(paths & Paths::kPointSpritesPath) || (style & 0xFC) != kRoundEndsRoundJoins || option(G::stippling))
+  // Smoothed wide lines come out a pixel wider than their lineweight, and ES contexts have
+  // none: round lines take the shader-widened quads wherever either path applies. Stippled
+  // lines keep the processor's widening, which carries their pattern along.
+  if (!(paths & (Paths::kPointSpritesPath | Paths::kWideLinesPath)) || (style & 0xFC) != kRoundEndsRoundJoins ||
+      option(G::stippling))
     return false;
-  // Quads that the lineweight vertex shader widens, built for this draw only.
+  // Quads that the lineweight vertex shader widens, built for this draw only: no buffer object
+  // is made for them, as nothing would give it back.
   bool drawable = true;
   const std::unique_ptr<HxSrVisFlatMetafileContainer> quads = buildLineQuads(mode, start, end, indexes, drawable);
   if (!quads)
     return false;
-  playCachedLines(*quads, lineweight);
+  struct NoStaticBuffers
+  {
+    bool& on;
+    const bool saved = on;
+    ~NoStaticBuffers() { on = saved; }
+  } noStaticBuffers{m_staticBuffers};
+  m_staticBuffers = false;
+  playCachedMetafile(*quads, lineweight);
   return true;
 }
 
@@ -131,7 +143,7 @@ bool HxSrRndNoGLMetafileReader::lineweightDepthOffset() const
          !settingsInForce().option(HxSrRndTransitionSettings::kDrawOrder2d);
 }
 
-void HxSrRndNoGLMetafileReader::playCachedLines(const HxSrVisFlatMetafileContainer& cached, int lineweight)
+void HxSrRndNoGLMetafileReader::playCachedMetafile(const HxSrVisFlatMetafileContainer& cached, int lineweight)
 {
   m_uniforms->setInts(G::u_SpriteSize, &lineweight, 1);
   const std::uint64_t options = m_runtime->currentOptions();
@@ -149,30 +161,21 @@ void HxSrRndNoGLMetafileReader::playCachedLines(const HxSrVisFlatMetafileContain
     HxSrRndNoGLMetafileReader& r;
     std::uint64_t options;
     std::vector<float> dims;
-    std::array<VertexArray, G::kNumAttribs> arrays;
+    HxSrRndNoGLShaderStateArraysSaver arrays;
     InprocRegisters registers;
     ~Restore()
     {
       r.m_registers = registers;
-      for (unsigned a = 0; a < G::kNumAttribs; ++a) {
-        const int location = r.m_base->attribLocation(G::Attrib(a));
-        if (!arrays[a].data && r.m_base->array(G::Attrib(a)).data && location >= 0)
-          r.gl()->noglDisableVertexAttribArray(std::uint32_t(location));
-        r.m_base->bindArray(G::Attrib(a), arrays[a]);
-      }
+      arrays.restore();
       if (!dims.empty())
         r.m_uniforms->setFloats(G::u_ViewportDims, dims.data(), unsigned(dims.size()));
       r.setOption(G::lineweight, options & (std::uint64_t(1) << G::lineweight));
       r.setOption(G::vshadLineweight, options & (std::uint64_t(1) << G::vshadLineweight));
       r.setOption(G::depthOffset, options & (std::uint64_t(1) << G::depthOffset));
       r.exchangeIfPending();
-      for (unsigned a = 0; a < G::kNumAttribs; ++a)
-        if (arrays[a].data)
-          r.m_base->setAttribute(G::Attrib(a));
+      arrays.enable();
     }
-  } restore{*this, options, savedDims, {}, m_registers};
-  for (unsigned a = 0; a < G::kNumAttribs; ++a)
-    restore.arrays[a] = m_base->array(G::Attrib(a));
+  } restore{*this, options, savedDims, HxSrRndNoGLShaderStateArraysSaver(*m_base), m_registers};
   m_registers.flags &= ~(kLineweight | kLinesAntiAlias);
   play(&cached, m_stateFlags & kStateHighlighted, false);
 }

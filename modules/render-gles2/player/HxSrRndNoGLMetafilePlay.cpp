@@ -542,8 +542,8 @@ private:
   void keyLineweightCache()
   {
     m_r.m_lwdCache.setContainer(&m_container);
-    m_r.m_lwdCacheKey = {m_recordIndex, m_regs.currentMarker,
-                         reinterpret_cast<std::uintptr_t>(m_r.m_base->array(G::a_VertPosition).data)};
+    m_r.m_cachePoint = {m_recordIndex, m_regs.currentMarker,
+                        reinterpret_cast<std::uintptr_t>(m_r.m_base->array(G::a_VertPosition).data)};
   }
 
   bool gated(unsigned mode)

@@ -593,6 +593,11 @@ void HxSrRndNoGLMetafileReader::releaseStreamingBuffers()
   drop(m_indexStream);
 }
 
+HxSrGL2ScGeneratedShaders::Attrib HxSrRndNoGLMetafileReader::arrayAttrib(unsigned type)
+{
+  return kArrayAttribs[type];
+}
+
 void HxSrRndNoGLMetafileReader::disableArray(unsigned type)
 {
   if (type >= kArrNumTypes)

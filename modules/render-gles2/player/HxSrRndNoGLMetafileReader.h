@@ -245,8 +245,13 @@ public:
     m_lwdCacheMode = mode;
     m_lwdCacheLimit = minimumVertices;
   }
-  // What the cache keeps for a container goes with its stream.
-  bool clearLineweightCache(const void* container) { return m_lwdCache.clearCache(container); }
+  // What the cache keeps for a container goes with its stream; `finalize` takes each cached
+  // metafile first, to give back the buffer objects made for it.
+  bool clearLineweightCache(const void* container,
+                            const std::function<void(HxSrVisFlatMetafileContainer&)>& finalize = nullptr)
+  {
+    return m_lwdCache.clearCache(container, finalize);
+  }
   const HxSrRndNoGLLineweightCache& lineweightCache() const { return m_lwdCache; }
   // Deletes the streaming buffers; the context they were made in is about to go.
   void releaseStreamingBuffers();
@@ -469,6 +474,8 @@ private:
   void enableDrawArray(unsigned type, HxSrVisArrayWrapper& wrapper, HxSrVisArrayWrapper::Type kind,
                        const std::vector<T>& values);
   void disableArray(unsigned type);
+  // The attribute that metafile arrays of `type` feed.
+  static HxSrGL2ScGeneratedShaders::Attrib arrayAttrib(unsigned type);
   void drawArrays(unsigned mode, int first, int count);
   void drawElements(unsigned mode, int count, const HxSrVisArrayWrapper& indexes, unsigned first);
   void drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType);
@@ -479,11 +486,21 @@ private:
   // Lines of a lineweight of 2 pixels or more, widened on the CPU; false when the draw is not
   // one of thick lines and is left to the ordinary path.
   // `antiAliased`: the registers ask for line anti-aliasing.
-  // Points while thick lines are in force: round dots of the lineweight drawn as point sprites;
-  // false when they are drawn as plain points.
+  // Points while thick lines are in force: round dots of the lineweight, drawn as point sprites
+  // where the rendition allows them for the lineweight, else as discs; false when they are
+  // drawn as plain points.
   bool drawThickPoints(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes);
+  class HxSrGL2SSWrapOptimizedPointOut;
   // The draw's vertices as round point sprites of `size` pixels.
   void drawPointSprites(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes, int size);
+  // The draw's vertices as discs of `lineweight` pixels across, triangles made on the CPU;
+  // false when the positions cannot be read.
+  bool drawPointDiscs(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes, int lineweight);
+  // Draws triangles of window pixels (x, y and depth a corner) made from the draw's vertices
+  // `order` at `pixels`; `sources` gives each corner's index in `order`, whose colour (and,
+  // for lines of mode `mode`, pattern distance) it takes.
+  void drawWidened(const std::vector<float>& triangles, const std::vector<std::uint32_t>& sources, unsigned mode,
+                   const std::vector<std::uint32_t>& order, const std::vector<HxGePoint3d>& pixels);
   // Round thick lines on the GPU where "LineweightOptimization" allows: quads widened by the
   // lineweight vertex shader, built for this draw only; false when that does not apply.
   bool drawOptimizedLines(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
@@ -502,7 +519,7 @@ private:
   // the cache does not take it (`afterGeometryShader`: the geometry shader declined it).
   bool drawLinesFromCache(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
                           int lineweight, std::uint8_t style, bool afterGeometryShader);
-  void playCachedLines(const HxSrVisFlatMetafileContainer& cached, int lineweight);
+  void playCachedMetafile(const HxSrVisFlatMetafileContainer& cached, int lineweight);
   // The vertices of the positions [start, end) of a draw (through `indexes` when given) in drawing
   // order; false when one lies past `vertices`.
   static bool drawingOrder(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
@@ -510,6 +527,12 @@ private:
   // Vertex v of float or double positions in window pixels (z in normalised depth); false
   // when it lies on the eye plane.
   bool windowPixel(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t v, HxGePoint3d& pixel) const;
+  // Whether the segment of a line list that starts at vertex `start` continues the one that
+  // ended at vertex `end`: the same point, with the same vertex data.
+  bool continuesLine(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t end,
+                     std::uint32_t start) const;
+  // Whether vertex `start` carries the vertex data of vertex `end` (floats within 1e-8).
+  bool checkVDataContinuable(std::uint32_t end, std::uint32_t start) const;
   // Coordinate c of vertex v of float or double positions of three components.
   static double coordinate(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t v, int c);
   // Stippling of a draw: lines take the pattern of the line pattern register at each
@@ -685,7 +708,7 @@ private:
   bool m_streaming = false;
   HxSrRndNoGLGeometryShaderState m_geometryShader;
   HxSrRndNoGLLineweightCache m_lwdCache;
-  HxSrRndNoGLLineweightCache::Key m_lwdCacheKey;
+  HxSrRndNoGLLineweightCache::CachePoint m_cachePoint;
   unsigned m_lwdCacheMode = 0;
   std::uint32_t m_lwdCacheLimit = 16;
   std::array<StreamingBuffer, HxSrGL2ScGeneratedShaders::kNumAttribs> m_streams{};

@@ -70,7 +70,8 @@ public:
   virtual int metafileGetLineweightConfiguration(std::uint8_t* style) { return 1; }
   // True: thick points are drawn as round dots of the lineweight, else as plain points.
   virtual bool metafileRoundPoints() { return true; }
-  // Which GPU paths round thick lines of the current lineweight may take.
+  // Which GPU paths the current lineweight may take: point sprites (allowed, and within the GL
+  // point-size limit) and wide lines (allowed, and within the GL line-width limit).
   enum LineweightPaths : std::uint32_t
   {
     kPointSpritesPath = 1,

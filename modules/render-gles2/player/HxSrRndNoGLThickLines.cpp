@@ -1,6 +1,7 @@
 // Thick lines on the CPU: every polyline of a line draw is taken to window pixels, widened there
 // by the extended line-weight style client to the lineweight with its end and join styles, and
-// drawn as one list of triangles with the program in force.
+// drawn as one list of triangles with the program in force. Thick points that point sprites
+// cannot draw become discs the same way.
 
 #include "HxSrRndNoGLMetafileReader.h"
 
@@ -8,6 +9,7 @@
 #include "format/HxSrVisMetaRecType.h"
 #include "lineweights/HxExExtendedLineWeightStyleClient.h"
 #include "lineweights/HxSrRndNoGLLineweightGeometry.h"
+#include "shaders/HxSrRndNoGLShaderStateArraysSaver.h"
 #include "srvis/HxSrRndLocalContext.h"
 
 #include <GL/gl.h>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -22,14 +25,15 @@ namespace {
 using G = HxSrGL2ScGeneratedShaders;
 using VertexArray = HxSrRndNoGLBaseShaderState::VertexArray;
 
-// The client that collects what the style client hands out as triangles in normalised device
-// coordinates, for one draw of the whole line draw, and for each triangle corner the polyline
-// point whose vertex data it takes.
-class TriangleClient : public HxExExtendedLineWeightStyleClient
+// The GL side of the style client: collects what the style client hands out as triangles in
+// normalised device coordinates, for one draw of the whole line draw, and for each triangle
+// corner the polyline point whose vertex data it takes.
+class HxExSrGL2ExtendedLineWeightStyleClient : public HxExExtendedLineWeightStyleClient
 {
 public:
   // Round caps and joins are discs of as many segments as the lineweight's two half circles.
-  TriangleClient(const float viewport[2], int lineweight) : m_width(viewport[0]), m_height(viewport[1])
+  HxExSrGL2ExtendedLineWeightStyleClient(const float viewport[2], int lineweight)
+      : m_width(viewport[0]), m_height(viewport[1])
   {
     const unsigned segments = 2 * HxSrRndNoGLLineweightGeometry::circlePoints(float(lineweight));
     for (unsigned i = 0; i <= segments; ++i) {
@@ -37,12 +41,15 @@ public:
       m_unit.emplace_back(std::cos(a), std::sin(a), 0);
     }
   }
-  // Widens the polyline of `count` points from point `first` of `pixels`.
-  void widen(const std::vector<HxGePoint3d>& pixels, std::size_t first, unsigned count)
+  // Widens the polyline through the points `run` of `pixels`, in that order.
+  void widen(const std::vector<HxGePoint3d>& pixels, const std::vector<std::uint32_t>& run)
   {
-    m_first = std::uint32_t(first);
+    m_run = run;
+    m_points.clear();
+    for (std::uint32_t at : run)
+      m_points.push_back(pixels[at]);
     m_discIndex = 0;
-    process(&pixels[first], count);
+    process(m_points.data(), unsigned(m_points.size()));
   }
   bool elsPolygonOut(const HxGePoint3d* points, unsigned count) override
   {
@@ -72,11 +79,12 @@ private:
   void put(const HxGePoint3d& p, std::uint32_t index)
   {
     triangles.insert(triangles.end(), {float(2 * p.x / m_width - 1), float(2 * p.y / m_height - 1), float(p.z)});
-    sources.push_back(m_first + index);
+    sources.push_back(m_run[index]);
   }
   double m_width, m_height;
   std::vector<HxGeVector3d> m_unit;
-  std::uint32_t m_first = 0;
+  std::vector<std::uint32_t> m_run;  // the points of `pixels` the polyline runs through
+  std::vector<HxGePoint3d> m_points; // and their pixels
   std::uint32_t m_discIndex = 0;
 };
 
@@ -95,15 +103,31 @@ std::vector<float> patternDistances(const std::vector<HxGePoint3d>& pixels, unsi
   return along;
 }
 
-// The vertex colours of the corners, four components of the colour array's type each.
-template <class T>
-std::vector<T> cornerColors(const VertexArray& colors, const std::vector<std::uint32_t>& vertices,
-                            const std::vector<std::uint32_t>& sources)
+// Bytes of one value of a GL vertex type; 0 for a type the corners cannot carry.
+std::size_t typeSize(std::uint32_t type)
 {
-  std::vector<T> out(4 * sources.size());
-  const T* in = static_cast<const T*>(colors.data);
+  switch (type) {
+  case GL_BYTE:
+  case GL_UNSIGNED_BYTE: return 1;
+  case GL_SHORT:
+  case GL_UNSIGNED_SHORT: return 2;
+  case GL_FLOAT:
+  case GL_INT:
+  case GL_UNSIGNED_INT: return 4;
+  case GL_DOUBLE: return 8;
+  default: return 0;
+  }
+}
+
+// Each corner's values in one array of the draw: those of the vertex it comes from.
+std::vector<std::uint8_t> cornerValues(const VertexArray& array, const std::vector<std::uint32_t>& vertices,
+                                       const std::vector<std::uint32_t>& sources)
+{
+  const std::size_t size = std::size_t(array.components) * typeSize(array.type);
+  std::vector<std::uint8_t> out(size * sources.size());
+  const auto* in = static_cast<const std::uint8_t*>(array.data);
   for (std::size_t i = 0; i < sources.size(); ++i)
-    std::copy_n(in + 4 * std::size_t(vertices[sources[i]]), 4, &out[4 * i]);
+    std::memcpy(&out[size * i], in + size * vertices[sources[i]], size);
   return out;
 }
 
@@ -148,6 +172,42 @@ bool HxSrRndNoGLMetafileReader::windowPixel(const HxSrRndNoGLBaseShaderState::Ve
   return true;
 }
 
+bool HxSrRndNoGLMetafileReader::continuesLine(const VertexArray& positions, std::uint32_t end,
+                                              std::uint32_t start) const
+{
+  if (end == start)
+    return true;
+  const HxGePoint3d a(coordinate(positions, end, 0), coordinate(positions, end, 1), coordinate(positions, end, 2));
+  const HxGePoint3d b(coordinate(positions, start, 0), coordinate(positions, start, 1),
+                      coordinate(positions, start, 2));
+  return a.isEqualTo(b) && checkVDataContinuable(end, start);
+}
+
+bool HxSrRndNoGLMetafileReader::checkVDataContinuable(std::uint32_t end, std::uint32_t start) const
+{
+  // The arrays the widened triangles carry: floats agree within 1e-8, other values exactly.
+  for (unsigned type = kArrColors; type < kArrNumTypes; ++type) {
+    const G::Attrib attrib = arrayAttrib(type);
+    const VertexArray& array = m_base->array(attrib);
+    const std::size_t size = typeSize(array.type);
+    if (type == kArrStippleCoords || attrib == G::a_VertPosition || !array.data || array.components <= 0 || !size ||
+        array.elements() <= std::max(end, start))
+      continue;
+    const std::size_t n = std::size_t(array.components);
+    if (array.type == GL_FLOAT) {
+      const auto* values = static_cast<const float*>(array.data);
+      for (std::size_t c = 0; c < n; ++c)
+        if (std::fabs(double(values[n * end + c]) - double(values[n * start + c])) >= 1e-8)
+          return false;
+    } else {
+      const auto* bytes = static_cast<const std::uint8_t*>(array.data);
+      if (std::memcmp(bytes + n * size * end, bytes + n * size * start, n * size) != 0)
+        return false;
+    }
+  }
+  return true;
+}
+
 bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start, std::int64_t end,
                                                const HxSrVisArrayWrapper* indexes, bool antiAliased)
 {
@@ -187,74 +247,120 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
   if (mode == kPrimLineLoop && !pixels.empty())
     pixels.push_back(pixels.front());
 
-  TriangleClient client(m_viewportPixels, lineweight);
+  HxExSrGL2ExtendedLineWeightStyleClient client(m_viewportPixels, lineweight);
   client.halfWidth = lineweight / 2.0;
   client.lineweight = lineweight;
   client.endStyle = (style >> 2) & 7;
   client.joinStyle = (style >> 5) & 7;
+  std::vector<std::uint32_t> run;
   if (mode == kPrimLines) {
-    for (std::size_t i = 0; i + 1 < pixels.size(); i += 2)
-      client.widen(pixels, i, 2);
+    // Segments of a list that each start where the one before ended, with the same vertex
+    // data, are one polyline: their corners take the join style, not two end caps.
+    for (std::uint32_t i = 0; i + 1 < pixels.size();) {
+      run.assign({i, i + 1});
+      for (i += 2; i + 1 < pixels.size() && continuesLine(positions, order[i - 1], order[i]); i += 2)
+        run.push_back(i + 1);
+      client.widen(pixels, run);
+    }
   } else {
-    client.widen(pixels, 0, unsigned(pixels.size()));
+    for (std::uint32_t i = 0; i < pixels.size(); ++i)
+      run.push_back(i);
+    client.widen(pixels, run);
   }
-  if (client.triangles.empty())
-    return true;
+  drawWidened(client.triangles, client.sources, mode, order, pixels);
+  return true;
+}
 
-  // The widened triangles carry the pattern distances of a stippled draw and the vertex colours;
-  // every other array is set aside for them.
-  const VertexArray colors = m_base->array(G::a_VertColor);
-  const bool stippled = option(G::stippling) && m_base->array(G::a_StippleCoord).data;
-  const bool colored = colors.data && colors.components == 4 &&
-                       (colors.type == GL_UNSIGNED_BYTE || colors.type == GL_FLOAT) &&
-                       colors.elements() > *std::max_element(order.begin(), order.end());
-  std::array<VertexArray, G::kNumAttribs> saved;
-  for (unsigned a = 0; a < G::kNumAttribs; ++a) {
-    saved[a] = m_base->array(G::Attrib(a));
-    if (saved[a].data && a != G::a_VertPosition) {
-      const int location = m_base->attribLocation(G::Attrib(a));
-      if (location >= 0)
-        gl()->noglDisableVertexAttribArray(std::uint32_t(location));
-      m_base->unbindArray(G::Attrib(a));
+bool HxSrRndNoGLMetafileReader::drawPointDiscs(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
+                                               int lineweight)
+{
+  const VertexArray positions = m_base->array(G::a_VertPosition);
+  if (m_viewportPixels[0] <= 0 || m_viewportPixels[1] <= 0 || !positions.data || positions.components != 3 ||
+      (positions.type != GL_FLOAT && positions.type != GL_DOUBLE))
+    return false;
+  std::vector<std::uint32_t> order;
+  if (!drawingOrder(start, end, indexes, positions.elements(), order))
+    return true;
+  // Points on the eye plane have no place in the window and are left out.
+  std::vector<HxGePoint3d> pixels;
+  std::vector<std::uint32_t> shown;
+  for (std::uint32_t v : order) {
+    HxGePoint3d p;
+    if (windowPixel(positions, v, p)) {
+      pixels.push_back(p);
+      shown.push_back(v);
     }
   }
+  // Each disc is a round-capped strip whose two ends coincide, turned into triangles in
+  // normalised device coordinates.
+  using Geometry = HxSrRndNoGLLineweightGeometry;
+  const float h = float(lineweight) / 2;
+  std::vector<float> triangles;
+  std::vector<std::uint32_t> sources;
+  for (std::uint32_t i = 0; i < pixels.size(); ++i) {
+    const Geometry::Vec3 p{float(pixels[i].x), float(pixels[i].y), float(pixels[i].z)};
+    const std::vector<float> strip = Geometry::lineCapStrip(float(lineweight), p, p, {0, h, 0}, {h, 0, 0});
+    for (std::size_t k = 0; k + 2 < strip.size() / 3; ++k)
+      for (std::size_t corner = k; corner < k + 3; ++corner) {
+        triangles.insert(triangles.end(), {2 * strip[3 * corner] / m_viewportPixels[0] - 1,
+                                           2 * strip[3 * corner + 1] / m_viewportPixels[1] - 1, strip[3 * corner + 2]});
+        sources.push_back(i);
+      }
+  }
+  drawWidened(triangles, sources, kPrimPoints, shown, pixels);
+  return true;
+}
+
+void HxSrRndNoGLMetafileReader::drawWidened(const std::vector<float>& triangles,
+                                            const std::vector<std::uint32_t>& sources, unsigned mode,
+                                            const std::vector<std::uint32_t>& order,
+                                            const std::vector<HxGePoint3d>& pixels)
+{
+  if (triangles.empty())
+    return;
+  // The widened triangles carry the pattern distances of a stippled draw, and every other array
+  // of the draw (colours, normals, texture coordinates, flatten depths, selection ids) at each
+  // corner as at the vertex the corner comes from. A loop's closing point is its first vertex.
+  const bool stippled = mode != kPrimPoints && option(G::stippling) && m_base->array(G::a_StippleCoord).data;
+  std::vector<std::uint32_t> vertices(order);
+  if (mode == kPrimLineLoop)
+    vertices.push_back(order.front());
+  const std::uint32_t last = *std::max_element(vertices.begin(), vertices.end());
+  std::vector<G::Attrib> carried;
+  for (unsigned type = kArrColors; type < kArrNumTypes; ++type) {
+    const G::Attrib attrib = arrayAttrib(type);
+    const VertexArray& array = m_base->array(attrib);
+    if (type != kArrStippleCoords && attrib != G::a_VertPosition && array.data && array.components > 0 &&
+        typeSize(array.type) && array.elements() > last)
+      carried.push_back(attrib);
+  }
+  HxSrRndNoGLShaderStateArraysSaver saved(*m_base, 1u << G::a_VertPosition);
   const bool staticBuffers = m_staticBuffers;
   m_staticBuffers = false; // the triangles are gone after the draw: no buffer is cached for them
   static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   m_uniforms->setFloats(G::u_XformMatrix, kIdentity, 16);
   HxSrVisArrayWrapper widened;
-  widened.setArray(HxSrVisArrayWrapper::kVertexes, client.triangles.data(), std::uint32_t(client.triangles.size()),
+  widened.setArray(HxSrVisArrayWrapper::kVertexes, triangles.data(), std::uint32_t(triangles.size()),
                    HxSrVisArrayWrapper::kDs32);
   enableArray(kArrVertexes, widened);
-  HxSrVisArrayWrapper along, cornerColor;
+  HxSrVisArrayWrapper along;
   if (stippled)
-    enableDrawArray(kArrStippleCoords, along, HxSrVisArrayWrapper::kDepths,
-                    patternDistances(pixels, mode, client.sources));
-  if (colored) {
-    // A loop's closing point is its first vertex.
-    std::vector<std::uint32_t> vertices(order);
-    if (mode == kPrimLineLoop)
-      vertices.push_back(order.front());
-    if (colors.type == GL_UNSIGNED_BYTE)
-      enableDrawArray(kArrColors, cornerColor, HxSrVisArrayWrapper::kColors,
-                      cornerColors<std::uint8_t>(colors, vertices, client.sources));
-    else
-      enableDrawArray(kArrColors, cornerColor, HxSrVisArrayWrapper::kColors,
-                      cornerColors<float>(colors, vertices, client.sources));
+    enableDrawArray(kArrStippleCoords, along, HxSrVisArrayWrapper::kDepths, patternDistances(pixels, mode, sources));
+  std::vector<std::vector<std::uint8_t>> corners;
+  corners.reserve(carried.size());
+  for (G::Attrib attrib : carried) {
+    VertexArray corner = saved.saved(attrib);
+    corners.push_back(cornerValues(corner, vertices, sources));
+    corner.data = corners.back().data();
+    corner.dataSize = sources.size() * std::size_t(corner.components);
+    corner.buffer = 0;
+    corner.offset = 0;
+    m_base->bindArray(attrib, corner);
+    m_base->setAttribute(attrib);
   }
-  drawArrays(GL_TRIANGLES, 0, int(client.triangles.size() / 3));
+  drawArrays(GL_TRIANGLES, 0, int(triangles.size() / 3));
   if (stippled)
     disableArray(kArrStippleCoords);
-  if (colored)
-    disableArray(kArrColors);
-
   m_staticBuffers = staticBuffers;
   setXform();
-  for (unsigned a = 0; a < G::kNumAttribs; ++a) {
-    if (saved[a].data) {
-      m_base->bindArray(G::Attrib(a), saved[a]);
-      m_base->setAttribute(G::Attrib(a));
-    }
-  }
-  return true;
 }

@@ -48,9 +48,9 @@ void HxSrRndNoGLLwdState::beginViewport(const Viewport* viewport, const CameraSo
 {
   m_viewport = viewport;
   m_camera = camera;
-  flags &= ~(kThick | kCoefficientCurrent);
-  lineweight = 1;
-  defaultStyle = lineStyle = metafileStyle = overrideStyle = 0;
+  m_lwdFlags &= ~(kThick | kCoefficientCurrent);
+  m_lineweight = 1;
+  m_defaultStyle = m_lineStyle = m_metafileStyle = m_overrideStyle = 0;
 }
 
 int HxSrRndNoGLLwdState::pixelsOf(const Setting& setting)
@@ -74,9 +74,9 @@ int HxSrRndNoGLLwdState::pixelsOf(const Setting& setting)
   case 2: return int(setting.integer);
   case 3: {
     // The conversion must not leave a coefficient marked current that was not.
-    const bool wasCurrent = flags & kCoefficientCurrent;
+    const bool wasCurrent = m_lwdFlags & kCoefficientCurrent;
     const double coefficient = computeLineweightCft();
-    flags = wasCurrent ? flags | kCoefficientCurrent : flags & ~kCoefficientCurrent;
+    m_lwdFlags = wasCurrent ? m_lwdFlags | kCoefficientCurrent : m_lwdFlags & ~kCoefficientCurrent;
     return coefficient != 0.0 ? roundPixels(setting.real / (2.0 * coefficient)) : 1;
   }
   default: return 1;
@@ -86,38 +86,38 @@ int HxSrRndNoGLLwdState::pixelsOf(const Setting& setting)
 bool HxSrRndNoGLLwdState::processLineweight(const Setting& setting, bool override)
 {
   const int pixels = pixelsOf(setting);
-  (override ? overrideLineweight : metafileLineweight) = pixels;
-  const int effective = overrideLineweight > 0 ? overrideLineweight : metafileLineweight;
-  if (effective == lineweight)
-    return flags & kThick;
+  (override ? m_overrideLineweight : m_metafileLineweight) = pixels;
+  const int effective = m_overrideLineweight > 0 ? m_overrideLineweight : m_metafileLineweight;
+  if (effective == m_lineweight)
+    return m_lwdFlags & kThick;
   if (effective < 2) {
-    flags &= ~kThick;
-    lineweight = 1;
+    m_lwdFlags &= ~kThick;
+    m_lineweight = 1;
     return false;
   }
-  lineweight = effective;
-  auto setFlag = [this](std::uint32_t flag, bool on) { flags = on ? flags | flag : flags & ~flag; };
+  m_lineweight = effective;
+  auto setFlag = [this](std::uint32_t flag, bool on) { m_lwdFlags = on ? m_lwdFlags | flag : m_lwdFlags & ~flag; };
   setFlag(kThick, true);
-  setFlag(kPointSprites, (flags & kOptimization1) && effective <= maxPointSize);
-  setFlag(kWideLines, (flags & kOptimization2) && effective <= maxLineWidth);
+  setFlag(kPointSprites, (m_lwdFlags & kOptimization1) && effective <= m_maxPointSize);
+  setFlag(kWideLines, (m_lwdFlags & kOptimization2) && effective <= m_maxLineWidth);
   setFlag(kPixelSetting, setting.type == 2 && setting.integer > 0);
-  lineweightCft = computeLineweightCft();
+  m_lineweightCft = computeLineweightCft();
   return true;
 }
 
 bool HxSrRndNoGLLwdState::roundPoints() const
 {
   const std::uint32_t viewportStyle = m_viewport ? m_viewport->lineStyle : Viewport().lineStyle;
-  return (viewportStyle & 0xFFu) != 0 || (flags & kPixelSetting);
+  return (viewportStyle & 0xFFu) != 0 || (m_lwdFlags & kPixelSetting);
 }
 
 void HxSrRndNoGLLwdState::loadDefaultStyle()
 {
-  if (defaultStyle & kLoadedMark)
+  if (m_defaultStyle & kLoadedMark)
     return;
   const std::uint32_t viewportStyle = m_viewport ? m_viewport->lineStyle : Viewport().lineStyle;
-  defaultStyle = viewportStyle | kLoadedMark;
-  metafileStyle = lineStyle = withByte(viewportStyle, 0, 1);
+  m_defaultStyle = viewportStyle | kLoadedMark;
+  m_metafileStyle = m_lineStyle = withByte(viewportStyle, 0, 1);
 }
 
 void HxSrRndNoGLLwdState::processLinestyle(bool useDefault, unsigned end, unsigned join, bool override)
@@ -125,47 +125,47 @@ void HxSrRndNoGLLwdState::processLinestyle(bool useDefault, unsigned end, unsign
   loadDefaultStyle();
   std::uint32_t style;
   if (useDefault) {
-    style = withByte(defaultStyle, 0, 1) & ~kLoadedMark;
+    style = withByte(m_defaultStyle, 0, 1) & ~kLoadedMark;
   } else {
-    const std::uint32_t defaultEnd = byteOf(defaultStyle, 1), defaultJoin = byteOf(defaultStyle, 2);
+    const std::uint32_t defaultEnd = byteOf(m_defaultStyle, 1), defaultJoin = byteOf(m_defaultStyle, 2);
     if (end == 4)
       end = defaultEnd;
     if (join == 5)
       join = defaultJoin;
     const bool same = end == defaultEnd && join == defaultJoin;
-    const std::uint32_t round = same ? byteOf(defaultStyle & ~kLoadedMark, 3) : (end == 2 && join == 2 ? 1 : 0);
+    const std::uint32_t round = same ? byteOf(m_defaultStyle & ~kLoadedMark, 3) : (end == 2 && join == 2 ? 1 : 0);
     style = std::uint32_t(same) | (end << 8) | (join << 16) | (round << 24);
   }
   if (override)
-    overrideStyle = useDefault ? 0 : style | kLoadedMark;
+    m_overrideStyle = useDefault ? 0 : style | kLoadedMark;
   else
-    metafileStyle = style;
-  lineStyle = overrideStyle ? overrideStyle & ~kLoadedMark : metafileStyle;
+    m_metafileStyle = style;
+  m_lineStyle = m_overrideStyle ? m_overrideStyle & ~kLoadedMark : m_metafileStyle;
 }
 
 int HxSrRndNoGLLwdState::lineweightConfiguration(std::uint8_t* style)
 {
-  if (style && (flags & kThick)) {
+  if (style && (m_lwdFlags & kThick)) {
     loadDefaultStyle();
-    *style = std::uint8_t(1u | (byteOf(lineStyle, 3) ? 2u : 0u) | ((byteOf(lineStyle, 1) & 7u) << 2) |
-                          ((byteOf(lineStyle, 2) & 7u) << 5));
+    *style = std::uint8_t(1u | (byteOf(m_lineStyle, 3) ? 2u : 0u) | ((byteOf(m_lineStyle, 1) & 7u) << 2) |
+                          ((byteOf(m_lineStyle, 2) & 7u) << 5));
   }
-  return lineweight;
+  return m_lineweight;
 }
 
 double HxSrRndNoGLLwdState::computeLineweightCft(const double* point)
 {
   const bool perspective = m_camera && m_camera->perspective();
   if (!point) {
-    if (flags & kCoefficientCurrent)
-      return lineweightCft;
+    if (m_lwdFlags & kCoefficientCurrent)
+      return m_lineweightCft;
     if (m_camera)
-      lineweightXform = m_camera->lineweightXform();
-    flags |= kCoefficientCurrent;
+      m_lineweightXform = m_camera->lineweightXform();
+    m_lwdFlags |= kCoefficientCurrent;
   } else if (!perspective) {
-    return lineweightCft;
+    return m_lineweightCft;
   }
-  const std::array<double, 16>& m = lineweightXform;
+  const std::array<double, 16>& m = m_lineweightXform;
   double b = std::sqrt(m[4] * m[4] + m[5] * m[5] + m[6] * m[6]);
   if (point && perspective) {
     const double w = m[12] * point[0] + m[13] * point[1] + m[14] * point[2] + m[15];

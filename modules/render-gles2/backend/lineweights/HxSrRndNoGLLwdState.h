@@ -61,15 +61,15 @@ public:
   double computeLineweightCft(const double* point = nullptr);
   int pixelsOf(const Setting& setting);
 
-  std::uint32_t flags = kOptimization1 | kOptimization2;
-  int lineweight = -1;
-  int metafileLineweight = 0;
-  int overrideLineweight = 0;
-  int maxPointSize = 1;
-  int maxLineWidth = 1;
-  double lineweightCft = 0.0;
-  std::array<double, 16> lineweightXform{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-  std::uint32_t defaultStyle = 0, lineStyle = 0, metafileStyle = 0, overrideStyle = 0;
+  std::uint32_t m_lwdFlags = kOptimization1 | kOptimization2;
+  int m_lineweight = -1;
+  int m_metafileLineweight = 0;
+  int m_overrideLineweight = 0;
+  int m_maxPointSize = 1;
+  int m_maxLineWidth = 1;
+  double m_lineweightCft = 0.0;
+  std::array<double, 16> m_lineweightXform{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+  std::uint32_t m_defaultStyle = 0, m_lineStyle = 0, m_metafileStyle = 0, m_overrideStyle = 0;
 
 private:
   void loadDefaultStyle();

@@ -1,5 +1,8 @@
 #include "HxSrGL2ScShaderLayout.h"
 
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <vector>
@@ -9,29 +12,35 @@ namespace {
 using QualifierType = HxSrGL2ScShaderLayoutNode::QualifierType;
 
 const QualifierType g_layoutQualifierTypes[] = {
-  {"location", true, hxSrGL2_shaderLayout_stub, 0},
-  {"binding", true, hxSrGL2_shaderLayout_stub, 0},
-  {"std140", false, hxSrGL2_shaderLayout_stub, 0},
-  {"offset", true, hxSrGL2_shaderLayout_stub, 0},
-  {"index", true, hxSrGL2_shaderLayout_stub, 0},
-  {"xfb_buffer", true, hxSrGL2_shaderLayout_stub, 0},
-  {"xfb_offset", true, hxSrGL2_shaderLayout_stub, 0},
-  {"xfb_stride", true, hxSrGL2_shaderLayout_stub, 0},
-  {"vertices", true, hxSrGL2_shaderLayout_stub, 0},
-  {"points", false, hxSrGL2_shaderLayout_geometry, 0},
-  {"lines", false, hxSrGL2_shaderLayout_geometry, 1},
-  {"line_strip", false, hxSrGL2_shaderLayout_geometry, 3},
-  {"triangles", false, hxSrGL2_shaderLayout_geometry, 4},
-  {"triangle_strip", false, hxSrGL2_shaderLayout_geometry, 5},
-  {"lines_adjacency", false, hxSrGL2_shaderLayout_geometry, 10},
-  {"triangles_adjacency", false, hxSrGL2_shaderLayout_geometry, 12},
-  {"max_vertices", true, hxSrGL2_shaderLayout_geometry, -1},
-  {"origin_upper_left", false, hxSrGL2_shaderLayout_stub, 0},
-  {"early_fragment_tests", false, hxSrGL2_shaderLayout_stub, 0},
+    {"location", true, hxSrGL2_shaderLayout_stub, 0},
+    {"binding", true, hxSrGL2_shaderLayout_stub, 0},
+    {"std140", false, hxSrGL2_shaderLayout_stub, 0},
+    {"offset", true, hxSrGL2_shaderLayout_stub, 0},
+    {"index", true, hxSrGL2_shaderLayout_stub, 0},
+    {"xfb_buffer", true, hxSrGL2_shaderLayout_stub, 0},
+    {"xfb_offset", true, hxSrGL2_shaderLayout_stub, 0},
+    {"xfb_stride", true, hxSrGL2_shaderLayout_stub, 0},
+    {"vertices", true, hxSrGL2_shaderLayout_stub, 0},
+    {"points", false, hxSrGL2_shaderLayout_geometry, GL_POINTS},
+    {"lines", false, hxSrGL2_shaderLayout_geometry, GL_LINES},
+    {"line_strip", false, hxSrGL2_shaderLayout_geometry, GL_LINE_STRIP},
+    {"triangles", false, hxSrGL2_shaderLayout_geometry, GL_TRIANGLES},
+    {"triangle_strip", false, hxSrGL2_shaderLayout_geometry, GL_TRIANGLE_STRIP},
+    {"lines_adjacency", false, hxSrGL2_shaderLayout_geometry, GL_LINES_ADJACENCY},
+    {"triangles_adjacency", false, hxSrGL2_shaderLayout_geometry, GL_TRIANGLES_ADJACENCY},
+    {"max_vertices", true, hxSrGL2_shaderLayout_geometry, -1},
+    {"origin_upper_left", false, hxSrGL2_shaderLayout_stub, 0},
+    {"early_fragment_tests", false, hxSrGL2_shaderLayout_stub, 0},
 };
 const char* const g_layoutVarTypes[] = {"in", "out"};
 
-enum class TokenKind { End, Punctuation, Number, Identifier };
+enum class TokenKind
+{
+  End,
+  Punctuation,
+  Number,
+  Identifier
+};
 
 struct Token
 {
@@ -40,8 +49,14 @@ struct Token
   std::size_t end;
 };
 
-bool identifierStart(unsigned char c) { return std::isalpha(c) || c == '#' || c == '_' || c == '.'; }
-bool identifierPart(unsigned char c) { return identifierStart(c) || std::isdigit(c); }
+bool identifierStart(unsigned char c)
+{
+  return std::isalpha(c) || c == '#' || c == '_' || c == '.';
+}
+bool identifierPart(unsigned char c)
+{
+  return identifierStart(c) || std::isdigit(c);
+}
 
 // Splits the text into the tokens that matter; runs of blanks, line ends, control characters
 // and bytes of 128 and above are skipped.
@@ -102,11 +117,16 @@ bool parseValue(Tokenizer& tokens, Token& token, std::string& value)
     if (operand.kind != TokenKind::Number)
       return false;
     const long number = std::strtol(tokens.text(operand).c_str(), nullptr, 10);
-    if (op == "+") result += number;
-    else if (op == "-") result -= number;
-    else if (op == "*") result *= number;
-    else if (number == 0) return false;
-    else result /= number;
+    if (op == "+")
+      result += number;
+    else if (op == "-")
+      result -= number;
+    else if (op == "*")
+      result *= number;
+    else if (number == 0)
+      return false;
+    else
+      result /= number;
     token = tokens.next();
   }
   value = std::to_string(result);
@@ -180,7 +200,7 @@ const QualifierType* HxSrGL2ScShaderLayout::findQualifier(const std::string& nam
   return nullptr;
 }
 
-bool HxSrGL2ScShaderLayout::parse(std::string& source, std::unique_ptr<HxSrGL2ScShaderLayoutNode>& layouts)
+bool HxSrGL2ScShaderLayout::parseShaderNode(std::string& source, std::unique_ptr<HxSrGL2ScShaderLayoutNode>& layouts)
 {
   Tokenizer tokens(source);
   Token token = tokens.next();

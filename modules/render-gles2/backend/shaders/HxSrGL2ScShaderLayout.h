@@ -19,7 +19,7 @@ struct HxSrGL2ScShaderLayoutNode
   };
 
   const QualifierType* qualifier = nullptr;
-  std::string value;            // decimal text, for qualifiers that take a value
+  std::string value;             // decimal text, for qualifiers that take a value
   const char* storage = nullptr; // "in", "out" or none
   std::string declaration;
   std::unique_ptr<HxSrGL2ScShaderLayoutNode> next;
@@ -30,7 +30,7 @@ class HxSrGL2ScShaderLayout
 public:
   // Comments the layout lists of a source below version 140 out, appending their qualifiers to
   // `layouts`. False on a syntax error; the source then stays as far as the parse got.
-  static bool parse(std::string& source, std::unique_ptr<HxSrGL2ScShaderLayoutNode>& layouts);
+  static bool parseShaderNode(std::string& source, std::unique_ptr<HxSrGL2ScShaderLayoutNode>& layouts);
   static const HxSrGL2ScShaderLayoutNode::QualifierType* findQualifier(const std::string& name);
 };
 

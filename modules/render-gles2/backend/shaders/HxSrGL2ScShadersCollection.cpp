@@ -2,18 +2,18 @@
 
 #include <cmath>
 
-class HxSrGL2ScShadersCollection::TreesResponder : public HxSrVisScTreeInterface
+class HxSrGL2ScShadersCollection::TreesResponder : public HxSrVisScShadersCollectionTree::TreeInterface
 {
 public:
   TreesResponder(HxSrGL2ScShadersCollection& collection, unsigned tree) : m_collection(collection), m_tree(tree) {}
 
-  std::unique_ptr<HxSrVisScObjectNode> createNewObjectNode(std::uint64_t options) override
+  std::unique_ptr<HxSrVisScShadersCollectionTree::ObjectNode> createNewObjectNode(std::uint64_t options) override
   {
     if (m_tree == kProgramTree)
       return m_collection.onCreateNewProgramNode(options);
     return m_collection.onCreateNewShaderNode(m_tree, options);
   }
-  void onObjectCreate(HxSrVisScObjectNode& node, const void* userData) override
+  void onObjectCreate(HxSrVisScShadersCollectionTree::ObjectNode& node, const void* userData) override
   {
     const auto& values = *static_cast<const MoveableValues*>(userData);
     if (m_tree == kProgramTree)
@@ -21,7 +21,7 @@ public:
     else
       m_collection.onCreateShaderNode(m_tree, static_cast<ShaderDefNode&>(node), values);
   }
-  void onObjectDestroy(HxSrVisScObjectNode& node) override
+  void onObjectDestroy(HxSrVisScShadersCollectionTree::ObjectNode& node) override
   {
     if (m_tree == kProgramTree)
       m_collection.onDeleteProgramNode(static_cast<ProgramDefNode&>(node));
@@ -37,7 +37,7 @@ private:
 };
 
 HxSrGL2ScShadersCollection::HxSrGL2ScShadersCollection()
-  : m_currentOptions(g_OptionDefs), m_defaultOptions(g_OptionDefs)
+    : m_currentOptions(g_OptionDefs), m_defaultOptions(g_OptionDefs)
 {
   for (unsigned i = 0; i <= kNumShaders; ++i) {
     m_responders[i] = std::make_unique<TreesResponder>(*this, i);
@@ -134,14 +134,15 @@ HxSrGL2ScShadersCollection::ProgramDefNode* HxSrGL2ScShadersCollection::getProgr
   return static_cast<ProgramDefNode*>(m_trees[kProgramTree]->createObject(options, values ? values : &m_values));
 }
 
-HxSrGL2ScShadersCollection::ShaderDefNode* HxSrGL2ScShadersCollection::getExistShader(unsigned stage,
-                                                                                      const std::uint64_t* options) const
+HxSrGL2ScShadersCollection::ShaderDefNode*
+HxSrGL2ScShadersCollection::getExistShader(unsigned stage, const std::uint64_t* options) const
 {
   const std::uint64_t masked = (options ? *options : m_currentOptions) & getShaderUsages(stage).options;
   return static_cast<ShaderDefNode*>(m_trees[stage]->findObject(masked));
 }
 
-HxSrGL2ScShadersCollection::ProgramDefNode* HxSrGL2ScShadersCollection::getExistProgram(const std::uint64_t* options) const
+HxSrGL2ScShadersCollection::ProgramDefNode*
+HxSrGL2ScShadersCollection::getExistProgram(const std::uint64_t* options) const
 {
   return static_cast<ProgramDefNode*>(m_trees[kProgramTree]->findObject(options ? *options : m_currentOptions));
 }
@@ -158,8 +159,7 @@ bool HxSrGL2ScShadersCollection::computeShaderUsages(unsigned stage, Usages& usa
   }
   if (!compute)
     return false;
-  HxSrGL2ScGeneratedShaders::computeShaderUsages(stage, options ? *options : m_currentOptions, m_values, usages,
-                                                 this);
+  HxSrGL2ScGeneratedShaders::computeShaderUsages(stage, options ? *options : m_currentOptions, m_values, usages, this);
   return true;
 }
 
@@ -219,7 +219,7 @@ void HxSrGL2ScShadersCollection::onCreateProgramNode(ProgramDefNode& node, const
 
 void HxSrGL2ScShadersCollection::filterByValuesMask(std::uint64_t valueMask)
 {
-  auto uses = [valueMask](const HxSrVisScObjectNode& node) {
+  auto uses = [valueMask](const HxSrVisScShadersCollectionTree::ObjectNode& node) {
     return (static_cast<const ScDefNode&>(node).usages.values & valueMask) != 0;
   };
   for (unsigned tree = kNumShaders + 1; tree-- > 0;)
@@ -228,14 +228,17 @@ void HxSrGL2ScShadersCollection::filterByValuesMask(std::uint64_t valueMask)
 
 void HxSrGL2ScShadersCollection::filterByOptionsMask(std::uint64_t optionMask)
 {
-  auto tests = [optionMask](const HxSrVisScObjectNode& node) { return (node.mask & optionMask) != 0; };
+  auto tests = [optionMask](const HxSrVisScShadersCollectionTree::ObjectNode& node) {
+    return (node.mask & optionMask) != 0;
+  };
   for (unsigned tree = kNumShaders + 1; tree-- > 0;)
     m_trees[tree]->deleteIf(tests);
 }
 
 void HxSrGL2ScShadersCollection::filterByProgram(const ProgramDefNode* program)
 {
-  m_trees[kProgramTree]->deleteIf([program](const HxSrVisScObjectNode& node) { return &node == program; });
+  m_trees[kProgramTree]->deleteIf(
+      [program](const HxSrVisScShadersCollectionTree::ObjectNode& node) { return &node == program; });
 }
 
 void HxSrGL2ScShadersCollection::clearPrograms()
@@ -274,7 +277,7 @@ void HxSrGL2ScShadersCollection::clearShadersAq()
 
 void HxSrGL2ScShadersCollection::clearShadersAq(unsigned stage)
 {
-  m_trees[stage]->traverse([](HxSrVisScObjectNode& node) {
+  m_trees[stage]->traverse([](HxSrVisScShadersCollectionTree::ObjectNode& node) {
     static_cast<ScDefNode&>(node).flags &= ~1u;
     return true;
   });
@@ -282,7 +285,7 @@ void HxSrGL2ScShadersCollection::clearShadersAq(unsigned stage)
 
 void HxSrGL2ScShadersCollection::clearProgramsAq()
 {
-  m_trees[kProgramTree]->traverse([](HxSrVisScObjectNode& node) {
+  m_trees[kProgramTree]->traverse([](HxSrVisScShadersCollectionTree::ObjectNode& node) {
     static_cast<ScDefNode&>(node).flags &= ~1u;
     return true;
   });
@@ -290,6 +293,7 @@ void HxSrGL2ScShadersCollection::clearProgramsAq()
 
 bool HxSrGL2ScShadersCollection::traversePrograms(const std::function<bool(ProgramDefNode&)>& visitor) const
 {
-  return m_trees[kProgramTree]->traverse(
-    [&visitor](HxSrVisScObjectNode& node) { return visitor(static_cast<ProgramDefNode&>(node)); });
+  return m_trees[kProgramTree]->traverse([&visitor](HxSrVisScShadersCollectionTree::ObjectNode& node) {
+    return visitor(static_cast<ProgramDefNode&>(node));
+  });
 }

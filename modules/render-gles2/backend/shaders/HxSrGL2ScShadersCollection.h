@@ -23,7 +23,7 @@ public:
 class HxSrGL2ScShadersCollection : public HxSrGL2ScGeneratedShaders, public HxSrVisScErrorHandler
 {
 public:
-  struct ScDefNode : HxSrVisScObjectNode
+  struct ScDefNode : HxSrVisScShadersCollectionTree::ObjectNode
   {
     Usages usages;
     std::uint8_t flags = 0; // bit 0: mark reset by the clear-mark operations

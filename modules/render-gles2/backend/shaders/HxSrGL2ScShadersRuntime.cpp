@@ -161,8 +161,8 @@ std::string HxSrGL2ScShadersRuntime::optionBitsText(std::uint64_t options)
   return text;
 }
 
-std::unique_ptr<HxSrGL2ScShadersCollection::ShaderDefNode>
-HxSrGL2ScShadersRuntime::onCreateNewShaderNode(unsigned, std::uint64_t)
+std::unique_ptr<HxSrGL2ScShadersCollection::ShaderDefNode> HxSrGL2ScShadersRuntime::onCreateNewShaderNode(unsigned,
+                                                                                                          std::uint64_t)
 {
   return std::make_unique<ShaderNode>();
 }
@@ -181,7 +181,8 @@ void HxSrGL2ScShadersRuntime::onDeleteShaderNode(unsigned stage, ShaderDefNode& 
   HxSrGL2ScShadersCollection::onDeleteShaderNode(stage, node);
 }
 
-std::unique_ptr<HxSrGL2ScShadersCollection::ProgramDefNode> HxSrGL2ScShadersRuntime::onCreateNewProgramNode(std::uint64_t)
+std::unique_ptr<HxSrGL2ScShadersCollection::ProgramDefNode>
+HxSrGL2ScShadersRuntime::onCreateNewProgramNode(std::uint64_t)
 {
   return std::make_unique<ProgramNode>();
 }
@@ -204,7 +205,7 @@ void HxSrGL2ScShadersRuntime::compileShader(unsigned stage, ShaderNode& node)
 {
   if (node.compiled() || stage > 2 || node.source.empty())
     return;
-  if (!HxSrGL2ScShaderLayout::parse(node.source, node.layouts))
+  if (!HxSrGL2ScShaderLayout::parseShaderNode(node.source, node.layouts))
     emitError("Shader layout parsing error (shader source code syntax error).");
   node.shader = glCreateShader(g_stageTypes[stage]);
   const char* source = node.source.c_str();
@@ -226,7 +227,8 @@ void HxSrGL2ScShadersRuntime::checkShader(unsigned stage, ShaderNode& node)
   const std::string log = shaderLog(node.shader);
   deleteShader(node);
   const std::string bits = optionBitsText(node.key);
-  decipher(node.key, node.usages.values);
+  decipherOptions(node.key);
+  decipherValues(node.usages.values);
   if (log.empty())
     emitError(formatted("Failed to compile %s shader (\"%s\").", getShaderName(stage), bits.c_str()).c_str());
   else
@@ -315,8 +317,9 @@ void HxSrGL2ScShadersRuntime::checkProgram(ProgramNode& node)
   glGetProgramiv(node.program, GL_LINK_STATUS, &status);
   if (!status) {
     const std::string log = programLog(node.program);
-    reportProgramFailure(node, log.empty() ? formatted("Failed to link shading program (\"%s\").", bits.c_str())
-                                           : formatted("Failed to link shading program (\"%s\"):\n", bits.c_str()) + log);
+    reportProgramFailure(node, log.empty()
+                                   ? formatted("Failed to link shading program (\"%s\").", bits.c_str())
+                                   : formatted("Failed to link shading program (\"%s\"):\n", bits.c_str()) + log);
     return;
   }
   for (unsigned i = 0; i < node.attribCount; ++i)
@@ -325,8 +328,9 @@ void HxSrGL2ScShadersRuntime::checkProgram(ProgramNode& node)
                                                   getAttribName(Attrib(i)), bits.c_str()));
   for (unsigned i = 0; i < node.uniformCount; ++i)
     if (((node.usages.uniforms >> i) & 1u) && node.uniformLocations[i] == -1)
-      return reportProgramFailure(node, formatted("Failed to get uniform (\"%s\") location in shading program (\"%s\").",
-                                                  getUniformName(Uniform(i)), bits.c_str()));
+      return reportProgramFailure(node,
+                                  formatted("Failed to get uniform (\"%s\") location in shading program (\"%s\").",
+                                            getUniformName(Uniform(i)), bits.c_str()));
 }
 
 void HxSrGL2ScShadersRuntime::reportProgramFailure(ProgramNode& node, const std::string& text)
@@ -334,7 +338,8 @@ void HxSrGL2ScShadersRuntime::reportProgramFailure(ProgramNode& node, const std:
   const std::uint64_t key = node.key;
   const std::uint64_t values = node.usages.values;
   deleteProgram(node);
-  decipher(key, values);
+  decipherOptions(key);
+  decipherValues(values);
   emitError(text.c_str());
 }
 
@@ -353,7 +358,7 @@ void HxSrGL2ScShadersRuntime::deleteProgram(ProgramNode& node)
   node.uniformCount = node.attribCount = 0;
 }
 
-void HxSrGL2ScShadersRuntime::decipher(std::uint64_t options, std::uint64_t valueUsage) const
+void HxSrGL2ScShadersRuntime::decipherOptions(std::uint64_t options)
 {
   std::printf("Decipher option bits (%s):\n", optionBitsText(options).c_str());
   unsigned inGroup = 0;
@@ -368,6 +373,10 @@ void HxSrGL2ScShadersRuntime::decipher(std::uint64_t options, std::uint64_t valu
   }
   if (inGroup)
     std::printf("]\n");
+}
+
+void HxSrGL2ScShadersRuntime::decipherValues(std::uint64_t valueUsage) const
+{
   for (unsigned i = 0; i < kNumValues; ++i) {
     if (!((valueUsage >> i) & 1u))
       continue;

@@ -80,7 +80,10 @@ private:
   void lookUpLocations(ProgramNode& node);
   void checkProgram(ProgramNode& node);
   void deleteProgram(ProgramNode& node);
-  void decipher(std::uint64_t options, std::uint64_t valueUsage) const;
+  // The diagnostic of a failed build on standard output: the options set, by name, then the
+  // values the node uses with their current values.
+  static void decipherOptions(std::uint64_t options);
+  void decipherValues(std::uint64_t valueUsage) const;
   void reportProgramFailure(ProgramNode& node, const std::string& text);
 
   std::uint64_t m_uniformsAlignMask = ~std::uint64_t(0);

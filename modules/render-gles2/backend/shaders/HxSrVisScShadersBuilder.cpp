@@ -52,8 +52,10 @@ std::int64_t intMath(std::int64_t reg, std::int64_t operand, int code)
   switch (code) {
   case 0: return operand;
   case 1: return ~operand;
-  case 2: case 3: return std::min(reg, operand);
-  case 4: case 5: return std::max(reg, operand);
+  case 2:
+  case 3: return std::min(reg, operand);
+  case 4:
+  case 5: return std::max(reg, operand);
   case 6: return reg + operand;
   case 7: return reg - operand;
   case 8: return reg * operand;
@@ -79,8 +81,10 @@ double floatMath(double reg, double operand, int code)
   switch (code) {
   case 0: return operand;
   case 1: return 1.0 / operand;
-  case 2: case 3: return std::min(reg, operand);
-  case 4: case 5: return std::max(reg, operand);
+  case 2:
+  case 3: return std::min(reg, operand);
+  case 4:
+  case 5: return std::max(reg, operand);
   case 6: return reg + operand;
   case 7: return reg - operand;
   case 8: return reg * operand;
@@ -125,11 +129,9 @@ bool relateFloats(int relation, double left, double right)
 } // namespace
 
 HxSrVisScShadersBuilder::HxSrVisScShadersBuilder(std::uint64_t options, const HxSrVisScValuesAccess& values,
-                                                 const HxSrVisScFragment* fragments,
-                                                 HxSrVisScErrorHandler* handler)
-  : m_options(options), m_values(values), m_fragments(fragments), m_handler(handler)
-{
-}
+                                                 const HxSrVisScFragment* fragments, HxSrVisScErrorHandler* handler)
+    : m_options(options), m_values(values), m_fragments(fragments), m_handler(handler)
+{}
 
 bool HxSrVisScShadersBuilder::run(const Op* stream, unsigned mode, Usages* usages, std::string* source)
 {
@@ -143,7 +145,7 @@ bool HxSrVisScShadersBuilder::run(const Op* stream, unsigned mode, Usages* usage
   return completed;
 }
 
-bool HxSrVisScShadersBuilder::buildLevel(const Op*& it, Level* level)
+bool HxSrVisScShadersBuilder::buildLevel(const Op*& it, ForNestLevel* level)
 {
   while (it->code > kOpEnd)
     ++it;
@@ -164,7 +166,7 @@ bool HxSrVisScShadersBuilder::buildLevel(const Op*& it, Level* level)
   }
 }
 
-bool HxSrVisScShadersBuilder::execute(const Op*& it, Level* level, bool& loopDone)
+bool HxSrVisScShadersBuilder::execute(const Op*& it, ForNestLevel* level, bool& loopDone)
 {
   const Op op = *it;
   switch (op.code) {
@@ -179,12 +181,9 @@ bool HxSrVisScShadersBuilder::execute(const Op*& it, Level* level, bool& loopDon
       it += op.y;
     break;
   case kOpForValue:
-  case kOpForValueDown:
-    markValue(op.x);
-    return openLoop(it, level, valueCount(op.x), op.code == kOpForValueDown, op.y);
+  case kOpForValueDown: markValue(op.x); return openLoop(it, level, valueCount(op.x), op.code == kOpForValueDown, op.y);
   case kOpForReg:
-  case kOpForRegDown:
-    return openLoop(it, level, regGetInt(op.x), op.code == kOpForRegDown, op.y);
+  case kOpForRegDown: return openLoop(it, level, regGetInt(op.x), op.code == kOpForRegDown, op.y);
   case kOpLoopEnd:
     if ((m_mode & kNoLoops) || !level)
       break;
@@ -194,26 +193,20 @@ bool HxSrVisScShadersBuilder::execute(const Op*& it, Level* level, bool& loopDon
     else
       it += op.y;
     break;
-  case kOpRegSet:
-    regSet(op.x, op.y);
-    break;
+  case kOpRegSet: regSet(op.x, op.y); break;
   case kOpRegAdd:
     if (HxSrVisScRegisters::bankOf(op.x) == HxSrVisScRegisters::kFloat)
       regSet(op.x, floatToBits(bitsToFloat(m_registers.rawNumber(op.x)) + bitsToFloat(op.y)));
     else if (HxSrVisScRegisters::bankOf(op.x) != HxSrVisScRegisters::kText)
       regSet(op.x, regGetInt(op.x) + op.y);
     break;
-  case kOpRegMath:
-    regMath(op.x, op.y);
-    break;
+  case kOpRegMath: regMath(op.x, op.y); break;
   case kOpIfReg:
   case kOpIfNotReg:
     if ((regGetInt(op.x) != 0) != (op.code == kOpIfReg))
       it += op.y;
     break;
-  case kOpLoadConst:
-    m_operand = {std::int16_t(op.x), op.y};
-    break;
+  case kOpLoadConst: m_operand = {std::int16_t(op.x), op.y}; break;
   case kOpLoadOption:
     markOption(op.x);
     m_operand = {std::int16_t(op.y), option(op.x) ? 1 : 0};
@@ -221,21 +214,20 @@ bool HxSrVisScShadersBuilder::execute(const Op*& it, Level* level, bool& loopDon
   case kOpLoadValue: {
     markValue(op.x);
     const int type = m_values.valueType(op.x);
-    std::int32_t raw = type == 0 ? m_values.valueInt(op.x)
+    std::int32_t raw = type == 0   ? m_values.valueInt(op.x)
                        : type == 1 ? floatToBits(m_values.valueFloat(op.x))
                                    : valueTextRef(op.x);
     m_operand = {std::int16_t(op.y), raw};
     break;
   }
   case kOpLoadReg: {
-    std::int32_t raw = HxSrVisScRegisters::bankOf(op.x) == HxSrVisScRegisters::kText
-                         ? textRegRef(op.x - kFirstTextReg)
-                         : m_registers.rawNumber(op.x);
+    std::int32_t raw = HxSrVisScRegisters::bankOf(op.x) == HxSrVisScRegisters::kText ? textRegRef(op.x - kFirstTextReg)
+                                                                                     : m_registers.rawNumber(op.x);
     m_operand = {std::int16_t(op.y), raw};
     break;
   }
   case kOpLoadLoop:
-    if (const Level* found = levelAt(level, op.x))
+    if (const ForNestLevel* found = levelAt(level, op.x))
       m_operand = {std::int16_t(op.y), found->counter};
     break;
   case kOpIfOptionCmp:
@@ -258,8 +250,7 @@ bool HxSrVisScShadersBuilder::execute(const Op*& it, Level* level, bool& loopDon
       it += op.y;
     break;
   case kOpRegAppend:
-    m_registers.textForAppend(op.x) +=
-      op.y == -1 ? format(operandScalar(m_operand)) : textOf(op.y);
+    m_registers.textForAppend(op.x) += op.y == -1 ? format(operandScalar(m_operand)) : textOf(op.y);
     break;
   case kOpUseAttrib:
     if (m_usages)
@@ -272,33 +263,31 @@ bool HxSrVisScShadersBuilder::execute(const Op*& it, Level* level, bool& loopDon
   case kOpEmitValue:
     markValue(op.x);
     if (emitsText())
-      m_text += format(valueScalar(op.x));
+      insSubst(op.x);
     break;
   case kOpEmitReg:
     if (emitsText())
-      m_text += format(regScalar(op.x));
+      insReg(op.x);
     break;
   case kOpEmitLoop:
     if (m_mode == kSourceMode)
-      if (const Level* found = levelAt(level, op.x))
-        m_text += std::to_string(found->counter);
+      if (const ForNestLevel* found = levelAt(level, op.x))
+        insInt(found->counter);
     break;
   case kOpWarning:
-  case kOpError:
-    return message(op, op.code == kOpError);
-  default:
-    break;
+  case kOpError: return message(op, op.code == kOpError);
+  default: break;
   }
   return true;
 }
 
-bool HxSrVisScShadersBuilder::openLoop(const Op*& it, Level* level, std::int32_t count, bool down,
+bool HxSrVisScShadersBuilder::openLoop(const Op*& it, ForNestLevel* level, std::int32_t count, bool down,
                                        std::int32_t bodyLength)
 {
   // Usage mode walks the body once, straight through, to reach every mark in it.
   if (m_mode & kNoLoops)
     return true;
-  Level inner{down ? count : -1, down ? -1 : count, level ? level->depth + 1 : 0, level};
+  ForNestLevel inner{down ? count : -1, down ? -1 : count, level ? level->depth + 1 : 0, level};
   it += bodyLength + 1; // onto the loop end, which starts the first round
   return buildLevel(it, &inner);
 }
@@ -388,21 +377,23 @@ void HxSrVisScShadersBuilder::regMath(std::uint32_t reg, int code)
   }
 }
 
-bool HxSrVisScShadersBuilder::compare(const Scalar& left, const Operand& operand) const
+bool HxSrVisScShadersBuilder::compare(const Scalar& left, const TypedReg& operand) const
 {
   const Scalar right = operandScalar(operand);
   const int relation = operand.type % 6;
   if (left.cls == kText && right.cls == kText)
     return relate(relation, std::strcmp(left.t.c_str(), right.t.c_str()), 0);
   if (left.cls == kFloat || right.cls == kFloat) {
-    auto asFloat = [](const Scalar& s) { return s.cls == kFloat ? s.f : s.cls == kText ? parseFloat(s.t) : double(s.i); };
+    auto asFloat = [](const Scalar& s) {
+      return s.cls == kFloat ? s.f : s.cls == kText ? parseFloat(s.t) : double(s.i);
+    };
     return relateFloats(relation, asFloat(left), asFloat(right));
   }
   auto asInt = [](const Scalar& s) { return s.cls == kText ? parseInt(s.t) : s.i; };
   return relate(relation, asInt(left), asInt(right));
 }
 
-HxSrVisScShadersBuilder::Scalar HxSrVisScShadersBuilder::operandScalar(const Operand& operand) const
+HxSrVisScShadersBuilder::Scalar HxSrVisScShadersBuilder::operandScalar(const TypedReg& operand) const
 {
   switch (operand.type / 6) {
   case kInt: return Scalar::ofInt(operand.value);
@@ -429,6 +420,21 @@ HxSrVisScShadersBuilder::Scalar HxSrVisScShadersBuilder::regScalar(std::uint32_t
   }
 }
 
+void HxSrVisScShadersBuilder::insSubst(std::uint32_t value)
+{
+  m_text += format(valueScalar(value));
+}
+
+void HxSrVisScShadersBuilder::insReg(std::uint32_t reg)
+{
+  m_text += format(regScalar(reg));
+}
+
+void HxSrVisScShadersBuilder::insInt(std::int64_t number)
+{
+  m_text += std::to_string(number);
+}
+
 std::string HxSrVisScShadersBuilder::format(const Scalar& scalar)
 {
   if (scalar.cls == kText)
@@ -439,7 +445,8 @@ std::string HxSrVisScShadersBuilder::format(const Scalar& scalar)
   return hxDToStr(scalar.f, 'f', 8).c_str();
 }
 
-const HxSrVisScShadersBuilder::Level* HxSrVisScShadersBuilder::levelAt(const Level* level, std::uint32_t depth)
+const HxSrVisScShadersBuilder::ForNestLevel* HxSrVisScShadersBuilder::levelAt(const ForNestLevel* level,
+                                                                              std::uint32_t depth)
 {
   for (; level; level = level->parent)
     if (level->depth == int(depth))

@@ -20,17 +20,17 @@ public:
   bool run(const HxSrVisScOps::Op* stream, unsigned mode, HxSrVisScOps::Usages* usages, std::string* source);
 
 private:
-  struct Operand
+  struct TypedReg
   {
     std::int16_t type = 0;
     std::int32_t value = 0;
   };
-  struct Level
+  struct ForNestLevel
   {
     std::int32_t counter;
     std::int32_t end;
     int depth;
-    Level* parent;
+    ForNestLevel* parent;
   };
   // A comparable or printable quantity: the class decides which member holds it.
   struct Scalar
@@ -44,9 +44,10 @@ private:
     static Scalar ofText(std::string value) { return Scalar{2, 0, 0.0, std::move(value)}; }
   };
 
-  bool buildLevel(const HxSrVisScOps::Op*& it, Level* level);
-  bool execute(const HxSrVisScOps::Op*& it, Level* level, bool& loopDone);
-  bool openLoop(const HxSrVisScOps::Op*& it, Level* level, std::int32_t count, bool down, std::int32_t bodyLength);
+  bool buildLevel(const HxSrVisScOps::Op*& it, ForNestLevel* level);
+  bool execute(const HxSrVisScOps::Op*& it, ForNestLevel* level, bool& loopDone);
+  bool openLoop(const HxSrVisScOps::Op*& it, ForNestLevel* level, std::int32_t count, bool down,
+                std::int32_t bodyLength);
   bool message(const HxSrVisScOps::Op& op, bool error);
 
   void markOption(std::uint32_t option);
@@ -59,19 +60,23 @@ private:
   std::int32_t regGetInt(std::uint32_t reg) const;
   void regSet(std::uint32_t reg, std::int32_t value);
   void regMath(std::uint32_t reg, int code);
-  bool compare(const Scalar& left, const Operand& right) const;
-  Scalar operandScalar(const Operand& operand) const;
+  bool compare(const Scalar& left, const TypedReg& right) const;
+  Scalar operandScalar(const TypedReg& operand) const;
   Scalar valueScalar(std::uint32_t value) const;
   Scalar regScalar(std::uint32_t reg) const;
+  // Text emission: a value, a register, an integer, in the forms the source takes them.
+  void insSubst(std::uint32_t value);
+  void insReg(std::uint32_t reg);
+  void insInt(std::int64_t number);
   static std::string format(const Scalar& scalar);
-  static const Level* levelAt(const Level* level, std::uint32_t depth);
+  static const ForNestLevel* levelAt(const ForNestLevel* level, std::uint32_t depth);
 
   std::uint64_t m_options;
   const HxSrVisScValuesAccess& m_values;
   const HxSrVisScFragment* m_fragments;
   HxSrVisScErrorHandler* m_handler;
   HxSrVisScRegisters m_registers;
-  Operand m_operand;
+  TypedReg m_operand;
   unsigned m_mode = 0;
   HxSrVisScOps::Usages* m_usages = nullptr;
   std::string m_text;

@@ -2,24 +2,25 @@
 
 #include <algorithm>
 
-HxSrVisScShadersCollectionTree::HxSrVisScShadersCollectionTree(HxSrVisScTreeInterface* responder)
-  : m_responder(responder),
-    m_recentMax(responder ? responder->numOptimizationEntries() : 0),
-    m_resortable(responder && responder->isResorteable())
-{
-}
+using ObjectNode = HxSrVisScShadersCollectionTree::ObjectNode;
+
+HxSrVisScShadersCollectionTree::HxSrVisScShadersCollectionTree(TreeInterface* responder)
+    : m_responder(responder),
+      m_recentMax(responder ? responder->numOptimizationEntries() : 0),
+      m_resortable(responder && responder->isResorteable())
+{}
 
 HxSrVisScShadersCollectionTree::~HxSrVisScShadersCollectionTree()
 {
   clear();
 }
 
-HxSrVisScObjectNode* HxSrVisScShadersCollectionTree::findInRecent(std::uint64_t options)
+ObjectNode* HxSrVisScShadersCollectionTree::findInRecent(std::uint64_t options)
 {
   for (auto it = m_recent.begin(); it != m_recent.end(); ++it) {
     if (!(*it)->matches(options))
       continue;
-    HxSrVisScObjectNode* hit = *it;
+    ObjectNode* hit = *it;
     if (m_resortable)
       std::rotate(m_recent.begin(), it, it + 1);
     return hit;
@@ -27,7 +28,7 @@ HxSrVisScObjectNode* HxSrVisScShadersCollectionTree::findInRecent(std::uint64_t 
   return nullptr;
 }
 
-void HxSrVisScShadersCollectionTree::remember(HxSrVisScObjectNode* object)
+void HxSrVisScShadersCollectionTree::remember(ObjectNode* object)
 {
   if (m_recentMax == 0)
     return;
@@ -37,14 +38,14 @@ void HxSrVisScShadersCollectionTree::remember(HxSrVisScObjectNode* object)
   m_recent.insert(m_recent.begin(), object);
 }
 
-void HxSrVisScShadersCollectionTree::forget(const HxSrVisScObjectNode* object)
+void HxSrVisScShadersCollectionTree::clearOptimizationObject_interference(const ObjectNode* object)
 {
   m_recent.erase(std::remove(m_recent.begin(), m_recent.end(), object), m_recent.end());
 }
 
-HxSrVisScObjectNode* HxSrVisScShadersCollectionTree::findObject(std::uint64_t options) const
+ObjectNode* HxSrVisScShadersCollectionTree::findObject(std::uint64_t options) const
 {
-  for (HxSrVisScObjectNode* object : m_recent)
+  for (ObjectNode* object : m_recent)
     if (object->matches(options))
       return object;
   const TreeNode* node = m_root.get();
@@ -53,9 +54,9 @@ HxSrVisScObjectNode* HxSrVisScShadersCollectionTree::findObject(std::uint64_t op
   return node && node->object && node->object->matches(options) ? node->object.get() : nullptr;
 }
 
-HxSrVisScObjectNode* HxSrVisScShadersCollectionTree::createObject(std::uint64_t options, const void* userData)
+ObjectNode* HxSrVisScShadersCollectionTree::createObject(std::uint64_t options, const void* userData)
 {
-  if (HxSrVisScObjectNode* hit = findInRecent(options))
+  if (ObjectNode* hit = findInRecent(options))
     return hit;
   if (!m_root)
     m_root = std::make_unique<TreeNode>();
@@ -63,7 +64,7 @@ HxSrVisScObjectNode* HxSrVisScShadersCollectionTree::createObject(std::uint64_t 
   while (!node->isLeaf())
     node = node->child[(options >> node->bit) & 1u].get();
   if (node->object) {
-    HxSrVisScObjectNode* existing = node->object.get();
+    ObjectNode* existing = node->object.get();
     if (existing->matches(options)) {
       remember(existing);
       return existing;
@@ -80,9 +81,9 @@ HxSrVisScObjectNode* HxSrVisScShadersCollectionTree::createObject(std::uint64_t 
     node->child[oldSide]->object = std::move(node->object);
     node = node->child[oldSide ^ 1u].get();
   }
-  node->object = m_responder ? m_responder->createNewObjectNode(options) : std::make_unique<HxSrVisScObjectNode>();
+  node->object = m_responder ? m_responder->createNewObjectNode(options) : std::make_unique<ObjectNode>();
   node->object->key = options;
-  HxSrVisScObjectNode* created = node->object.get();
+  ObjectNode* created = node->object.get();
   if (m_responder) {
     try {
       m_responder->onObjectCreate(*created, userData);
@@ -97,13 +98,12 @@ HxSrVisScObjectNode* HxSrVisScShadersCollectionTree::createObject(std::uint64_t 
   return created;
 }
 
-bool HxSrVisScShadersCollectionTree::traverse(const std::function<bool(HxSrVisScObjectNode&)>& visitor) const
+bool HxSrVisScShadersCollectionTree::traverse(const std::function<bool(ObjectNode&)>& visitor) const
 {
   return traverseNode(m_root.get(), visitor);
 }
 
-bool HxSrVisScShadersCollectionTree::traverseNode(const TreeNode* node,
-                                                  const std::function<bool(HxSrVisScObjectNode&)>& visitor)
+bool HxSrVisScShadersCollectionTree::traverseNode(const TreeNode* node, const std::function<bool(ObjectNode&)>& visitor)
 {
   if (!node)
     return true;
@@ -112,13 +112,13 @@ bool HxSrVisScShadersCollectionTree::traverseNode(const TreeNode* node,
   return traverseNode(node->child[0].get(), visitor) && traverseNode(node->child[1].get(), visitor);
 }
 
-void HxSrVisScShadersCollectionTree::deleteIf(const std::function<bool(const HxSrVisScObjectNode&)>& predicate)
+void HxSrVisScShadersCollectionTree::deleteIf(const std::function<bool(const ObjectNode&)>& predicate)
 {
   deleteInNode(m_root.get(), predicate);
 }
 
 void HxSrVisScShadersCollectionTree::deleteInNode(TreeNode* node,
-                                                  const std::function<bool(const HxSrVisScObjectNode&)>& predicate)
+                                                  const std::function<bool(const ObjectNode&)>& predicate)
 {
   if (!node)
     return;
@@ -129,7 +129,7 @@ void HxSrVisScShadersCollectionTree::deleteInNode(TreeNode* node,
   }
   if (!node->object || !predicate(*node->object))
     return;
-  forget(node->object.get());
+  clearOptimizationObject_interference(node->object.get());
   if (m_responder)
     m_responder->onObjectDestroy(*node->object);
   node->object.reset();

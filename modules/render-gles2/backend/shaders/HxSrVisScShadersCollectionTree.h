@@ -5,42 +5,45 @@
 #include <memory>
 #include <vector>
 
-// An object kept by option bits: it matches a requested option set a when a & mask == key.
-struct HxSrVisScObjectNode
-{
-  std::uint64_t key = 0;
-  std::uint64_t mask = ~std::uint64_t(0);
-  virtual ~HxSrVisScObjectNode() = default;
-  bool matches(std::uint64_t options) const { return (options & mask) == key; }
-};
-
-// What a tree asks of its owner: making, building and dropping objects, and its list sizes.
-class HxSrVisScTreeInterface
-{
-public:
-  virtual ~HxSrVisScTreeInterface() = default;
-  virtual std::unique_ptr<HxSrVisScObjectNode> createNewObjectNode(std::uint64_t options) = 0;
-  virtual void onObjectCreate(HxSrVisScObjectNode& node, const void* userData) = 0;
-  virtual void onObjectDestroy(HxSrVisScObjectNode& node) = 0;
-  virtual unsigned numOptimizationEntries() const = 0;
-  virtual bool isResorteable() const = 0;
-};
-
 // A decision tree over option bits with a short list of recently used objects in front.
 // Each inner node tests one option bit; each leaf holds at most one object.
 class HxSrVisScShadersCollectionTree
 {
 public:
-  explicit HxSrVisScShadersCollectionTree(HxSrVisScTreeInterface* responder);
+  // An object kept by option bits: it matches a requested option set a when a & mask == key.
+  struct ObjectNode
+  {
+    std::uint64_t key = 0;
+    std::uint64_t mask = ~std::uint64_t(0);
+    virtual ~ObjectNode() = default;
+    bool matches(std::uint64_t options) const { return (options & mask) == key; }
+  };
+
+  // What a tree asks of its owner: making, building and dropping objects, and its list sizes.
+  class TreeInterface
+  {
+  public:
+    virtual ~TreeInterface() = default;
+    virtual std::unique_ptr<ObjectNode> createNewObjectNode(std::uint64_t options) = 0;
+    virtual void onObjectCreate(ObjectNode& node, const void* userData) = 0;
+    virtual void onObjectDestroy(ObjectNode& node) = 0;
+    virtual unsigned numOptimizationEntries() const = 0;
+    virtual bool isResorteable() const = 0;
+  };
+
+  explicit HxSrVisScShadersCollectionTree(TreeInterface* responder);
   ~HxSrVisScShadersCollectionTree();
 
-  HxSrVisScObjectNode* createObject(std::uint64_t options, const void* userData);
-  HxSrVisScObjectNode* findObject(std::uint64_t options) const;
+  ObjectNode* createObject(std::uint64_t options, const void* userData);
+  ObjectNode* findObject(std::uint64_t options) const;
   // Visits objects depth first, branch 0 first; a visitor answering false stops the walk.
-  bool traverse(const std::function<bool(HxSrVisScObjectNode&)>& visitor) const;
+  bool traverse(const std::function<bool(ObjectNode&)>& visitor) const;
   // Drops every object the predicate selects; their leaves stay for reuse.
-  void deleteIf(const std::function<bool(const HxSrVisScObjectNode&)>& predicate);
-  void clear() { deleteIf([](const HxSrVisScObjectNode&) { return true; }); }
+  void deleteIf(const std::function<bool(const ObjectNode&)>& predicate);
+  void clear()
+  {
+    deleteIf([](const ObjectNode&) { return true; });
+  }
   std::size_t recentCount() const { return m_recent.size(); }
 
 private:
@@ -48,19 +51,20 @@ private:
   {
     unsigned bit = 0;
     std::unique_ptr<TreeNode> child[2];
-    std::unique_ptr<HxSrVisScObjectNode> object;
+    std::unique_ptr<ObjectNode> object;
     bool isLeaf() const { return !child[0]; }
   };
 
-  HxSrVisScObjectNode* findInRecent(std::uint64_t options);
-  void remember(HxSrVisScObjectNode* object);
-  void forget(const HxSrVisScObjectNode* object);
-  static bool traverseNode(const TreeNode* node, const std::function<bool(HxSrVisScObjectNode&)>& visitor);
-  void deleteInNode(TreeNode* node, const std::function<bool(const HxSrVisScObjectNode&)>& predicate);
+  ObjectNode* findInRecent(std::uint64_t options);
+  void remember(ObjectNode* object);
+  // Takes a destroyed object out of the recent list.
+  void clearOptimizationObject_interference(const ObjectNode* object);
+  static bool traverseNode(const TreeNode* node, const std::function<bool(ObjectNode&)>& visitor);
+  void deleteInNode(TreeNode* node, const std::function<bool(const ObjectNode&)>& predicate);
 
-  HxSrVisScTreeInterface* m_responder;
+  TreeInterface* m_responder;
   std::unique_ptr<TreeNode> m_root;
-  std::vector<HxSrVisScObjectNode*> m_recent;
+  std::vector<ObjectNode*> m_recent;
   unsigned m_recentMax;
   bool m_resortable;
 };

@@ -19,8 +19,8 @@ std::vector<std::string> names(const HxSrGL2ScShaderLayoutNode* node)
 {
   std::vector<std::string> result;
   for (; node; node = node->next.get())
-    result.push_back(std::string(node->qualifier->name) + (node->value.empty() ? "" : "=" + node->value)
-                     + (node->storage ? std::string(":") + node->storage : ""));
+    result.push_back(std::string(node->qualifier->name) + (node->value.empty() ? "" : "=" + node->value) +
+                     (node->storage ? std::string(":") + node->storage : ""));
   return result;
 }
 
@@ -29,21 +29,27 @@ std::vector<std::string> names(const HxSrGL2ScShaderLayoutNode* node)
 TEST(HxSrGL2ScShaderLayout, CommentsLayoutsOutBelowVersion140)
 {
   const LayoutCase cases[] = {
-    {"#version 150\nlayout(triangles) in;\n", true, nullptr, {}},
-    {"void main() {}\nlayout(triangles) in;\n", true, nullptr, {}},
-    {"#version 120\nlayout(triangles) in;\nvoid main() {}\n", true, "#version 120\n/*layout(triangles) in;*/\nvoid main() {}\n",
-     {"triangles:in"}},
-    {"#version 120\nlayout(max_vertices = 3 * 4, points) out;\n", true,
-     "#version 120\n/*layout(max_vertices = 3 * 4, points) out;*/\n", {"max_vertices=12:out", "points:out"}},
-    {"#version 120\nlayout(location = 1) out vec4 color;\n", true, "#version 120\n/*layout(location = 1) out */vec4 color;\n",
-     {"location=1:out"}},
-    {"#version 120\nlayout(wobbly) in;\n", false, nullptr, {}},
-    {"#version 120\nlayout triangles;\n", false, nullptr, {}},
+      {"#version 150\nlayout(triangles) in;\n", true, nullptr, {}},
+      {"void main() {}\nlayout(triangles) in;\n", true, nullptr, {}},
+      {"#version 120\nlayout(triangles) in;\nvoid main() {}\n",
+       true,
+       "#version 120\n/*layout(triangles) in;*/\nvoid main() {}\n",
+       {"triangles:in"}},
+      {"#version 120\nlayout(max_vertices = 3 * 4, points) out;\n",
+       true,
+       "#version 120\n/*layout(max_vertices = 3 * 4, points) out;*/\n",
+       {"max_vertices=12:out", "points:out"}},
+      {"#version 120\nlayout(location = 1) out vec4 color;\n",
+       true,
+       "#version 120\n/*layout(location = 1) out */vec4 color;\n",
+       {"location=1:out"}},
+      {"#version 120\nlayout(wobbly) in;\n", false, nullptr, {}},
+      {"#version 120\nlayout triangles;\n", false, nullptr, {}},
   };
   for (const LayoutCase& c : cases) {
     std::string source = c.source;
     std::unique_ptr<HxSrGL2ScShaderLayoutNode> layouts;
-    EXPECT_EQ(HxSrGL2ScShaderLayout::parse(source, layouts), c.parses) << c.source;
+    EXPECT_EQ(HxSrGL2ScShaderLayout::parseShaderNode(source, layouts), c.parses) << c.source;
     if (c.parses) {
       EXPECT_EQ(source, c.rewritten ? c.rewritten : c.source);
     }
@@ -60,7 +66,10 @@ public:
   bool isExtensionSupported(ExtensionName) override { return false; }
   bool isFunctionAvailable(FunctionName) override { return true; }
   void glDrawBuffers(int, const unsigned*) override {}
-  void glProgramParameteri(unsigned, unsigned parameter, int value) override { parameters.emplace_back(parameter, value); }
+  void glProgramParameteri(unsigned, unsigned parameter, int value) override
+  {
+    parameters.emplace_back(parameter, value);
+  }
   void glFramebufferTexture(unsigned, unsigned, unsigned, int) override {}
   void glClampColor(unsigned, unsigned) override {}
   std::vector<std::pair<unsigned, int>> parameters;
@@ -72,15 +81,16 @@ TEST(HxSrGL2ScShaderLayout, GeometryQualifiersBecomeProgramParametersAndOthersFa
 {
   HxSrGL2ScShadersRuntime runtime;
   RecordingRegistry registry;
-  std::string source = "#version 120\nlayout(triangles) in;\nlayout(max_vertices = 3 * 4) out;\nlayout(line_strip) out;\n";
+  std::string source =
+      "#version 120\nlayout(triangles) in;\nlayout(max_vertices = 3 * 4) out;\nlayout(line_strip) out;\n";
   std::unique_ptr<HxSrGL2ScShaderLayoutNode> layouts;
-  ASSERT_TRUE(HxSrGL2ScShaderLayout::parse(source, layouts));
+  ASSERT_TRUE(HxSrGL2ScShaderLayout::parseShaderNode(source, layouts));
   EXPECT_FALSE(layouts->qualifier->apply(1, *layouts, layouts->qualifier->parameter, runtime)) << "no registry";
   runtime.setExtensionsRegistry(&registry);
   for (auto* node = layouts.get(); node; node = node->next.get())
     EXPECT_TRUE(node->qualifier->apply(1, *node, node->qualifier->parameter, runtime));
   const std::vector<std::pair<unsigned, int>> expected = {
-    {0x8DDB /* input type */, 4}, {0x8DDA /* vertices out */, 12}, {0x8DDC /* output type */, 3}};
+      {0x8DDB /* input type */, 4}, {0x8DDA /* vertices out */, 12}, {0x8DDC /* output type */, 3}};
   EXPECT_EQ(registry.parameters, expected);
   const auto* location = HxSrGL2ScShaderLayout::findQualifier("location");
   HxSrGL2ScShaderLayoutNode node;

@@ -12,18 +12,18 @@ namespace {
 // Option sets the renderer draws with; every option is added to each of them in turn. The
 // contexts here are desktop ones, so every set carries `desktop`.
 const std::uint64_t kBaseSets[] = {
-  bits({S::desktop}),
-  bits({S::desktop, S::colors}),
-  bits({S::desktop, S::lighting, S::fragmentLighting, S::twoSidedMtl}),
-  bits({S::desktop, S::lighting, S::texture}),
-  bits({S::desktop, S::texture}),
-  bits({S::desktop, S::geometryShader}),
-  bits({S::desktop, S::geometryShader, S::lineweight}),
-  bits({S::desktop, S::geometryShader, S::lineweight, S::gsAdjacencyInput}),
-  bits({S::desktop, S::geometryShader, S::lineweight, S::gsTrianglesInput}),
-  bits({S::desktop, S::lighting, S::fragmentLighting, S::shadowMaps}),
-  bits({S::desktop, S::lineweight, S::vshadLineweight}),
-  bits({S::desktop, S::sprites, S::antiAlias}),
+    bits({S::desktop}),
+    bits({S::desktop, S::colors}),
+    bits({S::desktop, S::lighting, S::fragmentLighting, S::twoSidedMtl}),
+    bits({S::desktop, S::lighting, S::texture}),
+    bits({S::desktop, S::texture}),
+    bits({S::desktop, S::geometryShader}),
+    bits({S::desktop, S::geometryShader, S::lineweight}),
+    bits({S::desktop, S::geometryShader, S::lineweight, S::gsAdjacencyInput}),
+    bits({S::desktop, S::geometryShader, S::lineweight, S::gsTrianglesInput}),
+    bits({S::desktop, S::lighting, S::fragmentLighting, S::shadowMaps}),
+    bits({S::desktop, S::lineweight, S::vshadLineweight}),
+    bits({S::desktop, S::sprites, S::antiAlias}),
 };
 
 // The three option sets an op stream refuses, with the message it gives.
@@ -33,11 +33,11 @@ struct Refusal
   const char* message;
 };
 const Refusal kRefusals[] = {
-  {bits({S::desktop, S::geometryShader, S::lineweight, S::gsPointsInput}),
-   "Lineweights generation geometry shader can't process point primitive input."},
-  {bits({S::desktop, S::geometryShader, S::gsAdjacencyInput}),
-   "Pass-through geometry shader can't process adjacency primitive input."},
-  {bits({S::desktop, S::ssaoPostprocess}), "[:texture] option must be enabled for SSAO postprocessing too."},
+    {bits({S::desktop, S::geometryShader, S::lineweight, S::gsPointsInput}),
+     "Lineweights generation geometry shader can't process point primitive input."},
+    {bits({S::desktop, S::geometryShader, S::gsAdjacencyInput}),
+     "Pass-through geometry shader can't process adjacency primitive input."},
+    {bits({S::desktop, S::ssaoPostprocess}), "[:texture] option must be enabled for SSAO postprocessing too."},
 };
 
 bool refused(std::uint64_t options)
@@ -102,17 +102,30 @@ TEST_F(HxSrGL2ScShadersRuntimeTest, EveryProgramCombinationCompilesAndLinks)
   // Values that change the source: more lights and planes, blur kernels, FXAA presets, targets.
   const std::uint64_t lit = bits({S::desktop, S::lighting, S::fragmentLighting, S::shadowMaps, S::attenuationLimits});
   const std::uint64_t textured = bits({S::desktop, S::texture});
-  struct ValueCase { S::Value value; std::int32_t number; std::uint64_t options; };
+  struct ValueCase
+  {
+    S::Value value;
+    std::int32_t number;
+    std::uint64_t options;
+  };
   const ValueCase valueCases[] = {
-    {S::numLights, 3, lit}, {S::numLights, 8, lit | bits({S::vsmShadows})}, {S::numPlanes, 4, bits({S::desktop, S::sectioning})},
-    {S::blurRadius, -3, textured | bits({S::textureBlur})}, {S::blurRadius, 0, textured | bits({S::textureBlur})},
-    {S::blurRadius, 5, textured | bits({S::textureBlur})}, {S::fxaaPreset, 0, textured | bits({S::fxaaEffect})},
-    {S::fxaaPreset, 5, textured | bits({S::fxaaEffect})}, {S::fxaaDebugPreset, 3, textured | bits({S::fxaaEffect})},
-    {S::aaLevels, 2, bits({S::desktop, S::sphereMap, S::cubeMap})}, {S::ssaoKernelSize, 8, bits({S::desktop, S::ssaoEffect})},
-    {S::depthColorTarget, 2, bits({S::desktop, S::depthColor, S::vsmShadows})},
-    {S::normalsColorTarget, 1, bits({S::desktop, S::normalsColor, S::lighting, S::depthColor})},
-    {S::selectionLevel, 1, bits({S::desktop})}, {S::selectionLevel, 2, bits({S::desktop})},
-    {S::selectionLevel, 3, bits({S::desktop, S::texture})}, {S::numLayers, 4, bits({S::desktop, S::geometryShader, S::layeredRender, S::lineweight})},
+      {S::numLights, 3, lit},
+      {S::numLights, 8, lit | bits({S::vsmShadows})},
+      {S::numPlanes, 4, bits({S::desktop, S::sectioning})},
+      {S::blurRadius, -3, textured | bits({S::textureBlur})},
+      {S::blurRadius, 0, textured | bits({S::textureBlur})},
+      {S::blurRadius, 5, textured | bits({S::textureBlur})},
+      {S::fxaaPreset, 0, textured | bits({S::fxaaEffect})},
+      {S::fxaaPreset, 5, textured | bits({S::fxaaEffect})},
+      {S::fxaaDebugPreset, 3, textured | bits({S::fxaaEffect})},
+      {S::aaLevels, 2, bits({S::desktop, S::sphereMap, S::cubeMap})},
+      {S::ssaoKernelSize, 8, bits({S::desktop, S::ssaoEffect})},
+      {S::depthColorTarget, 2, bits({S::desktop, S::depthColor, S::vsmShadows})},
+      {S::normalsColorTarget, 1, bits({S::desktop, S::normalsColor, S::lighting, S::depthColor})},
+      {S::selectionLevel, 1, bits({S::desktop})},
+      {S::selectionLevel, 2, bits({S::desktop})},
+      {S::selectionLevel, 3, bits({S::desktop, S::texture})},
+      {S::numLayers, 4, bits({S::desktop, S::geometryShader, S::layeredRender, S::lineweight})},
   };
   for (const ValueCase& valueCase : valueCases) {
     runtime.setValuesDefault();
@@ -141,7 +154,9 @@ TEST_F(HxSrGL2ScShadersRuntimeTest, ACompileFailureReportsItsDiagnosticAndLog)
   const std::uint64_t lit = bits({S::desktop, S::lighting, S::fragmentLighting, S::shadowMaps, S::attenuationLimits});
   runtime.setValuesDefault();
   runtime.setValueInt(S::numLights, 0);
+  testing::internal::CaptureStdout();
   runtime.getProgram(lit);
+  const std::string printed = testing::internal::GetCapturedStdout();
   const std::string prefix = "Failed to compile vertex shader (\"";
   ASSERT_FALSE(sink.errors.empty());
   const std::string& message = sink.errors.front();
@@ -150,6 +165,11 @@ TEST_F(HxSrGL2ScShadersRuntimeTest, ACompileFailureReportsItsDiagnosticAndLog)
   EXPECT_EQ(bitsText.find_first_not_of("01"), std::string::npos) << message;
   EXPECT_EQ(message.compare(prefix.size() + 61, 4, "\"):\n"), 0) << message;
   EXPECT_GT(message.size(), prefix.size() + 65) << "the compiler's log follows";
+  // The diagnostic on standard output: the option bits, the options by name, the values used.
+  EXPECT_EQ(printed.rfind("Decipher option bits (" + bitsText + "):\n[", 0), 0u) << printed;
+  EXPECT_NE(printed.find("):\n[lighting,fragmentLighting,"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("]\n[value:int:numLights:0]\n"), std::string::npos) << printed;
+  EXPECT_EQ(printed.substr(printed.size() - 14), "eof(decipher)\n") << printed;
 
   sink.errors.clear();
   runtime.setValuesDefault();

@@ -254,3 +254,47 @@ TEST_F(HxSrGL2ShaderStateTest, TheLightGroupReachesAProgramWhateverChangedAndWho
   EXPECT_FLOAT_EQ(held[0], 0.0f);
   base.setUniformStates(&uniforms);
 }
+
+#include "shaders/HxSrRndNoGLShaderStateArraysSaver.h"
+
+namespace {
+
+bool attribArrayEnabled(int location)
+{
+  GLint enabled = 0;
+  glGetVertexAttribiv(GLuint(location), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+  return enabled != 0;
+}
+
+} // namespace
+
+TEST_F(HxSrGL2ShaderStateTest, ArraysSaverSetsArraysAsideAndGivesThemBackAlsoWhenTheDrawThrows)
+{
+  runtime.setCurrentOptions(bits({G::desktop, G::colors}));
+  shaderState.exchangeProgram();
+  auto* program = shaderState.program();
+  ASSERT_NE(program, nullptr);
+  const int colorLocation = base.attribLocation(G::a_VertColor);
+  ASSERT_GE(colorLocation, 0);
+  std::vector<float> positions(12), colors(16), own(12);
+  base.bindArray(G::a_VertPosition, {positions.data(), 3, positions.size()});
+  base.bindArray(G::a_VertColor, {colors.data(), 4, colors.size()});
+  base.setAttribute(G::a_VertPosition);
+  base.setAttribute(G::a_VertColor);
+  ASSERT_TRUE(attribArrayEnabled(colorLocation));
+  try {
+    HxSrRndNoGLShaderStateArraysSaver saver(base, 1u << G::a_VertPosition);
+    EXPECT_EQ(base.array(G::a_VertPosition).data, positions.data()) << "kept";
+    EXPECT_EQ(base.array(G::a_VertColor).data, nullptr) << "set aside";
+    EXPECT_FALSE(attribArrayEnabled(colorLocation)) << "and switched off";
+    base.bindArray(G::a_VertPosition, {own.data(), 3, own.size()});
+    base.bindArray(G::a_Normal, {own.data(), 3, own.size()});
+    throw std::runtime_error("draw failed");
+  } catch (const std::runtime_error&) {}
+  EXPECT_EQ(base.array(G::a_VertPosition).data, positions.data());
+  EXPECT_EQ(base.array(G::a_VertColor).data, colors.data());
+  EXPECT_EQ(base.array(G::a_Normal).data, nullptr) << "what the draw bound goes with it";
+  EXPECT_TRUE(attribArrayEnabled(colorLocation)) << "enabled again at the program in force";
+  base.unbindArray(G::a_VertPosition);
+  base.unbindArray(G::a_VertColor);
+}

@@ -6,8 +6,14 @@ using State = HxSrRndNoGLLwdState;
 
 namespace {
 
-State::Setting pixels(std::int64_t value) { return {2, value, 0.0}; }
-State::Setting enumerated(std::int64_t value) { return {0, value, 0.0}; }
+State::Setting pixels(std::int64_t value)
+{
+  return {2, value, 0.0};
+}
+State::Setting enumerated(std::int64_t value)
+{
+  return {0, value, 0.0};
+}
 
 // A parallel camera whose y row maps one drawing unit to `pixelsPerUnit` pixels.
 class ScaleCamera : public State::CameraSource
@@ -49,31 +55,31 @@ TEST(HxSrRndNoGLLwdState, PixelsOfSettings)
   ScaleCamera camera(4.0);
   state.beginViewport(&viewport, &camera);
   EXPECT_DOUBLE_EQ(state.computeLineweightCft(), 0.125);
-  state.flags &= ~State::kCoefficientCurrent;
+  state.m_lwdFlags &= ~State::kCoefficientCurrent;
   EXPECT_EQ(state.pixelsOf({3, 0, 1.0}), 4) << "one drawing unit is four pixels";
-  EXPECT_FALSE(state.flags & State::kCoefficientCurrent) << "the conversion leaves the mark as it was";
+  EXPECT_FALSE(state.m_lwdFlags & State::kCoefficientCurrent) << "the conversion leaves the mark as it was";
 }
 
 TEST(HxSrRndNoGLLwdState, OverridesAndFlags)
 {
   State state;
-  state.maxPointSize = 8;
-  state.maxLineWidth = 4;
+  state.m_maxPointSize = 8;
+  state.m_maxLineWidth = 4;
   state.beginViewport(nullptr, nullptr);
   EXPECT_FALSE(state.processLineweight(enumerated(0), false));
-  EXPECT_EQ(state.lineweight, 1);
+  EXPECT_EQ(state.m_lineweight, 1);
   EXPECT_TRUE(state.processLineweight(pixels(10), false));
   EXPECT_TRUE(state.processLineweight(pixels(5), true));
-  EXPECT_EQ(state.lineweight, 5) << "the override wins";
-  EXPECT_TRUE(state.flags & State::kPointSprites);
-  EXPECT_FALSE(state.flags & State::kWideLines);
-  EXPECT_TRUE(state.flags & State::kPixelSetting);
-  const std::uint32_t before = state.flags;
+  EXPECT_EQ(state.m_lineweight, 5) << "the override wins";
+  EXPECT_TRUE(state.m_lwdFlags & State::kPointSprites);
+  EXPECT_FALSE(state.m_lwdFlags & State::kWideLines);
+  EXPECT_TRUE(state.m_lwdFlags & State::kPixelSetting);
+  const std::uint32_t before = state.m_lwdFlags;
   state.processLineweight(pixels(5), true);
-  EXPECT_EQ(state.flags, before) << "an identical lineweight changes nothing";
+  EXPECT_EQ(state.m_lwdFlags, before) << "an identical lineweight changes nothing";
   EXPECT_TRUE(state.processLineweight(pixels(0), true));
-  EXPECT_EQ(state.lineweight, 10) << "clearing the override brings the metafile lineweight back";
-  EXPECT_FALSE(state.flags & State::kPointSprites);
+  EXPECT_EQ(state.m_lineweight, 10) << "clearing the override brings the metafile lineweight back";
+  EXPECT_FALSE(state.m_lwdFlags & State::kPointSprites);
 }
 
 TEST(HxSrRndNoGLLwdState, LineStylesAndTheirStyleByte)
@@ -82,17 +88,17 @@ TEST(HxSrRndNoGLLwdState, LineStylesAndTheirStyleByte)
   State::Viewport viewport; // round points, end 2, join 2, round flag 1
   state.beginViewport(&viewport, nullptr);
   state.processLinestyle(false, 4, 5, false);
-  EXPECT_EQ(state.lineStyle, 0x01020201u) << "the default's end and join, byte 0 = 1, the default's byte 3";
+  EXPECT_EQ(state.m_lineStyle, 0x01020201u) << "the default's end and join, byte 0 = 1, the default's byte 3";
   viewport.lineStyle = 0x01000101; // end 1, join 0
   state.beginViewport(&viewport, nullptr);
   state.processLinestyle(false, 2, 2, false);
-  EXPECT_EQ(state.lineStyle >> 24, 1u) << "round ends and joins that differ from the default";
+  EXPECT_EQ(state.m_lineStyle >> 24, 1u) << "round ends and joins that differ from the default";
   state.processLinestyle(false, 2, 0, false);
-  EXPECT_EQ(state.lineStyle >> 24, 0u);
+  EXPECT_EQ(state.m_lineStyle >> 24, 0u);
   state.processLinestyle(false, 3, 1, true);
-  EXPECT_EQ((state.lineStyle >> 8) & 0xFF, 3u);
+  EXPECT_EQ((state.m_lineStyle >> 8) & 0xFF, 3u);
   state.processLinestyle(true, 0, 0, true);
-  EXPECT_EQ((state.lineStyle >> 8) & 0xFF, 2u) << "clearing the override brings the metafile style back";
+  EXPECT_EQ((state.m_lineStyle >> 8) & 0xFF, 2u) << "clearing the override brings the metafile style back";
 
   State thick;
   State::Viewport roundDefault;

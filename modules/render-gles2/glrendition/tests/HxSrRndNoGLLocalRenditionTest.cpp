@@ -50,6 +50,7 @@ public:
   {
     ++draws;
     ranges.emplace_back(first, count);
+    modes.push_back(mode);
     HxGLES2LocalContextImpl::glesSafeDrawArrays(mode, first, count);
   }
   void noglBufferData(Enum target, SizeIPtr size, const void* data, Enum usage) const override
@@ -65,6 +66,7 @@ public:
   int draws = 0;
   mutable std::vector<Enum> uploads;
   std::vector<std::pair<int, int>> ranges;
+  std::vector<Enum> modes;
 };
 
 using RenditionClient = ContextRenditionClient<TestContext>;
@@ -1001,6 +1003,68 @@ TEST_F(GlRenditionTest, ThickLinesAreAsWideAsTheirLineweight)
   EXPECT_FALSE(gs & HxSrRndNoGLGeometryShaderState::kHolders) << "and gave the shader back";
 }
 
+TEST_F(GlRenditionTest, ConnectedSegmentsOfALineListMeetInTheirJoin)
+{
+  client.defineProperty(L"LineweightOptimization", HxRxVariantValue(0u));
+  client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(0u));
+  struct Case
+  {
+    const char* what;
+    float secondStart;
+    std::uint8_t secondRed; // the red of the second segment's first vertex
+    int rows;               // white rows of column 42, beside the corner at (40, 20)
+  };
+  // A right angle of two 8-pixel segments with butt ends and miter joins.
+  for (const Case& c :
+       {Case{"joined: the miter fills the outer corner", 20, 255, 34}, Case{"apart: two butt ends", 21, 255, 29},
+        Case{"another colour at the corner: apart", 20, 250, 30}}) {
+    HxSrVisFlatMetafileContainer& m = emptied(device, 20);
+    {
+      RecordWriter w(m);
+      const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {10, 20, 0, 40, 20, 0, 40, c.secondStart, 0, 40, 50, 0});
+      const auto k = w.bytes(HxSrVisArrayWrapper::kColors,
+                             {255, 255, 255, 255, 255, 255, 255, 255, c.secondRed, 255, 255, 255, 255, 255, 255, 255});
+      w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(8));
+      w.type(kMrLinestyle).put(std::uint8_t(0)).put(std::uint8_t(0)).put(std::uint8_t(0));
+      w.withU8(kMrEnableShading, 0).enableArray(kArrVertexes, v).enableArray(kArrColors, k);
+      w.drawArrays(kPrimLines, 0, 4);
+    }
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    EXPECT_EQ(whiteRun(client, 42), c.rows) << c.what;
+    EXPECT_EQ(whiteRun(client, 20), 8) << c.what;
+  }
+}
+
+TEST_F(GlRenditionTest, LinesWidenedOnTheProcessorKeepTheirVertexArrays)
+{
+  client.defineProperty(L"LineweightOptimization", HxRxVariantValue(0u));
+  client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(0u));
+  // A 2 x 2 BGRA texture: blue, green / red, white.
+  const std::uint8_t bgra[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  HxSrVisTextureDef def;
+  def.texture = HxSrVisTextureManager::createTextureFrom(HxSrVisTexture::kBGRA8, 2, 2, 4, bgra, nullptr, false);
+  ASSERT_TRUE(def.texture);
+  rendition->onTextureAdded(5, def);
+  HxSrVisFlatMetafileContainer& m = emptied(device, 20);
+  {
+    RecordWriter w(m);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 60, 32, 0});
+    const auto t = w.floats(HxSrVisArrayWrapper::kTexCoords, {0, 0, 1, 0});
+    // Butt ends and miter joins: the styled line is widened on the processor.
+    w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(8));
+    w.type(kMrLinestyle).put(std::uint8_t(0)).put(std::uint8_t(0)).put(std::uint8_t(0));
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).enableArray(kArrDiffuseTexCoords, t);
+    w.type(kMrInitTexture).put(std::uint64_t(5)).put(std::uint8_t(0)).drawArrays(kPrimLines, 0, 2);
+    w.type(kMrUninitTexture);
+  }
+  update();
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  EXPECT_TRUE(near(probe(6, 32), kBlue)) << "the texture's left column at the start";
+  EXPECT_TRUE(near(probe(58, 32), kGreen)) << "and its right column at the end";
+  rendition->onTextureDeleted(5);
+}
+
 // Rows of column x that are neither the grey background nor white.
 int blendedRun(const HxRenderHarnessClient& client, int x)
 {
@@ -1101,6 +1165,50 @@ TEST_F(GlRenditionTest, CachedLinesKeepTheirVertexColours)
   EXPECT_EQ(run(52, 2), 6) << "blue where they are blue";
 }
 
+// Buffer objects the current context holds, among the first names it hands out.
+int liveBuffers()
+{
+  int live = 0;
+  for (GLuint name = 1; name < 4096; ++name)
+    live += glIsBuffer(name) == GL_TRUE;
+  return live;
+}
+
+TEST_F(GlRenditionTest, ShaderWidenedLinesGiveBackTheBufferObjectsMadeForThem)
+{
+  client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
+  client.defineProperty(L"StaticVBOLimit", HxRxVariantValue(int(0)));
+  client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(0u));
+  client.defineProperty(L"LineweightCacheLimit", HxRxVariantValue(4u));
+  HxSrVisFlatMetafileContainer& m = *device.container(20);
+
+  // Quads widened for one frame only keep no buffer object from frame to frame.
+  client.defineProperty(L"LineweightOptimization", HxRxVariantValue(1u));
+  roundStrip(m, 6);
+  update();
+  update();
+  const int settled = liveBuffers();
+  update();
+  update();
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  EXPECT_EQ(whiteRun(client, 20), 6);
+  EXPECT_EQ(rendition->reader().lineweightCache().storageSize(&m).first, 0u) << "not cached";
+  EXPECT_EQ(liveBuffers(), settled) << "no buffer object is left behind by each frame";
+
+  // Cached quads keep theirs while their stream lives, and give them back with it.
+  client.defineProperty(L"LineweightOptimization", HxRxVariantValue(3u << 2));
+  update();
+  ASSERT_EQ(rendition->reader().lineweightCache().storageSize(&m).first, 1u);
+  EXPECT_EQ(whiteRun(client, 20), 6);
+  const int withCache = liveBuffers();
+  device.run("list 1 0\nmetafile- 20");
+  const std::size_t released = rendition->pendingBuffers().size();
+  EXPECT_GT(released, 1u) << "the stream's vertices and the cached quads' arrays";
+  update();
+  EXPECT_EQ(rendition->pendingBuffers().size(), 0u);
+  EXPECT_EQ(liveBuffers(), withCache - int(released)) << "every one of them deleted";
+}
+
 // A red face over the middle of the window with the depth test on, and a white round strip of
 // lineweight 6 lying on it, `behind` a little further from the viewer.
 void stripOnFace(HxSrVisFlatMetafileContainer& m, float behind)
@@ -1160,12 +1268,22 @@ TEST_F(GlRenditionTest, ThickPointsAreRoundDotsOfTheLineweight)
     w.type(kMrLineweight).put(std::uint8_t(0)).put(std::int16_t(6));
     w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimPoints, 0, 2);
   }
-  update();
-  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
-  EXPECT_EQ(whiteRun(client, 20), 6) << "a dot as wide as the lineweight";
-  EXPECT_EQ(whiteRun(client, 44), 6);
-  EXPECT_EQ(whiteRun(client, 17), 4) << "and round: narrower at its rim";
-  EXPECT_EQ(whiteRun(client, 32), 0);
+  // Point sprites, then discs where "LineweightOptimization" does not allow sprites (as for a
+  // lineweight beyond the GL point-size limit).
+  for (const unsigned optimization : {3u, 0u}) {
+    SCOPED_TRACE(optimization ? "sprites" : "discs");
+    client.defineProperty(L"LineweightOptimization", HxRxVariantValue(optimization));
+    update();
+    auto& modes = renditionClient.context->modes;
+    modes.clear();
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    EXPECT_EQ(whiteRun(client, 20), 6) << "a dot as wide as the lineweight";
+    EXPECT_EQ(whiteRun(client, 44), 6);
+    EXPECT_EQ(whiteRun(client, 17), 4) << "and round: narrower at its rim";
+    EXPECT_EQ(whiteRun(client, 32), 0);
+    EXPECT_EQ(std::count(modes.begin(), modes.end(), optimization ? GL_POINTS : GL_TRIANGLES), 1);
+  }
 
   // A viewport that does not ask for round points draws plain points.
   HxSrVisViewportLineStyleDef square;

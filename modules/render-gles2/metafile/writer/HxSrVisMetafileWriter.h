@@ -336,6 +336,22 @@ public:
   {
     addNormals(kWrPrimaryNormals, e, n, v, negate, ids, flags);
   }
+  void addPrimaryNormals(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags)
+  {
+    addNormals(kWrPrimaryNormals, e, n, v, false, ids, flags);
+  }
+  void addSecondaryNormals(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags)
+  {
+    addNormals(kWrSecondaryNormals, e, n, v, false, ids, flags);
+  }
+  void addBumpMappingTNormals(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags)
+  {
+    addNormals(kWrTangentNormals, e, n, v, false, ids, flags);
+  }
+  void addBumpMappingBNormals(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags)
+  {
+    addNormals(kWrBinormals, e, n, v, false, ids, flags);
+  }
   // Texture coordinates: kind is one of the three texture-coordinate array kinds.
   void addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v, const int32_t* ids,
                              uint32_t flags);
@@ -346,6 +362,18 @@ public:
                                     uint32_t flags)
   {
     addTextureCoordinates(kWrDiffuseTexCoords, e, n, v, ids, flags);
+  }
+  void addDiffuseTextureCoordinates(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags)
+  {
+    addTextureCoordinates(kWrDiffuseTexCoords, e, n, v, ids, flags);
+  }
+  void addOpacityTextureCoordinates(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags)
+  {
+    addTextureCoordinates(kWrOpacityTexCoords, e, n, v, ids, flags);
+  }
+  void addBumpMapTextureCoordinates(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags)
+  {
+    addTextureCoordinates(kWrBumpTexCoords, e, n, v, ids, flags);
   }
   void addDepths(Entry* e, uint32_t n, const double* v, const int32_t* ids, uint32_t flags);
   void addDepths(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags);

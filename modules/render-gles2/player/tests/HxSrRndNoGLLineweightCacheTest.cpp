@@ -10,7 +10,7 @@
 
 namespace {
 
-using Key = HxSrRndNoGLLineweightCache::Key;
+using Key = HxSrRndNoGLLineweightCache::CachePoint;
 
 std::unique_ptr<HxSrVisFlatMetafileContainer> some()
 {
@@ -23,7 +23,7 @@ TEST(LineweightCacheTest, RoomDoublesAndEntriesStaySortedWhereverTheyAreInserted
   int container = 0;
   cache.setContainer(&container);
   bool found = true;
-  EXPECT_EQ(cache.find(Key{5, 0, 0}, found), nullptr);
+  EXPECT_EQ(cache.findCache(Key{5, 0, 0}, found), nullptr);
   EXPECT_FALSE(found);
   struct Step
   {
@@ -33,20 +33,21 @@ TEST(LineweightCacheTest, RoomDoublesAndEntriesStaySortedWhereverTheyAreInserted
   // Below every key, above every key, between two keys.
   for (const Step& step : {Step{Key{5, 0, 0}, 1}, Step{Key{2, 0, 0}, 2}, Step{Key{9, 0, 0}, 4}, Step{Key{5, 7, 0}, 4},
                            Step{Key{3, 0, 0}, 8}}) {
-    cache.find(step.key, found);
+    cache.findCache(step.key, found);
     ASSERT_FALSE(found);
-    const HxSrVisFlatMetafileContainer* kept = cache.insert(step.key, some());
+    const HxSrVisFlatMetafileContainer* kept = cache.insertCacheElement(step.key, some());
     EXPECT_EQ(cache.storageSize(&container).second, step.room);
     // Each key is found again from wherever the cursor stands.
     for (const Key& key : {Key{2, 0, 0}, Key{9, 0, 0}, step.key}) {
-      const HxSrVisFlatMetafileContainer* again = cache.find(key, found);
-      if (key == step.key)
+      const HxSrVisFlatMetafileContainer* again = cache.findCache(key, found);
+      if (key == step.key) {
         EXPECT_EQ(again, kept);
+      }
     }
     EXPECT_TRUE(found);
   }
   EXPECT_EQ(cache.storageSize(&container).first, 5u);
-  cache.find(Key{4, 0, 0}, found);
+  cache.findCache(Key{4, 0, 0}, found);
   EXPECT_FALSE(found) << "a key between others is not found";
 }
 
@@ -55,13 +56,13 @@ TEST(LineweightCacheTest, ADrawThatCannotBeCachedIsRememberedAndTheStorageGoesWi
   HxSrRndNoGLLineweightCache cache;
   int first = 0, second = 0;
   cache.setContainer(&first);
-  cache.insert(Key{1, 0, 0}, nullptr);
+  cache.insertCacheElement(Key{1, 0, 0}, nullptr);
   bool found = false;
-  EXPECT_EQ(cache.find(Key{1, 0, 0}, found), nullptr);
+  EXPECT_EQ(cache.findCache(Key{1, 0, 0}, found), nullptr);
   EXPECT_TRUE(found) << "found, and nothing to draw: no second attempt";
 
   cache.setContainer(&second);
-  cache.find(Key{1, 0, 0}, found);
+  cache.findCache(Key{1, 0, 0}, found);
   EXPECT_FALSE(found) << "each container keeps its own draws";
   EXPECT_FALSE(cache.clearCache(&second));
   EXPECT_TRUE(cache.clearCache(&first));
