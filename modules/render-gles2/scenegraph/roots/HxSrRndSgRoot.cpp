@@ -5,6 +5,7 @@
 #include "diagnostics/HxSrRndSgDiagnostics.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "roots/HxSrRndSgRootKDTree.h"
+#include "roots/HxSrRndSgRootNode.h"
 #include "roots/HxSrRndSgRootOctree.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
@@ -292,4 +293,27 @@ void HxSrRndSgRootSpatialIndex::updateStatistics()
   m_stats.nodes = 0;
   const uint32_t flags = m_config.m_treeFlags;
   rebuildTreeVisualization(m_index && m_stats.renders != 0 && (flags & 6), hxSrRndSgTreeLook::spatialIndex(flags));
+}
+
+void HxSrRndSgRoot::attachUnion(HxSrRndSgRootNode* node, HxSrRndSgUnion* u)
+{
+  if (!keepsNodes())
+    return;
+  u->m_treeId = m_rootIndex;
+  u->m_rootData = nullptr;
+  if (node)
+    node->attachUnionToNode(u);
+  ++m_unionChanges.added;
+}
+
+void HxSrRndSgRoot::detachUnion(HxSrRndSgUnion* u)
+{
+  if (!keepsNodes())
+    return;
+  if (HxSrRndSgRootNode* node = HxSrRndSgRootNode::nodeOf(u)) {
+    node->detachUnionFromNode(u);
+    ++m_unionChanges.removed;
+  }
+  u->m_treeId = HxSrRndSgRender::kNoTree;
+  u->m_rootData = nullptr;
 }

@@ -47,8 +47,8 @@ public:
   virtual void clear() {}
   // Unions live in the tree node that balancing built them for (null: none); roots
   // without nodes hold no unions.
-  virtual void attachUnion(HxSrRndSgRootNode*, HxSrRndSgUnion*) {}
-  virtual void detachUnion(HxSrRndSgUnion*) {}
+  void attachUnion(HxSrRndSgRootNode* node, HxSrRndSgUnion* u);
+  void detachUnion(HxSrRndSgUnion* u);
   // The union's members changed: it moves to the node that holds them all.
   virtual void updateUnion(HxSrRndSgUnion*) {}
   // Whether the root keeps its renders in tree nodes (their root data is the node).
@@ -115,6 +115,7 @@ protected:
   HxSrRndSgRootConfig m_config;
   HxSrRndSgRootStats m_stats;
   HxSrRndSgRender* m_treeVisualization = nullptr;
+  UnionChangesCounter m_unionChanges;
   uint8_t m_rootIndex;
 };
 

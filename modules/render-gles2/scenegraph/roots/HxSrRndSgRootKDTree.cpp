@@ -9,6 +9,7 @@
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "ge/HxGeContext.h"
+#include "roots/HxSrRndSgUnionPlacement.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "traversal/HxSrRndSgTraverser.h"
 
@@ -425,49 +426,13 @@ void HxSrRndSgRootKDTree::clear()
   m_top = nullptr;
 }
 
-void HxSrRndSgRootKDTree::attachUnion(HxSrRndSgRootNode* node, HxSrRndSgUnion* u)
-{
-  u->m_treeId = m_rootIndex;
-  u->m_rootData = nullptr;
-  if (node)
-    node->attachUnionToNode(u);
-  ++m_unionChanges.added;
-}
-
-void HxSrRndSgRootKDTree::detachUnion(HxSrRndSgUnion* u)
-{
-  if (HxSrRndSgRootNode* node = HxSrRndSgRootNode::nodeOf(u)) {
-    node->detachUnionFromNode(u);
-    ++m_unionChanges.removed;
-  }
-  u->m_treeId = HxSrRndSgRender::kNoTree;
-  u->m_rootData = nullptr;
-}
-
 void HxSrRndSgRootKDTree::updateUnion(HxSrRndSgUnion* u)
 {
-  auto* oldNode = static_cast<HxSrRndSgKDTreeNode*>(HxSrRndSgRootNode::nodeOf(u));
-  if (!oldNode)
+  const bool moved = hxSrRndSgUnionPlacement::moveUnion(
+      u, m_top, [this](HxSrRndSgRender* m) { update(m); },
+      [this](HxSrRndSgKDTreeNode* n, const HxGeExtents3d& e) { return hxSrRndSgTree::contains(n->extents(), e, globalTolerance()); });
+  if (!moved)
     return;
-  HxSrRndSgRender* oldPrev = oldNode->beginUnionMovement(u);
-  // A stub sits in no node's list: only the members drawn on their own are placed again.
-  for (HxSrRndSgRender* m = u->m_firstMember; m; m = m->m_unionNext)
-    if (!(m->m_renderFlags & HxSrRndSgRender::kStub))
-      update(m);
-  // The union goes to the lowest node around its members whose extents hold it.
-  const HxGeExtents3d e = renderExtents(u);
-  HxSrRndSgKDTreeNode* target = nullptr;
-  auto* start =
-      u->m_firstMember ? static_cast<HxSrRndSgKDTreeNode*>(HxSrRndSgRootNode::nodeOf(u->m_firstMember)) : nullptr;
-  for (HxSrRndSgKDTreeNode* n = start; n && !target; n = n->m_parent)
-    if (hxSrRndSgTree::contains(n->extents(), e, globalTolerance()))
-      target = n;
-  if (!target)
-    target = m_top;
-  if (target)
-    target->endUnionMovement(u, oldNode, oldPrev);
-  else
-    u->m_renderFlags &= uint16_t(~kSgRenderMoving);
   ++m_unionChanges.added;
   ++m_unionChanges.removed;
 }

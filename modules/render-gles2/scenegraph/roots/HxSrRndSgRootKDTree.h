@@ -98,8 +98,6 @@ public:
   bool keepsNodes() const override { return true; }
   int traverse(HxSrRndSgTraverser* traverser) const override;
   void clear() override;
-  void attachUnion(HxSrRndSgRootNode* node, HxSrRndSgUnion* u) override;
-  void detachUnion(HxSrRndSgUnion* u) override;
   void updateUnion(HxSrRndSgUnion* u) override;
   void updateStats() override;
   void updateStatistics();
@@ -113,5 +111,4 @@ public:
 private:
   HxSrRndSgKDTreeNode* m_top = nullptr;
   RenderChangesCounter m_changes;
-  UnionChangesCounter m_unionChanges;
 };

@@ -8,6 +8,7 @@
 #include "core/HxSrRndSgOptionalLock.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "roots/HxSrRndSgUnionPlacement.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "traversal/HxSrRndSgTraverser.h"
 
@@ -461,49 +462,13 @@ int HxSrRndSgRootOctree::traverse(HxSrRndSgTraverser* traverser) const
   return m_topNode->traverse(traverser, HxSrRndSgShape::kIntersects);
 }
 
-void HxSrRndSgRootOctree::attachUnion(HxSrRndSgRootNode* node, HxSrRndSgUnion* u)
-{
-  u->m_treeId = m_rootIndex;
-  u->m_rootData = nullptr;
-  if (node)
-    node->attachUnionToNode(u);
-  ++m_unionChanges.added;
-}
-
-void HxSrRndSgRootOctree::detachUnion(HxSrRndSgUnion* u)
-{
-  if (HxSrRndSgRootNode* node = HxSrRndSgRootNode::nodeOf(u)) {
-    node->detachUnionFromNode(u);
-    ++m_unionChanges.removed;
-  }
-  u->m_treeId = HxSrRndSgRender::kNoTree;
-  u->m_rootData = nullptr;
-}
-
 void HxSrRndSgRootOctree::updateUnion(HxSrRndSgUnion* u)
 {
-  auto* oldNode = static_cast<HxSrRndSgOctreeNode*>(HxSrRndSgRootNode::nodeOf(u));
-  if (!oldNode)
+  const bool moved = hxSrRndSgUnionPlacement::moveUnion(
+      u, m_topNode, [this](HxSrRndSgRender* m) { update(m); },
+      [this](HxSrRndSgOctreeNode* n, const HxGeExtents3d& e) { return hxSrRndSgTree::contains(*n->m_box, e, m_tolerance); });
+  if (!moved)
     return;
-  HxSrRndSgRender* oldPrev = oldNode->beginUnionMovement(u);
-  // A stub sits in no node's list: only the members drawn on their own are placed again.
-  for (HxSrRndSgRender* m = u->m_firstMember; m; m = m->m_unionNext)
-    if (!(m->m_renderFlags & HxSrRndSgRender::kStub))
-      update(m);
-  // The union goes to the lowest node around its members whose box holds it.
-  const HxGeExtents3d e = renderExtents(u);
-  HxSrRndSgOctreeNode* target = nullptr;
-  auto* start =
-      u->m_firstMember ? static_cast<HxSrRndSgOctreeNode*>(HxSrRndSgRootNode::nodeOf(u->m_firstMember)) : nullptr;
-  for (HxSrRndSgOctreeNode* n = start; n && !target; n = n->m_parent)
-    if (hxSrRndSgTree::contains(*n->m_box, e, m_tolerance))
-      target = n;
-  if (!target)
-    target = m_topNode;
-  if (target)
-    target->endUnionMovement(u, oldNode, oldPrev);
-  else
-    u->m_renderFlags &= uint16_t(~kSgRenderMoving);
   ++m_unionChanges.added;
   ++m_unionChanges.removed;
 }

@@ -111,8 +111,6 @@ public:
   void update(HxSrRndSgRender* render) override;
   bool keepsNodes() const override { return true; }
   int traverse(HxSrRndSgTraverser* traverser) const override;
-  void attachUnion(HxSrRndSgRootNode* node, HxSrRndSgUnion* u) override;
-  void detachUnion(HxSrRndSgUnion* u) override;
   void updateUnion(HxSrRndSgUnion* u) override;
   void updateStats() override;
   void updateStatistics();
@@ -132,5 +130,4 @@ private:
   HxGeExtents3d m_rootBox = hxSrRndSgTree::invalidExtents();
   HxSrRndSgOctreeNode* m_topNode = nullptr;
   RenderChangesCounter m_changes;
-  UnionChangesCounter m_unionChanges;
 };
