@@ -341,8 +341,8 @@ bool HxSrRndNoGLLocalRendition::convertToSphereMap(HxSrRndNoGLShadowMaps::Light&
   if (!fromCube)
     for (unsigned i = 0; i < 6; ++i)
       faces[i] = m_shadows.face(kFaceOfPanorama[i]).texture();
-  const bool drawn = HxSrRndNoGLPaintDefaultShader::sphereMapFbo(m_reader, shadow.map, width, height, faces, fromCube,
-                                                                 desktopOption());
+  const bool drawn = HxSrRndNoGLPaintDefaultShader::sphereMapFbo(m_reader, shadow.map, width, height, faces, side,
+                                                                 fromCube, true, desktopOption());
   setViewport(0, 0, m_outputWidth, m_outputHeight);
   if (drawn && softRadius)
     blurShadowMap(shadow.map, softRadius);
