@@ -10,6 +10,7 @@
 #include "state/HxSrRndVisualStyleManager.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
 #include "srvis/HxSrVisPlotStyles.h"
+#include "textures/HxSrVisBmNormalMap.h"
 #include "textures/HxSrVisTexture.h"
 
 #include <GL/gl.h>
@@ -745,13 +746,15 @@ void HxSrRndNoGLLocalRendition::finalizeStream(HxSrVisMetafileContainer* contain
 
 // Textures -------------------------------------------------------------------------------------
 
-void HxSrRndNoGLLocalRendition::metafileGetTextureBinding(TextureType, std::uint64_t textureId, TextureBinding& binding)
+void HxSrRndNoGLLocalRendition::metafileGetTextureBinding(TextureType type, std::uint64_t textureId,
+                                                          TextureBinding& binding)
 {
   auto it = m_textures.find(textureId);
   if (it == m_textures.end() || !m_localContext)
     return;
-  auto name = m_textureNames.find(textureId);
-  binding.name = name != m_textureNames.end() ? name->second : (m_textureNames[textureId] = uploadTexture(*it->second));
+  const auto key = std::make_pair(textureId, unsigned(type));
+  auto name = m_textureNames.find(key);
+  binding.name = name != m_textureNames.end() ? name->second : (m_textureNames[key] = uploadTexture(*it->second, type));
   binding.modulate = (it->second->def.flags & HxSrVisTextureDef::kModulate) ? 1 : 0;
 }
 
@@ -770,10 +773,62 @@ void coverageToAlpha(std::vector<std::uint8_t>& rgba)
   }
 }
 
+bool hasAlphaChannel(std::uint32_t format)
+{
+  switch (format) {
+  case HxSrVisTexture::kAlpha8:
+  case HxSrVisTexture::kRGBA8:
+  case HxSrVisTexture::kBGRA8:
+  case HxSrVisTexture::kPalette8:
+  case HxSrVisTexture::kRGBA16:
+  case HxSrVisTexture::kAlpha16:
+  case HxSrVisTexture::kRGBA32F:
+  case HxSrVisTexture::kRGBA16F:
+  case HxSrVisTexture::kAlpha8SNorm:
+  case HxSrVisTexture::kRGBA8SNorm:
+  case HxSrVisTexture::kAlpha16SNorm:
+  case HxSrVisTexture::kRGBA16SNorm: return true;
+  default: return false;
+  }
+}
+
+// The opacity shader reads red: the image's alpha where it has one, else the grey of its colours.
+void opacityToRed(std::vector<std::uint8_t>& rgba, bool fromAlpha)
+{
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    const std::uint8_t value =
+        fromAlpha ? rgba[i + 3] : std::uint8_t((30u * rgba[i] + 59u * rgba[i + 1] + 11u * rgba[i + 2]) / 100u);
+    rgba[i] = rgba[i + 1] = rgba[i + 2] = rgba[i + 3] = value;
+  }
+}
+
+// The bump shader reads a normal map: the image's brightness is taken as its height.
+void convertBumpMap(std::vector<std::uint8_t>& rgba, std::uint32_t& width, std::uint32_t& height)
+{
+  std::vector<HxGiPixelBGRA32> heights(rgba.size() / 4);
+  for (std::size_t i = 0; i < heights.size(); ++i)
+    heights[i] = {rgba[i * 4 + 2], rgba[i * 4 + 1], rgba[i * 4], rgba[i * 4 + 3]};
+  HxArray<HxGiPixelBGRA32> normals;
+  std::uint32_t w = 0, h = 0;
+  HxSrVisBmUtils::computeBumpMap(normals, w, h, {heights.data(), width, height}, false);
+  if (normals.size() != std::size_t(w) * h || normals.size() == 0)
+    return;
+  width = w;
+  height = h;
+  rgba.resize(normals.size() * 4);
+  for (std::size_t i = 0; i < normals.size(); ++i) {
+    const HxGiPixelBGRA32& n = normals[i];
+    rgba[i * 4] = n.b;
+    rgba[i * 4 + 1] = n.g;
+    rgba[i * 4 + 2] = n.r;
+    rgba[i * 4 + 3] = n.a;
+  }
+}
+
 } // namespace
 
 // Any pixel format goes to GL as 8-bit RGBA, each channel scaled by its format's range.
-std::uint32_t HxSrRndNoGLLocalRendition::uploadTexture(const TextureRec& record)
+std::uint32_t HxSrRndNoGLLocalRendition::uploadTexture(const TextureRec& record, TextureType type)
 {
   const auto* texture = dynamic_cast<const HxSrVisTexture*>(record.def.texture.get());
   if (!texture || !texture->width() || !texture->height())
@@ -790,7 +845,12 @@ std::uint32_t HxSrRndNoGLLocalRendition::uploadTexture(const TextureRec& record)
                                                 : 0.0;
       rgba[i * 4 + c] = std::uint8_t(std::lround(std::min(std::max(value, 0.0), 1.0) * 255));
     }
-  if (record.def.flags & HxSrVisTextureDef::kCoverage)
+  std::uint32_t width = w, height = h;
+  if (type == kOpacity)
+    opacityToRed(rgba, hasAlphaChannel(texture->format()));
+  else if (type == kBumpMap)
+    convertBumpMap(rgba, width, height);
+  else if (type == kDiffuse && (record.def.flags & HxSrVisTextureDef::kCoverage))
     coverageToAlpha(rgba);
   std::uint32_t name = 0;
   const HxSrRndLocalContext& gl = *m_localContext;
@@ -798,7 +858,7 @@ std::uint32_t HxSrRndNoGLLocalRendition::uploadTexture(const TextureRec& record)
   if (unit < 0)
     return 0;
   gl.noglPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl.noglTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, int(w), int(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  gl.noglTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, int(width), int(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   // Texels seen closer than a pixel stay sharp; farther ones blend rather than flicker.
   gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -808,12 +868,13 @@ std::uint32_t HxSrRndNoGLLocalRendition::uploadTexture(const TextureRec& record)
 
 void HxSrRndNoGLLocalRendition::finalizeTextureRec(std::uint64_t id, TextureRec*)
 {
-  auto it = m_textureNames.find(id);
-  if (it == m_textureNames.end())
-    return;
-  if (m_localContext && it->second)
-    m_localContext->noglDeleteTextures(1, &it->second);
-  m_textureNames.erase(it);
+  // One name per channel type the texture was sampled as.
+  auto first = m_textureNames.lower_bound({id, 0u});
+  auto it = first;
+  for (; it != m_textureNames.end() && it->first.first == id; ++it)
+    if (m_localContext && it->second)
+      m_localContext->noglDeleteTextures(1, &it->second);
+  m_textureNames.erase(first, it);
 }
 
 void HxSrRndNoGLLocalRendition::metafileGetPredefinedTextureBinding(PredefinedTextureType type, unsigned index,

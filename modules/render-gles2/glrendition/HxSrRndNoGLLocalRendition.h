@@ -287,7 +287,8 @@ private:
   std::uint32_t keptBackground(const ViewportRec& viewport) const;
   void drawFogBackground(const HxSrVisViewportFogDef& fog, int width, int height);
   bool drawsBorder(const OverlayRef& ref) const;
-  std::uint32_t uploadTexture(const TextureRec& record);
+  // The texture as the channel `type` samples it: colours, an opacity in red, or a normal map.
+  std::uint32_t uploadTexture(const TextureRec& record, TextureType type);
   void setViewport(int x, int y, int width, int height);
   static bool hasGeometryShaders(HxSrRndLocalContext& gl);
 
@@ -353,7 +354,8 @@ private:
   std::thread::id m_deviceThread = std::this_thread::get_id();
   HxSrRndNoGLPredefinedTextures m_predefinedTextures;
   std::map<std::uint64_t, ViewportGL> m_viewportGL;
-  std::map<std::uint64_t, std::uint32_t> m_textureNames;
+  // GL names by texture id and the channel type they were converted for.
+  std::map<std::pair<std::uint64_t, unsigned>, std::uint32_t> m_textureNames;
   std::map<std::uint64_t, std::unique_ptr<HxSrRndNoGLOverlayBuffer>> m_overlayBuffers;
   std::vector<std::unique_ptr<HxSrRndNoGLOverlayBuffer>> m_retiredOverlayBuffers;
   HxSrRndNoGLOverlayDepthMerger m_depthMerger;

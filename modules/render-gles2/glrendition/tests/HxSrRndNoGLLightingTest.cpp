@@ -8,6 +8,7 @@
 #include "HxRenderHarnessScriptedDevice.h"
 #include "HxSrRndNoGLLocalRendition.h"
 #include "kit/HxRxObjectImpl.h"
+#include "textures/HxSrVisTextureManager.h"
 
 #include <cmath>
 
@@ -193,6 +194,88 @@ TEST_F(GlLightingTest, AMaterialsDiffuseColourIsLit)
   frame(left, right);
   const int facing = lit(kGreyLevel / 255.0f, 1.0f);
   EXPECT_TRUE(near(left, {facing, facing, facing, 255}, 3));
+}
+
+// The left square of `litSquares`, facing the viewer, with the coordinates and the surface
+// axes that the material's texture channels sample by.
+void texturedSquare(HxSrVisFlatMetafileContainer& c, std::uint64_t material)
+{
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  RecordWriter w(c);
+  std::vector<float> vertices, normals, tangents, binormals, uv;
+  const float corners[6][2] = {{4, 8}, {28, 8}, {28, 56}, {4, 8}, {28, 56}, {4, 56}};
+  for (const auto& p : corners) {
+    vertices.insert(vertices.end(), {p[0], p[1], 0});
+    normals.insert(normals.end(), {0, 0, 1});
+    tangents.insert(tangents.end(), {1, 0, 0});
+    binormals.insert(binormals.end(), {0, 1, 0});
+    uv.insert(uv.end(), {(p[0] - 4) / 24, (p[1] - 8) / 48});
+  }
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, vertices);
+  const auto n = w.floats(HxSrVisArrayWrapper::kNormals, normals);
+  const auto t = w.floats(HxSrVisArrayWrapper::kNormals, tangents);
+  const auto b = w.floats(HxSrVisArrayWrapper::kNormals, binormals);
+  const auto st = w.floats(HxSrVisArrayWrapper::kTexCoords, uv);
+  w.color(kGreyLevel, kGreyLevel, kGreyLevel).withU8(kMrEnableOpt, kAttrLighting).withU64(kMrMaterial, material);
+  w.enableArray(kArrVertexes, v).enableArray(kArrPrimaryNormals, n);
+  w.enableArray(kArrOpacityTexCoords, st).enableArray(kArrBumpTexCoords, st);
+  w.enableArray(kArrBumpTNormals, t).enableArray(kArrBumpBNormals, b).drawArrays(kPrimTriangles, 0, 6);
+  for (HxSrVisMetaRecArrayType array :
+       {kArrBumpBNormals, kArrBumpTNormals, kArrBumpTexCoords, kArrOpacityTexCoords, kArrPrimaryNormals, kArrVertexes})
+    w.disableArray(array);
+  w.withU8(kMrDisableOpt, kAttrLighting);
+}
+
+// A material's opacity and bump channels sample the texture as they read it: opacity from its
+// alpha (or the grey of an image without one), bump as the normals of its heights.
+TEST_F(GlLightingTest, MaterialTextureChannelsSampleOpacityAndHeights)
+{
+  constexpr std::uint32_t kPerVertexLighting = 23, kDrawTextures = 18;
+  rendition->rsViewportSettings(0)->setOption(kDrawTextures, true);
+  // Bump maps are sampled by the fragments' lighting.
+  rendition->rsViewportSettings(0)->setOption(kPerVertexLighting, false);
+  auto addTexture = [this](std::uint64_t id, std::uint32_t format, std::initializer_list<std::uint8_t> texel) {
+    std::vector<std::uint8_t> texels;
+    for (int i = 0; i < 4; ++i)
+      texels.insert(texels.end(), texel);
+    HxSrVisTextureDef def;
+    def.texture = HxSrVisTextureManager::createTextureFrom(format, 2, 2, 1, texels.data(), nullptr, false);
+    ASSERT_TRUE(def.texture);
+    rendition->onTextureAdded(id, def);
+  };
+  // White with no alpha; alpha alone; a black and a white image without alpha.
+  addTexture(1, HxSrVisTexture::kRGBA8, {255, 255, 255, 0});
+  addTexture(2, HxSrVisTexture::kRGBA8, {0, 0, 0, 255});
+  addTexture(3, HxSrVisTexture::kRGB8, {0, 0, 0});
+  addTexture(4, HxSrVisTexture::kRGB8, {255, 255, 255});
+  // Flat heights, low and high: the surface keeps its own normal.
+  addTexture(5, HxSrVisTexture::kRGB8, {40, 40, 40});
+  addTexture(6, HxSrVisTexture::kRGB8, {230, 230, 230});
+
+  const Pixel plain{0, lit(0.8f, 1.0f, 0), lit(0.4f, 1.0f, 0), 255};
+  const Pixel background{0, 0, 0, 255};
+  constexpr int kOpacity = 4, kBump = 5;
+  struct Case
+  {
+    int channel;
+    std::uint64_t texture;
+    Pixel expected;
+  };
+  const Case cases[] = {{kOpacity, 1, background}, {kOpacity, 2, plain}, {kOpacity, 3, background},
+                        {kOpacity, 4, plain},      {kBump, 5, plain},    {kBump, 6, plain}};
+  std::uint64_t material = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "channel " << c.channel << ", texture " << c.texture);
+    HxSrVisMaterialDef def = diffuseMaterial(0.0f, 0.8f, 0.4f);
+    def.channels[c.channel].halves[0].values[6] = 1.0f; // amount
+    def.channels[c.channel].halves[0].textureId = c.texture;
+    rendition->onMaterialAdded(++material, def);
+    texturedSquare(*device.container(20), material);
+    Pixel left, right;
+    frame(left, right);
+    EXPECT_TRUE(near(left, c.expected, 3));
+  }
 }
 
 // Settings with "Shading materials" light the material's shading component instead.
