@@ -74,30 +74,35 @@ void HxSrRndNoGLLocalRendition::finalizeViewportRec(std::uint64_t id, ViewportRe
 void HxSrRndNoGLLocalRendition::LocalContextChanged(HxSrRndLocalContext* context)
 {
   if (!context) {
-    // The context is still there while it is being given up: its names go with it, and
-    // programs and shaders are made again in the next one.
-    const GLFunctions* gl = m_localContext && m_localContext->isContextCreated() ? m_localContext.get() : nullptr;
-    if (gl)
-      m_localContext->makeCurrentContext();
-    m_shaders.setRenderClient(nullptr);
-    resetSelection();
-    m_pendingBuffers.post(m_selection.arrays.clearAll());
-    if (gl) {
-      m_shaders.clear();
-      m_reader.releaseStreamingBuffers();
-    }
-    m_pendingBuffers.release(gl);
-    releaseOverlayBuffers(gl, true);
-    m_predefinedTextures.clear(gl);
-    m_shadows.release(gl);
-    for (const auto& [id, name] : m_textureNames)
-      if (gl && name)
-        gl->noglDeleteTextures(1, &name);
-    m_textureNames.clear();
-    m_extensionsReady = false;
+    clearContextResources();
     return;
   }
   m_reader.setup(m_shaders, context);
+}
+
+void HxSrRndNoGLLocalRendition::clearContextResources()
+{
+  // The context is still there while it is being given up: its names go with it, and
+  // programs and shaders are made again in the next one.
+  const GLFunctions* gl = m_localContext && m_localContext->isContextCreated() ? m_localContext.get() : nullptr;
+  if (gl)
+    m_localContext->makeCurrentContext();
+  m_shaders.setRenderClient(nullptr);
+  resetSelection();
+  m_pendingBuffers.post(m_selection.arrays.clearAll());
+  if (gl) {
+    m_shaders.clear();
+    m_reader.releaseStreamingBuffers();
+  }
+  m_pendingBuffers.release(gl);
+  releaseOverlayBuffers(gl, true);
+  m_predefinedTextures.clear(gl);
+  m_shadows.release(gl);
+  for (const auto& [id, name] : m_textureNames)
+    if (gl && name)
+      gl->noglDeleteTextures(1, &name);
+  m_textureNames.clear();
+  m_extensionsReady = false;
 }
 
 void HxSrRndNoGLLocalRendition::destroyContext()
@@ -526,7 +531,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
         r.m_reader.switchLinesAntiAliasingState(nullptr);
       r.m_reader.disembodyDefaults();
       r.endMetafileVisualStyles();
-      r.releaseShadowUnits();
+      r.finalizeLights();
       r.setViewport(0, 0, r.m_outputWidth, r.m_outputHeight);
     }
   } leave{*this};
@@ -859,9 +864,11 @@ std::uint32_t HxSrRndNoGLLocalRendition::uploadTexture(const TextureRec& record,
     return 0;
   gl.noglPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl.noglTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, int(width), int(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  // Texels seen closer than a pixel stay sharp; farther ones blend rather than flicker.
+  // Texels seen closer than a pixel stay sharp unless the device asks for them filtered;
+  // farther ones blend rather than flicker.
+  const bool linear = record.def.flags & HxSrVisTextureDef::kLinearFilter;
   gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
   m_reader.samplers().deactivateTextureUnit(unit);
   return name;
 }

@@ -133,6 +133,8 @@ public:
 
 protected:
   void LocalContextChanged(HxSrRndLocalContext* context) override;
+  // Every GL name the rendition holds is given up with the context that made it.
+  void clearContextResources();
   void beginDeviceProcessing(HxSrVisRenderClient* client) override;
   void clear(const SurfaceInvalidateData& data) override;
   // Draws the overlay into its own frame buffer where it is invalid.
@@ -235,7 +237,7 @@ private:
   // viewport's pass and released after it.
   bool drawsShadows(const HxSrRndNoGLMetafileReader::PersistentState& state, const OverlayRef& ref) const;
   void renderShadowMaps(OverlayRef& ref);
-  bool renderShadowMap(const OverlayRef& ref, const HxSrRndLight& light, HxSrRndNoGLShadowMaps::Light& shadow);
+  bool prepareLight(const OverlayRef& ref, const HxSrRndLight& light, HxSrRndNoGLShadowMaps::Light& shadow);
   // `layerTransforms`: the six cube faces' matrices of a layered pass (false when the reader
   // cannot draw one), or null.
   bool drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4f& matrix, const HxSrRndLight& light,
@@ -249,7 +251,7 @@ private:
   unsigned softRadius(const HxSrRndLight& light, bool variance) const;
   void blurShadowMap(HxSrRndNoGLShadowMap& map, unsigned radius);
   void bindShadowMaps(HxSrRndNoGLMetafileReader::PersistentState& state, const OverlayRef& ref);
-  void releaseShadowUnits();
+  void finalizeLights();
   void presentViewportContents(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   // The viewport with the screen-space `effects` (`HxSrRndNoGLOverlayEffectBuffers::Effect` bits).
   void presentViewportEffects(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,

@@ -139,15 +139,15 @@ void HxSrRndNoGLLocalRendition::renderShadowMaps(OverlayRef& ref)
     HxSrRndLight light;
     std::copy(packed.begin(), packed.end(), light.block);
     std::copy(extended.begin(), extended.end(), light.extended);
-    const bool rendered = renderShadowMap(ref, light, shadow);
+    const bool rendered = prepareLight(ref, light, shadow);
     shadow.update =
         rendered ? (shadow.update | HxSrRndNoGLShadowMaps::kValid) : (shadow.update & ~HxSrRndNoGLShadowMaps::kValid);
     shadow.update &= ~HxSrRndNoGLShadowMaps::kRenderAgain;
   }
 }
 
-bool HxSrRndNoGLLocalRendition::renderShadowMap(const OverlayRef& ref, const HxSrRndLight& light,
-                                                HxSrRndNoGLShadowMaps::Light& shadow)
+bool HxSrRndNoGLLocalRendition::prepareLight(const OverlayRef& ref, const HxSrRndLight& light,
+                                             HxSrRndNoGLShadowMaps::Light& shadow)
 {
   // The union of the scene boxes of the viewport's shadow-casting overlays.
   HxSrVisExtentsDef extents;
@@ -399,7 +399,7 @@ void HxSrRndNoGLLocalRendition::bindShadowMaps(HxSrRndNoGLMetafileReader::Persis
   state.vsmShadowsAmount = float(m_properties.vsmShadowsAmount);
 }
 
-void HxSrRndNoGLLocalRendition::releaseShadowUnits()
+void HxSrRndNoGLLocalRendition::finalizeLights()
 {
   for (int unit : m_shadowUnits)
     m_reader.samplers().deactivateTextureUnit(unit);
