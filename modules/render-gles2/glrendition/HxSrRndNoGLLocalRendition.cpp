@@ -491,7 +491,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
       transparency == HxSrRndNoGLMetafileReader::kAllDraws || transparency == HxSrRndNoGLMetafileReader::kOpaqueDraws;
   const std::unique_ptr<HxSrRndNoGLOffscreenTarget> sectionCounts =
       opaquePass && !m_normalsPass && !m_accumulatingSections && capsSections(viewport)
-          ? accumulateSections(context, ref, rect)
+          ? accumulateSectionsPass(context, ref, rect)
           : nullptr;
   if (sectionCounts)
     setViewport(int(rect.m_min.x), int(rect.m_max.y), width, height);
@@ -537,7 +537,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   } leave{*this};
   HxSrRndBaseLocalRendition::presentViewport(context, ref, rect);
   if (sectionCounts)
-    presentSectionCaps(*sectionCounts, *ref);
+    presentSectionsPass(*sectionCounts, *ref);
 }
 
 // Lines are smoothed when the device asks for it and the viewport's anti-aliasing value has

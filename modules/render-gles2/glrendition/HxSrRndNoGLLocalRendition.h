@@ -300,16 +300,16 @@ private:
   bool capsSections(const ViewportRec& viewport) const;
   bool presentsSectioned(const HxSrVisMetafileContainer* container) const;
   void presentSectionedMetafile(HxSrVisMetafileContainer* container, bool nested);
-  std::unique_ptr<HxSrRndNoGLOffscreenTarget> accumulateSections(OverlayPresentationContext& context, OverlayRef* ref,
-                                                                 const HxGsDCRect& rect);
-  void presentSectionCaps(const HxSrRndNoGLOffscreenTarget& counts, const OverlayRef& ref);
+  std::unique_ptr<HxSrRndNoGLOffscreenTarget> accumulateSectionsPass(OverlayPresentationContext& context,
+                                                                     OverlayRef* ref, const HxGsDCRect& rect);
+  void presentSectionsPass(const HxSrRndNoGLOffscreenTarget& counts, const OverlayRef& ref);
   int beginCapsHatch(const HxSrVisSectionDef& sectioning);
 
   // The selection pass.
   void selectionObject(Kind kind, std::uint64_t value) override;
   void selectionDraw(std::uint64_t first) override;
   HxSrRndNoGLSelectionArrays* selectionArrays() override;
-  unsigned currentSelectionLevel() const;
+  unsigned getSelectionLevel() const;
   void updateSelectTexture();
   void updateSelectTextureViewport();
   void resetSelection();

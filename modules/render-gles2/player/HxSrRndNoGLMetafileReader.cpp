@@ -665,14 +665,14 @@ void HxSrRndNoGLMetafileReader::drawPoint(unsigned mode, const void* data, int v
   exchangeIfPending();
   if (m_markerHidden || skippedByTransparencyPass())
     return;
-  const HxSrRndNoGLBaseShaderState::VertexArray saved = swapPositions(data, vertices, glType);
+  const HxSrRndNoGLBaseShaderState::VertexArray saved = temporaryArraySwap(data, vertices, glType);
   if (m_shaderState->validateDrawArrays(mode, 0, vertices))
     m_context->glesSafeDrawArrays(mode, 0, vertices);
-  restorePositions(saved);
+  temporaryArraySwapEnd(saved);
 }
 
-HxSrRndNoGLBaseShaderState::VertexArray HxSrRndNoGLMetafileReader::swapPositions(const void* data, int vertices,
-                                                                                 std::uint32_t glType)
+HxSrRndNoGLBaseShaderState::VertexArray HxSrRndNoGLMetafileReader::temporaryArraySwap(const void* data, int vertices,
+                                                                                      std::uint32_t glType)
 {
   const HxSrRndNoGLBaseShaderState::VertexArray saved = m_base->array(G::a_VertPosition);
   HxSrRndNoGLBaseShaderState::VertexArray swapped;
@@ -685,7 +685,7 @@ HxSrRndNoGLBaseShaderState::VertexArray HxSrRndNoGLMetafileReader::swapPositions
   return saved;
 }
 
-void HxSrRndNoGLMetafileReader::restorePositions(const HxSrRndNoGLBaseShaderState::VertexArray& saved)
+void HxSrRndNoGLMetafileReader::temporaryArraySwapEnd(const HxSrRndNoGLBaseShaderState::VertexArray& saved)
 {
   m_base->bindArray(G::a_VertPosition, saved);
   if (saved.data)

@@ -473,8 +473,8 @@ private:
   void drawElements(unsigned mode, int count, const HxSrVisArrayWrapper& indexes, unsigned first);
   void drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType);
   // Binds the vertices of a record as the positions; answers the array they stand in for.
-  HxSrRndNoGLBaseShaderState::VertexArray swapPositions(const void* data, int vertices, std::uint32_t glType);
-  void restorePositions(const HxSrRndNoGLBaseShaderState::VertexArray& saved);
+  HxSrRndNoGLBaseShaderState::VertexArray temporaryArraySwap(const void* data, int vertices, std::uint32_t glType);
+  void temporaryArraySwapEnd(const HxSrRndNoGLBaseShaderState::VertexArray& saved);
   void drawIndexes(unsigned mode, const std::uint32_t* indexes, int count);
   // Lines of a lineweight of 2 pixels or more, widened on the CPU; false when the draw is not
   // one of thick lines and is left to the ordinary path.
