@@ -99,10 +99,18 @@ void HxSrRndNoGLLocalRendition::clearContextResources()
   m_predefinedTextures.clear(gl);
   m_shadows.release(gl);
   for (const auto& [id, name] : m_textureNames)
-    if (gl && name)
-      gl->noglDeleteTextures(1, &name);
+    if (name)
+      m_pendingTextures.push_back(name);
   m_textureNames.clear();
+  clearDetachedTextures(gl);
   m_extensionsReady = false;
+}
+
+void HxSrRndNoGLLocalRendition::clearDetachedTextures(const GLFunctions* gl)
+{
+  if (gl && !m_pendingTextures.empty())
+    gl->noglDeleteTextures(int(m_pendingTextures.size()), m_pendingTextures.data());
+  m_pendingTextures.clear();
 }
 
 void HxSrRndNoGLLocalRendition::destroyContext()
@@ -152,6 +160,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
     }
     // Buffers the streams gave up since the last update are deleted on this thread.
     m_pendingBuffers.release(m_localContext.get());
+    clearDetachedTextures(m_localContext.get());
     HxSrRndNoGLExtensionsRegistry* registry = m_localContext->extensionsRegistry();
     m_reader.setGeometryShaderUsage(m_properties.geometryShaderUsage, hasGeometryShaders(*m_localContext),
                                     m_localContext->isExtensionBasedEmulation());
@@ -879,8 +888,8 @@ void HxSrRndNoGLLocalRendition::finalizeTextureRec(std::uint64_t id, TextureRec*
   auto first = m_textureNames.lower_bound({id, 0u});
   auto it = first;
   for (; it != m_textureNames.end() && it->first.first == id; ++it)
-    if (m_localContext && it->second)
-      m_localContext->noglDeleteTextures(1, &it->second);
+    if (it->second)
+      m_pendingTextures.push_back(it->second);
   m_textureNames.erase(first, it);
 }
 

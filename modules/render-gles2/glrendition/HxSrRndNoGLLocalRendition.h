@@ -52,6 +52,8 @@ public:
   const HxSrRndNoGLDeviceProperties& deviceProperties() const { return m_properties; }
   HxSrRndNoGLMetafileReader& reader() { return m_reader; }
   HxSrRndNoGLPendingBuffers& pendingBuffers() { return m_pendingBuffers; }
+  // Texture names of deleted textures, deleted at the next update in the rendition's context.
+  const std::vector<std::uint32_t>& pendingTextures() const { return m_pendingTextures; }
   // Frames skipped because the target frame buffer was incomplete.
   unsigned skippedFrames() const { return m_skippedFrames; }
 
@@ -135,6 +137,8 @@ protected:
   void LocalContextChanged(HxSrRndLocalContext* context) override;
   // Every GL name the rendition holds is given up with the context that made it.
   void clearContextResources();
+  // Deletes the pending textures in one call (drops them without a context).
+  void clearDetachedTextures(const GLFunctions* gl);
   void beginDeviceProcessing(HxSrVisRenderClient* client) override;
   void clear(const SurfaceInvalidateData& data) override;
   // Draws the overlay into its own frame buffer where it is invalid.
@@ -358,6 +362,8 @@ private:
   std::map<std::uint64_t, ViewportGL> m_viewportGL;
   // GL names by texture id and the channel type they were converted for.
   std::map<std::pair<std::uint64_t, unsigned>, std::uint32_t> m_textureNames;
+  // The device may delete a texture while another context is current: its names wait for ours.
+  std::vector<std::uint32_t> m_pendingTextures;
   std::map<std::uint64_t, std::unique_ptr<HxSrRndNoGLOverlayBuffer>> m_overlayBuffers;
   std::vector<std::unique_ptr<HxSrRndNoGLOverlayBuffer>> m_retiredOverlayBuffers;
   HxSrRndNoGLOverlayDepthMerger m_depthMerger;

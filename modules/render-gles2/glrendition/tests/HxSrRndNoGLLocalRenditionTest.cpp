@@ -549,8 +549,16 @@ TEST_F(GlRenditionTest, DeviceTexturesReachTexturedGeometry)
   EXPECT_GT(blended[2], 60);
   EXPECT_TRUE(near(probe(1, 1), kBlue, 8)) << "a texel's own colour at its centre";
   texturedSquare(5);
+  HxSrRndNoGLMetafileReaderCallback::TextureBinding binding;
+  rendition->metafileGetTextureBinding(HxSrRndNoGLMetafileReaderCallback::kDiffuse, 5, binding);
+  ASSERT_NE(binding.name, 0u);
   rendition->onTextureDeleted(5);
+  EXPECT_EQ(rendition->pendingTextures(), std::vector<std::uint32_t>{binding.name})
+      << "the device may delete it while another context is current";
+  EXPECT_TRUE(glIsTexture(binding.name));
   update();
+  EXPECT_FALSE(glIsTexture(binding.name)) << "deleted at the next update";
+  EXPECT_TRUE(rendition->pendingTextures().empty());
   EXPECT_TRUE(near(probe(10, 10), {255, 255, 255, 255})) << "an unknown texture leaves the geometry untextured";
 }
 
