@@ -145,6 +145,42 @@ void HxSrRndNoGLMetafileReader::setXform()
     for (int r = 0; r < 4; ++r)
       columns[4 * c + r] = float(m(r, c));
   m_uniforms->setFloats(G::u_XformMatrix, columns, 16);
+  updateNXform();
+}
+
+void HxSrRndNoGLMetafileReader::updateNXform()
+{
+  const HxSrRndMetafileTransformStack::Entry* top = m_transforms.top();
+  if (top) {
+    const HxGeMatrix3d& m = m_transforms.baseInUse() ? top->secondary : top->primary;
+    float model[16];
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r)
+        model[4 * c + r] = float(m(r, c));
+    m_uniforms->setFloats(G::u_ModelMatrix, model, 16);
+    // Normals go through the inverse transpose of the upper 3 x 3 block; a block that does not
+    // keep orientation (or is singular) is taken as it is.
+    const float a[9] = {model[0], model[1], model[2], model[4], model[5], model[6], model[8], model[9], model[10]};
+    const float det =
+        a[0] * (a[4] * a[8] - a[5] * a[7]) - a[1] * (a[3] * a[8] - a[5] * a[6]) + a[2] * (a[3] * a[7] - a[4] * a[6]);
+    float normal[9];
+    if (det < 1e-8f) {
+      std::copy(a, a + 9, normal);
+    } else {
+      // Columns of the inverse transpose: the cofactors of `a` over its determinant.
+      normal[0] = (a[4] * a[8] - a[5] * a[7]) / det;
+      normal[1] = -(a[3] * a[8] - a[5] * a[6]) / det;
+      normal[2] = (a[3] * a[7] - a[4] * a[6]) / det;
+      normal[3] = -(a[1] * a[8] - a[2] * a[7]) / det;
+      normal[4] = (a[0] * a[8] - a[2] * a[6]) / det;
+      normal[5] = -(a[0] * a[7] - a[1] * a[6]) / det;
+      normal[6] = (a[1] * a[5] - a[2] * a[4]) / det;
+      normal[7] = -(a[0] * a[5] - a[2] * a[3]) / det;
+      normal[8] = (a[0] * a[4] - a[1] * a[3]) / det;
+    }
+    m_uniforms->setFloats(G::u_NormalMatrix, normal, 9);
+  }
+  setOption(G::xformNormals, top != nullptr);
 }
 
 // Playing pass -------------------------------------------------------------------------------

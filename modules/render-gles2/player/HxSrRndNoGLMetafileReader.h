@@ -337,8 +337,11 @@ public:
   void updateBackgroundTextureState(bool on);
   bool backgroundTextureBound() const { return m_backgroundUnit >= 0; }
   std::uint64_t materialId() const { return m_materialId; }
-  // Sends the current transform.
+  // Sends the current transform, and the metafile transforms for lighting (updateNXform).
   void setXform();
+  // While a metafile transform is pushed, positions and normals are lit where that transform
+  // puts them: the model matrix and its normal matrix are sent and "xformNormals" is on.
+  void updateNXform();
 
   // Render-data modifiers. Four priorities each ask for a kind of geometry: the base, the
   // geometry records (hidden-line stencil, lighting, geometry markers), shading and

@@ -222,6 +222,8 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
   m_staticBuffers = false; // the triangles are gone after the draw: no buffer is cached for them
   static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   m_uniforms->setFloats(G::u_XformMatrix, kIdentity, 16);
+  // The triangles are in clip space already: no metafile transform is left to apply to them.
+  setOption(G::xformNormals, false);
   HxSrVisArrayWrapper widened;
   widened.setArray(HxSrVisArrayWrapper::kVertexes, client.triangles.data(), std::uint32_t(client.triangles.size()),
                    HxSrVisArrayWrapper::kDs32);

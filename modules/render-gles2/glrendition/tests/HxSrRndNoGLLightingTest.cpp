@@ -163,6 +163,55 @@ TEST_F(GlLightingTest, ShadedFacesAreBrighterFacingTheLight)
   EXPECT_TRUE(near(right, left));
 }
 
+// A face turned by a metafile transform is lit as it is turned, with its normal turned with
+// it, and its neighbour outside the transform as it was.
+TEST_F(GlLightingTest, AFaceTurnedByAMetafileTransformIsLitAsTurned)
+{
+  HxSrVisViewParamsDef vp = viewParams();
+  vp.matrices[2](2, 2) = -1.0 / 32; // room in depth for the turned face
+  rendition->onViewportViewParamsModified(1, vp);
+  const float s = std::sqrt(1 - kTurnedCosine * kTurnedCosine);
+  for (const bool turned : {false, true}) {
+    SCOPED_TRACE(turned ? "turned" : "facing");
+    HxSrVisFlatMetafileContainer& c = *device.container(20);
+    c.freeBuffer();
+    c.clearSrVisFlatContainer();
+    RecordWriter w(c);
+    std::vector<float> vertices, normals;
+    auto square = [&](float x0, float x1) {
+      const float corners[6][2] = {{x0, 8}, {x1, 8}, {x1, 56}, {x0, 8}, {x1, 56}, {x0, 56}};
+      for (const auto& p : corners) {
+        vertices.insert(vertices.end(), {p[0], p[1], 0});
+        normals.insert(normals.end(), {0, 0, 1});
+      }
+    };
+    square(4, 28);
+    square(36, 60);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, vertices);
+    const auto n = w.floats(HxSrVisArrayWrapper::kNormals, normals);
+    w.color(kGreyLevel, kGreyLevel, kGreyLevel).withU8(kMrEnableOpt, kAttrLighting);
+    w.enableArray(kArrVertexes, v).enableArray(kArrPrimaryNormals, n);
+    if (turned) {
+      // About the y axis through x = 16, rows first.
+      const double c = kTurnedCosine, m[16] = {c, 0, s, 16 - 16 * c, 0, 1, 0, 0, -s, 0, c, 16 * s, 0, 0, 0, 1};
+      w.type(kMrPushMatrix).put(std::uint8_t(kPushMatrix));
+      for (double value : m)
+        w.put(value);
+    }
+    w.drawArrays(kPrimTriangles, 0, 6);
+    if (turned)
+      w.type(kMrPopMatrix);
+    w.drawArrays(kPrimTriangles, 6, 6);
+    w.disableArray(kArrPrimaryNormals).disableArray(kArrVertexes).withU8(kMrDisableOpt, kAttrLighting);
+    Pixel left, right;
+    frame(left, right);
+    const int facing = lit(kGreyLevel / 255.0f, 1.0f), lower = lit(kGreyLevel / 255.0f, kTurnedCosine);
+    const int expected = turned ? lower : facing;
+    EXPECT_TRUE(near(left, {expected, expected, expected, 255}, 3));
+    EXPECT_TRUE(near(right, {facing, facing, facing, 255}, 3)) << "after the pop";
+  }
+}
+
 TEST_F(GlLightingTest, ALightThatIsOffChangesNothing)
 {
   Pixel left, right, leftWithOff, rightWithOff;
