@@ -14,23 +14,11 @@
 
 using G = HxSrGL2ScGeneratedShaders;
 
-namespace {
-// Every uniform a paint shader or its passes set: the 3D drawing finds them as it left them.
-constexpr G::Uniform kPaintUniforms[] = {G::u_XformMatrix,         G::u_ColorVec,           G::u_ViewportDims,
-                                         G::u_TextureUnit,         G::u_TextureXformMatrix, G::u_SphereMapUnits,
-                                         G::u_TextureBlurDirection};
-} // namespace
-
 HxSrRndNoGLPaintDefaultShader::HxSrRndNoGLPaintDefaultShader(HxSrRndNoGLMetafileReader& reader, int width, int height,
                                                              std::uint32_t color, bool keepAlpha)
     : m_reader(reader), m_savedOptions(reader.shaderBase()->runtime().currentOptions())
 {
-  for (G::Uniform uniform : kPaintUniforms)
-    m_saved.push_back({unsigned(uniform), reader.uniforms()->floats(uniform), reader.uniforms()->ints(uniform)});
-  HxSrGL2ScShadersRuntime& runtime = reader.shaderBase()->runtime();
-  // Also outside a playing pass, where no program is in use.
-  runtime.setOptionsDefault();
-  reader.shaderBase()->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
+  initializeNestingLevel();
   m_size[0] = float(width);
   m_size[1] = float(height);
   const float sx = width > 0 ? 2.0f / float(width) : 0, sy = height > 0 ? 2.0f / float(height) : 0;
@@ -43,10 +31,33 @@ HxSrRndNoGLPaintDefaultShader::HxSrRndNoGLPaintDefaultShader(HxSrRndNoGLMetafile
 
 HxSrRndNoGLPaintDefaultShader::~HxSrRndNoGLPaintDefaultShader()
 {
+  decreaseNestingLevel();
+}
+
+void HxSrRndNoGLPaintDefaultShader::initializeNestingLevel()
+{
+  // Every uniform that holds a value now, with its version: whatever the paint shader, its
+  // passes or its users change is put back when it ends.
+  const HxSrRndNoGLUniformStates* uniforms = m_reader.uniforms();
+  for (unsigned u = 0; u < HxSrRndNoGLUniformStates::kNumUniforms; ++u) {
+    const auto uniform = G::Uniform(u);
+    if (!uniforms->floats(uniform).empty() || !uniforms->ints(uniform).empty())
+      m_saved.push_back({u, uniforms->version(uniform), uniforms->floats(uniform), uniforms->ints(uniform)});
+  }
+  HxSrGL2ScShadersRuntime& runtime = m_reader.shaderBase()->runtime();
+  // Also outside a playing pass, where no program is in use.
+  runtime.setOptionsDefault();
+  m_reader.shaderBase()->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
+}
+
+void HxSrRndNoGLPaintDefaultShader::decreaseNestingLevel()
+{
   // A uniform no one had set before keeps what was sent.
   HxSrRndNoGLUniformStates* uniforms = m_reader.uniforms();
   for (const SavedUniform& saved : m_saved) {
     const auto uniform = G::Uniform(saved.uniform);
+    if (uniforms->version(uniform) == saved.version)
+      continue;
     if (!saved.floats.empty())
       uniforms->setFloats(uniform, saved.floats.data(), unsigned(saved.floats.size()));
     if (!saved.ints.empty())

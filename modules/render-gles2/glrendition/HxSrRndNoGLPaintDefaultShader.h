@@ -101,16 +101,22 @@ private:
                                    std::uint32_t height, const std::uint32_t faces[6], std::uint32_t side,
                                    bool fromCube);
 
+  // The 2D drawing's level over the uniforms and options in force: opened with the default
+  // options on, closed by putting back every uniform that changed meanwhile and the options.
+  void initializeNestingLevel();
+  void decreaseNestingLevel();
   // Runs `draw` with the options `added` on and u_ViewportDims at one pixel of the surface.
   void drawFiltered(std::uint64_t added, const std::function<void()>& draw);
   // Draws `runs` of the arrays (all of them when null).
   void drawArray(unsigned mode, const std::vector<float>& xy, const std::vector<float>* uv = nullptr,
                  const std::vector<std::pair<std::uint64_t, std::uint64_t>>* runs = nullptr, std::uint32_t buffer = 0);
 
-  // A uniform's value as it was before the paint shader, put back when it ends.
+  // A uniform's value as it was before the paint shader, put back when it ends if its version
+  // moved meanwhile.
   struct SavedUniform
   {
     unsigned uniform;
+    std::uint32_t version;
     std::vector<float> floats;
     std::vector<int> ints;
   };

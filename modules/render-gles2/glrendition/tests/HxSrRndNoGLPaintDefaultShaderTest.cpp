@@ -42,8 +42,17 @@ TEST_F(PaintDefaultShaderTest, TexturePassesPutTheirUniformsBack)
   uniforms.setInts(G::u_SphereMapUnits, sphereUnits, 6);
   uniforms.setFloats(G::u_TextureXformMatrix, textureXform, 16);
   uniforms.setFloats(G::u_TextureBlurDirection, direction, 2);
+  // Uniforms the users of a paint shader set for its passes.
+  const int depthUnit = 5, occlusionUnits[2] = {6, 7};
+  uniforms.setInts(G::u_DepthTextureUnit, &depthUnit, 1);
+  uniforms.setInts(G::u_SSAOTextureUnits, occlusionUnits, 2);
+  ASSERT_TRUE(uniforms.ints(G::u_SectionAccumUnit).empty());
   {
     HxSrRndNoGLPaintDefaultShader paint(reader, kSize, kSize, 0xffffffff, true);
+    const int passUnits[2] = {1, 2};
+    uniforms.setInts(G::u_DepthTextureUnit, passUnits, 1);
+    uniforms.setInts(G::u_SSAOTextureUnits, passUnits, 2);
+    uniforms.setInts(G::u_SectionAccumUnit, passUnits, 1);
     const float rect[4] = {0, 0, kSize, kSize};
     const int faces[6] = {0, 1, 2, 3, 4, 5};
     const float blur[2] = {0, 1};
@@ -57,6 +66,9 @@ TEST_F(PaintDefaultShaderTest, TexturePassesPutTheirUniformsBack)
   EXPECT_EQ(uniforms.ints(G::u_SphereMapUnits), std::vector<int>(sphereUnits, sphereUnits + 6));
   EXPECT_EQ(uniforms.floats(G::u_TextureXformMatrix), std::vector<float>(textureXform, textureXform + 16));
   EXPECT_EQ(uniforms.floats(G::u_TextureBlurDirection), std::vector<float>(direction, direction + 2));
+  EXPECT_EQ(uniforms.ints(G::u_DepthTextureUnit), std::vector<int>{depthUnit});
+  EXPECT_EQ(uniforms.ints(G::u_SSAOTextureUnits), std::vector<int>(occlusionUnits, occlusionUnits + 2));
+  EXPECT_EQ(uniforms.ints(G::u_SectionAccumUnit), std::vector<int>{1}) << "nothing before it to put back";
   endPass();
 }
 
