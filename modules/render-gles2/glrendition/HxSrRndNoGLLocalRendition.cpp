@@ -139,6 +139,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
   const bool staticNow = m_properties.vboLevel & 2;
   m_reader.setStaticBuffers(staticNow, m_properties.staticVboLimit);
   m_reader.setStreaming(m_properties.vboLevel & 1);
+  m_reader.setCombinedShaders(m_properties.combinedShadersStrategy);
   m_reader.setLineweightCache((m_properties.lineweightOptimization >> 2) & 3, m_properties.lineweightCacheLimit);
   m_reader.setLineweightDepthOffset(m_properties.lineweightDepthOffset);
   // Bits 0 and 1 allow round thick lines on the GPU (point-sprite sizes and wide-line widths).

@@ -226,6 +226,9 @@ public:
   // "VBOLevel" bit 0: arrays in client memory are copied into streaming buffers, one per
   // attribute and one for indices, before they are drawn.
   void setStreaming(bool on) { m_streaming = on; }
+  // "CombinedShadersStrategy": settings that light keep one lit program for lit and unlit
+  // records alike, which u_Lighting tells apart, instead of exchanging programs between them.
+  void setCombinedShaders(bool on) { m_combinedShaders = on; }
   // "GeometryShaderUsage": bit 0 widens thick lines in a geometry shader where the context has
   // geometry shaders.
   void setGeometryShaderUsage(std::uint32_t usage, bool contextHasGeometryShaders, bool desktop)
@@ -333,6 +336,9 @@ public:
   // A Material record: the material's colours and textures under settings that draw them.
   void playMaterial(std::uint64_t id);
   bool lightingOn() const { return m_readerFlags & kFlagLighting; }
+  // Lit or unlit records under settings that draw lighting: the lighting option, or with
+  // combined shaders u_Lighting of the one lit program.
+  void switchLighting(bool settingsLight);
   // Faces sample the pass's background texture while the settings ask for it.
   void updateBackgroundTextureState(bool on);
   bool backgroundTextureBound() const { return m_backgroundUnit >= 0; }
@@ -686,6 +692,7 @@ private:
   void stream(StreamingBuffer& buffer, std::uint32_t target, std::uint64_t bytes, const void* data);
 
   bool m_streaming = false;
+  bool m_combinedShaders = false;
   HxSrRndNoGLGeometryShaderState m_geometryShader;
   HxSrRndNoGLLineweightCache m_lwdCache;
   HxSrRndNoGLLineweightCache::Key m_lwdCacheKey;

@@ -212,6 +212,44 @@ TEST_F(GlLightingTest, AFaceTurnedByAMetafileTransformIsLitAsTurned)
   }
 }
 
+// With "CombinedShadersStrategy" lit and unlit records share one lit program, told apart by a
+// uniform: the same picture with fewer program switches.
+TEST_F(GlLightingTest, CombinedShadersDrawLitAndUnlitRecordsWithOneProgram)
+{
+  // A lit square, an unlit one, the lit square again, over and over.
+  HxSrVisFlatMetafileContainer& c = *device.container(20);
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  {
+    RecordWriter w(c);
+    const auto lit = w.floats(HxSrVisArrayWrapper::kVertexes, square(4, 8, 28, 56));
+    const auto normals =
+        w.floats(HxSrVisArrayWrapper::kNormals, {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1});
+    const auto unlit = w.floats(HxSrVisArrayWrapper::kVertexes, square(36, 8, 60, 56));
+    for (int i = 0; i < 3; ++i) {
+      w.color(kGreyLevel, kGreyLevel, kGreyLevel).withU8(kMrEnableOpt, kAttrLighting);
+      w.enableArray(kArrVertexes, lit).enableArray(kArrPrimaryNormals, normals).drawArrays(kPrimTriangles, 0, 6);
+      w.disableArray(kArrPrimaryNormals).withU8(kMrDisableOpt, kAttrLighting);
+      w.color(0, 0, 255).enableArray(kArrVertexes, unlit).drawArrays(kPrimTriangles, 0, 6).disableArray(kArrVertexes);
+    }
+  }
+  Pixel left[2], right[2];
+  unsigned switches[2];
+  for (const bool combined : {false, true}) {
+    client.defineProperty(L"CombinedShadersStrategy", HxRxVariantValue(combined));
+    frame(left[combined], right[combined]); // programs made
+    renditionClient.context->programSwitches = 0;
+    frame(left[combined], right[combined]);
+    switches[combined] = renditionClient.context->programSwitches;
+  }
+  const int facing = lit(kGreyLevel / 255.0f, 1.0f);
+  EXPECT_TRUE(near(left[0], {facing, facing, facing, 255}, 3));
+  EXPECT_TRUE(near(right[0], {0, 0, 255, 255})) << "the unlit square in its own colour";
+  EXPECT_EQ(left[1], left[0]);
+  EXPECT_EQ(right[1], right[0]);
+  EXPECT_LT(switches[1], switches[0]);
+}
+
 TEST_F(GlLightingTest, ALightThatIsOffChangesNothing)
 {
   Pixel left, right, leftWithOff, rightWithOff;
