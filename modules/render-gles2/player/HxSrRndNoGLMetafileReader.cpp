@@ -341,8 +341,16 @@ void HxSrRndNoGLMetafileReader::updateFadingState(bool force)
 {
   if (m_fadingRequested == m_fadingApplied && !force)
     return;
+  // With combined shaders, once a pass fades its programs keep fading, which u_Fading switches.
+  const bool combined = m_combinedShaders && (m_fadingRequested || option(G::combinedFading));
+  if (combined) {
+    const int value = m_fadingRequested ? 1 : 0;
+    m_uniforms->setInts(G::u_Fading, &value, 1);
+    setOption(G::combinedFading, true);
+  }
   if (!m_fadingRequested) {
-    setOption(G::fading, false);
+    if (!combined)
+      setOption(G::fading, false);
     m_fadingApplied = 0;
     return;
   }

@@ -885,10 +885,14 @@ TEST_F(GlRenditionTest, FadedMetafilesBlendTowardsTheBackground)
   const std::uint64_t words[] = {HxSrRndBaseLocalRendition::kCodeFadeOn,  2, 20,
                                  HxSrRndBaseLocalRendition::kCodeFadeOff, 2, 21};
   rendition->onMetafileOrderChanged(1, 0, 0, 1, words, 6);
-  update();
-  // Amount 255 - 64 = 191 of the grey background over the red.
-  EXPECT_TRUE(near(probe(10, 10), {112, 48, 48, 255}));
-  EXPECT_TRUE(near(probe(50, 50), kBlue)) << "fading ends with its code";
+  for (const bool combined : {false, true}) {
+    SCOPED_TRACE(combined ? "one program that u_Fading switches" : "fading programs");
+    client.defineProperty(L"CombinedShadersStrategy", HxRxVariantValue(combined));
+    update();
+    // Amount 255 - 64 = 191 of the grey background over the red.
+    EXPECT_TRUE(near(probe(10, 10), {112, 48, 48, 255}));
+    EXPECT_TRUE(near(probe(50, 50), kBlue)) << "fading ends with its code";
+  }
 }
 
 } // namespace
