@@ -10,6 +10,7 @@
 #include "state/HxSrRndVisualStyleManager.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
 #include "srvis/HxSrVisPlotStyles.h"
+#include "textures/HxSrVisBmNormalMap.h"
 #include "textures/HxSrVisTexture.h"
 
 #include <GL/gl.h>
@@ -73,30 +74,43 @@ void HxSrRndNoGLLocalRendition::finalizeViewportRec(std::uint64_t id, ViewportRe
 void HxSrRndNoGLLocalRendition::LocalContextChanged(HxSrRndLocalContext* context)
 {
   if (!context) {
-    // The context is still there while it is being given up: its names go with it, and
-    // programs and shaders are made again in the next one.
-    const GLFunctions* gl = m_localContext && m_localContext->isContextCreated() ? m_localContext.get() : nullptr;
-    if (gl)
-      m_localContext->makeCurrentContext();
-    m_shaders.setRenderClient(nullptr);
-    resetSelection();
-    m_pendingBuffers.post(m_selection.arrays.clearAll());
-    if (gl) {
-      m_shaders.clear();
-      m_reader.releaseStreamingBuffers();
-    }
-    m_pendingBuffers.release(gl);
-    releaseOverlayBuffers(gl, true);
-    m_predefinedTextures.clear(gl);
-    m_shadows.release(gl);
-    for (const auto& [id, name] : m_textureNames)
-      if (gl && name)
-        gl->noglDeleteTextures(1, &name);
-    m_textureNames.clear();
-    m_extensionsReady = false;
+    clearContextResources();
     return;
   }
   m_reader.setup(m_shaders, context);
+}
+
+void HxSrRndNoGLLocalRendition::clearContextResources()
+{
+  // The context is still there while it is being given up: its names go with it, and
+  // programs and shaders are made again in the next one.
+  const GLFunctions* gl = m_localContext && m_localContext->isContextCreated() ? m_localContext.get() : nullptr;
+  if (gl)
+    m_localContext->makeCurrentContext();
+  m_shaders.setRenderClient(nullptr);
+  resetSelection();
+  m_pendingBuffers.post(m_selection.arrays.clearAll());
+  if (gl) {
+    m_shaders.clear();
+    m_reader.releaseStreamingBuffers();
+  }
+  m_pendingBuffers.release(gl);
+  releaseOverlayBuffers(gl, true);
+  m_predefinedTextures.clear(gl);
+  m_shadows.release(gl);
+  for (const auto& [id, name] : m_textureNames)
+    if (name)
+      m_pendingTextures.push_back(name);
+  m_textureNames.clear();
+  clearDetachedTextures(gl);
+  m_extensionsReady = false;
+}
+
+void HxSrRndNoGLLocalRendition::clearDetachedTextures(const GLFunctions* gl)
+{
+  if (gl && !m_pendingTextures.empty())
+    gl->noglDeleteTextures(int(m_pendingTextures.size()), m_pendingTextures.data());
+  m_pendingTextures.clear();
 }
 
 void HxSrRndNoGLLocalRendition::destroyContext()
@@ -125,6 +139,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
   const bool staticNow = m_properties.vboLevel & 2;
   m_reader.setStaticBuffers(staticNow, m_properties.staticVboLimit);
   m_reader.setStreaming(m_properties.vboLevel & 1);
+  m_reader.setCombinedShaders(m_properties.combinedShadersStrategy);
   m_reader.setLineweightCache((m_properties.lineweightOptimization >> 2) & 3, m_properties.lineweightCacheLimit);
   m_reader.setLineweightDepthOffset(m_properties.lineweightDepthOffset);
   // Bits 0 and 1 allow round thick lines on the GPU (point-sprite sizes and wide-line widths).
@@ -147,6 +162,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
     }
     // Buffers the streams gave up since the last update are deleted on this thread.
     m_pendingBuffers.release(m_localContext.get());
+    clearDetachedTextures(m_localContext.get());
     HxSrRndNoGLExtensionsRegistry* registry = m_localContext->extensionsRegistry();
     m_reader.setGeometryShaderUsage(m_properties.geometryShaderUsage, hasGeometryShaders(*m_localContext),
                                     m_localContext->isExtensionBasedEmulation());
@@ -486,7 +502,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
       transparency == HxSrRndNoGLMetafileReader::kAllDraws || transparency == HxSrRndNoGLMetafileReader::kOpaqueDraws;
   const std::unique_ptr<HxSrRndNoGLOffscreenTarget> sectionCounts =
       opaquePass && !m_normalsPass && !m_accumulatingSections && capsSections(viewport)
-          ? accumulateSections(context, ref, rect)
+          ? accumulateSectionsPass(context, ref, rect)
           : nullptr;
   if (sectionCounts)
     setViewport(int(rect.m_min.x), int(rect.m_max.y), width, height);
@@ -526,13 +542,13 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
         r.m_reader.switchLinesAntiAliasingState(nullptr);
       r.m_reader.disembodyDefaults();
       r.endMetafileVisualStyles();
-      r.releaseShadowUnits();
+      r.finalizeLights();
       r.setViewport(0, 0, r.m_outputWidth, r.m_outputHeight);
     }
   } leave{*this};
   HxSrRndBaseLocalRendition::presentViewport(context, ref, rect);
   if (sectionCounts)
-    presentSectionCaps(*sectionCounts, *ref);
+    presentSectionsPass(*sectionCounts, *ref);
 }
 
 // Lines are smoothed when the device asks for it and the viewport's anti-aliasing value has
@@ -758,13 +774,15 @@ void HxSrRndNoGLLocalRendition::clearLineweightCache(const void* container)
 
 // Textures -------------------------------------------------------------------------------------
 
-void HxSrRndNoGLLocalRendition::metafileGetTextureBinding(TextureType, std::uint64_t textureId, TextureBinding& binding)
+void HxSrRndNoGLLocalRendition::metafileGetTextureBinding(TextureType type, std::uint64_t textureId,
+                                                          TextureBinding& binding)
 {
   auto it = m_textures.find(textureId);
   if (it == m_textures.end() || !m_localContext)
     return;
-  auto name = m_textureNames.find(textureId);
-  binding.name = name != m_textureNames.end() ? name->second : (m_textureNames[textureId] = uploadTexture(*it->second));
+  const auto key = std::make_pair(textureId, unsigned(type));
+  auto name = m_textureNames.find(key);
+  binding.name = name != m_textureNames.end() ? name->second : (m_textureNames[key] = uploadTexture(*it->second, type));
   binding.modulate = (it->second->def.flags & HxSrVisTextureDef::kModulate) ? 1 : 0;
 }
 
@@ -783,10 +801,62 @@ void coverageToAlpha(std::vector<std::uint8_t>& rgba)
   }
 }
 
+bool hasAlphaChannel(std::uint32_t format)
+{
+  switch (format) {
+  case HxSrVisTexture::kAlpha8:
+  case HxSrVisTexture::kRGBA8:
+  case HxSrVisTexture::kBGRA8:
+  case HxSrVisTexture::kPalette8:
+  case HxSrVisTexture::kRGBA16:
+  case HxSrVisTexture::kAlpha16:
+  case HxSrVisTexture::kRGBA32F:
+  case HxSrVisTexture::kRGBA16F:
+  case HxSrVisTexture::kAlpha8SNorm:
+  case HxSrVisTexture::kRGBA8SNorm:
+  case HxSrVisTexture::kAlpha16SNorm:
+  case HxSrVisTexture::kRGBA16SNorm: return true;
+  default: return false;
+  }
+}
+
+// The opacity shader reads red: the image's alpha where it has one, else the grey of its colours.
+void opacityToRed(std::vector<std::uint8_t>& rgba, bool fromAlpha)
+{
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    const std::uint8_t value =
+        fromAlpha ? rgba[i + 3] : std::uint8_t((30u * rgba[i] + 59u * rgba[i + 1] + 11u * rgba[i + 2]) / 100u);
+    rgba[i] = rgba[i + 1] = rgba[i + 2] = rgba[i + 3] = value;
+  }
+}
+
+// The bump shader reads a normal map: the image's brightness is taken as its height.
+void convertBumpMap(std::vector<std::uint8_t>& rgba, std::uint32_t& width, std::uint32_t& height)
+{
+  std::vector<HxGiPixelBGRA32> heights(rgba.size() / 4);
+  for (std::size_t i = 0; i < heights.size(); ++i)
+    heights[i] = {rgba[i * 4 + 2], rgba[i * 4 + 1], rgba[i * 4], rgba[i * 4 + 3]};
+  HxArray<HxGiPixelBGRA32> normals;
+  std::uint32_t w = 0, h = 0;
+  HxSrVisBmUtils::computeBumpMap(normals, w, h, {heights.data(), width, height}, false);
+  if (normals.size() != std::size_t(w) * h || normals.size() == 0)
+    return;
+  width = w;
+  height = h;
+  rgba.resize(normals.size() * 4);
+  for (std::size_t i = 0; i < normals.size(); ++i) {
+    const HxGiPixelBGRA32& n = normals[i];
+    rgba[i * 4] = n.b;
+    rgba[i * 4 + 1] = n.g;
+    rgba[i * 4 + 2] = n.r;
+    rgba[i * 4 + 3] = n.a;
+  }
+}
+
 } // namespace
 
 // Any pixel format goes to GL as 8-bit RGBA, each channel scaled by its format's range.
-std::uint32_t HxSrRndNoGLLocalRendition::uploadTexture(const TextureRec& record)
+std::uint32_t HxSrRndNoGLLocalRendition::uploadTexture(const TextureRec& record, TextureType type)
 {
   const auto* texture = dynamic_cast<const HxSrVisTexture*>(record.def.texture.get());
   if (!texture || !texture->width() || !texture->height())
@@ -803,7 +873,12 @@ std::uint32_t HxSrRndNoGLLocalRendition::uploadTexture(const TextureRec& record)
                                                 : 0.0;
       rgba[i * 4 + c] = std::uint8_t(std::lround(std::min(std::max(value, 0.0), 1.0) * 255));
     }
-  if (record.def.flags & HxSrVisTextureDef::kCoverage)
+  std::uint32_t width = w, height = h;
+  if (type == kOpacity)
+    opacityToRed(rgba, hasAlphaChannel(texture->format()));
+  else if (type == kBumpMap)
+    convertBumpMap(rgba, width, height);
+  else if (type == kDiffuse && (record.def.flags & HxSrVisTextureDef::kCoverage))
     coverageToAlpha(rgba);
   std::uint32_t name = 0;
   const HxSrRndLocalContext& gl = *m_localContext;
@@ -811,22 +886,25 @@ std::uint32_t HxSrRndNoGLLocalRendition::uploadTexture(const TextureRec& record)
   if (unit < 0)
     return 0;
   gl.noglPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl.noglTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, int(w), int(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  // Texels seen closer than a pixel stay sharp; farther ones blend rather than flicker.
+  gl.noglTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, int(width), int(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // Texels seen closer than a pixel stay sharp unless the device asks for them filtered;
+  // farther ones blend rather than flicker.
+  const bool linear = record.def.flags & HxSrVisTextureDef::kLinearFilter;
   gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
   m_reader.samplers().deactivateTextureUnit(unit);
   return name;
 }
 
 void HxSrRndNoGLLocalRendition::finalizeTextureRec(std::uint64_t id, TextureRec*)
 {
-  auto it = m_textureNames.find(id);
-  if (it == m_textureNames.end())
-    return;
-  if (m_localContext && it->second)
-    m_localContext->noglDeleteTextures(1, &it->second);
-  m_textureNames.erase(it);
+  // One name per channel type the texture was sampled as.
+  auto first = m_textureNames.lower_bound({id, 0u});
+  auto it = first;
+  for (; it != m_textureNames.end() && it->first.first == id; ++it)
+    if (it->second)
+      m_pendingTextures.push_back(it->second);
+  m_textureNames.erase(first, it);
 }
 
 void HxSrRndNoGLLocalRendition::metafileGetPredefinedTextureBinding(PredefinedTextureType type, unsigned index,

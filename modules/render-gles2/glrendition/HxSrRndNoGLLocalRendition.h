@@ -52,6 +52,8 @@ public:
   const HxSrRndNoGLDeviceProperties& deviceProperties() const { return m_properties; }
   HxSrRndNoGLMetafileReader& reader() { return m_reader; }
   HxSrRndNoGLPendingBuffers& pendingBuffers() { return m_pendingBuffers; }
+  // Texture names of deleted textures, deleted at the next update in the rendition's context.
+  const std::vector<std::uint32_t>& pendingTextures() const { return m_pendingTextures; }
   // Frames skipped because the target frame buffer was incomplete.
   unsigned skippedFrames() const { return m_skippedFrames; }
 
@@ -133,6 +135,10 @@ public:
 
 protected:
   void LocalContextChanged(HxSrRndLocalContext* context) override;
+  // Every GL name the rendition holds is given up with the context that made it.
+  void clearContextResources();
+  // Deletes the pending textures in one call (drops them without a context).
+  void clearDetachedTextures(const GLFunctions* gl);
   void beginDeviceProcessing(HxSrVisRenderClient* client) override;
   void clear(const SurfaceInvalidateData& data) override;
   // Draws the overlay into its own frame buffer where it is invalid.
@@ -239,7 +245,7 @@ private:
   // viewport's pass and released after it.
   bool drawsShadows(const HxSrRndNoGLMetafileReader::PersistentState& state, const OverlayRef& ref) const;
   void renderShadowMaps(OverlayRef& ref);
-  bool renderShadowMap(const OverlayRef& ref, const HxSrRndLight& light, HxSrRndNoGLShadowMaps::Light& shadow);
+  bool prepareLight(const OverlayRef& ref, const HxSrRndLight& light, HxSrRndNoGLShadowMaps::Light& shadow);
   // `layerTransforms`: the six cube faces' matrices of a layered pass (false when the reader
   // cannot draw one), or null.
   bool drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4f& matrix, const HxSrRndLight& light,
@@ -253,7 +259,7 @@ private:
   unsigned softRadius(const HxSrRndLight& light, bool variance) const;
   void blurShadowMap(HxSrRndNoGLShadowMap& map, unsigned radius);
   void bindShadowMaps(HxSrRndNoGLMetafileReader::PersistentState& state, const OverlayRef& ref);
-  void releaseShadowUnits();
+  void finalizeLights();
   void presentViewportContents(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   // The viewport with the screen-space `effects` (`HxSrRndNoGLOverlayEffectBuffers::Effect` bits).
   void presentViewportEffects(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
@@ -291,7 +297,8 @@ private:
   std::uint32_t keptBackground(const ViewportRec& viewport) const;
   void drawFogBackground(const HxSrVisViewportFogDef& fog, int width, int height);
   bool drawsBorder(const OverlayRef& ref) const;
-  std::uint32_t uploadTexture(const TextureRec& record);
+  // The texture as the channel `type` samples it: colours, an opacity in red, or a normal map.
+  std::uint32_t uploadTexture(const TextureRec& record, TextureType type);
   void setViewport(int x, int y, int width, int height);
   static bool hasGeometryShaders(HxSrRndLocalContext& gl);
 
@@ -301,16 +308,16 @@ private:
   bool capsSections(const ViewportRec& viewport) const;
   bool presentsSectioned(const HxSrVisMetafileContainer* container) const;
   void presentSectionedMetafile(HxSrVisMetafileContainer* container, bool nested);
-  std::unique_ptr<HxSrRndNoGLOffscreenTarget> accumulateSections(OverlayPresentationContext& context, OverlayRef* ref,
-                                                                 const HxGsDCRect& rect);
-  void presentSectionCaps(const HxSrRndNoGLOffscreenTarget& counts, const OverlayRef& ref);
+  std::unique_ptr<HxSrRndNoGLOffscreenTarget> accumulateSectionsPass(OverlayPresentationContext& context,
+                                                                     OverlayRef* ref, const HxGsDCRect& rect);
+  void presentSectionsPass(const HxSrRndNoGLOffscreenTarget& counts, const OverlayRef& ref);
   int beginCapsHatch(const HxSrVisSectionDef& sectioning);
 
   // The selection pass.
   void selectionObject(Kind kind, std::uint64_t value) override;
   void selectionDraw(std::uint64_t first) override;
   HxSrRndNoGLSelectionArrays* selectionArrays() override;
-  unsigned currentSelectionLevel() const;
+  unsigned getSelectionLevel() const;
   void updateSelectTexture();
   void updateSelectTextureViewport();
   void resetSelection();
@@ -357,7 +364,10 @@ private:
   std::thread::id m_deviceThread = std::this_thread::get_id();
   HxSrRndNoGLPredefinedTextures m_predefinedTextures;
   std::map<std::uint64_t, ViewportGL> m_viewportGL;
-  std::map<std::uint64_t, std::uint32_t> m_textureNames;
+  // GL names by texture id and the channel type they were converted for.
+  std::map<std::pair<std::uint64_t, unsigned>, std::uint32_t> m_textureNames;
+  // The device may delete a texture while another context is current: its names wait for ours.
+  std::vector<std::uint32_t> m_pendingTextures;
   std::map<std::uint64_t, std::unique_ptr<HxSrRndNoGLOverlayBuffer>> m_overlayBuffers;
   std::vector<std::unique_ptr<HxSrRndNoGLOverlayBuffer>> m_retiredOverlayBuffers;
   HxSrRndNoGLOverlayDepthMerger m_depthMerger;

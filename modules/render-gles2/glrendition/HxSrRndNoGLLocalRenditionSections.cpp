@@ -50,7 +50,8 @@ bool HxSrRndNoGLLocalRendition::capsSections(const ViewportRec& viewport) const
 
 bool HxSrRndNoGLLocalRendition::presentsSectioned(const HxSrVisMetafileContainer* container) const
 {
-  return container && (container->displayFlags() & HxSrVisSectionDef::kSectionableMetafile) && m_reader.hasSectionPlanes();
+  return container && (container->displayFlags() & HxSrVisSectionDef::kSectionableMetafile) &&
+         m_reader.hasSectionPlanes();
 }
 
 void HxSrRndNoGLLocalRendition::presentSectionedMetafile(HxSrVisMetafileContainer* container, bool nested)
@@ -68,13 +69,12 @@ void HxSrRndNoGLLocalRendition::presentSectionedMetafile(HxSrVisMetafileContaine
 // The cut geometry drawn once more into a target of its own, counting faces per pixel; null
 // when the context cannot draw into such a target.
 std::unique_ptr<HxSrRndNoGLOffscreenTarget>
-HxSrRndNoGLLocalRendition::accumulateSections(OverlayPresentationContext& context, OverlayRef* ref,
-                                              const HxGsDCRect& rect)
+HxSrRndNoGLLocalRendition::accumulateSectionsPass(OverlayPresentationContext& context, OverlayRef* ref,
+                                                  const HxGsDCRect& rect)
 {
   const HxSrRndLocalContext& gl = *m_localContext;
-  auto counts = std::make_unique<HxSrRndNoGLOffscreenTarget>(gl, std::uint32_t(m_outputWidth),
-                                                             std::uint32_t(m_outputHeight),
-                                                             HxSrRndNoGLOffscreenTarget::kRGBA16F, 1);
+  auto counts = std::make_unique<HxSrRndNoGLOffscreenTarget>(
+      gl, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight), HxSrRndNoGLOffscreenTarget::kRGBA16F, 1);
   if (!counts->complete()) {
     counts->restorePrevious();
     return nullptr;
@@ -94,7 +94,7 @@ HxSrRndNoGLLocalRendition::accumulateSections(OverlayPresentationContext& contex
 // The caps of the viewport's planes, clipped by the scene's box, drawn in the fill colour
 // where the counts show the inside of a solid. Played in the viewport's own pass, after its
 // metafiles, so that they are tested against what is drawn.
-void HxSrRndNoGLLocalRendition::presentSectionCaps(const HxSrRndNoGLOffscreenTarget& counts, const OverlayRef& ref)
+void HxSrRndNoGLLocalRendition::presentSectionsPass(const HxSrRndNoGLOffscreenTarget& counts, const OverlayRef& ref)
 {
   const HxSrVisExtentsDef& scene = ref.overlayExtents;
   const HxGeExtents3d& box = scene.extents[0].isValidExtents() ? scene.extents[0] : scene.extents[1];
@@ -159,9 +159,14 @@ int HxSrRndNoGLLocalRendition::beginCapsHatch(const HxSrVisSectionDef& sectionin
   if (unit < 0)
     return -1;
   const std::uint32_t hatch = sectioning.patternColor;
-  const float colors[8] = {1, 1, 1, 75.0f / 255.0f,
-                           float(hatch & 0xFF) / 255.0f, float((hatch >> 8) & 0xFF) / 255.0f,
-                           float((hatch >> 16) & 0xFF) / 255.0f, 1};
+  const float colors[8] = {1,
+                           1,
+                           1,
+                           75.0f / 255.0f,
+                           float(hatch & 0xFF) / 255.0f,
+                           float((hatch >> 8) & 0xFF) / 255.0f,
+                           float((hatch >> 16) & 0xFF) / 255.0f,
+                           1};
   const float size[4] = {float(binding.paletteSize & 0xFFFF), float(binding.paletteSize >> 16), 0, 1};
   m_reader.uniforms()->setInts(G::u_StippleUnit, &unit, 1);
   m_reader.uniforms()->setFloats(G::u_StippleSize, size, 4);

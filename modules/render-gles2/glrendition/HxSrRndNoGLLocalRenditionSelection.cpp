@@ -10,10 +10,9 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-unsigned HxSrRndNoGLLocalRendition::currentSelectionLevel() const
+unsigned HxSrRndNoGLLocalRendition::getSelectionLevel() const
 {
-  const auto* version =
-      reinterpret_cast<const char*>(m_localContext->noglGetString(GL_SHADING_LANGUAGE_VERSION));
+  const auto* version = reinterpret_cast<const char*>(m_localContext->noglGetString(GL_SHADING_LANGUAGE_VERSION));
   HxSrRndNoGLExtensionsRegistry* registry = m_localContext->extensionsRegistry();
   const bool drawBuffers = registry && registry->isExtensionSupported(HxSrRndNoGLExtensionsRegistry::DrawBuffers);
   return GPUSelection::selectionLevel(m_hasSelectionLevel ? &m_requestedSelectionLevel : nullptr, version, drawBuffers);
@@ -22,7 +21,7 @@ unsigned HxSrRndNoGLLocalRendition::currentSelectionLevel() const
 bool HxSrRndNoGLLocalRendition::isSelectTextureValid(std::uint64_t viewportId) const
 {
   return m_selection.viewportId == viewportId && !m_selection.textureA.empty() && m_localContext &&
-         m_selection.level == currentSelectionLevel();
+         m_selection.level == getSelectionLevel();
 }
 
 void HxSrRndNoGLLocalRendition::getSelectedObject(std::uint64_t viewportId, std::uint32_t x, std::uint32_t y,
@@ -31,7 +30,7 @@ void HxSrRndNoGLLocalRendition::getSelectedObject(std::uint64_t viewportId, std:
   if (!m_localContext || !m_localContext->isContextCreated() || !m_extensionsReady)
     return;
   m_localContext->makeCurrentContext();
-  const unsigned level = currentSelectionLevel();
+  const unsigned level = getSelectionLevel();
   setSceneGraphManagingState(m_processingDevice, 2);
   const bool sceneGraph = m_renditionFlags & kSceneGraphInUse;
   // With the scene graph the drawing is kept until it changes; without it every pick draws.

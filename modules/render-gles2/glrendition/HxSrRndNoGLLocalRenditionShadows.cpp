@@ -139,15 +139,15 @@ void HxSrRndNoGLLocalRendition::renderShadowMaps(OverlayRef& ref)
     HxSrRndLight light;
     std::copy(packed.begin(), packed.end(), light.block);
     std::copy(extended.begin(), extended.end(), light.extended);
-    const bool rendered = renderShadowMap(ref, light, shadow);
+    const bool rendered = prepareLight(ref, light, shadow);
     shadow.update =
         rendered ? (shadow.update | HxSrRndNoGLShadowMaps::kValid) : (shadow.update & ~HxSrRndNoGLShadowMaps::kValid);
     shadow.update &= ~HxSrRndNoGLShadowMaps::kRenderAgain;
   }
 }
 
-bool HxSrRndNoGLLocalRendition::renderShadowMap(const OverlayRef& ref, const HxSrRndLight& light,
-                                                HxSrRndNoGLShadowMaps::Light& shadow)
+bool HxSrRndNoGLLocalRendition::prepareLight(const OverlayRef& ref, const HxSrRndLight& light,
+                                             HxSrRndNoGLShadowMaps::Light& shadow)
 {
   // The union of the scene boxes of the viewport's shadow-casting overlays.
   HxSrVisExtentsDef extents;
@@ -341,8 +341,8 @@ bool HxSrRndNoGLLocalRendition::convertToSphereMap(HxSrRndNoGLShadowMaps::Light&
   if (!fromCube)
     for (unsigned i = 0; i < 6; ++i)
       faces[i] = m_shadows.face(kFaceOfPanorama[i]).texture();
-  const bool drawn = HxSrRndNoGLPaintDefaultShader::sphereMapFbo(m_reader, shadow.map, width, height, faces, fromCube,
-                                                                 desktopOption());
+  const bool drawn = HxSrRndNoGLPaintDefaultShader::sphereMapFbo(m_reader, shadow.map, width, height, faces, side,
+                                                                 fromCube, true, desktopOption());
   setViewport(0, 0, m_outputWidth, m_outputHeight);
   if (drawn && softRadius)
     blurShadowMap(shadow.map, softRadius);
@@ -399,7 +399,7 @@ void HxSrRndNoGLLocalRendition::bindShadowMaps(HxSrRndNoGLMetafileReader::Persis
   state.vsmShadowsAmount = float(m_properties.vsmShadowsAmount);
 }
 
-void HxSrRndNoGLLocalRendition::releaseShadowUnits()
+void HxSrRndNoGLLocalRendition::finalizeLights()
 {
   for (int unit : m_shadowUnits)
     m_reader.samplers().deactivateTextureUnit(unit);

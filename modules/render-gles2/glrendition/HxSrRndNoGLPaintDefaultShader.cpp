@@ -14,23 +14,11 @@
 
 using G = HxSrGL2ScGeneratedShaders;
 
-namespace {
-// Every uniform a paint shader or its passes set: the 3D drawing finds them as it left them.
-constexpr G::Uniform kPaintUniforms[] = {G::u_XformMatrix,         G::u_ColorVec,           G::u_ViewportDims,
-                                         G::u_TextureUnit,         G::u_TextureXformMatrix, G::u_SphereMapUnits,
-                                         G::u_TextureBlurDirection};
-} // namespace
-
 HxSrRndNoGLPaintDefaultShader::HxSrRndNoGLPaintDefaultShader(HxSrRndNoGLMetafileReader& reader, int width, int height,
                                                              std::uint32_t color, bool keepAlpha)
     : m_reader(reader), m_savedOptions(reader.shaderBase()->runtime().currentOptions())
 {
-  for (G::Uniform uniform : kPaintUniforms)
-    m_saved.push_back({unsigned(uniform), reader.uniforms()->floats(uniform), reader.uniforms()->ints(uniform)});
-  HxSrGL2ScShadersRuntime& runtime = reader.shaderBase()->runtime();
-  // Also outside a playing pass, where no program is in use.
-  runtime.setOptionsDefault();
-  reader.shaderBase()->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
+  initializeNestingLevel();
   m_size[0] = float(width);
   m_size[1] = float(height);
   const float sx = width > 0 ? 2.0f / float(width) : 0, sy = height > 0 ? 2.0f / float(height) : 0;
@@ -43,10 +31,33 @@ HxSrRndNoGLPaintDefaultShader::HxSrRndNoGLPaintDefaultShader(HxSrRndNoGLMetafile
 
 HxSrRndNoGLPaintDefaultShader::~HxSrRndNoGLPaintDefaultShader()
 {
+  decreaseNestingLevel();
+}
+
+void HxSrRndNoGLPaintDefaultShader::initializeNestingLevel()
+{
+  // Every uniform that holds a value now, with its version: whatever the paint shader, its
+  // passes or its users change is put back when it ends.
+  const HxSrRndNoGLUniformStates* uniforms = m_reader.uniforms();
+  for (unsigned u = 0; u < HxSrRndNoGLUniformStates::kNumUniforms; ++u) {
+    const auto uniform = G::Uniform(u);
+    if (!uniforms->floats(uniform).empty() || !uniforms->ints(uniform).empty())
+      m_saved.push_back({u, uniforms->version(uniform), uniforms->floats(uniform), uniforms->ints(uniform)});
+  }
+  HxSrGL2ScShadersRuntime& runtime = m_reader.shaderBase()->runtime();
+  // Also outside a playing pass, where no program is in use.
+  runtime.setOptionsDefault();
+  m_reader.shaderBase()->flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
+}
+
+void HxSrRndNoGLPaintDefaultShader::decreaseNestingLevel()
+{
   // A uniform no one had set before keeps what was sent.
   HxSrRndNoGLUniformStates* uniforms = m_reader.uniforms();
   for (const SavedUniform& saved : m_saved) {
     const auto uniform = G::Uniform(saved.uniform);
+    if (uniforms->version(uniform) == saved.version)
+      continue;
     if (!saved.floats.empty())
       uniforms->setFloats(uniform, saved.floats.data(), unsigned(saved.floats.size()));
     if (!saved.ints.empty())
@@ -252,52 +263,134 @@ bool HxSrRndNoGLPaintDefaultShader::ssaoBlurFbo(HxSrRndNoGLMetafileReader& reade
 
 bool HxSrRndNoGLPaintDefaultShader::sphereMapFbo(HxSrRndNoGLMetafileReader& reader, HxSrRndNoGLShadowMap& map,
                                                  std::uint32_t width, std::uint32_t height,
-                                                 const std::uint32_t faces[6], bool fromCube, std::uint64_t filters)
+                                                 const std::uint32_t faces[6], std::uint32_t side, bool fromCube,
+                                                 bool onGpu, std::uint64_t filters)
 {
   const GLFunctions* gl = reader.shaderBase()->gl();
   if (!gl)
     return false;
-  HxSrRndNoGLSamplersManager& samplers = reader.samplers();
-  int units[6] = {-1, -1, -1, -1, -1, -1};
-  const int taken = fromCube ? 1 : 6;
-  struct Release
-  {
-    HxSrRndNoGLSamplersManager& samplers;
-    const int* units;
-    int taken;
-    ~Release()
+  if (onGpu) {
+    HxSrRndNoGLSamplersManager& samplers = reader.samplers();
+    int units[6] = {-1, -1, -1, -1, -1, -1};
+    const int taken = fromCube ? 1 : 6;
+    struct Release
     {
-      for (int i = 0; i < taken; ++i)
-        if (units[i] >= 0)
-          samplers.deactivateTextureUnit(units[i]);
+      HxSrRndNoGLSamplersManager& samplers;
+      const int* units;
+      int taken;
+      ~Release()
+      {
+        for (int i = 0; i < taken; ++i)
+          if (units[i] >= 0)
+            samplers.deactivateTextureUnit(units[i]);
+      }
+    } release{samplers, units, taken};
+    const std::uint32_t target = fromCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    for (int i = 0; i < taken; ++i) {
+      units[i] = samplers.activateTextureUnitForDraw(faces[i], 1, target);
+      if (units[i] < 0)
+        continue;
+      // Texel for texel, as the processor reads the faces; the unit just activated holds the face.
+      gl->noglTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      gl->noglTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      gl->noglTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      gl->noglTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-  } release{samplers, units, taken};
-  if (fromCube)
     // Every sampler of the array reads the one cube; the shader reads only the first.
-    std::fill(units, units + 6, samplers.activateTextureUnitForDraw(faces[0], 1, GL_TEXTURE_CUBE_MAP));
-  else
-    for (int i = 0; i < 6; ++i)
-      units[i] = samplers.activateTextureUnitForDraw(faces[i], 1, GL_TEXTURE_2D);
-  if (!std::all_of(units, units + 6, [](int unit) { return unit >= 0; }) || !map.bind(*gl, width, height))
-    return false;
-  HxSrRndNoGLMultiBufOperation& states = reader.glStates();
-  states.push();
-  struct PopStates
-  {
-    HxSrRndNoGLMultiBufOperation& states;
-    const HxSrRndNoGLShadowMap& map;
-    ~PopStates()
-    {
-      map.restorePrevious();
-      states.pop(false);
+    if (fromCube)
+      std::fill(units + 1, units + 6, units[0]);
+    // Without a unit for every face the processor casts the panorama.
+    if (std::all_of(units, units + 6, [](int unit) { return unit >= 0; })) {
+      if (!map.bind(*gl, width, height))
+        return false;
+      HxSrRndNoGLMultiBufOperation& states = reader.glStates();
+      states.push();
+      struct PopStates
+      {
+        HxSrRndNoGLMultiBufOperation& states;
+        const HxSrRndNoGLShadowMap& map;
+        ~PopStates()
+        {
+          map.restorePrevious();
+          states.pop(false);
+        }
+      } popStates{states, map};
+      if (!states.viewport.locked())
+        states.viewport.setRect(HxGsDCRect{{0, 0}, {std::int64_t(width), std::int64_t(height)}});
+      gl->noglClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+      gl->noglClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      // Two by two samples a pixel, across the faces' borders too.
+      reader.shaderBase()->runtime().setValueInt(G::aaLevels, 2);
+      HxSrRndNoGLPaintDefaultShader paint(reader, int(width), int(height), 0xFFFFFFFF, true);
+      paint.drawPanorama(units, filters | (fromCube ? std::uint64_t(1) << G::cubeMap : 0));
+      return true;
     }
-  } popStates{states, map};
-  if (!states.viewport.locked())
-    states.viewport.setRect(HxGsDCRect{{0, 0}, {std::int64_t(width), std::int64_t(height)}});
-  gl->noglClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-  gl->noglClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  HxSrRndNoGLPaintDefaultShader paint(reader, int(width), int(height), 0xFFFFFFFF, true);
-  paint.drawPanorama(units, filters | (fromCube ? std::uint64_t(1) << G::cubeMap : 0));
+  }
+  return sphereMapOnProcessor(*gl, map, width, height, faces, side, fromCube);
+}
+
+namespace {
+
+// The colour of a face (`target` is GL_TEXTURE_2D or one face of a cube) read back through a
+// frame buffer of its own, rows bottom-up; null when the face cannot be read.
+HxSmartPtr<HxSrVisTexture> readFace(const GLFunctions& gl, std::uint32_t target, std::uint32_t texture,
+                                    std::uint32_t side)
+{
+  HxSmartPtr<HxSrVisTexture> pixels = HxSrVisTextureManager::createTexture(HxSrVisTexture::kRGBA32F, side, side, 4);
+  if (!pixels || !texture)
+    return {};
+  int previous = 0;
+  gl.noglGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  std::uint32_t frameBuffer = 0;
+  gl.noglGenFramebuffers(1, &frameBuffer);
+  gl.noglBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+  gl.noglFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, texture, 0);
+  const bool complete = gl.noglCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete) {
+    gl.noglPixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl.noglReadPixels(0, 0, int(side), int(side), GL_RGBA, GL_FLOAT, pixels->data());
+  }
+  gl.noglBindFramebuffer(GL_FRAMEBUFFER, std::uint32_t(previous));
+  gl.noglDeleteFramebuffers(1, &frameBuffer);
+  return complete ? pixels : HxSmartPtr<HxSrVisTexture>();
+}
+
+} // namespace
+
+bool HxSrRndNoGLPaintDefaultShader::sphereMapOnProcessor(const GLFunctions& gl, HxSrRndNoGLShadowMap& map,
+                                                         std::uint32_t width, std::uint32_t height,
+                                                         const std::uint32_t faces[6], std::uint32_t side,
+                                                         bool fromCube)
+{
+  // The texture manager takes the panorama's -x face first, then +x, +y, -y, +z, -z.
+  static const unsigned kPanoramaFace[6] = {1, 0, 2, 3, 4, 5};
+  // The panorama shader looks into a cube along (-x, -y, z): its faces +x, -x, +y, -y, +z, -z
+  // are the cube's -x, +x, -y, +y, +z, -z.
+  static const unsigned kCubeFace[6] = {1, 0, 3, 2, 4, 5};
+  HxSmartPtr<HxSrVisTexture> read[6];
+  for (unsigned i = 0; i < 6; ++i) {
+    const unsigned face = kPanoramaFace[i];
+    const std::uint32_t target = fromCube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + kCubeFace[face] : GL_TEXTURE_2D;
+    read[i] = readFace(gl, target, fromCube ? faces[0] : faces[face], side);
+    if (!read[i])
+      return false;
+  }
+  const HxSmartPtr<HxSrVisTexture> panorama =
+      HxSrVisTextureManager::createTexture(HxSrVisTexture::kRGBA32F, width, height, 4);
+  // Two by two samples a pixel, as the shader takes them.
+  if (!panorama || !HxSrVisTextureManager::sphereMapTexture(panorama.get(), read[0].get(), read[1].get(), read[2].get(),
+                                                            read[3].get(), read[4].get(), read[5].get(), 2, false))
+    return false;
+  if (!map.bind(gl, width, height))
+    return false;
+  map.restorePrevious();
+  // The map's texture is specified again on the active unit, whose own texture is put back.
+  int bound = 0;
+  gl.noglGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  gl.noglBindTexture(GL_TEXTURE_2D, map.texture());
+  gl.noglPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  gl.noglTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, int(width), int(height), 0, GL_RGBA, GL_FLOAT, panorama->data());
+  gl.noglBindTexture(GL_TEXTURE_2D, std::uint32_t(bound));
   return true;
 }
 

@@ -78,11 +78,14 @@ public:
                           std::uint64_t filters);
 
   // The panorama of six cube faces drawn into `map`, `width` x `height` (see `drawPanorama`):
-  // `faces` are the face textures in the panorama's order, or with `fromCube` the first is a
-  // cube map holding all six. False, drawing nothing, when the map cannot be drawn into or a
-  // texture unit is missing. The reader's viewport is put back afterwards.
+  // `faces` are the face textures (`side` pixels square) in the panorama's order, or with
+  // `fromCube` the first is a cube map holding all six. Without `onGpu`, or when the texture
+  // units are missing, the faces are read back and the panorama is cast on the processor.
+  // False, drawing nothing, when the map cannot be drawn into. The reader's viewport is put
+  // back afterwards.
   static bool sphereMapFbo(HxSrRndNoGLMetafileReader& reader, HxSrRndNoGLShadowMap& map, std::uint32_t width,
-                           std::uint32_t height, const std::uint32_t faces[6], bool fromCube, std::uint64_t filters);
+                           std::uint32_t height, const std::uint32_t faces[6], std::uint32_t side, bool fromCube,
+                           bool onGpu, std::uint64_t filters);
 
 private:
   // Draws `area` of `texture` with the filters of `copy`; `linear` samples between texels.
@@ -93,17 +96,27 @@ private:
                        float dx, float dy, std::uint64_t filters);
   // `blurFbo` on the processor, through the texture manager.
   static void blurOnProcessor(const GLFunctions& gl, unsigned radius, float power, HxSrRndNoGLShadowMap& map);
+  // `sphereMapFbo` on the processor, through the texture manager.
+  static bool sphereMapOnProcessor(const GLFunctions& gl, HxSrRndNoGLShadowMap& map, std::uint32_t width,
+                                   std::uint32_t height, const std::uint32_t faces[6], std::uint32_t side,
+                                   bool fromCube);
 
+  // The 2D drawing's level over the uniforms and options in force: opened with the default
+  // options on, closed by putting back every uniform that changed meanwhile and the options.
+  void initializeNestingLevel();
+  void decreaseNestingLevel();
   // Runs `draw` with the options `added` on and u_ViewportDims at one pixel of the surface.
   void drawFiltered(std::uint64_t added, const std::function<void()>& draw);
   // Draws `runs` of the arrays (all of them when null).
   void drawArray(unsigned mode, const std::vector<float>& xy, const std::vector<float>* uv = nullptr,
                  const std::vector<std::pair<std::uint64_t, std::uint64_t>>* runs = nullptr, std::uint32_t buffer = 0);
 
-  // A uniform's value as it was before the paint shader, put back when it ends.
+  // A uniform's value as it was before the paint shader, put back when it ends if its version
+  // moved meanwhile.
   struct SavedUniform
   {
     unsigned uniform;
+    std::uint32_t version;
     std::vector<float> floats;
     std::vector<int> ints;
   };

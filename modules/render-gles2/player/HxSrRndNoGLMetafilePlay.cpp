@@ -508,8 +508,8 @@ private:
     {
       HxSrRndNoGLMetafileReader& r;
       const HxSrRndNoGLBaseShaderState::VertexArray saved;
-      ~Swapped() { r.restorePositions(saved); }
-    } swapped{m_r, m_r.swapPositions(data, vertices, glType)};
+      ~Swapped() { r.temporaryArraySwapEnd(saved); }
+    } swapped{m_r, m_r.temporaryArraySwap(data, vertices, glType)};
     keyLineweightCache();
     drawRange(kPrimLines, 0, 2, nullptr);
   }

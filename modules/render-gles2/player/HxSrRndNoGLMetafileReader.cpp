@@ -145,6 +145,42 @@ void HxSrRndNoGLMetafileReader::setXform()
     for (int r = 0; r < 4; ++r)
       columns[4 * c + r] = float(m(r, c));
   m_uniforms->setFloats(G::u_XformMatrix, columns, 16);
+  updateNXform();
+}
+
+void HxSrRndNoGLMetafileReader::updateNXform()
+{
+  const HxSrRndMetafileTransformStack::Entry* top = m_transforms.top();
+  if (top) {
+    const HxGeMatrix3d& m = m_transforms.baseInUse() ? top->secondary : top->primary;
+    float model[16];
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r)
+        model[4 * c + r] = float(m(r, c));
+    m_uniforms->setFloats(G::u_ModelMatrix, model, 16);
+    // Normals go through the inverse transpose of the upper 3 x 3 block; a block that does not
+    // keep orientation (or is singular) is taken as it is.
+    const float a[9] = {model[0], model[1], model[2], model[4], model[5], model[6], model[8], model[9], model[10]};
+    const float det =
+        a[0] * (a[4] * a[8] - a[5] * a[7]) - a[1] * (a[3] * a[8] - a[5] * a[6]) + a[2] * (a[3] * a[7] - a[4] * a[6]);
+    float normal[9];
+    if (det < 1e-8f) {
+      std::copy(a, a + 9, normal);
+    } else {
+      // Columns of the inverse transpose: the cofactors of `a` over its determinant.
+      normal[0] = (a[4] * a[8] - a[5] * a[7]) / det;
+      normal[1] = -(a[3] * a[8] - a[5] * a[6]) / det;
+      normal[2] = (a[3] * a[7] - a[4] * a[6]) / det;
+      normal[3] = -(a[1] * a[8] - a[2] * a[7]) / det;
+      normal[4] = (a[0] * a[8] - a[2] * a[6]) / det;
+      normal[5] = -(a[0] * a[7] - a[1] * a[6]) / det;
+      normal[6] = (a[1] * a[5] - a[2] * a[4]) / det;
+      normal[7] = -(a[0] * a[5] - a[2] * a[3]) / det;
+      normal[8] = (a[0] * a[4] - a[1] * a[3]) / det;
+    }
+    m_uniforms->setFloats(G::u_NormalMatrix, normal, 9);
+  }
+  setOption(G::xformNormals, top != nullptr);
 }
 
 // Playing pass -------------------------------------------------------------------------------
@@ -305,8 +341,16 @@ void HxSrRndNoGLMetafileReader::updateFadingState(bool force)
 {
   if (m_fadingRequested == m_fadingApplied && !force)
     return;
+  // With combined shaders, once a pass fades its programs keep fading, which u_Fading switches.
+  const bool combined = m_combinedShaders && (m_fadingRequested || option(G::combinedFading));
+  if (combined) {
+    const int value = m_fadingRequested ? 1 : 0;
+    m_uniforms->setInts(G::u_Fading, &value, 1);
+    setOption(G::combinedFading, true);
+  }
   if (!m_fadingRequested) {
-    setOption(G::fading, false);
+    if (!combined)
+      setOption(G::fading, false);
     m_fadingApplied = 0;
     return;
   }
@@ -670,14 +714,14 @@ void HxSrRndNoGLMetafileReader::drawPoint(unsigned mode, const void* data, int v
   exchangeIfPending();
   if (m_markerHidden || skippedByTransparencyPass())
     return;
-  const HxSrRndNoGLBaseShaderState::VertexArray saved = swapPositions(data, vertices, glType);
+  const HxSrRndNoGLBaseShaderState::VertexArray saved = temporaryArraySwap(data, vertices, glType);
   if (m_shaderState->validateDrawArrays(mode, 0, vertices))
     m_context->glesSafeDrawArrays(mode, 0, vertices);
-  restorePositions(saved);
+  temporaryArraySwapEnd(saved);
 }
 
-HxSrRndNoGLBaseShaderState::VertexArray HxSrRndNoGLMetafileReader::swapPositions(const void* data, int vertices,
-                                                                                 std::uint32_t glType)
+HxSrRndNoGLBaseShaderState::VertexArray HxSrRndNoGLMetafileReader::temporaryArraySwap(const void* data, int vertices,
+                                                                                      std::uint32_t glType)
 {
   const HxSrRndNoGLBaseShaderState::VertexArray saved = m_base->array(G::a_VertPosition);
   HxSrRndNoGLBaseShaderState::VertexArray swapped;
@@ -690,7 +734,7 @@ HxSrRndNoGLBaseShaderState::VertexArray HxSrRndNoGLMetafileReader::swapPositions
   return saved;
 }
 
-void HxSrRndNoGLMetafileReader::restorePositions(const HxSrRndNoGLBaseShaderState::VertexArray& saved)
+void HxSrRndNoGLMetafileReader::temporaryArraySwapEnd(const HxSrRndNoGLBaseShaderState::VertexArray& saved)
 {
   m_base->bindArray(G::a_VertPosition, saved);
   if (saved.data)

@@ -226,6 +226,9 @@ public:
   // "VBOLevel" bit 0: arrays in client memory are copied into streaming buffers, one per
   // attribute and one for indices, before they are drawn.
   void setStreaming(bool on) { m_streaming = on; }
+  // "CombinedShadersStrategy": settings that light keep one lit program for lit and unlit
+  // records alike, which u_Lighting tells apart, instead of exchanging programs between them.
+  void setCombinedShaders(bool on) { m_combinedShaders = on; }
   // "GeometryShaderUsage": bit 0 widens thick lines in a geometry shader where the context has
   // geometry shaders.
   void setGeometryShaderUsage(std::uint32_t usage, bool contextHasGeometryShaders, bool desktop)
@@ -338,12 +341,18 @@ public:
   // A Material record: the material's colours and textures under settings that draw them.
   void playMaterial(std::uint64_t id);
   bool lightingOn() const { return m_readerFlags & kFlagLighting; }
+  // Lit or unlit records under settings that draw lighting: the lighting option, or with
+  // combined shaders u_Lighting of the one lit program.
+  void switchLighting(bool settingsLight);
   // Faces sample the pass's background texture while the settings ask for it.
   void updateBackgroundTextureState(bool on);
   bool backgroundTextureBound() const { return m_backgroundUnit >= 0; }
   std::uint64_t materialId() const { return m_materialId; }
-  // Sends the current transform.
+  // Sends the current transform, and the metafile transforms for lighting (updateNXform).
   void setXform();
+  // While a metafile transform is pushed, positions and normals are lit where that transform
+  // puts them: the model matrix and its normal matrix are sent and "xformNormals" is on.
+  void updateNXform();
 
   // Render-data modifiers. Four priorities each ask for a kind of geometry: the base, the
   // geometry records (hidden-line stencil, lighting, geometry markers), shading and
@@ -480,8 +489,8 @@ private:
   void drawElements(unsigned mode, int count, const HxSrVisArrayWrapper& indexes, unsigned first);
   void drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType);
   // Binds the vertices of a record as the positions; answers the array they stand in for.
-  HxSrRndNoGLBaseShaderState::VertexArray swapPositions(const void* data, int vertices, std::uint32_t glType);
-  void restorePositions(const HxSrRndNoGLBaseShaderState::VertexArray& saved);
+  HxSrRndNoGLBaseShaderState::VertexArray temporaryArraySwap(const void* data, int vertices, std::uint32_t glType);
+  void temporaryArraySwapEnd(const HxSrRndNoGLBaseShaderState::VertexArray& saved);
   void drawIndexes(unsigned mode, const std::uint32_t* indexes, int count);
   // Lines of a lineweight of 2 pixels or more, widened on the CPU; false when the draw is not
   // one of thick lines and is left to the ordinary path.
@@ -706,6 +715,7 @@ private:
   void stream(StreamingBuffer& buffer, std::uint32_t target, std::uint64_t bytes, const void* data);
 
   bool m_streaming = false;
+  bool m_combinedShaders = false;
   HxSrRndNoGLGeometryShaderState m_geometryShader;
   HxSrRndNoGLLineweightCache m_lwdCache;
   HxSrRndNoGLLineweightCache::CachePoint m_cachePoint;

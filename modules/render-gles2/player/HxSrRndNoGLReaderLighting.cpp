@@ -125,7 +125,7 @@ void HxSrRndNoGLMetafileReader::resetLightingState(bool on)
   // The selection pass binds positions only: lighting, which reads normals, stays off there.
   if (!settingsOption(S::kDrawLighting) || m_recorder)
     return;
-  setOption(G::lighting, on);
+  switchLighting(true);
   // Material textures and the tint follow lighting.
   static const G::Option kChannelOptions[4] = {G::texture, G::opacityMap, G::bumpMap, G::opacityMap};
   for (unsigned channel = 0; channel < 4; ++channel)
@@ -133,6 +133,21 @@ void HxSrRndNoGLMetafileReader::resetLightingState(bool on)
       setOption(kChannelOptions[channel], on);
   if (m_readerFlags & kFlagTint)
     setOption(G::tint, on);
+}
+
+void HxSrRndNoGLMetafileReader::switchLighting(bool settingsLight)
+{
+  // The selection pass binds positions only: it is never lit.
+  const bool lit = settingsLight && lightingOn() && !m_recorder;
+  if (!m_combinedShaders || !settingsLight || m_recorder) {
+    setOption(G::combinedLighting, false);
+    setOption(G::lighting, lit);
+    return;
+  }
+  setOption(G::combinedLighting, true);
+  setOption(G::lighting, true);
+  const int value = lit ? 1 : 0;
+  m_uniforms->setInts(G::u_Lighting, &value, 1);
 }
 
 void HxSrRndNoGLMetafileReader::playMaterial(std::uint64_t id)
@@ -175,7 +190,7 @@ void HxSrRndNoGLMetafileReader::playMaterial(std::uint64_t id)
 }
 
 void HxSrRndNoGLMetafileReader::applyMaterialTextures(const HxSrRndMaterialEntry& material,
-                                                     const HxSrRndNoGLMetafileReaderCallback::MtlCfgCtx* wraps)
+                                                      const HxSrRndNoGLMetafileReaderCallback::MtlCfgCtx* wraps)
 {
   for (const UsedChannel& used : kUsedChannels) {
     const float amount = used.inBasicBlock ? material.block[used.amountIndex] : material.extended[used.amountIndex];
@@ -189,11 +204,9 @@ void HxSrRndNoGLMetafileReader::applyMaterialTextures(const HxSrRndMaterialEntry
     }
     const HxSrRndMaterialTexture& entry = material.textures[used.channel];
     HxSrRndNoGLMetafileReaderCallback::TextureBinding binding;
-    m_callback->metafileGetTextureBinding(HxSrRndNoGLMetafileReaderCallback::TextureType(used.channel),
-                                          entry.textureId, binding);
-    auto wrap = [&](std::uint32_t kind) -> std::uint32_t {
-      return wraps && kind < 4 ? wraps->wraps[kind] : GL_REPEAT;
-    };
+    m_callback->metafileGetTextureBinding(HxSrRndNoGLMetafileReaderCallback::TextureType(used.channel), entry.textureId,
+                                          binding);
+    auto wrap = [&](std::uint32_t kind) -> std::uint32_t { return wraps && kind < 4 ? wraps->wraps[kind] : GL_REPEAT; };
     initiateSampler(used.channel, binding, wrap(entry.values[0]), wrap(entry.values[1]));
     static const G::Option kChannelOptions[3] = {G::texture, G::opacityMap, G::bumpMap};
     if (!(m_readerFlags & kFlagLighting))

@@ -108,8 +108,7 @@ void HxSrRndNoGLReaderTransitions::setStencilFunc(std::uint32_t func, int refere
 void HxSrRndNoGLReaderTransitions::setStencilWriteMask(std::uint32_t mask)
 {
   HxSrRndNoGLStencilBufState& s = m_reader.m_glStates.stencil;
-  s.set(s.function(), s.reference(), s.readMask(), std::uint8_t(mask), s.operation(0), s.operation(1),
-        s.operation(2));
+  s.set(s.function(), s.reference(), s.readMask(), std::uint8_t(mask), s.operation(0), s.operation(1), s.operation(2));
 }
 
 void HxSrRndNoGLReaderTransitions::setStencilOps(std::uint32_t fail, std::uint32_t depthFail, std::uint32_t pass)
@@ -146,7 +145,7 @@ void HxSrRndNoGLReaderTransitions::setShaderSwitch(ShaderSwitch which, bool on)
         m_reader.setOption(G::shadowMaps, m_reader.m_shadowsRequested);
     }
     // Drawn lit only while the records ask for lighting; the selection pass never is.
-    m_reader.setOption(G::lighting, on && m_reader.lightingOn() && !m_reader.m_recorder);
+    m_reader.switchLighting(on);
     break;
   case kFragmentLighting: m_reader.setOption(G::fragmentLighting, on); break;
   case kGoochLighting: m_reader.setOption(G::goochLighting, on); break;

@@ -339,6 +339,8 @@ void HxSrRndNoGLMetafileReader::drawWidened(const std::vector<float>& triangles,
   m_staticBuffers = false; // the triangles are gone after the draw: no buffer is cached for them
   static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   m_uniforms->setFloats(G::u_XformMatrix, kIdentity, 16);
+  // The triangles are in clip space already: no metafile transform is left to apply to them.
+  setOption(G::xformNormals, false);
   HxSrVisArrayWrapper widened;
   widened.setArray(HxSrVisArrayWrapper::kVertexes, triangles.data(), std::uint32_t(triangles.size()),
                    HxSrVisArrayWrapper::kDs32);

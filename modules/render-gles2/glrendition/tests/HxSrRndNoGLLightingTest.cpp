@@ -8,6 +8,7 @@
 #include "HxRenderHarnessScriptedDevice.h"
 #include "HxSrRndNoGLLocalRendition.h"
 #include "kit/HxRxObjectImpl.h"
+#include "textures/HxSrVisTextureManager.h"
 
 #include <cmath>
 
@@ -162,6 +163,93 @@ TEST_F(GlLightingTest, ShadedFacesAreBrighterFacingTheLight)
   EXPECT_TRUE(near(right, left));
 }
 
+// A face turned by a metafile transform is lit as it is turned, with its normal turned with
+// it, and its neighbour outside the transform as it was.
+TEST_F(GlLightingTest, AFaceTurnedByAMetafileTransformIsLitAsTurned)
+{
+  HxSrVisViewParamsDef vp = viewParams();
+  vp.matrices[2](2, 2) = -1.0 / 32; // room in depth for the turned face
+  rendition->onViewportViewParamsModified(1, vp);
+  const float s = std::sqrt(1 - kTurnedCosine * kTurnedCosine);
+  for (const bool turned : {false, true}) {
+    SCOPED_TRACE(turned ? "turned" : "facing");
+    HxSrVisFlatMetafileContainer& c = *device.container(20);
+    c.freeBuffer();
+    c.clearSrVisFlatContainer();
+    RecordWriter w(c);
+    std::vector<float> vertices, normals;
+    auto square = [&](float x0, float x1) {
+      const float corners[6][2] = {{x0, 8}, {x1, 8}, {x1, 56}, {x0, 8}, {x1, 56}, {x0, 56}};
+      for (const auto& p : corners) {
+        vertices.insert(vertices.end(), {p[0], p[1], 0});
+        normals.insert(normals.end(), {0, 0, 1});
+      }
+    };
+    square(4, 28);
+    square(36, 60);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, vertices);
+    const auto n = w.floats(HxSrVisArrayWrapper::kNormals, normals);
+    w.color(kGreyLevel, kGreyLevel, kGreyLevel).withU8(kMrEnableOpt, kAttrLighting);
+    w.enableArray(kArrVertexes, v).enableArray(kArrPrimaryNormals, n);
+    if (turned) {
+      // About the y axis through x = 16, rows first.
+      const double c = kTurnedCosine, m[16] = {c, 0, s, 16 - 16 * c, 0, 1, 0, 0, -s, 0, c, 16 * s, 0, 0, 0, 1};
+      w.type(kMrPushMatrix).put(std::uint8_t(kPushMatrix));
+      for (double value : m)
+        w.put(value);
+    }
+    w.drawArrays(kPrimTriangles, 0, 6);
+    if (turned)
+      w.type(kMrPopMatrix);
+    w.drawArrays(kPrimTriangles, 6, 6);
+    w.disableArray(kArrPrimaryNormals).disableArray(kArrVertexes).withU8(kMrDisableOpt, kAttrLighting);
+    Pixel left, right;
+    frame(left, right);
+    const int facing = lit(kGreyLevel / 255.0f, 1.0f), lower = lit(kGreyLevel / 255.0f, kTurnedCosine);
+    const int expected = turned ? lower : facing;
+    EXPECT_TRUE(near(left, {expected, expected, expected, 255}, 3));
+    EXPECT_TRUE(near(right, {facing, facing, facing, 255}, 3)) << "after the pop";
+  }
+}
+
+// With "CombinedShadersStrategy" lit and unlit records share one lit program, told apart by a
+// uniform: the same picture with fewer program switches.
+TEST_F(GlLightingTest, CombinedShadersDrawLitAndUnlitRecordsWithOneProgram)
+{
+  // A lit square, an unlit one, the lit square again, over and over.
+  HxSrVisFlatMetafileContainer& c = *device.container(20);
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  {
+    RecordWriter w(c);
+    const auto lit = w.floats(HxSrVisArrayWrapper::kVertexes, square(4, 8, 28, 56));
+    const auto normals =
+        w.floats(HxSrVisArrayWrapper::kNormals, {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1});
+    const auto unlit = w.floats(HxSrVisArrayWrapper::kVertexes, square(36, 8, 60, 56));
+    for (int i = 0; i < 3; ++i) {
+      w.color(kGreyLevel, kGreyLevel, kGreyLevel).withU8(kMrEnableOpt, kAttrLighting);
+      w.enableArray(kArrVertexes, lit).enableArray(kArrPrimaryNormals, normals).drawArrays(kPrimTriangles, 0, 6);
+      w.disableArray(kArrPrimaryNormals).withU8(kMrDisableOpt, kAttrLighting);
+      w.color(0, 0, 255).enableArray(kArrVertexes, unlit).drawArrays(kPrimTriangles, 0, 6).disableArray(kArrVertexes);
+    }
+  }
+  Pixel left[2], right[2];
+  unsigned switches[2];
+  for (const bool combined : {false, true}) {
+    client.defineProperty(L"CombinedShadersStrategy", HxRxVariantValue(combined));
+    frame(left[combined], right[combined]); // programs made
+    renditionClient.context->programSwitches = 0;
+    frame(left[combined], right[combined]);
+    switches[combined] = renditionClient.context->programSwitches;
+  }
+  const int facing = lit(kGreyLevel / 255.0f, 1.0f);
+  EXPECT_TRUE(near(left[0], {facing, facing, facing, 255}, 3));
+  EXPECT_TRUE(near(right[0], {0, 0, 255, 255})) << "the unlit square in its own colour";
+  EXPECT_EQ(left[1], left[0]);
+  EXPECT_EQ(right[1], right[0]);
+  EXPECT_LT(switches[1], switches[0]);
+}
+
 TEST_F(GlLightingTest, ALightThatIsOffChangesNothing)
 {
   Pixel left, right, leftWithOff, rightWithOff;
@@ -193,6 +281,88 @@ TEST_F(GlLightingTest, AMaterialsDiffuseColourIsLit)
   frame(left, right);
   const int facing = lit(kGreyLevel / 255.0f, 1.0f);
   EXPECT_TRUE(near(left, {facing, facing, facing, 255}, 3));
+}
+
+// The left square of `litSquares`, facing the viewer, with the coordinates and the surface
+// axes that the material's texture channels sample by.
+void texturedSquare(HxSrVisFlatMetafileContainer& c, std::uint64_t material)
+{
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  RecordWriter w(c);
+  std::vector<float> vertices, normals, tangents, binormals, uv;
+  const float corners[6][2] = {{4, 8}, {28, 8}, {28, 56}, {4, 8}, {28, 56}, {4, 56}};
+  for (const auto& p : corners) {
+    vertices.insert(vertices.end(), {p[0], p[1], 0});
+    normals.insert(normals.end(), {0, 0, 1});
+    tangents.insert(tangents.end(), {1, 0, 0});
+    binormals.insert(binormals.end(), {0, 1, 0});
+    uv.insert(uv.end(), {(p[0] - 4) / 24, (p[1] - 8) / 48});
+  }
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, vertices);
+  const auto n = w.floats(HxSrVisArrayWrapper::kNormals, normals);
+  const auto t = w.floats(HxSrVisArrayWrapper::kNormals, tangents);
+  const auto b = w.floats(HxSrVisArrayWrapper::kNormals, binormals);
+  const auto st = w.floats(HxSrVisArrayWrapper::kTexCoords, uv);
+  w.color(kGreyLevel, kGreyLevel, kGreyLevel).withU8(kMrEnableOpt, kAttrLighting).withU64(kMrMaterial, material);
+  w.enableArray(kArrVertexes, v).enableArray(kArrPrimaryNormals, n);
+  w.enableArray(kArrOpacityTexCoords, st).enableArray(kArrBumpTexCoords, st);
+  w.enableArray(kArrBumpTNormals, t).enableArray(kArrBumpBNormals, b).drawArrays(kPrimTriangles, 0, 6);
+  for (HxSrVisMetaRecArrayType array :
+       {kArrBumpBNormals, kArrBumpTNormals, kArrBumpTexCoords, kArrOpacityTexCoords, kArrPrimaryNormals, kArrVertexes})
+    w.disableArray(array);
+  w.withU8(kMrDisableOpt, kAttrLighting);
+}
+
+// A material's opacity and bump channels sample the texture as they read it: opacity from its
+// alpha (or the grey of an image without one), bump as the normals of its heights.
+TEST_F(GlLightingTest, MaterialTextureChannelsSampleOpacityAndHeights)
+{
+  constexpr std::uint32_t kPerVertexLighting = 23, kDrawTextures = 18;
+  rendition->rsViewportSettings(0)->setOption(kDrawTextures, true);
+  // Bump maps are sampled by the fragments' lighting.
+  rendition->rsViewportSettings(0)->setOption(kPerVertexLighting, false);
+  auto addTexture = [this](std::uint64_t id, std::uint32_t format, std::initializer_list<std::uint8_t> texel) {
+    std::vector<std::uint8_t> texels;
+    for (int i = 0; i < 4; ++i)
+      texels.insert(texels.end(), texel);
+    HxSrVisTextureDef def;
+    def.texture = HxSrVisTextureManager::createTextureFrom(format, 2, 2, 1, texels.data(), nullptr, false);
+    ASSERT_TRUE(def.texture);
+    rendition->onTextureAdded(id, def);
+  };
+  // White with no alpha; alpha alone; a black and a white image without alpha.
+  addTexture(1, HxSrVisTexture::kRGBA8, {255, 255, 255, 0});
+  addTexture(2, HxSrVisTexture::kRGBA8, {0, 0, 0, 255});
+  addTexture(3, HxSrVisTexture::kRGB8, {0, 0, 0});
+  addTexture(4, HxSrVisTexture::kRGB8, {255, 255, 255});
+  // Flat heights, low and high: the surface keeps its own normal.
+  addTexture(5, HxSrVisTexture::kRGB8, {40, 40, 40});
+  addTexture(6, HxSrVisTexture::kRGB8, {230, 230, 230});
+
+  const Pixel plain{0, lit(0.8f, 1.0f, 0), lit(0.4f, 1.0f, 0), 255};
+  const Pixel background{0, 0, 0, 255};
+  constexpr int kOpacity = 4, kBump = 5;
+  struct Case
+  {
+    int channel;
+    std::uint64_t texture;
+    Pixel expected;
+  };
+  const Case cases[] = {{kOpacity, 1, background}, {kOpacity, 2, plain}, {kOpacity, 3, background},
+                        {kOpacity, 4, plain},      {kBump, 5, plain},    {kBump, 6, plain}};
+  std::uint64_t material = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "channel " << c.channel << ", texture " << c.texture);
+    HxSrVisMaterialDef def = diffuseMaterial(0.0f, 0.8f, 0.4f);
+    def.channels[c.channel].halves[0].values[6] = 1.0f; // amount
+    def.channels[c.channel].halves[0].textureId = c.texture;
+    rendition->onMaterialAdded(++material, def);
+    texturedSquare(*device.container(20), material);
+    Pixel left, right;
+    frame(left, right);
+    EXPECT_TRUE(near(left, c.expected, 3));
+  }
 }
 
 // Settings with "Shading materials" light the material's shading component instead.

@@ -522,24 +522,45 @@ TEST_F(GlRenditionTest, DeviceTexturesReachTexturedGeometry)
   def.texture = HxSrVisTextureManager::createTextureFrom(HxSrVisTexture::kBGRA8, 2, 2, 4, bgra, nullptr, false);
   ASSERT_TRUE(def.texture);
   rendition->onTextureAdded(5, def);
-  HxSrVisFlatMetafileContainer& c = *device.container(20);
-  c.freeBuffer();
-  c.clearSrVisFlatContainer();
-  {
+  // The same image, filtered between its texels.
+  def.flags = HxSrVisTextureDef::kLinearFilter;
+  rendition->onTextureAdded(6, def);
+  auto texturedSquare = [this](std::uint64_t texture) {
+    HxSrVisFlatMetafileContainer& c = *device.container(20);
+    c.freeBuffer();
+    c.clearSrVisFlatContainer();
     RecordWriter w(c);
     const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 64, 64));
     const auto t = w.floats(HxSrVisArrayWrapper::kTexCoords, {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1});
     w.color(255, 255, 255).enableArray(kArrVertexes, v).enableArray(kArrDiffuseTexCoords, t);
-    w.type(kMrInitTexture).put(std::uint64_t(5)).put(std::uint8_t(0)).drawArrays(kPrimTriangles, 0, 6);
+    w.type(kMrInitTexture).put(texture).put(std::uint8_t(0)).drawArrays(kPrimTriangles, 0, 6);
     w.type(kMrUninitTexture);
-  }
+  };
+  texturedSquare(5);
   update();
   EXPECT_TRUE(near(probe(10, 10), kBlue));
   EXPECT_TRUE(near(probe(50, 10), kGreen));
   EXPECT_TRUE(near(probe(10, 50), kRed));
   EXPECT_TRUE(near(probe(50, 50), {255, 255, 255, 255}));
-  rendition->onTextureDeleted(5);
+  const Pixel sharp = probe(32, 10);
+  EXPECT_TRUE(near(sharp, kBlue) || near(sharp, kGreen)) << "between two texels: one of them";
+  texturedSquare(6);
   update();
+  const Pixel blended = probe(32, 10);
+  EXPECT_GT(blended[1], 60) << "green and blue mixed";
+  EXPECT_GT(blended[2], 60);
+  EXPECT_TRUE(near(probe(1, 1), kBlue, 8)) << "a texel's own colour at its centre";
+  texturedSquare(5);
+  HxSrRndNoGLMetafileReaderCallback::TextureBinding binding;
+  rendition->metafileGetTextureBinding(HxSrRndNoGLMetafileReaderCallback::kDiffuse, 5, binding);
+  ASSERT_NE(binding.name, 0u);
+  rendition->onTextureDeleted(5);
+  EXPECT_EQ(rendition->pendingTextures(), std::vector<std::uint32_t>{binding.name})
+      << "the device may delete it while another context is current";
+  EXPECT_TRUE(glIsTexture(binding.name));
+  update();
+  EXPECT_FALSE(glIsTexture(binding.name)) << "deleted at the next update";
+  EXPECT_TRUE(rendition->pendingTextures().empty());
   EXPECT_TRUE(near(probe(10, 10), {255, 255, 255, 255})) << "an unknown texture leaves the geometry untextured";
 }
 
@@ -866,10 +887,14 @@ TEST_F(GlRenditionTest, FadedMetafilesBlendTowardsTheBackground)
   const std::uint64_t words[] = {HxSrRndBaseLocalRendition::kCodeFadeOn,  2, 20,
                                  HxSrRndBaseLocalRendition::kCodeFadeOff, 2, 21};
   rendition->onMetafileOrderChanged(1, 0, 0, 1, words, 6);
-  update();
-  // Amount 255 - 64 = 191 of the grey background over the red.
-  EXPECT_TRUE(near(probe(10, 10), {112, 48, 48, 255}));
-  EXPECT_TRUE(near(probe(50, 50), kBlue)) << "fading ends with its code";
+  for (const bool combined : {false, true}) {
+    SCOPED_TRACE(combined ? "one program that u_Fading switches" : "fading programs");
+    client.defineProperty(L"CombinedShadersStrategy", HxRxVariantValue(combined));
+    update();
+    // Amount 255 - 64 = 191 of the grey background over the red.
+    EXPECT_TRUE(near(probe(10, 10), {112, 48, 48, 255}));
+    EXPECT_TRUE(near(probe(50, 50), kBlue)) << "fading ends with its code";
+  }
 }
 
 } // namespace

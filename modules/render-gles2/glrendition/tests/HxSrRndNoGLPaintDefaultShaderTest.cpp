@@ -7,6 +7,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <numeric>
 
@@ -40,8 +42,17 @@ TEST_F(PaintDefaultShaderTest, TexturePassesPutTheirUniformsBack)
   uniforms.setInts(G::u_SphereMapUnits, sphereUnits, 6);
   uniforms.setFloats(G::u_TextureXformMatrix, textureXform, 16);
   uniforms.setFloats(G::u_TextureBlurDirection, direction, 2);
+  // Uniforms the users of a paint shader set for its passes.
+  const int depthUnit = 5, occlusionUnits[2] = {6, 7};
+  uniforms.setInts(G::u_DepthTextureUnit, &depthUnit, 1);
+  uniforms.setInts(G::u_SSAOTextureUnits, occlusionUnits, 2);
+  ASSERT_TRUE(uniforms.ints(G::u_SectionAccumUnit).empty());
   {
     HxSrRndNoGLPaintDefaultShader paint(reader, kSize, kSize, 0xffffffff, true);
+    const int passUnits[2] = {1, 2};
+    uniforms.setInts(G::u_DepthTextureUnit, passUnits, 1);
+    uniforms.setInts(G::u_SSAOTextureUnits, passUnits, 2);
+    uniforms.setInts(G::u_SectionAccumUnit, passUnits, 1);
     const float rect[4] = {0, 0, kSize, kSize};
     const int faces[6] = {0, 1, 2, 3, 4, 5};
     const float blur[2] = {0, 1};
@@ -55,6 +66,9 @@ TEST_F(PaintDefaultShaderTest, TexturePassesPutTheirUniformsBack)
   EXPECT_EQ(uniforms.ints(G::u_SphereMapUnits), std::vector<int>(sphereUnits, sphereUnits + 6));
   EXPECT_EQ(uniforms.floats(G::u_TextureXformMatrix), std::vector<float>(textureXform, textureXform + 16));
   EXPECT_EQ(uniforms.floats(G::u_TextureBlurDirection), std::vector<float>(direction, direction + 2));
+  EXPECT_EQ(uniforms.ints(G::u_DepthTextureUnit), std::vector<int>{depthUnit});
+  EXPECT_EQ(uniforms.ints(G::u_SSAOTextureUnits), std::vector<int>(occlusionUnits, occlusionUnits + 2));
+  EXPECT_EQ(uniforms.ints(G::u_SectionAccumUnit), std::vector<int>{1}) << "nothing before it to put back";
   endPass();
 }
 
@@ -193,6 +207,116 @@ TEST_F(PaintDefaultShaderTest, BlurOfRadiusZeroLeavesTheMapAlone)
   map.release(gl.get());
   work.release(gl.get());
   endPass();
+}
+
+// Faces of 16 x 16 texels whose red tells the face and green and blue the texel's column and
+// row, so that a face taken for another or turned shows.
+constexpr std::uint32_t kFaceSide = 16;
+
+std::vector<float> faceTexels(unsigned face)
+{
+  std::vector<float> rgba;
+  for (std::uint32_t y = 0; y < kFaceSide; ++y)
+    for (std::uint32_t x = 0; x < kFaceSide; ++x)
+      rgba.insert(rgba.end(), {float(face + 1) / 6.0f, (float(x) + 0.5f) / float(kFaceSide),
+                               (float(y) + 0.5f) / float(kFaceSide), 1.0f});
+  return rgba;
+}
+
+std::uint32_t faceTexture(unsigned face)
+{
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kFaceSide, kFaceSide, 0, GL_RGBA, GL_FLOAT, faceTexels(face).data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return name;
+}
+
+std::uint32_t cubeTexture()
+{
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, name);
+  for (unsigned face = 0; face < 6; ++face)
+    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA32F, kFaceSide, kFaceSide, 0, GL_RGBA, GL_FLOAT,
+                 faceTexels(face).data());
+  glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+  return name;
+}
+
+std::vector<float> texelsOf(const GLFunctions& gl, HxSrRndNoGLShadowMap& map, std::uint32_t width, std::uint32_t height)
+{
+  std::vector<float> rgba(std::size_t(width) * height * 4);
+  if (!map.bind(gl, width, height))
+    return {};
+  glReadPixels(0, 0, int(width), int(height), GL_RGBA, GL_FLOAT, rgba.data());
+  map.restorePrevious();
+  return rgba;
+}
+
+// The share of texels whose channels differ by more than a texel's step of the faces.
+double shareApart(const std::vector<float>& a, const std::vector<float>& b)
+{
+  std::size_t apart = 0;
+  for (std::size_t i = 0; i < a.size(); i += 4)
+    for (std::size_t c = 0; c < 3; ++c)
+      if (std::fabs(a[i + c] - b[i + c]) > 1.5f / float(kFaceSide)) {
+        ++apart;
+        break;
+      }
+  return double(apart) / double(a.size() / 4);
+}
+
+// The processor casts the same panorama as the shader, from six faces and from a cube, and
+// takes over when the shader cannot have a unit for every face.
+TEST_F(PaintDefaultShaderTest, SphereMapOnTheProcessorMatchesTheGpu)
+{
+  const std::uint64_t desktop = gl->isExtensionBasedEmulation() ? std::uint64_t(1) << G::desktop : 0;
+  const std::uint32_t width = 4 * kFaceSide, height = 2 * kFaceSide;
+  std::uint32_t faces[6];
+  for (unsigned face = 0; face < 6; ++face)
+    faces[face] = faceTexture(face);
+  const std::uint32_t cube[6] = {cubeTexture(), 0, 0, 0, 0, 0};
+  for (const bool fromCube : {false, true}) {
+    SCOPED_TRACE(fromCube ? "cube" : "six faces");
+    const std::uint32_t* source = fromCube ? cube : faces;
+    std::vector<float> panorama[2];
+    for (const bool onGpu : {true, false}) {
+      beginPass();
+      HxSrRndNoGLShadowMap map;
+      EXPECT_TRUE(HxSrRndNoGLPaintDefaultShader::sphereMapFbo(reader, map, width, height, source, kFaceSide, fromCube,
+                                                              onGpu, desktop));
+      panorama[onGpu] = texelsOf(*gl, map, width, height);
+      map.release(gl.get());
+      endPass();
+    }
+    ASSERT_EQ(panorama[0].size(), std::size_t(width) * height * 4);
+    ASSERT_EQ(panorama[1].size(), panorama[0].size());
+    // Every face shows somewhere; only texels along the faces' borders may sample differently.
+    for (unsigned face = 0; face < 6; ++face) {
+      const float red = float(face + 1) / 6.0f;
+      EXPECT_TRUE(
+          std::any_of(panorama[0].begin(), panorama[0].end(), [red](float v) { return std::fabs(v - red) < 1e-4f; }))
+          << "face " << face;
+    }
+    EXPECT_LT(shareApart(panorama[0], panorama[1]), 0.03);
+
+    // No fragment unit left: the processor's panorama all the same.
+    beginPass();
+    reader.samplers().setLimit(1, 0);
+    HxSrRndNoGLShadowMap map;
+    EXPECT_TRUE(HxSrRndNoGLPaintDefaultShader::sphereMapFbo(reader, map, width, height, source, kFaceSide, fromCube,
+                                                            true, desktop));
+    EXPECT_EQ(texelsOf(*gl, map, width, height), panorama[0]);
+    EXPECT_EQ(reader.samplers().unitsInUse(), 0u) << "every unit given back";
+    reader.samplers().setLimit(1, 8);
+    map.release(gl.get());
+    endPass();
+    sink.errors.clear();
+  }
+  glDeleteTextures(6, faces);
+  glDeleteTextures(1, cube);
 }
 
 } // namespace

@@ -29,11 +29,15 @@ void appendQuad(std::vector<float>& vertices, std::vector<float>& normals, const
   }
 }
 
-void boxOverPlane(HxSrVisFlatMetafileContainer& c)
+// With `pushed`, the same scene in world space is drawn from data shifted by -pushed on x
+// under a metafile transform that shifts it back.
+void boxOverPlane(HxSrVisFlatMetafileContainer& c, float pushed = 0)
 {
   c.freeBuffer();
   c.clearSrVisFlatContainer();
   RecordWriter w(c);
+  if (pushed != 0)
+    w.pushTranslation(pushed, 0);
   std::vector<float> vertices, normals;
   // The plane in cells of two units: the lighting runs per vertex.
   const float up[3] = {0, 0, 1};
@@ -57,6 +61,8 @@ void boxOverPlane(HxSrVisFlatMetafileContainer& c)
       n[axis] = side ? 1.0f : -1.0f;
       appendQuad(vertices, normals, corners[0], corners[1], corners[2], corners[3], n);
     }
+  for (std::size_t i = 0; i < vertices.size(); i += 3)
+    vertices[i] -= pushed;
   const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, vertices);
   const auto n = w.floats(HxSrVisArrayWrapper::kNormals, normals);
   w.withU8(kMrEnableOpt, kAttrNoDepthTest).withU8(kMrDisableOpt, kAttrNoDepthTest);
@@ -64,9 +70,16 @@ void boxOverPlane(HxSrVisFlatMetafileContainer& c)
   w.enableArray(kArrVertexes, v).enableArray(kArrPrimaryNormals, n);
   w.drawArrays(kPrimTriangles, 0, std::int32_t(vertices.size() / 3));
   w.disableArray(kArrPrimaryNormals).disableArray(kArrVertexes).withU8(kMrDisableOpt, kAttrLighting);
+  if (pushed != 0)
+    w.type(kMrPopMatrix);
 }
 
-enum LightType : std::uint32_t { kDistant = 0, kPoint = 1, kSpot = 2 };
+enum LightType : std::uint32_t
+{
+  kDistant = 0,
+  kPoint = 1,
+  kSpot = 2
+};
 
 HxSrVisLightDef castingLight(LightType type, bool casts)
 {
@@ -74,7 +87,7 @@ HxSrVisLightDef castingLight(LightType type, bool casts)
   light.type = type;
   light.flags = casts ? 0x5 : 0x1; // on, casting shadows
   light.values[0] = light.values[1] = light.values[2] = 1.0f;
-  light.values[4] = 1.0f; // constant attenuation
+  light.values[4] = 1.0f;    // constant attenuation
   light.parameters[0] = 256; // map size
   if (type == kDistant) {
     light.direction = HxGeVector3d(1, 0, -1);
@@ -136,9 +149,10 @@ TEST_F(GlShadowsTest, TheBoxShadowsThePlaneWhereTheLightPutsIt)
   };
   // The distant light shines down to +x at 45 degrees: the shadow of the box spans x 20..40;
   // the lights up at (0, 32, 32) throw it over x 16..48.
-  for (const Case& c : {Case{"distant", kDistant, {33, 32}, {54, 32}}, Case{"spot", kSpot, {38, 32}, {56, 32}},
-                        Case{"point", kPoint, {38, 32}, {56, 32}}, Case{"point, off the axis", kPoint, {36, 24}, {56, 32}},
-                        Case{"point, face below", kPoint, {28, 20}, {56, 32}}}) {
+  for (const Case& c :
+       {Case{"distant", kDistant, {33, 32}, {54, 32}}, Case{"spot", kSpot, {38, 32}, {56, 32}},
+        Case{"point", kPoint, {38, 32}, {56, 32}}, Case{"point, off the axis", kPoint, {36, 24}, {56, 32}},
+        Case{"point, face below", kPoint, {28, 20}, {56, 32}}}) {
     SCOPED_TRACE(c.name);
     setLight(castingLight(c.type, true));
     // Bit 2 draws a point light's faces into a cube map rather than six 2-D maps, bit 3 all six
@@ -154,6 +168,24 @@ TEST_F(GlShadowsTest, TheBoxShadowsThePlaneWhereTheLightPutsIt)
       EXPECT_LE(on[0], ambientOnly + 8) << "the box hides the light";
       EXPECT_NEAR(on[1], off[1], 3) << "where nothing is in the way the light is unchanged";
     }
+  }
+}
+
+// A scene under a metafile transform casts and receives its shadows where the transform puts
+// it: the same probes as the scene drawn in place.
+TEST_F(GlShadowsTest, ShadowsOfATransformedSceneFallWhereTheTransformPutsIt)
+{
+  const std::vector<std::array<unsigned, 2>> probes = {{38, 32}, {36, 24}, {28, 20}, {56, 32}, {44, 40}};
+  for (LightType type : {kDistant, kSpot, kPoint}) {
+    SCOPED_TRACE(type == kDistant ? "distant" : type == kSpot ? "spot" : "point");
+    setLight(castingLight(type, true));
+    shadows(0x1);
+    boxOverPlane(*device.container(20));
+    const std::vector<int> inPlace = frame(probes);
+    boxOverPlane(*device.container(20), 8);
+    const std::vector<int> pushed = frame(probes);
+    for (std::size_t i = 0; i < probes.size(); ++i)
+      EXPECT_NEAR(pushed[i], inPlace[i], 3) << "probe " << i;
   }
 }
 

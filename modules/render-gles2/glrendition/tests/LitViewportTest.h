@@ -34,8 +34,8 @@ public:
   int blending = 0;
 };
 
-// The real GL context, noting the blur directions sent to the ambient-occlusion blur: the
-// programs that take both a blur direction and a depth texture.
+// The real GL context, noting the blur directions sent to the ambient-occlusion blur (the
+// programs that take both a blur direction and a depth texture) and counting program switches.
 class OcclusionBlurRecordingContext : public HxGLES2LocalContextImpl
 {
 public:
@@ -48,7 +48,13 @@ public:
       occlusionBlurDirections.emplace_back(value[0], value[1]);
     HxGLES2LocalContextImpl::noglUniform2fv(location, count, value);
   }
+  void noglUseProgram(std::uint32_t program) const override
+  {
+    ++programSwitches;
+    HxGLES2LocalContextImpl::noglUseProgram(program);
+  }
   mutable std::vector<std::pair<float, float>> occlusionBlurDirections;
+  mutable unsigned programSwitches = 0;
 };
 
 // A 64-pixel window over black with viewport 1 showing metafile 20 under an ambient light, for
