@@ -1,6 +1,8 @@
 #include "ViewerTestSupport.h"
 
+#include "app/HxSkUIColorComboBox.h"
 #include "app/StringConversion.h"
+#include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkGsDevice.h"
@@ -50,6 +52,7 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <cmath>
 #include <memory>
 #include <tuple>
 
@@ -502,7 +505,16 @@ TEST_F(PropertiesPanelTest, ModelAndBlockPagesWithTheirStatistics)
   }
 
   panel->setHxSkObject(block, kBrowserBlock);
+  EXPECT_EQ(labels(*panel), QStringList({"Name:", "Number of objects:", "Selectability:", "Show statistic"}));
   EXPECT_EQ(rowText(*panel, "Number of objects:"), "0");
+  rowEditor<QComboBox>(*panel, "Selectability:")->setCurrentText("Edges");
+  emit rowEditor<QComboBox>(*panel, "Selectability:")->activated(QStringLiteral("Edges"));
+  EXPECT_TRUE(block.openObject()->getSelectability().getEdges());
+  panel->blockSelectabilitySl("Vertices");
+  EXPECT_TRUE(block.openObject()->getSelectability().getVertices());
+  panel->setHxSkObject(block, kBrowserBlock);
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Selectability:")->currentText(), "Vertices");
+  EXPECT_EQ(updates.count(), 0);
   ModalCloser closer;
   panel->blockShowStatistic();
   EXPECT_EQ(closer.texts(), QStringList{"Block is empty!"});
@@ -929,6 +941,129 @@ TEST_F(PropertiesPanelTest, CurvePagesShowTheirDefiningValuesAndWriteOnlyChanges
   EXPECT_TRUE(wedge.openAsCircleWedge()->getFilled());
   EXPECT_EQ(wedge.openAsCircleWedge()->getThickness(), 0.75);
   EXPECT_EQ(updates.count(), 3);
+}
+
+TEST_F(PropertiesPanelTest, PolylineCircleAndPolygonPagesKeepThicknessFillAndNormal)
+{
+  const SceneFixture scene(database);
+  const HxSkGeometryDataId polyline = scene.geometries[0], circle = scene.geometries[1], polygon = scene.geometries[2];
+  const QStringList vector = {"X:", "Y:", "Z:"};
+  const std::pair<HxSkGeometryDataId, QStringList> pages[] = {
+      {polyline, QStringList{"Number of points:", "Points", "Misc", "Thickness:", "Filled:", "Normal"} + vector},
+      {circle, QStringList{"Center"} + vector + QStringList{"Radius:", "Misc", "Normal"} + vector +
+                   QStringList{"Thickness:", "Filled:"}},
+      {polygon, {"Number of points:", "Points", "Misc", "Filled:", "Use inverse normal:", "Common properties"}},
+  };
+  for (const auto& [geometry, rows] : pages) {
+    panel->setHxSkObject(geometry, kBrowserGeometry);
+    EXPECT_EQ(labels(*panel).mid(0, rows.size()), rows) << geometry.getType();
+  }
+  panel->setHxSkObject(polyline, kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Number of points:"), "4");
+
+  // Fill and thickness of a polyline are written together: each keeps the other.
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->polylineFilled(Qt::Checked);
+  QLineEdit x("0.5"), y("0"), z("0");
+  HxSkQPushButton apply(QString(), &x, &y, &z);
+  const auto wire = [&](void (HxSkUILumisteObjectProperties::*slot)()) {
+    QObject::disconnect(&apply, &QPushButton::clicked, nullptr, nullptr);
+    QObject::connect(&apply, &QPushButton::clicked, panel.get(), slot);
+  };
+  wire(&HxSkUILumisteObjectProperties::polylineThickness);
+  apply.click();
+  apply.click();
+  bool filled = false;
+  EXPECT_EQ(polyline.openAsPolyline()->getThickness(filled), 0.5);
+  EXPECT_TRUE(filled);
+  EXPECT_EQ(updates.count(), 2) << "the same thickness again writes nothing";
+  x.setText("0");
+  y.setText("1");
+  wire(&HxSkUILumisteObjectProperties::polylineNormal);
+  apply.click();
+  apply.click();
+  EXPECT_EQ(polyline.openAsPolyline()->getNormal(), HxGeVector3d(0, 1, 0));
+  EXPECT_EQ(updates.count(), 3);
+  // New points keep what the points do not define.
+  polyline.openAsPolyline(HxSk::kForWrite)->setPoints({{0, 0, 0}, {3, 0, 0}});
+  EXPECT_EQ(polyline.openAsPolyline()->getThickness(filled), 0.5);
+  EXPECT_EQ(polyline.openAsPolyline()->getNormal(), HxGeVector3d(0, 1, 0));
+
+  // A circle's centre where it is writes nothing; its thickness and fill survive a new radius.
+  panel->setHxSkObject(circle, kBrowserGeometry);
+  x.setText("1");
+  y.setText("2");
+  z.setText("3");
+  wire(&HxSkUILumisteObjectProperties::circCenter);
+  apply.click();
+  EXPECT_EQ(updates.count(), 3);
+  wire(&HxSkUILumisteObjectProperties::circleThickness);
+  x.setText("0.25");
+  apply.click();
+  panel->circFilled(Qt::Checked);
+  wire(&HxSkUILumisteObjectProperties::circRadius);
+  x.setText("4");
+  apply.click();
+  EXPECT_EQ(circle.openAsCircle()->getRadius(), 4.0);
+  EXPECT_EQ(circle.openAsCircle()->getThickness(), 0.25);
+  EXPECT_TRUE(circle.openAsCircle()->getFilled());
+  EXPECT_EQ(updates.count(), 6);
+
+  panel->setHxSkObject(polygon, kBrowserGeometry);
+  panel->polygonInversedNormal(Qt::Checked);
+  EXPECT_TRUE(polygon.openAsPolygon()->getUseInverseNormal());
+  panel->polygonInversedNormal(Qt::Unchecked);
+  EXPECT_FALSE(polygon.openAsPolygon()->getUseInverseNormal());
+  EXPECT_EQ(updates.count(), 8);
+  panel->setHxSkObject(polygon, kBrowserGeometry);
+  EXPECT_FALSE(rowEditor<QCheckBox>(*panel, "Use inverse normal:")->isChecked());
+}
+
+TEST_F(PropertiesPanelTest, GeometryColorsOfEdgesAndFacesThroughTheColorRowsButton)
+{
+  const SceneFixture scene(database);
+  const HxSkGeometryDataId circle = scene.geometries[1], shell = scene.geometries[3];
+  EXPECT_FALSE(panel->geomColorsIsDefaut()) << "no geometry shown";
+
+  // Curves that can be filled open their part colours; a shell shows the combo box alone.
+  panel->setHxSkObject(shell, kBrowserGeometry);
+  EXPECT_EQ(rowEditor<QPushButton>(*panel, "Color"), nullptr);
+  EXPECT_NE(rowEditor<HxSkUIColorComboBox>(*panel, "Color"), nullptr);
+  panel->setHxSkObject(circle, kBrowserGeometry);
+  QPushButton* parts = rowEditor<QPushButton>(*panel, "Color");
+  ASSERT_NE(parts, nullptr);
+  EXPECT_EQ(parts->text(), "...");
+  EXPECT_TRUE(panel->geomColorsIsDefaut());
+
+  // The colour of the whole does not count; an edge colour of its own does.
+  circle.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(255, 0, 0));
+  EXPECT_TRUE(panel->geomColorsIsDefaut());
+  circle.openObject(HxSk::kForWrite)->setColor(HxSkColorDef::byLayer(), HxSkGeometryData::kEdges);
+  EXPECT_FALSE(panel->geomColorsIsDefaut());
+  circle.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(), HxSkGeometryData::kEdges);
+
+  // The dialog writes its boxes' colours when accepted, and nothing when cancelled.
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  const auto chooseFaces = [&](const HxSkColorDef& color, bool accept) {
+    QTimer::singleShot(0, [color, accept] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->windowTitle(), "Geometry color");
+      const QList<HxSkUIColorComboBox*> boxes = dialog->findChildren<HxSkUIColorComboBox*>();
+      ASSERT_EQ(boxes.size(), 3);
+      boxes[2]->setColorToComboBox(color);
+      accept ? dialog->accept() : dialog->reject();
+    });
+    parts->click();
+  };
+  chooseFaces(HxSkColorDef(0, 0, 255), false);
+  EXPECT_EQ(circle.openObject()->getColor(HxSkGeometryData::kFaces).getType(), HxSkColorDef::kDefault);
+  EXPECT_EQ(updates.count(), 0);
+  chooseFaces(HxSkColorDef(0, 0, 255), true);
+  EXPECT_EQ(circle.openObject()->getColor(HxSkGeometryData::kFaces), HxSkColorDef(0, 0, 255));
+  EXPECT_EQ(circle.openObject()->getColor(), HxSkColorDef(255, 0, 0)) << "the other boxes keep their colours";
+  EXPECT_EQ(updates.count(), 1);
+  EXPECT_FALSE(panel->geomColorsIsDefaut());
 }
 
 TEST_F(PropertiesPanelTest, GridPageShowsItsPlacementAndMinorGridAndWritesOnlyChanges)
@@ -2009,17 +2144,68 @@ TEST_F(PropertiesPanelTest, ViewPageSavesWhatTheViewShowsAsACameraOfTheMainModel
   const std::vector<HxSkEntityId> after = cameras();
   ASSERT_EQ(after.size(), before + 1);
   const auto camera = after.back().openObjectAsCamera();
-  EXPECT_EQ(camera->getPosition(), HxGePoint3d(0, -10, 5));
+  // A perspective camera stands at its lens's focal distance from the target, on the line
+  // from the target to the view's position.
+  const double width = shown.openObject()->fieldWidth(), height = shown.openObject()->fieldHeight();
+  const double focal = 50.0 / 42.0 * std::hypot(width, height);
+  const HxGeVector3d towards = HxGeVector3d(-1, -12, 5) * (1.0 / std::sqrt(170.0));
+  EXPECT_TRUE(camera->getPosition().isEqualTo(HxGePoint3d(1, 2, 0) + towards * focal))
+      << camera->getPosition().x << " " << camera->getPosition().y << " " << camera->getPosition().z;
   EXPECT_EQ(camera->getTarget(), HxGePoint3d(1, 2, 0));
   EXPECT_TRUE(camera->isPerspective());
-  EXPECT_EQ(camera->getFieldWidth(), shown.openObject()->fieldWidth());
-  EXPECT_EQ(camera->getFieldHeight(), shown.openObject()->fieldHeight());
+  EXPECT_EQ(camera->getFieldWidth(), width);
+  EXPECT_EQ(camera->getFieldHeight(), height);
   EXPECT_EQ(updates.count(), 0);
+  // A parallel camera keeps the view's position.
+  shown.openObject(HxSk::kForWrite)->setProjection(HxSkGsView::kParallel);
+  save->click();
+  EXPECT_EQ(cameras().back().openObjectAsCamera()->getPosition(), HxGePoint3d(0, -10, 5));
 
   // Without a view widget there is no main model to keep a camera in.
   panel->setActiveView(nullptr);
   panel->setHxSkObject(shown, kBrowserView);
   EXPECT_EQ(findRow(*panel, "Save as camera:"), nullptr);
+}
+
+TEST_F(PropertiesPanelTest, ViewPageWritesLensLengthAndLineweightModeAndScale)
+{
+  const SceneFixture scene(database);
+  panel->setHxSkObject(scene.view, kBrowserView);
+  const QStringList rows = labels(*panel);
+  const int perspective = rows.indexOf("Is perspective:");
+  ASSERT_GE(perspective, 0);
+  EXPECT_EQ(rows.mid(perspective, 4),
+            QStringList({"Is perspective:", "Lens length:", "Lineweight mode:", "Lineweight scale:"}));
+  EXPECT_EQ(rowText(*panel, "Lens length:"), "50");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Lineweight mode:")->currentText(), "DeviceFixed");
+  EXPECT_EQ(rowText(*panel, "Lineweight scale:"), "1");
+
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->viewLineweightMode("DeviceFixed");
+  EXPECT_EQ(updates.count(), 0) << "the mode it has";
+  panel->viewLineweightMode("WorldFixed");
+  EXPECT_EQ(scene.view.openObject()->getLineweightMode(), HxSkGsView::kWorldFixed);
+  panel->viewLineweightMode("anything else");
+  EXPECT_EQ(scene.view.openObject()->getLineweightMode(), HxSkGsView::kIndexed);
+  EXPECT_EQ(updates.count(), 2);
+
+  // Applied values are written when they change only.
+  QLineEdit field("35");
+  HxSkQPushButton apply(QString(), &field);
+  QObject::connect(&apply, &QPushButton::clicked, panel.get(), &HxSkUILumisteObjectProperties::viewLensLenght);
+  apply.click();
+  apply.click();
+  EXPECT_EQ(scene.view.openObject()->getLensLength(), 35.0);
+  QObject::disconnect(&apply, &QPushButton::clicked, nullptr, nullptr);
+  QObject::connect(&apply, &QPushButton::clicked, panel.get(), &HxSkUILumisteObjectProperties::viewLineweightScale);
+  field.setText("2.5");
+  apply.click();
+  EXPECT_EQ(scene.view.openObject()->getLineweightScale(), 2.5);
+  EXPECT_EQ(updates.count(), 4);
+
+  panel->setHxSkObject(scene.view, kBrowserView);
+  EXPECT_EQ(rowText(*panel, "Lens length:"), "35");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Lineweight mode:")->currentText(), "Indexed");
 }
 
 TEST_F(PropertiesPanelTest, CameraButtonTellsWhatAClickDoes)

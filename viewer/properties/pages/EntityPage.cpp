@@ -252,13 +252,10 @@ void HxSkUILumisteObjectProperties::entityLinetypeScale()
 
 void HxSkUILumisteObjectProperties::entitySelectabilitySl(const QString& text)
 {
-  const int level = selectabilityEntries().indexOf(text);
-  if (level < 0 || m_entityId.isNull())
+  if (!selectabilityEntries().contains(text) || m_entityId.isNull())
     return;
   // The view picks by what it reads at the next pick: nothing to repaint.
-  runEdit([&] {
-    m_entityId.openObject(HxSk::kForWrite)->setSelectability(HxSkSelectabilityDef(HxSkSelectabilityDef::Level(level)));
-  });
+  runEdit([&] { m_entityId.openObject(HxSk::kForWrite)->setSelectability(selectabilityFromText(text)); });
 }
 
 void HxSkUILumisteObjectProperties::entitySectionable(int state)
