@@ -125,6 +125,9 @@ public:
   bool entityAllLinetypesIsDefault() const;
   bool entityAllTransparenciesIsDefault() const;
   bool entityAllLayersIsDefault() const;
+  // The handle in the source file that the importer kept with the entity as user data of the
+  // application "ExGsLumisteDevice"; -1 when the entity or the database is null or it has none.
+  static qint64 getSourceObjectHandle(const HxSkEntityId& entity, const HxSkDatabaseId& database);
   // Whether the shown geometry leaves the colours of its edges and of its faces to its own
   // colour; false when no geometry is shown.
   bool geomColorsIsDefaut() const;
@@ -714,6 +717,8 @@ private:
   void selectabilityRow(QTreeWidget* tree, const HxSkSelectabilityDef& selectability,
                         void (HxSkUILumisteObjectProperties::*slot)(const QString&));
   static HxSkSelectabilityDef selectabilityFromText(const QString& text);
+  // Tells the native-properties panel the shown entity's source handle, or that it has none.
+  void emitSourceHandle(const HxSkEntityId& entity);
   void fillPolylineInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkPolylineData> polyline);
   void fillCircleInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkCircleData> circle);
   void fillPolygonInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkPolygonData> polygon);

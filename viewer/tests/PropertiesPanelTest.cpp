@@ -3,6 +3,7 @@
 #include "app/HxSkUIColorComboBox.h"
 #include "app/StringConversion.h"
 #include "lumiste/HxSkBlock.h"
+#include "lumiste/HxSkByteUserData.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkGsDevice.h"
@@ -1927,6 +1928,34 @@ TEST_F(PropertiesPanelTest, EntityMapperRowsAndTheirEdits)
   EXPECT_TRUE(findRow(*panel, "Mapper")->isExpanded());
   EXPECT_EQ(rowEditor<QComboBox>(*panel, "Auto transform:")->currentText(), "Model");
   EXPECT_EQ(rowEditor<QComboBox>(*panel, "Projection:")->currentText(), "Sphere");
+}
+
+TEST_F(PropertiesPanelTest, EntityPagesTellTheNativePanelTheSourceHandleTheImporterKept)
+{
+  const SceneFixture scene(database);
+  panel->onDatabaseChanged(database, HxString());
+  {
+    const HxSkRegAppId app = database.openObject(HxSk::kForWrite)->registerApp(HxString(L"ExGsLumisteDevice"));
+    const std::uint64_t handle = 0x2A1F;
+    scene.entity.openObject(HxSk::kForWrite)->setUserData(app, HxSkByteUserData(&handle, sizeof handle));
+    const std::uint32_t tooShort = 7;
+    scene.camera.openObject(HxSk::kForWrite)->setUserData(app, HxSkByteUserData(&tooShort, sizeof tooShort));
+  }
+  EXPECT_EQ(HxSkUILumisteObjectProperties::getSourceObjectHandle(scene.entity, database), 0x2A1F);
+  EXPECT_EQ(HxSkUILumisteObjectProperties::getSourceObjectHandle(scene.entity, HxSkDatabaseId()), -1);
+  std::vector<std::uint64_t> handles;
+  QObject::connect(panel.get(), &HxSkUILumisteObjectProperties::chngeCurHandleSg,
+                   [&handles](std::uint64_t handle) { handles.push_back(handle); });
+  QSignalSpy disabled(panel.get(), &HxSkUILumisteObjectProperties::enableObjectNativePropertiesSg);
+  panel->setHxSkObject(scene.entity, kBrowserEntity);
+  EXPECT_EQ(handles, std::vector<std::uint64_t>{0x2A1F});
+  EXPECT_EQ(disabled.count(), 0);
+  // Fewer than eight bytes, or none at all, leave the native panel nothing to show.
+  for (const HxSkEntityId& id : {scene.camera, scene.light}) {
+    panel->setHxSkObject(id, kBrowserEntity);
+    EXPECT_EQ(handles.size(), 1u);
+  }
+  EXPECT_EQ(disabled.count(), 2);
 }
 
 TEST_F(PropertiesPanelTest, ATreeNodeShowsItsEntityOrHandsOverToTheNativePanel)
