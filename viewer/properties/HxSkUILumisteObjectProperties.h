@@ -651,6 +651,7 @@ public slots:
   void layerTransparency();
   void layerVisibility(int state);
   void layerTotallyInvisibility(int state);
+  void layerMaterial(const QString& name);
   void layerIsByBlock(int state);
 
 signals:

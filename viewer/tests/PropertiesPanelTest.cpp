@@ -368,7 +368,7 @@ TEST_F(PropertiesPanelTest, LayerPageIsReadOnly)
   }
   panel->setHxSkObject(layer, kBrowserLayer);
   EXPECT_EQ(labels(*panel), QStringList({"Name:", "Decription:", "Color", "Linetype:", "Lineweight:", "Transparency:",
-                                         "Visible:", "Totally invisible:", "By Block:"}));
+                                         "Visible:", "Totally invisible:", "Material:", "By Block:"}));
   EXPECT_EQ(rowText(*panel, "Decription:"), "outer walls");
   EXPECT_EQ(rowText(*panel, "Lineweight:"), "9");
   EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Totally invisible:")->isChecked());
@@ -379,6 +379,31 @@ TEST_F(PropertiesPanelTest, LayerPageIsReadOnly)
     EXPECT_TRUE(box->testAttribute(Qt::WA_TransparentForMouseEvents));
   // Read-only mode paints no grey labels.
   EXPECT_EQ(findRow(*panel, "Transparency:")->foreground(0).style(), Qt::NoBrush);
+}
+
+TEST_F(PropertiesPanelTest, LayerMaterialIsChosenByNameAndShownOnThePage)
+{
+  HxSkLayerId layer;
+  HxSkMaterialId glass;
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    layer = db->createLayer(HxString(L"windows"));
+    glass = db->createMaterial(HxString(L"Glass"));
+  }
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(layer, kBrowserLayer);
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Material:")->currentText(), "");
+
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->layerMaterial("Glass");
+  EXPECT_EQ(layer.openObject()->getMaterial(), glass);
+  panel->layerMaterial("No such material");
+  EXPECT_EQ(layer.openObject()->getMaterial(), glass) << "an unknown name sets nothing";
+  EXPECT_EQ(updates.count(), 2);
+  panel->setHxSkObject(layer, kBrowserLayer);
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Material:")->currentText(), "Glass");
+  panel->layerMaterial("");
+  EXPECT_TRUE(layer.openObject()->getMaterial().isNull());
 }
 
 TEST_F(PropertiesPanelTest, LineweightAboveTheByteIsRefusedAndAnEqualValueWritesNothing)

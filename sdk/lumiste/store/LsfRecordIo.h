@@ -412,6 +412,8 @@ void io(A& a, LayerRecord& r)
     a.value(r.totallyInvisible);
     a.value(r.byBlock);
   }
+  if (a.version() >= 9)
+    a.value(r.material);
 }
 
 template <class A>

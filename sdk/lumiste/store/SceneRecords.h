@@ -489,6 +489,8 @@ struct LayerRecord
   double transparency = 0.0;
   bool totallyInvisible = false;
   bool byBlock = false;
+  // The material of the entities on the layer (saved from version 9 on); none by default.
+  Handle material = kNullHandle;
 };
 
 // A colour channel of a material: method 0 inherits, 1 overrides with the colour, scaled

@@ -89,7 +89,7 @@ void SceneStore::validate() const
   validateHighlightStyles();
   validateImages();
   for (const auto& [h, l] : layers.all())
-    check(colorValid(l.color), "bad layer colour");
+    check(colorValid(l.color) && optionalLink(materials, l.material), "bad layer colour or material");
   for (const auto& [h, m] : materials.all()) {
     check(colorValid(m.diffuse), "bad material colour");
     for (const MaterialColorValue* c :

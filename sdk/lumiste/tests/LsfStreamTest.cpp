@@ -318,7 +318,7 @@ TEST(LsfStream, DeeplyNestedBlocksAndSubEntitiesReadBackInLinearTime)
   EXPECT_LT(large, 10.0 * small + 0.5) << small << " s for 5000 blocks, " << large << " s for 20000";
 }
 
-TEST(LsfStream, CurveThicknessFillNormalsPartColoursAndViewLineweightsReadBack)
+TEST(LsfStream, CurveThicknessFillNormalsPartColoursLayerMaterialAndViewLineweightsReadBack)
 {
   SceneStore s = SceneStore::withDefaults();
   const Handle model = s.addModel(L"Model");
@@ -348,6 +348,8 @@ TEST(LsfStream, CurveThicknessFillNormalsPartColoursAndViewLineweightsReadBack)
   polygon.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   polygon.inverseNormal = true;
   const Handle polygonHandle = s.addGeometry(entity, polygon);
+  const Handle layer = s.addLayer(L"Windows");
+  s.layers.find(layer)->material = s.addMaterial(L"Glass");
   const Handle view = s.addView(s.addDevice(L"Device"), L"Top");
   s.views.find(view)->lensLength = 35.0;
   s.views.find(view)->lineweightMode = 1;
@@ -367,6 +369,7 @@ TEST(LsfStream, CurveThicknessFillNormalsPartColoursAndViewLineweightsReadBack)
   EXPECT_TRUE(copy.geometries.find(polygonHandle)->inverseNormal);
   EXPECT_EQ(copy.models.find(model)->selectability, 3);
   EXPECT_EQ(copy.blocks.find(block)->selectability, 4);
+  EXPECT_EQ(copy.layers.find(layer)->material, copy.materials.findByName(L"Glass"));
   const ViewRecord& viewCopy = *copy.views.find(view);
   EXPECT_EQ(viewCopy.lensLength, 35.0);
   EXPECT_EQ(viewCopy.lineweightMode, 1);
