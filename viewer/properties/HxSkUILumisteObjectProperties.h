@@ -492,6 +492,7 @@ public slots:
   void geomLinetypeScale();
   void geomDispMode(int mode);
   void showGeomColors();
+  void pointCloudUseSpatialTreeForSelection(int state);
   void polylineThickness();
   void polylineFilled(int state);
   void polylineNormal();
@@ -612,6 +613,7 @@ public slots:
   void shellSharpEdgesColor(const HxSkColorDef& color);
   void getShellFaces();
   void shellVNorm();
+  void meshVNorm();
   void pmSetLOD();
   void pmIgnoreFaceNormals(int state);
   void pmAutoLOD(const QString& text);

@@ -27,6 +27,7 @@
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkNurbsData.h"
 #include "lumiste/HxSkProgressiveMeshData.h"
+#include "lumiste/HxSkPointCloudData.h"
 #include "lumiste/HxSkPolylineData.h"
 #include "lumiste/HxSkResult.h"
 #include "properties/HxSkQPushButton.h"
@@ -1090,6 +1091,34 @@ TEST_F(PropertiesPanelTest, GeometryColorsOfEdgesAndFacesThroughTheColorRowsButt
   EXPECT_EQ(circle.openObject()->getColor(), HxSkColorDef(255, 0, 0)) << "the other boxes keep their colours";
   EXPECT_EQ(updates.count(), 1);
   EXPECT_FALSE(panel->geomColorsIsDefaut());
+}
+
+TEST_F(PropertiesPanelTest, MeshVertexNormalsAndThePointCloudsSpatialTreeRows)
+{
+  const SceneFixture scene(database);
+  const HxSkGeometryDataId mesh = scene.geometries[4], cloud = scene.geometries[5];
+  // A mesh without vertex normals has a grey normals row, which read-only mode leaves out
+  // as it does the shell's.
+  panel->setHxSkObject(mesh, kBrowserGeometry);
+  EXPECT_EQ(findRow(*panel, "Vertices normals"), nullptr);
+  panel->setHxSkObject(scene.geometries[3], kBrowserGeometry);
+  EXPECT_EQ(findRow(*panel, "Vertices normals"), nullptr);
+
+  panel->setHxSkObject(cloud, kBrowserGeometry);
+  QCheckBox* tree = rowEditor<QCheckBox>(*panel, "Use spatial tree for selection:");
+  ASSERT_NE(tree, nullptr);
+  EXPECT_FALSE(tree->isChecked());
+  // Without colours and normals their grey rows are left out: the flag follows the points.
+  EXPECT_EQ(labels(*panel).indexOf("Use spatial tree for selection:"), labels(*panel).indexOf("Points") + 1);
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->pointCloudUseSpatialTreeForSelection(Qt::Checked);
+  EXPECT_TRUE(cloud.openAsPointCloud()->getUseSpatialTreeForSelection());
+  EXPECT_EQ(updates.count(), 0) << "picks find the same points";
+  // New points keep the setting.
+  cloud.openAsPointCloud(HxSk::kForWrite)->setPoints({{0, 0, 0}});
+  EXPECT_TRUE(cloud.openAsPointCloud()->getUseSpatialTreeForSelection());
+  panel->setHxSkObject(cloud, kBrowserGeometry);
+  EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Use spatial tree for selection:")->isChecked());
 }
 
 TEST_F(PropertiesPanelTest, GridPageShowsItsPlacementAndMinorGridAndWritesOnlyChanges)

@@ -27,9 +27,9 @@
 // an entity's values per part of its geometry, and the mapper coordinates, face mappers and
 // face fill patterns of shells and meshes; version 9 the edge and face colours of any geometry,
 // the thickness, fill and normal of polylines, the thickness and fill of circles, a polygon's
-// inverse normal, a model's and a block's selectability, a layer's material, and a view's
-// lineweight mode and scale. Older streams are
-// still read (version 1 with the built-in highlight styles added).
+// inverse normal, a point cloud's spatial tree for picks, a model's and a block's
+// selectability, a layer's material, and a view's lineweight mode and scale. Older streams
+// are still read (version 1 with the built-in highlight styles added).
 namespace lumiste {
 
 constexpr std::uint8_t kLsfMagic[8] = {'H', 'F', 'N', 'L', 'S', 'F', '\r', '\n'};

@@ -298,6 +298,8 @@ void io(A& a, GeometryRecord& r)
     io(a, r.curveNormal);
   if (a.version() >= 9 && r.type == GeometryType::Polygon)
     a.value(r.inverseNormal);
+  if (a.version() >= 9 && r.type == GeometryType::PointCloud)
+    a.value(r.spatialTreeForSelection);
   if (a.version() >= 5 && r.type == GeometryType::EllipticArc) {
     a.value(r.arcStart);
     a.value(r.arcEnd);

@@ -425,6 +425,9 @@ struct GeometryRecord
   double facetResolution = 1.0;
   bool caching = false;
   double voxelSize = 1.0;
+  // Whether picks in a point cloud search its points through a spatial tree (saved from
+  // version 9 on).
+  bool spatialTreeForSelection = false;
   Handle block = kNullHandle;
   // A sub-entity: geometries of the same entity grouped under it, listed here and not in the
   // entity's own list (saved from version 6 on).

@@ -348,6 +348,11 @@ TEST(LsfStream, CurveThicknessFillNormalsPartColoursLayerMaterialAndViewLineweig
   polygon.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   polygon.inverseNormal = true;
   const Handle polygonHandle = s.addGeometry(entity, polygon);
+  GeometryRecord cloud;
+  cloud.type = GeometryType::PointCloud;
+  cloud.points = {{0, 0, 0}};
+  cloud.spatialTreeForSelection = true;
+  const Handle cloudHandle = s.addGeometry(entity, cloud);
   const Handle layer = s.addLayer(L"Windows");
   s.layers.find(layer)->material = s.addMaterial(L"Glass");
   const Handle view = s.addView(s.addDevice(L"Device"), L"Top");
@@ -367,6 +372,7 @@ TEST(LsfStream, CurveThicknessFillNormalsPartColoursLayerMaterialAndViewLineweig
   EXPECT_TRUE(circleCopy.filled);
   EXPECT_EQ(circleCopy.appearance.faceColor, (ColorValue{1, 0x00FF00}));
   EXPECT_TRUE(copy.geometries.find(polygonHandle)->inverseNormal);
+  EXPECT_TRUE(copy.geometries.find(cloudHandle)->spatialTreeForSelection);
   EXPECT_EQ(copy.models.find(model)->selectability, 3);
   EXPECT_EQ(copy.blocks.find(block)->selectability, 4);
   EXPECT_EQ(copy.layers.find(layer)->material, copy.materials.findByName(L"Glass"));

@@ -323,6 +323,16 @@ void HxSkUILumisteObjectProperties::fillPointCloudInfo(QTreeWidget* tree)
     m_normals.resize(points);
   arrayRow(tree, nullptr, QStringLiteral("Points normals"), noNormals,
            &HxSkUILumisteObjectProperties::showVertexNormals);
+  connect(addToTree(tree, nullptr, tr("Use spatial tree for selection:"), cloud->getUseSpatialTreeForSelection()),
+          &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::pointCloudUseSpatialTreeForSelection);
+}
+
+void HxSkUILumisteObjectProperties::pointCloudUseSpatialTreeForSelection(int state)
+{
+  // Picks find the same points either way: nothing to repaint.
+  if (!m_geometryId.isNull())
+    runEdit(
+        [&] { m_geometryId.openAsPointCloud(HxSk::kForWrite)->setUseSpatialTreeForSelection(state == Qt::Checked); });
 }
 
 void HxSkUILumisteObjectProperties::geomColor(const HxSkColorDef& color)
