@@ -491,6 +491,8 @@ public slots:
   void geomVisibility(int state);
   void geomLinetypeScale();
   void geomDispMode(int mode);
+  // Shows the values of the matrix whose button sent the signal.
+  void showMatrix();
   void showGeomColors();
   void pointCloudUseSpatialTreeForSelection(int state);
   void polylineThickness();

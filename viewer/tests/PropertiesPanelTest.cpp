@@ -47,6 +47,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -1119,6 +1120,49 @@ TEST_F(PropertiesPanelTest, MeshVertexNormalsAndThePointCloudsSpatialTreeRows)
   EXPECT_TRUE(cloud.openAsPointCloud()->getUseSpatialTreeForSelection());
   panel->setHxSkObject(cloud, kBrowserGeometry);
   EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Use spatial tree for selection:")->isChecked());
+}
+
+TEST_F(PropertiesPanelTest, MatrixButtonsShowTheValuesOfTheirOwnMatrix)
+{
+  const SceneFixture scene(database);
+  const HxSkGeometryDataId circle = scene.geometries[1];
+  HxGeMatrix3d moved;
+  moved.setTranslation({4, 5, 1e-20});
+  circle.openObject(HxSk::kForWrite)->setModelingMatrix(moved);
+
+  // The dialog's cells, read while it runs; it is then closed.
+  const auto shownCells = [](QPushButton* button) {
+    QStringList cells;
+    QTimer::singleShot(0, [&cells] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->windowTitle(), "Matrix");
+      const QTableWidget* table = dialog->findChild<QTableWidget*>();
+      ASSERT_NE(table, nullptr);
+      for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) {
+          cells << table->item(row, column)->text();
+          EXPECT_FALSE(table->item(row, column)->flags() & Qt::ItemIsEditable);
+        }
+      dialog->accept();
+    });
+    button->click();
+    return cells;
+  };
+  panel->setHxSkObject(circle, kBrowserGeometry);
+  QPushButton* show = rowEditor<QPushButton>(*panel, "Show matrix");
+  ASSERT_NE(show, nullptr);
+  const QStringList cells = shownCells(show);
+  ASSERT_EQ(cells.size(), 16);
+  EXPECT_EQ(cells.mid(0, 4), QStringList({"1", "0", "0", "4"}));
+  EXPECT_EQ(cells[11], "0") << "a tiny value shows as 0";
+  EXPECT_EQ(cells[15], "1");
+
+  // An identity matrix shows "Identity" beside its button, which shows the identity.
+  panel->setHxSkObject(scene.geometries[0], kBrowserGeometry);
+  QPushButton* identity = rowEditor<QPushButton>(*panel, "Modeling matrix");
+  ASSERT_NE(identity, nullptr);
+  EXPECT_EQ(shownCells(identity).mid(0, 4), QStringList({"1", "0", "0", "0"}));
 }
 
 TEST_F(PropertiesPanelTest, GridPageShowsItsPlacementAndMinorGridAndWritesOnlyChanges)
