@@ -177,6 +177,7 @@ public:
   QCheckBox* createCheckBox(bool checked, bool readOnly);
   HxSkUIColorComboBox* createColorComboBox(const HxSkColorDef& color, bool withoutInherited);
   QPushButton* createButton(const QString& text);
+  static QSlider* createSlider(int minimum, int maximum, QWidget* parent = nullptr);
   static QHBoxLayout* createLayoutWithWidgets(QWidget* first, QWidget* second = nullptr, QWidget* third = nullptr);
   QWidget* createCommonWidget(QTreeWidget* tree, QTreeWidgetItem* item, QLayout* layout);
   QLabel* createLabel(const QString& text, QWidget* parent = nullptr);

@@ -139,10 +139,16 @@ QSlider* HxSkUILumisteObjectProperties::addToTree(QTreeWidget* tree, QTreeWidget
                                                   unsigned minimum, unsigned maximum, unsigned value)
 {
   QTreeWidgetItem* item = createChild(tree, parent, label, false, true);
-  auto* slider = new QSlider(Qt::Horizontal);
-  slider->setRange(int(minimum), int(maximum));
+  QSlider* slider = createSlider(int(minimum), int(maximum));
   slider->setValue(int(value));
   tree->setItemWidget(item, 1, slider);
+  return slider;
+}
+
+QSlider* HxSkUILumisteObjectProperties::createSlider(int minimum, int maximum, QWidget* parent)
+{
+  auto* slider = new QSlider(Qt::Horizontal, parent);
+  slider->setRange(minimum, maximum);
   return slider;
 }
 
