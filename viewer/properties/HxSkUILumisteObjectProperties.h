@@ -719,6 +719,9 @@ private:
   // A number row wired to the slot; the apply button, or null in read-only mode.
   HxSkQPushButton* numberRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, double value,
                              void (HxSkUILumisteObjectProperties::*slot)());
+  // The linetype chooser of a linetype reference: the database's linetypes, the reference's
+  // current.
+  QComboBox* getLinetypeCb(const HxSkLinetypeId& linetype);
   // The "Selectability:" row of the model and block pages.
   void selectabilityRow(QTreeWidget* tree, const HxSkSelectabilityDef& selectability,
                         void (HxSkUILumisteObjectProperties::*slot)(const QString&));

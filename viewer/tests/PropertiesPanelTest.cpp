@@ -2079,6 +2079,7 @@ TEST_F(PropertiesPanelTest, CommonGeometryRowsShowTheGeometrysOwnAppearance)
   {
     const auto geometry = circle.openObject(HxSk::kForWrite);
     geometry->setLayer(scene.layer);
+    geometry->setLinetype(scene.linetype);
     geometry->setLineWeight(HxSkLineWeightDef(30));
     geometry->setTargetDisplayMode(HxSkGeometryData::kWireframe);
   }
@@ -2091,6 +2092,7 @@ TEST_F(PropertiesPanelTest, CommonGeometryRowsShowTheGeometrysOwnAppearance)
   EXPECT_EQ(rows, QStringList({"Color", "Layer:", "Linetype:", "Lineweight:", "Transparency:", "Visibility:",
                                "Modeling matrix", "Linetype scale:", "Target display mode:"}));
   EXPECT_EQ(rowEditor<QComboBox>(*panel, "Layer:")->currentText(), "walls");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Linetype:")->currentText(), "Dashed");
   EXPECT_EQ(rowText(*panel, "Lineweight:"), "30");
   EXPECT_EQ(rowEditor<QComboBox>(*panel, "Target display mode:")->currentText(), "Wireframe");
   EXPECT_EQ(rowText(*panel, "Modeling matrix"), "Identity");

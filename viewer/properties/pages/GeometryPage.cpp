@@ -194,8 +194,10 @@ void HxSkUILumisteObjectProperties::fillGeomCommonProperties(QTreeWidget* tree,
   nameRow(QStringLiteral("Layer:"), layer.isNull() ? QString() : toQString(layer.openObject()->getName()),
           layer.isNull(), &HxSkUILumisteObjectProperties::geomLayer);
   const HxSkLinetypeId linetype = geometry->getLinetype();
-  nameRow(QStringLiteral("Linetype:"), linetype.isNull() ? QString() : toQString(linetype.openObject()->getName()),
-          linetype.isNull(), &HxSkUILumisteObjectProperties::geomLinetype);
+  QComboBox* linetypeBox = getLinetypeCb(linetype);
+  tree->setItemWidget(createChild(tree, common, QStringLiteral("Linetype:"), linetype.isNull(), true), 1, linetypeBox);
+  connect(linetypeBox, qOverload<const QString&>(&QComboBox::activated), this,
+          &HxSkUILumisteObjectProperties::geomLinetype);
 
   const HxSkLineWeightDef lineweight = geometry->getLineWeight();
   connectApply(addToTree(tree, common, tr("Lineweight:"), QStringLiteral("%1").arg(lineweight.getValue()), false,
