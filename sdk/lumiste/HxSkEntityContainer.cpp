@@ -91,21 +91,18 @@ HxSkGeometryStatistic HxSkEntityContainer::getGeometryStatistic() const
   const SceneStore& store = data().store;
   // What sub-entities hold counts as well.
   const std::function<void(const std::vector<Handle>&)> count = [&](const std::vector<Handle>& geometries) {
-    for (Handle g : geometries)
-    {
+    for (Handle g : geometries) {
       const GeometryRecord& geometry = *store.geometries.find(g);
       statistic.add(HxSkGeometryStatistic::countTypeOfGeometry(int(geometry.type)), 1);
       statistic.add(HxSkGeometryStatistic::kPoints, geometry.points.size());
       statistic.add(HxSkGeometryStatistic::kFaces, faceCountOf(geometry));
-      statistic.addObjectsSize(sizeof(GeometryRecord) + geometry.points.size() * sizeof(Vec3)
-                               + geometry.faces.size() * sizeof(std::int32_t)
-                               + geometry.normals.size() * sizeof(Vec3)
-                               + geometry.colors.size() * sizeof(std::uint32_t));
+      statistic.addObjectsSize(sizeof(GeometryRecord) + geometry.points.size() * sizeof(Vec3) +
+                               geometry.faces.size() * sizeof(std::int32_t) + geometry.normals.size() * sizeof(Vec3) +
+                               geometry.colors.size() * sizeof(std::uint32_t));
       count(geometry.subGeometries);
     }
   };
-  for (Handle h : record().entities)
-  {
+  for (Handle h : record().entities) {
     const EntityRecord& entity = *store.entities.find(h);
     statistic.add(HxSkGeometryStatistic::kEntities, 1);
     if (entity.kind == kHxSkInsert)
@@ -115,4 +112,15 @@ HxSkGeometryStatistic HxSkEntityContainer::getGeometryStatistic() const
     count(entity.geometries);
   }
   return statistic;
+}
+
+HxSkSelectabilityDef HxSkEntityContainer::getSelectability() const
+{
+  return HxSkSelectabilityDef(HxSkSelectabilityDef::Level(record().selectability));
+}
+
+void HxSkEntityContainer::setSelectability(const HxSkSelectabilityDef& selectability)
+{
+  assertWriteEnabled();
+  record().selectability = selectability.getLevel();
 }

@@ -2,10 +2,13 @@
 
 #include "lumiste/HxSkGeometryStatistic.h"
 #include "lumiste/HxSkObject.h"
+#include "lumiste/HxSkSelectabilityDef.h"
 
 #include <vector>
 
-namespace lumiste { struct ContainerRecord; }
+namespace lumiste {
+struct ContainerRecord;
+}
 
 // What models and blocks share: a name and an ordered list of top-level entities.
 class HxSkEntityContainer : public HxSkObject
@@ -29,6 +32,9 @@ public:
   void removeEntity(const HxSkEntityId& entity);
   // What the entities hold, counted when asked.
   HxSkGeometryStatistic getGeometryStatistic() const;
+  // What a pick of its entities selects; the default for a new model or block.
+  HxSkSelectabilityDef getSelectability() const;
+  void setSelectability(const HxSkSelectabilityDef& selectability);
 
 protected:
   using HxSkObject::HxSkObject;

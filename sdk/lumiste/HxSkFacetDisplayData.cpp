@@ -20,6 +20,14 @@ void HxSkFacetDisplayData::edit(Edit&& change)
   record().facets = f;
 }
 
+std::vector<HxGeVector3d> HxSkFacetDisplayData::getVertexNormals() const
+{
+  std::vector<HxGeVector3d> normals;
+  for (const Vec3& n : record().normals)
+    normals.emplace_back(n.x, n.y, n.z);
+  return normals;
+}
+
 bool HxSkFacetDisplayData::getDisableLighting() const
 {
   return record().facets.disableLighting;

@@ -31,6 +31,8 @@ public:
 
   using HxSkGeometryData::HxSkGeometryData;
 
+  // One normal per vertex, or none.
+  std::vector<HxGeVector3d> getVertexNormals() const;
   bool getDisableLighting() const;
   void setDisableLighting(bool disable);
   // Values outside the enumerations raise HxSkError(eHxSkInvalidInput).

@@ -10,7 +10,9 @@
 
 #include <vector>
 
-namespace lumiste { struct GeometryRecord; }
+namespace lumiste {
+struct GeometryRecord;
+}
 
 // Geometry data of an entity. The typed classes below add what each type holds.
 class HxSkGeometryData : public HxSkObject
@@ -64,6 +66,17 @@ public:
   HxSkEntityId getOwnerEntity() const;
   HxSkColorDef getColor() const;
   void setColor(const HxSkColorDef& color);
+  // The parts of a geometry that keep a colour of their own, numbered as an entity's parts.
+  // The colour of kAllParts is the geometry's colour above; a part that is not one of these
+  // raises HxSkError(eHxSkInvalidInput).
+  enum Part
+  {
+    kAllParts = 1,
+    kEdges = 4,
+    kFaces = 8
+  };
+  HxSkColorDef getColor(Part part) const;
+  void setColor(const HxSkColorDef& color, Part part);
   HxGeExtents3d getExtents() const;
   // A hidden geometry (its own visibility kInvisible) is neither drawn nor picked, while its
   // entity stays shown; showing it again makes it kVisible.
@@ -81,7 +94,12 @@ public:
   void setLinetype(const HxSkLinetypeId& linetype);
   HxSkLineWeightDef getLineWeight() const;
   void setLineWeight(const HxSkLineWeightDef& lineweight);
-  enum Visibility { kInheritVisibility = 0, kVisible = 1, kInvisible = 2 };
+  enum Visibility
+  {
+    kInheritVisibility = 0,
+    kVisible = 1,
+    kInvisible = 2
+  };
   Visibility getVisibility() const;
   void setVisibility(Visibility visibility);
   HxGeMatrix3d getModelingMatrix() const;
@@ -90,7 +108,12 @@ public:
   double getLinetypeScale() const;
   void setLinetypeScale(double scale);
   // The render modes the geometry is meant for: every mode, wireframe ones, rendered ones.
-  enum TargetDisplayMode { kEveryWhere = 0, kWireframe = 1, kRender = 2 };
+  enum TargetDisplayMode
+  {
+    kEveryWhere = 0,
+    kWireframe = 1,
+    kRender = 2
+  };
   TargetDisplayMode getTargetDisplayMode() const;
   void setTargetDisplayMode(int mode);
   // The snap modes the geometry gives points of, in mode order.

@@ -101,6 +101,24 @@ public:
   double fieldHeight() const;
   void setView(const HxGePoint3d& position, const HxGePoint3d& target, const HxGeVector3d& upVector, double fieldWidth,
                double fieldHeight, Projection projection = kParallel);
+  // The lens length of the camera in millimetres (50 for a new view); with the field it gives
+  // the distance of a perspective camera from its target. A length that is negative or not
+  // finite raises HxSkError(eHxSkInvalidInput).
+  double getLensLength() const;
+  void setLensLength(double length);
+  // How the view draws lineweights: fixed in device pixels, fixed in world units, or by the
+  // device's index of weights; and the scale it draws them at (1 for a new view). A mode out
+  // of range or a scale that is not finite raises HxSkError(eHxSkInvalidInput).
+  enum LineweightMode
+  {
+    kDeviceFixed = 0,
+    kWorldFixed = 1,
+    kIndexed = 2
+  };
+  LineweightMode getLineweightMode() const;
+  void setLineweightMode(int mode);
+  double getLineweightScale() const;
+  void setLineweightScale(double scale);
   // Moves the camera and its target together by a vector given in eye coordinates.
   void dolly(const HxGeVector3d& eyeVector);
   // Scales the field by 1 / factor: factors above 1 zoom in.

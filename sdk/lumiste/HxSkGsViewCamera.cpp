@@ -9,19 +9,34 @@
 
 using namespace lumiste;
 
-HxGePoint3d HxSkGsView::position() const { return toGe(record().position); }
-HxGePoint3d HxSkGsView::target() const { return toGe(record().target); }
-HxGeVector3d HxSkGsView::upVector() const { return toGeVector(record().up); }
-double HxSkGsView::fieldWidth() const { return record().fieldWidth; }
-double HxSkGsView::fieldHeight() const { return record().fieldHeight; }
+HxGePoint3d HxSkGsView::position() const
+{
+  return toGe(record().position);
+}
+HxGePoint3d HxSkGsView::target() const
+{
+  return toGe(record().target);
+}
+HxGeVector3d HxSkGsView::upVector() const
+{
+  return toGeVector(record().up);
+}
+double HxSkGsView::fieldWidth() const
+{
+  return record().fieldWidth;
+}
+double HxSkGsView::fieldHeight() const
+{
+  return record().fieldHeight;
+}
 
 void HxSkGsView::setView(const HxGePoint3d& position, const HxGePoint3d& target, const HxGeVector3d& upVector,
                          double fieldWidth, double fieldHeight, Projection projection)
 {
   assertWriteEnabled();
   const HxGeVector3d direction = position - target;
-  if (direction.isZeroLength() || upVector.crossProduct(direction).isZeroLength() || !(fieldWidth > 0.0)
-      || !(fieldHeight > 0.0) || !std::isfinite(fieldWidth) || !std::isfinite(fieldHeight))
+  if (direction.isZeroLength() || upVector.crossProduct(direction).isZeroLength() || !(fieldWidth > 0.0) ||
+      !(fieldHeight > 0.0) || !std::isfinite(fieldWidth) || !std::isfinite(fieldHeight))
     fail(eHxSkInvalidInput);
   ViewRecord& r = record();
   r.position = toVec3(position);
@@ -31,6 +46,45 @@ void HxSkGsView::setView(const HxGePoint3d& position, const HxGePoint3d& target,
   r.fieldHeight = fieldHeight;
   setProjection(projection);
   updateCameraFollowers();
+}
+
+double HxSkGsView::getLensLength() const
+{
+  return record().lensLength;
+}
+
+void HxSkGsView::setLensLength(double length)
+{
+  assertWriteEnabled();
+  if (!std::isfinite(length) || length < 0.0)
+    fail(eHxSkInvalidInput);
+  record().lensLength = length;
+}
+
+HxSkGsView::LineweightMode HxSkGsView::getLineweightMode() const
+{
+  return LineweightMode(record().lineweightMode);
+}
+
+void HxSkGsView::setLineweightMode(int mode)
+{
+  assertWriteEnabled();
+  if (mode < kDeviceFixed || mode > kIndexed)
+    fail(eHxSkInvalidInput);
+  record().lineweightMode = std::uint8_t(mode);
+}
+
+double HxSkGsView::getLineweightScale() const
+{
+  return record().lineweightScale;
+}
+
+void HxSkGsView::setLineweightScale(double scale)
+{
+  assertWriteEnabled();
+  if (!std::isfinite(scale))
+    fail(eHxSkInvalidInput);
+  record().lineweightScale = scale;
 }
 
 void HxSkGsView::dolly(const HxGeVector3d& eyeVector)
@@ -165,11 +219,12 @@ bool HxSkGsView::getViewExtents(HxGeBoundBlock3d& extents) const
 {
   const HxGeMatrix3d toEye = worldToEyeMatrix();
   HxGeExtents3d box;
-  forEachShownGeometry(data().store, record(), kNullHandle, [&](Handle, Handle, const GeometryRecord& g, const CutTest* cut) {
-    for (const Vec3& p : g.points)
-      if (!cut || cut->keeps(p))
-        box.addPoint(toEye.transformPoint(toGe(p)));
-  });
+  forEachShownGeometry(data().store, record(), kNullHandle,
+                       [&](Handle, Handle, const GeometryRecord& g, const CutTest* cut) {
+                         for (const Vec3& p : g.points)
+                           if (!cut || cut->keeps(p))
+                             box.addPoint(toEye.transformPoint(toGe(p)));
+                       });
   if (!box.isValidExtents())
     return false;
   extents.set(box.minPoint(), box.maxPoint());
@@ -179,15 +234,19 @@ bool HxSkGsView::getViewExtents(HxGeBoundBlock3d& extents) const
 HxGeExtents3d HxSkGsView::getWorldExtents() const
 {
   HxGeExtents3d box;
-  forEachShownGeometry(data().store, record(), kNullHandle, [&](Handle, Handle, const GeometryRecord& g, const CutTest* cut) {
-    for (const Vec3& p : g.points)
-      if (!cut || cut->keeps(p))
-        box.addPoint(toGe(p));
-  });
+  forEachShownGeometry(data().store, record(), kNullHandle,
+                       [&](Handle, Handle, const GeometryRecord& g, const CutTest* cut) {
+                         for (const Vec3& p : g.points)
+                           if (!cut || cut->keeps(p))
+                             box.addPoint(toGe(p));
+                       });
   return box;
 }
 
-bool HxSkGsView::isFixedFrameRateInProgress() const { return record().fixedFrameRate > 0.0; }
+bool HxSkGsView::isFixedFrameRateInProgress() const
+{
+  return record().fixedFrameRate > 0.0;
+}
 
 void HxSkGsView::beginFixedFrameRate(double framesPerSecond)
 {

@@ -6,19 +6,30 @@
 using namespace lumiste;
 
 HxSkLayer::HxSkLayer(std::shared_ptr<DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode)
-  : HxSkObject(std::move(db), handle, mode)
-{
-}
+    : HxSkObject(std::move(db), handle, mode)
+{}
 
 LayerRecord& HxSkLayer::record() const
 {
   return requireRecord(data().store.layers, handle());
 }
 
-HxString HxSkLayer::getName() const { return toHx(record().name); }
-HxString HxSkLayer::getDescription() const { return toHx(record().description); }
-HxSkColorDef HxSkLayer::getColor() const { return toColorDef(record().color); }
-bool HxSkLayer::isVisible() const { return record().visible; }
+HxString HxSkLayer::getName() const
+{
+  return toHx(record().name);
+}
+HxString HxSkLayer::getDescription() const
+{
+  return toHx(record().description);
+}
+HxSkColorDef HxSkLayer::getColor() const
+{
+  return toColorDef(record().color);
+}
+bool HxSkLayer::isVisible() const
+{
+  return record().visible;
+}
 
 void HxSkLayer::setName(const HxString& name)
 {
@@ -71,8 +82,14 @@ void HxSkLayer::setTransparency(const HxSkTransparencyDef& transparency)
   record().transparency = transparency.getValue();
 }
 
-bool HxSkLayer::isTotallyInvisible() const { return record().totallyInvisible; }
-bool HxSkLayer::isByBlock() const { return record().byBlock; }
+bool HxSkLayer::isTotallyInvisible() const
+{
+  return record().totallyInvisible;
+}
+bool HxSkLayer::isByBlock() const
+{
+  return record().byBlock;
+}
 
 void HxSkLayer::setTotallyInvisible(bool invisible)
 {
@@ -84,4 +101,15 @@ void HxSkLayer::setByBlock(bool byBlock)
 {
   assertWriteEnabled();
   record().byBlock = byBlock;
+}
+
+HxSkMaterialId HxSkLayer::getMaterial() const
+{
+  return makeId<HxSkMaterialId>(record().material);
+}
+
+void HxSkLayer::setMaterial(const HxSkMaterialId& material)
+{
+  assertWriteEnabled();
+  record().material = tableLink(material, data(), data().store.materials);
 }

@@ -5,7 +5,9 @@
 #include "lumiste/HxSkTransparencyDef.h"
 #include "lumiste/HxSkObject.h"
 
-namespace lumiste { struct LayerRecord; }
+namespace lumiste {
+struct LayerRecord;
+}
 
 // A layer: name, description, colour and visibility of the entities on it.
 class HxSkLayer : public HxSkObject
@@ -31,6 +33,10 @@ public:
   // Entities on the layer inside a block take the attributes of the insert.
   bool isByBlock() const;
   void setByBlock(bool byBlock);
+  // The material of the entities on the layer; null for none. An id of another database
+  // raises HxSkError(eHxSkInvalidObjectId).
+  HxSkMaterialId getMaterial() const;
+  void setMaterial(const HxSkMaterialId& material);
 
 private:
   lumiste::LayerRecord& record() const;

@@ -27,17 +27,6 @@ void HxSkModel::setSectionable(bool sectionable)
   record().sectionable = sectionable;
 }
 
-HxSkSelectabilityDef HxSkModel::getSelectability() const
-{
-  return HxSkSelectabilityDef(HxSkSelectabilityDef::Level(record().selectability));
-}
-
-void HxSkModel::setSelectability(const HxSkSelectabilityDef& selectability)
-{
-  assertWriteEnabled();
-  record().selectability = selectability.getLevel();
-}
-
 bool HxSkModel::getShellsCheckedForSectionFilling() const
 {
   return record().shellsChecked;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "lumiste/HxSkEntityContainer.h"
-#include "lumiste/HxSkSelectabilityDef.h"
 #include "lumiste/HxSkSelectionSet.h"
 
 // A model: the entities that views show when the model is added to them.
@@ -13,9 +12,6 @@ public:
   // Whether cutting planes cut the model's entities (true for a new model).
   bool getSectionable() const;
   void setSectionable(bool sectionable);
-  // What a pick in the model selects; the default for a new model.
-  HxSkSelectabilityDef getSelectability() const;
-  void setSelectability(const HxSkSelectabilityDef& selectability);
   // Whether the model's shells were checked for section filling in this session.
   bool getShellsCheckedForSectionFilling() const;
   void setShellsCheckedForSectionFilling(bool checked);

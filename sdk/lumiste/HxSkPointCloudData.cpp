@@ -45,7 +45,20 @@ void HxSkPointCloudData::setPointSize(std::uint8_t size)
 
 void HxSkPointCloudData::setPoints(const std::vector<HxGePoint3d>& points, const std::vector<HxSkRGBColor>& colors)
 {
-  replace(makePointCloud(points, colors));
+  GeometryRecord g = makePointCloud(points, colors);
+  g.spatialTreeForSelection = record().spatialTreeForSelection;
+  replace(std::move(g));
+}
+
+bool HxSkPointCloudData::getUseSpatialTreeForSelection() const
+{
+  return record().spatialTreeForSelection;
+}
+
+void HxSkPointCloudData::setUseSpatialTreeForSelection(bool use)
+{
+  assertWriteEnabled();
+  record().spatialTreeForSelection = use;
 }
 
 std::int32_t HxSkRcsPointCloudData::getDrawnPointsCount() const
@@ -63,8 +76,14 @@ std::int32_t HxSkRcsPointCloudData::getVisibleVoxelsCount() const
   return static_cast<std::int32_t>(voxels.size());
 }
 
-double HxSkRcsPointCloudData::getVoxelSize() const { return record().voxelSize; }
-std::int32_t HxSkRcsPointCloudData::getPointSize() const { return record().pointSize; }
+double HxSkRcsPointCloudData::getVoxelSize() const
+{
+  return record().voxelSize;
+}
+std::int32_t HxSkRcsPointCloudData::getPointSize() const
+{
+  return record().pointSize;
+}
 
 void HxSkRcsPointCloudData::setPointSize(std::int32_t size)
 {

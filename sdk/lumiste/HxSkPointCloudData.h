@@ -17,7 +17,12 @@ public:
   std::uint32_t getPointsCount() const;
   std::uint8_t getPointSize() const;
   void setPointSize(std::uint8_t size);
+  // New points keep the spatial-tree setting.
   void setPoints(const std::vector<HxGePoint3d>& points, const std::vector<HxSkRGBColor>& colors = {});
+  // Whether picks search the points through a spatial tree (off for a new cloud); the
+  // points picked are the same either way.
+  bool getUseSpatialTreeForSelection() const;
+  void setUseSpatialTreeForSelection(bool use);
 };
 
 // A point cloud of a reality-capture scan: its points grouped in cubic voxels, which the

@@ -3,11 +3,56 @@
 #include "lumiste/detail/GeometryConversion.h"
 #include "lumiste/detail/ObjectTables.h"
 
+#include <cmath>
+
 using namespace lumiste;
+
+namespace {
+
+void requireFinite(double value)
+{
+  if (!std::isfinite(value))
+    fail(eHxSkInvalidInput);
+}
+
+} // namespace
 
 void HxSkPolylineData::setPoints(const std::vector<HxGePoint3d>& points)
 {
-  replace(makePolyline(points));
+  GeometryRecord g = makePolyline(points);
+  g.thickness = record().thickness;
+  g.filled = record().filled;
+  g.curveNormal = record().curveNormal;
+  replace(std::move(g));
+}
+
+double HxSkPolylineData::getThickness(bool& filled) const
+{
+  filled = record().filled;
+  return record().thickness;
+}
+
+void HxSkPolylineData::setThickness(double thickness, bool filled)
+{
+  assertWriteEnabled();
+  requireFinite(thickness);
+  record().thickness = thickness;
+  record().filled = filled;
+}
+
+HxGeVector3d HxSkPolylineData::getNormal() const
+{
+  const Vec3& n = record().curveNormal;
+  return HxGeVector3d(n.x, n.y, n.z);
+}
+
+void HxSkPolylineData::setNormal(const HxGeVector3d& normal)
+{
+  assertWriteEnabled();
+  requireFinite(normal.x + normal.y + normal.z);
+  if (normal.x == 0.0 && normal.y == 0.0 && normal.z == 0.0)
+    fail(eHxSkInvalidInput);
+  record().curveNormal = Vec3{normal.x, normal.y, normal.z};
 }
 
 void HxSkPolygonData::setPoints(const std::vector<HxGePoint3d>& points)
@@ -15,11 +60,14 @@ void HxSkPolygonData::setPoints(const std::vector<HxGePoint3d>& points)
   GeometryRecord g = makePolyline(points);
   g.type = GeometryType::Polygon;
   g.filled = record().filled;
-  g.transparency = record().transparency;
+  g.inverseNormal = record().inverseNormal;
   replace(std::move(g));
 }
 
-bool HxSkPolygonData::getFilled() const { return record().filled; }
+bool HxSkPolygonData::getFilled() const
+{
+  return record().filled;
+}
 
 void HxSkPolygonData::setFilled(bool filled)
 {
@@ -27,7 +75,21 @@ void HxSkPolygonData::setFilled(bool filled)
   record().filled = filled;
 }
 
-HxGePoint3d HxSkCircleData::getCenter() const { return toGe(record().points.front()); }
+bool HxSkPolygonData::getUseInverseNormal() const
+{
+  return record().inverseNormal;
+}
+
+void HxSkPolygonData::setUseInverseNormal(bool inverse)
+{
+  assertWriteEnabled();
+  record().inverseNormal = inverse;
+}
+
+HxGePoint3d HxSkCircleData::getCenter() const
+{
+  return toGe(record().points.front());
+}
 
 HxGeVector3d HxSkCircleData::getNormal() const
 {
@@ -35,9 +97,38 @@ HxGeVector3d HxSkCircleData::getNormal() const
   return HxGeVector3d(n.x, n.y, n.z);
 }
 
-double HxSkCircleData::getRadius() const { return record().radius; }
+double HxSkCircleData::getRadius() const
+{
+  return record().radius;
+}
 
 void HxSkCircleData::set(const HxGePoint3d& center, const HxGeVector3d& normal, double radius)
 {
-  replace(makeCircle(center, normal, radius));
+  GeometryRecord g = makeCircle(center, normal, radius);
+  g.thickness = record().thickness;
+  g.filled = record().filled;
+  replace(std::move(g));
+}
+
+double HxSkCircleData::getThickness() const
+{
+  return record().thickness;
+}
+
+void HxSkCircleData::setThickness(double thickness)
+{
+  assertWriteEnabled();
+  requireFinite(thickness);
+  record().thickness = thickness;
+}
+
+bool HxSkCircleData::getFilled() const
+{
+  return record().filled;
+}
+
+void HxSkCircleData::setFilled(bool filled)
+{
+  assertWriteEnabled();
+  record().filled = filled;
 }

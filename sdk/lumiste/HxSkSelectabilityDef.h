@@ -25,18 +25,24 @@ public:
   bool getFaces() const { return m_level == kFaces; }
   bool getEdges() const { return m_level == kEdges; }
   bool getVertices() const { return m_level == kVertices; }
-  // Geometries on picks the entity's geometries; off returns a geometry pick to the default.
-  void setGeometries(bool on)
-  {
-    if (on)
-      m_level = kGeometries;
-    else if (m_level == kGeometries)
-      m_level = kDefault;
-  }
+  void setDefault() { m_level = kDefault; }
+  // Each level on picks it; off returns a pick at that level to the default.
+  void setGeometries(bool on) { setLevel(kGeometries, on); }
+  void setFaces(bool on) { setLevel(kFaces, on); }
+  void setEdges(bool on) { setLevel(kEdges, on); }
+  void setVertices(bool on) { setLevel(kVertices, on); }
 
   bool operator==(const HxSkSelectabilityDef& o) const { return m_level == o.m_level; }
   bool operator!=(const HxSkSelectabilityDef& o) const { return !(*this == o); }
 
 private:
+  void setLevel(Level level, bool on)
+  {
+    if (on)
+      m_level = level;
+    else if (m_level == level)
+      m_level = kDefault;
+  }
+
   Level m_level = kDefault;
 };

@@ -33,14 +33,6 @@ std::uint64_t HxSkShellData::getTrianglesCount(std::uint64_t& uncountedFaces) co
   return triangles;
 }
 
-std::vector<HxGeVector3d> HxSkShellData::getVertexNormals() const
-{
-  std::vector<HxGeVector3d> normals;
-  for (const Vec3& n : record().normals)
-    normals.emplace_back(n.x, n.y, n.z);
-  return normals;
-}
-
 void HxSkShellData::setShell(const std::vector<HxGePoint3d>& vertices, const std::vector<std::int32_t>& faces)
 {
   replace(makeShell(vertices, faces));

@@ -14,8 +14,6 @@ public:
   // The triangles the faces make, n - 2 for a face of n vertices; a face of fewer than
   // three vertices makes none and is counted in uncountedFaces.
   std::uint64_t getTrianglesCount(std::uint64_t& uncountedFaces) const;
-  // One normal per vertex, or none.
-  std::vector<HxGeVector3d> getVertexNormals() const;
   void setShell(const std::vector<HxGePoint3d>& vertices, const std::vector<std::int32_t>& faces);
   // Repairs the faces so that the shell can bound solids: corners at one place merged, faces
   // without area or repeated removed, faces turned to agree and to face outwards. The vertices

@@ -194,10 +194,8 @@ void HxSkUIPalettePanel::connectNativePanel(QWidget* scenePanel)
   base->setupTab(0, m_tabs);
   connect(base, &HxSkUIBaseObjectProperties::restorePaletteStateSg, m_properties,
           &HxSkUIPanelItem::restorePaletteStateSg);
-  connect(m_native, &HxSkUIObjectNativeProperties::openObjectPropertiesTabSg, base, [base] {
-    base->setTabEnabled(true);
-    base->setActive();
-  });
+  connect(m_native, &HxSkUIObjectNativeProperties::openObjectPropertiesTabSg, base,
+          &HxSkUIBaseObjectProperties::onEnableLumistePropertiesTab);
   auto* scene = qobject_cast<HxSkUILumisteObjectProperties*>(scenePanel);
   if (!scene)
     return;

@@ -118,6 +118,12 @@ void HxSkUIBaseObjectProperties::setTabEnabled(bool enabled)
     m_tabWidget->setTabEnabled(m_tabIndex, enabled);
 }
 
+void HxSkUIBaseObjectProperties::onEnableLumistePropertiesTab()
+{
+  setTabEnabled(true);
+  setActive();
+}
+
 void HxSkUIBaseObjectProperties::enlargeFont(QWidget* widget) const
 {
   const int ratio = int(devicePixelRatioF());

@@ -107,6 +107,8 @@ public:
 public slots:
   void setActive();
   void setTabEnabled(bool enabled);
+  // The native-properties panel hands the tab back: enabled and made current.
+  void onEnableLumistePropertiesTab();
   virtual void onSetEmpty() {}
   // Closes the external frame: the tabs get back their states from before it was shown, the
   // view selects again and the page of the last object sent is rebuilt.

@@ -38,6 +38,8 @@ class HxSkRasterImageData;
 class QPixmap;
 class HxSkCircleArcData;
 class HxSkCircleData;
+class HxSkPolygonData;
+class HxSkPolylineData;
 class HxSkCircleWedgeData;
 class HxSkEllipseData;
 class HxSkEllipticArcData;
@@ -123,6 +125,12 @@ public:
   bool entityAllLinetypesIsDefault() const;
   bool entityAllTransparenciesIsDefault() const;
   bool entityAllLayersIsDefault() const;
+  // The handle in the source file that the importer kept with the entity as user data of the
+  // application "ExGsLumisteDevice"; -1 when the entity or the database is null or it has none.
+  static qint64 getSourceObjectHandle(const HxSkEntityId& entity, const HxSkDatabaseId& database);
+  // Whether the shown geometry leaves the colours of its edges and of its faces to its own
+  // colour; false when no geometry is shown.
+  bool geomColorsIsDefaut() const;
   bool isReadOnly() const { return m_readOnly; }
   const std::vector<std::uint32_t>& subEntityIndices() const { return m_subEntities; }
   // The message of the last error stopped at the panel's boundary; empty after a clean fill.
@@ -169,6 +177,7 @@ public:
   QCheckBox* createCheckBox(bool checked, bool readOnly);
   HxSkUIColorComboBox* createColorComboBox(const HxSkColorDef& color, bool withoutInherited);
   QPushButton* createButton(const QString& text);
+  static QSlider* createSlider(int minimum, int maximum, QWidget* parent = nullptr);
   static QHBoxLayout* createLayoutWithWidgets(QWidget* first, QWidget* second = nullptr, QWidget* third = nullptr);
   QWidget* createCommonWidget(QTreeWidget* tree, QTreeWidgetItem* item, QLayout* layout);
   QLabel* createLabel(const QString& text, QWidget* parent = nullptr);
@@ -279,6 +288,9 @@ public slots:
   void viewMode(const QString& text);
   void visualStyle(const QString& name);
   void viewIsPersp(int state);
+  void viewLensLenght();
+  void viewLineweightMode(const QString& text);
+  void viewLineweightScale();
   void saveCameraView();
   void showViewLayers();
   void viewHideShowLayer(int state);
@@ -310,6 +322,7 @@ public slots:
   void entityLinetypeScale();
   void entitySelectabilitySl(const QString& text);
   void modelSelectabilitySl(const QString& text);
+  void blockSelectabilitySl(const QString& text);
   void entitySectionable(int state);
   void entityShellShowNormals(int state);
   void entityShellNormalsLength();
@@ -479,10 +492,20 @@ public slots:
   void geomVisibility(int state);
   void geomLinetypeScale();
   void geomDispMode(int mode);
+  // Shows the values of the matrix whose button sent the signal.
+  void showMatrix();
+  void showGeomColors();
+  void pointCloudUseSpatialTreeForSelection(int state);
+  void polylineThickness();
+  void polylineFilled(int state);
+  void polylineNormal();
   void polygonFilled(int state);
+  void polygonInversedNormal(int state);
   void circCenter();
   void circRadius();
   void circNormal();
+  void circleThickness();
+  void circFilled(int state);
   void circArcStart();
   void circArcMiddle();
   void circArcEnd();
@@ -593,6 +616,7 @@ public slots:
   void shellSharpEdgesColor(const HxSkColorDef& color);
   void getShellFaces();
   void shellVNorm();
+  void meshVNorm();
   void pmSetLOD();
   void pmIgnoreFaceNormals(int state);
   void pmAutoLOD(const QString& text);
@@ -632,6 +656,7 @@ public slots:
   void layerTransparency();
   void layerVisibility(int state);
   void layerTotallyInvisibility(int state);
+  void layerMaterial(const QString& name);
   void layerIsByBlock(int state);
 
 signals:
@@ -694,7 +719,18 @@ private:
   // A number row wired to the slot; the apply button, or null in read-only mode.
   HxSkQPushButton* numberRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, double value,
                              void (HxSkUILumisteObjectProperties::*slot)());
-  void fillCircleInfo(QTreeWidget* tree);
+  // The linetype chooser of a linetype reference: the database's linetypes, the reference's
+  // current.
+  QComboBox* getLinetypeCb(const HxSkLinetypeId& linetype);
+  // The "Selectability:" row of the model and block pages.
+  void selectabilityRow(QTreeWidget* tree, const HxSkSelectabilityDef& selectability,
+                        void (HxSkUILumisteObjectProperties::*slot)(const QString&));
+  static HxSkSelectabilityDef selectabilityFromText(const QString& text);
+  // Tells the native-properties panel the shown entity's source handle, or that it has none.
+  void emitSourceHandle(const HxSkEntityId& entity);
+  void fillPolylineInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkPolylineData> polyline);
+  void fillCircleInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkCircleData> circle);
+  void fillPolygonInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkPolygonData> polygon);
   // Runs a light edit with the values of the apply button that sent the signal, once they all
   // read as numbers.
   void editLight(const std::function<bool(HxSkLightEntity&, const HxSkQPushButton&)>& edit);
@@ -857,9 +893,6 @@ private:
   void editGrid(const std::function<bool(HxSkGridData&, const HxSkQPushButton*)>& edit, bool needsNumbers = true);
   // Runs a grid edit with the sending apply button's value, once it reads as a 32-bit integer.
   void editGridInteger(const std::function<bool(HxSkGridData&, std::int32_t)>& edit);
-  // Runs a circle edit with the values of the apply button that sent the signal, once they
-  // all read as numbers.
-  void editCircle(const std::function<void(HxSkCircleData&, const HxSkQPushButton&)>& edit);
   void fillViewModels(QTreeWidget* tree, const std::vector<HxSkModelId>& models);
   void showGeometryStatistic(const HxSkGeometryStatistic& statistic, const QString& kind);
 

@@ -10,6 +10,7 @@
 #include "view/HxSkUIBaseView.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QGraphicsDropShadowEffect>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,7 +18,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTableWidget>
 #include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <memory>
 
 QTreeWidgetItem* HxSkUILumisteObjectProperties::createChild(QTreeWidget* tree, QTreeWidgetItem* parent,
                                                             const QString& label, bool grey, bool expanded)
@@ -63,7 +68,8 @@ QTreeWidgetItem* HxSkUILumisteObjectProperties::addCoordinateRows(QTreeWidget* t
     return group;
   auto* button = new HxSkQPushButton(QString(), edits[0], edits[1], edits[2]);
   button->setIcon(m_applyIcon);
-  createCommonWidget(tree, createChild(tree, group, QString(), false, true), createLayoutWithWidgets(new QLabel(), button));
+  createCommonWidget(tree, createChild(tree, group, QString(), false, true),
+                     createLayoutWithWidgets(new QLabel(), button));
   *result = button;
   return group;
 }
@@ -133,10 +139,16 @@ QSlider* HxSkUILumisteObjectProperties::addToTree(QTreeWidget* tree, QTreeWidget
                                                   unsigned minimum, unsigned maximum, unsigned value)
 {
   QTreeWidgetItem* item = createChild(tree, parent, label, false, true);
-  auto* slider = new QSlider(Qt::Horizontal);
-  slider->setRange(int(minimum), int(maximum));
+  QSlider* slider = createSlider(int(minimum), int(maximum));
   slider->setValue(int(value));
   tree->setItemWidget(item, 1, slider);
+  return slider;
+}
+
+QSlider* HxSkUILumisteObjectProperties::createSlider(int minimum, int maximum, QWidget* parent)
+{
+  auto* slider = new QSlider(Qt::Horizontal, parent);
+  slider->setRange(minimum, maximum);
   return slider;
 }
 
@@ -175,8 +187,8 @@ QPushButton* HxSkUILumisteObjectProperties::addToTree(QTreeWidget* tree, QTreeWi
 }
 
 HxSkUIColorComboBox* HxSkUILumisteObjectProperties::addToTreeColorCb(QTreeWidget* tree, QTreeWidgetItem* item,
-                                                                     const HxSkColorDef& color,
-                                                                     bool withoutInherited, bool readOnly)
+                                                                     const HxSkColorDef& color, bool withoutInherited,
+                                                                     bool readOnly)
 {
   HxSkUIColorComboBox* box = createColorComboBox(color, withoutInherited);
   tree->setItemWidget(item, 1, box);
@@ -203,14 +215,23 @@ QPushButton* HxSkUILumisteObjectProperties::addBtnToTree(QTreeWidget* tree, QTre
   return button;
 }
 
-void HxSkUILumisteObjectProperties::fillMatrixInfo(QTreeWidget* tree, QTreeWidgetItem* item,
-                                                   const HxGeMatrix3d& matrix)
+void HxSkUILumisteObjectProperties::fillMatrixInfo(QTreeWidget* tree, QTreeWidgetItem* item, const HxGeMatrix3d& matrix)
 {
   m_currentMatrix = matrix;
+  // A page can show several matrices: each button keeps the values of its own.
+  QVariantList values;
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 4; ++column)
+      values << matrix(row, column);
+  const auto wireButton = [&](QPushButton* button) {
+    button->setProperty("matrix", values);
+    connect(button, &QPushButton::clicked, this, &HxSkUILumisteObjectProperties::showMatrix);
+  };
   if (matrix == HxGeMatrix3d()) {
     QLineEdit* identity = createLineEdit(QStringLiteral("Identity"), true);
     QPushButton* more = createButton(QStringLiteral("..."));
     more->setFixedWidth(20);
+    wireButton(more);
     createCommonWidget(tree, item, createLayoutWithWidgets(identity, more));
     return;
   }
@@ -221,7 +242,28 @@ void HxSkUILumisteObjectProperties::fillMatrixInfo(QTreeWidget* tree, QTreeWidge
   addToTree(tree, item, tr("Y-Axis"), column(1), false);
   addToTree(tree, item, tr("Z-Axis"), column(2), false);
   addToTree(tree, item, tr("Translation vector"), translation, false);
-  addBtnToTree(tree, item, tr("Show matrix"), QStringLiteral("..."));
+  wireButton(addBtnToTree(tree, item, tr("Show matrix"), QStringLiteral("...")));
+}
+
+void HxSkUILumisteObjectProperties::showMatrix()
+{
+  HxGeMatrix3d matrix = m_currentMatrix;
+  const QVariantList values = sender() ? sender()->property("matrix").toList() : QVariantList();
+  if (values.size() == 16)
+    for (int i = 0; i < 16; ++i)
+      matrix(i / 4, i % 4) = values[i].toDouble();
+  auto* table = new QTableWidget(4, 4);
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 4; ++column) {
+      // The panel writes no matrix back, so the cells only show their values.
+      auto* cell = new QTableWidgetItem(PropertyText::coordinate(matrix(row, column)));
+      cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+      table->setItem(row, column, cell);
+    }
+  auto* content = new QVBoxLayout();
+  content->addWidget(table);
+  const std::unique_ptr<QDialog> dialog(createDialog(QStringLiteral("Matrix"), 300, 125, content));
+  dialog->exec();
 }
 
 QTreeWidgetItem* HxSkUILumisteObjectProperties::createGeneralNode(QTreeWidget* tree, const QString& title)

@@ -1,6 +1,9 @@
 #include "ViewerTestSupport.h"
 
+#include "app/HxSkUIColorComboBox.h"
 #include "app/StringConversion.h"
+#include "lumiste/HxSkBlock.h"
+#include "lumiste/HxSkByteUserData.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkGsDevice.h"
@@ -24,6 +27,7 @@
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkNurbsData.h"
 #include "lumiste/HxSkProgressiveMeshData.h"
+#include "lumiste/HxSkPointCloudData.h"
 #include "lumiste/HxSkPolylineData.h"
 #include "lumiste/HxSkResult.h"
 #include "properties/HxSkQPushButton.h"
@@ -43,6 +47,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -50,6 +55,7 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <cmath>
 #include <memory>
 #include <tuple>
 
@@ -364,7 +370,7 @@ TEST_F(PropertiesPanelTest, LayerPageIsReadOnly)
   }
   panel->setHxSkObject(layer, kBrowserLayer);
   EXPECT_EQ(labels(*panel), QStringList({"Name:", "Decription:", "Color", "Linetype:", "Lineweight:", "Transparency:",
-                                         "Visible:", "Totally invisible:", "By Block:"}));
+                                         "Visible:", "Totally invisible:", "Material:", "By Block:"}));
   EXPECT_EQ(rowText(*panel, "Decription:"), "outer walls");
   EXPECT_EQ(rowText(*panel, "Lineweight:"), "9");
   EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Totally invisible:")->isChecked());
@@ -375,6 +381,31 @@ TEST_F(PropertiesPanelTest, LayerPageIsReadOnly)
     EXPECT_TRUE(box->testAttribute(Qt::WA_TransparentForMouseEvents));
   // Read-only mode paints no grey labels.
   EXPECT_EQ(findRow(*panel, "Transparency:")->foreground(0).style(), Qt::NoBrush);
+}
+
+TEST_F(PropertiesPanelTest, LayerMaterialIsChosenByNameAndShownOnThePage)
+{
+  HxSkLayerId layer;
+  HxSkMaterialId glass;
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    layer = db->createLayer(HxString(L"windows"));
+    glass = db->createMaterial(HxString(L"Glass"));
+  }
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(layer, kBrowserLayer);
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Material:")->currentText(), "");
+
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->layerMaterial("Glass");
+  EXPECT_EQ(layer.openObject()->getMaterial(), glass);
+  panel->layerMaterial("No such material");
+  EXPECT_EQ(layer.openObject()->getMaterial(), glass) << "an unknown name sets nothing";
+  EXPECT_EQ(updates.count(), 2);
+  panel->setHxSkObject(layer, kBrowserLayer);
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Material:")->currentText(), "Glass");
+  panel->layerMaterial("");
+  EXPECT_TRUE(layer.openObject()->getMaterial().isNull());
 }
 
 TEST_F(PropertiesPanelTest, LineweightAboveTheByteIsRefusedAndAnEqualValueWritesNothing)
@@ -502,7 +533,16 @@ TEST_F(PropertiesPanelTest, ModelAndBlockPagesWithTheirStatistics)
   }
 
   panel->setHxSkObject(block, kBrowserBlock);
+  EXPECT_EQ(labels(*panel), QStringList({"Name:", "Number of objects:", "Selectability:", "Show statistic"}));
   EXPECT_EQ(rowText(*panel, "Number of objects:"), "0");
+  rowEditor<QComboBox>(*panel, "Selectability:")->setCurrentText("Edges");
+  emit rowEditor<QComboBox>(*panel, "Selectability:")->activated(QStringLiteral("Edges"));
+  EXPECT_TRUE(block.openObject()->getSelectability().getEdges());
+  panel->blockSelectabilitySl("Vertices");
+  EXPECT_TRUE(block.openObject()->getSelectability().getVertices());
+  panel->setHxSkObject(block, kBrowserBlock);
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Selectability:")->currentText(), "Vertices");
+  EXPECT_EQ(updates.count(), 0);
   ModalCloser closer;
   panel->blockShowStatistic();
   EXPECT_EQ(closer.texts(), QStringList{"Block is empty!"});
@@ -929,6 +969,200 @@ TEST_F(PropertiesPanelTest, CurvePagesShowTheirDefiningValuesAndWriteOnlyChanges
   EXPECT_TRUE(wedge.openAsCircleWedge()->getFilled());
   EXPECT_EQ(wedge.openAsCircleWedge()->getThickness(), 0.75);
   EXPECT_EQ(updates.count(), 3);
+}
+
+TEST_F(PropertiesPanelTest, PolylineCircleAndPolygonPagesKeepThicknessFillAndNormal)
+{
+  const SceneFixture scene(database);
+  const HxSkGeometryDataId polyline = scene.geometries[0], circle = scene.geometries[1], polygon = scene.geometries[2];
+  const QStringList vector = {"X:", "Y:", "Z:"};
+  const std::pair<HxSkGeometryDataId, QStringList> pages[] = {
+      {polyline, QStringList{"Number of points:", "Points", "Misc", "Thickness:", "Filled:", "Normal"} + vector},
+      {circle, QStringList{"Center"} + vector + QStringList{"Radius:", "Misc", "Normal"} + vector +
+                   QStringList{"Thickness:", "Filled:"}},
+      {polygon, {"Number of points:", "Points", "Misc", "Filled:", "Use inverse normal:", "Common properties"}},
+  };
+  for (const auto& [geometry, rows] : pages) {
+    panel->setHxSkObject(geometry, kBrowserGeometry);
+    EXPECT_EQ(labels(*panel).mid(0, rows.size()), rows) << geometry.getType();
+  }
+  panel->setHxSkObject(polyline, kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Number of points:"), "4");
+
+  // Fill and thickness of a polyline are written together: each keeps the other.
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->polylineFilled(Qt::Checked);
+  QLineEdit x("0.5"), y("0"), z("0");
+  HxSkQPushButton apply(QString(), &x, &y, &z);
+  const auto wire = [&](void (HxSkUILumisteObjectProperties::*slot)()) {
+    QObject::disconnect(&apply, &QPushButton::clicked, nullptr, nullptr);
+    QObject::connect(&apply, &QPushButton::clicked, panel.get(), slot);
+  };
+  wire(&HxSkUILumisteObjectProperties::polylineThickness);
+  apply.click();
+  apply.click();
+  bool filled = false;
+  EXPECT_EQ(polyline.openAsPolyline()->getThickness(filled), 0.5);
+  EXPECT_TRUE(filled);
+  EXPECT_EQ(updates.count(), 2) << "the same thickness again writes nothing";
+  x.setText("0");
+  y.setText("1");
+  wire(&HxSkUILumisteObjectProperties::polylineNormal);
+  apply.click();
+  apply.click();
+  EXPECT_EQ(polyline.openAsPolyline()->getNormal(), HxGeVector3d(0, 1, 0));
+  EXPECT_EQ(updates.count(), 3);
+  // New points keep what the points do not define.
+  polyline.openAsPolyline(HxSk::kForWrite)->setPoints({{0, 0, 0}, {3, 0, 0}});
+  EXPECT_EQ(polyline.openAsPolyline()->getThickness(filled), 0.5);
+  EXPECT_EQ(polyline.openAsPolyline()->getNormal(), HxGeVector3d(0, 1, 0));
+
+  // A circle's centre where it is writes nothing; its thickness and fill survive a new radius.
+  panel->setHxSkObject(circle, kBrowserGeometry);
+  x.setText("1");
+  y.setText("2");
+  z.setText("3");
+  wire(&HxSkUILumisteObjectProperties::circCenter);
+  apply.click();
+  EXPECT_EQ(updates.count(), 3);
+  wire(&HxSkUILumisteObjectProperties::circleThickness);
+  x.setText("0.25");
+  apply.click();
+  panel->circFilled(Qt::Checked);
+  wire(&HxSkUILumisteObjectProperties::circRadius);
+  x.setText("4");
+  apply.click();
+  EXPECT_EQ(circle.openAsCircle()->getRadius(), 4.0);
+  EXPECT_EQ(circle.openAsCircle()->getThickness(), 0.25);
+  EXPECT_TRUE(circle.openAsCircle()->getFilled());
+  EXPECT_EQ(updates.count(), 6);
+
+  panel->setHxSkObject(polygon, kBrowserGeometry);
+  panel->polygonInversedNormal(Qt::Checked);
+  EXPECT_TRUE(polygon.openAsPolygon()->getUseInverseNormal());
+  panel->polygonInversedNormal(Qt::Unchecked);
+  EXPECT_FALSE(polygon.openAsPolygon()->getUseInverseNormal());
+  EXPECT_EQ(updates.count(), 8);
+  panel->setHxSkObject(polygon, kBrowserGeometry);
+  EXPECT_FALSE(rowEditor<QCheckBox>(*panel, "Use inverse normal:")->isChecked());
+}
+
+TEST_F(PropertiesPanelTest, GeometryColorsOfEdgesAndFacesThroughTheColorRowsButton)
+{
+  const SceneFixture scene(database);
+  const HxSkGeometryDataId circle = scene.geometries[1], shell = scene.geometries[3];
+  EXPECT_FALSE(panel->geomColorsIsDefaut()) << "no geometry shown";
+
+  // Curves that can be filled open their part colours; a shell shows the combo box alone.
+  panel->setHxSkObject(shell, kBrowserGeometry);
+  EXPECT_EQ(rowEditor<QPushButton>(*panel, "Color"), nullptr);
+  EXPECT_NE(rowEditor<HxSkUIColorComboBox>(*panel, "Color"), nullptr);
+  panel->setHxSkObject(circle, kBrowserGeometry);
+  QPushButton* parts = rowEditor<QPushButton>(*panel, "Color");
+  ASSERT_NE(parts, nullptr);
+  EXPECT_EQ(parts->text(), "...");
+  EXPECT_TRUE(panel->geomColorsIsDefaut());
+
+  // The colour of the whole does not count; an edge colour of its own does.
+  circle.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(255, 0, 0));
+  EXPECT_TRUE(panel->geomColorsIsDefaut());
+  circle.openObject(HxSk::kForWrite)->setColor(HxSkColorDef::byLayer(), HxSkGeometryData::kEdges);
+  EXPECT_FALSE(panel->geomColorsIsDefaut());
+  circle.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(), HxSkGeometryData::kEdges);
+
+  // The dialog writes its boxes' colours when accepted, and nothing when cancelled.
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  const auto chooseFaces = [&](const HxSkColorDef& color, bool accept) {
+    QTimer::singleShot(0, [color, accept] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->windowTitle(), "Geometry color");
+      const QList<HxSkUIColorComboBox*> boxes = dialog->findChildren<HxSkUIColorComboBox*>();
+      ASSERT_EQ(boxes.size(), 3);
+      boxes[2]->setColorToComboBox(color);
+      accept ? dialog->accept() : dialog->reject();
+    });
+    parts->click();
+  };
+  chooseFaces(HxSkColorDef(0, 0, 255), false);
+  EXPECT_EQ(circle.openObject()->getColor(HxSkGeometryData::kFaces).getType(), HxSkColorDef::kDefault);
+  EXPECT_EQ(updates.count(), 0);
+  chooseFaces(HxSkColorDef(0, 0, 255), true);
+  EXPECT_EQ(circle.openObject()->getColor(HxSkGeometryData::kFaces), HxSkColorDef(0, 0, 255));
+  EXPECT_EQ(circle.openObject()->getColor(), HxSkColorDef(255, 0, 0)) << "the other boxes keep their colours";
+  EXPECT_EQ(updates.count(), 1);
+  EXPECT_FALSE(panel->geomColorsIsDefaut());
+}
+
+TEST_F(PropertiesPanelTest, MeshVertexNormalsAndThePointCloudsSpatialTreeRows)
+{
+  const SceneFixture scene(database);
+  const HxSkGeometryDataId mesh = scene.geometries[4], cloud = scene.geometries[5];
+  // A mesh without vertex normals has a grey normals row, which read-only mode leaves out
+  // as it does the shell's.
+  panel->setHxSkObject(mesh, kBrowserGeometry);
+  EXPECT_EQ(findRow(*panel, "Vertices normals"), nullptr);
+  panel->setHxSkObject(scene.geometries[3], kBrowserGeometry);
+  EXPECT_EQ(findRow(*panel, "Vertices normals"), nullptr);
+
+  panel->setHxSkObject(cloud, kBrowserGeometry);
+  QCheckBox* tree = rowEditor<QCheckBox>(*panel, "Use spatial tree for selection:");
+  ASSERT_NE(tree, nullptr);
+  EXPECT_FALSE(tree->isChecked());
+  // Without colours and normals their grey rows are left out: the flag follows the points.
+  EXPECT_EQ(labels(*panel).indexOf("Use spatial tree for selection:"), labels(*panel).indexOf("Points") + 1);
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->pointCloudUseSpatialTreeForSelection(Qt::Checked);
+  EXPECT_TRUE(cloud.openAsPointCloud()->getUseSpatialTreeForSelection());
+  EXPECT_EQ(updates.count(), 0) << "picks find the same points";
+  // New points keep the setting.
+  cloud.openAsPointCloud(HxSk::kForWrite)->setPoints({{0, 0, 0}});
+  EXPECT_TRUE(cloud.openAsPointCloud()->getUseSpatialTreeForSelection());
+  panel->setHxSkObject(cloud, kBrowserGeometry);
+  EXPECT_TRUE(rowEditor<QCheckBox>(*panel, "Use spatial tree for selection:")->isChecked());
+}
+
+TEST_F(PropertiesPanelTest, MatrixButtonsShowTheValuesOfTheirOwnMatrix)
+{
+  const SceneFixture scene(database);
+  const HxSkGeometryDataId circle = scene.geometries[1];
+  HxGeMatrix3d moved;
+  moved.setTranslation({4, 5, 1e-20});
+  circle.openObject(HxSk::kForWrite)->setModelingMatrix(moved);
+
+  // The dialog's cells, read while it runs; it is then closed.
+  const auto shownCells = [](QPushButton* button) {
+    QStringList cells;
+    QTimer::singleShot(0, [&cells] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->windowTitle(), "Matrix");
+      const QTableWidget* table = dialog->findChild<QTableWidget*>();
+      ASSERT_NE(table, nullptr);
+      for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) {
+          cells << table->item(row, column)->text();
+          EXPECT_FALSE(table->item(row, column)->flags() & Qt::ItemIsEditable);
+        }
+      dialog->accept();
+    });
+    button->click();
+    return cells;
+  };
+  panel->setHxSkObject(circle, kBrowserGeometry);
+  QPushButton* show = rowEditor<QPushButton>(*panel, "Show matrix");
+  ASSERT_NE(show, nullptr);
+  const QStringList cells = shownCells(show);
+  ASSERT_EQ(cells.size(), 16);
+  EXPECT_EQ(cells.mid(0, 4), QStringList({"1", "0", "0", "4"}));
+  EXPECT_EQ(cells[11], "0") << "a tiny value shows as 0";
+  EXPECT_EQ(cells[15], "1");
+
+  // An identity matrix shows "Identity" beside its button, which shows the identity.
+  panel->setHxSkObject(scene.geometries[0], kBrowserGeometry);
+  QPushButton* identity = rowEditor<QPushButton>(*panel, "Modeling matrix");
+  ASSERT_NE(identity, nullptr);
+  EXPECT_EQ(shownCells(identity).mid(0, 4), QStringList({"1", "0", "0", "0"}));
 }
 
 TEST_F(PropertiesPanelTest, GridPageShowsItsPlacementAndMinorGridAndWritesOnlyChanges)
@@ -1794,6 +2028,34 @@ TEST_F(PropertiesPanelTest, EntityMapperRowsAndTheirEdits)
   EXPECT_EQ(rowEditor<QComboBox>(*panel, "Projection:")->currentText(), "Sphere");
 }
 
+TEST_F(PropertiesPanelTest, EntityPagesTellTheNativePanelTheSourceHandleTheImporterKept)
+{
+  const SceneFixture scene(database);
+  panel->onDatabaseChanged(database, HxString());
+  {
+    const HxSkRegAppId app = database.openObject(HxSk::kForWrite)->registerApp(HxString(L"ExGsLumisteDevice"));
+    const std::uint64_t handle = 0x2A1F;
+    scene.entity.openObject(HxSk::kForWrite)->setUserData(app, HxSkByteUserData(&handle, sizeof handle));
+    const std::uint32_t tooShort = 7;
+    scene.camera.openObject(HxSk::kForWrite)->setUserData(app, HxSkByteUserData(&tooShort, sizeof tooShort));
+  }
+  EXPECT_EQ(HxSkUILumisteObjectProperties::getSourceObjectHandle(scene.entity, database), 0x2A1F);
+  EXPECT_EQ(HxSkUILumisteObjectProperties::getSourceObjectHandle(scene.entity, HxSkDatabaseId()), -1);
+  std::vector<std::uint64_t> handles;
+  QObject::connect(panel.get(), &HxSkUILumisteObjectProperties::chngeCurHandleSg,
+                   [&handles](std::uint64_t handle) { handles.push_back(handle); });
+  QSignalSpy disabled(panel.get(), &HxSkUILumisteObjectProperties::enableObjectNativePropertiesSg);
+  panel->setHxSkObject(scene.entity, kBrowserEntity);
+  EXPECT_EQ(handles, std::vector<std::uint64_t>{0x2A1F});
+  EXPECT_EQ(disabled.count(), 0);
+  // Fewer than eight bytes, or none at all, leave the native panel nothing to show.
+  for (const HxSkEntityId& id : {scene.camera, scene.light}) {
+    panel->setHxSkObject(id, kBrowserEntity);
+    EXPECT_EQ(handles.size(), 1u);
+  }
+  EXPECT_EQ(disabled.count(), 2);
+}
+
 TEST_F(PropertiesPanelTest, ATreeNodeShowsItsEntityOrHandsOverToTheNativePanel)
 {
   const SceneFixture scene(database);
@@ -1817,6 +2079,7 @@ TEST_F(PropertiesPanelTest, CommonGeometryRowsShowTheGeometrysOwnAppearance)
   {
     const auto geometry = circle.openObject(HxSk::kForWrite);
     geometry->setLayer(scene.layer);
+    geometry->setLinetype(scene.linetype);
     geometry->setLineWeight(HxSkLineWeightDef(30));
     geometry->setTargetDisplayMode(HxSkGeometryData::kWireframe);
   }
@@ -1829,6 +2092,7 @@ TEST_F(PropertiesPanelTest, CommonGeometryRowsShowTheGeometrysOwnAppearance)
   EXPECT_EQ(rows, QStringList({"Color", "Layer:", "Linetype:", "Lineweight:", "Transparency:", "Visibility:",
                                "Modeling matrix", "Linetype scale:", "Target display mode:"}));
   EXPECT_EQ(rowEditor<QComboBox>(*panel, "Layer:")->currentText(), "walls");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Linetype:")->currentText(), "Dashed");
   EXPECT_EQ(rowText(*panel, "Lineweight:"), "30");
   EXPECT_EQ(rowEditor<QComboBox>(*panel, "Target display mode:")->currentText(), "Wireframe");
   EXPECT_EQ(rowText(*panel, "Modeling matrix"), "Identity");
@@ -2009,17 +2273,68 @@ TEST_F(PropertiesPanelTest, ViewPageSavesWhatTheViewShowsAsACameraOfTheMainModel
   const std::vector<HxSkEntityId> after = cameras();
   ASSERT_EQ(after.size(), before + 1);
   const auto camera = after.back().openObjectAsCamera();
-  EXPECT_EQ(camera->getPosition(), HxGePoint3d(0, -10, 5));
+  // A perspective camera stands at its lens's focal distance from the target, on the line
+  // from the target to the view's position.
+  const double width = shown.openObject()->fieldWidth(), height = shown.openObject()->fieldHeight();
+  const double focal = 50.0 / 42.0 * std::hypot(width, height);
+  const HxGeVector3d towards = HxGeVector3d(-1, -12, 5) * (1.0 / std::sqrt(170.0));
+  EXPECT_TRUE(camera->getPosition().isEqualTo(HxGePoint3d(1, 2, 0) + towards * focal))
+      << camera->getPosition().x << " " << camera->getPosition().y << " " << camera->getPosition().z;
   EXPECT_EQ(camera->getTarget(), HxGePoint3d(1, 2, 0));
   EXPECT_TRUE(camera->isPerspective());
-  EXPECT_EQ(camera->getFieldWidth(), shown.openObject()->fieldWidth());
-  EXPECT_EQ(camera->getFieldHeight(), shown.openObject()->fieldHeight());
+  EXPECT_EQ(camera->getFieldWidth(), width);
+  EXPECT_EQ(camera->getFieldHeight(), height);
   EXPECT_EQ(updates.count(), 0);
+  // A parallel camera keeps the view's position.
+  shown.openObject(HxSk::kForWrite)->setProjection(HxSkGsView::kParallel);
+  save->click();
+  EXPECT_EQ(cameras().back().openObjectAsCamera()->getPosition(), HxGePoint3d(0, -10, 5));
 
   // Without a view widget there is no main model to keep a camera in.
   panel->setActiveView(nullptr);
   panel->setHxSkObject(shown, kBrowserView);
   EXPECT_EQ(findRow(*panel, "Save as camera:"), nullptr);
+}
+
+TEST_F(PropertiesPanelTest, ViewPageWritesLensLengthAndLineweightModeAndScale)
+{
+  const SceneFixture scene(database);
+  panel->setHxSkObject(scene.view, kBrowserView);
+  const QStringList rows = labels(*panel);
+  const int perspective = rows.indexOf("Is perspective:");
+  ASSERT_GE(perspective, 0);
+  EXPECT_EQ(rows.mid(perspective, 4),
+            QStringList({"Is perspective:", "Lens length:", "Lineweight mode:", "Lineweight scale:"}));
+  EXPECT_EQ(rowText(*panel, "Lens length:"), "50");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Lineweight mode:")->currentText(), "DeviceFixed");
+  EXPECT_EQ(rowText(*panel, "Lineweight scale:"), "1");
+
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->viewLineweightMode("DeviceFixed");
+  EXPECT_EQ(updates.count(), 0) << "the mode it has";
+  panel->viewLineweightMode("WorldFixed");
+  EXPECT_EQ(scene.view.openObject()->getLineweightMode(), HxSkGsView::kWorldFixed);
+  panel->viewLineweightMode("anything else");
+  EXPECT_EQ(scene.view.openObject()->getLineweightMode(), HxSkGsView::kIndexed);
+  EXPECT_EQ(updates.count(), 2);
+
+  // Applied values are written when they change only.
+  QLineEdit field("35");
+  HxSkQPushButton apply(QString(), &field);
+  QObject::connect(&apply, &QPushButton::clicked, panel.get(), &HxSkUILumisteObjectProperties::viewLensLenght);
+  apply.click();
+  apply.click();
+  EXPECT_EQ(scene.view.openObject()->getLensLength(), 35.0);
+  QObject::disconnect(&apply, &QPushButton::clicked, nullptr, nullptr);
+  QObject::connect(&apply, &QPushButton::clicked, panel.get(), &HxSkUILumisteObjectProperties::viewLineweightScale);
+  field.setText("2.5");
+  apply.click();
+  EXPECT_EQ(scene.view.openObject()->getLineweightScale(), 2.5);
+  EXPECT_EQ(updates.count(), 4);
+
+  panel->setHxSkObject(scene.view, kBrowserView);
+  EXPECT_EQ(rowText(*panel, "Lens length:"), "35");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Lineweight mode:")->currentText(), "Indexed");
 }
 
 TEST_F(PropertiesPanelTest, CameraButtonTellsWhatAClickDoes)

@@ -25,12 +25,15 @@
 // name, a text style's flags, font and shape,
 // the edge and face attributes of shells and meshes, and a linetype's scale to fit; version 8
 // an entity's values per part of its geometry, and the mapper coordinates, face mappers and
-// face fill patterns of shells and meshes. Older streams are
-// still read (version 1 with the built-in highlight styles added).
+// face fill patterns of shells and meshes; version 9 the edge and face colours of any geometry,
+// the thickness, fill and normal of polylines, the thickness and fill of circles, a polygon's
+// inverse normal, a point cloud's spatial tree for picks, a model's and a block's
+// selectability, a layer's material, and a view's lineweight mode and scale. Older streams
+// are still read (version 1 with the built-in highlight styles added).
 namespace lumiste {
 
 constexpr std::uint8_t kLsfMagic[8] = {'H', 'F', 'N', 'L', 'S', 'F', '\r', '\n'};
-constexpr std::uint32_t kLsfVersion = 8;
+constexpr std::uint32_t kLsfVersion = 9;
 constexpr std::uint32_t kLsfHeaderSize = 8 + 4 + 4 + 8;
 
 constexpr std::uint32_t lsfTag(char a, char b, char c, char d)

@@ -90,6 +90,8 @@ void io(A& a, ContainerRecord& r)
   ioValues(a, r.entities);
   if (a.version() >= 3)
     a.value(r.sectionable);
+  if (a.version() >= 9)
+    a.value(r.selectability);
 }
 
 template <class A>
@@ -204,6 +206,10 @@ void ioVersion6(A& a, GeometryRecord& r)
     a.value(v);
   a.value(look.linetypeScale);
   a.value(look.targetDisplayMode);
+  if (a.version() >= 9) {
+    io(a, look.edgeColor);
+    io(a, look.faceColor);
+  }
   if (r.type == GeometryType::Shell || r.type == GeometryType::Mesh) {
     FacetDisplay& f = r.facets;
     a.value(f.disableLighting);
@@ -284,6 +290,16 @@ void io(A& a, GeometryRecord& r)
     a.value(r.thickness);
     a.value(r.filled);
   }
+  if (a.version() >= 9 && (r.type == GeometryType::Polyline || r.type == GeometryType::Circle)) {
+    a.value(r.thickness);
+    a.value(r.filled);
+  }
+  if (a.version() >= 9 && r.type == GeometryType::Polyline)
+    io(a, r.curveNormal);
+  if (a.version() >= 9 && r.type == GeometryType::Polygon)
+    a.value(r.inverseNormal);
+  if (a.version() >= 9 && r.type == GeometryType::PointCloud)
+    a.value(r.spatialTreeForSelection);
   if (a.version() >= 5 && r.type == GeometryType::EllipticArc) {
     a.value(r.arcStart);
     a.value(r.arcEnd);
@@ -398,6 +414,8 @@ void io(A& a, LayerRecord& r)
     a.value(r.totallyInvisible);
     a.value(r.byBlock);
   }
+  if (a.version() >= 9)
+    a.value(r.material);
 }
 
 template <class A>
@@ -581,6 +599,10 @@ void io(A& a, ViewRecord& r)
   }
   if (a.version() >= 6)
     a.value(r.background);
+  if (a.version() >= 9) {
+    a.value(r.lineweightMode);
+    a.value(r.lineweightScale);
+  }
 }
 
 } // namespace lumiste

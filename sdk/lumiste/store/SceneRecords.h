@@ -54,7 +54,8 @@ struct ContainerRecord
   std::wstring name;
   std::vector<Handle> entities;
   bool sectionable = true;
-  // Not saved: what a pick in the model selects (HxSkSelectabilityDef::Level).
+  // What a pick in the model or block selects (HxSkSelectabilityDef::Level; saved from
+  // version 9 on).
   std::uint8_t selectability = 0;
   // Not saved: entities hidden for this session by isolate or hide, and the entities whose
   // own visibility isolate or hide turned off (unisolate shows both again).
@@ -281,6 +282,10 @@ struct GeometryAppearance
   std::array<double, 16> matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   double linetypeScale = 1.0;
   std::uint8_t targetDisplayMode = 0;
+  // The colours of its edges and of its faces beside the colour of the whole (saved from
+  // version 9 on); type 0 leaves them to that colour.
+  ColorValue edgeColor;
+  ColorValue faceColor;
 };
 
 // A hatch pattern: families of parallel lines, each at an angle through a base point, repeated
@@ -379,15 +384,19 @@ struct GeometryRecord
   std::uint32_t columns = 0;
   std::uint8_t pointSize = 1;
   GridParams grid;
-  // A polygon's fill and the transparency of its fill (0 opaque to 1 clear).
+  // A polygon's fill and the transparency of its fill (0 opaque to 1 clear), and whether its
+  // normal is turned against the winding of its points (saved from version 9 on).
   bool filled = false;
   double transparency = 0.0;
+  bool inverseNormal = false;
   // A circle: its centre is the one point, its normal the one normal.
   double radius = 0.0;
   // Curves: a circle wedge or arc through its start, middle and end points; an ellipse or
   // elliptic arc by centre, major and minor point, the arc between its start and end
-  // parameters; all of them with a thickness and a fill (saved from version 5 on).
+  // parameters; all of them with a thickness and a fill (saved from version 5 on). Circles
+  // and polylines have them from version 9 on, a polyline with the normal it is extruded along.
   double thickness = 0.0;
+  Vec3 curveNormal{0.0, 0.0, 1.0};
   double arcStart = 0.0;
   double arcEnd = 0.0;
   // An infinite line through its two points: 0 a ray from the first, 1 a line both ways.
@@ -416,6 +425,9 @@ struct GeometryRecord
   double facetResolution = 1.0;
   bool caching = false;
   double voxelSize = 1.0;
+  // Whether picks in a point cloud search its points through a spatial tree (saved from
+  // version 9 on).
+  bool spatialTreeForSelection = false;
   Handle block = kNullHandle;
   // A sub-entity: geometries of the same entity grouped under it, listed here and not in the
   // entity's own list (saved from version 6 on).
@@ -480,6 +492,8 @@ struct LayerRecord
   double transparency = 0.0;
   bool totallyInvisible = false;
   bool byBlock = false;
+  // The material of the entities on the layer (saved from version 9 on); none by default.
+  Handle material = kNullHandle;
 };
 
 // A colour channel of a material: method 0 inherits, 1 overrides with the colour, scaled
@@ -702,6 +716,10 @@ struct ViewRecord
   std::vector<Handle> hiddenLayers;
   Handle assignedCamera = kNullHandle;
   Handle background = kNullHandle; // saved from version 6 on
+  // How lineweights are drawn (0 fixed in device pixels, 1 fixed in world units, 2 by the
+  // device's index of weights) and the scale they are drawn at (saved from version 9 on).
+  std::uint8_t lineweightMode = 0;
+  double lineweightScale = 1.0;
   // Not saved: the viewport on the device (xMin, xMax, yMax at the top, yMin at the bottom),
   // what is highlighted, and the fixed-frame-rate mode.
   std::int64_t rect[4] = {0, 100, 0, 100};

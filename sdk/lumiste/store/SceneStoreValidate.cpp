@@ -89,7 +89,7 @@ void SceneStore::validate() const
   validateHighlightStyles();
   validateImages();
   for (const auto& [h, l] : layers.all())
-    check(colorValid(l.color), "bad layer colour");
+    check(colorValid(l.color) && optionalLink(materials, l.material), "bad layer colour or material");
   for (const auto& [h, m] : materials.all()) {
     check(colorValid(m.diffuse), "bad material colour");
     for (const MaterialColorValue* c :
@@ -142,6 +142,7 @@ void SceneStore::validateEntities() const
   auto checkContainers = [&](const RecordTable<ContainerRecord>& table) {
     for (const auto& [h, c] : table.all()) {
       check(noDuplicates(c.entities), "container lists an entity twice");
+      check(c.selectability <= 4, "container selectability out of range");
       for (Handle e : c.entities) {
         const EntityRecord* entity = entities.find(e);
         check(entity && entity->owner == h, "container lists a foreign entity");
@@ -228,7 +229,8 @@ void SceneStore::validateGeometries() const
     check(g.type == GeometryType::SubEntity || g.subGeometries.empty(), "geometry holds geometries");
     const GeometryAppearance& look = g.appearance;
     check(optionalLink(layers, look.layer) && optionalLink(linetypes, look.linetype) && look.lineweightType <= 1 &&
-              look.visibility <= 2 && look.targetDisplayMode <= 2 && std::isfinite(look.linetypeScale),
+              look.visibility <= 2 && look.targetDisplayMode <= 2 && std::isfinite(look.linetypeScale) &&
+              colorValid(look.edgeColor) && colorValid(look.faceColor),
           "geometry appearance out of range");
     const FacetDisplay& f = g.facets;
     check(f.backFaceCulling <= 2 && f.orientation <= 2 && f.vertexSize >= 0 && std::isfinite(f.normalsLength) &&
@@ -273,7 +275,9 @@ void SceneStore::validateViews() const
           "light attenuation out of range");
   }
   for (const auto& [h, v] : views.all()) {
-    check(v.renderMode <= 6 && v.projection <= 1, "view mode out of range");
+    check(v.renderMode <= 6 && v.projection <= 1 && v.lineweightMode <= 2 && std::isfinite(v.lineweightScale) &&
+              std::isfinite(v.lensLength),
+          "view mode out of range");
     check(noDuplicates(v.models), "view shows a model twice");
     for (Handle m : v.models)
       check(models.find(m) != nullptr, "view shows a missing model");

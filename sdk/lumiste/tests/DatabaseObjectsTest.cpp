@@ -672,3 +672,81 @@ TEST_F(Objects, MaterialChannelsAreWrittenWholeAndSaved)
   EXPECT_EQ(map.getSourceType(), HxSkMaterialMap::kNoSource);
   hxSkGetFactory().removeDatabase(copy);
 }
+
+TEST_F(Objects, CurveThicknessFillNormalsAndPartColoursSurviveNewShapes)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const HxSkModelId model = db.openObject(HxSk::kForWrite)->createModel(hx("Model"));
+  const auto entity = model.openObject(HxSk::kForWrite)->appendEntity().openObject(HxSk::kForWrite);
+  const HxSkGeometryDataId line = entity->appendPolyline(kTriangle);
+  const HxSkGeometryDataId circle = entity->appendCircle({0, 0, 0}, 1, {0, 0, 1});
+  const HxSkGeometryDataId polygon = entity->appendPolygon(kTriangle);
+  {
+    const auto polyline = line.openAsPolyline(HxSk::kForWrite);
+    polyline->setThickness(2, true);
+    polyline->setNormal({1, 0, 0});
+    polyline->setColor(HxSkColorDef(1, 2, 3), HxSkGeometryData::kEdges);
+    polyline->setPoints({{0, 0, 0}, {5, 0, 0}});
+  }
+  bool filled = false;
+  EXPECT_EQ(line.openAsPolyline()->getThickness(filled), 2.0);
+  EXPECT_TRUE(filled);
+  EXPECT_EQ(line.openAsPolyline()->getNormal(), HxGeVector3d(1, 0, 0));
+  EXPECT_EQ(line.openObject()->getColor(HxSkGeometryData::kEdges), HxSkColorDef(1, 2, 3));
+  EXPECT_EQ(line.openObject()->getColor(HxSkGeometryData::kFaces).getType(), HxSkColorDef::kDefault);
+  {
+    const auto disc = circle.openAsCircle(HxSk::kForWrite);
+    disc->setThickness(0.5);
+    disc->setFilled(true);
+    disc->set({1, 1, 0}, {0, 0, 1}, 3);
+  }
+  EXPECT_EQ(circle.openAsCircle()->getThickness(), 0.5);
+  EXPECT_TRUE(circle.openAsCircle()->getFilled());
+  polygon.openAsPolygon(HxSk::kForWrite)->setUseInverseNormal(true);
+  polygon.openAsPolygon(HxSk::kForWrite)->setPoints(kTriangle);
+  EXPECT_TRUE(polygon.openAsPolygon()->getUseInverseNormal());
+
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::pair<const char*, std::function<void()>> refused[] = {
+      {"a zero normal",
+       [&] {
+         line.openAsPolyline(HxSk::kForWrite)->setNormal({0, 0, 0});
+       }},
+      {"a thickness that is not a number", [&] { circle.openAsCircle(HxSk::kForWrite)->setThickness(nan); }},
+      {"a part with no colour of its own",
+       [&] { line.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(), HxSkGeometryData::Part(2)); }},
+  };
+  for (const auto& [name, attempt] : refused)
+    EXPECT_EQ(errorOf(attempt), eHxSkInvalidInput) << name;
+  EXPECT_EQ(errorOf([&] { line.openObject()->getColor(HxSkGeometryData::Part(16)); }), eHxSkInvalidInput);
+}
+
+TEST_F(Objects, ViewLensAndLineweightsAndContainerSelectability)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const auto database = db.openObject(HxSk::kForWrite);
+  const HxSkGsViewId view = database->createGsDevice(hx("Screen")).openObject(HxSk::kForWrite)->createView();
+  {
+    const auto opened = view.openObject(HxSk::kForWrite);
+    EXPECT_EQ(opened->getLensLength(), 50.0);
+    EXPECT_EQ(opened->getLineweightMode(), HxSkGsView::kDeviceFixed);
+    EXPECT_EQ(opened->getLineweightScale(), 1.0);
+    opened->setLensLength(0);
+    opened->setLineweightMode(HxSkGsView::kIndexed);
+    EXPECT_EQ(errorOf([&] { opened->setLensLength(-1); }), eHxSkInvalidInput);
+    EXPECT_EQ(errorOf([&] { opened->setLineweightMode(3); }), eHxSkInvalidInput);
+    EXPECT_EQ(errorOf([&] { opened->setLineweightScale(std::numeric_limits<double>::infinity()); }), eHxSkInvalidInput);
+  }
+  EXPECT_EQ(view.openObject()->getLensLength(), 0.0);
+  EXPECT_EQ(view.openObject()->getLineweightMode(), HxSkGsView::kIndexed);
+
+  const HxSkBlockId block = database->createBlock(hx("Door"));
+  HxSkSelectabilityDef edges;
+  edges.setEdges(true);
+  block.openObject(HxSk::kForWrite)->setSelectability(edges);
+  EXPECT_TRUE(block.openObject()->getSelectability().getEdges());
+  edges.setFaces(false);
+  EXPECT_TRUE(edges.getEdges()) << "turning off another level keeps this one";
+  edges.setEdges(false);
+  EXPECT_TRUE(edges.getDefault());
+}

@@ -318,6 +318,126 @@ TEST(LsfStream, DeeplyNestedBlocksAndSubEntitiesReadBackInLinearTime)
   EXPECT_LT(large, 10.0 * small + 0.5) << small << " s for 5000 blocks, " << large << " s for 20000";
 }
 
+TEST(LsfStream, CurveThicknessFillNormalsPartColoursLayerMaterialAndViewLineweightsReadBack)
+{
+  SceneStore s = SceneStore::withDefaults();
+  const Handle model = s.addModel(L"Model");
+  s.models.find(model)->selectability = 3;
+  const Handle block = s.addBlock(L"Door");
+  s.blocks.find(block)->selectability = 4;
+  const Handle entity = s.addEntity(model, L"Curves");
+  GeometryRecord line;
+  line.type = GeometryType::Polyline;
+  line.points = {{0, 0, 0}, {1, 0, 0}};
+  line.thickness = 2.5;
+  line.filled = true;
+  line.curveNormal = {0, 1, 0};
+  line.appearance.edgeColor = ColorValue{2, 1};
+  const Handle lineHandle = s.addGeometry(entity, line);
+  GeometryRecord circle;
+  circle.type = GeometryType::Circle;
+  circle.points = {{2, 2, 0}};
+  circle.normals = {{0, 0, 1}};
+  circle.radius = 1.5;
+  circle.thickness = -0.5;
+  circle.filled = true;
+  circle.appearance.faceColor = ColorValue{1, 0x00FF00};
+  const Handle circleHandle = s.addGeometry(entity, circle);
+  GeometryRecord polygon;
+  polygon.type = GeometryType::Polygon;
+  polygon.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  polygon.inverseNormal = true;
+  const Handle polygonHandle = s.addGeometry(entity, polygon);
+  GeometryRecord cloud;
+  cloud.type = GeometryType::PointCloud;
+  cloud.points = {{0, 0, 0}};
+  cloud.spatialTreeForSelection = true;
+  const Handle cloudHandle = s.addGeometry(entity, cloud);
+  const Handle layer = s.addLayer(L"Windows");
+  s.layers.find(layer)->material = s.addMaterial(L"Glass");
+  const Handle view = s.addView(s.addDevice(L"Device"), L"Top");
+  s.views.find(view)->lensLength = 35.0;
+  s.views.find(view)->lineweightMode = 1;
+  s.views.find(view)->lineweightScale = 0.25;
+
+  const std::vector<std::uint8_t> bytes = LsfWriter::toBytes(s);
+  const SceneStore copy = LsfReader::fromBytes(bytes.data(), bytes.size());
+  const GeometryRecord& lineCopy = *copy.geometries.find(lineHandle);
+  EXPECT_EQ(lineCopy.thickness, 2.5);
+  EXPECT_TRUE(lineCopy.filled);
+  EXPECT_EQ(lineCopy.curveNormal, (Vec3{0, 1, 0}));
+  EXPECT_EQ(lineCopy.appearance.edgeColor, (ColorValue{2, 1}));
+  const GeometryRecord& circleCopy = *copy.geometries.find(circleHandle);
+  EXPECT_EQ(circleCopy.thickness, -0.5);
+  EXPECT_TRUE(circleCopy.filled);
+  EXPECT_EQ(circleCopy.appearance.faceColor, (ColorValue{1, 0x00FF00}));
+  EXPECT_TRUE(copy.geometries.find(polygonHandle)->inverseNormal);
+  EXPECT_TRUE(copy.geometries.find(cloudHandle)->spatialTreeForSelection);
+  EXPECT_EQ(copy.models.find(model)->selectability, 3);
+  EXPECT_EQ(copy.blocks.find(block)->selectability, 4);
+  EXPECT_EQ(copy.layers.find(layer)->material, copy.materials.findByName(L"Glass"));
+  const ViewRecord& viewCopy = *copy.views.find(view);
+  EXPECT_EQ(viewCopy.lensLength, 35.0);
+  EXPECT_EQ(viewCopy.lineweightMode, 1);
+  EXPECT_EQ(viewCopy.lineweightScale, 0.25);
+  EXPECT_EQ(LsfWriter::toBytes(copy), bytes);
+
+  // Values no writer makes are refused as damage, not taken in.
+  const auto damaged = [](const std::function<void(SceneStore&)>& damage) {
+    SceneStore broken = SceneStore::withDefaults();
+    damage(broken);
+    const std::vector<std::uint8_t> written = LsfWriter::toBytes(broken);
+    return failureOf([&] { LsfReader::fromBytes(written.data(), written.size()); });
+  };
+  GeometryRecord flat = line;
+  flat.curveNormal = {0, 0, 0};
+  EXPECT_EQ(damaged([&](SceneStore& b) { b.addGeometry(b.addEntity(b.addModel(L"M"), L"E"), flat); }),
+            eHxSkDamagedFile);
+  GeometryRecord badColour = circle;
+  badColour.appearance.edgeColor = ColorValue{9, 0};
+  EXPECT_EQ(damaged([&](SceneStore& b) { b.addGeometry(b.addEntity(b.addModel(L"M"), L"E"), badColour); }),
+            eHxSkDamagedFile);
+  EXPECT_EQ(damaged([](SceneStore& b) { b.views.find(b.addView(b.addDevice(L"D"), L"V"))->lineweightMode = 3; }),
+            eHxSkDamagedFile);
+}
+
+TEST(LsfStream, VersionEightStreamsStillRead)
+{
+  // Written by the eighth version of the format: a polyline, a circle and a filled polygon in
+  // "Model", and a view with a 35 mm lens, before curve thickness, part colours and lineweights.
+  const std::vector<std::uint8_t> bytes = fixtureBytes("version8.lsf");
+  ASSERT_EQ(bytes.at(8), 8);
+  const SceneStore store = LsfReader::fromBytes(bytes.data(), bytes.size());
+  const Handle model = store.models.findByName(L"Model");
+  ASSERT_NE(model, kNullHandle);
+  EXPECT_EQ(store.models.find(model)->selectability, 0);
+  const std::vector<Handle>& entities = store.models.find(model)->entities;
+  ASSERT_EQ(entities.size(), 1u);
+  const std::vector<Handle>& geometries = store.entities.find(entities[0])->geometries;
+  ASSERT_EQ(geometries.size(), 3u);
+  const GeometryRecord& line = *store.geometries.find(geometries[0]);
+  EXPECT_EQ(line.type, GeometryType::Polyline);
+  EXPECT_EQ(line.color, (ColorValue{1, 0x0000FF}));
+  EXPECT_EQ(line.thickness, 0.0);
+  EXPECT_FALSE(line.filled);
+  EXPECT_EQ(line.curveNormal, (Vec3{0, 0, 1}));
+  EXPECT_EQ(line.appearance.edgeColor.type, 0) << "part colours follow the whole";
+  EXPECT_EQ(store.geometries.find(geometries[1])->radius, 1.5);
+  const GeometryRecord& polygon = *store.geometries.find(geometries[2]);
+  EXPECT_TRUE(polygon.filled);
+  EXPECT_FALSE(polygon.inverseNormal);
+  ASSERT_EQ(store.views.all().size(), 1u);
+  const ViewRecord& view = store.views.all().begin()->second;
+  EXPECT_EQ(view.lensLength, 35.0);
+  EXPECT_EQ(view.lineweightMode, 0);
+  EXPECT_EQ(view.lineweightScale, 1.0);
+  // Saved again, it is a stream of this version that reads back the same.
+  const std::vector<std::uint8_t> saved = LsfWriter::toBytes(store);
+  EXPECT_EQ(saved.at(8), kLsfVersion);
+  const SceneStore again = LsfReader::fromBytes(saved.data(), saved.size());
+  EXPECT_EQ(LsfWriter::toBytes(again), saved);
+}
+
 TEST(LsfStream, VersionFiveStreamsStillRead)
 {
   // Written by the fifth version of the format: a sphere, a text and a light in "Model", and

@@ -53,10 +53,7 @@ void HxSkUILumisteObjectProperties::fillModelInfo(QTreeWidget* tree)
   textRow(tree, nullptr, tr("Name:"), toQString(model->getName()));
   connect(addBtnToTree(tree, nullptr, tr("Show statistic"), QStringLiteral("...")), &QPushButton::clicked, this,
           &HxSkUILumisteObjectProperties::modelShowStatistic);
-  const HxSkSelectabilityDef selectability = model->getSelectability();
-  connect(addToTree(tree, nullptr, tr("Selectability:"), selectabilityEntries(),
-                    selectabilityEntries()[selectability.getLevel()], false, selectability.getDefault()),
-          qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::modelSelectabilitySl);
+  selectabilityRow(tree, model->getSelectability(), &HxSkUILumisteObjectProperties::modelSelectabilitySl);
   connect(addToTree(tree, nullptr, tr("Sectionable"), model->getSectionable()), &QCheckBox::stateChanged, this,
           &HxSkUILumisteObjectProperties::sectionableSl);
 }
@@ -69,8 +66,17 @@ void HxSkUILumisteObjectProperties::fillBlockInfo(QTreeWidget* tree)
   emit enableObjectNativePropertiesSg(false);
   textRow(tree, nullptr, tr("Name:"), toQString(block->getName()));
   textRow(tree, nullptr, tr("Number of objects:"), QStringLiteral("%1").arg(block->getEntities().size()));
+  selectabilityRow(tree, block->getSelectability(), &HxSkUILumisteObjectProperties::blockSelectabilitySl);
   connect(addBtnToTree(tree, nullptr, tr("Show statistic"), QStringLiteral("...")), &QPushButton::clicked, this,
           &HxSkUILumisteObjectProperties::blockShowStatistic);
+}
+
+void HxSkUILumisteObjectProperties::selectabilityRow(QTreeWidget* tree, const HxSkSelectabilityDef& selectability,
+                                                     void (HxSkUILumisteObjectProperties::*slot)(const QString&))
+{
+  connect(addToTree(tree, nullptr, tr("Selectability:"), selectabilityEntries(),
+                    selectabilityEntries()[selectability.getLevel()], false, selectability.getDefault()),
+          qOverload<const QString&>(&QComboBox::activated), this, slot);
 }
 
 QLayout* HxSkUILumisteObjectProperties::buildGeometryStatistic(const HxSkGeometryStatistic& statistic,
@@ -133,16 +139,34 @@ void HxSkUILumisteObjectProperties::blockShowStatistic()
     runEdit([this] { showGeometryStatistic(m_blockId.openObject()->getGeometryStatistic(), tr("Block")); });
 }
 
+HxSkSelectabilityDef HxSkUILumisteObjectProperties::selectabilityFromText(const QString& text)
+{
+  // A text that names no entry leaves the fresh, default value.
+  HxSkSelectabilityDef selectability;
+  if (text == QLatin1String("Default"))
+    selectability.setDefault();
+  else if (text == QLatin1String("Geometries"))
+    selectability.setGeometries(true);
+  else if (text == QLatin1String("Faces"))
+    selectability.setFaces(true);
+  else if (text == QLatin1String("Edges"))
+    selectability.setEdges(true);
+  else if (text == QLatin1String("Vertices"))
+    selectability.setVertices(true);
+  return selectability;
+}
+
+// Picks read the selectability as they happen: nothing to repaint.
 void HxSkUILumisteObjectProperties::modelSelectabilitySl(const QString& text)
 {
-  if (m_modelId.isNull())
-    return;
-  // A text that names no entry leaves the fresh, default value. Picks read it as they
-  // happen: nothing to repaint.
-  const int level = std::max(0, selectabilityEntries().indexOf(text));
-  runEdit([&] {
-    m_modelId.openObject(HxSk::kForWrite)->setSelectability(HxSkSelectabilityDef(HxSkSelectabilityDef::Level(level)));
-  });
+  if (!m_modelId.isNull())
+    runEdit([&] { m_modelId.openObject(HxSk::kForWrite)->setSelectability(selectabilityFromText(text)); });
+}
+
+void HxSkUILumisteObjectProperties::blockSelectabilitySl(const QString& text)
+{
+  if (!m_blockId.isNull())
+    runEdit([&] { m_blockId.openObject(HxSk::kForWrite)->setSelectability(selectabilityFromText(text)); });
 }
 
 void HxSkUILumisteObjectProperties::sectionableSl(int state)

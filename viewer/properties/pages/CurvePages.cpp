@@ -1,8 +1,9 @@
-// Pages of the curves defined by points: circle wedges and arcs, ellipses, elliptic arcs and
-// infinite lines.
+// Pages of the curves: polylines, circles, circle wedges and arcs, ellipses, elliptic arcs,
+// polygons and infinite lines.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
 #include "lumiste/HxSkCurveData.h"
+#include "lumiste/HxSkPolylineData.h"
 #include "properties/HxSkQPushButton.h"
 
 #include <QCheckBox>
@@ -46,6 +47,44 @@ auto fillWith(int state)
 }
 
 } // namespace
+
+void HxSkUILumisteObjectProperties::fillPolylineInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkPolylineData> polyline)
+{
+  if (!polyline)
+    return;
+  fillPointRows(tree, polyline->getPoints());
+  QTreeWidgetItem* misc = createMiscNode(tree, nullptr);
+  bool filled = false;
+  const double thickness = polyline->getThickness(filled);
+  numberRow(tree, misc, tr("Thickness:"), thickness, &Properties::polylineThickness);
+  connect(addToTree(tree, misc, tr("Filled:"), filled), &QCheckBox::stateChanged, this, &Properties::polylineFilled);
+  connectApply(addToTree(tree, misc, tr("Normal"), polyline->getNormal()), &Properties::polylineNormal);
+}
+
+void HxSkUILumisteObjectProperties::fillCircleInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkCircleData> circle)
+{
+  if (!circle)
+    return;
+  connectApply(addToTree(tree, nullptr, QStringLiteral("Center"), circle->getCenter()), &Properties::circCenter);
+  numberRow(tree, nullptr, tr("Radius:"), circle->getRadius(), &Properties::circRadius);
+  QTreeWidgetItem* misc = createMiscNode(tree, nullptr);
+  connectApply(addToTree(tree, misc, tr("Normal"), circle->getNormal()), &Properties::circNormal);
+  numberRow(tree, misc, tr("Thickness:"), circle->getThickness(), &Properties::circleThickness);
+  connect(addToTree(tree, misc, tr("Filled:"), circle->getFilled()), &QCheckBox::stateChanged, this,
+          &Properties::circFilled);
+}
+
+void HxSkUILumisteObjectProperties::fillPolygonInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkPolygonData> polygon)
+{
+  if (!polygon)
+    return;
+  fillPointRows(tree, polygon->getPoints());
+  QTreeWidgetItem* misc = createMiscNode(tree, nullptr);
+  connect(addToTree(tree, misc, tr("Filled:"), polygon->getFilled()), &QCheckBox::stateChanged, this,
+          &Properties::polygonFilled);
+  connect(addToTree(tree, misc, tr("Use inverse normal:"), polygon->getUseInverseNormal()), &QCheckBox::stateChanged,
+          this, &Properties::polygonInversedNormal);
+}
 
 void HxSkUILumisteObjectProperties::fillThickCurveMisc(QTreeWidget* tree, const HxSkThickCurveData& curve,
                                                        void (HxSkUILumisteObjectProperties::*thicknessSlot)(),
@@ -115,9 +154,119 @@ void HxSkUILumisteObjectProperties::fillInfiniteLineInfo(QTreeWidget* tree, HxSk
                &Properties::infLineFirst);
   connectApply(addToTree(tree, nullptr, QStringLiteral("Second point"), line->getSecondPoint()),
                &Properties::infLineSecond);
-  QComboBox* type = addToTree(tree, nullptr, tr("Type of line:"), QStringList{QStringLiteral("Ray"), QStringLiteral("Line")},
-                              int(line->getLineType()));
+  QComboBox* type = addToTree(tree, nullptr, tr("Type of line:"),
+                              QStringList{QStringLiteral("Ray"), QStringLiteral("Line")}, int(line->getLineType()));
   connect(type, qOverload<int>(&QComboBox::activated), this, &Properties::infLineType);
+}
+
+// Polylines.
+
+void HxSkUILumisteObjectProperties::polylineThickness()
+{
+  editGeometryAs<HxSkPolylineData>(&HxSkGeometryDataId::openAsPolyline, [](auto& line, auto* b) {
+    bool filled = false;
+    if (b->getValue() == line.getThickness(filled))
+      return false;
+    line.setThickness(b->getValue(), filled);
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::polylineFilled(int state)
+{
+  editGeometryAs<HxSkPolylineData>(
+      &HxSkGeometryDataId::openAsPolyline,
+      [state](auto& line, auto*) {
+        bool filled = false;
+        const double thickness = line.getThickness(filled);
+        line.setThickness(thickness, state == Qt::Checked);
+        return true;
+      },
+      false);
+}
+
+void HxSkUILumisteObjectProperties::polylineNormal()
+{
+  editGeometryAs<HxSkPolylineData>(&HxSkGeometryDataId::openAsPolyline, [](auto& line, auto* b) {
+    if (b->getVector() == line.getNormal())
+      return false;
+    line.setNormal(b->getVector());
+    return true;
+  });
+}
+
+// Circles.
+
+void HxSkUILumisteObjectProperties::circCenter()
+{
+  editGeometryAs<HxSkCircleData>(&HxSkGeometryDataId::openAsCircle, [](auto& c, auto* b) {
+    if (b->getPoint().isEqualTo(c.getCenter()))
+      return false;
+    c.set(b->getPoint(), c.getNormal(), c.getRadius());
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::circRadius()
+{
+  editGeometryAs<HxSkCircleData>(&HxSkGeometryDataId::openAsCircle, [](auto& c, auto* b) {
+    if (b->getValue() == c.getRadius())
+      return false;
+    c.set(c.getCenter(), c.getNormal(), b->getValue());
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::circNormal()
+{
+  editGeometryAs<HxSkCircleData>(&HxSkGeometryDataId::openAsCircle, [](auto& c, auto* b) {
+    if (b->getVector() == c.getNormal())
+      return false;
+    c.set(c.getCenter(), b->getVector(), c.getRadius());
+    return true;
+  });
+}
+
+void HxSkUILumisteObjectProperties::circleThickness()
+{
+  editGeometryAs<HxSkCircleData>(&HxSkGeometryDataId::openAsCircle, [](auto& c, auto* b) {
+    return changeNumber(c, &HxSkCircleData::getThickness, &HxSkCircleData::setThickness, b);
+  });
+}
+
+void HxSkUILumisteObjectProperties::circFilled(int state)
+{
+  editGeometryAs<HxSkCircleData>(
+      &HxSkGeometryDataId::openAsCircle,
+      [state](auto& c, auto*) {
+        c.setFilled(state == Qt::Checked);
+        return true;
+      },
+      false);
+}
+
+// Polygons.
+
+void HxSkUILumisteObjectProperties::polygonFilled(int state)
+{
+  editGeometryAs<HxSkPolygonData>(
+      &HxSkGeometryDataId::openAsPolygon,
+      [state](auto& polygon, auto*) {
+        polygon.setFilled(state == Qt::Checked);
+        return true;
+      },
+      false);
+}
+
+void HxSkUILumisteObjectProperties::polygonInversedNormal(int state)
+{
+  editGeometryAs<HxSkPolygonData>(
+      &HxSkGeometryDataId::openAsPolygon,
+      [state](auto& polygon, auto*) {
+        polygon.setUseInverseNormal(state == Qt::Checked);
+        return true;
+      },
+      false);
 }
 
 // Circular arcs and wedges.
@@ -152,9 +301,7 @@ void HxSkUILumisteObjectProperties::circArcThickness()
 
 void HxSkUILumisteObjectProperties::circArcFilled(int state)
 {
-  editGeometryAs<HxSkCircleArcData>(
-    &HxSkGeometryDataId::openAsCircleArc, fillWith(state),
-    false);
+  editGeometryAs<HxSkCircleArcData>(&HxSkGeometryDataId::openAsCircleArc, fillWith(state), false);
 }
 
 void HxSkUILumisteObjectProperties::circWedgeStart()
@@ -187,9 +334,7 @@ void HxSkUILumisteObjectProperties::circWedgeThickness()
 
 void HxSkUILumisteObjectProperties::circWedgeFilled(int state)
 {
-  editGeometryAs<HxSkCircleWedgeData>(
-    &HxSkGeometryDataId::openAsCircleWedge, fillWith(state),
-    false);
+  editGeometryAs<HxSkCircleWedgeData>(&HxSkGeometryDataId::openAsCircleWedge, fillWith(state), false);
 }
 
 // Ellipses and elliptic arcs.
@@ -224,9 +369,7 @@ void HxSkUILumisteObjectProperties::ellipseThickness()
 
 void HxSkUILumisteObjectProperties::ellipseFilled(int state)
 {
-  editGeometryAs<HxSkEllipseData>(
-    &HxSkGeometryDataId::openAsEllipse, fillWith(state),
-    false);
+  editGeometryAs<HxSkEllipseData>(&HxSkGeometryDataId::openAsEllipse, fillWith(state), false);
 }
 
 void HxSkUILumisteObjectProperties::ellipArcCenter()
@@ -273,9 +416,7 @@ void HxSkUILumisteObjectProperties::ellipArcThickness()
 
 void HxSkUILumisteObjectProperties::ellipArcFilled(int state)
 {
-  editGeometryAs<HxSkEllipticArcData>(
-    &HxSkGeometryDataId::openAsEllipticArc, fillWith(state),
-    false);
+  editGeometryAs<HxSkEllipticArcData>(&HxSkGeometryDataId::openAsEllipticArc, fillWith(state), false);
 }
 
 // Infinite lines.
@@ -303,12 +444,12 @@ void HxSkUILumisteObjectProperties::infLineSecond()
 void HxSkUILumisteObjectProperties::infLineType(int index)
 {
   editGeometryAs<HxSkInfiniteLineData>(
-    &HxSkGeometryDataId::openAsInfiniteLine,
-    [index](auto& line, auto*) {
-      if (int(line.getLineType()) == index)
-        return false;
-      line.setLineType(index);
-      return true;
-    },
-    false);
+      &HxSkGeometryDataId::openAsInfiniteLine,
+      [index](auto& line, auto*) {
+        if (int(line.getLineType()) == index)
+          return false;
+        line.setLineType(index);
+        return true;
+      },
+      false);
 }

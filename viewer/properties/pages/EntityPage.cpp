@@ -24,6 +24,7 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -37,17 +38,40 @@ const QStringList& HxSkUILumisteObjectProperties::selectabilityEntries()
   return entries;
 }
 
+qint64 HxSkUILumisteObjectProperties::getSourceObjectHandle(const HxSkEntityId& entity, const HxSkDatabaseId& database)
+{
+  if (entity.isNull() || database.isNull())
+    return -1;
+  const HxSkRegAppId app = database.openObject(HxSk::kForWrite)->registerApp(HxString(L"ExGsLumisteDevice"));
+  HxSkByteUserData data;
+  // Fewer than eight bytes carry no usable handle.
+  if (!entity.openObject()->getUserData(app, data) || data.getSize() < sizeof(quint64))
+    return -1;
+  quint64 handle = 0;
+  std::memcpy(&handle, data.getBytes().data(), sizeof handle);
+  return qint64(handle);
+}
+
+void HxSkUILumisteObjectProperties::emitSourceHandle(const HxSkEntityId& entity)
+{
+  const qint64 handle = getSourceObjectHandle(entity, m_databaseId);
+  if (handle >= 0)
+    emit chngeCurHandleSg(quint64(handle));
+  else
+    emit enableObjectNativePropertiesSg(false);
+}
+
 void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree)
 {
   if (m_entityId.isNull())
     return;
   if (m_entityId.getType() == kHxSkCamera || m_entityId.getType() == kHxSkLight) {
-    emit enableObjectNativePropertiesSg(false);
+    emitSourceHandle(m_entityId);
     m_entityId.getType() == kHxSkCamera ? fillCameraInfo(tree) : fillLightInfo(tree);
     return;
   }
   if (m_entityId.getType() == kHxSkInsert) {
-    emit enableObjectNativePropertiesSg(false);
+    emitSourceHandle(m_entityId);
     fillInsertInfo(tree, nullptr);
     return;
   }
@@ -56,7 +80,7 @@ void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree)
   const HxSkSmartPtr<HxSkEntity> entity = m_entityId.openObject();
   if (!entity)
     return;
-  emit enableObjectNativePropertiesSg(false);
+  emitSourceHandle(m_entityId);
 
   // Each row shows the value of all parts; its "..." button opens the values per part.
   HxSkUIColorComboBox* colorBox = createColorComboBox(entity->getColor(), false);
@@ -252,13 +276,10 @@ void HxSkUILumisteObjectProperties::entityLinetypeScale()
 
 void HxSkUILumisteObjectProperties::entitySelectabilitySl(const QString& text)
 {
-  const int level = selectabilityEntries().indexOf(text);
-  if (level < 0 || m_entityId.isNull())
+  if (!selectabilityEntries().contains(text) || m_entityId.isNull())
     return;
   // The view picks by what it reads at the next pick: nothing to repaint.
-  runEdit([&] {
-    m_entityId.openObject(HxSk::kForWrite)->setSelectability(HxSkSelectabilityDef(HxSkSelectabilityDef::Level(level)));
-  });
+  runEdit([&] { m_entityId.openObject(HxSk::kForWrite)->setSelectability(selectabilityFromText(text)); });
 }
 
 void HxSkUILumisteObjectProperties::entitySectionable(int state)

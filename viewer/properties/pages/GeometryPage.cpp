@@ -24,9 +24,25 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+// The curves whose colour row opens the colours of their edges and faces: the circles,
+// arcs, ellipses and polygons, which can be filled.
+bool hasPartColors(int type)
+{
+  return type >= HxSkGeometryData::kCircle && type <= HxSkGeometryData::kPolygon;
+}
+
+} // namespace
 
 void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
 {
@@ -39,8 +55,8 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
     // A sub-entity shows its own rows, and no common group.
     fillSubEntityInfo(tree);
     return;
-  case HxSkGeometryData::kPolyline: fillPointRows(tree, m_geometryId.openAsPolyline()->getPoints()); break;
-  case HxSkGeometryData::kCircle: fillCircleInfo(tree); break;
+  case HxSkGeometryData::kPolyline: fillPolylineInfo(tree, m_geometryId.openAsPolyline()); break;
+  case HxSkGeometryData::kCircle: fillCircleInfo(tree, m_geometryId.openAsCircle()); break;
   case HxSkGeometryData::kCircleWedge: fillCircWedgeInfo(tree, m_geometryId.openAsCircleWedge()); break;
   case HxSkGeometryData::kCircularArc: fillCircArcInfo(tree, m_geometryId.openAsCircleArc()); break;
   case HxSkGeometryData::kEllipse: fillEllipseInfo(tree, m_geometryId.openAsEllipse()); break;
@@ -49,13 +65,7 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
   case HxSkGeometryData::kBox: fillBoxInfo(tree, nullptr, m_geometryId.openAsBox()); break;
   case HxSkGeometryData::kText: fillTextInfo(tree, nullptr, m_geometryId.openAsText()); break;
   case HxSkGeometryData::kInfiniteLine: fillInfiniteLineInfo(tree, m_geometryId.openAsInfiniteLine()); break;
-  case HxSkGeometryData::kPolygon: {
-    const auto polygon = m_geometryId.openAsPolygon();
-    fillPointRows(tree, polygon->getPoints());
-    connect(addToTree(tree, createMiscNode(tree, nullptr), tr("Filled:"), polygon->getFilled()),
-            &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::polygonFilled);
-    break;
-  }
+  case HxSkGeometryData::kPolygon: fillPolygonInfo(tree, m_geometryId.openAsPolygon()); break;
   case HxSkGeometryData::kShell: fillShellInfo(tree, nullptr, m_geometryId.openAsShell()); break;
   case HxSkGeometryData::kMesh: fillMeshInfo(tree, nullptr, m_geometryId.openAsMesh()); break;
   case HxSkGeometryData::kPointCloud: fillPointCloudInfo(tree); break;
@@ -108,18 +118,70 @@ void HxSkUILumisteObjectProperties::fillPointRows(QTreeWidget* tree, std::vector
           &HxSkUILumisteObjectProperties::showPoints);
 }
 
+bool HxSkUILumisteObjectProperties::geomColorsIsDefaut() const
+{
+  if (m_geometryId.isNull())
+    return false;
+  const HxSkSmartPtr<HxSkGeometryData> geometry = m_geometryId.openObject();
+  return geometry->getColor(HxSkGeometryData::kEdges).getType() == HxSkColorDef::kDefault &&
+         geometry->getColor(HxSkGeometryData::kFaces).getType() == HxSkColorDef::kDefault;
+}
+
+void HxSkUILumisteObjectProperties::showGeomColors()
+{
+  if (m_geometryId.isNull())
+    return;
+  const std::pair<HxSkGeometryData::Part, const char*> partLabels[] = {{HxSkGeometryData::kAllParts, "All:"},
+                                                                       {HxSkGeometryData::kEdges, "Edges:"},
+                                                                       {HxSkGeometryData::kFaces, "Faces:"}};
+  std::vector<std::pair<HxSkGeometryData::Part, HxSkUIColorComboBox*>> boxes;
+  std::vector<std::pair<HxSkGeometryData::Part, HxSkColorDef>> chosen;
+  runEdit([&] {
+    const HxSkSmartPtr<HxSkGeometryData> geometry = m_geometryId.openObject();
+    auto* grid = new QGridLayout();
+    for (const auto& [part, label] : partLabels) {
+      const HxSkColorDef color = geometry->getColor(part);
+      partLabel(*grid, QLatin1String(label), color.getType() == HxSkColorDef::kDefault);
+      HxSkUIColorComboBox* box = createColorComboBox(color, false);
+      grid->addWidget(box, grid->rowCount() - 1, 1);
+      boxes.emplace_back(part, box);
+    }
+    auto* content = new QVBoxLayout();
+    content->addLayout(grid);
+    // Owned here, so that the boxes can be read once the dialog is accepted.
+    const std::unique_ptr<QDialog> dialog(createDialog(tr("Geometry color"), 260, 180, content));
+    if (dialog->exec() != QDialog::Accepted)
+      return;
+    for (const auto& [part, box] : boxes)
+      chosen.emplace_back(part, box->currentColor());
+  });
+  if (chosen.empty())
+    return;
+  editGeometry([&chosen](HxSkGeometryData& geometry) {
+    for (const auto& [part, color] : chosen)
+      geometry.setColor(color, part);
+    return true;
+  });
+}
+
 void HxSkUILumisteObjectProperties::fillGeomCommonProperties(QTreeWidget* tree,
                                                              const HxSkSmartPtr<HxSkGeometryData>& geometry)
 {
   if (!geometry)
     return;
   QTreeWidgetItem* common = createGeneralNode(tree, QStringLiteral("Common properties"));
-  const HxSkColorDef color = geometry->getColor();
-  QTreeWidgetItem* colorRow =
-      createChild(tree, common, QStringLiteral("Color"), color.getType() == HxSkColorDef::kDefault, true);
-  connect(addToTreeColorCb(tree, colorRow, color, false),
-          qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
+  // The label is grey while edges and faces take the colour of the whole.
+  QTreeWidgetItem* colorRow = createChild(tree, common, QStringLiteral("Color"), geomColorsIsDefaut(), true);
+  HxSkUIColorComboBox* colorBox = createColorComboBox(geometry->getColor(), false);
+  connect(colorBox, qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
           &HxSkUILumisteObjectProperties::geomColor);
+  if (hasPartColors(geometry->getType())) {
+    QPushButton* parts = createButton(QStringLiteral("..."));
+    connect(parts, &QPushButton::clicked, this, &HxSkUILumisteObjectProperties::showGeomColors);
+    createCommonWidget(tree, colorRow, createLayoutWithWidgets(colorBox, parts));
+  } else {
+    tree->setItemWidget(colorRow, 1, colorBox);
+  }
 
   // Layer and linetype rows hold only the current name.
   const auto nameRow = [&](const QString& label, const QString& name, bool none,
@@ -132,8 +194,10 @@ void HxSkUILumisteObjectProperties::fillGeomCommonProperties(QTreeWidget* tree,
   nameRow(QStringLiteral("Layer:"), layer.isNull() ? QString() : toQString(layer.openObject()->getName()),
           layer.isNull(), &HxSkUILumisteObjectProperties::geomLayer);
   const HxSkLinetypeId linetype = geometry->getLinetype();
-  nameRow(QStringLiteral("Linetype:"), linetype.isNull() ? QString() : toQString(linetype.openObject()->getName()),
-          linetype.isNull(), &HxSkUILumisteObjectProperties::geomLinetype);
+  QComboBox* linetypeBox = getLinetypeCb(linetype);
+  tree->setItemWidget(createChild(tree, common, QStringLiteral("Linetype:"), linetype.isNull(), true), 1, linetypeBox);
+  connect(linetypeBox, qOverload<const QString&>(&QComboBox::activated), this,
+          &HxSkUILumisteObjectProperties::geomLinetype);
 
   const HxSkLineWeightDef lineweight = geometry->getLineWeight();
   connectApply(addToTree(tree, common, tr("Lineweight:"), QStringLiteral("%1").arg(lineweight.getValue()), false,
@@ -242,16 +306,6 @@ void HxSkUILumisteObjectProperties::geomDispMode(int mode)
   });
 }
 
-void HxSkUILumisteObjectProperties::fillCircleInfo(QTreeWidget* tree)
-{
-  const auto circle = m_geometryId.openAsCircle();
-  connectApply(addToTree(tree, nullptr, QStringLiteral("Center"), circle->getCenter()),
-               &HxSkUILumisteObjectProperties::circCenter);
-  numberRow(tree, nullptr, tr("Radius:"), circle->getRadius(), &HxSkUILumisteObjectProperties::circRadius);
-  connectApply(addToTree(tree, createMiscNode(tree, nullptr), QStringLiteral("Normal"), circle->getNormal()),
-               &HxSkUILumisteObjectProperties::circNormal);
-}
-
 void HxSkUILumisteObjectProperties::fillPointCloudInfo(QTreeWidget* tree)
 {
   const auto cloud = m_geometryId.openAsPointCloud();
@@ -271,6 +325,16 @@ void HxSkUILumisteObjectProperties::fillPointCloudInfo(QTreeWidget* tree)
     m_normals.resize(points);
   arrayRow(tree, nullptr, QStringLiteral("Points normals"), noNormals,
            &HxSkUILumisteObjectProperties::showVertexNormals);
+  connect(addToTree(tree, nullptr, tr("Use spatial tree for selection:"), cloud->getUseSpatialTreeForSelection()),
+          &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::pointCloudUseSpatialTreeForSelection);
+}
+
+void HxSkUILumisteObjectProperties::pointCloudUseSpatialTreeForSelection(int state)
+{
+  // Picks find the same points either way: nothing to repaint.
+  if (!m_geometryId.isNull())
+    runEdit(
+        [&] { m_geometryId.openAsPointCloud(HxSk::kForWrite)->setUseSpatialTreeForSelection(state == Qt::Checked); });
 }
 
 void HxSkUILumisteObjectProperties::geomColor(const HxSkColorDef& color)
@@ -281,44 +345,6 @@ void HxSkUILumisteObjectProperties::geomColor(const HxSkColorDef& color)
     geometry.setColor(color);
     return true;
   });
-}
-
-void HxSkUILumisteObjectProperties::polygonFilled(int state)
-{
-  if (m_geometryId.isNull())
-    return;
-  runEdit([&] {
-    m_geometryId.openAsPolygon(HxSk::kForWrite)->setFilled(state == Qt::Checked);
-    emit updateViewer();
-  });
-}
-
-void HxSkUILumisteObjectProperties::editCircle(const std::function<void(HxSkCircleData&, const HxSkQPushButton&)>& edit)
-{
-  HxSkQPushButton* button = acceptedSender();
-  if (m_geometryId.isNull() || !button)
-    return;
-  runEdit([&] {
-    HxSkSmartPtr<HxSkCircleData> circle = m_geometryId.openAsCircle(HxSk::kForWrite);
-    edit(*circle, *button);
-    circle.release();
-    emit updateViewer();
-  });
-}
-
-void HxSkUILumisteObjectProperties::circCenter()
-{
-  editCircle([](HxSkCircleData& c, const HxSkQPushButton& b) { c.set(b.getPoint(), c.getNormal(), c.getRadius()); });
-}
-
-void HxSkUILumisteObjectProperties::circRadius()
-{
-  editCircle([](HxSkCircleData& c, const HxSkQPushButton& b) { c.set(c.getCenter(), c.getNormal(), b.getValue()); });
-}
-
-void HxSkUILumisteObjectProperties::circNormal()
-{
-  editCircle([](HxSkCircleData& c, const HxSkQPushButton& b) { c.set(c.getCenter(), b.getVector(), c.getRadius()); });
 }
 
 void HxSkUILumisteObjectProperties::pointCloudPointSize()

@@ -46,10 +46,10 @@ void HxSkUILumisteObjectProperties::fillInsertInfo(QTreeWidget* tree, QTreeWidge
 
   QTreeWidgetItem* secondary = createGeneralNode(tree, QStringLiteral("Secondary properties"));
   const HxSkColorDef color = insert->getColor();
-  QTreeWidgetItem* colorRow = createChild(tree, secondary, QStringLiteral("Color"),
-                                          color.getType() == HxSkColorDef::kDefault, true);
-  connect(addToTreeColorCb(tree, colorRow, color, false), qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged),
-          this, &Properties::insertColor);
+  QTreeWidgetItem* colorRow =
+      createChild(tree, secondary, QStringLiteral("Color"), color.getType() == HxSkColorDef::kDefault, true);
+  connect(addToTreeColorCb(tree, colorRow, color, false),
+          qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this, &Properties::insertColor);
 
   const HxSkLineWeightDef lineweight = insert->getLineWeight();
   connectApply(addToTree(tree, secondary, tr("Lineweight:"), QString::number(lineweight.getValue()), false,
@@ -71,8 +71,7 @@ void HxSkUILumisteObjectProperties::fillInsertInfo(QTreeWidget* tree, QTreeWidge
   if (m_linetypeId.isNull()) {
     linetypeBox = addToTree(tree, secondary, QStringLiteral("Linetype:"), QStringList(), 0, false, true);
   } else {
-    linetypeBox =
-        createCombobox({}, toQString(m_linetypeId.openObject()->getName()), false, HxSkUIDynamicComboBox::Linetypes);
+    linetypeBox = getLinetypeCb(m_linetypeId);
     tree->setItemWidget(createChild(tree, secondary, QStringLiteral("Linetype:"), false, true), 1, linetypeBox);
     fillLinetypeInfo(tree, createChild(tree, secondary, QStringLiteral("Linetype parameters"), false, true));
   }

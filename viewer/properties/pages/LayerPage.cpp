@@ -2,12 +2,16 @@
 #include "properties/HxSkUILumisteObjectProperties.h"
 
 #include "app/HxSkUIColorComboBox.h"
+#include "app/HxSkUIDynamicComboBox.h"
 #include "app/StringConversion.h"
+#include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkLayer.h"
+#include "lumiste/HxSkMaterial.h"
 #include "properties/HxSkQPushButton.h"
 #include "properties/PropertyText.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -55,7 +59,32 @@ void HxSkUILumisteObjectProperties::fillLayerInfo(QTreeWidget* tree, QTreeWidget
   checkRow(tr("Visible:"), layer->isVisible(), &HxSkUILumisteObjectProperties::layerVisibility);
   checkRow(tr("Totally invisible:"), layer->isTotallyInvisible(),
            &HxSkUILumisteObjectProperties::layerTotallyInvisibility);
+  // The materials list is read from the database when the box first opens.
+  const HxSkMaterialId material = layer->getMaterial();
+  const QString materialName = material.isNull() ? QString() : toQString(material.openObject()->getName());
+  QComboBox* materialBox = createCombobox(m_readOnly && !material.isNull() ? QStringList{materialName} : QStringList(),
+                                          materialName, false, HxSkUIDynamicComboBox::Materials);
+  tree->setItemWidget(createChild(tree, parent, QStringLiteral("Material:"), material.isNull(), true), 1, materialBox);
+  connect(materialBox, qOverload<const QString&>(&QComboBox::activated), this,
+          &HxSkUILumisteObjectProperties::layerMaterial);
   checkRow(tr("By Block:"), layer->isByBlock(), &HxSkUILumisteObjectProperties::layerIsByBlock);
+}
+
+void HxSkUILumisteObjectProperties::layerMaterial(const QString& name)
+{
+  if (m_layerId.isNull())
+    return;
+  // A name that no material has sets nothing; the viewer is asked to repaint either way.
+  runEdit([&] {
+    HxSkSmartPtr<HxSkLayer> layer = m_layerId.openObject(HxSk::kForWrite);
+    if (name.isEmpty())
+      layer->setMaterial(HxSkMaterialId());
+    else if (const HxSkMaterialId material = m_databaseId.openObject()->findMaterial(toHxString(name));
+             !material.isNull())
+      layer->setMaterial(material);
+    layer.release();
+    emit updateViewer();
+  });
 }
 
 void HxSkUILumisteObjectProperties::layerColor(const HxSkColorDef& color)

@@ -152,6 +152,8 @@ void HxSkUILumisteObjectProperties::fillMeshInfo(QTreeWidget* tree, QTreeWidgetI
   keepVertexColors({}, m_vertexList.size());
   arrayRow(tree, parent, QStringLiteral("Vertices colors"), true, &Properties::showVertexColors);
   fillMapperCoordinatesRow(tree, parent, *mesh, false);
+  arrayRow(tree, parent, QStringLiteral("Vertices normals"), mesh->getVertexNormals().empty(),
+           &Properties::showVertexNormals, &Properties::meshVNorm);
   fillVertexDisplayRows(tree, parent, *mesh, false);
 }
 
@@ -244,6 +246,12 @@ void HxSkUILumisteObjectProperties::shellVNorm()
 {
   if (const auto shell = m_geometryId.openAsShell())
     m_normals = shell->getVertexNormals();
+}
+
+void HxSkUILumisteObjectProperties::meshVNorm()
+{
+  if (const auto mesh = m_geometryId.openAsMesh())
+    m_normals = mesh->getVertexNormals();
 }
 
 void HxSkUILumisteObjectProperties::shellShowOnlyVertices(int state)

@@ -31,11 +31,19 @@ void HxSkUILumisteObjectProperties::connectApply(QWidget* row, void (HxSkUILumis
 }
 
 HxSkQPushButton* HxSkUILumisteObjectProperties::numberRow(QTreeWidget* tree, QTreeWidgetItem* parent,
-                                                          const QString& label, double value, void (HxSkUILumisteObjectProperties::*slot)())
+                                                          const QString& label, double value,
+                                                          void (HxSkUILumisteObjectProperties::*slot)())
 {
   QWidget* row = addToTree(tree, parent, label, PropertyText::number(value));
   connectApply(row, slot);
   return qobject_cast<HxSkQPushButton*>(row);
+}
+
+QComboBox* HxSkUILumisteObjectProperties::getLinetypeCb(const HxSkLinetypeId& linetype)
+{
+  // The database's linetypes are listed when the box first opens.
+  const QString name = linetype.isNull() ? QString() : toQString(linetype.openObject()->getName());
+  return createCombobox({}, name, false, HxSkUIDynamicComboBox::Linetypes);
 }
 
 void HxSkUILumisteObjectProperties::fillLinetypeInfo(QTreeWidget* tree, QTreeWidgetItem* parent)

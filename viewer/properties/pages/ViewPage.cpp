@@ -3,6 +3,7 @@
 #include "properties/HxSkUILumisteObjectProperties.h"
 
 #include "app/StringConversion.h"
+#include "gs/HxGsFocalLength.h"
 #include "lumiste/HxSkCameraEntity.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
@@ -10,6 +11,7 @@
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkVisualStyle.h"
+#include "properties/HxSkQPushButton.h"
 #include "properties/PropertyText.h"
 #include "view/HxSkUIBaseView.h"
 
@@ -31,6 +33,7 @@ const char* const kRenderModes[] = {"2DOptimized",
                                     "GouraudShaded",
                                     "FlatShadedWithWireframe",
                                     "GouraudShadedWithWireframe"};
+const char* const kLineweightModes[] = {"DeviceFixed", "WorldFixed", "Indexed"};
 
 } // namespace
 
@@ -70,6 +73,14 @@ void HxSkUILumisteObjectProperties::fillViewInfo(QTreeWidget* tree)
   }
   connect(addToTree(tree, nullptr, tr("Is perspective:"), view->isPerspective()), &QCheckBox::stateChanged, this,
           &HxSkUILumisteObjectProperties::viewIsPersp);
+  numberRow(tree, nullptr, tr("Lens length:"), view->getLensLength(), &HxSkUILumisteObjectProperties::viewLensLenght);
+  QStringList lineweightModes;
+  for (const char* mode : kLineweightModes)
+    lineweightModes << QLatin1String(mode);
+  connect(addToTree(tree, nullptr, QStringLiteral("Lineweight mode:"), lineweightModes, int(view->getLineweightMode())),
+          qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::viewLineweightMode);
+  numberRow(tree, nullptr, tr("Lineweight scale:"), view->getLineweightScale(),
+            &HxSkUILumisteObjectProperties::viewLineweightScale);
 
   const HxSkDCRect rect = view->getDeviceRect();
   QTreeWidgetItem* pixels = createChild(tree, nullptr, QStringLiteral("Viewport(Pixel)"), false, false);
@@ -115,6 +126,13 @@ void HxSkUILumisteObjectProperties::saveCameraView()
     const HxSkSmartPtr<HxSkCameraEntity> camera = cameraId.openObjectAsCamera(HxSk::kForWrite);
     camera->setupCamera(view->position(), view->target() - view->position(), view->upVector());
     camera->setViewParameters(view->isPerspective(), view->fieldWidth(), view->fieldHeight());
+    if (!view->isPerspective())
+      return;
+    // A perspective camera stands where its lens takes in the view's field at the target.
+    const double focalLength = calcFocalLength(view->getLensLength(), view->fieldWidth(), view->fieldHeight());
+    const HxGeVector3d towardsCamera = (view->position() - view->target()).normal();
+    const HxGePoint3d position = view->target() + towardsCamera * focalLength;
+    camera->setupCamera(position, view->target() - position, view->upVector());
   });
 }
 
@@ -187,6 +205,54 @@ void HxSkUILumisteObjectProperties::viewIsPersp(int state)
   runEdit([&] {
     m_viewId.openObject(HxSk::kForWrite)
         ->setProjection(state == Qt::Checked ? HxSkGsView::kPerspective : HxSkGsView::kParallel);
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::viewLensLenght()
+{
+  HxSkQPushButton* button = acceptedSender();
+  if (m_viewId.isNull() || !button)
+    return;
+  runEdit([&] {
+    HxSkSmartPtr<HxSkGsView> view = m_viewId.openObject(HxSk::kForWrite);
+    if (button->getValue() == view->getLensLength())
+      return;
+    view->setLensLength(button->getValue());
+    view.release();
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::viewLineweightMode(const QString& text)
+{
+  if (m_viewId.isNull())
+    return;
+  int mode = int(std::size(kLineweightModes)) - 1;
+  for (int i = 0; i < int(std::size(kLineweightModes)); ++i)
+    if (text == QLatin1String(kLineweightModes[i]))
+      mode = i;
+  runEdit([&] {
+    HxSkSmartPtr<HxSkGsView> view = m_viewId.openObject(HxSk::kForWrite);
+    if (int(view->getLineweightMode()) == mode)
+      return;
+    view->setLineweightMode(mode);
+    view.release();
+    emit updateViewer();
+  });
+}
+
+void HxSkUILumisteObjectProperties::viewLineweightScale()
+{
+  HxSkQPushButton* button = acceptedSender();
+  if (m_viewId.isNull() || !button)
+    return;
+  runEdit([&] {
+    HxSkSmartPtr<HxSkGsView> view = m_viewId.openObject(HxSk::kForWrite);
+    if (button->getValue() == view->getLineweightScale())
+      return;
+    view->setLineweightScale(button->getValue());
+    view.release();
     emit updateViewer();
   });
 }
