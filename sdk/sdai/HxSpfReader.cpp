@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fstream>
 
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -239,10 +240,17 @@ std::size_t addProblems(std::vector<std::vector<HxSpfFieldReader::Problem>>& pro
   return failed;
 }
 
-// The cores a read uses when it chooses the number of threads itself.
+// The cores a read uses when it chooses the number of threads itself: those
+// the process may run on, as a process held to fewer cores (taskset, a
+// container's CPU set) only pays for threads it cannot run at once.
 unsigned readingCores()
 {
-  return std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  unsigned cores = std::thread::hardware_concurrency();
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+    cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+  return std::max(1u, std::min(8u, cores));
 }
 
 // Many chunks even on one thread: each gives its text back once read.

@@ -199,8 +199,11 @@ HxSpfRecordScanner::Piece HxSpfRecordScanner::indexPiece(const WalkState& from, 
   std::vector<HxSpfDiagnostic>& diagnostics = piece.diagnostics;
   std::string error;
   std::string malformed;
+  HxSpfRecord record; // one for all, so that its name keeps its storage
   piece.end = scanner.walkData(from, limit, diagnostics, [&](HxSpfTokenizer& tokenizer, const HxSpfToken& first) {
-    HxSpfRecord record;
+    record.label = 0;
+    record.name.clear();
+    record.error.clear();
     record.line = first.line;
     scanner.scanDataRecord(tokenizer, first, record, false);
     if (record.error.empty()) {
@@ -335,7 +338,6 @@ bool HxSpfRecordScanner::scanSpan(const HxSpfRecordSpan& span, HxSpfTokenizer& t
   record.label = span.label;
   record.line = span.line;
   record.name = span.name < m_names.size() ? m_names[span.name] : std::string();
-  record.tokens.clear();
   record.warnings.clear();
   record.error.clear();
   HxSpfToken last;
@@ -352,12 +354,12 @@ void HxSpfRecordScanner::scanDataRecord(HxSpfTokenizer& tokenizer, const HxSpfTo
     return;
   }
   record.label = first.label;
-  m_last = tokenizer.next();
+  tokenizer.next(m_last);
   if (m_last.kind != Kind::kEquals) {
     record.error = "'=' missing after the instance name";
     return;
   }
-  m_last = tokenizer.next();
+  tokenizer.next(m_last);
   if (m_last.kind == Kind::kOpen)
     record.error = "complex entity instances are not supported";
   else if (m_last.kind != Kind::kKeyword)
@@ -367,7 +369,7 @@ void HxSpfRecordScanner::scanDataRecord(HxSpfTokenizer& tokenizer, const HxSpfTo
     if (withBody) {
       scanRecordBody(tokenizer, record);
     } else {
-      m_last = tokenizer.next();
+      tokenizer.next(m_last);
       if (m_last.kind != Kind::kOpen)
         record.error = "'(' missing after " + record.name;
     }
@@ -385,29 +387,47 @@ bool HxSpfRecordScanner::recover(HxSpfTokenizer& tokenizer)
 
 bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& record, HxSpfToken& last)
 {
-  last = tokenizer.next();
+  tokenizer.next(last);
   if (last.kind != Kind::kOpen) {
+    record.tokens.clear();
     record.error = "'(' missing after " + record.name;
     return false;
   }
+  // The tokens are read into the record's own, whose texts keep their
+  // storage from the record read before.
+  std::vector<HxSpfToken>& tokens = record.tokens;
+  std::size_t count = 0;
   int depth = 1;
   for (;;) {
-    HxSpfToken token = tokenizer.next();
+    if (count == tokens.size())
+      tokens.emplace_back();
+    HxSpfToken& token = tokens[count];
+    tokenizer.next(token);
     if (!tokenizer.warning().empty())
       record.warnings.push_back(tokenizer.warning());
-    last = token;
     switch (token.kind) {
-    case Kind::kEnd: record.error = "the file ends inside the record"; return false;
+    case Kind::kEnd:
+      last = token;
+      record.error = "the file ends inside the record";
+      tokens.resize(count);
+      return false;
     case Kind::kError:
+      last = token;
       record.error = token.text;
       if (token.text.rfind("unterminated", 0) == 0)
         last.kind = Kind::kEnd; // it ran to the end of the text
+      tokens.resize(count);
       return false;
-    case Kind::kSemicolon: record.error = "';' inside the parameter list"; return false;
+    case Kind::kSemicolon:
+      last = token;
+      record.error = "';' inside the parameter list";
+      tokens.resize(count);
+      return false;
     case Kind::kOpen: ++depth; break;
     case Kind::kClose:
       if (--depth == 0) {
-        last = tokenizer.next();
+        tokens.resize(count);
+        tokenizer.next(last);
         if (last.kind != Kind::kSemicolon) {
           record.error = "';' missing after the record";
           return false;
@@ -417,7 +437,7 @@ bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& 
       break;
     default: break;
     }
-    record.tokens.push_back(std::move(token));
+    ++count;
   }
 }
 

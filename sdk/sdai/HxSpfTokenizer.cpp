@@ -26,6 +26,14 @@ bool isHex(char c)
   return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
+// Names are ASCII: upper case whatever the C library's locale says of letters.
+void upperAscii(std::string& text)
+{
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+}
+
 int hexValue(char c)
 {
   if (isDigit(c))
@@ -306,85 +314,84 @@ void HxSpfTokenizer::checkBinary(std::size_t open, std::size_t close, std::strin
 
 bool HxSpfTokenizer::skipBlanksAndComments(HxSpfToken& token)
 {
+  const char* const text = m_text.data();
+  const std::size_t size = m_text.size();
+  std::size_t i = m_pos;
+  int line = m_line;
   for (;;) {
-    const char c = at();
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
-      advance();
-    } else if (c == '/' && at(1) == '*') {
-      const int startLine = m_line;
-      advance();
-      advance();
-      while (m_pos < m_text.size() && !(at() == '*' && at(1) == '/'))
-        advance();
-      if (m_pos >= m_text.size()) {
-        token.kind = HxSpfToken::kError;
-        token.line = startLine;
-        token.text = "unterminated comment";
-        return false;
-      }
-      advance();
-      advance();
-    } else {
-      return true;
+    for (; i < size; ++i) {
+      const char c = text[i];
+      if (c == '\n')
+        ++line;
+      else if (c != ' ' && c != '\t' && c != '\r' && c != '\f' && c != '\v')
+        break;
     }
+    if (i + 1 >= size || text[i] != '/' || text[i + 1] != '*')
+      break;
+    const int startLine = line;
+    for (i += 2; i < size && !(text[i] == '*' && i + 1 < size && text[i + 1] == '/'); ++i)
+      line += text[i] == '\n';
+    if (i >= size) {
+      m_pos = size;
+      m_line = line;
+      token.kind = HxSpfToken::kError;
+      token.line = startLine;
+      token.text = "unterminated comment";
+      return false;
+    }
+    i += 2;
   }
+  m_pos = i;
+  m_line = line;
+  return true;
 }
 
 HxSpfToken HxSpfTokenizer::next()
 {
   HxSpfToken token;
-  m_warning.clear();
+  next(token);
+  return token;
+}
+
+void HxSpfTokenizer::next(HxSpfToken& token)
+{
+  token.kind = HxSpfToken::kEnd;
+  token.integer = 0;
+  token.text.clear();
+  if (!m_warning.empty())
+    m_warning.clear();
   if (!skipBlanksAndComments(token))
-    return token;
+    return;
   token.line = m_line;
   if (m_pos >= m_text.size())
-    return token;
-  const char c = at();
+    return;
+  // None of the one-character tokens is a line break: the line stays.
+  const char c = m_text[m_pos];
   switch (c) {
-  case ',':
-    token.kind = HxSpfToken::kComma;
-    advance();
-    return token;
-  case '(':
-    token.kind = HxSpfToken::kOpen;
-    advance();
-    return token;
-  case ')':
-    token.kind = HxSpfToken::kClose;
-    advance();
-    return token;
-  case '$':
-    token.kind = HxSpfToken::kDollar;
-    advance();
-    return token;
-  case '*':
-    token.kind = HxSpfToken::kStar;
-    advance();
-    return token;
-  case '=':
-    token.kind = HxSpfToken::kEquals;
-    advance();
-    return token;
-  case ';':
-    token.kind = HxSpfToken::kSemicolon;
-    advance();
-    return token;
-  case '\'': scanString(token); return token;
-  case '"': scanBinary(token); return token;
-  case '.': scanEnumeration(token); return token;
-  case '#': scanReference(token); return token;
-  default: break;
+  case ',': token.kind = HxSpfToken::kComma; break;
+  case '(': token.kind = HxSpfToken::kOpen; break;
+  case ')': token.kind = HxSpfToken::kClose; break;
+  case '$': token.kind = HxSpfToken::kDollar; break;
+  case '*': token.kind = HxSpfToken::kStar; break;
+  case '=': token.kind = HxSpfToken::kEquals; break;
+  case ';': token.kind = HxSpfToken::kSemicolon; break;
+  case '\'': scanString(token); return;
+  case '"': scanBinary(token); return;
+  case '.': scanEnumeration(token); return;
+  case '#': scanReference(token); return;
+  default:
+    if (isDigit(c) || c == '+' || c == '-') {
+      scanNumber(token);
+    } else if (isUpper(c) || (c >= 'a' && c <= 'z') || c == '!') {
+      scanKeyword(token);
+    } else {
+      token.kind = HxSpfToken::kError;
+      token.text = std::string("unexpected character '") + c + "'";
+      ++m_pos;
+    }
+    return;
   }
-  if (isDigit(c) || c == '+' || c == '-')
-    scanNumber(token);
-  else if (isUpper(c) || (c >= 'a' && c <= 'z') || c == '!')
-    scanKeyword(token);
-  else {
-    token.kind = HxSpfToken::kError;
-    token.text = std::string("unexpected character '") + c + "'";
-    advance();
-  }
-  return token;
+  ++m_pos;
 }
 
 void HxSpfTokenizer::scanString(HxSpfToken& token)
@@ -458,9 +465,10 @@ void HxSpfTokenizer::scanBinary(HxSpfToken& token)
 
 void HxSpfTokenizer::scanNumber(HxSpfToken& token)
 {
+  // A number holds no line break: the position moves without counting lines.
   const std::size_t start = m_pos;
   if (at() == '+' || at() == '-')
-    advance();
+    ++m_pos;
   if (!isDigit(at()) && at() != '.') {
     token.kind = HxSpfToken::kError;
     token.text = "a sign without a number";
@@ -468,19 +476,18 @@ void HxSpfTokenizer::scanNumber(HxSpfToken& token)
   }
   bool real = false;
   while (isDigit(at()))
-    advance();
+    ++m_pos;
   if (at() == '.') {
     real = true;
-    advance();
+    ++m_pos;
     while (isDigit(at()))
-      advance();
+      ++m_pos;
   }
   if ((at() == 'E' || at() == 'e') && (isDigit(at(1)) || ((at(1) == '+' || at(1) == '-') && isDigit(at(2))))) {
     real = true;
-    advance();
-    advance();
+    m_pos += 2;
     while (isDigit(at()))
-      advance();
+      ++m_pos;
   }
   const char* first = m_text.c_str() + start;
   errno = 0;
@@ -504,29 +511,26 @@ void HxSpfTokenizer::scanNumber(HxSpfToken& token)
 
 void HxSpfTokenizer::scanEnumeration(HxSpfToken& token)
 {
-  advance();
-  std::string name;
+  const std::size_t start = ++m_pos;
   while (isUpper(at()) || isDigit(at()) || (at() >= 'a' && at() <= 'z'))
-    name += at(), advance();
-  if (at() != '.' || name.empty()) {
+    ++m_pos;
+  if (at() != '.' || m_pos == start) {
     token.kind = HxSpfToken::kError;
-    token.text = "malformed enumeration ." + name;
+    token.text = "malformed enumeration ." + m_text.substr(start, m_pos - start);
     return;
   }
-  advance();
   token.kind = HxSpfToken::kEnumeration;
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](char ch) { return static_cast<char>(std::toupper(static_cast<unsigned char>(ch))); });
-  token.text = name;
+  token.text.assign(m_text, start, m_pos - start);
+  ++m_pos;
+  upperAscii(token.text);
 }
 
 void HxSpfTokenizer::scanReference(HxSpfToken& token)
 {
-  advance();
-  const std::size_t start = m_pos;
+  const std::size_t start = ++m_pos;
   unsigned long long label = 0;
   bool overflow = false;
-  for (; isDigit(at()); advance()) {
+  for (; isDigit(at()); ++m_pos) {
     const unsigned digit = static_cast<unsigned>(at() - '0');
     overflow = overflow || label > (~0ULL - digit) / 10;
     label = label * 10 + digit;
@@ -542,15 +546,14 @@ void HxSpfTokenizer::scanReference(HxSpfToken& token)
 
 void HxSpfTokenizer::scanKeyword(HxSpfToken& token)
 {
-  std::string word;
+  const std::size_t start = m_pos;
   if (at() == '!')
-    word += at(), advance();
-  for (char c = at(); isUpper(c) || isDigit(c) || c == '-' || (c >= 'a' && c <= 'z'); c = at()) {
-    word += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    advance();
-  }
+    ++m_pos;
+  for (char c = at(); isUpper(c) || isDigit(c) || c == '-' || (c >= 'a' && c <= 'z'); c = at())
+    ++m_pos;
   token.kind = HxSpfToken::kKeyword;
-  token.text = word;
+  token.text.assign(m_text, start, m_pos - start);
+  upperAscii(token.text);
 }
 
 bool HxSpfTokenizer::skipPastSemicolon()

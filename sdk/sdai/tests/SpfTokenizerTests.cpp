@@ -93,6 +93,10 @@ const TokenCase kTokenCases[] = {
     {"ReferenceAbove2To31", "#92147483647", HxSpfToken::kReference, nullptr, 92147483647.0, false},
     {"ReferenceZero", "#0", HxSpfToken::kError, nullptr, 0, false},
     {"Keyword", "IFCLABEL", HxSpfToken::kKeyword, "IFCLABEL", 0, false},
+    {"LowerCaseKeyword", "IfcLabel_2-x", HxSpfToken::kKeyword, "IFCLABEL_2-X", 0, false},
+    {"UserKeyword", "!my_Type", HxSpfToken::kKeyword, "!MY_TYPE", 0, false},
+    {"LowerCaseEnumeration", ".NotDefined_1.", HxSpfToken::kEnumeration, "NOTDEFINED_1", 0, false},
+    {"BadLowerCaseEnumeration", ".abc", HxSpfToken::kError, "malformed enumeration .abc", 0, false},
     {"Dollar", "$", HxSpfToken::kDollar, nullptr, 0, false},
     {"Star", "*", HxSpfToken::kStar, nullptr, 0, false},
     {"CommentSkipped", "/* note */ #3", HxSpfToken::kReference, nullptr, 3, false},
@@ -167,6 +171,58 @@ TEST(SdaiSpfTokens, LocatingARecordFindsTheFirstTokenThatCannotBeRead)
     }
     EXPECT_EQ(malformed, expected) << body;
     EXPECT_EQ(walk.offset(), text.size()) << body;
+  }
+}
+
+// A reader reuses one token for every next(): whatever the token held before
+// must not show through, and each token keeps the line it starts on, past
+// comments and line breaks.
+TEST(SdaiSpfTokens, ReusedTokenTakesEachTokenWholeWithItsLine)
+{
+  const std::string text = "'a long string of forty characters or so'\n/* two\nlines */ IFCPOLYLINE(#12,\n"
+                           "3.5,.t.,$,-7,'',\"1F\") ;";
+  struct Expected
+  {
+    HxSpfToken::Kind kind;
+    int line;
+    const char* text;
+  };
+  const Expected expected[] = {
+      {HxSpfToken::kString, 1, "a long string of forty characters or so"},
+      {HxSpfToken::kKeyword, 3, "IFCPOLYLINE"},
+      {HxSpfToken::kOpen, 3, ""},
+      {HxSpfToken::kReference, 3, ""},
+      {HxSpfToken::kComma, 3, ""},
+      {HxSpfToken::kReal, 4, ""},
+      {HxSpfToken::kComma, 4, ""},
+      {HxSpfToken::kEnumeration, 4, "T"},
+      {HxSpfToken::kComma, 4, ""},
+      {HxSpfToken::kDollar, 4, ""},
+      {HxSpfToken::kComma, 4, ""},
+      {HxSpfToken::kInteger, 4, ""},
+      {HxSpfToken::kComma, 4, ""},
+      {HxSpfToken::kString, 4, ""},
+      {HxSpfToken::kComma, 4, ""},
+      {HxSpfToken::kBinary, 4, "1F"},
+      {HxSpfToken::kClose, 4, ""},
+      {HxSpfToken::kSemicolon, 4, ""},
+      {HxSpfToken::kEnd, 4, ""},
+  };
+  HxSpfTokenizer tokenizer(text);
+  HxSpfToken token;
+  for (const Expected& e : expected) {
+    tokenizer.next(token);
+    EXPECT_EQ(token.kind, e.kind) << e.text;
+    EXPECT_EQ(token.line, e.line) << e.text;
+    EXPECT_EQ(token.text, e.text);
+    if (token.kind == HxSpfToken::kReference)
+      EXPECT_EQ(token.label, 12u);
+    if (token.kind == HxSpfToken::kReal)
+      EXPECT_EQ(token.real, 3.5);
+    if (token.kind == HxSpfToken::kInteger)
+      EXPECT_EQ(token.integer, -7);
+    if (token.kind == HxSpfToken::kDollar || token.kind == HxSpfToken::kComma)
+      EXPECT_EQ(token.integer, 0);
   }
 }
 
