@@ -219,6 +219,36 @@ void releaseReadText(std::string& text, std::size_t from, std::size_t to)
     madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
+// While the fields are read, on several threads at once, the records'
+// instances name no owning model: the reader of every entity in a supertype
+// chain checks the access of its instance's model, taking and dropping a
+// counted reference on it, and the threads would fight over that one count
+// millions of times. The model was found read-write before the reading
+// began; the instances name it again once their fields are read, also when
+// the reading fails.
+class DetachedFromModel
+{
+public:
+  DetachedFromModel(const std::vector<HxDAIObjectId>& ids, Model& model) : m_ids(ids), m_model(model)
+  {
+    setModel(nullptr);
+  }
+  ~DetachedFromModel() { setModel(&m_model); }
+  DetachedFromModel(const DetachedFromModel&) = delete;
+  DetachedFromModel& operator=(const DetachedFromModel&) = delete;
+
+private:
+  void setModel(Model* model)
+  {
+    for (const HxDAIObjectId& id : m_ids)
+      if (HxDbStub* stub = id.stub())
+        stub->setModel(model);
+  }
+
+  const std::vector<HxDAIObjectId>& m_ids;
+  Model& m_model;
+};
+
 bool byRecord(const HxSpfFieldReader::Problem& a, const HxSpfFieldReader::Problem& b)
 {
   return a.first < b.first;
@@ -297,26 +327,29 @@ void HxSpfReader::readFields(Model& model)
   std::vector<char> unreadable(records, 0);
   if (m_observer)
     m_observer->beginRecords(records);
-  inChunks(records, chunks, threads, m_scanner, m_labels,
-           [&](HxSpfFieldReader& reader, std::size_t first, std::size_t last, std::size_t chunk) {
-             for (std::size_t i = first; i < last; ++i) {
-               ApplicationInstance* instance = m_recordIds[i].instance();
-               if (!instance)
-                 continue;
-               if (!reader.scan(m_spans[i], i)) {
-                 unreadable[i] = 1;
-                 continue;
+  {
+    DetachedFromModel detached(m_recordIds, model);
+    inChunks(records, chunks, threads, m_scanner, m_labels,
+             [&](HxSpfFieldReader& reader, std::size_t first, std::size_t last, std::size_t chunk) {
+               for (std::size_t i = first; i < last; ++i) {
+                 ApplicationInstance* instance = m_recordIds[i].instance();
+                 if (!instance)
+                   continue;
+                 if (!reader.scan(m_spans[i], i)) {
+                   unreadable[i] = 1;
+                   continue;
+                 }
+                 if (m_observer)
+                   m_observer->recordRead(i, instance, reader.record());
+                 reader.read(*instance);
                }
-               if (m_observer)
-                 m_observer->recordRead(i, instance, reader.record());
-               reader.read(*instance);
-             }
-             if (first < last)
-               releaseReadText(m_data, m_spans[first].body, textEndBefore(m_spans, last, m_data.size()));
-             std::vector<HxSpfFieldReader::Problem> found = reader.takeProblems();
-             std::stable_sort(found.begin(), found.end(), byRecord);
-             problems[chunk] = std::move(found);
-           });
+               if (first < last)
+                 releaseReadText(m_data, m_spans[first].body, textEndBefore(m_spans, last, m_data.size()));
+               std::vector<HxSpfFieldReader::Problem> found = reader.takeProblems();
+               std::stable_sort(found.begin(), found.end(), byRecord);
+               problems[chunk] = std::move(found);
+             });
+  }
   // A record that could not be split after all keeps no instance.
   for (std::size_t i = 0; i < records; ++i) {
     if (unreadable[i]) {

@@ -613,6 +613,29 @@ TEST(SdaiAccessModes, InstanceChecksItsOwningModel)
 
 // Numbers as files give them (ascending, with gaps and one far beyond the
 // rest), then an erased one taken again, then one out of order.
+// The instances name no model while their fields are read on the reading
+// threads: afterwards every instance names its model again, a record whose
+// fields failed included, and the model's count of references is untouched.
+TEST(SdaiSpfReader, EveryInstanceNamesItsModelOnceRead)
+{
+  const std::string text = std::string(kHeader) + "#1=TPOINT('A',$,1.,2.,.T.,$);\n" +
+                           "#2=TPOINT('B',$,'not a real',2.,.T.,$);\n" + "#3=TNODE('C',$,.ALPHA.,#1,$,1,.T.,$);\n" +
+                           kFooter;
+  for (unsigned threads : {1u, 2u}) {
+    auto read = readText(text, threads);
+    EXPECT_EQ(read->failed, 1u) << threads;
+    EXPECT_EQ(read->model->instanceCount(), 3u);
+    EXPECT_EQ(read->model->numRefs(), 1);
+    read->model->forEachInstance([&](const HxDAI::ApplicationInstance& instance) {
+      EXPECT_EQ(instance.owningModel(), read->model.get()) << instance.id()->number();
+    });
+    // The model's access mode holds again for the instances read.
+    read->model->openReadOnly();
+    expectDaiError([&] { HxDAI::checkWriteAccess(instanceAt<TNode>(*read, 3), "putAttr"); }, 180,
+                   "SDAI-model access not read-write", "putAttr");
+  }
+}
+
 TEST(SdaiModel, InstancesKeepTheirNumbersInOrder)
 {
   HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(testSchema());
