@@ -8,14 +8,21 @@ namespace HxDAI {
 
 // The read position inside the parameters of one record. The filer's readers
 // take tokens from it; it never moves past the record's end.
-class HxSpfReadHelper {
+class HxSpfReadHelper
+{
 public:
   // Positions the helper at the first parameter of a record.
   void reset(const std::vector<HxSpfToken>* tokens) noexcept;
 
-  const HxSpfToken& peek() const noexcept;
-  const HxSpfToken& take() noexcept;
-  bool atEnd() const noexcept;
+  // Inline: the filer's readers call these for every token of a file.
+  const HxSpfToken& peek() const noexcept { return m_tokens && m_pos < m_tokens->size() ? (*m_tokens)[m_pos] : m_end; }
+  const HxSpfToken& take() noexcept
+  {
+    if (!m_tokens || m_pos >= m_tokens->size())
+      return m_end;
+    return (*m_tokens)[m_pos++];
+  }
+  bool atEnd() const noexcept { return !m_tokens || m_pos >= m_tokens->size(); }
   std::size_t position() const noexcept { return m_pos; }
   void setPosition(std::size_t pos) noexcept;
   int line() const noexcept;
@@ -34,4 +41,4 @@ private:
   HxSpfToken m_end;
 };
 
-}  // namespace HxDAI
+} // namespace HxDAI

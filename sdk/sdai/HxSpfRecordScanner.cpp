@@ -133,13 +133,14 @@ HxSpfRecordScanner::WalkState HxSpfRecordScanner::walkData(WalkState state, std:
     state.finished = true;
     return state;
   };
+  HxSpfToken token; // one for all, as a record's first token is read millions of times
   for (;;) {
     if (tokenizer.offset() >= limit) {
       state.offset = tokenizer.offset();
       state.line = tokenizer.line();
       return state;
     }
-    HxSpfToken token = tokenizer.next();
+    tokenizer.next(token);
     if (token.kind == Kind::kEnd) {
       addDiagnostic(diagnostics, token.line, 0,
                     state.inData ? "the file ends inside the DATA section (ENDSEC missing)"
@@ -323,10 +324,13 @@ void HxSpfRecordScanner::append(Piece& piece, std::vector<HxSpfRecordSpan>& span
 
 std::uint32_t HxSpfRecordScanner::internName(const std::string& name)
 {
+  // Records of one entity often come in runs.
+  if (m_lastName < m_names.size() && m_names[m_lastName] == name)
+    return m_lastName;
   const auto found = m_nameIds.find(name);
   if (found != m_nameIds.end())
-    return found->second;
-  const auto id = static_cast<std::uint32_t>(m_names.size());
+    return m_lastName = found->second;
+  const auto id = m_lastName = static_cast<std::uint32_t>(m_names.size());
   m_names.push_back(name);
   m_nameIds.emplace(name, id);
   return id;

@@ -118,7 +118,8 @@ private:
   int m_dataLine = 1;
   std::vector<std::string> m_names;
   std::unordered_map<std::string, std::uint32_t> m_nameIds;
-  HxSpfToken m_last; // the last token a record scan took
+  std::uint32_t m_lastName = 0; // the name interned last
+  HxSpfToken m_last;            // the last token a record scan took
 };
 
 } // namespace HxDAI

@@ -26,6 +26,11 @@ bool isHex(char c)
   return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
+bool isBlankOrSlash(char c)
+{
+  return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '/' || c == '\f' || c == '\v';
+}
+
 // Names are ASCII: upper case whatever the C library's locale says of letters.
 void upperAscii(std::string& text)
 {
@@ -360,8 +365,11 @@ void HxSpfTokenizer::next(HxSpfToken& token)
   token.text.clear();
   if (!m_warning.empty())
     m_warning.clear();
-  if (!skipBlanksAndComments(token))
-    return;
+  // Tokens mostly follow each other without blanks between.
+  if (m_pos >= m_text.size() || isBlankOrSlash(m_text[m_pos])) {
+    if (!skipBlanksAndComments(token))
+      return;
+  }
   token.line = m_line;
   if (m_pos >= m_text.size())
     return;
@@ -501,6 +509,14 @@ void HxSpfTokenizer::scanNumber(HxSpfToken& token)
     }
   } else {
     token.kind = HxSpfToken::kInteger;
+    const bool sign = *first == '+' || *first == '-';
+    if (m_pos - start - sign <= 18) { // always fits in 64 bits
+      std::int64_t value = 0;
+      for (const char* digit = first + sign; digit != m_text.c_str() + m_pos; ++digit)
+        value = value * 10 + (*digit - '0');
+      token.integer = *first == '-' ? -value : value;
+      return;
+    }
     token.integer = std::strtoll(first, nullptr, 10);
     if (errno == ERANGE) {
       token.kind = HxSpfToken::kError;
