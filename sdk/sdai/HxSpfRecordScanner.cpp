@@ -394,6 +394,7 @@ bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& 
   tokenizer.next(last);
   if (last.kind != Kind::kOpen) {
     record.tokens.clear();
+    record.enumerations = 0;
     record.error = "'(' missing after " + record.name;
     return false;
   }
@@ -401,6 +402,7 @@ bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& 
   // storage from the record read before.
   std::vector<HxSpfToken>& tokens = record.tokens;
   std::size_t count = 0;
+  record.enumerations = 0;
   int depth = 1;
   for (;;) {
     if (count == tokens.size())
@@ -428,6 +430,7 @@ bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& 
       tokens.resize(count);
       return false;
     case Kind::kOpen: ++depth; break;
+    case Kind::kEnumeration: ++record.enumerations; break;
     case Kind::kClose:
       if (--depth == 0) {
         tokens.resize(count);

@@ -20,6 +20,7 @@ struct HxSpfRecord
   std::string name;
   int line = 0;
   std::vector<HxSpfToken> tokens;
+  std::size_t enumerations = 0;      // how many of the tokens are enumerations
   std::string error;                 // why the record cannot be read; empty when it can
   std::vector<std::string> warnings; // what was wrong but read all the same
 };
