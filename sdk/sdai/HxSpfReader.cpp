@@ -26,6 +26,31 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// While the records' instances are made and their fields read, on several
+// threads at once, the instances name no owning model: the reader of every
+// entity in a supertype chain checks the access of its instance's model,
+// taking and dropping a counted reference on it, and the threads would fight
+// over that one count millions of times. The model was found read-write
+// before; each instance leaves it as it is made, and all name it again once
+// the fields are read, also when the reading fails.
+class InstancesJoinModel
+{
+public:
+  InstancesJoinModel(const std::vector<HxDbStub*>& stubs, Model& model) : m_stubs(stubs), m_model(model) {}
+  ~InstancesJoinModel()
+  {
+    for (HxDbStub* stub : m_stubs)
+      if (stub)
+        stub->setModel(&m_model);
+  }
+  InstancesJoinModel(const InstancesJoinModel&) = delete;
+  InstancesJoinModel& operator=(const InstancesJoinModel&) = delete;
+
+private:
+  const std::vector<HxDbStub*>& m_stubs;
+  Model& m_model;
+};
+
 double secondsSince(Clock::time_point& start)
 {
   const Clock::time_point now = Clock::now();
@@ -108,7 +133,7 @@ void HxSpfReader::releaseRecords()
   // The text and the records' places are done with: give their memory back
   // now, as a file can be large. Another read needs the file opened again.
   std::vector<HxSpfRecordSpan>().swap(m_spans);
-  std::vector<HxDAIObjectId>().swap(m_recordIds);
+  std::vector<HxDbStub*>().swap(m_recordIds);
   m_labels.clear();
   std::string().swap(m_data);
   m_dataRead = true;
@@ -121,9 +146,13 @@ std::size_t HxSpfReader::readData(Model& model, const InstanceFactory& factory)
   if (!indexRecords())
     return 1;
   Clock::time_point start = Clock::now();
-  createInstances(model, factory);
-  m_times.create = secondsSince(start);
-  readFields(model);
+  {
+    const InstancesJoinModel join(m_recordIds, model);
+    createInstances(model, factory);
+    m_times.create = secondsSince(start);
+    readFields();
+  }
+  dropUnreadable(model);
   m_times.fields = secondsSince(start);
   releaseRecords();
   return m_failed;
@@ -148,7 +177,7 @@ void HxSpfReader::createInstances(Model& model, const InstanceFactory& factory)
     lowerNames.push_back(lowerCopy(name));
   std::vector<std::pair<std::uint64_t, HxDbStub*>> labels;
   labels.reserve(m_spans.size());
-  m_recordIds.assign(m_spans.size(), HxDAIObjectId());
+  m_recordIds.assign(m_spans.size(), nullptr);
   for (std::size_t i = 0; i < m_spans.size(); ++i) {
     const HxSpfRecordSpan& span = m_spans[i];
     try {
@@ -162,8 +191,10 @@ void HxSpfReader::createInstances(Model& model, const InstanceFactory& factory)
         report(span, "#" + std::to_string(span.label) + " is defined twice; the second is dropped", false);
         continue;
       }
-      labels.emplace_back(span.label, id.stub());
-      m_recordIds[i] = id;
+      HxDbStub* stub = id.stub();
+      m_recordIds[i] = stub;
+      stub->setModel(nullptr); // until its fields are read (InstancesJoinModel)
+      labels.emplace_back(span.label, stub);
     } catch (const std::exception& error) { // HxError and DaiException among them
       report(span, std::string("cannot create ") + m_scanner.names()[span.name] + ": " + error.what(), false);
     }
@@ -218,36 +249,6 @@ void releaseReadText(std::string& text, std::size_t from, std::size_t to)
   if (first < last)
     madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
-
-// While the fields are read, on several threads at once, the records'
-// instances name no owning model: the reader of every entity in a supertype
-// chain checks the access of its instance's model, taking and dropping a
-// counted reference on it, and the threads would fight over that one count
-// millions of times. The model was found read-write before the reading
-// began; the instances name it again once their fields are read, also when
-// the reading fails.
-class DetachedFromModel
-{
-public:
-  DetachedFromModel(const std::vector<HxDAIObjectId>& ids, Model& model) : m_ids(ids), m_model(model)
-  {
-    setModel(nullptr);
-  }
-  ~DetachedFromModel() { setModel(&m_model); }
-  DetachedFromModel(const DetachedFromModel&) = delete;
-  DetachedFromModel& operator=(const DetachedFromModel&) = delete;
-
-private:
-  void setModel(Model* model)
-  {
-    for (const HxDAIObjectId& id : m_ids)
-      if (HxDbStub* stub = id.stub())
-        stub->setModel(model);
-  }
-
-  const std::vector<HxDAIObjectId>& m_ids;
-  Model& m_model;
-};
 
 bool byRecord(const HxSpfFieldReader::Problem& a, const HxSpfFieldReader::Problem& b)
 {
@@ -314,7 +315,7 @@ unsigned HxSpfReader::threadsFor(std::size_t records) const
       std::max<std::size_t>(1, std::min<std::size_t>(readingCores(), records / kRecordsPerThread)));
 }
 
-void HxSpfReader::readFields(Model& model)
+void HxSpfReader::readFields()
 {
   const std::size_t records = m_spans.size();
   const unsigned threads = threadsFor(records);
@@ -324,19 +325,18 @@ void HxSpfReader::readFields(Model& model)
   // Each record's values go into its instance, every thread on its own
   // records. The records were checked token by token when they were located,
   // so each is split once here.
-  std::vector<char> unreadable(records, 0);
+  m_unreadable.assign(records, 0);
   if (m_observer)
     m_observer->beginRecords(records);
   {
-    DetachedFromModel detached(m_recordIds, model);
     inChunks(records, chunks, threads, m_scanner, m_labels,
              [&](HxSpfFieldReader& reader, std::size_t first, std::size_t last, std::size_t chunk) {
                for (std::size_t i = first; i < last; ++i) {
-                 ApplicationInstance* instance = m_recordIds[i].instance();
+                 ApplicationInstance* instance = m_recordIds[i] ? m_recordIds[i]->object() : nullptr;
                  if (!instance)
                    continue;
                  if (!reader.scan(m_spans[i], i)) {
-                   unreadable[i] = 1;
+                   m_unreadable[i] = 1;
                    continue;
                  }
                  if (m_observer)
@@ -350,15 +350,20 @@ void HxSpfReader::readFields(Model& model)
                problems[chunk] = std::move(found);
              });
   }
+  m_failed += addProblems(problems, m_errors);
+}
+
+void HxSpfReader::dropUnreadable(Model& model)
+{
   // A record that could not be split after all keeps no instance.
-  for (std::size_t i = 0; i < records; ++i) {
-    if (unreadable[i]) {
+  for (std::size_t i = 0; i < m_unreadable.size(); ++i) {
+    if (m_unreadable[i]) {
       m_labels.remove(m_spans[i].label);
-      model.eraseEntityInstance(m_recordIds[i]);
-      m_recordIds[i] = HxDAIObjectId();
+      model.eraseEntityInstance(HxDAIObjectId(m_recordIds[i]));
+      m_recordIds[i] = nullptr;
     }
   }
-  m_failed += addProblems(problems, m_errors);
+  std::vector<char>().swap(m_unreadable);
 }
 
 void HxSpfReader::scanRecords(HxSpfRecordObserver& observer)
