@@ -250,27 +250,29 @@ void HxSpfRecordScanner::indexData(std::vector<HxSpfRecordSpan>& spans, std::vec
     append(found[0], spans, failed, diagnostics);
     return;
   }
-  // Each piece is located on the guess that a record starts where it starts;
-  // the piece before, reaching that place between two records, confirms the
-  // guess. Where it does not (the ';' was inside a string, or a broken record
-  // ran over it) the piece is located again from where the one before ended.
-  std::vector<int> newlines(count);
+  // Each piece is located on the guess that a record starts where it starts,
+  // its lines counted from 1; the piece before, reaching that place between
+  // two records, confirms the guess and says on which line the piece starts.
+  // Where it does not (the ';' was inside a string, or a broken record ran
+  // over it) or where the piece holds a diagnostic, whose words name its
+  // line, the piece is located again from where the one before ended.
   onThreads(count, [&](std::size_t i) {
-    newlines[i] = static_cast<int>(std::count(m_text.begin() + static_cast<std::ptrdiff_t>(starts[i]),
-                                              m_text.begin() + static_cast<std::ptrdiff_t>(starts[i + 1]), '\n'));
-  });
-  std::vector<int> lines(count, m_dataLine);
-  for (std::size_t i = 1; i < count; ++i)
-    lines[i] = lines[i - 1] + newlines[i - 1];
-  onThreads(count, [&](std::size_t i) {
-    const WalkState from = i == 0 ? dataStart() : WalkState{starts[i], lines[i], true, false};
+    const WalkState from = i == 0 ? dataStart() : WalkState{starts[i], 1, true, false};
     found[i] = indexPiece(from, i + 1 < count ? starts[i + 1] : std::string::npos);
   });
   WalkState at = found[0].end;
   append(found[0], spans, failed, diagnostics);
   for (std::size_t i = 1; i < count && !at.finished; ++i) {
-    if (at.offset != starts[i] || !at.inData)
+    if (at.offset != starts[i] || !at.inData || !found[i].diagnostics.empty()) {
       found[i] = indexPiece(at, i + 1 < count ? starts[i + 1] : std::string::npos);
+    } else {
+      const int before = at.line - 1;
+      for (HxSpfRecordSpan& span : found[i].spans)
+        span.line += before;
+      for (HxSpfRecord& record : found[i].failed)
+        record.line += before;
+      found[i].end.line += before;
+    }
     at = found[i].end;
     append(found[i], spans, failed, diagnostics);
   }
