@@ -33,7 +33,8 @@ void HxSpfLabelIndex::assign(std::vector<Entry> entries)
       m_table[static_cast<std::size_t>(entry.first)] = entry.second;
     return;
   }
-  std::sort(entries.begin(), entries.end());
+  if (!std::is_sorted(entries.begin(), entries.end())) // files mostly give their labels in order
+    std::sort(entries.begin(), entries.end());
   m_sorted = std::move(entries);
   m_blockFirsts.reserve(m_sorted.size() / kBlock + 1);
   for (std::size_t i = 0; i < m_sorted.size(); i += kBlock)
