@@ -260,6 +260,11 @@ void HxSpfRecordScanner::indexData(std::vector<HxSpfRecordSpan>& spans, std::vec
     const WalkState from = i == 0 ? dataStart() : WalkState{starts[i], 1, true, false};
     found[i] = indexPiece(from, i + 1 < count ? starts[i + 1] : std::string::npos);
   });
+  // The spans of all pieces go into one array made once, not grown piece by piece.
+  std::size_t located = spans.size();
+  for (const Piece& piece : found)
+    located += piece.spans.size();
+  spans.reserve(located);
   WalkState at = found[0].end;
   append(found[0], spans, failed, diagnostics);
   for (std::size_t i = 1; i < count && !at.finished; ++i) {
@@ -310,7 +315,7 @@ void HxSpfRecordScanner::append(Piece& piece, std::vector<HxSpfRecordSpan>& span
   bool sameIds = true;
   for (std::size_t i = 0; i < ids.size(); ++i)
     sameIds = sameIds && ids[i] == i;
-  if (spans.empty() && sameIds) {
+  if (spans.empty() && sameIds && spans.capacity() <= piece.spans.size()) {
     spans = std::move(piece.spans);
   } else {
     spans.reserve(spans.size() + piece.spans.size());
