@@ -614,8 +614,9 @@ TEST(SdaiAccessModes, InstanceChecksItsOwningModel)
 // Numbers as files give them (ascending, with gaps and one far beyond the
 // rest), then an erased one taken again, then one out of order.
 // The instances name no model while their fields are read on the reading
-// threads: afterwards every instance names its model again, a record whose
-// fields failed included, and the model's count of references is untouched.
+// threads, nor while their inverses are set: afterwards every instance names
+// its model again, a record whose fields failed included, and the model's
+// count of references is untouched.
 TEST(SdaiSpfReader, EveryInstanceNamesItsModelOnceRead)
 {
   const std::string text = std::string(kHeader) + "#1=TPOINT('A',$,1.,2.,.T.,$);\n" +
@@ -624,6 +625,7 @@ TEST(SdaiSpfReader, EveryInstanceNamesItsModelOnceRead)
   for (unsigned threads : {1u, 2u}) {
     auto read = readText(text, threads);
     EXPECT_EQ(read->failed, 1u) << threads;
+    read->model->setInverseCounterParts();
     EXPECT_EQ(read->model->instanceCount(), 3u);
     EXPECT_EQ(read->model->numRefs(), 1);
     read->model->forEachInstance([&](const HxDAI::ApplicationInstance& instance) {
