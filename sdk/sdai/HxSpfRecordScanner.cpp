@@ -206,7 +206,8 @@ HxSpfRecordScanner::Piece HxSpfRecordScanner::indexPiece(const WalkState& from, 
     record.name.clear();
     record.error.clear();
     record.line = first.line;
-    scanner.scanDataRecord(tokenizer, first, record, false);
+    if (!scanner.passPlainHead(tokenizer, first, record))
+      scanner.scanDataRecord(tokenizer, first, record, false);
     if (record.error.empty()) {
       HxSpfRecordSpan span;
       span.label = record.label;
@@ -353,6 +354,36 @@ bool HxSpfRecordScanner::scanSpan(const HxSpfRecordSpan& span, HxSpfTokenizer& t
   record.error.clear();
   HxSpfToken last;
   return scanParameters(tokenizer, record, last);
+}
+
+bool HxSpfRecordScanner::passPlainHead(HxSpfTokenizer& tokenizer, const HxSpfToken& first, HxSpfRecord& record)
+{
+  auto isNameStart = [](char c) { return (c >= 'A' && c <= 'Z') || c == '_'; };
+  auto isNamePart = [&](char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-'; };
+  const std::size_t size = m_text.size();
+  auto passSpaces = [&](std::size_t at) {
+    while (at < size && m_text[at] == ' ')
+      ++at;
+    return at;
+  };
+  if (first.kind != Kind::kReference)
+    return false;
+  const std::size_t equals = passSpaces(tokenizer.offset());
+  if (equals >= size || m_text[equals] != '=')
+    return false;
+  const std::size_t name = passSpaces(equals + 1);
+  if (name >= size || !isNameStart(m_text[name]))
+    return false;
+  std::size_t end = name + 1;
+  while (end < size && isNamePart(m_text[end]))
+    ++end;
+  if (end >= size || m_text[end] != '(')
+    return false;
+  record.label = first.label;
+  record.name.assign(m_text, name, end - name);
+  m_last.kind = Kind::kOpen;
+  tokenizer.seek(end + 1, tokenizer.line()); // no line break passed
+  return true;
 }
 
 void HxSpfRecordScanner::scanDataRecord(HxSpfTokenizer& tokenizer, const HxSpfToken& first, HxSpfRecord& record,

@@ -91,6 +91,11 @@ private:
   // Adds a piece's findings, its names made this scanner's.
   void append(Piece& piece, std::vector<HxSpfRecordSpan>& spans, std::vector<HxSpfRecord>& failed,
               std::vector<HxSpfDiagnostic>& diagnostics);
+  // The "=NAME(" after a record's instance name, as files mostly write it
+  // (upper case, nothing but spaces between): the record's name and label as
+  // scanDataRecord gives them, past the '('; false, with nothing read, for
+  // any other form.
+  bool passPlainHead(HxSpfTokenizer& tokenizer, const HxSpfToken& first, HxSpfRecord& record);
   // The record's name and label, and with withBody its parameters.
   void scanDataRecord(HxSpfTokenizer& tokenizer, const HxSpfToken& first, HxSpfRecord& record, bool withBody);
   bool scanRecordBody(HxSpfTokenizer& tokenizer, HxSpfRecord& record)

@@ -459,6 +459,28 @@ std::string locatedIn(const std::string& text, unsigned pieces)
   return out.str();
 }
 
+// A record's head is read the same however it is spelt: with or without
+// spaces around '=', in lower case, with a comment or a line break inside;
+// the record after it keeps its line.
+TEST(SdaiSpfReader, EverySpellingOfARecordHeadReadsTheSame)
+{
+  const char* const heads[] = {"#2=TPOINT(",        "#2= TPOINT(",  "#2 =  TPOINT(", "#2=tPoint(",
+                               "#2=/* x */TPOINT(", "#2=\nTPOINT(", "#2=TPOINT\n(",  "#2 = TPOINT ("};
+  for (const char* head : heads) {
+    const std::string text =
+        std::string(kHeader) + head + "'B',$,1.5,2.,.T.,$);\n" + "#3=TNODE('C',$,.DELTA.,#2,$,1,.T.,$);\n" + kFooter;
+    auto read = readText(text);
+    EXPECT_EQ(read->failed, 0u) << head;
+    ASSERT_NE(instanceAt<TPoint>(*read, 2), nullptr) << head;
+    EXPECT_EQ(instanceAt<TPoint>(*read, 2)->x, 1.5) << head;
+    ASSERT_NE(instanceAt<TNode>(*read, 3), nullptr) << head;
+    EXPECT_EQ(instanceAt<TNode>(*read, 3)->target.instance(), instanceAt<TPoint>(*read, 2)) << head;
+    const int line = std::strchr(head, '\n') ? 10 : 9;
+    ASSERT_EQ(read->reader.errors().size(), 1u) << head;
+    EXPECT_EQ(read->reader.errors()[0].line, line) << head;
+  }
+}
+
 // Cut into pieces located at once, a text gives what it gives in one piece:
 // the same records and the same diagnostics with the same lines, also where
 // a ';' and a '#' inside a string or a comment look like a record's end, a
