@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <cerrno>
 #include <cstdlib>
@@ -24,6 +25,46 @@ bool isUpper(char c)
 bool isHex(char c)
 {
   return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// The value of a real literal (as scanNumber delimits it) whose digits make an
+// integer of at most 2^53 and whose power of ten lies within 10^-22 and 10^22:
+// both are exact doubles, so one division or multiplication rounds the value
+// correctly (Clinger's fast path), to the double that hxStrToD gives. False
+// for any other literal.
+bool readPlainReal(const char* p, const char* end, double& value)
+{
+  static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const bool negative = *p == '-';
+  if (*p == '+' || *p == '-')
+    ++p;
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int exponent = 0;
+  for (; p != end && isDigit(*p); ++p, ++digits)
+    mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  if (p != end && *p == '.')
+    for (++p; p != end && isDigit(*p); ++p, ++digits, --exponent)
+      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  if (digits == 0 || digits > 19) // nineteen digits cannot overflow the integer
+    return false;
+  if (p != end && (*p == 'E' || *p == 'e')) {
+    ++p;
+    const bool below = p != end && *p == '-';
+    if (p != end && (*p == '+' || *p == '-'))
+      ++p;
+    int power = 0;
+    for (; p != end && isDigit(*p) && power < 1000; ++p)
+      power = power * 10 + (*p - '0');
+    exponent += below ? -power : power;
+  }
+  if (p != end || mantissa > (std::uint64_t(1) << 53) || exponent < -22 || exponent > 22)
+    return false;
+  const double magnitude = exponent < 0 ? static_cast<double>(mantissa) / kPowers[-exponent]
+                                        : static_cast<double>(mantissa) * kPowers[exponent];
+  value = negative ? -magnitude : magnitude;
+  return true;
 }
 
 bool isBlankOrSlash(char c)
@@ -501,6 +542,8 @@ void HxSpfTokenizer::scanNumber(HxSpfToken& token)
   errno = 0;
   if (real) {
     token.kind = HxSpfToken::kReal;
+    if (readPlainReal(first, m_text.c_str() + m_pos, token.real))
+      return;
     token.real = hxStrToD(first, m_text.c_str() + m_pos); // whatever the C locale says
     if (std::isinf(token.real)) {
       // No double holds it: the reader reports the literal and leaves the value unset.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/HxNumberText.h"
 #include "sdai/HxSpfRecordScanner.h"
 #include "sdai/HxSpfTokenizer.h"
 
@@ -226,6 +227,54 @@ TEST(SdaiSpfTokens, ReusedTokenTakesEachTokenWholeWithItsLine)
       EXPECT_EQ(token.integer, -7);
     if (token.kind == HxSpfToken::kDollar || token.kind == HxSpfToken::kComma)
       EXPECT_EQ(token.integer, 0);
+  }
+}
+
+// Every real reads to the double that the number parser of the kit gives,
+// bit for bit: short literals on the tokenizer's own way, long ones and
+// large powers on the kit's.
+TEST(SdaiSpfTokens, RealsReadToTheNearestDouble)
+{
+  std::vector<std::string> literals = {"0.",
+                                       "-0.",
+                                       "+0.5",
+                                       "1.E22",
+                                       "1.E23",
+                                       "1.E-22",
+                                       "1.E-23",
+                                       "9007199254740992.",
+                                       "9007199254740993.",
+                                       "0.1",
+                                       "-2.5E+3",
+                                       "123456789012345678.9",
+                                       "1.7976931348623157E308",
+                                       "4.9E-324",
+                                       "2.2250738585072014E-308",
+                                       "0.30000000000000004",
+                                       "1.e5",
+                                       "00012.50",
+                                       "7.E0",
+                                       "3.14159265358979"};
+  std::uint32_t seed = 12345;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const std::uint64_t mantissa = (std::uint64_t(seed) << 21) ^ (seed >> 3);
+    std::string digits = std::to_string(mantissa % (i % 2 ? 10000000000000000ULL : 100000000ULL));
+    const std::size_t point = seed % (digits.size() + 1);
+    std::string literal = (seed & 1 ? "-" : "") + digits.substr(0, point) + "." + digits.substr(point);
+    if (point == 0)
+      literal.insert(literal.find('.'), "0");
+    if (i % 3 == 0)
+      literal += "E" + std::to_string(static_cast<int>(seed % 61) - 30);
+    literals.push_back(literal);
+  }
+  for (const std::string& literal : literals) {
+    HxSpfTokenizer tokenizer(literal);
+    const HxSpfToken token = tokenizer.next();
+    ASSERT_EQ(token.kind, HxSpfToken::kReal) << literal;
+    const double expected = hxStrToD(literal.data(), literal.data() + literal.size());
+    EXPECT_EQ(std::signbit(token.real), std::signbit(expected)) << literal;
+    EXPECT_EQ(token.real, expected) << literal;
   }
 }
 
