@@ -20,22 +20,6 @@ int HxSpfReadHelper::line() const noexcept
   return (*m_tokens)[m_pos < m_tokens->size() ? m_pos : m_tokens->size() - 1].line;
 }
 
-bool HxSpfReadHelper::skipUntilRet(char c) noexcept
-{
-  const HxSpfToken::Kind wanted = c == '$'   ? HxSpfToken::kDollar
-                                  : c == ')' ? HxSpfToken::kClose
-                                  : c == '(' ? HxSpfToken::kOpen
-                                  : c == ',' ? HxSpfToken::kComma
-                                  : c == '*' ? HxSpfToken::kStar
-                                             : HxSpfToken::kError;
-  if (c == '$' && atEnd() && m_tokens)
-    return true; // a parameter missing at the end of a record is unset
-  if (wanted == HxSpfToken::kError || peek().kind != wanted || atEnd())
-    return false;
-  take();
-  return true;
-}
-
 std::size_t HxSpfReadHelper::itemsAhead() const noexcept
 {
   if (!m_tokens)

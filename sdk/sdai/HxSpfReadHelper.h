@@ -30,7 +30,21 @@ public:
   // True when the next significant character is c ('$' or ')'), which is
   // then passed; otherwise the position stays where it is. At the end of the
   // record a missing parameter counts as '$'.
-  bool skipUntilRet(char c) noexcept;
+  bool skipUntilRet(char c) noexcept
+  {
+    const HxSpfToken::Kind wanted = c == '$'   ? HxSpfToken::kDollar
+                                    : c == ')' ? HxSpfToken::kClose
+                                    : c == '(' ? HxSpfToken::kOpen
+                                    : c == ',' ? HxSpfToken::kComma
+                                    : c == '*' ? HxSpfToken::kStar
+                                               : HxSpfToken::kError;
+    if (c == '$' && atEnd() && m_tokens)
+      return true; // a parameter missing at the end of a record is unset
+    if (wanted == HxSpfToken::kError || peek().kind != wanted || atEnd())
+      return false;
+    take();
+    return true;
+  }
   // How many items the aggregate holds whose '(' was just passed, counted up
   // to its ')', so that its storage is made once.
   std::size_t itemsAhead() const noexcept;
