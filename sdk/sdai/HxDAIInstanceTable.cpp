@@ -6,13 +6,17 @@
 
 namespace HxDAI {
 
-const HxDAIInstanceTable::Slot* HxDAIInstanceTable::slotOf(std::uint64_t number) const {
+const HxDAIInstanceTable::Slot* HxDAIInstanceTable::slotOf(std::uint64_t number) const
+{
+  if (m_sorted.empty() || number > m_sorted.back().first)
+    return nullptr; // past the last, as a number about to be appended is
   const auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), number,
                                    [](const Slot& slot, std::uint64_t n) { return slot.first < n; });
   return it != m_sorted.end() && it->first == number ? &*it : nullptr;
 }
 
-ApplicationInstance* HxDAIInstanceTable::find(std::uint64_t number) const {
+ApplicationInstance* HxDAIInstanceTable::find(std::uint64_t number) const
+{
   if (!m_ordered) {
     const auto it = m_map.find(number);
     return it == m_map.end() ? nullptr : it->second.get();
@@ -21,17 +25,23 @@ ApplicationInstance* HxDAIInstanceTable::find(std::uint64_t number) const {
   return slot ? slot->second.get() : nullptr;
 }
 
-bool HxDAIInstanceTable::insert(std::uint64_t number, Instance instance) {
+bool HxDAIInstanceTable::insert(std::uint64_t number, Instance instance)
+{
   // Files write their records mostly in order: a number a little out of it
   // moves a few places; one far out of it turns the table into a map.
   constexpr std::ptrdiff_t kFurthestMove = 4096;
+  if (m_ordered && (m_sorted.empty() || number > m_sorted.back().first)) {
+    m_sorted.emplace_back(number, std::move(instance)); // the common case: the next number
+    ++m_count;
+    return true;
+  }
   if (m_ordered) {
     const auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), number,
                                      [](const Slot& slot, std::uint64_t n) { return slot.first < n; });
     if (it != m_sorted.end() && it->first == number) {
       if (it->second)
         return false;
-      it->second = std::move(instance);  // the place of an erased instance
+      it->second = std::move(instance); // the place of an erased instance
       ++m_count;
       return true;
     }
@@ -48,7 +58,8 @@ bool HxDAIInstanceTable::insert(std::uint64_t number, Instance instance) {
   return true;
 }
 
-HxDAIInstanceTable::Instance HxDAIInstanceTable::take(std::uint64_t number) {
+HxDAIInstanceTable::Instance HxDAIInstanceTable::take(std::uint64_t number)
+{
   Instance taken;
   if (m_ordered) {
     if (const Slot* slot = slotOf(number))
@@ -67,12 +78,14 @@ HxDAIInstanceTable::Instance HxDAIInstanceTable::take(std::uint64_t number) {
   return taken;
 }
 
-void HxDAIInstanceTable::dropEmptyPlaces() {
+void HxDAIInstanceTable::dropEmptyPlaces()
+{
   m_sorted.erase(std::remove_if(m_sorted.begin(), m_sorted.end(), [](const Slot& slot) { return !slot.second; }),
                  m_sorted.end());
 }
 
-void HxDAIInstanceTable::becomeMap() {
+void HxDAIInstanceTable::becomeMap()
+{
   for (Slot& slot : m_sorted)
     if (slot.second)
       m_map.emplace(slot.first, std::move(slot.second));
@@ -80,4 +93,4 @@ void HxDAIInstanceTable::becomeMap() {
   m_ordered = false;
 }
 
-}  // namespace HxDAI
+} // namespace HxDAI

@@ -10,20 +10,23 @@ namespace {
 
 // Holds the owning model while its mode is read, as callers of the access
 // checks expect.
-int modeOf(Model* model) {
+int modeOf(Model* model)
+{
   HxSmartPtr<Model> hold(model);
   return model->mode();
 }
 
-}  // namespace
+} // namespace
 
-void checkReadAccess(const ApplicationInstance* instance, const char* operation) {
+void checkReadAccess(const ApplicationInstance* instance, const char* operation)
+{
   Model* model = instance ? instance->owningModel() : nullptr;
   if (model && modeOf(model) == kNoAccess)
     throw DaiException(Errors::kModelAccessNotDefined, Errors::kTextModelAccessNotDefined, operation);
 }
 
-void checkWriteAccess(const ApplicationInstance* instance, const char* operation) {
+void checkWriteAccess(const ApplicationInstance* instance, const char* operation)
+{
   Model* model = instance ? instance->owningModel() : nullptr;
   if (model && modeOf(model) != kReadWrite)
     throw DaiException(Errors::kModelAccessNotReadWrite, Errors::kTextModelAccessNotReadWrite, operation);
@@ -31,40 +34,48 @@ void checkWriteAccess(const ApplicationInstance* instance, const char* operation
 
 Model::Model() = default;
 
-Model::~Model() {
+Model::~Model()
+{
   // Ids outliving the model must not reach it through their stubs.
   m_instances.forEach([](ApplicationInstance& instance) { instance.id()->setModel(nullptr); });
 }
 
-HxSmartPtr<Model> Model::create(const HxSmartPtr<Schema>& schema, const HxAnsiString& name) {
+HxSmartPtr<Model> Model::create(const HxSmartPtr<Schema>& schema, const HxAnsiString& name)
+{
   HxSmartPtr<Model> model(new Model());
   model->m_schema = schema;
   model->m_name = name;
   return model;
 }
 
-HxSmartPtr<Schema> Model::underlyingSchema() const { return m_schema; }
+HxSmartPtr<Schema> Model::underlyingSchema() const
+{
+  return m_schema;
+}
 
-void Model::checkReadWrite(const char* operation) const {
+void Model::checkReadWrite(const char* operation) const
+{
   if (m_mode == kNoAccess)
     throw DaiException(Errors::kModelAccessNotDefined, Errors::kTextModelAccessNotDefined, operation);
   if (m_mode != kReadWrite)
     throw DaiException(Errors::kModelAccessNotReadWrite, Errors::kTextModelAccessNotReadWrite, operation);
 }
 
-HxDAIObjectId Model::appendEntityInstance(HxSmartPtr<ApplicationInstance> instance) {
+HxDAIObjectId Model::appendEntityInstance(HxSmartPtr<ApplicationInstance> instance)
+{
   while (m_instances.contains(m_nextNumber))
     ++m_nextNumber;
   return appendEntityInstance(std::move(instance), m_nextNumber);
 }
 
-HxDAIObjectId Model::appendEntityInstance(HxSmartPtr<ApplicationInstance> instance, std::uint64_t number) {
+HxDAIObjectId Model::appendEntityInstance(HxSmartPtr<ApplicationInstance> instance, std::uint64_t number)
+{
   checkReadWrite("appendEntityInstance");
   if (instance.isNull() || number == 0 || m_instances.contains(number))
     return HxDAIObjectId();
   HxDbStub* stub = instance->id();
   if (stub->model() && stub->model() != this)
-    return HxDAIObjectId();  // an instance belongs to one model
+    return HxDAIObjectId(); // an instance belongs to one model
   if (stub->model() == this)
     m_instances.take(stub->number());
   stub->setModel(this);
@@ -75,7 +86,8 @@ HxDAIObjectId Model::appendEntityInstance(HxSmartPtr<ApplicationInstance> instan
   return HxDAIObjectId(stub);
 }
 
-bool Model::eraseEntityInstance(const HxDAIObjectId& id) {
+bool Model::eraseEntityInstance(const HxDAIObjectId& id)
+{
   checkReadWrite("eraseEntityInstance");
   HxDbStub* stub = id.stub();
   if (!stub || stub->model() != this || stub->isErased())
@@ -84,35 +96,61 @@ bool Model::eraseEntityInstance(const HxDAIObjectId& id) {
     return false;
   stub->markErased();
   stub->setModel(nullptr);
-  m_instances.take(stub->number());  // may destroy the instance; the stub lives on in ids
+  m_instances.take(stub->number()); // may destroy the instance; the stub lives on in ids
   return true;
 }
 
-HxDAIObjectId Model::findInstance(std::uint64_t number) const {
+HxDAIObjectId Model::findInstance(std::uint64_t number) const
+{
   ApplicationInstance* instance = m_instances.find(number);
   return instance ? HxDAIObjectId(instance->id()) : HxDAIObjectId();
 }
 
-std::vector<HxDAIObjectId> Model::instanceIds() const {
+std::vector<HxDAIObjectId> Model::instanceIds() const
+{
   std::vector<HxDAIObjectId> ids;
   ids.reserve(m_instances.size());
   m_instances.forEach([&ids](const ApplicationInstance& instance) { ids.emplace_back(instance.id()); });
   return ids;
 }
 
-void Model::setInverseCounterParts() {
+void Model::setInverseCounterParts()
+{
   checkReadWrite("setInverseCounterParts");
-  m_instances.forEach([](ApplicationInstance& instance) { instance.resetInverseCounterParts(); });
-  m_instances.forEach([](ApplicationInstance& instance) { instance.setInverseCounterParts(); });
+  // Every level of an instance's supertype chain checks the access of the
+  // instance's model, taking and dropping a reference on it. The model was
+  // found read-write just above: each instance leaves it while its inverses
+  // are reset and set, and names it again right after (all of them when a
+  // pass fails).
+  try {
+    m_instances.forEach([](ApplicationInstance& instance) {
+      instance.resetInverseCounterParts();
+      instance.id()->setModel(nullptr);
+    });
+    m_instances.forEach([this](ApplicationInstance& instance) {
+      instance.setInverseCounterParts();
+      instance.id()->setModel(this);
+    });
+  } catch (...) {
+    m_instances.forEach([this](ApplicationInstance& instance) { instance.id()->setModel(this); });
+    throw;
+  }
 }
 
-void Model::addRef() { m_refs.fetch_add(1); }
+void Model::addRef()
+{
+  m_refs.fetch_add(1);
+}
 
-void Model::release() {
+void Model::release()
+{
   if (m_refs.fetch_sub(1) == 1)
     delete this;
 }
 
-long Model::numRefs() const { return m_refs.load(); }
+long Model::numRefs() const
+{
+  return m_refs.load();
+}
 
-}  // namespace HxDAI
+} // namespace HxDAI

@@ -1,28 +1,44 @@
 #include "sdai/HxDAIText.h"
 
-#include <cctype>
-
 namespace HxDAI {
 
-std::string lowerCopy(const std::string& text) {
+namespace {
+
+// Schema names are ASCII: their letters change case without the C library's
+// locale, which could make one of two spellings of a name another letter.
+char lowerAscii(char c)
+{
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char upperAscii(char c)
+{
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+} // namespace
+
+std::string lowerCopy(const std::string& text)
+{
   std::string out = text;
   for (char& c : out)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    c = lowerAscii(c);
   return out;
 }
 
-std::string upperCopy(const std::string& text) {
+std::string upperCopy(const std::string& text)
+{
   std::string out = text;
   for (char& c : out)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    c = upperAscii(c);
   return out;
 }
 
-bool equalsNoCase(const char* a, const char* b) {
+bool equalsNoCase(const char* a, const char* b)
+{
   for (; *a && *b; ++a, ++b)
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+    if (*a != *b && lowerAscii(*a) != lowerAscii(*b))
       return false;
   return *a == *b;
 }
 
-}  // namespace HxDAI
+} // namespace HxDAI

@@ -8,12 +8,14 @@
 namespace HxDAI {
 
 HxSpfFieldReader::HxSpfFieldReader(const HxSpfRecordScanner& scanner, const HxSpfLabelIndex& labels)
-    : m_scanner(scanner), m_tokenizer(scanner.text()) {
+    : m_scanner(scanner), m_tokenizer(scanner.text())
+{
   setReferenceResolver([&labels](std::uint64_t label) { return HxDAIObjectId(labels.find(label)); });
   setProblemSink([this](const std::string& message, bool warning) { report(message, warning); });
 }
 
-bool HxSpfFieldReader::scan(const HxSpfRecordSpan& span, std::size_t index) {
+bool HxSpfFieldReader::scan(const HxSpfRecordSpan& span, std::size_t index)
+{
   m_index = index;
   if (m_scanner.scanSpan(span, m_tokenizer, m_record))
     return true;
@@ -21,7 +23,8 @@ bool HxSpfFieldReader::scan(const HxSpfRecordSpan& span, std::size_t index) {
   return false;
 }
 
-void HxSpfFieldReader::read(ApplicationInstance& instance) {
+void HxSpfFieldReader::read(ApplicationInstance& instance)
+{
   for (const std::string& warning : m_record.warnings)
     report(warning, true);
   readHelper()->reset(&m_record.tokens);
@@ -30,19 +33,23 @@ void HxSpfFieldReader::read(ApplicationInstance& instance) {
     if (!readHelper()->atEnd())
       report("the record has more parameters than its entity; the rest is ignored", true);
     checkEnumerations(instance);
-  } catch (const std::exception& error) {  // HxSpfError, HxError and DaiException
+  } catch (const std::exception& error) { // HxSpfError, HxError and DaiException
     report(error.what(), false);
   }
   readHelper()->reset(nullptr);
 }
 
-std::vector<HxSpfFieldReader::Problem> HxSpfFieldReader::takeProblems() {
+std::vector<HxSpfFieldReader::Problem> HxSpfFieldReader::takeProblems()
+{
   std::vector<Problem> taken;
   taken.swap(m_problems);
   return taken;
 }
 
-void HxSpfFieldReader::checkEnumerations(const ApplicationInstance& instance) {
+void HxSpfFieldReader::checkEnumerations(const ApplicationInstance& instance)
+{
+  if (m_record.enumerations == 0)
+    return;
   const Entity* entity = instance.getInstanceType();
   if (!entity)
     return;
@@ -67,16 +74,18 @@ void HxSpfFieldReader::checkEnumerations(const ApplicationInstance& instance) {
   }
 }
 
-void HxSpfFieldReader::report(const std::string& message, bool warning) {
+void HxSpfFieldReader::report(const std::string& message, bool warning)
+{
   if (warning && !m_problems.empty() && m_problems.back().first == m_index) {
     const std::string& last = m_problems.back().second.message;
     if (last.size() >= message.size() && last.compare(last.size() - message.size(), message.size(), message) == 0)
-      return;  // one warning of a kind per record is enough
+      return; // one warning of a kind per record is enough
   }
   m_problems.emplace_back(m_index, diagnosticFor(m_record, message, warning));
 }
 
-HxSpfDiagnostic HxSpfFieldReader::diagnosticFor(const HxSpfRecord& record, const std::string& message, bool warning) {
+HxSpfDiagnostic HxSpfFieldReader::diagnosticFor(const HxSpfRecord& record, const std::string& message, bool warning)
+{
   HxSpfDiagnostic diagnostic;
   diagnostic.line = record.line;
   diagnostic.label = record.label;
@@ -86,4 +95,4 @@ HxSpfDiagnostic HxSpfFieldReader::diagnosticFor(const HxSpfRecord& record, const
   return diagnostic;
 }
 
-}  // namespace HxDAI
+} // namespace HxDAI

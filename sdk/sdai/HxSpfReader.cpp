@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fstream>
 
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -24,6 +25,31 @@ namespace HxDAI {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// While the records' instances are made and their fields read, on several
+// threads at once, the instances name no owning model: the reader of every
+// entity in a supertype chain checks the access of its instance's model,
+// taking and dropping a counted reference on it, and the threads would fight
+// over that one count millions of times. The model was found read-write
+// before; each instance leaves it as it is made, and all name it again once
+// the fields are read, also when the reading fails.
+class InstancesJoinModel
+{
+public:
+  InstancesJoinModel(const std::vector<HxDbStub*>& stubs, Model& model) : m_stubs(stubs), m_model(model) {}
+  ~InstancesJoinModel()
+  {
+    for (HxDbStub* stub : m_stubs)
+      if (stub)
+        stub->setModel(&m_model);
+  }
+  InstancesJoinModel(const InstancesJoinModel&) = delete;
+  InstancesJoinModel& operator=(const InstancesJoinModel&) = delete;
+
+private:
+  const std::vector<HxDbStub*>& m_stubs;
+  Model& m_model;
+};
 
 double secondsSince(Clock::time_point& start)
 {
@@ -107,7 +133,7 @@ void HxSpfReader::releaseRecords()
   // The text and the records' places are done with: give their memory back
   // now, as a file can be large. Another read needs the file opened again.
   std::vector<HxSpfRecordSpan>().swap(m_spans);
-  std::vector<HxDAIObjectId>().swap(m_recordIds);
+  std::vector<HxDbStub*>().swap(m_recordIds);
   m_labels.clear();
   std::string().swap(m_data);
   m_dataRead = true;
@@ -120,9 +146,13 @@ std::size_t HxSpfReader::readData(Model& model, const InstanceFactory& factory)
   if (!indexRecords())
     return 1;
   Clock::time_point start = Clock::now();
-  createInstances(model, factory);
-  m_times.create = secondsSince(start);
-  readFields(model);
+  {
+    const InstancesJoinModel join(m_recordIds, model);
+    createInstances(model, factory);
+    m_times.create = secondsSince(start);
+    readFields();
+  }
+  dropUnreadable(model);
   m_times.fields = secondsSince(start);
   releaseRecords();
   return m_failed;
@@ -147,7 +177,7 @@ void HxSpfReader::createInstances(Model& model, const InstanceFactory& factory)
     lowerNames.push_back(lowerCopy(name));
   std::vector<std::pair<std::uint64_t, HxDbStub*>> labels;
   labels.reserve(m_spans.size());
-  m_recordIds.assign(m_spans.size(), HxDAIObjectId());
+  m_recordIds.assign(m_spans.size(), nullptr);
   for (std::size_t i = 0; i < m_spans.size(); ++i) {
     const HxSpfRecordSpan& span = m_spans[i];
     try {
@@ -161,8 +191,10 @@ void HxSpfReader::createInstances(Model& model, const InstanceFactory& factory)
         report(span, "#" + std::to_string(span.label) + " is defined twice; the second is dropped", false);
         continue;
       }
-      labels.emplace_back(span.label, id.stub());
-      m_recordIds[i] = id;
+      HxDbStub* stub = id.stub();
+      m_recordIds[i] = stub;
+      stub->setModel(nullptr); // until its fields are read (InstancesJoinModel)
+      labels.emplace_back(span.label, stub);
     } catch (const std::exception& error) { // HxError and DaiException among them
       report(span, std::string("cannot create ") + m_scanner.names()[span.name] + ": " + error.what(), false);
     }
@@ -239,10 +271,17 @@ std::size_t addProblems(std::vector<std::vector<HxSpfFieldReader::Problem>>& pro
   return failed;
 }
 
-// The cores a read uses when it chooses the number of threads itself.
+// The cores a read uses when it chooses the number of threads itself: those
+// the process may run on, as a process held to fewer cores (taskset, a
+// container's CPU set) only pays for threads it cannot run at once.
 unsigned readingCores()
 {
-  return std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  unsigned cores = std::thread::hardware_concurrency();
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+    cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+  return std::max(1u, std::min(8u, cores));
 }
 
 // Many chunks even on one thread: each gives its text back once read.
@@ -276,7 +315,7 @@ unsigned HxSpfReader::threadsFor(std::size_t records) const
       std::max<std::size_t>(1, std::min<std::size_t>(readingCores(), records / kRecordsPerThread)));
 }
 
-void HxSpfReader::readFields(Model& model)
+void HxSpfReader::readFields()
 {
   const std::size_t records = m_spans.size();
   const unsigned threads = threadsFor(records);
@@ -286,38 +325,45 @@ void HxSpfReader::readFields(Model& model)
   // Each record's values go into its instance, every thread on its own
   // records. The records were checked token by token when they were located,
   // so each is split once here.
-  std::vector<char> unreadable(records, 0);
+  m_unreadable.assign(records, 0);
   if (m_observer)
     m_observer->beginRecords(records);
-  inChunks(records, chunks, threads, m_scanner, m_labels,
-           [&](HxSpfFieldReader& reader, std::size_t first, std::size_t last, std::size_t chunk) {
-             for (std::size_t i = first; i < last; ++i) {
-               ApplicationInstance* instance = m_recordIds[i].instance();
-               if (!instance)
-                 continue;
-               if (!reader.scan(m_spans[i], i)) {
-                 unreadable[i] = 1;
-                 continue;
+  {
+    inChunks(records, chunks, threads, m_scanner, m_labels,
+             [&](HxSpfFieldReader& reader, std::size_t first, std::size_t last, std::size_t chunk) {
+               for (std::size_t i = first; i < last; ++i) {
+                 ApplicationInstance* instance = m_recordIds[i] ? m_recordIds[i]->object() : nullptr;
+                 if (!instance)
+                   continue;
+                 if (!reader.scan(m_spans[i], i)) {
+                   m_unreadable[i] = 1;
+                   continue;
+                 }
+                 if (m_observer)
+                   m_observer->recordRead(i, instance, reader.record());
+                 reader.read(*instance);
                }
-               if (m_observer)
-                 m_observer->recordRead(i, instance, reader.record());
-               reader.read(*instance);
-             }
-             if (first < last)
-               releaseReadText(m_data, m_spans[first].body, textEndBefore(m_spans, last, m_data.size()));
-             std::vector<HxSpfFieldReader::Problem> found = reader.takeProblems();
-             std::stable_sort(found.begin(), found.end(), byRecord);
-             problems[chunk] = std::move(found);
-           });
-  // A record that could not be split after all keeps no instance.
-  for (std::size_t i = 0; i < records; ++i) {
-    if (unreadable[i]) {
-      m_labels.remove(m_spans[i].label);
-      model.eraseEntityInstance(m_recordIds[i]);
-      m_recordIds[i] = HxDAIObjectId();
-    }
+               if (first < last)
+                 releaseReadText(m_data, m_spans[first].body, textEndBefore(m_spans, last, m_data.size()));
+               std::vector<HxSpfFieldReader::Problem> found = reader.takeProblems();
+               std::stable_sort(found.begin(), found.end(), byRecord);
+               problems[chunk] = std::move(found);
+             });
   }
   m_failed += addProblems(problems, m_errors);
+}
+
+void HxSpfReader::dropUnreadable(Model& model)
+{
+  // A record that could not be split after all keeps no instance.
+  for (std::size_t i = 0; i < m_unreadable.size(); ++i) {
+    if (m_unreadable[i]) {
+      m_labels.remove(m_spans[i].label);
+      model.eraseEntityInstance(HxDAIObjectId(m_recordIds[i]));
+      m_recordIds[i] = nullptr;
+    }
+  }
+  std::vector<char>().swap(m_unreadable);
 }
 
 void HxSpfReader::scanRecords(HxSpfRecordObserver& observer)

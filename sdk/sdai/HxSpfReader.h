@@ -25,7 +25,8 @@ class Model;
 // writing every instance out again, or instead of a model (scanData). Called
 // from the reading threads at once, each record once, with its place in the
 // file; the record's name is upper case.
-class HxSpfRecordObserver {
+class HxSpfRecordObserver
+{
 public:
   virtual ~HxSpfRecordObserver() = default;
   // The number of records about to be read; places run below it.
@@ -35,7 +36,8 @@ public:
   virtual void recordRead(std::size_t place, const ApplicationInstance* instance, const HxSpfRecord& record) = 0;
 };
 
-class HxSpfReader : public HxSpfFilerBase {
+class HxSpfReader : public HxSpfFilerBase
+{
 public:
   // Loads the file; false (with a diagnostic) when it cannot be read.
   bool openFile(const std::string& path);
@@ -76,7 +78,9 @@ private:
   bool indexRecords();
   void releaseRecords();
   void createInstances(Model& model, const InstanceFactory& factory);
-  void readFields(Model& model);
+  void readFields();
+  // Erases the instances of the records that readFields could not split.
+  void dropUnreadable(Model& model);
   void scanRecords(HxSpfRecordObserver& observer);
   unsigned threadsFor(std::size_t records) const;
   // How many pieces the text of that size is cut into to locate its records.
@@ -91,7 +95,8 @@ private:
   HxSpfHeader m_header;
   std::vector<HxSpfDiagnostic> m_errors;
   std::vector<HxSpfRecordSpan> m_spans;
-  std::vector<HxDAIObjectId> m_recordIds;  // per record, null when not created
+  std::vector<HxDbStub*> m_recordIds; // per record, null when not created; the model holds the instances
+  std::vector<char> m_unreadable;     // per record, set when readFields could not split it
   HxSpfLabelIndex m_labels;
   std::size_t m_failed = 0;
   unsigned m_threadCount = 0;
@@ -99,4 +104,4 @@ private:
   HxSpfReadTimes m_times;
 };
 
-}  // namespace HxDAI
+} // namespace HxDAI

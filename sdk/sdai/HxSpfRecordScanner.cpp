@@ -133,13 +133,14 @@ HxSpfRecordScanner::WalkState HxSpfRecordScanner::walkData(WalkState state, std:
     state.finished = true;
     return state;
   };
+  HxSpfToken token; // one for all, as a record's first token is read millions of times
   for (;;) {
     if (tokenizer.offset() >= limit) {
       state.offset = tokenizer.offset();
       state.line = tokenizer.line();
       return state;
     }
-    HxSpfToken token = tokenizer.next();
+    tokenizer.next(token);
     if (token.kind == Kind::kEnd) {
       addDiagnostic(diagnostics, token.line, 0,
                     state.inData ? "the file ends inside the DATA section (ENDSEC missing)"
@@ -199,10 +200,14 @@ HxSpfRecordScanner::Piece HxSpfRecordScanner::indexPiece(const WalkState& from, 
   std::vector<HxSpfDiagnostic>& diagnostics = piece.diagnostics;
   std::string error;
   std::string malformed;
+  HxSpfRecord record; // one for all, so that its name keeps its storage
   piece.end = scanner.walkData(from, limit, diagnostics, [&](HxSpfTokenizer& tokenizer, const HxSpfToken& first) {
-    HxSpfRecord record;
+    record.label = 0;
+    record.name.clear();
+    record.error.clear();
     record.line = first.line;
-    scanner.scanDataRecord(tokenizer, first, record, false);
+    if (!scanner.passPlainHead(tokenizer, first, record))
+      scanner.scanDataRecord(tokenizer, first, record, false);
     if (record.error.empty()) {
       HxSpfRecordSpan span;
       span.label = record.label;
@@ -246,27 +251,34 @@ void HxSpfRecordScanner::indexData(std::vector<HxSpfRecordSpan>& spans, std::vec
     append(found[0], spans, failed, diagnostics);
     return;
   }
-  // Each piece is located on the guess that a record starts where it starts;
-  // the piece before, reaching that place between two records, confirms the
-  // guess. Where it does not (the ';' was inside a string, or a broken record
-  // ran over it) the piece is located again from where the one before ended.
-  std::vector<int> newlines(count);
+  // Each piece is located on the guess that a record starts where it starts,
+  // its lines counted from 1; the piece before, reaching that place between
+  // two records, confirms the guess and says on which line the piece starts.
+  // Where it does not (the ';' was inside a string, or a broken record ran
+  // over it) or where the piece holds a diagnostic, whose words name its
+  // line, the piece is located again from where the one before ended.
   onThreads(count, [&](std::size_t i) {
-    newlines[i] = static_cast<int>(std::count(m_text.begin() + static_cast<std::ptrdiff_t>(starts[i]),
-                                              m_text.begin() + static_cast<std::ptrdiff_t>(starts[i + 1]), '\n'));
-  });
-  std::vector<int> lines(count, m_dataLine);
-  for (std::size_t i = 1; i < count; ++i)
-    lines[i] = lines[i - 1] + newlines[i - 1];
-  onThreads(count, [&](std::size_t i) {
-    const WalkState from = i == 0 ? dataStart() : WalkState{starts[i], lines[i], true, false};
+    const WalkState from = i == 0 ? dataStart() : WalkState{starts[i], 1, true, false};
     found[i] = indexPiece(from, i + 1 < count ? starts[i + 1] : std::string::npos);
   });
+  // The spans of all pieces go into one array made once, not grown piece by piece.
+  std::size_t located = spans.size();
+  for (const Piece& piece : found)
+    located += piece.spans.size();
+  spans.reserve(located);
   WalkState at = found[0].end;
   append(found[0], spans, failed, diagnostics);
   for (std::size_t i = 1; i < count && !at.finished; ++i) {
-    if (at.offset != starts[i] || !at.inData)
+    if (at.offset != starts[i] || !at.inData || !found[i].diagnostics.empty()) {
       found[i] = indexPiece(at, i + 1 < count ? starts[i + 1] : std::string::npos);
+    } else {
+      const int before = at.line - 1;
+      for (HxSpfRecordSpan& span : found[i].spans)
+        span.line += before;
+      for (HxSpfRecord& record : found[i].failed)
+        record.line += before;
+      found[i].end.line += before;
+    }
     at = found[i].end;
     append(found[i], spans, failed, diagnostics);
   }
@@ -304,7 +316,7 @@ void HxSpfRecordScanner::append(Piece& piece, std::vector<HxSpfRecordSpan>& span
   bool sameIds = true;
   for (std::size_t i = 0; i < ids.size(); ++i)
     sameIds = sameIds && ids[i] == i;
-  if (spans.empty() && sameIds) {
+  if (spans.empty() && sameIds && spans.capacity() <= piece.spans.size()) {
     spans = std::move(piece.spans);
   } else {
     spans.reserve(spans.size() + piece.spans.size());
@@ -320,10 +332,13 @@ void HxSpfRecordScanner::append(Piece& piece, std::vector<HxSpfRecordSpan>& span
 
 std::uint32_t HxSpfRecordScanner::internName(const std::string& name)
 {
+  // Records of one entity often come in runs.
+  if (m_lastName < m_names.size() && m_names[m_lastName] == name)
+    return m_lastName;
   const auto found = m_nameIds.find(name);
   if (found != m_nameIds.end())
-    return found->second;
-  const auto id = static_cast<std::uint32_t>(m_names.size());
+    return m_lastName = found->second;
+  const auto id = m_lastName = static_cast<std::uint32_t>(m_names.size());
   m_names.push_back(name);
   m_nameIds.emplace(name, id);
   return id;
@@ -335,11 +350,40 @@ bool HxSpfRecordScanner::scanSpan(const HxSpfRecordSpan& span, HxSpfTokenizer& t
   record.label = span.label;
   record.line = span.line;
   record.name = span.name < m_names.size() ? m_names[span.name] : std::string();
-  record.tokens.clear();
   record.warnings.clear();
   record.error.clear();
   HxSpfToken last;
   return scanParameters(tokenizer, record, last);
+}
+
+bool HxSpfRecordScanner::passPlainHead(HxSpfTokenizer& tokenizer, const HxSpfToken& first, HxSpfRecord& record)
+{
+  auto isNameStart = [](char c) { return (c >= 'A' && c <= 'Z') || c == '_'; };
+  auto isNamePart = [&](char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-'; };
+  const std::size_t size = m_text.size();
+  auto passSpaces = [&](std::size_t at) {
+    while (at < size && m_text[at] == ' ')
+      ++at;
+    return at;
+  };
+  if (first.kind != Kind::kReference)
+    return false;
+  const std::size_t equals = passSpaces(tokenizer.offset());
+  if (equals >= size || m_text[equals] != '=')
+    return false;
+  const std::size_t name = passSpaces(equals + 1);
+  if (name >= size || !isNameStart(m_text[name]))
+    return false;
+  std::size_t end = name + 1;
+  while (end < size && isNamePart(m_text[end]))
+    ++end;
+  if (end >= size || m_text[end] != '(')
+    return false;
+  record.label = first.label;
+  record.name.assign(m_text, name, end - name);
+  m_last.kind = Kind::kOpen;
+  tokenizer.seek(end + 1, tokenizer.line()); // no line break passed
+  return true;
 }
 
 void HxSpfRecordScanner::scanDataRecord(HxSpfTokenizer& tokenizer, const HxSpfToken& first, HxSpfRecord& record,
@@ -352,12 +396,12 @@ void HxSpfRecordScanner::scanDataRecord(HxSpfTokenizer& tokenizer, const HxSpfTo
     return;
   }
   record.label = first.label;
-  m_last = tokenizer.next();
+  tokenizer.next(m_last);
   if (m_last.kind != Kind::kEquals) {
     record.error = "'=' missing after the instance name";
     return;
   }
-  m_last = tokenizer.next();
+  tokenizer.next(m_last);
   if (m_last.kind == Kind::kOpen)
     record.error = "complex entity instances are not supported";
   else if (m_last.kind != Kind::kKeyword)
@@ -367,7 +411,7 @@ void HxSpfRecordScanner::scanDataRecord(HxSpfTokenizer& tokenizer, const HxSpfTo
     if (withBody) {
       scanRecordBody(tokenizer, record);
     } else {
-      m_last = tokenizer.next();
+      tokenizer.next(m_last);
       if (m_last.kind != Kind::kOpen)
         record.error = "'(' missing after " + record.name;
     }
@@ -385,29 +429,50 @@ bool HxSpfRecordScanner::recover(HxSpfTokenizer& tokenizer)
 
 bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& record, HxSpfToken& last)
 {
-  last = tokenizer.next();
+  tokenizer.next(last);
   if (last.kind != Kind::kOpen) {
+    record.tokens.clear();
+    record.enumerations = 0;
     record.error = "'(' missing after " + record.name;
     return false;
   }
+  // The tokens are read into the record's own, whose texts keep their
+  // storage from the record read before.
+  std::vector<HxSpfToken>& tokens = record.tokens;
+  std::size_t count = 0;
+  record.enumerations = 0;
   int depth = 1;
   for (;;) {
-    HxSpfToken token = tokenizer.next();
+    if (count == tokens.size())
+      tokens.emplace_back();
+    HxSpfToken& token = tokens[count];
+    tokenizer.next(token);
     if (!tokenizer.warning().empty())
       record.warnings.push_back(tokenizer.warning());
-    last = token;
     switch (token.kind) {
-    case Kind::kEnd: record.error = "the file ends inside the record"; return false;
+    case Kind::kEnd:
+      last = token;
+      record.error = "the file ends inside the record";
+      tokens.resize(count);
+      return false;
     case Kind::kError:
+      last = token;
       record.error = token.text;
       if (token.text.rfind("unterminated", 0) == 0)
         last.kind = Kind::kEnd; // it ran to the end of the text
+      tokens.resize(count);
       return false;
-    case Kind::kSemicolon: record.error = "';' inside the parameter list"; return false;
+    case Kind::kSemicolon:
+      last = token;
+      record.error = "';' inside the parameter list";
+      tokens.resize(count);
+      return false;
     case Kind::kOpen: ++depth; break;
+    case Kind::kEnumeration: ++record.enumerations; break;
     case Kind::kClose:
       if (--depth == 0) {
-        last = tokenizer.next();
+        tokens.resize(count);
+        tokenizer.next(last);
         if (last.kind != Kind::kSemicolon) {
           record.error = "';' missing after the record";
           return false;
@@ -417,7 +482,7 @@ bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& 
       break;
     default: break;
     }
-    record.tokens.push_back(std::move(token));
+    ++count;
   }
 }
 

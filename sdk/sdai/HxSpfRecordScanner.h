@@ -20,6 +20,7 @@ struct HxSpfRecord
   std::string name;
   int line = 0;
   std::vector<HxSpfToken> tokens;
+  std::size_t enumerations = 0;      // how many of the tokens are enumerations
   std::string error;                 // why the record cannot be read; empty when it can
   std::vector<std::string> warnings; // what was wrong but read all the same
 };
@@ -90,6 +91,11 @@ private:
   // Adds a piece's findings, its names made this scanner's.
   void append(Piece& piece, std::vector<HxSpfRecordSpan>& spans, std::vector<HxSpfRecord>& failed,
               std::vector<HxSpfDiagnostic>& diagnostics);
+  // The "=NAME(" after a record's instance name, as files mostly write it
+  // (upper case, nothing but spaces between): the record's name and label as
+  // scanDataRecord gives them, past the '('; false, with nothing read, for
+  // any other form.
+  bool passPlainHead(HxSpfTokenizer& tokenizer, const HxSpfToken& first, HxSpfRecord& record);
   // The record's name and label, and with withBody its parameters.
   void scanDataRecord(HxSpfTokenizer& tokenizer, const HxSpfToken& first, HxSpfRecord& record, bool withBody);
   bool scanRecordBody(HxSpfTokenizer& tokenizer, HxSpfRecord& record)
@@ -118,7 +124,8 @@ private:
   int m_dataLine = 1;
   std::vector<std::string> m_names;
   std::unordered_map<std::string, std::uint32_t> m_nameIds;
-  HxSpfToken m_last; // the last token a record scan took
+  std::uint32_t m_lastName = 0; // the name interned last
+  HxSpfToken m_last;            // the last token a record scan took
 };
 
 } // namespace HxDAI

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <cerrno>
 #include <cstdlib>
@@ -24,6 +25,59 @@ bool isUpper(char c)
 bool isHex(char c)
 {
   return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// The value of a real literal (as scanNumber delimits it) whose digits make an
+// integer of at most 2^53 and whose power of ten lies within 10^-22 and 10^22:
+// both are exact doubles, so one division or multiplication rounds the value
+// correctly (Clinger's fast path), to the double that hxStrToD gives. False
+// for any other literal.
+bool readPlainReal(const char* p, const char* end, double& value)
+{
+  static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const bool negative = *p == '-';
+  if (*p == '+' || *p == '-')
+    ++p;
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int exponent = 0;
+  for (; p != end && isDigit(*p); ++p, ++digits)
+    mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  if (p != end && *p == '.')
+    for (++p; p != end && isDigit(*p); ++p, ++digits, --exponent)
+      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  if (digits == 0 || digits > 19) // nineteen digits cannot overflow the integer
+    return false;
+  if (p != end && (*p == 'E' || *p == 'e')) {
+    ++p;
+    const bool below = p != end && *p == '-';
+    if (p != end && (*p == '+' || *p == '-'))
+      ++p;
+    int power = 0;
+    for (; p != end && isDigit(*p) && power < 1000; ++p)
+      power = power * 10 + (*p - '0');
+    exponent += below ? -power : power;
+  }
+  if (p != end || mantissa > (std::uint64_t(1) << 53) || exponent < -22 || exponent > 22)
+    return false;
+  const double magnitude = exponent < 0 ? static_cast<double>(mantissa) / kPowers[-exponent]
+                                        : static_cast<double>(mantissa) * kPowers[exponent];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+bool isBlankOrSlash(char c)
+{
+  return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '/' || c == '\f' || c == '\v';
+}
+
+// Names are ASCII: upper case whatever the C library's locale says of letters.
+void upperAscii(std::string& text)
+{
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
 }
 
 int hexValue(char c)
@@ -306,85 +360,87 @@ void HxSpfTokenizer::checkBinary(std::size_t open, std::size_t close, std::strin
 
 bool HxSpfTokenizer::skipBlanksAndComments(HxSpfToken& token)
 {
+  const char* const text = m_text.data();
+  const std::size_t size = m_text.size();
+  std::size_t i = m_pos;
+  int line = m_line;
   for (;;) {
-    const char c = at();
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
-      advance();
-    } else if (c == '/' && at(1) == '*') {
-      const int startLine = m_line;
-      advance();
-      advance();
-      while (m_pos < m_text.size() && !(at() == '*' && at(1) == '/'))
-        advance();
-      if (m_pos >= m_text.size()) {
-        token.kind = HxSpfToken::kError;
-        token.line = startLine;
-        token.text = "unterminated comment";
-        return false;
-      }
-      advance();
-      advance();
-    } else {
-      return true;
+    for (; i < size; ++i) {
+      const char c = text[i];
+      if (c == '\n')
+        ++line;
+      else if (c != ' ' && c != '\t' && c != '\r' && c != '\f' && c != '\v')
+        break;
     }
+    if (i + 1 >= size || text[i] != '/' || text[i + 1] != '*')
+      break;
+    const int startLine = line;
+    for (i += 2; i < size && !(text[i] == '*' && i + 1 < size && text[i + 1] == '/'); ++i)
+      line += text[i] == '\n';
+    if (i >= size) {
+      m_pos = size;
+      m_line = line;
+      token.kind = HxSpfToken::kError;
+      token.line = startLine;
+      token.text = "unterminated comment";
+      return false;
+    }
+    i += 2;
   }
+  m_pos = i;
+  m_line = line;
+  return true;
 }
 
 HxSpfToken HxSpfTokenizer::next()
 {
   HxSpfToken token;
-  m_warning.clear();
-  if (!skipBlanksAndComments(token))
-    return token;
+  next(token);
+  return token;
+}
+
+void HxSpfTokenizer::next(HxSpfToken& token)
+{
+  token.kind = HxSpfToken::kEnd;
+  token.integer = 0;
+  token.text.clear();
+  if (!m_warning.empty())
+    m_warning.clear();
+  // Tokens mostly follow each other without blanks between.
+  if (m_pos >= m_text.size() || isBlankOrSlash(m_text[m_pos])) {
+    if (!skipBlanksAndComments(token))
+      return;
+  }
   token.line = m_line;
   if (m_pos >= m_text.size())
-    return token;
-  const char c = at();
+    return;
+  // None of the one-character tokens is a line break: the line stays.
+  const char c = m_text[m_pos];
   switch (c) {
-  case ',':
-    token.kind = HxSpfToken::kComma;
-    advance();
-    return token;
-  case '(':
-    token.kind = HxSpfToken::kOpen;
-    advance();
-    return token;
-  case ')':
-    token.kind = HxSpfToken::kClose;
-    advance();
-    return token;
-  case '$':
-    token.kind = HxSpfToken::kDollar;
-    advance();
-    return token;
-  case '*':
-    token.kind = HxSpfToken::kStar;
-    advance();
-    return token;
-  case '=':
-    token.kind = HxSpfToken::kEquals;
-    advance();
-    return token;
-  case ';':
-    token.kind = HxSpfToken::kSemicolon;
-    advance();
-    return token;
-  case '\'': scanString(token); return token;
-  case '"': scanBinary(token); return token;
-  case '.': scanEnumeration(token); return token;
-  case '#': scanReference(token); return token;
-  default: break;
+  case ',': token.kind = HxSpfToken::kComma; break;
+  case '(': token.kind = HxSpfToken::kOpen; break;
+  case ')': token.kind = HxSpfToken::kClose; break;
+  case '$': token.kind = HxSpfToken::kDollar; break;
+  case '*': token.kind = HxSpfToken::kStar; break;
+  case '=': token.kind = HxSpfToken::kEquals; break;
+  case ';': token.kind = HxSpfToken::kSemicolon; break;
+  case '\'': scanString(token); return;
+  case '"': scanBinary(token); return;
+  case '.': scanEnumeration(token); return;
+  case '#': scanReference(token); return;
+  default:
+    if (isDigit(c) || c == '+' || c == '-') {
+      scanNumber(token);
+    } else if (isUpper(c) || (c >= 'a' && c <= 'z') || c == '!') {
+      scanKeyword(token);
+    } else {
+      token.kind = HxSpfToken::kError;
+      token.text = std::string("unexpected character '") + c + "'";
+      ++m_pos;
+    }
+    return;
   }
-  if (isDigit(c) || c == '+' || c == '-')
-    scanNumber(token);
-  else if (isUpper(c) || (c >= 'a' && c <= 'z') || c == '!')
-    scanKeyword(token);
-  else {
-    token.kind = HxSpfToken::kError;
-    token.text = std::string("unexpected character '") + c + "'";
-    advance();
-  }
-  return token;
+  ++m_pos;
 }
 
 void HxSpfTokenizer::scanString(HxSpfToken& token)
@@ -458,9 +514,10 @@ void HxSpfTokenizer::scanBinary(HxSpfToken& token)
 
 void HxSpfTokenizer::scanNumber(HxSpfToken& token)
 {
+  // A number holds no line break: the position moves without counting lines.
   const std::size_t start = m_pos;
   if (at() == '+' || at() == '-')
-    advance();
+    ++m_pos;
   if (!isDigit(at()) && at() != '.') {
     token.kind = HxSpfToken::kError;
     token.text = "a sign without a number";
@@ -468,24 +525,25 @@ void HxSpfTokenizer::scanNumber(HxSpfToken& token)
   }
   bool real = false;
   while (isDigit(at()))
-    advance();
+    ++m_pos;
   if (at() == '.') {
     real = true;
-    advance();
+    ++m_pos;
     while (isDigit(at()))
-      advance();
+      ++m_pos;
   }
   if ((at() == 'E' || at() == 'e') && (isDigit(at(1)) || ((at(1) == '+' || at(1) == '-') && isDigit(at(2))))) {
     real = true;
-    advance();
-    advance();
+    m_pos += 2;
     while (isDigit(at()))
-      advance();
+      ++m_pos;
   }
   const char* first = m_text.c_str() + start;
   errno = 0;
   if (real) {
     token.kind = HxSpfToken::kReal;
+    if (readPlainReal(first, m_text.c_str() + m_pos, token.real))
+      return;
     token.real = hxStrToD(first, m_text.c_str() + m_pos); // whatever the C locale says
     if (std::isinf(token.real)) {
       // No double holds it: the reader reports the literal and leaves the value unset.
@@ -494,6 +552,14 @@ void HxSpfTokenizer::scanNumber(HxSpfToken& token)
     }
   } else {
     token.kind = HxSpfToken::kInteger;
+    const bool sign = *first == '+' || *first == '-';
+    if (m_pos - start - sign <= 18) { // always fits in 64 bits
+      std::int64_t value = 0;
+      for (const char* digit = first + sign; digit != m_text.c_str() + m_pos; ++digit)
+        value = value * 10 + (*digit - '0');
+      token.integer = *first == '-' ? -value : value;
+      return;
+    }
     token.integer = std::strtoll(first, nullptr, 10);
     if (errno == ERANGE) {
       token.kind = HxSpfToken::kError;
@@ -504,29 +570,26 @@ void HxSpfTokenizer::scanNumber(HxSpfToken& token)
 
 void HxSpfTokenizer::scanEnumeration(HxSpfToken& token)
 {
-  advance();
-  std::string name;
+  const std::size_t start = ++m_pos;
   while (isUpper(at()) || isDigit(at()) || (at() >= 'a' && at() <= 'z'))
-    name += at(), advance();
-  if (at() != '.' || name.empty()) {
+    ++m_pos;
+  if (at() != '.' || m_pos == start) {
     token.kind = HxSpfToken::kError;
-    token.text = "malformed enumeration ." + name;
+    token.text = "malformed enumeration ." + m_text.substr(start, m_pos - start);
     return;
   }
-  advance();
   token.kind = HxSpfToken::kEnumeration;
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](char ch) { return static_cast<char>(std::toupper(static_cast<unsigned char>(ch))); });
-  token.text = name;
+  token.text.assign(m_text, start, m_pos - start);
+  ++m_pos;
+  upperAscii(token.text);
 }
 
 void HxSpfTokenizer::scanReference(HxSpfToken& token)
 {
-  advance();
-  const std::size_t start = m_pos;
+  const std::size_t start = ++m_pos;
   unsigned long long label = 0;
   bool overflow = false;
-  for (; isDigit(at()); advance()) {
+  for (; isDigit(at()); ++m_pos) {
     const unsigned digit = static_cast<unsigned>(at() - '0');
     overflow = overflow || label > (~0ULL - digit) / 10;
     label = label * 10 + digit;
@@ -542,15 +605,14 @@ void HxSpfTokenizer::scanReference(HxSpfToken& token)
 
 void HxSpfTokenizer::scanKeyword(HxSpfToken& token)
 {
-  std::string word;
+  const std::size_t start = m_pos;
   if (at() == '!')
-    word += at(), advance();
-  for (char c = at(); isUpper(c) || isDigit(c) || c == '-' || (c >= 'a' && c <= 'z'); c = at()) {
-    word += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    advance();
-  }
+    ++m_pos;
+  for (char c = at(); isUpper(c) || isDigit(c) || c == '-' || (c >= 'a' && c <= 'z'); c = at())
+    ++m_pos;
   token.kind = HxSpfToken::kKeyword;
-  token.text = word;
+  token.text.assign(m_text, start, m_pos - start);
+  upperAscii(token.text);
 }
 
 bool HxSpfTokenizer::skipPastSemicolon()

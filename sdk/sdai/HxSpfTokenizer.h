@@ -17,6 +17,9 @@ public:
   explicit HxSpfTokenizer(const std::string& text, std::size_t start = 0);
 
   HxSpfToken next();
+  // The same into token, whose text keeps its storage: a reader that splits
+  // millions of records reuses its tokens.
+  void next(HxSpfToken& token);
   // What was wrong with the last token without stopping it (a malformed
   // escape in a string); empty when nothing was.
   const std::string& warning() const noexcept { return m_warning; }

@@ -459,6 +459,28 @@ std::string locatedIn(const std::string& text, unsigned pieces)
   return out.str();
 }
 
+// A record's head is read the same however it is spelt: with or without
+// spaces around '=', in lower case, with a comment or a line break inside;
+// the record after it keeps its line.
+TEST(SdaiSpfReader, EverySpellingOfARecordHeadReadsTheSame)
+{
+  const char* const heads[] = {"#2=TPOINT(",        "#2= TPOINT(",  "#2 =  TPOINT(", "#2=tPoint(",
+                               "#2=/* x */TPOINT(", "#2=\nTPOINT(", "#2=TPOINT\n(",  "#2 = TPOINT ("};
+  for (const char* head : heads) {
+    const std::string text =
+        std::string(kHeader) + head + "'B',$,1.5,2.,.T.,$);\n" + "#3=TNODE('C',$,.DELTA.,#2,$,1,.T.,$);\n" + kFooter;
+    auto read = readText(text);
+    EXPECT_EQ(read->failed, 0u) << head;
+    ASSERT_NE(instanceAt<TPoint>(*read, 2), nullptr) << head;
+    EXPECT_EQ(instanceAt<TPoint>(*read, 2)->x, 1.5) << head;
+    ASSERT_NE(instanceAt<TNode>(*read, 3), nullptr) << head;
+    EXPECT_EQ(instanceAt<TNode>(*read, 3)->target.instance(), instanceAt<TPoint>(*read, 2)) << head;
+    const int line = std::strchr(head, '\n') ? 10 : 9;
+    ASSERT_EQ(read->reader.errors().size(), 1u) << head;
+    EXPECT_EQ(read->reader.errors()[0].line, line) << head;
+  }
+}
+
 // Cut into pieces located at once, a text gives what it gives in one piece:
 // the same records and the same diagnostics with the same lines, also where
 // a ';' and a '#' inside a string or a comment look like a record's end, a
@@ -613,6 +635,31 @@ TEST(SdaiAccessModes, InstanceChecksItsOwningModel)
 
 // Numbers as files give them (ascending, with gaps and one far beyond the
 // rest), then an erased one taken again, then one out of order.
+// The instances name no model while their fields are read on the reading
+// threads, nor while their inverses are set: afterwards every instance names
+// its model again, a record whose fields failed included, and the model's
+// count of references is untouched.
+TEST(SdaiSpfReader, EveryInstanceNamesItsModelOnceRead)
+{
+  const std::string text = std::string(kHeader) + "#1=TPOINT('A',$,1.,2.,.T.,$);\n" +
+                           "#2=TPOINT('B',$,'not a real',2.,.T.,$);\n" + "#3=TNODE('C',$,.ALPHA.,#1,$,1,.T.,$);\n" +
+                           kFooter;
+  for (unsigned threads : {1u, 2u}) {
+    auto read = readText(text, threads);
+    EXPECT_EQ(read->failed, 1u) << threads;
+    read->model->setInverseCounterParts();
+    EXPECT_EQ(read->model->instanceCount(), 3u);
+    EXPECT_EQ(read->model->numRefs(), 1);
+    read->model->forEachInstance([&](const HxDAI::ApplicationInstance& instance) {
+      EXPECT_EQ(instance.owningModel(), read->model.get()) << instance.id()->number();
+    });
+    // The model's access mode holds again for the instances read.
+    read->model->openReadOnly();
+    expectDaiError([&] { HxDAI::checkWriteAccess(instanceAt<TNode>(*read, 3), "putAttr"); }, 180,
+                   "SDAI-model access not read-write", "putAttr");
+  }
+}
+
 TEST(SdaiModel, InstancesKeepTheirNumbersInOrder)
 {
   HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(testSchema());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/HxNumberText.h"
 #include "sdai/HxSpfRecordScanner.h"
 #include "sdai/HxSpfTokenizer.h"
 
@@ -76,6 +77,9 @@ const TokenCase kTokenCases[] = {
     {"LoneBackslash", "'a\\b'", HxSpfToken::kString, "a\\b", 0, true},
     {"UnterminatedString", "'abc", HxSpfToken::kError, nullptr, 0, false},
     {"Integer", "-42", HxSpfToken::kInteger, nullptr, -42, false},
+    {"IntegerWithPlus", "+7", HxSpfToken::kInteger, nullptr, 7, false},
+    {"IntegerOfEighteenDigits", "-999999999999999999", HxSpfToken::kInteger, nullptr, -999999999999999999.0, false},
+    {"LargestInteger", "9223372036854775807", HxSpfToken::kInteger, nullptr, 9223372036854775807.0, false},
     {"RealPlain", "1.5", HxSpfToken::kReal, nullptr, 1.5, false},
     {"RealNoFraction", "2.", HxSpfToken::kReal, nullptr, 2.0, false},
     {"RealExponent", "1.E-005", HxSpfToken::kReal, nullptr, 1e-5, false},
@@ -93,6 +97,10 @@ const TokenCase kTokenCases[] = {
     {"ReferenceAbove2To31", "#92147483647", HxSpfToken::kReference, nullptr, 92147483647.0, false},
     {"ReferenceZero", "#0", HxSpfToken::kError, nullptr, 0, false},
     {"Keyword", "IFCLABEL", HxSpfToken::kKeyword, "IFCLABEL", 0, false},
+    {"LowerCaseKeyword", "IfcLabel_2-x", HxSpfToken::kKeyword, "IFCLABEL_2-X", 0, false},
+    {"UserKeyword", "!my_Type", HxSpfToken::kKeyword, "!MY_TYPE", 0, false},
+    {"LowerCaseEnumeration", ".NotDefined_1.", HxSpfToken::kEnumeration, "NOTDEFINED_1", 0, false},
+    {"BadLowerCaseEnumeration", ".abc", HxSpfToken::kError, "malformed enumeration .abc", 0, false},
     {"Dollar", "$", HxSpfToken::kDollar, nullptr, 0, false},
     {"Star", "*", HxSpfToken::kStar, nullptr, 0, false},
     {"CommentSkipped", "/* note */ #3", HxSpfToken::kReference, nullptr, 3, false},
@@ -167,6 +175,106 @@ TEST(SdaiSpfTokens, LocatingARecordFindsTheFirstTokenThatCannotBeRead)
     }
     EXPECT_EQ(malformed, expected) << body;
     EXPECT_EQ(walk.offset(), text.size()) << body;
+  }
+}
+
+// A reader reuses one token for every next(): whatever the token held before
+// must not show through, and each token keeps the line it starts on, past
+// comments and line breaks.
+TEST(SdaiSpfTokens, ReusedTokenTakesEachTokenWholeWithItsLine)
+{
+  const std::string text = "'a long string of forty characters or so'\n/* two\nlines */ IFCPOLYLINE(#12,\n"
+                           "3.5,.t.,$,-7,'',\"1F\") ;";
+  struct Expected
+  {
+    HxSpfToken::Kind kind;
+    int line;
+    const char* text;
+  };
+  const Expected expected[] = {
+      {HxSpfToken::kString, 1, "a long string of forty characters or so"},
+      {HxSpfToken::kKeyword, 3, "IFCPOLYLINE"},
+      {HxSpfToken::kOpen, 3, ""},
+      {HxSpfToken::kReference, 3, ""},
+      {HxSpfToken::kComma, 3, ""},
+      {HxSpfToken::kReal, 4, ""},
+      {HxSpfToken::kComma, 4, ""},
+      {HxSpfToken::kEnumeration, 4, "T"},
+      {HxSpfToken::kComma, 4, ""},
+      {HxSpfToken::kDollar, 4, ""},
+      {HxSpfToken::kComma, 4, ""},
+      {HxSpfToken::kInteger, 4, ""},
+      {HxSpfToken::kComma, 4, ""},
+      {HxSpfToken::kString, 4, ""},
+      {HxSpfToken::kComma, 4, ""},
+      {HxSpfToken::kBinary, 4, "1F"},
+      {HxSpfToken::kClose, 4, ""},
+      {HxSpfToken::kSemicolon, 4, ""},
+      {HxSpfToken::kEnd, 4, ""},
+  };
+  HxSpfTokenizer tokenizer(text);
+  HxSpfToken token;
+  for (const Expected& e : expected) {
+    tokenizer.next(token);
+    EXPECT_EQ(token.kind, e.kind) << e.text;
+    EXPECT_EQ(token.line, e.line) << e.text;
+    EXPECT_EQ(token.text, e.text);
+    if (token.kind == HxSpfToken::kReference)
+      EXPECT_EQ(token.label, 12u);
+    if (token.kind == HxSpfToken::kReal)
+      EXPECT_EQ(token.real, 3.5);
+    if (token.kind == HxSpfToken::kInteger)
+      EXPECT_EQ(token.integer, -7);
+    if (token.kind == HxSpfToken::kDollar || token.kind == HxSpfToken::kComma)
+      EXPECT_EQ(token.integer, 0);
+  }
+}
+
+// Every real reads to the double that the number parser of the kit gives,
+// bit for bit: short literals on the tokenizer's own way, long ones and
+// large powers on the kit's.
+TEST(SdaiSpfTokens, RealsReadToTheNearestDouble)
+{
+  std::vector<std::string> literals = {"0.",
+                                       "-0.",
+                                       "+0.5",
+                                       "1.E22",
+                                       "1.E23",
+                                       "1.E-22",
+                                       "1.E-23",
+                                       "9007199254740992.",
+                                       "9007199254740993.",
+                                       "0.1",
+                                       "-2.5E+3",
+                                       "123456789012345678.9",
+                                       "1.7976931348623157E308",
+                                       "4.9E-324",
+                                       "2.2250738585072014E-308",
+                                       "0.30000000000000004",
+                                       "1.e5",
+                                       "00012.50",
+                                       "7.E0",
+                                       "3.14159265358979"};
+  std::uint32_t seed = 12345;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const std::uint64_t mantissa = (std::uint64_t(seed) << 21) ^ (seed >> 3);
+    std::string digits = std::to_string(mantissa % (i % 2 ? 10000000000000000ULL : 100000000ULL));
+    const std::size_t point = seed % (digits.size() + 1);
+    std::string literal = (seed & 1 ? "-" : "") + digits.substr(0, point) + "." + digits.substr(point);
+    if (point == 0)
+      literal.insert(literal.find('.'), "0");
+    if (i % 3 == 0)
+      literal += "E" + std::to_string(static_cast<int>(seed % 61) - 30);
+    literals.push_back(literal);
+  }
+  for (const std::string& literal : literals) {
+    HxSpfTokenizer tokenizer(literal);
+    const HxSpfToken token = tokenizer.next();
+    ASSERT_EQ(token.kind, HxSpfToken::kReal) << literal;
+    const double expected = hxStrToD(literal.data(), literal.data() + literal.size());
+    EXPECT_EQ(std::signbit(token.real), std::signbit(expected)) << literal;
+    EXPECT_EQ(token.real, expected) << literal;
   }
 }
 

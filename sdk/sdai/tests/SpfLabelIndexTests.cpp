@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "sdai/HxSpfLabelIndex.h"
+
+namespace {
+
+using Entries = std::vector<std::pair<std::uint64_t, HxDbStub*>>;
+
+// Stand-ins for stubs: the index only keeps and hands back the pointers.
+HxDbStub* stubFor(std::uint64_t label)
+{
+  return reinterpret_cast<HxDbStub*>(static_cast<std::uintptr_t>(label * 16 + 8));
+}
+
+// Labels dense enough for a table, and sparse ones (clusters far apart, as
+// files pasted together number them) that are searched block by block: every
+// label is found, every other one, before, between and after, is not.
+TEST(SdaiSpfLabelIndex, FindsEveryLabelAndNoOther)
+{
+  std::vector<std::uint64_t> dense;
+  for (std::uint64_t label = 1; label <= 500; label += 2)
+    dense.push_back(label);
+  std::vector<std::uint64_t> sparse;
+  for (std::uint64_t cluster = 0; cluster < 40; ++cluster)
+    for (std::uint64_t i = 0; i < 1 + cluster * 7; ++i)
+      sparse.push_back(1000 + cluster * 1000003 + i * 3);
+  for (const std::vector<std::uint64_t>& labels : {dense, sparse}) {
+    Entries entries;
+    for (auto it = labels.rbegin(); it != labels.rend(); ++it) // any order
+      entries.emplace_back(*it, stubFor(*it));
+    HxDAI::HxSpfLabelIndex index;
+    index.assign(entries);
+    for (std::uint64_t label : labels) {
+      EXPECT_EQ(index.find(label), stubFor(label)) << label;
+      EXPECT_EQ(index.find(label + 1), nullptr) << label + 1;
+    }
+    EXPECT_EQ(index.find(0), nullptr);
+    EXPECT_EQ(index.find(labels.front() - 1), nullptr);
+    EXPECT_EQ(index.find(labels.back() + 3), nullptr);
+    EXPECT_EQ(index.find(~0ULL), nullptr);
+
+    // A removed label is gone; its neighbours stay.
+    const std::uint64_t middle = labels[labels.size() / 2];
+    index.remove(middle);
+    EXPECT_EQ(index.find(middle), nullptr);
+    EXPECT_EQ(index.find(labels[labels.size() / 2 - 1]), stubFor(labels[labels.size() / 2 - 1]));
+    EXPECT_EQ(index.find(labels[labels.size() / 2 + 1]), stubFor(labels[labels.size() / 2 + 1]));
+    index.clear();
+    EXPECT_EQ(index.find(labels.front()), nullptr);
+  }
+}
+
+} // namespace
