@@ -175,6 +175,15 @@ void addTriangles(const std::vector<HxGePoint3d>& v, const Faces& faces, const s
   const bool given = smooth && vertexNormals.size() == v.size();
   const std::vector<HxGeVector3d> corners =
       smooth && !given ? cornerNormals(v.size(), faces, normals) : std::vector<HxGeVector3d>();
+  // The batch stays as long as the entity is drawn: room for exactly its corners, not the
+  // half again that growing by push_back leaves.
+  std::size_t cornerCount = 0;
+  for (const std::vector<std::int32_t>& face : faces)
+    cornerCount += face.size() > 2 ? 3 * (face.size() - 2) : 0;
+  batch.positions.reserve(batch.positions.size() + 3 * cornerCount);
+  batch.normals.reserve(batch.normals.size() + 3 * cornerCount);
+  if (coloured)
+    batch.colors.reserve(batch.colors.size() + cornerCount);
   std::size_t corner = 0;
   for (std::size_t f = 0; f < faces.size(); ++f) {
     const std::vector<std::int32_t>& face = faces[f];
@@ -586,6 +595,18 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   }
 }
 
+// A display is kept until its entity changes: the room its arrays grew into is given back.
+void releaseSlack(DisplayEntity& display)
+{
+  display.batches.shrink_to_fit();
+  for (DisplayBatch& batch : display.batches) {
+    batch.positions.shrink_to_fit();
+    batch.normals.shrink_to_fit();
+    batch.colors.shrink_to_fit();
+    batch.texCoords.shrink_to_fit();
+  }
+}
+
 HxSrVisLightDef::Type lightType(HxSkLightEntity::LightType type)
 {
   switch (type) {
@@ -635,6 +656,7 @@ DisplayEntity vectorizeEntity(const HxSkEntityId& entityId, const VectorizeConte
     HxSkSmartPtr<HxSkInsert> insert = entityId.openObjectAsInsert();
     place(insert->getBlock(), insert->getBlockTransform(), context, out);
   }
+  releaseSlack(out);
   return out;
 }
 
@@ -650,6 +672,7 @@ DisplayEntity vectorizeBlock(const HxSkBlockId& blockId, const VectorizeContext&
     std::move(part.batches.begin(), part.batches.end(), std::back_inserter(out.batches));
     std::move(part.placements.begin(), part.placements.end(), std::back_inserter(out.placements));
   }
+  out.batches.shrink_to_fit();
   return out;
 }
 
