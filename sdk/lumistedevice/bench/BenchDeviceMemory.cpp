@@ -134,9 +134,13 @@ int main(int argc, char** argv)
               drawn ? double(listed) / drawn : 0.0);
   {
     DeviceRenderer renderer(*renderModule);
+    // As the device driver draws: the displays give their arrays to the metafiles.
+    renderer.setRefill([&](std::uint64_t view, DisplayEntity& display) { vectorizer.refill(view, display); });
     renderer.render(deviceId, vectorizer.views());
     glFinish();
     stage("drawn");
+    std::size_t kept = 0;
+    std::printf("  display lists kept once drawn %.1f MB\n", displayBytes(vectorizer, kept) / 1048576.0);
     renderer.render(deviceId, vectorizer.views());
     glFinish();
     malloc_trim(0);

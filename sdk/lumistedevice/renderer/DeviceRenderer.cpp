@@ -48,6 +48,18 @@ constexpr std::uint64_t kSelectionId = 13;
 // Marks entity handles among the ids a pick gives, beside metafile ids.
 constexpr std::uint64_t kEntityIdTag = std::uint64_t(1) << 63;
 
+// The display's vertices are in its metafile now: its arrays go, its batches' looks stay.
+void releaseArrays(DisplayEntity& display)
+{
+  for (DisplayBatch& batch : display.batches) {
+    std::vector<float>().swap(batch.positions);
+    std::vector<float>().swap(batch.normals);
+    std::vector<std::uint32_t>().swap(batch.colors);
+    std::vector<float>().swap(batch.texCoords);
+  }
+  display.released = true;
+}
+
 } // namespace
 
 // The rendition's link to the module: local contexts over the device's render client.
@@ -279,7 +291,7 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
       metafile = found->second;
       viewport.entities.erase(found);
     } else
-      metafile = entityMetafile(entity, shares);
+      metafile = entityMetafile(display.view, entity, shares);
     if (sceneGraph) {
       announceHighlight(metafile.id, *entity);
       order.push_back(metafile.id);
@@ -389,9 +401,11 @@ void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<BlockKey, BlockMet
   }
 }
 
-DeviceRenderer::EntityMetafile DeviceRenderer::entityMetafile(const std::shared_ptr<DisplayEntity>& entity,
-                                                              bool sharesBlocks)
+DeviceRenderer::EntityMetafile
+DeviceRenderer::entityMetafile(std::uint64_t view, const std::shared_ptr<DisplayEntity>& entity, bool sharesBlocks)
 {
+  if (entity->released && m_refill)
+    m_refill(view, *entity);
   EntityMetafile metafile;
   metafile.id = m_nextMetafileId++;
   metafile.display = entity;
@@ -403,6 +417,8 @@ DeviceRenderer::EntityMetafile DeviceRenderer::entityMetafile(const std::shared_
     metafile.extents = buildMetafile(metafile.id, entity->batches, entity->sectionable);
   else
     metafile.extents = buildMetafile(metafile.id, flattenedBatches(*entity), entity->sectionable);
+  if (m_refill)
+    releaseArrays(*entity);
   return metafile;
 }
 
