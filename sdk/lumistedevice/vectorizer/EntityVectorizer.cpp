@@ -169,10 +169,11 @@ void addTriangles(const std::vector<HxGePoint3d>& v, const Faces& faces, const s
                   const std::vector<std::uint32_t>& vertexColors, bool smooth, DisplayBatch& batch)
 {
   const bool coloured = vertexColors.size() == v.size();
-  std::vector<HxGeVector3d> normals(faces.size());
-  for (std::size_t f = 0; f < faces.size(); ++f)
-    normals[f] = faceNormal(v, faces[f]);
   const bool given = smooth && vertexNormals.size() == v.size();
+  // Smooth shading with the shell's own vertex normals needs no face normals.
+  std::vector<HxGeVector3d> normals(given ? 0 : faces.size());
+  for (std::size_t f = 0; f < normals.size(); ++f)
+    normals[f] = faceNormal(v, faces[f]);
   const std::vector<HxGeVector3d> corners =
       smooth && !given ? cornerNormals(v.size(), faces, normals) : std::vector<HxGeVector3d>();
   // The batch stays as long as the entity is drawn: room for exactly its corners, not the
