@@ -22,10 +22,10 @@ HxRxPropertyVariant valueOf(const IfcValue& value)
   case IfcValue::Kind::Integer: return HxRxPropertyVariant(static_cast<std::int64_t>(v.integer));
   case IfcValue::Kind::Real: return HxRxPropertyVariant(v.real);
   case IfcValue::Kind::Enumeration:
-    if (v.text == "T" || v.text == "F")
-      return HxRxPropertyVariant(v.text == "T");
-    return HxRxPropertyVariant(toHxString(v.text));
-  case IfcValue::Kind::String: return HxRxPropertyVariant(toHxString(v.text));
+    if (v.text() == "T" || v.text() == "F")
+      return HxRxPropertyVariant(v.text() == "T");
+    return HxRxPropertyVariant(toHxString(v.text()));
+  case IfcValue::Kind::String: return HxRxPropertyVariant(toHxString(v.text()));
   default: return HxRxPropertyVariant();
   }
 }
@@ -82,7 +82,7 @@ void PxmTreeBuilder::addPropertySet(const IfcRecord& set, HxSkPXMTreeNode& node,
         node.addProperty(property(section, textOf(p->arg(0)), valueOf(p->arg(2)), weight++));
       else if (p->is("IFCPROPERTYENUMERATEDVALUE") || p->is("IFCPROPERTYLISTVALUE")) {
         std::string joined;
-        for (const IfcValue& v : p->arg(2).items)
+        for (const IfcValue& v : p->arg(2).items())
           joined += (joined.empty() ? "" : ", ") + textOf(v);
         node.addProperty(property(section, textOf(p->arg(0)), HxRxPropertyVariant(toHxString(joined)), weight++));
       }

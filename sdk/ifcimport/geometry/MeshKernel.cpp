@@ -194,12 +194,12 @@ Mesh MeshKernel::triangulatedFaceSet(const IfcRecord& item)
   const auto count = mesh.points.size();
   if (count > UINT32_MAX)
     throw GeometryError(item.label, "the face set has too many coordinates");
-  for (const IfcValue& tri : item.arg(3).items) {
-    if (tri.kind != IfcValue::Kind::List || tri.items.size() != 3)
+  for (const IfcValue& tri : item.arg(3).items()) {
+    if (tri.kind != IfcValue::Kind::List || tri.items().size() != 3)
       throw GeometryError(item.label, "a triangle does not have three indexes");
     std::array<std::uint32_t, 3> t{};
     for (std::size_t k = 0; k < 3; ++k) {
-      const std::optional<std::size_t> index = listIndex(tri.items[k], count);
+      const std::optional<std::size_t> index = listIndex(tri.items()[k], count);
       if (!index)
         throw GeometryError(item.label, "a triangle index is not a whole number within the coordinate list");
       t[k] = static_cast<std::uint32_t>(*index);
@@ -219,7 +219,7 @@ Mesh MeshKernel::polygonalFaceSet(const IfcRecord& item)
     Polyline3 loop;
     if (indexes.kind != IfcValue::Kind::List)
       throw GeometryError(label, "a face has no index list");
-    for (const IfcValue& value : indexes.items) {
+    for (const IfcValue& value : indexes.items()) {
       const std::optional<std::size_t> index = listIndex(value, coords.size());
       if (!index)
         throw GeometryError(label, "a face index is not a whole number within the coordinate list");
@@ -230,7 +230,7 @@ Mesh MeshKernel::polygonalFaceSet(const IfcRecord& item)
   Mesh mesh;
   for (const IfcRecord* face : m_table.refs(item.arg(2))) {
     std::vector<Polyline3> holes;
-    for (const IfcValue& inner : face->arg(1).items)
+    for (const IfcValue& inner : face->arg(1).items())
       holes.push_back(loopOf(inner, face->label));
     addPlanarFace(mesh, loopOf(face->arg(0), face->label), holes);
   }

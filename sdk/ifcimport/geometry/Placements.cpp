@@ -38,7 +38,7 @@ Polyline3 Placements::pointList(const IfcRecord* list) const
 {
   Polyline3 out;
   if (list)
-    for (const IfcValue& row : list->arg(0).items)
+    for (const IfcValue& row : list->arg(0).items())
       out.push_back(vectorOf(row));
   return out;
 }

@@ -8,8 +8,7 @@ namespace ifcimport {
 void* ValueArena::take(std::size_t bytes, std::size_t alignment)
 {
   std::size_t pad = (alignment - reinterpret_cast<std::uintptr_t>(m_next) % alignment) % alignment;
-  if (!m_next || pad + bytes > m_left)
-  {
+  if (!m_next || pad + bytes > m_left) {
     const std::size_t size = std::max(kBlockBytes, bytes + alignment);
     m_blocks.emplace_back(new unsigned char[size]);
     m_next = m_blocks.back().get();
@@ -51,6 +50,11 @@ IfcText ValueArena::text(std::string_view text)
   std::memcpy(copy, &length, sizeof length);
   std::memcpy(copy + sizeof length, text.data(), text.size());
   return IfcText(copy + sizeof length);
+}
+
+const IfcTypedParts* ValueArena::typed(IfcText name, IfcValueList items)
+{
+  return new (take(sizeof(IfcTypedParts), alignof(IfcTypedParts))) IfcTypedParts{name, items};
 }
 
 std::string_view ValueArena::name(std::string_view name)

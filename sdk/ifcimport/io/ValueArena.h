@@ -21,6 +21,8 @@ public:
   static IfcValueList list(IfcValue* values, std::size_t count);
   // A lasting copy of the text.
   IfcText text(std::string_view text);
+  // The parts of a typed value, kept with the values.
+  const IfcTypedParts* typed(IfcText name, IfcValueList items);
   // A lasting copy of an entity name, made once per arena however many records name it.
   std::string_view name(std::string_view name);
 
