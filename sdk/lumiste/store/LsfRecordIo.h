@@ -7,6 +7,21 @@
 // layout means raising the stream version (LsfFormat.h).
 namespace lumiste {
 
+// A boxed part of a record as the stream takes it: loading fills the part itself, saving
+// reads a copy, so that a part never written stays unmade.
+template <class T>
+T& ioPart(LsfInArchive&, Boxed<T>& part, T&)
+{
+  return part.edit();
+}
+
+template <class T>
+T& ioPart(LsfOutArchive&, Boxed<T>& part, T& copy)
+{
+  copy = part.get();
+  return copy;
+}
+
 template <class A>
 void io(A& a, Vec3& v)
 {
@@ -170,9 +185,11 @@ void io(A& a, EntityRecord& r)
       a.value(light.shadowMapSoftness);
     }
   }
-  if (a.version() >= 8)
-    for (PartLook& part : r.parts)
+  if (a.version() >= 8) {
+    std::array<PartLook, kEntityPartCount> copy;
+    for (PartLook& part : ioPart(a, r.parts, copy))
       io(a, part);
+  }
 }
 
 template <class A>
@@ -313,7 +330,8 @@ void io(A& a, GeometryRecord& r)
   if (a.version() >= 6)
     ioVersion6(a, r);
   if (a.version() >= 7 && (r.type == GeometryType::Shell || r.type == GeometryType::Mesh)) {
-    ElementAttributes& e = r.elements;
+    ElementAttributes copy;
+    ElementAttributes& e = ioPart(a, r.elements, copy);
     a.list(e.edgeColors, 5, [&a](ColorValue& c) { io(a, c); });
     ioValues(a, e.edgeLayers);
     ioValues(a, e.edgeLinetypes);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lumiste/store/Boxed.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -178,7 +180,7 @@ struct EntityRecord
   bool autoRegen = false; // regenerated with the view (a grid follows the camera)
   EntityLook look;
   // Polylines, edges, faces, vertices, text, in this order.
-  std::array<PartLook, kEntityPartCount> parts;
+  Boxed<std::array<PartLook, kEntityPartCount>> parts;
   // The entity's own visual style over the view's; not saved.
   Handle visualStyle = kNullHandle;
 };
@@ -422,7 +424,7 @@ struct GeometryRecord
   std::vector<Handle> subGeometries;
   GeometryAppearance appearance;
   FacetDisplay facets;
-  ElementAttributes elements;
+  Boxed<ElementAttributes> elements;
   // A raster image: its origin is the one point, its width and height directions (one
   // pixel long) the two normals.
   RasterPlacement raster;

@@ -164,7 +164,7 @@ void SceneStore::validateEntities() const
               e.look.selectability <= 4,
           "entity appearance out of range");
     check(mapperValid(e.mapper), "entity mapper out of range");
-    for (const PartLook& part : e.parts)
+    for (const PartLook& part : e.parts.get())
       check(colorValid(part.color) && part.lineweightType <= 1 && part.transparencyType <= 1 &&
                 part.transparency >= 0.0 && part.transparency <= 1.0 && part.visibility <= 2 &&
                 std::isfinite(part.linetypeScale) && part.linetypeScale > 0.0 && optionalLink(layers, part.layer) &&
@@ -200,7 +200,7 @@ void SceneStore::validateGeometries() const
     check(colorValid(g.color) && colorValid(g.grid.minorColor) && isGeometryConsistent(g), "inconsistent geometry");
     check(g.pointSize >= 1 && g.pointSize <= 3, "point size out of range");
     check(optionalLink(textStyles, g.text.style), "text names a missing style");
-    const ElementAttributes& e = g.elements;
+    const ElementAttributes& e = g.elements.get();
     const auto linked = [](const auto& table, const std::vector<Handle>& handles) {
       return std::all_of(handles.begin(), handles.end(), [&](Handle h) { return optionalLink(table, h); });
     };
