@@ -610,7 +610,7 @@ HxSkGeometryDataId HxSkEntity::appendRasterImage(const HxSkRasterImageId& image,
 
 HxSkMapperDef HxSkEntity::getMapper() const
 {
-  return toMapperDef(record().mapper);
+  return toMapperDef(record().mapper.get());
 }
 
 void HxSkEntity::setMapper(const HxSkMapperDef& mapper)

@@ -127,7 +127,8 @@ void io(A& a, EntityRecord& r)
   if (a.version() >= 4) {
     a.value(r.kind);
     if (r.kind == 3) {
-      CameraParams& c = r.camera;
+      CameraParams cameraCopy;
+      CameraParams& c = ioPart(a, r.camera, cameraCopy);
       io(a, c.position);
       io(a, c.target);
       io(a, c.up);
@@ -139,7 +140,8 @@ void io(A& a, EntityRecord& r)
       a.value(c.glyphSize);
     }
     if (r.kind == 2) {
-      LightParams& l = r.light;
+      LightParams lightCopy;
+      LightParams& l = ioPart(a, r.light, lightCopy);
       a.value(l.type);
       io(a, l.position);
       io(a, l.target);
@@ -148,8 +150,10 @@ void io(A& a, EntityRecord& r)
       a.value(l.falloff);
       a.value(l.intensity);
     }
-    if (a.version() >= 6)
-      io(a, r.mapper);
+    if (a.version() >= 6) {
+      MapperValue mapperCopy;
+      io(a, ioPart(a, r.mapper, mapperCopy));
+    }
     if (a.version() >= 6 && r.kind == 1) {
       InsertParams& i = r.insert;
       a.value(i.block);
@@ -175,7 +179,8 @@ void io(A& a, EntityRecord& r)
     a.value(l.castShadows);
     a.value(l.receiveShadows);
     if (r.kind == 2) {
-      LightParams& light = r.light;
+      LightParams lightCopy;
+      LightParams& light = ioPart(a, r.light, lightCopy);
       a.value(light.attenuationType);
       a.value(light.useLimits);
       a.value(light.startLimit);

@@ -165,10 +165,10 @@ struct EntityRecord
   // 0 a plain entity, 1 an insert, 2 a light, 3 a camera (HxSkEntityType); saved from
   // version 4 on, inserts from version 6 on.
   std::uint8_t kind = 0;
-  CameraParams camera;
-  LightParams light;
+  Boxed<CameraParams> camera;
+  Boxed<LightParams> light;
   InsertParams insert;
-  MapperValue mapper;
+  Boxed<MapperValue> mapper;
   Handle owner = kNullHandle; // the model or block
   std::vector<Handle> geometries;
   ColorValue color;

@@ -163,7 +163,7 @@ void SceneStore::validateEntities() const
               e.look.transparency <= 1.0 && std::isfinite(e.look.linetypeScale) && e.look.targetDisplayMode <= 2 &&
               e.look.selectability <= 4,
           "entity appearance out of range");
-    check(mapperValid(e.mapper), "entity mapper out of range");
+    check(mapperValid(e.mapper.get()), "entity mapper out of range");
     for (const PartLook& part : e.parts.get())
       check(colorValid(part.color) && part.lineweightType <= 1 && part.transparencyType <= 1 &&
                 part.transparency >= 0.0 && part.transparency <= 1.0 && part.visibility <= 2 &&
@@ -267,9 +267,9 @@ void SceneStore::validateViews() const
   for (const auto& [h, e] : entities.all())
     check(e.kind <= 3, "entity of an unknown kind");
   for (const auto& [h, e] : entities.all()) {
-    check(e.kind != 2 || (e.light.type >= 1 && e.light.type <= 3), "light of an unknown kind");
+    check(e.kind != 2 || (e.light->type >= 1 && e.light->type <= 3), "light of an unknown kind");
     check(e.kind != 2 ||
-              (e.light.attenuationType <= 2 && e.light.startLimit >= 0.0 && e.light.startLimit <= e.light.endLimit),
+              (e.light->attenuationType <= 2 && e.light->startLimit >= 0.0 && e.light->startLimit <= e.light->endLimit),
           "light attenuation out of range");
   }
   for (const auto& [h, v] : views.all()) {

@@ -333,7 +333,7 @@ TEST(LsfStream, VersionFiveStreamsStillRead)
   ASSERT_EQ(ball.geometries.size(), 2u);
   EXPECT_EQ(store.geometries.find(ball.geometries[0])->radius, 2.5);
   EXPECT_EQ(store.geometries.find(ball.geometries[1])->text.string, L"Label");
-  EXPECT_EQ(ball.mapper.type, 0) << "no mapper before version 6";
+  EXPECT_EQ(ball.mapper->type, 0) << "no mapper before version 6";
   EXPECT_EQ(store.entities.find(entities[1])->kind, 2);
   const MaterialRecord& global = *store.materials.find(store.materials.findByName(L"Global"));
   EXPECT_EQ(global.opacity, 0.5);
