@@ -105,21 +105,21 @@ void HxSkEntity::setLinetype(const HxSkLinetypeId& linetype)
 
 HxSkLineWeightDef HxSkEntity::getLineWeight() const
 {
-  const EntityLook& l = record().look;
+  const EntityLook& l = record().look.get();
   return l.lineweightType == 0 ? HxSkLineWeightDef() : HxSkLineWeightDef(l.lineweight);
 }
 
 void HxSkEntity::setLineWeight(const HxSkLineWeightDef& lineweight)
 {
   assertWriteEnabled();
-  EntityLook& l = record().look;
+  EntityLook& l = record().look.edit();
   l.lineweightType = lineweight.getType();
   l.lineweight = lineweight.getValue();
 }
 
 HxSkTransparencyDef HxSkEntity::getTransparency() const
 {
-  const EntityLook& l = record().look;
+  const EntityLook& l = record().look.get();
   return l.transparencyType == 0 ? HxSkTransparencyDef() : HxSkTransparencyDef(l.transparency);
 }
 
@@ -129,36 +129,36 @@ void HxSkEntity::setTransparency(const HxSkTransparencyDef& transparency)
   const bool valued = transparency.getType() == HxSkTransparencyDef::kValue;
   if (valued && !(transparency.getValue() >= 0.0 && transparency.getValue() <= 1.0))
     fail(eHxSkInvalidInput);
-  EntityLook& l = record().look;
+  EntityLook& l = record().look.edit();
   l.transparencyType = valued ? 1 : 0;
   l.transparency = valued ? transparency.getValue() : 0.0;
 }
 
 HxSkTextStyleId HxSkEntity::getTextStyle() const
 {
-  return makeId<HxSkTextStyleId>(record().look.textStyle);
+  return makeId<HxSkTextStyleId>(record().look->textStyle);
 }
 
 void HxSkEntity::setTextStyle(const HxSkTextStyleId& style)
 {
   assertWriteEnabled();
-  record().look.textStyle = tableLink(style, data(), data().store.textStyles);
+  record().look.edit().textStyle = tableLink(style, data(), data().store.textStyles);
 }
 
 HxGeMatrix3d HxSkEntity::getModelingMatrix() const
 {
-  return toMatrix(record().look.matrix);
+  return toMatrix(record().look->matrix);
 }
 
 void HxSkEntity::setModelingMatrix(const HxGeMatrix3d& matrix)
 {
   assertWriteEnabled();
-  record().look.matrix = toValues(matrix);
+  record().look.edit().matrix = toValues(matrix);
 }
 
 double HxSkEntity::getLinetypeScale() const
 {
-  return record().look.linetypeScale;
+  return record().look->linetypeScale;
 }
 
 void HxSkEntity::setLinetypeScale(double scale)
@@ -166,12 +166,12 @@ void HxSkEntity::setLinetypeScale(double scale)
   assertWriteEnabled();
   if (!std::isfinite(scale) || scale <= 0.0)
     fail(eHxSkInvalidInput);
-  record().look.linetypeScale = scale;
+  record().look.edit().linetypeScale = scale;
 }
 
 int HxSkEntity::getTargetDisplayMode() const
 {
-  return record().look.targetDisplayMode;
+  return record().look->targetDisplayMode;
 }
 
 void HxSkEntity::setTargetDisplayMode(int mode)
@@ -179,42 +179,42 @@ void HxSkEntity::setTargetDisplayMode(int mode)
   assertWriteEnabled();
   if (mode < 0 || mode > 2)
     fail(eHxSkInvalidInput);
-  record().look.targetDisplayMode = std::uint8_t(mode);
+  record().look.edit().targetDisplayMode = std::uint8_t(mode);
 }
 
 HxSkSelectabilityDef HxSkEntity::getSelectability() const
 {
-  return HxSkSelectabilityDef(HxSkSelectabilityDef::Level(record().look.selectability));
+  return HxSkSelectabilityDef(HxSkSelectabilityDef::Level(record().look->selectability));
 }
 
 void HxSkEntity::setSelectability(const HxSkSelectabilityDef& selectability)
 {
   assertWriteEnabled();
-  record().look.selectability = selectability.getLevel();
+  record().look.edit().selectability = selectability.getLevel();
 }
 
 bool HxSkEntity::getSectionable() const
 {
-  return record().look.sectionable;
+  return record().look->sectionable;
 }
 
 void HxSkEntity::setSectionable(bool sectionable)
 {
   assertWriteEnabled();
-  record().look.sectionable = sectionable;
+  record().look.edit().sectionable = sectionable;
 }
 
 void HxSkEntity::getShadowParameters(bool& castShadows, bool& receiveShadows) const
 {
-  castShadows = record().look.castShadows;
-  receiveShadows = record().look.receiveShadows;
+  castShadows = record().look->castShadows;
+  receiveShadows = record().look->receiveShadows;
 }
 
 void HxSkEntity::setShadowParameters(bool castShadows, bool receiveShadows)
 {
   assertWriteEnabled();
-  record().look.castShadows = castShadows;
-  record().look.receiveShadows = receiveShadows;
+  record().look.edit().castShadows = castShadows;
+  record().look.edit().receiveShadows = receiveShadows;
 }
 
 std::vector<GeometryRecord*> HxSkEntity::facetedGeometries() const

@@ -80,65 +80,65 @@ std::vector<HxGePoint3d> HxSkGeometryData::getSnapPoints(SnapMode mode, const Hx
   return toGePoints(snapPointsOf(record(), SnapKind(mode), Vec3{pick.x, pick.y, pick.z}, radius));
 }
 
-HxSkLayerId HxSkGeometryData::getLayer() const { return makeId<HxSkLayerId>(record().appearance.layer); }
-HxSkLinetypeId HxSkGeometryData::getLinetype() const { return makeId<HxSkLinetypeId>(record().appearance.linetype); }
+HxSkLayerId HxSkGeometryData::getLayer() const { return makeId<HxSkLayerId>(record().appearance->layer); }
+HxSkLinetypeId HxSkGeometryData::getLinetype() const { return makeId<HxSkLinetypeId>(record().appearance->linetype); }
 
 void HxSkGeometryData::setLayer(const HxSkLayerId& layer)
 {
   assertWriteEnabled();
-  record().appearance.layer = tableLink(layer, data(), data().store.layers);
+  record().appearance.edit().layer = tableLink(layer, data(), data().store.layers);
 }
 
 void HxSkGeometryData::setLinetype(const HxSkLinetypeId& linetype)
 {
   assertWriteEnabled();
-  record().appearance.linetype = tableLink(linetype, data(), data().store.linetypes);
+  record().appearance.edit().linetype = tableLink(linetype, data(), data().store.linetypes);
 }
 
 HxSkLineWeightDef HxSkGeometryData::getLineWeight() const
 {
-  const GeometryAppearance& look = record().appearance;
+  const GeometryAppearance& look = record().appearance.get();
   return look.lineweightType == 0 ? HxSkLineWeightDef() : HxSkLineWeightDef(look.lineweight);
 }
 
 void HxSkGeometryData::setLineWeight(const HxSkLineWeightDef& lineweight)
 {
   assertWriteEnabled();
-  record().appearance.lineweightType = lineweight.getType();
-  record().appearance.lineweight = lineweight.getValue();
+  record().appearance.edit().lineweightType = lineweight.getType();
+  record().appearance.edit().lineweight = lineweight.getValue();
 }
 
-HxSkGeometryData::Visibility HxSkGeometryData::getVisibility() const { return Visibility(record().appearance.visibility); }
+HxSkGeometryData::Visibility HxSkGeometryData::getVisibility() const { return Visibility(record().appearance->visibility); }
 
 void HxSkGeometryData::setVisibility(Visibility visibility)
 {
   assertWriteEnabled();
   if (visibility < kInheritVisibility || visibility > kInvisible)
     fail(eHxSkInvalidInput);
-  record().appearance.visibility = std::uint8_t(visibility);
+  record().appearance.edit().visibility = std::uint8_t(visibility);
 }
 
-HxGeMatrix3d HxSkGeometryData::getModelingMatrix() const { return toMatrix(record().appearance.matrix); }
+HxGeMatrix3d HxSkGeometryData::getModelingMatrix() const { return toMatrix(record().appearance->matrix); }
 
 void HxSkGeometryData::setModelingMatrix(const HxGeMatrix3d& matrix)
 {
   assertWriteEnabled();
-  record().appearance.matrix = toValues(matrix);
+  record().appearance.edit().matrix = toValues(matrix);
 }
 
-double HxSkGeometryData::getLinetypeScale() const { return record().appearance.linetypeScale; }
+double HxSkGeometryData::getLinetypeScale() const { return record().appearance->linetypeScale; }
 
 void HxSkGeometryData::setLinetypeScale(double scale)
 {
   assertWriteEnabled();
   if (!std::isfinite(scale))
     fail(eHxSkInvalidInput);
-  record().appearance.linetypeScale = scale;
+  record().appearance.edit().linetypeScale = scale;
 }
 
 HxSkGeometryData::TargetDisplayMode HxSkGeometryData::getTargetDisplayMode() const
 {
-  return TargetDisplayMode(record().appearance.targetDisplayMode);
+  return TargetDisplayMode(record().appearance->targetDisplayMode);
 }
 
 void HxSkGeometryData::setTargetDisplayMode(int mode)
@@ -146,5 +146,5 @@ void HxSkGeometryData::setTargetDisplayMode(int mode)
   assertWriteEnabled();
   if (mode < kEveryWhere || mode > kRender)
     fail(eHxSkInvalidInput);
-  record().appearance.targetDisplayMode = std::uint8_t(mode);
+  record().appearance.edit().targetDisplayMode = std::uint8_t(mode);
 }

@@ -164,7 +164,8 @@ void io(A& a, EntityRecord& r)
     }
   }
   if (a.version() >= 7) {
-    EntityLook& l = r.look;
+    EntityLook lookCopy;
+    EntityLook& l = ioPart(a, r.look, lookCopy);
     a.value(l.lineweightType);
     a.value(l.lineweight);
     a.value(l.transparencyType);
@@ -216,7 +217,8 @@ void io(A& a, GridParams& g)
 template <class A>
 void ioVersion6(A& a, GeometryRecord& r)
 {
-  GeometryAppearance& look = r.appearance;
+  GeometryAppearance appearanceCopy;
+  GeometryAppearance& look = ioPart(a, r.appearance, appearanceCopy);
   a.value(look.layer);
   a.value(look.linetype);
   a.value(look.lineweightType);

@@ -178,7 +178,7 @@ struct EntityRecord
   bool visible = true;
   std::vector<UserDataEntry> userData;
   bool autoRegen = false; // regenerated with the view (a grid follows the camera)
-  EntityLook look;
+  Boxed<EntityLook> look;
   // Polylines, edges, faces, vertices, text, in this order.
   Boxed<std::array<PartLook, kEntityPartCount>> parts;
   // The entity's own visual style over the view's; not saved.
@@ -422,13 +422,13 @@ struct GeometryRecord
   // A sub-entity: geometries of the same entity grouped under it, listed here and not in the
   // entity's own list (saved from version 6 on).
   std::vector<Handle> subGeometries;
-  GeometryAppearance appearance;
+  Boxed<GeometryAppearance> appearance;
   FacetDisplay facets;
   Boxed<ElementAttributes> elements;
   // A raster image: its origin is the one point, its width and height directions (one
   // pixel long) the two normals.
   RasterPlacement raster;
-  bool hidden() const { return appearance.visibility == 2; }
+  bool hidden() const { return appearance->visibility == 2; }
 };
 
 // A raster image kept for other objects to refer to (saved from version 6 on). Kind 0 a file

@@ -157,11 +157,11 @@ void SceneStore::validateEntities() const
   for (const auto& [h, e] : entities.all()) {
     check(colorValid(e.color), "bad entity colour");
     check(optionalLink(layers, e.layer) && optionalLink(materials, e.material) && optionalLink(linetypes, e.linetype) &&
-              optionalLink(textStyles, e.look.textStyle),
+              optionalLink(textStyles, e.look->textStyle),
           "entity links a missing table record");
-    check(e.look.lineweightType <= 1 && e.look.transparencyType <= 1 && e.look.transparency >= 0.0 &&
-              e.look.transparency <= 1.0 && std::isfinite(e.look.linetypeScale) && e.look.targetDisplayMode <= 2 &&
-              e.look.selectability <= 4,
+    check(e.look->lineweightType <= 1 && e.look->transparencyType <= 1 && e.look->transparency >= 0.0 &&
+              e.look->transparency <= 1.0 && std::isfinite(e.look->linetypeScale) && e.look->targetDisplayMode <= 2 &&
+              e.look->selectability <= 4,
           "entity appearance out of range");
     check(mapperValid(e.mapper.get()), "entity mapper out of range");
     for (const PartLook& part : e.parts.get())
@@ -226,7 +226,7 @@ void SceneStore::validateGeometries() const
           "mapper or fill attribute out of range");
     check(optionalLink(blocks, g.block), "sub-insert places a missing block");
     check(g.type == GeometryType::SubEntity || g.subGeometries.empty(), "geometry holds geometries");
-    const GeometryAppearance& look = g.appearance;
+    const GeometryAppearance& look = g.appearance.get();
     check(optionalLink(layers, look.layer) && optionalLink(linetypes, look.linetype) && look.lineweightType <= 1 &&
               look.visibility <= 2 && look.targetDisplayMode <= 2 && std::isfinite(look.linetypeScale),
           "geometry appearance out of range");

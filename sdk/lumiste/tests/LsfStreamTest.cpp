@@ -178,9 +178,9 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
   nurbs.arcStart = 0.5;
   nurbs.arcEnd = 1.5;
   nurbs.thickness = 0.25;
-  nurbs.appearance.targetDisplayMode = 1;
-  nurbs.appearance.linetypeScale = 2.5;
-  nurbs.appearance.layer = s.layers.findByName(L"0");
+  nurbs.appearance.edit().targetDisplayMode = 1;
+  nurbs.appearance.edit().linetypeScale = 2.5;
+  nurbs.appearance.edit().layer = s.layers.findByName(L"0");
   GeometryRecord cylinder;
   cylinder.type = GeometryType::Cylinder;
   cylinder.points = {{0, 0, 0}, {0, 0, 1}};
@@ -235,9 +235,9 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
   EXPECT_EQ(n.knots, nurbs.knots);
   EXPECT_EQ(n.arcEnd, 1.5);
   EXPECT_EQ(n.thickness, 0.25);
-  EXPECT_EQ(n.appearance.targetDisplayMode, 1);
-  EXPECT_EQ(n.appearance.linetypeScale, 2.5);
-  EXPECT_EQ(n.appearance.layer, nurbs.appearance.layer);
+  EXPECT_EQ(n.appearance->targetDisplayMode, 1);
+  EXPECT_EQ(n.appearance->linetypeScale, 2.5);
+  EXPECT_EQ(n.appearance->layer, nurbs.appearance->layer);
   EXPECT_EQ(copy.geometries.find(handles[1])->caps, 2);
   EXPECT_EQ(copy.geometries.find(handles[1])->values, cylinder.values);
   EXPECT_EQ(copy.geometries.find(handles[2])->facetResolution, 0.125);
