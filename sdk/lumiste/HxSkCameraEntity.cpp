@@ -7,15 +7,42 @@
 
 using namespace lumiste;
 
-HxGePoint3d HxSkCameraEntity::getPosition() const { return toGe(record().camera->position); }
-HxGePoint3d HxSkCameraEntity::getTarget() const { return toGe(record().camera->target); }
-HxGeVector3d HxSkCameraEntity::getUpVector() const { return toGeVector(record().camera->up); }
-bool HxSkCameraEntity::isGlyphDisplayed() const { return record().camera->glyphShown; }
-bool HxSkCameraEntity::isTargetDisplayed() const { return record().camera->targetShown; }
-std::uint32_t HxSkCameraEntity::getGlyphSize() const { return record().camera->glyphSize; }
-double HxSkCameraEntity::getFieldWidth() const { return record().camera->fieldWidth; }
-double HxSkCameraEntity::getFieldHeight() const { return record().camera->fieldHeight; }
-bool HxSkCameraEntity::isPerspective() const { return record().camera->perspective; }
+HxGePoint3d HxSkCameraEntity::getPosition() const
+{
+  return toGe(record().camera->position);
+}
+HxGePoint3d HxSkCameraEntity::getTarget() const
+{
+  return toGe(record().camera->target);
+}
+HxGeVector3d HxSkCameraEntity::getUpVector() const
+{
+  return toGeVector(record().camera->up);
+}
+bool HxSkCameraEntity::isGlyphDisplayed() const
+{
+  return record().camera->glyphShown;
+}
+bool HxSkCameraEntity::isTargetDisplayed() const
+{
+  return record().camera->targetShown;
+}
+std::uint32_t HxSkCameraEntity::getGlyphSize() const
+{
+  return record().camera->glyphSize;
+}
+double HxSkCameraEntity::getFieldWidth() const
+{
+  return record().camera->fieldWidth;
+}
+double HxSkCameraEntity::getFieldHeight() const
+{
+  return record().camera->fieldHeight;
+}
+bool HxSkCameraEntity::isPerspective() const
+{
+  return record().camera->perspective;
+}
 
 void HxSkCameraEntity::setPosition(const HxGePoint3d& position)
 {

@@ -9,21 +9,38 @@
 using namespace lumiste;
 
 HxSkGeometryData::HxSkGeometryData(std::shared_ptr<DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode)
-  : HxSkObject(std::move(db), handle, mode)
-{
-}
+    : HxSkObject(std::move(db), handle, mode)
+{}
 
 GeometryRecord& HxSkGeometryData::record() const
 {
   return requireRecord(data().store.geometries, handle());
 }
 
-HxSkGeometryDataId HxSkGeometryData::getId() const { return makeId<HxSkGeometryDataId>(handle()); }
-HxSkGeometryData::GeometryTypes HxSkGeometryData::getType() const { return GeometryTypes(record().type); }
-HxSkEntityId HxSkGeometryData::getOwnerEntity() const { return makeId<HxSkEntityId>(record().entity); }
-HxSkColorDef HxSkGeometryData::getColor() const { return toColorDef(record().color); }
-HxGeExtents3d HxSkGeometryData::getExtents() const { return extentsOf(record(), data().store); }
-std::vector<HxGePoint3d> HxSkGeometryData::points() const { return toGePoints(record().points); }
+HxSkGeometryDataId HxSkGeometryData::getId() const
+{
+  return makeId<HxSkGeometryDataId>(handle());
+}
+HxSkGeometryData::GeometryTypes HxSkGeometryData::getType() const
+{
+  return GeometryTypes(record().type);
+}
+HxSkEntityId HxSkGeometryData::getOwnerEntity() const
+{
+  return makeId<HxSkEntityId>(record().entity);
+}
+HxSkColorDef HxSkGeometryData::getColor() const
+{
+  return toColorDef(record().color);
+}
+HxGeExtents3d HxSkGeometryData::getExtents() const
+{
+  return extentsOf(record(), data().store);
+}
+std::vector<HxGePoint3d> HxSkGeometryData::points() const
+{
+  return toGePoints(record().points);
+}
 
 void HxSkGeometryData::setColor(const HxSkColorDef& color)
 {
@@ -31,11 +48,20 @@ void HxSkGeometryData::setColor(const HxSkColorDef& color)
   record().color = toColorValue(color);
 }
 
-bool HxSkGeometryData::isVisible() const { return getVisibility() != kInvisible; }
+bool HxSkGeometryData::isVisible() const
+{
+  return getVisibility() != kInvisible;
+}
 
-void HxSkGeometryData::setVisibility(bool visible) { setVisibility(visible ? kVisible : kInvisible); }
+void HxSkGeometryData::setVisibility(bool visible)
+{
+  setVisibility(visible ? kVisible : kInvisible);
+}
 
-double HxSkGeometryData::getTransparency() const { return record().transparency; }
+double HxSkGeometryData::getTransparency() const
+{
+  return record().transparency;
+}
 
 void HxSkGeometryData::setTransparency(double transparency)
 {
@@ -80,8 +106,14 @@ std::vector<HxGePoint3d> HxSkGeometryData::getSnapPoints(SnapMode mode, const Hx
   return toGePoints(snapPointsOf(record(), SnapKind(mode), Vec3{pick.x, pick.y, pick.z}, radius));
 }
 
-HxSkLayerId HxSkGeometryData::getLayer() const { return makeId<HxSkLayerId>(record().appearance->layer); }
-HxSkLinetypeId HxSkGeometryData::getLinetype() const { return makeId<HxSkLinetypeId>(record().appearance->linetype); }
+HxSkLayerId HxSkGeometryData::getLayer() const
+{
+  return makeId<HxSkLayerId>(record().appearance->layer);
+}
+HxSkLinetypeId HxSkGeometryData::getLinetype() const
+{
+  return makeId<HxSkLinetypeId>(record().appearance->linetype);
+}
 
 void HxSkGeometryData::setLayer(const HxSkLayerId& layer)
 {
@@ -108,7 +140,10 @@ void HxSkGeometryData::setLineWeight(const HxSkLineWeightDef& lineweight)
   record().appearance.edit().lineweight = lineweight.getValue();
 }
 
-HxSkGeometryData::Visibility HxSkGeometryData::getVisibility() const { return Visibility(record().appearance->visibility); }
+HxSkGeometryData::Visibility HxSkGeometryData::getVisibility() const
+{
+  return Visibility(record().appearance->visibility);
+}
 
 void HxSkGeometryData::setVisibility(Visibility visibility)
 {
@@ -118,7 +153,10 @@ void HxSkGeometryData::setVisibility(Visibility visibility)
   record().appearance.edit().visibility = std::uint8_t(visibility);
 }
 
-HxGeMatrix3d HxSkGeometryData::getModelingMatrix() const { return toMatrix(record().appearance->matrix); }
+HxGeMatrix3d HxSkGeometryData::getModelingMatrix() const
+{
+  return toMatrix(record().appearance->matrix);
+}
 
 void HxSkGeometryData::setModelingMatrix(const HxGeMatrix3d& matrix)
 {
@@ -126,7 +164,10 @@ void HxSkGeometryData::setModelingMatrix(const HxGeMatrix3d& matrix)
   record().appearance.edit().matrix = toValues(matrix);
 }
 
-double HxSkGeometryData::getLinetypeScale() const { return record().appearance->linetypeScale; }
+double HxSkGeometryData::getLinetypeScale() const
+{
+  return record().appearance->linetypeScale;
+}
 
 void HxSkGeometryData::setLinetypeScale(double scale)
 {

@@ -6,12 +6,30 @@
 
 using namespace lumiste;
 
-HxSkLightEntity::LightType HxSkLightEntity::getLightType() const { return LightType(record().light->type); }
-HxGePoint3d HxSkLightEntity::getPosition() const { return toGe(record().light->position); }
-HxGePoint3d HxSkLightEntity::getTargetLocation() const { return toGe(record().light->target); }
-double HxSkLightEntity::getHotspot() const { return record().light->hotspot; }
-double HxSkLightEntity::getFalloff() const { return record().light->falloff; }
-double HxSkLightEntity::getIntensity() const { return record().light->intensity; }
+HxSkLightEntity::LightType HxSkLightEntity::getLightType() const
+{
+  return LightType(record().light->type);
+}
+HxGePoint3d HxSkLightEntity::getPosition() const
+{
+  return toGe(record().light->position);
+}
+HxGePoint3d HxSkLightEntity::getTargetLocation() const
+{
+  return toGe(record().light->target);
+}
+double HxSkLightEntity::getHotspot() const
+{
+  return record().light->hotspot;
+}
+double HxSkLightEntity::getFalloff() const
+{
+  return record().light->falloff;
+}
+double HxSkLightEntity::getIntensity() const
+{
+  return record().light->intensity;
+}
 
 HxGeVector3d HxSkLightEntity::getLightDirection() const
 {

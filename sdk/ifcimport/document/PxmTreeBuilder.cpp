@@ -89,7 +89,7 @@ void PxmTreeBuilder::addPropertySet(const IfcRecord& set, HxSkPXMTreeNode& node,
     }
   else if (set.is("IFCELEMENTQUANTITY"))
     for (const IfcRecord* q : m_table.refs(set.arg(5)))
-      if (q->entity.rfind("IFCQUANTITY", 0) == 0)
+      if (q->entity.view().rfind("IFCQUANTITY", 0) == 0)
         node.addProperty(property(section, textOf(q->arg(0)), valueOf(q->arg(3)), weight++));
 }
 
@@ -134,10 +134,10 @@ void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& nod
       else
         for (const IfcValue& v : m->args) {
           if (const IfcRecord* r = m_table.deref(v))
-            if (r->entity.rfind("IFCMATERIAL", 0) == 0)
+            if (r->entity.view().rfind("IFCMATERIAL", 0) == 0)
               pending.push_back(r);
           for (const IfcRecord* r : m_table.refs(v))
-            if (r->entity.rfind("IFCMATERIAL", 0) == 0)
+            if (r->entity.view().rfind("IFCMATERIAL", 0) == 0)
               pending.push_back(r);
         }
     }

@@ -120,7 +120,7 @@ Mesh MeshKernel::brep(const IfcRecord& item, const std::function<Mesh(const IfcR
   if (!shell)
     throw GeometryError(item.label, "the B-rep has no shell");
   Mesh mesh = shellMesh(*shell);
-  if (item.entity.size() > 9 && item.entity.compare(item.entity.size() - 9, 9, "WITHVOIDS") == 0)
+  if (item.entity.size() > 9 && item.entity.view().compare(item.entity.size() - 9, 9, "WITHVOIDS") == 0)
     for (const IfcRecord* voidShell : m_table.refs(item.arg(1))) {
       Mesh hollow = shellMesh(*voidShell);
       if (hollow.volume() > 0.0)
@@ -685,7 +685,7 @@ void MeshKernel::addItem(const IfcRecord& item, const Transform& placement, std:
       throw GeometryError(item.label, "the mapped item has no representation");
     const IfcRecord* origin = m_table.ref(*source, 0);
     const Transform mapping = placement * m_placements.transformationOperator(m_table.ref(item, 1)) *
-                              (origin && origin->entity.rfind("IFCCARTESIANTRANSFORMATIONOPERATOR", 0) == 0
+                              (origin && origin->entity.view().rfind("IFCCARTESIANTRANSFORMATIONOPERATOR", 0) == 0
                                    ? m_placements.transformationOperator(origin)
                                    : m_placements.axisPlacement(origin));
     for (const ItemGeometry& shared : mappedRepresentation(*representation)) {
@@ -718,7 +718,7 @@ void MeshKernel::addItem(const IfcRecord& item, const Transform& placement, std:
     if (!loop.empty())
       loop.push_back(loop.front());
     geometry.lines.push_back(std::move(loop));
-  } else if (item.entity.find("CURVE") != std::string::npos || item.is("IFCPOLYLINE") || item.is("IFCCIRCLE") ||
+  } else if (item.entity.view().find("CURVE") != std::string::npos || item.is("IFCPOLYLINE") || item.is("IFCCIRCLE") ||
              item.is("IFCELLIPSE") || item.is("IFCLINE"))
     geometry.lines.push_back(m_curves.polyline(item));
   else

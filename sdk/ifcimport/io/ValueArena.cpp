@@ -57,13 +57,13 @@ const IfcTypedParts* ValueArena::typed(IfcText name, IfcValueList items)
   return new (take(sizeof(IfcTypedParts), alignof(IfcTypedParts))) IfcTypedParts{name, items};
 }
 
-std::string_view ValueArena::name(std::string_view name)
+IfcText ValueArena::name(std::string_view name)
 {
   const auto found = m_names.find(name);
   if (found != m_names.end())
     return found->second;
-  const std::string_view kept = text(name);
-  m_names.emplace(kept, kept);
+  const IfcText kept = text(name);
+  m_names.emplace(kept.view(), kept);
   return kept;
 }
 
