@@ -238,7 +238,7 @@ std::vector<GeometryRecord*> HxSkEntity::facetedGeometries() const
 bool HxSkEntity::getShowShellNormals() const
 {
   const std::vector<GeometryRecord*> shells = facetedGeometries();
-  return std::any_of(shells.begin(), shells.end(), [](const GeometryRecord* g) { return g->facets.showNormals; });
+  return std::any_of(shells.begin(), shells.end(), [](const GeometryRecord* g) { return g->facets->showNormals; });
 }
 
 void HxSkEntity::setShowShellNormals(bool shown, double length, const HxSkRGBColor& color)
@@ -247,25 +247,25 @@ void HxSkEntity::setShowShellNormals(bool shown, double length, const HxSkRGBCol
   if (!std::isfinite(length) || length < 0.0)
     fail(eHxSkInvalidInput);
   for (GeometryRecord* g : facetedGeometries()) {
-    g->facets.showNormals = shown;
-    g->facets.normalsLength = length;
-    g->facets.normalsColor = color.packed();
+    g->facets.edit().showNormals = shown;
+    g->facets.edit().normalsLength = length;
+    g->facets.edit().normalsColor = color.packed();
   }
 }
 
 bool HxSkEntity::getShowShellSharpEdges() const
 {
   const std::vector<GeometryRecord*> shells = facetedGeometries();
-  return std::any_of(shells.begin(), shells.end(), [](const GeometryRecord* g) { return g->facets.showSharpEdges; });
+  return std::any_of(shells.begin(), shells.end(), [](const GeometryRecord* g) { return g->facets->showSharpEdges; });
 }
 
 void HxSkEntity::setShowShellSharpEdges(bool shown, std::uint8_t lineweight, const HxSkRGBColor& color)
 {
   assertWriteEnabled();
   for (GeometryRecord* g : facetedGeometries()) {
-    g->facets.showSharpEdges = shown;
-    g->facets.sharpEdgesLineweight = lineweight;
-    g->facets.sharpEdgesColor = color.packed();
+    g->facets.edit().showSharpEdges = shown;
+    g->facets.edit().sharpEdgesLineweight = lineweight;
+    g->facets.edit().sharpEdgesColor = color.packed();
   }
 }
 
@@ -304,8 +304,8 @@ HxSkGeometryDataId HxSkEntity::appendProgressiveMesh(const std::vector<HxGePoint
 {
   GeometryRecord g = makeShell(vertices, faces);
   g.type = GeometryType::ProgressiveMesh;
-  g.progressive.levels = HxSkProgressiveMeshData::levelsFor(vertices.size());
-  g.progressive.level = g.progressive.levels;
+  g.progressive.edit().levels = HxSkProgressiveMeshData::levelsFor(vertices.size());
+  g.progressive.edit().level = g.progressive->levels;
   return appendGeometry(std::move(g));
 }
 
@@ -603,8 +603,8 @@ HxSkGeometryDataId HxSkEntity::appendRasterImage(const HxSkRasterImageId& image,
     fail(eHxSkInvalidInput);
   GeometryRecord g = definedBy(GeometryType::RasterImage, {origin});
   g.normals = {Vec3{width.x, width.y, width.z}, Vec3{height.x, height.y, height.z}};
-  g.raster.image = handleIn(image, data());
-  requireRecord(data().store.rasterImages, g.raster.image);
+  g.raster.edit().image = handleIn(image, data());
+  requireRecord(data().store.rasterImages, g.raster->image);
   return appendGeometry(std::move(g));
 }
 

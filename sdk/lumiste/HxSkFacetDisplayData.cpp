@@ -13,7 +13,7 @@ template <class Edit>
 void HxSkFacetDisplayData::edit(Edit&& change)
 {
   assertWriteEnabled();
-  FacetDisplay f = record().facets;
+  FacetDisplay f = record().facets.get();
   change(f);
   if (f.backFaceCulling > 2 || f.orientation > 2 || f.vertexSize < 0 || !std::isfinite(f.normalsLength))
     fail(eHxSkInvalidInput);
@@ -22,27 +22,27 @@ void HxSkFacetDisplayData::edit(Edit&& change)
 
 bool HxSkFacetDisplayData::getDisableLighting() const
 {
-  return record().facets.disableLighting;
+  return record().facets->disableLighting;
 }
 int HxSkFacetDisplayData::getBackFaceCulling() const
 {
-  return record().facets.backFaceCulling;
+  return record().facets->backFaceCulling;
 }
 bool HxSkFacetDisplayData::getFacesSelectable() const
 {
-  return record().facets.facesSelectable;
+  return record().facets->facesSelectable;
 }
 bool HxSkFacetDisplayData::getEdgesSelectable() const
 {
-  return record().facets.edgesSelectable;
+  return record().facets->edgesSelectable;
 }
 int HxSkFacetDisplayData::getVertexOrientation() const
 {
-  return record().facets.orientation;
+  return record().facets->orientation;
 }
 bool HxSkFacetDisplayData::getShowOnlyVertices() const
 {
-  return record().facets.showOnlyVertices;
+  return record().facets->showOnlyVertices;
 }
 
 void HxSkFacetDisplayData::setDisableLighting(bool disable)
@@ -72,8 +72,8 @@ void HxSkFacetDisplayData::setVertexOrientation(int orientation)
 
 bool HxSkFacetDisplayData::getShowVertices(std::int32_t& size) const
 {
-  size = record().facets.vertexSize;
-  return record().facets.showVertices;
+  size = record().facets->vertexSize;
+  return record().facets->showVertices;
 }
 
 void HxSkFacetDisplayData::setShowVertices(bool shown, std::int32_t size)
@@ -91,8 +91,8 @@ void HxSkFacetDisplayData::setShowOnlyVertices(bool only)
 
 HxSkRGBColor HxSkFacetDisplayData::getVertexColorOverride(bool& on) const
 {
-  on = record().facets.overrideVertexColor;
-  return HxSkRGBColor::fromPacked(record().facets.vertexColor);
+  on = record().facets->overrideVertexColor;
+  return HxSkRGBColor::fromPacked(record().facets->vertexColor);
 }
 
 void HxSkFacetDisplayData::setVertexColorOverride(bool on, const HxSkRGBColor& color)
@@ -105,7 +105,7 @@ void HxSkFacetDisplayData::setVertexColorOverride(bool on, const HxSkRGBColor& c
 
 bool HxSkFacetDisplayData::getShowNormals(double& length, HxSkRGBColor& color) const
 {
-  const FacetDisplay& f = record().facets;
+  const FacetDisplay& f = record().facets.get();
   length = f.normalsLength;
   color = HxSkRGBColor::fromPacked(f.normalsColor);
   return f.showNormals;
@@ -122,7 +122,7 @@ void HxSkFacetDisplayData::setShowNormals(bool shown, double length, const HxSkR
 
 bool HxSkFacetDisplayData::getShowSharpEdges(std::uint8_t& lineweight, HxSkRGBColor& color) const
 {
-  const FacetDisplay& f = record().facets;
+  const FacetDisplay& f = record().facets.get();
   lineweight = f.sharpEdgesLineweight;
   color = HxSkRGBColor::fromPacked(f.sharpEdgesColor);
   return f.showSharpEdges;

@@ -8,13 +8,11 @@ namespace {
 bool shellFacesValid(const std::vector<std::int32_t>& faces, std::size_t pointCount)
 {
   std::size_t i = 0;
-  while (i < faces.size())
-  {
+  while (i < faces.size()) {
     std::int32_t n = faces[i];
     if (n < 3 || static_cast<std::size_t>(n) > faces.size() - i - 1)
       return false;
-    for (std::int32_t k = 1; k <= n; ++k)
-    {
+    for (std::int32_t k = 1; k <= n; ++k) {
       std::int32_t index = faces[i + k];
       if (index < 0 || static_cast<std::size_t>(index) >= pointCount)
         return false;
@@ -47,10 +45,10 @@ bool packedColors(const std::vector<std::uint32_t>& colors)
 
 bool gridValid(const GeometryRecord& g)
 {
-  const GridParams& p = g.grid;
-  return g.points.size() == 3 && g.faces.empty() && g.normals.empty() && g.colors.empty()
-         && (p.type == 0 || p.type == 1) && (p.style == 0 || p.style == 1) && p.crossSize >= 0
-         && std::isfinite(p.minCellArea) && p.minCellArea >= 0.0 && p.minorXDiv >= 0 && p.minorYDiv >= 0;
+  const GridParams& p = g.grid.get();
+  return g.points.size() == 3 && g.faces.empty() && g.normals.empty() && g.colors.empty() &&
+         (p.type == 0 || p.type == 1) && (p.style == 0 || p.style == 1) && p.crossSize >= 0 &&
+         std::isfinite(p.minCellArea) && p.minCellArea >= 0.0 && p.minorXDiv >= 0 && p.minorYDiv >= 0;
 }
 
 // Exactly `count` defining points and nothing per point or per face.
@@ -63,17 +61,16 @@ bool bare(const GeometryRecord& g, std::size_t count)
 bool solidFrame(const GeometryRecord& g)
 {
   const auto nonZero = [](const Vec3& v) { return v.x != 0.0 || v.y != 0.0 || v.z != 0.0; };
-  return g.points.size() == 1 && g.normals.size() == 2 && g.faces.empty() && g.colors.empty()
-         && nonZero(g.normals[0]) && nonZero(g.normals[1]);
+  return g.points.size() == 1 && g.normals.size() == 2 && g.faces.empty() && g.colors.empty() &&
+         nonZero(g.normals[0]) && nonZero(g.normals[1]);
 }
 
 bool textValid(const GeometryRecord& g)
 {
   const TextParams& t = g.text;
-  return g.points.size() == 2 && g.normals.size() == 1 && g.faces.empty() && g.colors.empty()
-         && t.alignment < kTextAlignmentCount && std::isfinite(t.rotation) && std::isfinite(t.size) && t.size > 0.0
-         && std::isfinite(t.widthFactor) && t.widthFactor > 0.0 && t.underlined <= 2 && t.overlined <= 2
-         && t.striked <= 2;
+  return g.points.size() == 2 && g.normals.size() == 1 && g.faces.empty() && g.colors.empty() &&
+         t.alignment < kTextAlignmentCount && std::isfinite(t.rotation) && std::isfinite(t.size) && t.size > 0.0 &&
+         std::isfinite(t.widthFactor) && t.widthFactor > 0.0 && t.underlined <= 2 && t.overlined <= 2 && t.striked <= 2;
 }
 
 bool nonDecreasing(const std::vector<double>& values)
@@ -94,8 +91,8 @@ bool allAtLeast(const std::vector<double>& values, double minimum, bool strictly
 
 bool cylinderValid(const GeometryRecord& g)
 {
-  return g.values.size() == g.points.size() && allAtLeast(g.values, 0.0, false) && g.caps <= 3 && g.faces.empty()
-         && g.normals.empty() && g.colors.empty();
+  return g.values.size() == g.points.size() && allAtLeast(g.values, 0.0, false) && g.caps <= 3 && g.faces.empty() &&
+         g.normals.empty() && g.colors.empty();
 }
 
 // Control points enough for the degree, positive weights one per point, and a knot vector
@@ -103,10 +100,10 @@ bool cylinderValid(const GeometryRecord& g)
 bool nurbsValid(const GeometryRecord& g)
 {
   const std::size_t n = g.points.size();
-  return g.degree >= 1 && n >= std::size_t(g.degree) + 1 && perPointArray(g.values.size(), n)
-         && allAtLeast(g.values, 0.0, true) && (g.knots.empty() || g.knots.size() == n + g.degree + 1)
-         && nonDecreasing(g.knots) && std::isfinite(g.arcStart) && std::isfinite(g.arcEnd) && g.arcStart <= g.arcEnd
-         && std::isfinite(g.thickness) && g.faces.empty() && g.normals.empty() && g.colors.empty();
+  return g.degree >= 1 && n >= std::size_t(g.degree) + 1 && perPointArray(g.values.size(), n) &&
+         allAtLeast(g.values, 0.0, true) && (g.knots.empty() || g.knots.size() == n + g.degree + 1) &&
+         nonDecreasing(g.knots) && std::isfinite(g.arcStart) && std::isfinite(g.arcEnd) && g.arcStart <= g.arcEnd &&
+         std::isfinite(g.thickness) && g.faces.empty() && g.normals.empty() && g.colors.empty();
 }
 
 // An origin, width and height directions that are not zero, an even clip boundary and
@@ -114,13 +111,13 @@ bool nurbsValid(const GeometryRecord& g)
 bool rasterValid(const GeometryRecord& g)
 {
   const auto nonZero = [](const Vec3& v) { return v.x != 0.0 || v.y != 0.0 || v.z != 0.0; };
-  const RasterPlacement& r = g.raster;
+  const RasterPlacement& r = g.raster.get();
   bool finiteClip = true;
   for (double v : r.clipBoundary)
     finiteClip = finiteClip && std::isfinite(v);
-  return g.points.size() == 1 && g.normals.size() == 2 && nonZero(g.normals[0]) && nonZero(g.normals[1])
-         && g.faces.empty() && g.colors.empty() && r.image != kNullHandle && r.brightness <= 100 && r.contrast <= 100
-         && r.fade <= 100 && r.clipBoundary.size() % 2 == 0 && finiteClip;
+  return g.points.size() == 1 && g.normals.size() == 2 && nonZero(g.normals[0]) && nonZero(g.normals[1]) &&
+         g.faces.empty() && g.colors.empty() && r.image != kNullHandle && r.brightness <= 100 && r.contrast <= 100 &&
+         r.fade <= 100 && r.clipBoundary.size() % 2 == 0 && finiteClip;
 }
 
 } // namespace
@@ -129,66 +126,52 @@ bool isGeometryConsistent(const GeometryRecord& g)
 {
   if (!finite(g.points) || !finite(g.normals))
     return false;
-  switch (g.type)
-  {
-    case GeometryType::Shell:
-      return shellFacesValid(g.faces, g.points.size()) && perPointArray(g.normals.size(), g.points.size())
-             && g.colors.empty();
-    case GeometryType::Mesh:
-      return std::uint64_t(g.rows) * g.columns == g.points.size() && g.faces.empty()
-             && perPointArray(g.normals.size(), g.points.size()) && g.colors.empty();
-    case GeometryType::Polyline:
-      return g.faces.empty() && g.normals.empty() && g.colors.empty();
-    case GeometryType::Circle:
-      return g.points.size() == 1 && g.normals.size() == 1 && g.faces.empty() && g.colors.empty()
-             && std::isfinite(g.radius) && g.radius >= 0.0;
-    case GeometryType::CircleWedge:
-    case GeometryType::CircularArc:
-    case GeometryType::Ellipse:
-      return bare(g, 3) && std::isfinite(g.thickness);
-    case GeometryType::EllipticArc:
-      return bare(g, 3) && std::isfinite(g.thickness) && std::isfinite(g.arcStart) && std::isfinite(g.arcEnd);
-    case GeometryType::InfiniteLine:
-      return bare(g, 2) && !(g.points[0] == g.points[1]) && g.lineType <= 1;
-    case GeometryType::Sphere:
-      return solidFrame(g) && std::isfinite(g.radius) && g.radius >= 0.0;
-    case GeometryType::Box:
-      return solidFrame(g) && std::isfinite(g.length) && g.length >= 0.0 && std::isfinite(g.width) && g.width >= 0.0
-             && std::isfinite(g.height) && g.height >= 0.0;
-    case GeometryType::Text:
-      return textValid(g);
-    case GeometryType::Polygon:
-      return g.faces.empty() && g.normals.empty() && g.colors.empty() && g.transparency >= 0.0
-             && g.transparency <= 1.0;
-    case GeometryType::PointCloud:
-      return g.faces.empty() && perPointArray(g.colors.size(), g.points.size()) && packedColors(g.colors)
-             && perPointArray(g.normals.size(), g.points.size());
-    case GeometryType::Grid:
-      return gridValid(g);
-    case GeometryType::Cylinder:
-      return cylinderValid(g);
-    case GeometryType::Nurbs:
-      return nurbsValid(g);
-    case GeometryType::ColoredShape:
-      return shellFacesValid(g.faces, g.points.size()) && g.normals.empty()
-             && perPointArray(g.colors.size(), g.points.size()) && packedColors(g.colors);
-    case GeometryType::Brep:
-      return shellFacesValid(g.faces, g.points.size()) && perPointArray(g.normals.size(), g.points.size())
-             && g.colors.empty() && std::isfinite(g.facetResolution) && g.facetResolution > 0.0;
-    case GeometryType::RcsPointCloud:
-      return g.faces.empty() && g.normals.empty() && perPointArray(g.colors.size(), g.points.size())
-             && packedColors(g.colors) && std::isfinite(g.voxelSize) && g.voxelSize > 0.0;
-    case GeometryType::RasterImage:
-      return rasterValid(g);
-    case GeometryType::SubEntity:
-      return bare(g, 0);
-    case GeometryType::SubInsert:
-      return bare(g, 0) && g.block != kNullHandle;
-    case GeometryType::ProgressiveMesh:
-      return shellFacesValid(g.faces, g.points.size()) && perPointArray(g.normals.size(), g.points.size())
-             && g.colors.empty() && g.progressive.level <= g.progressive.levels && g.progressive.autoMode <= 3;
-    default:
-      return false;
+  switch (g.type) {
+  case GeometryType::Shell:
+    return shellFacesValid(g.faces, g.points.size()) && perPointArray(g.normals.size(), g.points.size()) &&
+           g.colors.empty();
+  case GeometryType::Mesh:
+    return std::uint64_t(g.rows) * g.columns == g.points.size() && g.faces.empty() &&
+           perPointArray(g.normals.size(), g.points.size()) && g.colors.empty();
+  case GeometryType::Polyline: return g.faces.empty() && g.normals.empty() && g.colors.empty();
+  case GeometryType::Circle:
+    return g.points.size() == 1 && g.normals.size() == 1 && g.faces.empty() && g.colors.empty() &&
+           std::isfinite(g.radius) && g.radius >= 0.0;
+  case GeometryType::CircleWedge:
+  case GeometryType::CircularArc:
+  case GeometryType::Ellipse: return bare(g, 3) && std::isfinite(g.thickness);
+  case GeometryType::EllipticArc:
+    return bare(g, 3) && std::isfinite(g.thickness) && std::isfinite(g.arcStart) && std::isfinite(g.arcEnd);
+  case GeometryType::InfiniteLine: return bare(g, 2) && !(g.points[0] == g.points[1]) && g.lineType <= 1;
+  case GeometryType::Sphere: return solidFrame(g) && std::isfinite(g.radius) && g.radius >= 0.0;
+  case GeometryType::Box:
+    return solidFrame(g) && std::isfinite(g.length) && g.length >= 0.0 && std::isfinite(g.width) && g.width >= 0.0 &&
+           std::isfinite(g.height) && g.height >= 0.0;
+  case GeometryType::Text: return textValid(g);
+  case GeometryType::Polygon:
+    return g.faces.empty() && g.normals.empty() && g.colors.empty() && g.transparency >= 0.0 && g.transparency <= 1.0;
+  case GeometryType::PointCloud:
+    return g.faces.empty() && perPointArray(g.colors.size(), g.points.size()) && packedColors(g.colors) &&
+           perPointArray(g.normals.size(), g.points.size());
+  case GeometryType::Grid: return gridValid(g);
+  case GeometryType::Cylinder: return cylinderValid(g);
+  case GeometryType::Nurbs: return nurbsValid(g);
+  case GeometryType::ColoredShape:
+    return shellFacesValid(g.faces, g.points.size()) && g.normals.empty() &&
+           perPointArray(g.colors.size(), g.points.size()) && packedColors(g.colors);
+  case GeometryType::Brep:
+    return shellFacesValid(g.faces, g.points.size()) && perPointArray(g.normals.size(), g.points.size()) &&
+           g.colors.empty() && std::isfinite(g.facetResolution) && g.facetResolution > 0.0;
+  case GeometryType::RcsPointCloud:
+    return g.faces.empty() && g.normals.empty() && perPointArray(g.colors.size(), g.points.size()) &&
+           packedColors(g.colors) && std::isfinite(g.voxelSize) && g.voxelSize > 0.0;
+  case GeometryType::RasterImage: return rasterValid(g);
+  case GeometryType::SubEntity: return bare(g, 0);
+  case GeometryType::SubInsert: return bare(g, 0) && g.block != kNullHandle;
+  case GeometryType::ProgressiveMesh:
+    return shellFacesValid(g.faces, g.points.size()) && perPointArray(g.normals.size(), g.points.size()) &&
+           g.colors.empty() && g.progressive->level <= g.progressive->levels && g.progressive->autoMode <= 3;
+  default: return false;
   }
 }
 

@@ -229,7 +229,8 @@ void ioVersion6(A& a, GeometryRecord& r)
   a.value(look.linetypeScale);
   a.value(look.targetDisplayMode);
   if (r.type == GeometryType::Shell || r.type == GeometryType::Mesh) {
-    FacetDisplay& f = r.facets;
+    FacetDisplay facetsCopy;
+    FacetDisplay& f = ioPart(a, r.facets, facetsCopy);
     a.value(f.disableLighting);
     a.value(f.backFaceCulling);
     a.value(f.facesSelectable);
@@ -268,14 +269,17 @@ void ioVersion6(A& a, GeometryRecord& r)
   case GeometryType::RcsPointCloud: a.value(r.voxelSize); break;
   case GeometryType::SubInsert: a.value(r.block); break;
   case GeometryType::SubEntity: ioValues(a, r.subGeometries); break;
-  case GeometryType::RasterImage:
-    a.value(r.raster.image);
-    a.value(r.raster.brightness);
-    a.value(r.raster.contrast);
-    a.value(r.raster.fade);
-    a.value(r.raster.clipInverted);
-    ioValues(a, r.raster.clipBoundary);
+  case GeometryType::RasterImage: {
+    RasterPlacement rasterCopy;
+    RasterPlacement& raster = ioPart(a, r.raster, rasterCopy);
+    a.value(raster.image);
+    a.value(raster.brightness);
+    a.value(raster.contrast);
+    a.value(raster.fade);
+    a.value(raster.clipInverted);
+    ioValues(a, raster.clipBoundary);
     break;
+  }
   default: break;
   }
 }
@@ -296,8 +300,10 @@ void io(A& a, GeometryRecord& r)
   a.value(r.columns);
   a.value(r.pointSize);
   // Only grids carry grid parameters, and only from version 2 on.
-  if (a.version() >= 2 && r.type == GeometryType::Grid)
-    io(a, r.grid);
+  if (a.version() >= 2 && r.type == GeometryType::Grid) {
+    GridParams gridCopy;
+    io(a, ioPart(a, r.grid, gridCopy));
+  }
   if (a.version() >= 3 && r.type == GeometryType::Circle)
     a.value(r.radius);
   if (a.version() >= 3 && r.type == GeometryType::Polygon) {
@@ -363,7 +369,8 @@ void io(A& a, GeometryRecord& r)
   if (a.version() >= 7 && r.type == GeometryType::SubEntity)
     a.value(r.text.string);
   if (a.version() >= 4 && r.type == GeometryType::ProgressiveMesh) {
-    ProgressiveParams& p = r.progressive;
+    ProgressiveParams progressiveCopy;
+    ProgressiveParams& p = ioPart(a, r.progressive, progressiveCopy);
     a.value(p.levels);
     a.value(p.level);
     a.value(p.autoMode);

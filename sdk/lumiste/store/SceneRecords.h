@@ -380,7 +380,7 @@ struct GeometryRecord
   std::uint32_t rows = 0;
   std::uint32_t columns = 0;
   std::uint8_t pointSize = 1;
-  GridParams grid;
+  Boxed<GridParams> grid;
   // A polygon's fill and the transparency of its fill (0 opaque to 1 clear).
   bool filled = false;
   double transparency = 0.0;
@@ -403,7 +403,7 @@ struct GeometryRecord
   // A text (saved from version 5 on).
   TextParams text;
   // A progressive mesh: a shell shown at one of its levels of detail (saved from version 4 on).
-  ProgressiveParams progressive;
+  Boxed<ProgressiveParams> progressive;
   // Saved from version 6 on. A cylinder runs through its points with one radius per point
   // (in `values`), closed by its caps (0 none, 1 first, 2 second, 3 both). A NURBS curve has
   // its control points as points, its weights (none, or one per point) in `values`, its knots
@@ -423,11 +423,11 @@ struct GeometryRecord
   // entity's own list (saved from version 6 on).
   std::vector<Handle> subGeometries;
   Boxed<GeometryAppearance> appearance;
-  FacetDisplay facets;
+  Boxed<FacetDisplay> facets;
   Boxed<ElementAttributes> elements;
   // A raster image: its origin is the one point, its width and height directions (one
   // pixel long) the two normals.
-  RasterPlacement raster;
+  Boxed<RasterPlacement> raster;
   bool hidden() const { return appearance->visibility == 2; }
 };
 

@@ -197,7 +197,7 @@ void SceneStore::validateGeometries() const
   }
   check(listed.size() == geometries.size(), "geometry without entity");
   for (const auto& [h, g] : geometries.all()) {
-    check(colorValid(g.color) && colorValid(g.grid.minorColor) && isGeometryConsistent(g), "inconsistent geometry");
+    check(colorValid(g.color) && colorValid(g.grid->minorColor) && isGeometryConsistent(g), "inconsistent geometry");
     check(g.pointSize >= 1 && g.pointSize <= 3, "point size out of range");
     check(optionalLink(textStyles, g.text.style), "text names a missing style");
     const ElementAttributes& e = g.elements.get();
@@ -230,11 +230,11 @@ void SceneStore::validateGeometries() const
     check(optionalLink(layers, look.layer) && optionalLink(linetypes, look.linetype) && look.lineweightType <= 1 &&
               look.visibility <= 2 && look.targetDisplayMode <= 2 && std::isfinite(look.linetypeScale),
           "geometry appearance out of range");
-    const FacetDisplay& f = g.facets;
+    const FacetDisplay& f = g.facets.get();
     check(f.backFaceCulling <= 2 && f.orientation <= 2 && f.vertexSize >= 0 && std::isfinite(f.normalsLength) &&
               f.vertexColor <= 0xFFFFFF && f.normalsColor <= 0xFFFFFF && f.sharpEdgesColor <= 0xFFFFFF,
           "facet display out of range");
-    check(g.type != GeometryType::RasterImage || rasterImages.find(g.raster.image), "raster shows a missing image");
+    check(g.type != GeometryType::RasterImage || rasterImages.find(g.raster->image), "raster shows a missing image");
   }
 }
 

@@ -107,7 +107,7 @@ TEST(LsfStream, RoundTripKeepsEverything)
   const EntityRecord* gridEntity = copy.entities.find(copy.entities.findByName(L"GRID"));
   ASSERT_NE(gridEntity, nullptr);
   EXPECT_TRUE(gridEntity->autoRegen);
-  const GridParams& grid = copy.geometries.find(gridEntity->geometries.at(0))->grid;
+  const GridParams& grid = copy.geometries.find(gridEntity->geometries.at(0))->grid.get();
   EXPECT_EQ(grid.secondCount, -3);
   EXPECT_EQ(grid.minorColor, (ColorValue{1, 0x00FFE6E6}));
   EXPECT_EQ(grid.minorYDiv, 4);
@@ -244,7 +244,7 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
   EXPECT_TRUE(copy.geometries.find(handles[2])->caching);
   EXPECT_EQ(copy.geometries.find(handles[3])->voxelSize, 0.75);
   EXPECT_EQ(copy.geometries.find(handles[4])->block, block);
-  const RasterPlacement& placement = copy.geometries.find(handles[5])->raster;
+  const RasterPlacement& placement = copy.geometries.find(handles[5])->raster.get();
   EXPECT_EQ(placement.image, imageHandle);
   EXPECT_EQ(placement.contrast, 60);
   EXPECT_EQ(placement.clipBoundary.size(), 6u);
