@@ -364,8 +364,14 @@ void HxObjImportImpl::parseFace(char*& rest)
   std::unique_ptr<HxObjFace> pFace(new HxObjFace());
   pFace->m_pMaterial = db.m_pMtlDb->currentMaterial();
   pFace->m_vertexIndices = group.m_indexPool.make(m_faceVertices.data(), m_faceVertices.size());
-  pFace->m_textureIndices = group.m_indexPool.make(m_faceTextures.data(), m_faceTextures.size());
-  pFace->m_normalIndices = group.m_indexPool.make(m_faceNormals.data(), m_faceNormals.size());
+  // Files often number a corner's normal (or texture point) as its vertex: the face's lists
+  // then share one buffer, which a change to either gives a copy of its own.
+  pFace->m_textureIndices = m_faceTextures == m_faceVertices
+                                ? pFace->m_vertexIndices
+                                : group.m_indexPool.make(m_faceTextures.data(), m_faceTextures.size());
+  pFace->m_normalIndices = m_faceNormals == m_faceVertices
+                               ? pFace->m_vertexIndices
+                               : group.m_indexPool.make(m_faceNormals.data(), m_faceNormals.size());
   group.addEntity(pFace.release());
 }
 
