@@ -48,15 +48,19 @@ constexpr std::uint64_t kSelectionId = 13;
 // Marks entity handles among the ids a pick gives, beside metafile ids.
 constexpr std::uint64_t kEntityIdTag = std::uint64_t(1) << 63;
 
-// The display's vertices are in its metafile now: its arrays go, its batches' looks stay.
+// A batch's vertices are in its metafile now: its arrays go, its look stays.
+void releaseArrays(DisplayBatch& batch)
+{
+  std::vector<float>().swap(batch.positions);
+  std::vector<float>().swap(batch.normals);
+  std::vector<std::uint32_t>().swap(batch.colors);
+  std::vector<float>().swap(batch.texCoords);
+}
+
 void releaseArrays(DisplayEntity& display)
 {
-  for (DisplayBatch& batch : display.batches) {
-    std::vector<float>().swap(batch.positions);
-    std::vector<float>().swap(batch.normals);
-    std::vector<std::uint32_t>().swap(batch.colors);
-    std::vector<float>().swap(batch.texCoords);
-  }
+  for (DisplayBatch& batch : display.batches)
+    releaseArrays(batch);
   display.released = true;
 }
 
@@ -414,7 +418,8 @@ DeviceRenderer::entityMetafile(std::uint64_t view, const std::shared_ptr<Display
   // Two branches, not a conditional expression: that would copy the entity's batches, all of
   // its arrays, for the one build.
   if (sharesBlocks || entity->placements.empty())
-    metafile.extents = buildMetafile(metafile.id, entity->batches, entity->sectionable);
+    metafile.extents =
+        buildMetafile(metafile.id, entity->batches, entity->sectionable, m_refill ? entity.get() : nullptr);
   else
     metafile.extents = buildMetafile(metafile.id, flattenedBatches(*entity), entity->sectionable);
   if (m_refill)
@@ -423,11 +428,12 @@ DeviceRenderer::entityMetafile(std::uint64_t view, const std::shared_ptr<Display
 }
 
 HxGeExtents3d DeviceRenderer::buildMetafile(std::uint64_t id, const std::vector<DisplayBatch>& batches,
-                                            bool sectionable)
+                                            bool sectionable, DisplayEntity* consumed)
 {
   m_factory->begin();
   m_factory->setSectionable(sectionable);
-  for (const DisplayBatch& batch : batches) {
+  for (std::size_t b = 0; b < batches.size(); ++b) {
+    const DisplayBatch& batch = batches[b];
     const std::uint32_t count = std::uint32_t(batch.vertexCount());
     const std::uint32_t* colors = batch.colors.size() == count ? batch.colors.data() : nullptr;
     m_factory->setColor(batch.color, batch.transparency);
@@ -437,6 +443,10 @@ HxGeExtents3d DeviceRenderer::buildMetafile(std::uint64_t id, const std::vector<
         break;
       m_factory->triangles(count, batch.positions.data(),
                            batch.normals.size() == batch.positions.size() ? batch.normals.data() : nullptr, colors);
+      // The factory copied the triangles: the display's copy goes before the metafile is
+      // finished, which takes several times as much again for a large entity.
+      if (consumed)
+        releaseArrays(consumed->batches[b]);
       break;
     case DisplayBatch::kLines: m_factory->lines(count, batch.positions.data(), colors); break;
     case DisplayBatch::kPoints: m_factory->points(count, batch.positions.data(), colors); break;
