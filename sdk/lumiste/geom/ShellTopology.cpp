@@ -229,9 +229,10 @@ shellFeatureEdges(const std::vector<HxGePoint3d>& vertices, const std::vector<st
   struct HalfEdge
   {
     std::int32_t low, high;
-    std::uint32_t face;
-    bool forward; // walked from the smaller place to the greater
+    std::uint32_t face : 31;
+    std::uint32_t forward : 1; // walked from the smaller place to the greater
   };
+  static_assert(sizeof(HalfEdge) == 12, "three words a half-edge");
   std::vector<HalfEdge> halves;
   std::size_t corners = 0;
   for (const Face& face : faces)
@@ -240,7 +241,7 @@ shellFeatureEdges(const std::vector<HxGePoint3d>& vertices, const std::vector<st
   for (std::size_t f = 0; f < faces.size(); ++f)
     for (std::size_t i = 0; i < faces[f].size(); ++i) {
       const std::int32_t a = ids[std::size_t(faces[f][i])], b = ids[std::size_t(faces[f][(i + 1) % faces[f].size()])];
-      halves.push_back({std::min(a, b), std::max(a, b), std::uint32_t(f), a < b});
+      halves.push_back({std::min(a, b), std::max(a, b), std::uint32_t(f), a < b ? 1u : 0u});
     }
   std::sort(halves.begin(), halves.end(), [](const HalfEdge& x, const HalfEdge& y) {
     return x.low != y.low ? x.low < y.low : x.high != y.high ? x.high < y.high : x.face < y.face;

@@ -96,7 +96,11 @@ using Faces = std::vector<std::vector<std::int32_t>>;
 
 Faces shellFaces(const std::vector<std::int32_t>& list)
 {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < list.size(); i += std::size_t(std::abs(list[i])) + 1)
+    ++count;
   Faces faces;
+  faces.reserve(count);
   for (std::size_t i = 0; i < list.size();) {
     const std::size_t n = std::size_t(std::abs(list[i]));
     faces.emplace_back(list.begin() + std::ptrdiff_t(i + 1), list.begin() + std::ptrdiff_t(i + 1 + n));
