@@ -261,6 +261,15 @@ void vectorizeFaces(const std::vector<HxGePoint3d>& v, const Faces& faces, const
 {
   const int mode = context.renderMode;
   const StyleLook& look = context.look;
+  // The edges are found first and drawn last: finding them takes far more than they keep,
+  // and a large shell's triangles are not yet made then.
+  const bool edged = withEdges(mode) && !look.noEdges;
+  DisplayBatch edges;
+  if (edged) {
+    edges.kind = DisplayBatch::kLines;
+    edges.color = color;
+    addEdges(v, faces, edgeSet, edges);
+  }
   if (shaded(mode) || mode == HxSkGsView::kHiddenLine) {
     DisplayBatch fill;
     fill.kind = DisplayBatch::kTriangles;
@@ -273,13 +282,8 @@ void vectorizeFaces(const std::vector<HxGePoint3d>& v, const Faces& faces, const
     addTriangles(v, faces, normals, ownColors ? vertexColors : std::vector<std::uint32_t>(), gouraud(mode), fill);
     out.batches.push_back(std::move(fill));
   }
-  if (withEdges(mode) && !look.noEdges) {
-    DisplayBatch edges;
-    edges.kind = DisplayBatch::kLines;
-    edges.color = color;
-    addEdges(v, faces, edgeSet, edges);
+  if (edged)
     out.batches.push_back(std::move(edges));
-  }
 }
 
 constexpr int kCircleSegments = 64;
