@@ -117,6 +117,37 @@ TEST(LsfStream, RoundTripKeepsEverything)
   EXPECT_TRUE(copy.highlightStyles.find(style)->entries[0].faces.stipple) << "copied from Stipple";
 }
 
+// A plain shell and its entity carry none of the parts most records leave unset (looks,
+// element attributes, facet display...): saving them makes none, and reading them back gives
+// the defaults they stand for, saved again to the same bytes.
+TEST(LsfStream, PartsNeverWrittenStayUnmadeAndReadBackAsTheirDefaults)
+{
+  SceneStore s = SceneStore::withDefaults();
+  const Handle entity = s.addEntity(s.addModel(L"M"), L"Plain");
+  GeometryRecord shell;
+  shell.type = GeometryType::Shell;
+  shell.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  shell.faces = {3, 0, 1, 2};
+  const Handle shellHandle = s.addGeometry(entity, shell);
+
+  const std::vector<std::uint8_t> bytes = LsfWriter::toBytes(s);
+  const EntityRecord& e = *s.entities.find(entity);
+  const GeometryRecord& g = *s.geometries.find(shellHandle);
+  EXPECT_FALSE(e.parts.isWritten() || e.look.isWritten() || e.camera.isWritten() || e.light.isWritten() ||
+               e.mapper.isWritten());
+  EXPECT_FALSE(g.elements.isWritten() || g.appearance.isWritten() || g.facets.isWritten() || g.grid.isWritten() ||
+               g.progressive.isWritten() || g.raster.isWritten());
+
+  const SceneStore copy = LsfReader::fromBytes(bytes.data(), bytes.size());
+  const GeometryRecord& read = *copy.geometries.find(shellHandle);
+  EXPECT_EQ(read.faces, shell.faces);
+  EXPECT_TRUE(read.elements->faceColors.empty());
+  EXPECT_EQ(read.appearance->linetypeScale, GeometryAppearance().linetypeScale);
+  EXPECT_EQ(read.facets->facesSelectable, FacetDisplay().facesSelectable);
+  EXPECT_EQ(copy.entities.find(entity)->look->linetypeScale, EntityLook().linetypeScale);
+  EXPECT_EQ(LsfWriter::toBytes(copy), bytes);
+}
+
 TEST(LsfStream, CurvesAndTextsKeepTheirDefiningValues)
 {
   SceneStore s = SceneStore::withDefaults();
