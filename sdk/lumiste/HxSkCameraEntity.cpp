@@ -7,26 +7,53 @@
 
 using namespace lumiste;
 
-HxGePoint3d HxSkCameraEntity::getPosition() const { return toGe(record().camera.position); }
-HxGePoint3d HxSkCameraEntity::getTarget() const { return toGe(record().camera.target); }
-HxGeVector3d HxSkCameraEntity::getUpVector() const { return toGeVector(record().camera.up); }
-bool HxSkCameraEntity::isGlyphDisplayed() const { return record().camera.glyphShown; }
-bool HxSkCameraEntity::isTargetDisplayed() const { return record().camera.targetShown; }
-std::uint32_t HxSkCameraEntity::getGlyphSize() const { return record().camera.glyphSize; }
-double HxSkCameraEntity::getFieldWidth() const { return record().camera.fieldWidth; }
-double HxSkCameraEntity::getFieldHeight() const { return record().camera.fieldHeight; }
-bool HxSkCameraEntity::isPerspective() const { return record().camera.perspective; }
+HxGePoint3d HxSkCameraEntity::getPosition() const
+{
+  return toGe(record().camera->position);
+}
+HxGePoint3d HxSkCameraEntity::getTarget() const
+{
+  return toGe(record().camera->target);
+}
+HxGeVector3d HxSkCameraEntity::getUpVector() const
+{
+  return toGeVector(record().camera->up);
+}
+bool HxSkCameraEntity::isGlyphDisplayed() const
+{
+  return record().camera->glyphShown;
+}
+bool HxSkCameraEntity::isTargetDisplayed() const
+{
+  return record().camera->targetShown;
+}
+std::uint32_t HxSkCameraEntity::getGlyphSize() const
+{
+  return record().camera->glyphSize;
+}
+double HxSkCameraEntity::getFieldWidth() const
+{
+  return record().camera->fieldWidth;
+}
+double HxSkCameraEntity::getFieldHeight() const
+{
+  return record().camera->fieldHeight;
+}
+bool HxSkCameraEntity::isPerspective() const
+{
+  return record().camera->perspective;
+}
 
 void HxSkCameraEntity::setPosition(const HxGePoint3d& position)
 {
   assertWriteEnabled();
-  record().camera.position = toVec3(position);
+  record().camera.edit().position = toVec3(position);
 }
 
 void HxSkCameraEntity::setTarget(const HxGePoint3d& target)
 {
   assertWriteEnabled();
-  record().camera.target = toVec3(target);
+  record().camera.edit().target = toVec3(target);
 }
 
 void HxSkCameraEntity::setupCamera(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up)
@@ -34,7 +61,7 @@ void HxSkCameraEntity::setupCamera(const HxGePoint3d& position, const HxGeVector
   assertWriteEnabled();
   if (direction.isZeroLength() || up.isZeroLength())
     fail(eHxSkInvalidInput);
-  CameraParams& c = record().camera;
+  CameraParams& c = record().camera.edit();
   c.position = toVec3(position);
   c.target = toVec3(position + direction);
   c.up = toVec3(up);
@@ -43,19 +70,19 @@ void HxSkCameraEntity::setupCamera(const HxGePoint3d& position, const HxGeVector
 void HxSkCameraEntity::setGlyphDisplayed(bool shown)
 {
   assertWriteEnabled();
-  record().camera.glyphShown = shown;
+  record().camera.edit().glyphShown = shown;
 }
 
 void HxSkCameraEntity::setTargetDisplayed(bool shown)
 {
   assertWriteEnabled();
-  record().camera.targetShown = shown;
+  record().camera.edit().targetShown = shown;
 }
 
 void HxSkCameraEntity::setGlyphSize(std::uint32_t size)
 {
   assertWriteEnabled();
-  record().camera.glyphSize = size;
+  record().camera.edit().glyphSize = size;
 }
 
 void HxSkCameraEntity::setViewParameters(bool perspective, double fieldWidth, double fieldHeight)
@@ -63,7 +90,7 @@ void HxSkCameraEntity::setViewParameters(bool perspective, double fieldWidth, do
   assertWriteEnabled();
   if (!(fieldWidth > 0.0) || !(fieldHeight > 0.0) || !std::isfinite(fieldWidth) || !std::isfinite(fieldHeight))
     fail(eHxSkInvalidInput);
-  CameraParams& c = record().camera;
+  CameraParams& c = record().camera.edit();
   c.perspective = perspective;
   c.fieldWidth = fieldWidth;
   c.fieldHeight = fieldHeight;

@@ -105,21 +105,21 @@ void HxSkEntity::setLinetype(const HxSkLinetypeId& linetype)
 
 HxSkLineWeightDef HxSkEntity::getLineWeight() const
 {
-  const EntityLook& l = record().look;
+  const EntityLook& l = record().look.get();
   return l.lineweightType == 0 ? HxSkLineWeightDef() : HxSkLineWeightDef(l.lineweight);
 }
 
 void HxSkEntity::setLineWeight(const HxSkLineWeightDef& lineweight)
 {
   assertWriteEnabled();
-  EntityLook& l = record().look;
+  EntityLook& l = record().look.edit();
   l.lineweightType = lineweight.getType();
   l.lineweight = lineweight.getValue();
 }
 
 HxSkTransparencyDef HxSkEntity::getTransparency() const
 {
-  const EntityLook& l = record().look;
+  const EntityLook& l = record().look.get();
   return l.transparencyType == 0 ? HxSkTransparencyDef() : HxSkTransparencyDef(l.transparency);
 }
 
@@ -129,36 +129,36 @@ void HxSkEntity::setTransparency(const HxSkTransparencyDef& transparency)
   const bool valued = transparency.getType() == HxSkTransparencyDef::kValue;
   if (valued && !(transparency.getValue() >= 0.0 && transparency.getValue() <= 1.0))
     fail(eHxSkInvalidInput);
-  EntityLook& l = record().look;
+  EntityLook& l = record().look.edit();
   l.transparencyType = valued ? 1 : 0;
   l.transparency = valued ? transparency.getValue() : 0.0;
 }
 
 HxSkTextStyleId HxSkEntity::getTextStyle() const
 {
-  return makeId<HxSkTextStyleId>(record().look.textStyle);
+  return makeId<HxSkTextStyleId>(record().look->textStyle);
 }
 
 void HxSkEntity::setTextStyle(const HxSkTextStyleId& style)
 {
   assertWriteEnabled();
-  record().look.textStyle = tableLink(style, data(), data().store.textStyles);
+  record().look.edit().textStyle = tableLink(style, data(), data().store.textStyles);
 }
 
 HxGeMatrix3d HxSkEntity::getModelingMatrix() const
 {
-  return toMatrix(record().look.matrix);
+  return toMatrix(record().look->matrix);
 }
 
 void HxSkEntity::setModelingMatrix(const HxGeMatrix3d& matrix)
 {
   assertWriteEnabled();
-  record().look.matrix = toValues(matrix);
+  record().look.edit().matrix = toValues(matrix);
 }
 
 double HxSkEntity::getLinetypeScale() const
 {
-  return record().look.linetypeScale;
+  return record().look->linetypeScale;
 }
 
 void HxSkEntity::setLinetypeScale(double scale)
@@ -166,12 +166,12 @@ void HxSkEntity::setLinetypeScale(double scale)
   assertWriteEnabled();
   if (!std::isfinite(scale) || scale <= 0.0)
     fail(eHxSkInvalidInput);
-  record().look.linetypeScale = scale;
+  record().look.edit().linetypeScale = scale;
 }
 
 int HxSkEntity::getTargetDisplayMode() const
 {
-  return record().look.targetDisplayMode;
+  return record().look->targetDisplayMode;
 }
 
 void HxSkEntity::setTargetDisplayMode(int mode)
@@ -179,42 +179,42 @@ void HxSkEntity::setTargetDisplayMode(int mode)
   assertWriteEnabled();
   if (mode < 0 || mode > 2)
     fail(eHxSkInvalidInput);
-  record().look.targetDisplayMode = std::uint8_t(mode);
+  record().look.edit().targetDisplayMode = std::uint8_t(mode);
 }
 
 HxSkSelectabilityDef HxSkEntity::getSelectability() const
 {
-  return HxSkSelectabilityDef(HxSkSelectabilityDef::Level(record().look.selectability));
+  return HxSkSelectabilityDef(HxSkSelectabilityDef::Level(record().look->selectability));
 }
 
 void HxSkEntity::setSelectability(const HxSkSelectabilityDef& selectability)
 {
   assertWriteEnabled();
-  record().look.selectability = selectability.getLevel();
+  record().look.edit().selectability = selectability.getLevel();
 }
 
 bool HxSkEntity::getSectionable() const
 {
-  return record().look.sectionable;
+  return record().look->sectionable;
 }
 
 void HxSkEntity::setSectionable(bool sectionable)
 {
   assertWriteEnabled();
-  record().look.sectionable = sectionable;
+  record().look.edit().sectionable = sectionable;
 }
 
 void HxSkEntity::getShadowParameters(bool& castShadows, bool& receiveShadows) const
 {
-  castShadows = record().look.castShadows;
-  receiveShadows = record().look.receiveShadows;
+  castShadows = record().look->castShadows;
+  receiveShadows = record().look->receiveShadows;
 }
 
 void HxSkEntity::setShadowParameters(bool castShadows, bool receiveShadows)
 {
   assertWriteEnabled();
-  record().look.castShadows = castShadows;
-  record().look.receiveShadows = receiveShadows;
+  record().look.edit().castShadows = castShadows;
+  record().look.edit().receiveShadows = receiveShadows;
 }
 
 std::vector<GeometryRecord*> HxSkEntity::facetedGeometries() const
@@ -238,7 +238,7 @@ std::vector<GeometryRecord*> HxSkEntity::facetedGeometries() const
 bool HxSkEntity::getShowShellNormals() const
 {
   const std::vector<GeometryRecord*> shells = facetedGeometries();
-  return std::any_of(shells.begin(), shells.end(), [](const GeometryRecord* g) { return g->facets.showNormals; });
+  return std::any_of(shells.begin(), shells.end(), [](const GeometryRecord* g) { return g->facets->showNormals; });
 }
 
 void HxSkEntity::setShowShellNormals(bool shown, double length, const HxSkRGBColor& color)
@@ -247,25 +247,25 @@ void HxSkEntity::setShowShellNormals(bool shown, double length, const HxSkRGBCol
   if (!std::isfinite(length) || length < 0.0)
     fail(eHxSkInvalidInput);
   for (GeometryRecord* g : facetedGeometries()) {
-    g->facets.showNormals = shown;
-    g->facets.normalsLength = length;
-    g->facets.normalsColor = color.packed();
+    g->facets.edit().showNormals = shown;
+    g->facets.edit().normalsLength = length;
+    g->facets.edit().normalsColor = color.packed();
   }
 }
 
 bool HxSkEntity::getShowShellSharpEdges() const
 {
   const std::vector<GeometryRecord*> shells = facetedGeometries();
-  return std::any_of(shells.begin(), shells.end(), [](const GeometryRecord* g) { return g->facets.showSharpEdges; });
+  return std::any_of(shells.begin(), shells.end(), [](const GeometryRecord* g) { return g->facets->showSharpEdges; });
 }
 
 void HxSkEntity::setShowShellSharpEdges(bool shown, std::uint8_t lineweight, const HxSkRGBColor& color)
 {
   assertWriteEnabled();
   for (GeometryRecord* g : facetedGeometries()) {
-    g->facets.showSharpEdges = shown;
-    g->facets.sharpEdgesLineweight = lineweight;
-    g->facets.sharpEdgesColor = color.packed();
+    g->facets.edit().showSharpEdges = shown;
+    g->facets.edit().sharpEdgesLineweight = lineweight;
+    g->facets.edit().sharpEdgesColor = color.packed();
   }
 }
 
@@ -304,8 +304,8 @@ HxSkGeometryDataId HxSkEntity::appendProgressiveMesh(const std::vector<HxGePoint
 {
   GeometryRecord g = makeShell(vertices, faces);
   g.type = GeometryType::ProgressiveMesh;
-  g.progressive.levels = HxSkProgressiveMeshData::levelsFor(vertices.size());
-  g.progressive.level = g.progressive.levels;
+  g.progressive.edit().levels = HxSkProgressiveMeshData::levelsFor(vertices.size());
+  g.progressive.edit().level = g.progressive->levels;
   return appendGeometry(std::move(g));
 }
 
@@ -603,14 +603,14 @@ HxSkGeometryDataId HxSkEntity::appendRasterImage(const HxSkRasterImageId& image,
     fail(eHxSkInvalidInput);
   GeometryRecord g = definedBy(GeometryType::RasterImage, {origin});
   g.normals = {Vec3{width.x, width.y, width.z}, Vec3{height.x, height.y, height.z}};
-  g.raster.image = handleIn(image, data());
-  requireRecord(data().store.rasterImages, g.raster.image);
+  g.raster.edit().image = handleIn(image, data());
+  requireRecord(data().store.rasterImages, g.raster->image);
   return appendGeometry(std::move(g));
 }
 
 HxSkMapperDef HxSkEntity::getMapper() const
 {
-  return toMapperDef(record().mapper);
+  return toMapperDef(record().mapper.get());
 }
 
 void HxSkEntity::setMapper(const HxSkMapperDef& mapper)

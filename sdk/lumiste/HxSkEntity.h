@@ -202,7 +202,8 @@ public:
 protected:
   lumiste::EntityRecord& record() const;
   // The values of a part other than kAllParts.
-  lumiste::PartLook& partLook(Part part) const;
+  const lumiste::PartLook& partLook(Part part) const;
+  lumiste::PartLook& editPartLook(Part part);
   // Every shell and mesh of the entity, in sub-entities too.
   std::vector<lumiste::GeometryRecord*> facetedGeometries() const;
 

@@ -8,16 +8,30 @@
 
 using namespace lumiste;
 
-PartLook& HxSkEntity::partLook(Part part) const
+namespace {
+
+std::size_t partIndex(HxSkEntity::Part part)
 {
   switch (part) {
-  case kPolylines: return record().parts[0];
-  case kEdges: return record().parts[1];
-  case kFaces: return record().parts[2];
-  case kVertices: return record().parts[3];
-  case kTexts: return record().parts[4];
+  case HxSkEntity::kPolylines: return 0;
+  case HxSkEntity::kEdges: return 1;
+  case HxSkEntity::kFaces: return 2;
+  case HxSkEntity::kVertices: return 3;
+  case HxSkEntity::kTexts: return 4;
   default: fail(eHxSkInvalidInput);
   }
+}
+
+} // namespace
+
+const PartLook& HxSkEntity::partLook(Part part) const
+{
+  return record().parts.get()[partIndex(part)];
+}
+
+PartLook& HxSkEntity::editPartLook(Part part)
+{
+  return record().parts.edit()[partIndex(part)];
 }
 
 HxSkColorDef HxSkEntity::getColor(Part part) const
@@ -30,7 +44,7 @@ void HxSkEntity::setColor(const HxSkColorDef& color, Part part)
   if (part == kAllParts)
     return setColor(color);
   assertWriteEnabled();
-  partLook(part).color = toColorValue(color);
+  editPartLook(part).color = toColorValue(color);
 }
 
 HxSkLineWeightDef HxSkEntity::getLineWeight(Part part) const
@@ -46,7 +60,7 @@ void HxSkEntity::setLineWeight(const HxSkLineWeightDef& lineweight, Part part)
   if (part == kAllParts)
     return setLineWeight(lineweight);
   assertWriteEnabled();
-  PartLook& look = partLook(part);
+  PartLook& look = editPartLook(part);
   look.lineweightType = lineweight.getType() == HxSkLineWeightDef::kDefault ? 0 : 1;
   look.lineweight = look.lineweightType ? lineweight.getValue() : 0;
 }
@@ -61,7 +75,7 @@ void HxSkEntity::setLinetype(const HxSkLinetypeId& linetype, Part part)
   if (part == kAllParts)
     return setLinetype(linetype);
   assertWriteEnabled();
-  partLook(part).linetype = tableLink(linetype, data(), data().store.linetypes);
+  editPartLook(part).linetype = tableLink(linetype, data(), data().store.linetypes);
 }
 
 HxSkTransparencyDef HxSkEntity::getTransparency(Part part) const
@@ -80,7 +94,7 @@ void HxSkEntity::setTransparency(const HxSkTransparencyDef& transparency, Part p
   const bool valued = transparency.getType() == HxSkTransparencyDef::kValue;
   if (valued && !(transparency.getValue() >= 0.0 && transparency.getValue() <= 1.0))
     fail(eHxSkInvalidInput);
-  PartLook& look = partLook(part);
+  PartLook& look = editPartLook(part);
   look.transparencyType = valued ? 1 : 0;
   look.transparency = valued ? transparency.getValue() : 0.0;
 }
@@ -95,7 +109,7 @@ void HxSkEntity::setLayer(const HxSkLayerId& layer, Part part)
   if (part == kAllParts)
     return setLayer(layer);
   assertWriteEnabled();
-  partLook(part).layer = tableLink(layer, data(), data().store.layers);
+  editPartLook(part).layer = tableLink(layer, data(), data().store.layers);
 }
 
 bool HxSkEntity::getVisibility(Part part) const
@@ -108,7 +122,7 @@ void HxSkEntity::setVisibility(bool visible, Part part)
   if (part == kAllParts)
     return setVisibility(visible);
   assertWriteEnabled();
-  partLook(part).visibility = visible ? 1 : 2;
+  editPartLook(part).visibility = visible ? 1 : 2;
 }
 
 double HxSkEntity::getLinetypeScale(Part part) const
@@ -123,5 +137,5 @@ void HxSkEntity::setLinetypeScale(double scale, Part part)
   assertWriteEnabled();
   if (!std::isfinite(scale) || scale <= 0.0)
     fail(eHxSkInvalidInput);
-  partLook(part).linetypeScale = scale;
+  editPartLook(part).linetypeScale = scale;
 }

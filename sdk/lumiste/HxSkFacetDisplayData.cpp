@@ -13,7 +13,7 @@ template <class Edit>
 void HxSkFacetDisplayData::edit(Edit&& change)
 {
   assertWriteEnabled();
-  FacetDisplay f = record().facets;
+  FacetDisplay f = record().facets.get();
   change(f);
   if (f.backFaceCulling > 2 || f.orientation > 2 || f.vertexSize < 0 || !std::isfinite(f.normalsLength))
     fail(eHxSkInvalidInput);
@@ -30,27 +30,27 @@ std::vector<HxGeVector3d> HxSkFacetDisplayData::getVertexNormals() const
 
 bool HxSkFacetDisplayData::getDisableLighting() const
 {
-  return record().facets.disableLighting;
+  return record().facets->disableLighting;
 }
 int HxSkFacetDisplayData::getBackFaceCulling() const
 {
-  return record().facets.backFaceCulling;
+  return record().facets->backFaceCulling;
 }
 bool HxSkFacetDisplayData::getFacesSelectable() const
 {
-  return record().facets.facesSelectable;
+  return record().facets->facesSelectable;
 }
 bool HxSkFacetDisplayData::getEdgesSelectable() const
 {
-  return record().facets.edgesSelectable;
+  return record().facets->edgesSelectable;
 }
 int HxSkFacetDisplayData::getVertexOrientation() const
 {
-  return record().facets.orientation;
+  return record().facets->orientation;
 }
 bool HxSkFacetDisplayData::getShowOnlyVertices() const
 {
-  return record().facets.showOnlyVertices;
+  return record().facets->showOnlyVertices;
 }
 
 void HxSkFacetDisplayData::setDisableLighting(bool disable)
@@ -80,8 +80,8 @@ void HxSkFacetDisplayData::setVertexOrientation(int orientation)
 
 bool HxSkFacetDisplayData::getShowVertices(std::int32_t& size) const
 {
-  size = record().facets.vertexSize;
-  return record().facets.showVertices;
+  size = record().facets->vertexSize;
+  return record().facets->showVertices;
 }
 
 void HxSkFacetDisplayData::setShowVertices(bool shown, std::int32_t size)
@@ -99,8 +99,8 @@ void HxSkFacetDisplayData::setShowOnlyVertices(bool only)
 
 HxSkRGBColor HxSkFacetDisplayData::getVertexColorOverride(bool& on) const
 {
-  on = record().facets.overrideVertexColor;
-  return HxSkRGBColor::fromPacked(record().facets.vertexColor);
+  on = record().facets->overrideVertexColor;
+  return HxSkRGBColor::fromPacked(record().facets->vertexColor);
 }
 
 void HxSkFacetDisplayData::setVertexColorOverride(bool on, const HxSkRGBColor& color)
@@ -113,7 +113,7 @@ void HxSkFacetDisplayData::setVertexColorOverride(bool on, const HxSkRGBColor& c
 
 bool HxSkFacetDisplayData::getShowNormals(double& length, HxSkRGBColor& color) const
 {
-  const FacetDisplay& f = record().facets;
+  const FacetDisplay& f = record().facets.get();
   length = f.normalsLength;
   color = HxSkRGBColor::fromPacked(f.normalsColor);
   return f.showNormals;
@@ -130,7 +130,7 @@ void HxSkFacetDisplayData::setShowNormals(bool shown, double length, const HxSkR
 
 bool HxSkFacetDisplayData::getShowSharpEdges(std::uint8_t& lineweight, HxSkRGBColor& color) const
 {
-  const FacetDisplay& f = record().facets;
+  const FacetDisplay& f = record().facets.get();
   lineweight = f.sharpEdgesLineweight;
   color = HxSkRGBColor::fromPacked(f.sharpEdgesColor);
   return f.showSharpEdges;
@@ -191,7 +191,7 @@ std::size_t HxSkFacetDisplayData::getFaceElementsCount() const
 std::vector<HxSkColorDef> HxSkFacetDisplayData::getEdgeColors() const
 {
   std::vector<HxSkColorDef> colors;
-  for (const ColorValue& c : record().elements.edgeColors)
+  for (const ColorValue& c : record().elements->edgeColors)
     colors.push_back(toColorDef(c));
   return colors;
 }
@@ -204,13 +204,13 @@ void HxSkFacetDisplayData::setEdgeColors(const std::vector<HxSkColorDef>& colors
   std::vector<ColorValue> values;
   for (const HxSkColorDef& c : colors)
     values.push_back(toColorValue(c));
-  record().elements.edgeColors = std::move(values);
+  record().elements.edit().edgeColors = std::move(values);
 }
 
 std::vector<HxSkColorDef> HxSkFacetDisplayData::getFaceColors() const
 {
   std::vector<HxSkColorDef> colors;
-  for (const ColorValue& c : record().elements.faceColors)
+  for (const ColorValue& c : record().elements->faceColors)
     colors.push_back(toColorDef(c));
   return colors;
 }
@@ -223,12 +223,12 @@ void HxSkFacetDisplayData::setFaceColors(const std::vector<HxSkColorDef>& colors
   std::vector<ColorValue> values;
   for (const HxSkColorDef& c : colors)
     values.push_back(toColorValue(c));
-  record().elements.faceColors = std::move(values);
+  record().elements.edit().faceColors = std::move(values);
 }
 
 std::vector<HxSkLayerId> HxSkFacetDisplayData::getEdgeLayers() const
 {
-  return idsOfHandles<HxSkLayerId>(record().elements.edgeLayers, dataPtr());
+  return idsOfHandles<HxSkLayerId>(record().elements->edgeLayers, dataPtr());
 }
 
 void HxSkFacetDisplayData::setEdgeLayers(const std::vector<HxSkLayerId>& layers)
@@ -239,12 +239,12 @@ void HxSkFacetDisplayData::setEdgeLayers(const std::vector<HxSkLayerId>& layers)
   std::vector<Handle> handles;
   for (const HxSkLayerId& layer : layers)
     handles.push_back(tableLink(layer, data(), data().store.layers));
-  record().elements.edgeLayers = std::move(handles);
+  record().elements.edit().edgeLayers = std::move(handles);
 }
 
 std::vector<HxSkLinetypeId> HxSkFacetDisplayData::getEdgeLinetypes() const
 {
-  return idsOfHandles<HxSkLinetypeId>(record().elements.edgeLinetypes, dataPtr());
+  return idsOfHandles<HxSkLinetypeId>(record().elements->edgeLinetypes, dataPtr());
 }
 
 void HxSkFacetDisplayData::setEdgeLinetypes(const std::vector<HxSkLinetypeId>& linetypes)
@@ -255,12 +255,12 @@ void HxSkFacetDisplayData::setEdgeLinetypes(const std::vector<HxSkLinetypeId>& l
   std::vector<Handle> handles;
   for (const HxSkLinetypeId& linetype : linetypes)
     handles.push_back(tableLink(linetype, data(), data().store.linetypes));
-  record().elements.edgeLinetypes = std::move(handles);
+  record().elements.edit().edgeLinetypes = std::move(handles);
 }
 
 std::vector<HxSkLayerId> HxSkFacetDisplayData::getFaceLayers() const
 {
-  return idsOfHandles<HxSkLayerId>(record().elements.faceLayers, dataPtr());
+  return idsOfHandles<HxSkLayerId>(record().elements->faceLayers, dataPtr());
 }
 
 void HxSkFacetDisplayData::setFaceLayers(const std::vector<HxSkLayerId>& layers)
@@ -271,12 +271,12 @@ void HxSkFacetDisplayData::setFaceLayers(const std::vector<HxSkLayerId>& layers)
   std::vector<Handle> handles;
   for (const HxSkLayerId& layer : layers)
     handles.push_back(tableLink(layer, data(), data().store.layers));
-  record().elements.faceLayers = std::move(handles);
+  record().elements.edit().faceLayers = std::move(handles);
 }
 
 std::vector<HxSkMaterialId> HxSkFacetDisplayData::getFaceMaterials() const
 {
-  return idsOfHandles<HxSkMaterialId>(record().elements.faceMaterials, dataPtr());
+  return idsOfHandles<HxSkMaterialId>(record().elements->faceMaterials, dataPtr());
 }
 
 void HxSkFacetDisplayData::setFaceMaterials(const std::vector<HxSkMaterialId>& materials)
@@ -287,12 +287,12 @@ void HxSkFacetDisplayData::setFaceMaterials(const std::vector<HxSkMaterialId>& m
   std::vector<Handle> handles;
   for (const HxSkMaterialId& material : materials)
     handles.push_back(tableLink(material, data(), data().store.materials));
-  record().elements.faceMaterials = std::move(handles);
+  record().elements.edit().faceMaterials = std::move(handles);
 }
 
 std::vector<int> HxSkFacetDisplayData::getEdgeVisibilities() const
 {
-  const std::vector<std::uint8_t>& v = record().elements.edgeVisibilities;
+  const std::vector<std::uint8_t>& v = record().elements->edgeVisibilities;
   return std::vector<int>(v.begin(), v.end());
 }
 
@@ -302,12 +302,12 @@ void HxSkFacetDisplayData::setEdgeVisibilities(const std::vector<int>& visibilit
   if (visibilities.size() > getEdgesCount() ||
       std::any_of(visibilities.begin(), visibilities.end(), [](int v) { return v < 0 || v > 2; }))
     fail(eHxSkInvalidInput);
-  record().elements.edgeVisibilities = std::vector<std::uint8_t>(visibilities.begin(), visibilities.end());
+  record().elements.edit().edgeVisibilities = std::vector<std::uint8_t>(visibilities.begin(), visibilities.end());
 }
 
 std::vector<int> HxSkFacetDisplayData::getFaceVisibilities() const
 {
-  const std::vector<std::uint8_t>& v = record().elements.faceVisibilities;
+  const std::vector<std::uint8_t>& v = record().elements->faceVisibilities;
   return std::vector<int>(v.begin(), v.end());
 }
 
@@ -317,13 +317,13 @@ void HxSkFacetDisplayData::setFaceVisibilities(const std::vector<int>& visibilit
   if (visibilities.size() > getFaceElementsCount() ||
       std::any_of(visibilities.begin(), visibilities.end(), [](int v) { return v < 0 || v > 2; }))
     fail(eHxSkInvalidInput);
-  record().elements.faceVisibilities = std::vector<std::uint8_t>(visibilities.begin(), visibilities.end());
+  record().elements.edit().faceVisibilities = std::vector<std::uint8_t>(visibilities.begin(), visibilities.end());
 }
 
 std::vector<HxGeVector3d> HxSkFacetDisplayData::getFaceNormals() const
 {
   std::vector<HxGeVector3d> normals;
-  for (const Vec3& n : record().elements.faceNormals)
+  for (const Vec3& n : record().elements->faceNormals)
     normals.emplace_back(n.x, n.y, n.z);
   return normals;
 }
@@ -339,12 +339,12 @@ void HxSkFacetDisplayData::setFaceNormals(const std::vector<HxGeVector3d>& norma
       fail(eHxSkInvalidInput);
     values.push_back(Vec3{n.x, n.y, n.z});
   }
-  record().elements.faceNormals = std::move(values);
+  record().elements.edit().faceNormals = std::move(values);
 }
 
 std::vector<double> HxSkFacetDisplayData::getFaceTransparencies() const
 {
-  return record().elements.faceTransparencies;
+  return record().elements->faceTransparencies;
 }
 
 void HxSkFacetDisplayData::setFaceTransparencies(const std::vector<double>& transparencies)
@@ -353,7 +353,7 @@ void HxSkFacetDisplayData::setFaceTransparencies(const std::vector<double>& tran
   if (transparencies.size() > getFaceElementsCount() ||
       std::any_of(transparencies.begin(), transparencies.end(), [](double t) { return !(t <= 1.0); }))
     fail(eHxSkInvalidInput);
-  record().elements.faceTransparencies = transparencies;
+  record().elements.edit().faceTransparencies = transparencies;
 }
 
 namespace {
@@ -390,19 +390,19 @@ std::vector<T> fromVec2s(const std::vector<Vec2>& values)
 
 std::vector<HxGePoint2d> HxSkFacetDisplayData::getMapperCoordinates() const
 {
-  return fromVec2s<HxGePoint2d>(record().elements.mapperCoordinates);
+  return fromVec2s<HxGePoint2d>(record().elements->mapperCoordinates);
 }
 
 void HxSkFacetDisplayData::setMapperCoordinates(const std::vector<HxGePoint2d>& coordinates)
 {
   assertWriteEnabled();
-  record().elements.mapperCoordinates = finiteVec2s(coordinates, record().points.size());
+  record().elements.edit().mapperCoordinates = finiteVec2s(coordinates, record().points.size());
 }
 
 std::vector<HxSkMapperDef> HxSkFacetDisplayData::getFaceMappers() const
 {
   std::vector<HxSkMapperDef> mappers;
-  for (const MapperValue& m : record().elements.faceMappers)
+  for (const MapperValue& m : record().elements->faceMappers)
     mappers.push_back(toMapperDef(m));
   return mappers;
 }
@@ -415,12 +415,12 @@ void HxSkFacetDisplayData::setFaceMappers(const std::vector<HxSkMapperDef>& mapp
   std::vector<MapperValue> values;
   for (const HxSkMapperDef& m : mappers)
     values.push_back(toMapperValue(m));
-  record().elements.faceMappers = std::move(values);
+  record().elements.edit().faceMappers = std::move(values);
 }
 
 HxSkResult HxSkFacetDisplayData::getFaceFillPattern(HxSkHatchPatternDef& pattern) const
 {
-  const ElementAttributes& e = record().elements;
+  const ElementAttributes& e = record().elements.get();
   if (!e.hasFillPattern)
     return eHxSkInvalidInput;
   std::vector<HxSkHatchPatternDef::Line> lines;
@@ -442,29 +442,29 @@ void HxSkFacetDisplayData::setFaceFillPattern(const HxSkHatchPatternDef& pattern
       fail(eHxSkInvalidInput);
     stored.lines.push_back({l.angle, finiteVec2(l.base), finiteVec2(l.offset), l.dashes});
   }
-  ElementAttributes& e = record().elements;
+  ElementAttributes& e = record().elements.edit();
   e.fillPattern = std::move(stored);
   e.hasFillPattern = true;
 }
 
 std::vector<HxGePoint2d> HxSkFacetDisplayData::getFaceFillOrigins() const
 {
-  return fromVec2s<HxGePoint2d>(record().elements.faceFillOrigins);
+  return fromVec2s<HxGePoint2d>(record().elements->faceFillOrigins);
 }
 
 void HxSkFacetDisplayData::setFaceFillOrigins(const std::vector<HxGePoint2d>& origins)
 {
   assertWriteEnabled();
-  record().elements.faceFillOrigins = finiteVec2s(origins, getFaceElementsCount());
+  record().elements.edit().faceFillOrigins = finiteVec2s(origins, getFaceElementsCount());
 }
 
 std::vector<HxGeVector2d> HxSkFacetDisplayData::getFaceFillDirections() const
 {
-  return fromVec2s<HxGeVector2d>(record().elements.faceFillDirections);
+  return fromVec2s<HxGeVector2d>(record().elements->faceFillDirections);
 }
 
 void HxSkFacetDisplayData::setFaceFillDirections(const std::vector<HxGeVector2d>& directions)
 {
   assertWriteEnabled();
-  record().elements.faceFillDirections = finiteVec2s(directions, getFaceElementsCount());
+  record().elements.edit().faceFillDirections = finiteVec2s(directions, getFaceElementsCount());
 }

@@ -1,6 +1,7 @@
 #include "lumiste/HxSkFactory.h"
 
 #include "lumiste/detail/Factory.h"
+#include "lumiste/detail/FreedMemory.h"
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/Importers.h"
 #include "lumiste/detail/Reporting.h"
@@ -187,6 +188,7 @@ HxSkDatabaseId HxSkFactoryId::readFile(const HxString& path, HxSkFilerTimeProfil
     db->partiallyOpened = partial;
     return eHxSkOk;
   });
+  returnFreedMemory();
   if (pTiming && !id.isNull())
     pTiming->setLoadingTime(msSince(start));
   return id;
@@ -200,6 +202,7 @@ HxSkDatabaseId HxSkFactoryId::importFile(const HxString& path, HxSkBaseImportPar
   const StageTimes before = pTiming ? StageTimes::of(*pTiming) : StageTimes{};
   HxSkDatabaseId id = load(wide, HxSkDatabase::kImportedFile, pResult,
                            [&](const std::shared_ptr<DatabaseData>& db) { return runImporter(db, wide, pParams, pTiming); });
+  returnFreedMemory();
   // The import row is what the importer's own stages leave of the whole, so that the rows
   // add up to the time the import took.
   if (pTiming && !id.isNull())

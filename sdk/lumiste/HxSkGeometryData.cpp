@@ -50,12 +50,23 @@ void HxSkGeometryData::setColor(const HxSkColorDef& color)
 
 namespace {
 
-ColorValue& partColor(GeometryRecord& g, HxSkGeometryData::Part part)
+const ColorValue& partColor(const GeometryRecord& g, HxSkGeometryData::Part part)
 {
   switch (part) {
   case HxSkGeometryData::kAllParts: return g.color;
-  case HxSkGeometryData::kEdges: return g.appearance.edgeColor;
-  case HxSkGeometryData::kFaces: return g.appearance.faceColor;
+  case HxSkGeometryData::kEdges: return g.appearance->edgeColor;
+  case HxSkGeometryData::kFaces: return g.appearance->faceColor;
+  }
+  fail(eHxSkInvalidInput);
+}
+
+// Writing a part's colour makes the appearance part only when it is that part's colour.
+ColorValue& partColorToWrite(GeometryRecord& g, HxSkGeometryData::Part part)
+{
+  switch (part) {
+  case HxSkGeometryData::kAllParts: return g.color;
+  case HxSkGeometryData::kEdges: return g.appearance.edit().edgeColor;
+  case HxSkGeometryData::kFaces: return g.appearance.edit().faceColor;
   }
   fail(eHxSkInvalidInput);
 }
@@ -70,7 +81,7 @@ HxSkColorDef HxSkGeometryData::getColor(Part part) const
 void HxSkGeometryData::setColor(const HxSkColorDef& color, Part part)
 {
   assertWriteEnabled();
-  partColor(record(), part) = toColorValue(color);
+  partColorToWrite(record(), part) = toColorValue(color);
 }
 
 bool HxSkGeometryData::isVisible() const
@@ -133,41 +144,41 @@ std::vector<HxGePoint3d> HxSkGeometryData::getSnapPoints(SnapMode mode, const Hx
 
 HxSkLayerId HxSkGeometryData::getLayer() const
 {
-  return makeId<HxSkLayerId>(record().appearance.layer);
+  return makeId<HxSkLayerId>(record().appearance->layer);
 }
 HxSkLinetypeId HxSkGeometryData::getLinetype() const
 {
-  return makeId<HxSkLinetypeId>(record().appearance.linetype);
+  return makeId<HxSkLinetypeId>(record().appearance->linetype);
 }
 
 void HxSkGeometryData::setLayer(const HxSkLayerId& layer)
 {
   assertWriteEnabled();
-  record().appearance.layer = tableLink(layer, data(), data().store.layers);
+  record().appearance.edit().layer = tableLink(layer, data(), data().store.layers);
 }
 
 void HxSkGeometryData::setLinetype(const HxSkLinetypeId& linetype)
 {
   assertWriteEnabled();
-  record().appearance.linetype = tableLink(linetype, data(), data().store.linetypes);
+  record().appearance.edit().linetype = tableLink(linetype, data(), data().store.linetypes);
 }
 
 HxSkLineWeightDef HxSkGeometryData::getLineWeight() const
 {
-  const GeometryAppearance& look = record().appearance;
+  const GeometryAppearance& look = record().appearance.get();
   return look.lineweightType == 0 ? HxSkLineWeightDef() : HxSkLineWeightDef(look.lineweight);
 }
 
 void HxSkGeometryData::setLineWeight(const HxSkLineWeightDef& lineweight)
 {
   assertWriteEnabled();
-  record().appearance.lineweightType = lineweight.getType();
-  record().appearance.lineweight = lineweight.getValue();
+  record().appearance.edit().lineweightType = lineweight.getType();
+  record().appearance.edit().lineweight = lineweight.getValue();
 }
 
 HxSkGeometryData::Visibility HxSkGeometryData::getVisibility() const
 {
-  return Visibility(record().appearance.visibility);
+  return Visibility(record().appearance->visibility);
 }
 
 void HxSkGeometryData::setVisibility(Visibility visibility)
@@ -175,23 +186,23 @@ void HxSkGeometryData::setVisibility(Visibility visibility)
   assertWriteEnabled();
   if (visibility < kInheritVisibility || visibility > kInvisible)
     fail(eHxSkInvalidInput);
-  record().appearance.visibility = std::uint8_t(visibility);
+  record().appearance.edit().visibility = std::uint8_t(visibility);
 }
 
 HxGeMatrix3d HxSkGeometryData::getModelingMatrix() const
 {
-  return toMatrix(record().appearance.matrix);
+  return toMatrix(record().appearance->matrix);
 }
 
 void HxSkGeometryData::setModelingMatrix(const HxGeMatrix3d& matrix)
 {
   assertWriteEnabled();
-  record().appearance.matrix = toValues(matrix);
+  record().appearance.edit().matrix = toValues(matrix);
 }
 
 double HxSkGeometryData::getLinetypeScale() const
 {
-  return record().appearance.linetypeScale;
+  return record().appearance->linetypeScale;
 }
 
 void HxSkGeometryData::setLinetypeScale(double scale)
@@ -199,12 +210,12 @@ void HxSkGeometryData::setLinetypeScale(double scale)
   assertWriteEnabled();
   if (!std::isfinite(scale))
     fail(eHxSkInvalidInput);
-  record().appearance.linetypeScale = scale;
+  record().appearance.edit().linetypeScale = scale;
 }
 
 HxSkGeometryData::TargetDisplayMode HxSkGeometryData::getTargetDisplayMode() const
 {
-  return TargetDisplayMode(record().appearance.targetDisplayMode);
+  return TargetDisplayMode(record().appearance->targetDisplayMode);
 }
 
 void HxSkGeometryData::setTargetDisplayMode(int mode)
@@ -212,5 +223,5 @@ void HxSkGeometryData::setTargetDisplayMode(int mode)
   assertWriteEnabled();
   if (mode < kEveryWhere || mode > kRender)
     fail(eHxSkInvalidInput);
-  record().appearance.targetDisplayMode = std::uint8_t(mode);
+  record().appearance.edit().targetDisplayMode = std::uint8_t(mode);
 }

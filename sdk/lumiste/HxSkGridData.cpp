@@ -23,9 +23,9 @@ void HxSkGridData::setParams(const HxGePoint3d& origin, const HxGePoint3d& first
   resolveGridAxes(data().store, first, second);
   update([&](GeometryRecord& g) {
     g.points = {toVec3(origin), toVec3(first), toVec3(second)};
-    g.grid.firstCount = firstCount;
-    g.grid.secondCount = secondCount;
-    g.grid.type = type;
+    g.grid.edit().firstCount = firstCount;
+    g.grid.edit().secondCount = secondCount;
+    g.grid.edit().type = type;
   });
 }
 
@@ -36,45 +36,54 @@ void HxSkGridData::getParams(HxGePoint3d& origin, HxGePoint3d& firstAxis, HxGePo
   origin = toGe(g.points[0]);
   firstAxis = toGe(g.points[1]);
   secondAxis = toGe(g.points[2]);
-  firstCount = g.grid.firstCount;
-  secondCount = g.grid.secondCount;
-  type = g.grid.type;
+  firstCount = g.grid->firstCount;
+  secondCount = g.grid->secondCount;
+  type = g.grid->type;
 }
 
-std::int32_t HxSkGridData::getStyle() const { return record().grid.style; }
-std::int32_t HxSkGridData::getCrossSize() const { return record().grid.crossSize; }
-double HxSkGridData::getMinCellArea() const { return record().grid.minCellArea; }
+std::int32_t HxSkGridData::getStyle() const
+{
+  return record().grid->style;
+}
+std::int32_t HxSkGridData::getCrossSize() const
+{
+  return record().grid->crossSize;
+}
+double HxSkGridData::getMinCellArea() const
+{
+  return record().grid->minCellArea;
+}
 
 void HxSkGridData::setStyle(std::int32_t style)
 {
-  update([style](GeometryRecord& g) { g.grid.style = style; });
+  update([style](GeometryRecord& g) { g.grid.edit().style = style; });
 }
 
 void HxSkGridData::setCrossSize(std::int32_t size)
 {
-  update([size](GeometryRecord& g) { g.grid.crossSize = size; });
+  update([size](GeometryRecord& g) { g.grid.edit().crossSize = size; });
 }
 
 void HxSkGridData::setMinCellArea(double area)
 {
-  update([area](GeometryRecord& g) { g.grid.minCellArea = area; });
+  update([area](GeometryRecord& g) { g.grid.edit().minCellArea = area; });
 }
 
 void HxSkGridData::setMinorGrid(bool enabled, const HxSkColorDef& color, std::int32_t xDivisions,
                                 std::int32_t yDivisions)
 {
   update([&](GeometryRecord& g) {
-    g.grid.minorGrid = enabled;
-    g.grid.minorColor = toColorValue(color);
-    g.grid.minorXDiv = xDivisions;
-    g.grid.minorYDiv = yDivisions;
+    g.grid.edit().minorGrid = enabled;
+    g.grid.edit().minorColor = toColorValue(color);
+    g.grid.edit().minorXDiv = xDivisions;
+    g.grid.edit().minorYDiv = yDivisions;
   });
 }
 
 void HxSkGridData::getMinorGrid(bool& enabled, HxSkColorDef& color, std::int32_t& xDivisions,
                                 std::int32_t& yDivisions) const
 {
-  const GridParams& p = record().grid;
+  const GridParams& p = record().grid.get();
   enabled = p.minorGrid;
   color = toColorDef(p.minorColor);
   xDivisions = p.minorXDiv;

@@ -75,8 +75,7 @@ void appendWholeItems(const std::vector<GeometryHit>& hits, const HxSkSelectionO
   };
   std::map<std::vector<Handle>, ItemHits> items;
   std::vector<const ShownPath*> order;
-  for (const GeometryHit& hit : hits)
-  {
+  for (const GeometryHit& hit : hits) {
     const auto [found, added] = items.try_emplace(itemOf(hit.path));
     if (added)
       order.push_back(&hit.path);
@@ -84,8 +83,7 @@ void appendWholeItems(const std::vector<GeometryHit>& hits, const HxSkSelectionO
     found->second.inside = found->second.inside && hit.pick.inside;
   }
   const bool window = options.getMode() == HxSkSelectionOptions::kWindow;
-  for (const ShownPath* path : order)
-  {
+  for (const ShownPath* path : order) {
     const ItemHits& item = items[itemOf(*path)];
     if (window ? item.inside : item.crosses)
       append(*path, nullptr);
@@ -110,7 +108,8 @@ bool imagePixelAt(const GeometryRecord& image, const HxGeMatrix3d& worldToDevice
   const HxGeVector3d toOrigin = HxGePoint3d(o.x, o.y, o.z) - start;
   // From the origin to where the ray meets the plane, split along the width and height.
   const HxGeVector3d offset = ray * (toOrigin.dotProduct(normal) / along) - toOrigin;
-  pixel = HxGePoint2d(offset.crossProduct(h).dotProduct(normal) / area, w.crossProduct(offset).dotProduct(normal) / area);
+  pixel =
+      HxGePoint2d(offset.crossProduct(h).dotProduct(normal) / area, w.crossProduct(offset).dotProduct(normal) / area);
   return true;
 }
 
@@ -120,18 +119,15 @@ std::vector<HxGePoint2d> clipToImage(std::vector<HxGePoint2d> polygon, double wi
   const auto side = [](const HxGePoint2d& p, int i, double width, double height) {
     return i == 0 ? p.x : i == 1 ? width - p.x : i == 2 ? p.y : height - p.y;
   };
-  for (int i = 0; i < 4 && !polygon.empty(); ++i)
-  {
+  for (int i = 0; i < 4 && !polygon.empty(); ++i) {
     std::vector<HxGePoint2d> kept;
-    for (std::size_t k = 0; k < polygon.size(); ++k)
-    {
+    for (std::size_t k = 0; k < polygon.size(); ++k) {
       const HxGePoint2d& a = polygon[k];
       const HxGePoint2d& b = polygon[(k + 1) % polygon.size()];
       const double da = side(a, i, width, height), db = side(b, i, width, height);
       if (da >= 0.0)
         kept.push_back(a);
-      if ((da >= 0.0) != (db >= 0.0))
-      {
+      if ((da >= 0.0) != (db >= 0.0)) {
         const double t = da / (da - db);
         kept.emplace_back(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
       }
@@ -151,8 +147,7 @@ GeometryPick pickKeptArea(const GeometryRecord& image, const HxGiImageClip& clip
   const Vec3& w = image.normals[0];
   const Vec3& h = image.normals[1];
   std::vector<HxGePoint2d> outline;
-  for (const HxGePoint2d& p : kept)
-  {
+  for (const HxGePoint2d& p : kept) {
     const HxGePoint3d device = worldToDevice.transformPoint(
         HxGePoint3d(o.x + w.x * p.x + h.x * p.y, o.y + w.y * p.x + h.y * p.y, o.z + w.z * p.x + h.z * p.y));
     outline.emplace_back(device.x, device.y);
@@ -162,8 +157,7 @@ GeometryPick pickKeptArea(const GeometryRecord& image, const HxGiImageClip& clip
   };
   const bool inside = !outline.empty() && std::all_of(outline.begin(), outline.end(), inRect);
   bool crosses = inside;
-  for (std::size_t k = 0; k < outline.size() && !crosses; ++k)
-  {
+  for (std::size_t k = 0; k < outline.size() && !crosses; ++k) {
     const HxGePoint2d& a = outline[k];
     const HxGePoint2d& b = outline[(k + 1) % outline.size()];
     double t0 = 0.0, t1 = 0.0;
@@ -171,10 +165,9 @@ GeometryPick pickKeptArea(const GeometryRecord& image, const HxGiImageClip& clip
   }
   // A window lying wholly within the kept area meets none of its edges.
   HxGePoint2d pixel;
-  crosses = crosses
-            || (!outline.empty() && imagePixelAt(image, worldToDevice, rect.xMin, rect.yMin, pixel)
-                && pixel.x >= 0.0 && pixel.x <= width && pixel.y >= 0.0 && pixel.y <= height
-                && clip.keeps(pixel.x, pixel.y));
+  crosses = crosses ||
+            (!outline.empty() && imagePixelAt(image, worldToDevice, rect.xMin, rect.yMin, pixel) && pixel.x >= 0.0 &&
+             pixel.x <= width && pixel.y >= 0.0 && pixel.y <= height && clip.keeps(pixel.x, pixel.y));
   if (!crosses)
     return GeometryPick();
   pick.inside = inside;
@@ -192,23 +185,22 @@ GeometryPick pickShownGeometry(const GeometryRecord& geometry, const SceneStore&
   if (geometry.type != GeometryType::RasterImage)
     return pickGeometry(geometry, toEye, eyeToDevice, rect, cut);
   GeometryPick pick = pickGeometry(rasterImageQuad(geometry, store), toEye, eyeToDevice, rect, cut);
-  if (!pick.crosses || geometry.raster.clipBoundary.empty())
+  if (!pick.crosses || geometry.raster->clipBoundary.empty())
     return pick;
   std::vector<HxGePoint2d> boundary;
-  for (std::size_t i = 0; i + 1 < geometry.raster.clipBoundary.size(); i += 2)
-    boundary.emplace_back(geometry.raster.clipBoundary[i], geometry.raster.clipBoundary[i + 1]);
-  const HxGiImageClip clip(boundary, geometry.raster.clipInverted);
+  for (std::size_t i = 0; i + 1 < geometry.raster->clipBoundary.size(); i += 2)
+    boundary.emplace_back(geometry.raster->clipBoundary[i], geometry.raster->clipBoundary[i + 1]);
+  const HxGiImageClip clip(boundary, geometry.raster->clipInverted);
   const HxGeMatrix3d worldToDevice = eyeToDevice * toEye;
-  if (!pointPick)
-  {
-    const RasterImageRecord* raster = store.rasterImages.find(geometry.raster.image);
+  if (!pointPick) {
+    const RasterImageRecord* raster = store.rasterImages.find(geometry.raster->image);
     if (!raster || !clip.isClipped() || clip.isInverted())
       return pick;
     return pickKeptArea(geometry, clip, raster->width, raster->height, worldToDevice, rect, pick);
   }
   HxGePoint2d pixel;
-  if (imagePixelAt(geometry, worldToDevice, (rect.xMin + rect.xMax) / 2, (rect.yMin + rect.yMax) / 2, pixel)
-      && !clip.keeps(pixel.x, pixel.y))
+  if (imagePixelAt(geometry, worldToDevice, (rect.xMin + rect.xMax) / 2, (rect.yMin + rect.yMax) / 2, pixel) &&
+      !clip.keeps(pixel.x, pixel.y))
     return GeometryPick();
   return pick;
 }
@@ -229,9 +221,8 @@ bool HxSkGsView::pickOnGpu(const HxGePoint2d& point, std::uint64_t& entity) cons
   if (!on || !hxSkGsDeviceDriver()->pickEntity(device, getId(), point.x, point.y, picked))
     return false;
   bool shown = false;
-  forEachShownGeometry(data().store, record(), kNullHandle, [&](Handle e, Handle, const GeometryRecord&, const CutTest*) {
-    shown = shown || e == picked;
-  });
+  forEachShownGeometry(data().store, record(), kNullHandle,
+                       [&](Handle e, Handle, const GeometryRecord&, const CutTest*) { shown = shown || e == picked; });
   entity = picked;
   return shown;
 }
@@ -240,8 +231,7 @@ HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, con
                                        const HxSkModelId& model, HxSkResult* pResult) const
 {
   const bool pointPick = options.getMode() == HxSkSelectionOptions::kPoint;
-  if (!points || count != (pointPick ? 1 : 2))
-  {
+  if (!points || count != (pointPick ? 1 : 2)) {
     if (pResult)
       *pResult = eHxSkInvalidInput;
     return HxSkSelectionSetPtr();
@@ -249,8 +239,7 @@ HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, con
   const auto level = options.getLevel();
   Handle gpuEntity = kNullHandle;
   const bool onGpu = picksOnGpu(options, model) && pickOnGpu(points[0], gpuEntity);
-  if (onGpu && level == HxSkSelectionOptions::kEntity)
-  {
+  if (onGpu && level == HxSkSelectionOptions::kEntity) {
     HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>(options));
     HxSkSubItemPath path;
     path.entities.push_back(makeId<HxSkEntityId>(gpuEntity));
@@ -271,17 +260,16 @@ HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, con
   const Handle modelHandle = model.isNull() ? kNullHandle : handleIn(model, data());
   // Only the geometries of the entity the GPU found, unless none of them is under the point.
   const auto gather = [&](Handle only) {
-    forEachShownGeometryPath(data().store, record(), modelHandle,
-                             [&](const ShownPath& path, const GeometryRecord& geometry, const CutTest* cut) {
-                               if (only == kNullHandle || path.entities.front() == only)
-                                 hits.push_back({path, pickShownGeometry(geometry, data().store, toEye, eyeToDevice,
-                                                                         rect, cut, pointPick)});
-                             });
+    forEachShownGeometryPath(
+        data().store, record(), modelHandle,
+        [&](const ShownPath& path, const GeometryRecord& geometry, const CutTest* cut) {
+          if (only == kNullHandle || path.entities.front() == only)
+            hits.push_back({path, pickShownGeometry(geometry, data().store, toEye, eyeToDevice, rect, cut, pointPick)});
+        });
   };
   gather(onGpu ? gpuEntity : kNullHandle);
   const auto crosses = [](const GeometryHit& hit) { return hit.pick.crosses; };
-  if (onGpu && std::none_of(hits.begin(), hits.end(), crosses))
-  {
+  if (onGpu && std::none_of(hits.begin(), hits.end(), crosses)) {
     hits.clear();
     gather(kNullHandle);
   }
@@ -294,26 +282,21 @@ HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, con
     set->append(path.entities.back(), path);
   };
 
-  if (pointPick)
-  {
+  if (pointPick) {
     // The nearest geometry under the point wins.
     const GeometryHit* best = nullptr;
     for (const GeometryHit& hit : hits)
       if (hit.pick.crosses && (!best || hit.pick.nearestDepth > best->pick.nearestDepth))
         best = &hit;
-    if (best)
-    {
+    if (best) {
       const std::vector<std::int32_t> face{best->pick.nearestFace};
       append(best->path, level == HxSkSelectionOptions::kSubGeometry && best->pick.nearestFace >= 0 ? &face : nullptr);
     }
-  }
-  else if (level < HxSkSelectionOptions::kGeometry)
+  } else if (level < HxSkSelectionOptions::kGeometry)
     appendWholeItems(hits, options, append);
-  else
-  {
+  else {
     const auto mode = options.getMode();
-    for (const GeometryHit& hit : hits)
-    {
+    for (const GeometryHit& hit : hits) {
       const std::vector<std::int32_t>& faces =
           mode == HxSkSelectionOptions::kWindow ? hit.pick.insideFaces : hit.pick.crossingFaces;
       if (level == HxSkSelectionOptions::kSubGeometry && !faces.empty())
@@ -389,8 +372,7 @@ bool HxSkGsView::isHighlighted(const HxSkEntityId& entity) const
 std::vector<HxSkSubItemPath> HxSkGsView::getHighlighted() const
 {
   std::vector<HxSkSubItemPath> out;
-  for (const HighlightPath& r : record().highlighted)
-  {
+  for (const HighlightPath& r : record().highlighted) {
     HxSkSubItemPath path;
     for (auto e = r.entities.rbegin(); e != r.entities.rend(); ++e)
       path.entities.push_back(makeId<HxSkEntityId>(*e));

@@ -6,16 +6,34 @@
 
 using namespace lumiste;
 
-HxSkLightEntity::LightType HxSkLightEntity::getLightType() const { return LightType(record().light.type); }
-HxGePoint3d HxSkLightEntity::getPosition() const { return toGe(record().light.position); }
-HxGePoint3d HxSkLightEntity::getTargetLocation() const { return toGe(record().light.target); }
-double HxSkLightEntity::getHotspot() const { return record().light.hotspot; }
-double HxSkLightEntity::getFalloff() const { return record().light.falloff; }
-double HxSkLightEntity::getIntensity() const { return record().light.intensity; }
+HxSkLightEntity::LightType HxSkLightEntity::getLightType() const
+{
+  return LightType(record().light->type);
+}
+HxGePoint3d HxSkLightEntity::getPosition() const
+{
+  return toGe(record().light->position);
+}
+HxGePoint3d HxSkLightEntity::getTargetLocation() const
+{
+  return toGe(record().light->target);
+}
+double HxSkLightEntity::getHotspot() const
+{
+  return record().light->hotspot;
+}
+double HxSkLightEntity::getFalloff() const
+{
+  return record().light->falloff;
+}
+double HxSkLightEntity::getIntensity() const
+{
+  return record().light->intensity;
+}
 
 HxGeVector3d HxSkLightEntity::getLightDirection() const
 {
-  const Vec3& d = record().light.direction;
+  const Vec3& d = record().light->direction;
   return HxGeVector3d(d.x, d.y, d.z);
 }
 
@@ -24,19 +42,19 @@ void HxSkLightEntity::setLightType(int type)
   assertWriteEnabled();
   if (type < kDistantLight || type > kSpotLight)
     fail(eHxSkInvalidInput);
-  record().light.type = std::uint8_t(type);
+  record().light.edit().type = std::uint8_t(type);
 }
 
 void HxSkLightEntity::setPosition(const HxGePoint3d& position)
 {
   assertWriteEnabled();
-  record().light.position = toVec3(position);
+  record().light.edit().position = toVec3(position);
 }
 
 void HxSkLightEntity::setTargetLocation(const HxGePoint3d& target)
 {
   assertWriteEnabled();
-  record().light.target = toVec3(target);
+  record().light.edit().target = toVec3(target);
 }
 
 void HxSkLightEntity::setLightDirection(const HxGeVector3d& direction)
@@ -44,7 +62,7 @@ void HxSkLightEntity::setLightDirection(const HxGeVector3d& direction)
   assertWriteEnabled();
   if (direction.isZeroLength())
     fail(eHxSkInvalidInput);
-  record().light.direction = Vec3{direction.x, direction.y, direction.z};
+  record().light.edit().direction = Vec3{direction.x, direction.y, direction.z};
 }
 
 void HxSkLightEntity::setHotspotAndFalloff(double hotspot, double falloff)
@@ -53,8 +71,8 @@ void HxSkLightEntity::setHotspotAndFalloff(double hotspot, double falloff)
   const double pi = std::acos(-1.0);
   if (!(hotspot >= 0.0) || !(falloff <= pi) || hotspot > falloff)
     fail(eHxSkInvalidInput);
-  record().light.hotspot = hotspot;
-  record().light.falloff = falloff;
+  record().light.edit().hotspot = hotspot;
+  record().light.edit().falloff = falloff;
 }
 
 void HxSkLightEntity::setIntensity(double intensity)
@@ -62,12 +80,12 @@ void HxSkLightEntity::setIntensity(double intensity)
   assertWriteEnabled();
   if (!(intensity >= 0.0) || !std::isfinite(intensity))
     fail(eHxSkInvalidInput);
-  record().light.intensity = intensity;
+  record().light.edit().intensity = intensity;
 }
 
 HxSkLightAttenuation HxSkLightEntity::getLightAttenuation() const
 {
-  const LightParams& l = record().light;
+  const LightParams& l = record().light.get();
   HxSkLightAttenuation attenuation;
   attenuation.setAttenuationType(l.attenuationType);
   attenuation.setUseLimits(l.useLimits);
@@ -83,7 +101,7 @@ void HxSkLightEntity::setLightAttenuation(const HxSkLightAttenuation& attenuatio
   if (type < HxSkLightAttenuation::kNone || type > HxSkLightAttenuation::kInverseSquare || !(start >= 0.0) ||
       !(end >= start) || !std::isfinite(end))
     fail(eHxSkInvalidInput);
-  LightParams& l = record().light;
+  LightParams& l = record().light.edit();
   l.attenuationType = std::uint8_t(type);
   l.useLimits = attenuation.getUseLimits();
   l.startLimit = start;
@@ -92,7 +110,7 @@ void HxSkLightEntity::setLightAttenuation(const HxSkLightAttenuation& attenuatio
 
 HxSkShadowParameters HxSkLightEntity::getShadowParameters() const
 {
-  const LightParams& l = record().light;
+  const LightParams& l = record().light.get();
   HxSkShadowParameters parameters;
   parameters.setShadowsOn(l.shadowsOn);
   parameters.setShadowMapSize(std::uint16_t(l.shadowMapSize));
@@ -103,7 +121,7 @@ HxSkShadowParameters HxSkLightEntity::getShadowParameters() const
 void HxSkLightEntity::setShadowParameters(const HxSkShadowParameters& parameters)
 {
   assertWriteEnabled();
-  LightParams& l = record().light;
+  LightParams& l = record().light.edit();
   l.shadowsOn = parameters.getShadowsOn();
   l.shadowMapSize = parameters.getShadowMapSize();
   l.shadowMapSoftness = parameters.getShadowMapSoftness();

@@ -18,24 +18,36 @@ std::uint32_t HxSkProgressiveMeshData::levelsFor(std::size_t vertexCount)
   return levels;
 }
 
-std::uint32_t HxSkProgressiveMeshData::getLODsCount() const { return record().progressive.levels; }
-std::uint32_t HxSkProgressiveMeshData::getLOD() const { return record().progressive.level; }
-bool HxSkProgressiveMeshData::getIgnoreFaceNormals() const { return record().progressive.ignoreFaceNormals; }
-std::uint8_t HxSkProgressiveMeshData::getAutoLODMode() const { return record().progressive.autoMode; }
+std::uint32_t HxSkProgressiveMeshData::getLODsCount() const
+{
+  return record().progressive->levels;
+}
+std::uint32_t HxSkProgressiveMeshData::getLOD() const
+{
+  return record().progressive->level;
+}
+bool HxSkProgressiveMeshData::getIgnoreFaceNormals() const
+{
+  return record().progressive->ignoreFaceNormals;
+}
+std::uint8_t HxSkProgressiveMeshData::getAutoLODMode() const
+{
+  return record().progressive->autoMode;
+}
 
 void HxSkProgressiveMeshData::setLOD(std::uint32_t level)
 {
   assertWriteEnabled();
-  if (level > record().progressive.levels)
+  if (level > record().progressive->levels)
     fail(eHxSkInvalidInput);
-  record().progressive.level = level;
+  record().progressive.edit().level = level;
   noteChange();
 }
 
 void HxSkProgressiveMeshData::setIgnoreFaceNormals(bool ignore)
 {
   assertWriteEnabled();
-  record().progressive.ignoreFaceNormals = ignore;
+  record().progressive.edit().ignoreFaceNormals = ignore;
   noteChange();
 }
 
@@ -44,21 +56,21 @@ void HxSkProgressiveMeshData::setAutoLODMode(std::uint8_t mode)
   assertWriteEnabled();
   if (mode > 3)
     fail(eHxSkInvalidInput);
-  record().progressive.autoMode = mode;
+  record().progressive.edit().autoMode = mode;
   noteChange();
 }
 
 void HxSkProgressiveMeshData::getPixelThresholds(std::uint32_t& minPixels, std::uint32_t& maxPixels) const
 {
-  minPixels = record().progressive.minPixels;
-  maxPixels = record().progressive.maxPixels;
+  minPixels = record().progressive->minPixels;
+  maxPixels = record().progressive->maxPixels;
 }
 
 void HxSkProgressiveMeshData::setPixelThresholds(std::uint32_t minPixels, std::uint32_t maxPixels)
 {
   assertWriteEnabled();
-  record().progressive.minPixels = minPixels;
-  record().progressive.maxPixels = maxPixels;
+  record().progressive.edit().minPixels = minPixels;
+  record().progressive.edit().maxPixels = maxPixels;
   noteChange();
 }
 
@@ -79,7 +91,7 @@ std::uint32_t HxSkProgressiveMeshData::getFacesCount() const
 void HxSkProgressiveMeshData::countAtLevel(std::uint32_t& vertices, std::uint32_t& faces) const
 {
   const GeometryRecord& g = record();
-  const ProgressiveParams& p = g.progressive;
+  const ProgressiveParams& p = g.progressive.get();
   std::vector<std::uint64_t> cellOf(g.points.size());
   if (p.level >= p.levels) {
     for (std::size_t i = 0; i < cellOf.size(); ++i)

@@ -180,15 +180,21 @@ HxResult HxObjDbImpl::getGroupShell(HxSmartPtr<HxObjGroup> group, HxArray<HxGePo
   if (!pGroup)
     return kGroupNotInDocument;
   try {
-    std::size_t faceCount = 0, cornerCount = 0;
+    std::size_t faceCount = 0, cornerCount = 0, normalCorners = 0, textureCorners = 0;
     for (const HxObjGeomEntity* pEntity : pGroup->m_entities) {
       if (const HxObjFace* pFace = shellFace(pEntity)) {
         ++faceCount;
         cornerCount += pFace->m_vertexIndices.size();
+        normalCorners += pFace->m_normalIndices.isEmpty() ? 0 : pFace->m_vertexIndices.size();
+        textureCorners += pFace->m_textureIndices.isEmpty() ? 0 : pFace->m_vertexIndices.size();
       }
     }
+    // Room for a vertex per file vertex at most in each array: a large group then grows none
+    // of them, which would hold the old and the new copy at once.
     faces.reserve(static_cast<unsigned>(faces.size() + faceCount + cornerCount));
     vertices.reserve(vertices.size() + static_cast<unsigned>(std::min(cornerCount, m_vertices.size())));
+    normals.reserve(normals.size() + static_cast<unsigned>(std::min(normalCorners, m_vertices.size())));
+    texCoords.reserve(texCoords.size() + static_cast<unsigned>(std::min(textureCorners, m_vertices.size())));
     FaceMaterials faceMaterials(materials);
     ShellVertices shellVertices(m_vertices.size(), cornerCount);
     for (const HxObjGeomEntity* pEntity : pGroup->m_entities) {

@@ -14,10 +14,8 @@
 #include <memory>
 #include <strings.h>
 
-namespace ObjKit
-{
-namespace
-{
+namespace ObjKit {
+namespace {
 const wchar_t* const kDefaultMaterial = L"Default_Plain_White";
 
 // The real number at the start of a word, read with '.' as the decimal point whatever
@@ -31,8 +29,7 @@ double real(const char* word)
 unsigned readWords(char*& rest, char** out, unsigned max)
 {
   unsigned n = 0;
-  while (n < max)
-  {
+  while (n < max) {
     char* word = GetNext(rest);
     if (!word)
       break;
@@ -61,11 +58,11 @@ IndexField readField(const char*& p)
   if (*q == '+' || *q == '-')
     ++q;
   // Up to 18 digits cannot overflow; only longer runs are checked against the limit.
-  const unsigned long limit = negative ? 0ul - static_cast<unsigned long>(LONG_MIN) : static_cast<unsigned long>(LONG_MAX);
+  const unsigned long limit =
+      negative ? 0ul - static_cast<unsigned long>(LONG_MIN) : static_cast<unsigned long>(LONG_MAX);
   unsigned long magnitude = 0;
   const char* digits = q;
-  for (; *q >= '0' && *q <= '9'; ++q)
-  {
+  for (; *q >= '0' && *q <= '9'; ++q) {
     const unsigned digit = static_cast<unsigned>(*q - '0');
     if (q - digits < 18)
       magnitude = magnitude * 10 + digit;
@@ -106,13 +103,11 @@ IndexTriple readTriple(const char* word)
   IndexTriple t;
   const char* p = word;
   t.vertex = readField(p);
-  if (*p == '/' && p[1])
-  {
+  if (*p == '/' && p[1]) {
     ++p;
     t.hasTexture = true;
     t.texture = readField(p);
-    if (*p == '/' && p[1])
-    {
+    if (*p == '/' && p[1]) {
       ++p;
       t.hasNormal = true;
       t.normal = readField(p);
@@ -137,19 +132,21 @@ void appendReals(char*& rest, HxArray<double>& values)
 
 HxObjCstype getCstypeIdByName(const char* word)
 {
-  struct Name { const char* name; HxObjCstype type; };
+  struct Name
+  {
+    const char* name;
+    HxObjCstype type;
+  };
   static const Name kNames[] = {
-    {"bspline", kCstypeBSpline}, {"bezier", kCstypeBezier}, {"cardinal", kCstypeCardinal}, {"taylor", kCstypeTaylor}};
+      {"bspline", kCstypeBSpline}, {"bezier", kCstypeBezier}, {"cardinal", kCstypeCardinal}, {"taylor", kCstypeTaylor}};
   for (const Name& n : kNames)
     if (std::strlen(word) >= std::strlen(n.name) && strncasecmp(word, n.name, std::strlen(n.name)) == 0)
       return n.type;
   return kCstypeUnknown;
 }
 
-HxObjImportImpl::HxObjImportImpl()
-  : m_pObjDb(HxObjDbImpl::createObject())
-{
-}
+HxObjImportImpl::HxObjImportImpl() : m_pObjDb(HxObjDbImpl::createObject())
+{}
 
 // Libraries are looked up beside the file being read; the drawing keeps the name of the
 // first file read.
@@ -188,22 +185,26 @@ HxResult HxObjImportImpl::importFile(const HxSmartPtr<HxStreamBuf>& stream, HxOb
   if (m_fullPath.isEmpty())
     setNames(pStream->fileName());
   m_pOptions = pOptions;
+  // The shared texture list is the model's: the importer lets it go with the read.
+  struct ForgetSharedTextures
+  {
+    HxObjImportImpl& importer;
+    ~ForgetSharedTextures()
+    {
+      importer.m_lastTextures = HxArray<unsigned>();
+      importer.m_lastTextureValues.clear();
+      importer.m_pTextureGroup = nullptr;
+    }
+  } forget{*this};
   // A malformed file must not take the caller down: an index that names no pool entry
   // or a failing stream ends the import with a result code.
-  try
-  {
+  try {
     return readStatements(pStream.get());
-  }
-  catch (const HxError& e)
-  {
+  } catch (const HxError& e) {
     return e.code();
-  }
-  catch (const std::bad_alloc&)
-  {
+  } catch (const std::bad_alloc&) {
     return kOutOfMemory;
-  }
-  catch (...)
-  {
+  } catch (...) {
     return kInvalidIndex;
   }
 }
@@ -213,8 +214,7 @@ HxResult HxObjImportImpl::readStatements(HxStreamBuf* pStream)
   char* keyword = nullptr;
   char* rest = nullptr;
   HxObjLineScanner lines(pStream, lineCounterRef());
-  while (lines.readLine(keyword, rest))
-  {
+  while (lines.readLine(keyword, rest)) {
     if (!keyword)
       continue;
     const int token = GetObjToken(keyword);
@@ -229,9 +229,9 @@ HxResult HxObjImportImpl::readStatements(HxStreamBuf* pStream)
 // Runs one statement; false when it is rejected as a syntax error.
 bool HxObjImportImpl::runStatement(int token, char*& rest)
 {
-  switch (token)
-  {
-  case kObjTokO: case kObjTokG: parseGroup(rest); return true;
+  switch (token) {
+  case kObjTokO:
+  case kObjTokG: parseGroup(rest); return true;
   case kObjTokV: return parseVertex(rest) != 0;
   case kObjTokVp: return parseVertexP(rest) != 0;
   case kObjTokVt: return parseVertexT(rest) != 0;
@@ -246,7 +246,8 @@ bool HxObjImportImpl::runStatement(int token, char*& rest)
   case kObjTokEnd: parseEnd(rest); return true;
   case kObjTokCurv2: return parseCurve2(rest);
   case kObjTokSurf: parseSurface(rest); return true;
-  case kObjTokTrim: case kObjTokHole: parseTrimHole(rest, token); return true;
+  case kObjTokTrim:
+  case kObjTokHole: parseTrimHole(rest, token); return true;
   case kObjTokMtlLib: parseMtlLib(rest ? HxString(rest) : HxString()); return true;
   case kObjTokUseMtl: parseUseMtl(rest ? HxString(rest) : HxString()); return true;
   default: return true;
@@ -320,8 +321,7 @@ void HxObjImportImpl::addToCurrentGroup(HxObjGeomEntity* pEntity)
 void HxObjImportImpl::parsePoint(char*& rest)
 {
   std::unique_ptr<HxObjPoints> pPoints(new HxObjPoints());
-  while (char* word = GetNext(rest))
-  {
+  while (char* word = GetNext(rest)) {
     const char* p = word;
     pPoints->m_vertexIndices.push_back(resolveIndex(readField(p), m_pObjDb->m_vertices.size()));
   }
@@ -331,8 +331,7 @@ void HxObjImportImpl::parsePoint(char*& rest)
 void HxObjImportImpl::parseLine(char*& rest)
 {
   std::unique_ptr<HxObjPolyline> pLine(new HxObjPolyline());
-  while (char* word = GetNext(rest))
-  {
+  while (char* word = GetNext(rest)) {
     const IndexTriple t = readTriple(word);
     pLine->m_vertexIndices.push_back(resolveIndex(t.vertex, m_pObjDb->m_vertices.size()));
     if (t.hasTexture)
@@ -349,8 +348,7 @@ void HxObjImportImpl::parseFace(char*& rest)
   m_faceTextures.clear();
   m_faceNormals.clear();
   const HxObjDbImpl& db = *m_pObjDb;
-  while (char* word = GetNext(rest))
-  {
+  while (char* word = GetNext(rest)) {
     const IndexTriple t = readTriple(word);
     m_faceVertices.push_back(resolveIndex(t.vertex, db.m_vertices.size()));
     if (t.hasTexture)
@@ -364,8 +362,21 @@ void HxObjImportImpl::parseFace(char*& rest)
   std::unique_ptr<HxObjFace> pFace(new HxObjFace());
   pFace->m_pMaterial = db.m_pMtlDb->currentMaterial();
   pFace->m_vertexIndices = group.m_indexPool.make(m_faceVertices.data(), m_faceVertices.size());
-  pFace->m_textureIndices = group.m_indexPool.make(m_faceTextures.data(), m_faceTextures.size());
-  pFace->m_normalIndices = group.m_indexPool.make(m_faceNormals.data(), m_faceNormals.size());
+  // Files often number a corner's normal (or texture point) as its vertex: the face's lists
+  // then share one buffer, which a change to either gives a copy of its own.
+  if (m_faceTextures == m_faceVertices) {
+    pFace->m_textureIndices = pFace->m_vertexIndices;
+  } else {
+    if (m_pTextureGroup != &group || m_faceTextures != m_lastTextureValues) {
+      m_lastTextures = group.m_indexPool.make(m_faceTextures.data(), m_faceTextures.size());
+      m_lastTextureValues = m_faceTextures;
+      m_pTextureGroup = &group;
+    }
+    pFace->m_textureIndices = m_lastTextures;
+  }
+  pFace->m_normalIndices = m_faceNormals == m_faceVertices
+                               ? pFace->m_vertexIndices
+                               : group.m_indexPool.make(m_faceNormals.data(), m_faceNormals.size());
   group.addEntity(pFace.release());
 }
 
@@ -375,8 +386,7 @@ void HxObjImportImpl::parseCstype(char*& rest)
   if (!word)
     return;
   const bool rational = std::strcmp(word, "rat") == 0;
-  if (rational)
-  {
+  if (rational) {
     word = GetNext(rest);
     if (!word)
       return;
@@ -418,8 +428,7 @@ void HxObjImportImpl::parseCurve(char*& rest)
   const unsigned n = readWords(rest, range, 2);
   pCurve->m_startParam = n > 0 ? real(range[0]) : 0.0;
   pCurve->m_endParam = n > 1 ? real(range[1]) : 0.0;
-  while (char* word = GetNext(rest))
-  {
+  while (char* word = GetNext(rest)) {
     const char* p = word;
     const unsigned index = resolveIndex(readField(p), db.m_vertices.size());
     const double weight = weightAt(db.m_vertices, index);
@@ -442,8 +451,7 @@ bool HxObjImportImpl::parseCurve2(char*& rest)
   pCurve->m_cstype = db.m_cstype;
   pCurve->m_rational = db.m_rational;
   pCurve->m_degree = static_cast<unsigned char>(db.m_degreeU);
-  while (char* word = GetNext(rest))
-  {
+  while (char* word = GetNext(rest)) {
     const char* p = word;
     const unsigned index = resolveIndex(readField(p), db.m_paramVertices.size());
     const double weight = weightAt(db.m_paramVertices, index);
@@ -476,14 +484,12 @@ void HxObjImportImpl::parseSurface(char*& rest)
   pSurface->m_endU = r[1];
   pSurface->m_startV = r[2];
   pSurface->m_endV = r[3];
-  if (swapUV())
-  {
+  if (swapUV()) {
     std::swap(pSurface->m_startU, pSurface->m_startV);
     std::swap(pSurface->m_endU, pSurface->m_endV);
     std::swap(pSurface->m_degreeU, pSurface->m_degreeV);
   }
-  while (char* word = GetNext(rest))
-  {
+  while (char* word = GetNext(rest)) {
     const IndexTriple t = readTriple(word);
     const unsigned index = resolveIndex(t.vertex, db.m_vertices.size());
     const double weight = weightAt(db.m_vertices, index);
@@ -501,23 +507,18 @@ void HxObjImportImpl::parseParm(char*& rest)
   HxObjDbImpl& db = *m_pObjDb;
   char* direction = GetNext(rest);
   HxObjGeomEntity* pPending = db.m_pPendingGeom;
-  if (direction && std::strcmp(direction, "u") == 0)
-  {
+  if (direction && std::strcmp(direction, "u") == 0) {
     if (pPending && pPending->type() == kObjCurve)
       appendReals(rest, static_cast<HxObjCurve*>(pPending)->m_knots);
-    else if (pPending && pPending->type() == kObjSurface)
-    {
+    else if (pPending && pPending->type() == kObjSurface) {
       HxObjSurface* pSurface = static_cast<HxObjSurface*>(pPending);
       appendReals(rest, swapUV() ? pSurface->m_knotsV : pSurface->m_knotsU);
-    }
-    else if (!pPending && db.m_pPendingCurve2d)
+    } else if (!pPending && db.m_pPendingCurve2d)
       appendReals(rest, db.m_pPendingCurve2d->m_knots);
     return;
   }
-  if (direction && std::strcmp(direction, "v") == 0)
-  {
-    if (pPending && pPending->type() == kObjSurface)
-    {
+  if (direction && std::strcmp(direction, "v") == 0) {
+    if (pPending && pPending->type() == kObjSurface) {
       HxObjSurface* pSurface = static_cast<HxObjSurface*>(pPending);
       appendReals(rest, swapUV() ? pSurface->m_knotsU : pSurface->m_knotsV);
     }
@@ -535,21 +536,17 @@ void HxObjImportImpl::parseTrimHole(char*& rest, int code)
   pLoop->m_kind = code == kObjTokTrim ? kLoopTrim : kLoopHole;
   char* w[3];
   while (readWords(rest, w, 3) == 3)
-    pLoop->m_curves.push_back(new HxObjLoopCurve2d(real(w[0]), real(w[1]),
-                                                   static_cast<unsigned>(std::atoi(w[2]))));
+    pLoop->m_curves.push_back(new HxObjLoopCurve2d(real(w[0]), real(w[1]), static_cast<unsigned>(std::atoi(w[2]))));
   static_cast<HxObjSurface*>(pPending)->m_loops.push_back(pLoop.release());
 }
 
 void HxObjImportImpl::parseEnd(char*&)
 {
   HxObjDbImpl& db = *m_pObjDb;
-  if (db.m_pPendingGeom)
-  {
+  if (db.m_pPendingGeom) {
     db.m_pCurGroup->addEntity(db.m_pPendingGeom);
     db.m_pPendingGeom = nullptr;
-  }
-  else if (db.m_pPendingCurve2d)
-  {
+  } else if (db.m_pPendingCurve2d) {
     db.m_curves2d.push_back(db.m_pPendingCurve2d);
     db.m_pPendingCurve2d = nullptr;
   }
@@ -559,8 +556,7 @@ void HxObjImportImpl::parseEnd(char*&)
 void HxObjImportImpl::parseMtlLib(const HxString& rest)
 {
   int pos = 0;
-  for (;;)
-  {
+  for (;;) {
     HxString name = GetNext(rest, pos);
     if (name.isEmpty())
       return;

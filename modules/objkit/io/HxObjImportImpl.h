@@ -6,8 +6,7 @@
 
 #include <vector>
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 // Reads OBJ statements into one document: vertex data into its pools, drawable statements
 // into the current group, free-form statements into pending entities that "end" completes.
@@ -63,6 +62,10 @@ private:
   std::vector<unsigned> m_faceVertices;
   std::vector<unsigned> m_faceTextures;
   std::vector<unsigned> m_faceNormals;
+  // The texture list of the group's last face: v//vn faces all name texture 0, and share it.
+  const HxObjGroupImpl* m_pTextureGroup = nullptr;
+  std::vector<unsigned> m_lastTextureValues;
+  HxArray<unsigned> m_lastTextures;
 };
 
 // The free-form type a cstype word names, by its leading letters.

@@ -22,10 +22,10 @@ HxRxPropertyVariant valueOf(const IfcValue& value)
   case IfcValue::Kind::Integer: return HxRxPropertyVariant(static_cast<std::int64_t>(v.integer));
   case IfcValue::Kind::Real: return HxRxPropertyVariant(v.real);
   case IfcValue::Kind::Enumeration:
-    if (v.text == "T" || v.text == "F")
-      return HxRxPropertyVariant(v.text == "T");
-    return HxRxPropertyVariant(toHxString(v.text));
-  case IfcValue::Kind::String: return HxRxPropertyVariant(toHxString(v.text));
+    if (v.text() == "T" || v.text() == "F")
+      return HxRxPropertyVariant(v.text() == "T");
+    return HxRxPropertyVariant(toHxString(v.text()));
+  case IfcValue::Kind::String: return HxRxPropertyVariant(toHxString(v.text()));
   default: return HxRxPropertyVariant();
   }
 }
@@ -82,14 +82,14 @@ void PxmTreeBuilder::addPropertySet(const IfcRecord& set, HxSkPXMTreeNode& node,
         node.addProperty(property(section, textOf(p->arg(0)), valueOf(p->arg(2)), weight++));
       else if (p->is("IFCPROPERTYENUMERATEDVALUE") || p->is("IFCPROPERTYLISTVALUE")) {
         std::string joined;
-        for (const IfcValue& v : p->arg(2).items)
+        for (const IfcValue& v : p->arg(2).items())
           joined += (joined.empty() ? "" : ", ") + textOf(v);
         node.addProperty(property(section, textOf(p->arg(0)), HxRxPropertyVariant(toHxString(joined)), weight++));
       }
     }
   else if (set.is("IFCELEMENTQUANTITY"))
     for (const IfcRecord* q : m_table.refs(set.arg(5)))
-      if (q->entity.rfind("IFCQUANTITY", 0) == 0)
+      if (q->entity.view().rfind("IFCQUANTITY", 0) == 0)
         node.addProperty(property(section, textOf(q->arg(0)), valueOf(q->arg(3)), weight++));
 }
 
@@ -134,10 +134,10 @@ void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& nod
       else
         for (const IfcValue& v : m->args) {
           if (const IfcRecord* r = m_table.deref(v))
-            if (r->entity.rfind("IFCMATERIAL", 0) == 0)
+            if (r->entity.view().rfind("IFCMATERIAL", 0) == 0)
               pending.push_back(r);
           for (const IfcRecord* r : m_table.refs(v))
-            if (r->entity.rfind("IFCMATERIAL", 0) == 0)
+            if (r->entity.view().rfind("IFCMATERIAL", 0) == 0)
               pending.push_back(r);
         }
     }

@@ -50,7 +50,7 @@ void StyleTable::addColourMap(const IfcRecord& map)
     return;
   std::vector<SurfaceColor> palette;
   const double transparency = 1.0 - std::clamp(realOf(map.arg(1), 1.0), 0.0, 1.0);
-  for (const IfcValue& rgb : list->arg(0).items) {
+  for (const IfcValue& rgb : list->arg(0).items()) {
     const std::vector<double> c = realsOf(rgb);
     if (c.size() == 3)
       palette.push_back({c[0], c[1], c[2], transparency});

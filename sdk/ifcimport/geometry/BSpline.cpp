@@ -130,7 +130,7 @@ BSplineCurve bsplineCurve(const IfcRecord& curve, const Placements& placements)
 BSplineSurface bsplineSurface(const IfcRecord& surface, const Placements& placements)
 {
   BSplineSurface s;
-  for (const IfcValue& row : surface.arg(2).items) {
+  for (const IfcValue& row : surface.arg(2).items()) {
     s.points.emplace_back();
     for (const IfcRecord* p : placements.table().refs(row))
       s.points.back().push_back(placements.point(p));
@@ -143,9 +143,9 @@ BSplineSurface bsplineSurface(const IfcRecord& surface, const Placements& placem
   s.v = knotVector(surface, realOf(surface.arg(1), 0.0), surface.arg(8), surface.arg(10), s.points.front().size());
   if (surface.is("IFCRATIONALBSPLINESURFACEWITHKNOTS")) {
     const IfcValue& rows = surface.arg(12);
-    if (rows.items.size() != s.points.size())
+    if (rows.items().size() != s.points.size())
       throw GeometryError(surface.label, "the B-spline's weights do not fit its control points");
-    for (const IfcValue& row : rows.items)
+    for (const IfcValue& row : rows.items())
       s.weights.push_back(weightsOf(row, s.points.front().size(), surface.label));
   }
   return s;

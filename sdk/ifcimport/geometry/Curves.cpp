@@ -104,13 +104,14 @@ Polyline3 Curves::indexedPolyCurve(const IfcRecord& curve) const
     return points[*i];
   };
   Polyline3 out;
-  for (const IfcValue& segment : segments.items) {
+  for (const IfcValue& segment : segments.items()) {
     const IfcValue& indexes = segment.untyped();
-    if (segment.text == "IFCARCINDEX" && indexes.items.size() == 3)
-      appendJoined(out, arcThrough(at(indexes.items[0]), at(indexes.items[1]), at(indexes.items[2]), m_tessellation));
+    if (segment.text() == "IFCARCINDEX" && indexes.items().size() == 3)
+      appendJoined(out,
+                   arcThrough(at(indexes.items()[0]), at(indexes.items()[1]), at(indexes.items()[2]), m_tessellation));
     else {
       Polyline3 line;
-      for (const IfcValue& index : indexes.items)
+      for (const IfcValue& index : indexes.items())
         line.push_back(at(index));
       appendJoined(out, line);
     }
@@ -149,10 +150,10 @@ Polyline3 Curves::conic(const IfcRecord& curve, double start, double end, bool s
 // A trimming parameter: the parameter value, or the parameter of the trimming point.
 double Curves::trimParameter(const IfcRecord& basis, const IfcValue& trims, double fallback) const
 {
-  for (const IfcValue& trim : trims.items)
-    if (trim.kind == IfcValue::Kind::Typed && trim.text == "IFCPARAMETERVALUE")
+  for (const IfcValue& trim : trims.items())
+    if (trim.kind == IfcValue::Kind::Typed && trim.text() == "IFCPARAMETERVALUE")
       return realOf(trim, fallback);
-  for (const IfcValue& trim : trims.items)
+  for (const IfcValue& trim : trims.items())
     if (const IfcRecord* p = m_table.deref(trim)) {
       const Vec3 q = m_placements.point(p);
       if (basis.is("IFCLINE")) {

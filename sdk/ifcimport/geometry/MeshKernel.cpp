@@ -120,7 +120,7 @@ Mesh MeshKernel::brep(const IfcRecord& item, const std::function<Mesh(const IfcR
   if (!shell)
     throw GeometryError(item.label, "the B-rep has no shell");
   Mesh mesh = shellMesh(*shell);
-  if (item.entity.size() > 9 && item.entity.compare(item.entity.size() - 9, 9, "WITHVOIDS") == 0)
+  if (item.entity.size() > 9 && item.entity.view().compare(item.entity.size() - 9, 9, "WITHVOIDS") == 0)
     for (const IfcRecord* voidShell : m_table.refs(item.arg(1))) {
       Mesh hollow = shellMesh(*voidShell);
       if (hollow.volume() > 0.0)
@@ -194,12 +194,12 @@ Mesh MeshKernel::triangulatedFaceSet(const IfcRecord& item)
   const auto count = mesh.points.size();
   if (count > UINT32_MAX)
     throw GeometryError(item.label, "the face set has too many coordinates");
-  for (const IfcValue& tri : item.arg(3).items) {
-    if (tri.kind != IfcValue::Kind::List || tri.items.size() != 3)
+  for (const IfcValue& tri : item.arg(3).items()) {
+    if (tri.kind != IfcValue::Kind::List || tri.items().size() != 3)
       throw GeometryError(item.label, "a triangle does not have three indexes");
     std::array<std::uint32_t, 3> t{};
     for (std::size_t k = 0; k < 3; ++k) {
-      const std::optional<std::size_t> index = listIndex(tri.items[k], count);
+      const std::optional<std::size_t> index = listIndex(tri.items()[k], count);
       if (!index)
         throw GeometryError(item.label, "a triangle index is not a whole number within the coordinate list");
       t[k] = static_cast<std::uint32_t>(*index);
@@ -219,7 +219,7 @@ Mesh MeshKernel::polygonalFaceSet(const IfcRecord& item)
     Polyline3 loop;
     if (indexes.kind != IfcValue::Kind::List)
       throw GeometryError(label, "a face has no index list");
-    for (const IfcValue& value : indexes.items) {
+    for (const IfcValue& value : indexes.items()) {
       const std::optional<std::size_t> index = listIndex(value, coords.size());
       if (!index)
         throw GeometryError(label, "a face index is not a whole number within the coordinate list");
@@ -230,7 +230,7 @@ Mesh MeshKernel::polygonalFaceSet(const IfcRecord& item)
   Mesh mesh;
   for (const IfcRecord* face : m_table.refs(item.arg(2))) {
     std::vector<Polyline3> holes;
-    for (const IfcValue& inner : face->arg(1).items)
+    for (const IfcValue& inner : face->arg(1).items())
       holes.push_back(loopOf(inner, face->label));
     addPlanarFace(mesh, loopOf(face->arg(0), face->label), holes);
   }
@@ -685,7 +685,7 @@ void MeshKernel::addItem(const IfcRecord& item, const Transform& placement, std:
       throw GeometryError(item.label, "the mapped item has no representation");
     const IfcRecord* origin = m_table.ref(*source, 0);
     const Transform mapping = placement * m_placements.transformationOperator(m_table.ref(item, 1)) *
-                              (origin && origin->entity.rfind("IFCCARTESIANTRANSFORMATIONOPERATOR", 0) == 0
+                              (origin && origin->entity.view().rfind("IFCCARTESIANTRANSFORMATIONOPERATOR", 0) == 0
                                    ? m_placements.transformationOperator(origin)
                                    : m_placements.axisPlacement(origin));
     for (const ItemGeometry& shared : mappedRepresentation(*representation)) {
@@ -718,7 +718,7 @@ void MeshKernel::addItem(const IfcRecord& item, const Transform& placement, std:
     if (!loop.empty())
       loop.push_back(loop.front());
     geometry.lines.push_back(std::move(loop));
-  } else if (item.entity.find("CURVE") != std::string::npos || item.is("IFCPOLYLINE") || item.is("IFCCIRCLE") ||
+  } else if (item.entity.view().find("CURVE") != std::string::npos || item.is("IFCPOLYLINE") || item.is("IFCCIRCLE") ||
              item.is("IFCELLIPSE") || item.is("IFCLINE"))
     geometry.lines.push_back(m_curves.polyline(item));
   else

@@ -38,7 +38,7 @@ Polyline3 Placements::pointList(const IfcRecord* list) const
 {
   Polyline3 out;
   if (list)
-    for (const IfcValue& row : list->arg(0).items)
+    for (const IfcValue& row : list->arg(0).items())
       out.push_back(vectorOf(row));
   return out;
 }
@@ -80,7 +80,7 @@ Transform Placements::transformationOperator(const IfcRecord* op) const
   Transform t;
   if (!op)
     return t;
-  const bool is2d = op->entity.find("2D") != std::string::npos;
+  const bool is2d = op->entity.view().find("2D") != std::string::npos;
   const double scale = realOf(op->arg(3), 1.0);
   t.origin = point(m_table.ref(*op, 2));
   if (is2d) {

@@ -115,22 +115,20 @@ private:
     case HxDAI::HxSpfToken::kString:
     case HxDAI::HxSpfToken::kEnumeration:
     case HxDAI::HxSpfToken::kBinary:
-      value.kind = token.kind == HxDAI::HxSpfToken::kString        ? IfcValue::Kind::String
-                   : token.kind == HxDAI::HxSpfToken::kEnumeration ? IfcValue::Kind::Enumeration
-                                                                   : IfcValue::Kind::Binary;
-      value.text = m_arena.text(token.text);
+      value.setText(token.kind == HxDAI::HxSpfToken::kString        ? IfcValue::Kind::String
+                    : token.kind == HxDAI::HxSpfToken::kEnumeration ? IfcValue::Kind::Enumeration
+                                                                    : IfcValue::Kind::Binary,
+                    m_arena.text(token.text));
       ++m_next;
       return;
-    case HxDAI::HxSpfToken::kOpen:
-      value.kind = IfcValue::Kind::List;
-      value.items = parseList();
-      return;
-    case HxDAI::HxSpfToken::kKeyword:
-      value.kind = IfcValue::Kind::Typed;
-      value.text = m_arena.text(token.text);
+    case HxDAI::HxSpfToken::kOpen: value.setItems(parseList()); return;
+    case HxDAI::HxSpfToken::kKeyword: {
+      const IfcText name = m_arena.text(token.text);
       ++m_next;
-      value.items = parseList();
+      const IfcValueList items = parseList();
+      value.setTyped(m_arena.typed(name, items));
       return;
+    }
     default: throw std::runtime_error("unexpected token in the instance's fields");
     }
   }
@@ -284,8 +282,8 @@ std::vector<const IfcRecord*> IfcRecordTable::refs(const IfcValue& list) const
   std::vector<const IfcRecord*> out;
   if (list.kind != IfcValue::Kind::List)
     return out;
-  out.reserve(list.items.size());
-  for (const IfcValue& item : list.items)
+  out.reserve(list.items().size());
+  for (const IfcValue& item : list.items())
     if (const IfcRecord* r = deref(item))
       out.push_back(r);
   return out;
@@ -315,7 +313,7 @@ std::vector<double> realsOf(const IfcValue& list)
 {
   std::vector<double> out;
   if (list.kind == IfcValue::Kind::List)
-    for (const IfcValue& item : list.items)
+    for (const IfcValue& item : list.items())
       out.push_back(realOf(item, 0.0));
   return out;
 }
@@ -325,7 +323,7 @@ std::string textOf(const IfcValue& value)
   const IfcValue& v = value.untyped();
   switch (v.kind) {
   case IfcValue::Kind::String:
-  case IfcValue::Kind::Enumeration: return std::string(v.text);
+  case IfcValue::Kind::Enumeration: return std::string(v.text());
   case IfcValue::Kind::Integer: return std::to_string(v.integer);
   case IfcValue::Kind::Real: return HxDAI::HxSpfFilerBase::formatReal(v.real);
   default: return std::string();

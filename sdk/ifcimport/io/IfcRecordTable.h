@@ -24,7 +24,7 @@ namespace ifcimport {
 struct IfcRecord
 {
   std::uint64_t label = 0;
-  std::string_view entity;             // upper case, as a STEP file names it
+  IfcText entity;                      // upper case, as a STEP file names it
   const HxDAI::Entity* type = nullptr; // the schema's entity
   IfcValueList args;
 

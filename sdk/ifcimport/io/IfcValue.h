@@ -63,10 +63,18 @@ private:
   const IfcValue* m_data = nullptr;
 };
 
+// What a typed value holds beside its kind: the type's name and its items.
+struct IfcTypedParts
+{
+  IfcText name;
+  IfcValueList items;
+};
+
 // One attribute value of an instance, as its STEP record holds it: unset, a number, a text,
 // an enumeration item, a reference to another instance, a list, or a typed value such as
-// IFCLABEL('x') (the type name in text, the value as the single item). Texts and items live
-// in the record table's arena, as long as the table.
+// IFCLABEL('x') (the type name as its text, the value as the single item). Texts, items and
+// typed parts live in the record table's arena, as long as the table. A kind and one word:
+// a file holds millions of values.
 struct IfcValue
 {
   enum class Kind : std::uint8_t
@@ -82,7 +90,6 @@ struct IfcValue
     List,
     Typed
   };
-
   Kind kind = Kind::Unset;
   union
   {
@@ -90,17 +97,70 @@ struct IfcValue
     double real;
     std::uint64_t label;
   };
-  IfcText text;
-  IfcValueList items;
 
   bool isUnset() const { return kind == Kind::Unset || kind == Kind::Derived; }
   bool isNumber() const { return kind == Kind::Integer || kind == Kind::Real; }
   double number() const { return kind == Kind::Real ? real : static_cast<double>(integer); }
+  // The text of a string, an enumeration or a binary, the type name of a typed value; else none.
+  IfcText text() const
+  {
+    switch (kind) {
+    case Kind::String:
+    case Kind::Enumeration:
+    case Kind::Binary: return textWord();
+    case Kind::Typed: return typedWord() ? typedWord()->name : IfcText();
+    default: return IfcText();
+    }
+  }
+  // The items of a list, the single item of a typed value; else none.
+  IfcValueList items() const
+  {
+    if (kind == Kind::List)
+      return itemsWord();
+    return kind == Kind::Typed && typedWord() ? typedWord()->items : IfcValueList();
+  }
   // The value inside a typed value, else the value itself.
-  const IfcValue& untyped() const { return kind == Kind::Typed && !items.empty() ? items.front() : *this; }
-};
+  const IfcValue& untyped() const;
 
-static_assert(sizeof(IfcValue) <= 32, "a file holds millions of values: a kind, a number and two pointers");
+  void setText(Kind textKind, IfcText text)
+  {
+    kind = textKind;
+    std::memcpy(&integer, &text, sizeof text);
+  }
+  void setItems(IfcValueList items)
+  {
+    kind = Kind::List;
+    std::memcpy(&integer, &items, sizeof items);
+  }
+  void setTyped(const IfcTypedParts* parts)
+  {
+    kind = Kind::Typed;
+    std::memcpy(&integer, &parts, sizeof parts);
+  }
+
+private:
+  IfcText textWord() const
+  {
+    IfcText text;
+    std::memcpy(&text, &integer, sizeof text);
+    return text;
+  }
+  IfcValueList itemsWord() const
+  {
+    IfcValueList items;
+    std::memcpy(&items, &integer, sizeof items);
+    return items;
+  }
+  const IfcTypedParts* typedWord() const
+  {
+    const IfcTypedParts* parts = nullptr;
+    std::memcpy(&parts, &integer, sizeof parts);
+    return parts;
+  }
+};
+static_assert(sizeof(IfcText) == sizeof(std::int64_t) && sizeof(IfcValueList) == sizeof(std::int64_t),
+              "a text and a list are one word each");
+static_assert(sizeof(IfcValue) <= 16, "a file holds millions of values: a kind and one word");
 
 inline const IfcValue* IfcValueList::end() const
 {
@@ -110,6 +170,14 @@ inline const IfcValue* IfcValueList::end() const
 inline const IfcValue& IfcValueList::operator[](std::size_t index) const
 {
   return m_data[index];
+}
+
+inline const IfcValue& IfcValue::untyped() const
+{
+  if (kind != Kind::Typed)
+    return *this;
+  const IfcValueList inner = items();
+  return inner.empty() ? *this : inner.front();
 }
 
 } // namespace ifcimport

@@ -8,8 +8,7 @@ namespace ifcimport {
 void* ValueArena::take(std::size_t bytes, std::size_t alignment)
 {
   std::size_t pad = (alignment - reinterpret_cast<std::uintptr_t>(m_next) % alignment) % alignment;
-  if (!m_next || pad + bytes > m_left)
-  {
+  if (!m_next || pad + bytes > m_left) {
     const std::size_t size = std::max(kBlockBytes, bytes + alignment);
     m_blocks.emplace_back(new unsigned char[size]);
     m_next = m_blocks.back().get();
@@ -53,13 +52,18 @@ IfcText ValueArena::text(std::string_view text)
   return IfcText(copy + sizeof length);
 }
 
-std::string_view ValueArena::name(std::string_view name)
+const IfcTypedParts* ValueArena::typed(IfcText name, IfcValueList items)
+{
+  return new (take(sizeof(IfcTypedParts), alignof(IfcTypedParts))) IfcTypedParts{name, items};
+}
+
+IfcText ValueArena::name(std::string_view name)
 {
   const auto found = m_names.find(name);
   if (found != m_names.end())
     return found->second;
-  const std::string_view kept = text(name);
-  m_names.emplace(kept, kept);
+  const IfcText kept = text(name);
+  m_names.emplace(kept.view(), kept);
   return kept;
 }
 

@@ -21,15 +21,17 @@ public:
   static IfcValueList list(IfcValue* values, std::size_t count);
   // A lasting copy of the text.
   IfcText text(std::string_view text);
+  // The parts of a typed value, kept with the values.
+  const IfcTypedParts* typed(IfcText name, IfcValueList items);
   // A lasting copy of an entity name, made once per arena however many records name it.
-  std::string_view name(std::string_view name);
+  IfcText name(std::string_view name);
 
 private:
   void* take(std::size_t bytes, std::size_t alignment);
 
   static constexpr std::size_t kBlockBytes = 1 << 20;
   std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
-  std::unordered_map<std::string_view, std::string_view> m_names;
+  std::unordered_map<std::string_view, IfcText> m_names;
   unsigned char* m_next = nullptr;
   std::size_t m_left = 0;
 };

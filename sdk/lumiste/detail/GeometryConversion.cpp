@@ -88,10 +88,10 @@ GeometryRecord makeGrid(const HxGePoint3d& origin, const HxGePoint3d& firstAxis,
                         std::int32_t firstCount, std::int32_t secondCount, std::int32_t type, std::int32_t style)
 {
   GeometryRecord g = withPoints(GeometryType::Grid, {origin, firstAxis, secondAxis});
-  g.grid.firstCount = firstCount;
-  g.grid.secondCount = secondCount;
-  g.grid.type = type;
-  g.grid.style = style;
+  g.grid.edit().firstCount = firstCount;
+  g.grid.edit().secondCount = secondCount;
+  g.grid.edit().type = type;
+  g.grid.edit().style = style;
   return g;
 }
 
@@ -179,7 +179,7 @@ GeometryRecord rasterImageQuad(const GeometryRecord& geometry, const SceneStore&
   GeometryRecord quad;
   if (geometry.type != GeometryType::RasterImage || geometry.points.empty() || geometry.normals.size() != 2)
     return quad;
-  const RasterImageRecord* image = store.rasterImages.find(geometry.raster.image);
+  const RasterImageRecord* image = store.rasterImages.find(geometry.raster->image);
   if (!image)
     return quad;
   // The image's corners: its origin moved by its pixel size along the width and height.

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace lumiste {
 namespace {
@@ -101,10 +102,20 @@ GeometryRecord groupShell(HxArray<HxGePoint3d>& vertices, HxArray<HxGeVector3d>&
   return shell;
 }
 
-GroupCounts addGroups(DatabaseData& db, ObjKit::HxObjDb& objDb, const HxSkObjImportParams& params)
+// A group's faces as the toolkit gives them, with the group's name and colour.
+struct GroupArrays
 {
-  const Handle model = db.store.addModel(L"Model");
-  GroupCounts counts;
+  std::wstring name;
+  std::uint32_t color = 0;
+  HxArray<HxGePoint3d> vertices;
+  HxArray<HxGeVector3d> normals;
+  HxArray<unsigned> faces;
+};
+
+// The shell arrays of every group that has faces, taken from the toolkit's model.
+std::vector<GroupArrays> takeGroups(ObjKit::HxObjDb& objDb, const HxSkObjImportParams& params)
+{
+  std::vector<GroupArrays> taken;
   ObjKit::HxObjGroupIteratorPtr groups = objDb.createGroupsIterator();
   for (groups->start(); !groups->done(); groups->step()) {
     ObjKit::HxObjGroupPtr group = groups->element();
@@ -112,18 +123,30 @@ GroupCounts addGroups(DatabaseData& db, ObjKit::HxObjDb& objDb, const HxSkObjImp
       continue;
     if (params.getCalculateNormals())
       objDb.calculateVertexNormals(group);
-    HxArray<HxGePoint3d> vertices;
+    GroupArrays arrays;
     HxArray<HxGePoint2d> texCoords;
-    HxArray<HxGeVector3d> normals;
-    HxArray<unsigned> faces;
     HxArray<HxSmartPtr<ObjKit::HxMtl>> materials;
-    if (group->getGroupShell(vertices, texCoords, normals, faces, materials) != kOk || faces.isEmpty())
+    if (group->getGroupShell(arrays.vertices, texCoords, arrays.normals, arrays.faces, materials) != kOk ||
+        arrays.faces.isEmpty())
       continue; // points, lines and free-form groups have no shell
-    GeometryRecord shell = groupShell(vertices, normals, faces, counts);
+    arrays.name = toWide(group->getGroupName());
+    arrays.color = groupColor(materials, params.getDefaultColor());
+    taken.push_back(std::move(arrays));
+  }
+  return taken;
+}
+
+// One entity per group with its shell; each group's arrays go as its shell is made.
+GroupCounts addGroups(DatabaseData& db, std::vector<GroupArrays>& groups)
+{
+  const Handle model = db.store.addModel(L"Model");
+  GroupCounts counts;
+  for (GroupArrays& group : groups) {
+    GeometryRecord shell = groupShell(group.vertices, group.normals, group.faces, counts);
     if (shell.faces.empty())
       continue;
-    const Handle entity = db.store.addEntity(model, toWide(group->getGroupName()));
-    db.store.entities.find(entity)->color = ColorValue{1, groupColor(materials, params.getDefaultColor())};
+    const Handle entity = db.store.addEntity(model, group.name);
+    db.store.entities.find(entity)->color = ColorValue{1, group.color};
     db.store.addGeometry(entity, std::move(shell));
     ++counts.shells;
   }
@@ -179,8 +202,13 @@ HxSkResult importObj(DatabaseData& db, const std::wstring& path, HxSkBaseImportP
   ObjKit::HxObjImportOptions options;
   checkToolkit(importer->importFile(toHx(path), &options), path);
   ObjKit::HxObjDbPtr objDb = importer->getObjDb();
-  const GroupCounts counts =
-      objDb.isNull() || objDb->isEmpty() ? GroupCounts{} : addGroups(db, *objDb, obj ? *obj : defaults);
+  const bool empty = objDb.isNull() || objDb->isEmpty();
+  std::vector<GroupArrays> groups = empty ? std::vector<GroupArrays>() : takeGroups(*objDb, obj ? *obj : defaults);
+  // The toolkit's model (its faces, their index lists) goes before the scene's shells are made:
+  // a large file is not held in both at once.
+  objDb = nullptr;
+  importer = nullptr;
+  const GroupCounts counts = empty ? GroupCounts{} : addGroups(db, groups);
   if (counts.shells == 0)
     throw Failure(eHxSkEmptyImport, "OBJ: the file holds no faces");
   std::string warnings = cutNote(path, counts);

@@ -219,24 +219,52 @@ shellFeatureEdges(const std::vector<HxGePoint3d>& vertices, const std::vector<st
 {
   const std::vector<std::int32_t> ids = weldedIds(vertices);
   std::vector<HxGeVector3d> normals;
+  normals.reserve(faces.size());
   for (const Face& face : faces)
     normals.push_back(faceNormal(face, vertices));
   const double creaseCosine = std::cos(creaseDegrees * 3.14159265358979323846 / 180.0);
+  // Every face's edges as one sorted array, each edge's uses side by side: a shell of
+  // millions of faces is drawn with edges, and a map node and a vector per edge would take
+  // several times the shell itself.
+  struct HalfEdge
+  {
+    std::int32_t low, high;
+    std::uint32_t face : 31;
+    std::uint32_t forward : 1; // walked from the smaller place to the greater
+  };
+  static_assert(sizeof(HalfEdge) == 12, "three words a half-edge");
+  std::vector<HalfEdge> halves;
+  std::size_t corners = 0;
+  for (const Face& face : faces)
+    corners += face.size();
+  halves.reserve(corners);
+  for (std::size_t f = 0; f < faces.size(); ++f)
+    for (std::size_t i = 0; i < faces[f].size(); ++i) {
+      const std::int32_t a = ids[std::size_t(faces[f][i])], b = ids[std::size_t(faces[f][(i + 1) % faces[f].size()])];
+      halves.push_back({std::min(a, b), std::max(a, b), std::uint32_t(f), a < b ? 1u : 0u});
+    }
+  std::sort(halves.begin(), halves.end(), [](const HalfEdge& x, const HalfEdge& y) {
+    return x.low != y.low ? x.low < y.low : x.high != y.high ? x.high < y.high : x.face < y.face;
+  });
   std::vector<std::pair<std::int32_t, std::int32_t>> result;
-  for (const auto& [edge, uses] : edgesOf(faces, ids)) {
-    if (edge.first == edge.second)
+  for (std::size_t first = 0, end = 0; first < halves.size(); first = end) {
+    const HalfEdge& edge = halves[first];
+    for (end = first + 1; end < halves.size() && halves[end].low == edge.low && halves[end].high == edge.high;)
+      ++end;
+    if (edge.low == edge.high)
       continue;
-    if (uses.size() == 2) {
-      const HxGeVector3d& a = normals[uses[0].face];
-      const HxGeVector3d& b = normals[uses[1].face];
+    if (end - first == 2) {
+      const HalfEdge& other = halves[first + 1];
+      const HxGeVector3d& a = normals[edge.face];
+      const HxGeVector3d& b = normals[other.face];
       if (a.isZeroLength() || b.isZeroLength())
         continue;
       // Neighbours that walk their shared edge the same way face opposite ways.
-      const double sign = uses[0].forward != uses[1].forward ? 1.0 : -1.0;
+      const double sign = edge.forward != other.forward ? 1.0 : -1.0;
       if (sign * a.dotProduct(b) >= creaseCosine)
         continue;
     }
-    result.emplace_back(edge.first, edge.second);
+    result.emplace_back(edge.low, edge.high);
   }
   return result;
 }

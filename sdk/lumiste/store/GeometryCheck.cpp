@@ -45,7 +45,7 @@ bool packedColors(const std::vector<std::uint32_t>& colors)
 
 bool gridValid(const GeometryRecord& g)
 {
-  const GridParams& p = g.grid;
+  const GridParams& p = g.grid.get();
   return g.points.size() == 3 && g.faces.empty() && g.normals.empty() && g.colors.empty() &&
          (p.type == 0 || p.type == 1) && (p.style == 0 || p.style == 1) && p.crossSize >= 0 &&
          std::isfinite(p.minCellArea) && p.minCellArea >= 0.0 && p.minorXDiv >= 0 && p.minorYDiv >= 0;
@@ -111,7 +111,7 @@ bool nurbsValid(const GeometryRecord& g)
 bool rasterValid(const GeometryRecord& g)
 {
   const auto nonZero = [](const Vec3& v) { return v.x != 0.0 || v.y != 0.0 || v.z != 0.0; };
-  const RasterPlacement& r = g.raster;
+  const RasterPlacement& r = g.raster.get();
   bool finiteClip = true;
   for (double v : r.clipBoundary)
     finiteClip = finiteClip && std::isfinite(v);
@@ -172,7 +172,7 @@ bool isGeometryConsistent(const GeometryRecord& g)
   case GeometryType::SubInsert: return bare(g, 0) && g.block != kNullHandle;
   case GeometryType::ProgressiveMesh:
     return shellFacesValid(g.faces, g.points.size()) && perPointArray(g.normals.size(), g.points.size()) &&
-           g.colors.empty() && g.progressive.level <= g.progressive.levels && g.progressive.autoMode <= 3;
+           g.colors.empty() && g.progressive->level <= g.progressive->levels && g.progressive->autoMode <= 3;
   default: return false;
   }
 }

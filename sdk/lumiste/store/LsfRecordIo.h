@@ -7,6 +7,21 @@
 // layout means raising the stream version (LsfFormat.h).
 namespace lumiste {
 
+// A boxed part of a record as the stream takes it: loading fills the part itself, saving
+// reads a copy, so that a part never written stays unmade.
+template <class T>
+T& ioPart(LsfInArchive&, Boxed<T>& part, T&)
+{
+  return part.edit();
+}
+
+template <class T>
+T& ioPart(LsfOutArchive&, Boxed<T>& part, T& copy)
+{
+  copy = part.get();
+  return copy;
+}
+
 template <class A>
 void io(A& a, Vec3& v)
 {
@@ -114,7 +129,8 @@ void io(A& a, EntityRecord& r)
   if (a.version() >= 4) {
     a.value(r.kind);
     if (r.kind == 3) {
-      CameraParams& c = r.camera;
+      CameraParams cameraCopy;
+      CameraParams& c = ioPart(a, r.camera, cameraCopy);
       io(a, c.position);
       io(a, c.target);
       io(a, c.up);
@@ -126,7 +142,8 @@ void io(A& a, EntityRecord& r)
       a.value(c.glyphSize);
     }
     if (r.kind == 2) {
-      LightParams& l = r.light;
+      LightParams lightCopy;
+      LightParams& l = ioPart(a, r.light, lightCopy);
       a.value(l.type);
       io(a, l.position);
       io(a, l.target);
@@ -135,8 +152,10 @@ void io(A& a, EntityRecord& r)
       a.value(l.falloff);
       a.value(l.intensity);
     }
-    if (a.version() >= 6)
-      io(a, r.mapper);
+    if (a.version() >= 6) {
+      MapperValue mapperCopy;
+      io(a, ioPart(a, r.mapper, mapperCopy));
+    }
     if (a.version() >= 6 && r.kind == 1) {
       InsertParams& i = r.insert;
       a.value(i.block);
@@ -147,7 +166,8 @@ void io(A& a, EntityRecord& r)
     }
   }
   if (a.version() >= 7) {
-    EntityLook& l = r.look;
+    EntityLook lookCopy;
+    EntityLook& l = ioPart(a, r.look, lookCopy);
     a.value(l.lineweightType);
     a.value(l.lineweight);
     a.value(l.transparencyType);
@@ -162,7 +182,8 @@ void io(A& a, EntityRecord& r)
     a.value(l.castShadows);
     a.value(l.receiveShadows);
     if (r.kind == 2) {
-      LightParams& light = r.light;
+      LightParams lightCopy;
+      LightParams& light = ioPart(a, r.light, lightCopy);
       a.value(light.attenuationType);
       a.value(light.useLimits);
       a.value(light.startLimit);
@@ -172,9 +193,11 @@ void io(A& a, EntityRecord& r)
       a.value(light.shadowMapSoftness);
     }
   }
-  if (a.version() >= 8)
-    for (PartLook& part : r.parts)
+  if (a.version() >= 8) {
+    std::array<PartLook, kEntityPartCount> copy;
+    for (PartLook& part : ioPart(a, r.parts, copy))
       io(a, part);
+  }
 }
 
 template <class A>
@@ -196,7 +219,8 @@ void io(A& a, GridParams& g)
 template <class A>
 void ioVersion6(A& a, GeometryRecord& r)
 {
-  GeometryAppearance& look = r.appearance;
+  GeometryAppearance appearanceCopy;
+  GeometryAppearance& look = ioPart(a, r.appearance, appearanceCopy);
   a.value(look.layer);
   a.value(look.linetype);
   a.value(look.lineweightType);
@@ -211,7 +235,8 @@ void ioVersion6(A& a, GeometryRecord& r)
     io(a, look.faceColor);
   }
   if (r.type == GeometryType::Shell || r.type == GeometryType::Mesh) {
-    FacetDisplay& f = r.facets;
+    FacetDisplay facetsCopy;
+    FacetDisplay& f = ioPart(a, r.facets, facetsCopy);
     a.value(f.disableLighting);
     a.value(f.backFaceCulling);
     a.value(f.facesSelectable);
@@ -250,14 +275,17 @@ void ioVersion6(A& a, GeometryRecord& r)
   case GeometryType::RcsPointCloud: a.value(r.voxelSize); break;
   case GeometryType::SubInsert: a.value(r.block); break;
   case GeometryType::SubEntity: ioValues(a, r.subGeometries); break;
-  case GeometryType::RasterImage:
-    a.value(r.raster.image);
-    a.value(r.raster.brightness);
-    a.value(r.raster.contrast);
-    a.value(r.raster.fade);
-    a.value(r.raster.clipInverted);
-    ioValues(a, r.raster.clipBoundary);
+  case GeometryType::RasterImage: {
+    RasterPlacement rasterCopy;
+    RasterPlacement& raster = ioPart(a, r.raster, rasterCopy);
+    a.value(raster.image);
+    a.value(raster.brightness);
+    a.value(raster.contrast);
+    a.value(raster.fade);
+    a.value(raster.clipInverted);
+    ioValues(a, raster.clipBoundary);
     break;
+  }
   default: break;
   }
 }
@@ -278,8 +306,10 @@ void io(A& a, GeometryRecord& r)
   a.value(r.columns);
   a.value(r.pointSize);
   // Only grids carry grid parameters, and only from version 2 on.
-  if (a.version() >= 2 && r.type == GeometryType::Grid)
-    io(a, r.grid);
+  if (a.version() >= 2 && r.type == GeometryType::Grid) {
+    GridParams gridCopy;
+    io(a, ioPart(a, r.grid, gridCopy));
+  }
   if (a.version() >= 3 && r.type == GeometryType::Circle)
     a.value(r.radius);
   if (a.version() >= 3 && r.type == GeometryType::Polygon) {
@@ -329,7 +359,8 @@ void io(A& a, GeometryRecord& r)
   if (a.version() >= 6)
     ioVersion6(a, r);
   if (a.version() >= 7 && (r.type == GeometryType::Shell || r.type == GeometryType::Mesh)) {
-    ElementAttributes& e = r.elements;
+    ElementAttributes copy;
+    ElementAttributes& e = ioPart(a, r.elements, copy);
     a.list(e.edgeColors, 5, [&a](ColorValue& c) { io(a, c); });
     ioValues(a, e.edgeLayers);
     ioValues(a, e.edgeLinetypes);
@@ -354,7 +385,8 @@ void io(A& a, GeometryRecord& r)
   if (a.version() >= 7 && r.type == GeometryType::SubEntity)
     a.value(r.text.string);
   if (a.version() >= 4 && r.type == GeometryType::ProgressiveMesh) {
-    ProgressiveParams& p = r.progressive;
+    ProgressiveParams progressiveCopy;
+    ProgressiveParams& p = ioPart(a, r.progressive, progressiveCopy);
     a.value(p.levels);
     a.value(p.level);
     a.value(p.autoMode);

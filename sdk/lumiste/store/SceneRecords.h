@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lumiste/store/Boxed.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -164,10 +166,10 @@ struct EntityRecord
   // 0 a plain entity, 1 an insert, 2 a light, 3 a camera (HxSkEntityType); saved from
   // version 4 on, inserts from version 6 on.
   std::uint8_t kind = 0;
-  CameraParams camera;
-  LightParams light;
+  Boxed<CameraParams> camera;
+  Boxed<LightParams> light;
   InsertParams insert;
-  MapperValue mapper;
+  Boxed<MapperValue> mapper;
   Handle owner = kNullHandle; // the model or block
   std::vector<Handle> geometries;
   ColorValue color;
@@ -177,9 +179,9 @@ struct EntityRecord
   bool visible = true;
   std::vector<UserDataEntry> userData;
   bool autoRegen = false; // regenerated with the view (a grid follows the camera)
-  EntityLook look;
+  Boxed<EntityLook> look;
   // Polylines, edges, faces, vertices, text, in this order.
-  std::array<PartLook, kEntityPartCount> parts;
+  Boxed<std::array<PartLook, kEntityPartCount>> parts;
   // The entity's own visual style over the view's; not saved.
   Handle visualStyle = kNullHandle;
 };
@@ -383,7 +385,7 @@ struct GeometryRecord
   std::uint32_t rows = 0;
   std::uint32_t columns = 0;
   std::uint8_t pointSize = 1;
-  GridParams grid;
+  Boxed<GridParams> grid;
   // A polygon's fill and the transparency of its fill (0 opaque to 1 clear), and whether its
   // normal is turned against the winding of its points (saved from version 9 on).
   bool filled = false;
@@ -410,7 +412,7 @@ struct GeometryRecord
   // A text (saved from version 5 on).
   TextParams text;
   // A progressive mesh: a shell shown at one of its levels of detail (saved from version 4 on).
-  ProgressiveParams progressive;
+  Boxed<ProgressiveParams> progressive;
   // Saved from version 6 on. A cylinder runs through its points with one radius per point
   // (in `values`), closed by its caps (0 none, 1 first, 2 second, 3 both). A NURBS curve has
   // its control points as points, its weights (none, or one per point) in `values`, its knots
@@ -432,13 +434,13 @@ struct GeometryRecord
   // A sub-entity: geometries of the same entity grouped under it, listed here and not in the
   // entity's own list (saved from version 6 on).
   std::vector<Handle> subGeometries;
-  GeometryAppearance appearance;
-  FacetDisplay facets;
-  ElementAttributes elements;
+  Boxed<GeometryAppearance> appearance;
+  Boxed<FacetDisplay> facets;
+  Boxed<ElementAttributes> elements;
   // A raster image: its origin is the one point, its width and height directions (one
   // pixel long) the two normals.
-  RasterPlacement raster;
-  bool hidden() const { return appearance.visibility == 2; }
+  Boxed<RasterPlacement> raster;
+  bool hidden() const { return appearance->visibility == 2; }
 };
 
 // A raster image kept for other objects to refer to (saved from version 6 on). Kind 0 a file

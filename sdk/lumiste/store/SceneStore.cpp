@@ -99,8 +99,7 @@ void SceneStore::removeHighlightStyle(Handle style)
 {
   if (!highlightStyles.erase(style))
     return;
-  for (const auto& [h, d] : devices.all())
-  {
+  for (const auto& [h, d] : devices.all()) {
     DeviceRecord& device = *devices.find(h);
     if (d.highlightStyle == style)
       device.highlightStyle = kNullHandle;
@@ -204,13 +203,12 @@ void SceneStore::removeRasterImage(Handle image)
 {
   std::vector<Handle> placed;
   for (const auto& [h, g] : geometries.all())
-    if (g.type == GeometryType::RasterImage && g.raster.image == image)
+    if (g.type == GeometryType::RasterImage && g.raster->image == image)
       placed.push_back(h);
   for (Handle g : placed)
     removeGeometry(g);
   // Maps of the image lose their source.
-  for (const auto& [h, m] : materials.all())
-  {
+  for (const auto& [h, m] : materials.all()) {
     MaterialRecord& material = *materials.find(h);
     for (MaterialMapValue* map : {&material.diffuseMap, &material.opacityMap, &material.bumpMap})
       if (map->sourceType == 1 && map->rasterImage == image)
@@ -276,8 +274,7 @@ void SceneStore::removeGeometry(Handle geometry)
   const GeometryRecord* g = geometries.find(geometry);
   if (!g)
     return;
-  if (EntityRecord* owner = entities.find(g->entity))
-  {
+  if (EntityRecord* owner = entities.find(g->entity)) {
     eraseValue(owner->geometries, geometry);
     // Or it sits in a sub-entity of the same entity.
     for (Handle other : owner->geometries)
@@ -361,8 +358,7 @@ void SceneStore::removeView(Handle view)
   const ViewRecord* v = views.find(view);
   if (!v)
     return;
-  if (DeviceRecord* owner = devices.find(v->device))
-  {
+  if (DeviceRecord* owner = devices.find(v->device)) {
     eraseValue(owner->views, view);
     if (owner->activeView == view)
       owner->activeView = owner->views.empty() ? kNullHandle : owner->views.front();
@@ -413,22 +409,20 @@ SceneStatistics SceneStore::statistics() const
   s.textStyles = textStyles.size();
   s.devices = devices.size();
   s.views = views.size();
-  for (const auto& [h, g] : geometries.all())
-  {
+  for (const auto& [h, g] : geometries.all()) {
     s.points += g.points.size();
-    switch (g.type)
-    {
-      case GeometryType::Shell:
-        ++s.shells;
-        s.faces += faceCountOf(g);
-        break;
-      case GeometryType::Mesh:
-        ++s.meshes;
-        s.faces += faceCountOf(g);
-        break;
-      case GeometryType::Polyline: ++s.polylines; break;
-      case GeometryType::PointCloud: ++s.pointClouds; break;
-      default: break;
+    switch (g.type) {
+    case GeometryType::Shell:
+      ++s.shells;
+      s.faces += faceCountOf(g);
+      break;
+    case GeometryType::Mesh:
+      ++s.meshes;
+      s.faces += faceCountOf(g);
+      break;
+    case GeometryType::Polyline: ++s.polylines; break;
+    case GeometryType::PointCloud: ++s.pointClouds; break;
+    default: break;
     }
   }
   for (const auto& [h, e] : entities.all())

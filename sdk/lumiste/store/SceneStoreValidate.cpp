@@ -158,14 +158,14 @@ void SceneStore::validateEntities() const
   for (const auto& [h, e] : entities.all()) {
     check(colorValid(e.color), "bad entity colour");
     check(optionalLink(layers, e.layer) && optionalLink(materials, e.material) && optionalLink(linetypes, e.linetype) &&
-              optionalLink(textStyles, e.look.textStyle),
+              optionalLink(textStyles, e.look->textStyle),
           "entity links a missing table record");
-    check(e.look.lineweightType <= 1 && e.look.transparencyType <= 1 && e.look.transparency >= 0.0 &&
-              e.look.transparency <= 1.0 && std::isfinite(e.look.linetypeScale) && e.look.targetDisplayMode <= 2 &&
-              e.look.selectability <= 4,
+    check(e.look->lineweightType <= 1 && e.look->transparencyType <= 1 && e.look->transparency >= 0.0 &&
+              e.look->transparency <= 1.0 && std::isfinite(e.look->linetypeScale) && e.look->targetDisplayMode <= 2 &&
+              e.look->selectability <= 4,
           "entity appearance out of range");
-    check(mapperValid(e.mapper), "entity mapper out of range");
-    for (const PartLook& part : e.parts)
+    check(mapperValid(e.mapper.get()), "entity mapper out of range");
+    for (const PartLook& part : e.parts.get())
       check(colorValid(part.color) && part.lineweightType <= 1 && part.transparencyType <= 1 &&
                 part.transparency >= 0.0 && part.transparency <= 1.0 && part.visibility <= 2 &&
                 std::isfinite(part.linetypeScale) && part.linetypeScale > 0.0 && optionalLink(layers, part.layer) &&
@@ -198,10 +198,10 @@ void SceneStore::validateGeometries() const
   }
   check(listed.size() == geometries.size(), "geometry without entity");
   for (const auto& [h, g] : geometries.all()) {
-    check(colorValid(g.color) && colorValid(g.grid.minorColor) && isGeometryConsistent(g), "inconsistent geometry");
+    check(colorValid(g.color) && colorValid(g.grid->minorColor) && isGeometryConsistent(g), "inconsistent geometry");
     check(g.pointSize >= 1 && g.pointSize <= 3, "point size out of range");
     check(optionalLink(textStyles, g.text.style), "text names a missing style");
-    const ElementAttributes& e = g.elements;
+    const ElementAttributes& e = g.elements.get();
     const auto linked = [](const auto& table, const std::vector<Handle>& handles) {
       return std::all_of(handles.begin(), handles.end(), [&](Handle h) { return optionalLink(table, h); });
     };
@@ -227,16 +227,16 @@ void SceneStore::validateGeometries() const
           "mapper or fill attribute out of range");
     check(optionalLink(blocks, g.block), "sub-insert places a missing block");
     check(g.type == GeometryType::SubEntity || g.subGeometries.empty(), "geometry holds geometries");
-    const GeometryAppearance& look = g.appearance;
+    const GeometryAppearance& look = g.appearance.get();
     check(optionalLink(layers, look.layer) && optionalLink(linetypes, look.linetype) && look.lineweightType <= 1 &&
               look.visibility <= 2 && look.targetDisplayMode <= 2 && std::isfinite(look.linetypeScale) &&
               colorValid(look.edgeColor) && colorValid(look.faceColor),
           "geometry appearance out of range");
-    const FacetDisplay& f = g.facets;
+    const FacetDisplay& f = g.facets.get();
     check(f.backFaceCulling <= 2 && f.orientation <= 2 && f.vertexSize >= 0 && std::isfinite(f.normalsLength) &&
               f.vertexColor <= 0xFFFFFF && f.normalsColor <= 0xFFFFFF && f.sharpEdgesColor <= 0xFFFFFF,
           "facet display out of range");
-    check(g.type != GeometryType::RasterImage || rasterImages.find(g.raster.image), "raster shows a missing image");
+    check(g.type != GeometryType::RasterImage || rasterImages.find(g.raster->image), "raster shows a missing image");
   }
 }
 
@@ -269,9 +269,9 @@ void SceneStore::validateViews() const
   for (const auto& [h, e] : entities.all())
     check(e.kind <= 3, "entity of an unknown kind");
   for (const auto& [h, e] : entities.all()) {
-    check(e.kind != 2 || (e.light.type >= 1 && e.light.type <= 3), "light of an unknown kind");
+    check(e.kind != 2 || (e.light->type >= 1 && e.light->type <= 3), "light of an unknown kind");
     check(e.kind != 2 ||
-              (e.light.attenuationType <= 2 && e.light.startLimit >= 0.0 && e.light.startLimit <= e.light.endLimit),
+              (e.light->attenuationType <= 2 && e.light->startLimit >= 0.0 && e.light->startLimit <= e.light->endLimit),
           "light attenuation out of range");
   }
   for (const auto& [h, v] : views.all()) {

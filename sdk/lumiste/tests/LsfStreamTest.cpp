@@ -107,7 +107,7 @@ TEST(LsfStream, RoundTripKeepsEverything)
   const EntityRecord* gridEntity = copy.entities.find(copy.entities.findByName(L"GRID"));
   ASSERT_NE(gridEntity, nullptr);
   EXPECT_TRUE(gridEntity->autoRegen);
-  const GridParams& grid = copy.geometries.find(gridEntity->geometries.at(0))->grid;
+  const GridParams& grid = copy.geometries.find(gridEntity->geometries.at(0))->grid.get();
   EXPECT_EQ(grid.secondCount, -3);
   EXPECT_EQ(grid.minorColor, (ColorValue{1, 0x00FFE6E6}));
   EXPECT_EQ(grid.minorYDiv, 4);
@@ -115,6 +115,37 @@ TEST(LsfStream, RoundTripKeepsEverything)
   EXPECT_EQ(copy.devices.all().begin()->second.highlightStyle, style);
   EXPECT_EQ(copy.highlightStyles.find(style)->entries[3].edgeDrawMode, 2);
   EXPECT_TRUE(copy.highlightStyles.find(style)->entries[0].faces.stipple) << "copied from Stipple";
+}
+
+// A plain shell and its entity carry none of the parts most records leave unset (looks,
+// element attributes, facet display...): saving them makes none, and reading them back gives
+// the defaults they stand for, saved again to the same bytes.
+TEST(LsfStream, PartsNeverWrittenStayUnmadeAndReadBackAsTheirDefaults)
+{
+  SceneStore s = SceneStore::withDefaults();
+  const Handle entity = s.addEntity(s.addModel(L"M"), L"Plain");
+  GeometryRecord shell;
+  shell.type = GeometryType::Shell;
+  shell.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  shell.faces = {3, 0, 1, 2};
+  const Handle shellHandle = s.addGeometry(entity, shell);
+
+  const std::vector<std::uint8_t> bytes = LsfWriter::toBytes(s);
+  const EntityRecord& e = *s.entities.find(entity);
+  const GeometryRecord& g = *s.geometries.find(shellHandle);
+  EXPECT_FALSE(e.parts.isWritten() || e.look.isWritten() || e.camera.isWritten() || e.light.isWritten() ||
+               e.mapper.isWritten());
+  EXPECT_FALSE(g.elements.isWritten() || g.appearance.isWritten() || g.facets.isWritten() || g.grid.isWritten() ||
+               g.progressive.isWritten() || g.raster.isWritten());
+
+  const SceneStore copy = LsfReader::fromBytes(bytes.data(), bytes.size());
+  const GeometryRecord& read = *copy.geometries.find(shellHandle);
+  EXPECT_EQ(read.faces, shell.faces);
+  EXPECT_TRUE(read.elements->faceColors.empty());
+  EXPECT_EQ(read.appearance->linetypeScale, GeometryAppearance().linetypeScale);
+  EXPECT_EQ(read.facets->facesSelectable, FacetDisplay().facesSelectable);
+  EXPECT_EQ(copy.entities.find(entity)->look->linetypeScale, EntityLook().linetypeScale);
+  EXPECT_EQ(LsfWriter::toBytes(copy), bytes);
 }
 
 TEST(LsfStream, CurvesAndTextsKeepTheirDefiningValues)
@@ -178,9 +209,9 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
   nurbs.arcStart = 0.5;
   nurbs.arcEnd = 1.5;
   nurbs.thickness = 0.25;
-  nurbs.appearance.targetDisplayMode = 1;
-  nurbs.appearance.linetypeScale = 2.5;
-  nurbs.appearance.layer = s.layers.findByName(L"0");
+  nurbs.appearance.edit().targetDisplayMode = 1;
+  nurbs.appearance.edit().linetypeScale = 2.5;
+  nurbs.appearance.edit().layer = s.layers.findByName(L"0");
   GeometryRecord cylinder;
   cylinder.type = GeometryType::Cylinder;
   cylinder.points = {{0, 0, 0}, {0, 0, 1}};
@@ -235,16 +266,16 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
   EXPECT_EQ(n.knots, nurbs.knots);
   EXPECT_EQ(n.arcEnd, 1.5);
   EXPECT_EQ(n.thickness, 0.25);
-  EXPECT_EQ(n.appearance.targetDisplayMode, 1);
-  EXPECT_EQ(n.appearance.linetypeScale, 2.5);
-  EXPECT_EQ(n.appearance.layer, nurbs.appearance.layer);
+  EXPECT_EQ(n.appearance->targetDisplayMode, 1);
+  EXPECT_EQ(n.appearance->linetypeScale, 2.5);
+  EXPECT_EQ(n.appearance->layer, nurbs.appearance->layer);
   EXPECT_EQ(copy.geometries.find(handles[1])->caps, 2);
   EXPECT_EQ(copy.geometries.find(handles[1])->values, cylinder.values);
   EXPECT_EQ(copy.geometries.find(handles[2])->facetResolution, 0.125);
   EXPECT_TRUE(copy.geometries.find(handles[2])->caching);
   EXPECT_EQ(copy.geometries.find(handles[3])->voxelSize, 0.75);
   EXPECT_EQ(copy.geometries.find(handles[4])->block, block);
-  const RasterPlacement& placement = copy.geometries.find(handles[5])->raster;
+  const RasterPlacement& placement = copy.geometries.find(handles[5])->raster.get();
   EXPECT_EQ(placement.image, imageHandle);
   EXPECT_EQ(placement.contrast, 60);
   EXPECT_EQ(placement.clipBoundary.size(), 6u);
@@ -332,7 +363,7 @@ TEST(LsfStream, CurveThicknessFillNormalsPartColoursLayerMaterialAndViewLineweig
   line.thickness = 2.5;
   line.filled = true;
   line.curveNormal = {0, 1, 0};
-  line.appearance.edgeColor = ColorValue{2, 1};
+  line.appearance.edit().edgeColor = ColorValue{2, 1};
   const Handle lineHandle = s.addGeometry(entity, line);
   GeometryRecord circle;
   circle.type = GeometryType::Circle;
@@ -341,7 +372,7 @@ TEST(LsfStream, CurveThicknessFillNormalsPartColoursLayerMaterialAndViewLineweig
   circle.radius = 1.5;
   circle.thickness = -0.5;
   circle.filled = true;
-  circle.appearance.faceColor = ColorValue{1, 0x00FF00};
+  circle.appearance.edit().faceColor = ColorValue{1, 0x00FF00};
   const Handle circleHandle = s.addGeometry(entity, circle);
   GeometryRecord polygon;
   polygon.type = GeometryType::Polygon;
@@ -366,11 +397,11 @@ TEST(LsfStream, CurveThicknessFillNormalsPartColoursLayerMaterialAndViewLineweig
   EXPECT_EQ(lineCopy.thickness, 2.5);
   EXPECT_TRUE(lineCopy.filled);
   EXPECT_EQ(lineCopy.curveNormal, (Vec3{0, 1, 0}));
-  EXPECT_EQ(lineCopy.appearance.edgeColor, (ColorValue{2, 1}));
+  EXPECT_EQ(lineCopy.appearance->edgeColor, (ColorValue{2, 1}));
   const GeometryRecord& circleCopy = *copy.geometries.find(circleHandle);
   EXPECT_EQ(circleCopy.thickness, -0.5);
   EXPECT_TRUE(circleCopy.filled);
-  EXPECT_EQ(circleCopy.appearance.faceColor, (ColorValue{1, 0x00FF00}));
+  EXPECT_EQ(circleCopy.appearance->faceColor, (ColorValue{1, 0x00FF00}));
   EXPECT_TRUE(copy.geometries.find(polygonHandle)->inverseNormal);
   EXPECT_TRUE(copy.geometries.find(cloudHandle)->spatialTreeForSelection);
   EXPECT_EQ(copy.models.find(model)->selectability, 3);
@@ -394,7 +425,7 @@ TEST(LsfStream, CurveThicknessFillNormalsPartColoursLayerMaterialAndViewLineweig
   EXPECT_EQ(damaged([&](SceneStore& b) { b.addGeometry(b.addEntity(b.addModel(L"M"), L"E"), flat); }),
             eHxSkDamagedFile);
   GeometryRecord badColour = circle;
-  badColour.appearance.edgeColor = ColorValue{9, 0};
+  badColour.appearance.edit().edgeColor = ColorValue{9, 0};
   EXPECT_EQ(damaged([&](SceneStore& b) { b.addGeometry(b.addEntity(b.addModel(L"M"), L"E"), badColour); }),
             eHxSkDamagedFile);
   EXPECT_EQ(damaged([](SceneStore& b) { b.views.find(b.addView(b.addDevice(L"D"), L"V"))->lineweightMode = 3; }),
@@ -421,7 +452,7 @@ TEST(LsfStream, VersionEightStreamsStillRead)
   EXPECT_EQ(line.thickness, 0.0);
   EXPECT_FALSE(line.filled);
   EXPECT_EQ(line.curveNormal, (Vec3{0, 0, 1}));
-  EXPECT_EQ(line.appearance.edgeColor.type, 0) << "part colours follow the whole";
+  EXPECT_EQ(line.appearance->edgeColor.type, 0) << "part colours follow the whole";
   EXPECT_EQ(store.geometries.find(geometries[1])->radius, 1.5);
   const GeometryRecord& polygon = *store.geometries.find(geometries[2]);
   EXPECT_TRUE(polygon.filled);
@@ -453,7 +484,7 @@ TEST(LsfStream, VersionFiveStreamsStillRead)
   ASSERT_EQ(ball.geometries.size(), 2u);
   EXPECT_EQ(store.geometries.find(ball.geometries[0])->radius, 2.5);
   EXPECT_EQ(store.geometries.find(ball.geometries[1])->text.string, L"Label");
-  EXPECT_EQ(ball.mapper.type, 0) << "no mapper before version 6";
+  EXPECT_EQ(ball.mapper->type, 0) << "no mapper before version 6";
   EXPECT_EQ(store.entities.find(entities[1])->kind, 2);
   const MaterialRecord& global = *store.materials.find(store.materials.findByName(L"Global"));
   EXPECT_EQ(global.opacity, 0.5);

@@ -123,6 +123,12 @@ TEST(ShellFeatureEdges, KeepOutlinesAndCreasesAndDropTheTriangulation)
                {"sharp fold", sharp, fold, 5},      {"repeated corners", split, apart, 4}};
   for (const auto& c : cases)
     EXPECT_EQ(lumiste::shellFeatureEdges(c.vertices, c.faces).size(), c.edges) << c.name;
+  // An edge of three faces (a fin) is outline even where two of them lie flat; the edges come
+  // in the order of their corners.
+  const std::vector<HxGePoint3d> fin = {{0, 0, 0}, {1, 0, 0}, {0.5, 1, 0}, {0.5, -1, 0}, {0.5, 0, 1}};
+  const std::vector<std::pair<std::int32_t, std::int32_t>> finEdges = {{0, 1}, {0, 2}, {0, 3}, {0, 4},
+                                                                       {1, 2}, {1, 3}, {1, 4}};
+  EXPECT_EQ(lumiste::shellFeatureEdges(fin, Faces{{0, 1, 2}, {1, 0, 3}, {0, 1, 4}}), finEdges);
   // Every edge found runs between two distinct corners of the cube along one axis.
   for (const auto& [a, b] : lumiste::shellFeatureEdges(cube, triangles))
     EXPECT_DOUBLE_EQ(cube[std::size_t(a)].distanceTo(cube[std::size_t(b)]), 1.0);

@@ -48,6 +48,22 @@ constexpr std::uint64_t kSelectionId = 13;
 // Marks entity handles among the ids a pick gives, beside metafile ids.
 constexpr std::uint64_t kEntityIdTag = std::uint64_t(1) << 63;
 
+// A batch's vertices are in its metafile now: its arrays go, its look stays.
+void releaseArrays(DisplayBatch& batch)
+{
+  std::vector<float>().swap(batch.positions);
+  std::vector<float>().swap(batch.normals);
+  std::vector<std::uint32_t>().swap(batch.colors);
+  std::vector<float>().swap(batch.texCoords);
+}
+
+void releaseArrays(DisplayEntity& display)
+{
+  for (DisplayBatch& batch : display.batches)
+    releaseArrays(batch);
+  display.released = true;
+}
+
 } // namespace
 
 // The rendition's link to the module: local contexts over the device's render client.
@@ -79,7 +95,7 @@ private:
 };
 
 DeviceRenderer::DeviceRenderer(HxSrRndLocalRenderModule& module)
-  : m_module(module), m_renditionClient(std::make_unique<RenditionClient>(module))
+    : m_module(module), m_renditionClient(std::make_unique<RenditionClient>(module))
 {
   m_rendition = m_module.createRendition(m_renditionClient.get());
   m_factory = m_module.createMetafileFactory();
@@ -116,12 +132,10 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
   // viewport and its metafiles anew, so none keeps state of the other way.
   const bool sceneGraphChanged = m_client.useSceneGraph() != m_drawnThroughSceneGraph;
   m_drawnThroughSceneGraph = m_client.useSceneGraph();
-  for (auto it = m_viewports.begin(); it != m_viewports.end();)
-  {
+  for (auto it = m_viewports.begin(); it != m_viewports.end();) {
     if (views.count(it->first) && !sceneGraphChanged)
       ++it;
-    else
-    {
+    else {
       dropViewport(it->first, it->second);
       it = m_viewports.erase(it);
     }
@@ -130,8 +144,7 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
   std::set<std::uint64_t> shown{active->getId().getHandle()};
   for (const HxSkGsViewId& follower : active->getCameraFollowingSiblings())
     shown.insert(follower.getHandle());
-  for (const HxSkGsViewId& view : device->getViews())
-  {
+  for (const HxSkGsViewId& view : device->getViews()) {
     const auto display = views.find(view.getHandle());
     if (display != views.end())
       announceView(*device, *view.openObject(), shown.count(view.getHandle()) > 0, display->second);
@@ -161,8 +174,7 @@ void DeviceRenderer::announceView(const HxSkGsDevice& device, const HxSkGsView& 
   const std::uint64_t id = display.view;
   const bool added = !m_viewports.count(id);
   Viewport& viewport = m_viewports[id];
-  if (added)
-  {
+  if (added) {
     HxSrVisViewportDef def;
     def.flags = kViewportVisible;
     def.viewportId = id;
@@ -219,16 +231,14 @@ void DeviceRenderer::announceLights(Viewport& viewport, const HxSkGsDevice& devi
 {
   const bool on = view.isDefaultLightingEnabled();
   std::vector<HxSrVisLightDef> lights = defaultLights(view, device);
-  if (!viewport.lightsAnnounced || on != viewport.defaultLightingOn || !sameLights(lights, viewport.defaultLights))
-  {
+  if (!viewport.lightsAnnounced || on != viewport.defaultLightingOn || !sameLights(lights, viewport.defaultLights)) {
     // A shorter list drops the lights past its end.
     m_rendition->onViewportDefaultLightsChanged(display.view, on, lights.data(), std::uint32_t(lights.size()));
     viewport.defaultLightingOn = on;
     viewport.defaultLights = std::move(lights);
   }
   std::array<float, 4> ambient = ambientLight(view, device);
-  if (!viewport.lightsAnnounced || ambient != viewport.ambient)
-  {
+  if (!viewport.lightsAnnounced || ambient != viewport.ambient) {
     m_rendition->onViewportAmbientLightChanged(display.view, ambient.data());
     viewport.ambient = ambient;
   }
@@ -246,8 +256,7 @@ void DeviceRenderer::announceSceneLights(Viewport& viewport, const DisplayView& 
   if (same)
     return;
   dropSceneLights(viewport);
-  for (const DisplayLight& light : display.lights)
-  {
+  for (const DisplayLight& light : display.lights) {
     const std::uint64_t id = m_nextLightId++;
     m_rendition->onLightAdded(id, light.def);
     m_rendition->onViewportLightAttached(display.view, id, 0, light.def);
@@ -277,21 +286,17 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
   // and a style property of the metafile, and placed blocks are drawn in their entity's.
   const bool sceneGraph = m_client.useSceneGraph();
   viewport.extents = HxGeExtents3d();
-  for (const std::shared_ptr<DisplayEntity>& entity : display.entities)
-  {
+  for (const std::shared_ptr<DisplayEntity>& entity : display.entities) {
     EntityMetafile metafile;
     const bool shares = m_blocksCache && !sceneGraph && !entity->placements.empty();
     const auto found = viewport.entities.find(entity->entity);
-    if (found != viewport.entities.end() && found->second.display == entity && found->second.sectionable == entity->sectionable &&
-        found->second.sharesBlocks == shares)
-    {
+    if (found != viewport.entities.end() && found->second.display == entity &&
+        found->second.sectionable == entity->sectionable && found->second.sharesBlocks == shares) {
       metafile = found->second;
       viewport.entities.erase(found);
-    }
-    else
-      metafile = entityMetafile(entity, shares);
-    if (sceneGraph)
-    {
+    } else
+      metafile = entityMetafile(display.view, entity, shares);
+    if (sceneGraph) {
       announceHighlight(metafile.id, *entity);
       order.push_back(metafile.id);
       viewport.extents.addExt(metafile.extents);
@@ -313,8 +318,7 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
     kept[entity->entity] = metafile;
   }
   announceExtents(viewport, display.view);
-  if (order != viewport.order)
-  {
+  if (order != viewport.order) {
     // The rendition keeps the list itself: the whole old list is replaced by the new one.
     m_rendition->onMetafileOrderChanged(display.view, kMainOverlay, 0, std::uint32_t(viewport.order.size()),
                                         order.data(), std::uint32_t(order.size()));
@@ -333,14 +337,12 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
 // ignores what does not change.
 void DeviceRenderer::announceHighlight(std::uint64_t metafileId, const DisplayEntity& entity)
 {
-  if (entity.highlighted)
-  {
+  if (entity.highlighted) {
     HxSrVisPropertyDef style;
     style.type = HxSrVisPropertyDef::kSelectionStyle;
     style.id = entity.highlightStyle;
     m_rendition->onMetafilePropertyAttached(metafileId, style);
-  }
-  else
+  } else
     m_rendition->onMetafilePropertyDetached(metafileId, HxSrVisPropertyDef::kSelectionStyle);
   m_rendition->onMetafileHighlightingChanged(metafileId, entity.highlighted);
 }
@@ -372,20 +374,15 @@ void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<BlockKey, BlockMet
                                  const DisplayEntity& entity, bool sectionable, const HxGeMatrix3d& transform,
                                  std::vector<std::uint64_t>& order, HxGeExtents3d& extents)
 {
-  for (const DisplayPlacement& placement : entity.placements)
-  {
+  for (const DisplayPlacement& placement : entity.placements) {
     const DisplayEntity* block = placement.block.get();
     const BlockKey key{block, sectionable};
     BlockMetafile& metafile = kept[key];
-    if (!metafile.id)
-    {
-      if (const auto found = viewport.blocks.find(key); found != viewport.blocks.end())
-      {
+    if (!metafile.id) {
+      if (const auto found = viewport.blocks.find(key); found != viewport.blocks.end()) {
         metafile = found->second;
         viewport.blocks.erase(found);
-      }
-      else
-      {
+      } else {
         metafile.id = m_nextMetafileId++;
         metafile.display = placement.block;
         metafile.extents = buildMetafile(metafile.id, block->batches, sectionable);
@@ -395,8 +392,7 @@ void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<BlockKey, BlockMet
     const HxGeMatrix3d placed = transform * placement.transform;
     order.push_back(kPushMatrix);
     for (int row = 0; row < 4; ++row)
-      for (int col = 0; col < 4; ++col)
-      {
+      for (int col = 0; col < 4; ++col) {
         const double value = placed(row, col);
         std::uint64_t bits = 0;
         std::memcpy(&bits, &value, sizeof bits);
@@ -409,48 +405,52 @@ void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<BlockKey, BlockMet
   }
 }
 
-DeviceRenderer::EntityMetafile DeviceRenderer::entityMetafile(const std::shared_ptr<DisplayEntity>& entity,
-                                                              bool sharesBlocks)
+DeviceRenderer::EntityMetafile
+DeviceRenderer::entityMetafile(std::uint64_t view, const std::shared_ptr<DisplayEntity>& entity, bool sharesBlocks)
 {
+  if (entity->released && m_refill)
+    m_refill(view, *entity);
   EntityMetafile metafile;
   metafile.id = m_nextMetafileId++;
   metafile.display = entity;
   metafile.sectionable = entity->sectionable;
   metafile.sharesBlocks = sharesBlocks;
-  metafile.extents = buildMetafile(metafile.id,
-                                   sharesBlocks || entity->placements.empty() ? entity->batches
-                                                                              : flattenedBatches(*entity),
-                                   entity->sectionable);
+  // Two branches, not a conditional expression: that would copy the entity's batches, all of
+  // its arrays, for the one build.
+  if (sharesBlocks || entity->placements.empty())
+    metafile.extents =
+        buildMetafile(metafile.id, entity->batches, entity->sectionable, m_refill ? entity.get() : nullptr);
+  else
+    metafile.extents = buildMetafile(metafile.id, flattenedBatches(*entity), entity->sectionable);
+  if (m_refill)
+    releaseArrays(*entity);
   return metafile;
 }
 
 HxGeExtents3d DeviceRenderer::buildMetafile(std::uint64_t id, const std::vector<DisplayBatch>& batches,
-                                            bool sectionable)
+                                            bool sectionable, DisplayEntity* consumed)
 {
   m_factory->begin();
   m_factory->setSectionable(sectionable);
-  for (const DisplayBatch& batch : batches)
-  {
+  for (std::size_t b = 0; b < batches.size(); ++b) {
+    const DisplayBatch& batch = batches[b];
     const std::uint32_t count = std::uint32_t(batch.vertexCount());
     const std::uint32_t* colors = batch.colors.size() == count ? batch.colors.data() : nullptr;
     m_factory->setColor(batch.color, batch.transparency);
-    switch (batch.kind)
-    {
+    switch (batch.kind) {
     case DisplayBatch::kTriangles:
       if (batch.texture && batch.texCoords.size() == 2 * std::size_t(count) && texturedTriangles(id, batch))
         break;
       m_factory->triangles(count, batch.positions.data(),
                            batch.normals.size() == batch.positions.size() ? batch.normals.data() : nullptr, colors);
+      // The factory copied the triangles: the display's copy goes before the metafile is
+      // finished, which takes several times as much again for a large entity.
+      if (consumed)
+        releaseArrays(consumed->batches[b]);
       break;
-    case DisplayBatch::kLines:
-      m_factory->lines(count, batch.positions.data(), colors);
-      break;
-    case DisplayBatch::kPoints:
-      m_factory->points(count, batch.positions.data(), colors);
-      break;
-    case DisplayBatch::kText:
-      text(batch);
-      break;
+    case DisplayBatch::kLines: m_factory->lines(count, batch.positions.data(), colors); break;
+    case DisplayBatch::kPoints: m_factory->points(count, batch.positions.data(), colors); break;
+    case DisplayBatch::kText: text(batch); break;
     }
   }
   HxSmartPtr<HxSrVisBuiltMetafile> built = m_factory->end();
@@ -514,16 +514,14 @@ bool DeviceRenderer::pickEntity(const HxSkGsView& view, std::uint32_t x, std::ui
   // Nothing under the pixel is left to the view's own pick, which also covers a GL that
   // cannot pick.
   for (std::uint64_t id : ids)
-    if (id & kEntityIdTag)
-    {
+    if (id & kEntityIdTag) {
       entity = id & ~kEntityIdTag;
       return true;
     }
   // Drawn through a scene graph, the pick names the metafile.
   for (std::uint64_t id : ids)
     for (const auto& [handle, metafile] : viewport->second.entities)
-      if (metafile.id == id)
-      {
+      if (metafile.id == id) {
         entity = handle;
         return true;
       }
@@ -537,15 +535,13 @@ HxGeMatrix3d DeviceRenderer::depthCorrection(const HxSkGsView& view, const HxGeE
   // decreasing in z: a and b put the extents' farthest z at 1 and nearest at -1.
   const double distance = view.position().distanceTo(view.target());
   double nearZ = distance * 0.5, farZ = -distance * 0.5;
-  if (extents.isValidExtents())
-  {
+  if (extents.isValidExtents()) {
     const HxGeMatrix3d toEye = view.worldToEyeMatrix();
     nearZ = -1e300;
     farZ = 1e300;
     const HxGePoint3d& lo = extents.minPoint();
     const HxGePoint3d& hi = extents.maxPoint();
-    for (int corner = 0; corner < 8; ++corner)
-    {
+    for (int corner = 0; corner < 8; ++corner) {
       HxGePoint3d p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
       const double z = p.transformBy(toEye).z;
       nearZ = std::max(nearZ, z);

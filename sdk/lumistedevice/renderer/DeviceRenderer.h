@@ -11,6 +11,7 @@
 #include "srvis/HxSrVisDeviceDefs.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,6 +53,13 @@ public:
 
   // How many metafiles have been built so far.
   std::uint64_t metafilesBuilt() const { return m_metafilesBuilt; }
+
+  // Vectorizes a released display's entity again into the display (its view's handle given).
+  using Refill = std::function<void(std::uint64_t view, DisplayEntity& display)>;
+  // With a refill, an entity's display gives back its arrays once they are in its metafile:
+  // the rendition holds them from then on, and the display is refilled only when its
+  // metafile must be built anew (its sectioning changed, the viewport was dropped...).
+  void setRefill(Refill refill) { m_refill = std::move(refill); }
 
 private:
   struct EntityMetafile
@@ -100,8 +108,7 @@ private:
   class RenditionClient;
 
   void announceSurface(const HxSkGsDevice& device);
-  void announceView(const HxSkGsDevice& device, const HxSkGsView& view, bool shown,
-                    const DisplayView& display);
+  void announceView(const HxSkGsDevice& device, const HxSkGsView& view, bool shown, const DisplayView& display);
   void announceShading(Viewport& viewport, const DisplayView& display);
   void announceHighlight(std::uint64_t metafileId, const DisplayEntity& entity);
   void announceAntiAliasing(Viewport& viewport, const HxSkGsDevice& device, std::uint64_t id);
@@ -112,7 +119,7 @@ private:
   void announceExtents(Viewport& viewport, std::uint64_t id);
   void announceSectioning(Viewport& viewport, const HxSkGsView& view, const DisplayView& display);
   void updateMetafiles(Viewport& viewport, const DisplayView& display);
-  EntityMetafile entityMetafile(const std::shared_ptr<DisplayEntity>& entity, bool sharesBlocks);
+  EntityMetafile entityMetafile(std::uint64_t view, const std::shared_ptr<DisplayEntity>& entity, bool sharesBlocks);
   // Appends the placements' block metafiles under their matrices to the order, and their
   // extents to the entity's.
   // Blocks placed by a sectionable entity are cut like it.
@@ -120,7 +127,9 @@ private:
                    bool sectionable, const HxGeMatrix3d& transform, std::vector<std::uint64_t>& order,
                    HxGeExtents3d& extents);
   // Builds a metafile of the batches under the id; answers its extents.
-  HxGeExtents3d buildMetafile(std::uint64_t id, const std::vector<DisplayBatch>& batches, bool sectionable);
+  // With consumed (the display the batches are), each triangle batch's arrays go once handed over.
+  HxGeExtents3d buildMetafile(std::uint64_t id, const std::vector<DisplayBatch>& batches, bool sectionable,
+                              DisplayEntity* consumed = nullptr);
   // Draws an image batch with a texture of its pixels, owned by the metafile; false where
   // the module makes no textures.
   bool texturedTriangles(std::uint64_t metafileId, const DisplayBatch& batch);
@@ -143,6 +152,7 @@ private:
   // The textures each metafile draws, by metafile id.
   std::map<std::uint64_t, std::vector<std::uint64_t>> m_metafileTextures;
   std::uint64_t m_metafilesBuilt = 0;
+  Refill m_refill;
   bool m_blocksCache = false;
   // Whether the viewports were announced for drawing through scene graphs.
   bool m_drawnThroughSceneGraph = false;

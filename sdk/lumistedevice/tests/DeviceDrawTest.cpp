@@ -319,6 +319,38 @@ TEST_P(DeviceDrawTest, AnEditedEntityAloneGetsANewMetafileAndShowsItsChange)
   EXPECT_TRUE(pixel(32, 32)[1] > 100) << "the cube is green now";
 }
 
+// Once in their metafiles the displays hold no vertices; a metafile built again for the same
+// display (its model no longer cut) vectorizes the entity again and draws it whole.
+TEST_P(DeviceDrawTest, DrawnDisplaysGiveTheirArraysToTheMetafilesAndAreRefilledWhenBuiltAgain)
+{
+  draw();
+  ASSERT_EQ(countInside(isRed), 24 * 24);
+  const lumistedevice::DeviceVectorizer& vectorizer = *m_driver->vectorizerOf(device);
+  auto arrays = [&] {
+    std::size_t values = 0;
+    for (const auto& entity : vectorizer.views().at(view.getHandle()).entities)
+      for (const lumistedevice::DisplayBatch& batch : entity->batches)
+        values += batch.positions.capacity() + batch.normals.capacity() + batch.colors.capacity();
+    return values;
+  };
+  EXPECT_EQ(arrays(), 0u);
+  EXPECT_EQ(vectorizer.refills(), 0u);
+
+  const HxGePlane plane(HxGePoint3d(0.5, 0, 0), HxGeVector3d(0, 1, 0), HxGeVector3d(0, 0, 1));
+  view.openObject(HxSk::kForWrite)->addCuttingPlane(plane);
+  model.openObject(HxSk::kForWrite)->setSectionable(false);
+  draw();
+  EXPECT_EQ(countInside(isRed), 24 * 24) << "the cube drawn whole from its refilled display";
+  const std::uint64_t refilled = vectorizer.refills();
+  EXPECT_EQ(refilled, 2u) << "the cube and the wall";
+  EXPECT_EQ(arrays(), 0u);
+  model.openObject(HxSk::kForWrite)->setSectionable(true);
+  draw();
+  EXPECT_EQ(countInside(isRed), 24 * 12) << "cut again";
+  draw();
+  EXPECT_EQ(vectorizer.refills(), refilled + 2) << "the metafiles are kept while nothing changes";
+}
+
 TEST_P(DeviceDrawTest, AHighlightedEntityShowsDifferentlyUntilItIsCleared)
 {
   // The cube alone: its metafile is the only one the frame plays.

@@ -101,6 +101,26 @@ TEST_F(VectorizerTest, RenderModesGiveEdgesFacesOrBoth)
   EXPECT_EQ(displayOf(v, cloud).batches.front().color, 0xFFFFFFu);
 }
 
+// A display lives as long as its entity is drawn unchanged: its arrays hold their vertices
+// and no room they grew into, whatever the render mode makes of the shell, mesh and lines.
+TEST_F(VectorizerTest, DisplaysKeepNoRoomBeyondTheirVertices)
+{
+  for (const HxSkGsView::RenderMode mode :
+       {HxSkGsView::kWireframe, HxSkGsView::kHiddenLine, HxSkGsView::kGouraudShadedWithWireframe}) {
+    setMode(mode);
+    DeviceVectorizer v(device);
+    v.update();
+    for (const auto& e : v.views().at(view.getHandle()).entities) {
+      EXPECT_EQ(e->batches.capacity(), e->batches.size()) << mode;
+      for (const DisplayBatch& b : e->batches) {
+        EXPECT_EQ(b.positions.capacity(), b.positions.size()) << mode << " kind " << int(b.kind);
+        EXPECT_EQ(b.normals.capacity(), b.normals.size()) << mode << " kind " << int(b.kind);
+        EXPECT_EQ(b.colors.capacity(), b.colors.size()) << mode << " kind " << int(b.kind);
+      }
+    }
+  }
+}
+
 TEST_F(VectorizerTest, DrawablesInTheBackgroundColourTakeTheContrastColour)
 {
   // Colours are 0x00BBGGRR. Only a colour equal to the background changes: to white on a

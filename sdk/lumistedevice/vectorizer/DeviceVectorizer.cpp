@@ -58,12 +58,38 @@ void DeviceVectorizer::update()
     it = it->second.display.use_count() > 1 ? std::next(it) : m_blocks.erase(it);
 }
 
+VectorizeContext DeviceVectorizer::contextOf(const HxSkGsView& view) const
+{
+  return VectorizeContext{m_device, int(view.getRenderMode()), m_device.openObject()->getBackgroundColor(),
+                          view.getVisualStyle()};
+}
+
+void DeviceVectorizer::refill(std::uint64_t viewHandle, DisplayEntity& display)
+{
+  HxSkSmartPtr<HxSkGsDevice> device = m_device.openObject();
+  bool blocksCache = false;
+  device->getOption(HxSkGsDevice::BlocksCache, blocksCache);
+  for (const HxSkGsViewId& viewId : device->getViews()) {
+    if (viewId.getHandle() != viewHandle)
+      continue;
+    VectorizeContext context = contextOf(*viewId.openObject());
+    context.block = [this, &context, blocksCache](const HxSkBlockId& block) {
+      return blockDisplay(block, context, blocksCache);
+    };
+    DisplayEntity fresh = vectorizeEntity(display.source, context);
+    display.batches = std::move(fresh.batches);
+    display.placements = std::move(fresh.placements);
+    display.released = false;
+    ++m_refills;
+    return;
+  }
+}
+
 void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, std::uint64_t styleChanges)
 {
   HxSkSmartPtr<HxSkGsView> view = viewId.openObject();
   DisplayView& display = m_views[viewId.getHandle()];
-  VectorizeContext context{m_device, int(view->getRenderMode()), m_device.openObject()->getBackgroundColor(),
-                           view->getVisualStyle()};
+  VectorizeContext context = contextOf(*view);
   context.block = [this, &context, blocksCache](const HxSkBlockId& block) {
     return blockDisplay(block, context, blocksCache);
   };
@@ -106,6 +132,7 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
       const std::uint64_t contents = edited || !cached->placements.empty() ? placedContents(entity) : 0;
       if (edited || (!cached->placements.empty() && cached->placedContents != contents)) {
         cached = std::make_shared<DisplayEntity>(vectorizeEntity(entity, context));
+        cached->source = entity;
         cached->placedContents = contents;
         ++m_vectorizations;
       }

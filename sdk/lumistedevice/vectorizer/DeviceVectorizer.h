@@ -24,6 +24,11 @@ public:
   std::uint64_t vectorizations() const { return m_vectorizations; }
   // How many block vectorizations the updates have made so far.
   std::uint64_t blockVectorizations() const { return m_blockVectorizations; }
+  // Vectorizes a released display's entity again into the display itself, with the look of
+  // its view as of the last update, for a metafile that must be built anew.
+  void refill(std::uint64_t view, DisplayEntity& display);
+  // How many displays were refilled so far.
+  std::uint64_t refills() const { return m_refills; }
 
 private:
   struct CachedBlock
@@ -34,6 +39,8 @@ private:
   // A block's look: its handle, the render mode, the background and the view's visual style.
   using BlockKey = std::tuple<std::uint64_t, int, std::uint32_t, std::uint64_t>;
 
+  // The look of the view, without the blocks' displays.
+  VectorizeContext contextOf(const HxSkGsView& view) const;
   // styleChanges: the sum of the database's visual styles' change serials.
   void updateView(const HxSkGsViewId& view, bool blocksCache, std::uint64_t styleChanges);
   std::shared_ptr<const DisplayEntity> blockDisplay(const HxSkBlockId& block, const VectorizeContext& context,
@@ -50,6 +57,7 @@ private:
   std::map<std::uint64_t, std::uint64_t> m_contents;
   std::uint64_t m_vectorizations = 0;
   std::uint64_t m_blockVectorizations = 0;
+  std::uint64_t m_refills = 0;
 };
 
 } // namespace lumistedevice

@@ -2,6 +2,7 @@
 
 #include "ge/HxGeMatrix3d.h"
 #include "ge/HxGePlane.h"
+#include "lumiste/HxSkObjectIds.h"
 #include "srvis/HxSrVisLightDef.h"
 
 #include <cstdint>
@@ -57,6 +58,8 @@ struct DisplayPlacement
 struct DisplayEntity
 {
   std::uint64_t entity = 0;
+  // The entity vectorized, for a view's top-level entities.
+  HxSkEntityId source;
   std::uint64_t changeSerial = 0;
   bool highlighted = false;
   // The device's highlight style it shows in, by index.
@@ -68,6 +71,9 @@ struct DisplayEntity
   std::vector<DisplayPlacement> placements;
   // What the placed blocks held when it was vectorized.
   std::uint64_t placedContents = 0;
+  // Its batches' arrays went into the renderer's metafile and were let go: they hold no
+  // vertices until the entity is vectorized into the display again.
+  bool released = false;
 };
 
 // A light of the scene, in world coordinates.

@@ -96,7 +96,11 @@ using Faces = std::vector<std::vector<std::int32_t>>;
 
 Faces shellFaces(const std::vector<std::int32_t>& list)
 {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < list.size(); i += std::size_t(std::abs(list[i])) + 1)
+    ++count;
   Faces faces;
+  faces.reserve(count);
   for (std::size_t i = 0; i < list.size();) {
     const std::size_t n = std::size_t(std::abs(list[i]));
     faces.emplace_back(list.begin() + std::ptrdiff_t(i + 1), list.begin() + std::ptrdiff_t(i + 1 + n));
@@ -169,12 +173,22 @@ void addTriangles(const std::vector<HxGePoint3d>& v, const Faces& faces, const s
                   const std::vector<std::uint32_t>& vertexColors, bool smooth, DisplayBatch& batch)
 {
   const bool coloured = vertexColors.size() == v.size();
-  std::vector<HxGeVector3d> normals(faces.size());
-  for (std::size_t f = 0; f < faces.size(); ++f)
-    normals[f] = faceNormal(v, faces[f]);
   const bool given = smooth && vertexNormals.size() == v.size();
+  // Smooth shading with the shell's own vertex normals needs no face normals.
+  std::vector<HxGeVector3d> normals(given ? 0 : faces.size());
+  for (std::size_t f = 0; f < normals.size(); ++f)
+    normals[f] = faceNormal(v, faces[f]);
   const std::vector<HxGeVector3d> corners =
       smooth && !given ? cornerNormals(v.size(), faces, normals) : std::vector<HxGeVector3d>();
+  // The batch stays as long as the entity is drawn: room for exactly its corners, not the
+  // half again that growing by push_back leaves.
+  std::size_t cornerCount = 0;
+  for (const std::vector<std::int32_t>& face : faces)
+    cornerCount += face.size() > 2 ? 3 * (face.size() - 2) : 0;
+  batch.positions.reserve(batch.positions.size() + 3 * cornerCount);
+  batch.normals.reserve(batch.normals.size() + 3 * cornerCount);
+  if (coloured)
+    batch.colors.reserve(batch.colors.size() + cornerCount);
   std::size_t corner = 0;
   for (std::size_t f = 0; f < faces.size(); ++f) {
     const std::vector<std::int32_t>& face = faces[f];
@@ -247,6 +261,15 @@ void vectorizeFaces(const std::vector<HxGePoint3d>& v, const Faces& faces, const
 {
   const int mode = context.renderMode;
   const StyleLook& look = context.look;
+  // The edges are found first and drawn last: finding them takes far more than they keep,
+  // and a large shell's triangles are not yet made then.
+  const bool edged = withEdges(mode) && !look.noEdges;
+  DisplayBatch edges;
+  if (edged) {
+    edges.kind = DisplayBatch::kLines;
+    edges.color = color;
+    addEdges(v, faces, edgeSet, edges);
+  }
   if (shaded(mode) || mode == HxSkGsView::kHiddenLine) {
     DisplayBatch fill;
     fill.kind = DisplayBatch::kTriangles;
@@ -259,13 +282,8 @@ void vectorizeFaces(const std::vector<HxGePoint3d>& v, const Faces& faces, const
     addTriangles(v, faces, normals, ownColors ? vertexColors : std::vector<std::uint32_t>(), gouraud(mode), fill);
     out.batches.push_back(std::move(fill));
   }
-  if (withEdges(mode) && !look.noEdges) {
-    DisplayBatch edges;
-    edges.kind = DisplayBatch::kLines;
-    edges.color = color;
-    addEdges(v, faces, edgeSet, edges);
+  if (edged)
     out.batches.push_back(std::move(edges));
-  }
 }
 
 constexpr int kCircleSegments = 64;
@@ -586,6 +604,18 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   }
 }
 
+// A display is kept until its entity changes: the room its arrays grew into is given back.
+void releaseSlack(DisplayEntity& display)
+{
+  display.batches.shrink_to_fit();
+  for (DisplayBatch& batch : display.batches) {
+    batch.positions.shrink_to_fit();
+    batch.normals.shrink_to_fit();
+    batch.colors.shrink_to_fit();
+    batch.texCoords.shrink_to_fit();
+  }
+}
+
 HxSrVisLightDef::Type lightType(HxSkLightEntity::LightType type)
 {
   switch (type) {
@@ -635,6 +665,7 @@ DisplayEntity vectorizeEntity(const HxSkEntityId& entityId, const VectorizeConte
     HxSkSmartPtr<HxSkInsert> insert = entityId.openObjectAsInsert();
     place(insert->getBlock(), insert->getBlockTransform(), context, out);
   }
+  releaseSlack(out);
   return out;
 }
 
@@ -650,6 +681,7 @@ DisplayEntity vectorizeBlock(const HxSkBlockId& blockId, const VectorizeContext&
     std::move(part.batches.begin(), part.batches.end(), std::back_inserter(out.batches));
     std::move(part.placements.begin(), part.placements.end(), std::back_inserter(out.placements));
   }
+  out.batches.shrink_to_fit();
   return out;
 }
 

@@ -8,7 +8,8 @@
 
 namespace lumistedevice {
 
-LumisteDeviceDriver::LumisteDeviceDriver(const HxString& renderModuleName) : m_renderModuleName(renderModuleName) {}
+LumisteDeviceDriver::LumisteDeviceDriver(const HxString& renderModuleName) : m_renderModuleName(renderModuleName)
+{}
 
 LumisteDeviceDriver::~LumisteDeviceDriver()
 {
@@ -29,8 +30,7 @@ HxSrRndLocalRenderModule& LumisteDeviceDriver::renderModule()
   if (m_renderModule.isNull())
     m_renderModule = hxrxDynamicLinker()->loadModule(m_renderModuleName, false);
   auto* module = dynamic_cast<HxSrRndLocalRenderModule*>(m_renderModule.get());
-  if (!module)
-  {
+  if (!module) {
     HxString text = m_renderModuleName;
     text += L" is not a render module";
     throw HxError(kNotThatKindOfClass, text);
@@ -62,33 +62,28 @@ void LumisteDeviceDriver::update(const HxSkGsDeviceId& device, HxSkDCRect* updat
   drawn.vectorizer->update();
   // A failure is reported once: a window paints again and again, and would report it at
   // every paint. Without a render module the devices are vectorized but not drawn.
-  if (!drawn.renderer)
-  {
+  if (!drawn.renderer) {
     if (m_renderModuleFailed)
       return;
-    try
-    {
+    try {
       drawn.renderer = std::make_unique<DeviceRenderer>(renderModule());
-    }
-    catch (...)
-    {
+      DeviceVectorizer* vectorizer = drawn.vectorizer.get();
+      drawn.renderer->setRefill(
+          [vectorizer](std::uint64_t view, DisplayEntity& display) { vectorizer->refill(view, display); });
+    } catch (...) {
       m_renderModuleFailed = true;
       throw;
     }
   }
-  try
-  {
+  try {
     drawn.renderer->render(device, drawn.vectorizer->views());
-  }
-  catch (...)
-  {
+  } catch (...) {
     if (drawn.renderFailed)
       return;
     drawn.renderFailed = true;
     throw;
   }
-  if (updatedRect)
-  {
+  if (updatedRect) {
     // The whole output of the active view is drawn.
     HxSkSmartPtr<HxSkGsView> view = device.openObject()->getActiveView().openObject();
     if (!view.isNull())

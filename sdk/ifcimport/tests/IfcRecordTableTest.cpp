@@ -1,0 +1,82 @@
+// The record table's values: every kind a STEP record writes reads back as the file wrote it,
+// and a value answers no text and no items where its kind holds none.
+#include "ImportFixture.h"
+
+#include "io/IfcRecordTable.h"
+
+#include "ifchub/HxIfcModelFile.h"
+
+namespace {
+
+using ifcimport::IfcValue;
+using Kind = IfcValue::Kind;
+
+TEST(IfcRecordTable, EveryKindOfValueReadsBackAsTheFileWroteIt)
+{
+  const std::string path =
+      ifcimport_test::proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,2.5);\n"
+                                "#51=IFCRECTANGLEPROFILEDEF(.AREA.,'r',#13,1,2.);\n"
+                                "#60=IFCCARTESIANPOINTLIST3D(((0.,1.5,-2.),(3,4,5)),$);\n"
+                                "#61=IFCINDEXEDPOLYCURVE(#60,(IFCLINEINDEX((1,2)),IFCARCINDEX((1,2,1))),.F.);\n"
+                                "#62=IFCPROPERTYSINGLEVALUE('Colour','it''s red',IFCLABEL('red'),$);\n");
+  ifcimport::IfcRecordTable table;
+  const HxIfc::HxIfcOpenResult opened = HxIfc::HxIfcModelFile::scan(path, table, 2);
+  ASSERT_TRUE(opened.schema);
+  table.finish(opened.schema, nullptr);
+  std::filesystem::remove(path);
+
+  const ifcimport::IfcRecord* unit = table.find(4);
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(unit->arg(0).kind, Kind::Derived);
+  EXPECT_EQ(unit->arg(1).kind, Kind::Enumeration);
+  EXPECT_EQ(unit->arg(1).text(), "LENGTHUNIT");
+  EXPECT_EQ(unit->arg(2).kind, Kind::Unset);
+
+  const ifcimport::IfcRecord* profile = table.find(51);
+  ASSERT_NE(profile, nullptr);
+  EXPECT_EQ(profile->arg(1).kind, Kind::String);
+  EXPECT_EQ(profile->arg(1).text(), "r");
+  EXPECT_EQ(profile->arg(2).kind, Kind::Reference);
+  EXPECT_EQ(profile->arg(2).label, 13u);
+  EXPECT_EQ(profile->arg(3).kind, Kind::Integer);
+  EXPECT_EQ(profile->arg(3).integer, 1);
+  EXPECT_EQ(profile->arg(4).kind, Kind::Real);
+  EXPECT_EQ(profile->arg(4).real, 2.0);
+
+  const ifcimport::IfcRecord* points = table.find(60);
+  ASSERT_NE(points, nullptr);
+  const ifcimport::IfcValueList rows = points->arg(0).items();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(ifcimport::realsOf(rows[0]), (std::vector<double>{0.0, 1.5, -2.0}));
+  EXPECT_EQ(ifcimport::realsOf(rows[1]), (std::vector<double>{3.0, 4.0, 5.0}));
+
+  const ifcimport::IfcRecord* curve = table.find(61);
+  ASSERT_NE(curve, nullptr);
+  const ifcimport::IfcValueList segments = curve->arg(1).items();
+  ASSERT_EQ(segments.size(), 2u);
+  EXPECT_EQ(segments[0].kind, Kind::Typed);
+  EXPECT_EQ(segments[0].text(), "IFCLINEINDEX");
+  EXPECT_EQ(segments[0].items().size(), 1u);
+  EXPECT_EQ(ifcimport::realsOf(segments[0].untyped()), (std::vector<double>{1.0, 2.0}));
+  EXPECT_EQ(segments[1].text(), "IFCARCINDEX");
+  EXPECT_EQ(ifcimport::realsOf(segments[1].untyped()), (std::vector<double>{1.0, 2.0, 1.0}));
+  EXPECT_EQ(curve->arg(2).text(), "F");
+
+  const ifcimport::IfcRecord* property = table.find(62);
+  ASSERT_NE(property, nullptr);
+  EXPECT_EQ(ifcimport::textOf(property->arg(1)), "it's red");
+  EXPECT_EQ(property->arg(2).text(), "IFCLABEL");
+  EXPECT_EQ(ifcimport::textOf(property->arg(2)), "red");
+
+  // Numbers, references and unset values hold no text and no items; lists and texts hold
+  // no items or no text of the other kind.
+  for (const IfcValue* value : {&profile->arg(2), &profile->arg(3), &profile->arg(4), &unit->arg(0), &unit->arg(2),
+                                &profile->arg(9), &points->arg(0), &profile->arg(1)}) {
+    if (value->kind != Kind::List)
+      EXPECT_TRUE(value->items().empty()) << int(value->kind);
+    if (value->kind != Kind::String)
+      EXPECT_TRUE(value->text().empty()) << int(value->kind);
+  }
+}
+
+} // namespace

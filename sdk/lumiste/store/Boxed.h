@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+
+namespace lumiste {
+
+// A part of a record that most records leave as it starts: held apart and made only when
+// written, so that a scene of many small records does not carry it in each. Reading an
+// unwritten part reads the defaults; copies copy what was written.
+template <class T>
+class Boxed
+{
+public:
+  Boxed() = default;
+  Boxed(const Boxed& other) : m_value(other.m_value ? std::make_unique<T>(*other.m_value) : nullptr) {}
+  Boxed(Boxed&&) noexcept = default;
+  Boxed& operator=(const Boxed& other)
+  {
+    if (this != &other)
+      m_value = other.m_value ? std::make_unique<T>(*other.m_value) : nullptr;
+    return *this;
+  }
+  Boxed& operator=(Boxed&&) noexcept = default;
+  Boxed& operator=(const T& value)
+  {
+    edit() = value;
+    return *this;
+  }
+
+  const T& get() const { return m_value ? *m_value : defaults(); }
+  const T* operator->() const { return &get(); }
+  // The part to write, made on the first write.
+  T& edit()
+  {
+    if (!m_value)
+      m_value = std::make_unique<T>();
+    return *m_value;
+  }
+  bool isWritten() const { return m_value != nullptr; }
+
+private:
+  static const T& defaults()
+  {
+    static const T value{};
+    return value;
+  }
+
+  std::unique_ptr<T> m_value;
+};
+
+} // namespace lumiste

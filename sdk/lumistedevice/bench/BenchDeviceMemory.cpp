@@ -1,0 +1,154 @@
+// bench_device_memory FILE: where the bytes of a drawn model go. Imports the file as the
+// viewer does, vectorizes it in a 1280 x 800 Gouraud view and draws it through SrGL2 into an
+// offscreen GL context, and prints after each stage the process's resident set, its peak and
+// the heap in use, beside the bytes the scene's shells, the display lists and the metafiles
+// hold, per triangle. Run with EGL_PLATFORM=surfaceless; heaptrack tells the rest.
+#include "renderer/DeviceRenderer.h"
+#include "vectorizer/DeviceVectorizer.h"
+
+#include "gl/HxEglOffscreenContext.h"
+#include "kit/HxRxDynamicLinker.h"
+#include "lumiste/HxSkLumiste.h"
+#include "lumiste/params/HxSkIfcImportParams.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <malloc.h>
+#include <string>
+#include <thread>
+
+using namespace lumistedevice;
+
+namespace {
+
+long statusKb(const char* field)
+{
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, std::strlen(field), field) == 0)
+      return std::stol(line.substr(std::strlen(field) + 1));
+  return 0;
+}
+
+double fileMb = 0.0;
+double triangles = 0.0;
+
+void stage(const char* name)
+{
+  const struct mallinfo2 heap = mallinfo2();
+  const double rss = statusKb("VmRSS:") / 1024.0, peak = statusKb("VmHWM:") / 1024.0;
+  const double inUse = (heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+  std::printf("%-22s rss %8.1f MB (anonymous %8.1f)  peak %8.1f MB (%5.2fx file)  heap %8.1f MB  %6.0f B/triangle\n",
+              name, rss, statusKb("RssAnon:") / 1024.0, peak, fileMb > 0 ? peak / fileMb : 0.0, inUse,
+              triangles > 0 ? inUse * 1048576.0 / triangles : 0.0);
+}
+
+// The display lists' arrays, in bytes, and the triangles they draw.
+std::size_t displayBytes(const DeviceVectorizer& vectorizer, std::size_t& displayTriangles)
+{
+  std::size_t bytes = 0;
+  displayTriangles = 0;
+  for (const auto& [id, view] : vectorizer.views())
+    for (const auto& entity : view.entities)
+      for (const DisplayBatch& batch : entity->batches) {
+        bytes += (batch.positions.capacity() + batch.normals.capacity() + batch.texCoords.capacity()) * sizeof(float) +
+                 batch.colors.capacity() * sizeof(std::uint32_t) + sizeof(DisplayBatch);
+        if (batch.kind == DisplayBatch::kTriangles)
+          displayTriangles += batch.vertexCount() / 3;
+      }
+  return bytes;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: bench_device_memory FILE [KEEP_SECONDS]\n");
+    return 2;
+  }
+  fileMb = std::filesystem::file_size(argv[1]) / (1024.0 * 1024.0);
+  stage("start");
+  hxSkInitialize();
+  std::unique_ptr<hfn::gl::HxEglOffscreenContext> context = hfn::gl::HxEglOffscreenContext::create(1280, 800);
+  HxRxModulePtr module = hxrxDynamicLinker()->loadModule(HxString(L"SrGL2"), false);
+  auto* renderModule = dynamic_cast<HxSrRndLocalRenderModule*>(module.get());
+  if (!context || !renderModule) {
+    std::fprintf(stderr, "no offscreen GL or no SrGL2\n");
+    return 1;
+  }
+  stage("GL and SrGL2");
+  const std::string narrow(argv[1]);
+  HxSkIfcImportParams params;
+  HxSkDatabaseId db =
+      hxSkGetFactory().importFile(HxString(std::wstring(narrow.begin(), narrow.end()).c_str()), &params, nullptr);
+  if (db.isNull()) {
+    std::fprintf(stderr, "the file could not be imported\n");
+    return 1;
+  }
+  stage("imported");
+  if (std::getenv("HFN_MEMORY_MAPS")) {
+    malloc_trim(0);
+    stage("trimmed again");
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("free in arenas %.1f MB, arena %.1f MB, mmapped %.1f MB, top pad %.1f\n", heap.fordblks / 1048576.0,
+                heap.arena / 1048576.0, heap.hblkhd / 1048576.0, heap.keepcost / 1048576.0);
+    std::ifstream maps("/proc/self/smaps");
+    std::string line, range;
+    while (std::getline(maps, line)) {
+      if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find(':') > 8)
+        range = line;
+      else if (line.rfind("Rss:", 0) == 0 && std::stol(line.substr(4)) > 10000)
+        std::printf("%s  %s\n", line.c_str(), range.c_str());
+    }
+  }
+  HxSkGsDeviceId deviceId;
+  HxSkGsViewId viewId;
+  {
+    auto database = db.openObject(HxSk::kForWrite);
+    deviceId = database->createGsDevice(L"Model");
+    viewId = deviceId.openObject(HxSk::kForWrite)->createView();
+    auto view = viewId.openObject(HxSk::kForWrite);
+    for (const HxSkModelId& model : database->getModels())
+      view->addModel(model);
+    view->setRenderMode(HxSkGsView::kGouraudShaded);
+    view->setDeviceRect(HxSkDCRect(0, 1280, 0, 800));
+    view->setView({1, -1, 1}, HxGePoint3d::kOrigin, HxGeVector3d::kZAxis, 1, 1);
+    HxSkExtendedView(viewId).zoomExtents(false);
+    auto device = deviceId.openObject(HxSk::kForWrite);
+    device->setOption(HxSkGsDevice::CreateGLContext, false);
+    device->setOption(HxSkGsDevice::UseSceneGraph, false); // the viewer's default
+  }
+  DeviceVectorizer vectorizer(deviceId);
+  vectorizer.update();
+  std::size_t drawn = 0;
+  const std::size_t listed = displayBytes(vectorizer, drawn);
+  triangles = double(drawn);
+  stage("vectorized");
+  std::printf("  %zu triangles; display lists %.1f MB (%.0f B/triangle)\n", drawn, listed / 1048576.0,
+              drawn ? double(listed) / drawn : 0.0);
+  {
+    DeviceRenderer renderer(*renderModule);
+    // As the device driver draws: the displays give their arrays to the metafiles.
+    renderer.setRefill([&](std::uint64_t view, DisplayEntity& display) { vectorizer.refill(view, display); });
+    renderer.render(deviceId, vectorizer.views());
+    glFinish();
+    stage("drawn");
+    std::size_t kept = 0;
+    std::printf("  display lists kept once drawn %.1f MB\n", displayBytes(vectorizer, kept) / 1048576.0);
+    renderer.render(deviceId, vectorizer.views());
+    glFinish();
+    malloc_trim(0);
+    stage("drawn again, trimmed");
+    if (argc > 2)
+      std::this_thread::sleep_for(std::chrono::seconds(std::atoi(argv[2])));
+  }
+  stage("renderer gone");
+  hxSkGetFactory().removeDatabase(db);
+  return 0;
+}
