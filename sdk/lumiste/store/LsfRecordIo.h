@@ -22,6 +22,13 @@ void io(A& a, ColorValue& c)
   a.value(c.value);
 }
 
+template <class A>
+void io(A& a, RefKind& k)
+{
+  a.value(k.kind);
+  a.value(k.code);
+}
+
 template <class A, class T>
 void ioValues(A& a, std::vector<T>& v)
 {
@@ -175,6 +182,12 @@ void io(A& a, EntityRecord& r)
   if (a.version() >= 8)
     for (PartLook& part : r.parts)
       io(a, part);
+  if (a.version() >= 10) {
+    io(a, r.materialKind);
+    io(a, r.linetypeKind);
+    for (PartLook& part : r.parts)
+      io(a, part.linetypeKind);
+  }
 }
 
 template <class A>
@@ -210,6 +223,8 @@ void ioVersion6(A& a, GeometryRecord& r)
     io(a, look.edgeColor);
     io(a, look.faceColor);
   }
+  if (a.version() >= 10)
+    io(a, look.linetypeKind);
   if (r.type == GeometryType::Shell || r.type == GeometryType::Mesh) {
     FacetDisplay& f = r.facets;
     a.value(f.disableLighting);
@@ -416,6 +431,11 @@ void io(A& a, LayerRecord& r)
   }
   if (a.version() >= 9)
     a.value(r.material);
+  if (a.version() >= 10) {
+    io(a, r.materialKind);
+    a.value(r.linetype);
+    io(a, r.linetypeKind);
+  }
 }
 
 template <class A>
