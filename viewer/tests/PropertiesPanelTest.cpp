@@ -682,7 +682,7 @@ struct SceneFixture
   {
     auto db = database.openObject(HxSk::kForWrite);
     layer = db->createLayer(HxString(L"walls"));
-    linetype = db->createLinetype(HxString(L"Dashed"));
+    linetype = db->createLinetype(HxString(L"Dashes"));
     linetype.openObject(HxSk::kForWrite)->setPattern({0.5, -0.25, 0.0});
     textStyle = db->findTextStyle(HxString(L"Standard"));
     material = db->findMaterial(HxString(L"Global"));
@@ -1355,11 +1355,11 @@ TEST_F(PropertiesPanelTest, InsertPageShowsItsBlockPlacementAndEmbeddedLayer)
   ASSERT_NE(linetypeRow, nullptr);
   auto* linetypeBox = qobject_cast<QComboBox*>(panel->tree()->itemWidget(linetypeRow, 1));
   ASSERT_NE(linetypeBox, nullptr);
-  emit linetypeBox->activated(QStringLiteral("Dashed"));
+  emit linetypeBox->activated(QStringLiteral("Dashes"));
   emit rowEditor<QComboBox>(*panel, "Layer:")->activated(QString());
   EXPECT_EQ(updates.count(), 2);
   const auto insert = scene.insert.openObjectAsInsert();
-  EXPECT_EQ(toQString(insert->getLinetype().openObject()->getName()), "Dashed");
+  EXPECT_EQ(toQString(insert->getLinetype().openObject()->getName()), "Dashes");
   EXPECT_TRUE(insert->getLayer().isNull());
   EXPECT_EQ(rowText(*panel, "Lineweight:"), "0");
 }
@@ -2092,7 +2092,7 @@ TEST_F(PropertiesPanelTest, CommonGeometryRowsShowTheGeometrysOwnAppearance)
   EXPECT_EQ(rows, QStringList({"Color", "Layer:", "Linetype:", "Lineweight:", "Transparency:", "Visibility:",
                                "Modeling matrix", "Linetype scale:", "Target display mode:"}));
   EXPECT_EQ(rowEditor<QComboBox>(*panel, "Layer:")->currentText(), "walls");
-  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Linetype:")->currentText(), "Dashed");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Linetype:")->currentText(), "Dashes");
   EXPECT_EQ(rowText(*panel, "Lineweight:"), "30");
   EXPECT_EQ(rowEditor<QComboBox>(*panel, "Target display mode:")->currentText(), "Wireframe");
   EXPECT_EQ(rowText(*panel, "Modeling matrix"), "Identity");
