@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr std::array<const char*, 9> kPredefinedLinetypes = {
-    "Solid", "DashDot", "Dashed", "Dotted", "Dash2Dot", "Dash3Dot", "LongDash", "LongDashShortDash",
-    "LongDash2ShortDash"};
+constexpr std::array<const char*, 9> kPredefinedLinetypes = {"Solid",    "DashDot",           "Dashed",
+                                                             "Dotted",   "Dash2Dot",          "Dash3Dot",
+                                                             "LongDash", "LongDashShortDash", "LongDash2ShortDash"};
 
 const QString kByBlock = QStringLiteral("ByBlock");
 const QString kByLayer = QStringLiteral("ByLayer");
