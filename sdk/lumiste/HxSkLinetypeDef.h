@@ -47,7 +47,10 @@ public:
   // Null unless the type is kLinetype.
   HxSkLinetypeId getLinetype() const { return m_linetype; }
   std::uint8_t getPredefinedLinetype() const { return m_type == kPredefined ? m_code : 0; }
-  InheritedLinetype getInheritedLinetype() const { return m_code == kByBlock ? kByBlock : kByLayer; }
+  InheritedLinetype getInheritedLinetype() const
+  {
+    return m_type == kInherited && m_code == kByBlock ? kByBlock : kByLayer;
+  }
 
   void setLinetype(const HxSkLinetypeId& linetype) { *this = HxSkLinetypeDef(linetype); }
   void setDefault() { *this = HxSkLinetypeDef(); }

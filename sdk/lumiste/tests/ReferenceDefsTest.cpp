@@ -116,6 +116,9 @@ TEST_F(ReferenceDefs, SettersRefuseWhatNoStreamCouldHold)
   unnamed.setDefault();
   EXPECT_EQ(unnamed, HxSkLinetypeDef());
   EXPECT_EQ(HxSkLinetypeDef::predefined(HxSkLinetypeDef::kDashed).getPredefinedLinetype(), 2);
+  EXPECT_EQ(HxSkLinetypeDef::predefined(HxSkLinetypeDef::kDashDot).getInheritedLinetype(), HxSkLinetypeDef::kByLayer)
+      << "a predefined code is no inherited one";
+  EXPECT_EQ(HxSkLinetypeDef::byLayer().getPredefinedLinetype(), 0);
   EXPECT_EQ(HxSkMaterialDef::byBlock().getInheritedMaterial(), HxSkMaterialDef::kByBlock);
   EXPECT_EQ(HxSkMaterialDef::byLayer().getInheritedMaterial(), HxSkMaterialDef::kByLayer);
 }
