@@ -5,6 +5,7 @@
 #include "lumiste/detail/GridAxes.h"
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/ObjectTables.h"
+#include "lumiste/detail/ReferenceDefs.h"
 #include "lumiste/detail/Reporting.h"
 #include "lumiste/store/BlockPlacement.h"
 #include "lumiste/geom/TubeShell.h"
@@ -93,14 +94,56 @@ void HxSkEntity::setLayer(const HxSkLayerId& layer)
 
 void HxSkEntity::setMaterial(const HxSkMaterialId& material)
 {
-  assertWriteEnabled();
-  record().material = tableLink(material, data(), data().store.materials);
+  setMaterial(HxSkMaterialDef(material));
 }
 
 void HxSkEntity::setLinetype(const HxSkLinetypeId& linetype)
 {
+  setLinetype(HxSkLinetypeDef(linetype));
+}
+
+HxSkLayerDef HxSkEntity::getLayerDef() const
+{
+  return HxSkLayerDef(getLayer());
+}
+
+void HxSkEntity::setLayer(const HxSkLayerDef& layer)
+{
+  setLayer(layer.getLayer());
+}
+
+HxSkMaterialDef HxSkEntity::getMaterialDef() const
+{
+  return toMaterialDef(getMaterial(), record().materialKind);
+}
+
+void HxSkEntity::setMaterial(const HxSkMaterialDef& material)
+{
   assertWriteEnabled();
-  record().linetype = tableLink(linetype, data(), data().store.linetypes);
+  EntityRecord& r = record();
+  storeMaterial(material, data(), r.material, r.materialKind);
+}
+
+HxSkLinetypeDef HxSkEntity::getLinetypeDef() const
+{
+  return toLinetypeDef(getLinetype(), record().linetypeKind);
+}
+
+void HxSkEntity::setLinetype(const HxSkLinetypeDef& linetype)
+{
+  assertWriteEnabled();
+  EntityRecord& r = record();
+  storeLinetype(linetype, data(), r.linetype, r.linetypeKind);
+}
+
+HxSkTextStyleDef HxSkEntity::getTextStyleDef() const
+{
+  return HxSkTextStyleDef(getTextStyle());
+}
+
+void HxSkEntity::setTextStyle(const HxSkTextStyleDef& style)
+{
+  setTextStyle(style.getTextStyle());
 }
 
 HxSkLineWeightDef HxSkEntity::getLineWeight() const

@@ -2,7 +2,11 @@
 
 #include "lumiste/HxSkByteUserData.h"
 #include "lumiste/HxSkColorDef.h"
+#include "lumiste/HxSkLayerDef.h"
 #include "lumiste/HxSkLineWeightDef.h"
+#include "lumiste/HxSkLinetypeDef.h"
+#include "lumiste/HxSkMaterialDef.h"
+#include "lumiste/HxSkTextStyleDef.h"
 #include "lumiste/HxSkRGBColor.h"
 #include "lumiste/HxSkSelectabilityDef.h"
 #include "lumiste/HxSkTransparencyDef.h"
@@ -45,6 +49,15 @@ public:
   void setMaterial(const HxSkMaterialId& material);
   HxSkLinetypeId getLinetype() const;
   void setLinetype(const HxSkLinetypeId& linetype);
+  // The references with their kinds; the id accessors above give the id of a reference that
+  // names a record and null for any other kind. A predefined linetype past
+  // HxSkLinetypeDef::kLongDash2ShortDash raises HxSkError(eHxSkInvalidInput).
+  HxSkLayerDef getLayerDef() const;
+  void setLayer(const HxSkLayerDef& layer);
+  HxSkMaterialDef getMaterialDef() const;
+  void setMaterial(const HxSkMaterialDef& material);
+  HxSkLinetypeDef getLinetypeDef() const;
+  void setLinetype(const HxSkLinetypeDef& linetype);
   HxSkMapperDef getMapper() const;
   // Values outside the mapper's enumerations raise HxSkError(eHxSkInvalidInput).
   void setMapper(const HxSkMapperDef& mapper);
@@ -68,6 +81,8 @@ public:
   void setTransparency(const HxSkTransparencyDef& transparency);
   HxSkTextStyleId getTextStyle() const;
   void setTextStyle(const HxSkTextStyleId& style);
+  HxSkTextStyleDef getTextStyleDef() const;
+  void setTextStyle(const HxSkTextStyleDef& style);
   HxGeMatrix3d getModelingMatrix() const;
   void setModelingMatrix(const HxGeMatrix3d& matrix);
   double getLinetypeScale() const;
@@ -108,10 +123,14 @@ public:
   void setLineWeight(const HxSkLineWeightDef& lineweight, Part part);
   HxSkLinetypeId getLinetype(Part part) const;
   void setLinetype(const HxSkLinetypeId& linetype, Part part);
+  HxSkLinetypeDef getLinetypeDef(Part part) const;
+  void setLinetype(const HxSkLinetypeDef& linetype, Part part);
   HxSkTransparencyDef getTransparency(Part part) const;
   void setTransparency(const HxSkTransparencyDef& transparency, Part part);
   HxSkLayerId getLayer(Part part) const;
   void setLayer(const HxSkLayerId& layer, Part part);
+  HxSkLayerDef getLayerDef(Part part) const;
+  void setLayer(const HxSkLayerDef& layer, Part part);
   bool getVisibility(Part part) const;
   void setVisibility(bool visible, Part part);
   double getLinetypeScale(Part part) const;

@@ -2,6 +2,7 @@
 #include "lumiste/HxSkEntity.h"
 
 #include "lumiste/detail/ObjectTables.h"
+#include "lumiste/detail/ReferenceDefs.h"
 #include "lumiste/detail/Reporting.h"
 
 #include <cmath>
@@ -72,10 +73,31 @@ HxSkLinetypeId HxSkEntity::getLinetype(Part part) const
 
 void HxSkEntity::setLinetype(const HxSkLinetypeId& linetype, Part part)
 {
+  setLinetype(HxSkLinetypeDef(linetype), part);
+}
+
+HxSkLinetypeDef HxSkEntity::getLinetypeDef(Part part) const
+{
+  return part == kAllParts ? getLinetypeDef() : toLinetypeDef(getLinetype(part), partLook(part).linetypeKind);
+}
+
+void HxSkEntity::setLinetype(const HxSkLinetypeDef& linetype, Part part)
+{
   if (part == kAllParts)
     return setLinetype(linetype);
   assertWriteEnabled();
-  editPartLook(part).linetype = tableLink(linetype, data(), data().store.linetypes);
+  PartLook& look = editPartLook(part);
+  storeLinetype(linetype, data(), look.linetype, look.linetypeKind);
+}
+
+HxSkLayerDef HxSkEntity::getLayerDef(Part part) const
+{
+  return HxSkLayerDef(getLayer(part));
+}
+
+void HxSkEntity::setLayer(const HxSkLayerDef& layer, Part part)
+{
+  setLayer(layer.getLayer(), part);
 }
 
 HxSkTransparencyDef HxSkEntity::getTransparency(Part part) const

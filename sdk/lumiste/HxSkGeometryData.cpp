@@ -2,6 +2,7 @@
 
 #include "lumiste/detail/GeometryConversion.h"
 #include "lumiste/detail/ObjectTables.h"
+#include "lumiste/detail/ReferenceDefs.h"
 #include "lumiste/geom/SnapPoints.h"
 
 #include <cmath>
@@ -159,8 +160,29 @@ void HxSkGeometryData::setLayer(const HxSkLayerId& layer)
 
 void HxSkGeometryData::setLinetype(const HxSkLinetypeId& linetype)
 {
+  setLinetype(HxSkLinetypeDef(linetype));
+}
+
+HxSkLayerDef HxSkGeometryData::getLayerDef() const
+{
+  return HxSkLayerDef(getLayer());
+}
+
+void HxSkGeometryData::setLayer(const HxSkLayerDef& layer)
+{
+  setLayer(layer.getLayer());
+}
+
+HxSkLinetypeDef HxSkGeometryData::getLinetypeDef() const
+{
+  return toLinetypeDef(getLinetype(), record().appearance->linetypeKind);
+}
+
+void HxSkGeometryData::setLinetype(const HxSkLinetypeDef& linetype)
+{
   assertWriteEnabled();
-  record().appearance.edit().linetype = tableLink(linetype, data(), data().store.linetypes);
+  GeometryAppearance& look = record().appearance.edit();
+  storeLinetype(linetype, data(), look.linetype, look.linetypeKind);
 }
 
 HxSkLineWeightDef HxSkGeometryData::getLineWeight() const

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "lumiste/HxSkColorDef.h"
+#include "lumiste/HxSkLayerDef.h"
 #include "lumiste/HxSkLineWeightDef.h"
+#include "lumiste/HxSkLinetypeDef.h"
 #include "lumiste/HxSkObject.h"
 
 #include "ge/HxGeExtents3d.h"
@@ -92,6 +94,11 @@ public:
   void setLayer(const HxSkLayerId& layer);
   HxSkLinetypeId getLinetype() const;
   void setLinetype(const HxSkLinetypeId& linetype);
+  // The references with their kinds (HxSkEntity::getLinetypeDef tells the id accessors' part).
+  HxSkLayerDef getLayerDef() const;
+  void setLayer(const HxSkLayerDef& layer);
+  HxSkLinetypeDef getLinetypeDef() const;
+  void setLinetype(const HxSkLinetypeDef& linetype);
   HxSkLineWeightDef getLineWeight() const;
   void setLineWeight(const HxSkLineWeightDef& lineweight);
   enum Visibility

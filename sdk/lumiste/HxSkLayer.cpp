@@ -2,6 +2,7 @@
 
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/ObjectTables.h"
+#include "lumiste/detail/ReferenceDefs.h"
 
 using namespace lumiste;
 
@@ -110,6 +111,29 @@ HxSkMaterialId HxSkLayer::getMaterial() const
 
 void HxSkLayer::setMaterial(const HxSkMaterialId& material)
 {
+  setMaterial(HxSkMaterialDef(material));
+}
+
+HxSkMaterialDef HxSkLayer::getMaterialDef() const
+{
+  return toMaterialDef(getMaterial(), record().materialKind);
+}
+
+void HxSkLayer::setMaterial(const HxSkMaterialDef& material)
+{
   assertWriteEnabled();
-  record().material = tableLink(material, data(), data().store.materials);
+  LayerRecord& r = record();
+  storeMaterial(material, data(), r.material, r.materialKind);
+}
+
+HxSkLinetypeDef HxSkLayer::getLinetype() const
+{
+  return toLinetypeDef(makeId<HxSkLinetypeId>(record().linetype), record().linetypeKind);
+}
+
+void HxSkLayer::setLinetype(const HxSkLinetypeDef& linetype)
+{
+  assertWriteEnabled();
+  LayerRecord& r = record();
+  storeLinetype(linetype, data(), r.linetype, r.linetypeKind);
 }

@@ -2,6 +2,8 @@
 
 #include "lumiste/HxSkColorDef.h"
 #include "lumiste/HxSkLineWeightDef.h"
+#include "lumiste/HxSkLinetypeDef.h"
+#include "lumiste/HxSkMaterialDef.h"
 #include "lumiste/HxSkTransparencyDef.h"
 #include "lumiste/HxSkObject.h"
 
@@ -37,6 +39,14 @@ public:
   // raises HxSkError(eHxSkInvalidObjectId).
   HxSkMaterialId getMaterial() const;
   void setMaterial(const HxSkMaterialId& material);
+  // The material with its kind; getMaterial gives null unless it names a material.
+  HxSkMaterialDef getMaterialDef() const;
+  void setMaterial(const HxSkMaterialDef& material);
+  // The linetype of the entities on the layer; the default by default. A linetype of another
+  // database raises HxSkError(eHxSkInvalidObjectId), a predefined code past
+  // HxSkLinetypeDef::kLongDash2ShortDash HxSkError(eHxSkInvalidInput).
+  HxSkLinetypeDef getLinetype() const;
+  void setLinetype(const HxSkLinetypeDef& linetype);
 
 private:
   lumiste::LayerRecord& record() const;

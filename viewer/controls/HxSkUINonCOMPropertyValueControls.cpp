@@ -103,10 +103,10 @@ HxSkUIPropertyLayerControl::HxSkUIPropertyLayerControl(const HxSkEntityId& entit
   rowLayout()->addWidget(readOnlyEdit(this, nameOf(entity.openObject()->getLayer())));
 }
 
-HxSkUIPropertyLayerControl::HxSkUIPropertyLayerControl(const HxSkLayerId& layer, HxSkUINonCOMPropertyControl* parent)
+HxSkUIPropertyLayerControl::HxSkUIPropertyLayerControl(const HxSkLayerDef& layer, HxSkUINonCOMPropertyControl* parent)
     : HxSkUINonCOMPropertyControl(L"Layer", QStringLiteral("HxSkLayerId"), parent)
 {
-  rowLayout()->addWidget(readOnlyEdit(this, nameOf(layer)));
+  rowLayout()->addWidget(readOnlyEdit(this, nameOf(layer.getLayer())));
 }
 
 HxSkUIPropertyMaterialControl::HxSkUIPropertyMaterialControl(const HxSkEntityId& entity,

@@ -3,6 +3,7 @@
 #include "controls/HxSkUINonCOMPropertyControl.h"
 #include "ge/HxGePoint3d.h"
 #include "lumiste/HxSkColorDef.h"
+#include "lumiste/HxSkLayerDef.h"
 #include "lumiste/HxSkObjectIds.h"
 
 #include <QStringList>
@@ -75,8 +76,8 @@ class HxSkUIPropertyLayerControl : public HxSkUINonCOMPropertyControl
   Q_OBJECT
 public:
   HxSkUIPropertyLayerControl(const HxSkEntityId& entity, HxSkUINonCOMPropertyControl* parent);
-  // A layer itself; empty when it is null.
-  HxSkUIPropertyLayerControl(const HxSkLayerId& layer, HxSkUINonCOMPropertyControl* parent);
+  // The layer a reference names; empty for the default.
+  HxSkUIPropertyLayerControl(const HxSkLayerDef& layer, HxSkUINonCOMPropertyControl* parent);
 };
 
 // The entity's material by name, read-only ("Material", "HxSkMaterialDef").

@@ -106,7 +106,7 @@ void HxSkUIBaseObjectProperties::addCommonGeomInfo(const HxSkGeometryDataId& geo
                      new HxSkUINonCOMPropertyCmEntityColorControl(HxSkEntityId(), color, name("Color"),
                                                                   QStringLiteral("HxSkColorDef"), nullptr),
                      true);
-  if (const HxSkLayerId layer = g->getLayer(); !layer.isNull())
+  if (const HxSkLayerDef layer = g->getLayerDef(); layer.getType() == HxSkLayerDef::kLayer)
     addControlToTree(group, new HxSkUIPropertyLayerControl(layer, nullptr), true);
   const HxSkLineWeightDef lineweight = g->getLineWeight();
   if (lineweight.getType() != HxSkLineWeightDef::kDefault && lineweight.getValue() != 0)

@@ -719,9 +719,11 @@ private:
   // A number row wired to the slot; the apply button, or null in read-only mode.
   HxSkQPushButton* numberRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, double value,
                              void (HxSkUILumisteObjectProperties::*slot)());
-  // The linetype chooser of a linetype reference: the database's linetypes, the reference's
-  // current.
-  QComboBox* getLinetypeCb(const HxSkLinetypeId& linetype);
+  // The linetype chooser of a linetype reference: "ByBlock", "ByLayer", the predefined and
+  // the database's linetypes, the reference's current chosen. A linetype-kind value without an
+  // id is reset to the default first; a kind it cannot show (or a predefined code past the
+  // last) gives no box.
+  QComboBox* getLinetypeCb(HxSkLinetypeDef& linetype);
   // The "Selectability:" row of the model and block pages.
   void selectabilityRow(QTreeWidget* tree, const HxSkSelectabilityDef& selectability,
                         void (HxSkUILumisteObjectProperties::*slot)(const QString&));
@@ -808,6 +810,9 @@ private:
   // Runs an edit of the selected geometry; the edit says whether it wrote.
   void editGeometry(const std::function<bool(HxSkGeometryData&)>& edit);
   void fillEntityTextStyleRow(QTreeWidget* tree, const HxSkEntity& entity);
+  // The "Material:" row of the entity and layer pages by the reference's kind: grey for the
+  // default; none for a kind it cannot show or a material-kind value without an id.
+  QComboBox* materialRow(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkMaterialDef& material);
   // An entity row of an editor, its apply button (or none) and the "..." button of its
   // per-part dialog.
   void partsRow(QTreeWidget* tree, QTreeWidgetItem* item, QWidget* editor, QWidget* apply,

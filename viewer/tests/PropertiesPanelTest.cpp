@@ -1,6 +1,7 @@
 #include "ViewerTestSupport.h"
 
 #include "app/HxSkUIColorComboBox.h"
+#include "app/HxSkUIDynamicComboBox.h"
 #include "app/StringConversion.h"
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkByteUserData.h"
@@ -682,7 +683,7 @@ struct SceneFixture
   {
     auto db = database.openObject(HxSk::kForWrite);
     layer = db->createLayer(HxString(L"walls"));
-    linetype = db->createLinetype(HxString(L"Dashed"));
+    linetype = db->createLinetype(HxString(L"Dashes"));
     linetype.openObject(HxSk::kForWrite)->setPattern({0.5, -0.25, 0.0});
     textStyle = db->findTextStyle(HxString(L"Standard"));
     material = db->findMaterial(HxString(L"Global"));
@@ -1355,11 +1356,11 @@ TEST_F(PropertiesPanelTest, InsertPageShowsItsBlockPlacementAndEmbeddedLayer)
   ASSERT_NE(linetypeRow, nullptr);
   auto* linetypeBox = qobject_cast<QComboBox*>(panel->tree()->itemWidget(linetypeRow, 1));
   ASSERT_NE(linetypeBox, nullptr);
-  emit linetypeBox->activated(QStringLiteral("Dashed"));
+  emit linetypeBox->activated(QStringLiteral("Dashes"));
   emit rowEditor<QComboBox>(*panel, "Layer:")->activated(QString());
   EXPECT_EQ(updates.count(), 2);
   const auto insert = scene.insert.openObjectAsInsert();
-  EXPECT_EQ(toQString(insert->getLinetype().openObject()->getName()), "Dashed");
+  EXPECT_EQ(toQString(insert->getLinetype().openObject()->getName()), "Dashes");
   EXPECT_TRUE(insert->getLayer().isNull());
   EXPECT_EQ(rowText(*panel, "Lineweight:"), "0");
 }
@@ -2092,7 +2093,7 @@ TEST_F(PropertiesPanelTest, CommonGeometryRowsShowTheGeometrysOwnAppearance)
   EXPECT_EQ(rows, QStringList({"Color", "Layer:", "Linetype:", "Lineweight:", "Transparency:", "Visibility:",
                                "Modeling matrix", "Linetype scale:", "Target display mode:"}));
   EXPECT_EQ(rowEditor<QComboBox>(*panel, "Layer:")->currentText(), "walls");
-  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Linetype:")->currentText(), "Dashed");
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Linetype:")->currentText(), "Dashes");
   EXPECT_EQ(rowText(*panel, "Lineweight:"), "30");
   EXPECT_EQ(rowEditor<QComboBox>(*panel, "Target display mode:")->currentText(), "Wireframe");
   EXPECT_EQ(rowText(*panel, "Modeling matrix"), "Identity");
@@ -2105,6 +2106,129 @@ TEST_F(PropertiesPanelTest, CommonGeometryRowsShowTheGeometrysOwnAppearance)
   EXPECT_EQ(updates.count(), 1);
   EXPECT_EQ(circle.openObject()->getTargetDisplayMode(), HxSkGeometryData::kRender);
   EXPECT_EQ(circle.openObject()->getLayer(), scene.layer) << "a name that finds no layer writes nothing";
+}
+
+namespace {
+
+// The "Linetype:" row under the insert's secondary properties (the layer page has its own).
+QComboBox* insertLinetypeBox(const HxSkUILumisteObjectProperties& panel)
+{
+  QTreeWidgetItem* secondary = findRow(panel, "Secondary properties");
+  for (int i = 0; secondary && i < secondary->childCount(); ++i)
+    if (secondary->child(i)->text(0) == "Linetype:")
+      return qobject_cast<QComboBox*>(panel.tree()->itemWidget(secondary->child(i), 1));
+  return nullptr;
+}
+
+} // namespace
+
+TEST_F(PropertiesPanelTest, GeometryLinetypeBoxSetsInheritedPredefinedAndNamedLinetypes)
+{
+  const SceneFixture scene(database);
+  panel->onDatabaseChanged(database, HxString());
+  const HxSkGeometryDataId circle = scene.geometries[1];
+  panel->setHxSkObject(circle, kBrowserGeometry);
+  ASSERT_NE(rowEditor<QComboBox>(*panel, "Linetype:"), nullptr);
+  EXPECT_EQ(rowEditor<QComboBox>(*panel, "Linetype:")->currentText(), "") << "the default linetype";
+  // The box offers the kinds first, then the predefined and the database's linetypes.
+  HxSkUIDynamicComboBox::reset();
+  EXPECT_EQ(HxSkUIDynamicComboBox::entries(database, HxSkUIDynamicComboBox::Linetypes),
+            QStringList({"", "ByBlock", "ByLayer", "Solid", "DashDot", "Dashed", "Dotted", "Dash2Dot", "Dash3Dot",
+                         "LongDash", "LongDashShortDash", "LongDash2ShortDash", "Continuous", "Dashes"}));
+
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  struct Choice
+  {
+    const char* name;
+    HxSkLinetypeDef value;
+  };
+  const Choice choices[] = {
+      {"ByLayer", HxSkLinetypeDef::byLayer()},
+      {"ByBlock", HxSkLinetypeDef::byBlock()},
+      {"LongDashShortDash", HxSkLinetypeDef::predefined(HxSkLinetypeDef::kLongDashShortDash)},
+      {"Solid", HxSkLinetypeDef::predefined(HxSkLinetypeDef::kSolid)},
+      {"Dashes", HxSkLinetypeDef(scene.linetype)},
+  };
+  for (const Choice& choice : choices) {
+    SCOPED_TRACE(choice.name);
+    emit rowEditor<QComboBox>(*panel, "Linetype:")->activated(QString::fromLatin1(choice.name));
+    EXPECT_EQ(circle.openObject()->getLinetypeDef(), choice.value);
+    panel->setHxSkObject(circle, kBrowserGeometry);
+    EXPECT_EQ(rowEditor<QComboBox>(*panel, "Linetype:")->currentText(), choice.name);
+  }
+  EXPECT_EQ(updates.count(), 5);
+  EXPECT_EQ(circle.openObject()->getLinetype(), scene.linetype) << "the id of a named linetype";
+  panel->geomLinetype("No such linetype");
+  panel->geomLinetype("Dashes");
+  EXPECT_EQ(updates.count(), 5) << "an unknown name and the linetype it has write nothing";
+  panel->geomLinetype("");
+  EXPECT_EQ(circle.openObject()->getLinetypeDef().getType(), HxSkLinetypeDef::kDefault);
+}
+
+TEST_F(PropertiesPanelTest, InsertLinetypeBoxSetsInheritedPredefinedAndNamedLinetypes)
+{
+  const SceneFixture scene(database);
+  scene.insert.openObjectAsInsert(HxSk::kForWrite)->setLinetype(scene.linetype);
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(scene.insert, kBrowserEntity);
+  ASSERT_NE(insertLinetypeBox(*panel), nullptr);
+  EXPECT_EQ(insertLinetypeBox(*panel)->currentText(), "Dashes");
+  EXPECT_NE(findRow(*panel, "Linetype parameters"), nullptr);
+
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  emit insertLinetypeBox(*panel)->activated(QStringLiteral("ByLayer"));
+  EXPECT_EQ(scene.insert.openObjectAsInsert()->getLinetypeDef(), HxSkLinetypeDef::byLayer());
+  EXPECT_TRUE(scene.insert.openObjectAsInsert()->getLinetype().isNull()) << "no linetype id to draw with";
+  // Without a linetype of its own the row is grey and the linetype's page is gone.
+  panel->setHxSkObject(scene.insert, kBrowserEntity);
+  EXPECT_EQ(findRow(*panel, "Linetype parameters"), nullptr);
+
+  panel->insertLinetype("Dash2Dot");
+  EXPECT_EQ(scene.insert.openObjectAsInsert()->getLinetypeDef(),
+            HxSkLinetypeDef::predefined(HxSkLinetypeDef::kDash2Dot));
+  panel->insertLinetype("Dash2Dot");
+  panel->insertLinetype("Dashes");
+  EXPECT_EQ(scene.insert.openObjectAsInsert()->getLinetypeDef(), HxSkLinetypeDef(scene.linetype));
+  EXPECT_EQ(updates.count(), 3) << "the linetype it has writes nothing";
+  panel->setHxSkObject(scene.insert, kBrowserEntity);
+  EXPECT_EQ(insertLinetypeBox(*panel)->currentText(), "Dashes");
+  EXPECT_NE(findRow(*panel, "Linetype parameters"), nullptr);
+}
+
+TEST_F(PropertiesPanelTest, MaterialRowsShowAndSetInheritedMaterials)
+{
+  const SceneFixture scene(database);
+  panel->onDatabaseChanged(database, HxString());
+  // The entity's material row and the layer's, each through its own slot.
+  const std::function<void(const QString&)> setters[] = {[&](const QString& name) {
+                                                           panel->setHxSkObject(scene.entity, kBrowserEntity);
+                                                           panel->entityMaterial(name);
+                                                           panel->setHxSkObject(scene.entity, kBrowserEntity);
+                                                         },
+                                                         [&](const QString& name) {
+                                                           panel->setHxSkObject(scene.layer, kBrowserLayer);
+                                                           panel->layerMaterial(name);
+                                                           panel->setHxSkObject(scene.layer, kBrowserLayer);
+                                                         }};
+  for (const auto& set : setters) {
+    for (const char* name : {"ByBlock", "ByLayer", "Global"}) {
+      set(QString::fromLatin1(name));
+      ASSERT_NE(rowEditor<QComboBox>(*panel, "Material:"), nullptr) << name;
+      EXPECT_EQ(rowEditor<QComboBox>(*panel, "Material:")->currentText(), name);
+    }
+    set(QString());
+    EXPECT_EQ(rowEditor<QComboBox>(*panel, "Material:")->currentText(), "");
+  }
+  EXPECT_EQ(scene.entity.openObject()->getMaterialDef().getType(), HxSkMaterialDef::kDefault);
+  scene.entity.openObject(HxSk::kForWrite)->setMaterial(HxSkMaterialDef::byBlock());
+  EXPECT_TRUE(scene.entity.openObject()->getMaterial().isNull()) << "an inherited material has no id";
+  scene.layer.openObject(HxSk::kForWrite)->setMaterial(HxSkMaterialDef::byLayer());
+  EXPECT_EQ(scene.layer.openObject()->getMaterialDef().getInheritedMaterial(), HxSkMaterialDef::kByLayer);
+
+  // The layer page names the layer's linetype.
+  scene.layer.openObject(HxSk::kForWrite)->setLinetype(HxSkLinetypeDef(scene.linetype));
+  panel->setHxSkObject(scene.layer, kBrowserLayer);
+  EXPECT_EQ(rowText(*panel, "Linetype:"), "Dashes");
 }
 
 TEST_F(PropertiesPanelTest, ShellPageShowsHowItsFacetsShow)

@@ -28,12 +28,14 @@
 // face fill patterns of shells and meshes; version 9 the edge and face colours of any geometry,
 // the thickness, fill and normal of polylines, the thickness and fill of circles, a polygon's
 // inverse normal, a point cloud's spatial tree for picks, a model's and a block's
-// selectability, a layer's material, and a view's lineweight mode and scale. Older streams
+// selectability, a layer's material, and a view's lineweight mode and scale; version 10 the
+// inherited and predefined kinds of linetype and material references, and a layer's linetype.
+// Older streams
 // are still read (version 1 with the built-in highlight styles added).
 namespace lumiste {
 
 constexpr std::uint8_t kLsfMagic[8] = {'H', 'F', 'N', 'L', 'S', 'F', '\r', '\n'};
-constexpr std::uint32_t kLsfVersion = 9;
+constexpr std::uint32_t kLsfVersion = 10;
 constexpr std::uint32_t kLsfHeaderSize = 8 + 4 + 4 + 8;
 
 constexpr std::uint32_t lsfTag(char a, char b, char c, char d)

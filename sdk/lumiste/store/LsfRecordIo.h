@@ -37,6 +37,13 @@ void io(A& a, ColorValue& c)
   a.value(c.value);
 }
 
+template <class A>
+void io(A& a, RefKind& k)
+{
+  a.value(k.kind);
+  a.value(k.code);
+}
+
 template <class A, class T>
 void ioValues(A& a, std::vector<T>& v)
 {
@@ -198,6 +205,13 @@ void io(A& a, EntityRecord& r)
     for (PartLook& part : ioPart(a, r.parts, copy))
       io(a, part);
   }
+  if (a.version() >= 10) {
+    io(a, r.materialKind);
+    io(a, r.linetypeKind);
+    std::array<PartLook, kEntityPartCount> copy;
+    for (PartLook& part : ioPart(a, r.parts, copy))
+      io(a, part.linetypeKind);
+  }
 }
 
 template <class A>
@@ -234,6 +248,8 @@ void ioVersion6(A& a, GeometryRecord& r)
     io(a, look.edgeColor);
     io(a, look.faceColor);
   }
+  if (a.version() >= 10)
+    io(a, look.linetypeKind);
   if (r.type == GeometryType::Shell || r.type == GeometryType::Mesh) {
     FacetDisplay facetsCopy;
     FacetDisplay& f = ioPart(a, r.facets, facetsCopy);
@@ -448,6 +464,11 @@ void io(A& a, LayerRecord& r)
   }
   if (a.version() >= 9)
     a.value(r.material);
+  if (a.version() >= 10) {
+    io(a, r.materialKind);
+    a.value(r.linetype);
+    io(a, r.linetypeKind);
+  }
 }
 
 template <class A>

@@ -44,6 +44,21 @@ inline bool operator==(const ColorValue& a, const ColorValue& b)
   return a.type == b.type && a.value == b.value;
 }
 
+// How a linetype or material reference resolves beyond its handle (saved from version 10
+// on): kind 0 by the handle (none when null), 1 inherited (code 0 by layer, 1 by block),
+// 2 a predefined linetype (code 0 Solid to 8 LongDash2ShortDash). Kinds 1 and 2 hold a null
+// handle.
+struct RefKind
+{
+  std::uint8_t kind = 0;
+  std::uint8_t code = 0;
+};
+
+inline bool operator==(const RefKind& a, const RefKind& b)
+{
+  return a.kind == b.kind && a.code == b.code;
+}
+
 struct UserDataEntry
 {
   std::uint32_t appId = 0;
@@ -156,6 +171,7 @@ struct PartLook
   Handle layer = kNullHandle;
   std::uint8_t visibility = 0;
   double linetypeScale = 1.0;
+  RefKind linetypeKind;
 };
 
 constexpr std::size_t kEntityPartCount = 5;
@@ -176,6 +192,8 @@ struct EntityRecord
   Handle layer = kNullHandle;
   Handle material = kNullHandle;
   Handle linetype = kNullHandle;
+  RefKind materialKind;
+  RefKind linetypeKind;
   bool visible = true;
   std::vector<UserDataEntry> userData;
   bool autoRegen = false; // regenerated with the view (a grid follows the camera)
@@ -288,6 +306,7 @@ struct GeometryAppearance
   // version 9 on); type 0 leaves them to that colour.
   ColorValue edgeColor;
   ColorValue faceColor;
+  RefKind linetypeKind;
 };
 
 // A hatch pattern: families of parallel lines, each at an angle through a base point, repeated
@@ -496,6 +515,10 @@ struct LayerRecord
   bool byBlock = false;
   // The material of the entities on the layer (saved from version 9 on); none by default.
   Handle material = kNullHandle;
+  RefKind materialKind;
+  // The linetype of the entities on the layer (saved from version 10 on).
+  Handle linetype = kNullHandle;
+  RefKind linetypeKind;
 };
 
 // A colour channel of a material: method 0 inherits, 1 overrides with the colour, scaled

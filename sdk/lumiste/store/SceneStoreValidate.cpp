@@ -66,6 +66,17 @@ bool optionValid(const OptionValue& v)
   }
 }
 
+// An inherited or predefined reference names no record; only linetypes have predefined ones.
+bool refKindValid(const RefKind& k, Handle h, bool predefined)
+{
+  switch (k.kind) {
+  case 0: return true;
+  case 1: return h == kNullHandle && k.code <= 1;
+  case 2: return predefined && h == kNullHandle && k.code <= 8;
+  default: return false;
+  }
+}
+
 bool colorValid(const ColorValue& c)
 {
   switch (c.type) {
@@ -89,7 +100,9 @@ void SceneStore::validate() const
   validateHighlightStyles();
   validateImages();
   for (const auto& [h, l] : layers.all())
-    check(colorValid(l.color) && optionalLink(materials, l.material), "bad layer colour or material");
+    check(colorValid(l.color) && optionalLink(materials, l.material) && optionalLink(linetypes, l.linetype) &&
+              refKindValid(l.materialKind, l.material, false) && refKindValid(l.linetypeKind, l.linetype, true),
+          "bad layer colour, material or linetype");
   for (const auto& [h, m] : materials.all()) {
     check(colorValid(m.diffuse), "bad material colour");
     for (const MaterialColorValue* c :
@@ -158,7 +171,8 @@ void SceneStore::validateEntities() const
   for (const auto& [h, e] : entities.all()) {
     check(colorValid(e.color), "bad entity colour");
     check(optionalLink(layers, e.layer) && optionalLink(materials, e.material) && optionalLink(linetypes, e.linetype) &&
-              optionalLink(textStyles, e.look->textStyle),
+              optionalLink(textStyles, e.look->textStyle) && refKindValid(e.materialKind, e.material, false) &&
+              refKindValid(e.linetypeKind, e.linetype, true),
           "entity links a missing table record");
     check(e.look->lineweightType <= 1 && e.look->transparencyType <= 1 && e.look->transparency >= 0.0 &&
               e.look->transparency <= 1.0 && std::isfinite(e.look->linetypeScale) && e.look->targetDisplayMode <= 2 &&
@@ -169,7 +183,7 @@ void SceneStore::validateEntities() const
       check(colorValid(part.color) && part.lineweightType <= 1 && part.transparencyType <= 1 &&
                 part.transparency >= 0.0 && part.transparency <= 1.0 && part.visibility <= 2 &&
                 std::isfinite(part.linetypeScale) && part.linetypeScale > 0.0 && optionalLink(layers, part.layer) &&
-                optionalLink(linetypes, part.linetype),
+                optionalLink(linetypes, part.linetype) && refKindValid(part.linetypeKind, part.linetype, true),
             "entity part appearance out of range");
     check(e.kind != 1 || blocks.find(e.insert.block), "insert places a missing block");
     for (const UserDataEntry& u : e.userData)
@@ -230,7 +244,8 @@ void SceneStore::validateGeometries() const
     const GeometryAppearance& look = g.appearance.get();
     check(optionalLink(layers, look.layer) && optionalLink(linetypes, look.linetype) && look.lineweightType <= 1 &&
               look.visibility <= 2 && look.targetDisplayMode <= 2 && std::isfinite(look.linetypeScale) &&
-              colorValid(look.edgeColor) && colorValid(look.faceColor),
+              colorValid(look.edgeColor) && colorValid(look.faceColor) &&
+              refKindValid(look.linetypeKind, look.linetype, true),
           "geometry appearance out of range");
     const FacetDisplay& f = g.facets.get();
     check(f.backFaceCulling <= 2 && f.orientation <= 2 && f.vertexSize >= 0 && std::isfinite(f.normalsLength) &&

@@ -15,6 +15,7 @@
 #include "lumiste/HxSkVisualStyle.h"
 #include "properties/HxSkQPushButton.h"
 #include "properties/PropertyText.h"
+#include "properties/ReferenceNames.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -112,13 +113,11 @@ void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree)
 
   fillEntityTextStyleRow(tree, *entity);
 
-  m_materialId = entity->getMaterial();
-  const QString material = m_materialId.isNull() ? QString() : toQString(m_materialId.openObject()->getName());
-  QTreeWidgetItem* materialRow = createChild(tree, nullptr, QStringLiteral("Material:"), m_materialId.isNull(), true);
-  QComboBox* materialBox = createCombobox({}, material, false, HxSkUIDynamicComboBox::Materials);
-  tree->setItemWidget(materialRow, 1, materialBox);
-  connect(materialBox, qOverload<const QString&>(&QComboBox::activated), this,
-          &HxSkUILumisteObjectProperties::entityMaterial);
+  const HxSkMaterialDef material = entity->getMaterialDef();
+  m_materialId = material.getMaterial();
+  if (QComboBox* materialBox = materialRow(tree, nullptr, material))
+    connect(materialBox, qOverload<const QString&>(&QComboBox::activated), this,
+            &HxSkUILumisteObjectProperties::entityMaterial);
 
   const HxSkMapperDef mapper = entity->getMapper();
   const bool noMapper = mapper.getType() == HxSkMapperDef::kDefault;
@@ -415,11 +414,8 @@ void HxSkUILumisteObjectProperties::entityMaterial(const QString& name)
   if (m_entityId.isNull())
     return;
   runEdit([&] {
-    const HxSkMaterialId material =
-        name.isEmpty() ? HxSkMaterialId() : m_databaseId.openObject()->findMaterial(toHxString(name));
-    if (!name.isEmpty() && material.isNull())
-      return;
-    m_entityId.openObject(HxSk::kForWrite)->setMaterial(material);
+    if (const std::optional<HxSkMaterialDef> material = ReferenceNames::materialNamed(name, m_databaseId))
+      m_entityId.openObject(HxSk::kForWrite)->setMaterial(*material);
     emit updateViewer();
   });
 }

@@ -69,7 +69,8 @@ bool HxSkUILumisteObjectProperties::entityAllLineweightsIsDefault() const
 
 bool HxSkUILumisteObjectProperties::entityAllLinetypesIsDefault() const
 {
-  return entityAllPartsAreDefault([](const HxSkEntity& e, Part part) { return e.getLinetype(part).isNull(); });
+  return entityAllPartsAreDefault(
+      [](const HxSkEntity& e, Part part) { return e.getLinetypeDef(part).getType() == HxSkLinetypeDef::kDefault; });
 }
 
 bool HxSkUILumisteObjectProperties::entityAllTransparenciesIsDefault() const
@@ -81,7 +82,8 @@ bool HxSkUILumisteObjectProperties::entityAllTransparenciesIsDefault() const
 
 bool HxSkUILumisteObjectProperties::entityAllLayersIsDefault() const
 {
-  return entityAllPartsAreDefault([](const HxSkEntity& e, Part part) { return e.getLayer(part).isNull(); });
+  return entityAllPartsAreDefault(
+      [](const HxSkEntity& e, Part part) { return e.getLayerDef(part).getType() == HxSkLayerDef::kDefault; });
 }
 
 bool HxSkUILumisteObjectProperties::runEntityPartDialog(const QString& title,

@@ -21,6 +21,7 @@
 #include "lumiste/HxSkTextData.h"
 #include "properties/HxSkQPushButton.h"
 #include "properties/PropertyText.h"
+#include "properties/ReferenceNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -193,11 +194,15 @@ void HxSkUILumisteObjectProperties::fillGeomCommonProperties(QTreeWidget* tree,
   const HxSkLayerId layer = geometry->getLayer();
   nameRow(QStringLiteral("Layer:"), layer.isNull() ? QString() : toQString(layer.openObject()->getName()),
           layer.isNull(), &HxSkUILumisteObjectProperties::geomLayer);
-  const HxSkLinetypeId linetype = geometry->getLinetype();
+  HxSkLinetypeDef linetype = geometry->getLinetypeDef();
   QComboBox* linetypeBox = getLinetypeCb(linetype);
-  tree->setItemWidget(createChild(tree, common, QStringLiteral("Linetype:"), linetype.isNull(), true), 1, linetypeBox);
-  connect(linetypeBox, qOverload<const QString&>(&QComboBox::activated), this,
-          &HxSkUILumisteObjectProperties::geomLinetype);
+  QTreeWidgetItem* linetypeRow =
+      createChild(tree, common, QStringLiteral("Linetype:"), linetype.getType() == HxSkLinetypeDef::kDefault, true);
+  if (linetypeBox) {
+    tree->setItemWidget(linetypeRow, 1, linetypeBox);
+    connect(linetypeBox, qOverload<const QString&>(&QComboBox::activated), this,
+            &HxSkUILumisteObjectProperties::geomLinetype);
+  }
 
   const HxSkLineWeightDef lineweight = geometry->getLineWeight();
   connectApply(addToTree(tree, common, tr("Lineweight:"), QStringLiteral("%1").arg(lineweight.getValue()), false,
@@ -245,11 +250,10 @@ void HxSkUILumisteObjectProperties::geomLayer(const QString& name)
 void HxSkUILumisteObjectProperties::geomLinetype(const QString& name)
 {
   editGeometry([&](HxSkGeometryData& geometry) {
-    const HxSkLinetypeId linetype =
-        name.isEmpty() ? HxSkLinetypeId() : m_databaseId.openObject()->findLinetype(toHxString(name));
-    if (geometry.getLinetype() == linetype || (!name.isEmpty() && linetype.isNull()))
+    const std::optional<HxSkLinetypeDef> linetype = ReferenceNames::linetypeNamed(name, m_databaseId);
+    if (!linetype || geometry.getLinetypeDef() == *linetype)
       return false;
-    geometry.setLinetype(linetype);
+    geometry.setLinetype(*linetype);
     return true;
   });
 }

@@ -12,6 +12,7 @@
 #include "lumiste/HxSkLinetype.h"
 #include "properties/HxSkQPushButton.h"
 #include "properties/PropertyText.h"
+#include "properties/ReferenceNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,7 +72,8 @@ void HxSkUILumisteObjectProperties::fillInsertInfo(QTreeWidget* tree, QTreeWidge
   if (m_linetypeId.isNull()) {
     linetypeBox = addToTree(tree, secondary, QStringLiteral("Linetype:"), QStringList(), 0, false, true);
   } else {
-    linetypeBox = getLinetypeCb(m_linetypeId);
+    HxSkLinetypeDef linetype = insert->getLinetypeDef();
+    linetypeBox = getLinetypeCb(linetype);
     tree->setItemWidget(createChild(tree, secondary, QStringLiteral("Linetype:"), false, true), 1, linetypeBox);
     fillLinetypeInfo(tree, createChild(tree, secondary, QStringLiteral("Linetype parameters"), false, true));
   }
@@ -196,11 +198,10 @@ void HxSkUILumisteObjectProperties::insertLinetype(const QString& name)
     return;
   editInsert(
       [&](HxSkInsert& insert, const HxSkQPushButton*) {
-        const HxSkLinetypeId linetype =
-            name.isEmpty() ? HxSkLinetypeId() : m_databaseId.openObject()->findLinetype(toHxString(name));
-        if ((!name.isEmpty() && linetype.isNull()) || insert.getLinetype() == linetype)
+        const std::optional<HxSkLinetypeDef> linetype = ReferenceNames::linetypeNamed(name, m_databaseId);
+        if (!linetype || insert.getLinetypeDef() == *linetype)
           return false;
-        insert.setLinetype(linetype);
+        insert.setLinetype(*linetype);
         return true;
       },
       false);

@@ -6,9 +6,11 @@
 #include "app/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkLayer.h"
+#include "lumiste/HxSkLinetype.h"
 #include "lumiste/HxSkMaterial.h"
 #include "properties/HxSkQPushButton.h"
 #include "properties/PropertyText.h"
+#include "properties/ReferenceNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,7 +43,9 @@ void HxSkUILumisteObjectProperties::fillLayerInfo(QTreeWidget* tree, QTreeWidget
   connect(colorBox, qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
           &HxSkUILumisteObjectProperties::layerColor);
 
-  textRow(tr("Linetype:"), QString(), true);
+  const HxSkLinetypeId linetype = layer->getLinetype().getLinetype();
+  textRow(tr("Linetype:"), linetype.isNull() ? QString() : toQString(linetype.openObject()->getName()),
+          linetype.isNull());
 
   const HxSkLineWeightDef weight = layer->getLineWeight();
   QWidget* weightRow = addToTree(tree, parent, tr("Lineweight:"), QStringLiteral("%1").arg(weight.getValue()), false,
@@ -59,15 +63,34 @@ void HxSkUILumisteObjectProperties::fillLayerInfo(QTreeWidget* tree, QTreeWidget
   checkRow(tr("Visible:"), layer->isVisible(), &HxSkUILumisteObjectProperties::layerVisibility);
   checkRow(tr("Totally invisible:"), layer->isTotallyInvisible(),
            &HxSkUILumisteObjectProperties::layerTotallyInvisibility);
-  // The materials list is read from the database when the box first opens.
-  const HxSkMaterialId material = layer->getMaterial();
-  const QString materialName = material.isNull() ? QString() : toQString(material.openObject()->getName());
-  QComboBox* materialBox = createCombobox(m_readOnly && !material.isNull() ? QStringList{materialName} : QStringList(),
-                                          materialName, false, HxSkUIDynamicComboBox::Materials);
-  tree->setItemWidget(createChild(tree, parent, QStringLiteral("Material:"), material.isNull(), true), 1, materialBox);
-  connect(materialBox, qOverload<const QString&>(&QComboBox::activated), this,
-          &HxSkUILumisteObjectProperties::layerMaterial);
+  if (QComboBox* materialBox = materialRow(tree, parent, layer->getMaterialDef()))
+    connect(materialBox, qOverload<const QString&>(&QComboBox::activated), this,
+            &HxSkUILumisteObjectProperties::layerMaterial);
   checkRow(tr("By Block:"), layer->isByBlock(), &HxSkUILumisteObjectProperties::layerIsByBlock);
+}
+
+QComboBox* HxSkUILumisteObjectProperties::materialRow(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                      const HxSkMaterialDef& material)
+{
+  // The materials list is read from the database when the box first opens.
+  QString name;
+  switch (material.getType()) {
+  case HxSkMaterialDef::kDefault:
+    return addToTree(tree, parent, QStringLiteral("Material:"), QStringList(), 0, false, true,
+                     HxSkUIDynamicComboBox::Materials);
+  case HxSkMaterialDef::kMaterial:
+    if (material.getMaterial().isNull())
+      return nullptr;
+    name = toQString(material.getMaterial().openObject()->getName());
+    break;
+  case HxSkMaterialDef::kInherited:
+    name = ReferenceNames::inherited(material.getInheritedMaterial() == HxSkMaterialDef::kByBlock);
+    break;
+  default: return nullptr;
+  }
+  QComboBox* box = createCombobox({}, name, false, HxSkUIDynamicComboBox::Materials);
+  tree->setItemWidget(createChild(tree, parent, QStringLiteral("Material:"), false, true), 1, box);
+  return box;
 }
 
 void HxSkUILumisteObjectProperties::layerMaterial(const QString& name)
@@ -77,11 +100,8 @@ void HxSkUILumisteObjectProperties::layerMaterial(const QString& name)
   // A name that no material has sets nothing; the viewer is asked to repaint either way.
   runEdit([&] {
     HxSkSmartPtr<HxSkLayer> layer = m_layerId.openObject(HxSk::kForWrite);
-    if (name.isEmpty())
-      layer->setMaterial(HxSkMaterialId());
-    else if (const HxSkMaterialId material = m_databaseId.openObject()->findMaterial(toHxString(name));
-             !material.isNull())
-      layer->setMaterial(material);
+    if (const std::optional<HxSkMaterialDef> material = ReferenceNames::materialNamed(name, m_databaseId))
+      layer->setMaterial(*material);
     layer.release();
     emit updateViewer();
   });

@@ -10,6 +10,7 @@
 #include "lumiste/HxSkTextStyle.h"
 #include "properties/HxSkQPushButton.h"
 #include "properties/PropertyText.h"
+#include "properties/ReferenceNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,11 +40,15 @@ HxSkQPushButton* HxSkUILumisteObjectProperties::numberRow(QTreeWidget* tree, QTr
   return qobject_cast<HxSkQPushButton*>(row);
 }
 
-QComboBox* HxSkUILumisteObjectProperties::getLinetypeCb(const HxSkLinetypeId& linetype)
+QComboBox* HxSkUILumisteObjectProperties::getLinetypeCb(HxSkLinetypeDef& linetype)
 {
-  // The database's linetypes are listed when the box first opens.
-  const QString name = linetype.isNull() ? QString() : toQString(linetype.openObject()->getName());
-  return createCombobox({}, name, false, HxSkUIDynamicComboBox::Linetypes);
+  if (linetype.getType() == HxSkLinetypeDef::kLinetype && linetype.getLinetype().isNull())
+    linetype.setDefault();
+  // The entries are read from the database when the box first opens.
+  if (linetype.getType() == HxSkLinetypeDef::kDefault)
+    return createCombobox({}, 0, false, HxSkUIDynamicComboBox::Linetypes);
+  const std::optional<QString> name = ReferenceNames::linetypeText(linetype);
+  return name ? createCombobox({}, *name, false, HxSkUIDynamicComboBox::Linetypes) : nullptr;
 }
 
 void HxSkUILumisteObjectProperties::fillLinetypeInfo(QTreeWidget* tree, QTreeWidgetItem* parent)
