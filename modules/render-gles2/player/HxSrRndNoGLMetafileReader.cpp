@@ -664,6 +664,22 @@ void HxSrRndNoGLMetafileReader::drawArrays(unsigned mode, int first, int count)
   m_context->glesSafeDrawArrays(mode, first, count);
 }
 
+std::uint32_t HxSrRndNoGLMetafileReader::largestIndex(const HxSrVisArrayWrapper& indexes, unsigned first,
+                                                      unsigned count)
+{
+  std::uint32_t largest = 0;
+  auto scan = [&](const auto* values) {
+    for (unsigned i = first; i < first + count; ++i)
+      largest = std::max<std::uint32_t>(largest, values[i]);
+  };
+  switch (indexes.dataSize()) {
+  case HxSrVisArrayWrapper::kDs8: scan(indexes.dataAs<std::uint8_t>()); break;
+  case HxSrVisArrayWrapper::kDs16: scan(indexes.dataAs<std::uint16_t>()); break;
+  default: scan(indexes.dataAs<std::uint32_t>()); break;
+  }
+  return largest;
+}
+
 void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const HxSrVisArrayWrapper& indexes,
                                              unsigned first)
 {
@@ -674,25 +690,24 @@ void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const HxS
   const unsigned shift = indexes.dataSize();
   if (shift > HxSrVisArrayWrapper::kDs32)
     return;
-  // Every index must name a vertex of the arrays in use.
-  std::uint32_t largest = 0;
-  for (unsigned i = first; i < first + unsigned(count); ++i) {
-    const std::uint32_t v = shift == 0   ? indexes.dataAs<std::uint8_t>()[i]
-                            : shift == 1 ? indexes.dataAs<std::uint16_t>()[i]
-                                         : indexes.dataAs<std::uint32_t>()[i];
-    largest = std::max(largest, v);
-  }
+  // Every index must name a vertex of the arrays in use. A kept buffer's largest index is
+  // looked for once, when its indices go up, and serves every later draw of all of them.
+  const bool kept = m_staticBuffers && indexes.byteSize() >= m_staticLimit;
+  const bool whole = first == 0 && unsigned(count) == indexes.count();
+  const bool known = kept && whole && indexes.bufferName() && indexes.bufferIndexEnd();
+  const std::uint32_t largest = known ? indexes.bufferIndexEnd() - 1 : largestIndex(indexes, first, unsigned(count));
   if (!m_shaderState->validateDrawArrays(mode, int(largest), 1))
     return;
   const GLenum type = shift == 0 ? GL_UNSIGNED_BYTE : shift == 1 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
   const GLFunctions* functions = gl();
-  if (m_staticBuffers && indexes.byteSize() >= m_staticLimit) {
+  if (kept) {
     std::uint32_t name = indexes.bufferName();
     if (!name) {
       functions->noglGenBuffers(1, &name);
       functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
       functions->noglBufferData(GL_ELEMENT_ARRAY_BUFFER, indexes.byteSize(), indexes.data(), GL_STATIC_DRAW);
-      const_cast<HxSrVisArrayWrapper&>(indexes).setBufferName(name);
+      const std::uint32_t all = whole ? largest : largestIndex(indexes, 0, indexes.count());
+      const_cast<HxSrVisArrayWrapper&>(indexes).setBufferName(name, all + 1);
     } else
       functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
     functions->noglDrawElements(mode, count, type, reinterpret_cast<const void*>(std::uintptr_t(first) << shift));

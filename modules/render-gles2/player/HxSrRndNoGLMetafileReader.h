@@ -487,6 +487,7 @@ private:
   static HxSrGL2ScGeneratedShaders::Attrib arrayAttrib(unsigned type);
   void drawArrays(unsigned mode, int first, int count);
   void drawElements(unsigned mode, int count, const HxSrVisArrayWrapper& indexes, unsigned first);
+  static std::uint32_t largestIndex(const HxSrVisArrayWrapper& indexes, unsigned first, unsigned count);
   void drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType);
   // Binds the vertices of a record as the positions; answers the array they stand in for.
   HxSrRndNoGLBaseShaderState::VertexArray temporaryArraySwap(const void* data, int vertices, std::uint32_t glType);

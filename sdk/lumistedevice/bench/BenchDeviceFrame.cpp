@@ -226,6 +226,9 @@ void BM_BareGlDraw(benchmark::State& state)
     for (int c = 0; c < 4; ++c)
       matrix[c * 4 + r] = float(clip(r, c));
   matrix[2 * 4 + 2] *= -1e-3f; // keep the surface inside the depth range
+  // Run alone, the context still has the empty viewport of a surfaceless make-current: the
+  // draw must cover the frame's pixels as the rendition's does.
+  glViewport(0, 0, 1280, 800);
   glEnable(GL_DEPTH_TEST);
   for (auto _ : state)
   {

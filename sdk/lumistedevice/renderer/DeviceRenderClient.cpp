@@ -13,6 +13,9 @@ DeviceRenderClient::DeviceRenderClient()
   // changes only the camera sends no vertices.
   m_properties[L"VBOLevel"] = HxRxVariantValue(3u);
   m_properties[L"StaticVBOLimit"] = HxRxVariantValue(0u);
+  // The device draws every view into the one main overlay: without a screen-space effect it
+  // goes straight onto the output, not through a buffer of its own copied over a cleared frame.
+  m_properties[L"SingleOverlayMutation"] = HxRxVariantValue(true);
 }
 
 void DeviceRenderClient::setOutputSize(int width, int height)

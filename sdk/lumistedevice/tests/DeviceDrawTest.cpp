@@ -664,6 +664,57 @@ TEST_P(DeviceDrawTest, LineSmoothingLeavesPartlyCoveredPixelsAtTheEdgesOnlyWhenO
   }
 }
 
+// A face that a visual style makes three quarters clear lets three quarters of what lies behind
+// it through, the background as the wall: the frame is the blend, not a lighter or darker one.
+TEST_P(DeviceDrawTest, AFaceAStyleMakesPartlyClearBlendsWithWhatLiesBehindIt)
+{
+  cube.openObject(HxSk::kForWrite)->setVisibility(false);
+  HxSkEntityId pane;
+  {
+    auto m = model.openObject(HxSk::kForWrite);
+    pane = m->appendEntity(L"pane");
+    auto p = pane.openObject(HxSk::kForWrite);
+    p->appendMesh(2, 2, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}});
+    p->setColor(HxSkColorDef(255, 0, 0));
+  }
+  view.openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::kFlatShaded);
+  const auto blendExpected = [](const Pixel& front, const Pixel& behind) {
+    Pixel blend;
+    for (int k = 0; k < 3; ++k)
+      blend[k] = int(std::lround(0.25 * front[k] + 0.75 * behind[k]));
+    return blend;
+  };
+  const auto near = [](const Pixel& a, const Pixel& b) {
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(a[k] - b[k]) > 2)
+        return false;
+    return true;
+  };
+  for (const bool wallShown : {true, false}) {
+    SCOPED_TRACE(wallShown ? "over the wall" : "over the background");
+    wall.openObject(HxSk::kForWrite)->setVisibility(wallShown);
+    pane.openObject(HxSk::kForWrite)->setVisualStyle(HxSkVisualStyleId());
+    draw();
+    const Pixel opaque = pixel(32, 32), behind = pixel(4, 4);
+    ASSERT_TRUE(isRed(opaque));
+    ASSERT_EQ(isBackground(behind), !wallShown);
+    {
+      auto database = db.openObject(HxSk::kForWrite);
+      const HxSkVisualStyleId clear =
+          database->createVisualStyle(wallShown ? L"$Clear" : L"$Clearer", database->findVisualStyle(L"Shaded"));
+      auto style = clear.openObject(HxSk::kForWrite);
+      style->setOption(HxSkVisualStyle::FaceModifiers, std::int32_t(HxSkVisualStyle::kFaceOpacityFlag), 1);
+      style->setOption(HxSkVisualStyle::FaceOpacityAmount, 0.25, 1);
+      pane.openObject(HxSk::kForWrite)->setVisualStyle(clear);
+    }
+    draw();
+    for (const auto& [x, y] : std::vector<std::pair<unsigned, unsigned>>{{32, 32}, {24, 40}, {40, 24}})
+      EXPECT_TRUE(near(pixel(x, y), blendExpected(opaque, behind)))
+          << x << "," << y << ": " << pixel(x, y)[0] << " " << pixel(x, y)[1] << " " << pixel(x, y)[2];
+    EXPECT_EQ(pixel(4, 4), behind) << "the pane covers the middle only";
+  }
+}
+
 // With the device's GPU selection on, a point pick is answered from the frame drawn; the
 // entities match the view's own pick, also where the camera moved since the frame (the GPU
 // has no answer then and the view picks by itself).

@@ -54,7 +54,7 @@ HxSrVisArrayWrapper::HxSrVisArrayWrapper(const HxSrVisArrayWrapper& other) { *th
 HxSrVisArrayWrapper& HxSrVisArrayWrapper::operator=(const HxSrVisArrayWrapper& other) {
   if (this == &other) return *this;
   setArray(other.type(), other.m_data, other.count(), other.dataSize());
-  m_bufferName = 0;  // a copy has no GL buffer of its own yet
+  setBufferName(0);  // a copy has no GL buffer of its own yet
   return *this;
 }
 
@@ -68,6 +68,7 @@ HxSrVisArrayWrapper& HxSrVisArrayWrapper::operator=(HxSrVisArrayWrapper&& other)
   m_data = std::exchange(other.m_data, nullptr);
   m_packed = std::exchange(other.m_packed, uint64_t(kUnset) << 32);
   m_bufferName = std::exchange(other.m_bufferName, 0u);
+  m_bufferIndexEnd = std::exchange(other.m_bufferIndexEnd, 0u);
   return *this;
 }
 

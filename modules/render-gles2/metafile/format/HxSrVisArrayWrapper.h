@@ -55,9 +55,15 @@ class HxSrVisArrayWrapper {
   template <class T>
   const T* dataAs() const { return static_cast<const T*>(static_cast<const void*>(m_data)); }
 
-  // GL buffer object bound by the player; never read by the writer.
+  // GL buffer object bound by the player; never read by the writer. An index array's buffer
+  // may keep one past the largest index it holds (0: not known), so that its draws need not
+  // look for it again.
   uint32_t bufferName() const { return m_bufferName; }
-  void setBufferName(uint32_t name) { m_bufferName = name; }
+  uint32_t bufferIndexEnd() const { return m_bufferIndexEnd; }
+  void setBufferName(uint32_t name, uint32_t indexEnd = 0) {
+    m_bufferName = name;
+    m_bufferIndexEnd = indexEnd;
+  }
 
   void setArray(Type type, const void* data, uint32_t count, DataSize dataSize);
   void setArray_flt(Type type, const double* data, uint32_t count);
@@ -95,6 +101,7 @@ class HxSrVisArrayWrapper {
   uint8_t* m_data = nullptr;
   uint64_t m_packed = uint64_t(kUnset) << 32;
   uint32_t m_bufferName = 0;
+  uint32_t m_bufferIndexEnd = 0;
 };
 
 // Narrows count doubles to floats, in order.

@@ -222,6 +222,31 @@ TEST_F(MetafileReaderTest, RecordsDrawWhatTheyAsk)
   }
 }
 
+// Indices kept in buffer objects are checked against the arrays of every draw, not only at the
+// draw that made their buffer: the same indices over fewer vertices are refused, at every play.
+TEST_F(MetafileReaderTest, IndexedDrawsFromKeptBuffersAreCheckedAtEveryDraw)
+{
+  reader.setStaticBuffers(true, 0);
+  HxSrVisFlatMetafileContainer container;
+  {
+    RecordWriter w(container);
+    const auto square6 = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 32, 32));
+    const auto triangle3 = w.floats(HxSrVisArrayWrapper::kVertexes, {32, 32, 0, 64, 32, 0, 64, 64, 0});
+    const auto six = w.indexes({0, 1, 2, 3, 4, 5});
+    const auto past = w.indexes({0, 1, 2, 0, 1, 6});
+    w.color(255, 0, 0).enableArray(kArrVertexes, square6).drawElements(kPrimTriangles, 6, six);
+    w.drawElements(kPrimTriangles, 6, past);
+    w.enableArray(kArrVertexes, triangle3).drawElements(kPrimTriangles, 6, six);
+  }
+  for (int play = 0; play < 3; ++play) {
+    SCOPED_TRACE(play);
+    clear(0, 0, 0);
+    playPass(container);
+    EXPECT_TRUE(near(pixel(10, 10), kRed));
+    EXPECT_TRUE(near(pixel(60, 36), kBlack)) << "six indices over three vertices";
+  }
+}
+
 TEST_F(MetafileReaderTest, NestedMetafilesDrawUnderTheTransformsPushedAroundThem)
 {
   HxSrVisFlatMetafileContainer inner, outer;
