@@ -16,6 +16,10 @@ constexpr std::size_t kReservedBytes = std::size_t(64) << 30;
 // Larger blocks are rare and often temporary: they come from the C library.
 constexpr std::size_t kLargestBlock = 1024;
 constexpr std::size_t kBlockAlign = alignof(std::max_align_t);
+// Pages are faulted in this many bytes at a time ahead of the blocks cut, in one
+// call instead of one fault per page; a scope's last chunk holds at most this
+// much that it has not used.
+constexpr std::size_t kFaultAhead = std::size_t(256) << 10;
 // What a chunk's count starts at while a scope cuts blocks from it; the scope
 // takes off the rest, less the blocks it cut, when it moves on.
 constexpr std::int64_t kServing = std::int64_t(1) << 62;
@@ -129,6 +133,7 @@ struct Cutter
   char* chunk = nullptr;
   char* next = nullptr;
   char* end = nullptr;
+  char* faulted = nullptr;
   std::int64_t cut = 0;
 
   void leaveChunk()
@@ -136,7 +141,7 @@ struct Cutter
     if (!chunk)
       return;
     dropCount(chunk, kServing - cut);
-    chunk = next = end = nullptr;
+    chunk = next = end = faulted = nullptr;
     cut = 0;
   }
 };
@@ -199,9 +204,15 @@ void* HxAllocArena::allocate(std::size_t size) noexcept
     c.chunk = chunk;
     c.next = chunk + kHeaderBytes;
     c.end = chunk + kChunkBytes;
+    c.faulted = chunk;
   }
   char* block = c.next;
   c.next += bytes;
+  if (c.next > c.faulted) {
+    // Ignored where the system cannot: the pages are then faulted one by one.
+    madvise(c.faulted, kFaultAhead, MADV_POPULATE_WRITE);
+    c.faulted += kFaultAhead;
+  }
   ++c.cut;
   return block;
 }
