@@ -210,7 +210,9 @@ void* HxAllocArena::allocate(std::size_t size) noexcept
   c.next += bytes;
   if (c.next > c.faulted) {
     // Ignored where the system cannot: the pages are then faulted one by one.
+#ifdef MADV_POPULATE_WRITE
     madvise(c.faulted, kFaultAhead, MADV_POPULATE_WRITE);
+#endif
     c.faulted += kFaultAhead;
   }
   ++c.cut;
