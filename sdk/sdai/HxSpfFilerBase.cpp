@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "kit/HxAllocArena.h"
 #include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIConsts.h"
 #include "sdai/HxDAIModel.h"
@@ -262,6 +263,9 @@ HxResult HxSpfFilerBase::rdSelect(Select& value, bool, bool comma) {
 }
 
 void HxSpfFilerBase::readSelectValue(Select& value, const HxSpfToken& token) {
+  // Finding the member that takes the value makes and drops names and lists:
+  // they stay out of a reader's arena, and with them what the select keeps.
+  const HxAllocArenaScope::Pause memberLookup;
   bool stored = true;
   switch (token.kind) {
     case Kind::kDollar:

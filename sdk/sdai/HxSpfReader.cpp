@@ -13,6 +13,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "kit/HxAllocArena.h"
 #include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIEntity.h"
 #include "sdai/HxDAIInstanceFactory.h"
@@ -178,6 +179,7 @@ void HxSpfReader::createInstances(Model& model, const InstanceFactory& factory)
   std::vector<std::pair<std::uint64_t, HxDbStub*>> labels;
   labels.reserve(m_spans.size());
   m_recordIds.assign(m_spans.size(), nullptr);
+  const HxAllocArenaScope arena; // the instances live as long as their model
   for (std::size_t i = 0; i < m_spans.size(); ++i) {
     const HxSpfRecordSpan& span = m_spans[i];
     try {
@@ -217,6 +219,10 @@ void inChunks(std::size_t records, std::size_t chunks, unsigned threads, const H
   std::mutex failureLock;
   auto loop = [&] {
     try {
+      // The thread keeps its arena chunk from one chunk of records to the next;
+      // blocks are cut from it only where the work opens a scope of its own.
+      const HxAllocArenaScope arena;
+      const HxAllocArenaScope::Pause untilAsked;
       HxSpfFieldReader reader(scanner, labels);
       for (std::size_t chunk = next++; chunk < chunks; chunk = next++)
         work(reader, std::min(records, chunk * size), std::min(records, (chunk + 1) * size), chunk);
@@ -331,17 +337,25 @@ void HxSpfReader::readFields()
   {
     inChunks(records, chunks, threads, m_scanner, m_labels,
              [&](HxSpfFieldReader& reader, std::size_t first, std::size_t last, std::size_t chunk) {
-               for (std::size_t i = first; i < last; ++i) {
-                 ApplicationInstance* instance = m_recordIds[i] ? m_recordIds[i]->object() : nullptr;
-                 if (!instance)
-                   continue;
-                 if (!reader.scan(m_spans[i], i)) {
-                   m_unreadable[i] = 1;
-                   continue;
+               {
+                 // The values read live as long as their instances; the record's
+                 // tokens and what the observer makes of them do not.
+                 const HxAllocArenaScope arena;
+                 for (std::size_t i = first; i < last; ++i) {
+                   ApplicationInstance* instance = m_recordIds[i] ? m_recordIds[i]->object() : nullptr;
+                   if (!instance)
+                     continue;
+                   {
+                     const HxAllocArenaScope::Pause temporary;
+                     if (!reader.scan(m_spans[i], i)) {
+                       m_unreadable[i] = 1;
+                       continue;
+                     }
+                     if (m_observer)
+                       m_observer->recordRead(i, instance, reader.record());
+                   }
+                   reader.read(*instance);
                  }
-                 if (m_observer)
-                   m_observer->recordRead(i, instance, reader.record());
-                 reader.read(*instance);
                }
                if (first < last)
                  releaseReadText(m_data, m_spans[first].body, textEndBefore(m_spans, last, m_data.size()));

@@ -196,6 +196,17 @@ HxSpfRecordScanner::Piece HxSpfRecordScanner::indexPiece(const WalkState& from, 
   HxSpfRecordScanner scanner(m_text);
   Piece piece;
   std::vector<HxSpfRecordSpan>& spans = piece.spans;
+  // Room for a record per ';' of the piece (and one whose end lies past it),
+  // made once: spans grown by doubling leave their earlier arrays free in the
+  // locating thread's heap, where the C library keeps them long after the
+  // pieces are merged.
+  const std::size_t end = std::min(limit, m_text.size());
+  if (from.offset < end) {
+    const auto text = m_text.begin();
+    spans.reserve(static_cast<std::size_t>(std::count(text + static_cast<std::ptrdiff_t>(from.offset),
+                                                      text + static_cast<std::ptrdiff_t>(end), ';')) +
+                  1);
+  }
   std::vector<HxSpfRecord>& failed = piece.failed;
   std::vector<HxSpfDiagnostic>& diagnostics = piece.diagnostics;
   std::string error;

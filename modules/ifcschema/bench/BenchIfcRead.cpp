@@ -23,6 +23,7 @@
 #include <string>
 
 #include "ifchub/HxIfcModelFile.h"
+#include "kit/HxAllocArena.h"
 #include "sdai/HxSpfReader.h"
 #include "sdai/HxSpfWriter.h"
 
@@ -135,8 +136,8 @@ int readOnce(bool readOnly)
               opened.errors.size());
   std::printf("tokenize   %.3f s\ncreate     %.3f s\nfields     %.3f s\ninverses   %.3f s\n", t.tokenize, t.create,
               t.fields, t.inverses);
-  std::printf("read       %.3f s (%.1f MB/s), %.0f MB held after reading\n", total, megabytes(fileBytes) / total,
-              heldAfterReading);
+  std::printf("read       %.3f s (%.1f MB/s), %.0f MB held after reading (%zu arena chunks)\n", total,
+              megabytes(fileBytes) / total, heldAfterReading, HxAllocArenaScope::chunksInUse());
   std::printf("cpu        %.3f s (%.2fx the wall time)\n", cpu, cpu / total);
 
   if (!readOnly && writeOnce(*opened.model, opened.header) != 0)

@@ -150,7 +150,9 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrCommonImpl(Push& push, bool, bool comma)
     return kOk;
   if (first.kind != HxSpfToken::kOpen)
     throw HxError(kSyntaxError, HxString(L"an aggregate expected"));
-  push.aggregate().createEmpty();
+  // A row of a list of lists comes with an empty instance of its own already.
+  if (push.aggregate().isNil() || push.aggregate().getMemberCount() != 0)
+    push.aggregate().createEmpty();
   push.start(m_readHelper.itemsAhead());
   if (m_readHelper.skipUntilRet(')'))
     return kOk;

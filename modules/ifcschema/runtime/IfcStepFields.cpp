@@ -3,9 +3,13 @@
 #include <cctype>
 #include <limits>
 
+#include "kit/HxAllocArena.h"
+
 namespace HxIfcSchema {
 void readField(Filer& f, HxDAI::Enum& v, bool optional, bool comma)
 {
+  // The text is only looked up: it need not take room in a reader's arena.
+  const HxAllocArenaScope::Pause lookedUp;
   const HxAnsiString text = f.rdEnumerationToStr(optional, comma);
   if (text.isEmpty())
     v.nullify();
