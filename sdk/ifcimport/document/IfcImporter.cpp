@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <set>
 #include <thread>
 
@@ -112,14 +113,20 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   report.geometryMs = msSince(start);
   if (report.scene.entities == 0)
     throw HxSkError(eHxSkEmptyImport, toHxString("IFC: the file holds no product with geometry"));
-  recordInstanceLinks(database, table, report.entities);
-
   if (m_params.getNeedPXMTree()) {
+    // The source-model tree reads only the records and the entities' ids, so it is built
+    // while the entities take their instance links; the step's time is both together.
     start = Clock::now();
     const HxString caption = toHxString(std::filesystem::path(path).filename().string());
-    PxmTreeBuilder tree(table, report.entities, m_params.getNeedCollectPropertiesInPXM());
-    database.addPXMTreeStorage(caption, HxRxModelTree::create(tree.build(caption, report.scene.model)));
+    std::future<HxSkPXMTreeNodePtr> root = std::async(std::launch::async, [&] {
+      return PxmTreeBuilder(table, report.entities, m_params.getNeedCollectPropertiesInPXM())
+          .build(caption, report.scene.model);
+    });
+    recordInstanceLinks(database, table, report.entities);
+    database.addPXMTreeStorage(caption, HxRxModelTree::create(root.get()));
     report.pxmMs = msSince(start);
+  } else {
+    recordInstanceLinks(database, table, report.entities);
   }
 
   std::sort(report.skipped.begin(), report.skipped.end(),
