@@ -34,15 +34,15 @@ HxGeExtents3d shownPointsBox(const SceneStore& store, const ViewRecord& view, co
   std::deque<std::vector<Vec3>> moved;
   std::vector<Part> parts;
   std::size_t total = 0;
-  forEachShownGeometry(store, view, kNullHandle, [&](Handle, Handle handle, const GeometryRecord& g, const CutTest* c) {
-    if (g.points.empty())
-      return;
-    const std::vector<Vec3>* points = &g.points;
-    if (store.geometries.find(handle) != &g)
-      points = &moved.emplace_back(g.points);
-    parts.push_back({points, c != nullptr});
-    total += points->size();
-  });
+  forEachShownGeometryPath(
+      store, view, kNullHandle, [&](const ShownPath& path, const GeometryRecord& g, const CutTest* c) {
+        if (g.points.empty())
+          return;
+        // Below a model's own entity lies an insert's block, visited as a copy moved into place.
+        const std::vector<Vec3>* points = path.entities.size() == 1 ? &g.points : &moved.emplace_back(g.points);
+        parts.push_back({points, c != nullptr});
+        total += points->size();
+      });
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const auto threads = unsigned(std::clamp<std::size_t>(total / kPointsPerThread, 1, cores));
   std::vector<HxGeExtents3d> boxes(threads);
