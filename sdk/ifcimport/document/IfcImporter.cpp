@@ -105,8 +105,10 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   std::optional<PxmTreeBuilder> tree;
   std::future<HxSkPXMTreeNodePtr> structure;
   if (m_params.getNeedPXMTree()) {
-    tree.emplace(table, report.entities, m_params.getNeedCollectPropertiesInPXM());
-    structure = std::async(std::launch::async, [&] { return tree->buildStructure(caption); });
+    structure = std::async(std::launch::async, [&] {
+      tree.emplace(table, report.entities, m_params.getNeedCollectPropertiesInPXM());
+      return tree->buildStructure(caption);
+    });
   }
   {
     // Each product goes to the scene as soon as it is built, and its geometry is let go.
@@ -123,7 +125,7 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   report.geometryMs = msSince(start);
   if (report.scene.entities == 0)
     throw HxSkError(eHxSkEmptyImport, toHxString("IFC: the file holds no product with geometry"));
-  if (tree) {
+  if (structure.valid()) {
     // The tree takes its links while the entities take theirs: it reads only their ids. The
     // step's time is both together.
     start = Clock::now();
