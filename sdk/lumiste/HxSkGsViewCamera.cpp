@@ -5,9 +5,72 @@
 #include "lumiste/detail/ViewScene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <deque>
+#include <thread>
 
 using namespace lumiste;
+
+namespace {
+
+// Below this many points a thread would cost more than it saves.
+constexpr std::size_t kPointsPerThread = 1 << 16;
+
+// The box of the points of every geometry the view shows (those the view's cutting planes keep),
+// each point mapped by `map`, worked out on as many threads as there are cores. A box of boxes
+// is the box of their points whatever the order, so the answer is the one a single walk gives.
+template <class Map>
+HxGeExtents3d shownPointsBox(const SceneStore& store, const ViewRecord& view, const Map& map)
+{
+  struct Part
+  {
+    const std::vector<Vec3>* points;
+    bool cut;
+  };
+  const CutTest cut(view);
+  // The points of geometries the walk moved into place (an insert's block) exist only while
+  // it visits them: they are kept here.
+  std::deque<std::vector<Vec3>> moved;
+  std::vector<Part> parts;
+  std::size_t total = 0;
+  forEachShownGeometryPath(
+      store, view, kNullHandle, [&](const ShownPath& path, const GeometryRecord& g, const CutTest* c) {
+        if (g.points.empty())
+          return;
+        // Below a model's own entity lies an insert's block, visited as a copy moved into place.
+        const std::vector<Vec3>* points = path.entities.size() == 1 ? &g.points : &moved.emplace_back(g.points);
+        parts.push_back({points, c != nullptr});
+        total += points->size();
+      });
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const auto threads = unsigned(std::clamp<std::size_t>(total / kPointsPerThread, 1, cores));
+  std::vector<HxGeExtents3d> boxes(threads);
+  std::atomic<std::size_t> next{0};
+  auto work = [&](HxGeExtents3d& box) {
+    for (std::size_t i = next++; i < parts.size(); i = next++)
+      for (const Vec3& p : *parts[i].points)
+        if (!parts[i].cut || cut.keeps(p))
+          box.addPoint(map(p));
+  };
+  std::vector<std::thread> helpers;
+  for (unsigned t = 1; t < threads; ++t)
+    helpers.emplace_back(work, std::ref(boxes[t]));
+  work(boxes[0]);
+  for (std::thread& helper : helpers)
+    helper.join();
+  // Merged side by side: a box that saw no finite point in some direction adds nothing there.
+  HxGePoint3d low = boxes[0].minPoint(), high = boxes[0].maxPoint();
+  for (const HxGeExtents3d& box : boxes) {
+    low = {std::min(low.x, box.minPoint().x), std::min(low.y, box.minPoint().y), std::min(low.z, box.minPoint().z)};
+    high = {std::max(high.x, box.maxPoint().x), std::max(high.y, box.maxPoint().y), std::max(high.z, box.maxPoint().z)};
+  }
+  HxGeExtents3d result;
+  result.set(low, high);
+  return result;
+}
+
+} // namespace
 
 HxGePoint3d HxSkGsView::position() const
 {
@@ -218,13 +281,8 @@ HxGePoint2d HxSkGsView::getNumPixelsInUnitSquare(const HxGePoint3d& point) const
 bool HxSkGsView::getViewExtents(HxGeBoundBlock3d& extents) const
 {
   const HxGeMatrix3d toEye = worldToEyeMatrix();
-  HxGeExtents3d box;
-  forEachShownGeometry(data().store, record(), kNullHandle,
-                       [&](Handle, Handle, const GeometryRecord& g, const CutTest* cut) {
-                         for (const Vec3& p : g.points)
-                           if (!cut || cut->keeps(p))
-                             box.addPoint(toEye.transformPoint(toGe(p)));
-                       });
+  const HxGeExtents3d box =
+      shownPointsBox(data().store, record(), [&](const Vec3& p) { return toEye.transformPoint(toGe(p)); });
   if (!box.isValidExtents())
     return false;
   extents.set(box.minPoint(), box.maxPoint());
@@ -233,14 +291,7 @@ bool HxSkGsView::getViewExtents(HxGeBoundBlock3d& extents) const
 
 HxGeExtents3d HxSkGsView::getWorldExtents() const
 {
-  HxGeExtents3d box;
-  forEachShownGeometry(data().store, record(), kNullHandle,
-                       [&](Handle, Handle, const GeometryRecord& g, const CutTest* cut) {
-                         for (const Vec3& p : g.points)
-                           if (!cut || cut->keeps(p))
-                             box.addPoint(toGe(p));
-                       });
-  return box;
+  return shownPointsBox(data().store, record(), [](const Vec3& p) { return toGe(p); });
 }
 
 bool HxSkGsView::isFixedFrameRateInProgress() const

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -97,6 +99,17 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   const double angleUnit = planeAngleUnit(table);
   ProductGeometryBuilder builder(
       table, styles, [&](Placements& placements) { return makeKernel(modeler, placements, tessellation, angleUnit); });
+  // The source-model tree's structure reads only the records: it is built while the products
+  // are drawn, and linked to their entities once they are.
+  const HxString caption = toHxString(std::filesystem::path(path).filename().string());
+  std::optional<PxmTreeBuilder> tree;
+  std::future<HxSkPXMTreeNodePtr> structure;
+  if (m_params.getNeedPXMTree()) {
+    structure = std::async(std::launch::async, [&] {
+      tree.emplace(table, report.entities, m_params.getNeedCollectPropertiesInPXM());
+      return tree->buildStructure(caption);
+    });
+  }
   {
     // Each product goes to the scene as soon as it is built, and its geometry is let go.
     SceneWriter writer(database, m_params.getDefaultColor(), std::filesystem::path(path).stem().string());
@@ -112,14 +125,18 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   report.geometryMs = msSince(start);
   if (report.scene.entities == 0)
     throw HxSkError(eHxSkEmptyImport, toHxString("IFC: the file holds no product with geometry"));
-  recordInstanceLinks(database, table, report.entities);
-
-  if (m_params.getNeedPXMTree()) {
+  if (structure.valid()) {
+    // The tree takes its links while the entities take theirs: it reads only their ids. The
+    // step's time is both together.
     start = Clock::now();
-    const HxString caption = toHxString(std::filesystem::path(path).filename().string());
-    PxmTreeBuilder tree(table, report.entities, m_params.getNeedCollectPropertiesInPXM());
-    database.addPXMTreeStorage(caption, HxRxModelTree::create(tree.build(caption, report.scene.model)));
+    const HxSkPXMTreeNodePtr root = structure.get();
+    std::future<void> linked = std::async(std::launch::async, [&] { tree->linkEntities(root, report.scene.model); });
+    recordInstanceLinks(database, table, report.entities);
+    linked.get();
+    database.addPXMTreeStorage(caption, HxRxModelTree::create(root));
     report.pxmMs = msSince(start);
+  } else {
+    recordInstanceLinks(database, table, report.entities);
   }
 
   std::sort(report.skipped.begin(), report.skipped.end(),

@@ -156,9 +156,10 @@ HxSkPXMTreeNodePtr PxmTreeBuilder::nodeFor(const IfcRecord& object)
   auto node =
       HxSkPXMTreeNode::create(toHxString(name.empty() ? className(object) : name), HxRxModelTreeBaseNode::kObject);
   m_nodes.emplace(object.label, node);
-  const auto entity = m_entities.find(object.label);
-  if (entity != m_entities.end())
-    node->linkEntity(entity->second);
+  // The entities are not looked at before the second step: they may still be being drawn.
+  if (m_linking)
+    if (const auto entity = m_entities.find(object.label); entity != m_entities.end())
+      node->linkEntity(entity->second);
   addProperties(object, *node);
   const auto children = m_children.find(object.label);
   if (children != m_children.end())
@@ -167,19 +168,27 @@ HxSkPXMTreeNodePtr PxmTreeBuilder::nodeFor(const IfcRecord& object)
   return node;
 }
 
-HxSkPXMTreeNodePtr PxmTreeBuilder::build(const HxString& fileCaption, const HxSkModelId& model)
+HxSkPXMTreeNodePtr PxmTreeBuilder::buildStructure(const HxString& fileCaption)
 {
   auto root = HxSkPXMTreeNode::create(fileCaption, HxRxModelTreeBaseNode::kDatabase);
-  root->setLinkedModel(model);
   for (const IfcRecord& r : m_table.records())
     if (r.is("IFCPROJECT"))
       root->addChild(nodeFor(r));
+  return root;
+}
+
+void PxmTreeBuilder::linkEntities(const HxSkPXMTreeNodePtr& root, const HxSkModelId& model)
+{
+  root->setLinkedModel(model);
+  for (const auto& [label, node] : m_nodes)
+    if (const auto entity = m_entities.find(label); entity != m_entities.end())
+      node->linkEntity(entity->second);
+  m_linking = true;
   // Drawn products that no relation places still get a node.
   for (const auto& [label, entity] : m_entities)
     if (!m_nodes.count(label))
       if (const IfcRecord* r = m_table.find(label))
         root->addChild(nodeFor(*r));
-  return root;
 }
 
 } // namespace ifcimport

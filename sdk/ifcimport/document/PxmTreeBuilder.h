@@ -18,9 +18,14 @@ public:
   PxmTreeBuilder(const IfcRecordTable& table, const std::map<std::uint64_t, HxSkEntityId>& entities,
                  bool collectProperties);
 
-  // The root node (the file) with one child per project; objects no relation reaches hang
-  // under the root.
-  HxSkPXMTreeNodePtr build(const HxString& fileCaption, const HxSkModelId& model);
+  // The tree is built in two steps: the root node (the file) with one child per project, and
+  // then objects no relation reaches hang under the root.
+  // The first step reads only the records, not the entities, so it may run while they are
+  // still being drawn: the root with its projects and what hangs under them.
+  HxSkPXMTreeNodePtr buildStructure(const HxString& fileCaption);
+  // The second, once the entities are drawn: the nodes are linked to them, and the drawn
+  // products no relation reaches hang under the root.
+  void linkEntities(const HxSkPXMTreeNodePtr& root, const HxSkModelId& model);
 
 private:
   HxSkPXMTreeNodePtr nodeFor(const IfcRecord& object);
@@ -30,6 +35,8 @@ private:
   const IfcRecordTable& m_table;
   const std::map<std::uint64_t, HxSkEntityId>& m_entities;
   bool m_collect;
+  // Whether nodes are linked to their entities as they are made (the second step).
+  bool m_linking = false;
   std::map<std::uint64_t, HxSkPXMTreeNodePtr> m_nodes;
   std::map<std::uint64_t, std::vector<const IfcRecord*>> m_children;    // object -> parts and contents
   std::map<std::uint64_t, std::vector<const IfcRecord*>> m_definitions; // object -> property sets

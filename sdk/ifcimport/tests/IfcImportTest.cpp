@@ -1,6 +1,9 @@
 #include "ImportFixture.h"
+#include "document/InstanceLinks.h"
 
 #include <chrono>
+#include <map>
+#include <set>
 #include <tuple>
 
 using namespace ifcimport_test;
@@ -747,6 +750,51 @@ TEST_F(IfcImport, SourceModelTreeHoldsTheSpatialStructureAndProperties)
     EXPECT_EQ(propertyText(wall, "Pset_WallCommon", "IsExternal"), collect ? "True" : "(none)");
     EXPECT_EQ(propertyText(wall, "Material", "Name"), collect ? "Name of the material used for the wall" : "(none)");
     EXPECT_EQ(propertyText(wall, "General", "GlobalId"), collect ? "3ZYW59sxj8lei475l7EhLU" : "(none)");
+  }
+}
+
+// Every drawn entity of every sample hangs in the tree once, under the node of the instance
+// that it draws: the node's GlobalId is the one the entity's instance link names.
+TEST_F(IfcImport, SourceModelTreeLinksEachDrawnEntityOnceToItsOwnInstance)
+{
+  for (const std::string& path : sampleFiles()) {
+    SCOPED_TRACE(path);
+    HxSkIfcImportParams params;
+    params.setNeedPXMTree(true);
+    params.setNeedCollectPropertiesInPXM(true);
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, params, result);
+    if (db.isNull())
+      continue; // a sample that draws nothing has no tree either
+    const auto storages = db.openObject()->getPXMTreeStorages();
+    ASSERT_EQ(storages.size(), 1u);
+    std::map<std::uint64_t, int> linked;
+    std::vector<HxRxModelTreeBaseNodePtr> pending{storages.front().openObject()->getModelTree()->getRootNode()};
+    std::set<const HxRxModelTreeBaseNode*> seen;
+    while (!pending.empty()) {
+      const HxRxModelTreeBaseNodePtr node = pending.back();
+      pending.pop_back();
+      if (!seen.insert(node.get()).second)
+        continue;
+      for (const HxRxModelTreeBaseNodePtr& child : node->childNodes())
+        pending.push_back(child);
+      const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
+      ASSERT_TRUE(sk);
+      ASSERT_LE(sk->linkedEntities().size(), 1u);
+      for (const HxSkEntityId& entity : sk->linkedEntities()) {
+        ++linked[entity.getHandle()];
+        const auto link = ifcimport::instanceLinkOf(entity);
+        ASSERT_TRUE(link);
+        EXPECT_EQ(propertyText(node, "General", "GlobalId"), link->globalId);
+      }
+    }
+    std::size_t drawn = 0;
+    for (const HxSkModelId& model : db.openObject()->getModels())
+      for (const HxSkEntityId& entity : model.openObject()->getEntities()) {
+        ++drawn;
+        EXPECT_EQ(linked[entity.getHandle()], 1) << narrow(entity.openObject()->getName());
+      }
+    EXPECT_EQ(linked.size(), drawn);
   }
 }
 

@@ -36,8 +36,8 @@ protected:
   static HxSkEntityId square(HxSkSmartPtr<HxSkModel>& m, const char* name, double z, double x0)
   {
     const HxSkEntityId e = m->appendEntity(hx(name));
-    e.openObject(HxSk::kForWrite)->appendShell({{x0, -0.5, z}, {x0 + 1, -0.5, z}, {x0 + 1, 0.5, z}, {x0, 0.5, z}},
-                                                {4, 0, 1, 2, 3});
+    e.openObject(HxSk::kForWrite)
+        ->appendShell({{x0, -0.5, z}, {x0 + 1, -0.5, z}, {x0 + 1, 0.5, z}, {x0, 0.5, z}}, {4, 0, 1, 2, 3});
     return e;
   }
 
@@ -74,10 +74,12 @@ protected:
 TEST_F(ViewCameraSelect, MatricesMapTheFieldOntoTheViewport)
 {
   // The 8 x 4 field fills the 2:1 viewport; Y grows downwards in device pixels.
-  const struct { HxGePoint3d world; double x, y; } cases[] = {
-      {{0, 0, 0}, 100, 50}, {{4, 2, 0}, 200, 0}, {{-4, -2, 0}, 0, 100}, {{4, 2, 5}, 200, 0}};
-  for (const auto& c : cases)
+  const struct
   {
+    HxGePoint3d world;
+    double x, y;
+  } cases[] = {{{0, 0, 0}, 100, 50}, {{4, 2, 0}, 200, 0}, {{-4, -2, 0}, 0, 100}, {{4, 2, 5}, 200, 0}};
+  for (const auto& c : cases) {
     const HxGePoint3d d = toDevice(c.world);
     EXPECT_NEAR(d.x, c.x, 1e-9);
     EXPECT_NEAR(d.y, c.y, 1e-9);
@@ -135,8 +137,7 @@ TEST_F(ViewCameraSelect, IsolateAndHideLeaveThePickAndExtentsUntilUnisolate)
   HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>());
   set->append(nearSquare, HxSkSubItemPath{{nearSquare}, {}, {}});
   const HxGePoint3d overlap = toDevice({-0.75, 0, 0});
-  for (bool perSession : {true, false})
-  {
+  for (bool perSession : {true, false}) {
     model.openObject(HxSk::kForWrite)->hide(set, perSession);
     EXPECT_EQ(names(pick({{overlap.x, overlap.y}}, HxSkSelectionOptions::kPoint)), std::vector<std::string>{"far"});
     EXPECT_EQ(nearSquare.openObject()->getVisibility(), perSession);
@@ -159,8 +160,7 @@ TEST_F(ViewCameraSelect, ExtendedViewFramesZoomsRollsAndAnimates)
   // Every corner of the scene box lands in the viewport and the box touches an edge.
   const HxGeExtents3d box = view->getWorldExtents();
   double widest = 0.0;
-  for (int i = 0; i < 8; ++i)
-  {
+  for (int i = 0; i < 8; ++i) {
     const HxGePoint3d corner((i & 1 ? box.maxPoint() : box.minPoint()).x, (i & 2 ? box.maxPoint() : box.minPoint()).y,
                              (i & 4 ? box.maxPoint() : box.minPoint()).z);
     const HxGePoint3d d = toDevice(corner);
@@ -208,10 +208,10 @@ TEST_F(ViewCameraSelect, CameraFollowingSiblingTracksEveryCameraChange)
   auto follower = followerId.openObject();
   auto paperSibling = paperSiblingId.openObject();
   const auto sameCamera = [&](const HxSkSmartPtr<HxSkGsView>& other) {
-    return other->position().isEqualTo(view->position()) && other->target().isEqualTo(view->target())
-        && other->upVector().isEqualTo(view->upVector()) && other->fieldWidth() == view->fieldWidth()
-        && other->fieldHeight() == view->fieldHeight() && other->isPerspective() == view->isPerspective()
-        && other->getDeviceRect() == view->getDeviceRect();
+    return other->position().isEqualTo(view->position()) && other->target().isEqualTo(view->target()) &&
+           other->upVector().isEqualTo(view->upVector()) && other->fieldWidth() == view->fieldWidth() &&
+           other->fieldHeight() == view->fieldHeight() && other->isPerspective() == view->isPerspective() &&
+           other->getDeviceRect() == view->getDeviceRect();
   };
 
   view->addSiblingView(paperSiblingId);
@@ -224,8 +224,12 @@ TEST_F(ViewCameraSelect, CameraFollowingSiblingTracksEveryCameraChange)
   HxSkExtendedView extended(viewId);
   const std::vector<std::function<void()>> changes = {
       [&] { extended.roll(M_PI / 3, view->target()); },
-      [&] { view->setView({4, -6, 5}, {1, 0, 0}, {0, 0, 1}, 3.0, 2.0); },
-      [&] { view->dolly({1.5, -0.5, 0}); },
+      [&] {
+        view->setView({4, -6, 5}, {1, 0, 0}, {0, 0, 1}, 3.0, 2.0);
+      },
+      [&] {
+        view->dolly({1.5, -0.5, 0});
+      },
       [&] { view->zoom(2.5); },
       [&] { view->setProjection(HxSkGsView::kPerspective); },
       [&] { view->setDeviceRect(HxSkDCRect(10, 330, 0, 240)); },
@@ -348,8 +352,10 @@ TEST_F(ViewCameraSelect, AnInsertIsPickedAndFramedWhereItsBlockLands)
   // A unit square block placed at (-3, 1): left of everything, above the squares.
   auto database = db.openObject(HxSk::kForWrite);
   const HxSkBlockId tile = database->createBlock(hx("Tile"));
-  tile.openObject(HxSk::kForWrite)->appendEntity(hx("tile")).openObject(HxSk::kForWrite)->appendShell(
-      {{0, -0.5, 0}, {1, -0.5, 0}, {1, 0.5, 0}, {0, 0.5, 0}}, {4, 0, 1, 2, 3});
+  tile.openObject(HxSk::kForWrite)
+      ->appendEntity(hx("tile"))
+      .openObject(HxSk::kForWrite)
+      ->appendShell({{0, -0.5, 0}, {1, -0.5, 0}, {1, 0.5, 0}, {0, 0.5, 0}}, {4, 0, 1, 2, 3});
   const HxSkEntityId insert = model.openObject(HxSk::kForWrite)->appendInsert(tile, hx("placed"));
   insert.openObjectAsInsert(HxSk::kForWrite)->setPosition(HxGePoint3d(-3.5, 1, 0));
   EXPECT_NEAR(view->getWorldExtents().minPoint().x, -3.5, 1e-9);
@@ -374,7 +380,8 @@ TEST_F(ViewCameraSelect, PicksLookIntoInsertsAndNestedInsertsAtAnyDepth)
       knob.openObject(HxSk::kForWrite)->appendShell(squareOf(0.25).first, squareOf(0.25).second);
   const HxSkBlockId frame = database->createBlock(hx("Frame"));
   const HxSkEntityId post = frame.openObject(HxSk::kForWrite)->appendEntity(hx("post"));
-  const HxSkGeometryDataId postShell = post.openObject(HxSk::kForWrite)->appendShell(squareOf(0.5).first, squareOf(0.5).second);
+  const HxSkGeometryDataId postShell =
+      post.openObject(HxSk::kForWrite)->appendShell(squareOf(0.5).first, squareOf(0.5).second);
   const HxSkEntityId knobInsert = frame.openObject(HxSk::kForWrite)->appendInsert(knobBlock, hx("knob insert"));
   knobInsert.openObjectAsInsert(HxSk::kForWrite)->setPosition(HxGePoint3d(0.5, 0, 0));
   const HxSkEntityId a = model.openObject(HxSk::kForWrite)->appendInsert(frame, hx("A"));
@@ -391,8 +398,7 @@ TEST_F(ViewCameraSelect, PicksLookIntoInsertsAndNestedInsertsAtAnyDepth)
   };
   const auto entityPaths = [](const HxSkSelectionSetPtr& set) {
     std::vector<std::vector<HxSkEntityId>> out;
-    for (const HxSkSelectionItem& item : *set)
-    {
+    for (const HxSkSelectionItem& item : *set) {
       EXPECT_EQ(item.entity, item.path.entities.back()) << "the item is the top-level insert";
       out.push_back(item.path.entities);
     }
@@ -402,18 +408,21 @@ TEST_F(ViewCameraSelect, PicksLookIntoInsertsAndNestedInsertsAtAnyDepth)
 
   // A window around A's whole frame takes A alone; B, placed from the same block, stays out.
   EXPECT_EQ(names(rect({-3.7, 0.9}, {-2.6, 1.6}, HxSkSelectionOptions::kWindow)), std::vector<std::string>{"A"});
-  EXPECT_EQ(entityPaths(rect({-3.7, 0.9}, {-2.6, 1.6}, HxSkSelectionOptions::kWindow, HxSkSelectionOptions::kNestedEntity)),
-            (Paths{{post, a}, {knob, knobInsert, a}}));
+  EXPECT_EQ(
+      entityPaths(rect({-3.7, 0.9}, {-2.6, 1.6}, HxSkSelectionOptions::kWindow, HxSkSelectionOptions::kNestedEntity)),
+      (Paths{{post, a}, {knob, knobInsert, a}}));
   // A window that leaves A's knob out takes only the post at the nested level, nothing whole.
   EXPECT_TRUE(rect({-3.7, 0.9}, {-2.9, 1.6}, HxSkSelectionOptions::kWindow)->isEmpty());
-  EXPECT_EQ(entityPaths(rect({-3.7, 0.9}, {-2.9, 1.6}, HxSkSelectionOptions::kWindow, HxSkSelectionOptions::kNestedEntity)),
-            (Paths{{post, a}}));
+  EXPECT_EQ(
+      entityPaths(rect({-3.7, 0.9}, {-2.9, 1.6}, HxSkSelectionOptions::kWindow, HxSkSelectionOptions::kNestedEntity)),
+      (Paths{{post, a}}));
 
   // A crossing over the right edge of B's knob (at x 1.625) picks B through two levels of
   // blocks; a window of the same rectangle holds nothing whole.
   EXPECT_EQ(names(rect({1.55, 1.1}, {1.7, 1.2}, HxSkSelectionOptions::kCrossing)), std::vector<std::string>{"B"});
-  EXPECT_EQ(entityPaths(rect({1.55, 1.1}, {1.7, 1.2}, HxSkSelectionOptions::kCrossing, HxSkSelectionOptions::kNestedEntity)),
-            (Paths{{knob, knobInsert, b}}));
+  EXPECT_EQ(
+      entityPaths(rect({1.55, 1.1}, {1.7, 1.2}, HxSkSelectionOptions::kCrossing, HxSkSelectionOptions::kNestedEntity)),
+      (Paths{{knob, knobInsert, b}}));
   EXPECT_TRUE(rect({1.55, 1.1}, {1.7, 1.2}, HxSkSelectionOptions::kWindow)->isEmpty());
   // Where A's knob would be at B's scale there is nothing of B's.
   EXPECT_TRUE(rect({1.65, 1.1}, {1.8, 1.2}, HxSkSelectionOptions::kCrossing)->isEmpty());
@@ -462,4 +471,63 @@ TEST_F(ViewCameraSelect, PicksLookIntoInsertsAndNestedInsertsAtAnyDepth)
   ASSERT_EQ(set->numItems(), 1u);
   EXPECT_EQ(set->items()[0].path.entities, std::vector<HxSkEntityId>{holder});
   EXPECT_EQ(set->items()[0].path.geometries, (std::vector<HxSkGeometryDataId>{held, group}));
+}
+
+// A scene of many points is measured on several threads: the world and view extents are
+// still the box of every point shown, inserts' blocks where they land and cut points left out.
+TEST_F(ViewCameraSelect, ExtentsOfManyPointsAreTheBoxOfEveryShownPoint)
+{
+  auto database = db.openObject(HxSk::kForWrite);
+  const HxSkBlockId spike = database->createBlock(hx("Spike"));
+  spike.openObject(HxSk::kForWrite)
+      ->appendEntity(hx("spike"))
+      .openObject(HxSk::kForWrite)
+      ->appendPolyline({{0, 0, 0}, {0, 0, 7}});
+  auto m = model.openObject(HxSk::kForWrite);
+  std::vector<HxGePoint3d> expected;
+  for (int e = 0; e < 40; ++e) {
+    // Clouds on a tilted sine sheet: the extremes lie inside the clouds, not at their ends.
+    std::vector<HxGePoint3d> points;
+    for (int i = 0; i < 8000; ++i) {
+      const double x = -20.0 + 40.0 * i / 7999.0;
+      points.emplace_back(x, 0.25 * e + std::sin(x * 0.7 + e), 0.1 * x + std::cos(x * 1.3 - e));
+    }
+    m->appendEntity(hx("sheet")).openObject(HxSk::kForWrite)->appendPointCloud(points);
+    expected.insert(expected.end(), points.begin(), points.end());
+    if (e % 10 == 0) {
+      const HxSkEntityId placed = m->appendInsert(spike, hx("placed"));
+      placed.openObjectAsInsert(HxSk::kForWrite)->setPosition(HxGePoint3d(-25.0 + e, 3, -4));
+      expected.insert(expected.end(), {{-25.0 + e, 3, -4}, {-25.0 + e, 3, 3}});
+    }
+  }
+  m = nullptr;
+  database = nullptr;
+  for (const HxGePoint3d& p : std::initializer_list<HxGePoint3d>{
+           {-1.5, -0.5, 1}, {-0.5, 0.5, 1}, {-1, -0.5, 0}, {0, 0.5, 0}, {2, -1, 0}, {2, 1, 0}, {3, 0, 0}})
+    expected.push_back(p);
+  view->setView({3, -4, 10}, {0, 0, 0}, {0, 0, 1}, 8.0, 4.0);
+  const auto boxOf = [&](const std::function<bool(const HxGePoint3d&)>& kept, const HxGeMatrix3d& map) {
+    HxGeExtents3d box;
+    for (const HxGePoint3d& p : expected)
+      if (kept(p))
+        box.addPoint(map.transformPoint(p));
+    return box;
+  };
+  const auto same = [](const HxGeExtents3d& a, const HxGeExtents3d& b) {
+    return a.minPoint() == b.minPoint() && a.maxPoint() == b.maxPoint();
+  };
+  const auto all = [](const HxGePoint3d&) { return true; };
+  EXPECT_TRUE(same(view->getWorldExtents(), boxOf(all, HxGeMatrix3d())));
+  HxGeBoundBlock3d block;
+  ASSERT_TRUE(view->getViewExtents(block));
+  // The block keeps its far corner as a side length from the near one: equal to rounding.
+  HxGePoint3d low, high;
+  block.getMinMaxPoints(low, high);
+  const HxGeExtents3d eye = boxOf(all, view->worldToEyeMatrix());
+  EXPECT_LT((low - eye.minPoint()).length(), 1e-12);
+  EXPECT_LT((high - eye.maxPoint()).length(), 1e-12);
+
+  // What lies left of x 5 is cut away.
+  ASSERT_TRUE(view->addCuttingPlane(HxGePlane({5, 0, 0}, {0, 1, 0}, {0, 0, 1})));
+  EXPECT_TRUE(same(view->getWorldExtents(), boxOf([](const HxGePoint3d& p) { return p.x >= 5; }, HxGeMatrix3d())));
 }

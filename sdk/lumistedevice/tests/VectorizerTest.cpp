@@ -395,6 +395,67 @@ TEST_F(VectorizerTest, OnlyChangedEntitiesAreVectorizedAgain)
   EXPECT_EQ(v.vectorizations(), 11u);
 }
 
+// A model of many entities is vectorized on several threads: each display is the one the
+// entity gets alone, in the model's order, and the inserts among them still place their block.
+TEST_F(VectorizerTest, ManyEntitiesKeepTheirOrderAndTheirOwnDisplays)
+{
+  setMode(HxSkGsView::kFlatShadedWithWireframe);
+  const HxSkBlockId block = db.openObject(HxSk::kForWrite)->createBlock(L"block");
+  appendRedUnitCube(*block.openObject(HxSk::kForWrite));
+  std::vector<HxSkEntityId> order = {cube, mesh, line, cloud};
+  {
+    auto m = model.openObject(HxSk::kForWrite);
+    for (int i = 0; i < 1000; ++i) {
+      if (i % 97 == 0) {
+        order.push_back(m->appendInsert(block));
+        order.back().openObjectAsInsert(HxSk::kForWrite)->setPosition(HxGePoint3d(i, 0, 0));
+        continue;
+      }
+      order.push_back(m->appendEntity(L"prism"));
+      // Prisms of 3 to 9 sides, each at its own place and in its own colour.
+      const int sides = 3 + i % 7;
+      std::vector<HxGePoint3d> points;
+      for (int k = 0; k < sides; ++k)
+        for (double z : {0.0, 1.0 + i % 5})
+          points.emplace_back(i + std::cos(6.283185307 * k / sides), std::sin(6.283185307 * k / sides), z);
+      std::vector<std::int32_t> faces;
+      for (int k = 0; k < sides; ++k) {
+        const int next = (k + 1) % sides;
+        faces.insert(faces.end(), {4, 2 * k, 2 * next, 2 * next + 1, 2 * k + 1});
+      }
+      auto prism = order.back().openObject(HxSk::kForWrite);
+      prism->setColor(HxSkColorDef(std::uint8_t(i), std::uint8_t(i / 4), 7));
+      prism->appendShell(points, faces);
+    }
+  }
+  DeviceVectorizer v(device);
+  v.update();
+  EXPECT_EQ(v.vectorizations(), order.size());
+  const auto& shown = v.views().at(view.getHandle()).entities;
+  ASSERT_EQ(shown.size(), order.size());
+  HxSkSmartPtr<HxSkGsView> opened = view.openObject();
+  VectorizeContext alone{device, int(opened->getRenderMode()), device.openObject()->getBackgroundColor(),
+                         opened->getVisualStyle()};
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    SCOPED_TRACE(i);
+    const DisplayEntity expected = vectorizeEntity(order[i], alone);
+    const DisplayEntity& got = *shown[i];
+    EXPECT_EQ(got.entity, order[i].getHandle());
+    EXPECT_EQ(got.changeSerial, order[i].getChangeSerial());
+    ASSERT_EQ(got.batches.size(), expected.batches.size());
+    for (std::size_t b = 0; b < got.batches.size(); ++b) {
+      EXPECT_EQ(got.batches[b].kind, expected.batches[b].kind);
+      EXPECT_EQ(got.batches[b].color, expected.batches[b].color);
+      EXPECT_EQ(got.batches[b].positions, expected.batches[b].positions);
+      EXPECT_EQ(got.batches[b].normals, expected.batches[b].normals);
+    }
+    EXPECT_EQ(got.placements.size(), order[i].getType() == kHxSkInsert ? 1u : 0u);
+  }
+  // Nothing changed: nothing is vectorized again.
+  v.update();
+  EXPECT_EQ(v.vectorizations(), order.size());
+}
+
 TEST_F(VectorizerTest, TheModuleDrawsDevicesWhileLoaded)
 {
   EXPECT_EQ(hxSkGsDeviceDriver(), nullptr);

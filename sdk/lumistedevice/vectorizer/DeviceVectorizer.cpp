@@ -10,8 +10,14 @@
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkModel.h"
 
+#include "kit/HxThreads.h"
+
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <map>
+#include <set>
+#include <thread>
 
 namespace lumistedevice {
 
@@ -27,7 +33,71 @@ std::uint64_t mixed(std::uint64_t digest, std::uint64_t value)
 
 constexpr std::uint64_t kDigestBasis = 0xCBF29CE484222325ull;
 
+// Whether the entity's display takes no block's: no insert, no sub-insert, and no
+// sub-entity that could hold one. Such an entity only reads the scene while it is
+// vectorized, so many of them can be vectorized at once.
+bool placesNoBlock(const HxSkEntityId& entity)
+{
+  if (entity.getType() == kHxSkInsert)
+    return false;
+  for (const HxSkGeometryDataId& geometry : entity.openObject()->getGeometryDataList())
+    if (geometry.getType() == HxSkGeometryData::kSubInsert || geometry.getType() == HxSkGeometryData::kSubEntity)
+      return false;
+  return true;
+}
+
+// Below this many entities the threads would cost more than they save.
+constexpr std::size_t kEntitiesPerThread = 64;
+
 } // namespace
+
+void DeviceVectorizer::vectorizeDeferred(const std::vector<DeferredEntity>& deferred, const VectorizeContext& context,
+                                         DisplayView& display)
+{
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const auto threads = unsigned(std::min<std::size_t>(cores, deferred.size() / kEntitiesPerThread));
+  std::atomic<std::size_t> next{0};
+  // What the first entity in drawing order to fail raised, as a vectorization in turn would.
+  std::vector<std::exception_ptr> failures(deferred.size());
+  auto work = [&] {
+    for (std::size_t i = next++; i < deferred.size(); i = next++) {
+      try {
+        DisplayEntity& into = *deferred[i].display;
+        DisplayEntity made = vectorizeEntity(deferred[i].entity, context);
+        into.entity = made.entity;
+        into.changeSerial = made.changeSerial;
+        into.batches = std::move(made.batches);
+        into.placements = std::move(made.placements);
+      } catch (...) {
+        failures[i] = std::current_exception();
+      }
+    }
+  };
+  std::vector<std::thread> helpers;
+  if (threads > 1) {
+    hxThreadsCounter().increase(threads - 1);
+    for (unsigned t = 1; t < threads; ++t)
+      helpers.emplace_back(work);
+  }
+  work();
+  for (std::thread& helper : helpers)
+    helper.join();
+  if (!helpers.empty())
+    hxThreadsCounter().decrease(threads - 1);
+  std::set<const DisplayEntity*> failed;
+  for (std::size_t i = 0; i < deferred.size(); ++i)
+    if (failures[i])
+      failed.insert(deferred[i].display);
+  m_vectorizations += deferred.size() - failed.size();
+  if (failed.empty())
+    return;
+  // The entities that could not be vectorized leave the view, to be tried again next time.
+  auto& entities = display.entities;
+  entities.erase(std::remove_if(entities.begin(), entities.end(),
+                                [&](const std::shared_ptr<DisplayEntity>& e) { return failed.count(e.get()) != 0; }),
+                 entities.end());
+  std::rethrow_exception(*std::find_if(failures.begin(), failures.end(), [](const auto& e) { return bool(e); }));
+}
 
 void DeviceVectorizer::update()
 {
@@ -116,6 +186,7 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
   }
 
   const std::map<std::uint64_t, int> highlighted = view->getHighlightStyleIndexes();
+  std::vector<DeferredEntity> deferred;
   for (const HxSkModelId& modelId : view->getModels()) {
     HxSkSmartPtr<HxSkModel> model = modelId.openObject();
     for (const HxSkEntityId& entity : model->getEntities()) {
@@ -130,7 +201,12 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
       const bool edited = !cached || cached->changeSerial != entity.getChangeSerial();
       // What the entity places is walked once, and only where it can matter.
       const std::uint64_t contents = edited || !cached->placements.empty() ? placedContents(entity) : 0;
-      if (edited || (!cached->placements.empty() && cached->placedContents != contents)) {
+      if (edited && placesNoBlock(entity)) {
+        cached = std::make_shared<DisplayEntity>();
+        cached->source = entity;
+        cached->placedContents = contents;
+        deferred.push_back({entity, cached.get()});
+      } else if (edited || (!cached->placements.empty() && cached->placedContents != contents)) {
         cached = std::make_shared<DisplayEntity>(vectorizeEntity(entity, context));
         cached->source = entity;
         cached->placedContents = contents;
@@ -143,6 +219,7 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
       display.entities.push_back(cached);
     }
   }
+  vectorizeDeferred(deferred, context, display);
 }
 
 std::shared_ptr<const DisplayEntity> DeviceVectorizer::blockDisplay(const HxSkBlockId& block,

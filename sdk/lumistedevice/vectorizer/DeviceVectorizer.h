@@ -4,6 +4,7 @@
 
 #include <map>
 #include <tuple>
+#include <vector>
 
 // Keeps the display of every view of a device and brings it up to date: an entity is
 // vectorized again only when it changed since (its change serial) or a block it places
@@ -36,6 +37,13 @@ private:
     std::uint64_t contents = 0;
     std::shared_ptr<const DisplayEntity> display;
   };
+  // An entity to vectorize once the walk of the view is done, and its display, already in
+  // its place in the view.
+  struct DeferredEntity
+  {
+    HxSkEntityId entity;
+    DisplayEntity* display;
+  };
   // A block's look: its handle, the render mode, the background and the view's visual style.
   using BlockKey = std::tuple<std::uint64_t, int, std::uint32_t, std::uint64_t>;
 
@@ -43,6 +51,10 @@ private:
   VectorizeContext contextOf(const HxSkGsView& view) const;
   // styleChanges: the sum of the database's visual styles' change serials.
   void updateView(const HxSkGsViewId& view, bool blocksCache, std::uint64_t styleChanges);
+  // Vectorizes the entities that place no block, on as many threads as there are cores.
+  // What the first of them to fail raised passes on, once those that failed left the display.
+  void vectorizeDeferred(const std::vector<DeferredEntity>& deferred, const VectorizeContext& context,
+                         DisplayView& display);
   std::shared_ptr<const DisplayEntity> blockDisplay(const HxSkBlockId& block, const VectorizeContext& context,
                                                     bool blocksCache);
   // A digest of what a block holds, the blocks it places included, as of this update.

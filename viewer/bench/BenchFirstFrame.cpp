@@ -1,0 +1,133 @@
+// bench_first_frame FILE: opens the file in the main window as the program does (without the
+// splash; an import dialog is accepted as soon as it shows) and prints, per step of the way to the first drawn frame,
+// the wall and CPU times: the whole process's CPU and the GUI thread's own.
+#include "app/HfnViewerMainWindow.h"
+#include "app/ThreadWorker.h"
+#include "app/ViewerResources.h"
+#include "app/ViewerSettings.h"
+#include "kit/HxStaticData.h"
+#include "lumiste/HxSkFactory.h"
+#include "view/HxSkUIBaseView.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QElapsedTimer>
+#include <QTabWidget>
+#include <QTimer>
+#include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
+
+namespace {
+
+QElapsedTimer s_clock;
+
+double processCpu()
+{
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+double threadCpu()
+{
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// One line a step: wall since the start, process CPU, and the GUI thread's CPU when asked
+// from it.
+void mark(const char* step, bool guiThread = true)
+{
+  if (guiThread)
+    std::printf("%-28s wall %7.3f  cpu %7.3f  gui %7.3f\n", step, double(s_clock.nsecsElapsed()) * 1e-9, processCpu(),
+                threadCpu());
+  else
+    std::printf("%-28s wall %7.3f  cpu %7.3f\n", step, double(s_clock.nsecsElapsed()) * 1e-9, processCpu());
+  std::fflush(stdout);
+}
+
+// Marks the start and end of the first paint of any view, then ends the program.
+class TimedApplication : public QApplication
+{
+public:
+  using QApplication::QApplication;
+
+  bool notify(QObject* receiver, QEvent* event) override
+  {
+    auto* view = event->type() == QEvent::Paint ? qobject_cast<HxSkUIBaseView*>(receiver) : nullptr;
+    if (!view || m_painted)
+      return QApplication::notify(receiver, event);
+    mark("first view paint start");
+    const bool done = QApplication::notify(receiver, event);
+    mark("first view paint end");
+    m_painted = true;
+    QTimer::singleShot(0, this, &QApplication::quit);
+    return done;
+  }
+
+private:
+  bool m_painted = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: bench_first_frame FILE\n");
+    return 2;
+  }
+  s_clock.start();
+  initViewerResources();
+  TimedApplication app(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("Harrowfen"));
+  QApplication::setApplicationName(QStringLiteral("HFN Viewer"));
+  hxSkInitialize();
+  {
+    HfnViewerMainWindow window;
+    window.showMaximized();
+    mark("window shown");
+    QObject::connect(ThreadWorker::instance(), &ThreadWorker::resultSg, [] { mark("worker done", false); });
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("FileTabs"));
+    QObject::connect(tabs, &QTabWidget::currentChanged, [] { mark("file tab current"); });
+    // The importer's own steps, as the file page shows them.
+    QObject::connect(&app, &QApplication::aboutToQuit, [tabs] {
+      auto* view = tabs->currentWidget() ? tabs->currentWidget()->findChild<HxSkUIBaseView*>() : nullptr;
+      if (!view)
+        return;
+      const HxSkUIDatabaseInfo info = view->getDatabaseInfo();
+      std::printf("import steps (ms): loading %lld composing %lld geometry %lld model tree %lld vectorization %lld\n",
+                  (long long)info.getLoadingTime(), (long long)info.getComposingEntitiesTime(),
+                  (long long)info.getTessellationTime(), (long long)info.getPXMCreationTime(),
+                  (long long)info.m_vectorization);
+    });
+    // The import dialog is accepted as soon as it shows, as a user pressing OK at once.
+    QTimer accepter;
+    QObject::connect(&accepter, &QTimer::timeout, [&accepter] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      auto* buttons = dialog ? dialog->findChild<QDialogButtonBox*>() : nullptr;
+      if (!buttons || !buttons->button(QDialogButtonBox::Ok))
+        return;
+      accepter.stop();
+      mark("import dialog shown");
+      buttons->button(QDialogButtonBox::Ok)->click();
+      mark("import accepted");
+    });
+    accepter.start(5);
+    QTimer::singleShot(0, &window, [&] {
+      mark("open");
+      window.openFile(QString::fromLocal8Bit(argv[1]));
+      mark("load started");
+    });
+    app.exec();
+    mark("end");
+  }
+  hxSkUninitialize();
+  hxCleanUpStaticData();
+  return 0;
+}
