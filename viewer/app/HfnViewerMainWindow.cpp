@@ -534,6 +534,10 @@ HxSkBaseImportParams* HfnViewerMainWindow::getImportParameters(const QString& pa
   // A file of no known type (or a folder) still goes to the SDK: its answer is the load
   // error the user sees, rather than nothing at all.
   HxSkBaseImportParams* params = c.paramsFor(format);
+  // The dialog asks for the source model's tree in the model-tree mode; without the dialog
+  // the mode still asks, or a file opened with its dialog turned off shows no tree.
+  if (params && !showDialog && m_explorerMode == kPxmExplorerMode)
+    params->setNeedPXMTree(true);
   return params ? params : &c.baseParams;
 }
 

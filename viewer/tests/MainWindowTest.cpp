@@ -195,6 +195,19 @@ TEST_F(MainWindowTest, ThePaletteShowsTheSourceTreeWhenTheImportStoredOne)
   EXPECT_EQ(explorerKind(), "");
 }
 
+// With the IFC dialog turned off, the model-tree mode alone asks for the source tree.
+TEST_F(MainWindowTest, AnIfcOpenedWithoutItsDialogStillBuildsTheSourceTree)
+{
+  window = std::make_unique<HfnViewerMainWindow>(kPxmExplorerMode);
+  window->importParameters()->ifcParams.setNeedPXMTree(false);
+  const QString slab =
+      QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_standard_case--Slab_standard_case.ifc");
+  EXPECT_TRUE(openAndWait({slab}).isEmpty());
+  const HxSkDatabaseId db = window->viewer()->activeDatabase();
+  ASSERT_FALSE(db.isNull());
+  EXPECT_EQ(db.openObject()->getPXMTreeStorages().size(), 1u);
+}
+
 TEST_F(MainWindowTest, FailedLoadsReportTheSystemsMessagesAndOpenNothing)
 {
   struct Case
