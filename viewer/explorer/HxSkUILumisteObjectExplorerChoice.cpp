@@ -1,6 +1,7 @@
 // The scene-database explorer: the choice of an item, its context menu and native handles.
 #include "explorer/HxSkUILumisteObjectExplorer.h"
 
+#include "app/SourceObjectHandle.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGeometryData.h"
@@ -165,16 +166,7 @@ void HxSkUILumisteObjectExplorer::highlightGeometry(const HxSkGeometryDataId& ge
 
 qint64 HxSkUILumisteObjectExplorer::getNativeHandle(const HxSkEntityId& entity, const HxSkDatabaseId& database)
 {
-  if (database.isNull() || entity.isNull())
-    return -1;
-  const HxSkRegAppId app = database.openObject(HxSk::kForWrite)->registerApp(L"ExGsLumisteDevice");
-  HxSkByteUserData data;
-  // Fewer than eight bytes carry no usable handle.
-  if (!entity.openObject()->getUserData(app, data) || data.getSize() < sizeof(quint64))
-    return -1;
-  quint64 handle = 0;
-  std::memcpy(&handle, data.getBytes().data(), sizeof handle);
-  return qint64(handle);
+  return sourceObjectHandle(entity, database);
 }
 
 QMenu* HxSkUILumisteObjectExplorer::buildContextMenu(QTreeWidgetItem* item)

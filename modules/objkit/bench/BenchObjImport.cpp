@@ -9,6 +9,7 @@
 #include "kit/HxRxDynamicLinker.h"
 #include "lumiste/HxSkLumiste.h"
 #include "objtoolkit/HxObjKitModule.h"
+#include "ProcessStatus.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -60,25 +61,14 @@ const char* benchFile()
   return HFN_BENCH_OBJ;
 }
 
-// The process's resident set in kB: its current size, or its peak since the last reset.
-long residentKb(const char* field)
-{
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.compare(0, std::strlen(field), field) == 0)
-      return std::stol(line.substr(std::strlen(field) + 1));
-  return 0;
-}
-
 // Peak resident growth over one call, from a reset of the kernel's high-water mark.
 template <class F>
 double peakGrowthMb(F&& call)
 {
   std::ofstream("/proc/self/clear_refs") << "5";
-  const long before = residentKb("VmRSS:");
+  const long before = processStatusKb("VmRSS:");
   call();
-  return (residentKb("VmHWM:") - before) / 1024.0;
+  return (processStatusKb("VmHWM:") - before) / 1024.0;
 }
 
 void report(benchmark::State& state, const char* path, double peakMb)

@@ -10,6 +10,7 @@
 #include "kit/HxRxDynamicLinker.h"
 #include "lumiste/HxSkLumiste.h"
 #include "lumiste/params/HxSkIfcImportParams.h"
+#include "ProcessStatus.h"
 
 #include <GL/gl.h>
 
@@ -25,26 +26,16 @@ using namespace lumistedevice;
 
 namespace {
 
-long statusKb(const char* field)
-{
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.compare(0, std::strlen(field), field) == 0)
-      return std::stol(line.substr(std::strlen(field) + 1));
-  return 0;
-}
-
 double fileMb = 0.0;
 double triangles = 0.0;
 
 void stage(const char* name)
 {
   const struct mallinfo2 heap = mallinfo2();
-  const double rss = statusKb("VmRSS:") / 1024.0, peak = statusKb("VmHWM:") / 1024.0;
+  const double rss = processStatusKb("VmRSS:") / 1024.0, peak = processStatusKb("VmHWM:") / 1024.0;
   const double inUse = (heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
   std::printf("%-22s rss %8.1f MB (anonymous %8.1f)  peak %8.1f MB (%5.2fx file)  heap %8.1f MB  %6.0f B/triangle\n",
-              name, rss, statusKb("RssAnon:") / 1024.0, peak, fileMb > 0 ? peak / fileMb : 0.0, inUse,
+              name, rss, processStatusKb("RssAnon:") / 1024.0, peak, fileMb > 0 ? peak / fileMb : 0.0, inUse,
               triangles > 0 ? inUse * 1048576.0 / triangles : 0.0);
 }
 

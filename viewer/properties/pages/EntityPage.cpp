@@ -4,6 +4,7 @@
 
 #include "app/HxSkUIColorComboBox.h"
 #include "app/HxSkUIDynamicComboBox.h"
+#include "app/SourceObjectHandle.h"
 #include "app/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
@@ -41,16 +42,7 @@ const QStringList& HxSkUILumisteObjectProperties::selectabilityEntries()
 
 qint64 HxSkUILumisteObjectProperties::getSourceObjectHandle(const HxSkEntityId& entity, const HxSkDatabaseId& database)
 {
-  if (entity.isNull() || database.isNull())
-    return -1;
-  const HxSkRegAppId app = database.openObject(HxSk::kForWrite)->registerApp(HxString(L"ExGsLumisteDevice"));
-  HxSkByteUserData data;
-  // Fewer than eight bytes carry no usable handle.
-  if (!entity.openObject()->getUserData(app, data) || data.getSize() < sizeof(quint64))
-    return -1;
-  quint64 handle = 0;
-  std::memcpy(&handle, data.getBytes().data(), sizeof handle);
-  return qint64(handle);
+  return sourceObjectHandle(entity, database);
 }
 
 void HxSkUILumisteObjectProperties::emitSourceHandle(const HxSkEntityId& entity)

@@ -1,0 +1,11 @@
+#pragma once
+// The handle of the source file's object an entity was imported from, which the device keeps
+// in the entity's user data; the native-properties panel looks the object up by it.
+
+#include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkEntity.h"
+
+#include <QtGlobal>
+
+// -1 when the entity or database is null or the importer kept no handle.
+qint64 sourceObjectHandle(const HxSkEntityId& entity, const HxSkDatabaseId& database);
