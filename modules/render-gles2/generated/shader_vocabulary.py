@@ -14,7 +14,8 @@ OPTIONS = [
     "combinedFading", "texturePalette", "textureModulate", "textureBlur", "textureOverlay", "cubeMap",
     "goochLighting", "flattenAttribute", "vshadLineweight", "fragDepth", "softAlphaDiscard",
     "xformNormals", "sectionAccum", "sectionApply", "gsTrianglesInput", "gsAdjacencyInput",
-    "gsPointsInput", "layeredRender", "geometryShader", "desktop",
+    "gsPointsInput", "layeredRender", "geometryShader", "desktop", "noPositionalLights", "noSpotLights",
+    "noSpecular",
 ]
 DEFAULT_OPTIONS = ["fragmentLighting", "twoSidedMtl"]
 
@@ -47,7 +48,7 @@ UNIFORMS = [
     "u_OverlayTextureUnit", "u_SphereMapUnits", "u_SSAOTextureUnits", "u_OITPass", "u_OITAccumUnits",
 ]
 
-EXPECTED_COUNTS = {"stages": 6, "options": 61, "values": 13, "attribs": 13, "uniforms": 57}
+EXPECTED_COUNTS = {"stages": 6, "options": 64, "values": 13, "attribs": 13, "uniforms": 57}
 
 # What each stage's stream must be able to reach (options, values, attributes, uniforms).
 EXPECTED_USAGES = {
@@ -58,7 +59,7 @@ EXPECTED_USAGES = {
                  "attenuationLimits", "shadowMaps", "vsmShadows", "depthColor", "secondaryNormal",
                  "combinedLighting", "goochLighting", "flattenAttribute", "vshadLineweight", "fragDepth",
                  "xformNormals", "sectionAccum", "gsTrianglesInput", "gsAdjacencyInput", "gsPointsInput",
-                 "geometryShader", "desktop"],
+                 "geometryShader", "desktop", "noPositionalLights", "noSpotLights", "noSpecular"],
         values=["numLights", "selectionLevel"],
         attribs=ATTRIBS,
         uniforms=UNIFORMS[0:25]),
@@ -70,7 +71,8 @@ EXPECTED_USAGES = {
                  "fragmentLighting", "twoSidedMtl", "attenuationLimits", "shadowMaps", "vsmShadows",
                  "depthColor", "normalsColor", "combinedLighting", "combinedFading", "texturePalette",
                  "textureModulate", "textureBlur", "textureOverlay", "cubeMap", "goochLighting", "fragDepth",
-                 "softAlphaDiscard", "sectionAccum", "sectionApply", "geometryShader", "desktop"],
+                 "softAlphaDiscard", "sectionAccum", "sectionApply", "geometryShader", "desktop", "noPositionalLights",
+                 "noSpotLights", "noSpecular"],
         values=[v[0] for v in VALUES if v[0] != "numLayers"],
         attribs=[],
         uniforms=[UNIFORMS[2]] + UNIFORMS[4:13] + ["u_SpriteSize", "u_AntiAliasLevel", "u_ViewportDims"]
@@ -86,7 +88,7 @@ EXPECTED_USAGES = {
         uniforms=["u_OverhangLength", "u_SpriteSize", "u_AntiAliasLevel", "u_ViewportDims", "u_LayerTransforms",
                   "u_LinestripPointsCount", "u_LineJoinAndEndStyle"]),
 }
-EXPECTED_OPTION_COUNTS = {"vertex": 38, "fragment": 48, "geometry": 26}
+EXPECTED_OPTION_COUNTS = {"vertex": 41, "fragment": 51, "geometry": 26}
 
 # The messages that op streams hand to the error handler.
 MESSAGES = [

@@ -66,7 +66,7 @@ TEST(HxSrGL2ScGeneratedShaders, StageUsagesCoverEveryOption)
   std::uint64_t all = 0;
   for (unsigned stage = 0; stage < S::kNumShaders; ++stage)
     all |= S::getShaderUsages(stage).options;
-  EXPECT_EQ(all, (std::uint64_t(1) << S::kNumOptions) - 1);
+  EXPECT_EQ(all, ~std::uint64_t(0) >> (64 - S::kNumOptions));
   EXPECT_EQ(S::getShaderUsages(S::vertex).uniforms, (std::uint64_t(1) << 25) - 1);
   EXPECT_EQ(S::getShaderUsages(S::vertex).attribs, (std::uint64_t(1) << 13) - 1);
   EXPECT_EQ(S::getShaderUsages(S::fragment).attribs, 0u);

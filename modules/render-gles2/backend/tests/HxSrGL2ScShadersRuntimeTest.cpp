@@ -161,10 +161,10 @@ TEST_F(HxSrGL2ScShadersRuntimeTest, ACompileFailureReportsItsDiagnosticAndLog)
   ASSERT_FALSE(sink.errors.empty());
   const std::string& message = sink.errors.front();
   ASSERT_EQ(message.compare(0, prefix.size(), prefix), 0) << message;
-  const std::string bitsText = message.substr(prefix.size(), 61);
+  const std::string bitsText = message.substr(prefix.size(), S::kNumOptions);
   EXPECT_EQ(bitsText.find_first_not_of("01"), std::string::npos) << message;
-  EXPECT_EQ(message.compare(prefix.size() + 61, 4, "\"):\n"), 0) << message;
-  EXPECT_GT(message.size(), prefix.size() + 65) << "the compiler's log follows";
+  EXPECT_EQ(message.compare(prefix.size() + S::kNumOptions, 4, "\"):\n"), 0) << message;
+  EXPECT_GT(message.size(), prefix.size() + S::kNumOptions + 4) << "the compiler's log follows";
   // The diagnostic on standard output: the option bits, the options by name, the values used.
   EXPECT_EQ(printed.rfind("Decipher option bits (" + bitsText + "):\n[", 0), 0u) << printed;
   EXPECT_NE(printed.find("):\n[lighting,fragmentLighting,"), std::string::npos) << printed;

@@ -266,6 +266,94 @@ TEST_F(GlLightingTest, ALightThatIsOffChangesNothing)
   EXPECT_TRUE(near(rightWithOff, {brighter, brighter, brighter, 255}, 3));
 }
 
+// The lighting program leaves out the light kinds and the specular that no light in force has.
+// A black light of a kind or with a specular factor adds nothing to the pixels but brings its
+// code back: each frame must draw the same pixels as with its extra black light, through another
+// program.
+TEST_F(GlLightingTest, ProgramsWithoutUnusedLightKindsDrawTheSamePixels)
+{
+  auto black = [](HxSrVisLightDef light, float specular) {
+    light.values[0] = light.values[1] = light.values[2] = 0.0f;
+    light.values[HxSrVisLightDef::kSpecular] = specular;
+    return light;
+  };
+  HxSrVisLightDef point = distantLight(0.8f, true);
+  point.type = HxSrVisLightDef::kPoint;
+  point.position = HxGePoint3d(16, 32, 12);
+  HxSrVisLightDef spot = distantLight(0.6f, true);
+  spot.type = HxSrVisLightDef::kSpot;
+  spot.position = HxGePoint3d(48, 32, 30);
+  spot.direction = HxGeVector3d(0, 0, -1);
+  spot.values[HxSrVisLightDef::kFallOff] = 10.0f;
+  spot.values[HxSrVisLightDef::kHotspot] = 5.0f;
+  const HxSrVisLightDef distant = distantLight(1.0f, true);
+  struct Case
+  {
+    const char* name;
+    std::vector<HxSrVisLightDef> lights;
+    HxSrVisLightDef extra; // black
+  };
+  const Case cases[] = {
+      {"distant light only, with a black point light", {distant}, black(point, 0.0f)},
+      {"distant light only, with a black spot light", {distant}, black(spot, 0.0f)},
+      {"point and spot light, with a black specular light", {point, spot}, black(distant, 1.0f)},
+      {"distant and point light, with a black spot light", {distant, point}, black(spot, 0.0f)},
+  };
+  // Lights attached to the viewport, in world space (default lights follow the camera as
+  // distant lights would): the squares lie at z = 0 under the viewer at z = 10.
+  rendition->onViewportDefaultLightsChanged(1, false, nullptr, 0);
+  std::uint64_t lightIds = 0;
+  auto pixels = [&](const std::vector<HxSrVisLightDef>& lights, std::uint32_t& program) {
+    for (; lightIds; --lightIds) {
+      rendition->onViewportLightDetached(1, lightIds);
+      rendition->onLightDeleted(lightIds);
+    }
+    for (const HxSrVisLightDef& light : lights) {
+      rendition->onLightAdded(++lightIds, light);
+      rendition->onViewportLightAttached(1, lightIds, ~0u, light);
+    }
+    renditionClient.context->litPrograms.clear();
+    device.run("update");
+    std::vector<std::array<std::uint8_t, 4>> out;
+    EXPECT_TRUE(client.readBack());
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x)
+        out.push_back(client.pixel(x, y));
+    EXPECT_EQ(renditionClient.context->litPrograms.size(), 1u);
+    program = renditionClient.context->litPrograms.empty() ? 0 : renditionClient.context->litPrograms[0];
+    return out;
+  };
+  device.run("update"); // makes the context
+  std::vector<std::uint32_t> chosen;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::uint32_t lean = 0, full = 0;
+    const auto leanPixels = pixels(c.lights, lean);
+    std::vector<HxSrVisLightDef> withExtra = c.lights;
+    withExtra.push_back(c.extra);
+    const auto fullPixels = pixels(withExtra, full);
+    EXPECT_NE(lean, full) << "the black light's code is left out without it";
+    EXPECT_TRUE(leanPixels == fullPixels);
+    int brightest = 0;
+    for (const auto& p : leanPixels)
+      brightest = std::max(brightest, int(p[0]));
+    EXPECT_GT(brightest, lit(kGreyLevel / 255.0f, 0.0f) + 20) << "the lights light the squares";
+    chosen.push_back(lean);
+  }
+  EXPECT_NE(chosen[0], chosen[2]) << "distant only and point with spot are drawn by different programs";
+
+  // A spot light turned away from the squares adds nothing where a point light in its place
+  // adds its share: its cone is still drawn.
+  HxSrVisLightDef away = spot;
+  away.position = point.position;
+  away.direction = HxGeVector3d(1, 0, 0);
+  std::uint32_t program = 0;
+  EXPECT_TRUE(pixels({point, away}, program) == pixels({point}, program));
+  away.type = HxSrVisLightDef::kPoint;
+  EXPECT_FALSE(pixels({point, away}, program) == pixels({point}, program));
+}
+
 TEST_F(GlLightingTest, AMaterialsDiffuseColourIsLit)
 {
   rendition->onMaterialAdded(7, diffuseMaterial(0.0f, 0.8f, 0.4f));

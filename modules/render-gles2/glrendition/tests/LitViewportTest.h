@@ -35,7 +35,8 @@ public:
 };
 
 // The real GL context, noting the blur directions sent to the ambient-occlusion blur (the
-// programs that take both a blur direction and a depth texture) and counting program switches.
+// programs that take both a blur direction and a depth texture), counting program switches and
+// noting the programs that take lights.
 class OcclusionBlurRecordingContext : public HxGLES2LocalContextImpl
 {
 public:
@@ -52,9 +53,14 @@ public:
   {
     ++programSwitches;
     HxGLES2LocalContextImpl::noglUseProgram(program);
+    if (program && glGetUniformLocation(GLuint(program), "u_Lights") >= 0 &&
+        std::find(litPrograms.begin(), litPrograms.end(), program) == litPrograms.end())
+      litPrograms.push_back(program);
   }
   mutable std::vector<std::pair<float, float>> occlusionBlurDirections;
   mutable unsigned programSwitches = 0;
+  // The programs made use of that take lights, each once, in the order first used.
+  mutable std::vector<std::uint32_t> litPrograms;
 };
 
 // A 64-pixel window over black with viewport 1 showing metafile 20 under an ambient light, for
