@@ -71,13 +71,11 @@ template <class Load>
 HxSkDatabaseId load(const std::wstring& path, HxSkDatabase::FileKind kind, HxSkResult* pResult, Load&& run)
 {
   const std::shared_ptr<Factory> factory = Factory::instance();
-  if (!factory)
-  {
+  if (!factory) {
     report(HxSkError(eHxSkNotInitialized), pResult);
     return HxSkDatabaseId();
   }
-  try
-  {
+  try {
     auto db = std::make_shared<DatabaseData>();
     const HxSkResult result = run(db);
     db->filePath = path;
@@ -85,26 +83,17 @@ HxSkDatabaseId load(const std::wstring& path, HxSkDatabase::FileKind kind, HxSkR
     db->initialSize = fileSize(path);
     reportOk(result, pResult);
     return idOf(factory->add(db));
-  }
-  catch (const Failure& f)
-  {
+  } catch (const Failure& f) {
     report(toHxSkError(f), pResult);
-  }
-  catch (const HxSkError& e)
-  {
+  } catch (const HxSkError& e) {
     report(e, pResult);
-  }
-  catch (const HxError& e)
-  {
+  } catch (const HxError& e) {
     // A kit error out of an import module: keep its text.
-    report(HxSkError(eHxSkImportFailed, toHx(std::wstring(L"The importer failed: ") + toWide(e.description()))), pResult);
-  }
-  catch (const std::bad_alloc&)
-  {
+    report(HxSkError(eHxSkImportFailed, toHx(std::wstring(L"The importer failed: ") + toWide(e.description()))),
+           pResult);
+  } catch (const std::bad_alloc&) {
     report(HxSkError(eHxSkOutOfMemory), pResult);
-  }
-  catch (const std::exception& e)
-  {
+  } catch (const std::exception& e) {
     // Anything else an import module lets out.
     report(HxSkError(eHxSkImportFailed, HxString(e.what())), pResult);
   }
@@ -158,7 +147,8 @@ bool HxSkFactoryId::isNull() const
 
 HxSkDatabaseId HxSkFactoryId::createDatabase(HxSkResult* pResult) const
 {
-  return load(std::wstring(), HxSkDatabase::kNewDatabase, pResult, [](const std::shared_ptr<DatabaseData>&) { return eHxSkOk; });
+  return load(std::wstring(), HxSkDatabase::kNewDatabase, pResult,
+              [](const std::shared_ptr<DatabaseData>&) { return eHxSkOk; });
 }
 
 void HxSkFactoryId::removeDatabase(HxSkDatabaseId& database) const
@@ -200,8 +190,9 @@ HxSkDatabaseId HxSkFactoryId::importFile(const HxString& path, HxSkBaseImportPar
   const std::wstring wide = toWide(path);
   const auto start = std::chrono::steady_clock::now();
   const StageTimes before = pTiming ? StageTimes::of(*pTiming) : StageTimes{};
-  HxSkDatabaseId id = load(wide, HxSkDatabase::kImportedFile, pResult,
-                           [&](const std::shared_ptr<DatabaseData>& db) { return runImporter(db, wide, pParams, pTiming); });
+  HxSkDatabaseId id = load(wide, HxSkDatabase::kImportedFile, pResult, [&](const std::shared_ptr<DatabaseData>& db) {
+    return runImporter(db, wide, pParams, pTiming);
+  });
   returnFreedMemory();
   // The import row is what the importer's own stages leave of the whole, so that the rows
   // add up to the time the import took.

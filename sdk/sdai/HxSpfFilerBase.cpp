@@ -20,43 +20,52 @@ namespace {
 
 using Kind = HxSpfToken::Kind;
 
-const char* describe(const HxSpfToken& token) {
+const char* describe(const HxSpfToken& token)
+{
   switch (token.kind) {
-    case Kind::kEnd: return "the end of the record";
-    case Kind::kComma: return "','";
-    case Kind::kOpen: return "'('";
-    case Kind::kClose: return "')'";
-    case Kind::kDollar: return "'$'";
-    case Kind::kStar: return "'*'";
-    case Kind::kInteger: return "an integer";
-    case Kind::kReal: return "a real";
-    case Kind::kString: return "a string";
-    case Kind::kBinary: return "a binary";
-    case Kind::kEnumeration: return "an enumeration";
-    case Kind::kReference: return "an instance name";
-    case Kind::kKeyword: return "a typed value";
-    default: return "a malformed value";
+  case Kind::kEnd: return "the end of the record";
+  case Kind::kComma: return "','";
+  case Kind::kOpen: return "'('";
+  case Kind::kClose: return "')'";
+  case Kind::kDollar: return "'$'";
+  case Kind::kStar: return "'*'";
+  case Kind::kInteger: return "an integer";
+  case Kind::kReal: return "a real";
+  case Kind::kString: return "a string";
+  case Kind::kBinary: return "a binary";
+  case Kind::kEnumeration: return "an enumeration";
+  case Kind::kReference: return "an instance name";
+  case Kind::kKeyword: return "a typed value";
+  default: return "a malformed value";
   }
 }
 
 // A token as a message shows it.
-std::string shown(const HxSpfToken& token) {
+std::string shown(const HxSpfToken& token)
+{
   switch (token.kind) {
-    case Kind::kInteger: return std::to_string(token.integer);
-    case Kind::kReal: return HxSpfFilerBase::formatReal(token.real);
-    case Kind::kReference: return "#" + std::to_string(token.label);
-    case Kind::kEnumeration: return "." + token.text + ".";
-    case Kind::kString: return "'" + token.text + "'";
-    default: return token.text;
+  case Kind::kInteger: return std::to_string(token.integer);
+  case Kind::kReal: return HxSpfFilerBase::formatReal(token.real);
+  case Kind::kReference: return "#" + std::to_string(token.label);
+  case Kind::kEnumeration: return "." + token.text + ".";
+  case Kind::kString: return "'" + token.text + "'";
+  default: return token.text;
   }
 }
 
-bool isUnsetValue(const HxSpfToken& token) { return token.kind == Kind::kDollar || token.kind == Kind::kStar; }
+bool isUnsetValue(const HxSpfToken& token)
+{
+  return token.kind == Kind::kDollar || token.kind == Kind::kStar;
+}
 
 // A binary value sits in its string as its literal: the hex digits in quotes.
-std::string binaryText(const std::string& digits) { return "\"" + digits + "\""; }
+std::string binaryText(const std::string& digits)
+{
+  return "\"" + digits + "\"";
+}
 
-bool toInt(const HxSpfToken& token, int& value) {
+bool toInt(const HxSpfToken& token, int& value)
+{
   double number = 0;
   if (token.kind == Kind::kInteger)
     number = static_cast<double>(token.integer);
@@ -70,10 +79,17 @@ bool toInt(const HxSpfToken& token, int& value) {
   return true;
 }
 
-enum class Truth { kNone, kTrue, kFalse, kUnknown };
+enum class Truth
+{
+  kNone,
+  kTrue,
+  kFalse,
+  kUnknown
+};
 
 // The truth value an enumeration token spells, short or long (.T., .TRUE., ...).
-Truth truthOf(const HxSpfToken& token) {
+Truth truthOf(const HxSpfToken& token)
+{
   if (token.kind != Kind::kEnumeration)
     return Truth::kNone;
   if (token.text == "T" || token.text == "TRUE")
@@ -85,38 +101,50 @@ Truth truthOf(const HxSpfToken& token) {
   return Truth::kNone;
 }
 
-}  // namespace
+} // namespace
 
-HxSpfFilerBase::HxSpfFilerBase() { m_missing.kind = Kind::kDollar; }
+HxSpfFilerBase::HxSpfFilerBase()
+{
+  m_missing.kind = Kind::kDollar;
+}
 
 HxSpfFilerBase::~HxSpfFilerBase() = default;
 
-void HxSpfFilerBase::setReferenceResolver(std::function<HxDAIObjectId(std::uint64_t)> resolver) {
+void HxSpfFilerBase::setReferenceResolver(std::function<HxDAIObjectId(std::uint64_t)> resolver)
+{
   m_resolve = std::move(resolver);
 }
 
-void HxSpfFilerBase::setProblemSink(std::function<void(const std::string&, bool)> sink) {
+void HxSpfFilerBase::setProblemSink(std::function<void(const std::string&, bool)> sink)
+{
   m_problem = std::move(sink);
 }
 
-void HxSpfFilerBase::setOutput(std::string* out, const Model* model) noexcept {
+void HxSpfFilerBase::setOutput(std::string* out, const Model* model) noexcept
+{
   m_out = out;
   m_writeModel = model;
 }
 
-void HxSpfFilerBase::fail(const std::string& message) const { throw HxSpfError(message); }
+void HxSpfFilerBase::fail(const std::string& message) const
+{
+  throw HxSpfError(message);
+}
 
-void HxSpfFilerBase::warn(const std::string& message) {
+void HxSpfFilerBase::warn(const std::string& message)
+{
   if (m_problem)
     m_problem(message, true);
 }
 
-void HxSpfFilerBase::recordError(const std::string& message) {
+void HxSpfFilerBase::recordError(const std::string& message)
+{
   if (m_problem)
     m_problem(message, false);
 }
 
-std::string HxSpfFilerBase::describeNextItem() {
+std::string HxSpfFilerBase::describeNextItem()
+{
   const std::size_t start = m_readHelper.position();
   if (m_readHelper.peek().kind == Kind::kComma)
     m_readHelper.take();
@@ -130,14 +158,16 @@ std::string HxSpfFilerBase::describeNextItem() {
   return text;
 }
 
-bool HxSpfFilerBase::unkeptInteger(const HxSpfToken& token) {
+bool HxSpfFilerBase::unkeptInteger(const HxSpfToken& token)
+{
   if (token.kind != Kind::kInteger || token.integer != Consts::HxIntUnset)
     return false;
   recordError("the integer " + shown(token) + " is the mark of an unset integer and cannot be kept; left unset");
   return true;
 }
 
-void HxSpfFilerBase::warnIfAmbiguous(const Select& value, Select::Kind kind, const HxSpfToken& token) {
+void HxSpfFilerBase::warnIfAmbiguous(const Select& value, Select::Kind kind, const HxSpfToken& token)
+{
   const std::vector<const NamedType*> members = value.fittingMembers(kind);
   if (members.size() < 2)
     return;
@@ -148,7 +178,8 @@ void HxSpfFilerBase::warnIfAmbiguous(const Select& value, Select::Kind kind, con
        names + "); read as " + upperCopy(members.front()->name().c_str()));
 }
 
-bool HxSpfFilerBase::unreadableReal(const HxSpfToken& token) {
+bool HxSpfFilerBase::unreadableReal(const HxSpfToken& token)
+{
   if (token.kind != Kind::kReal || !std::isnan(token.real))
     return false;
   recordError("the real " + token.text + " is out of the range of a double; left unset");
@@ -157,7 +188,8 @@ bool HxSpfFilerBase::unreadableReal(const HxSpfToken& token) {
 
 // Reading: each parameter of the current record.
 
-const HxSpfToken& HxSpfFilerBase::takeParameter(bool comma) {
+const HxSpfToken& HxSpfFilerBase::takeParameter(bool comma)
+{
   if (m_readHelper.atEnd()) {
     warn("the record has fewer parameters than its entity; the missing ones are unset");
     return m_missing;
@@ -170,7 +202,8 @@ const HxSpfToken& HxSpfFilerBase::takeParameter(bool comma) {
   return token;
 }
 
-void HxSpfFilerBase::skipValue() {
+void HxSpfFilerBase::skipValue()
+{
   int depth = 0;
   do {
     const HxSpfToken& token = m_readHelper.peek();
@@ -184,14 +217,16 @@ void HxSpfFilerBase::skipValue() {
   } while (depth > 0 || m_readHelper.peek().kind == Kind::kOpen);
 }
 
-HxDAIObjectId HxSpfFilerBase::resolve(const HxSpfToken& reference) {
+HxDAIObjectId HxSpfFilerBase::resolve(const HxSpfToken& reference)
+{
   HxDAIObjectId id = m_resolve ? m_resolve(reference.label) : HxDAIObjectId();
   if (id.isNull())
     warn("#" + std::to_string(reference.label) + " names no instance of the file");
   return id;
 }
 
-HxResult HxSpfFilerBase::rdHxAnsiString(HxAnsiString& value, bool, bool comma) {
+HxResult HxSpfFilerBase::rdHxAnsiString(HxAnsiString& value, bool, bool comma)
+{
   const HxSpfToken& token = takeParameter(comma);
   if (isUnsetValue(token))
     value = Consts::HxStringUnset;
@@ -204,7 +239,8 @@ HxResult HxSpfFilerBase::rdHxAnsiString(HxAnsiString& value, bool, bool comma) {
   return kOk;
 }
 
-HxResult HxSpfFilerBase::rdDouble(double& value, bool, bool comma) {
+HxResult HxSpfFilerBase::rdDouble(double& value, bool, bool comma)
+{
   const HxSpfToken& token = takeParameter(comma);
   if (isUnsetValue(token) || unreadableReal(token))
     value = Utils::makeUnsetDouble();
@@ -217,7 +253,8 @@ HxResult HxSpfFilerBase::rdDouble(double& value, bool, bool comma) {
   return kOk;
 }
 
-HxResult HxSpfFilerBase::rdInt(int& value, bool, bool comma) {
+HxResult HxSpfFilerBase::rdInt(int& value, bool, bool comma)
+{
   const HxSpfToken& token = takeParameter(comma);
   if (isUnsetValue(token) || unkeptInteger(token))
     value = Consts::HxIntUnset;
@@ -226,7 +263,8 @@ HxResult HxSpfFilerBase::rdInt(int& value, bool, bool comma) {
   return kOk;
 }
 
-HxResult HxSpfFilerBase::rdBoolean(Boolean& value, bool, bool comma) {
+HxResult HxSpfFilerBase::rdBoolean(Boolean& value, bool, bool comma)
+{
   const HxSpfToken& token = takeParameter(comma);
   const Truth truth = truthOf(token);
   if (isUnsetValue(token))
@@ -240,7 +278,8 @@ HxResult HxSpfFilerBase::rdBoolean(Boolean& value, bool, bool comma) {
   return kOk;
 }
 
-HxResult HxSpfFilerBase::rdLogical(Logical& value, bool, bool comma) {
+HxResult HxSpfFilerBase::rdLogical(Logical& value, bool, bool comma)
+{
   const HxSpfToken& token = takeParameter(comma);
   const Truth truth = truthOf(token);
   if (isUnsetValue(token))
@@ -256,53 +295,55 @@ HxResult HxSpfFilerBase::rdLogical(Logical& value, bool, bool comma) {
   return kOk;
 }
 
-HxResult HxSpfFilerBase::rdSelect(Select& value, bool, bool comma) {
+HxResult HxSpfFilerBase::rdSelect(Select& value, bool, bool comma)
+{
   const HxSpfToken& token = takeParameter(comma);
   readSelectValue(value, token);
   return kOk;
 }
 
-void HxSpfFilerBase::readSelectValue(Select& value, const HxSpfToken& token) {
+void HxSpfFilerBase::readSelectValue(Select& value, const HxSpfToken& token)
+{
   // Finding the member that takes the value makes and drops names and lists:
   // they stay out of a reader's arena, and with them what the select keeps.
   const HxAllocArenaScope::Pause memberLookup;
   bool stored = true;
   switch (token.kind) {
-    case Kind::kDollar:
-    case Kind::kStar: value.nullify(); return;
-    case Kind::kReference: {
-      const HxDAIObjectId id = resolve(token);
-      stored = id.isNull() ? (value.nullify(), true) : value.setHandle(id);
-      break;
+  case Kind::kDollar:
+  case Kind::kStar: value.nullify(); return;
+  case Kind::kReference: {
+    const HxDAIObjectId id = resolve(token);
+    stored = id.isNull() ? (value.nullify(), true) : value.setHandle(id);
+    break;
+  }
+  case Kind::kKeyword: readTypedSelect(value, token.text); return;
+  case Kind::kString:
+    warnIfAmbiguous(value, Select::kString, token);
+    stored = value.setString(HxAnsiString(token.text));
+    break;
+  case Kind::kReal:
+    if (unreadableReal(token)) {
+      value.nullify();
+      return;
     }
-    case Kind::kKeyword: readTypedSelect(value, token.text); return;
-    case Kind::kString:
-      warnIfAmbiguous(value, Select::kString, token);
-      stored = value.setString(HxAnsiString(token.text));
-      break;
-    case Kind::kReal:
-      if (unreadableReal(token)) {
-        value.nullify();
-        return;
-      }
-      warnIfAmbiguous(value, Select::kDouble, token);
-      stored = value.setDouble(token.real);
-      break;
-    case Kind::kInteger: {
-      int integer = 0;
-      const bool fits = toInt(token, integer);
-      warnIfAmbiguous(value, fits && !value.fittingMembers(Select::kInt32).empty() ? Select::kInt32 : Select::kDouble,
-                      token);
-      stored = (fits && value.setInt32(integer)) || value.setDouble(static_cast<double>(token.integer));
-      if (!stored && !fits) {
-        recordError("the integer " + shown(token) + " is beyond 32 bits and the select has no real type; left unset");
-        value.nullify();
-        return;
-      }
-      break;
+    warnIfAmbiguous(value, Select::kDouble, token);
+    stored = value.setDouble(token.real);
+    break;
+  case Kind::kInteger: {
+    int integer = 0;
+    const bool fits = toInt(token, integer);
+    warnIfAmbiguous(value, fits && !value.fittingMembers(Select::kInt32).empty() ? Select::kInt32 : Select::kDouble,
+                    token);
+    stored = (fits && value.setInt32(integer)) || value.setDouble(static_cast<double>(token.integer));
+    if (!stored && !fits) {
+      recordError("the integer " + shown(token) + " is beyond 32 bits and the select has no real type; left unset");
+      value.nullify();
+      return;
     }
-    case Kind::kEnumeration: stored = value.setEnumeration(HxAnsiString(token.text)); break;
-    default: fail(std::string("a select value expected, found ") + describe(token));
+    break;
+  }
+  case Kind::kEnumeration: stored = value.setEnumeration(HxAnsiString(token.text)); break;
+  default: fail(std::string("a select value expected, found ") + describe(token));
   }
   if (!stored) {
     warn(std::string("the select does not take ") + describe(token) + " " + shown(token) + "; left unset");
@@ -310,7 +351,8 @@ void HxSpfFilerBase::readSelectValue(Select& value, const HxSpfToken& token) {
   }
 }
 
-void HxSpfFilerBase::readTypedSelect(Select& value, const std::string& typeName) {
+void HxSpfFilerBase::readTypedSelect(Select& value, const std::string& typeName)
+{
   if (m_readHelper.take().kind != Kind::kOpen)
     fail("'(' expected after " + typeName);
   value.nullify();
@@ -320,41 +362,42 @@ void HxSpfFilerBase::readTypedSelect(Select& value, const std::string& typeName)
   if (named) {
     int integer = 0;
     switch (token.kind) {
-      case Kind::kString: stored = value.setString(HxAnsiString(token.text)); break;
-      case Kind::kBinary: stored = value.setString(HxAnsiString(binaryText(token.text))); break;
-      case Kind::kReal:
-        if (unreadableReal(token)) {
-          value.nullify();
-          stored = true;
-        } else {
-          stored = value.setDouble(token.real);
-        }
-        break;
-      case Kind::kInteger:
-        stored = (toInt(token, integer) && value.setInt32(integer)) ||
-                 value.setDouble(static_cast<double>(token.integer));
-        if (!stored && !toInt(token, integer)) {
-          recordError("the integer " + shown(token) + " is beyond 32 bits and " + typeName + " has no room for it; left unset");
-          value.nullify();
-          stored = true;
-        }
-        break;
-      case Kind::kEnumeration:
-        stored = (token.text == "T" && (value.setBoolean(kBooleanTrue) || value.setLogical(kLogicalTrue))) ||
-                 (token.text == "F" && (value.setBoolean(kBooleanFalse) || value.setLogical(kLogicalFalse))) ||
-                 (token.text == "U" && value.setLogical(kLogicalUnknown)) ||
-                 value.setEnumeration(HxAnsiString(token.text));
-        break;
-      case Kind::kReference: {
-        const HxDAIObjectId id = resolve(token);
-        stored = !id.isNull() && value.setHandle(id);
-        break;
+    case Kind::kString: stored = value.setString(HxAnsiString(token.text)); break;
+    case Kind::kBinary: stored = value.setString(HxAnsiString(binaryText(token.text))); break;
+    case Kind::kReal:
+      if (unreadableReal(token)) {
+        value.nullify();
+        stored = true;
+      } else {
+        stored = value.setDouble(token.real);
       }
-      case Kind::kDollar:
-        stored = true;  // a typed value left unset: the select holds none
-        break;
-      case Kind::kOpen: stored = readSelectList(value, typeName); break;
-      default: fail(std::string("a value expected in ") + typeName + ", found " + describe(token));
+      break;
+    case Kind::kInteger:
+      stored =
+          (toInt(token, integer) && value.setInt32(integer)) || value.setDouble(static_cast<double>(token.integer));
+      if (!stored && !toInt(token, integer)) {
+        recordError("the integer " + shown(token) + " is beyond 32 bits and " + typeName +
+                    " has no room for it; left unset");
+        value.nullify();
+        stored = true;
+      }
+      break;
+    case Kind::kEnumeration:
+      stored = (token.text == "T" && (value.setBoolean(kBooleanTrue) || value.setLogical(kLogicalTrue))) ||
+               (token.text == "F" && (value.setBoolean(kBooleanFalse) || value.setLogical(kLogicalFalse))) ||
+               (token.text == "U" && value.setLogical(kLogicalUnknown)) ||
+               value.setEnumeration(HxAnsiString(token.text));
+      break;
+    case Kind::kReference: {
+      const HxDAIObjectId id = resolve(token);
+      stored = !id.isNull() && value.setHandle(id);
+      break;
+    }
+    case Kind::kDollar:
+      stored = true; // a typed value left unset: the select holds none
+      break;
+    case Kind::kOpen: stored = readSelectList(value, typeName); break;
+    default: fail(std::string("a value expected in ") + typeName + ", found " + describe(token));
     }
   }
   if (!named) {
@@ -370,7 +413,8 @@ void HxSpfFilerBase::readTypedSelect(Select& value, const std::string& typeName)
   }
 }
 
-bool HxSpfFilerBase::readSelectList(Select& value, const std::string& typeName) {
+bool HxSpfFilerBase::readSelectList(Select& value, const std::string& typeName)
+{
   // The '(' is passed: numbers or instance names up to the ')'.
   HxArray<int> ints;
   HxArray<double> doubles;
@@ -393,7 +437,7 @@ bool HxSpfFilerBase::readSelectList(Select& value, const std::string& typeName) 
     }
   }
   if (unreadable) {
-    value.nullify();  // reported with the real that could not be read
+    value.nullify(); // reported with the real that could not be read
     return true;
   }
   if (!ids.isEmpty())
@@ -401,7 +445,8 @@ bool HxSpfFilerBase::readSelectList(Select& value, const std::string& typeName) 
   return (allInts && value.setInt32Array(ints)) || value.setDoubleArray(doubles);
 }
 
-HxResult HxSpfFilerBase::rdReference(HxDAIObjectId& value, bool comma) {
+HxResult HxSpfFilerBase::rdReference(HxDAIObjectId& value, bool comma)
+{
   const HxSpfToken& token = takeParameter(comma);
   if (isUnsetValue(token))
     value = HxDAIObjectId();
@@ -412,7 +457,8 @@ HxResult HxSpfFilerBase::rdReference(HxDAIObjectId& value, bool comma) {
   return kOk;
 }
 
-HxAnsiString HxSpfFilerBase::rdEnumerationToStr(bool, bool comma) {
+HxAnsiString HxSpfFilerBase::rdEnumerationToStr(bool, bool comma)
+{
   const HxSpfToken& token = takeParameter(comma);
   if (isUnsetValue(token))
     return HxAnsiString();
@@ -421,7 +467,8 @@ HxAnsiString HxSpfFilerBase::rdEnumerationToStr(bool, bool comma) {
   return HxAnsiString(token.text);
 }
 
-HxResult HxSpfFilerBase::rdLimitedString(char* buffer, int length, bool, bool comma) {
+HxResult HxSpfFilerBase::rdLimitedString(char* buffer, int length, bool, bool comma)
+{
   if (!buffer || length < 0)
     fail("no buffer for a limited string");
   const HxSpfToken& token = takeParameter(comma);
@@ -439,7 +486,8 @@ HxResult HxSpfFilerBase::rdLimitedString(char* buffer, int length, bool, bool co
   return kOk;
 }
 
-HxResult HxSpfFilerBase::rdDerive(bool comma) {
+HxResult HxSpfFilerBase::rdDerive(bool comma)
+{
   const HxSpfToken& token = takeParameter(comma);
   if (token.kind != Kind::kStar) {
     warn(std::string("'*' expected for a derived attribute, found ") + describe(token) + "; ignored");
@@ -454,10 +502,12 @@ HxResult HxSpfFilerBase::rdDerive(bool comma) {
 // rdPrimitive reads one aggregate item or, failing, consumes nothing.
 namespace {
 
-class Rewind {
+class Rewind
+{
 public:
   explicit Rewind(HxSpfReadHelper& helper) : m_helper(helper), m_pos(helper.position()) {}
-  HxResult fail() {
+  HxResult fail()
+  {
     m_helper.setPosition(m_pos);
     return kInvalidInput;
   }
@@ -467,9 +517,10 @@ private:
   std::size_t m_pos;
 };
 
-}  // namespace
+} // namespace
 
-HxResult HxSpfFilerBase::rdPrimitive(HxDAIObjectId& item, bool comma) {
+HxResult HxSpfFilerBase::rdPrimitive(HxDAIObjectId& item, bool comma)
+{
   Rewind rewind(m_readHelper);
   if (comma && m_readHelper.take().kind != Kind::kComma)
     return rewind.fail();
@@ -483,7 +534,8 @@ HxResult HxSpfFilerBase::rdPrimitive(HxDAIObjectId& item, bool comma) {
   return kOk;
 }
 
-HxResult HxSpfFilerBase::rdPrimitive(HxAnsiString& item, bool comma) {
+HxResult HxSpfFilerBase::rdPrimitive(HxAnsiString& item, bool comma)
+{
   Rewind rewind(m_readHelper);
   if (comma && m_readHelper.take().kind != Kind::kComma)
     return rewind.fail();
@@ -499,7 +551,8 @@ HxResult HxSpfFilerBase::rdPrimitive(HxAnsiString& item, bool comma) {
   return kOk;
 }
 
-HxResult HxSpfFilerBase::rdPrimitive(double& item, bool comma) {
+HxResult HxSpfFilerBase::rdPrimitive(double& item, bool comma)
+{
   Rewind rewind(m_readHelper);
   if (comma && m_readHelper.take().kind != Kind::kComma)
     return rewind.fail();
@@ -507,7 +560,7 @@ HxResult HxSpfFilerBase::rdPrimitive(double& item, bool comma) {
   if (token.kind == Kind::kDollar)
     item = Utils::makeUnsetDouble();
   else if (token.kind == Kind::kReal && std::isnan(token.real))
-    return rewind.fail();  // out of range: the aggregate reports it
+    return rewind.fail(); // out of range: the aggregate reports it
   else if (token.kind == Kind::kReal)
     item = token.real;
   else if (token.kind == Kind::kInteger)
@@ -517,7 +570,8 @@ HxResult HxSpfFilerBase::rdPrimitive(double& item, bool comma) {
   return kOk;
 }
 
-HxResult HxSpfFilerBase::rdPrimitive(int& item, bool comma) {
+HxResult HxSpfFilerBase::rdPrimitive(int& item, bool comma)
+{
   Rewind rewind(m_readHelper);
   if (comma && m_readHelper.take().kind != Kind::kComma)
     return rewind.fail();
@@ -529,24 +583,26 @@ HxResult HxSpfFilerBase::rdPrimitive(int& item, bool comma) {
   return kOk;
 }
 
-HxResult HxSpfFilerBase::rdPrimitive(Select& item, bool comma) {
+HxResult HxSpfFilerBase::rdPrimitive(Select& item, bool comma)
+{
   Rewind rewind(m_readHelper);
   if (comma && m_readHelper.take().kind != Kind::kComma)
     return rewind.fail();
   const HxSpfToken& token = m_readHelper.take();
   switch (token.kind) {
-    case Kind::kReference:
-    case Kind::kKeyword:
-    case Kind::kDollar:
-    case Kind::kString:
-    case Kind::kReal:
-    case Kind::kInteger:
-    case Kind::kEnumeration: readSelectValue(item, token); return kOk;
-    default: return rewind.fail();
+  case Kind::kReference:
+  case Kind::kKeyword:
+  case Kind::kDollar:
+  case Kind::kString:
+  case Kind::kReal:
+  case Kind::kInteger:
+  case Kind::kEnumeration: readSelectValue(item, token); return kOk;
+  default: return rewind.fail();
   }
 }
 
-HxResult HxSpfFilerBase::rdPrimitive(Enum& item, bool comma) {
+HxResult HxSpfFilerBase::rdPrimitive(Enum& item, bool comma)
+{
   Rewind rewind(m_readHelper);
   if (comma && m_readHelper.take().kind != Kind::kComma)
     return rewind.fail();
@@ -558,7 +614,8 @@ HxResult HxSpfFilerBase::rdPrimitive(Enum& item, bool comma) {
   return kOk;
 }
 
-bool HxSpfFilerBase::skipUntil(char c) {
+bool HxSpfFilerBase::skipUntil(char c)
+{
   const Kind wanted = c == '(' ? Kind::kOpen : c == ',' ? Kind::kComma : c == ')' ? Kind::kClose : Kind::kError;
   if (wanted == Kind::kError)
     return false;
@@ -579,7 +636,7 @@ bool HxSpfFilerBase::skipUntil(char c) {
       ++depth;
     } else if (token.kind == Kind::kClose) {
       if (depth == 0)
-        break;  // the end of the current level: never past it
+        break; // the end of the current level: never past it
       --depth;
     }
     m_readHelper.take();
@@ -588,4 +645,4 @@ bool HxSpfFilerBase::skipUntil(char c) {
   return false;
 }
 
-}  // namespace HxDAI
+} // namespace HxDAI

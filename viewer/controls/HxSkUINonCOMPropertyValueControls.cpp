@@ -44,17 +44,20 @@ QString nameOf(const Id& id)
 HxSkUINonCOMPropertyLineEditControl::HxSkUINonCOMPropertyLineEditControl(const HxSkEntityId&, const QString& text,
                                                                          const HxString& name, const QString& typeText,
                                                                          HxSkUINonCOMPropertyControl* parent)
-  : HxSkUINonCOMPropertyControl(name, typeText, parent), m_edit(readOnlyEdit(this, text))
+    : HxSkUINonCOMPropertyControl(name, typeText, parent), m_edit(readOnlyEdit(this, text))
 {
   rowLayout()->addWidget(m_edit);
 }
 
-QString HxSkUINonCOMPropertyLineEditControl::text() const { return m_edit->text(); }
+QString HxSkUINonCOMPropertyLineEditControl::text() const
+{
+  return m_edit->text();
+}
 
 HxSkUINonCOMPropertyCheckBoxControl::HxSkUINonCOMPropertyCheckBoxControl(const HxSkEntityId&, bool value,
                                                                          const HxString& name, const QString& typeText,
                                                                          HxSkUINonCOMPropertyControl* parent)
-  : HxSkUINonCOMPropertyControl(name, typeText, parent)
+    : HxSkUINonCOMPropertyControl(name, typeText, parent)
 {
   rowLayout()->addWidget(shownCheckBox(this, value));
 }
@@ -63,7 +66,7 @@ HxSkUINonCOMPropertyEnumControl::HxSkUINonCOMPropertyEnumControl(const HxSkEntit
                                                                  const QStringList& choices, const HxString& name,
                                                                  const QString& typeText,
                                                                  HxSkUINonCOMPropertyControl* parent)
-  : HxSkUINonCOMPropertyControl(name, typeText, parent)
+    : HxSkUINonCOMPropertyControl(name, typeText, parent)
 {
   auto* combo = new QComboBox(this);
   combo->addItems(choices);
@@ -72,10 +75,12 @@ HxSkUINonCOMPropertyEnumControl::HxSkUINonCOMPropertyEnumControl(const HxSkEntit
   rowLayout()->addWidget(combo);
 }
 
-HxSkUINonCOMPropertyCmEntityColorControl::HxSkUINonCOMPropertyCmEntityColorControl(
-    const HxSkEntityId&, const HxSkColorDef& color, const HxString& name, const QString& typeText,
-    HxSkUINonCOMPropertyControl* parent)
-  : HxSkUINonCOMPropertyControl(name, typeText, parent)
+HxSkUINonCOMPropertyCmEntityColorControl::HxSkUINonCOMPropertyCmEntityColorControl(const HxSkEntityId&,
+                                                                                   const HxSkColorDef& color,
+                                                                                   const HxString& name,
+                                                                                   const QString& typeText,
+                                                                                   HxSkUINonCOMPropertyControl* parent)
+    : HxSkUINonCOMPropertyControl(name, typeText, parent)
 {
   const HxSkRGBColor rgb = color.getColor();
   auto* combo = new QComboBox(this);
@@ -91,14 +96,14 @@ HxSkUINonCOMPropertyPointVectorControl::HxSkUINonCOMPropertyPointVectorControl(c
                                                                                const HxString& name,
                                                                                const QString& typeText,
                                                                                HxSkUINonCOMPropertyControl* parent)
-  : HxSkUINonCOMPropertyControl(name, typeText, parent)
+    : HxSkUINonCOMPropertyControl(name, typeText, parent)
 {
   for (double coordinate : {point.x, point.y, point.z})
     rowLayout()->addWidget(readOnlyEdit(this, QStringLiteral("%1").arg(coordinate, 0, 'g', -1)));
 }
 
 HxSkUIPropertyLayerControl::HxSkUIPropertyLayerControl(const HxSkEntityId& entity, HxSkUINonCOMPropertyControl* parent)
-  : HxSkUINonCOMPropertyControl(L"Layer", QStringLiteral("HxSkLayerId"), parent)
+    : HxSkUINonCOMPropertyControl(L"Layer", QStringLiteral("HxSkLayerId"), parent)
 {
   rowLayout()->addWidget(readOnlyEdit(this, nameOf(entity.openObject()->getLayer())));
 }
@@ -111,14 +116,14 @@ HxSkUIPropertyLayerControl::HxSkUIPropertyLayerControl(const HxSkLayerDef& layer
 
 HxSkUIPropertyMaterialControl::HxSkUIPropertyMaterialControl(const HxSkEntityId& entity,
                                                              HxSkUINonCOMPropertyControl* parent)
-  : HxSkUINonCOMPropertyControl(L"Material", QStringLiteral("HxSkMaterialDef"), parent)
+    : HxSkUINonCOMPropertyControl(L"Material", QStringLiteral("HxSkMaterialDef"), parent)
 {
   rowLayout()->addWidget(readOnlyEdit(this, nameOf(entity.openObject()->getMaterial())));
 }
 
 HxSkUIPropertyVisibilityControl::HxSkUIPropertyVisibilityControl(const HxSkEntityId& entity,
                                                                  HxSkUINonCOMPropertyControl* parent)
-  : HxSkUINonCOMPropertyControl(L"Visibility", QStringLiteral("HxSkVisibilityDef"), parent)
+    : HxSkUINonCOMPropertyControl(L"Visibility", QStringLiteral("HxSkVisibilityDef"), parent)
 {
   rowLayout()->addWidget(shownCheckBox(this, entity.openObject()->getVisibility()));
 }

@@ -19,9 +19,8 @@ public:
                                       const QString& typeText, HxSkUINonCOMPropertyControl* parent);
   HxSkUINonCOMPropertyLineEditControl(const QString& text, const HxString& name, const QString& typeText,
                                       HxSkUINonCOMPropertyControl* parent)
-    : HxSkUINonCOMPropertyLineEditControl(HxSkEntityId(), text, name, typeText, parent)
-  {
-  }
+      : HxSkUINonCOMPropertyLineEditControl(HxSkEntityId(), text, name, typeText, parent)
+  {}
   QString text() const;
 
 private:
@@ -51,9 +50,8 @@ class HxSkUINonCOMPropertyCmEntityColorControl : public HxSkUINonCOMPropertyCont
 {
   Q_OBJECT
 public:
-  HxSkUINonCOMPropertyCmEntityColorControl(const HxSkEntityId& entity, const HxSkColorDef& color,
-                                           const HxString& name, const QString& typeText,
-                                           HxSkUINonCOMPropertyControl* parent);
+  HxSkUINonCOMPropertyCmEntityColorControl(const HxSkEntityId& entity, const HxSkColorDef& color, const HxString& name,
+                                           const QString& typeText, HxSkUINonCOMPropertyControl* parent);
 };
 
 // A point or a vector: X, Y and Z in three read-only edits side by side.
@@ -65,9 +63,8 @@ public:
                                          HxSkUINonCOMPropertyControl* parent);
   HxSkUINonCOMPropertyPointVectorControl(const HxGeVector3d& vector, const HxString& name, const QString& typeText,
                                          HxSkUINonCOMPropertyControl* parent)
-    : HxSkUINonCOMPropertyPointVectorControl(HxGePoint3d(vector.x, vector.y, vector.z), name, typeText, parent)
-  {
-  }
+      : HxSkUINonCOMPropertyPointVectorControl(HxGePoint3d(vector.x, vector.y, vector.z), name, typeText, parent)
+  {}
 };
 
 // The entity's layer by name, read-only ("Layer", "HxSkLayerId").

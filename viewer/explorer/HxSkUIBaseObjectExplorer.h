@@ -159,8 +159,8 @@ protected:
     set(*data);
     return createItem(parent, data, text);
   }
-  QTreeWidgetItem* createGeometryItem(QTreeWidgetItem* parent, const HxSkGeometryDataId& geometry,
-                                      const QString& text, bool subEntity);
+  QTreeWidgetItem* createGeometryItem(QTreeWidgetItem* parent, const HxSkGeometryDataId& geometry, const QString& text,
+                                      bool subEntity);
   void releaseItemData(QTreeWidgetItem* item);
   void releaseSubtreeData(QTreeWidgetItem* item);
   void makeRootCurrent();
@@ -184,9 +184,9 @@ protected:
   QPointer<HxSkUIBaseView> m_pActiveView;
   bool m_bPXMPropertiesEnabled = false;
 
-  QIcon m_entityIcon, m_dbIcon, m_geomIcon, m_modelIcon, m_modelsFoldIcon, m_deviceIcon, m_viewIcon,
-      m_materialIcon, m_materialsFoldIcon, m_lightIcon, m_linetypeIcon, m_linetypesFoldIcon, m_textStyleIcon,
-      m_textStylesFoldIcon, m_imageIcon, m_imagesFoldIcon, m_blockIcon, m_layerIcon, m_layersFoldIcon;
+  QIcon m_entityIcon, m_dbIcon, m_geomIcon, m_modelIcon, m_modelsFoldIcon, m_deviceIcon, m_viewIcon, m_materialIcon,
+      m_materialsFoldIcon, m_lightIcon, m_linetypeIcon, m_linetypesFoldIcon, m_textStyleIcon, m_textStylesFoldIcon,
+      m_imageIcon, m_imagesFoldIcon, m_blockIcon, m_layerIcon, m_layersFoldIcon;
 
 private:
   void keepSelection();

@@ -57,8 +57,7 @@ void HxSkUIBaseObjectProperties::addControlToTree(QTreeWidgetItem* parent, HxSkU
                                                   bool expanded)
 {
   QTreeWidgetItem* under = parent;
-  if (!control->getPropertyName().isEmpty())
-  {
+  if (!control->getPropertyName().isEmpty()) {
     under = new QTreeWidgetItem(QStringList{control->getPropertyName()});
     parent->addChild(under);
     under->setExpanded(expanded);
@@ -82,8 +81,7 @@ bool HxSkUIBaseObjectProperties::fillProperties(const HxSkGeometryDataId& geomet
     delete common;
   QTreeWidgetItem* general = createChild(m_tree, nullptr, QStringLiteral("General"), true);
   makeItemTextBold(general, 0);
-  switch (geometry.getType())
-  {
+  switch (geometry.getType()) {
   case HxSkGeometryData::kPolyline: addPolylineInfo(geometry, general); break;
   case HxSkGeometryData::kCircularArc: addCircleArcInfo(geometry, general); break;
   case HxSkGeometryData::kShell: addShellInfo(geometry, general); break;
@@ -123,17 +121,17 @@ void HxSkUIBaseObjectProperties::addCommonGeomInfo(const HxSkGeometryDataId& geo
                      new CheckBox(HxSkEntityId(), g->getVisibility() == HxSkGeometryData::kVisible, name("Visibility"),
                                   QStringLiteral("HxSkVisibilityDef"), nullptr),
                      true);
-  if (const HxGeMatrix3d matrix = g->getModelingMatrix(); !matrix.isIdentity())
-  {
+  if (const HxGeMatrix3d matrix = g->getModelingMatrix(); !matrix.isIdentity()) {
     // Its three rows of rotation and scale with the translation at their ends.
     QStringList rows;
     for (int r = 0; r < 3; ++r)
       rows << QStringLiteral("%1 %2 %3 %4")
                   .arg(PropertyText::number(matrix(r, 0)), PropertyText::number(matrix(r, 1)),
                        PropertyText::number(matrix(r, 2)), PropertyText::number(matrix(r, 3)));
-    addControlToTree(group, new LineEdit(rows.join(QStringLiteral("; ")), name("Modeling matrix"),
-                                         QStringLiteral("HxGeMatrix3d"), nullptr),
-                     true);
+    addControlToTree(
+        group,
+        new LineEdit(rows.join(QStringLiteral("; ")), name("Modeling matrix"), QStringLiteral("HxGeMatrix3d"), nullptr),
+        true);
   }
 }
 
@@ -143,12 +141,10 @@ void HxSkUIBaseObjectProperties::addPolylineInfo(const HxSkGeometryDataId& geome
   if (!polyline)
     return;
   const std::vector<HxGePoint3d> points = polyline->getPoints();
-  if (points.size() == 2)
-  {
+  if (points.size() == 2) {
     addControlToTree(group, new PointControl(points[0], name("Start"), QStringLiteral("HxGePoint3d"), nullptr), true);
     addControlToTree(group, new PointControl(points[1], name("End"), QStringLiteral("HxGePoint3d"), nullptr), true);
-  }
-  else
+  } else
     addControlToTree(group, pointsControl("Points", points), false);
 }
 
@@ -157,8 +153,10 @@ void HxSkUIBaseObjectProperties::addCircleArcInfo(const HxSkGeometryDataId& geom
   const auto arc = geometry.openAsCircleArc();
   if (!arc)
     return;
-  addControlToTree(group, new PointControl(arc->getStart(), name("Start"), QStringLiteral("HxGePoint3d"), nullptr), true);
-  addControlToTree(group, new PointControl(arc->getMiddle(), name("Middle"), QStringLiteral("HxGePoint3d"), nullptr), true);
+  addControlToTree(group, new PointControl(arc->getStart(), name("Start"), QStringLiteral("HxGePoint3d"), nullptr),
+                   true);
+  addControlToTree(group, new PointControl(arc->getMiddle(), name("Middle"), QStringLiteral("HxGePoint3d"), nullptr),
+                   true);
   addControlToTree(group, new PointControl(arc->getEnd(), name("End"), QStringLiteral("HxGePoint3d"), nullptr), true);
   addControlToTree(group, flagControl("Filled", arc->getFilled()), true);
   if (std::fabs(arc->getThickness()) > 1e-6)
@@ -212,5 +210,6 @@ void HxSkUIBaseObjectProperties::addBrepInfo(const HxSkGeometryDataId& geometry,
   addControlToTree(group, flagControl("Caching", brep->getCachingEnabled()), true);
   addControlToTree(group, numberControl("Facet resolution", brep->getFacetRes()), true);
   addControlToTree(group, countControl("Objects", brep->getFacetsCount()), true);
-  addControlToTree(group, new LineEdit(QStringLiteral("Entity"), name("Type"), QStringLiteral("HxString"), nullptr), true);
+  addControlToTree(group, new LineEdit(QStringLiteral("Entity"), name("Type"), QStringLiteral("HxString"), nullptr),
+                   true);
 }

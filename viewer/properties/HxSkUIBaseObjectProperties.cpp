@@ -13,7 +13,8 @@
 
 #include <algorithm>
 
-HxSkUIBaseObjectProperties::HxSkUIBaseObjectProperties(QWidget* parent) : QFrame(parent) {}
+HxSkUIBaseObjectProperties::HxSkUIBaseObjectProperties(QWidget* parent) : QFrame(parent)
+{}
 
 HxSkUIBaseObjectProperties::~HxSkUIBaseObjectProperties() = default;
 
@@ -24,8 +25,8 @@ void HxSkUIBaseObjectProperties::setTree(QTreeWidget* tree)
   tree->header()->setStretchLastSection(true);
   tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   tree->setUniformRowHeights(true);
-  tree->setStyleSheet(
-      QStringLiteral("QHeaderView::section { background-color: transparent; } QTreeWidget { border: 1px solid gray; } "));
+  tree->setStyleSheet(QStringLiteral(
+      "QHeaderView::section { background-color: transparent; } QTreeWidget { border: 1px solid gray; } "));
   tree->setSelectionMode(QAbstractItemView::NoSelection);
   tree->setFocusPolicy(Qt::NoFocus);
 }
@@ -80,8 +81,8 @@ QTreeWidgetItem* HxSkUIBaseObjectProperties::createChild(QTreeWidget* tree, QTre
   return item;
 }
 
-QLineEdit* HxSkUIBaseObjectProperties::addLineEditTree(QTreeWidget* tree, QTreeWidgetItem* parent,
-                                                       const QString& label, const QString& text)
+QLineEdit* HxSkUIBaseObjectProperties::addLineEditTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label,
+                                                       const QString& text)
 {
   QTreeWidgetItem* item = createChild(tree, parent, label, true);
   auto* edit = new QLineEdit();

@@ -74,8 +74,8 @@ void HxSrRndNoGLMetafileReader::takeSettingsInForce(const HxSrRndRenderSettings&
   m_edgesOpacity = settings.floatValue(Settings::kOpacityAmount);
 }
 
-HxSrRndRenderSettings::TransitionPtr HxSrRndNoGLMetafileReader::computeDifferentialTransition(
-    const HxSrRndRenderState* from, const HxSrRndRenderState* to)
+HxSrRndRenderSettings::TransitionPtr
+HxSrRndNoGLMetafileReader::computeDifferentialTransition(const HxSrRndRenderState* from, const HxSrRndRenderState* to)
 {
   if (!to || !to->settings)
     return nullptr;
@@ -95,7 +95,7 @@ void HxSrRndNoGLMetafileReader::applyDifferentialTransition(const HxSrRndRenderS
     return;
   // Entering a state leaves its settings in force; leaving one, those of the state below it.
   const HxSrRndRenderState* below = top() ? top()->next : nullptr;
-  const Settings& inForce = forward ? settingsInForce()
+  const Settings& inForce = forward                    ? settingsInForce()
                             : below && below->settings ? *below->settings
                                                        : *hxSrRndNullRenderSettings();
   HxSrRndTransitionPlayer player(m_transitionTarget, m_transitionTarget);
@@ -155,7 +155,8 @@ void HxSrRndNoGLMetafileReader::resetLineDepOverrides(InprocRegisters& registers
 
   if (applies(kWidthOverridden, HxSrRndRenderState::kWidthOverride)) {
     setBit(kWidthOverridden, true);
-    setBit(kLineweight, m_callback->metafileProcessLineweight(settings.intValue(Settings::kEdgesWidth), kEdgesKind, true));
+    setBit(kLineweight,
+           m_callback->metafileProcessLineweight(settings.intValue(Settings::kEdgesWidth), kEdgesKind, true));
   } else if (registers.flags & kWidthOverridden) {
     setBit(kWidthOverridden, false);
     setBit(kLineweight, m_callback->metafileProcessLineweight(0, kEdgesKind, true));

@@ -46,8 +46,7 @@ std::filesystem::path makeModel()
   out.write(reinterpret_cast<const char*>(&count), sizeof count);
   auto z = [](int x, int y) { return float(std::sin(x * 0.05) * std::cos(y * 0.05) * 10.0); };
   for (int y = 0; y < kHigh; ++y)
-    for (int x = 0; x < kWide; ++x)
-    {
+    for (int x = 0; x < kWide; ++x) {
       const float a[3] = {float(x), float(y), z(x, y)}, b[3] = {float(x + 1), float(y), z(x + 1, y)};
       const float c[3] = {float(x + 1), float(y + 1), z(x + 1, y + 1)}, d[3] = {float(x), float(y + 1), z(x, y + 1)};
       writeFacet(out, {a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2]});
@@ -111,8 +110,7 @@ void orbitStep(HxSkExtendedView& extended)
 void BM_FirstFrame(benchmark::State& state)
 {
   static Scene scene = loadScene();
-  for (auto _ : state)
-  {
+  for (auto _ : state) {
     DeviceVectorizer vectorizer(scene.device);
     vectorizer.update();
     benchmark::DoNotOptimize(vectorizer.views().size());
@@ -125,8 +123,7 @@ void BM_OrbitFrame(benchmark::State& state)
   DeviceVectorizer vectorizer(scene.device);
   vectorizer.update();
   HxSkExtendedView extended(scene.view);
-  for (auto _ : state)
-  {
+  for (auto _ : state) {
     // One orbit step: a turn about world Z through the target, then the frame's update.
     orbitStep(extended);
     vectorizer.update();
@@ -142,10 +139,9 @@ void BM_DrawnFirstFrame(benchmark::State& state)
     return state.SkipWithError("no offscreen GL or no SrGL2");
   auto device = scene.device.openObject(HxSk::kForWrite);
   device->setOption(HxSkGsDevice::CreateGLContext, false);
-  device->setOption(HxSkGsDevice::UseSceneGraph, false);  // the viewer's default
+  device->setOption(HxSkGsDevice::UseSceneGraph, false); // the viewer's default
   device = nullptr;
-  for (auto _ : state)
-  {
+  for (auto _ : state) {
     DeviceVectorizer vectorizer(scene.device);
     DeviceRenderer renderer(*out.renderModule);
     vectorizer.update();
@@ -170,8 +166,7 @@ void BM_DrawnOrbitFrame(benchmark::State& state)
   vectorizer.update();
   renderer.render(scene.device, vectorizer.views());
   HxSkExtendedView extended(scene.view);
-  for (auto _ : state)
-  {
+  for (auto _ : state) {
     orbitStep(extended);
     vectorizer.update();
     renderer.render(scene.device, vectorizer.views());
@@ -194,8 +189,7 @@ void BM_BareGlDraw(benchmark::State& state)
     for (const auto& entity : view.entities)
       for (const DisplayBatch& batch : entity->batches)
         if (batch.kind == DisplayBatch::kTriangles)
-          for (std::size_t v = 0; v < batch.vertexCount(); ++v)
-          {
+          for (std::size_t v = 0; v < batch.vertexCount(); ++v) {
             vertices.insert(vertices.end(), batch.positions.begin() + 3 * v, batch.positions.begin() + 3 * v + 3);
             for (int k = 0; k < 3; ++k)
               vertices.push_back(batch.normals.size() == batch.positions.size() ? batch.normals[3 * v + k] : 0.0f);
@@ -230,8 +224,7 @@ void BM_BareGlDraw(benchmark::State& state)
   // draw must cover the frame's pixels as the rendition's does.
   glViewport(0, 0, 1280, 800);
   glEnable(GL_DEPTH_TEST);
-  for (auto _ : state)
-  {
+  for (auto _ : state) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgram(program);
     glUniformMatrix4fv(glGetUniformLocation(program, "m"), 1, GL_FALSE, matrix);

@@ -40,16 +40,21 @@ struct NamedOption
   int code;
   const wchar_t* name;
 };
-const NamedOption kBoolOptions[] = {{D::DiscardBackFaces, L"DiscardBackFaces"}, {D::SSAOEnable, L"SSAOEnable"},
-                                    {D::SSAODynamicRadius, L"SSAODynamicRadius"}, {D::FXAAEnable, L"FXAAEnable"},
+const NamedOption kBoolOptions[] = {{D::DiscardBackFaces, L"DiscardBackFaces"},
+                                    {D::SSAOEnable, L"SSAOEnable"},
+                                    {D::SSAODynamicRadius, L"SSAODynamicRadius"},
+                                    {D::FXAAEnable, L"FXAAEnable"},
                                     {D::FXAA2dEnable, L"FXAA2dEnable"},
                                     // How the scene graphs process their work: at once or later.
                                     {D::ForcePartialUpdate, L"ForcePartialUpdate"},
                                     {D::DelaySceneGraphProc, L"DelaySceneGraphProc"}};
-const NamedOption kUnsignedOptions[] = {
-    {D::GeometryShaderUsage, L"GeometryShaderUsage"}, {D::ShadowsRenderMode, L"ShadowsRenderMode"},
-    {D::ShadowMapSoftnessOverride, L"ShadowMapSoftnessOverride"}, {D::ShadowMapSizeOverride, L"ShadowMapSizeOverride"},
-    {D::SSAOLoops, L"SSAOLoops"}, {D::SSAOBlurRadius, L"SSAOBlurRadius"}, {D::FXAAQuality, L"FXAAQuality"}};
+const NamedOption kUnsignedOptions[] = {{D::GeometryShaderUsage, L"GeometryShaderUsage"},
+                                        {D::ShadowsRenderMode, L"ShadowsRenderMode"},
+                                        {D::ShadowMapSoftnessOverride, L"ShadowMapSoftnessOverride"},
+                                        {D::ShadowMapSizeOverride, L"ShadowMapSizeOverride"},
+                                        {D::SSAOLoops, L"SSAOLoops"},
+                                        {D::SSAOBlurRadius, L"SSAOBlurRadius"},
+                                        {D::FXAAQuality, L"FXAAQuality"}};
 const NamedOption kDoubleOptions[] = {{D::AntiAliasLevel, L"AntiAliasLevel"},
                                       {D::AntiAliasLevelExt, L"AntiAliasLevelExt"},
                                       {D::VsmShadowsAmount, L"VsmShadowsAmount"},
@@ -59,8 +64,7 @@ template <typename T>
 void copyOptions(const HxSkGsDevice& device, const NamedOption* first, const NamedOption* last,
                  std::map<std::wstring, HxRxVariantValue>& properties)
 {
-  for (const NamedOption* option = first; option != last; ++option)
-  {
+  for (const NamedOption* option = first; option != last; ++option) {
     T value{};
     if (device.getOption(option->code, value) == eHxSkOk)
       properties[option->name] = HxRxVariantValue(value);

@@ -13,57 +13,85 @@ namespace {
 
 constexpr uint32_t kMaxSpare = (1u << 28) - 1;
 
-uint8_t* reallocBytes(uint8_t* data, uint32_t bytes) {
+uint8_t* reallocBytes(uint8_t* data, uint32_t bytes)
+{
   if (bytes == 0) {
     std::free(data);
     return nullptr;
   }
   auto* result = static_cast<uint8_t*>(std::realloc(data, bytes));
-  if (!result) hxSrVisFail(kSrVisOutOfMemory);
+  if (!result)
+    hxSrVisFail(kSrVisOutOfMemory);
   return result;
 }
 
-struct Copy {
+struct Copy
+{
   template <class Dst, class Src>
-  Dst operator()(Src v) const { return Dst(v); }
+  Dst operator()(Src v) const
+  {
+    return Dst(v);
+  }
 };
-struct ByteToUnit {
+struct ByteToUnit
+{
   template <class Dst>
-  Dst operator()(uint8_t v) const { return Dst(v) / Dst(255); }
+  Dst operator()(uint8_t v) const
+  {
+    return Dst(v) / Dst(255);
+  }
 };
-struct Low16 {
+struct Low16
+{
   template <class Dst>
-  Dst operator()(uint32_t v) const { return Dst(v & 0xFFFF); }
+  Dst operator()(uint32_t v) const
+  {
+    return Dst(v & 0xFFFF);
+  }
 };
 
 // Payload element count on the filer for a scalar count of a given size.
-uint32_t payloadWords(uint32_t count, uint32_t scalarBytes, uint32_t wordBytes) {
+uint32_t payloadWords(uint32_t count, uint32_t scalarBytes, uint32_t wordBytes)
+{
   return uint32_t(uint64_t(count) * scalarBytes / wordBytes);
 }
 
-}  // namespace
+} // namespace
 
-void hx_dbl2float(float* target, const double* source, uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i) target[i] = float(source[i]);
+void hx_dbl2float(float* target, const double* source, uint32_t count)
+{
+  for (uint32_t i = 0; i < count; ++i)
+    target[i] = float(source[i]);
 }
 
-HxSrVisArrayWrapper::~HxSrVisArrayWrapper() { freeData(); }
+HxSrVisArrayWrapper::~HxSrVisArrayWrapper()
+{
+  freeData();
+}
 
-HxSrVisArrayWrapper::HxSrVisArrayWrapper(const HxSrVisArrayWrapper& other) { *this = other; }
+HxSrVisArrayWrapper::HxSrVisArrayWrapper(const HxSrVisArrayWrapper& other)
+{
+  *this = other;
+}
 
-HxSrVisArrayWrapper& HxSrVisArrayWrapper::operator=(const HxSrVisArrayWrapper& other) {
-  if (this == &other) return *this;
+HxSrVisArrayWrapper& HxSrVisArrayWrapper::operator=(const HxSrVisArrayWrapper& other)
+{
+  if (this == &other)
+    return *this;
   setArray(other.type(), other.m_data, other.count(), other.dataSize());
-  setBufferName(0);  // a copy has no GL buffer of its own yet
+  setBufferName(0); // a copy has no GL buffer of its own yet
   return *this;
 }
 
-HxSrVisArrayWrapper::HxSrVisArrayWrapper(HxSrVisArrayWrapper&& other) noexcept {
+HxSrVisArrayWrapper::HxSrVisArrayWrapper(HxSrVisArrayWrapper&& other) noexcept
+{
   *this = std::move(other);
 }
 
-HxSrVisArrayWrapper& HxSrVisArrayWrapper::operator=(HxSrVisArrayWrapper&& other) noexcept {
-  if (this == &other) return *this;
+HxSrVisArrayWrapper& HxSrVisArrayWrapper::operator=(HxSrVisArrayWrapper&& other) noexcept
+{
+  if (this == &other)
+    return *this;
   freeData();
   m_data = std::exchange(other.m_data, nullptr);
   m_packed = std::exchange(other.m_packed, uint64_t(kUnset) << 32);
@@ -72,23 +100,26 @@ HxSrVisArrayWrapper& HxSrVisArrayWrapper::operator=(HxSrVisArrayWrapper&& other)
   return *this;
 }
 
-void HxSrVisArrayWrapper::freeData() {
+void HxSrVisArrayWrapper::freeData()
+{
   std::free(m_data);
   m_data = nullptr;
 }
 
-void HxSrVisArrayWrapper::setPacked(Type type, uint32_t count, DataSize dataSize, uint32_t spare) {
-  m_packed = uint64_t(dataSize & 0xF) | (uint64_t(count & kMaxCount) << 4) |
-             (uint64_t(type & 0xF) << 32) | (uint64_t(spare & kMaxSpare) << 36);
+void HxSrVisArrayWrapper::setPacked(Type type, uint32_t count, DataSize dataSize, uint32_t spare)
+{
+  m_packed = uint64_t(dataSize & 0xF) | (uint64_t(count & kMaxCount) << 4) | (uint64_t(type & 0xF) << 32) |
+             (uint64_t(spare & kMaxSpare) << 36);
 }
 
-void HxSrVisArrayWrapper::setSpare(uint32_t spare) {
+void HxSrVisArrayWrapper::setSpare(uint32_t spare)
+{
   setPacked(type(), count(), dataSize(), spare);
 }
 
 template <class Dst, class Src, class Conv>
-void HxSrVisArrayWrapper::assign(Type type, const Src* data, uint32_t count, DataSize dataSize,
-                                 Conv conv) {
+void HxSrVisArrayWrapper::assign(Type type, const Src* data, uint32_t count, DataSize dataSize, Conv conv)
+{
   freeData();
   setPacked(type, 0, dataSize, 0);
   if (count > kMaxCount || (uint64_t(count) << dataSize) > 0xFFFFFFFFu)
@@ -97,14 +128,16 @@ void HxSrVisArrayWrapper::assign(Type type, const Src* data, uint32_t count, Dat
   m_data = reallocBytes(nullptr, bytes);
   if (data) {
     Dst* out = reinterpret_cast<Dst*>(m_data);
-    for (uint32_t i = 0; i < count; ++i) out[i] = conv.template operator()<Dst>(data[i]);
+    for (uint32_t i = 0; i < count; ++i)
+      out[i] = conv.template operator()<Dst>(data[i]);
   }
   setPacked(type, count, dataSize, 0);
 }
 
 template <class Dst, class Src, class Conv>
-void HxSrVisArrayWrapper::append(const Src* data, uint32_t count, DataSize dataSize,
-                                 const ReallocLogic& logic, Conv conv) {
+void HxSrVisArrayWrapper::append(const Src* data, uint32_t count, DataSize dataSize, const ReallocLogic& logic,
+                                 Conv conv)
+{
   if (!m_data) {
     assign<Dst>(kUnset, data, count, dataSize, conv);
     return;
@@ -113,11 +146,12 @@ void HxSrVisArrayWrapper::append(const Src* data, uint32_t count, DataSize dataS
     hxSrVisFail(kSrVisOutOfMemory);
   Dst* out = reinterpret_cast<Dst*>(logic.extendArray(*this, count << this->dataSize()));
   if (data)
-    for (uint32_t i = 0; i < count; ++i) out[i] = conv.template operator()<Dst>(data[i]);
+    for (uint32_t i = 0; i < count; ++i)
+      out[i] = conv.template operator()<Dst>(data[i]);
 }
 
-uint8_t* HxSrVisArrayWrapper::ReallocLogic::extendArray(HxSrVisArrayWrapper& array,
-                                                        uint32_t n) const {
+uint8_t* HxSrVisArrayWrapper::ReallocLogic::extendArray(HxSrVisArrayWrapper& array, uint32_t n) const
+{
   const uint32_t cur = array.byteSize();
   const uint32_t spare = array.spareCapacity();
   if (spare < n) {
@@ -127,50 +161,63 @@ uint8_t* HxSrVisArrayWrapper::ReallocLogic::extendArray(HxSrVisArrayWrapper& arr
     } else if (m_growth < 0) {
       const uint64_t pct = uint64_t(-int64_t(m_growth));
       h = uint64_t(cur / 2) * 100 / pct;
-      if (h < n) h = std::max<uint64_t>(uint64_t(2) * n * 100 / pct, n);
+      if (h < n)
+        h = std::max<uint64_t>(uint64_t(2) * n * 100 / pct, n);
     }
-    if (uint64_t(cur) + h > 0xFFFFFFFFu) h = 0xFFFFFFFFu - cur;
-    if (h > kMaxSpare) h = kMaxSpare;
-    if (h < n) hxSrVisFail(kSrVisOutOfMemory);
+    if (uint64_t(cur) + h > 0xFFFFFFFFu)
+      h = 0xFFFFFFFFu - cur;
+    if (h > kMaxSpare)
+      h = kMaxSpare;
+    if (h < n)
+      hxSrVisFail(kSrVisOutOfMemory);
     array.m_data = reallocBytes(array.m_data, cur + uint32_t(h));
     array.setSpare(uint32_t(h));
   }
   const uint32_t added = n >> array.dataSize();
-  if (uint64_t(array.count()) + added > kMaxCount) hxSrVisFail(kSrVisOutOfMemory);
-  array.setPacked(array.type(), array.count() + added, array.dataSize(),
-                  array.spareCapacity() - n);
+  if (uint64_t(array.count()) + added > kMaxCount)
+    hxSrVisFail(kSrVisOutOfMemory);
+  array.setPacked(array.type(), array.count() + added, array.dataSize(), array.spareCapacity() - n);
   return array.m_data + cur;
 }
 
-void HxSrVisArrayWrapper::setArray(Type type, const void* data, uint32_t count, DataSize ds) {
+void HxSrVisArrayWrapper::setArray(Type type, const void* data, uint32_t count, DataSize ds)
+{
   freeData();
   setPacked(type, 0, ds, 0);
-  if (count > kMaxCount || (uint64_t(count) << ds) > 0xFFFFFFFFu) hxSrVisFail(kSrVisOutOfMemory);
+  if (count > kMaxCount || (uint64_t(count) << ds) > 0xFFFFFFFFu)
+    hxSrVisFail(kSrVisOutOfMemory);
   m_data = reallocBytes(nullptr, count << ds);
-  if (data && count) std::memcpy(m_data, data, count << ds);
+  if (data && count)
+    std::memcpy(m_data, data, count << ds);
   setPacked(type, count, ds, 0);
 }
-void HxSrVisArrayWrapper::setArray_flt(Type type, const double* data, uint32_t count) {
+void HxSrVisArrayWrapper::setArray_flt(Type type, const double* data, uint32_t count)
+{
   assign<float>(type, data, count, kDs32, Copy());
 }
-void HxSrVisArrayWrapper::setArray_flt(Type type, const uint8_t* data, uint32_t count) {
+void HxSrVisArrayWrapper::setArray_flt(Type type, const uint8_t* data, uint32_t count)
+{
   assign<float>(type, data, count, kDs32, ByteToUnit());
 }
-void HxSrVisArrayWrapper::setArray_dbl(Type type, const uint8_t* data, uint32_t count) {
+void HxSrVisArrayWrapper::setArray_dbl(Type type, const uint8_t* data, uint32_t count)
+{
   assign<double>(type, data, count, kDs64, ByteToUnit());
 }
-void HxSrVisArrayWrapper::setArray_dbl(Type type, const float* data, uint32_t count) {
+void HxSrVisArrayWrapper::setArray_dbl(Type type, const float* data, uint32_t count)
+{
   assign<double>(type, data, count, kDs64, Copy());
 }
-void HxSrVisArrayWrapper::setArray_ush(Type type, const uint32_t* data, uint32_t count) {
+void HxSrVisArrayWrapper::setArray_ush(Type type, const uint32_t* data, uint32_t count)
+{
   assign<uint16_t>(type, data, count, kDs16, Low16());
 }
-void HxSrVisArrayWrapper::setArray_int(Type type, const uint16_t* data, uint32_t count) {
+void HxSrVisArrayWrapper::setArray_int(Type type, const uint16_t* data, uint32_t count)
+{
   assign<uint32_t>(type, data, count, kDs32, Copy());
 }
 
-void HxSrVisArrayWrapper::concatArray(const void* data, uint32_t count, DataSize ds,
-                                      const ReallocLogic& logic) {
+void HxSrVisArrayWrapper::concatArray(const void* data, uint32_t count, DataSize ds, const ReallocLogic& logic)
+{
   if (!m_data) {
     setArray(kUnset, data, count, ds);
     return;
@@ -179,40 +226,44 @@ void HxSrVisArrayWrapper::concatArray(const void* data, uint32_t count, DataSize
     hxSrVisFail(kSrVisOutOfMemory);
   const uint32_t bytes = count << dataSize();
   uint8_t* out = logic.extendArray(*this, bytes);
-  if (data) std::memcpy(out, data, bytes);
+  if (data)
+    std::memcpy(out, data, bytes);
 }
-void HxSrVisArrayWrapper::concatArray_flt(const double* data, uint32_t count,
-                                          const ReallocLogic& logic) {
+void HxSrVisArrayWrapper::concatArray_flt(const double* data, uint32_t count, const ReallocLogic& logic)
+{
   append<float>(data, count, kDs32, logic, Copy());
 }
-void HxSrVisArrayWrapper::concatArray_flt(const uint8_t* data, uint32_t count,
-                                          const ReallocLogic& logic) {
+void HxSrVisArrayWrapper::concatArray_flt(const uint8_t* data, uint32_t count, const ReallocLogic& logic)
+{
   append<float>(data, count, kDs32, logic, ByteToUnit());
 }
-void HxSrVisArrayWrapper::concatArray_dbl(const uint8_t* data, uint32_t count,
-                                          const ReallocLogic& logic) {
+void HxSrVisArrayWrapper::concatArray_dbl(const uint8_t* data, uint32_t count, const ReallocLogic& logic)
+{
   append<double>(data, count, kDs64, logic, ByteToUnit());
 }
-void HxSrVisArrayWrapper::concatArray_dbl(const float* data, uint32_t count,
-                                          const ReallocLogic& logic) {
+void HxSrVisArrayWrapper::concatArray_dbl(const float* data, uint32_t count, const ReallocLogic& logic)
+{
   append<double>(data, count, kDs64, logic, Copy());
 }
-void HxSrVisArrayWrapper::concatArray_ush(const uint32_t* data, uint32_t count,
-                                          const ReallocLogic& logic) {
+void HxSrVisArrayWrapper::concatArray_ush(const uint32_t* data, uint32_t count, const ReallocLogic& logic)
+{
   append<uint16_t>(data, count, kDs16, logic, Low16());
 }
-void HxSrVisArrayWrapper::concatArray_int(const uint16_t* data, uint32_t count,
-                                          const ReallocLogic& logic) {
+void HxSrVisArrayWrapper::concatArray_int(const uint16_t* data, uint32_t count, const ReallocLogic& logic)
+{
   append<uint32_t>(data, count, kDs32, logic, Copy());
 }
 
-void HxSrVisArrayWrapper::clearArray() {
+void HxSrVisArrayWrapper::clearArray()
+{
   freeData();
   setPacked(type(), 0, kDs8, 0);
 }
 
-void HxSrVisArrayWrapper::optimizeArray() {
-  if (spareCapacity() == 0) return;
+void HxSrVisArrayWrapper::optimizeArray()
+{
+  if (spareCapacity() == 0)
+    return;
   m_data = reallocBytes(m_data, byteSize());
   setSpare(0);
 }
@@ -220,19 +271,24 @@ void HxSrVisArrayWrapper::optimizeArray() {
 // Saved as: kind (u8); a count word (element count in the low 28 bits, DataSize in the
 // high 4); the payload through the float, 16-bit or marker form of the kind. Doubles and
 // 32-bit indexes travel bit for bit as two floats or two 16-bit words each.
-void HxSrVisArrayWrapper::save(HxGsFiler& filer) const {
+void HxSrVisArrayWrapper::save(HxGsFiler& filer) const
+{
   const Type kind = type();
-  if (kind > kMarkers) throwSrVisError("Unknown metafile array type");
+  if (kind > kMarkers)
+    throwSrVisError("Unknown metafile array type");
   filer.wrUInt8(uint8_t(kind));
   filer.wrUInt32(count() | (uint32_t(dataSize()) << 28));
   if (kind <= kDepths) {
-    if (dataSize() != kDs32 && dataSize() != kDs64) hxSrVisFail(kSrVisBadElementSize);
+    if (dataSize() != kDs32 && dataSize() != kDs64)
+      hxSrVisFail(kSrVisBadElementSize);
     filer.wrFloatArray(byteSize() / 4, dataAs<float>());
   } else if (kind == kIndexes) {
-    if (dataSize() != kDs16 && dataSize() != kDs32) hxSrVisFail(kSrVisBadElementSize);
+    if (dataSize() != kDs16 && dataSize() != kDs32)
+      hxSrVisFail(kSrVisBadElementSize);
     filer.wrUInt16Array(byteSize() / 2, dataAs<uint16_t>());
   } else {
-    if (dataSize() != kDs128) hxSrVisFail(kSrVisBadElementSize);
+    if (dataSize() != kDs128)
+      hxSrVisFail(kSrVisBadElementSize);
     for (uint32_t i = 0; i < count(); ++i) {
       uint64_t marker;
       uint32_t position;
@@ -244,30 +300,36 @@ void HxSrVisArrayWrapper::save(HxGsFiler& filer) const {
   }
 }
 
-void HxSrVisArrayWrapper::load(HxGsFiler& filer) {
+void HxSrVisArrayWrapper::load(HxGsFiler& filer)
+{
   const uint32_t kind = filer.rdUInt8();
-  if (kind > kMarkers) throwSrVisError("Unknown metafile array type");
+  if (kind > kMarkers)
+    throwSrVisError("Unknown metafile array type");
   const uint32_t word = filer.rdUInt32();
   const uint32_t n = word & kMaxCount;
   const DataSize ds = DataSize(word >> 28);
   const bool attribute = kind <= kDepths && (ds == kDs32 || ds == kDs64);
   const bool index = kind == kIndexes && (ds == kDs16 || ds == kDs32);
   const bool marker = kind == kMarkers && ds == kDs128 && (word & ~kMaxCount) == (4u << 28);
-  if (!attribute && !index && !marker) hxSrVisFailIndex();
-  if ((uint64_t(n) << ds) > 0xFFFFFFFFu) hxSrVisFailIndex();
+  if (!attribute && !index && !marker)
+    hxSrVisFailIndex();
+  if ((uint64_t(n) << ds) > 0xFFFFFFFFu)
+    hxSrVisFailIndex();
   if (attribute) {
     std::vector<float> words = filer.rdFloatArray();
-    if (words.size() != payloadWords(n, 1u << ds, 4)) hxSrVisFailIndex();
+    if (words.size() != payloadWords(n, 1u << ds, 4))
+      hxSrVisFailIndex();
     setArray(Type(kind), words.data(), n, ds);
   } else if (index) {
     std::vector<uint16_t> words = filer.rdUInt16Array();
-    if (words.size() != payloadWords(n, 1u << ds, 2)) hxSrVisFailIndex();
+    if (words.size() != payloadWords(n, 1u << ds, 2))
+      hxSrVisFailIndex();
     setArray(Type(kind), words.data(), n, ds);
   } else {
     // Grown entry by entry: the count is trusted only as far as the filer holds data.
     std::vector<uint8_t> entries;
     for (uint32_t i = 0; i < n; ++i) {
-      uint8_t entry[16] = {};  // the last word of every entry stays 0
+      uint8_t entry[16] = {}; // the last word of every entry stays 0
       const uint64_t markerValue = filer.rdUInt64();
       const uint32_t position = filer.rdUInt32();
       std::memcpy(entry, &markerValue, 8);

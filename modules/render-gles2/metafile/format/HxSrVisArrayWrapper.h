@@ -9,10 +9,19 @@
 
 class HxGsFiler;
 
-class HxSrVisArrayWrapper {
- public:
-  enum DataSize : uint8_t { kDs8 = 0, kDs16 = 1, kDs32 = 2, kDs64 = 3, kDs128 = 4 };
-  enum Type : uint8_t {
+class HxSrVisArrayWrapper
+{
+public:
+  enum DataSize : uint8_t
+  {
+    kDs8 = 0,
+    kDs16 = 1,
+    kDs32 = 2,
+    kDs64 = 3,
+    kDs128 = 4
+  };
+  enum Type : uint8_t
+  {
     kVertexes = 0,
     kNormals = 1,
     kColors = 2,
@@ -24,15 +33,16 @@ class HxSrVisArrayWrapper {
   };
 
   // Growth policy for concatenation; g > 0 rounds up, g < 0 grows by a percentage.
-  class ReallocLogic {
-   public:
+  class ReallocLogic
+  {
+  public:
     explicit ReallocLogic(int32_t growth = -100) : m_growth(growth) {}
     int32_t growth() const { return m_growth; }
     void setGrowth(int32_t growth) { m_growth = growth; }
     // Makes room for n bytes behind the data and returns where they go.
     uint8_t* extendArray(HxSrVisArrayWrapper& array, uint32_t bytes) const;
 
-   private:
+  private:
     int32_t m_growth;
   };
 
@@ -40,7 +50,7 @@ class HxSrVisArrayWrapper {
 
   HxSrVisArrayWrapper() = default;
   ~HxSrVisArrayWrapper();
-  HxSrVisArrayWrapper(const HxSrVisArrayWrapper& other);  // deep copy, no spare capacity
+  HxSrVisArrayWrapper(const HxSrVisArrayWrapper& other); // deep copy, no spare capacity
   HxSrVisArrayWrapper& operator=(const HxSrVisArrayWrapper& other);
   HxSrVisArrayWrapper(HxSrVisArrayWrapper&& other) noexcept;
   HxSrVisArrayWrapper& operator=(HxSrVisArrayWrapper&& other) noexcept;
@@ -53,14 +63,18 @@ class HxSrVisArrayWrapper {
   const void* data() const { return m_data; }
   void* data() { return m_data; }
   template <class T>
-  const T* dataAs() const { return static_cast<const T*>(static_cast<const void*>(m_data)); }
+  const T* dataAs() const
+  {
+    return static_cast<const T*>(static_cast<const void*>(m_data));
+  }
 
   // GL buffer object bound by the player; never read by the writer. An index array's buffer
   // may keep one past the largest index it holds (0: not known), so that its draws need not
   // look for it again.
   uint32_t bufferName() const { return m_bufferName; }
   uint32_t bufferIndexEnd() const { return m_bufferIndexEnd; }
-  void setBufferName(uint32_t name, uint32_t indexEnd = 0) {
+  void setBufferName(uint32_t name, uint32_t indexEnd = 0)
+  {
     m_bufferName = name;
     m_bufferIndexEnd = indexEnd;
   }
@@ -88,12 +102,11 @@ class HxSrVisArrayWrapper {
   // Refuses (HxError) data whose kind, scalar size or count does not fit.
   void load(HxGsFiler& filer);
 
- private:
+private:
   template <class Dst, class Src, class Conv>
   void assign(Type type, const Src* data, uint32_t count, DataSize dataSize, Conv conv);
   template <class Dst, class Src, class Conv>
-  void append(const Src* data, uint32_t count, DataSize dataSize, const ReallocLogic& logic,
-              Conv conv);
+  void append(const Src* data, uint32_t count, DataSize dataSize, const ReallocLogic& logic, Conv conv);
   void setPacked(Type type, uint32_t count, DataSize dataSize, uint32_t spare);
   void setSpare(uint32_t spare);
   void freeData();

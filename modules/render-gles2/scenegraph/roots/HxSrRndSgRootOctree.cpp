@@ -466,7 +466,9 @@ void HxSrRndSgRootOctree::updateUnion(HxSrRndSgUnion* u)
 {
   const bool moved = hxSrRndSgUnionPlacement::moveUnion(
       u, m_topNode, [this](HxSrRndSgRender* m) { update(m); },
-      [this](HxSrRndSgOctreeNode* n, const HxGeExtents3d& e) { return hxSrRndSgTree::contains(*n->m_box, e, m_tolerance); });
+      [this](HxSrRndSgOctreeNode* n, const HxGeExtents3d& e) {
+        return hxSrRndSgTree::contains(*n->m_box, e, m_tolerance);
+      });
   if (!moved)
     return;
   ++m_unionChanges.added;
