@@ -8,8 +8,6 @@ namespace {
 
 using Entry = std::pair<std::uint64_t, HxDbStub*>;
 
-constexpr std::size_t kBlock = 64; // entries of m_sorted per block
-
 bool byLabel(const Entry& entry, std::uint64_t label)
 {
   return entry.first < label;
@@ -36,9 +34,17 @@ void HxSpfLabelIndex::assign(std::vector<Entry> entries)
   if (!std::is_sorted(entries.begin(), entries.end())) // files mostly give their labels in order
     std::sort(entries.begin(), entries.end());
   m_sorted = std::move(entries);
-  m_blockFirsts.reserve(m_sorted.size() / kBlock + 1);
-  for (std::size_t i = 0; i < m_sorted.size(); i += kBlock)
-    m_blockFirsts.push_back(m_sorted[i].first);
+  // Bucket indices are 32 bits: a model of four billion instances does not fit in memory anyway.
+  const std::uint64_t wanted = std::max<std::uint64_t>(m_sorted.size() / 2, 1);
+  m_bucketShift = 0;
+  while (m_bucketShift < 63 && (top >> m_bucketShift) >= wanted)
+    ++m_bucketShift;
+  const std::size_t buckets = static_cast<std::size_t>(top >> m_bucketShift) + 1;
+  m_bucketStarts.assign(buckets + 1, 0);
+  for (const Entry& entry : m_sorted)
+    ++m_bucketStarts[static_cast<std::size_t>(entry.first >> m_bucketShift) + 1];
+  for (std::size_t b = 1; b <= buckets; ++b)
+    m_bucketStarts[b] += m_bucketStarts[b - 1];
 }
 
 std::vector<Entry>::iterator HxSpfLabelIndex::lowerBound(std::uint64_t label)
@@ -49,13 +55,12 @@ std::vector<Entry>::iterator HxSpfLabelIndex::lowerBound(std::uint64_t label)
 
 std::vector<Entry>::const_iterator HxSpfLabelIndex::lowerBound(std::uint64_t label) const
 {
-  // The block whose first label is the last at or below label holds it, if any does.
-  const auto after = std::upper_bound(m_blockFirsts.begin(), m_blockFirsts.end(), label);
-  if (after == m_blockFirsts.begin())
-    return m_sorted.begin();
-  const std::size_t first = static_cast<std::size_t>(after - m_blockFirsts.begin() - 1) * kBlock;
-  const auto begin = m_sorted.begin() + static_cast<std::ptrdiff_t>(first);
-  const auto end = m_sorted.begin() + static_cast<std::ptrdiff_t>(std::min(first + kBlock, m_sorted.size()));
+  // Labels above the last bucket's range are above every entry.
+  const std::uint64_t bucket = label >> m_bucketShift;
+  if (bucket + 1 >= m_bucketStarts.size())
+    return m_sorted.end();
+  const auto begin = m_sorted.begin() + static_cast<std::ptrdiff_t>(m_bucketStarts[bucket]);
+  const auto end = m_sorted.begin() + static_cast<std::ptrdiff_t>(m_bucketStarts[bucket + 1]);
   return std::lower_bound(begin, end, label, byLabel);
 }
 
@@ -83,7 +88,8 @@ void HxSpfLabelIndex::clear() noexcept
 {
   std::vector<HxDbStub*>().swap(m_table);
   std::vector<Entry>().swap(m_sorted);
-  std::vector<std::uint64_t>().swap(m_blockFirsts);
+  std::vector<std::uint32_t>().swap(m_bucketStarts);
+  m_bucketShift = 0;
 }
 
 } // namespace HxDAI

@@ -9,7 +9,7 @@ namespace HxDAI {
 
 // The instances of a file being read, by the labels the file gives them. A
 // table indexed by label where labels are dense, as writers number them;
-// label-sorted pairs searched by halves otherwise, block by block.
+// label-sorted pairs otherwise, found through buckets of equal label ranges.
 class HxSpfLabelIndex
 {
 public:
@@ -26,9 +26,12 @@ private:
 
   std::vector<HxDbStub*> m_table;
   std::vector<std::pair<std::uint64_t, HxDbStub*>> m_sorted;
-  // The first label of each block of m_sorted: small enough to stay in the
-  // cache, so that a search reads one block of the large array.
-  std::vector<std::uint64_t> m_blockFirsts;
+  // For each range of 2^m_bucketShift labels, the index in m_sorted of its
+  // first entry at or above the range's start (one more bucket closes the
+  // last). About one bucket per two entries, so that a search reads a few
+  // neighbouring entries instead of halving its way through the whole array.
+  std::vector<std::uint32_t> m_bucketStarts;
+  unsigned m_bucketShift = 0;
 };
 
 } // namespace HxDAI

@@ -1,6 +1,7 @@
 #include "sdai/HxSpfRecordScanner.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <thread>
 
@@ -57,6 +58,18 @@ std::string stringAt(const std::vector<HxSpfToken>& tokens, std::size_t& i)
 {
   std::vector<std::string> values = stringsAt(tokens, i);
   return values.empty() ? std::string() : values.front();
+}
+
+// The ';' between first and last. memchr jumps from one to the next, far
+// faster than comparing every character and widening the matches to a count.
+std::size_t countSemicolons(const char* first, const char* last)
+{
+  std::size_t count = 0;
+  while (const void* found = std::memchr(first, ';', static_cast<std::size_t>(last - first))) {
+    ++count;
+    first = static_cast<const char*>(found) + 1;
+  }
+  return count;
 }
 
 } // namespace
@@ -202,10 +215,7 @@ HxSpfRecordScanner::Piece HxSpfRecordScanner::indexPiece(const WalkState& from, 
   // pieces are merged.
   const std::size_t end = std::min(limit, m_text.size());
   if (from.offset < end) {
-    const auto text = m_text.begin();
-    spans.reserve(static_cast<std::size_t>(std::count(text + static_cast<std::ptrdiff_t>(from.offset),
-                                                      text + static_cast<std::ptrdiff_t>(end), ';')) +
-                  1);
+    spans.reserve(countSemicolons(m_text.data() + from.offset, m_text.data() + end) + 1);
   }
   std::vector<HxSpfRecord>& failed = piece.failed;
   std::vector<HxSpfDiagnostic>& diagnostics = piece.diagnostics;

@@ -16,9 +16,11 @@ HxDbStub* stubFor(std::uint64_t label)
   return reinterpret_cast<HxDbStub*>(static_cast<std::uintptr_t>(label * 16 + 8));
 }
 
-// Labels dense enough for a table, and sparse ones (clusters far apart, as
-// files pasted together number them) that are searched block by block: every
-// label is found, every other one, before, between and after, is not.
+// Labels dense enough for a table, and sparse ones that are searched bucket by
+// bucket: clusters far apart (as files pasted together number them), runs
+// spread evenly but too thinly for a table, and a few small labels beside
+// labels near the top of the range (all in one or two buckets). Every label
+// is found, every other one, before, between and after, is not.
 TEST(SdaiSpfLabelIndex, FindsEveryLabelAndNoOther)
 {
   std::vector<std::uint64_t> dense;
@@ -28,7 +30,14 @@ TEST(SdaiSpfLabelIndex, FindsEveryLabelAndNoOther)
   for (std::uint64_t cluster = 0; cluster < 40; ++cluster)
     for (std::uint64_t i = 0; i < 1 + cluster * 7; ++i)
       sparse.push_back(1000 + cluster * 1000003 + i * 3);
-  for (const std::vector<std::uint64_t>& labels : {dense, sparse}) {
+  std::vector<std::uint64_t> spread;
+  for (std::uint64_t run = 0; run < 3000; ++run)
+    for (std::uint64_t i = 0; i < run % 4 + 1; ++i)
+      spread.push_back(5 + run * 29 + i * 2);
+  std::vector<std::uint64_t> farApart = {7, 11, 13};
+  for (std::uint64_t i = 0; i < 300; ++i)
+    farApart.push_back((std::uint64_t(1) << 62) + i * 5);
+  for (const std::vector<std::uint64_t>& labels : {dense, sparse, spread, farApart}) {
     Entries entries;
     for (auto it = labels.rbegin(); it != labels.rend(); ++it) // any order
       entries.emplace_back(*it, stubFor(*it));
