@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 namespace lumiste {
 
@@ -26,6 +27,14 @@ public:
     edit() = value;
     return *this;
   }
+  Boxed& operator=(T&& value)
+  {
+    if (m_value)
+      *m_value = std::move(value);
+    else
+      m_value = std::make_unique<T>(std::move(value));
+    return *this;
+  }
 
   const T& get() const { return m_value ? *m_value : defaults(); }
   const T* operator->() const { return &get(); }
@@ -37,14 +46,16 @@ public:
     return *m_value;
   }
   bool isWritten() const { return m_value != nullptr; }
+  // Back to the defaults, giving up the part.
+  void reset() { m_value.reset(); }
 
-private:
   static const T& defaults()
   {
     static const T value{};
     return value;
   }
 
+private:
   std::unique_ptr<T> m_value;
 };
 

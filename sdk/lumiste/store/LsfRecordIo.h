@@ -1,25 +1,35 @@
 #pragma once
 
 #include "lumiste/store/LsfArchive.h"
+#include "lumiste/store/RecordMembers.h"
 #include "lumiste/store/SceneRecords.h"
+
+#include <utility>
 
 // The layout of each record in the scene stream, shared by saving and loading. Changing a
 // layout means raising the stream version (LsfFormat.h).
 namespace lumiste {
 
-// A boxed part of a record as the stream takes it: loading fills the part itself, saving
-// reads a copy, so that a part never written stays unmade.
-template <class T>
-T& ioPart(LsfInArchive&, Boxed<T>& part, T&)
+// A boxed part of a record as the stream takes it: the fields go through a copy, so that saving
+// makes no part, and loading makes one only for a part that differs from the defaults; a scene read
+// back is then as small as the one saved. A part may be read in pieces, each piece starting from
+// what the ones before it read.
+template <class T, class Fields>
+void ioPart(LsfInArchive&, Boxed<T>& part, Fields&& fields)
 {
-  return part.edit();
+  T value = part.get();
+  fields(value);
+  if (identical(value, Boxed<T>::defaults()))
+    part.reset();
+  else
+    part = std::move(value);
 }
 
-template <class T>
-T& ioPart(LsfOutArchive&, Boxed<T>& part, T& copy)
+template <class T, class Fields>
+void ioPart(LsfOutArchive&, Boxed<T>& part, Fields&& fields)
 {
-  copy = part.get();
-  return copy;
+  T copy = part.get();
+  fields(copy);
 }
 
 template <class A>
@@ -136,33 +146,31 @@ void io(A& a, EntityRecord& r)
   if (a.version() >= 4) {
     a.value(r.kind);
     if (r.kind == 3) {
-      CameraParams cameraCopy;
-      CameraParams& c = ioPart(a, r.camera, cameraCopy);
-      io(a, c.position);
-      io(a, c.target);
-      io(a, c.up);
-      a.value(c.fieldWidth);
-      a.value(c.fieldHeight);
-      a.value(c.perspective);
-      a.value(c.glyphShown);
-      a.value(c.targetShown);
-      a.value(c.glyphSize);
+      ioPart(a, r.camera, [&a](CameraParams& c) {
+        io(a, c.position);
+        io(a, c.target);
+        io(a, c.up);
+        a.value(c.fieldWidth);
+        a.value(c.fieldHeight);
+        a.value(c.perspective);
+        a.value(c.glyphShown);
+        a.value(c.targetShown);
+        a.value(c.glyphSize);
+      });
     }
     if (r.kind == 2) {
-      LightParams lightCopy;
-      LightParams& l = ioPart(a, r.light, lightCopy);
-      a.value(l.type);
-      io(a, l.position);
-      io(a, l.target);
-      io(a, l.direction);
-      a.value(l.hotspot);
-      a.value(l.falloff);
-      a.value(l.intensity);
+      ioPart(a, r.light, [&a](LightParams& l) {
+        a.value(l.type);
+        io(a, l.position);
+        io(a, l.target);
+        io(a, l.direction);
+        a.value(l.hotspot);
+        a.value(l.falloff);
+        a.value(l.intensity);
+      });
     }
-    if (a.version() >= 6) {
-      MapperValue mapperCopy;
-      io(a, ioPart(a, r.mapper, mapperCopy));
-    }
+    if (a.version() >= 6)
+      ioPart(a, r.mapper, [&a](MapperValue& m) { io(a, m); });
     if (a.version() >= 6 && r.kind == 1) {
       InsertParams& i = r.insert;
       a.value(i.block);
@@ -173,44 +181,46 @@ void io(A& a, EntityRecord& r)
     }
   }
   if (a.version() >= 7) {
-    EntityLook lookCopy;
-    EntityLook& l = ioPart(a, r.look, lookCopy);
-    a.value(l.lineweightType);
-    a.value(l.lineweight);
-    a.value(l.transparencyType);
-    a.value(l.transparency);
-    a.value(l.textStyle);
-    for (double& v : l.matrix)
-      a.value(v);
-    a.value(l.linetypeScale);
-    a.value(l.targetDisplayMode);
-    a.value(l.selectability);
-    a.value(l.sectionable);
-    a.value(l.castShadows);
-    a.value(l.receiveShadows);
+    ioPart(a, r.look, [&a](EntityLook& l) {
+      a.value(l.lineweightType);
+      a.value(l.lineweight);
+      a.value(l.transparencyType);
+      a.value(l.transparency);
+      a.value(l.textStyle);
+      for (double& v : l.matrix)
+        a.value(v);
+      a.value(l.linetypeScale);
+      a.value(l.targetDisplayMode);
+      a.value(l.selectability);
+      a.value(l.sectionable);
+      a.value(l.castShadows);
+      a.value(l.receiveShadows);
+    });
     if (r.kind == 2) {
-      LightParams lightCopy;
-      LightParams& light = ioPart(a, r.light, lightCopy);
-      a.value(light.attenuationType);
-      a.value(light.useLimits);
-      a.value(light.startLimit);
-      a.value(light.endLimit);
-      a.value(light.shadowsOn);
-      a.value(light.shadowMapSize);
-      a.value(light.shadowMapSoftness);
+      ioPart(a, r.light, [&a](LightParams& light) {
+        a.value(light.attenuationType);
+        a.value(light.useLimits);
+        a.value(light.startLimit);
+        a.value(light.endLimit);
+        a.value(light.shadowsOn);
+        a.value(light.shadowMapSize);
+        a.value(light.shadowMapSoftness);
+      });
     }
   }
   if (a.version() >= 8) {
-    std::array<PartLook, kEntityPartCount> copy;
-    for (PartLook& part : ioPart(a, r.parts, copy))
-      io(a, part);
+    ioPart(a, r.parts, [&a](std::array<PartLook, kEntityPartCount>& parts) {
+      for (PartLook& part : parts)
+        io(a, part);
+    });
   }
   if (a.version() >= 10) {
     io(a, r.materialKind);
     io(a, r.linetypeKind);
-    std::array<PartLook, kEntityPartCount> copy;
-    for (PartLook& part : ioPart(a, r.parts, copy))
-      io(a, part.linetypeKind);
+    ioPart(a, r.parts, [&a](std::array<PartLook, kEntityPartCount>& parts) {
+      for (PartLook& part : parts)
+        io(a, part.linetypeKind);
+    });
   }
 }
 
@@ -233,42 +243,42 @@ void io(A& a, GridParams& g)
 template <class A>
 void ioVersion6(A& a, GeometryRecord& r)
 {
-  GeometryAppearance appearanceCopy;
-  GeometryAppearance& look = ioPart(a, r.appearance, appearanceCopy);
-  a.value(look.layer);
-  a.value(look.linetype);
-  a.value(look.lineweightType);
-  a.value(look.lineweight);
-  a.value(look.visibility);
-  for (double& v : look.matrix)
-    a.value(v);
-  a.value(look.linetypeScale);
-  a.value(look.targetDisplayMode);
-  if (a.version() >= 9) {
-    io(a, look.edgeColor);
-    io(a, look.faceColor);
-  }
-  if (a.version() >= 10)
-    io(a, look.linetypeKind);
+  ioPart(a, r.appearance, [&a](GeometryAppearance& look) {
+    a.value(look.layer);
+    a.value(look.linetype);
+    a.value(look.lineweightType);
+    a.value(look.lineweight);
+    a.value(look.visibility);
+    for (double& v : look.matrix)
+      a.value(v);
+    a.value(look.linetypeScale);
+    a.value(look.targetDisplayMode);
+    if (a.version() >= 9) {
+      io(a, look.edgeColor);
+      io(a, look.faceColor);
+    }
+    if (a.version() >= 10)
+      io(a, look.linetypeKind);
+  });
   if (r.type == GeometryType::Shell || r.type == GeometryType::Mesh) {
-    FacetDisplay facetsCopy;
-    FacetDisplay& f = ioPart(a, r.facets, facetsCopy);
-    a.value(f.disableLighting);
-    a.value(f.backFaceCulling);
-    a.value(f.facesSelectable);
-    a.value(f.edgesSelectable);
-    a.value(f.orientation);
-    a.value(f.showVertices);
-    a.value(f.vertexSize);
-    a.value(f.showOnlyVertices);
-    a.value(f.overrideVertexColor);
-    a.value(f.vertexColor);
-    a.value(f.showNormals);
-    a.value(f.normalsLength);
-    a.value(f.normalsColor);
-    a.value(f.showSharpEdges);
-    a.value(f.sharpEdgesLineweight);
-    a.value(f.sharpEdgesColor);
+    ioPart(a, r.facets, [&a](FacetDisplay& f) {
+      a.value(f.disableLighting);
+      a.value(f.backFaceCulling);
+      a.value(f.facesSelectable);
+      a.value(f.edgesSelectable);
+      a.value(f.orientation);
+      a.value(f.showVertices);
+      a.value(f.vertexSize);
+      a.value(f.showOnlyVertices);
+      a.value(f.overrideVertexColor);
+      a.value(f.vertexColor);
+      a.value(f.showNormals);
+      a.value(f.normalsLength);
+      a.value(f.normalsColor);
+      a.value(f.showSharpEdges);
+      a.value(f.sharpEdgesLineweight);
+      a.value(f.sharpEdgesColor);
+    });
   }
   switch (r.type) {
   case GeometryType::Cylinder:
@@ -291,17 +301,16 @@ void ioVersion6(A& a, GeometryRecord& r)
   case GeometryType::RcsPointCloud: a.value(r.voxelSize); break;
   case GeometryType::SubInsert: a.value(r.block); break;
   case GeometryType::SubEntity: ioValues(a, r.subGeometries); break;
-  case GeometryType::RasterImage: {
-    RasterPlacement rasterCopy;
-    RasterPlacement& raster = ioPart(a, r.raster, rasterCopy);
-    a.value(raster.image);
-    a.value(raster.brightness);
-    a.value(raster.contrast);
-    a.value(raster.fade);
-    a.value(raster.clipInverted);
-    ioValues(a, raster.clipBoundary);
+  case GeometryType::RasterImage:
+    ioPart(a, r.raster, [&a](RasterPlacement& raster) {
+      a.value(raster.image);
+      a.value(raster.brightness);
+      a.value(raster.contrast);
+      a.value(raster.fade);
+      a.value(raster.clipInverted);
+      ioValues(a, raster.clipBoundary);
+    });
     break;
-  }
   default: break;
   }
 }
@@ -323,8 +332,7 @@ void io(A& a, GeometryRecord& r)
   a.value(r.pointSize);
   // Only grids carry grid parameters, and only from version 2 on.
   if (a.version() >= 2 && r.type == GeometryType::Grid) {
-    GridParams gridCopy;
-    io(a, ioPart(a, r.grid, gridCopy));
+    ioPart(a, r.grid, [&a](GridParams& g) { io(a, g); });
   }
   if (a.version() >= 3 && r.type == GeometryType::Circle)
     a.value(r.radius);
@@ -375,40 +383,40 @@ void io(A& a, GeometryRecord& r)
   if (a.version() >= 6)
     ioVersion6(a, r);
   if (a.version() >= 7 && (r.type == GeometryType::Shell || r.type == GeometryType::Mesh)) {
-    ElementAttributes copy;
-    ElementAttributes& e = ioPart(a, r.elements, copy);
-    a.list(e.edgeColors, 5, [&a](ColorValue& c) { io(a, c); });
-    ioValues(a, e.edgeLayers);
-    ioValues(a, e.edgeLinetypes);
-    ioValues(a, e.edgeVisibilities);
-    a.list(e.faceColors, 5, [&a](ColorValue& c) { io(a, c); });
-    ioValues(a, e.faceLayers);
-    ioValues(a, e.faceMaterials);
-    ioValues(a, e.faceVisibilities);
-    ioPoints(a, e.faceNormals);
-    ioValues(a, e.faceTransparencies);
-    if (a.version() >= 8) {
-      ioPoints2d(a, e.mapperCoordinates);
-      a.list(e.faceMappers, 131, [&a](MapperValue& m) { io(a, m); });
-      a.value(e.hasFillPattern);
-      if (e.hasFillPattern)
-        io(a, e.fillPattern);
-      ioPoints2d(a, e.faceFillOrigins);
-      ioPoints2d(a, e.faceFillDirections);
-    }
+    ioPart(a, r.elements, [&a](ElementAttributes& e) {
+      a.list(e.edgeColors, 5, [&a](ColorValue& c) { io(a, c); });
+      ioValues(a, e.edgeLayers);
+      ioValues(a, e.edgeLinetypes);
+      ioValues(a, e.edgeVisibilities);
+      a.list(e.faceColors, 5, [&a](ColorValue& c) { io(a, c); });
+      ioValues(a, e.faceLayers);
+      ioValues(a, e.faceMaterials);
+      ioValues(a, e.faceVisibilities);
+      ioPoints(a, e.faceNormals);
+      ioValues(a, e.faceTransparencies);
+      if (a.version() >= 8) {
+        ioPoints2d(a, e.mapperCoordinates);
+        a.list(e.faceMappers, 131, [&a](MapperValue& m) { io(a, m); });
+        a.value(e.hasFillPattern);
+        if (e.hasFillPattern)
+          io(a, e.fillPattern);
+        ioPoints2d(a, e.faceFillOrigins);
+        ioPoints2d(a, e.faceFillDirections);
+      }
+    });
   }
   // A sub-entity's name rides in the text string (version 7 on).
   if (a.version() >= 7 && r.type == GeometryType::SubEntity)
     a.value(r.text.string);
   if (a.version() >= 4 && r.type == GeometryType::ProgressiveMesh) {
-    ProgressiveParams progressiveCopy;
-    ProgressiveParams& p = ioPart(a, r.progressive, progressiveCopy);
-    a.value(p.levels);
-    a.value(p.level);
-    a.value(p.autoMode);
-    a.value(p.minPixels);
-    a.value(p.maxPixels);
-    a.value(p.ignoreFaceNormals);
+    ioPart(a, r.progressive, [&a](ProgressiveParams& p) {
+      a.value(p.levels);
+      a.value(p.level);
+      a.value(p.autoMode);
+      a.value(p.minPixels);
+      a.value(p.maxPixels);
+      a.value(p.ignoreFaceNormals);
+    });
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // Plain records of the scene store. The public object classes read and write these through
@@ -19,16 +20,20 @@ constexpr Handle kNullHandle = 0;
 struct Vec3
 {
   double x = 0.0, y = 0.0, z = 0.0;
+
+  auto members() const { return std::tie(x, y, z); }
 };
 
 inline bool operator==(const Vec3& a, const Vec3& b)
 {
-  return a.x == b.x && a.y == b.y && a.z == b.z;
+  return a.members() == b.members();
 }
 
 struct Vec2
 {
   double x = 0.0, y = 0.0;
+
+  auto members() const { return std::tie(x, y); }
 };
 
 // Colour value: type 0 default, 1 RGB (value = packed 0x00BBGGRR), 2 inherited (value 0 by
@@ -37,11 +42,13 @@ struct ColorValue
 {
   std::uint8_t type = 0;
   std::uint32_t value = 0;
+
+  auto members() const { return std::tie(type, value); }
 };
 
 inline bool operator==(const ColorValue& a, const ColorValue& b)
 {
-  return a.type == b.type && a.value == b.value;
+  return a.members() == b.members();
 }
 
 // How a linetype or material reference resolves beyond its handle (saved from version 10
@@ -52,11 +59,13 @@ struct RefKind
 {
   std::uint8_t kind = 0;
   std::uint8_t code = 0;
+
+  auto members() const { return std::tie(kind, code); }
 };
 
 inline bool operator==(const RefKind& a, const RefKind& b)
 {
-  return a.kind == b.kind && a.code == b.code;
+  return a.members() == b.members();
 }
 
 struct UserDataEntry
@@ -95,6 +104,11 @@ struct CameraParams
   bool glyphShown = true;
   bool targetShown = false;
   std::uint32_t glyphSize = 10;
+
+  auto members() const
+  {
+    return std::tie(position, target, up, fieldWidth, fieldHeight, perspective, glyphShown, targetShown, glyphSize);
+  }
 };
 
 // A light entity: its kind (1 distant, 2 point, 3 spot), placement, cone and intensity.
@@ -115,6 +129,12 @@ struct LightParams
   bool shadowsOn = false;
   std::uint32_t shadowMapSize = 256;
   std::uint8_t shadowMapSoftness = 1;
+
+  auto members() const
+  {
+    return std::tie(type, position, target, direction, hotspot, falloff, intensity, attenuationType, useLimits,
+                    startLimit, endLimit, shadowsOn, shadowMapSize, shadowMapSoftness);
+  }
 };
 
 // An insert entity: the block it places and how (saved from version 6 on). The block's
@@ -137,6 +157,8 @@ struct MapperValue
   std::uint8_t projection = 0;
   std::uint8_t autoTransform = 1;
   std::array<double, 16> transform{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+  auto members() const { return std::tie(type, projection, autoTransform, transform); }
 };
 
 // An entity's appearance and behaviour beyond its colour, layer and linetype (saved from
@@ -155,6 +177,12 @@ struct EntityLook
   bool sectionable = true;
   bool castShadows = true;
   bool receiveShadows = true;
+
+  auto members() const
+  {
+    return std::tie(lineweightType, lineweight, transparencyType, transparency, textStyle, matrix, linetypeScale,
+                    targetDisplayMode, selectability, sectionable, castShadows, receiveShadows);
+  }
 };
 
 // What one part of an entity's geometry (polylines, edges, faces, vertices or text) sets for
@@ -172,6 +200,12 @@ struct PartLook
   std::uint8_t visibility = 0;
   double linetypeScale = 1.0;
   RefKind linetypeKind;
+
+  auto members() const
+  {
+    return std::tie(color, lineweightType, lineweight, linetype, transparencyType, transparency, layer, visibility,
+                    linetypeScale, linetypeKind);
+  }
 };
 
 constexpr std::size_t kEntityPartCount = 5;
@@ -255,6 +289,12 @@ struct GridParams
   ColorValue minorColor;
   std::int32_t minorXDiv = 1;
   std::int32_t minorYDiv = 1;
+
+  auto members() const
+  {
+    return std::tie(firstCount, secondCount, type, style, crossSize, minCellArea, minorGrid, minorColor, minorXDiv,
+                    minorYDiv);
+  }
 };
 
 // A text's placement and look beyond its position and alignment point (its two points) and
@@ -286,6 +326,8 @@ struct RasterPlacement
   std::uint8_t fade = 0;
   bool clipInverted = false;
   std::vector<double> clipBoundary;
+
+  auto members() const { return std::tie(image, brightness, contrast, fade, clipInverted, clipBoundary); }
 };
 
 // How any geometry shows beyond its colour (saved from version 6 on): its own layer and
@@ -307,6 +349,12 @@ struct GeometryAppearance
   ColorValue edgeColor;
   ColorValue faceColor;
   RefKind linetypeKind;
+
+  auto members() const
+  {
+    return std::tie(layer, linetype, lineweightType, lineweight, visibility, matrix, linetypeScale, targetDisplayMode,
+                    edgeColor, faceColor, linetypeKind);
+  }
 };
 
 // A hatch pattern: families of parallel lines, each at an angle through a base point, repeated
@@ -317,12 +365,16 @@ struct HatchPatternLine
   Vec2 base;
   Vec2 offset;
   std::vector<double> dashes;
+
+  auto members() const { return std::tie(angle, base, offset, dashes); }
 };
 
 struct HatchPattern
 {
   std::wstring name;
   std::vector<HatchPatternLine> lines;
+
+  auto members() const { return std::tie(name, lines); }
 };
 
 // What a shell's or mesh's edges and faces set for themselves, one entry per edge or face
@@ -348,6 +400,13 @@ struct ElementAttributes
   HatchPattern fillPattern;
   std::vector<Vec2> faceFillOrigins;
   std::vector<Vec2> faceFillDirections;
+
+  auto members() const
+  {
+    return std::tie(edgeColors, edgeLayers, edgeLinetypes, edgeVisibilities, faceColors, faceLayers, faceMaterials,
+                    faceVisibilities, faceNormals, faceTransparencies, mapperCoordinates, faceMappers, hasFillPattern,
+                    fillPattern, faceFillOrigins, faceFillDirections);
+  }
 };
 
 // How a shell or mesh shows its facets (saved from version 6 on): lighting, back-face culling
@@ -372,6 +431,13 @@ struct FacetDisplay
   bool showSharpEdges = false;
   std::uint8_t sharpEdgesLineweight = 1;
   std::uint32_t sharpEdgesColor = 0;
+
+  auto members() const
+  {
+    return std::tie(disableLighting, backFaceCulling, facesSelectable, edgesSelectable, orientation, showVertices,
+                    vertexSize, showOnlyVertices, overrideVertexColor, vertexColor, showNormals, normalsLength,
+                    normalsColor, showSharpEdges, sharpEdgesLineweight, sharpEdgesColor);
+  }
 };
 
 // The levels of detail of a progressive mesh: level `levels` is the full shell, lower ones
@@ -385,6 +451,8 @@ struct ProgressiveParams
   std::uint32_t minPixels = 0;
   std::uint32_t maxPixels = 0;
   bool ignoreFaceNormals = false;
+
+  auto members() const { return std::tie(levels, level, autoMode, minPixels, maxPixels, ignoreFaceNormals); }
 };
 
 // One geometry. Which payload fields are used depends on the type: a polyline uses points; a

@@ -5,6 +5,7 @@
 #include "lumiste/store/LsfFormat.h"
 #include "lumiste/store/LsfReader.h"
 #include "lumiste/store/LsfWriter.h"
+#include "lumiste/store/RecordMembers.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,180 @@ TEST(LsfStream, PartsNeverWrittenStayUnmadeAndReadBackAsTheirDefaults)
   EXPECT_EQ(read.appearance->linetypeScale, GeometryAppearance().linetypeScale);
   EXPECT_EQ(read.facets->facesSelectable, FacetDisplay().facesSelectable);
   EXPECT_EQ(copy.entities.find(entity)->look->linetypeScale, EntityLook().linetypeScale);
+  EXPECT_EQ(LsfWriter::toBytes(copy), bytes);
+}
+
+namespace {
+
+// A part reads back as it was written, and is made only when it holds more than its defaults.
+template <class T>
+void expectPartReadBack(const Boxed<T>& read, const Boxed<T>& written, const char* what, Handle record)
+{
+  EXPECT_TRUE(identical(read.get(), written.get())) << what << " of record " << record;
+  EXPECT_EQ(read.isWritten(), !identical(written.get(), Boxed<T>::defaults())) << what << " of record " << record;
+}
+
+// Every entity's and geometry's parts in the copy as in the original.
+void expectPartsReadBack(const SceneStore& copy, const SceneStore& original)
+{
+  for (const auto& [h, e] : original.entities.all()) {
+    const EntityRecord& read = *copy.entities.find(h);
+    expectPartReadBack(read.camera, e.camera, "camera", h);
+    expectPartReadBack(read.light, e.light, "light", h);
+    expectPartReadBack(read.mapper, e.mapper, "mapper", h);
+    expectPartReadBack(read.look, e.look, "look", h);
+    expectPartReadBack(read.parts, e.parts, "part looks", h);
+  }
+  for (const auto& [h, g] : original.geometries.all()) {
+    const GeometryRecord& read = *copy.geometries.find(h);
+    expectPartReadBack(read.grid, g.grid, "grid", h);
+    expectPartReadBack(read.progressive, g.progressive, "progressive mesh", h);
+    expectPartReadBack(read.appearance, g.appearance, "appearance", h);
+    expectPartReadBack(read.facets, g.facets, "facet display", h);
+    expectPartReadBack(read.elements, g.elements, "element attributes", h);
+    expectPartReadBack(read.raster, g.raster, "raster placement", h);
+  }
+}
+
+GeometryRecord triangleShell(GeometryType type)
+{
+  GeometryRecord g;
+  g.type = type;
+  g.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  if (type == GeometryType::Mesh) {
+    g.rows = 1;
+    g.columns = 3;
+  } else if (type != GeometryType::Grid)
+    g.faces = {3, 0, 1, 2};
+  return g;
+}
+
+} // namespace
+
+// Setters make a part on their first write, even of a default value. Read back from a file,
+// records of every kind and type make none that holds only its defaults: a scene opened from a
+// file is as small as one never touched.
+TEST(LsfStream, PartsHoldingOnlyTheirDefaultsReadBackUnmade)
+{
+  SceneStore s = SceneStore::withDefaults();
+  const Handle model = s.addModel(L"M");
+  for (std::uint8_t kind : {0, 2, 3}) {
+    EntityRecord& e = *s.entities.find(s.addEntity(model, L"E" + std::to_wstring(kind)));
+    e.kind = kind;
+    e.camera.edit();
+    e.light.edit();
+    e.mapper.edit();
+    e.look.edit();
+    e.parts.edit();
+  }
+  const Handle holder = s.addEntity(model, L"Geometries");
+  for (GeometryType type :
+       {GeometryType::Shell, GeometryType::Mesh, GeometryType::Grid, GeometryType::ProgressiveMesh}) {
+    GeometryRecord g = triangleShell(type);
+    g.grid.edit();
+    g.progressive.edit();
+    g.appearance.edit();
+    g.facets.edit();
+    g.elements.edit();
+    s.addGeometry(holder, g);
+  }
+
+  const std::vector<std::uint8_t> bytes = LsfWriter::toBytes(s);
+  const SceneStore copy = LsfReader::fromBytes(bytes.data(), bytes.size());
+  expectPartsReadBack(copy, s);
+  EXPECT_EQ(LsfWriter::toBytes(copy), bytes);
+}
+
+// Each part with values of its own comes back whole, including a part that differs from its
+// defaults only in a piece read after the rest (light shadows, part linetype kinds) and a
+// -0.0 where the default holds 0.0.
+TEST(LsfStream, EveryPartWithValuesOfItsOwnReadsBackWhole)
+{
+  SceneStore s = SceneStore::withDefaults();
+  const Handle model = s.addModel(L"M");
+  const Handle layer = s.layers.findByName(L"0");
+  const Handle linetype = s.linetypes.findByName(L"Continuous");
+  const auto addEntity = [&](std::uint8_t kind) -> EntityRecord& {
+    EntityRecord& e = *s.entities.find(s.addEntity(model, L"E"));
+    e.kind = kind;
+    return e;
+  };
+
+  EntityRecord& light = addEntity(2);
+  light.light = LightParams{3, {1, 2, 3}, {4, 5, 6}, {0, 1, 0}, 0.25, 0.5, 2.0, 2, true, 2.0, 20.0, true, 1024, 3};
+  light.mapper = MapperValue{1, 2, 4, {1, 0, 0, 5, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+  light.look = EntityLook{1,
+                          9,
+                          1,
+                          0.5,
+                          s.textStyles.findByName(L"Standard"),
+                          {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 7, 0, 0, 1},
+                          3.0,
+                          2,
+                          4,
+                          false,
+                          false,
+                          false};
+  EntityRecord& camera = addEntity(3);
+  camera.camera = CameraParams{{1, 2, 3}, {4, 5, 6}, {0, 0, 1}, 2.0, 3.0, true, false, true, 24};
+  for (std::size_t i = 0; i < kEntityPartCount; ++i)
+    camera.parts.edit()[i].lineweight = std::uint8_t(i + 1);
+  camera.parts.edit()[4] = PartLook{{1, 0xFF}, 1, 3, linetype, 1, 0.25, layer, 2, 0.5, {}};
+  camera.parts.edit()[3].linetypeKind = RefKind{2, 3};
+  addEntity(2).light.edit().shadowsOn = true;
+  addEntity(2).light.edit().type = 1;
+  addEntity(0).parts.edit()[1].linetypeKind = RefKind{1, 1};
+  addEntity(0).look.edit().matrix[1] = -0.0;
+
+  const Handle holder = s.addEntity(model, L"Geometries");
+  GeometryRecord shell = triangleShell(GeometryType::Shell);
+  shell.appearance = GeometryAppearance{
+      layer, linetype, 1, 5, 1, {1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, 4.0, 1, {1, 0x10}, {3, 7}, {}};
+  shell.facets = FacetDisplay{true, 2, false, false, 1, true, 7, true, true, 0x123456, true, 2.5, 0xFF, true, 3, 0xABC};
+  ElementAttributes& e = shell.elements.edit();
+  e.edgeColors = {{1, 0x20}};
+  e.edgeLayers = {layer};
+  e.edgeLinetypes = {linetype};
+  e.edgeVisibilities = {2};
+  e.faceColors = {{3, 5}};
+  e.faceLayers = {layer};
+  e.faceMaterials = {s.addMaterial(L"Glass")};
+  e.faceVisibilities = {1};
+  e.faceNormals = {{0, 0, -1}};
+  e.faceTransparencies = {0.75};
+  e.mapperCoordinates = {{0.5, 0.25}};
+  e.faceMappers = {MapperValue{1, 3, 2, {}}};
+  e.hasFillPattern = true;
+  e.fillPattern = HatchPattern{L"ANSI31", {HatchPatternLine{0.785, {0, 0}, {0, 0.125}, {0.5, -0.25}}}};
+  e.faceFillOrigins = {{1, 2}};
+  e.faceFillDirections = {{0, 1}};
+  s.addGeometry(holder, shell);
+  GeometryRecord mesh = triangleShell(GeometryType::Mesh);
+  mesh.appearance.edit().linetypeKind = RefKind{1, 0};
+  mesh.facets.edit().normalsLength = -0.0;
+  s.addGeometry(holder, mesh);
+  GeometryRecord grid = triangleShell(GeometryType::Grid);
+  grid.grid = GridParams{4, -3, 1, 1, 5, 0.25, true, ColorValue{1, 0x00FFE6E6}, 3, 4};
+  s.addGeometry(holder, grid);
+  GeometryRecord progressive = triangleShell(GeometryType::ProgressiveMesh);
+  progressive.progressive = ProgressiveParams{3, 2, 2, 10, 100, true};
+  s.addGeometry(holder, progressive);
+  RasterImageRecord image;
+  image.name = L"Mono";
+  image.kind = 3;
+  image.width = 8;
+  image.height = 1;
+  image.pixels = {0xAA, 0, 0, 0};
+  GeometryRecord raster;
+  raster.type = GeometryType::RasterImage;
+  raster.points = {{0, 0, 0}};
+  raster.normals = {{1, 0, 0}, {0, 1, 0}};
+  raster.raster = RasterPlacement{s.addRasterImage(image), 40, 60, 10, true, {0, 0, 8, 0, 8, 1}};
+  s.addGeometry(holder, raster);
+
+  const std::vector<std::uint8_t> bytes = LsfWriter::toBytes(s);
+  const SceneStore copy = LsfReader::fromBytes(bytes.data(), bytes.size());
+  expectPartsReadBack(copy, s);
   EXPECT_EQ(LsfWriter::toBytes(copy), bytes);
 }
 
@@ -453,6 +628,7 @@ TEST(LsfStream, VersionEightStreamsStillRead)
   EXPECT_FALSE(line.filled);
   EXPECT_EQ(line.curveNormal, (Vec3{0, 0, 1}));
   EXPECT_EQ(line.appearance->edgeColor.type, 0) << "part colours follow the whole";
+  EXPECT_FALSE(line.appearance.isWritten() || line.facets.isWritten()) << "nothing of its own: nothing made";
   EXPECT_EQ(store.geometries.find(geometries[1])->radius, 1.5);
   const GeometryRecord& polygon = *store.geometries.find(geometries[2]);
   EXPECT_TRUE(polygon.filled);

@@ -2,7 +2,9 @@
 // viewer does, vectorizes it in a 1280 x 800 Gouraud view and draws it through SrGL2 into an
 // offscreen GL context, and prints after each stage the process's resident set, its peak and
 // the heap in use, beside the bytes the scene's shells, the display lists and the metafiles
-// hold, per triangle. Run with EGL_PLATFORM=surfaceless; heaptrack tells the rest.
+// hold, per triangle. Run with EGL_PLATFORM=surfaceless; heaptrack tells the rest. A .lsf
+// FILE is read back as the viewer opens it; HFN_SAVE_LSF=OUT saves the imported scene as OUT
+// first, to measure reading it back in a run of its own.
 #include "renderer/DeviceRenderer.h"
 #include "vectorizer/DeviceVectorizer.h"
 
@@ -75,14 +77,21 @@ int main(int argc, char** argv)
   }
   stage("GL and SrGL2");
   const std::string narrow(argv[1]);
+  const HxString path(std::wstring(narrow.begin(), narrow.end()).c_str());
   HxSkIfcImportParams params;
-  HxSkDatabaseId db =
-      hxSkGetFactory().importFile(HxString(std::wstring(narrow.begin(), narrow.end()).c_str()), &params, nullptr);
+  const bool sceneStream = std::filesystem::path(narrow).extension() == ".lsf";
+  HxSkDatabaseId db = sceneStream ? hxSkGetFactory().readFile(path, nullptr, nullptr, true)
+                                  : hxSkGetFactory().importFile(path, &params, nullptr);
   if (db.isNull()) {
     std::fprintf(stderr, "the file could not be imported\n");
     return 1;
   }
-  stage("imported");
+  stage(sceneStream ? "read back" : "imported");
+  if (const char* out = std::getenv("HFN_SAVE_LSF")) {
+    const std::string saved(out);
+    db.openObject(HxSk::kForRead)->writeFile(HxString(std::wstring(saved.begin(), saved.end()).c_str()));
+    stage("saved");
+  }
   if (std::getenv("HFN_MEMORY_MAPS")) {
     malloc_trim(0);
     stage("trimmed again");

@@ -1,0 +1,127 @@
+#include "lumiste/store/RecordMembers.h"
+#include "lumiste/store/SceneRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <utility>
+
+using namespace lumiste;
+
+namespace {
+
+// Changes a value away from what it was, whatever its type; a struct through its first member.
+void change(bool& v);
+void change(double& v);
+void change(std::wstring& v);
+template <class T>
+std::enable_if_t<std::is_integral_v<T>> change(T& v);
+template <class T>
+void change(std::vector<T>& v);
+template <class T, std::size_t N>
+void change(std::array<T, N>& v);
+template <class T>
+auto change(T& v) -> decltype(v.members(), void());
+
+void change(bool& v)
+{
+  v = !v;
+}
+void change(double& v)
+{
+  v += 0.5;
+}
+void change(std::wstring& v)
+{
+  v += L'x';
+}
+template <class T>
+std::enable_if_t<std::is_integral_v<T>> change(T& v)
+{
+  ++v;
+}
+template <class T>
+void change(std::vector<T>& v)
+{
+  v.emplace_back();
+}
+template <class T, std::size_t N>
+void change(std::array<T, N>& v)
+{
+  change(v[N - 1]);
+}
+template <class T>
+auto change(T& v) -> decltype(v.members(), void())
+{
+  change(const_cast<std::remove_const_t<std::remove_reference_t<decltype(std::get<0>(v.members()))>>&>(
+      std::get<0>(std::as_const(v).members())));
+}
+
+template <class T>
+class RecordMembers : public testing::Test
+{};
+
+using PartTypes = testing::Types<Vec3, Vec2, ColorValue, RefKind, CameraParams, LightParams, MapperValue, EntityLook,
+                                 PartLook, GridParams, RasterPlacement, GeometryAppearance, HatchPatternLine,
+                                 HatchPattern, ElementAttributes, FacetDisplay, ProgressiveParams>;
+TYPED_TEST_SUITE(RecordMembers, PartTypes);
+
+template <class T, std::size_t... I>
+void expectEachMemberCounts(std::index_sequence<I...>)
+{
+  const T defaults{};
+  const auto differsWhenChanged = [&](auto index) {
+    T value{};
+    auto& member = std::get<decltype(index)::value>(std::as_const(value).members());
+    change(const_cast<std::remove_const_t<std::remove_reference_t<decltype(member)>>&>(member));
+    EXPECT_FALSE(identical(value, defaults)) << "member " << decltype(index)::value;
+    const T copy = value;
+    EXPECT_TRUE(identical(copy, value)) << "member " << decltype(index)::value;
+  };
+  (differsWhenChanged(std::integral_constant<std::size_t, I>()), ...);
+}
+
+} // namespace
+
+// The member list names each member of the struct once: as many entries as members (checked
+// when compiling), each a different member of this object; and a change to any one of them
+// makes the value differ.
+TYPED_TEST(RecordMembers, ListEachMemberOnceAndCompareEveryOne)
+{
+  const TypeParam value{};
+  const auto* begin = reinterpret_cast<const unsigned char*>(&value);
+  std::vector<std::pair<const unsigned char*, std::size_t>> spans;
+  std::apply(
+      [&](const auto&... member) {
+        (spans.emplace_back(reinterpret_cast<const unsigned char*>(&member), sizeof(member)), ...);
+      },
+      value.members());
+  ASSERT_EQ(spans.size(), aggregateMemberCount<TypeParam>());
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    EXPECT_GE(spans[i].first, begin) << "member " << i;
+    EXPECT_LE(spans[i].first + spans[i].second, begin + sizeof(TypeParam)) << "member " << i;
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_TRUE(spans[i].first + spans[i].second <= spans[j].first ||
+                  spans[j].first + spans[j].second <= spans[i].first)
+          << "members " << j << " and " << i << " overlap";
+  }
+  expectEachMemberCounts<TypeParam>(std::make_index_sequence<listedMemberCount<TypeParam>()>());
+}
+
+// Identical as saved: the sign of a zero counts, a NaN matches itself.
+TEST(RecordMembers, DoublesCompareByTheirBits)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_FALSE(identical(-0.0, 0.0));
+  EXPECT_TRUE(identical(nan, nan));
+  EXPECT_FALSE(identical(Vec3{-0.0, 0, 0}, Vec3{}));
+  EXPECT_TRUE((Vec3{-0.0, 0, 0} == Vec3{})) << "== keeps comparing values";
+  std::array<PartLook, kEntityPartCount> parts{};
+  const std::array<PartLook, kEntityPartCount> defaults{};
+  parts[2].transparency = nan;
+  EXPECT_FALSE(identical(parts, defaults));
+  EXPECT_TRUE(identical(parts, std::array<PartLook, kEntityPartCount>(parts)));
+}
