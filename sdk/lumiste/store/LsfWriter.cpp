@@ -5,9 +5,20 @@
 #include "lumiste/store/LsfRecordIo.h"
 
 #include <filesystem>
+#include <limits>
 
 namespace lumiste {
 namespace {
+
+// A section longer than its length field can state would be a file no reader can open: the save
+// fails instead, and the file saved before stays.
+void fillLength(ByteWriter& w, std::uint64_t lengthAt, std::uint64_t start)
+{
+  const std::uint64_t length = w.position() - start;
+  if (length > std::numeric_limits<std::uint32_t>::max())
+    throw Failure(eHxSkFileWriteError, "the scene is too large for a scene stream section");
+  w.fillU32(lengthAt, static_cast<std::uint32_t>(length));
+}
 
 template <class R>
 void writeTable(ByteWriter& w, std::uint32_t tag, const RecordTable<R>& table)
@@ -23,7 +34,7 @@ void writeTable(ByteWriter& w, std::uint32_t tag, const RecordTable<R>& table)
     // The archive interface is symmetric and takes mutable values; writing only reads them.
     io(a, const_cast<R&>(record));
   }
-  w.fillU32(lengthAt, static_cast<std::uint32_t>(w.position() - start));
+  fillLength(w, lengthAt, start);
 }
 
 void writeHead(ByteWriter& w, const SceneStore& store)
@@ -36,7 +47,7 @@ void writeHead(ByteWriter& w, const SceneStore& store)
   a.value(next);
   std::vector<std::wstring> apps = store.registeredApps;
   a.list(apps, 4, [&a](std::wstring& s) { a.value(s); });
-  w.fillU32(lengthAt, static_cast<std::uint32_t>(w.position() - start));
+  fillLength(w, lengthAt, start);
 }
 
 } // namespace
