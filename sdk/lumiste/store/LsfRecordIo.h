@@ -10,10 +10,10 @@
 // layout means raising the stream version (LsfFormat.h).
 namespace lumiste {
 
-// A boxed part of a record as the stream takes it: the fields go through a copy, so that saving
-// makes no part, and loading makes one only for a part that differs from the defaults; a scene read
-// back is then as small as the one saved. A part may be read in pieces, each piece starting from
-// what the ones before it read.
+// A boxed part of a record as the stream takes it: saving reads the part, or the defaults it stands
+// for, without making one; loading reads into a copy and makes a part only when it differs from the
+// defaults, so a scene read back is as small as the one saved. A part may be read in pieces, each
+// piece starting from what the ones before it read.
 template <class T, class Fields>
 void ioPart(LsfInArchive&, Boxed<T>& part, Fields&& fields)
 {
@@ -28,8 +28,8 @@ void ioPart(LsfInArchive&, Boxed<T>& part, Fields&& fields)
 template <class T, class Fields>
 void ioPart(LsfOutArchive&, Boxed<T>& part, Fields&& fields)
 {
-  T copy = part.get();
-  fields(copy);
+  // Writing only reads the fields, so the part (or the defaults it stands for) goes as it is.
+  fields(const_cast<T&>(part.get()));
 }
 
 template <class A>
@@ -320,7 +320,8 @@ void io(A& a, GeometryRecord& r)
 {
   std::uint8_t type = static_cast<std::uint8_t>(r.type);
   a.value(type);
-  r.type = static_cast<GeometryType>(type);
+  if constexpr (A::kLoading)
+    r.type = static_cast<GeometryType>(type);
   a.value(r.entity);
   io(a, r.color);
   ioPoints(a, r.points);
@@ -492,7 +493,8 @@ void io(A& a, MaterialMapValue& m)
 {
   std::uint8_t source = std::uint8_t(m.sourceType);
   a.value(source);
-  m.sourceType = std::int8_t(source);
+  if constexpr (A::kLoading)
+    m.sourceType = std::int8_t(source);
   a.value(m.fileName);
   a.value(m.rasterImage);
   a.value(m.blendFactor);

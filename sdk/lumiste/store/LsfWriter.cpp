@@ -1,102 +1,110 @@
 #include "lumiste/store/LsfWriter.h"
 
-#include "lumiste/store/Crc32.h"
+#include "lumiste/store/FileSink.h"
 #include "lumiste/store/LsfFormat.h"
 #include "lumiste/store/LsfRecordIo.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 
 namespace lumiste {
 namespace {
+
+// A section longer than its length field can state would be a file no reader can open: the save
+// fails instead, and the file saved before stays.
+void fillLength(ByteWriter& w, std::uint64_t lengthAt, std::uint64_t start)
+{
+  const std::uint64_t length = w.position() - start;
+  if (length > std::numeric_limits<std::uint32_t>::max())
+    throw Failure(eHxSkFileWriteError, "the scene is too large for a scene stream section");
+  w.fillU32(lengthAt, static_cast<std::uint32_t>(length));
+}
 
 template <class R>
 void writeTable(ByteWriter& w, std::uint32_t tag, const RecordTable<R>& table)
 {
   w.u32(tag);
-  std::size_t lengthAt = w.size();
-  w.u32(0);
-  std::size_t start = w.size();
+  const std::uint64_t lengthAt = w.reserve(4);
+  const std::uint64_t start = w.position();
   LsfOutArchive a(w);
   w.u32(static_cast<std::uint32_t>(table.size()));
-  for (const auto& [h, record] : table.all())
-  {
+  for (const auto& [h, record] : table.all()) {
     Handle handle = h;
-    R copy = record; // the archive interface is symmetric and takes mutable values
     a.value(handle);
-    io(a, copy);
+    // The archive interface is symmetric and takes mutable values; writing only reads them.
+    io(a, const_cast<R&>(record));
   }
-  w.patchU32(lengthAt, static_cast<std::uint32_t>(w.size() - start));
+  fillLength(w, lengthAt, start);
 }
 
 void writeHead(ByteWriter& w, const SceneStore& store)
 {
   w.u32(kLsfHead);
-  std::size_t lengthAt = w.size();
-  w.u32(0);
-  std::size_t start = w.size();
+  const std::uint64_t lengthAt = w.reserve(4);
+  const std::uint64_t start = w.position();
   LsfOutArchive a(w);
   Handle next = store.nextHandle();
   a.value(next);
   std::vector<std::wstring> apps = store.registeredApps;
   a.list(apps, 4, [&a](std::wstring& s) { a.value(s); });
-  w.patchU32(lengthAt, static_cast<std::uint32_t>(w.size() - start));
+  fillLength(w, lengthAt, start);
 }
 
 } // namespace
 
+void LsfWriter::write(const SceneStore& store, ByteSink& sink)
+{
+  ByteWriter w(sink);
+  w.bytes(kLsfMagic, sizeof kLsfMagic);
+  w.u32(kLsfVersion);
+  w.u32(0);
+  const std::uint64_t payloadSizeAt = w.reserve(8);
+  w.beginCheck();
+  writeHead(w, store);
+  writeTable(w, kLsfLayers, store.layers);
+  writeTable(w, kLsfMaterials, store.materials);
+  writeTable(w, kLsfLinetypes, store.linetypes);
+  writeTable(w, kLsfTextStyles, store.textStyles);
+  writeTable(w, kLsfModels, store.models);
+  writeTable(w, kLsfBlocks, store.blocks);
+  writeTable(w, kLsfEntities, store.entities);
+  writeTable(w, kLsfGeometries, store.geometries);
+  writeTable(w, kLsfDevices, store.devices);
+  writeTable(w, kLsfViews, store.views);
+  writeTable(w, kLsfHighlightStyles, store.highlightStyles);
+  writeTable(w, kLsfRasterImages, store.rasterImages);
+  writeTable(w, kLsfBackgrounds, store.backgrounds);
+  w.fillU64(payloadSizeAt, w.position() - kLsfHeaderSize);
+  w.u32(w.endCheck());
+  w.flush();
+}
+
 std::vector<std::uint8_t> LsfWriter::toBytes(const SceneStore& store)
 {
-  ByteWriter payload;
-  writeHead(payload, store);
-  writeTable(payload, kLsfLayers, store.layers);
-  writeTable(payload, kLsfMaterials, store.materials);
-  writeTable(payload, kLsfLinetypes, store.linetypes);
-  writeTable(payload, kLsfTextStyles, store.textStyles);
-  writeTable(payload, kLsfModels, store.models);
-  writeTable(payload, kLsfBlocks, store.blocks);
-  writeTable(payload, kLsfEntities, store.entities);
-  writeTable(payload, kLsfGeometries, store.geometries);
-  writeTable(payload, kLsfDevices, store.devices);
-  writeTable(payload, kLsfViews, store.views);
-  writeTable(payload, kLsfHighlightStyles, store.highlightStyles);
-  writeTable(payload, kLsfRasterImages, store.rasterImages);
-  writeTable(payload, kLsfBackgrounds, store.backgrounds);
-
-  ByteWriter file;
-  file.bytes(kLsfMagic, sizeof kLsfMagic);
-  file.u32(kLsfVersion);
-  file.u32(0);
-  file.u64(payload.size());
-  file.bytes(payload.data().data(), payload.size());
-  file.u32(crc32(payload.data().data(), payload.size()));
-  return file.data();
+  MemorySink sink;
+  write(store, sink);
+  return std::move(sink.bytes());
 }
 
 void LsfWriter::writeFile(const SceneStore& store, const std::wstring& path)
 {
-  const std::vector<std::uint8_t> bytes = toBytes(store);
   const std::filesystem::path target(path);
   std::filesystem::path temporary = target;
   temporary += ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-    {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      throw Failure(eHxSkFileWriteError, "cannot write " + target.string());
-    }
+  try {
+    FileSink file(temporary);
+    write(store, file);
+    file.close();
+  } catch (...) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    throw;
   }
   std::error_code ec;
   std::filesystem::rename(temporary, target, ec);
-  if (ec)
-  {
+  if (ec) {
     std::filesystem::remove(temporary, ec);
-    throw Failure(eHxSkFileWriteError, "cannot replace " + target.string());
+    throw Failure(eHxSkFileWriteError, "cannot replace " + target.u8string());
   }
 }
 

@@ -1,5 +1,6 @@
 #include "ProcessCpuTime.h"
 #include "TestFiles.h"
+#include "lumiste/store/ByteWriter.h"
 #include "lumiste/store/Crc32.h"
 #include "lumiste/store/Failure.h"
 #include "lumiste/store/LsfFormat.h"
@@ -9,9 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+
+#include <sys/resource.h>
 
 using namespace lumiste;
 
@@ -735,6 +741,137 @@ TEST(LsfStream, FileRoundTripAndFailedWriteKeepsOldFile)
   } catch (const Failure& f) {
     EXPECT_EQ(f.code(), eHxSkFileWriteError);
   }
+  std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// The sample with a record in every section and sections several times the writer's buffer:
+// a big shell, and a raster image whose pixels go out as one block.
+SceneStore storeOfEveryKindPastTheBuffer()
+{
+  SceneStore s = sampleStore();
+  s.materials.find(s.addMaterial(L"Brick"))->diffuse = ColorValue{1, 0x00A0522D};
+  s.linetypes.find(s.addLinetype(L"Dashed"))->dashes = {0.5, -0.25};
+  s.textStyles.find(s.addTextStyle(L"Notes"))->fontName = L"DejaVu Sans";
+  RasterImageRecord image;
+  image.name = L"Photo";
+  image.width = 1024;
+  image.height = 1536;
+  image.pixels.resize(image.width * image.height * 3);
+  for (std::size_t i = 0; i < image.pixels.size(); ++i)
+    image.pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 4099);
+  s.addRasterImage(std::move(image));
+  BackgroundRecord background;
+  background.name = L"Sky";
+  background.kind = 2;
+  s.addBackground(background);
+  GeometryRecord shell;
+  shell.type = GeometryType::Shell;
+  for (int i = 0; i < 60000; ++i) {
+    shell.points.push_back({i * 0.5, (i % 7) * 1.25, i * 1e-3});
+    if (i >= 2)
+      shell.faces.insert(shell.faces.end(), {3, i - 2, i - 1, i});
+  }
+  s.addGeometry(s.entities.findByName(L"Slab"), shell);
+  return s;
+}
+
+std::vector<std::uint8_t> fileContent(const std::filesystem::path& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+TEST(LsfStream, SavedFileIsTheStreamWithItsSizeLengthsAndCheckSumFilledIn)
+{
+  const SceneStore store = storeOfEveryKindPastTheBuffer();
+  for (std::size_t records :
+       {store.layers.size(), store.materials.size(), store.linetypes.size(), store.textStyles.size(),
+        store.models.size(), store.blocks.size(), store.entities.size(), store.geometries.size(), store.devices.size(),
+        store.views.size(), store.highlightStyles.size(), store.rasterImages.size(), store.backgrounds.size()})
+    ASSERT_GT(records, 0u);
+
+  const std::vector<std::uint8_t> bytes = LsfWriter::toBytes(store);
+  ASSERT_GT(bytes.size(), 4 * ByteWriter::kBufferSize);
+  std::uint64_t payload = 0;
+  std::memcpy(&payload, bytes.data() + kLsfHeaderSize - 8, 8);
+  EXPECT_EQ(payload, bytes.size() - kLsfHeaderSize - 4);
+  std::uint32_t check = 0;
+  std::memcpy(&check, bytes.data() + bytes.size() - 4, 4);
+  EXPECT_EQ(check, crc32(bytes.data() + kLsfHeaderSize, bytes.size() - kLsfHeaderSize - 4));
+  // The reader walks every section by its length.
+  EXPECT_EQ(LsfWriter::toBytes(LsfReader::fromBytes(bytes.data(), bytes.size())), bytes);
+
+  const auto dir = freshTempDir("lumiste_lsf_streamed");
+  const std::filesystem::path path = dir / "scene.lsf";
+  LsfWriter::writeFile(store, path.wstring());
+  EXPECT_EQ(fileContent(path), bytes);
+  std::filesystem::remove_all(dir);
+}
+
+// Lengths filled in while still buffered, after going out, or split across the two, and check
+// sums started mid-buffer: every buffer size gives the bytes and check sum of writing at once.
+TEST(LsfStream, WriterGivesTheSameBytesAndCheckSumWhateverItsBufferSize)
+{
+  const auto writeAll = [](ByteSink& sink, std::size_t bufferSize) {
+    ByteWriter w(sink, bufferSize);
+    w.u32(0xCAFE);
+    const std::uint64_t sizeAt = w.reserve(8);
+    w.beginCheck();
+    std::vector<std::uint64_t> lengths;
+    for (std::uint32_t section = 1; section <= 9; ++section) {
+      const std::uint64_t lengthAt = w.reserve(4);
+      const std::uint64_t start = w.position();
+      for (std::uint32_t i = 0; i < section * section; ++i)
+        w.u8(static_cast<std::uint8_t>(section * 31 + i));
+      w.text(L"\u00e9t\u00e9");
+      w.f64(section / 3.0);
+      std::vector<std::uint8_t> block(section * 5, static_cast<std::uint8_t>(section));
+      w.bytes(block.data(), block.size());
+      w.fillU32(lengthAt, static_cast<std::uint32_t>(w.position() - start));
+    }
+    w.fillU64(sizeAt, w.position());
+    const std::uint32_t check = w.endCheck();
+    w.u32(check);
+    w.flush();
+    return check;
+  };
+  MemorySink whole;
+  const std::uint32_t wholeCheck = writeAll(whole, 1 << 16);
+  const std::vector<std::uint8_t>& expected = whole.bytes();
+  ASSERT_LT(expected.size(), std::size_t(1) << 16);
+  EXPECT_EQ(wholeCheck, crc32(expected.data() + 12, expected.size() - 16));
+  for (std::size_t bufferSize = 1; bufferSize <= 160; ++bufferSize) {
+    MemorySink sink;
+    EXPECT_EQ(writeAll(sink, bufferSize), wholeCheck) << "buffer " << bufferSize;
+    EXPECT_EQ(sink.bytes(), expected) << "buffer " << bufferSize;
+  }
+}
+
+TEST(LsfStream, SaveFailingMidwayKeepsTheOldFileAndLeavesNoPart)
+{
+  const auto dir = freshTempDir("lumiste_lsf_failing");
+  const std::filesystem::path path = dir / "scene.lsf";
+  LsfWriter::writeFile(sampleStore(), path.wstring());
+  const std::vector<std::uint8_t> old = fileContent(path);
+
+  // The file size limit makes a write fail partway, as a full disk does.
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit saved = limit;
+  limit.rlim_cur = 3 * ByteWriter::kBufferSize / 2;
+  auto* const previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const HxSkResult result = failureOf([&] { LsfWriter::writeFile(storeOfEveryKindPastTheBuffer(), path.wstring()); });
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_EQ(result, eHxSkFileWriteError);
+  EXPECT_EQ(fileContent(path), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "a partial file is left";
   std::filesystem::remove_all(dir);
 }
 
