@@ -453,6 +453,36 @@ TEST_F(GlLightingTest, MaterialTextureChannelsSampleOpacityAndHeights)
   }
 }
 
+// A light with a specular factor puts the material's specular colour on the face that mirrors
+// it towards the viewer, and none on the turned face, lit per vertex and per fragment alike.
+TEST_F(GlLightingTest, ASpecularLightHighlightsTheFaceThatMirrorsItToTheViewer)
+{
+  constexpr std::uint32_t kPerVertexLighting = 23;
+  constexpr float kHighlight = 0.5f;
+  HxSrVisMaterialDef material = diffuseMaterial(0.0f, 0.8f, 0.4f);
+  float* specular = material.channels[2].halves[0].values;
+  specular[0] = specular[1] = specular[2] = 1.0f;
+  specular[3] = kHighlight; // colour factor
+  specular[6] = 10.0f;      // amount: the power
+  rendition->onMaterialAdded(7, material);
+  litSquares(*device.container(20), 7);
+  HxSrVisLightDef light = distantLight(1.0f, true);
+  light.values[HxSrVisLightDef::kSpecular] = 1.0f;
+  setLights({light});
+  // The diffuse share plus the specular colour times its factor (the light mirrored at full strength).
+  const Pixel highlighted{lit(1.0f, kHighlight, 0), lit(1.0f, 0.8f + kHighlight, 0), lit(1.0f, 0.4f + kHighlight, 0),
+                          255};
+  const Pixel turned{0, lit(0.8f, kTurnedCosine, 0), lit(0.4f, kTurnedCosine, 0), 255};
+  for (const bool perVertex : {true, false}) {
+    SCOPED_TRACE(perVertex ? "per vertex" : "per fragment");
+    rendition->rsViewportSettings(0)->setOption(kPerVertexLighting, perVertex);
+    Pixel left, right;
+    frame(left, right);
+    EXPECT_TRUE(near(left, highlighted, 3));
+    EXPECT_TRUE(near(right, turned, 3)) << "the turned face mirrors the light away";
+  }
+}
+
 // Settings with "Shading materials" light the material's shading component instead.
 TEST_F(GlLightingTest, ShadingMaterialsSettingsLightTheShadingComponent)
 {
