@@ -44,6 +44,19 @@ TEST_F(ObjImport, GroupsBecomeEntitiesThroughTheToolkit)
   EXPECT_EQ(shell->getFacesCount(), 1u);
   EXPECT_EQ(shell->getFaces().at(0), 4);
   EXPECT_EQ(shell->getVertexNormals().size(), shell->getVertices().size());
+  // The views that draw a shell without copying it read the same values as the copies.
+  const std::vector<HxGePoint3d> vertices = shell->getVertices();
+  const std::vector<HxGeVector3d> normals = shell->getVertexNormals();
+  const lumiste::CoordinateView vertexView = shell->verticesView(), normalView = shell->vertexNormalsView();
+  ASSERT_EQ(vertexView.size(), vertices.size());
+  ASSERT_EQ(normalView.size(), normals.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    EXPECT_EQ(vertexView.point(i), vertices[i]);
+    EXPECT_EQ(normalView.vector(i), normals[i]);
+  }
+  const std::vector<std::int32_t> faces = shell->getFaces();
+  EXPECT_EQ(std::vector<std::int32_t>(shell->facesView().data(), shell->facesView().data() + shell->facesView().size()),
+            faces);
   EXPECT_EQ(tri->getGeometryDataList().at(0).openAsShell()->getFacesCount(), 1u);
 }
 
