@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <cmath>
 #include <set>
 #include <string>
@@ -132,44 +133,51 @@ HxGeVector3d faceNormal(const CoordinateView& v, const std::int32_t* face, std::
 // vertices: a box stays a box under smooth shading, a curved surface looks round.
 const double kCreaseCosine = std::cos(40.0 * 3.14159265358979323846 / 180.0);
 
-// Smooth normals per face corner (flattened face by face): at each vertex, the sum of the
-// normals of the faces around it that are within the crease angle of the corner's face.
-std::vector<HxGeVector3d> cornerNormals(std::size_t vertexCount, const FaceListView& faces,
-                                        const std::vector<HxGeVector3d>& normals)
+// Smooth normals at face corners: at each vertex, the sum of the normals of the faces around
+// it that are within the crease angle of the corner's face. The faces around each vertex are
+// kept, as one array with offsets; a face's corner normals are made as its triangles are, not
+// kept for every corner of a shell of millions.
+class CornerNormals
 {
-  // The faces around each vertex, as one array with offsets.
-  std::vector<std::size_t> start(vertexCount + 1, 0);
-  faces.forEachFace([&](const std::int32_t* face, std::size_t count) {
-    for (std::size_t k = 0; k < count; ++k)
-      ++start[std::size_t(face[k]) + 1];
-  });
-  for (std::size_t i = 0; i < vertexCount; ++i)
-    start[i + 1] += start[i];
-  std::vector<std::size_t> around(start.back());
-  std::vector<std::size_t> filled(start.begin(), start.end() - 1);
-  std::size_t f = 0;
-  faces.forEachFace([&](const std::int32_t* face, std::size_t count) {
-    for (std::size_t k = 0; k < count; ++k)
-      around[filled[std::size_t(face[k])]++] = f;
-    ++f;
-  });
+public:
+  CornerNormals(std::size_t vertexCount, const FaceListView& faces, const std::vector<HxGeVector3d>& normals)
+      : m_normals(normals), m_start(vertexCount + 1, 0)
+  {
+    faces.forEachFace([&](const std::int32_t* face, std::size_t count) {
+      for (std::size_t k = 0; k < count; ++k)
+        ++m_start[std::size_t(face[k]) + 1];
+    });
+    for (std::size_t i = 0; i < vertexCount; ++i)
+      m_start[i + 1] += m_start[i];
+    m_around.resize(m_start.back());
+    std::vector<std::uint32_t> filled(m_start.begin(), m_start.end() - 1);
+    std::uint32_t f = 0;
+    faces.forEachFace([&](const std::int32_t* face, std::size_t count) {
+      for (std::size_t k = 0; k < count; ++k)
+        m_around[filled[std::size_t(face[k])]++] = f;
+      ++f;
+    });
+  }
 
-  std::vector<HxGeVector3d> result;
-  result.reserve(around.size());
-  f = 0;
-  faces.forEachFace([&](const std::int32_t* face, std::size_t count) {
+  // The normals at the corners of face f, in its corner order.
+  void ofFace(std::size_t f, const std::int32_t* face, std::size_t count, std::vector<HxGeVector3d>& out) const
+  {
+    out.clear();
     for (std::size_t c = 0; c < count; ++c) {
       const std::size_t i = std::size_t(face[c]);
       HxGeVector3d sum;
-      for (std::size_t k = start[i]; k < start[i + 1]; ++k)
-        if (normals[around[k]].dotProduct(normals[f]) >= kCreaseCosine)
-          sum += normals[around[k]];
-      result.push_back(sum.length() > 1e-12 ? sum.normal() : normals[f]);
+      for (std::size_t k = m_start[i]; k < m_start[i + 1]; ++k)
+        if (m_normals[m_around[k]].dotProduct(m_normals[f]) >= kCreaseCosine)
+          sum += m_normals[m_around[k]];
+      out.push_back(sum.length() > 1e-12 ? sum.normal() : m_normals[f]);
     }
-    ++f;
-  });
-  return result;
-}
+  }
+
+private:
+  const std::vector<HxGeVector3d>& m_normals;
+  std::vector<std::uint32_t> m_start;
+  std::vector<std::uint32_t> m_around;
+};
 
 // Triangles of the faces, fanned from each face's first corner; with colours per vertex,
 // each corner keeps its vertex's colour.
@@ -185,8 +193,10 @@ void addTriangles(const CoordinateView& v, const FaceListView& faces, const Coor
     faces.forEachFace(
         [&](const std::int32_t* face, std::size_t count) { normals.push_back(faceNormal(v, face, count)); });
   }
-  const std::vector<HxGeVector3d> corners =
-      smooth && !given ? cornerNormals(v.size(), faces, normals) : std::vector<HxGeVector3d>();
+  std::optional<CornerNormals> around;
+  if (smooth && !given)
+    around.emplace(v.size(), faces, normals);
+  std::vector<HxGeVector3d> corners;
   // The batch stays as long as the entity is drawn: room for exactly its corners, not the
   // half again that growing by push_back leaves.
   std::size_t cornerCount = 0;
@@ -195,12 +205,14 @@ void addTriangles(const CoordinateView& v, const FaceListView& faces, const Coor
   batch.normals.reserve(batch.normals.size() + 3 * cornerCount);
   if (coloured)
     batch.colors.reserve(batch.colors.size() + cornerCount);
-  std::size_t corner = 0, f = 0;
+  std::size_t f = 0;
   faces.forEachFace([&](const std::int32_t* face, std::size_t count) {
+    if (around)
+      around->ofFace(f, face, count, corners);
     auto normalAt = [&](std::size_t k) {
       if (given)
         return vertexNormals.vector(std::size_t(face[k]));
-      return smooth ? corners[corner + k] : normals[f];
+      return smooth ? corners[k] : normals[f];
     };
     for (std::size_t k = 1; k + 1 < count; ++k)
       for (std::size_t at : {std::size_t(0), k, k + 1}) {
@@ -209,7 +221,6 @@ void addTriangles(const CoordinateView& v, const FaceListView& faces, const Coor
         if (coloured)
           batch.colors.push_back(vertexColors[std::size_t(face[at])]);
       }
-    corner += count;
     ++f;
   });
 }
