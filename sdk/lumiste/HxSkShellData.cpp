@@ -10,6 +10,31 @@ std::vector<std::int32_t> HxSkShellData::getFaces() const
   return record().faces;
 }
 
+namespace {
+
+CoordinateView viewOf(const std::vector<Vec3>& values)
+{
+  static_assert(sizeof(Vec3) == 3 * sizeof(double), "a Vec3 is its three coordinates");
+  return CoordinateView(values.empty() ? nullptr : &values.front().x, values.size());
+}
+
+} // namespace
+
+CoordinateView HxSkShellData::verticesView() const
+{
+  return viewOf(record().points);
+}
+
+FaceListView HxSkShellData::facesView() const
+{
+  return FaceListView(record().faces);
+}
+
+CoordinateView HxSkShellData::vertexNormalsView() const
+{
+  return viewOf(record().normals);
+}
+
 std::uint32_t HxSkShellData::getFacesCount() const
 {
   const std::vector<std::int32_t>& faces = record().faces;

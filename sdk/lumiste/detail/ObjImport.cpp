@@ -112,6 +112,102 @@ struct GroupArrays
   HxArray<unsigned> faces;
 };
 
+// Calls visit(face) for each face of the group that has corners, in the group's order: the
+// faces of the group's shell, one after the other.
+template <class Visit>
+void forEachShellFace(ObjKit::HxObjGroup& group, Visit&& visit)
+{
+  ObjKit::HxObjEntityIteratorPtr entities = group.createEntitiesIterator();
+  for (entities->start(false); !entities->done(); entities->step(false)) {
+    const ObjKit::HxObjGeomEntity* entity = entities->element();
+    if (entity && entity->type() == ObjKit::kObjFace && !entity->m_vertexIndices.isEmpty())
+      if (!visit(*static_cast<const ObjKit::HxObjFace*>(entity)))
+        return;
+  }
+}
+
+bool noFaceHasNormals(ObjKit::HxObjGroup& group)
+{
+  bool none = true;
+  forEachShellFace(group, [&](const ObjKit::HxObjFace& face) { return none = face.m_normalIndices.isEmpty(); });
+  return none;
+}
+
+// The normal of the plane through the first three distinct corners of a face, zero for a face
+// with fewer.
+HxGeVector3d faceNormal(const HxArray<HxGePoint3d>& vertices, const unsigned* corners, std::size_t count)
+{
+  HxGePoint3d distinct[3];
+  unsigned found = 0;
+  for (std::size_t i = 0; i < count && found < 3; ++i) {
+    const HxGePoint3d& p = vertices[corners[i]];
+    bool known = false;
+    for (unsigned k = 0; k < found; ++k)
+      known = known || distinct[k].isEqualTo(p, HxGeContext::gTol);
+    if (!known)
+      distinct[found++] = p;
+  }
+  if (found < 3)
+    return HxGeVector3d();
+  HxGeVector3d n = (distinct[0] - distinct[1]).crossProduct(distinct[1] - distinct[2]);
+  n.normalizeGetLength(1e-10);
+  return n;
+}
+
+// Smooth normals for a shell whose faces have none, the values the toolkit computes: at each
+// file vertex the normalised mean of the normals of the faces at its corners. The toolkit
+// gives every corner a normal of its own, and so the shell a vertex per corner; here each
+// shell vertex keeps one. False, with no normals, when a file vertex has more than one shell
+// vertex (corners that differ by texture point), as normals by shell vertex would then differ.
+bool smoothNormals(ObjKit::HxObjGroup& group, const HxArray<HxGePoint3d>& vertices, const HxArray<unsigned>& faces,
+                   HxArray<HxGeVector3d>& normals)
+{
+  constexpr unsigned kNone = ~0u;
+  std::vector<unsigned> fileVertex(vertices.size(), kNone);
+  std::vector<std::uint32_t> uses(vertices.size(), 0);
+  normals.resize(vertices.size(), HxGeVector3d());
+  HxGeVector3d* sums = normals.asArrayPtr();
+  const unsigned* list = faces.getPtr();
+  std::size_t at = 0;
+  bool matched = true;
+  forEachShellFace(group, [&](const ObjKit::HxObjFace& face) {
+    const std::size_t count = face.m_vertexIndices.size();
+    matched = at < faces.size() && list[at] == count && count <= faces.size() - at - 1;
+    const unsigned* corners = list + at + 1;
+    for (std::size_t k = 0; matched && k < count; ++k) {
+      if (corners[k] >= vertices.size())
+        return matched = false;
+      unsigned& vertex = fileVertex[corners[k]];
+      matched = vertex == kNone || vertex == face.m_vertexIndices[unsigned(k)];
+      vertex = face.m_vertexIndices[unsigned(k)];
+    }
+    if (!matched)
+      return false;
+    const HxGeVector3d n = faceNormal(vertices, corners, count);
+    for (std::size_t k = 0; k < count; ++k) {
+      sums[corners[k]] += n;
+      ++uses[corners[k]];
+    }
+    at += count + 1;
+    return true;
+  });
+  // Each file vertex must have one shell vertex only.
+  if (matched && at == faces.size()) {
+    std::sort(fileVertex.begin(), fileVertex.end());
+    matched = std::adjacent_find(fileVertex.begin(), fileVertex.end()) == fileVertex.end();
+  }
+  if (!matched || at != faces.size()) {
+    normals = HxArray<HxGeVector3d>();
+    return false;
+  }
+  for (std::size_t i = 0; i < vertices.size(); ++i)
+    if (uses[i] > 0) {
+      sums[i] = sums[i] / double(uses[i]);
+      sums[i].normalizeGetLength(1e-10);
+    }
+  return true;
+}
+
 // The shell arrays of every group that has faces, taken from the toolkit's model.
 std::vector<GroupArrays> takeGroups(ObjKit::HxObjDb& objDb, const HxSkObjImportParams& params)
 {
@@ -121,7 +217,8 @@ std::vector<GroupArrays> takeGroups(ObjKit::HxObjDb& objDb, const HxSkObjImportP
     ObjKit::HxObjGroupPtr group = groups->element();
     if (group.isNull() || group->isEmpty())
       continue;
-    if (params.getCalculateNormals())
+    const bool smoothHere = params.getCalculateNormals() && noFaceHasNormals(*group);
+    if (params.getCalculateNormals() && !smoothHere)
       objDb.calculateVertexNormals(group);
     GroupArrays arrays;
     HxArray<HxGePoint2d> texCoords;
@@ -129,6 +226,14 @@ std::vector<GroupArrays> takeGroups(ObjKit::HxObjDb& objDb, const HxSkObjImportP
     if (group->getGroupShell(arrays.vertices, texCoords, arrays.normals, arrays.faces, materials) != kOk ||
         arrays.faces.isEmpty())
       continue; // points, lines and free-form groups have no shell
+    if (smoothHere && !smoothNormals(*group, arrays.vertices, arrays.faces, arrays.normals)) {
+      objDb.calculateVertexNormals(group);
+      arrays = GroupArrays();
+      texCoords = HxArray<HxGePoint2d>();
+      materials = HxArray<HxSmartPtr<ObjKit::HxMtl>>();
+      if (group->getGroupShell(arrays.vertices, texCoords, arrays.normals, arrays.faces, materials) != kOk)
+        continue;
+    }
     arrays.name = toWide(group->getGroupName());
     arrays.color = groupColor(materials, params.getDefaultColor());
     taken.push_back(std::move(arrays));

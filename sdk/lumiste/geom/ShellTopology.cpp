@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <numeric>
+#include <stdexcept>
 #include <queue>
 #include <utility>
 
@@ -13,14 +15,41 @@ namespace {
 
 using Face = std::vector<std::int32_t>;
 
-// One id per place: vertices with equal coordinates share the smallest index among them.
-std::vector<std::int32_t> weldedIds(const std::vector<HxGePoint3d>& vertices)
+// Orders coordinates as numbers, -0 with 0, with every NaN after them and equal to each other:
+// a strict weak order even for points that are not finite.
+int compareCoordinate(double a, double b)
 {
-  std::map<std::array<double, 3>, std::int32_t> first;
+  const bool aNan = std::isnan(a), bNan = std::isnan(b);
+  if (aNan || bNan)
+    return int(aNan) - int(bNan);
+  return a < b ? -1 : b < a ? 1 : 0;
+}
+
+// One id per place: vertices with equal coordinates share the smallest index among them.
+// Sorting the indexes by place takes a word a vertex where a tree of places would take a
+// node of several.
+std::vector<std::int32_t> weldedIds(const CoordinateView& vertices)
+{
+  std::vector<std::int32_t> order(vertices.size());
+  std::iota(order.begin(), order.end(), 0);
+  const auto compare = [&](std::int32_t i, std::int32_t j) {
+    const HxGePoint3d a = vertices.point(std::size_t(i)), b = vertices.point(std::size_t(j));
+    if (const int c = compareCoordinate(a.x, b.x))
+      return c;
+    if (const int c = compareCoordinate(a.y, b.y))
+      return c;
+    return compareCoordinate(a.z, b.z);
+  };
+  std::sort(order.begin(), order.end(), [&](std::int32_t i, std::int32_t j) {
+    const int c = compare(i, j);
+    return c != 0 ? c < 0 : i < j;
+  });
   std::vector<std::int32_t> ids(vertices.size());
-  for (std::size_t i = 0; i < vertices.size(); ++i)
-    ids[i] = first.emplace(std::array<double, 3>{vertices[i].x, vertices[i].y, vertices[i].z}, std::int32_t(i))
-                 .first->second;
+  for (std::size_t k = 0, first = 0; k < order.size(); ++k) {
+    if (compare(order[first], order[k]) != 0)
+      first = k;
+    ids[std::size_t(order[k])] = order[first];
+  }
   return ids;
 }
 
@@ -159,17 +188,28 @@ bool orient(std::vector<Face>& faces, const EdgeMap& edges, const std::vector<st
 }
 
 // Newell's normal of a face, unit length; zero for a face without area.
-HxGeVector3d faceNormal(const Face& face, const std::vector<HxGePoint3d>& vertices)
+HxGeVector3d faceNormal(const std::int32_t* corners, std::size_t count, const CoordinateView& vertices)
 {
   HxGeVector3d n(0.0, 0.0, 0.0);
-  for (std::size_t i = 0; i < face.size(); ++i) {
-    const HxGePoint3d& a = vertices[std::size_t(face[i])];
-    const HxGePoint3d& b = vertices[std::size_t(face[(i + 1) % face.size()])];
+  for (std::size_t i = 0; i < count; ++i) {
+    const HxGePoint3d a = vertices.point(std::size_t(corners[i]));
+    const HxGePoint3d b = vertices.point(std::size_t(corners[(i + 1) % count]));
     n += HxGeVector3d((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
   }
   const double length = n.length();
   return length > 0.0 ? n / length : n;
 }
+
+// One face's walk along an edge, kept with the edge's smaller place: the greater place, the
+// face, and whether the face walks from the smaller place to the greater.
+struct EdgeWalk
+{
+  std::int32_t high;
+  std::uint32_t at : 31;
+  std::uint32_t forward : 1;
+};
+static_assert(sizeof(EdgeWalk) == 8, "two words a walk");
+constexpr std::size_t kMaxFacePosition = (std::size_t(1) << 31) - 1;
 
 } // namespace
 
@@ -179,7 +219,7 @@ ShellTopologyCheck checkAndFixShellTopology(const std::vector<HxGePoint3d>& vert
   std::vector<Face> parsed;
   if (!parseFaces(list, vertices.size(), parsed))
     return check;
-  const std::vector<std::int32_t> ids = weldedIds(vertices);
+  const std::vector<std::int32_t> ids = weldedIds(CoordinateView(vertices));
   std::vector<Face> faces;
   std::map<std::vector<std::int32_t>, bool> keys;
   for (const Face& face : parsed) {
@@ -213,58 +253,58 @@ ShellTopologyCheck checkAndFixShellTopology(const std::vector<HxGePoint3d>& vert
   return check;
 }
 
-std::vector<std::pair<std::int32_t, std::int32_t>>
-shellFeatureEdges(const std::vector<HxGePoint3d>& vertices, const std::vector<std::vector<std::int32_t>>& faces,
-                  double creaseDegrees)
+std::vector<std::pair<std::int32_t, std::int32_t>> shellFeatureEdges(const CoordinateView& vertices,
+                                                                     const FaceListView& faces, double creaseDegrees)
 {
+  // A face is named by the place of its count in the list: its normal is found again from
+  // there when an edge needs it, rather than kept for every face.
+  if (faces.size() > kMaxFacePosition)
+    throw std::length_error("face list too long for its edges to be found");
   const std::vector<std::int32_t> ids = weldedIds(vertices);
-  std::vector<HxGeVector3d> normals;
-  normals.reserve(faces.size());
-  for (const Face& face : faces)
-    normals.push_back(faceNormal(face, vertices));
-  const double creaseCosine = std::cos(creaseDegrees * 3.14159265358979323846 / 180.0);
-  // Every face's edges as one sorted array, each edge's uses side by side: a shell of
-  // millions of faces is drawn with edges, and a map node and a vector per edge would take
-  // several times the shell itself.
-  struct HalfEdge
-  {
-    std::int32_t low, high;
-    std::uint32_t face : 31;
-    std::uint32_t forward : 1; // walked from the smaller place to the greater
+  const auto forEachEdge = [&](auto&& visit) {
+    faces.forEachFace([&](const std::int32_t* corners, std::size_t count) {
+      const auto at = std::uint32_t(corners - 1 - faces.data());
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::int32_t a = ids[std::size_t(corners[i])], b = ids[std::size_t(corners[(i + 1) % count])];
+        if (a != b)
+          visit(std::min(a, b), EdgeWalk{std::max(a, b), at, a < b ? 1u : 0u});
+      }
+    });
   };
-  static_assert(sizeof(HalfEdge) == 12, "three words a half-edge");
-  std::vector<HalfEdge> halves;
-  std::size_t corners = 0;
-  for (const Face& face : faces)
-    corners += face.size();
-  halves.reserve(corners);
-  for (std::size_t f = 0; f < faces.size(); ++f)
-    for (std::size_t i = 0; i < faces[f].size(); ++i) {
-      const std::int32_t a = ids[std::size_t(faces[f][i])], b = ids[std::size_t(faces[f][(i + 1) % faces[f].size()])];
-      halves.push_back({std::min(a, b), std::max(a, b), std::uint32_t(f), a < b ? 1u : 0u});
-    }
-  std::sort(halves.begin(), halves.end(), [](const HalfEdge& x, const HalfEdge& y) {
-    return x.low != y.low ? x.low < y.low : x.high != y.high ? x.high < y.high : x.face < y.face;
-  });
+  // The uses of every edge grouped by the edge's smaller place, one array with offsets: a
+  // shell of millions of faces is drawn with edges, and a node per edge would take several
+  // times the shell itself.
+  std::vector<std::uint32_t> start(vertices.size() + 1, 0);
+  forEachEdge([&](std::int32_t low, const EdgeWalk&) { ++start[std::size_t(low) + 1]; });
+  std::partial_sum(start.begin(), start.end(), start.begin());
+  std::vector<EdgeWalk> uses(start.back());
+  {
+    std::vector<std::uint32_t> filled(start.begin(), start.end() - 1);
+    forEachEdge([&](std::int32_t low, const EdgeWalk& use) { uses[filled[std::size_t(low)]++] = use; });
+  }
+  const auto normalAt = [&](std::uint32_t at) {
+    return faceNormal(faces.data() + at + 1, std::size_t(std::abs(faces.data()[at])), vertices);
+  };
+  const double creaseCosine = std::cos(creaseDegrees * 3.14159265358979323846 / 180.0);
   std::vector<std::pair<std::int32_t, std::int32_t>> result;
-  for (std::size_t first = 0, end = 0; first < halves.size(); first = end) {
-    const HalfEdge& edge = halves[first];
-    for (end = first + 1; end < halves.size() && halves[end].low == edge.low && halves[end].high == edge.high;)
-      ++end;
-    if (edge.low == edge.high)
-      continue;
-    if (end - first == 2) {
-      const HalfEdge& other = halves[first + 1];
-      const HxGeVector3d& a = normals[edge.face];
-      const HxGeVector3d& b = normals[other.face];
-      if (a.isZeroLength() || b.isZeroLength())
-        continue;
-      // Neighbours that walk their shared edge the same way face opposite ways.
-      const double sign = edge.forward != other.forward ? 1.0 : -1.0;
-      if (sign * a.dotProduct(b) >= creaseCosine)
-        continue;
+  for (std::size_t low = 0; low < vertices.size(); ++low) {
+    const auto begin = uses.begin() + std::ptrdiff_t(start[low]), end = uses.begin() + std::ptrdiff_t(start[low + 1]);
+    std::sort(begin, end,
+              [](const EdgeWalk& x, const EdgeWalk& y) { return x.high != y.high ? x.high < y.high : x.at < y.at; });
+    for (auto first = begin, next = begin; first != end; first = next) {
+      for (next = first + 1; next != end && next->high == first->high;)
+        ++next;
+      if (next - first == 2) {
+        const HxGeVector3d a = normalAt(first->at), b = normalAt((first + 1)->at);
+        if (a.isZeroLength() || b.isZeroLength())
+          continue;
+        // Neighbours that walk their shared edge the same way face opposite ways.
+        const double sign = first->forward != (first + 1)->forward ? 1.0 : -1.0;
+        if (sign * a.dotProduct(b) >= creaseCosine)
+          continue;
+      }
+      result.emplace_back(std::int32_t(low), first->high);
     }
-    result.emplace_back(edge.low, edge.high);
   }
   return result;
 }

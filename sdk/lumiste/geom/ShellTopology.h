@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ge/HxGePoint3d.h"
+#include "lumiste/geom/ShellView.h"
 
 #include <cstdint>
 #include <utility>
@@ -26,10 +27,9 @@ ShellTopologyCheck checkAndFixShellTopology(const std::vector<HxGePoint3d>& vert
 // The edges that draw a shell as lines, as pairs of vertex indexes: its outline (edges of one
 // face only, or of more than two) and the creases where two faces meet at more than
 // creaseDegrees. Edges inside a flat or gently curved surface, such as the diagonals of a
-// triangulated face, are left out. Vertices at the same place count as one. Faces are vertex
-// index lists with valid indexes.
+// triangulated face, are left out. Vertices at the same place count as one. The faces' indexes
+// are valid. The pairs come ordered by their first index, then by their second.
 std::vector<std::pair<std::int32_t, std::int32_t>>
-shellFeatureEdges(const std::vector<HxGePoint3d>& vertices, const std::vector<std::vector<std::int32_t>>& faces,
-                  double creaseDegrees = 30.0);
+shellFeatureEdges(const CoordinateView& vertices, const FaceListView& faces, double creaseDegrees = 30.0);
 
 } // namespace lumiste

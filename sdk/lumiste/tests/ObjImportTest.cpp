@@ -2,6 +2,7 @@
 #include "ProcessCpuTime.h"
 
 #include "kit/HxRxDynamicLinker.h"
+#include "objtoolkit/HxObjKitModule.h"
 
 #include <unistd.h>
 
@@ -44,6 +45,19 @@ TEST_F(ObjImport, GroupsBecomeEntitiesThroughTheToolkit)
   EXPECT_EQ(shell->getFacesCount(), 1u);
   EXPECT_EQ(shell->getFaces().at(0), 4);
   EXPECT_EQ(shell->getVertexNormals().size(), shell->getVertices().size());
+  // The views that draw a shell without copying it read the same values as the copies.
+  const std::vector<HxGePoint3d> vertices = shell->getVertices();
+  const std::vector<HxGeVector3d> normals = shell->getVertexNormals();
+  const lumiste::CoordinateView vertexView = shell->verticesView(), normalView = shell->vertexNormalsView();
+  ASSERT_EQ(vertexView.size(), vertices.size());
+  ASSERT_EQ(normalView.size(), normals.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    EXPECT_EQ(vertexView.point(i), vertices[i]);
+    EXPECT_EQ(normalView.vector(i), normals[i]);
+  }
+  const std::vector<std::int32_t> faces = shell->getFaces();
+  EXPECT_EQ(std::vector<std::int32_t>(shell->facesView().data(), shell->facesView().data() + shell->facesView().size()),
+            faces);
   EXPECT_EQ(tri->getGeometryDataList().at(0).openAsShell()->getFacesCount(), 1u);
 }
 
@@ -160,4 +174,83 @@ TEST_F(ObjImport, ManyGroupsImportInLinearTime)
   };
   const double small = importSeconds(5000), large = importSeconds(80000);
   EXPECT_LT(large, 32 * small + 0.3) << small << " s for 5000 groups, " << large << " s for 80000";
+}
+
+// Normals calculated for faces that have none take the toolkit's values corner by corner,
+// while a file vertex stays one shell vertex where the toolkit would give each corner its
+// own; corners of one vertex that differ by texture point are left to the toolkit.
+TEST_F(ObjImport, CalculatedNormalsAreTheToolkitsWithAVertexEach)
+{
+  const std::string text = "v 0 0 0\nv 1 0 0\nv 1 1 0.3\nv 0 1 0\nv 2 0 1\nv 0.5 0.5 0\nv 1 0 0\n"
+                           "vt 0 0\nvt 1 1\n"
+                           "f 1 2 3\nf 1 3 4\nf 2 5 3\nf 3 3 4\nf 1 2\nf 7 5 2\nf 3 2 1\n" // default group
+                           "g second\nf 4 3 6\nf 6 3 1\n"
+                           "g textured\nf 1/1 2/1 3/1\nf 1/2 3/2 4/2\n";
+  const std::filesystem::path path =
+      std::filesystem::path(::testing::TempDir()) / ("normals-" + std::to_string(getpid()) + ".obj");
+  std::ofstream(path, std::ios::binary) << text;
+
+  struct Shell
+  {
+    std::vector<HxGePoint3d> vertices;
+    std::vector<HxGeVector3d> normals;
+    std::vector<std::int32_t> faces; // faces of three corners or more, count-prefixed
+  };
+  std::vector<Shell> expected;
+  {
+    HxRxModulePtr module = hxrxDynamicLinker()->loadModule(L"ObjKit", false);
+    ASSERT_FALSE(module.isNull());
+    auto& toolkit = *static_cast<ObjKit::HxObjKitModule*>(module.get());
+    // The toolkit's objects go before the module does.
+    [&] {
+      ObjKit::HxObjImportPtr importer = toolkit.createObjImporter();
+      ASSERT_EQ(importer->importFile(HxString(path.string().c_str()), nullptr), kOk);
+      ObjKit::HxObjDbPtr objDb = importer->getObjDb();
+      ObjKit::HxObjGroupIteratorPtr groups = objDb->createGroupsIterator();
+      for (groups->start(); !groups->done(); groups->step()) {
+        objDb->calculateVertexNormals(groups->element());
+        HxArray<HxGePoint3d> vertices;
+        HxArray<HxGePoint2d> texCoords;
+        HxArray<HxGeVector3d> normals;
+        HxArray<unsigned> faces;
+        HxArray<HxSmartPtr<ObjKit::HxMtl>> materials;
+        ASSERT_EQ(groups->element()->getGroupShell(vertices, texCoords, normals, faces, materials), kOk);
+        Shell shell;
+        shell.vertices.assign(vertices.getPtr(), vertices.getPtr() + vertices.size());
+        shell.normals.assign(normals.getPtr(), normals.getPtr() + normals.size());
+        for (unsigned i = 0; i < faces.size(); i += faces[i] + 1)
+          if (faces[i] >= 3)
+            shell.faces.insert(shell.faces.end(), faces.getPtr() + i, faces.getPtr() + i + faces[i] + 1);
+        expected.push_back(shell);
+      }
+    }();
+    module = nullptr;
+    hxrxDynamicLinker()->unloadModule(HxString(L"ObjKit"));
+  }
+  ASSERT_EQ(expected.size(), 3u);
+
+  HxSkObjImportParams params;
+  params.setCalculateNormals(true);
+  HxSkResult result = eHxSkOk;
+  const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path.string()), &params, nullptr, &result);
+  std::filesystem::remove(path);
+  ASSERT_FALSE(db.isNull());
+  const auto entities = db.openObject()->getModels().at(0).openObject()->getEntities();
+  ASSERT_EQ(entities.size(), expected.size());
+  const std::size_t fileVertices[] = {6, 4, 0}; // vertices each group uses; 0: one per corner
+  for (std::size_t g = 0; g < expected.size(); ++g) {
+    SCOPED_TRACE(g);
+    const auto shell = entities[g].openObject()->getGeometryDataList().at(0).openAsShell();
+    const std::vector<HxGePoint3d> vertices = shell->getVertices();
+    const std::vector<HxGeVector3d> normals = shell->getVertexNormals();
+    const std::vector<std::int32_t> faces = shell->getFaces();
+    ASSERT_EQ(normals.size(), vertices.size());
+    EXPECT_EQ(vertices.size(), fileVertices[g] ? fileVertices[g] : expected[g].vertices.size());
+    ASSERT_EQ(faces.size(), expected[g].faces.size());
+    for (std::size_t i = 0; i < faces.size(); i += std::size_t(faces[i]) + 1)
+      for (std::size_t k = i + 1; k <= i + std::size_t(faces[i]); ++k) {
+        EXPECT_EQ(vertices[std::size_t(faces[k])], expected[g].vertices[std::size_t(expected[g].faces[k])]);
+        EXPECT_EQ(normals[std::size_t(faces[k])], expected[g].normals[std::size_t(expected[g].faces[k])]) << k;
+      }
+  }
 }

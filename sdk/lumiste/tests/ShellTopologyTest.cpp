@@ -2,6 +2,10 @@
 #include "lumiste/geom/ShellTopology.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <random>
+#include <tuple>
 
 using ShellTopology = SdkSession;
 
@@ -38,6 +42,61 @@ double volumeOf(const std::vector<HxGePoint3d>& v, const std::vector<std::int32_
       volume += a.dotProduct(b.crossProduct(c)) / 6;
     }
   return volume;
+}
+
+using Faces = std::vector<std::vector<std::int32_t>>;
+using Edges = std::vector<std::pair<std::int32_t, std::int32_t>>;
+
+// The faces as one count-prefixed list.
+std::vector<std::int32_t> flat(const Faces& faces)
+{
+  std::vector<std::int32_t> list;
+  for (const std::vector<std::int32_t>& face : faces) {
+    list.push_back(std::int32_t(face.size()));
+    list.insert(list.end(), face.begin(), face.end());
+  }
+  return list;
+}
+
+Edges featureEdges(const std::vector<HxGePoint3d>& vertices, const Faces& faces, double degrees = 30.0)
+{
+  const std::vector<std::int32_t> list = flat(faces);
+  return lumiste::shellFeatureEdges(lumiste::CoordinateView(vertices), lumiste::FaceListView(list), degrees);
+}
+
+// The feature edges as the definition reads, through a map from each edge to its faces: the
+// yardstick for the compact search.
+Edges plainFeatureEdges(const std::vector<HxGePoint3d>& v, const Faces& faces, double degrees)
+{
+  std::map<std::tuple<double, double, double>, std::int32_t> places;
+  std::vector<std::int32_t> id;
+  for (std::size_t i = 0; i < v.size(); ++i)
+    id.push_back(places.emplace(std::make_tuple(v[i].x, v[i].y, v[i].z), std::int32_t(i)).first->second);
+  std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::pair<std::size_t, bool>>> uses;
+  std::vector<HxGeVector3d> normals;
+  for (std::size_t f = 0; f < faces.size(); ++f) {
+    HxGeVector3d n;
+    for (std::size_t i = 0; i < faces[f].size(); ++i) {
+      const HxGePoint3d a = v[std::size_t(faces[f][i])], b = v[std::size_t(faces[f][(i + 1) % faces[f].size()])];
+      n += HxGeVector3d((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+      const std::int32_t p = id[std::size_t(faces[f][i])], q = id[std::size_t(faces[f][(i + 1) % faces[f].size()])];
+      if (p != q)
+        uses[{std::min(p, q), std::max(p, q)}].push_back({f, p < q});
+    }
+    normals.push_back(n.length() > 0 ? n / n.length() : n);
+  }
+  Edges edges;
+  for (const auto& [edge, by] : uses) {
+    if (by.size() == 2) {
+      const HxGeVector3d &a = normals[by[0].first], &b = normals[by[1].first];
+      if (a.isZeroLength() || b.isZeroLength())
+        continue;
+      if ((by[0].second != by[1].second ? 1.0 : -1.0) * a.dotProduct(b) >= std::cos(degrees * M_PI / 180))
+        continue;
+    }
+    edges.push_back(edge);
+  }
+  return edges;
 }
 
 } // namespace
@@ -93,7 +152,6 @@ TEST_F(ShellTopology, RepairsWhatCanBeRepairedAndReportsOpenShells)
 
 TEST(ShellFeatureEdges, KeepOutlinesAndCreasesAndDropTheTriangulation)
 {
-  using Faces = std::vector<std::vector<std::int32_t>>;
   const std::vector<HxGePoint3d> cube = cubeVertices();
   Faces quads, triangles, mixed;
   for (std::size_t i = 0; i < kCube.size(); i += 5) {
@@ -122,14 +180,52 @@ TEST(ShellFeatureEdges, KeepOutlinesAndCreasesAndDropTheTriangulation)
                {"mixed windings", cube, mixed, 12}, {"gentle fold", gentle, fold, 4},
                {"sharp fold", sharp, fold, 5},      {"repeated corners", split, apart, 4}};
   for (const auto& c : cases)
-    EXPECT_EQ(lumiste::shellFeatureEdges(c.vertices, c.faces).size(), c.edges) << c.name;
+    EXPECT_EQ(featureEdges(c.vertices, c.faces).size(), c.edges) << c.name;
   // An edge of three faces (a fin) is outline even where two of them lie flat; the edges come
   // in the order of their corners.
   const std::vector<HxGePoint3d> fin = {{0, 0, 0}, {1, 0, 0}, {0.5, 1, 0}, {0.5, -1, 0}, {0.5, 0, 1}};
-  const std::vector<std::pair<std::int32_t, std::int32_t>> finEdges = {{0, 1}, {0, 2}, {0, 3}, {0, 4},
-                                                                       {1, 2}, {1, 3}, {1, 4}};
-  EXPECT_EQ(lumiste::shellFeatureEdges(fin, Faces{{0, 1, 2}, {1, 0, 3}, {0, 1, 4}}), finEdges);
+  const Edges finEdges = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 2}, {1, 3}, {1, 4}};
+  EXPECT_EQ(featureEdges(fin, Faces{{0, 1, 2}, {1, 0, 3}, {0, 1, 4}}), finEdges);
   // Every edge found runs between two distinct corners of the cube along one axis.
-  for (const auto& [a, b] : lumiste::shellFeatureEdges(cube, triangles))
+  for (const auto& [a, b] : featureEdges(cube, triangles))
     EXPECT_DOUBLE_EQ(cube[std::size_t(a)].distanceTo(cube[std::size_t(b)]), 1.0);
+}
+
+// Random shells on a small lattice, so that faces share edges by one, two or many, corners
+// repeat, faces fold onto themselves and windings disagree: the edges are those of the plain
+// map, in its order.
+TEST(ShellFeatureEdges, MatchTheEdgesOfAPlainEdgeMap)
+{
+  std::mt19937 random(43);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<HxGePoint3d> v;
+    const int side = 2 + round % 4;
+    for (int k = 0; k < side * side * 2; ++k)
+      v.emplace_back(k % side, (k / side) % side, (k / (side * side)) * (round % 3 == 0 ? 0.2 : 1.0));
+    // Vertices at places taken already, one of them at -0 for 0.
+    for (int k = 0; k < side; ++k)
+      v.push_back(v[random() % v.size()]);
+    v.emplace_back(-0.0, 0.0, 0.0);
+    Faces faces;
+    const int faceCount = 1 + int(random() % 40);
+    for (int f = 0; f < faceCount; ++f) {
+      std::vector<std::int32_t> face(1 + random() % 5);
+      for (std::int32_t& corner : face)
+        corner = std::int32_t(random() % v.size());
+      faces.push_back(face);
+      if (random() % 4 == 0) // the same face again, maybe walked the other way
+        faces.push_back(random() % 2 ? face : std::vector<std::int32_t>(face.rbegin(), face.rend()));
+    }
+    const double degrees = round % 2 ? 30.0 : 60.0;
+    ASSERT_EQ(featureEdges(v, faces, degrees), plainFeatureEdges(v, faces, degrees)) << "round " << round;
+  }
+}
+
+TEST(ShellFeatureEdges, NegativeCountsAndATruncatedLastFace)
+{
+  const std::vector<HxGePoint3d> v = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 1}};
+  // A triangle with its count negated, then a face that promises more corners than follow.
+  const std::vector<std::int32_t> list = {-3, 0, 1, 2, 4, 1, 3};
+  const Edges edges = lumiste::shellFeatureEdges(lumiste::CoordinateView(v), lumiste::FaceListView(list));
+  EXPECT_EQ(edges, (Edges{{0, 1}, {0, 2}, {1, 2}}));
 }

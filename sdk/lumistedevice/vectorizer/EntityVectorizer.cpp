@@ -28,7 +28,9 @@
 #include "vectorizer/TextLayout.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <cmath>
 #include <set>
 #include <string>
@@ -91,42 +93,37 @@ void addNormal(std::vector<float>& out, const HxGeVector3d& n)
   out.push_back(float(n.z));
 }
 
-// Faces as vertex index lists: a shell's faces, or a mesh's quads.
-using Faces = std::vector<std::vector<std::int32_t>>;
+// Faces as one list of, per face, its corner count and then its vertex indexes, as shells keep
+// theirs: a shell's faces are read where they are, a mesh's quads and the surfaces of solids
+// are made in the same form.
+using FaceList = std::vector<std::int32_t>;
+using lumiste::CoordinateView;
+using lumiste::FaceListView;
 
-Faces shellFaces(const std::vector<std::int32_t>& list)
+void addFace(FaceList& list, std::initializer_list<std::int32_t> corners)
 {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < list.size(); i += std::size_t(std::abs(list[i])) + 1)
-    ++count;
-  Faces faces;
-  faces.reserve(count);
-  for (std::size_t i = 0; i < list.size();) {
-    const std::size_t n = std::size_t(std::abs(list[i]));
-    faces.emplace_back(list.begin() + std::ptrdiff_t(i + 1), list.begin() + std::ptrdiff_t(i + 1 + n));
-    i += n + 1;
-  }
-  return faces;
+  list.push_back(std::int32_t(corners.size()));
+  list.insert(list.end(), corners);
 }
 
-Faces meshFaces(std::uint32_t rows, std::uint32_t columns)
+FaceList meshFaces(std::uint32_t rows, std::uint32_t columns)
 {
-  Faces faces;
+  FaceList faces;
   for (std::uint32_t r = 0; r + 1 < rows; ++r)
     for (std::uint32_t c = 0; c + 1 < columns; ++c) {
       const std::int32_t a = std::int32_t(r * columns + c);
-      faces.push_back({a, a + 1, a + std::int32_t(columns) + 1, a + std::int32_t(columns)});
+      addFace(faces, {a, a + 1, a + std::int32_t(columns) + 1, a + std::int32_t(columns)});
     }
   return faces;
 }
 
-HxGeVector3d faceNormal(const std::vector<HxGePoint3d>& v, const std::vector<std::int32_t>& face)
+HxGeVector3d faceNormal(const CoordinateView& v, const std::int32_t* face, std::size_t count)
 {
   // Newell's method: robust for any planar polygon.
   HxGeVector3d n;
-  for (std::size_t i = 0; i < face.size(); ++i) {
-    const HxGePoint3d& a = v[std::size_t(face[i])];
-    const HxGePoint3d& b = v[std::size_t(face[(i + 1) % face.size()])];
+  for (std::size_t i = 0; i < count; ++i) {
+    const HxGePoint3d a = v.point(std::size_t(face[i]));
+    const HxGePoint3d b = v.point(std::size_t(face[(i + 1) % count]));
     n += HxGeVector3d((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
   }
   return n.normal();
@@ -136,76 +133,96 @@ HxGeVector3d faceNormal(const std::vector<HxGePoint3d>& v, const std::vector<std
 // vertices: a box stays a box under smooth shading, a curved surface looks round.
 const double kCreaseCosine = std::cos(40.0 * 3.14159265358979323846 / 180.0);
 
-// Smooth normals per face corner (flattened face by face): at each vertex, the sum of the
-// normals of the faces around it that are within the crease angle of the corner's face.
-std::vector<HxGeVector3d> cornerNormals(std::size_t vertexCount, const Faces& faces,
-                                        const std::vector<HxGeVector3d>& normals)
+// Smooth normals at face corners: at each vertex, the sum of the normals of the faces around
+// it that are within the crease angle of the corner's face. The faces around each vertex are
+// kept, as one array with offsets; a face's corner normals are made as its triangles are, not
+// kept for every corner of a shell of millions.
+class CornerNormals
 {
-  // The faces around each vertex, as one array with offsets.
-  std::vector<std::size_t> start(vertexCount + 1, 0);
-  for (const std::vector<std::int32_t>& face : faces)
-    for (std::int32_t i : face)
-      ++start[std::size_t(i) + 1];
-  for (std::size_t i = 0; i < vertexCount; ++i)
-    start[i + 1] += start[i];
-  std::vector<std::size_t> around(start.back());
-  std::vector<std::size_t> filled(start.begin(), start.end() - 1);
-  for (std::size_t f = 0; f < faces.size(); ++f)
-    for (std::int32_t i : faces[f])
-      around[filled[std::size_t(i)]++] = f;
+public:
+  CornerNormals(std::size_t vertexCount, const FaceListView& faces, const std::vector<HxGeVector3d>& normals)
+      : m_normals(normals), m_start(vertexCount + 1, 0)
+  {
+    faces.forEachFace([&](const std::int32_t* face, std::size_t count) {
+      for (std::size_t k = 0; k < count; ++k)
+        ++m_start[std::size_t(face[k]) + 1];
+    });
+    for (std::size_t i = 0; i < vertexCount; ++i)
+      m_start[i + 1] += m_start[i];
+    m_around.resize(m_start.back());
+    std::vector<std::uint32_t> filled(m_start.begin(), m_start.end() - 1);
+    std::uint32_t f = 0;
+    faces.forEachFace([&](const std::int32_t* face, std::size_t count) {
+      for (std::size_t k = 0; k < count; ++k)
+        m_around[filled[std::size_t(face[k])]++] = f;
+      ++f;
+    });
+  }
 
-  std::vector<HxGeVector3d> result;
-  result.reserve(around.size());
-  for (std::size_t f = 0; f < faces.size(); ++f)
-    for (std::int32_t i : faces[f]) {
+  // The normals at the corners of face f, in its corner order.
+  void ofFace(std::size_t f, const std::int32_t* face, std::size_t count, std::vector<HxGeVector3d>& out) const
+  {
+    out.clear();
+    for (std::size_t c = 0; c < count; ++c) {
+      const std::size_t i = std::size_t(face[c]);
       HxGeVector3d sum;
-      for (std::size_t k = start[std::size_t(i)]; k < start[std::size_t(i) + 1]; ++k)
-        if (normals[around[k]].dotProduct(normals[f]) >= kCreaseCosine)
-          sum += normals[around[k]];
-      result.push_back(sum.length() > 1e-12 ? sum.normal() : normals[f]);
+      for (std::size_t k = m_start[i]; k < m_start[i + 1]; ++k)
+        if (m_normals[m_around[k]].dotProduct(m_normals[f]) >= kCreaseCosine)
+          sum += m_normals[m_around[k]];
+      out.push_back(sum.length() > 1e-12 ? sum.normal() : m_normals[f]);
     }
-  return result;
-}
+  }
+
+private:
+  const std::vector<HxGeVector3d>& m_normals;
+  std::vector<std::uint32_t> m_start;
+  std::vector<std::uint32_t> m_around;
+};
 
 // Triangles of the faces, fanned from each face's first corner; with colours per vertex,
 // each corner keeps its vertex's colour.
-void addTriangles(const std::vector<HxGePoint3d>& v, const Faces& faces, const std::vector<HxGeVector3d>& vertexNormals,
+void addTriangles(const CoordinateView& v, const FaceListView& faces, const CoordinateView& vertexNormals,
                   const std::vector<std::uint32_t>& vertexColors, bool smooth, DisplayBatch& batch)
 {
   const bool coloured = vertexColors.size() == v.size();
   const bool given = smooth && vertexNormals.size() == v.size();
   // Smooth shading with the shell's own vertex normals needs no face normals.
-  std::vector<HxGeVector3d> normals(given ? 0 : faces.size());
-  for (std::size_t f = 0; f < normals.size(); ++f)
-    normals[f] = faceNormal(v, faces[f]);
-  const std::vector<HxGeVector3d> corners =
-      smooth && !given ? cornerNormals(v.size(), faces, normals) : std::vector<HxGeVector3d>();
+  std::vector<HxGeVector3d> normals;
+  if (!given) {
+    normals.reserve(faces.faceCount());
+    faces.forEachFace(
+        [&](const std::int32_t* face, std::size_t count) { normals.push_back(faceNormal(v, face, count)); });
+  }
+  std::optional<CornerNormals> around;
+  if (smooth && !given)
+    around.emplace(v.size(), faces, normals);
+  std::vector<HxGeVector3d> corners;
   // The batch stays as long as the entity is drawn: room for exactly its corners, not the
   // half again that growing by push_back leaves.
   std::size_t cornerCount = 0;
-  for (const std::vector<std::int32_t>& face : faces)
-    cornerCount += face.size() > 2 ? 3 * (face.size() - 2) : 0;
+  faces.forEachFace([&](const std::int32_t*, std::size_t count) { cornerCount += count > 2 ? 3 * (count - 2) : 0; });
   batch.positions.reserve(batch.positions.size() + 3 * cornerCount);
   batch.normals.reserve(batch.normals.size() + 3 * cornerCount);
   if (coloured)
     batch.colors.reserve(batch.colors.size() + cornerCount);
-  std::size_t corner = 0;
-  for (std::size_t f = 0; f < faces.size(); ++f) {
-    const std::vector<std::int32_t>& face = faces[f];
+  std::size_t f = 0;
+  faces.forEachFace([&](const std::int32_t* face, std::size_t count) {
+    if (around)
+      around->ofFace(f, face, count, corners);
     auto normalAt = [&](std::size_t k) {
       if (given)
-        return vertexNormals[std::size_t(face[k])];
-      return smooth ? corners[corner + k] : normals[f];
+        return vertexNormals.vector(std::size_t(face[k]));
+      return smooth ? corners[k] : normals[f];
     };
-    for (std::size_t k = 1; k + 1 < face.size(); ++k)
+    for (std::size_t k = 1; k + 1 < count; ++k)
       for (std::size_t at : {std::size_t(0), k, k + 1}) {
-        batch.addPosition(v[std::size_t(face[at])]);
+        batch.addPosition(v.point(std::size_t(face[at])));
         addNormal(batch.normals, normalAt(at));
         if (coloured)
           batch.colors.push_back(vertexColors[std::size_t(face[at])]);
       }
-    corner += face.size();
-  }
+    ++f;
+  });
 }
 
 // Which edges of the faces draw as lines: a mesh shows its grid, a shell its outline and creases.
@@ -215,25 +232,26 @@ enum class EdgeSet
   kAll
 };
 
-void addEdges(const std::vector<HxGePoint3d>& v, const Faces& faces, EdgeSet which, DisplayBatch& batch)
+void addEdges(const CoordinateView& v, const FaceListView& faces, EdgeSet which, DisplayBatch& batch)
 {
   if (which == EdgeSet::kFeature) {
     for (const auto& [a, b] : lumiste::shellFeatureEdges(v, faces)) {
-      batch.addPosition(v[std::size_t(a)]);
-      batch.addPosition(v[std::size_t(b)]);
+      batch.addPosition(v.point(std::size_t(a)));
+      batch.addPosition(v.point(std::size_t(b)));
     }
     return;
   }
   // Each edge once, however many faces share it.
   std::set<std::pair<std::int32_t, std::int32_t>> seen;
-  for (const std::vector<std::int32_t>& face : faces)
-    for (std::size_t k = 0; k < face.size(); ++k) {
-      std::int32_t a = face[k], b = face[(k + 1) % face.size()];
+  faces.forEachFace([&](const std::int32_t* face, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+      std::int32_t a = face[k], b = face[(k + 1) % count];
       if (!seen.insert({std::min(a, b), std::max(a, b)}).second)
         continue;
-      batch.addPosition(v[std::size_t(a)]);
-      batch.addPosition(v[std::size_t(b)]);
+      batch.addPosition(v.point(std::size_t(a)));
+      batch.addPosition(v.point(std::size_t(b)));
     }
+  });
 }
 
 // What the style changes: a single face colour, face opacity and the faces' edges.
@@ -255,7 +273,7 @@ StyleLook styleLook(const HxSkVisualStyleId& styleId, const HxSkEntity& entity, 
   return look;
 }
 
-void vectorizeFaces(const std::vector<HxGePoint3d>& v, const Faces& faces, const std::vector<HxGeVector3d>& normals,
+void vectorizeFaces(const CoordinateView& v, const FaceListView& faces, const CoordinateView& normals,
                     std::uint32_t color, const VectorizeContext& context, DisplayEntity& out,
                     EdgeSet edgeSet = EdgeSet::kFeature, const std::vector<std::uint32_t>& vertexColors = {})
 {
@@ -319,7 +337,7 @@ void infiniteLine(const HxSkInfiniteLineData& line, DisplayBatch& lines)
 constexpr int kSphereSegments = 24;
 
 // A sphere as quadrilaterals between circles of latitude (triangles at the poles).
-void sphereSurface(const HxSkSphereData& sphere, std::vector<HxGePoint3d>& v, Faces& faces)
+void sphereSurface(const HxSkSphereData& sphere, std::vector<HxGePoint3d>& v, FaceList& faces)
 {
   HxGeVector3d axis, meridian;
   sphere.getBasis(axis, meridian);
@@ -341,13 +359,13 @@ void sphereSurface(const HxSkSphereData& sphere, std::vector<HxGePoint3d>& v, Fa
   for (int i = 0; i < rings; ++i)
     for (int k = 0; k < kSphereSegments; ++k) {
       const int a = i * kSphereSegments + k, b = i * kSphereSegments + (k + 1) % kSphereSegments;
-      faces.push_back({a, b, b + kSphereSegments, a + kSphereSegments});
+      addFace(faces, {a, b, b + kSphereSegments, a + kSphereSegments});
     }
 }
 
 // A box by its centre, its height along the base normal and its length along the length
 // direction.
-void boxSurface(const HxSkBoxData& box, std::vector<HxGePoint3d>& v, Faces& faces)
+void boxSurface(const HxSkBoxData& box, std::vector<HxGePoint3d>& v, FaceList& faces)
 {
   const HxGeVector3d normal = box.getBaseNormal().normal();
   const HxGeVector3d length = box.getLengthDirection().normal();
@@ -356,21 +374,21 @@ void boxSurface(const HxSkBoxData& box, std::vector<HxGePoint3d>& v, Faces& face
   const HxGeVector3d across = normal.crossProduct(length).normal() * (box.getWidth() / 2);
   for (int k = 0; k < 8; ++k)
     v.push_back(box.getCenterPoint() + along * (k & 1 ? 1 : -1) + across * (k & 2 ? 1 : -1) + up * (k & 4 ? 1 : -1));
-  faces = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  faces = {4, 0, 2, 3, 1, 4, 4, 5, 7, 6, 4, 0, 1, 5, 4, 4, 2, 6, 7, 3, 4, 0, 4, 6, 2, 4, 1, 3, 7, 5};
 }
 
 constexpr int kCylinderSegments = 32;
 
 // A cylinder as the tube through its points; one that makes no tube (fewer than two points,
 // a path of no length) draws nothing.
-bool cylinderSurface(const HxSkCylinderData& cylinder, std::vector<HxGePoint3d>& v, Faces& faces)
+bool cylinderSurface(const HxSkCylinderData& cylinder, std::vector<HxGePoint3d>& v, FaceList& faces)
 {
   lumiste::TubeShell tube;
   if (!lumiste::makeTubeShell(cylinder.getPoints(), cylinder.getRadii(), int(cylinder.getCaps()), kCylinderSegments,
                               tube))
     return false;
   v = std::move(tube.vertices);
-  faces = shellFaces(tube.faces);
+  faces = std::move(tube.faces);
   return true;
 }
 
@@ -505,13 +523,16 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   switch (id.getType()) {
   case HxSkGeometryData::kShell: {
     HxSkSmartPtr<HxSkShellData> shell = id.openAsShell();
-    vectorizeFaces(shell->getVertices(), shellFaces(shell->getFaces()), shell->getVertexNormals(), color, context, out);
+    // Read where the shell keeps them: a copy of a large shell would stay beside it while its
+    // edges and triangles are made.
+    vectorizeFaces(shell->verticesView(), shell->facesView(), shell->vertexNormalsView(), color, context, out);
     break;
   }
   case HxSkGeometryData::kMesh: {
     HxSkSmartPtr<HxSkMeshData> mesh = id.openAsMesh();
-    vectorizeFaces(mesh->getVertices(), meshFaces(mesh->getRows(), mesh->getColumns()), {}, color, context, out,
-                   EdgeSet::kAll);
+    const std::vector<HxGePoint3d> v = mesh->getVertices();
+    const FaceList faces = meshFaces(mesh->getRows(), mesh->getColumns());
+    vectorizeFaces(CoordinateView(v), FaceListView(faces), {}, color, context, out, EdgeSet::kAll);
     break;
   }
   case HxSkGeometryData::kPolyline:
@@ -539,7 +560,9 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   case HxSkGeometryData::kBrep: {
     // A B-rep shows its faceted shell.
     HxSkSmartPtr<HxSkBrepData> brep = id.openAsBrep();
-    vectorizeFaces(brep->getFacetVertices(), shellFaces(brep->getFacetFaces()), {}, color, context, out);
+    const std::vector<HxGePoint3d> v = brep->getFacetVertices();
+    const FaceList faces = brep->getFacetFaces();
+    vectorizeFaces(CoordinateView(v), FaceListView(faces), {}, color, context, out);
     break;
   }
   case HxSkGeometryData::kColoredShape: {
@@ -550,14 +573,14 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     std::vector<std::uint32_t> colors;
     for (const HxSkRGBColor& c : shape->getVertexColors())
       colors.push_back(c.packed());
-    vectorizeFaces(v, shellFaces(list), {}, color, context, out, EdgeSet::kFeature, colors);
+    vectorizeFaces(CoordinateView(v), FaceListView(list), {}, color, context, out, EdgeSet::kFeature, colors);
     break;
   }
   case HxSkGeometryData::kCylinder: {
     std::vector<HxGePoint3d> v;
-    Faces faces;
+    FaceList faces;
     if (cylinderSurface(*id.openAsCylinder(), v, faces))
-      vectorizeFaces(v, faces, {}, color, context, out);
+      vectorizeFaces(CoordinateView(v), FaceListView(faces), {}, color, context, out);
     break;
   }
   case HxSkGeometryData::kNurbs: {
@@ -572,13 +595,13 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   case HxSkGeometryData::kSphere:
   case HxSkGeometryData::kBox: {
     std::vector<HxGePoint3d> v;
-    Faces faces;
+    FaceList faces;
     if (id.getType() == HxSkGeometryData::kSphere)
       sphereSurface(*id.openAsSphere(), v, faces);
     else
       boxSurface(*id.openAsBox(), v, faces);
     // A sphere has neither outline nor crease: its wireframe is its grid.
-    vectorizeFaces(v, faces, {}, color, context, out,
+    vectorizeFaces(CoordinateView(v), FaceListView(faces), {}, color, context, out,
                    id.getType() == HxSkGeometryData::kSphere ? EdgeSet::kAll : EdgeSet::kFeature);
     break;
   }

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "ge/HxGePoint3d.h"
+#include "ge/HxGeVector3d.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace lumiste {
+
+// Points or vectors read where they are kept, as x, y, z doubles one after the other: a
+// shell of millions of vertices is drawn without a copy of them.
+class CoordinateView
+{
+public:
+  CoordinateView() = default;
+  CoordinateView(const double* xyz, std::size_t count) : m_xyz(xyz), m_count(count) {}
+  explicit CoordinateView(const std::vector<HxGePoint3d>& points)
+      : m_xyz(points.empty() ? nullptr : &points.front().x), m_count(points.size())
+  {
+    static_assert(sizeof(HxGePoint3d) == 3 * sizeof(double), "a point is its three coordinates");
+  }
+  explicit CoordinateView(const std::vector<HxGeVector3d>& vectors)
+      : m_xyz(vectors.empty() ? nullptr : &vectors.front().x), m_count(vectors.size())
+  {
+    static_assert(sizeof(HxGeVector3d) == 3 * sizeof(double), "a vector is its three coordinates");
+  }
+
+  std::size_t size() const { return m_count; }
+  bool empty() const { return m_count == 0; }
+  HxGePoint3d point(std::size_t i) const { return {m_xyz[3 * i], m_xyz[3 * i + 1], m_xyz[3 * i + 2]}; }
+  HxGeVector3d vector(std::size_t i) const { return {m_xyz[3 * i], m_xyz[3 * i + 1], m_xyz[3 * i + 2]}; }
+
+private:
+  const double* m_xyz = nullptr;
+  std::size_t m_count = 0;
+};
+
+// A face list as shells keep it: per face its corner count, then that many vertex indexes.
+// A negative count counts as its size; a last face that runs past the end is not read.
+class FaceListView
+{
+public:
+  FaceListView() = default;
+  FaceListView(const std::int32_t* list, std::size_t size) : m_list(list), m_size(size) {}
+  explicit FaceListView(const std::vector<std::int32_t>& list) : m_list(list.data()), m_size(list.size()) {}
+
+  // Calls visit(corners, count) for each face in order, corners pointing at its indexes.
+  template <class Visit>
+  void forEachFace(Visit&& visit) const
+  {
+    for (std::size_t i = 0; i < m_size;) {
+      const std::size_t count = std::size_t(std::abs(m_list[i]));
+      if (count > m_size - i - 1)
+        return;
+      visit(m_list + i + 1, count);
+      i += count + 1;
+    }
+  }
+  std::size_t faceCount() const
+  {
+    std::size_t faces = 0;
+    forEachFace([&](const std::int32_t*, std::size_t) { ++faces; });
+    return faces;
+  }
+  const std::int32_t* data() const { return m_list; }
+  std::size_t size() const { return m_size; }
+
+private:
+  const std::int32_t* m_list = nullptr;
+  std::size_t m_size = 0;
+};
+
+} // namespace lumiste
