@@ -29,13 +29,14 @@
 // the thickness, fill and normal of polylines, the thickness and fill of circles, a polygon's
 // inverse normal, a point cloud's spatial tree for picks, a model's and a block's
 // selectability, a layer's material, and a view's lineweight mode and scale; version 10 the
-// inherited and predefined kinds of linetype and material references, and a layer's linetype.
-// Older streams
-// are still read (version 1 with the built-in highlight styles added).
+// inherited and predefined kinds of linetype and material references, and a layer's linetype;
+// version 11 the visual styles section at the end, and the visual style of a view and of an
+// entity. Older streams are still read (version 1 with the built-in highlight styles added,
+// versions before 11 with the built-in visual styles).
 namespace lumiste {
 
 constexpr std::uint8_t kLsfMagic[8] = {'H', 'F', 'N', 'L', 'S', 'F', '\r', '\n'};
-constexpr std::uint32_t kLsfVersion = 10;
+constexpr std::uint32_t kLsfVersion = 11;
 constexpr std::uint32_t kLsfHeaderSize = 8 + 4 + 4 + 8;
 
 constexpr std::uint32_t lsfTag(char a, char b, char c, char d)
@@ -60,6 +61,7 @@ enum LsfSection : std::uint32_t
   kLsfHighlightStyles = lsfTag('H', 'L', 'S', 'T'),
   kLsfRasterImages = lsfTag('R', 'I', 'M', 'G'),
   kLsfBackgrounds = lsfTag('B', 'K', 'G', 'D'),
+  kLsfVisualStyles = lsfTag('V', 'S', 'T', 'Y'),
 };
 
 } // namespace lumiste
