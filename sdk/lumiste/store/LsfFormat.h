@@ -10,8 +10,9 @@
 //   payload            sections: u32 tag, u32 length, then that many bytes
 //   check     u32      CRC-32 of the payload
 // All numbers are little-endian. A stream holds every section of its version once, in the
-// order listed; a reader rejects a newer version, any other section layout, and every count
-// that the bytes remaining cannot hold. Version 2 added the highlight styles section, a
+// order listed, the records of a section in handle order; a reader rejects a newer version,
+// any other section layout or record order, and every count that the bytes remaining cannot
+// hold. Version 2 added the highlight styles section, a
 // device's highlight style, an entity's automatic regeneration and the grid geometry's
 // parameters; version 3 a view's camera and a model's sectionable setting; version 4 a layer's lineweight,
 // transparency, total invisibility and by-block setting, a device's logical palette and
