@@ -5,28 +5,45 @@
 
 #include <cstdint>
 
-namespace lumiste { struct VisualStyleRecord; }
+namespace lumiste {
+struct VisualStyleRecord;
+}
 
 // How a view, or one entity over its view, draws faces and edges. Every database holds the
 // built-in styles "2dWireframe", "Wireframe", "Shaded" and "X-Ray"; further styles are made as
-// copies (HxSkDatabase::createVisualStyle). Visual styles are not saved in the scene stream.
+// copies (HxSkDatabase::createVisualStyle). A saved database keeps its visual styles, built-in
+// ones with their edits.
 class HxSkVisualStyle : public HxSkObject
 {
 public:
   // Option codes.
   enum Option
   {
-    FaceColorMode = 2,    // int: 0 the object's colour, 3 one colour for all (FaceMonoColor)
-    FaceModifiers = 3,    // int: bit 1 applies FaceOpacityAmount
-    FaceOpacityAmount = 4,// double: 0 clear to 1 opaque
-    FaceMonoColor = 6,    // colour
-    EdgeModel = 7         // int: 0 no edges, 2 the faces' edges
+    FaceColorMode = 2,     // int: 0 the object's colour, 3 one colour for all (FaceMonoColor)
+    FaceModifiers = 3,     // int: bit 1 applies FaceOpacityAmount
+    FaceOpacityAmount = 4, // double: 0 clear to 1 opaque
+    FaceMonoColor = 6,     // colour
+    EdgeModel = 7          // int: 0 no edges, 2 the faces' edges
   };
-  enum FaceColorModeValue { kObjectColor = 0, kMono = 3 };
-  enum FaceModifierFlags { kFaceOpacityFlag = 1 };
-  enum EdgeModelValue { kNoEdges = 0, kFacetEdges = 2 };
+  enum FaceColorModeValue
+  {
+    kObjectColor = 0,
+    kMono = 3
+  };
+  enum FaceModifierFlags
+  {
+    kFaceOpacityFlag = 1
+  };
+  enum EdgeModelValue
+  {
+    kNoEdges = 0,
+    kFacetEdges = 2
+  };
   // The operation argument of the setters: 1 sets the value; any other leaves it.
-  enum Operation { kSet = 1 };
+  enum Operation
+  {
+    kSet = 1
+  };
 
   HxSkVisualStyle(std::shared_ptr<lumiste::DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode);
 

@@ -10,8 +10,9 @@
 //   payload            sections: u32 tag, u32 length, then that many bytes
 //   check     u32      CRC-32 of the payload
 // All numbers are little-endian. A stream holds every section of its version once, in the
-// order listed; a reader rejects a newer version, any other section layout, and every count
-// that the bytes remaining cannot hold. Version 2 added the highlight styles section, a
+// order listed, the records of a section in handle order; a reader rejects a newer version,
+// any other section layout or record order, and every count that the bytes remaining cannot
+// hold. Version 2 added the highlight styles section, a
 // device's highlight style, an entity's automatic regeneration and the grid geometry's
 // parameters; version 3 a view's camera and a model's sectionable setting; version 4 a layer's lineweight,
 // transparency, total invisibility and by-block setting, a device's logical palette and
@@ -29,13 +30,14 @@
 // the thickness, fill and normal of polylines, the thickness and fill of circles, a polygon's
 // inverse normal, a point cloud's spatial tree for picks, a model's and a block's
 // selectability, a layer's material, and a view's lineweight mode and scale; version 10 the
-// inherited and predefined kinds of linetype and material references, and a layer's linetype.
-// Older streams
-// are still read (version 1 with the built-in highlight styles added).
+// inherited and predefined kinds of linetype and material references, and a layer's linetype;
+// version 11 the visual styles section at the end, and the visual style of a view and of an
+// entity. Older streams are still read (version 1 with the built-in highlight styles added,
+// versions before 11 with the built-in visual styles).
 namespace lumiste {
 
 constexpr std::uint8_t kLsfMagic[8] = {'H', 'F', 'N', 'L', 'S', 'F', '\r', '\n'};
-constexpr std::uint32_t kLsfVersion = 10;
+constexpr std::uint32_t kLsfVersion = 11;
 constexpr std::uint32_t kLsfHeaderSize = 8 + 4 + 4 + 8;
 
 constexpr std::uint32_t lsfTag(char a, char b, char c, char d)
@@ -60,6 +62,7 @@ enum LsfSection : std::uint32_t
   kLsfHighlightStyles = lsfTag('H', 'L', 'S', 'T'),
   kLsfRasterImages = lsfTag('R', 'I', 'M', 'G'),
   kLsfBackgrounds = lsfTag('B', 'K', 'G', 'D'),
+  kLsfVisualStyles = lsfTag('V', 'S', 'T', 'Y'),
 };
 
 } // namespace lumiste

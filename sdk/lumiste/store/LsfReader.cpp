@@ -20,14 +20,17 @@ void readTable(ByteReader& r, std::uint32_t version, RecordTable<R>& table)
   LsfInArchive a(r, version);
   // A record takes at least a handle of 8 bytes.
   const std::uint32_t n = r.count(8);
-  for (std::uint32_t i = 0; i < n; ++i)
-  {
+  Handle previous = kNullHandle;
+  for (std::uint32_t i = 0; i < n; ++i) {
     Handle h = 0;
     a.value(h);
     R record;
     io(a, record);
-    if (table.find(h))
-      throw Failure(eHxSkDamagedFile, "duplicate handle");
+    // Records go out in handle order: any other order, or a handle given twice, is damage, and
+    // a store read back saves to the bytes it was read from.
+    if (h <= previous)
+      throw Failure(eHxSkDamagedFile, "duplicate handle or records out of order");
+    previous = h;
     table.insert(h, std::move(record));
   }
   if (!r.atEnd())
@@ -45,38 +48,41 @@ void readHead(ByteReader& r, std::uint32_t version, SceneStore& store)
 
 // Every stream holds each section of its version once, in this order; anything else is
 // damage. Version 2 added the highlight styles at the end, version 6 the raster images and
-// backgrounds after them.
-constexpr std::uint32_t kSectionOrder[] = {kLsfHead,       kLsfLayers,      kLsfMaterials,       kLsfLinetypes,
-                                           kLsfTextStyles, kLsfModels,      kLsfBlocks,          kLsfEntities,
-                                           kLsfGeometries, kLsfDevices,     kLsfViews,           kLsfHighlightStyles,
-                                           kLsfRasterImages, kLsfBackgrounds};
+// backgrounds after them, version 11 the visual styles after those.
+constexpr std::uint32_t kSectionOrder[] = {kLsfHead,         kLsfLayers,      kLsfMaterials,   kLsfLinetypes,
+                                           kLsfTextStyles,   kLsfModels,      kLsfBlocks,      kLsfEntities,
+                                           kLsfGeometries,   kLsfDevices,     kLsfViews,       kLsfHighlightStyles,
+                                           kLsfRasterImages, kLsfBackgrounds, kLsfVisualStyles};
 
 std::size_t sectionCount(std::uint32_t version)
 {
+  const std::size_t all = std::size(kSectionOrder);
+  if (version >= 11)
+    return all;
   if (version >= 6)
-    return std::size(kSectionOrder);
-  return version >= 2 ? std::size(kSectionOrder) - 2 : std::size(kSectionOrder) - 3;
+    return all - 1;
+  return version >= 2 ? all - 3 : all - 4;
 }
 
 void readSection(std::uint32_t tag, std::uint32_t v, ByteReader& r, SceneStore& store)
 {
-  switch (tag)
-  {
-    case kLsfHead: readHead(r, v, store); break;
-    case kLsfLayers: readTable(r, v, store.layers); break;
-    case kLsfMaterials: readTable(r, v, store.materials); break;
-    case kLsfLinetypes: readTable(r, v, store.linetypes); break;
-    case kLsfTextStyles: readTable(r, v, store.textStyles); break;
-    case kLsfModels: readTable(r, v, store.models); break;
-    case kLsfBlocks: readTable(r, v, store.blocks); break;
-    case kLsfEntities: readTable(r, v, store.entities); break;
-    case kLsfGeometries: readTable(r, v, store.geometries); break;
-    case kLsfDevices: readTable(r, v, store.devices); break;
-    case kLsfViews: readTable(r, v, store.views); break;
-    case kLsfHighlightStyles: readTable(r, v, store.highlightStyles); break;
-    case kLsfRasterImages: readTable(r, v, store.rasterImages); break;
-    case kLsfBackgrounds: readTable(r, v, store.backgrounds); break;
-    default: throw Failure(eHxSkDamagedFile, "unknown section");
+  switch (tag) {
+  case kLsfHead: readHead(r, v, store); break;
+  case kLsfLayers: readTable(r, v, store.layers); break;
+  case kLsfMaterials: readTable(r, v, store.materials); break;
+  case kLsfLinetypes: readTable(r, v, store.linetypes); break;
+  case kLsfTextStyles: readTable(r, v, store.textStyles); break;
+  case kLsfModels: readTable(r, v, store.models); break;
+  case kLsfBlocks: readTable(r, v, store.blocks); break;
+  case kLsfEntities: readTable(r, v, store.entities); break;
+  case kLsfGeometries: readTable(r, v, store.geometries); break;
+  case kLsfDevices: readTable(r, v, store.devices); break;
+  case kLsfViews: readTable(r, v, store.views); break;
+  case kLsfHighlightStyles: readTable(r, v, store.highlightStyles); break;
+  case kLsfRasterImages: readTable(r, v, store.rasterImages); break;
+  case kLsfBackgrounds: readTable(r, v, store.backgrounds); break;
+  case kLsfVisualStyles: readTable(r, v, store.visualStyles); break;
+  default: throw Failure(eHxSkDamagedFile, "unknown section");
   }
 }
 
@@ -107,8 +113,7 @@ SceneStore LsfReader::fromBytes(const std::uint8_t* data, std::size_t size, bool
   std::uint32_t version = 0;
   ByteReader payload = checkedPayload(data, size, version);
   std::vector<std::pair<std::uint32_t, ByteReader>> sections;
-  for (std::size_t i = 0; i < sectionCount(version); ++i)
-  {
+  for (std::size_t i = 0; i < sectionCount(version); ++i) {
     const std::uint32_t expected = kSectionOrder[i];
     const std::uint32_t tag = payload.u32();
     const std::uint32_t length = payload.u32();
@@ -124,8 +129,7 @@ SceneStore LsfReader::fromBytes(const std::uint8_t* data, std::size_t size, bool
   SceneStore store;
   // Each section fills parts of the store of its own, so sections can be read side by side.
   std::vector<std::future<void>> running;
-  for (auto& [tag, section] : sections)
-  {
+  for (auto& [tag, section] : sections) {
     auto read = [&, tag = tag, section = &section] { readSection(tag, version, *section, store); };
     if (parallel)
       running.push_back(std::async(std::launch::async, read));
@@ -136,11 +140,16 @@ SceneStore LsfReader::fromBytes(const std::uint8_t* data, std::size_t size, bool
     section.wait();
   for (std::future<void>& section : running)
     section.get(); // the first damage found is the one reported
+  // Styles made after reading take handles past the ones read.
+  store.continueVisualStyleHandles();
   store.validate();
   // Older streams predate highlight styles: they get the built-in ones a new database has.
   if (version < 2)
     store.addBuiltInHighlightStyles();
-  store.addBuiltInVisualStyles();
+  // Streams before visual styles get the built-in ones. Later streams hold the styles as they
+  // were saved, built-in ones included: one removed before saving stays removed.
+  if (version < 11)
+    store.addBuiltInVisualStyles();
   return store;
 }
 

@@ -222,6 +222,8 @@ void io(A& a, EntityRecord& r)
         io(a, part.linetypeKind);
     });
   }
+  if (a.version() >= 11)
+    a.value(r.visualStyle);
 }
 
 template <class A>
@@ -665,6 +667,28 @@ void io(A& a, ViewRecord& r)
   if (a.version() >= 9) {
     a.value(r.lineweightMode);
     a.value(r.lineweightScale);
+  }
+  if (a.version() >= 11)
+    a.value(r.visualStyle);
+}
+
+template <class A>
+void io(A& a, VisualStyleRecord& r)
+{
+  a.value(r.name);
+  std::vector<std::pair<std::int32_t, OptionValue>> options(r.options.begin(), r.options.end());
+  a.list(options, 21, [&a](std::pair<std::int32_t, OptionValue>& o) {
+    a.value(o.first);
+    io(a, o.second);
+  });
+  if constexpr (A::kLoading) {
+    // Options go out in code order; any other order, or a code given twice, is damage.
+    r.options.clear();
+    for (const auto& [code, value] : options) {
+      if (!r.options.empty() && code <= r.options.rbegin()->first)
+        throw Failure(eHxSkDamagedFile, "visual style options out of order");
+      r.options.emplace_hint(r.options.end(), code, value);
+    }
   }
 }
 

@@ -74,6 +74,7 @@ void LsfWriter::write(const SceneStore& store, ByteSink& sink)
   writeTable(w, kLsfHighlightStyles, store.highlightStyles);
   writeTable(w, kLsfRasterImages, store.rasterImages);
   writeTable(w, kLsfBackgrounds, store.backgrounds);
+  writeTable(w, kLsfVisualStyles, store.visualStyles);
   w.fillU64(payloadSizeAt, w.position() - kLsfHeaderSize);
   w.u32(w.endCheck());
   w.flush();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -67,6 +68,8 @@ template <class T, class Allocator>
 bool identical(const std::vector<T, Allocator>& a, const std::vector<T, Allocator>& b);
 template <class T, std::size_t N>
 bool identical(const std::array<T, N>& a, const std::array<T, N>& b);
+template <class K, class V, class Compare, class Allocator>
+bool identical(const std::map<K, V, Compare, Allocator>& a, const std::map<K, V, Compare, Allocator>& b);
 
 inline bool identical(double a, double b)
 {
@@ -89,6 +92,17 @@ bool identical(const std::array<T, N>& a, const std::array<T, N>& b)
 {
   for (std::size_t i = 0; i < N; ++i)
     if (!identical(a[i], b[i]))
+      return false;
+  return true;
+}
+
+template <class K, class V, class Compare, class Allocator>
+bool identical(const std::map<K, V, Compare, Allocator>& a, const std::map<K, V, Compare, Allocator>& b)
+{
+  if (a.size() != b.size())
+    return false;
+  for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+    if (!identical(i->first, j->first) || !identical(i->second, j->second))
       return false;
   return true;
 }

@@ -234,7 +234,7 @@ struct EntityRecord
   Boxed<EntityLook> look;
   // Polylines, edges, faces, vertices, text, in this order.
   Boxed<std::array<PartLook, kEntityPartCount>> parts;
-  // The entity's own visual style over the view's; not saved.
+  // The entity's own visual style over the view's (saved from version 11 on).
   Handle visualStyle = kNullHandle;
 };
 
@@ -710,6 +710,8 @@ struct OptionValue
   } type = Type::Bool;
   std::int64_t integer = 0;
   double real = 0.0;
+
+  auto members() const { return std::tie(type, integer, real); }
 };
 
 // How a highlighted object shows through one entry of a highlight style.
@@ -836,7 +838,8 @@ struct ViewRecord
   ColorValue lightColor{1, 0xFFFFFF};
   // A dark grey ambient keeps the faces turned from the light readable.
   ColorValue ambientLightColor{1, 0x333333};
-  // The visual style the view draws with; none draws by the render mode alone. Not saved.
+  // The visual style the view draws with; none draws by the render mode alone (saved from
+  // version 11 on).
   Handle visualStyle = kNullHandle;
   // A paper view's sibling views and the views it embeds as viewports. Not saved. The siblings
   // that follow this view's camera (a gizmo overlay) are listed again in cameraFollowers.
@@ -846,11 +849,14 @@ struct ViewRecord
 };
 
 // A visual style: how faces and edges are drawn, as option values by code. The built-in
-// styles come with every database and are not saved.
+// styles come with every database; they are saved with the user's own, so that edits to them
+// and the handles views name stay as they were.
 struct VisualStyleRecord
 {
   std::wstring name;
   std::map<std::int32_t, OptionValue> options;
+
+  auto members() const { return std::tie(name, options); }
 };
 
 } // namespace lumiste

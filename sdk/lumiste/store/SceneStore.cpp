@@ -60,6 +60,14 @@ void SceneStore::addBuiltInVisualStyles()
       visualStyles.find(addVisualStyle(name, kNullHandle))->options = options;
 }
 
+void SceneStore::continueVisualStyleHandles()
+{
+  m_nextVisualStyleHandle = kFirstVisualStyleHandle;
+  // A handle out of range stays for validate() to reject; one at the very top would wrap.
+  if (!visualStyles.all().empty())
+    m_nextVisualStyleHandle = std::max(m_nextVisualStyleHandle, visualStyles.all().rbegin()->first + 1);
+}
+
 void SceneStore::removeVisualStyle(Handle style)
 {
   if (!visualStyles.erase(style))

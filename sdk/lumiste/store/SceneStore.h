@@ -70,6 +70,8 @@ public:
 
   Handle nextHandle() const { return m_nextHandle; }
   void setNextHandle(Handle h) { m_nextHandle = h; }
+  // After reading visual styles: the next one made takes the handle after the highest read.
+  void continueVisualStyleHandles();
 
   RecordTable<ContainerRecord> models;
   RecordTable<ContainerRecord> blocks;
@@ -89,8 +91,8 @@ public:
 
 private:
   Handle newHandle() { return m_nextHandle++; }
-  // Visual styles are not saved: their handles come from a range of their own, so that making
-  // them leaves the saved handle counter as it was.
+  // Visual styles take handles from a range of their own, so that the built-in ones made with
+  // every database leave the handle counter of older streams as it was.
   static constexpr Handle kFirstVisualStyleHandle = Handle(1) << 62;
   Handle m_nextVisualStyleHandle = kFirstVisualStyleHandle;
 
@@ -103,6 +105,7 @@ private:
   void validateDevices() const;
   void validateViews() const;
   void validateHighlightStyles() const;
+  void validateVisualStyles() const;
   void validateImages() const;
   ContainerRecord* findContainer(Handle h);
   // Takes the geometry out of the sub-entity lists at and below `list`.

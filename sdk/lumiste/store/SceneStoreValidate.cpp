@@ -98,6 +98,7 @@ void SceneStore::validate() const
   validateDevices();
   validateViews();
   validateHighlightStyles();
+  validateVisualStyles();
   validateImages();
   for (const auto& [h, l] : layers.all())
     check(colorValid(l.color) && optionalLink(materials, l.material) && optionalLink(linetypes, l.linetype) &&
@@ -136,6 +137,12 @@ void SceneStore::validateHandles() const
   checkTable(rasterImages);
   checkTable(backgrounds);
   checkTable(highlightStyles);
+  // Visual styles keep to a range of their own, above every other handle.
+  check(m_nextHandle <= kFirstVisualStyleHandle, "handle counter reaches the visual styles");
+  for (const auto& entry : visualStyles.all())
+    check(entry.first >= kFirstVisualStyleHandle && entry.first < m_nextVisualStyleHandle &&
+              seen.insert(entry.first).second,
+          "duplicate or out-of-range visual style handle");
   for (const auto& [h, linetype] : linetypes.all())
     for (const LinetypeRecord::Element& e : linetype.elements)
       check(e.type <= 5 && e.size >= 0.0 && std::isfinite(e.size) && optionalLink(textStyles, e.style),
@@ -310,6 +317,20 @@ void SceneStore::validateHighlightStyles() const
   std::set<std::wstring> names;
   for (const auto& [h, style] : highlightStyles.all())
     check(isHighlightStyleValid(style) && names.insert(style.name).second, "bad highlight style");
+}
+
+void SceneStore::validateVisualStyles() const
+{
+  std::set<std::wstring> names;
+  for (const auto& [h, style] : visualStyles.all()) {
+    check(!style.name.empty() && names.insert(style.name).second, "visual style name empty or taken");
+    for (const auto& [code, value] : style.options)
+      check(value.type != OptionValue::Type::Double || std::isfinite(value.real), "visual style option not finite");
+  }
+  for (const auto& [h, v] : views.all())
+    check(optionalLink(visualStyles, v.visualStyle), "view draws with a missing visual style");
+  for (const auto& [h, e] : entities.all())
+    check(optionalLink(visualStyles, e.visualStyle), "entity draws with a missing visual style");
 }
 
 // Pixel data fills whole rows of the image's size (rows padded to 4 bytes) and a palette

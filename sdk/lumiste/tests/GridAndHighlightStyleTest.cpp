@@ -1,4 +1,5 @@
 #include "SdkSession.h"
+#include "TestFiles.h"
 
 #include <cmath>
 
@@ -26,7 +27,11 @@ Scene sceneWithEntity(const HxSkDatabaseId& db)
 TEST_F(GridAndHighlightStyle, GridAxesFollowTheSceneWhenLeftAtTheOrigin)
 {
   const HxGePoint3d o = HxGePoint3d::kOrigin;
-  struct Case { double sceneSize; double step; };
+  struct Case
+  {
+    double sceneSize;
+    double step;
+  };
   // A tenth of the diagonal, down to a power of ten; an empty scene gets 1.
   for (const Case& c : {Case{0.0, 1.0}, Case{300.0, 10.0}, Case{0.5, 0.01}}) {
     Scene s = sceneWithEntity(newDatabase());
@@ -49,8 +54,8 @@ TEST_F(GridAndHighlightStyle, GridAxesFollowTheSceneWhenLeftAtTheOrigin)
 TEST_F(GridAndHighlightStyle, GridParametersAreKeptAndBadOnesRefused)
 {
   Scene s = sceneWithEntity(newDatabase());
-  const HxSkGeometryDataId id = s.entity->appendGrid(HxGePoint3d(1, 1, 0), HxGePoint3d(2, 0, 0),
-                                                     HxGePoint3d(0, 3, 0), 4, 5, 1, 0);
+  const HxSkGeometryDataId id =
+      s.entity->appendGrid(HxGePoint3d(1, 1, 0), HxGePoint3d(2, 0, 0), HxGePoint3d(0, 3, 0), 4, 5, 1, 0);
   EXPECT_TRUE(id.openAsPolyline().isNull()) << "a grid opens as a grid only";
   const auto grid = id.openAsGrid(HxSk::kForWrite);
   grid->setStyle(1);
@@ -60,12 +65,15 @@ TEST_F(GridAndHighlightStyle, GridParametersAreKeptAndBadOnesRefused)
   s.entity->setColor(HxSkColorDef(194, 194, 255), true);
   s.entity->setAutoRegen(true);
 
-  struct Refused { const char* what; std::function<void()> call; };
-  for (const Refused& r : {Refused{"type", [&] { grid->setParams({}, {}, {}, 0, 0, 2); }},
-                           Refused{"style", [&] { grid->setStyle(-1); }},
-                           Refused{"cross size", [&] { grid->setCrossSize(-2); }},
-                           Refused{"area", [&] { grid->setMinCellArea(NAN); }},
-                           Refused{"division", [&] { grid->setMinorGrid(true, HxSkColorDef(), -1, 2); }}})
+  struct Refused
+  {
+    const char* what;
+    std::function<void()> call;
+  };
+  for (const Refused& r :
+       {Refused{"type", [&] { grid->setParams({}, {}, {}, 0, 0, 2); }}, Refused{"style", [&] { grid->setStyle(-1); }},
+        Refused{"cross size", [&] { grid->setCrossSize(-2); }}, Refused{"area", [&] { grid->setMinCellArea(NAN); }},
+        Refused{"division", [&] { grid->setMinorGrid(true, HxSkColorDef(), -1, 2); }}})
     EXPECT_EQ(errorOf(r.call), eHxSkInvalidInput) << r.what;
 
   HxGePoint3d origin, first, second;
@@ -171,7 +179,8 @@ TEST(VisualStyles, BuiltInsCopiesOptionsAndRemoval)
     EXPECT_EQ(style->getIntOption(HxSkVisualStyle::EdgeModel), 2) << "only operation 1 sets";
 
     // Views and entities keep a style until it goes.
-    auto view = db->createGsDevice(HxString(L"D")).openObject(HxSk::kForWrite)->createView().openObject(HxSk::kForWrite);
+    auto view =
+        db->createGsDevice(HxString(L"D")).openObject(HxSk::kForWrite)->createView().openObject(HxSk::kForWrite);
     const HxSkEntityId entity =
         db->createModel(HxString(L"M")).openObject(HxSk::kForWrite)->appendEntity(HxString(L"e"));
     view->setVisualStyle(xray);
@@ -184,6 +193,48 @@ TEST(VisualStyles, BuiltInsCopiesOptionsAndRemoval)
     EXPECT_THROW(view->setVisualStyle(other->findVisualStyle(HxString(L"Shaded"))), HxSkError);
   }
   hxSkUninitialize();
+}
+
+// A style the user made and one built-in style the user edited come back from a saved file with
+// their options, and the view and the entity still draw with them; saving once more adds none.
+TEST_F(GridAndHighlightStyle, VisualStylesMadeAndEditedSurviveASavedFile)
+{
+  const auto dir = freshTempDir("lumiste_visual_style_test");
+  const std::wstring path = (dir / "styles.lsf").wstring();
+  {
+    Scene s = sceneWithEntity(newDatabase());
+    const HxSkVisualStyleId mine = s.database->createVisualStyle(hx("Mine"), s.database->findVisualStyle(hx("X-Ray")));
+    auto style = mine.openObject(HxSk::kForWrite);
+    style->setOption(HxSkVisualStyle::FaceColorMode, std::int32_t(HxSkVisualStyle::kMono), HxSkVisualStyle::kSet);
+    style->setOption(HxSkVisualStyle::FaceOpacityAmount, 0.25, HxSkVisualStyle::kSet);
+    style->setOption(HxSkVisualStyle::FaceMonoColor, HxSkColorDef(255, 0, 0), HxSkVisualStyle::kSet);
+    const HxSkVisualStyleId shaded = s.database->findVisualStyle(hx("Shaded"));
+    shaded.openObject(HxSk::kForWrite)->setOption(HxSkVisualStyle::EdgeModel, std::int32_t(2), HxSkVisualStyle::kSet);
+    auto view =
+        s.database->createGsDevice(hx("D")).openObject(HxSk::kForWrite)->createView().openObject(HxSk::kForWrite);
+    view->setVisualStyle(mine);
+    s.entity->setVisualStyle(shaded);
+    s.database->writeFile(HxString(path.c_str()));
+  }
+  for (int save = 0; save < 2; ++save) {
+    const auto reread = hxSkGetFactory().readFile(HxString(path.c_str())).openObject(HxSk::kForWrite);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->getVisualStyles().size(), 5u) << "save " << save;
+    const HxSkVisualStyleId mine = reread->findVisualStyle(hx("Mine"));
+    ASSERT_FALSE(mine.isNull());
+    const auto style = mine.openObject();
+    EXPECT_EQ(style->getIntOption(HxSkVisualStyle::FaceColorMode), HxSkVisualStyle::kMono);
+    EXPECT_EQ(style->getDoubleOption(HxSkVisualStyle::FaceOpacityAmount), 0.25);
+    EXPECT_EQ(style->getColorOption(HxSkVisualStyle::FaceMonoColor), HxSkColorDef(255, 0, 0));
+    EXPECT_EQ(style->getIntOption(HxSkVisualStyle::FaceModifiers), 1) << "copied from X-Ray";
+    const HxSkVisualStyleId shaded = reread->findVisualStyle(hx("Shaded"));
+    EXPECT_EQ(shaded.openObject()->getIntOption(HxSkVisualStyle::EdgeModel), 2);
+    EXPECT_EQ(reread->getGsDevices().front().openObject()->getViews().front().openObject()->getVisualStyle(), mine);
+    const HxSkEntityId entity = reread->getModels().front().openObject()->getEntities().front();
+    EXPECT_EQ(entity.openObject()->getVisualStyle(), shaded);
+    reread->writeFile(HxString(path.c_str()));
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(GridAndHighlightStyle, ViewHighlightsNameADeviceStyleByIndex)
@@ -201,7 +252,9 @@ TEST_F(GridAndHighlightStyle, ViewHighlightsNameADeviceStyleByIndex)
   EXPECT_TRUE(device->getHighlightStyle().isNull()) << "still shows the database's default";
   EXPECT_EQ(device->getHighlightStyles(), (std::vector<HxSkHighlightStyleId>{defaults, mine}));
   const Scene other = sceneWithEntity(newDatabase());
-  EXPECT_EQ(errorOf([&] { device->setHighlightStyles({defaults, other.database->findHighlightStyle(hx("Default"))}); }),
+  EXPECT_EQ(errorOf([&] {
+              device->setHighlightStyles({defaults, other.database->findHighlightStyle(hx("Default"))});
+            }),
             eHxSkInvalidObjectId);
   EXPECT_EQ(device->getHighlightStyles().size(), 2u) << "a refused list changes nothing";
 

@@ -1,3 +1,4 @@
+#include "MemberChanges.h"
 #include "lumiste/store/RecordMembers.h"
 #include "lumiste/store/SceneRecords.h"
 
@@ -10,63 +11,19 @@
 #include <utility>
 
 using namespace lumiste;
+using memberchanges::change;
+using memberchanges::listedMember;
 
 namespace {
-
-// Changes a value away from what it was, whatever its type; a struct through its first member.
-void change(bool& v);
-void change(double& v);
-void change(std::wstring& v);
-template <class T>
-std::enable_if_t<std::is_integral_v<T>> change(T& v);
-template <class T>
-void change(std::vector<T>& v);
-template <class T, std::size_t N>
-void change(std::array<T, N>& v);
-template <class T>
-auto change(T& v) -> decltype(v.members(), void());
-
-void change(bool& v)
-{
-  v = !v;
-}
-void change(double& v)
-{
-  v += 0.5;
-}
-void change(std::wstring& v)
-{
-  v += L'x';
-}
-template <class T>
-std::enable_if_t<std::is_integral_v<T>> change(T& v)
-{
-  ++v;
-}
-template <class T>
-void change(std::vector<T>& v)
-{
-  v.emplace_back();
-}
-template <class T, std::size_t N>
-void change(std::array<T, N>& v)
-{
-  change(v[N - 1]);
-}
-template <class T>
-auto change(T& v) -> decltype(v.members(), void())
-{
-  change(const_cast<std::remove_const_t<std::remove_reference_t<decltype(std::get<0>(v.members()))>>&>(
-      std::get<0>(std::as_const(v).members())));
-}
 
 template <class T>
 class RecordMembers : public testing::Test
 {};
 
-using PartTypes = testing::Types<Vec3, Vec2, ColorValue, RefKind, CameraParams, LightParams, MapperValue, EntityLook,
-                                 PartLook, GridParams, RasterPlacement, GeometryAppearance, HatchPatternLine,
-                                 HatchPattern, ElementAttributes, FacetDisplay, ProgressiveParams>;
+using PartTypes =
+    testing::Types<Vec3, Vec2, ColorValue, RefKind, CameraParams, LightParams, MapperValue, EntityLook, PartLook,
+                   GridParams, RasterPlacement, GeometryAppearance, HatchPatternLine, HatchPattern, ElementAttributes,
+                   FacetDisplay, ProgressiveParams, OptionValue, VisualStyleRecord>;
 TYPED_TEST_SUITE(RecordMembers, PartTypes);
 
 template <class T, std::size_t... I>
@@ -75,8 +32,7 @@ void expectEachMemberCounts(std::index_sequence<I...>)
   const T defaults{};
   const auto differsWhenChanged = [&](auto index) {
     T value{};
-    auto& member = std::get<decltype(index)::value>(std::as_const(value).members());
-    change(const_cast<std::remove_const_t<std::remove_reference_t<decltype(member)>>&>(member));
+    change(listedMember<decltype(index)::value>(value));
     EXPECT_FALSE(identical(value, defaults)) << "member " << decltype(index)::value;
     const T copy = value;
     EXPECT_TRUE(identical(copy, value)) << "member " << decltype(index)::value;
