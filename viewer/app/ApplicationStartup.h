@@ -8,6 +8,7 @@
 //  1. a first application object only reads the screen's physical resolution and size;
 //  2. a second one shows the splash with the version for two seconds;
 //  3. above 110 dpi both ways, Qt's high-DPI scaling and pixmaps are turned on;
+//     (meanwhile the first file named on the command line is imported on a thread of its own);
 //  4. the real application object, the Lumiste SDK and the command line;
 //  5. the main window (its Viewer sets up the kit and the modules), the files named on
 //     the command line, the event loop;
