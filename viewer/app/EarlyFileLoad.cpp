@@ -14,7 +14,7 @@ EarlyFileLoad::EarlyFileLoad(const QString& path, const HxSkIfcImportParams& par
   // through makes the database the window's import would make.
   m_params.setFeedbackForChooseCallback(nullptr);
   m_task = std::make_unique<FileLoadTaskImpl>(hxSkGetFactory(), path, &m_params, false, false, false);
-  m_done = std::async(std::launch::async, [task = m_task.get()] { task->run(); });
+  m_done = std::async(std::launch::async, [task = m_task.get()] { task->run(); }).share();
 }
 
 EarlyFileLoad::~EarlyFileLoad()
@@ -27,6 +27,9 @@ EarlyFileLoad::~EarlyFileLoad()
 
 std::unique_ptr<EarlyFileLoad> EarlyFileLoad::startFor(const QStringList& arguments, bool pxm)
 {
+  // Before the program's application object the parser has no help text to give.
+  if (CommandLine::asksForText(arguments))
+    return nullptr;
   CommandLine commandLine;
   commandLine.parse(arguments);
   if (commandLine.action() != CommandLine::Action::Run || commandLine.files().isEmpty())

@@ -32,11 +32,11 @@ public:
   const QString& filePath() const;
   // Whether an open of the file with these parameters makes the import this one makes.
   bool serves(const HxSkBaseImportParams* params) const;
-  // Waits for the import to end; throws what the import threw. Once only.
+  // Waits for the import to end; throws what the import threw.
   FileLoadTaskImpl& finish();
 
 private:
   HxSkIfcImportParams m_params;
   std::unique_ptr<FileLoadTaskImpl> m_task;
-  std::future<void> m_done;
+  std::shared_future<void> m_done;
 };
