@@ -128,7 +128,8 @@ void showSplash(int& argc, char** argv)
   QSplashScreen splash(splashPixmap());
   splash.show();
   QEventLoop loop;
-  QTimer::singleShot(kSplashMilliseconds, &loop, &QEventLoop::quit);
+  // A coarse timer may end up to a twentieth early or late: the splash shows its full time.
+  QTimer::singleShot(kSplashMilliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
   loop.exec();
 }
 
