@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DisplayConnection.h"
+#include "app/EarlyFileLoad.h"
 #include "app/ErrorText.h"
 #include "app/HfnViewerMainWindow.h"
 #include "app/HighDpiResolver.h"
@@ -127,7 +128,8 @@ void showSplash(int& argc, char** argv)
   QSplashScreen splash(splashPixmap());
   splash.show();
   QEventLoop loop;
-  QTimer::singleShot(kSplashMilliseconds, &loop, &QEventLoop::quit);
+  // A coarse timer may end up to a twentieth early or late: the splash shows its full time.
+  QTimer::singleShot(kSplashMilliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
   loop.exec();
 }
 
@@ -152,6 +154,11 @@ int run(int argc, char** argv)
   initViewerResources();
   const DisplayConnection display(argc, argv);
   enableHighDpi(probeScreen(argc, argv));
+  // The probe took Qt's own options out of the arguments. The first file's import needs no
+  // window: it runs while the splash shows, and the window's open of the file takes it over.
+  const HxDataExplorerMode explorerMode = kPxmExplorerMode;
+  std::unique_ptr<EarlyFileLoad> early =
+      EarlyFileLoad::startFor(argumentList(argc, argv), explorerMode == kPxmExplorerMode);
   showSplash(argc, argv);
 
   QApplication app(argc, argv);
@@ -169,7 +176,8 @@ int run(int argc, char** argv)
   case CommandLine::Action::Run: {
     // A failure while the window is built ends the program with the viewer's message.
     const ErrorText::Outcome outcome = ErrorText::runCatching([&] {
-      auto window = std::make_unique<HfnViewerMainWindow>();
+      auto window = std::make_unique<HfnViewerMainWindow>(explorerMode);
+      window->setEarlyLoad(std::move(early));
       window->showMaximized();
       for (const QString& file : commandLine.files())
         window->openFile(file);
@@ -182,6 +190,7 @@ int run(int argc, char** argv)
     break;
   }
   }
+  early.reset();
   hxSkUninitialize();
   hxCleanUpStaticData();
   return exitCode;

@@ -6,7 +6,8 @@
 // The program's start-up and shut-down, in their order:
 //  0. a connection of the program's own to the X display is held until the end;
 //  1. a first application object only reads the screen's physical resolution and size;
-//  2. a second one shows the splash with the version for two seconds;
+//  2. a second one shows the splash with the version for two seconds, while the first file
+//     named on the command line is imported on a thread of its own;
 //  3. above 110 dpi both ways, Qt's high-DPI scaling and pixmaps are turned on;
 //  4. the real application object, the Lumiste SDK and the command line;
 //  5. the main window (its Viewer sets up the kit and the modules), the files named on

@@ -1,22 +1,21 @@
 #include "app/FileLoadTaskImpl.h"
 
+#include "app/EarlyFileLoad.h"
 #include "app/ErrorText.h"
 #include "app/StringConversion.h"
 #include "app/ViewerError.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkError.h"
 
-FileLoadTaskImpl::FileLoadTaskImpl(const HxSkFactoryId& factory, const QString& path,
-                                   HxSkBaseImportParams* params, bool sceneStream,
-                                   bool multithreaded, bool partialOpen)
-  : m_factory(factory),
-    m_path(path),
-    m_params(params),
-    m_sceneStream(sceneStream),
-    m_multithreaded(multithreaded),
-    m_partialOpen(partialOpen)
-{
-}
+FileLoadTaskImpl::FileLoadTaskImpl(const HxSkFactoryId& factory, const QString& path, HxSkBaseImportParams* params,
+                                   bool sceneStream, bool multithreaded, bool partialOpen)
+    : m_factory(factory),
+      m_path(path),
+      m_params(params),
+      m_sceneStream(sceneStream),
+      m_multithreaded(multithreaded),
+      m_partialOpen(partialOpen)
+{}
 
 FileLoadTaskImpl::~FileLoadTaskImpl()
 {
@@ -39,30 +38,48 @@ QString FileLoadTaskImpl::failureText(int result, const QString& path, const QSt
 QString FileLoadTaskImpl::warningText(const QString& path, const QString& warnings)
 {
   return QStringLiteral("The file \"%1\" was opened with what could be read. %2:\n%3")
-    .arg(path, QString::fromUtf8(hxSkResultText(eHxSkImportedWithWarnings)), warnings);
+      .arg(path, QString::fromUtf8(hxSkResultText(eHxSkImportedWithWarnings)), warnings);
+}
+
+void FileLoadTaskImpl::takeOver(std::unique_ptr<EarlyFileLoad> early)
+{
+  m_earlyServes = early && early->filePath() == m_path && early->serves(m_params);
+  m_early = std::move(early);
+}
+
+bool FileLoadTaskImpl::finishEarlyLoad()
+{
+  const std::unique_ptr<EarlyFileLoad> early = std::move(m_early);
+  // Another import of the file may not run beside it: an unwanted one is waited for.
+  if (!m_earlyServes)
+    return false;
+  // Its failure is this load's, with the same text.
+  FileLoadTaskImpl& done = early->finish();
+  m_database = done.takeDatabase();
+  m_warnings = done.warnings();
+  m_timer = done.timer();
+  return true;
 }
 
 void FileLoadTaskImpl::run()
 {
+  if (m_early && finishEarlyLoad())
+    return;
   m_timer.start();
   HxSkResult result = eHxSkOk;
   QString description;
   const HxString path = toHxString(m_path);
   // Without a result pointer the SDK raises its error with what exactly went wrong.
-  try
-  {
+  try {
     m_database = m_sceneStream ? m_factory.readFile(path, &m_timer, nullptr, m_multithreaded, m_partialOpen)
                                : m_factory.importFile(path, m_params, &m_timer, nullptr);
-  }
-  catch (const HxSkError& e)
-  {
+  } catch (const HxSkError& e) {
     result = e.code();
     description = toQString(e.description());
   }
   // Imports that finish with warnings still give a usable database.
   if (!hxSkSucceeded(result) || m_database.isNull())
-    throw HxSkViewerError(result == eHxSkOk ? eHxSkEmptyImport : result,
-                          failureText(result, m_path, description));
+    throw HxSkViewerError(result == eHxSkOk ? eHxSkEmptyImport : result, failureText(result, m_path, description));
   // The SDK raises only failures; what an import left out stays with its database.
   m_warnings = toQString(m_database.openObject()->getImportWarnings());
   // An importer that read the file in a stage of its own reported that stage as loading.

@@ -5,7 +5,9 @@
 #include "lumiste/HxSkFactory.h"
 
 #include <QString>
+#include <memory>
 
+class EarlyFileLoad;
 class HxSkBaseImportParams;
 
 // Loads one file on the worker thread into a new database: a scene stream through the
@@ -13,13 +15,18 @@ class HxSkBaseImportParams;
 class FileLoadTaskImpl : public ThreadTask
 {
 public:
-  FileLoadTaskImpl(const HxSkFactoryId& factory, const QString& path, HxSkBaseImportParams* params,
-                   bool sceneStream, bool multithreaded, bool partialOpen);
+  FileLoadTaskImpl(const HxSkFactoryId& factory, const QString& path, HxSkBaseImportParams* params, bool sceneStream,
+                   bool multithreaded, bool partialOpen);
   // Removes a database that nobody took (a cancelled load).
   ~FileLoadTaskImpl() override;
 
   Kind kind() const override { return Kind::FileLoad; }
   void run() override;
+
+  // Hands over the import of this file that began before the window: the load waits for it
+  // to end and takes its outcome when it was made with this load's parameters, or imports
+  // anew once it has ended.
+  void takeOver(std::unique_ptr<EarlyFileLoad> early);
 
   const QString& filePath() const { return m_path; }
   bool multithreaded() const { return m_multithreaded; }
@@ -38,6 +45,9 @@ public:
   static QString warningText(const QString& path, const QString& warnings);
 
 private:
+  // Ends the early import; answers whether its outcome is this load's.
+  bool finishEarlyLoad();
+
   HxSkFactoryId m_factory;
   QString m_path;
   HxSkBaseImportParams* m_params;
@@ -47,4 +57,6 @@ private:
   HxSkFilerTimer m_timer;
   HxSkDatabaseId m_database;
   QString m_warnings;
+  std::unique_ptr<EarlyFileLoad> m_early;
+  bool m_earlyServes = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/ChooseAnswerGate.h"
 #include "app/CommandLine.h"
+#include "app/EarlyFileLoad.h"
 #include "app/ErrorText.h"
 #include "app/ExportPdfTaskImpl.h"
 #include "app/FileLoadTaskImpl.h"
@@ -89,6 +90,7 @@ HfnViewerMainWindow::~HfnViewerMainWindow()
     m_worker->cancel();
     m_worker->wait();
   }
+  m_earlyLoad.reset();
   delete m_loadTask;
   delete m_exportTask;
   // Views and tabs go before the databases they show and before Viewer releases
@@ -260,8 +262,18 @@ void HfnViewerMainWindow::openFile(const QString& path)
   ErrorText::guard(this, [&] { startLoad(path); });
 }
 
+void HfnViewerMainWindow::setEarlyLoad(std::unique_ptr<EarlyFileLoad> early)
+{
+  m_earlyLoad = std::move(early);
+}
+
 void HfnViewerMainWindow::startLoad(const QString& path)
 {
+  // The early import of this file ends with this open, whatever the open does: a load
+  // takes it over, a rejected dialog waits for it and drops it.
+  std::unique_ptr<EarlyFileLoad> early;
+  if (m_earlyLoad && m_earlyLoad->filePath() == path)
+    early = std::move(m_earlyLoad);
   const ImportFormat format = ImportFormat::forFile(path);
   HxSkBaseImportParams* params = getImportParameters(path, true, true);
   if (!params)
@@ -277,6 +289,7 @@ void HfnViewerMainWindow::startLoad(const QString& path)
   const bool partialOpen = m_general.m_partialOpen;
   m_loadTask = new FileLoadTaskImpl(m_viewer->factory(), path, params, format.isLsf(),
                                     m_general.m_mtOpen && !partialOpen, partialOpen);
+  m_loadTask->takeOver(std::move(early));
   m_worker->setTask(m_loadTask);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   m_worker->start();

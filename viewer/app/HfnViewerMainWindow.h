@@ -10,6 +10,7 @@
 #include <memory>
 
 class ChooseAnswerGate;
+class EarlyFileLoad;
 class FileLoadTaskImpl;
 class HxSkBaseImportParams;
 class HxSkFilerFeedbackForChooseObject;
@@ -49,6 +50,10 @@ public:
   // Opens a file by the road of the menu: import dialog, then a load on the worker.
   // A file opened while a load runs waits in the queue.
   void openFile(const QString& path);
+  // An import begun before the window, which the first open of its file takes over (the
+  // open still shows its dialog and reports what the import reported). Any other open
+  // leaves it be; the window ends it when it goes.
+  void setEarlyLoad(std::unique_ptr<EarlyFileLoad> early);
 
   HxSkBaseImportParams* getImportParameters(const QString& path, bool dialogsAllowed, bool choosingAllowed);
   int showImportParamsDlg(const QString& group);
@@ -160,6 +165,7 @@ private:
   std::unique_ptr<HxSkImportParametersContainer> m_importParams;
   ThreadWorker* m_worker = nullptr;
   FileLoadTaskImpl* m_loadTask = nullptr;
+  std::unique_ptr<EarlyFileLoad> m_earlyLoad;
   RevisionImportTaskImpl* m_revisionTask = nullptr;
   QString m_revisionPath;
   HxSkUIProgressDialog* m_loadProgress = nullptr;

@@ -95,7 +95,7 @@ private:
 };
 
 DeviceRenderer::DeviceRenderer(HxSrRndLocalRenderModule& module)
-    : m_module(module), m_renditionClient(std::make_unique<RenditionClient>(module))
+    : m_module(module), m_renditionClient(std::make_unique<RenditionClient>(module)), m_parallelBuilder(module)
 {
   m_rendition = m_module.createRendition(m_renditionClient.get());
   m_factory = m_module.createMetafileFactory();
@@ -285,6 +285,7 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
   // A scene graph keeps streams in its order, not the list's codes: highlighting is a flag
   // and a style property of the metafile, and placed blocks are drawn in their entity's.
   const bool sceneGraph = m_client.useSceneGraph();
+  BuiltAhead ahead = buildAhead(viewport, display);
   viewport.extents = HxGeExtents3d();
   for (const std::shared_ptr<DisplayEntity>& entity : display.entities) {
     EntityMetafile metafile;
@@ -295,7 +296,7 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
       metafile = found->second;
       viewport.entities.erase(found);
     } else
-      metafile = entityMetafile(display.view, entity, shares);
+      metafile = entityMetafile(display.view, entity, shares, ahead);
     if (sceneGraph) {
       announceHighlight(metafile.id, *entity);
       order.push_back(metafile.id);
@@ -405,8 +406,31 @@ void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<BlockKey, BlockMet
   }
 }
 
-DeviceRenderer::EntityMetafile
-DeviceRenderer::entityMetafile(std::uint64_t view, const std::shared_ptr<DisplayEntity>& entity, bool sharesBlocks)
+// An entity is built ahead when the update's loop would build it: nothing kept for it (the
+// reuse test of the loop, for an entity that places no blocks), nothing to refill first.
+DeviceRenderer::BuiltAhead DeviceRenderer::buildAhead(const Viewport& viewport, const DisplayView& display)
+{
+  std::vector<DisplayEntity*> entities;
+  std::set<const DisplayEntity*> seen;
+  for (const std::shared_ptr<DisplayEntity>& entity : display.entities) {
+    if (!ParallelMetafileBuilder::buildsAlone(*entity) || !seen.insert(entity.get()).second)
+      continue;
+    const auto found = viewport.entities.find(entity->entity);
+    if (found != viewport.entities.end() && found->second.display == entity &&
+        found->second.sectionable == entity->sectionable && !found->second.sharesBlocks)
+      continue;
+    entities.push_back(entity.get());
+  }
+  const std::vector<HxSmartPtr<HxSrVisBuiltMetafile>> built = m_parallelBuilder.build(entities, bool(m_refill));
+  BuiltAhead ahead;
+  for (std::size_t i = 0; i < built.size(); ++i)
+    ahead.emplace(entities[i], built[i]);
+  return ahead;
+}
+
+DeviceRenderer::EntityMetafile DeviceRenderer::entityMetafile(std::uint64_t view,
+                                                              const std::shared_ptr<DisplayEntity>& entity,
+                                                              bool sharesBlocks, BuiltAhead& ahead)
 {
   if (entity->released && m_refill)
     m_refill(view, *entity);
@@ -415,6 +439,14 @@ DeviceRenderer::entityMetafile(std::uint64_t view, const std::shared_ptr<Display
   metafile.display = entity;
   metafile.sectionable = entity->sectionable;
   metafile.sharesBlocks = sharesBlocks;
+  // A metafile built ahead is used once; an entity listed twice is built again.
+  if (const auto built = ahead.find(entity.get()); built != ahead.end()) {
+    metafile.extents = addBuilt(metafile.id, built->second);
+    ahead.erase(built);
+    if (m_refill)
+      releaseArrays(*entity);
+    return metafile;
+  }
   // Two branches, not a conditional expression: that would copy the entity's batches, all of
   // its arrays, for the one build.
   if (sharesBlocks || entity->placements.empty())
@@ -435,25 +467,27 @@ HxGeExtents3d DeviceRenderer::buildMetafile(std::uint64_t id, const std::vector<
   for (std::size_t b = 0; b < batches.size(); ++b) {
     const DisplayBatch& batch = batches[b];
     const std::uint32_t count = std::uint32_t(batch.vertexCount());
-    const std::uint32_t* colors = batch.colors.size() == count ? batch.colors.data() : nullptr;
     m_factory->setColor(batch.color, batch.transparency);
     switch (batch.kind) {
     case DisplayBatch::kTriangles:
       if (batch.texture && batch.texCoords.size() == 2 * std::size_t(count) && texturedTriangles(id, batch))
         break;
-      m_factory->triangles(count, batch.positions.data(),
-                           batch.normals.size() == batch.positions.size() ? batch.normals.data() : nullptr, colors);
+      ParallelMetafileBuilder::drawBatch(*m_factory, batch);
       // The factory copied the triangles: the display's copy goes before the metafile is
       // finished, which takes several times as much again for a large entity.
       if (consumed)
         releaseArrays(consumed->batches[b]);
       break;
-    case DisplayBatch::kLines: m_factory->lines(count, batch.positions.data(), colors); break;
-    case DisplayBatch::kPoints: m_factory->points(count, batch.positions.data(), colors); break;
+    case DisplayBatch::kLines:
+    case DisplayBatch::kPoints: ParallelMetafileBuilder::drawBatch(*m_factory, batch); break;
     case DisplayBatch::kText: text(batch); break;
     }
   }
-  HxSmartPtr<HxSrVisBuiltMetafile> built = m_factory->end();
+  return addBuilt(id, m_factory->end());
+}
+
+HxGeExtents3d DeviceRenderer::addBuilt(std::uint64_t id, const HxSmartPtr<HxSrVisBuiltMetafile>& built)
+{
   built->addTo(*m_rendition, id);
   ++m_metafilesBuilt;
   return built->extents();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "renderer/DeviceRenderClient.h"
+#include "renderer/ParallelMetafileBuilder.h"
 #include "vectorizer/DisplayList.h"
 
 #include "ge/HxGeExtents3d.h"
@@ -106,6 +107,8 @@ private:
     std::array<HxGeMatrix3d, 3> camera;
   };
   class RenditionClient;
+  // Metafiles built ahead for the entities of one update, by display.
+  using BuiltAhead = std::map<const DisplayEntity*, HxSmartPtr<HxSrVisBuiltMetafile>>;
 
   void announceSurface(const HxSkGsDevice& device);
   void announceView(const HxSkGsDevice& device, const HxSkGsView& view, bool shown, const DisplayView& display);
@@ -119,7 +122,12 @@ private:
   void announceExtents(Viewport& viewport, std::uint64_t id);
   void announceSectioning(Viewport& viewport, const HxSkGsView& view, const DisplayView& display);
   void updateMetafiles(Viewport& viewport, const DisplayView& display);
-  EntityMetafile entityMetafile(std::uint64_t view, const std::shared_ptr<DisplayEntity>& entity, bool sharesBlocks);
+  // The new metafiles of the entities that need nothing but a factory, built at once.
+  BuiltAhead buildAhead(const Viewport& viewport, const DisplayView& display);
+  EntityMetafile entityMetafile(std::uint64_t view, const std::shared_ptr<DisplayEntity>& entity, bool sharesBlocks,
+                                BuiltAhead& ahead);
+  // Hands a built metafile to the rendition under the id; answers its extents.
+  HxGeExtents3d addBuilt(std::uint64_t id, const HxSmartPtr<HxSrVisBuiltMetafile>& built);
   // Appends the placements' block metafiles under their matrices to the order, and their
   // extents to the entity's.
   // Blocks placed by a sectionable entity are cut like it.
@@ -144,6 +152,7 @@ private:
   DeviceRenderClient m_client;
   HxSmartPtr<HxSrVisRendition> m_rendition;
   HxSmartPtr<HxSrVisMetafileFactory> m_factory;
+  ParallelMetafileBuilder m_parallelBuilder;
   std::map<std::uint64_t, Viewport> m_viewports;
   // Words below 16 in a metafile list are display codes, not metafiles.
   std::uint64_t m_nextMetafileId = 16;

@@ -351,6 +351,47 @@ TEST_P(DeviceDrawTest, DrawnDisplaysGiveTheirArraysToTheMetafilesAndAreRefilledW
   EXPECT_EQ(vectorizer.refills(), refilled + 2) << "the metafiles are kept while nothing changes";
 }
 
+// Enough new entities for their metafiles to be built on several threads: each shows where
+// it lies and is picked as itself, their displays give their arrays up, and a second frame
+// builds none again.
+TEST_P(DeviceDrawTest, ManyNewEntitiesEachShowAndArePickedWhereTheyLie)
+{
+  cube.openObject(HxSk::kForWrite)->setVisibility(false);
+  constexpr unsigned kCells = 16; // 4 x 4 pixels each
+  constexpr double kCell = 2.0 / kCells;
+  std::vector<HxSkEntityId> cells;
+  {
+    auto m = model.openObject(HxSk::kForWrite);
+    for (unsigned row = 0; row < kCells; ++row)
+      for (unsigned col = 0; col < kCells; ++col) {
+        const HxSkEntityId cell = m->appendEntity(L"cell");
+        auto c = cell.openObject(HxSk::kForWrite);
+        const double x = -0.5 + col * kCell, z = 1.5 - (row + 1) * kCell;
+        c->appendMesh(2, 2, {{x, 0, z}, {x + kCell, 0, z}, {x, 0, z + kCell}, {x + kCell, 0, z + kCell}});
+        c->setColor(HxSkColorDef(255, 0, 0));
+        cells.push_back(cell);
+      }
+  }
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
+  draw();
+  EXPECT_EQ(renderer().metafilesBuilt(), cells.size() + 1) << "the cells and the wall";
+  for (unsigned row = 0; row < kCells; ++row)
+    for (unsigned col = 0; col < kCells; ++col) {
+      const unsigned x = 4 * col + 2, y = 4 * row + 2;
+      EXPECT_TRUE(isRed(pixel(x, y))) << x << "," << y;
+      std::uint64_t picked = 0;
+      ASSERT_TRUE(m_driver->pickEntity(device, view, x, y, picked)) << x << "," << y;
+      EXPECT_EQ(picked, cells[row * kCells + col].getHandle()) << x << "," << y;
+    }
+  std::size_t values = 0;
+  for (const auto& entity : m_driver->vectorizerOf(device)->views().at(view.getHandle()).entities)
+    for (const lumistedevice::DisplayBatch& batch : entity->batches)
+      values += batch.positions.capacity() + batch.normals.capacity();
+  EXPECT_EQ(values, 0u);
+  draw();
+  EXPECT_EQ(renderer().metafilesBuilt(), cells.size() + 1);
+}
+
 TEST_P(DeviceDrawTest, AHighlightedEntityShowsDifferentlyUntilItIsCleared)
 {
   // The cube alone: its metafile is the only one the frame plays.

@@ -1,0 +1,104 @@
+#include "renderer/ParallelMetafileBuilder.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace lumistedevice {
+
+namespace {
+
+// Below this many entities a thread costs more than it saves.
+constexpr std::size_t kEntitiesPerThread = 64;
+constexpr unsigned kMaxThreads = 8;
+
+void releaseArrays(DisplayBatch& batch)
+{
+  std::vector<float>().swap(batch.positions);
+  std::vector<float>().swap(batch.normals);
+  std::vector<std::uint32_t>().swap(batch.colors);
+  std::vector<float>().swap(batch.texCoords);
+}
+
+} // namespace
+
+bool ParallelMetafileBuilder::buildsAlone(const DisplayEntity& entity)
+{
+  return entity.placements.empty() && !entity.released &&
+         std::all_of(entity.batches.begin(), entity.batches.end(), [](const DisplayBatch& batch) {
+           return batch.kind != DisplayBatch::kText && !(batch.kind == DisplayBatch::kTriangles && batch.texture);
+         });
+}
+
+void ParallelMetafileBuilder::drawBatch(HxSrVisMetafileFactory& factory, const DisplayBatch& batch)
+{
+  const std::uint32_t count = std::uint32_t(batch.vertexCount());
+  const std::uint32_t* colors = batch.colors.size() == count ? batch.colors.data() : nullptr;
+  switch (batch.kind) {
+  case DisplayBatch::kTriangles:
+    factory.triangles(count, batch.positions.data(),
+                      batch.normals.size() == batch.positions.size() ? batch.normals.data() : nullptr, colors);
+    break;
+  case DisplayBatch::kLines: factory.lines(count, batch.positions.data(), colors); break;
+  case DisplayBatch::kPoints: factory.points(count, batch.positions.data(), colors); break;
+  case DisplayBatch::kText: break;
+  }
+}
+
+HxSmartPtr<HxSrVisBuiltMetafile> ParallelMetafileBuilder::buildOne(HxSrVisMetafileFactory& factory,
+                                                                   DisplayEntity& entity, bool consume)
+{
+  factory.begin();
+  factory.setSectionable(entity.sectionable);
+  for (DisplayBatch& batch : entity.batches) {
+    factory.setColor(batch.color, batch.transparency);
+    drawBatch(factory, batch);
+    // The factory copied the triangles: the display's copy goes before the metafile is
+    // finished, which takes several times as much again for a large entity.
+    if (consume && batch.kind == DisplayBatch::kTriangles)
+      releaseArrays(batch);
+  }
+  return factory.end();
+}
+
+std::vector<HxSmartPtr<HxSrVisBuiltMetafile>>
+ParallelMetafileBuilder::build(const std::vector<DisplayEntity*>& entities, bool consume)
+{
+  const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned threads =
+      unsigned(std::min<std::size_t>({hardware, kMaxThreads, entities.size() / kEntitiesPerThread}));
+  if (threads < 2)
+    return {};
+  std::vector<HxSmartPtr<HxSrVisBuiltMetafile>> built(entities.size());
+  // Factories are made here, on the rendition's thread, before any thread starts.
+  while (m_factories.size() < threads)
+    m_factories.push_back(m_module.createMetafileFactory());
+  std::atomic<std::size_t> next{0};
+  std::mutex failureLock;
+  std::exception_ptr failure;
+  const auto work = [&](HxSrVisMetafileFactory& factory) {
+    try {
+      for (std::size_t i = next++; i < entities.size(); i = next++)
+        built[i] = buildOne(factory, *entities[i], consume);
+    } catch (...) {
+      // The other threads stop at their next entity.
+      next = entities.size();
+      const std::lock_guard<std::mutex> guard(failureLock);
+      if (!failure)
+        failure = std::current_exception();
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t)
+    pool.emplace_back(work, std::ref(*m_factories[t]));
+  work(*m_factories[0]);
+  for (std::thread& thread : pool)
+    thread.join();
+  if (failure)
+    std::rethrow_exception(failure);
+  return built;
+}
+
+} // namespace lumistedevice

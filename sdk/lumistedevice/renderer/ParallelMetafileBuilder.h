@@ -1,0 +1,39 @@
+#pragma once
+
+#include "vectorizer/DisplayList.h"
+
+#include "kit/HxSmartPtr.h"
+#include "srvis/HxSrRndLocalRenderModule.h"
+#include "srvis/HxSrVisMetafileFactory.h"
+
+#include <vector>
+
+namespace lumistedevice {
+
+// Builds the metafiles of many entities at once, on several threads, each with a metafile
+// factory of its own; the caller hands them to the rendition, on its own thread and in its
+// own order. Only entities whose batches need nothing but a factory are built so: triangles
+// without an image, lines and points.
+class ParallelMetafileBuilder
+{
+public:
+  explicit ParallelMetafileBuilder(HxSrRndLocalRenderModule& module) : m_module(module) {}
+
+  static bool buildsAlone(const DisplayEntity& entity);
+  // Draws one such batch into the factory's metafile.
+  static void drawBatch(HxSrVisMetafileFactory& factory, const DisplayBatch& batch);
+
+  // One metafile per entity, in the entities' order; throws the first failure once every
+  // thread has ended. With consume, each triangle batch's arrays go once handed over. Too
+  // few entities to be worth the threads are left to the caller: the answer is then empty.
+  std::vector<HxSmartPtr<HxSrVisBuiltMetafile>> build(const std::vector<DisplayEntity*>& entities, bool consume);
+
+private:
+  HxSmartPtr<HxSrVisBuiltMetafile> buildOne(HxSrVisMetafileFactory& factory, DisplayEntity& entity, bool consume);
+
+  HxSrRndLocalRenderModule& m_module;
+  // One factory per thread, kept from one update to the next.
+  std::vector<HxSmartPtr<HxSrVisMetafileFactory>> m_factories;
+};
+
+} // namespace lumistedevice

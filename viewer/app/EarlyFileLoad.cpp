@@ -1,0 +1,58 @@
+#include "app/EarlyFileLoad.h"
+
+#include "app/CommandLine.h"
+#include "app/FileLoadTaskImpl.h"
+#include "params/import/IfcImportDefaults.h"
+#include "params/import/ImportFormat.h"
+
+#include "lumiste/HxSkFactory.h"
+
+EarlyFileLoad::EarlyFileLoad(const QString& path, const HxSkIfcImportParams& params) : m_params(params)
+{
+  hxSkInitialize();
+  // The IFC importer asks nothing while it runs, so an import without a window to ask
+  // through makes the database the window's import would make.
+  m_params.setFeedbackForChooseCallback(nullptr);
+  m_task = std::make_unique<FileLoadTaskImpl>(hxSkGetFactory(), path, &m_params, false, false, false);
+  m_done = std::async(std::launch::async, [task = m_task.get()] { task->run(); }).share();
+}
+
+EarlyFileLoad::~EarlyFileLoad()
+{
+  if (m_done.valid())
+    m_done.wait();
+  m_task.reset();
+  hxSkUninitialize();
+}
+
+std::unique_ptr<EarlyFileLoad> EarlyFileLoad::startFor(const QStringList& arguments, bool pxm)
+{
+  // Before the program's application object the parser has no help text to give.
+  if (CommandLine::asksForText(arguments))
+    return nullptr;
+  CommandLine commandLine;
+  commandLine.parse(arguments);
+  if (commandLine.action() != CommandLine::Action::Run || commandLine.files().isEmpty())
+    return nullptr;
+  const QString& path = commandLine.files().first();
+  if (ImportFormat::forFile(path).family != ImportFormat::Family::Ifc)
+    return nullptr;
+  return std::make_unique<EarlyFileLoad>(path, storedIfcImportParams(pxm));
+}
+
+const QString& EarlyFileLoad::filePath() const
+{
+  return m_task->filePath();
+}
+
+bool EarlyFileLoad::serves(const HxSkBaseImportParams* params) const
+{
+  const auto* ifc = dynamic_cast<const HxSkIfcImportParams*>(params);
+  return ifc && sameIfcImport(*ifc, m_params);
+}
+
+FileLoadTaskImpl& EarlyFileLoad::finish()
+{
+  m_done.get();
+  return *m_task;
+}
