@@ -44,6 +44,14 @@ class SelectMember:
                         # INTEGER_LIST, REAL_ARRAY, ENTITY_SET, ENUMERATION
 
 
+def name_hash(name):
+    """FNV-1a over the name's bytes, 32 bits, as the factory computes it."""
+    value = 2166136261
+    for byte in name.encode("ascii"):
+        value = ((value ^ byte) * 16777619) & 0xFFFFFFFF
+    return value
+
+
 class ModuleModel:
     # How a module file may order the classes: every walk (units,
     # registration, subtypes) follows this order.
@@ -124,13 +132,23 @@ class ModuleModel:
         starts = [sum(size[:i]) for i in range(len(size))]
         return [classes[s:s + n] for s, n in zip(starts, size)]
 
-    def factory_names_by_length(self):
-        """Lower-case names of the instantiable entities grouped by length;
-        within a length in ASCII order of the class names."""
-        groups = {}
-        for cls in self.instantiable:
-            groups.setdefault(len(cls.binding_name), []).append(cls)
-        return dict(sorted(groups.items()))
+    def factory_slots(self):
+        """The instantiable classes in class order, and the open-addressing
+        table that finds them by the FNV-1a hash of their lower-case names:
+        twice as many slots as names at least, a power of two, each one more
+        than its class's index or 0 when free; a name whose slot is taken goes
+        to the next free one."""
+        classes = list(self.instantiable)
+        size = 1
+        while size < 2 * len(classes):
+            size *= 2
+        slots = [0] * size
+        for index, cls in enumerate(classes):
+            slot = name_hash(cls.binding_name) & (size - 1)
+            while slots[slot]:
+                slot = (slot + 1) & (size - 1)
+            slots[slot] = index + 1
+        return classes, slots
 
     def depth(self, cls):
         return len(cls.chain)
