@@ -12,6 +12,7 @@
 
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "kit/HxAllocArena.h"
@@ -84,15 +85,23 @@ double secondsSince(Clock::time_point& start)
 
 bool HxSpfReader::openFile(const std::string& path)
 {
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  // A directory opens as a stream too, and tells a size it cannot give.
+  struct stat status;
+  std::ifstream file;
+  if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+    file.open(path, std::ios::binary | std::ios::ate);
   std::string content;
   if (file) {
-    const auto size = static_cast<std::size_t>(file.tellg());
-    content.reserve(size);
-    preferHugePages(content);
-    content.resize(size);
-    file.seekg(0);
-    file.read(&content[0], static_cast<std::streamsize>(content.size()));
+    try {
+      const auto size = static_cast<std::size_t>(file.tellg());
+      content.reserve(size);
+      preferHugePages(content);
+      content.resize(size);
+      file.seekg(0);
+      file.read(&content[0], static_cast<std::streamsize>(content.size()));
+    } catch (const std::exception&) { // no memory for the text (bad_alloc, length_error)
+      file.setstate(std::ios::failbit);
+    }
   }
   if (!file) {
     HxSpfDiagnostic diagnostic;

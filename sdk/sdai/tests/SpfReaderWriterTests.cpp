@@ -412,6 +412,28 @@ TEST(SdaiSpfReader, RefusesAFileWithoutHeader)
   }
 }
 
+// A path that names no readable file is an error of the opening, whatever it names.
+TEST(SdaiSpfReader, OpensFilesAndRefusesOtherPaths)
+{
+  const std::string file = ::testing::TempDir() + "sdai-open-" + std::to_string(getpid()) + ".stp";
+  const std::string text = std::string(kHeader) + "#1=TPOINT('p',$,1.5,-2.,.T.,(0.1,3.));\n" + kFooter;
+  std::ofstream(file, std::ios::binary) << text;
+  const std::string paths[] = {file, file + ".missing", ::testing::TempDir(), "/"};
+  for (const std::string& path : paths) {
+    HxDAI::HxSpfReader reader;
+    const bool opened = reader.openFile(path);
+    EXPECT_EQ(opened, path == file) << path;
+    if (!opened) {
+      ASSERT_EQ(reader.errors().size(), 1u) << path;
+      EXPECT_EQ(reader.errors()[0].message, "cannot read the file " + path);
+      continue;
+    }
+    EXPECT_TRUE(reader.readHeader());
+    EXPECT_EQ(reader.header().schemaIdentifiers, std::vector<std::string>{"TESTSCHEMA"});
+  }
+  std::remove(file.c_str());
+}
+
 // Cut anywhere or with bytes replaced, a file is still read to the end:
 // every failure is reported, nothing crashes, nothing hangs.
 TEST(SdaiSpfReader, SurvivesCutAndDamagedFiles)
