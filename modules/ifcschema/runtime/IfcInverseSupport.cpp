@@ -1,9 +1,8 @@
 #include "IfcInverseSupport.h"
 
-#include <cstdint>
 #include <new>
-#include <typeinfo>
 
+#include "kit/HxClassCast.h"
 #include "kit/HxRxValue.h"
 #include "sdai/HxDAIDynamicAttributes.h"
 
@@ -19,27 +18,6 @@ HxDAI::Aggr* constructIdSet(void* slot)
 void destroyIdSet(HxDAI::Aggr* aggr)
 {
   static_cast<InverseIdSet*>(aggr)->~InverseIdSet();
-}
-
-// The referenced instance as an IFC entity, or null. A dynamic_cast compares
-// the type names of the class tree level by level, and the pass asks once per
-// reference of a file; its answer hangs on the instance's class alone, and
-// the references meet few classes, so it is kept per class.
-HxIfc::HxIfcEntity* asIfcEntity(HxDAI::ApplicationInstance* instance)
-{
-  struct Answer
-  {
-    const std::type_info* type = nullptr;
-    bool entity = false;
-  };
-  static thread_local Answer t_answers[64];
-  const std::type_info& type = typeid(*instance);
-  Answer& answer = t_answers[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % 64];
-  if (answer.type != &type) {
-    answer.entity = dynamic_cast<HxIfc::HxIfcEntity*>(instance) != nullptr;
-    answer.type = &type;
-  }
-  return answer.entity ? static_cast<HxIfc::HxIfcEntity*>(instance) : nullptr;
 }
 
 // Adds the id to an inverse SET of the target; a target without the key
@@ -60,7 +38,8 @@ const HxDAI::Schema::InverseAggrSlot* inverseIdSetSlot()
 void enterInverse(const HxDAIObjectId& own, const HxDAIObjectId& referenced, const InverseBlock& block)
 {
   HxDAI::ApplicationInstance* target = referenced.instance();
-  HxIfc::HxIfcEntity* entity = target ? asIfcEntity(target) : nullptr;
+  // Asked once per reference of a file: the answer is kept per class.
+  auto* entity = hxClassCast<HxIfc::HxIfcEntity>(target);
   if (!entity)
     return;
   for (std::size_t i = 0; i < block.count; ++i) {

@@ -3,6 +3,7 @@
 
 #include "aggregates/AggrItems.h"
 #include "kit/HxArray.h"
+#include "kit/HxClassCast.h"
 #include "kit/HxSharedPtr.h"
 #include "sdai/HxDAIAggr.h"
 #include "sdai/HxDAIErrors.h"
@@ -160,7 +161,8 @@ const typename Instance::Array& itemsOf(const Aggr& aggr)
 template <class Instance>
 Instance& instanceOf(const Aggr& aggr)
 {
-  auto* instance = dynamic_cast<Instance*>(aggr.instance());
+  // Asked once per aggregate field read: the answer is kept per class.
+  auto* instance = hxClassCast<Instance>(aggr.instance());
   if (!instance)
     throw DaiException(Errors::kAggregateInstanceNotExist, Errors::kTextAggregateInstanceNotExist,
                        "instance");
