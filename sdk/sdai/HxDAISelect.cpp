@@ -12,8 +12,16 @@ namespace HxDAI {
 
 namespace {
 
+// The type as the class of its kind, or null. Every value of a select field
+// asks this of its member types: the kind is one virtual call, where a
+// dynamic_cast walks the class tree comparing type names.
+template <class T, TypeKind kKind>
+const T* asKind(const BaseType* type) {
+  return type && type->typeKind() == kKind ? static_cast<const T*>(type) : nullptr;
+}
+
 const SimpleType* simpleOf(const BaseType* type) {
-  return dynamic_cast<const SimpleType*>(type ? type->finalType() : nullptr);
+  return asKind<SimpleType, TypeKind::kSimple>(type ? type->finalType() : nullptr);
 }
 
 bool isNumeric(const SimpleType* simple, bool integer) {
@@ -28,20 +36,20 @@ bool isNumeric(const SimpleType* simple, bool integer) {
 bool admits(const NamedType* member, Select::Kind kind) {
   const BaseType* final = member->finalType();
   const SimpleType* simple = simpleOf(final);
-  const auto* aggregate = dynamic_cast<const AggregationType*>(final);
+  const auto* aggregate = asKind<AggregationType, TypeKind::kAggregation>(final);
   const BaseType* element = aggregate ? aggregate->elementType()->finalType() : nullptr;
   switch (kind) {
-    case Select::kHandle: return dynamic_cast<const Entity*>(final) != nullptr;
+    case Select::kHandle: return asKind<Entity, TypeKind::kEntity>(final) != nullptr;
     case Select::kInt32: return isNumeric(simple, true);
     case Select::kDouble: return isNumeric(simple, false);
     case Select::kString:
       return simple && (simple->kind() == SimpleKind::kString || simple->kind() == SimpleKind::kBinary);
     case Select::kBoolean: return simple && simple->kind() == SimpleKind::kBoolean;
     case Select::kLogical: return simple && simple->kind() == SimpleKind::kLogical;
-    case Select::kEnumeration: return dynamic_cast<const EnumerationType*>(final) != nullptr;
+    case Select::kEnumeration: return asKind<EnumerationType, TypeKind::kEnumeration>(final) != nullptr;
     case Select::kInt32Array: return aggregate && isNumeric(simpleOf(element), true);
     case Select::kDoubleArray: return aggregate && isNumeric(simpleOf(element), false);
-    case Select::kHandleArray: return aggregate && dynamic_cast<const Entity*>(element) != nullptr;
+    case Select::kHandleArray: return aggregate && asKind<Entity, TypeKind::kEntity>(element) != nullptr;
     case Select::kNone: return false;
   }
   return false;
@@ -198,7 +206,7 @@ bool Select::setEnumeration(const HxAnsiString& itemText) {
   if (!acceptKind(kEnumeration))
     return false;
   if (m_type) {
-    const auto* enumeration = dynamic_cast<const EnumerationType*>(
+    const auto* enumeration = asKind<EnumerationType, TypeKind::kEnumeration>(
         m_type->findMember(m_pendingName.c_str())->finalType());
     if (!enumeration || enumeration->itemIndex(itemText.c_str()) < 0) {
       m_pendingName = HxAnsiString();

@@ -53,9 +53,13 @@ const NamedType* SelectType::findMember(const char* name) const noexcept {
       return member;
   // An entity member admits its subtypes as well.
   const NamedType* named = parentSchema()->findType(lowerCopy(name).c_str());
-  if (const auto* entity = dynamic_cast<const Entity*>(named)) {
+  // By kind rather than by dynamic_cast: the typed values of select fields ask this.
+  auto entityOf = [](const NamedType* type) {
+    return type && type->typeKind() == TypeKind::kEntity ? static_cast<const Entity*>(type) : nullptr;
+  };
+  if (const Entity* entity = entityOf(named)) {
     for (const NamedType* member : m_flat)
-      if (const auto* memberEntity = dynamic_cast<const Entity*>(member))
+      if (const Entity* memberEntity = entityOf(member))
         if (entity->isSubtypeOf(memberEntity))
           return member;
   }
