@@ -54,25 +54,6 @@ private:
   Model& m_model;
 };
 
-// Asks for the pages of a large text's buffer, not yet touched, to be faulted
-// in 2 MB at a time where the system allows: 4 KB at a time, a 50 MB file is
-// some 12,800 faults before its first record is read.
-void preferHugePages(std::string& buffer)
-{
-#ifdef MADV_HUGEPAGE
-  constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
-  if (buffer.capacity() < 2 * kHugePage)
-    return;
-  const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(buffer.data());
-  const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t last = (begin + buffer.capacity()) & ~(kHugePage - 1);
-  if (first < last)
-    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-  (void)buffer;
-#endif
-}
-
 double secondsSince(Clock::time_point& start)
 {
   const Clock::time_point now = Clock::now();
@@ -94,8 +75,6 @@ bool HxSpfReader::openFile(const std::string& path)
   if (file) {
     try {
       const auto size = static_cast<std::size_t>(file.tellg());
-      content.reserve(size);
-      preferHugePages(content);
       content.resize(size);
       file.seekg(0);
       file.read(&content[0], static_cast<std::streamsize>(content.size()));
