@@ -23,6 +23,8 @@ public:
   bool contains(std::uint64_t number) const { return find(number) != nullptr; }
   // The instance under the number, or null.
   ApplicationInstance* find(std::uint64_t number) const;
+  // Room for this many more instances while numbers come in order.
+  void reserve(std::size_t count);
   // False when the number is taken.
   bool insert(std::uint64_t number, Instance instance);
   // The instance taken out (null when there was none), for the caller to let go.

@@ -42,6 +42,9 @@ public:
   // number in use is refused (the null id comes back).
   HxDAIObjectId appendEntityInstance(HxSmartPtr<ApplicationInstance> instance,
                                      std::uint64_t number);
+  // Room for this many more instances, made at once rather than grown: a
+  // reader knows how many records it is about to add.
+  void reserveInstances(std::size_t count);
   // Removes the instance; its ids answer isErased() afterwards.
   bool eraseEntityInstance(const HxDAIObjectId& id);
 

@@ -190,6 +190,7 @@ void HxSpfReader::createInstances(Model& model, const InstanceFactory& factory)
   std::vector<std::pair<std::uint64_t, HxDbStub*>> labels;
   labels.reserve(m_spans.size());
   m_recordIds.assign(m_spans.size(), nullptr);
+  model.reserveInstances(m_spans.size());
   const HxAllocArenaScope arena; // the instances live as long as their model
   for (std::size_t i = 0; i < m_spans.size(); ++i) {
     const HxSpfRecordSpan& span = m_spans[i];
