@@ -341,17 +341,21 @@ TEST(SdaiSpfBadRecords, DuplicateLabelKeepsTheFirst)
 // are read, whatever the number of threads.
 TEST(SdaiSpfBadRecords, ATokenThatCannotBeReadFailsTheRecordBeforeItIsMade)
 {
-  const std::string text =
-      std::string(kHeader) + "#1=TPOINT('A',$,1.,2.,.T.,$);\n" + "#2=TPOINT('B',$,1.,.X,.T.,$);\n" + // line 9
-      "#3=TNODE('C',$,.ALPHA.,#2,$,1,.T.,$);\n" + "#4=TNODE('D',$,.BETA.,#1,$,2,.T.,$);\n" + kFooter;
+  const std::string text = std::string(kHeader) + "#1=TPOINT('A',$,1.,2.,.T.,$);\n" +
+                           "#2=TPOINT('B',$,1.,.X,.T.,$);\n" + // line 9
+                           "#3=TNODE('C',$,.ALPHA.,#2,$,1,.T.,$);\n" +
+                           "#4=TNODE('D',$,.BETA.,#0000000000000000000001,$,2,.T.,$);\n" + // a long name, but #1
+                           "#5=TNODE('E',$,.BETA.,#18446744073709551617,$,3,.T.,$);\n" + kFooter;
   for (unsigned threads : {1u, 3u}) {
     auto read = readText(text, threads);
-    EXPECT_EQ(read->failed, 1u) << threads;
+    EXPECT_EQ(read->failed, 2u) << threads;
     std::vector<std::string> messages;
     for (const auto& diagnostic : read->reader.errors())
       messages.push_back(diagnostic.message);
     EXPECT_EQ(messages, (std::vector<std::string>{"line 9, #2=TPOINT: malformed enumeration .X",
+                                                  "line 12, #5=TNODE: malformed instance name #18446744073709551617",
                                                   "line 10, #3=TNODE: #2 names no instance of the file"}));
+    EXPECT_EQ(read->model->findInstance(5).instance(), nullptr);
     EXPECT_EQ(read->model->findInstance(2).instance(), nullptr);
     ASSERT_NE(instanceAt<TNode>(*read, 3), nullptr);
     EXPECT_TRUE(instanceAt<TNode>(*read, 3)->target.isNull());
