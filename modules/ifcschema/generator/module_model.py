@@ -45,11 +45,18 @@ class SelectMember:
 
 
 def name_hash(name):
-    """FNV-1a over the name's bytes, 32 bits, as the factory computes it."""
-    value = 2166136261
-    for byte in name.encode("ascii"):
-        value = ((value ^ byte) * 16777619) & 0xFFFFFFFF
-    return value
+    """The hash the generated factory computes of a name: FNV-1a over its
+    8-byte words (little-endian, the last one padded with zeros), then mixed
+    so that the low bits that choose a slot depend on every byte."""
+    mask = (1 << 64) - 1
+    data = name.encode("ascii")
+    value = 14695981039346656037
+    for start in range(0, len(data), 8):
+        word = int.from_bytes(data[start:start + 8], "little")
+        value = ((value ^ word) * 1099511628211) & mask
+    value ^= value >> 29
+    value = (value * 0xBF58476D1CE4E5B9) & mask
+    return value ^ (value >> 32)
 
 
 class ModuleModel:
@@ -134,7 +141,7 @@ class ModuleModel:
 
     def factory_slots(self):
         """The instantiable classes in class order, and the open-addressing
-        table that finds them by the FNV-1a hash of their lower-case names:
+        table that finds them by the hash of their lower-case names:
         twice as many slots as names at least, a power of two, each one more
         than its class's index or 0 when free; a name whose slot is taken goes
         to the next free one."""

@@ -65,9 +65,9 @@ class Ifc4x1ModelTest(unittest.TestCase):
             self.assertEqual(find(cls.binding_name), cls.name)
         for name in ("ifcroot", "ifcwal", "ifcwallx", "", "IfcWall".lower() + " "):
             self.assertIsNone(find(name), name)
-        # The hash the generated factory recomputes: FNV-1a's published values.
-        self.assertEqual(name_hash(""), 0x811C9DC5)
-        self.assertEqual(name_hash("a"), 0xE40C292C)
+        # Names that differ in one byte of any word land apart.
+        self.assertEqual(len({name_hash("ifcwall" + c) for c in "abcdefgh"}), 8)
+        self.assertNotEqual(name_hash("ifcflowterminal"), name_hash("ifcflowterminam"))
 
     def test_wrappers_offer_the_flattened_members(self):
         counts = {"IfcValue": 108, "IfcMetricValueSelect": 113, "IfcAppliedValueSelect": 110,
