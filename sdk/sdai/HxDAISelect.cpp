@@ -55,6 +55,18 @@ bool admits(const NamedType* member, Select::Kind kind) {
   return false;
 }
 
+// Whether a member of the select is the entity or one of its supertypes,
+// told by the entities themselves: every reference a file gives a select
+// field asks this, and the members' names would cost string searches.
+bool hasEntityMember(const SelectType& type, const Entity* entity) {
+  for (const NamedType* member : type.flatSelections()) {
+    const Entity* memberEntity = asKind<Entity, TypeKind::kEntity>(member);
+    if (memberEntity && entity->isSubtypeOf(memberEntity))
+      return true;
+  }
+  return false;
+}
+
 template <class T>
 bool sameItems(const HxArray<T>& a, const HxArray<T>& b) {
   if (a.length() != b.length())
@@ -146,7 +158,7 @@ bool Select::setHandle(const HxDAIObjectId& id) {
   if (entity) {
     // The referenced instance names the member, whatever was named before.
     m_pendingName = HxAnsiString();
-    if (m_type && !m_type->findMember(entity->name().c_str()))
+    if (m_type && !hasEntityMember(*m_type, entity) && !m_type->findMember(entity->name().c_str()))
       return false;
     name = entity->lowerName();
   } else {
