@@ -60,26 +60,22 @@ const char* passDigits(const char* p, RealDigits& real)
   return p;
 }
 
-// Where the digits of an instance name at p end; the text's terminating '\0' stops them.
-const char* passLabelDigits(const char* p)
-{
-  while (isDigit(*p))
-    ++p;
-  return p;
-}
-
-// The value of an instance name's digits. Nineteen digits always fit in 64
-// bits; only longer names are watched digit by digit.
-unsigned long long labelValue(const char* first, const char* end, bool& overflow)
+// The value of the instance name whose digits start at first, and in end
+// where they stop (the text's terminating '\0' stops them). Nineteen digits
+// always fit in 64 bits: only longer names are read again, watched digit by
+// digit.
+unsigned long long readLabel(const char* first, const char*& end, bool& overflow)
 {
   unsigned long long label = 0;
+  const char* p = first;
+  for (; isDigit(*p); ++p)
+    label = label * 10 + static_cast<unsigned>(*p - '0');
+  end = p;
   overflow = false;
-  if (end - first <= 19) {
-    for (const char* p = first; p != end; ++p)
-      label = label * 10 + static_cast<unsigned>(*p - '0');
+  if (p - first <= 19)
     return label;
-  }
-  for (const char* p = first; p != end; ++p) {
+  label = 0;
+  for (p = first; p != end; ++p) {
     const unsigned digit = static_cast<unsigned>(*p - '0');
     overflow = overflow || label > (~0ULL - digit) / 10;
     label = label * 10 + digit;
@@ -314,9 +310,9 @@ std::size_t HxSpfTokenizer::passToken(std::size_t from, std::string& malformed) 
     return i;
   }
   if (c == '#') {
-    const char* const end = passLabelDigits(text + i);
+    const char* end = nullptr;
     bool overflow = false;
-    const unsigned long long label = labelValue(text + i, end, overflow);
+    const unsigned long long label = readLabel(text + i, end, overflow);
     i = static_cast<std::size_t>(end - text);
     if (i == from + 1 || overflow || label == 0)
       fault("malformed instance name #" + std::string(text + from + 1, i - from - 1));
@@ -610,13 +606,12 @@ void HxSpfTokenizer::scanEnumeration(HxSpfToken& token)
 
 void HxSpfTokenizer::scanReference(HxSpfToken& token)
 {
-  // The text ends in the string's terminating '\0', which is no digit.
   const char* const first = m_text.c_str() + m_pos + 1;
-  const char* const end = passLabelDigits(first);
+  const char* end = nullptr;
+  bool overflow = false;
+  const unsigned long long label = readLabel(first, end, overflow);
   const std::size_t start = ++m_pos;
   m_pos += static_cast<std::size_t>(end - first);
-  bool overflow = false;
-  const unsigned long long label = labelValue(first, end, overflow);
   if (m_pos == start || overflow || label == 0) {
     token.kind = HxSpfToken::kError;
     token.text = "malformed instance name #" + m_text.substr(start, m_pos - start);
