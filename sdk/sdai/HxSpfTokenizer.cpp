@@ -83,6 +83,27 @@ unsigned long long readLabel(const char* first, const char*& end, bool& overflow
   return label;
 }
 
+// What is wrong with a token: the words, then the token's own characters.
+[[gnu::noinline]] void describeFault(std::string& out, const char* what, const char* token, std::size_t length)
+{
+  out = what;
+  out.append(token, length);
+}
+
+[[gnu::noinline]] void describeUnexpected(std::string& out, char c)
+{
+  out = std::string("unexpected character '") + c + "'";
+}
+
+// Whether the integer literal of that many characters fits in 64 bits.
+[[gnu::noinline]] bool fitsInteger(const char* literal, std::size_t length)
+{
+  const std::string copy(literal, length);
+  errno = 0;
+  std::strtoll(copy.c_str(), nullptr, 10);
+  return errno != ERANGE;
+}
+
 bool isBlankOrSlash(char c)
 {
   return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '/' || c == '\f' || c == '\v';
@@ -295,9 +316,11 @@ std::size_t HxSpfTokenizer::passToken(std::size_t from, std::string& malformed) 
   const std::size_t size = m_text.size();
   auto at = [&](std::size_t i) { return i < size ? text[i] : '\0'; };
   auto isLower = [](char c) { return c >= 'a' && c <= 'z'; };
-  auto fault = [&](const std::string& what) {
+  // The words of a fault are put together out of this function's way: every
+  // token of a file passes here, almost none of them faulty.
+  auto fault = [&](const char* what, std::size_t start, std::size_t end) {
     if (malformed.empty())
-      malformed = what;
+      describeFault(malformed, what, text + start, end - start);
   };
   const char c = text[from];
   std::size_t i = from + 1;
@@ -306,7 +329,7 @@ std::size_t HxSpfTokenizer::passToken(std::size_t from, std::string& malformed) 
       ++i;
     if (at(i) == '.' && i > from + 1)
       return i + 1;
-    fault("malformed enumeration ." + std::string(text + from + 1, i - from - 1));
+    fault("malformed enumeration .", from + 1, i);
     return i;
   }
   if (c == '#') {
@@ -315,13 +338,13 @@ std::size_t HxSpfTokenizer::passToken(std::size_t from, std::string& malformed) 
     const unsigned long long label = readLabel(text + i, end, overflow);
     i = static_cast<std::size_t>(end - text);
     if (i == from + 1 || overflow || label == 0)
-      fault("malformed instance name #" + std::string(text + from + 1, i - from - 1));
+      fault("malformed instance name #", from + 1, i);
     return i;
   }
   if (isDigit(c) || c == '+' || c == '-') {
     i = isDigit(c) ? from : from + 1;
     if (!isDigit(at(i)) && at(i) != '.') {
-      fault("a sign without a number");
+      fault("a sign without a number", i, i);
       return i;
     }
     bool real = false;
@@ -336,13 +359,8 @@ std::size_t HxSpfTokenizer::passToken(std::size_t from, std::string& malformed) 
       real = true;
       for (i += 2; isDigit(at(i)); ++i) {}
     }
-    if (!real && i - from > 18) { // shorter integers always fit in 64 bits
-      const std::string literal(text + from, i - from);
-      errno = 0;
-      std::strtoll(literal.c_str(), nullptr, 10);
-      if (errno == ERANGE)
-        fault("integer out of range: " + literal);
-    }
+    if (!real && i - from > 18 && !fitsInteger(text + from, i - from)) // shorter integers always fit
+      fault("integer out of range: ", from, i);
     return i;
   }
   if (isUpper(c) || isLower(c) || c == '!') {
@@ -350,7 +368,8 @@ std::size_t HxSpfTokenizer::passToken(std::size_t from, std::string& malformed) 
       ++i;
     return i;
   }
-  fault(std::string("unexpected character '") + c + "'");
+  if (malformed.empty())
+    describeUnexpected(malformed, c);
   return i;
 }
 
@@ -447,12 +466,17 @@ void HxSpfTokenizer::next(HxSpfToken& token)
     } else if (isUpper(c) || (c >= 'a' && c <= 'z') || c == '!') {
       scanKeyword(token);
     } else {
-      token.kind = HxSpfToken::kError;
-      token.text = std::string("unexpected character '") + c + "'";
-      ++m_pos;
+      scanUnexpected(token);
     }
     return;
   }
+  ++m_pos;
+}
+
+void HxSpfTokenizer::scanUnexpected(HxSpfToken& token)
+{
+  token.kind = HxSpfToken::kError;
+  token.text = std::string("unexpected character '") + m_text[m_pos] + "'";
   ++m_pos;
 }
 
@@ -580,6 +604,11 @@ void HxSpfTokenizer::scanNumber(HxSpfToken& token)
     token.integer = negative ? -value : value;
     return;
   }
+  readLongInteger(token, first, length);
+}
+
+void HxSpfTokenizer::readLongInteger(HxSpfToken& token, const char* first, std::size_t length)
+{
   errno = 0;
   token.integer = std::strtoll(first, nullptr, 10);
   if (errno == ERANGE) {

@@ -318,7 +318,10 @@ const BadRecord kBadRecords[] = {
     {"MissingComma", "#2=TPOINT('B',$,1. 2.,.T.,$);", false, "',' expected"},
     {"IntegerOutOfRange", "#2=TNODE('B',$,.ALPHA.,$,$,99999999999,.T.,$);", false, "an integer expected"},
     {"LongGuid", "#2=TPOINT('0123456789012345678901234',$,1.,2.,.T.,$);", true, "longer than 22"},
-    {"BadCharacter", "#2=TPOINT('B',$,1.,2.,.T.,@);", false, "unexpected character"},
+    {"IntegerBeyond64Bits", "#2=TNODE('B',$,.ALPHA.,$,$,99999999999999999999,.T.,$);", false,
+     "integer out of range: 99999999999999999999"},
+    {"SignWithoutNumber", "#2=TPOINT('B',$,-,2.,.T.,$);", false, "a sign without a number"},
+    {"BadCharacter", "#2=TPOINT('B',$,1.,2.,.T.,@);", false, "unexpected character '@'"},
     {"UnbalancedParentheses", "#2=TPOINT('B',$,1.,2.,.T.,(1.);", false, "';' inside the parameter list"},
 };
 
