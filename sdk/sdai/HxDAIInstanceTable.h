@@ -15,7 +15,8 @@ class ApplicationInstance;
 // sorted array (no node per instance, found by halving, walked in order); an
 // erased instance leaves an empty place there until they are many. A number
 // far out of order turns the table into an ordered map.
-class HxDAIInstanceTable {
+class HxDAIInstanceTable
+{
 public:
   using Instance = HxSmartPtr<ApplicationInstance>;
 
@@ -31,7 +32,8 @@ public:
   Instance take(std::uint64_t number);
 
   template <class F>
-  void forEach(F&& visit) const {
+  void forEach(F&& visit) const
+  {
     if (m_ordered) {
       for (const auto& slot : m_sorted)
         if (slot.second)
@@ -54,4 +56,4 @@ private:
   std::map<std::uint64_t, Instance> m_map;
 };
 
-}  // namespace HxDAI
+} // namespace HxDAI

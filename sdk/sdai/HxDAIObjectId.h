@@ -15,25 +15,29 @@ class ApplicationInstance;
 // Reference to an entity instance. The default id is the null id (kNull).
 // Ids compare and order by the instance's number, never by address, so sets
 // of ids come out the same on every run.
-class HxDAIObjectId {
+class HxDAIObjectId
+{
 public:
   static const HxDAIObjectId kNull;
 
   // Ids are made, copied and dropped millions of times as a file is read:
   // these stay inline.
   HxDAIObjectId() noexcept = default;
-  HxDAIObjectId(HxDbStub* stub) noexcept : m_stub(stub) {  // NOLINT: built from an instance's id()
+  HxDAIObjectId(HxDbStub* stub) noexcept : m_stub(stub)
+  { // NOLINT: built from an instance's id()
     if (m_stub)
       m_stub->addRef();
   }
   HxDAIObjectId(const HxDAIObjectId& other) noexcept : HxDAIObjectId(other.m_stub) {}
   HxDAIObjectId(HxDAIObjectId&& other) noexcept : m_stub(other.m_stub) { other.m_stub = nullptr; }
-  ~HxDAIObjectId() {
+  ~HxDAIObjectId()
+  {
     if (m_stub)
       m_stub->release();
   }
 
-  HxDAIObjectId& operator=(const HxDAIObjectId& other) noexcept {
+  HxDAIObjectId& operator=(const HxDAIObjectId& other) noexcept
+  {
     if (other.m_stub)
       other.m_stub->addRef();
     if (m_stub)
@@ -41,7 +45,8 @@ public:
     m_stub = other.m_stub;
     return *this;
   }
-  HxDAIObjectId& operator=(HxDAIObjectId&& other) noexcept {
+  HxDAIObjectId& operator=(HxDAIObjectId&& other) noexcept
+  {
     if (this != &other) {
       if (m_stub)
         m_stub->release();
@@ -58,8 +63,7 @@ public:
   bool isValid() const noexcept { return m_stub && !m_stub->isErased() && m_stub->object(); }
 
   // The instance as a kit object, or null when none opens.
-  HxSmartPtr<HxRxObject> openObject(HxDAI::OpenMode mode = HxDAI::kForRead,
-                                    bool openErased = false) const;
+  HxSmartPtr<HxRxObject> openObject(HxDAI::OpenMode mode = HxDAI::kForRead, bool openErased = false) const;
   // The instance itself, or null; holds no reference.
   HxDAI::ApplicationInstance* instance() const noexcept { return m_stub ? m_stub->object() : nullptr; }
 
@@ -78,4 +82,4 @@ private:
 // Value types, so that an HxRxValue can hold ids and arrays of them.
 HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxDAIObjectId);
 HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxArray<HxDAIObjectId>);
-HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxArray<HxArray<HxDAIObjectId> >);
+HX_DECLARE_VALUE_TYPE(HX_SDAI_EXPORT, HxArray<HxArray<HxDAIObjectId>>);

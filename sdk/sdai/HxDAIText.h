@@ -18,4 +18,4 @@ inline bool equalsNoCase(const char* a, const char* b)
   return *a == *b;
 }
 
-}  // namespace HxDAI
+} // namespace HxDAI
