@@ -25,6 +25,12 @@ ApplicationInstance* HxDAIInstanceTable::find(std::uint64_t number) const
   return slot ? slot->second.get() : nullptr;
 }
 
+void HxDAIInstanceTable::reserve(std::size_t count)
+{
+  if (m_ordered)
+    m_sorted.reserve(m_sorted.size() + count);
+}
+
 bool HxDAIInstanceTable::insert(std::uint64_t number, Instance instance)
 {
   // Files write their records mostly in order: a number a little out of it

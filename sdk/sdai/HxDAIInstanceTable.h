@@ -15,7 +15,8 @@ class ApplicationInstance;
 // sorted array (no node per instance, found by halving, walked in order); an
 // erased instance leaves an empty place there until they are many. A number
 // far out of order turns the table into an ordered map.
-class HxDAIInstanceTable {
+class HxDAIInstanceTable
+{
 public:
   using Instance = HxSmartPtr<ApplicationInstance>;
 
@@ -23,13 +24,16 @@ public:
   bool contains(std::uint64_t number) const { return find(number) != nullptr; }
   // The instance under the number, or null.
   ApplicationInstance* find(std::uint64_t number) const;
+  // Room for this many more instances while numbers come in order.
+  void reserve(std::size_t count);
   // False when the number is taken.
   bool insert(std::uint64_t number, Instance instance);
   // The instance taken out (null when there was none), for the caller to let go.
   Instance take(std::uint64_t number);
 
   template <class F>
-  void forEach(F&& visit) const {
+  void forEach(F&& visit) const
+  {
     if (m_ordered) {
       for (const auto& slot : m_sorted)
         if (slot.second)
@@ -52,4 +56,4 @@ private:
   std::map<std::uint64_t, Instance> m_map;
 };
 
-}  // namespace HxDAI
+} // namespace HxDAI

@@ -86,6 +86,11 @@ HxDAIObjectId Model::appendEntityInstance(HxSmartPtr<ApplicationInstance> instan
   return HxDAIObjectId(stub);
 }
 
+void Model::reserveInstances(std::size_t count)
+{
+  m_instances.reserve(count);
+}
+
 bool Model::eraseEntityInstance(const HxDAIObjectId& id)
 {
   checkReadWrite("eraseEntityInstance");

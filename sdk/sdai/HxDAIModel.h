@@ -16,15 +16,15 @@ class Schema;
 
 // An SDAI model: the population of entity instances of one schema, with its
 // access mode. Instances are kept in the order of their numbers.
-class Model : public HxRxObject {
+class Model : public HxRxObject
+{
 public:
   static HxRxClass* g_pDesc;
   static HxRxClass* desc();
   HxRxClass* isA() const override;
   HxRxObject* queryX(const HxRxClass* cls) const override;
 
-  static HxSmartPtr<Model> create(const HxSmartPtr<Schema>& schema,
-                                  const HxAnsiString& name = HxAnsiString());
+  static HxSmartPtr<Model> create(const HxSmartPtr<Schema>& schema, const HxAnsiString& name = HxAnsiString());
   ~Model() override;
 
   const HxAnsiString& name() const noexcept { return m_name; }
@@ -40,8 +40,10 @@ public:
   HxDAIObjectId appendEntityInstance(HxSmartPtr<ApplicationInstance> instance);
   // Adds the instance under a given number, as a STEP file names it; a
   // number in use is refused (the null id comes back).
-  HxDAIObjectId appendEntityInstance(HxSmartPtr<ApplicationInstance> instance,
-                                     std::uint64_t number);
+  HxDAIObjectId appendEntityInstance(HxSmartPtr<ApplicationInstance> instance, std::uint64_t number);
+  // Room for this many more instances, made at once rather than grown: a
+  // reader knows how many records it is about to add.
+  void reserveInstances(std::size_t count);
   // Removes the instance; its ids answer isErased() afterwards.
   bool eraseEntityInstance(const HxDAIObjectId& id);
 
@@ -49,7 +51,8 @@ public:
   std::size_t instanceCount() const noexcept { return m_instances.size(); }
   // Visits every instance in ascending number order.
   template <class F>
-  void forEachInstance(F&& visit) const {
+  void forEachInstance(F&& visit) const
+  {
     m_instances.forEach(visit);
   }
   // Ids of all instances in ascending number order.
@@ -80,4 +83,4 @@ void checkReadAccess(const ApplicationInstance* instance, const char* operation)
 // Throws 180 "SDAI-model access not read-write" unless the model is read-write.
 void checkWriteAccess(const ApplicationInstance* instance, const char* operation);
 
-}  // namespace HxDAI
+} // namespace HxDAI

@@ -12,11 +12,22 @@ namespace HxDAI {
 
 namespace {
 
-const SimpleType* simpleOf(const BaseType* type) {
-  return dynamic_cast<const SimpleType*>(type ? type->finalType() : nullptr);
+// The type as the class of its kind, or null. Every value of a select field
+// asks this of its member types: the kind is one virtual call, where a
+// dynamic_cast walks the class tree comparing type names.
+template <class T, TypeKind kKind>
+const T* asKind(const BaseType* type)
+{
+  return type && type->typeKind() == kKind ? static_cast<const T*>(type) : nullptr;
 }
 
-bool isNumeric(const SimpleType* simple, bool integer) {
+const SimpleType* simpleOf(const BaseType* type)
+{
+  return asKind<SimpleType, TypeKind::kSimple>(type ? type->finalType() : nullptr);
+}
+
+bool isNumeric(const SimpleType* simple, bool integer)
+{
   if (!simple)
     return false;
   if (integer)
@@ -25,30 +36,45 @@ bool isNumeric(const SimpleType* simple, bool integer) {
 }
 
 // Whether a member type (after defined types) can hold a value of a kind.
-bool admits(const NamedType* member, Select::Kind kind) {
+bool admits(const NamedType* member, Select::Kind kind)
+{
   const BaseType* final = member->finalType();
   const SimpleType* simple = simpleOf(final);
-  const auto* aggregate = dynamic_cast<const AggregationType*>(final);
+  const auto* aggregate = asKind<AggregationType, TypeKind::kAggregation>(final);
   const BaseType* element = aggregate ? aggregate->elementType()->finalType() : nullptr;
   switch (kind) {
-    case Select::kHandle: return dynamic_cast<const Entity*>(final) != nullptr;
-    case Select::kInt32: return isNumeric(simple, true);
-    case Select::kDouble: return isNumeric(simple, false);
-    case Select::kString:
-      return simple && (simple->kind() == SimpleKind::kString || simple->kind() == SimpleKind::kBinary);
-    case Select::kBoolean: return simple && simple->kind() == SimpleKind::kBoolean;
-    case Select::kLogical: return simple && simple->kind() == SimpleKind::kLogical;
-    case Select::kEnumeration: return dynamic_cast<const EnumerationType*>(final) != nullptr;
-    case Select::kInt32Array: return aggregate && isNumeric(simpleOf(element), true);
-    case Select::kDoubleArray: return aggregate && isNumeric(simpleOf(element), false);
-    case Select::kHandleArray: return aggregate && dynamic_cast<const Entity*>(element) != nullptr;
-    case Select::kNone: return false;
+  case Select::kHandle: return asKind<Entity, TypeKind::kEntity>(final) != nullptr;
+  case Select::kInt32: return isNumeric(simple, true);
+  case Select::kDouble: return isNumeric(simple, false);
+  case Select::kString:
+    return simple && (simple->kind() == SimpleKind::kString || simple->kind() == SimpleKind::kBinary);
+  case Select::kBoolean: return simple && simple->kind() == SimpleKind::kBoolean;
+  case Select::kLogical: return simple && simple->kind() == SimpleKind::kLogical;
+  case Select::kEnumeration: return asKind<EnumerationType, TypeKind::kEnumeration>(final) != nullptr;
+  case Select::kInt32Array: return aggregate && isNumeric(simpleOf(element), true);
+  case Select::kDoubleArray: return aggregate && isNumeric(simpleOf(element), false);
+  case Select::kHandleArray: return aggregate && asKind<Entity, TypeKind::kEntity>(element) != nullptr;
+  case Select::kNone: return false;
+  }
+  return false;
+}
+
+// Whether a member of the select is the entity or one of its supertypes,
+// told by the entities themselves: every reference a file gives a select
+// field asks this, and the members' names would cost string searches.
+bool hasEntityMember(const SelectType& type, const Entity* entity)
+{
+  for (const NamedType* member : type.flatSelections()) {
+    const Entity* memberEntity = asKind<Entity, TypeKind::kEntity>(member);
+    if (memberEntity && entity->isSubtypeOf(memberEntity))
+      return true;
   }
   return false;
 }
 
 template <class T>
-bool sameItems(const HxArray<T>& a, const HxArray<T>& b) {
+bool sameItems(const HxArray<T>& a, const HxArray<T>& b)
+{
   if (a.length() != b.length())
     return false;
   for (unsigned i = 0; i < a.length(); ++i)
@@ -58,7 +84,8 @@ bool sameItems(const HxArray<T>& a, const HxArray<T>& b) {
 }
 
 template <class T>
-bool lessItems(const HxArray<T>& a, const HxArray<T>& b) {
+bool lessItems(const HxArray<T>& a, const HxArray<T>& b)
+{
   for (unsigned i = 0; i < a.length() && i < b.length(); ++i) {
     if (a[i] < b[i])
       return true;
@@ -68,9 +95,10 @@ bool lessItems(const HxArray<T>& a, const HxArray<T>& b) {
   return a.length() < b.length();
 }
 
-}  // namespace
+} // namespace
 
-void Select::nullify() {
+void Select::nullify()
+{
   m_kind = kNone;
   m_typeName = HxAnsiString();
   m_pendingName = HxAnsiString();
@@ -81,7 +109,8 @@ void Select::nullify() {
   m_handles = HxArray<HxDAIObjectId>();
 }
 
-bool Select::underlyingTypeName(HxAnsiString name) {
+bool Select::underlyingTypeName(HxAnsiString name)
+{
   m_pendingName = HxAnsiString();
   if (name.isEmpty())
     return true;
@@ -96,7 +125,8 @@ bool Select::underlyingTypeName(HxAnsiString name) {
   return true;
 }
 
-bool Select::acceptKind(Kind kind) {
+bool Select::acceptKind(Kind kind)
+{
   if (!m_type)
     return true;
   if (!m_pendingName.isEmpty()) {
@@ -112,7 +142,8 @@ bool Select::acceptKind(Kind kind) {
   return false;
 }
 
-std::vector<const NamedType*> Select::fittingMembers(Kind kind) const {
+std::vector<const NamedType*> Select::fittingMembers(Kind kind) const
+{
   std::vector<const NamedType*> members;
   if (m_type)
     for (const NamedType* member : m_type->flatSelections())
@@ -121,13 +152,15 @@ std::vector<const NamedType*> Select::fittingMembers(Kind kind) const {
   return members;
 }
 
-void Select::store(Kind kind) {
+void Select::store(Kind kind)
+{
   m_kind = kind;
   m_typeName = m_pendingName;
   m_pendingName = HxAnsiString();
 }
 
-bool Select::setHandle(const HxDAIObjectId& id) {
+bool Select::setHandle(const HxDAIObjectId& id)
+{
   if (id.isNull()) {
     nullify();
     return true;
@@ -138,7 +171,7 @@ bool Select::setHandle(const HxDAIObjectId& id) {
   if (entity) {
     // The referenced instance names the member, whatever was named before.
     m_pendingName = HxAnsiString();
-    if (m_type && !m_type->findMember(entity->name().c_str()))
+    if (m_type && !hasEntityMember(*m_type, entity) && !m_type->findMember(entity->name().c_str()))
       return false;
     name = entity->lowerName();
   } else {
@@ -146,7 +179,7 @@ bool Select::setHandle(const HxDAIObjectId& id) {
       return false;
     name = m_pendingName;
   }
-  const HxDAIObjectId copy = id;  // id may be this select's own handle
+  const HxDAIObjectId copy = id; // id may be this select's own handle
   nullify();
   m_handle = copy;
   m_pendingName = name;
@@ -154,7 +187,8 @@ bool Select::setHandle(const HxDAIObjectId& id) {
   return true;
 }
 
-bool Select::setInt32(int value) {
+bool Select::setInt32(int value)
+{
   if (!acceptKind(kInt32))
     return false;
   m_int = value;
@@ -162,7 +196,8 @@ bool Select::setInt32(int value) {
   return true;
 }
 
-bool Select::setDouble(double value) {
+bool Select::setDouble(double value)
+{
   if (!acceptKind(kDouble))
     return false;
   m_double = value;
@@ -170,7 +205,8 @@ bool Select::setDouble(double value) {
   return true;
 }
 
-bool Select::setString(const HxAnsiString& value) {
+bool Select::setString(const HxAnsiString& value)
+{
   if (!acceptKind(kString))
     return false;
   m_string = value;
@@ -178,7 +214,8 @@ bool Select::setString(const HxAnsiString& value) {
   return true;
 }
 
-bool Select::setBoolean(Boolean value) {
+bool Select::setBoolean(Boolean value)
+{
   if (!acceptKind(kBoolean))
     return false;
   m_int = value;
@@ -186,7 +223,8 @@ bool Select::setBoolean(Boolean value) {
   return true;
 }
 
-bool Select::setLogical(Logical value) {
+bool Select::setLogical(Logical value)
+{
   if (!acceptKind(kLogical))
     return false;
   m_int = value;
@@ -194,12 +232,13 @@ bool Select::setLogical(Logical value) {
   return true;
 }
 
-bool Select::setEnumeration(const HxAnsiString& itemText) {
+bool Select::setEnumeration(const HxAnsiString& itemText)
+{
   if (!acceptKind(kEnumeration))
     return false;
   if (m_type) {
-    const auto* enumeration = dynamic_cast<const EnumerationType*>(
-        m_type->findMember(m_pendingName.c_str())->finalType());
+    const auto* enumeration =
+        asKind<EnumerationType, TypeKind::kEnumeration>(m_type->findMember(m_pendingName.c_str())->finalType());
     if (!enumeration || enumeration->itemIndex(itemText.c_str()) < 0) {
       m_pendingName = HxAnsiString();
       return false;
@@ -210,7 +249,8 @@ bool Select::setEnumeration(const HxAnsiString& itemText) {
   return true;
 }
 
-bool Select::setInt32Array(const HxArray<int>& value) {
+bool Select::setInt32Array(const HxArray<int>& value)
+{
   if (!acceptKind(kInt32Array))
     return false;
   m_ints = value;
@@ -218,7 +258,8 @@ bool Select::setInt32Array(const HxArray<int>& value) {
   return true;
 }
 
-bool Select::setDoubleArray(const HxArray<double>& value) {
+bool Select::setDoubleArray(const HxArray<double>& value)
+{
   if (!acceptKind(kDoubleArray))
     return false;
   m_doubles = value;
@@ -226,7 +267,8 @@ bool Select::setDoubleArray(const HxArray<double>& value) {
   return true;
 }
 
-bool Select::setHandleArray(const HxArray<HxDAIObjectId>& value) {
+bool Select::setHandleArray(const HxArray<HxDAIObjectId>& value)
+{
   if (!acceptKind(kHandleArray))
     return false;
   m_handles = value;
@@ -234,109 +276,123 @@ bool Select::setHandleArray(const HxArray<HxDAIObjectId>& value) {
   return true;
 }
 
-HxDAIObjectId Select::getHandle() const { return m_kind == kHandle ? m_handle : HxDAIObjectId(); }
+HxDAIObjectId Select::getHandle() const
+{
+  return m_kind == kHandle ? m_handle : HxDAIObjectId();
+}
 
-bool Select::getInt32(int& value) const {
+bool Select::getInt32(int& value) const
+{
   if (m_kind != kInt32)
     return false;
   value = m_int;
   return true;
 }
 
-bool Select::getDouble(double& value) const {
+bool Select::getDouble(double& value) const
+{
   if (m_kind != kDouble)
     return false;
   value = m_double;
   return true;
 }
 
-bool Select::getString(HxAnsiString& value) const {
+bool Select::getString(HxAnsiString& value) const
+{
   if (m_kind != kString)
     return false;
   value = m_string;
   return true;
 }
 
-bool Select::getBoolean(Boolean& value) const {
+bool Select::getBoolean(Boolean& value) const
+{
   if (m_kind != kBoolean)
     return false;
   value = static_cast<Boolean>(m_int);
   return true;
 }
 
-bool Select::getLogical(Logical& value) const {
+bool Select::getLogical(Logical& value) const
+{
   if (m_kind != kLogical)
     return false;
   value = static_cast<Logical>(m_int);
   return true;
 }
 
-bool Select::getEnumeration(HxAnsiString& itemText) const {
+bool Select::getEnumeration(HxAnsiString& itemText) const
+{
   if (m_kind != kEnumeration)
     return false;
   itemText = m_string;
   return true;
 }
 
-bool Select::getInt32Array(HxArray<int>& value) const {
+bool Select::getInt32Array(HxArray<int>& value) const
+{
   if (m_kind != kInt32Array)
     return false;
   value = m_ints;
   return true;
 }
 
-bool Select::getDoubleArray(HxArray<double>& value) const {
+bool Select::getDoubleArray(HxArray<double>& value) const
+{
   if (m_kind != kDoubleArray)
     return false;
   value = m_doubles;
   return true;
 }
 
-bool Select::getHandleArray(HxArray<HxDAIObjectId>& value) const {
+bool Select::getHandleArray(HxArray<HxDAIObjectId>& value) const
+{
   if (m_kind != kHandleArray)
     return false;
   value = m_handles;
   return true;
 }
 
-bool Select::operator==(const Select& other) const {
+bool Select::operator==(const Select& other) const
+{
   if (m_kind != other.m_kind || m_typeName.compare(other.m_typeName) != 0)
     return false;
   switch (m_kind) {
-    case kNone: return true;
-    case kHandle: return m_handle == other.m_handle;
-    case kInt32:
-    case kBoolean:
-    case kLogical: return m_int == other.m_int;
-    case kDouble: return m_double == other.m_double;
-    case kString:
-    case kEnumeration: return m_string.compare(other.m_string) == 0;
-    case kInt32Array: return sameItems(m_ints, other.m_ints);
-    case kDoubleArray: return sameItems(m_doubles, other.m_doubles);
-    case kHandleArray: return sameItems(m_handles, other.m_handles);
+  case kNone: return true;
+  case kHandle: return m_handle == other.m_handle;
+  case kInt32:
+  case kBoolean:
+  case kLogical: return m_int == other.m_int;
+  case kDouble: return m_double == other.m_double;
+  case kString:
+  case kEnumeration: return m_string.compare(other.m_string) == 0;
+  case kInt32Array: return sameItems(m_ints, other.m_ints);
+  case kDoubleArray: return sameItems(m_doubles, other.m_doubles);
+  case kHandleArray: return sameItems(m_handles, other.m_handles);
   }
   return false;
 }
 
-bool Select::operator<(const Select& other) const {
+bool Select::operator<(const Select& other) const
+{
   if (m_kind != other.m_kind)
     return m_kind < other.m_kind;
   if (const int byName = m_typeName.compare(other.m_typeName))
     return byName < 0;
   switch (m_kind) {
-    case kNone: return false;
-    case kHandle: return m_handle < other.m_handle;
-    case kInt32:
-    case kBoolean:
-    case kLogical: return m_int < other.m_int;
-    case kDouble: return m_double < other.m_double;
-    case kString:
-    case kEnumeration: return m_string.compare(other.m_string) < 0;
-    case kInt32Array: return lessItems(m_ints, other.m_ints);
-    case kDoubleArray: return lessItems(m_doubles, other.m_doubles);
-    case kHandleArray: return lessItems(m_handles, other.m_handles);
+  case kNone: return false;
+  case kHandle: return m_handle < other.m_handle;
+  case kInt32:
+  case kBoolean:
+  case kLogical: return m_int < other.m_int;
+  case kDouble: return m_double < other.m_double;
+  case kString:
+  case kEnumeration: return m_string.compare(other.m_string) < 0;
+  case kInt32Array: return lessItems(m_ints, other.m_ints);
+  case kDoubleArray: return lessItems(m_doubles, other.m_doubles);
+  case kHandleArray: return lessItems(m_handles, other.m_handles);
   }
   return false;
 }
 
-}  // namespace HxDAI
+} // namespace HxDAI

@@ -33,12 +33,4 @@ std::string upperCopy(const std::string& text)
   return out;
 }
 
-bool equalsNoCase(const char* a, const char* b)
-{
-  for (; *a && *b; ++a, ++b)
-    if (*a != *b && lowerAscii(*a) != lowerAscii(*b))
-      return false;
-  return *a == *b;
-}
-
 } // namespace HxDAI

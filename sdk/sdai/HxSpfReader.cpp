@@ -7,10 +7,12 @@
 #include <thread>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "kit/HxAllocArena.h"
@@ -64,12 +66,21 @@ double secondsSince(Clock::time_point& start)
 
 bool HxSpfReader::openFile(const std::string& path)
 {
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  // A directory opens as a stream too, and tells a size it cannot give.
+  struct stat status;
+  std::ifstream file;
+  if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+    file.open(path, std::ios::binary | std::ios::ate);
   std::string content;
   if (file) {
-    content.resize(static_cast<std::size_t>(file.tellg()));
-    file.seekg(0);
-    file.read(&content[0], static_cast<std::streamsize>(content.size()));
+    try {
+      const auto size = static_cast<std::size_t>(file.tellg());
+      content.resize(size);
+      file.seekg(0);
+      file.read(&content[0], static_cast<std::streamsize>(content.size()));
+    } catch (const std::exception&) { // no memory for the text (bad_alloc, length_error)
+      file.setstate(std::ios::failbit);
+    }
   }
   if (!file) {
     HxSpfDiagnostic diagnostic;
@@ -179,6 +190,7 @@ void HxSpfReader::createInstances(Model& model, const InstanceFactory& factory)
   std::vector<std::pair<std::uint64_t, HxDbStub*>> labels;
   labels.reserve(m_spans.size());
   m_recordIds.assign(m_spans.size(), nullptr);
+  model.reserveInstances(m_spans.size());
   const HxAllocArenaScope arena; // the instances live as long as their model
   for (std::size_t i = 0; i < m_spans.size(); ++i) {
     const HxSpfRecordSpan& span = m_spans[i];

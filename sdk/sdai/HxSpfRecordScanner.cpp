@@ -461,11 +461,14 @@ bool HxSpfRecordScanner::scanParameters(HxSpfTokenizer& tokenizer, HxSpfRecord& 
   // storage from the record read before.
   std::vector<HxSpfToken>& tokens = record.tokens;
   std::size_t count = 0;
+  std::size_t held = tokens.size(); // kept at hand: the vector's size is a division
   record.enumerations = 0;
   int depth = 1;
   for (;;) {
-    if (count == tokens.size())
+    if (count == held) {
       tokens.emplace_back();
+      ++held;
+    }
     HxSpfToken& token = tokens[count];
     tokenizer.next(token);
     if (!tokenizer.warning().empty())

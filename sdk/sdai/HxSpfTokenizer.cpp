@@ -27,44 +27,81 @@ bool isHex(char c)
   return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-// The value of a real literal (as scanNumber delimits it) whose digits make an
-// integer of at most 2^53 and whose power of ten lies within 10^-22 and 10^22:
-// both are exact doubles, so one division or multiplication rounds the value
-// correctly (Clinger's fast path), to the double that hxStrToD gives. False
-// for any other literal.
-bool readPlainReal(const char* p, const char* end, double& value)
+// What scanNumber gathers of a real literal while it finds the literal's end.
+// When its digits make an integer of at most 2^53 and its power of ten lies
+// within 10^-22 and 10^22, both are exact doubles, so one division or
+// multiplication rounds the value correctly (Clinger's fast path), to the
+// double that hxStrToD gives; any other literal goes to hxStrToD.
+struct RealDigits
 {
-  static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const bool negative = *p == '-';
-  if (*p == '+' || *p == '-')
-    ++p;
   std::uint64_t mantissa = 0;
-  int digits = 0;
-  int exponent = 0;
-  for (; p != end && isDigit(*p); ++p, ++digits)
-    mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-  if (p != end && *p == '.')
-    for (++p; p != end && isDigit(*p); ++p, ++digits, --exponent)
-      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-  if (digits == 0 || digits > 19) // nineteen digits cannot overflow the integer
-    return false;
-  if (p != end && (*p == 'E' || *p == 'e')) {
-    ++p;
-    const bool below = p != end && *p == '-';
-    if (p != end && (*p == '+' || *p == '-'))
-      ++p;
-    int power = 0;
-    for (; p != end && isDigit(*p) && power < 1000; ++p)
-      power = power * 10 + (*p - '0');
-    exponent += below ? -power : power;
+  int digits = 0;   // before and after the point, leading zeros counted
+  int exponent = 0; // the power of ten, less one per digit after the point
+  bool exact() const noexcept
+  {
+    return digits > 0 && digits <= 19 && mantissa <= (std::uint64_t(1) << 53) && exponent >= -22 && exponent <= 22;
   }
-  if (p != end || mantissa > (std::uint64_t(1) << 53) || exponent < -22 || exponent > 22)
-    return false;
-  const double magnitude = exponent < 0 ? static_cast<double>(mantissa) / kPowers[-exponent]
-                                        : static_cast<double>(mantissa) * kPowers[exponent];
-  value = negative ? -magnitude : magnitude;
-  return true;
+  double value(bool negative) const noexcept
+  {
+    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double magnitude = exponent < 0 ? static_cast<double>(mantissa) / kPowers[-exponent]
+                                          : static_cast<double>(mantissa) * kPowers[exponent];
+    return negative ? -magnitude : magnitude;
+  }
+};
+
+// Passes the digits at p, adding them to the mantissa (which wraps past
+// nineteen digits; exact() then refuses it).
+const char* passDigits(const char* p, RealDigits& real)
+{
+  for (; isDigit(*p); ++p, ++real.digits)
+    real.mantissa = real.mantissa * 10 + static_cast<unsigned>(*p - '0');
+  return p;
+}
+
+// The value of the instance name whose digits start at first, and in end
+// where they stop (the text's terminating '\0' stops them). Nineteen digits
+// always fit in 64 bits: only longer names are read again, watched digit by
+// digit.
+unsigned long long readLabel(const char* first, const char*& end, bool& overflow)
+{
+  unsigned long long label = 0;
+  const char* p = first;
+  for (; isDigit(*p); ++p)
+    label = label * 10 + static_cast<unsigned>(*p - '0');
+  end = p;
+  overflow = false;
+  if (p - first <= 19)
+    return label;
+  label = 0;
+  for (p = first; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned>(*p - '0');
+    overflow = overflow || label > (~0ULL - digit) / 10;
+    label = label * 10 + digit;
+  }
+  return label;
+}
+
+// What is wrong with a token: the words, then the token's own characters.
+[[gnu::noinline]] void describeFault(std::string& out, const char* what, const char* token, std::size_t length)
+{
+  out = what;
+  out.append(token, length);
+}
+
+[[gnu::noinline]] void describeUnexpected(std::string& out, char c)
+{
+  out = std::string("unexpected character '") + c + "'";
+}
+
+// Whether the integer literal of that many characters fits in 64 bits.
+[[gnu::noinline]] bool fitsInteger(const char* literal, std::size_t length)
+{
+  const std::string copy(literal, length);
+  errno = 0;
+  std::strtoll(copy.c_str(), nullptr, 10);
+  return errno != ERANGE;
 }
 
 bool isBlankOrSlash(char c)
@@ -279,9 +316,11 @@ std::size_t HxSpfTokenizer::passToken(std::size_t from, std::string& malformed) 
   const std::size_t size = m_text.size();
   auto at = [&](std::size_t i) { return i < size ? text[i] : '\0'; };
   auto isLower = [](char c) { return c >= 'a' && c <= 'z'; };
-  auto fault = [&](const std::string& what) {
+  // The words of a fault are put together out of this function's way: every
+  // token of a file passes here, almost none of them faulty.
+  auto fault = [&](const char* what, std::size_t start, std::size_t end) {
     if (malformed.empty())
-      malformed = what;
+      describeFault(malformed, what, text + start, end - start);
   };
   const char c = text[from];
   std::size_t i = from + 1;
@@ -290,25 +329,22 @@ std::size_t HxSpfTokenizer::passToken(std::size_t from, std::string& malformed) 
       ++i;
     if (at(i) == '.' && i > from + 1)
       return i + 1;
-    fault("malformed enumeration ." + std::string(text + from + 1, i - from - 1));
+    fault("malformed enumeration .", from + 1, i);
     return i;
   }
   if (c == '#') {
-    unsigned long long label = 0;
+    const char* end = nullptr;
     bool overflow = false;
-    for (; isDigit(at(i)); ++i) {
-      const unsigned digit = static_cast<unsigned>(at(i) - '0');
-      overflow = overflow || label > (~0ULL - digit) / 10;
-      label = label * 10 + digit;
-    }
+    const unsigned long long label = readLabel(text + i, end, overflow);
+    i = static_cast<std::size_t>(end - text);
     if (i == from + 1 || overflow || label == 0)
-      fault("malformed instance name #" + std::string(text + from + 1, i - from - 1));
+      fault("malformed instance name #", from + 1, i);
     return i;
   }
   if (isDigit(c) || c == '+' || c == '-') {
     i = isDigit(c) ? from : from + 1;
     if (!isDigit(at(i)) && at(i) != '.') {
-      fault("a sign without a number");
+      fault("a sign without a number", i, i);
       return i;
     }
     bool real = false;
@@ -323,13 +359,8 @@ std::size_t HxSpfTokenizer::passToken(std::size_t from, std::string& malformed) 
       real = true;
       for (i += 2; isDigit(at(i)); ++i) {}
     }
-    if (!real && i - from > 18) { // shorter integers always fit in 64 bits
-      const std::string literal(text + from, i - from);
-      errno = 0;
-      std::strtoll(literal.c_str(), nullptr, 10);
-      if (errno == ERANGE)
-        fault("integer out of range: " + literal);
-    }
+    if (!real && i - from > 18 && !fitsInteger(text + from, i - from)) // shorter integers always fit
+      fault("integer out of range: ", from, i);
     return i;
   }
   if (isUpper(c) || isLower(c) || c == '!') {
@@ -337,7 +368,8 @@ std::size_t HxSpfTokenizer::passToken(std::size_t from, std::string& malformed) 
       ++i;
     return i;
   }
-  fault(std::string("unexpected character '") + c + "'");
+  if (malformed.empty())
+    describeUnexpected(malformed, c);
   return i;
 }
 
@@ -434,12 +466,17 @@ void HxSpfTokenizer::next(HxSpfToken& token)
     } else if (isUpper(c) || (c >= 'a' && c <= 'z') || c == '!') {
       scanKeyword(token);
     } else {
-      token.kind = HxSpfToken::kError;
-      token.text = std::string("unexpected character '") + c + "'";
-      ++m_pos;
+      scanUnexpected(token);
     }
     return;
   }
+  ++m_pos;
+}
+
+void HxSpfTokenizer::scanUnexpected(HxSpfToken& token)
+{
+  token.kind = HxSpfToken::kError;
+  token.text = std::string("unexpected character '") + m_text[m_pos] + "'";
   ++m_pos;
 }
 
@@ -515,56 +552,68 @@ void HxSpfTokenizer::scanBinary(HxSpfToken& token)
 void HxSpfTokenizer::scanNumber(HxSpfToken& token)
 {
   // A number holds no line break: the position moves without counting lines.
-  const std::size_t start = m_pos;
-  if (at() == '+' || at() == '-')
-    ++m_pos;
-  if (!isDigit(at()) && at() != '.') {
+  // The text ends in the string's terminating '\0', which no test below takes
+  // for part of a number, so the scan needs no bound.
+  const char* const first = m_text.c_str() + m_pos;
+  const bool negative = *first == '-';
+  const bool sign = negative || *first == '+';
+  const char* p = first + sign;
+  if (!isDigit(*p) && *p != '.') {
+    m_pos += sign;
     token.kind = HxSpfToken::kError;
     token.text = "a sign without a number";
     return;
   }
+  RealDigits digits;
+  p = passDigits(p, digits);
   bool real = false;
-  while (isDigit(at()))
-    ++m_pos;
-  if (at() == '.') {
+  if (*p == '.') {
     real = true;
-    ++m_pos;
-    while (isDigit(at()))
-      ++m_pos;
+    const int before = digits.digits;
+    p = passDigits(p + 1, digits);
+    digits.exponent = before - digits.digits;
   }
-  if ((at() == 'E' || at() == 'e') && (isDigit(at(1)) || ((at(1) == '+' || at(1) == '-') && isDigit(at(2))))) {
+  if ((*p == 'E' || *p == 'e') && (isDigit(p[1]) || ((p[1] == '+' || p[1] == '-') && isDigit(p[2])))) {
     real = true;
-    m_pos += 2;
-    while (isDigit(at()))
-      ++m_pos;
+    const bool below = p[1] == '-';
+    p += isDigit(p[1]) ? 1 : 2;
+    int power = 0;
+    for (; isDigit(*p); ++p)
+      power = power < 1000 ? power * 10 + (*p - '0') : power; // far out of the exact range already
+    digits.exponent += below ? -power : power;
   }
-  const char* first = m_text.c_str() + start;
-  errno = 0;
+  const std::size_t length = static_cast<std::size_t>(p - first);
+  m_pos += length;
   if (real) {
     token.kind = HxSpfToken::kReal;
-    if (readPlainReal(first, m_text.c_str() + m_pos, token.real))
+    if (digits.exact()) {
+      token.real = digits.value(negative);
       return;
-    token.real = hxStrToD(first, m_text.c_str() + m_pos); // whatever the C locale says
+    }
+    token.real = hxStrToD(first, p); // whatever the C locale says
     if (std::isinf(token.real)) {
       // No double holds it: the reader reports the literal and leaves the value unset.
       token.real = std::numeric_limits<double>::quiet_NaN();
-      token.text = m_text.substr(start, m_pos - start);
+      token.text.assign(first, length);
     }
-  } else {
-    token.kind = HxSpfToken::kInteger;
-    const bool sign = *first == '+' || *first == '-';
-    if (m_pos - start - sign <= 18) { // always fits in 64 bits
-      std::int64_t value = 0;
-      for (const char* digit = first + sign; digit != m_text.c_str() + m_pos; ++digit)
-        value = value * 10 + (*digit - '0');
-      token.integer = *first == '-' ? -value : value;
-      return;
-    }
-    token.integer = std::strtoll(first, nullptr, 10);
-    if (errno == ERANGE) {
-      token.kind = HxSpfToken::kError;
-      token.text = "integer out of range: " + m_text.substr(start, m_pos - start);
-    }
+    return;
+  }
+  token.kind = HxSpfToken::kInteger;
+  if (digits.digits <= 18) { // always fits in 64 bits
+    const auto value = static_cast<std::int64_t>(digits.mantissa);
+    token.integer = negative ? -value : value;
+    return;
+  }
+  readLongInteger(token, first, length);
+}
+
+void HxSpfTokenizer::readLongInteger(HxSpfToken& token, const char* first, std::size_t length)
+{
+  errno = 0;
+  token.integer = std::strtoll(first, nullptr, 10);
+  if (errno == ERANGE) {
+    token.kind = HxSpfToken::kError;
+    token.text = "integer out of range: " + std::string(first, length);
   }
 }
 
@@ -586,14 +635,12 @@ void HxSpfTokenizer::scanEnumeration(HxSpfToken& token)
 
 void HxSpfTokenizer::scanReference(HxSpfToken& token)
 {
-  const std::size_t start = ++m_pos;
-  unsigned long long label = 0;
+  const char* const first = m_text.c_str() + m_pos + 1;
+  const char* end = nullptr;
   bool overflow = false;
-  for (; isDigit(at()); ++m_pos) {
-    const unsigned digit = static_cast<unsigned>(at() - '0');
-    overflow = overflow || label > (~0ULL - digit) / 10;
-    label = label * 10 + digit;
-  }
+  const unsigned long long label = readLabel(first, end, overflow);
+  const std::size_t start = ++m_pos;
+  m_pos += static_cast<std::size_t>(end - first);
   if (m_pos == start || overflow || label == 0) {
     token.kind = HxSpfToken::kError;
     token.text = "malformed instance name #" + m_text.substr(start, m_pos - start);

@@ -77,6 +77,10 @@ private:
   void scanEnumeration(HxSpfToken& token);
   void scanReference(HxSpfToken& token);
   void scanKeyword(HxSpfToken& token);
+  // Out of the way of the tokens that files are made of: their words would
+  // give every call a frame.
+  [[gnu::noinline]] void scanUnexpected(HxSpfToken& token);
+  [[gnu::noinline]] static void readLongInteger(HxSpfToken& token, const char* first, std::size_t length);
 
   const std::string& m_text;
   std::size_t m_pos;

@@ -5,6 +5,7 @@ from collections import Counter
 from express.model import DefinedType
 from kinds import kind_label
 from late_bound_gen import late_bound_figures
+from module_model import name_hash
 from property_gen import PropertyModel
 
 
@@ -15,7 +16,8 @@ def module_figures(model, text, config=None):
     classes = model.classes
     orders = model.registration_order(), model.unregistration_order()
     kinds = Counter(kind_label(m.kind) for c in classes for m in c.members)
-    lengths = model.factory_names_by_length()
+    lengths = [len(c.binding_name) for c in model.instantiable]
+    factory_classes, slots = model.factory_slots()
     figures = {
         "text_bytes": len(text.encode("latin-1")),
         "text_lines": text.count("\n"),
@@ -33,7 +35,7 @@ def module_figures(model, text, config=None):
         "factory_name_lengths": [min(lengths), max(lengths)],
         "units": [[u[0].name, u[-1].name, len(u)] for u in model.units],
         "unit_instantiable": [sum(not c.abstract for c in u) for u in model.units],
-        "factory_groups": [len(lengths), max(len(g) for g in lengths.values())],
+        "factory_slots": [len(slots), _longest_search(factory_classes, slots)],
         "registration_head": orders[0],
         "registration_tail": orders[0],
         "unregistration_head": orders[1],
@@ -49,6 +51,18 @@ def module_figures(model, text, config=None):
     if config.get("rx_properties") is not None:
         figures.update(PropertyModel(model, config["rx_properties"]).figures())
     return figures
+
+
+def _longest_search(classes, slots):
+    """The most slots the factory looks at to find one of its names."""
+    mask = len(slots) - 1
+    longest = 0
+    for cls in classes:
+        slot, looked = name_hash(cls.binding_name) & mask, 1
+        while classes[slots[slot] - 1] is not cls:
+            slot, looked = (slot + 1) & mask, looked + 1
+        longest = max(longest, looked)
+    return longest
 
 
 def _declared_before_supertype(classes):

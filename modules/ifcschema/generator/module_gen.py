@@ -280,21 +280,14 @@ class ModuleWriter:
 
     # -- instance factory ----------------------------------------------------
     def factory(self):
-        groups = self.model.factory_names_by_length()
-        lo, hi = min(groups), max(groups)
-        tables, index = [], []
-        for length in range(lo, hi + 1):
-            classes = groups.get(length)
-            if not classes:
-                index.append("  {nullptr, 0},")
-                continue
-            rows = ",\n".join(f'  {{"{c.binding_name}", create<{self.config["namespace"]}::{c.name}>}}'
+        classes, slots = self.model.factory_slots()
+        namespace = self.config["namespace"]
+        entries = ",\n".join(f'  {{"{c.binding_name}", {len(c.binding_name)}, create<{namespace}::{c.name}>}}'
                               for c in classes)
-            tables.append(f"const Entry kLength{length}[] = {{\n{rows},\n}};")
-            index.append(f"  {{kLength{length}, {len(classes)}}},")
+        rows = [", ".join(str(s) for s in slots[i:i + 16]) for i in range(0, len(slots), 16)]
         factory = self._class_stem + "InstanceFactory"
-        values = dict(factory=factory, tables="\n".join(tables), length_index="\n".join(index),
-                      min_length=lo)
+        values = dict(factory=factory, entries=entries, slot_count=len(slots),
+                      slots=",\n".join("  " + row for row in rows))
         return {self._name("InstanceFactory.h"): self._fill("instance_factory.h.in", **values),
                 self._name("InstanceFactory.cpp"): self._fill("instance_factory.cpp.in", **values)}
 

@@ -44,6 +44,21 @@ class SelectMember:
                         # INTEGER_LIST, REAL_ARRAY, ENTITY_SET, ENUMERATION
 
 
+def name_hash(name):
+    """The hash the generated factory computes of a name: FNV-1a over its
+    8-byte words (little-endian, the last one padded with zeros), then mixed
+    so that the low bits that choose a slot depend on every byte."""
+    mask = (1 << 64) - 1
+    data = name.encode("ascii")
+    value = 14695981039346656037
+    for start in range(0, len(data), 8):
+        word = int.from_bytes(data[start:start + 8], "little")
+        value = ((value ^ word) * 1099511628211) & mask
+    value ^= value >> 29
+    value = (value * 0xBF58476D1CE4E5B9) & mask
+    return value ^ (value >> 32)
+
+
 class ModuleModel:
     # How a module file may order the classes: every walk (units,
     # registration, subtypes) follows this order.
@@ -124,13 +139,23 @@ class ModuleModel:
         starts = [sum(size[:i]) for i in range(len(size))]
         return [classes[s:s + n] for s, n in zip(starts, size)]
 
-    def factory_names_by_length(self):
-        """Lower-case names of the instantiable entities grouped by length;
-        within a length in ASCII order of the class names."""
-        groups = {}
-        for cls in self.instantiable:
-            groups.setdefault(len(cls.binding_name), []).append(cls)
-        return dict(sorted(groups.items()))
+    def factory_slots(self):
+        """The instantiable classes in class order, and the open-addressing
+        table that finds them by the hash of their lower-case names:
+        twice as many slots as names at least, a power of two, each one more
+        than its class's index or 0 when free; a name whose slot is taken goes
+        to the next free one."""
+        classes = list(self.instantiable)
+        size = 1
+        while size < 2 * len(classes):
+            size *= 2
+        slots = [0] * size
+        for index, cls in enumerate(classes):
+            slot = name_hash(cls.binding_name) & (size - 1)
+            while slots[slot]:
+                slot = (slot + 1) & (size - 1)
+            slots[slot] = index + 1
+        return classes, slots
 
     def depth(self, cls):
         return len(cls.chain)

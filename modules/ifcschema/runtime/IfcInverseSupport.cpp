@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "kit/HxClassCast.h"
 #include "kit/HxRxValue.h"
 #include "sdai/HxDAIDynamicAttributes.h"
 
@@ -37,7 +38,8 @@ const HxDAI::Schema::InverseAggrSlot* inverseIdSetSlot()
 void enterInverse(const HxDAIObjectId& own, const HxDAIObjectId& referenced, const InverseBlock& block)
 {
   HxDAI::ApplicationInstance* target = referenced.instance();
-  auto* entity = dynamic_cast<HxIfc::HxIfcEntity*>(target);
+  // Asked once per reference of a file: the answer is kept per class.
+  auto* entity = hxClassCast<HxIfc::HxIfcEntity>(target);
   if (!entity)
     return;
   for (std::size_t i = 0; i < block.count; ++i) {

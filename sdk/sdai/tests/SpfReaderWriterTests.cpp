@@ -318,7 +318,10 @@ const BadRecord kBadRecords[] = {
     {"MissingComma", "#2=TPOINT('B',$,1. 2.,.T.,$);", false, "',' expected"},
     {"IntegerOutOfRange", "#2=TNODE('B',$,.ALPHA.,$,$,99999999999,.T.,$);", false, "an integer expected"},
     {"LongGuid", "#2=TPOINT('0123456789012345678901234',$,1.,2.,.T.,$);", true, "longer than 22"},
-    {"BadCharacter", "#2=TPOINT('B',$,1.,2.,.T.,@);", false, "unexpected character"},
+    {"IntegerBeyond64Bits", "#2=TNODE('B',$,.ALPHA.,$,$,99999999999999999999,.T.,$);", false,
+     "integer out of range: 99999999999999999999"},
+    {"SignWithoutNumber", "#2=TPOINT('B',$,-,2.,.T.,$);", false, "a sign without a number"},
+    {"BadCharacter", "#2=TPOINT('B',$,1.,2.,.T.,@);", false, "unexpected character '@'"},
     {"UnbalancedParentheses", "#2=TPOINT('B',$,1.,2.,.T.,(1.);", false, "';' inside the parameter list"},
 };
 
@@ -341,17 +344,21 @@ TEST(SdaiSpfBadRecords, DuplicateLabelKeepsTheFirst)
 // are read, whatever the number of threads.
 TEST(SdaiSpfBadRecords, ATokenThatCannotBeReadFailsTheRecordBeforeItIsMade)
 {
-  const std::string text =
-      std::string(kHeader) + "#1=TPOINT('A',$,1.,2.,.T.,$);\n" + "#2=TPOINT('B',$,1.,.X,.T.,$);\n" + // line 9
-      "#3=TNODE('C',$,.ALPHA.,#2,$,1,.T.,$);\n" + "#4=TNODE('D',$,.BETA.,#1,$,2,.T.,$);\n" + kFooter;
+  const std::string text = std::string(kHeader) + "#1=TPOINT('A',$,1.,2.,.T.,$);\n" +
+                           "#2=TPOINT('B',$,1.,.X,.T.,$);\n" + // line 9
+                           "#3=TNODE('C',$,.ALPHA.,#2,$,1,.T.,$);\n" +
+                           "#4=TNODE('D',$,.BETA.,#0000000000000000000001,$,2,.T.,$);\n" + // a long name, but #1
+                           "#5=TNODE('E',$,.BETA.,#18446744073709551617,$,3,.T.,$);\n" + kFooter;
   for (unsigned threads : {1u, 3u}) {
     auto read = readText(text, threads);
-    EXPECT_EQ(read->failed, 1u) << threads;
+    EXPECT_EQ(read->failed, 2u) << threads;
     std::vector<std::string> messages;
     for (const auto& diagnostic : read->reader.errors())
       messages.push_back(diagnostic.message);
     EXPECT_EQ(messages, (std::vector<std::string>{"line 9, #2=TPOINT: malformed enumeration .X",
+                                                  "line 12, #5=TNODE: malformed instance name #18446744073709551617",
                                                   "line 10, #3=TNODE: #2 names no instance of the file"}));
+    EXPECT_EQ(read->model->findInstance(5).instance(), nullptr);
     EXPECT_EQ(read->model->findInstance(2).instance(), nullptr);
     ASSERT_NE(instanceAt<TNode>(*read, 3), nullptr);
     EXPECT_TRUE(instanceAt<TNode>(*read, 3)->target.isNull());
@@ -410,6 +417,28 @@ TEST(SdaiSpfReader, RefusesAFileWithoutHeader)
     ASSERT_FALSE(read->reader.errors().empty()) << c.text;
     EXPECT_NE(read->reader.errors()[0].message.find(c.message), std::string::npos) << read->reader.errors()[0].message;
   }
+}
+
+// A path that names no readable file is an error of the opening, whatever it names.
+TEST(SdaiSpfReader, OpensFilesAndRefusesOtherPaths)
+{
+  const std::string file = ::testing::TempDir() + "sdai-open-" + std::to_string(getpid()) + ".stp";
+  const std::string text = std::string(kHeader) + "#1=TPOINT('p',$,1.5,-2.,.T.,(0.1,3.));\n" + kFooter;
+  std::ofstream(file, std::ios::binary) << text;
+  const std::string paths[] = {file, file + ".missing", ::testing::TempDir(), "/"};
+  for (const std::string& path : paths) {
+    HxDAI::HxSpfReader reader;
+    const bool opened = reader.openFile(path);
+    EXPECT_EQ(opened, path == file) << path;
+    if (!opened) {
+      ASSERT_EQ(reader.errors().size(), 1u) << path;
+      EXPECT_EQ(reader.errors()[0].message, "cannot read the file " + path);
+      continue;
+    }
+    EXPECT_TRUE(reader.readHeader());
+    EXPECT_EQ(reader.header().schemaIdentifiers, std::vector<std::string>{"TESTSCHEMA"});
+  }
+  std::remove(file.c_str());
 }
 
 // Cut anywhere or with bytes replaced, a file is still read to the end:

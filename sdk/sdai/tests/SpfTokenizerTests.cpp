@@ -96,6 +96,9 @@ const TokenCase kTokenCases[] = {
     {"Reference", "#12", HxSpfToken::kReference, nullptr, 12, false},
     {"ReferenceAbove2To31", "#92147483647", HxSpfToken::kReference, nullptr, 92147483647.0, false},
     {"ReferenceZero", "#0", HxSpfToken::kError, nullptr, 0, false},
+    {"LargestReference", "#18446744073709551615", HxSpfToken::kReference, nullptr, 18446744073709551615.0, false},
+    {"ReferenceTooLarge", "#18446744073709551617", HxSpfToken::kError, nullptr, 0, false},
+    {"ReferenceWithLeadingZeros", "#0000000000000000000000042", HxSpfToken::kReference, nullptr, 42, false},
     {"Keyword", "IFCLABEL", HxSpfToken::kKeyword, "IFCLABEL", 0, false},
     {"LowerCaseKeyword", "IfcLabel_2-x", HxSpfToken::kKeyword, "IFCLABEL_2-X", 0, false},
     {"UserKeyword", "!my_Type", HxSpfToken::kKeyword, "!MY_TYPE", 0, false},
@@ -254,7 +257,20 @@ TEST(SdaiSpfTokens, RealsReadToTheNearestDouble)
                                        "1.e5",
                                        "00012.50",
                                        "7.E0",
-                                       "3.14159265358979"};
+                                       "3.14159265358979",
+                                       "1.",
+                                       "-0.5E-3",
+                                       "-.5",
+                                       "+.5E1",
+                                       "1E5",
+                                       "-.E5",
+                                       "1234567890123456789.",
+                                       "12345678901234567890.",
+                                       "0.0000000000000000000001",
+                                       "1.E+0022",
+                                       "1.E-00000000000000000000000000022",
+                                       "1.5E-99999999999",
+                                       "5.E-1000"};
   std::uint32_t seed = 12345;
   for (int i = 0; i < 3000; ++i) {
     seed = seed * 1103515245u + 12345u;
@@ -272,6 +288,7 @@ TEST(SdaiSpfTokens, RealsReadToTheNearestDouble)
     HxSpfTokenizer tokenizer(literal);
     const HxSpfToken token = tokenizer.next();
     ASSERT_EQ(token.kind, HxSpfToken::kReal) << literal;
+    EXPECT_EQ(tokenizer.next().kind, HxSpfToken::kEnd) << literal << " is more than one token";
     const double expected = hxStrToD(literal.data(), literal.data() + literal.size());
     EXPECT_EQ(std::signbit(token.real), std::signbit(expected)) << literal;
     EXPECT_EQ(token.real, expected) << literal;

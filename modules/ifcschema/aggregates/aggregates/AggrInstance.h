@@ -3,12 +3,12 @@
 
 #include "aggregates/AggrItems.h"
 #include "kit/HxArray.h"
+#include "kit/HxClassCast.h"
 #include "kit/HxSharedPtr.h"
 #include "sdai/HxDAIAggr.h"
 #include "sdai/HxDAIErrors.h"
 
-namespace HxDAI
-{
+namespace HxDAI {
 // The item array and the operations every aggregate instance over item type T
 // shares. Whole contents are replaced through setArray, which derived
 // classes guard (checkArrayBeforeSet) or reshape (a SET sorts).
@@ -16,7 +16,7 @@ template <class T>
 class Aggr::AggrInstanceCommon : public Aggr::AggrInstance
 {
 public:
-  using Array = HxArray<T, HxObjectsAllocator<T> >;
+  using Array = HxArray<T, HxObjectsAllocator<T>>;
 
   const Array& getArray() const { return m_array; }
   // Room for this many items, made once.
@@ -51,8 +51,7 @@ public:
     const auto* same = dynamic_cast<const AggrInstanceCommon<T>*>(other);
     if (!same || same->m_array.size() != m_array.size())
       return false;
-    for (typename Array::size_type i = 0; i < m_array.size(); ++i)
-    {
+    for (typename Array::size_type i = 0; i < m_array.size(); ++i) {
       if (!AggrItem<T>::equal(m_array[i], same->m_array[i]))
         return false;
     }
@@ -67,8 +66,7 @@ public:
 
   bool isMemberItem(const T& item) const
   {
-    for (const T& held : m_array)
-    {
+    for (const T& held : m_array) {
       if (AggrItem<T>::same(held, item))
         return true;
     }
@@ -89,8 +87,7 @@ protected:
 // An instance of a kind that answers like an unset aggregate. Every handle of
 // that kind starts bound to the one shared default instance.
 template <class T, class Instance, int kind>
-class Aggr::AggrInstanceDefault : public Aggr::AggrInstance, public Aggr::OrderedLogic,
-                                  public Aggr::UnorderedLogic
+class Aggr::AggrInstanceDefault : public Aggr::AggrInstance, public Aggr::OrderedLogic, public Aggr::UnorderedLogic
 {
 public:
   static AggrInstanceDefault* instance()
@@ -100,17 +97,11 @@ public:
   }
 
   HxSharedPtr<Iterator> createIterator(Aggr&) override { return HxSharedPtr<Iterator>(); }
-  HxSharedPtr<ConstIterator> createConstIterator(const Aggr&) const override
-  {
-    return HxSharedPtr<ConstIterator>();
-  }
+  HxSharedPtr<ConstIterator> createConstIterator(const Aggr&) const override { return HxSharedPtr<ConstIterator>(); }
   const HxRxValueType& type() const override { return HxRxValueType::Desc<T>::value(); }
   void copyFrom(const AggrInstance*) override {}
   bool compareTo(const AggrInstance* other) const override { return other == this; }
-  Aggr* cloneAndCreateAggrFrom() const override
-  {
-    return new Aggr(const_cast<AggrInstanceDefault*>(this));
-  }
+  Aggr* cloneAndCreateAggrFrom() const override { return new Aggr(const_cast<AggrInstanceDefault*>(this)); }
   std::uint32_t getMemberCount() const override { return 0; }
   std::int32_t getLowerBound() const override { return 0; }
   std::int32_t getUpperBound() const override { return 0; }
@@ -160,10 +151,10 @@ const typename Instance::Array& itemsOf(const Aggr& aggr)
 template <class Instance>
 Instance& instanceOf(const Aggr& aggr)
 {
-  auto* instance = dynamic_cast<Instance*>(aggr.instance());
+  // Asked once per aggregate field read: the answer is kept per class.
+  auto* instance = hxClassCast<Instance>(aggr.instance());
   if (!instance)
-    throw DaiException(Errors::kAggregateInstanceNotExist, Errors::kTextAggregateInstanceNotExist,
-                       "instance");
+    throw DaiException(Errors::kAggregateInstanceNotExist, Errors::kTextAggregateInstanceNotExist, "instance");
   return *instance;
 }
-}
+} // namespace HxDAI

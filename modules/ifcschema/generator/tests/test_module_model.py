@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.dirname(HERE))
 
 from ifcgen import read_schema_text  # noqa: E402
 from express import parse_schema  # noqa: E402
-from module_model import ModuleModel  # noqa: E402
+from module_model import ModuleModel, name_hash  # noqa: E402
 from checks import compare, module_figures  # noqa: E402
 
 SCHEMA = os.path.join(HERE, "..", "..", "ifc4x1", "IFC4x1.exp")
@@ -47,13 +47,27 @@ class Ifc4x1ModelTest(unittest.TestCase):
         start = post.index("IfcArbitraryProfileDefWithVoids")
         self.assertEqual(post[start + 22], "IfcProfileDef")
 
-    def test_factory_names_are_grouped_by_length_in_class_order(self):
-        groups = self.model.factory_names_by_length()
-        self.assertEqual(sum(len(g) for g in groups.values()), 671)
-        self.assertNotIn(40, groups)
-        self.assertEqual(max(len(g) for g in groups.values()), 38)
-        nine = [c.name for c in groups[9]]
-        self.assertLess(nine.index("IfcSIUnit"), nine.index("IfcSensor"))
+    def test_factory_slots_find_every_name_and_no_other(self):
+        classes, slots = self.model.factory_slots()
+        self.assertEqual(len(classes), 671)
+        self.assertEqual(len(slots), 2048)
+        self.assertEqual(sorted(s for s in slots if s), list(range(1, 672)))
+
+        def find(name):
+            slot = name_hash(name) & (len(slots) - 1)
+            while slots[slot]:
+                if classes[slots[slot] - 1].binding_name == name:
+                    return classes[slots[slot] - 1].name
+                slot = (slot + 1) & (len(slots) - 1)
+            return None
+
+        for cls in classes:
+            self.assertEqual(find(cls.binding_name), cls.name)
+        for name in ("ifcroot", "ifcwal", "ifcwallx", "", "IfcWall".lower() + " "):
+            self.assertIsNone(find(name), name)
+        # Names that differ in one byte of any word land apart.
+        self.assertEqual(len({name_hash("ifcwall" + c) for c in "abcdefgh"}), 8)
+        self.assertNotEqual(name_hash("ifcflowterminal"), name_hash("ifcflowterminam"))
 
     def test_wrappers_offer_the_flattened_members(self):
         counts = {"IfcValue": 108, "IfcMetricValueSelect": 113, "IfcAppliedValueSelect": 110,
