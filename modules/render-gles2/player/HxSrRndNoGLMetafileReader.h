@@ -714,6 +714,9 @@ private:
   };
   // Uploads the bytes into the buffer, growing it when they do not fit; leaves it bound.
   void stream(StreamingBuffer& buffer, std::uint32_t target, std::uint64_t bytes, const void* data);
+  // Puts the array into a static buffer object, and with it every other array of the
+  // container in play that draws from one and has none yet: one buffer for them all.
+  void uploadStatic(const HxSrVisArrayWrapper& wanted);
 
   bool m_streaming = false;
   bool m_combinedShaders = false;
@@ -726,4 +729,6 @@ private:
   StreamingBuffer m_indexStream;
   bool m_staticBuffers = false;
   std::uint32_t m_staticLimit = 0;
+  // The arrays of the container being played, which go into its static buffer together.
+  const HxSrVisFlatMetafileContainer* m_playedArrays = nullptr;
 };
