@@ -45,6 +45,11 @@ HxSrRndNoGLMetafileReader::HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCa
 void HxSrRndNoGLMetafileReader::setup(HxSrGL2ScShadersRuntime& runtime, HxSrRndLocalContext* context)
 {
   m_runtime = &runtime;
+  // A fence of another context means nothing in this one.
+  if (context != m_context) {
+    m_stepFence = nullptr;
+    m_verticesSinceFence = 0;
+  }
   m_context = context;
   m_base = std::make_unique<HxSrRndNoGLBaseShaderState>(runtime, context);
   m_shaderState = std::make_unique<HxSrGL2ShaderState>();
@@ -701,6 +706,10 @@ void HxSrRndNoGLMetafileReader::releaseStreamingBuffers()
   for (StreamingBuffer& b : m_streams)
     drop(b);
   drop(m_indexStream);
+  if (functions && m_stepFence)
+    functions->noglDeleteSync(m_stepFence);
+  m_stepFence = nullptr;
+  m_verticesSinceFence = 0;
 }
 
 HxSrGL2ScGeneratedShaders::Attrib HxSrRndNoGLMetafileReader::arrayAttrib(unsigned type)
@@ -728,6 +737,7 @@ void HxSrRndNoGLMetafileReader::drawArrays(unsigned mode, int first, int count)
       !m_shaderState->validateDrawArrays(mode, first, count))
     return;
   m_context->glesSafeDrawArrays(mode, first, count);
+  boundWorkInFlight(std::uint64_t(count));
 }
 
 std::uint32_t HxSrRndNoGLMetafileReader::largestIndex(const HxSrVisArrayWrapper& indexes, unsigned first,
@@ -777,6 +787,7 @@ void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const HxS
     const std::uintptr_t offset = indexes.bufferOffset() + (std::uintptr_t(first) << shift);
     functions->noglDrawElements(mode, count, type, reinterpret_cast<const void*>(offset));
     functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    boundWorkInFlight(std::uint64_t(count));
     return;
   }
   const std::uint8_t* start = indexes.dataAs<std::uint8_t>() + (std::size_t(first) << shift);
@@ -784,9 +795,28 @@ void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const HxS
     stream(m_indexStream, GL_ELEMENT_ARRAY_BUFFER, std::uint64_t(count) << shift, start);
     functions->noglDrawElements(mode, count, type, nullptr);
     functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    boundWorkInFlight(std::uint64_t(count));
     return;
   }
   functions->noglDrawElements(mode, count, type, start);
+  boundWorkInFlight(std::uint64_t(count));
+}
+
+void HxSrRndNoGLMetafileReader::boundWorkInFlight(std::uint64_t vertices)
+{
+  // A GL may queue a whole frame's draws and keep what it binned for them (a software one
+  // keeps it on the heap, several times the vertices' size for a large model): waiting, step
+  // by step, for the step before keeps one step drawing while the next is issued.
+  m_verticesSinceFence += vertices;
+  if (m_verticesSinceFence < kVerticesInFlight)
+    return;
+  m_verticesSinceFence = 0;
+  const GLFunctions* functions = gl();
+  if (m_stepFence) {
+    functions->noglClientWaitSync(m_stepFence);
+    functions->noglDeleteSync(m_stepFence);
+  }
+  m_stepFence = functions->noglFenceSync();
 }
 
 void HxSrRndNoGLMetafileReader::drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType)

@@ -58,7 +58,24 @@ public:
     uploads.push_back(target);
     HxGLES2LocalContextImpl::noglBufferData(target, size, data, usage);
   }
+  void* noglFenceSync() const override
+  {
+    void* sync = HxGLES2LocalContextImpl::noglFenceSync();
+    fences.push_back(sync);
+    return sync;
+  }
+  void noglClientWaitSync(void* sync) const override
+  {
+    waits.push_back(sync);
+    HxGLES2LocalContextImpl::noglClientWaitSync(sync);
+  }
+  void noglDeleteSync(void* sync) const override
+  {
+    deletedFences.push_back(sync);
+    HxGLES2LocalContextImpl::noglDeleteSync(sync);
+  }
   bool incomplete = false;
+  mutable std::vector<void*> fences, waits, deletedFences;
   // Contexts made while it is set fail every frame buffer but the surface.
   static inline bool s_overlaysIncomplete = false;
   bool overlaysIncomplete = s_overlaysIncomplete;
@@ -506,6 +523,33 @@ TEST_F(GlRenditionTest, SwitchingStaticBuffersOffGivesThemBack)
   EXPECT_EQ(device.container(20)->array(0).bufferName(), 0u);
   EXPECT_FALSE(glIsBuffer(name)) << "deleted in the same update";
   EXPECT_TRUE(near(probe(10, 10), kRed)) << "drawn from client memory";
+}
+
+TEST_F(GlRenditionTest, DrawsWaitForTheStepBeforeTheLast)
+{
+  // Many small draws after the red square, four and a half steps of vertices in all.
+  constexpr std::uint64_t kStep = HxSrRndNoGLMetafileReader::kVerticesInFlight;
+  constexpr int kVertices = 3 * 1024;
+  const int draws = int(9 * kStep / 2 / kVertices);
+  {
+    RecordWriter w(*device.container(20));
+    const auto specks = w.floats(HxSrVisArrayWrapper::kVertexes, std::vector<float>(3 * kVertices, 60.5f));
+    w.color(0, 255, 0).enableArray(kArrVertexes, specks);
+    for (int d = 0; d < draws; ++d)
+      w.drawArrays(kPrimTriangles, 0, kVertices);
+  }
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kRed)) << "what is drawn does not change";
+  const TestContext& context = *renditionClient.context;
+  ASSERT_EQ(context.fences.size(), 4u) << "a fence after every whole step";
+  EXPECT_NE(context.fences[0], nullptr) << "the context has fences";
+  EXPECT_EQ(context.waits, std::vector<void*>(context.fences.begin(), context.fences.end() - 1))
+      << "each step waits for the one before";
+  rendition->destroyContext();
+  std::vector<void*> deleted = context.deletedFences, made = context.fences;
+  std::sort(deleted.begin(), deleted.end());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(deleted, made) << "every fence goes, the last with the context";
 }
 
 TEST_F(GlRenditionTest, ArraysOfAMetafileShareOneStaticBuffer)
