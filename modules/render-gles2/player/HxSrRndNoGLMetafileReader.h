@@ -259,8 +259,10 @@ public:
   // Deletes the streaming buffers and the fence in flight; the context they were made in is
   // about to go.
   void releaseStreamingBuffers();
-  // Vertices drawn between two fences; the draws wait for the fence before the last.
-  static constexpr std::uint64_t kVerticesInFlight = std::uint64_t(1) << 16;
+  // Vertices drawn between two fences; the draws wait for the fence before the last. Small
+  // enough that a software GL's binning stays small at 1920 x 1080, large enough that the
+  // fences cost it nothing.
+  static constexpr std::uint64_t kVerticesInFlight = std::uint64_t(1) << 14;
   void setStaticBuffers(bool on, std::uint32_t limit)
   {
     m_staticBuffers = on;
