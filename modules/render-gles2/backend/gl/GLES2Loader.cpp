@@ -159,8 +159,11 @@ bool initializeExtensions(HxSrVisMessageSink* client, bool reportAsError, Extens
   lookUp(e.glReleaseShaderCompiler, "glReleaseShaderCompiler");
   lookUp(e.glShaderBinary, "glShaderBinary");
   lookUp(e.glGetShaderPrecisionFormat, "glGetShaderPrecisionFormat");
-  // All three or none.
-  if (!lookUp(e.glFenceSync, "glFenceSync") || !lookUp(e.glClientWaitSync, "glClientWaitSync") ||
+  // Fences where the context has them (GL 3.2 or ARB_sync): all three entry points or none.
+  int major = 0, minor = 0;
+  parseVersion(reinterpret_cast<const char*>(glGetString(GL_VERSION)), major, minor);
+  const bool fences = major > 3 || (major == 3 && minor >= 2) || GLES2_ParseExtension("GL_ARB_sync", first);
+  if (!fences || !lookUp(e.glFenceSync, "glFenceSync") || !lookUp(e.glClientWaitSync, "glClientWaitSync") ||
       !lookUp(e.glDeleteSync, "glDeleteSync"))
     e.glFenceSync = nullptr;
 
