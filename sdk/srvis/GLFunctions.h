@@ -7,8 +7,7 @@ class HxOpenGLResetDrawBuffer;
 
 // Empty base shared by the GL-side interfaces of the renderer.
 class nogl
-{
-};
+{};
 
 // The GL function interface: one operation per GL entry point the renderer uses, named after
 // the GL function with the prefix "nogl". Every default does nothing and answers 0 or null,
@@ -57,18 +56,21 @@ public:
   virtual void noglGenTextures(int n, std::uint32_t* textures) const {}
   virtual void noglBindTexture(Enum target, std::uint32_t texture) const {}
   virtual void noglTexImage2D(Enum target, int level, int internalformat, int width, int height, int border,
-                              Enum format, Enum type, const void* pixels) const {}
+                              Enum format, Enum type, const void* pixels) const
+  {}
   virtual void noglDeleteTextures(int n, const std::uint32_t* textures) const {}
   virtual void noglPixelStorei(Enum pname, int param) const {}
   virtual void noglReadPixels(int x, int y, int width, int height, Enum format, Enum type, void* pixels) const {}
   virtual void noglGenFramebuffers(int n, std::uint32_t* framebuffers) const {}
   virtual void noglBindFramebuffer(Enum target, std::uint32_t framebuffer) const {}
   virtual void noglFramebufferTexture2D(Enum target, Enum attachment, Enum textarget, std::uint32_t texture,
-                                        int level) const {}
+                                        int level) const
+  {}
   // Attaches every layer (cube face) of the texture: a layered target.
   virtual void noglFramebufferTexture(Enum target, Enum attachment, std::uint32_t texture, int level) const {}
   virtual void noglFramebufferRenderbuffer(Enum target, Enum attachment, Enum renderbuffertarget,
-                                           std::uint32_t renderbuffer) const {}
+                                           std::uint32_t renderbuffer) const
+  {}
   virtual void noglDeleteRenderbuffers(int n, const std::uint32_t* renderbuffers) const {}
   virtual void noglGenRenderbuffers(int n, std::uint32_t* renderbuffers) const {}
   virtual void noglBindRenderbuffer(Enum target, std::uint32_t renderbuffer) const {}
@@ -83,8 +85,14 @@ public:
   virtual void noglBufferData(Enum target, SizeIPtr size, const void* data, Enum usage) const {}
   virtual void noglBufferSubData(Enum target, SizeIPtr offset, SizeIPtr size, const void* data) const {}
   virtual void noglDeleteBuffers(int n, const std::uint32_t* buffers) const {}
+  // A fence after the commands issued so far (null where the context has none); waiting on
+  // it returns once they are done.
+  virtual void* noglFenceSync() const { return nullptr; }
+  virtual void noglClientWaitSync(void* sync) const {}
+  virtual void noglDeleteSync(void* sync) const {}
   virtual void noglVertexAttribPointer(std::uint32_t index, int size, Enum type, Boolean normalized, int stride,
-                                       const void* pointer) const {}
+                                       const void* pointer) const
+  {}
   virtual void noglEnableVertexAttribArray(std::uint32_t index) const {}
   virtual void noglDisableVertexAttribArray(std::uint32_t index) const {}
   virtual const std::uint8_t* noglGetString(Enum name) const { return nullptr; }

@@ -762,6 +762,9 @@ void HxSrRndNoGLLocalRendition::releaseBufferObjects(HxSrVisFlatMetafileContaine
       array.setBufferName(0);
     }
   }
+  // The arrays of a container share their buffer: its name goes once.
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
   m_pendingBuffers.post(names);
 }
 

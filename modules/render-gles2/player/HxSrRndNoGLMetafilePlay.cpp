@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 // One play of one container: the parser position and the registers local to the play.
 class HxSrRndNoGLMetafileReader::Play
@@ -943,7 +944,16 @@ void HxSrRndNoGLMetafileReader::play(const HxBaseMetafileContainer* container, b
     return;
   resetHltState(highlighted, nullptr, 1);
   const bool started = highlighted && (m_stateFlags & kStateHighlightingAllowed);
-  Play(*this, *container, started, inprocMarkers).run();
+  // A play may start another (a metafile changed inside it): each uploads its own arrays.
+  const HxSrVisFlatMetafileContainer* outer =
+      std::exchange(m_playedArrays, dynamic_cast<const HxSrVisFlatMetafileContainer*>(container));
+  try {
+    Play(*this, *container, started, inprocMarkers).run();
+  } catch (...) {
+    m_playedArrays = outer;
+    throw;
+  }
+  m_playedArrays = outer;
 }
 
 void HxSrRndNoGLMetafileReader::annihilateInprocMarkers(InprocRegisters& registers, std::int64_t first,

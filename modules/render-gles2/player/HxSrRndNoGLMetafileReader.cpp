@@ -45,6 +45,11 @@ HxSrRndNoGLMetafileReader::HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCa
 void HxSrRndNoGLMetafileReader::setup(HxSrGL2ScShadersRuntime& runtime, HxSrRndLocalContext* context)
 {
   m_runtime = &runtime;
+  // A fence of another context means nothing in this one.
+  if (context != m_context) {
+    m_stepFence = nullptr;
+    m_verticesSinceFence = 0;
+  }
   m_context = context;
   m_base = std::make_unique<HxSrRndNoGLBaseShaderState>(runtime, context);
   m_shaderState = std::make_unique<HxSrGL2ShaderState>();
@@ -569,17 +574,11 @@ void HxSrRndNoGLMetafileReader::enableArray(unsigned type, const HxSrVisArrayWra
   // Byte colours are read as 0 to 1.
   bound.normalized = type == kArrColors && array.dataSize() == HxSrVisArrayWrapper::kDs8;
   if (m_staticBuffers && array.byteSize() >= m_staticLimit && array.byteSize() > 0) {
-    const GLFunctions* functions = gl();
-    std::uint32_t name = array.bufferName();
-    if (!name) {
-      functions->noglGenBuffers(1, &name);
-      functions->noglBindBuffer(GL_ARRAY_BUFFER, name);
-      functions->noglBufferData(GL_ARRAY_BUFFER, array.byteSize(), array.data(), GL_STATIC_DRAW);
-      functions->noglBindBuffer(GL_ARRAY_BUFFER, 0);
-      // The wrapper caches the buffer for every later play of its metafile.
-      const_cast<HxSrVisArrayWrapper&>(array).setBufferName(name);
-    }
-    bound.buffer = name;
+    // The wrapper caches the buffer for every later play of its metafile.
+    if (!array.bufferName())
+      uploadStatic(array);
+    bound.buffer = array.bufferName();
+    bound.offset = array.bufferOffset();
   }
   const G::Attrib attrib = kArrayAttribs[type];
   if (!bound.buffer && m_streaming && array.byteSize() > 0) {
@@ -624,6 +623,78 @@ void HxSrRndNoGLMetafileReader::stream(StreamingBuffer& buffer, std::uint32_t ta
   }
 }
 
+namespace {
+
+// Offsets in a shared buffer keep every array on a boundary any attribute type can start on.
+constexpr std::uint64_t kBufferAlignment = 16;
+
+// Arrays the player draws from static buffers: attributes and indices of the sizes GL takes.
+bool drawnFromBuffer(const HxSrVisArrayWrapper& array)
+{
+  using W = HxSrVisArrayWrapper;
+  switch (array.type()) {
+  case W::kVertexes:
+  case W::kNormals:
+  case W::kColors:
+  case W::kTexCoords: return array.dataSize() <= W::kDs64;
+  case W::kIndexes: return array.dataSize() <= W::kDs32;
+  default: return false;
+  }
+}
+
+} // namespace
+
+void HxSrRndNoGLMetafileReader::uploadStatic(const HxSrVisArrayWrapper& wanted)
+{
+  // A buffer object costs the GL a fixed amount beside its bytes, more than the bytes of a
+  // small metafile's arrays: the arrays of a container share one.
+  std::vector<HxSrVisArrayWrapper*> members;
+  bool played = false;
+  if (m_playedArrays)
+    for (std::uint32_t i = 0; i < m_playedArrays->numArrays(); ++i) {
+      auto& array = const_cast<HxSrVisArrayWrapper&>(m_playedArrays->array(i));
+      const bool joins =
+          !array.bufferName() && array.byteSize() > 0 && array.byteSize() >= m_staticLimit && drawnFromBuffer(array);
+      if (&array == &wanted)
+        played = true;
+      if (&array == &wanted || joins)
+        members.push_back(&array);
+    }
+  std::vector<std::uint32_t> offsets;
+  std::uint64_t total = 0;
+  for (const HxSrVisArrayWrapper* array : members) {
+    total = (total + kBufferAlignment - 1) / kBufferAlignment * kBufferAlignment;
+    offsets.push_back(std::uint32_t(total));
+    total += array->byteSize();
+  }
+  // An array of another container (a cached or converted one), or a container too large to
+  // address in one buffer, goes alone.
+  if (!played || total > 0x7FFFFFFFu) {
+    members.assign(1, const_cast<HxSrVisArrayWrapper*>(&wanted));
+    offsets.assign(1, 0);
+    total = wanted.byteSize();
+  }
+  const GLFunctions* functions = gl();
+  std::uint32_t name = 0;
+  functions->noglGenBuffers(1, &name);
+  functions->noglBindBuffer(GL_ARRAY_BUFFER, name);
+  if (members.size() == 1)
+    functions->noglBufferData(GL_ARRAY_BUFFER, GLFunctions::SizeIPtr(total), wanted.data(), GL_STATIC_DRAW);
+  else {
+    functions->noglBufferData(GL_ARRAY_BUFFER, GLFunctions::SizeIPtr(total), nullptr, GL_STATIC_DRAW);
+    for (std::size_t m = 0; m < members.size(); ++m)
+      functions->noglBufferSubData(GL_ARRAY_BUFFER, offsets[m], members[m]->byteSize(), members[m]->data());
+  }
+  functions->noglBindBuffer(GL_ARRAY_BUFFER, 0);
+  for (std::size_t m = 0; m < members.size(); ++m) {
+    HxSrVisArrayWrapper& array = *members[m];
+    const bool indexes =
+        array.type() == HxSrVisArrayWrapper::kIndexes && array.dataSize() <= HxSrVisArrayWrapper::kDs32;
+    const std::uint32_t indexEnd = indexes && array.count() ? largestIndex(array, 0, array.count()) + 1 : 0;
+    array.setBufferName(name, indexEnd, offsets[m]);
+  }
+}
+
 void HxSrRndNoGLMetafileReader::releaseStreamingBuffers()
 {
   const GLFunctions* functions = gl();
@@ -635,6 +706,10 @@ void HxSrRndNoGLMetafileReader::releaseStreamingBuffers()
   for (StreamingBuffer& b : m_streams)
     drop(b);
   drop(m_indexStream);
+  if (functions && m_stepFence)
+    functions->noglDeleteSync(m_stepFence);
+  m_stepFence = nullptr;
+  m_verticesSinceFence = 0;
 }
 
 HxSrGL2ScGeneratedShaders::Attrib HxSrRndNoGLMetafileReader::arrayAttrib(unsigned type)
@@ -662,6 +737,7 @@ void HxSrRndNoGLMetafileReader::drawArrays(unsigned mode, int first, int count)
       !m_shaderState->validateDrawArrays(mode, first, count))
     return;
   m_context->glesSafeDrawArrays(mode, first, count);
+  boundWorkInFlight(std::uint64_t(count));
 }
 
 std::uint32_t HxSrRndNoGLMetafileReader::largestIndex(const HxSrVisArrayWrapper& indexes, unsigned first,
@@ -701,17 +777,17 @@ void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const HxS
   const GLenum type = shift == 0 ? GL_UNSIGNED_BYTE : shift == 1 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
   const GLFunctions* functions = gl();
   if (kept) {
-    std::uint32_t name = indexes.bufferName();
-    if (!name) {
-      functions->noglGenBuffers(1, &name);
-      functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
-      functions->noglBufferData(GL_ELEMENT_ARRAY_BUFFER, indexes.byteSize(), indexes.data(), GL_STATIC_DRAW);
+    if (!indexes.bufferName())
+      uploadStatic(indexes);
+    if (!indexes.bufferIndexEnd()) {
       const std::uint32_t all = whole ? largest : largestIndex(indexes, 0, indexes.count());
-      const_cast<HxSrVisArrayWrapper&>(indexes).setBufferName(name, all + 1);
-    } else
-      functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
-    functions->noglDrawElements(mode, count, type, reinterpret_cast<const void*>(std::uintptr_t(first) << shift));
+      const_cast<HxSrVisArrayWrapper&>(indexes).setBufferName(indexes.bufferName(), all + 1, indexes.bufferOffset());
+    }
+    functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexes.bufferName());
+    const std::uintptr_t offset = indexes.bufferOffset() + (std::uintptr_t(first) << shift);
+    functions->noglDrawElements(mode, count, type, reinterpret_cast<const void*>(offset));
     functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    boundWorkInFlight(std::uint64_t(count));
     return;
   }
   const std::uint8_t* start = indexes.dataAs<std::uint8_t>() + (std::size_t(first) << shift);
@@ -719,9 +795,28 @@ void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const HxS
     stream(m_indexStream, GL_ELEMENT_ARRAY_BUFFER, std::uint64_t(count) << shift, start);
     functions->noglDrawElements(mode, count, type, nullptr);
     functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    boundWorkInFlight(std::uint64_t(count));
     return;
   }
   functions->noglDrawElements(mode, count, type, start);
+  boundWorkInFlight(std::uint64_t(count));
+}
+
+void HxSrRndNoGLMetafileReader::boundWorkInFlight(std::uint64_t vertices)
+{
+  // A GL may queue a whole frame's draws and keep what it binned for them (a software one
+  // keeps it on the heap, several times the vertices' size for a large model): waiting, step
+  // by step, for the step before keeps one step drawing while the next is issued.
+  m_verticesSinceFence += vertices;
+  if (m_verticesSinceFence < kVerticesInFlight)
+    return;
+  m_verticesSinceFence = 0;
+  const GLFunctions* functions = gl();
+  if (m_stepFence) {
+    functions->noglClientWaitSync(m_stepFence);
+    functions->noglDeleteSync(m_stepFence);
+  }
+  m_stepFence = functions->noglFenceSync();
 }
 
 void HxSrRndNoGLMetafileReader::drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType)

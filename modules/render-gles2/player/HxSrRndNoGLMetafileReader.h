@@ -256,8 +256,13 @@ public:
     return m_lwdCache.clearCache(container, finalize);
   }
   const HxSrRndNoGLLineweightCache& lineweightCache() const { return m_lwdCache; }
-  // Deletes the streaming buffers; the context they were made in is about to go.
+  // Deletes the streaming buffers and the fence in flight; the context they were made in is
+  // about to go.
   void releaseStreamingBuffers();
+  // Vertices drawn between two fences; the draws wait for the fence before the last. Small
+  // enough that a software GL's binning stays small at 1920 x 1080, large enough that the
+  // fences cost it nothing.
+  static constexpr std::uint64_t kVerticesInFlight = std::uint64_t(1) << 14;
   void setStaticBuffers(bool on, std::uint32_t limit)
   {
     m_staticBuffers = on;
@@ -714,6 +719,11 @@ private:
   };
   // Uploads the bytes into the buffer, growing it when they do not fit; leaves it bound.
   void stream(StreamingBuffer& buffer, std::uint32_t target, std::uint64_t bytes, const void* data);
+  // Puts the array into a static buffer object, and with it every other array of the
+  // container in play that draws from one and has none yet: one buffer for them all.
+  void uploadStatic(const HxSrVisArrayWrapper& wanted);
+  // Counts the vertices drawn and, past a step, waits for the GL to finish the step before.
+  void boundWorkInFlight(std::uint64_t vertices);
 
   bool m_streaming = false;
   bool m_combinedShaders = false;
@@ -726,4 +736,9 @@ private:
   StreamingBuffer m_indexStream;
   bool m_staticBuffers = false;
   std::uint32_t m_staticLimit = 0;
+  // The arrays of the container being played, which go into its static buffer together.
+  const HxSrVisFlatMetafileContainer* m_playedArrays = nullptr;
+  // The fence after the last whole step of draws, and the vertices drawn since.
+  void* m_stepFence = nullptr;
+  std::uint64_t m_verticesSinceFence = 0;
 };

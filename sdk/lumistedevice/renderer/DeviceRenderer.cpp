@@ -7,6 +7,7 @@
 #include "vectorizer/RasterImageDisplay.h"
 
 #include "kit/HxError.h"
+#include "lumiste/detail/FreedMemory.h"
 #include "lumiste/HxSkDCRect.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
@@ -48,20 +49,30 @@ constexpr std::uint64_t kSelectionId = 13;
 // Marks entity handles among the ids a pick gives, beside metafile ids.
 constexpr std::uint64_t kEntityIdTag = std::uint64_t(1) << 63;
 
-// A batch's vertices are in its metafile now: its arrays go, its look stays.
-void releaseArrays(DisplayBatch& batch)
+// Freed display arrays are given back to the system in steps of this many bytes.
+constexpr std::size_t kTrimStep = std::size_t(32) << 20;
+
+// A batch's vertices are in its metafile now: its arrays go, its look stays. Answers the
+// bytes freed.
+std::size_t releaseArrays(DisplayBatch& batch)
 {
+  const std::size_t bytes =
+      (batch.positions.capacity() + batch.normals.capacity() + batch.texCoords.capacity()) * sizeof(float) +
+      batch.colors.capacity() * sizeof(std::uint32_t);
   std::vector<float>().swap(batch.positions);
   std::vector<float>().swap(batch.normals);
   std::vector<std::uint32_t>().swap(batch.colors);
   std::vector<float>().swap(batch.texCoords);
+  return bytes;
 }
 
-void releaseArrays(DisplayEntity& display)
+std::size_t releaseArrays(DisplayEntity& display)
 {
+  std::size_t bytes = 0;
   for (DisplayBatch& batch : display.batches)
-    releaseArrays(batch);
+    bytes += releaseArrays(batch);
   display.released = true;
+  return bytes;
 }
 
 } // namespace
@@ -332,6 +343,24 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
     deleteMetafile(metafile.id);
   viewport.entities = std::move(kept);
   viewport.blocks = std::move(keptBlocks);
+  // What the displays gave up goes back before the frame draws and the GL takes its buffers.
+  if (m_releasedBytes)
+    returnReleased();
+}
+
+void DeviceRenderer::noteReleased(std::size_t bytes)
+{
+  m_releasedBytes += bytes;
+  if (m_releasedBytes >= kTrimStep)
+    returnReleased();
+}
+
+void DeviceRenderer::returnReleased()
+{
+  // The displays were filled on the vectorizer's threads, in heap arenas the metafiles and the
+  // GL do not allocate from: freed there, the pages would stay mapped beside the new ones.
+  lumiste::returnFreedMemory();
+  m_releasedBytes = 0;
 }
 
 // Highlighting through the metafile's flag and its selection-style property; the rendition
@@ -455,7 +484,7 @@ DeviceRenderer::EntityMetafile DeviceRenderer::entityMetafile(std::uint64_t view
   else
     metafile.extents = buildMetafile(metafile.id, flattenedBatches(*entity), entity->sectionable);
   if (m_refill)
-    releaseArrays(*entity);
+    noteReleased(releaseArrays(*entity));
   return metafile;
 }
 
@@ -476,7 +505,7 @@ HxGeExtents3d DeviceRenderer::buildMetafile(std::uint64_t id, const std::vector<
       // The factory copied the triangles: the display's copy goes before the metafile is
       // finished, which takes several times as much again for a large entity.
       if (consumed)
-        releaseArrays(consumed->batches[b]);
+        noteReleased(releaseArrays(consumed->batches[b]));
       break;
     case DisplayBatch::kLines:
     case DisplayBatch::kPoints: ParallelMetafileBuilder::drawBatch(*m_factory, batch); break;

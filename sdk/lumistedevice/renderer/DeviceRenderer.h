@@ -143,6 +143,9 @@ private:
   bool texturedTriangles(std::uint64_t metafileId, const DisplayBatch& batch);
   // A text batch through the module's text drawing.
   void text(const DisplayBatch& batch);
+  // Counts display arrays freed into metafiles; past a step, gives the freed pages back.
+  void noteReleased(std::size_t bytes);
+  void returnReleased();
   // Deletes the metafile and the textures it draws.
   void deleteMetafile(std::uint64_t id);
   void dropViewport(std::uint64_t id, Viewport& viewport);
@@ -162,6 +165,8 @@ private:
   std::map<std::uint64_t, std::vector<std::uint64_t>> m_metafileTextures;
   std::uint64_t m_metafilesBuilt = 0;
   Refill m_refill;
+  // Bytes of display arrays freed since the heap last gave pages back.
+  std::size_t m_releasedBytes = 0;
   bool m_blocksCache = false;
   // Whether the viewports were announced for drawing through scene graphs.
   bool m_drawnThroughSceneGraph = false;

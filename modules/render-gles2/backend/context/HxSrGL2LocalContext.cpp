@@ -59,48 +59,135 @@ void HxSrGL2LocalContext::DeleteReadBuffer(void* handle)
   delete static_cast<HxOpenGLResetReadBuffer*>(handle);
 }
 
-Enum HxSrGL2LocalContext::noglGetError() const { return glGetError(); }
-void HxSrGL2LocalContext::noglEnable(Enum cap) const { glEnable(cap); }
-void HxSrGL2LocalContext::noglDisable(Enum cap) const { glDisable(cap); }
-void HxSrGL2LocalContext::noglStencilFunc(Enum func, int ref, std::uint32_t mask) const { glStencilFunc(func, ref, mask); }
-void HxSrGL2LocalContext::noglStencilMask(std::uint32_t mask) const { glStencilMask(mask); }
-void HxSrGL2LocalContext::noglStencilOp(Enum fail, Enum zfail, Enum zpass) const { glStencilOp(fail, zfail, zpass); }
-void HxSrGL2LocalContext::noglClearStencil(int s) const { glClearStencil(s); }
-void HxSrGL2LocalContext::noglClear(Bitfield mask) const { glClear(mask); }
-void HxSrGL2LocalContext::noglDepthFunc(Enum func) const { glDepthFunc(func); }
-void HxSrGL2LocalContext::noglDepthMask(Boolean flag) const { glDepthMask(flag); }
-void HxSrGL2LocalContext::noglDepthRangef(float zNear, float zFar) const { glDepthRangef_hfn_(zNear, zFar); }
-void HxSrGL2LocalContext::noglClearDepthf(float depth) const { glClearDepthf_hfn_(depth); }
-void HxSrGL2LocalContext::noglColorMask(Boolean r, Boolean g, Boolean b, Boolean a) const { glColorMask(r, g, b, a); }
-void HxSrGL2LocalContext::noglClearColor(float r, float g, float b, float a) const { glClearColor(r, g, b, a); }
-void HxSrGL2LocalContext::noglBlendFunc(Enum s, Enum d) const { glBlendFunc(s, d); }
+Enum HxSrGL2LocalContext::noglGetError() const
+{
+  return glGetError();
+}
+void HxSrGL2LocalContext::noglEnable(Enum cap) const
+{
+  glEnable(cap);
+}
+void HxSrGL2LocalContext::noglDisable(Enum cap) const
+{
+  glDisable(cap);
+}
+void HxSrGL2LocalContext::noglStencilFunc(Enum func, int ref, std::uint32_t mask) const
+{
+  glStencilFunc(func, ref, mask);
+}
+void HxSrGL2LocalContext::noglStencilMask(std::uint32_t mask) const
+{
+  glStencilMask(mask);
+}
+void HxSrGL2LocalContext::noglStencilOp(Enum fail, Enum zfail, Enum zpass) const
+{
+  glStencilOp(fail, zfail, zpass);
+}
+void HxSrGL2LocalContext::noglClearStencil(int s) const
+{
+  glClearStencil(s);
+}
+void HxSrGL2LocalContext::noglClear(Bitfield mask) const
+{
+  glClear(mask);
+}
+void HxSrGL2LocalContext::noglDepthFunc(Enum func) const
+{
+  glDepthFunc(func);
+}
+void HxSrGL2LocalContext::noglDepthMask(Boolean flag) const
+{
+  glDepthMask(flag);
+}
+void HxSrGL2LocalContext::noglDepthRangef(float zNear, float zFar) const
+{
+  glDepthRangef_hfn_(zNear, zFar);
+}
+void HxSrGL2LocalContext::noglClearDepthf(float depth) const
+{
+  glClearDepthf_hfn_(depth);
+}
+void HxSrGL2LocalContext::noglColorMask(Boolean r, Boolean g, Boolean b, Boolean a) const
+{
+  glColorMask(r, g, b, a);
+}
+void HxSrGL2LocalContext::noglClearColor(float r, float g, float b, float a) const
+{
+  glClearColor(r, g, b, a);
+}
+void HxSrGL2LocalContext::noglBlendFunc(Enum s, Enum d) const
+{
+  glBlendFunc(s, d);
+}
 void HxSrGL2LocalContext::noglBlendFuncSeparate(Enum sr, Enum dr, Enum sa, Enum da) const
 {
   glBlendFuncSeparate(sr, dr, sa, da);
 }
-void HxSrGL2LocalContext::noglBlendEquation(Enum mode) const { glBlendEquation(mode); }
-void HxSrGL2LocalContext::noglBlendEquationSeparate(Enum rgb, Enum alpha) const { glBlendEquationSeparate(rgb, alpha); }
-void HxSrGL2LocalContext::noglBlendColor(float r, float g, float b, float a) const { glBlendColor(r, g, b, a); }
-void HxSrGL2LocalContext::noglPolygonOffset(float factor, float units) const { glPolygonOffset(factor, units); }
-void HxSrGL2LocalContext::noglCullFace(Enum mode) const { glCullFace(mode); }
-void HxSrGL2LocalContext::noglScissor(int x, int y, int w, int h) const { glScissor(x, y, w, h); }
-void HxSrGL2LocalContext::noglActiveTexture(Enum texture) const { glActiveTexture(texture); }
-void HxSrGL2LocalContext::noglTexParameteri(Enum t, Enum p, int v) const { glTexParameteri(t, p, v); }
-void HxSrGL2LocalContext::noglGenTextures(int n, std::uint32_t* t) const { glGenTextures(n, t); }
-void HxSrGL2LocalContext::noglBindTexture(Enum target, std::uint32_t t) const { glBindTexture(target, t); }
+void HxSrGL2LocalContext::noglBlendEquation(Enum mode) const
+{
+  glBlendEquation(mode);
+}
+void HxSrGL2LocalContext::noglBlendEquationSeparate(Enum rgb, Enum alpha) const
+{
+  glBlendEquationSeparate(rgb, alpha);
+}
+void HxSrGL2LocalContext::noglBlendColor(float r, float g, float b, float a) const
+{
+  glBlendColor(r, g, b, a);
+}
+void HxSrGL2LocalContext::noglPolygonOffset(float factor, float units) const
+{
+  glPolygonOffset(factor, units);
+}
+void HxSrGL2LocalContext::noglCullFace(Enum mode) const
+{
+  glCullFace(mode);
+}
+void HxSrGL2LocalContext::noglScissor(int x, int y, int w, int h) const
+{
+  glScissor(x, y, w, h);
+}
+void HxSrGL2LocalContext::noglActiveTexture(Enum texture) const
+{
+  glActiveTexture(texture);
+}
+void HxSrGL2LocalContext::noglTexParameteri(Enum t, Enum p, int v) const
+{
+  glTexParameteri(t, p, v);
+}
+void HxSrGL2LocalContext::noglGenTextures(int n, std::uint32_t* t) const
+{
+  glGenTextures(n, t);
+}
+void HxSrGL2LocalContext::noglBindTexture(Enum target, std::uint32_t t) const
+{
+  glBindTexture(target, t);
+}
 void HxSrGL2LocalContext::noglTexImage2D(Enum target, int level, int internalformat, int width, int height, int border,
                                          Enum format, Enum type, const void* pixels) const
 {
   glTexImage2D(target, level, internalformat, width, height, border, format, type, pixels);
 }
-void HxSrGL2LocalContext::noglDeleteTextures(int n, const std::uint32_t* t) const { glDeleteTextures(n, t); }
-void HxSrGL2LocalContext::noglPixelStorei(Enum p, int v) const { glPixelStorei(p, v); }
+void HxSrGL2LocalContext::noglDeleteTextures(int n, const std::uint32_t* t) const
+{
+  glDeleteTextures(n, t);
+}
+void HxSrGL2LocalContext::noglPixelStorei(Enum p, int v) const
+{
+  glPixelStorei(p, v);
+}
 void HxSrGL2LocalContext::noglReadPixels(int x, int y, int w, int h, Enum format, Enum type, void* pixels) const
 {
   glReadPixels(x, y, w, h, format, type, pixels);
 }
-void HxSrGL2LocalContext::noglGenFramebuffers(int n, std::uint32_t* f) const { glGenFramebuffers_hfn_(n, f); }
-void HxSrGL2LocalContext::noglBindFramebuffer(Enum t, std::uint32_t f) const { glBindFramebuffer_hfn_(t, f); }
+void HxSrGL2LocalContext::noglGenFramebuffers(int n, std::uint32_t* f) const
+{
+  glGenFramebuffers_hfn_(n, f);
+}
+void HxSrGL2LocalContext::noglBindFramebuffer(Enum t, std::uint32_t f) const
+{
+  glBindFramebuffer_hfn_(t, f);
+}
 void HxSrGL2LocalContext::noglFramebufferTexture(Enum t, Enum a, std::uint32_t tex, int level) const
 {
   glFramebufferTexture_hfn_(t, a, tex, level);
@@ -113,59 +200,162 @@ void HxSrGL2LocalContext::noglFramebufferRenderbuffer(Enum t, Enum a, Enum rt, s
 {
   glFramebufferRenderbuffer_hfn_(t, a, rt, r);
 }
-void HxSrGL2LocalContext::noglDeleteRenderbuffers(int n, const std::uint32_t* r) const { glDeleteRenderbuffers_hfn_(n, r); }
-void HxSrGL2LocalContext::noglGenRenderbuffers(int n, std::uint32_t* r) const { glGenRenderbuffers_hfn_(n, r); }
-void HxSrGL2LocalContext::noglBindRenderbuffer(Enum t, std::uint32_t r) const { glBindRenderbuffer_hfn_(t, r); }
+void HxSrGL2LocalContext::noglDeleteRenderbuffers(int n, const std::uint32_t* r) const
+{
+  glDeleteRenderbuffers_hfn_(n, r);
+}
+void HxSrGL2LocalContext::noglGenRenderbuffers(int n, std::uint32_t* r) const
+{
+  glGenRenderbuffers_hfn_(n, r);
+}
+void HxSrGL2LocalContext::noglBindRenderbuffer(Enum t, std::uint32_t r) const
+{
+  glBindRenderbuffer_hfn_(t, r);
+}
 void HxSrGL2LocalContext::noglRenderbufferStorage(Enum t, Enum f, int w, int h) const
 {
   glRenderbufferStorage_hfn_(t, f, w, h);
 }
-Enum HxSrGL2LocalContext::noglCheckFramebufferStatus(Enum t) const { return glCheckFramebufferStatus_hfn_(t); }
-void HxSrGL2LocalContext::noglDeleteFramebuffers(int n, const std::uint32_t* f) const { glDeleteFramebuffers_hfn_(n, f); }
-void HxSrGL2LocalContext::noglViewport(int x, int y, int w, int h) const { glViewport(x, y, w, h); }
-void HxSrGL2LocalContext::noglGetIntegerv(Enum p, int* v) const { glGetIntegerv(p, v); }
-void HxSrGL2LocalContext::noglDrawArrays(Enum mode, int first, int count) const { glDrawArrays(mode, first, count); }
-void HxSrGL2LocalContext::noglBindBuffer(Enum t, std::uint32_t b) const { glBindBuffer(t, b); }
-void HxSrGL2LocalContext::noglGenBuffers(int n, std::uint32_t* b) const { glGenBuffers(n, b); }
+Enum HxSrGL2LocalContext::noglCheckFramebufferStatus(Enum t) const
+{
+  return glCheckFramebufferStatus_hfn_(t);
+}
+void HxSrGL2LocalContext::noglDeleteFramebuffers(int n, const std::uint32_t* f) const
+{
+  glDeleteFramebuffers_hfn_(n, f);
+}
+void HxSrGL2LocalContext::noglViewport(int x, int y, int w, int h) const
+{
+  glViewport(x, y, w, h);
+}
+void HxSrGL2LocalContext::noglGetIntegerv(Enum p, int* v) const
+{
+  glGetIntegerv(p, v);
+}
+void HxSrGL2LocalContext::noglDrawArrays(Enum mode, int first, int count) const
+{
+  glDrawArrays(mode, first, count);
+}
+void HxSrGL2LocalContext::noglBindBuffer(Enum t, std::uint32_t b) const
+{
+  glBindBuffer(t, b);
+}
+void HxSrGL2LocalContext::noglGenBuffers(int n, std::uint32_t* b) const
+{
+  glGenBuffers(n, b);
+}
 void HxSrGL2LocalContext::noglBufferData(Enum t, SizeIPtr size, const void* data, Enum usage) const
 {
   glBufferData(t, GLsizeiptr(size), data, usage);
 }
+void* HxSrGL2LocalContext::noglFenceSync() const
+{
+  return g_entryPoints.glFenceSync ? g_entryPoints.glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0) : nullptr;
+}
+
+void HxSrGL2LocalContext::noglClientWaitSync(void* sync) const
+{
+  // A second at a time: a context that stops answering must not hold the thread for ever.
+  constexpr GLuint64 kSecond = 1000000000;
+  if (sync && g_entryPoints.glFenceSync)
+    g_entryPoints.glClientWaitSync(GLsync(sync), GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+}
+
+void HxSrGL2LocalContext::noglDeleteSync(void* sync) const
+{
+  if (sync && g_entryPoints.glFenceSync)
+    g_entryPoints.glDeleteSync(GLsync(sync));
+}
+
 void HxSrGL2LocalContext::noglBufferSubData(Enum t, SizeIPtr offset, SizeIPtr size, const void* data) const
 {
   glBufferSubData(t, GLintptr(offset), GLsizeiptr(size), data);
 }
-void HxSrGL2LocalContext::noglDeleteBuffers(int n, const std::uint32_t* b) const { glDeleteBuffers(n, b); }
+void HxSrGL2LocalContext::noglDeleteBuffers(int n, const std::uint32_t* b) const
+{
+  glDeleteBuffers(n, b);
+}
 void HxSrGL2LocalContext::noglVertexAttribPointer(std::uint32_t index, int size, Enum type, Boolean normalized,
                                                   int stride, const void* pointer) const
 {
   glVertexAttribPointer(index, size, type, normalized, stride, pointer);
 }
-void HxSrGL2LocalContext::noglEnableVertexAttribArray(std::uint32_t i) const { glEnableVertexAttribArray(i); }
-void HxSrGL2LocalContext::noglDisableVertexAttribArray(std::uint32_t i) const { glDisableVertexAttribArray(i); }
-const std::uint8_t* HxSrGL2LocalContext::noglGetString(Enum name) const { return glGetString(name); }
-void HxSrGL2LocalContext::noglGetFloatv(Enum p, float* v) const { glGetFloatv(p, v); }
-void HxSrGL2LocalContext::noglLineWidth(float width) const { glLineWidth(width); }
-void HxSrGL2LocalContext::noglHint(Enum t, Enum mode) const { glHint(t, mode); }
-void HxSrGL2LocalContext::noglTexParameterfv(Enum t, Enum p, const float* v) const { glTexParameterfv(t, p, v); }
+void HxSrGL2LocalContext::noglEnableVertexAttribArray(std::uint32_t i) const
+{
+  glEnableVertexAttribArray(i);
+}
+void HxSrGL2LocalContext::noglDisableVertexAttribArray(std::uint32_t i) const
+{
+  glDisableVertexAttribArray(i);
+}
+const std::uint8_t* HxSrGL2LocalContext::noglGetString(Enum name) const
+{
+  return glGetString(name);
+}
+void HxSrGL2LocalContext::noglGetFloatv(Enum p, float* v) const
+{
+  glGetFloatv(p, v);
+}
+void HxSrGL2LocalContext::noglLineWidth(float width) const
+{
+  glLineWidth(width);
+}
+void HxSrGL2LocalContext::noglHint(Enum t, Enum mode) const
+{
+  glHint(t, mode);
+}
+void HxSrGL2LocalContext::noglTexParameterfv(Enum t, Enum p, const float* v) const
+{
+  glTexParameterfv(t, p, v);
+}
 void HxSrGL2LocalContext::noglDrawElements(Enum mode, int count, Enum type, const void* indices) const
 {
   glDrawElements(mode, count, type, indices);
 }
-void HxSrGL2LocalContext::noglUniform1f(int l, float v0) const { glUniform1f(l, v0); }
-void HxSrGL2LocalContext::noglUniform1fv(int l, int c, const float* v) const { glUniform1fv(l, c, v); }
-void HxSrGL2LocalContext::noglUniform2f(int l, float v0, float v1) const { glUniform2f(l, v0, v1); }
-void HxSrGL2LocalContext::noglUniform2fv(int l, int c, const float* v) const { glUniform2fv(l, c, v); }
-void HxSrGL2LocalContext::noglUniform3f(int l, float v0, float v1, float v2) const { glUniform3f(l, v0, v1, v2); }
-void HxSrGL2LocalContext::noglUniform3fv(int l, int c, const float* v) const { glUniform3fv(l, c, v); }
+void HxSrGL2LocalContext::noglUniform1f(int l, float v0) const
+{
+  glUniform1f(l, v0);
+}
+void HxSrGL2LocalContext::noglUniform1fv(int l, int c, const float* v) const
+{
+  glUniform1fv(l, c, v);
+}
+void HxSrGL2LocalContext::noglUniform2f(int l, float v0, float v1) const
+{
+  glUniform2f(l, v0, v1);
+}
+void HxSrGL2LocalContext::noglUniform2fv(int l, int c, const float* v) const
+{
+  glUniform2fv(l, c, v);
+}
+void HxSrGL2LocalContext::noglUniform3f(int l, float v0, float v1, float v2) const
+{
+  glUniform3f(l, v0, v1, v2);
+}
+void HxSrGL2LocalContext::noglUniform3fv(int l, int c, const float* v) const
+{
+  glUniform3fv(l, c, v);
+}
 void HxSrGL2LocalContext::noglUniform4f(int l, float v0, float v1, float v2, float v3) const
 {
   glUniform4f(l, v0, v1, v2, v3);
 }
-void HxSrGL2LocalContext::noglUniform4fv(int l, int c, const float* v) const { glUniform4fv(l, c, v); }
-void HxSrGL2LocalContext::noglUniform1i(int l, int v0) const { glUniform1i(l, v0); }
-void HxSrGL2LocalContext::noglUniform1iv(int l, int c, const int* v) const { glUniform1iv(l, c, v); }
-void HxSrGL2LocalContext::noglUniform4iv(int l, int c, const int* v) const { glUniform4iv(l, c, v); }
+void HxSrGL2LocalContext::noglUniform4fv(int l, int c, const float* v) const
+{
+  glUniform4fv(l, c, v);
+}
+void HxSrGL2LocalContext::noglUniform1i(int l, int v0) const
+{
+  glUniform1i(l, v0);
+}
+void HxSrGL2LocalContext::noglUniform1iv(int l, int c, const int* v) const
+{
+  glUniform1iv(l, c, v);
+}
+void HxSrGL2LocalContext::noglUniform4iv(int l, int c, const int* v) const
+{
+  glUniform4iv(l, c, v);
+}
 void HxSrGL2LocalContext::noglUniformMatrix3fv(int l, int c, Boolean t, const float* v) const
 {
   glUniformMatrix3fv(l, c, t, v);
@@ -174,4 +364,7 @@ void HxSrGL2LocalContext::noglUniformMatrix4fv(int l, int c, Boolean t, const fl
 {
   glUniformMatrix4fv(l, c, t, v);
 }
-void HxSrGL2LocalContext::noglUseProgram(std::uint32_t program) const { glUseProgram(program); }
+void HxSrGL2LocalContext::noglUseProgram(std::uint32_t program) const
+{
+  glUseProgram(program);
+}

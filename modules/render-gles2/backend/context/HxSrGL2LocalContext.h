@@ -74,6 +74,9 @@ public:
   void noglBindBuffer(Enum target, std::uint32_t buffer) const override;
   void noglGenBuffers(int n, std::uint32_t* buffers) const override;
   void noglBufferData(Enum target, SizeIPtr size, const void* data, Enum usage) const override;
+  void* noglFenceSync() const override;
+  void noglClientWaitSync(void* sync) const override;
+  void noglDeleteSync(void* sync) const override;
   void noglBufferSubData(Enum target, SizeIPtr offset, SizeIPtr size, const void* data) const override;
   void noglDeleteBuffers(int n, const std::uint32_t* buffers) const override;
   void noglVertexAttribPointer(std::uint32_t index, int size, Enum type, Boolean normalized, int stride,

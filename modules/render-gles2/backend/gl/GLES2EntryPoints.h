@@ -28,6 +28,10 @@ struct GLES2EntryPoints
   PFNGLGETSHADERPRECISIONFORMATPROC glGetShaderPrecisionFormat = nullptr;
   PFNGLDEPTHRANGEFPROC glDepthRangef = nullptr;
   PFNGLCLEARDEPTHFPROC glClearDepthf = nullptr;
+  // Fences, where the context has them.
+  PFNGLFENCESYNCPROC glFenceSync = nullptr;
+  PFNGLCLIENTWAITSYNCPROC glClientWaitSync = nullptr;
+  PFNGLDELETESYNCPROC glDeleteSync = nullptr;
 };
 
 extern GLES2EntryPoints g_entryPoints;

@@ -13,7 +13,12 @@
 
 namespace {
 
-enum Severity { kRequired = 0, kOptional = 1, kSilent = 2 };
+enum Severity
+{
+  kRequired = 0,
+  kOptional = 1,
+  kSilent = 2
+};
 
 struct ExtensionRow
 {
@@ -23,24 +28,24 @@ struct ExtensionRow
 };
 
 const ExtensionRow g_ExtensionMap[] = {
-  {"GL_ARB_ES2_compatibility", nullptr, kSilent},
-  {"GL_ARB_vertex_shader", nullptr, kRequired},
-  {"GL_ARB_fragment_shader", nullptr, kRequired},
-  {"GL_ARB_shader_objects", nullptr, kRequired},
-  {"GL_ARB_vertex_buffer_object", nullptr, kRequired},
-  {"GL_ARB_framebuffer_object", "GL_EXT_framebuffer_object", kOptional},
-  {"GL_ARB_multisample", nullptr, kOptional},
-  {"GL_ARB_multitexture", nullptr, kRequired},
-  {"GL_ARB_texture_compression", nullptr, kOptional},
-  {"GL_ARB_texture_cube_map", "GL_EXT_texture_cube_map", kOptional},
-  {"GL_ARB_texture_env_add", "GL_EXT_texture_env_add", kSilent},
-  {"GL_ARB_texture_mirrored_repeat", "GL_IBM_texture_mirrored_repeat", kOptional},
-  {"GL_EXT_texture_edge_clamp", nullptr, kOptional},
-  {"GL_EXT_blend_color", nullptr, kSilent},
-  {"GL_EXT_blend_equation_separate", nullptr, kSilent},
-  {"GL_EXT_blend_func_separate", nullptr, kOptional},
-  {"GL_EXT_blend_subtract", nullptr, kSilent},
-  {"GL_ATI_separate_stencil", nullptr, kSilent},
+    {"GL_ARB_ES2_compatibility", nullptr, kSilent},
+    {"GL_ARB_vertex_shader", nullptr, kRequired},
+    {"GL_ARB_fragment_shader", nullptr, kRequired},
+    {"GL_ARB_shader_objects", nullptr, kRequired},
+    {"GL_ARB_vertex_buffer_object", nullptr, kRequired},
+    {"GL_ARB_framebuffer_object", "GL_EXT_framebuffer_object", kOptional},
+    {"GL_ARB_multisample", nullptr, kOptional},
+    {"GL_ARB_multitexture", nullptr, kRequired},
+    {"GL_ARB_texture_compression", nullptr, kOptional},
+    {"GL_ARB_texture_cube_map", "GL_EXT_texture_cube_map", kOptional},
+    {"GL_ARB_texture_env_add", "GL_EXT_texture_env_add", kSilent},
+    {"GL_ARB_texture_mirrored_repeat", "GL_IBM_texture_mirrored_repeat", kOptional},
+    {"GL_EXT_texture_edge_clamp", nullptr, kOptional},
+    {"GL_EXT_blend_color", nullptr, kSilent},
+    {"GL_EXT_blend_equation_separate", nullptr, kSilent},
+    {"GL_EXT_blend_func_separate", nullptr, kOptional},
+    {"GL_EXT_blend_subtract", nullptr, kSilent},
+    {"GL_ATI_separate_stencil", nullptr, kSilent},
 };
 
 int g_majorVersion = 0;
@@ -114,8 +119,8 @@ bool initializeExtensions(HxSrVisMessageSink* client, bool reportAsError, Extens
   const char* first = extensions();
   for (const ExtensionRow& row : g_ExtensionMap) {
     const char* list = first ? first : extensions();
-    const bool present = HxSrVisInfoString::checkExtensionExternal(list, row.name)
-                         || (row.alternative && HxSrVisInfoString::checkExtensionExternal(list, row.alternative));
+    const bool present = HxSrVisInfoString::checkExtensionExternal(list, row.name) ||
+                         (row.alternative && HxSrVisInfoString::checkExtensionExternal(list, row.alternative));
     if (present)
       found.push_back(row.name);
     else if (row.severity == kRequired)
@@ -131,20 +136,20 @@ bool initializeExtensions(HxSrVisMessageSink* client, bool reportAsError, Extens
 
   GLES2EntryPoints& e = g_entryPoints;
   const std::pair<void**, const char*> framebufferFunctions[] = {
-    {reinterpret_cast<void**>(&e.glIsRenderbuffer), "glIsRenderbuffer"},
-    {reinterpret_cast<void**>(&e.glBindRenderbuffer), "glBindRenderbuffer"},
-    {reinterpret_cast<void**>(&e.glDeleteRenderbuffers), "glDeleteRenderbuffers"},
-    {reinterpret_cast<void**>(&e.glGenRenderbuffers), "glGenRenderbuffers"},
-    {reinterpret_cast<void**>(&e.glRenderbufferStorage), "glRenderbufferStorage"},
-    {reinterpret_cast<void**>(&e.glGetRenderbufferParameteriv), "glGetRenderbufferParameteriv"},
-    {reinterpret_cast<void**>(&e.glIsFramebuffer), "glIsFramebuffer"},
-    {reinterpret_cast<void**>(&e.glBindFramebuffer), "glBindFramebuffer"},
-    {reinterpret_cast<void**>(&e.glDeleteFramebuffers), "glDeleteFramebuffers"},
-    {reinterpret_cast<void**>(&e.glGenFramebuffers), "glGenFramebuffers"},
-    {reinterpret_cast<void**>(&e.glCheckFramebufferStatus), "glCheckFramebufferStatus"},
-    {reinterpret_cast<void**>(&e.glFramebufferTexture2D), "glFramebufferTexture2D"},
-    {reinterpret_cast<void**>(&e.glFramebufferRenderbuffer), "glFramebufferRenderbuffer"},
-    {reinterpret_cast<void**>(&e.glGetFramebufferAttachmentParameteriv), "glGetFramebufferAttachmentParameteriv"},
+      {reinterpret_cast<void**>(&e.glIsRenderbuffer), "glIsRenderbuffer"},
+      {reinterpret_cast<void**>(&e.glBindRenderbuffer), "glBindRenderbuffer"},
+      {reinterpret_cast<void**>(&e.glDeleteRenderbuffers), "glDeleteRenderbuffers"},
+      {reinterpret_cast<void**>(&e.glGenRenderbuffers), "glGenRenderbuffers"},
+      {reinterpret_cast<void**>(&e.glRenderbufferStorage), "glRenderbufferStorage"},
+      {reinterpret_cast<void**>(&e.glGetRenderbufferParameteriv), "glGetRenderbufferParameteriv"},
+      {reinterpret_cast<void**>(&e.glIsFramebuffer), "glIsFramebuffer"},
+      {reinterpret_cast<void**>(&e.glBindFramebuffer), "glBindFramebuffer"},
+      {reinterpret_cast<void**>(&e.glDeleteFramebuffers), "glDeleteFramebuffers"},
+      {reinterpret_cast<void**>(&e.glGenFramebuffers), "glGenFramebuffers"},
+      {reinterpret_cast<void**>(&e.glCheckFramebufferStatus), "glCheckFramebufferStatus"},
+      {reinterpret_cast<void**>(&e.glFramebufferTexture2D), "glFramebufferTexture2D"},
+      {reinterpret_cast<void**>(&e.glFramebufferRenderbuffer), "glFramebufferRenderbuffer"},
+      {reinterpret_cast<void**>(&e.glGetFramebufferAttachmentParameteriv), "glGetFramebufferAttachmentParameteriv"},
   };
   for (const auto& [pointer, name] : framebufferFunctions)
     if (!lookUp(*pointer, name))
@@ -154,6 +159,13 @@ bool initializeExtensions(HxSrVisMessageSink* client, bool reportAsError, Extens
   lookUp(e.glReleaseShaderCompiler, "glReleaseShaderCompiler");
   lookUp(e.glShaderBinary, "glShaderBinary");
   lookUp(e.glGetShaderPrecisionFormat, "glGetShaderPrecisionFormat");
+  // Fences where the context has them (GL 3.2 or ARB_sync): all three entry points or none.
+  int major = 0, minor = 0;
+  parseVersion(reinterpret_cast<const char*>(glGetString(GL_VERSION)), major, minor);
+  const bool fences = major > 3 || (major == 3 && minor >= 2) || GLES2_ParseExtension("GL_ARB_sync", first);
+  if (!fences || !lookUp(e.glFenceSync, "glFenceSync") || !lookUp(e.glClientWaitSync, "glClientWaitSync") ||
+      !lookUp(e.glDeleteSync, "glDeleteSync"))
+    e.glFenceSync = nullptr;
 
   bool es2Compatibility = false;
   for (const char* name : found)

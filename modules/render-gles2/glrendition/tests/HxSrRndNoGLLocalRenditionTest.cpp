@@ -58,7 +58,24 @@ public:
     uploads.push_back(target);
     HxGLES2LocalContextImpl::noglBufferData(target, size, data, usage);
   }
+  void* noglFenceSync() const override
+  {
+    void* sync = HxGLES2LocalContextImpl::noglFenceSync();
+    fences.push_back(sync);
+    return sync;
+  }
+  void noglClientWaitSync(void* sync) const override
+  {
+    waits.push_back(sync);
+    HxGLES2LocalContextImpl::noglClientWaitSync(sync);
+  }
+  void noglDeleteSync(void* sync) const override
+  {
+    deletedFences.push_back(sync);
+    HxGLES2LocalContextImpl::noglDeleteSync(sync);
+  }
   bool incomplete = false;
+  mutable std::vector<void*> fences, waits, deletedFences;
   // Contexts made while it is set fail every frame buffer but the surface.
   static inline bool s_overlaysIncomplete = false;
   bool overlaysIncomplete = s_overlaysIncomplete;
@@ -506,6 +523,77 @@ TEST_F(GlRenditionTest, SwitchingStaticBuffersOffGivesThemBack)
   EXPECT_EQ(device.container(20)->array(0).bufferName(), 0u);
   EXPECT_FALSE(glIsBuffer(name)) << "deleted in the same update";
   EXPECT_TRUE(near(probe(10, 10), kRed)) << "drawn from client memory";
+}
+
+TEST_F(GlRenditionTest, DrawsWaitForTheStepBeforeTheLast)
+{
+  // Many small draws after the red square, four and a half steps of vertices in all.
+  constexpr std::uint64_t kStep = HxSrRndNoGLMetafileReader::kVerticesInFlight;
+  constexpr int kVertices = 3 * 1024;
+  const int draws = int(9 * kStep / 2 / kVertices);
+  {
+    RecordWriter w(*device.container(20));
+    const auto specks = w.floats(HxSrVisArrayWrapper::kVertexes, std::vector<float>(3 * kVertices, 60.5f));
+    w.color(0, 255, 0).enableArray(kArrVertexes, specks);
+    for (int d = 0; d < draws; ++d)
+      w.drawArrays(kPrimTriangles, 0, kVertices);
+  }
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kRed)) << "what is drawn does not change";
+  const TestContext& context = *renditionClient.context;
+  ASSERT_EQ(context.fences.size(), 4u) << "a fence after every whole step";
+  EXPECT_NE(context.fences[0], nullptr) << "the context has fences";
+  EXPECT_EQ(context.waits, std::vector<void*>(context.fences.begin(), context.fences.end() - 1))
+      << "each step waits for the one before";
+  rendition->destroyContext();
+  std::vector<void*> deleted = context.deletedFences, made = context.fences;
+  std::sort(deleted.begin(), deleted.end());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(deleted, made) << "every fence goes, the last with the context";
+}
+
+TEST_F(GlRenditionTest, ArraysOfAMetafileShareOneStaticBuffer)
+{
+  client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
+  client.defineProperty(L"StaticVBOLimit", HxRxVariantValue(int(0)));
+  HxSrVisFlatMetafileContainer& container = *device.container(20);
+  {
+    RecordWriter w(container); // after the red square: an indexed blue one, a green one beside colours
+    const auto quad = w.floats(HxSrVisArrayWrapper::kVertexes, {32, 32, 0, 64, 32, 0, 64, 64, 0, 32, 64, 0});
+    const auto order = w.indexes({0, 1, 2, 0, 2, 3});
+    w.color(0, 0, 255).enableArray(kArrVertexes, quad).drawElements(kPrimTriangles, 6, order);
+    const auto corner = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 32, 32, 64));
+    const auto shades = w.bytes(HxSrVisArrayWrapper::kColors, std::vector<std::uint8_t>(6 * 4, 255));
+    w.color(0, 255, 0)
+        .enableArray(kArrVertexes, corner)
+        .enableArray(kArrColors, shades)
+        .drawArrays(kPrimTriangles, 0, 6);
+  }
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kRed));
+  EXPECT_TRUE(near(probe(50, 50), kBlue)) << "indexed from its place in the shared buffer";
+  EXPECT_TRUE(near(probe(10, 50), kGreen)) << "a later array from its place";
+  ASSERT_EQ(container.numArrays(), 5u);
+  const std::uint32_t name = container.array(0).bufferName();
+  ASSERT_NE(name, 0u);
+  std::uint32_t end = 0;
+  for (std::uint32_t i = 0; i < container.numArrays(); ++i) {
+    const HxSrVisArrayWrapper& array = container.array(i);
+    EXPECT_EQ(array.bufferName(), name) << "array " << i;
+    EXPECT_EQ(array.bufferOffset() % 16, 0u) << "array " << i;
+    EXPECT_GE(array.bufferOffset(), end) << "array " << i << " overlaps the one before";
+    end = array.bufferOffset() + array.byteSize();
+  }
+  EXPECT_EQ(container.array(2).bufferIndexEnd(), 4u) << "the indices' bound is found at the upload";
+  const std::size_t uploads = renditionClient.context->uploads.size();
+  update();
+  EXPECT_EQ(renditionClient.context->uploads.size(), uploads) << "the next frame uploads nothing";
+  EXPECT_TRUE(near(probe(50, 50), kBlue));
+
+  device.run("list 1 0\nmetafile- 20");
+  EXPECT_EQ(rendition->pendingBuffers().size(), 1u) << "the shared name is given back once";
+  update();
+  EXPECT_FALSE(glIsBuffer(name));
 }
 
 } // namespace

@@ -97,6 +97,7 @@ HxSrVisArrayWrapper& HxSrVisArrayWrapper::operator=(HxSrVisArrayWrapper&& other)
   m_packed = std::exchange(other.m_packed, uint64_t(kUnset) << 32);
   m_bufferName = std::exchange(other.m_bufferName, 0u);
   m_bufferIndexEnd = std::exchange(other.m_bufferIndexEnd, 0u);
+  m_bufferOffset = std::exchange(other.m_bufferOffset, 0u);
   return *this;
 }
 

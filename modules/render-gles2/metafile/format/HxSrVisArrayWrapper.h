@@ -68,15 +68,18 @@ public:
     return static_cast<const T*>(static_cast<const void*>(m_data));
   }
 
-  // GL buffer object bound by the player; never read by the writer. An index array's buffer
+  // GL buffer object bound by the player; never read by the writer. The arrays of one
+  // container may share a buffer, each from its own byte offset. An index array's buffer
   // may keep one past the largest index it holds (0: not known), so that its draws need not
   // look for it again.
   uint32_t bufferName() const { return m_bufferName; }
+  uint32_t bufferOffset() const { return m_bufferOffset; }
   uint32_t bufferIndexEnd() const { return m_bufferIndexEnd; }
-  void setBufferName(uint32_t name, uint32_t indexEnd = 0)
+  void setBufferName(uint32_t name, uint32_t indexEnd = 0, uint32_t offset = 0)
   {
     m_bufferName = name;
     m_bufferIndexEnd = indexEnd;
+    m_bufferOffset = name ? offset : 0;
   }
 
   void setArray(Type type, const void* data, uint32_t count, DataSize dataSize);
@@ -115,6 +118,7 @@ private:
   uint64_t m_packed = uint64_t(kUnset) << 32;
   uint32_t m_bufferName = 0;
   uint32_t m_bufferIndexEnd = 0;
+  uint32_t m_bufferOffset = 0;
 };
 
 // Narrows count doubles to floats, in order.

@@ -107,7 +107,8 @@ struct Scene
       const HxSrVisArrayWrapper& a = metafiles[std::size_t(m)]->array(0);
       glUniform4f(colorLocation, m / 255.0f, (255 - m) / 255.0f, 0.5f, 1.0f);
       glBindBuffer(GL_ARRAY_BUFFER, a.bufferName());
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0,
+                            reinterpret_cast<const void*>(std::uintptr_t(a.bufferOffset())));
       glDrawArrays(GL_TRIANGLES, 0, GLsizei(a.count() / 3));
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
