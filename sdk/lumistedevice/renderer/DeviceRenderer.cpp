@@ -52,25 +52,13 @@ constexpr std::uint64_t kEntityIdTag = std::uint64_t(1) << 63;
 // Freed display arrays are given back to the system in steps of this many bytes.
 constexpr std::size_t kTrimStep = std::size_t(32) << 20;
 
-// A batch's vertices are in its metafile now: its arrays go, its look stays. Answers the
+// An entity's vertices are in its metafile now: its arrays go, its look stays. Answers the
 // bytes freed.
-std::size_t releaseArrays(DisplayBatch& batch)
-{
-  const std::size_t bytes =
-      (batch.positions.capacity() + batch.normals.capacity() + batch.texCoords.capacity()) * sizeof(float) +
-      batch.colors.capacity() * sizeof(std::uint32_t);
-  std::vector<float>().swap(batch.positions);
-  std::vector<float>().swap(batch.normals);
-  std::vector<std::uint32_t>().swap(batch.colors);
-  std::vector<float>().swap(batch.texCoords);
-  return bytes;
-}
-
 std::size_t releaseArrays(DisplayEntity& display)
 {
   std::size_t bytes = 0;
   for (DisplayBatch& batch : display.batches)
-    bytes += releaseArrays(batch);
+    bytes += batch.releaseArrays();
   display.released = true;
   return bytes;
 }
@@ -451,6 +439,7 @@ DeviceRenderer::BuiltAhead DeviceRenderer::buildAhead(const Viewport& viewport, 
     entities.push_back(entity.get());
   }
   const std::vector<HxSmartPtr<HxSrVisBuiltMetafile>> built = m_parallelBuilder.build(entities, bool(m_refill));
+  noteReleased(m_parallelBuilder.takeReleasedBytes());
   BuiltAhead ahead;
   for (std::size_t i = 0; i < built.size(); ++i)
     ahead.emplace(entities[i], built[i]);
@@ -473,7 +462,7 @@ DeviceRenderer::EntityMetafile DeviceRenderer::entityMetafile(std::uint64_t view
     metafile.extents = addBuilt(metafile.id, built->second);
     ahead.erase(built);
     if (m_refill)
-      releaseArrays(*entity);
+      noteReleased(releaseArrays(*entity));
     return metafile;
   }
   // Two branches, not a conditional expression: that would copy the entity's batches, all of
@@ -505,7 +494,7 @@ HxGeExtents3d DeviceRenderer::buildMetafile(std::uint64_t id, const std::vector<
       // The factory copied the triangles: the display's copy goes before the metafile is
       // finished, which takes several times as much again for a large entity.
       if (consumed)
-        noteReleased(releaseArrays(consumed->batches[b]));
+        noteReleased(consumed->batches[b].releaseArrays());
       break;
     case DisplayBatch::kLines:
     case DisplayBatch::kPoints: ParallelMetafileBuilder::drawBatch(*m_factory, batch); break;

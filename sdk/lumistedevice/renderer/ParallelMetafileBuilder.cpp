@@ -5,6 +5,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace lumistedevice {
 
@@ -13,14 +14,6 @@ namespace {
 // Below this many entities a thread costs more than it saves.
 constexpr std::size_t kEntitiesPerThread = 64;
 constexpr unsigned kMaxThreads = 8;
-
-void releaseArrays(DisplayBatch& batch)
-{
-  std::vector<float>().swap(batch.positions);
-  std::vector<float>().swap(batch.normals);
-  std::vector<std::uint32_t>().swap(batch.colors);
-  std::vector<float>().swap(batch.texCoords);
-}
 
 } // namespace
 
@@ -48,7 +41,8 @@ void ParallelMetafileBuilder::drawBatch(HxSrVisMetafileFactory& factory, const D
 }
 
 HxSmartPtr<HxSrVisBuiltMetafile> ParallelMetafileBuilder::buildOne(HxSrVisMetafileFactory& factory,
-                                                                   DisplayEntity& entity, bool consume)
+                                                                   DisplayEntity& entity, bool consume,
+                                                                   std::atomic<std::size_t>& released)
 {
   factory.begin();
   factory.setSectionable(entity.sectionable);
@@ -58,7 +52,7 @@ HxSmartPtr<HxSrVisBuiltMetafile> ParallelMetafileBuilder::buildOne(HxSrVisMetafi
     // The factory copied the triangles: the display's copy goes before the metafile is
     // finished, which takes several times as much again for a large entity.
     if (consume && batch.kind == DisplayBatch::kTriangles)
-      releaseArrays(batch);
+      released += batch.releaseArrays();
   }
   return factory.end();
 }
@@ -76,12 +70,13 @@ ParallelMetafileBuilder::build(const std::vector<DisplayEntity*>& entities, bool
   while (m_factories.size() < threads)
     m_factories.push_back(m_module.createMetafileFactory());
   std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> released{0};
   std::mutex failureLock;
   std::exception_ptr failure;
   const auto work = [&](HxSrVisMetafileFactory& factory) {
     try {
       for (std::size_t i = next++; i < entities.size(); i = next++)
-        built[i] = buildOne(factory, *entities[i], consume);
+        built[i] = buildOne(factory, *entities[i], consume, released);
     } catch (...) {
       // The other threads stop at their next entity.
       next = entities.size();
@@ -96,9 +91,15 @@ ParallelMetafileBuilder::build(const std::vector<DisplayEntity*>& entities, bool
   work(*m_factories[0]);
   for (std::thread& thread : pool)
     thread.join();
+  m_releasedBytes += released;
   if (failure)
     std::rethrow_exception(failure);
   return built;
+}
+
+std::size_t ParallelMetafileBuilder::takeReleasedBytes()
+{
+  return std::exchange(m_releasedBytes, 0);
 }
 
 } // namespace lumistedevice

@@ -6,6 +6,8 @@
 #include "srvis/HxSrRndLocalRenderModule.h"
 #include "srvis/HxSrVisMetafileFactory.h"
 
+#include <atomic>
+#include <cstddef>
 #include <vector>
 
 namespace lumistedevice {
@@ -27,13 +29,17 @@ public:
   // thread has ended. With consume, each triangle batch's arrays go once handed over. Too
   // few entities to be worth the threads are left to the caller: the answer is then empty.
   std::vector<HxSmartPtr<HxSrVisBuiltMetafile>> build(const std::vector<DisplayEntity*>& entities, bool consume);
+  // The bytes of arrays the builds let go since the last call.
+  std::size_t takeReleasedBytes();
 
 private:
-  HxSmartPtr<HxSrVisBuiltMetafile> buildOne(HxSrVisMetafileFactory& factory, DisplayEntity& entity, bool consume);
+  HxSmartPtr<HxSrVisBuiltMetafile> buildOne(HxSrVisMetafileFactory& factory, DisplayEntity& entity, bool consume,
+                                            std::atomic<std::size_t>& released);
 
   HxSrRndLocalRenderModule& m_module;
   // One factory per thread, kept from one update to the next.
   std::vector<HxSmartPtr<HxSrVisMetafileFactory>> m_factories;
+  std::size_t m_releasedBytes = 0;
 };
 
 } // namespace lumistedevice

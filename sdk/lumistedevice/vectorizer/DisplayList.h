@@ -43,6 +43,19 @@ struct DisplayBatch
 
   std::size_t vertexCount() const { return positions.size() / 3; }
   void addPosition(const HxGePoint3d& p) { positions.insert(positions.end(), {float(p.x), float(p.y), float(p.z)}); }
+
+  // Lets the vertex arrays go once a metafile holds them (the look stays); answers the bytes
+  // freed, for the caller that gives freed pages back to the system.
+  std::size_t releaseArrays()
+  {
+    const std::size_t bytes = (positions.capacity() + normals.capacity() + texCoords.capacity()) * sizeof(float) +
+                              colors.capacity() * sizeof(std::uint32_t);
+    std::vector<float>().swap(positions);
+    std::vector<float>().swap(normals);
+    std::vector<std::uint32_t>().swap(colors);
+    std::vector<float>().swap(texCoords);
+    return bytes;
+  }
 };
 
 struct DisplayEntity;
