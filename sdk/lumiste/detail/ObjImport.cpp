@@ -7,14 +7,16 @@
 #include "lumiste/import/TextScanner.h"
 #include "lumiste/params/HxSkObjImportParams.h"
 #include "lumiste/store/FileBytes.h"
-#include "lumiste/store/GeometryCheck.h"
 
 #include "objtoolkit/HxObjKitModule.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <exception>
+#include <future>
 #include <set>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,9 @@ namespace lumiste {
 namespace {
 
 constexpr int kFileAccessError = 53; // the toolkit's answer for a file it cannot open
+
+// A face list this long is worth copying beside the points on a thread of its own.
+constexpr std::size_t kSideBySideCorners = 1u << 20;
 
 void checkToolkit(HxResult result, const std::wstring& path)
 {
@@ -59,27 +64,30 @@ struct GroupCounts
   std::size_t droppedFaces = 0;
 };
 
-// The faces of a group as a shell. Faces of one or two vertices (points and lines written
-// as faces) bound no area: they are left out and counted. Each toolkit array is given back
-// as soon as it is copied, so that a large group is not held twice over.
-GeometryRecord groupShell(HxArray<HxGePoint3d>& vertices, HxArray<HxGeVector3d>& normals, HxArray<unsigned>& faces,
-                          GroupCounts& counts)
+// The toolkit's coordinates in the scene's form; false when one of them is not finite.
+template <class Coordinate>
+bool takeCoordinates(HxArray<Coordinate>& from, std::vector<Vec3>& to)
 {
-  GeometryRecord shell;
-  shell.type = GeometryType::Shell;
-  shell.points.reserve(vertices.size());
-  for (const HxGePoint3d& p : std::as_const(vertices))
-    shell.points.push_back(Vec3{p.x, p.y, p.z});
-  if (normals.size() == vertices.size()) {
-    shell.normals.reserve(normals.size());
-    for (const HxGeVector3d& n : std::as_const(normals))
-      shell.normals.push_back(Vec3{n.x, n.y, n.z});
+  to.reserve(from.size());
+  bool finite = true;
+  for (const Coordinate& c : std::as_const(from)) {
+    finite = finite && std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z);
+    to.push_back(Vec3{c.x, c.y, c.z});
   }
-  vertices = HxArray<HxGePoint3d>();
-  normals = HxArray<HxGeVector3d>();
+  from = HxArray<Coordinate>();
+  return finite;
+}
+
+// The toolkit's face list in the scene's form, checked as it is copied: every face whole
+// and every corner one of the shell's points. Faces of one or two vertices (points and
+// lines written as faces) bound no area: they are left out and counted.
+std::vector<std::int32_t> takeFaces(HxArray<unsigned>& faces, std::size_t pointCount, GroupCounts& counts)
+{
+  const std::size_t limit = std::min<std::size_t>(pointCount, 0x80000000u);
   const unsigned* list = faces.getPtr();
   const std::size_t size = faces.size();
-  shell.faces.reserve(size);
+  std::vector<std::int32_t> taken;
+  taken.reserve(size);
   for (std::size_t i = 0; i < size;) {
     const std::size_t n = list[i];
     if (n > size - i - 1)
@@ -87,17 +95,58 @@ GeometryRecord groupShell(HxArray<HxGePoint3d>& vertices, HxArray<HxGeVector3d>&
     if (n < 3) {
       ++counts.droppedFaces;
     } else {
-      for (std::size_t k = 0; k <= n; ++k) {
-        if (list[i + k] > 0x7FFFFFFFu)
-          throw Failure(eHxSkDamagedFile, "OBJ: face index out of range");
-        shell.faces.push_back(static_cast<std::int32_t>(list[i + k]));
+      taken.push_back(static_cast<std::int32_t>(n));
+      for (std::size_t k = 1; k <= n; ++k) {
+        const unsigned index = list[i + k];
+        if (index >= limit)
+          throw Failure(eHxSkDamagedFile, index > 0x7FFFFFFFu
+                                              ? "OBJ: face index out of range"
+                                              : "OBJ: the toolkit gave faces that do not fit its vertices");
+        taken.push_back(static_cast<std::int32_t>(index));
       }
       ++counts.faces;
     }
     i += n + 1;
   }
   faces = HxArray<unsigned>();
-  if (!isGeometryConsistent(shell))
+  return taken;
+}
+
+// The faces of a group as a shell. The points (with their normals) and the faces are
+// copied side by side, as neither needs the other; each toolkit array is given back as
+// soon as it is copied, so that a large group is not held twice over.
+GeometryRecord groupShell(HxArray<HxGePoint3d>& vertices, HxArray<HxGeVector3d>& normals, HxArray<unsigned>& faces,
+                          GroupCounts& counts)
+{
+  GeometryRecord shell;
+  shell.type = GeometryType::Shell;
+  const std::size_t pointCount = vertices.size();
+  const bool keepNormals = normals.size() == pointCount;
+  auto takePoints = [&] {
+    bool finite = takeCoordinates(vertices, shell.points);
+    if (keepNormals)
+      finite = takeCoordinates(normals, shell.normals) && finite;
+    normals = HxArray<HxGeVector3d>();
+    return finite;
+  };
+  std::future<bool> points;
+  if (faces.size() >= kSideBySideCorners) {
+    try {
+      points = std::async(std::launch::async, takePoints);
+    } catch (const std::system_error&) {
+      // No thread to spare: the points are copied after the faces instead.
+    }
+  }
+  std::exception_ptr failure;
+  try {
+    shell.faces = takeFaces(faces, pointCount, counts);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  const bool finite = points.valid() ? points.get() : takePoints();
+  if (failure)
+    std::rethrow_exception(failure);
+  if (!finite)
     throw Failure(eHxSkDamagedFile, "OBJ: the toolkit gave faces that do not fit its vertices");
   return shell;
 }
