@@ -257,6 +257,29 @@ bool smoothNormals(ObjKit::HxObjGroup& group, const HxArray<HxGePoint3d>& vertic
   return true;
 }
 
+// The group's shell as the toolkit gives it, into emptied arrays. The scene keeps no
+// texture points: they go as soon as the call is done.
+bool takeShell(ObjKit::HxObjGroup& group, GroupArrays& arrays, HxArray<HxSmartPtr<ObjKit::HxMtl>>& materials)
+{
+  arrays = GroupArrays();
+  materials = HxArray<HxSmartPtr<ObjKit::HxMtl>>();
+  HxArray<HxGePoint2d> texCoords;
+  return group.getGroupShell(arrays.vertices, texCoords, arrays.normals, arrays.faces, materials) == kOk;
+}
+
+// True when the shell shows that every face came with a normal for each corner, so that
+// the toolkit's normals pass would change nothing. A face without normals either makes a
+// shell vertex that gets no normal, or shares the vertex of a face whose normal index
+// there names the pool's placeholder, a zero normal; a face with fewer normal indices
+// than corners fails the shell call (faces read from a file never have more).
+bool everyFaceHasNormals(const GroupArrays& arrays)
+{
+  if (arrays.normals.size() != arrays.vertices.size())
+    return false;
+  return std::none_of(arrays.normals.begin(), arrays.normals.end(),
+                      [](const HxGeVector3d& n) { return n.x == 0.0 && n.y == 0.0 && n.z == 0.0; });
+}
+
 // The shell arrays of every group that has faces, taken from the toolkit's model.
 std::vector<GroupArrays> takeGroups(ObjKit::HxObjDb& objDb, const HxSkObjImportParams& params)
 {
@@ -266,21 +289,21 @@ std::vector<GroupArrays> takeGroups(ObjKit::HxObjDb& objDb, const HxSkObjImportP
     ObjKit::HxObjGroupPtr group = groups->element();
     if (group.isNull() || group->isEmpty())
       continue;
-    const bool smoothHere = params.getCalculateNormals() && noFaceHasNormals(*group);
-    if (params.getCalculateNormals() && !smoothHere)
-      objDb.calculateVertexNormals(group);
+    const bool calculate = params.getCalculateNormals();
+    const bool smoothHere = calculate && noFaceHasNormals(*group);
     GroupArrays arrays;
-    HxArray<HxGePoint2d> texCoords;
     HxArray<HxSmartPtr<ObjKit::HxMtl>> materials;
-    if (group->getGroupShell(arrays.vertices, texCoords, arrays.normals, arrays.faces, materials) != kOk ||
-        arrays.faces.isEmpty())
+    bool shellTaken = takeShell(*group, arrays, materials);
+    // Faces with normals beside faces without: the toolkit computes the missing ones.
+    if (calculate && !smoothHere && !(shellTaken && everyFaceHasNormals(arrays))) {
+      objDb.calculateVertexNormals(group);
+      shellTaken = takeShell(*group, arrays, materials);
+    }
+    if (!shellTaken || arrays.faces.isEmpty())
       continue; // points, lines and free-form groups have no shell
     if (smoothHere && !smoothNormals(*group, arrays.vertices, arrays.faces, arrays.normals)) {
       objDb.calculateVertexNormals(group);
-      arrays = GroupArrays();
-      texCoords = HxArray<HxGePoint2d>();
-      materials = HxArray<HxSmartPtr<ObjKit::HxMtl>>();
-      if (group->getGroupShell(arrays.vertices, texCoords, arrays.normals, arrays.faces, materials) != kOk)
+      if (!takeShell(*group, arrays, materials))
         continue;
     }
     arrays.name = toWide(group->getGroupName());

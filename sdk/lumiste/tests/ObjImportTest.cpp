@@ -185,7 +185,12 @@ TEST_F(ObjImport, CalculatedNormalsAreTheToolkitsWithAVertexEach)
                            "vt 0 0\nvt 1 1\n"
                            "f 1 2 3\nf 1 3 4\nf 2 5 3\nf 3 3 4\nf 1 2\nf 7 5 2\nf 3 2 1\n" // default group
                            "g second\nf 4 3 6\nf 6 3 1\n"
-                           "g textured\nf 1/1 2/1 3/1\nf 1/2 3/2 4/2\n";
+                           "g textured\nf 1/1 2/1 3/1\nf 1/2 3/2 4/2\n"
+                           // Faces with normals beside faces without, one with fewer normals
+                           // than corners, and faces whose normal index names the placeholder.
+                           "vn 0 0 1\n"
+                           "g mixed\nf 1//1 2//1 3//1\nf 1 3 4\nf 2/1/1 5/1 3/1/1\n"
+                           "g placeholder\nf 1//0 2//0 3//0\nf 1 2 3\n";
   const std::filesystem::path path =
       std::filesystem::path(::testing::TempDir()) / ("normals-" + std::to_string(getpid()) + ".obj");
   std::ofstream(path, std::ios::binary) << text;
@@ -227,7 +232,7 @@ TEST_F(ObjImport, CalculatedNormalsAreTheToolkitsWithAVertexEach)
     module = nullptr;
     hxrxDynamicLinker()->unloadModule(HxString(L"ObjKit"));
   }
-  ASSERT_EQ(expected.size(), 3u);
+  ASSERT_EQ(expected.size(), 5u);
 
   HxSkObjImportParams params;
   params.setCalculateNormals(true);
@@ -237,7 +242,7 @@ TEST_F(ObjImport, CalculatedNormalsAreTheToolkitsWithAVertexEach)
   ASSERT_FALSE(db.isNull());
   const auto entities = db.openObject()->getModels().at(0).openObject()->getEntities();
   ASSERT_EQ(entities.size(), expected.size());
-  const std::size_t fileVertices[] = {6, 4, 0}; // vertices each group uses; 0: one per corner
+  const std::size_t fileVertices[] = {6, 4, 0, 0, 0}; // vertices each group uses; 0: as the toolkit
   for (std::size_t g = 0; g < expected.size(); ++g) {
     SCOPED_TRACE(g);
     const auto shell = entities[g].openObject()->getGeometryDataList().at(0).openAsShell();
