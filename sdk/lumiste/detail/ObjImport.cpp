@@ -290,10 +290,11 @@ std::vector<GroupArrays> takeGroups(ObjKit::HxObjDb& objDb, const HxSkObjImportP
     if (group.isNull() || group->isEmpty())
       continue;
     const bool calculate = params.getCalculateNormals();
-    const bool smoothHere = calculate && noFaceHasNormals(*group);
     GroupArrays arrays;
     HxArray<HxSmartPtr<ObjKit::HxMtl>> materials;
     bool shellTaken = takeShell(*group, arrays, materials);
+    // A normal in the shell comes from a face with normals: the faces need no walk then.
+    const bool smoothHere = calculate && arrays.normals.isEmpty() && noFaceHasNormals(*group);
     // Faces with normals beside faces without: the toolkit computes the missing ones.
     if (calculate && !smoothHere && !(shellTaken && everyFaceHasNormals(arrays))) {
       objDb.calculateVertexNormals(group);

@@ -190,7 +190,8 @@ TEST_F(ObjImport, CalculatedNormalsAreTheToolkitsWithAVertexEach)
                            // than corners, and faces whose normal index names the placeholder.
                            "vn 0 0 1\n"
                            "g mixed\nf 1//1 2//1 3//1\nf 1 3 4\nf 2/1/1 5/1 3/1/1\n"
-                           "g placeholder\nf 1//0 2//0 3//0\nf 1 2 3\n";
+                           "g placeholder\nf 1//0 2//0 3//0\nf 1 2 3\n"
+                           "g hidden\nf 1 2 3\nf 1//0 2//0 3//0\n";
   const std::filesystem::path path =
       std::filesystem::path(::testing::TempDir()) / ("normals-" + std::to_string(getpid()) + ".obj");
   std::ofstream(path, std::ios::binary) << text;
@@ -232,7 +233,7 @@ TEST_F(ObjImport, CalculatedNormalsAreTheToolkitsWithAVertexEach)
     module = nullptr;
     hxrxDynamicLinker()->unloadModule(HxString(L"ObjKit"));
   }
-  ASSERT_EQ(expected.size(), 5u);
+  ASSERT_EQ(expected.size(), 6u);
 
   HxSkObjImportParams params;
   params.setCalculateNormals(true);
@@ -242,7 +243,7 @@ TEST_F(ObjImport, CalculatedNormalsAreTheToolkitsWithAVertexEach)
   ASSERT_FALSE(db.isNull());
   const auto entities = db.openObject()->getModels().at(0).openObject()->getEntities();
   ASSERT_EQ(entities.size(), expected.size());
-  const std::size_t fileVertices[] = {6, 4, 0, 0, 0}; // vertices each group uses; 0: as the toolkit
+  const std::size_t fileVertices[] = {6, 4, 0, 0, 0, 0}; // vertices each group uses; 0: as the toolkit
   for (std::size_t g = 0; g < expected.size(); ++g) {
     SCOPED_TRACE(g);
     const auto shell = entities[g].openObject()->getGeometryDataList().at(0).openAsShell();
