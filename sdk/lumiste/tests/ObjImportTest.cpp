@@ -71,6 +71,7 @@ TEST_F(ObjImport, FailuresGiveTheirResult)
   const Case cases[] = {
       {fixture("no_such_file.obj"), eHxSkCantOpenFile},
       {fixture("bad_index.obj"), eHxSkEmptyImport},
+      {fixture("nan_vertex.obj"), eHxSkDamagedFile},
       {std::string(HFN_SAMPLES_DIR) + "/obj/tinyobjloader/models/invalid-face-definition.obj", eHxSkEmptyImport},
   };
   for (const Case& c : cases) {
