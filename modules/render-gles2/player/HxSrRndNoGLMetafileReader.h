@@ -201,7 +201,14 @@ public:
     kAccumulateDraws,
     kRevealageDraws
   };
-  void setTransparencyPass(TransparencyPass pass) { m_transparencyPass = pass; }
+  void setTransparencyPass(TransparencyPass pass)
+  {
+    m_transparencyPass = pass;
+    m_blendedDrawHeld = false;
+  }
+  // Whether the opaque pass has left out a blended draw since it was set: without one, the
+  // blended passes would draw nothing.
+  bool blendedDrawHeld() const { return m_blendedDrawHeld; }
   // A sectionable metafile is played cut by the pass's section planes (none: a no-op).
   void setSectioned(bool on);
   bool hasSectionPlanes() const { return m_sectionPlanes != 0; }
@@ -634,7 +641,7 @@ private:
     kFlagPassBlending = 1u << 20, // held on by an order-independent transparency pass
   };
   // True when the transparency pass leaves out draws of the current blending.
-  bool skippedByTransparencyPass() const;
+  bool skippedByTransparencyPass();
   void beginTransparencyPass();
   void updateFadingState(bool force);
 
@@ -674,6 +681,7 @@ private:
   unsigned m_renderMode = 0;
   float m_viewportPixels[2] = {0, 0};
   TransparencyPass m_transparencyPass = kAllDraws;
+  bool m_blendedDrawHeld = false;
   unsigned m_sectionPlanes = 0;
   // Counting cut faces: the colour is the count's, whatever the records ask for.
   bool m_accumulatingSections = false;
