@@ -400,6 +400,7 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
     HxSrRndNoGLMetafileReader& reader;
     ~AllDraws() { reader.setTransparencyPass(HxSrRndNoGLMetafileReader::kAllDraws); }
   } allDraws{m_reader};
+  const std::uint64_t heldBefore = m_reader.blendedDrawsHeld();
   bool blendedDraws = true;
   auto pass = [&](const Target& target, Pass drawn, float clearValue) {
     if (drawn == HxSrRndNoGLMetafileReader::kOpaqueDraws) {
@@ -418,7 +419,7 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
     if (blendedDraws)
       presentViewportContents(context, ref, rect);
     if (drawn == HxSrRndNoGLMetafileReader::kOpaqueDraws)
-      blendedDraws = m_reader.blendedDrawHeld();
+      blendedDraws = m_reader.blendedDrawsHeld() != heldBefore;
     target.restorePrevious();
   };
   using Effects = HxSrRndNoGLOverlayEffectBuffers;

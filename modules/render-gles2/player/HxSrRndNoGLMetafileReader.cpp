@@ -294,7 +294,7 @@ bool HxSrRndNoGLMetafileReader::skippedByTransparencyPass()
       (m_optionsState & (1u << kAttrBlending)) || (m_readerFlags & (kFlagMaterialBlending | kFlagModifierBlending));
   if (m_transparencyPass != kOpaqueDraws)
     return m_transparencyPass != kAllDraws && !blended;
-  m_blendedDrawHeld = m_blendedDrawHeld || blended;
+  m_blendedDrawsHeld += blended;
   return blended;
 }
 

@@ -201,14 +201,10 @@ public:
     kAccumulateDraws,
     kRevealageDraws
   };
-  void setTransparencyPass(TransparencyPass pass)
-  {
-    m_transparencyPass = pass;
-    m_blendedDrawHeld = false;
-  }
-  // Whether the opaque pass has left out a blended draw since it was set: without one, the
-  // blended passes would draw nothing.
-  bool blendedDrawHeld() const { return m_blendedDrawHeld; }
+  void setTransparencyPass(TransparencyPass pass) { m_transparencyPass = pass; }
+  // How many blended draws opaque passes have left out so far: an opaque pass that adds none
+  // leaves nothing to its blended passes.
+  std::uint64_t blendedDrawsHeld() const { return m_blendedDrawsHeld; }
   // A sectionable metafile is played cut by the pass's section planes (none: a no-op).
   void setSectioned(bool on);
   bool hasSectionPlanes() const { return m_sectionPlanes != 0; }
@@ -681,7 +677,7 @@ private:
   unsigned m_renderMode = 0;
   float m_viewportPixels[2] = {0, 0};
   TransparencyPass m_transparencyPass = kAllDraws;
-  bool m_blendedDrawHeld = false;
+  std::uint64_t m_blendedDrawsHeld = 0;
   unsigned m_sectionPlanes = 0;
   // Counting cut faces: the colour is the count's, whatever the records ask for.
   bool m_accumulatingSections = false;
