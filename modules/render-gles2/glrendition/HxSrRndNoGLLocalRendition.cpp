@@ -400,6 +400,8 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
     HxSrRndNoGLMetafileReader& reader;
     ~AllDraws() { reader.setTransparencyPass(HxSrRndNoGLMetafileReader::kAllDraws); }
   } allDraws{m_reader};
+  const std::uint64_t heldBefore = m_reader.blendedDrawsHeld();
+  bool blendedDraws = true;
   auto pass = [&](const Target& target, Pass drawn, float clearValue) {
     if (drawn == HxSrRndNoGLMetafileReader::kOpaqueDraws) {
       clearEffectTarget();
@@ -412,7 +414,12 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
       depth.setFlags(depth.flags() & ~HxSrRndNoGLDepthBufState::kInvalid);
     }
     m_reader.setTransparencyPass(drawn);
-    presentViewportContents(context, ref, rect);
+    // The blended passes draw only what the opaque pass left out: when it left out nothing,
+    // their targets keep the clear values, which compose to the opaque colour.
+    if (blendedDraws)
+      presentViewportContents(context, ref, rect);
+    if (drawn == HxSrRndNoGLMetafileReader::kOpaqueDraws)
+      blendedDraws = m_reader.blendedDrawsHeld() != heldBefore;
     target.restorePrevious();
   };
   using Effects = HxSrRndNoGLOverlayEffectBuffers;

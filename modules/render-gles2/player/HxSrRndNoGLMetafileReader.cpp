@@ -288,11 +288,14 @@ void HxSrRndNoGLMetafileReader::beginTransparencyPass()
   m_glStates.depth.setWriteMask(false);
 }
 
-bool HxSrRndNoGLMetafileReader::skippedByTransparencyPass() const
+bool HxSrRndNoGLMetafileReader::skippedByTransparencyPass()
 {
   const bool blended =
       (m_optionsState & (1u << kAttrBlending)) || (m_readerFlags & (kFlagMaterialBlending | kFlagModifierBlending));
-  return m_transparencyPass == kOpaqueDraws ? blended : m_transparencyPass != kAllDraws && !blended;
+  if (m_transparencyPass != kOpaqueDraws)
+    return m_transparencyPass != kAllDraws && !blended;
+  m_blendedDrawsHeld += blended;
+  return blended;
 }
 
 void HxSrRndNoGLMetafileReader::disembodyDefaults()

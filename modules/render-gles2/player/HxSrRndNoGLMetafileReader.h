@@ -202,6 +202,9 @@ public:
     kRevealageDraws
   };
   void setTransparencyPass(TransparencyPass pass) { m_transparencyPass = pass; }
+  // How many blended draws opaque passes have left out so far: an opaque pass that adds none
+  // leaves nothing to its blended passes.
+  std::uint64_t blendedDrawsHeld() const { return m_blendedDrawsHeld; }
   // A sectionable metafile is played cut by the pass's section planes (none: a no-op).
   void setSectioned(bool on);
   bool hasSectionPlanes() const { return m_sectionPlanes != 0; }
@@ -634,7 +637,7 @@ private:
     kFlagPassBlending = 1u << 20, // held on by an order-independent transparency pass
   };
   // True when the transparency pass leaves out draws of the current blending.
-  bool skippedByTransparencyPass() const;
+  bool skippedByTransparencyPass();
   void beginTransparencyPass();
   void updateFadingState(bool force);
 
@@ -674,6 +677,7 @@ private:
   unsigned m_renderMode = 0;
   float m_viewportPixels[2] = {0, 0};
   TransparencyPass m_transparencyPass = kAllDraws;
+  std::uint64_t m_blendedDrawsHeld = 0;
   unsigned m_sectionPlanes = 0;
   // Counting cut faces: the colour is the count's, whatever the records ask for.
   bool m_accumulatingSections = false;

@@ -1663,6 +1663,33 @@ TEST_F(OitRenditionTest, TwoTransparentQuadsBlendToOneColourInEitherOrder)
       << "half red over grey: " << int(redAlone[0]) << "," << int(redAlone[1]) << "," << int(redAlone[2]);
 }
 
+// A frame without transparency keeps nothing of the blended colours of the frame before, and
+// the frame after it blends again.
+TEST_F(OitRenditionTest, AnOpaqueFrameBetweenTransparentOnesShowsOnlyItsOwnColours)
+{
+  client.mode = 2;
+  setViewportShading(*rendition, 1, true, true);
+  const auto blended = overlap(true);
+  EXPECT_GT(blended[0], 64);
+  EXPECT_GT(blended[2], 64);
+
+  HxSrVisFlatMetafileContainer& c = *device.container(20);
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  fillSquare(c, 28, 28, 36, 36, 0, 255, 0);
+  device.run("update");
+  ASSERT_TRUE(client.readBack());
+  EXPECT_TRUE(close(client.pixel(32, 32), {0, 255, 0, 255}, 2)) << "the opaque square";
+  for (const auto& [x, y] : {std::pair{12, 12}, std::pair{26, 26}, std::pair{50, 50}}) {
+    const auto p = client.pixel(x, y);
+    EXPECT_TRUE(close(p, {64, 64, 64, 255}, 2))
+        << "background at " << x << "," << y << ": " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+  }
+  EXPECT_EQ(rendition->overlayEffectBuffers(0), unsigned(HxSrRndNoGLOverlayEffectBuffers::kTransparency));
+
+  EXPECT_TRUE(close(overlap(true), blended, 2)) << "transparency blends again";
+}
+
 // Viewports of one overlay are put into its buffer in their order, each with its effects done:
 // a later viewport covers the transparency of an earlier one where they overlap.
 TEST_F(OitRenditionTest, ALaterViewportCoversTheTransparencyOfAnEarlierOne)
