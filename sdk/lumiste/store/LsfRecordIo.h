@@ -589,6 +589,19 @@ void io(A& a, OptionValue& v)
   a.value(v.real);
 }
 
+// An option map goes out as a list of code and value; loading answers the list as read, for
+// the record to check and take in.
+template <class A, class Options>
+std::vector<std::pair<std::int32_t, OptionValue>> ioOptionList(A& a, const Options& map)
+{
+  std::vector<std::pair<std::int32_t, OptionValue>> options(map.begin(), map.end());
+  a.list(options, 21, [&a](std::pair<std::int32_t, OptionValue>& o) {
+    a.value(o.first);
+    io(a, o.second);
+  });
+  return options;
+}
+
 template <class A>
 void io(A& a, DeviceRecord& r)
 {
@@ -597,11 +610,7 @@ void io(A& a, DeviceRecord& r)
   a.value(r.activeView);
   a.value(r.backgroundColor);
   a.value(r.lineSmoothing);
-  std::vector<std::pair<std::int32_t, OptionValue>> options(r.options.begin(), r.options.end());
-  a.list(options, 21, [&a](std::pair<std::int32_t, OptionValue>& o) {
-    a.value(o.first);
-    io(a, o.second);
-  });
+  std::vector<std::pair<std::int32_t, OptionValue>> options = ioOptionList(a, r.options);
   if constexpr (A::kLoading) {
     r.options.clear();
     for (const auto& [code, value] : options) {
@@ -676,11 +685,7 @@ template <class A>
 void io(A& a, VisualStyleRecord& r)
 {
   a.value(r.name);
-  std::vector<std::pair<std::int32_t, OptionValue>> options(r.options.begin(), r.options.end());
-  a.list(options, 21, [&a](std::pair<std::int32_t, OptionValue>& o) {
-    a.value(o.first);
-    io(a, o.second);
-  });
+  std::vector<std::pair<std::int32_t, OptionValue>> options = ioOptionList(a, r.options);
   if constexpr (A::kLoading) {
     // Options go out in code order; any other order, or a code given twice, is damage.
     r.options.clear();
