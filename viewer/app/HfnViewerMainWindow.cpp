@@ -125,6 +125,10 @@ void HfnViewerMainWindow::createActions()
   m_closeAction = new QAction(tr("&Close"), this);
   m_closeAction->setShortcut(QKeySequence::Close);
   connect(m_closeAction, &QAction::triggered, this, [this] { closeFileTab(m_fileTabs->currentIndex()); });
+  m_saveAsAction = new QAction(tr("Save &As..."), this);
+  m_saveAsAction->setObjectName(QStringLiteral("SaveAsAction"));
+  m_saveAsAction->setShortcut(QKeySequence::SaveAs);
+  connect(m_saveAsAction, &QAction::triggered, this, &HfnViewerMainWindow::saveCurrentFile);
   m_exportPdfAction = new QAction(tr("Export to &PDF..."), this);
   connect(m_exportPdfAction, &QAction::triggered, this, &HfnViewerMainWindow::exportToPdf);
   m_exitAction = new QAction(tr("E&xit"), this);
@@ -149,6 +153,7 @@ void HfnViewerMainWindow::createMenus()
   connect(m_recentFiles, &HxSkViewerRecentFilesMenu::openFileSg, this, &HfnViewerMainWindow::openFile);
   file->addMenu(m_recentFiles);
   file->addAction(m_closeAction);
+  file->addAction(m_saveAsAction);
   file->addAction(m_exportPdfAction);
   file->addSeparator();
   file->addAction(m_exitAction);
@@ -260,6 +265,29 @@ void HfnViewerMainWindow::openFile(const QString& path)
     return;
   }
   ErrorText::guard(this, [&] { startLoad(path); });
+}
+
+void HfnViewerMainWindow::saveCurrentFile()
+{
+  HxSkUIBaseView* view = currentView();
+  if (!view || isLoading() || isExporting())
+    return;
+  ViewerSettings settings;
+  const QString path = QFileDialog::getSaveFileName(
+      this, tr("Save As"), settings.value(QStringLiteral("default_dir")).toString(), tr("Lumiste stream (*.lsf)"));
+  if (path.isEmpty())
+    return;
+  if (saveCurrentAs(path))
+    settings.setValue(QStringLiteral("default_dir"), QFileInfo(path).absolutePath());
+}
+
+bool HfnViewerMainWindow::saveCurrentAs(const QString& path)
+{
+  HxSkUIBaseView* view = currentView();
+  if (!view || isLoading() || isExporting())
+    return false;
+  const QString target = path.endsWith(QLatin1String(".lsf"), Qt::CaseInsensitive) ? path : path + ".lsf";
+  return ErrorText::guard(this, [&] { view->saveFile(target); });
 }
 
 void HfnViewerMainWindow::setEarlyLoad(std::unique_ptr<EarlyFileLoad> early)

@@ -94,6 +94,11 @@ public slots:
   void onPreferenceMenuClick();
   // Asks for the PDF parameters and exports the current view's database.
   void exportToPdf();
+  // Asks where to save the current view's database as a scene stream and saves it there.
+  void saveCurrentFile();
+  // Saves the current view's database to path (".lsf" added when missing); a failure is
+  // reported over the window. Answers whether the file was written.
+  bool saveCurrentAs(const QString& path);
   void onDatabaseLoadDone();
   void onWorkerError(const QString& text);
   void onWorkerUnexpectedError();
@@ -183,6 +188,7 @@ private:
   QAction* m_optionsAction = nullptr;
   QAction* m_closeAction = nullptr;
   QAction* m_exportPdfAction = nullptr;
+  QAction* m_saveAsAction = nullptr;
   QAction* m_exitAction = nullptr;
   QAction* m_collideAction = nullptr;
   ViewCommands* m_commands = nullptr;

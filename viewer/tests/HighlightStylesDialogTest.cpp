@@ -64,13 +64,10 @@ protected:
     auto pending = std::make_shared<QStringList>(names);
     QObject::connect(timer, &QTimer::timeout, [timer, pending, messages] {
       QWidget* modal = QApplication::activeModalWidget();
-      if (auto* box = qobject_cast<QMessageBox*>(modal))
-      {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         *messages << box->text();
         box->accept();
-      }
-      else if (auto* input = qobject_cast<QInputDialog*>(modal))
-      {
+      } else if (auto* input = qobject_cast<QInputDialog*>(modal)) {
         input->setTextValue(pending->takeFirst());
         input->accept();
         if (pending->isEmpty())
@@ -132,7 +129,10 @@ TEST_F(HighlightStylesDialogTest, AddedStyleSurvivesTheSceneStream)
 
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("styles.lsf"));
-  view->saveAs(path);
+  {
+    ModalCloser closer;
+    view->saveFile(path);
+  }
   const HxSkDatabaseId reread = hxSkGetFactory().readFile(HxString(path.toStdWString()));
   ASSERT_FALSE(reread.isNull());
   EXPECT_FALSE(reread.openObject()->findHighlightStyle(HxString(L"Mine")).isNull());
@@ -190,8 +190,7 @@ TEST_F(HighlightStylesDialogTest, PreviewSceneAndEdgesThatNeedRegeneration)
   db->createHighlightStyle(HxString(L"Isolines"), HxSkHighlightStyleId(), isolines);
   db->createHighlightStyle(HxString(L"Contour"), HxSkHighlightStyleId(), contour);
   db->createHighlightStyle(HxString(L"Hidden"), HxSkHighlightStyleId(), hidden);
-  for (const auto& [id, mode] : {std::make_pair(isolines, 1), std::make_pair(contour, 2), std::make_pair(hidden, 1)})
-  {
+  for (const auto& [id, mode] : {std::make_pair(isolines, 1), std::make_pair(contour, 2), std::make_pair(hidden, 1)}) {
     auto s = id.openObject(HxSk::kForWrite);
     s->setEdgesDrawMode(HxSkHighlightStyle::k3DEntry, std::uint8_t(mode));
     s->setEdgesVisibility(HxSkHighlightStyle::k3DEntry, id != hidden);

@@ -28,6 +28,7 @@
 #include "view/HxSkUIBaseView.h"
 #include "view/draggers/HxSkUICollideDragger.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QDropEvent>
@@ -120,6 +121,37 @@ TEST_F(MainWindowTest, ExportsTheCurrentViewToPdfAndReportsIt)
   EXPECT_TRUE(pdf.read(5) == "%PDF-");
   // The device the view drew with is left to the view alone.
   EXPECT_EQ(window->viewer()->activeDatabase().openObject()->getGsDevices().size(), 1u);
+}
+
+TEST_F(MainWindowTest, SaveAsWritesTheSceneStreamThatOpensAgainAndReportsAFailure)
+{
+  ASSERT_TRUE(openAndWait({kSample}).isEmpty());
+  auto* action = window->findChild<QAction*>(QStringLiteral("SaveAsAction"));
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->shortcut(), QKeySequence(QKeySequence::SaveAs));
+  QStringList shown;
+  {
+    ModalCloser closer;
+    EXPECT_TRUE(window->saveCurrentAs(dir.filePath(QStringLiteral("saved"))));
+    shown = closer.texts();
+  }
+  EXPECT_EQ(shown, QStringList{QStringLiteral("Completed")});
+  const QString lsf = dir.filePath(QStringLiteral("saved.lsf"));
+  ASSERT_TRUE(QFileInfo::exists(lsf));
+  EXPECT_TRUE(openAndWait({lsf}).isEmpty());
+  ASSERT_EQ(tabCount(), 2);
+  EXPECT_EQ(window->fileTabs()->tabText(1), "saved.lsf");
+
+  // A folder that is not there: the error is shown and no file is left behind.
+  const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/x.lsf"));
+  {
+    ModalCloser closer;
+    EXPECT_FALSE(window->saveCurrentAs(nowhere));
+    shown = closer.texts();
+  }
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown.front().startsWith(QLatin1String("Error: "))) << shown.front().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(nowhere));
 }
 
 TEST_F(MainWindowTest, OpensAnObjThroughTheToolkit)

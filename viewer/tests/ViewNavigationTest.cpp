@@ -343,7 +343,10 @@ TEST_F(ViewNavigationTest, TheSceneStreamKeepsEntitiesDevicesAndCamera)
   dragLeft(QPoint(5, 150), QPoint(105, 120));
   const HxGePoint3d position = gsView()->position();
   const auto path = std::filesystem::temp_directory_path() / "hfn_view_save.lsf";
-  view->saveAs(QString::fromStdWString(path.wstring()));
+  {
+    ModalCloser closer;
+    view->saveFile(QString::fromStdWString(path.wstring()));
+  }
   HxSkDatabaseId reread = hxSkGetFactory().readFile(HxString(path.wstring().c_str()));
   std::filesystem::remove(path);
   ASSERT_FALSE(reread.isNull());

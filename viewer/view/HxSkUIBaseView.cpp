@@ -8,10 +8,12 @@
 #include "lumiste/HxSkModel.h"
 #include "app/ViewerSettings.h"
 #include "lumiste/HxSkExtendedView.h"
+#include "tools/HxSkUIExportStatisticDialog.h"
 #include "view/HighlightStyleParams.h"
 #include "view/HighlightStyleSetup.h"
 #include "view/draggers/HxSkUISelectDragger.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 std::vector<HxSkUIBaseView::DeviceEntry> HxSkUIBaseView::devicesOf(const HxSkDatabaseId& database)
@@ -277,7 +279,10 @@ void HxSkUIBaseView::setAppearanceOptions(const HxSkUIAppearanceOptions& options
   update();
 }
 
-void HxSkUIBaseView::saveAs(const QString& path) const
+void HxSkUIBaseView::saveFile(const QString& path)
 {
+  QElapsedTimer timer;
+  timer.start();
   m_database.openObject()->writeFile(toHxString(path));
+  HxSkUIExportStatisticDialog(toHxString(path), int(timer.elapsed()), window()).exec();
 }

@@ -92,9 +92,10 @@ public:
 
   // Sets up the device now (the first paint does it otherwise).
   void setupDevice();
-  // Saves the database with its devices and their cameras as a scene stream (.lsf);
-  // raises the SDK's error when the file cannot be written.
-  void saveAs(const QString& path) const;
+  // Saves the database with its devices and their cameras as a scene stream (.lsf), then
+  // shows where it went and how long it took; raises the SDK's error when the file cannot
+  // be written (the file there before is left as it was).
+  void saveFile(const QString& path);
 
   // Draggers.
   HxSkUISelectDragger* selectDragger() const { return m_pSelectDragger.get(); }
