@@ -17,6 +17,7 @@
 #include "app/Viewer.h"
 #include "app/SplitterSettings.h"
 #include "app/ViewerSettings.h"
+#include "tools/HxSkUICollisionDetectionResults.h"
 #include "app/ViewCommands.h"
 #include "lumiste/HxSkDatabase.h"
 #include "params/import/HxSkImportParametersContainer.h"
@@ -287,6 +288,10 @@ bool HfnViewerMainWindow::saveCurrentAs(const QString& path)
   if (!view || isLoading() || isExporting())
     return false;
   const QString target = path.endsWith(QLatin1String(".lsf"), Qt::CaseInsensitive) ? path : path + ".lsf";
+  // An isolated collision pair is a passing look: it ends before the file is written, so
+  // that its tints and the X-Ray of the rest are not saved as the model's own styles.
+  for (HxSkUICollisionDetectionResults* results : findChildren<HxSkUICollisionDetectionResults*>())
+    results->unisolateAllSl();
   return ErrorText::guard(this, [&] { view->saveFile(target); });
 }
 

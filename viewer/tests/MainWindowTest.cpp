@@ -743,6 +743,21 @@ TEST_F(MainWindowTest, CollideToolSendsItsPairsToThePropertiesAreaAndEscapeClear
   EXPECT_EQ(QSet<QString>({frame->table()->item(0, 1)->text(), frame->table()->item(0, 2)->text()}),
             QSet<QString>({QStringLiteral("A_copy"), QStringLiteral("B")}));
 
+  // Saving while the pair is isolated saves the model's look, not the isolation's.
+  emit frame->table()->itemDoubleClicked(frame->table()->item(0, 1));
+  ASSERT_TRUE(frame->isIsolated());
+  const QString lsf = dir.filePath(QStringLiteral("collided.lsf"));
+  {
+    ModalCloser closer;
+    ASSERT_TRUE(window->saveCurrentAs(lsf));
+  }
+  EXPECT_FALSE(frame->isIsolated());
+  const HxSkDatabaseId saved = hxSkGetFactory().readFile(toHxString(lsf));
+  ASSERT_FALSE(saved.isNull());
+  for (const HxSkGsDeviceId& device : saved.openObject()->getGsDevices())
+    for (const HxSkGsViewId& gsView : device.openObject()->getViews())
+      EXPECT_TRUE(gsView.openObject()->getVisualStyle().isNull());
+
   QTest::keyClick(view, Qt::Key_Escape);
   EXPECT_EQ(properties->externalFrame(), nullptr);
   EXPECT_EQ(dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get()), nullptr);
