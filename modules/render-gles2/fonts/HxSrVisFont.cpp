@@ -1,7 +1,7 @@
 // Bitmap font: atlas creation on first use and letter rectangles.
 #include "fonts/HxSrVisFont.h"
 
-#include "fonts/HxFontNameResolver.h"
+#include "fonts/HxFontFileCache.h"
 #include "kit/HxRxObjectImpl.h"
 #include "srvis/HxSrVisRendition.h"
 #include "textures/HxSrVisTextureDef.h"
@@ -47,9 +47,10 @@ HxSmartPtr<HxSrVisTexture> HxSrVisFont::getTexture() const
 {
   if (m_pAtlas)
     return m_pAtlas;
-  HxFontNameResolver resolver;
+  // A typeface that is not installed is asked for again by the next call, at the cost of a
+  // look-up in the process's answers rather than a new scan of the font folders.
   HxString file;
-  if (!resolver.ttfFileNameByFontName(m_typeface, m_styleFlags, file))
+  if (!HxFontFileCache::findFontFile(m_typeface, m_styleFlags, file))
     return m_pAtlas;
   m_pAtlas = generateFontTextureFT(file, m_size);
   if (!m_pAtlas)

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "FontFileBuilder.h"
+#include "fonts/HxFontFileCache.h"
 #include "fonts/HxFontNameResolver.h"
 
 namespace {
@@ -14,7 +15,8 @@ using namespace FontFileBuilder;
 using Params = HxFontNameResolver::FontParams;
 
 // A private folder of font files and a DOZI setting pointing at it.
-struct FontFolder {
+struct FontFolder
+{
   std::string dir;
   std::string saved;
   bool hadSaved = false;
@@ -49,7 +51,8 @@ Params paramsOf(FontFolder& folder, const std::vector<std::uint8_t>& bytes)
 TEST(FontResolver, FoldersFromTheSetting)
 {
   FontFolder folder;
-  const struct {
+  const struct
+  {
     const char* value;
     std::vector<std::wstring> folders;
   } cases[] = {{"  /a/b : /c d :: ", {L"/a/b", L"/c d"}}, {":", {}}, {"   ", {}}};
@@ -71,7 +74,8 @@ TEST(FontResolver, FoldersFromTheSetting)
 TEST(FontResolver, FamilyAndStyleFromTheNamingTable)
 {
   FontFolder folder;
-  const struct {
+  const struct
+  {
     std::vector<Name> names;
     std::wstring family;
     std::uint8_t flags;
@@ -140,6 +144,31 @@ TEST(FontResolver, LooksUpByFamilyAndStyleAndScansOnce)
   HxString late((folder.dir + "/a-late.ttf").c_str());
   EXPECT_FALSE(resolver.ttfFileNameByFontName(HxString(), 0, late));
   EXPECT_TRUE(resolver.ttfFileNameByFontName(L"Late", 0, none));
+}
+
+// The process's answers: one listing of the folders serves every typeface, a miss is kept,
+// and another folder setting is listed anew.
+TEST(FontFileCache, ListsTheFoldersOncePerSetting)
+{
+  FontFolder first;
+  const HxString regular = first.add("face.ttf", font({{1, 1, "Cached Face"}}));
+  HxString file;
+  ASSERT_TRUE(HxFontFileCache::findFontFile(L"Cached Face", 0, file));
+  EXPECT_EQ(file, regular);
+  HxString none = L"untouched";
+  EXPECT_FALSE(HxFontFileCache::findFontFile(L"Cached Late", 0, none));
+  EXPECT_EQ(none, HxString(L"untouched"));
+
+  first.add("late.ttf", font({{1, 1, "Cached Late"}}));
+  EXPECT_FALSE(HxFontFileCache::findFontFile(L"Cached Late", 0, none)) << "the folder was listed once";
+  EXPECT_FALSE(HxFontFileCache::findFontFile(L"Cached Face", HxFontNameResolver::kBold, none));
+  EXPECT_FALSE(HxFontFileCache::findFontFile(HxString(), 0, none));
+  {
+    FontFolder second;
+    const HxString late = second.add("late.ttf", font({{1, 1, "Cached Late"}}));
+    ASSERT_TRUE(HxFontFileCache::findFontFile(L"Cached Late", 0, file));
+    EXPECT_EQ(file, late);
+  }
 }
 
 TEST(FontResolver, FindsDejaVuInTheSystemFonts)

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <utility>
 
 #include "HxSrGL2MetafileFactory.h"
 #include "MetafileTestUtil.h"
@@ -44,7 +46,8 @@ struct TriangleCount : HxSrVisMetafilePlaybackCallback
 
 std::size_t indexStarting(const std::vector<std::string>& records, const std::string& prefix)
 {
-  const auto it = std::find_if(records.begin(), records.end(), [&](const std::string& r) { return r.rfind(prefix, 0) == 0; });
+  const auto it =
+      std::find_if(records.begin(), records.end(), [&](const std::string& r) { return r.rfind(prefix, 0) == 0; });
   return std::size_t(it - records.begin());
 }
 
@@ -99,7 +102,8 @@ TEST_F(MetafileFactoryTest, TexturedTrianglesAreBoundToTheirTextureAndReadBack)
   ASSERT_LT(bind, records.size()) << ::testing::PrintToString(records);
   ASSERT_LT(unbind, records.size());
   // Between the two, the six corners drawn with the texture coordinates' array enabled.
-  const std::vector<std::string> bound(records.begin() + std::ptrdiff_t(bind), records.begin() + std::ptrdiff_t(unbind));
+  const std::vector<std::string> bound(records.begin() + std::ptrdiff_t(bind),
+                                       records.begin() + std::ptrdiff_t(unbind));
   const std::size_t texCoords = indexStarting(bound, "EnableArray 2 ");
   ASSERT_LT(texCoords, bound.size()) << ::testing::PrintToString(records);
   EXPECT_LT(indexStarting(bound, "DrawArrays 4 0 6"), bound.size()) << ::testing::PrintToString(records);
@@ -130,6 +134,39 @@ TEST_F(MetafileFactoryTest, TexturedTrianglesNeedABuildAndTextureCoordinates)
   HxSrVisMetafileContainer* container = rendition->metafiles[31].metafile.get();
   const std::vector<std::string> records = container ? describeRecords(*container) : std::vector<std::string>();
   EXPECT_EQ(indexStarting(records, "InitTexture"), records.size()) << ::testing::PrintToString(records);
+}
+
+// Seconds to build one metafile of a thousand texts in the typeface, and its triangles.
+std::pair<double, int> thousandTexts(HxSrGL2MetafileFactory& factory, Announcements& rendition, const wchar_t* typeface,
+                                     std::uint64_t id)
+{
+  const float position[] = {0, 0, 0}, direction[] = {1, 0, 0}, normal[] = {0, 1, 0};
+  const auto start = std::chrono::steady_clock::now();
+  factory.begin();
+  for (int i = 0; i < 1000; ++i)
+    factory.text(position, direction, normal, 1.0f, "Room 1.01", typeface);
+  const HxSmartPtr<HxSrVisBuiltMetafile> built = factory.end();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  TriangleCount triangles;
+  if (built) {
+    built->addTo(rendition, id);
+    HxSrVisMetafilePlayback playback;
+    playback.setCallback(&triangles);
+    playback.play(rendition.metafiles[id].metafile.get(), false, false);
+  }
+  return {seconds, triangles.count};
+}
+
+// A drawing's texts often name a typeface the machine lacks; each falls back to the default
+// one, and the font folders must not be searched again for every text.
+TEST_F(MetafileFactoryTest, TextsInAMissingTypefaceCostAboutWhatInstalledOnesCost)
+{
+  thousandTexts(*factory, *rendition, L"DejaVu Sans", 40); // the default atlas, made once
+  const auto installed = thousandTexts(*factory, *rendition, L"DejaVu Sans", 41);
+  const auto missing = thousandTexts(*factory, *rendition, L"No Such Typeface", 42);
+  EXPECT_GT(missing.second, 0) << "drawn in the default typeface";
+  EXPECT_EQ(missing.second, installed.second);
+  EXPECT_LT(missing.first, 3 * installed.first + 0.25) << missing.first << " s against " << installed.first << " s";
 }
 
 } // namespace
