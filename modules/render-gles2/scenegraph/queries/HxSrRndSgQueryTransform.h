@@ -9,9 +9,11 @@
 #include "ge/HxGeMatrix3d.h"
 #include "queries/HxSrRndSgGeomRecords.h"
 
-class HxSrRndSgQueryTransform : public HxSrRndSgAbstractObject {
- public:
-  enum Flags : uint16_t {
+class HxSrRndSgQueryTransform : public HxSrRndSgAbstractObject
+{
+public:
+  enum Flags : uint16_t
+  {
     kIdentity = 0x01,
     kInverseValid = 0x02,
     kTranslation = 0x04,
@@ -19,10 +21,13 @@ class HxSrRndSgQueryTransform : public HxSrRndSgAbstractObject {
     kScaling = 0x10,
     kProjective = 0x20,
     kTransformable = 0x40,
-    kSingular = 0x80,  // the inverse was asked for and does not exist
   };
 
   HxSrRndSgQueryTransform(const HxGeMatrix3d& m, bool transformable);
+  ~HxSrRndSgQueryTransform() override = default;
+
+  // The shared identity; it holds a reference of its own for the whole run.
+  static HxSrRndSgQueryTransform* queryTransformStub();
 
   // Reclassifies and stores the matrix; the cached inverse is dropped.
   void setup(const HxGeMatrix3d& m);
@@ -30,23 +35,31 @@ class HxSrRndSgQueryTransform : public HxSrRndSgAbstractObject {
   const HxGeMatrix3d& matrix() const { return m_xform; }
   // The inverse, computed once. The computation runs under the transform's own lock,
   // so threads sharing a transform never see a half-written inverse. A singular matrix
-  // throws kSgNotApplicable instead of handing out a meaningless inverse.
+  // (a block inserted at zero scale) has no inverse: the identity stands in for it, so
+  // that what is mapped back stays where it was instead of the selection failing.
   const HxGeMatrix3d& getInvertedTransformMatrix() const;
+  void computeInversion() const { getInvertedTransformMatrix(); }
 
   void transformPoints(const HxGePoint3d* src, HxGePoint3d* dst, size_t n) const;
   void untransformPoints(const HxGePoint3d* src, HxGePoint3d* dst, size_t n) const;
   void transformVectors(const HxGeVector3d* src, HxGeVector3d* dst, size_t n) const;
   void untransformVectors(const HxGeVector3d* src, HxGeVector3d* dst, size_t n) const;
   void transformSphere(HxSrRndSgSphere& s) const;
+  void untransformSphere(HxSrRndSgSphere& s) const;
+  void transformOBB(HxSrRndSgOBB& box) const;
+  void untransformOBB(HxSrRndSgOBB& box) const;
   void transformPlane(HxSrRndSgPlane& p) const;
   void untransformPlane(HxSrRndSgPlane& p) const;
 
   // Composes m after the stored transform when transformable; otherwise nothing.
-  void transform(const HxGeMatrix3d& m);
-  HxSrRndSgQueryTransform* clone() const;
-  HxSrRndSgQueryTransform* transformedClone(const HxGeMatrix3d& m) const;
+  virtual void transform(const HxGeMatrix3d& m);
+  // A new transform with one reference.
+  virtual HxSrRndSgQueryTransform* clone() const;
+  // The clone with m composed; released again when composing throws.
+  virtual HxSrRndSgQueryTransform* transformedClone(const HxGeMatrix3d& m) const;
 
- private:
+private:
+  static void mapSphere(const HxGeMatrix3d& m, HxSrRndSgSphere& s);
   void mapPoints(const HxGeMatrix3d& m, const HxGePoint3d* src, HxGePoint3d* dst, size_t n) const;
   void mapVectors(const HxGeMatrix3d& m, const HxGeVector3d* src, HxGeVector3d* dst, size_t n) const;
 
