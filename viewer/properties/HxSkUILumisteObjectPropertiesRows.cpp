@@ -201,8 +201,11 @@ QPushButton* HxSkUILumisteObjectProperties::addBtnToTree(QTreeWidget* tree, QTre
                                                          const QString& label, const QString& buttonText, bool grey)
 {
   QPushButton* button = createButton(buttonText);
-  if (m_readOnly && grey)
+  // The row is left out; the caller still connects to the button, which no tree owns.
+  if (m_readOnly && grey) {
+    button->deleteLater();
     return button;
+  }
   auto* item = new QTreeWidgetItem(0);
   item->setText(0, label);
   if (grey && !m_readOnly)

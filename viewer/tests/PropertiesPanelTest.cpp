@@ -45,6 +45,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSlider>
@@ -56,6 +57,7 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <tuple>
@@ -632,8 +634,18 @@ TEST_F(PropertiesPanelTest, ViewPageAndItsHiddenLayers)
   EXPECT_EQ(rowText(*panel, "Model_2"), "Site");
   ASSERT_NE(rowEditor<QComboBox>(*panel, "Mode:"), nullptr);
   EXPECT_EQ(rowEditor<QComboBox>(*panel, "Mode:")->currentText(), "2DOptimized");
-  // No layer is hidden: the grey row is left out in read-only mode.
+  // No layer is hidden: the grey row is left out in read-only mode, and its button with it.
   EXPECT_EQ(findRow(*panel, "Hidden layers"), nullptr);
+  const auto strayButtons = [] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QWidgetList widgets = QApplication::allWidgets();
+    return std::count_if(widgets.begin(), widgets.end(),
+                         [](QWidget* w) { return qobject_cast<QPushButton*>(w) && !w->parentWidget(); });
+  };
+  const auto stray = strayButtons();
+  for (int fill = 0; fill < 3; ++fill)
+    panel->setHxSkObject(view, kBrowserView);
+  EXPECT_EQ(strayButtons(), stray);
 
   QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
   panel->viewMode("GouraudShaded");
