@@ -124,7 +124,7 @@ class ModuleWriter:
             members.append(f"  {cpp} m_{m.name}{init};")
         create = "" if cls.abstract else \
             f"  static HxSmartPtr<{cls.name}> createObject(HxDAI::Model* model);"
-        steps = self._fill("entity_fields.h.in") if self._step_fields else ""
+        steps = self._fill("entity_fields.h.in") if self._reads_fields(cls) else ""
         if self._step_fields and cls.name in self._forward:
             steps += self._fill("entity_inverse_pass.h.in")
         if self._typed_accessors:
@@ -151,8 +151,14 @@ class ModuleWriter:
         """Whether the classes read and write their STEP records."""
         return self.config.get("step_fields", False)
 
+    def _reads_fields(self, cls):
+        """Whether the class reads and writes a record of its own: a class with no
+        attribute in its whole chain keeps the instance base's, which answers 3."""
+        return self._step_fields and any(
+            self.model.entities[n].members for n in [cls.name] + cls.chain)
+
     def _fields_impl(self, cls):
-        if not self._step_fields:
+        if not self._reads_fields(cls):
             return ""
         derived = self._derived_redeclarations(cls)
         if derived:

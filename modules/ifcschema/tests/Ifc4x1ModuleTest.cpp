@@ -19,11 +19,11 @@
 #include "kit/HxError.h"
 #include "kit/HxRxDynamicLinker.h"
 #include "sdai/HxDAISchema.h"
+#include "sdai/HxSpfFilerBase.h"
 
 extern "C" HxRxModule* hxrxCreateModuleObject(void* sysData, const wchar_t* moduleName);
 
-namespace
-{
+namespace {
 using HxIfc4x1::entityClasses;
 
 HxExpSchemaModule& moduleObject()
@@ -35,12 +35,9 @@ HxExpSchemaModule& moduleObject()
 template <class F>
 HxResult kitErrorOf(F&& action)
 {
-  try
-  {
+  try {
     action();
-  }
-  catch (const HxError& error)
-  {
+  } catch (const HxError& error) {
     return error.code();
   }
   return static_cast<HxResult>(0);
@@ -78,18 +75,15 @@ TEST_F(Ifc4x1Module, SchemaIsParsedOnceAndBindsEveryClassAndProvider)
   HxSmartPtr<HxDAI::Schema> schema = moduleObject().getSchemaDef();
   ASSERT_TRUE(schema);
   EXPECT_EQ(moduleObject().getSchemaDef(), schema) << "the second call does not parse again";
-  for (const auto& cls : entityClasses())
-  {
+  for (const auto& cls : entityClasses()) {
     ASSERT_NE(*cls.entityDef, nullptr) << cls.name;
     EXPECT_EQ((*cls.entityDef)->lowerName(), cls.lowerName);
     EXPECT_EQ((*cls.entityDef)->isAbstract(), cls.abstract) << cls.name;
   }
   EXPECT_EQ(entityClasses().size(), schema->entities().size());
   std::size_t providers = 0;
-  for (const auto* list : {&HxIfc4x1::enumerationProviders(), &HxIfc4x1::selectProviders()})
-  {
-    for (const auto& provider : *list)
-    {
+  for (const auto* list : {&HxIfc4x1::enumerationProviders(), &HxIfc4x1::selectProviders()}) {
+    for (const auto& provider : *list) {
       const void* type = provider.schemaType();
       EXPECT_EQ(type, static_cast<const void*>(schema->findType(provider.lowerName))) << provider.name;
       EXPECT_NE(type, nullptr) << provider.name;
@@ -108,11 +102,9 @@ TEST_F(Ifc4x1Module, FactoryCreatesEveryInstantiableEntityByItsName)
   ASSERT_TRUE(factory);
   EXPECT_EQ(moduleObject().getInstanceFactory(), factory);
   std::size_t created = 0;
-  for (const auto& cls : entityClasses())
-  {
+  for (const auto& cls : entityClasses()) {
     HxSmartPtr<HxDAI::ApplicationInstance> instance = factory->createEntityInstance(cls.lowerName);
-    if (cls.abstract)
-    {
+    if (cls.abstract) {
       EXPECT_FALSE(instance) << cls.name;
       continue;
     }
@@ -135,8 +127,18 @@ TEST_F(Ifc4x1Module, FactoryRefusesEveryOtherName)
   HxSmartPtr<HxDAI::InstanceFactory> factory = moduleObject().getInstanceFactory();
   const std::string fortyLetters(40, 'a');
   const char* refused[] = {
-    "IfcWall", "IFCWALL", "ifcwall ", "ifcwal", "", "ifc", "ifclabel", "ifcroot", "ifcproduct",
-    "ifcbuildingelementx", fortyLetters.c_str(), "ifccartesiantransformationoperator3dnonuniformx",
+      "IfcWall",
+      "IFCWALL",
+      "ifcwall ",
+      "ifcwal",
+      "",
+      "ifc",
+      "ifclabel",
+      "ifcroot",
+      "ifcproduct",
+      "ifcbuildingelementx",
+      fortyLetters.c_str(),
+      "ifccartesiantransformationoperator3dnonuniformx",
   };
   for (const char* name : refused)
     EXPECT_FALSE(factory->createEntityInstance(name)) << '"' << name << '"';
@@ -147,13 +149,11 @@ TEST_F(Ifc4x1Module, FactoryRefusesEveryOtherName)
 TEST_F(Ifc4x1Module, ClassesHangUnderTheirSupertypes)
 {
   std::set<std::string> names;
-  for (const auto& cls : entityClasses())
-  {
+  for (const auto& cls : entityClasses()) {
     ASSERT_NE(cls.desc(), nullptr) << cls.name;
     EXPECT_EQ(HxAnsiString(cls.desc()->name()), HxAnsiString("HxIfc4x1::") + cls.name);
     HxRxClass* parent = HxIfc::HxIfcEntity::desc();
-    for (const auto& other : entityClasses())
-    {
+    for (const auto& other : entityClasses()) {
       if (std::string(other.name) == cls.supertype)
         parent = other.desc();
     }
@@ -174,12 +174,11 @@ TEST_F(Ifc4x1Module, KindAndTypeFollowTheSupertypeChain)
   {
     int code;
     bool kind;
-  } cases[] = {{1059, true}, {1057, true}, {105, true}, {822, true}, {1058, false}, {74, false},
-               {2, false}, {-1, false}, {1079, false}, {0, false}};
+  } cases[] = {{1059, true}, {1057, true}, {105, true}, {822, true},   {1058, false},
+               {74, false},  {2, false},   {-1, false}, {1079, false}, {0, false}};
   for (const auto& c : cases)
     EXPECT_EQ(wall->isKindOf(static_cast<HxIfc::HxIfcEntityType>(c.code)), c.kind) << c.code;
-  for (const auto& cls : entityClasses())
-  {
+  for (const auto& cls : entityClasses()) {
     if (cls.abstract)
       continue;
     HxSmartPtr<HxIfc::HxIfcEntity> instance(factory->createEntityInstance(cls.lowerName));
@@ -206,14 +205,13 @@ TEST_F(Ifc4x1Module, CastsAnswerClassByClassNearestFirst)
     HxRxClass* asked;
     HxRxObject* expected;
   } cases[] = {
-    {HxIfc4x1::IfcWall::desc(), wall.get()},  // the wall's own level answers before the root's extension
-    {HxRxAttribute::desc(), onElement.get()}, // the nearer extension wins
-    {HxIfc4x1::IfcWallStandardCase::desc(), wall.get()},
-    {HxIfc4x1::IfcBeam::desc(), nullptr},
-    {nullptr, nullptr},
+      {HxIfc4x1::IfcWall::desc(), wall.get()},  // the wall's own level answers before the root's extension
+      {HxRxAttribute::desc(), onElement.get()}, // the nearer extension wins
+      {HxIfc4x1::IfcWallStandardCase::desc(), wall.get()},
+      {HxIfc4x1::IfcBeam::desc(), nullptr},
+      {nullptr, nullptr},
   };
-  for (const auto& c : cases)
-  {
+  for (const auto& c : cases) {
     HxRxObject* answer = wall->queryX(c.asked);
     EXPECT_EQ(answer, c.expected);
     if (answer)
@@ -245,6 +243,33 @@ TEST_F(Ifc4x1Module, CreationInAModelChecksTheModelsSchema)
   foreign->openReadWrite();
   EXPECT_FALSE(HxIfc4x1::IfcWall::createObject(foreign.get()));
   EXPECT_EQ(foreign->instanceCount(), 0u);
+}
+
+// The abstract classes with no attribute anywhere in their chain keep the instance base's
+// record reading and writing: nothing is read or written, and the answer is 3.
+TEST_F(Ifc4x1Module, ClassesWithoutAttributesReadAndWriteNoRecord)
+{
+  HxSmartPtr<HxDAI::Schema> schema = moduleObject().getSchemaDef();
+  HxSmartPtr<HxDAI::Model> model = HxDAI::Model::create(schema);
+  model->openReadWrite();
+  HxSmartPtr<HxIfc4x1::IfcColourRgb> colour = HxIfc4x1::IfcColourRgb::createObject(model.get());
+  HxSmartPtr<HxIfc4x1::IfcConnectionPointGeometry> point =
+      HxIfc4x1::IfcConnectionPointGeometry::createObject(model.get());
+  HxSmartPtr<HxIfc4x1::IfcClassification> source = HxIfc4x1::IfcClassification::createObject(model.get());
+  ASSERT_TRUE(colour && point && source);
+  std::string out;
+  HxDAI::HxSpfFilerBase writer, reader;
+  writer.setOutput(&out, model.get());
+  EXPECT_EQ(unsigned(colour->IfcPresentationItem::outFields(&writer)), 3u);
+  EXPECT_EQ(unsigned(point->IfcConnectionGeometry::outFields(&writer)), 3u);
+  EXPECT_EQ(unsigned(source->IfcExternalInformation::outFields(&writer)), 3u);
+  EXPECT_EQ(unsigned(colour->IfcPresentationItem::inFields(&reader)), 3u);
+  EXPECT_EQ(unsigned(point->IfcConnectionGeometry::inFields(&reader)), 3u);
+  EXPECT_EQ(unsigned(source->IfcExternalInformation::inFields(&reader)), 3u);
+  EXPECT_TRUE(out.empty()) << out;
+  // Their subtypes still write their own attributes.
+  EXPECT_EQ(unsigned(colour->outFields(&writer)), 0u);
+  EXPECT_FALSE(out.empty());
 }
 
 TEST_F(Ifc4x1Module, InverseAttributesLiveInTheDynamicHolder)
@@ -288,13 +313,11 @@ TEST(Ifc4x1ModuleLifecycle, UninitForgetsEverythingAndInitStartsAfresh)
   if (asInstance)
     asInstance->release();
   survivor = nullptr;
-  for (const auto& cls : entityClasses())
-  {
+  for (const auto& cls : entityClasses()) {
     EXPECT_EQ(cls.desc(), nullptr) << cls.name;
     EXPECT_EQ(*cls.entityDef, nullptr) << cls.name;
   }
-  for (const auto* list : {&HxIfc4x1::enumerationProviders(), &HxIfc4x1::selectProviders()})
-  {
+  for (const auto* list : {&HxIfc4x1::enumerationProviders(), &HxIfc4x1::selectProviders()}) {
     for (const auto& provider : *list)
       EXPECT_EQ(provider.schemaType(), nullptr) << provider.name << " keeps a type of the released schema";
   }
@@ -317,15 +340,12 @@ TEST(Ifc4x1ModuleLifecycle, UninitForgetsEverythingAndInitStartsAfresh)
 
 TEST(Ifc4x1ModuleLifecycle, StartUpRefusesAMissingOrForeignHost)
 {
-  try
-  {
+  try {
     HxIfcSchema::loadHostModule(HxAnsiString("NoSuchHostModule.dll"));
     ADD_FAILURE() << "a missing host module was accepted";
-  }
-  catch (const HxError& error)
-  {
+  } catch (const HxError& error) {
     EXPECT_EQ(HxAnsiString(error.description()), "Host module for schema is not initialized.");
   }
   EXPECT_THROW(HxIfcSchema::loadHostModule(HxAnsiString("IfcSchemaNotAHost")), HxError_NotThatKindOfClass);
 }
-}  // namespace
+} // namespace
