@@ -263,6 +263,8 @@ TEST_F(XyzPreviewTest, GuessesSeparatorAndColumnRoles)
       {"7 1.5 2.5 3.5\n8 1.6 2.6 3.6\n", "Number,X,Y,Z", ' '},
       {"1;2;3\n4;5;6\n", "X,Y,Z", ';'},
       {"1.5,2.5,3.5\n// note\n\n1.6,2.6,3.6\n", "X,Y,Z", ','},
+      // A column is of bytes only when every value is: 300 is not, whatever follows.
+      {"1 2 3 300 10 20\n4 5 6 100 40 50\n", "X,Y,Z,Number,Number,Number", ' '},
   };
   for (const Case& c : cases) {
     auto dialog = open(c.text);
@@ -286,6 +288,19 @@ TEST_F(XyzPreviewTest, HeaderNamesRowsAndOkHandOverTheIndexes)
   EXPECT_EQ(std::vector<int>({x, y, z, r, g, b}), std::vector<int>({0, 1, 2, 3, 4, 5}));
   EXPECT_EQ(params.getSkipLinesCount(), 1u);
   EXPECT_EQ(toQString(params.getSeparator()), " ");
+}
+
+TEST_F(XyzPreviewTest, AShorterLineKeepsNoCellsOfTheEarlierPreview)
+{
+  auto dialog = open("1 2 3 10 20 30\n4 5 6\n7 8 9 40 50 60\n");
+  QTableWidget* table = dialog->previewTable();
+  ASSERT_NE(table->item(1, 3), nullptr);
+  EXPECT_EQ(table->item(1, 3)->text(), "10");
+  dialog->findChild<QSpinBox*>()->setValue(1);
+  EXPECT_EQ(table->item(1, 0)->text(), "4");
+  for (int c = 3; c < table->columnCount(); ++c)
+    EXPECT_TRUE(!table->item(1, c) || table->item(1, c)->text().isEmpty()) << "column " << c;
+  EXPECT_EQ(table->item(2, 3)->text(), "40");
 }
 
 TEST_F(XyzPreviewTest, ChoosingXFillsTheNextColumnsAndOkFollowsTheRoles)

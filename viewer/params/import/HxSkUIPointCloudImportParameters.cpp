@@ -251,13 +251,16 @@ void HxSkUIPointCloudImportParameters::fillTable()
           if (grew || (examined == 1 && !flags[k].numeric))
             flags[k] = ColumnFlags();
           flags[k].integer = flags[k].integer && !parts[k].contains(decimal);
-          flags[k].byte = flags[k].integer && value >= 0 && value <= 255;
+          flags[k].byte = flags[k].byte && flags[k].integer && value >= 0 && value <= 255;
         } else {
           flags[k] = {false, false, false};
           cell->setBackground(QColor(160, 160, 160));
         }
         m_table->setItem(examined + 1, k, cell);
       }
+      // A shorter line leaves no cells of an earlier preview beside it.
+      for (int k = count; k < m_table->columnCount(); ++k)
+        delete m_table->takeItem(examined + 1, k);
     }
     characters += line.size() + 1;
     ++examined;
