@@ -121,6 +121,29 @@ TEST_F(Ifc4x1Accessors, SelectWrappersAndAggregatesReachTheMembersThemselves)
   EXPECT_EQ(before[0].getHandle(), HxDAIObjectId(organization->id())) << "an earlier copy keeps its value";
 }
 
+// A set of actors takes plain instance ids, as the properties' late-bound editing gives them.
+TEST_F(Ifc4x1Accessors, ActorSetsAddAndRemoveInstanceIds)
+{
+  HxSmartPtr<IfcDocumentInformation> document = create<IfcDocumentInformation>();
+  HxSmartPtr<IfcPerson> person = create<IfcPerson>();
+  HxSmartPtr<IfcOrganization> organization = create<IfcOrganization>();
+  document->editors().createEmpty();
+  HxDAI::Aggr::UnorderedLogic* editors = document->editors().instance()->unorderedLogic();
+  ASSERT_NE(editors, nullptr);
+  const HxRxValue personId(HxDAIObjectId(person->id()));
+  EXPECT_TRUE(editors->AddHxRxValue(personId));
+  EXPECT_FALSE(editors->AddHxRxValue(personId)) << "a set holds an actor once";
+  EXPECT_TRUE(editors->AddHxRxValue(HxRxValue(HxDAIObjectId(organization->id()))));
+  EXPECT_EQ(document->editors().getMemberCount(), 2u);
+  HxArray<IfcActorSelect> wrappers;
+  document->getEditorsWrapperArray(wrappers);
+  ASSERT_EQ(wrappers.size(), 2u);
+  EXPECT_TRUE(editors->RemoveHxRxValue(personId));
+  EXPECT_FALSE(editors->RemoveHxRxValue(personId));
+  EXPECT_EQ(document->editors().getMemberCount(), 1u);
+  EXPECT_FALSE(editors->AddHxRxValue(HxRxValue(2.5))) << "a number is no actor";
+}
+
 TEST_F(Ifc4x1Accessors, InverseGettersReadWhatTheInversePassEntered)
 {
   HxSmartPtr<IfcWall> wall = create<IfcWall>();

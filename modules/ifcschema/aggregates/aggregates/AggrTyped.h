@@ -23,12 +23,34 @@ struct TypedItemCheck
 template <class P>
 using SelectItemCheck = TypedItemCheck<Select, P>;
 
+// Turns an outside value into an item of P's type: a bare instance id or text is bound to
+// the type first, so that it passes the type check.
+template <class T, class P>
+struct TypedAggrItemManager
+{
+  static bool translate(const HxRxValue& value, T& item)
+  {
+    item = T(P::SchemaType());
+    return value >> item;
+  }
+};
+
 template <class T, class P>
 class TypedSetInstance : public SetInstance<T>
 {
 public:
   using Array = typename SetInstance<T>::Array;
   static Aggr::AggrInstance* createNew() { return new TypedSetInstance(); }
+  bool AddHxRxValue(const HxRxValue& value) override
+  {
+    T item = AggrItem<T>::unset();
+    return TypedAggrItemManager<T, P>::translate(value, item) && add(item);
+  }
+  bool RemoveHxRxValue(const HxRxValue& value) override
+  {
+    T item = AggrItem<T>::unset();
+    return TypedAggrItemManager<T, P>::translate(value, item) && this->remove(item);
+  }
   void setArray(const Array& items) override
   {
     if (TypedItemCheck<T, P>::checkAll(items))
