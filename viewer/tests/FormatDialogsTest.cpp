@@ -186,6 +186,42 @@ TEST_F(FormatDialogsTest, IfcStoresModelerThreadsAndPxmCollection)
   EXPECT_TRUE(findButton<QRadioButton>(&again, "HFN Solid Kernel")->isChecked());
 }
 
+TEST_F(FormatDialogsTest, IfcAccessorsFollowTheControlsAndTheAppendDialogAddsATransform)
+{
+  HxSkImportParametersContainer container;
+  HxSkIfcImportParams& params = container.ifcParams;
+  HxSkUIIfcImportParameters dialog(params, true, false);
+  box(&dialog, "Use custom background color")->click();
+  box(&dialog, "Multi-threaded Loading")->click();
+  box(&dialog, "Enable logging")->setChecked(true);
+  {
+    ModalCloser closer;
+    box(&dialog, "PXM: cache properties")->setChecked(true);
+  }
+  EXPECT_TRUE(dialog.getEnableBGColor());
+  EXPECT_FALSE(dialog.getEnableMultithreading());
+  EXPECT_TRUE(dialog.getLogOn());
+  EXPECT_TRUE(params.getIsLogOn());
+  EXPECT_TRUE(dialog.getNeedCollectPXMProperties());
+  EXPECT_EQ(dialog.getBGColor(), params.getBGColor());
+  HxSkIfcImportParams other;
+  EXPECT_FALSE(HxSkUIIfcImportParameters(other, false, false).getNeedCollectPXMProperties()) << "no PXM box";
+
+  // The current page is the mesh kernel's: its held values reach the parameters.
+  auto* mesh = dialog.findChild<HxSkUIIfcMKParameters*>();
+  ASSERT_NE(mesh, nullptr);
+  mesh->setMaxPerCircle(64);
+  dialog.applyModelerParams();
+  EXPECT_EQ(params.getMaxPerCircle(), 64);
+  EXPECT_EQ(ViewerSettings().value("settings/import_params/ifc/maxpercircle").toInt(), 64);
+
+  HxSkUIIfcAppendParameters append(params, true, false);
+  EXPECT_EQ(append.windowTitle(), "Ifc appending parameters");
+  EXPECT_NE(findButton(&append, "..."), nullptr);
+  const QList<QLabel*> labels = append.findChildren<QLabel*>();
+  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == "Transform:"; }));
+}
+
 TEST_F(FormatDialogsTest, IfcThreadCountOutsideTheListIsClampedIntoIt)
 {
   // A stored count the list does not offer shows as the nearest entry, and Ok keeps a

@@ -43,12 +43,12 @@ void storeIfChanged(const char* key, bool value, bool fallback)
 
 } // namespace
 
-HxSkUIIfcImportParameters::HxSkUIIfcImportParameters(HxSkIfcImportParams& params, bool pxm,
-                                                     bool append, QWidget* parent)
-  : HxSkUIImportParameters(parent), m_params(&params)
+HxSkUIIfcImportParameters::HxSkUIIfcImportParameters(HxSkIfcImportParams& params, bool pxm, bool append,
+                                                     QWidget* parent)
+    : HxSkUIImportParameters(parent), m_params(&params)
 {
   m_pxm = pxm;
-  auto* block = new QVBoxLayout;
+  auto* block = m_mainBlock = new QVBoxLayout;
   buildModelerRow(block);
   block->addWidget(separator(this));
   buildOptionsRow(block, append);
@@ -120,8 +120,7 @@ void HxSkUIIfcImportParameters::buildOptionsRow(QBoxLayout* block, bool append)
   m_threads = new QComboBox(this);
   m_threads->addItems({"2", "3", "4", "5", "6"});
   m_threads->setMaximumWidth(int(m_threads->minimumSizeHint().width() * 1.2));
-  connect(m_threads, qOverload<int>(&QComboBox::activated), this,
-          &HxSkUIIfcImportParameters::threadsCountChanged);
+  connect(m_threads, qOverload<int>(&QComboBox::activated), this, &HxSkUIIfcImportParameters::threadsCountChanged);
   auto* threads = new QGridLayout;
   threads->addWidget(new QLabel(tr("Threads Number:"), this), 0, 0, Qt::AlignLeft);
   threads->addWidget(m_threads, 0, 1, Qt::AlignLeft);
@@ -192,10 +191,7 @@ void HxSkUIIfcImportParameters::applyParams()
 {
   HxSkIfcImportParams& p = *m_params;
   applyDefaultColor(p, kIfc);
-  {
-    ViewerSettings settings;
-    static_cast<HxSkUIIfcParameters*>(m_pages->currentWidget())->applyParams(&p, settings);
-  }
+  applyModelerParams();
   kIfc.setValue("modeler_type", int(p.getModelerType()));
   if (m_pxm && p.getNeedCollectPropertiesInPXM() != m_pxmCache->isChecked()) {
     p.setNeedCollectPropertiesInPXM(m_pxmCache->isChecked());
@@ -225,6 +221,32 @@ void HxSkUIIfcImportParameters::applyParams()
 int HxSkUIIfcImportParameters::getThreadsCount() const
 {
   return m_threads->currentIndex() + 2;
+}
+
+bool HxSkUIIfcImportParameters::getNeedCollectPXMProperties() const
+{
+  return m_pxmCache && m_pxmCache->isChecked();
+}
+
+bool HxSkUIIfcImportParameters::getEnableBGColor() const
+{
+  return m_customBg->isChecked();
+}
+
+bool HxSkUIIfcImportParameters::getEnableMultithreading() const
+{
+  return m_multithreading->isChecked();
+}
+
+bool HxSkUIIfcImportParameters::getLogOn() const
+{
+  return m_logging->isChecked();
+}
+
+void HxSkUIIfcImportParameters::applyModelerParams()
+{
+  ViewerSettings settings;
+  static_cast<HxSkUIIfcParameters*>(m_pages->currentWidget())->applyParams(m_params, settings);
 }
 
 void HxSkUIIfcImportParameters::showModeler(int page, uint8_t modelerType)
@@ -287,4 +309,11 @@ void HxSkUIIfcImportParameters::changeColor()
 {
   m_params->setDefaultColor(getColor());
   kIfc.setColor("default_color", getColor());
+}
+
+HxSkUIIfcAppendParameters::HxSkUIIfcAppendParameters(HxSkIfcImportParams& params, bool pxm, bool, QWidget* parent)
+    : HxSkUIIfcImportParameters(params, pxm, true, parent)
+{
+  setWindowTitle(tr("Ifc appending parameters"));
+  addTransform(m_mainBlock, &params);
 }

@@ -6,6 +6,7 @@
 class HxSkUIIfcParameters;
 class QScrollArea;
 class QStackedWidget;
+class QVBoxLayout;
 
 // The IFC import dialog: the geometry modeler with its page, background and default
 // colours, PXM property collection, logging, multithreaded loading, validation and
@@ -15,12 +16,19 @@ class HxSkUIIfcImportParameters : public HxSkUIImportParameters
   Q_OBJECT
 
 public:
-  HxSkUIIfcImportParameters(HxSkIfcImportParams& params, bool pxm, bool append,
-                            QWidget* parent = nullptr);
+  HxSkUIIfcImportParameters(HxSkIfcImportParams& params, bool pxm, bool append, QWidget* parent = nullptr);
 
   void setValueFromRegister();
   void setBGColor(uint32_t color);
   int getThreadsCount() const;
+  // What the controls hold; nothing in the viewer reads them.
+  bool getNeedCollectPXMProperties() const;
+  bool getEnableBGColor() const;
+  uint32_t getBGColor() const { return m_bgColor; }
+  bool getEnableMultithreading() const;
+  bool getLogOn() const;
+  // Hands the current modeler page's values to the parameters and stores them.
+  void applyModelerParams();
 
 public slots:
   void applyParams() override;
@@ -35,7 +43,11 @@ public slots:
   void chooseBGColor();
   void threadsCountChanged(int index);
   void isLogOn();
+  void enableLogging() { isLogOn(); }
   void updateDialogSize();
+
+protected:
+  QVBoxLayout* m_mainBlock = nullptr;
 
 private:
   void buildModelerRow(QBoxLayout* block);
@@ -57,4 +69,14 @@ private:
   uint32_t m_bgColor = 0;
   QCheckBox* m_pxmCache = nullptr;
   QCheckBox* m_validation = nullptr;
+};
+
+// The IFC dialog in append mode: no vectorization values, and the transform of the model
+// appended under the options.
+class HxSkUIIfcAppendParameters : public HxSkUIIfcImportParameters
+{
+  Q_OBJECT
+
+public:
+  HxSkUIIfcAppendParameters(HxSkIfcImportParams& params, bool pxm, bool unused, QWidget* parent = nullptr);
 };
