@@ -108,6 +108,19 @@ TEST_F(FormatDialogsTest, DwgKeepsSourceInPxmModeAndRemembersAdvancedTessellatio
 }
 
 // Each option of the DWG and DWF dialogs explains itself; "Store source" has no tip.
+// The custom device rectangle's bit belongs to the "Deviation" group, which the append
+// dialog does not have: appending keeps what the import dialog stored.
+TEST_F(FormatDialogsTest, DwfAppendKeepsTheCustomRectangleBit)
+{
+  const QString key = "settings/import_params/dwf/flag";
+  ViewerSettings().setValue(key, 0x40u | 0x02u);
+  HxSkDwfImportParams params;
+  HxSkUIDwfAppendParameters append(params, false, true);
+  box(&append, "Store source")->setChecked(false);
+  append.applyParams();
+  EXPECT_EQ(ViewerSettings().value(key).toUInt(), 0x40u) << "the changed bit follows, the custom bit stays";
+}
+
 TEST_F(FormatDialogsTest, DwgAndDwfOptionsCarryTheirToolTips)
 {
   HxSkDwgImportParams dwg;

@@ -99,7 +99,9 @@ void HxSkUIDwfImportParameters::applyParams()
   }
   bool changed = m_flags.apply(p, m_flag);
   changed |= followBit(m_flag, kDontShowBit, getDontShowCheckState());
-  changed |= followBit(m_flag, kCustomRectBit, m_custom && m_custom->isChecked());
+  // The append dialog has no "Deviation" group: the stored rectangle's state stays.
+  if (m_custom)
+    changed |= followBit(m_flag, kCustomRectBit, m_custom->isChecked());
   if (changed)
     kDwf.setValue("flag", m_flag);
   applyDeviation(p, kDwf);
