@@ -252,6 +252,7 @@ void ProductGeometryBuilder::splitByFaceColours(std::vector<ItemGeometry>& items
       if (found.second) {
         ItemGeometry part;
         part.styleItem = item.styleItem;
+        part.partOf = item.partOf;
         part.mappedBy = item.mappedBy;
         part.faceColor = static_cast<int>(t);
         part.mesh.points = item.mesh.points;
@@ -297,6 +298,8 @@ ProductGeometry ProductGeometryBuilder::buildOne(const IfcRecord& product, Geome
   for (const ItemGeometry& item : result.items) {
     std::optional<SurfaceColor> c =
         item.faceColor < 0 ? m_styles.ofTree(item.styleItem) : m_styles.ofFaces(item.styleItem)[item.faceColor];
+    if (!c && item.partOf)
+      c = m_styles.ofItem(item.partOf);
     for (auto mapped = item.mappedBy.begin(); !c && mapped != item.mappedBy.end(); ++mapped)
       c = m_styles.ofItem(*mapped);
     result.colors.push_back(c ? c : elementColor);

@@ -728,6 +728,10 @@ void MeshKernel::addItem(const IfcRecord& item, const Transform& placement, std:
     }
     return;
   }
+  if (item.is("IFCSHELLBASEDSURFACEMODEL") || item.is("IFCFACEBASEDSURFACEMODEL")) {
+    addShells(item, placement, out);
+    return;
+  }
   ItemGeometry geometry;
   if (item.is("IFCGEOMETRICCURVESET") || item.is("IFCGEOMETRICSET")) {
     for (const IfcRecord* element : m_table.refs(item.arg(0)))
@@ -758,6 +762,24 @@ void MeshKernel::addItem(const IfcRecord& item, const Transform& placement, std:
       p = placement.point(p);
   geometry.styleItem = item.label;
   out.push_back(std::move(geometry));
+}
+
+// A surface model is one item per shell, so that each shell takes its own style; the model's
+// style colours the shells without one.
+void MeshKernel::addShells(const IfcRecord& model, const Transform& placement, std::vector<ItemGeometry>& out)
+{
+  const std::vector<const IfcRecord*> shells = m_table.refs(model.arg(0));
+  for (const IfcRecord* shell : shells) {
+    ItemGeometry part;
+    part.mesh = faceSet(m_table.refs(shell->arg(0)));
+    if (part.mesh.isEmpty())
+      continue;
+    m_budget.chargePoints(model.label, part.mesh.points.size());
+    part.mesh.transform(placement);
+    part.styleItem = shells.size() > 1 ? shell->label : model.label;
+    part.partOf = shells.size() > 1 ? model.label : 0;
+    out.push_back(std::move(part));
+  }
 }
 
 void MeshKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings)

@@ -168,6 +168,28 @@ TEST_F(RealExport, StylesBelowTheTopItemColourIt)
   }
 }
 
+TEST_F(RealExport, EachShellOfASurfaceModelTakesItsOwnStyle)
+{
+  // Two cubes as the shells of one model: the first styled red, the second not, the model
+  // blue.
+  const std::string path = proxyFile(cubeShell(100, 0.0, 1.0) + cubeShell(200, 2.0, 3.0) +
+                                     "#50=IFCSHELLBASEDSURFACEMODEL((#130,#230));\n"
+                                     "#800=IFCSTYLEDITEM(#130,(#900),$);\n#801=IFCSTYLEDITEM(#50,(#902),$);\n" +
+                                     kStyles);
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    const HxSkDatabaseId db = importWith(path, modeler);
+    ASSERT_FALSE(db.isNull());
+    const auto entity = firstEntity(db);
+    const auto geometries = entity->getGeometryDataList();
+    ASSERT_EQ(geometries.size(), 2u);
+    EXPECT_EQ(entity->getColor(), HxSkColorDef(255, 0, 0));
+    EXPECT_EQ(geometries[1].openObject()->getColor(), HxSkColorDef(0, 0, 255));
+    EXPECT_NEAR(shells(db).volume, 2.0, 1e-9);
+  }
+  std::filesystem::remove(path);
+}
+
 TEST_F(RealExport, NeighbourSchemasAreReadByTheModuleThatHoldsThemAndSaySo)
 {
   const std::string cube =
