@@ -37,7 +37,7 @@ const char* moduleForHeader(HxIfcOpenResult& result)
                                      : "No schema module reads files of the schema " + identifiers.front() + ".");
   else if (!choice.exact)
     result.schemaWarning = "The file's schema " + identifiers.front() + " is read as " + choice.schema +
-                           ", whose module reads it; entities " + choice.schema + " lacks are skipped.";
+                           ", the nearest schema a module reads; records of entities it lacks are skipped.";
   return choice.module;
 }
 
