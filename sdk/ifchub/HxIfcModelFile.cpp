@@ -30,11 +30,15 @@ std::string describe(const HxError& error)
 const char* moduleForHeader(HxIfcOpenResult& result)
 {
   const auto& identifiers = result.header.schemaIdentifiers;
-  const char* name = identifiers.empty() ? nullptr : schemaModuleFor(identifiers.front().c_str());
-  if (!name)
+  const HxIfcSchemaChoice choice =
+      identifiers.empty() ? HxIfcSchemaChoice() : chooseSchemaModule(identifiers.front().c_str());
+  if (!choice.module)
     fail(result, identifiers.empty() ? "The file names no schema in FILE_SCHEMA."
                                      : "No schema module reads files of the schema " + identifiers.front() + ".");
-  return name;
+  else if (!choice.exact)
+    result.schemaWarning = "The file's schema " + identifiers.front() + " is read as " + choice.schema +
+                           ", the nearest schema a module reads; records of entities it lacks are skipped.";
+  return choice.module;
 }
 
 HxSmartPtr<HxExpSchemaModule> loadSchemaModule(HxIfcOpenResult& result, const std::string& name)

@@ -19,6 +19,9 @@ struct HxIfcOpenResult
   HxSmartPtr<HxDAI::Schema> schema; // the schema the file was read with, null when none
   HxDAI::HxSpfHeader header;
   std::string schemaModule; // the module that read it
+  // Why the file was read by a module not made for its schema, naming the
+  // schema taken; empty when the module was made for it.
+  std::string schemaWarning;
   // Every problem met; records that failed are named there, the others are in
   // the model.
   std::vector<HxDAI::HxSpfDiagnostic> errors;

@@ -1,16 +1,35 @@
 // ifc-import-dump FILE [DEVIATION [MODELER]]: imports the file as the viewer does (DEVIATION in
 // millimetres, MODELER 0 mesh or 2 solid) and prints one
-// JSON object on stdout and nothing else: the length unit in metres, the skipped items, and per
+// JSON object on stdout and nothing else: the length unit in metres, the plane angle unit and
+// where it came from, the file's schema and the one it was read with, the skipped items, and per
 // drawn product its instance number, triangle count, enclosed volume and box in model units.
-// What was skipped goes to stderr.
+// The import's notes and what was skipped go to stderr.
 #include "document/IfcImporter.h"
 
 #include "lumiste/HxSkLumiste.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
+
+// The text as a JSON string's content: quotes, backslashes and control characters escaped.
+std::string jsonText(const std::string& text)
+{
+  std::string out;
+  for (const char c : text) {
+    if (c == '"' || c == '\\')
+      out += {'\\', c};
+    else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else
+      out += c;
+  }
+  return out;
+}
 
 void printProduct(std::uint64_t label, const HxSkEntityId& id, bool first)
 {
@@ -31,7 +50,8 @@ void printProduct(std::uint64_t label, const HxSkEntityId& id, bool first)
         volume += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6.0;
       }
     }
-  std::printf("%s\n  {\"id\": %llu, \"triangles\": %zu, \"volume\": %.9g, \"min\": [%.9g, %.9g, %.9g], \"max\": [%.9g, %.9g, %.9g]}",
+  std::printf("%s\n  {\"id\": %llu, \"triangles\": %zu, \"volume\": %.9g, \"min\": [%.9g, %.9g, %.9g], \"max\": [%.9g, "
+              "%.9g, %.9g]}",
               first ? "" : ",", static_cast<unsigned long long>(label), triangles, volume, box.minPoint().x,
               box.minPoint().y, box.minPoint().z, box.maxPoint().x, box.maxPoint().y, box.maxPoint().z);
 }
@@ -40,15 +60,13 @@ void printProduct(std::uint64_t label, const HxSkEntityId& id, bool first)
 
 int main(int argc, char** argv)
 {
-  if (argc < 2)
-  {
+  if (argc < 2) {
     std::fprintf(stderr, "usage: ifc-import-dump FILE [DEVIATION [MODELER]]\n");
     return 2;
   }
   hxSkInitialize();
   int status = 0;
-  try
-  {
+  try {
     HxSkIfcImportParams params;
     if (argc > 2)
       params.setDeviation(std::atof(argv[2]));
@@ -56,21 +74,23 @@ int main(int argc, char** argv)
       params.setModelerType(static_cast<std::uint8_t>(std::atoi(argv[3])));
     const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
     const ifcimport::IfcImportReport report =
-      ifcimport::IfcImporter(params).run(argv[1], *db.openObject(HxSk::kForWrite), nullptr);
-    std::printf("{\"lengthUnit\": %.12g, \"skipped\": %zu, \"triangles\": %zu, \"products\": [", report.lengthUnit,
-                report.skipped.size(), report.scene.triangles);
+        ifcimport::IfcImporter(params).run(argv[1], *db.openObject(HxSk::kForWrite), nullptr);
+    std::printf("{\"lengthUnit\": %.12g, \"angleUnit\": \"%s\", \"angleUnitFrom\": \"%s\", \"fileSchema\": \"%s\", "
+                "\"schema\": \"%s\", \"skipped\": %zu, \"triangles\": %zu, \"products\": [",
+                report.lengthUnit, ifcimport::angleUnitName(report.angleUnit.toRadians).c_str(),
+                ifcimport::angleUnitSourceName(report.angleUnit.source), jsonText(report.fileSchema).c_str(),
+                jsonText(report.schema).c_str(), report.skipped.size(), report.scene.triangles);
     bool first = true;
-    for (const auto& [label, id] : report.entities)
-    {
+    for (const auto& [label, id] : report.entities) {
       printProduct(label, id, first);
       first = false;
     }
     std::printf("\n]}\n");
+    for (const std::string& note : report.notes)
+      std::fprintf(stderr, "note: %s\n", note.c_str());
     for (const auto& s : report.skipped)
       std::fprintf(stderr, "skipped #%llu: %s\n", static_cast<unsigned long long>(s.label), s.reason.c_str());
-  }
-  catch (const HxSkError& e)
-  {
+  } catch (const HxSkError& e) {
     std::fprintf(stderr, "error: %s\n", e.what());
     status = 1;
   }

@@ -82,6 +82,12 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
     throw HxSkError(eHxSkDamagedFile, toHxString("IFC: " + reason));
   }
 
+  if (!opened.header.schemaIdentifiers.empty())
+    report.fileSchema = opened.header.schemaIdentifiers.front();
+  report.schema = opened.schema->name().c_str();
+  if (!opened.schemaWarning.empty())
+    report.notes.push_back(opened.schemaWarning);
+
   start = Clock::now();
   table.finish(opened.schema, [&](std::uint64_t label, const std::string& reason) {
     report.skipped.push_back({label, reason});
@@ -96,7 +102,14 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   tessellation.minPerCircle = std::max<unsigned>(3, m_params.getMinPerCircle());
   tessellation.maxPerCircle = std::max<unsigned>(tessellation.minPerCircle, m_params.getMaxPerCircle());
   const StyleTable styles(table);
-  const double angleUnit = planeAngleUnit(table);
+  report.angleUnit = planeAngleUnitOf(table);
+  // Degrees taken for a file that names no unit change its every arc: the user is told.
+  const AngleUnitSource source = report.angleUnit.source;
+  if (source != AngleUnitSource::Declared && source != AngleUnitSource::Default && report.angleUnit.toRadians != 1.0)
+    report.notes.push_back(std::string("The file names no plane angle unit; its angles are read in ") +
+                           angleUnitName(report.angleUnit.toRadians) + "s, as its " +
+                           angleUnitSourceName(report.angleUnit.source) + " show.");
+  const double angleUnit = report.angleUnit.toRadians;
   ProductGeometryBuilder builder(
       table, styles, [&](Placements& placements) { return makeKernel(modeler, placements, tessellation, angleUnit); });
   // The source-model tree's structure reads only the records: it is built while the products

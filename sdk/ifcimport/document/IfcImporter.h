@@ -15,10 +15,16 @@ namespace ifcimport {
 struct IfcImportReport
 {
   std::vector<SkippedItem> skipped;
-  std::size_t products = 0;     // products that should show geometry
+  std::size_t products = 0; // products that should show geometry
   SceneCounts scene;
   std::map<std::uint64_t, HxSkEntityId> entities; // the entity of each drawn product
   double lengthUnit = 1.0;                        // metres per model length unit
+  AngleUnit angleUnit;                            // the plane angle unit the angles were read in
+  std::string fileSchema;                         // as the file names it
+  std::string schema;                             // the schema it was read with
+  // What the import decided that the user should know: a schema read by a module made for
+  // another, angles read in degrees where the file names no unit.
+  std::vector<std::string> notes;
   std::int64_t loadingMs = 0, composingMs = 0, geometryMs = 0, pxmMs = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "geometry/GeometryError.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <condition_variable>
 #include <exception>
@@ -14,17 +15,50 @@
 namespace ifcimport {
 namespace {
 
+std::string upperCase(std::string text)
+{
+  for (char& c : text)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 // What a representation shows: the product's body, outlines that go with it (axis, foot
-// print, profile...), or boxes that only bound it and are never drawn.
+// print, profile...), boxes that only bound it, or a drawing for plan views (door swings,
+// furniture symbols, annotations) that lies in the product's plane; the last two are never
+// drawn in the model.
 enum class Shows
 {
   Body,
   Outline,
-  Bounds
+  Bounds,
+  Plan
 };
 
-Shows showsOf(const IfcRecord& representation)
+// Contexts within contexts, at most this deep; a deeper chain (or a circle) is no plan.
+constexpr int kMaxContextChain = 8;
+
+// Whether the context, or one it belongs to, is for plan views.
+bool isPlanContext(const IfcRecordTable& table, const IfcRecord* context)
 {
+  for (int depth = 0; context && depth < kMaxContextChain; ++depth) {
+    if (!context->is("IFCGEOMETRICREPRESENTATIONCONTEXT") && !context->is("IFCGEOMETRICREPRESENTATIONSUBCONTEXT"))
+      return false;
+    if (upperCase(textOf(context->arg(1))) == "PLAN")
+      return true;
+    if (!context->is("IFCGEOMETRICREPRESENTATIONSUBCONTEXT"))
+      return false;
+    const std::string view = textOf(context->arg(8));
+    if (view == "PLAN_VIEW" || view == "REFLECTED_PLAN_VIEW")
+      return true;
+    context = table.ref(*context, 6);
+  }
+  return false;
+}
+
+Shows showsOf(const IfcRecordTable& table, const IfcRecord& representation)
+{
+  if (textOf(representation.arg(2)) == "Annotation2D" || isPlanContext(table, table.ref(representation, 0)))
+    return Shows::Plan;
   const std::string id = textOf(representation.arg(1));
   if (id == "Box" || id == "Clearance" || id == "BoundingBox" || textOf(representation.arg(2)) == "BoundingBox")
     return Shows::Bounds;
@@ -87,9 +121,16 @@ double usableFactor(double factor)
 
 } // namespace
 
+AngleUnit planeAngleUnitOf(const IfcRecordTable& table)
+{
+  if (const IfcRecord* unit = projectUnit(table, "PLANEANGLEUNIT"))
+    return {usableFactor(unitFactor(table, unit)), AngleUnitSource::Declared};
+  return undeclaredAngleUnit(table);
+}
+
 double planeAngleUnit(const IfcRecordTable& table)
 {
-  return usableFactor(unitFactor(table, projectUnit(table, "PLANEANGLEUNIT")));
+  return planeAngleUnitOf(table).toRadians;
 }
 
 double lengthUnit(const IfcRecordTable& table)
@@ -140,7 +181,7 @@ void ProductGeometryBuilder::addRepresentations(const IfcRecord& product, const 
       if (out.size() > first)
         break;
       for (const IfcRecord* representation : m_table.refs(shape->arg(2)))
-        if (showsOf(*representation) == shows)
+        if (showsOf(m_table, *representation) == shows)
           addItems(*representation, world, kernel, out);
     }
   // An alignment draws its axis curve.
@@ -211,6 +252,7 @@ void ProductGeometryBuilder::splitByFaceColours(std::vector<ItemGeometry>& items
       if (found.second) {
         ItemGeometry part;
         part.styleItem = item.styleItem;
+        part.partOf = item.partOf;
         part.mappedBy = item.mappedBy;
         part.faceColor = static_cast<int>(t);
         part.mesh.points = item.mesh.points;
@@ -255,9 +297,11 @@ ProductGeometry ProductGeometryBuilder::buildOne(const IfcRecord& product, Geome
   const std::optional<SurfaceColor> elementColor = m_styles.ofElement(product.label);
   for (const ItemGeometry& item : result.items) {
     std::optional<SurfaceColor> c =
-        item.faceColor < 0 ? m_styles.ofItem(item.styleItem) : m_styles.ofFaces(item.styleItem)[item.faceColor];
-    if (!c && item.mappedBy)
-      c = m_styles.ofItem(item.mappedBy);
+        item.faceColor < 0 ? m_styles.ofTree(item.styleItem) : m_styles.ofFaces(item.styleItem)[item.faceColor];
+    if (!c && item.partOf)
+      c = m_styles.ofItem(item.partOf);
+    for (auto mapped = item.mappedBy.begin(); !c && mapped != item.mappedBy.end(); ++mapped)
+      c = m_styles.ofItem(*mapped);
     result.colors.push_back(c ? c : elementColor);
   }
   return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/AngleUnit.h"
 #include "document/StyleTable.h"
 #include "geometry/GeometryKernel.h"
 #include "geometry/Placements.h"
@@ -70,6 +71,9 @@ private:
   std::vector<SkippedItem> m_skipped;
 };
 
+// The model's plane angle unit: the project's, or where it declares none the one its
+// angles are written in.
+AngleUnit planeAngleUnitOf(const IfcRecordTable& table);
 // The factor from the model's plane angle unit to radians (1 for radians).
 double planeAngleUnit(const IfcRecordTable& table);
 // The model's length unit in metres.

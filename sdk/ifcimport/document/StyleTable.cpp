@@ -1,5 +1,7 @@
 #include "document/StyleTable.h"
 
+#include "geometry/RepeatedFaces.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +11,28 @@ namespace {
 std::uint8_t channel(double c)
 {
   return static_cast<std::uint8_t>(std::lround(std::clamp(std::isfinite(c) ? c : 0.0, 0.0, 1.0) * 255.0));
+}
+
+// Which triangles of a triangulated face set repeat an earlier one; empty for other items
+// and for index lists the kernel refuses anyway.
+std::vector<bool> repeatedFacesOf(const IfcRecord& faceSet)
+{
+  if (!faceSet.is("IFCTRIANGULATEDFACESET") && !faceSet.is("IFCTRIANGULATEDIRREGULARNETWORK"))
+    return {};
+  std::vector<std::array<std::uint32_t, 3>> triangles;
+  for (const IfcValue& triangle : faceSet.arg(3).items()) {
+    const std::vector<double> corners = realsOf(triangle);
+    if (corners.size() != 3)
+      return {};
+    std::array<std::uint32_t, 3> t{};
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (!(corners[k] >= 1.0 && corners[k] <= double(UINT32_MAX)) || corners[k] != std::floor(corners[k]))
+        return {};
+      t[k] = static_cast<std::uint32_t>(corners[k]);
+    }
+    triangles.push_back(t);
+  }
+  return repeatedTriangles(triangles);
 }
 
 } // namespace
@@ -56,10 +80,15 @@ void StyleTable::addColourMap(const IfcRecord& map)
       palette.push_back({c[0], c[1], c[2], transparency});
   }
   std::vector<SurfaceColor> faces;
+  // The face set drops the repeats of its faces, and their colours go with them.
+  const std::vector<bool> repeated = repeatedFacesOf(*faceSet);
+  std::size_t face = 0;
   for (const double index : realsOf(map.arg(3))) {
     if (!(index >= 1.0 && index <= static_cast<double>(palette.size())))
       return; // an index beyond the colours: the map is not used
-    faces.push_back(palette[static_cast<std::size_t>(index) - 1]);
+    if (face >= repeated.size() || !repeated[face])
+      faces.push_back(palette[static_cast<std::size_t>(index) - 1]);
+    ++face;
   }
   m_faces[faceSet->label] = std::move(faces);
 }
@@ -121,6 +150,50 @@ std::optional<SurfaceColor> StyleTable::ofItem(std::uint64_t item) const
 {
   const auto it = m_items.find(item);
   return it == m_items.end() ? std::nullopt : std::optional<SurfaceColor>(it->second);
+}
+
+std::optional<SurfaceColor> StyleTable::ofTree(std::uint64_t item) const
+{
+  if (auto own = ofItem(item))
+    return own;
+  const IfcRecord* top = m_items.empty() ? nullptr : m_table.find(item);
+  if (!top)
+    return std::nullopt;
+  // Breadth first, so that a style nearer the item wins; a bounded walk, however deep the
+  // clippings go or whatever circle the file makes.
+  std::vector<const IfcRecord*> level{top};
+  std::size_t visited = 0;
+  for (int depth = 0; depth < kMaxStyleDepth && !level.empty(); ++depth) {
+    std::vector<const IfcRecord*> next;
+    for (const IfcRecord* r : level) {
+      if (depth > 0)
+        if (auto c = ofItem(r->label))
+          return c;
+      if (++visited > kMaxStyleVisits)
+        return std::nullopt;
+      for (const IfcRecord* part : partsOf(*r))
+        next.push_back(part);
+    }
+    level = std::move(next);
+  }
+  return std::nullopt;
+}
+
+std::vector<const IfcRecord*> StyleTable::partsOf(const IfcRecord& item) const
+{
+  // A boolean's result is its first operand, changed.
+  if (item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT")) {
+    const IfcRecord* first = m_table.ref(item, 1);
+    return first ? std::vector<const IfcRecord*>{first} : std::vector<const IfcRecord*>{};
+  }
+  if (item.is("IFCSHELLBASEDSURFACEMODEL") || item.is("IFCFACEBASEDSURFACEMODEL"))
+    return m_table.refs(item.arg(0));
+  if (item.is("IFCCSGSOLID") || item.is("IFCFACETEDBREP") || item.is("IFCFACETEDBREPWITHVOIDS") ||
+      item.is("IFCADVANCEDBREP") || item.is("IFCADVANCEDBREPWITHVOIDS")) {
+    const IfcRecord* part = m_table.ref(item, 0);
+    return part ? std::vector<const IfcRecord*>{part} : std::vector<const IfcRecord*>{};
+  }
+  return {};
 }
 
 std::optional<SurfaceColor> StyleTable::ofElement(std::uint64_t element) const

@@ -26,6 +26,9 @@ public:
   explicit StyleTable(const IfcRecordTable& table);
 
   std::optional<SurfaceColor> ofItem(std::uint64_t item) const;
+  // The colour of the item, or else of the nearest styled item it is made of: the first
+  // operands of booleans, the shells of surface models and B-reps, a CSG solid's tree.
+  std::optional<SurfaceColor> ofTree(std::uint64_t item) const;
   // The colours of a tessellated face set's faces, one per face in the order of its faces,
   // from its indexed colour map; empty without one.
   const std::vector<SurfaceColor>& ofFaces(std::uint64_t faceSet) const;
@@ -36,6 +39,11 @@ private:
   void addColourMap(const IfcRecord& map);
   std::optional<SurfaceColor> colorOfStyles(const IfcValue& styles, int depth) const;
   std::optional<SurfaceColor> colorOfMaterial(const IfcRecord* material, int depth) const;
+  std::vector<const IfcRecord*> partsOf(const IfcRecord& item) const;
+
+  // How deep and how widely ofTree looks below an item.
+  static constexpr int kMaxStyleDepth = 64;
+  static constexpr std::size_t kMaxStyleVisits = 4096;
 
   const IfcRecordTable& m_table;
   std::unordered_map<std::uint64_t, SurfaceColor> m_items;

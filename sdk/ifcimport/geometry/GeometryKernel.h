@@ -16,8 +16,10 @@ struct SolidShape;
 struct ItemGeometry
 {
   std::uint64_t styleItem = 0; // the item whose style colours it
-  std::uint64_t mappedBy = 0;  // the mapped item that placed it, whose style it takes otherwise
-  int faceColor = -1;          // a face of the style item whose colour of a colour map it takes
+  std::uint64_t partOf = 0;    // the surface model it is a shell of, whose style it takes otherwise
+  // The mapped items that placed it, the innermost first, whose styles it takes otherwise.
+  std::vector<std::uint64_t> mappedBy;
+  int faceColor = -1; // a face of the style item whose colour of a colour map it takes
   Mesh mesh;
   std::vector<Polyline3> lines;
   std::shared_ptr<SolidShape> solid;

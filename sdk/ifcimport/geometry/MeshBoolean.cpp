@@ -402,6 +402,37 @@ void closeSeams(Mesh& mesh, double tolerance)
     splitAtSidePoints(mesh, t[0], t[1], t[2], pointsOf(t[0], t[1]), pointsOf(t[1], t[2]), pointsOf(t[2], t[0]));
 }
 
+// Faces of the result that lie on one another facing opposite ways (where the operands,
+// or the parts of one, met face to face) bound nothing: both of each such pair go.
+void dropFacePairs(Mesh& mesh)
+{
+  using Corners = std::array<std::uint32_t, 3>;
+  // The turn that starts at the least corner: one key from whichever corner a face starts.
+  auto key = [](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    if (b < a && b < c)
+      return Corners{b, c, a};
+    if (c < a && c < b)
+      return Corners{c, a, b};
+    return Corners{a, b, c};
+  };
+  std::map<Corners, std::vector<std::size_t>> unpaired; // faces by their corners in turn
+  std::vector<bool> dropped(mesh.triangles.size(), false);
+  for (std::size_t i = 0; i < mesh.triangles.size(); ++i) {
+    const Corners& t = mesh.triangles[i];
+    const auto against = unpaired.find(key(t[0], t[2], t[1]));
+    if (against != unpaired.end() && !against->second.empty()) {
+      dropped[against->second.back()] = dropped[i] = true;
+      against->second.pop_back();
+    } else
+      unpaired[key(t[0], t[1], t[2])].push_back(i);
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < mesh.triangles.size(); ++i)
+    if (!dropped[i])
+      mesh.triangles[kept++] = mesh.triangles[i];
+  mesh.triangles.resize(kept);
+}
+
 Box3 boxOf(const Polygon& polygon)
 {
   Box3 box;
@@ -693,6 +724,7 @@ Mesh booleanOf(const Mesh& a, const Mesh& b, BooleanOp op, BooleanScope scope)
                                                              : treeBoolean(polygonsA, polygonsB, op, splitter);
   Mesh mesh = meshOf(result);
   closeSeams(mesh, splitter.epsilon() * 10);
+  dropFacePairs(mesh);
   // What is left of the first operand lies within its box: a piece of a large cutter (a
   // half-space's box) that the splits let through does not.
   if (op != BooleanOp::Union)

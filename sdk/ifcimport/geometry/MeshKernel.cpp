@@ -2,6 +2,7 @@
 
 #include "geometry/GeometryError.h"
 #include "geometry/MeshBoolean.h"
+#include "geometry/RepeatedFaces.h"
 #include "geometry/Triangulator.h"
 
 #include <algorithm>
@@ -206,6 +207,13 @@ Mesh MeshKernel::triangulatedFaceSet(const IfcRecord& item)
     }
     mesh.triangles.push_back(t);
   }
+  // Some writers list each face more than once; a repeat would be drawn over the first.
+  const std::vector<bool> repeated = repeatedTriangles(mesh.triangles);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < mesh.triangles.size(); ++i)
+    if (!repeated[i])
+      mesh.triangles[kept++] = mesh.triangles[i];
+  mesh.triangles.resize(kept);
   return mesh;
 }
 
@@ -215,24 +223,41 @@ Mesh MeshKernel::polygonalFaceSet(const IfcRecord& item)
   if (!list)
     throw GeometryError(item.label, "the face set has no coordinates");
   const Polyline3 coords = m_placements.pointList(list);
-  auto loopOf = [&](const IfcValue& indexes, std::uint64_t label) {
-    Polyline3 loop;
+  auto indexesOf = [&](const IfcValue& indexes, std::uint64_t label) {
+    std::vector<std::uint32_t> loop;
     if (indexes.kind != IfcValue::Kind::List)
       throw GeometryError(label, "a face has no index list");
     for (const IfcValue& value : indexes.items()) {
       const std::optional<std::size_t> index = listIndex(value, coords.size());
-      if (!index)
+      if (!index || *index > UINT32_MAX)
         throw GeometryError(label, "a face index is not a whole number within the coordinate list");
-      loop.push_back(coords[*index]);
+      loop.push_back(static_cast<std::uint32_t>(*index));
     }
     return loop;
   };
-  Mesh mesh;
+  std::vector<std::vector<std::vector<std::uint32_t>>> faces; // each face's loops, the outer first
   for (const IfcRecord* face : m_table.refs(item.arg(2))) {
-    std::vector<Polyline3> holes;
+    std::vector<std::vector<std::uint32_t>> loops{indexesOf(face->arg(0), face->label)};
     for (const IfcValue& inner : face->arg(1).items())
-      holes.push_back(loopOf(inner, face->label));
-    addPlanarFace(mesh, loopOf(face->arg(0), face->label), holes);
+      loops.push_back(indexesOf(inner, face->label));
+    faces.push_back(std::move(loops));
+  }
+  auto pointsOf = [&](const std::vector<std::uint32_t>& loop) {
+    Polyline3 points;
+    for (const std::uint32_t index : loop)
+      points.push_back(coords[index]);
+    return points;
+  };
+  // A face listed again would be drawn over the first.
+  const std::vector<bool> repeated = repeatedFaces(faces);
+  Mesh mesh;
+  for (std::size_t f = 0; f < faces.size(); ++f) {
+    if (repeated[f])
+      continue;
+    std::vector<Polyline3> holes;
+    for (std::size_t l = 1; l < faces[f].size(); ++l)
+      holes.push_back(pointsOf(faces[f][l]));
+    addPlanarFace(mesh, pointsOf(faces[f].front()), holes);
   }
   return mesh;
 }
@@ -697,11 +722,14 @@ void MeshKernel::addItem(const IfcRecord& item, const Transform& placement, std:
         for (Vec3& p : line)
           p = mapping.point(p);
       }
-      // Items without a style of their own take the mapped item's.
-      if (!placed.mappedBy)
-        placed.mappedBy = item.label;
+      // Items without a style of their own take the nearest mapped item's.
+      placed.mappedBy.push_back(item.label);
       out.push_back(std::move(placed));
     }
+    return;
+  }
+  if (item.is("IFCSHELLBASEDSURFACEMODEL") || item.is("IFCFACEBASEDSURFACEMODEL")) {
+    addShells(item, placement, out);
     return;
   }
   ItemGeometry geometry;
@@ -734,6 +762,24 @@ void MeshKernel::addItem(const IfcRecord& item, const Transform& placement, std:
       p = placement.point(p);
   geometry.styleItem = item.label;
   out.push_back(std::move(geometry));
+}
+
+// A surface model is one item per shell, so that each shell takes its own style; the model's
+// style colours the shells without one.
+void MeshKernel::addShells(const IfcRecord& model, const Transform& placement, std::vector<ItemGeometry>& out)
+{
+  const std::vector<const IfcRecord*> shells = m_table.refs(model.arg(0));
+  for (const IfcRecord* shell : shells) {
+    ItemGeometry part;
+    part.mesh = faceSet(m_table.refs(shell->arg(0)));
+    if (part.mesh.isEmpty())
+      continue;
+    m_budget.chargePoints(model.label, part.mesh.points.size());
+    part.mesh.transform(placement);
+    part.styleItem = shells.size() > 1 ? shell->label : model.label;
+    part.partOf = shells.size() > 1 ? model.label : 0;
+    out.push_back(std::move(part));
+  }
 }
 
 void MeshKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings)

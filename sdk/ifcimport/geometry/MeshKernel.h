@@ -57,6 +57,7 @@ private:
   Mesh advancedShell(const IfcRecord& shell);
   Mesh operand(const IfcRecord& item);
   const std::vector<ItemGeometry>& mappedRepresentation(const IfcRecord& representation);
+  void addShells(const IfcRecord& model, const Transform& placement, std::vector<ItemGeometry>& out);
 
   Placements& m_placements;
   const IfcRecordTable& m_table;

@@ -3,6 +3,8 @@
 #include "geometry/GeometryError.h"
 #include "geometry/SolidTessellationCeiling.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 
 #include <BRepAlgoAPI_Common.hxx>
@@ -82,6 +84,15 @@ TopoDS_Shape transformed(const TopoDS_Shape& shape, const Transform& t)
     return BRepBuilderAPI_Transform(shape, m * r * s, true).Shape();
   }
   return BRepBuilderAPI_GTransform(shape, g, true).Shape();
+}
+
+// A triangle whose corners lie on one line, as the mesher leaves on the slivers of faces
+// that a cut makes: it covers nothing.
+bool isFlat(const Mesh& mesh, const std::array<std::uint32_t, 3>& t)
+{
+  const Vec3 a = mesh.points[t[0]], b = mesh.points[t[1]], c = mesh.points[t[2]];
+  const double longest = std::max({length(b - a), length(c - b), length(a - c)});
+  return length(cross(b - a, c - a)) <= 1e-10 * longest * longest;
 }
 
 TopoDS_Wire wireOf(const std::vector<Vec2>& loop)
@@ -516,7 +527,9 @@ Mesh SolidKernel::tessellate(const TopoDS_Shape& shape, std::uint64_t label)
       triangulation->Triangle(i).Get(a, b, c);
       if (reversed)
         std::swap(b, c);
-      mesh.triangles.push_back({base + a - 1, base + b - 1, base + c - 1});
+      const std::array<std::uint32_t, 3> t{base + a - 1, base + b - 1, base + c - 1};
+      if (!isFlat(mesh, t))
+        mesh.triangles.push_back(t);
     }
   }
   if (untriangulated > 0)

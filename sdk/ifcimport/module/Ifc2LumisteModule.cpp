@@ -11,6 +11,8 @@ namespace {
 // What was skipped goes to the log: one line per instance, then the count.
 void writeLog(const std::string& path, const IfcImportReport& report)
 {
+  for (const std::string& note : report.notes)
+    std::fprintf(stderr, "Ifc2Lumiste: %s: %s\n", path.c_str(), note.c_str());
   for (const SkippedItem& s : report.skipped)
     std::fprintf(stderr, "Ifc2Lumiste: %s: #%llu skipped: %s\n", path.c_str(), static_cast<unsigned long long>(s.label),
                  s.reason.c_str());
@@ -18,12 +20,20 @@ void writeLog(const std::string& path, const IfcImportReport& report)
                report.skipped.size());
 }
 
-// The user's summary of what was left out: the count, then the first few items.
-std::string skippedSummary(const IfcImportReport& report)
+// The user's summary of how the file was read and what was left out: the notes, the count,
+// then the first few items.
+std::string warningSummary(const IfcImportReport& report)
 {
+  std::string text;
+  for (const std::string& note : report.notes)
+    text += note + "\n";
+  if (report.skipped.empty()) {
+    text.pop_back();
+    return text;
+  }
   const std::size_t kListed = 10;
   const std::size_t count = report.skipped.size();
-  std::string text = std::to_string(count) + (count == 1 ? " item skipped" : " items skipped");
+  text += std::to_string(count) + (count == 1 ? " item skipped" : " items skipped");
   for (std::size_t i = 0; i < report.skipped.size() && i < kListed; ++i)
     text += "\n#" + std::to_string(report.skipped[i].label) + ": " + report.skipped[i].reason;
   if (report.skipped.size() > kListed)
@@ -43,9 +53,9 @@ HxSkResult Ifc2LumisteModule::importFile(HxSkDatabase& database, const HxString&
   const IfcImportReport report = importer.run(file, database, pTiming);
   if ((params ? *params : defaults).getIsLogOn())
     writeLog(file, report);
-  if (report.skipped.empty())
+  if (report.skipped.empty() && report.notes.empty())
     return eHxSkOk;
-  database.setImportWarnings(toHxString(skippedSummary(report)));
+  database.setImportWarnings(toHxString(warningSummary(report)));
   return eHxSkImportedWithWarnings;
 }
 

@@ -186,3 +186,18 @@ TEST(MeshKernel, LargeProfilesTriangulateInAboutLinearTime)
   EXPECT_EQ(triangles.size(), kPoints - 2);
   EXPECT_NEAR(area, signedArea(r.outer), 1e-9);
 }
+
+// Two blocks in one mesh, stacked face to face, with a pocket cut from below: the faces where
+// they meet bound nothing, and the cut leaves neither of them.
+TEST(MeshKernel, ACutLeavesNoFacesThatBoundNothing)
+{
+  Mesh stacked = boxMesh({0, 0, 0}, {1, 1, 1});
+  stacked.append(boxMesh({0, 0, 1}, {1, 1, 2}));
+  const Mesh cut = booleanOf(stacked, boxMesh({0.25, 0.25, -1}, {0.75, 0.75, 0.5}), BooleanOp::Difference);
+  EXPECT_NEAR(cut.volume(), 2.0 - 0.125, 1e-9);
+  double area = 0.0;
+  for (const auto& t : cut.triangles)
+    area += length(cross(cut.points[t[1]] - cut.points[t[0]], cut.points[t[2]] - cut.points[t[0]])) / 2;
+  // The block's outside, the pocket's walls and its ceiling.
+  EXPECT_NEAR(area, 10.0 - 0.25 + 4 * 0.5 * 0.5 + 0.25, 1e-9);
+}

@@ -1,0 +1,82 @@
+#include "geometry/RepeatedFaces.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace ifcimport {
+namespace {
+
+// The loop turned to start at its least rotation, so that one loop gives one key from
+// whichever corner it is written.
+std::vector<std::uint32_t> canonicalLoop(const std::vector<std::uint32_t>& loop)
+{
+  const std::size_t n = loop.size();
+  std::size_t best = 0;
+  for (std::size_t start = 1; start < n; ++start) {
+    if (loop[start] > loop[best])
+      continue;
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::uint32_t a = loop[(start + k) % n], b = loop[(best + k) % n];
+      if (a != b) {
+        if (a < b)
+          best = start;
+        break;
+      }
+    }
+  }
+  std::vector<std::uint32_t> out(n);
+  for (std::size_t k = 0; k < n; ++k)
+    out[k] = loop[(best + k) % n];
+  return out;
+}
+
+// Flags every key equal to an earlier one, the first of each kept.
+template <typename Key>
+std::vector<bool> repeatsOf(const std::vector<Key>& keys)
+{
+  std::vector<std::size_t> order(keys.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  std::vector<bool> repeated(keys.size(), false);
+  for (std::size_t i = 1; i < order.size(); ++i)
+    if (keys[order[i]] == keys[order[i - 1]])
+      repeated[order[i]] = true;
+  return repeated;
+}
+
+} // namespace
+
+std::vector<bool> repeatedTriangles(const std::vector<std::array<std::uint32_t, 3>>& triangles)
+{
+  std::vector<std::array<std::uint32_t, 3>> keys;
+  keys.reserve(triangles.size());
+  for (const auto& t : triangles) {
+    const std::size_t first = t[0] <= t[1] && t[0] <= t[2] ? 0 : t[1] <= t[2] ? 1 : 2;
+    keys.push_back({t[first], t[(first + 1) % 3], t[(first + 2) % 3]});
+  }
+  return repeatsOf(keys);
+}
+
+std::vector<bool> repeatedFaces(const std::vector<std::vector<std::vector<std::uint32_t>>>& faces)
+{
+  std::vector<std::vector<std::uint32_t>> keys;
+  keys.reserve(faces.size());
+  for (const auto& loops : faces) {
+    // The holes are one set whatever their order: sorted after the outer loop, each
+    // closed by a mark no index takes.
+    std::vector<std::vector<std::uint32_t>> canonical;
+    for (const auto& loop : loops)
+      canonical.push_back(canonicalLoop(loop));
+    if (canonical.size() > 2)
+      std::sort(canonical.begin() + 1, canonical.end());
+    std::vector<std::uint32_t> key;
+    for (const auto& loop : canonical) {
+      key.insert(key.end(), loop.begin(), loop.end());
+      key.push_back(UINT32_MAX);
+    }
+    keys.push_back(std::move(key));
+  }
+  return repeatsOf(keys);
+}
+
+} // namespace ifcimport
