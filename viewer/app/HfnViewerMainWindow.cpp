@@ -12,10 +12,12 @@
 #include "app/HxSkUIPanelItem.h"
 #include "app/HxSkViewerRecentFilesMenu.h"
 #include "app/RevisionImportTaskImpl.h"
+#include "app/SourceFileCheck.h"
 #include "app/StringConversion.h"
 #include "app/ThreadWorker.h"
 #include "app/Viewer.h"
 #include "app/SplitterSettings.h"
+#include "app/ViewerError.h"
 #include "app/ViewerSettings.h"
 #include "tools/HxSkUICollisionDetectionResults.h"
 #include "app/ViewCommands.h"
@@ -308,6 +310,8 @@ void HfnViewerMainWindow::startLoad(const QString& path)
   if (m_earlyLoad && m_earlyLoad->filePath() == path)
     early = std::move(m_earlyLoad);
   const ImportFormat format = ImportFormat::forFile(path);
+  if (const QString problem = SourceFileCheck::problemWith(path, format); !problem.isEmpty())
+    throw HxSkViewerError(eHxSkCantOpenFile, problem);
   HxSkBaseImportParams* params = getImportParameters(path, true, true);
   if (!params)
     return;

@@ -150,7 +150,13 @@ void HxSkUIPalettePanel::showSceneDatabase(HxSkUIBaseView* view)
   if (auto* panel = qobject_cast<HxSkUIBaseObjectProperties*>(m_sceneProperties)) {
     connectSceneChoices(scene, panel);
     connectPanelServices(scene, panel, m_sceneProperties);
+    // The file page reads the panel's view: it must be this one before the page is built.
+    panel->setActiveView(view);
     panel->onDatabaseChanged(view->databaseId(), HxString());
+    if (auto* scenePanel = qobject_cast<HxSkUILumisteObjectProperties*>(panel))
+      connect(view, &HxSkUIBaseView::databaseInfoChangedSg, scenePanel,
+              &HxSkUILumisteObjectProperties::refreshFileInfoSl,
+              Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
   }
   if (auto* panel = qobject_cast<HxSkUILumisteObjectProperties*>(m_sceneProperties)) {
     connect(scene, &HxSkUILumisteObjectExplorer::onDraggerCollideSg, panel,

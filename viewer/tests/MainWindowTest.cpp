@@ -42,6 +42,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
+#include <QLineEdit>
+#include <QFileInfo>
 #include <memory>
 #include <thread>
 
@@ -672,6 +675,80 @@ TEST_F(MainWindowTest, PropertiesPanelFollowsTheCurrentView)
   EXPECT_EQ(panel->getActiveView(), window->currentView());
   window->closeFileTab(0);
   EXPECT_EQ(panel->getActiveView(), nullptr);
+}
+
+namespace {
+
+// The text of the panel's "Filename:" row, or an empty string.
+QString filenameRow(const HxSkUILumisteObjectProperties& panel)
+{
+  for (QTreeWidgetItemIterator it(panel.tree()); *it; ++it)
+    if ((*it)->text(0) == QLatin1String("Filename:"))
+      if (QWidget* editor = panel.tree()->itemWidget(*it, 1))
+        if (auto* line =
+                qobject_cast<QLineEdit*>(editor) ? qobject_cast<QLineEdit*>(editor) : editor->findChild<QLineEdit*>())
+          return line->text();
+  return QString();
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, SaveAsIsOfferedOnlyWithADocument)
+{
+  QAction* saveAs = window->findChild<QAction*>(QStringLiteral("SaveAsAction"));
+  ASSERT_NE(saveAs, nullptr);
+  EXPECT_FALSE(saveAs->isEnabled());
+  ASSERT_TRUE(openAndWait({kSample}).isEmpty());
+  EXPECT_TRUE(saveAs->isEnabled());
+  window->closeFileTab(0);
+  EXPECT_FALSE(saveAs->isEnabled());
+}
+
+// An IFC file that cannot be imported is refused before its import dialog asks for settings.
+TEST_F(MainWindowTest, AnIfcThatIsMissingOrNotIfcIsRefusedBeforeItsDialog)
+{
+  ViewerSettings().setValue("settings/import_params/ifc/dontshow", false);
+  const struct
+  {
+    QString path;
+    const char* reason;
+  } cases[] = {
+      {dir.filePath(QStringLiteral("missing.ifc")), "the file does not exist"},
+      {writeFile("notes.ifc", "These are my notes, not a model.\n"), "it is not an IFC file"},
+      {writeFile("commented.ifc", "/* ISO-10303-21; */ DATA;\n"), "it is not an IFC file"},
+  };
+  for (const auto& c : cases) {
+    const QStringList shown = openAndWait({c.path});
+    ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString() << " (a dialog came first)";
+    EXPECT_TRUE(shown.first().startsWith("Error: Can't load the file")) << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains(QFileInfo(c.path).fileName())) << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains(c.reason)) << shown.first().toStdString();
+  }
+  EXPECT_EQ(tabCount(), 0);
+  // A real IFC file still gets its dialog.
+  const QStringList shown =
+      openAndWait({QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Basic_geometric_shape--Extruded_solid.ifc")});
+  ASSERT_FALSE(shown.isEmpty());
+  EXPECT_FALSE(shown.first().startsWith("Error")) << shown.first().toStdString();
+  EXPECT_EQ(tabCount(), 1);
+}
+
+TEST_F(MainWindowTest, PropertiesPanelShowsTheFileOfTheCurrentTab)
+{
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  const QString quad = QStringLiteral("o Quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
+  const QStringList files = {writeFile("a.obj", quad.toUtf8()), kSample, writeFile("c.obj", quad.toUtf8())};
+  ASSERT_TRUE(openAndWait(files).isEmpty());
+  ASSERT_EQ(tabCount(), 3);
+  HxSkUILumisteObjectProperties* panel = window->sceneProperties();
+  for (int tab : {2, 0, 1, 2}) {
+    window->fileTabs()->setCurrentIndex(tab);
+    // A view learns its file when it is first set up (its first paint); the page follows.
+    window->currentView()->setupDevice();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->getActiveView(), window->currentView()) << tab;
+    EXPECT_EQ(filenameRow(*panel).toStdString(), files[tab].toStdString()) << tab;
+  }
 }
 
 namespace {
