@@ -654,7 +654,8 @@ TEST_F(ViewWidgetCommandsTest, HideOnAStoreyRemovesItsElementsAndTheStoreyShowsI
   auto* explorer = qobject_cast<HxSkUIPXMObjectTreeExplorer*>(window->findChild<HxSkUIPalettePanel*>()->explorer());
   ASSERT_NE(explorer, nullptr);
   QTreeWidgetItem* storey = explorer->rootItem();
-  for (const char* caption : {"Default Project", "Default Site", "Default Building", "Default Building Storey"}) {
+  for (const char* caption : {"IfcProject Default Project", "IfcSite Default Site", "IfcBuilding Default Building",
+                              "IfcBuildingStorey Default Building Storey"}) {
     storey->setExpanded(true);
     storey = childStartingWith(storey, caption);
     ASSERT_NE(storey, nullptr) << caption;
@@ -839,7 +840,8 @@ TEST_F(ViewWidgetCommandsTest, FirstStartSplitsThePaletteAndPropertyLabelsShowWh
   auto* explorer = palette->explorer();
   QTreeWidgetItem* wall = explorer->rootItem();
   for (const char* caption :
-       {"Default Project", "Default Site", "Default Building", "Default Building Storey", "Wall for Test Example"}) {
+       {"IfcProject Default Project", "IfcSite Default Site", "IfcBuilding Default Building",
+        "IfcBuildingStorey Default Building Storey", "IfcWallStandardCase Wall for Test Example"}) {
     wall->setExpanded(true);
     wall = childStartingWith(wall, caption);
     ASSERT_NE(wall, nullptr) << caption;
