@@ -20,6 +20,7 @@
 #include "app/ViewerError.h"
 #include "app/ViewerSettings.h"
 #include "tools/HxSkUICollisionDetectionResults.h"
+#include "view/draggers/HxSkUICollideDragger.h"
 #include "app/ViewCommands.h"
 #include "lumiste/HxSkDatabase.h"
 #include "params/import/HxSkImportParametersContainer.h"
@@ -294,7 +295,14 @@ bool HfnViewerMainWindow::saveCurrentAs(const QString& path)
   // that its tints and the X-Ray of the rest are not saved as the model's own styles.
   for (HxSkUICollisionDetectionResults* results : findChildren<HxSkUICollisionDetectionResults*>())
     results->unisolateAllSl();
-  return ErrorText::guard(this, [&] { view->saveFile(target); });
+  // So is the collision tool's see-through look of its sources: they are saved as they are.
+  auto* collide = dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get());
+  if (collide)
+    collide->showSourcesAsTheyAre(true);
+  const bool saved = ErrorText::guard(this, [&] { view->saveFile(target); });
+  if (collide)
+    collide->showSourcesAsTheyAre(false);
+  return saved;
 }
 
 void HfnViewerMainWindow::setEarlyLoad(std::unique_ptr<EarlyFileLoad> early)

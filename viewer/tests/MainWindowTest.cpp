@@ -1,5 +1,7 @@
 #include "MainWindowTestSupport.h"
 
+#include "PdfCheckTools.h"
+
 #include "app/HfnViewerMainWindow.h"
 #include "app/HxSkUIPalettePanel.h"
 #include "explorer/HxSkUILumisteObjectExplorer.h"
@@ -18,6 +20,7 @@
 #include "app/ViewerSettings.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkLumiste.h"
 #include "params/import/HxSkImportParametersContainer.h"
 #include "params/options/HxSkUIGeneralParamsPage.h"
@@ -45,6 +48,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QLineEdit>
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -776,6 +780,63 @@ HxSkEntityId entityNamed(const HxSkModelId& model, const std::wstring& name)
 }
 
 } // namespace
+
+// A PDF exported while the collision tool holds its copies and its pair isolated shows the
+// model once: the tool's copies, tints and X-Ray reach no page.
+TEST_F(MainWindowTest, AnExportAfterCollideCarriesNoneOfTheToolsGeometryOrStyles)
+{
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  ViewerSettings().setValue(QStringLiteral("settings/export_path"), dir.path());
+  const QString obj = writeFile("pair.obj", objCube("A", 0, 1, 0) + objCube("B", 3, 1, 8));
+  ASSERT_TRUE(openAndWait({obj}).isEmpty());
+  HxSkUIBaseView* view = window->currentView();
+  view->setupDevice();
+  view->getActiveSkViewId().openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::kGouraudShaded);
+  const HxSkEntityId a = entityNamed(view->mainModelId(), L"A");
+  window->collideAction()->setChecked(true);
+  auto* tool = dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get());
+  ASSERT_NE(tool, nullptr);
+  HxSkSelectionSetPtr sideA(std::make_shared<HxSkSelectionSet>());
+  sideA->append(a, {{a}, {}, {}});
+  tool->merge(sideA);
+  QTest::keyClick(view, Qt::Key_Return);
+  tool->moveSideA({2.5, 0, 0});
+  QTest::keyClick(view, Qt::Key_Return);
+  auto* frame = qobject_cast<HxSkUICollisionDetectionResults*>(window->sceneProperties()->externalFrame());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->table()->rowCount(), 1);
+  emit frame->table()->itemDoubleClicked(frame->table()->item(0, 1));
+  ASSERT_TRUE(frame->isIsolated());
+  {
+    ModalCloser closer;
+    window->exportToPdf();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isExporting(); }, 60000));
+    QTest::qWait(100);
+    EXPECT_EQ(closer.texts().last(), QStringLiteral("Completed"));
+  }
+  const std::string pdf = dir.filePath(QStringLiteral("pair.pdf")).toStdString();
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(pdf)));
+  const PdfTest::CommandResult images = PdfTest::run("pdfimages -list '" + pdf + "'");
+  ASSERT_EQ(images.status, 0) << images.output;
+  // A header of two lines, then one line per picture.
+  const int pictures = int(std::count(images.output.begin(), images.output.end(), '\n')) - 2;
+  EXPECT_LE(pictures, 1) << images.output;
+  EXPECT_TRUE(tool == dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get())) << "the tool goes on";
+  EXPECT_FALSE(a.openObject()->getVisualStyle().isNull()) << "side A's source is see-through again";
+
+  // A scene stream saved meanwhile keeps the source's own look too.
+  const QString lsf = dir.filePath(QStringLiteral("pair.lsf"));
+  {
+    ModalCloser closer;
+    ASSERT_TRUE(window->saveCurrentAs(lsf));
+  }
+  HxSkDatabaseId saved = hxSkGetFactory().readFile(toHxString(lsf));
+  ASSERT_FALSE(saved.isNull());
+  const HxSkModelId model = saved.openObject()->findModel(view->mainModelId().openObject()->getName());
+  ASSERT_FALSE(model.isNull());
+  EXPECT_TRUE(entityNamed(model, L"A").openObject()->getVisualStyle().isNull());
+  hxSkGetFactory().removeDatabase(saved);
+}
 
 TEST_F(MainWindowTest, CollideToolSendsItsPairsToThePropertiesAreaAndEscapeClearsThem)
 {
