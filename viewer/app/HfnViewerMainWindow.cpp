@@ -318,7 +318,8 @@ void HfnViewerMainWindow::startLoad(const QString& path)
   if (m_earlyLoad && m_earlyLoad->filePath() == path)
     early = std::move(m_earlyLoad);
   const ImportFormat format = ImportFormat::forFile(path);
-  if (const QString problem = SourceFileCheck::problemWith(path, format); !problem.isEmpty())
+  // An early import only starts for a file that passed the check, and may outlive the file.
+  if (const QString problem = early ? QString() : SourceFileCheck::problemWith(path, format); !problem.isEmpty())
     throw HxSkViewerError(eHxSkCantOpenFile, problem);
   HxSkBaseImportParams* params = getImportParameters(path, true, true);
   if (!params)

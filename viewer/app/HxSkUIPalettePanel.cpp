@@ -5,6 +5,7 @@
 #include "explorer/HxSkUILumisteObjectExplorer.h"
 #include "explorer/HxSkUIPXMNodesProperties.h"
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
+#include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkPXMTreeNode.h"
 #include "properties/HxSkUILumisteObjectProperties.h"
 #include "view/HxSkUIBaseView.h"
@@ -111,6 +112,7 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
   if (shown)
     shown->setEmpty();
   m_native->onSetEmpty();
+  m_explorer->setTitle(tr("Explorer"));
   if (!view)
     return;
   m_native->setDatabase(view->databaseId());
@@ -130,9 +132,14 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
   m_explorer->setContent(tree);
   showProperties(nodePanel);
   tree->setActiveView(view);
-  // Without a stored source tree the scene database itself is shown.
-  if (!tree->fill(view->databaseId()))
+  // Without a stored source tree the scene database itself is shown; a scene stream says
+  // that it holds none, as the tree of the file it was saved from is not written into it.
+  m_explorer->setTitle(tr("Explorer"));
+  if (!tree->fill(view->databaseId())) {
+    if (view->databaseId().openObject()->getFileKind() == HxSkDatabase::kSceneStream)
+      m_explorer->setTitle(tr("Explorer: the scene stream holds no source model tree"));
     showSceneDatabase(view);
+  }
 }
 
 void HxSkUIPalettePanel::followViewInNodePanel(HxSkUIBaseView* view, HxSkUIPXMNodesProperties* nodePanel)

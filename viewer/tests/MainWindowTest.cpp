@@ -4,6 +4,7 @@
 
 #include "app/HfnViewerMainWindow.h"
 #include "app/HxSkUIPalettePanel.h"
+#include "app/HxSkUIPanelItem.h"
 #include "explorer/HxSkUILumisteObjectExplorer.h"
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
 #include "app/HxSkViewerRecentFilesMenu.h"
@@ -232,6 +233,32 @@ TEST_F(MainWindowTest, ThePaletteShowsTheSourceTreeWhenTheImportStoredOne)
   window->fileTabs()->tabCloseRequested(0);
   window->fileTabs()->tabCloseRequested(0);
   EXPECT_EQ(explorerKind(), "");
+}
+
+// A scene stream saved from an IFC model keeps no source tree: opened again, the palette says so.
+TEST_F(MainWindowTest, AReopenedSceneStreamSaysItHoldsNoSourceTree)
+{
+  ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
+  window->importParameters()->ifcParams.setNeedPXMTree(true);
+  ASSERT_TRUE(
+      openAndWait({QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Basic_geometric_shape--Extruded_solid.ifc")}).isEmpty());
+  auto* palette = window->findChild<HxSkUIPalettePanel*>();
+  ASSERT_NE(palette, nullptr);
+  ASSERT_NE(qobject_cast<HxSkUIPXMObjectTreeExplorer*>(palette->explorer()), nullptr);
+  EXPECT_EQ(palette->explorerItem()->title(), "Explorer");
+  const QString lsf = dir.filePath(QStringLiteral("solid.lsf"));
+  {
+    ModalCloser closer;
+    ASSERT_TRUE(window->saveCurrentAs(lsf));
+  }
+  ASSERT_TRUE(openAndWait({lsf}).isEmpty());
+  EXPECT_NE(qobject_cast<HxSkUILumisteObjectExplorer*>(palette->explorer()), nullptr);
+  EXPECT_EQ(palette->explorerItem()->title(), "Explorer: the scene stream holds no source model tree");
+  window->fileTabs()->setCurrentIndex(0);
+  EXPECT_EQ(palette->explorerItem()->title(), "Explorer");
+  // A file imported without a tree is not a scene stream that lost one.
+  ASSERT_TRUE(openAndWait({kSample}).isEmpty());
+  EXPECT_EQ(palette->explorerItem()->title(), "Explorer");
 }
 
 // With the IFC dialog turned off, the model-tree mode alone asks for the source tree.
