@@ -44,7 +44,7 @@ signals:
 public slots:
   void chngeCurHandleSl(quint64 handle);
   // A model-tree node shows the properties of the entity it draws; a node that draws
-  // nothing (a storey, the project) leaves the panel empty.
+  // nothing (a storey, the project) those of the instance it names.
   void chngeCurNodeSl(const HxRxModelTreeBaseNodePtr& node);
   // The source object with that number in the file, drawn or not.
   void showInstanceSl(quint64 instance);
