@@ -39,7 +39,8 @@ QString problemWith(const QString& path, const ImportFormat& format)
   if (!info.exists())
     return FileLoadTaskImpl::failureText(eHxSkCantOpenFile, path, QStringLiteral("the file does not exist"));
   QFile file(path);
-  if (info.isDir() || !file.open(QIODevice::ReadOnly))
+  // Only a plain file is read: a folder or a pipe is refused as one that cannot be read.
+  if (!info.isFile() || !file.open(QIODevice::ReadOnly))
     return FileLoadTaskImpl::failureText(eHxSkCantOpenFile, path, QStringLiteral("the file cannot be read"));
   if (!startsAsStepFile(file))
     return FileLoadTaskImpl::failureText(eHxSkDamagedFile, path,

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace ifcimport {
 namespace {
 
 // Units defined on units, at most this deep: a circle of them has no symbol.
 constexpr int kMaxUnitChain = 8;
+constexpr double kMaxExponent = 99.0;
 
 const char* prefixSymbol(std::string_view prefix)
 {
@@ -126,8 +128,11 @@ std::string UnitSymbols::ofUnit(const IfcRecord* unit, int depth) const
       const std::string part = ofUnit(m_table.ref(*element, 0), depth + 1);
       if (part.empty())
         return std::string();
-      const long exponent = static_cast<long>(realOf(element->arg(1), 1.0));
-      symbol += (symbol.empty() ? "" : "·") + part + exponentText(exponent);
+      // An exponent is a small integer; anything else names no unit that can be written.
+      const double exponent = realOf(element->arg(1), 1.0);
+      if (!(std::fabs(exponent) <= kMaxExponent) || exponent != std::trunc(exponent))
+        return std::string();
+      symbol += (symbol.empty() ? "" : "·") + part + exponentText(static_cast<long>(exponent));
     }
     return symbol;
   }

@@ -846,7 +846,7 @@ TEST_F(IfcImport, SourceModelTreeValuesCarryTheirUnits)
       "#62=IFCQUANTITYLENGTH('Length',$,$,2.5,$);\n#63=IFCQUANTITYAREA('Area',$,#66,6.,$);\n"
       "#64=IFCQUANTITYCOUNT('Count',$,$,3.,$);\n#66=IFCSIUNIT(*,.AREAUNIT.,.MILLI.,.SQUARE_METRE.);\n"
       "#70=IFCRELDEFINESBYPROPERTIES('4kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40),#71);\n"
-      "#71=IFCPROPERTYSET('5kTvXnbbzCWw8lcMd1dR4o',$,'Pset_Custom',$,(#72,#73,#74,#75,#85));\n"
+      "#71=IFCPROPERTYSET('5kTvXnbbzCWw8lcMd1dR4o',$,'Pset_Custom',$,(#72,#73,#74,#75,#85,#89));\n"
       "#72=IFCPROPERTYSINGLEVALUE('Width',$,IFCPOSITIVELENGTHMEASURE(0.2),$);\n"
       "#73=IFCPROPERTYSINGLEVALUE('Slope',$,IFCPLANEANGLEMEASURE(0.5),$);\n"
       "#74=IFCPROPERTYSINGLEVALUE('Label',$,IFCLABEL('x'),$);\n"
@@ -856,7 +856,11 @@ TEST_F(IfcImport, SourceModelTreeValuesCarryTheirUnits)
       "#80=IFCSIUNIT(*,.POWERUNIT.,$,.WATT.);\n#81=IFCSIUNIT(*,.THERMODYNAMICTEMPERATUREUNIT.,$,.KELVIN.);\n"
       "#85=IFCPROPERTYSINGLEVALUE('Angle',$,IFCPLANEANGLEMEASURE(30.),#86);\n"
       "#86=IFCCONVERSIONBASEDUNIT(#87,.PLANEANGLEUNIT.,'DEGREE',#88);\n"
-      "#87=IFCDIMENSIONALEXPONENTS(0,0,0,0,0,0,0);\n#88=IFCMEASUREWITHUNIT(IFCPLANEANGLEMEASURE(0.0174533),#5);\n");
+      "#87=IFCDIMENSIONALEXPONENTS(0,0,0,0,0,0,0);\n#88=IFCMEASUREWITHUNIT(IFCPLANEANGLEMEASURE(0.0174533),#5);\n"
+      // A derived unit with an exponent no unit has, and one made of itself.
+      "#89=IFCPROPERTYSINGLEVALUE('Odd',$,IFCTHERMALTRANSMITTANCEMEASURE(1.),#90);\n"
+      "#90=IFCDERIVEDUNIT((#91,#92),.THERMALTRANSMITTANCEUNIT.,$);\n#91=IFCDERIVEDUNITELEMENT(#80,1.0E300);\n"
+      "#92=IFCDERIVEDUNITELEMENT(#90,1);\n");
   HxSkIfcImportParams params;
   params.setNeedPXMTree(true);
   HxSkResult result = eHxSkImportFailed;
@@ -882,6 +886,7 @@ TEST_F(IfcImport, SourceModelTreeValuesCarryTheirUnits)
       {"Pset_Custom", "Label", "x", L""},
       {"Pset_Custom", "U", "0.24", L"W\u00b7m\u207b\u00b2\u00b7K\u207b\u00b9"},
       {"Pset_Custom", "Angle", "30", L"\u00b0"},
+      {"Pset_Custom", "Odd", "1", L""},
   };
   for (const auto& c : cases) {
     const PropertyInfo* found = nullptr;
