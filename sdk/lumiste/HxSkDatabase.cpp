@@ -60,6 +60,12 @@ void HxSkDatabase::setImportWarnings(const HxString& text)
   assertWriteEnabled();
   data().importWarnings = toWide(text);
 }
+HxString HxSkDatabase::getLengthUnit() const { return toHx(data().lengthUnit); }
+void HxSkDatabase::setLengthUnit(const HxString& symbol)
+{
+  assertWriteEnabled();
+  data().lengthUnit = toWide(symbol);
+}
 
 HxSkModelId HxSkDatabase::createModel(const HxString& name)
 {

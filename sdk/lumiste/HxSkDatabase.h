@@ -36,6 +36,10 @@ public:
   HxString getImportWarnings() const;
   // Set by an import module that read the file only in part.
   void setImportWarnings(const HxString& text);
+  // The symbol of the length unit the source file measures in ("m", "mm", "ft"), as the
+  // import module found it; empty when the file names none (a mesh, a new database).
+  HxString getLengthUnit() const;
+  void setLengthUnit(const HxString& symbol);
 
   HxSkModelId createModel(const HxString& name);
   std::vector<HxSkModelId> getModels() const;

@@ -4,6 +4,7 @@
 
 #include "pxm/PropertyInfo.h"
 
+#include <cstdint>
 #include <vector>
 
 // What an importer module offers besides the import: the properties the source file itself
@@ -18,4 +19,7 @@ public:
   // in the order they come, a section's properties by weight. Empty when the entity has no
   // source object, or the file or the services that read it are missing.
   virtual std::vector<PropertyInfo> getNativeProperties(const HxSkEntityId& entity) = 0;
+  // The properties of the source object with that number in the database's source file,
+  // whether an entity draws it or not; empty where the format numbers no objects.
+  virtual std::vector<PropertyInfo> getInstanceProperties(const HxSkDatabaseId& database, std::uint64_t instance);
 };

@@ -73,12 +73,27 @@ bool insideOutline(const HxSkViewportDesc& viewport, const HxGePoint2d& p)
 
 } // namespace
 
+namespace {
+
+// A view the application keeps beside a view for its tools (a gizmo, snap markers): named
+// with a leading "$", or showing nothing that is exported.
+bool isToolView(const HxSkGsView& view)
+{
+  const HxString name = view.getName();
+  if (!name.isEmpty() && name.c_str()[0] == L'$')
+    return true;
+  const std::vector<HxSkModelId> models = view.getModels();
+  return std::none_of(models.begin(), models.end(), isExportedModel);
+}
+
+} // namespace
+
 std::vector<std::pair<HxSkGsViewId, HxSkViewportDesc>> placedViews(const HxSkGsView& paper)
 {
   std::vector<std::pair<HxSkGsViewId, HxSkViewportDesc>> placed = paper.getViewportViews();
   for (const HxSkGsViewId& siblingId : paper.getSiblingViews()) {
     auto sibling = siblingId.openObject();
-    if (!sibling)
+    if (!sibling || isToolView(*sibling))
       continue;
     const HxSkDCRect rect = sibling->getDeviceRect();
     const HxGePoint3d a = paper.deviceToWorld(double(rect.m_xMin), double(rect.m_yMin));

@@ -148,8 +148,9 @@ HxGsViewImpl* SceneDrawing::addPageView(HxGsBaseVectorizeDevice& device, const H
   pView->setMode(int(view->getRenderMode()));
   pView->setView(camera.position, camera.target, camera.upVector, camera.fieldWidth, camera.fieldHeight);
   for (const HxSkModelId& model : view->getModels())
-    for (const HxSkEntityId& entity : model.openObject()->getEntities())
-      pView->add(drawableFor(entity, view->getRenderMode() > HxSkGsView::kWireframe));
+    if (isExportedModel(model))
+      for (const HxSkEntityId& entity : model.openObject()->getEntities())
+        pView->add(drawableFor(entity, view->getRenderMode() > HxSkGsView::kWireframe));
   device.addView(pView);
   m_pageViews.push_back({viewId, camera, minX, minY, maxX, maxY});
   return pView.get();

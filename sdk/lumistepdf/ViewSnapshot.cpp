@@ -5,6 +5,7 @@
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkModel.h"
 
 #include <GL/gl.h>
 
@@ -29,7 +30,8 @@ HxSkGsDeviceId makeSnapshotDevice(const HxSkGsView& source, unsigned width, unsi
   device->setOption(HxSkGsDevice::CreateGLContext, false);
   auto view = device->createView().openObject(HxSk::kForWrite);
   for (const HxSkModelId& model : source.getModels())
-    view->addModel(model);
+    if (isExportedModel(model))
+      view->addModel(model);
   view->setRenderMode(source.getRenderMode());
   view->setDeviceRect(HxSkDCRect(0, int(width), 0, int(height)));
   view->setView(camera.position, camera.target, camera.upVector, camera.fieldWidth, camera.fieldHeight,
@@ -38,6 +40,13 @@ HxSkGsDeviceId makeSnapshotDevice(const HxSkGsView& source, unsigned width, unsi
 }
 
 } // namespace
+
+bool isExportedModel(const HxSkModelId& model)
+{
+  const HxSkSmartPtr<HxSkModel> opened = model.isNull() ? HxSkSmartPtr<HxSkModel>() : model.openObject();
+  const HxString name = opened ? opened->getName() : HxString();
+  return opened && (name.isEmpty() || name.c_str()[0] != L'$');
+}
 
 ViewCamera framedCamera(const HxSkGsView& source, bool zoomToExtents)
 {

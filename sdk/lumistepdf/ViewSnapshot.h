@@ -30,6 +30,10 @@ struct ViewCamera
   double fieldHeight = 1.0;
 };
 
+// Whether a model of a view belongs on a page: the application's own models, named with a
+// leading "$" (its tools' markers, copies and frames), show on the screen only.
+bool isExportedModel(const HxSkModelId& model);
+
 // The view's camera, framed on what the view shows when asked, keeping the viewing
 // direction and up vector.
 ViewCamera framedCamera(const HxSkGsView& source, bool zoomToExtents);

@@ -1,5 +1,6 @@
 #include "app/EarlyFileLoad.h"
 
+#include "app/SourceFileCheck.h"
 #include "app/CommandLine.h"
 #include "app/FileLoadTaskImpl.h"
 #include "params/import/IfcImportDefaults.h"
@@ -35,7 +36,9 @@ std::unique_ptr<EarlyFileLoad> EarlyFileLoad::startFor(const QStringList& argume
   if (commandLine.action() != CommandLine::Action::Run || commandLine.files().isEmpty())
     return nullptr;
   const QString& path = commandLine.files().first();
-  if (ImportFormat::forFile(path).family != ImportFormat::Family::Ifc)
+  const ImportFormat format = ImportFormat::forFile(path);
+  // A file the window refuses before its dialog is not imported ahead of it either.
+  if (format.family != ImportFormat::Family::Ifc || !SourceFileCheck::problemWith(path, format).isEmpty())
     return nullptr;
   return std::make_unique<EarlyFileLoad>(path, storedIfcImportParams(pxm));
 }

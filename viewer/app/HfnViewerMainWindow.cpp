@@ -12,12 +12,15 @@
 #include "app/HxSkUIPanelItem.h"
 #include "app/HxSkViewerRecentFilesMenu.h"
 #include "app/RevisionImportTaskImpl.h"
+#include "app/SourceFileCheck.h"
 #include "app/StringConversion.h"
 #include "app/ThreadWorker.h"
 #include "app/Viewer.h"
 #include "app/SplitterSettings.h"
+#include "app/ViewerError.h"
 #include "app/ViewerSettings.h"
 #include "tools/HxSkUICollisionDetectionResults.h"
+#include "view/draggers/HxSkUICollideDragger.h"
 #include "app/ViewCommands.h"
 #include "lumiste/HxSkDatabase.h"
 #include "params/import/HxSkImportParametersContainer.h"
@@ -292,7 +295,14 @@ bool HfnViewerMainWindow::saveCurrentAs(const QString& path)
   // that its tints and the X-Ray of the rest are not saved as the model's own styles.
   for (HxSkUICollisionDetectionResults* results : findChildren<HxSkUICollisionDetectionResults*>())
     results->unisolateAllSl();
-  return ErrorText::guard(this, [&] { view->saveFile(target); });
+  // So is the collision tool's see-through look of its sources: they are saved as they are.
+  auto* collide = dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get());
+  if (collide)
+    collide->showSourcesAsTheyAre(true);
+  const bool saved = ErrorText::guard(this, [&] { view->saveFile(target); });
+  if (collide)
+    collide->showSourcesAsTheyAre(false);
+  return saved;
 }
 
 void HfnViewerMainWindow::setEarlyLoad(std::unique_ptr<EarlyFileLoad> early)
@@ -308,6 +318,9 @@ void HfnViewerMainWindow::startLoad(const QString& path)
   if (m_earlyLoad && m_earlyLoad->filePath() == path)
     early = std::move(m_earlyLoad);
   const ImportFormat format = ImportFormat::forFile(path);
+  // An early import only starts for a file that passed the check, and may outlive the file.
+  if (const QString problem = early ? QString() : SourceFileCheck::problemWith(path, format); !problem.isEmpty())
+    throw HxSkViewerError(eHxSkCantOpenFile, problem);
   HxSkBaseImportParams* params = getImportParameters(path, true, true);
   if (!params)
     return;

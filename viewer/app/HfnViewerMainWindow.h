@@ -188,6 +188,8 @@ private:
   QAction* m_optionsAction = nullptr;
   QAction* m_closeAction = nullptr;
   QAction* m_exportPdfAction = nullptr;
+  // The collision tool whose sources show as they are while an export runs, or null.
+  class HxSkUICollideDragger* m_exportCollideTool = nullptr;
   QAction* m_saveAsAction = nullptr;
   QAction* m_exitAction = nullptr;
   QAction* m_collideAction = nullptr;

@@ -32,6 +32,7 @@ void HfnViewerMainWindow::onCurrentViewChanged()
   const bool open = m_fileTabs->count() > 0;
   m_closeAction->setEnabled(open);
   m_exportPdfAction->setEnabled(view != nullptr);
+  m_saveAsAction->setEnabled(view != nullptr);
   const QString file = open ? m_fileTabs->tabText(m_fileTabs->currentIndex()) : QString();
   setWindowTitle(file.isEmpty() ? tr("HFN Viewer") : tr("%1 - HFN Viewer").arg(file));
 }

@@ -5,10 +5,12 @@
 #include "app/StringConversion.h"
 #include "app/ThreadWorker.h"
 #include "lumiste/params/HxSkPdfExportParams.h"
+#include "tools/HxSkUICollisionDetectionResults.h"
 #include "tools/HxSkUIExportStatisticDialog.h"
 #include "tools/HxSkUIPdfExportParameters.h"
 #include "view/HxSkUIBaseView.h"
 #include "view/HxSkUIProgressDialog.h"
+#include "view/draggers/HxSkUICollideDragger.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -30,6 +32,15 @@ void HfnViewerMainWindow::exportToPdf()
   }
   if (dialog.exec() != QDialog::Accepted)
     return;
+  // An isolated collision pair is a passing look, as for saving: its tints and the X-Ray of
+  // the rest are not the model's styles and reach no page.
+  for (HxSkUICollisionDetectionResults* results : findChildren<HxSkUICollisionDetectionResults*>())
+    results->unisolateAllSl();
+  // The collision tool's see-through sources are its own look too: they show as they are
+  // until the export is done.
+  m_exportCollideTool = dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get());
+  if (m_exportCollideTool)
+    m_exportCollideTool->showSourcesAsTheyAre(true);
 
   m_exportTask = new ExportPdfTaskImpl(view->databaseId(), params);
   // Shaded views are drawn for the export through the device driver the views draw with:
@@ -56,6 +67,10 @@ bool HfnViewerMainWindow::finishExport(bool succeeded, const QString& error)
   m_exportProgress = nullptr;
   m_fileTabs->setUpdatesEnabled(true);
   QApplication::restoreOverrideCursor();
+  if (HxSkUIBaseView* view = currentView();
+      m_exportCollideTool && view && view->activeDragger().get() == m_exportCollideTool)
+    m_exportCollideTool->showSourcesAsTheyAre(false);
+  m_exportCollideTool = nullptr;
   if (!succeeded)
     reportError(error);
   else {

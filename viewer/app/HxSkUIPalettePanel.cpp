@@ -5,6 +5,7 @@
 #include "explorer/HxSkUILumisteObjectExplorer.h"
 #include "explorer/HxSkUIPXMNodesProperties.h"
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
+#include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkPXMTreeNode.h"
 #include "properties/HxSkUILumisteObjectProperties.h"
 #include "view/HxSkUIBaseView.h"
@@ -111,6 +112,7 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
   if (shown)
     shown->setEmpty();
   m_native->onSetEmpty();
+  m_explorer->setTitle(tr("Explorer"));
   if (!view)
     return;
   m_native->setDatabase(view->databaseId());
@@ -130,9 +132,14 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
   m_explorer->setContent(tree);
   showProperties(nodePanel);
   tree->setActiveView(view);
-  // Without a stored source tree the scene database itself is shown.
-  if (!tree->fill(view->databaseId()))
+  // Without a stored source tree the scene database itself is shown; a scene stream says
+  // that it holds none, as the tree of the file it was saved from is not written into it.
+  m_explorer->setTitle(tr("Explorer"));
+  if (!tree->fill(view->databaseId())) {
+    if (view->databaseId().openObject()->getFileKind() == HxSkDatabase::kSceneStream)
+      m_explorer->setTitle(tr("Explorer: the scene stream holds no source model tree"));
     showSceneDatabase(view);
+  }
 }
 
 void HxSkUIPalettePanel::followViewInNodePanel(HxSkUIBaseView* view, HxSkUIPXMNodesProperties* nodePanel)
@@ -150,7 +157,13 @@ void HxSkUIPalettePanel::showSceneDatabase(HxSkUIBaseView* view)
   if (auto* panel = qobject_cast<HxSkUIBaseObjectProperties*>(m_sceneProperties)) {
     connectSceneChoices(scene, panel);
     connectPanelServices(scene, panel, m_sceneProperties);
+    // The file page reads the panel's view: it must be this one before the page is built.
+    panel->setActiveView(view);
     panel->onDatabaseChanged(view->databaseId(), HxString());
+    if (auto* scenePanel = qobject_cast<HxSkUILumisteObjectProperties*>(panel))
+      connect(view, &HxSkUIBaseView::databaseInfoChangedSg, scenePanel,
+              &HxSkUILumisteObjectProperties::refreshFileInfoSl,
+              Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
   }
   if (auto* panel = qobject_cast<HxSkUILumisteObjectProperties*>(m_sceneProperties)) {
     connect(scene, &HxSkUILumisteObjectExplorer::onDraggerCollideSg, panel,

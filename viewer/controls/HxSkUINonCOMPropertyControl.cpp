@@ -9,7 +9,7 @@
 
 HxSkUINonCOMPropertyControl::HxSkUINonCOMPropertyControl(const HxString& name, const QString& typeText,
                                                          HxSkUINonCOMPropertyControl* parent)
-  : m_name(toQString(name)), m_typeText(typeText)
+    : m_name(toQString(name)), m_typeText(typeText)
 {
   // Children are placed in the tree by their own rows; the parent only lists them.
   if (parent)
@@ -39,18 +39,20 @@ HxSkUINonCOMPropertyControl* HxSkUINonCOMPropertyControl::createControl(const Pr
   Q_UNUSED(readOnly); // node properties are shown, never written back
   const HxString name = property.localizedName.isEmpty() ? property.name : property.localizedName;
   const HxRxPropertyVariant& value = property.value;
+  // A measure reads with the symbol of its unit: "2400 mm".
+  const QString number =
+      toQString(value.toString()) + (property.unit.isEmpty() ? QString() : QLatin1Char(' ') + toQString(property.unit));
   HxSkUINonCOMPropertyControl* control = nullptr;
   if (value.isBool())
-    control = new HxSkUINonCOMPropertyCheckBoxControl(HxSkEntityId(), value.getBool(), name, QStringLiteral("bool"),
-                                                       parent);
+    control =
+        new HxSkUINonCOMPropertyCheckBoxControl(HxSkEntityId(), value.getBool(), name, QStringLiteral("bool"), parent);
   else if (value.isInt())
-    control = new HxSkUINonCOMPropertyLineEditControl(toQString(value.toString()), name, QStringLiteral("int"), parent);
+    control = new HxSkUINonCOMPropertyLineEditControl(number, name, QStringLiteral("int"), parent);
   else if (value.isDouble())
-    control = new HxSkUINonCOMPropertyLineEditControl(toQString(value.toString()), name, QStringLiteral("double"),
-                                                      parent);
+    control = new HxSkUINonCOMPropertyLineEditControl(number, name, QStringLiteral("double"), parent);
   else if (value.isString())
-    control = new HxSkUINonCOMPropertyLineEditControl(toQString(value.toString()), name, QStringLiteral("HxString"),
-                                                      parent);
+    control =
+        new HxSkUINonCOMPropertyLineEditControl(toQString(value.toString()), name, QStringLiteral("HxString"), parent);
   else if (!property.children.empty())
     control = new HxSkUINonCOMPropertyControl(name, QStringLiteral("collection"), parent);
   if (control)

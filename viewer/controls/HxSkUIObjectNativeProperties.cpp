@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QFont>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +27,7 @@ HxSkUIObjectNativeProperties::HxSkUIObjectNativeProperties(QWidget* parent) : Hx
   m_layout = new QVBoxLayout(this);
   m_layout->setContentsMargins(0, 0, 0, 0);
   m_layout->addWidget(m_tree);
+  connect(m_tree, &QTreeWidget::itemActivated, this, &HxSkUIObjectNativeProperties::followReference);
 }
 
 QString HxSkUIObjectNativeProperties::moduleForFile(const QString& fileName)
@@ -91,7 +93,63 @@ void HxSkUIObjectNativeProperties::chngeCurNodeSl(const HxRxModelTreeBaseNodePtr
 {
   const auto drawn = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
   const std::vector<HxSkEntityId> entities = drawn ? drawn->linkedEntities() : std::vector<HxSkEntityId>();
-  chngeCurHandleSl(entities.empty() ? 0 : entities.front().getHandle());
+  if (!entities.empty()) {
+    chngeCurHandleSl(entities.front().getHandle());
+    return;
+  }
+  // An object that draws nothing is read by the number of its instance in the file.
+  quint64 instance = 0;
+  if (node)
+    for (const PropertyInfo& property : node->properties())
+      if (property.sectionName == HxString(L"General") && property.name == HxString(L"Instance") &&
+          property.value.isInt())
+        instance = quint64(property.value.getInt());
+  showInstanceSl(instance);
+}
+
+void HxSkUIObjectNativeProperties::showInstanceSl(quint64 instance)
+{
+  m_tree->clear();
+  HxSkNativePropertySource* source = propertySource();
+  if (!source || m_database.isNull() || instance == 0)
+    return;
+  fill(source->getInstanceProperties(m_database, instance));
+  if (m_tree->topLevelItemCount() > 0)
+    enableObjectNativePropertiesSl(true);
+}
+
+void HxSkUIObjectNativeProperties::followReference(QTreeWidgetItem* item)
+{
+  const QVariant instance = item ? item->data(0, kInstanceRole) : QVariant();
+  // The rows, the activated one among them, are rebuilt once the view is done with it.
+  if (instance.isValid())
+    QMetaObject::invokeMethod(
+        this, [this, label = instance.toULongLong()] { showInstanceSl(label); }, Qt::QueuedConnection);
+}
+
+// A value that names instances ("#12" or "(#12, #40)") lists each under its row; each of
+// them, and a row naming one, opens that instance's properties when activated.
+void HxSkUIObjectNativeProperties::addReferences(QTreeWidgetItem* row, const QString& value)
+{
+  static const QRegularExpression list(QStringLiteral("^\\(?#\\d+(, #\\d+)*\\)?$"));
+  if (!list.match(value).hasMatch())
+    return;
+  QStringList labels;
+  QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("#(\\d+)")).globalMatch(value);
+  while (it.hasNext())
+    labels << it.next().captured(1);
+  const QString hint = tr("Double-click to show the instance");
+  if (labels.size() == 1 && !value.startsWith(QLatin1Char('('))) {
+    row->setData(0, kInstanceRole, labels.first().toULongLong());
+    row->setToolTip(0, hint);
+    return;
+  }
+  for (const QString& label : labels) {
+    auto* reference = new QTreeWidgetItem(QStringList{QLatin1Char('#') + label});
+    reference->setData(0, kInstanceRole, label.toULongLong());
+    reference->setToolTip(0, hint);
+    row->addChild(reference);
+  }
 }
 
 void HxSkUIObjectNativeProperties::geomNativeSl(const HxSkGeometryDataId& geometry)
@@ -105,8 +163,7 @@ void HxSkUIObjectNativeProperties::fill(const std::vector<PropertyInfo>& propert
 {
   std::vector<const PropertyInfo*> shown;
   std::vector<HxString> sections;
-  for (const PropertyInfo& property : properties)
-  {
+  for (const PropertyInfo& property : properties) {
     if (property.sectionName.isEmpty())
       continue;
     shown.push_back(&property);
@@ -122,14 +179,12 @@ void HxSkUIObjectNativeProperties::fill(const std::vector<PropertyInfo>& propert
   });
 
   QTreeWidgetItem* section = nullptr;
-  for (const PropertyInfo* property : shown)
-  {
+  for (const PropertyInfo* property : shown) {
     HxSkUINonCOMPropertyControl* control = HxSkUINonCOMPropertyControl::createControl(*property, true, nullptr);
     if (!control)
       continue;
     const QString name = toQString(property->sectionName);
-    if (!section || section->text(0) != name)
-    {
+    if (!section || section->text(0) != name) {
       section = new QTreeWidgetItem(QStringList{name});
       QFont font = section->font(0);
       font.setBold(true);
@@ -141,6 +196,8 @@ void HxSkUIObjectNativeProperties::fill(const std::vector<PropertyInfo>& propert
     section->addChild(row);
     row->setToolTip(1, control->getPropertyType());
     m_tree->setItemWidget(row, 1, control);
+    if (property->value.isString())
+      addReferences(row, toQString(property->value.toString()));
   }
 }
 
@@ -164,8 +221,7 @@ void HxSkUIObjectNativeProperties::enableObjectNativePropertiesSl(bool enabled)
 {
   // The scene pages disable the tab before the source object of their entity arrives; a
   // tab the user had in front comes back to the front when that object fills it again.
-  if (!enabled)
-  {
+  if (!enabled) {
     m_tree->clear();
     m_frontBeforeDisabled = m_tabWidget && isActive();
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class HxSkNativePropertySource;
+class QTreeWidgetItem;
 struct PropertyInfo;
 
 // The properties the source file keeps for the chosen object, read through the importer
@@ -43,8 +44,10 @@ signals:
 public slots:
   void chngeCurHandleSl(quint64 handle);
   // A model-tree node shows the properties of the entity it draws; a node that draws
-  // nothing (a storey, the project) leaves the panel empty.
+  // nothing (a storey, the project) those of the instance it names.
   void chngeCurNodeSl(const HxRxModelTreeBaseNodePtr& node);
+  // The source object with that number in the file, drawn or not.
+  void showInstanceSl(quint64 instance);
   // A geometry shows the source object of the entity that holds it.
   void geomNativeSl(const HxSkGeometryDataId& geometry);
   // Disabling empties the panel and its tab; a panel without a module is never enabled.
@@ -53,6 +56,11 @@ public slots:
 private:
   HxSkNativePropertySource* propertySource() const;
   void fill(const std::vector<PropertyInfo>& properties);
+  void addReferences(QTreeWidgetItem* row, const QString& value);
+  void followReference(QTreeWidgetItem* item);
+
+  // The item data that holds the instance a reference row names.
+  static constexpr int kInstanceRole = Qt::UserRole + 1;
 
   QString m_module;
   HxSkDatabaseId m_database;

@@ -2,6 +2,8 @@
 // by kind, and the boundary that stops the SDK's errors.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
+#include "view/HxSkUIBaseView.h"
+
 #include "app/ErrorText.h"
 #include "properties/HxSkQPushButton.h"
 #include "tools/HxSkUICollisionDetectionResults.h"
@@ -111,6 +113,13 @@ void HxSkUILumisteObjectProperties::onSetEmpty()
 {
   emit setEmptySg();
   setHxSkObject(HxSkDatabaseId(), kBrowserDatabase);
+}
+
+void HxSkUILumisteObjectProperties::refreshFileInfoSl()
+{
+  const auto* view = qobject_cast<HxSkUIBaseView*>(sender());
+  if (m_kind == kBrowserDatabase && !m_databaseId.isNull() && (!view || view == m_activeView))
+    initialize();
 }
 
 void HxSkUILumisteObjectProperties::updateWidget()

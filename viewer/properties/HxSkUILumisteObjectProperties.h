@@ -268,6 +268,8 @@ public:
 public slots:
   void onSetEmpty() override;
   void updateWidget();
+  // The file page of the panel's own view is built again once that view knows its file.
+  void refreshFileInfoSl();
   // The collision tool's two sides, paired item by item (a longer side's extra items are
   // dropped): shown in the collision results frame in place of the page.
   void onDraggerCollideSl(const HxSkCollidedResultPtr& sideA, const HxSkCollidedResultPtr& sideB);

@@ -144,8 +144,8 @@ TEST_F(EarlyFileLoadTest, AnOpenWithOtherOptionsImportsAnew)
   EXPECT_LT(coarse.triangles, fine.triangles);
 }
 
-// A file that cannot be imported gives the message a window's own open gives, after its
-// dialog, and leaves nothing open.
+// A file that cannot be imported gives the message a window's own open gives, before any
+// dialog asks for its options, and leaves nothing open.
 TEST_F(EarlyFileLoadTest, AFileThatCannotBeImportedGivesTheSameMessage)
 {
   const QString missing = dir.filePath(QStringLiteral("missing.ifc"));
@@ -156,7 +156,7 @@ TEST_F(EarlyFileLoadTest, AFileThatCannotBeImportedGivesTheSameMessage)
   file.close();
   for (const QString& path : {missing, noise}) {
     const Shown own = openInNewWindow(path);
-    ASSERT_EQ(own.texts.size(), 2) << own;
+    ASSERT_EQ(own.texts.size(), 1) << own;
     EXPECT_TRUE(own.texts.last().startsWith("Error: Can't load the file")) << own;
     EXPECT_EQ(own.tabs, 0);
     EXPECT_EQ(openInNewWindow(path, startEarly(path)), own);

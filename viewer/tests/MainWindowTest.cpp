@@ -1,7 +1,10 @@
 #include "MainWindowTestSupport.h"
 
+#include "PdfCheckTools.h"
+
 #include "app/HfnViewerMainWindow.h"
 #include "app/HxSkUIPalettePanel.h"
+#include "app/HxSkUIPanelItem.h"
 #include "explorer/HxSkUILumisteObjectExplorer.h"
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
 #include "app/HxSkViewerRecentFilesMenu.h"
@@ -18,6 +21,7 @@
 #include "app/ViewerSettings.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkLumiste.h"
 #include "params/import/HxSkImportParametersContainer.h"
 #include "params/options/HxSkUIGeneralParamsPage.h"
@@ -42,6 +46,10 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
+#include <QLineEdit>
+#include <QFileInfo>
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -225,6 +233,32 @@ TEST_F(MainWindowTest, ThePaletteShowsTheSourceTreeWhenTheImportStoredOne)
   window->fileTabs()->tabCloseRequested(0);
   window->fileTabs()->tabCloseRequested(0);
   EXPECT_EQ(explorerKind(), "");
+}
+
+// A scene stream saved from an IFC model keeps no source tree: opened again, the palette says so.
+TEST_F(MainWindowTest, AReopenedSceneStreamSaysItHoldsNoSourceTree)
+{
+  ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
+  window->importParameters()->ifcParams.setNeedPXMTree(true);
+  ASSERT_TRUE(
+      openAndWait({QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Basic_geometric_shape--Extruded_solid.ifc")}).isEmpty());
+  auto* palette = window->findChild<HxSkUIPalettePanel*>();
+  ASSERT_NE(palette, nullptr);
+  ASSERT_NE(qobject_cast<HxSkUIPXMObjectTreeExplorer*>(palette->explorer()), nullptr);
+  EXPECT_EQ(palette->explorerItem()->title(), "Explorer");
+  const QString lsf = dir.filePath(QStringLiteral("solid.lsf"));
+  {
+    ModalCloser closer;
+    ASSERT_TRUE(window->saveCurrentAs(lsf));
+  }
+  ASSERT_TRUE(openAndWait({lsf}).isEmpty());
+  EXPECT_NE(qobject_cast<HxSkUILumisteObjectExplorer*>(palette->explorer()), nullptr);
+  EXPECT_EQ(palette->explorerItem()->title(), "Explorer: the scene stream holds no source model tree");
+  window->fileTabs()->setCurrentIndex(0);
+  EXPECT_EQ(palette->explorerItem()->title(), "Explorer");
+  // A file imported without a tree is not a scene stream that lost one.
+  ASSERT_TRUE(openAndWait({kSample}).isEmpty());
+  EXPECT_EQ(palette->explorerItem()->title(), "Explorer");
 }
 
 // With the IFC dialog turned off, the model-tree mode alone asks for the source tree.
@@ -676,6 +710,80 @@ TEST_F(MainWindowTest, PropertiesPanelFollowsTheCurrentView)
 
 namespace {
 
+// The text of the panel's "Filename:" row, or an empty string.
+QString filenameRow(const HxSkUILumisteObjectProperties& panel)
+{
+  for (QTreeWidgetItemIterator it(panel.tree()); *it; ++it)
+    if ((*it)->text(0) == QLatin1String("Filename:"))
+      if (QWidget* editor = panel.tree()->itemWidget(*it, 1))
+        if (auto* line =
+                qobject_cast<QLineEdit*>(editor) ? qobject_cast<QLineEdit*>(editor) : editor->findChild<QLineEdit*>())
+          return line->text();
+  return QString();
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, SaveAsIsOfferedOnlyWithADocument)
+{
+  QAction* saveAs = window->findChild<QAction*>(QStringLiteral("SaveAsAction"));
+  ASSERT_NE(saveAs, nullptr);
+  EXPECT_FALSE(saveAs->isEnabled());
+  ASSERT_TRUE(openAndWait({kSample}).isEmpty());
+  EXPECT_TRUE(saveAs->isEnabled());
+  window->closeFileTab(0);
+  EXPECT_FALSE(saveAs->isEnabled());
+}
+
+// An IFC file that cannot be imported is refused before its import dialog asks for settings.
+TEST_F(MainWindowTest, AnIfcThatIsMissingOrNotIfcIsRefusedBeforeItsDialog)
+{
+  ViewerSettings().setValue("settings/import_params/ifc/dontshow", false);
+  const struct
+  {
+    QString path;
+    const char* reason;
+  } cases[] = {
+      {dir.filePath(QStringLiteral("missing.ifc")), "the file does not exist"},
+      {writeFile("notes.ifc", "These are my notes, not a model.\n"), "it is not an IFC file"},
+      {writeFile("commented.ifc", "/* ISO-10303-21; */ DATA;\n"), "it is not an IFC file"},
+  };
+  for (const auto& c : cases) {
+    const QStringList shown = openAndWait({c.path});
+    ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString() << " (a dialog came first)";
+    EXPECT_TRUE(shown.first().startsWith("Error: Can't load the file")) << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains(QFileInfo(c.path).fileName())) << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains(c.reason)) << shown.first().toStdString();
+  }
+  EXPECT_EQ(tabCount(), 0);
+  // A real IFC file still gets its dialog.
+  const QStringList shown =
+      openAndWait({QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Basic_geometric_shape--Extruded_solid.ifc")});
+  ASSERT_FALSE(shown.isEmpty());
+  EXPECT_FALSE(shown.first().startsWith("Error")) << shown.first().toStdString();
+  EXPECT_EQ(tabCount(), 1);
+}
+
+TEST_F(MainWindowTest, PropertiesPanelShowsTheFileOfTheCurrentTab)
+{
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  const QString quad = QStringLiteral("o Quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
+  const QStringList files = {writeFile("a.obj", quad.toUtf8()), kSample, writeFile("c.obj", quad.toUtf8())};
+  ASSERT_TRUE(openAndWait(files).isEmpty());
+  ASSERT_EQ(tabCount(), 3);
+  HxSkUILumisteObjectProperties* panel = window->sceneProperties();
+  for (int tab : {2, 0, 1, 2}) {
+    window->fileTabs()->setCurrentIndex(tab);
+    // A view learns its file when it is first set up (its first paint); the page follows.
+    window->currentView()->setupDevice();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->getActiveView(), window->currentView()) << tab;
+    EXPECT_EQ(filenameRow(*panel).toStdString(), files[tab].toStdString()) << tab;
+  }
+}
+
+namespace {
+
 // An axis-aligned cube as an OBJ object; vertex numbers continue after `base`.
 QByteArray objCube(const char* name, double x0, double size, int base)
 {
@@ -699,6 +807,63 @@ HxSkEntityId entityNamed(const HxSkModelId& model, const std::wstring& name)
 }
 
 } // namespace
+
+// A PDF exported while the collision tool holds its copies and its pair isolated shows the
+// model once: the tool's copies, tints and X-Ray reach no page.
+TEST_F(MainWindowTest, AnExportAfterCollideCarriesNoneOfTheToolsGeometryOrStyles)
+{
+  ViewerSettings().setValue("settings/import_params/obj/flag", 1);
+  ViewerSettings().setValue(QStringLiteral("settings/export_path"), dir.path());
+  const QString obj = writeFile("pair.obj", objCube("A", 0, 1, 0) + objCube("B", 3, 1, 8));
+  ASSERT_TRUE(openAndWait({obj}).isEmpty());
+  HxSkUIBaseView* view = window->currentView();
+  view->setupDevice();
+  view->getActiveSkViewId().openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::kGouraudShaded);
+  const HxSkEntityId a = entityNamed(view->mainModelId(), L"A");
+  window->collideAction()->setChecked(true);
+  auto* tool = dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get());
+  ASSERT_NE(tool, nullptr);
+  HxSkSelectionSetPtr sideA(std::make_shared<HxSkSelectionSet>());
+  sideA->append(a, {{a}, {}, {}});
+  tool->merge(sideA);
+  QTest::keyClick(view, Qt::Key_Return);
+  tool->moveSideA({2.5, 0, 0});
+  QTest::keyClick(view, Qt::Key_Return);
+  auto* frame = qobject_cast<HxSkUICollisionDetectionResults*>(window->sceneProperties()->externalFrame());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->table()->rowCount(), 1);
+  emit frame->table()->itemDoubleClicked(frame->table()->item(0, 1));
+  ASSERT_TRUE(frame->isIsolated());
+  {
+    ModalCloser closer;
+    window->exportToPdf();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isExporting(); }, 60000));
+    QTest::qWait(100);
+    EXPECT_EQ(closer.texts().last(), QStringLiteral("Completed"));
+  }
+  const std::string pdf = dir.filePath(QStringLiteral("pair.pdf")).toStdString();
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(pdf)));
+  const PdfTest::CommandResult images = PdfTest::run("pdfimages -list '" + pdf + "'");
+  ASSERT_EQ(images.status, 0) << images.output;
+  // A header of two lines, then one line per picture.
+  const int pictures = int(std::count(images.output.begin(), images.output.end(), '\n')) - 2;
+  EXPECT_LE(pictures, 1) << images.output;
+  EXPECT_TRUE(tool == dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get())) << "the tool goes on";
+  EXPECT_FALSE(a.openObject()->getVisualStyle().isNull()) << "side A's source is see-through again";
+
+  // A scene stream saved meanwhile keeps the source's own look too.
+  const QString lsf = dir.filePath(QStringLiteral("pair.lsf"));
+  {
+    ModalCloser closer;
+    ASSERT_TRUE(window->saveCurrentAs(lsf));
+  }
+  HxSkDatabaseId saved = hxSkGetFactory().readFile(toHxString(lsf));
+  ASSERT_FALSE(saved.isNull());
+  const HxSkModelId model = saved.openObject()->findModel(view->mainModelId().openObject()->getName());
+  ASSERT_FALSE(model.isNull());
+  EXPECT_TRUE(entityNamed(model, L"A").openObject()->getVisualStyle().isNull());
+  hxSkGetFactory().removeDatabase(saved);
+}
 
 TEST_F(MainWindowTest, CollideToolSendsItsPairsToThePropertiesAreaAndEscapeClearsThem)
 {

@@ -142,7 +142,8 @@ TEST_F(ModelTreeExplorerTest, IfcTreeShowsTheSpatialStructureDownToTheElements)
   QTreeWidgetItem* item = explorer->rootItem();
   ASSERT_NE(item, nullptr);
   for (const char* caption :
-       {"Default Project", "Default Site", "Default Building", "Default Building Storey", "Wall for Test Example"}) {
+       {"IfcProject Default Project", "IfcSite Default Site", "IfcBuilding Default Building",
+        "IfcBuildingStorey Default Building Storey", "IfcWallStandardCase Wall for Test Example"}) {
     item->setExpanded(true);
     item = childStartingWith(item, caption);
     ASSERT_NE(item, nullptr) << caption;

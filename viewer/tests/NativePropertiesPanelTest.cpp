@@ -19,7 +19,8 @@
 
 namespace {
 
-const QString kWallSample = QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc");
+const QString kWallSample =
+    QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_configuration--Wall_with_opening_and_window.ifc");
 
 QStringList sections(const QTreeWidget* tree)
 {
@@ -32,12 +33,10 @@ QStringList sections(const QTreeWidget* tree)
 // The edit text of the row of that name in the section.
 QString rowText(const QTreeWidget* tree, const QString& sectionName, const QString& row)
 {
-  for (int i = 0; i < tree->topLevelItemCount(); ++i)
-  {
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* s = tree->topLevelItem(i);
     for (int j = 0; s->text(0) == sectionName && j < s->childCount(); ++j)
-      if (s->child(j)->text(0) == row)
-      {
+      if (s->child(j)->text(0) == row) {
         auto* edit = tree->itemWidget(s->child(j), 1)->findChild<QLineEdit*>();
         return edit ? edit->text() : QStringLiteral("(no edit)");
       }
@@ -124,7 +123,7 @@ TEST_F(NativePropertiesPanelTest, AModelTreeNodeShowsTheAttributesOfTheEntityItD
   HxSkUIObjectNativeProperties panel;
   ASSERT_TRUE(panel.setDatabase(m_database));
 
-  panel.chngeCurNodeSl(findNode(root, L"Window for Test Example"));
+  panel.chngeCurNodeSl(findNode(root, L"IfcWindow Window for Test Example"));
   EXPECT_EQ(rowText(panel.tree(), "IfcRoot", "GlobalId"), "0tA4DSHd50le6Ov9Yu0I9X");
   EXPECT_EQ(rowText(panel.tree(), "IfcWindow", "PredefinedType"), "WINDOW");
   EXPECT_EQ(rowText(panel.tree(), "IfcWindow", "OverallHeight"), "1000");
@@ -136,7 +135,8 @@ TEST_F(NativePropertiesPanelTest, AModelTreeNodeShowsTheAttributesOfTheEntityItD
 TEST_F(NativePropertiesPanelTest, WithoutTheModulesThatReadThePropertiesThePanelStaysEmpty)
 {
   // A copy of the sample whose schema, once imported, is one no module reads.
-  const QString copy = QDir::temp().filePath(QStringLiteral("native_panel_%1.ifc").arg(QCoreApplication::applicationPid()));
+  const QString copy =
+      QDir::temp().filePath(QStringLiteral("native_panel_%1.ifc").arg(QCoreApplication::applicationPid()));
   QFile::remove(copy);
   ASSERT_TRUE(QFile::copy(kWallSample, copy));
   QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);

@@ -99,7 +99,8 @@ TEST_F(NodePropertiesTest, IfcElementShowsItsSceneEntityAndItsPropertySets)
 
     QTreeWidgetItem* item = explorer.rootItem();
     for (const char* caption :
-         {"Default Project", "Default Site", "Default Building", "Default Building Storey", "Wall for Test Example"}) {
+         {"IfcProject Default Project", "IfcSite Default Site", "IfcBuilding Default Building",
+          "IfcBuildingStorey Default Building Storey", "IfcWallStandardCase Wall for Test Example"}) {
       item->setExpanded(true);
       QTreeWidgetItem* next = nullptr;
       for (int i = 0; i < item->childCount() && !next; ++i)
@@ -141,6 +142,31 @@ TEST_F(NodePropertiesTest, SectionsPutGeneralFirstAndOrderRowsByWeight)
   EXPECT_TRUE(panel.tree()->itemWidget(general->child(0), 1)->findChild<QCheckBox*>()->isChecked());
   EXPECT_EQ(rowText(panel.tree(), "General", "second"), "2.5");
   EXPECT_EQ(section(panel.tree(), "Alpha")->childCount(), 1) << "a property without value or children is left out";
+}
+
+TEST_F(NodePropertiesTest, MeasuresReadWithTheirUnits)
+{
+  auto node = std::make_shared<HxRxModelTreeBaseNode>(L"node", HxRxModelTreeBaseNode::kObject);
+  const struct
+  {
+    const wchar_t* name;
+    HxRxPropertyVariant value;
+    const wchar_t* unit;
+    const char* shown;
+  } cases[] = {{L"Width", HxRxPropertyVariant(2400.0), L"mm", "2400 mm"},
+               {L"Area", HxRxPropertyVariant(12.5), L"m\u00b2", "12.5 m\u00b2"},
+               {L"Count", HxRxPropertyVariant(std::int64_t(3)), L"", "3"},
+               {L"Label", HxRxPropertyVariant(HxString(L"x")), L"", "x"}};
+  float weight = 0.0f;
+  for (const auto& c : cases) {
+    PropertyInfo p = property(L"Qto", c.name, c.value, weight++);
+    p.unit = c.unit;
+    node->addProperty(p);
+  }
+  HxSkUIPXMNodesProperties panel;
+  panel.setHxSkObject(node, kBrowserModelTreeNode);
+  for (const auto& c : cases)
+    EXPECT_EQ(rowText(panel.tree(), "Qto", QString::fromWCharArray(c.name)), QString::fromUtf8(c.shown));
 }
 
 TEST_F(NodePropertiesTest, ControlsByValueType)

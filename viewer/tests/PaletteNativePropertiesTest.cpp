@@ -14,7 +14,9 @@
 #include "properties/HxSkUILumisteObjectProperties.h"
 #include "view/HxSkUIBaseView.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QMap>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -149,6 +151,72 @@ TEST_F(PaletteNativePropertiesTest, ANodeOfTheSourceTreeHandsOverToTheNativeTab)
   // The native panel asks for the node page back.
   emit native->openObjectPropertiesTabSg();
   EXPECT_EQ(tabs->currentIndex(), 0);
+}
+
+// A wall chosen in the source tree shows its property set with its values on the node page,
+// though the import collected no other properties; the native tab follows the references
+// of its attributes to the instances they name, and reads a storey that draws nothing.
+TEST_F(PaletteNativePropertiesTest, PropertySetsShowAndReferencesLeadToTheirInstances)
+{
+  window->importParameters()->ifcParams.setNeedPXMTree(true);
+  ASSERT_FALSE(window->importParameters()->ifcParams.getNeedCollectPropertiesInPXM());
+  open(kWallSample);
+  auto* nodePage = qobject_cast<HxSkUIBaseObjectProperties*>(tabs->widget(0));
+  ASSERT_NE(nodePage, nullptr);
+  ASSERT_TRUE(choose("Wall for Test Example"));
+  QTreeWidgetItem* pset = nullptr;
+  for (int i = 0; i < nodePage->tree()->topLevelItemCount(); ++i)
+    if (nodePage->tree()->topLevelItem(i)->text(0) == "Pset_WallCommon")
+      pset = nodePage->tree()->topLevelItem(i);
+  ASSERT_NE(pset, nullptr);
+  QMap<QString, QWidget*> rows;
+  for (int i = 0; i < pset->childCount(); ++i)
+    rows[pset->child(i)->text(0)] = nodePage->tree()->itemWidget(pset->child(i), 1);
+  ASSERT_TRUE(rows.value("IsExternal") && rows.value("ThermalTransmittance"));
+  auto* isExternal = rows["IsExternal"]->findChild<QCheckBox*>();
+  ASSERT_NE(isExternal, nullptr);
+  EXPECT_TRUE(isExternal->isChecked());
+  EXPECT_FALSE(rows["LoadBearing"]->findChild<QCheckBox*>()->isChecked());
+  EXPECT_EQ(rows["ThermalTransmittance"]->findChild<QLineEdit*>()->text(), "0.24");
+
+  // The wall's property definition leads to the relation, the relation to the set.
+  ASSERT_EQ(nativeRow("GlobalId"), kWallGlobalId);
+  const QList<QTreeWidgetItem*> definedBy =
+      native->tree()->findItems("IsDefinedBy", Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(definedBy.size(), 1);
+  ASSERT_GE(definedBy.front()->childCount(), 1);
+  EXPECT_EQ(definedBy.front()->child(0)->text(0), "#60");
+  emit native->tree()->itemActivated(definedBy.front()->child(0), 0);
+  // The page changes once the click is over: the activated row goes with it.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(nativeRow("GlobalId"), "29JB4VSyHEhx7go0x$VxZ2");
+  // A list names each of its instances, a single reference the one it names.
+  const QList<QTreeWidgetItem*> related =
+      native->tree()->findItems("RelatedObjects", Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(related.size(), 1);
+  ASSERT_EQ(related.front()->childCount(), 1);
+  emit native->tree()->itemActivated(related.front()->child(0), 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(nativeRow("GlobalId"), kWallGlobalId) << "back at the wall";
+  // A single reference leads to the one instance it names: the structure the wall is in.
+  const QList<QTreeWidgetItem*> contained =
+      native->tree()->findItems("ContainedInStructure", Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(contained.size(), 1);
+  ASSERT_EQ(contained.front()->childCount(), 1);
+  emit native->tree()->itemActivated(contained.front()->child(0), 0);
+  QCoreApplication::processEvents();
+  const QList<QTreeWidgetItem*> structure =
+      native->tree()->findItems("RelatingStructure", Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(structure.size(), 1);
+  EXPECT_EQ(structure.front()->childCount(), 0);
+  emit native->tree()->itemActivated(structure.front(), 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(nativeRow("Name"), "Default Building Storey");
+
+  // The storey has no entity; its attributes come from the file all the same.
+  ASSERT_TRUE(choose("Default Building Storey"));
+  EXPECT_EQ(nativeRow("GlobalId"), "2GNgSHJ5j9BRUjqT$7tE8w");
+  EXPECT_EQ(nativeRow("Name"), "Default Building Storey");
 }
 
 TEST_F(PaletteNativePropertiesTest, AnObjHasNoNativePropertiesAndKeepsTheScenePanelCurrent)

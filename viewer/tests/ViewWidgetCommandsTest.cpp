@@ -55,6 +55,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <type_traits>
 
@@ -365,6 +366,101 @@ TEST_F(ViewWidgetCommandsTest, ZoomExtentsFramesAModelMovedOffScreenWithAMargin)
   EXPECT_EQ(inkPixels(back) - inkPixels(back, 4), 0) << "nothing touches the border";
 }
 
+namespace {
+
+// An IFC model in metres: a cube of the size from the origin.
+QByteArray ifcCubeInMetres(double size)
+{
+  const QByteArray n = QByteArray::number(size, 'f', 1);
+  return "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('cube','',(''),(''),'','','');\n"
+         "FILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n"
+         "#1=IFCPROJECT('0xScRe4drECQ4DMSqUjd6d',$,'p',$,$,$,$,(#2),#3);\n"
+         "#2=IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.0E-5,#10,$);\n"
+         "#3=IFCUNITASSIGNMENT((#4,#5));\n#4=IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.);\n"
+         "#5=IFCSIUNIT(*,.PLANEANGLEUNIT.,$,.RADIAN.);\n"
+         "#10=IFCAXIS2PLACEMENT3D(#11,$,$);\n#11=IFCCARTESIANPOINT((0.,0.,0.));\n#12=IFCDIRECTION((0.,0.,1.));\n"
+         "#20=IFCLOCALPLACEMENT($,#10);\n"
+         "#40=IFCBUILDINGELEMENTPROXY('1kTvXnbbzCWw8lcMd1dR4o',$,'cube',$,$,#20,#41,$,$);\n"
+         "#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42));\n#42=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50));\n"
+         "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12," +
+         n +
+         ");\n"
+         "#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#52," +
+         n + "," + n +
+         ");\n"
+         "#52=IFCAXIS2PLACEMENT2D(#53,$);\n#53=IFCCARTESIANPOINT((" +
+         QByteArray::number(size / 2) + "," + QByteArray::number(size / 2) + "));\nENDSEC;\nEND-ISO-10303-21;\n";
+}
+
+} // namespace
+
+// The distance reads in the model's length unit, its letters along the screen's x axis and
+// upright on it; letting the model select geometries is asked for once, not per document.
+TEST_F(ViewWidgetCommandsTest, MeasureReadsInTheModelsUnitUprightAndAsksForSelectabilityOnce)
+{
+  ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
+  HxSkUIBaseView* view = openAndShow(writeFile("cube.ifc", ifcCubeInMetres(2)));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  const auto measure = [&](HxSkUIBaseView* shown) {
+    command("Measure")->trigger();
+    auto* measurement = dynamic_cast<HxSkUIMeasurementDragger*>(shown->activeDragger().get());
+    EXPECT_NE(measurement, nullptr);
+    const HxGePoint3d first = toDevice(shown, {0, 0, 0}) + HxGeVector3d(2, -1, 0);
+    const HxGePoint3d second = toDevice(shown, {2, 0, 0}) + HxGeVector3d(-2, -1, 0);
+    mouse(shown, QEvent::MouseMove, first, Qt::NoButton);
+    mouse(shown, QEvent::MouseButtonPress, first, Qt::LeftButton);
+    mouse(shown, QEvent::MouseButtonRelease, first, Qt::NoButton);
+    mouse(shown, QEvent::MouseMove, second, Qt::NoButton);
+    return measurement;
+  };
+  HxSkUIMeasurementDragger* measurement = nullptr;
+  {
+    ModalCloser asked(QMessageBox::Ok);
+    measurement = measure(view);
+    EXPECT_EQ(asked.texts(), QStringList{QStringLiteral("Model selectability should be Geometries!")});
+  }
+  ASSERT_NE(measurement, nullptr);
+  EXPECT_EQ(measurement->getText()->text(), QStringLiteral("2.000 m"));
+  frame(view); // the view adapts the text to itself before it paints
+
+  // The text's baseline runs to the right on the screen and its letters stand up on it
+  // (device rows grow downwards), as the device lays a text out.
+  const HxSkModelId snap = view->databaseId().openObject()->findModel(HxString(L"$Snap_Model"));
+  ASSERT_FALSE(snap.isNull());
+  HxSkGeometryDataId textId;
+  for (const HxSkEntityId& entity : snap.openObject()->getEntities())
+    for (const HxSkGeometryDataId& geometry : entity.openObject()->getGeometryDataList())
+      if (geometry.getType() == HxSkGeometryData::kText && geometry.openAsText()->getString() == HxString(L"2.000 m"))
+        textId = geometry;
+  ASSERT_FALSE(textId.isNull());
+  const auto text = textId.openAsText();
+  const HxGeVector3d normal = text->getNormal().normal();
+  HxGeVector3d along = normal.perpVector().normal();
+  along.rotateBy(text->getRotation(), normal);
+  const HxGeVector3d up = normal.crossProduct(along);
+  const HxGePoint3d at = text->getAlignmentPoint();
+  const HxGePoint3d right = toDevice(view, at + along * text->getTextSize());
+  const HxGePoint3d above = toDevice(view, at + up * text->getTextSize());
+  const HxGePoint3d base = toDevice(view, at);
+  EXPECT_GT(right.x - base.x, 5.0);
+  EXPECT_NEAR(right.y, base.y, 0.5);
+  EXPECT_LT(above.y - base.y, -5.0) << "the letters stand above the baseline";
+  EXPECT_NEAR(above.x, base.x, 0.5);
+  // Its size is the screen distance from (0, 0) to (8, 8) device pixels at a ratio of 1.
+  EXPECT_NEAR(base.distanceTo(above), 8.0 * std::sqrt(2.0) * std::trunc(qApp->devicePixelRatio()), 1.0);
+  QTest::keyClick(view, Qt::Key_Escape);
+
+  // A second document measures without the question.
+  HxSkUIBaseView* second = openAndShow(writeFile("again.ifc", ifcCubeInMetres(2)));
+  ASSERT_NE(second, nullptr);
+  ModalCloser none(QMessageBox::Cancel);
+  HxSkUIMeasurementDragger* again = measure(second);
+  EXPECT_TRUE(none.texts().isEmpty()) << none.texts().join('|').toStdString();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->getText()->text(), QStringLiteral("2.000 m"));
+}
+
 TEST_F(ViewWidgetCommandsTest, MeasureReadsTheDistanceBetweenTwoCorners)
 {
   HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"));
@@ -654,7 +750,8 @@ TEST_F(ViewWidgetCommandsTest, HideOnAStoreyRemovesItsElementsAndTheStoreyShowsI
   auto* explorer = qobject_cast<HxSkUIPXMObjectTreeExplorer*>(window->findChild<HxSkUIPalettePanel*>()->explorer());
   ASSERT_NE(explorer, nullptr);
   QTreeWidgetItem* storey = explorer->rootItem();
-  for (const char* caption : {"Default Project", "Default Site", "Default Building", "Default Building Storey"}) {
+  for (const char* caption : {"IfcProject Default Project", "IfcSite Default Site", "IfcBuilding Default Building",
+                              "IfcBuildingStorey Default Building Storey"}) {
     storey->setExpanded(true);
     storey = childStartingWith(storey, caption);
     ASSERT_NE(storey, nullptr) << caption;
@@ -839,7 +936,8 @@ TEST_F(ViewWidgetCommandsTest, FirstStartSplitsThePaletteAndPropertyLabelsShowWh
   auto* explorer = palette->explorer();
   QTreeWidgetItem* wall = explorer->rootItem();
   for (const char* caption :
-       {"Default Project", "Default Site", "Default Building", "Default Building Storey", "Wall for Test Example"}) {
+       {"IfcProject Default Project", "IfcSite Default Site", "IfcBuilding Default Building",
+        "IfcBuildingStorey Default Building Storey", "IfcWallStandardCase Wall for Test Example"}) {
     wall->setExpanded(true);
     wall = childStartingWith(wall, caption);
     ASSERT_NE(wall, nullptr) << caption;

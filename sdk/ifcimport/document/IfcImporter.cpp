@@ -2,6 +2,7 @@
 
 #include "document/InstanceLinks.h"
 #include "document/PxmTreeBuilder.h"
+#include "document/UnitSymbols.h"
 #include "io/TextConversion.h"
 #include "geometry/KernelChoice.h"
 
@@ -135,6 +136,7 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   for (SkippedItem& s : builder.takeSkipped())
     report.skipped.push_back(std::move(s));
   report.lengthUnit = lengthUnit(table);
+  database.setLengthUnit(toHxString(UnitSymbols(table).ofType("LENGTHUNIT")));
   report.geometryMs = msSince(start);
   if (report.scene.entities == 0)
     throw HxSkError(eHxSkEmptyImport, toHxString("IFC: the file holds no product with geometry"));

@@ -81,23 +81,39 @@ const HxIfc::HxIfcOpenResult& NativeProperties::fileOf(const std::shared_ptr<lum
 
 std::vector<PropertyInfo> NativeProperties::of(const HxSkEntityId& entity)
 {
-  std::vector<PropertyInfo> properties;
   const std::optional<InstanceLink> link = instanceLinkOf(entity);
   const std::shared_ptr<lumiste::DatabaseData> database = entity.database();
-  HxRxModulePtr kit = hxrxDynamicLinker()->getModule(HxString(kPropertyKit));
-  if (!link || !database || !kit)
-    return properties;
+  if (!link || !database)
+    return {};
   const HxSkSmartPtr<HxSkEntity> opened = entity.openObject(HxSk::kForRead);
-  const HxString path = opened->getDatabase().openObject(HxSk::kForRead)->getFilePath();
+  return read(database, opened->getDatabase().openObject(HxSk::kForRead)->getFilePath(), link->label, &*link);
+}
+
+std::vector<PropertyInfo> NativeProperties::ofInstance(const HxSkDatabaseId& database, std::uint64_t label)
+{
+  const std::shared_ptr<lumiste::DatabaseData> data = database.database();
+  const HxSkSmartPtr<HxSkDatabase> opened = data ? database.openObject(HxSk::kForRead) : HxSkSmartPtr<HxSkDatabase>();
+  if (!opened || label == 0)
+    return {};
+  return read(data, opened->getFilePath(), label, nullptr);
+}
+
+std::vector<PropertyInfo> NativeProperties::read(const std::shared_ptr<lumiste::DatabaseData>& database,
+                                                 const HxString& path, std::uint64_t label, const InstanceLink* link)
+{
+  std::vector<PropertyInfo> properties;
+  HxRxModulePtr kit = hxrxDynamicLinker()->getModule(HxString(kPropertyKit));
+  if (!kit)
+    return properties;
   const HxIfc::HxIfcOpenResult& file = fileOf(database, toUtf8(path));
   if (!file.model)
     return properties;
-  const HxSmartPtr<HxRxObject> instance = file.model->findInstance(link->label).openObject();
+  const HxSmartPtr<HxRxObject> instance = file.model->findInstance(label).openObject();
   if (!instance)
     return properties;
   const std::vector<HxRxPropertyEntry> entries =
       static_cast<const HxRxPropKit*>(kit.get())->readProperties(instance.get());
-  if (!sameInstance(entries, *link))
+  if (link && !sameInstance(entries, *link))
     return properties;
   for (const HxRxPropertyEntry& entry : entries)
     if (!entry.category.isEmpty())

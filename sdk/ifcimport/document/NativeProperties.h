@@ -11,6 +11,8 @@
 
 namespace ifcimport {
 
+struct InstanceLink;
+
 // The reflection properties of the IFC instance an entity was drawn for. The file an
 // entity's database was imported from is read once, through the schema module its schema
 // names, and kept while that database is open; the properties come from the "RxPropKit"
@@ -26,6 +28,9 @@ public:
   // no instance link, the file or its schema module is missing, the instance is gone or its
   // GlobalId changed since the import, or no property service is loaded.
   std::vector<PropertyInfo> of(const HxSkEntityId& entity);
+  // The properties of the instance with that number in the file the database was imported
+  // from, drawn or not (a storey, a property set a reference names). Empty as above.
+  std::vector<PropertyInfo> ofInstance(const HxSkDatabaseId& database, std::uint64_t label);
 
   // How many files are kept; those of closed databases are let go at the next call.
   std::size_t keptFiles() const { return m_files.size(); }
@@ -39,6 +44,9 @@ private:
     HxIfc::HxIfcOpenResult opened;
   };
 
+  // The instance's properties; with a link, only while its GlobalId is the link's.
+  std::vector<PropertyInfo> read(const std::shared_ptr<lumiste::DatabaseData>& database, const HxString& path,
+                                 std::uint64_t label, const InstanceLink* link);
   const HxIfc::HxIfcOpenResult& fileOf(const std::shared_ptr<lumiste::DatabaseData>& database, const std::string& path);
 
   std::string m_schemaModule;

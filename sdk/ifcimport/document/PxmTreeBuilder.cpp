@@ -45,7 +45,7 @@ PropertyInfo property(const std::string& section, const std::string& name, HxRxP
 
 PxmTreeBuilder::PxmTreeBuilder(const IfcRecordTable& table, const std::map<std::uint64_t, HxSkEntityId>& entities,
                                bool collectProperties)
-    : m_table(table), m_entities(entities), m_collect(collectProperties)
+    : m_table(table), m_units(table), m_entities(entities), m_collect(collectProperties)
 {
   for (const IfcRecord& r : table.records()) {
     if (r.is("IFCRELAGGREGATES") || r.is("IFCRELNESTS")) {
@@ -78,9 +78,13 @@ void PxmTreeBuilder::addPropertySet(const IfcRecord& set, HxSkPXMTreeNode& node,
   float weight = 0.0f;
   if (set.is("IFCPROPERTYSET"))
     for (const IfcRecord* p : m_table.refs(set.arg(4))) {
-      if (p->is("IFCPROPERTYSINGLEVALUE"))
-        node.addProperty(property(section, textOf(p->arg(0)), valueOf(p->arg(2)), weight++));
-      else if (p->is("IFCPROPERTYENUMERATEDVALUE") || p->is("IFCPROPERTYLISTVALUE")) {
+      if (p->is("IFCPROPERTYSINGLEVALUE")) {
+        const IfcValue& value = p->arg(2);
+        PropertyInfo info = property(section, textOf(p->arg(0)), valueOf(value), weight++);
+        if (value.kind == IfcValue::Kind::Typed && (info.value.isDouble() || info.value.isInt()))
+          info.unit = toHxString(m_units.forMeasure(value.text().view(), m_table.ref(*p, 3)));
+        node.addProperty(std::move(info));
+      } else if (p->is("IFCPROPERTYENUMERATEDVALUE") || p->is("IFCPROPERTYLISTVALUE")) {
         std::string joined;
         for (const IfcValue& v : p->arg(2).items())
           joined += (joined.empty() ? "" : ", ") + textOf(v);
@@ -89,13 +93,45 @@ void PxmTreeBuilder::addPropertySet(const IfcRecord& set, HxSkPXMTreeNode& node,
     }
   else if (set.is("IFCELEMENTQUANTITY"))
     for (const IfcRecord* q : m_table.refs(set.arg(5)))
-      if (q->entity.view().rfind("IFCQUANTITY", 0) == 0)
-        node.addProperty(property(section, textOf(q->arg(0)), valueOf(q->arg(3)), weight++));
+      if (q->entity.view().rfind("IFCQUANTITY", 0) == 0) {
+        PropertyInfo info = property(section, textOf(q->arg(0)), valueOf(q->arg(3)), weight++);
+        info.unit = toHxString(quantityUnit(*q));
+        node.addProperty(std::move(info));
+      }
+}
+
+// A quantity's own unit, else the project's unit of its kind; a count has none.
+std::string PxmTreeBuilder::quantityUnit(const IfcRecord& quantity) const
+{
+  static const std::pair<const char*, const char*> kinds[] = {{"IFCQUANTITYLENGTH", "LENGTHUNIT"},
+                                                              {"IFCQUANTITYAREA", "AREAUNIT"},
+                                                              {"IFCQUANTITYVOLUME", "VOLUMEUNIT"},
+                                                              {"IFCQUANTITYWEIGHT", "MASSUNIT"},
+                                                              {"IFCQUANTITYTIME", "TIMEUNIT"}};
+  if (const IfcRecord* own = m_table.ref(quantity, 2))
+    return m_units.ofUnit(own);
+  for (const auto& [entity, unitType] : kinds)
+    if (quantity.is(entity))
+      return m_units.ofType(unitType);
+  return std::string();
 }
 
 void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& node)
 {
   node.addProperty(property("General", "ClassName", HxRxPropertyVariant(toHxString(className(object))), 0.0f));
+  // The instance's number lets the native properties of an object that draws nothing (a
+  // storey, the project) be read from the file.
+  node.addProperty(property("General", "Instance", HxRxPropertyVariant(static_cast<std::int64_t>(object.label)), 9.0f));
+  // Property sets and quantities are what a reader looks for first: every node has its own
+  // and its type's, whether or not the other properties are collected.
+  const auto definitions = m_definitions.find(object.label);
+  if (definitions != m_definitions.end())
+    for (const IfcRecord* set : definitions->second)
+      addPropertySet(*set, node, "");
+  const auto type = m_types.find(object.label);
+  if (type != m_types.end())
+    for (const IfcRecord* set : m_table.refs(type->second->arg(5)))
+      addPropertySet(*set, node, "Type: ");
   if (!m_collect)
     return;
   static const char* const names[] = {"GlobalId", "Name", "Description", "ObjectType"};
@@ -104,19 +140,14 @@ void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& nod
       if (const std::string text = textOf(object.arg(i == 0 ? 0 : i + 1)); !text.empty())
         node.addProperty(property("General", names[i], HxRxPropertyVariant(toHxString(text)), 1.0f + i));
   // A storey's height above the building's datum, in the file's length unit.
-  if (object.is("IFCBUILDINGSTOREY") && object.args.size() > 9 && object.arg(9).kind != IfcValue::Kind::Unset)
-    node.addProperty(property("General", "Elevation", valueOf(object.arg(9)), 5.0f));
-  node.addProperty(property("General", "Instance", HxRxPropertyVariant(static_cast<std::int64_t>(object.label)), 9.0f));
-  const auto definitions = m_definitions.find(object.label);
-  if (definitions != m_definitions.end())
-    for (const IfcRecord* set : definitions->second)
-      addPropertySet(*set, node, "");
-  const auto type = m_types.find(object.label);
+  if (object.is("IFCBUILDINGSTOREY") && object.args.size() > 9 && object.arg(9).kind != IfcValue::Kind::Unset) {
+    PropertyInfo elevation = property("General", "Elevation", valueOf(object.arg(9)), 5.0f);
+    elevation.unit = toHxString(m_units.ofType("LENGTHUNIT"));
+    node.addProperty(std::move(elevation));
+  }
   if (type != m_types.end()) {
     node.addProperty(property("Type", "Name", HxRxPropertyVariant(toHxString(textOf(type->second->arg(2)))), 0.0f));
     node.addProperty(property("Type", "ClassName", HxRxPropertyVariant(toHxString(className(*type->second))), 1.0f));
-    for (const IfcRecord* set : m_table.refs(type->second->arg(5)))
-      addPropertySet(*set, node, "Type: ");
   }
   const auto material = m_materials.find(object.label);
   if (material != m_materials.end()) {
@@ -152,9 +183,10 @@ HxSkPXMTreeNodePtr PxmTreeBuilder::nodeFor(const IfcRecord& object)
   const auto found = m_nodes.find(object.label);
   if (found != m_nodes.end())
     return found->second;
+  // The class leads the caption: a wall and a slab of the same name stay apart in the tree.
   const std::string name = textOf(object.arg(2));
-  auto node =
-      HxSkPXMTreeNode::create(toHxString(name.empty() ? className(object) : name), HxRxModelTreeBaseNode::kObject);
+  const std::string caption = name.empty() ? className(object) : className(object) + " " + name;
+  auto node = HxSkPXMTreeNode::create(toHxString(caption), HxRxModelTreeBaseNode::kObject);
   m_nodes.emplace(object.label, node);
   // The entities are not looked at before the second step: they may still be being drawn.
   if (m_linking)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/UnitSymbols.h"
 #include "io/IfcRecordTable.h"
 
 #include "lumiste/HxSkPXMTreeNode.h"
@@ -10,8 +11,8 @@ namespace ifcimport {
 
 // The source-model tree of an IFC model: the project, its spatial structure (sites,
 // buildings, storeys, spaces) and the elements in it, each node linked to the entity that
-// draws it. With properties collected, each node lists its attributes, property sets,
-// quantities, material and type.
+// draws it. Each node lists its class, its property sets and quantities (values with their
+// units); with properties collected, also its attributes, material and type.
 class PxmTreeBuilder
 {
 public:
@@ -31,8 +32,10 @@ private:
   HxSkPXMTreeNodePtr nodeFor(const IfcRecord& object);
   void addProperties(const IfcRecord& object, HxSkPXMTreeNode& node);
   void addPropertySet(const IfcRecord& set, HxSkPXMTreeNode& node, const char* prefix);
+  std::string quantityUnit(const IfcRecord& quantity) const;
 
   const IfcRecordTable& m_table;
+  const UnitSymbols m_units;
   const std::map<std::uint64_t, HxSkEntityId>& m_entities;
   bool m_collect;
   // Whether nodes are linked to their entities as they are made (the second step).

@@ -749,6 +749,11 @@ void MeshKernel::addItem(const IfcRecord& item, const Transform& placement, std:
   } else if (item.entity.view().find("CURVE") != std::string::npos || item.is("IFCPOLYLINE") || item.is("IFCCIRCLE") ||
              item.is("IFCELLIPSE") || item.is("IFCLINE"))
     geometry.lines.push_back(m_curves.polyline(item));
+  else if (item.is("IFCTEXTLITERAL") || item.is("IFCTEXTLITERALWITHEXTENT"))
+    // An annotation's text is no solid: the report names it as the text it is.
+    throw GeometryError(item.label, "the text \"" + textOf(item.arg(0)) +
+                                        "\" is not drawn (texts of the model are "
+                                        "not drawn)");
   else
     geometry.mesh = solid(item);
   if (geometry.mesh.isEmpty() && geometry.lines.empty())

@@ -20,6 +20,10 @@ public:
                         HxSkFilerTimeProfiling* pTiming) override;
 
   std::vector<PropertyInfo> getNativeProperties(const HxSkEntityId& entity) override { return m_properties.of(entity); }
+  std::vector<PropertyInfo> getInstanceProperties(const HxSkDatabaseId& database, std::uint64_t instance) override
+  {
+    return m_properties.ofInstance(database, instance);
+  }
 
 private:
   NativeProperties m_properties;

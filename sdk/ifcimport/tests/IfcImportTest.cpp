@@ -598,6 +598,39 @@ TEST_F(IfcImport, ItemsWhoseReferencesGoRoundInACircleAreSkipped)
   std::filesystem::remove(path);
 }
 
+// An annotation's text beside a solid is reported as a text that is not drawn, never as a
+// solid the modeler does not know; the solid still imports.
+TEST_F(IfcImport, TextLiteralsAreNamedAsTexts)
+{
+  std::string path = proxyFile("#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n"
+                               "#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
+                               "#60=IFCTEXTLITERALWITHEXTENT('Room 1',#10,.LEFT.,#61,'bottom-left');\n"
+                               "#61=IFCPLANAREXTENT(2.,0.5);\n#62=IFCTEXTLITERAL('North',#10,.LEFT.);\n"
+                               "#43=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50,#60,#62));\n");
+  std::string text;
+  {
+    std::ifstream in(path);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  text.replace(text.find("#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42))"), 40, "#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#43))");
+  std::ofstream(path) << text;
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(modeler);
+    std::map<std::uint64_t, std::string> reasons;
+    for (const auto& s : report(path, paramsFor(modeler)).skipped)
+      reasons[s.label] = s.reason;
+    for (const auto& [label, literal] : {std::pair<std::uint64_t, const char*>{60u, "Room 1"}, {62u, "North"}}) {
+      ASSERT_TRUE(reasons.count(label)) << label;
+      EXPECT_NE(reasons[label].find(std::string("the text \"") + literal + "\""), std::string::npos) << reasons[label];
+      EXPECT_EQ(reasons[label].find("solid"), std::string::npos) << reasons[label];
+    }
+    const HxSkDatabaseId db = importWith(path, modeler);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_NEAR(shells(db).volume, 6.0, 1e-6);
+  }
+  std::filesystem::remove(path);
+}
+
 TEST_F(IfcImport, CutAndScrambledSamplesImportWhatTheyCanOrFail)
 {
   // Every sample cut at several places, and with its references shifted by one: each import
@@ -733,21 +766,25 @@ TEST_F(IfcImport, SourceModelTreeHoldsTheSpatialStructureAndProperties)
     std::vector<std::string> chain;
     for (HxRxModelTreeBaseNodePtr node = root; !node->childNodes().empty(); node = node->childNodes().front())
       chain.push_back(narrow(node->childNodes().front()->caption()));
-    EXPECT_EQ(chain, (std::vector<std::string>{"Default Project", "Default Site", "Default Building",
-                                               "Default Building Storey", "Wall for Test Example"}));
-    const auto storey = findNode(root, "Default Building Storey");
+    // Each caption leads with the IFC class of its instance.
+    EXPECT_EQ(chain, (std::vector<std::string>{
+                         "IfcProject Default Project", "IfcSite Default Site", "IfcBuilding Default Building",
+                         "IfcBuildingStorey Default Building Storey", "IfcWallStandardCase Wall for Test Example"}));
+    const auto storey = findNode(root, "IfcBuildingStorey Default Building Storey");
     ASSERT_TRUE(storey);
     ASSERT_EQ(storey->childNodes().size(), 2u);
-    EXPECT_EQ(narrow(storey->childNodes()[1]->caption()), "Window for Test Example");
-    EXPECT_EQ(storey->parentNodes().front(), findNode(root, "Default Building"));
+    EXPECT_EQ(narrow(storey->childNodes()[1]->caption()), "IfcWindow Window for Test Example");
+    EXPECT_EQ(storey->parentNodes().front(), findNode(root, "IfcBuilding Default Building"));
 
-    const auto wall = std::dynamic_pointer_cast<HxSkPXMTreeNode>(findNode(root, "Wall for Test Example"));
+    const auto wall =
+        std::dynamic_pointer_cast<HxSkPXMTreeNode>(findNode(root, "IfcWallStandardCase Wall for Test Example"));
     ASSERT_TRUE(wall);
     ASSERT_EQ(wall->linkedEntities().size(), 1u);
     EXPECT_EQ(narrow(wall->linkedEntities().front().openObject()->getName()), "Wall for Test Example");
     EXPECT_TRUE(std::dynamic_pointer_cast<HxSkPXMTreeNode>(storey)->linkedEntities().empty());
     EXPECT_EQ(propertyText(wall, "General", "ClassName"), "IfcWallStandardCase");
-    EXPECT_EQ(propertyText(wall, "Pset_WallCommon", "IsExternal"), collect ? "True" : "(none)");
+    // Property sets come whether or not the other properties are collected.
+    EXPECT_EQ(propertyText(wall, "Pset_WallCommon", "IsExternal"), "True");
     EXPECT_EQ(propertyText(wall, "Material", "Name"), collect ? "Name of the material used for the wall" : "(none)");
     EXPECT_EQ(propertyText(wall, "General", "GlobalId"), collect ? "3ZYW59sxj8lei475l7EhLU" : "(none)");
   }
@@ -796,6 +833,74 @@ TEST_F(IfcImport, SourceModelTreeLinksEachDrawnEntityOnceToItsOwnInstance)
       }
     EXPECT_EQ(linked.size(), drawn);
   }
+}
+
+// Quantities and measure values carry the symbol of their unit: their own, else the
+// project's for their kind; counts and labels carry none.
+TEST_F(IfcImport, SourceModelTreeValuesCarryTheirUnits)
+{
+  const std::string path = proxyFile(
+      "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
+      "#60=IFCRELDEFINESBYPROPERTIES('2kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40),#61);\n"
+      "#61=IFCELEMENTQUANTITY('3kTvXnbbzCWw8lcMd1dR4o',$,'Qto_ProxyBaseQuantities',$,$,(#62,#63,#64));\n"
+      "#62=IFCQUANTITYLENGTH('Length',$,$,2.5,$);\n#63=IFCQUANTITYAREA('Area',$,#66,6.,$);\n"
+      "#64=IFCQUANTITYCOUNT('Count',$,$,3.,$);\n#66=IFCSIUNIT(*,.AREAUNIT.,.MILLI.,.SQUARE_METRE.);\n"
+      "#70=IFCRELDEFINESBYPROPERTIES('4kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40),#71);\n"
+      "#71=IFCPROPERTYSET('5kTvXnbbzCWw8lcMd1dR4o',$,'Pset_Custom',$,(#72,#73,#74,#75,#85,#89));\n"
+      "#72=IFCPROPERTYSINGLEVALUE('Width',$,IFCPOSITIVELENGTHMEASURE(0.2),$);\n"
+      "#73=IFCPROPERTYSINGLEVALUE('Slope',$,IFCPLANEANGLEMEASURE(0.5),$);\n"
+      "#74=IFCPROPERTYSINGLEVALUE('Label',$,IFCLABEL('x'),$);\n"
+      "#75=IFCPROPERTYSINGLEVALUE('U',$,IFCTHERMALTRANSMITTANCEMEASURE(0.24),#76);\n"
+      "#76=IFCDERIVEDUNIT((#77,#78,#79),.THERMALTRANSMITTANCEUNIT.,$);\n"
+      "#77=IFCDERIVEDUNITELEMENT(#80,1);\n#78=IFCDERIVEDUNITELEMENT(#4,-2);\n#79=IFCDERIVEDUNITELEMENT(#81,-1);\n"
+      "#80=IFCSIUNIT(*,.POWERUNIT.,$,.WATT.);\n#81=IFCSIUNIT(*,.THERMODYNAMICTEMPERATUREUNIT.,$,.KELVIN.);\n"
+      "#85=IFCPROPERTYSINGLEVALUE('Angle',$,IFCPLANEANGLEMEASURE(30.),#86);\n"
+      "#86=IFCCONVERSIONBASEDUNIT(#87,.PLANEANGLEUNIT.,'DEGREE',#88);\n"
+      "#87=IFCDIMENSIONALEXPONENTS(0,0,0,0,0,0,0);\n#88=IFCMEASUREWITHUNIT(IFCPLANEANGLEMEASURE(0.0174533),#5);\n"
+      // A derived unit with an exponent no unit has, and one made of itself.
+      "#89=IFCPROPERTYSINGLEVALUE('Odd',$,IFCTHERMALTRANSMITTANCEMEASURE(1.),#90);\n"
+      "#90=IFCDERIVEDUNIT((#91,#92),.THERMALTRANSMITTANCEUNIT.,$);\n#91=IFCDERIVEDUNITELEMENT(#80,1.0E300);\n"
+      "#92=IFCDERIVEDUNITELEMENT(#90,1);\n");
+  HxSkIfcImportParams params;
+  params.setNeedPXMTree(true);
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(path, params, result);
+  ASSERT_FALSE(db.isNull());
+  const auto storages = db.openObject()->getPXMTreeStorages();
+  ASSERT_EQ(storages.size(), 1u);
+  const auto proxy =
+      findNode(storages.front().openObject()->getModelTree()->getRootNode(), "IfcBuildingElementProxy proxy");
+  ASSERT_TRUE(proxy);
+  const struct
+  {
+    const char* section;
+    const char* name;
+    const char* value;
+    const wchar_t* unit;
+  } cases[] = {
+      {"Qto_ProxyBaseQuantities", "Length", "2.5", L"m"},
+      {"Qto_ProxyBaseQuantities", "Area", "6", L"mm\u00b2"},
+      {"Qto_ProxyBaseQuantities", "Count", "3", L""},
+      {"Pset_Custom", "Width", "0.2", L"m"},
+      {"Pset_Custom", "Slope", "0.5", L"rad"},
+      {"Pset_Custom", "Label", "x", L""},
+      {"Pset_Custom", "U", "0.24", L"W\u00b7m\u207b\u00b2\u00b7K\u207b\u00b9"},
+      {"Pset_Custom", "Angle", "30", L"\u00b0"},
+      {"Pset_Custom", "Odd", "1", L""},
+  };
+  for (const auto& c : cases) {
+    const PropertyInfo* found = nullptr;
+    for (const PropertyInfo& p : proxy->properties())
+      if (narrow(p.sectionName) == c.section && narrow(p.name) == c.name)
+        found = &p;
+    ASSERT_NE(found, nullptr) << c.name;
+    EXPECT_EQ(narrow(found->value.toString()), c.value) << c.name;
+    EXPECT_EQ(std::wstring(found->unit.c_str()), std::wstring(c.unit)) << c.name;
+  }
+  // Without the other properties collected, the instance is still named.
+  EXPECT_EQ(propertyText(proxy, "General", "Instance"), "40");
+  EXPECT_EQ(propertyText(proxy, "General", "GlobalId"), "(none)");
+  std::filesystem::remove(path);
 }
 
 TEST_F(IfcImport, NoTreeUnlessAsked)

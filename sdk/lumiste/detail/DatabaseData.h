@@ -20,6 +20,7 @@ struct DatabaseData
   // What an import that answered eHxSkImportedWithWarnings left out, one sentence per
   // line; empty otherwise.
   std::wstring importWarnings;
+  std::wstring lengthUnit; // the symbol of the source's length unit, as an importer gave it
   // How a scene stream was opened.
   bool multithreadedOpen = false;
   bool partiallyOpened = false;

@@ -518,10 +518,14 @@ void DeviceRenderer::text(const DisplayBatch& batch)
   const float* p = batch.positions.data();
   const HxGeVector3d along(p[3] - p[0], p[4] - p[1], p[5] - p[2]);
   const HxGeVector3d up(p[6] - p[0], p[7] - p[1], p[8] - p[2]);
-  const HxGeVector3d normal = along.crossProduct(up);
+  // The render module hangs a glyph's cell from its position along normal x direction, the
+  // atlas's first row (the glyph's top) at the position: the cell starts at the top of the
+  // letters and the normal is the one that turns the direction downwards.
+  const HxGeVector3d normal = up.crossProduct(along);
+  const float top[3] = {float(p[0] + up.x), float(p[1] + up.y), float(p[2] + up.z)};
   const float direction[3] = {float(along.x), float(along.y), float(along.z)};
   const float normalWords[3] = {float(normal.x), float(normal.y), float(normal.z)};
-  m_factory->text(p, direction, normalWords, float(up.length()), batch.text.c_str(), batch.typeface.c_str());
+  m_factory->text(top, direction, normalWords, float(up.length()), batch.text.c_str(), batch.typeface.c_str());
 }
 
 bool DeviceRenderer::texturedTriangles(std::uint64_t metafileId, const DisplayBatch& batch)

@@ -1168,6 +1168,43 @@ TEST_P(DeviceDrawTest, TextShowsInItsColourInsideItsBoxOnlyAndEachStringInItsOwn
   EXPECT_EQ(greenMask(outside), lo);
 }
 
+// Letters stand upright on their baseline: an "L" has its foot at the bottom and a "T" its
+// bar at the top, in both kinds of drawing.
+TEST_P(DeviceDrawTest, LettersStandUprightOnTheirBaseline)
+{
+  const HxSkGeometryDataId text = greenHiFacingTheViewer(20.0);
+  const auto isGreen = [](const Pixel& p) { return p[1] > 100 && p[0] < p[1] / 2 && p[2] < p[1] / 2; };
+  // The green pixels of each row, top row first, from the first row that has any.
+  const auto rows = [&] {
+    std::vector<unsigned> counts;
+    for (unsigned y = 0; y < kSize; ++y) {
+      unsigned n = 0;
+      for (unsigned x = 0; x < kSize; ++x)
+        n += isGreen(pixel(x, y)) ? 1 : 0;
+      if (n > 0 || !counts.empty())
+        counts.push_back(n);
+    }
+    while (!counts.empty() && counts.back() == 0)
+      counts.pop_back();
+    return counts;
+  };
+  const struct
+  {
+    const wchar_t* letter;
+    bool wideAtTop;
+  } cases[] = {{L"L", false}, {L"T", true}};
+  for (const auto mode : {HxSkGsView::kWireframe, HxSkGsView::kGouraudShaded})
+    for (const auto& c : cases) {
+      view.openObject(HxSk::kForWrite)->setRenderMode(mode);
+      text.openAsText(HxSk::kForWrite)->setString(c.letter);
+      draw();
+      const std::vector<unsigned> counts = rows();
+      ASSERT_GE(counts.size(), 6u) << mode;
+      const unsigned top = counts[0] + counts[1], bottom = counts[counts.size() - 1] + counts[counts.size() - 2];
+      EXPECT_EQ(top > bottom, c.wideAtTop) << "mode " << mode << ": top " << top << ", bottom " << bottom;
+    }
+}
+
 // "HI" 12 pixels tall facing the viewer on the baseline at view row 40: left-aligned from
 // x -0.25 its cells span view pixels 8 .. 32. Right- and centre-aligned strings whose
 // alignment points are those cells' end and centre show the same letters in the same place,

@@ -372,6 +372,20 @@ void HxSkUICollideDragger::copyIntoCollideModel(const HxSkSelectionItem& item, c
   m_sideACopies->append(copy, HxSkSubItemPath{{copy}, {}, {}});
 }
 
+void HxSkUICollideDragger::showSourcesAsTheyAre(bool own)
+{
+  for (const auto& [entity, ownStyle] : m_xrayEntities) {
+    HxSkResult result = eHxSkOk;
+    if (auto e = entity.openObject(HxSk::kForWrite, &result))
+      e->setVisualStyle(own ? ownStyle : m_xrayStyleId);
+  }
+  for (const auto& [geometry, transparency] : m_transparentGeometries) {
+    HxSkResult result = eHxSkOk;
+    if (auto g = geometry.openObject(HxSk::kForWrite, &result))
+      g->setTransparency(own ? transparency : kSourceTransparency);
+  }
+}
+
 void HxSkUICollideDragger::makeSourceTransparent(const HxSkGeometryDataId& geometry)
 {
   auto g = geometry.openObject(HxSk::kForWrite);

@@ -45,6 +45,10 @@ public:
   // Whether a touched item of side B is highlighted: not a light, not a source of side A.
   bool needHighlight(const HxSkSelectionItem& item) const;
 
+  // While the model is written or exported, side A's sources take back their own styles and
+  // transparencies (true), and the tool's see-through look returns afterwards (false).
+  void showSourcesAsTheyAre(bool own);
+
   // Whether the entity, or a sub-entity inside it, holds a shell shown with its faces.
   bool hasShell(const HxSkEntityId& entity) const;
   void setVisualStylesToEntity(const HxSkEntityId& entity, const HxSkVisualStyleId& style);

@@ -21,6 +21,7 @@ void HxSkUIMeasureText::init(const HxSkModelId& model, const HxSkGsViewId& view,
   if (model.isNull())
     return;
   HxSkUIBaseMeasureObject::init(model, view, options);
+  m_unit = QString::fromStdWString(model.openObject()->getDatabase().openObject()->getLengthUnit().c_str());
   // One style for every measurement's text; it stays in the database for the next one.
   if (m_textStyleId.isNull()) {
     auto database = model.openObject()->getDatabase().openObject(HxSk::kForWrite);
@@ -51,6 +52,8 @@ void HxSkUIMeasureText::setPoints(const HxGePoint3d* first, const HxGePoint3d* s
   if (!first || !second || m_geometryId.isNull())
     return;
   m_text = QString::asprintf("%.3f", first->distanceTo(*second));
+  if (!m_unit.isEmpty())
+    m_text += QLatin1Char(' ') + m_unit;
   m_position = HxGePoint3d((first->x + second->x) / 2, (first->y + second->y) / 2, (first->z + second->z) / 2);
   auto text = m_geometryId.openAsText(HxSk::kForWrite);
   text->setString(HxString(m_text.toStdWString().c_str()));
@@ -70,12 +73,17 @@ void HxSkUIMeasureText::update(const HxSkGsViewId& view)
   fitBox(view);
 }
 
-// A text that does not turn with the model: it lies in the screen's plane, along its x axis.
+// A text that does not turn with the model: it lies in the screen's plane, reading along
+// the screen's x axis with its letters upright. The axes come from the view's own device
+// mapping (device y grows downwards), so that no convention of eye coordinates can turn the
+// letters over or mirror them.
 void HxSkUIMeasureText::faceTheScreen(const HxSkGsViewId& view, double size)
 {
-  const HxGeMatrix3d eyeToWorld = view.openObject()->eyeToWorldMatrix();
-  const HxGeVector3d normal = eyeToWorld.transformVector(HxGeVector3d::kZAxis).normal();
-  const HxGeVector3d screenX = eyeToWorld.transformVector(HxGeVector3d::kXAxis).normal();
+  constexpr double kStep = 100.0;
+  const HxGePoint3d origin = toWorldPoint(view, 0, 0);
+  const HxGeVector3d screenX = (toWorldPoint(view, kStep, 0) - origin).normal();
+  const HxGeVector3d screenUp = (origin - toWorldPoint(view, 0, kStep)).normal();
+  const HxGeVector3d normal = screenX.crossProduct(screenUp).normal();
   const HxGeVector3d start = normal.perpVector().normal();
   const double rotation = std::atan2(start.crossProduct(screenX).dotProduct(normal), start.dotProduct(screenX));
   auto text = m_geometryId.openAsText(HxSk::kForWrite);

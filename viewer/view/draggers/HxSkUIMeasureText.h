@@ -12,7 +12,7 @@ public:
   void init(const HxSkModelId& model, const HxSkGsViewId& view, HxSkUISnapOptions* options) override;
   void setPoints(const HxGePoint3d* first, const HxGePoint3d* second) override;
 
-  // The distance as shown: three decimals, no unit.
+  // The distance as shown: three decimals, then the model's length unit when it has one.
   const QString& text() const { return m_text; }
   const HxGePoint3d& position() const { return m_position; }
 
@@ -23,5 +23,6 @@ private:
   HxSkTextStyleId m_textStyleId;
   HxSkGeometryDataId m_boxId;
   QString m_text;
+  QString m_unit; // the symbol of the database's length unit, or empty
   HxGePoint3d m_position;
 };

@@ -5,6 +5,8 @@
 #include "view/draggers/HxSkUIMeasureText.h"
 #include "view/draggers/HxSkUISnapPoint.h"
 
+#include "app/ViewerSettings.h"
+
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
@@ -17,6 +19,11 @@
 #include <QMessageBox>
 
 #include <algorithm>
+
+namespace {
+// Set once the user let measurements change a model's selectability to geometries.
+const char* const kSelectabilityAgreedKey = "settings/measure/geometry_selectability_agreed";
+} // namespace
 
 HxSkUIMeasurementDragger::HxSkUIMeasurementDragger(HxSkGsDeviceId device, HxSkModelId draggersModel, const HxSkModelId&,
                                                    HxSkUIBaseView* view)
@@ -199,7 +206,8 @@ bool HxSkUIMeasurementDragger::checkSelectability()
     HxSkSelectabilityDef selectability = model->getSelectability();
     if ((!name.isEmpty() && name.c_str()[0] == L'$') || selectability.getGeometries())
       continue;
-    if (!agreed && !askForGeometrySelectability())
+    if (!agreed && !ViewerSettings().value(QLatin1String(kSelectabilityAgreedKey)).toBool() &&
+        !askForGeometrySelectability())
       return false;
     agreed = true;
     selectability.setGeometries(true);
@@ -217,8 +225,11 @@ bool HxSkUIMeasurementDragger::askForGeometrySelectability()
   box.setInformativeText(
       QCoreApplication::translate("HxSkUIMeasurementDragger", "Do you want to change selectability?"));
   box.setDefaultButton(QMessageBox::Ok);
-  if (box.exec() == QMessageBox::Ok)
+  if (box.exec() == QMessageBox::Ok) {
+    // The answer holds for every later measurement, in this document and the next.
+    ViewerSettings().setValue(QLatin1String(kSelectabilityAgreedKey), true);
     return true;
+  }
   if (m_pView)
     QCoreApplication::postEvent(m_pView,
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), false, 1));

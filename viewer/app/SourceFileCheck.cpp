@@ -1,0 +1,51 @@
+#include "app/SourceFileCheck.h"
+
+#include "app/FileLoadTaskImpl.h"
+#include "lumiste/HxSkResult.h"
+#include "params/import/ImportFormat.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace SourceFileCheck {
+namespace {
+
+// A STEP physical file opens with its keyword; a byte-order mark, a comment or blank lines
+// may come first.
+bool startsAsStepFile(QFile& file)
+{
+  QByteArray head = file.read(4096);
+  if (head.startsWith("\xEF\xBB\xBF"))
+    head.remove(0, 3);
+  for (;;) {
+    head = head.trimmed();
+    if (!head.startsWith("/*"))
+      break;
+    const int end = head.indexOf("*/");
+    if (end < 0)
+      return false;
+    head = head.mid(end + 2);
+  }
+  return head.startsWith("ISO-10303-21");
+}
+
+} // namespace
+
+QString problemWith(const QString& path, const ImportFormat& format)
+{
+  if (format.family != ImportFormat::Family::Ifc)
+    return QString();
+  const QFileInfo info(path);
+  if (!info.exists())
+    return FileLoadTaskImpl::failureText(eHxSkCantOpenFile, path, QStringLiteral("the file does not exist"));
+  QFile file(path);
+  // Only a plain file is read: a folder or a pipe is refused as one that cannot be read.
+  if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    return FileLoadTaskImpl::failureText(eHxSkCantOpenFile, path, QStringLiteral("the file cannot be read"));
+  if (!startsAsStepFile(file))
+    return FileLoadTaskImpl::failureText(eHxSkDamagedFile, path,
+                                         QStringLiteral("it is not an IFC file (no ISO-10303-21 at its start)"));
+  return QString();
+}
+
+} // namespace SourceFileCheck
