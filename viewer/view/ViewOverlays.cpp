@@ -51,6 +51,54 @@ QPointF cubeCentre(const QSize& size)
   return QPointF(size.width() - kCornerMargin - kCubeHalf * 1.8, kCornerMargin + kCubeHalf * 1.8);
 }
 
+// The share of a face's half width, at each of its borders, that stands for the edge there.
+constexpr double kEdgeBand = 0.36;
+// A face this square to the screen shows no other face: the arrows beside it lead on.
+constexpr double kFaceOn = 0.999;
+
+// Where a point lies on a face, in the face's own coordinates along u and v (-1 to 1 on it).
+QPointF onFace(const QPointF& at, const QSize& size, const HxGeMatrix3d& worldToEye, const CubeFace& face)
+{
+  const QPointF u = onScreen(worldToEye, face.u, kCubeHalf), v = onScreen(worldToEye, face.v, kCubeHalf);
+  const QPointF d = at - (cubeCentre(size) + onScreen(worldToEye, face.normal, kCubeHalf));
+  const double det = u.x() * v.y() - u.y() * v.x();
+  if (std::abs(det) < 1e-9)
+    return QPointF(0, 0);
+  return QPointF((d.x() * v.y() - d.y() * v.x()) / det, (u.x() * d.y() - u.y() * d.x()) / det);
+}
+
+// -1, 0 or 1: the border band a face coordinate lies in, or none.
+int band(double coordinate)
+{
+  return coordinate > 1.0 - kEdgeBand ? 1 : coordinate < kEdgeBand - 1.0 ? -1 : 0;
+}
+
+// The arrows beside a face seen face-on, each with the neighbouring face it turns to.
+std::vector<std::pair<QPolygonF, HxGeVector3d>> neighbourArrows(const QSize& size, const HxGeMatrix3d& worldToEye,
+                                                                const CubeFace& face)
+{
+  std::vector<std::pair<QPolygonF, HxGeVector3d>> arrows;
+  const QPointF centre = cubeCentre(size);
+  for (const HxGeVector3d& towards : {face.u, face.u * -1.0, face.v, face.v * -1.0}) {
+    const QPointF along = onScreen(worldToEye, towards, 1.0);
+    const QPointF across(-along.y(), along.x());
+    const QPointF base = centre + along * (kCubeHalf + 5);
+    QPolygonF arrow;
+    arrow << base + across * 8 << centre + along * (kCubeHalf + 14) << base - across * 8;
+    arrows.emplace_back(arrow, towards);
+  }
+  return arrows;
+}
+
+// The face seen face-on, or null.
+const CubeFace* faceOn(const HxGeMatrix3d& worldToEye)
+{
+  for (const CubeFace& face : kFaces)
+    if (depthOf(worldToEye, face.normal) > kFaceOn)
+      return &face;
+  return nullptr;
+}
+
 // The faces that look at the camera, farthest first, each with its outline on the screen.
 std::vector<std::pair<const CubeFace*, QPolygonF>> visibleFaces(const QSize& size, const HxGeMatrix3d& worldToEye)
 {
@@ -125,16 +173,54 @@ void ViewOverlays::paintCube(QPainter& painter, const QSize& size, const HxGeMat
   font.setPixelSize(9);
   font.setBold(true);
   painter.setFont(font);
+  const QPointF centre = cubeCentre(size);
   for (const auto& [face, outline] : visibleFaces(size, worldToEye)) {
     const double facing = depthOf(worldToEye, face->normal);
     painter.setPen(QPen(QColor(0x36, 0x3b, 0x63), 1.2));
     painter.setBrush(QColor(200, 210, 230).lighter(100 + int(20 * facing)));
     painter.drawPolygon(outline);
+    // The face's middle, apart from the bands of its edges and corners.
+    const double inner = 1.0 - kEdgeBand;
+    QPolygonF middle;
+    for (const auto& [a, b] : {std::pair{-1, -1}, std::pair{1, -1}, std::pair{1, 1}, std::pair{-1, 1}})
+      middle << centre + onScreen(worldToEye, face->normal + face->u * (a * inner) + face->v * (b * inner), kCubeHalf);
+    painter.setPen(QPen(QColor(0x36, 0x3b, 0x63, 90), 0.8));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(middle);
     if (facing > 0.35) {
       painter.setPen(QColor(0x36, 0x3b, 0x63));
       painter.drawText(outline.boundingRect(), Qt::AlignCenter, QLatin1String(face->label));
     }
   }
+  if (const CubeFace* face = faceOn(worldToEye)) {
+    painter.setPen(QPen(QColor(0x36, 0x3b, 0x63), 1.0));
+    painter.setBrush(QColor(200, 210, 230));
+    for (const auto& arrow : neighbourArrows(size, worldToEye, *face))
+      painter.drawPolygon(arrow.first);
+  }
+}
+
+bool ViewOverlays::cubeViewAt(const QPoint& at, const QSize& size, const HxGeMatrix3d& worldToEye,
+                              HxGeVector3d& toCamera) const
+{
+  HxGeVector3d normal;
+  if (cubeFaceAt(at, size, worldToEye, normal)) {
+    for (const CubeFace& face : kFaces)
+      if (face.normal == normal) {
+        const QPointF where = onFace(at, size, worldToEye, face);
+        toCamera = face.normal + face.u * band(where.x()) + face.v * band(where.y());
+        return true;
+      }
+  }
+  if (!m_showViewCube || !hasRoom(size))
+    return false;
+  if (const CubeFace* face = faceOn(worldToEye))
+    for (const auto& [arrow, towards] : neighbourArrows(size, worldToEye, *face))
+      if (arrow.containsPoint(at, Qt::OddEvenFill)) {
+        toCamera = towards;
+        return true;
+      }
+  return false;
 }
 
 bool ViewOverlays::cubeFaceAt(const QPoint& at, const QSize& size, const HxGeMatrix3d& worldToEye,
