@@ -14,8 +14,10 @@
 #include "lumiste/HxSkSelectionSet.h"
 #include "view/HxSkUIBaseView.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <algorithm>
@@ -333,6 +335,14 @@ TEST_F(ViewWidgetFirstUseTest, ACornerOfTheViewCubeGivesAnIsometricView)
   // Face-on, the top face's corner towards the front right gives the view from there.
   const auto corner = pointsFor({1, -1, 1});
   ASSERT_GT(corner.first, 10) << "a corner of the face-on cube to click";
+  const QPoint cornerPixel = view->toDevicePixels(corner.second);
+  const QColor plain = frame(view).pixelColor(cornerPixel);
+  QMouseEvent move(QEvent::MouseMove, QPointF(corner.second), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &move);
+  const QColor hovered = frame(view).pixelColor(cornerPixel);
+  EXPECT_GT(hovered.blue() - hovered.red(), plain.blue() - plain.red() + 40)
+      << "the corner under the mouse is highlighted: " << plain.name().toStdString() << " then "
+      << hovered.name().toStdString();
   clickAndWait(corner.second);
   const HxGeVector3d iso = looking();
   const double third = -1.0 / std::sqrt(3.0);

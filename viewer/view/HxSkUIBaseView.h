@@ -296,6 +296,7 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
 private:
   void pushOptions();
@@ -317,6 +318,8 @@ private:
   void paintOverlays();
   // A press on the view cube turns the camera to the face's standard view; false elsewhere.
   bool pressViewCube(const QPoint& at);
+  // Highlights the cube's part under the mouse, or none.
+  void hoverViewCube(const QPoint& at);
 
   HxSkDatabaseId m_database;
   HxSkGsDeviceId m_device;

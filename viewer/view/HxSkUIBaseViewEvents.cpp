@@ -96,6 +96,18 @@ bool HxSkUIBaseView::pressViewCube(const QPoint& at)
   return true;
 }
 
+void HxSkUIBaseView::hoverViewCube(const QPoint& at)
+{
+  HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
+  HxGeVector3d toCamera;
+  const bool hovering = view && m_overlays.cubeViewAt(at, size(), view->worldToEyeMatrix(), toCamera);
+  if (hovering == m_overlays.m_hovering && (!hovering || toCamera == m_overlays.m_hoveredView))
+    return;
+  m_overlays.m_hovering = hovering;
+  m_overlays.m_hoveredView = toCamera;
+  update();
+}
+
 void HxSkUIBaseView::turnToStandardView(const HxGeVector3d& toCamera)
 {
   HxSkExtendedView* extended = getActiveSkExtendedView();
@@ -294,12 +306,20 @@ void HxSkUIBaseView::mousePressEvent(QMouseEvent* event)
 void HxSkUIBaseView::mouseMoveEvent(QMouseEvent* event)
 {
   m_eventModifiers = event->modifiers();
+  if (event->buttons() == Qt::NoButton)
+    ErrorText::guard(this, [&] { hoverViewCube(event->localPos().toPoint()); });
   const QPoint at = toDevicePixels(event->localPos());
   const int x = at.x(), y = at.y();
   runDragger([&](HxSkDragger& dragger) {
     const bool held = event->buttons() & (Qt::LeftButton | Qt::MiddleButton);
     return held || dragger.needsFreeDrag() ? dragger.drag(x, y) : 0u;
   });
+}
+
+void HxSkUIBaseView::leaveEvent(QEvent* event)
+{
+  ErrorText::guard(this, [&] { hoverViewCube(QPoint(-1, -1)); });
+  QGLWidget::leaveEvent(event);
 }
 
 void HxSkUIBaseView::mouseReleaseEvent(QMouseEvent* event)

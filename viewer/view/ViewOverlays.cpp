@@ -90,6 +90,22 @@ std::vector<std::pair<QPolygonF, HxGeVector3d>> neighbourArrows(const QSize& siz
   return arrows;
 }
 
+// The part of a face that stands for a standard view, as a range of its coordinates: a
+// face's middle, a band along one of its borders or a square at one of its corners.
+QPolygonF facePart(const QSize& size, const HxGeMatrix3d& worldToEye, const CubeFace& face, int alongU, int alongV)
+{
+  const auto range = [](int side) {
+    const double inner = 1.0 - kEdgeBand;
+    return side == 0 ? std::pair{-inner, inner} : side > 0 ? std::pair{inner, 1.0} : std::pair{-1.0, -inner};
+  };
+  const auto [a0, a1] = range(alongU);
+  const auto [b0, b1] = range(alongV);
+  QPolygonF part;
+  for (const auto& [a, b] : {std::pair{a0, b0}, std::pair{a1, b0}, std::pair{a1, b1}, std::pair{a0, b1}})
+    part << cubeCentre(size) + onScreen(worldToEye, face.normal + face.u * a + face.v * b, kCubeHalf);
+  return part;
+}
+
 // The face seen face-on, or null.
 const CubeFace* faceOn(const HxGeMatrix3d& worldToEye)
 {
@@ -187,6 +203,15 @@ void ViewOverlays::paintCube(QPainter& painter, const QSize& size, const HxGeMat
     painter.setPen(QPen(QColor(0x36, 0x3b, 0x63, 90), 0.8));
     painter.setBrush(Qt::NoBrush);
     painter.drawPolygon(middle);
+    // The hovered view's part of this face, when it has one.
+    const HxGeVector3d& hovered = m_hoveredView;
+    const int alongU = int(hovered.dotProduct(face->u)), alongV = int(hovered.dotProduct(face->v));
+    if (m_hovering && hovered.dotProduct(face->normal) == 1.0 &&
+        hovered == face->normal + face->u * alongU + face->v * alongV) {
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(QColor(90, 150, 230, 170));
+      painter.drawPolygon(facePart(size, worldToEye, *face, alongU, alongV));
+    }
     if (facing > 0.35) {
       painter.setPen(QColor(0x36, 0x3b, 0x63));
       painter.drawText(outline.boundingRect(), Qt::AlignCenter, QLatin1String(face->label));
@@ -194,9 +219,10 @@ void ViewOverlays::paintCube(QPainter& painter, const QSize& size, const HxGeMat
   }
   if (const CubeFace* face = faceOn(worldToEye)) {
     painter.setPen(QPen(QColor(0x36, 0x3b, 0x63), 1.0));
-    painter.setBrush(QColor(200, 210, 230));
-    for (const auto& arrow : neighbourArrows(size, worldToEye, *face))
-      painter.drawPolygon(arrow.first);
+    for (const auto& [arrow, towards] : neighbourArrows(size, worldToEye, *face)) {
+      painter.setBrush(m_hovering && m_hoveredView == towards ? QColor(90, 150, 230) : QColor(200, 210, 230));
+      painter.drawPolygon(arrow);
+    }
   }
 }
 

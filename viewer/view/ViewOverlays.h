@@ -21,6 +21,9 @@ public:
   bool m_showWcs = true;
   bool m_showViewCube = true;
   bool m_showFps = true;
+  // The cube's part under the mouse, drawn highlighted: the standard view it stands for.
+  bool m_hovering = false;
+  HxGeVector3d m_hoveredView;
 
   void paint(QPainter& painter, const QSize& size, const HxGeMatrix3d& worldToEye, double framesPerSecond) const;
 
