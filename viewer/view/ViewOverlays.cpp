@@ -189,20 +189,15 @@ void ViewOverlays::paintCube(QPainter& painter, const QSize& size, const HxGeMat
   font.setPixelSize(9);
   font.setBold(true);
   painter.setFont(font);
-  const QPointF centre = cubeCentre(size);
   for (const auto& [face, outline] : visibleFaces(size, worldToEye)) {
     const double facing = depthOf(worldToEye, face->normal);
     painter.setPen(QPen(QColor(0x36, 0x3b, 0x63), 1.2));
     painter.setBrush(QColor(200, 210, 230).lighter(100 + int(20 * facing)));
     painter.drawPolygon(outline);
     // The face's middle, apart from the bands of its edges and corners.
-    const double inner = 1.0 - kEdgeBand;
-    QPolygonF middle;
-    for (const auto& [a, b] : {std::pair{-1, -1}, std::pair{1, -1}, std::pair{1, 1}, std::pair{-1, 1}})
-      middle << centre + onScreen(worldToEye, face->normal + face->u * (a * inner) + face->v * (b * inner), kCubeHalf);
     painter.setPen(QPen(QColor(0x36, 0x3b, 0x63, 90), 0.8));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPolygon(middle);
+    painter.drawPolygon(facePart(size, worldToEye, *face, 0, 0));
     // The hovered view's part of this face, when it has one.
     const HxGeVector3d& hovered = m_hoveredView;
     const int alongU = int(hovered.dotProduct(face->u)), alongV = int(hovered.dotProduct(face->v));
