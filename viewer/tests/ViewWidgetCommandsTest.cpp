@@ -627,16 +627,21 @@ TEST_F(ViewWidgetCommandsTest, AxesViewCubeAndFrameRateShowByDefaultAndTheCubeTu
   EXPECT_GT(inkPixels(shown.copy(0, h - 100, 100, 100)), 50) << "the axes";
   EXPECT_GT(inkPixels(shown.copy(0, 0, 100, 36)), 50) << "the frame rate";
 
-  // A click on the cube's top face looks down on the model, framed.
+  // A click on the middle of the cube's top face looks down on the model, framed.
   const HxGeMatrix3d worldToEye = view->getActiveSkViewId().openObject()->worldToEyeMatrix();
-  QPoint top(-1, -1);
-  for (int y = 0; y < 120 && top.x() < 0; ++y)
-    for (int x = w - 120; x < w && top.x() < 0; ++x) {
-      HxGeVector3d normal;
-      if (view->overlays().cubeFaceAt(QPoint(x, y), view->size(), worldToEye, normal) && normal.z > 0.5)
-        top = QPoint(x + 2, y + 2);
+  QPointF sum;
+  int count = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = w - 120; x < w; ++x) {
+      HxGeVector3d toCamera;
+      if (view->overlays().cubeViewAt(QPoint(x, y), view->size(), worldToEye, toCamera) &&
+          toCamera == HxGeVector3d(0, 0, 1)) {
+        sum += QPointF(x, y);
+        ++count;
+      }
     }
-  ASSERT_GE(top.x(), 0);
+  ASSERT_GT(count, 0);
+  const QPoint top = (sum / count).toPoint();
   QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, top);
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {

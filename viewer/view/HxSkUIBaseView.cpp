@@ -190,8 +190,21 @@ void HxSkUIBaseView::updateDeviceRect()
 {
   if (!m_deviceSetUp)
     return;
+  // Cut, not rounded, as Qt sizes the GL widget's surface (resizeGL, grabFrameBuffer).
+  const qreal ratio = devicePixelRatioF();
+  const int w = int(width() * ratio), h = int(height() * ratio);
   for (const HxSkGsViewId& id : openDevice()->getViews())
-    id.openObject(HxSk::kForWrite)->setDeviceRect(HxSkDCRect(0, width(), 0, height()));
+    id.openObject(HxSk::kForWrite)->setDeviceRect(HxSkDCRect(0, w, 0, h));
+}
+
+QPoint HxSkUIBaseView::toDevicePixels(const QPointF& widgetPoint) const
+{
+  return (widgetPoint * devicePixelRatioF()).toPoint();
+}
+
+QPoint HxSkUIBaseView::toWidgetPoint(int deviceX, int deviceY) const
+{
+  return (QPointF(deviceX, deviceY) / devicePixelRatioF()).toPoint();
 }
 
 void HxSkUIBaseView::pushOptions()

@@ -89,6 +89,14 @@ public:
   const HxSkUIAppearanceOptions& appearanceOptions() const { return m_appearance; }
   // The axes, view cube and frame rate drawn over the frame, switched by the general options.
   const ViewOverlays& overlays() const { return m_overlays; }
+  // Turns the camera to look at the model's middle from that side (a direction from the
+  // target to the camera), the model framed; animated when the general options say so.
+  void turnToStandardView(const HxGeVector3d& toCamera);
+
+  // The device, its views and draggers count in the GL surface's pixels, which a high-DPI
+  // screen makes more than the widget's: a widget point in device pixels, and back.
+  QPoint toDevicePixels(const QPointF& widgetPoint) const;
+  QPoint toWidgetPoint(int deviceX, int deviceY) const;
 
   // Sets up the device now (the first paint does it otherwise).
   void setupDevice();
@@ -288,6 +296,7 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
 private:
   void pushOptions();
@@ -309,6 +318,8 @@ private:
   void paintOverlays();
   // A press on the view cube turns the camera to the face's standard view; false elsewhere.
   bool pressViewCube(const QPoint& at);
+  // Highlights the cube's part under the mouse, or none.
+  void hoverViewCube(const QPoint& at);
 
   HxSkDatabaseId m_database;
   HxSkGsDeviceId m_device;

@@ -88,17 +88,52 @@ void HxSkUIBaseView::paintOverlays()
 bool HxSkUIBaseView::pressViewCube(const QPoint& at)
 {
   HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
-  HxGeVector3d normal;
-  if (!view || !m_overlays.cubeFaceAt(at, size(), view->worldToEyeMatrix(), normal))
+  HxGeVector3d toCamera;
+  if (!view || !m_overlays.cubeViewAt(at, size(), view->worldToEyeMatrix(), toCamera))
     return false;
-  const double distance = (view->position() - view->target()).length();
-  const HxGeVector3d up = std::abs(normal.z) > 0.5 ? HxGeVector3d::kYAxis : HxGeVector3d::kZAxis;
-  view->setView(view->target() + normal * distance, view->target(), up, view->fieldWidth(), view->fieldHeight());
   view.release();
-  zoomExtents();
-  if (m_dragger)
-    applyFlags(m_dragger->notifyAboutViewChange(HxSkDragger::kPresetView));
+  turnToStandardView(toCamera);
   return true;
+}
+
+void HxSkUIBaseView::hoverViewCube(const QPoint& at)
+{
+  HxSkSmartPtr<HxSkGsView> view = getActiveSkViewPtr();
+  HxGeVector3d toCamera;
+  const bool hovering = view && m_overlays.cubeViewAt(at, size(), view->worldToEyeMatrix(), toCamera);
+  if (hovering == m_overlays.m_hovering && (!hovering || toCamera == m_overlays.m_hoveredView))
+    return;
+  m_overlays.m_hovering = hovering;
+  m_overlays.m_hoveredView = toCamera;
+  update();
+}
+
+void HxSkUIBaseView::turnToStandardView(const HxGeVector3d& toCamera)
+{
+  HxSkExtendedView* extended = getActiveSkExtendedView();
+  if (!extended || toCamera.isZeroLength())
+    return;
+  // The end camera is found by framing the model from the new side at once; the camera then
+  // goes back and moves there, animated when the options ask for it.
+  const HxSkCamera from = extended->getCamera();
+  const HxGeVector3d direction = toCamera.normal();
+  // Straight up or down the screen's up is north; from any other side it is the world's up.
+  const bool vertical = std::hypot(direction.x, direction.y) < 1e-9;
+  const double distance = std::max((from.position - from.target).length(), 1e-9);
+  extended->setupCamera(from.target + direction * distance, from.target,
+                        vertical ? HxGeVector3d::kYAxis : HxGeVector3d::kZAxis, from.fieldWidth, from.fieldHeight,
+                        from.projection);
+  extended->zoomToExtents(framedExtents(), false);
+  const HxSkCamera to = extended->getCamera();
+  const bool animate = m_general.m_useAnimation;
+  if (animate)
+    extended->setupCamera(from.position, from.target, from.up, from.fieldWidth, from.fieldHeight, from.projection);
+  extended->setupCamera(to.position, to.target, to.up, to.fieldWidth, to.fieldHeight, to.projection, animate);
+  if (animate)
+    startAnimation(extended->getAnimation());
+  else if (m_dragger)
+    applyFlags(m_dragger->notifyAboutViewChange(HxSkDragger::kPresetView));
+  update();
 }
 
 void HxSkUIBaseView::stepAnimation()
@@ -233,10 +268,11 @@ void HxSkUIBaseView::runZoomWindow()
 void HxSkUIBaseView::mousePressEvent(QMouseEvent* event)
 {
   m_eventModifiers = event->modifiers();
-  const int x = qRound(event->localPos().x()), y = qRound(event->localPos().y());
+  const QPoint at = toDevicePixels(event->localPos());
+  const int x = at.x(), y = at.y();
   bool onCube = false;
   if (event->button() == Qt::LeftButton)
-    ErrorText::guard(this, [&] { onCube = pressViewCube(QPoint(x, y)); });
+    ErrorText::guard(this, [&] { onCube = pressViewCube(event->localPos().toPoint()); });
   if (onCube)
     return;
   if (event->button() == Qt::LeftButton) {
@@ -270,17 +306,27 @@ void HxSkUIBaseView::mousePressEvent(QMouseEvent* event)
 void HxSkUIBaseView::mouseMoveEvent(QMouseEvent* event)
 {
   m_eventModifiers = event->modifiers();
-  const int x = qRound(event->localPos().x()), y = qRound(event->localPos().y());
+  if (event->buttons() == Qt::NoButton)
+    ErrorText::guard(this, [&] { hoverViewCube(event->localPos().toPoint()); });
+  const QPoint at = toDevicePixels(event->localPos());
+  const int x = at.x(), y = at.y();
   runDragger([&](HxSkDragger& dragger) {
     const bool held = event->buttons() & (Qt::LeftButton | Qt::MiddleButton);
     return held || dragger.needsFreeDrag() ? dragger.drag(x, y) : 0u;
   });
 }
 
+void HxSkUIBaseView::leaveEvent(QEvent* event)
+{
+  ErrorText::guard(this, [&] { hoverViewCube(QPoint(-1, -1)); });
+  QGLWidget::leaveEvent(event);
+}
+
 void HxSkUIBaseView::mouseReleaseEvent(QMouseEvent* event)
 {
   m_eventModifiers = event->modifiers();
-  const int x = qRound(event->localPos().x()), y = qRound(event->localPos().y());
+  const QPoint at = toDevicePixels(event->localPos());
+  const int x = at.x(), y = at.y();
   if (event->button() == Qt::LeftButton)
     runDragger([&](HxSkDragger& dragger) { return dragger.nextpointup(x, y); });
   else if (event->button() == Qt::MiddleButton && m_temporaryNavigation) {
@@ -331,7 +377,7 @@ void HxSkUIBaseView::wheelEvent(QWheelEvent* event)
     if (view.isNull())
       return;
     // Zoom about the point under the cursor: it stays where it is.
-    const QPointF at = event->position();
+    const QPointF at = event->position() * devicePixelRatioF();
     const HxGePoint3d before = view->deviceToWorld(at.x(), at.y());
     const double steps = event->angleDelta().y() / 120.0;
     view->zoom(std::pow(m_general.m_zoomStep > 0.0 ? m_general.m_zoomStep : 2.0, steps / 2.0));

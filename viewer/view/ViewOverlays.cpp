@@ -51,6 +51,70 @@ QPointF cubeCentre(const QSize& size)
   return QPointF(size.width() - kCornerMargin - kCubeHalf * 1.8, kCornerMargin + kCubeHalf * 1.8);
 }
 
+// The share of a face's half width, at each of its borders, that stands for the edge there.
+constexpr double kEdgeBand = 0.36;
+// A face this square to the screen shows no other face: the arrows beside it lead on.
+constexpr double kFaceOn = 0.999;
+
+// Where a point lies on a face, in the face's own coordinates along u and v (-1 to 1 on it).
+QPointF onFace(const QPointF& at, const QSize& size, const HxGeMatrix3d& worldToEye, const CubeFace& face)
+{
+  const QPointF u = onScreen(worldToEye, face.u, kCubeHalf), v = onScreen(worldToEye, face.v, kCubeHalf);
+  const QPointF d = at - (cubeCentre(size) + onScreen(worldToEye, face.normal, kCubeHalf));
+  const double det = u.x() * v.y() - u.y() * v.x();
+  if (std::abs(det) < 1e-9)
+    return QPointF(0, 0);
+  return QPointF((d.x() * v.y() - d.y() * v.x()) / det, (u.x() * d.y() - u.y() * d.x()) / det);
+}
+
+// -1, 0 or 1: the border band a face coordinate lies in, or none.
+int band(double coordinate)
+{
+  return coordinate > 1.0 - kEdgeBand ? 1 : coordinate < kEdgeBand - 1.0 ? -1 : 0;
+}
+
+// The arrows beside a face seen face-on, each with the neighbouring face it turns to.
+std::vector<std::pair<QPolygonF, HxGeVector3d>> neighbourArrows(const QSize& size, const HxGeMatrix3d& worldToEye,
+                                                                const CubeFace& face)
+{
+  std::vector<std::pair<QPolygonF, HxGeVector3d>> arrows;
+  const QPointF centre = cubeCentre(size);
+  for (const HxGeVector3d& towards : {face.u, face.u * -1.0, face.v, face.v * -1.0}) {
+    const QPointF along = onScreen(worldToEye, towards, 1.0);
+    const QPointF across(-along.y(), along.x());
+    const QPointF base = centre + along * (kCubeHalf + 5);
+    QPolygonF arrow;
+    arrow << base + across * 8 << centre + along * (kCubeHalf + 14) << base - across * 8;
+    arrows.emplace_back(arrow, towards);
+  }
+  return arrows;
+}
+
+// The part of a face that stands for a standard view, as a range of its coordinates: a
+// face's middle, a band along one of its borders or a square at one of its corners.
+QPolygonF facePart(const QSize& size, const HxGeMatrix3d& worldToEye, const CubeFace& face, int alongU, int alongV)
+{
+  const auto range = [](int side) {
+    const double inner = 1.0 - kEdgeBand;
+    return side == 0 ? std::pair{-inner, inner} : side > 0 ? std::pair{inner, 1.0} : std::pair{-1.0, -inner};
+  };
+  const auto [a0, a1] = range(alongU);
+  const auto [b0, b1] = range(alongV);
+  QPolygonF part;
+  for (const auto& [a, b] : {std::pair{a0, b0}, std::pair{a1, b0}, std::pair{a1, b1}, std::pair{a0, b1}})
+    part << cubeCentre(size) + onScreen(worldToEye, face.normal + face.u * a + face.v * b, kCubeHalf);
+  return part;
+}
+
+// The face seen face-on, or null.
+const CubeFace* faceOn(const HxGeMatrix3d& worldToEye)
+{
+  for (const CubeFace& face : kFaces)
+    if (depthOf(worldToEye, face.normal) > kFaceOn)
+      return &face;
+  return nullptr;
+}
+
 // The faces that look at the camera, farthest first, each with its outline on the screen.
 std::vector<std::pair<const CubeFace*, QPolygonF>> visibleFaces(const QSize& size, const HxGeMatrix3d& worldToEye)
 {
@@ -130,11 +194,54 @@ void ViewOverlays::paintCube(QPainter& painter, const QSize& size, const HxGeMat
     painter.setPen(QPen(QColor(0x36, 0x3b, 0x63), 1.2));
     painter.setBrush(QColor(200, 210, 230).lighter(100 + int(20 * facing)));
     painter.drawPolygon(outline);
+    // The face's middle, apart from the bands of its edges and corners.
+    painter.setPen(QPen(QColor(0x36, 0x3b, 0x63, 90), 0.8));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(facePart(size, worldToEye, *face, 0, 0));
+    // The hovered view's part of this face, when it has one.
+    const HxGeVector3d& hovered = m_hoveredView;
+    const int alongU = int(hovered.dotProduct(face->u)), alongV = int(hovered.dotProduct(face->v));
+    if (m_hovering && hovered.dotProduct(face->normal) == 1.0 &&
+        hovered == face->normal + face->u * alongU + face->v * alongV) {
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(QColor(90, 150, 230, 170));
+      painter.drawPolygon(facePart(size, worldToEye, *face, alongU, alongV));
+    }
     if (facing > 0.35) {
       painter.setPen(QColor(0x36, 0x3b, 0x63));
       painter.drawText(outline.boundingRect(), Qt::AlignCenter, QLatin1String(face->label));
     }
   }
+  if (const CubeFace* face = faceOn(worldToEye)) {
+    painter.setPen(QPen(QColor(0x36, 0x3b, 0x63), 1.0));
+    for (const auto& [arrow, towards] : neighbourArrows(size, worldToEye, *face)) {
+      painter.setBrush(m_hovering && m_hoveredView == towards ? QColor(90, 150, 230) : QColor(200, 210, 230));
+      painter.drawPolygon(arrow);
+    }
+  }
+}
+
+bool ViewOverlays::cubeViewAt(const QPoint& at, const QSize& size, const HxGeMatrix3d& worldToEye,
+                              HxGeVector3d& toCamera) const
+{
+  HxGeVector3d normal;
+  if (cubeFaceAt(at, size, worldToEye, normal)) {
+    for (const CubeFace& face : kFaces)
+      if (face.normal == normal) {
+        const QPointF where = onFace(at, size, worldToEye, face);
+        toCamera = face.normal + face.u * band(where.x()) + face.v * band(where.y());
+        return true;
+      }
+  }
+  if (!m_showViewCube || !hasRoom(size))
+    return false;
+  if (const CubeFace* face = faceOn(worldToEye))
+    for (const auto& [arrow, towards] : neighbourArrows(size, worldToEye, *face))
+      if (arrow.containsPoint(at, Qt::OddEvenFill)) {
+        toCamera = towards;
+        return true;
+      }
+  return false;
 }
 
 bool ViewOverlays::cubeFaceAt(const QPoint& at, const QSize& size, const HxGeMatrix3d& worldToEye,

@@ -92,6 +92,9 @@ void HxSrVisGeometryDrawWCS::setIndexedArrays(Entry* entry, std::uint32_t packFl
 {
   if (!entry || m_arraysEntry.get())
     return;
+  // The entry may hold an earlier indexed mode's arrays already: this mode's indexes count
+  // from the vertices appended now.
+  m_pWriter->fixAddressation(entry);
   m_pWriter->addVertexes(entry, m_indexedCount, m_pIndexedPoints, nullptr, kGiven);
   // The writer refuses arrays the entry was not requested with: hand over only those.
   hxSrVisAppendVertexData(m_pWriter, entry, m_indexedCount, m_indexedData.maskedBy(packFlags));

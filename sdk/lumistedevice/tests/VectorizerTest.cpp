@@ -121,10 +121,11 @@ TEST_F(VectorizerTest, DisplaysKeepNoRoomBeyondTheirVertices)
   }
 }
 
-TEST_F(VectorizerTest, DrawablesInTheBackgroundColourTakeTheContrastColour)
+TEST_F(VectorizerTest, EdgesInTheBackgroundColourTakeTheContrastColourFacesKeepTheirOwn)
 {
-  // Colours are 0x00BBGGRR. Only a colour equal to the background changes: to white on a
-  // dark background (HSV value up to 128), to black on a light one.
+  // Colours are 0x00BBGGRR. Only an edge colour equal to the background changes: to white on
+  // a dark background (HSV value up to 128), to black on a light one. Faces are seen by their
+  // lighting and keep the entity's colour.
   struct Case
   {
     std::uint32_t entity, background, shown;
@@ -138,8 +139,13 @@ TEST_F(VectorizerTest, DrawablesInTheBackgroundColourTakeTheContrastColour)
     device.openObject(HxSk::kForWrite)->setBackgroundColor(c.background);
     DeviceVectorizer v(device);
     v.update();
-    for (const DisplayBatch& b : displayOf(v, cube).batches)
-      EXPECT_EQ(b.color, c.shown) << std::hex << c.entity << " on " << c.background;
+    const auto& batches = displayOf(v, cube).batches;
+    for (const DisplayBatch::Kind kind : {DisplayBatch::kLines, DisplayBatch::kTriangles})
+      EXPECT_EQ(std::count_if(batches.begin(), batches.end(), [&](const DisplayBatch& b) { return b.kind == kind; }),
+                1);
+    for (const DisplayBatch& b : batches)
+      EXPECT_EQ(b.color, b.kind == DisplayBatch::kLines ? c.shown : c.entity)
+          << std::hex << c.entity << " on " << c.background << " kind " << int(b.kind);
   }
 }
 

@@ -76,8 +76,10 @@ std::uint32_t resolve(const HxSkColorDef& color, const HxSkEntity& entity, const
   return packed(device->getPaletteColor(7));
 }
 
-// A drawable in the background's own colour would not show: it takes the colour that
-// contrasts with the background, white on a dark one (HSV value 128 or less), else black.
+// A line, point or text in the background's own colour would not show: it takes the colour
+// that contrasts with the background, white on a dark one (HSV value 128 or less), else
+// black. Faces keep their own colour: a shaded face is seen by its lighting, and a white one
+// drawn black would look unlit.
 std::uint32_t visibleOn(std::uint32_t color, std::uint32_t background)
 {
   if ((color & 0xFFFFFFu) != (background & 0xFFFFFFu))
@@ -285,7 +287,7 @@ void vectorizeFaces(const CoordinateView& v, const FaceListView& faces, const Co
   DisplayBatch edges;
   if (edged) {
     edges.kind = DisplayBatch::kLines;
-    edges.color = color;
+    edges.color = visibleOn(color, context.background);
     addEdges(v, faces, edgeSet, edges);
   }
   if (shaded(mode) || mode == HxSkGsView::kHiddenLine) {
@@ -518,21 +520,22 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   if (!geometry->isVisible())
     return;
   const HxSkColorDef own = geometry->getColor();
-  const std::uint32_t color = visibleOn(
-      resolve(own.getType() == HxSkColorDef::kDefault ? entity.getColor() : own, entity, context), context.background);
+  const std::uint32_t faceColor =
+      resolve(own.getType() == HxSkColorDef::kDefault ? entity.getColor() : own, entity, context);
+  const std::uint32_t color = visibleOn(faceColor, context.background);
   switch (id.getType()) {
   case HxSkGeometryData::kShell: {
     HxSkSmartPtr<HxSkShellData> shell = id.openAsShell();
     // Read where the shell keeps them: a copy of a large shell would stay beside it while its
     // edges and triangles are made.
-    vectorizeFaces(shell->verticesView(), shell->facesView(), shell->vertexNormalsView(), color, context, out);
+    vectorizeFaces(shell->verticesView(), shell->facesView(), shell->vertexNormalsView(), faceColor, context, out);
     break;
   }
   case HxSkGeometryData::kMesh: {
     HxSkSmartPtr<HxSkMeshData> mesh = id.openAsMesh();
     const std::vector<HxGePoint3d> v = mesh->getVertices();
     const FaceList faces = meshFaces(mesh->getRows(), mesh->getColumns());
-    vectorizeFaces(CoordinateView(v), FaceListView(faces), {}, color, context, out, EdgeSet::kAll);
+    vectorizeFaces(CoordinateView(v), FaceListView(faces), {}, faceColor, context, out, EdgeSet::kAll);
     break;
   }
   case HxSkGeometryData::kPolyline:
@@ -562,7 +565,7 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     HxSkSmartPtr<HxSkBrepData> brep = id.openAsBrep();
     const std::vector<HxGePoint3d> v = brep->getFacetVertices();
     const FaceList faces = brep->getFacetFaces();
-    vectorizeFaces(CoordinateView(v), FaceListView(faces), {}, color, context, out);
+    vectorizeFaces(CoordinateView(v), FaceListView(faces), {}, faceColor, context, out);
     break;
   }
   case HxSkGeometryData::kColoredShape: {
@@ -573,14 +576,14 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     std::vector<std::uint32_t> colors;
     for (const HxSkRGBColor& c : shape->getVertexColors())
       colors.push_back(c.packed());
-    vectorizeFaces(CoordinateView(v), FaceListView(list), {}, color, context, out, EdgeSet::kFeature, colors);
+    vectorizeFaces(CoordinateView(v), FaceListView(list), {}, faceColor, context, out, EdgeSet::kFeature, colors);
     break;
   }
   case HxSkGeometryData::kCylinder: {
     std::vector<HxGePoint3d> v;
     FaceList faces;
     if (cylinderSurface(*id.openAsCylinder(), v, faces))
-      vectorizeFaces(CoordinateView(v), FaceListView(faces), {}, color, context, out);
+      vectorizeFaces(CoordinateView(v), FaceListView(faces), {}, faceColor, context, out);
     break;
   }
   case HxSkGeometryData::kNurbs: {
@@ -601,7 +604,7 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     else
       boxSurface(*id.openAsBox(), v, faces);
     // A sphere has neither outline nor crease: its wireframe is its grid.
-    vectorizeFaces(CoordinateView(v), FaceListView(faces), {}, color, context, out,
+    vectorizeFaces(CoordinateView(v), FaceListView(faces), {}, faceColor, context, out,
                    id.getType() == HxSkGeometryData::kSphere ? EdgeSet::kAll : EdgeSet::kFeature);
     break;
   }

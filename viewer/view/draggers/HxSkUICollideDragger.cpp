@@ -193,7 +193,7 @@ unsigned HxSkUICollideDragger::processMouseRightBtn(int x, int y)
   for (int i = 0; i < 3; ++i)
     resultLevelAction(i)->setChecked(m_resultOptions.getLevel() == i);
   if (m_pView)
-    m_contextMenu.exec(m_pView->mapToGlobal(QPoint(x, y)));
+    m_contextMenu.exec(m_pView->mapToGlobal(m_pView->toWidgetPoint(x, y)));
   return 0;
 }
 

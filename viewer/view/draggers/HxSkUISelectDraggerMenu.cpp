@@ -96,7 +96,7 @@ unsigned HxSkUISelectDragger::processMouseRightBtn(int x, int y)
   m_pUnisolateAction->setEnabled(true);
   if (m_bModelTreeMode)
     m_pNestedEntityLevelAction->setVisible(blocksCondition());
-  m_contextMenu.exec(m_pView->mapToGlobal(QPoint(x, y)));
+  m_contextMenu.exec(m_pView->mapToGlobal(m_pView->toWidgetPoint(x, y)));
   return 0;
 }
 

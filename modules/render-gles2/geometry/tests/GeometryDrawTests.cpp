@@ -238,6 +238,37 @@ TEST(GeometryDraw, IndexedQuadIsAFanOfItsIndexes)
   }
 }
 
+// Each indexed mode brings its own vertex array, though its primitives share the pack entry
+// of the mode before: its indexes address its own vertices, never the earlier ones.
+TEST(GeometryDraw, EachIndexedModeDrawsItsOwnVertices)
+{
+  const HxGeVector3d up[3] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+  const std::int32_t tri[] = {0, 1, 2};
+  const struct
+  {
+    const char* form;
+    HxSrVisVertexData data;
+    std::uint8_t flags;
+  } forms[] = {
+      {"points only", HxSrVisVertexData(), 0},
+      {"with normals", HxSrVisVertexData(nullptr, HxSrVisColorRGBA::ColorRep(0), up, nullptr, nullptr, nullptr), 2}};
+  for (const auto& form : forms)
+    for (const int modes : {2, 3}) {
+      DrawFixture f;
+      std::vector<std::vector<HxGePoint3d>> given;
+      for (int m = 0; m < modes; ++m) {
+        given.push_back({{10.0 * m, 0, 0}, {10.0 * m + 1, 0, 0}, {10.0 * m, 1, 0}});
+        f.draw->beginIndexedMode(3, given.back().data(), form.data);
+        f.draw->indexedTriangle(3, tri, HxSrVisGeometryDraw::kTriangles, form.flags);
+        f.draw->endIndexedMode();
+      }
+      const Drawn drawn = f.play();
+      ASSERT_EQ(drawn.triangles.size(), given.size()) << form.form << ", " << modes;
+      for (std::size_t m = 0; m < given.size(); ++m)
+        EXPECT_EQ(drawn.triangles[m], given[m]) << form.form << ", mode " << m << " of " << modes;
+    }
+}
+
 TEST(CustomCS, ConvertsOnceAndRenormalisesScaledNormals)
 {
   DrawFixture f;
