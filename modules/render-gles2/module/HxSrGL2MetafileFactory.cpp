@@ -85,6 +85,8 @@ void HxSrGL2MetafileFactory::begin()
   m_depthOn = false;
   m_lit = false;
   m_sectionable = false;
+  m_thick = false;
+  m_linePattern = 0;
   m_atlases.clear();
   m_building = true;
 }
@@ -196,6 +198,36 @@ bool HxSrGL2MetafileFactory::weldedTriangles(std::uint32_t vertexCount, const fl
   return true;
 }
 
+// A pixel width wins over a width in drawing units until it is set back to 0.
+void HxSrGL2MetafileFactory::setLineweight(std::int32_t pixels)
+{
+  if (!m_building)
+    return;
+  const bool thick = pixels > 1;
+  if (!thick && !m_thick)
+    return;
+  m_builder->underlyingMetafileWriter()->setLineweightPixels(nullptr, thick ? pixels : 0);
+  m_thick = thick;
+}
+
+void HxSrGL2MetafileFactory::setWorldLineweight(double width)
+{
+  if (!m_building || !(width > 0.0) || !std::isfinite(width))
+    return setLineweight(0);
+  HxSrVisMetafileWriter* writer = m_builder->underlyingMetafileWriter();
+  writer->setLineweightPixels(nullptr, 0);
+  writer->setLineweight(nullptr, width, true);
+  m_thick = true;
+}
+
+void HxSrGL2MetafileFactory::setLinePattern(std::uint8_t pattern)
+{
+  if (!m_building || pattern == m_linePattern)
+    return;
+  m_builder->underlyingMetafileWriter()->setLineStipple(nullptr, pattern);
+  m_linePattern = pattern;
+}
+
 void HxSrGL2MetafileFactory::lines(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors)
 {
   if (!m_building || vertexCount < 2)
@@ -289,8 +321,10 @@ HxSmartPtr<HxSrVisBuiltMetafile> HxSrGL2MetafileFactory::end()
 {
   if (!m_building)
     return {};
-  // The next metafile played starts unlit.
+  // The next metafile played starts unlit, thin and continuous.
   switchLighting(false);
+  setLineweight(0);
+  setLinePattern(0);
   m_building = false;
   HxSmartPtr<BuiltMetafile> built = HxRxObjectImpl<BuiltMetafile>::createObject();
   // A fresh writer for the next metafile: traits written here must not be taken as set there.

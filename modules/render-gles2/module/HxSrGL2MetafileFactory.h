@@ -22,6 +22,9 @@ public:
   void setColor(std::uint32_t color, float transparency) override;
   void triangles(std::uint32_t vertexCount, const float* positions, const float* normals,
                  const std::uint32_t* colors) override;
+  void setLineweight(std::int32_t pixels) override;
+  void setWorldLineweight(double width) override;
+  void setLinePattern(std::uint8_t pattern) override;
   void lines(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors) override;
   void points(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors) override;
   HxSmartPtr<HxSrVisBuiltTexture> texture(std::uint32_t width, std::uint32_t height,
@@ -49,6 +52,9 @@ private:
   bool m_depthOn = false;
   bool m_lit = false;
   bool m_sectionable = false;
+  // The pen in force; the player carries it on to the next metafile, so end puts it back.
+  bool m_thick = false;
+  std::uint8_t m_linePattern = 0;
   std::vector<HxGePoint3d> m_points;
   std::vector<HxGeVector3d> m_normals;
   std::vector<HxSrVisColorRGBA> m_colors;

@@ -24,6 +24,7 @@
 #include "lumiste/geom/ShellTopology.h"
 #include "lumiste/geom/TubeShell.h"
 #include "vectorizer/NurbsCurve.h"
+#include "vectorizer/PolygonFill.h"
 #include "vectorizer/RasterImageDisplay.h"
 #include "vectorizer/TextLayout.h"
 
@@ -322,6 +323,35 @@ void circleLines(const HxSkCircleData& circle, DisplayBatch& lines)
     }
 }
 
+// A filled circle's disc, fanned from its centre over the loop's segments.
+void circleDisc(const HxSkCircleData& circle, std::uint32_t color, DisplayEntity& out)
+{
+  DisplayBatch loop;
+  circleLines(circle, loop);
+  DisplayBatch disc;
+  disc.kind = DisplayBatch::kTriangles;
+  disc.color = color;
+  for (std::size_t v = 0; v + 1 < loop.vertexCount(); v += 2) {
+    disc.addPosition(circle.getCenter());
+    for (std::size_t k : {v, v + 1})
+      disc.positions.insert(disc.positions.end(), loop.positions.begin() + std::ptrdiff_t(3 * k),
+                            loop.positions.begin() + std::ptrdiff_t(3 * k + 3));
+  }
+  out.batches.push_back(std::move(disc));
+}
+
+// A filled polygon's inside, unlit in its colour under its outline.
+void polygonFill(const std::vector<HxGePoint3d>& points, std::uint32_t color, DisplayEntity& out)
+{
+  DisplayBatch fill;
+  fill.kind = DisplayBatch::kTriangles;
+  fill.color = color;
+  for (const HxGePoint3d& p : fillTriangles(points))
+    fill.addPosition(p);
+  if (fill.vertexCount() > 0)
+    out.batches.push_back(std::move(fill));
+}
+
 // A ray from its first point, or a line both ways, drawn as one long segment.
 void infiniteLine(const HxSkInfiniteLineData& line, DisplayBatch& lines)
 {
@@ -435,12 +465,14 @@ void rasterImage(const HxSkRasterImageData& raster, std::uint32_t color, Display
   out.batches.push_back(std::move(batch));
 }
 
+// Points of a size in pixels (1 to 3, as the import chose).
 void pointBatch(const std::vector<HxGePoint3d>& points, const std::vector<HxSkRGBColor>& colors, std::uint32_t color,
-                DisplayEntity& out)
+                int size, DisplayEntity& out)
 {
   DisplayBatch batch;
   batch.kind = DisplayBatch::kPoints;
   batch.color = color;
+  batch.lineweight = std::uint16_t(size > 1 ? size : 0);
   for (const HxGePoint3d& p : points)
     batch.addPosition(p);
   for (const HxSkRGBColor& c : colors)
@@ -504,10 +536,14 @@ void textBatch(const HxSkTextData& text, std::uint32_t color, DisplayEntity& out
   textDecorations(text, layout, letterCount, color, out);
 }
 
-void place(const HxSkBlockId& block, const HxGeMatrix3d& transform, const VectorizeContext& context, DisplayEntity& out)
+// The block's ByBlock parts take the pen of the entity placing it.
+void place(const HxSkBlockId& block, const HxGeMatrix3d& transform, const HxSkEntity& placing,
+           const VectorizeContext& placingContext, DisplayEntity& out)
 {
+  VectorizeContext context = placingContext;
+  context.pen = blockPenOf(placing, placingContext.pen);
   std::shared_ptr<const DisplayEntity> display =
-      context.block ? context.block(block) : std::make_shared<DisplayEntity>(vectorizeBlock(block, context));
+      context.block ? context.block(block, context) : std::make_shared<DisplayEntity>(vectorizeBlock(block, context));
   out.placements.push_back({std::move(display), transform});
 }
 
@@ -520,6 +556,7 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   const HxSkColorDef own = geometry->getColor();
   const std::uint32_t color = visibleOn(
       resolve(own.getType() == HxSkColorDef::kDefault ? entity.getColor() : own, entity, context), context.background);
+  const std::size_t firstBatch = out.batches.size();
   switch (id.getType()) {
   case HxSkGeometryData::kShell: {
     HxSkSmartPtr<HxSkShellData> shell = id.openAsShell();
@@ -544,6 +581,8 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     lines.kind = DisplayBatch::kLines;
     lines.color = color;
     const bool closed = id.getType() == HxSkGeometryData::kPolygon;
+    if (closed && id.openAsPolygon()->getFilled())
+      polygonFill(points, color, out);
     for (std::size_t i = 0; i + 1 < points.size() + (closed ? 1 : 0); ++i) {
       lines.addPosition(points[i]);
       lines.addPosition(points[(i + 1) % points.size()]);
@@ -553,10 +592,14 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   }
   case HxSkGeometryData::kPointCloud: {
     HxSkSmartPtr<HxSkPointCloudData> cloud = id.openAsPointCloud();
-    pointBatch(cloud->getPoints(), cloud->getColors(), color, out);
+    pointBatch(cloud->getPoints(), cloud->getColors(), color, cloud->getPointSize(), out);
     break;
   }
-  case HxSkGeometryData::kRcsPointCloud: pointBatch(id.openAsRcsPointCloud()->getPoints(), {}, color, out); break;
+  case HxSkGeometryData::kRcsPointCloud: {
+    HxSkSmartPtr<HxSkRcsPointCloudData> cloud = id.openAsRcsPointCloud();
+    pointBatch(cloud->getPoints(), {}, color, cloud->getPointSize(), out);
+    break;
+  }
   case HxSkGeometryData::kBrep: {
     // A B-rep shows its faceted shell.
     HxSkSmartPtr<HxSkBrepData> brep = id.openAsBrep();
@@ -610,9 +653,12 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     DisplayBatch lines;
     lines.kind = DisplayBatch::kLines;
     lines.color = color;
-    if (id.getType() == HxSkGeometryData::kCircle)
-      circleLines(*id.openAsCircle(), lines);
-    else
+    if (id.getType() == HxSkGeometryData::kCircle) {
+      HxSkSmartPtr<HxSkCircleData> circle = id.openAsCircle();
+      if (circle->getFilled())
+        circleDisc(*circle, color, out);
+      circleLines(*circle, lines);
+    } else
       infiniteLine(*id.openAsInfiniteLine(), lines);
     out.batches.push_back(std::move(lines));
     break;
@@ -621,10 +667,11 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   case HxSkGeometryData::kSubEntity:
     for (const HxSkGeometryDataId& child : id.openAsSubEntity()->getGeometryDataList())
       vectorizeGeometry(child, entity, context, out);
-    break;
-  case HxSkGeometryData::kSubInsert: place(id.openAsInsert()->getBlock(), HxGeMatrix3d(), context, out); break;
+    return;
+  case HxSkGeometryData::kSubInsert: place(id.openAsInsert()->getBlock(), HxGeMatrix3d(), entity, context, out); return;
   default: break; // grids, arcs and the rest are drawn by the tools that own them
   }
+  applyPen(penOf(*geometry, entity, context.pen), out.batches, firstBatch);
 }
 
 // A display is kept until its entity changes: the room its arrays grew into is given back.
@@ -686,7 +733,7 @@ DisplayEntity vectorizeEntity(const HxSkEntityId& entityId, const VectorizeConte
     vectorizeGeometry(geometry, *entity, context, out);
   if (entityId.getType() == kHxSkInsert) {
     HxSkSmartPtr<HxSkInsert> insert = entityId.openObjectAsInsert();
-    place(insert->getBlock(), insert->getBlockTransform(), context, out);
+    place(insert->getBlock(), insert->getBlockTransform(), *insert, context, out);
   }
   releaseSlack(out);
   return out;
