@@ -1,0 +1,361 @@
+// How lines, points and fills look when the device draws them through SrGL2: fills fill their
+// outline, lineweights widen lines by their pixels, linetypes cut them into dashes, point
+// clouds draw points of their size. A 128 x 128 view looks down on the plane z = 0, one unit
+// to a pixel: world (x, y) shows at column x, row 128 - y.
+#include "vectorizer/EntityPen.h"
+#include "vectorizer/LumisteDeviceDriver.h"
+
+#include "gl/HxEglOffscreenContext.h"
+#include "kit/HxRxDynamicLinker.h"
+#include "lumiste/HxSkLumiste.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kSize = 128;
+constexpr std::uint32_t kBackground = 0x000000;
+
+using Pixel = std::array<int, 3>;
+
+// Every case runs twice: drawn from the device's lists, and through the scene graph.
+class DevicePenDrawTest : public ::testing::TestWithParam<bool>
+{
+protected:
+  void SetUp() override
+  {
+    std::string error;
+    m_gl = hfn::gl::HxEglOffscreenContext::create(kSize, kSize, &error);
+    if (!m_gl)
+      GTEST_SKIP() << "no offscreen GL: " << error;
+    ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+    db = hxSkGetFactory().createDatabase();
+    auto database = db.openObject(HxSk::kForWrite);
+    model = database->createModel(L"Model");
+    device = database->createGsDevice(L"Model");
+    auto d = device.openObject(HxSk::kForWrite);
+    d->setBackgroundColor(kBackground);
+    d->setOption(HxSkGsDevice::CreateGLContext, false);
+    d->setOption(HxSkGsDevice::UseSceneGraph, GetParam());
+    view = d->createView();
+    auto v = view.openObject(HxSk::kForWrite);
+    v->addModel(model);
+    v->setDeviceRect(HxSkDCRect(0, kSize, 0, kSize));
+    v->setView({64, 64, 50}, {64, 64, 0}, {0, 1, 0}, kSize, kSize);
+    v->setRenderMode(HxSkGsView::kWireframe);
+    m_module = hxrxDynamicLinker()->loadModule(HxString(L"ExLumisteDevice.sxv"), false);
+  }
+  void TearDown() override
+  {
+    if (!m_gl)
+      return;
+    m_module = nullptr;
+    hxrxDynamicLinker()->unloadModule(HxString(L"ExLumisteDevice.sxv"));
+    hxSkUninitialize();
+  }
+
+  // A new entity in red (by default) with one geometry made by the caller.
+  HxSkEntityId entityWith(const std::function<HxSkGeometryDataId(HxSkEntity&)>& make,
+                          HxSkGeometryDataId* made = nullptr)
+  {
+    const HxSkEntityId entity = model.openObject(HxSk::kForWrite)->appendEntity(L"drawn");
+    auto e = entity.openObject(HxSk::kForWrite);
+    e->setColor(HxSkColorDef(255, 0, 0));
+    const HxSkGeometryDataId geometry = make(*e);
+    if (made)
+      *made = geometry;
+    return entity;
+  }
+  // A red horizontal line across the view at row 64 (y 63.5 from the top).
+  HxSkEntityId horizontalLine(HxSkGeometryDataId* made = nullptr)
+  {
+    return entityWith([](HxSkEntity& e) { return e.appendPolyline({{4, 64.5, 0}, {124, 64.5, 0}}); }, made);
+  }
+
+  void draw()
+  {
+    m_gl->makeCurrent();
+    device.openObject(HxSk::kForWrite)->update();
+    m_pixels.assign(kSize * kSize * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
+  }
+  Pixel pixel(unsigned x, unsigned y) const
+  {
+    const std::uint8_t* p = m_pixels.data() + ((kSize - 1 - y) * kSize + x) * 4;
+    return {p[0], p[1], p[2]};
+  }
+  bool lit(unsigned x, unsigned y) const { return pixel(x, y)[0] > 128; }
+  // How many pixels of a column are lit.
+  int litInColumn(unsigned x) const
+  {
+    int n = 0;
+    for (unsigned y = 0; y < kSize; ++y)
+      n += lit(x, y) ? 1 : 0;
+    return n;
+  }
+  // The lengths of the lit and the dark runs along a row between two columns, whole runs only.
+  void runsAlongRow(unsigned y, unsigned from, unsigned to, std::vector<int>& on, std::vector<int>& off) const
+  {
+    on.clear();
+    off.clear();
+    unsigned x = from;
+    const bool first = lit(x, y);
+    while (x < to && lit(x, y) == first)
+      ++x;
+    while (x < to) {
+      const bool state = lit(x, y);
+      unsigned end = x;
+      while (end < to && lit(end, y) == state)
+        ++end;
+      if (end < to)
+        (state ? on : off).push_back(int(end - x));
+      x = end;
+    }
+  }
+
+  std::unique_ptr<hfn::gl::HxEglOffscreenContext> m_gl;
+  HxRxModulePtr m_module;
+  HxSkDatabaseId db;
+  HxSkModelId model;
+  HxSkGsDeviceId device;
+  HxSkGsViewId view;
+  std::vector<std::uint8_t> m_pixels;
+};
+
+TEST_P(DevicePenDrawTest, FilledPolygonsAndCirclesFillTheirOutlineUnfilledOnesShowOnlyIt)
+{
+  struct Case
+  {
+    const char* name;
+    bool circle;
+    bool filled;
+    std::vector<HxGePoint3d> outline; // a polygon's corners
+  };
+  // An L whose notch (around 90, 90) lies outside it: ear clipping must not fill it.
+  const std::vector<HxGePoint3d> ell{{40, 40, 0}, {110, 40, 0}, {110, 70, 0}, {70, 70, 0}, {70, 110, 0}, {40, 110, 0}};
+  const Case cases[] = {
+      {"filled L polygon", false, true, ell},
+      {"outlined L polygon", false, false, ell},
+      {"filled L polygon the other way round", false, true, {ell.rbegin(), ell.rend()}},
+      {"filled circle", true, true, {}},
+      {"outlined circle", true, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HxSkGeometryDataId geometry;
+    const HxSkEntityId entity = entityWith(
+        [&](HxSkEntity& e) {
+          return c.circle ? e.appendCircle({64, 64, 0}, 30, {0, 0, 1}) : e.appendPolygon(c.outline);
+        },
+        &geometry);
+    if (c.circle)
+      geometry.openAsCircle(HxSk::kForWrite)->setFilled(c.filled);
+    else
+      geometry.openAsPolygon(HxSk::kForWrite)->setFilled(c.filled);
+    draw();
+    // Inside: the circle's centre, the L's two arms; the outline shows either way.
+    const std::vector<std::array<unsigned, 2>> inside =
+        c.circle ? std::vector<std::array<unsigned, 2>>{{64, 64}, {50, 70}, {80, 55}}
+                 : std::vector<std::array<unsigned, 2>>{{55, 128 - 55}, {100, 128 - 50}, {50, 128 - 100}};
+    for (const auto& [x, y] : inside)
+      EXPECT_EQ(lit(x, y), c.filled) << x << ", " << y;
+    EXPECT_TRUE(c.circle ? lit(94, 64) || lit(93, 64) : lit(90, 128 - 40) || lit(90, 128 - 41));
+    if (!c.circle)
+      EXPECT_FALSE(lit(90, 128 - 90)) << "the notch stays empty";
+    EXPECT_FALSE(lit(5, 5));
+    model.openObject(HxSk::kForWrite)->removeEntity(entity);
+  }
+}
+
+// Pixels of a lineweight in hundredths of a millimetre at the screen's 96 dots per inch.
+int pixelsOf(int weight, double scale = 1.0)
+{
+  return std::max(1, int(std::lround(weight / 100.0 * 96.0 / 25.4 * scale)));
+}
+
+TEST_P(DevicePenDrawTest, LineweightsWidenLinesByTheirPixelsFromGeometryEntityOrLayer)
+{
+  const HxSkLayerId heavy = db.openObject(HxSk::kForWrite)->createLayer(L"Heavy");
+  heavy.openObject(HxSk::kForWrite)->setLineWeight(HxSkLineWeightDef(100));
+  struct Case
+  {
+    const char* name;
+    int geometryWeight; // -1: none of its own
+    int entityWeight;
+    bool onHeavyLayer;
+    double viewScale;
+    int expected;
+    int mode = HxSkGsView::kDeviceFixed;
+  };
+  const Case cases[] = {
+      {"hairline", -1, -1, false, 1.0, 1},
+      {"0.5 mm", -1, 50, false, 1.0, pixelsOf(50)},
+      {"1 mm", -1, 100, false, 1.0, pixelsOf(100)},
+      {"2.11 mm", -1, 211, false, 1.0, pixelsOf(211)},
+      {"0.5 mm at the view's scale 2", -1, 50, false, 2.0, pixelsOf(50, 2.0)},
+      {"lineweights off at the view's scale 0", -1, 100, false, 0.0, 1},
+      {"the layer's 1 mm", -1, -1, true, 1.0, pixelsOf(100)},
+      {"the entity's own over its layer's", -1, 50, true, 1.0, pixelsOf(50)},
+      {"the geometry's own over its entity's", 140, 50, false, 1.0, pixelsOf(140)},
+      // Fixed in world units: hundredths of a unit, here a unit to a pixel.
+      {"3 units wide, fixed in the world", -1, 200, false, 1.5, 3, HxSkGsView::kWorldFixed},
+  };
+  ASSERT_EQ(pixelsOf(50), 2) << "0.5 mm is two pixels wide at 96 dots per inch";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      auto v = view.openObject(HxSk::kForWrite);
+      v->setLineweightScale(c.viewScale);
+      v->setLineweightMode(c.mode);
+    }
+    HxSkGeometryDataId line;
+    const HxSkEntityId entity = horizontalLine(&line);
+    {
+      auto e = entity.openObject(HxSk::kForWrite);
+      if (c.entityWeight >= 0)
+        e->setLineWeight(HxSkLineWeightDef(std::uint8_t(c.entityWeight)));
+      if (c.onHeavyLayer)
+        e->setLayer(heavy);
+    }
+    if (c.geometryWeight >= 0)
+      line.openObject(HxSk::kForWrite)->setLineWeight(HxSkLineWeightDef(std::uint8_t(c.geometryWeight)));
+    // A thin line beside it keeps its hairline after the thick one's metafile.
+    const HxSkEntityId thin = entityWith([](HxSkEntity& e) {
+      return e.appendPolyline({{4, 20.5, 0}, {124, 20.5, 0}});
+    });
+    draw();
+    for (unsigned x : {30u, 64u, 100u}) {
+      int n = 0;
+      for (unsigned y = 40; y < 90; ++y)
+        n += lit(x, y) ? 1 : 0;
+      EXPECT_EQ(n, c.expected) << "column " << x;
+    }
+    EXPECT_EQ(litInColumn(64) - c.expected, 1) << "the other line stays a hairline";
+    auto m = model.openObject(HxSk::kForWrite);
+    m->removeEntity(entity);
+    m->removeEntity(thin);
+  }
+}
+
+TEST_P(DevicePenDrawTest, LinetypesLeaveGapsOfTheirPeriodWhetherOwnByLayerOrByBlock)
+{
+  auto database = db.openObject(HxSk::kForWrite);
+  const HxSkLinetypeId dashes = database->createLinetype(L"Ten-Five");
+  dashes.openObject(HxSk::kForWrite)->setPattern({10.0, -5.0});
+  const HxSkLayerId dashedLayer = database->createLayer(L"Dashed");
+  dashedLayer.openObject(HxSk::kForWrite)->setLinetype(HxSkLinetypeDef(dashes));
+  // A block holding the line ByBlock, placed by an insert of the dashed linetype.
+  const HxSkBlockId block = database->createBlock(L"Line");
+  {
+    const HxSkEntityId inBlock = block.openObject(HxSk::kForWrite)->appendEntity(L"line");
+    auto e = inBlock.openObject(HxSk::kForWrite);
+    e->setColor(HxSkColorDef(255, 0, 0));
+    e->appendPolyline({{4, 64.5, 0}, {124, 64.5, 0}});
+    e->setLinetype(HxSkLinetypeDef::byBlock());
+  }
+  struct Case
+  {
+    const char* name;
+    std::function<HxSkEntityId()> make;
+    int dash, gap; // pixels
+  };
+  const auto withLinetype = [&](const HxSkLinetypeDef& linetype, double scale) {
+    return [&, linetype, scale] {
+      const HxSkEntityId entity = horizontalLine();
+      auto e = entity.openObject(HxSk::kForWrite);
+      e->setLinetype(linetype);
+      e->setLinetypeScale(scale);
+      return entity;
+    };
+  };
+  const Case cases[] = {
+      // The render module's built-in dashes: 16 pixels on, 9 off, whatever the zoom.
+      {"predefined Dashed", withLinetype(HxSkLinetypeDef::predefined(HxSkLinetypeDef::kDashed), 1.0), 16, 9},
+      {"a linetype of the database", withLinetype(HxSkLinetypeDef(dashes), 1.0), 10, 5},
+      {"its linetype scale", withLinetype(HxSkLinetypeDef(dashes), 2.0), 20, 10},
+      {"the layer's, by layer",
+       [&] {
+         const HxSkEntityId entity = horizontalLine();
+         auto e = entity.openObject(HxSk::kForWrite);
+         e->setLayer(dashedLayer);
+         e->setLinetype(HxSkLinetypeDef::byLayer());
+         return entity;
+       },
+       10, 5},
+      {"the insert's, by block",
+       [&] {
+         const HxSkEntityId insert = model.openObject(HxSk::kForWrite)->appendInsert(block, L"insert");
+         insert.openObject(HxSk::kForWrite)->setLinetype(HxSkLinetypeDef(dashes));
+         return insert;
+       },
+       10, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HxSkEntityId entity = c.make();
+    draw();
+    std::vector<int> on, off;
+    runsAlongRow(63, 6, 122, on, off);
+    ASSERT_GE(on.size(), 3u);
+    ASSERT_GE(off.size(), 3u);
+    for (int run : on)
+      EXPECT_NEAR(run, c.dash, 1);
+    for (int run : off)
+      EXPECT_NEAR(run, c.gap, 1);
+    model.openObject(HxSk::kForWrite)->removeEntity(entity);
+  }
+  // Continuous without a linetype: one run across.
+  const HxSkEntityId plain = horizontalLine();
+  draw();
+  std::vector<int> on, off;
+  runsAlongRow(63, 6, 122, on, off);
+  EXPECT_TRUE(off.empty());
+  model.openObject(HxSk::kForWrite)->removeEntity(plain);
+}
+
+TEST_P(DevicePenDrawTest, PointCloudsDrawPointsOfTheirSize)
+{
+  for (const int size : {1, 2, 3}) {
+    SCOPED_TRACE(size);
+    // Odd sizes centred on a pixel's centre, even ones on its corner.
+    const double c = size % 2 ? 0.5 : 0.0;
+    HxSkGeometryDataId cloud;
+    const HxSkEntityId entity = entityWith(
+        [c](HxSkEntity& e) {
+          return e.appendPointCloud({{64 + c, 64 + c, 0}, {30 + c, 90 + c, 0}});
+        },
+        &cloud);
+    cloud.openAsPointCloud(HxSk::kForWrite)->setPointSize(std::uint8_t(size));
+    draw();
+    // Each point a square of size x size pixels around its centre.
+    for (const auto& [cx, cy] : {std::array<unsigned, 2>{64, 63}, std::array<unsigned, 2>{30, 37}}) {
+      unsigned minX = kSize, maxX = 0, minY = kSize, maxY = 0;
+      int n = 0;
+      for (unsigned y = cy - 5; y <= cy + 5; ++y)
+        for (unsigned x = cx - 5; x <= cx + 5; ++x)
+          if (lit(x, y)) {
+            ++n;
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+          }
+      EXPECT_EQ(n, size * size);
+      EXPECT_EQ(int(maxX - minX) + 1, size);
+      EXPECT_EQ(int(maxY - minY) + 1, size);
+    }
+    model.openObject(HxSk::kForWrite)->removeEntity(entity);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ListsAndSceneGraph, DevicePenDrawTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "SceneGraph" : "Lists";
+                         });
+
+} // namespace
