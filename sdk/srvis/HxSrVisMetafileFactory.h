@@ -69,6 +69,9 @@ public:
   // typeface named.
   virtual void text(const float* position, const float* direction, const float* normal, float height,
                     const char* string, const wchar_t* typeface) = 0;
+  // The same for letters of any code: those past 255 come from further atlases of the typeface.
+  virtual void text(const float* position, const float* direction, const float* normal, float height,
+                    const wchar_t* string, const wchar_t* typeface) = 0;
   // The metafile drawn since begin; null outside a build.
   virtual HxSmartPtr<HxSrVisBuiltMetafile> end() = 0;
 };

@@ -272,24 +272,54 @@ void HxSrGL2MetafileFactory::texturedTriangles(std::uint64_t textureId, std::uin
   writer->appendUninitTexture();
 }
 
-const HxSrVisFont* HxSrGL2MetafileFactory::fontFor(const wchar_t* typeface)
+namespace {
+
+// The atlas of a letter: 0 for the codes up to 255, then one for every 224 codes on.
+unsigned atlasOf(wchar_t letter)
+{
+  const std::uint32_t code = std::uint32_t(letter);
+  return code < 256 ? 0 : 1 + (code - 256) / HxSrVisFont::kCodesPerAtlas;
+}
+
+unsigned firstCodeOf(unsigned atlas)
+{
+  return atlas == 0 ? 32 : 256 + (atlas - 1) * HxSrVisFont::kCodesPerAtlas;
+}
+
+} // namespace
+
+const HxSrVisFont* HxSrGL2MetafileFactory::fontFor(const wchar_t* typeface, unsigned atlas)
 {
   for (const wchar_t* name : {typeface, kDefaultTypeface}) {
     if (!name || !*name)
       continue;
-    HxSmartPtr<HxSrVisFont>& font = m_fonts[name];
-    if (!font)
+    HxSmartPtr<HxSrVisFont>& font = m_fonts[{name, atlas}];
+    if (!font) {
       font = HxSrVisFont::createFont(name, kAtlasPixelSize, 0, 0, nullptr);
+      font->setFirstCode(firstCodeOf(atlas));
+    }
     if (font->getTexture())
       return font.get();
   }
   return nullptr;
 }
 
-// The module's text drawing takes the cell size from the direction's length and turns on
-// blending, which the player would carry on to what follows.
 void HxSrGL2MetafileFactory::text(const float* position, const float* direction, const float* normal, float height,
                                   const char* string, const wchar_t* typeface)
+{
+  if (!string)
+    return;
+  std::wstring letters;
+  for (const char* c = string; *c; ++c)
+    letters.push_back(wchar_t(static_cast<unsigned char>(*c)));
+  text(position, direction, normal, height, letters.c_str(), typeface);
+}
+
+// The module's text drawing takes the cell size from the direction's length and turns on
+// blending, which the player would carry on to what follows. Each run of letters of one atlas
+// is drawn from its own cells on.
+void HxSrGL2MetafileFactory::text(const float* position, const float* direction, const float* normal, float height,
+                                  const wchar_t* string, const wchar_t* typeface)
 {
   if (!m_building || !string || !*string || !(height > 0.0f))
     return;
@@ -297,24 +327,35 @@ void HxSrGL2MetafileFactory::text(const float* position, const float* direction,
   const HxGeVector3d up(normal[0], normal[1], normal[2]);
   if (along.crossProduct(up).isZeroLength())
     return;
-  const HxSrVisFont* font = fontFor(typeface);
-  if (!font)
-    return;
-  switchDepthOn(position);
-  switchLighting(false);
-  HxSmartPtr<HxSrVisTexture> atlas = font->getTexture();
-  if (std::find(m_atlases.begin(), m_atlases.end(), atlas) == m_atlases.end())
-    m_atlases.push_back(atlas);
   const HxGePoint3d origin(position[0], position[1], position[2]);
   const HxGeVector3d advance = along.normal();
   const double widthFactor = along.length() / double(height);
   const bool stretched = std::abs(widthFactor - 1.0) > 1e-6;
-  if (stretched)
-    m_builder->pushTransform(stretchAlong(origin, advance, widthFactor));
-  m_builder->wcsGeometry()->text(origin, advance * double(height), up, string, font);
-  if (stretched)
-    m_builder->popTransform();
-  m_builder->writeAttribute(kBlending, false);
+  const std::wstring letters(string);
+  bool drawn = false;
+  for (std::size_t start = 0, end = 0; start < letters.size(); start = end) {
+    const unsigned atlas = atlasOf(letters[start]);
+    std::string run;
+    for (end = start; end < letters.size() && atlasOf(letters[end]) == atlas; ++end)
+      run.push_back(char(std::uint32_t(letters[end]) - firstCodeOf(atlas) + 32));
+    const HxSrVisFont* font = fontFor(typeface, atlas);
+    if (!font)
+      continue;
+    switchDepthOn(position);
+    switchLighting(false);
+    HxSmartPtr<HxSrVisTexture> texture = font->getTexture();
+    if (std::find(m_atlases.begin(), m_atlases.end(), texture) == m_atlases.end())
+      m_atlases.push_back(texture);
+    if (stretched)
+      m_builder->pushTransform(stretchAlong(origin, advance, widthFactor));
+    const HxGePoint3d runOrigin = origin + advance * (double(height) * double(start));
+    m_builder->wcsGeometry()->text(runOrigin, advance * double(height), up, run.c_str(), font);
+    if (stretched)
+      m_builder->popTransform();
+    drawn = true;
+  }
+  if (drawn)
+    m_builder->writeAttribute(kBlending, false);
 }
 
 HxSmartPtr<HxSrVisBuiltMetafile> HxSrGL2MetafileFactory::end()

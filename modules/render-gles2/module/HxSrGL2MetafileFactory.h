@@ -33,11 +33,14 @@ public:
                          const float* texCoords) override;
   void text(const float* position, const float* direction, const float* normal, float height, const char* string,
             const wchar_t* typeface) override;
+  void text(const float* position, const float* direction, const float* normal, float height, const wchar_t* string,
+            const wchar_t* typeface) override;
   HxSmartPtr<HxSrVisBuiltMetafile> end() override;
 
 private:
-  // The font of the typeface with an atlas, else the default typeface's; null without either.
-  const HxSrVisFont* fontFor(const wchar_t* typeface);
+  // The font of the typeface with the atlas (atlasOf), else the default typeface's; null
+  // without either.
+  const HxSrVisFont* fontFor(const wchar_t* typeface, unsigned atlas);
 
   // Fills the vertex and colour scratch arrays; answers the vertex data for the call.
   void switchDepthOn(const float* position);
@@ -60,7 +63,7 @@ private:
   std::vector<HxSrVisColorRGBA> m_colors;
   std::vector<HxGePoint2d> m_texCoords;
   HxSrGL2VertexWelder m_welder;
-  std::map<std::wstring, HxSmartPtr<HxSrVisFont>> m_fonts;
+  std::map<std::pair<std::wstring, unsigned>, HxSmartPtr<HxSrVisFont>> m_fonts;
   // The font atlases the metafile begun draws from, announced with it.
   std::vector<HxSmartPtr<HxSrVisTexture>> m_atlases;
 };

@@ -1,7 +1,7 @@
 // How lines, points and fills look when the device draws them through SrGL2: fills fill their
 // outline, lineweights widen lines by their pixels, linetypes cut them into dashes, point
-// clouds draw points of their size. A 128 x 128 view looks down on the plane z = 0, one unit
-// to a pixel: world (x, y) shows at column x, row 128 - y.
+// clouds draw points of their size; and text draws letters of any code. A 128 x 128 view looks down on the plane z = 0,
+// one unit to a pixel: world (x, y) shows at column x, row 128 - y.
 #include "vectorizer/EntityPen.h"
 #include "vectorizer/LumisteDeviceDriver.h"
 
@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <functional>
 #include <vector>
 
@@ -351,6 +353,49 @@ TEST_P(DevicePenDrawTest, PointCloudsDrawPointsOfTheirSize)
     }
     model.openObject(HxSk::kForWrite)->removeEntity(entity);
   }
+}
+
+TEST_P(DevicePenDrawTest, LettersPastCode255DrawTheirOwnGlyphsNotQuestionMarks)
+{
+  const auto drawText = [&](const wchar_t* string) {
+    HxSkGeometryDataId text;
+    const HxSkEntityId entity = entityWith(
+        [string](HxSkEntity& e) {
+          return e.appendText(string, {10, 50, 0}, 20.0);
+        },
+        &text);
+    draw();
+    std::vector<std::vector<bool>> cells;
+    for (std::size_t i = 0; i < std::wcslen(string); ++i) {
+      std::vector<bool> cell;
+      for (unsigned y = 128 - 70; y < 128 - 50; ++y)
+        for (unsigned x = 10 + 20 * unsigned(i); x < 30 + 20 * unsigned(i); ++x)
+          cell.push_back(lit(x, y));
+      cells.push_back(std::move(cell));
+    }
+    model.openObject(HxSk::kForWrite)->removeEntity(entity);
+    return cells;
+  };
+  const auto question = drawText(L"?").front();
+  const auto litCount = [](const std::vector<bool>& cell) { return std::count(cell.begin(), cell.end(), true); };
+  ASSERT_GT(litCount(question), 10);
+  // Greek, Cyrillic and a sign far past them come from atlases of their own.
+  const wchar_t* const strings[] = {L"\u03A9\u03BC\u03AD\u03B3\u03B1", L"\u0416\u0431", L"\u20AC"};
+  for (const wchar_t* string : strings) {
+    const auto cells = drawText(string);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_GT(litCount(cells[i]), 10) << "the letter shows";
+      EXPECT_NE(cells[i], question) << "not as a question mark";
+    }
+  }
+  // Letters of different atlases in one string keep their places: A and B as they stand alone.
+  const auto mixed = drawText(L"A\u03A9B");
+  const auto alone = drawText(L"A.B");
+  EXPECT_EQ(mixed[0], alone[0]);
+  EXPECT_EQ(mixed[2], alone[2]);
+  EXPECT_NE(mixed[1], alone[1]);
+  EXPECT_EQ(drawText(L"\u03A9").front(), mixed[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(ListsAndSceneGraph, DevicePenDrawTest, ::testing::Bool(),

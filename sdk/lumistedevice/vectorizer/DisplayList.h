@@ -43,8 +43,8 @@ struct DisplayBatch
   // Triangles showing an image: its pixels, and u, v per vertex across it.
   std::shared_ptr<const ImagePixels> texture;
   std::vector<float> texCoords;
-  // Text: its letters (codes 32 to 255) and its typeface, empty for the default one.
-  std::string text;
+  // Text: its letters and its typeface, empty for the default one.
+  std::wstring text;
   std::wstring typeface;
 
   std::size_t vertexCount() const { return positions.size() / 3; }

@@ -480,15 +480,6 @@ void pointBatch(const std::vector<HxGePoint3d>& points, const std::vector<HxSkRG
   out.batches.push_back(std::move(batch));
 }
 
-// Letters past the font's codes show as question marks.
-std::string textLetters(const HxString& string)
-{
-  std::string letters;
-  for (const wchar_t c : string.str())
-    letters.push_back(std::uint32_t(c) > 255 ? '?' : char(static_cast<unsigned char>(c)));
-  return letters;
-}
-
 // Underline, overline and strike-through as lines across the whole string, at these shares of
 // the letters' height above the baseline. Only lines switched on are drawn: the text style
 // sets none to inherit.
@@ -519,7 +510,7 @@ void textBatch(const HxSkTextData& text, std::uint32_t color, DisplayEntity& out
   DisplayBatch batch;
   batch.kind = DisplayBatch::kText;
   batch.color = color;
-  batch.text = textLetters(text.getString());
+  batch.text = text.getString().str();
   double height = text.getTextSize();
   if (const HxSkTextStyleId styleId = text.getTextStyle(); !styleId.isNull()) {
     HxSkSmartPtr<HxSkTextStyle> style = styleId.openObject();
