@@ -139,6 +139,7 @@ TEST_P(DevicePenDrawTest, FilledPolygonsAndCirclesFillTheirOutlineUnfilledOnesSh
     bool circle;
     bool filled;
     std::vector<HxGePoint3d> outline; // a polygon's corners
+    double transparency = 0.0;
   };
   // An L whose notch (around 90, 90) lies outside it: ear clipping must not fill it.
   const std::vector<HxGePoint3d> ell{{40, 40, 0}, {110, 40, 0}, {110, 70, 0}, {70, 70, 0}, {70, 110, 0}, {40, 110, 0}};
@@ -146,6 +147,7 @@ TEST_P(DevicePenDrawTest, FilledPolygonsAndCirclesFillTheirOutlineUnfilledOnesSh
       {"filled L polygon", false, true, ell},
       {"outlined L polygon", false, false, ell},
       {"filled L polygon the other way round", false, true, {ell.rbegin(), ell.rend()}},
+      {"filled L polygon, half see-through", false, true, ell, 0.5},
       {"filled circle", true, true, {}},
       {"outlined circle", true, false, {}},
   };
@@ -159,15 +161,22 @@ TEST_P(DevicePenDrawTest, FilledPolygonsAndCirclesFillTheirOutlineUnfilledOnesSh
         &geometry);
     if (c.circle)
       geometry.openAsCircle(HxSk::kForWrite)->setFilled(c.filled);
-    else
-      geometry.openAsPolygon(HxSk::kForWrite)->setFilled(c.filled);
+    else {
+      auto polygon = geometry.openAsPolygon(HxSk::kForWrite);
+      polygon->setFilled(c.filled);
+      polygon->setTransparency(c.transparency);
+    }
     draw();
     // Inside: the circle's centre, the L's two arms; the outline shows either way.
     const std::vector<std::array<unsigned, 2>> inside =
         c.circle ? std::vector<std::array<unsigned, 2>>{{64, 64}, {50, 70}, {80, 55}}
                  : std::vector<std::array<unsigned, 2>>{{55, 128 - 55}, {100, 128 - 50}, {50, 128 - 100}};
-    for (const auto& [x, y] : inside)
-      EXPECT_EQ(lit(x, y), c.filled) << x << ", " << y;
+    for (const auto& [x, y] : inside) {
+      EXPECT_EQ(pixel(x, y)[0] > 40, c.filled) << x << ", " << y;
+      // Over the black background: red at the fill's opacity.
+      if (c.filled)
+        EXPECT_NEAR(pixel(x, y)[0], 255 * (1.0 - c.transparency), 8) << x << ", " << y;
+    }
     EXPECT_TRUE(c.circle ? lit(94, 64) || lit(93, 64) : lit(90, 128 - 40) || lit(90, 128 - 41));
     if (!c.circle)
       EXPECT_FALSE(lit(90, 128 - 90)) << "the notch stays empty";
@@ -311,6 +320,23 @@ TEST_P(DevicePenDrawTest, LinetypesLeaveGapsOfTheirPeriodWhetherOwnByLayerOrByBl
       EXPECT_NEAR(run, c.dash, 1);
     for (int run : off)
       EXPECT_NEAR(run, c.gap, 1);
+    model.openObject(HxSk::kForWrite)->removeEntity(entity);
+  }
+  // Scaled to fit, a line ends with a whole dash; else wherever the pattern stands there.
+  const HxSkLinetypeId fitted = database->createLinetype(L"Fitted");
+  fitted.openObject(HxSk::kForWrite)->setPattern({26.0, -13.0});
+  for (const bool scaledToFit : {false, true}) {
+    SCOPED_TRACE(scaledToFit);
+    fitted.openObject(HxSk::kForWrite)->setScaledToFit(scaledToFit);
+    const HxSkEntityId entity = withLinetype(HxSkLinetypeDef(fitted), 1.0)();
+    draw();
+    unsigned x = 123;
+    while (x > 4 && lit(x, 63))
+      --x;
+    // The line runs over columns 4 to 123: 120 pixels, 3 periods and a dash of 3 more; fitted,
+    // 3 dashes and the 2 gaps between them, stretched by 15/13 to dashes of 30.
+    EXPECT_TRUE(lit(123, 63));
+    EXPECT_NEAR(int(123 - x), scaledToFit ? 30 : 3, 1);
     model.openObject(HxSk::kForWrite)->removeEntity(entity);
   }
   // Continuous without a linetype: one run across.

@@ -99,6 +99,7 @@ void setLinetype(const HxSkLinetypeDef& linetype, double scale, LinePen& pen)
     return;
   for (const double dash : record->getPattern())
     pen.dashes.push_back(dash * scale);
+  pen.scaledToFit = record->getScaledToFit();
 }
 
 HxGePoint3d pointAt(const std::vector<float>& positions, std::size_t vertex)
@@ -108,23 +109,35 @@ HxGePoint3d pointAt(const std::vector<float>& positions, std::size_t vertex)
 
 // Cuts the segments into the dashes of the pattern, which runs on from one segment into the
 // next that starts where it ended; dots go to the points.
-void cutIntoDashes(const std::vector<double>& dashes, DisplayBatch& lines, DisplayBatch& dots)
+void cutIntoDashes(const LinePen& pen, DisplayBatch& lines, DisplayBatch& dots)
 {
-  double period = 0.0;
+  std::vector<double> dashes = pen.dashes;
+  double basePeriod = 0.0;
   for (const double dash : dashes)
-    period += std::abs(dash);
+    basePeriod += std::abs(dash);
+  double period = basePeriod;
+  // Scaled to fit, a segment holds whole periods but for the gap that ends the pattern, so
+  // that it ends with a whole dash.
+  const double trailingGap = dashes.back() < 0.0 ? -dashes.back() : 0.0;
   std::vector<float> cut;
   std::size_t element = 0;
   double into = 0.0; // how far the pattern is into the element
   HxGePoint3d previousEnd;
   for (std::size_t v = 0; v + 1 < lines.vertexCount(); v += 2) {
     const HxGePoint3d a = pointAt(lines.positions, v), b = pointAt(lines.positions, v + 1);
-    if (v == 0 || !(a == previousEnd)) {
+    const double length = a.distanceTo(b);
+    if (v == 0 || !(a == previousEnd) || pen.scaledToFit) {
       element = 0;
       into = 0.0;
     }
     previousEnd = b;
-    const double length = a.distanceTo(b);
+    if (pen.scaledToFit && length > 0.0 && length / basePeriod <= kMostDashesPerSegment && basePeriod > trailingGap) {
+      const double periods = std::max(1.0, std::round((length + trailingGap) / basePeriod));
+      const double stretch = length / (periods * basePeriod - trailingGap);
+      for (std::size_t k = 0; k < dashes.size(); ++k)
+        dashes[k] = pen.dashes[k] * stretch;
+      period = basePeriod * stretch;
+    }
     const HxGeVector3d along = b - a;
     auto at = [&](double t) { return length > 0.0 ? a + along * (t / length) : a; };
     auto emit = [&](double from, double to) {
@@ -148,7 +161,8 @@ void cutIntoDashes(const std::vector<double>& dashes, DisplayBatch& lines, Displ
         emit(t, t + step);
       t += step;
       into += step;
-      if (into >= std::abs(size) - 1e-12) {
+      // Rounding can leave an element's end a hair away: it ends there all the same.
+      if (!(step > 0.0) || into >= std::abs(size) * (1.0 - 1e-12)) {
         element = (element + 1) % dashes.size();
         into = 0.0;
       }
@@ -260,7 +274,7 @@ void applyPen(const LinePen& pen, std::vector<DisplayBatch>& batches, std::size_
     points.transparency = batch.transparency;
     points.lineweight = pen.pixels;
     points.worldLineweight = pen.world;
-    cutIntoDashes(pen.dashes, batch, points);
+    cutIntoDashes(pen, batch, points);
     if (points.vertexCount() > 0)
       dots.push_back(std::move(points));
   }

@@ -39,6 +39,8 @@ struct LinePen
   // A linetype of the database: dash (above 0), gap (below 0) and dot (0) lengths in drawing
   // units, the linetype scale applied.
   std::vector<double> dashes;
+  // The pattern stretches so that every segment holds whole periods of it.
+  bool scaledToFit = false;
 };
 
 // Screen pixels per millimetre, for lineweights fixed in device pixels.

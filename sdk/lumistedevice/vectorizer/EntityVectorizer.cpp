@@ -340,12 +340,14 @@ void circleDisc(const HxSkCircleData& circle, std::uint32_t color, DisplayEntity
   out.batches.push_back(std::move(disc));
 }
 
-// A filled polygon's inside, unlit in its colour under its outline.
-void polygonFill(const std::vector<HxGePoint3d>& points, std::uint32_t color, DisplayEntity& out)
+// A filled polygon's inside, unlit in its colour under its outline, as see-through as the
+// polygon's fill.
+void polygonFill(const std::vector<HxGePoint3d>& points, std::uint32_t color, double transparency, DisplayEntity& out)
 {
   DisplayBatch fill;
   fill.kind = DisplayBatch::kTriangles;
   fill.color = color;
+  fill.transparency = float(transparency);
   for (const HxGePoint3d& p : fillTriangles(points))
     fill.addPosition(p);
   if (fill.vertexCount() > 0)
@@ -573,7 +575,7 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     lines.color = color;
     const bool closed = id.getType() == HxSkGeometryData::kPolygon;
     if (closed && id.openAsPolygon()->getFilled())
-      polygonFill(points, color, out);
+      polygonFill(points, color, geometry->getTransparency(), out);
     for (std::size_t i = 0; i + 1 < points.size() + (closed ? 1 : 0); ++i) {
       lines.addPosition(points[i]);
       lines.addPosition(points[(i + 1) % points.size()]);
