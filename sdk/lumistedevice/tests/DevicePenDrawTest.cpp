@@ -131,58 +131,101 @@ protected:
   std::vector<std::uint8_t> m_pixels;
 };
 
-TEST_P(DevicePenDrawTest, FilledPolygonsAndCirclesFillTheirOutlineUnfilledOnesShowOnlyIt)
+void setFilled(const HxSkGeometryDataId& geometry, bool filled)
 {
+  switch (geometry.getType()) {
+  case HxSkGeometryData::kPolygon: geometry.openAsPolygon(HxSk::kForWrite)->setFilled(filled); break;
+  case HxSkGeometryData::kCircle: geometry.openAsCircle(HxSk::kForWrite)->setFilled(filled); break;
+  case HxSkGeometryData::kCircularArc: geometry.openAsCircleArc(HxSk::kForWrite)->setFilled(filled); break;
+  case HxSkGeometryData::kCircleWedge: geometry.openAsCircleWedge(HxSk::kForWrite)->setFilled(filled); break;
+  case HxSkGeometryData::kEllipse: geometry.openAsEllipse(HxSk::kForWrite)->setFilled(filled); break;
+  case HxSkGeometryData::kEllipticArc: geometry.openAsEllipticArc(HxSk::kForWrite)->setFilled(filled); break;
+  default: FAIL() << "no fill";
+  }
+}
+
+TEST_P(DevicePenDrawTest, FilledPolygonsCirclesArcsAndEllipsesFillWhatTheirOutlineClosesUnfilledOnesOnlyShowIt)
+{
+  using Points = std::vector<std::array<double, 2>>;
   struct Case
   {
     const char* name;
-    bool circle;
-    bool filled;
-    std::vector<HxGePoint3d> outline; // a polygon's corners
+    std::function<HxSkGeometryDataId(HxSkEntity&)> make;
+    Points inside, outside; // world x, y
     double transparency = 0.0;
   };
   // An L whose notch (around 90, 90) lies outside it: ear clipping must not fill it.
   const std::vector<HxGePoint3d> ell{{40, 40, 0}, {110, 40, 0}, {110, 70, 0}, {70, 70, 0}, {70, 110, 0}, {40, 110, 0}};
+  const std::vector<HxGePoint3d> reversed(ell.rbegin(), ell.rend());
+  const Points ellInside{{55, 55}, {100, 50}, {50, 100}}, ellOutside{{90, 90}, {20, 20}};
+  const double q = 30 / std::sqrt(2.0);
   const Case cases[] = {
-      {"filled L polygon", false, true, ell},
-      {"outlined L polygon", false, false, ell},
-      {"filled L polygon the other way round", false, true, {ell.rbegin(), ell.rend()}},
-      {"filled L polygon, half see-through", false, true, ell, 0.5},
-      {"filled circle", true, true, {}},
-      {"outlined circle", true, false, {}},
+      {"L polygon", [&](HxSkEntity& e) { return e.appendPolygon(ell); }, ellInside, ellOutside},
+      {"L polygon the other way round", [&](HxSkEntity& e) { return e.appendPolygon(reversed); }, ellInside,
+       ellOutside},
+      {"L polygon, half see-through", [&](HxSkEntity& e) { return e.appendPolygon(ell); }, ellInside, ellOutside, 0.5},
+      {"circle",
+       [](HxSkEntity& e) {
+         return e.appendCircle({64, 64, 0}, 30, {0, 0, 1});
+       },
+       {{64, 64}, {50, 58}, {80, 73}},
+       {{64, 100}, {90, 90}}},
+      // Up to its chord: the upper half of the disc.
+      {"half-circle arc",
+       [](HxSkEntity& e) {
+         return e.appendCircleArc({94, 64, 0}, {64, 94, 0}, {34, 64, 0});
+       },
+       {{64, 80}, {50, 70}},
+       {{64, 50}, {64, 100}}},
+      // A quarter up to its chord, against the quarter's sector as a wedge.
+      {"quarter arc",
+       [&](HxSkEntity& e) {
+         return e.appendCircleArc({94, 64, 0}, {64 + q, 64 + q, 0}, {64, 94, 0});
+       },
+       {{83, 83}},
+       {{72, 72}, {60, 90}}},
+      {"quarter wedge",
+       [&](HxSkEntity& e) {
+         return e.appendCircleWedge({94, 64, 0}, {64 + q, 64 + q, 0}, {64, 94, 0});
+       },
+       {{72, 72}, {83, 83}},
+       {{60, 90}, {50, 50}}},
+      {"ellipse",
+       [](HxSkEntity& e) {
+         return e.appendEllipse({64, 64, 0}, {104, 64, 0}, {64, 84, 0});
+       },
+       {{64, 64}, {90, 66}},
+       {{64, 90}, {110, 64}}},
+      {"upper half of an ellipse",
+       [](HxSkEntity& e) {
+         return e.appendEllipticArc({64, 64, 0}, {104, 64, 0}, {64, 84, 0}, 0.0, std::acos(-1.0));
+       },
+       {{64, 74}},
+       {{64, 54}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    HxSkGeometryDataId geometry;
-    const HxSkEntityId entity = entityWith(
-        [&](HxSkEntity& e) {
-          return c.circle ? e.appendCircle({64, 64, 0}, 30, {0, 0, 1}) : e.appendPolygon(c.outline);
-        },
-        &geometry);
-    if (c.circle)
-      geometry.openAsCircle(HxSk::kForWrite)->setFilled(c.filled);
-    else {
-      auto polygon = geometry.openAsPolygon(HxSk::kForWrite);
-      polygon->setFilled(c.filled);
-      polygon->setTransparency(c.transparency);
+  for (const Case& c : cases)
+    for (const bool filled : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (filled ? ", filled" : ", outlined"));
+      HxSkGeometryDataId geometry;
+      const HxSkEntityId entity = entityWith(c.make, &geometry);
+      setFilled(geometry, filled);
+      geometry.openObject(HxSk::kForWrite)->setTransparency(c.transparency);
+      draw();
+      const auto red = [&](const std::array<double, 2>& p) { return pixel(unsigned(p[0]), unsigned(128 - p[1]))[0]; };
+      for (const auto& p : c.inside) {
+        EXPECT_EQ(red(p) > 40, filled) << p[0] << ", " << p[1];
+        // Over the black background: red at the fill's opacity.
+        if (filled)
+          EXPECT_NEAR(red(p), 255 * (1.0 - c.transparency), 8) << p[0] << ", " << p[1];
+      }
+      for (const auto& p : c.outside)
+        EXPECT_LT(red(p), 40) << p[0] << ", " << p[1];
+      int outline = 0;
+      for (unsigned x = 0; x < kSize; ++x)
+        outline += litInColumn(x);
+      EXPECT_GT(outline, 40) << "the outline shows";
+      model.openObject(HxSk::kForWrite)->removeEntity(entity);
     }
-    draw();
-    // Inside: the circle's centre, the L's two arms; the outline shows either way.
-    const std::vector<std::array<unsigned, 2>> inside =
-        c.circle ? std::vector<std::array<unsigned, 2>>{{64, 64}, {50, 70}, {80, 55}}
-                 : std::vector<std::array<unsigned, 2>>{{55, 128 - 55}, {100, 128 - 50}, {50, 128 - 100}};
-    for (const auto& [x, y] : inside) {
-      EXPECT_EQ(pixel(x, y)[0] > 40, c.filled) << x << ", " << y;
-      // Over the black background: red at the fill's opacity.
-      if (c.filled)
-        EXPECT_NEAR(pixel(x, y)[0], 255 * (1.0 - c.transparency), 8) << x << ", " << y;
-    }
-    EXPECT_TRUE(c.circle ? lit(94, 64) || lit(93, 64) : lit(90, 128 - 40) || lit(90, 128 - 41));
-    if (!c.circle)
-      EXPECT_FALSE(lit(90, 128 - 90)) << "the notch stays empty";
-    EXPECT_FALSE(lit(5, 5));
-    model.openObject(HxSk::kForWrite)->removeEntity(entity);
-  }
 }
 
 // Pixels of a lineweight in hundredths of a millimetre at the screen's 96 dots per inch.

@@ -23,6 +23,7 @@
 #include "lumiste/HxSkVisualStyle.h"
 #include "lumiste/geom/ShellTopology.h"
 #include "lumiste/geom/TubeShell.h"
+#include "vectorizer/CurveOutline.h"
 #include "vectorizer/NurbsCurve.h"
 #include "vectorizer/PolygonFill.h"
 #include "vectorizer/RasterImageDisplay.h"
@@ -354,6 +355,39 @@ void polygonFill(const std::vector<HxGePoint3d>& points, std::uint32_t color, do
     out.batches.push_back(std::move(fill));
 }
 
+// An arc or ellipse as the polyline through its points and, filled, the area that closes:
+// an arc's up to its chord, a wedge's through its centre.
+void curveOutline(const std::vector<HxGePoint3d>& points, bool filled, std::uint32_t color, DisplayEntity& out)
+{
+  if (points.size() < 2)
+    return;
+  if (filled)
+    polygonFill(points, color, 0.0, out);
+  DisplayBatch lines;
+  lines.kind = DisplayBatch::kLines;
+  lines.color = color;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    lines.addPosition(points[i]);
+    lines.addPosition(points[i + 1]);
+  }
+  out.batches.push_back(std::move(lines));
+}
+
+void threePointCurve(const HxSkThreePointArcData& arc, bool wedge, std::uint32_t color, DisplayEntity& out)
+{
+  HxGePoint3d center;
+  std::vector<HxGePoint3d> points = threePointArc(arc.getStart(), arc.getMiddle(), arc.getEnd(), center);
+  if (wedge && points.size() > 2)
+    points.insert(points.end(), {center, points.front()});
+  curveOutline(points, arc.getFilled(), color, out);
+}
+
+void ellipse(const HxSkEllipseData& shape, double start, double end, std::uint32_t color, DisplayEntity& out)
+{
+  curveOutline(ellipticArc(shape.getCenter(), shape.getMajorPoint(), shape.getMinorPoint(), start, end),
+               shape.getFilled(), color, out);
+}
+
 // A ray from its first point, or a line both ways, drawn as one long segment.
 void infiniteLine(const HxSkInfiniteLineData& line, DisplayBatch& lines)
 {
@@ -657,12 +691,20 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     break;
   }
   case HxSkGeometryData::kText: textBatch(*id.openAsText(), color, out); break;
+  case HxSkGeometryData::kCircularArc: threePointCurve(*id.openAsCircleArc(), false, color, out); break;
+  case HxSkGeometryData::kCircleWedge: threePointCurve(*id.openAsCircleWedge(), true, color, out); break;
+  case HxSkGeometryData::kEllipse: ellipse(*id.openAsEllipse(), 0.0, 2.0 * M_PI, color, out); break;
+  case HxSkGeometryData::kEllipticArc: {
+    HxSkSmartPtr<HxSkEllipticArcData> arc = id.openAsEllipticArc();
+    ellipse(*arc, arc->getStart(), arc->getEnd(), color, out);
+    break;
+  }
   case HxSkGeometryData::kSubEntity:
     for (const HxSkGeometryDataId& child : id.openAsSubEntity()->getGeometryDataList())
       vectorizeGeometry(child, entity, context, out);
     return;
   case HxSkGeometryData::kSubInsert: place(id.openAsInsert()->getBlock(), HxGeMatrix3d(), entity, context, out); return;
-  default: break; // grids, arcs and the rest are drawn by the tools that own them
+  default: break; // grids and the rest are drawn by the tools that own them
   }
   applyPen(penOf(*geometry, entity, context.pen), out.batches, firstBatch);
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ge/HxGePoint3d.h"
+
+#include <vector>
+
+// The points along arcs and ellipses, as the device draws them: a polyline through the points
+// in order, and for the filled ones the area it closes.
+namespace lumistedevice {
+
+// Segments of a whole turn; a part of a turn takes its share, at least one.
+constexpr int kCurveSegmentsPerTurn = 64;
+
+// The arc from start through middle to end. Three points on one line make no arc: the answer
+// is then the two outer points, the chord.
+std::vector<HxGePoint3d> threePointArc(const HxGePoint3d& start, const HxGePoint3d& middle, const HxGePoint3d& end,
+                                       HxGePoint3d& center);
+// The ellipse between two parameters in radians, 0 at the major point and a quarter turn at
+// the minor point; from 0 to a whole turn for a whole ellipse (its first point repeated last).
+std::vector<HxGePoint3d> ellipticArc(const HxGePoint3d& center, const HxGePoint3d& majorPoint,
+                                     const HxGePoint3d& minorPoint, double start, double end);
+
+} // namespace lumistedevice
