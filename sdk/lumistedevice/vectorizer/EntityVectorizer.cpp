@@ -730,6 +730,33 @@ HxSrVisLightDef::Type lightType(HxSkLightEntity::LightType type)
   }
 }
 
+// How the light fades: the rendition's constant, linear and quadratic terms (1 / (c + l d +
+// q d^2)), and where limits are used, the distances it reaches from and to.
+void lightFalloff(const HxSkLightAttenuation& attenuation, HxSrVisLightDef& def)
+{
+  constexpr int kConstant = HxSrVisLightDef::kConstantAttenuation;
+  const int type = attenuation.getAttenuationType();
+  def.values[kConstant] = type == HxSkLightAttenuation::kNone ? 1.0f : 0.0f;
+  def.values[kConstant + 1] = type == HxSkLightAttenuation::kInverseLinear ? 1.0f : 0.0f;
+  def.values[kConstant + 2] = type == HxSkLightAttenuation::kInverseSquare ? 1.0f : 0.0f;
+  if (!attenuation.getUseLimits())
+    return;
+  def.values[kConstant + 3] = float(attenuation.getStartLimit());
+  def.values[kConstant + 4] = float(attenuation.getEndLimit());
+  def.flags |= HxSrVisLightDef::kLimits;
+}
+
+// A light that casts shadows, with its map's size and softness; the view draws them where the
+// device's shadows are on.
+void lightShadows(const HxSkShadowParameters& shadows, HxSrVisLightDef& def)
+{
+  if (!shadows.getShadowsOn())
+    return;
+  def.flags |= HxSrVisLightDef::kShadows;
+  def.parameters[0] = shadows.getShadowMapSize();
+  def.parameters[1] = shadows.getShadowMapSoftness();
+}
+
 } // namespace
 
 HxSrVisLightDef vectorizeLight(const HxSkEntityId& lightId, const VectorizeContext& context)
@@ -746,12 +773,13 @@ HxSrVisLightDef vectorizeLight(const HxSkEntityId& lightId, const VectorizeConte
   const std::uint8_t channels[3] = {color.red, color.green, color.blue};
   for (int i = 0; i < 3; ++i)
     def.values[HxSrVisLightDef::kRed + i] = float(channels[i] / 255.0 * intensity);
-  def.values[HxSrVisLightDef::kConstantAttenuation] = 1.0f;
+  lightFalloff(light->getLightAttenuation(), def);
+  lightShadows(light->getShadowParameters(), def);
   // The entity's cones are whole angles; the rendition takes the angle from the axis.
   constexpr double kHalfInDegrees = 90.0 / 3.14159265358979323846;
   def.values[HxSrVisLightDef::kFallOff] = float(light->getFalloff() * kHalfInDegrees);
   def.values[HxSrVisLightDef::kHotspot] = float(light->getHotspot() * kHalfInDegrees);
-  def.flags = HxSrVisLightDef::kOn;
+  def.flags |= HxSrVisLightDef::kOn;
   return def;
 }
 
