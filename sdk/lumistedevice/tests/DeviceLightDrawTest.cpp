@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -70,12 +71,17 @@ protected:
   int brightnessUnder(double height)
   {
     lamp.openObjectAsLight(HxSk::kForWrite)->setPosition({0, 0, height});
+    return redAt(kSize / 2, kSize / 2);
+  }
+  // The red of a pixel, columns from the left, rows from the bottom.
+  int redAt(unsigned x, unsigned y)
+  {
     m_gl->makeCurrent();
     device.openObject(HxSk::kForWrite)->update();
     std::vector<std::uint8_t> pixels(kSize * kSize * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels[((kSize / 2) * kSize + kSize / 2) * 4];
+    return pixels[(y * kSize + x) * 4];
   }
 
   std::unique_ptr<hfn::gl::HxEglOffscreenContext> m_gl;
@@ -118,6 +124,29 @@ TEST_F(DeviceLightDrawTest, APointLightFadesWithDistanceAsItsAttenuationSays)
     ASSERT_LT(nearBrightness + ambient, 250);
     EXPECT_NEAR(double(farBrightness) / nearBrightness, c.expectedRatio, 0.08);
   }
+}
+
+// A lamp up on the left, a box floating over the plane: with the device's shadows on, the
+// box shadows the plane to its right only while the lamp casts shadows.
+TEST_F(DeviceLightDrawTest, ALightThatCastsShadowsDarkensThePlaneBehindABox)
+{
+  const HxSkEntityId box = model.openObject(HxSk::kForWrite)->appendEntity(L"box");
+  box.openObject(HxSk::kForWrite)->appendBox({0, 0, 2}, 2, 2, 0.2);
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::ShadowsRenderMode, std::uint32_t(1));
+  lamp.openObjectAsLight(HxSk::kForWrite)->setPosition({-6, 0, 6});
+  lamp.openObjectAsLight(HxSk::kForWrite)->setIntensity(0.6);
+  // The ray from the lamp through the box's centre meets the plane at x 3: 4.8 pixels right.
+  const unsigned shadowX = kSize / 2 + 4, clearX = kSize / 2 + 9;
+  std::array<int, 2> off{}, on{};
+  for (const bool casts : {false, true}) {
+    HxSkShadowParameters shadows;
+    shadows.setShadowsOn(casts);
+    shadows.setShadowMapSize(512);
+    lamp.openObjectAsLight(HxSk::kForWrite)->setShadowParameters(shadows);
+    (casts ? on : off) = {redAt(shadowX, kSize / 2), redAt(clearX, kSize / 2)};
+  }
+  EXPECT_LT(on[0], off[0] - 30) << "the box's shadow";
+  EXPECT_NEAR(on[1], off[1], 4) << "beyond it, the light as before";
 }
 
 } // namespace
