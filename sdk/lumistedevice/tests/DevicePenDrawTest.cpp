@@ -215,8 +215,9 @@ TEST_P(DevicePenDrawTest, FilledPolygonsCirclesArcsAndEllipsesFillWhatTheirOutli
       for (const auto& p : c.inside) {
         EXPECT_EQ(red(p) > 40, filled) << p[0] << ", " << p[1];
         // Over the black background: red at the fill's opacity.
-        if (filled)
+        if (filled) {
           EXPECT_NEAR(red(p), 255 * (1.0 - c.transparency), 8) << p[0] << ", " << p[1];
+        }
       }
       for (const auto& p : c.outside)
         EXPECT_LT(red(p), 40) << p[0] << ", " << p[1];
@@ -226,6 +227,52 @@ TEST_P(DevicePenDrawTest, FilledPolygonsCirclesArcsAndEllipsesFillWhatTheirOutli
       EXPECT_GT(outline, 40) << "the outline shows";
       model.openObject(HxSk::kForWrite)->removeEntity(entity);
     }
+}
+
+// Curves with a thickness swept along their normal, here across the view: a line from x 30.5
+// to 90.5 at y 64.5, swept 20 up the view; its band filled in the shaded modes.
+TEST_P(DevicePenDrawTest, CurvesWithAThicknessShowTheBandTheySweep)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<HxSkGeometryDataId(HxSkEntity&)> make;
+    std::function<void(const HxSkGeometryDataId&, double)> thicken;
+  };
+  const Case cases[] = {
+      {"polyline",
+       [](HxSkEntity& e) {
+         return e.appendPolyline({{30.5, 64.5, 0}, {90.5, 64.5, 0}});
+       },
+       [](const HxSkGeometryDataId& g, double t) {
+         auto polyline = g.openAsPolyline(HxSk::kForWrite);
+         polyline->setNormal({0, 1, 0});
+         polyline->setThickness(t, false);
+       }},
+      // Upright over the line: seen from above, the line itself.
+      {"arc",
+       [](HxSkEntity& e) {
+         return e.appendCircleArc({30.5, 64.5, 0}, {60.5, 64.5, 30}, {90.5, 64.5, 0});
+       },
+       [](const HxSkGeometryDataId& g, double t) { g.openAsCircleArc(HxSk::kForWrite)->setThickness(t); }},
+  };
+  for (const Case& c : cases)
+    for (const int mode : {int(HxSkGsView::kWireframe), int(HxSkGsView::kFlatShaded)})
+      for (const double thickness : {0.0, 20.0}) {
+        SCOPED_TRACE(std::string(c.name) + (mode == HxSkGsView::kWireframe ? ", wireframe" : ", shaded") +
+                     ", thickness " + std::to_string(thickness));
+        view.openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::RenderMode(mode));
+        HxSkGeometryDataId geometry;
+        const HxSkEntityId entity = entityWith(c.make, &geometry);
+        c.thicken(geometry, thickness);
+        draw();
+        const bool swept = thickness > 0.0;
+        EXPECT_TRUE(lit(60, 128 - 65)) << "the curve";
+        EXPECT_EQ(lit(60, 128 - 85), swept) << "its copy at the sweep's end";
+        EXPECT_EQ(lit(30, 128 - 75), swept) << "the sweep at its start";
+        EXPECT_EQ(pixel(60, 128 - 75)[0] > 40, swept && mode != HxSkGsView::kWireframe) << "the band";
+        model.openObject(HxSk::kForWrite)->removeEntity(entity);
+      }
 }
 
 // Pixels of a lineweight in hundredths of a millimetre at the screen's 96 dots per inch.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace lumistedevice {
 namespace {
@@ -74,6 +75,56 @@ std::vector<HxGePoint3d> ellipticArc(const HxGePoint3d& center, const HxGePoint3
   if (sweep == kTurn)
     points.back() = points.front();
   return points;
+}
+
+void extrudeCurve(const HxGeVector3d& extrusion, bool alongAtEveryVertex, bool faces,
+                  std::vector<DisplayBatch>& batches, std::size_t first)
+{
+  if (extrusion.isZeroLength())
+    return;
+  std::vector<DisplayBatch> bands;
+  const std::size_t end = batches.size();
+  for (std::size_t b = first; b < end; ++b) {
+    DisplayBatch& lines = batches[b];
+    if (lines.kind != DisplayBatch::kLines || lines.vertexCount() < 2)
+      continue;
+    const std::size_t count = lines.vertexCount() - lines.vertexCount() % 2;
+    std::vector<HxGePoint3d> points;
+    for (std::size_t v = 0; v < count; ++v)
+      points.emplace_back(lines.positions[3 * v], lines.positions[3 * v + 1], lines.positions[3 * v + 2]);
+    DisplayBatch band;
+    band.kind = DisplayBatch::kTriangles;
+    band.color = lines.color;
+    band.transparency = lines.transparency;
+    for (std::size_t v = 0; v + 1 < count; v += 2) {
+      const HxGePoint3d &a = points[v], &c = points[v + 1];
+      lines.addPosition(a + extrusion);
+      lines.addPosition(c + extrusion);
+      const bool curveStart = v == 0 || !(a == points[v - 1]);
+      const bool curveEnd = v + 2 >= count || !(c == points[v + 2]);
+      if (alongAtEveryVertex || curveStart) {
+        lines.addPosition(a);
+        lines.addPosition(a + extrusion);
+      }
+      if (curveEnd && !(c == points.front())) {
+        lines.addPosition(c);
+        lines.addPosition(c + extrusion);
+      }
+      if (!faces)
+        continue;
+      const HxGeVector3d normal = (c - a).crossProduct(extrusion);
+      if (normal.isZeroLength())
+        continue;
+      const HxGeVector3d n = normal.normal();
+      for (const HxGePoint3d& p : {a, c, c + extrusion, a, c + extrusion, a + extrusion}) {
+        band.addPosition(p);
+        band.normals.insert(band.normals.end(), {float(n.x), float(n.y), float(n.z)});
+      }
+    }
+    if (band.vertexCount() > 0)
+      bands.push_back(std::move(band));
+  }
+  std::move(bands.begin(), bands.end(), std::back_inserter(batches));
 }
 
 } // namespace lumistedevice

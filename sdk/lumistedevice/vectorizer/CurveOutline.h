@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ge/HxGePoint3d.h"
+#include "ge/HxGeVector3d.h"
+#include "vectorizer/DisplayList.h"
 
 #include <vector>
 
@@ -19,5 +21,12 @@ std::vector<HxGePoint3d> threePointArc(const HxGePoint3d& start, const HxGePoint
 // the minor point; from 0 to a whole turn for a whole ellipse (its first point repeated last).
 std::vector<HxGePoint3d> ellipticArc(const HxGePoint3d& center, const HxGePoint3d& majorPoint,
                                      const HxGePoint3d& minorPoint, double start, double end);
+
+// A curve with a thickness: the lines of the batches from first on are swept by the
+// extrusion. Their copy at its far end and lines along it (at every vertex, or only at the
+// curve's two ends) join the lines; with faces, the band the sweep makes becomes triangles
+// lit by its normals in the lines' colours.
+void extrudeCurve(const HxGeVector3d& extrusion, bool alongAtEveryVertex, bool faces,
+                  std::vector<DisplayBatch>& batches, std::size_t first);
 
 } // namespace lumistedevice

@@ -130,8 +130,11 @@ void DeviceVectorizer::update()
 
 VectorizeContext DeviceVectorizer::contextOf(const HxSkGsView& view) const
 {
-  VectorizeContext context{m_device, int(view.getRenderMode()), m_device.openObject()->getBackgroundColor(),
-                           view.getVisualStyle()};
+  VectorizeContext context;
+  context.device = m_device;
+  context.renderMode = int(view.getRenderMode());
+  context.background = m_device.openObject()->getBackgroundColor();
+  context.visualStyle = view.getVisualStyle();
   context.pen.lineweightMode = int(view.getLineweightMode());
   context.pen.lineweightScale = view.getLineweightScale();
   return context;

@@ -564,6 +564,45 @@ void textBatch(const HxSkTextData& text, std::uint32_t color, DisplayEntity& out
 }
 
 // The block's ByBlock parts take the pen of the entity placing it.
+// The sweep of a curve with a thickness: its thickness along its normal (an arc's or an
+// ellipse's that of its plane); none for other geometry.
+HxGeVector3d extrusionOf(const HxSkGeometryDataId& id)
+{
+  auto along = [](double thickness, const HxGeVector3d& normal) {
+    return std::isfinite(thickness) && thickness != 0.0 && !normal.isZeroLength() ? normal.normal() * thickness
+                                                                                  : HxGeVector3d();
+  };
+  switch (id.getType()) {
+  case HxSkGeometryData::kPolyline: {
+    HxSkSmartPtr<HxSkPolylineData> polyline = id.openAsPolyline();
+    bool filled = false;
+    const double thickness = polyline->getThickness(filled);
+    return along(thickness, polyline->getNormal());
+  }
+  case HxSkGeometryData::kCircle: {
+    HxSkSmartPtr<HxSkCircleData> circle = id.openAsCircle();
+    return along(circle->getThickness(), circle->getNormal());
+  }
+  case HxSkGeometryData::kCircularArc:
+  case HxSkGeometryData::kCircleWedge: {
+    HxSkSmartPtr<HxSkThreePointArcData> arc = id.getType() == HxSkGeometryData::kCircularArc
+                                                  ? HxSkSmartPtr<HxSkThreePointArcData>(id.openAsCircleArc())
+                                                  : HxSkSmartPtr<HxSkThreePointArcData>(id.openAsCircleWedge());
+    return along(arc->getThickness(),
+                 (arc->getStart() - arc->getEnd()).crossProduct(arc->getMiddle() - arc->getEnd()));
+  }
+  case HxSkGeometryData::kEllipse:
+  case HxSkGeometryData::kEllipticArc: {
+    HxSkSmartPtr<HxSkEllipseData> shape = id.getType() == HxSkGeometryData::kEllipse
+                                              ? id.openAsEllipse()
+                                              : HxSkSmartPtr<HxSkEllipseData>(id.openAsEllipticArc());
+    return along(shape->getThickness(), (shape->getMajorPoint() - shape->getCenter())
+                                            .crossProduct(shape->getMinorPoint() - shape->getCenter()));
+  }
+  default: return HxGeVector3d();
+  }
+}
+
 void place(const HxSkBlockId& block, const HxGeMatrix3d& transform, const HxSkEntity& placing,
            const VectorizeContext& placingContext, DisplayEntity& out)
 {
@@ -706,6 +745,8 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   case HxSkGeometryData::kSubInsert: place(id.openAsInsert()->getBlock(), HxGeMatrix3d(), entity, context, out); return;
   default: break; // grids and the rest are drawn by the tools that own them
   }
+  extrudeCurve(extrusionOf(id), id.getType() == HxSkGeometryData::kPolyline, shaded(context.renderMode), out.batches,
+               firstBatch);
   applyPen(penOf(*geometry, entity, context.pen), out.batches, firstBatch);
 }
 
