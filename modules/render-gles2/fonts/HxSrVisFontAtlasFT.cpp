@@ -94,7 +94,7 @@ void copyGlyph(FT_Face face, unsigned n, const GlyphBounds& b, const FT_BBox* bo
 } // namespace
 
 HxSmartPtr<HxSrVisTexture> HxSrVisFont::generateFontTextureFT(const HxString& fontFile, unsigned size,
-                                                             unsigned firstCode)
+                                                              unsigned firstCode)
 {
   FreeTypeLibrary ft;
   if (FT_Init_FreeType(&ft.library))

@@ -172,8 +172,7 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
   // A new look for every entity when the render mode, the background, a visual style or the
   // view's lineweights change.
   const bool restyled = display.renderMode != context.renderMode || display.background != context.background ||
-                        display.pen != context.pen.digest() ||
-                        display.visualStyle != context.visualStyle.getHandle() ||
+                        display.pen != context.pen.digest() || display.visualStyle != context.visualStyle.getHandle() ||
                         display.visualStyleChanges != styleChanges;
   std::map<std::uint64_t, std::shared_ptr<DisplayEntity>> previous;
   if (!restyled)
@@ -237,9 +236,8 @@ std::shared_ptr<const DisplayEntity> DeviceVectorizer::blockDisplay(const HxSkBl
   const std::uint64_t contents = blockContents(block);
   CachedBlock* entry = nullptr;
   if (blocksCache) {
-    entry =
-        &m_blocks[BlockKey(block.getHandle(), context.renderMode, context.background, context.visualStyle.getHandle(),
-                           context.pen.digest())];
+    entry = &m_blocks[BlockKey(block.getHandle(), context.renderMode, context.background,
+                               context.visualStyle.getHandle(), context.pen.digest())];
     if (entry->display && entry->contents == contents)
       return entry->display;
   }

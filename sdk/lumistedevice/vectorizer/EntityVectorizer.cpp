@@ -588,16 +588,16 @@ HxGeVector3d extrusionOf(const HxSkGeometryDataId& id)
     HxSkSmartPtr<HxSkThreePointArcData> arc = id.getType() == HxSkGeometryData::kCircularArc
                                                   ? HxSkSmartPtr<HxSkThreePointArcData>(id.openAsCircleArc())
                                                   : HxSkSmartPtr<HxSkThreePointArcData>(id.openAsCircleWedge());
-    return along(arc->getThickness(),
-                 (arc->getStart() - arc->getEnd()).crossProduct(arc->getMiddle() - arc->getEnd()));
+    return along(arc->getThickness(), (arc->getStart() - arc->getEnd()).crossProduct(arc->getMiddle() - arc->getEnd()));
   }
   case HxSkGeometryData::kEllipse:
   case HxSkGeometryData::kEllipticArc: {
     HxSkSmartPtr<HxSkEllipseData> shape = id.getType() == HxSkGeometryData::kEllipse
                                               ? id.openAsEllipse()
                                               : HxSkSmartPtr<HxSkEllipseData>(id.openAsEllipticArc());
-    return along(shape->getThickness(), (shape->getMajorPoint() - shape->getCenter())
-                                            .crossProduct(shape->getMinorPoint() - shape->getCenter()));
+    return along(
+        shape->getThickness(),
+        (shape->getMajorPoint() - shape->getCenter()).crossProduct(shape->getMinorPoint() - shape->getCenter()));
   }
   default: return HxGeVector3d();
   }
