@@ -28,62 +28,61 @@ std::uint64_t bitsOf(double value)
   return bits;
 }
 
-HxSkLayerId layerOf(const HxSkGeometryData& geometry, const HxSkEntity& entity)
+// What a geometry's layer (its own, else its entity's) gives its pen, read once.
+struct LayerPen
 {
-  const HxSkLayerId own = geometry.getLayer();
-  return own.isNull() ? entity.getLayer() : own;
+  bool byBlock = false; // inside a block, its entities take the insert's pen
+  HxSkLineWeightDef lineweight;
+  HxSkLinetypeDef linetype;
+};
+
+LayerPen layerPenOf(const HxSkGeometryData& geometry, const HxSkEntity& entity)
+{
+  HxSkLayerId id = geometry.getLayer();
+  if (id.isNull())
+    id = entity.getLayer();
+  LayerPen pen;
+  if (id.isNull())
+    return pen;
+  HxSkSmartPtr<HxSkLayer> layer = id.openObject();
+  pen.byBlock = layer->isByBlock();
+  pen.lineweight = layer->getLineWeight();
+  pen.linetype = layer->getLinetype();
+  return pen;
 }
 
-bool takesByBlock(const HxSkLayerId& layer, const PenSettings& settings)
-{
-  return settings.inBlock && !layer.isNull() && layer.openObject()->isByBlock();
-}
-
-HxSkLineWeightDef lineweightOf(const HxSkGeometryData& geometry, const HxSkEntity& entity, const HxSkLayerId& layer,
+HxSkLineWeightDef lineweightOf(const HxSkGeometryData& geometry, const HxSkEntity& entity, const LayerPen& layer,
                                const PenSettings& settings)
 {
   for (const HxSkLineWeightDef& own : {geometry.getLineWeight(), entity.getLineWeight()})
     if (own.getType() == HxSkLineWeightDef::kWeight)
       return own;
-  if (takesByBlock(layer, settings))
-    return settings.blockLineweight;
-  if (!layer.isNull())
-    if (const HxSkLineWeightDef weight = layer.openObject()->getLineWeight();
-        weight.getType() == HxSkLineWeightDef::kWeight)
-      return weight;
+  if (!(settings.inBlock && layer.byBlock) && layer.lineweight.getType() == HxSkLineWeightDef::kWeight)
+    return layer.lineweight;
   return settings.inBlock ? settings.blockLineweight : HxSkLineWeightDef();
+}
+
+bool isByBlock(const HxSkLinetypeDef& def)
+{
+  return def.getType() == HxSkLinetypeDef::kInherited && def.getInheritedLinetype() == HxSkLinetypeDef::kByBlock;
 }
 
 // The linetype that applies, with whether it came from the placing insert. A default linetype
 // is the layer's, as is ByLayer; ByBlock outside a block is continuous.
-HxSkLinetypeDef linetypeOf(const HxSkGeometryData& geometry, const HxSkEntity& entity, const HxSkLayerId& layer,
+HxSkLinetypeDef linetypeOf(const HxSkGeometryData& geometry, const HxSkEntity& entity, const LayerPen& layer,
                            const PenSettings& settings, bool& byBlock)
 {
-  byBlock = false;
   HxSkLinetypeDef def = geometry.getLinetypeDef();
   if (def.getType() == HxSkLinetypeDef::kDefault)
     def = entity.getLinetypeDef();
-  const bool inherited = def.getType() == HxSkLinetypeDef::kDefault || def.getType() == HxSkLinetypeDef::kInherited;
-  if (inherited && def.getType() == HxSkLinetypeDef::kInherited &&
-      def.getInheritedLinetype() == HxSkLinetypeDef::kByBlock) {
-    byBlock = settings.inBlock;
-    return byBlock ? settings.blockLinetype : HxSkLinetypeDef();
-  }
-  if (!inherited)
-    return def;
-  if (takesByBlock(layer, settings)) {
-    byBlock = true;
+  const bool byLayer =
+      def.getType() == HxSkLinetypeDef::kDefault || (def.getType() == HxSkLinetypeDef::kInherited && !isByBlock(def));
+  byBlock = settings.inBlock && (isByBlock(def) || (byLayer && (layer.byBlock || isByBlock(layer.linetype))));
+  if (byBlock)
     return settings.blockLinetype;
-  }
-  if (layer.isNull())
-    return HxSkLinetypeDef();
-  const HxSkLinetypeDef layers = layer.openObject()->getLinetype();
-  if (layers.getType() == HxSkLinetypeDef::kInherited && layers.getInheritedLinetype() == HxSkLinetypeDef::kByBlock &&
-      settings.inBlock) {
-    byBlock = true;
-    return settings.blockLinetype;
-  }
-  return layers.getType() == HxSkLinetypeDef::kInherited ? HxSkLinetypeDef() : layers;
+  if (!byLayer)
+    return isByBlock(def) ? HxSkLinetypeDef() : def;
+  return layer.linetype.getType() == HxSkLinetypeDef::kInherited ? HxSkLinetypeDef() : layer.linetype;
 }
 
 void setLinetype(const HxSkLinetypeDef& linetype, double scale, LinePen& pen)
@@ -209,7 +208,7 @@ std::uint16_t lineweightPixels(std::uint8_t weight, const PenSettings& settings)
 LinePen penOf(const HxSkGeometryData& geometry, const HxSkEntity& entity, const PenSettings& settings)
 {
   LinePen pen;
-  const HxSkLayerId layer = layerOf(geometry, entity);
+  const LayerPen layer = layerPenOf(geometry, entity);
   const HxSkLineWeightDef weight = lineweightOf(geometry, entity, layer, settings);
   if (weight.getType() == HxSkLineWeightDef::kWeight && weight.getValue() > 0 && settings.lineweightScale > 0.0) {
     if (settings.lineweightMode == HxSkGsView::kWorldFixed)
