@@ -438,21 +438,41 @@ TEST_P(DevicePenDrawTest, LinetypesLeaveGapsOfTheirPeriodWhetherOwnByLayerOrByBl
   model.openObject(HxSk::kForWrite)->removeEntity(plain);
 }
 
-TEST_P(DevicePenDrawTest, PointCloudsDrawPointsOfTheirSize)
+TEST_P(DevicePenDrawTest, PointCloudsDrawPointsOfTheirSizeOrWiderOfTheirLineweight)
 {
-  for (const int size : {1, 2, 3}) {
-    SCOPED_TRACE(size);
+  struct Case
+  {
+    int size;
+    int entityWeight; // -1: none
+    bool pointLineweights;
+    int expected;
+  };
+  const Case cases[] = {
+      {1, -1, false, 1},
+      {2, -1, false, 2},
+      {3, -1, false, 3},
+      // 0.8 mm is 3 pixels; the device draws points with lineweights only when it is told to.
+      {1, 80, false, 1},
+      {1, 80, true, pixelsOf(80)},
+      {3, 25, true, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << " " << c.entityWeight << " " << c.pointLineweights);
+    device.openObject(HxSk::kForWrite)
+        ->setLineWeightConfiguration(HxSkGsDevice::kLineWeightPoints, c.pointLineweights ? 1 : 0);
     // Odd sizes centred on a pixel's centre, even ones on its corner.
-    const double c = size % 2 ? 0.5 : 0.0;
+    const double o = c.expected % 2 ? 0.5 : 0.0;
     HxSkGeometryDataId cloud;
     const HxSkEntityId entity = entityWith(
-        [c](HxSkEntity& e) {
-          return e.appendPointCloud({{64 + c, 64 + c, 0}, {30 + c, 90 + c, 0}});
+        [o](HxSkEntity& e) {
+          return e.appendPointCloud({{64 + o, 64 + o, 0}, {30 + o, 90 + o, 0}});
         },
         &cloud);
-    cloud.openAsPointCloud(HxSk::kForWrite)->setPointSize(std::uint8_t(size));
+    cloud.openAsPointCloud(HxSk::kForWrite)->setPointSize(std::uint8_t(c.size));
+    if (c.entityWeight >= 0)
+      entity.openObject(HxSk::kForWrite)->setLineWeight(HxSkLineWeightDef(std::uint8_t(c.entityWeight)));
     draw();
-    // Each point a square of size x size pixels around its centre.
+    // Each point a square of expected x expected pixels around its centre.
     for (const auto& [cx, cy] : {std::array<unsigned, 2>{64, 63}, std::array<unsigned, 2>{30, 37}}) {
       unsigned minX = kSize, maxX = 0, minY = kSize, maxY = 0;
       int n = 0;
@@ -463,9 +483,9 @@ TEST_P(DevicePenDrawTest, PointCloudsDrawPointsOfTheirSize)
             minX = std::min(minX, x), maxX = std::max(maxX, x);
             minY = std::min(minY, y), maxY = std::max(maxY, y);
           }
-      EXPECT_EQ(n, size * size);
-      EXPECT_EQ(int(maxX - minX) + 1, size);
-      EXPECT_EQ(int(maxY - minY) + 1, size);
+      EXPECT_EQ(n, c.expected * c.expected);
+      EXPECT_EQ(int(maxX - minX) + 1, c.expected);
+      EXPECT_EQ(int(maxY - minY) + 1, c.expected);
     }
     model.openObject(HxSk::kForWrite)->removeEntity(entity);
   }

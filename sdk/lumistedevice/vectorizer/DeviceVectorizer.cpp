@@ -133,7 +133,9 @@ VectorizeContext DeviceVectorizer::contextOf(const HxSkGsView& view) const
   VectorizeContext context;
   context.device = m_device;
   context.renderMode = int(view.getRenderMode());
-  context.background = m_device.openObject()->getBackgroundColor();
+  HxSkSmartPtr<HxSkGsDevice> device = m_device.openObject();
+  context.background = device->getBackgroundColor();
+  context.pen.pointLineweights = device->getLineWeightConfiguration(HxSkGsDevice::kLineWeightPoints) == 1;
   context.visualStyle = view.getVisualStyle();
   context.pen.lineweightMode = int(view.getLineweightMode());
   context.pen.lineweightScale = view.getLineweightScale();

@@ -175,6 +175,7 @@ void cutIntoDashes(const LinePen& pen, DisplayBatch& lines, DisplayBatch& dots)
 std::uint64_t PenSettings::digest() const
 {
   std::uint64_t d = mixed(mixed(0xCBF29CE484222325ull, std::uint64_t(lineweightMode)), bitsOf(lineweightScale));
+  d = mixed(d, pointLineweights ? 1 : 0);
   if (!inBlock)
     return d;
   d = mixed(mixed(d, blockLineweight.getType()), blockLineweight.getValue());
@@ -250,7 +251,7 @@ PenSettings blockPenOf(const HxSkEntity& insert, const PenSettings& settings)
   return inside;
 }
 
-void applyPen(const LinePen& pen, std::vector<DisplayBatch>& batches, std::size_t first)
+void applyPen(const LinePen& pen, const PenSettings& settings, std::vector<DisplayBatch>& batches, std::size_t first)
 {
   const bool plain = pen.pixels == 0 && pen.world == 0.0f && pen.pattern == 0 && pen.dashes.empty();
   if (plain)
@@ -258,12 +259,15 @@ void applyPen(const LinePen& pen, std::vector<DisplayBatch>& batches, std::size_
   std::vector<DisplayBatch> dots;
   for (std::size_t b = first; b < batches.size(); ++b) {
     DisplayBatch& batch = batches[b];
-    if (batch.kind != DisplayBatch::kLines && batch.kind != DisplayBatch::kPoints)
+    if (batch.kind == DisplayBatch::kPoints) {
+      if (settings.pointLineweights && pen.pixels > batch.lineweight)
+        batch.lineweight = pen.pixels;
+      continue;
+    }
+    if (batch.kind != DisplayBatch::kLines)
       continue;
     batch.lineweight = pen.pixels;
     batch.worldLineweight = pen.world;
-    if (batch.kind != DisplayBatch::kLines)
-      continue;
     batch.linePattern = pen.pattern;
     if (pen.dashes.empty())
       continue;

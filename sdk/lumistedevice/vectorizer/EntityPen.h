@@ -20,6 +20,8 @@ struct PenSettings
 {
   int lineweightMode = 0;       // HxSkGsView::LineweightMode
   double lineweightScale = 1.0; // 0 draws every line thin
+  // The device draws points with their lineweight, where it is wider than their own size.
+  bool pointLineweights = false;
   // The insert placing the block being vectorized: its lineweight, linetype and linetype
   // scale, resolved; unset outside blocks.
   bool inBlock = false;
@@ -55,8 +57,9 @@ LinePen penOf(const HxSkGeometryData& geometry, const HxSkEntity& entity, const 
 // The pen of a placing insert, as its block's ByBlock parts take it.
 PenSettings blockPenOf(const HxSkEntity& insert, const PenSettings& settings);
 
-// Gives the batches from first on the pen: lines and points its width, lines its pattern;
-// lines with dashes are cut into their dashes, and the dots become a batch of points.
-void applyPen(const LinePen& pen, std::vector<DisplayBatch>& batches, std::size_t first);
+// Gives the batches from first on the pen: lines its width and pattern, points its width where
+// the settings draw points with lineweights; lines with dashes are cut into their dashes, and
+// the dots become a batch of points as wide as the lines.
+void applyPen(const LinePen& pen, const PenSettings& settings, std::vector<DisplayBatch>& batches, std::size_t first);
 
 } // namespace lumistedevice

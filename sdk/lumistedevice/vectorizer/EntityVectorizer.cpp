@@ -747,7 +747,7 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   }
   extrudeCurve(extrusionOf(id), id.getType() == HxSkGeometryData::kPolyline, shaded(context.renderMode), out.batches,
                firstBatch);
-  applyPen(penOf(*geometry, entity, context.pen), out.batches, firstBatch);
+  applyPen(penOf(*geometry, entity, context.pen), context.pen, out.batches, firstBatch);
 }
 
 // A display is kept until its entity changes: the room its arrays grew into is given back.
