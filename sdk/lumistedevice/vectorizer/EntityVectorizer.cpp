@@ -563,7 +563,6 @@ void textBatch(const HxSkTextData& text, std::uint32_t color, DisplayEntity& out
   textDecorations(text, layout, letterCount, color, out);
 }
 
-// The block's ByBlock parts take the pen of the entity placing it.
 // The sweep of a curve with a thickness: its thickness along its normal (an arc's or an
 // ellipse's that of its plane); none for other geometry.
 HxGeVector3d extrusionOf(const HxSkGeometryDataId& id)
@@ -603,6 +602,7 @@ HxGeVector3d extrusionOf(const HxSkGeometryDataId& id)
   }
 }
 
+// The block's ByBlock parts take the pen of the entity placing it.
 void place(const HxSkBlockId& block, const HxGeMatrix3d& transform, const HxSkEntity& placing,
            const VectorizeContext& placingContext, DisplayEntity& out)
 {
