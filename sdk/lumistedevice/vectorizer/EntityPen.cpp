@@ -12,9 +12,10 @@
 namespace lumistedevice {
 namespace {
 
-// A pattern finer than this many dashes along one segment is drawn continuous: it would show
-// as a solid line anyway, at a great cost.
+// A pattern finer than this many dashes along one segment, or along all the segments of a
+// batch, is drawn continuous: it would show as a solid line anyway, at a great cost.
 constexpr double kMostDashesPerSegment = 10000.0;
+constexpr double kMostDashesPerBatch = 1.0e6;
 
 std::uint64_t mixed(std::uint64_t digest, std::uint64_t value)
 {
@@ -118,6 +119,11 @@ void cutIntoDashes(const LinePen& pen, DisplayBatch& lines, DisplayBatch& dots)
   // Scaled to fit, a segment holds whole periods but for the gap that ends the pattern, so
   // that it ends with a whole dash.
   const double trailingGap = dashes.back() < 0.0 ? -dashes.back() : 0.0;
+  double dashesInAll = 0.0;
+  for (std::size_t v = 0; v + 1 < lines.vertexCount(); v += 2)
+    dashesInAll += pointAt(lines.positions, v).distanceTo(pointAt(lines.positions, v + 1)) / basePeriod;
+  if (!(dashesInAll <= kMostDashesPerBatch))
+    return;
   std::vector<float> cut;
   std::size_t element = 0;
   double into = 0.0; // how far the pattern is into the element

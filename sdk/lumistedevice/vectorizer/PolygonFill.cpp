@@ -8,6 +8,10 @@
 namespace lumistedevice {
 namespace {
 
+// Ear clipping takes time by the cube of the corners in the worst case: larger outlines that
+// are not convex are left unfilled rather than stall the drawing.
+constexpr std::size_t kMostClippedCorners = 1024;
+
 struct Planar
 {
   double x, y;
@@ -53,9 +57,21 @@ std::vector<HxGePoint3d> fillTriangles(const std::vector<HxGePoint3d>& given)
     const HxGeVector3d d = p - outline.front();
     planar.push_back({d.dotProduct(u), d.dotProduct(v)});
   }
+  // A convex outline, whatever its size, is a fan.
+  const std::size_t corners = outline.size();
+  bool convex = true;
+  for (std::size_t k = 0; convex && k < corners; ++k)
+    convex = cross(planar[k], planar[(k + 1) % corners], planar[(k + 2) % corners]) >= 0;
+  std::vector<HxGePoint3d> triangles;
+  if (convex) {
+    for (std::size_t k = 1; k + 1 < corners; ++k)
+      triangles.insert(triangles.end(), {outline[0], outline[k], outline[k + 1]});
+    return triangles;
+  }
+  if (corners > kMostClippedCorners)
+    return {};
   std::vector<std::size_t> left(outline.size());
   std::iota(left.begin(), left.end(), 0);
-  std::vector<HxGePoint3d> triangles;
   triangles.reserve(3 * (outline.size() - 2));
   std::size_t i = 0, misses = 0;
   while (left.size() > 3 && misses < left.size()) {

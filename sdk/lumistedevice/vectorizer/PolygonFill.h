@@ -9,7 +9,8 @@ namespace lumistedevice {
 
 // Ear clipping in the outline's plane (its Newell normal): any simple outline, convex or not,
 // either way round. Answers three corners per triangle; nothing for fewer than three distinct
-// corners or an outline of no area. An outline that crosses itself fills what the ears reach.
+// corners, an outline of no area, or one of more than 1024 corners that is not convex. An
+// outline that crosses itself fills what the ears reach.
 std::vector<HxGePoint3d> fillTriangles(const std::vector<HxGePoint3d>& outline);
 
 } // namespace lumistedevice
