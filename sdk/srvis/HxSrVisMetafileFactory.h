@@ -45,6 +45,13 @@ public:
   // points and triangles without normals show their colours as they are.
   virtual void triangles(std::uint32_t vertexCount, const float* positions, const float* normals,
                          const std::uint32_t* colors) = 0;
+  // The pen of the lines and points that follow: a width in pixels (1 or less draws them
+  // thin; points become dots that wide), or in drawing units, which the view scales; and one of
+  // the module's predefined line patterns, dashes repeating in pixels along the lines (0 is
+  // continuous). A metafile begins thin and continuous.
+  virtual void setLineweight(std::int32_t pixels) = 0;
+  virtual void setWorldLineweight(double width) = 0;
+  virtual void setLinePattern(std::uint8_t pattern) = 0;
   // Separate segments, two vertices each.
   virtual void lines(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors) = 0;
   virtual void points(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors) = 0;
@@ -62,6 +69,9 @@ public:
   // typeface named.
   virtual void text(const float* position, const float* direction, const float* normal, float height,
                     const char* string, const wchar_t* typeface) = 0;
+  // The same for letters of any code: those past 255 come from further atlases of the typeface.
+  virtual void text(const float* position, const float* direction, const float* normal, float height,
+                    const wchar_t* string, const wchar_t* typeface) = 0;
   // The metafile drawn since begin; null outside a build.
   virtual HxSmartPtr<HxSrVisBuiltMetafile> end() = 0;
 };

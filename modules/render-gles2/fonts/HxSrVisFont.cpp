@@ -52,7 +52,7 @@ HxSmartPtr<HxSrVisTexture> HxSrVisFont::getTexture() const
   HxString file;
   if (!HxFontFileCache::findFontFile(m_typeface, m_styleFlags, file))
     return m_pAtlas;
-  m_pAtlas = generateFontTextureFT(file, m_size);
+  m_pAtlas = generateFontTextureFT(file, m_size, m_firstCode);
   if (!m_pAtlas)
     return m_pAtlas;
   if (m_pRendition) {

@@ -29,8 +29,15 @@ public:
   // The cell size; 0 and 0 without an atlas.
   void getLetterSize(unsigned& width, unsigned& height) const;
 
-  // Renders the atlas of a font file with FreeType; null on failure.
-  static HxSmartPtr<HxSrVisTexture> generateFontTextureFT(const HxString& fontFile, unsigned size);
+  // Renders the atlas of a font file with FreeType; null on failure. The atlas holds 224
+  // codes from the first code on, in the cells of the codes 32 to 255.
+  static HxSmartPtr<HxSrVisTexture> generateFontTextureFT(const HxString& fontFile, unsigned size,
+                                                          unsigned firstCode = 32);
+  // A font of codes past 255 draws the letters from firstCode on as the codes 32 to 255 of its
+  // atlas; set before the atlas is made.
+  static constexpr unsigned kCodesPerAtlas = 224;
+  void setFirstCode(unsigned code) { m_firstCode = code; }
+  unsigned firstCode() const { return m_firstCode; }
   // A cell's width for a measured glyph span: the span plus its remainder modulo 4.
   static unsigned cellWidthForSpan(unsigned span) { return span + span % 4; }
   static UVRect letterRect(unsigned char code, double atlasWidth, double atlasHeight);
@@ -45,6 +52,7 @@ protected:
 private:
   HxString m_typeface;
   unsigned m_size = 0;
+  unsigned m_firstCode = 32;
   unsigned m_value = 0;
   unsigned char m_styleFlags = 0;
   HxSrVisRendition* m_pRendition = nullptr;

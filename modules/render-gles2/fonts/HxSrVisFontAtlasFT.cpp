@@ -16,6 +16,7 @@ namespace {
 
 constexpr FT_ULong kFirstCode = 32;
 constexpr FT_ULong kLastCode = 255;
+constexpr FT_ULong kCodesPerAtlas = kLastCode - kFirstCode + 1;
 constexpr unsigned kColumns = 32;
 constexpr unsigned kRows = 7;
 
@@ -43,10 +44,9 @@ bool glyphBox(FT_Face face, FT_BBox& box)
   return true;
 }
 
-GlyphBounds measure(FT_Face face)
+void measure(FT_Face face, FT_ULong first, FT_ULong last, GlyphBounds& b)
 {
-  GlyphBounds b;
-  for (FT_ULong code = kFirstCode; code <= kLastCode; ++code) {
+  for (FT_ULong code = first; code <= last; ++code) {
     FT_BBox box;
     if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_DEFAULT) || !glyphBox(face, box))
       continue;
@@ -55,7 +55,6 @@ GlyphBounds measure(FT_Face face)
     b.minYMin = std::min(b.minYMin, box.yMin);
     b.maxYMax = std::max(b.maxYMax, box.yMax);
   }
-  return b;
 }
 
 struct AtlasBuffer {
@@ -94,7 +93,8 @@ void copyGlyph(FT_Face face, unsigned n, const GlyphBounds& b, const FT_BBox* bo
 
 } // namespace
 
-HxSmartPtr<HxSrVisTexture> HxSrVisFont::generateFontTextureFT(const HxString& fontFile, unsigned size)
+HxSmartPtr<HxSrVisTexture> HxSrVisFont::generateFontTextureFT(const HxString& fontFile, unsigned size,
+                                                              unsigned firstCode)
 {
   FreeTypeLibrary ft;
   if (FT_Init_FreeType(&ft.library))
@@ -105,21 +105,27 @@ HxSmartPtr<HxSrVisTexture> HxSrVisFont::generateFontTextureFT(const HxString& fo
   FT_Select_Charmap(face, FT_ENCODING_UNICODE);
   FT_Set_Char_Size(face, 0, FT_F26Dot6(size) * 64, 0, 0);
 
-  const GlyphBounds bounds = measure(face);
+  // Cells fit the first atlas's letters too, so that every atlas of the typeface draws its
+  // letters at one scale.
+  const FT_ULong last = FT_ULong(firstCode) + kCodesPerAtlas - 1;
+  GlyphBounds bounds;
+  measure(face, kFirstCode, kLastCode, bounds);
+  if (firstCode != kFirstCode)
+    measure(face, firstCode, last, bounds);
   if (bounds.maxYMax == 0 || bounds.maxXMax == 0)
     return HxSmartPtr<HxSrVisTexture>();
   AtlasBuffer atlas;
   atlas.cw = cellWidthForSpan(unsigned(bounds.maxXMax - bounds.minXMin + 1));
   atlas.ch = unsigned(bounds.maxYMax - bounds.minYMin + 1);
   atlas.bytes.assign(std::size_t(atlas.ch) * atlas.cw * 672, 0);
-  for (FT_ULong code = kFirstCode; code <= kLastCode; ++code) {
+  for (FT_ULong code = firstCode; code <= last; ++code) {
     if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_DEFAULT))
       continue;
     FT_BBox box;
     const bool measured = glyphBox(face, box);
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_LCD))
       continue;
-    copyGlyph(face, unsigned(code - kFirstCode), bounds, measured ? &box : nullptr, atlas);
+    copyGlyph(face, unsigned(code - firstCode), bounds, measured ? &box : nullptr, atlas);
   }
   return HxSrVisTextureManager::createTextureFrom(HxSrVisTexture::kRGB8, kColumns * atlas.cw, kRows * atlas.ch, 1,
                                                   atlas.bytes.data(), nullptr, false);

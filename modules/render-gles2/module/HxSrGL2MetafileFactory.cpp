@@ -85,6 +85,8 @@ void HxSrGL2MetafileFactory::begin()
   m_depthOn = false;
   m_lit = false;
   m_sectionable = false;
+  m_thick = false;
+  m_linePattern = 0;
   m_atlases.clear();
   m_building = true;
 }
@@ -196,6 +198,36 @@ bool HxSrGL2MetafileFactory::weldedTriangles(std::uint32_t vertexCount, const fl
   return true;
 }
 
+// A pixel width wins over a width in drawing units until it is set back to 0.
+void HxSrGL2MetafileFactory::setLineweight(std::int32_t pixels)
+{
+  if (!m_building)
+    return;
+  const bool thick = pixels > 1;
+  if (!thick && !m_thick)
+    return;
+  m_builder->underlyingMetafileWriter()->setLineweightPixels(nullptr, thick ? pixels : 0);
+  m_thick = thick;
+}
+
+void HxSrGL2MetafileFactory::setWorldLineweight(double width)
+{
+  if (!m_building || !(width > 0.0) || !std::isfinite(width))
+    return setLineweight(0);
+  HxSrVisMetafileWriter* writer = m_builder->underlyingMetafileWriter();
+  writer->setLineweightPixels(nullptr, 0);
+  writer->setLineweight(nullptr, width, true);
+  m_thick = true;
+}
+
+void HxSrGL2MetafileFactory::setLinePattern(std::uint8_t pattern)
+{
+  if (!m_building || pattern == m_linePattern)
+    return;
+  m_builder->underlyingMetafileWriter()->setLineStipple(nullptr, pattern);
+  m_linePattern = pattern;
+}
+
 void HxSrGL2MetafileFactory::lines(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors)
 {
   if (!m_building || vertexCount < 2)
@@ -240,24 +272,54 @@ void HxSrGL2MetafileFactory::texturedTriangles(std::uint64_t textureId, std::uin
   writer->appendUninitTexture();
 }
 
-const HxSrVisFont* HxSrGL2MetafileFactory::fontFor(const wchar_t* typeface)
+namespace {
+
+// The atlas of a letter: 0 for the codes up to 255, then one for every 224 codes on.
+unsigned atlasOf(wchar_t letter)
+{
+  const std::uint32_t code = std::uint32_t(letter);
+  return code < 256 ? 0 : 1 + (code - 256) / HxSrVisFont::kCodesPerAtlas;
+}
+
+unsigned firstCodeOf(unsigned atlas)
+{
+  return atlas == 0 ? 32 : 256 + (atlas - 1) * HxSrVisFont::kCodesPerAtlas;
+}
+
+} // namespace
+
+const HxSrVisFont* HxSrGL2MetafileFactory::fontFor(const wchar_t* typeface, unsigned atlas)
 {
   for (const wchar_t* name : {typeface, kDefaultTypeface}) {
     if (!name || !*name)
       continue;
-    HxSmartPtr<HxSrVisFont>& font = m_fonts[name];
-    if (!font)
+    HxSmartPtr<HxSrVisFont>& font = m_fonts[{name, atlas}];
+    if (!font) {
       font = HxSrVisFont::createFont(name, kAtlasPixelSize, 0, 0, nullptr);
+      font->setFirstCode(firstCodeOf(atlas));
+    }
     if (font->getTexture())
       return font.get();
   }
   return nullptr;
 }
 
-// The module's text drawing takes the cell size from the direction's length and turns on
-// blending, which the player would carry on to what follows.
 void HxSrGL2MetafileFactory::text(const float* position, const float* direction, const float* normal, float height,
                                   const char* string, const wchar_t* typeface)
+{
+  if (!string)
+    return;
+  std::wstring letters;
+  for (const char* c = string; *c; ++c)
+    letters.push_back(wchar_t(static_cast<unsigned char>(*c)));
+  text(position, direction, normal, height, letters.c_str(), typeface);
+}
+
+// The module's text drawing takes the cell size from the direction's length and turns on
+// blending, which the player would carry on to what follows. Each run of letters of one atlas
+// is drawn from its own cells on.
+void HxSrGL2MetafileFactory::text(const float* position, const float* direction, const float* normal, float height,
+                                  const wchar_t* string, const wchar_t* typeface)
 {
   if (!m_building || !string || !*string || !(height > 0.0f))
     return;
@@ -265,32 +327,45 @@ void HxSrGL2MetafileFactory::text(const float* position, const float* direction,
   const HxGeVector3d up(normal[0], normal[1], normal[2]);
   if (along.crossProduct(up).isZeroLength())
     return;
-  const HxSrVisFont* font = fontFor(typeface);
-  if (!font)
-    return;
-  switchDepthOn(position);
-  switchLighting(false);
-  HxSmartPtr<HxSrVisTexture> atlas = font->getTexture();
-  if (std::find(m_atlases.begin(), m_atlases.end(), atlas) == m_atlases.end())
-    m_atlases.push_back(atlas);
   const HxGePoint3d origin(position[0], position[1], position[2]);
   const HxGeVector3d advance = along.normal();
   const double widthFactor = along.length() / double(height);
   const bool stretched = std::abs(widthFactor - 1.0) > 1e-6;
-  if (stretched)
-    m_builder->pushTransform(stretchAlong(origin, advance, widthFactor));
-  m_builder->wcsGeometry()->text(origin, advance * double(height), up, string, font);
-  if (stretched)
-    m_builder->popTransform();
-  m_builder->writeAttribute(kBlending, false);
+  const std::wstring letters(string);
+  bool drawn = false;
+  for (std::size_t start = 0, end = 0; start < letters.size(); start = end) {
+    const unsigned atlas = atlasOf(letters[start]);
+    std::string run;
+    for (end = start; end < letters.size() && atlasOf(letters[end]) == atlas; ++end)
+      run.push_back(char(std::uint32_t(letters[end]) - firstCodeOf(atlas) + 32));
+    const HxSrVisFont* font = fontFor(typeface, atlas);
+    if (!font)
+      continue;
+    switchDepthOn(position);
+    switchLighting(false);
+    HxSmartPtr<HxSrVisTexture> texture = font->getTexture();
+    if (std::find(m_atlases.begin(), m_atlases.end(), texture) == m_atlases.end())
+      m_atlases.push_back(texture);
+    if (stretched)
+      m_builder->pushTransform(stretchAlong(origin, advance, widthFactor));
+    const HxGePoint3d runOrigin = origin + advance * (double(height) * double(start));
+    m_builder->wcsGeometry()->text(runOrigin, advance * double(height), up, run.c_str(), font);
+    if (stretched)
+      m_builder->popTransform();
+    drawn = true;
+  }
+  if (drawn)
+    m_builder->writeAttribute(kBlending, false);
 }
 
 HxSmartPtr<HxSrVisBuiltMetafile> HxSrGL2MetafileFactory::end()
 {
   if (!m_building)
     return {};
-  // The next metafile played starts unlit.
+  // The next metafile played starts unlit, thin and continuous.
   switchLighting(false);
+  setLineweight(0);
+  setLinePattern(0);
   m_building = false;
   HxSmartPtr<BuiltMetafile> built = HxRxObjectImpl<BuiltMetafile>::createObject();
   // A fresh writer for the next metafile: traits written here must not be taken as set there.

@@ -22,6 +22,9 @@ public:
   void setColor(std::uint32_t color, float transparency) override;
   void triangles(std::uint32_t vertexCount, const float* positions, const float* normals,
                  const std::uint32_t* colors) override;
+  void setLineweight(std::int32_t pixels) override;
+  void setWorldLineweight(double width) override;
+  void setLinePattern(std::uint8_t pattern) override;
   void lines(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors) override;
   void points(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors) override;
   HxSmartPtr<HxSrVisBuiltTexture> texture(std::uint32_t width, std::uint32_t height,
@@ -30,11 +33,14 @@ public:
                          const float* texCoords) override;
   void text(const float* position, const float* direction, const float* normal, float height, const char* string,
             const wchar_t* typeface) override;
+  void text(const float* position, const float* direction, const float* normal, float height, const wchar_t* string,
+            const wchar_t* typeface) override;
   HxSmartPtr<HxSrVisBuiltMetafile> end() override;
 
 private:
-  // The font of the typeface with an atlas, else the default typeface's; null without either.
-  const HxSrVisFont* fontFor(const wchar_t* typeface);
+  // The font of the typeface with the atlas (atlasOf), else the default typeface's; null
+  // without either.
+  const HxSrVisFont* fontFor(const wchar_t* typeface, unsigned atlas);
 
   // Fills the vertex and colour scratch arrays; answers the vertex data for the call.
   void switchDepthOn(const float* position);
@@ -49,12 +55,15 @@ private:
   bool m_depthOn = false;
   bool m_lit = false;
   bool m_sectionable = false;
+  // The pen in force; the player carries it on to the next metafile, so end puts it back.
+  bool m_thick = false;
+  std::uint8_t m_linePattern = 0;
   std::vector<HxGePoint3d> m_points;
   std::vector<HxGeVector3d> m_normals;
   std::vector<HxSrVisColorRGBA> m_colors;
   std::vector<HxGePoint2d> m_texCoords;
   HxSrGL2VertexWelder m_welder;
-  std::map<std::wstring, HxSmartPtr<HxSrVisFont>> m_fonts;
+  std::map<std::pair<std::wstring, unsigned>, HxSmartPtr<HxSrVisFont>> m_fonts;
   // The font atlases the metafile begun draws from, announced with it.
   std::vector<HxSmartPtr<HxSrVisTexture>> m_atlases;
 };

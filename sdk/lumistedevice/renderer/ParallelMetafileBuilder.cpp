@@ -15,6 +15,15 @@ namespace {
 constexpr std::size_t kEntitiesPerThread = 64;
 constexpr unsigned kMaxThreads = 8;
 
+void setPen(HxSrVisMetafileFactory& factory, const DisplayBatch& batch)
+{
+  if (batch.worldLineweight > 0.0f)
+    factory.setWorldLineweight(batch.worldLineweight);
+  else
+    factory.setLineweight(batch.lineweight);
+  factory.setLinePattern(batch.kind == DisplayBatch::kLines ? batch.linePattern : 0);
+}
+
 } // namespace
 
 bool ParallelMetafileBuilder::buildsAlone(const DisplayEntity& entity)
@@ -34,8 +43,14 @@ void ParallelMetafileBuilder::drawBatch(HxSrVisMetafileFactory& factory, const D
     factory.triangles(count, batch.positions.data(),
                       batch.normals.size() == batch.positions.size() ? batch.normals.data() : nullptr, colors);
     break;
-  case DisplayBatch::kLines: factory.lines(count, batch.positions.data(), colors); break;
-  case DisplayBatch::kPoints: factory.points(count, batch.positions.data(), colors); break;
+  case DisplayBatch::kLines:
+    setPen(factory, batch);
+    factory.lines(count, batch.positions.data(), colors);
+    break;
+  case DisplayBatch::kPoints:
+    setPen(factory, batch);
+    factory.points(count, batch.positions.data(), colors);
+    break;
   case DisplayBatch::kText: break;
   }
 }

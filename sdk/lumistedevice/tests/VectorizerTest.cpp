@@ -239,7 +239,7 @@ TEST_F(VectorizerTest, CirclesAndInfiniteLinesAreDrawnAsLines)
 
 // A text batch holds its baseline start, the far corner of its first cell along the baseline
 // and the top of that cell: turned about the normal by the rotation, as tall as the text's
-// size unless its style fixes the height, with letters past code 255 as "?".
+// size unless its style fixes the height, with its letters of any code.
 TEST_F(VectorizerTest, TextIsPlacedByItsRotationAndSizeOrItsStylesHeightAndFont)
 {
   const HxSkEntityId label = model.openObject(HxSk::kForWrite)->appendEntity(L"label");
@@ -250,7 +250,7 @@ TEST_F(VectorizerTest, TextIsPlacedByItsRotationAndSizeOrItsStylesHeightAndFont)
     v.update();
     const DisplayBatch& batch = displayOf(v, label).batches.front();
     ASSERT_EQ(batch.kind, DisplayBatch::kText);
-    EXPECT_EQ(batch.text, "A?b");
+    EXPECT_EQ(batch.text, L"A\u0416b");
     ASSERT_EQ(batch.positions.size(), corners.size());
     for (std::size_t i = 0; i < corners.size(); ++i)
       EXPECT_NEAR(batch.positions[i], corners[i], 1e-5) << i;

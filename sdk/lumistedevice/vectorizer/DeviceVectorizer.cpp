@@ -130,8 +130,16 @@ void DeviceVectorizer::update()
 
 VectorizeContext DeviceVectorizer::contextOf(const HxSkGsView& view) const
 {
-  return VectorizeContext{m_device, int(view.getRenderMode()), m_device.openObject()->getBackgroundColor(),
-                          view.getVisualStyle()};
+  VectorizeContext context;
+  context.device = m_device;
+  context.renderMode = int(view.getRenderMode());
+  HxSkSmartPtr<HxSkGsDevice> device = m_device.openObject();
+  context.background = device->getBackgroundColor();
+  context.pen.pointLineweights = device->getLineWeightConfiguration(HxSkGsDevice::kLineWeightPoints) == 1;
+  context.visualStyle = view.getVisualStyle();
+  context.pen.lineweightMode = int(view.getLineweightMode());
+  context.pen.lineweightScale = view.getLineweightScale();
+  return context;
 }
 
 void DeviceVectorizer::refill(std::uint64_t viewHandle, DisplayEntity& display)
@@ -143,8 +151,8 @@ void DeviceVectorizer::refill(std::uint64_t viewHandle, DisplayEntity& display)
     if (viewId.getHandle() != viewHandle)
       continue;
     VectorizeContext context = contextOf(*viewId.openObject());
-    context.block = [this, &context, blocksCache](const HxSkBlockId& block) {
-      return blockDisplay(block, context, blocksCache);
+    context.block = [this, blocksCache](const HxSkBlockId& block, const VectorizeContext& placing) {
+      return blockDisplay(block, placing, blocksCache);
     };
     DisplayEntity fresh = vectorizeEntity(display.source, context);
     display.batches = std::move(fresh.batches);
@@ -160,12 +168,13 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
   HxSkSmartPtr<HxSkGsView> view = viewId.openObject();
   DisplayView& display = m_views[viewId.getHandle()];
   VectorizeContext context = contextOf(*view);
-  context.block = [this, &context, blocksCache](const HxSkBlockId& block) {
-    return blockDisplay(block, context, blocksCache);
+  context.block = [this, blocksCache](const HxSkBlockId& block, const VectorizeContext& placing) {
+    return blockDisplay(block, placing, blocksCache);
   };
-  // A new look for every entity when the render mode, the background or a visual style changes.
+  // A new look for every entity when the render mode, the background, a visual style or the
+  // view's lineweights change.
   const bool restyled = display.renderMode != context.renderMode || display.background != context.background ||
-                        display.visualStyle != context.visualStyle.getHandle() ||
+                        display.pen != context.pen.digest() || display.visualStyle != context.visualStyle.getHandle() ||
                         display.visualStyleChanges != styleChanges;
   std::map<std::uint64_t, std::shared_ptr<DisplayEntity>> previous;
   if (!restyled)
@@ -174,6 +183,7 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
   display.view = viewId.getHandle();
   display.renderMode = context.renderMode;
   display.background = context.background;
+  display.pen = context.pen.digest();
   display.visualStyle = context.visualStyle.getHandle();
   display.visualStyleChanges = styleChanges;
   display.entities.clear();
@@ -228,8 +238,8 @@ std::shared_ptr<const DisplayEntity> DeviceVectorizer::blockDisplay(const HxSkBl
   const std::uint64_t contents = blockContents(block);
   CachedBlock* entry = nullptr;
   if (blocksCache) {
-    entry =
-        &m_blocks[BlockKey(block.getHandle(), context.renderMode, context.background, context.visualStyle.getHandle())];
+    entry = &m_blocks[BlockKey(block.getHandle(), context.renderMode, context.background,
+                               context.visualStyle.getHandle(), context.pen.digest())];
     if (entry->display && entry->contents == contents)
       return entry->display;
   }

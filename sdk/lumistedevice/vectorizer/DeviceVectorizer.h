@@ -44,8 +44,9 @@ private:
     HxSkEntityId entity;
     DisplayEntity* display;
   };
-  // A block's look: its handle, the render mode, the background and the view's visual style.
-  using BlockKey = std::tuple<std::uint64_t, int, std::uint32_t, std::uint64_t>;
+  // A block's look: its handle, the render mode, the background, the view's visual style and
+  // the pen it is placed with.
+  using BlockKey = std::tuple<std::uint64_t, int, std::uint32_t, std::uint64_t, std::uint64_t>;
 
   // The look of the view, without the blocks' displays.
   VectorizeContext contextOf(const HxSkGsView& view) const;

@@ -34,11 +34,17 @@ struct DisplayBatch
   std::vector<float> positions;      // x, y, z per vertex
   std::vector<float> normals;        // per vertex for shaded triangles, else empty
   std::vector<std::uint32_t> colors; // per vertex (point clouds), else empty
+  // The pen of lines and points: a width in pixels (1 or less is thin; points are dots that
+  // wide), or one in drawing units where that is above 0; and the render module's predefined
+  // dash pattern, repeating in pixels (0 continuous).
+  std::uint16_t lineweight = 0;
+  float worldLineweight = 0.0f;
+  std::uint8_t linePattern = 0;
   // Triangles showing an image: its pixels, and u, v per vertex across it.
   std::shared_ptr<const ImagePixels> texture;
   std::vector<float> texCoords;
-  // Text: its letters (codes 32 to 255) and its typeface, empty for the default one.
-  std::string text;
+  // Text: its letters and its typeface, empty for the default one.
+  std::wstring text;
   std::wstring typeface;
 
   std::size_t vertexCount() const { return positions.size() / 3; }
@@ -103,6 +109,8 @@ struct DisplayView
   std::uint64_t view = 0;
   int renderMode = 0;
   std::uint32_t background = 0;
+  // The view's lineweight settings, as last drawn.
+  std::uint64_t pen = 0;
   // The view's visual style and the changes of every visual style, as last drawn.
   std::uint64_t visualStyle = 0;
   std::uint64_t visualStyleChanges = 0;

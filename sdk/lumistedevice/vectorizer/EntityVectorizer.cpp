@@ -23,7 +23,9 @@
 #include "lumiste/HxSkVisualStyle.h"
 #include "lumiste/geom/ShellTopology.h"
 #include "lumiste/geom/TubeShell.h"
+#include "vectorizer/CurveOutline.h"
 #include "vectorizer/NurbsCurve.h"
+#include "vectorizer/PolygonFill.h"
 #include "vectorizer/RasterImageDisplay.h"
 #include "vectorizer/TextLayout.h"
 
@@ -324,6 +326,70 @@ void circleLines(const HxSkCircleData& circle, DisplayBatch& lines)
     }
 }
 
+// A filled circle's disc, fanned from its centre over the loop's segments.
+void circleDisc(const HxSkCircleData& circle, std::uint32_t color, DisplayEntity& out)
+{
+  DisplayBatch loop;
+  circleLines(circle, loop);
+  DisplayBatch disc;
+  disc.kind = DisplayBatch::kTriangles;
+  disc.color = color;
+  for (std::size_t v = 0; v + 1 < loop.vertexCount(); v += 2) {
+    disc.addPosition(circle.getCenter());
+    for (std::size_t k : {v, v + 1})
+      disc.positions.insert(disc.positions.end(), loop.positions.begin() + std::ptrdiff_t(3 * k),
+                            loop.positions.begin() + std::ptrdiff_t(3 * k + 3));
+  }
+  out.batches.push_back(std::move(disc));
+}
+
+// A filled polygon's inside, unlit in its colour under its outline, as see-through as the
+// polygon's fill.
+void polygonFill(const std::vector<HxGePoint3d>& points, std::uint32_t color, double transparency, DisplayEntity& out)
+{
+  DisplayBatch fill;
+  fill.kind = DisplayBatch::kTriangles;
+  fill.color = color;
+  fill.transparency = float(transparency);
+  for (const HxGePoint3d& p : fillTriangles(points))
+    fill.addPosition(p);
+  if (fill.vertexCount() > 0)
+    out.batches.push_back(std::move(fill));
+}
+
+// An arc or ellipse as the polyline through its points and, filled, the area that closes:
+// an arc's up to its chord, a wedge's through its centre.
+void curveOutline(const std::vector<HxGePoint3d>& points, bool filled, std::uint32_t color, DisplayEntity& out)
+{
+  if (points.size() < 2)
+    return;
+  if (filled)
+    polygonFill(points, color, 0.0, out);
+  DisplayBatch lines;
+  lines.kind = DisplayBatch::kLines;
+  lines.color = color;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    lines.addPosition(points[i]);
+    lines.addPosition(points[i + 1]);
+  }
+  out.batches.push_back(std::move(lines));
+}
+
+void threePointCurve(const HxSkThreePointArcData& arc, bool wedge, std::uint32_t color, DisplayEntity& out)
+{
+  HxGePoint3d center;
+  std::vector<HxGePoint3d> points = threePointArc(arc.getStart(), arc.getMiddle(), arc.getEnd(), center);
+  if (wedge && points.size() > 2)
+    points.insert(points.end(), {center, points.front()});
+  curveOutline(points, arc.getFilled(), color, out);
+}
+
+void ellipse(const HxSkEllipseData& shape, double start, double end, std::uint32_t color, DisplayEntity& out)
+{
+  curveOutline(ellipticArc(shape.getCenter(), shape.getMajorPoint(), shape.getMinorPoint(), start, end),
+               shape.getFilled(), color, out);
+}
+
 // A ray from its first point, or a line both ways, drawn as one long segment.
 void infiniteLine(const HxSkInfiniteLineData& line, DisplayBatch& lines)
 {
@@ -437,26 +503,19 @@ void rasterImage(const HxSkRasterImageData& raster, std::uint32_t color, Display
   out.batches.push_back(std::move(batch));
 }
 
+// Points of a size in pixels (1 to 3, as the import chose).
 void pointBatch(const std::vector<HxGePoint3d>& points, const std::vector<HxSkRGBColor>& colors, std::uint32_t color,
-                DisplayEntity& out)
+                int size, DisplayEntity& out)
 {
   DisplayBatch batch;
   batch.kind = DisplayBatch::kPoints;
   batch.color = color;
+  batch.lineweight = std::uint16_t(size > 1 ? size : 0);
   for (const HxGePoint3d& p : points)
     batch.addPosition(p);
   for (const HxSkRGBColor& c : colors)
     batch.colors.push_back(c.packed());
   out.batches.push_back(std::move(batch));
-}
-
-// Letters past the font's codes show as question marks.
-std::string textLetters(const HxString& string)
-{
-  std::string letters;
-  for (const wchar_t c : string.str())
-    letters.push_back(std::uint32_t(c) > 255 ? '?' : char(static_cast<unsigned char>(c)));
-  return letters;
 }
 
 // Underline, overline and strike-through as lines across the whole string, at these shares of
@@ -489,7 +548,7 @@ void textBatch(const HxSkTextData& text, std::uint32_t color, DisplayEntity& out
   DisplayBatch batch;
   batch.kind = DisplayBatch::kText;
   batch.color = color;
-  batch.text = textLetters(text.getString());
+  batch.text = text.getString().str();
   double height = text.getTextSize();
   if (const HxSkTextStyleId styleId = text.getTextStyle(); !styleId.isNull()) {
     HxSkSmartPtr<HxSkTextStyle> style = styleId.openObject();
@@ -506,10 +565,53 @@ void textBatch(const HxSkTextData& text, std::uint32_t color, DisplayEntity& out
   textDecorations(text, layout, letterCount, color, out);
 }
 
-void place(const HxSkBlockId& block, const HxGeMatrix3d& transform, const VectorizeContext& context, DisplayEntity& out)
+// The sweep of a curve with a thickness: its thickness along its normal (an arc's or an
+// ellipse's that of its plane); none for other geometry.
+HxGeVector3d extrusionOf(const HxSkGeometryDataId& id)
 {
+  auto along = [](double thickness, const HxGeVector3d& normal) {
+    return std::isfinite(thickness) && thickness != 0.0 && !normal.isZeroLength() ? normal.normal() * thickness
+                                                                                  : HxGeVector3d();
+  };
+  switch (id.getType()) {
+  case HxSkGeometryData::kPolyline: {
+    HxSkSmartPtr<HxSkPolylineData> polyline = id.openAsPolyline();
+    bool filled = false;
+    const double thickness = polyline->getThickness(filled);
+    return along(thickness, polyline->getNormal());
+  }
+  case HxSkGeometryData::kCircle: {
+    HxSkSmartPtr<HxSkCircleData> circle = id.openAsCircle();
+    return along(circle->getThickness(), circle->getNormal());
+  }
+  case HxSkGeometryData::kCircularArc:
+  case HxSkGeometryData::kCircleWedge: {
+    HxSkSmartPtr<HxSkThreePointArcData> arc = id.getType() == HxSkGeometryData::kCircularArc
+                                                  ? HxSkSmartPtr<HxSkThreePointArcData>(id.openAsCircleArc())
+                                                  : HxSkSmartPtr<HxSkThreePointArcData>(id.openAsCircleWedge());
+    return along(arc->getThickness(), (arc->getStart() - arc->getEnd()).crossProduct(arc->getMiddle() - arc->getEnd()));
+  }
+  case HxSkGeometryData::kEllipse:
+  case HxSkGeometryData::kEllipticArc: {
+    HxSkSmartPtr<HxSkEllipseData> shape = id.getType() == HxSkGeometryData::kEllipse
+                                              ? id.openAsEllipse()
+                                              : HxSkSmartPtr<HxSkEllipseData>(id.openAsEllipticArc());
+    return along(
+        shape->getThickness(),
+        (shape->getMajorPoint() - shape->getCenter()).crossProduct(shape->getMinorPoint() - shape->getCenter()));
+  }
+  default: return HxGeVector3d();
+  }
+}
+
+// The block's ByBlock parts take the pen of the entity placing it.
+void place(const HxSkBlockId& block, const HxGeMatrix3d& transform, const HxSkEntity& placing,
+           const VectorizeContext& placingContext, DisplayEntity& out)
+{
+  VectorizeContext context = placingContext;
+  context.pen = blockPenOf(placing, placingContext.pen);
   std::shared_ptr<const DisplayEntity> display =
-      context.block ? context.block(block) : std::make_shared<DisplayEntity>(vectorizeBlock(block, context));
+      context.block ? context.block(block, context) : std::make_shared<DisplayEntity>(vectorizeBlock(block, context));
   out.placements.push_back({std::move(display), transform});
 }
 
@@ -523,6 +625,7 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   const std::uint32_t faceColor =
       resolve(own.getType() == HxSkColorDef::kDefault ? entity.getColor() : own, entity, context);
   const std::uint32_t color = visibleOn(faceColor, context.background);
+  const std::size_t firstBatch = out.batches.size();
   switch (id.getType()) {
   case HxSkGeometryData::kShell: {
     HxSkSmartPtr<HxSkShellData> shell = id.openAsShell();
@@ -547,6 +650,8 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     lines.kind = DisplayBatch::kLines;
     lines.color = color;
     const bool closed = id.getType() == HxSkGeometryData::kPolygon;
+    if (closed && id.openAsPolygon()->getFilled())
+      polygonFill(points, color, geometry->getTransparency(), out);
     for (std::size_t i = 0; i + 1 < points.size() + (closed ? 1 : 0); ++i) {
       lines.addPosition(points[i]);
       lines.addPosition(points[(i + 1) % points.size()]);
@@ -556,10 +661,14 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   }
   case HxSkGeometryData::kPointCloud: {
     HxSkSmartPtr<HxSkPointCloudData> cloud = id.openAsPointCloud();
-    pointBatch(cloud->getPoints(), cloud->getColors(), color, out);
+    pointBatch(cloud->getPoints(), cloud->getColors(), color, cloud->getPointSize(), out);
     break;
   }
-  case HxSkGeometryData::kRcsPointCloud: pointBatch(id.openAsRcsPointCloud()->getPoints(), {}, color, out); break;
+  case HxSkGeometryData::kRcsPointCloud: {
+    HxSkSmartPtr<HxSkRcsPointCloudData> cloud = id.openAsRcsPointCloud();
+    pointBatch(cloud->getPoints(), {}, color, cloud->getPointSize(), out);
+    break;
+  }
   case HxSkGeometryData::kBrep: {
     // A B-rep shows its faceted shell.
     HxSkSmartPtr<HxSkBrepData> brep = id.openAsBrep();
@@ -613,21 +722,35 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     DisplayBatch lines;
     lines.kind = DisplayBatch::kLines;
     lines.color = color;
-    if (id.getType() == HxSkGeometryData::kCircle)
-      circleLines(*id.openAsCircle(), lines);
-    else
+    if (id.getType() == HxSkGeometryData::kCircle) {
+      HxSkSmartPtr<HxSkCircleData> circle = id.openAsCircle();
+      if (circle->getFilled())
+        circleDisc(*circle, color, out);
+      circleLines(*circle, lines);
+    } else
       infiniteLine(*id.openAsInfiniteLine(), lines);
     out.batches.push_back(std::move(lines));
     break;
   }
   case HxSkGeometryData::kText: textBatch(*id.openAsText(), color, out); break;
+  case HxSkGeometryData::kCircularArc: threePointCurve(*id.openAsCircleArc(), false, color, out); break;
+  case HxSkGeometryData::kCircleWedge: threePointCurve(*id.openAsCircleWedge(), true, color, out); break;
+  case HxSkGeometryData::kEllipse: ellipse(*id.openAsEllipse(), 0.0, 2.0 * M_PI, color, out); break;
+  case HxSkGeometryData::kEllipticArc: {
+    HxSkSmartPtr<HxSkEllipticArcData> arc = id.openAsEllipticArc();
+    ellipse(*arc, arc->getStart(), arc->getEnd(), color, out);
+    break;
+  }
   case HxSkGeometryData::kSubEntity:
     for (const HxSkGeometryDataId& child : id.openAsSubEntity()->getGeometryDataList())
       vectorizeGeometry(child, entity, context, out);
-    break;
-  case HxSkGeometryData::kSubInsert: place(id.openAsInsert()->getBlock(), HxGeMatrix3d(), context, out); break;
-  default: break; // grids, arcs and the rest are drawn by the tools that own them
+    return;
+  case HxSkGeometryData::kSubInsert: place(id.openAsInsert()->getBlock(), HxGeMatrix3d(), entity, context, out); return;
+  default: break; // grids and the rest are drawn by the tools that own them
   }
+  extrudeCurve(extrusionOf(id), id.getType() == HxSkGeometryData::kPolyline, shaded(context.renderMode), out.batches,
+               firstBatch);
+  applyPen(penOf(*geometry, entity, context.pen), context.pen, out.batches, firstBatch);
 }
 
 // A display is kept until its entity changes: the room its arrays grew into is given back.
@@ -651,6 +774,33 @@ HxSrVisLightDef::Type lightType(HxSkLightEntity::LightType type)
   }
 }
 
+// How the light fades: the rendition's constant, linear and quadratic terms (1 / (c + l d +
+// q d^2)), and where limits are used, the distances it reaches from and to.
+void lightFalloff(const HxSkLightAttenuation& attenuation, HxSrVisLightDef& def)
+{
+  constexpr int kConstant = HxSrVisLightDef::kConstantAttenuation;
+  const int type = attenuation.getAttenuationType();
+  def.values[kConstant] = type == HxSkLightAttenuation::kNone ? 1.0f : 0.0f;
+  def.values[kConstant + 1] = type == HxSkLightAttenuation::kInverseLinear ? 1.0f : 0.0f;
+  def.values[kConstant + 2] = type == HxSkLightAttenuation::kInverseSquare ? 1.0f : 0.0f;
+  if (!attenuation.getUseLimits())
+    return;
+  def.values[kConstant + 3] = float(attenuation.getStartLimit());
+  def.values[kConstant + 4] = float(attenuation.getEndLimit());
+  def.flags |= HxSrVisLightDef::kLimits;
+}
+
+// A light that casts shadows, with its map's size and softness; the view draws them where the
+// device's shadows are on.
+void lightShadows(const HxSkShadowParameters& shadows, HxSrVisLightDef& def)
+{
+  if (!shadows.getShadowsOn())
+    return;
+  def.flags |= HxSrVisLightDef::kShadows;
+  def.parameters[0] = shadows.getShadowMapSize();
+  def.parameters[1] = shadows.getShadowMapSoftness();
+}
+
 } // namespace
 
 HxSrVisLightDef vectorizeLight(const HxSkEntityId& lightId, const VectorizeContext& context)
@@ -667,12 +817,13 @@ HxSrVisLightDef vectorizeLight(const HxSkEntityId& lightId, const VectorizeConte
   const std::uint8_t channels[3] = {color.red, color.green, color.blue};
   for (int i = 0; i < 3; ++i)
     def.values[HxSrVisLightDef::kRed + i] = float(channels[i] / 255.0 * intensity);
-  def.values[HxSrVisLightDef::kConstantAttenuation] = 1.0f;
+  lightFalloff(light->getLightAttenuation(), def);
+  lightShadows(light->getShadowParameters(), def);
   // The entity's cones are whole angles; the rendition takes the angle from the axis.
   constexpr double kHalfInDegrees = 90.0 / 3.14159265358979323846;
   def.values[HxSrVisLightDef::kFallOff] = float(light->getFalloff() * kHalfInDegrees);
   def.values[HxSrVisLightDef::kHotspot] = float(light->getHotspot() * kHalfInDegrees);
-  def.flags = HxSrVisLightDef::kOn;
+  def.flags |= HxSrVisLightDef::kOn;
   return def;
 }
 
@@ -689,7 +840,7 @@ DisplayEntity vectorizeEntity(const HxSkEntityId& entityId, const VectorizeConte
     vectorizeGeometry(geometry, *entity, context, out);
   if (entityId.getType() == kHxSkInsert) {
     HxSkSmartPtr<HxSkInsert> insert = entityId.openObjectAsInsert();
-    place(insert->getBlock(), insert->getBlockTransform(), context, out);
+    place(insert->getBlock(), insert->getBlockTransform(), *insert, context, out);
   }
   releaseSlack(out);
   return out;

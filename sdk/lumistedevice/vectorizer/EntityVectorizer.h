@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vectorizer/DisplayList.h"
+#include "vectorizer/EntityPen.h"
 
 #include "lumiste/HxSkObjectIds.h"
 
@@ -31,8 +32,11 @@ struct VectorizeContext
   HxSkVisualStyleId visualStyle;
   // Filled per entity from its own style or the view's.
   StyleLook look;
-  // The display of a block an entity places; without it, each placement vectorizes its block.
-  std::function<std::shared_ptr<const DisplayEntity>(const HxSkBlockId&)> block;
+  // The view's lineweights, and inside a placed block the insert's pen.
+  PenSettings pen;
+  // The display of a block an entity places, in the context of the placing entity; without
+  // it, each placement vectorizes its block.
+  std::function<std::shared_ptr<const DisplayEntity>(const HxSkBlockId&, const VectorizeContext&)> block;
 };
 
 DisplayEntity vectorizeEntity(const HxSkEntityId& entity, const VectorizeContext& context);

@@ -1,0 +1,128 @@
+// Fills as triangles and dashes cut from lines, without a GL: what they cover, and that
+// outlines and patterns too large to draw in time are left as they are.
+#include "vectorizer/EntityPen.h"
+#include "vectorizer/PolygonFill.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+using lumistedevice::DisplayBatch;
+
+// The area a polygon in the plane z = 0 encloses, by the shoelace formula.
+double enclosedArea(const std::vector<HxGePoint3d>& outline)
+{
+  double twice = 0;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const HxGePoint3d& a = outline[i];
+    const HxGePoint3d& b = outline[(i + 1) % outline.size()];
+    twice += a.x * b.y - b.x * a.y;
+  }
+  return std::abs(twice) / 2;
+}
+
+double trianglesArea(const std::vector<HxGePoint3d>& corners)
+{
+  double area = 0;
+  for (std::size_t t = 0; t + 2 < corners.size(); t += 3)
+    area += ((corners[t + 1] - corners[t]).crossProduct(corners[t + 2] - corners[t])).length() / 2;
+  return area;
+}
+
+std::vector<HxGePoint3d> starOutline(std::size_t corners)
+{
+  std::vector<HxGePoint3d> star;
+  for (std::size_t k = 0; k < corners; ++k) {
+    const double angle = 2 * std::acos(-1.0) * double(k) / double(corners);
+    const double radius = k % 2 ? 5.0 : 10.0;
+    star.push_back({radius * std::cos(angle), radius * std::sin(angle), 0});
+  }
+  return star;
+}
+
+TEST(FillAndDashTest, TrianglesCoverExactlyWhatTheOutlineEncloses)
+{
+  const std::vector<HxGePoint3d> ell{{0, 0, 0}, {4, 0, 0}, {4, 1, 0}, {1, 1, 0}, {1, 3, 0}, {0, 3, 0}};
+  struct Case
+  {
+    const char* name;
+    std::vector<HxGePoint3d> outline;
+  };
+  const Case cases[] = {
+      {"a triangle", {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}},
+      {"an L", ell},
+      {"an L the other way round", {ell.rbegin(), ell.rend()}},
+      {"an L closed by its first point again",
+       [&] {
+         auto closed = ell;
+         closed.push_back(ell.front());
+         return closed;
+       }()},
+      {"a star of 24 corners", starOutline(24)},
+      {"a star of 1000 corners", starOutline(1000)},
+      {"a regular polygon of 100000 corners, convex",
+       [] {
+         std::vector<HxGePoint3d> round;
+         for (int k = 0; k < 100000; ++k)
+           round.push_back({std::cos(k * 2e-5 * std::acos(-1.0)), std::sin(k * 2e-5 * std::acos(-1.0)), 0});
+         return round;
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<HxGePoint3d> triangles = lumistedevice::fillTriangles(c.outline);
+    EXPECT_EQ(triangles.size() % 3, 0u);
+    EXPECT_NEAR(trianglesArea(triangles), enclosedArea(c.outline), 1e-6 * enclosedArea(c.outline));
+  }
+}
+
+TEST(FillAndDashTest, OutlinesOfNoAreaAndHugeConcaveOnesAreLeftUnfilledAtOnce)
+{
+  EXPECT_TRUE(lumistedevice::fillTriangles({{0, 0, 0}, {1, 1, 0}, {2, 2, 0}}).empty()) << "on one line";
+  EXPECT_TRUE(lumistedevice::fillTriangles({{0, 0, 0}, {1, 0, 0}, {0, 0, 0}}).empty()) << "two corners";
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(lumistedevice::fillTriangles(starOutline(200000)).empty());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+DisplayBatch lineAlongX(double length, std::size_t segments)
+{
+  DisplayBatch lines;
+  lines.kind = DisplayBatch::kLines;
+  for (std::size_t s = 0; s < segments; ++s) {
+    lines.addPosition({length * double(s) / double(segments), 0, 0});
+    lines.addPosition({length * double(s + 1) / double(segments), 0, 0});
+  }
+  return lines;
+}
+
+TEST(FillAndDashTest, DashesRunOnAcrossSegmentsAndTooFineAPatternStaysContinuous)
+{
+  lumistedevice::LinePen pen;
+  pen.dashes = {3.0, -1.0, 0.0, -1.0}; // a dash, a gap, a dot, a gap: period 5
+  std::vector<DisplayBatch> batches{lineAlongX(20.0, 7)};
+  lumistedevice::applyPen(pen, {}, batches, 0);
+  ASSERT_EQ(batches.size(), 2u) << "the lines, and the dots";
+  // Dashes from 0, 5, 10 and 15 over 3 each, however the segments cut them.
+  double drawn = 0;
+  for (std::size_t v = 0; v + 1 < batches[0].vertexCount(); v += 2)
+    drawn += std::abs(batches[0].positions[3 * v + 3] - batches[0].positions[3 * v]);
+  EXPECT_NEAR(drawn, 12.0, 1e-5);
+  ASSERT_EQ(batches[1].vertexCount(), 4u);
+  for (std::size_t d = 0; d < 4; ++d)
+    EXPECT_NEAR(batches[1].positions[3 * d], 4.0 + 5.0 * double(d), 1e-5);
+
+  // A pattern of a millionth along a line of many segments: left whole, at once.
+  pen.dashes = {1e-6, -1e-6};
+  std::vector<DisplayBatch> dense{lineAlongX(1000.0, 100000)};
+  const auto start = std::chrono::steady_clock::now();
+  lumistedevice::applyPen(pen, {}, dense, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  ASSERT_EQ(dense.size(), 1u);
+  EXPECT_EQ(dense[0].vertexCount(), 200000u);
+}
+
+} // namespace

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ge/HxGePoint3d.h"
+
+#include <vector>
+
+// The inside of a closed outline as triangles, for fills drawn in the outline's own colour.
+namespace lumistedevice {
+
+// Ear clipping in the outline's plane (its Newell normal): any simple outline, convex or not,
+// either way round. Answers three corners per triangle; nothing for fewer than three distinct
+// corners, an outline of no area, or one of more than 1024 corners that is not convex. An
+// outline that crosses itself fills what the ears reach.
+std::vector<HxGePoint3d> fillTriangles(const std::vector<HxGePoint3d>& outline);
+
+} // namespace lumistedevice
