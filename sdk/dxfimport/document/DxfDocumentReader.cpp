@@ -88,9 +88,12 @@ class DrawingBuilder
 public:
   explicit DrawingBuilder(DxfDrawing& drawing) : m_drawing(drawing) {}
 
-  void sectionStarts(const std::string& name)
+  // The header's variables are groups of the SECTION record itself.
+  void sectionStarts(const std::string& name, const DxfRecord* section = nullptr)
   {
     m_section = name;
+    if (section && name == "HEADER")
+      header(*section);
     m_block = nullptr;
     m_parent = nullptr;
   }
@@ -282,7 +285,7 @@ DxfDrawing DxfDocumentReader::readBytes(std::string bytes, const Progress& progr
       if (record->type == "SECTION") {
         sawSection = true;
         section = record->text(2);
-        builder.sectionStarts(section);
+        builder.sectionStarts(section, &*record);
       } else if (record->type == "ENDSEC") {
         section.clear();
         builder.sectionStarts(section);

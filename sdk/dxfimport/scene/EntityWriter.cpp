@@ -132,10 +132,8 @@ void EntityWriter::write(const DxfRecord& record, HxSkEntityContainer& container
 {
   if (record.type == "VIEWPORT" || record.type == "ATTDEF")
     return; // the layout's views, and attribute templates that only inserts show
-  if (m_tables.leftOut(record.text(8, "0"))) {
-    m_report.skip(record.type, std::string());
-    return;
-  }
+  if (m_tables.leftOut(record.text(8, "0")))
+    return; // on a frozen layer, as the settings ask
   if (record.type == "INSERT" || record.type == "DIMENSION" || record.type == "ACAD_TABLE") {
     writeInsert(record, container, base);
     return;
