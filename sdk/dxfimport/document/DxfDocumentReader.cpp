@@ -221,15 +221,22 @@ void DrawingBuilder::object(const DxfRecord& record)
 {
   if (record.type != "LAYOUT")
     return;
+  // The name, tab order and block record are those of the AcDbLayout part: the plot
+  // settings before it have a name of their own (the page setup's), and the first 330
+  // names the owner.
   LayoutObject layout;
-  layout.name = record.text(1);
-  layout.tabOrder = int(record.integer(71));
-  // The block record is the 330 of the AcDbLayout part; the first 330 names the owner.
   bool inLayout = false;
   for (const DxfGroup& g : record.groups) {
+    long long number = 0;
     if (g.code == 100)
       inLayout = g.value == "AcDbLayout";
-    else if (g.code == 330 && inLayout)
+    else if (!inLayout)
+      continue;
+    else if (g.code == 1)
+      layout.name = g.value;
+    else if (g.code == 71 && parseInteger(g.value, number))
+      layout.tabOrder = int(number);
+    else if (g.code == 330)
       layout.blockRecord = g.value;
   }
   m_layoutObjects.push_back(layout);

@@ -46,30 +46,79 @@ double counterClockwiseEnd(double start, double end)
   return end;
 }
 
-// The ribbon of a polyline with widths: one quad per segment, its corners half the width
-// to each side.
+// A wide polyline's side: the line that one segment's edge runs along.
+struct Side
+{
+  Point2 from, to;
+};
+
+// Where two sides meet; the fallback where they are nearly parallel or meet too far off (a
+// spike at a hairpin turn).
+Point2 meet(const Side& a, const Side& b, const Point2& fallback, double limit)
+{
+  const double ax = a.to.x - a.from.x, ay = a.to.y - a.from.y;
+  const double bx = b.to.x - b.from.x, by = b.to.y - b.from.y;
+  const double denominator = ax * by - ay * bx;
+  if (std::fabs(denominator) < 1e-12 * std::hypot(ax, ay) * std::hypot(bx, by))
+    return fallback;
+  const double t = ((b.from.x - a.from.x) * by - (b.from.y - a.from.y) * bx) / denominator;
+  const Point2 p{a.from.x + ax * t, a.from.y + ay * t};
+  return std::hypot(p.x - fallback.x, p.y - fallback.y) > limit ? fallback : p;
+}
+
+// Joins whose corner lies further out than this many widths are cut at the segment's end.
+constexpr double kMiterLimit = 10.0;
+
+// The ribbon of a polyline with widths: one quad per segment, its sides half the width to
+// each side, mitred where segments meet.
 void appendRibbon(const std::vector<Point2>& points, const std::vector<double>& widths, double elevation,
                   const HxGeMatrix3d& ocs, HxSkEntity& e)
 {
-  std::vector<HxGePoint3d> vertices;
-  std::vector<std::int32_t> faces;
+  struct Segment
+  {
+    std::size_t from, to;
+    Side left, right;
+  };
+  std::vector<Segment> segments;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-    const double dx = points[i + 1].x - points[i].x, dy = points[i + 1].y - points[i].y;
-    const double length = std::hypot(dx, dy);
+    const Point2 &p = points[i], &q = points[i + 1];
+    const double length = std::hypot(q.x - p.x, q.y - p.y);
     if (!(length > 0.0))
       continue;
-    const double nx = -dy / length, ny = dx / length;
+    const double nx = -(q.y - p.y) / length, ny = (q.x - p.x) / length;
     const double a = widths[i] / 2.0, b = widths[i + 1] / 2.0;
+    segments.push_back({i,
+                        i + 1,
+                        {{p.x + nx * a, p.y + ny * a}, {q.x + nx * b, q.y + ny * b}},
+                        {{p.x - nx * a, p.y - ny * a}, {q.x - nx * b, q.y - ny * b}}});
+  }
+  if (segments.empty())
+    return;
+  const bool closed = points.size() > 2 && points.front().x == points.back().x && points.front().y == points.back().y;
+  const std::size_t n = segments.size();
+  std::vector<HxGePoint3d> vertices;
+  std::vector<std::int32_t> faces;
+  const auto world = [&](const Point2& p) { return ocs.transformPoint(HxGePoint3d(p.x, p.y, elevation)); };
+  for (std::size_t s = 0; s < n; ++s) {
+    const Segment& seg = segments[s];
+    Point2 startLeft = seg.left.from, startRight = seg.right.from, endLeft = seg.left.to, endRight = seg.right.to;
+    const double limit = kMiterLimit * std::max({widths[seg.from], widths[seg.to], 1e-12});
+    if (s > 0 || closed) {
+      const Segment& before = segments[(s + n - 1) % n];
+      startLeft = meet(before.left, seg.left, seg.left.from, limit);
+      startRight = meet(before.right, seg.right, seg.right.from, limit);
+    }
+    if (s + 1 < n || closed) {
+      const Segment& after = segments[(s + 1) % n];
+      endLeft = meet(seg.left, after.left, seg.left.to, limit);
+      endRight = meet(seg.right, after.right, seg.right.to, limit);
+    }
     const auto base = std::int32_t(vertices.size());
-    for (const Point2& p :
-         {Point2{points[i].x + nx * a, points[i].y + ny * a}, Point2{points[i].x - nx * a, points[i].y - ny * a},
-          Point2{points[i + 1].x - nx * b, points[i + 1].y - ny * b},
-          Point2{points[i + 1].x + nx * b, points[i + 1].y + ny * b}})
-      vertices.push_back(ocs.transformPoint(HxGePoint3d(p.x, p.y, elevation)));
+    for (const Point2& p : {startLeft, startRight, endRight, endLeft})
+      vertices.push_back(world(p));
     faces.insert(faces.end(), {4, base + 1, base + 2, base + 3, base});
   }
-  if (!faces.empty())
-    e.appendShell(vertices, faces);
+  e.appendShell(vertices, faces);
 }
 
 } // namespace
