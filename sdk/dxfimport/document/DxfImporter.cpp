@@ -84,12 +84,13 @@ std::string warningsOf(const ImportReport& report)
     text += "The file is cut short: " + report.cutAt + ". What was read before it is shown (" +
             std::to_string(report.drawnCount()) + " entities); the rest of the drawing is missing.";
   const std::size_t skipped = report.skippedCount();
-  if (skipped) {
+  if (skipped || !report.problems.empty()) {
     if (!text.empty())
       text += "\n";
-    text += std::to_string(skipped) + (skipped == 1 ? " entity left out" : " entities left out");
+    if (skipped)
+      text += std::to_string(skipped) + (skipped == 1 ? " entity left out" : " entities left out");
     for (const std::string& problem : report.problems)
-      text += "\n" + problem;
+      text += (text.empty() || text.back() == '\n' ? "" : "\n") + problem;
   }
   return text;
 }

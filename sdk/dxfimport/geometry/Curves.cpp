@@ -86,49 +86,45 @@ std::vector<Point2> bulgePolyline(const std::vector<BulgeVertex>& vertices, bool
   return points;
 }
 
-namespace {
-
-// Cox-de Boor basis functions of the span at the parameter.
-double basis(int i, int degree, double t, const std::vector<double>& knots)
-{
-  if (degree == 0) {
-    const bool last = t == knots.back() && knots[std::size_t(i + 1)] == knots.back() && knots[std::size_t(i)] < t;
-    return (knots[std::size_t(i)] <= t && t < knots[std::size_t(i + 1)]) || last ? 1.0 : 0.0;
-  }
-  double value = 0.0;
-  const double left = knots[std::size_t(i + degree)] - knots[std::size_t(i)];
-  if (left > 0.0)
-    value += (t - knots[std::size_t(i)]) / left * basis(i, degree - 1, t, knots);
-  const double right = knots[std::size_t(i + degree + 1)] - knots[std::size_t(i + 1)];
-  if (right > 0.0)
-    value += (knots[std::size_t(i + degree + 1)] - t) / right * basis(i + 1, degree - 1, t, knots);
-  return value;
-}
-
-} // namespace
-
 std::vector<HxGePoint3d> nurbsPoints(int degree, const std::vector<HxGePoint3d>& control,
                                      const std::vector<double>& weights, const std::vector<double>& knots, int count)
 {
   std::vector<HxGePoint3d> points;
   const std::size_t n = control.size();
-  if (degree < 1 || n < std::size_t(degree) + 1 || knots.size() != n + std::size_t(degree) + 1 || count < 2)
+  const auto p = std::size_t(degree);
+  if (degree < 1 || n < p + 1 || knots.size() != n + p + 1 || count < 2)
     return points;
-  const double first = knots[std::size_t(degree)], last = knots[n];
+  const double first = knots[p], last = knots[n];
   if (!(last > first))
     return points;
+  for (std::size_t i = 0; i + 1 < knots.size(); ++i)
+    if (knots[i + 1] < knots[i] || !std::isfinite(knots[i]))
+      return points;
+  // De Boor's algorithm on points in homogeneous form: degree squared steps per point.
+  struct H
+  {
+    double x, y, z, w;
+  };
+  std::vector<H> d(p + 1);
   for (int s = 0; s < count; ++s) {
     const double t = first + (last - first) * s / (count - 1);
-    double x = 0, y = 0, z = 0, w = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      const double b = basis(int(i), degree, t, knots) * (weights.size() == n ? weights[i] : 1.0);
-      x += b * control[i].x;
-      y += b * control[i].y;
-      z += b * control[i].z;
-      w += b;
+    std::size_t k = p;
+    while (k + 1 < n && knots[k + 1] <= t)
+      ++k;
+    for (std::size_t j = 0; j <= p; ++j) {
+      const HxGePoint3d& c = control[j + k - p];
+      const double w = weights.size() == n ? weights[j + k - p] : 1.0;
+      d[j] = {c.x * w, c.y * w, c.z * w, w};
     }
-    if (w > 0.0)
-      points.emplace_back(x / w, y / w, z / w);
+    for (std::size_t r = 1; r <= p; ++r)
+      for (std::size_t j = p; j >= r; --j) {
+        const double left = knots[j + k - p], right = knots[j + 1 + k - r];
+        const double a = right > left ? (t - left) / (right - left) : 0.0;
+        d[j] = {(1 - a) * d[j - 1].x + a * d[j].x, (1 - a) * d[j - 1].y + a * d[j].y, (1 - a) * d[j - 1].z + a * d[j].z,
+                (1 - a) * d[j - 1].w + a * d[j].w};
+      }
+    if (d[p].w > 0.0)
+      points.emplace_back(d[p].x / d[p].w, d[p].y / d[p].w, d[p].z / d[p].w);
   }
   return points;
 }

@@ -24,6 +24,9 @@ HxGeVector3d extrusionOf(const DxfRecord& record)
 namespace {
 
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
+// An insert array of more copies than this is drawn in part: a file's counts can ask for
+// billions.
+constexpr long long kMaxArrayCopies = 10000;
 
 // The class names the entities are named after.
 const char* nativeName(const std::string& type)
@@ -175,8 +178,14 @@ void EntityWriter::writeInsert(const DxfRecord& record, HxSkEntityContainer& con
   const HxGePoint3d position = dimension ? HxGePoint3d(0, 0, 0) : pointOf(record, 10);
   const double rotation = dimension ? 0.0 : record.real(50) * kDegree;
   HxGeScale3d scale(record.real(41, 1.0), record.real(42, 1.0), record.real(43, 1.0));
-  const long long columns = std::clamp<long long>(record.integer(70, 1), 1, 1000);
-  const long long rows = std::clamp<long long>(record.integer(71, 1), 1, 1000);
+  long long columns = std::clamp<long long>(record.integer(70, 1), 1, kMaxArrayCopies);
+  long long rows = std::clamp<long long>(record.integer(71, 1), 1, kMaxArrayCopies);
+  if (columns * rows > kMaxArrayCopies) {
+    m_report.skip(record.type, record.place + ": an insert array of " + std::to_string(rows) + " by " +
+                                   std::to_string(columns) + " is drawn as its first row only");
+    columns = std::min(columns, kMaxArrayCopies / 2);
+    rows = 1;
+  }
   const double columnSpacing = record.real(44), rowSpacing = record.real(45);
   for (long long row = 0; row < rows; ++row)
     for (long long column = 0; column < columns; ++column) {

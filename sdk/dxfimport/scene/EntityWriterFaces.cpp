@@ -21,6 +21,9 @@ bool finite(const HxGePoint3d& p)
 // More pattern segments than this in one hatch draw the hatch solid instead: a pattern that
 // fine shows as a fill on screen anyway, and its lines would cost far more.
 constexpr std::size_t kMaxPatternSegments = 200000;
+// Fills of more boundary corners than this show their boundaries: cutting them into
+// triangles would take far too long.
+constexpr std::size_t kMaxFillCorners = 20000;
 
 } // namespace
 
@@ -136,6 +139,18 @@ bool EntityWriter::hatch(const DxfRecord& r, HxSkEntity& e)
   for (const Loop& loop : boundary.loops)
     for (const Point2& p : loop)
       vertices.push_back(world(p));
+  if (vertices.size() > kMaxFillCorners) {
+    for (const Loop& loop : boundary.loops) {
+      std::vector<HxGePoint3d> outline;
+      for (const Point2& p : loop)
+        outline.push_back(world(p));
+      outline.push_back(outline.front());
+      e.appendPolyline(outline);
+    }
+    m_report.note(r.place + ": a hatch of " + std::to_string(vertices.size()) +
+                  " boundary corners is drawn as its boundaries");
+    return true;
+  }
   std::vector<std::int32_t> faces;
   for (const auto& t : triangulateLoops(boundary.loops))
     faces.insert(faces.end(), {3, t[0], t[1], t[2]});

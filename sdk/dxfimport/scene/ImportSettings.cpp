@@ -11,6 +11,11 @@ constexpr std::size_t kListedProblems = 10;
 void ImportReport::skip(const std::string& type, const std::string& reason)
 {
   ++skipped[type];
+  note(reason);
+}
+
+void ImportReport::note(const std::string& reason)
+{
   if (problems.size() < kListedProblems && !reason.empty())
     problems.push_back(reason);
 }

@@ -30,6 +30,8 @@ struct ImportReport
   std::vector<std::string> layouts;           // the layouts imported, as their devices are named
 
   void skip(const std::string& type, const std::string& reason);
+  // A reason worth telling about something drawn otherwise than the file asks.
+  void note(const std::string& reason);
   std::size_t drawnCount() const;
   std::size_t skippedCount() const;
 };
