@@ -6,13 +6,16 @@
 #include "scene/EntityWriter.h"
 #include "scene/LayoutSheets.h"
 #include "scene/SceneTables.h"
+#include "scene/SourceTree.h"
 
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkError.h"
+#include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkModel.h"
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 namespace dxfimport {
 namespace {
@@ -74,6 +77,7 @@ ImportSettings settingsOf(const HxSkDwgImportParams& params)
   settings.indexedToRgb = params.getConvertIndexedToRGB();
   settings.background = params.getBackground();
   settings.defaultColor = params.getDefaultColor();
+  settings.palette = params.getPalette();
   return settings;
 }
 
@@ -125,12 +129,17 @@ ImportReport DxfImporter::run(const std::string& path, HxSkDatabase& database, H
   }
   // The model space is filled once: its layout and every viewport show it.
   const HxSkModelId model = database.createModel(L"Model");
+  std::vector<EntityWriter::Written> modelEntities;
   {
     HxSkSmartPtr<HxSkModel> open = model.openObject(HxSk::kForWrite);
-    writer.writeAll(drawing.entities, *open, HxGeVector3d());
+    writer.writeAll(drawing.entities, *open, HxGeVector3d(), &modelEntities);
     if (const DxfBlock* space = blockOf(drawing, "*Model_Space"))
-      writer.writeAll(space->entities, *open, HxGeVector3d());
+      writer.writeAll(space->entities, *open, HxGeVector3d(), &modelEntities);
   }
+  // In the source tree mode the drawing's own structure is shown beside the scene's.
+  std::optional<SourceTree> tree;
+  if (m_params.getNeedPXMTree())
+    tree.emplace(std::filesystem::path(path).filename().wstring(), m_params.getNeedCollectPropertiesInPXM());
 
   LayoutSheets sheets(database, settings, m_params.getDCRect());
   const bool utf8 = drawing.textsAreUtf8();
@@ -140,16 +149,21 @@ ImportReport DxfImporter::run(const std::string& path, HxSkDatabase& database, H
     HxSkGsDeviceId device;
     if (isModelLayout(layout)) {
       device = sheets.addModelLayout(name, model);
+      if (tree)
+        tree->addLayout(name, model, device.openObject()->getActiveView(), modelEntities, utf8);
     } else {
       const DxfBlock* block = blockOf(drawing, layout.blockName);
       const HxSkModelId sheet = database.createModel(name);
       std::vector<SheetViewport> viewports;
+      std::vector<EntityWriter::Written> sheetEntities;
       if (block) {
         HxSkSmartPtr<HxSkModel> open = sheet.openObject(HxSk::kForWrite);
-        writer.writeAll(block->entities, *open, HxGeVector3d());
+        writer.writeAll(block->entities, *open, HxGeVector3d(), &sheetEntities);
         viewports = sheetViewports(block->entities);
       }
       device = sheets.addPaperLayout(name, sheet, model, viewports);
+      if (tree)
+        tree->addLayout(name, sheet, device.openObject()->getActiveView(), sheetEntities, utf8);
     }
     if (firstDevice.isNull())
       firstDevice = device;
@@ -157,6 +171,8 @@ ImportReport DxfImporter::run(const std::string& path, HxSkDatabase& database, H
   }
   if (!firstDevice.isNull())
     database.setActiveGsDevice(firstDevice);
+  if (tree)
+    tree->store(database);
   const std::int64_t writingMs = msSince(start);
   if (timing) {
     timing->setLoadingTime(loadingMs);

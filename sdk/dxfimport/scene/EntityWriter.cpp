@@ -117,11 +117,13 @@ void EntityWriter::applyLook(const DxfRecord& record, HxSkEntity& entity)
 }
 
 void EntityWriter::writeAll(const std::vector<DxfRecord>& entities, HxSkEntityContainer& container,
-                            const HxGeVector3d& base)
+                            const HxGeVector3d& base, std::vector<Written>* written)
 {
   for (const DxfRecord& record : entities) {
     try {
-      write(record, container, base);
+      const HxSkEntityId id = write(record, container, base);
+      if (written && !id.isNull())
+        written->push_back({&record, id});
     } catch (const HxSkError& e) {
       m_report.skip(record.type,
                     record.place + ": " + record.type + " left out: " + toUtf8(std::wstring(e.description().c_str())));
@@ -131,20 +133,18 @@ void EntityWriter::writeAll(const std::vector<DxfRecord>& entities, HxSkEntityCo
   }
 }
 
-void EntityWriter::write(const DxfRecord& record, HxSkEntityContainer& container, const HxGeVector3d& base)
+HxSkEntityId EntityWriter::write(const DxfRecord& record, HxSkEntityContainer& container, const HxGeVector3d& base)
 {
   if (record.type == "VIEWPORT" || record.type == "ATTDEF")
-    return; // the layout's views, and attribute templates that only inserts show
+    return HxSkEntityId(); // the layout's views, and attribute templates that only inserts show
   if (m_tables.leftOut(record.text(8, "0")))
-    return; // on a frozen layer, as the settings ask
-  if (record.type == "INSERT" || record.type == "DIMENSION" || record.type == "ACAD_TABLE") {
-    writeInsert(record, container, base);
-    return;
-  }
+    return HxSkEntityId(); // on a frozen layer, as the settings ask
+  if (record.type == "INSERT" || record.type == "DIMENSION" || record.type == "ACAD_TABLE")
+    return writeInsert(record, container, base);
   const Writer writer = writerFor(record.type);
   if (!writer) {
     m_report.skip(record.type, record.place + ": " + record.type + " is not drawn");
-    return;
+    return HxSkEntityId();
   }
   const HxSkEntityId id = container.appendEntity(entityName(record));
   HxSkSmartPtr<HxSkEntity> entity = id.openObject(HxSk::kForWrite);
@@ -154,22 +154,24 @@ void EntityWriter::write(const DxfRecord& record, HxSkEntityContainer& container
     entity->transformBy(HxGeMatrix3d::translation(-base));
   if (drawn) {
     ++m_report.drawn[record.type];
-  } else {
-    m_report.skip(record.type, record.place + ": " + record.type + " draws nothing");
-    if (m_settings.clearEmptyObjects) {
-      entity = HxSkSmartPtr<HxSkEntity>();
-      container.removeEntity(id);
-    }
+    return id;
   }
+  m_report.skip(record.type, record.place + ": " + record.type + " draws nothing");
+  if (!m_settings.clearEmptyObjects)
+    return id;
+  entity = HxSkSmartPtr<HxSkEntity>();
+  container.removeEntity(id);
+  return HxSkEntityId();
 }
 
-void EntityWriter::writeInsert(const DxfRecord& record, HxSkEntityContainer& container, const HxGeVector3d& base)
+HxSkEntityId EntityWriter::writeInsert(const DxfRecord& record, HxSkEntityContainer& container,
+                                       const HxGeVector3d& base)
 {
   const HxSkBlockId block = m_tables.block(record.text(2));
   if (block.isNull()) {
     m_report.skip(record.type, record.place + ": " + record.type + " of the block \"" + record.text(2) +
                                    "\" that the drawing does not define");
-    return;
+    return HxSkEntityId();
   }
   const bool dimension = record.type != "INSERT";
   // A dimension's or table's block is drawn where it stands; an insert places its block.
@@ -187,6 +189,7 @@ void EntityWriter::writeInsert(const DxfRecord& record, HxSkEntityContainer& con
     rows = 1;
   }
   const double columnSpacing = record.real(44), rowSpacing = record.real(45);
+  HxSkEntityId first;
   for (long long row = 0; row < rows; ++row)
     for (long long column = 0; column < columns; ++column) {
       // Array copies step along the insert's own turned axes.
@@ -194,6 +197,8 @@ void EntityWriter::writeInsert(const DxfRecord& record, HxSkEntityContainer& con
       const HxGePoint3d at(position.x + dx * std::cos(rotation) - dy * std::sin(rotation),
                            position.y + dx * std::sin(rotation) + dy * std::cos(rotation), position.z);
       const HxSkEntityId id = container.appendInsert(block, entityName(record));
+      if (first.isNull())
+        first = id;
       HxSkSmartPtr<HxSkInsert> insert = id.openObjectAsInsert(HxSk::kForWrite);
       applyLook(record, *insert);
       insert->setNormal(normal.isZeroLength() ? HxGeVector3d(0, 0, 1) : normal);
@@ -204,6 +209,7 @@ void EntityWriter::writeInsert(const DxfRecord& record, HxSkEntityContainer& con
         insert->transformBy(HxGeMatrix3d::translation(-base));
     }
   ++m_report.drawn[record.type];
+  return first;
 }
 
 } // namespace dxfimport

@@ -20,14 +20,24 @@ class EntityWriter
 public:
   EntityWriter(const DxfDrawing& drawing, const ImportSettings& settings, SceneTables& tables, ImportReport& report);
 
-  // Writes the entities, moved so that `base` lands on the origin (a block's base point).
-  void writeAll(const std::vector<DxfRecord>& entities, HxSkEntityContainer& container, const HxGeVector3d& base);
+  // An entity written, with the record it came from.
+  struct Written
+  {
+    const DxfRecord* record;
+    HxSkEntityId entity;
+  };
+
+  // Writes the entities, moved so that `base` lands on the origin (a block's base point);
+  // what was written goes to `written` when given.
+  void writeAll(const std::vector<DxfRecord>& entities, HxSkEntityContainer& container, const HxGeVector3d& base,
+                std::vector<Written>* written = nullptr);
 
 private:
   // The geometry of one entity; false when it draws nothing.
   using Writer = bool (EntityWriter::*)(const DxfRecord&, HxSkEntity&);
-  void write(const DxfRecord& record, HxSkEntityContainer& container, const HxGeVector3d& base);
-  void writeInsert(const DxfRecord& record, HxSkEntityContainer& container, const HxGeVector3d& base);
+  // The entity written; null when none was.
+  HxSkEntityId write(const DxfRecord& record, HxSkEntityContainer& container, const HxGeVector3d& base);
+  HxSkEntityId writeInsert(const DxfRecord& record, HxSkEntityContainer& container, const HxGeVector3d& base);
   void applyLook(const DxfRecord& record, HxSkEntity& entity);
   HxString entityName(const DxfRecord& record) const;
   std::wstring text(const std::string& raw) const;

@@ -18,6 +18,7 @@ struct ImportSettings
   bool indexedToRgb = false; // colour indexes become the RGB colours they show
   std::uint32_t background = 0x00FFFFFF;
   std::uint32_t defaultColor = 0x00B4B4B4;
+  std::vector<std::uint32_t> palette; // the colours of the colour indexes; empty for the default
 };
 
 // What an import did: what it drew and left out, by entity type, and what went wrong.

@@ -75,6 +75,10 @@ HxSkGsDeviceId LayoutSheets::newDevice(const std::wstring& name)
   const HxSkGsDeviceId id = m_database.createGsDevice(name);
   HxSkSmartPtr<HxSkGsDevice> device = id.openObject(HxSk::kForWrite);
   device->setBackgroundColor(m_settings.background);
+  // A palette of the user's own shows the colour indexes; otherwise the device's default does.
+  if (!m_settings.palette.empty())
+    device->setLogicalPalette(m_settings.palette.data(),
+                              std::uint32_t(std::min<std::size_t>(m_settings.palette.size(), 256)));
   return id;
 }
 

@@ -32,7 +32,9 @@ HxSkColorDef SceneTables::indexColor(int index) const
 {
   const auto i = std::uint8_t(index < 1 || index > 255 ? 7 : index);
   if (m_settings.indexedToRgb)
-    return HxSkColorDef(HxSkRGBColor::fromPacked(lumiste::colorIndexToRgb(i, m_settings.background)));
+    return HxSkColorDef(HxSkRGBColor::fromPacked(i < m_settings.palette.size()
+                                                     ? m_settings.palette[i] & 0x00FFFFFF
+                                                     : lumiste::colorIndexToRgb(i, m_settings.background)));
   return HxSkColorDef::indexed(i);
 }
 

@@ -292,19 +292,24 @@ TEST_F(DxfImport, SeveralLayoutsAskWhichToImport)
 
 TEST_F(DxfImport, SettingsOfTheDrawingDialogActOnTheImport)
 {
+  std::vector<std::uint32_t> palette(256, 0);
+  palette[3] = 0x030201; // red 1, green 2, blue 3
   const struct
   {
     bool naming, indexedToRgb;
+    std::vector<std::uint32_t> palette;
     std::string lineName;
     HxSkColorDef bulgedColor;
   } cases[] = {
-      {true, false, "AcDbLine", HxSkColorDef::indexed(3)},
-      {false, true, "", HxSkColorDef(0, 255, 0)},
+      {true, false, {}, "AcDbLine", HxSkColorDef::indexed(3)},
+      {false, true, {}, "", HxSkColorDef(0, 255, 0)},
+      {true, true, palette, "AcDbLine", HxSkColorDef(1, 2, 3)},
   };
   for (const auto& c : cases) {
     HxSkDwgImportParams params;
     params.setObjectNaming(c.naming);
     params.setConvertIndexedToRGB(c.indexedToRgb);
+    params.setPalette(c.palette);
     const HxSkDatabaseId db = importPlan(params);
     const HxSkModelId model = db.openObject()->findModel(L"Model");
     const HxSkEntityId first = model.openObject()->getEntities().at(0);
@@ -374,4 +379,38 @@ TEST_F(DxfImport, CutFilesKeepWhatWasReadAndLoseNoOpenModel)
     std::filesystem::remove(path);
   }
   EXPECT_EQ(open.openObject()->findModel(L"Model").openObject()->getEntities().size(), openEntities);
+}
+
+TEST_F(DxfImport, TheSourceTreeShowsLayoutsAndTheirEntities)
+{
+  HxSkDwgImportParams params;
+  params.setNeedPXMTree(true);
+  params.setNeedCollectPropertiesInPXM(true);
+  const HxSkDatabaseId db = importPlan(params);
+  const std::vector<HxSkPXMTreeStorageId> trees = db.openObject()->getPXMTreeStorages();
+  ASSERT_EQ(trees.size(), 1u);
+  const HxRxModelTreeBaseNodePtr root = trees[0].openObject()->getModelTree()->getRootNode();
+  EXPECT_EQ(narrow(root->caption()), "plan.dxf");
+  const auto layouts = root->childNodes();
+  ASSERT_EQ(layouts.size(), 2u);
+  EXPECT_EQ(narrow(layouts[0]->caption()), "Model");
+  EXPECT_EQ(narrow(layouts[1]->caption()), "Sheet A");
+  const HxSkModelId model = db.openObject()->findModel(L"Model");
+  EXPECT_EQ(layouts[0]->childNodes().size(), model.openObject()->getEntities().size());
+  // The door's node: an insert, linked to its entity, with the file's properties.
+  HxRxModelTreeBaseNodePtr door;
+  for (const auto& node : layouts[0]->childNodes())
+    if (narrow(node->caption()) == "INSERT Door [103]")
+      door = node;
+  ASSERT_TRUE(door);
+  EXPECT_EQ(door->kind(), HxRxModelTreeBaseNode::kBlockReference);
+  const auto linked = std::static_pointer_cast<HxSkPXMTreeNode>(door)->linkedEntities();
+  ASSERT_EQ(linked.size(), 1u);
+  EXPECT_EQ(linked[0].getType(), kHxSkInsert);
+  std::map<std::string, std::string> properties;
+  for (const PropertyInfo& p : door->properties())
+    properties[narrow(p.name)] = narrow(p.value.toString());
+  EXPECT_EQ(properties["Layer"], "Walls");
+  EXPECT_EQ(properties["Block"], "Door");
+  EXPECT_EQ(properties["Color"], "ByLayer");
 }
