@@ -17,12 +17,10 @@ HxSkResult Dwg2LumisteModule::importFile(HxSkDatabase& database, const HxString&
   std::string extension = std::filesystem::path(file).extension().string();
   for (char& c : extension)
     c = char(std::toupper(static_cast<unsigned char>(c)));
+  // The other formats of this module's name (DWG, DRW) are closed: their importer is missing
+  // from this build, as the factory says of any format without one.
   if (extension != ".DXF")
-    throw HxSkError(
-        eHxSkImportFailed,
-        HxString(L"Opening ") +
-            HxString(decodeText(extension.empty() ? std::string("these") : extension.substr(1), false).c_str()) +
-            HxString(L" files is not supported by this build"));
+    throw HxSkError(eHxSkImportModuleMissed);
   HxSkDwgImportParams defaults;
   const auto* params = dynamic_cast<const HxSkDwgImportParams*>(pParams);
   DxfImporter importer(params ? *params : defaults);

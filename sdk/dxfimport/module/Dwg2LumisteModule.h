@@ -5,7 +5,7 @@
 namespace dxfimport {
 
 // The module object of "Dwg2Lumiste": imports DXF drawings, ASCII and binary, into a scene
-// database. DWG files are closed to this build and are refused by name.
+// database. DWG files are closed to this build: their import module counts as missing.
 class Dwg2LumisteModule : public HxSkImportModule
 {
 public:
