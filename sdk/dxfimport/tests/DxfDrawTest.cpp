@@ -42,6 +42,11 @@ struct DrawCase
   std::vector<Probe> probes;
 };
 
+void PrintTo(const DrawCase& c, std::ostream* os)
+{
+  *os << c.kind;
+}
+
 using Pixel = std::array<int, 3>;
 
 // What a pixel shows, by its strongest channels; lighting may darken a fill.

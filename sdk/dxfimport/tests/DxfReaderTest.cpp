@@ -45,6 +45,35 @@ TEST(DxfGroupReader, AsciiAndBinaryGiveTheSameGroups)
   EXPECT_FALSE(DxfGroupReader(ascii).isBinary());
 }
 
+TEST(DxfGroupReader, Release12BinaryCodesTakeOneByteOrAnEscape)
+{
+  // Codes below 255 in one byte; 255 and then two bytes for the others.
+  std::string bytes("AutoCAD Binary DXF\r\n\x1a", 21);
+  bytes.push_back('\0');
+  bytes += std::string("\0SECTION\0", 9) +
+           std::string("\x02"
+                       "ENTITIES\0",
+                       10) +
+           std::string("\0LINE\0", 6);
+  const double x = 2.5;
+  bytes.push_back('\x0a');
+  bytes.append(reinterpret_cast<const char*>(&x), 8);
+  const std::int16_t flags = 7;
+  bytes.push_back('\x46');
+  bytes.append(reinterpret_cast<const char*>(&flags), 2);
+  bytes += std::string("\xff\xe8\x03"
+                       "note\0",
+                       8); // 1000, extended data
+  bytes += std::string("\0EOF\0", 5);
+  const auto groups = groupsOf(bytes);
+  ASSERT_EQ(groups.size(), 7u);
+  EXPECT_EQ(groups[2], std::make_pair(0, std::string("LINE")));
+  EXPECT_EQ(groups[3], std::make_pair(10, std::string("2.5")));
+  EXPECT_EQ(groups[4], std::make_pair(70, std::string("7")));
+  EXPECT_EQ(groups[5], std::make_pair(1000, std::string("note")));
+  EXPECT_EQ(groups[6], std::make_pair(0, std::string("EOF")));
+}
+
 TEST(DxfGroupReader, MalformedGroupsNameTheirPlace)
 {
   const struct

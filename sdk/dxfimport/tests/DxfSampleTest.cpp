@@ -71,6 +71,12 @@ const Sample kSamples[] = {
      2},
 };
 
+// Test names and failures show the file, not the bytes of the case.
+void PrintTo(const Sample& s, std::ostream* os)
+{
+  *os << s.file;
+}
+
 std::map<std::string, int> byEzdxfType(const std::map<std::string, int>& counts)
 {
   std::map<std::string, int> named;
