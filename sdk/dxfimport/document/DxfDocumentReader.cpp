@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -162,6 +163,16 @@ void DrawingBuilder::table(const DxfRecord& record)
     linetype.dashes = record.reals(49);
     if (!linetype.name.empty())
       m_drawing.linetypes[tableKey(linetype.name)] = linetype;
+  } else if (record.type == "STYLE") {
+    DxfTextStyle style;
+    style.name = record.text(2);
+    style.height = record.real(40);
+    style.widthFactor = record.real(41, 1.0);
+    style.oblique = record.real(50);
+    // A TrueType face is named in the extended data; else the font file names the font.
+    style.font = record.text(1000, std::filesystem::path(record.text(3)).stem().string());
+    if (!style.name.empty())
+      m_drawing.textStyles[tableKey(style.name)] = style;
   } else if (record.type == "BLOCK_RECORD") {
     m_blockRecordNames[record.text(5)] = record.text(2);
   }

@@ -28,6 +28,16 @@ struct DxfLinetype
   std::vector<double> dashes;
 };
 
+// A text style table record: its font and the height and width its texts take.
+struct DxfTextStyle
+{
+  std::string name;
+  std::string font;    // the typeface, or the font file's name without its extension
+  double height = 0.0; // 0 for texts of any height
+  double widthFactor = 1.0;
+  double oblique = 0.0; // degrees
+};
+
 // A block definition: the entities drawn where it is inserted, about its base point.
 struct DxfBlock
 {
@@ -54,6 +64,7 @@ struct DxfDrawing
   std::string version; // $ACADVER, such as "AC1015"
   std::map<std::string, DxfLayer> layers;
   std::map<std::string, DxfLinetype> linetypes;
+  std::map<std::string, DxfTextStyle> textStyles;
   std::map<std::string, DxfBlock> blocks;
   std::vector<DxfRecord> entities;
   std::vector<DxfLayout> layouts; // in tab order, the model layout first

@@ -32,13 +32,15 @@ bool finite(const HxGePoint3d& p)
 
 // One line of text in the plane of the normal; false when it would show nothing.
 bool appendLine(HxSkEntity& e, const std::wstring& line, const HxGePoint3d& at, double height, double rotation,
-                double widthFactor, int alignment, const HxGeVector3d& normal)
+                double widthFactor, int alignment, const HxGeVector3d& normal, const HxSkTextStyleId& style)
 {
   if (line.empty() || !(height > 0.0) || !finite(at))
     return false;
   const HxSkGeometryDataId id = e.appendText(line, at, height);
   HxSkSmartPtr<HxSkTextData> text = id.openAsText(HxSk::kForWrite);
   text->setNormal(normal);
+  if (!style.isNull())
+    text->setTextStyle(style);
   if (rotation != 0.0 && std::isfinite(rotation))
     text->setRotation(rotation);
   if (widthFactor > 0.0 && std::isfinite(widthFactor))
@@ -62,7 +64,8 @@ bool EntityWriter::singleLineText(const DxfRecord& r, HxSkEntity& e)
   const bool aligned = (horizontal != 0 || vertical != 0) && r.has(11);
   const HxGePoint3d at = ocs.transformPoint(pointOf(r, aligned ? 11 : 10));
   return appendLine(e, plainText(text(r.text(1))), at, r.real(40, 1.0), r.real(50) * kDegree, r.real(41, 1.0),
-                    alignment, normal.isZeroLength() ? HxGeVector3d(0, 0, 1) : normal.normal());
+                    alignment, normal.isZeroLength() ? HxGeVector3d(0, 0, 1) : normal.normal(),
+                    m_tables.textStyle(r.text(7)));
 }
 
 bool EntityWriter::attributes(const DxfRecord& r, HxSkEntity& e)
@@ -112,10 +115,11 @@ bool EntityWriter::multilineText(const DxfRecord& r, HxSkEntity& e)
   const double block = height + spacing * double(lines.size() - 1);
   const double firstBaseline = row == 0 ? -height : row == 1 ? block / 2.0 - height : block - height;
   const HxGePoint3d insertion = pointOf(r, 10);
+  const HxSkTextStyleId style = m_tables.textStyle(r.text(7));
   bool drawn = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const HxGePoint3d at = insertion + up * (firstBaseline - spacing * double(i));
-    drawn = appendLine(e, lines[i], at, height, rotation, 1.0, column, normal) || drawn;
+    drawn = appendLine(e, lines[i], at, height, rotation, 1.0, column, normal, style) || drawn;
   }
   return drawn;
 }

@@ -6,7 +6,10 @@
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkLinetype.h"
+#include "lumiste/HxSkTextStyle.h"
 #include "lumiste/store/ColorIndexPalette.h"
+
+#include <cmath>
 
 namespace dxfimport {
 
@@ -23,6 +26,8 @@ SceneTables::SceneTables(HxSkDatabase& database, const DxfDrawing& drawing, cons
     addLinetype(entry.second);
   for (const auto& entry : drawing.layers)
     addLayer(entry.second);
+  for (const auto& entry : drawing.textStyles)
+    addTextStyle(entry.second);
   for (const auto& entry : drawing.blocks)
     if (!isSpaceBlock(entry.second.name))
       m_blocks[entry.first] = m_database.createBlock(decodeText(entry.second.name, m_utf8));
@@ -75,6 +80,30 @@ void SceneTables::addLinetype(const DxfLinetype& linetype)
   open->setDescription(decodeText(linetype.description, m_utf8));
   open->setPattern(linetype.dashes);
   m_linetypes[key] = id;
+}
+
+void SceneTables::addTextStyle(const DxfTextStyle& style)
+{
+  const HxString name = decodeText(style.name, m_utf8);
+  HxSkTextStyleId id = m_database.findTextStyle(name);
+  if (id.isNull())
+    id = m_database.createTextStyle(name);
+  HxSkSmartPtr<HxSkTextStyle> open = id.openObject(HxSk::kForWrite);
+  if (!style.font.empty())
+    open->setFontName(decodeText(style.font, m_utf8));
+  if (style.height > 0.0)
+    open->setTextSize(style.height);
+  if (style.widthFactor > 0.0)
+    open->setWidthFactor(style.widthFactor);
+  if (std::isfinite(style.oblique))
+    open->setObliquingAngle(style.oblique * 3.14159265358979323846 / 180.0);
+  m_textStyles[tableKey(style.name)] = id;
+}
+
+HxSkTextStyleId SceneTables::textStyle(const std::string& name) const
+{
+  const auto found = m_textStyles.find(tableKey(name.empty() ? std::string("Standard") : name));
+  return found == m_textStyles.end() ? HxSkTextStyleId() : found->second;
 }
 
 HxSkLayerId SceneTables::layer(const std::string& name)

@@ -24,6 +24,8 @@ public:
   bool leftOut(const std::string& layerName) const;
   // Null for the continuous and inherited linetypes and unknown names.
   HxSkLinetypeId linetype(const std::string& name) const;
+  // Null for a name the table lacks.
+  HxSkTextStyleId textStyle(const std::string& name) const;
   // Null for a name the drawing defines no block of.
   HxSkBlockId block(const std::string& name) const;
   // The colour a DXF colour index shows: the index itself, or its RGB colour when indexed
@@ -33,6 +35,7 @@ public:
 private:
   void addLayer(const DxfLayer& layer);
   void addLinetype(const DxfLinetype& linetype);
+  void addTextStyle(const DxfTextStyle& style);
 
   HxSkDatabase& m_database;
   const ImportSettings& m_settings;
@@ -41,6 +44,7 @@ private:
   std::set<std::string> m_frozen;
   std::map<std::string, HxSkLinetypeId> m_linetypes;
   std::map<std::string, HxSkBlockId> m_blocks;
+  std::map<std::string, HxSkTextStyleId> m_textStyles;
 };
 
 // The block of a layout's or the model's entities, not a block definition.

@@ -414,3 +414,31 @@ TEST_F(DxfImport, TheSourceTreeShowsLayoutsAndTheirEntities)
   EXPECT_EQ(properties["Block"], "Door");
   EXPECT_EQ(properties["Color"], "ByLayer");
 }
+
+TEST_F(DxfImport, TextsTakeTheFontsAndSizesOfTheirStyles)
+{
+  const std::string tables =
+      "0\nTABLE\n2\nSTYLE\n0\nSTYLE\n2\nNotes\n70\n0\n40\n2.5\n41\n0.8\n50\n15\n3\narial.ttf\n"
+      "0\nSTYLE\n2\nTitle\n70\n0\n40\n0\n41\n1\n3\ntxt.shx\n1001\nACAD\n1000\nDejaVu Sans\n0\nENDTAB\n";
+  const std::string path = writeFile(drawing("0\nTEXT\n8\n0\n7\nNotes\n10\n0\n20\n0\n40\n1\n1\nnote\n"
+                                             "0\nMTEXT\n8\n0\n7\nTitle\n10\n0\n20\n5\n40\n1\n1\ntitle\n"
+                                             "0\nTEXT\n8\n0\n10\n0\n20\n9\n40\n1\n1\nplain\n",
+                                             tables));
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(path, result);
+  std::filesystem::remove(path);
+  ASSERT_EQ(result, eHxSkOk);
+  std::map<std::string, HxSkTextStyleId> styles;
+  for (const HxSkEntityId& e : db.openObject()->findModel(L"Model").openObject()->getEntities())
+    for (const HxSkGeometryDataId& t : geometriesOf(e, HxSkGeometryData::kText))
+      styles[narrow(t.openAsText()->getString())] = t.openAsText()->getTextStyle();
+  ASSERT_EQ(styles.size(), 3u);
+  ASSERT_FALSE(styles["note"].isNull());
+  const auto notes = styles["note"].openObject();
+  EXPECT_EQ(narrow(notes->getFontName()), "arial");
+  EXPECT_DOUBLE_EQ(notes->getTextSize(), 2.5);
+  EXPECT_DOUBLE_EQ(notes->getWidthFactor(), 0.8);
+  ASSERT_FALSE(styles["title"].isNull());
+  EXPECT_EQ(narrow(styles["title"].openObject()->getFontName()), "DejaVu Sans");
+  EXPECT_TRUE(styles["plain"].isNull());
+}
