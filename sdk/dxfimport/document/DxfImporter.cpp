@@ -112,12 +112,13 @@ ImportReport DxfImporter::run(const std::string& path, HxSkDatabase& database, H
     fail(eHxSkDamagedFile, std::string(e.what()));
   }
   const std::int64_t loadingMs = msSince(start);
-  start = Clock::now();
 
   ImportReport report;
   report.cutAt = drawing.cutAt;
   const ImportSettings settings = settingsOf(m_params);
   const std::vector<DxfLayout> layouts = chosenLayouts(drawing, m_params);
+  // The time the user takes to choose is no part of the import's.
+  start = Clock::now();
   SceneTables tables(database, drawing, settings);
   EntityWriter writer(drawing, settings, tables, report);
   for (const auto& entry : drawing.blocks) {
@@ -176,7 +177,7 @@ ImportReport DxfImporter::run(const std::string& path, HxSkDatabase& database, H
   const std::int64_t writingMs = msSince(start);
   if (timing) {
     timing->setLoadingTime(loadingMs);
-    timing->setComposingEntitiesTime(writingMs);
+    timing->setTessellationTime(writingMs); // curves cut, fills triangulated, entities made
   }
   if (report.drawnCount() == 0) {
     if (!report.cutAt.empty())
