@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -147,6 +148,38 @@ TEST_P(DxfDraw, ShowsEachKindInItsPlace)
   draw(db);
   for (const Probe& p : c.probes)
     EXPECT_EQ(shownAt(p.x, p.y), p.colour) << c.kind << " at " << p.x << ", " << p.y;
+}
+
+// A tall "T" stands on its foot: its bar is across the top of its cell, its stem alone at the
+// bottom (a glyph drawn upside down has them the other way round).
+TEST_F(DxfDraw, TextsStandUpright)
+{
+  if (!m_gl)
+    return;
+  const std::string text = "0\nTEXT\n8\n0\n62\n5\n10\n2\n20\n1\n40\n8\n1\nT\n";
+  const std::string path = writeFile(drawing(text + offFrame(false), kOffLayer));
+  HxSkDwgImportParams params;
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path), &params, nullptr, &result);
+  std::filesystem::remove(path);
+  ASSERT_EQ(result, eHxSkOk);
+  draw(db);
+  // Rows of the view from the top, and how wide the letter is in each.
+  std::vector<int> widths;
+  for (unsigned y = 0; y < kSize; ++y) {
+    int n = 0;
+    for (unsigned x = 0; x < kSize; ++x) {
+      const std::uint8_t* p = m_pixels.data() + ((kSize - 1 - y) * kSize + x) * 4;
+      n += classify({p[0], p[1], p[2]}) != '-' ? 1 : 0;
+    }
+    widths.push_back(n);
+  }
+  const auto first = std::find_if(widths.begin(), widths.end(), [](int n) { return n > 0; });
+  const auto last = std::find_if(widths.rbegin(), widths.rend(), [](int n) { return n > 0; });
+  ASSERT_NE(first, widths.end()) << "no text drawn";
+  const int top = *std::max_element(first, first + 3);
+  const int bottom = *std::max_element(last, last + 3);
+  EXPECT_GT(top, 2 * bottom) << "bar " << top << " pixels wide, stem " << bottom;
 }
 
 const std::string kNestedBlocks =
