@@ -120,7 +120,7 @@ ImportReport DxfImporter::run(const std::string& path, HxSkDatabase& database, H
   // The time the user takes to choose is no part of the import's.
   start = Clock::now();
   SceneTables tables(database, drawing, settings);
-  EntityWriter writer(drawing, settings, tables, report);
+  EntityWriter writer(drawing, settings, tables, report, database.registerApp(kSourceHandleApp));
   for (const auto& entry : drawing.blocks) {
     const DxfBlock& block = entry.second;
     if (isSpaceBlock(block.name))

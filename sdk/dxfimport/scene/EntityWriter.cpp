@@ -56,10 +56,19 @@ const char* nativeName(const std::string& type)
 
 } // namespace
 
+const wchar_t* const kSourceHandleApp = L"Dwg2Lumiste";
+
 EntityWriter::EntityWriter(const DxfDrawing& drawing, const ImportSettings& settings, SceneTables& tables,
-                           ImportReport& report)
-    : m_drawing(drawing), m_settings(settings), m_tables(tables), m_report(report)
+                           ImportReport& report, HxSkRegAppId sourceApp)
+    : m_drawing(drawing), m_settings(settings), m_tables(tables), m_report(report), m_sourceApp(sourceApp)
 {}
+
+void EntityWriter::linkToSource(const DxfRecord& record, HxSkEntity& entity)
+{
+  const std::string handle = record.text(5);
+  if (m_sourceApp != 0 && !handle.empty())
+    entity.setUserData(m_sourceApp, HxSkByteUserData(handle.data(), handle.size()));
+}
 
 std::wstring EntityWriter::text(const std::string& raw) const
 {
@@ -114,6 +123,7 @@ void EntityWriter::applyLook(const DxfRecord& record, HxSkEntity& entity)
     entity.setLinetypeScale(linetypeScale);
   if (record.integer(60) == 1)
     entity.setVisibility(false);
+  linkToSource(record, entity);
 }
 
 void EntityWriter::writeAll(const std::vector<DxfRecord>& entities, HxSkEntityContainer& container,

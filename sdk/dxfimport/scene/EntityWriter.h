@@ -18,7 +18,10 @@ namespace dxfimport {
 class EntityWriter
 {
 public:
-  EntityWriter(const DxfDrawing& drawing, const ImportSettings& settings, SceneTables& tables, ImportReport& report);
+  // Entities keep their record's handle as user data under the application id, when it is
+  // not 0, for the native properties.
+  EntityWriter(const DxfDrawing& drawing, const ImportSettings& settings, SceneTables& tables, ImportReport& report,
+               HxSkRegAppId sourceApp = 0);
 
   // An entity written, with the record it came from.
   struct Written
@@ -39,6 +42,7 @@ private:
   HxSkEntityId write(const DxfRecord& record, HxSkEntityContainer& container, const HxGeVector3d& base);
   HxSkEntityId writeInsert(const DxfRecord& record, HxSkEntityContainer& container, const HxGeVector3d& base);
   void applyLook(const DxfRecord& record, HxSkEntity& entity);
+  void linkToSource(const DxfRecord& record, HxSkEntity& entity);
   HxString entityName(const DxfRecord& record) const;
   std::wstring text(const std::string& raw) const;
 
@@ -75,7 +79,11 @@ private:
   const ImportSettings& m_settings;
   SceneTables& m_tables;
   ImportReport& m_report;
+  HxSkRegAppId m_sourceApp;
 };
+
+// The application name under which entities keep the handle of the record they were made of.
+extern const wchar_t* const kSourceHandleApp;
 
 // Points of a record: the code's x and the y and z codes 10 and 20 above it.
 HxGePoint3d pointOf(const DxfRecord& record, int xCode, const HxGePoint3d& fallback = HxGePoint3d(0, 0, 0));

@@ -4,7 +4,9 @@
 
 #include "document/DxfImporter.h"
 
+#include "kit/HxRxDynamicLinker.h"
 #include "lumiste/HxSkError.h"
+#include "lumiste/HxSkNativePropertySource.h"
 
 #include <cmath>
 #include <map>
@@ -441,4 +443,24 @@ TEST_F(DxfImport, TextsTakeTheFontsAndSizesOfTheirStyles)
   ASSERT_FALSE(styles["title"].isNull());
   EXPECT_EQ(narrow(styles["title"].openObject()->getFontName()), "DejaVu Sans");
   EXPECT_TRUE(styles["plain"].isNull());
+}
+
+TEST_F(DxfImport, EntitiesGiveTheirRecordsAsNativeProperties)
+{
+  const HxSkDatabaseId db = importPlan();
+  HxRxModulePtr module = hxrxDynamicLinker()->loadModule(HxString(L"Dwg2Lumiste"), false);
+  auto* source = dynamic_cast<HxSkNativePropertySource*>(module.get());
+  ASSERT_NE(source, nullptr);
+  const HxSkEntityId door = onlyEntity(db.openObject()->findModel(L"Model"), "AcDbBlockReference");
+  std::map<std::string, std::string> general, groups;
+  for (const PropertyInfo& p : source->getNativeProperties(door))
+    (narrow(p.sectionName) == "General" ? general : groups)[narrow(p.name)] = narrow(p.value.toString());
+  EXPECT_EQ(general, (std::map<std::string, std::string>{{"Type", "INSERT"}, {"Handle", "103"}, {"Layer", "Walls"}}));
+  EXPECT_EQ(groups["Group 2"], "Door");
+  EXPECT_EQ(groups["Group 50"], "90.0");
+  // An entity made by hand, of no record, has none.
+  const HxSkEntityId own = db.openObject()->findModel(L"Model").openObject(HxSk::kForWrite)->appendEntity(L"own");
+  EXPECT_TRUE(source->getNativeProperties(own).empty());
+  module = nullptr;
+  hxrxDynamicLinker()->unloadModule(HxString(L"Dwg2Lumiste"));
 }
