@@ -201,7 +201,7 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
     HxSkSmartPtr<HxSkModel> model = modelId.openObject();
     for (const HxSkEntityId& entity : model->getEntities()) {
       HxSkSmartPtr<HxSkEntity> opened = entity.openObject();
-      if (!opened->getVisibility() || model->isHiddenForSession(entity))
+      if (!opened->getVisibility() || model->isHiddenForSession(entity) || !onShownLayer(*opened, &*view))
         continue;
       if (entity.getType() == kHxSkLight) {
         display.lights.push_back({entity.getHandle(), vectorizeLight(entity, context)});

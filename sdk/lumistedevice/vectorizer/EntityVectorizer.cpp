@@ -827,6 +827,15 @@ HxSrVisLightDef vectorizeLight(const HxSkEntityId& lightId, const VectorizeConte
   return def;
 }
 
+bool onShownLayer(const HxSkEntity& entity, const HxSkGsView* view)
+{
+  const HxSkLayerId layerId = entity.getLayer();
+  if (layerId.isNull())
+    return true;
+  HxSkSmartPtr<HxSkLayer> layer = layerId.openObject();
+  return layer->isVisible() && !layer->isTotallyInvisible() && !(view && view->isLayerHidden(layerId));
+}
+
 DisplayEntity vectorizeEntity(const HxSkEntityId& entityId, const VectorizeContext& viewContext)
 {
   DisplayEntity out;
@@ -852,7 +861,10 @@ DisplayEntity vectorizeBlock(const HxSkBlockId& blockId, const VectorizeContext&
   out.entity = blockId.getHandle();
   HxSkSmartPtr<HxSkBlock> block = blockId.openObject();
   for (const HxSkEntityId& entityId : block->getEntities()) {
-    if (entityId.getType() == kHxSkLight || !entityId.openObject()->getVisibility())
+    if (entityId.getType() == kHxSkLight)
+      continue;
+    HxSkSmartPtr<HxSkEntity> entity = entityId.openObject();
+    if (!entity->getVisibility() || !onShownLayer(*entity))
       continue;
     DisplayEntity part = vectorizeEntity(entityId, context);
     std::move(part.batches.begin(), part.batches.end(), std::back_inserter(out.batches));

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "document/DxfRecord.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace dxfimport {
+
+// A layer table record.
+struct DxfLayer
+{
+  std::string name;
+  int colorIndex = 7;       // 1 to 255; a layer that is off gives its index negated in the file
+  long long trueColor = -1; // 0xRRGGBB, -1 for none
+  bool on = true;
+  bool frozen = false;
+  std::string linetype;
+  int lineweight = -3; // hundredths of a millimetre; -3 for the default
+};
+
+// A linetype table record: its dashes (negative lengths are gaps).
+struct DxfLinetype
+{
+  std::string name;
+  std::string description;
+  std::vector<double> dashes;
+};
+
+// A text style table record: its font and the height and width its texts take.
+struct DxfTextStyle
+{
+  std::string name;
+  std::string font;    // the typeface, or the font file's name without its extension
+  double height = 0.0; // 0 for texts of any height
+  double widthFactor = 1.0;
+  double oblique = 0.0; // degrees
+};
+
+// A block definition: the entities drawn where it is inserted, about its base point.
+struct DxfBlock
+{
+  std::string name;
+  double base[3] = {0.0, 0.0, 0.0};
+  int flags = 0;
+  std::string handle;
+  std::vector<DxfRecord> entities;
+};
+
+// A layout: its tab name and order, and the block that holds its entities ("*Model_Space"
+// for the model layout).
+struct DxfLayout
+{
+  std::string name;
+  int tabOrder = 0;
+  std::string blockName;
+};
+
+// A whole drawing as read: the tables, the blocks, the entities of the ENTITIES section
+// and the layouts. A file that stops early keeps what was read before, and says where.
+struct DxfDrawing
+{
+  std::string version; // $ACADVER, such as "AC1015"
+  std::map<std::string, DxfLayer> layers;
+  std::map<std::string, DxfLinetype> linetypes;
+  std::map<std::string, DxfTextStyle> textStyles;
+  std::map<std::string, DxfBlock> blocks;
+  std::vector<DxfRecord> entities;
+  std::vector<DxfLayout> layouts; // in tab order, the model layout first
+  std::string cutAt;              // where a file that stops early stops; empty for a whole one
+  std::size_t skippedRecords = 0; // records that could not be read and were passed over
+
+  // Texts are UTF-8 from AutoCAD 2007 (AC1021) on, else in the drawing's code page.
+  bool textsAreUtf8() const { return version >= "AC1021"; }
+};
+
+} // namespace dxfimport

@@ -1,0 +1,80 @@
+#include "document/DxfRecord.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace dxfimport {
+
+bool parseReal(const std::string& text, double& value)
+{
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const double parsed = std::strtod(begin, &end);
+  if (end == begin || !std::isfinite(parsed))
+    return false;
+  while (*end == ' ' || *end == '\t')
+    ++end;
+  if (*end != '\0')
+    return false;
+  value = parsed;
+  return true;
+}
+
+bool parseInteger(const std::string& text, long long& value)
+{
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const long long parsed = std::strtoll(begin, &end, 10);
+  if (end == begin || errno == ERANGE)
+    return false;
+  while (*end == ' ' || *end == '\t')
+    ++end;
+  if (*end != '\0')
+    return false;
+  value = parsed;
+  return true;
+}
+
+const DxfGroup* DxfRecord::find(int code) const
+{
+  for (const DxfGroup& g : groups)
+    if (g.code == code)
+      return &g;
+  return nullptr;
+}
+
+double DxfRecord::real(int code, double fallback) const
+{
+  const DxfGroup* g = find(code);
+  double value = fallback;
+  return g && parseReal(g->value, value) ? value : fallback;
+}
+
+long long DxfRecord::integer(int code, long long fallback) const
+{
+  const DxfGroup* g = find(code);
+  long long value = fallback;
+  return g && parseInteger(g->value, value) ? value : fallback;
+}
+
+std::string DxfRecord::text(int code, const std::string& fallback) const
+{
+  const DxfGroup* g = find(code);
+  return g ? g->value : fallback;
+}
+
+std::vector<double> DxfRecord::reals(int code) const
+{
+  std::vector<double> values;
+  for (const DxfGroup& g : groups) {
+    double value = 0.0;
+    if (g.code == code && parseReal(g.value, value))
+      values.push_back(value);
+  }
+  return values;
+}
+
+} // namespace dxfimport

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "io/DxfGroup.h"
+
+#include <string>
+#include <vector>
+
+namespace dxfimport {
+
+// One object of a drawing as the file gives it: its type ("LINE", "LAYER", ...), its groups
+// in file order and, for a polyline or an insert with attributes, the records that follow
+// it up to their SEQEND.
+struct DxfRecord
+{
+  std::string type;
+  std::vector<DxfGroup> groups;
+  std::vector<DxfRecord> children;
+  std::string place; // where it starts in the file
+
+  // The first group of the code; null when there is none.
+  const DxfGroup* find(int code) const;
+  bool has(int code) const { return find(code) != nullptr; }
+  // The first value of the code; the fallback when there is none or it is no number.
+  double real(int code, double fallback = 0.0) const;
+  long long integer(int code, long long fallback = 0) const;
+  std::string text(int code, const std::string& fallback = std::string()) const;
+  // Every value of the code, in file order.
+  std::vector<double> reals(int code) const;
+};
+
+// A group's value as a number; false when it is no finite number.
+bool parseReal(const std::string& text, double& value);
+bool parseInteger(const std::string& text, long long& value);
+
+} // namespace dxfimport

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// The texts of a drawing as the scene shows them.
+namespace dxfimport {
+
+// A file's text as wide characters: UTF-8 when the drawing says so (bytes that are no
+// UTF-8 are then read as Latin-1), else Latin-1; \U+XXXX escapes become their characters.
+std::wstring decodeText(const std::string& text, bool utf8);
+
+// A single-line text's string with its control codes (%%d, %%p, %%c, %%u, %%o, %%nnn)
+// turned into what they show.
+std::wstring plainText(const std::wstring& text);
+
+// A multiline text's string without its formatting codes; paragraph breaks (\P) become
+// line breaks.
+std::wstring plainMText(const std::wstring& text);
+
+// Wide text as UTF-8, for messages.
+std::string toUtf8(const std::wstring& text);
+
+} // namespace dxfimport

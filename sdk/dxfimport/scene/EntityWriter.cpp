@@ -1,0 +1,225 @@
+#include "scene/EntityWriter.h"
+
+#include "scene/DrawingText.h"
+#include "geometry/Ocs.h"
+
+#include "lumiste/HxSkError.h"
+#include "lumiste/HxSkInsert.h"
+
+#include <cmath>
+#include <map>
+
+namespace dxfimport {
+
+HxGePoint3d pointOf(const DxfRecord& record, int xCode, const HxGePoint3d& fallback)
+{
+  return {record.real(xCode, fallback.x), record.real(xCode + 10, fallback.y), record.real(xCode + 20, fallback.z)};
+}
+
+HxGeVector3d extrusionOf(const DxfRecord& record)
+{
+  return {record.real(210, 0.0), record.real(220, 0.0), record.real(230, 1.0)};
+}
+
+namespace {
+
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+// An insert array of more copies than this is drawn in part: a file's counts can ask for
+// billions.
+constexpr long long kMaxArrayCopies = 10000;
+
+// The class names the entities are named after.
+const char* nativeName(const std::string& type)
+{
+  static const std::map<std::string, const char*> names = {{"LINE", "AcDbLine"},
+                                                           {"POINT", "AcDbPoint"},
+                                                           {"CIRCLE", "AcDbCircle"},
+                                                           {"ARC", "AcDbArc"},
+                                                           {"ELLIPSE", "AcDbEllipse"},
+                                                           {"LWPOLYLINE", "AcDbPolyline"},
+                                                           {"POLYLINE", "AcDb2dPolyline"},
+                                                           {"SPLINE", "AcDbSpline"},
+                                                           {"TEXT", "AcDbText"},
+                                                           {"MTEXT", "AcDbMText"},
+                                                           {"SOLID", "AcDbSolid"},
+                                                           {"TRACE", "AcDbTrace"},
+                                                           {"3DFACE", "AcDbFace"},
+                                                           {"HATCH", "AcDbHatch"},
+                                                           {"INSERT", "AcDbBlockReference"},
+                                                           {"DIMENSION", "AcDbDimension"},
+                                                           {"XLINE", "AcDbXline"},
+                                                           {"RAY", "AcDbRay"},
+                                                           {"ACAD_TABLE", "AcDbTable"}};
+  const auto found = names.find(type);
+  return found == names.end() ? "AcDbEntity" : found->second;
+}
+
+} // namespace
+
+const wchar_t* const kSourceHandleApp = L"Dwg2Lumiste";
+
+EntityWriter::EntityWriter(const DxfDrawing& drawing, const ImportSettings& settings, SceneTables& tables,
+                           ImportReport& report, HxSkRegAppId sourceApp)
+    : m_drawing(drawing), m_settings(settings), m_tables(tables), m_report(report), m_sourceApp(sourceApp)
+{}
+
+void EntityWriter::linkToSource(const DxfRecord& record, HxSkEntity& entity)
+{
+  const std::string handle = record.text(5);
+  if (m_sourceApp != 0 && !handle.empty())
+    entity.setUserData(m_sourceApp, HxSkByteUserData(handle.data(), handle.size()));
+}
+
+std::wstring EntityWriter::text(const std::string& raw) const
+{
+  return decodeText(raw, m_drawing.textsAreUtf8());
+}
+
+EntityWriter::Writer EntityWriter::writerFor(const std::string& type)
+{
+  static const std::map<std::string, Writer> writers = {
+      {"LINE", &EntityWriter::line},           {"POINT", &EntityWriter::point},
+      {"CIRCLE", &EntityWriter::circle},       {"ARC", &EntityWriter::arc},
+      {"ELLIPSE", &EntityWriter::ellipse},     {"LWPOLYLINE", &EntityWriter::lwPolyline},
+      {"POLYLINE", &EntityWriter::polyline},   {"SPLINE", &EntityWriter::spline},
+      {"XLINE", &EntityWriter::infiniteLine},  {"RAY", &EntityWriter::infiniteLine},
+      {"SOLID", &EntityWriter::solid},         {"TRACE", &EntityWriter::solid},
+      {"3DFACE", &EntityWriter::face3d},       {"HATCH", &EntityWriter::hatch},
+      {"TEXT", &EntityWriter::singleLineText}, {"MTEXT", &EntityWriter::multilineText},
+  };
+  const auto found = writers.find(type);
+  return found == writers.end() ? nullptr : found->second;
+}
+
+HxString EntityWriter::entityName(const DxfRecord& record) const
+{
+  if (!m_settings.objectNaming)
+    return HxString();
+  return HxString(nativeName(record.type));
+}
+
+void EntityWriter::applyLook(const DxfRecord& record, HxSkEntity& entity)
+{
+  entity.setLayer(m_tables.layer(record.text(8, "0")));
+  const long long index = record.integer(62, 256);
+  const long long trueColor = record.integer(420, -1);
+  if (trueColor >= 0)
+    entity.setColor(HxSkColorDef(std::uint8_t(trueColor >> 16 & 0xFF), std::uint8_t(trueColor >> 8 & 0xFF),
+                                 std::uint8_t(trueColor & 0xFF)));
+  else if (index == 0)
+    entity.setColor(HxSkColorDef::byBlock());
+  else if (index >= 256 || index < 0)
+    entity.setColor(HxSkColorDef::byLayer());
+  else
+    entity.setColor(m_tables.indexColor(int(index)));
+  const HxSkLinetypeId linetype = m_tables.linetype(record.text(6));
+  if (!linetype.isNull())
+    entity.setLinetype(linetype);
+  const long long lineweight = record.integer(370, -1);
+  if (lineweight >= 0)
+    entity.setLineWeight(HxSkLineWeightDef(std::uint8_t(std::min<long long>(lineweight, 255))));
+  const double linetypeScale = record.real(48, 1.0);
+  if (linetypeScale > 0.0)
+    entity.setLinetypeScale(linetypeScale);
+  if (record.integer(60) == 1)
+    entity.setVisibility(false);
+  linkToSource(record, entity);
+}
+
+void EntityWriter::writeAll(const std::vector<DxfRecord>& entities, HxSkEntityContainer& container,
+                            const HxGeVector3d& base, std::vector<Written>* written)
+{
+  for (const DxfRecord& record : entities) {
+    try {
+      const HxSkEntityId id = write(record, container, base);
+      if (written && !id.isNull())
+        written->push_back({&record, id});
+    } catch (const HxSkError& e) {
+      m_report.skip(record.type,
+                    record.place + ": " + record.type + " left out: " + toUtf8(std::wstring(e.description().c_str())));
+    } catch (const std::exception& e) {
+      m_report.skip(record.type, record.place + ": " + record.type + " left out: " + e.what());
+    }
+  }
+}
+
+HxSkEntityId EntityWriter::write(const DxfRecord& record, HxSkEntityContainer& container, const HxGeVector3d& base)
+{
+  if (record.type == "VIEWPORT" || record.type == "ATTDEF")
+    return HxSkEntityId(); // the layout's views, and attribute templates that only inserts show
+  if (m_tables.leftOut(record.text(8, "0")))
+    return HxSkEntityId(); // on a frozen layer, as the settings ask
+  if (record.type == "INSERT" || record.type == "DIMENSION" || record.type == "ACAD_TABLE")
+    return writeInsert(record, container, base);
+  const Writer writer = writerFor(record.type);
+  if (!writer) {
+    m_report.skip(record.type, record.place + ": " + record.type + " is not drawn");
+    return HxSkEntityId();
+  }
+  const HxSkEntityId id = container.appendEntity(entityName(record));
+  HxSkSmartPtr<HxSkEntity> entity = id.openObject(HxSk::kForWrite);
+  applyLook(record, *entity);
+  const bool drawn = (this->*writer)(record, *entity);
+  if (drawn && !base.isZeroLength())
+    entity->transformBy(HxGeMatrix3d::translation(-base));
+  if (drawn) {
+    ++m_report.drawn[record.type];
+    return id;
+  }
+  m_report.skip(record.type, record.place + ": " + record.type + " draws nothing");
+  if (!m_settings.clearEmptyObjects)
+    return id;
+  entity = HxSkSmartPtr<HxSkEntity>();
+  container.removeEntity(id);
+  return HxSkEntityId();
+}
+
+HxSkEntityId EntityWriter::writeInsert(const DxfRecord& record, HxSkEntityContainer& container,
+                                       const HxGeVector3d& base)
+{
+  const HxSkBlockId block = m_tables.block(record.text(2));
+  if (block.isNull()) {
+    m_report.skip(record.type, record.place + ": " + record.type + " of the block \"" + record.text(2) +
+                                   "\" that the drawing does not define");
+    return HxSkEntityId();
+  }
+  const bool dimension = record.type != "INSERT";
+  // A dimension's or table's block is drawn where it stands; an insert places its block.
+  const HxGeVector3d normal = dimension ? HxGeVector3d(0, 0, 1) : extrusionOf(record);
+  const HxGeMatrix3d ocs = ocsToWorld(normal);
+  const HxGePoint3d position = dimension ? HxGePoint3d(0, 0, 0) : pointOf(record, 10);
+  const double rotation = dimension ? 0.0 : record.real(50) * kDegree;
+  HxGeScale3d scale(record.real(41, 1.0), record.real(42, 1.0), record.real(43, 1.0));
+  long long columns = std::clamp<long long>(record.integer(70, 1), 1, kMaxArrayCopies);
+  long long rows = std::clamp<long long>(record.integer(71, 1), 1, kMaxArrayCopies);
+  if (columns * rows > kMaxArrayCopies) {
+    m_report.skip(record.type, record.place + ": an insert array of " + std::to_string(rows) + " by " +
+                                   std::to_string(columns) + " is drawn as its first row only");
+    columns = std::min(columns, kMaxArrayCopies / 2);
+    rows = 1;
+  }
+  const double columnSpacing = record.real(44), rowSpacing = record.real(45);
+  HxSkEntityId first;
+  for (long long row = 0; row < rows; ++row)
+    for (long long column = 0; column < columns; ++column) {
+      // Array copies step along the insert's own turned axes.
+      const double dx = column * columnSpacing, dy = row * rowSpacing;
+      const HxGePoint3d at(position.x + dx * std::cos(rotation) - dy * std::sin(rotation),
+                           position.y + dx * std::sin(rotation) + dy * std::cos(rotation), position.z);
+      const HxSkEntityId id = container.appendInsert(block, entityName(record));
+      if (first.isNull())
+        first = id;
+      HxSkSmartPtr<HxSkInsert> insert = id.openObjectAsInsert(HxSk::kForWrite);
+      applyLook(record, *insert);
+      insert->setNormal(normal.isZeroLength() ? HxGeVector3d(0, 0, 1) : normal);
+      insert->setPosition(ocs.transformPoint(at) - base);
+      insert->setRotation(rotation);
+      insert->setScaleFactors(scale);
+      if (row == 0 && column == 0 && attributes(record, *insert) && !base.isZeroLength())
+        insert->transformBy(HxGeMatrix3d::translation(-base));
+    }
+  ++m_report.drawn[record.type];
+  return first;
+}
+
+} // namespace dxfimport

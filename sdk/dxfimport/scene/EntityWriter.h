@@ -1,0 +1,92 @@
+#pragma once
+
+#include "document/DxfDrawing.h"
+#include "geometry/Curves.h"
+#include "scene/ImportSettings.h"
+#include "scene/SceneTables.h"
+
+#include "ge/HxGeMatrix3d.h"
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkEntityContainer.h"
+
+namespace dxfimport {
+
+// Writes a drawing's entities into a model or block of the scene: one scene entity per
+// drawing entity, with its layer, colour, linetype and lineweight, and geometry that shows
+// it. What cannot be drawn is left out and told in the report; nothing the file holds
+// makes it fail.
+class EntityWriter
+{
+public:
+  // Entities keep their record's handle as user data under the application id, when it is
+  // not 0, for the native properties.
+  EntityWriter(const DxfDrawing& drawing, const ImportSettings& settings, SceneTables& tables, ImportReport& report,
+               HxSkRegAppId sourceApp = 0);
+
+  // An entity written, with the record it came from.
+  struct Written
+  {
+    const DxfRecord* record;
+    HxSkEntityId entity;
+  };
+
+  // Writes the entities, moved so that `base` lands on the origin (a block's base point);
+  // what was written goes to `written` when given.
+  void writeAll(const std::vector<DxfRecord>& entities, HxSkEntityContainer& container, const HxGeVector3d& base,
+                std::vector<Written>* written = nullptr);
+
+private:
+  // The geometry of one entity; false when it draws nothing.
+  using Writer = bool (EntityWriter::*)(const DxfRecord&, HxSkEntity&);
+  // The entity written; null when none was.
+  HxSkEntityId write(const DxfRecord& record, HxSkEntityContainer& container, const HxGeVector3d& base);
+  HxSkEntityId writeInsert(const DxfRecord& record, HxSkEntityContainer& container, const HxGeVector3d& base);
+  void applyLook(const DxfRecord& record, HxSkEntity& entity);
+  void linkToSource(const DxfRecord& record, HxSkEntity& entity);
+  HxString entityName(const DxfRecord& record) const;
+  std::wstring text(const std::string& raw) const;
+
+  // Curves (EntityWriterCurves.cpp).
+  bool line(const DxfRecord& r, HxSkEntity& e);
+  bool point(const DxfRecord& r, HxSkEntity& e);
+  bool circle(const DxfRecord& r, HxSkEntity& e);
+  bool arc(const DxfRecord& r, HxSkEntity& e);
+  bool ellipse(const DxfRecord& r, HxSkEntity& e);
+  bool lwPolyline(const DxfRecord& r, HxSkEntity& e);
+  bool polyline(const DxfRecord& r, HxSkEntity& e);
+  bool spline(const DxfRecord& r, HxSkEntity& e);
+  bool infiniteLine(const DxfRecord& r, HxSkEntity& e);
+  // A flat polyline in the object coordinates of the extrusion, filled out to its widths
+  // where it has any.
+  bool flatPolyline(const std::vector<BulgeVertex>& vertices, bool closed, double elevation, const HxGeMatrix3d& ocs,
+                    HxSkEntity& e);
+
+  // Faces (EntityWriterFaces.cpp).
+  bool solid(const DxfRecord& r, HxSkEntity& e);
+  bool face3d(const DxfRecord& r, HxSkEntity& e);
+  bool polyfaceMesh(const DxfRecord& r, HxSkEntity& e);
+  bool polygonMesh(const DxfRecord& r, HxSkEntity& e);
+  bool hatch(const DxfRecord& r, HxSkEntity& e);
+
+  // Texts (EntityWriterText.cpp).
+  bool singleLineText(const DxfRecord& r, HxSkEntity& e);
+  bool multilineText(const DxfRecord& r, HxSkEntity& e);
+  bool attributes(const DxfRecord& r, HxSkEntity& e);
+
+  static Writer writerFor(const std::string& type);
+
+  const DxfDrawing& m_drawing;
+  const ImportSettings& m_settings;
+  SceneTables& m_tables;
+  ImportReport& m_report;
+  HxSkRegAppId m_sourceApp;
+};
+
+// The application name under which entities keep the handle of the record they were made of.
+extern const wchar_t* const kSourceHandleApp;
+
+// Points of a record: the code's x and the y and z codes 10 and 20 above it.
+HxGePoint3d pointOf(const DxfRecord& record, int xCode, const HxGePoint3d& fallback = HxGePoint3d(0, 0, 0));
+HxGeVector3d extrusionOf(const DxfRecord& record);
+
+} // namespace dxfimport

@@ -1,0 +1,127 @@
+// Single-line texts, attributes and multiline texts.
+#include "scene/EntityWriter.h"
+
+#include "geometry/Ocs.h"
+#include "scene/DrawingText.h"
+
+#include "lumiste/HxSkTextData.h"
+
+#include <cmath>
+
+namespace dxfimport {
+namespace {
+
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+// A multiline text's lines stand this many text heights apart at the default spacing.
+constexpr double kLineSpacing = 5.0 / 3.0;
+
+// The text's alignment by its horizontal (72) and vertical (73 or 74) justification.
+int alignmentOf(long long horizontal, long long vertical)
+{
+  if (vertical <= 0 || vertical > 3 || horizontal > 2)
+    return int(std::clamp<long long>(horizontal, 0, 5)); // left, center, right, aligned, middle, fit
+  const int column = int(std::clamp<long long>(horizontal, 0, 2));
+  const int row = vertical == 3 ? 0 : vertical == 2 ? 1 : 2; // top, middle, bottom
+  return HxSkTextData::kTopLeft + row * 3 + column;
+}
+
+bool finite(const HxGePoint3d& p)
+{
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// One line of text in the plane of the normal; false when it would show nothing.
+bool appendLine(HxSkEntity& e, const std::wstring& line, const HxGePoint3d& at, double height, double rotation,
+                double widthFactor, int alignment, const HxGeVector3d& normal, const HxSkTextStyleId& style)
+{
+  if (line.empty() || !(height > 0.0) || !finite(at))
+    return false;
+  const HxSkGeometryDataId id = e.appendText(line, at, height);
+  HxSkSmartPtr<HxSkTextData> text = id.openAsText(HxSk::kForWrite);
+  text->setNormal(normal);
+  if (!style.isNull())
+    text->setTextStyle(style);
+  if (rotation != 0.0 && std::isfinite(rotation))
+    text->setRotation(rotation);
+  if (widthFactor > 0.0 && std::isfinite(widthFactor))
+    text->setWidthFactor(widthFactor);
+  if (alignment != HxSkTextData::kLeft) {
+    text->setAlignmentMode(alignment);
+    text->setAlignmentPoint(at);
+  }
+  return true;
+}
+
+} // namespace
+
+bool EntityWriter::singleLineText(const DxfRecord& r, HxSkEntity& e)
+{
+  const HxGeVector3d normal = extrusionOf(r);
+  const HxGeMatrix3d ocs = ocsToWorld(normal);
+  const long long horizontal = r.integer(72), vertical = r.integer(r.type == "TEXT" ? 73 : 74);
+  const int alignment = alignmentOf(horizontal, vertical);
+  // Texts that are not left on their baseline stand at their alignment point.
+  const bool aligned = (horizontal != 0 || vertical != 0) && r.has(11);
+  const HxGePoint3d at = ocs.transformPoint(pointOf(r, aligned ? 11 : 10));
+  return appendLine(e, plainText(text(r.text(1))), at, r.real(40, 1.0), r.real(50) * kDegree, r.real(41, 1.0),
+                    alignment, normal.isZeroLength() ? HxGeVector3d(0, 0, 1) : normal.normal(),
+                    m_tables.textStyle(r.text(7)));
+}
+
+bool EntityWriter::attributes(const DxfRecord& r, HxSkEntity& e)
+{
+  bool drawn = false;
+  for (const DxfRecord& attribute : r.children)
+    if (attribute.type == "ATTRIB" && !(attribute.integer(70) & 1)) // flag 1: invisible
+      drawn = singleLineText(attribute, e) || drawn;
+  return drawn;
+}
+
+bool EntityWriter::multilineText(const DxfRecord& r, HxSkEntity& e)
+{
+  // The text comes in chunks of 250 characters: the 3s in order, then the 1.
+  std::string raw;
+  for (const DxfGroup& g : r.groups)
+    if (g.code == 3)
+      raw += g.value;
+  raw += r.text(1);
+  const std::wstring content = plainMText(text(raw));
+  const double height = r.real(40, 1.0);
+  HxGeVector3d normal = extrusionOf(r);
+  normal = normal.isZeroLength() ? HxGeVector3d(0, 0, 1) : normal.normal();
+  // The direction of its lines: given as a vector, or as an angle in the plane.
+  HxGeVector3d direction = pointOf(r, 11, HxGePoint3d(0, 0, 0)) - HxGePoint3d(0, 0, 0);
+  if (direction.isZeroLength()) {
+    const HxGeMatrix3d ocs = ocsToWorld(normal);
+    const double angle = r.real(50) * kDegree;
+    direction = ocs.transformVector(HxGeVector3d(std::cos(angle), std::sin(angle), 0.0));
+  }
+  direction = direction.normal();
+  const double rotation = std::atan2(direction.y, direction.x);
+  const HxGeVector3d up = normal.crossProduct(direction).normal();
+  std::vector<std::wstring> lines;
+  std::size_t start = 0;
+  while (start <= content.size()) {
+    const std::size_t end = content.find(L'\n', start);
+    lines.push_back(content.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+    if (end == std::wstring::npos)
+      break;
+    start = end + 1;
+  }
+  // Attachment 1 to 9: top, middle or bottom row; left, centre or right column.
+  const long long attachment = std::clamp<long long>(r.integer(71, 1), 1, 9);
+  const int row = int((attachment - 1) / 3), column = int((attachment - 1) % 3);
+  const double spacing = height * kLineSpacing * r.real(44, 1.0);
+  const double block = height + spacing * double(lines.size() - 1);
+  const double firstBaseline = row == 0 ? -height : row == 1 ? block / 2.0 - height : block - height;
+  const HxGePoint3d insertion = pointOf(r, 10);
+  const HxSkTextStyleId style = m_tables.textStyle(r.text(7));
+  bool drawn = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const HxGePoint3d at = insertion + up * (firstBaseline - spacing * double(i));
+    drawn = appendLine(e, lines[i], at, height, rotation, 1.0, column, normal, style) || drawn;
+  }
+  return drawn;
+}
+
+} // namespace dxfimport

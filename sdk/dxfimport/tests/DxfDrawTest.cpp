@@ -1,0 +1,231 @@
+// Imported drawings drawn through the device module into an offscreen GL context: each
+// kind shows where the file puts it, in its colour, and nothing shows where it should not.
+#include "DxfFixture.h"
+
+#include "gl/HxEglOffscreenContext.h"
+#include "kit/HxRxDynamicLinker.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+using namespace dxfimport_test;
+
+namespace {
+
+constexpr unsigned kSize = 64;
+// The drawings span (0, 0) to (10, 10); the view shows that and a margin of 5%.
+constexpr double kPixelsPerUnit = kSize / 10.5;
+
+// A frame of solids on a layer that is off: it sets the drawing's extents, and would paint
+// the whole view red if the layer showed.
+const std::string kOffLayer = "0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nOff\n70\n0\n62\n-1\n0\nENDTAB\n";
+std::string offFrame(bool paper)
+{
+  const std::string space = paper ? "67\n1\n" : "";
+  return "0\nSOLID\n" + space + "8\nOff\n10\n0\n20\n0\n11\n10\n21\n0\n12\n0\n22\n10\n13\n10\n23\n10\n";
+}
+
+struct Probe
+{
+  double x, y; // drawing coordinates
+  char colour; // 'r', 'g', 'b', 'm' or '-' for the background
+};
+
+struct DrawCase
+{
+  const char* kind;
+  std::string entities;
+  std::string blocks;
+  bool paper;
+  std::vector<Probe> probes;
+};
+
+void PrintTo(const DrawCase& c, std::ostream* os)
+{
+  *os << c.kind;
+}
+
+using Pixel = std::array<int, 3>;
+
+// What a pixel shows, by its strongest channels; lighting may darken a fill.
+char classify(const Pixel& p)
+{
+  if (p[0] > 200 && p[1] > 200 && p[2] > 200)
+    return '-';
+  const int high = std::max({p[0], p[1], p[2]});
+  if (high < 60)
+    return 'k';
+  const auto strong = [&](int c) { return c > high / 2; };
+  if (strong(p[0]) && strong(p[2]) && !strong(p[1]))
+    return 'm';
+  if (strong(p[0]) && !strong(p[1]) && !strong(p[2]))
+    return 'r';
+  if (strong(p[1]) && !strong(p[0]) && !strong(p[2]))
+    return 'g';
+  if (strong(p[2]) && !strong(p[0]) && !strong(p[1]))
+    return 'b';
+  return '?';
+}
+
+class DxfDraw : public ::testing::TestWithParam<DrawCase>
+{
+protected:
+  void SetUp() override
+  {
+    std::string error;
+    m_gl = hfn::gl::HxEglOffscreenContext::create(kSize, kSize, &error);
+    if (!m_gl)
+      GTEST_SKIP() << "no offscreen GL: " << error;
+    ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+    m_module = hxrxDynamicLinker()->loadModule(HxString(L"ExLumisteDevice.sxv"), false);
+  }
+  void TearDown() override
+  {
+    if (!m_gl)
+      return;
+    m_module = nullptr;
+    hxrxDynamicLinker()->unloadModule(HxString(L"ExLumisteDevice.sxv"));
+    hxSkUninitialize();
+  }
+
+  // Draws the database's active device into the context, its active view filling it.
+  void draw(const HxSkDatabaseId& db)
+  {
+    const HxSkGsDeviceId device = db.openObject()->getActiveGsDevice();
+    ASSERT_FALSE(device.isNull());
+    {
+      auto d = device.openObject(HxSk::kForWrite);
+      d->setOption(HxSkGsDevice::CreateGLContext, false);
+      d->getActiveView().openObject(HxSk::kForWrite)->setDeviceRect(HxSkDCRect(0, kSize, kSize, 0));
+    }
+    m_gl->makeCurrent();
+    device.openObject(HxSk::kForWrite)->update();
+    m_pixels.assign(kSize * kSize * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
+  }
+  // What shows at a drawing point: the colour found within a pixel of it, the background
+  // only when all of them show the background.
+  char shownAt(double x, double y) const
+  {
+    const int px = int(kSize / 2.0 + (x - 5.0) * kPixelsPerUnit);
+    const int py = int(kSize / 2.0 - (y - 5.0) * kPixelsPerUnit);
+    char found = '-';
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int cx = std::clamp(px + dx, 0, int(kSize) - 1), cy = std::clamp(py + dy, 0, int(kSize) - 1);
+        const std::uint8_t* p = m_pixels.data() + ((kSize - 1 - unsigned(cy)) * kSize + unsigned(cx)) * 4;
+        const char c = classify({p[0], p[1], p[2]});
+        if (c != '-')
+          found = c;
+      }
+    return found;
+  }
+
+  std::unique_ptr<hfn::gl::HxEglOffscreenContext> m_gl;
+  HxRxModulePtr m_module;
+  std::vector<std::uint8_t> m_pixels;
+};
+
+TEST_P(DxfDraw, ShowsEachKindInItsPlace)
+{
+  const DrawCase& c = GetParam();
+  const std::string path = writeFile(drawing(c.entities + offFrame(c.paper), kOffLayer, c.blocks));
+  HxSkDwgImportParams params;
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path), &params, nullptr, &result);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(result == eHxSkOk || result == eHxSkImportedWithWarnings) << result;
+  if (c.paper) {
+    // The sheet's device is the paper layout's: show it.
+    for (const HxSkGsDeviceId& device : db.openObject()->getGsDevices())
+      if (narrow(device.openObject()->getName()) == "Layout1")
+        db.openObject(HxSk::kForWrite)->setActiveGsDevice(device);
+  }
+  draw(db);
+  for (const Probe& p : c.probes)
+    EXPECT_EQ(shownAt(p.x, p.y), p.colour) << c.kind << " at " << p.x << ", " << p.y;
+}
+
+// A tall "T" stands on its foot: its bar is across the top of its cell, its stem alone at the
+// bottom (a glyph drawn upside down has them the other way round).
+TEST_F(DxfDraw, TextsStandUpright)
+{
+  if (!m_gl)
+    return;
+  const std::string text = "0\nTEXT\n8\n0\n62\n5\n10\n2\n20\n1\n40\n8\n1\nT\n";
+  const std::string path = writeFile(drawing(text + offFrame(false), kOffLayer));
+  HxSkDwgImportParams params;
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path), &params, nullptr, &result);
+  std::filesystem::remove(path);
+  ASSERT_EQ(result, eHxSkOk);
+  draw(db);
+  // Rows of the view from the top, and how wide the letter is in each.
+  std::vector<int> widths;
+  for (unsigned y = 0; y < kSize; ++y) {
+    int n = 0;
+    for (unsigned x = 0; x < kSize; ++x) {
+      const std::uint8_t* p = m_pixels.data() + ((kSize - 1 - y) * kSize + x) * 4;
+      n += classify({p[0], p[1], p[2]}) != '-' ? 1 : 0;
+    }
+    widths.push_back(n);
+  }
+  const auto first = std::find_if(widths.begin(), widths.end(), [](int n) { return n > 0; });
+  const auto last = std::find_if(widths.rbegin(), widths.rend(), [](int n) { return n > 0; });
+  ASSERT_NE(first, widths.end()) << "no text drawn";
+  const int top = *std::max_element(first, first + 3);
+  const int bottom = *std::max_element(last, last + 3);
+  EXPECT_GT(top, 2 * bottom) << "bar " << top << " pixels wide, stem " << bottom;
+}
+
+const std::string kNestedBlocks =
+    "0\nBLOCK\n2\nInner\n70\n0\n10\n0\n20\n0\n30\n0\n"
+    "0\nSOLID\n8\n0\n62\n6\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n1\n23\n1\n0\nENDBLK\n"
+    "0\nBLOCK\n2\nOuter\n70\n0\n10\n0\n20\n0\n30\n0\n"
+    "0\nINSERT\n8\n0\n2\nInner\n10\n1\n20\n1\n30\n0\n41\n2\n42\n2\n43\n2\n0\nENDBLK\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DxfDraw,
+    ::testing::Values(
+        DrawCase{"layer switched off", "", "", false, {{5, 5, '-'}, {1, 9, '-'}}},
+        DrawCase{"solid hatch with a hole",
+                 "0\nHATCH\n8\n0\n62\n3\n10\n0\n20\n0\n30\n0\n2\nSOLID\n70\n1\n71\n0\n91\n2\n"
+                 "92\n3\n72\n0\n73\n1\n93\n4\n10\n2\n20\n2\n10\n8\n20\n2\n10\n8\n20\n8\n10\n2\n20\n8\n97\n0\n"
+                 "92\n2\n72\n0\n73\n1\n93\n4\n10\n4\n20\n4\n10\n6\n20\n4\n10\n6\n20\n6\n10\n4\n20\n6\n97\n0\n"
+                 "75\n0\n76\n1\n98\n0\n",
+                 "",
+                 false,
+                 {{3, 3, 'g'}, {7, 7, 'g'}, {5, 5, '-'}}},
+        DrawCase{"bulged polyline",
+                 "0\nLWPOLYLINE\n8\n0\n62\n5\n90\n2\n70\n0\n43\n0.8\n10\n2\n20\n6\n42\n1\n10\n8\n20\n6\n",
+                 "",
+                 false,
+                 {{5, 3, 'b'}, {5, 6, '-'}, {5, 8.5, '-'}}},
+        DrawCase{"spline",
+                 "0\nSPLINE\n8\n0\n62\n1\n70\n8\n71\n2\n72\n6\n73\n3\n74\n0\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n"
+                 "10\n2\n20\n2\n30\n0\n10\n5\n20\n8\n30\n0\n10\n8\n20\n2\n30\n0\n",
+                 "",
+                 false,
+                 {{5, 5, 'r'}, {5, 8, '-'}}},
+        DrawCase{"nested block insert",
+                 "0\nINSERT\n8\n0\n2\nOuter\n10\n4\n20\n4\n30\n0\n",
+                 kNestedBlocks,
+                 false,
+                 {{6, 6, 'm'}, {4.5, 4.5, '-'}, {7.5, 7.5, '-'}}},
+        DrawCase{"paper-space layout",
+                 "0\nSOLID\n67\n1\n8\n0\n62\n5\n10\n3\n20\n3\n11\n7\n21\n3\n12\n3\n22\n7\n13\n7\n23\n7\n",
+                 "",
+                 true,
+                 {{5, 5, 'b'}, {1.5, 1.5, '-'}}}),
+    [](const ::testing::TestParamInfo<DrawCase>& info) {
+      std::string name;
+      for (const char* p = info.param.kind; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
+
+} // namespace

@@ -1,0 +1,466 @@
+// The fixture drawing imported through the module: layers, blocks and inserts, each kind
+// of entity, the layouts as devices, the import settings, the layout choice, and cut files.
+#include "DxfFixture.h"
+
+#include "document/DxfImporter.h"
+
+#include "kit/HxRxDynamicLinker.h"
+#include "lumiste/HxSkError.h"
+#include "lumiste/HxSkNativePropertySource.h"
+
+#include <cmath>
+#include <map>
+
+using namespace dxfimport_test;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::vector<HxSkEntityId> entitiesNamed(const HxSkModelId& model, const std::string& name)
+{
+  std::vector<HxSkEntityId> found;
+  for (const HxSkEntityId& e : model.openObject()->getEntities())
+    if (narrow(e.openObject()->getName()) == name)
+      found.push_back(e);
+  return found;
+}
+
+HxSkEntityId onlyEntity(const HxSkModelId& model, const std::string& name)
+{
+  const std::vector<HxSkEntityId> found = entitiesNamed(model, name);
+  EXPECT_EQ(found.size(), 1u) << name;
+  return found.empty() ? HxSkEntityId() : found.front();
+}
+
+std::vector<HxSkGeometryDataId> geometriesOf(const HxSkEntityId& entity, int type)
+{
+  std::vector<HxSkGeometryDataId> found;
+  if (entity.isNull())
+    return found;
+  for (const HxSkGeometryDataId& g : entity.openObject()->getGeometryDataList())
+    if (g.getType() == type)
+      found.push_back(g);
+  return found;
+}
+
+std::string layerOf(const HxSkEntityId& entity)
+{
+  const HxSkLayerId layer = entity.openObject()->getLayer();
+  return layer.isNull() ? std::string() : narrow(layer.openObject()->getName());
+}
+
+// The area of a shell's faces, as fans of their corners.
+double shellArea(const HxSkGeometryDataId& geometry)
+{
+  const auto shell = geometry.openAsShell();
+  const std::vector<HxGePoint3d> v = shell->getVertices();
+  const std::vector<std::int32_t> f = shell->getFaces();
+  double area = 0.0;
+  for (std::size_t i = 0; i < f.size(); i += std::size_t(f[i]) + 1)
+    for (std::int32_t k = 2; k < f[i]; ++k) {
+      const HxGeVector3d a = v[std::size_t(f[i + std::size_t(k)])] - v[std::size_t(f[i + 1])];
+      const HxGeVector3d b = v[std::size_t(f[i + std::size_t(k) + 1])] - v[std::size_t(f[i + 1])];
+      area += a.crossProduct(b).length() / 2.0;
+    }
+  return area;
+}
+
+HxSkGsDeviceId deviceNamed(const HxSkDatabaseId& db, const std::string& name)
+{
+  for (const HxSkGsDeviceId& d : db.openObject()->getGsDevices())
+    if (narrow(d.openObject()->getName()) == name)
+      return d;
+  return HxSkGsDeviceId();
+}
+
+// Counts of the model's entities by name.
+std::map<std::string, int> entityCounts(const HxSkModelId& model)
+{
+  std::map<std::string, int> counts;
+  for (const HxSkEntityId& e : model.openObject()->getEntities())
+    ++counts[narrow(e.openObject()->getName())];
+  return counts;
+}
+
+class DxfImport : public DxfSession
+{
+protected:
+  HxSkDatabaseId importPlan(HxSkDwgImportParams& params)
+  {
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(dataFile("plan.dxf"), params, result);
+    EXPECT_EQ(result, eHxSkOk) << narrow(db.isNull() ? HxString() : db.openObject()->getImportWarnings());
+    return db;
+  }
+  HxSkDatabaseId importPlan()
+  {
+    HxSkDwgImportParams params;
+    return importPlan(params);
+  }
+};
+
+// The choose callback's answers: which layout names to keep.
+std::vector<std::string> g_offered;
+std::vector<std::string> g_keep;
+void chooseLayouts(HxSkFilerFeedbackForChooseObject& request)
+{
+  HxSkFilerFeedbackItemForChooseArray& items = *request.getFilerFeedbackItemForChooseArrayPtr();
+  g_offered.clear();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    g_offered.push_back(narrow(items[i].m_name));
+    items[i].m_bChosen = std::find(g_keep.begin(), g_keep.end(), g_offered.back()) != g_keep.end();
+  }
+  if (g_keep.empty())
+    items.clear();
+}
+
+} // namespace
+
+TEST_F(DxfImport, LayersKeepColourLineweightAndVisibility)
+{
+  const HxSkDatabaseId db = importPlan();
+  ASSERT_FALSE(db.isNull());
+  const auto layer = [&](const char* name) { return db.openObject()->findLayer(hx(name)).openObject(); };
+  EXPECT_EQ(layer("Walls")->getColor(), HxSkColorDef::indexed(1));
+  EXPECT_EQ(layer("Walls")->getLineWeight(), HxSkLineWeightDef(50));
+  EXPECT_TRUE(layer("Walls")->isVisible());
+  EXPECT_FALSE(layer("Hidden")->isVisible());
+  EXPECT_EQ(layer("Hidden")->getColor(), HxSkColorDef::indexed(3));
+  EXPECT_EQ(layer("Hidden")->getLinetype().getLinetype(), db.openObject()->findLinetype(L"DASHED"));
+  EXPECT_FALSE(layer("Frozen")->isVisible());
+  EXPECT_EQ(layer("Fills")->getColor(), HxSkColorDef(0x00, 0xFF, 0x80));
+  EXPECT_EQ(db.openObject()->findLinetype(L"DASHED").openObject()->getPattern(), (std::vector<double>{0.5, -0.25}));
+
+  // The line on the layer that is off is there, hidden with its layer; the frozen layer's
+  // line comes along only when asked for.
+  const HxSkModelId model = db.openObject()->findModel(L"Model");
+  std::vector<std::string> lineLayers;
+  for (const HxSkEntityId& line : entitiesNamed(model, "AcDbLine"))
+    lineLayers.push_back(layerOf(line));
+  EXPECT_EQ(lineLayers, (std::vector<std::string>{"Walls", "Hidden"}));
+  HxSkDwgImportParams frozen;
+  frozen.setImportFrozenLayers(true);
+  const HxSkDatabaseId withFrozen = importPlan(frozen);
+  EXPECT_EQ(entitiesNamed(withFrozen.openObject()->findModel(L"Model"), "AcDbLine").size(), 3u);
+}
+
+TEST_F(DxfImport, NestedInsertsPlaceTheirBlocksAboutTheBasePoint)
+{
+  const HxSkDatabaseId db = importPlan();
+  const HxSkEntityId door = onlyEntity(db.openObject()->findModel(L"Model"), "AcDbBlockReference");
+  ASSERT_FALSE(door.isNull());
+  ASSERT_EQ(door.getType(), kHxSkInsert);
+  const auto insert = door.openObjectAsInsert();
+  EXPECT_EQ(narrow(insert->getBlock().openObject()->getName()), "Door");
+  EXPECT_EQ(insert->getPosition(), HxGePoint3d(2, 3, 0));
+  EXPECT_NEAR(insert->getRotation(), kPi / 2, 1e-12);
+  EXPECT_EQ(layerOf(door), "Walls");
+  // Its attribute is drawn with it, where the file put it.
+  const std::vector<HxSkGeometryDataId> texts = geometriesOf(door, HxSkGeometryData::kText);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(narrow(texts[0].openAsText()->getString()), "D-01");
+  EXPECT_EQ(texts[0].openAsText()->getPosition(), HxGePoint3d(1, 4, 0));
+
+  // The door's outline and the knob's insert are moved by the base point (10, 0).
+  const HxSkBlockId block = insert->getBlock();
+  const std::vector<HxSkEntityId> inside = block.openObject()->getEntities();
+  ASSERT_EQ(inside.size(), 2u);
+  const auto outline = geometriesOf(inside[0], HxSkGeometryData::kPolyline);
+  ASSERT_EQ(outline.size(), 1u);
+  EXPECT_EQ(outline[0].openAsPolyline()->getPoints().front(), HxGePoint3d(0, 0, 0));
+  EXPECT_EQ(inside[0].openObject()->getColor(), HxSkColorDef::byBlock());
+  ASSERT_EQ(inside[1].getType(), kHxSkInsert);
+  const auto knob = inside[1].openObjectAsInsert();
+  EXPECT_NEAR(knob->getPosition().x, 0.8, 1e-12);
+  EXPECT_NEAR(knob->getPosition().y, 1.0, 1e-12);
+  const auto knobBlock = knob->getBlock().openObject();
+  EXPECT_EQ(narrow(knobBlock->getName()), "Knob");
+  ASSERT_EQ(knobBlock->getEntities().size(), 1u);
+  EXPECT_EQ(geometriesOf(knobBlock->getEntities()[0], HxSkGeometryData::kCircle).size(), 1u);
+}
+
+TEST_F(DxfImport, EachKindDrawsWhatTheFileDescribes)
+{
+  const HxSkDatabaseId db = importPlan();
+  const HxSkModelId model = db.openObject()->findModel(L"Model");
+
+  // The bulge makes a half circle below the chord (4, 10)-(8, 10); the width a ribbon.
+  const HxSkEntityId bulged = entitiesNamed(model, "AcDbPolyline").at(0);
+  ASSERT_EQ(geometriesOf(bulged, HxSkGeometryData::kShell).size(), 1u);
+  const HxGeExtents3d ribbon = bulged.openObject()->getExtents();
+  EXPECT_NEAR(ribbon.minPoint().y, 8.0 - 0.05, 0.01);
+  EXPECT_NEAR(ribbon.minPoint().x, 4.0 - 0.05, 0.06);
+  EXPECT_NEAR(ribbon.maxPoint().y, 12.0 + 0.05, 0.06);
+  EXPECT_EQ(bulged.openObject()->getColor(), HxSkColorDef::indexed(3));
+
+  const auto nurbs = geometriesOf(onlyEntity(model, "AcDbSpline"), HxSkGeometryData::kNurbs);
+  ASSERT_EQ(nurbs.size(), 1u);
+  EXPECT_EQ(nurbs[0].openAsNurbs()->getDegree(), 2u);
+  EXPECT_EQ(nurbs[0].openAsNurbs()->getControlPoints().size(), 3u);
+  EXPECT_EQ(nurbs[0].openAsNurbs()->getKnots(), (std::vector<double>{0, 0, 0, 1, 1, 1}));
+
+  // The solid hatch fills the square less its hole; the pattern hatch is lines inside its square.
+  const std::vector<HxSkEntityId> hatches = entitiesNamed(model, "AcDbHatch");
+  ASSERT_EQ(hatches.size(), 2u);
+  const auto fill = geometriesOf(hatches[0], HxSkGeometryData::kShell);
+  ASSERT_EQ(fill.size(), 1u);
+  EXPECT_NEAR(shellArea(fill[0]), 16.0 - 4.0, 1e-9);
+  EXPECT_EQ(layerOf(hatches[0]), "Fills");
+  EXPECT_EQ(hatches[0].openObject()->getColor(), HxSkColorDef::byLayer());
+  const auto pattern = geometriesOf(hatches[1], HxSkGeometryData::kPolyline);
+  EXPECT_GE(pattern.size(), 7u); // lines 0.7 apart at 45 degrees across a 4 by 4 square
+  const HxGeExtents3d lines = hatches[1].openObject()->getExtents();
+  EXPECT_GE(lines.minPoint().x, 10.0 - 1e-9);
+  EXPECT_LE(lines.maxPoint().x, 14.0 + 1e-9);
+  EXPECT_GE(lines.minPoint().y, 20.0 - 1e-9);
+  EXPECT_LE(lines.maxPoint().y, 24.0 + 1e-9);
+
+  const auto text = geometriesOf(onlyEntity(model, "AcDbText"), HxSkGeometryData::kText);
+  ASSERT_EQ(text.size(), 1u);
+  EXPECT_EQ(std::wstring(text[0].openAsText()->getString().c_str()), L"Plan \u230020");
+  std::vector<std::string> lineTexts;
+  for (const auto& t : geometriesOf(onlyEntity(model, "AcDbMText"), HxSkGeometryData::kText))
+    lineTexts.push_back(narrow(t.openAsText()->getString()));
+  EXPECT_EQ(lineTexts, (std::vector<std::string>{"First", "Second"}));
+
+  const auto solid = geometriesOf(onlyEntity(model, "AcDbSolid"), HxSkGeometryData::kShell);
+  ASSERT_EQ(solid.size(), 1u);
+  EXPECT_NEAR(shellArea(solid[0]), 16.0, 1e-9);
+  const auto face = geometriesOf(onlyEntity(model, "AcDbFace"), HxSkGeometryData::kShell);
+  ASSERT_EQ(face.size(), 1u);
+  EXPECT_NEAR(shellArea(face[0]), 2.0 * std::sqrt(5.0), 1e-9);
+  const auto mesh = geometriesOf(onlyEntity(model, "AcDb2dPolyline"), HxSkGeometryData::kShell);
+  ASSERT_EQ(mesh.size(), 1u);
+  EXPECT_NEAR(shellArea(mesh[0]), 4.0, 1e-9);
+  EXPECT_EQ(geometriesOf(onlyEntity(model, "AcDbPoint"), HxSkGeometryData::kPointCloud).size(), 1u);
+
+  const auto arc = geometriesOf(onlyEntity(model, "AcDbArc"), HxSkGeometryData::kPolyline);
+  ASSERT_EQ(arc.size(), 1u);
+  const std::vector<HxGePoint3d> arcPoints = arc[0].openAsPolyline()->getPoints();
+  EXPECT_NEAR(arcPoints.front().x, 32.0, 1e-12);
+  EXPECT_NEAR(arcPoints.back().y, 12.0, 1e-12);
+  const HxGeExtents3d ellipse = onlyEntity(model, "AcDbEllipse").openObject()->getExtents();
+  EXPECT_NEAR(ellipse.minPoint().x, 27.0, 1e-9);
+  EXPECT_NEAR(ellipse.maxPoint().y, 21.5, 1e-2);
+}
+
+TEST_F(DxfImport, LayoutsOpenAsDevicesNamedAfterThem)
+{
+  const HxSkDatabaseId db = importPlan();
+  const HxSkGsDeviceId model = deviceNamed(db, "Model");
+  const HxSkGsDeviceId sheet = deviceNamed(db, "Sheet A");
+  ASSERT_FALSE(model.isNull());
+  ASSERT_FALSE(sheet.isNull());
+  EXPECT_EQ(db.openObject()->getActiveGsDevice(), model);
+  const auto modelView = model.openObject()->getActiveView().openObject();
+  EXPECT_EQ(narrow(modelView->getName()), "Model_View_2");
+  ASSERT_EQ(modelView->getModels().size(), 1u);
+  EXPECT_EQ(narrow(modelView->getModels()[0].openObject()->getName()), "Model");
+
+  // The sheet view shows the paper space and holds the viewport onto the model; the sheet's
+  // own viewport (number 1) is no view.
+  const auto paper = sheet.openObject()->getActiveView().openObject();
+  EXPECT_EQ(narrow(paper->getName()), "Sheet A");
+  ASSERT_EQ(paper->getModels().size(), 1u);
+  const HxSkModelId paperModel = paper->getModels()[0];
+  EXPECT_EQ(narrow(paperModel.openObject()->getName()), "Sheet A");
+  EXPECT_EQ(entityCounts(paperModel), (std::map<std::string, int>{{"AcDbPolyline", 1}}));
+  const auto viewports = paper->getViewportViews();
+  ASSERT_EQ(viewports.size(), 1u);
+  EXPECT_EQ(narrow(viewports[0].first.openObject()->getName()), "Sheet A_View_2");
+  EXPECT_EQ(viewports[0].first.openObject()->getModels(), modelView->getModels());
+  EXPECT_EQ(viewports[0].second.lowerLeft, HxGePoint2d(50, 25));
+  EXPECT_EQ(viewports[0].second.upperRight, HxGePoint2d(250, 175));
+  EXPECT_DOUBLE_EQ(viewports[0].first.openObject()->fieldHeight(), 40.0);
+}
+
+TEST_F(DxfImport, SeveralLayoutsAskWhichToImport)
+{
+  HxSkDwgImportParams params;
+  params.setFeedbackForChooseCallback(&chooseLayouts);
+  g_keep = {"Sheet A"};
+  const HxSkDatabaseId db = importPlan(params);
+  EXPECT_EQ(g_offered, (std::vector<std::string>{"Model", "Sheet A"}));
+  ASSERT_EQ(db.openObject()->getGsDevices().size(), 1u);
+  EXPECT_EQ(db.openObject()->getActiveGsDevice(), deviceNamed(db, "Sheet A"));
+
+  // Choosing none imports nothing.
+  g_keep.clear();
+  HxSkResult result = eHxSkOk;
+  EXPECT_TRUE(import(dataFile("plan.dxf"), params, result).isNull());
+  EXPECT_EQ(result, eHxSkEmptyImport);
+}
+
+TEST_F(DxfImport, SettingsOfTheDrawingDialogActOnTheImport)
+{
+  std::vector<std::uint32_t> palette(256, 0);
+  palette[3] = 0x030201; // red 1, green 2, blue 3
+  const struct
+  {
+    bool naming, indexedToRgb;
+    std::vector<std::uint32_t> palette;
+    std::string lineName;
+    HxSkColorDef bulgedColor;
+  } cases[] = {
+      {true, false, {}, "AcDbLine", HxSkColorDef::indexed(3)},
+      {false, true, {}, "", HxSkColorDef(0, 255, 0)},
+      {true, true, palette, "AcDbLine", HxSkColorDef(1, 2, 3)},
+  };
+  for (const auto& c : cases) {
+    HxSkDwgImportParams params;
+    params.setObjectNaming(c.naming);
+    params.setConvertIndexedToRGB(c.indexedToRgb);
+    params.setPalette(c.palette);
+    const HxSkDatabaseId db = importPlan(params);
+    const HxSkModelId model = db.openObject()->findModel(L"Model");
+    const HxSkEntityId first = model.openObject()->getEntities().at(0);
+    EXPECT_EQ(narrow(first.openObject()->getName()), c.lineName);
+    EXPECT_EQ(first.openObject()->getLayer().openObject()->getColor().getType(),
+              c.indexedToRgb ? HxSkColorDef::kColor : HxSkColorDef::kIndexed);
+    bool found = false;
+    for (const HxSkEntityId& e : model.openObject()->getEntities())
+      if (!geometriesOf(e, HxSkGeometryData::kShell).empty() && e.openObject()->getColor() == c.bulgedColor)
+        found = true;
+    EXPECT_TRUE(found) << "naming " << c.naming;
+  }
+}
+
+TEST_F(DxfImport, BinaryCopyImportsAsTheText)
+{
+  const HxSkDatabaseId text = importPlan();
+  const std::string binary = writeFile(toBinary(readBytes(dataFile("plan.dxf"))));
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(binary, result);
+  ASSERT_EQ(result, eHxSkOk);
+  EXPECT_EQ(entityCounts(db.openObject()->findModel(L"Model")), entityCounts(text.openObject()->findModel(L"Model")));
+  EXPECT_EQ(db.openObject()->getGsDevices().size(), 2u);
+  EXPECT_EQ(db.openObject()->getExtents().maxPoint(), text.openObject()->getExtents().maxPoint());
+  std::filesystem::remove(binary);
+}
+
+TEST_F(DxfImport, CutFilesKeepWhatWasReadAndLoseNoOpenModel)
+{
+  const HxSkDatabaseId open = importPlan();
+  const std::size_t openEntities = open.openObject()->findModel(L"Model").openObject()->getEntities().size();
+  const std::string whole = readBytes(dataFile("plan.dxf"));
+  const struct
+  {
+    std::size_t length;
+    HxSkResult result;
+    std::string says;
+  } cases[] = {
+      {whole.find("SPLINE") + 40, eHxSkImportedWithWarnings, "The file is cut short: the file ends at line"},
+      {whole.find("HATCH") + 10, eHxSkImportedWithWarnings, "inside the ENTITIES section"},
+      {whole.find("LAYER") + 10, eHxSkDamagedFile, "DXF: the file ends at line"},
+      {whole.size() / 2, eHxSkImportedWithWarnings, "cut short"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = writeFile(whole.substr(0, c.length));
+    HxSkResult result = eHxSkOk;
+    const HxSkDatabaseId db = import(path, result);
+    EXPECT_EQ(result, c.result) << c.length;
+    if (c.result == eHxSkImportedWithWarnings) {
+      ASSERT_FALSE(db.isNull());
+      const std::string warnings = narrow(db.openObject()->getImportWarnings());
+      EXPECT_NE(warnings.find(c.says), std::string::npos) << warnings;
+      EXPECT_GT(db.openObject()->findModel(L"Model").openObject()->getEntities().size(), 0u);
+    } else {
+      EXPECT_TRUE(db.isNull());
+      // The error names the place.
+      HxSkDwgImportParams params;
+      const HxSkDatabaseId target = hxSkGetFactory().createDatabase();
+      try {
+        dxfimport::DxfImporter(params).run(path, *target.openObject(HxSk::kForWrite), nullptr);
+        ADD_FAILURE() << "no error";
+      } catch (const HxSkError& e) {
+        EXPECT_EQ(e.code(), c.result);
+        EXPECT_NE(narrow(e.description()).find(c.says), std::string::npos) << narrow(e.description());
+      }
+    }
+    std::filesystem::remove(path);
+  }
+  EXPECT_EQ(open.openObject()->findModel(L"Model").openObject()->getEntities().size(), openEntities);
+}
+
+TEST_F(DxfImport, TheSourceTreeShowsLayoutsAndTheirEntities)
+{
+  HxSkDwgImportParams params;
+  params.setNeedPXMTree(true);
+  params.setNeedCollectPropertiesInPXM(true);
+  const HxSkDatabaseId db = importPlan(params);
+  const std::vector<HxSkPXMTreeStorageId> trees = db.openObject()->getPXMTreeStorages();
+  ASSERT_EQ(trees.size(), 1u);
+  const HxRxModelTreeBaseNodePtr root = trees[0].openObject()->getModelTree()->getRootNode();
+  EXPECT_EQ(narrow(root->caption()), "plan.dxf");
+  const auto layouts = root->childNodes();
+  ASSERT_EQ(layouts.size(), 2u);
+  EXPECT_EQ(narrow(layouts[0]->caption()), "Model");
+  EXPECT_EQ(narrow(layouts[1]->caption()), "Sheet A");
+  const HxSkModelId model = db.openObject()->findModel(L"Model");
+  EXPECT_EQ(layouts[0]->childNodes().size(), model.openObject()->getEntities().size());
+  // The door's node: an insert, linked to its entity, with the file's properties.
+  HxRxModelTreeBaseNodePtr door;
+  for (const auto& node : layouts[0]->childNodes())
+    if (narrow(node->caption()) == "INSERT Door [103]")
+      door = node;
+  ASSERT_TRUE(door);
+  EXPECT_EQ(door->kind(), HxRxModelTreeBaseNode::kBlockReference);
+  const auto linked = std::static_pointer_cast<HxSkPXMTreeNode>(door)->linkedEntities();
+  ASSERT_EQ(linked.size(), 1u);
+  EXPECT_EQ(linked[0].getType(), kHxSkInsert);
+  std::map<std::string, std::string> properties;
+  for (const PropertyInfo& p : door->properties())
+    properties[narrow(p.name)] = narrow(p.value.toString());
+  EXPECT_EQ(properties["Layer"], "Walls");
+  EXPECT_EQ(properties["Block"], "Door");
+  EXPECT_EQ(properties["Color"], "ByLayer");
+}
+
+TEST_F(DxfImport, TextsTakeTheFontsAndSizesOfTheirStyles)
+{
+  const std::string tables =
+      "0\nTABLE\n2\nSTYLE\n0\nSTYLE\n2\nNotes\n70\n0\n40\n2.5\n41\n0.8\n50\n15\n3\narial.ttf\n"
+      "0\nSTYLE\n2\nTitle\n70\n0\n40\n0\n41\n1\n3\ntxt.shx\n1001\nACAD\n1000\nDejaVu Sans\n0\nENDTAB\n";
+  const std::string path = writeFile(drawing("0\nTEXT\n8\n0\n7\nNotes\n10\n0\n20\n0\n40\n1\n1\nnote\n"
+                                             "0\nMTEXT\n8\n0\n7\nTitle\n10\n0\n20\n5\n40\n1\n1\ntitle\n"
+                                             "0\nTEXT\n8\n0\n10\n0\n20\n9\n40\n1\n1\nplain\n",
+                                             tables));
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(path, result);
+  std::filesystem::remove(path);
+  ASSERT_EQ(result, eHxSkOk);
+  std::map<std::string, HxSkTextStyleId> styles;
+  for (const HxSkEntityId& e : db.openObject()->findModel(L"Model").openObject()->getEntities())
+    for (const HxSkGeometryDataId& t : geometriesOf(e, HxSkGeometryData::kText))
+      styles[narrow(t.openAsText()->getString())] = t.openAsText()->getTextStyle();
+  ASSERT_EQ(styles.size(), 3u);
+  ASSERT_FALSE(styles["note"].isNull());
+  const auto notes = styles["note"].openObject();
+  EXPECT_EQ(narrow(notes->getFontName()), "arial");
+  EXPECT_DOUBLE_EQ(notes->getTextSize(), 2.5);
+  EXPECT_DOUBLE_EQ(notes->getWidthFactor(), 0.8);
+  ASSERT_FALSE(styles["title"].isNull());
+  EXPECT_EQ(narrow(styles["title"].openObject()->getFontName()), "DejaVu Sans");
+  EXPECT_TRUE(styles["plain"].isNull());
+}
+
+TEST_F(DxfImport, EntitiesGiveTheirRecordsAsNativeProperties)
+{
+  const HxSkDatabaseId db = importPlan();
+  HxRxModulePtr module = hxrxDynamicLinker()->loadModule(HxString(L"Dwg2Lumiste"), false);
+  auto* source = dynamic_cast<HxSkNativePropertySource*>(module.get());
+  ASSERT_NE(source, nullptr);
+  const HxSkEntityId door = onlyEntity(db.openObject()->findModel(L"Model"), "AcDbBlockReference");
+  std::map<std::string, std::string> general, groups;
+  for (const PropertyInfo& p : source->getNativeProperties(door))
+    (narrow(p.sectionName) == "General" ? general : groups)[narrow(p.name)] = narrow(p.value.toString());
+  EXPECT_EQ(general, (std::map<std::string, std::string>{{"Type", "INSERT"}, {"Handle", "103"}, {"Layer", "Walls"}}));
+  EXPECT_EQ(groups["Group 2"], "Door");
+  EXPECT_EQ(groups["Group 50"], "90.0");
+  // An entity made by hand, of no record, has none.
+  const HxSkEntityId own = db.openObject()->findModel(L"Model").openObject(HxSk::kForWrite)->appendEntity(L"own");
+  EXPECT_TRUE(source->getNativeProperties(own).empty());
+  module = nullptr;
+  hxrxDynamicLinker()->unloadModule(HxString(L"Dwg2Lumiste"));
+}

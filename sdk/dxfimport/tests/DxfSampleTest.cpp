@@ -1,0 +1,150 @@
+// Public sample drawings (tests/data/dxf, from ezdxf's repository) against what the public
+// reader ezdxf makes of them: entities by type per layout, the layouts, the model space's
+// extents without its inserts and texts, and layer colours. The figures come from
+// tests/data/dxf/compare_with_ezdxf.py run with Debian's python3-ezdxf 0.18.1.
+#include "DxfFixture.h"
+
+#include <map>
+#include <set>
+
+using namespace dxfimport_test;
+
+namespace {
+
+std::string sample(const std::string& name)
+{
+  return std::string(HFN_SAMPLES_DXF) + "/" + name;
+}
+
+// The class names the import gives the entities of ezdxf's types.
+const std::map<std::string, std::string> kNames = {
+    {"LINE", "AcDbLine"},    {"LWPOLYLINE", "AcDbPolyline"}, {"POLYLINE", "AcDb2dPolyline"},
+    {"ARC", "AcDbArc"},      {"HATCH", "AcDbHatch"},         {"3DFACE", "AcDbFace"},
+    {"TEXT", "AcDbText"},    {"MTEXT", "AcDbMText"},         {"INSERT", "AcDbBlockReference"},
+    {"CIRCLE", "AcDbCircle"}};
+
+struct Sample
+{
+  std::string file;
+  std::map<std::string, int> model; // by ezdxf's type names
+  std::map<std::string, int> paper; // the first paper layout's, viewports left out
+  std::set<std::string> layouts;
+  double extents[4]; // x and y minimum, x and y maximum; all 0 for none
+  std::string layer;
+  int layerColor;
+};
+
+const Sample kSamples[] = {
+    {"3dface.dxf",
+     {{"3DFACE", 44}, {"LWPOLYLINE", 5}, {"MTEXT", 16}, {"TEXT", 6}},
+     {},
+     {"Model", "Layout1", "Layout2"},
+     {606.0089, 163.4995, 5154.2508, 4199.5362},
+     "0",
+     7},
+    {"VP4.dxf",
+     {{"LWPOLYLINE", 2}, {"TEXT", 4}},
+     {{"LINE", 16}},
+     {"Model", "Layout1", "Layout2"},
+     {191.4000, 195.0000, 406.8238, 435.8977},
+     "0",
+     7},
+    // An R14 file has no layout objects: ezdxf makes a "Layout1" for it, the file shows none.
+    {"bin_dxf_r14.dxf", {{"LINE", 3}}, {}, {"Model"}, {335.7176, 304.2704, 595.8781, 439.7706}, "0", 7},
+    {"hatches_1.dxf",
+     {{"ARC", 6}, {"HATCH", 10}, {"LWPOLYLINE", 16}},
+     {},
+     {"Model", "Layout1", "Layout2"},
+     {4.1040, 19.8022, 163.4166, 36.1249},
+     "0",
+     7},
+    // ezdxf's one INSERT places its block in 5 rows of 5 columns: an insert each here.
+    {"multi_insert_with_attribs.dxf", {{"INSERT", 25}}, {}, {"Model", "Layout1"}, {0, 0, 0, 0}, "FLAGS", 7},
+    {"usa.dxf", {{"LWPOLYLINE", 59}}, {}, {"Model", "Layout1"}, {-21.6466, -9.1108, -5.8003, 1.5029}, "BORDERS", 18},
+    // The same for R12; its wide polylines are mitred where their segments meet, as ezdxf's are.
+    {"POLI-ALL210_12.DXF",
+     {{"3DFACE", 1}, {"POLYLINE", 30}},
+     {},
+     {"Model"},
+     {-6.0, -11.0, 20.3808, 13.0},
+     "T-2DPLINE-ALL",
+     2},
+};
+
+// Test names and failures show the file, not the bytes of the case.
+void PrintTo(const Sample& s, std::ostream* os)
+{
+  *os << s.file;
+}
+
+std::map<std::string, int> byEzdxfType(const std::map<std::string, int>& counts)
+{
+  std::map<std::string, int> named;
+  for (const auto& entry : counts)
+    named[kNames.at(entry.first)] = entry.second;
+  return named;
+}
+
+std::map<std::string, int> entityCounts(const HxSkModelId& model)
+{
+  std::map<std::string, int> counts;
+  for (const HxSkEntityId& e : model.openObject()->getEntities())
+    ++counts[narrow(e.openObject()->getName())];
+  return counts;
+}
+
+class DxfSamples : public DxfSession, public ::testing::WithParamInterface<Sample>
+{};
+
+} // namespace
+
+TEST_P(DxfSamples, ReadAsThePublicReaderReadsThem)
+{
+  const Sample& s = GetParam();
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(sample(s.file), result);
+  ASSERT_FALSE(db.isNull()) << s.file << " " << result;
+  EXPECT_EQ(result, eHxSkOk) << narrow(db.openObject()->getImportWarnings());
+  const HxSkModelId model = db.openObject()->findModel(L"Model");
+  EXPECT_EQ(entityCounts(model), byEzdxfType(s.model));
+
+  std::set<std::string> layouts;
+  HxSkModelId paper;
+  for (const HxSkGsDeviceId& device : db.openObject()->getGsDevices()) {
+    layouts.insert(narrow(device.openObject()->getName()));
+    const std::vector<HxSkModelId> shown = device.openObject()->getActiveView().openObject()->getModels();
+    if (paper.isNull() && !shown.empty() && shown[0] != model)
+      paper = shown[0];
+  }
+  EXPECT_EQ(layouts, s.layouts);
+  if (!s.paper.empty()) {
+    ASSERT_FALSE(paper.isNull());
+    EXPECT_EQ(entityCounts(paper), byEzdxfType(s.paper));
+  }
+
+  HxGeExtents3d extents;
+  for (const HxSkEntityId& e : model.openObject()->getEntities()) {
+    const std::string name = narrow(e.openObject()->getName());
+    if (e.getType() != kHxSkInsert && name != "AcDbText" && name != "AcDbMText")
+      extents.addExt(e.openObject()->getExtents());
+  }
+  if (s.extents[2] > s.extents[0]) {
+    ASSERT_TRUE(extents.isValidExtents());
+    const double tolerance = 1e-3 * std::max(s.extents[2] - s.extents[0], s.extents[3] - s.extents[1]);
+    EXPECT_NEAR(extents.minPoint().x, s.extents[0], tolerance);
+    EXPECT_NEAR(extents.minPoint().y, s.extents[1], tolerance);
+    EXPECT_NEAR(extents.maxPoint().x, s.extents[2], tolerance);
+    EXPECT_NEAR(extents.maxPoint().y, s.extents[3], tolerance);
+  }
+  const HxSkLayerId layer = db.openObject()->findLayer(hx(s.layer));
+  ASSERT_FALSE(layer.isNull()) << s.layer;
+  EXPECT_EQ(layer.openObject()->getColor(), HxSkColorDef::indexed(std::uint16_t(s.layerColor)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Public, DxfSamples, ::testing::ValuesIn(kSamples),
+                         [](const ::testing::TestParamInfo<Sample>& info) {
+                           std::string name;
+                           for (char c : info.param.file)
+                             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
