@@ -24,10 +24,8 @@ void HxSrVisGeometryDrawWCS::text(const HxGePoint3d& position, const HxGeVector3
     const HxGePoint3d p0 = position + advance * double(i), p1 = position + advance * double(i + 1);
     const HxGePoint3d first[3] = {p0, p0 + up, p1};
     const HxGePoint3d second[3] = {p0 + up, p1 + up, p1};
-    // The atlas keeps its rows top-down: a cell's top row is at v0, so the glyph's foot, at
-    // p0, takes v1.
-    const HxGePoint2d firstUV[3] = {{rect.u0, rect.v1}, {rect.u0, rect.v0}, {rect.u1, rect.v1}};
-    const HxGePoint2d secondUV[3] = {{rect.u0, rect.v0}, {rect.u1, rect.v0}, {rect.u1, rect.v1}};
+    const HxGePoint2d firstUV[3] = {{rect.u0, rect.v0}, {rect.u0, rect.v1}, {rect.u1, rect.v0}};
+    const HxGePoint2d secondUV[3] = {{rect.u0, rect.v1}, {rect.u1, rect.v1}, {rect.u1, rect.v0}};
     HxSrVisVertexData glyphData;
     glyphData.colorRep = static_cast<HxSrVisColorRGBA::ColorRep>(0);
     glyphData.diffuseTexCoords = firstUV;
