@@ -515,8 +515,10 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
                        DisplayEntity& out)
 {
   HxSkSmartPtr<HxSkGeometryData> geometry = id.openObject();
-  if (!geometry->isVisible())
+  if (!geometry->isVisible() || !layerShows(geometry->getLayer()))
     return;
+  const std::size_t firstBatch = out.batches.size();
+  const float transparency = geometryTransparency(*geometry, context.appearance.transparency);
   const HxSkColorDef own = geometry->getColor();
   const std::uint32_t color = visibleOn(
       resolve(own.getType() == HxSkColorDef::kDefault ? entity.getColor() : own, entity, context), context.background);
@@ -618,13 +620,19 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     break;
   }
   case HxSkGeometryData::kText: textBatch(*id.openAsText(), color, out); break;
-  case HxSkGeometryData::kSubEntity:
+  case HxSkGeometryData::kSubEntity: {
+    // Its geometries give their own look and take the sub-entity's transparency.
+    VectorizeContext inner = context;
+    inner.appearance.transparency = transparency;
     for (const HxSkGeometryDataId& child : id.openAsSubEntity()->getGeometryDataList())
-      vectorizeGeometry(child, entity, context, out);
-    break;
+      vectorizeGeometry(child, entity, inner, out);
+    return;
+  }
   case HxSkGeometryData::kSubInsert: place(id.openAsInsert()->getBlock(), HxGeMatrix3d(), context, out); break;
   default: break; // grids, arcs and the rest are drawn by the tools that own them
   }
+  applyAppearance(out.batches, firstBatch, transparency, context.appearance.material, shaded(context.renderMode),
+                  context.look.mono);
 }
 
 // A display is kept until its entity changes: the room its arrays grew into is given back.
@@ -682,6 +690,7 @@ DisplayEntity vectorizeEntity(const HxSkEntityId& entityId, const VectorizeConte
   VectorizeContext context = viewContext;
   const HxSkVisualStyleId own = entity->getVisualStyle();
   context.look = styleLook(own.isNull() ? viewContext.visualStyle : own, *entity, viewContext);
+  context.appearance = entityAppearance(*entity, viewContext.device);
   for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList())
     vectorizeGeometry(geometry, *entity, context, out);
   if (entityId.getType() == kHxSkInsert) {
@@ -698,7 +707,8 @@ DisplayEntity vectorizeBlock(const HxSkBlockId& blockId, const VectorizeContext&
   out.entity = blockId.getHandle();
   HxSkSmartPtr<HxSkBlock> block = blockId.openObject();
   for (const HxSkEntityId& entityId : block->getEntities()) {
-    if (entityId.getType() == kHxSkLight || !entityId.openObject()->getVisibility())
+    if (entityId.getType() == kHxSkLight || !entityId.openObject()->getVisibility() ||
+        !layerShows(entityId.openObject()->getLayer()))
       continue;
     DisplayEntity part = vectorizeEntity(entityId, context);
     std::move(part.batches.begin(), part.batches.end(), std::back_inserter(out.batches));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vectorizer/DisplayList.h"
+#include "vectorizer/EntityAppearance.h"
 
 #include "lumiste/HxSkObjectIds.h"
 
@@ -31,6 +32,8 @@ struct VectorizeContext
   HxSkVisualStyleId visualStyle;
   // Filled per entity from its own style or the view's.
   StyleLook look;
+  // Filled per entity from its transparency, its material and its layer's.
+  EntityAppearance appearance;
   // The display of a block an entity places; without it, each placement vectorizes its block.
   std::function<std::shared_ptr<const DisplayEntity>(const HxSkBlockId&)> block;
 };
