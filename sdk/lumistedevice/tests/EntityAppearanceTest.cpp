@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <vector>
 
 using namespace lumistedevice;
 
@@ -115,6 +117,80 @@ TEST_F(EntityAppearanceTest, TransparencyComesFromTheGeometryTheEntityOrItsLayer
   }
 }
 
+// The parts of an entity's geometry keep their own transparency and visibility: the cube's
+// faces and edges, a polyline's line, a text; a part's layer switched off hides the part.
+TEST_F(EntityAppearanceTest, ThePartsOfAnEntitysGeometryKeepTheirOwnTransparencyAndVisibility)
+{
+  const HxSkEntityId curve = model.openObject(HxSk::kForWrite)->appendEntity(L"curve");
+  {
+    auto c = curve.openObject(HxSk::kForWrite);
+    c->appendPolyline({{0, 0, 0}, {1, 0, 0}});
+    c->appendText(L"A", {0, 0, 0}, 1.0);
+  }
+  const HxSkLayerId off = db.openObject(HxSk::kForWrite)->createLayer(L"off");
+  off.openObject(HxSk::kForWrite)->setVisible(false);
+  using Part = HxSkEntity::Part;
+  struct Case
+  {
+    const char* name;
+    std::function<void(HxSkEntity&)> set;
+    // Per batch in drawing order: the cube's faces and edges, the curve's line, its text;
+    // -1 for a batch that is not drawn.
+    std::array<float, 4> expected;
+  };
+  const auto clear = [](Part part, double value) {
+    return [part, value](HxSkEntity& e) { e.setTransparency(HxSkTransparencyDef(value), part); };
+  };
+  const Case cases[] = {
+      {"faces", clear(HxSkEntity::kFaces, 0.3), {0.3f, 0.0f, 0.0f, 0.0f}},
+      {"edges", clear(HxSkEntity::kEdges, 0.6), {0.0f, 0.6f, 0.0f, 0.0f}},
+      {"polylines", clear(HxSkEntity::kPolylines, 0.4), {0.0f, 0.0f, 0.4f, 0.0f}},
+      {"texts", clear(HxSkEntity::kTexts, 0.5), {0.0f, 0.0f, 0.0f, 0.5f}},
+      {"a part over the whole",
+       [](HxSkEntity& e) {
+         e.setTransparency(HxSkTransparencyDef(0.2));
+         e.setTransparency(HxSkTransparencyDef(0.7), HxSkEntity::kEdges);
+       },
+       {0.2f, 0.7f, 0.2f, 0.2f}},
+      {"faces hidden", [](HxSkEntity& e) { e.setVisibility(false, HxSkEntity::kFaces); }, {-1.0f, 0.0f, 0.0f, 0.0f}},
+      {"texts on a layer that is off",
+       [&](HxSkEntity& e) { e.setLayer(off, HxSkEntity::kTexts); },
+       {0.0f, 0.0f, 0.0f, -1.0f}},
+  };
+  view.openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::kFlatShadedWithWireframe);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const HxSkEntityId& entity : {cube, curve}) {
+      auto e = entity.openObject(HxSk::kForWrite);
+      e->setTransparency(HxSkTransparencyDef());
+      for (const Part part : {HxSkEntity::kFaces, HxSkEntity::kEdges, HxSkEntity::kPolylines, HxSkEntity::kTexts}) {
+        e->setTransparency(HxSkTransparencyDef(), part);
+        e->setVisibility(true, part);
+        e->setLayer(HxSkLayerId(), part);
+      }
+      c.set(*e);
+    }
+    DeviceVectorizer v(device);
+    v.update();
+    std::vector<const DisplayBatch*> drawn;
+    for (const HxSkEntityId& entity : {cube, curve})
+      for (const DisplayBatch& batch : displayOf(v, entity).batches)
+        drawn.push_back(&batch);
+    const DisplayBatch::Kind kinds[] = {DisplayBatch::kTriangles, DisplayBatch::kLines, DisplayBatch::kLines,
+                                        DisplayBatch::kText};
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < c.expected.size(); ++k) {
+      if (c.expected[k] < 0.0f)
+        continue;
+      ASSERT_LT(next, drawn.size());
+      EXPECT_EQ(drawn[next]->kind, kinds[k]) << k;
+      EXPECT_NEAR(drawn[next]->transparency, c.expected[k], 1e-6) << k;
+      ++next;
+    }
+    EXPECT_EQ(next, drawn.size()) << "no batch of a hidden part";
+  }
+}
+
 // Switching a layer, or editing a material, vectorizes again the entities that read it and no
 // other; a layer switched off leaves its entities out of the display.
 TEST_F(EntityAppearanceTest, ALayerOrMaterialChangedRedrawsOnlyTheEntitiesThatReadIt)
@@ -141,6 +217,16 @@ TEST_F(EntityAppearanceTest, ALayerOrMaterialChangedRedrawsOnlyTheEntitiesThatRe
   v.update();
   EXPECT_EQ(v.vectorizations(), first + 2) << "the other cube, of the material";
   EXPECT_NEAR(displayOf(v, other).batches.front().transparency, 0.75, 1e-6);
+
+  // A layer that only a part of the other cube lies on.
+  const HxSkLayerId faces = db.openObject(HxSk::kForWrite)->createLayer(L"faces");
+  other.openObject(HxSk::kForWrite)->setLayer(faces, HxSkEntity::kFaces);
+  v.update();
+  const std::uint64_t parted = v.vectorizations();
+  faces.openObject(HxSk::kForWrite)->setVisible(false);
+  v.update();
+  EXPECT_EQ(v.vectorizations(), parted + 1) << "the other cube, whose faces lie on the layer";
+  EXPECT_TRUE(displayOf(v, other).batches.empty()) << "its faces hidden, in flat shading it has no edges";
 
   layer.openObject(HxSk::kForWrite)->setVisible(false);
   v.update();

@@ -176,6 +176,10 @@ std::uint64_t DeviceVectorizer::layersRead(const HxSkEntity& entity) const
   }
   const HxSkMaterialId material = entity.getMaterial();
   digest = mixed(mixed(digest, material.getHandle()), material.getChangeSerial());
+  for (const HxSkEntity::Part part :
+       {HxSkEntity::kFaces, HxSkEntity::kEdges, HxSkEntity::kPolylines, HxSkEntity::kVertices, HxSkEntity::kTexts})
+    if (const HxSkLayerId partLayer = entity.getLayer(part); !partLayer.isNull())
+      digest = mixed(mixed(digest, partLayer.getHandle()), partLayer.getChangeSerial());
   mixLayers(digest, entity.getGeometryDataList());
   return digest;
 }

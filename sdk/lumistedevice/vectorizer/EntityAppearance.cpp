@@ -128,31 +128,49 @@ EntityAppearance entityAppearance(const HxSkEntity& entity, const HxSkGsDeviceId
   EntityAppearance appearance;
   const HxSkLayerId layerId = entity.getLayer();
   auto layer = layerId.isNull() ? HxSkSmartPtr<HxSkLayer>() : layerId.openObject();
-  HxSkTransparencyDef transparency = entity.getTransparency();
-  if (transparency.getType() == HxSkTransparencyDef::kDefault && layer)
-    transparency = layer->getTransparency();
-  if (transparency.getType() == HxSkTransparencyDef::kValue)
-    appearance.transparency = float(std::clamp(transparency.getValue(), 0.0, 1.0));
+  HxSkTransparencyDef whole = entity.getTransparency();
+  if (whole.getType() == HxSkTransparencyDef::kDefault && layer)
+    whole = layer->getTransparency();
+  constexpr HxSkEntity::Part kParts[kGeometryParts] = {HxSkEntity::kFaces, HxSkEntity::kEdges, HxSkEntity::kPolylines,
+                                                       HxSkEntity::kVertices, HxSkEntity::kTexts};
+  for (std::size_t p = 0; p < kGeometryParts; ++p) {
+    HxSkTransparencyDef own = entity.getTransparency(kParts[p]);
+    if (own.getType() == HxSkTransparencyDef::kDefault)
+      own = whole;
+    if (own.getType() == HxSkTransparencyDef::kValue)
+      appearance.transparency[p] = float(std::clamp(own.getValue(), 0.0, 1.0));
+    appearance.shown[p] = entity.getVisibility(kParts[p]) && layerShows(entity.getLayer(kParts[p]));
+  }
   appearance.material = materialLook(materialOf(entity.getMaterialDef(), layer.get()), device);
   return appearance;
 }
 
-float geometryTransparency(const HxSkGeometryData& geometry, float inherited)
+EntityAppearance geometryAppearance(const HxSkGeometryData& geometry, const EntityAppearance& inherited)
 {
-  const double own = geometry.getTransparency();
-  return own > 0.0 ? float(std::min(own, 1.0)) : inherited;
+  EntityAppearance appearance = inherited;
+  if (const double own = geometry.getTransparency(); own > 0.0)
+    appearance.transparency.fill(float(std::min(own, 1.0)));
+  return appearance;
 }
 
-void applyAppearance(std::vector<DisplayBatch>& batches, std::size_t first, float transparency,
-                     const MaterialLook& material, bool shadedFaces, bool monoFaces)
+void applyAppearance(std::vector<DisplayBatch>& batches, std::size_t first, const EntityAppearance& appearance,
+                     GeometryPart lines, bool shadedFaces, bool monoFaces)
 {
-  if (transparency <= 0.0f && material.plain())
-    return;
-
-  for (std::size_t b = first; b < batches.size(); ++b) {
+  const MaterialLook& material = appearance.material;
+  for (std::size_t b = first; b < batches.size();) {
     DisplayBatch& batch = batches[b];
-    const bool faces = batch.kind == DisplayBatch::kTriangles;
-    if (faces && !shadedFaces && !batch.texture)
+    const GeometryPart part = batch.kind == DisplayBatch::kTriangles ? GeometryPart::kFaces
+                              : batch.kind == DisplayBatch::kLines   ? lines
+                              : batch.kind == DisplayBatch::kPoints  ? GeometryPart::kVertices
+                                                                     : GeometryPart::kTexts;
+    if (!appearance.shown[std::size_t(part)]) {
+      batches.erase(batches.begin() + std::ptrdiff_t(b));
+      continue;
+    }
+    ++b;
+    const bool faces = part == GeometryPart::kFaces;
+    const float transparency = appearance.of(part);
+    if ((faces && !shadedFaces && !batch.texture) || (transparency <= 0.0f && (!faces || material.plain())))
       continue;
     float opacity = (1.0f - batch.transparency) * (1.0f - transparency);
     // An image's own pixels, and faces in the vertices' colours, keep them.

@@ -511,6 +511,22 @@ void place(const HxSkBlockId& block, const HxGeMatrix3d& transform, const Vector
   out.placements.push_back({std::move(display), transform});
 }
 
+// The part of an entity's geometry a geometry's lines are: a curve's own, a text's
+// decorations, or the edges of faces.
+GeometryPart linesPart(int type)
+{
+  switch (type) {
+  case HxSkGeometryData::kPolyline:
+  case HxSkGeometryData::kPolygon:
+  case HxSkGeometryData::kNurbs:
+  case HxSkGeometryData::kCircle:
+  case HxSkGeometryData::kInfiniteLine:
+  case HxSkGeometryData::kRasterImage: return GeometryPart::kPolylines;
+  case HxSkGeometryData::kText: return GeometryPart::kTexts;
+  default: return GeometryPart::kEdges;
+  }
+}
+
 void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, const VectorizeContext& context,
                        DisplayEntity& out)
 {
@@ -518,7 +534,11 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   if (!geometry->isVisible() || !layerShows(geometry->getLayer()))
     return;
   const std::size_t firstBatch = out.batches.size();
-  const float transparency = geometryTransparency(*geometry, context.appearance.transparency);
+  // A transparency of its own covers its entity's, in every part.
+  std::optional<EntityAppearance> ownLook;
+  if (geometry->getTransparency() > 0.0)
+    ownLook = geometryAppearance(*geometry, context.appearance);
+  const EntityAppearance& appearance = ownLook ? *ownLook : context.appearance;
   const HxSkColorDef own = geometry->getColor();
   const std::uint32_t color = visibleOn(
       resolve(own.getType() == HxSkColorDef::kDefault ? entity.getColor() : own, entity, context), context.background);
@@ -623,7 +643,7 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   case HxSkGeometryData::kSubEntity: {
     // Its geometries give their own look and take the sub-entity's transparency.
     VectorizeContext inner = context;
-    inner.appearance.transparency = transparency;
+    inner.appearance = appearance;
     for (const HxSkGeometryDataId& child : id.openAsSubEntity()->getGeometryDataList())
       vectorizeGeometry(child, entity, inner, out);
     return;
@@ -631,7 +651,7 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
   case HxSkGeometryData::kSubInsert: place(id.openAsInsert()->getBlock(), HxGeMatrix3d(), context, out); break;
   default: break; // grids, arcs and the rest are drawn by the tools that own them
   }
-  applyAppearance(out.batches, firstBatch, transparency, context.appearance.material, shaded(context.renderMode),
+  applyAppearance(out.batches, firstBatch, appearance, linesPart(id.getType()), shaded(context.renderMode),
                   context.look.mono);
 }
 
