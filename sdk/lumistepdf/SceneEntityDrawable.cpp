@@ -122,7 +122,8 @@ void SceneEntityDrawable::worldDraw(HxGiWorldDraw* pWorldDraw) const
       continue;
     const HxSkLayerId layerId = data->getLayer().isNull() ? entity->getLayer() : data->getLayer();
     auto layer = layerId.isNull() ? HxSkSmartPtr<HxSkLayer>() : layerId.openObject();
-    if (layer && !layer->isVisible())
+    // As on screen: a layer that is off or totally invisible hides what lies on it.
+    if (layer && (!layer->isVisible() || layer->isTotallyInvisible()))
       continue;
     traits.setLayer(layer ? layer->getName() : HxString());
     traits.setTrueColor(resolvedColor(data->getColor(), entity->getColor(), layer.get()));

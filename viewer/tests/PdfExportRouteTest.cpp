@@ -62,13 +62,15 @@ protected:
     return closer.texts();
   }
 
-  // A drawing: lines on one layer, a text on another, seen from above in wireframe.
-  QString writeDrawing()
+  // A drawing: lines on one layer, a text on another, seen from above in wireframe; the
+  // text's layer totally invisible when asked.
+  QString writeDrawing(bool notesTotallyInvisible = false)
   {
     const HxSkDatabaseId id = hxSkGetFactory().createDatabase();
     auto db = id.openObject(HxSk::kForWrite);
     const HxSkLayerId walls = db->createLayer(L"Walls");
     const HxSkLayerId notes = db->createLayer(L"Notes");
+    notes.openObject(HxSk::kForWrite)->setTotallyInvisible(notesTotallyInvisible);
     const HxSkTextStyleId style = db->createTextStyle(L"Sans");
     style.openObject(HxSk::kForWrite)->setFontName(L"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     const HxSkModelId model = db->createModel(L"Plan");
@@ -120,6 +122,21 @@ TEST_F(PdfExportRoute, ADrawingKeepsItsLinesTextAndLayers)
   EXPECT_EQ(objects.find("\nf\n"), std::string::npos);
   // The layer's default white is drawn in the foreground colour of the light page.
   EXPECT_EQ(objects.find("1 1 1 RG"), std::string::npos);
+}
+
+// What the screen does not draw, the PDF does not write either.
+TEST_F(PdfExportRoute, TheTextOfATotallyInvisibleLayerIsLeftOut)
+{
+  open(writeDrawing(true));
+  ASSERT_NE(window->currentView(), nullptr);
+  window->currentView()->setupDevice();
+  EXPECT_EQ(exportThroughTheMenu(),
+            (QStringList{QStringLiteral("PDF export parameters"), QStringLiteral("Completed")}));
+  const std::string pdf = dir.filePath(QStringLiteral("plan.pdf")).toStdString();
+  std::string report;
+  ASSERT_TRUE(PdfTest::qpdfCheckPasses(pdf, &report)) << report;
+  EXPECT_EQ(PdfTest::run("pdftotext '" + pdf + "' -").output.find("Kitchen"), std::string::npos);
+  EXPECT_NE(PdfTest::objectsText(pdf).find(" l\n"), std::string::npos) << "the outline stays";
 }
 
 TEST_F(PdfExportRoute, AnIfcViewInHiddenLinesIsWrittenAsVectors)

@@ -209,6 +209,59 @@ TEST_F(ViewWidgetDrawingTest, AnIfcItemShowsItsStyleColour)
   EXPECT_GT(red, drawn.count / 2) << "the faces take the style's red";
 }
 
+// Seen from above through the IFC import: a red wall under a window's blue glass, styled half
+// clear, and under an unstyled space, drawn seven tenths clear; both show the wall through them.
+TEST_F(ViewWidgetDrawingTest, AnIfcWindowsGlassAndAnUnstyledSpaceShowTheWallBehindThem)
+{
+  const QString path = dir.filePath(QStringLiteral("glass.ifc"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('t','',(''),(''),'','','');\n"
+             "FILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n"
+             "#1=IFCPROJECT('0xScRe4drECQ4DMSqUjd6d',$,'p',$,$,$,$,(#2),#3);\n"
+             "#2=IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.0E-5,#10,$);\n"
+             "#3=IFCUNITASSIGNMENT((#4));\n#4=IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.);\n"
+             "#10=IFCAXIS2PLACEMENT3D(#11,$,$);\n#11=IFCCARTESIANPOINT((0.,0.,0.));\n#12=IFCDIRECTION((0.,0.,1.));\n"
+             "#13=IFCAXIS2PLACEMENT2D(#14,$);\n#14=IFCCARTESIANPOINT((0.,0.));\n#20=IFCLOCALPLACEMENT($,#10);\n"
+             "#21=IFCLOCALPLACEMENT($,#22);\n#22=IFCAXIS2PLACEMENT3D(#23,$,$);\n#23=IFCCARTESIANPOINT((-1.,0.,2.));\n"
+             "#24=IFCLOCALPLACEMENT($,#25);\n#25=IFCAXIS2PLACEMENT3D(#26,$,$);\n#26=IFCCARTESIANPOINT((1.,0.,2.));\n"
+             "#40=IFCBUILDINGELEMENTPROXY('1kTvXnbbzCWw8lcMd1dR4o',$,'wall',$,$,#20,#41,$,$);\n"
+             "#41=IFCPRODUCTDEFINITIONSHAPE($,$,(#42));\n#42=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#50));\n"
+             "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,4.,2.);\n"
+             "#52=IFCSTYLEDITEM(#50,(#53),$);\n#53=IFCSURFACESTYLE('red',.BOTH.,(#54));\n"
+             "#54=IFCSURFACESTYLESHADING(#55,$);\n#55=IFCCOLOURRGB($,1.,0.,0.);\n"
+             "#60=IFCWINDOW('1kTvXnbbzCWw8lcMd1dR4y',$,'window',$,$,#21,#61,$,$,$,$,$,$);\n"
+             "#61=IFCPRODUCTDEFINITIONSHAPE($,$,(#62));\n#62=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#63));\n"
+             "#63=IFCEXTRUDEDAREASOLID(#64,#10,#12,0.1);\n#64=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.5,1.5);\n"
+             "#65=IFCSTYLEDITEM(#63,(#66),$);\n#66=IFCSURFACESTYLE('glass',.BOTH.,(#67));\n"
+             "#67=IFCSURFACESTYLESHADING(#68,0.5);\n#68=IFCCOLOURRGB($,0.,0.,1.);\n"
+             "#70=IFCSPACE('1kTvXnbbzCWw8lcMd1dR4z',$,'room',$,$,#24,#71,$,$,$,$);\n"
+             "#71=IFCPRODUCTDEFINITIONSHAPE($,$,(#72));\n#72=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#73));\n"
+             "#73=IFCEXTRUDEDAREASOLID(#64,#10,#12,0.1);\nENDSEC;\nEND-ISO-10303-21;\n");
+  file.close();
+  if (!openAndShow(path))
+    GTEST_SKIP() << "no X display with OpenGL";
+  shade();
+  const HxSkGsViewId active = view->getActiveSkViewId();
+  active.openObject(HxSk::kForWrite)->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 6, 4.5);
+  const Drawn drawn = drawnPixels();
+  const HxGeMatrix3d toDevice = active.openObject()->worldToDeviceMatrix();
+  const auto at = [&](const HxGePoint3d& world) {
+    HxGePoint3d p = world;
+    p.transformBy(toDevice);
+    return drawn.frame.pixelColor(int(p.x), int(p.y));
+  };
+  const QColor wall = at({0, 0.5, 1}), glass = at({-1, 0, 2.1}), room = at({1, 0, 2.1});
+  ASSERT_TRUE(wall.red() > 100 && wall.green() < 40 && wall.blue() < 40) << qPrintable(wall.name());
+  // The glass's top and bottom faces each let half the wall's red through: a quarter shows.
+  EXPECT_GT(glass.blue(), 100) << qPrintable(glass.name());
+  EXPECT_NEAR(glass.red(), wall.red() / 4, 8) << qPrintable(glass.name());
+  // The space's grey over the wall, each of its two faces seven tenths clear: the red beyond
+  // its grey is the wall's, 0.7 x 0.7 of it.
+  EXPECT_NEAR(room.green(), room.blue(), 4) << qPrintable(room.name());
+  EXPECT_NEAR(room.red() - room.green(), 0.49 * wall.red(), 10) << qPrintable(room.name());
+}
+
 TEST_F(ViewWidgetDrawingTest, AnObjShowsItsMaterialColours)
 {
   if (!openAndShow(kMaterialsObj))

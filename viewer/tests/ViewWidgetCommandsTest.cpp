@@ -873,6 +873,108 @@ TEST_F(ViewWidgetCommandsTest, TheFilePageOfTheModelTreeShowsTheLoadAndDrawingTi
   EXPECT_EQ(rows.filter(QRegExp(QStringLiteral("^(Composing entities|PXM creation)="))).size(), 2);
 }
 
+// The tools' see-through parts let what lies behind them show: the measured line at 0.35
+// transparency over the cube's face, the collision source at 0.75 once its copy moved away.
+TEST_F(ViewWidgetCommandsTest, TheMeasuredLineAndTheCollisionSourceShowWhatLiesBehindThem)
+{
+  HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  view->getActiveSkViewPtr()->setRenderMode(HxSkGsView::kFlatShaded);
+  const QImage before = frame(view);
+
+  // Across the front face, from corner to corner: a quarter along, the line lies on the face.
+  command("Measure")->trigger();
+  const HxGePoint3d first = toDevice(view, {0, 0, 0}), second = toDevice(view, {2, 0, 2});
+  {
+    ModalCloser asked(QMessageBox::Ok);
+    mouse(view, QEvent::MouseMove, first, Qt::NoButton);
+  }
+  mouse(view, QEvent::MouseButtonPress, first, Qt::LeftButton);
+  mouse(view, QEvent::MouseButtonRelease, first, Qt::NoButton);
+  mouse(view, QEvent::MouseMove, second, Qt::NoButton);
+  QColor lineColor;
+  const HxSkModelId snap = view->databaseId().openObject()->findModel(HxString(L"$Snap_Model"));
+  ASSERT_FALSE(snap.isNull());
+  for (const HxSkEntityId& entity : snap.openObject()->getEntities())
+    if (toQString(entity.openObject()->getName()).startsWith(QStringLiteral("LineEntity_"))) {
+      const HxSkRGBColor c = entity.openObject()->getColor().getColor();
+      lineColor = QColor(c.red, c.green, c.blue);
+    }
+  ASSERT_TRUE(lineColor.isValid());
+  const QImage measured = frame(view);
+  const HxGePoint3d quarter = first + (second - first) * 0.25;
+  // The pixel about the quarter point that changed most is on the line.
+  QPoint on;
+  int most = -1;
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx) {
+      const QPoint p(int(quarter.x) + dx, int(quarter.y) + dy);
+      const QColor a = measured.pixelColor(p), b = before.pixelColor(p);
+      const int change = std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+      if (change > most) {
+        most = change;
+        on = p;
+      }
+    }
+  const QColor face = before.pixelColor(on), seen = measured.pixelColor(on);
+  const auto mixed = [](int front, int behind, double opacity) { return opacity * front + (1 - opacity) * behind; };
+  EXPECT_NEAR(seen.red(), mixed(lineColor.red(), face.red(), 0.65), 6) << qPrintable(seen.name());
+  EXPECT_NEAR(seen.green(), mixed(lineColor.green(), face.green(), 0.65), 6) << qPrintable(seen.name());
+  EXPECT_NEAR(seen.blue(), mixed(lineColor.blue(), face.blue(), 0.65), 6) << qPrintable(seen.name());
+  QTest::keyClick(view, Qt::Key_Escape);
+  QTest::keyClick(view, Qt::Key_Escape);
+
+  // The cube's shell picked as side A: its copy moves away, the source stays three quarters clear.
+  const HxSkEntityId cube = view->mainModelId().openObject()->getEntities().front();
+  const HxSkGeometryDataId shell = cube.openObject()->getGeometryDataList().front();
+  const QPoint middle(int(toDevice(view, {1, 0, 1}).x), int(toDevice(view, {1, 0, 1}).y));
+  const QColor opaque = frame(view).pixelColor(middle), background = before.pixelColor(0, 0);
+  window->collideAction()->setChecked(true);
+  auto* tool = dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get());
+  ASSERT_NE(tool, nullptr);
+  HxSkSelectionSetPtr sideA(std::make_shared<HxSkSelectionSet>());
+  sideA->append(cube, {{cube}, {shell}, {}});
+  tool->merge(sideA);
+  QTest::keyClick(view, Qt::Key_Return);
+  ASSERT_EQ(tool->collideState(), 1);
+  tool->moveSideA({500, 0, 0});
+  ASSERT_NEAR(shell.openObject()->getTransparency(), 0.75, 1e-9);
+  const QColor source = frame(view).pixelColor(middle);
+  const auto distance = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+  };
+  EXPECT_LT(distance(source, background), 0.7 * distance(opaque, background))
+      << qPrintable(source.name()) << " between " << qPrintable(opaque.name()) << " and "
+      << qPrintable(background.name());
+  QTest::keyClick(view, Qt::Key_Escape);
+}
+
+// A selection frame dragged over the cube lets the cube show through it: inside the frame the
+// cube's face stays nearer its own colour than the frame's blue.
+TEST_F(ViewWidgetCommandsTest, TheSelectionFrameShowsTheCubeThroughIt)
+{
+  HxSkUIBaseView* view = openAndShow(cubeFile(QStringLiteral("box"), 2, "0.2 0.4 0.8"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  view->getActiveSkViewPtr()->setRenderMode(HxSkGsView::kFlatShaded);
+  const HxGePoint3d centre = toDevice(view, {1, 0, 1});
+  const QPoint inside(int(centre.x), int(centre.y));
+  const QColor face = frame(view).pixelColor(inside);
+  const HxGePoint3d corner(2, 2, 0);
+  mouse(view, QEvent::MouseButtonPress, corner, Qt::LeftButton);
+  mouse(view, QEvent::MouseButtonRelease, corner, Qt::NoButton);
+  mouse(view, QEvent::MouseMove, centre + HxGeVector3d(20, 20, 0), Qt::NoButton);
+  ASSERT_FALSE(view->draggersModelId().openObject()->findEntity(HxString(L"$SELECTION_ENTITY")).isNull());
+  const QColor seen = frame(view).pixelColor(inside), blue(0, 0, 255);
+  const auto distance = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+  };
+  EXPECT_LE(distance(seen, face), 0.5 * distance(blue, face))
+      << qPrintable(seen.name()) << " over " << qPrintable(face.name());
+  QTest::keyClick(view, Qt::Key_Escape);
+}
+
 TEST_F(ViewWidgetCommandsTest, CollisionResultsTakeThePlaceOfTheNodePageInThePalette)
 {
   ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);

@@ -51,6 +51,18 @@ std::size_t leadingItem(const ProductGeometry& product)
   return 0;
 }
 
+// Whether every surface of the product is as clear as its leading one. Only then is the
+// entity made clear through its material: an opaque geometry cannot undo its entity's
+// material, so the clear surfaces of a mixed product carry their own transparency.
+bool equallyClear(const ProductGeometry& product, const std::vector<std::optional<SurfaceColor>>& colors,
+                  double leading)
+{
+  for (std::size_t i = 0; i < product.items.size(); ++i)
+    if (!product.items[i].mesh.isEmpty() && std::fabs((colors[i] ? colors[i]->transparency : 0.0) - leading) > 1e-9)
+      return false;
+  return true;
+}
+
 } // namespace
 
 HxSkMaterialId SceneWriter::materialFor(const SurfaceColor& color)
@@ -90,7 +102,8 @@ void SceneWriter::add(const ProductGeometry& product, std::map<std::uint64_t, Hx
   const std::vector<std::optional<SurfaceColor>> colors = itemColors(product, m_defaultColor);
   const std::optional<SurfaceColor>& first = colors[leadingItem(product)];
   entity->setColor(colorDef(first ? first->packed() : m_defaultColor));
-  const double entityTransparency = first ? first->transparency : 0.0;
+  const double leading = first ? first->transparency : 0.0;
+  const double entityTransparency = equallyClear(product, colors, leading) ? leading : 0.0;
   if (entityTransparency > 0.0)
     entity->setMaterial(materialFor(*first));
   for (std::size_t i = 0; i < product.items.size(); ++i) {

@@ -465,6 +465,7 @@ TEST_F(IfcImport, StylesColourTheirItemsAndMaterials)
 {
   // Item #50 has a transparent style of its own; item #55 takes the colour of the proxy's
   // material through the material's representation; the proxy is the first item's colour.
+  // Only #50 is clear: the opaque #55 keeps the proxy without a clear material.
   const std::string path = proxyFile(
       "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n"
       "#52=IFCSTYLEDITEM(#50,(#53),$);\n#53=IFCSURFACESTYLE('glass',.BOTH.,(#54));\n"
@@ -490,12 +491,13 @@ TEST_F(IfcImport, StylesColourTheirItemsAndMaterials)
     ASSERT_FALSE(db.isNull());
     const auto entity = db.openObject()->getModels().front().openObject()->getEntities().front().openObject();
     EXPECT_EQ(entity->getColor(), HxSkColorDef(255, 128, 0));
-    ASSERT_FALSE(entity->getMaterial().isNull());
-    EXPECT_NEAR(entity->getMaterial().openObject()->getOpacity(), 0.6, 1e-9);
+    EXPECT_TRUE(entity->getMaterial().isNull());
     const auto geometries = entity->getGeometryDataList();
     ASSERT_EQ(geometries.size(), 2u);
     EXPECT_EQ(geometries[0].openObject()->getColor().getType(), HxSkColorDef::kDefault); // the entity's
+    EXPECT_NEAR(geometries[0].openObject()->getTransparency(), 0.4, 1e-9);
     EXPECT_EQ(geometries[1].openObject()->getColor(), HxSkColorDef(0, 0, 255));
+    EXPECT_EQ(geometries[1].openObject()->getTransparency(), 0.0);
   }
   std::filesystem::remove(path);
 }

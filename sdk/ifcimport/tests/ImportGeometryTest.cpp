@@ -297,6 +297,8 @@ TEST_F(ImportGeometry, FaceColoursGlassAndSpacesAreDrawnAsStyled)
       "#64=IFCSTYLEDITEM(#61,(#903),$);\n"
       "#65=IFCWINDOW('1kTvXnbbzCWw8lcMd1dR4y',$,'window',$,$,#20,#66,$,$,$,$,$,$);\n"
       "#66=IFCPRODUCTDEFINITIONSHAPE($,$,(#67));\n#67=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#60,#61));\n"
+      "#68=IFCWINDOW('1kTvXnbbzCWw8lcMd1dR4x',$,'glazed first',$,$,#20,#69,$,$,$,$,$,$);\n"
+      "#69=IFCPRODUCTDEFINITIONSHAPE($,$,(#74));\n#74=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#61,#60));\n"
       "#70=IFCSPACE('1kTvXnbbzCWw8lcMd1dR4z',$,'room',$,$,#20,#71,$,$,$,$);\n"
       "#71=IFCPRODUCTDEFINITIONSHAPE($,$,(#72));\n#72=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#73));\n#73="
       "IFCEXTRUDEDAREASOLID(#62,#10,#12,1.);\n");
@@ -318,6 +320,17 @@ TEST_F(ImportGeometry, FaceColoursGlassAndSpacesAreDrawnAsStyled)
     EXPECT_EQ(window->getColor(), HxSkColorDef(0, 0, 255));
     EXPECT_TRUE(window->getMaterial().isNull()); // the frame is opaque
     EXPECT_NEAR(parts[1].openObject()->getTransparency(), 0.6, 1e-9);
+
+    // Glass first: an opaque frame could not undo a clear entity's material, so the glass
+    // alone is clear.
+    const auto glazed = entityNamed(db, "glazed first");
+    ASSERT_FALSE(glazed.isNull());
+    const auto glazedParts = glazed->getGeometryDataList();
+    ASSERT_EQ(glazedParts.size(), 2u);
+    EXPECT_TRUE(glazed->getMaterial().isNull());
+    EXPECT_NEAR(glazedParts[0].openObject()->getTransparency(), 0.6, 1e-9);
+    EXPECT_EQ(glazedParts[1].openObject()->getTransparency(), 0.0);
+    EXPECT_EQ(glazedParts[1].openObject()->getColor(), HxSkColorDef(0, 0, 255));
 
     const auto room = entityNamed(db, "room");
     ASSERT_FALSE(room.isNull());

@@ -19,6 +19,14 @@ bool isEntityShown(const ContainerRecord& model, Handle entity, const EntityReco
          && std::find(model.sessionHidden.begin(), model.sessionHidden.end(), entity) == model.sessionHidden.end();
 }
 
+bool isOnShownLayer(const SceneStore& store, Handle layer)
+{
+  if (layer == kNullHandle)
+    return true;
+  const LayerRecord* record = store.layers.find(layer);
+  return !record || (record->visible && !record->totallyInvisible);
+}
+
 CutTest::CutTest(const ViewRecord& view)
 {
   for (const std::array<Vec3, 3>& p : view.cuttingPlanes)
@@ -60,7 +68,8 @@ void visitEntity(const SceneStore& store, Handle handle, const EntityRecord& ent
       return;
     const HxGeMatrix3d combined = transform ? *transform * placement : placement;
     for (Handle e : block->entities)
-      if (const EntityRecord* inner = store.entities.find(e); inner && inner->visible)
+      if (const EntityRecord* inner = store.entities.find(e);
+          inner && inner->visible && isOnShownLayer(store, inner->layer))
         visitEntity(store, e, *inner, &combined, depth + 1, cut, path, visit);
   };
   if (entity.kind == 1)
@@ -77,7 +86,7 @@ void visitEntity(const SceneStore& store, Handle handle, const EntityRecord& ent
     for (Handle g : list)
     {
       const GeometryRecord* geometry = store.geometries.find(g);
-      if (!geometry || geometry->hidden())
+      if (!geometry || geometry->hidden() || !isOnShownLayer(store, geometry->appearance->layer))
         continue;
       path.geometries.push_back(g);
       if (geometry->type == GeometryType::SubInsert)
@@ -109,7 +118,8 @@ void forEachShownGeometryPath(const SceneStore& store, const ViewRecord& view, H
     for (Handle e : container->entities)
     {
       const EntityRecord* entity = store.entities.find(e);
-      if (!entity || entity->autoRegen || !isEntityShown(*container, e, *entity))
+      if (!entity || entity->autoRegen || !isEntityShown(*container, e, *entity)
+          || !isOnShownLayer(store, entity->layer))
         continue;
       visitEntity(store, e, *entity, nullptr, 0, container->sectionable && cut.cuts() ? &cut : nullptr, path, visit);
     }

@@ -11,6 +11,9 @@ namespace lumiste {
 bool isTemporaryContainer(const ContainerRecord& model);
 // Whether the entity of a model is shown: its own visibility, and not hidden for the session.
 bool isEntityShown(const ContainerRecord& model, Handle entity, const EntityRecord& record);
+// Whether what lies on the layer is shown: a layer that is off or totally invisible hides it,
+// as on screen; no layer hides nothing.
+bool isOnShownLayer(const SceneStore& store, Handle layer);
 
 // The view's cutting planes as a point test: a point is kept when it lies on or above every
 // plane.

@@ -153,6 +153,37 @@ TEST_F(ViewCameraSelect, IsolateAndHideLeaveThePickAndExtentsUntilUnisolate)
   }
 }
 
+// The near square on a layer, or its shell on one: switched off or totally invisible, the
+// square is neither picked nor framed, as it is not drawn; switched on, it is again.
+TEST_F(ViewCameraSelect, WhatLiesOnALayerSwitchedOffIsNeitherPickedNorFramed)
+{
+  const HxSkLayerId layer = db.openObject(HxSk::kForWrite)->createLayer(hx("near"));
+  const HxSkGeometryDataId shell = nearSquare.openObject()->getGeometryDataList().front();
+  struct Case
+  {
+    const char* name;
+    bool geometryOnLayer;
+    std::function<void(HxSkLayer&, bool)> hide;
+  };
+  const Case cases[] = {
+      {"entity, off", false, [](HxSkLayer& l, bool hidden) { l.setVisible(!hidden); }},
+      {"entity, totally invisible", false, [](HxSkLayer& l, bool hidden) { l.setTotallyInvisible(hidden); }},
+      {"geometry, off", true, [](HxSkLayer& l, bool hidden) { l.setVisible(!hidden); }},
+  };
+  const HxGePoint3d overlap = toDevice({-0.75, 0, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nearSquare.openObject(HxSk::kForWrite)->setLayer(c.geometryOnLayer ? HxSkLayerId() : layer);
+    shell.openObject(HxSk::kForWrite)->setLayer(c.geometryOnLayer ? layer : HxSkLayerId());
+    c.hide(*layer.openObject(HxSk::kForWrite), true);
+    EXPECT_EQ(names(pick({{overlap.x, overlap.y}}, HxSkSelectionOptions::kPoint)), std::vector<std::string>{"far"});
+    EXPECT_DOUBLE_EQ(view->getWorldExtents().minPoint().x, -1.0) << "the far square's edge";
+    c.hide(*layer.openObject(HxSk::kForWrite), false);
+    EXPECT_EQ(names(pick({{overlap.x, overlap.y}}, HxSkSelectionOptions::kPoint)), std::vector<std::string>{"near"});
+    EXPECT_DOUBLE_EQ(view->getWorldExtents().minPoint().x, -1.5);
+  }
+}
+
 TEST_F(ViewCameraSelect, ExtendedViewFramesZoomsRollsAndAnimates)
 {
   HxSkExtendedView extended(viewId);

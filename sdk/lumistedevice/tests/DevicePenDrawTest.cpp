@@ -221,9 +221,11 @@ TEST_P(DevicePenDrawTest, FilledPolygonsCirclesArcsAndEllipsesFillWhatTheirOutli
       }
       for (const auto& p : c.outside)
         EXPECT_LT(red(p), 40) << p[0] << ", " << p[1];
+      // The outline is as see-through as the polygon.
       int outline = 0;
       for (unsigned x = 0; x < kSize; ++x)
-        outline += litInColumn(x);
+        for (unsigned y = 0; y < kSize; ++y)
+          outline += pixel(x, y)[0] > 128 * (1.0 - c.transparency) ? 1 : 0;
       EXPECT_GT(outline, 40) << "the outline shows";
       model.openObject(HxSk::kForWrite)->removeEntity(entity);
     }

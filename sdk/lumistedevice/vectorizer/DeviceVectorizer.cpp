@@ -8,7 +8,9 @@
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkSubEntityData.h"
 
 #include "kit/HxThreads.h"
 
@@ -44,6 +46,17 @@ bool placesNoBlock(const HxSkEntityId& entity)
     if (geometry.getType() == HxSkGeometryData::kSubInsert || geometry.getType() == HxSkGeometryData::kSubEntity)
       return false;
   return true;
+}
+
+void mixLayers(std::uint64_t& digest, const std::vector<HxSkGeometryDataId>& geometries)
+{
+  for (const HxSkGeometryDataId& id : geometries) {
+    const HxSkLayerId layer = id.openObject()->getLayer();
+    if (!layer.isNull())
+      digest = mixed(mixed(digest, layer.getHandle()), layer.getChangeSerial());
+    if (id.getType() == HxSkGeometryData::kSubEntity)
+      mixLayers(digest, id.openAsSubEntity()->getGeometryDataList());
+  }
 }
 
 // Below this many entities the threads would cost more than they save.
@@ -112,11 +125,22 @@ void DeviceVectorizer::update()
   std::uint64_t styleChanges = 0;
   for (const HxSkVisualStyleId& style : device->getDatabase().openObject()->getVisualStyles())
     styleChanges += style.getChangeSerial();
+  // A layer switched or restyled, or a material edited, gives the entities that read it a new
+  // look: of the cached blocks, all.
+  std::uint64_t layerChanges = 0;
+  HxSkSmartPtr<HxSkDatabase> database = device->getDatabase().openObject();
+  for (const HxSkLayerId& layer : database->getLayers())
+    layerChanges = mixed(mixed(layerChanges ? layerChanges : kDigestBasis, layer.getHandle()), layer.getChangeSerial());
+  for (const HxSkMaterialId& material : database->getMaterials())
+    layerChanges =
+        mixed(mixed(layerChanges ? layerChanges : kDigestBasis, material.getHandle()), material.getChangeSerial());
+  m_layerShown.clear();
   // An edited visual style gives every cached block a new look too.
-  if (styleChanges != m_blockStyleChanges) {
+  if (styleChanges != m_blockStyleChanges || layerChanges != m_layerChanges) {
     m_blocks.clear();
     m_blockStyleChanges = styleChanges;
   }
+  m_layerChanges = layerChanges;
   std::map<std::uint64_t, DisplayView> kept;
   for (const HxSkGsViewId& view : device->getViews()) {
     updateView(view, blocksCache, styleChanges);
@@ -126,6 +150,38 @@ void DeviceVectorizer::update()
   // Blocks no entity placed this time are let go.
   for (auto it = m_blocks.begin(); it != m_blocks.end();)
     it = it->second.display.use_count() > 1 ? std::next(it) : m_blocks.erase(it);
+}
+
+bool DeviceVectorizer::onShownLayer(const HxSkEntity& entity)
+{
+  const HxSkLayerId layer = entity.getLayer();
+  if (layer.isNull())
+    return true;
+  const auto known = m_layerShown.find(layer.getHandle());
+  if (known != m_layerShown.end())
+    return known->second;
+  return m_layerShown[layer.getHandle()] = layerShows(layer);
+}
+
+std::uint64_t DeviceVectorizer::layersRead(const HxSkEntity& entity) const
+{
+  if (!m_layerChanges)
+    return 0;
+  std::uint64_t digest = kDigestBasis;
+  const HxSkLayerId layer = entity.getLayer();
+  if (!layer.isNull()) {
+    digest = mixed(mixed(digest, layer.getHandle()), layer.getChangeSerial());
+    const HxSkMaterialId material = layer.openObject()->getMaterial();
+    digest = mixed(mixed(digest, material.getHandle()), material.getChangeSerial());
+  }
+  const HxSkMaterialId material = entity.getMaterial();
+  digest = mixed(mixed(digest, material.getHandle()), material.getChangeSerial());
+  for (const HxSkEntity::Part part :
+       {HxSkEntity::kFaces, HxSkEntity::kEdges, HxSkEntity::kPolylines, HxSkEntity::kVertices, HxSkEntity::kTexts})
+    if (const HxSkLayerId partLayer = entity.getLayer(part); !partLayer.isNull())
+      digest = mixed(mixed(digest, partLayer.getHandle()), partLayer.getChangeSerial());
+  mixLayers(digest, entity.getGeometryDataList());
+  return digest;
 }
 
 VectorizeContext DeviceVectorizer::contextOf(const HxSkGsView& view) const
@@ -186,6 +242,8 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
   display.pen = context.pen.digest();
   display.visualStyle = context.visualStyle.getHandle();
   display.visualStyleChanges = styleChanges;
+  const bool relayered = display.layerChanges != m_layerChanges;
+  display.layerChanges = m_layerChanges;
   display.entities.clear();
   display.lights.clear();
   display.cuttingPlanes.clear();
@@ -201,25 +259,32 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
     HxSkSmartPtr<HxSkModel> model = modelId.openObject();
     for (const HxSkEntityId& entity : model->getEntities()) {
       HxSkSmartPtr<HxSkEntity> opened = entity.openObject();
-      if (!opened->getVisibility() || model->isHiddenForSession(entity) || !onShownLayer(*opened, &*view))
+      if (!opened->getVisibility() || model->isHiddenForSession(entity) || !onShownLayer(*opened) ||
+          (!opened->getLayer().isNull() && view->isLayerHidden(opened->getLayer())))
         continue;
       if (entity.getType() == kHxSkLight) {
         display.lights.push_back({entity.getHandle(), vectorizeLight(entity, context)});
         continue;
       }
       std::shared_ptr<DisplayEntity>& cached = previous[entity.getHandle()];
-      const bool edited = !cached || cached->changeSerial != entity.getChangeSerial();
+      // The layers it reads are walked only when it or one of the database's layers changed.
+      const bool changed = !cached || cached->changeSerial != entity.getChangeSerial();
+      const std::uint64_t layers = changed || relayered ? layersRead(*opened) : cached->layersRead;
+      // A block's entities may lie on a layer that changed too.
+      const bool edited = changed || cached->layersRead != layers || (relayered && !cached->placements.empty());
       // What the entity places is walked once, and only where it can matter.
       const std::uint64_t contents = edited || !cached->placements.empty() ? placedContents(entity) : 0;
       if (edited && placesNoBlock(entity)) {
         cached = std::make_shared<DisplayEntity>();
         cached->source = entity;
         cached->placedContents = contents;
+        cached->layersRead = layers;
         deferred.push_back({entity, cached.get()});
       } else if (edited || (!cached->placements.empty() && cached->placedContents != contents)) {
         cached = std::make_shared<DisplayEntity>(vectorizeEntity(entity, context));
         cached->source = entity;
         cached->placedContents = contents;
+        cached->layersRead = layers;
         ++m_vectorizations;
       }
       cached->sectionable = model->getSectionable() && opened->getSectionable();

@@ -2,6 +2,8 @@
 
 #include "vectorizer/EntityVectorizer.h"
 
+class HxSkEntity;
+
 #include <map>
 #include <tuple>
 #include <vector>
@@ -52,6 +54,11 @@ private:
   VectorizeContext contextOf(const HxSkGsView& view) const;
   // styleChanges: the sum of the database's visual styles' change serials.
   void updateView(const HxSkGsViewId& view, bool blocksCache, std::uint64_t styleChanges);
+  // Whether the entity's own layer lets it show, asked once per layer and update.
+  bool onShownLayer(const HxSkEntity& entity);
+  // A digest of the layers and materials the entity's look reads, as of this update; 0 in a
+  // database without either.
+  std::uint64_t layersRead(const HxSkEntity& entity) const;
   // Vectorizes the entities that place no block, on as many threads as there are cores.
   // What the first of them to fail raised passes on, once those that failed left the display.
   void vectorizeDeferred(const std::vector<DeferredEntity>& deferred, const VectorizeContext& context,
@@ -68,6 +75,10 @@ private:
   // The visual styles' change serials the cached blocks were drawn with.
   std::uint64_t m_blockStyleChanges = 0;
   std::map<std::uint64_t, std::uint64_t> m_contents;
+  // The database's layers and materials as of this update: a digest of their changes, and
+  // which layers asked so far show what lies on them.
+  std::uint64_t m_layerChanges = 0;
+  std::map<std::uint64_t, bool> m_layerShown;
   std::uint64_t m_vectorizations = 0;
   std::uint64_t m_blockVectorizations = 0;
   std::uint64_t m_refills = 0;

@@ -90,6 +90,8 @@ struct DisplayEntity
   std::vector<DisplayPlacement> placements;
   // What the placed blocks held when it was vectorized.
   std::uint64_t placedContents = 0;
+  // The layers its look read when it was vectorized (a digest of their changes).
+  std::uint64_t layersRead = 0;
   // Its batches' arrays went into the renderer's metafile and were let go: they hold no
   // vertices until the entity is vectorized into the display again.
   bool released = false;
@@ -114,6 +116,8 @@ struct DisplayView
   // The view's visual style and the changes of every visual style, as last drawn.
   std::uint64_t visualStyle = 0;
   std::uint64_t visualStyleChanges = 0;
+  // The database's layers as last drawn (a digest of their changes).
+  std::uint64_t layerChanges = 0;
   std::vector<std::shared_ptr<DisplayEntity>> entities;
   // The visible light entities of the view's models, in drawing order.
   std::vector<DisplayLight> lights;

@@ -615,17 +615,38 @@ void place(const HxSkBlockId& block, const HxGeMatrix3d& transform, const HxSkEn
   out.placements.push_back({std::move(display), transform});
 }
 
+// The part of an entity's geometry a geometry's lines are: a curve's own, a text's
+// decorations, or the edges of faces.
+GeometryPart linesPart(int type)
+{
+  switch (type) {
+  case HxSkGeometryData::kPolyline:
+  case HxSkGeometryData::kPolygon:
+  case HxSkGeometryData::kNurbs:
+  case HxSkGeometryData::kCircle:
+  case HxSkGeometryData::kInfiniteLine:
+  case HxSkGeometryData::kRasterImage: return GeometryPart::kPolylines;
+  case HxSkGeometryData::kText: return GeometryPart::kTexts;
+  default: return GeometryPart::kEdges;
+  }
+}
+
 void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, const VectorizeContext& context,
                        DisplayEntity& out)
 {
   HxSkSmartPtr<HxSkGeometryData> geometry = id.openObject();
-  if (!geometry->isVisible())
+  if (!geometry->isVisible() || !layerShows(geometry->getLayer()))
     return;
+  const std::size_t firstBatch = out.batches.size();
+  // A transparency of its own covers its entity's, in every part.
+  std::optional<EntityAppearance> ownLook;
+  if (geometry->getTransparency() > 0.0)
+    ownLook = geometryAppearance(*geometry, context.appearance);
+  const EntityAppearance& appearance = ownLook ? *ownLook : context.appearance;
   const HxSkColorDef own = geometry->getColor();
   const std::uint32_t faceColor =
       resolve(own.getType() == HxSkColorDef::kDefault ? entity.getColor() : own, entity, context);
   const std::uint32_t color = visibleOn(faceColor, context.background);
-  const std::size_t firstBatch = out.batches.size();
   switch (id.getType()) {
   case HxSkGeometryData::kShell: {
     HxSkSmartPtr<HxSkShellData> shell = id.openAsShell();
@@ -741,16 +762,27 @@ void vectorizeGeometry(const HxSkGeometryDataId& id, const HxSkEntity& entity, c
     ellipse(*arc, arc->getStart(), arc->getEnd(), color, out);
     break;
   }
-  case HxSkGeometryData::kSubEntity:
+  case HxSkGeometryData::kSubEntity: {
+    // Its geometries give their own look and take the sub-entity's transparency.
+    VectorizeContext inner = context;
+    inner.appearance = appearance;
     for (const HxSkGeometryDataId& child : id.openAsSubEntity()->getGeometryDataList())
-      vectorizeGeometry(child, entity, context, out);
+      vectorizeGeometry(child, entity, inner, out);
     return;
-  case HxSkGeometryData::kSubInsert: place(id.openAsInsert()->getBlock(), HxGeMatrix3d(), entity, context, out); return;
+  }
+  case HxSkGeometryData::kSubInsert:
+    // The placed block keeps its own pens; it takes the sub-insert's transparency.
+    place(id.openAsInsert()->getBlock(), HxGeMatrix3d(), entity, context, out);
+    applyAppearance(out.batches, firstBatch, appearance, linesPart(id.getType()), shaded(context.renderMode),
+                    context.look.mono);
+    return;
   default: break; // grids and the rest are drawn by the tools that own them
   }
   extrudeCurve(extrusionOf(id), id.getType() == HxSkGeometryData::kPolyline, shaded(context.renderMode), out.batches,
                firstBatch);
   applyPen(penOf(*geometry, entity, context.pen), context.pen, out.batches, firstBatch);
+  applyAppearance(out.batches, firstBatch, appearance, linesPart(id.getType()), shaded(context.renderMode),
+                  context.look.mono);
 }
 
 // A display is kept until its entity changes: the room its arrays grew into is given back.
@@ -845,6 +877,7 @@ DisplayEntity vectorizeEntity(const HxSkEntityId& entityId, const VectorizeConte
   VectorizeContext context = viewContext;
   const HxSkVisualStyleId own = entity->getVisualStyle();
   context.look = styleLook(own.isNull() ? viewContext.visualStyle : own, *entity, viewContext);
+  context.appearance = entityAppearance(*entity, viewContext.device);
   for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList())
     vectorizeGeometry(geometry, *entity, context, out);
   if (entityId.getType() == kHxSkInsert) {

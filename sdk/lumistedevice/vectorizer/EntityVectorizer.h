@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vectorizer/DisplayList.h"
+#include "vectorizer/EntityAppearance.h"
 #include "vectorizer/EntityPen.h"
 
 #include "lumiste/HxSkObjectIds.h"
@@ -37,6 +38,8 @@ struct VectorizeContext
   StyleLook look;
   // The view's lineweights, and inside a placed block the insert's pen.
   PenSettings pen;
+  // Filled per entity from its transparency, its material and its layer's.
+  EntityAppearance appearance;
   // The display of a block an entity places, in the context of the placing entity; without
   // it, each placement vectorizes its block.
   std::function<std::shared_ptr<const DisplayEntity>(const HxSkBlockId&, const VectorizeContext&)> block;
