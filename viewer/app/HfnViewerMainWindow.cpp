@@ -308,6 +308,11 @@ void HfnViewerMainWindow::startLoad(const QString& path)
   if (m_earlyLoad && m_earlyLoad->filePath() == path)
     early = std::move(m_earlyLoad);
   const ImportFormat format = ImportFormat::forFile(path);
+  // A format this build cannot read is turned away before its dialog asks for settings.
+  if (!format.opensHere()) {
+    reportError(QStringLiteral("%1\n\"%2\" was not opened.").arg(format.notSupportedText(), path));
+    return;
+  }
   HxSkBaseImportParams* params = getImportParameters(path, true, true);
   if (!params)
     return;
