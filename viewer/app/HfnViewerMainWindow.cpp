@@ -43,6 +43,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QTimer>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -397,6 +398,16 @@ void HfnViewerMainWindow::showLoadProgress(const QString& path)
   m_loadProgress->setText(tr("Loading %1...").arg(QFileInfo(path).fileName()));
   m_loadProgress->setRange(0, 0);
   connect(m_loadProgress, &QDialog::rejected, this, &HfnViewerMainWindow::cancelLoad);
+  // The bar stays busy until the importer says how far it has come.
+  auto* poll = new QTimer(m_loadProgress);
+  connect(poll, &QTimer::timeout, m_loadProgress, [this] {
+    const int percent = m_loadTask ? m_loadTask->timer().importProgress() : -1;
+    if (percent < 0 || !m_loadProgress)
+      return;
+    m_loadProgress->setRange(0, 100);
+    m_loadProgress->setValue(percent);
+  });
+  poll->start(kLoadProgressPollMs);
   m_loadProgress->showAfter(kLoadProgressDelayMs);
 }
 

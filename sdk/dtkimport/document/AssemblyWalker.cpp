@@ -141,10 +141,28 @@ const AssemblyWalker::PartCut& AssemblyWalker::cutOf(const TDF_Label& part)
 
 HxSkEntityId AssemblyWalker::drawPart(const TDF_Label& part, const std::string& name, const Inherited& placed)
 {
-  ++m_parts;
   const PartCut& cut = cutOf(part);
   const ShapeMesh mesh = collectMesh(XCAFDoc_ShapeTool::GetShape(part), placed.placement, cut.colors, cut.tessellation);
-  return m_writer.add(name, mesh, placed.style);
+  const HxSkEntityId entity = m_writer.add(name, mesh, placed.style);
+  ++m_parts;
+  if (m_partDone)
+    m_partDone(m_parts, m_totalParts);
+  return entity;
+}
+
+std::size_t AssemblyWalker::placedParts(const TDF_Label& shape) const
+{
+  if (!XCAFDoc_ShapeTool::IsAssembly(shape))
+    return 1;
+  std::size_t count = 0;
+  TDF_LabelSequence components;
+  XCAFDoc_ShapeTool::GetComponents(shape, components, false);
+  for (const TDF_Label& child : components) {
+    TDF_Label referred;
+    if (XCAFDoc_ShapeTool::GetReferredShape(child, referred))
+      count += placedParts(referred);
+  }
+  return count;
 }
 
 void AssemblyWalker::describe(HxSkPXMTreeNode& node, const TDF_Label& shape, const TDF_Label& component,
@@ -213,8 +231,9 @@ void AssemblyWalker::visit(const TDF_Label& shape, const TDF_Label& component, c
     node->linkEntity(entity);
 }
 
-void AssemblyWalker::walk(const HxSkPXMTreeNodePtr& root)
+void AssemblyWalker::walk(const HxSkPXMTreeNodePtr& root, const PartDone& partDone)
 {
+  m_partDone = partDone;
   TDF_LabelSequence layers;
   m_layers->GetLayerLabels(layers);
   for (const TDF_Label& label : layers) {
@@ -228,6 +247,8 @@ void AssemblyWalker::walk(const HxSkPXMTreeNodePtr& root)
   }
   TDF_LabelSequence roots;
   m_shapes->GetFreeShapes(roots);
+  for (const TDF_Label& label : roots)
+    m_totalParts += placedParts(label);
   for (const TDF_Label& label : roots)
     visit(label, TDF_Label(), Inherited{}, root);
 }

@@ -11,6 +11,7 @@
 #include <XCAFDoc_ShapeTool.hxx>
 #include <gp_Trsf.hxx>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,8 +27,11 @@ class AssemblyWalker
 public:
   AssemblyWalker(const CadDocument& cad, CadSceneWriter& writer, double facetResolution, bool collectProperties);
 
+  // Told after each placed part is drawn: how many are drawn and how many there are.
+  using PartDone = std::function<void(std::size_t done, std::size_t total)>;
+
   // Defines the document's layers in the scene, then walks the free shapes. root may be null.
-  void walk(const HxSkPXMTreeNodePtr& root);
+  void walk(const HxSkPXMTreeNodePtr& root, const PartDone& partDone = nullptr);
   std::size_t parts() const { return m_parts; }
 
 private:
@@ -37,6 +41,7 @@ private:
     PartStyle style;
   };
 
+  std::size_t placedParts(const TDF_Label& shape) const;
   void visit(const TDF_Label& shape, const TDF_Label& component, const Inherited& above,
              const HxSkPXMTreeNodePtr& parent);
   HxSkEntityId drawPart(const TDF_Label& part, const std::string& name, const Inherited& placed);
@@ -63,6 +68,8 @@ private:
   Handle(XCAFDoc_LayerTool) m_layers;
   std::map<std::string, PartCut> m_cuts; // by part label entry
   std::size_t m_parts = 0;
+  std::size_t m_totalParts = 0;
+  PartDone m_partDone;
 };
 
 } // namespace dtkimport

@@ -5,10 +5,12 @@
 #include "io/OcctText.h"
 
 #include "lumiste/HxSkError.h"
+#include "lumiste/HxSkImportProgress.h"
 #include "lumiste/HxSkPXMTreeNode.h"
 
 #include <Standard_Failure.hxx>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -45,9 +47,18 @@ std::string formatText(const CadDocument& cad)
 
 CadImportReport CadImporter::run(const std::string& path, HxSkDatabase& database, HxSkFilerTimeProfiling* timing)
 {
+  // Reading takes about as long as meshing and writing the parts; the tree is quick.
+  constexpr int kRead = 45, kDrawn = 95;
+  HxSkImportProgress* progress = dynamic_cast<HxSkImportProgress*>(timing);
+  const auto reportProgress = [progress](int percent) {
+    if (progress)
+      progress->setImportProgress(percent);
+  };
+  reportProgress(0);
   CadImportReport report;
   auto start = Clock::now();
   const CadDocument cad = readCadDocument(path);
+  reportProgress(kRead);
   report.unitName = cad.unitName;
   // A few of the reader's own words on what it skipped, then how many more there were.
   constexpr std::size_t kListed = 10;
@@ -70,7 +81,9 @@ CadImportReport CadImporter::run(const std::string& path, HxSkDatabase& database
                           m_params.getBrepFacetRes());
     AssemblyWalker walker(cad, writer, m_params.getBrepFacetRes(), m_params.getNeedCollectPropertiesInPXM());
     try {
-      walker.walk(root);
+      walker.walk(root, [&](std::size_t done, std::size_t total) {
+        reportProgress(kRead + int((kDrawn - kRead) * double(done) / double(std::max<std::size_t>(total, 1))));
+      });
     } catch (const Standard_Failure& failure) {
       throw HxSkError(eHxSkImportFailed,
                       toHxString(std::string(formatName(cad.format)) +
@@ -92,6 +105,7 @@ CadImportReport CadImporter::run(const std::string& path, HxSkDatabase& database
     database.addPXMTreeStorage(toHxString(file), HxRxModelTree::create(root));
     report.pxmMs = msSince(start);
   }
+  reportProgress(100);
   if (timing) {
     timing->setLoadingTime(report.loadingMs);
     timing->setTessellationTime(report.tessellationMs);

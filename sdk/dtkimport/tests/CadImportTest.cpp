@@ -3,6 +3,7 @@
 // copies of them.
 #include "CadImportFixture.h"
 
+#include "lumiste/HxSkImportProgress.h"
 #include "lumiste/HxSkPXMTreeStorage.h"
 
 #include <cmath>
@@ -265,6 +266,37 @@ TEST_F(CadImport, ARecordThatCannotBeParsedIsSkippedAndNamed)
   ASSERT_NE(at, std::string::npos) << warnings;
   EXPECT_NEAR(std::stod(warnings.substr(at + 5)), double(line), 1.0) << warnings;
   EXPECT_EQ(entities(db).size(), 2u);
+}
+
+// A timing object that listens hears how far the import has come, part by part.
+TEST_F(CadImport, ProgressRisesPartByPartToAHundred)
+{
+  struct Listener : HxSkFilerTimeProfiling, HxSkImportProgress
+  {
+    std::int64_t getLoadingTime() const override { return 0; }
+    std::int64_t getImportTime() const override { return 0; }
+    std::int64_t getTessellationTime() const override { return 0; }
+    std::int64_t getPXMCreationTime() const override { return 0; }
+    std::int64_t getComposingEntitiesTime() const override { return 0; }
+    void setLoadingTime(std::int64_t) override {}
+    void setImportTime(std::int64_t) override {}
+    void setTessellationTime(std::int64_t) override {}
+    void setPXMCreationTime(std::int64_t) override {}
+    void setComposingEntitiesTime(std::int64_t) override {}
+    void setImportProgress(int percent) override { heard.push_back(percent); }
+    std::vector<int> heard;
+  } listener;
+  HxSkMCADImportParams params;
+  HxSkResult result = eHxSkImportFailed;
+  HxSkDatabaseId db = hxSkGetFactory().importFile(dtkimport::toHxString(sampleFile("pythonocc-demos/as1-oc-214.stp")),
+                                                  &params, &listener, &result);
+  ASSERT_FALSE(db.isNull());
+  ASSERT_FALSE(listener.heard.empty());
+  EXPECT_EQ(listener.heard.front(), 0);
+  EXPECT_EQ(listener.heard.back(), 100);
+  EXPECT_TRUE(std::is_sorted(listener.heard.begin(), listener.heard.end()));
+  // One report after the read, one per placed part (18), one at the end.
+  EXPECT_EQ(listener.heard.size(), 1u + 1u + 18u + 1u);
 }
 
 } // namespace
