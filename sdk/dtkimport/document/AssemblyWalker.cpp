@@ -3,6 +3,8 @@
 #include "io/OcctText.h"
 
 #include <Quantity_ColorRGBA.hxx>
+#include <Standard_ErrorHandler.hxx>
+#include <Standard_Failure.hxx>
 #include <TColStd_HSequenceOfExtendedString.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDF_Tool.hxx>
@@ -141,9 +143,16 @@ const AssemblyWalker::PartCut& AssemblyWalker::cutOf(const TDF_Label& part)
 
 HxSkEntityId AssemblyWalker::drawPart(const TDF_Label& part, const std::string& name, const Inherited& placed)
 {
-  const PartCut& cut = cutOf(part);
-  const ShapeMesh mesh = collectMesh(XCAFDoc_ShapeTool::GetShape(part), placed.placement, cut.colors, cut.tessellation);
-  const HxSkEntityId entity = m_writer.add(name, mesh, placed.style);
+  HxSkEntityId entity;
+  try {
+    OCC_CATCH_SIGNALS
+    const PartCut& cut = cutOf(part);
+    const ShapeMesh mesh =
+        collectMesh(XCAFDoc_ShapeTool::GetShape(part), placed.placement, cut.colors, cut.tessellation);
+    entity = m_writer.add(name, mesh, placed.style);
+  } catch (const Standard_Failure& failure) {
+    m_failedParts.push_back(name + ": " + failure.GetMessageString());
+  }
   ++m_parts;
   if (m_partDone)
     m_partDone(m_parts, m_totalParts);

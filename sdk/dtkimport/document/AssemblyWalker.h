@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dtkimport {
 
@@ -33,6 +34,8 @@ public:
   // Defines the document's layers in the scene, then walks the free shapes. root may be null.
   void walk(const HxSkPXMTreeNodePtr& root, const PartDone& partDone = nullptr);
   std::size_t parts() const { return m_parts; }
+  // The parts Open CASCADE failed on, with its words; they are left out.
+  const std::vector<std::string>& failedParts() const { return m_failedParts; }
 
 private:
   struct Inherited
@@ -69,6 +72,7 @@ private:
   std::map<std::string, PartCut> m_cuts; // by part label entry
   std::size_t m_parts = 0;
   std::size_t m_totalParts = 0;
+  std::vector<std::string> m_failedParts;
   PartDone m_partDone;
 };
 

@@ -14,6 +14,7 @@
 #include <Message_Printer.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <StepData_StepModel.hxx>
+#include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_SequenceOfAsciiString.hxx>
 #include <TDF_LabelSequence.hxx>
@@ -25,24 +26,9 @@
 
 #include <cctype>
 #include <map>
-#include <mutex>
 
 namespace dtkimport {
 namespace {
-
-std::mutex& readerLock()
-{
-  static std::mutex lock;
-  return lock;
-}
-
-// The readers report every step of their transfers on the standard output; only their
-// failures are of interest, and the import collects those itself.
-void quietMessages()
-{
-  for (Message_SequenceOfPrinters::Iterator it(Message::DefaultMessenger()->Printers()); it.More(); it.Next())
-    it.Value()->SetTraceLevel(Message_Fail);
-}
 
 [[noreturn]] void fail(HxSkResult code, CadFormat format, const std::string& text)
 {
@@ -150,13 +136,12 @@ CadDocument readCadDocument(const std::string& path)
   CadDocument cad;
   cad.format = formatOf(path);
   checkComplete(path, cad.format);
-  std::lock_guard<std::mutex> lock(readerLock());
-  quietMessages();
   cad.document = newDocument();
   const Handle(ReadProblems) problems = new ReadProblems;
   const Handle(Message_Messenger) messenger = Message::DefaultMessenger();
   messenger->AddPrinter(problems);
   try {
+    OCC_CATCH_SIGNALS
     if (cad.format == CadFormat::Step)
       readStep(path, cad);
     else

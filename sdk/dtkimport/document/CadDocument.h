@@ -27,8 +27,8 @@ struct CadDocument
   std::vector<std::string> problems;
 };
 
-// Reads the file; HxSkError when it cannot be read or holds no shape. Open CASCADE's
-// readers share their settings process-wide, so reads run one at a time.
+// Reads the file; HxSkError when it cannot be read or holds no shape. The caller holds an
+// OcctSession.
 CadDocument readCadDocument(const std::string& path);
 
 } // namespace dtkimport

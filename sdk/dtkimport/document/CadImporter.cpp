@@ -2,6 +2,7 @@
 
 #include "document/AssemblyWalker.h"
 #include "document/CadDocument.h"
+#include "io/OcctSession.h"
 #include "io/OcctText.h"
 
 #include "lumiste/HxSkError.h"
@@ -57,6 +58,7 @@ CadImportReport CadImporter::run(const std::string& path, HxSkDatabase& database
   reportProgress(0);
   CadImportReport report;
   auto start = Clock::now();
+  const OcctSession session;
   const CadDocument cad = readCadDocument(path);
   reportProgress(kRead);
   report.unitName = cad.unitName;
@@ -91,6 +93,8 @@ CadImportReport CadImporter::run(const std::string& path, HxSkDatabase& database
     }
     report.scene = writer.counts();
     report.parts = walker.parts();
+    for (const std::string& failed : walker.failedParts())
+      report.warnings.push_back(std::string(formatName(cad.format)) + ": the part " + failed + " is left out");
   }
   report.tessellationMs = msSince(start);
   if (report.scene.entities == 0)

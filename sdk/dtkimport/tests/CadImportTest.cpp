@@ -299,4 +299,47 @@ TEST_F(CadImport, ProgressRisesPartByPartToAHundred)
   EXPECT_EQ(listener.heard.size(), 1u + 1u + 18u + 1u);
 }
 
+// Files damaged inside (characters changed, lines dropped or repeated, as a bad copy or a
+// careless edit leaves them) import what can be read or give an error; never a crash.
+TEST_F(CadImport, FilesDamagedInsideImportOrFailCleanly)
+{
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](std::size_t bound) {
+    seed = seed * 1664525u + 1013904223u;
+    return std::size_t(seed >> 8) % bound;
+  };
+  const char kReplacements[] = "0123456789.,;()#'$*-E+ ";
+  int imported = 0, refused = 0;
+  for (const std::string& source : {kAssembly, kTrimmed}) {
+    const std::string whole = readText(source);
+    for (int round = 0; round < 40; ++round) {
+      std::string text = whole;
+      for (int change = 0; change < 1 + round % 4; ++change) {
+        const std::size_t at = next(text.size());
+        const std::size_t lineStart = text.rfind('\n', at) + 1;
+        const std::size_t lineEnd = text.find('\n', at);
+        switch (round % 3) {
+        case 0: text[at] = kReplacements[next(sizeof kReplacements - 1)]; break;
+        case 1: text.erase(lineStart, lineEnd - lineStart + 1); break;
+        default: text.insert(lineStart, text.substr(lineStart, lineEnd - lineStart + 1)); break;
+        }
+      }
+      SCOPED_TRACE(source + " round " + std::to_string(round));
+      HxSkMCADImportParams params;
+      HxSkResult result = eHxSkOk;
+      HxSkDatabaseId db = import(writeTemp(text, source.substr(source.rfind('.'))), params, result);
+      if (db.isNull()) {
+        ++refused;
+        EXPECT_FALSE(hxSkSucceeded(result));
+      } else {
+        ++imported;
+        EXPECT_TRUE(hxSkSucceeded(result));
+        hxSkGetFactory().removeDatabase(db);
+      }
+    }
+  }
+  EXPECT_GT(imported, 0);
+  EXPECT_GT(refused, 0);
+}
+
 } // namespace
