@@ -36,12 +36,23 @@ PropertyInfo fileProperty(const std::string& name, const std::string& value, flo
   return p;
 }
 
+// "STEP AP214 (AUTOMOTIVE_DESIGN)": the application protocol of the schema the file names.
 std::string formatText(const CadDocument& cad)
 {
   std::string text = formatName(cad.format);
-  if (!cad.schema.empty())
-    text += " (" + cad.schema + ")";
-  return text;
+  const std::string schema = cad.schema.substr(0, cad.schema.find_first_of(" {"));
+  if (schema.empty())
+    return text;
+  static const std::pair<const char*, const char*> protocols[] = {
+      {"CONFIG_CONTROL_DESIGN", "AP203"},
+      {"AUTOMOTIVE_DESIGN", "AP214"},
+      {"AP203_CONFIGURATION_CONTROLLED_3D_DESIGN", "AP203"},
+      {"AP242_MANAGED_MODEL_BASED_3D_ENGINEERING", "AP242"},
+  };
+  for (const auto& [prefix, protocol] : protocols)
+    if (schema.rfind(prefix, 0) == 0)
+      text += std::string(" ") + protocol;
+  return text + " (" + schema + ")";
 }
 
 } // namespace

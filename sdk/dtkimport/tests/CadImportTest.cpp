@@ -96,7 +96,7 @@ TEST_F(CadImport, TheAssemblyTreeBecomesTheSourceModelTree)
     EXPECT_EQ(root->kind(), HxRxModelTreeBaseNode::kDatabase);
     EXPECT_EQ(narrow(root->caption()), "assembly.step");
     EXPECT_EQ(textProperty(root, "Units"), "millimetre");
-    EXPECT_EQ(textProperty(root, "Format").rfind("STEP (AUTOMOTIVE_DESIGN", 0), 0u) << textProperty(root, "Format");
+    EXPECT_EQ(textProperty(root, "Format"), "STEP AP214 (AUTOMOTIVE_DESIGN)");
     EXPECT_EQ(std::static_pointer_cast<HxSkPXMTreeNode>(root)->linkedModel(), db.openObject()->getModels().front());
     ASSERT_EQ(root->childNodes().size(), 1u);
     const HxRxModelTreeBaseNodePtr assembly = root->childNodes().front();
