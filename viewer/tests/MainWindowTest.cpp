@@ -589,6 +589,7 @@ TEST_F(MainWindowTest, CutFilesOpenWithAMessageOfWhatIsMissing)
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace {
@@ -846,6 +847,23 @@ TEST_F(MainWindowTest, OpensStepAndIgesAndACutCopyLosesNothing)
   EXPECT_EQ(databaseCount(), 2u);
   EXPECT_EQ(window->fileTabs()->tabText(0), "assembly.step");
   EXPECT_EQ(window->fileTabs()->tabText(1), "trimmed.igs");
+}
+
+// The progress dialog of a STEP load turns from busy to the share the importer has done.
+TEST_F(MainWindowTest, AStepLoadShowsHowFarItHasCome)
+{
+  ViewerSettings().setValue("settings/import_params/dtk/flag", 4);
+  window->openFile(QStringLiteral(HFN_SOURCE_DIR "/tests/samples/opencascade/linkrods.step"));
+  ASSERT_NE(window->loadProgress(), nullptr);
+  EXPECT_EQ(window->loadProgress()->progressBar()->maximum(), 0) << "busy until the importer says more";
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] { return !window->loadProgress() || window->loadProgress()->progressBar()->maximum() == 100; }, 20000));
+  ASSERT_NE(window->loadProgress(), nullptr) << "the load ended before its progress was read";
+  const int shown = window->loadProgress()->progressBar()->value();
+  EXPECT_GE(shown, 0);
+  EXPECT_LE(shown, 100);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 60000));
+  EXPECT_EQ(tabCount(), 1);
 }
 
 } // namespace
