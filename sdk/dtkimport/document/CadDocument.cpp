@@ -25,6 +25,7 @@
 #include <HeaderSection_FileSchema.hxx>
 
 #include <cctype>
+#include <fstream>
 #include <map>
 
 namespace dtkimport {
@@ -75,7 +76,14 @@ void readStep(const std::string& path, CadDocument& cad)
   reader.SetNameMode(true);
   reader.SetLayerMode(true);
   reader.SetPropsMode(false);
-  if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
+  // Read as a stream past a byte-order mark, which the STEP parser takes for a record.
+  std::ifstream in(path, std::ios::binary);
+  char mark[3] = {};
+  if (!in.read(mark, 3) || std::string(mark, 3) != "\xEF\xBB\xBF") {
+    in.clear();
+    in.seekg(0);
+  }
+  if (reader.ChangeReader().ReadStream(path.c_str(), in) != IFSelect_RetDone)
     fail(eHxSkDamagedFile, CadFormat::Step, "Open CASCADE could not read the file's records");
   cad.schema = schemaOf(reader.ChangeReader().StepModel());
   TColStd_SequenceOfAsciiString lengths, angles, solidAngles;

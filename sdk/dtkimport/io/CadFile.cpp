@@ -53,11 +53,22 @@ std::string shortened(std::string text)
   return "\"" + text + "\"";
 }
 
+// The first line that holds anything, past a byte-order mark.
+std::string firstLine(std::ifstream& in)
+{
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("\xEF\xBB\xBF", 0) == 0)
+      line.erase(0, 3);
+    if (line.find_first_not_of(" \t\r") != std::string::npos)
+      return line;
+  }
+  return std::string();
+}
+
 void checkStep(std::ifstream& in)
 {
-  std::string first;
-  std::getline(in, first);
-  if (first.find("ISO-10303-21;") == std::string::npos)
+  if (firstLine(in).find("ISO-10303-21;") == std::string::npos)
     fail(eHxSkBadFileFormat, CadFormat::Step, "the file does not begin with ISO-10303-21;, it is no STEP file");
   in.seekg(0);
   const LastLine last = lastLine(in);

@@ -245,8 +245,11 @@ TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
     EXPECT_EQ(code, c.code) << error;
   }
   EXPECT_EQ(hxSkGetFactory().getDatabases().size(), 0u);
-  // The whole files still import after the failures.
+  // The whole files still import after the failures, also behind a byte-order mark and
+  // blank lines, with Windows line ends.
   EXPECT_EQ(entities(import(kAssembly)).size(), 2u);
+  EXPECT_EQ(entities(import(writeTemp("\xEF\xBB\xBF\n\n" + replaced(step, "\n", "\r\n"), ".step"))).size(), 2u);
+  EXPECT_EQ(entities(import(writeTemp(replaced(iges, "\n", "\r\n"), ".igs"))).size(), 1u);
 }
 
 // A record the reader cannot parse is skipped: the rest opens, and the warnings name its line.
