@@ -2,6 +2,7 @@
 // Open CASCADE's own read of the same file (read and transfer into an XCAF document) and that
 // read with the meshing at the same resolution. Run one benchmark per process
 // (--benchmark_filter) for its peak memory, which the "peak_MiB" counter gives.
+#include "document/CadDocument.h"
 #include "document/CadImporter.h"
 #include "geometry/ShapeMesh.h"
 #include "io/OcctText.h"
@@ -79,7 +80,7 @@ void occtRead(const std::string& path, bool mesh)
       dtkimport::meshShape(shape, dtkimport::tessellationFor(shape, 1.0));
     }
   }
-  XCAFApp_Application::GetApplication()->Close(document);
+  dtkimport::closeXcafDocument(document);
 }
 
 void BM_OpenCascadeRead(benchmark::State& state)

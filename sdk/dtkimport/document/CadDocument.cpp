@@ -18,7 +18,10 @@
 #include <Standard_Failure.hxx>
 #include <TColStd_SequenceOfAsciiString.hxx>
 #include <TDF_LabelSequence.hxx>
+#include <TDF_AttributeIterator.hxx>
+#include <TDF_ChildIterator.hxx>
 #include <XCAFApp_Application.hxx>
+#include <XCAFDoc_GraphNode.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 #include <Interface_HArray1OfHAsciiString.hxx>
@@ -134,9 +137,25 @@ CadDocument::CadDocument(CadDocument&& other) noexcept
 
 CadDocument::~CadDocument()
 {
+  closeXcafDocument(document);
+}
+
+void closeXcafDocument(const Handle(TDocStd_Document) & document)
+{
   // The application keeps every document it made until it is closed.
-  if (!document.IsNull() && document->IsOpened())
-    XCAFApp_Application::GetApplication()->Close(document);
+  if (document.IsNull() || !document->IsOpened())
+    return;
+  for (TDF_ChildIterator label(document->Main().Root(), true); label.More(); label.Next())
+    for (TDF_AttributeIterator attribute(label.Value()); attribute.More(); attribute.Next()) {
+      const Handle(XCAFDoc_GraphNode) node = Handle(XCAFDoc_GraphNode)::DownCast(attribute.Value());
+      if (node.IsNull())
+        continue;
+      while (node->NbFathers() > 0)
+        node->UnSetFather(1);
+      while (node->NbChildren() > 0)
+        node->UnSetChild(1);
+    }
+  XCAFApp_Application::GetApplication()->Close(document);
 }
 
 CadDocument readCadDocument(const std::string& path)

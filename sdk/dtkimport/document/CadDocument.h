@@ -27,6 +27,10 @@ struct CadDocument
   std::vector<std::string> problems;
 };
 
+// Closes an XCAF document so that it leaves nothing behind: layer links are pairs of graph
+// nodes holding each other, which closing alone would keep, so they are cut first.
+void closeXcafDocument(const Handle(TDocStd_Document) & document);
+
 // Reads the file; HxSkError when it cannot be read or holds no shape. The caller holds an
 // OcctSession.
 CadDocument readCadDocument(const std::string& path);

@@ -1,6 +1,7 @@
 // Open CASCADE's public STEP and IGES samples imported through the module, beside Open
 // CASCADE's own read of each: the same placed parts, extents and surface colours.
 #include "CadImportFixture.h"
+#include "document/CadDocument.h"
 
 #include <BRepBndLib.hxx>
 #include <IGESData_IGESModel.hxx>
@@ -81,7 +82,7 @@ OcctView occtRead(const std::string& path)
     else if (styledFaces < faces)
       view.uncolored = true;
   }
-  XCAFApp_Application::GetApplication()->Close(document);
+  dtkimport::closeXcafDocument(document);
   return view;
 }
 
