@@ -5,27 +5,25 @@
 
 #include "lumiste/HxSkError.h"
 
+#include <HeaderSection_FileSchema.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESCAFControl_Reader.hxx>
 #include <IGESData_IGESModel.hxx>
-#include <Interface_Static.hxx>
+#include <Interface_HArray1OfHAsciiString.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
-#include <Message_Printer.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <StepData_StepModel.hxx>
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_SequenceOfAsciiString.hxx>
-#include <TDF_LabelSequence.hxx>
 #include <TDF_AttributeIterator.hxx>
 #include <TDF_ChildIterator.hxx>
+#include <TDF_LabelSequence.hxx>
 #include <XCAFApp_Application.hxx>
-#include <XCAFDoc_GraphNode.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_GraphNode.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
-#include <Interface_HArray1OfHAsciiString.hxx>
-#include <HeaderSection_FileSchema.hxx>
 
 #include <cctype>
 #include <fstream>
