@@ -368,4 +368,33 @@ TEST_F(CadImport, FilesDamagedInsideImportOrFailCleanly)
   EXPECT_GT(refused, 0);
 }
 
+// A part without a colour of its own on a coloured layer is drawn by layer; one with neither
+// is light grey; a hidden layer stays hidden.
+TEST_F(CadImport, PartsWithoutAColourTakeTheirLayers)
+{
+  HxSkDatabaseId db = hxSkGetFactory().createDatabase();
+  {
+    const auto database = db.openObject(HxSk::kForWrite);
+    dtkimport::CadSceneWriter writer(*database, "m", false, 1.0);
+    writer.defineLayer("Red layer", {dtkimport::MeshColor{0x0000FF, 0.0}, true});
+    writer.defineLayer("Hidden", {std::nullopt, false});
+    dtkimport::ShapeMesh mesh;
+    mesh.groups.push_back({std::nullopt, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {3, 0, 1, 2}});
+    writer.add("on red", mesh, {std::nullopt, "Red layer"});
+    writer.add("hidden", mesh, {std::nullopt, "Hidden"});
+    writer.add("bare", mesh, {std::nullopt, ""});
+  }
+  const auto scene = entities(db);
+  EXPECT_EQ(named(scene, "on red").color, HxSkColorDef::byLayer());
+  EXPECT_EQ(named(scene, "hidden").color,
+            HxSkColorDef(HxSkRGBColor::fromPacked(dtkimport::CadSceneWriter::kDefaultColor)));
+  EXPECT_EQ(named(scene, "bare").color,
+            HxSkColorDef(HxSkRGBColor::fromPacked(dtkimport::CadSceneWriter::kDefaultColor)));
+  const auto red = db.openObject()->findLayer(L"Red layer").openObject();
+  EXPECT_EQ(red->getColor(), rgb(255, 0, 0));
+  EXPECT_TRUE(red->isVisible());
+  EXPECT_FALSE(db.openObject()->findLayer(L"Hidden").openObject()->isVisible());
+  hxSkGetFactory().removeDatabase(db);
+}
+
 } // namespace
