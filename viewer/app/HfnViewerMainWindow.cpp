@@ -46,6 +46,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QTimer>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -318,6 +319,11 @@ void HfnViewerMainWindow::startLoad(const QString& path)
   if (m_earlyLoad && m_earlyLoad->filePath() == path)
     early = std::move(m_earlyLoad);
   const ImportFormat format = ImportFormat::forFile(path);
+  // A format this build cannot read is turned away before its dialog asks for settings.
+  if (!format.opensHere()) {
+    reportError(QStringLiteral("%1\n\"%2\" was not opened.").arg(format.notSupportedText(), path));
+    return;
+  }
   // An early import only starts for a file that passed the check, and may outlive the file.
   if (const QString problem = early ? QString() : SourceFileCheck::problemWith(path, format); !problem.isEmpty())
     throw HxSkViewerError(eHxSkCantOpenFile, problem);
@@ -405,6 +411,16 @@ void HfnViewerMainWindow::showLoadProgress(const QString& path)
   m_loadProgress->setText(tr("Loading %1...").arg(QFileInfo(path).fileName()));
   m_loadProgress->setRange(0, 0);
   connect(m_loadProgress, &QDialog::rejected, this, &HfnViewerMainWindow::cancelLoad);
+  // The bar stays busy until the importer says how far it has come.
+  auto* poll = new QTimer(m_loadProgress);
+  connect(poll, &QTimer::timeout, m_loadProgress, [this] {
+    const int percent = m_loadTask ? m_loadTask->timer().importProgress() : -1;
+    if (percent < 0 || !m_loadProgress)
+      return;
+    m_loadProgress->setRange(0, 100);
+    m_loadProgress->setValue(percent);
+  });
+  poll->start(kLoadProgressPollMs);
   m_loadProgress->showAfter(kLoadProgressDelayMs);
 }
 

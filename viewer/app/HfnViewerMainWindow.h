@@ -85,6 +85,8 @@ public:
 
   // A load that runs longer than this shows its progress dialog.
   static constexpr int kLoadProgressDelayMs = 400;
+  // How often the shown progress dialog reads how far the import has come.
+  static constexpr int kLoadProgressPollMs = 100;
 
 signals:
   void createDialogSg(HxSkFilerFeedbackForChooseObject* feedback);

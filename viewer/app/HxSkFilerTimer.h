@@ -1,14 +1,22 @@
 #pragma once
 
 #include "lumiste/HxSkFilerTimeProfiling.h"
+#include "lumiste/HxSkImportProgress.h"
 
 #include <QElapsedTimer>
 
-// The load stopwatch: importers report the times of their steps through it, and it
-// measures the whole load itself.
-class HxSkFilerTimer : public HxSkFilerTimeProfiling
+#include <atomic>
+
+// The load stopwatch: importers report the times of their steps through it, and how far they
+// have come, and it measures the whole load itself.
+class HxSkFilerTimer : public HxSkFilerTimeProfiling, public HxSkImportProgress
 {
 public:
+  // Set on the loading thread, read by the window's progress dialog.
+  void setImportProgress(int percent) override { m_progress.value.store(percent, std::memory_order_relaxed); }
+  // 0 to 100; -1 while the import has said nothing.
+  int importProgress() const { return m_progress.value.load(std::memory_order_relaxed); }
+
   void start() { m_clock.start(); }
   // Milliseconds since start().
   std::int64_t elapsed() const { return m_clock.isValid() ? m_clock.elapsed() : 0; }
@@ -46,6 +54,20 @@ private:
     return seconds;
   }
 
+  // A stopwatch is copied when a load takes over an earlier one's outcome.
+  struct Progress
+  {
+    Progress() = default;
+    Progress(const Progress& other) : value(other.value.load()) {}
+    Progress& operator=(const Progress& other)
+    {
+      value.store(other.value.load());
+      return *this;
+    }
+    std::atomic<int> value{-1};
+  };
+
+  Progress m_progress;
   QElapsedTimer m_clock;
   QElapsedTimer m_total;
   QElapsedTimer m_misc;

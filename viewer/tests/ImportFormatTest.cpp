@@ -3,6 +3,8 @@
 #include "app/ViewerSettings.h"
 #include "params/import/ImportFormat.h"
 
+#include <QFileInfo>
+
 namespace {
 
 using ImportFormatTest = ViewerTest;
@@ -52,6 +54,46 @@ TEST_F(ImportFormatTest, DontShowMarkReadsTheFormatsBit)
   EXPECT_TRUE(ImportFormat::forFile("a.ifc").dontShowDialog());
   EXPECT_TRUE(ImportFormat::forFile("a.dwg").dontShowDialog());
   EXPECT_TRUE(ImportFormat::forFile("a.lsf").dontShowDialog());
+}
+
+// The open dialog's "All supported" filter lists exactly the formats that open; the closed
+// ones are turned away with their names.
+TEST_F(ImportFormatTest, OnlyFormatsThatOpenAreOffered)
+{
+  const QString filter = ImportFormat::openDialogFilter();
+  const QString all = filter.section(";;", 0, 0);
+  ASSERT_TRUE(all.startsWith("All supported files (")) << all.toStdString();
+  const QStringList offered = all.mid(all.indexOf('(') + 1).chopped(1).split(' ');
+  EXPECT_EQ(offered.size(), 12);
+  for (const QString& pattern : offered)
+    EXPECT_TRUE(ImportFormat::forFile("a" + pattern.mid(1)).opensHere()) << pattern.toStdString();
+  for (const char* kept : {"*.dxf", "*.step", "*.stp", "*.iges", "*.igs", "*.ifc", "*.ksf"})
+    EXPECT_TRUE(offered.contains(kept)) << kept;
+  struct Case
+  {
+    const char* file;
+    const char* text;
+  };
+  const Case closed[] = {
+      {"a.dwg", "Opening DWG files is not supported by this build."},
+      {"a.DGN", "Opening DGN files is not supported by this build."},
+      {"a.dwfx", "Opening DWFX files is not supported by this build."},
+      {"a.nwc", "Opening NWC files is not supported by this build."},
+      {"a.rfa", "Opening Revit files is not supported by this build."},
+      {"a.u3d", "Opening U3D files is not supported by this build."},
+      {"a.jt", "Opening JT files is not supported by this build."},
+      {"a.x_b", "Opening Parasolid files is not supported by this build."},
+      {"a.iam", "Opening Inventor files is not supported by this build."},
+      {"a.3dm", "Opening Rhino files is not supported by this build."},
+      {"a.sat", "Opening ACIS files is not supported by this build."},
+  };
+  for (const Case& c : closed) {
+    const ImportFormat f = ImportFormat::forFile(c.file);
+    EXPECT_FALSE(f.opensHere()) << c.file;
+    EXPECT_EQ(f.notSupportedText(), c.text);
+    EXPECT_FALSE(filter.contains(QString("*.") + QFileInfo(c.file).suffix().toLower())) << c.file;
+  }
+  EXPECT_TRUE(ImportFormat::forFile("notes.txt").opensHere()) << "the SDK answers for unknown types";
 }
 
 } // namespace

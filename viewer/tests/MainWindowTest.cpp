@@ -284,7 +284,7 @@ TEST_F(MainWindowTest, FailedLoadsReportTheSystemsMessagesAndOpenNothing)
   };
   const Case cases[] = {
       {"damaged.lsf", QByteArray("LSF\x01 this is not a scene stream", 31), "Error: Can't load the file"},
-      {"plan.dwg", QByteArray("AC1032 pretend drawing"),
+      {"plan.qqq", QByteArray("AC1032 pretend drawing"),
        "The import module or some of the modules which are need for the import module is missed."},
       // A damaged IFC file is reported as one that could not be read, not as a missing importer.
       {"noise.ifc", QByteArray("\x8f\x02\xd7\x11\x00\xfe\x5a\x93", 8), "Error: Can't load the file"},
@@ -301,7 +301,7 @@ TEST_F(MainWindowTest, FailedLoadsReportTheSystemsMessagesAndOpenNothing)
     EXPECT_TRUE(shown.first().contains(c.name)) << shown.first().toStdString();
   }
   // The missing importer's message ends with the system's own sentence.
-  EXPECT_TRUE(openAndWait({writeFile("again.dwg", "AC1032")}).first().endsWith(cases[1].expected));
+  EXPECT_TRUE(openAndWait({writeFile("again.qqq", "AC1032")}).first().endsWith(cases[1].expected));
   EXPECT_EQ(tabCount(), 0);
   EXPECT_EQ(databaseCount(), 0u);
 }
@@ -623,6 +623,7 @@ TEST_F(MainWindowTest, CutFilesOpenWithAMessageOfWhatIsMissing)
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace {
@@ -935,3 +936,99 @@ TEST_F(MainWindowTest, CollideToolSendsItsPairsToThePropertiesAreaAndEscapeClear
   window->collideAction()->setChecked(false);
   EXPECT_EQ(dynamic_cast<HxSkUICollideDragger*>(view->activeDragger().get()), nullptr);
 }
+
+namespace {
+
+const QString kAssemblyStep = QStringLiteral(HFN_SOURCE_DIR "/sdk/dtkimport/tests/data/assembly.step");
+const QString kTrimmedIges = QStringLiteral(HFN_SOURCE_DIR "/sdk/dtkimport/tests/data/trimmed.igs");
+
+// Closed formats say so before any dialog asks for their settings, and nothing opens.
+TEST_F(MainWindowTest, FormatsThatCannotBeReadSaySoBeforeAnyDialog)
+{
+  ViewerSettings().remove("settings/import_params/dwg/flag");
+  struct Case
+  {
+    const char* file;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"plan.dwg", "DWG"},           {"plan.dgn", "DGN"},       {"sheet.dwf", "DWF"},  {"site.nwd", "NWD"},
+      {"house.rvt", "Revit"},        {"part.prc", "PRC"},       {"part.jt", "JT"},     {"part.x_t", "Parasolid"},
+      {"part.SLDPRT", "SolidWorks"}, {"part.catpart", "CATIA"}, {"scan.rcp", "ReCap"},
+  };
+  for (const Case& c : cases) {
+    const QString path = writeFile(c.file, "not read");
+    const QStringList shown = openAndWait({path});
+    ASSERT_EQ(shown.size(), 1) << c.file << ": " << shown.join('|').toStdString();
+    EXPECT_EQ(shown.first(),
+              QString("Opening %1 files is not supported by this build.\n\"%2\" was not opened.").arg(c.name, path));
+  }
+  EXPECT_EQ(tabCount(), 0);
+  EXPECT_EQ(databaseCount(), 0u);
+}
+
+// STEP and IGES open through their importer with the dialog's settings and the source
+// tree; a cut copy says where it stops and leaves the files already open as they were.
+TEST_F(MainWindowTest, OpensStepAndIgesAndACutCopyLosesNothing)
+{
+  window = std::make_unique<HfnViewerMainWindow>(kPxmExplorerMode);
+  // "Import Brep as Brep" at a facet resolution of 2, shown and accepted.
+  ViewerSettings().setValue("settings/import_params/dtk/flag", 32);
+  ViewerSettings().setValue("settings/import_params/dtk/brepfacetres", 2.0);
+  QStringList shown = openAndWait({kAssemblyStep});
+  EXPECT_EQ(shown, QStringList{"Import parameters"});
+  ASSERT_EQ(tabCount(), 1);
+  HxSkDatabaseId db = window->viewer()->activeDatabase();
+  ASSERT_FALSE(db.isNull());
+  std::vector<std::wstring> names;
+  for (const HxSkEntityId& id : db.openObject()->getModels().front().openObject()->getEntities()) {
+    names.push_back(id.openObject()->getName().c_str());
+    for (const HxSkGeometryDataId& geometry : id.openObject()->getGeometryDataList())
+      EXPECT_DOUBLE_EQ(geometry.openAsBrep()->getFacetRes(), 2.0);
+  }
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"Red block", L"Blue pin"}));
+  auto* palette = window->findChild<HxSkUIPalettePanel*>();
+  ASSERT_NE(palette, nullptr);
+  ASSERT_NE(palette->explorer()->rootItem(), nullptr);
+  EXPECT_EQ(palette->explorer()->rootItem()->text(0), "assembly.step");
+  ASSERT_GE(palette->explorer()->rootItem()->childCount(), 1);
+  // The assembly's item counts the parts under it.
+  EXPECT_EQ(palette->explorer()->rootItem()->child(0)->text(0), "Bracket assembly (2)");
+
+  ViewerSettings().setValue("settings/import_params/dtk/flag", 4);
+  EXPECT_TRUE(openAndWait({kTrimmedIges}).isEmpty());
+  ASSERT_EQ(tabCount(), 2);
+  QFile whole(kAssemblyStep);
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+  const QByteArray bytes = whole.readAll();
+  const QString cut = writeFile("cut.step", bytes.left(bytes.size() / 2));
+  shown = openAndWait({cut});
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown.first().startsWith(QString("Error: Can't load the file \"%1\": STEP: the file is cut short: it "
+                                               "ends at line ")
+                                           .arg(cut)))
+      << shown.first().toStdString();
+  EXPECT_EQ(tabCount(), 2);
+  EXPECT_EQ(databaseCount(), 2u);
+  EXPECT_EQ(window->fileTabs()->tabText(0), "assembly.step");
+  EXPECT_EQ(window->fileTabs()->tabText(1), "trimmed.igs");
+}
+
+// The progress dialog of a STEP load turns from busy to the share the importer has done.
+TEST_F(MainWindowTest, AStepLoadShowsHowFarItHasCome)
+{
+  ViewerSettings().setValue("settings/import_params/dtk/flag", 4);
+  window->openFile(QStringLiteral(HFN_SOURCE_DIR "/tests/samples/opencascade/linkrods.step"));
+  ASSERT_NE(window->loadProgress(), nullptr);
+  EXPECT_EQ(window->loadProgress()->progressBar()->maximum(), 0) << "busy until the importer says more";
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] { return !window->loadProgress() || window->loadProgress()->progressBar()->maximum() == 100; }, 20000));
+  ASSERT_NE(window->loadProgress(), nullptr) << "the load ended before its progress was read";
+  const int shown = window->loadProgress()->progressBar()->value();
+  EXPECT_GE(shown, 0);
+  EXPECT_LE(shown, 100);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 60000));
+  EXPECT_EQ(tabCount(), 1);
+}
+
+} // namespace

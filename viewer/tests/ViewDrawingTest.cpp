@@ -279,6 +279,52 @@ TEST_F(ViewWidgetDrawingTest, AnObjShowsItsMaterialColours)
   EXPECT_GT(red + green, drawn.count / 10) << "the red and green faces' colours";
 }
 
+// How many drawn pixels show a hue: the channel picked is the strongest by far.
+int pixelsOf(const QImage& frame, const QRect& box, int channel)
+{
+  int count = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x) {
+      const QColor c = frame.pixelColor(x, y);
+      const int v[3] = {c.red(), c.green(), c.blue()};
+      count += v[channel] > 60 && v[(channel + 1) % 3] < v[channel] / 3 && v[(channel + 2) % 3] < v[channel] / 3;
+    }
+  return count;
+}
+
+// A STEP assembly through its importer: the red block and the blue pin both show their colours.
+TEST_F(ViewWidgetDrawingTest, AStepAssemblyShowsItsPartsColours)
+{
+  if (!openAndShow(QStringLiteral(HFN_SOURCE_DIR "/sdk/dtkimport/tests/data/assembly.step")))
+    GTEST_SKIP() << "no X display with OpenGL";
+  shade();
+  const Drawn drawn = drawnPixels();
+  ASSERT_GT(drawn.count, 0) << "the assembly is drawn";
+  EXPECT_TRUE(projectedExtents().adjusted(-2, -2, 2, 2).contains(drawn.box));
+  EXPECT_GT(pixelsOf(drawn.frame, drawn.box, 0), drawn.count / 10) << "the block's red";
+  EXPECT_GT(pixelsOf(drawn.frame, drawn.box, 2), drawn.count / 10) << "the pin's blue";
+}
+
+// An IGES trimmed surface: the plate shows its colour, and the view looks through its hole.
+TEST_F(ViewWidgetDrawingTest, AnIgesTrimmedSurfaceShowsItsColourAndItsHole)
+{
+  if (!openAndShow(QStringLiteral(HFN_SOURCE_DIR "/sdk/dtkimport/tests/data/trimmed.igs")))
+    GTEST_SKIP() << "no X display with OpenGL";
+  shade();
+  const Drawn drawn = drawnPixels();
+  ASSERT_GT(drawn.count, 0) << "the plate is drawn";
+  int orange = 0;
+  for (int y = drawn.box.top(); y <= drawn.box.bottom(); ++y)
+    for (int x = drawn.box.left(); x <= drawn.box.right(); ++x) {
+      const QColor c = drawn.frame.pixelColor(x, y);
+      orange += c.red() > 60 && c.green() > c.red() / 3 && c.green() < c.red() && c.blue() < c.red() / 4;
+    }
+  EXPECT_GT(orange, drawn.count / 2) << "the plate's orange";
+  // The plate's extents are centred on the hole.
+  const QPoint centre = projectedExtents().center();
+  EXPECT_EQ(drawn.frame.pixel(centre), drawn.frame.pixel(1, 1)) << "the hole shows the background";
+}
+
 TEST_F(ViewWidgetDrawingTest, APointCloudShows)
 {
   const QString path = dir.filePath("cloud.xyz");

@@ -49,7 +49,50 @@ QString groupFor(Family family, const QString& ext)
   }
 }
 
+// Extensions of the known families that this build reads: the built-in importers, the IFC,
+// STEP/IGES and DXF import modules, and revision storages.
+const char* const kReadable[] = {"LSF", "STL", "OBJ", "PTS", "XYZ", "IFC", "DXF", "KSF", "STEP", "STP", "IGES", "IGS"};
+
+// Formats users know by their system's name rather than by the extension.
+struct FormatName
+{
+  const char* extensions; // space separated
+  const char* name;
+};
+
+const FormatName kFormatNames[] = {
+    {"X_T X_B XMT_TXT", "Parasolid"},
+    {"SLDPRT SLDASM", "SolidWorks"},
+    {"IPT IAM", "Inventor"},
+    {"CATPART CATPRODUCT", "CATIA"},
+    {"PAR PSM", "Solid Edge"},
+    {"3DM", "Rhino"},
+    {"SAT SAB", "ACIS"},
+    {"RCS RCP", "ReCap"},
+    {"RVT RFA", "Revit"},
+    {"U3D", "U3D"},
+};
+
 } // namespace
+
+bool ImportFormat::opensHere() const
+{
+  if (!isKnown())
+    return true; // the SDK answers for files of no known type
+  for (const char* readable : kReadable)
+    if (extension == QLatin1String(readable))
+      return true;
+  return false;
+}
+
+QString ImportFormat::notSupportedText() const
+{
+  QString name = extension;
+  for (const FormatName& f : kFormatNames)
+    if (QString::fromLatin1(f.extensions).split(QLatin1Char(' ')).contains(extension))
+      name = QString::fromLatin1(f.name);
+  return QStringLiteral("Opening %1 files is not supported by this build.").arg(name);
+}
 
 ImportFormat ImportFormat::forFile(const QString& path)
 {
@@ -101,10 +144,8 @@ bool ImportFormat::dontShowDialog() const
 QString ImportFormat::openDialogFilter()
 {
   return QStringLiteral(
-    "All supported files (*.lsf *.stl *.obj *.pts *.xyz *.rcs *.rcp *.ifc *.dwg *.dxf *.dgn "
-    "*.rvt *.rfa *.nwd *.nwc *.nwf *.dwf *.dwfx *.prc *.u3d *.ksf *.step *.stp *.iges *.igs);;"
-    "Lumiste stream files (*.lsf);;STL meshes (*.stl);;OBJ meshes (*.obj);;"
-    "Point clouds (*.pts *.xyz *.rcs *.rcp);;IFC models (*.ifc);;"
-    "Drawings (*.dwg *.dxf *.dgn *.dwf *.dwfx);;BIM models (*.rvt *.rfa);;"
-    "NW files (*.nwd *.nwc *.nwf);;Revision storages (*.ksf);;All files (*)");
+      "All supported files (*.lsf *.stl *.obj *.pts *.xyz *.ifc *.dxf *.ksf *.step *.stp *.iges *.igs);;"
+      "Lumiste stream files (*.lsf);;STL meshes (*.stl);;OBJ meshes (*.obj);;"
+      "Point clouds (*.pts *.xyz);;IFC models (*.ifc);;Drawings (*.dxf);;"
+      "STEP and IGES models (*.step *.stp *.iges *.igs);;Revision storages (*.ksf);;All files (*)");
 }

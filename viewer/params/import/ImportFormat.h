@@ -21,11 +21,17 @@ struct ImportFormat
 
   bool isLsf() const { return family == Family::Lsf; }
   bool isKnown() const { return family != Family::Unknown; }
+  // Whether this build reads files of the format: false for the closed formats that only
+  // their makers' libraries read (DWG, DGN, DWF, NWD, RVT, PRC, JT, Parasolid, native CAD).
+  bool opensHere() const;
+  // The sentence that says so, naming the format ("Opening DWG files is not supported by
+  // this build.").
+  QString notSupportedText() const;
   // Formats whose parameter objects get the document area as device rectangle.
   bool takesDeviceRect() const;
   // Whether the stored mark says to skip the format's dialog.
   bool dontShowDialog() const;
 
-  // The filter list of the open dialog.
+  // The filter list of the open dialog: only formats that open.
   static QString openDialogFilter();
 };

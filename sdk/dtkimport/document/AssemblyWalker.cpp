@@ -1,0 +1,265 @@
+#include "document/AssemblyWalker.h"
+
+#include "io/OcctText.h"
+
+#include <Quantity_ColorRGBA.hxx>
+#include <Standard_ErrorHandler.hxx>
+#include <Standard_Failure.hxx>
+#include <TColStd_HSequenceOfExtendedString.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TDF_Tool.hxx>
+#include <TDataStd_Name.hxx>
+#include <TopExp_Explorer.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace dtkimport {
+namespace {
+
+std::string entryOf(const TDF_Label& label)
+{
+  TCollection_AsciiString entry;
+  TDF_Tool::Entry(label, entry);
+  return entry.ToCString();
+}
+
+std::uint8_t channel(double value)
+{
+  return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
+}
+
+// Colours as the file gives them (sRGB), packed as the scene keeps them.
+MeshColor meshColor(const Quantity_ColorRGBA& color)
+{
+  double r, g, b;
+  color.GetRGB().Values(r, g, b, Quantity_TOC_sRGB);
+  MeshColor c;
+  c.packed = std::uint32_t(channel(r)) | std::uint32_t(channel(g)) << 8 | std::uint32_t(channel(b)) << 16;
+  c.transparency = std::clamp(1.0 - double(color.Alpha()), 0.0, 1.0);
+  return c;
+}
+
+std::string hexColor(const MeshColor& c)
+{
+  char text[16];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", c.packed & 0xFF, c.packed >> 8 & 0xFF, c.packed >> 16 & 0xFF);
+  return text;
+}
+
+PropertyInfo property(const std::string& name, HxRxPropertyVariant value, float weight)
+{
+  PropertyInfo p;
+  p.name = toHxString(name);
+  p.localizedName = p.name;
+  p.sectionName = toHxString("General");
+  p.weight = weight;
+  p.value = std::move(value);
+  return p;
+}
+
+HxRxPropertyVariant text(const std::string& value)
+{
+  return HxRxPropertyVariant(toHxString(value));
+}
+
+// Component names that writers make up from label entries ("=>[0:1:1:2]") or leave as
+// numbers say nothing about the placement.
+bool meaningful(const std::string& name)
+{
+  return !name.empty() && name.rfind("=>", 0) != 0 && name.find_first_not_of("0123456789") != std::string::npos;
+}
+
+} // namespace
+
+AssemblyWalker::AssemblyWalker(const CadDocument& cad, CadSceneWriter& writer, double facetResolution,
+                               bool collectProperties)
+    : m_cad(cad),
+      m_writer(writer),
+      m_facetResolution(facetResolution),
+      m_collect(collectProperties),
+      m_shapes(XCAFDoc_DocumentTool::ShapeTool(cad.document->Main())),
+      m_colors(XCAFDoc_DocumentTool::ColorTool(cad.document->Main())),
+      m_layers(XCAFDoc_DocumentTool::LayerTool(cad.document->Main()))
+{}
+
+std::optional<MeshColor> AssemblyWalker::colorOf(const TDF_Label& label) const
+{
+  Quantity_ColorRGBA color;
+  for (const XCAFDoc_ColorType type : {XCAFDoc_ColorSurf, XCAFDoc_ColorGen, XCAFDoc_ColorCurv})
+    if (m_colors->GetColor(label, type, color))
+      return meshColor(color);
+  return std::nullopt;
+}
+
+std::string AssemblyWalker::layerOf(const TDF_Label& label) const
+{
+  const Handle(TColStd_HSequenceOfExtendedString) names = m_layers->GetLayers(label);
+  return names.IsNull() || names->IsEmpty() ? std::string() : utf8Of(names->First());
+}
+
+std::string AssemblyWalker::nameOf(const TDF_Label& label) const
+{
+  Handle(TDataStd_Name) name;
+  return label.FindAttribute(TDataStd_Name::GetID(), name) ? utf8Of(name->Get()) : std::string();
+}
+
+SubShapeColors AssemblyWalker::subShapeColors(const TDF_Label& part) const
+{
+  // Solids and shells first, then faces: the colour nearest the face wins.
+  std::vector<std::pair<TopoDS_Shape, MeshColor>> colored;
+  TDF_LabelSequence subShapes;
+  XCAFDoc_ShapeTool::GetSubShapes(part, subShapes);
+  for (const TDF_Label& sub : subShapes)
+    if (const std::optional<MeshColor> color = colorOf(sub))
+      colored.emplace_back(XCAFDoc_ShapeTool::GetShape(sub), *color);
+  std::stable_sort(colored.begin(), colored.end(),
+                   [](const auto& a, const auto& b) { return a.first.ShapeType() < b.first.ShapeType(); });
+  SubShapeColors colors;
+  for (const auto& [shape, color] : colored)
+    for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+      colors.UnBind(it.Current());
+      colors.Bind(it.Current(), color);
+    }
+  return colors;
+}
+
+const AssemblyWalker::PartCut& AssemblyWalker::cutOf(const TDF_Label& part)
+{
+  const std::string entry = entryOf(part);
+  const auto found = m_cuts.find(entry);
+  if (found != m_cuts.end())
+    return found->second;
+  const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(part);
+  PartCut cut;
+  cut.tessellation = tessellationFor(shape, m_facetResolution);
+  cut.colors = subShapeColors(part);
+  meshShape(shape, cut.tessellation);
+  return m_cuts.emplace(entry, std::move(cut)).first->second;
+}
+
+HxSkEntityId AssemblyWalker::drawPart(const TDF_Label& part, const std::string& name, const Inherited& placed)
+{
+  HxSkEntityId entity;
+  try {
+    OCC_CATCH_SIGNALS
+    const PartCut& cut = cutOf(part);
+    const ShapeMesh mesh =
+        collectMesh(XCAFDoc_ShapeTool::GetShape(part), placed.placement, cut.colors, cut.tessellation);
+    entity = m_writer.add(name, mesh, placed.style);
+  } catch (const Standard_Failure& failure) {
+    m_failedParts.push_back(name + ": " + failure.GetMessageString());
+  }
+  ++m_parts;
+  if (m_partDone)
+    m_partDone(m_parts, m_totalParts);
+  return entity;
+}
+
+std::size_t AssemblyWalker::placedParts(const TDF_Label& shape) const
+{
+  if (!XCAFDoc_ShapeTool::IsAssembly(shape))
+    return 1;
+  std::size_t count = 0;
+  TDF_LabelSequence components;
+  XCAFDoc_ShapeTool::GetComponents(shape, components, false);
+  for (const TDF_Label& child : components) {
+    TDF_Label referred;
+    if (XCAFDoc_ShapeTool::GetReferredShape(child, referred))
+      count += placedParts(referred);
+  }
+  return count;
+}
+
+void AssemblyWalker::describe(HxSkPXMTreeNode& node, const TDF_Label& shape, const TDF_Label& component,
+                              const Inherited& placed) const
+{
+  const bool assembly = XCAFDoc_ShapeTool::IsAssembly(shape);
+  node.addProperty(property("ClassName", text(assembly ? "Assembly" : "Part"), 0.0f));
+  if (!m_collect)
+    return;
+  if (const std::string name = nameOf(shape); !name.empty())
+    node.addProperty(property("Name", text(name), 1.0f));
+  if (!component.IsNull())
+    if (const std::string instance = nameOf(component); !instance.empty())
+      node.addProperty(property("Instance", text(instance), 2.0f));
+  if (placed.style.color)
+    node.addProperty(property("Color", text(hexColor(*placed.style.color)), 3.0f));
+  if (!placed.style.layer.empty())
+    node.addProperty(property("Layer", text(placed.style.layer), 4.0f));
+  const gp_XYZ at = placed.placement.TranslationPart();
+  char position[96];
+  std::snprintf(position, sizeof position, "%g, %g, %g", at.X(), at.Y(), at.Z());
+  node.addProperty(property("Position", text(position), 5.0f));
+}
+
+void AssemblyWalker::visit(const TDF_Label& shape, const TDF_Label& component, const Inherited& above,
+                           const HxSkPXMTreeNodePtr& parent)
+{
+  Inherited here = above;
+  if (!component.IsNull())
+    here.placement = above.placement * XCAFDoc_ShapeTool::GetLocation(component).Transformation();
+  // A placement's own colour and layer come before its part's, the part's before the
+  // assembly's around it.
+  for (const TDF_Label& label : {shape, component}) {
+    if (label.IsNull())
+      continue;
+    if (const std::optional<MeshColor> color = colorOf(label))
+      here.style.color = color;
+    if (const std::string layer = layerOf(label); !layer.empty())
+      here.style.layer = layer;
+  }
+  const bool assembly = XCAFDoc_ShapeTool::IsAssembly(shape);
+  std::string caption = nameOf(shape);
+  if (caption.empty() && !component.IsNull() && meaningful(nameOf(component)))
+    caption = nameOf(component);
+  if (caption.empty())
+    caption = assembly ? "Assembly" : "Part";
+
+  HxSkPXMTreeNodePtr node;
+  if (parent) {
+    node = HxSkPXMTreeNode::create(toHxString(caption), HxRxModelTreeBaseNode::kObject);
+    describe(*node, shape, component, here);
+    parent->addChild(node);
+  }
+  if (assembly) {
+    TDF_LabelSequence components;
+    XCAFDoc_ShapeTool::GetComponents(shape, components, false);
+    for (const TDF_Label& child : components) {
+      TDF_Label referred;
+      if (XCAFDoc_ShapeTool::GetReferredShape(child, referred))
+        visit(referred, child, here, node);
+    }
+    return;
+  }
+  const HxSkEntityId entity = drawPart(shape, caption, here);
+  if (node && !entity.isNull())
+    node->linkEntity(entity);
+}
+
+void AssemblyWalker::walk(const HxSkPXMTreeNodePtr& root, const PartDone& partDone)
+{
+  m_partDone = partDone;
+  TDF_LabelSequence layers;
+  m_layers->GetLayerLabels(layers);
+  for (const TDF_Label& label : layers) {
+    TCollection_ExtendedString name;
+    if (!m_layers->GetLayer(label, name))
+      continue;
+    LayerStyle style;
+    style.color = colorOf(label);
+    style.visible = m_layers->IsVisible(label);
+    m_writer.defineLayer(utf8Of(name), style);
+  }
+  TDF_LabelSequence roots;
+  m_shapes->GetFreeShapes(roots);
+  for (const TDF_Label& label : roots)
+    m_totalParts += placedParts(label);
+  for (const TDF_Label& label : roots)
+    visit(label, TDF_Label(), Inherited{}, root);
+}
+
+} // namespace dtkimport

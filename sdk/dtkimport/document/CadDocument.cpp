@@ -1,0 +1,190 @@
+#include "document/CadDocument.h"
+
+#include "io/OcctText.h"
+#include "io/ReadProblems.h"
+
+#include "lumiste/HxSkError.h"
+
+#include <HeaderSection_FileSchema.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <IGESCAFControl_Reader.hxx>
+#include <IGESData_IGESModel.hxx>
+#include <Interface_HArray1OfHAsciiString.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <STEPCAFControl_Reader.hxx>
+#include <StepData_StepModel.hxx>
+#include <Standard_ErrorHandler.hxx>
+#include <Standard_Failure.hxx>
+#include <TColStd_SequenceOfAsciiString.hxx>
+#include <TDF_AttributeIterator.hxx>
+#include <TDF_ChildIterator.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_GraphNode.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+
+#include <cctype>
+#include <fstream>
+#include <map>
+
+namespace dtkimport {
+namespace {
+
+[[noreturn]] void fail(HxSkResult code, CadFormat format, const std::string& text)
+{
+  throw HxSkError(code, toHxString(std::string(formatName(format)) + ": " + text));
+}
+
+// Millimetres per unit of the length units that STEP files name.
+double stepUnitMillimetres(std::string name)
+{
+  for (char& c : name)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  static const std::map<std::string, double> units = {
+      {"millimetre", 1.0}, {"millimeter", 1.0}, {"centimetre", 10.0},   {"centimeter", 10.0}, {"decimetre", 100.0},
+      {"metre", 1000.0},   {"meter", 1000.0},   {"kilometre", 1e6},     {"micrometre", 1e-3}, {"micron", 1e-3},
+      {"nanometre", 1e-6}, {"inch", 25.4},      {"foot", 304.8},        {"feet", 304.8},      {"yard", 914.4},
+      {"mile", 1609344.0}, {"mil", 0.0254},     {"microinch", 25.4e-6},
+  };
+  const auto found = units.find(name);
+  return found == units.end() ? 0.0 : found->second;
+}
+
+Handle(TDocStd_Document) newDocument()
+{
+  Handle(TDocStd_Document) document;
+  XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", document);
+  return document;
+}
+
+std::string schemaOf(const Handle(StepData_StepModel) & model)
+{
+  if (model.IsNull())
+    return std::string();
+  Handle(HeaderSection_FileSchema) schema =
+      Handle(HeaderSection_FileSchema)::DownCast(model->HeaderEntity(STANDARD_TYPE(HeaderSection_FileSchema)));
+  if (schema.IsNull() || schema->NbSchemaIdentifiers() < 1)
+    return std::string();
+  return schema->SchemaIdentifiersValue(1)->ToCString();
+}
+
+void readStep(const std::string& path, CadDocument& cad)
+{
+  STEPCAFControl_Reader reader;
+  reader.SetColorMode(true);
+  reader.SetNameMode(true);
+  reader.SetLayerMode(true);
+  reader.SetPropsMode(false);
+  // Read as a stream past a byte-order mark, which the STEP parser takes for a record.
+  std::ifstream in(path, std::ios::binary);
+  char mark[3] = {};
+  if (!in.read(mark, 3) || std::string(mark, 3) != "\xEF\xBB\xBF") {
+    in.clear();
+    in.seekg(0);
+  }
+  if (reader.ChangeReader().ReadStream(path.c_str(), in) != IFSelect_RetDone)
+    fail(eHxSkDamagedFile, CadFormat::Step, "Open CASCADE could not read the file's records");
+  cad.schema = schemaOf(reader.ChangeReader().StepModel());
+  TColStd_SequenceOfAsciiString lengths, angles, solidAngles;
+  reader.ChangeReader().FileUnits(lengths, angles, solidAngles);
+  cad.unitName = lengths.IsEmpty() ? std::string("millimetre") : std::string(lengths.First().ToCString());
+  cad.millimetres = stepUnitMillimetres(cad.unitName);
+  if (cad.millimetres <= 0.0) {
+    // A unit the list does not know is read as millimetres, which Open CASCADE converts to.
+    cad.unitName += " (read as millimetre)";
+    cad.millimetres = 1.0;
+  }
+  // The document's unit is the file's: the transfer then keeps the file's numbers.
+  XCAFDoc_DocumentTool::SetLengthUnit(cad.document, cad.millimetres, UnitsMethods_LengthUnit_Millimeter);
+  if (!reader.Transfer(cad.document))
+    fail(eHxSkDamagedFile, CadFormat::Step, "Open CASCADE could not make shapes of the file's records");
+}
+
+void readIges(const std::string& path, CadDocument& cad)
+{
+  IGESCAFControl_Reader reader;
+  reader.SetColorMode(true);
+  reader.SetNameMode(true);
+  reader.SetLayerMode(true);
+  if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
+    fail(eHxSkDamagedFile, CadFormat::Iges, "Open CASCADE could not read the file's entities");
+  const Handle(IGESData_IGESModel) model = reader.IGESModel();
+  const IGESData_GlobalSection& global = model->GlobalSection();
+  const Handle(TCollection_HAsciiString) name = global.UnitName();
+  cad.unitName = name.IsNull() ? std::string() : std::string(name->ToCString());
+  cad.millimetres = global.UnitValue() > 0.0 ? global.UnitValue() : 1.0;
+  XCAFDoc_DocumentTool::SetLengthUnit(cad.document, cad.millimetres, UnitsMethods_LengthUnit_Millimeter);
+  if (!reader.Transfer(cad.document))
+    fail(eHxSkDamagedFile, CadFormat::Iges, "Open CASCADE could not make shapes of the file's entities");
+}
+
+} // namespace
+
+CadDocument::CadDocument(CadDocument&& other) noexcept
+    : document(std::move(other.document)),
+      format(other.format),
+      schema(std::move(other.schema)),
+      unitName(std::move(other.unitName)),
+      millimetres(other.millimetres),
+      problems(std::move(other.problems))
+{
+  other.document.Nullify();
+}
+
+CadDocument::~CadDocument()
+{
+  closeXcafDocument(document);
+}
+
+void closeXcafDocument(const Handle(TDocStd_Document) & document)
+{
+  // The application keeps every document it made until it is closed.
+  if (document.IsNull() || !document->IsOpened())
+    return;
+  for (TDF_ChildIterator label(document->Main().Root(), true); label.More(); label.Next())
+    for (TDF_AttributeIterator attribute(label.Value()); attribute.More(); attribute.Next()) {
+      const Handle(XCAFDoc_GraphNode) node = Handle(XCAFDoc_GraphNode)::DownCast(attribute.Value());
+      if (node.IsNull())
+        continue;
+      while (node->NbFathers() > 0)
+        node->UnSetFather(1);
+      while (node->NbChildren() > 0)
+        node->UnSetChild(1);
+    }
+  XCAFApp_Application::GetApplication()->Close(document);
+}
+
+CadDocument readCadDocument(const std::string& path)
+{
+  CadDocument cad;
+  cad.format = formatOf(path);
+  checkComplete(path, cad.format);
+  cad.document = newDocument();
+  const Handle(ReadProblems) problems = new ReadProblems;
+  const Handle(Message_Messenger) messenger = Message::DefaultMessenger();
+  messenger->AddPrinter(problems);
+  try {
+    OCC_CATCH_SIGNALS
+    if (cad.format == CadFormat::Step)
+      readStep(path, cad);
+    else
+      readIges(path, cad);
+  } catch (const Standard_Failure& failure) {
+    messenger->RemovePrinter(problems);
+    fail(eHxSkDamagedFile, cad.format, std::string("Open CASCADE stopped reading: ") + failure.GetMessageString());
+  } catch (...) {
+    messenger->RemovePrinter(problems);
+    throw;
+  }
+  messenger->RemovePrinter(problems);
+  cad.problems = problems->messages();
+  TDF_LabelSequence roots;
+  XCAFDoc_DocumentTool::ShapeTool(cad.document->Main())->GetFreeShapes(roots);
+  if (roots.IsEmpty())
+    fail(eHxSkEmptyImport, cad.format, "the file holds no shape");
+  return cad;
+}
+
+} // namespace dtkimport

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "io/CadFile.h"
+
+#include <TDocStd_Document.hxx>
+
+#include <string>
+#include <vector>
+
+namespace dtkimport {
+
+// A STEP or IGES file read into an XCAF document with its names, colours and layers, its
+// lengths in the file's own unit. The document is closed when the value goes.
+struct CadDocument
+{
+  CadDocument() = default;
+  CadDocument(CadDocument&& other) noexcept;
+  CadDocument& operator=(CadDocument&&) = delete;
+  ~CadDocument();
+
+  Handle(TDocStd_Document) document;
+  CadFormat format = CadFormat::Step;
+  std::string schema;       // the STEP schema the file names ("AUTOMOTIVE_DESIGN", ...); empty for IGES
+  std::string unitName;     // the file's length unit ("millimetre", "inch", ...)
+  double millimetres = 1.0; // its length in millimetres
+  // What the reader skipped and went on past (records it could not parse, with their line).
+  std::vector<std::string> problems;
+};
+
+// Closes an XCAF document so that it leaves nothing behind: layer links are pairs of graph
+// nodes holding each other, which closing alone would keep, so they are cut first.
+void closeXcafDocument(const Handle(TDocStd_Document) & document);
+
+// Reads the file; HxSkError when it cannot be read or holds no shape. The caller holds an
+// OcctSession.
+CadDocument readCadDocument(const std::string& path);
+
+} // namespace dtkimport

@@ -1,0 +1,132 @@
+#include "document/CadImporter.h"
+
+#include "document/AssemblyWalker.h"
+#include "document/CadDocument.h"
+#include "io/OcctSession.h"
+#include "io/OcctText.h"
+
+#include "lumiste/HxSkError.h"
+#include "lumiste/HxSkImportProgress.h"
+#include "lumiste/HxSkPXMTreeNode.h"
+
+#include <Standard_Failure.hxx>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+namespace dtkimport {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::int64_t msSince(Clock::time_point start)
+{
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+PropertyInfo fileProperty(const std::string& name, const std::string& value, float weight)
+{
+  PropertyInfo p;
+  p.name = toHxString(name);
+  p.localizedName = p.name;
+  p.sectionName = toHxString("General");
+  p.weight = weight;
+  p.value = HxRxPropertyVariant(toHxString(value));
+  return p;
+}
+
+// "STEP AP214 (AUTOMOTIVE_DESIGN)": the application protocol of the schema the file names.
+std::string formatText(const CadDocument& cad)
+{
+  std::string text = formatName(cad.format);
+  const std::string schema = cad.schema.substr(0, cad.schema.find_first_of(" {"));
+  if (schema.empty())
+    return text;
+  static const std::pair<const char*, const char*> protocols[] = {
+      {"CONFIG_CONTROL_DESIGN", "AP203"},
+      {"AUTOMOTIVE_DESIGN", "AP214"},
+      {"AP203_CONFIGURATION_CONTROLLED_3D_DESIGN", "AP203"},
+      {"AP242_MANAGED_MODEL_BASED_3D_ENGINEERING", "AP242"},
+  };
+  for (const auto& [prefix, protocol] : protocols)
+    if (schema.rfind(prefix, 0) == 0)
+      text += std::string(" ") + protocol;
+  return text + " (" + schema + ")";
+}
+
+} // namespace
+
+CadImportReport CadImporter::run(const std::string& path, HxSkDatabase& database, HxSkFilerTimeProfiling* timing)
+{
+  // Reading takes about as long as meshing and writing the parts; the tree is quick.
+  constexpr int kRead = 45, kDrawn = 95;
+  HxSkImportProgress* progress = dynamic_cast<HxSkImportProgress*>(timing);
+  const auto reportProgress = [progress](int percent) {
+    if (progress)
+      progress->setImportProgress(percent);
+  };
+  reportProgress(0);
+  CadImportReport report;
+  auto start = Clock::now();
+  const OcctSession session;
+  const CadDocument cad = readCadDocument(path);
+  reportProgress(kRead);
+  report.unitName = cad.unitName;
+  // A few of the reader's own words on what it skipped, then how many more there were.
+  constexpr std::size_t kListed = 10;
+  for (std::size_t i = 0; i < cad.problems.size() && i < kListed; ++i)
+    report.warnings.push_back(std::string(formatName(cad.format)) + ": " + cad.problems[i]);
+  if (cad.problems.size() > kListed)
+    report.warnings.push_back("... and " + std::to_string(cad.problems.size() - kListed) + " more");
+  report.loadingMs = msSince(start);
+
+  start = Clock::now();
+  const std::string file = std::filesystem::path(path).filename().string();
+  HxSkPXMTreeNodePtr root;
+  if (m_params.getNeedPXMTree()) {
+    root = HxSkPXMTreeNode::create(toHxString(file), HxRxModelTreeBaseNode::kDatabase);
+    root->addProperty(fileProperty("Format", formatText(cad), 0.0f));
+    root->addProperty(fileProperty("Units", cad.unitName, 1.0f));
+  }
+  {
+    CadSceneWriter writer(database, std::filesystem::path(path).stem().string(), m_params.getImportBrepAsBrep(),
+                          m_params.getBrepFacetRes());
+    AssemblyWalker walker(cad, writer, m_params.getBrepFacetRes(), m_params.getNeedCollectPropertiesInPXM());
+    try {
+      walker.walk(root, [&](std::size_t done, std::size_t total) {
+        reportProgress(kRead + int((kDrawn - kRead) * double(done) / double(std::max<std::size_t>(total, 1))));
+      });
+    } catch (const Standard_Failure& failure) {
+      throw HxSkError(eHxSkImportFailed,
+                      toHxString(std::string(formatName(cad.format)) +
+                                 ": Open CASCADE failed while meshing the shapes: " + failure.GetMessageString()));
+    }
+    report.scene = writer.counts();
+    report.parts = walker.parts();
+    for (const std::string& failed : walker.failedParts())
+      report.warnings.push_back(std::string(formatName(cad.format)) + ": the part " + failed + " is left out");
+  }
+  report.tessellationMs = msSince(start);
+  if (report.scene.entities == 0)
+    throw HxSkError(eHxSkEmptyImport,
+                    toHxString(std::string(formatName(cad.format)) + ": the file holds no shape that can be drawn"));
+  if (report.scene.unmeshedFaces > 0)
+    report.warnings.push_back(std::to_string(report.scene.unmeshedFaces) +
+                              (report.scene.unmeshedFaces == 1 ? " face" : " faces") + " could not be meshed");
+  if (root) {
+    start = Clock::now();
+    root->setLinkedModel(report.scene.model);
+    database.addPXMTreeStorage(toHxString(file), HxRxModelTree::create(root));
+    report.pxmMs = msSince(start);
+  }
+  reportProgress(100);
+  if (timing) {
+    timing->setLoadingTime(report.loadingMs);
+    timing->setTessellationTime(report.tessellationMs);
+    timing->setPXMCreationTime(report.pxmMs);
+  }
+  return report;
+}
+
+} // namespace dtkimport

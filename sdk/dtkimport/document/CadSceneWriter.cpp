@@ -1,0 +1,106 @@
+#include "document/CadSceneWriter.h"
+
+#include "io/OcctText.h"
+
+#include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkGeometryData.h"
+#include "lumiste/HxSkLayer.h"
+#include "lumiste/HxSkMaterial.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace dtkimport {
+namespace {
+
+HxSkColorDef colorDef(std::uint32_t packed)
+{
+  return HxSkColorDef(HxSkRGBColor::fromPacked(packed & 0x00FFFFFF));
+}
+
+} // namespace
+
+CadSceneWriter::CadSceneWriter(HxSkDatabase& database, const std::string& modelName, bool brepAsBrep,
+                               double facetResolution)
+    : m_database(database), m_brepAsBrep(brepAsBrep), m_facetResolution(facetResolution)
+{
+  m_counts.model = m_database.createModel(toHxString(modelName));
+  m_model = m_counts.model.openObject(HxSk::kForWrite);
+}
+
+void CadSceneWriter::defineLayer(const std::string& name, const LayerStyle& style)
+{
+  m_layerStyles[name] = style;
+}
+
+HxSkLayerId CadSceneWriter::layerFor(const std::string& name)
+{
+  const auto found = m_layers.find(name);
+  if (found != m_layers.end())
+    return found->second;
+  const HxSkLayerId id = m_database.createLayer(toHxString(name));
+  const LayerStyle& style = m_layerStyles[name];
+  HxSkSmartPtr<HxSkLayer> layer = id.openObject(HxSk::kForWrite);
+  if (style.color)
+    layer->setColor(colorDef(style.color->packed));
+  layer->setVisible(style.visible);
+  m_layers.emplace(name, id);
+  return id;
+}
+
+HxSkMaterialId CadSceneWriter::materialFor(const MeshColor& color)
+{
+  const int opacityStep = static_cast<int>(std::lround((1.0 - color.transparency) * 100.0));
+  const auto key = std::make_pair(color.packed, opacityStep);
+  const auto found = m_materials.find(key);
+  if (found != m_materials.end())
+    return found->second;
+  char name[48];
+  std::snprintf(name, sizeof name, "CadColor %06X %d%%", color.packed, opacityStep);
+  const HxSkMaterialId id = m_database.createMaterial(toHxString(name));
+  HxSkSmartPtr<HxSkMaterial> material = id.openObject(HxSk::kForWrite);
+  material->setDiffuseColor(colorDef(color.packed));
+  material->setOpacity(opacityStep / 100.0);
+  m_materials.emplace(key, id);
+  return id;
+}
+
+HxSkEntityId CadSceneWriter::add(const std::string& name, const ShapeMesh& mesh, const PartStyle& style)
+{
+  m_counts.unmeshedFaces += mesh.unmeshedFaces;
+  if (mesh.isEmpty())
+    return HxSkEntityId();
+  const HxSkEntityId id = m_model->appendEntity(toHxString(name));
+  HxSkSmartPtr<HxSkEntity> entity = id.openObject(HxSk::kForWrite);
+  const bool layerColored = !style.layer.empty() && m_layerStyles[style.layer].color.has_value();
+  if (style.color)
+    entity->setColor(colorDef(style.color->packed));
+  else if (layerColored)
+    entity->setColor(HxSkColorDef::byLayer());
+  else
+    entity->setColor(colorDef(kDefaultColor));
+  if (style.color && style.color->transparency > 0.0)
+    entity->setMaterial(materialFor(*style.color));
+  if (!style.layer.empty())
+    entity->setLayer(layerFor(style.layer));
+  for (const FaceGroup& group : mesh.groups) {
+    const HxSkGeometryDataId shell = m_brepAsBrep ? entity->appendBrep(group.points, group.faces, m_facetResolution)
+                                                  : entity->appendShell(group.points, group.faces);
+    // Faces of their own colour keep it over the part's.
+    if (group.color && (!style.color || *group.color != *style.color)) {
+      HxSkSmartPtr<HxSkGeometryData> data = shell.openObject(HxSk::kForWrite);
+      data->setColor(colorDef(group.color->packed));
+      if (group.color->transparency > 0.0)
+        data->setTransparency(group.color->transparency);
+    }
+    m_counts.triangles += group.faces.size() / 4;
+  }
+  for (const std::vector<HxGePoint3d>& curve : mesh.curves) {
+    entity->appendPolyline(curve);
+    ++m_counts.curves;
+  }
+  ++m_counts.entities;
+  return id;
+}
+
+} // namespace dtkimport

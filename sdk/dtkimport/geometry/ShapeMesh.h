@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ge/HxGePoint3d.h"
+
+#include <TopoDS_Shape.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
+#include <NCollection_DataMap.hxx>
+#include <gp_Trsf.hxx>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace dtkimport {
+
+// A colour as the scene keeps it: packed 0x00BBGGRR, and how clear it is (0 opaque).
+struct MeshColor
+{
+  std::uint32_t packed = 0;
+  double transparency = 0.0;
+
+  bool operator==(const MeshColor& o) const { return packed == o.packed && transparency == o.transparency; }
+  bool operator!=(const MeshColor& o) const { return !(*this == o); }
+};
+
+// The colours that faces, shells or solids of a part carry themselves, by sub-shape as it is
+// placed inside the part.
+using SubShapeColors = NCollection_DataMap<TopoDS_Shape, MeshColor, TopTools_ShapeMapHasher>;
+
+// How finely faces are cut: the chord height and the angle between facets.
+struct Tessellation
+{
+  double linearDeflection = 0.0;
+  double angularDeflection = 0.5; // radians
+};
+
+// The tessellation at a facet resolution for a shape: the resolution (0.01 fine to 10 coarse,
+// 1 by default) scales a chord height of a thousandth of the shape's diagonal and an angle of
+// half a radian.
+Tessellation tessellationFor(const TopoDS_Shape& shape, double facetResolution);
+
+// Triangles of the faces that share one colour; no colour: the part's own.
+struct FaceGroup
+{
+  std::optional<MeshColor> color;
+  std::vector<HxGePoint3d> points;
+  std::vector<std::int32_t> faces; // 3, a, b, c per triangle
+};
+
+// A part's drawing: its triangles grouped by colour and the curves that bound no face.
+struct ShapeMesh
+{
+  std::vector<FaceGroup> groups;
+  std::vector<std::vector<HxGePoint3d>> curves;
+  std::size_t faces = 0;         // faces met
+  std::size_t unmeshedFaces = 0; // of those, faces the mesher could not cut
+
+  bool isEmpty() const { return groups.empty() && curves.empty(); }
+  std::size_t triangles() const;
+};
+
+// Cuts the shape's faces (once: the triangles stay with the shape's faces, which every
+// placement of the part shares).
+void meshShape(const TopoDS_Shape& shape, const Tessellation& tessellation);
+
+// The triangles and curves of a meshed shape, placed by the transformation.
+ShapeMesh collectMesh(const TopoDS_Shape& shape, const gp_Trsf& placement, const SubShapeColors& colors,
+                      const Tessellation& tessellation);
+
+} // namespace dtkimport

@@ -1,0 +1,400 @@
+// The STEP and IGES import on small files written for it: an assembly of two coloured parts
+// on two layers, a trimmed IGES surface, their units, facet resolutions, and cut or damaged
+// copies of them.
+#include "CadImportFixture.h"
+
+#include "lumiste/HxSkImportProgress.h"
+#include "lumiste/HxSkPXMTreeStorage.h"
+
+#include <cmath>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+using namespace dtkimport_test;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// While it lasts, blocks allocated are not reported as leaks (under LeakSanitizer only).
+struct LeakCheckPause
+{
+#if defined(__SANITIZE_ADDRESS__)
+  LeakCheckPause()
+  {
+    __lsan_disable();
+  }
+  ~LeakCheckPause()
+  {
+    __lsan_enable();
+  }
+#endif
+};
+
+const std::string kAssembly = dataFile("assembly.step");
+const std::string kTrimmed = dataFile("trimmed.igs");
+
+HxSkColorDef rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+  return HxSkColorDef(r, g, b);
+}
+
+void expectBox(const EntityView& e, HxGePoint3d low, HxGePoint3d high, double tolerance)
+{
+  EXPECT_NEAR(e.low.x, low.x, tolerance) << e.name;
+  EXPECT_NEAR(e.low.y, low.y, tolerance) << e.name;
+  EXPECT_NEAR(e.low.z, low.z, tolerance) << e.name;
+  EXPECT_NEAR(e.high.x, high.x, tolerance) << e.name;
+  EXPECT_NEAR(e.high.y, high.y, tolerance) << e.name;
+  EXPECT_NEAR(e.high.z, high.z, tolerance) << e.name;
+}
+
+std::string textProperty(const HxRxModelTreeBaseNodePtr& node, const std::string& name)
+{
+  for (const PropertyInfo& p : node->properties())
+    if (narrow(p.name) == name)
+      return narrow(p.value.toString());
+  return std::string();
+}
+
+HxRxModelTreeBaseNodePtr storedTree(const HxSkDatabaseId& db)
+{
+  const std::vector<HxSkPXMTreeStorageId> storages = db.openObject()->getPXMTreeStorages();
+  if (storages.size() != 1)
+    return nullptr;
+  return storages.front().openObject()->getModelTree()->getRootNode();
+}
+
+TEST_F(CadImport, AnAssemblyKeepsItsPartsNamesColoursLayersAndPlacements)
+{
+  const HxSkDatabaseId db = import(kAssembly);
+  ASSERT_FALSE(db.isNull());
+  ASSERT_EQ(db.openObject()->getModels().size(), 1u);
+  const auto scene = entities(db);
+  ASSERT_EQ(scene.size(), 2u);
+  const EntityView block = named(scene, "Red block");
+  const EntityView pin = named(scene, "Blue pin");
+  EXPECT_EQ(block.color, rgb(255, 0, 0));
+  EXPECT_EQ(pin.color, rgb(0, 0, 255));
+  // The block's top face has a colour of its own: a shell of its own, green.
+  ASSERT_EQ(block.geometryColors.size(), 2u);
+  EXPECT_EQ(std::count(block.geometryColors.begin(), block.geometryColors.end(), rgb(0, 255, 0)), 1);
+  EXPECT_EQ(pin.geometryColors.size(), 1u);
+  EXPECT_EQ(block.layer, "Blocks");
+  EXPECT_EQ(pin.layer, "Pins");
+  EXPECT_EQ(block.triangles, 12u); // six planar faces, two triangles each
+  // The pin is placed 40 mm along x and 5 mm along y; both keep the file's millimetres.
+  expectBox(block, {0, 0, 0}, {20, 10, 10}, 1e-6);
+  expectBox(pin, {35, 0, 0}, {45, 10, 20}, 0.05);
+  EXPECT_NEAR(block.area, 2 * (20 * 10 + 20 * 10 + 10 * 10), 1e-6);
+  EXPECT_NEAR(pin.area, 2 * kPi * 5 * 20 + 2 * kPi * 25, 0.01 * (2 * kPi * 5 * 20 + 2 * kPi * 25));
+  std::vector<std::string> layers;
+  for (const HxSkLayerId& layer : db.openObject()->getLayers())
+    layers.push_back(narrow(layer.openObject()->getName()));
+  EXPECT_NE(std::find(layers.begin(), layers.end(), "Blocks"), layers.end());
+  EXPECT_NE(std::find(layers.begin(), layers.end(), "Pins"), layers.end());
+  // Without the source-model tree asked for, none is stored.
+  EXPECT_TRUE(db.openObject()->getPXMTreeStorages().empty());
+}
+
+TEST_F(CadImport, TheAssemblyTreeBecomesTheSourceModelTree)
+{
+  for (const bool collect : {false, true}) {
+    SCOPED_TRACE(collect);
+    HxSkMCADImportParams params;
+    params.setNeedPXMTree(true);
+    params.setNeedCollectPropertiesInPXM(collect);
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(kAssembly, params, result);
+    ASSERT_FALSE(db.isNull());
+    const auto scene = entities(db);
+    const HxRxModelTreeBaseNodePtr root = storedTree(db);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->kind(), HxRxModelTreeBaseNode::kDatabase);
+    EXPECT_EQ(narrow(root->caption()), "assembly.step");
+    EXPECT_EQ(textProperty(root, "Units"), "millimetre");
+    EXPECT_EQ(textProperty(root, "Format"), "STEP AP214 (AUTOMOTIVE_DESIGN)");
+    EXPECT_EQ(std::static_pointer_cast<HxSkPXMTreeNode>(root)->linkedModel(), db.openObject()->getModels().front());
+    ASSERT_EQ(root->childNodes().size(), 1u);
+    const HxRxModelTreeBaseNodePtr assembly = root->childNodes().front();
+    EXPECT_EQ(narrow(assembly->caption()), "Bracket assembly");
+    EXPECT_EQ(textProperty(assembly, "ClassName"), "Assembly");
+    EXPECT_TRUE(std::static_pointer_cast<HxSkPXMTreeNode>(assembly)->linkedEntities().empty());
+    ASSERT_EQ(assembly->childNodes().size(), 2u);
+    struct Expected
+    {
+      const char* caption;
+      const char* color;
+      const char* layer;
+      const char* position;
+    };
+    const Expected parts[] = {{"Red block", "#FF0000", "Blocks", "0, 0, 0"},
+                              {"Blue pin", "#0000FF", "Pins", "40, 5, 0"}};
+    for (std::size_t i = 0; i < 2; ++i) {
+      const auto node = std::dynamic_pointer_cast<HxSkPXMTreeNode>(assembly->childNodes()[i]);
+      ASSERT_TRUE(node);
+      EXPECT_EQ(node->kind(), HxRxModelTreeBaseNode::kObject);
+      EXPECT_EQ(narrow(node->caption()), parts[i].caption);
+      EXPECT_EQ(textProperty(node, "ClassName"), "Part");
+      ASSERT_EQ(node->linkedEntities().size(), 1u);
+      EXPECT_EQ(node->linkedEntities().front(), named(scene, parts[i].caption).id);
+      EXPECT_EQ(textProperty(node, "Color"), collect ? parts[i].color : "");
+      EXPECT_EQ(textProperty(node, "Layer"), collect ? parts[i].layer : "");
+      EXPECT_EQ(textProperty(node, "Position"), collect ? parts[i].position : "");
+    }
+  }
+}
+
+TEST_F(CadImport, AnIgesTrimmedSurfaceKeepsItsHoleColourAndLevel)
+{
+  const HxSkDatabaseId db = import(kTrimmed);
+  ASSERT_FALSE(db.isNull());
+  const auto scene = entities(db);
+  ASSERT_EQ(scene.size(), 1u);
+  const EntityView& plate = scene.front();
+  EXPECT_EQ(plate.name, "Plate with hole");
+  EXPECT_EQ(plate.layer, "7"); // the IGES level
+  // The file's colour (100 %, 73.5 %, 0 %).
+  ASSERT_EQ(plate.color.getType(), HxSkColorDef::kColor);
+  EXPECT_EQ(plate.color.getColor().red, 255);
+  EXPECT_NEAR(plate.color.getColor().green, 188, 1);
+  EXPECT_EQ(plate.color.getColor().blue, 0);
+  expectBox(plate, {0, 0, 0}, {40, 30, 0}, 1e-6);
+  // The trimming takes the hole of radius 8 out of the 40 x 30 plate.
+  EXPECT_NEAR(plate.area, 40 * 30 - kPi * 64, 0.01 * kPi * 64);
+  const Triangles mesh = trianglesOf(plate.id.openObject()->getGeometryDataList().front());
+  const auto& points = mesh.points;
+  const auto& faces = mesh.faces;
+  for (std::size_t i = 0; i + 3 < faces.size(); i += 4) {
+    const HxGePoint3d a = points[faces[i + 1]], b = points[faces[i + 2]], c = points[faces[i + 3]];
+    const double x = (a.x + b.x + c.x) / 3 - 20, y = (a.y + b.y + c.y) / 3 - 15;
+    EXPECT_GT(std::hypot(x, y), 7.5) << "a triangle inside the hole";
+  }
+}
+
+// Lengths stay in the unit the file names, and the tree says which.
+TEST_F(CadImport, LengthsAreInTheFilesOwnUnit)
+{
+  struct Case
+  {
+    std::string path;
+    const char* unit;
+  };
+  const Case cases[] = {
+      {kAssembly, "millimetre"},
+      {writeTemp(replaced(readText(kAssembly), "SI_UNIT(.MILLI.,.METRE.)", "SI_UNIT($,.METRE.)"), ".stp"), "metre"},
+      {kTrimmed, "MM"},
+      // The global section's unit flag 1 and name IN: inches.
+      {writeTemp(replaced(readText(kTrimmed), "2,2HMM,", "1,2HIN,"), ".IGS"), "IN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const dtkimport::CadImportReport r = report(c.path);
+    EXPECT_EQ(r.unitName, c.unit);
+    const HxSkDatabaseId db = import(c.path);
+    ASSERT_FALSE(db.isNull());
+    const HxGeExtents3d extents = db.openObject()->getExtents();
+    // The same numbers whatever the unit: 45 x 10 x 20 for the assembly, 40 x 30 for the plate.
+    const bool assembly = c.path.find(".st") != std::string::npos;
+    EXPECT_NEAR(extents.maxPoint().x, assembly ? 45.0 : 40.0, 0.05);
+    EXPECT_NEAR(extents.maxPoint().y, assembly ? 10.0 : 30.0, 0.05);
+  }
+}
+
+// "Facet res:" sets how finely curved faces are cut, and "Import Brep as Brep" keeps each
+// shell as a B-rep at that resolution.
+TEST_F(CadImport, FacetResolutionAndBrepAsBrep)
+{
+  std::map<double, std::size_t> pinTriangles;
+  for (const double resolution : {0.1, 1.0, 10.0})
+    for (const bool brep : {false, true}) {
+      SCOPED_TRACE(resolution);
+      HxSkMCADImportParams params;
+      params.setBrepFacetRes(resolution);
+      params.setImportBrepAsBrep(brep);
+      HxSkResult result = eHxSkImportFailed;
+      const HxSkDatabaseId db = import(kAssembly, params, result);
+      ASSERT_FALSE(db.isNull());
+      const auto scene = entities(db);
+      const EntityView pin = named(scene, "Blue pin");
+      pinTriangles[resolution] = pin.triangles;
+      expectBox(pin, {35, 0, 0}, {45, 10, 20}, 0.3);
+      for (const EntityView& e : scene)
+        for (const int type : e.geometryTypes)
+          EXPECT_EQ(type, brep ? int(HxSkGeometryData::kBrep) : int(HxSkGeometryData::kShell)) << e.name;
+      if (brep) {
+        EXPECT_DOUBLE_EQ(pin.id.openObject()->getGeometryDataList().front().openAsBrep()->getFacetRes(), resolution);
+      }
+    }
+  EXPECT_GT(pinTriangles[0.1], pinTriangles[1.0]);
+  EXPECT_GT(pinTriangles[1.0], pinTriangles[10.0]);
+}
+
+// A cut or damaged file says what is wrong and where, and the import makes no database.
+TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
+{
+  const std::string step = readText(kAssembly);
+  const std::string iges = readText(kTrimmed);
+  const std::size_t stepLines = std::count(step.begin(), step.begin() + step.size() / 2, '\n');
+  const std::size_t igesLines = std::count(iges.begin(), iges.begin() + iges.size() / 2, '\n');
+  struct Case
+  {
+    std::string path;
+    HxSkResult code;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {writeTemp(step.substr(0, step.size() / 2), ".step"), eHxSkDamagedFile,
+       "STEP: the file is cut short: it ends at line " + std::to_string(stepLines + 1)},
+      {writeTemp(iges.substr(0, iges.size() / 2), ".iges"), eHxSkDamagedFile,
+       "IGES: the file is cut short: it ends at line " + std::to_string(igesLines + 1)},
+      {writeTemp("ISO-10303-21;\nHEADER;\nthis is no header\nEND-ISO-10303-21;\n", ".stp"), eHxSkDamagedFile,
+       "STEP: Open CASCADE could not read"},
+      {writeTemp("solid nothing\nendsolid\n", ".step"), eHxSkBadFileFormat, "it is no STEP file"},
+      {writeTemp("", ".igs"), eHxSkBadFileFormat, "it is no IGES file"},
+      {"/nonexistent/part.stp", eHxSkCantOpenFile, "does not exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    HxSkResult code = eHxSkOk;
+    const std::string error = importError(c.path, &code);
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    EXPECT_EQ(code, c.code) << error;
+  }
+  EXPECT_EQ(hxSkGetFactory().getDatabases().size(), 0u);
+  // The whole files still import after the failures, also behind a byte-order mark and
+  // blank lines, with Windows line ends.
+  EXPECT_EQ(entities(import(kAssembly)).size(), 2u);
+  EXPECT_EQ(entities(import(writeTemp("\xEF\xBB\xBF\n\n" + replaced(step, "\n", "\r\n"), ".step"))).size(), 2u);
+  EXPECT_EQ(entities(import(writeTemp(replaced(iges, "\n", "\r\n"), ".igs"))).size(), 1u);
+}
+
+// A record the reader cannot parse is skipped: the rest opens, and the warnings name its line.
+TEST_F(CadImport, ARecordThatCannotBeParsedIsSkippedAndNamed)
+{
+  const std::string step = readText(kAssembly);
+  const std::size_t line = std::count(step.begin(), step.begin() + step.find("#1 = "), '\n') + 1;
+  HxSkMCADImportParams params;
+  HxSkResult result = eHxSkOk;
+  const HxSkDatabaseId db = import(writeTemp(replaced(step, "#1 = ", "#1 = )("), ".stp"), params, result);
+  ASSERT_FALSE(db.isNull());
+  EXPECT_EQ(result, eHxSkImportedWithWarnings);
+  const std::string warnings = narrow(db.openObject()->getImportWarnings());
+  EXPECT_EQ(warnings.rfind("STEP: ", 0), 0u) << warnings;
+  // The parser names the line where it noticed, the record's or the next.
+  const std::size_t at = warnings.find("Line ");
+  ASSERT_NE(at, std::string::npos) << warnings;
+  EXPECT_NEAR(std::stod(warnings.substr(at + 5)), double(line), 1.0) << warnings;
+  EXPECT_EQ(entities(db).size(), 2u);
+}
+
+// A timing object that listens hears how far the import has come, part by part.
+TEST_F(CadImport, ProgressRisesPartByPartToAHundred)
+{
+  struct Listener : HxSkFilerTimeProfiling, HxSkImportProgress
+  {
+    std::int64_t getLoadingTime() const override { return 0; }
+    std::int64_t getImportTime() const override { return 0; }
+    std::int64_t getTessellationTime() const override { return 0; }
+    std::int64_t getPXMCreationTime() const override { return 0; }
+    std::int64_t getComposingEntitiesTime() const override { return 0; }
+    void setLoadingTime(std::int64_t) override {}
+    void setImportTime(std::int64_t) override {}
+    void setTessellationTime(std::int64_t) override {}
+    void setPXMCreationTime(std::int64_t) override {}
+    void setComposingEntitiesTime(std::int64_t) override {}
+    void setImportProgress(int percent) override { heard.push_back(percent); }
+    std::vector<int> heard;
+  } listener;
+  HxSkMCADImportParams params;
+  HxSkResult result = eHxSkImportFailed;
+  HxSkDatabaseId db = hxSkGetFactory().importFile(dtkimport::toHxString(sampleFile("pythonocc-demos/as1-oc-214.stp")),
+                                                  &params, &listener, &result);
+  ASSERT_FALSE(db.isNull());
+  ASSERT_FALSE(listener.heard.empty());
+  EXPECT_EQ(listener.heard.front(), 0);
+  EXPECT_EQ(listener.heard.back(), 100);
+  EXPECT_TRUE(std::is_sorted(listener.heard.begin(), listener.heard.end()));
+  // One report after the read, one per placed part (18), one at the end.
+  EXPECT_EQ(listener.heard.size(), 1u + 1u + 18u + 1u);
+}
+
+// Files damaged inside (characters changed, lines dropped or repeated, as a bad copy or a
+// careless edit leaves them) import what can be read or give an error; never a crash.
+TEST_F(CadImport, FilesDamagedInsideImportOrFailCleanly)
+{
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](std::size_t bound) {
+    seed = seed * 1664525u + 1013904223u;
+    return std::size_t(seed >> 8) % bound;
+  };
+  const char kReplacements[] = "0123456789.,;()#'$*-E+ ";
+  int imported = 0, refused = 0;
+  for (const std::string& source : {kAssembly, kTrimmed}) {
+    const std::string whole = readText(source);
+    for (int round = 0; round < 40; ++round) {
+      std::string text = whole;
+      for (int change = 0; change < 1 + round % 4; ++change) {
+        const std::size_t at = next(text.size());
+        const std::size_t lineStart = text.rfind('\n', at) + 1;
+        const std::size_t lineEnd = text.find('\n', at);
+        switch (round % 3) {
+        case 0: text[at] = kReplacements[next(sizeof kReplacements - 1)]; break;
+        case 1: text.erase(lineStart, lineEnd - lineStart + 1); break;
+        default: text.insert(lineStart, text.substr(lineStart, lineEnd - lineStart + 1)); break;
+        }
+      }
+      SCOPED_TRACE(source + " round " + std::to_string(round));
+      // Open CASCADE recovers from a fault in a damaged record by a long jump out of the
+      // transfer, which loses what the frames it leaves had allocated: not this system's
+      // leak. Memory errors are still checked.
+      const LeakCheckPause pause;
+      HxSkMCADImportParams params;
+      HxSkResult result = eHxSkOk;
+      HxSkDatabaseId db = import(writeTemp(text, source.substr(source.rfind('.'))), params, result);
+      if (db.isNull()) {
+        ++refused;
+        EXPECT_FALSE(hxSkSucceeded(result));
+      } else {
+        ++imported;
+        EXPECT_TRUE(hxSkSucceeded(result));
+        hxSkGetFactory().removeDatabase(db);
+      }
+    }
+  }
+  EXPECT_GT(imported, 0);
+  EXPECT_GT(refused, 0);
+}
+
+// A part without a colour of its own on a coloured layer is drawn by layer; one with neither
+// is light grey; a hidden layer stays hidden.
+TEST_F(CadImport, PartsWithoutAColourTakeTheirLayers)
+{
+  HxSkDatabaseId db = hxSkGetFactory().createDatabase();
+  {
+    const auto database = db.openObject(HxSk::kForWrite);
+    dtkimport::CadSceneWriter writer(*database, "m", false, 1.0);
+    writer.defineLayer("Red layer", {dtkimport::MeshColor{0x0000FF, 0.0}, true});
+    writer.defineLayer("Hidden", {std::nullopt, false});
+    dtkimport::ShapeMesh mesh;
+    mesh.groups.push_back({std::nullopt, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {3, 0, 1, 2}});
+    writer.add("on red", mesh, {std::nullopt, "Red layer"});
+    writer.add("hidden", mesh, {std::nullopt, "Hidden"});
+    writer.add("bare", mesh, {std::nullopt, ""});
+  }
+  const auto scene = entities(db);
+  EXPECT_EQ(named(scene, "on red").color, HxSkColorDef::byLayer());
+  EXPECT_EQ(named(scene, "hidden").color,
+            HxSkColorDef(HxSkRGBColor::fromPacked(dtkimport::CadSceneWriter::kDefaultColor)));
+  EXPECT_EQ(named(scene, "bare").color,
+            HxSkColorDef(HxSkRGBColor::fromPacked(dtkimport::CadSceneWriter::kDefaultColor)));
+  const auto red = db.openObject()->findLayer(L"Red layer").openObject();
+  EXPECT_EQ(red->getColor(), rgb(255, 0, 0));
+  EXPECT_TRUE(red->isVisible());
+  EXPECT_FALSE(db.openObject()->findLayer(L"Hidden").openObject()->isVisible());
+  hxSkGetFactory().removeDatabase(db);
+}
+
+} // namespace

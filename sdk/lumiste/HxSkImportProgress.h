@@ -1,0 +1,13 @@
+#pragma once
+
+// Through this interface an import says how far it has come. The receiver is the timing
+// object handed to the import; an importer that finds it there (by dynamic_cast) reports
+// percentages as it goes, from any thread, and the caller shows them.
+class HxSkImportProgress
+{
+public:
+  virtual ~HxSkImportProgress();
+
+  // 0 to 100; reports never go back.
+  virtual void setImportProgress(int percent) = 0;
+};
