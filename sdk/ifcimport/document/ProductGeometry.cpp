@@ -110,7 +110,11 @@ ProductGeometryBuilder::ProductGeometryBuilder(const IfcRecordTable& table, cons
     if (r.is("IFCRELVOIDSELEMENT")) {
       const IfcRecord* host = table.ref(r, 4);
       const IfcRecord* opening = table.ref(r, 5);
-      if (host && opening)
+      // A product made its own opening would cut itself away whole.
+      if (host && host == opening)
+        skip(r.label, "the voids relation names #" + std::to_string(host->label) +
+                          " as its own opening; the opening was not cut");
+      else if (host && opening)
         m_openings[host->label].push_back(opening);
     }
 }

@@ -5,6 +5,7 @@
 #include "geometry/Triangulator.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ifcimport {
 namespace {
@@ -73,6 +74,21 @@ bool isFinite(const Transform& t)
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
       return false;
   return true;
+}
+
+// A bounded half-space's boundary that cuts nothing would leave its solid whole without a
+// word: one that is not a number, beyond any model's extent or without area is refused.
+void checkBoundary(std::uint64_t label, const std::vector<Vec2>& outer)
+{
+  constexpr double kFarthest = 1e15;
+  double extent = 0.0;
+  for (const Vec2& p : outer) {
+    if (!(std::fabs(p.x) <= kFarthest && std::fabs(p.y) <= kFarthest))
+      throw GeometryError(label, "the bounded half-space's boundary is not given in finite numbers of model size");
+    extent = std::max({extent, std::fabs(p.x), std::fabs(p.y)});
+  }
+  if (outer.size() < 3 || !(std::fabs(signedArea(outer)) > 1e-12 * extent * extent))
+    throw GeometryError(label, "the bounded half-space's boundary encloses no area");
 }
 
 } // namespace
@@ -455,11 +471,19 @@ Mesh MeshKernel::sectionedSolid(const IfcRecord& item)
   if (sections.size() < 2 || sections.size() != positions.size())
     throw GeometryError(item.label, "the sectioned solid needs matching sections and positions");
   std::vector<std::vector<Region>> profiles;
-  for (const IfcRecord* s : sections)
+  for (const IfcRecord* s : sections) {
     profiles.push_back(m_profiles.regions(*s));
-  for (const auto& p : profiles)
-    if (p.size() != profiles.front().size() || p.front().outer.size() != profiles.front().front().outer.size())
-      throw GeometryError(item.label, "the sections do not have the same number of points");
+    if (profiles.back().empty())
+      throw GeometryError(s->label, "the section has no profile");
+  }
+  // Rings are joined point to point, so every section needs the first's regions and counts.
+  for (const auto& p : profiles) {
+    if (p.size() != profiles.front().size())
+      throw GeometryError(item.label, "the sections do not have the same number of regions");
+    for (std::size_t r = 0; r < p.size(); ++r)
+      if (p[r].outer.size() != profiles.front()[r].outer.size())
+        throw GeometryError(item.label, "the sections do not have the same number of points");
+  }
   Mesh mesh;
   std::vector<Transform> frames;
   for (const IfcRecord* position : positions) {
@@ -510,6 +534,7 @@ Mesh MeshKernel::halfSpace(const IfcRecord& item, const Box3& around)
     Region region;
     region.outer = m_curves.loop(*boundary);
     normalizeRegion(region);
+    checkBoundary(item.label, region.outer);
     Mesh prism = extrudeRegion(region, {0, 0, 1}, 2 * reach);
     for (Vec3& p : prism.points)
       p.z -= reach;

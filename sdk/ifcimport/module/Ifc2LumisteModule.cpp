@@ -18,19 +18,6 @@ void writeLog(const std::string& path, const IfcImportReport& report)
                report.skipped.size());
 }
 
-// The user's summary of what was left out: the count, then the first few items.
-std::string skippedSummary(const IfcImportReport& report)
-{
-  const std::size_t kListed = 10;
-  const std::size_t count = report.skipped.size();
-  std::string text = std::to_string(count) + (count == 1 ? " item skipped" : " items skipped");
-  for (std::size_t i = 0; i < report.skipped.size() && i < kListed; ++i)
-    text += "\n#" + std::to_string(report.skipped[i].label) + ": " + report.skipped[i].reason;
-  if (report.skipped.size() > kListed)
-    text += "\n...";
-  return text;
-}
-
 } // namespace
 
 HxSkResult Ifc2LumisteModule::importFile(HxSkDatabase& database, const HxString& path, HxSkBaseImportParams* pParams,
@@ -45,7 +32,7 @@ HxSkResult Ifc2LumisteModule::importFile(HxSkDatabase& database, const HxString&
     writeLog(file, report);
   if (report.skipped.empty())
     return eHxSkOk;
-  database.setImportWarnings(toHxString(skippedSummary(report)));
+  database.setImportWarnings(toHxString(skippedSummary(report.skipped)));
   return eHxSkImportedWithWarnings;
 }
 

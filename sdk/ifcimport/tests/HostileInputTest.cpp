@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <fstream>
 #include <unistd.h>
 
@@ -93,6 +94,23 @@ TEST_P(HostileIfc, KeepsTheSoundProductAndListsTheDamagedItem)
   std::filesystem::remove(path);
 }
 
+// A property of A whose value is a list nested 100,000 deep: 200 KB the geometry never reads.
+const std::string kDeeplyNestedProperty = "#50=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n"
+                                          "#70=IFCPROPERTYSINGLEVALUE('x',$," +
+                                          std::string(100000, '(') + "1" + std::string(100000, ')') + ",$);\n";
+
+// A line alignment 10 long, stations #56 at 0 and #57 at 5, for sections #54.. of #50.
+#define SECTIONED_SOLID_ALONG_A_LINE                                                                                   \
+  "#51=IFCALIGNMENTCURVE(#52,$,$);\n#52=IFCALIGNMENT2DHORIZONTAL(0.,(#53));\n"                                         \
+  "#53=IFCALIGNMENT2DHORIZONTALSEGMENT($,$,$,#58);\n#58=IFCLINESEGMENT2D(#14,0.,10.);\n"                               \
+  "#56=IFCDISTANCEEXPRESSION(0.,$,$,$,.T.);\n#57=IFCDISTANCEEXPRESSION(5.,$,$,$,.T.);\n"
+
+// A bounded half-space #51 halfway up the box, its boundary #55 through #56, #57 and #58 at
+// (0,0), #57, (2,2).
+#define BOUNDED_HALF_SPACE                                                                                             \
+  "#51=IFCPOLYGONALBOUNDEDHALFSPACE(#52,.F.,#10,#55);\n#52=IFCPLANE(#53);\n#53=IFCAXIS2PLACEMENT3D(#54,$,$);\n"        \
+  "#54=IFCCARTESIANPOINT((0.,0.,0.5));\n#56=IFCCARTESIANPOINT((0.,0.));\n#58=IFCCARTESIANPOINT((2.,2.));\n"
+
 const HostileCase kHostileCases[] = {
     {"BSplineCurveWithFewerPointsThanItsDegreeNeeds",
      "#50=IFCBSPLINECURVEWITHKNOTS(3,(#51,#52),.UNSPECIFIED.,.F.,.F.,(3,3),(0.,1.),.UNSPECIFIED.);\n"
@@ -164,6 +182,47 @@ const HostileCase kHostileCases[] = {
      "#50=IFCALIGNMENTCURVE(#51,$,$);\n#51=IFCALIGNMENT2DHORIZONTAL(0.,(#52));\n"
      "#52=IFCALIGNMENT2DHORIZONTALSEGMENT($,$,$,#53);\n#53=IFCCIRCULARARCSEGMENT2D(#14,0.,3.E9,100.,.T.);\n",
      "(#50)", 50, true},
+    {"BoundedHalfSpaceOfATriangle",
+     "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#90,#51);\n" BOUNDED_HALF_SPACE "#55=IFCPOLYLINE((#56,#57,#58,#56));\n"
+     "#57=IFCCARTESIANPOINT((2.,0.));\n",
+     "(#50)", 0, true},
+    {"BoundedHalfSpaceWithAPointOfNoNumber",
+     "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#90,#51);\n" BOUNDED_HALF_SPACE "#55=IFCPOLYLINE((#56,#57,#58,#56));\n"
+     "#57=IFCCARTESIANPOINT((1E999,0.));\n",
+     "(#50)", 51},
+    {"BoundedHalfSpaceWithACoordinateOf1E308",
+     "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#90,#51);\n" BOUNDED_HALF_SPACE "#55=IFCPOLYLINE((#56,#57,#58,#56));\n"
+     "#57=IFCCARTESIANPOINT((1.E308,0.));\n",
+     "(#50)", 51},
+    {"BoundedHalfSpaceOfTwoPoints",
+     "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#90,#51);\n" BOUNDED_HALF_SPACE "#55=IFCPOLYLINE((#56,#58,#56));\n"
+     "#57=IFCCARTESIANPOINT((1.,0.));\n",
+     "(#50)", 51},
+    {"BoundedHalfSpaceOfCollinearPoints",
+     "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#90,#51);\n" BOUNDED_HALF_SPACE "#55=IFCPOLYLINE((#56,#57,#58,#56));\n"
+     "#57=IFCCARTESIANPOINT((1.,1.));\n",
+     "(#50)", 51},
+    {"VoidsRelationWhoseOpeningIsItsHost",
+     "#50=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n"
+     "#70=IFCRELVOIDSELEMENT('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,#40,#40);\n",
+     "(#50)", 70, true},
+    {"BracketsNested100000Deep", kDeeplyNestedProperty.c_str(), "(#50)", 70, true},
+    {"SectionedSolidOfTwoRectangles",
+     "#50=IFCSECTIONEDSOLIDHORIZONTAL(#51,(#91,#91),(#56,#57),.T.);\n" SECTIONED_SOLID_ALONG_A_LINE, "(#50)", 0, true},
+    {"SectionedSolidOfAnEmptyCompositeProfile",
+     "#50=IFCSECTIONEDSOLIDHORIZONTAL(#51,(#54,#54),(#56,#57),.T.);\n" SECTIONED_SOLID_ALONG_A_LINE
+     "#54=IFCCOMPOSITEPROFILEDEF(.AREA.,$,(),$);\n",
+     "(#50)", 54},
+    {"SectionedSolidOfAnUnsetCompositeProfile",
+     "#50=IFCSECTIONEDSOLIDHORIZONTAL(#51,(#54,#54),(#56,#57),.T.);\n" SECTIONED_SOLID_ALONG_A_LINE
+     "#54=IFCCOMPOSITEPROFILEDEF(.AREA.,$,$,$);\n",
+     "(#50)", 54},
+    // Both sections have two regions, the second of another point count.
+    {"SectionedSolidWhoseSecondRegionsDiffer",
+     "#50=IFCSECTIONEDSOLIDHORIZONTAL(#51,(#54,#55),(#56,#57),.T.);\n" SECTIONED_SOLID_ALONG_A_LINE
+     "#54=IFCCOMPOSITEPROFILEDEF(.AREA.,$,(#91,#59),$);\n#55=IFCCOMPOSITEPROFILEDEF(.AREA.,$,(#91,#91),$);\n"
+     "#59=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,1.);\n",
+     "(#50)", 50},
 };
 
 INSTANTIATE_TEST_SUITE_P(Import, HostileIfc, ::testing::ValuesIn(kHostileCases),
@@ -245,6 +304,50 @@ TEST(HostileIfcShared, ItemsSharedOverAndOverDoNotMakeExponentialWork)
     }
     std::filesystem::remove(path);
   }
+  hxSkUninitialize();
+}
+
+// Loading with validation reads each value through the schema's classes, and the tree
+// collects the properties: neither may walk the nesting either.
+TEST(HostileIfcAlone, DeepNestingIsRefusedWithTheViewersSettingsToo)
+{
+  ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+  HostileCase c{"BracketsNested100000Deep", kDeeplyNestedProperty.c_str()};
+  const std::string path = writeFixture(c);
+  HxSkIfcImportParams params;
+  params.setLoadingWithValidation(true);
+  params.setNeedPXMTree(true);
+  params.setNeedCollectPropertiesInPXM(true);
+  const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
+  const ifcimport::IfcImportReport r =
+      ifcimport::IfcImporter(params).run(path, *db.openObject(HxSk::kForWrite), nullptr);
+  EXPECT_EQ(r.entities.size(), 2u);
+  const auto listed =
+      std::find_if(r.skipped.begin(), r.skipped.end(), [](const ifcimport::SkippedItem& s) { return s.label == 70; });
+  ASSERT_NE(listed, r.skipped.end()) << "#70 is not listed";
+  EXPECT_FALSE(listed->reason.empty());
+  std::filesystem::remove(path);
+  hxSkUninitialize();
+}
+
+TEST(HostileIfcAlone, WhenEveryProductFailsTheErrorKeepsEachReason)
+{
+  ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+  const std::string path =
+      ifcimport_test::proxyFile("#50=IFCBSPLINECURVEWITHKNOTS(2,(),.UNSPECIFIED.,.F.,.F.,(3),(0.),.UNSPECIFIED.);\n");
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(modeler);
+    try {
+      timedReport(path, modeler);
+      ADD_FAILURE() << "a file with nothing to draw imported";
+    } catch (const HxSkError& error) {
+      EXPECT_EQ(error.code(), eHxSkEmptyImport);
+      const std::string text = ifcimport::toUtf8(error.description());
+      EXPECT_EQ(text.rfind("IFC: the file holds no product with geometry; ", 0), 0u) << text;
+      EXPECT_NE(text.find(" skipped\n#50: "), std::string::npos) << text;
+    }
+  }
+  std::filesystem::remove(path);
   hxSkUninitialize();
 }
 
