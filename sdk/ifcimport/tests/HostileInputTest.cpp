@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <fstream>
 #include <unistd.h>
@@ -327,6 +328,39 @@ TEST(HostileIfcAlone, DeepNestingIsRefusedWithTheViewersSettingsToo)
   ASSERT_NE(listed, r.skipped.end()) << "#70 is not listed";
   EXPECT_FALSE(listed->reason.empty());
   std::filesystem::remove(path);
+  hxSkUninitialize();
+}
+
+// A string left open in FILE_NAME runs on through the header: the schema and the data after
+// it are intact, so the file is read on and the header record named.
+TEST(HostileIfcAlone, UnterminatedStringInTheFileNameIsPassedOver)
+{
+  ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+  const std::string sound = "FILE_NAME('t','',(''),(''),'','','');";
+  for (const std::string damaged :
+       {"FILE_NAME('t','',(''),(''),'','',');", "FILE_NAME('t,'',(''),(''),'','','');", "FILE_NAME('t"}) {
+    SCOPED_TRACE(damaged);
+    HostileCase c{"UnterminatedStringInFileName", "#50=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n"};
+    const std::string path = writeFixture(c);
+    std::string text;
+    {
+      std::ifstream in(path);
+      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_NE(text.find(sound), std::string::npos);
+    text.replace(text.find(sound), sound.size(), damaged);
+    std::ofstream(path, std::ios::trunc) << text;
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(modeler);
+      const ifcimport::IfcImportReport r = timedReport(path, modeler).report;
+      EXPECT_EQ(r.entities.size(), 2u);
+      const auto named = std::find_if(r.skipped.begin(), r.skipped.end(), [](const ifcimport::SkippedItem& s) {
+        return s.reason.find("header record FILE_NAME") != std::string::npos;
+      });
+      EXPECT_NE(named, r.skipped.end()) << "the damaged header record is not named";
+    }
+    std::filesystem::remove(path);
+  }
   hxSkUninitialize();
 }
 
