@@ -1,6 +1,7 @@
 #include "document/ProductGeometry.h"
 
 #include "geometry/GeometryError.h"
+#include "geometry/WorkBudget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,9 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 namespace ifcimport {
@@ -152,6 +155,8 @@ void ProductGeometryBuilder::addRepresentations(const IfcRecord& product, const 
     if (const IfcRecord* axis = m_table.ref(product, 7)) {
       try {
         kernel.addItem(*axis, world, out);
+      } catch (const WorkBudgetSpent&) {
+        throw;
       } catch (const GeometryError& e) {
         skip(e.label(), e.what());
       } catch (const std::exception& e) {
@@ -168,8 +173,14 @@ void ProductGeometryBuilder::addItems(const IfcRecord& representation, const Tra
       continue; // bounds the product, whatever its representation is called
     try {
       kernel.addItem(*item, world, out);
+    } catch (const WorkBudgetSpent&) {
+      throw; // the product is given up whole
     } catch (const GeometryError& e) {
       skip(e.label(), e.what());
+    } catch (const std::bad_alloc&) {
+      skip(item->label, "the item is too large to be made");
+    } catch (const std::length_error&) {
+      skip(item->label, "the item is too large to be made");
     } catch (const std::exception&) {
       // The library's own text means nothing to the user.
       skip(item->label, "the item could not be made");
@@ -190,6 +201,8 @@ void ProductGeometryBuilder::cutOpenings(const IfcRecord& host, std::vector<Item
       std::vector<ItemGeometry> cut;
       addRepresentations(*opening, placements.objectPlacement(m_table.ref(*opening, 5)), kernel, cut);
       kernel.subtract(items, cut);
+    } catch (const WorkBudgetSpent&) {
+      throw;
     } catch (const GeometryError& e) {
       skip(e.label() ? e.label() : opening->label, std::string("the opening was not cut: ") + e.what());
     } catch (const std::exception& e) {
@@ -245,6 +258,8 @@ ProductGeometry ProductGeometryBuilder::buildOne(const IfcRecord& product, Geome
   cutOpenings(product, result.items, kernel, placements);
   try {
     kernel.finish(result.items);
+  } catch (const WorkBudgetSpent&) {
+    throw;
   } catch (const GeometryError& e) {
     skip(e.label() ? e.label() : product.label, e.what());
   }

@@ -156,6 +156,8 @@ Mesh MeshKernel::advancedShell(const IfcRecord& shell)
     try {
       const IfcRecord* surface = m_table.ref(*face, 1);
       mesh.append(surface && surface->is("IFCPLANE") ? faceSet({face}) : m_faces.face(*face));
+    } catch (const WorkBudgetSpent&) {
+      throw;
     } catch (const GeometryError& e) {
       m_leftOut.push_back(e);
     } catch (const std::exception&) {
@@ -365,6 +367,11 @@ Mesh MeshKernel::revolution(const IfcRecord& item)
       for (const Vec2& p : shape->outer)
         radius = std::max(radius, length(cross(Vec3{p.x, p.y, 0} - origin, dir)));
     const unsigned steps = m_curves.segments(item, radius, std::fabs(angle));
+    // Each step of the sweep makes a quad of four points per profile point.
+    std::size_t loopPoints = region.outer.size();
+    for (const auto& hole : region.holes)
+      loopPoints += hole.size();
+    m_budget.checkPoints(item.label, 4 * std::size_t(steps) * loopPoints);
     auto rotate = [&](Vec3 p, double t) {
       // Rodrigues' rotation about the axis through origin.
       const Vec3 v = p - origin;
@@ -421,6 +428,8 @@ Mesh MeshKernel::sweptDisk(const IfcRecord& item)
   if (path.size() < 2)
     throw GeometryError(item.label, "the swept disk's path is too short");
   const unsigned n = std::max(3u, m_curves.tessellation().segments(radius, 2 * kPi));
+  // Four points per quad of each tube, between each two rings of the path.
+  m_budget.checkPoints(item.label, 4 * std::size_t(n) * path.size() * (inner > 0.0 ? 2 : 1));
   Vec3 previousNormal;
   std::vector<std::vector<Vec3>> outerRings, innerRings;
   for (std::size_t i = 0; i < path.size(); ++i) {
@@ -690,6 +699,8 @@ const std::vector<ItemGeometry>& MeshKernel::mappedRepresentation(const IfcRecor
     }
     try {
       addItem(*inner, Transform{}, items);
+    } catch (const WorkBudgetSpent&) {
+      throw;
     } catch (const GeometryError& e) {
       m_leftOut.push_back(e);
     } catch (const std::exception&) {

@@ -364,6 +364,58 @@ TEST(HostileIfcAlone, UnterminatedStringInTheFileNameIsPassedOver)
   hxSkUninitialize();
 }
 
+// A product past its budget is given up at once and named once: refused before a large item
+// is built, and without building the listings that follow.
+TEST(HostileIfcAlone, AProductPastItsBudgetIsGivenUpOnceBeforeItIsBuilt)
+{
+  ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+  std::string listed = "(#50";
+  for (int i = 1; i < 60000; ++i)
+    listed += ",#50";
+  listed += ")";
+  // 100,000 references to two points, revolved.
+  std::string profile = "#54=IFCPOLYLINE((#55";
+  for (int i = 1; i < 100000; ++i)
+    profile += i % 2 ? ",#56" : ",#55";
+  profile += ",#55));\n";
+  struct Case
+  {
+    const char* name;
+    std::string records;
+    std::string items;
+  };
+  const Case cases[] = {
+      {"CylinderListed60000Times",
+       "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,10.);\n", listed},
+      {"RevolutionOf100000PointReferences",
+       "#50=IFCREVOLVEDAREASOLID(#53,#10,#51,6.28);\n#51=IFCAXIS1PLACEMENT(#52,#12);\n"
+       "#52=IFCCARTESIANPOINT((0.,0.,0.));\n#53=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#54);\n"
+       "#55=IFCCARTESIANPOINT((100.,0.));\n#56=IFCCARTESIANPOINT((200.,1.));\n" +
+           profile,
+       "(#50)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostileCase hostile{c.name, c.records.c_str(), c.items.c_str()};
+    const std::string path = writeFixture(hostile);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(modeler);
+      const TimedReport timed = timedReport(path, modeler);
+      EXPECT_LT(timed.cpuSeconds, kSharedItemsCpuSeconds);
+      EXPECT_EQ(timed.report.entities.count(60), 1u);
+      EXPECT_EQ(timed.report.entities.count(40), 0u);
+      const auto spent =
+          std::count_if(timed.report.skipped.begin(), timed.report.skipped.end(), [](const ifcimport::SkippedItem& s) {
+            return s.reason == "the product makes more points than one product may";
+          });
+      EXPECT_EQ(spent, 1);
+      EXPECT_LE(timed.report.skipped.size(), 2u);
+    }
+    std::filesystem::remove(path);
+  }
+  hxSkUninitialize();
+}
+
 TEST(HostileIfcAlone, WhenEveryProductFailsTheErrorKeepsEachReason)
 {
   ASSERT_EQ(hxSkInitialize(), eHxSkOk);
