@@ -416,6 +416,38 @@ TEST(HostileIfcAlone, AProductPastItsBudgetIsGivenUpOnceBeforeItIsBuilt)
   hxSkUninitialize();
 }
 
+// One inner bound listed 16,000 times is one hole: bridging every copy took many seconds.
+TEST(HostileIfcAlone, AFaceBoundListedOverAndOverIsOneHole)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr double kCpuSeconds = 15;
+#else
+  constexpr double kCpuSeconds = 2;
+#endif
+  ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+  std::string bounds = "#53";
+  for (int i = 0; i < 16000; ++i)
+    bounds += ",#54";
+  const std::string records = "#50=IFCSHELLBASEDSURFACEMODEL((#51));\n#51=IFCOPENSHELL((#52));\n#52=IFCFACE((" +
+                              bounds +
+                              "));\n#53=IFCFACEOUTERBOUND(#55,.T.);\n#54=IFCFACEBOUND(#56,.T.);\n"
+                              "#55=IFCPOLYLOOP((#70,#71,#72,#73));\n#56=IFCPOLYLOOP((#74,#75,#76,#77));\n"
+                              "#70=IFCCARTESIANPOINT((0.,0.,0.));\n#71=IFCCARTESIANPOINT((10.,0.,0.));\n"
+                              "#72=IFCCARTESIANPOINT((10.,10.,0.));\n#73=IFCCARTESIANPOINT((0.,10.,0.));\n"
+                              "#74=IFCCARTESIANPOINT((4.,4.,0.));\n#75=IFCCARTESIANPOINT((4.,6.,0.));\n"
+                              "#76=IFCCARTESIANPOINT((6.,6.,0.));\n#77=IFCCARTESIANPOINT((6.,4.,0.));\n";
+  HostileCase c{"FaceBoundListed16000Times", records.c_str()};
+  const std::string path = writeFixture(c);
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(modeler);
+    const TimedReport timed = timedReport(path, modeler);
+    EXPECT_LT(timed.cpuSeconds, kCpuSeconds);
+    EXPECT_EQ(timed.report.entities.count(40), 1u);
+  }
+  std::filesystem::remove(path);
+  hxSkUninitialize();
+}
+
 TEST(HostileIfcAlone, WhenEveryProductFailsTheErrorKeepsEachReason)
 {
   ASSERT_EQ(hxSkInitialize(), eHxSkOk);
