@@ -120,6 +120,21 @@ ProductGeometryBuilder::ProductGeometryBuilder(const IfcRecordTable& table, cons
       else if (host && opening)
         m_openings[host->label].push_back(opening);
     }
+  // An opening in a whole that has no body of its own (a curtain wall) cuts its parts: the
+  // plates and members are what is drawn.
+  for (const IfcRecord& r : table.records())
+    if (r.is("IFCRELAGGREGATES")) {
+      const IfcRecord* whole = table.ref(r, 4);
+      const auto voided = whole ? m_openings.find(whole->label) : m_openings.end();
+      if (voided == m_openings.end() || whole->arg(6).untyped().kind == IfcValue::Kind::Reference)
+        continue;
+      const std::vector<const IfcRecord*> openings = voided->second;
+      for (const IfcRecord* part : table.refs(r.arg(5)))
+        if (part != whole) {
+          std::vector<const IfcRecord*>& cut = m_openings[part->label];
+          cut.insert(cut.end(), openings.begin(), openings.end());
+        }
+    }
 }
 
 bool ProductGeometryBuilder::isDrawnProduct(const IfcRecord& r) const

@@ -21,6 +21,7 @@ constexpr double kSharedItemsCpuSeconds = 20;
 namespace {
 
 using ifcimport_test::availableModelers;
+using ifcimport_test::IfcImport;
 using ifcimport_test::TimedReport;
 using ifcimport_test::timedReport;
 
@@ -446,6 +447,27 @@ TEST(HostileIfcAlone, AFaceBoundListedOverAndOverIsOneHole)
   }
   std::filesystem::remove(path);
   hxSkUninitialize();
+}
+
+// A curtain wall has no body: its plates and members are drawn, and its openings cut them.
+TEST_F(IfcImport, AnOpeningInAWholeWithoutABodyCutsItsParts)
+{
+  const std::string path = ifcimport_test::proxyFile(
+      "#50=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n#91=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
+      "#70=IFCCURTAINWALL('2kTvXnbbzCWw8lcMd1dR4o',$,'wall',$,$,#20,$,$,$);\n"
+      "#71=IFCRELAGGREGATES('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,#70,(#40));\n"
+      "#72=IFCOPENINGELEMENT('4kTvXnbbzCWw8lcMd1dR4o',$,$,$,$,#20,#73,$,$);\n"
+      "#73=IFCPRODUCTDEFINITIONSHAPE($,$,(#74));\n#74=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#75));\n"
+      "#75=IFCEXTRUDEDAREASOLID(#76,#78,#12,3.);\n#76=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,0.5,0.5);\n"
+      "#78=IFCAXIS2PLACEMENT3D(#79,$,$);\n#79=IFCCARTESIANPOINT((0.,0.,-1.));\n"
+      "#77=IFCRELVOIDSELEMENT('5kTvXnbbzCWw8lcMd1dR4o',$,$,$,#70,#72);\n");
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(modeler);
+    const HxSkDatabaseId db = importWith(path, modeler);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_NEAR(std::fabs(shells(db).volume), 6.0 - 0.25, 1e-6);
+  }
+  std::filesystem::remove(path);
 }
 
 TEST(HostileIfcAlone, WhenEveryProductFailsTheErrorKeepsEachReason)
