@@ -417,14 +417,49 @@ TEST(HostileIfcAlone, AProductPastItsBudgetIsGivenUpOnceBeforeItIsBuilt)
   hxSkUninitialize();
 }
 
+// Work that grew with the square of the input, in inputs of a few hundred kilobytes: linear
+// work takes well under a second, several times more in a sanitized build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kLinearCpuSeconds = 15;
+#else
+constexpr double kLinearCpuSeconds = 2;
+#endif
+
+// A cubic B-spline of 80,000 control points: each evaluation searched its knot span from the
+// start.
+TEST(HostileIfcAlone, ABSplineOfManyControlPointsIsMadeInLinearTime)
+{
+  ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+  constexpr int kPoints = 80000;
+  std::string points, multiplicities = "4", knots = "0.";
+  for (int i = 0; i < kPoints; ++i)
+    points += std::string(i ? "," : "") + (i % 2 ? "#52" : "#51");
+  for (int k = 1; k < kPoints - 3; ++k) {
+    multiplicities += ",1";
+    knots += "," + std::to_string(k) + ".";
+  }
+  multiplicities += ",4";
+  knots += "," + std::to_string(kPoints - 3) + ".";
+  const std::string records = "#50=IFCBSPLINECURVEWITHKNOTS(3,(" + points + "),.UNSPECIFIED.,.F.,.F.,(" +
+                              multiplicities + "),(" + knots +
+                              "),.UNSPECIFIED.);\n#51=IFCCARTESIANPOINT((0.,0.,0.));\n"
+                              "#52=IFCCARTESIANPOINT((1.,1.,0.));\n";
+  HostileCase c{"BSplineOf80000ControlPoints", records.c_str()};
+  const std::string path = writeFixture(c);
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(modeler);
+    const TimedReport timed = timedReport(path, modeler);
+    EXPECT_LT(timed.cpuSeconds, kLinearCpuSeconds);
+    EXPECT_EQ(timed.report.entities.count(40), 1u);
+  }
+  std::filesystem::remove(path);
+  hxSkUninitialize();
+}
+
 // One inner bound listed 16,000 times is one hole: bridging every copy took many seconds.
 TEST(HostileIfcAlone, AFaceBoundListedOverAndOverIsOneHole)
 {
-#if defined(__SANITIZE_ADDRESS__)
-  constexpr double kCpuSeconds = 15;
-#else
-  constexpr double kCpuSeconds = 2;
-#endif
+  constexpr double kCpuSeconds = kLinearCpuSeconds;
   ASSERT_EQ(hxSkInitialize(), eHxSkOk);
   std::string bounds = "#53";
   for (int i = 0; i < 16000; ++i)
