@@ -102,6 +102,7 @@ TopoDS_Wire wireOf(const std::vector<Vec2>& loop)
 // The exact kernel's face building grows much faster than its edges: a profile of tens of
 // thousands of points takes minutes and gigabytes there, and seconds as a mesh.
 constexpr std::size_t kMaxExactProfilePoints = 4096;
+constexpr std::size_t kMaxExactFacets = 4096;
 
 TopoDS_Face faceOf(const Region& region)
 {
@@ -159,6 +160,10 @@ Box3 boundsOf(const TopoDS_Shape& shape)
 // side shared by two triangles one edge, so the shell is closed without sewing.
 TopoDS_Shape facetedSolid(const Mesh& mesh, std::uint64_t label)
 {
+  // Booleans of faceted solids grow much faster than their faces in the exact kernel
+  // (minutes and gigabytes for tens of thousands): larger ones stay with the mesh kernel.
+  if (mesh.triangles.size() > kMaxExactFacets)
+    throw Standard_Failure("the solid has too many faces for the exact kernel");
   const Box3 box = mesh.bounds();
   if (box.isEmpty())
     throw GeometryError(label, "the solid has no size");

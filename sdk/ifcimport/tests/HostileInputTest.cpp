@@ -4,6 +4,7 @@
 #include "ImportFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -450,6 +451,41 @@ TEST(HostileIfcAlone, ABSplineOfManyControlPointsIsMadeInLinearTime)
     SCOPED_TRACE(modeler);
     const TimedReport timed = timedReport(path, modeler);
     EXPECT_LT(timed.cpuSeconds, kLinearCpuSeconds);
+    EXPECT_EQ(timed.report.entities.count(40), 1u);
+  }
+  std::filesystem::remove(path);
+  hxSkUninitialize();
+}
+
+// A boolean of a face set of 20,000 triangles: the exact kernel took minutes and gigabytes.
+TEST(HostileIfcAlone, ABooleanOfALargeFaceSetIsMadeInTime)
+{
+  ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+  // A prism of 5,000 sides around the z axis, 2 high: rings 1.. and 5001.., centres 10001, 10002.
+  constexpr int kSides = 5000;
+  std::string points, triangles;
+  for (int ring = 0; ring < 2; ++ring)
+    for (int i = 0; i < kSides; ++i) {
+      const double a = 2 * ifcimport_test::kPi * i / kSides;
+      points +=
+          "(" + std::to_string(std::cos(a)) + "," + std::to_string(std::sin(a)) + "," + (ring ? "2." : "0.") + "),";
+    }
+  points += "(0.,0.,0.),(0.,0.,2.)";
+  for (int i = 0; i < kSides; ++i) {
+    const int a = i + 1, b = (i + 1) % kSides + 1, c = a + kSides, d = b + kSides;
+    triangles += (i ? "," : "") + std::string("(") + std::to_string(a) + "," + std::to_string(b) + "," +
+                 std::to_string(d) + "),(" + std::to_string(a) + "," + std::to_string(d) + "," + std::to_string(c) +
+                 "),(" + std::to_string(b) + "," + std::to_string(a) + ",10001),(" + std::to_string(c) + "," +
+                 std::to_string(d) + ",10002)";
+  }
+  const std::string records = "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#51,#90);\n#51=IFCTRIANGULATEDFACESET(#52,$,.T.,(" +
+                              triangles + "),$);\n#52=IFCCARTESIANPOINTLIST3D((" + points + "));\n";
+  HostileCase c{"BooleanOfAFaceSetOf20000Triangles", records.c_str()};
+  const std::string path = writeFixture(c);
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(modeler);
+    const TimedReport timed = timedReport(path, modeler);
+    EXPECT_LT(timed.cpuSeconds, kSharedItemsCpuSeconds);
     EXPECT_EQ(timed.report.entities.count(40), 1u);
   }
   std::filesystem::remove(path);
