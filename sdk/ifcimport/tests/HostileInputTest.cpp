@@ -457,8 +457,9 @@ TEST(HostileIfcAlone, ABSplineOfManyControlPointsIsMadeInLinearTime)
   hxSkUninitialize();
 }
 
-// A boolean of a face set of 20,000 triangles: the exact kernel took minutes and gigabytes.
-TEST(HostileIfcAlone, ABooleanOfALargeFaceSetIsMadeInTime)
+// A boolean of a convex face set of 20,000 triangles: the exact kernel took minutes and
+// gigabytes, and the mesh kernel's partition of 5,000 planes in a row ran out of stack.
+TEST(HostileIfcAlone, ABooleanOfALargeFaceSetIsRefusedInTime)
 {
   ASSERT_EQ(hxSkInitialize(), eHxSkOk);
   // A prism of 5,000 sides around the z axis, 2 high: rings 1.. and 5001.., centres 10001, 10002.
@@ -486,7 +487,11 @@ TEST(HostileIfcAlone, ABooleanOfALargeFaceSetIsMadeInTime)
     SCOPED_TRACE(modeler);
     const TimedReport timed = timedReport(path, modeler);
     EXPECT_LT(timed.cpuSeconds, kSharedItemsCpuSeconds);
-    EXPECT_EQ(timed.report.entities.count(40), 1u);
+    EXPECT_EQ(timed.report.entities.count(60), 1u);
+    const auto listed = std::find_if(timed.report.skipped.begin(), timed.report.skipped.end(),
+                                     [](const ifcimport::SkippedItem& s) { return s.label == 50; });
+    ASSERT_NE(listed, timed.report.skipped.end());
+    EXPECT_NE(listed->reason.find("planes deep"), std::string::npos) << listed->reason;
   }
   std::filesystem::remove(path);
   hxSkUninitialize();
