@@ -104,8 +104,16 @@ bool HxSpfRecordScanner::scanHeader(HxSpfHeader& header, std::vector<HxSpfDiagno
     HxSpfRecord record;
     record.line = token.line;
     record.name = token.text;
+    const std::size_t lineEnd = m_text.find('\n', tokenizer.offset());
     if (token.kind != Kind::kKeyword || !scanRecordBody(tokenizer, record)) {
       addDiagnostic(diagnostics, record.line, 0, "malformed header record " + record.name + ": " + record.error);
+      // Header records are written a line each: one whose failure ran past its line (a
+      // string left open takes the rest of the file with it) is passed over to the next
+      // line, so that the schema and the data after it are still read.
+      if (lineEnd != std::string::npos && tokenizer.offset() > lineEnd + 1) {
+        tokenizer.seek(lineEnd + 1, record.line + 1);
+        continue;
+      }
       if (tokenizer.offset() == before || !tokenizer.skipPastSemicolon())
         return false;
       continue;

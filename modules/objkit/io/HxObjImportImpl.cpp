@@ -185,6 +185,7 @@ HxResult HxObjImportImpl::importFile(const HxSmartPtr<HxStreamBuf>& stream, HxOb
   if (m_fullPath.isEmpty())
     setNames(pStream->fileName());
   m_pOptions = pOptions;
+  m_readLibraries.clear();
   // The shared texture list is the model's: the importer lets it go with the read.
   struct ForgetSharedTextures
   {
@@ -564,8 +565,10 @@ void HxObjImportImpl::parseMtlLib(const HxString& rest)
       name += HxString(L" ") + GetNext(rest, pos);
     if (name.right(4) != L".mtl")
       return;
-    HxSmartPtr<HxMtlImportImpl> pImporter = HxMtlImportImpl::createObject();
     name = HxMtlText::fileNameOf(name);
+    if (!m_readLibraries.insert(std::wstring(name.c_str())).second)
+      continue;
+    HxSmartPtr<HxMtlImportImpl> pImporter = HxMtlImportImpl::createObject();
     if (pImporter->importFile(m_folder + name) == kOk)
       m_pObjDb->m_pMtlDb->appendMaterials(pImporter->mtlDb());
   }

@@ -4,6 +4,8 @@
 #include "io/HxObjFileReader.h"
 #include "objtoolkit/HxObjImport.h"
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace ObjKit {
@@ -58,6 +60,8 @@ private:
   HxString m_fullPath;
   HxString m_folder;
   HxString m_drawingName;
+  // The material libraries this read has taken: a file may name one library thousands of times.
+  std::set<std::wstring> m_readLibraries;
   // A face's corners while it is read, kept between faces to reuse their room.
   std::vector<unsigned> m_faceVertices;
   std::vector<unsigned> m_faceTextures;

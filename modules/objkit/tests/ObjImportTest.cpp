@@ -1,4 +1,5 @@
 #include "ObjKitTestSupport.h"
+#include "ProcessCpuTime.h"
 
 #include <functional>
 #include <vector>
@@ -226,6 +227,25 @@ TEST_F(ObjImportFileTest, LibraryNameIsTakenWithCase)
   HxSmartPtr<HxObjDbImpl> pDb(pB->getObjDb());
   EXPECT_EQ(face(*pDb, 0, 0).m_pMaterial->getName(), HxString(L"Default_Plain_White"));
   EXPECT_EQ(face(*pDb, 0, 1).m_pMaterial->getName(), HxString(L"red"));
+}
+
+// A library named over and over is read once: 2,000 reads of 500 materials took many seconds.
+TEST_F(ObjImportFileTest, LibraryNamedOverAndOverIsReadOnce)
+{
+  const HxString folder = freshFolder("library_repeated");
+  std::string library;
+  for (int m = 0; m < 500; ++m)
+    library += "newmtl m" + std::to_string(m) + "\nKd 0.5 0.5 0.5\nKa 0 0 0\nNs 10\n";
+  writeFile(folder + L"lib.mtl", library);
+  std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+  for (int n = 0; n < 2000; ++n)
+    obj += "mtllib lib.mtl\n";
+  writeFile(folder + L"many.obj", obj + "usemtl m499\nf 1 2 3\n");
+  HxSmartPtr<HxObjImportImpl> pImporter = HxObjImportImpl::createObject();
+  const double start = hfn::test::processCpuSeconds();
+  ASSERT_EQ(pImporter->importFile(folder + L"many.obj", nullptr), kOk);
+  EXPECT_LT(hfn::test::processCpuSeconds() - start, 1.0);
+  EXPECT_EQ(face(*HxSmartPtr<HxObjDbImpl>(pImporter->getObjDb()), 0, 0).m_pMaterial->getName(), HxString(L"m499"));
 }
 
 TEST_F(ObjImportFileTest, SwapUVExchangesDirections)

@@ -28,6 +28,15 @@ bool pageFitsItsMargins(double width, double height, double left, double right, 
          top >= -e && bottom >= -e && left + right < width - kPointTolerance &&
          top + bottom < height - kPointTolerance;
 }
+
+bool isFinitePage(const HxGsPageParams& page)
+{
+  for (const double value : {page.getPaperWidth(), page.getPaperHeight(), page.getLeftMargin(), page.getRightMargin(),
+                             page.getTopMargin(), page.getBottomMargin()})
+    if (!std::isfinite(value))
+      return false;
+  return true;
+}
 } // namespace
 
 uint32_t PdfExportParamsHolder::init(const PDFExportParams& params)
@@ -48,6 +57,10 @@ uint32_t PdfExportParamsHolder::init(const PDFExportParams& params)
     return result;
   for (const HxGsPageParams& page : m_params.m_pageParams)
   {
+    // A size or margin that is not a number passes every comparison below, and then
+    // becomes an integer box on the page.
+    if (!isFinitePage(page))
+      return kInvalidPaper;
     // 5080 mm converts to 14400 points give or take the last bit.
     if (page.getPaperWidth() > kMaxPaperPoints + 1e-9 || page.getPaperHeight() > kMaxPaperPoints + 1e-9)
       return kInvalidPaper;

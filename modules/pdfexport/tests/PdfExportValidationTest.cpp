@@ -6,6 +6,7 @@
 #include "kit/HxError.h"
 #include "kit/HxMemoryStream.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -84,6 +85,21 @@ TEST_F(PdfExportValidation, RefusalsInOrder)
        [](PDFExportParams& p) {
          p.m_layouts.append(HxString(L"Sheet1"));
          p.m_pageParams.append(HxGsPageParams(210, 297, 0, 0, 150, 147));
+       }},
+      {"paper width not a number", 0x10002,
+       [](PDFExportParams& p) {
+         p.m_layouts.append(HxString(L"Sheet1"));
+         p.m_pageParams.append(HxGsPageParams(std::nan(""), 297));
+       }},
+      {"paper height infinite", 0x10002,
+       [](PDFExportParams& p) {
+         p.m_layouts.append(HxString(L"Sheet1"));
+         p.m_pageParams.append(HxGsPageParams(210, HUGE_VAL));
+       }},
+      {"margin not a number", 0x10002,
+       [](PDFExportParams& p) {
+         p.m_layouts.append(HxString(L"Sheet1"));
+         p.m_pageParams.append(HxGsPageParams(210, 297, 0, 0, std::nan(""), 0));
        }},
   };
   for (const auto& row : rows)

@@ -37,6 +37,18 @@ unsigned threadCount(const HxSkIfcImportParams& params)
 
 } // namespace
 
+std::string skippedSummary(const std::vector<SkippedItem>& skipped)
+{
+  const std::size_t kListed = 10;
+  const std::size_t count = skipped.size();
+  std::string text = std::to_string(count) + (count == 1 ? " item skipped" : " items skipped");
+  for (std::size_t i = 0; i < count && i < kListed; ++i)
+    text += "\n#" + std::to_string(skipped[i].label) + ": " + skipped[i].reason;
+  if (count > kListed)
+    text += "\n...";
+  return text;
+}
+
 const char* modelerName(unsigned type)
 {
   switch (type) {
@@ -138,8 +150,13 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   report.lengthUnit = lengthUnit(table);
   database.setLengthUnit(toHxString(UnitSymbols(table).ofType("LENGTHUNIT")));
   report.geometryMs = msSince(start);
+  std::sort(report.skipped.begin(), report.skipped.end(),
+            [](const SkippedItem& a, const SkippedItem& b) { return a.label < b.label; });
+  // With no scene to carry them, the reasons go with the error.
   if (report.scene.entities == 0)
-    throw HxSkError(eHxSkEmptyImport, toHxString("IFC: the file holds no product with geometry"));
+    throw HxSkError(eHxSkEmptyImport,
+                    toHxString("IFC: the file holds no product with geometry" +
+                               (report.skipped.empty() ? std::string() : "; " + skippedSummary(report.skipped))));
   if (structure.valid()) {
     // The tree takes its links while the entities take theirs: it reads only their ids. The
     // step's time is both together.
@@ -154,8 +171,6 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
     recordInstanceLinks(database, table, report.entities);
   }
 
-  std::sort(report.skipped.begin(), report.skipped.end(),
-            [](const SkippedItem& a, const SkippedItem& b) { return a.label < b.label; });
   if (timing) {
     timing->setLoadingTime(report.loadingMs);
     timing->setComposingEntitiesTime(report.composingMs);

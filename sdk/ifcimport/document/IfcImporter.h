@@ -8,6 +8,8 @@
 #include "lumiste/params/HxSkIfcImportParams.h"
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace ifcimport {
 
@@ -42,6 +44,9 @@ public:
 private:
   const HxSkIfcImportParams& m_params;
 };
+
+// The user's summary of what was left out: the count, then the first few items.
+std::string skippedSummary(const std::vector<SkippedItem>& skipped);
 
 // The modeler names as the import dialog shows them.
 const char* modelerName(unsigned type);

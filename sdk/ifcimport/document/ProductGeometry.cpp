@@ -1,6 +1,7 @@
 #include "document/ProductGeometry.h"
 
 #include "geometry/GeometryError.h"
+#include "geometry/WorkBudget.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +10,9 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 namespace ifcimport {
@@ -151,8 +154,27 @@ ProductGeometryBuilder::ProductGeometryBuilder(const IfcRecordTable& table, cons
     if (r.is("IFCRELVOIDSELEMENT")) {
       const IfcRecord* host = table.ref(r, 4);
       const IfcRecord* opening = table.ref(r, 5);
-      if (host && opening)
+      // A product made its own opening would cut itself away whole.
+      if (host && host == opening)
+        skip(r.label, "the voids relation names #" + std::to_string(host->label) +
+                          " as its own opening; the opening was not cut");
+      else if (host && opening)
         m_openings[host->label].push_back(opening);
+    }
+  // An opening in a whole that has no body of its own (a curtain wall) cuts its parts: the
+  // plates and members are what is drawn.
+  for (const IfcRecord& r : table.records())
+    if (r.is("IFCRELAGGREGATES")) {
+      const IfcRecord* whole = table.ref(r, 4);
+      const auto voided = whole ? m_openings.find(whole->label) : m_openings.end();
+      if (voided == m_openings.end() || whole->arg(6).untyped().kind == IfcValue::Kind::Reference)
+        continue;
+      const std::vector<const IfcRecord*> openings = voided->second;
+      for (const IfcRecord* part : table.refs(r.arg(5)))
+        if (part != whole) {
+          std::vector<const IfcRecord*>& cut = m_openings[part->label];
+          cut.insert(cut.end(), openings.begin(), openings.end());
+        }
     }
 }
 
@@ -189,6 +211,8 @@ void ProductGeometryBuilder::addRepresentations(const IfcRecord& product, const 
     if (const IfcRecord* axis = m_table.ref(product, 7)) {
       try {
         kernel.addItem(*axis, world, out);
+      } catch (const WorkBudgetSpent&) {
+        throw;
       } catch (const GeometryError& e) {
         skip(e.label(), e.what());
       } catch (const std::exception& e) {
@@ -205,8 +229,14 @@ void ProductGeometryBuilder::addItems(const IfcRecord& representation, const Tra
       continue; // bounds the product, whatever its representation is called
     try {
       kernel.addItem(*item, world, out);
+    } catch (const WorkBudgetSpent&) {
+      throw; // the product is given up whole
     } catch (const GeometryError& e) {
       skip(e.label(), e.what());
+    } catch (const std::bad_alloc&) {
+      skip(item->label, "the item is too large to be made");
+    } catch (const std::length_error&) {
+      skip(item->label, "the item is too large to be made");
     } catch (const std::exception&) {
       // The library's own text means nothing to the user.
       skip(item->label, "the item could not be made");
@@ -227,6 +257,8 @@ void ProductGeometryBuilder::cutOpenings(const IfcRecord& host, std::vector<Item
       std::vector<ItemGeometry> cut;
       addRepresentations(*opening, placements.objectPlacement(m_table.ref(*opening, 5)), kernel, cut);
       kernel.subtract(items, cut);
+    } catch (const WorkBudgetSpent&) {
+      throw;
     } catch (const GeometryError& e) {
       skip(e.label() ? e.label() : opening->label, std::string("the opening was not cut: ") + e.what());
     } catch (const std::exception& e) {
@@ -283,6 +315,8 @@ ProductGeometry ProductGeometryBuilder::buildOne(const IfcRecord& product, Geome
   cutOpenings(product, result.items, kernel, placements);
   try {
     kernel.finish(result.items);
+  } catch (const WorkBudgetSpent&) {
+    throw;
   } catch (const GeometryError& e) {
     skip(e.label() ? e.label() : product.label, e.what());
   }

@@ -56,9 +56,10 @@ std::size_t KnotVector::basis(double t, double* values) const
   const std::size_t p = static_cast<std::size_t>(degree);
   const std::size_t n = knots.size() - p - 1; // control points
   t = std::clamp(t, first(), last());
-  std::size_t span = p;
-  while (span + 1 < n && t >= knots[span + 1])
-    ++span;
+  // The last span that starts at or before t: knots never decrease, so a binary search.
+  const auto after = std::upper_bound(knots.begin() + static_cast<std::ptrdiff_t>(p + 1),
+                                      knots.begin() + static_cast<std::ptrdiff_t>(n), t);
+  const std::size_t span = static_cast<std::size_t>(after - knots.begin()) - 1;
   // Cox-de Boor, the triangular scheme.
   double left[kMaxDegree + 1], right[kMaxDegree + 1];
   values[0] = 1.0;

@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace ifcimport {
 namespace {
@@ -111,10 +112,19 @@ private:
   mutable std::vector<int> m_types; // of the vertices of the polygon being split
 };
 
+// Every walk of the tree recurses once per level, and a convex operand of many faces makes
+// a level of each: deeper trees would run out of stack, in a worker thread first.
+constexpr std::size_t kMaxBspDepth = 2000;
+
 class BspNode
 {
 public:
-  explicit BspNode(const Splitter& splitter) : m_splitter(splitter) {}
+  explicit BspNode(const Splitter& splitter, std::size_t depth = 0) : m_splitter(splitter), m_depth(depth)
+  {
+    if (depth > kMaxBspDepth)
+      throw BooleanError("the solids have too many faces in a row for a boolean: more than " +
+                         std::to_string(kMaxBspDepth) + " planes deep");
+  }
 
   void build(Polygons polygons)
   {
@@ -132,12 +142,12 @@ public:
     Polygons().swap(polygons);
     if (!front.empty()) {
       if (!m_front)
-        m_front = std::make_unique<BspNode>(m_splitter);
+        m_front = std::make_unique<BspNode>(m_splitter, m_depth + 1);
       m_front->build(std::move(front));
     }
     if (!back.empty()) {
       if (!m_back)
-        m_back = std::make_unique<BspNode>(m_splitter);
+        m_back = std::make_unique<BspNode>(m_splitter, m_depth + 1);
       m_back->build(std::move(back));
     }
   }
@@ -219,6 +229,7 @@ public:
 
 private:
   const Splitter& m_splitter;
+  std::size_t m_depth;
   Plane m_plane;
   bool m_hasPlane = false;
   Polygons m_polygons;

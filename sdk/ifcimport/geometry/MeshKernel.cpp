@@ -6,6 +6,7 @@
 #include "geometry/Triangulator.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ifcimport {
 namespace {
@@ -76,6 +77,21 @@ bool isFinite(const Transform& t)
   return true;
 }
 
+// A bounded half-space's boundary that cuts nothing would leave its solid whole without a
+// word: one that is not a number, beyond any model's extent or without area is refused.
+void checkBoundary(std::uint64_t label, const std::vector<Vec2>& outer)
+{
+  constexpr double kFarthest = 1e15;
+  double extent = 0.0;
+  for (const Vec2& p : outer) {
+    if (!(std::fabs(p.x) <= kFarthest && std::fabs(p.y) <= kFarthest))
+      throw GeometryError(label, "the bounded half-space's boundary is not given in finite numbers of model size");
+    extent = std::max({extent, std::fabs(p.x), std::fabs(p.y)});
+  }
+  if (outer.size() < 3 || !(std::fabs(signedArea(outer)) > 1e-12 * extent * extent))
+    throw GeometryError(label, "the bounded half-space's boundary encloses no area");
+}
+
 } // namespace
 
 Mesh extrudeRegion(const Region& region, Vec3 direction, double depth)
@@ -141,6 +157,8 @@ Mesh MeshKernel::advancedShell(const IfcRecord& shell)
     try {
       const IfcRecord* surface = m_table.ref(*face, 1);
       mesh.append(surface && surface->is("IFCPLANE") ? faceSet({face}) : m_faces.face(*face));
+    } catch (const WorkBudgetSpent&) {
+      throw;
     } catch (const GeometryError& e) {
       m_leftOut.push_back(e);
     } catch (const std::exception&) {
@@ -374,6 +392,11 @@ Mesh MeshKernel::revolution(const IfcRecord& item)
       for (const Vec2& p : shape->outer)
         radius = std::max(radius, length(cross(Vec3{p.x, p.y, 0} - origin, dir)));
     const unsigned steps = m_curves.segments(item, radius, std::fabs(angle));
+    // Each step of the sweep makes a quad of four points per profile point.
+    std::size_t loopPoints = region.outer.size();
+    for (const auto& hole : region.holes)
+      loopPoints += hole.size();
+    m_budget.checkPoints(item.label, 4 * std::size_t(steps) * loopPoints);
     auto rotate = [&](Vec3 p, double t) {
       // Rodrigues' rotation about the axis through origin.
       const Vec3 v = p - origin;
@@ -430,6 +453,8 @@ Mesh MeshKernel::sweptDisk(const IfcRecord& item)
   if (path.size() < 2)
     throw GeometryError(item.label, "the swept disk's path is too short");
   const unsigned n = std::max(3u, m_curves.tessellation().segments(radius, 2 * kPi));
+  // Four points per quad of each tube, between each two rings of the path.
+  m_budget.checkPoints(item.label, 4 * std::size_t(n) * path.size() * (inner > 0.0 ? 2 : 1));
   Vec3 previousNormal;
   std::vector<std::vector<Vec3>> outerRings, innerRings;
   for (std::size_t i = 0; i < path.size(); ++i) {
@@ -480,11 +505,19 @@ Mesh MeshKernel::sectionedSolid(const IfcRecord& item)
   if (sections.size() < 2 || sections.size() != positions.size())
     throw GeometryError(item.label, "the sectioned solid needs matching sections and positions");
   std::vector<std::vector<Region>> profiles;
-  for (const IfcRecord* s : sections)
+  for (const IfcRecord* s : sections) {
     profiles.push_back(m_profiles.regions(*s));
-  for (const auto& p : profiles)
-    if (p.size() != profiles.front().size() || p.front().outer.size() != profiles.front().front().outer.size())
-      throw GeometryError(item.label, "the sections do not have the same number of points");
+    if (profiles.back().empty())
+      throw GeometryError(s->label, "the section has no profile");
+  }
+  // Rings are joined point to point, so every section needs the first's regions and counts.
+  for (const auto& p : profiles) {
+    if (p.size() != profiles.front().size())
+      throw GeometryError(item.label, "the sections do not have the same number of regions");
+    for (std::size_t r = 0; r < p.size(); ++r)
+      if (p[r].outer.size() != profiles.front()[r].outer.size())
+        throw GeometryError(item.label, "the sections do not have the same number of points");
+  }
   Mesh mesh;
   std::vector<Transform> frames;
   for (const IfcRecord* position : positions) {
@@ -535,6 +568,7 @@ Mesh MeshKernel::halfSpace(const IfcRecord& item, const Box3& around)
     Region region;
     region.outer = m_curves.loop(*boundary);
     normalizeRegion(region);
+    checkBoundary(item.label, region.outer);
     Mesh prism = extrudeRegion(region, {0, 0, 1}, 2 * reach);
     for (Vec3& p : prism.points)
       p.z -= reach;
@@ -690,6 +724,8 @@ const std::vector<ItemGeometry>& MeshKernel::mappedRepresentation(const IfcRecor
     }
     try {
       addItem(*inner, Transform{}, items);
+    } catch (const WorkBudgetSpent&) {
+      throw;
     } catch (const GeometryError& e) {
       m_leftOut.push_back(e);
     } catch (const std::exception&) {

@@ -2,10 +2,14 @@
 
 #include "geometry/GeometryError.h"
 #include "geometry/SolidTessellationCeiling.h"
+#include "geometry/WorkBudget.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
+#include <string>
+#include <unordered_map>
 
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
@@ -106,8 +110,18 @@ TopoDS_Wire wireOf(const std::vector<Vec2>& loop)
   return polygon.Wire();
 }
 
+// The exact kernel's face building grows much faster than its edges: a profile of tens of
+// thousands of points takes minutes and gigabytes there, and seconds as a mesh.
+constexpr std::size_t kMaxExactProfilePoints = 4096;
+constexpr std::size_t kMaxExactFacets = 4096;
+
 TopoDS_Face faceOf(const Region& region)
 {
+  std::size_t points = region.outer.size();
+  for (const auto& hole : region.holes)
+    points += hole.size();
+  if (points > kMaxExactProfilePoints)
+    throw Standard_Failure("the profile has too many points for an exact face");
   BRepBuilderAPI_MakeFace face(wireOf(region.outer), true);
   for (const auto& hole : region.holes) {
     TopoDS_Wire w = wireOf(hole);
@@ -157,6 +171,10 @@ Box3 boundsOf(const TopoDS_Shape& shape)
 // side shared by two triangles one edge, so the shell is closed without sewing.
 TopoDS_Shape facetedSolid(const Mesh& mesh, std::uint64_t label)
 {
+  // Booleans of faceted solids grow much faster than their faces in the exact kernel
+  // (minutes and gigabytes for tens of thousands): larger ones stay with the mesh kernel.
+  if (mesh.triangles.size() > kMaxExactFacets)
+    throw Standard_Failure("the solid has too many faces for the exact kernel");
   const Box3 box = mesh.bounds();
   if (box.isEmpty())
     throw GeometryError(label, "the solid has no size");
@@ -407,6 +425,7 @@ void SolidKernel::beginProduct()
 {
   m_mesh.beginProduct();
   m_operands.clear();
+  m_listed.clear();
 }
 
 void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out)
@@ -415,15 +434,28 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
     m_mesh.addItem(item, placement, out);
     return;
   }
+  std::string listing(sizeof item.label + sizeof placement, '\0');
+  std::memcpy(listing.data(), &item.label, sizeof item.label);
+  std::memcpy(listing.data() + sizeof item.label, &placement, sizeof placement);
+  ItemGeometry geometry;
+  geometry.styleItem = item.label;
+  const auto listed = m_listed.find(listing);
+  if (listed != m_listed.end()) {
+    m_mesh.budget().chargeItem(item.label);
+    geometry.solid = listed->second;
+    out.push_back(std::move(geometry));
+    return;
+  }
   try {
-    ItemGeometry geometry;
-    geometry.styleItem = item.label;
     geometry.solid = std::make_shared<SolidShape>(SolidShape{transformed(shape(item), placement)});
+    m_listed.emplace(std::move(listing), geometry.solid);
     out.push_back(std::move(geometry));
   } catch (const Standard_Failure&) {
     // What the exact kernel cannot build, the mesh kernel may still, whole.
     m_mesh.addItem(item, placement, out);
   } catch (const TooLargeToMesh&) {
+    throw;
+  } catch (const WorkBudgetSpent&) {
     throw;
   } catch (const GeometryError&) {
     m_mesh.addItem(item, placement, out);
@@ -540,16 +572,24 @@ Mesh SolidKernel::tessellate(const TopoDS_Shape& shape, std::uint64_t label)
 
 void SolidKernel::finish(std::vector<ItemGeometry>& items)
 {
+  // A solid that several listings share is meshed once; each listing pays for its points.
+  std::unordered_map<const SolidShape*, Mesh> meshed;
   for (ItemGeometry& item : items)
     if (item.solid) {
-      if (!isMeshable(boundsOf(item.solid->shape)))
-        throw GeometryError(item.styleItem, "the solid is larger than the solid kernel can mesh");
-      // A solid that cannot be tessellated costs that item, not the product's others.
-      try {
-        item.mesh = tessellate(item.solid->shape, item.styleItem);
-      } catch (const GeometryError& e) {
-        m_mesh.leaveOut(e);
+      auto made = meshed.find(item.solid.get());
+      if (made == meshed.end()) {
+        if (!isMeshable(boundsOf(item.solid->shape)))
+          throw GeometryError(item.styleItem, "the solid is larger than the solid kernel can mesh");
+        made = meshed.emplace(item.solid.get(), Mesh()).first;
+        // A solid that cannot be tessellated costs that item, not the product's others.
+        try {
+          made->second = tessellate(item.solid->shape, item.styleItem);
+        } catch (const GeometryError& e) {
+          m_mesh.leaveOut(e);
+        }
       }
+      m_mesh.budget().chargePoints(item.styleItem, made->second.points.size());
+      item.mesh = made->second;
       item.solid.reset();
     }
 }

@@ -3,6 +3,7 @@
 #include "geometry/MeshKernel.h"
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 class TopoDS_Shape;
@@ -45,6 +46,8 @@ private:
   int m_nesting = 0; // of operands within booleans
   // Boolean operands of the product being built, each built once however often shared.
   std::unordered_map<std::uint64_t, std::shared_ptr<SolidShape>> m_operands;
+  // Items the product lists again at the same place share one solid, built and meshed once.
+  std::unordered_map<std::string, std::shared_ptr<SolidShape>> m_listed;
 };
 
 } // namespace ifcimport

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <utility>
 
 namespace ifcimport {
 namespace {
@@ -225,7 +227,18 @@ std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region)
   if (ring.size() < 3)
     return out;
   std::vector<std::vector<Vertex>> holes;
+  // A hole given again is the same hole: bridging each copy would make the work grow with
+  // the square of the copies, for nothing.
+  std::set<std::vector<std::pair<double, double>>> seen;
   for (const auto& loop : region.holes) {
+    std::vector<std::pair<double, double>> key;
+    key.reserve(loop.size());
+    for (const Vec2& p : loop)
+      key.emplace_back(p.x, p.y);
+    if (!seen.insert(std::move(key)).second) {
+      index += static_cast<std::uint32_t>(loop.size());
+      continue;
+    }
     std::vector<Vertex> hole;
     for (const Vec2& p : loop)
       hole.push_back({p, index++});

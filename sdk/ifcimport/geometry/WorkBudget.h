@@ -2,9 +2,18 @@
 
 #include "geometry/GeometryError.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace ifcimport {
+
+// The product has used up its budget: the product is given up whole, once, whatever item
+// or part of it was being made, so that no later item of it is built only to be refused.
+class WorkBudgetSpent : public GeometryError
+{
+public:
+  using GeometryError::GeometryError;
+};
 
 // Bounds the work of one product: how many items it opens and how many points it makes.
 // An item may be shared many times over (a mapped item whose representation maps two more,
@@ -24,14 +33,19 @@ public:
   void chargeItem(std::uint64_t label)
   {
     if (++m_items > kMaxItems)
-      throw GeometryError(label,
-                          "the product opens more items than one product may: its items repeat one another too often");
+      throw WorkBudgetSpent(
+          label, "the product opens more items than one product may: its items repeat one another too often");
   }
   void chargePoints(std::uint64_t label, std::size_t points)
   {
+    checkPoints(label, points);
     m_points += points;
-    if (m_points > kMaxPoints)
-      throw GeometryError(label, "the product makes more points than one product may");
+  }
+  // Before an item is built: refuses points the budget could not take once they are made.
+  void checkPoints(std::uint64_t label, std::size_t points) const
+  {
+    if (points > kMaxPoints - std::min(m_points, kMaxPoints))
+      throw WorkBudgetSpent(label, "the product makes more points than one product may");
   }
 
 private:

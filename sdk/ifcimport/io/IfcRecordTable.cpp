@@ -11,6 +11,9 @@
 #include <atomic>
 #include <mutex>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace ifcimport {
 namespace {
@@ -27,6 +30,7 @@ public:
   {
     if (atEnd())
       return IfcValueList();
+    countItems();
     return parseItems(HxDAI::HxSpfToken::kEnd);
   }
 
@@ -41,28 +45,51 @@ private:
     ++m_next;
   }
 
-  // The number of values from here to the end of the list or of the parameters, so that
-  // each list takes its room once.
-  std::size_t itemsAhead() const
+  // The number of values of each list, kept at the place of its first token, so that each
+  // list takes its room once; one pass, which also bounds how deep the parse below recurses.
+  void countItems()
   {
-    std::size_t items = 1;
-    int depth = 0;
-    for (std::size_t i = m_next; i < m_tokens.size(); ++i) {
-      const HxDAI::HxSpfToken::Kind k = m_tokens[i].kind;
-      if (k == HxDAI::HxSpfToken::kOpen)
-        ++depth;
-      else if (k == HxDAI::HxSpfToken::kClose && depth-- == 0)
+    std::vector<std::uint32_t>& room = roomScratch();
+    room.assign(m_tokens.size() + 1, 1);
+    std::vector<std::pair<std::size_t, std::uint32_t>>& open = openScratch();
+    open.assign(1, {0, 1});
+    for (std::size_t i = 0; i < m_tokens.size() && !open.empty(); ++i) {
+      switch (m_tokens[i].kind) {
+      case HxDAI::HxSpfToken::kOpen:
+        if (open.size() > kMaxNesting)
+          throw std::runtime_error("the instance's fields are nested more than " + std::to_string(kMaxNesting) +
+                                   " lists deep");
+        open.emplace_back(i + 1, 1);
         break;
-      else if (k == HxDAI::HxSpfToken::kComma && depth == 0)
-        ++items;
+      case HxDAI::HxSpfToken::kClose:
+        room[open.back().first] = open.back().second;
+        open.pop_back();
+        break;
+      case HxDAI::HxSpfToken::kComma: ++open.back().second; break;
+      default: break;
+      }
     }
-    return items;
+    for (const auto& [first, items] : open)
+      room[first] = items;
+    m_room = &room;
+  }
+
+  // Reused by every record a thread reads: a file holds millions.
+  static std::vector<std::uint32_t>& roomScratch()
+  {
+    thread_local std::vector<std::uint32_t> room;
+    return room;
+  }
+  static std::vector<std::pair<std::size_t, std::uint32_t>>& openScratch()
+  {
+    thread_local std::vector<std::pair<std::size_t, std::uint32_t>> open;
+    return open;
   }
 
   // Values separated by commas up to the closing token (a ')' or the end).
   IfcValueList parseItems(HxDAI::HxSpfToken::Kind closing)
   {
-    const std::size_t room = itemsAhead();
+    const std::size_t room = (*m_room)[m_next];
     IfcValue* items = m_arena.values(room);
     for (std::size_t count = 1; count <= room; ++count) {
       parseValue(items[count - 1]);
@@ -133,8 +160,12 @@ private:
     }
   }
 
+  // Far beyond any schema's aggregates of aggregates of selects; deeper input is hostile.
+  static constexpr std::size_t kMaxNesting = 64;
+
   const std::vector<HxDAI::HxSpfToken>& m_tokens;
   ValueArena& m_arena;
+  const std::vector<std::uint32_t>* m_room = nullptr;
   std::size_t m_next = 0;
 };
 

@@ -20,8 +20,8 @@ void writeLog(const std::string& path, const IfcImportReport& report)
                report.skipped.size());
 }
 
-// The user's summary of how the file was read and what was left out: the notes, the count,
-// then the first few items.
+// The user's summary of how the file was read and what was left out: the notes, then the
+// skipped items.
 std::string warningSummary(const IfcImportReport& report)
 {
   std::string text;
@@ -31,14 +31,7 @@ std::string warningSummary(const IfcImportReport& report)
     text.pop_back();
     return text;
   }
-  const std::size_t kListed = 10;
-  const std::size_t count = report.skipped.size();
-  text += std::to_string(count) + (count == 1 ? " item skipped" : " items skipped");
-  for (std::size_t i = 0; i < report.skipped.size() && i < kListed; ++i)
-    text += "\n#" + std::to_string(report.skipped[i].label) + ": " + report.skipped[i].reason;
-  if (report.skipped.size() > kListed)
-    text += "\n...";
-  return text;
+  return text + skippedSummary(report.skipped);
 }
 
 } // namespace

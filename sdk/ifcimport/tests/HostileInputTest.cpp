@@ -4,7 +4,10 @@
 #include "ImportFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <iterator>
+#include <string>
 #include <fstream>
 #include <unistd.h>
 
@@ -19,6 +22,7 @@ constexpr double kSharedItemsCpuSeconds = 20;
 namespace {
 
 using ifcimport_test::availableModelers;
+using ifcimport_test::IfcImport;
 using ifcimport_test::TimedReport;
 using ifcimport_test::timedReport;
 
@@ -93,6 +97,23 @@ TEST_P(HostileIfc, KeepsTheSoundProductAndListsTheDamagedItem)
   std::filesystem::remove(path);
 }
 
+// A property of A whose value is a list nested 100,000 deep: 200 KB the geometry never reads.
+const std::string kDeeplyNestedProperty = "#50=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n"
+                                          "#70=IFCPROPERTYSINGLEVALUE('x',$," +
+                                          std::string(100000, '(') + "1" + std::string(100000, ')') + ",$);\n";
+
+// A line alignment 10 long, stations #56 at 0 and #57 at 5, for sections #54.. of #50.
+#define SECTIONED_SOLID_ALONG_A_LINE                                                                                   \
+  "#51=IFCALIGNMENTCURVE(#52,$,$);\n#52=IFCALIGNMENT2DHORIZONTAL(0.,(#53));\n"                                         \
+  "#53=IFCALIGNMENT2DHORIZONTALSEGMENT($,$,$,#58);\n#58=IFCLINESEGMENT2D(#14,0.,10.);\n"                               \
+  "#56=IFCDISTANCEEXPRESSION(0.,$,$,$,.T.);\n#57=IFCDISTANCEEXPRESSION(5.,$,$,$,.T.);\n"
+
+// A bounded half-space #51 halfway up the box, its boundary #55 through #56, #57 and #58 at
+// (0,0), #57, (2,2).
+#define BOUNDED_HALF_SPACE                                                                                             \
+  "#51=IFCPOLYGONALBOUNDEDHALFSPACE(#52,.F.,#10,#55);\n#52=IFCPLANE(#53);\n#53=IFCAXIS2PLACEMENT3D(#54,$,$);\n"        \
+  "#54=IFCCARTESIANPOINT((0.,0.,0.5));\n#56=IFCCARTESIANPOINT((0.,0.));\n#58=IFCCARTESIANPOINT((2.,2.));\n"
+
 const HostileCase kHostileCases[] = {
     {"BSplineCurveWithFewerPointsThanItsDegreeNeeds",
      "#50=IFCBSPLINECURVEWITHKNOTS(3,(#51,#52),.UNSPECIFIED.,.F.,.F.,(3,3),(0.,1.),.UNSPECIFIED.);\n"
@@ -164,6 +185,47 @@ const HostileCase kHostileCases[] = {
      "#50=IFCALIGNMENTCURVE(#51,$,$);\n#51=IFCALIGNMENT2DHORIZONTAL(0.,(#52));\n"
      "#52=IFCALIGNMENT2DHORIZONTALSEGMENT($,$,$,#53);\n#53=IFCCIRCULARARCSEGMENT2D(#14,0.,3.E9,100.,.T.);\n",
      "(#50)", 50, true},
+    {"BoundedHalfSpaceOfATriangle",
+     "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#90,#51);\n" BOUNDED_HALF_SPACE "#55=IFCPOLYLINE((#56,#57,#58,#56));\n"
+     "#57=IFCCARTESIANPOINT((2.,0.));\n",
+     "(#50)", 0, true},
+    {"BoundedHalfSpaceWithAPointOfNoNumber",
+     "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#90,#51);\n" BOUNDED_HALF_SPACE "#55=IFCPOLYLINE((#56,#57,#58,#56));\n"
+     "#57=IFCCARTESIANPOINT((1E999,0.));\n",
+     "(#50)", 51},
+    {"BoundedHalfSpaceWithACoordinateOf1E308",
+     "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#90,#51);\n" BOUNDED_HALF_SPACE "#55=IFCPOLYLINE((#56,#57,#58,#56));\n"
+     "#57=IFCCARTESIANPOINT((1.E308,0.));\n",
+     "(#50)", 51},
+    {"BoundedHalfSpaceOfTwoPoints",
+     "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#90,#51);\n" BOUNDED_HALF_SPACE "#55=IFCPOLYLINE((#56,#58,#56));\n"
+     "#57=IFCCARTESIANPOINT((1.,0.));\n",
+     "(#50)", 51},
+    {"BoundedHalfSpaceOfCollinearPoints",
+     "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#90,#51);\n" BOUNDED_HALF_SPACE "#55=IFCPOLYLINE((#56,#57,#58,#56));\n"
+     "#57=IFCCARTESIANPOINT((1.,1.));\n",
+     "(#50)", 51},
+    {"VoidsRelationWhoseOpeningIsItsHost",
+     "#50=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n"
+     "#70=IFCRELVOIDSELEMENT('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,#40,#40);\n",
+     "(#50)", 70, true},
+    {"BracketsNested100000Deep", kDeeplyNestedProperty.c_str(), "(#50)", 70, true},
+    {"SectionedSolidOfTwoRectangles",
+     "#50=IFCSECTIONEDSOLIDHORIZONTAL(#51,(#91,#91),(#56,#57),.T.);\n" SECTIONED_SOLID_ALONG_A_LINE, "(#50)", 0, true},
+    {"SectionedSolidOfAnEmptyCompositeProfile",
+     "#50=IFCSECTIONEDSOLIDHORIZONTAL(#51,(#54,#54),(#56,#57),.T.);\n" SECTIONED_SOLID_ALONG_A_LINE
+     "#54=IFCCOMPOSITEPROFILEDEF(.AREA.,$,(),$);\n",
+     "(#50)", 54},
+    {"SectionedSolidOfAnUnsetCompositeProfile",
+     "#50=IFCSECTIONEDSOLIDHORIZONTAL(#51,(#54,#54),(#56,#57),.T.);\n" SECTIONED_SOLID_ALONG_A_LINE
+     "#54=IFCCOMPOSITEPROFILEDEF(.AREA.,$,$,$);\n",
+     "(#50)", 54},
+    // Both sections have two regions, the second of another point count.
+    {"SectionedSolidWhoseSecondRegionsDiffer",
+     "#50=IFCSECTIONEDSOLIDHORIZONTAL(#51,(#54,#55),(#56,#57),.T.);\n" SECTIONED_SOLID_ALONG_A_LINE
+     "#54=IFCCOMPOSITEPROFILEDEF(.AREA.,$,(#91,#59),$);\n#55=IFCCOMPOSITEPROFILEDEF(.AREA.,$,(#91,#91),$);\n"
+     "#59=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,1.);\n",
+     "(#50)", 50},
 };
 
 INSTANTIATE_TEST_SUITE_P(Import, HostileIfc, ::testing::ValuesIn(kHostileCases),
@@ -245,6 +307,263 @@ TEST(HostileIfcShared, ItemsSharedOverAndOverDoNotMakeExponentialWork)
     }
     std::filesystem::remove(path);
   }
+  hxSkUninitialize();
+}
+
+// Loading with validation reads each value through the schema's classes, and the tree
+// collects the properties: neither may walk the nesting either.
+TEST(HostileIfcAlone, DeepNestingIsRefusedWithTheViewersSettingsToo)
+{
+  ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+  HostileCase c{"BracketsNested100000Deep", kDeeplyNestedProperty.c_str()};
+  const std::string path = writeFixture(c);
+  HxSkIfcImportParams params;
+  params.setLoadingWithValidation(true);
+  params.setNeedPXMTree(true);
+  params.setNeedCollectPropertiesInPXM(true);
+  const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
+  const ifcimport::IfcImportReport r =
+      ifcimport::IfcImporter(params).run(path, *db.openObject(HxSk::kForWrite), nullptr);
+  EXPECT_EQ(r.entities.size(), 2u);
+  const auto listed =
+      std::find_if(r.skipped.begin(), r.skipped.end(), [](const ifcimport::SkippedItem& s) { return s.label == 70; });
+  ASSERT_NE(listed, r.skipped.end()) << "#70 is not listed";
+  EXPECT_FALSE(listed->reason.empty());
+  std::filesystem::remove(path);
+  hxSkUninitialize();
+}
+
+// A string left open in FILE_NAME runs on through the header: the schema and the data after
+// it are intact, so the file is read on and the header record named.
+TEST(HostileIfcAlone, UnterminatedStringInTheFileNameIsPassedOver)
+{
+  ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+  const std::string sound = "FILE_NAME('t','',(''),(''),'','','');";
+  for (const std::string damaged :
+       {"FILE_NAME('t','',(''),(''),'','',');", "FILE_NAME('t,'',(''),(''),'','','');", "FILE_NAME('t"}) {
+    SCOPED_TRACE(damaged);
+    HostileCase c{"UnterminatedStringInFileName", "#50=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n"};
+    const std::string path = writeFixture(c);
+    std::string text;
+    {
+      std::ifstream in(path);
+      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_NE(text.find(sound), std::string::npos);
+    text.replace(text.find(sound), sound.size(), damaged);
+    std::ofstream(path, std::ios::trunc) << text;
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(modeler);
+      const ifcimport::IfcImportReport r = timedReport(path, modeler).report;
+      EXPECT_EQ(r.entities.size(), 2u);
+      const auto named = std::find_if(r.skipped.begin(), r.skipped.end(), [](const ifcimport::SkippedItem& s) {
+        return s.reason.find("header record FILE_NAME") != std::string::npos;
+      });
+      EXPECT_NE(named, r.skipped.end()) << "the damaged header record is not named";
+    }
+    std::filesystem::remove(path);
+  }
+  hxSkUninitialize();
+}
+
+// A product past its budget is given up at once and named once: refused before a large item
+// is built, and without building the listings that follow.
+TEST(HostileIfcAlone, AProductPastItsBudgetIsGivenUpOnceBeforeItIsBuilt)
+{
+  ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+  std::string listed = "(#50";
+  for (int i = 1; i < 60000; ++i)
+    listed += ",#50";
+  listed += ")";
+  // 100,000 references to two points, revolved.
+  std::string profile = "#54=IFCPOLYLINE((#55";
+  for (int i = 1; i < 100000; ++i)
+    profile += i % 2 ? ",#56" : ",#55";
+  profile += ",#55));\n";
+  struct Case
+  {
+    const char* name;
+    std::string records;
+    std::string items;
+  };
+  const Case cases[] = {
+      {"CylinderListed60000Times",
+       "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,10.);\n", listed},
+      {"RevolutionOf100000PointReferences",
+       "#50=IFCREVOLVEDAREASOLID(#53,#10,#51,6.28);\n#51=IFCAXIS1PLACEMENT(#52,#12);\n"
+       "#52=IFCCARTESIANPOINT((0.,0.,0.));\n#53=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#54);\n"
+       "#55=IFCCARTESIANPOINT((100.,0.));\n#56=IFCCARTESIANPOINT((200.,1.));\n" +
+           profile,
+       "(#50)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostileCase hostile{c.name, c.records.c_str(), c.items.c_str()};
+    const std::string path = writeFixture(hostile);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(modeler);
+      const TimedReport timed = timedReport(path, modeler);
+      EXPECT_LT(timed.cpuSeconds, kSharedItemsCpuSeconds);
+      EXPECT_EQ(timed.report.entities.count(60), 1u);
+      EXPECT_EQ(timed.report.entities.count(40), 0u);
+      const auto spent =
+          std::count_if(timed.report.skipped.begin(), timed.report.skipped.end(), [](const ifcimport::SkippedItem& s) {
+            return s.reason == "the product makes more points than one product may";
+          });
+      EXPECT_EQ(spent, 1);
+      EXPECT_LE(timed.report.skipped.size(), 2u);
+    }
+    std::filesystem::remove(path);
+  }
+  hxSkUninitialize();
+}
+
+// Work that grew with the square of the input, in inputs of a few hundred kilobytes: linear
+// work takes well under a second, several times more in a sanitized build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kLinearCpuSeconds = 15;
+#else
+constexpr double kLinearCpuSeconds = 2;
+#endif
+
+// A cubic B-spline of 80,000 control points: each evaluation searched its knot span from the
+// start.
+TEST(HostileIfcAlone, ABSplineOfManyControlPointsIsMadeInLinearTime)
+{
+  ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+  constexpr int kPoints = 80000;
+  std::string points, multiplicities = "4", knots = "0.";
+  for (int i = 0; i < kPoints; ++i)
+    points += std::string(i ? "," : "") + (i % 2 ? "#52" : "#51");
+  for (int k = 1; k < kPoints - 3; ++k) {
+    multiplicities += ",1";
+    knots += "," + std::to_string(k) + ".";
+  }
+  multiplicities += ",4";
+  knots += "," + std::to_string(kPoints - 3) + ".";
+  const std::string records = "#50=IFCBSPLINECURVEWITHKNOTS(3,(" + points + "),.UNSPECIFIED.,.F.,.F.,(" +
+                              multiplicities + "),(" + knots +
+                              "),.UNSPECIFIED.);\n#51=IFCCARTESIANPOINT((0.,0.,0.));\n"
+                              "#52=IFCCARTESIANPOINT((1.,1.,0.));\n";
+  HostileCase c{"BSplineOf80000ControlPoints", records.c_str()};
+  const std::string path = writeFixture(c);
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(modeler);
+    const TimedReport timed = timedReport(path, modeler);
+    EXPECT_LT(timed.cpuSeconds, kLinearCpuSeconds);
+    EXPECT_EQ(timed.report.entities.count(40), 1u);
+  }
+  std::filesystem::remove(path);
+  hxSkUninitialize();
+}
+
+// A boolean of a convex face set of 20,000 triangles: the exact kernel took minutes and
+// gigabytes, and the mesh kernel's partition of 5,000 planes in a row ran out of stack.
+TEST(HostileIfcAlone, ABooleanOfALargeFaceSetIsRefusedInTime)
+{
+  ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+  // A prism of 5,000 sides around the z axis, 2 high: rings 1.. and 5001.., centres 10001, 10002.
+  constexpr int kSides = 5000;
+  std::string points, triangles;
+  for (int ring = 0; ring < 2; ++ring)
+    for (int i = 0; i < kSides; ++i) {
+      const double a = 2 * ifcimport_test::kPi * i / kSides;
+      points +=
+          "(" + std::to_string(std::cos(a)) + "," + std::to_string(std::sin(a)) + "," + (ring ? "2." : "0.") + "),";
+    }
+  points += "(0.,0.,0.),(0.,0.,2.)";
+  for (int i = 0; i < kSides; ++i) {
+    const int a = i + 1, b = (i + 1) % kSides + 1, c = a + kSides, d = b + kSides;
+    triangles += (i ? "," : "") + std::string("(") + std::to_string(a) + "," + std::to_string(b) + "," +
+                 std::to_string(d) + "),(" + std::to_string(a) + "," + std::to_string(d) + "," + std::to_string(c) +
+                 "),(" + std::to_string(b) + "," + std::to_string(a) + ",10001),(" + std::to_string(c) + "," +
+                 std::to_string(d) + ",10002)";
+  }
+  const std::string records = "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#51,#90);\n#51=IFCTRIANGULATEDFACESET(#52,$,.T.,(" +
+                              triangles + "),$);\n#52=IFCCARTESIANPOINTLIST3D((" + points + "));\n";
+  HostileCase c{"BooleanOfAFaceSetOf20000Triangles", records.c_str()};
+  const std::string path = writeFixture(c);
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(modeler);
+    const TimedReport timed = timedReport(path, modeler);
+    EXPECT_LT(timed.cpuSeconds, kSharedItemsCpuSeconds);
+    EXPECT_EQ(timed.report.entities.count(60), 1u);
+    const auto listed = std::find_if(timed.report.skipped.begin(), timed.report.skipped.end(),
+                                     [](const ifcimport::SkippedItem& s) { return s.label == 50; });
+    ASSERT_NE(listed, timed.report.skipped.end());
+    EXPECT_NE(listed->reason.find("planes deep"), std::string::npos) << listed->reason;
+  }
+  std::filesystem::remove(path);
+  hxSkUninitialize();
+}
+
+// One inner bound listed 16,000 times is one hole: bridging every copy took many seconds.
+TEST(HostileIfcAlone, AFaceBoundListedOverAndOverIsOneHole)
+{
+  constexpr double kCpuSeconds = kLinearCpuSeconds;
+  ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+  std::string bounds = "#53";
+  for (int i = 0; i < 16000; ++i)
+    bounds += ",#54";
+  const std::string records = "#50=IFCSHELLBASEDSURFACEMODEL((#51));\n#51=IFCOPENSHELL((#52));\n#52=IFCFACE((" +
+                              bounds +
+                              "));\n#53=IFCFACEOUTERBOUND(#55,.T.);\n#54=IFCFACEBOUND(#56,.T.);\n"
+                              "#55=IFCPOLYLOOP((#70,#71,#72,#73));\n#56=IFCPOLYLOOP((#74,#75,#76,#77));\n"
+                              "#70=IFCCARTESIANPOINT((0.,0.,0.));\n#71=IFCCARTESIANPOINT((10.,0.,0.));\n"
+                              "#72=IFCCARTESIANPOINT((10.,10.,0.));\n#73=IFCCARTESIANPOINT((0.,10.,0.));\n"
+                              "#74=IFCCARTESIANPOINT((4.,4.,0.));\n#75=IFCCARTESIANPOINT((4.,6.,0.));\n"
+                              "#76=IFCCARTESIANPOINT((6.,6.,0.));\n#77=IFCCARTESIANPOINT((6.,4.,0.));\n";
+  HostileCase c{"FaceBoundListed16000Times", records.c_str()};
+  const std::string path = writeFixture(c);
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(modeler);
+    const TimedReport timed = timedReport(path, modeler);
+    EXPECT_LT(timed.cpuSeconds, kCpuSeconds);
+    EXPECT_EQ(timed.report.entities.count(40), 1u);
+  }
+  std::filesystem::remove(path);
+  hxSkUninitialize();
+}
+
+// A curtain wall has no body: its plates and members are drawn, and its openings cut them.
+TEST_F(IfcImport, AnOpeningInAWholeWithoutABodyCutsItsParts)
+{
+  const std::string path = ifcimport_test::proxyFile(
+      "#50=IFCEXTRUDEDAREASOLID(#91,#10,#12,1.);\n#91=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
+      "#70=IFCCURTAINWALL('2kTvXnbbzCWw8lcMd1dR4o',$,'wall',$,$,#20,$,$,$);\n"
+      "#71=IFCRELAGGREGATES('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,#70,(#40));\n"
+      "#72=IFCOPENINGELEMENT('4kTvXnbbzCWw8lcMd1dR4o',$,$,$,$,#20,#73,$,$);\n"
+      "#73=IFCPRODUCTDEFINITIONSHAPE($,$,(#74));\n#74=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#75));\n"
+      "#75=IFCEXTRUDEDAREASOLID(#76,#78,#12,3.);\n#76=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,0.5,0.5);\n"
+      "#78=IFCAXIS2PLACEMENT3D(#79,$,$);\n#79=IFCCARTESIANPOINT((0.,0.,-1.));\n"
+      "#77=IFCRELVOIDSELEMENT('5kTvXnbbzCWw8lcMd1dR4o',$,$,$,#70,#72);\n");
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(modeler);
+    const HxSkDatabaseId db = importWith(path, modeler);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_NEAR(std::fabs(shells(db).volume), 6.0 - 0.25, 1e-6);
+  }
+  std::filesystem::remove(path);
+}
+
+TEST(HostileIfcAlone, WhenEveryProductFailsTheErrorKeepsEachReason)
+{
+  ASSERT_EQ(hxSkInitialize(), eHxSkOk);
+  const std::string path =
+      ifcimport_test::proxyFile("#50=IFCBSPLINECURVEWITHKNOTS(2,(),.UNSPECIFIED.,.F.,.F.,(3),(0.),.UNSPECIFIED.);\n");
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(modeler);
+    try {
+      timedReport(path, modeler);
+      ADD_FAILURE() << "a file with nothing to draw imported";
+    } catch (const HxSkError& error) {
+      EXPECT_EQ(error.code(), eHxSkEmptyImport);
+      const std::string text = ifcimport::toUtf8(error.description());
+      EXPECT_EQ(text.rfind("IFC: the file holds no product with geometry; ", 0), 0u) << text;
+      EXPECT_NE(text.find(" skipped\n#50: "), std::string::npos) << text;
+    }
+  }
+  std::filesystem::remove(path);
   hxSkUninitialize();
 }
 

@@ -79,4 +79,43 @@ TEST(IfcRecordTable, EveryKindOfValueReadsBackAsTheFileWroteIt)
   }
 }
 
+// Lists nested deeper than any schema's are refused with the record named, however deep: the
+// values are parsed by recursion, which such a file would otherwise take past the stack.
+TEST(IfcRecordTable, ListsNestedTooDeepAreRefusedWithTheirRecord)
+{
+  struct Case
+  {
+    std::size_t depth;
+    bool kept;
+  };
+  for (const Case c : {Case{64, true}, Case{65, false}, Case{200000, false}}) {
+    SCOPED_TRACE(c.depth);
+    const std::string path = ifcimport_test::proxyFile("#70=IFCPROPERTYSINGLEVALUE('x',$," + std::string(c.depth, '(') +
+                                                       "1,2" + std::string(c.depth, ')') + ",$);\n");
+    ifcimport::IfcRecordTable table;
+    const HxIfc::HxIfcOpenResult opened = HxIfc::HxIfcModelFile::scan(path, table, 2);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(opened.schema);
+    std::vector<std::pair<std::uint64_t, std::string>> dropped;
+    table.finish(opened.schema,
+                 [&](std::uint64_t label, const std::string& reason) { dropped.emplace_back(label, reason); });
+    const ifcimport::IfcRecord* property = table.find(70);
+    if (c.kept) {
+      ASSERT_NE(property, nullptr);
+      EXPECT_TRUE(dropped.empty());
+      const IfcValue* inner = &property->arg(2);
+      for (std::size_t level = 1; level < c.depth; ++level) {
+        ASSERT_EQ(inner->items().size(), 1u) << level;
+        inner = &inner->items()[0];
+      }
+      EXPECT_EQ(ifcimport::realsOf(*inner), (std::vector<double>{1.0, 2.0}));
+    } else {
+      ASSERT_EQ(dropped.size(), 1u);
+      EXPECT_EQ(dropped[0].first, 70u);
+      EXPECT_EQ(dropped[0].second, "the instance's fields are nested more than 64 lists deep");
+      EXPECT_EQ(property, nullptr);
+    }
+  }
+}
+
 } // namespace

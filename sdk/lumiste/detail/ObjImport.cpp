@@ -62,6 +62,7 @@ struct GroupCounts
   std::size_t shells = 0;
   std::size_t faces = 0;
   std::size_t droppedFaces = 0;
+  std::size_t nonFiniteFaces = 0; // faces with a corner at a non-finite point
 };
 
 // The toolkit's coordinates in the scene's form; false when one of them is not finite.
@@ -112,6 +113,52 @@ std::vector<std::int32_t> takeFaces(HxArray<unsigned>& faces, std::size_t pointC
   return taken;
 }
 
+bool isFinite(const Vec3& v)
+{
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A shell without its non-finite points, which have no place to be drawn: the faces that
+// use one are left out and counted, the other points renumbered. Non-finite normals are
+// only shading: the shell then goes without normals.
+void dropNonFinite(GeometryRecord& shell, GroupCounts& counts)
+{
+  if (!std::all_of(shell.normals.begin(), shell.normals.end(), isFinite))
+    shell.normals.clear();
+  constexpr std::int32_t kDropped = -1;
+  std::vector<std::int32_t> renumbered(shell.points.size(), kDropped);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < shell.points.size(); ++i)
+    if (isFinite(shell.points[i])) {
+      renumbered[i] = static_cast<std::int32_t>(kept);
+      shell.points[kept] = shell.points[i];
+      if (!shell.normals.empty())
+        shell.normals[kept] = shell.normals[i];
+      ++kept;
+    }
+  shell.points.resize(kept);
+  if (!shell.normals.empty())
+    shell.normals.resize(kept);
+  std::vector<std::int32_t>& faces = shell.faces;
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < faces.size();) {
+    const auto n = static_cast<std::size_t>(faces[i]);
+    const bool whole = std::all_of(faces.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                   faces.begin() + static_cast<std::ptrdiff_t>(i + 1 + n),
+                                   [&](std::int32_t corner) { return renumbered[corner] != kDropped; });
+    if (whole) {
+      faces[out++] = static_cast<std::int32_t>(n);
+      for (std::size_t k = 1; k <= n; ++k)
+        faces[out++] = renumbered[faces[i + k]];
+    } else {
+      --counts.faces;
+      ++counts.nonFiniteFaces;
+    }
+    i += n + 1;
+  }
+  faces.resize(out);
+}
+
 // The faces of a group as a shell. The points (with their normals) and the faces are
 // copied side by side, as neither needs the other; each toolkit array is given back as
 // soon as it is copied, so that a large group is not held twice over.
@@ -147,7 +194,7 @@ GeometryRecord groupShell(HxArray<HxGePoint3d>& vertices, HxArray<HxGeVector3d>&
   if (failure)
     std::rethrow_exception(failure);
   if (!finite)
-    throw Failure(eHxSkDamagedFile, "OBJ: the toolkit gave faces that do not fit its vertices");
+    dropNonFinite(shell, counts);
   return shell;
 }
 
@@ -362,9 +409,13 @@ std::string cutNote(const std::wstring& path, const GroupCounts& counts)
 
 std::string droppedNote(const GroupCounts& counts)
 {
-  if (counts.droppedFaces == 0)
-    return std::string();
-  return "OBJ: " + counted(counts.droppedFaces, "face") + " with fewer than three vertices left out";
+  std::string note;
+  if (counts.droppedFaces != 0)
+    note = "OBJ: " + counted(counts.droppedFaces, "face") + " with fewer than three vertices left out";
+  if (counts.nonFiniteFaces != 0)
+    note += std::string(note.empty() ? "" : "\n") + "OBJ: " + counted(counts.nonFiniteFaces, "face") +
+            " using a non-finite vertex left out";
+  return note;
 }
 
 } // namespace
@@ -387,6 +438,8 @@ HxSkResult importObj(DatabaseData& db, const std::wstring& path, HxSkBaseImportP
   objDb = nullptr;
   importer = nullptr;
   const GroupCounts counts = empty ? GroupCounts{} : addGroups(db, groups);
+  if (counts.shells == 0 && counts.nonFiniteFaces != 0)
+    throw Failure(eHxSkDamagedFile, "OBJ: every face uses a non-finite vertex");
   if (counts.shells == 0)
     throw Failure(eHxSkEmptyImport, "OBJ: the file holds no faces");
   std::string warnings = cutNote(path, counts);

@@ -1,5 +1,6 @@
 #include "lumiste/detail/Importers.h"
 
+#include "lumiste/detail/Reporting.h"
 #include "lumiste/import/ShellBuilder.h"
 #include "lumiste/params/HxSkStlImportParams.h"
 #include "lumiste/store/FileBytes.h"
@@ -16,9 +17,11 @@ HxSkResult importStl(DatabaseData& db, const std::wstring& path, HxSkBaseImportP
   options.fixNormals = stl->getFixNormals();
   options.unifyVertices = stl->getUnifyDuplicatedVertices();
   options.normalsAtVertices = stl->getCalcNormalsAtVertices();
-  GeometryRecord shell = buildShell(readStl(readFileBytes(path)), options);
+  StlDamage damage;
+  GeometryRecord shell = buildShell(readStl(readFileBytes(path), &damage), options);
   addImportEntity(db, path, std::move(shell), stl->getDefaultColor());
-  return eHxSkOk;
+  db.importWarnings = widen(damage.text());
+  return damage.any() ? eHxSkImportedWithWarnings : eHxSkOk;
 }
 
 } // namespace lumiste

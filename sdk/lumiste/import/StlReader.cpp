@@ -5,8 +5,10 @@
 #include "lumiste/store/Failure.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace lumiste {
 namespace {
@@ -14,25 +16,50 @@ namespace {
 constexpr std::size_t kBinaryHeader = 84;
 constexpr std::size_t kBinaryTriangle = 50;
 
-Vec3 checked(Vec3 v, const char* what)
+bool isFinite(Vec3 v)
 {
-  if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
-    throw Failure(eHxSkDamagedFile, std::string("STL: non-finite ") + what);
-  return v;
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The unit normal of the triangle's winding, zero for a triangle without area.
+Vec3 windingNormal(const StlTriangle& t)
+{
+  const Vec3 a = t.vertices[0], b = t.vertices[1], c = t.vertices[2];
+  const Vec3 u{b.x - a.x, b.y - a.y, b.z - a.z}, w{c.x - a.x, c.y - a.y, c.z - a.z};
+  const Vec3 n{u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
+  const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+  if (!(length > 0.0) || !std::isfinite(length))
+    return Vec3{};
+  return Vec3{n.x / length, n.y / length, n.z / length};
+}
+
+// A triangle as the scene can take it: false for one with a non-finite vertex, which
+// has no place to be drawn; a non-finite normal is only a hint, so it is recomputed.
+bool mend(StlTriangle& t, StlDamage& damage)
+{
+  for (const Vec3& v : t.vertices)
+    if (!isFinite(v)) {
+      ++damage.droppedTriangles;
+      return false;
+    }
+  if (!isFinite(t.normal)) {
+    t.normal = windingNormal(t);
+    ++damage.recomputedNormals;
+  }
+  return true;
 }
 
 Vec3 readFloat3(ByteReader& r)
 {
   float f[3];
-  for (float& c : f)
-  {
+  for (float& c : f) {
     std::uint32_t bits = r.u32();
     std::memcpy(&c, &bits, sizeof c);
   }
   return Vec3{f[0], f[1], f[2]};
 }
 
-bool isBinary(const std::vector<std::uint8_t>& bytes)
+bool isExactBinary(const std::vector<std::uint8_t>& bytes)
 {
   if (bytes.size() < kBinaryHeader)
     return false;
@@ -53,28 +80,57 @@ bool isAsciiText(const std::vector<std::uint8_t>& bytes)
   return bytes.size() - i >= 5 && std::memcmp(bytes.data() + i, "solid", 5) == 0;
 }
 
-std::vector<StlTriangle> readBinary(const std::vector<std::uint8_t>& bytes)
+// The triangles of the count that the file holds whole; the rest is told as damage.
+std::vector<StlTriangle> readBinary(const std::vector<std::uint8_t>& bytes, StlDamage& damage)
 {
   ByteReader r(bytes.data() + 80, bytes.size() - 80);
-  const std::uint32_t count = r.u32();
-  std::vector<StlTriangle> triangles(count);
-  for (StlTriangle& t : triangles)
-  {
-    t.normal = checked(readFloat3(r), "normal");
+  const std::uint64_t count = r.u32();
+  const std::uint64_t whole = (bytes.size() - kBinaryHeader) / kBinaryTriangle;
+  if (whole == 0 && count > 0)
+    throw Failure(eHxSkDamagedFile, "STL: binary file size does not match its triangle count");
+  const std::uint64_t present = std::min(count, whole);
+  damage.missingTriangles = count - present;
+  damage.ignoredBytes = bytes.size() - kBinaryHeader - present * kBinaryTriangle;
+  std::vector<StlTriangle> triangles;
+  triangles.reserve(static_cast<std::size_t>(present));
+  for (std::uint64_t i = 0; i < present; ++i) {
+    StlTriangle t;
+    t.normal = readFloat3(r);
     for (Vec3& v : t.vertices)
-      v = checked(readFloat3(r), "vertex");
+      v = readFloat3(r);
     r.u16(); // attribute byte count
+    if (mend(t, damage))
+      triangles.push_back(t);
   }
   return triangles;
+}
+
+// Words a writer prints for a number it could not write finitely: "nan", "-inf", "1e999".
+bool spellsANumber(const std::string& word)
+{
+  const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
+  return std::isdigit(static_cast<unsigned char>(first)) || first == '+' || first == '-' || first == '.' ||
+         first == 'n' || first == 'i';
+}
+
+double component(TextScanner& s, const char* what)
+{
+  const std::string w = s.word(what);
+  double v = 0.0;
+  if (parseNumber(w, v))
+    return v;
+  if (!spellsANumber(w))
+    s.fail(std::string("bad number \"") + w + "\" in " + what);
+  return std::numeric_limits<double>::quiet_NaN();
 }
 
 Vec3 readVec3(TextScanner& s, const char* what)
 {
   Vec3 v;
-  v.x = s.number(what);
-  v.y = s.number(what);
-  v.z = s.number(what);
-  return checked(v, what);
+  v.x = component(s, what);
+  v.y = component(s, what);
+  v.z = component(s, what);
+  return v;
 }
 
 StlTriangle readFacet(TextScanner& s)
@@ -84,8 +140,7 @@ StlTriangle readFacet(TextScanner& s)
   t.normal = readVec3(s, "normal");
   s.expect("outer");
   s.expect("loop");
-  for (Vec3& v : t.vertices)
-  {
+  for (Vec3& v : t.vertices) {
     s.expect("vertex");
     v = readVec3(s, "vertex");
   }
@@ -94,45 +149,92 @@ StlTriangle readFacet(TextScanner& s)
   return t;
 }
 
-std::vector<StlTriangle> readAscii(const std::vector<std::uint8_t>& bytes)
+void readSolids(TextScanner& s, std::vector<StlTriangle>& triangles, StlDamage& damage)
 {
-  TextScanner s(bytes, "STL");
-  std::vector<StlTriangle> triangles;
-  while (!s.atEnd())
-  {
+  while (!s.atEnd()) {
     s.expect("solid");
     s.skipLine(); // the solid's name, any words
-    for (;;)
-    {
+    for (;;) {
+      if (s.atEnd()) {
+        damage.missingEndsolid = true;
+        return;
+      }
       const std::string word = s.word("facet or endsolid");
-      if (word == "endsolid")
-      {
+      if (word == "endsolid") {
         s.skipLine();
         break;
       }
       if (word != "facet")
         s.fail("expected facet or endsolid, found \"" + word + "\"");
-      triangles.push_back(readFacet(s));
+      StlTriangle t = readFacet(s);
+      if (mend(t, damage))
+        triangles.push_back(t);
     }
+  }
+}
+
+// The facets up to the first damage; a file damaged before its first good facet fails.
+std::vector<StlTriangle> readAscii(const std::vector<std::uint8_t>& bytes, StlDamage& damage)
+{
+  TextScanner s(bytes, "STL");
+  std::vector<StlTriangle> triangles;
+  try {
+    readSolids(s, triangles, damage);
+  } catch (const Failure& f) {
+    if (triangles.empty())
+      throw;
+    damage.stoppedAt = f.what();
   }
   return triangles;
 }
 
 } // namespace
 
-std::vector<StlTriangle> readStl(const std::vector<std::uint8_t>& bytes)
+bool StlDamage::any() const
 {
+  return recomputedNormals || droppedTriangles || missingTriangles || ignoredBytes || !stoppedAt.empty() ||
+         missingEndsolid;
+}
+
+std::string StlDamage::text() const
+{
+  std::string out;
+  auto say = [&out](const std::string& sentence) { out += (out.empty() ? "" : "\n") + sentence; };
+  if (!stoppedAt.empty())
+    say(stoppedAt + "; reading stopped there, the facets before it are kept");
+  if (missingEndsolid)
+    say("STL: the file ends without \"endsolid\"; the rest of it may be missing");
+  if (missingTriangles)
+    say("STL: the triangle count names " + counted(missingTriangles, "triangle") +
+        " more than the file holds; they are missing");
+  if (ignoredBytes)
+    say("STL: " + counted(ignoredBytes, "byte") + " after the last triangle ignored");
+  if (droppedTriangles)
+    say("STL: " + counted(droppedTriangles, "triangle") + " with a non-finite vertex left out");
+  if (recomputedNormals)
+    say("STL: " + counted(recomputedNormals, "non-finite normal") + " recomputed from the triangle's vertices");
+  return out;
+}
+
+std::vector<StlTriangle> readStl(const std::vector<std::uint8_t>& bytes, StlDamage* damage)
+{
+  StlDamage local;
+  StlDamage& d = damage ? *damage : local;
+  d = StlDamage{};
   std::vector<StlTriangle> triangles;
-  if (isBinary(bytes))
-    triangles = readBinary(bytes);
+  if (isExactBinary(bytes))
+    triangles = readBinary(bytes, d);
   else if (isAsciiText(bytes))
-    triangles = readAscii(bytes);
+    triangles = readAscii(bytes, d);
   else if (bytes.size() >= kBinaryHeader)
-    throw Failure(eHxSkDamagedFile, "STL: binary file size does not match its triangle count");
+    triangles = readBinary(bytes, d);
   else
     throw Failure(eHxSkBadFileFormat, "STL: not an STL file");
-  if (triangles.empty())
+  if (triangles.empty()) {
+    if (d.any())
+      throw Failure(eHxSkDamagedFile, "STL: no good triangle in the file\n" + d.text());
     throw Failure(eHxSkEmptyImport, "STL: the file holds no triangles");
+  }
   return triangles;
 }
 

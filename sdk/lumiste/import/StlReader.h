@@ -3,6 +3,7 @@
 #include "lumiste/store/SceneRecords.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace lumiste {
@@ -13,11 +14,29 @@ struct StlTriangle
   Vec3 vertices[3];
 };
 
+// What a damaged file lost or had mended on the way in; all zero for a whole file.
+struct StlDamage
+{
+  std::uint64_t recomputedNormals = 0; // non-finite normals taken from their triangle's winding
+  std::uint64_t droppedTriangles = 0;  // triangles with a non-finite vertex, left out
+  std::uint64_t missingTriangles = 0;  // binary: named by the count but not in the file
+  std::uint64_t ignoredBytes = 0;      // binary: bytes after the last triangle of the count
+  std::string stoppedAt;               // ASCII: where reading stopped, and why
+  bool missingEndsolid = false;        // ASCII: the text ends inside its last solid
+
+  bool any() const;
+  // One sentence per kind of damage, "STL: ..." each on its own line; empty for none.
+  std::string text() const;
+};
+
 // Reads the triangles of an STL file, ASCII or binary. A file is binary when its size is
-// exactly 84 bytes plus 50 per triangle of its count; otherwise it must be ASCII text (no NUL
-// byte) that begins with "solid". Throws Failure: eHxSkBadFileFormat for neither, eHxSkDamagedFile for a
-// truncated or malformed body (with the line number for ASCII), eHxSkEmptyImport for no
-// triangles. Non-finite coordinates count as malformed.
-std::vector<StlTriangle> readStl(const std::vector<std::uint8_t>& bytes);
+// 84 bytes plus 50 per triangle of its count, or when it is not ASCII text (no NUL byte,
+// beginning with "solid"). Every good triangle of a damaged body is kept and what was lost
+// is told in `damage`: a binary body shorter or longer than its count, an ASCII body cut or
+// malformed after its first facet, a triangle with a non-finite vertex (left out), a
+// non-finite normal (recomputed). Throws Failure: eHxSkBadFileFormat for neither form,
+// eHxSkDamagedFile where no good triangle is left (with the line number for ASCII),
+// eHxSkEmptyImport for a whole file with no triangles.
+std::vector<StlTriangle> readStl(const std::vector<std::uint8_t>& bytes, StlDamage* damage = nullptr);
 
 } // namespace lumiste

@@ -61,11 +61,13 @@ TEST_F(Factory, ImportsByExtension)
     std::size_t points;
   };
   const Case cases[] = {
-    {"square_ascii.stl", &stl, eHxSkOk, HxSkGeometryData::kShell, 4},
-    {"square_binary.stl", nullptr, eHxSkOk, HxSkGeometryData::kShell, 4},
-    {"scan.pts", nullptr, eHxSkOk, HxSkGeometryData::kPointCloud, 5},
-    {"plain.xyz", nullptr, eHxSkOk, HxSkGeometryData::kPointCloud, 3},
-    {"colored.xyz", &xyz, eHxSkImportedWithWarnings, HxSkGeometryData::kPointCloud, 3},
+      {"square_ascii.stl", &stl, eHxSkOk, HxSkGeometryData::kShell, 4},
+      {"square_binary.stl", nullptr, eHxSkOk, HxSkGeometryData::kShell, 4},
+      {"scan.pts", nullptr, eHxSkOk, HxSkGeometryData::kPointCloud, 5},
+      {"plain.xyz", nullptr, eHxSkOk, HxSkGeometryData::kPointCloud, 3},
+      {"colored.xyz", &xyz, eHxSkImportedWithWarnings, HxSkGeometryData::kPointCloud, 3},
+      // Its second triangle has a non-finite vertex; the first and third share one corner.
+      {"nan_vertex_binary.stl", nullptr, eHxSkImportedWithWarnings, HxSkGeometryData::kShell, 5},
   };
   for (const Case& c : cases)
   {
@@ -79,6 +81,7 @@ TEST_F(Factory, ImportsByExtension)
     EXPECT_EQ(g.openObject()->getExtents().isValidExtents(), true);
     const auto database = db.openObject();
     EXPECT_EQ(database->getStatistic().getCount(HxSkDatabaseStatistic::kPoints), c.points);
+    EXPECT_EQ(ascii(database->getImportWarnings()).empty(), c.result == eHxSkOk);
     EXPECT_EQ(database->getFileKind(), HxSkDatabase::kImportedFile);
     EXPECT_EQ(ascii(database->getFilePath()), fixture(c.file));
   }

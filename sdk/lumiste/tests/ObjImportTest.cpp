@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -145,6 +146,26 @@ TEST_F(ObjImport, FacesLeftOutAreNamedInTheWarnings)
   ASSERT_FALSE(db.isNull());
   EXPECT_EQ(result, eHxSkImportedWithWarnings);
   EXPECT_EQ(ascii(db.openObject()->getImportWarnings()), "OBJ: 1 face with fewer than three vertices left out");
+}
+
+TEST_F(ObjImport, FacesAtANonFiniteVertexAreLeftOutAndNamed)
+{
+  HxSkResult result = eHxSkOk;
+  const HxSkDatabaseId db =
+      hxSkGetFactory().importFile(hx(fixture("nan_vertex_in_second_group.obj")), nullptr, nullptr, &result);
+  ASSERT_FALSE(db.isNull());
+  EXPECT_EQ(result, eHxSkImportedWithWarnings);
+  EXPECT_EQ(ascii(db.openObject()->getImportWarnings()), "OBJ: 1 face using a non-finite vertex left out");
+  const auto entities = db.openObject()->getModels().at(0).openObject()->getEntities();
+  ASSERT_EQ(entities.size(), 2u);
+  const auto second = entities[1].openObject()->getGeometryDataList().at(0).openAsShell();
+  ASSERT_FALSE(second.isNull());
+  EXPECT_EQ(second->getFacesCount(), 1u);
+  for (const HxGePoint3d& p : second->getVertices())
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  const std::vector<std::int32_t> faces = second->getFaces();
+  ASSERT_EQ(faces.size(), 4u);
+  EXPECT_EQ(second->getVertices().at(faces[2]), HxGePoint3d(1, 1, 0)); // the sound face's middle corner
 }
 
 // Each group is found by its place, not by a search through all groups before it: a file of

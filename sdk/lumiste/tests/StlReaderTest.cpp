@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace lumiste;
 
 TEST(StlReader, AsciiAndBinaryGiveTheSameTriangles)
@@ -32,12 +34,11 @@ TEST(StlReader, BadFilesGiveTheirResult)
     const char* inMessage;
   };
   const Case cases[] = {
-    {"bad_number.stl", eHxSkDamagedFile, "line 5"},
-    {"truncated_ascii.stl", eHxSkDamagedFile, "unexpected end of file"},
-    {"short_binary.stl", eHxSkDamagedFile, "triangle count"},
-    {"nan_binary.stl", eHxSkDamagedFile, "non-finite"},
-    {"empty_solid.stl", eHxSkEmptyImport, "no triangles"},
-    {"not_stl.stl", eHxSkBadFileFormat, "not an STL"},
+      {"bad_number.stl", eHxSkDamagedFile, "line 5"},
+      {"truncated_ascii.stl", eHxSkDamagedFile, "unexpected end of file"},
+      {"nan_binary.stl", eHxSkDamagedFile, "non-finite"},
+      {"empty_solid.stl", eHxSkEmptyImport, "no triangles"},
+      {"not_stl.stl", eHxSkBadFileFormat, "not an STL"},
   };
   for (const Case& c : cases)
   {
@@ -52,6 +53,44 @@ TEST(StlReader, BadFilesGiveTheirResult)
       EXPECT_NE(std::string(f.what()).find(c.inMessage), std::string::npos) << c.file << ": " << f.what();
     }
   }
+}
+
+// Damage after good triangles loses only what it touches: the rest is read and the damage told.
+TEST(StlReader, DamagedFilesKeepEveryGoodTriangleAndTellWhatWasLost)
+{
+  struct Case
+  {
+    const char* file;
+    std::size_t kept;
+    const char* inMessage;
+  };
+  const Case cases[] = {
+      {"nan_normal_binary.stl", 3, "1 non-finite normal recomputed"},
+      {"nan_vertex_binary.stl", 2, "1 triangle with a non-finite vertex left out"},
+      {"short_binary.stl", 2, "the triangle count names 1 triangle more than the file holds"},
+      {"trailing_byte_binary.stl", 3, "1 byte after the last triangle ignored"},
+      {"no_endsolid.stl", 2, "ends without \"endsolid\""},
+      {"cut_in_third_facet.stl", 2, "line 19: unexpected end of file"},
+      {"nan_normal_ascii.stl", 2, "1 non-finite normal recomputed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    StlDamage damage;
+    const auto triangles = readStl(fixtureBytes(c.file), &damage);
+    EXPECT_EQ(triangles.size(), c.kept);
+    EXPECT_TRUE(damage.any());
+    EXPECT_NE(damage.text().find(c.inMessage), std::string::npos) << damage.text();
+    for (const StlTriangle& t : triangles) {
+      // Every fixture's triangles wind counter-clockwise about +Z and say so.
+      EXPECT_TRUE((t.normal == Vec3{0, 0, 1}));
+      for (const Vec3& v : t.vertices)
+        EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+    }
+  }
+  StlDamage none;
+  readStl(fixtureBytes("square_binary.stl"), &none);
+  EXPECT_FALSE(none.any());
+  EXPECT_EQ(none.text(), "");
 }
 
 TEST(ShellBuilder, OptionsShapeTheShell)
