@@ -44,17 +44,57 @@ HxGeExtents3d worldExtents(const HxSkEntityId& entity)
 
 } // namespace
 
+void HxSkUIPXMObjectTreeExplorer::temporaryCollapseExpandedTopLevelItems()
+{
+  for (int i = 0; i < topLevelItemCount(); ++i)
+    if (QTreeWidgetItem* item = topLevelItem(i); item->isExpanded()) {
+      item->setExpanded(false);
+      m_tempCollapsedItems << item;
+    }
+}
+
+void HxSkUIPXMObjectTreeExplorer::expandTemporaryCollapsedTopLevelItems()
+{
+  for (QTreeWidgetItem* item : m_tempCollapsedItems)
+    item->setExpanded(true);
+  m_tempCollapsedItems.clear();
+}
+
 void HxSkUIPXMObjectTreeExplorer::withTopLevelCollapsed(const std::function<void()>& body)
 {
-  QList<QTreeWidgetItem*> collapsed;
-  for (int i = 0; i < topLevelItemCount(); ++i)
-    if (topLevelItem(i)->isExpanded()) {
-      topLevelItem(i)->setExpanded(false);
-      collapsed << topLevelItem(i);
-    }
-  body();
-  for (QTreeWidgetItem* item : collapsed)
-    item->setExpanded(true);
+  temporaryCollapseExpandedTopLevelItems();
+  try {
+    body();
+  } catch (...) {
+    expandTemporaryCollapsedTopLevelItems();
+    throw;
+  }
+  expandTemporaryCollapsedTopLevelItems();
+}
+
+bool HxSkUIPXMObjectTreeExplorer::isInMarkedItemsList(const HxSkGsDeviceId& device, QTreeWidgetItem* item) const
+{
+  const std::set<QTreeWidgetItem*>* marked = m_deviceController.getMarkedItemsSet(device);
+  return marked && marked->count(item);
+}
+
+void HxSkUIPXMObjectTreeExplorer::addToMarkedItemsList(const HxSkGsDeviceId& device, QTreeWidgetItem* item)
+{
+  if (HxSkUIDeviceData* data = m_deviceController.device(device); data && item)
+    data->m_markedItems.insert(item);
+}
+
+void HxSkUIPXMObjectTreeExplorer::removeFromMarkedItemsList(const HxSkGsDeviceId& device, QTreeWidgetItem* item)
+{
+  if (HxSkUIDeviceData* data = m_deviceController.device(device))
+    data->m_markedItems.erase(item);
+}
+
+void HxSkUIPXMObjectTreeExplorer::isolateFromModel(const HxSkModelId& model, const HxSkSelectionSetPtr& set)
+{
+  const HxSkSmartPtr<HxSkModel> m = model.openObject(HxSk::kForWrite);
+  highlight(set, false);
+  m->isolate(set, m_bPerSession);
 }
 
 void HxSkUIPXMObjectTreeExplorer::setTreeTextColor(const QBrush& brush)
@@ -209,12 +249,10 @@ void HxSkUIPXMObjectTreeExplorer::isolateSl()
         return;
       }
       if (!empty && !m_dbId.isNull()) {
-        highlight(set, false);
         for (const HxSkModelId& model : m_dbId.openObject()->getModels()) {
-          const HxSkSmartPtr<HxSkModel> m = model.openObject(HxSk::kForWrite);
-          if (!m->getName().isEmpty() && m->getName().c_str()[0] == L'$')
-            continue;
-          m->isolate(set, m_bPerSession);
+          const HxString name = model.openObject()->getName();
+          if (name.isEmpty() || name.c_str()[0] != L'$')
+            isolateFromModel(model, set);
         }
       }
       markIsolatedItems(device);
@@ -318,7 +356,8 @@ void HxSkUIPXMObjectTreeExplorer::unIsolateSl()
             m->unisolate(true);
         }
     });
-    setStyleSheet(QString());
+    // The tree colour is left as the cleared marks set it: viewports restored alone keep
+    // isolate mode, and its colours, on.
     HxSkUIDeviceData* device = activeDevice();
     if (device && device->m_viewportsHidden) {
       // Only the viewports come back: isolate mode and the camera stay.
