@@ -254,3 +254,16 @@ std::vector<QTreeWidgetItem*>* HxSkUIDeviceDependencyController::getViewDependen
   HxSkUIDeviceData* data = this->device(device);
   return data ? &data->m_viewDependentItems : nullptr;
 }
+
+void HxSkUIDeviceDependencyController::setViewParams(const HxSkGsDeviceId& device, const HxSkCamera& camera,
+                                                     const HxGePoint3d& center)
+{
+  if (HxSkUIDeviceData* data = this->device(device))
+    data->m_viewParams = HxSkSaveViewParams{true, camera, center};
+}
+
+const HxSkSaveViewParams* HxSkUIDeviceDependencyController::getViewParams(const HxSkGsDeviceId& device) const
+{
+  const HxSkUIDeviceData* data = record(device);
+  return data && data->m_viewParams.m_saved ? &data->m_viewParams : nullptr;
+}

@@ -14,6 +14,15 @@
 
 class QTreeWidgetItem;
 
+// The camera that the first isolate of a device saved, with the dragger centre, for the
+// unisolate that ends isolate mode.
+struct HxSkSaveViewParams
+{
+  bool m_saved = false;
+  HxSkCamera m_camera;
+  HxGePoint3d m_center;
+};
+
 // What the model-tree explorer built and keeps in force for one GS device of the open file.
 struct HxSkUIDeviceData
 {
@@ -24,9 +33,7 @@ struct HxSkUIDeviceData
   bool m_isolateMode = false;
   // A viewport node was isolated or hidden; unisolate then only restores the viewports.
   bool m_viewportsHidden = false;
-  bool m_hasViewParams = false;
-  HxSkCamera m_viewParams;
-  HxGePoint3d m_viewCenter;
+  HxSkSaveViewParams m_viewParams;
   bool m_showDisabledNodes = false;
   std::set<QTreeWidgetItem*> m_disabledItems;
   // Per model, the geometry items shown only in wireframe-like or only in rendered views,
@@ -86,6 +93,9 @@ public:
   void addGeomItems(const HxSkGsDeviceId& device, const HxSkModelId& model, const QVector<QTreeWidgetItem*>& items);
   const std::map<HxSkModelId, std::vector<QTreeWidgetItem*>>* getGeomItemsMap(const HxSkGsDeviceId& device) const;
   std::vector<QTreeWidgetItem*>* getViewDependentList(const HxSkGsDeviceId& device);
+  void setViewParams(const HxSkGsDeviceId& device, const HxSkCamera& camera, const HxGePoint3d& center);
+  // The saved camera; null when none was saved.
+  const HxSkSaveViewParams* getViewParams(const HxSkGsDeviceId& device) const;
 
 private:
   const HxSkUIDeviceData* record(const HxSkGsDeviceId& device) const;

@@ -149,4 +149,6 @@ private:
   // Per node, the number of its leaf descendants that have entities.
   QMap<const HxRxModelTreeBaseNode*, unsigned> m_childCounts;
   QList<QTreeWidgetItem*> m_tempCollapsedItems;
+  // Rules of the tree's look kept after the text colour that isolate sets.
+  QString m_extraStyleSheet;
 };

@@ -99,7 +99,7 @@ void HxSkUIPXMObjectTreeExplorer::isolateFromModel(const HxSkModelId& model, con
 
 void HxSkUIPXMObjectTreeExplorer::setTreeTextColor(const QBrush& brush)
 {
-  setStyleSheet(QStringLiteral("QTreeWidget { color: %1; }").arg(brush.color().name()));
+  setStyleSheet(QStringLiteral("QTreeWidget { color: %1; } %2").arg(brush.color().name(), m_extraStyleSheet));
 }
 
 void HxSkUIPXMObjectTreeExplorer::markTreeItems(const QBrush& brush, QTreeWidgetItem* item, bool force, bool add)
@@ -240,9 +240,8 @@ void HxSkUIPXMObjectTreeExplorer::isolateSl()
         previous.openObject(HxSk::kForWrite)->unisolate(true);
       HxSkExtendedView* extended = m_pActiveView->getActiveSkExtendedView();
       if (extended && device && !device->m_isolateMode) {
-        device->m_viewParams = extended->getCamera();
-        device->m_hasViewParams = true;
-        device->m_viewCenter = *m_pActiveView->getDraggerViewCenter();
+        m_deviceController.setViewParams(m_pActiveView->deviceId(), extended->getCamera(),
+                                         *m_pActiveView->getDraggerViewCenter());
       }
       if (empty && !viewportAction) {
         proceed = false;
@@ -366,13 +365,14 @@ void HxSkUIPXMObjectTreeExplorer::unIsolateSl()
       restoreViewports();
     } else if (device && device->m_isolateMode) {
       HxSkExtendedView* extended = m_pActiveView->getActiveSkExtendedView();
-      if (extended && device->m_hasViewParams) {
-        const HxSkCamera& c = device->m_viewParams;
+      const HxSkSaveViewParams* saved = m_deviceController.getViewParams(m_pActiveView->deviceId());
+      if (extended && saved) {
+        const HxSkCamera& c = saved->m_camera;
         extended->setupCamera(c.position, c.target, c.up, c.fieldWidth, c.fieldHeight, c.projection, true);
         if (m_pActiveView->startAnimation(extended->getAnimation()))
           m_pActiveView->postAnimationFlags() |= HxSkUIBaseView::kResumeSceneGraph;
       }
-      m_pActiveView->setDraggerCenter(device->m_viewCenter);
+      m_pActiveView->setDraggerCenter(saved ? saved->m_center : HxGePoint3d());
       device->m_isolateMode = false;
     }
     m_pActiveView->deviceId().openObject()->update();

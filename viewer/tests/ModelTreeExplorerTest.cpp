@@ -223,6 +223,16 @@ TEST_F(ModelTreeExplorerTest, TheDeviceStateIsKeptPerDeviceAndOnlyForKnownDevice
     }
     EXPECT_EQ(controller.getViewDependentList(device) != nullptr, kept);
     EXPECT_EQ(controller.getMarkedItemsSet(device) != nullptr, kept);
+    EXPECT_EQ(controller.getViewParams(device), nullptr) << "no camera saved yet";
+    HxSkCamera camera;
+    camera.fieldWidth = 7.0;
+    controller.setViewParams(device, camera, HxGePoint3d(1, 2, 3));
+    const HxSkSaveViewParams* saved = controller.getViewParams(device);
+    ASSERT_EQ(saved != nullptr, kept);
+    if (saved) {
+      EXPECT_EQ(saved->m_camera.fieldWidth, 7.0);
+      EXPECT_EQ(saved->m_center, HxGePoint3d(1, 2, 3));
+    }
   }
 
   // The explorer's own record: its database item is the file's item, and marks are kept
