@@ -218,6 +218,10 @@ TEST(Aggregates, ListIndexRulesPutAddAndRemove)
       expectDaiError([&] { c.edit(listInstance(list)); }, 470, "Index invalid ", c.failsIn);
     EXPECT_EQ(itemsOf(list), c.after);
   }
+  HxDAI::List<int> positions = listOf({1, 2});
+  for (int index : {0, 2, 5})
+    EXPECT_EQ(listInstance(positions).toOuterIndex(listInstance(positions).toInternalIndex(index)), index);
+  EXPECT_EQ(listInstance(positions).toInternalIndex(1), 1u) << "a list's positions are its indexes";
   HxDAI::List<int> empty = listOf({});
   listInstance(empty).addByIndex(0, 7);
   EXPECT_EQ(itemsOf(empty), Ids{7}) << "an empty list takes an add at 0";
@@ -319,6 +323,10 @@ TEST(Aggregates, ArraysKeepTheirBoundsAndFillGapsWithUnset)
   EXPECT_EQ(array.getByIndex(2), 4.5);
   EXPECT_EQ(array.getLowerBound(), 1);
   EXPECT_EQ(array.getUpperBound(), 2);
+  const auto* bounded = dynamic_cast<const HxDAI::ArrayInstance<double>*>(array.instance());
+  ASSERT_NE(bounded, nullptr);
+  EXPECT_EQ(bounded->toInternalIndex(2), 1u) << "the lower bound is the first position";
+  EXPECT_EQ(bounded->toOuterIndex(1), 2);
   for (int bad : {0, 3})
     expectDaiError([&] { array.putByIndex(bad, 1.0); }, 470, "Index invalid ", "indexCheck");
   const HxArray<double> tooMany{1.0, 2.0, 3.0};

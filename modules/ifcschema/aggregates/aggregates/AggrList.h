@@ -38,6 +38,15 @@ public:
   {
     return getLowerBound() + static_cast<std::int32_t>(this->m_array.size()) - 1;
   }
+  // The index a caller gives as an item position and back: the lower bound is position 0.
+  virtual std::uint32_t toInternalIndex(std::int32_t index) const
+  {
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(index) - getLowerBound());
+  }
+  virtual std::int32_t toOuterIndex(std::uint32_t position) const
+  {
+    return static_cast<std::int32_t>(getLowerBound() + static_cast<std::int64_t>(position));
+  }
   Aggr::OrderedLogic* orderedLogic() override { return this; }
   Aggr::UnorderedLogic* unorderedLogic() override { return nullptr; }
 
@@ -74,7 +83,7 @@ protected:
   {
     if (index < getLowerBound() || index > getUpperBound())
       throwIndexInvalid("indexCheck");
-    return static_cast<std::uint32_t>(static_cast<std::int64_t>(index) - getLowerBound());
+    return toInternalIndex(index);
   }
   // A bounded index that addresses a member held.
   std::uint32_t memberPosition(std::int32_t index) const
@@ -122,7 +131,8 @@ public:
   // nothing can be added in front of the first member this way.
   virtual void addByIndex(std::int32_t index, const T& item)
   {
-    const auto at = static_cast<std::uint32_t>(index);
+    // A negative index counts as very large.
+    const std::uint32_t at = this->toInternalIndex(index);
     if (at > this->m_array.size())
       throwIndexInvalid("addByIndex");
     this->m_array.insertAt(at == this->m_array.size() ? at : at + 1, item);

@@ -82,7 +82,7 @@ public:
   // count. The instance keeps the row it hands out.
   void addAggregateInstanceByIndex(std::int32_t index, Aggr*& nested) override
   {
-    if (static_cast<std::uint32_t>(index) > m_array.size())
+    if (toInternalIndex(index) > m_array.size())
       throwIndexInvalid("addAggregateInstanceByIndex");
     auto row = std::make_unique<Inner>();
     addByIndex(index, row.get());
