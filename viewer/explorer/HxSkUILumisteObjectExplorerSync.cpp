@@ -36,6 +36,11 @@ QTreeWidgetItem* HxSkUILumisteObjectExplorer::geometryItemFor(QTreeWidgetItem* e
   entityItem->setExpanded(true);
   QTreeWidgetItem* current = entityItem;
   for (auto g = path.geometries.rbegin(); g != path.geometries.rend(); ++g) {
+    // A sub-entity lists what it holds only once it is open.
+    if (current != entityItem) {
+      browserItemExpanded(current);
+      current->setExpanded(true);
+    }
     const HxSkTreeItemData* d = itemData(current);
     const auto found = d ? d->m_geometryItems.find(*g) : decltype(d->m_geometryItems.end())();
     if (!d || found == d->m_geometryItems.end())

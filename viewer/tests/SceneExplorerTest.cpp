@@ -466,6 +466,36 @@ TEST_F(SceneExplorerTest, AGeometryLevelDeleteTakesTheGeometryFromItsEntity)
   EXPECT_TRUE(view->highlightedSelectionSet().isNull());
 }
 
+// A geometry-level pick inside a sub-entity that was never opened finds its item: the
+// sub-entities on its path open on the way, and a delete then takes the geometry.
+TEST_F(SceneExplorerTest, APickInsideAClosedSubEntityOpensItAndIsDeleted)
+{
+  buildSquares();
+  const auto left = squares[0].openObject(HxSk::kForWrite);
+  const HxSkGeometryDataId line = left->appendPolyline({{0, 0, 0}, {1, 1, 0}});
+  const HxSkGeometryDataId inner = left->appendSubEntity({line});
+  const HxSkGeometryDataId outer = left->appendSubEntity({inner});
+  const HxSkModelId model = squares[0].getOwnerModel();
+  HxSkUIBaseView* view = openView();
+  showIn(view);
+  QTreeWidgetItem* entity = expandPath({"Models", "Model<Model>", "Entity<left>"});
+  ASSERT_NE(entity, nullptr);
+  HxSkSelectionOptions options;
+  options.setLevel(HxSkSelectionOptions::kGeometry);
+  HxSkSelectionSetPtr pick(std::make_shared<HxSkSelectionSet>(options));
+  pick->append(squares[0], HxSkSubItemPath{{squares[0]}, {line, inner, outer}, {}});
+  view->selectSl(pick, false, true, model);
+  QTreeWidgetItem* current = explorer->currentItem();
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->text(0), "Polyline");
+  ASSERT_NE(current->parent(), nullptr);
+  EXPECT_EQ(current->parent()->parent(), entity->child(entity->childCount() - 1)) << "inside both sub-entities";
+
+  view->deleteSelectedSl(model);
+  EXPECT_TRUE(line.openObject().isNull());
+  EXPECT_TRUE(inner.openAsSubEntity()->getGeometryDataList().empty());
+}
+
 // Deleting reaches what the pick stands for: a geometry inside a sub-entity is taken from the
 // sub-entity, a nested entity from the block the insert places.
 TEST_F(SceneExplorerTest, DeletingANestedPickTakesItFromItsSubEntityOrBlock)
