@@ -145,12 +145,28 @@ void HxSkUILumisteObjectExplorer::selectSl(const HxSkSelectionSetPtr& set, bool 
       if (!geometryItem)
         continue;
       selectItemForView(geometryItem);
-      if (m_pActiveView->explorerSelection().size() < 2 || !append)
+      if (level == HxSkSelectionOptions::kSubGeometry)
+        showSubGeometry(target, element.path.subGeometry, append);
+      else if (m_pActiveView->explorerSelection().size() < 2 || !append)
         emit geomSg(target, kBrowserGeometry);
       else
         emit showSelectedInfo(m_pActiveView->highlightedSelectionSet(), kBrowserSelectionSet);
     }
   });
+}
+
+// One face or edge shows its page; several, in replace mode, the selection set's. In append
+// mode the first of them stands for the pick.
+void HxSkUILumisteObjectExplorer::showSubGeometry(const HxSkGeometryDataId& geometry, const HxSkSubGeometry& picked,
+                                                  bool append)
+{
+  if (picked.indexes.empty() || picked.type == HxSkSubGeometry::kNone)
+    return;
+  if (picked.indexes.size() == 1 || append)
+    emit subGeomSg(geometry, picked.type == HxSkSubGeometry::kFaces ? kBrowserFace : kBrowserEdge,
+                   quint32(picked.indexes.front()));
+  else
+    emit showSelectedInfo(m_pActiveView->highlightedSelectionSet(), kBrowserSelectionSet);
 }
 
 void HxSkUILumisteObjectExplorer::selectMultipleSl(const HxSkSelectionSetPtr& set, bool multiselect,
