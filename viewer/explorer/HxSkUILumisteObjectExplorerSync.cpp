@@ -184,7 +184,11 @@ void HxSkUILumisteObjectExplorer::deleteSelectedSl(const HxSkModelId& model)
     HxSkTreeItemData* modelData = itemData(item);
     if (!modelData || m_pActiveView->getActiveSkViewPtr().isNull())
       return;
+    browserItemExpanded(item);
     item->setExpanded(true);
+    // A model without items holds nothing to delete: the view keeps its selection.
+    if (item->childCount() == 0)
+      return;
     if (modelData->m_modelId.isNull())
       return removeItem(item);
     const HxSkSelectionSetPtr held = m_pActiveView->highlightedSelectionSet();

@@ -466,6 +466,23 @@ TEST_F(SceneExplorerTest, AGeometryLevelDeleteTakesTheGeometryFromItsEntity)
   EXPECT_TRUE(view->highlightedSelectionSet().isNull());
 }
 
+// Deleting the view's pick from a model that lists nothing deletes nothing and leaves the
+// view its pick.
+TEST_F(SceneExplorerTest, ADeleteInAModelWithoutItemsKeepsThePick)
+{
+  buildSquares();
+  const HxSkModelId empty = database.openObject(HxSk::kForWrite)->createModel(L"Empty");
+  HxSkUIBaseView* view = openView();
+  showIn(view);
+  HxSkSelectionSetPtr pick(std::make_shared<HxSkSelectionSet>());
+  pick->append(squares[0], HxSkSubItemPath{{squares[0]}, {}, {}});
+  view->selectSl(pick, false, true, squares[0].getOwnerModel());
+  ASSERT_FALSE(view->highlightedSelectionSet().isNull());
+  view->deleteSelectedSl(empty);
+  EXPECT_FALSE(view->highlightedSelectionSet().isNull());
+  EXPECT_FALSE(squares[0].openObject().isNull());
+}
+
 // A pick of faces or edges chooses the geometry's item and shows the page of the one face or
 // edge; several in replace mode show the selection set, in append mode the first of them.
 TEST_F(SceneExplorerTest, AFaceOrEdgePickShowsItsSubEntityPage)
