@@ -292,6 +292,12 @@ HxSkResult HxSkDatabase::createHighlightStyle(const HxString& name, const HxSkHi
   }
 }
 
+void HxSkDatabase::removeTextStyle(const HxSkTextStyleId& style)
+{
+  assertWriteEnabled();
+  data().store.removeTextStyle(handleIn(style, data()));
+}
+
 void HxSkDatabase::removeHighlightStyle(const HxSkHighlightStyleId& style)
 {
   assertWriteEnabled();

@@ -78,6 +78,8 @@ public:
   HxSkTextStyleId createTextStyle(const HxString& name);
   std::vector<HxSkTextStyleId> getTextStyles() const;
   HxSkTextStyleId findTextStyle(const HxString& name) const;
+  // The texts and entities that used the style are left without one.
+  void removeTextStyle(const HxSkTextStyleId& style);
 
   // Highlight styles, in the order they were made; a new database holds the default
   // styles "Default" and "Stipple".

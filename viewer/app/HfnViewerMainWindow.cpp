@@ -209,6 +209,7 @@ void HfnViewerMainWindow::createPalette()
   m_properties = new HxSkUILumisteObjectProperties();
   m_palette->setScenePropertiesPanel(m_properties);
   m_palette->setPerSession(m_general.m_isolateHide);
+  m_palette->setPropertiesType(m_general.m_propertiesType);
   connect(m_fileTabs, &QTabWidget::currentChanged, m_properties,
           [this] { m_properties->setActiveView(currentView()); });
   connect(m_properties, &HxSkUILumisteObjectProperties::updateViewer, this, [this] {
@@ -337,6 +338,7 @@ void HfnViewerMainWindow::startLoad(const QString& path)
   if (!format.optionSuffix.isEmpty()) {
     m_general.loadFromRegister(format.optionSuffix, false);
     m_performance.loadFromRegister(format.optionSuffix);
+    m_palette->setPropertiesType(m_general.m_propertiesType);
   }
   const bool partialOpen = m_general.m_partialOpen;
   m_loadTask = new FileLoadTaskImpl(m_viewer->factory(), path, params, format.isLsf(),
@@ -719,6 +721,10 @@ void HfnViewerMainWindow::setGeneral()
   m_general = page->workingOptions();
   m_general.writeInRegister(QString());
   m_palette->setPerSession(m_general.m_isolateHide);
+  if (m_palette->propertiesType() != m_general.m_propertiesType) {
+    m_palette->setPropertiesType(m_general.m_propertiesType);
+    m_palette->showView(currentView());
+  }
   if (HxSkUIBaseView* view = currentView())
     ErrorText::guard(this, [&] { view->setGeneralOptions(m_general); });
   refreshAppearanceButton();

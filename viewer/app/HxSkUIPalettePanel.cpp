@@ -103,7 +103,8 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
 {
   HxSkUIBaseObjectExplorer* shown = explorer();
   m_native->setActiveView(view);
-  if (shown && view && shown->databaseId() == view->databaseId() && !shown->isEmpty()) {
+  if (shown && view && shown->databaseId() == view->databaseId() && !shown->isEmpty() &&
+      m_shownPropertiesType == m_propertiesType) {
     shown->setActiveView(view);
     if (auto* nodePanel = qobject_cast<HxSkUIPXMNodesProperties*>(m_tabs->widget(0)))
       followViewInNodePanel(view, nodePanel);
@@ -116,6 +117,11 @@ void HxSkUIPalettePanel::showView(HxSkUIBaseView* view)
   if (!view)
     return;
   m_native->setDatabase(view->databaseId());
+  m_shownPropertiesType = m_propertiesType;
+  if (m_propertiesType != kPXMNode) {
+    showSceneDatabase(view);
+    return;
+  }
   auto* tree = new HxSkUIPXMObjectTreeExplorer;
   auto* nodePanel = new HxSkUIPXMNodesProperties;
   nodePanel->setObjectName(QStringLiteral("PXMNodeProperties"));

@@ -38,6 +38,12 @@ public:
   void setScenePropertiesPanel(QWidget* panel);
   // Whether isolate and hide last for the session only; handed to every explorer shown.
   void setPerSession(bool perSession);
+  // The kind of properties panel (kLumisteAndNative or kPXMNode): a source model tree and its
+  // node panel are shown only for kPXMNode. Takes effect with the next showView.
+  void setPropertiesType(int type) { m_propertiesType = type; }
+  int propertiesType() const { return m_propertiesType; }
+  static constexpr int kLumisteAndNative = 0;
+  static constexpr int kPXMNode = 1;
 
 private:
   void showSceneDatabase(HxSkUIBaseView* view);
@@ -55,4 +61,7 @@ private:
   HxSkUIObjectNativeProperties* m_native = nullptr;
   QWidget* m_sceneProperties = nullptr;
   bool m_perSession = true;
+  int m_propertiesType = kPXMNode;
+  // The kind the shown explorer was built for: another kind builds it again.
+  int m_shownPropertiesType = kPXMNode;
 };

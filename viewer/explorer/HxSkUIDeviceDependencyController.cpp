@@ -81,9 +81,19 @@ void HxSkUIDeviceDependencyController::addItemByNode(const HxRxModelTreeBaseNode
   const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
   if (!sk || !item)
     return;
-  for (auto& [id, data] : m_devices)
-    if (data.m_nodes.count(sk))
-      data.m_deviceItems.insert(item);
+  for (auto& [id, data] : m_devices) {
+    if (!data.m_nodes.count(sk))
+      continue;
+    data.m_deviceItems.insert(item);
+    // The device's database item: the item of a database node, else the top of the item.
+    if (!data.m_dbItem) {
+      QTreeWidgetItem* top = item;
+      if (sk->kind() != HxRxModelTreeBaseNode::kDatabase)
+        while (top->parent())
+          top = top->parent();
+      data.m_dbItem = top;
+    }
+  }
 }
 
 void HxSkUIDeviceDependencyController::activeDeviceChanged(const HxSkGsDeviceId& device)
@@ -108,4 +118,152 @@ void HxSkUIDeviceDependencyController::clear(const HxSkDatabaseId& database)
     for (const HxSkGsDeviceId& device : db->getGsDevices())
       m_devices.erase(device);
   m_processedStorages.erase(database);
+}
+
+const HxSkUIDeviceData* HxSkUIDeviceDependencyController::record(const HxSkGsDeviceId& device) const
+{
+  const auto found = m_devices.find(device);
+  return device.isNull() || found == m_devices.end() ? nullptr : &found->second;
+}
+
+void HxSkUIDeviceDependencyController::setPXMChildCount(const HxSkGsDeviceId& device, const HxSkPXMTreeNodePtr& node,
+                                                        unsigned count)
+{
+  if (HxSkUIDeviceData* data = this->device(device); data && node)
+    data->m_childCounts[node.get()] = count;
+}
+
+unsigned HxSkUIDeviceDependencyController::getPXMChildCount(const HxSkGsDeviceId& device,
+                                                            const HxSkPXMTreeNodePtr& node) const
+{
+  const HxSkUIDeviceData* data = record(device);
+  return data && node ? data->m_childCounts.value(node.get(), 0) : 0;
+}
+
+QTreeWidgetItem* HxSkUIDeviceDependencyController::getDbNode(const HxSkGsDeviceId& device) const
+{
+  const HxSkUIDeviceData* data = record(device);
+  return data ? data->m_dbItem : nullptr;
+}
+
+void HxSkUIDeviceDependencyController::setDbNode(const HxSkGsDeviceId& device, QTreeWidgetItem* item)
+{
+  if (HxSkUIDeviceData* data = this->device(device); data && item)
+    data->m_dbItem = item;
+}
+
+bool HxSkUIDeviceDependencyController::getShowDisabledNodes(const HxSkGsDeviceId& device) const
+{
+  const HxSkUIDeviceData* data = record(device);
+  return data && data->m_showDisabledNodes;
+}
+
+void HxSkUIDeviceDependencyController::setShowDisabledNodes(const HxSkGsDeviceId& device, bool show)
+{
+  if (HxSkUIDeviceData* data = this->device(device))
+    data->m_showDisabledNodes = show;
+}
+
+void HxSkUIDeviceDependencyController::addDisabledItem(const HxSkGsDeviceId& device, QTreeWidgetItem* item)
+{
+  if (HxSkUIDeviceData* data = this->device(device); data && item)
+    data->m_disabledItems.insert(item);
+}
+
+const std::set<QTreeWidgetItem*>* HxSkUIDeviceDependencyController::getDisabledItems(const HxSkGsDeviceId& device) const
+{
+  const HxSkUIDeviceData* data = record(device);
+  return data ? &data->m_disabledItems : nullptr;
+}
+
+const std::set<QTreeWidgetItem*>*
+HxSkUIDeviceDependencyController::getMarkedItemsSet(const HxSkGsDeviceId& device) const
+{
+  const HxSkUIDeviceData* data = record(device);
+  return data ? &data->m_markedItems : nullptr;
+}
+
+bool HxSkUIDeviceDependencyController::getIsolateMode(const HxSkGsDeviceId& device) const
+{
+  const HxSkUIDeviceData* data = record(device);
+  return data && data->m_isolateMode;
+}
+
+void HxSkUIDeviceDependencyController::setIsolateMode(const HxSkGsDeviceId& device, bool on)
+{
+  if (HxSkUIDeviceData* data = this->device(device))
+    data->m_isolateMode = on;
+}
+
+bool HxSkUIDeviceDependencyController::getViewportsHidden(const HxSkGsDeviceId& device) const
+{
+  const HxSkUIDeviceData* data = record(device);
+  return data && data->m_viewportsHidden;
+}
+
+void HxSkUIDeviceDependencyController::setViewportsHidden(const HxSkGsDeviceId& device, bool hidden)
+{
+  if (HxSkUIDeviceData* data = this->device(device))
+    data->m_viewportsHidden = hidden;
+}
+
+void HxSkUIDeviceDependencyController::setWireframeForModel(const HxSkGsDeviceId& device, const HxSkModelId& model,
+                                                            bool wireframe)
+{
+  if (HxSkUIDeviceData* data = this->device(device))
+    data->m_modelWireframe[model] = wireframe;
+}
+
+bool HxSkUIDeviceDependencyController::isModelHasRenderMode(const HxSkGsDeviceId& device,
+                                                            const HxSkModelId& model) const
+{
+  const HxSkUIDeviceData* data = record(device);
+  return data && data->m_modelWireframe.count(model);
+}
+
+bool HxSkUIDeviceDependencyController::getModelRenderMode(const HxSkGsDeviceId& device, const HxSkModelId& model) const
+{
+  const HxSkUIDeviceData* data = record(device);
+  if (!data)
+    return false;
+  const auto found = data->m_modelWireframe.find(model);
+  return found != data->m_modelWireframe.end() && found->second;
+}
+
+void HxSkUIDeviceDependencyController::addGeomItems(const HxSkGsDeviceId& device, const HxSkModelId& model,
+                                                    const QVector<QTreeWidgetItem*>& items)
+{
+  HxSkUIDeviceData* data = this->device(device);
+  if (!data || model.isNull() || items.isEmpty())
+    return;
+  std::vector<QTreeWidgetItem*>& held = data->m_geometryItems[model];
+  for (QTreeWidgetItem* item : items)
+    if (item)
+      held.push_back(item);
+}
+
+const std::map<HxSkModelId, std::vector<QTreeWidgetItem*>>*
+HxSkUIDeviceDependencyController::getGeomItemsMap(const HxSkGsDeviceId& device) const
+{
+  const HxSkUIDeviceData* data = record(device);
+  return data ? &data->m_geometryItems : nullptr;
+}
+
+std::vector<QTreeWidgetItem*>* HxSkUIDeviceDependencyController::getViewDependentList(const HxSkGsDeviceId& device)
+{
+  HxSkUIDeviceData* data = this->device(device);
+  return data ? &data->m_viewDependentItems : nullptr;
+}
+
+void HxSkUIDeviceDependencyController::setViewParams(const HxSkGsDeviceId& device, const HxSkCamera& camera,
+                                                     const HxGePoint3d& center)
+{
+  if (HxSkUIDeviceData* data = this->device(device))
+    data->m_viewParams = HxSkSaveViewParams{true, camera, center};
+}
+
+const HxSkSaveViewParams* HxSkUIDeviceDependencyController::getViewParams(const HxSkGsDeviceId& device) const
+{
+  const HxSkUIDeviceData* data = record(device);
+  return data && data->m_viewParams.m_saved ? &data->m_viewParams : nullptr;
 }

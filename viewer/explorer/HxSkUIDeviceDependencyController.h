@@ -7,11 +7,21 @@
 
 #include <QList>
 #include <QMap>
+#include <QVector>
 #include <map>
 #include <set>
 #include <vector>
 
 class QTreeWidgetItem;
+
+// The camera that the first isolate of a device saved, with the dragger centre, for the
+// unisolate that ends isolate mode.
+struct HxSkSaveViewParams
+{
+  bool m_saved = false;
+  HxSkCamera m_camera;
+  HxGePoint3d m_center;
+};
 
 // What the model-tree explorer built and keeps in force for one GS device of the open file.
 struct HxSkUIDeviceData
@@ -23,9 +33,7 @@ struct HxSkUIDeviceData
   bool m_isolateMode = false;
   // A viewport node was isolated or hidden; unisolate then only restores the viewports.
   bool m_viewportsHidden = false;
-  bool m_hasViewParams = false;
-  HxSkCamera m_viewParams;
-  HxGePoint3d m_viewCenter;
+  HxSkSaveViewParams m_viewParams;
   bool m_showDisabledNodes = false;
   std::set<QTreeWidgetItem*> m_disabledItems;
   // Per model, the geometry items shown only in wireframe-like or only in rendered views,
@@ -34,6 +42,8 @@ struct HxSkUIDeviceData
   std::map<HxSkModelId, bool> m_modelWireframe;
   // Items of nodes drawn by other entities in other views of the device.
   std::vector<QTreeWidgetItem*> m_viewDependentItems;
+  // Per node, the number of its leaf descendants that have entities.
+  QMap<HxSkPXMTreeNode*, unsigned> m_childCounts;
 };
 
 // The model-tree explorer's state per GS device, and the stored trees already built per database.
@@ -58,7 +68,38 @@ public:
   // Notes the stored tree as built; nothing for a database not bound.
   void addStorage(const HxSkDatabaseId& database, const HxSkPXMTreeStorageId& storage);
 
+  // The device's state by id. A null device or one without record changes nothing and
+  // answers false, null or 0.
+  void setPXMChildCount(const HxSkGsDeviceId& device, const HxSkPXMTreeNodePtr& node, unsigned count);
+  unsigned getPXMChildCount(const HxSkGsDeviceId& device, const HxSkPXMTreeNodePtr& node) const;
+  QTreeWidgetItem* getDbNode(const HxSkGsDeviceId& device) const;
+  // A null item is not stored.
+  void setDbNode(const HxSkGsDeviceId& device, QTreeWidgetItem* item);
+  bool getShowDisabledNodes(const HxSkGsDeviceId& device) const;
+  void setShowDisabledNodes(const HxSkGsDeviceId& device, bool show);
+  void addDisabledItem(const HxSkGsDeviceId& device, QTreeWidgetItem* item);
+  const std::set<QTreeWidgetItem*>* getDisabledItems(const HxSkGsDeviceId& device) const;
+  const std::set<QTreeWidgetItem*>* getMarkedItemsSet(const HxSkGsDeviceId& device) const;
+  bool getIsolateMode(const HxSkGsDeviceId& device) const;
+  void setIsolateMode(const HxSkGsDeviceId& device, bool on);
+  bool getViewportsHidden(const HxSkGsDeviceId& device) const;
+  void setViewportsHidden(const HxSkGsDeviceId& device, bool hidden);
+  void setWireframeForModel(const HxSkGsDeviceId& device, const HxSkModelId& model, bool wireframe);
+  // Whether the views of the device last showed the model in a known kind of render mode,
+  // and which: true for wireframe-like.
+  bool isModelHasRenderMode(const HxSkGsDeviceId& device, const HxSkModelId& model) const;
+  bool getModelRenderMode(const HxSkGsDeviceId& device, const HxSkModelId& model) const;
+  // Appends the non-null items; a null model adds nothing.
+  void addGeomItems(const HxSkGsDeviceId& device, const HxSkModelId& model, const QVector<QTreeWidgetItem*>& items);
+  const std::map<HxSkModelId, std::vector<QTreeWidgetItem*>>* getGeomItemsMap(const HxSkGsDeviceId& device) const;
+  std::vector<QTreeWidgetItem*>* getViewDependentList(const HxSkGsDeviceId& device);
+  void setViewParams(const HxSkGsDeviceId& device, const HxSkCamera& camera, const HxGePoint3d& center);
+  // The saved camera; null when none was saved.
+  const HxSkSaveViewParams* getViewParams(const HxSkGsDeviceId& device) const;
+
 private:
+  const HxSkUIDeviceData* record(const HxSkGsDeviceId& device) const;
+
   std::map<HxSkGsDeviceId, HxSkUIDeviceData> m_devices;
   std::map<HxSkDatabaseId, std::set<HxSkPXMTreeStorageId>> m_processedStorages;
 };

@@ -94,6 +94,7 @@ private:
   void highlightGeometry(const HxSkGeometryDataId& geometry, bool noNativeProperties);
   bool viewShowsModel(const HxSkModelId& model) const;
   QTreeWidgetItem* modelItem(const HxSkModelId& model);
+  void showSubGeometry(const HxSkGeometryDataId& geometry, const HxSkSubGeometry& picked, bool append);
   QTreeWidgetItem* geometryItemFor(QTreeWidgetItem* entityItem, const HxSkSubItemPath& path,
                                    HxSkGeometryDataId& target);
   QTreeWidgetItem* blockEntityItem(const HxSkEntityId& insert, const HxSkEntityId& entity);

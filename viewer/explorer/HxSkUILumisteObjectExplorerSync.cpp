@@ -36,6 +36,11 @@ QTreeWidgetItem* HxSkUILumisteObjectExplorer::geometryItemFor(QTreeWidgetItem* e
   entityItem->setExpanded(true);
   QTreeWidgetItem* current = entityItem;
   for (auto g = path.geometries.rbegin(); g != path.geometries.rend(); ++g) {
+    // A sub-entity lists what it holds only once it is open.
+    if (current != entityItem) {
+      browserItemExpanded(current);
+      current->setExpanded(true);
+    }
     const HxSkTreeItemData* d = itemData(current);
     const auto found = d ? d->m_geometryItems.find(*g) : decltype(d->m_geometryItems.end())();
     if (!d || found == d->m_geometryItems.end())
@@ -140,12 +145,28 @@ void HxSkUILumisteObjectExplorer::selectSl(const HxSkSelectionSetPtr& set, bool 
       if (!geometryItem)
         continue;
       selectItemForView(geometryItem);
-      if (m_pActiveView->explorerSelection().size() < 2 || !append)
+      if (level == HxSkSelectionOptions::kSubGeometry)
+        showSubGeometry(target, element.path.subGeometry, append);
+      else if (m_pActiveView->explorerSelection().size() < 2 || !append)
         emit geomSg(target, kBrowserGeometry);
       else
         emit showSelectedInfo(m_pActiveView->highlightedSelectionSet(), kBrowserSelectionSet);
     }
   });
+}
+
+// One face or edge shows its page; several, in replace mode, the selection set's. In append
+// mode the first of them stands for the pick.
+void HxSkUILumisteObjectExplorer::showSubGeometry(const HxSkGeometryDataId& geometry, const HxSkSubGeometry& picked,
+                                                  bool append)
+{
+  if (picked.indexes.empty() || picked.type == HxSkSubGeometry::kNone)
+    return;
+  if (picked.indexes.size() == 1 || append)
+    emit subGeomSg(geometry, picked.type == HxSkSubGeometry::kFaces ? kBrowserFace : kBrowserEdge,
+                   quint32(picked.indexes.front()));
+  else
+    emit showSelectedInfo(m_pActiveView->highlightedSelectionSet(), kBrowserSelectionSet);
 }
 
 void HxSkUILumisteObjectExplorer::selectMultipleSl(const HxSkSelectionSetPtr& set, bool multiselect,
@@ -163,7 +184,11 @@ void HxSkUILumisteObjectExplorer::deleteSelectedSl(const HxSkModelId& model)
     HxSkTreeItemData* modelData = itemData(item);
     if (!modelData || m_pActiveView->getActiveSkViewPtr().isNull())
       return;
+    browserItemExpanded(item);
     item->setExpanded(true);
+    // A model without items holds nothing to delete: the view keeps its selection.
+    if (item->childCount() == 0)
+      return;
     if (modelData->m_modelId.isNull())
       return removeItem(item);
     const HxSkSelectionSetPtr held = m_pActiveView->highlightedSelectionSet();

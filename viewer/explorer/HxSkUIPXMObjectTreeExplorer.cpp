@@ -148,8 +148,8 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::processNode(const HxRxModelTreeBas
     m_deviceController.addItemByNode(node, item);
     if (!m_pDbItem)
       m_pDbItem = item;
-    if (HxSkUIDeviceData* device = activeDevice(); device && !device->m_dbItem)
-      device->m_dbItem = item;
+    if (m_pActiveView && !m_deviceController.getDbNode(m_pActiveView->deviceId()))
+      m_deviceController.setDbNode(m_pActiveView->deviceId(), item);
     item->setExpanded(true);
     makeItemSelected(item, true, 0, true);
     m_resetSelectionRequested = true;
@@ -168,10 +168,9 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::processNode(const HxRxModelTreeBas
       item->setForeground(0, m_dimmedBrush);
       if (blockReference)
         item->setText(0, QStringLiteral("BlockReference"));
-      HxSkUIDeviceData* device = activeDevice();
-      item->setHidden(!device || !device->m_showDisabledNodes);
-      if (device)
-        device->m_disabledItems.insert(item);
+      const HxSkGsDeviceId device = m_pActiveView ? m_pActiveView->deviceId() : HxSkGsDeviceId();
+      item->setHidden(!m_deviceController.getShowDisabledNodes(device));
+      m_deviceController.addDisabledItem(device, item);
     }
   }
   HxSkTreeItemData* dbData = itemData(dbItem);
@@ -338,8 +337,10 @@ void HxSkUIPXMObjectTreeExplorer::addGeometryToNode(const std::vector<HxSkGeomet
   bool rendered = false;
   const bool wireframe = m_pActiveView && m_pActiveView->askRenderModes(model, rendered);
   const bool both = wireframe == rendered;
-  if (device && !both)
-    device->m_modelWireframe[model] = wireframe;
+  const HxSkGsDeviceId deviceId = m_pActiveView ? m_pActiveView->deviceId() : HxSkGsDeviceId();
+  if (!both)
+    m_deviceController.setWireframeForModel(deviceId, model, wireframe);
+  QVector<QTreeWidgetItem*> modeItems;
   int n = 0;
   for (const HxSkGeometryDataId& geometry : geometries) {
     const bool subEntity = geometry.getType() == HxSkGeometryData::kSubEntity;
@@ -358,8 +359,9 @@ void HxSkUIPXMObjectTreeExplorer::addGeometryToNode(const std::vector<HxSkGeomet
       continue;
     childData->m_displayModeFlag = mode == HxSkGeometryData::kWireframe;
     child->setHidden(!both && (childData->m_displayModeFlag ? !wireframe : wireframe));
-    device->m_geometryItems[model].push_back(child);
+    modeItems.push_back(child);
   }
+  m_deviceController.addGeomItems(deviceId, model, modeItems);
 }
 
 int HxSkUIPXMObjectTreeExplorer::getSubEntityTargetDisplayMode(const HxSkGeometryDataId& subEntity)

@@ -36,6 +36,17 @@ public:
   // first child with a node decides, by the model its entities in the active view belong to.
   bool itemsIsRelateToModel(QTreeWidgetItem* item, const HxSkModelId& model) const;
 
+  // The marked (isolated or hidden) items of a device; nothing without its record.
+  bool isInMarkedItemsList(const HxSkGsDeviceId& device, QTreeWidgetItem* item) const;
+  void addToMarkedItemsList(const HxSkGsDeviceId& device, QTreeWidgetItem* item);
+  void removeFromMarkedItemsList(const HxSkGsDeviceId& device, QTreeWidgetItem* item);
+  // Collapses the expanded top-level items while the tree is marked, so that the marks do
+  // not repaint an open tree item by item, and opens them again.
+  void temporaryCollapseExpandedTopLevelItems();
+  void expandTemporaryCollapsedTopLevelItems();
+  // Isolates the set's entities in the model; they lose their highlight in the view first.
+  void isolateFromModel(const HxSkModelId& model, const HxSkSelectionSetPtr& set);
+
   static const QColor kNormalColor;
 
   // The entity of the insert's block, at any depth of nested inserts, that holds the
@@ -137,4 +148,7 @@ private:
   bool m_resetSelectionRequested = false;
   // Per node, the number of its leaf descendants that have entities.
   QMap<const HxRxModelTreeBaseNode*, unsigned> m_childCounts;
+  QList<QTreeWidgetItem*> m_tempCollapsedItems;
+  // Rules of the tree's look kept after the text colour that isolate sets.
+  QString m_extraStyleSheet;
 };

@@ -44,22 +44,62 @@ HxGeExtents3d worldExtents(const HxSkEntityId& entity)
 
 } // namespace
 
+void HxSkUIPXMObjectTreeExplorer::temporaryCollapseExpandedTopLevelItems()
+{
+  for (int i = 0; i < topLevelItemCount(); ++i)
+    if (QTreeWidgetItem* item = topLevelItem(i); item->isExpanded()) {
+      item->setExpanded(false);
+      m_tempCollapsedItems << item;
+    }
+}
+
+void HxSkUIPXMObjectTreeExplorer::expandTemporaryCollapsedTopLevelItems()
+{
+  for (QTreeWidgetItem* item : m_tempCollapsedItems)
+    item->setExpanded(true);
+  m_tempCollapsedItems.clear();
+}
+
 void HxSkUIPXMObjectTreeExplorer::withTopLevelCollapsed(const std::function<void()>& body)
 {
-  QList<QTreeWidgetItem*> collapsed;
-  for (int i = 0; i < topLevelItemCount(); ++i)
-    if (topLevelItem(i)->isExpanded()) {
-      topLevelItem(i)->setExpanded(false);
-      collapsed << topLevelItem(i);
-    }
-  body();
-  for (QTreeWidgetItem* item : collapsed)
-    item->setExpanded(true);
+  temporaryCollapseExpandedTopLevelItems();
+  try {
+    body();
+  } catch (...) {
+    expandTemporaryCollapsedTopLevelItems();
+    throw;
+  }
+  expandTemporaryCollapsedTopLevelItems();
+}
+
+bool HxSkUIPXMObjectTreeExplorer::isInMarkedItemsList(const HxSkGsDeviceId& device, QTreeWidgetItem* item) const
+{
+  const std::set<QTreeWidgetItem*>* marked = m_deviceController.getMarkedItemsSet(device);
+  return marked && marked->count(item);
+}
+
+void HxSkUIPXMObjectTreeExplorer::addToMarkedItemsList(const HxSkGsDeviceId& device, QTreeWidgetItem* item)
+{
+  if (HxSkUIDeviceData* data = m_deviceController.device(device); data && item)
+    data->m_markedItems.insert(item);
+}
+
+void HxSkUIPXMObjectTreeExplorer::removeFromMarkedItemsList(const HxSkGsDeviceId& device, QTreeWidgetItem* item)
+{
+  if (HxSkUIDeviceData* data = m_deviceController.device(device))
+    data->m_markedItems.erase(item);
+}
+
+void HxSkUIPXMObjectTreeExplorer::isolateFromModel(const HxSkModelId& model, const HxSkSelectionSetPtr& set)
+{
+  const HxSkSmartPtr<HxSkModel> m = model.openObject(HxSk::kForWrite);
+  highlight(set, false);
+  m->isolate(set, m_bPerSession);
 }
 
 void HxSkUIPXMObjectTreeExplorer::setTreeTextColor(const QBrush& brush)
 {
-  setStyleSheet(QStringLiteral("QTreeWidget { color: %1; }").arg(brush.color().name()));
+  setStyleSheet(QStringLiteral("QTreeWidget { color: %1; } %2").arg(brush.color().name(), m_extraStyleSheet));
 }
 
 void HxSkUIPXMObjectTreeExplorer::markTreeItems(const QBrush& brush, QTreeWidgetItem* item, bool force, bool add)
@@ -200,21 +240,18 @@ void HxSkUIPXMObjectTreeExplorer::isolateSl()
         previous.openObject(HxSk::kForWrite)->unisolate(true);
       HxSkExtendedView* extended = m_pActiveView->getActiveSkExtendedView();
       if (extended && device && !device->m_isolateMode) {
-        device->m_viewParams = extended->getCamera();
-        device->m_hasViewParams = true;
-        device->m_viewCenter = *m_pActiveView->getDraggerViewCenter();
+        m_deviceController.setViewParams(m_pActiveView->deviceId(), extended->getCamera(),
+                                         *m_pActiveView->getDraggerViewCenter());
       }
       if (empty && !viewportAction) {
         proceed = false;
         return;
       }
       if (!empty && !m_dbId.isNull()) {
-        highlight(set, false);
         for (const HxSkModelId& model : m_dbId.openObject()->getModels()) {
-          const HxSkSmartPtr<HxSkModel> m = model.openObject(HxSk::kForWrite);
-          if (!m->getName().isEmpty() && m->getName().c_str()[0] == L'$')
-            continue;
-          m->isolate(set, m_bPerSession);
+          const HxString name = model.openObject()->getName();
+          if (name.isEmpty() || name.c_str()[0] != L'$')
+            isolateFromModel(model, set);
         }
       }
       markIsolatedItems(device);
@@ -318,7 +355,8 @@ void HxSkUIPXMObjectTreeExplorer::unIsolateSl()
             m->unisolate(true);
         }
     });
-    setStyleSheet(QString());
+    // The tree colour is left as the cleared marks set it: viewports restored alone keep
+    // isolate mode, and its colours, on.
     HxSkUIDeviceData* device = activeDevice();
     if (device && device->m_viewportsHidden) {
       // Only the viewports come back: isolate mode and the camera stay.
@@ -327,13 +365,14 @@ void HxSkUIPXMObjectTreeExplorer::unIsolateSl()
       restoreViewports();
     } else if (device && device->m_isolateMode) {
       HxSkExtendedView* extended = m_pActiveView->getActiveSkExtendedView();
-      if (extended && device->m_hasViewParams) {
-        const HxSkCamera& c = device->m_viewParams;
+      const HxSkSaveViewParams* saved = m_deviceController.getViewParams(m_pActiveView->deviceId());
+      if (extended && saved) {
+        const HxSkCamera& c = saved->m_camera;
         extended->setupCamera(c.position, c.target, c.up, c.fieldWidth, c.fieldHeight, c.projection, true);
         if (m_pActiveView->startAnimation(extended->getAnimation()))
           m_pActiveView->postAnimationFlags() |= HxSkUIBaseView::kResumeSceneGraph;
       }
-      m_pActiveView->setDraggerCenter(device->m_viewCenter);
+      m_pActiveView->setDraggerCenter(saved ? saved->m_center : HxGePoint3d());
       device->m_isolateMode = false;
     }
     m_pActiveView->deviceId().openObject()->update();

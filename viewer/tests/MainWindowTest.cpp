@@ -24,6 +24,7 @@
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkLumiste.h"
 #include "params/import/HxSkImportParametersContainer.h"
+#include "params/options/HxSkUICommonParamsDlg.h"
 #include "params/options/HxSkUIGeneralParamsPage.h"
 #include "params/options/HxSkUIPerformanceParamsPage.h"
 #include "lumiste/HxSkEntity.h"
@@ -33,6 +34,8 @@
 #include "view/draggers/HxSkUICollideDragger.h"
 
 #include <QAction>
+#include <QTimer>
+#include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QDropEvent>
@@ -233,6 +236,53 @@ TEST_F(MainWindowTest, ThePaletteShowsTheSourceTreeWhenTheImportStoredOne)
   window->fileTabs()->tabCloseRequested(0);
   window->fileTabs()->tabCloseRequested(0);
   EXPECT_EQ(explorerKind(), "");
+}
+
+// The General options' "Properties type" picks the palette: "Lumiste and native" shows the
+// scene database and its panel even where the import stored a source tree.
+TEST_F(MainWindowTest, ThePropertiesTypeOptionPicksTheSceneOrTheSourceTree)
+{
+  ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
+  window->importParameters()->ifcParams.setNeedPXMTree(true);
+  const QString slab =
+      QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_standard_case--Slab_standard_case.ifc");
+  ASSERT_TRUE(openAndWait({slab}).isEmpty());
+  auto* palette = window->findChild<HxSkUIPalettePanel*>();
+  ASSERT_NE(palette, nullptr);
+  const auto choose = [&](const char* kind) {
+    QTimer::singleShot(0, [kind] {
+      auto* dialog = qobject_cast<HxSkUICommonParamsDlg*>(QApplication::activeModalWidget());
+      if (!dialog)
+        return;
+      for (QComboBox* box : dialog->generalPage()->findChildren<QComboBox*>()) {
+        const int at = box->findText(QLatin1String(kind));
+        if (at >= 0 && box->findText(QStringLiteral("PXM node")) >= 0) {
+          box->setCurrentIndex(at);
+          emit box->activated(at);
+        }
+      }
+      dialog->generalPage()->okSl();
+      dialog->reject();
+    });
+    window->onPreferenceMenuClick();
+  };
+  struct Case
+  {
+    const char* kind;
+    int stored;
+    bool sourceTree;
+  };
+  for (const Case& c : {Case{"Lumiste and native", 0, false}, Case{"PXM node", 1, true}}) {
+    SCOPED_TRACE(c.kind);
+    choose(c.kind);
+    EXPECT_EQ(ViewerSettings().value("settings/general/propertiestype").toInt(), c.stored);
+    EXPECT_EQ(qobject_cast<HxSkUIPXMObjectTreeExplorer*>(palette->explorer()) != nullptr, c.sourceTree);
+    EXPECT_EQ(qobject_cast<HxSkUILumisteObjectExplorer*>(palette->explorer()) != nullptr, !c.sourceTree);
+  }
+  // The stored kind holds for the next file opened too.
+  choose("Lumiste and native");
+  ASSERT_TRUE(openAndWait({slab}).isEmpty());
+  EXPECT_NE(qobject_cast<HxSkUILumisteObjectExplorer*>(palette->explorer()), nullptr);
 }
 
 // A scene stream saved from an IFC model keeps no source tree: opened again, the palette says so.

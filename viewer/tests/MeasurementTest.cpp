@@ -15,6 +15,7 @@
 #include "params/options/HxSkUIGridOptions.h"
 #include "params/options/HxSkUIPerformanceOptions.h"
 #include "view/HxSkUIBaseView.h"
+#include "lumiste/HxSkTextStyle.h"
 #include "view/draggers/HxSkUIMeasureText.h"
 #include "view/draggers/HxSkUIMeasurementDragger.h"
 #include "view/draggers/HxSkUISelectDragger.h"
@@ -111,6 +112,60 @@ TEST_F(MeasurementTest, TwoSnappedVerticesTwoUnitsApartRead2000)
   EXPECT_NE(dragger->getText(), done);
   EXPECT_TRUE(done->isVisible());
   EXPECT_EQ(done->position(), HxGePoint3d(1, 0, 0));
+}
+
+// The distance texts share one text style, "$SnapTextStyle": made as a sans-serif face that
+// stands above its point, or taken as it is when the database holds one already.
+TEST_F(MeasurementTest, TheDistanceTextStyleIsMadeOnceOrReusedUnchanged)
+{
+  struct Font
+  {
+    std::wstring typeface;
+    bool bold = false;
+    bool italic = false;
+    int charset = -1;
+    int pitchAndFamily = -1;
+    int alignment = -1;
+  };
+  const auto snapStyle = [&] {
+    int styles = 0;
+    for (const HxSkTextStyleId& style : db.openObject()->getTextStyles())
+      styles += style.openObject()->getName() == HxString(L"$SnapTextStyle");
+    EXPECT_EQ(styles, 1);
+    return db.openObject()->findTextStyle(HxString(L"$SnapTextStyle"));
+  };
+  const auto fontOf = [&](const HxSkTextStyleId& id) {
+    Font f;
+    HxString typeface;
+    id.openObject()->getFont(typeface, f.bold, f.italic, f.charset, f.pitchAndFamily);
+    f.typeface = typeface.c_str();
+    f.alignment = id.openObject()->getAlignmentMode();
+    return f;
+  };
+  makeDragger();
+  const Font made = fontOf(snapStyle());
+  EXPECT_EQ(made.typeface, L"Arial");
+  EXPECT_FALSE(made.bold || made.italic);
+  EXPECT_EQ(made.charset, 0);
+  EXPECT_EQ(made.pitchAndFamily, 34);
+  EXPECT_EQ(made.alignment, 13) << "BottomCenter";
+
+  // Changed since, the style is taken as it stands by the next measurement's text.
+  snapStyle().openObject(HxSk::kForWrite)->setFont(HxString(L"Courier"), true, true, 2, 49);
+  HxSkUIMeasureText* first = dragger->getText();
+  move(at({0, 0, 0}, 2, 1));
+  click(at({0, 0, 0}, 2, 1));
+  move(at({2, 0, 0}, -2, -1));
+  click(at({2, 0, 0}, -2, -1));
+  ASSERT_NE(dragger->getText(), first) << "a completed measurement makes the next text";
+  const Font reused = fontOf(snapStyle());
+  EXPECT_EQ(reused.typeface, L"Courier");
+  EXPECT_TRUE(reused.bold && reused.italic);
+  EXPECT_EQ(reused.pitchAndFamily, 49);
+
+  // The texts take the style with them.
+  dragger.reset();
+  EXPECT_TRUE(db.openObject()->findTextStyle(HxString(L"$SnapTextStyle")).isNull());
 }
 
 // A marker holds a shape for every kind of point; its type shows one of them at once, and the

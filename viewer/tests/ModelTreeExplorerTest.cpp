@@ -1,5 +1,6 @@
 #include "ViewerTestSupport.h"
 
+#include "explorer/HxSkUIDeviceDependencyController.h"
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkBlock.h"
@@ -177,6 +178,93 @@ TEST_F(ModelTreeExplorerTest, DisabledNodesShowOnRequestAndCountsSumTheDrawnLeav
   ASSERT_EQ(actions.last()->text(), "Show disabled nodes");
   actions.last()->trigger();
   EXPECT_FALSE(empty->isHidden());
+}
+
+// The device's state is reached by the device's id; a null device or one the explorer has
+// no record of keeps nothing and answers nothing.
+TEST_F(ModelTreeExplorerTest, TheDeviceStateIsKeptPerDeviceAndOnlyForKnownDevices)
+{
+  buildTree();
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  HxSkUIDeviceDependencyController controller;
+  ASSERT_TRUE(controller.fillData(database));
+  const HxSkGsDeviceId known = view->deviceId();
+  const HxSkModelId model = entities[0].getOwnerModel();
+  auto node = HxSkPXMTreeNode::create(L"n", HxRxModelTreeBaseNode::kObject);
+  QTreeWidgetItem top, item;
+  for (const HxSkGsDeviceId& device : {known, HxSkGsDeviceId()}) {
+    const bool kept = device == known;
+    SCOPED_TRACE(kept ? "known device" : "null device");
+    controller.setPXMChildCount(device, node, 4);
+    EXPECT_EQ(controller.getPXMChildCount(device, node), kept ? 4u : 0u);
+    controller.setDbNode(device, &top);
+    controller.setDbNode(device, nullptr);
+    EXPECT_EQ(controller.getDbNode(device), kept ? &top : nullptr) << "a null item is not stored";
+    controller.setShowDisabledNodes(device, true);
+    EXPECT_EQ(controller.getShowDisabledNodes(device), kept);
+    controller.addDisabledItem(device, &item);
+    controller.addDisabledItem(device, nullptr);
+    EXPECT_EQ(controller.getDisabledItems(device) ? controller.getDisabledItems(device)->size() : 0u, kept ? 1u : 0u);
+    controller.setIsolateMode(device, true);
+    EXPECT_EQ(controller.getIsolateMode(device), kept);
+    controller.setViewportsHidden(device, true);
+    EXPECT_EQ(controller.getViewportsHidden(device), kept);
+    EXPECT_FALSE(controller.isModelHasRenderMode(device, model));
+    controller.setWireframeForModel(device, model, true);
+    EXPECT_EQ(controller.isModelHasRenderMode(device, model), kept);
+    EXPECT_EQ(controller.getModelRenderMode(device, model), kept);
+    controller.addGeomItems(device, model, {&item, nullptr, &top});
+    controller.addGeomItems(device, HxSkModelId(), {&item});
+    const auto* geometry = controller.getGeomItemsMap(device);
+    EXPECT_EQ(geometry ? geometry->size() : 0u, kept ? 1u : 0u) << "a null model adds nothing";
+    if (geometry && kept) {
+      EXPECT_EQ(geometry->at(model), (std::vector<QTreeWidgetItem*>{&item, &top}));
+    }
+    EXPECT_EQ(controller.getViewDependentList(device) != nullptr, kept);
+    EXPECT_EQ(controller.getMarkedItemsSet(device) != nullptr, kept);
+    EXPECT_EQ(controller.getViewParams(device), nullptr) << "no camera saved yet";
+    HxSkCamera camera;
+    camera.fieldWidth = 7.0;
+    controller.setViewParams(device, camera, HxGePoint3d(1, 2, 3));
+    const HxSkSaveViewParams* saved = controller.getViewParams(device);
+    ASSERT_EQ(saved != nullptr, kept);
+    if (saved) {
+      EXPECT_EQ(saved->m_camera.fieldWidth, 7.0);
+      EXPECT_EQ(saved->m_center, HxGePoint3d(1, 2, 3));
+    }
+  }
+
+  // The explorer's own record: its database item is the file's item, and marks are kept
+  // for the device only.
+  EXPECT_EQ(explorer->activeDevice()->m_dbItem, explorer->rootItem());
+  QTreeWidgetItem* root = explorer->rootItem();
+  EXPECT_FALSE(explorer->isInMarkedItemsList(known, root));
+  explorer->addToMarkedItemsList(known, root);
+  explorer->addToMarkedItemsList(HxSkGsDeviceId(), root);
+  EXPECT_TRUE(explorer->isInMarkedItemsList(known, root));
+  EXPECT_FALSE(explorer->isInMarkedItemsList(HxSkGsDeviceId(), root));
+  explorer->removeFromMarkedItemsList(known, root);
+  EXPECT_FALSE(explorer->isInMarkedItemsList(known, root));
+}
+
+// Marking collapses the open top-level items and opens exactly those again.
+TEST_F(ModelTreeExplorerTest, TemporaryCollapseReopensOnlyWhatWasOpen)
+{
+  buildTree();
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  QTreeWidgetItem* root = explorer->rootItem();
+  for (bool open : {true, false}) {
+    SCOPED_TRACE(open ? "open" : "closed");
+    root->setExpanded(open);
+    explorer->temporaryCollapseExpandedTopLevelItems();
+    EXPECT_FALSE(root->isExpanded());
+    explorer->expandTemporaryCollapsedTopLevelItems();
+    EXPECT_EQ(root->isExpanded(), open);
+    explorer->expandTemporaryCollapsedTopLevelItems();
+    EXPECT_EQ(root->isExpanded(), open) << "the list is emptied once used";
+  }
 }
 
 TEST_F(ModelTreeExplorerTest, APickFindsItsItemAndIsolateMarksTheTree)

@@ -466,6 +466,108 @@ TEST_F(SceneExplorerTest, AGeometryLevelDeleteTakesTheGeometryFromItsEntity)
   EXPECT_TRUE(view->highlightedSelectionSet().isNull());
 }
 
+// Deleting the view's pick from a model that lists nothing deletes nothing and leaves the
+// view its pick.
+TEST_F(SceneExplorerTest, ADeleteInAModelWithoutItemsKeepsThePick)
+{
+  buildSquares();
+  const HxSkModelId empty = database.openObject(HxSk::kForWrite)->createModel(L"Empty");
+  HxSkUIBaseView* view = openView();
+  showIn(view);
+  HxSkSelectionSetPtr pick(std::make_shared<HxSkSelectionSet>());
+  pick->append(squares[0], HxSkSubItemPath{{squares[0]}, {}, {}});
+  view->selectSl(pick, false, true, squares[0].getOwnerModel());
+  ASSERT_FALSE(view->highlightedSelectionSet().isNull());
+  view->deleteSelectedSl(empty);
+  EXPECT_FALSE(view->highlightedSelectionSet().isNull());
+  EXPECT_FALSE(squares[0].openObject().isNull());
+}
+
+// A pick of faces or edges chooses the geometry's item and shows the page of the one face or
+// edge; several in replace mode show the selection set, in append mode the first of them.
+TEST_F(SceneExplorerTest, AFaceOrEdgePickShowsItsSubEntityPage)
+{
+  buildSquares();
+  HxSkUIBaseView* view = openView();
+  showIn(view);
+  QTreeWidgetItem* entity = expandPath({"Models", "Model<Model>", "Entity<left>"});
+  ASSERT_NE(entity, nullptr);
+  const HxSkGeometryDataId shell = squares[0].openObject()->getGeometryDataList().front();
+  struct Case
+  {
+    HxSkSubGeometry::Type type;
+    std::vector<std::int32_t> indexes;
+    bool append;
+    int kind; // 0: the selection set's page, -1: no page
+    quint32 index;
+  };
+  const Case cases[] = {
+      {HxSkSubGeometry::kFaces, {0}, false, kBrowserFace, 0},
+      {HxSkSubGeometry::kEdges, {2}, false, kBrowserEdge, 2},
+      {HxSkSubGeometry::kFaces, {1, 0}, false, 0, 0},
+      {HxSkSubGeometry::kFaces, {1, 0}, true, kBrowserFace, 1},
+      {HxSkSubGeometry::kFaces, {}, false, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << int(c.type) << ", " << c.indexes.size() << " indexes, append "
+                                    << c.append);
+    view->setHighlightedSelectionSet(HxSkSelectionSetPtr());
+    if (c.append) {
+      HxSkSelectionOptions options;
+      options.setLevel(HxSkSelectionOptions::kSubGeometry);
+      view->setHighlightedSelectionSet(HxSkSelectionSetPtr(std::make_shared<HxSkSelectionSet>(options)));
+    }
+    QSignalSpy sub(explorer.get(), &HxSkUIBaseObjectExplorer::subGeomSg);
+    QSignalSpy set(explorer.get(), &HxSkUIBaseObjectExplorer::showSelectedInfo);
+    HxSkSelectionOptions options;
+    options.setLevel(HxSkSelectionOptions::kSubGeometry);
+    HxSkSelectionSetPtr pick(std::make_shared<HxSkSelectionSet>(options));
+    HxSkSubItemPath path{{squares[0]}, {shell}, {}};
+    path.subGeometry.type = c.type;
+    path.subGeometry.indexes = c.indexes;
+    pick->append(squares[0], path);
+    view->selectSl(pick, c.append, true, squares[0].getOwnerModel());
+    EXPECT_EQ(explorer->currentItem(), entity->child(0));
+    ASSERT_EQ(sub.count(), c.kind > 0 ? 1 : 0);
+    EXPECT_EQ(set.count(), c.kind == 0 ? 1 : 0);
+    if (c.kind > 0) {
+      EXPECT_EQ(sub[0][0].value<HxSkGeometryDataId>(), shell);
+      EXPECT_EQ(sub[0][1].value<BrowserItemType>(), BrowserItemType(c.kind));
+      EXPECT_EQ(sub[0][2].value<quint32>(), c.index);
+    }
+  }
+}
+
+// A geometry-level pick inside a sub-entity that was never opened finds its item: the
+// sub-entities on its path open on the way, and a delete then takes the geometry.
+TEST_F(SceneExplorerTest, APickInsideAClosedSubEntityOpensItAndIsDeleted)
+{
+  buildSquares();
+  const auto left = squares[0].openObject(HxSk::kForWrite);
+  const HxSkGeometryDataId line = left->appendPolyline({{0, 0, 0}, {1, 1, 0}});
+  const HxSkGeometryDataId inner = left->appendSubEntity({line});
+  const HxSkGeometryDataId outer = left->appendSubEntity({inner});
+  const HxSkModelId model = squares[0].getOwnerModel();
+  HxSkUIBaseView* view = openView();
+  showIn(view);
+  QTreeWidgetItem* entity = expandPath({"Models", "Model<Model>", "Entity<left>"});
+  ASSERT_NE(entity, nullptr);
+  HxSkSelectionOptions options;
+  options.setLevel(HxSkSelectionOptions::kGeometry);
+  HxSkSelectionSetPtr pick(std::make_shared<HxSkSelectionSet>(options));
+  pick->append(squares[0], HxSkSubItemPath{{squares[0]}, {line, inner, outer}, {}});
+  view->selectSl(pick, false, true, model);
+  QTreeWidgetItem* current = explorer->currentItem();
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->text(0), "Polyline");
+  ASSERT_NE(current->parent(), nullptr);
+  EXPECT_EQ(current->parent()->parent(), entity->child(entity->childCount() - 1)) << "inside both sub-entities";
+
+  view->deleteSelectedSl(model);
+  EXPECT_TRUE(line.openObject().isNull());
+  EXPECT_TRUE(inner.openAsSubEntity()->getGeometryDataList().empty());
+}
+
 // Deleting reaches what the pick stands for: a geometry inside a sub-entity is taken from the
 // sub-entity, a nested entity from the block the insert places.
 TEST_F(SceneExplorerTest, DeletingANestedPickTakesItFromItsSubEntityOrBlock)

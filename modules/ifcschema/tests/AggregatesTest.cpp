@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "UnsetValues.h"
 #include "aggregates/HxDAIAggregates.h"
@@ -134,9 +137,181 @@ TEST(Aggregates, ListsArePositionalAndCheckTheirIndexes)
   list.putByIndex(0, "c");
   EXPECT_EQ(list.getByIndex(0), "c");
   EXPECT_EQ(list.getLowerBound(), 0);
-  EXPECT_EQ(list.getUpperBound(), 1);
+  EXPECT_EQ(list.getUpperBound(), 2) << "a list's upper bound is its member count";
   for (int bad : {-1, 2, 100})
     expectDaiError([&] { list.getByIndex(bad); }, 470, "Index invalid ", "indexCheck");
+}
+
+namespace {
+using Ids = std::vector<int>;
+
+HxDAI::List<int> listOf(const Ids& items)
+{
+  HxDAI::List<int> list;
+  list.createEmpty();
+  for (int item : items)
+    list.append(item);
+  return list;
+}
+
+Ids itemsOf(const HxDAI::List<int>& list)
+{
+  const HxArray<int>* items = list;
+  return items ? Ids(items->begin(), items->end()) : Ids();
+}
+
+HxDAI::ListInstance<int>& listInstance(HxDAI::List<int>& list)
+{
+  return HxDAI::instanceOf<HxDAI::ListInstance<int>>(list);
+}
+} // namespace
+
+TEST(Aggregates, ListIndexRulesPutAddAndRemove)
+{
+  struct Case
+  {
+    const char* what;
+    std::function<void(HxDAI::ListInstance<int>&)> edit;
+    Ids after;
+    const char* failsIn; // null: no error
+  };
+  const Case cases[] = {
+      {"put at the count appends", [](auto& l) { l.putByIndex(3, 9); }, {1, 2, 3, 9}, nullptr},
+      {"put in use replaces", [](auto& l) { l.putByIndex(1, 9); }, {1, 9, 3}, nullptr},
+      {"put past the count", [](auto& l) { l.putByIndex(4, 9); }, {1, 2, 3}, "indexCheck"},
+      {"put below 0", [](auto& l) { l.putByIndex(-1, 9); }, {1, 2, 3}, "indexCheck"},
+      {"add inserts after", [](auto& l) { l.addByIndex(0, 9); }, {1, 9, 2, 3}, nullptr},
+      {"add after the last", [](auto& l) { l.addByIndex(2, 9); }, {1, 2, 3, 9}, nullptr},
+      {"add at the count", [](auto& l) { l.addByIndex(3, 9); }, {1, 2, 3, 9}, nullptr},
+      {"add past the count", [](auto& l) { l.addByIndex(4, 9); }, {1, 2, 3}, "addByIndex"},
+      {"add below 0", [](auto& l) { l.addByIndex(-1, 9); }, {1, 2, 3}, "addByIndex"},
+      {"insert goes in front", [](auto& l) { l.insertByIndex(0, 9); }, {9, 1, 2, 3}, nullptr},
+      {"value add is add", [](auto& l) { l.insertHxRxValueByIndex(0, HxRxValue(9)); }, {1, 9, 2, 3}, nullptr},
+      {"remove in use", [](auto& l) { EXPECT_TRUE(l.removeHxRxValueByIndex(1)); }, {1, 3}, nullptr},
+      {"remove at the count", [](auto& l) { EXPECT_TRUE(l.removeHxRxValueByIndex(3)); }, {1, 2, 3}, nullptr},
+      {"remove past the count", [](auto& l) { l.removeByIndex(4); }, {1, 2, 3}, "indexCheck"},
+      {"bound at the count", [](auto& l) { EXPECT_EQ(l.getValueBoundByIndex(3), 3); }, {1, 2, 3}, nullptr},
+      {"bound past the count", [](auto& l) { l.getValueBoundByIndex(4); }, {1, 2, 3}, "indexCheck"},
+      {"nested aggregate",
+       [](auto& l) {
+         HxDAI::Aggr* n = nullptr;
+         l.addAggregateInstanceByIndex(0, n);
+       },
+       {1, 2, 3},
+       "addAggregateInstanceByIndex"},
+      {"nested instance",
+       [](auto& l) {
+         HxDAI::Aggr* n = nullptr;
+         l.createAggrInstanceByIndex(0, n);
+       },
+       {1, 2, 3},
+       "createAggrInstanceByIndex"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HxDAI::List<int> list = listOf({1, 2, 3});
+    if (!c.failsIn)
+      c.edit(listInstance(list));
+    else if (std::string(c.failsIn).find("Instance") != std::string::npos)
+      expectDaiError([&] { c.edit(listInstance(list)); }, 270, "Expression evaluation not supported ", c.failsIn);
+    else
+      expectDaiError([&] { c.edit(listInstance(list)); }, 470, "Index invalid ", c.failsIn);
+    EXPECT_EQ(itemsOf(list), c.after);
+  }
+  HxDAI::List<int> positions = listOf({1, 2});
+  for (int index : {0, 2, 5})
+    EXPECT_EQ(listInstance(positions).toOuterIndex(listInstance(positions).toInternalIndex(index)), index);
+  EXPECT_EQ(listInstance(positions).toInternalIndex(1), 1u) << "a list's positions are its indexes";
+  HxDAI::List<int> empty = listOf({});
+  listInstance(empty).addByIndex(0, 7);
+  EXPECT_EQ(itemsOf(empty), Ids{7}) << "an empty list takes an add at 0";
+}
+
+namespace {
+int g_rowsFreed = 0;
+
+// A row instance that counts its own end, to see which rows a list of lists frees.
+class CountedRow : public HxDAI::ListInstance<double>
+{
+public:
+  ~CountedRow() override { ++g_rowsFreed; }
+};
+
+using Rows = HxDAI::List2d<HxDAI::List<double>>;
+
+HxDAI::Aggr* countedRow(Rows& rows, std::int32_t index)
+{
+  HxDAI::Aggr* row = nullptr;
+  HxDAI::instanceOf<Rows::Instance>(rows).createAggrInstanceByIndex(index, row);
+  row->setInstance(new CountedRow());
+  return row;
+}
+} // namespace
+
+TEST(Aggregates, ListsOfListsOwnTheirRows)
+{
+  Rows rows;
+  rows.createEmpty();
+  auto& list = HxDAI::instanceOf<Rows::Instance>(rows);
+  HxDAI::Aggr* first = countedRow(rows, 0);
+  countedRow(rows, 1);
+  EXPECT_EQ(rows.rowCount(), 2u) << "a new row at the count appends";
+  g_rowsFreed = 0;
+  HxDAI::Aggr* fresh = nullptr;
+  list.createAggrInstanceByIndex(0, fresh);
+  EXPECT_EQ(g_rowsFreed, 1) << "a new row in use replaces the old one and frees it";
+  ASSERT_EQ(rows.rowCount(), 2u);
+  EXPECT_EQ(list.getByIndex(0), fresh);
+  EXPECT_NE(fresh, first);
+  expectDaiError([&] { list.createAggrInstanceByIndex(3, fresh); }, 470, "Index invalid ", "indexCheck");
+
+  list.removeByIndex(1);
+  EXPECT_EQ(g_rowsFreed, 2) << "a removed row is freed";
+  countedRow(rows, 1);
+  rows.putRow(1, HxArray<double>{1.0});
+  EXPECT_EQ(g_rowsFreed, 3) << "a row put over another frees it";
+
+  HxDAI::Aggr* added = nullptr;
+  list.addAggregateInstanceByIndex(0, added);
+  ASSERT_EQ(rows.rowCount(), 3u);
+  EXPECT_EQ(list.getByIndex(1), added);
+  EXPECT_TRUE(added->isNil()) << "an added row starts unset";
+  expectDaiError([&] { list.addAggregateInstanceByIndex(-1, added); }, 470, "Index invalid ",
+                 "addAggregateInstanceByIndex");
+}
+
+TEST(Aggregates, ListsOfListsCopyOverNullAndUnsetRows)
+{
+  HxDAI::List<double> filled;
+  filled.append(2.5);
+  HxDAI::List<double> unset;
+  HxArray<HxDAI::Aggr*> source;
+  source.append(nullptr);
+  source.append(&filled);
+  source.append(&unset);
+  Rows rows;
+  rows.setArray(source);
+  ASSERT_EQ(rows.rowCount(), 2u) << "a null entry is left out";
+  EXPECT_EQ(rows.row(0).getByIndex(0), 2.5);
+  EXPECT_FALSE(rows.row(1).isNil()) << "an unset row becomes an empty one";
+  EXPECT_EQ(rows.row(1).getMemberCount(), 0u);
+
+  HxDAI::List<int> ints;
+  ints.append(1);
+  source.append(&ints);
+  expectDaiError([&] { rows.setArray(source); }, 380, "Aggregate instance does not exist.", "instance");
+  EXPECT_EQ(rows.rowCount(), 2u) << "a refused array changes nothing";
+
+  Rows withNull;
+  withNull.createEmpty();
+  HxDAI::instanceOf<Rows::Instance>(withNull).putByIndex(0, nullptr);
+  Rows other;
+  other.createEmpty();
+  HxDAI::instanceOf<Rows::Instance>(other).putByIndex(0, nullptr);
+  EXPECT_TRUE(withNull == other) << "two null rows are equal";
+  other.putRow(0, HxArray<double>{1.0});
+  EXPECT_FALSE(withNull == other);
+  EXPECT_FALSE(other == withNull);
 }
 
 TEST(Aggregates, ArraysKeepTheirBoundsAndFillGapsWithUnset)
@@ -148,6 +323,10 @@ TEST(Aggregates, ArraysKeepTheirBoundsAndFillGapsWithUnset)
   EXPECT_EQ(array.getByIndex(2), 4.5);
   EXPECT_EQ(array.getLowerBound(), 1);
   EXPECT_EQ(array.getUpperBound(), 2);
+  const auto* bounded = dynamic_cast<const HxDAI::ArrayInstance<double>*>(array.instance());
+  ASSERT_NE(bounded, nullptr);
+  EXPECT_EQ(bounded->toInternalIndex(2), 1u) << "the lower bound is the first position";
+  EXPECT_EQ(bounded->toOuterIndex(1), 2);
   for (int bad : {0, 3})
     expectDaiError([&] { array.putByIndex(bad, 1.0); }, 470, "Index invalid ", "indexCheck");
   const HxArray<double> tooMany{1.0, 2.0, 3.0};

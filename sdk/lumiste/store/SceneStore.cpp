@@ -103,6 +103,18 @@ void SceneStore::addBuiltInHighlightStyles()
       addHighlightStyle(name, kNullHandle);
 }
 
+void SceneStore::removeTextStyle(Handle style)
+{
+  if (!textStyles.erase(style))
+    return;
+  for (const auto& [h, g] : geometries.all())
+    if (g.text.style == style)
+      geometries.find(h)->text.style = kNullHandle;
+  for (const auto& [h, e] : entities.all())
+    if (e.look->textStyle == style)
+      entities.find(h)->look.edit().textStyle = kNullHandle;
+}
+
 void SceneStore::removeHighlightStyle(Handle style)
 {
   if (!highlightStyles.erase(style))

@@ -55,6 +55,8 @@ public:
   void removeDevice(Handle device);
   // Devices that showed the style fall back to no highlight style.
   void removeHighlightStyle(Handle style);
+  // Texts and entities that used the style fall back to none.
+  void removeTextStyle(Handle style);
   // The raster image geometry that shows the image goes with it.
   void removeRasterImage(Handle image);
   void removeBackground(Handle background);

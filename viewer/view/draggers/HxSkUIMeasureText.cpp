@@ -14,7 +14,22 @@
 namespace {
 int g_textCounter = 0;
 const wchar_t* const kTextStyleName = L"$SnapTextStyle";
+// Variable pitch, Swiss family: a plain sans-serif face.
+constexpr int kPitchAndFamily = 34;
 } // namespace
+
+HxSkUIMeasureText::~HxSkUIMeasureText()
+{
+  if (m_databaseId.isNull() || m_textStyleId.isNull())
+    return;
+  try {
+    HxSkResult result = eHxSkOk;
+    if (auto database = m_databaseId.openObject(HxSk::kForWrite, &result))
+      database->removeTextStyle(m_textStyleId);
+  } catch (...) {
+    // Nothing to report from a destructor: the style stays behind.
+  }
+}
 
 void HxSkUIMeasureText::init(const HxSkModelId& model, const HxSkGsViewId& view, HxSkUISnapOptions* options)
 {
@@ -23,12 +38,16 @@ void HxSkUIMeasureText::init(const HxSkModelId& model, const HxSkGsViewId& view,
   HxSkUIBaseMeasureObject::init(model, view, options);
   m_unit = QString::fromStdWString(model.openObject()->getDatabase().openObject()->getLengthUnit().c_str());
   // One style for every measurement's text; it stays in the database for the next one.
+  m_databaseId = model.openObject()->getDatabase();
   if (m_textStyleId.isNull()) {
-    auto database = model.openObject()->getDatabase().openObject(HxSk::kForWrite);
+    auto database = m_databaseId.openObject(HxSk::kForWrite);
     m_textStyleId = database->findTextStyle(HxString(kTextStyleName));
     if (m_textStyleId.isNull()) {
       m_textStyleId = database->createTextStyle(HxString(kTextStyleName));
-      m_textStyleId.openObject(HxSk::kForWrite)->setFontName(HxString(L"Arial"));
+      auto style = m_textStyleId.openObject(HxSk::kForWrite);
+      style->setFont(HxString(L"Arial"), false, false, 0, kPitchAndFamily);
+      // The text stands above its alignment point.
+      style->setAlignmentMode(HxSkTextData::kBottomCenter);
     }
   }
   if (!appendEntity(model, "TextEntity_%d", g_textCounter))

@@ -8,6 +8,9 @@
 class HxSkUIMeasureText : public HxSkUIBaseMeasureObject
 {
 public:
+  // The shared text style goes with the text; the database may have gone before it.
+  ~HxSkUIMeasureText() override;
+
   void update(const HxSkGsViewId& view) override;
   void init(const HxSkModelId& model, const HxSkGsViewId& view, HxSkUISnapOptions* options) override;
   void setPoints(const HxGePoint3d* first, const HxGePoint3d* second) override;
@@ -20,6 +23,7 @@ private:
   void fitBox(const HxSkGsViewId& view);
   void faceTheScreen(const HxSkGsViewId& view, double size);
 
+  HxSkDatabaseId m_databaseId;
   HxSkTextStyleId m_textStyleId;
   HxSkGeometryDataId m_boxId;
   QString m_text;

@@ -21,17 +21,10 @@ public:
   Aggr::AggrInstance* createEmpty() const override { return createNew(); }
   Aggr::AggrInstance* defaultInstance() const override;
 
-  void putByIndex(std::int32_t index, const T& item) override
-  {
-    const std::uint32_t at = boundedPosition(index);
-    if (at >= this->m_array.size())
-      this->m_array.resize(at + 1, AggrItem<T>::unset());
-    this->m_array.setAt(at, item);
-  }
   void insertByIndex(std::int32_t, const T&) override { notSupported("insertHxRxValueByIndex"); }
   bool removeHxRxValueByIndex(std::int32_t index) override
   {
-    this->m_array.setAt(this->position(index), AggrItem<T>::unset());
+    this->m_array.setAt(this->memberPosition(index), AggrItem<T>::unset());
     return true;
   }
   // An array cannot hold more members than its bounds allow.
@@ -48,12 +41,6 @@ public:
   }
 
 private:
-  std::uint32_t boundedPosition(std::int32_t index) const
-  {
-    if (index < getLowerBound() || index > getUpperBound())
-      throwIndexInvalid("indexCheck");
-    return static_cast<std::uint32_t>(static_cast<std::int64_t>(index) - getLowerBound());
-  }
   [[noreturn]] static void notSupported(const char* function)
   {
     throw DaiException(Errors::kFunctionNotAvailable, Errors::kTextExpressionNotSupported, function);

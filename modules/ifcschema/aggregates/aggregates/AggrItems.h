@@ -91,6 +91,20 @@ struct AggrItem<Select>
   }
 };
 
+// What an aggregate owns of an item it drops: nothing, except the nested
+// aggregate of a LIST OF LIST row.
+template <class T>
+struct AggrOwnership
+{
+  static void release(const T&) {}
+};
+
+template <>
+struct AggrOwnership<Aggr*>
+{
+  static void release(Aggr* nested) { delete nested; }
+};
+
 // Reads an item out of a variant value; false when the value is no T.
 template <class T>
 bool itemFromValue(const HxRxValue& value, T& item)

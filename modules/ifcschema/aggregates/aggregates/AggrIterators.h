@@ -105,8 +105,12 @@ private:
     auto* instance = m_writable->instance();
     if (auto* ordered = instance->orderedLogic())
     {
-      const std::int64_t at = Cursor::onMember() ? Cursor::m_position + after : Cursor::count();
-      ordered->insertHxRxValueByIndex(m_writable->getLowerBound() + static_cast<std::int32_t>(at), value);
+      // A LIST adds after the member at the index it is given, or appends at
+      // the member count; nothing goes in front of the first member.
+      const std::int64_t count = Cursor::count();
+      const std::int64_t at = Cursor::onMember() ? Cursor::m_position + after : count;
+      const std::int64_t index = at == count ? count : at - 1;
+      ordered->insertHxRxValueByIndex(m_writable->getLowerBound() + static_cast<std::int32_t>(index), value);
     }
     else
       instance->unorderedLogic()->AddHxRxValue(value);

@@ -3,8 +3,7 @@
 
 #include "aggregates/AggrList.h"
 
-namespace HxDAI
-{
+namespace HxDAI {
 // A LIST OF LIST: rows are nested list handles that the instance owns; a
 // whole array of rows is copied deep, so that no row is owned twice.
 template <class Inner>
@@ -14,17 +13,19 @@ public:
   static Aggr::AggrInstance* createNew() { return new List2dInstance(); }
   ~List2dInstance() override { deleteRows(); }
 
+  // Null entries are left out; an unset row becomes an empty one. The rows
+  // are copied before the old ones go, so a failed copy changes nothing and
+  // an array of this instance's own rows is safe.
   void setArray(const Array& rows) override
   {
     Array copies;
     copies.reserve(rows.size());
-    try
-    {
-      for (Aggr* row : rows)
-        copies.append(copyRow(row));
-    }
-    catch (...)
-    {
+    try {
+      for (Aggr* row : rows) {
+        if (row)
+          copies.append(copyRow(*row));
+      }
+    } catch (...) {
       for (Aggr* row : copies)
         delete row;
       throw;
@@ -35,14 +36,17 @@ public:
 
   bool compareTo(const Aggr::AggrInstance* other) const override
   {
-    const auto* same = dynamic_cast<const List2dInstance*>(other);
-    if (same == this)
+    if (other == this)
       return true;
+    const auto* same = dynamic_cast<const List2dInstance*>(other);
     if (!same || same->m_array.size() != m_array.size())
       return false;
-    for (Array::size_type i = 0; i < m_array.size(); ++i)
-    {
-      if (*m_array[i] != *same->m_array[i])
+    for (Array::size_type i = 0; i < m_array.size(); ++i) {
+      const Aggr* mine = m_array[i];
+      const Aggr* theirs = same->m_array[i];
+      if (!mine && !theirs)
+        continue;
+      if (!mine || !theirs || *mine != *theirs)
         return false;
     }
     return true;
@@ -56,23 +60,32 @@ public:
       return false;
     auto row = std::make_unique<Inner>();
     row->setArray(items);
-    if (static_cast<std::uint32_t>(index) == m_array.size())
-      m_array.append(row.release());
-    else
-    {
-      delete m_array[index];
-      m_array.setAt(index, row.release());
-    }
+    putByIndex(index, row.get());
+    row.release();
     return true;
   }
 
+  // A new empty row at an index: the member count appends, an index in use
+  // replaces the row there. The instance keeps the row it hands out.
   void createAggrInstanceByIndex(std::int32_t index, Aggr*& nested) override
   {
-    if (index < 0 || static_cast<std::uint32_t>(index) > m_array.size())
-      throwIndexInvalid("createAggrInstanceByIndex");
+    const std::uint32_t at = boundedPosition(index);
+    if (at >= m_array.size())
+      m_array.resize(at + 1, nullptr);
     auto row = std::make_unique<Inner>();
     row->createEmpty();
-    m_array.insertAt(index, row.get());
+    putByIndex(index, row.get());
+    nested = row.release();
+  }
+
+  // A new unset row after the one at an index, or appended at the member
+  // count. The instance keeps the row it hands out.
+  void addAggregateInstanceByIndex(std::int32_t index, Aggr*& nested) override
+  {
+    if (toInternalIndex(index) > m_array.size())
+      throwIndexInvalid("addAggregateInstanceByIndex");
+    auto row = std::make_unique<Inner>();
+    addByIndex(index, row.get());
     nested = row.release();
   }
 
@@ -80,13 +93,18 @@ public:
   Aggr::AggrInstance* defaultInstance() const override;
 
 private:
-  static Aggr* copyRow(const Aggr* row)
+  using RowItems = typename Inner::Instance::Array;
+  using RowInstance = Aggr::AggrInstanceCommon<typename RowItems::value_type>;
+
+  static Aggr* copyRow(const Aggr& row)
   {
     auto copy = std::make_unique<Inner>();
-    if (row && !row->isNil())
-    {
-      copy->createEmpty();
-      copy->instance()->copyFrom(row->instance());
+    copy->createEmpty();
+    if (!row.isNil()) {
+      const auto* items = dynamic_cast<const RowInstance*>(row.instance());
+      if (!items)
+        throw DaiException(Errors::kAggregateInstanceNotExist, Errors::kTextAggregateInstanceNotExist, "instance");
+      instanceOf<typename Inner::Instance>(*copy).setArray(items->getArray());
     }
     return copy.release();
   }
@@ -123,4 +141,4 @@ Aggr::AggrInstance* List2dInstance<Inner>::defaultInstance() const
 {
   return List2d<Inner>::Default::instance();
 }
-}
+} // namespace HxDAI

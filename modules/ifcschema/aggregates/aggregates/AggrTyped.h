@@ -81,6 +81,11 @@ public:
     if (SelectItemCheck<P>::checkItem(item))
       ListInstance<Select>::insertByIndex(index, item);
   }
+  void addByIndex(std::int32_t index, const Select& item) override
+  {
+    if (SelectItemCheck<P>::checkItem(item))
+      ListInstance<Select>::addByIndex(index, item);
+  }
   Aggr::AggrInstance* createEmpty() const override { return createNew(); }
   Aggr::AggrInstance* defaultInstance() const override;
 };
