@@ -532,6 +532,10 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   m_reader.initiateDefaults(persistent);
   if (m_accumulatingSections)
     m_reader.beginSectionsAccumulation();
+  else
+    // The viewport's style is in force before the list is solved: its passes (intersections)
+    // decide what the solve gathers. It goes with the viewport's other styles on leaving.
+    metafilePushVisualStyle(viewport.shading.visualStyleId);
   beginLinesAntiAliasing(viewport);
   if (m_normalsPass)
     beginNormalsPass(viewport);

@@ -49,6 +49,8 @@ private:
   bool m_depthOn = false;
   bool m_lit = false;
   bool m_sectionable = false;
+  // The metafile begun draws lit faces: the edge passes of visual styles take it.
+  bool m_litFaces = false;
   std::vector<HxGePoint3d> m_points;
   std::vector<HxGeVector3d> m_normals;
   std::vector<HxSrVisColorRGBA> m_colors;
