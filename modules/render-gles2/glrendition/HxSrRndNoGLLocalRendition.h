@@ -191,6 +191,9 @@ private:
   unsigned viewportEffects(const OverlayRec* overlay, const OverlayRef& ref);
   // `HxSrRndNoGLViewportMode` bits of the reference's viewport.
   unsigned viewportMode(const OverlayRef& ref);
+  // A flat viewport is solved in the device's drawing order; one in 3D asks for its streams one
+  // by one where its settings draw each under a pass of its own.
+  void configureSceneGraphQuery(const OverlayRef& ref, std::uint32_t& queryFlags) const override;
   // Every overlay keeps the effect buffers its viewports draw with in this frame, and no others.
   void prepareOverlayEffects();
   // The overlay's effect flags: `HxSrRndNoGLOverlayEffectBuffers::Effect` bits from bit 6 (0x40

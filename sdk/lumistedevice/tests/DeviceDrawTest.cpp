@@ -1366,3 +1366,36 @@ TEST_P(DeviceDrawTest, AViewsStyleWithIntersectionEdgesDrawsWhereTwoBoxesCross)
   draw();
   EXPECT_EQ(greenPixels(), 0);
 }
+
+// A flat drawing of overlapping images in one plane shows the one the device draws last where
+// they overlap, whichever way the order is kept: the scene graph draws a flat view in the
+// device's order, not in that of its spatial tree.
+TEST_P(DeviceDrawTest, OverlappingImagesOfAFlatDrawingKeepTheDevicesOrder)
+{
+  cube.openObject(HxSk::kForWrite)->setVisibility(false);
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  const HxSkRasterImageId quadrants = quadrantsImage();
+  view.openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::k2DOptimized);
+  // Where an image at 0 (its white pixel) and one at 0.5 (its red pixel) overlap, at view
+  // pixel (40, 24) (x 16 + 32 x, y 48 - 32 z), the one drawn last shows.
+  struct Case
+  {
+    std::vector<double> corners;
+    Pixel overlap;
+  };
+  const Case cases[] = {{{0.0, 0.5}, {255, 0, 0}}, {{0.5, 0.0}, {255, 255, 255}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.corners.front());
+    std::vector<HxSkEntityId> pictures;
+    for (const double at : c.corners) {
+      pictures.push_back(model.openObject(HxSk::kForWrite)->appendEntity(L"picture"));
+      pictures.back().openObject(HxSk::kForWrite)->appendRasterImage(quadrants, {at, -1, at}, {0.5, 0, 0}, {0, 0, 0.5});
+    }
+    draw();
+    EXPECT_EQ(pixel(40, 24), c.overlap);
+    EXPECT_EQ(pixel(20, 44), Pixel({255, 0, 0})) << "the image at 0 alone";
+    EXPECT_EQ(pixel(60, 4), Pixel({255, 255, 255})) << "the image at 0.5 alone";
+    for (const HxSkEntityId& picture : pictures)
+      picture.openObject(HxSk::kForWrite)->setVisibility(false);
+  }
+}
