@@ -44,6 +44,8 @@ HxSrRndNoGLLocalRendition::~HxSrRndNoGLLocalRendition()
     effects->abandon();
   if (m_backgroundTarget)
     m_backgroundTarget->abandon();
+  if (m_sectionsTarget)
+    m_sectionsTarget->abandon();
 }
 
 void HxSrRndNoGLLocalRendition::onViewportFogChanged(std::uint64_t id, const HxSrVisViewportFogDef& fog)
@@ -507,7 +509,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   const auto transparency = m_reader.transparencyPass();
   const bool opaquePass =
       transparency == HxSrRndNoGLMetafileReader::kAllDraws || transparency == HxSrRndNoGLMetafileReader::kOpaqueDraws;
-  const std::unique_ptr<HxSrRndNoGLOffscreenTarget> sectionCounts =
+  const HxSrRndNoGLOffscreenTarget* sectionCounts =
       opaquePass && !m_normalsPass && !m_accumulatingSections && capsSections(viewport)
           ? accumulateSectionsPass(context, ref, rect)
           : nullptr;

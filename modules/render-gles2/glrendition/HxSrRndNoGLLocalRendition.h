@@ -7,6 +7,7 @@
 #include "HxSrRndNoGLOverlayDepthMerger.h"
 #include "HxSrRndNoGLOverlayEffectBuffers.h"
 #include "HxSrRndNoGLMetafileReader.h"
+#include "HxSrRndNoGLOffscreenTarget.h"
 #include "HxSrRndNoGLPendingBuffers.h"
 #include "lights/HxSrRndMaterialEntry.h"
 #include "HxSrRndNoGLPredefinedTextures.h"
@@ -25,8 +26,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-
-class HxSrRndNoGLOffscreenTarget;
 
 class HxSrRndNoGLPaintDefaultShader;
 
@@ -311,8 +310,13 @@ private:
   bool capsSections(const ViewportRec& viewport) const;
   bool presentsSectioned(const HxSrVisMetafileContainer* container) const;
   void presentSectionedMetafile(HxSrVisMetafileContainer* container, bool nested);
-  std::unique_ptr<HxSrRndNoGLOffscreenTarget> accumulateSectionsPass(OverlayPresentationContext& context,
-                                                                     OverlayRef* ref, const HxGsDCRect& rect);
+  // The cut geometry's face counts, drawn into the kept sections target; null where the context
+  // cannot draw into one.
+  const HxSrRndNoGLOffscreenTarget* accumulateSectionsPass(OverlayPresentationContext& context, OverlayRef* ref,
+                                                           const HxGsDCRect& rect);
+  // The sections target at window size, bound, made anew only when the window size changed:
+  // in the first format the context completes of half floats, 16-bit and 8-bit channels.
+  HxSrRndNoGLOffscreenTarget* bindSectionsTarget();
   void presentSectionsPass(const HxSrRndNoGLOffscreenTarget& counts, const OverlayRef& ref);
   int beginCapsHatch(const HxSrVisSectionDef& sectioning);
 
@@ -380,6 +384,9 @@ private:
   // The last background kept for faces to sample, at window size, and its viewport.
   std::unique_ptr<HxSrRndNoGLOffscreenTarget> m_backgroundTarget;
   std::uint64_t m_backgroundViewport = 0;
+  // The face counts of the sections pass, kept from frame to frame.
+  std::unique_ptr<HxSrRndNoGLOffscreenTarget> m_sectionsTarget;
+  HxSrRndNoGLOffscreenTarget::Format m_sectionsFormat = HxSrRndNoGLOffscreenTarget::kRGBA16F;
   bool m_backgroundKept = false;
   bool m_extensionsReady = false;
   unsigned m_skippedFrames = 0;

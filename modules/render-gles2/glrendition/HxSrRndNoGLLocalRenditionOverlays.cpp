@@ -175,6 +175,9 @@ void HxSrRndNoGLLocalRendition::releaseOverlayBuffers(const GLFunctions* gl, boo
     m_backgroundTarget->abandon();
   m_backgroundTarget.reset();
   m_backgroundKept = false;
+  if (m_sectionsTarget && !gl)
+    m_sectionsTarget->abandon();
+  m_sectionsTarget.reset();
   m_depthMerger.clear(gl);
   for (auto& [id, buffer] : m_overlayBuffers)
     buffer->release(gl);
