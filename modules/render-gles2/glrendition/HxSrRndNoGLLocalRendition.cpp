@@ -274,11 +274,12 @@ void HxSrRndNoGLLocalRendition::clear(const SurfaceInvalidateData& data)
 
 // Viewports ----------------------------------------------------------------------------------
 
-HxSrRndNoGLMetafileReader::PersistentState HxSrRndNoGLLocalRendition::persistentState(const ViewportRec& viewport,
+HxSrRndNoGLMetafileReader::PersistentState HxSrRndNoGLLocalRendition::persistentState(const OverlayRef& ref,
                                                                                       const HxGsDCRect& rect) const
 {
   HxSrRndNoGLMetafileReader::PersistentState state;
-  const HxSrVisViewParamsDef& vp = viewport.viewParams;
+  const ViewportRec& viewport = *ref.viewport;
+  const HxSrVisViewParamsDef& vp = viewParamsOf(ref);
   // The device transform takes world points to the viewport's clip space.
   state.deviceTransform = vp.matrices[3] * vp.matrices[2] * vp.matrices[4];
   state.viewportSize[0] = float(rect.m_max.x - rect.m_min.x);
@@ -521,7 +522,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
     if (gl != m_viewportGL.end() && (gl->second.fog.flags & 0x3) == 0x3)
       drawFogBackground(gl->second.fog, width, height);
   }
-  HxSrRndNoGLMetafileReader::PersistentState persistent = persistentState(viewport, rect);
+  HxSrRndNoGLMetafileReader::PersistentState persistent = persistentState(*ref, rect);
   prepareLights(persistent, *ref->viewport);
   bindShadowMaps(persistent, *ref);
   persistent.sectionPlanes = sectionPlanes(viewport);
@@ -541,7 +542,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   beginLinesAntiAliasing(viewport);
   if (m_normalsPass)
     beginNormalsPass(viewport);
-  beginLineweights(viewport, rect);
+  beginLineweights(*ref, rect);
   struct Leave
   {
     HxSrRndNoGLLocalRendition& r;

@@ -239,7 +239,9 @@ private:
   void drawRects(HxSrRndNoGLPaintDefaultShader& paint, const HxArray<HxGsDCRect>& rects);
   void setPaintColor(std::uint32_t rgba);
 
-  HxSrRndNoGLMetafileReader::PersistentState persistentState(const ViewportRec& viewport, const HxGsDCRect& rect) const;
+  // The reader's state for the reference's viewport, seen with the reference's camera: its own
+  // where it overrides the viewport's.
+  HxSrRndNoGLMetafileReader::PersistentState persistentState(const OverlayRef& ref, const HxGsDCRect& rect) const;
   // The viewport's camera, and its lights for a pass under settings that light.
   void prepareLights(HxSrRndNoGLMetafileReader::PersistentState& state, ViewportRec& viewport) const;
   // Shadows: the maps of the viewport's shadow-casting lights rendered where they are out of
@@ -341,7 +343,7 @@ private:
     double width = 1, height = 1;
   };
   void beginLinesAntiAliasing(const ViewportRec& viewport);
-  void beginLineweights(const ViewportRec& viewport, const HxGsDCRect& rect);
+  void beginLineweights(const OverlayRef& ref, const HxGsDCRect& rect);
   void readPointAndLineLimits();
 
   HxSrRndRenderConfig m_config;
