@@ -23,7 +23,13 @@ public:
     FaceModifiers = 3,     // int: bit 1 applies FaceOpacityAmount
     FaceOpacityAmount = 4, // double: 0 clear to 1 opaque
     FaceMonoColor = 6,     // colour
-    EdgeModel = 7          // int: 0 no edges, 2 the faces' edges
+    EdgeModel = 7,         // int: 0 no edges, 2 the faces' edges
+    EdgeStyles = 8,        // int: bit 8 draws where faces cross each other (EdgeStyleFlags)
+    IntersectionColor = 9  // colour of the lines where faces cross
+  };
+  enum EdgeStyleFlags
+  {
+    kIntersectionEdges = 8
   };
   enum FaceColorModeValue
   {

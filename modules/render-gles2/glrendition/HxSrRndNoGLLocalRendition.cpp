@@ -44,6 +44,8 @@ HxSrRndNoGLLocalRendition::~HxSrRndNoGLLocalRendition()
     effects->abandon();
   if (m_backgroundTarget)
     m_backgroundTarget->abandon();
+  if (m_sectionsTarget)
+    m_sectionsTarget->abandon();
 }
 
 void HxSrRndNoGLLocalRendition::onViewportFogChanged(std::uint64_t id, const HxSrVisViewportFogDef& fog)
@@ -272,11 +274,12 @@ void HxSrRndNoGLLocalRendition::clear(const SurfaceInvalidateData& data)
 
 // Viewports ----------------------------------------------------------------------------------
 
-HxSrRndNoGLMetafileReader::PersistentState HxSrRndNoGLLocalRendition::persistentState(const ViewportRec& viewport,
+HxSrRndNoGLMetafileReader::PersistentState HxSrRndNoGLLocalRendition::persistentState(const OverlayRef& ref,
                                                                                       const HxGsDCRect& rect) const
 {
   HxSrRndNoGLMetafileReader::PersistentState state;
-  const HxSrVisViewParamsDef& vp = viewport.viewParams;
+  const ViewportRec& viewport = *ref.viewport;
+  const HxSrVisViewParamsDef& vp = viewParamsOf(ref);
   // The device transform takes world points to the viewport's clip space.
   state.deviceTransform = vp.matrices[3] * vp.matrices[2] * vp.matrices[4];
   state.viewportSize[0] = float(rect.m_max.x - rect.m_min.x);
@@ -507,7 +510,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   const auto transparency = m_reader.transparencyPass();
   const bool opaquePass =
       transparency == HxSrRndNoGLMetafileReader::kAllDraws || transparency == HxSrRndNoGLMetafileReader::kOpaqueDraws;
-  const std::unique_ptr<HxSrRndNoGLOffscreenTarget> sectionCounts =
+  const HxSrRndNoGLOffscreenTarget* sectionCounts =
       opaquePass && !m_normalsPass && !m_accumulatingSections && capsSections(viewport)
           ? accumulateSectionsPass(context, ref, rect)
           : nullptr;
@@ -519,7 +522,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
     if (gl != m_viewportGL.end() && (gl->second.fog.flags & 0x3) == 0x3)
       drawFogBackground(gl->second.fog, width, height);
   }
-  HxSrRndNoGLMetafileReader::PersistentState persistent = persistentState(viewport, rect);
+  HxSrRndNoGLMetafileReader::PersistentState persistent = persistentState(*ref, rect);
   prepareLights(persistent, *ref->viewport);
   bindShadowMaps(persistent, *ref);
   persistent.sectionPlanes = sectionPlanes(viewport);
@@ -532,10 +535,14 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   m_reader.initiateDefaults(persistent);
   if (m_accumulatingSections)
     m_reader.beginSectionsAccumulation();
+  else
+    // The viewport's style is in force before the list is solved: its passes (intersections)
+    // decide what the solve gathers. It goes with the viewport's other styles on leaving.
+    metafilePushVisualStyle(viewport.shading.visualStyleId);
   beginLinesAntiAliasing(viewport);
   if (m_normalsPass)
     beginNormalsPass(viewport);
-  beginLineweights(viewport, rect);
+  beginLineweights(*ref, rect);
   struct Leave
   {
     HxSrRndNoGLLocalRendition& r;

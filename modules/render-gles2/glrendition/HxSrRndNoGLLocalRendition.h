@@ -7,6 +7,7 @@
 #include "HxSrRndNoGLOverlayDepthMerger.h"
 #include "HxSrRndNoGLOverlayEffectBuffers.h"
 #include "HxSrRndNoGLMetafileReader.h"
+#include "HxSrRndNoGLOffscreenTarget.h"
 #include "HxSrRndNoGLPendingBuffers.h"
 #include "lights/HxSrRndMaterialEntry.h"
 #include "HxSrRndNoGLPredefinedTextures.h"
@@ -25,8 +26,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-
-class HxSrRndNoGLOffscreenTarget;
 
 class HxSrRndNoGLPaintDefaultShader;
 
@@ -191,6 +190,9 @@ private:
   unsigned viewportEffects(const OverlayRec* overlay, const OverlayRef& ref);
   // `HxSrRndNoGLViewportMode` bits of the reference's viewport.
   unsigned viewportMode(const OverlayRef& ref);
+  // A flat viewport is solved in the device's drawing order; one in 3D asks for its streams one
+  // by one where its settings draw each under a pass of its own.
+  void configureSceneGraphQuery(const OverlayRef& ref, std::uint32_t& queryFlags) const override;
   // Every overlay keeps the effect buffers its viewports draw with in this frame, and no others.
   void prepareOverlayEffects();
   // The overlay's effect flags: `HxSrRndNoGLOverlayEffectBuffers::Effect` bits from bit 6 (0x40
@@ -237,7 +239,9 @@ private:
   void drawRects(HxSrRndNoGLPaintDefaultShader& paint, const HxArray<HxGsDCRect>& rects);
   void setPaintColor(std::uint32_t rgba);
 
-  HxSrRndNoGLMetafileReader::PersistentState persistentState(const ViewportRec& viewport, const HxGsDCRect& rect) const;
+  // The reader's state for the reference's viewport, seen with the reference's camera: its own
+  // where it overrides the viewport's.
+  HxSrRndNoGLMetafileReader::PersistentState persistentState(const OverlayRef& ref, const HxGsDCRect& rect) const;
   // The viewport's camera, and its lights for a pass under settings that light.
   void prepareLights(HxSrRndNoGLMetafileReader::PersistentState& state, ViewportRec& viewport) const;
   // Shadows: the maps of the viewport's shadow-casting lights rendered where they are out of
@@ -308,8 +312,13 @@ private:
   bool capsSections(const ViewportRec& viewport) const;
   bool presentsSectioned(const HxSrVisMetafileContainer* container) const;
   void presentSectionedMetafile(HxSrVisMetafileContainer* container, bool nested);
-  std::unique_ptr<HxSrRndNoGLOffscreenTarget> accumulateSectionsPass(OverlayPresentationContext& context,
-                                                                     OverlayRef* ref, const HxGsDCRect& rect);
+  // The cut geometry's face counts, drawn into the kept sections target; null where the context
+  // cannot draw into one.
+  const HxSrRndNoGLOffscreenTarget* accumulateSectionsPass(OverlayPresentationContext& context, OverlayRef* ref,
+                                                           const HxGsDCRect& rect);
+  // The sections target at window size, bound, made anew only when the window size changed:
+  // in the first format the context completes of half floats, 16-bit and 8-bit channels.
+  HxSrRndNoGLOffscreenTarget* bindSectionsTarget();
   void presentSectionsPass(const HxSrRndNoGLOffscreenTarget& counts, const OverlayRef& ref);
   int beginCapsHatch(const HxSrVisSectionDef& sectioning);
 
@@ -334,7 +343,7 @@ private:
     double width = 1, height = 1;
   };
   void beginLinesAntiAliasing(const ViewportRec& viewport);
-  void beginLineweights(const ViewportRec& viewport, const HxGsDCRect& rect);
+  void beginLineweights(const OverlayRef& ref, const HxGsDCRect& rect);
   void readPointAndLineLimits();
 
   HxSrRndRenderConfig m_config;
@@ -377,6 +386,9 @@ private:
   // The last background kept for faces to sample, at window size, and its viewport.
   std::unique_ptr<HxSrRndNoGLOffscreenTarget> m_backgroundTarget;
   std::uint64_t m_backgroundViewport = 0;
+  // The face counts of the sections pass, kept from frame to frame.
+  std::unique_ptr<HxSrRndNoGLOffscreenTarget> m_sectionsTarget;
+  HxSrRndNoGLOffscreenTarget::Format m_sectionsFormat = HxSrRndNoGLOffscreenTarget::kRGBA16F;
   bool m_backgroundKept = false;
   bool m_extensionsReady = false;
   unsigned m_skippedFrames = 0;

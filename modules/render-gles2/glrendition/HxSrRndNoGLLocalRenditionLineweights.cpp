@@ -20,13 +20,14 @@ std::array<double, 16> HxSrRndNoGLLocalRendition::LwdCamera::lineweightXform() c
   return m;
 }
 
-void HxSrRndNoGLLocalRendition::beginLineweights(const ViewportRec& viewport, const HxGsDCRect& rect)
+void HxSrRndNoGLLocalRendition::beginLineweights(const OverlayRef& ref, const HxGsDCRect& rect)
 {
+  const ViewportRec& viewport = *ref.viewport;
   m_lwdViewport.pixelTable = viewport.lineweights.lineweights;
   m_lwdViewport.scale = viewport.lineweights.scale != 0 ? viewport.lineweights.scale : 1.0;
   if (viewport.lineStyle.lineStyle)
     m_lwdViewport.lineStyle = std::uint32_t(viewport.lineStyle.lineStyle);
-  m_lwdCamera.deviceTransform = persistentState(viewport, rect).deviceTransform;
+  m_lwdCamera.deviceTransform = persistentState(ref, rect).deviceTransform;
   m_lwdCamera.width = double(rect.m_max.x - rect.m_min.x);
   m_lwdCamera.height = double(rect.m_min.y - rect.m_max.y);
   HxSrVisClientSettings settings;

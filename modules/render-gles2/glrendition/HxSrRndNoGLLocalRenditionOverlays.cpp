@@ -41,6 +41,25 @@ unsigned HxSrRndNoGLLocalRendition::viewportMode(const OverlayRef& ref)
   return HxSrRndNoGLViewportMode::of(*ref.viewport, styles, sorted);
 }
 
+void HxSrRndNoGLLocalRendition::configureSceneGraphQuery(const OverlayRef& ref, std::uint32_t& queryFlags) const
+{
+  // Bits of the solve: an ordering query, one stream at a time. Scene-graph settings bit 0x200
+  // keeps the by-object passes from splitting the solve.
+  constexpr std::uint32_t kOrderingQuery = 1, kSingleRenders = 4, kNoMultipassQueries = 0x200;
+  const HxSrRndRenderState* state = m_reader.current();
+  if (!state)
+    return;
+  const HxSrVisRenderMode& mode = state->renderMode;
+  if (!(mode.is3d || mode.hiddenLine || mode.edges || mode.shaded)) {
+    queryFlags |= kOrderingQuery;
+    return;
+  }
+  const bool suppressed =
+      ref.sceneGraph && sceneGraphInUse() && (sceneGraph().globalSettings().m_flags & kNoMultipassQueries);
+  if (state->settings && state->settings->nextPass(HxSrRndRenderSettings::kMultiPassByObject) && !suppressed)
+    queryFlags |= kSingleRenders;
+}
+
 // Transparency is ordered independently in three-dimensional viewports (and flat ones the scene
 // graph sorts), occlusion darkens shaded ones, and anti-aliasing follows "FXAAEnable" in three
 // dimensions and "FXAA2dEnable" in two.
@@ -156,6 +175,9 @@ void HxSrRndNoGLLocalRendition::releaseOverlayBuffers(const GLFunctions* gl, boo
     m_backgroundTarget->abandon();
   m_backgroundTarget.reset();
   m_backgroundKept = false;
+  if (m_sectionsTarget && !gl)
+    m_sectionsTarget->abandon();
+  m_sectionsTarget.reset();
   m_depthMerger.clear(gl);
   for (auto& [id, buffer] : m_overlayBuffers)
     buffer->release(gl);

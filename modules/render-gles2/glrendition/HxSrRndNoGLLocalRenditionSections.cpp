@@ -66,21 +66,38 @@ void HxSrRndNoGLLocalRendition::presentSectionedMetafile(HxSrVisMetafileContaine
   HxSrRndBaseLocalRendition::presentMetafile(container, nested);
 }
 
-// The cut geometry drawn once more into a target of its own, counting faces per pixel; null
-// when the context cannot draw into such a target.
-std::unique_ptr<HxSrRndNoGLOffscreenTarget>
-HxSrRndNoGLLocalRendition::accumulateSectionsPass(OverlayPresentationContext& context, OverlayRef* ref,
-                                                  const HxGsDCRect& rect)
+HxSrRndNoGLOffscreenTarget* HxSrRndNoGLLocalRendition::bindSectionsTarget()
+{
+  using Target = HxSrRndNoGLOffscreenTarget;
+  const auto w = std::uint32_t(m_outputWidth), h = std::uint32_t(m_outputHeight);
+  if (m_sectionsTarget && m_sectionsTarget->complete() && m_sectionsTarget->fits(w, h, m_sectionsFormat)) {
+    m_sectionsTarget->bind();
+    return m_sectionsTarget.get();
+  }
+  for (const Target::Format format : {Target::kRGBA16F, Target::kRGBA16, Target::kRGBA8}) {
+    m_sectionsTarget.reset();
+    m_sectionsTarget = std::make_unique<Target>(*m_localContext, w, h, format, 1);
+    if (m_sectionsTarget->complete()) {
+      m_sectionsFormat = format;
+      return m_sectionsTarget.get();
+    }
+    m_sectionsTarget->restorePrevious();
+  }
+  m_sectionsTarget.reset();
+  return nullptr;
+}
+
+// The cut geometry drawn once more into the sections target, counting faces per pixel.
+const HxSrRndNoGLOffscreenTarget* HxSrRndNoGLLocalRendition::accumulateSectionsPass(OverlayPresentationContext& context,
+                                                                                    OverlayRef* ref,
+                                                                                    const HxGsDCRect& rect)
 {
   const HxSrRndLocalContext& gl = *m_localContext;
-  auto counts = std::make_unique<HxSrRndNoGLOffscreenTarget>(
-      gl, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight), HxSrRndNoGLOffscreenTarget::kRGBA16F, 1);
-  if (!counts->complete()) {
-    counts->restorePrevious();
+  HxSrRndNoGLOffscreenTarget* counts = bindSectionsTarget();
+  if (!counts)
     return nullptr;
-  }
   gl.noglClearColor(0, 0, 0, 1);
-  gl.noglClear(GL_COLOR_BUFFER_BIT);
+  gl.noglClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   struct Accumulating
   {
     bool& flag;

@@ -227,10 +227,10 @@ void HxSrRndNoGLLocalRendition::updateSelectTextureViewport()
     const int w = int(rect.m_max.x - rect.m_min.x), h = int(rect.m_min.y - rect.m_max.y);
     setViewport(int(rect.m_min.x), int(rect.m_max.y), w, h);
     // Picks find only what the viewport's section planes leave.
-    HxSrRndNoGLMetafileReader::PersistentState persistent = persistentState(*it->second->viewport, rect);
+    HxSrRndNoGLMetafileReader::PersistentState persistent = persistentState(*it->second, rect);
     persistent.sectionPlanes = sectionPlanes(*it->second->viewport);
     m_reader.initiateDefaults(persistent);
-    beginLineweights(*it->second->viewport, rect);
+    beginLineweights(*it->second, rect);
     m_reader.setOption(HxSrGL2ScGeneratedShaders::fading, false);
     // Primitive ids and several targets take desktop GLSL where the context is desktop GL.
     m_reader.setOption(HxSrGL2ScGeneratedShaders::desktop, m_localContext->isExtensionBasedEmulation());

@@ -115,7 +115,7 @@ bool HxSrRndNoGLLocalRendition::drawsShadows(const HxSrRndNoGLMetafileReader::Pe
 void HxSrRndNoGLLocalRendition::renderShadowMaps(OverlayRef& ref)
 {
   HxGsDCRect rect{{0, 0}, {m_outputWidth, m_outputHeight}};
-  if (!drawsShadows(persistentState(*ref.viewport, rect), ref))
+  if (!drawsShadows(persistentState(ref, rect), ref))
     return;
   LightsBranch& branch = ref.viewport->lightsBranch(true, false);
   for (std::size_t i = 0; i < branch.packedLights.size() && i < branch.sourceIndices.size(); ++i) {

@@ -16,6 +16,14 @@ namespace {
 constexpr std::uint32_t kDepthTestOff = 0;
 constexpr std::uint32_t kBlending = 1;
 constexpr std::uint32_t kLighting = 2;
+// The display flag of a metafile with faces in 3D, which the edge passes of a visual style
+// (silhouettes, hidden lines, intersections) filter on.
+constexpr std::uint16_t kFacesMetafile = 0x80;
+// Geometry markers: none, and faces.
+constexpr std::uint8_t kNoGeometryMarker = 0;
+constexpr std::uint8_t kFacesGeometryMarker = 3;
+// The display flag of a metafile the scene graph keeps outside its spatial tree.
+constexpr std::uint16_t kUnboundedMetafile = 0x4;
 // Atlases are rendered once per typeface at this pixel size and scaled to the text's height.
 constexpr unsigned kAtlasPixelSize = 32;
 const wchar_t* const kDefaultTypeface = L"DejaVu Sans";
@@ -87,6 +95,7 @@ void HxSrGL2MetafileFactory::begin()
   m_sectionable = false;
   m_thick = false;
   m_linePattern = 0;
+  m_litFaces = false;
   m_atlases.clear();
   m_building = true;
 }
@@ -147,6 +156,19 @@ void HxSrGL2MetafileFactory::triangles(std::uint32_t vertexCount, const float* p
   vertexCount -= vertexCount % 3;
   switchDepthOn(positions);
   switchLighting(normals != nullptr);
+  m_litFaces = m_litFaces || normals != nullptr;
+  // Lit triangles are marked as faces: the crossings of faces are looked for among them.
+  struct FacesMarker
+  {
+    HxSrVisMetafileBuilder* builder;
+    ~FacesMarker()
+    {
+      if (builder)
+        builder->setGeometryMarker(kNoGeometryMarker);
+    }
+  } marker{normals ? m_builder.get() : nullptr};
+  if (normals)
+    m_builder->setGeometryMarker(kFacesGeometryMarker);
   if (weldedTriangles(vertexCount, positions, normals, colors))
     return;
   HxSrVisVertexData data = stage(vertexCount, positions, colors);
@@ -371,7 +393,15 @@ HxSmartPtr<HxSrVisBuiltMetafile> HxSrGL2MetafileFactory::end()
   // A fresh writer for the next metafile: traits written here must not be taken as set there.
   m_builder->endMetafileBuilding(built->m_def, true);
   built->m_atlases.swap(m_atlases);
-  if (HxSrVisMetafileContainer* container = built->m_def.metafile.get(); container && m_sectionable)
-    container->setDisplayFlags(std::uint16_t(container->displayFlags() | HxSrVisSectionDef::kSectionableMetafile));
+  if (HxSrVisMetafileContainer* container = built->m_def.metafile.get()) {
+    std::uint16_t flags = container->displayFlags();
+    if (m_sectionable)
+      flags |= HxSrVisSectionDef::kSectionableMetafile;
+    // Faces with extents go into the scene graph's spatial tree, where the crossings of
+    // metafiles are looked for.
+    if (m_litFaces && built->m_def.extents.isValidExtents())
+      flags = std::uint16_t((flags | kFacesMetafile) & ~kUnboundedMetafile);
+    container->setDisplayFlags(flags);
+  }
   return HxSmartPtr<HxSrVisBuiltMetafile>(built.get());
 }

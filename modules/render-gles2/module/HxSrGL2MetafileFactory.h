@@ -58,6 +58,8 @@ private:
   // The pen in force; the player carries it on to the next metafile, so end puts it back.
   bool m_thick = false;
   std::uint8_t m_linePattern = 0;
+  // The metafile begun draws lit faces: the edge passes of visual styles take it.
+  bool m_litFaces = false;
   std::vector<HxGePoint3d> m_points;
   std::vector<HxGeVector3d> m_normals;
   std::vector<HxSrVisColorRGBA> m_colors;

@@ -89,6 +89,8 @@ void DeviceRenderClient::takeDeviceOptions(const HxSkGsDevice& device)
   m_antiAliasingMode = device.getLineSmoothing() ? 1 : 0;
   m_useSceneGraph = false;
   device.getOption(D::UseSceneGraph, m_useSceneGraph);
+  m_useVisualStyles = false;
+  device.getOption(D::UseVisualStyles, m_useVisualStyles);
   std::uint32_t blending = 0;
   if (device.getOption(D::BlendingMode, blending) == eHxSkOk)
     m_blendingMode = int(blending);

@@ -32,6 +32,8 @@ public:
   // in a scene graph and draws what the camera sees of it; it asks for partial updates too.
   bool usePartialUpdate() const override { return m_useSceneGraph; }
   bool useSceneGraph() const override { return m_useSceneGraph; }
+  // With the device's visual-style switch the rendition draws the views' styles' edge options.
+  bool useVisualStyles() const override { return m_useVisualStyles; }
   int antiAliasingMode() const override { return m_antiAliasingMode; }
   int blendingMode() const override { return m_blendingMode; }
   // Images show the highlight style like the rest of their entity.
@@ -55,6 +57,7 @@ private:
   int m_height = 0;
   bool m_ownContext = false;
   bool m_useSceneGraph = false;
+  bool m_useVisualStyles = false;
   int m_antiAliasingMode = 0;
   int m_blendingMode = 0;
   std::vector<HxSrVisSelectionStyle> m_selectionStyles;

@@ -4,6 +4,7 @@
 #include "renderer/DeviceLighting.h"
 #include "renderer/PlacedBatches.h"
 #include "renderer/DeviceSectioning.h"
+#include "renderer/DeviceVisualStyle.h"
 #include "vectorizer/RasterImageDisplay.h"
 
 #include "kit/HxError.h"
@@ -12,6 +13,7 @@
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkVisualStyle.h"
 #include "srvis/HxSrVisDeviceDefs.h"
 #include "srvis/HxSrVisRendition.h"
 #include "srvis/HxSrVisViewDefs.h"
@@ -196,7 +198,7 @@ void DeviceRenderer::announceView(const HxSkGsDevice& device, const HxSkGsView& 
   params.origin = view.position();
   params.firstFlag = view.isPerspective();
   m_rendition->onViewportViewParamsModified(id, params);
-  announceShading(viewport, display);
+  announceShading(viewport, view, display);
   announceLights(viewport, device, view, display);
   announceAntiAliasing(viewport, device, id);
 }
@@ -214,13 +216,48 @@ void DeviceRenderer::announceAntiAliasing(Viewport& viewport, const HxSkGsDevice
   viewport.antiAliasing = value;
 }
 
-void DeviceRenderer::announceShading(Viewport& viewport, const DisplayView& display)
+void DeviceRenderer::announceShading(Viewport& viewport, const HxSkGsView& view, const DisplayView& display)
 {
-  if (viewport.renderMode == display.renderMode && viewport.background == display.background)
+  const bool styleChanged = announceVisualStyle(viewport, view, display);
+  if (!styleChanged && viewport.renderMode == display.renderMode && viewport.background == display.background)
     return;
-  m_rendition->onViewportShadingModified(display.view, shadingDef(display.renderMode, display.background));
+  HxSrVisViewportShadingDef def = shadingDef(display.renderMode, display.background);
+  if (viewport.visualStyleAnnounced)
+    def.visualStyleId = display.view;
+  m_rendition->onViewportShadingModified(display.view, def);
   viewport.renderMode = display.renderMode;
   viewport.background = display.background;
+}
+
+// A view with a visual style gets a style of the rendition's under the view's own id, made from
+// the style and the view's render mode; an edit of any style or a new mode announces it again.
+bool DeviceRenderer::announceVisualStyle(Viewport& viewport, const HxSkGsView& view, const DisplayView& display)
+{
+  const bool same = viewport.visualStyle == display.visualStyle &&
+                    viewport.visualStyleChanges == display.visualStyleChanges &&
+                    (viewport.renderMode == display.renderMode || !viewport.visualStyleAnnounced);
+  if (same)
+    return false;
+  viewport.visualStyle = display.visualStyle;
+  viewport.visualStyleChanges = display.visualStyleChanges;
+  const HxSkVisualStyleId styleId = view.getVisualStyle();
+  if (styleId.isNull()) {
+    if (viewport.visualStyleAnnounced)
+      m_rendition->onVisualStyleDeleted(display.view);
+    viewport.visualStyleAnnounced = false;
+    return true;
+  }
+  HxSrVisVisualStyle style = renditionVisualStyle(styleId.openObject().get(), display.renderMode);
+  if (!viewport.visualStyleAnnounced) {
+    m_rendition->onVisualStyleAdded(display.view, style);
+  } else {
+    // Every property replaces the one the rendition holds.
+    for (std::uint32_t n = 0; n < style.numProperties(); ++n)
+      style.at(n).setModified(true);
+    m_rendition->onVisualStyleModified(display.view, style);
+  }
+  viewport.visualStyleAnnounced = true;
+  return true;
 }
 
 // Only what changed is announced: the default lights as a whole list, the ambient light,
@@ -294,10 +331,16 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
         found->second.sectionable == entity->sectionable && found->second.sharesBlocks == shares) {
       metafile = found->second;
       viewport.entities.erase(found);
-    } else
+      if (sceneGraph)
+        announceHighlight(metafile.id, *entity);
+    } else {
       metafile = entityMetafile(display.view, entity, shares, ahead);
+      if (sceneGraph) {
+        announceOwner(metafile.id, *entity);
+        announceHighlight(metafile.id, *entity);
+      }
+    }
     if (sceneGraph) {
-      announceHighlight(metafile.id, *entity);
       order.push_back(metafile.id);
       viewport.extents.addExt(metafile.extents);
       kept[entity->entity] = metafile;
@@ -349,6 +392,16 @@ void DeviceRenderer::returnReleased()
   // GL do not allocate from: freed there, the pages would stay mapped beside the new ones.
   lumiste::returnFreedMemory();
   m_releasedBytes = 0;
+}
+
+// The scene graph tells the metafiles of one entity from those of others by their owner: the
+// crossings of a visual style's intersection edges are looked for between owners only.
+void DeviceRenderer::announceOwner(std::uint64_t metafileId, const DisplayEntity& entity)
+{
+  HxSrVisPropertyDef owner;
+  owner.type = HxSrVisPropertyDef::kOwner;
+  owner.id = entity.entity;
+  m_rendition->onMetafilePropertyAttached(metafileId, owner);
 }
 
 // Highlighting through the metafile's flag and its selection-style property; the rendition
@@ -627,6 +680,8 @@ void DeviceRenderer::dropViewport(std::uint64_t id, Viewport& viewport)
     deleteMetafile(metafile.id);
   for (const auto& [block, metafile] : viewport.blocks)
     deleteMetafile(metafile.id);
+  if (viewport.visualStyleAnnounced)
+    m_rendition->onVisualStyleDeleted(id);
   m_rendition->onViewportDeleted(id);
 }
 

@@ -96,6 +96,10 @@ private:
     int renderMode = -1;
     std::int64_t antiAliasing = -1;
     std::uint32_t background = 0;
+    // The view's visual style and the style changes it was announced with.
+    std::uint64_t visualStyle = 0;
+    std::uint64_t visualStyleChanges = 0;
+    bool visualStyleAnnounced = false;
     // What the rendition was last told of the viewport's lights.
     bool lightsAnnounced = false;
     bool defaultLightingOn = false;
@@ -112,7 +116,10 @@ private:
 
   void announceSurface(const HxSkGsDevice& device);
   void announceView(const HxSkGsDevice& device, const HxSkGsView& view, bool shown, const DisplayView& display);
-  void announceShading(Viewport& viewport, const DisplayView& display);
+  void announceShading(Viewport& viewport, const HxSkGsView& view, const DisplayView& display);
+  // Answers whether the view's visual style changed for the rendition.
+  bool announceVisualStyle(Viewport& viewport, const HxSkGsView& view, const DisplayView& display);
+  void announceOwner(std::uint64_t metafileId, const DisplayEntity& entity);
   void announceHighlight(std::uint64_t metafileId, const DisplayEntity& entity);
   void announceAntiAliasing(Viewport& viewport, const HxSkGsDevice& device, std::uint64_t id);
   void announceLights(Viewport& viewport, const HxSkGsDevice& device, const HxSkGsView& view,

@@ -1299,3 +1299,103 @@ TEST_P(DeviceDrawTest, TextIsPlacedByItsAlignmentStretchedByItsWidthFactorAndDec
     text.openAsText(HxSk::kForWrite)->setTextSize(12.0 / 32.0);
   }
 }
+
+// A view's visual style with intersection edges draws the line where two boxes cross each other
+// in the style's colour; the edges of each box stay in the box's own colour. The scene graph
+// finds the crossings: drawn as plain lists, the style's other options apply alone.
+TEST_P(DeviceDrawTest, AViewsStyleWithIntersectionEdgesDrawsWhereTwoBoxesCross)
+{
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  {
+    // A blue box through the cube's front face, seen from the front right, above.
+    auto m = model.openObject(HxSk::kForWrite);
+    auto box = m->appendEntity(L"box").openObject(HxSk::kForWrite);
+    box->appendShell({{0.25, -0.5, 0.25},
+                      {0.75, -0.5, 0.25},
+                      {0.75, 0.5, 0.25},
+                      {0.25, 0.5, 0.25},
+                      {0.25, -0.5, 0.75},
+                      {0.75, -0.5, 0.75},
+                      {0.75, 0.5, 0.75},
+                      {0.25, 0.5, 0.75}},
+                     {4, 0, 3, 2, 1, 4, 4, 5, 6, 7, 4, 0, 1, 5, 4, 4, 1, 2, 6, 5, 4, 2, 3, 7, 6, 4, 3, 0, 4, 7});
+    box->setColor(HxSkColorDef(0, 0, 255));
+  }
+  {
+    auto v = view.openObject(HxSk::kForWrite);
+    v->setView({4, -3, 3}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2.5, 2.5);
+    v->setRenderMode(HxSkGsView::kGouraudShadedWithWireframe);
+  }
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseVisualStyles, true);
+  HxSkVisualStyleId crossings;
+  {
+    auto database = db.openObject(HxSk::kForWrite);
+    crossings = database->createVisualStyle(L"$Crossings", database->findVisualStyle(L"Shaded"));
+    auto style = crossings.openObject(HxSk::kForWrite);
+    style->setOption(HxSkVisualStyle::EdgeModel, std::int32_t(HxSkVisualStyle::kFacetEdges), HxSkVisualStyle::kSet);
+    style->setOption(HxSkVisualStyle::IntersectionColor, HxSkColorDef(0, 255, 0), HxSkVisualStyle::kSet);
+  }
+  const auto greenPixels = [this] {
+    int n = 0;
+    for (unsigned y = 0; y < kSize; ++y)
+      for (unsigned x = 0; x < kSize; ++x)
+        n += pixel(x, y)[1] > 120 && pixel(x, y)[0] < 80 && pixel(x, y)[2] < 80 ? 1 : 0;
+    return n;
+  };
+  view.openObject(HxSk::kForWrite)->setVisualStyle(crossings);
+  draw();
+  EXPECT_EQ(greenPixels(), 0) << "no intersection edges in the style yet";
+  EXPECT_GT(countInside(isRed), 24) << "the style draws the cube";
+
+  crossings.openObject(HxSk::kForWrite)
+      ->setOption(HxSkVisualStyle::EdgeStyles, std::int32_t(HxSkVisualStyle::kIntersectionEdges),
+                  HxSkVisualStyle::kSet);
+  // The scene graph works the crossings out beside the frames: they show in one of the next.
+  int green = 0;
+  for (int frame = 0; frame < 8 && green == 0; ++frame) {
+    draw();
+    green = greenPixels();
+  }
+  if (GetParam())
+    EXPECT_GT(green, 8) << "the crossing of the box and the cube's front face";
+  else
+    EXPECT_EQ(green, 0);
+
+  // Without the device's visual styles, the view's style draws no crossings.
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseVisualStyles, false);
+  draw();
+  EXPECT_EQ(greenPixels(), 0);
+}
+
+// A flat drawing of overlapping images in one plane shows the one the device draws last where
+// they overlap, whichever way the order is kept: the scene graph draws a flat view in the
+// device's order, not in that of its spatial tree.
+TEST_P(DeviceDrawTest, OverlappingImagesOfAFlatDrawingKeepTheDevicesOrder)
+{
+  cube.openObject(HxSk::kForWrite)->setVisibility(false);
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  const HxSkRasterImageId quadrants = quadrantsImage();
+  view.openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::k2DOptimized);
+  // Where an image at 0 (its white pixel) and one at 0.5 (its red pixel) overlap, at view
+  // pixel (40, 24) (x 16 + 32 x, y 48 - 32 z), the one drawn last shows.
+  struct Case
+  {
+    std::vector<double> corners;
+    Pixel overlap;
+  };
+  const Case cases[] = {{{0.0, 0.5}, {255, 0, 0}}, {{0.5, 0.0}, {255, 255, 255}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.corners.front());
+    std::vector<HxSkEntityId> pictures;
+    for (const double at : c.corners) {
+      pictures.push_back(model.openObject(HxSk::kForWrite)->appendEntity(L"picture"));
+      pictures.back().openObject(HxSk::kForWrite)->appendRasterImage(quadrants, {at, -1, at}, {0.5, 0, 0}, {0, 0, 0.5});
+    }
+    draw();
+    EXPECT_EQ(pixel(40, 24), c.overlap);
+    EXPECT_EQ(pixel(20, 44), Pixel({255, 0, 0})) << "the image at 0 alone";
+    EXPECT_EQ(pixel(60, 4), Pixel({255, 255, 255})) << "the image at 0.5 alone";
+    for (const HxSkEntityId& picture : pictures)
+      picture.openObject(HxSk::kForWrite)->setVisibility(false);
+  }
+}

@@ -2167,3 +2167,21 @@ TEST_F(GlRenditionTest, AFrameTheDevicesBufferCannotTakeIsReported)
   device.run("update");
   EXPECT_TRUE(reported());
 }
+
+// An overlay with view parameters of its own draws its metafiles with its own camera; the main
+// overlay keeps the viewport's, and dropping the override brings the viewport's back.
+TEST_F(GlRenditionTest, AnOverlayWithItsOwnCameraDrawsWithIt)
+{
+  device.run("overlay+ 5 1\nmetafile+ 21\nlist 1 5 21");
+  fillSquare(*device.container(21), 16, 16, 32, 32, 0, 0, 255);
+  HxSrVisViewParamsDef shifted = windowPixelView();
+  shifted.matrices[2](0, 3) += 2.0 * 24 / 64; // 24 pixels to the right
+  rendition->onOverlayViewParamsOverride(1, 5, true, shifted);
+  update();
+  EXPECT_TRUE(near(probe(48, 24), kBlue)) << "the square where the overlay's camera shows it";
+  EXPECT_TRUE(near(probe(24, 24), kRed)) << "the main overlay under the viewport's camera";
+  rendition->onOverlayViewParamsOverride(1, 5, false, shifted);
+  update();
+  EXPECT_TRUE(near(probe(24, 24), kBlue));
+  EXPECT_FALSE(near(probe(48, 24), kBlue));
+}

@@ -96,8 +96,7 @@ TEST_F(GlSectionsTest, ACutTakesTheTopAwayAndTheCapClosesTheBox)
   };
   HxSrVisSectionDef disabled = cutAt(8, 0xFFFF0000);
   disabled.flags = 0;
-  for (const Case& c : {Case{"no sectioning", HxSrVisSectionDef(), red},
-                        Case{"sectioning off", disabled, red},
+  for (const Case& c : {Case{"no sectioning", HxSrVisSectionDef(), red}, Case{"sectioning off", disabled, red},
                         Case{"a cut with a blue fill", cutAt(8, 0xFFFF0000), blue},
                         Case{"a fill without alpha leaves the cut open", cutAt(8, 0x00FF0000), green},
                         Case{"a plane above the box cuts nothing", cutAt(15, 0xFFFF0000), red},
@@ -108,6 +107,19 @@ TEST_F(GlSectionsTest, ACutTakesTheTopAwayAndTheCapClosesTheBox)
     EXPECT_EQ(colours[0], c.inside);
     EXPECT_EQ(colours[1], black) << "the cap stays inside the box";
   }
+}
+
+// Once warmed, frames of a capped cut make no GL objects: the face counts are drawn into the
+// target kept from frame to frame, made anew for a window of another size only.
+TEST_F(GlSectionsTest, CappedFramesOnceWarmedMakeNoGlObjects)
+{
+  rendition->onViewportSectioningChanged(1, cutAt(8, 0xFFFF0000));
+  frame();
+  frame();
+  renditionClient.context->objectsMade = 0;
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(frame()[0], (Rgb{0, 0, 255})) << "frame " << i;
+  EXPECT_EQ(renditionClient.context->objectsMade, 0u);
 }
 
 // Planes cut each other's caps; a cap lies behind what is drawn in front of it.
@@ -131,8 +143,8 @@ TEST_F(GlSectionsTest, CapsMeetOtherPlanesAndHideBehindNearerGeometry)
   // A white square over the middle, above the box and not cut.
   device.run("metafile+ 21\nlist 1 0 20 21");
   RecordWriter w(*device.container(21));
-  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {28, 28, 15, 36, 28, 15, 36, 36, 15, 28, 28, 15, 36, 36, 15,
-                                                           28, 36, 15});
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes,
+                          {28, 28, 15, 36, 28, 15, 36, 36, 15, 28, 28, 15, 36, 36, 15, 28, 36, 15});
   w.withU8(kMrEnableOpt, kAttrNoDepthTest).withU8(kMrDisableOpt, kAttrNoDepthTest);
   w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6).disableArray(kArrVertexes);
   frame();

@@ -36,7 +36,7 @@ public:
 
 // The real GL context, noting the blur directions sent to the ambient-occlusion blur (the
 // programs that take both a blur direction and a depth texture), counting program switches and
-// noting the programs that take lights.
+// the GL objects made, and noting the programs that take lights.
 class OcclusionBlurRecordingContext : public HxGLES2LocalContextImpl
 {
 public:
@@ -57,8 +57,25 @@ public:
         std::find(litPrograms.begin(), litPrograms.end(), program) == litPrograms.end())
       litPrograms.push_back(program);
   }
+  void noglGenFramebuffers(int n, std::uint32_t* framebuffers) const override
+  {
+    objectsMade += unsigned(n);
+    HxGLES2LocalContextImpl::noglGenFramebuffers(n, framebuffers);
+  }
+  void noglGenRenderbuffers(int n, std::uint32_t* renderbuffers) const override
+  {
+    objectsMade += unsigned(n);
+    HxGLES2LocalContextImpl::noglGenRenderbuffers(n, renderbuffers);
+  }
+  void noglGenTextures(int n, std::uint32_t* textures) const override
+  {
+    objectsMade += unsigned(n);
+    HxGLES2LocalContextImpl::noglGenTextures(n, textures);
+  }
   mutable std::vector<std::pair<float, float>> occlusionBlurDirections;
   mutable unsigned programSwitches = 0;
+  // Frame buffers, render buffers and textures made.
+  mutable unsigned objectsMade = 0;
   // The programs made use of that take lights, each once, in the order first used.
   mutable std::vector<std::uint32_t> litPrograms;
 };
