@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -188,7 +189,7 @@ unsigned writingCores()
 // text is held at once.
 bool HxSpfWriter::writeTo(const Model& model, const HxSpfHeader& header, const Sink& sink)
 {
-  constexpr std::size_t kPieceRecords = 4096;
+  constexpr std::size_t kPieceRecords = 2048;
   constexpr std::size_t kPiecesPerThread = 4;
   m_errors.clear();
   const unsigned threads = std::max(
@@ -201,37 +202,60 @@ bool HxSpfWriter::writeTo(const Model& model, const HxSpfHeader& header, const S
   std::vector<Piece> pieces;
   bool stopped = !sink(headerText(header));
 
+  // The calling thread hands the pieces to the sink in order as they are done,
+  // and writes one itself whenever the next is not done yet.
   auto writeBatch = [&] {
     const std::size_t count = (batch.size() + kPieceRecords - 1) / kPieceRecords;
     pieces.assign(count, Piece());
+    std::vector<std::atomic<bool>> done(count);
     std::atomic<std::size_t> next{0};
+    std::atomic<bool> cancelled{stopped};
     std::exception_ptr failure;
-    std::mutex failureLock;
-    auto loop = [&](unsigned worker) {
+    std::mutex lock;
+    std::condition_variable finished;
+    auto writePiece = [&](std::size_t i, unsigned worker) {
       try {
-        for (std::size_t i = next++; i < count; i = next++) {
+        if (!cancelled) {
           const ApplicationInstance* const* first = batch.data() + i * kPieceRecords;
           const std::size_t length = std::min(kPieceRecords, batch.size() - i * kPieceRecords);
           writeRecords(first, first + length, model, forms[worker], pieces[i]);
         }
       } catch (...) {
-        std::lock_guard<std::mutex> lock(failureLock);
-        failure = std::current_exception();
+        cancelled = true;
+        const std::lock_guard<std::mutex> guard(lock);
+        if (!failure)
+          failure = std::current_exception();
       }
+      {
+        const std::lock_guard<std::mutex> guard(lock);
+        done[i] = true;
+      }
+      finished.notify_one();
     };
     std::vector<std::thread> helpers;
     for (unsigned worker = 1; worker < std::min<std::size_t>(threads, count); ++worker)
-      helpers.emplace_back(loop, worker);
-    loop(0);
+      helpers.emplace_back([&, worker] {
+        for (std::size_t i = next++; i < count; i = next++)
+          writePiece(i, worker);
+      });
+    for (std::size_t sunk = 0; sunk < count;) {
+      if (done[sunk]) {
+        Piece& piece = pieces[sunk++];
+        m_errors.insert(m_errors.end(), piece.problems.begin(), piece.problems.end());
+        if (!stopped && !cancelled && !piece.text.empty() && !sink(piece.text))
+          stopped = cancelled = true;
+        piece = Piece();
+      } else if (const std::size_t i = next++; i < count) {
+        writePiece(i, 0);
+      } else {
+        std::unique_lock<std::mutex> waiting(lock);
+        finished.wait(waiting, [&] { return done[sunk].load(); });
+      }
+    }
     for (std::thread& helper : helpers)
       helper.join();
     if (failure)
       std::rethrow_exception(failure);
-    for (Piece& piece : pieces) {
-      m_errors.insert(m_errors.end(), piece.problems.begin(), piece.problems.end());
-      if (!stopped && !piece.text.empty())
-        stopped = !sink(piece.text);
-    }
     batch.clear();
   };
 
