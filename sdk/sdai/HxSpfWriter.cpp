@@ -138,7 +138,10 @@ void writeRecords(const ApplicationInstance* const* first, const ApplicationInst
     piece.problems.push_back(diagnostic);
   };
   filer.setProblemSink([&](const std::string& message, bool warning) { report(message, warning); });
-  std::string& out = piece.text;
+  // The text grows in a string of this thread's own, not in the piece beside
+  // another thread's, which would share its cache line with every append.
+  std::string out;
+  out.swap(piece.text);
   filer.setOutput(&out, &model);
   for (; first != last; ++first) {
     const ApplicationInstance& instance = **first;
@@ -165,6 +168,7 @@ void writeRecords(const ApplicationInstance* const* first, const ApplicationInst
     }
   }
   filer.setOutput(nullptr, nullptr);
+  piece.text.swap(out);
   filer.setRecordBinaryFields(nullptr);
   filer.setProblemSink(nullptr);
 }
@@ -206,7 +210,7 @@ bool HxSpfWriter::writeTo(const Model& model, const HxSpfHeader& header, const S
   // and writes one itself whenever the next is not done yet.
   auto writeBatch = [&] {
     const std::size_t count = (batch.size() + kPieceRecords - 1) / kPieceRecords;
-    pieces.assign(count, Piece());
+    pieces.resize(count); // emptied pieces keep their room for the next batch
     std::vector<std::atomic<bool>> done(count);
     std::atomic<std::size_t> next{0};
     std::atomic<bool> cancelled{stopped};
@@ -244,7 +248,8 @@ bool HxSpfWriter::writeTo(const Model& model, const HxSpfHeader& header, const S
         m_errors.insert(m_errors.end(), piece.problems.begin(), piece.problems.end());
         if (!stopped && !cancelled && !piece.text.empty() && !sink(piece.text))
           stopped = cancelled = true;
-        piece = Piece();
+        piece.text.clear();
+        piece.problems.clear();
       } else if (const std::size_t i = next++; i < count) {
         writePiece(i, 0);
       } else {
