@@ -798,6 +798,11 @@ TEST(SdaiSpfWriter, ThreadsChangeNothingButTheTime)
   ASSERT_EQ(read->failed, 0u);
   for (std::uint64_t label = 5; label < 40000; label += 7)
     ASSERT_TRUE(read->model->eraseEntityInstance(read->model->findInstance(label)));
+  // Instances without an entity cannot be written: each is reported, in number order.
+  const std::vector<std::uint64_t> unwritable = {12, 2105, 4905, 10505, 39996};
+  for (std::uint64_t label : unwritable)
+    ASSERT_FALSE(
+        read->model->appendEntityInstance(HxRxObjectImpl<HxDAI::ApplicationInstance>::createObject(), label).isNull());
   HxDAI::HxSpfHeader header;
   header.schemaIdentifiers = {"TESTSCHEMA"};
   std::string single;
@@ -805,7 +810,10 @@ TEST(SdaiSpfWriter, ThreadsChangeNothingButTheTime)
     HxDAI::HxSpfWriter writer;
     writer.setThreadCount(threads);
     const std::string text = writer.write(*read->model, header);
-    EXPECT_TRUE(writer.errors().empty()) << threads;
+    std::vector<std::uint64_t> reported;
+    for (const HxDAI::HxSpfDiagnostic& diagnostic : writer.errors())
+      reported.push_back(diagnostic.label);
+    EXPECT_EQ(reported, unwritable) << threads << " threads";
     if (single.empty())
       single = text;
     else
@@ -816,7 +824,7 @@ TEST(SdaiSpfWriter, ThreadsChangeNothingButTheTime)
   std::size_t records = 0;
   for (std::size_t at = single.find("\n#"); at != std::string::npos; at = single.find("\n#", at + 1))
     ++records;
-  EXPECT_EQ(records, read->model->instanceCount());
+  EXPECT_EQ(records, read->model->instanceCount() - unwritable.size());
   EXPECT_EQ(records, 40001u - 5714u);
   EXPECT_NE(single.find(");\n#90000000=TPOINT("), std::string::npos);
 }
