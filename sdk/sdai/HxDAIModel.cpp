@@ -8,11 +8,11 @@ namespace HxDAI {
 
 namespace {
 
-// Holds the owning model while its mode is read, as callers of the access
-// checks expect.
+// The mode is read without taking a reference: an instance's model outlives
+// it, and every attribute read comes here, on all reading and writing threads
+// at once, where one shared count would be fought over.
 int modeOf(Model* model)
 {
-  HxSmartPtr<Model> hold(model);
   return model->mode();
 }
 

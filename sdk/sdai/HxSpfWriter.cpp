@@ -2,7 +2,15 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
+
+#include <sched.h>
 
 #include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIEntity.h"
@@ -106,68 +114,166 @@ std::string HxSpfWriter::write(const Model& model, const HxSpfHeader& header)
   return text;
 }
 
-bool HxSpfWriter::writeTo(const Model& model, const HxSpfHeader& header, const Sink& sink)
+namespace {
+
+// Records written on one thread, with what went wrong in them, in file order.
+struct Piece
 {
-  constexpr std::size_t kBufferBytes = 256 * 1024;
-  m_errors.clear();
-  std::string out = headerText(header);
-  out.reserve(kBufferBytes + 4096);
+  std::string text;
+  std::vector<HxSpfDiagnostic> problems;
+};
+
+// The records of [first, last) appended to the piece by a filer of the
+// calling thread's own. A record that fails is cut off again and reported.
+void writeRecords(const ApplicationInstance* const* first, const ApplicationInstance* const* last, const Model& model,
+                  RecordForms& forms, Piece& piece)
+{
+  HxSpfWriter filer;
   std::uint64_t label = 0;
-  RecordForms forms;
   auto report = [&](const std::string& message, bool warning) {
     HxSpfDiagnostic diagnostic;
     diagnostic.label = label;
     diagnostic.warning = warning;
     diagnostic.message = "#" + std::to_string(label) + ": " + message;
-    m_errors.push_back(diagnostic);
+    piece.problems.push_back(diagnostic);
   };
-  struct Detach
-  { // the filer forgets the buffer and the sink however the writing ends
-    HxSpfWriter& writer;
-    ~Detach()
-    {
-      writer.setOutput(nullptr, nullptr);
-      writer.setRecordBinaryFields(nullptr);
-      writer.setProblemSink(nullptr);
-    }
-  } detach{*this};
-  setProblemSink([&](const std::string& message, bool warning) { report(message, warning); });
-  setOutput(&out, &model);
-  bool stopped = false;
-  model.forEachInstance([&](const ApplicationInstance& instance) {
-    if (stopped)
-      return;
+  filer.setProblemSink([&](const std::string& message, bool warning) { report(message, warning); });
+  // The text grows in a string of this thread's own, not in the piece beside
+  // another thread's, which would share its cache line with every append.
+  std::string out;
+  out.swap(piece.text);
+  filer.setOutput(&out, &model);
+  for (; first != last; ++first) {
+    const ApplicationInstance& instance = **first;
     const HxDbStub* stub = instance.id();
     label = stub ? stub->number() : 0;
     const Entity* entity = instance.getInstanceType();
     if (!entity) {
       report("the instance has no entity definition; not written", false);
-      return;
+      continue;
     }
     const RecordForm& form = forms.of(entity);
-    // The record goes straight into the buffer; one that fails is cut off again.
     const std::size_t recordStart = out.size();
     char number[24] = {'#'};
     const char* numberEnd = std::to_chars(number + 1, number + sizeof number, label).ptr;
     out.append(number, static_cast<std::size_t>(numberEnd - number));
     out += form.name;
-    setRecordBinaryFields(&form.binaryFields);
+    filer.setRecordBinaryFields(&form.binaryFields);
     try {
-      instance.outFields(this);
+      instance.outFields(&filer);
       out += ");\n";
     } catch (const std::exception& error) {
       out.resize(recordStart);
       report(std::string("not written: ") + error.what(), false);
     }
-    if (out.size() >= kBufferBytes) {
-      stopped = !sink(out);
-      out.clear();
+  }
+  filer.setOutput(nullptr, nullptr);
+  piece.text.swap(out);
+  filer.setRecordBinaryFields(nullptr);
+  filer.setProblemSink(nullptr);
+}
+
+// The cores a write uses when it chooses the number of threads itself: those
+// the process may run on, and no more than the reader takes.
+unsigned writingCores()
+{
+  unsigned cores = std::thread::hardware_concurrency();
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+    cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+  return std::max(1u, std::min(8u, cores));
+}
+
+} // namespace
+
+// The records go in pieces of a few thousand, a batch of pieces at a time
+// written side by side, each thread with its own filer, and handed to the sink
+// in number order: the bytes are those of one thread, and only one batch of
+// text is held at once.
+bool HxSpfWriter::writeTo(const Model& model, const HxSpfHeader& header, const Sink& sink)
+{
+  constexpr std::size_t kPieceRecords = 2048;
+  constexpr std::size_t kPiecesPerThread = 4;
+  m_errors.clear();
+  const unsigned threads = std::max(
+      1u, static_cast<unsigned>(std::min<std::size_t>(m_threadCount ? m_threadCount : writingCores(),
+                                                      (model.instanceCount() + kPieceRecords - 1) / kPieceRecords)));
+  const std::size_t batchRecords = kPieceRecords * kPiecesPerThread * threads;
+  std::vector<RecordForms> forms(threads);
+  std::vector<const ApplicationInstance*> batch;
+  batch.reserve(std::min(batchRecords, model.instanceCount()));
+  std::vector<Piece> pieces;
+  bool stopped = !sink(headerText(header));
+
+  // The calling thread hands the pieces to the sink in order as they are done,
+  // and writes one itself whenever the next is not done yet.
+  auto writeBatch = [&] {
+    const std::size_t count = (batch.size() + kPieceRecords - 1) / kPieceRecords;
+    pieces.resize(count); // emptied pieces keep their room for the next batch
+    std::vector<std::atomic<bool>> done(count);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> cancelled{stopped};
+    std::exception_ptr failure;
+    std::mutex lock;
+    std::condition_variable finished;
+    auto writePiece = [&](std::size_t i, unsigned worker) {
+      try {
+        if (!cancelled) {
+          const ApplicationInstance* const* first = batch.data() + i * kPieceRecords;
+          const std::size_t length = std::min(kPieceRecords, batch.size() - i * kPieceRecords);
+          writeRecords(first, first + length, model, forms[worker], pieces[i]);
+        }
+      } catch (...) {
+        cancelled = true;
+        const std::lock_guard<std::mutex> guard(lock);
+        if (!failure)
+          failure = std::current_exception();
+      }
+      {
+        const std::lock_guard<std::mutex> guard(lock);
+        done[i] = true;
+      }
+      finished.notify_one();
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned worker = 1; worker < std::min<std::size_t>(threads, count); ++worker)
+      helpers.emplace_back([&, worker] {
+        for (std::size_t i = next++; i < count; i = next++)
+          writePiece(i, worker);
+      });
+    for (std::size_t sunk = 0; sunk < count;) {
+      if (done[sunk]) {
+        Piece& piece = pieces[sunk++];
+        m_errors.insert(m_errors.end(), piece.problems.begin(), piece.problems.end());
+        if (!stopped && !cancelled && !piece.text.empty() && !sink(piece.text))
+          stopped = cancelled = true;
+        piece.text.clear();
+        piece.problems.clear();
+      } else if (const std::size_t i = next++; i < count) {
+        writePiece(i, 0);
+      } else {
+        std::unique_lock<std::mutex> waiting(lock);
+        finished.wait(waiting, [&] { return done[sunk].load(); });
+      }
     }
+    for (std::thread& helper : helpers)
+      helper.join();
+    if (failure)
+      std::rethrow_exception(failure);
+    batch.clear();
+  };
+
+  model.forEachInstance([&](const ApplicationInstance& instance) {
+    if (stopped)
+      return;
+    batch.push_back(&instance);
+    if (batch.size() == batchRecords)
+      writeBatch();
   });
-  if (stopped)
-    return false;
-  out += "ENDSEC;\n\nEND-ISO-10303-21;\n";
-  return sink(out);
+  if (!stopped && !batch.empty())
+    writeBatch();
+  return !stopped && sink("ENDSEC;\n\nEND-ISO-10303-21;\n");
 }
 
 // The text goes to a file beside the target, which replaces the target only once it is

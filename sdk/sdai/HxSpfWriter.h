@@ -24,6 +24,10 @@ public:
 
   const std::vector<HxSpfDiagnostic>& errors() const noexcept { return m_errors; }
 
+  // How many threads write the records: 0 (the default) lets the writer take
+  // the machine's cores. The text is the same whatever the count.
+  void setThreadCount(unsigned count) noexcept { m_threadCount = count; }
+
 private:
   // Takes each full buffer of text in turn; false stops the writing.
   using Sink = std::function<bool(const std::string& text)>;
@@ -32,6 +36,7 @@ private:
   bool writeTo(const Model& model, const HxSpfHeader& header, const Sink& sink);
 
   std::vector<HxSpfDiagnostic> m_errors;
+  unsigned m_threadCount = 0;
 };
 
 } // namespace HxDAI

@@ -778,6 +778,57 @@ TEST(SdaiSpfReader, ThreadsChangeNothingButTheTime)
   EXPECT_EQ(writeModel(*four->model), writeModel(*one->model));
 }
 
+// Records are written in pieces on several threads: the text is the one of a
+// single thread for any count, across pieces and batches of pieces, with the
+// places erased instances leave and numbers far out of order.
+TEST(SdaiSpfWriter, ThreadsChangeNothingButTheTime)
+{
+  std::string data = kHeader;
+  for (int i = 1; i <= 40000; ++i) {
+    const std::string n = std::to_string(i);
+    if (i % 3)
+      data += "#" + n + "=TPOINT('0123456789abcdefghijkl','p" + n + "'," + n + ".25,-" + n + "E-9,.T.,(0.1,3.));\n";
+    else
+      data +=
+          "#" + n + "=TNODE('NODE_GUID_000000000000',$,.BETA.,#" + std::to_string(i - 1) + ",TLENGTH(2.5),7,.U.,$);\n";
+  }
+  data += "#90000000=TPOINT('0123456789abcdefghijkl','far',1.,2.,.F.,$);\n";
+  data += kFooter;
+  auto read = readText(data);
+  ASSERT_EQ(read->failed, 0u);
+  for (std::uint64_t label = 5; label < 40000; label += 7)
+    ASSERT_TRUE(read->model->eraseEntityInstance(read->model->findInstance(label)));
+  // Instances without an entity cannot be written: each is reported, in number order.
+  const std::vector<std::uint64_t> unwritable = {12, 2105, 4905, 10505, 39996};
+  for (std::uint64_t label : unwritable)
+    ASSERT_FALSE(
+        read->model->appendEntityInstance(HxRxObjectImpl<HxDAI::ApplicationInstance>::createObject(), label).isNull());
+  HxDAI::HxSpfHeader header;
+  header.schemaIdentifiers = {"TESTSCHEMA"};
+  std::string single;
+  for (unsigned threads : {1u, 2u, 3u, 8u}) {
+    HxDAI::HxSpfWriter writer;
+    writer.setThreadCount(threads);
+    const std::string text = writer.write(*read->model, header);
+    std::vector<std::uint64_t> reported;
+    for (const HxDAI::HxSpfDiagnostic& diagnostic : writer.errors())
+      reported.push_back(diagnostic.label);
+    EXPECT_EQ(reported, unwritable) << threads << " threads";
+    if (single.empty())
+      single = text;
+    else
+      EXPECT_TRUE(text == single) << threads << " threads";
+  }
+  EXPECT_NE(single.find("#4=TPOINT("), std::string::npos);
+  EXPECT_EQ(single.find("#5=TPOINT("), std::string::npos);
+  std::size_t records = 0;
+  for (std::size_t at = single.find("\n#"); at != std::string::npos; at = single.find("\n#", at + 1))
+    ++records;
+  EXPECT_EQ(records, read->model->instanceCount() - unwritable.size());
+  EXPECT_EQ(records, 40001u - 5714u);
+  EXPECT_NE(single.find(");\n#90000000=TPOINT("), std::string::npos);
+}
+
 } // namespace
 
 namespace {
