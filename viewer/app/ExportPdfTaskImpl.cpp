@@ -1,6 +1,6 @@
 #include "app/ExportPdfTaskImpl.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "app/ViewerError.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumistepdf/HxSkPdfExport.h"

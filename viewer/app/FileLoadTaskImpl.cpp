@@ -1,8 +1,8 @@
 #include "app/FileLoadTaskImpl.h"
 
 #include "app/EarlyFileLoad.h"
-#include "app/ErrorText.h"
-#include "app/StringConversion.h"
+#include "common/ErrorText.h"
+#include "common/StringConversion.h"
 #include "app/ViewerError.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkError.h"

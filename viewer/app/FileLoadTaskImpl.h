@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/HxSkFilerTimer.h"
+#include "common/HxSkFilerTimer.h"
 #include "app/ThreadTask.h"
 #include "lumiste/HxSkFactory.h"
 

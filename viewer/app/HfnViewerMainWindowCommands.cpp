@@ -2,7 +2,7 @@
 // of the window that follows the current view.
 #include "app/HfnViewerMainWindow.h"
 
-#include "app/ErrorText.h"
+#include "common/ErrorText.h"
 #include "app/ViewCommands.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"

@@ -2,7 +2,7 @@
 #include "app/HfnViewerMainWindow.h"
 
 #include "app/ExportPdfTaskImpl.h"
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "app/ThreadWorker.h"
 #include "lumiste/params/HxSkPdfExportParams.h"
 #include "tools/HxSkUICollisionDetectionResults.h"

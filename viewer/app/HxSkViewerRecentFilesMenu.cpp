@@ -1,6 +1,6 @@
 #include "app/HxSkViewerRecentFilesMenu.h"
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 
 #include <QDir>
 #include <QFileInfo>

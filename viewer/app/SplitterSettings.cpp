@@ -1,6 +1,6 @@
 #include "app/SplitterSettings.h"
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 
 #include <QMainWindow>
 #include <QSplitter>

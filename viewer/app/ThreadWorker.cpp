@@ -1,6 +1,6 @@
 #include "app/ThreadWorker.h"
 
-#include "app/ErrorText.h"
+#include "common/ErrorText.h"
 #include "app/ThreadTask.h"
 
 ThreadWorker* ThreadWorker::s_instance = nullptr;

@@ -1,8 +1,8 @@
 #include "app/ViewCommands.h"
 
-#include "app/ErrorText.h"
+#include "common/ErrorText.h"
 #include "app/HfnViewerMainWindow.h"
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "app/ViewCommandIcons.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsView.h"

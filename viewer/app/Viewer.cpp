@@ -1,6 +1,6 @@
 #include "app/Viewer.h"
 
-#include "app/ErrorText.h"
+#include "common/ErrorText.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "app/HfnViewerMainWindow.h"
 #include "app/ThreadWorker.h"
 #include "app/ViewerResources.h"
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 #include "kit/HxStaticData.h"
 #include "lumiste/HxSkFactory.h"
 #include "view/HxSkUIBaseView.h"

@@ -1,7 +1,7 @@
 // The property control base and the choice of a control by the property's value.
 #include "controls/HxSkUINonCOMPropertyControl.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "controls/HxSkUINonCOMPropertyValueControls.h"
 #include "pxm/PropertyInfo.h"
 

@@ -2,7 +2,7 @@
 // layer, material and visibility.
 #include "controls/HxSkUINonCOMPropertyValueControls.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkMaterial.h"

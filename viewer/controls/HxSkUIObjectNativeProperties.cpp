@@ -1,7 +1,7 @@
 // The native-properties panel.
 #include "controls/HxSkUIObjectNativeProperties.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "controls/HxSkUINonCOMPropertyControl.h"
 #include "kit/HxRxDynamicLinker.h"
 #include "lumiste/HxSkDatabase.h"

@@ -1,7 +1,7 @@
 // The scene-database explorer: filling the tree, lazy expansion and removal of gone objects.
 #include "explorer/HxSkUILumisteObjectExplorer.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "explorer/GeometryTypeNames.h"
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkDatabase.h"

@@ -1,7 +1,7 @@
 // The scene-database explorer: the choice of an item, its context menu and native handles.
 #include "explorer/HxSkUILumisteObjectExplorer.h"
 
-#include "app/SourceObjectHandle.h"
+#include "common/SourceObjectHandle.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGeometryData.h"

@@ -4,7 +4,7 @@
 #include "controls/HxSkUINonCOMPropertyValueControls.h"
 #include "explorer/PanelGuard.h"
 #include "lumiste/HxSkDatabase.h"
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "controls/HxSkUIPropertyDefControls.h"
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkEntity.h"

@@ -1,7 +1,7 @@
 // The model-tree explorer: filling from the stored trees, node items and lazy expansion.
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "explorer/GeometryTypeNames.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"

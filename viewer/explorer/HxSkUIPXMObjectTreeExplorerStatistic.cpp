@@ -1,7 +1,7 @@
 // The model-tree explorer: the geometry statistic of an item.
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
 
-#include "app/HighDpiResolver.h"
+#include "common/HighDpiResolver.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkShellData.h"

@@ -1,7 +1,7 @@
 // Slot bodies of the explorers and their panels.
 #include "explorer/PanelGuard.h"
 
-#include "app/ErrorText.h"
+#include "common/ErrorText.h"
 #include "lumiste/HxSkError.h"
 
 void runPanelSlot(QWidget* widget, const std::function<void()>& body)

@@ -2,7 +2,7 @@
 // its own appearance, then what its type holds, as property controls.
 #include "properties/HxSkUIBaseObjectProperties.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "controls/HxSkUINonCOMPropertyValueControls.h"
 #include "controls/HxSkUIPropertyDefControls.h"
 #include "lumiste/HxSkCurveData.h"

@@ -4,7 +4,7 @@
 
 #include "view/HxSkUIBaseView.h"
 
-#include "app/ErrorText.h"
+#include "common/ErrorText.h"
 #include "properties/HxSkQPushButton.h"
 #include "tools/HxSkUICollisionDetectionResults.h"
 

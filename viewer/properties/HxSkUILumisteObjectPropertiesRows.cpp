@@ -2,8 +2,8 @@
 // and matrix rows, and the widgets they are made of.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
-#include "app/HxSkUIColorComboBox.h"
-#include "app/HxSkUIDynamicComboBox.h"
+#include "common/HxSkUIColorComboBox.h"
+#include "common/HxSkUIDynamicComboBox.h"
 #include "properties/HxSkQPushButton.h"
 #include "properties/HxSkUIReadOnlyComboBox.h"
 #include "properties/PropertyText.h"

@@ -1,6 +1,6 @@
 #include "properties/ReferenceNames.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkLinetype.h"
 

@@ -1,7 +1,7 @@
 #include "revisions/HxqRevTab.h"
 
-#include "app/StringConversion.h"
-#include "app/ErrorText.h"
+#include "common/StringConversion.h"
+#include "common/ErrorText.h"
 #include "app/HxRevisionController.h"
 #include "revisions/HxqBranchTree.h"
 

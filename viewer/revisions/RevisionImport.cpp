@@ -2,7 +2,7 @@
 // Lumiste database with one GS device per layout, refreshed after each revision switch.
 #include "app/Viewer.h"
 
-#include "app/HxSkFilerTimer.h"
+#include "common/HxSkFilerTimer.h"
 
 #include "db/HxDbLayoutHelper.h"
 #include "kit/HxError.h"

@@ -1,6 +1,6 @@
 #include "ViewerTestSupport.h"
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 #include "tools/HxSkUIBcfParameters.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "ViewerTestSupport.h"
 
-#include "app/HxSkUIColorComboBox.h"
-#include "app/HxSkUIDynamicComboBox.h"
+#include "common/HxSkUIColorComboBox.h"
+#include "common/HxSkUIDynamicComboBox.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkFactory.h"
 

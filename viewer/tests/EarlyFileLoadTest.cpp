@@ -3,7 +3,7 @@
 #include "app/EarlyFileLoad.h"
 #include "app/FileLoadTaskImpl.h"
 #include "app/Viewer.h"
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"

@@ -1,7 +1,7 @@
 #include "ViewerTestSupport.h"
 
-#include "app/StringConversion.h"
-#include "app/ViewerSettings.h"
+#include "common/StringConversion.h"
+#include "common/ViewerSettings.h"
 #include "params/import/HxSkImportParametersContainer.h"
 #include "params/import/HxSkUIDwfImportParameters.h"
 #include "params/import/HxSkUIDwgImportParameters.h"

@@ -1,6 +1,6 @@
 #include "ViewerTestSupport.h"
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 #include "lumiste/params/HxSkImportParams.h"
 #include "params/import/HxSkImportParametersContainer.h"
 #include "params/import/HxSkUIImportOptionsDialog.h"

@@ -1,6 +1,6 @@
 #include "ViewerTestSupport.h"
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 #include "params/import/ImportFormat.h"
 
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "app/HfnViewerMainWindow.h"
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 #include "params/import/HxSkUIViewsChooseDialog.h"
 
 #include <QAbstractButton>

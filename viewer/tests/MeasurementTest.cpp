@@ -3,7 +3,7 @@
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkInsert.h"
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"

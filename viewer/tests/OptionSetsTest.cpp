@@ -1,6 +1,6 @@
 #include "ViewerTestSupport.h"
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 #include "params/options/HxSkUIAppearanceOptions.h"
 #include "params/options/HxSkUIGeneralOptions.h"
 #include "params/options/HxSkUIPerformanceOptions.h"

@@ -4,7 +4,7 @@
 
 #include "app/HfnViewerMainWindow.h"
 #include "app/HxSkUIPalettePanel.h"
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 #include "controls/HxSkUIObjectNativeProperties.h"
 #include "explorer/HxSkUIBaseObjectExplorer.h"
 #include "explorer/HxSkUILumisteObjectExplorer.h"

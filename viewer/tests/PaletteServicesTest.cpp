@@ -5,7 +5,7 @@
 #include "app/ChooseAnswerGate.h"
 #include "app/HfnViewerMainWindow.h"
 #include "app/HxSkUIPalettePanel.h"
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 #include "explorer/HxSkUIBaseObjectExplorer.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkLumiste.h"

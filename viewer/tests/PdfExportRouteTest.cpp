@@ -4,8 +4,8 @@
 
 #include "PdfCheckTools.h"
 #include "app/HfnViewerMainWindow.h"
-#include "app/StringConversion.h"
-#include "app/ViewerSettings.h"
+#include "common/StringConversion.h"
+#include "common/ViewerSettings.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"

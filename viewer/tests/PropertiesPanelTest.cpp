@@ -1,8 +1,8 @@
 #include "ViewerTestSupport.h"
 
-#include "app/HxSkUIColorComboBox.h"
-#include "app/HxSkUIDynamicComboBox.h"
-#include "app/StringConversion.h"
+#include "common/HxSkUIColorComboBox.h"
+#include "common/HxSkUIDynamicComboBox.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkByteUserData.h"
 #include "lumiste/HxSkDatabase.h"

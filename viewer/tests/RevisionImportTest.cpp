@@ -1,7 +1,7 @@
 #include "ViewerTestSupport.h"
 
-#include "app/ErrorText.h"
-#include "app/HxSkFilerTimer.h"
+#include "common/ErrorText.h"
+#include "common/HxSkFilerTimer.h"
 #include "app/ExportPdfTaskImpl.h"
 #include "app/RevisionImportTaskImpl.h"
 #include "app/Viewer.h"

@@ -1,8 +1,8 @@
 #include "ViewerTestSupport.h"
 
-#include "app/ErrorText.h"
+#include "common/ErrorText.h"
 #include "app/FileLoadTaskImpl.h"
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkFactory.h"
 #include "app/ThreadTask.h"

@@ -1,7 +1,7 @@
 #include "ViewerTestSupport.h"
 
-#include "app/StringConversion.h"
-#include "app/ViewerSettings.h"
+#include "common/StringConversion.h"
+#include "common/ViewerSettings.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkExtendedView.h"

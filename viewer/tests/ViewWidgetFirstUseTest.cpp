@@ -5,9 +5,9 @@
 #include "MainWindowTestSupport.h"
 
 #include "app/HfnViewerMainWindow.h"
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "app/ViewCommands.h"
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"

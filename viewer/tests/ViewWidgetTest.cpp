@@ -1,6 +1,6 @@
 #include "ViewerTestSupport.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkGridData.h"

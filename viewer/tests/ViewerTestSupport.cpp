@@ -1,7 +1,7 @@
 #include "ViewerTestSupport.h"
 
 #include "app/ViewerResources.h"
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The BCF settings and their keys.
 #include "tools/HxSkUIBcfParametersData.h"
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 
 namespace {
 const QString kAuthorKey = QStringLiteral("settings/bcf/author");

@@ -8,7 +8,7 @@
 #include <QMessageBox>
 #include <QScrollBar>
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 #include "tools/HxSkUISelectionTree.h"
 #include "view/HxSkUIBaseView.h"
 

@@ -1,7 +1,7 @@
 // HxSkUICollisionDetectionResults: isolating a pair in the X-Ray style and the normal view.
 #include "tools/HxSkUICollisionDetectionResults.h"
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkExtendedView.h"

@@ -1,7 +1,7 @@
 // The collision options' controls, settings and SDK options.
 #include "tools/HxSkUICollisionOptions.h"
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The cutting-plane fill dialog.
 #include "tools/HxSkUICuttingPlaneParamsDlg.h"
 
-#include "app/HxSkUIColorComboBox.h"
+#include "common/HxSkUIColorComboBox.h"
 #include "view/HxSkUIBaseView.h"
 
 #include "lumiste/HxSkGsDevice.h"

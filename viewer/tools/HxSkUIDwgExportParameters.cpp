@@ -1,7 +1,7 @@
 // The DWG export parameter dialog.
 #include "tools/HxSkUIDwgExportParameters.h"
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 #include "lumiste/params/HxSkDwgExportParams.h"
 
 #include <QCheckBox>

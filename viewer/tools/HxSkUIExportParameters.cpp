@@ -1,8 +1,8 @@
 // The common frame of the export parameter dialogs.
 #include "tools/HxSkUIExportParameters.h"
 
-#include "app/StringConversion.h"
-#include "app/ViewerSettings.h"
+#include "common/StringConversion.h"
+#include "common/ViewerSettings.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
 

@@ -1,7 +1,7 @@
 // The report shown after a file was written.
 #include "tools/HxSkUIExportStatisticDialog.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 
 #include <QDialogButtonBox>
 #include <QFile>

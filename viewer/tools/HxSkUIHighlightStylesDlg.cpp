@@ -1,8 +1,8 @@
 // The highlight styles dialog: listing, editing on the preview, adding, removing, applying.
 #include "tools/HxSkUIHighlightStylesDlg.h"
 
-#include "app/HxSkUIColorComboBox.h"
-#include "app/StringConversion.h"
+#include "common/HxSkUIColorComboBox.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "tools/HxSkUIHighlightStylesPreview.h"

@@ -1,8 +1,8 @@
 // The highlight styles dialog's preview: its own scene, device and view.
 #include "tools/HxSkUIHighlightStylesPreview.h"
 
-#include "app/ErrorText.h"
-#include "app/StringConversion.h"
+#include "common/ErrorText.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"

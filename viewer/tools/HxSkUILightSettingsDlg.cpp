@@ -1,7 +1,7 @@
 // The default lighting dialog.
 #include "tools/HxSkUILightSettingsDlg.h"
 
-#include "app/HxSkUIColorComboBox.h"
+#include "common/HxSkUIColorComboBox.h"
 
 #include "lumiste/HxSkGsView.h"
 

@@ -1,7 +1,7 @@
 // The NWD export parameter dialog.
 #include "tools/HxSkUINwdExportParameters.h"
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 #include "tools/HxSkUIDwgExportParameters.h"
 #include "lumiste/params/HxSkDwgExportParams.h"
 

@@ -1,8 +1,8 @@
 // The PDF export parameter dialog.
 #include "tools/HxSkUIPdfExportParameters.h"
 
-#include "app/StringConversion.h"
-#include "app/ViewerSettings.h"
+#include "common/StringConversion.h"
+#include "common/ViewerSettings.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/params/HxSkPdfExportParams.h"
 #include "properties/HxSkQPushButton.h"

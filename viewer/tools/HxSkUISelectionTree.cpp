@@ -2,7 +2,7 @@
 #include "tools/HxSkUISelectionTree.h"
 
 #include "explorer/GeometryTypeNames.h"
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGeometryData.h"

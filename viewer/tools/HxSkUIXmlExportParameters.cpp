@@ -1,7 +1,7 @@
 // The XML export parameter dialog.
 #include "tools/HxSkUIXmlExportParameters.h"
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 #include "lumiste/params/HxSkXmlExportParams.h"
 
 #include <QCheckBox>

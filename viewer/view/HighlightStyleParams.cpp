@@ -1,6 +1,6 @@
 #include "view/HighlightStyleParams.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkHighlightStyle.h"
 
 namespace {

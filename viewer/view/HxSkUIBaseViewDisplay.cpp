@@ -2,7 +2,7 @@
 // isolate/hide mode.
 #include "view/HxSkUIBaseView.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"

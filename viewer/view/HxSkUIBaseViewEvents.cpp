@@ -2,7 +2,7 @@
 // An exception must never leave a Qt handler, so each runs through ErrorText::guard.
 #include "view/HxSkUIBaseView.h"
 
-#include "app/ErrorText.h"
+#include "common/ErrorText.h"
 #include "lumiste/HxSkAnimation.h"
 #include "lumiste/HxSkExtendedView.h"
 #include "lumiste/HxSkGsDevice.h"

@@ -2,7 +2,7 @@
 // camera it was saved with.
 #include "view/HxSkUIBaseView.h"
 
-#include "app/ErrorText.h"
+#include "common/ErrorText.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkExtendedView.h"

@@ -1,7 +1,7 @@
 // HxSkUIBaseView: cutting planes, their outline entities and the cutting-plane tool.
 #include "view/HxSkUIBaseView.h"
 
-#include "app/ErrorText.h"
+#include "common/ErrorText.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGsDevice.h"

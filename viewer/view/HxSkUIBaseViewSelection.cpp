@@ -2,7 +2,7 @@
 // the view extents and zooming.
 #include "view/HxSkUIBaseView.h"
 
-#include "app/ErrorText.h"
+#include "common/ErrorText.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkExtendedView.h"
 #include "lumiste/HxSkGsView.h"

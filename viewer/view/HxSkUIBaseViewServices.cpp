@@ -1,7 +1,7 @@
 // HxSkUIBaseView: the services the explorers and tools call.
 #include "view/HxSkUIBaseView.h"
 
-#include "app/ErrorText.h"
+#include "common/ErrorText.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "view/HxSkUIViewDependentObject.h"

@@ -1,7 +1,7 @@
 // HxSkUIBaseView: the measurement and collide commands and the highlight styles dialog.
 #include "view/HxSkUIBaseView.h"
 
-#include "app/ErrorText.h"
+#include "common/ErrorText.h"
 #include "lumiste/HxSkGsView.h"
 #include "properties/HxSkUILumisteObjectProperties.h"
 #include "tools/HxSkUIHighlightStylesDlg.h"

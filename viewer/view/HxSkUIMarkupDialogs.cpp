@@ -1,6 +1,6 @@
 #include "view/HxSkUIMarkupDialogs.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkModel.h"
 

@@ -1,6 +1,6 @@
 #include "view/HxSkUIMovableTitle.h"
 
-#include "app/ImageManager.h"
+#include "common/ImageManager.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "view/HxSkUISectioningOptions.h"
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 
 #include <QMessageBox>
 

@@ -1,6 +1,6 @@
 #include "params/import/HxSkImportParametersContainer.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "params/import/ImportFormat.h"
 #include "params/import/ImportSettings.h"
 

@@ -1,6 +1,6 @@
 #include "params/import/HxSkUIImportParameters.h"
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 #include "params/import/ImportParamsAccess.h"
 #include "params/options/HxSkUIGeneralOptions.h"
 #include "params/options/HxSkUIPerformanceOptions.h"

@@ -1,6 +1,6 @@
 #include "params/import/HxSkUINwImportParameters.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "params/import/FlagOptions.h"
 #include "params/import/ImportParamsAccess.h"
 #include "params/import/ImportSettings.h"

@@ -1,6 +1,6 @@
 #include "params/import/HxSkUIPointCloudImportParameters.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "lumiste/params/HxSkPointCloudImportParams.h"
 
 #include <QButtonGroup>

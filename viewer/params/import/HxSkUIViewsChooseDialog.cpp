@@ -1,6 +1,6 @@
 #include "params/import/HxSkUIViewsChooseDialog.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

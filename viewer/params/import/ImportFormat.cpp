@@ -1,6 +1,6 @@
 #include "params/import/ImportFormat.h"
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 #include "params/import/DcRect.h"
 
 #include <QVariant>

@@ -1,6 +1,6 @@
 #include "params/options/HxSkUIAppearanceOptions.h"
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 #include "params/options/DeviceOptionSync.h"
 #include "params/options/OptionCompare.h"
 

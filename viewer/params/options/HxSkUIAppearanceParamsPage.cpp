@@ -1,6 +1,6 @@
 #include "params/options/HxSkUIAppearanceParamsPage.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkHighlightStyle.h"
 #include "params/options/ColorButtonStyle.h"

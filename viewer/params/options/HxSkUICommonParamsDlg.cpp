@@ -1,7 +1,7 @@
 #include "params/options/HxSkUICommonParamsDlg.h"
 
-#include "app/HighDpiResolver.h"
-#include "app/ViewerSettings.h"
+#include "common/HighDpiResolver.h"
+#include "common/ViewerSettings.h"
 #include "params/options/HxSkUIAppearanceParamsPage.h"
 #include "params/options/HxSkUIGeneralParamsPage.h"
 #include "params/options/HxSkUIGridParamsPage.h"

@@ -1,6 +1,6 @@
 #include "params/options/HxSkUIGeneralOptions.h"
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 #include "params/options/DeviceOptionSync.h"
 #include "params/options/FlagBits.h"
 

@@ -1,6 +1,6 @@
 #include "params/options/HxSkUIGridOptions.h"
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGridData.h"
 

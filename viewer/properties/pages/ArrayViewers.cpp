@@ -2,7 +2,7 @@
 // colours and normals, each a modal list of one read-only row per entry.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
-#include "app/CountWarning.h"
+#include "common/CountWarning.h"
 #include "properties/PropertyText.h"
 
 #include <QDialog>

@@ -2,8 +2,8 @@
 // the view page's background chooser lists.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
-#include "app/HxSkUIColorComboBox.h"
-#include "app/StringConversion.h"
+#include "common/HxSkUIColorComboBox.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsViewBackground.h"
 #include "properties/HxSkQPushButton.h"

@@ -1,7 +1,7 @@
 // The model and block pages and the statistics of what they hold.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkModel.h"
 

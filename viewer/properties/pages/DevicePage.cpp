@@ -2,8 +2,8 @@
 // of a graphics device, and the palette dialog.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
-#include "app/ErrorText.h"
-#include "app/HxSkUIColorComboBox.h"
+#include "common/ErrorText.h"
+#include "common/HxSkUIColorComboBox.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 

@@ -2,7 +2,7 @@
 // geometry sets none, each loading its list before its viewer shows it.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkFacetDisplayData.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkLinetype.h"

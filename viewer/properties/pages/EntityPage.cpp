@@ -2,10 +2,10 @@
 // and what it holds.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
-#include "app/HxSkUIColorComboBox.h"
-#include "app/HxSkUIDynamicComboBox.h"
-#include "app/SourceObjectHandle.h"
-#include "app/StringConversion.h"
+#include "common/HxSkUIColorComboBox.h"
+#include "common/HxSkUIDynamicComboBox.h"
+#include "common/SourceObjectHandle.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGeometryData.h"

@@ -2,7 +2,7 @@
 // statistics dialog with the frame the model and block statistics share.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
 #include "properties/PropertyText.h"
 #include "view/HxSkUIBaseView.h"

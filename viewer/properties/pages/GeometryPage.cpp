@@ -1,8 +1,8 @@
 // The geometry page: the page of the geometry's type followed by the rows all geometry shares.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
-#include "app/HxSkUIColorComboBox.h"
-#include "app/StringConversion.h"
+#include "common/HxSkUIColorComboBox.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkCurveData.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkLayer.h"

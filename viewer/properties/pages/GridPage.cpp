@@ -1,7 +1,7 @@
 // The grid page: the grid's axes and counts, its minor grid and how it is drawn.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
-#include "app/HxSkUIColorComboBox.h"
+#include "common/HxSkUIColorComboBox.h"
 #include "lumiste/HxSkGridData.h"
 #include "properties/HxSkQPushButton.h"
 #include "properties/PropertyText.h"

@@ -2,9 +2,9 @@
 // visibility with the layer and linetype pages under their rows.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
-#include "app/HxSkUIColorComboBox.h"
-#include "app/HxSkUIDynamicComboBox.h"
-#include "app/StringConversion.h"
+#include "common/HxSkUIColorComboBox.h"
+#include "common/HxSkUIDynamicComboBox.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkInsert.h"

@@ -1,9 +1,9 @@
 // The layer page: a layer's colour, linetype, lineweight, transparency and visibility.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
-#include "app/HxSkUIColorComboBox.h"
-#include "app/HxSkUIDynamicComboBox.h"
-#include "app/StringConversion.h"
+#include "common/HxSkUIColorComboBox.h"
+#include "common/HxSkUIDynamicComboBox.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkLinetype.h"

@@ -2,7 +2,7 @@
 // shadows.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
-#include "app/HxSkUIColorComboBox.h"
+#include "common/HxSkUIColorComboBox.h"
 #include "lumiste/HxSkLightEntity.h"
 #include "properties/HxSkQPushButton.h"
 #include "properties/PropertyText.h"

@@ -2,8 +2,8 @@
 // opacity and bump channels, each edit written back to its channel whole.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
-#include "app/HxSkUIColorComboBox.h"
-#include "app/StringConversion.h"
+#include "common/HxSkUIColorComboBox.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkMaterial.h"
 #include "lumiste/HxSkRasterImage.h"
 #include "properties/HxSkQPushButton.h"

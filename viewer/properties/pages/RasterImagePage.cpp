@@ -1,8 +1,8 @@
 // The raster image page with its preview, and the page of a raster image placed in the scene.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
-#include "app/HxSkUIColorComboBox.h"
-#include "app/StringConversion.h"
+#include "common/HxSkUIColorComboBox.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkRasterImage.h"
 #include "properties/HxSkQPushButton.h"
 #include "properties/PropertyText.h"

@@ -3,7 +3,7 @@
 // normals and sharp edges show.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
-#include "app/HxSkUIColorComboBox.h"
+#include "common/HxSkUIColorComboBox.h"
 #include "lumiste/HxSkMeshData.h"
 #include "lumiste/HxSkShellData.h"
 #include "properties/HxSkQPushButton.h"

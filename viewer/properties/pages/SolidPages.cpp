@@ -1,7 +1,7 @@
 // Pages of spheres, cylinders, boxes and sub-inserts.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkSolidData.h"

@@ -1,9 +1,9 @@
 // The pages of the database's tables: linetypes with their elements and text styles.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
-#include "app/HxSkUIColorComboBox.h"
-#include "app/HxSkUIDynamicComboBox.h"
-#include "app/StringConversion.h"
+#include "common/HxSkUIColorComboBox.h"
+#include "common/HxSkUIDynamicComboBox.h"
+#include "common/StringConversion.h"
 #include "kit/HxError.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkLinetype.h"

@@ -1,7 +1,7 @@
 // The page of a text geometry: its string, placement, size, decorations and style.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkTextData.h"
 #include "lumiste/HxSkTextStyle.h"

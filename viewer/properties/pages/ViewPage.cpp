@@ -2,7 +2,7 @@
 // dialog that hides layers in this view only.
 #include "properties/HxSkUILumisteObjectProperties.h"
 
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "gs/HxGsFocalLength.h"
 #include "lumiste/HxSkCameraEntity.h"
 #include "lumiste/HxSkDatabase.h"

@@ -1,7 +1,7 @@
 // HxSkUICollideDragger: fixing side A, moving its copies, testing and undoing.
 #include "view/draggers/HxSkUICollideDragger.h"
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"

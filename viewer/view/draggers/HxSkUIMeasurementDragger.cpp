@@ -5,7 +5,7 @@
 #include "view/draggers/HxSkUIMeasureText.h"
 #include "view/draggers/HxSkUISnapPoint.h"
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"

@@ -1,7 +1,7 @@
 // HxSkUISelectDragger: construction, picks, the rubber band and hover highlighting.
 #include "view/draggers/HxSkUISelectDragger.h"
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGsDevice.h"

@@ -8,7 +8,7 @@
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 #include "view/HxSkUIBaseView.h"
 
 #include <QDialog>

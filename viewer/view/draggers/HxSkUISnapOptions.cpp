@@ -1,7 +1,7 @@
 // The snap options' two stored values.
 #include "view/draggers/HxSkUISnapOptions.h"
 
-#include "app/ViewerSettings.h"
+#include "common/ViewerSettings.h"
 
 namespace {
 const QString kSizeKey = QStringLiteral("settings/snap_opt/snap_size");

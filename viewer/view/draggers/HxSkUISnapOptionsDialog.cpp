@@ -1,7 +1,7 @@
 // The snap options dialog.
 #include "view/draggers/HxSkUISnapOptionsDialog.h"
 
-#include "app/HxSkUIColorComboBox.h"
+#include "common/HxSkUIColorComboBox.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "app/HxSkUIColorComboBox.h"
+#include "common/HxSkUIColorComboBox.h"
 
 #include <QColorDialog>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/ImageManager.h"
+#include "common/ImageManager.h"
 
 #include <QString>
 

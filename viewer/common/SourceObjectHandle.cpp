@@ -1,4 +1,4 @@
-#include "app/SourceObjectHandle.h"
+#include "common/SourceObjectHandle.h"
 
 #include <cstring>
 

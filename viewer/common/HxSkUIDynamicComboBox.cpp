@@ -1,7 +1,7 @@
-#include "app/HxSkUIDynamicComboBox.h"
+#include "common/HxSkUIDynamicComboBox.h"
 
-#include "app/ErrorText.h"
-#include "app/StringConversion.h"
+#include "common/ErrorText.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkLinetype.h"

@@ -1,4 +1,4 @@
-#include "app/HighDpiResolver.h"
+#include "common/HighDpiResolver.h"
 
 #include <QBoxLayout>
 #include <QWidget>

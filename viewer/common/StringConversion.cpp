@@ -1,4 +1,4 @@
-#include "app/StringConversion.h"
+#include "common/StringConversion.h"
 
 #include <QVector>
 

@@ -1,4 +1,4 @@
-#include "app/CountWarning.h"
+#include "common/CountWarning.h"
 
 #include <QMessageBox>
 #include <QObject>
