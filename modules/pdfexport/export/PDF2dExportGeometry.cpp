@@ -52,6 +52,14 @@ void PDF2dExportGeometry::setTrueColor(uint32_t color)
 
 void PDF2dExportGeometry::setColorIndex(uint16_t index)
 {
+  // Monochrome and grey output have no palette: the index goes out as its converted colour.
+  if (m_pHolder && m_pHolder->params().m_palette) {
+    const int32_t policy = m_pHolder->params().m_colorPolicy;
+    if (policy == 1 || policy == 2) {
+      setTrueColor(applyColorPolicy(m_pHolder->params().m_palette[index & 0xFF]));
+      return;
+    }
+  }
   m_colorIndex = index;
   traitsChanged(kColorIndexModified);
 }

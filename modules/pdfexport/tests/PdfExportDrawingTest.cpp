@@ -551,6 +551,41 @@ TEST_F(PdfExportDrawing, PaletteColoursNameTheDrawingPaletteOfTheSharedResources
   }
 }
 
+TEST_F(PdfExportDrawing, PaletteColoursFollowTheMonochromeAndGreyPolicies)
+{
+  PaletteLine line;
+  m_pDrawing->m_drawables = {&line};
+  std::vector<uint32_t> palette(256, 0);
+  palette[1] = 0x0000FF; // red
+  const struct
+  {
+    int32_t policy;
+    bool namesPalette;
+    int red, green; // of the rendered line
+  } cases[] = {
+      {0, true, 255, 0},
+      {1, false, 0, 0},
+      {2, false, 255 * 30 / 100, 255 * 30 / 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.policy);
+    PDFExportParams params = paramsFor(m_pDrawing.get());
+    params.m_palette = palette.data();
+    params.m_colorPolicy = c.policy;
+    params.m_layouts.append(HxString(L"Plan"));
+    params.m_pageParams.append(HxGsPageParams(210, 297));
+    ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u);
+    const std::string path =
+        PdfTest::writeFile("palette-policy-" + std::to_string(c.policy) + ".pdf", outputBytes(params));
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+    EXPECT_EQ(PdfTest::objectsText(path).find("/DWGPalette CS") != std::string::npos, c.namesPalette);
+    const std::array<int, 3> seen = RenderedPage::render(path).at(105, 150);
+    EXPECT_NEAR(seen[0], c.red, 3);
+    EXPECT_NEAR(seen[1], c.green, 3);
+    EXPECT_NEAR(seen[2], c.green, 3);
+  }
+}
+
 TEST(PdfLinks, AddressesBeyondAsciiArePercentEscaped)
 {
   const std::pair<const wchar_t*, const char*> cases[] = {
