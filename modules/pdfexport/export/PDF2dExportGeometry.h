@@ -239,6 +239,8 @@ private:
   bool writeAsRectangle();
   void paintFilled(bool contourEnd);
   void drawCubic(const HxGePoint2d& p0, const HxGePoint2d& p1, const HxGePoint2d& p2, const HxGePoint2d& p3);
+  // A polynomial spline of degree 2 or 3 as one path of Bézier segments, one per span.
+  void drawBezierSpans(const HxGeNurbCurve2d& curve);
   void drawTwoPointLine(const HxGePoint2d& from, const HxGePoint2d& to);
 
   PdfExportParamsHolder* m_pHolder = nullptr;
