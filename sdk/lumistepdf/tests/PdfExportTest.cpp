@@ -16,6 +16,9 @@
 #include <limits>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -229,3 +232,96 @@ TEST_F(PdfExportTest, ImportedObjSampleShowsOnItsPage)
 }
 
 } // namespace
+
+namespace {
+// How many times a content operator line ends in `op` over the file's objects.
+std::size_t countOperator(const std::string& text, const std::string& op)
+{
+  std::size_t count = 0;
+  for (std::size_t at = text.find(" " + op + "\n"); at != std::string::npos; at = text.find(" " + op + "\n", at + 1))
+    ++count;
+  return count;
+}
+} // namespace
+
+// Curves and blocks of a wireframe view reach the page as line work: Bézier curves where
+// the curve is one, and the entities of a block where the block is placed.
+TEST_F(PdfExportTest, WireframeCurvesAndBlocksReachThePage)
+{
+  const double kHalfTurn = M_PI;
+  const struct
+  {
+    const char* name;
+    std::function<void(HxSkDatabase&, HxSkEntity&)> build;
+    std::size_t curves;                     // "c" operators, at least
+    std::vector<std::array<double, 2>> on;  // model points on the line work
+    std::vector<std::array<double, 2>> off; // model points left white
+  } cases[] = {
+      {"elliptic arc",
+       [&](HxSkDatabase&, HxSkEntity& e) {
+         e.appendEllipticArc({-25, 25, 0}, {-5, 25, 0}, {-25, 35, 0}, 0, kHalfTurn);
+       },
+       2,
+       {{-25, 35}, {-5, 25}, {-45, 25}},
+       {{-25, 15}, {-25, 25}}},
+      {"spline of three spans",
+       [&](HxSkDatabase&, HxSkEntity& e) {
+         e.appendNurbs(3, {{-40, -40, 0}, {-30, -10, 0}, {-10, -40, 0}, {10, -10, 0}, {30, -40, 0}, {40, -10, 0}}, {},
+                       {0, 0, 0, 0, 1, 2, 3, 3, 3, 3});
+       },
+       3,
+       {{-40, -40}, {40, -10}},
+       {{0, 0}}},
+      {"block reference",
+       [&](HxSkDatabase& database, HxSkEntity& e) {
+         const HxSkBlockId block = database.createBlock(L"Ring");
+         auto ring = block.openObject(HxSk::kForWrite)->appendEntity(L"ring").openObject(HxSk::kForWrite);
+         ring->appendPolyline({{-5, 0, 0}, {5, 0, 0}});
+         ring->setColor(HxSkColorDef(0, 0, 0));
+         auto insert = e.appendSubInsert(block).openObject(HxSk::kForWrite);
+         insert->setModelingMatrix(HxGeMatrix3d::translation({20, 20, 0}));
+       },
+       0,
+       {{16, 20}, {24, 20}},
+       {{0, 0}, {4, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string deviceName = std::string("Lines ") + c.name;
+    {
+      auto database = db.openObject(HxSk::kForWrite);
+      const HxSkModelId model = database->createModel(HxString(c.name));
+      auto entity = model.openObject(HxSk::kForWrite)->appendEntity(L"lines").openObject(HxSk::kForWrite);
+      entity->setColor(HxSkColorDef(0, 0, 0));
+      c.build(*database, *entity);
+      auto device = database->createGsDevice(HxString(deviceName.c_str())).openObject(HxSk::kForWrite);
+      auto view = device->createView().openObject(HxSk::kForWrite);
+      view->addModel(model);
+      view->setRenderMode(HxSkGsView::kWireframe);
+      view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 100.0, 100.0);
+    }
+    params.deviceNames()[0] = HxString(deviceName.c_str());
+    params.setZoomToExtents(false);
+    params.setBackgroundColor(0x00FFFFFF);
+    ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
+    std::string report;
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+    EXPECT_GE(countOperator(PdfTest::objectsText(path), "c"), c.curves);
+
+    const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 150);
+    ASSERT_GT(page.width, 300);
+    // Whether the page is dark within two pixels of the model point (x, y).
+    const auto darkNear = [&page](const std::array<double, 2>& p) {
+      const int cx = int(page.width * (p[0] + 50) / 100), cy = int(page.height * (50 - p[1]) / 100);
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+          if (page.at(cx + dx, cy + dy)[0] < 128)
+            return true;
+      return false;
+    };
+    for (const auto& p : c.on)
+      EXPECT_TRUE(darkNear(p)) << p[0] << ", " << p[1];
+    for (const auto& p : c.off)
+      EXPECT_FALSE(darkNear(p)) << p[0] << ", " << p[1];
+  }
+}
