@@ -32,7 +32,7 @@ public:
   virtual void endViewVectorization();
   // Called when the traits changed before the next primitive goes out.
   virtual void onTraitsModified();
-  virtual void draw(const HxGiDrawable* pDrawable);
+  void draw(const HxGiDrawable* pDrawable) override;
 
   Output& output() { return m_output; }
   HxGeMatrix3d getEyeToWorldTransform() const { return m_eyeToWorld; }

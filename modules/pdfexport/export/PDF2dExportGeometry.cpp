@@ -154,6 +154,38 @@ void PDF2dExportGeometry::openLayerBracket(const HxString& layer)
   m_layerBracketOpen = true;
 }
 
+void PDF2dExportGeometry::closeOpenLayer()
+{
+  GraphStateChanged();
+  if (m_layerBracketOpen) {
+    out().EMC();
+    m_layerBracketOpen = false;
+  }
+  // The layer in force is written again when it next comes.
+  m_writtenLayer = HxString();
+}
+
+void PDF2dExportGeometry::open_Frozen_Layer(const HxString& name)
+{
+  closeOpenLayer();
+  const std::string groupName = name.toStdString();
+  SX_PDF::PDFObject group = holder().document().ocManager().getOCGbyName(groupName);
+  if (group.isNull())
+    group = holder().document().ocManager().createOCG(groupName, holder().isLayerOriginallyVisible(name));
+  out().BDC("OC", resourceName("/Properties", "oc", group));
+}
+
+void PDF2dExportGeometry::close_Frozen_Layer()
+{
+  closeOpenLayer();
+  out().EMC();
+}
+
+bool PDF2dExportGeometry::isFrozenLayer(const HxString& name) const
+{
+  return m_pHolder && m_pHolder->isFrozenLayer(name);
+}
+
 void PDF2dExportGeometry::resetTraits()
 {
   m_modified = 0;

@@ -219,7 +219,17 @@ public:
 
 protected:
   virtual void openLayerBracket(const HxString& layer);
+  void closeOpenLayer();
 
+public:
+  // The optional content of a frozen layer's block references, under the layer's name with
+  // "||frozen" after it. It encloses whatever layers the block's entities open, and is not
+  // tracked as the open layer: each open is paired with a close by the caller.
+  void open_Frozen_Layer(const HxString& name);
+  void close_Frozen_Layer();
+  bool isFrozenLayer(const HxString& name) const;
+
+protected:
   bool m_layerBracketOpen = false;
 
 private:
