@@ -150,6 +150,13 @@ void PdfExportView::beginViewVectorization()
 {
   HxGsBaseVectorizer::beginViewVectorization();
   setEyeToOutputTransform(worldToDevice());
+  if (projection() == kPerspective) {
+    const HxGsDCRect rect = viewportRect();
+    setPerspective((position() - target()).length(),
+                   HxGePoint2d((rect.m_min.x + rect.m_max.x) / 2.0, (rect.m_min.y + rect.m_max.y) / 2.0));
+  } else {
+    setPerspective(0.0, HxGePoint2d());
+  }
   HxGiGeometrySimplifier::setDrawContext(HxGsBaseVectorizer::drawContext());
   output().setDestinationGeometry(*this);
   m_decisions.attachGeometry(m_pGeometry);

@@ -325,3 +325,60 @@ TEST_F(PdfExportTest, WireframeCurvesAndBlocksReachThePage)
       EXPECT_FALSE(darkNear(p)) << p[0] << ", " << p[1];
   }
 }
+
+// A perspective view draws what lies nearer larger: the far face of a box seen head-on sits
+// inside its near face, where the hidden-line view hides it and the wireframe view shows it.
+TEST_F(PdfExportTest, PerspectiveHiddenLinesHideTheFarEdgesOfABox)
+{
+  // A cube of side 4 about the origin, the eye 10 in front of it: the near face (z = 2) is
+  // drawn 1.25 times its size, the far one (z = -2) 10 / 12 times.
+  const std::vector<HxGePoint3d> corners = {{-2, -2, -2}, {2, -2, -2}, {2, 2, -2}, {-2, 2, -2},
+                                            {-2, -2, 2},  {2, -2, 2},  {2, 2, 2},  {-2, 2, 2}};
+  const std::vector<std::int32_t> faces = {4, 0, 3, 2, 1, 4, 4, 5, 6, 7, 4, 0, 1, 5, 4,
+                                           4, 1, 2, 6, 5, 4, 2, 3, 7, 6, 4, 3, 0, 4, 7};
+  const struct
+  {
+    HxSkGsView::RenderMode mode;
+    bool farEdgesShown;
+  } cases[] = {{HxSkGsView::kHiddenLine, false}, {HxSkGsView::kWireframe, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.mode));
+    const HxString deviceName(c.mode == HxSkGsView::kHiddenLine ? L"Box hidden" : L"Box wires");
+    {
+      auto database = db.openObject(HxSk::kForWrite);
+      const HxSkModelId model = database->createModel(deviceName);
+      auto box = model.openObject(HxSk::kForWrite)->appendEntity(L"box").openObject(HxSk::kForWrite);
+      box->appendShell(corners, faces);
+      box->setColor(HxSkColorDef(0, 0, 0));
+      auto device = database->createGsDevice(deviceName).openObject(HxSk::kForWrite);
+      auto view = device->createView().openObject(HxSk::kForWrite);
+      view->addModel(model);
+      view->setRenderMode(c.mode);
+      view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 10.0, 10.0, HxSkGsView::kPerspective);
+    }
+    params.deviceNames()[0] = deviceName;
+    params.setZoomToExtents(false);
+    params.setBackgroundColor(0x00FFFFFF);
+    ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
+    std::string report;
+    ASSERT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+    EXPECT_EQ(PdfTest::objectsText(path).find("/Subtype /Image"), std::string::npos) << "drawn as vectors";
+
+    const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 150);
+    ASSERT_GT(page.width, 300);
+    // Whether the page is dark within two pixels of the view point (x, y), 10 units across.
+    const auto darkNear = [&page](double x, double y) {
+      const int cx = int(page.width * (x + 5) / 10), cy = int(page.height * (5 - y) / 10);
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+          if (page.at(cx + dx, cy + dy)[0] < 128)
+            return true;
+      return false;
+    };
+    EXPECT_TRUE(darkNear(2.5, 0)) << "the near face's right edge";
+    EXPECT_TRUE(darkNear(0, -2.5)) << "the near face's bottom edge";
+    EXPECT_FALSE(darkNear(2.0, 0)) << "no edge where a parallel view would put both";
+    EXPECT_EQ(darkNear(10.0 / 6, 0), c.farEdgesShown) << "the far face's right edge";
+    EXPECT_EQ(darkNear(0, 10.0 / 6), c.farEdgesShown) << "the far face's top edge";
+  }
+}
