@@ -1,4 +1,5 @@
 #include "lumistepdf/SceneEntityDrawable.h"
+#include "lumistepdf/SceneHatch.h"
 
 #include "ge/HxGeKnotVector.h"
 #include "ge/HxGeNurbCurve3d.h"
@@ -216,7 +217,11 @@ void SceneEntityDrawable::drawEntity(const HxSkEntityId& entityId, const HxGeMat
         std::vector<HxGePoint3d> points = transformed(polygon->getPoints(), matrix);
         if (points.size() < 2)
           break;
-        if (polygon->getFilled() && m_filled) {
+        if (polygon->getFilled() && m_filled && SceneHatch::fits(points)) {
+          // In the drawing's plane a filled polygon is a solid hatch.
+          const SceneHatch hatch(points);
+          pWorldDraw->draw(&hatch);
+        } else if (polygon->getFilled() && m_filled) {
           std::vector<int> face{int(points.size())};
           for (int i = 0; i < int(points.size()); ++i)
             face.push_back(i);

@@ -382,3 +382,35 @@ TEST_F(PdfExportTest, PerspectiveHiddenLinesHideTheFarEdgesOfABox)
     EXPECT_EQ(darkNear(0, 10.0 / 6), c.farEdgesShown) << "the far face's top edge";
   }
 }
+
+// A filled polygon of the drawing's plane is a solid hatch of the scene: the hidden-line view
+// that draws shells as their outlines fills it through the hatch route, as one path.
+TEST_F(PdfExportTest, AFilledPolygonIsFilledThroughTheHatchRoute)
+{
+  {
+    auto database = db.openObject(HxSk::kForWrite);
+    const HxSkModelId model = database->createModel(L"Hatched");
+    auto entity = model.openObject(HxSk::kForWrite)->appendEntity(L"hatch").openObject(HxSk::kForWrite);
+    const HxSkGeometryDataId polygon = entity->appendPolygon({{-3, -3, 0}, {3, -3, 0}, {3, 3, 0}, {-3, 3, 0}});
+    polygon.openAsPolygon(HxSk::kForWrite)->setFilled(true);
+    entity->setColor(HxSkColorDef(255, 0, 0));
+    auto device = database->createGsDevice(L"Hatched").openObject(HxSk::kForWrite);
+    auto view = device->createView().openObject(HxSk::kForWrite);
+    view->addModel(model);
+    view->setRenderMode(HxSkGsView::kHiddenLine);
+    view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 10.0, 10.0);
+  }
+  params.deviceNames()[0] = HxString(L"Hatched");
+  params.setZoomToExtents(false);
+  params.setBackgroundColor(0x00FFFFFF);
+  ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
+  std::string report;
+  ASSERT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_EQ(objects.find("/Subtype /Image"), std::string::npos) << "a path, not a picture";
+  const PdfTest::RenderedPixels page = renderPage(path);
+  ASSERT_GT(page.width, 100);
+  EXPECT_TRUE(isRed(page.at(page.width / 2, page.height / 2))) << "filled inside";
+  EXPECT_TRUE(isRed(page.at(page.width * 6 / 20, page.height * 6 / 20))) << "near a corner";
+  EXPECT_TRUE(isWhite(page.at(page.width / 10, page.height / 2))) << "outside";
+}
