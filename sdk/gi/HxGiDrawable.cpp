@@ -10,6 +10,13 @@ HxRxClass* g_pDrawableDesc = nullptr;
 }
 
 HxGiWorldDraw::~HxGiWorldDraw() = default;
+
+void HxGiWorldDraw::draw(const HxGiDrawable* pDrawable)
+{
+  if (pDrawable)
+    pDrawable->worldDraw(this);
+}
+
 HxGiDrawable::~HxGiDrawable() = default;
 
 HxRxClass* HxGiDrawable::desc()

@@ -4,6 +4,7 @@
 #include "gi/HxGiSubEntityTraits.h"
 
 class HxRxClass;
+class HxGiDrawable;
 
 // What a drawable draws with.
 class HxGiWorldDraw
@@ -12,6 +13,9 @@ public:
   virtual ~HxGiWorldDraw();
   virtual HxGiGeometry& geometry() = 0;
   virtual HxGiSubEntityTraits& subEntityTraits() = 0;
+  // Draws a drawable placed by the one drawing now (a block reference's), so that the
+  // vectorizer sees it as a drawable of its own; here it simply draws.
+  virtual void draw(const HxGiDrawable* pDrawable);
 };
 
 // Anything that can draw itself. Drawables have a run-time class, on which protocol
@@ -27,6 +31,8 @@ public:
   static HxRxClass* desc();
   // This drawable's class: the drawable class unless a subclass registers one of its own.
   virtual HxRxClass* isA() const;
+  // Whether the drawable places a block: its layer is the reference's, not its entities'.
+  virtual bool isBlockReference() const { return false; }
   // Registers the class (an error when it is registered already); rxUninit removes it
   // with the extensions registered on it (an error when it is not registered).
   static void rxInit();

@@ -7,18 +7,20 @@
 HxGiGeometrySimplifier::~HxGiGeometrySimplifier() = default;
 
 void HxGiGeometrySimplifier::polylineOut(int, const HxGePoint3d*)
-{
-}
+{}
 
 void HxGiGeometrySimplifier::shellProc(int numVertices, const HxGePoint3d* vertices, int faceListSize,
                                        const int* faceList, const HxGiEdgeData*, const HxGiFaceData*,
-                                       const HxGiVertexData*)
+                                       const HxGiVertexData* pVertexData)
 {
   if (!vertices || !faceList)
     return;
+  if (m_fillMode) {
+    fillShellFaces(numVertices, vertices, faceListSize, faceList, pVertexData);
+    return;
+  }
   std::vector<HxGePoint3d> outline;
-  for (int pos = 0; pos < faceListSize;)
-  {
+  for (int pos = 0; pos < faceListSize;) {
     // A count that runs past the list (or cannot be negated) ends it: the rest is not faces.
     const int remaining = faceListSize - pos - 1;
     const int entry = faceList[pos];
@@ -26,14 +28,12 @@ void HxGiGeometrySimplifier::shellProc(int numVertices, const HxGePoint3d* verti
       break;
     const int count = entry < 0 ? -entry : entry;
     outline.clear();
-    for (int i = 1; i <= count; ++i)
-    {
+    for (int i = 1; i <= count; ++i) {
       const int index = faceList[pos + i];
       if (index >= 0 && index < numVertices)
         outline.push_back(vertices[index]);
     }
-    if (!outline.empty())
-    {
+    if (!outline.empty()) {
       outline.push_back(outline.front());
       polylineOut(static_cast<int>(outline.size()), outline.data());
     }
@@ -41,17 +41,42 @@ void HxGiGeometrySimplifier::shellProc(int numVertices, const HxGePoint3d* verti
   }
 }
 
-namespace
+void HxGiGeometrySimplifier::fillShellFaces(int numVertices, const HxGePoint3d* vertices, int faceListSize,
+                                            const int* faceList, const HxGiVertexData* pVertexData)
 {
+  m_pShellVertices = vertices;
+  m_numShellVertices = numVertices;
+  m_pShellVertexData = pVertexData;
+  // A face is a positive loop and the negative loops (holes) that follow it.
+  int faceStart = 0;
+  int pos = 0;
+  while (pos < faceListSize) {
+    const int remaining = faceListSize - pos - 1;
+    const int entry = faceList[pos];
+    if (entry < -remaining || entry > remaining)
+      break;
+    if (entry >= 0 && pos > faceStart) {
+      shellFaceOut(pos - faceStart, faceList + faceStart, nullptr);
+      faceStart = pos;
+    }
+    pos += (entry < 0 ? -entry : entry) + 1;
+  }
+  if (pos > faceStart)
+    shellFaceOut(pos - faceStart, faceList + faceStart, nullptr);
+  m_pShellVertices = nullptr;
+  m_numShellVertices = 0;
+  m_pShellVertexData = nullptr;
+}
+
+namespace {
 // Halves [t0, t1] until the middle of each piece lies within the deviation of its chord.
-void tessellate(const HxGeNurbCurve3d& curve, double t0, const HxGePoint3d& p0, double t1,
-                const HxGePoint3d& p1, double deviation, int depth, std::vector<HxGePoint3d>& points)
+void tessellate(const HxGeNurbCurve3d& curve, double t0, const HxGePoint3d& p0, double t1, const HxGePoint3d& p1,
+                double deviation, int depth, std::vector<HxGePoint3d>& points)
 {
   const double tm = 0.5 * (t0 + t1);
   const HxGePoint3d pm = curve.evalPoint(tm);
   const HxGePoint3d chordMiddle = p0 + (p1 - p0) * 0.5;
-  if (depth > 0 && pm.distanceTo(chordMiddle) > deviation)
-  {
+  if (depth > 0 && pm.distanceTo(chordMiddle) > deviation) {
     tessellate(curve, t0, p0, tm, pm, deviation, depth - 1, points);
     tessellate(curve, tm, pm, t1, p1, deviation, depth - 1, points);
     return;
@@ -71,19 +96,18 @@ void HxGiGeometrySimplifier::nurbsProc(const HxGeNurbCurve3d& curve)
   const int pieces = 4 * std::max(1, curve.numControlPoints() - curve.degree());
   const double deviation = m_deviation > 0.0 ? m_deviation : 0.01;
   std::vector<HxGePoint3d> points{curve.evalPoint(t0)};
-  for (int i = 0; i < pieces; ++i)
-  {
+  for (int i = 0; i < pieces; ++i) {
     const double a = t0 + (t1 - t0) * i / pieces;
     const double b = i + 1 == pieces ? t1 : t0 + (t1 - t0) * (i + 1) / pieces;
-    const HxGePoint3d start = points.back();  // a copy: the vector grows under it
+    const HxGePoint3d start = points.back(); // a copy: the vector grows under it
     tessellate(curve, a, start, b, curve.evalPoint(b), deviation, kMaxHalvings, points);
   }
   polylineOut(static_cast<int>(points.size()), points.data());
 }
 
-void HxGiGeometrySimplifier::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3d& u,
-                                             const HxGeVector3d& v, const HxGiRasterImage* pImage,
-                                             const HxGePoint2d*, unsigned, bool, double, double, double)
+void HxGiGeometrySimplifier::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                                             const HxGiRasterImage* pImage, const HxGePoint2d*, unsigned, bool, double,
+                                             double, double)
 {
   if (!pImage)
     return;

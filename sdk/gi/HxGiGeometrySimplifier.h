@@ -19,7 +19,53 @@ public:
   void setDeviation(double deviation) { m_deviation = deviation; }
   double deviation() const { return m_deviation; }
 
+  // Whether polygons and shell faces are filled; with the circle-and-arc fill mode also on,
+  // circles and sector or chord arcs are filled too.
+  void setFillMode(bool on) { m_fillMode = on; }
+  bool fillMode() const { return m_fillMode; }
+  void setCircleArcFillMode(bool on) { m_circleArcFillMode = on; }
+  bool circleArcFillMode() const { return m_circleArcFillMode; }
+
+  // How an arc closes when it is filled: not at all, through its centre, or along its chord.
+  enum ArcType
+  {
+    kOpenArc = 0,
+    kSectorArc = 1,
+    kChordArc = 2
+  };
+
   virtual void polylineOut(int count, const HxGePoint3d* points);
+  // A filled polygon; here its closed outline.
+  virtual void polygonOut(int count, const HxGePoint3d* points, const HxGeVector3d* pNormal);
+  // One filled triangle of the shell being drawn, by vertex indices.
+  virtual void triangleOut(const int* indices, const HxGeVector3d* pNormal);
+  // One filled face of the shell being drawn: its outer loop and the holes after it. A face
+  // without holes is cut into triangles; one with holes goes out loop by loop.
+  virtual void shellFaceOut(int faceListSize, const int* faceList, const HxGeVector3d* pNormal);
+
+  virtual void polylineProc(int count, const HxGePoint3d* points, const HxGeVector3d* pNormal,
+                            const HxGeVector3d* pExtrusion);
+  // Filled in fill mode, else outlined.
+  virtual void polygonProc(int count, const HxGePoint3d* points, const HxGeVector3d* pNormal,
+                           const HxGeVector3d* pExtrusion);
+  virtual void circleProc(const HxGePoint3d& center, double radius, const HxGeVector3d& normal,
+                          const HxGeVector3d* pExtrusion);
+  // The circle through three points; points on one line give the polyline through them.
+  virtual void circleProc(const HxGePoint3d& first, const HxGePoint3d& second, const HxGePoint3d& third,
+                          const HxGeVector3d* pExtrusion);
+  // A circle that starts at `startVector` from its centre.
+  virtual void circleProc2(const HxGePoint3d& center, double radius, const HxGeVector3d& normal,
+                           const HxGeVector3d& startVector, const HxGeVector3d* pExtrusion);
+  // An arc from centre + radius * startVector turning by `sweep` about the normal.
+  virtual void circularArcProc(const HxGePoint3d& center, double radius, const HxGeVector3d& normal,
+                               const HxGeVector3d& startVector, double sweep, ArcType arcType,
+                               const HxGeVector3d* pExtrusion);
+  // The arc from `start` through `point` to `end`; points on one line give the polyline.
+  virtual void circularArcProc(const HxGePoint3d& start, const HxGePoint3d& point, const HxGePoint3d& end,
+                               ArcType arcType, const HxGeVector3d* pExtrusion);
+  // Construction lines: a sink without a view frame draws the stretch between the points.
+  virtual void xlineProc(const HxGePoint3d& first, const HxGePoint3d& second);
+  virtual void rayProc(const HxGePoint3d& base, const HxGePoint3d& through);
   // Each face and each hole becomes a closed outline.
   virtual void shellProc(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
                          const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
@@ -37,8 +83,27 @@ public:
                                const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary,
                                bool transparency, double brightness, double contrast, double fade);
 
+protected:
+  // The vertices of the shell being drawn, for triangleOut and shellFaceOut; null outside one.
+  const HxGePoint3d* shellVertices() const { return m_pShellVertices; }
+  int numShellVertices() const { return m_numShellVertices; }
+  const HxGiVertexData* shellVertexData() const { return m_pShellVertexData; }
+
 private:
-  static constexpr int kMaxHalvings = 10;  // bounds the points per piece at 1024
+  void fillShellFaces(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                      const HxGiVertexData* pVertexData);
+  // The base forms end here, never in a virtual of their own kind: a derived sink that
+  // hands a case back to the base must not get it again.
+  void arcOut(const HxGePoint3d& center, double radius, const HxGeVector3d& normal, const HxGeVector3d& startVector,
+              double sweep, ArcType arcType, const HxGeVector3d* pExtrusion);
+  void sweepOut(const HxGePoint3d& center, const HxGeVector3d& majorAxis, const HxGeVector3d& minorAxis, double sweep,
+                ArcType arcType);
+  static constexpr int kMaxHalvings = 10; // bounds the points per piece at 1024
   HxGiDefaultContext* m_pContext = nullptr;
   double m_deviation = 0.01;
+  bool m_fillMode = false;
+  bool m_circleArcFillMode = false;
+  const HxGePoint3d* m_pShellVertices = nullptr;
+  int m_numShellVertices = 0;
+  const HxGiVertexData* m_pShellVertexData = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "gs/HxGsBaseVectorizer.h"
 
+#include <algorithm>
+#include <cmath>
+
 HxGsBaseVectorizer::~HxGsBaseVectorizer() = default;
 
 void HxGsBaseVectorizer::beginViewVectorization()
@@ -50,13 +53,30 @@ HxGiGeometrySimplifier* HxGsBaseVectorizer::sink()
   return m_output.destinationGeometry();
 }
 
+double HxGsBaseVectorizer::perspectiveScale(const HxGePoint3d& point) const
+{
+  // Points at or behind the eye stay just in front of it.
+  return isPerspective() ? m_eyeDistance / std::max(m_eyeDistance - point.z, m_eyeDistance * 1e-6) : 1.0;
+}
+
+HxGePoint3d HxGsBaseVectorizer::toPerspective(const HxGePoint3d& point) const
+{
+  const double s = perspectiveScale(point);
+  return {m_perspectiveCentre.x + (point.x - m_perspectiveCentre.x) * s,
+          m_perspectiveCentre.y + (point.y - m_perspectiveCentre.y) * s, point.z * s};
+}
+
 const HxGePoint3d* HxGsBaseVectorizer::toOutput(int count, const HxGePoint3d* points)
 {
-  if (m_eyeToOutput.isIdentity() || !points || count <= 0)
+  if ((m_eyeToOutput.isIdentity() && !isPerspective()) || !points || count <= 0)
     return points;
   m_transformed.assign(points, points + count);
   for (HxGePoint3d& p : m_transformed)
+  {
     p.transformBy(m_eyeToOutput);
+    if (isPerspective())
+      p = toPerspective(p);
+  }
   return m_transformed.data();
 }
 
@@ -80,6 +100,15 @@ void HxGsBaseVectorizer::nurbs(const HxGeNurbCurve3d& curve)
   HxGiGeometrySimplifier* pSink = sink();
   if (!pSink)
     return;
+  if (isPerspective() && curve.isValid())
+  {
+    std::vector<HxGePoint3d> points;
+    const int pieces = 32 * std::max(1, curve.numControlPoints() - curve.degree());
+    for (int i = 0; i <= pieces; ++i)
+      points.push_back(curve.evalPoint(curve.startParam() + (curve.endParam() - curve.startParam()) * i / pieces));
+    pSink->polylineOut(int(points.size()), toOutput(int(points.size()), points.data()));
+    return;
+  }
   if (m_eyeToOutput.isIdentity() || !curve.isValid())
   {
     pSink->nurbsProc(curve);
@@ -100,17 +129,36 @@ void HxGsBaseVectorizer::nurbs(const HxGeNurbCurve3d& curve)
 void HxGsBaseVectorizer::rasterImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                                      const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary)
 {
-  if (HxGiGeometrySimplifier* pSink = sink())
-    pSink->rasterImageProc(m_eyeToOutput.transformPoint(origin), m_eyeToOutput.transformVector(u),
-                           m_eyeToOutput.transformVector(v), pImage, boundary, numBoundary, false, 50.0, 50.0, 0.0);
+  HxGiGeometrySimplifier* pSink = sink();
+  if (!pSink)
+    return;
+  // In perspective a picture keeps the scale it has at its origin.
+  const HxGePoint3d at = m_eyeToOutput.transformPoint(origin);
+  const double s = perspectiveScale(at);
+  pSink->rasterImageProc(isPerspective() ? toPerspective(at) : at, m_eyeToOutput.transformVector(u) * s,
+                         m_eyeToOutput.transformVector(v) * s, pImage, boundary, numBoundary, false, 50.0, 50.0, 0.0);
 }
 
 void HxGsBaseVectorizer::ellipArc(const HxGePoint3d& center, const HxGeVector3d& majorAxis,
                                   const HxGeVector3d& minorAxis, double startAngle, double endAngle)
 {
-  if (HxGiGeometrySimplifier* pSink = sink())
-    pSink->ellipArcProc(m_eyeToOutput.transformPoint(center), m_eyeToOutput.transformVector(majorAxis),
-                        m_eyeToOutput.transformVector(minorAxis), startAngle, endAngle);
+  HxGiGeometrySimplifier* pSink = sink();
+  if (!pSink)
+    return;
+  if (isPerspective())
+  {
+    constexpr int kPieces = 96;
+    std::vector<HxGePoint3d> points;
+    for (int i = 0; i <= kPieces; ++i)
+    {
+      const double a = startAngle + (endAngle - startAngle) * i / kPieces;
+      points.push_back(center + majorAxis * std::cos(a) + minorAxis * std::sin(a));
+    }
+    pSink->polylineOut(int(points.size()), toOutput(int(points.size()), points.data()));
+    return;
+  }
+  pSink->ellipArcProc(m_eyeToOutput.transformPoint(center), m_eyeToOutput.transformVector(majorAxis),
+                      m_eyeToOutput.transformVector(minorAxis), startAngle, endAngle);
 }
 
 void HxGsBaseVectorizer::text(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
@@ -119,13 +167,16 @@ void HxGsBaseVectorizer::text(const HxGePoint3d& position, const HxGeVector3d& d
   HxGiGeometrySimplifier* pSink = sink();
   if (!pSink)
     return;
-  // The height travels with the up vector's length through the transform.
-  const HxGeVector3d upOut = m_eyeToOutput.transformVector(up * style.height);
-  const HxGeVector3d directionOut = m_eyeToOutput.transformVector(direction * style.height);
+  // The height travels with the up vector's length through the transform; in perspective
+  // the text keeps the scale it has where it starts.
+  const HxGePoint3d at = m_eyeToOutput.transformPoint(position);
+  const double s = perspectiveScale(at);
+  const HxGeVector3d upOut = m_eyeToOutput.transformVector(up * style.height) * s;
+  const HxGeVector3d directionOut = m_eyeToOutput.transformVector(direction * style.height) * s;
   HxGiTextStyle styleOut = style;
   styleOut.height = upOut.length();
   styleOut.widthFactor = style.height > 0.0 && styleOut.height > 0.0
                              ? style.widthFactor * directionOut.length() / styleOut.height
                              : style.widthFactor;
-  pSink->textProc(m_eyeToOutput.transformPoint(position), directionOut.normal(), upOut.normal(), text, styleOut);
+  pSink->textProc(isPerspective() ? toPerspective(at) : at, directionOut.normal(), upOut.normal(), text, styleOut);
 }

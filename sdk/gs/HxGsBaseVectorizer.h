@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ge/HxGeMatrix3d.h"
+#include "ge/HxGePoint2d.h"
 #include "gi/HxGiDrawable.h"
 #include "gi/HxGiGeometrySimplifier.h"
 
@@ -32,12 +33,25 @@ public:
   virtual void endViewVectorization();
   // Called when the traits changed before the next primitive goes out.
   virtual void onTraitsModified();
-  virtual void draw(const HxGiDrawable* pDrawable);
+  void draw(const HxGiDrawable* pDrawable) override;
 
   Output& output() { return m_output; }
   HxGeMatrix3d getEyeToWorldTransform() const { return m_eyeToWorld; }
   void setEyeToOutputTransform(const HxGeMatrix3d& xform) { m_eyeToOutput = xform; }
   const HxGeMatrix3d& eyeToOutputTransform() const { return m_eyeToOutput; }
+  // A perspective projection after the output transform: a point at depth z (towards the
+  // eye, which sits `eyeDistance` from the target) moves towards `centre` by d / (d - z),
+  // its depth as well, so that depths still interpolate linearly across a face. 0 is a
+  // parallel projection. Curves are then drawn as polylines, being no longer what they were.
+  void setPerspective(double eyeDistance, const HxGePoint2d& centre)
+  {
+    m_eyeDistance = eyeDistance;
+    m_perspectiveCentre = centre;
+  }
+  bool isPerspective() const { return m_eyeDistance > 0.0; }
+  HxGePoint3d toPerspective(const HxGePoint3d& point) const;
+  // How much the perspective enlarges what lies at the point (1 in parallel).
+  double perspectiveScale(const HxGePoint3d& point) const;
   void setDrawContext(HxGiDefaultContext* pContext) { m_pContext = pContext; }
   HxGiDefaultContext* drawContext() const { return m_pContext; }
 
@@ -87,6 +101,8 @@ private:
   Output m_output;
   HxGeMatrix3d m_eyeToWorld;
   HxGeMatrix3d m_eyeToOutput;
+  double m_eyeDistance = 0.0;
+  HxGePoint2d m_perspectiveCentre;
   HxGiDefaultContext* m_pContext = nullptr;
   HxDbStub* m_pMaterial = nullptr;
   HxCmEntityColor m_color;

@@ -114,6 +114,8 @@ HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExport
   record.m_searchableText = 3;
   // Text drawn as geometry stays searchable through an invisible copy.
   record.m_deviceOption1 = true;
+  // Filled polygons of the drawing's plane are solid hatches: one path each, as they stand.
+  record.m_solidHatchMode = 2;
   record.m_background = params.getBackgroundColor() & 0xFFFFFF;
   record.m_creator = L"HFN Viewer";
   if (params.getPublish3D()) {

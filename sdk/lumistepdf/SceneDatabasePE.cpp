@@ -1,3 +1,4 @@
+#include "lumistepdf/SceneHatch.h"
 #include "lumistepdf/SceneDatabasePE.h"
 
 #include "lumistepdf/SceneDrawing.h"
@@ -105,6 +106,7 @@ SceneExportClasses::SceneExportClasses()
   m_ownDatabasePE = registerClass<HxDbBaseDatabasePE>();
   m_ownLayoutPE = registerClass<HxDbBaseLayoutPE>();
   m_ownLayerPE = registerClass<HxDbBaseLayerPE>();
+  m_ownHatchPE = registerClass<HxDbBaseHatchPE>();
   SceneDrawing::rxInit();
   SceneLayout::rxInit();
   SceneLayer::rxInit();
@@ -114,6 +116,9 @@ SceneExportClasses::SceneExportClasses()
   SceneDrawing::desc()->addX(HxDbBaseDatabasePE::desc(), m_pDatabasePE.get());
   SceneLayout::desc()->addX(HxDbBaseLayoutPE::desc(), m_pLayoutPE.get());
   SceneLayer::desc()->addX(HxDbBaseLayerPE::desc(), m_pLayerPE.get());
+  SceneHatch::rxInit();
+  m_pHatchPE = HxRxObjectImpl<SceneHatchPE, HxDbBaseHatchPE>::createObject();
+  SceneHatch::desc()->addX(HxDbBaseHatchPE::desc(), m_pHatchPE.get());
 }
 
 SceneExportClasses::~SceneExportClasses()
@@ -121,10 +126,14 @@ SceneExportClasses::~SceneExportClasses()
   SceneDrawing::desc()->delX(HxDbBaseDatabasePE::desc());
   SceneLayout::desc()->delX(HxDbBaseLayoutPE::desc());
   SceneLayer::desc()->delX(HxDbBaseLayerPE::desc());
-  m_pDatabasePE = m_pLayoutPE = m_pLayerPE = HxRxObjectPtr();
+  SceneHatch::desc()->delX(HxDbBaseHatchPE::desc());
+  SceneHatch::rxUninit();
+  m_pDatabasePE = m_pLayoutPE = m_pLayerPE = m_pHatchPE = HxRxObjectPtr();
   SceneLayer::rxUninit();
   SceneLayout::rxUninit();
   SceneDrawing::rxUninit();
+  if (m_ownHatchPE)
+    HxDbBaseHatchPE::rxUninit();
   if (m_ownLayerPE)
     HxDbBaseLayerPE::rxUninit();
   if (m_ownLayoutPE)

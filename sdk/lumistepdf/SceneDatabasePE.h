@@ -17,8 +17,8 @@ public:
   SceneExportClasses& operator=(const SceneExportClasses&) = delete;
 
 private:
-  bool m_ownDatabasePE = false, m_ownLayoutPE = false, m_ownLayerPE = false;
-  HxRxObjectPtr m_pDatabasePE, m_pLayoutPE, m_pLayerPE;
+  bool m_ownDatabasePE = false, m_ownLayoutPE = false, m_ownLayerPE = false, m_ownHatchPE = false;
+  HxRxObjectPtr m_pDatabasePE, m_pLayoutPE, m_pLayerPE, m_pHatchPE;
 };
 
 } // namespace lumistepdf

@@ -146,7 +146,8 @@ HxGsViewImpl* SceneDrawing::addPageView(HxGsBaseVectorizeDevice& device, const H
   // Each view is its own viewport object, so that each shaded one gets its own picture.
   pView->setViewportObjectId(m_pageViews.size() + 1);
   pView->setMode(int(view->getRenderMode()));
-  pView->setView(camera.position, camera.target, camera.upVector, camera.fieldWidth, camera.fieldHeight);
+  pView->setView(camera.position, camera.target, camera.upVector, camera.fieldWidth, camera.fieldHeight,
+                 view->isPerspective() ? HxGsViewImpl::kPerspective : HxGsViewImpl::kParallel);
   for (const HxSkModelId& model : view->getModels())
     if (isExportedModel(model))
       for (const HxSkEntityId& entity : model.openObject()->getEntities())

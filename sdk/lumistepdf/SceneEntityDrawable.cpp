@@ -1,6 +1,14 @@
 #include "lumistepdf/SceneEntityDrawable.h"
+#include "lumistepdf/SceneHatch.h"
 
+#include "ge/HxGeKnotVector.h"
+#include "ge/HxGeNurbCurve3d.h"
+#include "lumiste/HxSkBlock.h"
+#include "lumiste/HxSkCurveData.h"
 #include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkNurbsData.h"
+#include "lumiste/HxSkPointCloudData.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkMeshData.h"
 #include "lumiste/HxSkPolylineData.h"
@@ -17,6 +25,9 @@ namespace {
 
 // Circles are written as polylines of this many segments.
 constexpr int kCircleSegments = 72;
+// Blocks placed inside blocks deeper than this are left out: a block that places itself
+// would never end.
+constexpr int kMaxInsertDepth = 16;
 const char* const kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 bool isReadable(const std::string& path)
@@ -99,6 +110,66 @@ void drawText(HxGiGeometry& geometry, const HxSkTextData& text, const HxGeMatrix
                 text.getString(), style);
 }
 
+// The arc from start through middle to end; points on one line give the polyline through
+// them. A wedge closes through the centre.
+void drawThreePointArc(HxGiGeometry& geometry, const HxSkThreePointArcData& arc, const HxGeMatrix3d& matrix, bool wedge)
+{
+  const HxGePoint3d p1 = matrix.transformPoint(arc.getStart()), p2 = matrix.transformPoint(arc.getMiddle()),
+                    p3 = matrix.transformPoint(arc.getEnd());
+  const HxGeVector3d a = p2 - p1, b = p3 - p1, n = a.crossProduct(b);
+  const double n2 = n.dotProduct(n);
+  if (n2 <= 1e-20 * std::max(1.0, a.dotProduct(a) * b.dotProduct(b))) {
+    const HxGePoint3d points[3] = {p1, p2, p3};
+    geometry.polyline(3, points);
+    return;
+  }
+  const HxGePoint3d center = p1 + (b * a.dotProduct(a) - a * b.dotProduct(b)).crossProduct(n) / (2.0 * n2);
+  const HxGeVector3d normal = n / std::sqrt(n2);
+  const HxGeVector3d major = p1 - center;
+  const HxGeVector3d minor = normal.crossProduct(major);
+  geometry.ellipArc(center, major, minor, 0.0, major.angleTo(p3 - center, normal));
+  if (wedge) {
+    const HxGePoint3d spokes[3] = {p3, center, p1};
+    geometry.polyline(3, spokes);
+  }
+}
+
+void drawEllipse(HxGiGeometry& geometry, const HxSkEllipseData& ellipse, const HxGeMatrix3d& matrix, double start,
+                 double end)
+{
+  const HxGePoint3d center = matrix.transformPoint(ellipse.getCenter());
+  geometry.ellipArc(center, matrix.transformPoint(ellipse.getMajorPoint()) - center,
+                    matrix.transformPoint(ellipse.getMinorPoint()) - center, start, end);
+}
+
+void drawNurbs(HxGiGeometry& geometry, const HxSkNurbsData& nurbs, const HxGeMatrix3d& matrix)
+{
+  const int degree = int(nurbs.getDegree());
+  const std::vector<HxGePoint3d> points = transformed(nurbs.getControlPoints(), matrix);
+  const int n = int(points.size());
+  if (degree < 1 || n < degree + 1)
+    return;
+  std::vector<double> knots = nurbs.getKnots();
+  if (knots.empty()) {
+    // Uniform and clamped, from 0 to 1.
+    knots.assign(std::size_t(degree + 1), 0.0);
+    for (int i = 1; i < n - degree; ++i)
+      knots.push_back(double(i) / (n - degree));
+    knots.insert(knots.end(), std::size_t(degree + 1), 1.0);
+  }
+  geometry.nurbs(HxGeNurbCurve3d(degree, HxGeKnotVector(knots), points, nurbs.getWeights(), false));
+}
+
+// Each point as a dot: a line that starts and ends there.
+void drawPoints(HxGiGeometry& geometry, const std::vector<HxGePoint3d>& points, const HxGeMatrix3d& matrix)
+{
+  for (const HxGePoint3d& point : points) {
+    const HxGePoint3d at = matrix.transformPoint(point);
+    const HxGePoint3d dot[2] = {at, at};
+    geometry.polyline(2, dot);
+  }
+}
+
 } // namespace
 
 HxString SceneEntityDrawable::fontFileFor(const HxString& fontName)
@@ -111,7 +182,13 @@ HxString SceneEntityDrawable::fontFileFor(const HxString& fontName)
 
 void SceneEntityDrawable::worldDraw(HxGiWorldDraw* pWorldDraw) const
 {
-  auto entity = m_entity.isNull() ? HxSkSmartPtr<HxSkEntity>() : m_entity.openObject();
+  drawEntity(m_entity, HxGeMatrix3d(), pWorldDraw, 0);
+}
+
+void SceneEntityDrawable::drawEntity(const HxSkEntityId& entityId, const HxGeMatrix3d& placement,
+                                     HxGiWorldDraw* pWorldDraw, int depth) const
+{
+  auto entity = entityId.isNull() ? HxSkSmartPtr<HxSkEntity>() : entityId.openObject();
   if (!entity || !entity->getVisibility())
     return;
   HxGiGeometry& geometry = pWorldDraw->geometry();
@@ -128,7 +205,7 @@ void SceneEntityDrawable::worldDraw(HxGiWorldDraw* pWorldDraw) const
     traits.setLayer(layer ? layer->getName() : HxString());
     traits.setTrueColor(resolvedColor(data->getColor(), entity->getColor(), layer.get()));
     traits.setFillType(HxGiSubEntityTraits::kHxFillNever);
-    const HxGeMatrix3d matrix = data->getModelingMatrix();
+    const HxGeMatrix3d matrix = placement * data->getModelingMatrix();
     switch (data->getType()) {
     case HxSkGeometryData::kPolyline:
       if (auto polyline = id.openAsPolyline()) {
@@ -141,7 +218,11 @@ void SceneEntityDrawable::worldDraw(HxGiWorldDraw* pWorldDraw) const
         std::vector<HxGePoint3d> points = transformed(polygon->getPoints(), matrix);
         if (points.size() < 2)
           break;
-        if (polygon->getFilled() && m_filled) {
+        if (polygon->getFilled() && m_filled && SceneHatch::fits(points)) {
+          // In the drawing's plane a filled polygon is a solid hatch.
+          const SceneHatch hatch(points);
+          pWorldDraw->draw(&hatch);
+        } else if (polygon->getFilled() && m_filled) {
           std::vector<int> face{int(points.size())};
           for (int i = 0; i < int(points.size()); ++i)
             face.push_back(i);
@@ -174,6 +255,37 @@ void SceneEntityDrawable::worldDraw(HxGiWorldDraw* pWorldDraw) const
     case HxSkGeometryData::kText:
       if (auto text = id.openAsText())
         drawText(geometry, *text, matrix);
+      break;
+    case HxSkGeometryData::kCircularArc:
+      if (auto arc = id.openAsCircleArc())
+        drawThreePointArc(geometry, *arc, matrix, false);
+      break;
+    case HxSkGeometryData::kCircleWedge:
+      if (auto wedge = id.openAsCircleWedge())
+        drawThreePointArc(geometry, *wedge, matrix, true);
+      break;
+    case HxSkGeometryData::kEllipse:
+      if (auto ellipse = id.openAsEllipse())
+        drawEllipse(geometry, *ellipse, matrix, 0.0, 2.0 * M_PI);
+      break;
+    case HxSkGeometryData::kEllipticArc:
+      if (auto arc = id.openAsEllipticArc())
+        drawEllipse(geometry, *arc, matrix, arc->getStart(), arc->getEnd());
+      break;
+    case HxSkGeometryData::kNurbs:
+      if (auto nurbs = id.openAsNurbs())
+        drawNurbs(geometry, *nurbs, matrix);
+      break;
+    case HxSkGeometryData::kPointCloud:
+      if (auto cloud = id.openAsPointCloud())
+        drawPoints(geometry, cloud->getPoints(), matrix);
+      break;
+    case HxSkGeometryData::kSubInsert:
+      if (depth < kMaxInsertDepth)
+        if (auto insert = id.openAsInsert())
+          if (auto block = insert->getBlock().isNull() ? HxSkSmartPtr<HxSkBlock>() : insert->getBlock().openObject())
+            for (const HxSkEntityId& inner : block->getEntities())
+              drawEntity(inner, matrix, pWorldDraw, depth + 1);
       break;
     default: break;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ge/HxGeMatrix3d.h"
 #include "gi/HxGiDrawable.h"
 #include "lumiste/HxSkObjectIds.h"
 
@@ -21,6 +22,11 @@ public:
   static HxString fontFileFor(const HxString& fontName);
 
 private:
+  // Draws one entity placed by a block's transform (identity for the entity itself); blocks
+  // it places draw their entities in turn.
+  void drawEntity(const HxSkEntityId& entity, const HxGeMatrix3d& placement, HxGiWorldDraw* pWorldDraw,
+                  int depth) const;
+
   HxSkEntityId m_entity;
   bool m_filled = true;
 };

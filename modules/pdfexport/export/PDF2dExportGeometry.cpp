@@ -52,6 +52,14 @@ void PDF2dExportGeometry::setTrueColor(uint32_t color)
 
 void PDF2dExportGeometry::setColorIndex(uint16_t index)
 {
+  // Monochrome and grey output have no palette: the index goes out as its converted colour.
+  if (m_pHolder && m_pHolder->params().m_palette) {
+    const int32_t policy = m_pHolder->params().m_colorPolicy;
+    if (policy == 1 || policy == 2) {
+      setTrueColor(applyColorPolicy(m_pHolder->params().m_palette[index & 0xFF]));
+      return;
+    }
+  }
   m_colorIndex = index;
   traitsChanged(kColorIndexModified);
 }
@@ -144,6 +152,38 @@ void PDF2dExportGeometry::openLayerBracket(const HxString& layer)
     group = holder().document().ocManager().createOCG(name, holder().isLayerOriginallyVisible(layer));
   out().BDC("OC", resourceName("/Properties", "oc", group));
   m_layerBracketOpen = true;
+}
+
+void PDF2dExportGeometry::closeOpenLayer()
+{
+  GraphStateChanged();
+  if (m_layerBracketOpen) {
+    out().EMC();
+    m_layerBracketOpen = false;
+  }
+  // The layer in force is written again when it next comes.
+  m_writtenLayer = HxString();
+}
+
+void PDF2dExportGeometry::open_Frozen_Layer(const HxString& name)
+{
+  closeOpenLayer();
+  const std::string groupName = name.toStdString();
+  SX_PDF::PDFObject group = holder().document().ocManager().getOCGbyName(groupName);
+  if (group.isNull())
+    group = holder().document().ocManager().createOCG(groupName, holder().isLayerOriginallyVisible(name));
+  out().BDC("OC", resourceName("/Properties", "oc", group));
+}
+
+void PDF2dExportGeometry::close_Frozen_Layer()
+{
+  closeOpenLayer();
+  out().EMC();
+}
+
+bool PDF2dExportGeometry::isFrozenLayer(const HxString& name) const
+{
+  return m_pHolder && m_pHolder->isFrozenLayer(name);
 }
 
 void PDF2dExportGeometry::resetTraits()

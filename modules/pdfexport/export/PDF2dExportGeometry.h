@@ -219,7 +219,17 @@ public:
 
 protected:
   virtual void openLayerBracket(const HxString& layer);
+  void closeOpenLayer();
 
+public:
+  // The optional content of a frozen layer's block references, under the layer's name with
+  // "||frozen" after it. It encloses whatever layers the block's entities open, and is not
+  // tracked as the open layer: each open is paired with a close by the caller.
+  void open_Frozen_Layer(const HxString& name);
+  void close_Frozen_Layer();
+  bool isFrozenLayer(const HxString& name) const;
+
+protected:
   bool m_layerBracketOpen = false;
 
 private:
@@ -239,6 +249,8 @@ private:
   bool writeAsRectangle();
   void paintFilled(bool contourEnd);
   void drawCubic(const HxGePoint2d& p0, const HxGePoint2d& p1, const HxGePoint2d& p2, const HxGePoint2d& p3);
+  // A polynomial spline of degree 2 or 3 as one path of Bézier segments, one per span.
+  void drawBezierSpans(const HxGeNurbCurve2d& curve);
   void drawTwoPointLine(const HxGePoint2d& from, const HxGePoint2d& to);
 
   PdfExportParamsHolder* m_pHolder = nullptr;

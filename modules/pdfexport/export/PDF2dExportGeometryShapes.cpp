@@ -156,6 +156,50 @@ void PDF2dExportGeometry::drawCubic(const HxGePoint2d& p0, const HxGePoint2d& p1
   out().S();
 }
 
+void PDF2dExportGeometry::drawBezierSpans(const HxGeNurbCurve2d& curve)
+{
+  // Each span is a polynomial of degree 3 at most: the cubic through its values at thirds of
+  // the span gives its Bézier points exactly.
+  struct Segment
+  {
+    HxGePoint2d p0, p1, p2, p3;
+  };
+  std::vector<Segment> segments;
+  for (int k = curve.degree(); k < curve.numKnots() - curve.degree() - 1; ++k) {
+    const double from = curve.knotAt(k), to = curve.knotAt(k + 1);
+    if (to <= from)
+      continue;
+    const HxGePoint2d q0 = curve.evalPoint(from), q1 = curve.evalPoint(from + (to - from) / 3.0);
+    const HxGePoint2d q2 = curve.evalPoint(from + (to - from) * 2.0 / 3.0), q3 = curve.evalPoint(to);
+    const HxGeVector2d a = (q1 - HxGePoint2d()) * 27.0 - (q0 - HxGePoint2d()) * 8.0 - (q3 - HxGePoint2d());
+    const HxGeVector2d b = (q2 - HxGePoint2d()) * 27.0 - (q0 - HxGePoint2d()) - (q3 - HxGePoint2d()) * 8.0;
+    const HxGeVector2d p1 = (a * 2.0 - b) * (1.0 / 18.0), p2 = (b * 2.0 - a) * (1.0 / 18.0);
+    segments.push_back({q0, HxGePoint2d(p1.x, p1.y), HxGePoint2d(p2.x, p2.y), q3});
+  }
+  if (segments.empty())
+    return;
+  GraphStateChanged();
+  processModifiedTraits();
+  out().m(segments.front().p0.x, segments.front().p0.y);
+  for (const Segment& s : segments) {
+    if (optimizing()) {
+      // A span that keeps within a device unit of its chord is a line.
+      const HxGeVector2d chord = s.p3 - s.p0;
+      const double length = chord.length();
+      auto offChord = [&](const HxGePoint2d& p) {
+        const HxGeVector2d d = p - s.p0;
+        return std::fabs(d.x * chord.y - d.y * chord.x) / length;
+      };
+      if (length < 1.0 || (offChord(s.p1) < 1.0 && offChord(s.p2) < 1.0)) {
+        out().l(s.p3.x, s.p3.y);
+        continue;
+      }
+    }
+    out().c(s.p1.x, s.p1.y, s.p2.x, s.p2.y, s.p3.x, s.p3.y);
+  }
+  out().S();
+}
+
 void PDF2dExportGeometry::dc_nurb(const HxGeNurbCurve2d& curve)
 {
   holder();
@@ -167,6 +211,10 @@ void PDF2dExportGeometry::dc_nurb(const HxGeNurbCurve2d& curve)
                       curve.knotAt(0) == curve.knotAt(3) && curve.knotAt(4) == curve.knotAt(7);
   if (bezier) {
     drawCubic(curve.controlPointAt(0), curve.controlPointAt(1), curve.controlPointAt(2), curve.controlPointAt(3));
+    return;
+  }
+  if (!curve.isRational() && !curve.isPeriodic() && (curve.degree() == 2 || curve.degree() == 3) && curve.isValid()) {
+    drawBezierSpans(curve);
     return;
   }
   std::vector<HxGePoint2d> points;

@@ -29,6 +29,8 @@ public:
   // Freezes (true) or thaws (false) the layers showAllLayers thawed.
   void frozenLayers(bool freeze);
   bool isLayerOriginallyVisible(const HxString& layer) const;
+  // Whether the layer is one that showAllLayers thawed.
+  bool isFrozenLayer(const HxString& layer) const { return m_frozenLayers.count(layer.str()) != 0; }
 
   SX_PDF::PDFDocument& document() { return m_document; }
   const PDFExportParams& params() const { return m_params; }

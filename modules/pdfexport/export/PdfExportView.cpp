@@ -63,6 +63,42 @@ HxGeMatrix3d PdfExportView::viewAxes() const
 
 void PdfExportView::draw(const HxGiDrawable* pDrawable)
 {
+  const HxString frozen = frozenBlockLayer(pDrawable);
+  if (!frozen.isEmpty())
+    processFrozenLayer(frozen);
+  drawRouted(pDrawable);
+  if (!frozen.isEmpty())
+    processFrozenLayer(HxString());
+}
+
+HxString PdfExportView::frozenBlockLayer(const HxGiDrawable* pDrawable) const
+{
+  PdfExportParamsHolder* pHolder = paramsHolder();
+  if (!pDrawable || !pDrawable->isBlockReference() || !pHolder)
+    return HxString();
+  const PDFExportParams& params = pHolder->params();
+  const HxString name = layer();
+  if (!params.hasFlag(kLayers) || !params.hasFlag(kOffLayers) || name.isEmpty() || !pHolder->isFrozenLayer(name))
+    return HxString();
+  return HxString((name.str() + L"||frozen").c_str());
+}
+
+void PdfExportView::processFrozenLayer(const HxString& name)
+{
+  if (isRecording()) {
+    record(std::make_unique<RecFrozenLayer>(name));
+    return;
+  }
+  if (!m_pGeometry)
+    return;
+  if (name.isEmpty())
+    m_pGeometry->close_Frozen_Layer();
+  else
+    m_pGeometry->open_Frozen_Layer(name);
+}
+
+void PdfExportView::drawRouted(const HxGiDrawable* pDrawable)
+{
   if (processPRC(pDrawable))
     return;
   HxRxClass* pClass = pDrawable ? pDrawable->isA() : nullptr;
@@ -114,6 +150,13 @@ void PdfExportView::beginViewVectorization()
 {
   HxGsBaseVectorizer::beginViewVectorization();
   setEyeToOutputTransform(worldToDevice());
+  if (projection() == kPerspective) {
+    const HxGsDCRect rect = viewportRect();
+    setPerspective((position() - target()).length(),
+                   HxGePoint2d((rect.m_min.x + rect.m_max.x) / 2.0, (rect.m_min.y + rect.m_max.y) / 2.0));
+  } else {
+    setPerspective(0.0, HxGePoint2d());
+  }
   HxGiGeometrySimplifier::setDrawContext(HxGsBaseVectorizer::drawContext());
   output().setDestinationGeometry(*this);
   m_decisions.attachGeometry(m_pGeometry);

@@ -118,6 +118,8 @@ public:
 
   // Played back from a metafile: the traits the following primitives were recorded with.
   void restoreTraits(const PdfExportTraits& traits);
+  // Opens the frozen layer's content under the name, or closes it for an empty name.
+  void processFrozenLayer(const HxString& name);
   // Hands the traits in force to the page (recorded in a cache pass, done when played).
   void exportTraits();
   // Played back from a metafile: the traits that follow are written without colour merging.
@@ -202,6 +204,11 @@ private:
   // A polyline in device units with the traits in force.
   void writePolyline(int count, const HxGePoint3d* points);
   bool processPRC(const HxGiDrawable* pDrawable);
+  // The drawable's own route: embedded 3D, hatch or plain drawing.
+  void drawRouted(const HxGiDrawable* pDrawable);
+  // The frozen-layer content name of a block reference on a frozen layer exported anyway;
+  // empty for every other drawable.
+  HxString frozenBlockLayer(const HxGiDrawable* pDrawable) const;
   // TrueType text as filled glyph outlines.
   void trueTypeOutlines(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                         const HxString& text, const HxGiTextStyle& style);

@@ -64,6 +64,12 @@ void PdfExportView::drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHatch
 {
   if (m_searchableTextOnly)
     return;
+  // A hatch's loops lie in the drawing's plane, drawn without perspective: in a perspective
+  // view the hatch is its plain shell.
+  if (isPerspective()) {
+    HxGsBaseVectorizer::draw(pDrawable);
+    return;
+  }
   PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder)
     throw HxError(kNullPtr);

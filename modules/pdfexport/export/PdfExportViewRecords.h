@@ -29,6 +29,10 @@ protected:
 // The memory a record's value takes beyond the record itself.
 size_t payloadSize(const PdfExportTraits& traits);
 size_t payloadSize(const HxGeNurbCurve3d& curve);
+inline size_t payloadSize(const HxString& text)
+{
+  return text.str().size() * sizeof(wchar_t);
+}
 
 // The traits that follow go out without colour merging.
 class RecDisableColorMerge : public PdfExportViewRecord
@@ -57,6 +61,9 @@ private:
 
 // The traits the primitives after it were drawn with.
 using RecTraits = RecViewValue<PdfExportTraits, &PdfExportView::restoreTraits>;
+
+// Opens a frozen layer's content under its name, or closes it (an empty name).
+using RecFrozenLayer = RecViewValue<HxString, &PdfExportView::processFrozenLayer>;
 
 // Hands the traits in force to the page geometry.
 class RecExportTraits : public PdfExportViewRecord

@@ -131,7 +131,7 @@ const RecordCase kRecordCases[] = {
        const double knots[] = {0, 0, 0, 0, 0.5, 1, 1, 1, 1};
        pWd->geometry().nurbs(HxGeNurbCurve3d(3, HxGeKnotVector(9, knots), points, std::vector<double>(), false));
      },
-     " l\n"},
+     " c\n"},
     {"filled_shell_with_a_hole", 0,
      [](HxGiWorldDraw* pWd) {
        pWd->subEntityTraits().setFillType(HxGiSubEntityTraits::kHxFillAlways);

@@ -551,6 +551,110 @@ TEST_F(PdfExportDrawing, PaletteColoursNameTheDrawingPaletteOfTheSharedResources
   }
 }
 
+TEST_F(PdfExportDrawing, PaletteColoursFollowTheMonochromeAndGreyPolicies)
+{
+  PaletteLine line;
+  m_pDrawing->m_drawables = {&line};
+  std::vector<uint32_t> palette(256, 0);
+  palette[1] = 0x0000FF; // red
+  const struct
+  {
+    int32_t policy;
+    bool namesPalette;
+    int red, green; // of the rendered line
+  } cases[] = {
+      {0, true, 255, 0},
+      {1, false, 0, 0},
+      {2, false, 255 * 30 / 100, 255 * 30 / 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.policy);
+    PDFExportParams params = paramsFor(m_pDrawing.get());
+    params.m_palette = palette.data();
+    params.m_colorPolicy = c.policy;
+    params.m_layouts.append(HxString(L"Plan"));
+    params.m_pageParams.append(HxGsPageParams(210, 297));
+    ASSERT_EQ(m_pModule->create()->exportPdf(params), 0u);
+    const std::string path =
+        PdfTest::writeFile("palette-policy-" + std::to_string(c.policy) + ".pdf", outputBytes(params));
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+    EXPECT_EQ(PdfTest::objectsText(path).find("/DWGPalette CS") != std::string::npos, c.namesPalette);
+    const std::array<int, 3> seen = RenderedPage::render(path).at(105, 150);
+    EXPECT_NEAR(seen[0], c.red, 3);
+    EXPECT_NEAR(seen[1], c.green, 3);
+    EXPECT_NEAR(seen[2], c.green, 3);
+  }
+}
+
+namespace {
+// A block of one line placed on a layer; the line itself lies on no layer.
+class LineBlock : public HxGiDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->subEntityTraits().setLayer(HxString());
+    const HxGePoint3d line[] = {{20, 100, 0}, {190, 100, 0}};
+    pWd->geometry().polyline(2, line);
+  }
+  bool isBlockReference() const override { return true; }
+};
+
+class PlacedBlock : public HxGiDrawable
+{
+public:
+  explicit PlacedBlock(const wchar_t* layer) : m_layer(layer) {}
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->subEntityTraits().setLayer(HxString(m_layer));
+    pWd->draw(&m_block);
+  }
+
+private:
+  const wchar_t* m_layer;
+  LineBlock m_block;
+};
+} // namespace
+
+TEST_F(PdfExportDrawing, ABlockOnAFrozenLayerSitsInTheLayersFrozenContent)
+{
+  PlacedBlock onWalls(L"Walls");
+  m_pDrawing->m_drawables = {&onWalls};
+  const struct
+  {
+    const char* name;
+    uint32_t flags;
+    bool frozen, cached;
+    bool frozenContent;
+  } cases[] = {
+      {"frozen, exported anyway", kLayers | kOffLayers, true, false, true},
+      {"frozen, through the cache", kLayers | kOffLayers, true, true, true},
+      {"frozen, off layers not exported", kLayers, true, false, false},
+      {"not frozen", kLayers | kOffLayers, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_pDrawing->m_layers[0]->m_frozen = c.frozen;
+    m_useGsCache = c.cached;
+    const std::string path = exportPlan(c.flags, std::string("frozen-block-") + std::to_string(&c - cases) + ".pdf");
+    ASSERT_FALSE(path.empty());
+    std::string report;
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+    const std::string objects = PdfTest::objectsText(path);
+    EXPECT_EQ(objects.find("(Walls||frozen)") != std::string::npos, c.frozenContent);
+    // The block's content opens and closes as often as any other: every BDC has its EMC.
+    EXPECT_EQ(occurrences(objects, " BDC"), occurrences(objects, "EMC"));
+    if (c.frozenContent) {
+      // The frozen layer's content starts hidden, as the layer was, and holds the line.
+      EXPECT_NE(objects.find("/OFF ["), std::string::npos);
+      const size_t open = objects.find(" BDC"), close = objects.find("EMC", open);
+      ASSERT_NE(open, std::string::npos);
+      EXPECT_NE(objects.substr(open, close - open).find(" l\n"), std::string::npos) << "the line inside";
+    }
+  }
+  m_useGsCache = false;
+}
+
 TEST(PdfLinks, AddressesBeyondAsciiArePercentEscaped)
 {
   const std::pair<const wchar_t*, const char*> cases[] = {

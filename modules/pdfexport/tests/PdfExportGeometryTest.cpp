@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 using namespace SX_PDF_2D_EXPORT;
@@ -234,15 +235,68 @@ INSTANTIATE_TEST_SUITE_P(Cases, GeometryContent, ::testing::ValuesIn(kContentCas
                            return name;
                          });
 
-// A spline of several spans is followed over its whole length, not cut after four points.
-TEST(GeometryCurves, MultiSpanSplineReachesItsLastPoint)
+// A spline of several spans is followed over its whole length, one Bézier segment per span
+// that runs on the curve itself.
+TEST(GeometryCurves, MultiSpanSplineIsOneBezierSegmentPerSpan)
 {
-  GeometryFixture fixture(false);
-  fixture.geometry.dc_nurb(
-      cubicSpline({{0, 0}, {10, 30}, {20, -30}, {30, 30}, {40, -30}, {50, 0}}, {0, 0, 0, 0, 1, 2, 3, 3, 3, 3}));
-  const std::string text = fixture.finish();
-  EXPECT_EQ(text.rfind("50 0 l\nS\n"), text.size() - 9) << text;
-  EXPECT_EQ(text.find(" c\n"), std::string::npos);
+  const struct
+  {
+    const char* name;
+    HxGeNurbCurve2d curve;
+    std::size_t spans;
+  } cases[] = {
+      {"cubic of three spans",
+       cubicSpline({{0, 0}, {10, 30}, {20, -30}, {30, 30}, {40, -30}, {50, 0}}, {0, 0, 0, 0, 1, 2, 3, 3, 3, 3}), 3},
+      {"cubic of uneven spans",
+       cubicSpline({{0, 0}, {10, 30}, {20, -30}, {30, 30}, {50, 0}}, {0, 0, 0, 0, 1, 4, 4, 4, 4}), 2},
+      {"quadratic of two spans",
+       HxGeNurbCurve2d(2, HxGeKnotVector(std::vector<double>{0, 0, 0, 1, 2, 2, 2}),
+                       std::vector<HxGePoint2d>{{0, 0}, {20, 40}, {40, -40}, {50, 0}}, std::vector<double>()),
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GeometryFixture fixture(false);
+    fixture.geometry.dc_nurb(c.curve);
+    std::istringstream text(fixture.finish());
+    std::vector<std::vector<double>> segments;
+    std::vector<double> operands;
+    HxGePoint2d current;
+    for (std::string token; text >> token;) {
+      if (token == "m") {
+        ASSERT_EQ(operands.size(), 2u);
+        current = {operands[0], operands[1]};
+        EXPECT_TRUE(current.isEqualTo(c.curve.evalPoint(c.curve.startParam()), HxGeTol(1e-6)));
+      } else if (token == "c") {
+        ASSERT_EQ(operands.size(), 6u);
+        operands.insert(operands.begin(), {current.x, current.y});
+        segments.push_back(operands);
+        current = {operands[6], operands[7]};
+      } else if (token != "S") {
+        operands.push_back(std::stod(token));
+        continue;
+      }
+      operands.clear();
+    }
+    ASSERT_EQ(segments.size(), c.spans);
+    EXPECT_TRUE(current.isEqualTo(c.curve.evalPoint(c.curve.endParam()), HxGeTol(1e-6))) << "reaches the end";
+    // Each segment passes the curve at the quarter, middle and three quarters of its span.
+    std::vector<double> spanStarts;
+    for (int k = c.curve.degree(); k < c.curve.numKnots() - c.curve.degree(); ++k)
+      if (spanStarts.empty() || c.curve.knotAt(k) > spanStarts.back())
+        spanStarts.push_back(c.curve.knotAt(k));
+    ASSERT_EQ(spanStarts.size(), c.spans + 1);
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+      const std::vector<double>& s = segments[i];
+      for (double t : {0.25, 0.5, 0.75}) {
+        const double u = 1 - t, b0 = u * u * u, b1 = 3 * t * u * u, b2 = 3 * t * t * u, b3 = t * t * t;
+        const HxGePoint2d onBezier(b0 * s[0] + b1 * s[2] + b2 * s[4] + b3 * s[6],
+                                   b0 * s[1] + b1 * s[3] + b2 * s[5] + b3 * s[7]);
+        const double at = spanStarts[i] + (spanStarts[i + 1] - spanStarts[i]) * t;
+        EXPECT_TRUE(onBezier.isEqualTo(c.curve.evalPoint(at), HxGeTol(1e-3))) << i << " at " << t;
+      }
+    }
+  }
 }
 
 TEST(GeometryCurves, FewerThanFourControlPointsDrawAPolyline)

@@ -16,6 +16,9 @@
 #include <limits>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -229,3 +232,185 @@ TEST_F(PdfExportTest, ImportedObjSampleShowsOnItsPage)
 }
 
 } // namespace
+
+namespace {
+// How many times a content operator line ends in `op` over the file's objects.
+std::size_t countOperator(const std::string& text, const std::string& op)
+{
+  std::size_t count = 0;
+  for (std::size_t at = text.find(" " + op + "\n"); at != std::string::npos; at = text.find(" " + op + "\n", at + 1))
+    ++count;
+  return count;
+}
+} // namespace
+
+// Curves and blocks of a wireframe view reach the page as line work: Bézier curves where
+// the curve is one, and the entities of a block where the block is placed.
+TEST_F(PdfExportTest, WireframeCurvesAndBlocksReachThePage)
+{
+  const double kHalfTurn = M_PI;
+  const struct
+  {
+    const char* name;
+    std::function<void(HxSkDatabase&, HxSkEntity&)> build;
+    std::size_t curves;                     // "c" operators, at least
+    std::vector<std::array<double, 2>> on;  // model points on the line work
+    std::vector<std::array<double, 2>> off; // model points left white
+  } cases[] = {
+      {"elliptic arc",
+       [&](HxSkDatabase&, HxSkEntity& e) {
+         e.appendEllipticArc({-25, 25, 0}, {-5, 25, 0}, {-25, 35, 0}, 0, kHalfTurn);
+       },
+       2,
+       {{-25, 35}, {-5, 25}, {-45, 25}},
+       {{-25, 15}, {-25, 25}}},
+      {"spline of three spans",
+       [&](HxSkDatabase&, HxSkEntity& e) {
+         e.appendNurbs(3, {{-40, -40, 0}, {-30, -10, 0}, {-10, -40, 0}, {10, -10, 0}, {30, -40, 0}, {40, -10, 0}}, {},
+                       {0, 0, 0, 0, 1, 2, 3, 3, 3, 3});
+       },
+       3,
+       {{-40, -40}, {40, -10}},
+       {{0, 0}}},
+      {"block reference",
+       [&](HxSkDatabase& database, HxSkEntity& e) {
+         const HxSkBlockId block = database.createBlock(L"Ring");
+         auto ring = block.openObject(HxSk::kForWrite)->appendEntity(L"ring").openObject(HxSk::kForWrite);
+         ring->appendPolyline({{-5, 0, 0}, {5, 0, 0}});
+         ring->setColor(HxSkColorDef(0, 0, 0));
+         auto insert = e.appendSubInsert(block).openObject(HxSk::kForWrite);
+         insert->setModelingMatrix(HxGeMatrix3d::translation({20, 20, 0}));
+       },
+       0,
+       {{16, 20}, {24, 20}},
+       {{0, 0}, {4, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string deviceName = std::string("Lines ") + c.name;
+    {
+      auto database = db.openObject(HxSk::kForWrite);
+      const HxSkModelId model = database->createModel(HxString(c.name));
+      auto entity = model.openObject(HxSk::kForWrite)->appendEntity(L"lines").openObject(HxSk::kForWrite);
+      entity->setColor(HxSkColorDef(0, 0, 0));
+      c.build(*database, *entity);
+      auto device = database->createGsDevice(HxString(deviceName.c_str())).openObject(HxSk::kForWrite);
+      auto view = device->createView().openObject(HxSk::kForWrite);
+      view->addModel(model);
+      view->setRenderMode(HxSkGsView::kWireframe);
+      view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 100.0, 100.0);
+    }
+    params.deviceNames()[0] = HxString(deviceName.c_str());
+    params.setZoomToExtents(false);
+    params.setBackgroundColor(0x00FFFFFF);
+    ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
+    std::string report;
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+    EXPECT_GE(countOperator(PdfTest::objectsText(path), "c"), c.curves);
+
+    const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 150);
+    ASSERT_GT(page.width, 300);
+    // Whether the page is dark within two pixels of the model point (x, y).
+    const auto darkNear = [&page](const std::array<double, 2>& p) {
+      const int cx = int(page.width * (p[0] + 50) / 100), cy = int(page.height * (50 - p[1]) / 100);
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+          if (page.at(cx + dx, cy + dy)[0] < 128)
+            return true;
+      return false;
+    };
+    for (const auto& p : c.on)
+      EXPECT_TRUE(darkNear(p)) << p[0] << ", " << p[1];
+    for (const auto& p : c.off)
+      EXPECT_FALSE(darkNear(p)) << p[0] << ", " << p[1];
+  }
+}
+
+// A perspective view draws what lies nearer larger: the far face of a box seen head-on sits
+// inside its near face, where the hidden-line view hides it and the wireframe view shows it.
+TEST_F(PdfExportTest, PerspectiveHiddenLinesHideTheFarEdgesOfABox)
+{
+  // A cube of side 4 about the origin, the eye 10 in front of it: the near face (z = 2) is
+  // drawn 1.25 times its size, the far one (z = -2) 10 / 12 times.
+  const std::vector<HxGePoint3d> corners = {{-2, -2, -2}, {2, -2, -2}, {2, 2, -2}, {-2, 2, -2},
+                                            {-2, -2, 2},  {2, -2, 2},  {2, 2, 2},  {-2, 2, 2}};
+  const std::vector<std::int32_t> faces = {4, 0, 3, 2, 1, 4, 4, 5, 6, 7, 4, 0, 1, 5, 4,
+                                           4, 1, 2, 6, 5, 4, 2, 3, 7, 6, 4, 3, 0, 4, 7};
+  const struct
+  {
+    HxSkGsView::RenderMode mode;
+    bool farEdgesShown;
+  } cases[] = {{HxSkGsView::kHiddenLine, false}, {HxSkGsView::kWireframe, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.mode));
+    const HxString deviceName(c.mode == HxSkGsView::kHiddenLine ? L"Box hidden" : L"Box wires");
+    {
+      auto database = db.openObject(HxSk::kForWrite);
+      const HxSkModelId model = database->createModel(deviceName);
+      auto box = model.openObject(HxSk::kForWrite)->appendEntity(L"box").openObject(HxSk::kForWrite);
+      box->appendShell(corners, faces);
+      box->setColor(HxSkColorDef(0, 0, 0));
+      auto device = database->createGsDevice(deviceName).openObject(HxSk::kForWrite);
+      auto view = device->createView().openObject(HxSk::kForWrite);
+      view->addModel(model);
+      view->setRenderMode(c.mode);
+      view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 10.0, 10.0, HxSkGsView::kPerspective);
+    }
+    params.deviceNames()[0] = deviceName;
+    params.setZoomToExtents(false);
+    params.setBackgroundColor(0x00FFFFFF);
+    ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
+    std::string report;
+    ASSERT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+    EXPECT_EQ(PdfTest::objectsText(path).find("/Subtype /Image"), std::string::npos) << "drawn as vectors";
+
+    const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 150);
+    ASSERT_GT(page.width, 300);
+    // Whether the page is dark within two pixels of the view point (x, y), 10 units across.
+    const auto darkNear = [&page](double x, double y) {
+      const int cx = int(page.width * (x + 5) / 10), cy = int(page.height * (5 - y) / 10);
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+          if (page.at(cx + dx, cy + dy)[0] < 128)
+            return true;
+      return false;
+    };
+    EXPECT_TRUE(darkNear(2.5, 0)) << "the near face's right edge";
+    EXPECT_TRUE(darkNear(0, -2.5)) << "the near face's bottom edge";
+    EXPECT_FALSE(darkNear(2.0, 0)) << "no edge where a parallel view would put both";
+    EXPECT_EQ(darkNear(10.0 / 6, 0), c.farEdgesShown) << "the far face's right edge";
+    EXPECT_EQ(darkNear(0, 10.0 / 6), c.farEdgesShown) << "the far face's top edge";
+  }
+}
+
+// A filled polygon of the drawing's plane is a solid hatch of the scene: the hidden-line view
+// that draws shells as their outlines fills it through the hatch route, as one path.
+TEST_F(PdfExportTest, AFilledPolygonIsFilledThroughTheHatchRoute)
+{
+  {
+    auto database = db.openObject(HxSk::kForWrite);
+    const HxSkModelId model = database->createModel(L"Hatched");
+    auto entity = model.openObject(HxSk::kForWrite)->appendEntity(L"hatch").openObject(HxSk::kForWrite);
+    const HxSkGeometryDataId polygon = entity->appendPolygon({{-3, -3, 0}, {3, -3, 0}, {3, 3, 0}, {-3, 3, 0}});
+    polygon.openAsPolygon(HxSk::kForWrite)->setFilled(true);
+    entity->setColor(HxSkColorDef(255, 0, 0));
+    auto device = database->createGsDevice(L"Hatched").openObject(HxSk::kForWrite);
+    auto view = device->createView().openObject(HxSk::kForWrite);
+    view->addModel(model);
+    view->setRenderMode(HxSkGsView::kHiddenLine);
+    view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 10.0, 10.0);
+  }
+  params.deviceNames()[0] = HxString(L"Hatched");
+  params.setZoomToExtents(false);
+  params.setBackgroundColor(0x00FFFFFF);
+  ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
+  std::string report;
+  ASSERT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_EQ(objects.find("/Subtype /Image"), std::string::npos) << "a path, not a picture";
+  const PdfTest::RenderedPixels page = renderPage(path);
+  ASSERT_GT(page.width, 100);
+  EXPECT_TRUE(isRed(page.at(page.width / 2, page.height / 2))) << "filled inside";
+  EXPECT_TRUE(isRed(page.at(page.width * 6 / 20, page.height * 6 / 20))) << "near a corner";
+  EXPECT_TRUE(isWhite(page.at(page.width / 10, page.height / 2))) << "outside";
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ge/HxGeEllipArc3d.h"
+#include "ge/HxGePoint2d.h"
+#include "gi/HxCmEntityColor.h"
+#include "gi/HxGiDeviation.h"
+#include "gi/HxGiGeometrySimplifier.h"
+#include "gi/HxGiSubEntityTraitsData.h"
+#include "gs/HxGsDCRect.h"
+#include "kit/HxString.h"
+
+namespace SX_PDF_2D_EXPORT {
+
+// The sink of a 2D export: primitives in device coordinates reach the dc_ operations, and
+// what the device cannot draw itself (getDeviceType) is broken down by the simplifier.
+class Hx2dExportGeometry : public HxGiGeometrySimplifier
+{
+public:
+  enum DeviceType : uint32_t
+  {
+    kTessellateCurves = 0x01,
+    kDrawsCircles = 0x02,
+    kDrawsEllipses = 0x04,
+    kUnicodeText = 0x10,
+    kNoPolygonOutline = 0x20
+  };
+
+  virtual uint32_t getDeviceType() const = 0;
+
+  // Device output; each throws HxError (kNotImplementedYet) here.
+  virtual void dc_polyline(unsigned count, const HxGePoint2d* points);
+  virtual void dc_polygon(unsigned count, const HxGePoint2d* points);
+  virtual void dc_circle(const HxGeEllipArc3d& circle);
+  virtual void dc_ellipse(const HxGeEllipArc3d& arc);
+  virtual void dc_gouraud_polytriangle(const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                                       const HxCmEntityColor* colors);
+  // The colour word of an HxCmEntityColor.
+  virtual void dc_color(unsigned color);
+  virtual void dc_layer(int layer, const HxString& name);
+  virtual void dc_pushClip(int contourCount, const int* counts, const std::vector<HxGsDCPoint>& points);
+  virtual void dc_popClip();
+
+  virtual void setupSimplifier(const HxGiDeviation* pDeviation);
+  // An elliptic arc turned to run counter-clockwise seen from +z, then drawn as the device
+  // type allows.
+  virtual void putEllipse(HxGeEllipArc3d& arc);
+  virtual void onTraitsModified(const HxGiSubEntityTraitsData& traits) { m_traits = traits; }
+  const HxGiSubEntityTraitsData& traits() const { return m_traits; }
+
+  void polylineOut(int count, const HxGePoint3d* points) override;
+  void triangleOut(const int* indices, const HxGeVector3d* pNormal) override;
+  void polygonOut(int count, const HxGePoint3d* points, const HxGeVector3d* pNormal) override;
+  void polygonProc(int count, const HxGePoint3d* points, const HxGeVector3d* pNormal,
+                   const HxGeVector3d* pExtrusion) override;
+  void xlineProc(const HxGePoint3d& first, const HxGePoint3d& second) override;
+  void rayProc(const HxGePoint3d& base, const HxGePoint3d& through) override;
+  void circleProc(const HxGePoint3d& center, double radius, const HxGeVector3d& normal,
+                  const HxGeVector3d* pExtrusion) override;
+  void circleProc(const HxGePoint3d& first, const HxGePoint3d& second, const HxGePoint3d& third,
+                  const HxGeVector3d* pExtrusion) override;
+  void circleProc2(const HxGePoint3d& center, double radius, const HxGeVector3d& normal,
+                   const HxGeVector3d& startVector, const HxGeVector3d* pExtrusion) override;
+  void circularArcProc(const HxGePoint3d& center, double radius, const HxGeVector3d& normal,
+                       const HxGeVector3d& startVector, double sweep, ArcType arcType,
+                       const HxGeVector3d* pExtrusion) override;
+  void circularArcProc(const HxGePoint3d& start, const HxGePoint3d& point, const HxGePoint3d& end, ArcType arcType,
+                       const HxGeVector3d* pExtrusion) override;
+  void ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& majorAxis, const HxGeVector3d& minorAxis,
+                    double startAngle, double endAngle) override;
+
+  // Whether orthogonalizing the arc's axes leaves its extents where they were.
+  static bool testCorrectAxis(const HxGeEllipArc3d& arc, const HxGeTol& tol);
+
+private:
+  void pointAt(const HxGePoint3d& point, const HxGeVector3d* pNormal, const HxGeVector3d* pExtrusion);
+  static std::vector<HxGePoint2d> flatten(int count, const HxGePoint3d* points);
+
+  HxGiSubEntityTraitsData m_traits;
+};
+
+} // namespace SX_PDF_2D_EXPORT

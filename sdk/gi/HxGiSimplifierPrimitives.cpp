@@ -1,0 +1,288 @@
+// The simplifier's breakdown of circles, arcs, polygons, construction lines and filled
+// shell faces into the polylines, polygons and triangles a sink draws.
+#include "gi/HxGiGeometrySimplifier.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+constexpr double kZeroLength = 1e-10;
+constexpr double kTwoPi = 2.0 * M_PI;
+
+// Points of an arc, spaced so that each chord keeps within the deviation of the arc.
+std::vector<HxGePoint3d> sampleArc(const HxGePoint3d& center, const HxGeVector3d& majorAxis,
+                                   const HxGeVector3d& minorAxis, double sweep, double deviation)
+{
+  const double radius = std::max(majorAxis.length(), minorAxis.length());
+  double step = M_PI / 16;
+  if (radius > deviation && deviation > 0.0)
+    step = std::min(step, 2.0 * std::acos(1.0 - deviation / radius));
+  const int pieces = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / std::max(step, 1e-3))), 1, 4096);
+  std::vector<HxGePoint3d> points;
+  points.reserve(pieces + 1);
+  for (int i = 0; i <= pieces; ++i) {
+    const double a = sweep * i / pieces;
+    points.push_back(center + majorAxis * std::cos(a) + minorAxis * std::sin(a));
+  }
+  return points;
+}
+
+// The centre of the circle through three points; false when they lie on one line.
+bool circleThrough(const HxGePoint3d& p1, const HxGePoint3d& p2, const HxGePoint3d& p3, HxGePoint3d& center,
+                   HxGeVector3d& normal)
+{
+  const HxGeVector3d a = p2 - p1;
+  const HxGeVector3d b = p3 - p1;
+  const HxGeVector3d n = a.crossProduct(b);
+  const double n2 = n.dotProduct(n);
+  if (n2 <= kZeroLength * kZeroLength * std::max(1.0, a.dotProduct(a) * b.dotProduct(b)))
+    return false;
+  const HxGeVector3d toCenter = (b * a.dotProduct(a) - a * b.dotProduct(b)).crossProduct(n) / (2.0 * n2);
+  center = p1 + toCenter;
+  normal = n / std::sqrt(n2);
+  return true;
+}
+
+// The loops of one face slice: the outer loop first, then its holes.
+std::vector<std::vector<int>> faceLoops(int faceListSize, const int* faceList, int numVertices)
+{
+  std::vector<std::vector<int>> loops;
+  for (int pos = 0; pos < faceListSize;) {
+    const int remaining = faceListSize - pos - 1;
+    const int entry = faceList[pos];
+    if (entry < -remaining || entry > remaining)
+      break;
+    const int count = entry < 0 ? -entry : entry;
+    std::vector<int> loop;
+    for (int i = 1; i <= count; ++i)
+      if (faceList[pos + i] >= 0 && faceList[pos + i] < numVertices)
+        loop.push_back(faceList[pos + i]);
+    if (!loop.empty())
+      loops.push_back(std::move(loop));
+    pos += count + 1;
+  }
+  return loops;
+}
+
+// Cuts a simple loop into triangles by clipping ears, in the plane that drops the largest
+// coordinate of its normal. A loop with no ear left (folded onto itself) is fanned.
+std::vector<std::array<int, 3>> earClip(std::vector<int> loop, const HxGePoint3d* v)
+{
+  HxGeVector3d n(0, 0, 0);
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const HxGePoint3d& p = v[loop[i]];
+    const HxGePoint3d& q = v[loop[(i + 1) % loop.size()]];
+    n += HxGeVector3d((p.y - q.y) * (p.z + q.z), (p.z - q.z) * (p.x + q.x), (p.x - q.x) * (p.y + q.y));
+  }
+  const int drop = std::fabs(n.x) >= std::fabs(n.y) && std::fabs(n.x) >= std::fabs(n.z) ? 0
+                   : std::fabs(n.y) >= std::fabs(n.z)                                   ? 1
+                                                                                        : 2;
+  const double sign = (drop == 0 ? n.x : drop == 1 ? n.y : n.z) < 0.0 ? -1.0 : 1.0;
+  auto uv = [&](int index) {
+    const HxGePoint3d& p = v[index];
+    return drop == 0   ? std::array<double, 2>{p.y, p.z}
+           : drop == 1 ? std::array<double, 2>{p.z, p.x}
+                       : std::array<double, 2>{p.x, p.y};
+  };
+  auto cross = [&](int a, int b, int c) {
+    const auto pa = uv(a), pb = uv(b), pc = uv(c);
+    return sign * ((pb[0] - pa[0]) * (pc[1] - pa[1]) - (pb[1] - pa[1]) * (pc[0] - pa[0]));
+  };
+  std::vector<std::array<int, 3>> triangles;
+  while (loop.size() > 3) {
+    bool clipped = false;
+    for (std::size_t i = 0; i < loop.size() && !clipped; ++i) {
+      const int a = loop[(i + loop.size() - 1) % loop.size()], b = loop[i], c = loop[(i + 1) % loop.size()];
+      if (cross(a, b, c) <= 0.0)
+        continue;
+      bool empty = true;
+      for (int other : loop)
+        if (other != a && other != b && other != c && cross(a, b, other) >= 0.0 && cross(b, c, other) >= 0.0 &&
+            cross(c, a, other) >= 0.0)
+          empty = false;
+      if (!empty)
+        continue;
+      triangles.push_back({a, b, c});
+      loop.erase(loop.begin() + static_cast<std::ptrdiff_t>(i));
+      clipped = true;
+    }
+    if (!clipped)
+      break;
+  }
+  for (std::size_t i = 1; i + 1 < loop.size(); ++i)
+    triangles.push_back({loop[0], loop[i], loop[i + 1]});
+  return triangles;
+}
+} // namespace
+
+void HxGiGeometrySimplifier::polygonOut(int count, const HxGePoint3d* points, const HxGeVector3d*)
+{
+  if (count <= 0 || !points)
+    return;
+  std::vector<HxGePoint3d> outline(points, points + count);
+  outline.push_back(points[0]);
+  polylineOut(static_cast<int>(outline.size()), outline.data());
+}
+
+void HxGiGeometrySimplifier::triangleOut(const int* indices, const HxGeVector3d* pNormal)
+{
+  if (!indices || !m_pShellVertices)
+    return;
+  HxGePoint3d corners[3];
+  for (int i = 0; i < 3; ++i) {
+    if (indices[i] < 0 || indices[i] >= m_numShellVertices)
+      return;
+    corners[i] = m_pShellVertices[indices[i]];
+  }
+  polygonOut(3, corners, pNormal);
+}
+
+void HxGiGeometrySimplifier::shellFaceOut(int faceListSize, const int* faceList, const HxGeVector3d* pNormal)
+{
+  if (!faceList || !m_pShellVertices)
+    return;
+  const std::vector<std::vector<int>> loops = faceLoops(faceListSize, faceList, m_numShellVertices);
+  if (loops.size() == 1 && loops[0].size() >= 3) {
+    for (const std::array<int, 3>& triangle : earClip(loops[0], m_pShellVertices))
+      triangleOut(triangle.data(), pNormal);
+    return;
+  }
+  for (const std::vector<int>& loop : loops) {
+    std::vector<HxGePoint3d> points;
+    for (int index : loop)
+      points.push_back(m_pShellVertices[index]);
+    polygonOut(static_cast<int>(points.size()), points.data(), pNormal);
+  }
+}
+
+void HxGiGeometrySimplifier::polylineProc(int count, const HxGePoint3d* points, const HxGeVector3d*,
+                                          const HxGeVector3d* pExtrusion)
+{
+  if (count <= 0 || !points)
+    return;
+  polylineOut(count, points);
+  if (!pExtrusion || pExtrusion->length() <= kZeroLength)
+    return;
+  // Extruded: the far copy and the edges that join the two.
+  std::vector<HxGePoint3d> far;
+  for (int i = 0; i < count; ++i)
+    far.push_back(points[i] + *pExtrusion);
+  polylineOut(count, far.data());
+  for (int i = 0; i < count; ++i) {
+    const HxGePoint3d edge[2] = {points[i], far[i]};
+    polylineOut(2, edge);
+  }
+}
+
+void HxGiGeometrySimplifier::polygonProc(int count, const HxGePoint3d* points, const HxGeVector3d* pNormal,
+                                         const HxGeVector3d* pExtrusion)
+{
+  if (count <= 0 || !points)
+    return;
+  if (count >= 3 && m_fillMode && !pExtrusion) {
+    polygonOut(count, points, pNormal);
+    return;
+  }
+  std::vector<HxGePoint3d> outline(points, points + count);
+  outline.push_back(points[0]);
+  polylineProc(static_cast<int>(outline.size()), outline.data(), pNormal, pExtrusion);
+}
+
+void HxGiGeometrySimplifier::sweepOut(const HxGePoint3d& center, const HxGeVector3d& majorAxis,
+                                      const HxGeVector3d& minorAxis, double sweep, ArcType arcType)
+{
+  if (!m_circleArcFillMode || arcType == kOpenArc) {
+    HxGiGeometrySimplifier::ellipArcProc(center, majorAxis, minorAxis, 0.0, sweep);
+    return;
+  }
+  std::vector<HxGePoint3d> points = sampleArc(center, majorAxis, minorAxis, sweep, m_deviation);
+  if (std::fabs(sweep) < kTwoPi - kZeroLength) {
+    if (arcType == kSectorArc)
+      points.push_back(center);
+  } else
+    points.pop_back(); // a full turn closes by itself
+  const HxGeVector3d normal = majorAxis.crossProduct(minorAxis).normal();
+  polygonOut(static_cast<int>(points.size()), points.data(), &normal);
+}
+
+void HxGiGeometrySimplifier::circleProc(const HxGePoint3d& center, double radius, const HxGeVector3d& normal,
+                                        const HxGeVector3d* pExtrusion)
+{
+  arcOut(center, radius, normal, normal.perpVector(), kTwoPi, kChordArc, pExtrusion);
+}
+
+void HxGiGeometrySimplifier::circleProc2(const HxGePoint3d& center, double radius, const HxGeVector3d& normal,
+                                         const HxGeVector3d& startVector, const HxGeVector3d* pExtrusion)
+{
+  arcOut(center, radius, normal, startVector, kTwoPi, kChordArc, pExtrusion);
+}
+
+void HxGiGeometrySimplifier::circleProc(const HxGePoint3d& first, const HxGePoint3d& second, const HxGePoint3d& third,
+                                        const HxGeVector3d* pExtrusion)
+{
+  HxGePoint3d center;
+  HxGeVector3d normal;
+  if (!circleThrough(first, second, third, center, normal)) {
+    const HxGePoint3d points[3] = {first, second, third};
+    polylineProc(3, points, nullptr, pExtrusion);
+    return;
+  }
+  arcOut(center, (first - center).length(), normal, first - center, kTwoPi, kChordArc, pExtrusion);
+}
+
+void HxGiGeometrySimplifier::circularArcProc(const HxGePoint3d& center, double radius, const HxGeVector3d& normal,
+                                             const HxGeVector3d& startVector, double sweep, ArcType arcType,
+                                             const HxGeVector3d* pExtrusion)
+{
+  arcOut(center, radius, normal, startVector, sweep, arcType, pExtrusion);
+}
+
+void HxGiGeometrySimplifier::arcOut(const HxGePoint3d& center, double radius, const HxGeVector3d& normal,
+                                    const HxGeVector3d& startVector, double sweep, ArcType arcType,
+                                    const HxGeVector3d* pExtrusion)
+{
+  const HxGeVector3d axis = normal.normal();
+  const HxGeVector3d start = startVector.normal();
+  if (std::fabs(radius) <= kZeroLength || axis.isZeroLength() || start.isZeroLength()) {
+    const HxGePoint3d points[2] = {center, center};
+    polylineProc(2, points, &normal, pExtrusion);
+    return;
+  }
+  const HxGeVector3d majorAxis = start * std::fabs(radius);
+  const HxGeVector3d minorAxis = axis.crossProduct(start).normal() * std::fabs(radius);
+  if (pExtrusion && pExtrusion->length() > kZeroLength) {
+    const std::vector<HxGePoint3d> points = sampleArc(center, majorAxis, minorAxis, sweep, m_deviation);
+    polylineProc(static_cast<int>(points.size()), points.data(), &normal, pExtrusion);
+    return;
+  }
+  sweepOut(center, majorAxis, minorAxis, sweep, arcType);
+}
+
+void HxGiGeometrySimplifier::circularArcProc(const HxGePoint3d& start, const HxGePoint3d& point, const HxGePoint3d& end,
+                                             ArcType arcType, const HxGeVector3d* pExtrusion)
+{
+  HxGePoint3d center;
+  HxGeVector3d normal;
+  if (!circleThrough(start, point, end, center, normal)) {
+    const HxGePoint3d points[3] = {start, point, end};
+    polylineProc(3, points, nullptr, pExtrusion);
+    return;
+  }
+  // The normal of the three points turns the arc from start through point to end.
+  const double sweep = (start - center).angleTo(end - center, normal);
+  arcOut(center, (start - center).length(), normal, start - center, sweep, arcType, pExtrusion);
+}
+
+void HxGiGeometrySimplifier::xlineProc(const HxGePoint3d& first, const HxGePoint3d& second)
+{
+  const HxGePoint3d points[2] = {first, second};
+  polylineProc(2, points, nullptr, nullptr);
+}
+
+void HxGiGeometrySimplifier::rayProc(const HxGePoint3d& base, const HxGePoint3d& through)
+{
+  const HxGePoint3d points[2] = {base, through};
+  polylineProc(2, points, nullptr, nullptr);
+}
