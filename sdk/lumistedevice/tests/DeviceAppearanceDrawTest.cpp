@@ -3,6 +3,8 @@
 // materials colour and texture the faces, layers switched off hide what lies on them.
 #include "vectorizer/LumisteDeviceDriver.h"
 
+#include "DeviceFrameTest.h"
+
 #include "gl/HxEglOffscreenContext.h"
 #include "kit/HxRxDynamicLinker.h"
 #include "TestCube.h"
@@ -48,19 +50,13 @@ Pixel blended(const Pixel& front, const Pixel& behind, double opacity)
 // A red unit cube seen from the front, filling the middle half of a 64 x 64 view, a blue wall
 // behind it; a pane in front of the cube's lower half, also filling the middle half across.
 // Every case runs drawn from the lists and from the rendition's scene graph.
-class DeviceAppearanceDrawTest : public ::testing::TestWithParam<bool>
+class DeviceAppearanceDrawTest : public DeviceFrameTest<::testing::TestWithParam<bool>>
 {
 protected:
   void SetUp() override
   {
-    std::string error;
-    m_gl = hfn::gl::HxEglOffscreenContext::create(kSize, kSize, &error);
-    if (!m_gl)
-      GTEST_SKIP() << "no offscreen GL: " << error;
-    ASSERT_EQ(hxSkInitialize(), eHxSkOk);
-    db = hxSkGetFactory().createDatabase();
-    auto database = db.openObject(HxSk::kForWrite);
-    model = database->createModel(L"Model");
+    if (!openFrame(kSize, kBackground, GetParam()))
+      GTEST_SKIP() << "no offscreen GL: " << m_glError;
     auto m = model.openObject(HxSk::kForWrite);
     cube = appendRedUnitCube(*m);
     wall = m->appendEntity(L"wall");
@@ -76,42 +72,11 @@ protected:
       p->setColor(HxSkColorDef(0, 255, 0));
       p->setVisibility(false);
     }
-    device = database->createGsDevice(L"Model");
-    auto d = device.openObject(HxSk::kForWrite);
-    d->setBackgroundColor(kBackground);
-    d->setOption(HxSkGsDevice::CreateGLContext, false);
-    d->setOption(HxSkGsDevice::UseSceneGraph, GetParam());
-    view = d->createView();
     auto v = view.openObject(HxSk::kForWrite);
-    v->addModel(model);
-    v->setDeviceRect(HxSkDCRect(0, kSize, 0, kSize));
     v->setView({0.5, -5, 0.5}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2, 2);
     v->setRenderMode(HxSkGsView::kGouraudShaded);
-    m_module = hxrxDynamicLinker()->loadModule(HxString(L"ExLumisteDevice.sxv"), false);
-  }
-  void TearDown() override
-  {
-    if (!m_gl)
-      return;
-    m_module = nullptr;
-    hxrxDynamicLinker()->unloadModule(HxString(L"ExLumisteDevice.sxv"));
-    hxSkUninitialize();
   }
 
-  void draw()
-  {
-    m_gl->makeCurrent();
-    device.openObject(HxSk::kForWrite)->update();
-    m_pixels.assign(kSize * kSize * 4, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
-  }
-  // Rows from the top, as the device counts them.
-  Pixel pixel(unsigned x, unsigned y) const
-  {
-    const std::uint8_t* p = m_pixels.data() + ((kSize - 1 - y) * kSize + x) * 4;
-    return {p[0], p[1], p[2]};
-  }
   static bool isRed(const Pixel& p) { return p[0] > 100 && p[1] < p[0] / 2 && p[2] < p[0] / 2; }
   static bool isBlue(const Pixel& p) { return p[2] > 100 && p[0] < p[2] / 2 && p[1] < p[2] / 2; }
 
@@ -131,15 +96,8 @@ protected:
     id.openObject(HxSk::kForWrite)->setDiffuse(diffuse, map);
   }
 
-  std::unique_ptr<hfn::gl::HxEglOffscreenContext> m_gl;
-  HxRxModulePtr m_module;
-  std::vector<std::uint8_t> m_pixels;
-  HxSkDatabaseId db;
-  HxSkModelId model;
   HxSkEntityId cube, wall, pane;
   HxSkGeometryDataId paneMesh;
-  HxSkGsDeviceId device;
-  HxSkGsViewId view;
 };
 
 INSTANTIATE_TEST_SUITE_P(ListsAndSceneGraph, DeviceAppearanceDrawTest, ::testing::Bool(),

@@ -2,6 +2,8 @@
 // highlight, and the metafiles built again after an edit.
 #include "vectorizer/LumisteDeviceDriver.h"
 
+#include "DeviceFrameTest.h"
+
 #include "gl/HxEglOffscreenContext.h"
 #include "kit/HxError.h"
 #include "kit/HxRxDynamicLinker.h"
@@ -24,22 +26,17 @@ constexpr std::uint32_t kBackground = 0x402010; // red 0x10, green 0x20, blue 0x
 
 using Pixel = std::array<int, 3>;
 
+
 // A unit cube (red) seen from the front, filling the middle half of a 64 x 64 view. Every
 // case runs twice: the rendition draws the device's lists as they are, and through the
 // scene graph it keeps of them; both must show the same frame.
-class DeviceDrawTest : public ::testing::TestWithParam<bool>
+class DeviceDrawTest : public DeviceFrameTest<::testing::TestWithParam<bool>>
 {
 protected:
   void SetUp() override
   {
-    std::string error;
-    m_gl = hfn::gl::HxEglOffscreenContext::create(kSize, kSize, &error);
-    if (!m_gl)
-      GTEST_SKIP() << "no offscreen GL: " << error;
-    ASSERT_EQ(hxSkInitialize(), eHxSkOk);
-    db = hxSkGetFactory().createDatabase();
-    auto database = db.openObject(HxSk::kForWrite);
-    model = database->createModel(L"Model");
+    if (!openFrame(kSize, kBackground, GetParam()))
+      GTEST_SKIP() << "no offscreen GL: " << m_glError;
     auto m = model.openObject(HxSk::kForWrite);
     cube = appendRedUnitCube(*m);
     // A blue wall behind the cube, wider than the view.
@@ -47,44 +44,12 @@ protected:
     auto w = wall.openObject(HxSk::kForWrite);
     w->appendMesh(2, 2, {{-5, 3, -5}, {6, 3, -5}, {-5, 3, 6}, {6, 3, 6}});
     w->setColor(HxSkColorDef(0, 0, 255));
-    device = database->createGsDevice(L"Model");
-    auto d = device.openObject(HxSk::kForWrite);
-    d->setBackgroundColor(kBackground);
-    // The device draws into the context the caller keeps current.
-    d->setOption(HxSkGsDevice::CreateGLContext, false);
-    d->setOption(HxSkGsDevice::UseSceneGraph, GetParam());
-    view = d->createView();
     auto v = view.openObject(HxSk::kForWrite);
-    v->addModel(model);
-    v->setDeviceRect(HxSkDCRect(0, kSize, 0, kSize));
     v->setView({0.5, -5, 0.5}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2, 2);
     v->setRenderMode(HxSkGsView::kGouraudShaded);
-    m_module = hxrxDynamicLinker()->loadModule(HxString(L"ExLumisteDevice.sxv"), false);
     m_driver = static_cast<lumistedevice::LumisteDeviceDriver*>(hxSkGsDeviceDriver());
   }
-  void TearDown() override
-  {
-    if (!m_gl)
-      return;
-    m_module = nullptr;
-    hxrxDynamicLinker()->unloadModule(HxString(L"ExLumisteDevice.sxv"));
-    hxSkUninitialize();
-  }
 
-  void draw()
-  {
-    m_gl->makeCurrent();
-    device.openObject(HxSk::kForWrite)->update();
-    m_pixels.assign(kSize * kSize * 4, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
-  }
-  // Rows from the top, as the device counts them.
-  Pixel pixel(unsigned x, unsigned y) const
-  {
-    const std::uint8_t* p = m_pixels.data() + ((kSize - 1 - y) * kSize + x) * 4;
-    return {p[0], p[1], p[2]};
-  }
   // Pixels inside the cube's projection (the middle half of the view) of a colour.
   int countInside(bool (*test)(const Pixel&)) const
   {
@@ -189,15 +154,8 @@ protected:
     return view.openObject()->select(&point, 1, options)->items();
   }
 
-  std::unique_ptr<hfn::gl::HxEglOffscreenContext> m_gl;
-  HxRxModulePtr m_module;
   lumistedevice::LumisteDeviceDriver* m_driver = nullptr;
-  std::vector<std::uint8_t> m_pixels;
-  HxSkDatabaseId db;
-  HxSkModelId model;
   HxSkEntityId cube, wall;
-  HxSkGsDeviceId device;
-  HxSkGsViewId view;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The scene's lights as the device draws them through SrGL2: a point light over a white plane,
 // seen from above in Gouraud shading with the view's default lighting off, fades with distance as its
 // attenuation says.
+#include "DeviceFrameTest.h"
 #include "gl/HxEglOffscreenContext.h"
 #include "kit/HxRxDynamicLinker.h"
 #include "lumiste/HxSkLumiste.h"
@@ -16,19 +17,13 @@ namespace {
 
 constexpr unsigned kSize = 32;
 
-class DeviceLightDrawTest : public ::testing::Test
+class DeviceLightDrawTest : public DeviceFrameTest<::testing::Test>
 {
 protected:
   void SetUp() override
   {
-    std::string error;
-    m_gl = hfn::gl::HxEglOffscreenContext::create(kSize, kSize, &error);
-    if (!m_gl)
-      GTEST_SKIP() << "no offscreen GL: " << error;
-    ASSERT_EQ(hxSkInitialize(), eHxSkOk);
-    db = hxSkGetFactory().createDatabase();
-    auto database = db.openObject(HxSk::kForWrite);
-    model = database->createModel(L"Model");
+    if (!openFrame(kSize, 0))
+      GTEST_SKIP() << "no offscreen GL: " << m_glError;
     {
       auto m = model.openObject(HxSk::kForWrite);
       const HxSkEntityId plane = m->appendEntity(L"plane");
@@ -45,26 +40,10 @@ protected:
       auto light = lamp.openObjectAsLight(HxSk::kForWrite);
       light->setLightType(HxSkLightEntity::kPointLight);
     }
-    device = database->createGsDevice(L"Model");
-    auto d = device.openObject(HxSk::kForWrite);
-    d->setBackgroundColor(0);
-    d->setOption(HxSkGsDevice::CreateGLContext, false);
-    view = d->createView();
     auto v = view.openObject(HxSk::kForWrite);
-    v->addModel(model);
-    v->setDeviceRect(HxSkDCRect(0, kSize, 0, kSize));
     v->setView({0, 0, 50}, {0, 0, 0}, {0, 1, 0}, 20, 20);
     v->setRenderMode(HxSkGsView::kGouraudShaded);
     v->enableDefaultLighting(false, v->getDefaultLightingType());
-    m_module = hxrxDynamicLinker()->loadModule(HxString(L"ExLumisteDevice.sxv"), false);
-  }
-  void TearDown() override
-  {
-    if (!m_gl)
-      return;
-    m_module = nullptr;
-    hxrxDynamicLinker()->unloadModule(HxString(L"ExLumisteDevice.sxv"));
-    hxSkUninitialize();
   }
 
   // The plane's brightness under the lamp at a height, by the red of the view's centre.
@@ -84,13 +63,7 @@ protected:
     return pixels[(y * kSize + x) * 4];
   }
 
-  std::unique_ptr<hfn::gl::HxEglOffscreenContext> m_gl;
-  HxRxModulePtr m_module;
-  HxSkDatabaseId db;
-  HxSkModelId model;
   HxSkEntityId lamp;
-  HxSkGsDeviceId device;
-  HxSkGsViewId view;
 };
 
 TEST_F(DeviceLightDrawTest, APointLightFadesWithDistanceAsItsAttenuationSays)

@@ -5,6 +5,8 @@
 #include "vectorizer/EntityPen.h"
 #include "vectorizer/LumisteDeviceDriver.h"
 
+#include "DeviceFrameTest.h"
+
 #include "gl/HxEglOffscreenContext.h"
 #include "kit/HxRxDynamicLinker.h"
 #include "lumiste/HxSkLumiste.h"
@@ -27,39 +29,16 @@ constexpr std::uint32_t kBackground = 0x000000;
 using Pixel = std::array<int, 3>;
 
 // Every case runs twice: drawn from the device's lists, and through the scene graph.
-class DevicePenDrawTest : public ::testing::TestWithParam<bool>
+class DevicePenDrawTest : public DeviceFrameTest<::testing::TestWithParam<bool>>
 {
 protected:
   void SetUp() override
   {
-    std::string error;
-    m_gl = hfn::gl::HxEglOffscreenContext::create(kSize, kSize, &error);
-    if (!m_gl)
-      GTEST_SKIP() << "no offscreen GL: " << error;
-    ASSERT_EQ(hxSkInitialize(), eHxSkOk);
-    db = hxSkGetFactory().createDatabase();
-    auto database = db.openObject(HxSk::kForWrite);
-    model = database->createModel(L"Model");
-    device = database->createGsDevice(L"Model");
-    auto d = device.openObject(HxSk::kForWrite);
-    d->setBackgroundColor(kBackground);
-    d->setOption(HxSkGsDevice::CreateGLContext, false);
-    d->setOption(HxSkGsDevice::UseSceneGraph, GetParam());
-    view = d->createView();
+    if (!openFrame(kSize, kBackground, GetParam()))
+      GTEST_SKIP() << "no offscreen GL: " << m_glError;
     auto v = view.openObject(HxSk::kForWrite);
-    v->addModel(model);
-    v->setDeviceRect(HxSkDCRect(0, kSize, 0, kSize));
     v->setView({64, 64, 50}, {64, 64, 0}, {0, 1, 0}, kSize, kSize);
     v->setRenderMode(HxSkGsView::kWireframe);
-    m_module = hxrxDynamicLinker()->loadModule(HxString(L"ExLumisteDevice.sxv"), false);
-  }
-  void TearDown() override
-  {
-    if (!m_gl)
-      return;
-    m_module = nullptr;
-    hxrxDynamicLinker()->unloadModule(HxString(L"ExLumisteDevice.sxv"));
-    hxSkUninitialize();
   }
 
   // A new entity in red (by default) with one geometry made by the caller.
@@ -80,19 +59,6 @@ protected:
     return entityWith([](HxSkEntity& e) { return e.appendPolyline({{4, 64.5, 0}, {124, 64.5, 0}}); }, made);
   }
 
-  void draw()
-  {
-    m_gl->makeCurrent();
-    device.openObject(HxSk::kForWrite)->update();
-    m_pixels.assign(kSize * kSize * 4, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
-  }
-  Pixel pixel(unsigned x, unsigned y) const
-  {
-    const std::uint8_t* p = m_pixels.data() + ((kSize - 1 - y) * kSize + x) * 4;
-    return {p[0], p[1], p[2]};
-  }
   bool lit(unsigned x, unsigned y) const { return pixel(x, y)[0] > 128; }
   // How many pixels of a column are lit.
   int litInColumn(unsigned x) const
@@ -122,13 +88,6 @@ protected:
     }
   }
 
-  std::unique_ptr<hfn::gl::HxEglOffscreenContext> m_gl;
-  HxRxModulePtr m_module;
-  HxSkDatabaseId db;
-  HxSkModelId model;
-  HxSkGsDeviceId device;
-  HxSkGsViewId view;
-  std::vector<std::uint8_t> m_pixels;
 };
 
 void setFilled(const HxSkGeometryDataId& geometry, bool filled)
