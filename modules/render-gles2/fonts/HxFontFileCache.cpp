@@ -27,10 +27,11 @@ struct Cache
   std::map<std::pair<std::string, std::pair<HxString, unsigned>>, Answer> answers;
 };
 
+// Destroyed with the module, which frees what the look-ups read.
 Cache& cache()
 {
-  static Cache* shared = new Cache; // left to the process: fonts are looked up until exit
-  return *shared;
+  static Cache shared;
+  return shared;
 }
 
 std::string folderSetting()
