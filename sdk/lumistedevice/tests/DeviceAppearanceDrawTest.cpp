@@ -59,12 +59,7 @@ protected:
       GTEST_SKIP() << "no offscreen GL: " << m_glError;
     auto m = model.openObject(HxSk::kForWrite);
     cube = appendRedUnitCube(*m);
-    wall = m->appendEntity(L"wall");
-    {
-      auto w = wall.openObject(HxSk::kForWrite);
-      w->appendMesh(2, 2, {{-5, 3, -5}, {6, 3, -5}, {-5, 3, 6}, {6, 3, 6}});
-      w->setColor(HxSkColorDef(0, 0, 255));
-    }
+    wall = appendBlueWallBehind(*m);
     pane = m->appendEntity(L"pane");
     {
       auto p = pane.openObject(HxSk::kForWrite);

@@ -39,11 +39,7 @@ protected:
       GTEST_SKIP() << "no offscreen GL: " << m_glError;
     auto m = model.openObject(HxSk::kForWrite);
     cube = appendRedUnitCube(*m);
-    // A blue wall behind the cube, wider than the view.
-    wall = m->appendEntity(L"wall");
-    auto w = wall.openObject(HxSk::kForWrite);
-    w->appendMesh(2, 2, {{-5, 3, -5}, {6, 3, -5}, {-5, 3, 6}, {6, 3, 6}});
-    w->setColor(HxSkColorDef(0, 0, 255));
+    wall = appendBlueWallBehind(*m);
     auto v = view.openObject(HxSk::kForWrite);
     v->setView({0.5, -5, 0.5}, {0.5, 0.5, 0.5}, {0, 0, 1}, 2, 2);
     v->setRenderMode(HxSkGsView::kGouraudShaded);

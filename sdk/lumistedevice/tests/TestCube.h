@@ -12,3 +12,14 @@ inline HxSkEntityId appendRedUnitCube(HxSkEntityContainer& model)
   c->setColor(HxSkColorDef(255, 0, 0));
   return cube;
 }
+
+// Appends the entity "wall": a blue square in the plane y = 3, wider than a view of the cube
+// from the front, behind the cube.
+inline HxSkEntityId appendBlueWallBehind(HxSkEntityContainer& model)
+{
+  HxSkEntityId wall = model.appendEntity(L"wall");
+  auto w = wall.openObject(HxSk::kForWrite);
+  w->appendMesh(2, 2, {{-5, 3, -5}, {6, 3, -5}, {-5, 3, 6}, {6, 3, 6}});
+  w->setColor(HxSkColorDef(0, 0, 255));
+  return wall;
+}

@@ -859,15 +859,6 @@ HxSrVisLightDef vectorizeLight(const HxSkEntityId& lightId, const VectorizeConte
   return def;
 }
 
-bool onShownLayer(const HxSkEntity& entity, const HxSkGsView* view)
-{
-  const HxSkLayerId layerId = entity.getLayer();
-  if (layerId.isNull())
-    return true;
-  HxSkSmartPtr<HxSkLayer> layer = layerId.openObject();
-  return layer->isVisible() && !layer->isTotallyInvisible() && !(view && view->isLayerHidden(layerId));
-}
-
 DisplayEntity vectorizeEntity(const HxSkEntityId& entityId, const VectorizeContext& viewContext)
 {
   DisplayEntity out;
@@ -897,7 +888,7 @@ DisplayEntity vectorizeBlock(const HxSkBlockId& blockId, const VectorizeContext&
     if (entityId.getType() == kHxSkLight)
       continue;
     HxSkSmartPtr<HxSkEntity> entity = entityId.openObject();
-    if (!entity->getVisibility() || !onShownLayer(*entity))
+    if (!entity->getVisibility() || !layerShows(entity->getLayer()))
       continue;
     DisplayEntity part = vectorizeEntity(entityId, context);
     std::move(part.batches.begin(), part.batches.end(), std::back_inserter(out.batches));

@@ -9,7 +9,6 @@
 #include <functional>
 
 class HxSkEntity;
-class HxSkGsView;
 
 // Turns one entity's geometry into display batches for a render mode: edges only in the
 // wireframe modes, filled triangles in the shaded ones (flat: one normal per face, Gouraud:
@@ -46,9 +45,6 @@ struct VectorizeContext
 };
 
 DisplayEntity vectorizeEntity(const HxSkEntityId& entity, const VectorizeContext& context);
-// Whether the entity's layer lets it show: a layer switched off or totally invisible, or one
-// the view hides, hides what is on it. Entities on no layer show.
-bool onShownLayer(const HxSkEntity& entity, const HxSkGsView* view = nullptr);
 // A block's visible entities, lights left out, as one display in the block's coordinates.
 DisplayEntity vectorizeBlock(const HxSkBlockId& block, const VectorizeContext& context);
 // A light entity as the rendition takes it: its colour (white unless it has one of its own)
