@@ -9,6 +9,9 @@ if(HFN_SANITIZE)
   # GCC leaves the cast of an out-of-range double to an integer out of "undefined": named apart.
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow
                       -fno-omit-frame-pointer)
+  # Line tables are all the reports need; full debug information would make this build
+  # several times the size of the plain one on disk.
+  add_compile_options(-g1)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow)
 endif()
 
