@@ -221,12 +221,16 @@ void HxSrRndBaseLocalRendition::onStateBranchModified(uint64_t id, const HxSrVis
 {
   if (m_renditionFlags & kSceneGraphInUse)
     invalidateAllOverlays();
-  if (m_stateBranchSource)
-    return;
+  if (!m_stateBranchSource) {
+    if (childrenChanged)
+      m_stateBranches[id].childIds = def.childIds;
+    if (markersChanged)
+      m_stateBranches[id].markers = def.markers;
+  }
+  // The blocks nested in an exploded reference follow the children of its branch: the scene
+  // graph looks them up again. Markers are read as the metafiles play.
   if (childrenChanged)
-    m_stateBranches[id].childIds = def.childIds;
-  if (markersChanged)
-    m_stateBranches[id].markers = def.markers;
+    m_sceneGraph->stateBranchExternallyUpdated(id);
 }
 
 void HxSrRndBaseLocalRendition::onStateBranchDeleted(uint64_t id)
@@ -235,6 +239,7 @@ void HxSrRndBaseLocalRendition::onStateBranchDeleted(uint64_t id)
     invalidateAllOverlays();
   if (!m_stateBranchSource)
     m_stateBranches.erase(id);
+  m_sceneGraph->stateBranchExternallyDeleted(id);
 }
 
 void HxSrRndBaseLocalRendition::onStateBranchPropertyAttached(uint64_t id, uint32_t propertyType, uint64_t value)

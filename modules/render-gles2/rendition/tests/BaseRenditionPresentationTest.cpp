@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "RenditionTestUtil.h"
+#include "../../metafile/tests/MetafileTestUtil.h"
+#include "format/HxSrVisMetaRecType.h"
 #include "graph/HxSrRndSgSceneGraph.h"
+#include "manager/HxSrRndStateBranchClientInterface.h"
+#include "streams/HxSrRndSgStream.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
 #include "srvis/HxSrVisDirectRenderPartialUpdateInvocation.h"
@@ -434,6 +438,67 @@ TEST(BaseRenditionSceneGraph, AClientsAbortStopsTheDrawingBetweenMetafiles)
     EXPECT_EQ(update(), c.expected) << "offered " << c.offer << ", allowed " << c.allowed;
   }
   EXPECT_EQ(r.rendition.viewports()[0]->overlayRefs.at(0)->renderAbort, nullptr) << "not kept after presenting";
+}
+
+// The scene graph reads the rendition's state branches, and hears of their changes: a block
+// reference exploded into its members follows the children of the branch it names (one child
+// branch for each member, by the member's owner) as the device edits and deletes them.
+TEST(BaseRenditionSceneGraph, TheSceneGraphFollowsTheRenditionsStateBranches)
+{
+  ScriptedRendition r;
+  r.client.useSceneGraph(true);
+  r.run("update\nviewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102");
+  HxSrVisRendition& device = r.rendition;
+  auto* reference = static_cast<HxSrRndSgStream*>(r.device.container(102));
+  reference->setDisplayFlags(reference->displayFlags() | HxSrRndSgStream::kBlockReference);
+  {
+    StreamBuilder calls(*reference);
+    calls.type(kMrMetafile).put(uint64_t(100));
+    calls.type(kMrMetafile).put(uint64_t(101));
+  }
+  auto idProperty = [](HxSrVisPropertyDef::PropertyType type, uint64_t value) {
+    HxSrVisPropertyDef def;
+    def.type = type;
+    def.id = value;
+    return def;
+  };
+  for (const auto& [metafile, owner] : {std::pair<uint64_t, uint64_t>{100, 501}, {101, 502}})
+    device.onMetafilePropertyAttached(metafile, idProperty(HxSrVisPropertyDef::kOwner, owner));
+  const uint64_t order[] = {102};
+  device.onMetafileOrderChanged(10, 0, 0, 0, order, 1);
+
+  HxSrVisStateBranchDef branch;
+  device.onStateBranchAdded(10, branch);
+  for (const auto& [child, owner] : {std::pair<uint64_t, uint64_t>{11, 501}, {12, 502}}) {
+    device.onStateBranchAdded(child, HxSrVisStateBranchDef());
+    r.rendition.onStateBranchPropertyAttached(child, HxSrRndBaseLocalRendition::kPropertyOwner, owner);
+  }
+  HxSrRndStateBranchClientInterface* branches =
+      r.rendition.sceneGraph().rendererConnection().stateBranchClientInterface();
+  ASSERT_NE(branches, nullptr);
+  EXPECT_EQ(branches->stateBranchId(branches->stateBranchGetPtr(11)), 11u);
+  device.onMetafilePropertyAttached(102, idProperty(HxSrVisPropertyDef::kHighlightBranch, 10));
+
+  HxSrRndSgStateBranchController& controller = r.rendition.sceneGraph().stateBranchController();
+  auto managed = [&] {
+    std::vector<uint64_t> ids;
+    for (uint64_t id : {10, 11, 12})
+      if (controller.doesStateBranchManaged(id))
+        ids.push_back(id);
+    return ids;
+  };
+  using Ids = std::vector<uint64_t>;
+  ASSERT_EQ(managed(), Ids{10}) << "a branch without children holds for every member";
+  branch.childIds = {11, 12};
+  device.onStateBranchModified(10, branch, false, true);
+  EXPECT_EQ(managed(), Ids{10}) << "markers alone leave the members as they were";
+  device.onStateBranchModified(10, branch, true, false);
+  EXPECT_EQ(managed(), (Ids{10, 11, 12})) << "each member's branch is followed";
+  EXPECT_EQ(branches->stateBranchGetChild(branches->stateBranchGetPtr(10), 502), branches->stateBranchGetPtr(12));
+  device.onStateBranchDeleted(12);
+  EXPECT_EQ(managed(), (Ids{10, 11}));
+  device.onStateBranchDeleted(10);
+  EXPECT_EQ(managed(), Ids{11});
 }
 
 // Each reference that draws through its scene graph offers the solve's flags to the rendition
