@@ -331,7 +331,19 @@ private:
   void updateSelectTextureViewport();
   void resetSelection();
   void resolvePick(const GPUSelection::Hit& hit, HxArray<std::uint64_t>& ids, std::uint64_t* marker) const;
+  // The ids of a pick drawn through the scene graph: the id properties of the picked
+  // metafile's stream, of the block reference above it and of the block it instantiates.
+  void resolveSceneGraphPick(const GPUSelection::Hit& hit, HxArray<std::uint64_t>& ids, std::uint64_t* marker) const;
   std::uint64_t streamId(std::uint64_t containerAddress) const;
+  // A container the selection list names, while it lives: the device's, or a stream the
+  // scene graph made (a union, a member of an exploded block reference). Null otherwise.
+  const HxSrVisMetafileContainer* liveContainer(std::uint64_t address) const;
+  // The id property (the owner) of a container's stream, of its parent in an exploded path,
+  // of the stream its path instantiates; 0 where there is none.
+  std::uint64_t sceneGraphStreamId(const HxSrVisMetafileContainer* container) const;
+  std::uint64_t sceneGraphParentId(const HxSrVisMetafileContainer* container) const;
+  std::uint64_t sceneGraphPathOwnerId(const HxSrVisMetafileContainer* container) const;
+  bool hasPathParent(const HxSrVisMetafileContainer* container) const;
 
   // Lineweights of one viewport: its table and line style, and the pixels of its camera.
   class LwdCamera : public HxSrRndNoGLLwdState::CameraSource

@@ -4,6 +4,10 @@
 
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "HxSrRndNoGLOffscreenTarget.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "streams/HxSrRndSgMultiPropsAccessor.h"
+#include "streams/HxSrRndSgRecords.h"
+#include "streams/HxSrRndSgStream.h"
 #include "srvis/HxSrRndLocalContext.h"
 #include "srvis/HxSrRndNoGLExtensionsRegistry.h"
 
@@ -46,8 +50,12 @@ void HxSrRndNoGLLocalRendition::getSelectedObject(std::uint64_t viewportId, std:
     return;
   GPUSelection::Hit hit;
   if (GPUSelection::pickPixel(m_selection.level, m_selection.textureA, m_selection.textureB, m_selection.scale, x, y,
-                              m_selection.list.size(), hit))
-    resolvePick(hit, ids, marker);
+                              m_selection.list.size(), hit)) {
+    if (m_selection.sceneGraphMode)
+      resolveSceneGraphPick(hit, ids, marker);
+    else
+      resolvePick(hit, ids, marker);
+  }
 }
 
 void HxSrRndNoGLLocalRendition::resolvePick(const GPUSelection::Hit& hit, HxArray<std::uint64_t>& ids,
@@ -103,6 +111,139 @@ void HxSrRndNoGLLocalRendition::resolvePick(const GPUSelection::Hit& hit, HxArra
     ids.push_back(id1);
   if (id2 && id2 != id1)
     ids.push_back(id2);
+}
+
+namespace {
+
+// A metafile drawn only inside another one: a pick names the one it is drawn in.
+constexpr std::uint16_t kNestedMetafile = 0x8;
+
+const HxSrRndSgExpand* expandIn(const HxSrRndSgSceneGraphGlobal& manager, const HxSrVisMetafileContainer* container)
+{
+  const HxSrRndSgStream* stream = dynamic_cast<const HxSrRndSgStream*>(container);
+  return stream ? hxSrRndSgFindExpand(stream, &manager) : nullptr;
+}
+
+// The expansion one level up, when the path has one (a member waiting for its block is its own parent).
+const HxSrRndSgExpand* parentExpand(const HxSrRndSgExpand* expand)
+{
+  const HxSrRndSgExpand* parent = expand ? expand->pathParent() : nullptr;
+  return parent != expand ? parent : nullptr;
+}
+
+// The range of a marker array of the container holding the vertex; null for an index that
+// names no marker array of it.
+const HxSrVisMarker* markerRange(const HxSrVisMetafileContainer* metafile, const GPUSelection::Nearest& nearest,
+                                 GPUSelection::Kind kind, std::uint64_t vertex)
+{
+  const auto* container = dynamic_cast<const HxSrVisFlatMetafileContainer*>(metafile);
+  if (!nearest.found[kind] || !container || nearest.value[kind] >= container->numArrays())
+    return nullptr;
+  const HxSrVisArrayWrapper& array = container->array(std::uint32_t(nearest.value[kind]));
+  if (array.type() != HxSrVisArrayWrapper::kMarkers || array.dataSize() != HxSrVisArrayWrapper::kDs128)
+    return nullptr;
+  return GPUSelection::rangeHolding(array.dataAs<HxSrVisMarker>(), array.count(), vertex);
+}
+
+} // namespace
+
+void HxSrRndNoGLLocalRendition::resolveSceneGraphPick(const GPUSelection::Hit& hit, HxArray<std::uint64_t>& ids,
+                                                      std::uint64_t* marker) const
+{
+  using Kind = GPUSelection::Kind;
+  const std::vector<GPUSelection::Object>& list = m_selection.list;
+  const GPUSelection::Nearest nearest = GPUSelection::nearestObjects(list, hit.index);
+  auto isMetafile = [&](std::int64_t i) {
+    return list[std::size_t(i)].kind == Kind::kMetafile && list[std::size_t(i)].value;
+  };
+  std::int64_t at = hit.index;
+  while (at >= 0 && !isMetafile(at))
+    --at;
+  if (at < 0)
+    return;
+  const std::uint64_t vertex = nearest.value[Kind::kDraw] + hit.primitiveStart;
+  const bool ranges = m_selection.level >= 2;
+  const HxSrVisMetafileContainer* picked = liveContainer(list[std::size_t(at)].value);
+  // A stream the scene graph joined (a union) stands for the member drawn at the pixel, which
+  // its metafile markers name.
+  if (picked && !streamId(list[std::size_t(at)].value)) {
+    const HxSrVisMarker* part = ranges ? markerRange(picked, nearest, Kind::kMetafileMarkerArray, vertex) : nullptr;
+    const std::uint64_t member = part ? part->marker : nearest.value[Kind::kMetafileMarker];
+    if (const HxSrVisMetafileContainer* joined = member ? liveContainer(member) : nullptr)
+      picked = joined;
+  }
+  std::uint64_t id1 = 0, id2 = 0;
+  if (picked) {
+    id2 = sceneGraphPathOwnerId(picked);
+    if (!id2)
+      id2 = sceneGraphParentId(picked);
+    if (!id2)
+      id2 = sceneGraphStreamId(picked);
+  }
+  // The first metafile from the picked one back that is not nested in another names the object.
+  for (std::int64_t i = at; i >= 0; --i) {
+    if (!isMetafile(i))
+      continue;
+    const HxSrVisMetafileContainer* top = i == at ? picked : liveContainer(list[std::size_t(i)].value);
+    if (!top || (top->displayFlags() & kNestedMetafile))
+      continue;
+    id1 = hasPathParent(top) ? sceneGraphParentId(top) : sceneGraphStreamId(top);
+    break;
+  }
+  // Markers need the primitive numbers of the levels above 1.
+  if (marker && picked && ranges) {
+    std::uint64_t m = nearest.value[Kind::kMarker];
+    if (const HxSrVisMarker* r = markerRange(picked, nearest, Kind::kMarkerArray, vertex))
+      m = r->marker;
+    if (const HxSrVisMarker* r = markerRange(picked, nearest, Kind::kMetafileMarkerArray, vertex))
+      if (const HxSrVisMetafileContainer* nested = r->marker ? liveContainer(r->marker) : nullptr) {
+        if (const std::uint64_t owner = sceneGraphPathOwnerId(nested))
+          id2 = owner;
+        const std::uint64_t parent = sceneGraphParentId(nested);
+        id1 = parent ? parent : sceneGraphStreamId(nested);
+      }
+    if (nearest.found[Kind::kMetafileMarker])
+      if (const HxSrVisMetafileContainer* nested = liveContainer(nearest.value[Kind::kMetafileMarker]))
+        id2 = hasPathParent(nested) ? sceneGraphParentId(nested) : sceneGraphStreamId(nested);
+    *marker = m;
+  }
+  if (id1)
+    ids.push_back(id1);
+  if (id2 && id2 != id1)
+    ids.push_back(id2);
+}
+
+const HxSrVisMetafileContainer* HxSrRndNoGLLocalRendition::liveContainer(std::uint64_t address) const
+{
+  if (const auto entry = m_metafiles.byAddress(address))
+    return entry->container;
+  return sceneGraphStreamOfViewport(m_selection.viewportId, address);
+}
+
+std::uint64_t HxSrRndNoGLLocalRendition::sceneGraphStreamId(const HxSrVisMetafileContainer* container) const
+{
+  const std::uint64_t owner =
+      HxSrRndSgMultiPropsAccessor::expandIdValue(expandIn(sceneGraph(), container), HxSrRndSgStreamProps::kPropOwner);
+  // A device that names no owners still picks its metafiles.
+  return owner ? owner : streamId(reinterpret_cast<std::uintptr_t>(container));
+}
+
+std::uint64_t HxSrRndNoGLLocalRendition::sceneGraphParentId(const HxSrVisMetafileContainer* container) const
+{
+  return HxSrRndSgMultiPropsAccessor::expandIdValue(parentExpand(expandIn(sceneGraph(), container)),
+                                                    HxSrRndSgStreamProps::kPropOwner);
+}
+
+std::uint64_t HxSrRndNoGLLocalRendition::sceneGraphPathOwnerId(const HxSrVisMetafileContainer* container) const
+{
+  const HxSrRndSgExpand* expand = expandIn(sceneGraph(), container);
+  const HxSrRndSgStream* source = expand && expand->m_pathData ? expand->m_pathData->m_sourceStream : nullptr;
+  return source ? sceneGraphStreamId(source) : 0;
+}
+
+bool HxSrRndNoGLLocalRendition::hasPathParent(const HxSrVisMetafileContainer* container) const
+{
+  return parentExpand(expandIn(sceneGraph(), container)) != nullptr;
 }
 
 // The id the device registered a live metafile under; 0 for an address that is no metafile

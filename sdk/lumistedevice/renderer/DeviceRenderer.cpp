@@ -627,11 +627,11 @@ bool DeviceRenderer::pickEntity(const HxSkGsView& view, std::uint32_t x, std::ui
       entity = id & ~kEntityIdTag;
       return true;
     }
-  // Drawn through a scene graph, the pick names the metafile.
-  for (std::uint64_t id : ids)
-    for (const auto& [handle, metafile] : viewport->second.entities)
-      if (metafile.id == id) {
-        entity = handle;
+  // Drawn through a scene graph, the pick names the owner each entity's metafile was given.
+  if (m_drawnThroughSceneGraph)
+    for (std::uint64_t id : ids)
+      if (viewport->second.entities.count(id)) {
+        entity = id;
         return true;
       }
   return false;

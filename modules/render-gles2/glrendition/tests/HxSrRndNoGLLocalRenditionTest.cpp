@@ -2131,6 +2131,15 @@ TEST(GlRenditionSceneGraph, ATransformPropertyMovesTheMetafile)
   EXPECT_TRUE(near(graph.at(40, 40), kGrey));
 }
 
+// The owner a metafile is picked as through the scene graph.
+void attachOwner(HxSrVisRendition& rendition, std::uint64_t metafile, std::uint64_t owner)
+{
+  HxSrVisPropertyDef def;
+  def.type = HxSrVisPropertyDef::kOwner;
+  def.id = owner;
+  rendition.onMetafilePropertyAttached(metafile, def);
+}
+
 // A pick on the GPU over a union names the member drawn at the pixel, at every level.
 TEST(GlRenditionSceneGraph, GpuPicksOverAUnionNameItsMembers)
 {
@@ -2146,6 +2155,42 @@ TEST(GlRenditionSceneGraph, GpuPicksOverAUnionNameItsMembers)
       graph.rendition->getSelectedObject(1, at, 64 - at, ids, nullptr);
       const std::vector<std::uint64_t> got(ids.begin(), ids.end());
       EXPECT_EQ(got, id ? std::vector<std::uint64_t>{id} : std::vector<std::uint64_t>{}) << "at " << at;
+    }
+  }
+}
+
+// Through the scene graph a pick gives ids of the scene graph's streams, not the device's
+// metafile ids: a metafile of its own gives its owner; a member of an exploded block reference
+// gives the reference's owner and the owner of the block it instantiates, in that order; a
+// metafile without an owner gives its metafile id.
+TEST(GlRenditionSceneGraph, GpuPicksGiveTheIdsOfThePathDrawnAtThePixel)
+{
+  for (const unsigned level : {1u, 2u, 3u}) {
+    SCOPED_TRACE(level);
+    SceneGraphRun graph(true);
+    graph.client.defineProperty(L"GPUSelectionLevel", HxRxVariantValue(level));
+    graph.device.run("metafile+ 24 0 0 0 64 64 0");
+    auto* reference = static_cast<HxSrRndSgStream*>(static_cast<HxSrVisMetafileContainer*>(graph.device.container(24)));
+    reference->setDisplayFlags(reference->displayFlags() | HxSrRndSgStream::kBlockReference);
+    {
+      RecordWriter w(*reference);
+      w.pushTranslation(0, 0).withU64(kMrMetafile, 21).type(kMrPopMatrix);
+    }
+    attachOwner(*graph.rendition, 20, 120);
+    attachOwner(*graph.rendition, 21, 121);
+    attachOwner(*graph.rendition, 24, 124);
+    graph.frame("list 1 0 20 24 23");
+    ASSERT_TRUE(near(graph.at(40, 40), kBlue)) << "the block drawn";
+    struct Pick
+    {
+      int x, y; // y from the bottom, as the squares are drawn
+      std::vector<std::uint64_t> ids;
+    };
+    const Pick picks[] = {{10, 10, {120}}, {40, 40, {124, 121}}, {50, 10, {23}}, {60, 60, {}}};
+    for (const Pick& pick : picks) {
+      HxArray<std::uint64_t> ids;
+      graph.rendition->getSelectedObject(1, pick.x, 64 - pick.y, ids, nullptr);
+      EXPECT_EQ(std::vector<std::uint64_t>(ids.begin(), ids.end()), pick.ids) << "at " << pick.x << "," << pick.y;
     }
   }
 }
