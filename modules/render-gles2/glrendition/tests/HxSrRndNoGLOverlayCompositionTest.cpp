@@ -224,6 +224,52 @@ TEST_F(OverlayCompositionTest, AnUpperOverlayWithEffectsShowsTheOneBeneathAround
   }
 }
 
+// A viewport drawn over an earlier one that composed its own transparency: the earlier one's
+// blending stays where the later one does not reach, and the later one covers it where it does,
+// with or without transparency of its own.
+TEST_F(OverlayCompositionTest, AViewportOverAnEarlierOneWithTransparencyCoversOnlyItsOwnArea)
+{
+  HxSrVisViewportDef right;
+  right.flags = 0x8; // visible
+  right.corners[0] = 0.5;
+  rendition->onViewportAdded(2, right);
+  HxSrVisViewParamsDef vp;
+  vp.matrices[2](0, 0) = 2.0 / 32;
+  vp.matrices[2](1, 1) = 2.0 / 64;
+  vp.matrices[2](0, 3) = vp.matrices[2](1, 3) = -1;
+  vp.origin = HxGePoint3d(0, 0, 10);
+  vp.axes[2] = HxGeVector3d(0, 0, 1);
+  rendition->onViewportViewParamsModified(2, vp);
+  setViewportShading(*rendition, 1, true, true);
+  setViewportShading(*rendition, 2, true, true);
+  device.run("metafile+ 20\nlist 1 0 20\nmetafile+ 22\nlist 2 0 22");
+  {
+    RecordWriter w(*device.container(20));
+    w.type(kMrEnableOpt).put(std::uint8_t(kAttrBlending));
+    depthSquare(w, 4, 8, 24, 40, 0.0f, 255, 0, 0, 128);
+    depthSquare(w, 12, 8, 60, 40, 0.0f, 0, 0, 255, 128); // reaching under viewport 2
+  }
+  for (const int blending : {2, 0}) {
+    SCOPED_TRACE(blending);
+    client.mode = blending;
+    {
+      device.container(22)->freeBuffer();
+      static_cast<HxSrVisFlatMetafileContainer*>(device.container(22))->clearSrVisFlatContainer();
+      RecordWriter w(*device.container(22));
+      w.type(kMrEnableOpt).put(std::uint8_t(kAttrBlending));
+      depthSquare(w, 0, 0, 16, 64, 0.0f, 0, 255, 0, 255); // its left half, opaque
+    }
+    update();
+    EXPECT_EQ(rendition->overlayEffectBuffers(0),
+              blending == 2 ? unsigned(HxSrRndNoGLOverlayEffectBuffers::kTransparency) : 0u);
+    const Pixel blended = probe(18, 24);
+    EXPECT_GT(blended[0], 64) << "the earlier viewport's red shows through its blue";
+    EXPECT_GT(blended[2], 64);
+    EXPECT_TRUE(near(probe(40, 24), kGreen)) << "the later viewport covers the earlier one";
+    EXPECT_TRUE(near(probe(56, 50), Pixel{64, 64, 64, 255})) << "the later viewport's background";
+  }
+}
+
 // The blended passes test against the depth of the opaque draws: transparency behind an opaque
 // face is hidden, in front of it it blends.
 TEST_F(OverlayCompositionTest, OrderIndependentTransparencyIsHiddenBehindOpaqueGeometry)
