@@ -19,6 +19,13 @@ struct HxSrVisOverlayDef
   int16_t renderOrder = 0;
 };
 
+// The display flag of a metafile on which the shadows of the lights that cast them fall, where
+// its overlay receives shadows.
+struct HxSrVisShadowsDef
+{
+  static constexpr uint16_t kReceivesShadowsMetafile = 0x800;
+};
+
 // A texture as the device describes it: flags, the texture object and its resolver (both
 // the device's, reference counted).
 struct HxSrVisTextureDef

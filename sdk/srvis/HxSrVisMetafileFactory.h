@@ -38,6 +38,9 @@ public:
   // Whether the metafile begun is cut by the section planes of the viewports that draw it,
   // its cuts closed with the viewport's caps; a metafile begins not sectionable.
   virtual void setSectionable(bool sectionable) = 0;
+  // Whether the shadows the lights cast fall on the metafile begun; a metafile begins
+  // receiving them.
+  virtual void setReceivesShadows(bool receives) = 0;
   // The colour of what follows; a transparency above 0 blends it.
   virtual void setColor(std::uint32_t color, float transparency) = 0;
   // Triangles, three vertices each; normals (x, y, z per vertex) and colours (a word per

@@ -9,6 +9,7 @@
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
 #include "srvis/HxSrRndLocalContext.h"
+#include "srvis/HxSrVisDeviceDefs.h"
 #include "srvis/HxSrRndNoGLExtensionsRegistry.h"
 
 #include <GL/gl.h>
@@ -271,6 +272,14 @@ void HxSrRndNoGLLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
 {
   if (m_selection.recording)
     selectionObject(Kind::kMetafile, reinterpret_cast<std::uintptr_t>(container));
+  // Shadows fall on a metafile by its own flag; a nested one leaves the outer one's as it was.
+  struct ReceivesShadows
+  {
+    HxSrRndNoGLMetafileReader& reader;
+    bool outer;
+    ~ReceivesShadows() { reader.setReceivesShadows(outer); }
+  } receives{m_reader, m_reader.receivesShadows()};
+  m_reader.setReceivesShadows(container && (container->displayFlags() & HxSrVisShadowsDef::kReceivesShadowsMetafile));
   if (presentsSectioned(container))
     presentSectionedMetafile(container, nested);
   else if (!m_accumulatingSections)

@@ -93,6 +93,7 @@ void HxSrGL2MetafileFactory::begin()
   m_depthOn = false;
   m_lit = false;
   m_sectionable = false;
+  m_receivesShadows = true;
   m_thick = false;
   m_linePattern = 0;
   m_litFaces = false;
@@ -397,6 +398,8 @@ HxSmartPtr<HxSrVisBuiltMetafile> HxSrGL2MetafileFactory::end()
     std::uint16_t flags = container->displayFlags();
     if (m_sectionable)
       flags |= HxSrVisSectionDef::kSectionableMetafile;
+    if (m_receivesShadows)
+      flags |= HxSrVisShadowsDef::kReceivesShadowsMetafile;
     // Faces with extents go into the scene graph's spatial tree, where the crossings of
     // metafiles are looked for.
     if (m_litFaces && built->m_def.extents.isValidExtents())

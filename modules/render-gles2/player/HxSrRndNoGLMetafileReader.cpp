@@ -253,8 +253,7 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   beginTransparencyPass();
   // The pass's own render state: what its settings change from the null settings.
   pushRenderState(&m_passState);
-  if (m_shadowsAvailable)
-    setOption(G::shadowMaps, m_shadowsRequested);
+  updateShadowMapsOption();
   initiateModifiers(persistent);
 }
 

@@ -207,6 +207,10 @@ public:
   std::uint64_t blendedDrawsHeld() const { return m_blendedDrawsHeld; }
   // A sectionable metafile is played cut by the pass's section planes (none: a no-op).
   void setSectioned(bool on);
+  // Whether the shadows of the pass's maps fall on the metafile that plays next (they do
+  // until told otherwise).
+  void setReceivesShadows(bool on);
+  bool receivesShadows() const { return m_receivesShadows; }
   bool hasSectionPlanes() const { return m_sectionPlanes != 0; }
   // The cut faces are found by counting, per pixel and whatever the depth, the front and the
   // back faces of the cut geometry: between these calls every draw adds one count to the
@@ -608,6 +612,9 @@ private:
   void initiateLighting(const PersistentState& persistent);
   void sendLights();
   void initiateShadows(const PersistentState& persistent, unsigned slots);
+  // The maps are sampled where the pass has them, its settings draw shadows and the metafile
+  // receives them.
+  void updateShadowMapsOption();
   void initiateSectioning(const PersistentState& persistent);
   // The camera as the shaders rebuild view directions from it.
   void sendViewPosition(const PersistentState& persistent);
@@ -706,6 +713,7 @@ private:
   bool m_hardwareModifiersAllowed = false;
   bool m_shadowsRequested = false;
   bool m_shadowsAvailable = false;
+  bool m_receivesShadows = true;
   bool m_backgroundTexture = false;
   std::uint32_t m_backgroundTextureName = 0;
   int m_backgroundUnit = -1;

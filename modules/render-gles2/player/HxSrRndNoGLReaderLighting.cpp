@@ -107,6 +107,20 @@ void HxSrRndNoGLMetafileReader::sendLights()
   m_uniforms->setFloats(G::u_Material, kOwnColours, 16);
 }
 
+void HxSrRndNoGLMetafileReader::updateShadowMapsOption()
+{
+  if (m_shadowsAvailable)
+    setOption(G::shadowMaps, m_shadowsRequested && m_receivesShadows);
+}
+
+void HxSrRndNoGLMetafileReader::setReceivesShadows(bool on)
+{
+  if (on == m_receivesShadows)
+    return;
+  m_receivesShadows = on;
+  updateShadowMapsOption();
+}
+
 void HxSrRndNoGLMetafileReader::sendViewPosition(const PersistentState& persistent)
 {
   // Rows x axis and field width, y axis and field height, the direction towards the viewer, the

@@ -141,8 +141,7 @@ void HxSrRndNoGLReaderTransitions::setShaderSwitch(ShaderSwitch which, bool on)
     // Settings that light after the pass began unlit need its lights now.
     if (on && !m_reader.m_lightsSent && m_reader.m_passPersistent) {
       m_reader.sendLights();
-      if (m_reader.m_shadowsAvailable)
-        m_reader.setOption(G::shadowMaps, m_reader.m_shadowsRequested);
+      m_reader.updateShadowMapsOption();
     }
     // Drawn lit only while the records ask for lighting; the selection pass never is.
     m_reader.switchLighting(on);
@@ -155,8 +154,7 @@ void HxSrRndNoGLReaderTransitions::setShaderSwitch(ShaderSwitch which, bool on)
 void HxSrRndNoGLReaderTransitions::setShadowsRequested(bool on)
 {
   m_reader.m_shadowsRequested = on;
-  if (m_reader.m_shadowsAvailable)
-    m_reader.setOption(G::shadowMaps, on);
+  m_reader.updateShadowMapsOption();
 }
 
 void HxSrRndNoGLReaderTransitions::setModifier(int branch, int type, int mask, std::uint32_t value)

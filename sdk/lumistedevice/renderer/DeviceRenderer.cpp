@@ -456,7 +456,7 @@ void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<BlockKey, BlockMet
       } else {
         metafile.id = m_nextMetafileId++;
         metafile.display = placement.block;
-        metafile.extents = buildMetafile(metafile.id, block->batches, sectionable);
+        metafile.extents = buildMetafile(metafile.id, block->batches, sectionable, true);
       }
     }
     // Nested placements get their whole matrix: the lists do not compose matrices.
@@ -521,20 +521,22 @@ DeviceRenderer::EntityMetafile DeviceRenderer::entityMetafile(std::uint64_t view
   // Two branches, not a conditional expression: that would copy the entity's batches, all of
   // its arrays, for the one build.
   if (sharesBlocks || entity->placements.empty())
-    metafile.extents =
-        buildMetafile(metafile.id, entity->batches, entity->sectionable, m_refill ? entity.get() : nullptr);
+    metafile.extents = buildMetafile(metafile.id, entity->batches, entity->sectionable, entity->receivesShadows,
+                                     m_refill ? entity.get() : nullptr);
   else
-    metafile.extents = buildMetafile(metafile.id, flattenedBatches(*entity), entity->sectionable);
+    metafile.extents =
+        buildMetafile(metafile.id, flattenedBatches(*entity), entity->sectionable, entity->receivesShadows);
   if (m_refill)
     noteReleased(releaseArrays(*entity));
   return metafile;
 }
 
 HxGeExtents3d DeviceRenderer::buildMetafile(std::uint64_t id, const std::vector<DisplayBatch>& batches,
-                                            bool sectionable, DisplayEntity* consumed)
+                                            bool sectionable, bool receivesShadows, DisplayEntity* consumed)
 {
   m_factory->begin();
   m_factory->setSectionable(sectionable);
+  m_factory->setReceivesShadows(receivesShadows);
   for (std::size_t b = 0; b < batches.size(); ++b) {
     const DisplayBatch& batch = batches[b];
     const std::uint32_t count = std::uint32_t(batch.vertexCount());

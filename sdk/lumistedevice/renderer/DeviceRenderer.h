@@ -144,7 +144,7 @@ private:
   // Builds a metafile of the batches under the id; answers its extents.
   // With consumed (the display the batches are), each triangle batch's arrays go once handed over.
   HxGeExtents3d buildMetafile(std::uint64_t id, const std::vector<DisplayBatch>& batches, bool sectionable,
-                              DisplayEntity* consumed = nullptr);
+                              bool receivesShadows, DisplayEntity* consumed = nullptr);
   // Draws an image batch with a texture of its pixels, owned by the metafile; false where
   // the module makes no textures.
   bool texturedTriangles(std::uint64_t metafileId, const DisplayBatch& batch);

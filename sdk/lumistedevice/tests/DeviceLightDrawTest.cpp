@@ -26,7 +26,7 @@ protected:
       GTEST_SKIP() << "no offscreen GL: " << m_glError;
     {
       auto m = model.openObject(HxSk::kForWrite);
-      const HxSkEntityId plane = m->appendEntity(L"plane");
+      plane = m->appendEntity(L"plane");
       auto p = plane.openObject(HxSk::kForWrite);
       // Fine enough that its vertices' light, spread across its faces, is the light at each point.
       constexpr int kSide = 41;
@@ -63,6 +63,7 @@ protected:
     return pixels[(y * kSize + x) * 4];
   }
 
+  HxSkEntityId plane;
   HxSkEntityId lamp;
 };
 
@@ -120,6 +121,11 @@ TEST_F(DeviceLightDrawTest, ALightThatCastsShadowsDarkensThePlaneBehindABox)
   }
   EXPECT_LT(on[0], off[0] - 30) << "the box's shadow";
   EXPECT_NEAR(on[1], off[1], 4) << "beyond it, the light as before";
+  // A plane that receives no shadows is lit through the box.
+  plane.openObject(HxSk::kForWrite)->setShadowParameters(true, false);
+  EXPECT_NEAR(redAt(shadowX, kSize / 2), off[0], 4);
+  plane.openObject(HxSk::kForWrite)->setShadowParameters(true, true);
+  EXPECT_NEAR(redAt(shadowX, kSize / 2), on[0], 4);
 }
 
 } // namespace

@@ -288,6 +288,8 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
         ++m_vectorizations;
       }
       cached->sectionable = model->getSectionable() && opened->getSectionable();
+      bool castShadows = true;
+      opened->getShadowParameters(castShadows, cached->receivesShadows);
       const auto style = highlighted.find(entity.getHandle());
       cached->highlighted = style != highlighted.end();
       cached->highlightStyle = cached->highlighted ? std::uint64_t(style->second) : 0;

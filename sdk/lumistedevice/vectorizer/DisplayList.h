@@ -85,6 +85,8 @@ struct DisplayEntity
   std::uint64_t highlightStyle = 0;
   // The view's cutting planes cut it (it and its model are sectionable).
   bool sectionable = true;
+  // The shadows of the view's lights fall on it.
+  bool receivesShadows = true;
   std::vector<DisplayBatch> batches;
   // The blocks it places (an insert's block, sub-inserts), in drawing order after its batches.
   std::vector<DisplayPlacement> placements;

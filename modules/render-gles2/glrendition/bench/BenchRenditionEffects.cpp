@@ -17,6 +17,7 @@
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "format/HxSrVisMetaRecType.h"
 #include "kit/HxRxObjectImpl.h"
+#include "srvis/HxSrVisDeviceDefs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -86,6 +87,8 @@ public:
     std::vector<std::uint64_t> words;
     for (int m = 0; m < kMetafiles; ++m) {
       HxSrVisFlatMetafileContainer& c = *device.container(std::uint64_t(100 + m));
+      HxSrVisMetafileContainer& metafile = *device.container(std::uint64_t(100 + m));
+      metafile.setDisplayFlags(metafile.displayFlags() | HxSrVisShadowsDef::kReceivesShadowsMetafile);
       std::vector<float> triangles, lines;
       for (int i = 0; i < kPerMetafile; ++i) {
         const float x = float((m * 37 + i * 13) % (kSize - 8)), y = float((m * 11 + i * 7) % (kSize - 8));

@@ -211,6 +211,22 @@ TEST_F(GlShadowsTest, ALightThatCastsNoShadowAndSettingsWithoutShadowsDrawNone)
   EXPECT_NEAR(empty[0], empty[1], 3);
 }
 
+// Shadows fall only on the metafiles whose flag says they receive them.
+TEST_F(GlShadowsTest, AMetafileThatReceivesNoShadowsIsLitThroughThem)
+{
+  shadows(1);
+  setLight(castingLight(kDistant, true));
+  HxSrVisMetafileContainer& metafile = *device.container(20);
+  const std::uint16_t flags = metafile.displayFlags();
+  const std::vector<int> received = frame({{33, 32}, {54, 32}});
+  EXPECT_LT(received[0] + 40, received[1]);
+  metafile.setDisplayFlags(flags & ~HxSrVisShadowsDef::kReceivesShadowsMetafile);
+  const std::vector<int> refused = frame({{33, 32}, {54, 32}});
+  EXPECT_NEAR(refused[0], refused[1], 3);
+  metafile.setDisplayFlags(flags);
+  EXPECT_EQ(frame({{33, 32}, {54, 32}}), received);
+}
+
 TEST_F(GlShadowsTest, SoftVarianceShadowsFadeAtTheirEdges)
 {
   // Inside the distant light's shadow one unit from its edge, in its middle, and in the light.

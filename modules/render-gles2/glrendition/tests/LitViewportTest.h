@@ -13,6 +13,7 @@
 #include "ViewportShading.h"
 #include "context/HxGLES2LocalContextImpl.h"
 #include "kit/HxRxObjectImpl.h"
+#include "srvis/HxSrVisDeviceDefs.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,8 @@ protected:
     surface.backgroundColor = 0x000000;
     rendition->onSurfaceChanged(surface);
     device.run("viewport+ 1\nmetafile+ 20\nlist 1 0 20");
+    HxSrVisMetafileContainer& metafile = *device.container(20);
+    metafile.setDisplayFlags(metafile.displayFlags() | HxSrVisShadowsDef::kReceivesShadowsMetafile);
     rendition->onViewportViewParamsModified(1, view);
     const float light[4] = {ambient, ambient, ambient, 1};
     rendition->onViewportAmbientLightChanged(1, light);
