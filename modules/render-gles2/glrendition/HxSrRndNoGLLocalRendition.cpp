@@ -311,8 +311,8 @@ HxSrRndNoGLMetafileReader::PersistentState HxSrRndNoGLLocalRendition::persistent
   return state;
 }
 
-void HxSrRndNoGLLocalRendition::presentViewport(OverlayPresentationContext& context, OverlayRef* ref,
-                                                const HxGsDCRect& rect)
+void HxSrRndNoGLLocalRendition::presentViewportGL2(OverlayPresentationContext& context, OverlayRef* ref,
+                                                   const HxGsDCRect& rect)
 {
   const ViewportRec& viewport = *ref->viewport;
   auto it = m_viewportGL.find(viewport.viewportId);

@@ -149,7 +149,13 @@ protected:
   // Every context starts with the overlay's buffers (colour, depth, effect buffers) to clear.
   void constructOverlayPresentationContext(OverlayPresentationContext& context, OverlayRec* overlay,
                                            const HxArray<HxGsDCRect>* rects, std::uint32_t value) const override;
-  void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect) override;
+  void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect) override
+  {
+    presentViewportGL2(context, ref, rect);
+  }
+  // One viewport of an overlay in GL: its clip, its effects (each resolved into the overlay's
+  // buffer before the next viewport draws), its border.
+  void presentViewportGL2(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   // Highlighted metafiles of the second pass show through what lies in front of them unless the
   // style's settings ask for depth testing.
   void secondHighlightingPass(OverlayPresentationContext& context, const std::uint64_t* words,
