@@ -251,6 +251,11 @@ public:
   };
   uint16_t hasProperties(uint32_t dataType, uint64_t id) const;
   bool getPropertyDef(uint32_t dataType, uint64_t id, uint32_t propertyType, HxSrVisPropertyDef*& out) const;
+  // A container another rendition's scene graph also holds takes that one's properties into
+  // this rendition's as a copy (answers whether it did); no container shares its properties
+  // with another rendition's without copying them.
+  bool supportShallowPropertiesClone(const HxSrVisMetafileContainer*) const { return false; }
+  bool shallowPropertiesClone(HxSrVisMetafileContainer* container);
 
   // Textures, materials, layers.
   void onTextureAdded(uint64_t id, const HxSrVisTextureDef& def) override;

@@ -95,6 +95,11 @@ bool HxSrRndBaseLocalRendition::getPropertyDef(uint32_t dataType, uint64_t id, u
   return true;
 }
 
+bool HxSrRndBaseLocalRendition::shallowPropertiesClone(HxSrVisMetafileContainer* container)
+{
+  return m_sceneGraph->shallowStreamPropertiesClone(sceneGraphStream(container));
+}
+
 bool HxSrRndBaseLocalRendition::metafileIdProperty(uint64_t metafileId, uint32_t type, uint64_t& value) const
 {
   auto entry = m_metafiles.byId(metafileId);

@@ -76,6 +76,32 @@ TEST(PropertyQueries, EveryTypeOfAMetafileIsMaskedAndCopied)
   expectCopy(r.rendition, kMetafile, 100, makeDef(Def::kSelectionStyle, 46));
 }
 
+// A container two renditions hold: the second takes the first's properties as a copy of its own,
+// once, and keeps them when the first lets the container go.
+TEST(PropertyQueries, ASharedContainerTakesTheOtherRenditionsPropertiesAsACopy)
+{
+  ScriptedRendition first, second;
+  first.run("metafile+ 100");
+  first.rendition.onMetafilePropertyAttached(100, makeDef(Def::kOwner, 7));
+  HxSrVisMetafileContainer* shared = first.device.container(100);
+  HxSrVisMetafileDef def;
+  def.metafile = shared;
+  static_cast<HxSrVisRendition&>(second.rendition).onMetafileAdded(200, def);
+  EXPECT_FALSE(second.rendition.supportShallowPropertiesClone(shared));
+  uint64_t owner = 0;
+  EXPECT_FALSE(second.rendition.metafileIdProperty(200, Def::kOwner, owner));
+  EXPECT_FALSE(first.rendition.shallowPropertiesClone(shared)) << "the first holds the original";
+  EXPECT_TRUE(second.rendition.shallowPropertiesClone(shared));
+  EXPECT_FALSE(second.rendition.shallowPropertiesClone(shared)) << "copied already";
+  ASSERT_TRUE(second.rendition.metafileIdProperty(200, Def::kOwner, owner));
+  EXPECT_EQ(owner, 7u);
+  first.run("metafile- 100");
+  owner = 0;
+  ASSERT_TRUE(second.rendition.metafileIdProperty(200, Def::kOwner, owner));
+  EXPECT_EQ(owner, 7u);
+  static_cast<HxSrVisRendition&>(second.rendition).onMetafileDeleted(200);
+}
+
 TEST(PropertyQueries, QueriesThatFindNothingAllocateNothing)
 {
   ScriptedRendition r;
