@@ -26,7 +26,6 @@ constexpr std::uint32_t kBackground = 0x402010; // red 0x10, green 0x20, blue 0x
 
 using Pixel = std::array<int, 3>;
 
-
 // A unit cube (red) seen from the front, filling the middle half of a 64 x 64 view. Every
 // case runs twice: the rendition draws the device's lists as they are, and through the
 // scene graph it keeps of them; both must show the same frame.
@@ -1338,6 +1337,7 @@ TEST_P(DeviceDrawTest, OverlappingImagesOfAFlatDrawingKeepTheDevicesOrder)
     Pixel overlap;
   };
   const Case cases[] = {{{0.0, 0.5}, {255, 0, 0}}, {{0.5, 0.0}, {255, 255, 255}}};
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.corners.front());
     std::vector<HxSkEntityId> pictures;
@@ -1347,6 +1347,10 @@ TEST_P(DeviceDrawTest, OverlappingImagesOfAFlatDrawingKeepTheDevicesOrder)
     }
     draw();
     EXPECT_EQ(pixel(40, 24), c.overlap);
+    // The pick on the GPU names the picture shown, the entity the rendition's ids give.
+    std::uint64_t picked = 0;
+    ASSERT_TRUE(m_driver->pickEntity(device, view, 40, 24, picked));
+    EXPECT_EQ(picked, pictures.back().getHandle());
     EXPECT_EQ(pixel(20, 44), Pixel({255, 0, 0})) << "the image at 0 alone";
     EXPECT_EQ(pixel(60, 4), Pixel({255, 255, 255})) << "the image at 0.5 alone";
     for (const HxSkEntityId& picture : pictures)
