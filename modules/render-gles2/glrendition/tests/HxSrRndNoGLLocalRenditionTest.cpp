@@ -2162,7 +2162,8 @@ TEST(GlRenditionSceneGraph, GpuPicksOverAUnionNameItsMembers)
 // Through the scene graph a pick gives ids of the scene graph's streams, not the device's
 // metafile ids: a metafile of its own gives its owner; a member of an exploded block reference
 // gives the reference's owner and the owner of the block it instantiates, in that order; a
-// metafile without an owner gives its metafile id.
+// metafile without an owner gives its metafile id; a metafile drawn only inside another gives
+// the other's id first.
 TEST(GlRenditionSceneGraph, GpuPicksGiveTheIdsOfThePathDrawnAtThePixel)
 {
   for (const unsigned level : {1u, 2u, 3u}) {
@@ -2176,17 +2177,28 @@ TEST(GlRenditionSceneGraph, GpuPicksGiveTheIdsOfThePathDrawnAtThePixel)
       RecordWriter w(*reference);
       w.pushTranslation(0, 0).withU64(kMrMetafile, 21).type(kMrPopMatrix);
     }
+    // Metafile 23 draws metafile 25, which is only ever drawn inside another (display flag 0x8).
+    graph.device.run("metafile+ 25 54 2 0 60 8 0");
+    fillSquare(*graph.device.container(25), 54, 2, 60, 8, 0, 0, 255);
+    graph.device.container(25)->setDisplayFlags(graph.device.container(25)->displayFlags() | 0x8);
+    {
+      RecordWriter w(*graph.device.container(23));
+      w.withU64(kMrMetafile, 25);
+    }
     attachOwner(*graph.rendition, 20, 120);
     attachOwner(*graph.rendition, 21, 121);
     attachOwner(*graph.rendition, 24, 124);
-    graph.frame("list 1 0 20 24 23");
+    attachOwner(*graph.rendition, 23, 123);
+    graph.frame("list 1 0 20 24 23 22");
     ASSERT_TRUE(near(graph.at(40, 40), kBlue)) << "the block drawn";
+    ASSERT_TRUE(near(graph.at(57, 5), kBlue)) << "the nested metafile drawn over its parent";
     struct Pick
     {
       int x, y; // y from the bottom, as the squares are drawn
       std::vector<std::uint64_t> ids;
     };
-    const Pick picks[] = {{10, 10, {120}}, {40, 40, {124, 121}}, {50, 10, {23}}, {60, 60, {}}};
+    // The nested metafile is named after the one it is drawn in.
+    const Pick picks[] = {{10, 10, {120}}, {40, 40, {124, 121}}, {50, 10, {123}}, {57, 5, {123, 25}}, {62, 62, {}}};
     for (const Pick& pick : picks) {
       HxArray<std::uint64_t> ids;
       graph.rendition->getSelectedObject(1, pick.x, 64 - pick.y, ids, nullptr);
