@@ -1320,6 +1320,45 @@ TEST_P(DeviceDrawTest, AViewsStyleWithIntersectionEdgesDrawsWhereTwoBoxesCross)
   EXPECT_EQ(greenPixels(), 0);
 }
 
+// The same with filled polygons: where a red and a blue square overlap, the one the device
+// draws last shows and is picked.
+TEST_P(DeviceDrawTest, OverlappingFilledShapesOfAFlatDrawingKeepTheDevicesOrder)
+{
+  cube.openObject(HxSk::kForWrite)->setVisibility(false);
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  view.openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::k2DOptimized);
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
+  // Squares in the plane y = -1 at view pixels x 16 + 32 x, y 48 - 32 z; they overlap at (40, 24).
+  struct Square
+  {
+    double at;
+    Pixel color;
+  };
+  const Square red{0.0, {255, 0, 0}}, blue{0.5, {0, 0, 255}};
+  for (const auto& order : {std::vector<Square>{red, blue}, std::vector<Square>{blue, red}}) {
+    SCOPED_TRACE(order.front().at);
+    std::vector<HxSkEntityId> squares;
+    for (const Square& square : order) {
+      squares.push_back(model.openObject(HxSk::kForWrite)->appendEntity(L"square"));
+      auto entity = squares.back().openObject(HxSk::kForWrite);
+      entity->setColor(HxSkColorDef(square.color[0], square.color[1], square.color[2]));
+      const double a = square.at, b = square.at + 1;
+      entity->appendPolygon({{a, -1, a}, {b, -1, a}, {b, -1, b}, {a, -1, b}})
+          .openAsPolygon(HxSk::kForWrite)
+          ->setFilled(true);
+    }
+    draw();
+    EXPECT_EQ(pixel(40, 24), order.back().color);
+    EXPECT_EQ(pixel(24, 40), red.color) << "the red square alone";
+    EXPECT_EQ(pixel(56, 8), blue.color) << "the blue square alone";
+    std::uint64_t picked = 0;
+    ASSERT_TRUE(m_driver->pickEntity(device, view, 40, 24, picked));
+    EXPECT_EQ(picked, squares.back().getHandle());
+    for (const HxSkEntityId& square : squares)
+      square.openObject(HxSk::kForWrite)->setVisibility(false);
+  }
+}
+
 // A flat drawing of overlapping images in one plane shows the one the device draws last where
 // they overlap, whichever way the order is kept: the scene graph draws a flat view in the
 // device's order, not in that of its spatial tree.
