@@ -15,6 +15,17 @@
 
 #include <algorithm>
 
+namespace {
+BrowserItemType subGeometryItemType(HxSkSubGeometry::Type type)
+{
+  switch (type) {
+  case HxSkSubGeometry::kFaces: return kBrowserFace;
+  case HxSkSubGeometry::kEdges: return kBrowserEdge;
+  default: return kBrowserVertex;
+  }
+}
+} // namespace
+
 QTreeWidgetItem* HxSkUILumisteObjectExplorer::modelItem(const HxSkModelId& model)
 {
   if (!m_pModelsFoldItem)
@@ -155,7 +166,7 @@ void HxSkUILumisteObjectExplorer::selectSl(const HxSkSelectionSetPtr& set, bool 
   });
 }
 
-// One face or edge shows its page; several, in replace mode, the selection set's. In append
+// One face, edge or vertex shows its page; several, in replace mode, the selection set's. In append
 // mode the first of them stands for the pick.
 void HxSkUILumisteObjectExplorer::showSubGeometry(const HxSkGeometryDataId& geometry, const HxSkSubGeometry& picked,
                                                   bool append)
@@ -163,8 +174,7 @@ void HxSkUILumisteObjectExplorer::showSubGeometry(const HxSkGeometryDataId& geom
   if (picked.indexes.empty() || picked.type == HxSkSubGeometry::kNone)
     return;
   if (picked.indexes.size() == 1 || append)
-    emit subGeomSg(geometry, picked.type == HxSkSubGeometry::kFaces ? kBrowserFace : kBrowserEdge,
-                   quint32(picked.indexes.front()));
+    emit subGeomSg(geometry, subGeometryItemType(picked.type), quint32(picked.indexes.front()));
   else
     emit showSelectedInfo(m_pActiveView->highlightedSelectionSet(), kBrowserSelectionSet);
 }
