@@ -13,6 +13,7 @@
 #include "view/HxSkUIBaseView.h"
 
 #include <QMouseEvent>
+#include <QTreeWidgetItemIterator>
 
 const QColor HxSkUIPXMObjectTreeExplorer::kNormalColor(63, 69, 115);
 
@@ -49,7 +50,30 @@ HxSkUIDeviceData* HxSkUIPXMObjectTreeExplorer::activeDevice()
 void HxSkUIPXMObjectTreeExplorer::setActiveView(HxSkUIBaseView* view)
 {
   m_resetSelectionRequested = true;
+  if (view)
+    connect(view, &HxSkUIBaseView::databaseInfoChangedSg, this, &HxSkUIPXMObjectTreeExplorer::viewSetUpSl,
+            Qt::UniqueConnection);
   HxSkUIBaseObjectExplorer::setActiveView(view);
+}
+
+// A view of an imported file makes its device at its first paint, after the tree was built:
+// the device takes the trees then, with the items made so far.
+void HxSkUIPXMObjectTreeExplorer::viewSetUpSl()
+{
+  if (!m_pActiveView || m_dbId.isNull() || m_pActiveView->databaseId() != m_dbId || activeDevice())
+    return;
+  guarded([&] {
+    if (!m_deviceController.bindNewDevices(m_dbId, m_pActiveView->mainModelId()))
+      return;
+    const HxSkGsDeviceId device = m_pActiveView->deviceId();
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+      if (const HxSkTreeItemData* data = itemData(*it); data && data->m_node)
+        m_deviceController.addItemByNode(data->m_node, *it);
+    for (QTreeWidgetItem* item : m_unboundDisabledItems)
+      m_deviceController.addDisabledItem(device, item);
+    m_unboundDisabledItems.clear();
+    activeViewChanged();
+  });
 }
 
 bool HxSkUIPXMObjectTreeExplorer::fill(const HxSkDatabaseId& database)
@@ -65,7 +89,11 @@ bool HxSkUIPXMObjectTreeExplorer::fill(const HxSkDatabaseId& database)
   m_pDbItem = nullptr;
   bool built = false;
   guarded([&] {
-    m_deviceController.fillData(database);
+    // A database bound before keeps the trees built then.
+    if (!m_deviceController.fillData(database, m_pActiveView ? m_pActiveView->mainModelId() : HxSkModelId())) {
+      built = true;
+      return;
+    }
     const std::vector<HxSkPXMTreeStorageId> storages = database.openObject()->getPXMTreeStorages();
     if (storages.empty()) {
       emit openLumisteObjectExplorerSg(database);
@@ -94,6 +122,7 @@ bool HxSkUIPXMObjectTreeExplorer::fill(const HxSkDatabaseId& database)
 void HxSkUIPXMObjectTreeExplorer::setEmpty()
 {
   m_deviceController.clear(m_dbId);
+  m_unboundDisabledItems.clear();
   m_childCounts.clear();
   HxSkUIBaseObjectExplorer::setEmpty();
   m_dbId = HxSkDatabaseId();
@@ -170,7 +199,10 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::processNode(const HxRxModelTreeBas
         item->setText(0, QStringLiteral("BlockReference"));
       const HxSkGsDeviceId device = m_pActiveView ? m_pActiveView->deviceId() : HxSkGsDeviceId();
       item->setHidden(!m_deviceController.getShowDisabledNodes(device));
-      m_deviceController.addDisabledItem(device, item);
+      if (m_deviceController.device(device))
+        m_deviceController.addDisabledItem(device, item);
+      else
+        m_unboundDisabledItems.push_back(item);
     }
   }
   HxSkTreeItemData* dbData = itemData(dbItem);

@@ -89,6 +89,7 @@ public slots:
   void showDisabledNodes();
   void showGeomInfoAction();
   void filterGeometrySl() { filterDependentGeometry(); }
+  void viewSetUpSl();
 
 protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -151,4 +152,6 @@ private:
   QList<QTreeWidgetItem*> m_tempCollapsedItems;
   // Rules of the tree's look kept after the text colour that isolate sets.
   QString m_extraStyleSheet;
+  // Items of disabled nodes made before the view's device existed; it takes them when made.
+  std::vector<QTreeWidgetItem*> m_unboundDisabledItems;
 };

@@ -34,6 +34,16 @@ void appendSubtreeSelection(const HxSkPXMTreeNode& node, const HxSkGsViewId& vie
         appendSubtreeSelection(*drawn, view, set);
     }
 }
+// The node's entities in the view; for a node that draws nothing itself, its subtree's.
+HxSkSelectionSetPtr selectionOf(const HxSkPXMTreeNode& node, const HxSkGsViewId& view)
+{
+  HxSkSelectionSetPtr set = node.selectionInView(view);
+  if (set.isNull() && node.linkedEntities().empty()) {
+    set = HxSkSelectionSetPtr(std::make_shared<HxSkSelectionSet>());
+    appendSubtreeSelection(node, view, *set);
+  }
+  return set;
+}
 } // namespace
 
 // Ctrl keeps the previous choice of the same kind; viewports and nodes with a sibling always
@@ -129,10 +139,13 @@ void HxSkUIPXMObjectTreeExplorer::processItemForSelection(const HxRxModelTreeBas
   const HxSkGsViewId view = activeGsView();
   HxSkSelectionSetPtr set;
   if (node->kind() != HxRxModelTreeBaseNode::kDatabase)
-    set = node->selectionInView(view);
-  if (set.isNull() && node->kind() != HxRxModelTreeBaseNode::kDatabase && node->linkedEntities().empty()) {
-    set = HxSkSelectionSetPtr(std::make_shared<HxSkSelectionSet>());
-    appendSubtreeSelection(*node, view, *set);
+    set = selectionOf(*node, view);
+  else if (!m_resetSelectionRequested) {
+    // The file's item chosen again stands for its first node, the project or the model; the
+    // choice the tree makes for itself on a reset selects nothing.
+    const std::vector<HxRxModelTreeBaseNodePtr> children = node->childNodes();
+    if (const auto first = children.empty() ? nullptr : std::dynamic_pointer_cast<HxSkPXMTreeNode>(children.front()))
+      set = selectionOf(*first, view);
   }
   m_resetSelectionRequested = false;
   if (!set.isNull() && !set->isEmpty()) {

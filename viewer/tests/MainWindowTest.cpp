@@ -31,6 +31,7 @@
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkPointCloudData.h"
+#include "lumiste/HxSkPXMTreeNode.h"
 #include "lumiste/HxSkSelectionSet.h"
 #include "lumiste/HxSkShellData.h"
 #include "tools/HxSkUICollisionDetectionResults.h"
@@ -60,6 +61,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -1035,6 +1037,41 @@ TEST_F(MainWindowTest, APickedFaceEdgeOrVertexShowsWhatItSetsForItself)
   // The rows of each kind, in the order the pages give them; the last pick was the cloud's.
   EXPECT_EQ(childLabels(tree, "Vertex info"), QStringList({"Index:", "Position:", "Color:", "Normal"}));
   EXPECT_EQ(childLabels(tree, "Normal"), QStringList({"X:", "Y:", "Z:"}));
+}
+
+// An IFC file's source tree in the palette: its project is bound to the view's model once the
+// view has its device, and the file's item chosen again selects what the project holds.
+TEST_F(MainWindowTest, TheSourceTreesProjectStandsForTheViewsModelAndTheFileItemForTheProject)
+{
+  window->importParameters()->ifcParams.setNeedPXMTree(true);
+  ASSERT_TRUE(
+      openAndWait({QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_standard_case--Slab_standard_case.ifc")})
+          .isEmpty());
+  auto* explorer = qobject_cast<HxSkUIPXMObjectTreeExplorer*>(window->findChild<HxSkUIPalettePanel*>()->explorer());
+  ASSERT_NE(explorer, nullptr);
+  HxSkUIBaseView* view = window->currentView();
+  view->setupDevice();
+  QCoreApplication::processEvents();
+  QTreeWidgetItem* root = explorer->rootItem();
+  ASSERT_NE(root, nullptr);
+  ASSERT_GT(root->childCount(), 0);
+  const auto project =
+      std::dynamic_pointer_cast<HxSkPXMTreeNode>(HxSkUIBaseObjectExplorer::itemData(root->child(0))->m_node);
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(project->linkedModel(), view->mainModelId());
+  ASSERT_NE(explorer->activeDevice(), nullptr);
+  EXPECT_EQ(explorer->activeDevice()->m_dbItem, root);
+  EXPECT_EQ(explorer->activeDevice()->m_nodes.count(project), 1u);
+
+  const HxSkModelId model = view->mainModelId();
+  const std::vector<HxSkEntityId> drawn = model.openObject()->getEntities();
+  ASSERT_FALSE(drawn.empty());
+  explorer->setCurrentItem(root->child(0));
+  explorer->setCurrentItem(root);
+  const HxSkSelectionSetPtr chosen = view->highlightedSelectionSet();
+  ASSERT_FALSE(chosen.isNull()) << "the file's item selects the project's entities";
+  for (const HxSkEntityId& entity : drawn)
+    EXPECT_TRUE(chosen->isMember(entity));
 }
 
 // A PDF exported while the collision tool holds its copies and its pair isolated shows the

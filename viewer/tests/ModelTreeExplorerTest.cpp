@@ -188,7 +188,8 @@ TEST_F(ModelTreeExplorerTest, TheDeviceStateIsKeptPerDeviceAndOnlyForKnownDevice
   show();
   ASSERT_TRUE(explorer->fill(database));
   HxSkUIDeviceDependencyController controller;
-  ASSERT_TRUE(controller.fillData(database));
+  ASSERT_TRUE(controller.fillData(database, view->mainModelId()));
+  EXPECT_FALSE(controller.fillData(database, view->mainModelId())) << "a database is bound once";
   const HxSkGsDeviceId known = view->deviceId();
   const HxSkModelId model = entities[0].getOwnerModel();
   auto node = HxSkPXMTreeNode::create(L"n", HxRxModelTreeBaseNode::kObject);
