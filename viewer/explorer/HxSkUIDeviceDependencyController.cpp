@@ -297,11 +297,25 @@ std::vector<QTreeWidgetItem*>* HxSkUIDeviceDependencyController::getViewDependen
   return data ? &data->m_viewDependentItems : nullptr;
 }
 
-void HxSkUIDeviceDependencyController::setViewParams(const HxSkGsDeviceId& device, const HxSkCamera& camera,
+bool HxSkSaveViewParams::fillParams(const HxSkGsViewId& view)
+{
+  if (view.isNull())
+    return false;
+  const HxSkSmartPtr<HxSkGsView> v = view.openObject();
+  m_camera = {v->position(), v->target(), v->upVector(), v->fieldWidth(), v->fieldHeight(), int(v->getProjection())};
+  m_saved = true;
+  return true;
+}
+
+void HxSkUIDeviceDependencyController::setViewParams(const HxSkGsDeviceId& device, const HxSkGsViewId& view,
                                                      const HxGePoint3d& center)
 {
-  if (HxSkUIDeviceData* data = this->device(device))
-    data->m_viewParams = HxSkSaveViewParams{true, camera, center};
+  HxSkUIDeviceData* data = this->device(device);
+  HxSkSaveViewParams params;
+  if (data && params.fillParams(view)) {
+    params.m_center = center;
+    data->m_viewParams = params;
+  }
 }
 
 const HxSkSaveViewParams* HxSkUIDeviceDependencyController::getViewParams(const HxSkGsDeviceId& device) const

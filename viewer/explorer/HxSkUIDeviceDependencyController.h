@@ -21,6 +21,9 @@ struct HxSkSaveViewParams
   bool m_saved = false;
   HxSkCamera m_camera;
   HxGePoint3d m_center;
+
+  // Takes the camera of the GS view; false, changing nothing, for a null view.
+  bool fillParams(const HxSkGsViewId& view);
 };
 
 // What the model-tree explorer built and keeps in force for one GS device of the open file.
@@ -103,7 +106,8 @@ public:
   void addGeomItems(const HxSkGsDeviceId& device, const HxSkModelId& model, const QVector<QTreeWidgetItem*>& items);
   const std::map<HxSkModelId, std::vector<QTreeWidgetItem*>>* getGeomItemsMap(const HxSkGsDeviceId& device) const;
   std::vector<QTreeWidgetItem*>* getViewDependentList(const HxSkGsDeviceId& device);
-  void setViewParams(const HxSkGsDeviceId& device, const HxSkCamera& camera, const HxGePoint3d& center);
+  // Saves the camera of the view with the dragger centre; nothing for a null view.
+  void setViewParams(const HxSkGsDeviceId& device, const HxSkGsViewId& view, const HxGePoint3d& center);
   // The saved camera; null when none was saved.
   const HxSkSaveViewParams* getViewParams(const HxSkGsDeviceId& device) const;
 

@@ -258,7 +258,7 @@ void HxSkUIPXMObjectTreeExplorer::isolateSl()
         previous.openObject(HxSk::kForWrite)->unisolate(true);
       HxSkExtendedView* extended = m_pActiveView->getActiveSkExtendedView();
       if (extended && device && !device->m_isolateMode) {
-        m_deviceController.setViewParams(m_pActiveView->deviceId(), extended->getCamera(),
+        m_deviceController.setViewParams(m_pActiveView->deviceId(), extended->getViewId(),
                                          *m_pActiveView->getDraggerViewCenter());
       }
       if (empty && !viewportAction) {

@@ -225,13 +225,15 @@ TEST_F(ModelTreeExplorerTest, TheDeviceStateIsKeptPerDeviceAndOnlyForKnownDevice
     EXPECT_EQ(controller.getViewDependentList(device) != nullptr, kept);
     EXPECT_EQ(controller.getMarkedItemsSet(device) != nullptr, kept);
     EXPECT_EQ(controller.getViewParams(device), nullptr) << "no camera saved yet";
-    HxSkCamera camera;
-    camera.fieldWidth = 7.0;
-    controller.setViewParams(device, camera, HxGePoint3d(1, 2, 3));
+    view->getActiveSkViewId().openObject(HxSk::kForWrite)->setView({0, 0, 5}, {0, 0, 0}, {0, 1, 0}, 7.0, 3.0);
+    controller.setViewParams(device, HxSkGsViewId(), HxGePoint3d(4, 5, 6));
+    EXPECT_EQ(controller.getViewParams(device), nullptr) << "no view, no camera";
+    controller.setViewParams(device, view->getActiveSkViewId(), HxGePoint3d(1, 2, 3));
     const HxSkSaveViewParams* saved = controller.getViewParams(device);
     ASSERT_EQ(saved != nullptr, kept);
     if (saved) {
       EXPECT_EQ(saved->m_camera.fieldWidth, 7.0);
+      EXPECT_EQ(saved->m_camera.position, HxGePoint3d(0, 0, 5));
       EXPECT_EQ(saved->m_center, HxGePoint3d(1, 2, 3));
     }
   }
