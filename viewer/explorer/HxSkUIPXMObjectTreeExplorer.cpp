@@ -292,9 +292,8 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
   }
   if (data->m_type == kBrowserGeometry && !data->m_geometryId.isNull() &&
       data->m_geometryId.getType() == HxSkGeometryData::kSubEntity) {
-    const HxSkEntityId owner = data->m_geometryId.getOwnerEntity();
     addGeometryToNode(data->m_geometryId.openAsSubEntity()->getGeometryDataList(), HxSkEntityId(),
-                      owner.isNull() ? HxSkModelId() : owner.getOwnerModel(), item);
+                      getModelFromItem(item), item);
     for (int i = 0; i < item->childCount(); ++i)
       inheritMark(item->child(i));
     return;
@@ -351,6 +350,19 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
   }
   for (int i = 0; i < item->childCount(); ++i)
     inheritMark(item->child(i));
+}
+
+HxSkModelId HxSkUIPXMObjectTreeExplorer::getModelFromItem(QTreeWidgetItem* item) const
+{
+  const HxSkGsViewId view = activeGsView();
+  for (; item; item = item->parent()) {
+    const HxSkTreeItemData* data = itemData(item);
+    const auto node = data ? std::dynamic_pointer_cast<HxSkPXMTreeNode>(data->m_node) : nullptr;
+    const HxSkEntityId entity = node ? node->entityInView(view) : HxSkEntityId();
+    if (!entity.isNull() && !entity.getOwnerModel().isNull())
+      return entity.getOwnerModel();
+  }
+  return HxSkModelId();
 }
 
 void HxSkUIPXMObjectTreeExplorer::addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* item)

@@ -124,6 +124,11 @@ private:
   // The union of the selections of a grouping item's nodes.
   void selectGroup(QTreeWidgetItem* item, const HxSkTreeItemData& data);
   QTreeWidgetItem* itemForEntity(const HxSkEntityId& entity);
+  // The node standing for the entity in the active view, in the tree of the entity's model.
+  HxSkPXMTreeNodePtr getSkPXMNodeByEntityId(const HxSkEntityId& entity);
+  QTreeWidgetItem* expandAndGetParentItems(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* start);
+  // From the item upwards, the model of the first node drawn in the active view; null when none.
+  HxSkModelId getModelFromItem(QTreeWidgetItem* item) const;
   HxSkPXMTreeNodePtr findSkPXMNode(const HxRxModelTreeBaseNodePtr& node, const HxSkEntityId& entity) const;
   HxSkGsViewId activeGsView() const;
 
