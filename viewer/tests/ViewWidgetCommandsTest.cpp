@@ -33,6 +33,7 @@
 #include "view/draggers/HxSkUIMeasurementDragger.h"
 #include "view/draggers/HxSkUIOrbitDragger.h"
 #include "view/draggers/HxSkUIPanDragger.h"
+#include "view/draggers/HxSkUISelectDragger.h"
 
 #include <QGuiApplication>
 #include <QColorDialog>
@@ -842,6 +843,35 @@ TEST_F(ViewWidgetCommandsTest, IsolateFromTheSourceTreeZoomsToWhatThePicksLevelN
     view->unIsolateSl();
   }
   EXPECT_TRUE(closer.texts().isEmpty()) << closer.texts().join('\n').toStdString();
+}
+
+// With the select tool at the sub-geometry level, a click on a point of a cloud picks that
+// point: the properties show its page.
+TEST_F(ViewWidgetCommandsTest, AClickOnAPointOfACloudShowsItsVertexPage)
+{
+  ViewerSettings().setValue("settings/import_params/upc/flag", 1);
+  HxSkUIBaseView* view = openAndShow(writeFile(QStringLiteral("three.xyz"), "0 0 0\n1 0 0\n2 0 0\n"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  command("ZoomExtents")->trigger();
+  frame(view);
+  ASSERT_NE(view->selectDragger(), nullptr);
+  view->selectDragger()->setSubGeometrySelectLevel();
+  const HxGePoint3d second = toDevice(view, {1, 0, 0});
+  mouse(view, QEvent::MouseButtonPress, second, Qt::LeftButton);
+  mouse(view, QEvent::MouseButtonRelease, second, Qt::NoButton);
+  QCoreApplication::processEvents();
+  const QTreeWidget* tree = window->sceneProperties()->tree();
+  ASSERT_NE(tree, nullptr);
+  ASSERT_GT(tree->topLevelItemCount(), 0);
+  const QTreeWidgetItem* page = tree->topLevelItem(0);
+  EXPECT_EQ(page->text(0), "Vertex info");
+  ASSERT_GE(page->childCount(), 2);
+  EXPECT_EQ(page->child(0)->text(0), "Index:");
+  const auto* index = qobject_cast<QLineEdit*>(tree->itemWidget(page->child(0), 1));
+  ASSERT_NE(index, nullptr);
+  EXPECT_EQ(index->text(), "1");
+  EXPECT_EQ(page->child(1)->text(0), "Position:");
 }
 
 TEST_F(ViewWidgetCommandsTest, APickShowsThePickedElementsAttributes)
