@@ -18,6 +18,17 @@
 const QColor HxSkUIPXMObjectTreeExplorer::kNormalColor(63, 69, 115);
 
 namespace {
+// Nodes below a block reference stand for the block's own entities, which the insert draws;
+// they get no items of their own.
+bool isParentsHasBlockReferenceNode(const HxSkPXMTreeNode& node, const HxSkGsViewId& view)
+{
+  for (const HxRxModelTreeBaseNodePtr& parent : node.parentNodes())
+    if (const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(parent);
+        sk && sk->entityInView(view).getType() == kHxSkInsert)
+      return true;
+  return false;
+}
+
 bool findEntityInsideChild(const HxRxModelTreeBaseNodePtr& node)
 {
   for (const HxRxModelTreeBaseNodePtr& child : node->childNodes()) {
@@ -306,6 +317,9 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
                           (sk->alwaysGroupsChildren() || (sk->groupsSeveralChildren() && sk->childNodes().size() >= 2));
     QMap<QString, QTreeWidgetItem*> groups;
     for (const HxRxModelTreeBaseNodePtr& child : sk->childNodes()) {
+      if (const auto drawn = std::dynamic_pointer_cast<HxSkPXMTreeNode>(child);
+          drawn && isParentsHasBlockReferenceNode(*drawn, activeGsView()))
+        continue;
       const QString className = grouping ? getClassNameProperty(child->properties()) : QString();
       if (className.isEmpty() || !std::dynamic_pointer_cast<HxSkPXMTreeNode>(child)) {
         inheritMark(processNode(child, item));

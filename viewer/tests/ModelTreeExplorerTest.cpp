@@ -752,6 +752,9 @@ TEST_F(ModelTreeExplorerTest, AnInsertsNodeIsNamedByItsBlock)
   ASSERT_TRUE(explorer->fill(database));
   ASSERT_EQ(explorer->rootItem()->childCount(), 1);
   EXPECT_EQ(explorer->rootItem()->child(0)->text(0), "Door D1 (2)") << "the block's name, with its one child's count";
+  // What lies below a block reference is the block's own, drawn by the insert: no items.
+  explorer->rootItem()->child(0)->setExpanded(true);
+  EXPECT_EQ(explorer->rootItem()->child(0)->childCount(), 0);
 }
 
 } // namespace
