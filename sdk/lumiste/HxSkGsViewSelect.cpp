@@ -86,7 +86,7 @@ void appendWholeItems(const std::vector<GeometryHit>& hits, const HxSkSelectionO
   for (const ShownPath* path : order) {
     const ItemHits& item = items[itemOf(*path)];
     if (window ? item.inside : item.crosses)
-      append(*path, nullptr);
+      append(*path, nullptr, false);
   }
 }
 
@@ -275,10 +275,10 @@ HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, con
   }
 
   HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>(options));
-  const auto append = [&](const ShownPath& shown, const std::vector<std::int32_t>* faces) {
+  const auto append = [&](const ShownPath& shown, const std::vector<std::int32_t>* parts, bool vertices) {
     HxSkSubItemPath path = subItemPathOf(dataPtr(), shown, level);
-    if (faces)
-      path.subGeometry = {HxSkSubGeometry::kFaces, *faces};
+    if (parts)
+      path.subGeometry = {vertices ? HxSkSubGeometry::kVertices : HxSkSubGeometry::kFaces, *parts};
     set->append(path.entities.back(), path);
   };
 
@@ -290,7 +290,8 @@ HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, con
         best = &hit;
     if (best) {
       const std::vector<std::int32_t> face{best->pick.nearestFace};
-      append(best->path, level == HxSkSelectionOptions::kSubGeometry && best->pick.nearestFace >= 0 ? &face : nullptr);
+      append(best->path, level == HxSkSelectionOptions::kSubGeometry && best->pick.nearestFace >= 0 ? &face : nullptr,
+             best->pick.byVertices);
     }
   } else if (level < HxSkSelectionOptions::kGeometry)
     appendWholeItems(hits, options, append);
@@ -300,9 +301,9 @@ HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, con
       const std::vector<std::int32_t>& faces =
           mode == HxSkSelectionOptions::kWindow ? hit.pick.insideFaces : hit.pick.crossingFaces;
       if (level == HxSkSelectionOptions::kSubGeometry && !faces.empty())
-        append(hit.path, &faces);
+        append(hit.path, &faces, hit.pick.byVertices);
       else if (wanted(hit.pick, mode))
-        append(hit.path, nullptr);
+        append(hit.path, nullptr, false);
     }
   }
   if (pResult)

@@ -25,6 +25,22 @@ std::vector<HxGeVector3d> HxSkPointCloudData::getNormals() const
   return normals;
 }
 
+void HxSkPointCloudData::setNormals(const std::vector<HxGeVector3d>& normals)
+{
+  assertWriteEnabled();
+  if (!normals.empty() && normals.size() != record().points.size())
+    fail(eHxSkInvalidInput);
+  std::vector<Vec3> kept;
+  kept.reserve(normals.size());
+  for (const HxGeVector3d& n : normals) {
+    if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z))
+      fail(eHxSkInvalidInput);
+    kept.push_back(Vec3{n.x, n.y, n.z});
+  }
+  record().normals = std::move(kept);
+  noteChange();
+}
+
 std::uint32_t HxSkPointCloudData::getPointsCount() const
 {
   return static_cast<std::uint32_t>(record().points.size());

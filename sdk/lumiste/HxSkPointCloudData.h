@@ -12,8 +12,10 @@ public:
 
   std::vector<HxGePoint3d> getPoints() const { return points(); }
   std::vector<HxSkRGBColor> getColors() const;
-  // One normal per point, or none.
+  // One normal per point, or none. Another count or a normal that is not finite raises
+  // HxSkError(eHxSkInvalidInput).
   std::vector<HxGeVector3d> getNormals() const;
+  void setNormals(const std::vector<HxGeVector3d>& normals);
   std::uint32_t getPointsCount() const;
   std::uint8_t getPointSize() const;
   void setPointSize(std::uint8_t size);

@@ -48,3 +48,32 @@ private:
 };
 
 using HxSkSelectionSetPtr = HxSkSmartPtr<HxSkSelectionSet>;
+
+// Walks the items of a set in order, as the SDK's selection readers do; the set must stay
+// alive and unchanged while it is walked. Past the last item every answer is empty.
+class HxSkSelectionSetIterator
+{
+public:
+  explicit HxSkSelectionSetIterator(const HxSkSelectionSet& set) : m_items(&set.items()) {}
+  static HxSkSmartPtr<HxSkSelectionSetIterator> newIterator(const HxSkSelectionSet& set);
+
+  bool done() const { return m_at >= m_items->size(); }
+  void next()
+  {
+    if (!done())
+      ++m_at;
+  }
+  HxSkEntityId getEntity() const { return done() ? HxSkEntityId() : item().entity; }
+  HxSkSubItemPath getSubItemPath() const { return done() ? HxSkSubItemPath() : item().path; }
+  // The indexes of the faces, edges or vertices the item picked; empty for the other kinds.
+  std::vector<std::uint32_t> getFaces() const { return indexesOf(HxSkSubGeometry::kFaces); }
+  std::vector<std::uint32_t> getEdges() const { return indexesOf(HxSkSubGeometry::kEdges); }
+  std::vector<std::uint32_t> getVertices() const { return indexesOf(HxSkSubGeometry::kVertices); }
+
+private:
+  const HxSkSelectionItem& item() const { return (*m_items)[m_at]; }
+  std::vector<std::uint32_t> indexesOf(HxSkSubGeometry::Type type) const;
+
+  const std::vector<HxSkSelectionItem>* m_items;
+  std::size_t m_at = 0;
+};

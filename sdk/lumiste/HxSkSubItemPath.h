@@ -5,14 +5,15 @@
 #include <cstdint>
 #include <vector>
 
-// Faces or edges of one geometry, by index.
+// Faces, edges or vertices of one geometry, by index.
 struct HxSkSubGeometry
 {
   enum Type : std::uint8_t
   {
     kNone = 0,
     kFaces = 1,
-    kEdges = 2
+    kEdges = 2,
+    kVertices = 3
   };
   Type type = kNone;
   std::vector<std::int32_t> indexes;
@@ -23,7 +24,7 @@ struct HxSkSubGeometry
 // Where a picked item lies, both lists innermost first: the entities from the one holding the
 // item out through the inserts that place it to the top-level entity (the last), the
 // geometries from the picked one out through the sub-entities or sub-inserts that hold it,
-// and the faces or edges of the first geometry.
+// and the faces, edges or vertices of the first geometry.
 struct HxSkSubItemPath
 {
   std::vector<HxSkEntityId> entities;

@@ -102,6 +102,38 @@ HxSkUINonCOMPropertyPointVectorControl::HxSkUINonCOMPropertyPointVectorControl(c
     rowLayout()->addWidget(readOnlyEdit(this, QStringLiteral("%1").arg(coordinate, 0, 'g', -1)));
 }
 
+HxSkUIPropertyPoint3dControl::HxSkUIPropertyPoint3dControl(const HxSkEntityId&, const HxGePoint3d& point,
+                                                           const HxString& name, HxSkUINonCOMPropertyControl* parent)
+    : HxSkUINonCOMPropertyPointVectorControl(point, name, QStringLiteral("HxGePoint3d"), parent)
+{}
+
+HxSkUIPropertyVector3dControl::HxSkUIPropertyVector3dControl(const HxSkEntityId&, const HxGeVector3d& vector,
+                                                             const HxString& name, HxSkUINonCOMPropertyControl* parent)
+    : HxSkUINonCOMPropertyPointVectorControl(vector, name, QStringLiteral("HxGeVector3d"), parent)
+{}
+
+HxSkUIPropertyScaleControl::HxSkUIPropertyScaleControl(const HxSkEntityId&, const HxGeScale3d& scale,
+                                                       const HxString& name, HxSkUINonCOMPropertyControl* parent)
+    : HxSkUINonCOMPropertyPointVectorControl(HxGePoint3d(scale.x, scale.y, scale.z), name,
+                                             QStringLiteral("HxGeScale3d"), parent)
+{}
+
+HxSkUIPropertyMapperControl::HxSkUIPropertyMapperControl(const HxSkMapperDef& mapper, const HxString& name,
+                                                         HxSkUINonCOMPropertyControl* parent)
+    : HxSkUINonCOMPropertyControl(name, QStringLiteral("HxSkMapperDef"), parent)
+{
+  static const QStringList projections = {"Planar", "Box", "Cylinder", "Sphere"};
+  rowLayout()->addWidget(readOnlyEdit(this, projections.value(int(mapper.projection()))));
+}
+
+HxSkUIPropertyLinetypeScaleControl::HxSkUIPropertyLinetypeScaleControl(const HxSkEntityId& entity,
+                                                                       HxSkUINonCOMPropertyControl* parent)
+    : HxSkUINonCOMPropertyControl(L"Linetype scale", QStringLiteral("double"), parent)
+{
+  rowLayout()->addWidget(
+      readOnlyEdit(this, QStringLiteral("%1").arg(entity.openObject()->getLinetypeScale(), 0, 'g', -1)));
+}
+
 HxSkUIPropertyLayerControl::HxSkUIPropertyLayerControl(const HxSkEntityId& entity, HxSkUINonCOMPropertyControl* parent)
     : HxSkUINonCOMPropertyControl(L"Layer", QStringLiteral("HxSkLayerId"), parent)
 {

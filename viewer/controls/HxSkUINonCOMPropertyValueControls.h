@@ -2,6 +2,8 @@
 
 #include "controls/HxSkUINonCOMPropertyControl.h"
 #include "ge/HxGePoint3d.h"
+#include "ge/HxGeScale3d.h"
+#include "lumiste/HxSkMapperDef.h"
 #include "lumiste/HxSkColorDef.h"
 #include "lumiste/HxSkLayerDef.h"
 #include "lumiste/HxSkObjectIds.h"
@@ -65,6 +67,48 @@ public:
                                          HxSkUINonCOMPropertyControl* parent)
       : HxSkUINonCOMPropertyPointVectorControl(HxGePoint3d(vector.x, vector.y, vector.z), name, typeText, parent)
   {}
+};
+
+// A placement value of an entity, read-only by coordinate: a point ("HxGePoint3d"), a vector
+// ("HxGeVector3d") or scale factors ("HxGeScale3d").
+class HxSkUIPropertyPoint3dControl : public HxSkUINonCOMPropertyPointVectorControl
+{
+  Q_OBJECT
+public:
+  HxSkUIPropertyPoint3dControl(const HxSkEntityId& entity, const HxGePoint3d& point, const HxString& name,
+                               HxSkUINonCOMPropertyControl* parent);
+};
+
+class HxSkUIPropertyVector3dControl : public HxSkUINonCOMPropertyPointVectorControl
+{
+  Q_OBJECT
+public:
+  HxSkUIPropertyVector3dControl(const HxSkEntityId& entity, const HxGeVector3d& vector, const HxString& name,
+                                HxSkUINonCOMPropertyControl* parent);
+};
+
+class HxSkUIPropertyScaleControl : public HxSkUINonCOMPropertyPointVectorControl
+{
+  Q_OBJECT
+public:
+  HxSkUIPropertyScaleControl(const HxSkEntityId& entity, const HxGeScale3d& scale, const HxString& name,
+                             HxSkUINonCOMPropertyControl* parent);
+};
+
+// A mapper by its projection, read-only ("HxSkMapperDef").
+class HxSkUIPropertyMapperControl : public HxSkUINonCOMPropertyControl
+{
+  Q_OBJECT
+public:
+  HxSkUIPropertyMapperControl(const HxSkMapperDef& mapper, const HxString& name, HxSkUINonCOMPropertyControl* parent);
+};
+
+// The entity's linetype scale, read-only ("Linetype scale", "double").
+class HxSkUIPropertyLinetypeScaleControl : public HxSkUINonCOMPropertyControl
+{
+  Q_OBJECT
+public:
+  HxSkUIPropertyLinetypeScaleControl(const HxSkEntityId& entity, HxSkUINonCOMPropertyControl* parent);
 };
 
 // The entity's layer by name, read-only ("Layer", "HxSkLayerId").

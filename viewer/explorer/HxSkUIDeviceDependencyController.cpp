@@ -8,53 +8,95 @@
 
 #include <QTreeWidgetItem>
 
-namespace {
-// Every node of the tree that is bound to the scene, root included.
-void collect(const HxRxModelTreeBaseNodePtr& node, std::set<HxSkPXMTreeNodePtr>& nodes)
-{
-  if (auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node))
-    if (!nodes.insert(sk).second)
-      return;
-  for (const HxRxModelTreeBaseNodePtr& child : node->childNodes())
-    collect(child, nodes);
-}
-
-bool showsAny(const std::set<HxSkModelId>& models, const std::set<HxSkPXMTreeNodePtr>& nodes)
-{
-  for (const HxSkPXMTreeNodePtr& node : nodes)
-    for (const HxSkEntityId& entity : node->linkedEntities())
-      if (models.count(entity.getOwnerModel()))
-        return true;
-  return false;
-}
-} // namespace
-
-bool HxSkUIDeviceDependencyController::fillData(const HxSkDatabaseId& database)
+bool HxSkUIDeviceDependencyController::fillData(const HxSkDatabaseId& database, const HxSkModelId& model)
 {
   if (database.isNull() || isProcessed(database))
     return false;
+  bindNewDevices(database, model);
+  m_processedStorages[database];
+  return true;
+}
+
+bool HxSkUIDeviceDependencyController::bindNewDevices(const HxSkDatabaseId& database, const HxSkModelId& model)
+{
+  if (database.isNull())
+    return false;
   const HxSkSmartPtr<HxSkDatabase> db = database.openObject();
-  std::map<HxSkGsDeviceId, std::set<HxSkModelId>> shown;
+  DeviceModels shown;
   for (const HxSkGsDeviceId& device : db->getGsDevices()) {
     if (m_devices.count(device))
       continue;
+    std::set<HxSkModelId>& models = shown[device];
     for (const HxSkGsViewId& view : device.openObject()->getViews())
-      for (const HxSkModelId& model : view.openObject()->getModels())
-        shown[device].insert(model);
+      if (!view.isNull())
+        for (const HxSkModelId& m : view.openObject()->getModels())
+          if (!m.isNull())
+            models.insert(m);
     m_devices[device];
   }
   for (const HxSkPXMTreeStorageId& storage : db->getPXMTreeStorages()) {
     const HxRxModelTreePtr tree = storage.openObject()->getModelTree();
-    if (!tree || !std::dynamic_pointer_cast<HxSkPXMTreeNode>(tree->getRootNode()))
-      continue;
-    std::set<HxSkPXMTreeNodePtr> nodes;
-    collect(tree->getRootNode(), nodes);
-    for (auto& [device, models] : shown)
-      if (showsAny(models, nodes))
-        m_devices[device].m_nodes.insert(nodes.begin(), nodes.end());
+    const auto root = tree ? std::dynamic_pointer_cast<HxSkPXMTreeNode>(tree->getRootNode()) : nullptr;
+    if (root)
+      bindTree(shown, root, model);
   }
-  m_processedStorages[database];
-  return true;
+  return !shown.empty();
+}
+
+// A tree is bound through the models its root's children, or their children, name. A tree
+// that names none is the caller's model's: its first child takes that model.
+void HxSkUIDeviceDependencyController::bindTree(DeviceModels& shown, const HxSkPXMTreeNodePtr& root,
+                                                const HxSkModelId& model)
+{
+  const std::vector<HxRxModelTreeBaseNodePtr> children = root->childNodes();
+  if (children.size() == 1) {
+    const auto only = std::dynamic_pointer_cast<HxSkPXMTreeNode>(children.front());
+    if (!only)
+      return;
+    if (!only->linkedModel().isNull())
+      addNode(shown, only->linkedModel(), root);
+    else if (!model.isNull()) {
+      only->setLinkedModel(model);
+      for (auto& [device, models] : shown)
+        m_devices[device].m_nodes.insert(only);
+    }
+    return;
+  }
+  bool bound = false;
+  for (const HxRxModelTreeBaseNodePtr& child : children) {
+    const auto node = std::dynamic_pointer_cast<HxSkPXMTreeNode>(child);
+    if (!node)
+      continue;
+    if (const HxSkModelId m = node->linkedModel(); !m.isNull()) {
+      addNode(shown, m, node);
+      addNode(shown, m, root);
+      bound = true;
+      continue;
+    }
+    for (const HxRxModelTreeBaseNodePtr& grandchild : node->childNodes())
+      if (const auto inner = std::dynamic_pointer_cast<HxSkPXMTreeNode>(grandchild);
+          inner && !inner->linkedModel().isNull()) {
+        addNode(shown, inner->linkedModel(), inner);
+        addNode(shown, inner->linkedModel(), root);
+        bound = true;
+      }
+  }
+  const auto first = children.empty() ? nullptr : std::dynamic_pointer_cast<HxSkPXMTreeNode>(children.front());
+  if (!bound && !model.isNull() && first) {
+    first->setLinkedModel(model);
+    addNode(shown, model, first);
+    addNode(shown, model, root);
+  }
+}
+
+void HxSkUIDeviceDependencyController::addNode(DeviceModels& shown, const HxSkModelId& model,
+                                               const HxSkPXMTreeNodePtr& node)
+{
+  if (shown.empty() || model.isNull())
+    return;
+  for (const auto& [device, models] : shown)
+    if (models.count(model))
+      m_devices[device].m_nodes.insert(node);
 }
 
 bool HxSkUIDeviceDependencyController::isStorageProcessed(const HxSkDatabaseId& database,
@@ -255,11 +297,25 @@ std::vector<QTreeWidgetItem*>* HxSkUIDeviceDependencyController::getViewDependen
   return data ? &data->m_viewDependentItems : nullptr;
 }
 
-void HxSkUIDeviceDependencyController::setViewParams(const HxSkGsDeviceId& device, const HxSkCamera& camera,
+bool HxSkSaveViewParams::fillParams(const HxSkGsViewId& view)
+{
+  if (view.isNull())
+    return false;
+  const HxSkSmartPtr<HxSkGsView> v = view.openObject();
+  m_camera = {v->position(), v->target(), v->upVector(), v->fieldWidth(), v->fieldHeight(), int(v->getProjection())};
+  m_saved = true;
+  return true;
+}
+
+void HxSkUIDeviceDependencyController::setViewParams(const HxSkGsDeviceId& device, const HxSkGsViewId& view,
                                                      const HxGePoint3d& center)
 {
-  if (HxSkUIDeviceData* data = this->device(device))
-    data->m_viewParams = HxSkSaveViewParams{true, camera, center};
+  HxSkUIDeviceData* data = this->device(device);
+  HxSkSaveViewParams params;
+  if (data && params.fillParams(view)) {
+    params.m_center = center;
+    data->m_viewParams = params;
+  }
 }
 
 const HxSkSaveViewParams* HxSkUIDeviceDependencyController::getViewParams(const HxSkGsDeviceId& device) const

@@ -21,6 +21,9 @@ struct HxSkSaveViewParams
   bool m_saved = false;
   HxSkCamera m_camera;
   HxGePoint3d m_center;
+
+  // Takes the camera of the GS view; false, changing nothing, for a null view.
+  bool fillParams(const HxSkGsViewId& view);
 };
 
 // What the model-tree explorer built and keeps in force for one GS device of the open file.
@@ -50,9 +53,19 @@ struct HxSkUIDeviceData
 class HxSkUIDeviceDependencyController
 {
 public:
-  // Binds the stored trees of the database to the devices whose views show their models;
-  // false for a null database or one already bound.
-  bool fillData(const HxSkDatabaseId& database);
+  // The models each device's views show.
+  using DeviceModels = std::map<HxSkGsDeviceId, std::set<HxSkModelId>>;
+
+  // Binds the stored trees of the database to the devices whose views show their models; a
+  // tree that names no model is bound to the given one (the active view's). False for a null
+  // database or one already bound.
+  bool fillData(const HxSkDatabaseId& database, const HxSkModelId& model);
+  // Binds the stored trees to the database's devices that have no record yet, as fillData
+  // does (a view makes its device when it is first set up, which may come after the fill);
+  // true when a device got a record.
+  bool bindNewDevices(const HxSkDatabaseId& database, const HxSkModelId& model);
+  // Registers the node with every device that shows the model; records are made as needed.
+  void addNode(DeviceModels& shown, const HxSkModelId& model, const HxSkPXMTreeNodePtr& node);
   // The device's record, or null.
   HxSkUIDeviceData* device(const HxSkGsDeviceId& device);
   // Records the item under every device whose nodes hold the node.
@@ -93,12 +106,14 @@ public:
   void addGeomItems(const HxSkGsDeviceId& device, const HxSkModelId& model, const QVector<QTreeWidgetItem*>& items);
   const std::map<HxSkModelId, std::vector<QTreeWidgetItem*>>* getGeomItemsMap(const HxSkGsDeviceId& device) const;
   std::vector<QTreeWidgetItem*>* getViewDependentList(const HxSkGsDeviceId& device);
-  void setViewParams(const HxSkGsDeviceId& device, const HxSkCamera& camera, const HxGePoint3d& center);
+  // Saves the camera of the view with the dragger centre; nothing for a null view.
+  void setViewParams(const HxSkGsDeviceId& device, const HxSkGsViewId& view, const HxGePoint3d& center);
   // The saved camera; null when none was saved.
   const HxSkSaveViewParams* getViewParams(const HxSkGsDeviceId& device) const;
 
 private:
   const HxSkUIDeviceData* record(const HxSkGsDeviceId& device) const;
+  void bindTree(DeviceModels& shown, const HxSkPXMTreeNodePtr& root, const HxSkModelId& model);
 
   std::map<HxSkGsDeviceId, HxSkUIDeviceData> m_devices;
   std::map<HxSkDatabaseId, std::set<HxSkPXMTreeStorageId>> m_processedStorages;

@@ -33,9 +33,9 @@ public slots:
   void browserItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous) override;
   void browserItemExpanded(QTreeWidgetItem* item);
   void createContextMenu(const QPoint& point);
-  void selectMultipleSl(const HxSkSelectionSetPtr& set, bool multiselect, bool forceClearSelected);
-  void selectSl(const HxSkSelectionSetPtr& set, bool multiselect, bool needUnhighlight,
-                const HxSkModelId& model) override;
+  void selectMultipleSl(const HxSkSelectionSetPtr& pSSet, bool isMultiselect, bool bForceClearSelected);
+  void selectSl(const HxSkSelectionSetPtr& pSSet, bool isMultiselect, bool bNeedUnhighlight,
+                const HxSkModelId& modelId) override;
   void deleteSelectedSl(const HxSkModelId& model);
   void isolate();
   void hide();
@@ -49,6 +49,13 @@ public slots:
       emit onDraggerCollideSg(sideA, sideB);
   }
   void onClearCollisionResultsSl() { emit clearCollisionResultsSg(); }
+  // Slots the tree offers for inserting and deleting by menu; the scene explorer leaves both to
+  // the view's tools, so they change nothing.
+  void deleteSl() {}
+  void enableInsertSelection() {}
+  void enableInsertSelection_block() {}
+  void disableInsertSelection() {}
+  void disableInsertSelection_block() {}
 
 signals:
   void onDraggerCollideSg(const HxSkCollidedResultPtr& sideA, const HxSkCollidedResultPtr& sideB);
@@ -94,7 +101,7 @@ private:
   void highlightGeometry(const HxSkGeometryDataId& geometry, bool noNativeProperties);
   bool viewShowsModel(const HxSkModelId& model) const;
   QTreeWidgetItem* modelItem(const HxSkModelId& model);
-  void showSubGeometry(const HxSkGeometryDataId& geometry, const HxSkSubGeometry& picked, bool append);
+  void showSubGeometry(const HxSkGeometryDataId& geometry, const HxSkSelectionSetIterator& element, bool append);
   QTreeWidgetItem* geometryItemFor(QTreeWidgetItem* entityItem, const HxSkSubItemPath& path,
                                    HxSkGeometryDataId& target);
   QTreeWidgetItem* blockEntityItem(const HxSkEntityId& insert, const HxSkEntityId& entity);

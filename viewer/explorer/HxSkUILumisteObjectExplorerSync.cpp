@@ -99,13 +99,13 @@ QTreeWidgetItem* HxSkUILumisteObjectExplorer::pickedEntityItem(const HxSkTreeIte
   return insert == entities.end() ? nullptr : blockEntityItem(*insert, picked);
 }
 
-void HxSkUILumisteObjectExplorer::selectSl(const HxSkSelectionSetPtr& set, bool multiselect, bool needUnhighlight,
-                                           const HxSkModelId& model)
+void HxSkUILumisteObjectExplorer::selectSl(const HxSkSelectionSetPtr& pSSet, bool isMultiselect, bool bNeedUnhighlight,
+                                           const HxSkModelId& modelId)
 {
-  if (!m_pActiveView || set.isNull())
+  if (!m_pActiveView || pSSet.isNull())
     return;
   guarded([&] {
-    QTreeWidgetItem* item = modelItem(model);
+    QTreeWidgetItem* item = modelItem(modelId);
     selectionModel()->clearSelection();
     const HxSkTreeItemData* modelData = itemData(item);
     if (!modelData)
@@ -114,17 +114,18 @@ void HxSkUILumisteObjectExplorer::selectSl(const HxSkSelectionSetPtr& set, bool 
       return removeItem(item);
     browserItemExpanded(item);
     item->setExpanded(true);
-    const bool append = !m_pActiveView->highlightedSelectionSet().isNull() && multiselect;
+    const bool append = !m_pActiveView->highlightedSelectionSet().isNull() && isMultiselect;
     if (!append) {
-      if (needUnhighlight)
-        disableHighLight(set);
-      m_pActiveView->setHighlightedSelectionSet(set);
+      if (bNeedUnhighlight)
+        disableHighLight(pSSet);
+      m_pActiveView->setHighlightedSelectionSet(pSSet);
     }
-    if (!multiselect)
+    if (!isMultiselect)
       clearSelectedItems();
     HxSkSelectionSet& held = *m_pActiveView->highlightedSelectionSet();
-    const auto level = set->getOptions().getLevel();
-    for (const HxSkSelectionItem& element : set->items()) {
+    const auto level = pSSet->getOptions().getLevel();
+    for (auto it = HxSkSelectionSetIterator::newIterator(*pSSet); !it->done(); it->next()) {
+      const HxSkSelectionItem element{it->getEntity(), it->getSubItemPath()};
       if (element.entity.isNull())
         continue;
       if (append && !held.isMember(element.entity))
@@ -146,7 +147,7 @@ void HxSkUILumisteObjectExplorer::selectSl(const HxSkSelectionSetPtr& set, bool 
         continue;
       selectItemForView(geometryItem);
       if (level == HxSkSelectionOptions::kSubGeometry)
-        showSubGeometry(target, element.path.subGeometry, append);
+        showSubGeometry(target, *it, append);
       else if (m_pActiveView->explorerSelection().size() < 2 || !append)
         emit geomSg(target, kBrowserGeometry);
       else
@@ -155,24 +156,26 @@ void HxSkUILumisteObjectExplorer::selectSl(const HxSkSelectionSetPtr& set, bool 
   });
 }
 
-// One face or edge shows its page; several, in replace mode, the selection set's. In append
-// mode the first of them stands for the pick.
-void HxSkUILumisteObjectExplorer::showSubGeometry(const HxSkGeometryDataId& geometry, const HxSkSubGeometry& picked,
-                                                  bool append)
+// One face, edge or vertex shows its page, faces before edges before vertices; several, in
+// replace mode, the selection set's. In append mode the first of them stands for the pick.
+void HxSkUILumisteObjectExplorer::showSubGeometry(const HxSkGeometryDataId& geometry,
+                                                  const HxSkSelectionSetIterator& element, bool append)
 {
-  if (picked.indexes.empty() || picked.type == HxSkSubGeometry::kNone)
-    return;
-  if (picked.indexes.size() == 1 || append)
-    emit subGeomSg(geometry, picked.type == HxSkSubGeometry::kFaces ? kBrowserFace : kBrowserEdge,
-                   quint32(picked.indexes.front()));
-  else
+  const std::pair<std::vector<std::uint32_t>, BrowserItemType> lists[] = {
+      {element.getFaces(), kBrowserFace}, {element.getEdges(), kBrowserEdge}, {element.getVertices(), kBrowserVertex}};
+  for (const auto& [indexes, kind] : lists)
+    if (indexes.size() == 1 || (!indexes.empty() && append)) {
+      emit subGeomSg(geometry, kind, quint32(indexes.front()));
+      return;
+    }
+  if (std::any_of(std::begin(lists), std::end(lists), [](const auto& list) { return !list.first.empty(); }))
     emit showSelectedInfo(m_pActiveView->highlightedSelectionSet(), kBrowserSelectionSet);
 }
 
-void HxSkUILumisteObjectExplorer::selectMultipleSl(const HxSkSelectionSetPtr& set, bool multiselect,
-                                                   bool forceClearSelected)
+void HxSkUILumisteObjectExplorer::selectMultipleSl(const HxSkSelectionSetPtr& pSSet, bool isMultiselect,
+                                                   bool bForceClearSelected)
 {
-  takeViewSelection(set, multiselect, forceClearSelected);
+  takeViewSelection(pSSet, isMultiselect, bForceClearSelected);
 }
 
 void HxSkUILumisteObjectExplorer::deleteSelectedSl(const HxSkModelId& model)

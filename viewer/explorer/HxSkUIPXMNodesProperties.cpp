@@ -46,7 +46,6 @@ QString seconds(std::int64_t milliseconds)
   return number(double(milliseconds) / 1000.0) + QStringLiteral(" s");
 }
 
-const QStringList kProjections = {"Planar", "Box", "Cylinder", "Sphere"};
 } // namespace
 
 HxSkUIPXMNodesProperties::HxSkUIPXMNodesProperties(QWidget* parent) : HxSkUIBaseObjectProperties(parent)
@@ -92,7 +91,7 @@ bool HxSkUIPXMNodesProperties::actionsBeforeFilling(QSize&)
 
 void HxSkUIPXMNodesProperties::initialize()
 {
-  if (!canBeFilled())
+  if (!hasNoExternalFrame())
     return;
   HxSkUIBaseObjectProperties::initialize();
   runPanelSlot(this, [&] { fillProperties(m_node); });
@@ -129,6 +128,14 @@ void HxSkUIPXMNodesProperties::onSetEmpty()
 {
   m_node.reset();
   newTree();
+}
+
+QTreeWidgetItem* HxSkUIPXMNodesProperties::createSectionItem(QTreeWidgetItem* parent, const QString& name) const
+{
+  auto* item = new QTreeWidgetItem(parent, QStringList(name));
+  makeItemTextBold(item, 0);
+  item->setExpanded(true);
+  return item;
 }
 
 QTreeWidgetItem* HxSkUIPXMNodesProperties::sectionItem(const QString& name)
@@ -216,8 +223,7 @@ void HxSkUIPXMNodesProperties::addEntityRows(const HxSkEntityId& id, QTreeWidget
   if (!entity->getMaterial().isNull())
     add(new HxSkUIPropertyMaterialControl(id, nullptr));
   if (const HxSkMapperDef mapper = entity->getMapper(); mapper.getType() != HxSkMapperDef::kDefault)
-    add(new HxSkUINonCOMPropertyLineEditControl(kProjections.value(int(mapper.projection())), L"Mapper",
-                                                QStringLiteral("HxSkMapperDef"), nullptr));
+    add(new HxSkUIPropertyMapperControl(mapper, L"Mapper", nullptr));
   add(new HxSkUIPropertyVisibilityControl(id, nullptr));
   if (const HxGeMatrix3d matrix = entity->getModelingMatrix(); !matrix.isIdentity())
     fillMatrixInfo(m_tree, createChild(m_tree, section, QStringLiteral("Modeling matrix"), true), matrix);
@@ -225,8 +231,7 @@ void HxSkUIPXMNodesProperties::addEntityRows(const HxSkEntityId& id, QTreeWidget
     add(new HxSkUINonCOMPropertyEnumControl(id, mode, {"EveryWhere", "Wireframe", "Render"}, L"Target display mode",
                                             QStringLiteral("HxSkGeometryData::TargetDisplayMode"), nullptr));
   if (const double scale = entity->getLinetypeScale(); std::fabs(scale - 1.0) > 1e-10)
-    add(new HxSkUINonCOMPropertyLineEditControl(id, number(scale), L"Linetype scale", QStringLiteral("double"),
-                                                nullptr));
+    add(new HxSkUIPropertyLinetypeScaleControl(id, nullptr));
   if (entity->getAutoRegen())
     add(new HxSkUINonCOMPropertyCheckBoxControl(id, true, L"Auto regen", QStringLiteral("bool"), nullptr));
 }
@@ -241,15 +246,11 @@ void HxSkUIPXMNodesProperties::addInsertRows(const HxSkEntityId& id, QTreeWidget
   if (const HxSkBlockId block = insert->getBlock(); !block.isNull())
     add(new HxSkUINonCOMPropertyLineEditControl(id, toQString(block.openObject()->getName()), L"Block name",
                                                 QStringLiteral("HxString"), nullptr));
-  add(new HxSkUINonCOMPropertyPointVectorControl(insert->getPosition(), L"Position", QStringLiteral("HxGePoint3d"),
-                                                 nullptr));
-  const HxGeScale3d scale = insert->getScaleFactors();
-  add(new HxSkUINonCOMPropertyPointVectorControl(HxGeVector3d(scale.x, scale.y, scale.z), L"Scale factors",
-                                                 QStringLiteral("HxGeScale3d"), nullptr));
+  add(new HxSkUIPropertyPoint3dControl(id, insert->getPosition(), L"Position", nullptr));
+  add(new HxSkUIPropertyScaleControl(id, insert->getScaleFactors(), L"Scale factors", nullptr));
   add(new HxSkUINonCOMPropertyLineEditControl(id, number(insert->getRotation()), L"Rotation", QStringLiteral("double"),
                                               nullptr));
-  add(new HxSkUINonCOMPropertyPointVectorControl(insert->getNormal(), L"Normal", QStringLiteral("HxGeVector3d"),
-                                                 nullptr));
+  add(new HxSkUIPropertyVector3dControl(id, insert->getNormal(), L"Normal", nullptr));
   fillMatrixInfo(m_tree, createChild(m_tree, section, QStringLiteral("Block transform"), true),
                  insert->getBlockTransform());
   addLineWeightRow(*insert, section);

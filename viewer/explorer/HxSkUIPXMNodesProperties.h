@@ -34,6 +34,8 @@ public:
 
   void setHxSkObject(const HxRxModelTreeBaseNodePtr& node, BrowserItemType type) override;
   void setHxSkObject(HxSkGeometryDataId geometry, BrowserItemType type) override;
+  // A bold, expanded child of the parent named so, for sections below a row.
+  QTreeWidgetItem* createSectionItem(QTreeWidgetItem* parent, const QString& name) const;
 
 public slots:
   void onSetEmpty() override;

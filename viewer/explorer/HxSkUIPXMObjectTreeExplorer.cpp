@@ -13,10 +13,22 @@
 #include "view/HxSkUIBaseView.h"
 
 #include <QMouseEvent>
+#include <QTreeWidgetItemIterator>
 
 const QColor HxSkUIPXMObjectTreeExplorer::kNormalColor(63, 69, 115);
 
 namespace {
+// Nodes below a block reference stand for the block's own entities, which the insert draws;
+// they get no items of their own.
+bool isParentsHasBlockReferenceNode(const HxSkPXMTreeNode& node, const HxSkGsViewId& view)
+{
+  for (const HxRxModelTreeBaseNodePtr& parent : node.parentNodes())
+    if (const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(parent);
+        sk && sk->entityInView(view).getType() == kHxSkInsert)
+      return true;
+  return false;
+}
+
 bool findEntityInsideChild(const HxRxModelTreeBaseNodePtr& node)
 {
   for (const HxRxModelTreeBaseNodePtr& child : node->childNodes()) {
@@ -49,7 +61,30 @@ HxSkUIDeviceData* HxSkUIPXMObjectTreeExplorer::activeDevice()
 void HxSkUIPXMObjectTreeExplorer::setActiveView(HxSkUIBaseView* view)
 {
   m_resetSelectionRequested = true;
+  if (view)
+    connect(view, &HxSkUIBaseView::databaseInfoChangedSg, this, &HxSkUIPXMObjectTreeExplorer::viewSetUpSl,
+            Qt::UniqueConnection);
   HxSkUIBaseObjectExplorer::setActiveView(view);
+}
+
+// A view of an imported file makes its device at its first paint, after the tree was built:
+// the device takes the trees then, with the items made so far.
+void HxSkUIPXMObjectTreeExplorer::viewSetUpSl()
+{
+  if (!m_pActiveView || m_dbId.isNull() || m_pActiveView->databaseId() != m_dbId || activeDevice())
+    return;
+  guarded([&] {
+    if (!m_deviceController.bindNewDevices(m_dbId, m_pActiveView->mainModelId()))
+      return;
+    const HxSkGsDeviceId device = m_pActiveView->deviceId();
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+      if (const HxSkTreeItemData* data = itemData(*it); data && data->m_node)
+        m_deviceController.addItemByNode(data->m_node, *it);
+    for (QTreeWidgetItem* item : m_unboundDisabledItems)
+      m_deviceController.addDisabledItem(device, item);
+    m_unboundDisabledItems.clear();
+    activeViewChanged();
+  });
 }
 
 bool HxSkUIPXMObjectTreeExplorer::fill(const HxSkDatabaseId& database)
@@ -65,7 +100,11 @@ bool HxSkUIPXMObjectTreeExplorer::fill(const HxSkDatabaseId& database)
   m_pDbItem = nullptr;
   bool built = false;
   guarded([&] {
-    m_deviceController.fillData(database);
+    // A database bound before keeps the trees built then.
+    if (!m_deviceController.fillData(database, m_pActiveView ? m_pActiveView->mainModelId() : HxSkModelId())) {
+      built = true;
+      return;
+    }
     const std::vector<HxSkPXMTreeStorageId> storages = database.openObject()->getPXMTreeStorages();
     if (storages.empty()) {
       emit openLumisteObjectExplorerSg(database);
@@ -94,6 +133,7 @@ bool HxSkUIPXMObjectTreeExplorer::fill(const HxSkDatabaseId& database)
 void HxSkUIPXMObjectTreeExplorer::setEmpty()
 {
   m_deviceController.clear(m_dbId);
+  m_unboundDisabledItems.clear();
   m_childCounts.clear();
   HxSkUIBaseObjectExplorer::setEmpty();
   m_dbId = HxSkDatabaseId();
@@ -170,7 +210,10 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::processNode(const HxRxModelTreeBas
         item->setText(0, QStringLiteral("BlockReference"));
       const HxSkGsDeviceId device = m_pActiveView ? m_pActiveView->deviceId() : HxSkGsDeviceId();
       item->setHidden(!m_deviceController.getShowDisabledNodes(device));
-      m_deviceController.addDisabledItem(device, item);
+      if (m_deviceController.device(device))
+        m_deviceController.addDisabledItem(device, item);
+      else
+        m_unboundDisabledItems.push_back(item);
     }
   }
   HxSkTreeItemData* dbData = itemData(dbItem);
@@ -260,9 +303,8 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
   }
   if (data->m_type == kBrowserGeometry && !data->m_geometryId.isNull() &&
       data->m_geometryId.getType() == HxSkGeometryData::kSubEntity) {
-    const HxSkEntityId owner = data->m_geometryId.getOwnerEntity();
     addGeometryToNode(data->m_geometryId.openAsSubEntity()->getGeometryDataList(), HxSkEntityId(),
-                      owner.isNull() ? HxSkModelId() : owner.getOwnerModel(), item);
+                      getModelFromItem(item), item);
     for (int i = 0; i < item->childCount(); ++i)
       inheritMark(item->child(i));
     return;
@@ -275,6 +317,9 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
                           (sk->alwaysGroupsChildren() || (sk->groupsSeveralChildren() && sk->childNodes().size() >= 2));
     QMap<QString, QTreeWidgetItem*> groups;
     for (const HxRxModelTreeBaseNodePtr& child : sk->childNodes()) {
+      if (const auto drawn = std::dynamic_pointer_cast<HxSkPXMTreeNode>(child);
+          drawn && isParentsHasBlockReferenceNode(*drawn, activeGsView()))
+        continue;
       const QString className = grouping ? getClassNameProperty(child->properties()) : QString();
       if (className.isEmpty() || !std::dynamic_pointer_cast<HxSkPXMTreeNode>(child)) {
         inheritMark(processNode(child, item));
@@ -319,6 +364,19 @@ void HxSkUIPXMObjectTreeExplorer::expandNode(const HxRxModelTreeBaseNodePtr& nod
   }
   for (int i = 0; i < item->childCount(); ++i)
     inheritMark(item->child(i));
+}
+
+HxSkModelId HxSkUIPXMObjectTreeExplorer::getModelFromItem(QTreeWidgetItem* item) const
+{
+  const HxSkGsViewId view = activeGsView();
+  for (; item; item = item->parent()) {
+    const HxSkTreeItemData* data = itemData(item);
+    const auto node = data ? std::dynamic_pointer_cast<HxSkPXMTreeNode>(data->m_node) : nullptr;
+    const HxSkEntityId entity = node ? node->entityInView(view) : HxSkEntityId();
+    if (!entity.isNull() && !entity.getOwnerModel().isNull())
+      return entity.getOwnerModel();
+  }
+  return HxSkModelId();
 }
 
 void HxSkUIPXMObjectTreeExplorer::addGeometries(const HxSkEntityId& entity, QTreeWidgetItem* item)

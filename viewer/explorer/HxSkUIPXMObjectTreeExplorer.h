@@ -89,6 +89,7 @@ public slots:
   void showDisabledNodes();
   void showGeomInfoAction();
   void filterGeometrySl() { filterDependentGeometry(); }
+  void viewSetUpSl();
 
 protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -123,6 +124,11 @@ private:
   // The union of the selections of a grouping item's nodes.
   void selectGroup(QTreeWidgetItem* item, const HxSkTreeItemData& data);
   QTreeWidgetItem* itemForEntity(const HxSkEntityId& entity);
+  // The node standing for the entity in the active view, in the tree of the entity's model.
+  HxSkPXMTreeNodePtr getSkPXMNodeByEntityId(const HxSkEntityId& entity);
+  QTreeWidgetItem* expandAndGetParentItems(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* start);
+  // From the item upwards, the model of the first node drawn in the active view; null when none.
+  HxSkModelId getModelFromItem(QTreeWidgetItem* item) const;
   HxSkPXMTreeNodePtr findSkPXMNode(const HxRxModelTreeBaseNodePtr& node, const HxSkEntityId& entity) const;
   HxSkGsViewId activeGsView() const;
 
@@ -151,4 +157,6 @@ private:
   QList<QTreeWidgetItem*> m_tempCollapsedItems;
   // Rules of the tree's look kept after the text colour that isolate sets.
   QString m_extraStyleSheet;
+  // Items of disabled nodes made before the view's device existed; it takes them when made.
+  std::vector<QTreeWidgetItem*> m_unboundDisabledItems;
 };

@@ -34,6 +34,16 @@ void appendSubtreeSelection(const HxSkPXMTreeNode& node, const HxSkGsViewId& vie
         appendSubtreeSelection(*drawn, view, set);
     }
 }
+// The node's entities in the view; for a node that draws nothing itself, its subtree's.
+HxSkSelectionSetPtr selectionOf(const HxSkPXMTreeNode& node, const HxSkGsViewId& view)
+{
+  HxSkSelectionSetPtr set = node.selectionInView(view);
+  if (set.isNull() && node.linkedEntities().empty()) {
+    set = HxSkSelectionSetPtr(std::make_shared<HxSkSelectionSet>());
+    appendSubtreeSelection(node, view, *set);
+  }
+  return set;
+}
 } // namespace
 
 // Ctrl keeps the previous choice of the same kind; viewports and nodes with a sibling always
@@ -129,10 +139,13 @@ void HxSkUIPXMObjectTreeExplorer::processItemForSelection(const HxRxModelTreeBas
   const HxSkGsViewId view = activeGsView();
   HxSkSelectionSetPtr set;
   if (node->kind() != HxRxModelTreeBaseNode::kDatabase)
-    set = node->selectionInView(view);
-  if (set.isNull() && node->kind() != HxRxModelTreeBaseNode::kDatabase && node->linkedEntities().empty()) {
-    set = HxSkSelectionSetPtr(std::make_shared<HxSkSelectionSet>());
-    appendSubtreeSelection(*node, view, *set);
+    set = selectionOf(*node, view);
+  else if (!m_resetSelectionRequested) {
+    // The file's item chosen again stands for its first node, the project or the model; the
+    // choice the tree makes for itself on a reset selects nothing.
+    const std::vector<HxRxModelTreeBaseNodePtr> children = node->childNodes();
+    if (const auto first = children.empty() ? nullptr : std::dynamic_pointer_cast<HxSkPXMTreeNode>(children.front()))
+      set = selectionOf(*first, view);
   }
   m_resetSelectionRequested = false;
   if (!set.isNull() && !set->isEmpty()) {
@@ -264,6 +277,38 @@ HxSkPXMTreeNodePtr HxSkUIPXMObjectTreeExplorer::findSkPXMNode(const HxRxModelTre
   return nullptr;
 }
 
+HxSkPXMTreeNodePtr HxSkUIPXMObjectTreeExplorer::getSkPXMNodeByEntityId(const HxSkEntityId& entity)
+{
+  if (entity.isNull())
+    return nullptr;
+  selectRootForModel(entity.getOwnerModel());
+  const HxSkTreeItemData* root = itemData(m_pDbItem);
+  return root ? findSkPXMNode(root->m_node, entity) : nullptr;
+}
+
+// Opens the node's ancestors below the start item from the outside in; the innermost one
+// found, or the start item when the node sits right below the file's node.
+QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::expandAndGetParentItems(const HxRxModelTreeBaseNodePtr& node,
+                                                                      QTreeWidgetItem* start)
+{
+  if (!node || node->parentNodes().empty())
+    return nullptr;
+  std::vector<HxRxModelTreeBaseNodePtr> ancestors;
+  for (auto parents = node->parentNodes(); !parents.empty(); parents = parents.front()->parentNodes()) {
+    if (parents.front()->kind() == HxRxModelTreeBaseNode::kDatabase)
+      break;
+    ancestors.push_back(parents.front());
+  }
+  QTreeWidgetItem* current = start;
+  for (auto a = ancestors.rbegin(); a != ancestors.rend(); ++a)
+    if (QTreeWidgetItem* found = findTreeWidgetItem(*a, current)) {
+      browserItemExpanded(found);
+      found->setExpanded(true);
+      current = found;
+    }
+  return current;
+}
+
 QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::itemForEntity(const HxSkEntityId& entity)
 {
   HxSkTreeItemData* root = itemData(m_pDbItem);
@@ -272,25 +317,14 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::itemForEntity(const HxSkEntityId& 
   const auto held = root->m_entityItems.find(entity);
   if (held != root->m_entityItems.end())
     return held->second;
-  // Not created yet: open the node's ancestors from the outside in, then look again.
-  const HxSkPXMTreeNodePtr node = findSkPXMNode(root->m_node, entity);
-  if (!node)
+  // Not created yet: open the node's ancestors, then look again.
+  const HxSkPXMTreeNodePtr node = getSkPXMNodeByEntityId(entity);
+  QTreeWidgetItem* parent = node ? expandAndGetParentItems(node, m_pDbItem) : nullptr;
+  if (!parent)
     return nullptr;
-  std::vector<HxRxModelTreeBaseNodePtr> ancestors;
-  for (auto parents = node->parentNodes(); !parents.empty(); parents = parents.front()->parentNodes()) {
-    if (parents.front()->kind() == HxRxModelTreeBaseNode::kDatabase)
-      break;
-    ancestors.push_back(parents.front());
-  }
-  QTreeWidgetItem* current = m_pDbItem;
-  for (auto a = ancestors.rbegin(); a != ancestors.rend(); ++a)
-    if (QTreeWidgetItem* found = findTreeWidgetItem(*a, current)) {
-      browserItemExpanded(found);
-      found->setExpanded(true);
-      current = found;
-    }
   // The node itself may wait in a group of the innermost ancestor.
-  findTreeWidgetItem(node, current);
+  findTreeWidgetItem(node, parent);
+  root = itemData(m_pDbItem);
   const auto created = root->m_entityItems.find(entity);
   return created == root->m_entityItems.end() ? nullptr : created->second;
 }

@@ -8,6 +8,7 @@
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkExtendedView.h"
+#include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkModel.h"
@@ -40,6 +41,22 @@ HxGeExtents3d worldExtents(const HxSkEntityId& entity)
     placed.addPoint(transform.transformPoint(
         HxGePoint3d(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z)));
   return placed;
+}
+
+// The box an entry of the isolated set is zoomed to, by the set's level: the entity (an
+// insert where it places its block) at the entity levels; at the geometry level the picked
+// geometry where a plain entity holds it; nothing for faces, edges and vertices.
+HxGeExtents3d selectedExtents(const HxSkSelectionItem& item, HxSkSelectionOptions::Level level)
+{
+  switch (level) {
+  case HxSkSelectionOptions::kEntity:
+  case HxSkSelectionOptions::kNestedEntity: return worldExtents(item.entity);
+  case HxSkSelectionOptions::kGeometry:
+    if (item.entity.getType() == kHxSkEntity && item.path.entities.size() <= 1 && !item.path.geometries.empty())
+      return item.path.geometries.front().openObject()->getExtents();
+    return worldExtents(item.entity);
+  default: return HxGeExtents3d();
+  }
 }
 
 } // namespace
@@ -174,8 +191,9 @@ bool HxSkUIPXMObjectTreeExplorer::zoomToSelection(const HxSkSelectionSetPtr& set
   if (!extended)
     return false;
   HxGeExtents3d box;
+  const HxSkSelectionOptions::Level level = set->getOptions().getLevel();
   for (const HxSkSelectionItem& item : *set)
-    box.addExt(worldExtents(item.entity));
+    box.addExt(selectedExtents(item, level));
   if (!box.isValidExtents())
     return false;
   extended->zoomToExtents(box, true);
@@ -240,7 +258,7 @@ void HxSkUIPXMObjectTreeExplorer::isolateSl()
         previous.openObject(HxSk::kForWrite)->unisolate(true);
       HxSkExtendedView* extended = m_pActiveView->getActiveSkExtendedView();
       if (extended && device && !device->m_isolateMode) {
-        m_deviceController.setViewParams(m_pActiveView->deviceId(), extended->getCamera(),
+        m_deviceController.setViewParams(m_pActiveView->deviceId(), extended->getViewId(),
                                          *m_pActiveView->getDraggerViewCenter());
       }
       if (empty && !viewportAction) {

@@ -69,7 +69,9 @@ public:
   virtual void restoreSize(QSize size);
   virtual void initialize();
   // False while a frame is shown in place of the page.
-  virtual bool canBeFilled() const { return m_externalFrame == nullptr; }
+  virtual bool canBeFilled() const { return hasNoExternalFrame(); }
+  // Whether the tree is shown, no frame (the collision results) in its place.
+  bool hasNoExternalFrame() const { return m_externalFrame == nullptr; }
 
   // A read-only summary of one geometry: its own appearance under "Lumiste properties" and
   // what its type holds under "General", as property controls. False when

@@ -200,8 +200,8 @@ public:
   void fillEntityInfo(QTreeWidget* tree);
   void fillCameraInfo(QTreeWidget* tree);
   void fillLightInfo(QTreeWidget* tree);
-  // The rows of the face or vertex the sub-entity index names, under the given item; takes
-  // the index up.
+  // The rows of the face, edge or vertex the sub-entity index names, under the given item;
+  // takes the index up.
   void fillSubGeometryInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
   // The points the last face, polyline or polygon page put together, which showPoints lists.
   const std::vector<HxGePoint3d>& vertexList() const { return m_vertexList; }
@@ -741,7 +741,13 @@ private:
   // Runs a light edit that needs no numbers; the edit says whether it wrote.
   void editLightSetting(const std::function<bool(HxSkLightEntity&)>& edit);
   void fillFaceInfo(QTreeWidget* tree, QTreeWidgetItem* parent, int type, std::uint32_t index);
+  void fillEdgeInfo(QTreeWidget* tree, QTreeWidgetItem* parent, int type, std::uint32_t index);
   void fillVertexInfo(QTreeWidget* tree, QTreeWidgetItem* parent, int type, std::uint32_t index);
+  // The read-only rows a face and an edge share: the colour with the layer, and the visibility
+  // (0 inherited, 1 visible, 2 invisible). The layer becomes the panel's current layer.
+  void fillElementColorAndLayer(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkColorDef& color,
+                                const HxSkLayerId& layer);
+  void fillElementVisibility(QTreeWidget* tree, QTreeWidgetItem* parent, int visibility);
   // The active view of the panel's view widget when it opens; null otherwise.
   HxSkGsViewId activeSkView() const;
   void updateAssignButton(QPushButton* button) const;

@@ -10,6 +10,7 @@
 #include "app/HxSkViewerRecentFilesMenu.h"
 #include "properties/HxSkUILumisteObjectProperties.h"
 #include "common/StringConversion.h"
+#include "common/HxSkUIColorComboBox.h"
 #include "app/ThreadTask.h"
 #include "app/ThreadWorker.h"
 #include "app/Viewer.h"
@@ -29,6 +30,10 @@
 #include "params/options/HxSkUIPerformanceParamsPage.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkPointCloudData.h"
+#include "lumiste/HxSkPXMTreeNode.h"
+#include "lumiste/HxSkSelectionSet.h"
+#include "lumiste/HxSkShellData.h"
 #include "tools/HxSkUICollisionDetectionResults.h"
 #include "view/HxSkUIBaseView.h"
 #include "view/draggers/HxSkUICollideDragger.h"
@@ -36,6 +41,7 @@
 #include <QAction>
 #include <QTimer>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QDropEvent>
@@ -51,9 +57,11 @@
 #include <QTest>
 #include <QTreeWidgetItemIterator>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QFileInfo>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -858,6 +866,213 @@ HxSkEntityId entityNamed(const HxSkModelId& model, const std::wstring& name)
 }
 
 } // namespace
+
+namespace {
+
+// What a row of the properties panel shows: a line edit's text, a box's current entry, a
+// check box's state, a colour box's or swatch's red, green and blue; "(none)" for a row not
+// there.
+QString shownIn(const QTreeWidget* tree, const QString& label)
+{
+  for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it) {
+    if ((*it)->text(0) != label)
+      continue;
+    QWidget* widget = tree->itemWidget(*it, 1);
+    if (auto* color = qobject_cast<HxSkUIColorComboBox*>(widget)) {
+      const HxSkRGBColor c = color->currentColor().getColor();
+      return QStringLiteral("%1 %2 %3").arg(c.red).arg(c.green).arg(c.blue);
+    }
+    if (auto* box = qobject_cast<QComboBox*>(widget))
+      return box->currentText();
+    if (auto* check = qobject_cast<QCheckBox*>(widget))
+      return check->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+    if (auto* swatch = qobject_cast<QPushButton*>(widget)) {
+      const QColor c(swatch->styleSheet().section(QLatin1Char(' '), -1));
+      return QStringLiteral("%1 %2 %3").arg(c.red()).arg(c.green()).arg(c.blue());
+    }
+    if (auto* edit = widget ? (qobject_cast<QLineEdit*>(widget) ? qobject_cast<QLineEdit*>(widget)
+                                                                : widget->findChild<QLineEdit*>())
+                            : nullptr)
+      return edit->text();
+    return QString();
+  }
+  return QStringLiteral("(none)");
+}
+
+// The rows under a row, by label.
+QStringList childLabels(const QTreeWidget* tree, const QString& label)
+{
+  QStringList labels;
+  for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it)
+    if ((*it)->text(0) == label) {
+      for (int i = 0; i < (*it)->childCount(); ++i)
+        labels << (*it)->child(i)->text(0);
+      break;
+    }
+  return labels;
+}
+
+} // namespace
+
+// A pick of a face, an edge or a vertex shows, in the properties panel, what that one part
+// of the shell or point cloud sets for itself, as the scene stream keeps it.
+TEST_F(MainWindowTest, APickedFaceEdgeOrVertexShowsWhatItSetsForItself)
+{
+  const QString path = dir.filePath("parts.lsf");
+  {
+    HxSkDatabaseId database = hxSkGetFactory().createDatabase();
+    auto db = database.openObject(HxSk::kForWrite);
+    const HxSkLayerId glass = db->createLayer(L"Glass");
+    const HxSkMaterialId steel = db->createMaterial(L"Steel");
+    const HxSkLinetypeId fence = db->createLinetype(L"Fence");
+    auto model = db->createModel(L"Model").openObject(HxSk::kForWrite);
+    auto entity = model->appendEntity(L"pane").openObject(HxSk::kForWrite);
+    const HxSkGeometryDataId shellId =
+        entity->appendShell({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {3, 0, 1, 2, 3, 1, 3, 2});
+    auto shell = shellId.openAsShell(HxSk::kForWrite);
+    shell->setFaceColors({HxSkColorDef(), HxSkColorDef(HxSkRGBColor{200, 10, 20})});
+    shell->setFaceLayers({HxSkLayerId(), glass});
+    shell->setFaceMaterials({HxSkMaterialId(), steel});
+    shell->setFaceTransparencies({-1.0, 0.25});
+    shell->setFaceVisibilities({0, 2});
+    shell->setFaceFillOrigins({{0, 0}, {0.5, 1.5}});
+    shell->setFaceFillDirections({{1, 0}, {0, -1}});
+    HxSkMapperDef box;
+    box.setProjection(HxSkMapperDef::kBox);
+    shell->setFaceMappers({HxSkMapperDef(), box});
+    shell->setEdgeColors({{}, {}, {}, {}, HxSkColorDef(HxSkRGBColor{0, 0, 255})});
+    shell->setEdgeLayers({{}, {}, {}, {}, glass});
+    shell->setEdgeLinetypes({{}, {}, {}, {}, fence});
+    shell->setEdgeVisibilities({0, 0, 0, 0, 2});
+    shell->setMapperCoordinates({{0, 0}, {0.25, 0.75}});
+    shell.release();
+    const HxSkGeometryDataId cloudId = entity->appendPointCloud({{3, 0, 0}, {4, 0, 0}}, {{1, 2, 3}, {40, 50, 60}});
+    cloudId.openAsPointCloud(HxSk::kForWrite)->setNormals({{0, 0, 1}, {0, 1, 0}});
+    entity.release();
+    model.release();
+    db->writeFile(toHxString(path));
+    db.release();
+    hxSkGetFactory().removeDatabase(database);
+  }
+  ASSERT_TRUE(openAndWait({path}).isEmpty());
+  HxSkUIBaseView* view = window->currentView();
+  ASSERT_NE(view, nullptr);
+  view->setupDevice();
+  const HxSkModelId model = window->viewer()->activeDatabase().openObject()->getModels().front();
+  const HxSkEntityId pane = entityNamed(model, L"pane");
+  ASSERT_FALSE(pane.isNull());
+  const std::vector<HxSkGeometryDataId> geometries = pane.openObject()->getGeometryDataList();
+  ASSERT_EQ(geometries.size(), 2u);
+  const QTreeWidget* tree = nullptr;
+
+  struct Case
+  {
+    const char* name;
+    std::size_t geometry;
+    HxSkSubGeometry::Type type;
+    std::int32_t index;
+    const char* title;
+    std::vector<std::pair<QString, QString>> rows;
+  };
+  const Case cases[] = {
+      {"face 1",
+       0,
+       HxSkSubGeometry::kFaces,
+       1,
+       "Face info",
+       {{"Index:", "1"},
+        {"Number of vertices:", "3"},
+        {"Color:", "200 10 20"},
+        {"Layer:", "Glass"},
+        {"Projection:", "Box"},
+        {"Material:", "Steel"},
+        {"Transparency:", "0.25"},
+        {"Visibility:", "unchecked"}}},
+      {"face 0 sets nothing",
+       0,
+       HxSkSubGeometry::kFaces,
+       0,
+       "Face info",
+       {{"Layer:", ""}, {"Material:", ""}, {"Transparency:", "0"}, {"Visibility:", "checked"}}},
+      {"edge 4",
+       0,
+       HxSkSubGeometry::kEdges,
+       4,
+       "Edge info",
+       {{"Index:", "(none)"},
+        {"Color:", "0 0 255"},
+        {"Layer:", "Glass"},
+        {"Linetype:", "Fence"},
+        {"Visibility:", "unchecked"}}},
+      {"shell vertex 1",
+       0,
+       HxSkSubGeometry::kVertices,
+       1,
+       "Vertex info",
+       {{"Index:", "1"}, {"Color:", "(none)"}, {"Position:", "(none)"}}},
+      {"cloud vertex 1",
+       1,
+       HxSkSubGeometry::kVertices,
+       1,
+       "Vertex info",
+       {{"Index:", "1"}, {"Color:", "40 50 60"}, {"Mapping coordinates", "(none)"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HxSkSelectionOptions options;
+    options.setLevel(HxSkSelectionOptions::kSubGeometry);
+    HxSkSelectionSetPtr pick(std::make_shared<HxSkSelectionSet>(options));
+    HxSkSubItemPath at{{pane}, {geometries[c.geometry]}, {}};
+    at.subGeometry = {c.type, {c.index}};
+    pick->append(pane, at);
+    view->selectSl(pick, false, true, model);
+    QCoreApplication::processEvents();
+    tree = window->sceneProperties()->tree();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), c.title);
+    for (const auto& [label, value] : c.rows)
+      EXPECT_EQ(shownIn(tree, label), value) << label.toStdString();
+  }
+  // The rows of each kind, in the order the pages give them; the last pick was the cloud's.
+  EXPECT_EQ(childLabels(tree, "Vertex info"), QStringList({"Index:", "Position:", "Color:", "Normal"}));
+  EXPECT_EQ(childLabels(tree, "Normal"), QStringList({"X:", "Y:", "Z:"}));
+}
+
+// An IFC file's source tree in the palette: its project is bound to the view's model once the
+// view has its device, and the file's item chosen again selects what the project holds.
+TEST_F(MainWindowTest, TheSourceTreesProjectStandsForTheViewsModelAndTheFileItemForTheProject)
+{
+  window->importParameters()->ifcParams.setNeedPXMTree(true);
+  ASSERT_TRUE(
+      openAndWait({QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_standard_case--Slab_standard_case.ifc")})
+          .isEmpty());
+  auto* explorer = qobject_cast<HxSkUIPXMObjectTreeExplorer*>(window->findChild<HxSkUIPalettePanel*>()->explorer());
+  ASSERT_NE(explorer, nullptr);
+  HxSkUIBaseView* view = window->currentView();
+  view->setupDevice();
+  QCoreApplication::processEvents();
+  QTreeWidgetItem* root = explorer->rootItem();
+  ASSERT_NE(root, nullptr);
+  ASSERT_GT(root->childCount(), 0);
+  const auto project =
+      std::dynamic_pointer_cast<HxSkPXMTreeNode>(HxSkUIBaseObjectExplorer::itemData(root->child(0))->m_node);
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(project->linkedModel(), view->mainModelId());
+  ASSERT_NE(explorer->activeDevice(), nullptr);
+  EXPECT_EQ(explorer->activeDevice()->m_dbItem, root);
+  EXPECT_EQ(explorer->activeDevice()->m_nodes.count(project), 1u);
+
+  const HxSkModelId model = view->mainModelId();
+  const std::vector<HxSkEntityId> drawn = model.openObject()->getEntities();
+  ASSERT_FALSE(drawn.empty());
+  explorer->setCurrentItem(root->child(0));
+  explorer->setCurrentItem(root);
+  const HxSkSelectionSetPtr chosen = view->highlightedSelectionSet();
+  ASSERT_FALSE(chosen.isNull()) << "the file's item selects the project's entities";
+  for (const HxSkEntityId& entity : drawn)
+    EXPECT_TRUE(chosen->isMember(entity));
+}
 
 // A PDF exported while the collision tool holds its copies and its pair isolated shows the
 // model once: the tool's copies, tints and X-Ray reach no page.

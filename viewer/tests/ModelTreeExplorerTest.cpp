@@ -188,7 +188,8 @@ TEST_F(ModelTreeExplorerTest, TheDeviceStateIsKeptPerDeviceAndOnlyForKnownDevice
   show();
   ASSERT_TRUE(explorer->fill(database));
   HxSkUIDeviceDependencyController controller;
-  ASSERT_TRUE(controller.fillData(database));
+  ASSERT_TRUE(controller.fillData(database, view->mainModelId()));
+  EXPECT_FALSE(controller.fillData(database, view->mainModelId())) << "a database is bound once";
   const HxSkGsDeviceId known = view->deviceId();
   const HxSkModelId model = entities[0].getOwnerModel();
   auto node = HxSkPXMTreeNode::create(L"n", HxRxModelTreeBaseNode::kObject);
@@ -224,13 +225,15 @@ TEST_F(ModelTreeExplorerTest, TheDeviceStateIsKeptPerDeviceAndOnlyForKnownDevice
     EXPECT_EQ(controller.getViewDependentList(device) != nullptr, kept);
     EXPECT_EQ(controller.getMarkedItemsSet(device) != nullptr, kept);
     EXPECT_EQ(controller.getViewParams(device), nullptr) << "no camera saved yet";
-    HxSkCamera camera;
-    camera.fieldWidth = 7.0;
-    controller.setViewParams(device, camera, HxGePoint3d(1, 2, 3));
+    view->getActiveSkViewId().openObject(HxSk::kForWrite)->setView({0, 0, 5}, {0, 0, 0}, {0, 1, 0}, 7.0, 3.0);
+    controller.setViewParams(device, HxSkGsViewId(), HxGePoint3d(4, 5, 6));
+    EXPECT_EQ(controller.getViewParams(device), nullptr) << "no view, no camera";
+    controller.setViewParams(device, view->getActiveSkViewId(), HxGePoint3d(1, 2, 3));
     const HxSkSaveViewParams* saved = controller.getViewParams(device);
     ASSERT_EQ(saved != nullptr, kept);
     if (saved) {
       EXPECT_EQ(saved->m_camera.fieldWidth, 7.0);
+      EXPECT_EQ(saved->m_camera.position, HxGePoint3d(0, 0, 5));
       EXPECT_EQ(saved->m_center, HxGePoint3d(1, 2, 3));
     }
   }
@@ -749,6 +752,9 @@ TEST_F(ModelTreeExplorerTest, AnInsertsNodeIsNamedByItsBlock)
   ASSERT_TRUE(explorer->fill(database));
   ASSERT_EQ(explorer->rootItem()->childCount(), 1);
   EXPECT_EQ(explorer->rootItem()->child(0)->text(0), "Door D1 (2)") << "the block's name, with its one child's count";
+  // What lies below a block reference is the block's own, drawn by the insert: no items.
+  explorer->rootItem()->child(0)->setExpanded(true);
+  EXPECT_EQ(explorer->rootItem()->child(0)->childCount(), 0);
 }
 
 } // namespace

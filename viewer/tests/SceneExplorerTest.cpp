@@ -485,7 +485,7 @@ TEST_F(SceneExplorerTest, ADeleteInAModelWithoutItemsKeepsThePick)
 
 // A pick of faces or edges chooses the geometry's item and shows the page of the one face or
 // edge; several in replace mode show the selection set, in append mode the first of them.
-TEST_F(SceneExplorerTest, AFaceOrEdgePickShowsItsSubEntityPage)
+TEST_F(SceneExplorerTest, AFaceEdgeOrVertexPickShowsItsSubEntityPage)
 {
   buildSquares();
   HxSkUIBaseView* view = openView();
@@ -504,6 +504,8 @@ TEST_F(SceneExplorerTest, AFaceOrEdgePickShowsItsSubEntityPage)
   const Case cases[] = {
       {HxSkSubGeometry::kFaces, {0}, false, kBrowserFace, 0},
       {HxSkSubGeometry::kEdges, {2}, false, kBrowserEdge, 2},
+      {HxSkSubGeometry::kVertices, {3}, false, kBrowserVertex, 3},
+      {HxSkSubGeometry::kVertices, {3, 1}, true, kBrowserVertex, 3},
       {HxSkSubGeometry::kFaces, {1, 0}, false, 0, 0},
       {HxSkSubGeometry::kFaces, {1, 0}, true, kBrowserFace, 1},
       {HxSkSubGeometry::kFaces, {}, false, -1, 0},

@@ -20,6 +20,7 @@
 #include "lumiste/HxSkTextData.h"
 #include "lumiste/HxSkLumiste.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkSelectionSet.h"
 #include "lumiste/HxSkVisualStyle.h"
 #include "lumiste/params/HxSkIfcImportParams.h"
 #include "params/import/HxSkImportParametersContainer.h"
@@ -32,6 +33,7 @@
 #include "view/draggers/HxSkUIMeasurementDragger.h"
 #include "view/draggers/HxSkUIOrbitDragger.h"
 #include "view/draggers/HxSkUIPanDragger.h"
+#include "view/draggers/HxSkUISelectDragger.h"
 
 #include <QGuiApplication>
 #include <QColorDialog>
@@ -57,6 +59,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -777,6 +780,98 @@ TEST_F(ViewWidgetCommandsTest, HideOnAStoreyRemovesItsElementsAndTheStoreyShowsI
   explorer->hideSl();
   EXPECT_LT(inkPixels(frame(view)), before / 50) << "the storey's elements left the view";
   EXPECT_TRUE(command("Regen")->isEnabled());
+}
+
+// Isolate from the source tree zooms to what the pick's level names: the entity, the picked
+// geometry, nothing for a face.
+TEST_F(ViewWidgetCommandsTest, IsolateFromTheSourceTreeZoomsToWhatThePicksLevelNames)
+{
+  ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
+  window->importParameters()->ifcParams.setNeedPXMTree(true);
+  HxSkUIBaseView* view =
+      openAndShow(QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Building_element_standard_case--Slab_standard_case.ifc"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  frame(view);
+  auto* explorer = qobject_cast<HxSkUIPXMObjectTreeExplorer*>(window->findChild<HxSkUIPalettePanel*>()->explorer());
+  ASSERT_NE(explorer, nullptr);
+  ASSERT_NE(explorer->activeDevice(), nullptr) << "the device the first paint made has the tree";
+  const std::vector<HxSkEntityId> drawn = view->mainModelId().openObject()->getEntities();
+  ASSERT_FALSE(drawn.empty());
+  // A far line beside the entity's shell tells the entity's box from the shell's.
+  const HxSkEntityId entity = drawn.front();
+  const HxSkGeometryDataId shell = entity.openObject()->getGeometryDataList().front();
+  entity.openObject(HxSk::kForWrite)->appendPolyline({{1e5, 1e5, 5e4}, {1e5 + 1, 1e5 + 1, 5e4}});
+  const auto centreOf = [](const HxGeExtents3d& box) {
+    return HxGePoint3d((box.minPoint().x + box.maxPoint().x) / 2, (box.minPoint().y + box.maxPoint().y) / 2,
+                       (box.minPoint().z + box.maxPoint().z) / 2);
+  };
+  const HxGePoint3d wholeEntity = centreOf(entity.openObject()->getExtents());
+  const HxGePoint3d shellOnly = centreOf(shell.openObject()->getExtents());
+  ASSERT_FALSE(wholeEntity.isEqualTo(shellOnly));
+  const auto centre = [&] {
+    const HxGePoint3d* c = view->getDraggerViewCenter();
+    return c ? *c : HxGePoint3d(-1e9, -1e9, -1e9);
+  };
+  struct Case
+  {
+    const char* name;
+    HxSkSelectionOptions::Level level;
+    HxSkSubItemPath path;
+    std::optional<HxGePoint3d> zoomedTo; // none: the camera stays
+  };
+  HxSkSubItemPath face{{entity}, {shell}, {}};
+  face.subGeometry = {HxSkSubGeometry::kFaces, {0}};
+  const Case cases[] = {
+      {"entity", HxSkSelectionOptions::kEntity, {{entity}, {}, {}}, wholeEntity},
+      {"geometry", HxSkSelectionOptions::kGeometry, {{entity}, {shell}, {}}, shellOnly},
+      {"face", HxSkSelectionOptions::kSubGeometry, face, std::nullopt},
+  };
+  ModalCloser closer;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HxGePoint3d before = centre();
+    HxSkSelectionOptions options;
+    options.setLevel(c.level);
+    HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>(options));
+    set->append(entity, c.path);
+    view->setHighlightedSelectionSet(set);
+    view->isolateSl();
+    const HxGePoint3d after = centre();
+    EXPECT_TRUE(after.isEqualTo(c.zoomedTo.value_or(before), HxGeTol(1e-6, 1e-6)))
+        << after.x << " " << after.y << " " << after.z;
+    view->unIsolateSl();
+  }
+  EXPECT_TRUE(closer.texts().isEmpty()) << closer.texts().join('\n').toStdString();
+}
+
+// With the select tool at the sub-geometry level, a click on a point of a cloud picks that
+// point: the properties show its page.
+TEST_F(ViewWidgetCommandsTest, AClickOnAPointOfACloudShowsItsVertexPage)
+{
+  ViewerSettings().setValue("settings/import_params/upc/flag", 1);
+  HxSkUIBaseView* view = openAndShow(writeFile(QStringLiteral("three.xyz"), "0 0 0\n1 0 0\n2 0 0\n"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  command("ZoomExtents")->trigger();
+  frame(view);
+  ASSERT_NE(view->selectDragger(), nullptr);
+  view->selectDragger()->setSubGeometrySelectLevel();
+  const HxGePoint3d second = toDevice(view, {1, 0, 0});
+  mouse(view, QEvent::MouseButtonPress, second, Qt::LeftButton);
+  mouse(view, QEvent::MouseButtonRelease, second, Qt::NoButton);
+  QCoreApplication::processEvents();
+  const QTreeWidget* tree = window->sceneProperties()->tree();
+  ASSERT_NE(tree, nullptr);
+  ASSERT_GT(tree->topLevelItemCount(), 0);
+  const QTreeWidgetItem* page = tree->topLevelItem(0);
+  EXPECT_EQ(page->text(0), "Vertex info");
+  ASSERT_GE(page->childCount(), 2);
+  EXPECT_EQ(page->child(0)->text(0), "Index:");
+  const auto* index = qobject_cast<QLineEdit*>(tree->itemWidget(page->child(0), 1));
+  ASSERT_NE(index, nullptr);
+  EXPECT_EQ(index->text(), "1");
+  EXPECT_EQ(page->child(1)->text(0), "Position:");
 }
 
 TEST_F(ViewWidgetCommandsTest, APickShowsThePickedElementsAttributes)

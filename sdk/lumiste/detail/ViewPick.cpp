@@ -48,13 +48,11 @@ public:
     m_points.reserve(g.points.size());
     bool anyKept = false;
     m_result.inside = true;
-    for (const Vec3& v : g.points)
-    {
+    for (const Vec3& v : g.points) {
       const HxGePoint3d eye = toEye.transformPoint(HxGePoint3d(v.x, v.y, v.z));
       const HxGePoint3d d = eyeToDevice.transformPoint(eye);
       m_points.push_back({d.x, d.y, eye.z, !cut || cut->keeps(v)});
-      if (m_points.back().kept)
-      {
+      if (m_points.back().kept) {
         anyKept = true;
         m_result.inside = m_result.inside && inRect(m_points.back(), m_rect);
       }
@@ -72,13 +70,13 @@ public:
     inside = inside && inRect(a, m_rect) && inRect(b, m_rect) && inRect(c, m_rect);
     double w[3];
     const bool coversCentre = barycentric(a, b, c, m_cx, m_cy, w);
-    const bool hit = coversCentre || segmentMeetsRect(a, b, m_rect) || segmentMeetsRect(b, c, m_rect)
-                     || segmentMeetsRect(c, a, m_rect);
+    const bool hit = coversCentre || segmentMeetsRect(a, b, m_rect) || segmentMeetsRect(b, c, m_rect) ||
+                     segmentMeetsRect(c, a, m_rect);
     if (!hit)
       return;
     crosses = true;
-    const double depth = coversCentre ? w[0] * a.depth + w[1] * b.depth + w[2] * c.depth
-                                      : std::max({a.depth, b.depth, c.depth});
+    const double depth =
+        coversCentre ? w[0] * a.depth + w[1] * b.depth + w[2] * c.depth : std::max({a.depth, b.depth, c.depth});
     note(face, depth);
   }
 
@@ -89,8 +87,7 @@ public:
     if (!a.kept && !b.kept)
       return;
     const bool inside = inRect(a, m_rect) && inRect(b, m_rect);
-    if (segmentMeetsRect(a, b, m_rect))
-    {
+    if (segmentMeetsRect(a, b, m_rect)) {
       m_result.crossingFaces.push_back(index);
       note(index, std::max(a.depth, b.depth));
     }
@@ -106,11 +103,16 @@ public:
       m_result.insideFaces.push_back(face);
   }
 
+  // A point in the rectangle is both crossing and inside it.
   void points()
   {
-    for (const DevicePoint& p : m_points)
-      if (p.kept && inRect(p, m_rect))
-        note(-1, p.depth);
+    m_result.byVertices = true;
+    for (std::size_t i = 0; i < m_points.size(); ++i)
+      if (m_points[i].kept && inRect(m_points[i], m_rect)) {
+        note(std::int32_t(i), m_points[i].depth);
+        m_result.crossingFaces.push_back(std::int32_t(i));
+        m_result.insideFaces.push_back(std::int32_t(i));
+      }
   }
 
   std::size_t count() const { return m_points.size(); }
@@ -120,8 +122,7 @@ private:
   void note(std::int32_t face, double depth)
   {
     m_result.crosses = true;
-    if (depth > m_result.nearestDepth)
-    {
+    if (depth > m_result.nearestDepth) {
       m_result.nearestDepth = depth;
       m_result.nearestFace = face;
     }
@@ -136,8 +137,7 @@ private:
 void pickShell(const GeometryRecord& g, Picker& picker)
 {
   std::int32_t face = 0;
-  for (std::size_t i = 0; i < g.faces.size(); ++face)
-  {
+  for (std::size_t i = 0; i < g.faces.size(); ++face) {
     const std::size_t n = std::size_t(std::abs(g.faces[i]));
     const std::size_t first = i + 1;
     i = first + n;
@@ -156,8 +156,7 @@ void pickMesh(const GeometryRecord& g, Picker& picker)
   if (g.rows < 2 || g.columns < 2)
     return;
   for (std::uint32_t r = 0; r + 1 < g.rows; ++r)
-    for (std::uint32_t c = 0; c + 1 < g.columns; ++c)
-    {
+    for (std::uint32_t c = 0; c + 1 < g.columns; ++c) {
       const std::int32_t face = std::int32_t(r * (g.columns - 1) + c);
       const std::size_t i00 = r * g.columns + c, i01 = i00 + 1, i10 = i00 + g.columns, i11 = i10 + 1;
       bool crosses = false, inside = true;
@@ -174,8 +173,7 @@ GeometryPick pickGeometry(const GeometryRecord& geometry, const HxGeMatrix3d& to
 {
   Picker picker(rect);
   picker.project(geometry, toEye, eyeToDevice, cut);
-  switch (geometry.type)
-  {
+  switch (geometry.type) {
   case GeometryType::Shell:
   case GeometryType::ProgressiveMesh: pickShell(geometry, picker); break;
   case GeometryType::Mesh: pickMesh(geometry, picker); break;

@@ -20,10 +20,12 @@ struct PickRect
 // numbers them: a shell's faces in order, a mesh's quads row by row, a polyline's segments.
 struct GeometryPick
 {
-  bool crosses = false;        // some part lies in the rectangle
-  bool inside = false;         // every point lies in the rectangle
+  bool crosses = false;         // some part lies in the rectangle
+  bool inside = false;          // every point lies in the rectangle
   double nearestDepth = -1e300; // eye Z of the nearest part in the rectangle (larger is nearer)
   std::int32_t nearestFace = -1;
+  // The parts below are the geometry's points, not its faces (a point cloud's).
+  bool byVertices = false;
   std::vector<std::int32_t> crossingFaces;
   std::vector<std::int32_t> insideFaces;
 };

@@ -121,6 +121,39 @@ TEST_F(ViewCameraSelect, PointPickGivesTheNearestItemAtEachLevel)
   EXPECT_EQ(result, eHxSkInvalidInput);
 }
 
+// A point cloud has no faces: below the geometry it is picked by its points.
+TEST_F(ViewCameraSelect, SubGeometryPicksOfAPointCloudGiveItsVertices)
+{
+  const HxSkEntityId scan = model.openObject(HxSk::kForWrite)->appendEntity(hx("scan"));
+  scan.openObject(HxSk::kForWrite)->appendPointCloud({{3.0, 1.5, 0}, {3.4, 1.5, 0}, {3.8, 1.5, 0}});
+  const HxGePoint3d second = toDevice({3.4, 1.5, 0});
+  const HxGePoint3d a = toDevice({3.2, 1.3, 0}), b = toDevice({3.9, 1.7, 0});
+  struct Case
+  {
+    const char* name;
+    HxSkSelectionSetPtr set;
+    std::vector<std::int32_t> vertices;
+  };
+  const Case cases[] = {
+      {"point",
+       pick({{second.x + 2, second.y}}, HxSkSelectionOptions::kPoint, HxSkSelectionOptions::kSubGeometry),
+       {1}},
+      {"window",
+       pick({{a.x, a.y}, {b.x, b.y}}, HxSkSelectionOptions::kWindow, HxSkSelectionOptions::kSubGeometry),
+       {1, 2}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.set->numItems(), 1u) << c.name;
+    EXPECT_EQ(c.set->items()[0].entity, scan) << c.name;
+    EXPECT_EQ(c.set->items()[0].path.subGeometry.type, HxSkSubGeometry::kVertices) << c.name;
+    EXPECT_EQ(c.set->items()[0].path.subGeometry.indexes, c.vertices) << c.name;
+  }
+  // At the geometry level the cloud is picked whole.
+  const auto whole = pick({{second.x, second.y}}, HxSkSelectionOptions::kPoint, HxSkSelectionOptions::kGeometry);
+  ASSERT_EQ(whole->numItems(), 1u);
+  EXPECT_EQ(whole->items()[0].path.subGeometry.type, HxSkSubGeometry::kNone);
+}
+
 TEST_F(ViewCameraSelect, WindowTakesWhatIsInsideCrossingWhatIsTouched)
 {
   // A rectangle over x -1.2 .. 2.5: holds the far square, the line; touches the near square.

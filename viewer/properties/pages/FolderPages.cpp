@@ -16,11 +16,11 @@ struct FolderRow
 };
 
 constexpr FolderRow kFolders[] = {
-  {kBrowserDevicesFolder, "Number of devices:"},         {kBrowserMaterialsFolder, "Number of materials:"},
-  {kBrowserLinetypesFolder, "Number of linetypes:"},     {kBrowserTextStylesFolder, "Number of textstyles:"},
-  {kBrowserModelsFolder, "Number of models:"},           {kBrowserRasterImagesFolder, "Number of raster images:"},
-  {kBrowserBlocksFolder, "Number of blocks:"},           {kBrowserLayersFolder, "Number of layers:"},
-  {kBrowserBackgroundsFolder, "Number of backgrounds:"},
+    {kBrowserDevicesFolder, "Number of devices:"},         {kBrowserMaterialsFolder, "Number of materials:"},
+    {kBrowserLinetypesFolder, "Number of linetypes:"},     {kBrowserTextStylesFolder, "Number of textstyles:"},
+    {kBrowserModelsFolder, "Number of models:"},           {kBrowserRasterImagesFolder, "Number of raster images:"},
+    {kBrowserBlocksFolder, "Number of blocks:"},           {kBrowserLayersFolder, "Number of layers:"},
+    {kBrowserBackgroundsFolder, "Number of backgrounds:"},
 };
 
 } // namespace
@@ -47,12 +47,14 @@ void HxSkUILumisteObjectProperties::fillSelectedInfo(QTreeWidget* tree, QTreeWid
     else if (sub.indexes.empty())
       ++geometries;
     else
-      (sub.type == HxSkSubGeometry::kFaces ? faces : edges) += sub.indexes.size();
+      (sub.type == HxSkSubGeometry::kFaces   ? faces
+       : sub.type == HxSkSubGeometry::kEdges ? edges
+                                             : vertices) += sub.indexes.size();
   }
   QTreeWidgetItem* misc = createMiscNode(tree, parent);
   const std::pair<const char*, std::size_t> rows[] = {
-    {"Number of entities:", entities}, {"Number of geometries:", geometries}, {"Number of faces:", faces},
-    {"Number of edges:", edges},       {"Number of vertices:", vertices},
+      {"Number of entities:", entities}, {"Number of geometries:", geometries}, {"Number of faces:", faces},
+      {"Number of edges:", edges},       {"Number of vertices:", vertices},
   };
   for (const auto& [label, count] : rows)
     textRow(tree, misc, tr(label), QStringLiteral("%1").arg(count));
