@@ -327,8 +327,16 @@ TEST(Aggregates, ArraysKeepTheirBoundsAndFillGapsWithUnset)
   ASSERT_NE(bounded, nullptr);
   EXPECT_EQ(bounded->toInternalIndex(2), 1u) << "the lower bound is the first position";
   EXPECT_EQ(bounded->toOuterIndex(1), 2);
+  EXPECT_EQ(bounded->getLowerIndex(), 1);
+  EXPECT_EQ(bounded->getUpperIndex(), 2);
   for (int bad : {0, 3})
     expectDaiError([&] { array.putByIndex(bad, 1.0); }, 470, "Index invalid ", "indexCheck");
+  auto& unsetting = const_cast<HxDAI::ArrayInstance<double>&>(*bounded);
+  unsetting.unsetValueByIndex(2);
+  EXPECT_TRUE(isUnset(array.getByIndex(2)));
+  EXPECT_EQ(array.getMemberCount(), 2u) << "an unset member keeps its place";
+  expectDaiError([&] { unsetting.unsetValueByIndex(3); }, 470, "Index invalid ", "indexCheck");
+  array.putByIndex(2, 4.5);
   const HxArray<double> tooMany{1.0, 2.0, 3.0};
   expectDaiError([&] { array.setArray(tooMany); }, 1000, "Underlying system error", "checkArrayBeforeSet");
   EXPECT_EQ(array.getByIndex(2), 4.5) << "a refused array changes nothing";
