@@ -3,6 +3,7 @@
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/detail/ObjectTables.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace lumiste;
@@ -96,6 +97,41 @@ void HxSkCameraEntity::setViewParameters(bool perspective, double fieldWidth, do
   c.fieldHeight = fieldHeight;
 }
 
+namespace {
+
+void clipTo(ClipSetting& clip, bool on, double distance)
+{
+  if (!std::isfinite(distance))
+    fail(eHxSkInvalidInput);
+  clip = ClipSetting{on, distance};
+}
+
+} // namespace
+
+void HxSkCameraEntity::getFrontClip(bool& on, double& distance) const
+{
+  on = record().camera->frontClip.on;
+  distance = record().camera->frontClip.distance;
+}
+
+void HxSkCameraEntity::setFrontClip(bool on, double distance)
+{
+  assertWriteEnabled();
+  clipTo(record().camera.edit().frontClip, on, distance);
+}
+
+void HxSkCameraEntity::getBackClip(bool& on, double& distance) const
+{
+  on = record().camera->backClip.on;
+  distance = record().camera->backClip.distance;
+}
+
+void HxSkCameraEntity::setBackClip(bool on, double distance)
+{
+  assertWriteEnabled();
+  clipTo(record().camera.edit().backClip, on, distance);
+}
+
 bool HxSkCameraEntity::isAssignedTo(const HxSkGsViewId& view) const
 {
   return requireRecord(data().store.views, handleIn(view, data())).assignedCamera == handle();
@@ -108,6 +144,8 @@ void HxSkCameraEntity::assignToView(const HxSkGsViewId& view)
   const HxSkSmartPtr<HxSkGsView> opened = view.openObject(HxSk::kForWrite);
   opened->setView(getPosition(), getTarget(), getUpVector(), getFieldWidth(), getFieldHeight(),
                   isPerspective() ? HxSkGsView::kPerspective : HxSkGsView::kParallel);
+  target.frontClip = record().camera->frontClip;
+  target.backClip = record().camera->backClip;
   target.assignedCamera = handle();
 }
 

@@ -32,6 +32,14 @@ public:
   // A field that is not positive raises HxSkError(eHxSkInvalidInput).
   void setViewParameters(bool perspective, double fieldWidth, double fieldHeight);
 
+  // Clipping in front of and behind the target, each on or off at a distance from the target
+  // (none for a new camera); not saved in the scene stream. A distance that is not finite
+  // raises HxSkError(eHxSkInvalidInput).
+  void getFrontClip(bool& on, double& distance) const;
+  void setFrontClip(bool on, double distance);
+  void getBackClip(bool& on, double& distance) const;
+  void setBackClip(bool on, double distance);
+
   // Whether the view follows this camera; assigning copies the camera into the view.
   bool isAssignedTo(const HxSkGsViewId& view) const;
   void assignToView(const HxSkGsViewId& view);

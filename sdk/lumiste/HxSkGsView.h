@@ -119,6 +119,20 @@ public:
   void setLineweightMode(int mode);
   double getLineweightScale() const;
   void setLineweightScale(double scale);
+  // Clipping in front of and behind the target: each on or off, at a distance from the target
+  // along the direction of view; a new view clips neither. They travel with the camera (a
+  // camera entity keeps its own, handed over by assignToView) and are not saved in the scene
+  // stream. A distance that is not finite raises HxSkError(eHxSkInvalidInput).
+  void getFrontClip(bool& on, double& distance) const;
+  void setFrontClip(bool on, double distance);
+  void getBackClip(bool& on, double& distance) const;
+  void setBackClip(bool on, double distance);
+
+  // Whether the view goes into the scene stream when the database is saved (true for a new
+  // view); a view left out is dropped from its device's list in the stream.
+  bool getNeedSaveInFile() const;
+  void setNeedSaveInFile(bool save);
+
   // Moves the camera and its target together by a vector given in eye coordinates.
   void dolly(const HxGeVector3d& eyeVector);
   // Scales the field by 1 / factor: factors above 1 zoom in.
@@ -236,6 +250,17 @@ public:
   std::vector<std::pair<HxSkGsViewId, HxSkViewportDesc>> getViewportViews() const;
   // Stops drawing the view as a viewport here; a view that is not one is left alone.
   void removeViewportView(const HxSkGsViewId& view);
+  // The view of the same device that lists this one as its sibling, and the one that draws it
+  // as a viewport; null when there is none.
+  HxSkGsViewId getSiblingOwner() const;
+  HxSkGsViewId getViewportObjectOwner() const;
+  // The border drawn around a paper view: whether it shows (true for a new view), its packed
+  // colour (red in the low byte) and width in pixels. A width below 1 raises
+  // HxSkError(eHxSkInvalidInput).
+  bool isBorderVisible() const;
+  void setBorderVisible(bool visible);
+  void getBorderProperties(std::uint32_t& color, int& width) const;
+  void setBorderProperties(std::uint32_t color, int width);
 
 private:
   lumiste::ViewRecord& record() const;

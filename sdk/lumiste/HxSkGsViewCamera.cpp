@@ -124,6 +124,52 @@ void HxSkGsView::setLensLength(double length)
   record().lensLength = length;
 }
 
+namespace {
+
+void setClip(ClipSetting& clip, bool on, double distance)
+{
+  if (!std::isfinite(distance))
+    fail(eHxSkInvalidInput);
+  clip = ClipSetting{on, distance};
+}
+
+} // namespace
+
+void HxSkGsView::getFrontClip(bool& on, double& distance) const
+{
+  on = record().frontClip.on;
+  distance = record().frontClip.distance;
+}
+
+void HxSkGsView::setFrontClip(bool on, double distance)
+{
+  assertWriteEnabled();
+  setClip(record().frontClip, on, distance);
+}
+
+void HxSkGsView::getBackClip(bool& on, double& distance) const
+{
+  on = record().backClip.on;
+  distance = record().backClip.distance;
+}
+
+void HxSkGsView::setBackClip(bool on, double distance)
+{
+  assertWriteEnabled();
+  setClip(record().backClip, on, distance);
+}
+
+bool HxSkGsView::getNeedSaveInFile() const
+{
+  return record().needSaveInFile;
+}
+
+void HxSkGsView::setNeedSaveInFile(bool save)
+{
+  assertWriteEnabled();
+  record().needSaveInFile = save;
+}
+
 HxSkGsView::LineweightMode HxSkGsView::getLineweightMode() const
 {
   return LineweightMode(record().lineweightMode);

@@ -34,6 +34,8 @@ void copyCamera(const ViewRecord& from, ViewRecord& to)
   to.fieldWidth = from.fieldWidth;
   to.fieldHeight = from.fieldHeight;
   to.lensLength = from.lensLength;
+  to.frontClip = from.frontClip;
+  to.backClip = from.backClip;
   std::copy(std::begin(from.rect), std::end(from.rect), std::begin(to.rect));
 }
 
@@ -145,4 +147,51 @@ std::vector<std::pair<HxSkGsViewId, HxSkViewportDesc>> HxSkGsView::getViewportVi
     views.emplace_back(makeId<HxSkGsViewId>(stored.view), std::move(viewport));
   }
   return views;
+}
+
+HxSkGsViewId HxSkGsView::getSiblingOwner() const
+{
+  const Handle self = handle();
+  for (const auto& [h, view] : data().store.views.all())
+    if (view.device == record().device &&
+        std::find(view.siblingViews.begin(), view.siblingViews.end(), self) != view.siblingViews.end())
+      return makeId<HxSkGsViewId>(h);
+  return HxSkGsViewId();
+}
+
+HxSkGsViewId HxSkGsView::getViewportObjectOwner() const
+{
+  const Handle self = handle();
+  for (const auto& [h, view] : data().store.views.all())
+    if (view.device == record().device &&
+        std::any_of(view.viewports.begin(), view.viewports.end(),
+                    [self](const ViewportRecord& viewport) { return viewport.view == self; }))
+      return makeId<HxSkGsViewId>(h);
+  return HxSkGsViewId();
+}
+
+bool HxSkGsView::isBorderVisible() const
+{
+  return record().borderVisible;
+}
+
+void HxSkGsView::setBorderVisible(bool visible)
+{
+  assertWriteEnabled();
+  record().borderVisible = visible;
+}
+
+void HxSkGsView::getBorderProperties(std::uint32_t& color, int& width) const
+{
+  color = record().borderColor;
+  width = record().borderWidth;
+}
+
+void HxSkGsView::setBorderProperties(std::uint32_t color, int width)
+{
+  assertWriteEnabled();
+  if (width < 1)
+    fail(eHxSkInvalidInput);
+  record().borderColor = color;
+  record().borderWidth = width;
 }

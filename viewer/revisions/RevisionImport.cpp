@@ -123,15 +123,17 @@ void Viewer::convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices
     timer.startMisc();
     if (converted < made.size()) {
       const HxSkGsDeviceId& device = made[converted];
+      std::vector<std::uint32_t> palette;
       {
         HxSkSmartPtr<HxSkGsDevice> open = device.openObject(HxSk::kForWrite);
         open->setOption(HxSkGsDevice::UseVisualStyles, true);
-        const std::vector<std::uint32_t> palette = layoutPalette(m_pImportParams, *open, background);
+        palette = layoutPalette(m_pImportParams, *open, background);
         open->setLogicalPalette(palette.data(), std::uint32_t(palette.size()));
       }
       if (layout == activeLayout)
         target.openObject(HxSk::kForWrite)->setActiveGsDevice(device);
-      std::uint32_t border = 0;
+      // Colour 7 outlines the layout's primary view.
+      std::uint32_t border = palette[7];
       setupSkViews(layout, *helper, device, border, &sharedModelName);
       if (!sharedModelName.isEmpty())
         setIfPresent(helper->properties(), L"ModelName", sharedModelName);

@@ -36,17 +36,23 @@ void setViewAndModelNames(const HxSkGsViewId& viewId, const HxString& layoutName
   if (result != eHxSkOk)
     throw HxSkError(eHxSkNullObjectPtr);
   const HxString viewName = view->getName();
-  const std::vector<HxSkModelId> models = view->getModels();
+  // A model that does not open is passed over; the view and the other models are still named.
+  std::vector<HxSkSmartPtr<HxSkModel>> models;
+  for (const HxSkModelId& id : view->getModels())
+    models.push_back(id.openObject(HxSk::kForWrite, &result));
+  const auto name = [](HxSkSmartPtr<HxSkModel>& model, const HxString& text) {
+    if (!model.isNull())
+      model->setName(text);
+  };
   if (models.size() == 1) {
-    HxSkSmartPtr<HxSkModel> model = models[0].openObject(HxSk::kForWrite);
     if (info.flags & HxDbClientViewInfo::kPaperSpaceView) {
-      model->setName(layoutName);
+      name(models[0], layoutName);
       view->setName(layoutName);
     } else if (info.flags & HxDbClientViewInfo::kHelperView) {
-      model->setName(layoutName + L"_Paper");
+      name(models[0], layoutName + L"_Paper");
       view->setName(layoutName + L"_Paper");
     } else {
-      model->setName(L"Model");
+      name(models[0], L"Model");
       view->setName(HxString().format(L"%ls_View_%d", layoutName.c_str(), info.viewportId));
       if (sharedModelName)
         *sharedModelName = L"Model";
@@ -54,11 +60,11 @@ void setViewAndModelNames(const HxSkGsViewId& viewId, const HxString& layoutName
     return;
   }
   for (std::size_t j = 0; j < models.size(); ++j)
-    models[j].openObject(HxSk::kForWrite)->setName(HxString().format(L"%ls_%d", viewName.c_str(), int(j + 1)));
+    name(models[j], HxString().format(L"%ls_%d", viewName.c_str(), int(j + 1)));
 }
 
-void setViewportConfiguration(const HxSkGsViewId& viewId, const HxSkGsViewId& primaryId,
-                              const HxDbLayoutHelper& helper, int primaryIndex, int index)
+void setViewportConfiguration(const HxSkGsViewId& viewId, const HxSkGsViewId& primaryId, const HxDbLayoutHelper& helper,
+                              int primaryIndex, int index)
 {
   const HxGeMatrix3d deviceToPrimary = helper.worldToDeviceMatrix(primaryIndex).inverse();
   HxSkResult result = eHxSkOk;
@@ -85,7 +91,7 @@ void setViewportConfiguration(const HxSkGsViewId& viewId, const HxSkGsViewId& pr
 }
 
 void setupSkViews(HxDbHandle layout, const HxDbLayoutHelper& helper, const HxSkGsDeviceId& deviceId,
-                  std::uint32_t&, HxString* sharedModelName)
+                  std::uint32_t& borderColor, HxString* sharedModelName)
 {
   HxSkResult result = eHxSkOk;
   HxSkSmartPtr<HxSkGsDevice> device = deviceId.openObject(HxSk::kForWrite, &result);
@@ -96,8 +102,14 @@ void setupSkViews(HxDbHandle layout, const HxDbLayoutHelper& helper, const HxSkG
   const std::vector<HxSkGsViewId> views = device->getViews();
   if (primary < 0 || std::size_t(primary) >= views.size())
     return;
-  // Lumiste views draw no border of their own, so the border colour has nothing to go to.
   device->setActiveView(views[std::size_t(primary)]);
+  {
+    HxSkSmartPtr<HxSkGsView> primaryView = views[std::size_t(primary)].openObject(HxSk::kForWrite, &result);
+    if (result != eHxSkOk)
+      throw HxSkError(eHxSkNullObjectPtr);
+    if (primaryView->isBorderVisible())
+      primaryView->setBorderProperties(borderColor, 2);
+  }
   device->setName(helper.database().getLayout(layout).name);
   const HxString deviceName = device->getName();
   const HxSkGsViewId& primaryView = views[std::size_t(primary)];

@@ -4,6 +4,7 @@
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkError.h"
 #include "tools/HxSkUILightSettingsDlg.h"
 
 #include <QCheckBox>
@@ -32,7 +33,7 @@ TEST_F(LightSettingsDialogTest, OkWritesWhatChangedAndOnlyWhileLit)
 {
   {
     HxSkUILightSettingsDlg dialog(viewId, nullptr);
-    ASSERT_TRUE(dialog.isReady());
+    ASSERT_NE(dialog.findChild<QTreeWidget*>(), nullptr);
     auto* tree = dialog.findChild<QTreeWidget*>();
     QTreeWidgetItem* direction = tree->topLevelItem(2);
     EXPECT_TRUE(direction->isHidden()) << "shown for the user-defined type only";
@@ -63,11 +64,14 @@ TEST_F(LightSettingsDialogTest, OkWritesWhatChangedAndOnlyWhileLit)
   EXPECT_EQ(view->getLightIntensity(), 0.5);
 }
 
-TEST_F(LightSettingsDialogTest, AViewThatDoesNotOpenBuildsNothing)
+TEST_F(LightSettingsDialogTest, AViewThatDoesNotOpenIsRefused)
 {
-  HxSkUILightSettingsDlg dialog(HxSkGsViewId(), nullptr);
-  EXPECT_FALSE(dialog.isReady());
-  EXPECT_EQ(dialog.findChild<QTreeWidget*>(), nullptr);
+  try {
+    HxSkUILightSettingsDlg dialog(HxSkGsViewId(), nullptr);
+    ADD_FAILURE() << "a dialog without a view";
+  } catch (const HxSkError& error) {
+    EXPECT_EQ(error.code(), eHxSkNullObjectPtr);
+  }
 }
 
 } // namespace

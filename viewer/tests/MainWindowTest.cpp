@@ -22,7 +22,10 @@
 #include "common/ViewerSettings.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkCameraEntity.h"
+#include "explorer/BrowserItemType.h"
 #include "lumiste/HxSkLumiste.h"
 #include "params/import/HxSkImportParametersContainer.h"
 #include "params/options/HxSkUICommonParamsDlg.h"
@@ -57,6 +60,7 @@
 #include <QTest>
 #include <QTreeWidgetItemIterator>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QFileInfo>
 #include <algorithm>
@@ -752,6 +756,78 @@ TEST_F(MainWindowTest, RevisionStorageOpensWithItsLayoutsAndFollowsBranchSwitche
   EXPECT_TRUE(texts[0].contains("damaged")) << texts[0].toStdString();
   EXPECT_EQ(tabCount(), 1);
   EXPECT_EQ(window->viewer()->storage()->path(), toHxString(path));
+}
+
+// A paper layout's views, seen in the view page: the sheet's own view is outlined, the active
+// viewport names the sheet as its sibling owner and the other viewport as its viewport owner.
+TEST_F(MainWindowTest, APaperLayoutsViewPagesShowTheirOwnersAndSaveTheirClipsWithACamera)
+{
+  const QString path = dir.filePath("sheets.ksf");
+  HxWfStorage::create(toHxString(path))
+      ->commit(WfSampleStorage::sheets(), WfSampleStorage::annotation(L"ann", L"sheet", 1), L"master");
+  EXPECT_TRUE(openAndWait({path}).isEmpty());
+  const HxSkDatabaseId database = window->viewer()->activeDatabase();
+  HxSkSmartPtr<HxSkGsDevice> sheet = database.openObject()->getGsDevices()[1].openObject();
+  ASSERT_EQ(toQString(sheet->getName()), QStringLiteral("Layout1"));
+  const std::vector<HxSkGsViewId> views = sheet->getViews();
+  ASSERT_EQ(views.size(), 3u);
+  std::uint32_t color = 0;
+  int width = 0;
+  views[0].openObject()->getBorderProperties(color, width);
+  EXPECT_EQ(color, sheet->getLogicalPalette()[7]);
+  EXPECT_EQ(width, 2);
+  views[2].openObject(HxSk::kForWrite)->setNeedSaveInFile(false);
+
+  HxSkUILumisteObjectProperties* panel = window->sceneProperties();
+  ASSERT_NE(panel->getActiveView(), nullptr);
+  const auto editor = [panel](const QString& label) -> QWidget* {
+    for (QTreeWidgetItemIterator it(panel->tree()); *it; ++it)
+      if ((*it)->text(0) == label)
+        return panel->tree()->itemWidget(*it, 1);
+    return nullptr;
+  };
+  struct Case
+  {
+    std::size_t view;
+    const char* sibling;
+    const char* viewport;
+    bool saved;
+  };
+  const Case cases[] = {{0, "", "", true}, {1, "Layout1", "", true}, {2, "", "Layout1", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view);
+    panel->setHxSkObject(views[c.view], kBrowserView);
+    auto* sibling = qobject_cast<QLineEdit*>(editor("Owner (sibling):"));
+    auto* viewport = qobject_cast<QLineEdit*>(editor("Owner (viewport object): "));
+    auto* saved = qobject_cast<QCheckBox*>(editor("Need save in file:"));
+    ASSERT_TRUE(sibling && viewport && saved);
+    EXPECT_EQ(sibling->text(), QLatin1String(c.sibling));
+    EXPECT_EQ(viewport->text(), QLatin1String(c.viewport));
+    EXPECT_TRUE(sibling->isReadOnly() && viewport->isReadOnly());
+    EXPECT_EQ(saved->isChecked(), c.saved);
+  }
+
+  // A camera saved from a view takes its two clips; the view widget keeps it in its main model.
+  panel->getActiveView()->setupDevice();
+  views[0].openObject(HxSk::kForWrite)->setFrontClip(true, 2.5);
+  views[0].openObject(HxSk::kForWrite)->setBackClip(false, -7.0);
+  panel->setHxSkObject(views[0], kBrowserView);
+  auto* save = qobject_cast<QPushButton*>(editor("Save as camera:"));
+  ASSERT_NE(save, nullptr);
+  save->click();
+  const HxSkModelId main = panel->getActiveView()->mainModelId();
+  const std::vector<HxSkEntityId> entities = main.openObject()->getEntities();
+  ASSERT_FALSE(entities.empty());
+  ASSERT_EQ(entities.back().getType(), kHxSkCamera);
+  const auto camera = entities.back().openObjectAsCamera();
+  bool on = false;
+  double distance = 0.0;
+  camera->getFrontClip(on, distance);
+  EXPECT_TRUE(on);
+  EXPECT_EQ(distance, 2.5);
+  camera->getBackClip(on, distance);
+  EXPECT_FALSE(on);
+  EXPECT_EQ(distance, -7.0);
 }
 
 } // namespace

@@ -53,29 +53,12 @@ protected:
     WfSampleStorage sample(path);
     return path;
   }
-  // Layout1 gets a rectangular viewport, the active one, and one cut to a triangle; Layout2
-  // none. Both show the model space around (5, 6), 10 units high.
+  // Layout1 has two viewports (WfSampleStorage::sheets), Layout2 none.
   HxString sheetStoragePath()
   {
     const HxString path(dir.filePath("sheets.ksf").toStdWString());
-    HxDbDatabase drawing = WfSampleStorage::drawing();
-    HxDbViewport wide;
-    wide.handle = 0x30;
-    wide.layout = 0x21;
-    wide.number = 2;
-    wide.lowerLeft[0] = 100, wide.lowerLeft[1] = 200, wide.upperRight[0] = 400, wide.upperRight[1] = 500;
-    wide.viewCenter[0] = 5, wide.viewCenter[1] = 6, wide.viewHeight = 10;
-    wide.active = true;
-    HxDbViewport clipped = wide;
-    clipped.active = false;
-    clipped.handle = 0x31;
-    clipped.number = 3;
-    clipped.lowerLeft[0] = 600, clipped.upperRight[0] = 900;
-    clipped.contourCounts = {3};
-    clipped.contourPoints = {600, 200, 900, 200, 600, 500};
-    drawing.setViewport(wide);
-    drawing.setViewport(clipped);
-    HxWfStorage::create(path)->commit(drawing, WfSampleStorage::annotation(L"ann", L"sheet", 1), L"master");
+    HxWfStorage::create(path)->commit(WfSampleStorage::sheets(), WfSampleStorage::annotation(L"ann", L"sheet", 1),
+                                      L"master");
     return path;
   }
   std::size_t databaseCount() const { return hxSkGetFactory().getDatabases().size(); }

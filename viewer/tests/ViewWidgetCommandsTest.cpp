@@ -14,6 +14,7 @@
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkGsView.h"
@@ -720,6 +721,34 @@ TEST_F(ViewWidgetCommandsTest, LightingAndHighlightStylesOpenForTheCurrentView)
     command(name)->trigger();
     EXPECT_EQ(closer.texts().size(), 1) << name << ": " << closer.texts().join(QLatin1Char('|')).toStdString();
   }
+}
+
+TEST_F(ViewWidgetCommandsTest, LightingOnAViewThatIsNotReadySaysSoAndOpensNoDialog)
+{
+  // A scene stream whose device has no view yet.
+  const QString path = dir.filePath(QStringLiteral("viewless.lsf"));
+  {
+    HxSkDatabaseId made = hxSkGetFactory().createDatabase();
+    HxSkSmartPtr<HxSkDatabase> database = made.openObject(HxSk::kForWrite);
+    appendCubeShell(*database->createModel(L"Model").openObject(HxSk::kForWrite), L"cube", 0, 1);
+    database->createGsDevice(L"Model");
+    database->writeFile(toHxString(path));
+    database.release();
+    hxSkGetFactory().removeDatabase(made);
+  }
+  {
+    ModalCloser opening;
+    window->openFile(path);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 10000));
+  }
+  HxSkUIBaseView* view = window->currentView();
+  ASSERT_NE(view, nullptr);
+  view->setupDevice();
+  ASSERT_TRUE(view->getActiveSkViewId().isNull());
+  ModalCloser closer(QMessageBox::Ok);
+  window->showLightSettingsDialog();
+  ASSERT_EQ(closer.texts().size(), 1) << "one message, no empty dialog";
+  EXPECT_TRUE(closer.texts()[0].startsWith(QStringLiteral("Error: "))) << closer.texts()[0].toStdString();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "common/HxSkUIColorComboBox.h"
 
+#include "lumiste/HxSkError.h"
 #include "lumiste/HxSkGsView.h"
 
 #include <QCheckBox>
@@ -44,7 +45,7 @@ double read(const QLineEdit* edit)
 } // namespace
 
 HxSkUILightSettingsDlg::HxSkUILightSettingsDlg(const HxSkGsViewId& view, QWidget* parent)
-  : QDialog(parent), m_viewId(view)
+    : QDialog(parent), m_viewId(view)
 {
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   setModal(true);
@@ -54,7 +55,7 @@ HxSkUILightSettingsDlg::HxSkUILightSettingsDlg(const HxSkGsViewId& view, QWidget
   HxSkResult result = eHxSkOk;
   auto opened = view.isNull() ? HxSkSmartPtr<HxSkGsView>() : view.openObject(HxSk::kForRead, &result);
   if (!opened)
-    return;
+    throw HxSkError(eHxSkNullObjectPtr);
   buildTree(opened->getDevice(), opened->getLightColor(), opened->getAmbientLightColor());
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   for (QAbstractButton* b : buttons->buttons())
@@ -128,8 +129,7 @@ void HxSkUILightSettingsDlg::fillControls()
 void HxSkUILightSettingsDlg::enableDefLightChanged(int state)
 {
   const bool on = state == Qt::Checked;
-  for (QTreeWidgetItemIterator it(m_pTree); *it; ++it)
-  {
+  for (QTreeWidgetItemIterator it(m_pTree); *it; ++it) {
     if (*it == m_pTree->topLevelItem(0))
       continue;
     if (QWidget* editor = m_pTree->itemWidget(*it, 1))
@@ -152,8 +152,7 @@ void HxSkUILightSettingsDlg::onOk()
   const int type = m_pType->currentIndex();
   if (view->isDefaultLightingEnabled() != on)
     view->enableDefaultLighting(on, type);
-  if (view->isDefaultLightingEnabled())
-  {
+  if (view->isDefaultLightingEnabled()) {
     if (view->getDefaultLightingType() != type)
       view->enableDefaultLighting(on, type);
     const HxGeVector3d direction(read(m_pAxes[0]), read(m_pAxes[1]), read(m_pAxes[2]));

@@ -19,11 +19,10 @@ class HxSkUILightSettingsDlg : public QDialog
   Q_OBJECT
 
 public:
-  // A view that does not open builds no editors: isReady answers false and the caller
-  // should not run the dialog.
+  // The colour editors need the view's device and colours: a null view, or one that does not
+  // open, raises HxSkError(eHxSkNullObjectPtr).
   HxSkUILightSettingsDlg(const HxSkGsViewId& view, QWidget* parent);
 
-  bool isReady() const { return m_pTree != nullptr; }
   QTreeWidgetItem* createTreeItem(const QString& label, QWidget* editor, QTreeWidgetItem* parent);
   void fillControls();
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "aggregates/HxDAIAggregates.h"
 #include "kit/HxArray.h"
+#include "IfcDataTransponder.h"
 #include "sdai/HxDAIApplicationInstance.h"
 #include "sdai/HxDAIDaiException.h"
 #include "sdai/HxDAIErrors.h"
@@ -29,8 +30,8 @@ void copyItems(const HxDAI::List2d<Inner>& list, HxArray<HxArray<T>>& rows)
   if (list.isNil())
     return;
   for (std::uint32_t i = 0; i < list.rowCount(); ++i) {
-    const Inner& row = list.row(static_cast<std::int32_t>(i));
-    rows.append(row.isNil() ? HxArray<T>() : HxArray<T>(row.items()));
+    const Inner* row = &list.row(static_cast<std::int32_t>(i));
+    DataTransponder::AggrToArray<HxDAI::List2d<Inner>, Inner, HxArray<HxArray<T>>, true>::valuePush(row, rows, 0);
   }
 }
 

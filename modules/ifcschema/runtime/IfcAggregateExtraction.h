@@ -3,6 +3,7 @@
 
 #include "aggregates/HxDAIAggregates.h"
 #include "kit/HxRxValue.h"
+#include "IfcDataTransponder.h"
 #include "sdai/HxDAIDaiException.h"
 #include "sdai/HxDAIErrors.h"
 #include "sdai/HxDAIValueTypes.h"
@@ -200,7 +201,7 @@ bool putRows(const HxRxValue& value, HxDAI::List2d<HxDAI::List<T>>& list)
     std::int32_t index = fresh->getLowerBound();
     bool stored = true;
     for (const HxArray<T>& row : *rows) {
-      if (!fresh->putRow(index++, row)) {
+      if (!DataTransponder::ArrayToAggr<typename Rows::Instance, HxArray<T>, true>::valuePush(*fresh, row, index++)) {
         stored = false;
         break;
       }

@@ -11,12 +11,11 @@
 // registration with the kit's class dictionary, the cast walk, creation
 // inside a model. The generated classes only name themselves and their
 // supertype.
-namespace HxIfcSchema
-{
+namespace HxIfcSchema {
 // Registers a class under its qualified name with its supertype's descriptor
 // as parent: HxError 313 when it is registered already.
-void registerClass(HxRxClass*& desc, const wchar_t* name, HxRxClass* parent,
-                   HxPseudoConstructorType constructor, HxRxAppNameChangeFuncPtr callback);
+void registerClass(HxRxClass*& desc, const wchar_t* name, HxRxClass* parent, HxPseudoConstructorType constructor,
+                   HxRxAppNameChangeFuncPtr callback);
 
 // Forgets the bound entity definition, then removes the class: HxError 255
 // when it is not registered.
@@ -37,7 +36,7 @@ bool acceptsModel(const HxDAI::Entity* entityDef, HxDAI::Model& model);
 void appendToModel(HxDAI::Model& model, HxRxObject* instance);
 
 template <class T, class Super>
-HxRxObject* queryXImpl(const T* self, const HxRxClass* asked)
+HxRxObject* hxQueryXImpl(const T* self, const HxRxClass* asked)
 {
   if (!asked)
     return nullptr;
@@ -66,4 +65,4 @@ HxSmartPtr<T> createInModel(HxDAI::Model* model)
   appendToModel(*model, instance.get());
   return instance;
 }
-}
+} // namespace HxIfcSchema

@@ -327,8 +327,16 @@ TEST(Aggregates, ArraysKeepTheirBoundsAndFillGapsWithUnset)
   ASSERT_NE(bounded, nullptr);
   EXPECT_EQ(bounded->toInternalIndex(2), 1u) << "the lower bound is the first position";
   EXPECT_EQ(bounded->toOuterIndex(1), 2);
+  EXPECT_EQ(bounded->getLowerIndex(), 1);
+  EXPECT_EQ(bounded->getUpperIndex(), 2);
   for (int bad : {0, 3})
     expectDaiError([&] { array.putByIndex(bad, 1.0); }, 470, "Index invalid ", "indexCheck");
+  auto& unsetting = const_cast<HxDAI::ArrayInstance<double>&>(*bounded);
+  unsetting.unsetValueByIndex(2);
+  EXPECT_TRUE(isUnset(array.getByIndex(2)));
+  EXPECT_EQ(array.getMemberCount(), 2u) << "an unset member keeps its place";
+  expectDaiError([&] { unsetting.unsetValueByIndex(3); }, 470, "Index invalid ", "indexCheck");
+  array.putByIndex(2, 4.5);
   const HxArray<double> tooMany{1.0, 2.0, 3.0};
   expectDaiError([&] { array.setArray(tooMany); }, 1000, "Underlying system error", "checkArrayBeforeSet");
   EXPECT_EQ(array.getByIndex(2), 4.5) << "a refused array changes nothing";
@@ -450,5 +458,91 @@ TEST(Aggregates, IteratorsWalkEveryMemberInOrder)
   edit->addAfterCurrentMember(HxRxValue(2));
   edit->putCurrentMember(HxRxValue(0));
   EXPECT_EQ(std::vector<int>(list.items().begin(), list.items().end()), (std::vector<int>{0, 2, 3}));
+}
+} // namespace
+
+namespace {
+// Refusals of edits through an iterator: the value is checked first, then the aggregate's
+// members, then the position, and a SET takes nothing by position.
+TEST(Aggregates, IteratorEditsAreCheckedBeforeAnythingChanges)
+{
+  struct Case
+  {
+    const char* name;
+    bool set;
+    std::vector<int> items;
+    int steps;
+    std::function<void(HxDAI::Iterator&)> edit;
+    unsigned code;
+    const char* text;
+    const char* function;
+  };
+  const auto put = [](HxRxValue value) { return [value](HxDAI::Iterator& it) { it.putCurrentMember(value); }; };
+  const auto addAfter = [](HxRxValue value) {
+    return [value](HxDAI::Iterator& it) { it.addAfterCurrentMember(value); };
+  };
+  const Case cases[] = {
+      {"put of no number", false, {1, 2}, 1, put(HxRxValue()), 440, "Value type invalid ", "processPasteValue"},
+      {"put into an empty list",
+       false,
+       {},
+       0,
+       put(HxRxValue(5)),
+       400,
+       "Aggregate instance is empty",
+       "processPasteValue"},
+      {"put before the first member",
+       false,
+       {1, 2},
+       0,
+       put(HxRxValue(5)),
+       460,
+       "Current member is not defined",
+       "processPasteValue"},
+      {"put after the last member",
+       false,
+       {1, 2},
+       3,
+       put(HxRxValue(5)),
+       460,
+       "Current member is not defined",
+       "processPasteValue"},
+      {"put into a set", true, {1, 2}, 1, put(HxRxValue(5)), 270, "Expression evaluation not supported", "Impl"},
+      {"put of no number into a set",
+       true,
+       {1, 2},
+       1,
+       put(HxRxValue()),
+       440,
+       "Value type invalid ",
+       "processPasteValue"},
+      {"add of no number", false, {1}, 1, addAfter(HxRxValue()), 440, "Value type invalid ", "processPasteValueList"},
+      {"add to a set",
+       true,
+       {1},
+       1,
+       addAfter(HxRxValue(5)),
+       390,
+       "The aggregate instance is not a list",
+       "processPasteValueList"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HxDAI::List<int> list;
+    HxDAI::Set<int> set;
+    HxDAI::Aggr& aggr = c.set ? static_cast<HxDAI::Aggr&>(set) : list;
+    aggr.createEmpty();
+    for (int item : c.items)
+      c.set ? void(set.add(item)) : list.append(item);
+    HxSharedPtr<HxDAI::Iterator> it = aggr.createIterator();
+    ASSERT_TRUE(it);
+    EXPECT_EQ(it->getValueBound(), c.items.size());
+    it->beginning();
+    for (int i = 0; i < c.steps; ++i)
+      it->next();
+    expectDaiError([&] { c.edit(*it); }, c.code, c.text, c.function);
+    const HxArray<int>& kept = c.set ? set.items() : list.items();
+    EXPECT_EQ(std::vector<int>(kept.begin(), kept.end()), c.items);
+  }
 }
 } // namespace

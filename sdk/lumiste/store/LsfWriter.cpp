@@ -4,6 +4,7 @@
 #include "lumiste/store/LsfFormat.h"
 #include "lumiste/store/LsfRecordIo.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 
@@ -20,21 +21,63 @@ void fillLength(ByteWriter& w, std::uint64_t lengthAt, std::uint64_t start)
   w.fillU32(lengthAt, static_cast<std::uint32_t>(length));
 }
 
-template <class R>
-void writeTable(ByteWriter& w, std::uint32_t tag, const RecordTable<R>& table)
+// Writes the records that `keep` takes, each as `edit` leaves a copy of it (by default the
+// record itself).
+template <class R, class Keep, class Edit>
+void writeTable(ByteWriter& w, std::uint32_t tag, const RecordTable<R>& table, const Keep& keep, const Edit& edit)
 {
   w.u32(tag);
   const std::uint64_t lengthAt = w.reserve(4);
   const std::uint64_t start = w.position();
   LsfOutArchive a(w);
-  w.u32(static_cast<std::uint32_t>(table.size()));
+  std::uint32_t kept = 0;
+  for (const auto& entry : table.all())
+    kept += keep(entry.second) ? 1 : 0;
+  w.u32(kept);
   for (const auto& [h, record] : table.all()) {
+    if (!keep(record))
+      continue;
     Handle handle = h;
     a.value(handle);
     // The archive interface is symmetric and takes mutable values; writing only reads them.
-    io(a, const_cast<R&>(record));
+    if (const R* edited = edit(record))
+      io(a, const_cast<R&>(*edited));
+    else
+      io(a, const_cast<R&>(record));
   }
   fillLength(w, lengthAt, start);
+}
+
+template <class R>
+void writeTable(ByteWriter& w, std::uint32_t tag, const RecordTable<R>& table)
+{
+  writeTable(
+      w, tag, table, [](const R&) { return true; }, [](const R&) -> const R* { return nullptr; });
+}
+
+// The views marked not to be saved are left out, and with them their places on their devices.
+void writeDevicesAndViews(ByteWriter& w, const SceneStore& store)
+{
+  const auto saved = [&store](Handle view) {
+    const ViewRecord* record = store.views.find(view);
+    return record && record->needSaveInFile;
+  };
+  DeviceRecord copy;
+  writeTable(
+      w, kLsfDevices, store.devices, [](const DeviceRecord&) { return true; },
+      [&](const DeviceRecord& device) -> const DeviceRecord* {
+        if (std::all_of(device.views.begin(), device.views.end(), saved))
+          return nullptr;
+        copy = device;
+        copy.views.erase(std::remove_if(copy.views.begin(), copy.views.end(), [&](Handle v) { return !saved(v); }),
+                         copy.views.end());
+        if (copy.activeView != kNullHandle && !saved(copy.activeView))
+          copy.activeView = kNullHandle;
+        return &copy;
+      });
+  writeTable(
+      w, kLsfViews, store.views, [](const ViewRecord& view) { return view.needSaveInFile; },
+      [](const ViewRecord&) -> const ViewRecord* { return nullptr; });
 }
 
 void writeHead(ByteWriter& w, const SceneStore& store)
@@ -69,8 +112,7 @@ void LsfWriter::write(const SceneStore& store, ByteSink& sink)
   writeTable(w, kLsfBlocks, store.blocks);
   writeTable(w, kLsfEntities, store.entities);
   writeTable(w, kLsfGeometries, store.geometries);
-  writeTable(w, kLsfDevices, store.devices);
-  writeTable(w, kLsfViews, store.views);
+  writeDevicesAndViews(w, store);
   writeTable(w, kLsfHighlightStyles, store.highlightStyles);
   writeTable(w, kLsfRasterImages, store.rasterImages);
   writeTable(w, kLsfBackgrounds, store.backgrounds);

@@ -93,6 +93,16 @@ struct ContainerRecord
 
 // A camera entity: where it looks from and to, its field and projection, and how its glyph
 // shows.
+// A clip of a camera: on or off, and its distance from the target along the direction of
+// view (towards the camera for the front clip, away from it for the back clip).
+struct ClipSetting
+{
+  bool on = false;
+  double distance = 0.0;
+
+  auto members() const { return std::tie(on, distance); }
+};
+
 struct CameraParams
 {
   Vec3 position{0.0, 0.0, 1.0};
@@ -104,10 +114,14 @@ struct CameraParams
   bool glyphShown = true;
   bool targetShown = false;
   std::uint32_t glyphSize = 10;
+  // Not saved in the scene stream.
+  ClipSetting frontClip;
+  ClipSetting backClip;
 
   auto members() const
   {
-    return std::tie(position, target, up, fieldWidth, fieldHeight, perspective, glyphShown, targetShown, glyphSize);
+    return std::tie(position, target, up, fieldWidth, fieldHeight, perspective, glyphShown, targetShown, glyphSize,
+                    frontClip, backClip);
   }
 };
 
@@ -846,6 +860,16 @@ struct ViewRecord
   std::vector<Handle> siblingViews;
   std::vector<Handle> cameraFollowers;
   std::vector<ViewportRecord> viewports;
+  // The border a paper layout's primary view shows (packed colour, red in the low byte, and
+  // width in pixels), and the two clip settings of the camera (front first), each on or off
+  // at a distance from the target. Not saved.
+  bool borderVisible = true;
+  std::uint32_t borderColor = 0;
+  std::int32_t borderWidth = 1;
+  ClipSetting frontClip;
+  ClipSetting backClip;
+  // A view left out of the scene stream when the database is saved (the viewer's own views).
+  bool needSaveInFile = true;
 };
 
 // A visual style: how faces and edges are drawn, as option values by code. The built-in

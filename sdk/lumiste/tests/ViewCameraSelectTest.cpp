@@ -339,6 +339,76 @@ TEST_F(ViewCameraSelect, CameraAndSectionableSettingSurviveTheSceneStream)
   EXPECT_FALSE(reread.openObject()->getModels().front().openObject()->getSectionable());
 }
 
+// The viewer's own views stay out of the saved file, and so do their places on the device.
+TEST_F(ViewCameraSelect, AViewNotToBeSavedIsLeftOutOfTheSceneStream)
+{
+  HxSkSmartPtr<HxSkGsDevice> device = view->getDevice().openObject(HxSk::kForWrite);
+  const HxSkGsViewId overlay = device->createView();
+  overlay.openObject(HxSk::kForWrite)->setName(hx("overlay"));
+  const HxSkGsViewId kept = device->createView();
+  kept.openObject(HxSk::kForWrite)->setName(hx("kept"));
+  EXPECT_TRUE(overlay.openObject()->getNeedSaveInFile());
+  overlay.openObject(HxSk::kForWrite)->setNeedSaveInFile(false);
+  device->setActiveView(overlay);
+  device.release();
+  const auto path = std::filesystem::temp_directory_path() / "hfn_view_not_saved.lsf";
+  db.openObject()->writeFile(HxString(path.wstring().c_str()));
+  const HxSkDatabaseId reread = hxSkGetFactory().readFile(HxString(path.wstring().c_str()));
+  std::filesystem::remove(path);
+  ASSERT_FALSE(reread.isNull());
+  auto readDevice = reread.openObject()->getGsDevices().front().openObject();
+  std::vector<std::string> names;
+  for (const HxSkGsViewId& v : readDevice->getViews())
+    names.push_back(ascii(v.openObject()->getName()));
+  EXPECT_EQ(names.size(), 2u);
+  EXPECT_EQ(names.back(), "kept");
+  EXPECT_TRUE(readDevice->getActiveView().isNull()) << "the active view was not saved";
+}
+
+// A paper view's peers find the views that own them; clips travel between views and cameras.
+TEST_F(ViewCameraSelect, PaperPeersKnowTheirOwnerAndClipsGoWithTheCamera)
+{
+  HxSkSmartPtr<HxSkGsDevice> device = view->getDevice().openObject(HxSk::kForWrite);
+  const HxSkGsViewId sibling = device->createView();
+  const HxSkGsViewId embedded = device->createView();
+  HxSkViewportDesc place;
+  place.upperRight = HxGePoint2d(1, 1);
+  view->addSiblingView(sibling);
+  view->setViewportView(embedded, place);
+  EXPECT_EQ(sibling.openObject()->getSiblingOwner(), viewId);
+  EXPECT_TRUE(sibling.openObject()->getViewportObjectOwner().isNull());
+  EXPECT_EQ(embedded.openObject()->getViewportObjectOwner(), viewId);
+  EXPECT_TRUE(embedded.openObject()->getSiblingOwner().isNull());
+  EXPECT_TRUE(view->getSiblingOwner().isNull());
+
+  std::uint32_t color = 0;
+  int width = 0;
+  EXPECT_TRUE(view->isBorderVisible());
+  view->setBorderProperties(0xFFFFFF, 2);
+  view->getBorderProperties(color, width);
+  EXPECT_EQ(color, 0xFFFFFFu);
+  EXPECT_EQ(width, 2);
+  EXPECT_THROW(view->setBorderProperties(0, 0), HxSkError);
+
+  const HxSkEntityId cameraId = model.openObject(HxSk::kForWrite)->appendCamera();
+  auto camera = cameraId.openObjectAsCamera(HxSk::kForWrite);
+  camera->setupCamera({0, 0, 5}, {0, 0, -1}, {0, 1, 0});
+  camera->setFrontClip(true, 1.5);
+  camera->setBackClip(true, -3.0);
+  EXPECT_THROW(camera->setBackClip(true, std::nan("")), HxSkError);
+  camera->assignToView(sibling);
+  bool on = false;
+  double distance = 0.0;
+  sibling.openObject()->getFrontClip(on, distance);
+  EXPECT_TRUE(on);
+  EXPECT_EQ(distance, 1.5);
+  sibling.openObject()->getBackClip(on, distance);
+  EXPECT_TRUE(on);
+  EXPECT_EQ(distance, -3.0);
+  view->getFrontClip(on, distance);
+  EXPECT_FALSE(on) << "a new view clips nothing";
+}
+
 TEST_F(ViewCameraSelect, CuttingPlanesCutPicksAndExtentsOfSectionableModels)
 {
   // A plane at x -1 facing +x keeps the far square (x -1 .. 0) and cuts the near one

@@ -44,6 +44,30 @@ struct WfSampleStorage
     return db;
   }
 
+  // The drawing with two viewports on Layout1, both showing the model space around (5, 6),
+  // 10 units high: a rectangular one, the active one, and one cut to a triangle.
+  static HxDbDatabase sheets()
+  {
+    HxDbDatabase db = drawing();
+    HxDbViewport wide;
+    wide.handle = 0x30;
+    wide.layout = 0x21;
+    wide.number = 2;
+    wide.lowerLeft[0] = 100, wide.lowerLeft[1] = 200, wide.upperRight[0] = 400, wide.upperRight[1] = 500;
+    wide.viewCenter[0] = 5, wide.viewCenter[1] = 6, wide.viewHeight = 10;
+    wide.active = true;
+    HxDbViewport clipped = wide;
+    clipped.active = false;
+    clipped.handle = 0x31;
+    clipped.number = 3;
+    clipped.lowerLeft[0] = 600, clipped.upperRight[0] = 900;
+    clipped.contourCounts = {3};
+    clipped.contourPoints = {600, 200, 900, 200, 600, 500};
+    db.setViewport(wide);
+    db.setViewport(clipped);
+    return db;
+  }
+
   // An entity of the model space.
   static HxDbEntity drawn(HxDbHandle handle, HxDbEntity::Kind kind, std::vector<HxDbPoint> points)
   {

@@ -71,6 +71,7 @@ void HxSkUILumisteObjectProperties::fillViewInfo(QTreeWidget* tree)
               qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::viewMode);
     }
   }
+  addToTree(tree, nullptr, tr("Need save in file:"), view->getNeedSaveInFile(), false);
   connect(addToTree(tree, nullptr, tr("Is perspective:"), view->isPerspective()), &QCheckBox::stateChanged, this,
           &HxSkUILumisteObjectProperties::viewIsPersp);
   numberRow(tree, nullptr, tr("Lens length:"), view->getLensLength(), &HxSkUILumisteObjectProperties::viewLensLenght);
@@ -97,6 +98,11 @@ void HxSkUILumisteObjectProperties::fillViewInfo(QTreeWidget* tree)
     textRow(relative, QLatin1String(label), PropertyText::number(value), false);
 
   fillViewModels(tree, view->getModels());
+  const auto ownerName = [](const HxSkGsViewId& owner) {
+    return owner.isNull() ? QString() : toQString(owner.openObject()->getName());
+  };
+  textRow(nullptr, tr("Owner (sibling):"), ownerName(view->getSiblingOwner()), true);
+  textRow(nullptr, tr("Owner (viewport object): "), ownerName(view->getViewportObjectOwner()), true);
 
   // The background chooser: no background, then the database's backgrounds by name.
   m_backgroundId = view->getBackground();
@@ -126,13 +132,19 @@ void HxSkUILumisteObjectProperties::saveCameraView()
     const HxSkSmartPtr<HxSkCameraEntity> camera = cameraId.openObjectAsCamera(HxSk::kForWrite);
     camera->setupCamera(view->position(), view->target() - view->position(), view->upVector());
     camera->setViewParameters(view->isPerspective(), view->fieldWidth(), view->fieldHeight());
-    if (!view->isPerspective())
-      return;
-    // A perspective camera stands where its lens takes in the view's field at the target.
-    const double focalLength = calcFocalLength(view->getLensLength(), view->fieldWidth(), view->fieldHeight());
-    const HxGeVector3d towardsCamera = (view->position() - view->target()).normal();
-    const HxGePoint3d position = view->target() + towardsCamera * focalLength;
-    camera->setupCamera(position, view->target() - position, view->upVector());
+    if (view->isPerspective()) {
+      // A perspective camera stands where its lens takes in the view's field at the target.
+      const double focalLength = calcFocalLength(view->getLensLength(), view->fieldWidth(), view->fieldHeight());
+      const HxGeVector3d towardsCamera = (view->position() - view->target()).normal();
+      const HxGePoint3d position = view->target() + towardsCamera * focalLength;
+      camera->setupCamera(position, view->target() - position, view->upVector());
+    }
+    bool on = false;
+    double distance = 0.0;
+    view->getFrontClip(on, distance);
+    camera->setFrontClip(on, distance);
+    view->getBackClip(on, distance);
+    camera->setBackClip(on, distance);
   });
 }
 

@@ -22,9 +22,11 @@ public:
   Aggr::AggrInstance* defaultInstance() const override;
 
   void insertByIndex(std::int32_t, const T&) override { notSupported("insertHxRxValueByIndex"); }
+  // Unsets the member at the index: an array never loses a place.
+  void unsetValueByIndex(std::int32_t index) { this->m_array.setAt(this->memberPosition(index), AggrItem<T>::unset()); }
   bool removeHxRxValueByIndex(std::int32_t index) override
   {
-    this->m_array.setAt(this->memberPosition(index), AggrItem<T>::unset());
+    unsetValueByIndex(index);
     return true;
   }
   // An array cannot hold more members than its bounds allow.
@@ -34,6 +36,7 @@ public:
       throw DaiException(kUnderlyingSystemError, kTextUnderlyingSystemError, "checkArrayBeforeSet");
   }
   // The indexes in use: from the lower bound to the last member held.
+  std::int32_t getLowerIndex() const { return getLowerBound(); }
   std::int32_t getUpperIndex() const
   {
     const std::int32_t lower = getLowerBound();

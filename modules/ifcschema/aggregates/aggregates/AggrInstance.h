@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "aggregates/AggrItems.h"
@@ -30,7 +31,29 @@ public:
   virtual void setArray(const Array& items)
   {
     checkArrayBeforeSet(items);
+    setCollection(items);
+  }
+
+  // Drops the present items (deleting what they own) and shares the given
+  // array's buffer: both hold the same items until either is written.
+  void setCollection(const Array& items)
+  {
+    for (const T& held : m_array)
+      AggrOwnership<T>::release(held);
     m_array = items;
+  }
+
+  // Sorts the items and keeps the first of each run of equal ones.
+  void sortAndRemoveDuplicates()
+  {
+    if (m_array.empty())
+      return;
+    T* begin = m_array.asArrayPtr();
+    T* end = begin + m_array.size();
+    std::sort(begin, end, AggrItem<T>::less);
+    T* kept = std::unique(begin, end, AggrItem<T>::same);
+    if (kept != end)
+      m_array.removeSubArray(static_cast<typename Array::size_type>(kept - begin), m_array.size() - 1);
   }
 
   const HxRxValueType& type() const override { return HxRxValueType::Desc<T>::value(); }

@@ -4,8 +4,7 @@
 #include "aggregates/AggrInstance.h"
 #include "sdai/HxDAIIterator.h"
 
-namespace HxDAI
-{
+namespace HxDAI {
 // Walks the items of one aggregate handle by position. Before the first
 // next() and after the last the iterator stands on no member.
 template <class T, class Base>
@@ -19,32 +18,27 @@ public:
   bool previous() override { return step(-1); }
   void end() override { m_position = count(); }
   HxRxValue getCurrentMember() const override { return itemToValue(current()); }
-  std::uint32_t getValueBound() const override { return 0; }
-  bool testCurrentMember() const override
-  {
-    return onMember() && !AggrItem<T>::same(current(), AggrItem<T>::unset());
-  }
+  std::uint32_t getValueBound() const override { return static_cast<std::uint32_t>(count()); }
+  bool testCurrentMember() const override { return onMember() && !AggrItem<T>::same(current(), AggrItem<T>::unset()); }
   const HxRxValueType& type() const override { return HxRxValueType::Desc<T>::value(); }
 
 protected:
   const typename Aggr::AggrInstanceCommon<T>::Array& items() const
   {
-    return instanceOf<Aggr::AggrInstanceCommon<T> >(*m_aggr).getArray();
+    return instanceOf<Aggr::AggrInstanceCommon<T>>(*m_aggr).getArray();
   }
   std::int64_t count() const { return m_aggr->isNil() ? 0 : static_cast<std::int64_t>(items().size()); }
   bool onMember() const { return m_position >= 0 && m_position < count(); }
   const T& current() const
   {
     if (!onMember())
-      throw DaiException(Errors::kCurrentMemberNotDefined, Errors::kTextCurrentMemberNotDefined,
-                         "getCurrentMember");
+      throw DaiException(Errors::kCurrentMemberNotDefined, Errors::kTextCurrentMemberNotDefined, "getCurrentMember");
     return items()[static_cast<std::uint32_t>(m_position)];
   }
   bool step(int by)
   {
     const std::int64_t next = m_position + by;
-    if (next < 0 || next >= count())
-    {
+    if (next < 0 || next >= count()) {
       m_position = next < 0 ? -1 : count();
       return false;
     }
@@ -59,8 +53,37 @@ protected:
 template <class T>
 using AggrConstIterator = AggrCursor<T, ConstIterator>;
 
-// The writing walk: a LIST or ARRAY writes at the current position, a SET
-// adds and removes by value (its order is its own).
+// The checks of an edit through an iterator, before anything changes.
+namespace IteratorImpl {
+// The item a put stores at the current member.
+template <class A, class T>
+T processPasteValue(const Iterator& iterator, const HxRxValue& value, const A&)
+{
+  T item = AggrItem<T>::unset();
+  if (!itemFromValue(value, item))
+    throw DaiException(Errors::kValueTypeInvalid, Errors::kTextValueTypeInvalid, "processPasteValue");
+  if (iterator.getValueBound() == 0)
+    throw DaiException(Errors::kAggregateInstanceEmpty, Errors::kTextAggregateInstanceEmpty, "processPasteValue");
+  if (!iterator.testCurrentMember())
+    throw DaiException(Errors::kCurrentMemberNotDefined, Errors::kTextCurrentMemberNotDefined, "processPasteValue");
+  return item;
+}
+
+// The item an add puts into a LIST; a SET takes no item by position.
+template <class A, class T, bool isList>
+T processPasteValueList(const Iterator&, const HxRxValue& value, const A&)
+{
+  if (!isList)
+    throw DaiException(Errors::kAggregateInstanceInvalid, Errors::kTextAggregateNotList, "processPasteValueList");
+  T item = AggrItem<T>::unset();
+  if (!itemFromValue(value, item))
+    throw DaiException(Errors::kValueTypeInvalid, Errors::kTextValueTypeInvalid, "processPasteValueList");
+  return item;
+}
+} // namespace IteratorImpl
+
+// The writing walk: a LIST or ARRAY writes at the current position; a SET's
+// order is its own, so it only removes there.
 template <class T>
 class AggrIterator : public AggrCursor<T, Iterator>
 {
@@ -70,17 +93,20 @@ public:
   explicit AggrIterator(Aggr& aggr) : Cursor(aggr), m_writable(&aggr) {}
 
   Aggr* createAggrInstanceAsCurrentMember() override { return notSupported("createAggrInstanceAsCurrentMember"); }
-  Aggr* createAggrInstanceBeforeCurrentMember() override { return notSupported("createAggrInstanceBeforeCurrentMember"); }
+  Aggr* createAggrInstanceBeforeCurrentMember() override
+  {
+    return notSupported("createAggrInstanceBeforeCurrentMember");
+  }
   Aggr* createAggrInstanceAfterCurrentMember() override { return notSupported("createAggrInstanceAfterCurrentMember"); }
   HxRxValue getCurrentMemberValue() const override { return Cursor::getCurrentMember(); }
 
   void putCurrentMember(const HxRxValue& value) override
   {
-    Cursor::current();
-    if (auto* ordered = m_writable->instance()->orderedLogic())
-      ordered->putHxRxValueByIndex(index(), value);
-    else if (removeCurrentMember())
-      m_writable->instance()->unorderedLogic()->AddHxRxValue(value);
+    IteratorImpl::processPasteValue<Aggr, T>(*this, value, *m_writable);
+    auto* ordered = m_writable->instance()->orderedLogic();
+    if (!ordered)
+      notSupported("Impl");
+    ordered->putHxRxValueByIndex(index(), value);
   }
   void addBeforeCurrentMember(const HxRxValue& value) override { add(value, 0); }
   void addAfterCurrentMember(const HxRxValue& value) override { add(value, 1); }
@@ -94,25 +120,26 @@ public:
   }
 
 private:
-  std::int32_t index() const
-  {
-    return m_writable->getLowerBound() + static_cast<std::int32_t>(Cursor::m_position);
-  }
+  std::int32_t index() const { return m_writable->getLowerBound() + static_cast<std::int32_t>(Cursor::m_position); }
   void add(const HxRxValue& value, int after)
   {
+    const bool isList = !m_writable->isNil() ? m_writable->instance()->orderedLogic() != nullptr
+                                             : m_writable->aggrType() != kSet && m_writable->aggrType() != kBag;
+    if (isList)
+      IteratorImpl::processPasteValueList<Aggr, T, true>(*this, value, *m_writable);
+    else
+      IteratorImpl::processPasteValueList<Aggr, T, false>(*this, value, *m_writable);
     if (m_writable->isNil())
       m_writable->createEmpty();
     auto* instance = m_writable->instance();
-    if (auto* ordered = instance->orderedLogic())
-    {
+    if (auto* ordered = instance->orderedLogic()) {
       // A LIST adds after the member at the index it is given, or appends at
       // the member count; nothing goes in front of the first member.
       const std::int64_t count = Cursor::count();
       const std::int64_t at = Cursor::onMember() ? Cursor::m_position + after : count;
       const std::int64_t index = at == count ? count : at - 1;
       ordered->insertHxRxValueByIndex(m_writable->getLowerBound() + static_cast<std::int32_t>(index), value);
-    }
-    else
+    } else
       instance->unorderedLogic()->AddHxRxValue(value);
   }
   static Aggr* notSupported(const char* function)
@@ -122,4 +149,4 @@ private:
 
   Aggr* m_writable;
 };
-}
+} // namespace HxDAI

@@ -30,8 +30,7 @@ public:
         delete row;
       throw;
     }
-    deleteRows();
-    m_array = copies;
+    this->setCollection(copies);
   }
 
   bool compareTo(const Aggr::AggrInstance* other) const override

@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <type_traits>
 
 #include "aggregates/AggrUnordered.h"
 
@@ -19,6 +20,13 @@ public:
   void setArray(const Array& items) override
   {
     this->checkArrayBeforeSet(items);
+    // Instance ids have a strict order: the shared buffer is sorted in one go. Other items
+    // (a NaN among reals) are placed one by one, each compared with the items kept so far.
+    if constexpr (std::is_same<T, HxDAIObjectId>::value) {
+      this->setCollection(items);
+      this->sortAndRemoveDuplicates();
+      return;
+    }
     Array sorted;
     sorted.reserve(items.size());
     for (const T& item : items)
