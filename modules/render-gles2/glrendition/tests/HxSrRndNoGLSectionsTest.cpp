@@ -58,7 +58,16 @@ class GlSectionsTest : public LitViewportTest
 protected:
   void SetUp() override
   {
-    setUpViewport(topView(), 1.0f);
+    // The screen matrix and the surface as a device sends them: the caps are clipped by the
+    // view volume.
+    HxSrVisViewParamsDef view = topView();
+    view.matrices[0](0, 0) = view.matrices[0](1, 1) = 32;
+    view.matrices[0](0, 3) = view.matrices[0](1, 3) = 32;
+    setUpViewport(view, 1.0f);
+    HxSrVisSurfaceDef surface;
+    surface.deviceRect.m_min = {0, 64};
+    surface.deviceRect.m_max = {64, 0};
+    rendition->onSurfaceChanged(surface);
     shade(true);
     box(*device.container(20));
     HxSrVisMetafileContainer& c = *device.container(20);
