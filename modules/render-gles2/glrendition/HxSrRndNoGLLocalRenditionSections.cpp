@@ -150,20 +150,26 @@ bool HxSrRndNoGLLocalRendition::accumulateSectionsPass()
   m_sectionPass.flags |= SectionRenderPass::kBufferConfigured;
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
   states.push();
+  // A pass that writes depths alone still counts faces: its caps write depths too.
+  const bool colorLocked = states.color.locked();
+  states.color.lock(false);
+  states.color.setColorMask(0x0F);
   HxSrRndNoGLMultiBufOperation::clear(&states.color, nullptr, nullptr, 0xFF000000u, 1.0f, 0);
   float range[4];
   buffer.accumulationRange(range);
   struct Accumulating
   {
     HxSrRndNoGLLocalRendition& r;
+    bool colorLocked;
     ~Accumulating()
     {
       r.m_reader.endSectionsAccumulation();
       r.m_accumulatingSections = false;
       r.m_reader.glStates().pop(false);
+      r.m_reader.glStates().color.lock(colorLocked);
       r.m_sectionPass.buffer->restorePrevious();
     }
-  } accumulating{*this};
+  } accumulating{*this, colorLocked};
   m_accumulatingSections = true;
   m_reader.beginSectionsAccumulation(range);
   const std::vector<std::uint64_t> stored = m_sectionPass.stored.displayStream;
