@@ -327,6 +327,7 @@ private:
   // The fans covering each plane inside the scene's box and the view volume, kept until the
   // list ends; null where nothing of a plane is left.
   HxSrVisMetafileContainer* capsMetafile(const OverlayRef& ref);
+  bool pushCapsSettings(std::uint32_t fill);
   int beginCapsHatch(const HxSrVisSectionDef& sectioning);
   void metafileProcessUserEntry(unsigned size, const std::uint8_t* data) override;
 
@@ -409,6 +410,8 @@ private:
     HxSrRndMultiPassRecorder stored;
     // The face counts, kept from frame to frame.
     std::unique_ptr<HxSrRndNoGLSectionsBuffer> buffer;
+    // The settings the caps are drawn under, refreshed from the render state in force.
+    HxSrRndRenderSettings::Ptr applicationSettings;
     HxSmartPtr<HxSrVisMetafileContainer> caps;
     HxSmartPtr<HxSrVisMetafileContainer> userFunction;
     const OverlayRef* ref = nullptr;

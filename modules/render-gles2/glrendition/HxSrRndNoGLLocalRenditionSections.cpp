@@ -271,6 +271,17 @@ void HxSrRndNoGLLocalRendition::presentSectionsPass()
       r.m_reader.samplers().deactivateTextureUnit(unit);
     }
   } release{*this, unit, hatch};
+  const bool settingsPushed = pushCapsSettings(sectioning.fillColor);
+  struct PopSettings
+  {
+    HxSrRndNoGLMetafileReader& reader;
+    bool pushed;
+    ~PopSettings()
+    {
+      if (pushed)
+        reader.popRenderState(0);
+    }
+  } popSettings{m_reader, settingsPushed};
   m_reader.uniforms()->setInts(G::u_SectionAccumUnit, &unit, 1);
   const float range[4] = {m_sectionPass.buffer->applyThreshold(), kCapCeiling, 1.0f / float(m_outputWidth),
                           1.0f / float(m_outputHeight)};
@@ -280,6 +291,33 @@ void HxSrRndNoGLLocalRendition::presentSectionsPass()
   states.depth.setFunction(GL_LEQUAL);
   states.depth.enable(1.0f);
   m_reader.play(caps, false, true);
+}
+
+// The caps draw under the settings in force with the fill as their faces colour and opacity,
+// and without materials or textures: a style's own colour or opacity for faces leaves them.
+// The settings are kept and refreshed at every application.
+bool HxSrRndNoGLLocalRendition::pushCapsSettings(std::uint32_t fill)
+{
+  using Settings = HxSrRndRenderSettings;
+  const HxSrRndRenderState* current = m_reader.current();
+  if (!current || !current->settings)
+    return false;
+  Settings::Ptr& settings = m_sectionPass.applicationSettings;
+  if (settings)
+    *settings = *current->settings;
+  else
+    settings = std::make_shared<Settings>(*current->settings);
+  constexpr std::uint32_t kDrawMaterials = 17, kDrawTextures = 18, kFacesColorOverride = 19, kOpacityOverride = 20;
+  settings->setOption(kFacesColorOverride, true);
+  settings->setColor(Settings::kFacesColor, {Settings::kColorSourceRgba, fill | 0xFF000000u});
+  settings->setOption(kOpacityOverride, true);
+  settings->setFloatValue(Settings::kFacesOpacity, float(fill >> 24) * 0.003921569f);
+  settings->setOption(kDrawMaterials, false);
+  settings->setOption(kDrawTextures, false);
+  HxSrRndRenderState state;
+  state.renderMode = current->renderMode;
+  state.settings = settings;
+  return m_reader.pushRenderState(&state);
 }
 
 // The fill style pattern over the caps in window pixels: its set texels in the hatch colour,
