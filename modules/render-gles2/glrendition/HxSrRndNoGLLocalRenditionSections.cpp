@@ -216,7 +216,9 @@ HxSrVisMetafileContainer* HxSrRndNoGLLocalRendition::capsMetafile(const OverlayR
   if (volume && volume->shapeType() == HxSrRndSgShape::kVolumeShape)
     builder.clipByShape(static_cast<const HxSrRndSgVolume*>(volume));
 
-  HxSmartPtr<HxSrVisMetafileBuilder> writer = HxSrVisMetafileBuilder::createObject();
+  // A stream, as the scene graph keeps its extents.
+  HxSmartPtr<HxSrVisMetafileBuilder> writer =
+      HxSrVisMetafileBuilder::createObject([]() -> HxSrVisMetafileContainer* { return new HxSrRndSgStream(); });
   writer->beginMetafileBuilding(nullptr, 0, 0, false);
   writer->setGeometryMarker(3);
   writer->setMaterial(0);
