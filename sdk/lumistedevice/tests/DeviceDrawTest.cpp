@@ -1413,3 +1413,33 @@ TEST_P(DeviceDrawTest, ACapShowsThroughATransparentPaneAndOnAHighlightedSolid)
     EXPECT_GT(countInside([](const Pixel& p) { return p[1] > 80 && p[0] < 50; }), 24 * 24 / 2);
   }
 }
+
+// Once warmed, frames of a capped cut make no textures: the face counts go into the sections
+// buffer kept from frame to frame. GL hands out texture names in increasing order, so the name
+// after ten frames tells how many were made during them.
+TEST_P(DeviceDrawTest, FramesOfACappedCutOnceWarmedMakeNoTextures)
+{
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  {
+    auto v = view.openObject(HxSk::kForWrite);
+    v->addCuttingPlane(HxGePlane(HxGePoint3d(0, 0.5, 0), HxGeVector3d(0, 0, 1), HxGeVector3d(1, 0, 0)));
+    v->setSectionFilling(true, 0x00FF00);
+  }
+  const auto nextTextureName = [] {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glDeleteTextures(1, &name);
+    return name;
+  };
+  const auto isGreen = [](const Pixel& p) { return p[1] > 200 && p[0] < 50 && p[2] < 50; };
+  for (int frame = 0; frame < 3; ++frame)
+    draw();
+  ASSERT_EQ(countInside(isGreen), 24 * 24);
+  const GLuint before = nextTextureName();
+  for (int frame = 0; frame < 10; ++frame) {
+    device.openObject(HxSk::kForWrite)->invalidate();
+    draw();
+  }
+  EXPECT_EQ(countInside(isGreen), 24 * 24);
+  EXPECT_EQ(nextTextureName(), before + 1);
+}
