@@ -322,6 +322,7 @@ private:
   void finishMetafileList(OverlayRef& ref) override;
   void endSectionsPass();
   bool accumulateSectionsPass();
+  bool pushSectionsAccumulationPass();
   static void presentSectionsPassFcn(void* rendition);
   void presentSectionsPass();
   // The fans covering each plane inside the scene's box and the view volume, kept until the
@@ -410,7 +411,9 @@ private:
     HxSrRndMultiPassRecorder stored;
     // The face counts, kept from frame to frame.
     std::unique_ptr<HxSrRndNoGLSectionsBuffer> buffer;
-    // The settings the caps are drawn under, refreshed from the render state in force.
+    // The settings the faces are counted under, made once, and those the caps are drawn
+    // under, refreshed from the render state in force.
+    HxSrRndRenderSettings::Ptr accumulationSettings;
     HxSrRndRenderSettings::Ptr applicationSettings;
     HxSmartPtr<HxSrVisMetafileContainer> caps;
     HxSmartPtr<HxSrVisMetafileContainer> userFunction;

@@ -170,12 +170,51 @@ bool HxSrRndNoGLLocalRendition::accumulateSectionsPass()
       r.m_sectionPass.buffer->restorePrevious();
     }
   } accumulating{*this, colorLocked};
+  const bool passPushed = pushSectionsAccumulationPass();
+  struct PopPass
+  {
+    HxSrRndNoGLMetafileReader& reader;
+    bool pushed;
+    ~PopPass()
+    {
+      if (pushed)
+        reader.popRenderState(0);
+    }
+  } popPass{m_reader, passPushed};
   m_accumulatingSections = true;
   m_reader.beginSectionsAccumulation(range);
   const std::vector<std::uint64_t> stored = m_sectionPass.stored.displayStream;
   presentMetafilesList(stored.data(), std::uint32_t(stored.size()));
   m_sectionPass.flags |= SectionRenderPass::kAccumulated;
   return true;
+}
+
+// The faces are counted under settings of their own, the sections pass of the settings in
+// force: every face drawn, in the front count's colour whatever a style paints it, without
+// depth test or effects.
+bool HxSrRndNoGLLocalRendition::pushSectionsAccumulationPass()
+{
+  using Settings = HxSrRndRenderSettings;
+  HxSrRndRenderState* current = m_reader.current();
+  if (!current || !current->settings)
+    return false;
+  Settings::Ptr& settings = m_sectionPass.accumulationSettings;
+  if (!settings) {
+    constexpr std::int32_t kSectionsRenderMode = 7;
+    constexpr std::uint32_t k3dFacets = 1, kDrawOrder2d = 10, kFacesColorOverride = 19, kOpacityOverride = 20,
+                            kDrawFx = 38;
+    settings = std::make_shared<Settings>(kSectionsRenderMode, kRSReactorsSkip);
+    settings->setOption(kDrawOrder2d, true);
+    settings->setOption(kDrawFx, false);
+    settings->setOption(k3dFacets, true);
+    settings->setOption(kFacesColorOverride, true);
+    settings->setColor(Settings::kFacesColor, {Settings::kColorSourceRgba, 0xFF010100u});
+    settings->setOption(kOpacityOverride, true);
+    settings->setFloatValue(Settings::kFacesOpacity, -1.0f);
+  }
+  if (!current->settings->nextPass(Settings::kMultiPassSections))
+    current->settings->setNextPass(Settings::kMultiPassSections, settings, kRSReactorsDefault);
+  return m_reader.pushRenderState(Settings::kMultiPassSections, 0);
 }
 
 void HxSrRndNoGLLocalRendition::presentSectionsPassFcn(void* rendition)

@@ -13,11 +13,13 @@ namespace {
 constexpr std::uint16_t kSectionable = 0x40;
 
 // The box spans x and y 16..48 and z 2..14, its faces wound counter-clockwise seen from outside.
-void box(HxSrVisFlatMetafileContainer& c)
+void box(HxSrVisFlatMetafileContainer& c, bool faceMarker = false)
 {
   c.freeBuffer();
   c.clearSrVisFlatContainer();
   RecordWriter w(c);
+  if (faceMarker)
+    w.withU8(kMrGeomMarker, 3);
   const float lo[3] = {16, 16, 2}, hi[3] = {48, 48, 14};
   std::vector<float> top, sides;
   for (int axis = 0; axis < 3; ++axis)
@@ -210,6 +212,11 @@ TEST_F(GlSectionsTest, CapsKeepTheFillUnderAStyleThatColoursEveryFace)
   frame(); // the client's switch for styles is read at the update
   rendition->onViewportSectioningChanged(1, cutAt(8, 0xFFFF0000));
   EXPECT_EQ(frame()[0], (Rgb{0, 0, 255})) << "not the style's yellow";
+  // Faces the style paints are counted all the same.
+  box(*device.container(20), true);
+  EXPECT_EQ(frame()[0], (Rgb{0, 0, 255}));
+  rendition->onViewportSectioningChanged(1, cutAt(15, 0xFFFF0000));
+  EXPECT_EQ(frame()[0], (Rgb{255, 255, 0})) << "the style paints the uncut top";
 }
 
 TEST_F(GlSectionsTest, OnlySectionableMetafilesAreCut)
