@@ -68,10 +68,11 @@ HxGeMatrix3d HxSrVisGeometryDrawCustomCS::conversionMatrix(const HxSrVisCamera* 
   return destination == kMetafileCS ? F() * inverse(V()) : inverse(V()); // from eye
 }
 
-HxSmartPtr<HxSrVisGeometryDraw> HxSrVisGeometryDrawCustomCS::createObject(
-    HxSrVisMetafileContainer* container, HxSrVisMetafileWriter* writer, HxGeExtents3d* extents,
-    const HxSrVisCamera* camera, CoordinateSystem source, CoordinateSystem destination, HxSrVisGeometryDraw* target,
-    bool accumulateExtents)
+HxSmartPtr<HxSrVisGeometryDraw>
+HxSrVisGeometryDrawCustomCS::createObject(HxSrVisMetafileContainer* container, HxSrVisMetafileWriter* writer,
+                                          HxGeExtents3d* extents, const HxSrVisCamera* camera, CoordinateSystem source,
+                                          CoordinateSystem destination, HxSrVisGeometryDraw* target,
+                                          bool accumulateExtents)
 {
   HxSmartPtr<HxSrVisGeometryDraw> object =
       HxRxObjectImpl<HxSrVisGeometryDrawCustomCS, HxSrVisGeometryDraw>::createObject(container, writer, extents,
@@ -88,10 +89,12 @@ HxSrVisGeometryDrawCustomCS::HxSrVisGeometryDrawCustomCS(HxSrVisMetafileContaine
                                                          HxSrVisMetafileWriter* writer, HxGeExtents3d* extents,
                                                          bool accumulateExtents)
     : HxSrVisGeometryDrawWCS(container, writer, extents, accumulateExtents)
-{
-}
+{}
 
-HxSrVisGeometryDrawCustomCS::~HxSrVisGeometryDrawCustomCS() { m_pTarget = nullptr; }
+HxSrVisGeometryDrawCustomCS::~HxSrVisGeometryDrawCustomCS()
+{
+  m_pTarget = nullptr;
+}
 
 HxSrVisGeometryDrawWCS* HxSrVisGeometryDrawCustomCS::targetWCS() const
 {
@@ -106,13 +109,15 @@ void HxSrVisGeometryDrawCustomCS::transformPoints(std::uint32_t count, const HxG
 
 const HxGePoint3d* HxSrVisGeometryDrawCustomCS::convert(std::uint32_t count, const HxGePoint3d* points)
 {
-  if (m_points.size() < count)
-    m_points.resize(count);
-  transformPoints(count, points, m_points.data());
-  return m_points.data();
+  HxGePoint3d* converted = m_arrays.allocatePts(count);
+  transformPoints(count, points, converted);
+  return converted;
 }
 
-bool HxSrVisGeometryDrawCustomCS::rescalesNormals() const { return std::fabs(matrixScale(m_matrix) - 1.0) > 1e-7; }
+bool HxSrVisGeometryDrawCustomCS::rescalesNormals() const
+{
+  return std::fabs(matrixScale(m_matrix) - 1.0) > 1e-7;
+}
 
 HxSrVisVertexData HxSrVisGeometryDrawCustomCS::transformVertexData(std::uint32_t count, const HxSrVisVertexData& data)
 {
@@ -122,15 +127,13 @@ HxSrVisVertexData HxSrVisGeometryDrawCustomCS::transformVertexData(std::uint32_t
   for (int k = 0; k < HxSrVisVertexData::kNumNormalArrays; ++k) {
     if (!data.normals[k])
       continue;
-    auto& buffer = m_normals[k];
-    if (buffer.size() < count)
-      buffer.resize(count);
+    HxGeVector3d* buffer = m_arrays.allocateNormals(HxSrVisVertexData::NormalsArrayType(k), count);
     for (std::uint32_t i = 0; i < count; ++i) {
       buffer[i] = m_matrix.transformVector(data.normals[k][i]);
       if (rescale)
         buffer[i] = buffer[i].normal(HxGeContext::gTol);
     }
-    out.normals[k] = buffer.data();
+    out.normals[k] = buffer;
   }
   return out;
 }
@@ -213,8 +216,7 @@ void HxSrVisGeometryDrawCustomCS::polygon(std::uint32_t count, const HxGePoint3d
   m_pTarget->polygon(count, convert(count, points));
 }
 
-void HxSrVisGeometryDrawCustomCS::polygon(std::uint32_t count, const HxGePoint3d* points,
-                                          const HxSrVisVertexData& data)
+void HxSrVisGeometryDrawCustomCS::polygon(std::uint32_t count, const HxGePoint3d* points, const HxSrVisVertexData& data)
 {
   if (!ready(count, points))
     return;
@@ -239,9 +241,9 @@ void HxSrVisGeometryDrawCustomCS::arc(const HxGePoint3d& center, double radius, 
 {
   if (segments == 0 || !m_pTarget)
     return;
-  const auto points = arcPoints(transformPoint(center), convertedRadius(radius, normal),
-                                m_matrix.transformVector(normal), segments, m_matrix.transformVector(startVector),
-                                startAngle, endAngle);
+  const auto points =
+      arcPoints(transformPoint(center), convertedRadius(radius, normal), m_matrix.transformVector(normal), segments,
+                m_matrix.transformVector(startVector), startAngle, endAngle);
   m_pTarget->polyline(segments + 1, points.data(), kLineStrip);
 }
 

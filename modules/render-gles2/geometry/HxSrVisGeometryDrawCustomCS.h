@@ -9,9 +9,16 @@
 
 class HxSrVisCamera;
 
-class HxSrVisGeometryDrawCustomCS : public HxSrVisGeometryDrawWCS {
+class HxSrVisGeometryDrawCustomCS : public HxSrVisGeometryDrawWCS
+{
 public:
-  enum CoordinateSystem : std::uint32_t { kWorldCS = 1, kMetafileCS = 2, kEyeCS = 3, kScreenCS = 4 };
+  enum CoordinateSystem : std::uint32_t
+  {
+    kWorldCS = 1,
+    kMetafileCS = 2,
+    kEyeCS = 3,
+    kScreenCS = 4
+  };
 
   static HxSmartPtr<HxSrVisGeometryDraw> createObject(HxSrVisMetafileContainer* container,
                                                       HxSrVisMetafileWriter* writer, HxGeExtents3d* extents,
@@ -39,8 +46,8 @@ public:
   void curve3d(const HxGeCurve3d& curve) override;
   void beginIndexedMode(std::uint32_t count, const HxGePoint3d* points, const HxSrVisVertexData& data) override;
   void endIndexedMode() override;
-  void text(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& normal,
-            const char* string, const HxSrVisFont* font) override;
+  void text(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& normal, const char* string,
+            const HxSrVisFont* font) override;
   void pointsForExtents(std::uint32_t count, const HxGePoint3d* points) override;
   void getTransformedPoints(std::uint32_t count, const HxGePoint3d* in, HxGePoint3d* out) override;
   void getTransformedVector(HxGeVector3d& v) override;
@@ -58,17 +65,42 @@ protected:
   friend class HxRxObjectImpl<HxSrVisGeometryDrawCustomCS, HxSrVisGeometryDraw>;
 
 private:
-  bool ready(std::uint32_t count, const HxGePoint3d* points) const { return m_pContainer && m_pWriter && count && points; }
+  bool ready(std::uint32_t count, const HxGePoint3d* points) const
+  {
+    return m_pContainer && m_pWriter && count && points;
+  }
   const HxGePoint3d* convert(std::uint32_t count, const HxGePoint3d* points);
   void growExtents(std::uint32_t count, const HxGePoint3d* points);
   bool rescalesNormals() const;
   double convertedRadius(double radius, const HxGeVector3d& normal) const;
   HxSrVisGeometryDrawWCS* targetWCS() const;
 
+  // The buffers converted points and normals go into, kept from one drawing call to the
+  // next; a buffer only grows.
+  class ArrayAllocator
+  {
+  public:
+    HxGePoint3d* allocatePts(std::uint32_t count) { return grown(m_points, count); }
+    HxGeVector3d* allocateNormals(HxSrVisVertexData::NormalsArrayType type, std::uint32_t count)
+    {
+      return grown(m_normals[type], count);
+    }
+
+  private:
+    template <class T>
+    static T* grown(std::vector<T>& buffer, std::uint32_t count)
+    {
+      if (buffer.size() < count)
+        buffer.resize(count);
+      return buffer.data();
+    }
+    std::vector<HxGePoint3d> m_points;
+    std::vector<HxGeVector3d> m_normals[HxSrVisVertexData::kNumNormalArrays];
+  };
+
   HxSrVisGeometryDraw* m_pTarget = nullptr;
   HxGeMatrix3d m_matrix;
-  std::vector<HxGePoint3d> m_points;
-  std::vector<HxGeVector3d> m_normals[HxSrVisVertexData::kNumNormalArrays];
+  ArrayAllocator m_arrays;
   std::vector<HxGePoint3d> m_indexedPoints;
   std::vector<HxGeVector3d> m_indexedNormals[HxSrVisVertexData::kNumNormalArrays];
 };

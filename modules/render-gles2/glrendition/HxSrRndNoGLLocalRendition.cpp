@@ -44,8 +44,8 @@ HxSrRndNoGLLocalRendition::~HxSrRndNoGLLocalRendition()
     effects->abandon();
   if (m_backgroundTarget)
     m_backgroundTarget->abandon();
-  if (m_sectionsTarget)
-    m_sectionsTarget->abandon();
+  if (m_sectionPass.buffer)
+    m_sectionPass.buffer->abandon();
 }
 
 void HxSrRndNoGLLocalRendition::onViewportFogChanged(std::uint64_t id, const HxSrVisViewportFogDef& fog)
@@ -341,6 +341,8 @@ void HxSrRndNoGLLocalRendition::presentViewportEffects(OverlayPresentationContex
     presentViewportSsao(context, ref, rect, effects & ~Effects::kAmbientOcclusion);
   else if (effects & Effects::kTransparency)
     presentViewportOit(context, ref, rect);
+  else if (capsSections(*ref->viewport) && !m_normalsPass)
+    presentViewportCapped(context, ref, rect);
   else
     presentViewportContents(context, ref, rect);
 }
@@ -510,13 +512,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   const auto transparency = m_reader.transparencyPass();
   const bool opaquePass =
       transparency == HxSrRndNoGLMetafileReader::kAllDraws || transparency == HxSrRndNoGLMetafileReader::kOpaqueDraws;
-  const HxSrRndNoGLOffscreenTarget* sectionCounts =
-      opaquePass && !m_normalsPass && !m_accumulatingSections && capsSections(viewport)
-          ? accumulateSectionsPass(context, ref, rect)
-          : nullptr;
-  if (sectionCounts)
-    setViewport(int(rect.m_min.x), int(rect.m_max.y), width, height);
-  if (opaquePass && !m_normalsPass && !m_accumulatingSections) {
+  if (opaquePass && !m_normalsPass) {
     drawBackground(viewport, rect);
     auto gl = m_viewportGL.find(viewport.viewportId);
     if (gl != m_viewportGL.end() && (gl->second.fog.flags & 0x3) == 0x3)
@@ -527,18 +523,10 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   bindShadowMaps(persistent, *ref);
   persistent.sectionPlanes = sectionPlanes(viewport);
   persistent.backgroundTexture = keptBackground(viewport);
-  if (m_accumulatingSections) {
-    persistent.renderSettings = nullptr;
-    persistent.settingsOptions = 0;
-    persistent.fog = false;
-  }
   m_reader.initiateDefaults(persistent);
-  if (m_accumulatingSections)
-    m_reader.beginSectionsAccumulation();
-  else
-    // The viewport's style is in force before the list is solved: its passes (intersections)
-    // decide what the solve gathers. It goes with the viewport's other styles on leaving.
-    metafilePushVisualStyle(viewport.shading.visualStyleId);
+  // The viewport's style is in force before the list is solved: its passes (intersections)
+  // decide what the solve gathers. It goes with the viewport's other styles on leaving.
+  metafilePushVisualStyle(viewport.shading.visualStyleId);
   beginLinesAntiAliasing(viewport);
   if (m_normalsPass)
     beginNormalsPass(viewport);
@@ -550,8 +538,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
     {
       // Highlighting left on gives up its anti-aliasing level before the viewport's goes.
       r.m_reader.playMetafileUnhighlight();
-      if (r.m_accumulatingSections)
-        r.m_reader.endSectionsAccumulation();
+      r.endSectionsPass();
       if (r.m_reader.popLinesAntiAliasing())
         r.m_reader.switchLinesAntiAliasingState(nullptr);
       r.m_reader.disembodyDefaults();
@@ -560,9 +547,8 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
       r.setViewport(0, 0, r.m_outputWidth, r.m_outputHeight);
     }
   } leave{*this};
+  beginSectionsPass(viewport, rect);
   HxSrRndBaseLocalRendition::presentViewport(context, ref, rect);
-  if (sectionCounts)
-    presentSectionsPass(*sectionCounts, *ref);
 }
 
 // Lines are smoothed when the device asks for it and the viewport's anti-aliasing value has
@@ -625,9 +611,11 @@ void HxSrRndNoGLLocalRendition::drawBorder(const HxSrVisViewportClipDef& clip)
 
 // Metafiles and their streams ----------------------------------------------------------------
 
+// Faces are counted as they are: a highlight would tint the counts.
 void HxSrRndNoGLLocalRendition::playMetafile(HxSrVisMetafileContainer* container, bool, bool)
 {
-  m_reader.play(container, m_reader.stateFlags() & HxSrRndNoGLMetafileReader::kStateHighlighted, true);
+  const bool highlighted = m_reader.stateFlags() & HxSrRndNoGLMetafileReader::kStateHighlighted;
+  m_reader.play(container, highlighted && !m_accumulatingSections, true);
 }
 
 void HxSrRndNoGLLocalRendition::setHighlight(bool on)

@@ -9,6 +9,7 @@
 #include "HxSrRndNoGLMetafileReader.h"
 #include "HxSrRndNoGLOffscreenTarget.h"
 #include "HxSrRndNoGLPendingBuffers.h"
+#include "HxSrRndNoGLSectionsBuffer.h"
 #include "lights/HxSrRndMaterialEntry.h"
 #include "HxSrRndNoGLPredefinedTextures.h"
 #include "shadows/HxSrRndNoGLShadowMaps.h"
@@ -318,15 +319,24 @@ private:
   bool capsSections(const ViewportRec& viewport) const;
   bool presentsSectioned(const HxSrVisMetafileContainer* container) const;
   void presentSectionedMetafile(HxSrVisMetafileContainer* container, bool nested);
-  // The cut geometry's face counts, drawn into the kept sections target; null where the context
-  // cannot draw into one.
-  const HxSrRndNoGLOffscreenTarget* accumulateSectionsPass(OverlayPresentationContext& context, OverlayRef* ref,
-                                                           const HxGsDCRect& rect);
-  // The sections target at window size, bound, made anew only when the window size changed:
-  // in the first format the context completes of half floats, 16-bit and 8-bit channels.
-  HxSrRndNoGLOffscreenTarget* bindSectionsTarget();
-  void presentSectionsPass(const HxSrRndNoGLOffscreenTarget& counts, const OverlayRef& ref);
+  // The opaque draws, the caps, then the blended draws over both.
+  void presentViewportCapped(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  // The list's sectioned metafiles are kept while it is drawn; once it is, their face counts
+  // go into the sections buffer and a user-function metafile draws the caps in the list.
+  void beginSectionsPass(const ViewportRec& viewport, const HxGsDCRect& rect);
+  void storeSectioned(HxSrVisMetafileContainer* container);
+  void finishMetafileList(OverlayRef& ref) override;
+  void endSectionsPass();
+  bool accumulateSectionsPass();
+  bool pushSectionsAccumulationPass();
+  static void presentSectionsPassFcn(void* rendition);
+  void presentSectionsPass();
+  // The fans covering each plane inside the scene's box and the view volume, kept until the
+  // list ends; null where nothing of a plane is left.
+  HxSrVisMetafileContainer* capsMetafile(const OverlayRef& ref);
+  bool pushCapsSettings(std::uint32_t fill);
   int beginCapsHatch(const HxSrVisSectionDef& sectioning);
+  void metafileProcessUserEntry(unsigned size, const std::uint8_t* data) override;
 
   // The selection pass.
   void selectionObject(Kind kind, std::uint64_t value) override;
@@ -404,9 +414,31 @@ private:
   // The last background kept for faces to sample, at window size, and its viewport.
   std::unique_ptr<HxSrRndNoGLOffscreenTarget> m_backgroundTarget;
   std::uint64_t m_backgroundViewport = 0;
-  // The face counts of the sections pass, kept from frame to frame.
-  std::unique_ptr<HxSrRndNoGLOffscreenTarget> m_sectionsTarget;
-  HxSrRndNoGLOffscreenTarget::Format m_sectionsFormat = HxSrRndNoGLOffscreenTarget::kRGBA16F;
+  // The sections pass of the viewport being drawn.
+  struct SectionRenderPass
+  {
+    enum Flags : std::uint16_t
+    {
+      kRequested = 0x200,
+      kAcceptStores = 0x400,
+      kBufferConfigured = 0x800,
+      kAccumulated = 0x1000
+    };
+    std::uint16_t flags = 0;
+    // The list's sectioned metafiles with the transforms they were drawn under.
+    HxSrRndMultiPassRecorder stored;
+    // The face counts, kept from frame to frame.
+    std::unique_ptr<HxSrRndNoGLSectionsBuffer> buffer;
+    // The settings the faces are counted under, made once, and those the caps are drawn
+    // under, refreshed from the render state in force.
+    HxSrRndRenderSettings::Ptr accumulationSettings;
+    HxSrRndRenderSettings::Ptr applicationSettings;
+    HxSmartPtr<HxSrVisMetafileContainer> caps;
+    HxSmartPtr<HxSrVisMetafileContainer> userFunction;
+    const OverlayRef* ref = nullptr;
+    HxGsDCRect rect;
+  };
+  SectionRenderPass m_sectionPass;
   bool m_backgroundKept = false;
   bool m_extensionsReady = false;
   unsigned m_skippedFrames = 0;

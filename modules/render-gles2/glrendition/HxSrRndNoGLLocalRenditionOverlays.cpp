@@ -175,9 +175,10 @@ void HxSrRndNoGLLocalRendition::releaseOverlayBuffers(const GLFunctions* gl, boo
     m_backgroundTarget->abandon();
   m_backgroundTarget.reset();
   m_backgroundKept = false;
-  if (m_sectionsTarget && !gl)
-    m_sectionsTarget->abandon();
-  m_sectionsTarget.reset();
+  if (m_sectionPass.buffer && !gl)
+    m_sectionPass.buffer->abandon();
+  m_sectionPass.buffer.reset();
+  m_sectionPass.flags &= std::uint16_t(~SectionRenderPass::kBufferConfigured);
   m_depthMerger.clear(gl);
   for (auto& [id, buffer] : m_overlayBuffers)
     buffer->release(gl);

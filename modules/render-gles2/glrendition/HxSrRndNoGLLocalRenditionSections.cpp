@@ -5,11 +5,15 @@
 
 #include "HxSrRndNoGLLocalRendition.h"
 
-#include "HxSrRndNoGLOffscreenTarget.h"
+#include "geometry/HxSrVisCamera.h"
 #include "geometry/HxSrVisMetafileBuilder.h"
 #include "insertion/HxSrVisColorRGBA.h"
 #include "persistence/HxSrVisRenditionDefs.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "queries/HxSrRndSgCameraQueryBuilder.h"
 #include "queries/HxSrRndSgPlanarSectionsBuilder.h"
+#include "streams/HxSrRndSgStream.h"
+#include "userfunc/HxSrRndUserFunctionMetafile.h"
 #include "srvis/HxSrRndLocalContext.h"
 
 #include <GL/gl.h>
@@ -18,8 +22,7 @@ using G = HxSrGL2ScGeneratedShaders;
 
 namespace {
 
-// The counts are steps of 1/255: a cap needs at least one more back face than front faces.
-constexpr float kCapThreshold = 0.0019607844f;
+// Above it the counts overflowed (the buffer is cleared to opaque black, one count past full).
 constexpr float kCapCeiling = 1.0019608f;
 
 bool sectioningOn(const HxSrVisSectionDef& sectioning)
@@ -64,59 +67,174 @@ void HxSrRndNoGLLocalRendition::presentSectionedMetafile(HxSrVisMetafileContaine
   } restore{m_reader, m_reader.option(G::sectioning)};
   m_reader.setSectioned(true);
   HxSrRndBaseLocalRendition::presentMetafile(container, nested);
+  storeSectioned(container);
 }
 
-HxSrRndNoGLOffscreenTarget* HxSrRndNoGLLocalRendition::bindSectionsTarget()
+// Caps go on before the blended draws: drawn after them, a cap behind a see-through face
+// would fail the depth test against it.
+void HxSrRndNoGLLocalRendition::presentViewportCapped(OverlayPresentationContext& context, OverlayRef* ref,
+                                                      const HxGsDCRect& rect)
 {
-  using Target = HxSrRndNoGLOffscreenTarget;
-  const auto w = std::uint32_t(m_outputWidth), h = std::uint32_t(m_outputHeight);
-  if (m_sectionsTarget && m_sectionsTarget->complete() && m_sectionsTarget->fits(w, h, m_sectionsFormat)) {
-    m_sectionsTarget->bind();
-    return m_sectionsTarget.get();
-  }
-  for (const Target::Format format : {Target::kRGBA16F, Target::kRGBA16, Target::kRGBA8}) {
-    m_sectionsTarget.reset();
-    m_sectionsTarget = std::make_unique<Target>(*m_localContext, w, h, format, 1);
-    if (m_sectionsTarget->complete()) {
-      m_sectionsFormat = format;
-      return m_sectionsTarget.get();
-    }
-    m_sectionsTarget->restorePrevious();
-  }
-  m_sectionsTarget.reset();
-  return nullptr;
+  using Reader = HxSrRndNoGLMetafileReader;
+  struct AllDraws
+  {
+    Reader& reader;
+    ~AllDraws() { reader.setTransparencyPass(Reader::kAllDraws); }
+  } allDraws{m_reader};
+  const std::uint64_t heldBefore = m_reader.blendedDrawsHeld();
+  m_reader.setTransparencyPass(Reader::kOpaqueDraws);
+  presentViewportContents(context, ref, rect);
+  if (m_reader.blendedDrawsHeld() == heldBefore)
+    return;
+  m_reader.setTransparencyPass(Reader::kBlendedDraws);
+  presentViewportContents(context, ref, rect);
 }
 
-// The cut geometry drawn once more into the sections target, counting faces per pixel.
-const HxSrRndNoGLOffscreenTarget* HxSrRndNoGLLocalRendition::accumulateSectionsPass(OverlayPresentationContext& context,
-                                                                                    OverlayRef* ref,
-                                                                                    const HxGsDCRect& rect)
+void HxSrRndNoGLLocalRendition::beginSectionsPass(const ViewportRec& viewport, const HxGsDCRect& rect)
 {
-  const HxSrRndLocalContext& gl = *m_localContext;
-  HxSrRndNoGLOffscreenTarget* counts = bindSectionsTarget();
-  if (!counts)
-    return nullptr;
-  gl.noglClearColor(0, 0, 0, 1);
-  gl.noglClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  using Pass = SectionRenderPass;
+  m_sectionPass.stored.clearRecording();
+  m_sectionPass.flags &= std::uint16_t(~(Pass::kRequested | Pass::kAcceptStores | Pass::kAccumulated));
+  if (!capsSections(viewport) || m_normalsPass || m_shadowPass)
+    return;
+  m_sectionPass.flags |= Pass::kRequested | Pass::kAcceptStores;
+  m_sectionPass.rect = rect;
+}
+
+// A metafile drawn at the list's level, cut: kept with its transform for the face counts.
+// Nested metafiles are counted with the metafile that holds them.
+void HxSrRndNoGLLocalRendition::storeSectioned(HxSrVisMetafileContainer* container)
+{
+  if (!(m_sectionPass.flags & SectionRenderPass::kAcceptStores) || (nestLevel() & 0x00ffffffu) > 1)
+    return;
+  storeMetafileForNextPass(m_sectionPass.stored, container, false, false);
+}
+
+void HxSrRndNoGLLocalRendition::finishMetafileList(OverlayRef& ref)
+{
+  if (!(m_sectionPass.flags & SectionRenderPass::kAcceptStores))
+    return;
+  m_sectionPass.flags &= std::uint16_t(~SectionRenderPass::kAcceptStores);
+  storeMetafileForNextPass(m_sectionPass.stored, nullptr, false, false); // closes its transform
+  if (m_sectionPass.stored.displayStream.empty() || !accumulateSectionsPass())
+    return;
+  m_sectionPass.ref = &ref;
+  if (!m_sectionPass.userFunction)
+    m_sectionPass.userFunction = hxSrRndBuildUserFunctionMetafile(&presentSectionsPassFcn, this);
+  presentMetafile(m_sectionPass.userFunction.get(), false);
+}
+
+// The caps live for one list: the next one may see other planes, extents or camera.
+void HxSrRndNoGLLocalRendition::endSectionsPass()
+{
+  m_sectionPass.flags &= std::uint16_t(~(SectionRenderPass::kRequested | SectionRenderPass::kAcceptStores));
+  m_sectionPass.stored.clearRecording();
+  m_sectionPass.ref = nullptr;
+  if (!m_sectionPass.caps)
+    return;
+  HxSrVisMetafileContainer* caps = m_sectionPass.caps.get();
+  sceneGraph().detachStreamExpand(static_cast<HxSrRndSgStream*>(caps));
+  finalizeStream(caps);
+  m_sectionPass.caps = HxSmartPtr<HxSrVisMetafileContainer>();
+}
+
+// The kept sectioned metafiles drawn once more into the sections buffer, counting faces per
+// pixel. False where the context can draw into none of the buffer's formats.
+bool HxSrRndNoGLLocalRendition::accumulateSectionsPass()
+{
+  if (!m_sectionPass.buffer)
+    m_sectionPass.buffer = std::make_unique<HxSrRndNoGLSectionsBuffer>(*m_localContext);
+  HxSrRndNoGLSectionsBuffer& buffer = *m_sectionPass.buffer;
+  if (!buffer.bind(std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight)))
+    return false;
+  m_sectionPass.flags |= SectionRenderPass::kBufferConfigured;
+  HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
+  states.push();
+  // A pass that writes depths alone still counts faces: its caps write depths too.
+  const bool colorLocked = states.color.locked();
+  states.color.lock(false);
+  states.color.setColorMask(0x0F);
+  HxSrRndNoGLMultiBufOperation::clear(&states.color, nullptr, nullptr, 0xFF000000u, 1.0f, 0);
+  float range[4];
+  buffer.accumulationRange(range);
   struct Accumulating
   {
-    bool& flag;
-    ~Accumulating() { flag = false; }
-  } accumulating{m_accumulatingSections = true};
-  presentViewportContents(context, ref, rect);
-  counts->restorePrevious();
-  return counts;
+    HxSrRndNoGLLocalRendition& r;
+    bool colorLocked;
+    ~Accumulating()
+    {
+      r.m_reader.endSectionsAccumulation();
+      r.m_accumulatingSections = false;
+      r.m_reader.glStates().pop(false);
+      r.m_reader.glStates().color.lock(colorLocked);
+      r.m_sectionPass.buffer->restorePrevious();
+    }
+  } accumulating{*this, colorLocked};
+  const bool passPushed = pushSectionsAccumulationPass();
+  struct PopPass
+  {
+    HxSrRndNoGLMetafileReader& reader;
+    bool pushed;
+    ~PopPass()
+    {
+      if (pushed)
+        reader.popRenderState(0);
+    }
+  } popPass{m_reader, passPushed};
+  m_accumulatingSections = true;
+  m_reader.beginSectionsAccumulation(range);
+  const std::vector<std::uint64_t> stored = m_sectionPass.stored.displayStream;
+  presentMetafilesList(stored.data(), std::uint32_t(stored.size()));
+  m_sectionPass.flags |= SectionRenderPass::kAccumulated;
+  return true;
 }
 
-// The caps of the viewport's planes, clipped by the scene's box, drawn in the fill colour
-// where the counts show the inside of a solid. Played in the viewport's own pass, after its
-// metafiles, so that they are tested against what is drawn.
-void HxSrRndNoGLLocalRendition::presentSectionsPass(const HxSrRndNoGLOffscreenTarget& counts, const OverlayRef& ref)
+// The faces are counted under settings of their own, the sections pass of the settings in
+// force: every face drawn, in the front count's colour whatever a style paints it, without
+// depth test or effects.
+bool HxSrRndNoGLLocalRendition::pushSectionsAccumulationPass()
 {
+  using Settings = HxSrRndRenderSettings;
+  HxSrRndRenderState* current = m_reader.current();
+  if (!current || !current->settings)
+    return false;
+  Settings::Ptr& settings = m_sectionPass.accumulationSettings;
+  if (!settings) {
+    constexpr std::int32_t kSectionsRenderMode = 7;
+    constexpr std::uint32_t k3dFacets = 1, kDrawOrder2d = 10, kFacesColorOverride = 19, kOpacityOverride = 20,
+                            kDrawFx = 38;
+    settings = std::make_shared<Settings>(kSectionsRenderMode, kRSReactorsSkip);
+    settings->setOption(kDrawOrder2d, true);
+    settings->setOption(kDrawFx, false);
+    settings->setOption(k3dFacets, true);
+    settings->setOption(kFacesColorOverride, true);
+    settings->setColor(Settings::kFacesColor, {Settings::kColorSourceRgba, 0xFF010100u});
+    settings->setOption(kOpacityOverride, true);
+    settings->setFloatValue(Settings::kFacesOpacity, -1.0f);
+  }
+  if (!current->settings->nextPass(Settings::kMultiPassSections))
+    current->settings->setNextPass(Settings::kMultiPassSections, settings, kRSReactorsDefault);
+  return m_reader.pushRenderState(Settings::kMultiPassSections, 0);
+}
+
+void HxSrRndNoGLLocalRendition::presentSectionsPassFcn(void* rendition)
+{
+  static_cast<HxSrRndNoGLLocalRendition*>(rendition)->presentSectionsPass();
+}
+
+void HxSrRndNoGLLocalRendition::metafileProcessUserEntry(unsigned size, const std::uint8_t* data)
+{
+  HxSrRndExecuteMetafileFunction(data, size);
+}
+
+HxSrVisMetafileContainer* HxSrRndNoGLLocalRendition::capsMetafile(const OverlayRef& ref)
+{
+  if (m_sectionPass.caps)
+    return m_sectionPass.caps.get();
   const HxSrVisExtentsDef& scene = ref.overlayExtents;
   const HxGeExtents3d& box = scene.extents[0].isValidExtents() ? scene.extents[0] : scene.extents[1];
   if (!box.isValidExtents())
-    return;
+    return nullptr;
   const HxSrVisSectionDef& sectioning = ref.viewport->sectioning;
   HxSrRndSgPlanarSectionsBuilder builder;
   for (const HxSrVisSectionPlane& each : sectioning.planes) {
@@ -126,7 +244,20 @@ void HxSrRndNoGLLocalRendition::presentSectionsPass(const HxSrRndNoGLOffscreenTa
     builder.appendStructuralPlane(plane);
   }
   builder.clipByExtents(box);
-  HxSmartPtr<HxSrVisMetafileBuilder> writer = HxSrVisMetafileBuilder::createObject();
+  // Clipped by what is seen as well: a cap across a scene far larger than the view keeps its
+  // vertices near the view, where float positions and depths stay exact.
+  HxSrVisCamera camera;
+  camera.setViewParams(viewParamsOf(ref), false);
+  camera.attachSurface(&surfaceDef().deviceRect);
+  HxSrRndSgCameraQueryBuilder volumeBuilder;
+  const HxSrRndSgQuery* query = activeQuery() ? activeQuery() : volumeBuilder.setCamera(camera, &m_sectionPass.rect);
+  const HxSrRndSgShape* volume = query ? query->basicShape() : nullptr;
+  if (volume && volume->shapeType() == HxSrRndSgShape::kVolumeShape)
+    builder.clipByShape(static_cast<const HxSrRndSgVolume*>(volume));
+
+  // A stream, as the scene graph keeps its extents.
+  HxSmartPtr<HxSrVisMetafileBuilder> writer =
+      HxSrVisMetafileBuilder::createObject([]() -> HxSrVisMetafileContainer* { return new HxSrRndSgStream(); });
   writer->beginMetafileBuilding(nullptr, 0, 0, false);
   writer->setGeometryMarker(3);
   writer->setMaterial(0);
@@ -138,32 +269,96 @@ void HxSrRndNoGLLocalRendition::presentSectionsPass(const HxSrRndNoGLOffscreenTa
   color.alpha = std::uint8_t(fill >> 24);
   writer->setColor(color);
   HxSrVisMetafileDef caps;
+  caps.extents.set({1e20, 1e20, 1e20}, {-1e20, -1e20, -1e20});
   builder.buildPlanarFansMetafile(caps, writer.get());
   if (!caps.metafile)
-    return;
+    return nullptr;
+  m_sectionPass.caps = caps.metafile;
+  sceneGraph().setExtents(static_cast<HxSrRndSgStream*>(caps.metafile.get()), caps.extents);
+  return m_sectionPass.caps.get();
+}
 
+// The caps of the viewport's planes drawn in the fill colour where the counts show the inside
+// of a solid; played as a metafile of the list, so that they are tested against what is
+// drawn and take part in its transparency and highlighting passes.
+void HxSrRndNoGLLocalRendition::presentSectionsPass()
+{
+  const OverlayRef* ref = m_sectionPass.ref;
+  if (!ref || !(m_sectionPass.flags & SectionRenderPass::kAccumulated) || !m_sectionPass.buffer)
+    return;
+  HxSrVisMetafileContainer* caps = capsMetafile(*ref);
+  if (!caps)
+    return;
+  const HxSrVisSectionDef& sectioning = ref->viewport->sectioning;
   HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();
-  const int unit = samplers.activateTextureUnitForDraw(counts.colorTexture(0), 1, GL_TEXTURE_2D);
+  const int unit = samplers.activateTextureUnitForDraw(m_sectionPass.buffer->colorTexture(), 1, GL_TEXTURE_2D);
   if (unit < 0)
     return;
   // A pattern the rendition has no fill style for leaves the caps plain.
   const bool hatched = (sectioning.flags & HxSrVisSectionDef::kHatched) &&
                        sectioning.pattern < HxSrRndNoGLPredefinedTextures::kFilltypes;
   const int hatch = hatched ? beginCapsHatch(sectioning) : -1;
+  struct Release
+  {
+    HxSrRndNoGLLocalRendition& r;
+    int unit, hatch;
+    ~Release()
+    {
+      r.m_reader.setOption(G::sectionApply, false);
+      if (hatch >= 0) {
+        r.m_reader.setOption(G::stippling, false);
+        r.m_reader.samplers().deactivateTextureUnit(hatch);
+      }
+      r.m_reader.samplers().deactivateTextureUnit(unit);
+    }
+  } release{*this, unit, hatch};
+  const bool settingsPushed = pushCapsSettings(sectioning.fillColor);
+  struct PopSettings
+  {
+    HxSrRndNoGLMetafileReader& reader;
+    bool pushed;
+    ~PopSettings()
+    {
+      if (pushed)
+        reader.popRenderState(0);
+    }
+  } popSettings{m_reader, settingsPushed};
   m_reader.uniforms()->setInts(G::u_SectionAccumUnit, &unit, 1);
-  const float range[4] = {kCapThreshold, kCapCeiling, 1.0f / float(m_outputWidth), 1.0f / float(m_outputHeight)};
+  const float range[4] = {m_sectionPass.buffer->applyThreshold(), kCapCeiling, 1.0f / float(m_outputWidth),
+                          1.0f / float(m_outputHeight)};
   m_reader.uniforms()->setFloats(G::u_SectionApplyRange, range, 4);
   m_reader.setOption(G::sectionApply, true);
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
   states.depth.setFunction(GL_LEQUAL);
   states.depth.enable(1.0f);
-  m_reader.play(caps.metafile.get(), false, true);
-  m_reader.setOption(G::sectionApply, false);
-  if (hatch >= 0) {
-    m_reader.setOption(G::stippling, false);
-    samplers.deactivateTextureUnit(hatch);
-  }
-  samplers.deactivateTextureUnit(unit);
+  m_reader.play(caps, false, true);
+}
+
+// The caps draw under the settings in force with the fill as their faces colour and opacity,
+// and without materials or textures: a style's own colour or opacity for faces leaves them.
+// The settings are kept and refreshed at every application.
+bool HxSrRndNoGLLocalRendition::pushCapsSettings(std::uint32_t fill)
+{
+  using Settings = HxSrRndRenderSettings;
+  const HxSrRndRenderState* current = m_reader.current();
+  if (!current || !current->settings)
+    return false;
+  Settings::Ptr& settings = m_sectionPass.applicationSettings;
+  if (settings)
+    *settings = *current->settings;
+  else
+    settings = std::make_shared<Settings>(*current->settings);
+  constexpr std::uint32_t kDrawMaterials = 17, kDrawTextures = 18, kFacesColorOverride = 19, kOpacityOverride = 20;
+  settings->setOption(kFacesColorOverride, true);
+  settings->setColor(Settings::kFacesColor, {Settings::kColorSourceRgba, fill | 0xFF000000u});
+  settings->setOption(kOpacityOverride, true);
+  settings->setFloatValue(Settings::kFacesOpacity, float(fill >> 24) * 0.003921569f);
+  settings->setOption(kDrawMaterials, false);
+  settings->setOption(kDrawTextures, false);
+  HxSrRndRenderState state;
+  state.renderMode = current->renderMode;
+  state.settings = settings;
+  return m_reader.pushRenderState(&state);
 }
 
 // The fill style pattern over the caps in window pixels: its set texels in the hatch colour,

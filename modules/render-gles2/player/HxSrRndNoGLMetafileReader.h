@@ -199,7 +199,10 @@ public:
     kAllDraws = 0,
     kOpaqueDraws,
     kAccumulateDraws,
-    kRevealageDraws
+    kRevealageDraws,
+    // The blended draws alone, blended as their records say: after an opaque pass that left
+    // them out, so that they cover what is drawn between the two (section caps).
+    kBlendedDraws
   };
   void setTransparencyPass(TransparencyPass pass) { m_transparencyPass = pass; }
   // How many blended draws opaque passes have left out so far: an opaque pass that adds none
@@ -216,7 +219,8 @@ public:
   // back faces of the cut geometry: between these calls every draw adds one count to the
   // current target, front faces in green and back faces in red. The pass is played without
   // lighting, fog, materials or textures.
-  void beginSectionsAccumulation();
+  // `range` folds the face colours into the target's channels (u_SectionApplyRange).
+  void beginSectionsAccumulation(const float range[4]);
   void endSectionsAccumulation();
   // A point light's shadow pass in one go: every triangle is sent by the geometry stage to the
   // six faces of the bound cube, each through its own world-to-clip matrix (six times 16 floats,
@@ -688,6 +692,10 @@ private:
   unsigned m_sectionPlanes = 0;
   // Counting cut faces: the colour is the count's, whatever the records ask for.
   bool m_accumulatingSections = false;
+  // What the accumulation sets aside: the pass's own blending and transparency pass.
+  bool m_passBlendingBeforeSections = false;
+  TransparencyPass m_transparencyBeforeSections = kAllDraws;
+  bool m_oitBeforeSections = false;
   bool m_layeredPass = false;
   bool m_layeredDesktop = false; // the layered pass switched "desktop" on
   HxSrVisArrayWrapper m_stippleCoords;

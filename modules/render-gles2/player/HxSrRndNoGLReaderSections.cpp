@@ -30,21 +30,27 @@ void HxSrRndNoGLMetafileReader::setSectioned(bool on)
     resetCullingState(m_culling);
 }
 
-void HxSrRndNoGLMetafileReader::beginSectionsAccumulation()
+void HxSrRndNoGLMetafileReader::beginSectionsAccumulation(const float range[4])
 {
   setOption(G::sectionAccum, true);
   setOption(G::backFacing, true);
   setOption(G::colors, false);
   // Counts of 1/255, front faces in green and blue, back faces in red; the range folds them
-  // into red and green, read back as red minus green.
+  // into the target's channels, read back as red minus green.
   const float frontFace[4] = {0, 1.0f / 255.0f, 1.0f / 255.0f, 1};
   m_uniforms->setFloats(G::u_ColorVec, frontFace, 4);
   m_accumulatingSections = true;
   const float backFace[4] = {1.0f / 255.0f, 0, 0, 1};
   m_uniforms->setFloats(G::u_BackFaceColor, backFace, 4);
-  const float range[4] = {1, 0, 1, 0};
   m_uniforms->setFloats(G::u_SectionApplyRange, range, 4);
-  // The pass holds blending (every count adds) and sees through everything: no face hides another.
+  // The pass holds blending (every count adds) and sees through everything: no face hides
+  // another, opaque or not.
+  m_passBlendingBeforeSections = m_readerFlags & kFlagPassBlending;
+  m_transparencyBeforeSections = m_transparencyPass;
+  m_transparencyPass = kAllDraws;
+  m_oitBeforeSections = option(G::oitEffect);
+  setOption(G::oitEffect, false);
+  setOption(G::oitMultipass, false);
   m_readerFlags |= kFlagPassBlending;
   m_glStates.blending.setFactors(GL_ONE, GL_ONE);
   m_glStates.blending.enable();
@@ -57,7 +63,11 @@ void HxSrRndNoGLMetafileReader::endSectionsAccumulation()
   m_accumulatingSections = false;
   setOption(G::sectionAccum, false);
   setOption(G::backFacing, false);
-  m_readerFlags &= ~kFlagPassBlending;
+  m_transparencyPass = m_transparencyBeforeSections;
+  setOption(G::oitEffect, m_oitBeforeSections);
+  setOption(G::oitMultipass, m_oitBeforeSections);
+  if (!m_passBlendingBeforeSections)
+    m_readerFlags &= ~kFlagPassBlending;
   m_glStates.blending.disable();
   m_glStates.depth.setFunction(GL_LEQUAL);
   m_glStates.depth.setWriteMask(true);

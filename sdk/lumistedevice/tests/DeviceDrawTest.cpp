@@ -1396,3 +1396,94 @@ TEST_P(DeviceDrawTest, OverlappingImagesOfAFlatDrawingKeepTheDevicesOrder)
       picture.openObject(HxSk::kForWrite)->setVisibility(false);
   }
 }
+
+// A scene far larger than the view: the cap is clipped by the view volume before it is
+// drawn, so that its few vertices stay near what is seen and the cut face fills exactly.
+TEST_P(DeviceDrawTest, ACapInASceneFarLargerThanTheViewIsClippedByTheViewVolume)
+{
+  for (const double far : {1e9, 1e12}) {
+    SCOPED_TRACE(far);
+    const HxSkEntityId marker = model.openObject(HxSk::kForWrite)->appendEntity(L"far marker");
+    for (const double at : {-far, far})
+      marker.openObject(HxSk::kForWrite)
+          ->appendShell({{at, at, at}, {at + 1, at, at}, {at, at + 1, at}, {at, at, at + 1}},
+                        {3, 0, 2, 1, 3, 0, 1, 3, 3, 1, 2, 3, 3, 0, 3, 2});
+    expectCutFaceCapped();
+    model.openObject(HxSk::kForWrite)->setSectionable(true);
+    auto v = view.openObject(HxSk::kForWrite);
+    v->removeCuttingPlane(0);
+    v = nullptr;
+    model.openObject(HxSk::kForWrite)->removeEntity(marker);
+  }
+}
+
+// The caps are drawn with the list: a half-clear pane in front of the cut face lets the fill
+// through mixed with the pane's colour, under plain blending as under the device's
+// order-independent transparency; a highlighted cube keeps its cap, in the highlight style too.
+TEST_P(DeviceDrawTest, ACapShowsThroughATransparentPaneAndOnAHighlightedSolid)
+{
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  const HxSkEntityId pane = model.openObject(HxSk::kForWrite)->appendEntity(L"pane");
+  {
+    auto p = pane.openObject(HxSk::kForWrite);
+    p->appendMesh(2, 2, {{0, -1, 0}, {1, -1, 0}, {0, -1, 0.5}, {1, -1, 0.5}});
+    p->setColor(HxSkColorDef(0, 0, 255));
+    p->setTransparency(HxSkTransparencyDef(0.5));
+    p->setSectionable(false);
+  }
+  {
+    auto v = view.openObject(HxSk::kForWrite);
+    v->addCuttingPlane(HxGePlane(HxGePoint3d(0, 0.5, 0), HxGeVector3d(0, 0, 1), HxGeVector3d(1, 0, 0)));
+    v->setSectionFilling(true, 0x00FF00);
+  }
+  const auto isGreen = [](const Pixel& p) { return p[1] > 200 && p[0] < 50 && p[2] < 50; };
+  const auto isGreenAndBlue = [](const Pixel& p) { return p[1] > 80 && p[2] > 80 && p[0] < 50; };
+  for (const std::uint32_t blending : {0u, 2u}) {
+    SCOPED_TRACE(blending);
+    device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::BlendingMode, blending);
+    draw();
+    EXPECT_TRUE(isGreenAndBlue(pixel(32, 40))) << "through the pane";
+    EXPECT_TRUE(isGreen(pixel(32, 24))) << "above the pane";
+  }
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::BlendingMode, std::uint32_t(0));
+  pane.openObject(HxSk::kForWrite)->setVisibility(false);
+  view.openObject(HxSk::kForWrite)->highlight(cube, HxSkSubItemPath(), true);
+  for (const bool ownStyle : {false, true}) {
+    SCOPED_TRACE(ownStyle);
+    if (ownStyle)
+      device.openObject(HxSk::kForWrite)->setHighlightStyle(opaqueBlueStyle());
+    draw();
+    EXPECT_EQ(countInside(isRed), 0);
+    EXPECT_GT(countInside([](const Pixel& p) { return p[1] > 80 && p[0] < 50; }), 24 * 24 / 2);
+  }
+}
+
+// Once warmed, frames of a capped cut make no textures: the face counts go into the sections
+// buffer kept from frame to frame. GL hands out texture names in increasing order, so the name
+// after ten frames tells how many were made during them.
+TEST_P(DeviceDrawTest, FramesOfACappedCutOnceWarmedMakeNoTextures)
+{
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  {
+    auto v = view.openObject(HxSk::kForWrite);
+    v->addCuttingPlane(HxGePlane(HxGePoint3d(0, 0.5, 0), HxGeVector3d(0, 0, 1), HxGeVector3d(1, 0, 0)));
+    v->setSectionFilling(true, 0x00FF00);
+  }
+  const auto nextTextureName = [] {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glDeleteTextures(1, &name);
+    return name;
+  };
+  const auto isGreen = [](const Pixel& p) { return p[1] > 200 && p[0] < 50 && p[2] < 50; };
+  for (int frame = 0; frame < 3; ++frame)
+    draw();
+  ASSERT_EQ(countInside(isGreen), 24 * 24);
+  const GLuint before = nextTextureName();
+  for (int frame = 0; frame < 10; ++frame) {
+    device.openObject(HxSk::kForWrite)->invalidate();
+    draw();
+  }
+  EXPECT_EQ(countInside(isGreen), 24 * 24);
+  EXPECT_EQ(nextTextureName(), before + 1);
+}

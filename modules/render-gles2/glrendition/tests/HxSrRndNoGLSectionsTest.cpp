@@ -6,17 +6,20 @@
 #include "PlayerTestSupport.h"
 
 #include "persistence/HxSrVisRenditionDefs.h"
+#include "srvis/HxSrVisVisualStyle.h"
 
 namespace {
 
 constexpr std::uint16_t kSectionable = 0x40;
 
 // The box spans x and y 16..48 and z 2..14, its faces wound counter-clockwise seen from outside.
-void box(HxSrVisFlatMetafileContainer& c)
+void box(HxSrVisFlatMetafileContainer& c, bool faceMarker = false)
 {
   c.freeBuffer();
   c.clearSrVisFlatContainer();
   RecordWriter w(c);
+  if (faceMarker)
+    w.withU8(kMrGeomMarker, 3);
   const float lo[3] = {16, 16, 2}, hi[3] = {48, 48, 14};
   std::vector<float> top, sides;
   for (int axis = 0; axis < 3; ++axis)
@@ -58,7 +61,16 @@ class GlSectionsTest : public LitViewportTest
 protected:
   void SetUp() override
   {
-    setUpViewport(topView(), 1.0f);
+    // The screen matrix and the surface as a device sends them: the caps are clipped by the
+    // view volume.
+    HxSrVisViewParamsDef view = topView();
+    view.matrices[0](0, 0) = view.matrices[0](1, 1) = 32;
+    view.matrices[0](0, 3) = view.matrices[0](1, 3) = 32;
+    setUpViewport(view, 1.0f);
+    HxSrVisSurfaceDef surface;
+    surface.deviceRect.m_min = {0, 64};
+    surface.deviceRect.m_max = {64, 0};
+    rendition->onSurfaceChanged(surface);
     shade(true);
     box(*device.container(20));
     HxSrVisMetafileContainer& c = *device.container(20);
@@ -174,6 +186,37 @@ TEST_F(GlSectionsTest, HatchedCapsShowThePatternInTheHatchColour)
   EXPECT_EQ(column(0), (std::array<int, 2>{24, 0}));
   EXPECT_EQ(column(4), (std::array<int, 2>{3, 21}));
   EXPECT_EQ(column(200), (std::array<int, 2>{0, 24}));
+}
+
+// A style that paints faces in one colour (yellow) leaves the caps in the fill: they draw under
+// the settings in force with the fill as their faces colour and opacity.
+TEST_F(GlSectionsTest, CapsKeepTheFillUnderAStyleThatColoursEveryFace)
+{
+  HxSrVisVisualStyle yellowFaces;
+  const std::int32_t ints[][2] = {{0, 2},  {1, 2},  {2, 3},  {3, 0},  {7, 2},  {8, 0},  {11, 0}, {12, 0},
+                                  {14, 0}, {17, 1}, {18, 0}, {19, 0}, {21, 0}, {22, 0}, {25, 0}, {27, 0}};
+  for (auto [n, v] : ints)
+    yellowFaces.property(std::uint32_t(n)).set(v, true);
+  for (std::uint32_t n : {4u, 5u, 13u, 16u})
+    yellowFaces.property(n).set(0.0, true);
+  for (std::uint32_t n : {9u, 10u, 15u, 20u})
+    yellowFaces.property(n).setColor(0, true);
+  yellowFaces.property(6).setColor(0xFF00FFFFu, true);
+  yellowFaces.property(28).set(false, true);
+  client.visualStyles = true;
+  rendition->onVisualStyleAdded(5, yellowFaces);
+  HxSrVisViewportShadingDef shading;
+  shading.flags[0] = shading.flags[3] = 1;
+  shading.visualStyleId = 5;
+  rendition->onViewportShadingModified(1, shading);
+  frame(); // the client's switch for styles is read at the update
+  rendition->onViewportSectioningChanged(1, cutAt(8, 0xFFFF0000));
+  EXPECT_EQ(frame()[0], (Rgb{0, 0, 255})) << "not the style's yellow";
+  // Faces the style paints are counted all the same.
+  box(*device.container(20), true);
+  EXPECT_EQ(frame()[0], (Rgb{0, 0, 255}));
+  rendition->onViewportSectioningChanged(1, cutAt(15, 0xFFFF0000));
+  EXPECT_EQ(frame()[0], (Rgb{255, 255, 0})) << "the style paints the uncut top";
 }
 
 TEST_F(GlSectionsTest, OnlySectionableMetafilesAreCut)

@@ -31,8 +31,10 @@ public:
   using HxRenderHarnessClient::HxRenderHarnessClient;
   bool usePartialUpdate() const override { return partial; }
   int blendingMode() const override { return blending; }
+  bool useVisualStyles() const override { return visualStyles; }
   bool partial = false;
   int blending = 0;
+  bool visualStyles = false;
 };
 
 // The real GL context, noting the blur directions sent to the ambient-occlusion blur (the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -644,6 +645,81 @@ TEST_F(MetafileWriter, DepthsAreOverwrittenFromDoublesOrFloatsInEitherStorage)
     EXPECT_EQ(stored.baseForm, !floatArrays);
     EXPECT_EQ(depths, (std::vector<double>{7, 0.75, 0.25}));
     w.releasePackEntry(e);
+  }
+}
+} // namespace
+
+namespace {
+// Each normal and texture-coordinate array is overwritten through its own reset: from a start,
+// the source read through an index list, normals negated on request; the other arrays of the
+// entry keep their values.
+TEST_F(MetafileWriter, EachNormalAndTextureArrayIsOverwrittenThroughItsOwnReset)
+{
+  using NormalsReset = void (Writer::*)(Writer::Entry*, uint32_t, const HxGeVector3d*, bool, bool, uint32_t,
+                                        const int32_t*, const int32_t*, uint32_t);
+  using CoordsReset = void (Writer::*)(Writer::Entry*, uint32_t, const HxSrVisWrTextureCoord*, bool, uint32_t,
+                                       const int32_t*, const int32_t*, uint32_t);
+  const std::pair<uint32_t, NormalsReset> normals[] = {{kWrPrimaryNormals, &Writer::resetPrimaryNormals},
+                                                       {kWrSecondaryNormals, &Writer::resetSecondaryNormals},
+                                                       {kWrTangentNormals, &Writer::resetBumpMappingTNormals},
+                                                       {kWrBinormals, &Writer::resetBumpMappingBNormals}};
+  const std::pair<uint32_t, CoordsReset> coords[] = {{kWrDiffuseTexCoords, &Writer::resetDiffuseTextureCoordinates},
+                                                     {kWrOpacityTexCoords, &Writer::resetOpacityTextureCoordinates},
+                                                     {kWrBumpTexCoords, &Writer::resetBumpMapTextureCoordinates}};
+  uint32_t flags = kTriangles;
+  for (uint32_t kind = kWrPrimaryNormals; kind <= kWrBumpTexCoords; ++kind)
+    flags |= HxSrVisWrPackFlagsSetter::arrayBit(kind);
+  const int32_t sourceIds[] = {1, 0};
+  const HxGeVector3d up{0, 0, 1}, east{1, 0, 0};
+  const HxSrVisWrTextureCoord half{0.5, 0.5}, corner{1, 0};
+  // Resets the array `reset` of the kinds 3 to 9 on an entry whose arrays are all zero; the
+  // normals and coordinates each kind holds afterwards.
+  const auto after = [&](uint32_t resetKind) {
+    Writer w;
+    HxSrVisFlatMetafileContainer c;
+    w.beginWriting(&c, false);
+    Writer::Entry* e = w.getPackEntry(flags, nullptr, Writer::kCreate);
+    const auto p = points(3);
+    w.addVertexes(e, 3, p.data(), nullptr, kValues);
+    const std::vector<HxGeVector3d> zeros(3, HxGeVector3d{0, 0, 0});
+    const std::vector<HxSrVisWrTextureCoord> origins(3, HxSrVisWrTextureCoord{0, 0});
+    for (const auto& [kind, reset] : normals)
+      w.addNormals(kind, e, 3, zeros.data(), false, nullptr, kValues);
+    for (const auto& [kind, reset] : coords)
+      w.addTextureCoordinates(kind, e, 3, origins.data(), nullptr, kValues);
+    const HxGeVector3d givenNormals[] = {up, east};
+    const HxSrVisWrTextureCoord givenCoords[] = {half, corner};
+    for (const auto& [kind, reset] : normals)
+      if (kind == resetKind)
+        (w.*reset)(e, 2, givenNormals, true, true, 1, nullptr, sourceIds, kValues);
+    for (const auto& [kind, reset] : coords)
+      if (kind == resetKind)
+        (w.*reset)(e, 2, givenCoords, true, 1, nullptr, sourceIds, kValues);
+    std::map<uint32_t, std::vector<double>> held;
+    for (const auto& [kind, reset] : normals)
+      for (uint32_t i = 0; i < 3; ++i) {
+        const HxGeVector3d& v = e->normals(kind).base[i];
+        held[kind].insert(held[kind].end(), {v.x, v.y, v.z});
+      }
+    for (const auto& [kind, reset] : coords)
+      for (uint32_t i = 0; i < 3; ++i) {
+        const HxSrVisWrTextureCoord& t = e->texCoords(kind).base[i];
+        held[kind].insert(held[kind].end(), {t.u, t.v});
+      }
+    w.releasePackEntry(e);
+    return held;
+  };
+  for (uint32_t reset = kWrPrimaryNormals; reset <= kWrBumpTexCoords; ++reset) {
+    SCOPED_TRACE(reset);
+    for (const auto& [kind, values] : after(reset)) {
+      const bool normal = kind < kWrDiffuseTexCoords;
+      std::vector<double> expected(normal ? 9 : 6, 0.0);
+      if (kind == reset && normal)
+        expected = {0, 0, 0, -1, 0, 0, 0, 0, -1}; // east then up, negated
+      else if (kind == reset)
+        expected = {0, 0, 1, 0, 0.5, 0.5};
+      EXPECT_EQ(values, expected) << "array " << kind;
+    }
   }
 }
 } // namespace

@@ -387,6 +387,42 @@ public:
 
   void resetTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v, bool absolute,
                                uint32_t start, const int32_t* dstIds, const int32_t* srcIds, uint32_t flags);
+  // The overwrites of one array kind each.
+  void resetPrimaryNormals(Entry* e, uint32_t n, const HxGeVector3d* v, bool negate, bool absolute, uint32_t start,
+                           const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+  {
+    resetNormals(kWrPrimaryNormals, e, n, v, negate, absolute, start, dstIds, srcIds, flags);
+  }
+  void resetSecondaryNormals(Entry* e, uint32_t n, const HxGeVector3d* v, bool negate, bool absolute, uint32_t start,
+                             const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+  {
+    resetNormals(kWrSecondaryNormals, e, n, v, negate, absolute, start, dstIds, srcIds, flags);
+  }
+  void resetBumpMappingTNormals(Entry* e, uint32_t n, const HxGeVector3d* v, bool negate, bool absolute, uint32_t start,
+                                const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+  {
+    resetNormals(kWrTangentNormals, e, n, v, negate, absolute, start, dstIds, srcIds, flags);
+  }
+  void resetBumpMappingBNormals(Entry* e, uint32_t n, const HxGeVector3d* v, bool negate, bool absolute, uint32_t start,
+                                const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+  {
+    resetNormals(kWrBinormals, e, n, v, negate, absolute, start, dstIds, srcIds, flags);
+  }
+  void resetDiffuseTextureCoordinates(Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v, bool absolute,
+                                      uint32_t start, const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+  {
+    resetTextureCoordinates(kWrDiffuseTexCoords, e, n, v, absolute, start, dstIds, srcIds, flags);
+  }
+  void resetOpacityTextureCoordinates(Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v, bool absolute,
+                                      uint32_t start, const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+  {
+    resetTextureCoordinates(kWrOpacityTexCoords, e, n, v, absolute, start, dstIds, srcIds, flags);
+  }
+  void resetBumpMapTextureCoordinates(Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v, bool absolute,
+                                      uint32_t start, const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+  {
+    resetTextureCoordinates(kWrBumpTexCoords, e, n, v, absolute, start, dstIds, srcIds, flags);
+  }
   void resetSpriteCoordinates(Entry* e, uint32_t n, const HxGeVector2d* v, bool absolute, uint32_t start,
                               const int32_t* dstIds, const int32_t* srcIds, uint32_t flags);
 

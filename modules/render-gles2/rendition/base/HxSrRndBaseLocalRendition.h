@@ -557,6 +557,9 @@ protected:
   // The metafiles filter of the render state in force (1 without one).
   uint16_t currentPassMask() const;
   virtual void presentMetafilesListMultiPass(const uint64_t* words, uint32_t count);
+  // Called once the viewport's metafile list is drawn, before its external drawables and the
+  // second highlighting pass: what closes the list draws here (section caps).
+  virtual void finishMetafileList(OverlayRef& ref) {}
   // The same with the metafiles the device's accessor collects for the invocation.
   void presentMetafilesListMultiPass(const HxSrVisDirectRenderPartialUpdateInvocation& invocation,
                                      HxSrVisRenderDataDirectAccessor& accessor);

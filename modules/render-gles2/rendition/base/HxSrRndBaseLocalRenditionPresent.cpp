@@ -244,6 +244,7 @@ void HxSrRndBaseLocalRendition::presentViewport(OverlayPresentationContext& cont
     presentMetafilesListMultiPass(*ref->directInvocation, *ref->directAccessor);
   else
     presentMetafilesListMultiPass(ref->metafileList, ref->metafileCount);
+  finishMetafileList(*ref);
   m_hlRenderPass.flags |= HxSrRndMultiPassRecorder::kPresentingList;
   presentExternalDrawables(ref);
   if (switchToNextHighlightingPass()) {

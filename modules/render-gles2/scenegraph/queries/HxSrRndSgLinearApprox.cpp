@@ -5,76 +5,92 @@
 
 using QR = HxSrRndSgShape::QueryResult;
 
-void HxSrRndSgLinearApprox::getPlane(uint32_t i, HxSrRndSgPlane& plane) const {
-  if (i >= numPlanes()) throw HxError_InvalidIndex();
+void HxSrRndSgLinearApprox::getPlane(uint32_t i, HxSrRndSgPlane& plane) const
+{
+  if (i >= numPlanes())
+    throw HxError_InvalidIndex();
   plane = m_builder.planes()[i]->plane;
 }
 
-HxSrRndSgShape* HxSrRndSgLinearApprox::clone() const {
+HxSrRndSgShape* HxSrRndSgLinearApprox::clone() const
+{
   auto* copy = new HxSrRndSgLinearApprox();
   m_builder.fastCopy(copy->m_builder);
   copy->addRef();
   return copy;
 }
 
-HxSrRndSgShape* HxSrRndSgLinearApprox::transform(const HxGeMatrix3d& m, bool* changed) {
+HxSrRndSgShape* HxSrRndSgLinearApprox::transform(const HxGeMatrix3d& m, bool* changed)
+{
   m_builder.transformBy(m);
-  if (changed) *changed = false;
+  if (changed)
+    *changed = false;
   addRef();
   return this;
 }
 
-QR HxSrRndSgLinearApprox::planarApproxCheck(const HxSrRndSgVolume* volume, QR q) const {
+QR HxSrRndSgLinearApprox::planarApproxCheck(const HxSrRndSgVolume* volume, QR q) const
+{
   HxSrRndSgPlanarSectionsBuilder clipped;
   m_builder.fastCopy(clipped);
   clipped.clipByShape(volume);
   switch (m_builder.fastCompare(clipped)) {
-    case -1: return kOutside;
-    case 0: return q;
-    default: return kIntersects;
+  case -1: return kOutside;
+  case 0: return q;
+  default: return kIntersects;
   }
 }
 
-QR HxSrRndSgLinearApprox::linearApproxCheck(const HxSrRndSgLinear* linear, QR q) const {
+QR HxSrRndSgLinearApprox::linearApproxCheck(const HxSrRndSgLinear* linear, QR q) const
+{
   const uint32_t n = linear->numSegments();
-  if (n == 0) return kOutside;
+  if (n == 0)
+    return kOutside;
   bool whole = false;
   for (uint32_t i = 0; i < n; ++i) {
     HxSrRndSgLinear::SegmentSpec spec;
     linear->getSegment(i, spec);
     const HxGeVector3d none;
     const int r = m_builder.clipLinearPrimitive(spec.type, *spec.point, spec.vector ? *spec.vector : none);
-    if (r == 1) return kIntersects;
+    if (r == 1)
+      return kIntersects;
     whole = whole || r == 0;
   }
   return whole ? q : kOutside;
 }
 
 HxSrRndSgLineSetShape::HxSrRndSgLineSetShape(const HxSrRndSgLineSetShape& other)
-    : HxSrRndSgLinear(other), m_elements(other.m_elements) {}
+    : HxSrRndSgLinear(other), m_elements(other.m_elements)
+{}
 
-void HxSrRndSgLineSetShape::append(int32_t type, const HxGePoint3d& point, const HxGeVector3d& vector) {
+void HxSrRndSgLineSetShape::append(int32_t type, const HxGePoint3d& point, const HxGeVector3d& vector)
+{
   m_elements.push_back({type, point, type == kPoint ? HxGeVector3d() : vector});
 }
 
-void HxSrRndSgLineSetShape::getSegment(uint32_t index, SegmentSpec& spec) const {
-  if (index >= m_elements.size()) throw HxError_InvalidIndex();
-  const Element& e = m_elements[index];
+void HxSrRndSgLineSetShape::getSegment(uint32_t index, SegmentSpec& spec) const
+{
+  if (index >= m_elements.size())
+    throw HxError_InvalidIndex();
+  const SegmentSpecSet& e = m_elements[index];
   spec = {e.type, &e.point, e.type == kPoint ? nullptr : &e.vector};
 }
 
-HxSrRndSgShape* HxSrRndSgLineSetShape::clone() const {
+HxSrRndSgShape* HxSrRndSgLineSetShape::clone() const
+{
   auto* copy = new HxSrRndSgLineSetShape(*this);
   copy->addRef();
   return copy;
 }
 
-HxSrRndSgShape* HxSrRndSgLineSetShape::transform(const HxGeMatrix3d& m, bool* changed) {
-  for (Element& e : m_elements) {
+HxSrRndSgShape* HxSrRndSgLineSetShape::transform(const HxGeMatrix3d& m, bool* changed)
+{
+  for (SegmentSpecSet& e : m_elements) {
     e.point.transformBy(m);
     e.vector.transformBy(m);
   }
-  if (changed) *changed = false;
+  if (changed)
+    *changed = false;
   addRef();
   return this;
 }

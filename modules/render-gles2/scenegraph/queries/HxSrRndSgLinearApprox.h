@@ -9,8 +9,9 @@
 #include "queries/HxSrRndSgPlanarSectionsBuilder.h"
 #include "queries/HxSrRndSgShape.h"
 
-class HxSrRndSgLinearApprox : public HxSrRndSgVolume {
- public:
+class HxSrRndSgLinearApprox : public HxSrRndSgVolume
+{
+public:
   using HxSrRndSgVolume::intersectWith;
 
   VolumeClassification classify() const override { return kPlanesSet; }
@@ -29,13 +30,14 @@ class HxSrRndSgLinearApprox : public HxSrRndSgVolume {
   HxSrRndSgPlanarSectionsBuilder& builder() { return m_builder; }
   const HxSrRndSgPlanarSectionsBuilder& builder() const { return m_builder; }
 
- private:
+private:
   HxSrRndSgPlanarSectionsBuilder m_builder;
 };
 
 // Points and lines of any kind, each element owning its point and vector.
-class HxSrRndSgLineSetShape : public HxSrRndSgLinear {
- public:
+class HxSrRndSgLineSetShape : public HxSrRndSgLinear
+{
+public:
   HxSrRndSgLineSetShape() = default;
   HxSrRndSgLineSetShape(const HxSrRndSgLineSetShape& other);
   HxSrRndSgLineSetShape& operator=(const HxSrRndSgLineSetShape&) = delete;
@@ -48,12 +50,13 @@ class HxSrRndSgLineSetShape : public HxSrRndSgLinear {
   HxSrRndSgShape* clone() const override;
   HxSrRndSgShape* transform(const HxGeMatrix3d& m, bool* changed) override;
 
-
- private:
-  struct Element {
+private:
+  // A segment spec with its own point and vector storage.
+  struct SegmentSpecSet
+  {
     int32_t type;
     HxGePoint3d point;
     HxGeVector3d vector;
   };
-  std::vector<Element> m_elements;
+  std::vector<SegmentSpecSet> m_elements;
 };

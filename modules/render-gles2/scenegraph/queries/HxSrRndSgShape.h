@@ -14,12 +14,38 @@ class HxSrRndSgVolume;
 class HxSrRndSgLinear;
 class HxSrRndSgLinearApprox;
 
-class HxSrRndSgShape : public HxSrRndSgAbstractObject {
- public:
-  enum QueryResult : int32_t { kUndefined = -1, kOutside = 0, kIntersects = 1, kInside = 2 };
-  enum ShapeType : int32_t { kNoShape = -1, kLinearShape = 0, kVolumeShape = 1 };
-  enum LinearClassification : int32_t { kPoint = 0, kSegment = 1, kRay = 2, kXLine = 3, kLineSet = 4 };
-  enum VolumeClassification : int32_t { kAABB2d = 0, kAABB = 1, kOBB = 2, kBSphere = 3, kPlanesSet = 4 };
+class HxSrRndSgShape : public HxSrRndSgAbstractObject
+{
+public:
+  enum QueryResult : int32_t
+  {
+    kUndefined = -1,
+    kOutside = 0,
+    kIntersects = 1,
+    kInside = 2
+  };
+  enum ShapeType : int32_t
+  {
+    kNoShape = -1,
+    kLinearShape = 0,
+    kVolumeShape = 1
+  };
+  enum LinearClassification : int32_t
+  {
+    kPoint = 0,
+    kSegment = 1,
+    kRay = 2,
+    kXLine = 3,
+    kLineSet = 4
+  };
+  enum VolumeClassification : int32_t
+  {
+    kAABB2d = 0,
+    kAABB = 1,
+    kOBB = 2,
+    kBSphere = 3,
+    kPlanesSet = 4
+  };
 
   virtual int32_t shapeType() const = 0;
   virtual int32_t basicShapeType() const { return shapeType(); }
@@ -41,8 +67,9 @@ class HxSrRndSgShape : public HxSrRndSgAbstractObject {
   static HxSrRndSgShape* shapeStub();
 };
 
-class HxSrRndSgVolume : public HxSrRndSgShape {
- public:
+class HxSrRndSgVolume : public HxSrRndSgShape
+{
+public:
   using HxSrRndSgShape::intersectWith;
 
   int32_t shapeType() const override { return kVolumeShape; }
@@ -73,18 +100,27 @@ class HxSrRndSgVolume : public HxSrRndSgShape {
   // Each segment of the linear shape clipped by this volume's approximation.
   virtual QueryResult linearApproxCheck(const HxSrRndSgLinear* linear, QueryResult q) const;
 
- private:
+private:
   template <class Reach>
   QueryResult classifyBody(const HxGePoint3d& centre, Reach reach, QueryResult q, bool insideWithoutPlanes) const;
 };
 
-class HxSrRndSgLinear : public HxSrRndSgShape {
- public:
+class HxSrRndSgLinear : public HxSrRndSgShape
+{
+public:
   using HxSrRndSgShape::intersectWith;
 
   // One element of a linear shape: a point, or a segment (P + tV, 0 <= t <= 1), ray
   // (t >= 0) or infinite line; the pointers refer to the shape's own storage.
-  struct SegmentSpec {
+  struct SegmentSpec
+  {
+    enum SegmentType : int32_t
+    {
+      kPoint = 0,
+      kSegment = 1,
+      kRay = 2,
+      kXLine = 3
+    };
     int32_t type = kSegment;
     const HxGePoint3d* point = nullptr;
     const HxGeVector3d* vector = nullptr;
@@ -104,21 +140,54 @@ class HxSrRndSgLinear : public HxSrRndSgShape {
   QueryResult intersectWith(const HxSrRndSgVolume* volume, VolumeClassification c, QueryResult q) const override;
 };
 
-// A point (no vector) or a segment, ray or infinite line from a point along a vector.
-class HxSrRndSgLineShape : public HxSrRndSgLinear {
- public:
-  HxSrRndSgLineShape(LinearClassification kind, const HxGePoint3d& p, const HxGeVector3d& v = {})
-      : m_kind(kind), m_point(p), m_vector(v) {}
-  LinearClassification classify() const override { return m_kind; }
+// A point.
+class HxSrRndSgPointShape : public HxSrRndSgLinear
+{
+public:
+  explicit HxSrRndSgPointShape(const HxGePoint3d& p) : m_point(p) {}
+  LinearClassification classify() const override { return kPoint; }
   const HxGePoint3d* unifiedPoint() const override { return &m_point; }
-  const HxGeVector3d* unifiedVector() const override { return m_kind == kPoint ? nullptr : &m_vector; }
   uint32_t numSegments() const override { return 1; }
-  void getSegment(uint32_t, SegmentSpec& spec) const override { spec = {m_kind, &m_point, unifiedVector()}; }
+  void getSegment(uint32_t, SegmentSpec& spec) const override { spec = {SegmentSpec::kPoint, &m_point, nullptr}; }
   HxSrRndSgShape* clone() const override;
   HxSrRndSgShape* transform(const HxGeMatrix3d& m, bool* changed) override;
 
- private:
-  LinearClassification m_kind;
+private:
+  HxGePoint3d m_point;
+};
+
+// The segment P + tV, 0 <= t <= 1; the ray and the infinite line derive from it.
+class HxSrRndSgLineSegShape : public HxSrRndSgLinear
+{
+public:
+  HxSrRndSgLineSegShape(const HxGePoint3d& p, const HxGeVector3d& v) : m_point(p), m_vector(v) {}
+  LinearClassification classify() const override { return kSegment; }
+  const HxGePoint3d* unifiedPoint() const override { return &m_point; }
+  const HxGeVector3d* unifiedVector() const override { return &m_vector; }
+  uint32_t numSegments() const override { return 1; }
+  void getSegment(uint32_t, SegmentSpec& spec) const override { spec = {classify(), &m_point, &m_vector}; }
+  HxSrRndSgShape* clone() const override;
+  HxSrRndSgShape* transform(const HxGeMatrix3d& m, bool* changed) override;
+
+protected:
   HxGePoint3d m_point;
   HxGeVector3d m_vector;
+};
+
+// P + tV for t >= 0.
+class HxSrRndSgRayShape : public HxSrRndSgLineSegShape
+{
+public:
+  using HxSrRndSgLineSegShape::HxSrRndSgLineSegShape;
+  LinearClassification classify() const override { return kRay; }
+  HxSrRndSgShape* clone() const override;
+};
+
+// P + tV for every t.
+class HxSrRndSgXLineShape : public HxSrRndSgLineSegShape
+{
+public:
+  using HxSrRndSgLineSegShape::HxSrRndSgLineSegShape;
+  LinearClassification classify() const override { return kXLine; }
+  HxSrRndSgShape* clone() const override;
 };

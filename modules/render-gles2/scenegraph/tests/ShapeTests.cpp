@@ -14,12 +14,14 @@ namespace {
 using QR = HxSrRndSgShape::QueryResult;
 
 template <class T>
-HxSrRndSgRef<T> own(T* p) {
+HxSrRndSgRef<T> own(T* p)
+{
   return HxSrRndSgRef<T>::adopt(p);
 }
 
 // A set with one plane z >= 0 (inner side up).
-HxSrRndSgPlanesSetShape halfSpace() {
+HxSrRndSgPlanesSetShape halfSpace()
+{
   HxSrRndSgPlanesSetShape set;
   HxSrRndSgPlane p;
   p.set({0, 0, 0}, HxGeVector3d::kZAxis);
@@ -27,7 +29,8 @@ HxSrRndSgPlanesSetShape halfSpace() {
   return set;
 }
 
-HxGeMatrix3d rotationZ(double degrees) {
+HxGeMatrix3d rotationZ(double degrees)
+{
   const double a = degrees * M_PI / 180;
   HxGeMatrix3d m;
   m(0, 0) = std::cos(a), m(0, 1) = -std::sin(a);
@@ -35,10 +38,12 @@ HxGeMatrix3d rotationZ(double degrees) {
   return m;
 }
 
-TEST(PlaneTests, ContactTolerancesOfBoxesAndPoints) {
+TEST(PlaneTests, ContactTolerancesOfBoxesAndPoints)
+{
   const HxSrRndSgPlanesSetShape set = halfSpace();
-  struct Case {
-    double top;  // the box spans z from top - 1 to top; the point sits at top
+  struct Case
+  {
+    double top; // the box spans z from top - 1 to top; the point sits at top
     QR q;
     QR box, point;
   };
@@ -56,12 +61,13 @@ TEST(PlaneTests, ContactTolerancesOfBoxesAndPoints) {
   }
 }
 
-TEST(PlaneTests, LinesSpheresAndOrientedBoxes) {
+TEST(PlaneTests, LinesSpheresAndOrientedBoxes)
+{
   const HxSrRndSgPlanesSetShape set = halfSpace();
-  const HxSrRndSgLineShape crossing(HxSrRndSgShape::kSegment, {0, 0, -1}, {0, 0, 2});
-  const HxSrRndSgLineShape below(HxSrRndSgShape::kSegment, {0, 0, -3}, {0, 0, 1});
-  const HxSrRndSgLineShape ray(HxSrRndSgShape::kRay, {0, 0, -3}, {0, 0, 1});
-  const HxSrRndSgLineShape xline(HxSrRndSgShape::kXLine, {0, 0, -3}, {0, 0, -1});
+  const HxSrRndSgLineSegShape crossing({0, 0, -1}, {0, 0, 2});
+  const HxSrRndSgLineSegShape below({0, 0, -3}, {0, 0, 1});
+  const HxSrRndSgRayShape ray({0, 0, -3}, {0, 0, 1});
+  const HxSrRndSgXLineShape xline({0, 0, -3}, {0, 0, -1});
   EXPECT_EQ(set.intersectWith(&crossing, HxSrRndSgShape::LinearClassification(-1), HxSrRndSgShape::kInside), 1);
   EXPECT_EQ(set.intersectWith(&below, HxSrRndSgShape::LinearClassification(-1), HxSrRndSgShape::kInside), 0);
   EXPECT_EQ(set.intersectWith(&ray, HxSrRndSgShape::LinearClassification(-1), HxSrRndSgShape::kInside), 1);
@@ -82,15 +88,47 @@ TEST(PlaneTests, LinesSpheresAndOrientedBoxes) {
   EXPECT_EQ(HxSrRndSgShape::shapeStub()->intersectWith(box, HxSrRndSgShape::kInside), -1);
 }
 
-TEST(VolumeTests, ClosedFormBoxAndSphereTests) {
+// Each linear shape answers its own kind and hands out one element of that type; a clone is of
+// the same class, and a matrix moves points as points and directions as directions in place.
+TEST(LinearShapeTests, KindsClonesAndTransforms)
+{
+  const HxGePoint3d p{1, 2, 3};
+  const HxGeVector3d v{0, 0, 2};
+  const HxSrRndSgRef<HxSrRndSgLinear> shapes[] = {new HxSrRndSgPointShape(p), new HxSrRndSgLineSegShape(p, v),
+                                                  new HxSrRndSgRayShape(p, v), new HxSrRndSgXLineShape(p, v)};
+  const HxGeMatrix3d shift = HxGeMatrix3d::translation({10, 0, 0});
+  for (const HxSrRndSgRef<HxSrRndSgLinear>& held : shapes) {
+    HxSrRndSgLinear* shape = held.get();
+    const HxSrRndSgShape::LinearClassification kind = shape->classify();
+    SCOPED_TRACE(int(kind));
+    HxSrRndSgLinear::SegmentSpec spec;
+    shape->getSegment(0, spec);
+    EXPECT_EQ(spec.type, int32_t(kind));
+    EXPECT_EQ(spec.vector == nullptr, kind == HxSrRndSgShape::kPoint);
+    HxSrRndSgShape* copy = shape->clone();
+    EXPECT_EQ(static_cast<HxSrRndSgLinear*>(copy)->classify(), kind);
+    copy->release();
+    bool changed = true;
+    HxSrRndSgShape* moved = shape->transform(shift, &changed);
+    EXPECT_EQ(moved, shape);
+    EXPECT_FALSE(changed);
+    moved->release();
+    EXPECT_EQ(*shape->unifiedPoint(), HxGePoint3d(11, 2, 3));
+    if (kind != HxSrRndSgShape::kPoint)
+      EXPECT_EQ(*shape->unifiedVector(), v);
+  }
+}
+
+TEST(VolumeTests, ClosedFormBoxAndSphereTests)
+{
   const HxSrRndSgAABBShape box(HxGeExtents3d({0, 0, 0}, {2, 2, 2}));
-  const double t = 1e-11;  // within the point tolerance
+  const double t = 1e-11; // within the point tolerance
   EXPECT_EQ(box.intersectWith(HxGeExtents3d({2 + t, 0, 0}, {3, 1, 1}), HxSrRndSgShape::kInside), 1);
   EXPECT_EQ(box.intersectWith(HxGeExtents3d({-t, -t, -t}, {2 + t, 1, 1}), HxSrRndSgShape::kInside), 2);
   EXPECT_EQ(box.intersectWith(HxGeExtents3d({2.1, 0, 0}, {3, 1, 1}), HxSrRndSgShape::kInside), 0);
-  EXPECT_EQ(box.intersectWith(HxGePoint3d(2, 1, 1), HxSrRndSgShape::kInside), 1);  // on a face
+  EXPECT_EQ(box.intersectWith(HxGePoint3d(2, 1, 1), HxSrRndSgShape::kInside), 1); // on a face
   EXPECT_EQ(box.intersectWith(HxGePoint3d(1, 1, 1), HxSrRndSgShape::kInside), 2);
-  EXPECT_EQ(box.intersectWith(HxSrRndSgSphere{{3, 1, 1}, 1.0}, HxSrRndSgShape::kInside), 1);  // touching
+  EXPECT_EQ(box.intersectWith(HxSrRndSgSphere{{3, 1, 1}, 1.0}, HxSrRndSgShape::kInside), 1); // touching
   EXPECT_EQ(box.intersectWith(HxSrRndSgSphere{{3, 3, 3}, 1.0}, HxSrRndSgShape::kInside), 0);
 
   const HxSrRndSgBSphereShape sphere(HxSrRndSgSphere{{0, 0, 0}, 1});
@@ -99,8 +137,10 @@ TEST(VolumeTests, ClosedFormBoxAndSphereTests) {
   EXPECT_EQ(sphere.intersectWith(HxGePoint3d(0.5, 0, 0), HxSrRndSgShape::kInside), 2);
 }
 
-TEST(VolumeTests, TransformsKeepOrChangeTheKind) {
-  struct Case {
+TEST(VolumeTests, TransformsKeepOrChangeTheKind)
+{
+  struct Case
+  {
     const char* name;
     HxSrRndSgShape* shape;
     HxGeMatrix3d m;
@@ -139,7 +179,8 @@ TEST(VolumeTests, TransformsKeepOrChangeTheKind) {
   EXPECT_NEAR(o->half[2], 3, 1e-12);
 }
 
-TEST(VolumeTests, APlanesSetRefusesASeventhPlane) {
+TEST(VolumeTests, APlanesSetRefusesASeventhPlane)
+{
   HxSrRndSgPlanesSetShape set;
   HxSrRndSgAABBShape box(HxGeExtents3d({0, 0, 0}, {1, 1, 1}));
   set.buildFrom(box);
@@ -156,10 +197,12 @@ TEST(VolumeTests, APlanesSetRefusesASeventhPlane) {
   EXPECT_EQ(set.intersectWith(HxGeExtents3d({1.2, 0.2, 0.2}, {1.8, 0.8, 0.8}), HxSrRndSgShape::kInside), 0);
 }
 
-TEST(CameraQueryBuilder, ViewVolumesByCameraKind) {
+TEST(CameraQueryBuilder, ViewVolumesByCameraKind)
+{
   const HxGePoint3d o(0, 0, 0);
   const HxGeVector3d x = HxGeVector3d::kXAxis, y = HxGeVector3d::kYAxis, z = HxGeVector3d::kZAxis;
-  struct Case {
+  struct Case
+  {
     const char* name;
     bool perspective, front, back;
     HxSrRndSgShape::VolumeClassification kind;
@@ -198,4 +241,4 @@ TEST(CameraQueryBuilder, ViewVolumesByCameraKind) {
   EXPECT_EQ(frustum->intersectWith(HxGePoint3d(0, 11, 0), HxSrRndSgShape::kIntersects), 0);
 }
 
-}  // namespace
+} // namespace
