@@ -1,6 +1,7 @@
 // bench_first_frame FILE: opens the file in the main window as the program does (without the
-// splash; an import dialog is accepted as soon as it shows) and prints, per step of the way to the first drawn frame,
-// the wall and CPU times (the whole process's CPU and the GUI thread's own) and the resident memory.
+// splash; an import dialog is accepted as soon as it shows) and prints, per step of the way to
+// the first drawn frame and to the whole model drawn, the wall and CPU times (the whole
+// process's CPU and the GUI thread's own) and the resident memory.
 #include "app/HfnViewerMainWindow.h"
 #include "app/ThreadWorker.h"
 #include "app/ViewerResources.h"
@@ -70,7 +71,9 @@ void mark(const char* step, bool guiThread = true)
   std::fflush(stdout);
 }
 
-// Marks the start and end of the first paint of any view, then ends the program.
+// Marks the start and end of the first paint of any view and the end of the paint that
+// completes its drawing (a large model's first picture shows what is drawn first), then ends
+// the program.
 class TimedApplication : public QApplication
 {
 public:
@@ -79,18 +82,26 @@ public:
   bool notify(QObject* receiver, QEvent* event) override
   {
     auto* view = event->type() == QEvent::Paint ? qobject_cast<HxSkUIBaseView*>(receiver) : nullptr;
-    if (!view || m_painted)
+    if (!view || m_done)
       return QApplication::notify(receiver, event);
-    mark("first view paint start");
+    if (!m_paints)
+      mark("first view paint start");
     const bool done = QApplication::notify(receiver, event);
-    mark("first view paint end");
-    m_painted = true;
-    QTimer::singleShot(0, this, &QApplication::quit);
+    ++m_paints;
+    if (m_paints == 1)
+      mark("first view paint end");
+    if (view->hasDrawn()) {
+      if (m_paints > 1)
+        mark("whole model drawn");
+      m_done = true;
+      QTimer::singleShot(0, this, &QApplication::quit);
+    }
     return done;
   }
 
 private:
-  bool m_painted = false;
+  int m_paints = 0;
+  bool m_done = false;
 };
 
 } // namespace

@@ -54,6 +54,22 @@ void LumisteDeviceDriver::invalidate(const HxSkGsDeviceId& device)
 
 void LumisteDeviceDriver::update(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect)
 {
+  draw(device, updatedRect, false);
+}
+
+void LumisteDeviceDriver::updateInSteps(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect)
+{
+  draw(device, updatedRect, true);
+}
+
+bool LumisteDeviceDriver::hasMoreToDraw(const HxSkGsDeviceId& device) const
+{
+  const DeviceRenderer* renderer = rendererOf(device);
+  return renderer && renderer->hasMoreToDraw();
+}
+
+void LumisteDeviceDriver::draw(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect, bool inSteps)
+{
   invalidate(device);
   const auto found = m_devices.find(device);
   if (found == m_devices.end())
@@ -76,7 +92,7 @@ void LumisteDeviceDriver::update(const HxSkGsDeviceId& device, HxSkDCRect* updat
     }
   }
   try {
-    drawn.renderer->render(device, drawn.vectorizer->views());
+    drawn.renderer->render(device, drawn.vectorizer->views(), inSteps);
   } catch (...) {
     if (drawn.renderFailed)
       return;
