@@ -488,7 +488,11 @@ void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<BlockKey, BlockMet
 // first picture of a large model comes in a fraction of the time the whole takes to draw.
 std::set<const DisplayEntity*> DeviceRenderer::laterEntities(const Viewport& viewport, const DisplayView& display) const
 {
+  // What the vectorizer left pending waits in any case.
   std::set<const DisplayEntity*> later;
+  for (const std::shared_ptr<DisplayEntity>& entity : display.entities)
+    if (entity->pending)
+      later.insert(entity.get());
   if (!m_inSteps)
     return later;
   auto vertices = [](const DisplayEntity& entity) {
@@ -500,7 +504,7 @@ std::set<const DisplayEntity*> DeviceRenderer::laterEntities(const Viewport& vie
   std::vector<std::pair<const DisplayEntity*, std::size_t>> added;
   std::size_t total = 0;
   for (const std::shared_ptr<DisplayEntity>& entity : display.entities)
-    if (!viewport.entities.count(entity->entity)) {
+    if (!entity->pending && !viewport.entities.count(entity->entity)) {
       added.emplace_back(entity.get(), vertices(*entity));
       total += added.back().second;
     }

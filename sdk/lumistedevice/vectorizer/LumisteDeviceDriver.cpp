@@ -65,7 +65,8 @@ void LumisteDeviceDriver::updateInSteps(const HxSkGsDeviceId& device, HxSkDCRect
 bool LumisteDeviceDriver::hasMoreToDraw(const HxSkGsDeviceId& device) const
 {
   const DeviceRenderer* renderer = rendererOf(device);
-  return renderer && renderer->hasMoreToDraw();
+  const DeviceVectorizer* vectorizer = vectorizerOf(device);
+  return (renderer && renderer->hasMoreToDraw()) || (vectorizer && vectorizer->hasPending());
 }
 
 void LumisteDeviceDriver::draw(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect, bool inSteps)
@@ -75,7 +76,7 @@ void LumisteDeviceDriver::draw(const HxSkGsDeviceId& device, HxSkDCRect* updated
   if (found == m_devices.end())
     return;
   Device& drawn = found->second;
-  drawn.vectorizer->update();
+  drawn.vectorizer->update(inSteps);
   // A failure is reported once: a window paints again and again, and would report it at
   // every paint. Without a render module the devices are vectorized but not drawn.
   if (!drawn.renderer) {
@@ -108,6 +109,12 @@ void LumisteDeviceDriver::draw(const HxSkGsDeviceId& device, HxSkDCRect* updated
 }
 
 const DeviceVectorizer* LumisteDeviceDriver::vectorizerOf(const HxSkGsDeviceId& device) const
+{
+  const auto found = m_devices.find(device);
+  return found == m_devices.end() ? nullptr : found->second.vectorizer.get();
+}
+
+DeviceVectorizer* LumisteDeviceDriver::vectorizerOf(const HxSkGsDeviceId& device)
 {
   const auto found = m_devices.find(device);
   return found == m_devices.end() ? nullptr : found->second.vectorizer.get();

@@ -31,6 +31,7 @@ public:
 
   // The display of a device after its last update; null before the first.
   const DeviceVectorizer* vectorizerOf(const HxSkGsDeviceId& device) const;
+  DeviceVectorizer* vectorizerOf(const HxSkGsDeviceId& device);
   const DeviceRenderer* rendererOf(const HxSkGsDeviceId& device) const;
   DeviceRenderer* rendererOf(const HxSkGsDeviceId& device);
   // Drops every device's display and rendition and gives the render module back.
