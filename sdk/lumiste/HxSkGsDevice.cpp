@@ -283,3 +283,14 @@ void HxSkGsDevice::update(HxSkDCRect* updatedRect)
   if (g_driver)
     g_driver->update(getId(), updatedRect);
 }
+
+void HxSkGsDevice::updateInSteps(HxSkDCRect* updatedRect)
+{
+  if (g_driver)
+    g_driver->updateInSteps(getId(), updatedRect);
+}
+
+bool HxSkGsDevice::hasMoreToDraw() const
+{
+  return g_driver && g_driver->hasMoreToDraw(getId());
+}

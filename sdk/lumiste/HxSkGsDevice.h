@@ -18,6 +18,11 @@ public:
   virtual void invalidate(const HxSkGsDeviceId& device) = 0;
   // Draws what is marked; the rectangle, when given, receives the area drawn.
   virtual void update(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect) = 0;
+  // The same, where the first drawing of a large model may come in steps: an update shows
+  // what it drew first and leaves the rest to the next. A driver that draws at once draws all.
+  virtual void updateInSteps(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect) { update(device, updatedRect); }
+  // Whether the last update left something to draw for the next one.
+  virtual bool hasMoreToDraw(const HxSkGsDeviceId& device) const { return false; }
   // Drops what the device's drawing holds, with the GL context it drew into current.
   virtual void release(const HxSkGsDeviceId& device) {}
   // The top-level entity drawn at a device point of the view, picked on the GPU from what the
@@ -144,6 +149,10 @@ public:
   // Drawing through the registered driver; without one nothing is drawn.
   void invalidate();
   void update(HxSkDCRect* updatedRect = nullptr);
+  // An interactive view's drawing: a large model's first picture shows before the whole is
+  // drawn, and the next updates draw the rest while hasMoreToDraw answers true.
+  void updateInSteps(HxSkDCRect* updatedRect = nullptr);
+  bool hasMoreToDraw() const;
 
   HxSkGsViewId createView(const HxString& name = HxString());
   std::vector<HxSkGsViewId> getViews() const;

@@ -1,6 +1,7 @@
 // bench_first_frame FILE: opens the file in the main window as the program does (without the
-// splash; an import dialog is accepted as soon as it shows) and prints, per step of the way to the first drawn frame,
-// the wall and CPU times: the whole process's CPU and the GUI thread's own.
+// splash; an import dialog is accepted as soon as it shows) and prints, per step of the way to
+// the first drawn frame and to the whole model drawn, the wall and CPU times (the whole
+// process's CPU and the GUI thread's own) and the resident memory.
 #include "app/HfnViewerMainWindow.h"
 #include "app/ThreadWorker.h"
 #include "app/ViewerResources.h"
@@ -18,6 +19,9 @@
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <string>
+#include <utility>
 #include <sys/resource.h>
 
 namespace {
@@ -39,19 +43,37 @@ double threadCpu()
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// One line a step: wall since the start, process CPU, and the GUI thread's CPU when asked
-// from it.
+// The process's resident and peak resident memory in MiB, from /proc.
+std::pair<double, double> residentMiB()
+{
+  std::ifstream status("/proc/self/status");
+  double rss = 0, peak = 0;
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0)
+      rss = std::stod(line.substr(6)) / 1024.0;
+    else if (line.rfind("VmHWM:", 0) == 0)
+      peak = std::stod(line.substr(6)) / 1024.0;
+  }
+  return {rss, peak};
+}
+
+// One line a step: wall since the start, process CPU, the GUI thread's CPU when asked from
+// it, and the resident memory now and at its peak.
 void mark(const char* step, bool guiThread = true)
 {
+  const auto [rss, peak] = residentMiB();
   if (guiThread)
-    std::printf("%-28s wall %7.3f  cpu %7.3f  gui %7.3f\n", step, double(s_clock.nsecsElapsed()) * 1e-9, processCpu(),
-                threadCpu());
+    std::printf("%-28s wall %7.3f  cpu %7.3f  gui %7.3f  rss %6.1f  peak %6.1f MiB\n", step,
+                double(s_clock.nsecsElapsed()) * 1e-9, processCpu(), threadCpu(), rss, peak);
   else
-    std::printf("%-28s wall %7.3f  cpu %7.3f\n", step, double(s_clock.nsecsElapsed()) * 1e-9, processCpu());
+    std::printf("%-28s wall %7.3f  cpu %7.3f                rss %6.1f  peak %6.1f MiB\n", step,
+                double(s_clock.nsecsElapsed()) * 1e-9, processCpu(), rss, peak);
   std::fflush(stdout);
 }
 
-// Marks the start and end of the first paint of any view, then ends the program.
+// Marks the start and end of the first paint of any view and the end of the paint that
+// completes its drawing (a large model's first picture shows what is drawn first), then ends
+// the program.
 class TimedApplication : public QApplication
 {
 public:
@@ -60,18 +82,26 @@ public:
   bool notify(QObject* receiver, QEvent* event) override
   {
     auto* view = event->type() == QEvent::Paint ? qobject_cast<HxSkUIBaseView*>(receiver) : nullptr;
-    if (!view || m_painted)
+    if (!view || m_done)
       return QApplication::notify(receiver, event);
-    mark("first view paint start");
+    if (!m_paints)
+      mark("first view paint start");
     const bool done = QApplication::notify(receiver, event);
-    mark("first view paint end");
-    m_painted = true;
-    QTimer::singleShot(0, this, &QApplication::quit);
+    ++m_paints;
+    if (m_paints == 1)
+      mark("first view paint end");
+    if (view->hasDrawn()) {
+      if (m_paints > 1)
+        mark("whole model drawn");
+      m_done = true;
+      QTimer::singleShot(0, this, &QApplication::quit);
+    }
     return done;
   }
 
 private:
-  bool m_painted = false;
+  int m_paints = 0;
+  bool m_done = false;
 };
 
 } // namespace

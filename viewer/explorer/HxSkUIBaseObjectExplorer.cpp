@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QMetaMethod>
+#include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -108,6 +109,9 @@ void HxSkUIBaseObjectExplorer::releaseSubtreeData(QTreeWidgetItem* item)
 
 void HxSkUIBaseObjectExplorer::releaseItemsData()
 {
+  // The data is not shown: with columns sized to their contents, each change the view heard
+  // of would measure every row again, minutes for a large model's tree.
+  const QSignalBlocker quiet(model());
   for (QTreeWidgetItemIterator it(this); *it; ++it)
     releaseItemData(*it);
 }

@@ -758,3 +758,17 @@ TEST_F(SceneExplorerTest, APickAfterTheTreeWasEmptiedFindsNothing)
   EXPECT_EQ(shown.count(), 0);
   EXPECT_EQ(explorer->topLevelItemCount(), 0);
 }
+
+TEST_F(SceneExplorerTest, EmptyingTheTreeTellsTheViewNoRowChanges)
+{
+  // The columns are sized to their contents: every row change the view hears of measures all
+  // rows again, so letting a large model's tree go row by row took minutes.
+  buildSquares();
+  HxSkUIBaseView* view = openView();
+  showIn(view);
+  ASSERT_NE(expandPath({"Models", "Model<Model>"}), nullptr);
+  QSignalSpy changed(explorer->model(), &QAbstractItemModel::dataChanged);
+  explorer->setEmpty();
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_EQ(explorer->topLevelItemCount(), 0);
+}

@@ -1,6 +1,7 @@
 // The view drawing files through the device and the render module (run under Xvfb): the
 // model's pixels inside its projected extents (an STL and an IFC), material colours, point clouds, the
-// highlight of a click, and the time from the view's appearance to its first frame.
+// highlight of a click, the time from the view's appearance to its first frame, and a large
+// model's first frame before the whole is drawn.
 #include "ViewerTestSupport.h"
 
 #include "ge/HxGeExtents3d.h"
@@ -421,6 +422,60 @@ TEST_F(ViewWidgetDrawingTest, TheFirstFrameFollowsTheViewsAppearanceQuickly)
   const qint64 elapsed = clock.elapsed();
   std::printf("view shown to first drawn frame: %lld ms\n", static_cast<long long>(elapsed));
   EXPECT_LT(elapsed, 500);
+}
+
+// A model of many entities shows its first ones at the first paint and the rest at the next:
+// the view is not drawn whole until then, and then shows the model end to end.
+TEST_F(ViewWidgetDrawingTest, ALargeModelShowsItsFirstEntitiesBeforeTheWholeIsDrawn)
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "no X display with OpenGL";
+  // A row of meshes, each drawn as its grid of 264 edges in the first view's 2D mode.
+  constexpr int kEntities = 4200, kGrid = 12;
+  database = hxSkGetFactory().createDatabase();
+  {
+    auto model = database.openObject(HxSk::kForWrite)->createModel(L"Row").openObject(HxSk::kForWrite);
+    for (int e = 0; e < kEntities; ++e) {
+      std::vector<HxGePoint3d> points;
+      for (int r = 0; r < kGrid; ++r)
+        for (int c = 0; c < kGrid; ++c)
+          points.emplace_back(e + c / double(kGrid - 1) * 0.9, r / double(kGrid - 1) * 30.0, 0.0);
+      model->appendEntity(L"mesh").openObject(HxSk::kForWrite)->appendMesh(kGrid, kGrid, points);
+    }
+  }
+  view = std::make_unique<HxSkUIBaseView>(database, HxSkGsDeviceId());
+  HxSkUIGeneralOptions general;
+  general.m_enableWcs = general.m_enableFps = general.m_enableViewCube = false;
+  view->setOptions(general, HxSkUIPerformanceOptions(), HxSkUIGridOptions(), HxSkUIAppearanceOptions());
+  view->resize(320, 240);
+  // Whether the whole model had been drawn when each paint began.
+  std::vector<bool> drawnBefore;
+  struct PaintWatch : QObject
+  {
+    HxSkUIBaseView* view;
+    std::vector<bool>* drawnBefore;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+      if (event->type() == QEvent::Paint)
+        drawnBefore->push_back(view->hasDrawn());
+      return false;
+    }
+  } watch;
+  watch.view = view.get();
+  watch.drawnBefore = &drawnBefore;
+  view->installEventFilter(&watch);
+  view->show();
+  if (!view->context() || !view->context()->isValid())
+    GTEST_SKIP() << "no X display with OpenGL";
+  ASSERT_TRUE(QTest::qWaitFor([this] { return view->hasDrawn(); }, 60000));
+  view->removeEventFilter(&watch);
+  ASSERT_GE(drawnBefore.size(), 2u);
+  EXPECT_FALSE(drawnBefore[1]) << "the first paint left entities for the next";
+  const QRect extents = projectedExtents();
+  const Drawn whole = drawnPixels();
+  EXPECT_GT(whole.count, 0);
+  EXPECT_LE(whole.box.left(), extents.left() + 8) << "the first meshes";
+  EXPECT_GE(whole.box.right(), extents.right() - 8) << "the last meshes";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -392,6 +393,8 @@ void HxSkUISelectionTree::onLevelChangeSl()
 
 void HxSkUISelectionTree::releaseItemsData()
 {
+  // The data is not shown: the view need not hear of it, row by row.
+  const QSignalBlocker quiet(model());
   for (QTreeWidgetItemIterator it(this); *it; ++it)
   {
     delete dataOf(*it);

@@ -184,7 +184,7 @@ public:
   // The opened file's record: its name and kind, the load times the loader reported
   // (setLoadTimes) and the time of the device's first drawing.
   HxSkUIDatabaseInfo getDatabaseInfo() const { return m_databaseInfo; }
-  // Whether the device has drawn a frame since the view was set up.
+  // Whether the device has drawn the whole scene since the view was set up.
   bool hasDrawn() const { return m_firstDrawTimed; }
   void setLoadTimes(const HxSkFilerTimeProfiling& times);
   // With a null model false; else whether a view of the device that shows the model is in a

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -58,14 +59,19 @@ void HxSkUIBaseView::paintGL()
     QElapsedTimer clock;
     clock.start();
     device->invalidate();
-    device->update(nullptr);
+    // A large model shows what is drawn first; the rest follows in the next paint.
+    device->updateInSteps(nullptr);
+    const bool more = device->hasMoreToDraw();
     device.release();
     m_framesPerSecond = 1e9 / std::max<double>(double(clock.nsecsElapsed()), 1.0);
+    if (more)
+      QTimer::singleShot(0, this, [this] { update(); });
     if (!m_firstDrawTimed) {
       // The first drawing vectorizes the whole scene: the file's vectorization time.
-      m_databaseInfo.m_vectorization = clock.elapsed();
-      m_firstDrawTimed = true;
-      emit databaseInfoChangedSg();
+      m_databaseInfo.m_vectorization += clock.elapsed();
+      m_firstDrawTimed = !more;
+      if (m_firstDrawTimed)
+        emit databaseInfoChangedSg();
     }
     paintOverlays();
   });

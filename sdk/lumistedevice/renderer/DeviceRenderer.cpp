@@ -110,8 +110,12 @@ DeviceRenderer::~DeviceRenderer()
   m_rendition = nullptr;
 }
 
-void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::uint64_t, DisplayView>& views)
+void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::uint64_t, DisplayView>& views,
+                            bool inSteps)
 {
+  // An update after one that left entities draws all that is left.
+  m_inSteps = inSteps && !m_moreToDraw && m_stepVertices > 0;
+  m_moreToDraw = false;
   HxSkSmartPtr<HxSkGsDevice> device = deviceId.openObject();
   HxSkSmartPtr<HxSkGsView> active = device->getActiveView().openObject();
   if (active.isNull())
@@ -321,9 +325,13 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
   // A scene graph keeps streams in its order, not the list's codes: highlighting is a flag
   // and a style property of the metafile, and placed blocks are drawn in their entity's.
   const bool sceneGraph = m_client.useSceneGraph();
-  BuiltAhead ahead = buildAhead(viewport, display);
+  const std::set<const DisplayEntity*> later = laterEntities(viewport, display);
+  m_moreToDraw = m_moreToDraw || !later.empty();
+  BuiltAhead ahead = buildAhead(viewport, display, later);
   viewport.extents = HxGeExtents3d();
   for (const std::shared_ptr<DisplayEntity>& entity : display.entities) {
+    if (later.count(entity.get()))
+      continue;
     EntityMetafile metafile;
     const bool shares = m_blocksCache && !sceneGraph && !entity->placements.empty();
     const auto found = viewport.entities.find(entity->entity);
@@ -476,14 +484,52 @@ void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<BlockKey, BlockMet
   }
 }
 
+// Entities the viewport has no metafile for, in drawing order, past the step's vertices: a
+// first picture of a large model comes in a fraction of the time the whole takes to draw.
+std::set<const DisplayEntity*> DeviceRenderer::laterEntities(const Viewport& viewport, const DisplayView& display) const
+{
+  // What the vectorizer left pending waits in any case.
+  std::set<const DisplayEntity*> later;
+  for (const std::shared_ptr<DisplayEntity>& entity : display.entities)
+    if (entity->pending)
+      later.insert(entity.get());
+  if (!m_inSteps)
+    return later;
+  auto vertices = [](const DisplayEntity& entity) {
+    std::size_t count = 0;
+    for (const DisplayBatch& batch : entity.batches)
+      count += batch.vertexCount();
+    return count;
+  };
+  std::vector<std::pair<const DisplayEntity*, std::size_t>> added;
+  std::size_t total = 0;
+  for (const std::shared_ptr<DisplayEntity>& entity : display.entities)
+    if (!entity->pending && !viewport.entities.count(entity->entity)) {
+      added.emplace_back(entity.get(), vertices(*entity));
+      total += added.back().second;
+    }
+  if (total <= 4 * m_stepVertices)
+    return later;
+  std::size_t drawn = 0;
+  for (const auto& [entity, count] : added) {
+    if (drawn >= m_stepVertices)
+      later.insert(entity);
+    else
+      drawn += count;
+  }
+  return later;
+}
+
 // An entity is built ahead when the update's loop would build it: nothing kept for it (the
 // reuse test of the loop, for an entity that places no blocks), nothing to refill first.
-DeviceRenderer::BuiltAhead DeviceRenderer::buildAhead(const Viewport& viewport, const DisplayView& display)
+DeviceRenderer::BuiltAhead DeviceRenderer::buildAhead(const Viewport& viewport, const DisplayView& display,
+                                                      const std::set<const DisplayEntity*>& later)
 {
   std::vector<DisplayEntity*> entities;
   std::set<const DisplayEntity*> seen;
   for (const std::shared_ptr<DisplayEntity>& entity : display.entities) {
-    if (!ParallelMetafileBuilder::buildsAlone(*entity) || !seen.insert(entity.get()).second)
+    if (!ParallelMetafileBuilder::buildsAlone(*entity) || later.count(entity.get()) ||
+        !seen.insert(entity.get()).second)
       continue;
     const auto found = viewport.entities.find(entity->entity);
     if (found != viewport.entities.end() && found->second.display == entity &&

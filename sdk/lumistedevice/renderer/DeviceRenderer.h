@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,14 @@ public:
   // Announces what changed in the views and draws them into the GL context current now, or
   // into a context of the renderer's own when the device asks for one. Throws HxError with
   // the renderer's message when it fails.
-  void render(const HxSkGsDeviceId& device, const std::map<std::uint64_t, DisplayView>& views);
+  // In steps, the first drawing of a large model shows its first entities, about a step's
+  // vertices of them, and leaves the others to the next update, which draws them all.
+  void render(const HxSkGsDeviceId& device, const std::map<std::uint64_t, DisplayView>& views, bool inSteps = false);
+  // Whether the last update left entities for the next one.
+  bool hasMoreToDraw() const { return m_moreToDraw; }
+  // The new vertices an update in steps draws first; the model is drawn in one go when it
+  // holds no more than four steps.
+  void setStepVertices(std::size_t vertices) { m_stepVertices = vertices; }
 
   // The top-level entity the last frame drew at a pixel of the view (from its top left),
   // picked on the GPU in the GL context current now (or the device's own). False when the
@@ -129,8 +137,11 @@ private:
   void announceExtents(Viewport& viewport, std::uint64_t id);
   void announceSectioning(Viewport& viewport, const HxSkGsView& view, const DisplayView& display);
   void updateMetafiles(Viewport& viewport, const DisplayView& display);
+  // The entities new to the viewport that this update leaves for the next one.
+  std::set<const DisplayEntity*> laterEntities(const Viewport& viewport, const DisplayView& display) const;
   // The new metafiles of the entities that need nothing but a factory, built at once.
-  BuiltAhead buildAhead(const Viewport& viewport, const DisplayView& display);
+  BuiltAhead buildAhead(const Viewport& viewport, const DisplayView& display,
+                        const std::set<const DisplayEntity*>& later);
   EntityMetafile entityMetafile(std::uint64_t view, const std::shared_ptr<DisplayEntity>& entity, bool sharesBlocks,
                                 BuiltAhead& ahead);
   // Hands a built metafile to the rendition under the id; answers its extents.
@@ -172,6 +183,11 @@ private:
   std::map<std::uint64_t, std::vector<std::uint64_t>> m_metafileTextures;
   std::uint64_t m_metafilesBuilt = 0;
   Refill m_refill;
+  // About a frame's worth for a software GL at a full-screen size, in a tenth of a second.
+  static constexpr std::size_t kStepVertices = std::size_t(1) << 18;
+  std::size_t m_stepVertices = kStepVertices;
+  bool m_inSteps = false;
+  bool m_moreToDraw = false;
   // Bytes of display arrays freed since the heap last gave pages back.
   std::size_t m_releasedBytes = 0;
   bool m_blocksCache = false;

@@ -149,6 +149,46 @@ protected:
     return view.openObject()->select(&point, 1, options)->items();
   }
 
+  // Red squares filling the view, rows of cells from the top.
+  std::vector<HxSkEntityId> appendRedCells(unsigned cellsPerRow)
+  {
+    const double size = 2.0 / cellsPerRow;
+    std::vector<HxSkEntityId> cells;
+    auto m = model.openObject(HxSk::kForWrite);
+    for (unsigned row = 0; row < cellsPerRow; ++row)
+      for (unsigned col = 0; col < cellsPerRow; ++col) {
+        const HxSkEntityId cell = m->appendEntity(L"cell");
+        auto c = cell.openObject(HxSk::kForWrite);
+        const double x = -0.5 + col * size, z = 1.5 - (row + 1) * size;
+        c->appendMesh(2, 2, {{x, 0, z}, {x + size, 0, z}, {x, 0, z + size}, {x + size, 0, z + size}});
+        c->setColor(HxSkColorDef(255, 0, 0));
+        cells.push_back(cell);
+      }
+    return cells;
+  }
+  // The frame a second device over the model draws in one go with the same view.
+  std::vector<std::uint8_t> drawnInOneGo()
+  {
+    const HxSkGsDeviceId other = db.openObject(HxSk::kForWrite)->createGsDevice(L"Other");
+    {
+      auto d = other.openObject(HxSk::kForWrite);
+      d->setBackgroundColor(kBackground);
+      d->setOption(HxSkGsDevice::CreateGLContext, false);
+      d->setOption(HxSkGsDevice::UseSceneGraph, GetParam());
+      auto v = d->createView().openObject(HxSk::kForWrite);
+      auto shown = view.openObject();
+      v->addModel(model);
+      v->setDeviceRect(shown->getDeviceRect());
+      v->setView(shown->position(), shown->target(), shown->upVector(), 2, 2);
+      v->setRenderMode(shown->getRenderMode());
+    }
+    other.openObject(HxSk::kForWrite)->update();
+    std::vector<std::uint8_t> pixels(std::size_t(kSize) * kSize * 4);
+    glReadPixels(0, 0, GLsizei(kSize), GLsizei(kSize), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    db.openObject(HxSk::kForWrite)->removeGsDevice(other);
+    return pixels;
+  }
+
   lumistedevice::LumisteDeviceDriver* m_driver = nullptr;
   HxSkEntityId cube, wall;
 };
@@ -343,6 +383,41 @@ TEST_P(DeviceDrawTest, ManyNewEntitiesEachShowAndArePickedWhereTheyLie)
   EXPECT_EQ(values, 0u);
   draw();
   EXPECT_EQ(renderer().metafilesBuilt(), cells.size() + 1);
+}
+
+// A large model's first drawing in steps shows its first entities, in drawing order, and
+// leaves the others to the next update; once all have come, the frame is the one a drawing in
+// one go makes. The step ends where the renderer's vertices do, or where the vectorizer's do
+// (the others are not even vectorized then).
+TEST_P(DeviceDrawTest, ALargeModelInStepsShowsItsFirstEntitiesFirstAndThenTheFrameOfOneGo)
+{
+  constexpr unsigned kCells = 16; // 4 x 4 pixels each, two triangles
+  for (const bool byRenderer : {true, false}) {
+    SCOPED_TRACE(byRenderer ? "the renderer's step" : "the vectorizer's step");
+    for (const HxSkEntityId& entity : model.openObject()->getEntities())
+      if (entity != wall)
+        entity.openObject(HxSk::kForWrite)->setVisibility(false);
+    draw(true);
+    const std::vector<HxSkEntityId> cells = appendRedCells(kCells);
+    // A step of two rows of cells.
+    m_driver->rendererOf(device)->setStepVertices(byRenderer ? 2 * kCells * 6 : std::size_t(1) << 30);
+    if (!byRenderer)
+      m_driver->vectorizerOf(device)->setStep(1, 2 * kCells);
+    const std::uint64_t built = renderer().metafilesBuilt();
+    const std::uint64_t vectorized = m_driver->vectorizerOf(device)->vectorizations();
+    draw(true);
+    EXPECT_TRUE(device.openObject()->hasMoreToDraw());
+    EXPECT_EQ(renderer().metafilesBuilt(), built + 2 * kCells);
+    EXPECT_EQ(m_driver->vectorizerOf(device)->vectorizations() - vectorized, byRenderer ? cells.size() : 2 * kCells);
+    for (unsigned row = 0; row < kCells; ++row)
+      EXPECT_EQ(isRed(pixel(4 * row + 2, 4 * row + 2)), row < 2) << "row " << row;
+    draw(true);
+    EXPECT_FALSE(device.openObject()->hasMoreToDraw());
+    EXPECT_EQ(renderer().metafilesBuilt(), built + cells.size()) << "each cell built once";
+    for (unsigned row = 0; row < kCells; ++row)
+      EXPECT_TRUE(isRed(pixel(4 * (kCells - 1 - row) + 2, 4 * row + 2))) << "row " << row;
+    EXPECT_EQ(m_pixels, drawnInOneGo());
+  }
 }
 
 TEST_P(DeviceDrawTest, AHighlightedEntityShowsDifferentlyUntilItIsCleared)

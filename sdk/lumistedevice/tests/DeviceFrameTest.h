@@ -55,11 +55,15 @@ protected:
     hxSkUninitialize();
   }
 
-  // Has the device draw the frame and reads it back.
-  void draw()
+  // Has the device draw the frame (a large model's first in steps, as a view does) and reads
+  // it back.
+  void draw(bool inSteps = false)
   {
     m_gl->makeCurrent();
-    device.openObject(HxSk::kForWrite)->update();
+    if (inSteps)
+      device.openObject(HxSk::kForWrite)->updateInSteps();
+    else
+      device.openObject(HxSk::kForWrite)->update();
     m_pixels.assign(std::size_t(m_size) * m_size * 4, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, GLsizei(m_size), GLsizei(m_size), GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());

@@ -67,13 +67,49 @@ constexpr std::size_t kEntitiesPerThread = 64;
 void DeviceVectorizer::vectorizeDeferred(const std::vector<DeferredEntity>& deferred, const VectorizeContext& context,
                                          DisplayView& display)
 {
+  if (!m_inSteps || deferred.size() < m_stepEntities || !m_stepEntities) {
+    vectorizeRange(deferred, 0, deferred.size(), context, display);
+    return;
+  }
+  // In drawing order, a slice at a time, until the step's vertices are in.
+  std::size_t done = 0, vertices = 0;
+  auto leaveTheRest = [&](std::size_t from) {
+    for (std::size_t i = from; i < deferred.size(); ++i) {
+      deferred[i].display->entity = deferred[i].entity.getHandle();
+      deferred[i].display->pending = true;
+    }
+    m_pending = from < deferred.size();
+  };
+  while (done < deferred.size() && vertices < m_stepVertices) {
+    const std::size_t end = std::min(deferred.size(), done + m_stepEntities);
+    try {
+      vectorizeRange(deferred, done, end, context, display);
+    } catch (...) {
+      leaveTheRest(end);
+      throw;
+    }
+    for (std::size_t i = done; i < end; ++i)
+      for (const DisplayBatch& batch : deferred[i].display->batches)
+        vertices += batch.vertexCount();
+    done = end;
+  }
+  // A model that is not much larger than its first step is vectorized whole.
+  if (deferred.size() - done <= 3 * done)
+    vectorizeRange(deferred, done, deferred.size(), context, display);
+  else
+    leaveTheRest(done);
+}
+
+void DeviceVectorizer::vectorizeRange(const std::vector<DeferredEntity>& deferred, std::size_t first, std::size_t last,
+                                      const VectorizeContext& context, DisplayView& display)
+{
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const auto threads = unsigned(std::min<std::size_t>(cores, deferred.size() / kEntitiesPerThread));
-  std::atomic<std::size_t> next{0};
+  const auto threads = unsigned(std::min<std::size_t>(cores, (last - first) / kEntitiesPerThread));
+  std::atomic<std::size_t> next{first};
   // What the first entity in drawing order to fail raised, as a vectorization in turn would.
   std::vector<std::exception_ptr> failures(deferred.size());
   auto work = [&] {
-    for (std::size_t i = next++; i < deferred.size(); i = next++) {
+    for (std::size_t i = next++; i < last; i = next++) {
       try {
         DisplayEntity& into = *deferred[i].display;
         DisplayEntity made = vectorizeEntity(deferred[i].entity, context);
@@ -98,10 +134,10 @@ void DeviceVectorizer::vectorizeDeferred(const std::vector<DeferredEntity>& defe
   if (!helpers.empty())
     hxThreadsCounter().decrease(threads - 1);
   std::set<const DisplayEntity*> failed;
-  for (std::size_t i = 0; i < deferred.size(); ++i)
+  for (std::size_t i = first; i < last; ++i)
     if (failures[i])
       failed.insert(deferred[i].display);
-  m_vectorizations += deferred.size() - failed.size();
+  m_vectorizations += (last - first) - failed.size();
   if (failed.empty())
     return;
   // The entities that could not be vectorized leave the view, to be tried again next time.
@@ -112,8 +148,11 @@ void DeviceVectorizer::vectorizeDeferred(const std::vector<DeferredEntity>& defe
   std::rethrow_exception(*std::find_if(failures.begin(), failures.end(), [](const auto& e) { return bool(e); }));
 }
 
-void DeviceVectorizer::update()
+void DeviceVectorizer::update(bool inSteps)
 {
+  // An update after one that left entities pending vectorizes them all.
+  m_inSteps = inSteps && !m_pending && m_stepVertices > 0;
+  m_pending = false;
   HxSkSmartPtr<HxSkGsDevice> device = m_device.openObject();
   bool blocksCache = false;
   device->getOption(HxSkGsDevice::BlocksCache, blocksCache);
@@ -268,7 +307,7 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
       }
       std::shared_ptr<DisplayEntity>& cached = previous[entity.getHandle()];
       // The layers it reads are walked only when it or one of the database's layers changed.
-      const bool changed = !cached || cached->changeSerial != entity.getChangeSerial();
+      const bool changed = !cached || cached->pending || cached->changeSerial != entity.getChangeSerial();
       const std::uint64_t layers = changed || relayered ? layersRead(*opened) : cached->layersRead;
       // A block's entities may lie on a layer that changed too.
       const bool edited = changed || cached->layersRead != layers || (relayered && !cached->placements.empty());

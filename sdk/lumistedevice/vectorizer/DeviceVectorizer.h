@@ -20,8 +20,18 @@ class DeviceVectorizer
 public:
   explicit DeviceVectorizer(const HxSkGsDeviceId& device) : m_device(device) {}
 
-  // Brings every view of the device up to date.
-  void update();
+  // Brings every view of the device up to date. In steps, of many new entities only the
+  // first, up to a step's vertices, are vectorized when several times as many are left: the
+  // others stay pending in the display until the next update, which vectorizes them all.
+  void update(bool inSteps = false);
+  // Whether the last update left entities pending.
+  bool hasPending() const { return m_pending; }
+  // The step's vertices, and the new entities vectorized at a time while a step fills.
+  void setStep(std::size_t vertices, std::size_t entities)
+  {
+    m_stepVertices = vertices;
+    m_stepEntities = entities;
+  }
   const std::map<std::uint64_t, DisplayView>& views() const { return m_views; }
   // How many entity vectorizations the updates have made so far.
   std::uint64_t vectorizations() const { return m_vectorizations; }
@@ -63,6 +73,9 @@ private:
   // What the first of them to fail raised passes on, once those that failed left the display.
   void vectorizeDeferred(const std::vector<DeferredEntity>& deferred, const VectorizeContext& context,
                          DisplayView& display);
+  // The entities [first, last) of deferred, on several threads.
+  void vectorizeRange(const std::vector<DeferredEntity>& deferred, std::size_t first, std::size_t last,
+                      const VectorizeContext& context, DisplayView& display);
   std::shared_ptr<const DisplayEntity> blockDisplay(const HxSkBlockId& block, const VectorizeContext& context,
                                                     bool blocksCache);
   // A digest of what a block holds, the blocks it places included, as of this update.
@@ -82,6 +95,12 @@ private:
   std::uint64_t m_vectorizations = 0;
   std::uint64_t m_blockVectorizations = 0;
   std::uint64_t m_refills = 0;
+  // As the renderer's first step: about a frame's worth for a software GL.
+  static constexpr std::size_t kStepVertices = std::size_t(1) << 18;
+  std::size_t m_stepVertices = kStepVertices;
+  std::size_t m_stepEntities = 1024;
+  bool m_inSteps = false;
+  bool m_pending = false;
 };
 
 } // namespace lumistedevice

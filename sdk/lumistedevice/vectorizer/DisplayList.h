@@ -97,6 +97,8 @@ struct DisplayEntity
   // Its batches' arrays went into the renderer's metafile and were let go: they hold no
   // vertices until the entity is vectorized into the display again.
   bool released = false;
+  // Not vectorized yet: an update in steps left it for the next update.
+  bool pending = false;
 };
 
 // A light of the scene, in world coordinates.

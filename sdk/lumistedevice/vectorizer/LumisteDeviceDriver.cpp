@@ -54,12 +54,29 @@ void LumisteDeviceDriver::invalidate(const HxSkGsDeviceId& device)
 
 void LumisteDeviceDriver::update(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect)
 {
+  draw(device, updatedRect, false);
+}
+
+void LumisteDeviceDriver::updateInSteps(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect)
+{
+  draw(device, updatedRect, true);
+}
+
+bool LumisteDeviceDriver::hasMoreToDraw(const HxSkGsDeviceId& device) const
+{
+  const DeviceRenderer* renderer = rendererOf(device);
+  const DeviceVectorizer* vectorizer = vectorizerOf(device);
+  return (renderer && renderer->hasMoreToDraw()) || (vectorizer && vectorizer->hasPending());
+}
+
+void LumisteDeviceDriver::draw(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect, bool inSteps)
+{
   invalidate(device);
   const auto found = m_devices.find(device);
   if (found == m_devices.end())
     return;
   Device& drawn = found->second;
-  drawn.vectorizer->update();
+  drawn.vectorizer->update(inSteps);
   // A failure is reported once: a window paints again and again, and would report it at
   // every paint. Without a render module the devices are vectorized but not drawn.
   if (!drawn.renderer) {
@@ -76,7 +93,7 @@ void LumisteDeviceDriver::update(const HxSkGsDeviceId& device, HxSkDCRect* updat
     }
   }
   try {
-    drawn.renderer->render(device, drawn.vectorizer->views());
+    drawn.renderer->render(device, drawn.vectorizer->views(), inSteps);
   } catch (...) {
     if (drawn.renderFailed)
       return;
@@ -92,6 +109,12 @@ void LumisteDeviceDriver::update(const HxSkGsDeviceId& device, HxSkDCRect* updat
 }
 
 const DeviceVectorizer* LumisteDeviceDriver::vectorizerOf(const HxSkGsDeviceId& device) const
+{
+  const auto found = m_devices.find(device);
+  return found == m_devices.end() ? nullptr : found->second.vectorizer.get();
+}
+
+DeviceVectorizer* LumisteDeviceDriver::vectorizerOf(const HxSkGsDeviceId& device)
 {
   const auto found = m_devices.find(device);
   return found == m_devices.end() ? nullptr : found->second.vectorizer.get();

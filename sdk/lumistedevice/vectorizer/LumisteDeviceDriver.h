@@ -23,12 +23,15 @@ public:
 
   void invalidate(const HxSkGsDeviceId& device) override;
   void update(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect) override;
+  void updateInSteps(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect) override;
+  bool hasMoreToDraw(const HxSkGsDeviceId& device) const override;
   void release(const HxSkGsDeviceId& device) override;
   bool pickEntity(const HxSkGsDeviceId& device, const HxSkGsViewId& view, double x, double y,
                   std::uint64_t& entity) override;
 
   // The display of a device after its last update; null before the first.
   const DeviceVectorizer* vectorizerOf(const HxSkGsDeviceId& device) const;
+  DeviceVectorizer* vectorizerOf(const HxSkGsDeviceId& device);
   const DeviceRenderer* rendererOf(const HxSkGsDeviceId& device) const;
   DeviceRenderer* rendererOf(const HxSkGsDeviceId& device);
   // Drops every device's display and rendition and gives the render module back.
@@ -42,6 +45,7 @@ private:
     bool renderFailed = false;
   };
   HxSrRndLocalRenderModule& renderModule();
+  void draw(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect, bool inSteps);
 
   std::map<HxSkGsDeviceId, Device> m_devices;
   HxString m_renderModuleName;
