@@ -825,16 +825,26 @@ void MeshKernel::addShells(const IfcRecord& model, const Transform& placement, s
 
 void MeshKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings)
 {
+  std::vector<Mesh> cutters;
+  std::vector<std::uint64_t> labels;
   for (const ItemGeometry& opening : openings)
-    if (!opening.mesh.isEmpty())
-      for (ItemGeometry& g : host)
-        if (!g.mesh.isEmpty()) {
-          try {
-            g.mesh = booleanOf(g.mesh, opening.mesh, BooleanOp::Difference);
-          } catch (const BooleanError& e) {
-            throw GeometryError(opening.styleItem, e.what());
-          }
+    if (!opening.mesh.isEmpty()) {
+      cutters.push_back(opening.mesh);
+      labels.push_back(opening.styleItem);
+    }
+  if (cutters.empty())
+    return;
+  std::vector<char> named(cutters.size(), 0); // an opening that fails on several hosts is named once
+  for (ItemGeometry& g : host)
+    if (!g.mesh.isEmpty()) {
+      std::vector<CutFailure> failures;
+      g.mesh = subtractAll(g.mesh, cutters, failures);
+      for (const CutFailure& failure : failures)
+        if (!named[failure.cutter]) {
+          named[failure.cutter] = 1;
+          m_leftOut.emplace_back(labels[failure.cutter], "the opening was not cut: " + failure.reason);
         }
+    }
 }
 
 } // namespace ifcimport

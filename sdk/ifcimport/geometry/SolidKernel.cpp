@@ -40,6 +40,7 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Ax2.hxx>
@@ -464,34 +465,52 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
 
 void SolidKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings)
 {
-  std::vector<ItemGeometry> meshOpenings;
+  // An opening the mesh kernel made cuts exact hosts as a faceted solid.
+  std::vector<std::pair<TopoDS_Shape, Box3>> cutters;
+  bool allExact = true;
   for (const ItemGeometry& opening : openings) {
     if (opening.mesh.isEmpty() && !opening.solid)
       continue;
     try {
-      // An opening the mesh kernel made cuts exact hosts as a faceted solid.
       const TopoDS_Shape cutter = opening.solid ? opening.solid->shape : facetedSolid(opening.mesh, opening.styleItem);
-      for (ItemGeometry& h : host)
-        if (h.solid)
-          h.solid->shape = booleanResult(BRepAlgoAPI_Cut(h.solid->shape, cutter), opening.styleItem);
+      cutters.emplace_back(cutter, boundsOf(cutter));
     } catch (const Standard_Failure&) {
-      asMeshes(host);
+      allExact = false;
     } catch (const GeometryError&) {
       // An opening that is no closed solid for the exact kernel (faces meeting at a
       // T-junction) is cut from the host's meshes instead.
-      asMeshes(host);
+      allExact = false;
     }
-    if (!opening.solid) {
-      meshOpenings.push_back(opening);
-      continue;
-    }
-    if (!isMeshable(boundsOf(opening.solid->shape)))
-      throw GeometryError(opening.styleItem, "the opening is larger than the solid kernel can mesh");
-    ItemGeometry asMesh = opening;
-    asMesh.mesh = tessellate(opening.solid->shape, opening.styleItem);
-    asMesh.solid.reset();
-    meshOpenings.push_back(std::move(asMesh));
   }
+  if (!allExact)
+    asMeshes(host);
+  // One boolean per host, with the openings that come near it as its tools.
+  for (ItemGeometry& h : host)
+    if (h.solid) {
+      const Box3 box = boundsOf(h.solid->shape);
+      TopTools_ListOfShape tools;
+      for (const auto& [cutter, bounds] : cutters)
+        if (box.overlaps(bounds, 1e-9 * (1.0 + box.size().x + box.size().y + box.size().z)))
+          tools.Append(cutter);
+      if (tools.IsEmpty())
+        continue;
+      try {
+        TopTools_ListOfShape arguments;
+        arguments.Append(h.solid->shape);
+        BRepAlgoAPI_Cut cut;
+        cut.SetArguments(arguments);
+        cut.SetTools(tools);
+        cut.Build();
+        if (!cut.IsDone() || cut.HasErrors())
+          throw GeometryError(h.styleItem, "the solid kernel's boolean failed");
+        // A solid other listings share stays as it was.
+        h.solid = std::make_shared<SolidShape>(SolidShape{cut.Shape()});
+      } catch (const Standard_Failure&) {
+        asMeshes(host);
+      } catch (const GeometryError&) {
+        asMeshes(host);
+      }
+    }
   // Hosts the exact kernel did not build, or could not cut, are cut on their meshes.
   std::vector<ItemGeometry> plain;
   for (ItemGeometry& h : host)
@@ -499,6 +518,22 @@ void SolidKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<It
       plain.push_back(h);
   if (plain.empty())
     return;
+  std::vector<ItemGeometry> meshOpenings;
+  for (const ItemGeometry& opening : openings) {
+    if (!opening.solid) {
+      meshOpenings.push_back(opening);
+      continue;
+    }
+    if (!isMeshable(boundsOf(opening.solid->shape))) {
+      m_mesh.leaveOut(GeometryError(opening.styleItem,
+                                    "the opening was not cut: the opening is larger than the solid kernel can mesh"));
+      continue;
+    }
+    ItemGeometry asMesh = opening;
+    asMesh.mesh = tessellate(opening.solid->shape, opening.styleItem);
+    asMesh.solid.reset();
+    meshOpenings.push_back(std::move(asMesh));
+  }
   m_mesh.subtract(plain, meshOpenings);
   std::size_t k = 0;
   for (ItemGeometry& h : host)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -523,6 +524,48 @@ TEST(HostileIfcAlone, AFaceBoundListedOverAndOverIsOneHole)
   }
   std::filesystem::remove(path);
   hxSkUninitialize();
+}
+
+// A wall 12.5 x 0.2 x 3 with `count` openings through it, 0.2 wide and 0.15 high, in rows
+// of 25: every opening cut costs a pass over the whole, ever larger, wall.
+std::string wallWithOpenings(int count)
+{
+  std::string records = "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,3.);\n"
+                        "#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,12.5,0.2);\n"
+                        "#52=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,0.2,1.);\n";
+  for (int i = 0; i < count; ++i) {
+    const auto id = [i](int k) { return "#" + std::to_string(1000 + 10 * i + k); };
+    const double x = -6.0 + 0.5 * (i % 25), z = 0.1 + 0.3 * (i / 25);
+    char guid[23];
+    std::snprintf(guid, sizeof guid, "%022d", i);
+    records += id(0) + "=IFCOPENINGELEMENT('" + guid + "',$,$,$,$,#20," + id(1) + ",$,$);\n" + id(1) +
+               "=IFCPRODUCTDEFINITIONSHAPE($,$,(" + id(2) + "));\n" + id(2) +
+               "=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(" + id(3) + "));\n" + id(3) +
+               "=IFCEXTRUDEDAREASOLID(#52," + id(4) + ",#12,0.15);\n" + id(4) + "=IFCAXIS2PLACEMENT3D(" + id(5) +
+               ",$,$);\n" + id(5) + "=IFCCARTESIANPOINT((" + std::to_string(x) + ",0.," + std::to_string(z) + "));\n" +
+               id(6) + "=IFCRELVOIDSELEMENT('" + guid + "',$,$,$,#40," + id(0) + ");\n";
+  }
+  return records;
+}
+
+// Real facades have hundreds of openings: each is cut, in time linear in their number.
+TEST_F(IfcImport, AWallWithManyOpeningsHasThemAllCut)
+{
+  for (const int count : {25, 50, 100, 250}) {
+    SCOPED_TRACE(count);
+    const std::string path = ifcimport_test::proxyFile(wallWithOpenings(count));
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(modeler);
+      const TimedReport timed = timedReport(path, modeler);
+      EXPECT_TRUE(timed.report.skipped.empty())
+          << "#" << timed.report.skipped.front().label << " " << timed.report.skipped.front().reason;
+      EXPECT_LT(timed.cpuSeconds, modeler == 0 ? kLinearCpuSeconds / 2 : kSharedItemsCpuSeconds);
+      const HxSkDatabaseId db = importWith(path, modeler);
+      ASSERT_FALSE(db.isNull());
+      EXPECT_NEAR(std::fabs(shells(db).volume), 7.5 - count * 0.2 * 0.2 * 0.15, 1e-6);
+    }
+    std::filesystem::remove(path);
+  }
 }
 
 // A curtain wall has no body: its plates and members are drawn, and its openings cut them.

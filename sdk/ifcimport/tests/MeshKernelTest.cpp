@@ -129,6 +129,37 @@ TEST(MeshKernel, CutSolidsStayClosed)
   EXPECT_EQ(openSides(corner), 0u);
 }
 
+// Cutting many openings at once encloses what cutting them one after the other does, and
+// leaves the shell closed: cutters that overlap are joined first, a cutter apart cuts nothing.
+TEST(MeshKernel, CuttersSubtractedInOnePassLeaveAClosedShell)
+{
+  const Mesh wall = boxMesh({0, 0, 0}, {4, 0.3, 3});
+  const struct
+  {
+    const char* name;
+    std::vector<Mesh> cutters;
+    double volume;
+  } cases[] = {
+      {"a window and a notch",
+       {boxMesh({1, -1, 1}, {2, 1, 2}), boxMesh({2.5, -1, 2.5}, {3, 1, 4})},
+       3.6 - 0.3 - 0.5 * 0.3 * 0.5},
+      {"windows that overlap",
+       {boxMesh({1, -1, 1}, {2, 1, 2}), boxMesh({1.5, -1, 1.5}, {2.5, 1, 2.5})},
+       3.6 - 0.3 * (2 - 0.25)},
+      {"a void within and a cutter apart",
+       {boxMesh({1, 0.1, 1}, {2, 0.2, 2}), boxMesh({5, 0, 0}, {6, 1, 1}), boxMesh({3, -1, 1}, {3.5, 1, 2})},
+       3.6 - 0.1 - 0.5 * 0.3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<CutFailure> failures;
+    const Mesh cut = subtractAll(wall, c.cutters, failures);
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(openSides(cut), 0u);
+    EXPECT_NEAR(cut.volume(), c.volume, 1e-9);
+  }
+}
+
 // Sorting only the polygons near the other operand through the trees, and judging the rest
 // whole, encloses what the trees of both whole operands enclose: the same volume, surface
 // and box, closed where the other is.
