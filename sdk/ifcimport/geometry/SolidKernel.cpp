@@ -53,6 +53,7 @@ namespace ifcimport {
 struct SolidShape
 {
   TopoDS_Shape shape;
+  std::size_t charged = 0; // the points charged to the budget for each listing before it was meshed
 };
 
 namespace {
@@ -115,6 +116,20 @@ TopoDS_Wire wireOf(const std::vector<Vec2>& loop)
 // thousands of points takes minutes and gigabytes there, and seconds as a mesh.
 constexpr std::size_t kMaxExactProfilePoints = 4096;
 constexpr std::size_t kMaxExactFacets = 4096;
+// Meshing an exact solid costs about a second for a few thousand profile points: past this
+// many in one product, its further solids are made by the mesh kernel.
+constexpr std::size_t kMaxExactPointsPerProduct = 8192;
+
+std::size_t pointsOf(const std::vector<Region>& regions)
+{
+  std::size_t points = 0;
+  for (const Region& region : regions) {
+    points += region.outer.size();
+    for (const auto& hole : region.holes)
+      points += hole.size();
+  }
+  return points;
+}
 
 TopoDS_Face faceOf(const Region& region)
 {
@@ -297,8 +312,12 @@ TopoDS_Shape SolidKernel::extrusion(const IfcRecord& item)
                                   gp_Vec(d.x * depth, d.y * depth, d.z * depth))
                 .Shape();
   else {
+    const std::vector<Region> regions = m_mesh.profiles().regions(*profile);
+    // Each profile point makes a side's corners and a cap's, twice: four and two points.
+    chargeBeforeBuilding(item.label, 6 * pointsOf(regions));
+    takeExactPoints(pointsOf(regions));
     TopoDS_Shape all;
-    for (const Region& region : m_mesh.profiles().regions(*profile)) {
+    for (const Region& region : regions) {
       TopoDS_Shape prism = BRepPrimAPI_MakePrism(faceOf(region), gp_Vec(d.x * depth, d.y * depth, d.z * depth)).Shape();
       all = all.IsNull() ? prism : booleanResult(BRepAlgoAPI_Fuse(all, prism), item.label);
     }
@@ -316,8 +335,17 @@ TopoDS_Shape SolidKernel::revolution(const IfcRecord& item)
   const double angle = realOf(item.arg(3), 0.0) * m_angleUnit;
   const Vec3 o = m_placements.point(m_table.ref(*axis, 0));
   const Vec3 dir = m_placements.direction(m_table.ref(*axis, 1), {0, 1, 0});
+  const std::vector<Region> regions = m_mesh.profiles().regions(*profile);
+  // As the mesh kernel sweeps it: four points per profile point at each step of the turn.
+  double radius = 0.0;
+  for (const Region& region : regions)
+    for (const Vec2& p : region.outer)
+      radius = std::max(radius, length(cross(Vec3{p.x, p.y, 0} - o, dir)));
+  const std::size_t steps = m_mesh.curves().segments(item, radius, std::fabs(angle));
+  chargeBeforeBuilding(item.label, 4 * steps * pointsOf(regions));
+  takeExactPoints(pointsOf(regions));
   TopoDS_Shape all;
-  for (const Region& region : m_mesh.profiles().regions(*profile)) {
+  for (const Region& region : regions) {
     TopoDS_Shape solid =
         BRepPrimAPI_MakeRevol(faceOf(region), gp_Ax1(pnt(o), gp_Dir(dir.x, dir.y, dir.z)), angle).Shape();
     all = all.IsNull() ? solid : booleanResult(BRepAlgoAPI_Fuse(all, solid), item.label);
@@ -422,9 +450,25 @@ TopoDS_Shape SolidKernel::shape(const IfcRecord& item)
   return facetedSolid(m_mesh.solid(item), item.label);
 }
 
+// The points the solid will mesh to are refused before it is built, where the budget could
+// not take them, and charged once it is: building a solid costs far more than its mesh.
+void SolidKernel::chargeBeforeBuilding(std::uint64_t label, std::size_t points)
+{
+  m_mesh.budget().checkPoints(label, points);
+  m_estimate += points;
+}
+
+void SolidKernel::takeExactPoints(std::size_t points)
+{
+  if (points > kMaxExactPointsPerProduct - std::min(m_exactPoints, kMaxExactPointsPerProduct))
+    throw Standard_Failure("the product's exact solids have too many profile points");
+  m_exactPoints += points;
+}
+
 void SolidKernel::beginProduct()
 {
   m_mesh.beginProduct();
+  m_exactPoints = 0;
   m_operands.clear();
   m_listed.clear();
 }
@@ -443,12 +487,16 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
   const auto listed = m_listed.find(listing);
   if (listed != m_listed.end()) {
     m_mesh.budget().chargeItem(item.label);
+    m_mesh.budget().chargePoints(item.label, listed->second->charged);
     geometry.solid = listed->second;
     out.push_back(std::move(geometry));
     return;
   }
   try {
+    m_estimate = 0;
     geometry.solid = std::make_shared<SolidShape>(SolidShape{transformed(shape(item), placement)});
+    m_mesh.budget().chargePoints(item.label, m_estimate);
+    geometry.solid->charged = m_estimate;
     m_listed.emplace(std::move(listing), geometry.solid);
     out.push_back(std::move(geometry));
   } catch (const Standard_Failure&) {
@@ -504,7 +552,7 @@ void SolidKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<It
         if (!cut.IsDone() || cut.HasErrors())
           throw GeometryError(h.styleItem, "the solid kernel's boolean failed");
         // A solid other listings share stays as it was.
-        h.solid = std::make_shared<SolidShape>(SolidShape{cut.Shape()});
+        h.solid = std::make_shared<SolidShape>(SolidShape{cut.Shape(), h.solid->charged});
       } catch (const Standard_Failure&) {
         asMeshes(host);
       } catch (const GeometryError&) {
@@ -623,7 +671,8 @@ void SolidKernel::finish(std::vector<ItemGeometry>& items)
           m_mesh.leaveOut(e);
         }
       }
-      m_mesh.budget().chargePoints(item.styleItem, made->second.points.size());
+      const std::size_t points = made->second.points.size();
+      m_mesh.budget().chargePoints(item.styleItem, points - std::min(points, item.solid->charged));
       item.mesh = made->second;
       item.solid.reset();
     }

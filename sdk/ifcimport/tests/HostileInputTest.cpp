@@ -387,7 +387,24 @@ TEST(HostileIfcAlone, AProductPastItsBudgetIsGivenUpOnceBeforeItIsBuilt)
     std::string records;
     std::string items;
   };
+  // 2,000 prisms of one 4,000-point star.
+  std::string star = "#73=IFCPOLYLINE((", prisms, items = "(";
+  for (int i = 0; i <= 4000; ++i)
+    star += std::string(i ? "," : "") + "#" + std::to_string(20000 + i % 4000);
+  star += "));\n";
+  for (int i = 0; i < 4000; ++i) {
+    const double angle = 2 * ifcimport_test::kPi * i / 4000, radius = i % 2 ? 0.9 : 1.0;
+    star += "#" + std::to_string(20000 + i) + "=IFCCARTESIANPOINT((" + std::to_string(radius * std::cos(angle)) + "," +
+            std::to_string(radius * std::sin(angle)) + "));\n";
+  }
+  for (int i = 0; i < 2000; ++i) {
+    const std::string item = "#" + std::to_string(1000 + i);
+    items += (i ? "," : "") + item;
+    prisms += item + "=IFCEXTRUDEDAREASOLID(#72,#10,#12,1.);\n";
+  }
+  items += ")";
   const Case cases[] = {
+      {"PrismsOfOne4000PointProfile", "#72=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#73);\n" + star + prisms, items},
       {"CylinderListed60000Times",
        "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,10.);\n", listed},
       {"RevolutionOf100000PointReferences",
