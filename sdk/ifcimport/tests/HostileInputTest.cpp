@@ -571,6 +571,77 @@ TEST_F(IfcImport, AFaceOfManyVoidsIsBridgedInTime)
   std::filesystem::remove(path);
 }
 
+// An advanced B-rep's faces over and over: a shell that lists one face 6,000 times, and 100
+// faces of 1.5 x 1.5 on one flat bicubic B-spline surface of 100 x 100 control points.
+TEST_F(IfcImport, AdvancedFacesListedOrSharedOverAndOverAreMadeInTime)
+{
+  constexpr int kNet = 100;
+  std::string net, multiplicities = "4", knots = "0.";
+  for (int i = 0; i < kNet; ++i) {
+    net += std::string(i ? "," : "") + "(";
+    for (int j = 0; j < kNet; ++j)
+      net += std::string(j ? "," : "") + "#" + std::to_string(100000 + i * kNet + j);
+    net += ")";
+  }
+  for (int k = 1; k < kNet - 3; ++k) {
+    multiplicities += ",1";
+    knots += "," + std::to_string(k) + ".";
+  }
+  multiplicities += ",4";
+  knots += "," + std::to_string(kNet - 3) + ".";
+  std::string shared = "#60=IFCBSPLINESURFACEWITHKNOTS(3,3,(" + net + "),.UNSPECIFIED.,.F.,.F.,.F.,(" + multiplicities +
+                       "),(" + multiplicities + "),(" + knots + "),(" + knots + "),.UNSPECIFIED.);\n";
+  for (int i = 0; i < kNet; ++i)
+    for (int j = 0; j < kNet; ++j)
+      shared += "#" + std::to_string(100000 + i * kNet + j) + "=IFCCARTESIANPOINT((" + std::to_string(i) + ".," +
+                std::to_string(j) + ".,0.));\n";
+  std::string faces;
+  for (int f = 0; f < 100; ++f) {
+    const double x = 2.0 + 3.5 * (f % 10), y = 2.0 + 3.5 * (f / 10);
+    const auto id = [f](int k) { return "#" + std::to_string(20000 + 30 * f + k); };
+    const double corners[4][2] = {{x, y}, {x + 1.5, y}, {x + 1.5, y + 1.5}, {x, y + 1.5}};
+    std::string edges;
+    for (int k = 0; k < 4; ++k) {
+      shared += id(k) + "=IFCCARTESIANPOINT((" + std::to_string(corners[k][0]) + "," + std::to_string(corners[k][1]) +
+                ",0.));\n" + id(4 + k) + "=IFCVERTEXPOINT(" + id(k) + ");\n";
+    }
+    for (int k = 0; k < 4; ++k) {
+      shared += id(8 + k) + "=IFCPOLYLINE((" + id(k) + "," + id((k + 1) % 4) + "));\n" + id(12 + k) + "=IFCEDGECURVE(" +
+                id(4 + k) + "," + id(4 + (k + 1) % 4) + "," + id(8 + k) + ",.T.);\n" + id(16 + k) +
+                "=IFCORIENTEDEDGE(*,*," + id(12 + k) + ",.T.);\n";
+      edges += (k ? "," : "") + id(16 + k);
+    }
+    shared += id(20) + "=IFCEDGELOOP((" + edges + "));\n" + id(21) + "=IFCFACEOUTERBOUND(" + id(20) + ",.T.);\n" +
+              id(22) + "=IFCADVANCEDFACE((" + id(21) + "),#60,.T.);\n";
+    faces += (f ? "," : "") + id(22);
+  }
+  std::string listed = "#20022";
+  for (int i = 1; i < 6000; ++i)
+    listed += ",#20022";
+  const struct
+  {
+    const char* name;
+    std::string shell;
+    double area;
+  } cases[] = {
+      {"100 faces on one surface", "#51=IFCOPENSHELL((" + faces + "));\n", 100 * 1.5 * 1.5},
+      {"one face listed 6000 times", "#51=IFCOPENSHELL((" + listed + "));\n", 1.5 * 1.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = ifcimport_test::proxyFile("#50=IFCADVANCEDBREP(#51);\n" + c.shell + shared);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(modeler);
+      const TimedReport timed = timedReport(path, modeler);
+      EXPECT_LT(timed.cpuSeconds, kLinearCpuSeconds);
+      const HxSkDatabaseId db = importWith(path, modeler);
+      ASSERT_FALSE(db.isNull());
+      EXPECT_NEAR(shells(db).area, c.area, 1e-6 * c.area);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
 // A wall 12.5 x 0.2 x 3 with `count` openings through it, 0.2 wide and 0.15 high, in rows
 // of 25: every opening cut costs a pass over the whole, ever larger, wall.
 std::string wallWithOpenings(int count)
