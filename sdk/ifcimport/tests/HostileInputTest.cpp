@@ -571,6 +571,59 @@ TEST_F(IfcImport, AFaceOfManyVoidsIsBridgedInTime)
   std::filesystem::remove(path);
 }
 
+// A profile of a composite curve shaped as a comb of 2,500 teeth 10 long: each tooth's tip
+// and each gap's bottom an arc of radius 0.25, 5,000 arcs in all.
+TEST_F(IfcImport, AProfileShapedAsACombOfArcsIsTriangulatedInTime)
+{
+  constexpr int kTeeth = 2500;
+  std::string records, segments;
+  int next = 1000;
+  const auto add = [&](const std::string& record) {
+    const std::string id = "#" + std::to_string(++next);
+    records += id + "=" + record + ";\n";
+    return id;
+  };
+  const auto point = [&](double x, double y) {
+    return add("IFCCARTESIANPOINT((" + std::to_string(x) + "," + std::to_string(y) + "))");
+  };
+  const auto segment = [&](const std::string& curve) {
+    segments += (segments.empty() ? "" : ",") + add("IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.," + curve + ")");
+  };
+  const auto line = [&](std::vector<std::pair<double, double>> points) {
+    std::string list;
+    for (const auto& [x, y] : points)
+      list += (list.empty() ? "" : ",") + point(x, y);
+    segment(add("IFCPOLYLINE((" + list + "))"));
+  };
+  const auto halfCircle = [&](double x, double y, bool above) {
+    const std::string circle = add("IFCCIRCLE(" + add("IFCAXIS2PLACEMENT2D(" + point(x, y) + ",$)") + ",0.25)");
+    segment(add("IFCTRIMMEDCURVE(" + circle + ",(IFCPARAMETERVALUE(0.)),(IFCPARAMETERVALUE(3.141592653589793))," +
+                (above ? ".T." : ".F.") + ",.PARAMETER.)"));
+  };
+  line({{0, 0}, {0, -1}, {kTeeth, -1}, {kTeeth, 0}});
+  for (int t = kTeeth - 1; t >= 0; --t) {
+    const double left = t + 0.5; // the tooth spans [left, left + 0.5], the gap before it [left - 0.5, left]
+    line({{left + 0.5, 0}, {left + 0.5, 10}});
+    halfCircle(left + 0.25, 10, true);
+    line({{left, 10}, {left, 0}});
+    halfCircle(left - 0.25, 0, false);
+  }
+  const std::string path = ifcimport_test::proxyFile(
+      "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#52);\n"
+      "#52=IFCCOMPOSITECURVE((" +
+      segments + "),.F.);\n" + records);
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(modeler);
+    const TimedReport timed = timedReport(path, modeler);
+    EXPECT_LT(timed.cpuSeconds, kLinearCpuSeconds / 2);
+    const HxSkDatabaseId db = importWith(path, modeler);
+    ASSERT_FALSE(db.isNull());
+    // The bar, and the teeth: tips and gaps take and give the same half circles.
+    EXPECT_NEAR(shells(db).volume, kTeeth * (1.0 + 0.5 * 10), 1e-6 * kTeeth);
+  }
+  std::filesystem::remove(path);
+}
+
 // An advanced B-rep's faces over and over: a shell that lists one face 6,000 times, and 100
 // faces of 1.5 x 1.5 on one flat bicubic B-spline surface of 100 x 100 control points.
 TEST_F(IfcImport, AdvancedFacesListedOrSharedOverAndOverAreMadeInTime)
