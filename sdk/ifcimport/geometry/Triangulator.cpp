@@ -66,12 +66,15 @@ public:
         h = i;
     const Vec2 m = hole[h].p;
     std::size_t candidate = npos;
-    const double hitX = firstHitRightOf(m, candidate);
+    bool onVertex = false;
+    const double hitX = firstHitRightOf(m, candidate, onVertex);
     if (candidate == npos) {
       candidate = nearestTo(m);
       if (candidate == npos)
         return;
-    } else
+    } else if (onVertex)
+      candidate = facing(candidate, m); // nothing lies between: the bridge runs along the ray
+    else
       candidate = leastHidden(m, {hitX, m.y}, candidate);
     const std::size_t after = m_next[candidate];
     std::size_t last = candidate;
@@ -139,9 +142,10 @@ private:
         m_edges[y * m_side + x].push_back({a, b});
   }
 
-  // The x where a ray from m towards +x first meets a ring edge, and that edge's vertex
-  // further right as `candidate` (none where no edge is met).
-  double firstHitRightOf(Vec2 m, std::size_t& candidate) const
+  // The x where a ray from m towards +x first meets the ring, and the vertex it meets there
+  // (`onVertex`) or else that edge's vertex further right, as `candidate` (none where the
+  // ray meets nothing). Rows of holes at one height put vertices right on the ray.
+  double firstHitRightOf(Vec2 m, std::size_t& candidate, bool& onVertex) const
   {
     double bestX = std::numeric_limits<double>::infinity();
     const std::size_t y = row(m.y);
@@ -153,11 +157,16 @@ private:
         if (m_next[i] != j)
           continue; // a bridge went in between
         const Vec2 a = m_nodes[i].p, b = m_nodes[j].p;
+        if (a.y == m.y && a.x >= m.x && (a.x < bestX || (a.x == bestX && (!onVertex || i < candidate)))) {
+          bestX = a.x;
+          candidate = i;
+          onVertex = true;
+        }
         if ((a.y > m.y) == (b.y > m.y))
           continue;
         const double hit = a.x + (m.y - a.y) * (b.x - a.x) / (b.y - a.y);
         const std::size_t further = a.x > b.x ? i : j;
-        if (hit >= m.x && (hit < bestX || (hit == bestX && further < candidate))) {
+        if (hit >= m.x && (hit < bestX || (hit == bestX && !onVertex && further < candidate))) {
           bestX = hit;
           candidate = further;
         }

@@ -62,8 +62,15 @@ TEST(MeshKernel, TriangulationCoversRegionsWithHoles)
   EXPECT_NEAR(area, signedArea(r.outer) - 2.0, 1e-9);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kGridSeconds = 10.0;
+#else
+constexpr double kGridSeconds = 1.0;
+#endif
+
 // Holes in rows and columns, as windows in a facade: bridges along one line one after the
-// other, still covering the region once.
+// other, still covering the region once, and made without going over the whole ring for each
+// hole (8,000 holes took seconds).
 TEST(MeshKernel, TriangulationCoversGridsOfHoles)
 {
   const struct
@@ -85,7 +92,10 @@ TEST(MeshKernel, TriangulationCoversGridsOfHoles)
       points.insert(points.end(), h.begin(), h.end());
     double area = 0.0;
     std::size_t flipped = 0;
-    for (const auto& t : triangulate(r)) {
+    const double start = hfn::test::processCpuSeconds();
+    const auto triangles = triangulate(r);
+    EXPECT_LT(hfn::test::processCpuSeconds() - start, kGridSeconds);
+    for (const auto& t : triangles) {
       const double a = cross(points[t[1]] - points[t[0]], points[t[2]] - points[t[0]]) * 0.5;
       flipped += a < 0.0;
       area += std::fabs(a);
