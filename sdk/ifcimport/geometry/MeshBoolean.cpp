@@ -724,6 +724,12 @@ void keepWithin(Mesh& mesh, const Box3& box, double tolerance)
                        mesh.triangles.end());
 }
 
+bool isFinite(const Mesh& mesh)
+{
+  return std::all_of(mesh.points.begin(), mesh.points.end(),
+                     [](Vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); });
+}
+
 // The seams closed and the faces that bound nothing dropped; of a cut solid, only what lies
 // within its box.
 Mesh finished(const Polygons& polygons, BooleanOp op, const Box3& boxA, const Splitter& splitter)
@@ -784,13 +790,22 @@ Mesh subtractAll(const Mesh& host, const std::vector<Mesh>& cutters, std::vector
       return host;
     }
   }
+  if (!isFinite(host))
+    return host;
   const Box3 hostBox = host.bounds();
   Box3 all = hostBox;
   std::vector<Box3> boxes;
-  for (const Mesh& cutter : cutters) {
-    boxes.push_back(cutter.bounds());
-    if (hostBox.overlaps(boxes.back(), 0.0))
-      all.add(boxes.back());
+  std::vector<std::size_t> kept; // the cutters with finite boxes, by their place in the list
+  for (std::size_t k = 0; k < cutters.size(); ++k) {
+    const Box3 box = cutters[k].bounds();
+    if (!isFinite(cutters[k])) {
+      failures.push_back({k, "the opening has a coordinate that is not a finite number"});
+      continue;
+    }
+    boxes.push_back(box);
+    kept.push_back(k);
+    if (hostBox.overlaps(box, 0.0))
+      all.add(box);
   }
   const double scale = std::max({all.size().x, all.size().y, all.size().z, 1e-9});
   const Splitter splitter(scale * 1e-9 + 1e-12);
@@ -808,10 +823,12 @@ Mesh subtractAll(const Mesh& host, const std::vector<Mesh>& cutters, std::vector
   std::vector<char> alive(pieces.size(), 1);
   Polygons reveals; // the cutters' faces left inside the host
 
-  for (const std::vector<std::size_t>& group : apartGroups(boxes, 4 * margin)) {
+  for (std::vector<std::size_t> group : apartGroups(boxes, 4 * margin)) {
     Box3 box;
-    for (const std::size_t k : group)
+    for (std::size_t& k : group) {
       box.add(boxes[k]);
+      k = kept[k];
+    }
     if (!hostBox.overlaps(box, scale * 1e-9))
       continue;
     try {

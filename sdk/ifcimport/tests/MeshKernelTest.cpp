@@ -201,6 +201,14 @@ TEST(MeshKernel, CuttersSubtractedInOnePassLeaveAClosedShell)
     EXPECT_EQ(openSides(cut), 0u);
     EXPECT_NEAR(cut.volume(), c.volume, 1e-9);
   }
+  // A cutter with a coordinate that is not a number is named and the others are cut.
+  Mesh broken = boxMesh({1, -1, 1}, {2, 1, 2});
+  broken.points[0].x = std::nan("");
+  std::vector<CutFailure> failures;
+  const Mesh cut = subtractAll(wall, {boxMesh({3, -1, 1}, {3.5, 1, 2}), broken}, failures);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures.front().cutter, 1u);
+  EXPECT_NEAR(cut.volume(), 3.6 - 0.5 * 0.3, 1e-9);
 }
 
 // Sorting only the polygons near the other operand through the trees, and judging the rest
