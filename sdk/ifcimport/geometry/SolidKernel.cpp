@@ -578,7 +578,13 @@ void SolidKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<It
       continue;
     }
     ItemGeometry asMesh = opening;
-    asMesh.mesh = tessellate(opening.solid->shape, opening.styleItem);
+    try {
+      asMesh.mesh = tessellate(opening.solid->shape, opening.styleItem);
+    } catch (const GeometryError& e) {
+      // An opening that cannot be meshed costs that opening, not the host's others.
+      m_mesh.leaveOut(GeometryError(opening.styleItem, std::string("the opening was not cut: ") + e.what()));
+      continue;
+    }
     asMesh.solid.reset();
     meshOpenings.push_back(std::move(asMesh));
   }
