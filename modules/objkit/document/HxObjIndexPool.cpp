@@ -1,6 +1,7 @@
 // Block storage for the index lists of faces.
 #include "document/HxObjIndexPool.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -9,6 +10,9 @@ namespace ObjKit
 namespace
 {
 const std::size_t kBlockBytes = 1 << 16;
+// A group's first block is small and each next one twice as large, up to the full size: a
+// file of many one-face groups takes memory at the scale of its faces, not 64 KB a group.
+const std::size_t kFirstBlockBytes = 256;
 // Longer lists get an allocation of their own.
 const std::size_t kLargestPooled = kBlockBytes / 8;
 } // namespace
@@ -31,8 +35,13 @@ HxArray<unsigned> HxObjIndexPool::make(const unsigned* pItems, std::size_t count
       own.push_back(pItems[i]);
     return own;
   }
-  if (m_blocks.empty() || kBlockBytes - m_blocks.back().used < bytes)
-    m_blocks.push_back(Block{std::unique_ptr<char[]>(new char[kBlockBytes]), 0});
+  if (m_blocks.empty() || m_blocks.back().size - m_blocks.back().used < bytes)
+  {
+    std::size_t size = m_blocks.empty() ? kFirstBlockBytes : std::min(kBlockBytes, 2 * m_blocks.back().size);
+    while (size < bytes)
+      size *= 2;
+    m_blocks.push_back(Block{std::unique_ptr<char[]>(new char[size]), 0, size});
+  }
   Block& block = m_blocks.back();
   char* pStart = block.bytes.get() + block.used;
   block.used += bytes;

@@ -33,6 +33,7 @@ private:
   {
     std::unique_ptr<char[]> bytes;
     std::size_t used = 0;
+    std::size_t size = 0;
   };
   std::vector<Block> m_blocks;
 };

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <new>
@@ -252,11 +253,14 @@ void ProductGeometryBuilder::cutOpenings(const IfcRecord& host, std::vector<Item
   const auto found = m_openings.find(host.label);
   if (found == m_openings.end())
     return;
+  // All of the host's openings are cut in one pass: one after the other, each cut would go
+  // over the whole host, ever larger, again.
+  std::vector<ItemGeometry> cut;
   for (const IfcRecord* opening : found->second) {
     try {
-      std::vector<ItemGeometry> cut;
-      addRepresentations(*opening, placements.objectPlacement(m_table.ref(*opening, 5)), kernel, cut);
-      kernel.subtract(items, cut);
+      std::vector<ItemGeometry> own;
+      addRepresentations(*opening, placements.objectPlacement(m_table.ref(*opening, 5)), kernel, own);
+      cut.insert(cut.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
     } catch (const WorkBudgetSpent&) {
       throw;
     } catch (const GeometryError& e) {
@@ -264,6 +268,15 @@ void ProductGeometryBuilder::cutOpenings(const IfcRecord& host, std::vector<Item
     } catch (const std::exception& e) {
       skip(opening->label, std::string("the opening was not cut: ") + e.what());
     }
+  }
+  try {
+    kernel.subtract(items, cut);
+  } catch (const WorkBudgetSpent&) {
+    throw;
+  } catch (const GeometryError& e) {
+    skip(e.label() ? e.label() : host.label, std::string("the openings were not cut: ") + e.what());
+  } catch (const std::exception& e) {
+    skip(host.label, std::string("the openings were not cut: ") + e.what());
   }
 }
 

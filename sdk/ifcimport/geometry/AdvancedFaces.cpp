@@ -285,12 +285,21 @@ Polyline3 AdvancedFaces::loop(const IfcRecord& loop) const
   return out;
 }
 
+// Faces share their surfaces: a B-spline surface is read and sampled once for them all.
+const Surface* AdvancedFaces::surfaceOf(const IfcRecord& surface) const
+{
+  auto found = m_surfaces.find(surface.label);
+  if (found == m_surfaces.end())
+    found = m_surfaces.emplace(surface.label, makeSurface(surface, m_curves)).first;
+  return found->second.get();
+}
+
 Mesh AdvancedFaces::face(const IfcRecord& face) const
 {
   const IfcRecord* surfaceRecord = m_table.ref(face, 1);
   if (!surfaceRecord)
     throw GeometryError(face.label, "the face has no surface");
-  const std::unique_ptr<Surface> placed = makeSurface(*surfaceRecord, m_curves);
+  const Surface* placed = surfaceOf(*surfaceRecord);
 
   // The bounds in the surface's parameters, v made continuous along each on a surface that
   // closes in v.
@@ -320,7 +329,7 @@ Mesh AdvancedFaces::face(const IfcRecord& face) const
   // A face that goes about its surface in v is made on the surface with u and v swapped,
   // which turns the face's sense over too.
   const TransposedSurface transposed(*placed);
-  const Surface* surface = placed.get();
+  const Surface* surface = placed;
   bool sameSense = textOf(face.arg(2)) != "F";
   if (aboutV) {
     surface = &transposed;

@@ -31,10 +31,14 @@ struct Plane
   }
 };
 
+// The polygon of the first operand that a piece was split from, for pieces of the second.
+constexpr std::uint32_t kNoOrigin = std::numeric_limits<std::uint32_t>::max();
+
 struct Polygon
 {
   std::vector<Vec3> vertices;
   Plane plane;
+  std::uint32_t origin = kNoOrigin;
 };
 
 class BspNode;
@@ -81,6 +85,7 @@ public:
     default: {
       Polygon f, b;
       f.plane = b.plane = polygon.plane;
+      f.origin = b.origin = polygon.origin;
       const std::size_t n = polygon.vertices.size();
       for (std::size_t i = 0; i < n; ++i) {
         const std::size_t j = (i + 1) % n;
@@ -525,6 +530,13 @@ class IndexedOperand
 public:
   explicit IndexedOperand(const Polygons& polygons) : m_polygons(polygons), m_grid(boxesOf(polygons)) {}
 
+  // The operand's polygons whose boxes overlap the box within the tolerance.
+  template <class Visit>
+  void visitNear(const Box3& box, double tolerance, Visit&& visit) const
+  {
+    m_grid.visitOverlapping(box, tolerance, visit);
+  }
+
   bool meets(const Box3& box, double tolerance) const
   {
     bool met = false;
@@ -628,8 +640,10 @@ Polygons keptOf(Polygons near, const Polygons& far, const BspNode& otherTree, co
 }
 
 // The boolean with each polygon tested only against the other operand's polygons whose boxes
-// meet its own: near-linear where the operands' surfaces meet along a seam.
-Polygons nearSurfaceBoolean(const Polygons& a, const Polygons& b, BooleanOp op, const Splitter& splitter)
+// meet its own: near-linear where the operands' surfaces meet along a seam. Where `a` is the
+// part of a larger solid near `b`, `wholeA` is that solid, which tells what lies inside it.
+Polygons nearSurfaceBoolean(const Polygons& a, const Polygons& b, BooleanOp op, const Splitter& splitter,
+                            const IndexedOperand* wholeA = nullptr)
 {
   const double margin = splitter.epsilon() * 1000;
   const IndexedOperand indexA(a), indexB(b);
@@ -642,7 +656,7 @@ Polygons nearSurfaceBoolean(const Polygons& a, const Polygons& b, BooleanOp op, 
   treeA.build(nearA);
   treeB.build(nearB);
   Polygons result = keptOf(std::move(nearA), farA, treeB, indexB, passesOf(op, true), margin);
-  Polygons fromB = keptOf(std::move(nearB), farB, treeA, indexA, passesOf(op, false), margin);
+  Polygons fromB = keptOf(std::move(nearB), farB, treeA, wholeA ? *wholeA : indexA, passesOf(op, false), margin);
   if (op == BooleanOp::Difference)
     for (Polygon& p : fromB) {
       std::reverse(p.vertices.begin(), p.vertices.end());
@@ -710,7 +724,159 @@ void keepWithin(Mesh& mesh, const Box3& box, double tolerance)
                        mesh.triangles.end());
 }
 
+bool isFinite(const Mesh& mesh)
+{
+  return std::all_of(mesh.points.begin(), mesh.points.end(),
+                     [](Vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); });
+}
+
+// The seams closed and the faces that bound nothing dropped; of a cut solid, only what lies
+// within its box.
+Mesh finished(const Polygons& polygons, BooleanOp op, const Box3& boxA, const Splitter& splitter)
+{
+  Mesh mesh = meshOf(polygons);
+  closeSeams(mesh, splitter.epsilon() * 10);
+  dropFacePairs(mesh);
+  // What is left of the first operand lies within its box: a piece of a large cutter (a
+  // half-space's box) that the splits let through does not.
+  if (op != BooleanOp::Union)
+    keepWithin(mesh, boxA, splitter.epsilon() * 10);
+  mesh.dropUnusedPoints();
+  return mesh;
+}
+
+// The cutters whose boxes meet (within the tolerance) joined into one, so that the cutters
+// left are apart from one another. Each answer lists the cutters it joined, in order.
+std::vector<std::vector<std::size_t>> apartGroups(const std::vector<Box3>& boxes, double tolerance)
+{
+  std::vector<std::size_t> byLow(boxes.size()), parent(boxes.size());
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    byLow[i] = parent[i] = i;
+  const auto root = [&](std::size_t i) {
+    while (parent[i] != i)
+      i = parent[i] = parent[parent[i]];
+    return i;
+  };
+  // A sweep along x: only boxes whose x ranges overlap are compared.
+  std::sort(byLow.begin(), byLow.end(), [&](std::size_t l, std::size_t r) { return boxes[l].min.x < boxes[r].min.x; });
+  for (std::size_t k = 0; k < byLow.size(); ++k)
+    for (std::size_t m = k + 1; m < byLow.size() && boxes[byLow[m]].min.x <= boxes[byLow[k]].max.x + tolerance; ++m)
+      if (boxes[byLow[k]].overlaps(boxes[byLow[m]], tolerance)) {
+        const std::size_t l = root(byLow[k]), r = root(byLow[m]);
+        parent[std::max(l, r)] = std::min(l, r);
+      }
+  std::vector<std::vector<std::size_t>> groups;
+  std::vector<std::size_t> groupOf(boxes.size());
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const std::size_t r = root(i);
+    if (r == i) {
+      groupOf[i] = groups.size();
+      groups.emplace_back();
+    }
+    groups[groupOf[r]].push_back(i);
+  }
+  return groups;
+}
+
 } // namespace
+
+Mesh subtractAll(const Mesh& host, const std::vector<Mesh>& cutters, std::vector<CutFailure>& failures)
+{
+  if (cutters.size() == 1) {
+    try {
+      return booleanOf(host, cutters.front(), BooleanOp::Difference);
+    } catch (const BooleanError& e) {
+      failures.push_back({0, e.what()});
+      return host;
+    }
+  }
+  if (!isFinite(host))
+    return host;
+  const Box3 hostBox = host.bounds();
+  Box3 all = hostBox;
+  std::vector<Box3> boxes;
+  std::vector<std::size_t> kept; // the cutters with finite boxes, by their place in the list
+  for (std::size_t k = 0; k < cutters.size(); ++k) {
+    const Box3 box = cutters[k].bounds();
+    if (!isFinite(cutters[k])) {
+      failures.push_back({k, "the opening has a coordinate that is not a finite number"});
+      continue;
+    }
+    boxes.push_back(box);
+    kept.push_back(k);
+    if (hostBox.overlaps(box, 0.0))
+      all.add(box);
+  }
+  const double scale = std::max({all.size().x, all.size().y, all.size().z, 1e-9});
+  const Splitter splitter(scale * 1e-9 + 1e-12);
+  const double margin = splitter.epsilon() * 1000;
+
+  const Polygons original = polygonsOf(host);
+  Polygons pieces = original;
+  for (std::size_t i = 0; i < pieces.size(); ++i)
+    pieces[i].origin = static_cast<std::uint32_t>(i);
+  const IndexedOperand whole(original);
+  // The pieces each polygon of the host is cut into so far; a piece cut again is let go.
+  std::vector<std::vector<std::uint32_t>> piecesOf(original.size());
+  for (std::uint32_t i = 0; i < original.size(); ++i)
+    piecesOf[i] = {i};
+  std::vector<char> alive(pieces.size(), 1);
+  Polygons reveals; // the cutters' faces left inside the host
+
+  for (std::vector<std::size_t> group : apartGroups(boxes, 4 * margin)) {
+    Box3 box;
+    for (std::size_t& k : group) {
+      box.add(boxes[k]);
+      k = kept[k];
+    }
+    if (!hostBox.overlaps(box, scale * 1e-9))
+      continue;
+    try {
+      Mesh cutter = cutters[group.front()];
+      for (std::size_t k = 1; k < group.size(); ++k)
+        cutter = booleanOf(cutter, cutters[group[k]], BooleanOp::Union);
+      std::vector<std::uint32_t> near;
+      whole.visitNear(box, margin, [&](std::uint32_t i) {
+        std::vector<std::uint32_t>& list = piecesOf[i];
+        for (std::size_t k = 0; k < list.size();) {
+          if (!alive[list[k]]) {
+            list[k] = list.back();
+            list.pop_back();
+            continue;
+          }
+          if (boxOf(pieces[list[k]]).overlaps(box, margin))
+            near.push_back(list[k]);
+          ++k;
+        }
+      });
+      if (near.size() + cutter.triangles.size() > kMaxPolygons)
+        throw BooleanError("the operands are too large for a mesh boolean");
+      Polygons local;
+      local.reserve(near.size());
+      for (const std::uint32_t p : near)
+        local.push_back(pieces[p]);
+      Polygons cut = nearSurfaceBoolean(local, polygonsOf(cutter), BooleanOp::Difference, splitter, &whole);
+      for (const std::uint32_t p : near)
+        alive[p] = 0;
+      for (Polygon& p : cut) {
+        if (p.origin == kNoOrigin) {
+          reveals.push_back(std::move(p));
+          continue;
+        }
+        piecesOf[p.origin].push_back(static_cast<std::uint32_t>(pieces.size()));
+        pieces.push_back(std::move(p));
+        alive.push_back(1);
+      }
+    } catch (const BooleanError& e) {
+      failures.push_back({group.front(), e.what()});
+    }
+  }
+  Polygons result = std::move(reveals);
+  for (std::size_t i = 0; i < pieces.size(); ++i)
+    if (alive[i])
+      result.push_back(std::move(pieces[i]));
+  return finished(result, BooleanOp::Difference, hostBox, splitter);
+}
 
 Mesh booleanOf(const Mesh& a, const Mesh& b, BooleanOp op, BooleanScope scope)
 {
@@ -733,15 +899,7 @@ Mesh booleanOf(const Mesh& a, const Mesh& b, BooleanOp op, BooleanScope scope)
   const Polygons polygonsA = polygonsOf(a), polygonsB = polygonsOf(b);
   const Polygons result = scope == BooleanScope::NearSurface ? nearSurfaceBoolean(polygonsA, polygonsB, op, splitter)
                                                              : treeBoolean(polygonsA, polygonsB, op, splitter);
-  Mesh mesh = meshOf(result);
-  closeSeams(mesh, splitter.epsilon() * 10);
-  dropFacePairs(mesh);
-  // What is left of the first operand lies within its box: a piece of a large cutter (a
-  // half-space's box) that the splits let through does not.
-  if (op != BooleanOp::Union)
-    keepWithin(mesh, boxA, splitter.epsilon() * 10);
-  mesh.dropUnusedPoints();
-  return mesh;
+  return finished(result, op, boxA, splitter);
 }
 
 } // namespace ifcimport

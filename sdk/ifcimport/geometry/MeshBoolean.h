@@ -3,6 +3,8 @@
 #include "geometry/MeshTypes.h"
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace ifcimport {
 
@@ -31,5 +33,18 @@ enum class BooleanScope
 // Booleans of closed triangle meshes through binary space partitioning trees. Operands
 // whose boxes do not meet are answered without splitting anything.
 Mesh booleanOf(const Mesh& a, const Mesh& b, BooleanOp op, BooleanScope scope = BooleanScope::NearSurface);
+
+// A cutter that `subtractAll` could not cut, by its place in the list, and why.
+struct CutFailure
+{
+  std::size_t cutter = 0;
+  std::string reason;
+};
+
+// The host with every cutter cut out in one pass: each cutter meets only the host's pieces
+// near it, so that many small openings cost about as much as their number. Cutters whose
+// boxes meet are joined first. What a cutter could not be cut for is listed in `failures`,
+// the others are cut.
+Mesh subtractAll(const Mesh& host, const std::vector<Mesh>& cutters, std::vector<CutFailure>& failures);
 
 } // namespace ifcimport

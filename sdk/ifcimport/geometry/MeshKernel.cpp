@@ -152,11 +152,17 @@ Mesh MeshKernel::advancedShell(const IfcRecord& shell)
 {
   Mesh mesh;
   // Faces on planes are cut from their bounds alone, as the faces of a faceted B-rep. A face
-  // that cannot be made is left out and named; the others still show the solid.
+  // that cannot be made is left out and named; the others still show the solid. A face the
+  // shell lists again would be drawn over itself.
+  std::unordered_set<std::uint64_t> made;
   for (const IfcRecord* face : m_table.refs(shell.arg(0))) {
+    if (!made.insert(face->label).second)
+      continue;
     try {
       const IfcRecord* surface = m_table.ref(*face, 1);
       mesh.append(surface && surface->is("IFCPLANE") ? faceSet({face}) : m_faces.face(*face));
+      // Faces of many points each are refused as they come, not once all are made.
+      m_budget.checkPoints(shell.label, mesh.points.size());
     } catch (const WorkBudgetSpent&) {
       throw;
     } catch (const GeometryError& e) {
@@ -705,6 +711,7 @@ void MeshKernel::beginProduct()
   m_budget.reset();
   m_operands.clear();
   m_mapped.clear();
+  m_faces.forgetSurfaces();
 }
 
 // The items of a representation that mapped items place, built once for the product.
@@ -825,16 +832,26 @@ void MeshKernel::addShells(const IfcRecord& model, const Transform& placement, s
 
 void MeshKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings)
 {
+  std::vector<Mesh> cutters;
+  std::vector<std::uint64_t> labels;
   for (const ItemGeometry& opening : openings)
-    if (!opening.mesh.isEmpty())
-      for (ItemGeometry& g : host)
-        if (!g.mesh.isEmpty()) {
-          try {
-            g.mesh = booleanOf(g.mesh, opening.mesh, BooleanOp::Difference);
-          } catch (const BooleanError& e) {
-            throw GeometryError(opening.styleItem, e.what());
-          }
+    if (!opening.mesh.isEmpty()) {
+      cutters.push_back(opening.mesh);
+      labels.push_back(opening.styleItem);
+    }
+  if (cutters.empty())
+    return;
+  std::vector<char> named(cutters.size(), 0); // an opening that fails on several hosts is named once
+  for (ItemGeometry& g : host)
+    if (!g.mesh.isEmpty()) {
+      std::vector<CutFailure> failures;
+      g.mesh = subtractAll(g.mesh, cutters, failures);
+      for (const CutFailure& failure : failures)
+        if (!named[failure.cutter]) {
+          named[failure.cutter] = 1;
+          m_leftOut.emplace_back(labels[failure.cutter], "the opening was not cut: " + failure.reason);
         }
+    }
 }
 
 } // namespace ifcimport

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace ifcimport {
 

@@ -40,6 +40,7 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Ax2.hxx>
@@ -52,6 +53,7 @@ namespace ifcimport {
 struct SolidShape
 {
   TopoDS_Shape shape;
+  std::size_t charged = 0; // the points charged to the budget for each listing before it was meshed
 };
 
 namespace {
@@ -114,6 +116,20 @@ TopoDS_Wire wireOf(const std::vector<Vec2>& loop)
 // thousands of points takes minutes and gigabytes there, and seconds as a mesh.
 constexpr std::size_t kMaxExactProfilePoints = 4096;
 constexpr std::size_t kMaxExactFacets = 4096;
+// Meshing an exact solid costs about a second for a few thousand profile points: past this
+// many in one product, its further solids are made by the mesh kernel.
+constexpr std::size_t kMaxExactPointsPerProduct = 8192;
+
+std::size_t pointsOf(const std::vector<Region>& regions)
+{
+  std::size_t points = 0;
+  for (const Region& region : regions) {
+    points += region.outer.size();
+    for (const auto& hole : region.holes)
+      points += hole.size();
+  }
+  return points;
+}
 
 TopoDS_Face faceOf(const Region& region)
 {
@@ -296,8 +312,12 @@ TopoDS_Shape SolidKernel::extrusion(const IfcRecord& item)
                                   gp_Vec(d.x * depth, d.y * depth, d.z * depth))
                 .Shape();
   else {
+    const std::vector<Region> regions = m_mesh.profiles().regions(*profile);
+    // Each profile point makes a side's corners and a cap's, twice: four and two points.
+    chargeBeforeBuilding(item.label, 6 * pointsOf(regions));
+    takeExactPoints(pointsOf(regions));
     TopoDS_Shape all;
-    for (const Region& region : m_mesh.profiles().regions(*profile)) {
+    for (const Region& region : regions) {
       TopoDS_Shape prism = BRepPrimAPI_MakePrism(faceOf(region), gp_Vec(d.x * depth, d.y * depth, d.z * depth)).Shape();
       all = all.IsNull() ? prism : booleanResult(BRepAlgoAPI_Fuse(all, prism), item.label);
     }
@@ -315,8 +335,17 @@ TopoDS_Shape SolidKernel::revolution(const IfcRecord& item)
   const double angle = realOf(item.arg(3), 0.0) * m_angleUnit;
   const Vec3 o = m_placements.point(m_table.ref(*axis, 0));
   const Vec3 dir = m_placements.direction(m_table.ref(*axis, 1), {0, 1, 0});
+  const std::vector<Region> regions = m_mesh.profiles().regions(*profile);
+  // As the mesh kernel sweeps it: four points per profile point at each step of the turn.
+  double radius = 0.0;
+  for (const Region& region : regions)
+    for (const Vec2& p : region.outer)
+      radius = std::max(radius, length(cross(Vec3{p.x, p.y, 0} - o, dir)));
+  const std::size_t steps = m_mesh.curves().segments(item, radius, std::fabs(angle));
+  chargeBeforeBuilding(item.label, 4 * steps * pointsOf(regions));
+  takeExactPoints(pointsOf(regions));
   TopoDS_Shape all;
-  for (const Region& region : m_mesh.profiles().regions(*profile)) {
+  for (const Region& region : regions) {
     TopoDS_Shape solid =
         BRepPrimAPI_MakeRevol(faceOf(region), gp_Ax1(pnt(o), gp_Dir(dir.x, dir.y, dir.z)), angle).Shape();
     all = all.IsNull() ? solid : booleanResult(BRepAlgoAPI_Fuse(all, solid), item.label);
@@ -421,9 +450,25 @@ TopoDS_Shape SolidKernel::shape(const IfcRecord& item)
   return facetedSolid(m_mesh.solid(item), item.label);
 }
 
+// The points the solid will mesh to are refused before it is built, where the budget could
+// not take them, and charged once it is: building a solid costs far more than its mesh.
+void SolidKernel::chargeBeforeBuilding(std::uint64_t label, std::size_t points)
+{
+  m_mesh.budget().checkPoints(label, points);
+  m_estimate += points;
+}
+
+void SolidKernel::takeExactPoints(std::size_t points)
+{
+  if (points > kMaxExactPointsPerProduct - std::min(m_exactPoints, kMaxExactPointsPerProduct))
+    throw Standard_Failure("the product's exact solids have too many profile points");
+  m_exactPoints += points;
+}
+
 void SolidKernel::beginProduct()
 {
   m_mesh.beginProduct();
+  m_exactPoints = 0;
   m_operands.clear();
   m_listed.clear();
 }
@@ -442,12 +487,16 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
   const auto listed = m_listed.find(listing);
   if (listed != m_listed.end()) {
     m_mesh.budget().chargeItem(item.label);
+    m_mesh.budget().chargePoints(item.label, listed->second->charged);
     geometry.solid = listed->second;
     out.push_back(std::move(geometry));
     return;
   }
   try {
+    m_estimate = 0;
     geometry.solid = std::make_shared<SolidShape>(SolidShape{transformed(shape(item), placement)});
+    m_mesh.budget().chargePoints(item.label, m_estimate);
+    geometry.solid->charged = m_estimate;
     m_listed.emplace(std::move(listing), geometry.solid);
     out.push_back(std::move(geometry));
   } catch (const Standard_Failure&) {
@@ -464,34 +513,52 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
 
 void SolidKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings)
 {
-  std::vector<ItemGeometry> meshOpenings;
+  // An opening the mesh kernel made cuts exact hosts as a faceted solid.
+  std::vector<std::pair<TopoDS_Shape, Box3>> cutters;
+  bool allExact = true;
   for (const ItemGeometry& opening : openings) {
     if (opening.mesh.isEmpty() && !opening.solid)
       continue;
     try {
-      // An opening the mesh kernel made cuts exact hosts as a faceted solid.
       const TopoDS_Shape cutter = opening.solid ? opening.solid->shape : facetedSolid(opening.mesh, opening.styleItem);
-      for (ItemGeometry& h : host)
-        if (h.solid)
-          h.solid->shape = booleanResult(BRepAlgoAPI_Cut(h.solid->shape, cutter), opening.styleItem);
+      cutters.emplace_back(cutter, boundsOf(cutter));
     } catch (const Standard_Failure&) {
-      asMeshes(host);
+      allExact = false;
     } catch (const GeometryError&) {
       // An opening that is no closed solid for the exact kernel (faces meeting at a
       // T-junction) is cut from the host's meshes instead.
-      asMeshes(host);
+      allExact = false;
     }
-    if (!opening.solid) {
-      meshOpenings.push_back(opening);
-      continue;
-    }
-    if (!isMeshable(boundsOf(opening.solid->shape)))
-      throw GeometryError(opening.styleItem, "the opening is larger than the solid kernel can mesh");
-    ItemGeometry asMesh = opening;
-    asMesh.mesh = tessellate(opening.solid->shape, opening.styleItem);
-    asMesh.solid.reset();
-    meshOpenings.push_back(std::move(asMesh));
   }
+  if (!allExact)
+    asMeshes(host);
+  // One boolean per host, with the openings that come near it as its tools.
+  for (ItemGeometry& h : host)
+    if (h.solid) {
+      const Box3 box = boundsOf(h.solid->shape);
+      TopTools_ListOfShape tools;
+      for (const auto& [cutter, bounds] : cutters)
+        if (box.overlaps(bounds, 1e-9 * (1.0 + box.size().x + box.size().y + box.size().z)))
+          tools.Append(cutter);
+      if (tools.IsEmpty())
+        continue;
+      try {
+        TopTools_ListOfShape arguments;
+        arguments.Append(h.solid->shape);
+        BRepAlgoAPI_Cut cut;
+        cut.SetArguments(arguments);
+        cut.SetTools(tools);
+        cut.Build();
+        if (!cut.IsDone() || cut.HasErrors())
+          throw GeometryError(h.styleItem, "the solid kernel's boolean failed");
+        // A solid other listings share stays as it was.
+        h.solid = std::make_shared<SolidShape>(SolidShape{cut.Shape(), h.solid->charged});
+      } catch (const Standard_Failure&) {
+        asMeshes(host);
+      } catch (const GeometryError&) {
+        asMeshes(host);
+      }
+    }
   // Hosts the exact kernel did not build, or could not cut, are cut on their meshes.
   std::vector<ItemGeometry> plain;
   for (ItemGeometry& h : host)
@@ -499,6 +566,28 @@ void SolidKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<It
       plain.push_back(h);
   if (plain.empty())
     return;
+  std::vector<ItemGeometry> meshOpenings;
+  for (const ItemGeometry& opening : openings) {
+    if (!opening.solid) {
+      meshOpenings.push_back(opening);
+      continue;
+    }
+    if (!isMeshable(boundsOf(opening.solid->shape))) {
+      m_mesh.leaveOut(GeometryError(opening.styleItem,
+                                    "the opening was not cut: the opening is larger than the solid kernel can mesh"));
+      continue;
+    }
+    ItemGeometry asMesh = opening;
+    try {
+      asMesh.mesh = tessellate(opening.solid->shape, opening.styleItem);
+    } catch (const GeometryError& e) {
+      // An opening that cannot be meshed costs that opening, not the host's others.
+      m_mesh.leaveOut(GeometryError(opening.styleItem, std::string("the opening was not cut: ") + e.what()));
+      continue;
+    }
+    asMesh.solid.reset();
+    meshOpenings.push_back(std::move(asMesh));
+  }
   m_mesh.subtract(plain, meshOpenings);
   std::size_t k = 0;
   for (ItemGeometry& h : host)
@@ -588,7 +677,8 @@ void SolidKernel::finish(std::vector<ItemGeometry>& items)
           m_mesh.leaveOut(e);
         }
       }
-      m_mesh.budget().chargePoints(item.styleItem, made->second.points.size());
+      const std::size_t points = made->second.points.size();
+      m_mesh.budget().chargePoints(item.styleItem, points - std::min(points, item.solid->charged));
       item.mesh = made->second;
       item.solid.reset();
     }

@@ -37,13 +37,17 @@ private:
   void asMeshes(std::vector<ItemGeometry>& items);
   Mesh tessellate(const TopoDS_Shape& shape, std::uint64_t label);
   TopoDS_Shape operand(const IfcRecord& item);
+  void chargeBeforeBuilding(std::uint64_t label, std::size_t points);
+  void takeExactPoints(std::size_t points);
 
   Placements& m_placements;
   const IfcRecordTable& m_table;
   Tessellation m_tessellation;
   double m_angleUnit;
   MeshKernel m_mesh;
-  int m_nesting = 0; // of operands within booleans
+  int m_nesting = 0;             // of operands within booleans
+  std::size_t m_estimate = 0;    // the points charged ahead for the solid being built
+  std::size_t m_exactPoints = 0; // the profile points of the product's exact solids
   // Boolean operands of the product being built, each built once however often shared.
   std::unordered_map<std::uint64_t, std::shared_ptr<SolidShape>> m_operands;
   // Items the product lists again at the same place share one solid, built and meshed once.

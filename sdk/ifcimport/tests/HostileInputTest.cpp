@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -386,7 +387,24 @@ TEST(HostileIfcAlone, AProductPastItsBudgetIsGivenUpOnceBeforeItIsBuilt)
     std::string records;
     std::string items;
   };
+  // 2,000 prisms of one 4,000-point star.
+  std::string star = "#73=IFCPOLYLINE((", prisms, items = "(";
+  for (int i = 0; i <= 4000; ++i)
+    star += std::string(i ? "," : "") + "#" + std::to_string(20000 + i % 4000);
+  star += "));\n";
+  for (int i = 0; i < 4000; ++i) {
+    const double angle = 2 * ifcimport_test::kPi * i / 4000, radius = i % 2 ? 0.9 : 1.0;
+    star += "#" + std::to_string(20000 + i) + "=IFCCARTESIANPOINT((" + std::to_string(radius * std::cos(angle)) + "," +
+            std::to_string(radius * std::sin(angle)) + "));\n";
+  }
+  for (int i = 0; i < 2000; ++i) {
+    const std::string item = "#" + std::to_string(1000 + i);
+    items += (i ? "," : "") + item;
+    prisms += item + "=IFCEXTRUDEDAREASOLID(#72,#10,#12,1.);\n";
+  }
+  items += ")";
   const Case cases[] = {
+      {"PrismsOfOne4000PointProfile", "#72=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#73);\n" + star + prisms, items},
       {"CylinderListed60000Times",
        "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,10.);\n", listed},
       {"RevolutionOf100000PointReferences",
@@ -523,6 +541,200 @@ TEST(HostileIfcAlone, AFaceBoundListedOverAndOverIsOneHole)
   }
   std::filesystem::remove(path);
   hxSkUninitialize();
+}
+
+// A polygonal face of 8,000 distinct voids, 100 to a row: bridging each void went over the
+// whole ring, grown by every void bridged before it.
+TEST_F(IfcImport, AFaceOfManyVoidsIsBridgedInTime)
+{
+  constexpr int kVoids = 8000, kPerRow = 100;
+  std::string points = "(0.,0.,0.),(1000.,0.,0.),(1000.,1000.,0.),(0.,1000.,0.)", voids;
+  for (int i = 0; i < kVoids; ++i) {
+    const double x = 5.0 + 9.0 * (i % kPerRow), y = 5.0 + 9.0 * (i / kPerRow);
+    for (const auto& [dx, dy] : {std::pair{0, 0}, {0, 4}, {4, 4}, {4, 0}})
+      points += ",(" + std::to_string(x + dx) + "," + std::to_string(y + dy) + ",0.)";
+    const int first = 5 + 4 * i;
+    voids += std::string(i ? "," : "") + "(" + std::to_string(first) + "," + std::to_string(first + 1) + "," +
+             std::to_string(first + 2) + "," + std::to_string(first + 3) + ")";
+  }
+  const std::string records = "#50=IFCPOLYGONALFACESET(#51,$,(#52),$);\n#51=IFCCARTESIANPOINTLIST3D((" + points +
+                              "),$);\n#52=IFCINDEXEDPOLYGONALFACEWITHVOIDS((1,2,3,4),(" + voids + "));\n";
+  const std::string path = ifcimport_test::proxyFile(records);
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(modeler);
+    const TimedReport timed = timedReport(path, modeler);
+    EXPECT_LT(timed.cpuSeconds, kLinearCpuSeconds / 2);
+    const HxSkDatabaseId db = importWith(path, modeler);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_NEAR(shells(db).area, 1000.0 * 1000.0 - kVoids * 16.0, 1e-3);
+  }
+  std::filesystem::remove(path);
+}
+
+// A profile of a composite curve shaped as a comb of 2,500 teeth 10 long: each tooth's tip
+// and each gap's bottom an arc of radius 0.25, 5,000 arcs in all.
+TEST_F(IfcImport, AProfileShapedAsACombOfArcsIsTriangulatedInTime)
+{
+  constexpr int kTeeth = 2500;
+  std::string records, segments;
+  int next = 1000;
+  const auto add = [&](const std::string& record) {
+    const std::string id = "#" + std::to_string(++next);
+    records += id + "=" + record + ";\n";
+    return id;
+  };
+  const auto point = [&](double x, double y) {
+    return add("IFCCARTESIANPOINT((" + std::to_string(x) + "," + std::to_string(y) + "))");
+  };
+  const auto segment = [&](const std::string& curve) {
+    segments += (segments.empty() ? "" : ",") + add("IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.," + curve + ")");
+  };
+  const auto line = [&](std::vector<std::pair<double, double>> points) {
+    std::string list;
+    for (const auto& [x, y] : points)
+      list += (list.empty() ? "" : ",") + point(x, y);
+    segment(add("IFCPOLYLINE((" + list + "))"));
+  };
+  const auto halfCircle = [&](double x, double y, bool above) {
+    const std::string circle = add("IFCCIRCLE(" + add("IFCAXIS2PLACEMENT2D(" + point(x, y) + ",$)") + ",0.25)");
+    segment(add("IFCTRIMMEDCURVE(" + circle + ",(IFCPARAMETERVALUE(0.)),(IFCPARAMETERVALUE(3.141592653589793))," +
+                (above ? ".T." : ".F.") + ",.PARAMETER.)"));
+  };
+  line({{0, 0}, {0, -1}, {kTeeth, -1}, {kTeeth, 0}});
+  for (int t = kTeeth - 1; t >= 0; --t) {
+    const double left = t + 0.5; // the tooth spans [left, left + 0.5], the gap before it [left - 0.5, left]
+    line({{left + 0.5, 0}, {left + 0.5, 10}});
+    halfCircle(left + 0.25, 10, true);
+    line({{left, 10}, {left, 0}});
+    halfCircle(left - 0.25, 0, false);
+  }
+  const std::string path = ifcimport_test::proxyFile(
+      "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#52);\n"
+      "#52=IFCCOMPOSITECURVE((" +
+      segments + "),.F.);\n" + records);
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(modeler);
+    const TimedReport timed = timedReport(path, modeler);
+    EXPECT_LT(timed.cpuSeconds, kLinearCpuSeconds / 2);
+    const HxSkDatabaseId db = importWith(path, modeler);
+    ASSERT_FALSE(db.isNull());
+    // The bar, and the teeth: tips and gaps take and give the same half circles.
+    EXPECT_NEAR(shells(db).volume, kTeeth * (1.0 + 0.5 * 10), 1e-6 * kTeeth);
+  }
+  std::filesystem::remove(path);
+}
+
+// An advanced B-rep's faces over and over: a shell that lists one face 6,000 times, and 100
+// faces of 1.5 x 1.5 on one flat bicubic B-spline surface of 100 x 100 control points.
+TEST_F(IfcImport, AdvancedFacesListedOrSharedOverAndOverAreMadeInTime)
+{
+  constexpr int kNet = 100;
+  std::string net, multiplicities = "4", knots = "0.";
+  for (int i = 0; i < kNet; ++i) {
+    net += std::string(i ? "," : "") + "(";
+    for (int j = 0; j < kNet; ++j)
+      net += std::string(j ? "," : "") + "#" + std::to_string(100000 + i * kNet + j);
+    net += ")";
+  }
+  for (int k = 1; k < kNet - 3; ++k) {
+    multiplicities += ",1";
+    knots += "," + std::to_string(k) + ".";
+  }
+  multiplicities += ",4";
+  knots += "," + std::to_string(kNet - 3) + ".";
+  std::string shared = "#60=IFCBSPLINESURFACEWITHKNOTS(3,3,(" + net + "),.UNSPECIFIED.,.F.,.F.,.F.,(" + multiplicities +
+                       "),(" + multiplicities + "),(" + knots + "),(" + knots + "),.UNSPECIFIED.);\n";
+  for (int i = 0; i < kNet; ++i)
+    for (int j = 0; j < kNet; ++j)
+      shared += "#" + std::to_string(100000 + i * kNet + j) + "=IFCCARTESIANPOINT((" + std::to_string(i) + ".," +
+                std::to_string(j) + ".,0.));\n";
+  std::string faces;
+  for (int f = 0; f < 100; ++f) {
+    const double x = 2.0 + 3.5 * (f % 10), y = 2.0 + 3.5 * (f / 10);
+    const auto id = [f](int k) { return "#" + std::to_string(20000 + 30 * f + k); };
+    const double corners[4][2] = {{x, y}, {x + 1.5, y}, {x + 1.5, y + 1.5}, {x, y + 1.5}};
+    std::string edges;
+    for (int k = 0; k < 4; ++k) {
+      shared += id(k) + "=IFCCARTESIANPOINT((" + std::to_string(corners[k][0]) + "," + std::to_string(corners[k][1]) +
+                ",0.));\n" + id(4 + k) + "=IFCVERTEXPOINT(" + id(k) + ");\n";
+    }
+    for (int k = 0; k < 4; ++k) {
+      shared += id(8 + k) + "=IFCPOLYLINE((" + id(k) + "," + id((k + 1) % 4) + "));\n" + id(12 + k) + "=IFCEDGECURVE(" +
+                id(4 + k) + "," + id(4 + (k + 1) % 4) + "," + id(8 + k) + ",.T.);\n" + id(16 + k) +
+                "=IFCORIENTEDEDGE(*,*," + id(12 + k) + ",.T.);\n";
+      edges += (k ? "," : "") + id(16 + k);
+    }
+    shared += id(20) + "=IFCEDGELOOP((" + edges + "));\n" + id(21) + "=IFCFACEOUTERBOUND(" + id(20) + ",.T.);\n" +
+              id(22) + "=IFCADVANCEDFACE((" + id(21) + "),#60,.T.);\n";
+    faces += (f ? "," : "") + id(22);
+  }
+  std::string listed = "#20022";
+  for (int i = 1; i < 6000; ++i)
+    listed += ",#20022";
+  const struct
+  {
+    const char* name;
+    std::string shell;
+    double area;
+  } cases[] = {
+      {"100 faces on one surface", "#51=IFCOPENSHELL((" + faces + "));\n", 100 * 1.5 * 1.5},
+      {"one face listed 6000 times", "#51=IFCOPENSHELL((" + listed + "));\n", 1.5 * 1.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = ifcimport_test::proxyFile("#50=IFCADVANCEDBREP(#51);\n" + c.shell + shared);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(modeler);
+      const TimedReport timed = timedReport(path, modeler);
+      EXPECT_LT(timed.cpuSeconds, kLinearCpuSeconds);
+      const HxSkDatabaseId db = importWith(path, modeler);
+      ASSERT_FALSE(db.isNull());
+      EXPECT_NEAR(shells(db).area, c.area, 1e-6 * c.area);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+// A wall 12.5 x 0.2 x 3 with `count` openings through it, 0.2 wide and 0.15 high, in rows
+// of 25: every opening cut costs a pass over the whole, ever larger, wall.
+std::string wallWithOpenings(int count)
+{
+  std::string records = "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,3.);\n"
+                        "#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,12.5,0.2);\n"
+                        "#52=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,0.2,1.);\n";
+  for (int i = 0; i < count; ++i) {
+    const auto id = [i](int k) { return "#" + std::to_string(1000 + 10 * i + k); };
+    const double x = -6.0 + 0.5 * (i % 25), z = 0.1 + 0.3 * (i / 25);
+    char guid[23];
+    std::snprintf(guid, sizeof guid, "%022d", i);
+    records += id(0) + "=IFCOPENINGELEMENT('" + guid + "',$,$,$,$,#20," + id(1) + ",$,$);\n" + id(1) +
+               "=IFCPRODUCTDEFINITIONSHAPE($,$,(" + id(2) + "));\n" + id(2) +
+               "=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(" + id(3) + "));\n" + id(3) +
+               "=IFCEXTRUDEDAREASOLID(#52," + id(4) + ",#12,0.15);\n" + id(4) + "=IFCAXIS2PLACEMENT3D(" + id(5) +
+               ",$,$);\n" + id(5) + "=IFCCARTESIANPOINT((" + std::to_string(x) + ",0.," + std::to_string(z) + "));\n" +
+               id(6) + "=IFCRELVOIDSELEMENT('" + guid + "',$,$,$,#40," + id(0) + ");\n";
+  }
+  return records;
+}
+
+// Real facades have hundreds of openings: each is cut, in time linear in their number.
+TEST_F(IfcImport, AWallWithManyOpeningsHasThemAllCut)
+{
+  for (const int count : {25, 50, 100, 250}) {
+    SCOPED_TRACE(count);
+    const std::string path = ifcimport_test::proxyFile(wallWithOpenings(count));
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(modeler);
+      const TimedReport timed = timedReport(path, modeler);
+      EXPECT_TRUE(timed.report.skipped.empty())
+          << "#" << timed.report.skipped.front().label << " " << timed.report.skipped.front().reason;
+      EXPECT_LT(timed.cpuSeconds, modeler == 0 ? kLinearCpuSeconds / 2 : kSharedItemsCpuSeconds);
+      const HxSkDatabaseId db = importWith(path, modeler);
+      ASSERT_FALSE(db.isNull());
+      EXPECT_NEAR(std::fabs(shells(db).volume), 7.5 - count * 0.2 * 0.2 * 0.15, 1e-6);
+    }
+    std::filesystem::remove(path);
+  }
 }
 
 // A curtain wall has no body: its plates and members are drawn, and its openings cut them.

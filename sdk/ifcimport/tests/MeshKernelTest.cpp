@@ -62,6 +62,49 @@ TEST(MeshKernel, TriangulationCoversRegionsWithHoles)
   EXPECT_NEAR(area, signedArea(r.outer) - 2.0, 1e-9);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kGridSeconds = 10.0;
+#else
+constexpr double kGridSeconds = 1.0;
+#endif
+
+// Holes in rows and columns, as windows in a facade: bridges along one line one after the
+// other, still covering the region once, and made without going over the whole ring for each
+// hole (8,000 holes took seconds).
+TEST(MeshKernel, TriangulationCoversGridsOfHoles)
+{
+  const struct
+  {
+    int columns, rows;
+  } grids[] = {{3, 1}, {3, 3}, {10, 10}, {100, 80}};
+  for (const auto& g : grids) {
+    SCOPED_TRACE(std::to_string(g.columns) + " x " + std::to_string(g.rows));
+    Region r;
+    const double width = 9.0 * g.columns + 5, height = 9.0 * g.rows + 5;
+    r.outer = {{0, 0}, {width, 0}, {width, height}, {0, height}};
+    for (int i = 0; i < g.columns * g.rows; ++i) {
+      const double x = 5.0 + 9.0 * (i % g.columns), y = 5.0 + 9.0 * (i / g.columns);
+      r.holes.push_back({{x, y}, {x, y + 4}, {x + 4, y + 4}, {x + 4, y}});
+    }
+    normalizeRegion(r);
+    std::vector<Vec2> points = r.outer;
+    for (const auto& h : r.holes)
+      points.insert(points.end(), h.begin(), h.end());
+    double area = 0.0;
+    std::size_t flipped = 0;
+    const double start = hfn::test::processCpuSeconds();
+    const auto triangles = triangulate(r);
+    EXPECT_LT(hfn::test::processCpuSeconds() - start, kGridSeconds);
+    for (const auto& t : triangles) {
+      const double a = cross(points[t[1]] - points[t[0]], points[t[2]] - points[t[0]]) * 0.5;
+      flipped += a < 0.0;
+      area += std::fabs(a);
+    }
+    EXPECT_EQ(flipped, 0u);
+    EXPECT_NEAR(area, width * height - 16.0 * g.columns * g.rows, 1e-6);
+  }
+}
+
 namespace {
 
 // The sides of the mesh's triangles that no triangle runs back along, corners matched by
@@ -127,6 +170,45 @@ TEST(MeshKernel, CutSolidsStayClosed)
   EXPECT_NEAR(cut.volume(), 4 * 0.3 * 3 - 0.3 - 0.5 * 0.3 * 0.5, 1e-9);
   const Mesh corner = booleanOf(boxMesh({0, 0, 0}, {2, 2, 2}), boxMesh({1, 1, 1}, {3, 3, 3}), BooleanOp::Difference);
   EXPECT_EQ(openSides(corner), 0u);
+}
+
+// Cutting many openings at once encloses what cutting them one after the other does, and
+// leaves the shell closed: cutters that overlap are joined first, a cutter apart cuts nothing.
+TEST(MeshKernel, CuttersSubtractedInOnePassLeaveAClosedShell)
+{
+  const Mesh wall = boxMesh({0, 0, 0}, {4, 0.3, 3});
+  const struct
+  {
+    const char* name;
+    std::vector<Mesh> cutters;
+    double volume;
+  } cases[] = {
+      {"a window and a notch",
+       {boxMesh({1, -1, 1}, {2, 1, 2}), boxMesh({2.5, -1, 2.5}, {3, 1, 4})},
+       3.6 - 0.3 - 0.5 * 0.3 * 0.5},
+      {"windows that overlap",
+       {boxMesh({1, -1, 1}, {2, 1, 2}), boxMesh({1.5, -1, 1.5}, {2.5, 1, 2.5})},
+       3.6 - 0.3 * (2 - 0.25)},
+      {"a void within and a cutter apart",
+       {boxMesh({1, 0.1, 1}, {2, 0.2, 2}), boxMesh({5, 0, 0}, {6, 1, 1}), boxMesh({3, -1, 1}, {3.5, 1, 2})},
+       3.6 - 0.1 - 0.5 * 0.3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<CutFailure> failures;
+    const Mesh cut = subtractAll(wall, c.cutters, failures);
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(openSides(cut), 0u);
+    EXPECT_NEAR(cut.volume(), c.volume, 1e-9);
+  }
+  // A cutter with a coordinate that is not a number is named and the others are cut.
+  Mesh broken = boxMesh({1, -1, 1}, {2, 1, 2});
+  broken.points[0].x = std::nan("");
+  std::vector<CutFailure> failures;
+  const Mesh cut = subtractAll(wall, {boxMesh({3, -1, 1}, {3.5, 1, 2}), broken}, failures);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures.front().cutter, 1u);
+  EXPECT_NEAR(cut.volume(), 3.6 - 0.5 * 0.3, 1e-9);
 }
 
 // Sorting only the polygons near the other operand through the trees, and judging the rest

@@ -32,6 +32,9 @@ void checkToolkit(HxResult result, const std::wstring& path)
 {
   if (result == kOk)
     return;
+  // Memory running out says the file is too large, not that it is damaged.
+  if (result == kOutOfMemory)
+    throw Failure(eHxSkOutOfMemory, "OBJ: the file is too large for the memory at hand (" + pathText(path) + ")");
   const std::string text = std::string("OBJ: ") + hxResultMessage(result) + " (" + pathText(path) + ")";
   throw Failure(static_cast<int>(result) == kFileAccessError ? eHxSkCantOpenFile : eHxSkDamagedFile, text);
 }

@@ -4,6 +4,8 @@
 #include "kit/HxRxDynamicLinker.h"
 #include "objtoolkit/HxObjKitModule.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -196,6 +198,71 @@ TEST_F(ObjImport, ManyGroupsImportInLinearTime)
   };
   const double small = importSeconds(5000), large = importSeconds(80000);
   EXPECT_LT(large, 32 * small + 0.3) << small << " s for 5000 groups, " << large << " s for 80000";
+}
+
+namespace {
+
+// The process's address space now, in bytes.
+std::uint64_t addressSpace()
+{
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmSize:", 0) == 0)
+      return std::stoull(line.substr(7)) * 1024;
+  return 0;
+}
+
+// The import's result in a child process whose address space may grow by `room` bytes only.
+HxSkResult importWithin(const std::string& path, std::uint64_t room, std::size_t& entities)
+{
+  int pipe[2];
+  if (::pipe(pipe) != 0)
+    return eHxSkImportFailed;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit limit{addressSpace() + room, addressSpace() + room};
+    ::setrlimit(RLIMIT_AS, &limit);
+    HxSkResult result = eHxSkOk;
+    const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path), nullptr, nullptr, &result);
+    const std::uint64_t answer[2] = {
+        static_cast<std::uint64_t>(result),
+        db.isNull() ? 0 : db.openObject()->getModels().at(0).openObject()->getEntities().size()};
+    (void)!::write(pipe[1], answer, sizeof answer);
+    ::_exit(0);
+  }
+  ::close(pipe[1]);
+  std::uint64_t answer[2] = {static_cast<std::uint64_t>(eHxSkImportFailed), 0};
+  const bool read = ::read(pipe[0], answer, sizeof answer) == sizeof answer;
+  ::close(pipe[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  entities = answer[1];
+  return read ? static_cast<HxSkResult>(answer[0]) : eHxSkImportFailed;
+}
+
+} // namespace
+
+// 100,000 one-face groups took 64 KB of address space each; a file too large for the memory
+// at hand is reported as too large, not as damaged.
+TEST_F(ObjImport, ManyGroupsTakeMemoryAtTheFilesScale)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory takes the address space";
+#endif
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("lumiste_one_face_groups_" + std::to_string(::getpid()) + ".obj"))
+          .string();
+  {
+    std::ofstream out(path);
+    for (int g = 0; g < 100000; ++g)
+      out << "v " << g << " 0 0\nv " << g << " 1 0\nv " << g << " 0 1\ng G" << g << "\nf -3 -2 -1\n";
+  }
+  std::size_t entities = 0;
+  EXPECT_EQ(importWithin(path, std::uint64_t(2) << 30, entities), eHxSkOk);
+  EXPECT_EQ(entities, 100000u);
+  EXPECT_EQ(importWithin(path, std::uint64_t(64) << 20, entities), eHxSkOutOfMemory);
+  std::filesystem::remove(path);
 }
 
 // Normals calculated for faces that have none take the toolkit's values corner by corner,
