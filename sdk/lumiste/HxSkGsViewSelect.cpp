@@ -2,6 +2,7 @@
 #include "lumiste/HxSkGsView.h"
 
 #include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkSelectabilityDef.h"
 
 #include "lumiste/detail/GeometryConversion.h"
 #include "lumiste/detail/ObjectTables.h"
@@ -46,6 +47,40 @@ bool picksOnGpu(const HxSkSelectionOptions& options, const HxSkModelId& model)
   return options.getMode() == HxSkSelectionOptions::kPoint && model.isNull() && hxSkGsDeviceDriver();
 }
 
+// What a pick below the geometry takes of a shell or mesh: the selectability of the innermost
+// entity on the path that sets one, an entity that sets none taking its model's or block's;
+// faces where none is set.
+PickParts partsPickedIn(const SceneStore& store, const ShownPath& path)
+{
+  for (auto e = path.entities.rbegin(); e != path.entities.rend(); ++e) {
+    const EntityRecord* entity = store.entities.find(*e);
+    if (!entity)
+      continue;
+    std::uint8_t level = entity->look->selectability;
+    if (level == HxSkSelectabilityDef::kDefault) {
+      const ContainerRecord* owner = store.models.find(entity->owner);
+      owner = owner ? owner : store.blocks.find(entity->owner);
+      level = owner ? owner->selectability : level;
+    }
+    if (level == HxSkSelectabilityDef::kEdges)
+      return PickParts::Edges;
+    if (level == HxSkSelectabilityDef::kVertices)
+      return PickParts::Vertices;
+    if (level != HxSkSelectabilityDef::kDefault)
+      return PickParts::Faces;
+  }
+  return PickParts::Faces;
+}
+
+HxSkSubGeometry::Type subGeometryTypeOf(PickParts parts)
+{
+  switch (parts) {
+  case PickParts::Edges: return HxSkSubGeometry::kEdges;
+  case PickParts::Vertices: return HxSkSubGeometry::kVertices;
+  default: return HxSkSubGeometry::kFaces;
+  }
+}
+
 // The sub-item path of a picked geometry, innermost first: the top-level entity alone at
 // entity level, the entities from the one holding the geometry out to the top-level one at
 // the nested level, and the geometries too from the geometry level on.
@@ -86,7 +121,7 @@ void appendWholeItems(const std::vector<GeometryHit>& hits, const HxSkSelectionO
   for (const ShownPath* path : order) {
     const ItemHits& item = items[itemOf(*path)];
     if (window ? item.inside : item.crosses)
-      append(*path, nullptr, false);
+      append(*path, nullptr, PickParts::Faces);
   }
 }
 
@@ -180,10 +215,10 @@ GeometryPick pickKeptArea(const GeometryRecord& image, const HxGiImageClip& clip
 // keeps. An inverted clip, whose kept part holds a hole, is picked on its whole rectangle.
 GeometryPick pickShownGeometry(const GeometryRecord& geometry, const SceneStore& store, const HxGeMatrix3d& toEye,
                                const HxGeMatrix3d& eyeToDevice, const PickRect& rect, const CutTest* cut,
-                               bool pointPick)
+                               bool pointPick, PickParts parts)
 {
   if (geometry.type != GeometryType::RasterImage)
-    return pickGeometry(geometry, toEye, eyeToDevice, rect, cut);
+    return pickGeometry(geometry, toEye, eyeToDevice, rect, cut, parts);
   GeometryPick pick = pickGeometry(rasterImageQuad(geometry, store), toEye, eyeToDevice, rect, cut);
   if (!pick.crosses || geometry.raster->clipBoundary.empty())
     return pick;
@@ -260,12 +295,16 @@ HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, con
   const Handle modelHandle = model.isNull() ? kNullHandle : handleIn(model, data());
   // Only the geometries of the entity the GPU found, unless none of them is under the point.
   const auto gather = [&](Handle only) {
-    forEachShownGeometryPath(
-        data().store, record(), modelHandle,
-        [&](const ShownPath& path, const GeometryRecord& geometry, const CutTest* cut) {
-          if (only == kNullHandle || path.entities.front() == only)
-            hits.push_back({path, pickShownGeometry(geometry, data().store, toEye, eyeToDevice, rect, cut, pointPick)});
-        });
+    forEachShownGeometryPath(data().store, record(), modelHandle,
+                             [&](const ShownPath& path, const GeometryRecord& geometry, const CutTest* cut) {
+                               if (only != kNullHandle && path.entities.front() != only)
+                                 return;
+                               const PickParts parts = level == HxSkSelectionOptions::kSubGeometry
+                                                           ? partsPickedIn(data().store, path)
+                                                           : PickParts::Faces;
+                               hits.push_back({path, pickShownGeometry(geometry, data().store, toEye, eyeToDevice, rect,
+                                                                       cut, pointPick, parts)});
+                             });
   };
   gather(onGpu ? gpuEntity : kNullHandle);
   const auto crosses = [](const GeometryHit& hit) { return hit.pick.crosses; };
@@ -275,10 +314,10 @@ HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, con
   }
 
   HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>(options));
-  const auto append = [&](const ShownPath& shown, const std::vector<std::int32_t>* parts, bool vertices) {
+  const auto append = [&](const ShownPath& shown, const std::vector<std::int32_t>* parts, PickParts kind) {
     HxSkSubItemPath path = subItemPathOf(dataPtr(), shown, level);
     if (parts)
-      path.subGeometry = {vertices ? HxSkSubGeometry::kVertices : HxSkSubGeometry::kFaces, *parts};
+      path.subGeometry = {subGeometryTypeOf(kind), *parts};
     set->append(path.entities.back(), path);
   };
 
@@ -291,7 +330,7 @@ HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, con
     if (best) {
       const std::vector<std::int32_t> face{best->pick.nearestFace};
       append(best->path, level == HxSkSelectionOptions::kSubGeometry && best->pick.nearestFace >= 0 ? &face : nullptr,
-             best->pick.byVertices);
+             best->pick.parts);
     }
   } else if (level < HxSkSelectionOptions::kGeometry)
     appendWholeItems(hits, options, append);
@@ -301,9 +340,9 @@ HxSkSelectionSetPtr HxSkGsView::select(const HxGePoint2d* points, int count, con
       const std::vector<std::int32_t>& faces =
           mode == HxSkSelectionOptions::kWindow ? hit.pick.insideFaces : hit.pick.crossingFaces;
       if (level == HxSkSelectionOptions::kSubGeometry && !faces.empty())
-        append(hit.path, &faces, hit.pick.byVertices);
+        append(hit.path, &faces, hit.pick.parts);
       else if (wanted(hit.pick, mode))
-        append(hit.path, nullptr, false);
+        append(hit.path, nullptr, PickParts::Faces);
     }
   }
   if (pResult)

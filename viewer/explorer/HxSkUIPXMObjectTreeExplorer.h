@@ -49,6 +49,20 @@ public:
 
   static const QColor kNormalColor;
 
+  // The item of the iterator's entry below start, or null: by the database item's entity map,
+  // opening on the way the entity's item (and at the geometry level the geometry's items,
+  // through its sub-entities), or at the nested and sub-geometry levels an insert's item down
+  // the entities of the entry's path; when the map does not hold the entity yet, the
+  // ancestors of its node are opened and the search is made again below them. With add, an
+  // entity the view's selection does not hold yet is added to it.
+  QTreeWidgetItem* getSelectedItem(const HxSkSmartPtr<HxSkSelectionSetIterator>& iterator,
+                                   const HxSkSelectionSetPtr& set, HxSkSelectionOptions::Level level, bool add,
+                                   QTreeWidgetItem* start);
+  // The child of the item whose node stands for the entity in the view, searched through
+  // grouping children (opened on the way); with expand the item is opened first.
+  QTreeWidgetItem* scanItemChildsForSkEntity(QTreeWidgetItem* item, const HxSkEntityId& entity,
+                                             const HxSkGsViewId& view, bool expand);
+
   // The entity of the insert's block, at any depth of nested inserts, that holds the
   // geometry; the entity itself when it is no insert or its blocks do not hold the geometry.
   static HxSkEntityId getParentEntityFromInsert(const HxSkGeometryDataId& geometry, const HxSkEntityId& entity);
@@ -123,7 +137,10 @@ private:
   bool shownAsSelected(QTreeWidgetItem* item);
   // The union of the selections of a grouping item's nodes.
   void selectGroup(QTreeWidgetItem* item, const HxSkTreeItemData& data);
-  QTreeWidgetItem* itemForEntity(const HxSkEntityId& entity);
+  // The entry's item through the entity map of the database item, or null.
+  QTreeWidgetItem* mappedItemFor(const HxSkSelectionSetIterator& entry, HxSkSelectionOptions::Level level,
+                                 const HxSkEntityId& entity, QTreeWidgetItem* dbItem);
+  void openItem(QTreeWidgetItem* item);
   // The node standing for the entity in the active view, in the tree of the entity's model.
   HxSkPXMTreeNodePtr getSkPXMNodeByEntityId(const HxSkEntityId& entity);
   QTreeWidgetItem* expandAndGetParentItems(const HxRxModelTreeBaseNodePtr& node, QTreeWidgetItem* start);

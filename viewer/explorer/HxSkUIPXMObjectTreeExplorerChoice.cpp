@@ -309,24 +309,126 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::expandAndGetParentItems(const HxRx
   return current;
 }
 
-QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::itemForEntity(const HxSkEntityId& entity)
+void HxSkUIPXMObjectTreeExplorer::openItem(QTreeWidgetItem* item)
 {
-  HxSkTreeItemData* root = itemData(m_pDbItem);
-  if (!root || entity.isNull())
+  browserItemExpanded(item);
+  item->setExpanded(true);
+}
+
+QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::scanItemChildsForSkEntity(QTreeWidgetItem* item,
+                                                                        const HxSkEntityId& entity,
+                                                                        const HxSkGsViewId& view, bool expand)
+{
+  // A null entity would match every node that draws nothing.
+  if (!item || entity.isNull())
     return nullptr;
-  const auto held = root->m_entityItems.find(entity);
-  if (held != root->m_entityItems.end())
-    return held->second;
-  // Not created yet: open the node's ancestors, then look again.
+  if (expand)
+    openItem(item);
+  for (int i = 0; i < item->childCount(); ++i) {
+    QTreeWidgetItem* child = item->child(i);
+    const HxSkTreeItemData* data = itemData(child);
+    if (!data)
+      continue;
+    if (!data->m_node && data->m_isGroup) {
+      if (QTreeWidgetItem* found = scanItemChildsForSkEntity(child, entity, view, true))
+        return found;
+      continue;
+    }
+    const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(data->m_node);
+    if (sk && sk->entityInView(view) == entity)
+      return child;
+  }
+  return nullptr;
+}
+
+QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::mappedItemFor(const HxSkSelectionSetIterator& entry,
+                                                            HxSkSelectionOptions::Level level,
+                                                            const HxSkEntityId& entity, QTreeWidgetItem* dbItem)
+{
+  const HxSkTreeItemData* db = itemData(dbItem);
+  if (!db)
+    return nullptr;
+  const auto held = db->m_entityItems.find(entity);
+  if (held == db->m_entityItems.end() || !held->second)
+    return nullptr;
+  QTreeWidgetItem* item = held->second;
+  const HxSkSubItemPath path = entry.getSubItemPath();
+  if (level == HxSkSelectionOptions::kGeometry) {
+    // Down the path's geometries from the entity's, opening the sub-entities on the way.
+    openItem(item);
+    for (auto g = path.geometries.rbegin(); g != path.geometries.rend(); ++g) {
+      const HxSkTreeItemData* d = itemData(item);
+      if (!d || !d->m_geometryItems.count(*g))
+        continue;
+      item = d->m_geometryItems.at(*g);
+      if (g->getType() == HxSkGeometryData::kSubEntity)
+        openItem(item);
+    }
+    return item;
+  }
+  if (level == HxSkSelectionOptions::kEntity || entity.getType() != kHxSkInsert)
+    return item;
+  // An insert's item leads down the path's entities, from the one inside it inwards.
+  const HxSkGsViewId view = activeGsView();
+  for (std::size_t i = path.entities.size(); i-- > 1 && item;) {
+    openItem(item);
+    item = scanItemChildsForSkEntity(item, path.entities[i - 1], view, false);
+  }
+  return item;
+}
+
+QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::getSelectedItem(const HxSkSmartPtr<HxSkSelectionSetIterator>& iterator,
+                                                              const HxSkSelectionSetPtr& set,
+                                                              HxSkSelectionOptions::Level level, bool add,
+                                                              QTreeWidgetItem* start)
+{
+  if (iterator.isNull() || iterator->done() || !start)
+    return nullptr;
+  QTreeWidgetItem* dbItem = dbItemOf(start);
+  HxSkEntityId entity = iterator->getEntity();
+  if (entity.isNull())
+    return nullptr;
+  const HxSkSubItemPath path = iterator->getSubItemPath();
+  const bool wholeLevel = level == HxSkSelectionOptions::kEntity || level == HxSkSelectionOptions::kGeometry;
+  // A pick of geometry inside an insert stands for the block's entity that holds it.
+  if (level == HxSkSelectionOptions::kGeometry && !path.geometries.empty())
+    entity = getParentEntityFromInsert(path.geometries.back(), entity);
+  if (add && !set.isNull() && m_pActiveView) {
+    const HxSkSelectionSetPtr viewSet = m_pActiveView->highlightedSelectionSet();
+    if (!viewSet.isNull() && !viewSet->isMember(iterator->getEntity()))
+      viewSet->append(iterator->getEntity(), path);
+  }
+  if (QTreeWidgetItem* item = mappedItemFor(*iterator, level, entity, dbItem))
+    return item;
+  if (!wholeLevel && entity.getType() == kHxSkInsert)
+    for (const HxSkEntityId& inner : path.entities)
+      if (inner.getType() == kHxSkEntity) {
+        entity = inner;
+        break;
+      }
+  // Not made yet: open the ancestors of the entity's node, and look again below them.
   const HxSkPXMTreeNodePtr node = getSkPXMNodeByEntityId(entity);
-  QTreeWidgetItem* parent = node ? expandAndGetParentItems(node, m_pDbItem) : nullptr;
+  QTreeWidgetItem* parent = node ? expandAndGetParentItems(node, start) : nullptr;
   if (!parent)
     return nullptr;
-  // The node itself may wait in a group of the innermost ancestor.
+  // The node itself may wait in a closed group of the innermost ancestor.
   findTreeWidgetItem(node, parent);
-  root = itemData(m_pDbItem);
-  const auto created = root->m_entityItems.find(entity);
-  return created == root->m_entityItems.end() ? nullptr : created->second;
+  if (parent != start)
+    return getSelectedItem(iterator, set, level, add, parent);
+  if (QTreeWidgetItem* item = mappedItemFor(*iterator, level, entity, dbItem))
+    return item;
+  for (int i = 0; i < parent->childCount(); ++i) {
+    QTreeWidgetItem* child = parent->child(i);
+    const HxSkTreeItemData* data = itemData(child);
+    if (!data || !data->m_isGroup)
+      continue;
+    const bool wasOpen = child->isExpanded();
+    if (QTreeWidgetItem* found = getSelectedItem(iterator, set, level, add, child))
+      return found;
+    if (!wasOpen && child->isExpanded())
+      child->setExpanded(false);
+  }
+  return nullptr;
 }
 
 HxSkEntityId HxSkUIPXMObjectTreeExplorer::getParentEntityFromInsert(const HxSkGeometryDataId& geometry,
@@ -369,22 +471,9 @@ void HxSkUIPXMObjectTreeExplorer::selectSl(const HxSkSelectionSetPtr& set, bool 
     if (!multiselect)
       clearSelectedItems();
     const auto level = set->getOptions().getLevel();
-    for (const HxSkSelectionItem& element : set->items()) {
-      if (multiselect && !m_pActiveView->highlightedSelectionSet()->isMember(element.entity))
-        m_pActiveView->highlightedSelectionSet()->append(element.entity, element.path);
-      // A pick of geometry inside an insert stands for the block's entity that holds it.
-      const HxSkEntityId entity = level == HxSkSelectionOptions::kGeometry && !element.path.geometries.empty()
-                                      ? getParentEntityFromInsert(element.path.geometries.back(), element.entity)
-                                      : element.entity;
-      selectRootForModel(element.entity.getOwnerModel());
-      QTreeWidgetItem* item = itemForEntity(entity);
-      if (item && level >= HxSkSelectionOptions::kGeometry) {
-        browserItemExpanded(item);
-        item->setExpanded(true);
-        for (auto g = element.path.geometries.rbegin(); g != element.path.geometries.rend(); ++g)
-          if (const HxSkTreeItemData* d = itemData(item); d && d->m_geometryItems.count(*g))
-            item = d->m_geometryItems.at(*g);
-      }
+    for (auto entry = HxSkSelectionSetIterator::newIterator(*set); !entry->done(); entry->next()) {
+      selectRootForModel(entry->getEntity().getOwnerModel());
+      QTreeWidgetItem* item = getSelectedItem(entry, set, level, multiselect, m_pDbItem);
       if (!item)
         continue;
       selectItemForView(item);

@@ -729,6 +729,66 @@ TEST_F(ModelTreeExplorerTest, ASubEntityIsAGroupRowThatListsAndSelectsItsGeometr
   EXPECT_EQ(held->items()[0].path.geometries.front(), line);
 }
 
+// A pick selects the item its level names: the entity's at the entity and sub-geometry
+// levels, at the geometry level the geometry's, through the sub-entities that hold it.
+TEST_F(ModelTreeExplorerTest, APickSelectsTheItemOfWhatItsLevelNames)
+{
+  buildTree();
+  const HxSkEntityId wall = entities[0];
+  HxSkGeometryDataId shell, line, inner, outer;
+  {
+    const auto w = wall.openObject(HxSk::kForWrite);
+    shell = w->getGeometryDataList().front();
+    line = w->appendPolyline({{0, 0, 0}, {1, 1, 0}});
+    inner = w->appendSubEntity({line});
+    outer = w->appendSubEntity({inner});
+  }
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  // In this order, each pick opens what the tree has not opened yet.
+  struct Case
+  {
+    const char* name;
+    HxSkSelectionOptions::Level level;
+    HxSkSubItemPath path;
+    HxSkGeometryDataId geometry; // null: the entity's item
+  };
+  HxSkSubItemPath face{{wall}, {shell}, {}};
+  face.subGeometry = {HxSkSubGeometry::kFaces, {0}};
+  const Case cases[] = {
+      {"entity", HxSkSelectionOptions::kEntity, {{wall}, {}, {}}, {}},
+      {"geometry in two sub-entities", HxSkSelectionOptions::kGeometry, {{wall}, {line, inner, outer}, {}}, line},
+      {"sub-entity", HxSkSelectionOptions::kGeometry, {{wall}, {inner, outer}, {}}, inner},
+      {"face", HxSkSelectionOptions::kSubGeometry, face, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HxSkSelectionOptions options;
+    options.setLevel(c.level);
+    HxSkSelectionSetPtr pick(std::make_shared<HxSkSelectionSet>(options));
+    pick->append(wall, c.path);
+    view->selectSl(pick, false, true, HxSkModelId());
+    QTreeWidgetItem* chosen = explorer->currentItem();
+    ASSERT_NE(chosen, nullptr);
+    const HxSkUIBaseObjectExplorer::HxSkTreeItemData* data = HxSkUIBaseObjectExplorer::itemData(chosen);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->m_geometryId, c.geometry);
+    if (c.geometry.isNull()) {
+      const auto node = std::dynamic_pointer_cast<HxSkPXMTreeNode>(data->m_node);
+      ASSERT_TRUE(node);
+      EXPECT_EQ(node->linkedEntities(), std::vector<HxSkEntityId>{wall}) << chosen->text(0).toStdString();
+    }
+    EXPECT_EQ(view->explorerSelection(), QList<QTreeWidgetItem*>{chosen});
+  }
+  // The children of an item are searched for the node that draws an entity.
+  QTreeWidgetItem* building = childStartingWith(explorer->rootItem(), "Building");
+  const HxSkGsViewId gsView = view->getActiveSkViewId();
+  EXPECT_EQ(explorer->scanItemChildsForSkEntity(building, entities[1], gsView, true),
+            childStartingWith(building, "Door"));
+  EXPECT_EQ(explorer->scanItemChildsForSkEntity(building, HxSkEntityId(), gsView, false), nullptr);
+  EXPECT_EQ(explorer->scanItemChildsForSkEntity(nullptr, entities[1], gsView, true), nullptr);
+}
+
 TEST_F(ModelTreeExplorerTest, AnInsertsNodeIsNamedByItsBlock)
 {
   database = hxSkGetFactory().createDatabase();

@@ -903,6 +903,87 @@ TEST_F(ViewWidgetCommandsTest, AClickOnAPointOfACloudShowsItsVertexPage)
   EXPECT_EQ(page->child(1)->text(0), "Position:");
 }
 
+// With the select tool at the sub-geometry level, a click near a side or a corner of a shell
+// whose entity picks edges or vertices shows that edge's or vertex's page, with what the
+// scene keeps for it.
+TEST_F(ViewWidgetCommandsTest, AClickOnAnEdgeOrAVertexOfAShellShowsItsPage)
+{
+  const QString path = dir.filePath(QStringLiteral("square.lsf"));
+  {
+    HxSkDatabaseId database = hxSkGetFactory().createDatabase();
+    auto db = database.openObject(HxSk::kForWrite);
+    const HxSkLayerId glass = db->createLayer(L"Glass");
+    auto model = db->createModel(L"Model").openObject(HxSk::kForWrite);
+    auto entity = model->appendEntity(L"square").openObject(HxSk::kForWrite);
+    // Edge 1 is the side from (2, 0) to (2, 2); vertex 2 the corner (2, 2).
+    auto shell =
+        entity->appendShell({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, {4, 0, 1, 2, 3}).openAsShell(HxSk::kForWrite);
+    shell->setEdgeLayers({{}, glass});
+    shell->setMapperCoordinates({{0, 0}, {1, 0}, {0.25, 0.75}});
+    shell.release();
+    entity.release();
+    model.release();
+    db->writeFile(toHxString(path));
+    db.release();
+    hxSkGetFactory().removeDatabase(database);
+  }
+  HxSkUIBaseView* view = openAndShow(path);
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  command("ZoomExtents")->trigger();
+  frame(view);
+  ASSERT_NE(view->selectDragger(), nullptr);
+  view->selectDragger()->setSubGeometrySelectLevel();
+  const std::vector<HxSkEntityId> entities = view->mainModelId().openObject()->getEntities();
+  ASSERT_EQ(entities.size(), 1u);
+  // The row's value as its widget shows it; "(none)" without the row.
+  const auto shown = [](const QTreeWidget* tree, const QTreeWidgetItem* page, const QString& label) {
+    for (int i = 0; i < page->childCount(); ++i)
+      if (page->child(i)->text(0) == label) {
+        QWidget* widget = tree->itemWidget(page->child(i), 1);
+        if (const auto* box = qobject_cast<QComboBox*>(widget))
+          return box->currentText();
+        if (const auto* edit = qobject_cast<QLineEdit*>(widget))
+          return edit->text();
+        QTreeWidgetItem* first = page->child(i)->child(0);
+        const auto* x = first ? qobject_cast<QLineEdit*>(tree->itemWidget(first, 1)) : nullptr;
+        return x ? x->text() : QString();
+      }
+    return QStringLiteral("(none)");
+  };
+  struct Case
+  {
+    const char* name;
+    HxSkSelectabilityDef::Level selectability;
+    HxGePoint3d near; // the click lands a pixel right of it
+    const char* title;
+    std::vector<std::pair<QString, QString>> rows;
+  };
+  const Case cases[] = {
+      {"edge", HxSkSelectabilityDef::kEdges, {2, 1, 0}, "Edge info", {{"Index:", "(none)"}, {"Layer:", "Glass"}}},
+      {"vertex",
+       HxSkSelectabilityDef::kVertices,
+       {2, 2, 0},
+       "Vertex info",
+       {{"Index:", "2"}, {"Mapping coordinates", "0.25"}, {"Position:", "(none)"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    entities.front().openObject(HxSk::kForWrite)->setSelectability(HxSkSelectabilityDef(c.selectability));
+    const HxGePoint3d at = toDevice(view, c.near) + HxGeVector3d(1, 0, 0);
+    mouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    QCoreApplication::processEvents();
+    const QTreeWidget* tree = window->sceneProperties()->tree();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    const QTreeWidgetItem* page = tree->topLevelItem(0);
+    EXPECT_EQ(page->text(0).toStdString(), c.title);
+    for (const auto& [label, value] : c.rows)
+      EXPECT_EQ(shown(tree, page, label).toStdString(), value.toStdString()) << label.toStdString();
+  }
+}
+
 TEST_F(ViewWidgetCommandsTest, APickShowsThePickedElementsAttributes)
 {
   ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lumiste {
 namespace {
@@ -36,6 +37,14 @@ bool barycentric(const DevicePoint& a, const DevicePoint& b, const DevicePoint& 
   w[1] = ((c.y - a.y) * (x - c.x) + (a.x - c.x) * (y - c.y)) / d;
   w[2] = 1.0 - w[0] - w[1];
   return w[0] >= 0.0 && w[1] >= 0.0 && w[2] >= 0.0;
+}
+
+// How far (x, y) lies from the segment on the device.
+double distanceToSegment(const DevicePoint& a, const DevicePoint& b, double x, double y)
+{
+  const double dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
+  const double t = length > 0.0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
+  return std::hypot(a.x + t * dx - x, a.y + t * dy - y);
 }
 
 class Picker
@@ -80,7 +89,8 @@ public:
     note(face, depth);
   }
 
-  void segment(std::int32_t index, std::size_t i0, std::size_t i1)
+  // By distance the segment nearest the centre wins, else the nearest to the eye.
+  void segment(std::int32_t index, std::size_t i0, std::size_t i1, bool byDistance = false)
   {
     const DevicePoint& a = m_points[i0];
     const DevicePoint& b = m_points[i1];
@@ -89,7 +99,7 @@ public:
     const bool inside = inRect(a, m_rect) && inRect(b, m_rect);
     if (segmentMeetsRect(a, b, m_rect)) {
       m_result.crossingFaces.push_back(index);
-      note(index, std::max(a.depth, b.depth));
+      note(index, std::max(a.depth, b.depth), byDistance ? distanceToSegment(a, b, m_cx, m_cy) : 0.0);
     }
     if (inside)
       m_result.insideFaces.push_back(index);
@@ -104,25 +114,29 @@ public:
   }
 
   // A point in the rectangle is both crossing and inside it.
-  void points()
+  void points(bool byDistance)
   {
-    m_result.byVertices = true;
+    m_result.parts = PickParts::Vertices;
     for (std::size_t i = 0; i < m_points.size(); ++i)
       if (m_points[i].kept && inRect(m_points[i], m_rect)) {
-        note(std::int32_t(i), m_points[i].depth);
+        const DevicePoint& p = m_points[i];
+        note(std::int32_t(i), p.depth, byDistance ? std::hypot(p.x - m_cx, p.y - m_cy) : 0.0);
         m_result.crossingFaces.push_back(std::int32_t(i));
         m_result.insideFaces.push_back(std::int32_t(i));
       }
   }
 
   std::size_t count() const { return m_points.size(); }
+  void setParts(PickParts parts) { m_result.parts = parts; }
   GeometryPick take() { return std::move(m_result); }
 
 private:
-  void note(std::int32_t face, double depth)
+  // The part nearest the centre is the nearest; between equals the one nearest the eye.
+  void note(std::int32_t face, double depth, double distance = 0.0)
   {
     m_result.crosses = true;
-    if (depth > m_result.nearestDepth) {
+    if (distance < m_nearestDistance || (distance == m_nearestDistance && depth > m_result.nearestDepth)) {
+      m_nearestDistance = distance;
       m_result.nearestDepth = depth;
       m_result.nearestFace = face;
     }
@@ -131,6 +145,7 @@ private:
   PickRect m_rect;
   double m_cx, m_cy;
   std::vector<DevicePoint> m_points;
+  double m_nearestDistance = std::numeric_limits<double>::infinity();
   GeometryPick m_result;
 };
 
@@ -151,6 +166,38 @@ void pickShell(const GeometryRecord& g, Picker& picker)
   }
 }
 
+// Each face record gives one edge per side, short and open records too, so that the
+// indexes count as the scene counts the edges it keeps looks for.
+void pickShellEdges(const GeometryRecord& g, Picker& picker)
+{
+  std::int32_t edge = 0;
+  for (std::size_t i = 0; i < g.faces.size();) {
+    const std::size_t n = std::size_t(std::abs(g.faces[i]));
+    const std::size_t first = i + 1;
+    i = first + n;
+    if (i > g.faces.size())
+      break;
+    for (std::size_t k = 0; k < n; ++k, ++edge)
+      if (n > 1)
+        picker.segment(edge, std::size_t(g.faces[first + k]), std::size_t(g.faces[first + (k + 1) % n]), true);
+  }
+}
+
+void pickMeshEdges(const GeometryRecord& g, Picker& picker)
+{
+  if (g.rows < 2 || g.columns < 2)
+    return;
+  for (std::uint32_t r = 0; r + 1 < g.rows; ++r)
+    for (std::uint32_t c = 0; c + 1 < g.columns; ++c) {
+      const std::int32_t edge = 4 * std::int32_t(r * (g.columns - 1) + c);
+      const std::size_t i00 = r * g.columns + c, i01 = i00 + 1, i10 = i00 + g.columns, i11 = i10 + 1;
+      picker.segment(edge, i00, i01, true);
+      picker.segment(edge + 1, i01, i11, true);
+      picker.segment(edge + 2, i11, i10, true);
+      picker.segment(edge + 3, i10, i00, true);
+    }
+}
+
 void pickMesh(const GeometryRecord& g, Picker& picker)
 {
   if (g.rows < 2 || g.columns < 2)
@@ -169,10 +216,24 @@ void pickMesh(const GeometryRecord& g, Picker& picker)
 } // namespace
 
 GeometryPick pickGeometry(const GeometryRecord& geometry, const HxGeMatrix3d& toEye, const HxGeMatrix3d& eyeToDevice,
-                          const PickRect& rect, const CutTest* cut)
+                          const PickRect& rect, const CutTest* cut, PickParts parts)
 {
   Picker picker(rect);
   picker.project(geometry, toEye, eyeToDevice, cut);
+  const bool faceted = geometry.type == GeometryType::Shell || geometry.type == GeometryType::ProgressiveMesh ||
+                       geometry.type == GeometryType::Mesh;
+  if (faceted && parts == PickParts::Vertices) {
+    picker.points(true);
+    return picker.take();
+  }
+  if (faceted && parts == PickParts::Edges) {
+    picker.setParts(PickParts::Edges);
+    if (geometry.type == GeometryType::Mesh)
+      pickMeshEdges(geometry, picker);
+    else
+      pickShellEdges(geometry, picker);
+    return picker.take();
+  }
   switch (geometry.type) {
   case GeometryType::Shell:
   case GeometryType::ProgressiveMesh: pickShell(geometry, picker); break;
@@ -181,7 +242,7 @@ GeometryPick pickGeometry(const GeometryRecord& geometry, const HxGeMatrix3d& to
     for (std::size_t i = 0; i + 1 < picker.count(); ++i)
       picker.segment(std::int32_t(i), i, i + 1);
     break;
-  case GeometryType::PointCloud: picker.points(); break;
+  case GeometryType::PointCloud: picker.points(false); break;
   default: return GeometryPick();
   }
   return picker.take();

@@ -154,6 +154,122 @@ TEST_F(ViewCameraSelect, SubGeometryPicksOfAPointCloudGiveItsVertices)
   EXPECT_EQ(whole->items()[0].path.subGeometry.type, HxSkSubGeometry::kNone);
 }
 
+// Below the geometry a shell or mesh gives the faces, edges or vertices that the selectability
+// of its entity, else of its model, names; a point pick takes the edge or vertex nearest the
+// point within the pick box.
+TEST_F(ViewCameraSelect, SubGeometryPicksOfShellsAndMeshesFollowTheSelectability)
+{
+  // A mesh of two cells, 2 rows by 3 columns, whose entity picks edges: cell 1's sides are
+  // edges 4 (along its row), 5 (its far column), 6 (the next row) and 7.
+  const HxSkEntityId grid = model.openObject(HxSk::kForWrite)->appendEntity(hx("grid"));
+  {
+    auto g = grid.openObject(HxSk::kForWrite);
+    g->appendMesh(2, 3, {{-3, 1.2, 0}, {-2, 1.2, 0}, {-1, 1.2, 0}, {-3, 1.8, 0}, {-2, 1.8, 0}, {-1, 1.8, 0}});
+    g->setSelectability(HxSkSelectabilityDef(HxSkSelectabilityDef::kEdges));
+  }
+  struct Case
+  {
+    const char* name;
+    HxSkSelectabilityDef::Level entityLevel, modelLevel;
+    std::vector<HxGePoint3d> points; // one for a point pick, two corners for a window
+    HxSkSelectionOptions::Mode mode;
+    HxSkEntityId entity;
+    HxSkSubGeometry::Type type;
+    std::vector<std::int32_t> indexes;
+  };
+  // The far square's corners 0 to 3 run (-1, -0.5), (0, -0.5), (0, 0.5), (-1, 0.5); its
+  // edges 0 to 3 from each corner to the next. A pixel is 0.04 units.
+  const Case cases[] = {
+      {"edge nearest the point",
+       HxSkSelectabilityDef::kEdges,
+       HxSkSelectabilityDef::kDefault,
+       {{0.02, 0.45, 0}},
+       HxSkSelectionOptions::kPoint,
+       farSquare,
+       HxSkSubGeometry::kEdges,
+       {1}},
+      {"the other edge at the corner",
+       HxSkSelectabilityDef::kEdges,
+       HxSkSelectabilityDef::kDefault,
+       {{-0.05, 0.48, 0}},
+       HxSkSelectionOptions::kPoint,
+       farSquare,
+       HxSkSubGeometry::kEdges,
+       {2}},
+      {"edges wholly in a window",
+       HxSkSelectabilityDef::kEdges,
+       HxSkSelectabilityDef::kDefault,
+       {{-0.4, -0.6, 0}, {0.4, 0.6, 0}},
+       HxSkSelectionOptions::kWindow,
+       farSquare,
+       HxSkSubGeometry::kEdges,
+       {1}},
+      {"edges a crossing touches",
+       HxSkSelectabilityDef::kEdges,
+       HxSkSelectabilityDef::kDefault,
+       {{-0.4, -0.6, 0}, {0.4, 0.6, 0}},
+       HxSkSelectionOptions::kCrossing,
+       farSquare,
+       HxSkSubGeometry::kEdges,
+       {0, 1, 2}},
+      {"vertex by the model",
+       HxSkSelectabilityDef::kDefault,
+       HxSkSelectabilityDef::kVertices,
+       {{0.05, 0.45, 0}},
+       HxSkSelectionOptions::kPoint,
+       farSquare,
+       HxSkSubGeometry::kVertices,
+       {2}},
+      {"vertices in a window",
+       HxSkSelectabilityDef::kVertices,
+       HxSkSelectabilityDef::kDefault,
+       {{-0.4, -0.6, 0}, {0.4, 0.6, 0}},
+       HxSkSelectionOptions::kWindow,
+       farSquare,
+       HxSkSubGeometry::kVertices,
+       {1, 2}},
+      {"the entity's faces over the model's vertices",
+       HxSkSelectabilityDef::kFaces,
+       HxSkSelectabilityDef::kVertices,
+       {{-0.25, 0, 0}},
+       HxSkSelectionOptions::kPoint,
+       farSquare,
+       HxSkSubGeometry::kFaces,
+       {0}},
+      {"a mesh cell's far side",
+       HxSkSelectabilityDef::kDefault,
+       HxSkSelectabilityDef::kDefault,
+       {{-1.02, 1.5, 0}},
+       HxSkSelectionOptions::kPoint,
+       grid,
+       HxSkSubGeometry::kEdges,
+       {5}},
+      {"a mesh's edges in a window, the shared side once per cell",
+       HxSkSelectabilityDef::kDefault,
+       HxSkSelectabilityDef::kDefault,
+       {{-2.1, 1.1, 0}, {-0.9, 1.9, 0}},
+       HxSkSelectionOptions::kWindow,
+       grid,
+       HxSkSubGeometry::kEdges,
+       {1, 4, 5, 6, 7}},
+  };
+  for (const Case& c : cases) {
+    farSquare.openObject(HxSk::kForWrite)->setSelectability(HxSkSelectabilityDef(c.entityLevel));
+    model.openObject(HxSk::kForWrite)->setSelectability(HxSkSelectabilityDef(c.modelLevel));
+    std::vector<HxGePoint2d> device;
+    for (const HxGePoint3d& p : c.points)
+      device.emplace_back(toDevice(p).x, toDevice(p).y);
+    HxSkSelectionOptions options;
+    options.setMode(c.mode);
+    options.setLevel(HxSkSelectionOptions::kSubGeometry);
+    const HxSkSelectionSetPtr set = view->select(device.data(), int(device.size()), options);
+    ASSERT_EQ(set->numItems(), 1u) << c.name;
+    EXPECT_EQ(set->items()[0].entity, c.entity) << c.name;
+    EXPECT_EQ(set->items()[0].path.subGeometry.type, c.type) << c.name;
+    EXPECT_EQ(set->items()[0].path.subGeometry.indexes, c.indexes) << c.name;
+  }
+}
+
 TEST_F(ViewCameraSelect, WindowTakesWhatIsInsideCrossingWhatIsTouched)
 {
   // A rectangle over x -1.2 .. 2.5: holds the far square, the line; touches the near square.
