@@ -78,6 +78,10 @@ TopoDS_Shape transformed(const TopoDS_Shape& shape, const Transform& t)
                      std::fabs(length(t.z) - scale) < 1e-9 * scale && std::fabs(dot(t.x, t.y)) < 1e-9 * scale * scale &&
                      std::fabs(dot(t.x, t.z)) < 1e-9 * scale * scale && det > 0;
   if (rigid) {
+    const bool unscaled = std::fabs(scale - 1.0) < 1e-12;
+    const Transform none;
+    if (std::memcmp(&t, &none, sizeof t) == 0)
+      return shape;
     gp_Trsf r;
     const Vec3 x = t.x * (1 / scale), y = t.y * (1 / scale), z = t.z * (1 / scale);
     r.SetValues(x.x, y.x, z.x, 0, x.y, y.y, z.y, 0, x.z, y.z, z.z, 0);
@@ -85,7 +89,9 @@ TopoDS_Shape transformed(const TopoDS_Shape& shape, const Transform& t)
     s.SetScale(gp_Pnt(0, 0, 0), scale);
     gp_Trsf m;
     m.SetTranslation(gp_Vec(t.origin.x, t.origin.y, t.origin.z));
-    return BRepBuilderAPI_Transform(shape, m * r * s, true).Shape();
+    // A motion only places the shape (its location), sharing its geometry; copying it cost a
+    // seventh of the kernel's time. A scale has to rebuild the geometry.
+    return BRepBuilderAPI_Transform(shape, m * r * s, !unscaled).Shape();
   }
   return BRepBuilderAPI_GTransform(shape, g, true).Shape();
 }
@@ -251,10 +257,10 @@ bool isMeshable(const Box3& box)
          std::fabs(box.min.z) + size.z <= kMaxMeshedSize;
 }
 
+// The boolean its constructor has built: building it again would double the work.
 template <class Op>
 TopoDS_Shape booleanResult(Op&& op, std::uint64_t label)
 {
-  op.Build();
   if (!op.IsDone() || op.HasErrors())
     throw GeometryError(label, "the solid kernel's boolean failed");
   return op.Shape();
