@@ -1,6 +1,7 @@
 #include "geometry/SolidKernel.h"
 
 #include "geometry/GeometryError.h"
+#include "geometry/PolygonalFaces.h"
 #include "geometry/SolidTessellationCeiling.h"
 #include "geometry/WorkBudget.h"
 
@@ -532,6 +533,15 @@ void SolidKernel::asMeshes(std::vector<ItemGeometry>& items)
 // for its deviation, which is cut more coarsely.
 Mesh SolidKernel::tessellate(const TopoDS_Shape& shape, std::uint64_t label)
 {
+  Mesh polygonal;
+  if (tessellatePolygonalFaces(shape, polygonal)) {
+    Mesh mesh;
+    mesh.points = std::move(polygonal.points);
+    for (const auto& t : polygonal.triangles)
+      if (!isFlat(mesh, t))
+        mesh.triangles.push_back(t);
+    return mesh;
+  }
   const double asked = m_tessellation.deviation > 0 ? m_tessellation.deviation : 0.5;
   const double linear = deviationWithinCeiling(shape, asked);
   if (linear > asked)

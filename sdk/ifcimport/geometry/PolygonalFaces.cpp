@@ -1,0 +1,130 @@
+#include "geometry/PolygonalFaces.h"
+
+#include "geometry/Triangulator.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepTools.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shape.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Pln.hxx>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ifcimport {
+
+namespace {
+
+Vec3 vec(const gp_Pnt& p)
+{
+  return {p.X(), p.Y(), p.Z()};
+}
+
+Vec3 newellNormal(const Polyline3& loop)
+{
+  Vec3 normal;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const Vec3 a = loop[i], b = loop[(i + 1) % loop.size()];
+    normal = normal + Vec3{(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y)};
+  }
+  return normal;
+}
+
+// The wire's corners in its order on the face, or false where an edge is not straight.
+bool loopOf(const TopoDS_Wire& wire, const TopoDS_Face& face, Polyline3& loop)
+{
+  for (BRepTools_WireExplorer edges(wire, face); edges.More(); edges.Next()) {
+    const TopoDS_Edge& edge = edges.Current();
+    if (BRep_Tool::Degenerated(edge))
+      continue;
+    if (BRepAdaptor_Curve(edge).GetType() != GeomAbs_Line)
+      return false;
+    loop.push_back(vec(BRep_Tool::Pnt(edges.CurrentVertex())));
+  }
+  return true;
+}
+
+// A plane face's triangles with their normal out of the solid, or false for another face.
+bool addPolygonalFace(const TopoDS_Face& face, Mesh& out)
+{
+  const BRepAdaptor_Surface surface(face, false);
+  if (surface.GetType() != GeomAbs_Plane)
+    return false;
+  const TopoDS_Wire outerWire = BRepTools::OuterWire(face);
+  if (outerWire.IsNull())
+    return false;
+  Polyline3 outer;
+  std::vector<Polyline3> holes;
+  for (TopoDS_Iterator wires(face); wires.More(); wires.Next()) {
+    if (wires.Value().ShapeType() != TopAbs_WIRE)
+      return false;
+    const TopoDS_Wire& wire = TopoDS::Wire(wires.Value());
+    if (wire.Orientation() == TopAbs_INTERNAL || wire.Orientation() == TopAbs_EXTERNAL)
+      return false;
+    Polyline3 loop;
+    if (!loopOf(wire, face, loop) || loop.size() < 3)
+      return false;
+    if (wire.IsSame(outerWire) && outer.empty())
+      outer = std::move(loop);
+    else
+      holes.push_back(std::move(loop));
+  }
+  if (outer.empty())
+    return false;
+  // The triangles turn as the outer loop does: it is made to turn about the outward normal.
+  gp_Dir axis = surface.Plane().Axis().Direction();
+  if (face.Orientation() == TopAbs_REVERSED)
+    axis.Reverse();
+  if (dot(newellNormal(outer), Vec3{axis.X(), axis.Y(), axis.Z()}) < 0.0)
+    std::reverse(outer.begin(), outer.end());
+  // Ear clipping of a loop that touches itself or a hole may overlap or leave gaps: the
+  // triangles must cover the polygon's area exactly, or the kernel's mesher makes the face.
+  double area = length(newellNormal(outer)) / 2;
+  for (const Polyline3& hole : holes)
+    area -= length(newellNormal(hole)) / 2;
+  const std::size_t first = out.triangles.size();
+  addPlanarFace(out, outer, holes);
+  double covered = 0.0;
+  for (std::size_t i = first; i < out.triangles.size(); ++i) {
+    const auto& t = out.triangles[i];
+    covered += length(cross(out.points[t[1]] - out.points[t[0]], out.points[t[2]] - out.points[t[0]])) / 2;
+  }
+  return std::fabs(covered - area) <= 1e-9 * std::max(area, covered);
+}
+
+// A triangle far thinner than long yet not flat, as ear clipping leaves by a corner that
+// lies almost on a side: the kernel's mesher makes none of them.
+bool hasSliver(const Mesh& mesh)
+{
+  for (const auto& t : mesh.triangles) {
+    const Vec3 a = mesh.points[t[0]], b = mesh.points[t[1]], c = mesh.points[t[2]];
+    const double longest = std::max({length(b - a), length(c - b), length(a - c)});
+    const double height = length(cross(b - a, c - a)) / longest;
+    if (height > 1e-10 * longest && height < 1e-6 * longest)
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
+bool tessellatePolygonalFaces(const TopoDS_Shape& shape, Mesh& out)
+{
+  Mesh mesh;
+  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next())
+    if (!addPolygonalFace(TopoDS::Face(faces.Current()), mesh))
+      return false;
+  if (mesh.triangles.empty() || hasSliver(mesh))
+    return false;
+  out = std::move(mesh);
+  return true;
+}
+
+} // namespace ifcimport
