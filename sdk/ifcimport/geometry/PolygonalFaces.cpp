@@ -2,18 +2,20 @@
 
 #include "geometry/Triangulator.h"
 
-#include <BRepAdaptor_Curve.hxx>
-#include <BRepAdaptor_Surface.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Wire.hxx>
-#include <gp_Pln.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -37,14 +39,27 @@ Vec3 newellNormal(const Polyline3& loop)
   return normal;
 }
 
-// The wire's corners in its order on the face, or false where an edge is not straight.
-bool loopOf(const TopoDS_Wire& wire, const TopoDS_Face& face, Polyline3& loop)
+bool isStraight(const TopoDS_Edge& edge)
 {
-  for (BRepTools_WireExplorer edges(wire, face); edges.More(); edges.Next()) {
+  double first = 0, last = 0;
+  Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+  if (curve.IsNull())
+    return false;
+  if (curve->IsKind(STANDARD_TYPE(Geom_TrimmedCurve)))
+    curve = Handle(Geom_TrimmedCurve)::DownCast(curve)->BasisCurve();
+  return curve->IsKind(STANDARD_TYPE(Geom_Line));
+}
+
+// The wire's corners in its order, or false where an edge is not straight. The order comes
+// from the edges' vertices alone: the face's parameters, which cost far more, are not needed
+// by straight edges.
+bool loopOf(const TopoDS_Wire& wire, Polyline3& loop)
+{
+  for (BRepTools_WireExplorer edges(wire); edges.More(); edges.Next()) {
     const TopoDS_Edge& edge = edges.Current();
     if (BRep_Tool::Degenerated(edge))
       continue;
-    if (BRepAdaptor_Curve(edge).GetType() != GeomAbs_Line)
+    if (!isStraight(edge))
       return false;
     loop.push_back(vec(BRep_Tool::Pnt(edges.CurrentVertex())));
   }
@@ -54,8 +69,12 @@ bool loopOf(const TopoDS_Wire& wire, const TopoDS_Face& face, Polyline3& loop)
 // A plane face's triangles with their normal out of the solid, or false for another face.
 bool addPolygonalFace(const TopoDS_Face& face, Mesh& out)
 {
-  const BRepAdaptor_Surface surface(face, false);
-  if (surface.GetType() != GeomAbs_Plane)
+  TopLoc_Location location;
+  Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
+  if (!surface.IsNull() && surface->IsKind(STANDARD_TYPE(Geom_RectangularTrimmedSurface)))
+    surface = Handle(Geom_RectangularTrimmedSurface)::DownCast(surface)->BasisSurface();
+  const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(surface);
+  if (plane.IsNull())
     return false;
   const TopoDS_Wire outerWire = BRepTools::OuterWire(face);
   if (outerWire.IsNull())
@@ -69,7 +88,7 @@ bool addPolygonalFace(const TopoDS_Face& face, Mesh& out)
     if (wire.Orientation() == TopAbs_INTERNAL || wire.Orientation() == TopAbs_EXTERNAL)
       return false;
     Polyline3 loop;
-    if (!loopOf(wire, face, loop) || loop.size() < 3)
+    if (!loopOf(wire, loop) || loop.size() < 3)
       return false;
     if (wire.IsSame(outerWire) && outer.empty())
       outer = std::move(loop);
@@ -79,7 +98,7 @@ bool addPolygonalFace(const TopoDS_Face& face, Mesh& out)
   if (outer.empty())
     return false;
   // The triangles turn as the outer loop does: it is made to turn about the outward normal.
-  gp_Dir axis = surface.Plane().Axis().Direction();
+  gp_Dir axis = plane->Axis().Direction().Transformed(location.Transformation());
   if (face.Orientation() == TopAbs_REVERSED)
     axis.Reverse();
   if (dot(newellNormal(outer), Vec3{axis.X(), axis.Y(), axis.Z()}) < 0.0)

@@ -44,7 +44,9 @@
 #include <gp_Ax1.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Ax2.hxx>
+#include <gp.hxx>
 #include <gp_GTrsf.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
 
 namespace ifcimport {
@@ -129,7 +131,8 @@ TopoDS_Face faceOf(const Region& region)
     points += hole.size();
   if (points > kMaxExactProfilePoints)
     throw Standard_Failure("the profile has too many points for an exact face");
-  BRepBuilderAPI_MakeFace face(wireOf(region.outer), true);
+  // The profile's plane is known: finding it from the wire cost more than the prism.
+  BRepBuilderAPI_MakeFace face(gp_Pln(gp::XOY()), wireOf(region.outer), true);
   for (const auto& hole : region.holes) {
     TopoDS_Wire w = wireOf(hole);
     face.Add(w);
