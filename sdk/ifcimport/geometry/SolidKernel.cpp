@@ -131,10 +131,14 @@ TopoDS_Face faceOf(const Region& region)
     points += hole.size();
   if (points > kMaxExactProfilePoints)
     throw Standard_Failure("the profile has too many points for an exact face");
-  // The profile's plane is known: finding it from the wire cost more than the prism.
-  BRepBuilderAPI_MakeFace face(gp_Pln(gp::XOY()), wireOf(region.outer), true);
+  // The profile's plane is known, and which side of it the outer loop turns about: finding
+  // the plane from the wire, or the inside by classifying, cost more than the prism.
+  const bool upwards = signedArea(region.outer) > 0.0;
+  BRepBuilderAPI_MakeFace face(gp_Pln(gp::Origin(), upwards ? gp::DZ() : -gp::DZ()), wireOf(region.outer), false);
   for (const auto& hole : region.holes) {
     TopoDS_Wire w = wireOf(hole);
+    if ((signedArea(hole) > 0.0) == upwards)
+      w.Reverse();
     face.Add(w);
   }
   if (!face.IsDone())
