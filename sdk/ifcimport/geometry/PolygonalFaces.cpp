@@ -3,18 +3,20 @@
 #include "geometry/Triangulator.h"
 
 #include <BRepTools.hxx>
-#include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <TopLoc_Location.hxx>
+#include <TopTools_DataMapOfShapeInteger.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shape.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 
 #include <algorithm>
@@ -50,20 +52,40 @@ bool isStraight(const TopoDS_Edge& edge)
   return curve->IsKind(STANDARD_TYPE(Geom_Line));
 }
 
-// The wire's corners in its order, or false where an edge is not straight. The order comes
-// from the edges' vertices alone: the face's parameters, which cost far more, are not needed
-// by straight edges.
+// The wire's corners in its order, or false where an edge is not straight or the edges do
+// not make one loop that passes each corner once. The order comes from the edges' vertices
+// alone: straight edges need none of the face's parameters, which cost far more to find.
 bool loopOf(const TopoDS_Wire& wire, Polyline3& loop)
 {
-  for (BRepTools_WireExplorer edges(wire); edges.More(); edges.Next()) {
-    const TopoDS_Edge& edge = edges.Current();
-    if (BRep_Tool::Degenerated(edge))
-      continue;
-    if (!isStraight(edge))
+  struct Side
+  {
+    TopoDS_Vertex from, to;
+  };
+  std::vector<Side> sides;
+  // By the corner itself: a prism's top shares its bottom's corners, moved.
+  TopTools_DataMapOfShapeInteger startingAt;
+  for (TopoDS_Iterator edges(wire); edges.More(); edges.Next()) {
+    if (edges.Value().ShapeType() != TopAbs_EDGE)
       return false;
-    loop.push_back(vec(BRep_Tool::Pnt(edges.CurrentVertex())));
+    const TopoDS_Edge& edge = TopoDS::Edge(edges.Value());
+    if (BRep_Tool::Degenerated(edge) || !isStraight(edge))
+      return false;
+    Side side{TopExp::FirstVertex(edge, true), TopExp::LastVertex(edge, true)};
+    if (side.from.IsNull() || side.to.IsNull() || !startingAt.Bind(side.from, static_cast<int>(sides.size())))
+      return false;
+    sides.push_back(std::move(side));
   }
-  return true;
+  std::size_t at = 0;
+  for (std::size_t walked = 0; walked < sides.size(); ++walked) {
+    if (walked > 0 && at == 0)
+      return false; // closed before passing every side
+    loop.push_back(vec(BRep_Tool::Pnt(sides[at].from)));
+    const int* next = startingAt.Seek(sides[at].to);
+    if (!next)
+      return false;
+    at = static_cast<std::size_t>(*next);
+  }
+  return at == 0;
 }
 
 // A plane face's triangles with their normal out of the solid, or false for another face.
