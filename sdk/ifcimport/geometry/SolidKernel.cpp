@@ -1,6 +1,7 @@
 #include "geometry/SolidKernel.h"
 
 #include "geometry/GeometryError.h"
+#include "geometry/PolygonPrism.h"
 #include "geometry/PolygonalFaces.h"
 #include "geometry/SolidTessellationCeiling.h"
 #include "geometry/WorkBudget.h"
@@ -124,13 +125,18 @@ TopoDS_Wire wireOf(const std::vector<Vec2>& loop)
 constexpr std::size_t kMaxExactProfilePoints = 4096;
 constexpr std::size_t kMaxExactFacets = 4096;
 
-TopoDS_Face faceOf(const Region& region)
+void checkExactProfile(const Region& region)
 {
   std::size_t points = region.outer.size();
   for (const auto& hole : region.holes)
     points += hole.size();
   if (points > kMaxExactProfilePoints)
     throw Standard_Failure("the profile has too many points for an exact face");
+}
+
+TopoDS_Face faceOf(const Region& region)
+{
+  checkExactProfile(region);
   // The profile's plane is known, and which side of it the outer loop turns about: finding
   // the plane from the wire, or the inside by classifying, cost more than the prism.
   const bool upwards = signedArea(region.outer) > 0.0;
@@ -144,6 +150,14 @@ TopoDS_Face faceOf(const Region& region)
   if (!face.IsDone())
     throw Standard_Failure("the profile makes no face");
   return face.Face();
+}
+
+// The region swept along the vector, built from its planes where it can be.
+TopoDS_Shape prismOf(const Region& region, Vec3 sweep)
+{
+  checkExactProfile(region);
+  const TopoDS_Shape prism = polygonPrism(region, sweep);
+  return prism.IsNull() ? BRepPrimAPI_MakePrism(faceOf(region), gp_Vec(sweep.x, sweep.y, sweep.z)).Shape() : prism;
 }
 
 // A circle profile's exact face: a full circle edge, with a hollow one's inner circle.
@@ -312,7 +326,7 @@ TopoDS_Shape SolidKernel::extrusion(const IfcRecord& item)
   else {
     TopoDS_Shape all;
     for (const Region& region : m_mesh.profiles().regions(*profile)) {
-      TopoDS_Shape prism = BRepPrimAPI_MakePrism(faceOf(region), gp_Vec(d.x * depth, d.y * depth, d.z * depth)).Shape();
+      TopoDS_Shape prism = prismOf(region, d * depth);
       all = all.IsNull() ? prism : booleanResult(BRepAlgoAPI_Fuse(all, prism), item.label);
     }
     solid = all;
