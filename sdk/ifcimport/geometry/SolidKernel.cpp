@@ -393,6 +393,10 @@ TopoDS_Shape SolidKernel::boolean(const IfcRecord& item)
     return booleanResult(BRepAlgoAPI_Fuse(a, b), item.label);
   if (op == "INTERSECTION")
     return booleanResult(BRepAlgoAPI_Common(a, b), item.label);
+  // What lies apart from the solid takes nothing from it; the boxes hold the shapes'
+  // tolerances, so boxes apart are shapes apart.
+  if (!boundsOf(a).overlaps(boundsOf(b), 0.0))
+    return a;
   return booleanResult(BRepAlgoAPI_Cut(a, b), item.label);
 }
 

@@ -696,6 +696,11 @@ TEST_F(ImportGeometry, PolygonPrismsAndTheirCutsCloseAroundTheirExactVolume)
       {"notched by a boolean",
        "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#49,#70);\n#49=IFCEXTRUDEDAREASOLID(#51,#10,#12,2.);\n" + prism + notch,
        9.0 - 0.125, 0},
+      {"less a block that lies apart",
+       "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#49,#73);\n#49=IFCEXTRUDEDAREASOLID(#51,#10,#12,2.);\n"
+       "#73=IFCBLOCK(#74,1.,1.,1.);\n#74=IFCAXIS2PLACEMENT3D(#75,$,$);\n#75=IFCCARTESIANPOINT((5.,0.,0.));\n" +
+           prism,
+       9.0, 40},
       {"cut by an opening", "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,2.);\n" + prism + opening, 9.0 - 0.5, 0},
   };
   for (const Case& c : cases) {
