@@ -140,15 +140,15 @@ bool addPolygonalFace(const TopoDS_Face& face, Mesh& out)
   return std::fabs(covered - area) <= 1e-9 * std::max(area, covered);
 }
 
-// A triangle far thinner than long yet not flat, as ear clipping leaves by a corner that
-// lies almost on a side: the kernel's mesher makes none of them.
+// A triangle far thinner than long, or flat, as ear clipping leaves by a corner that lies on
+// or almost on a side: that corner would be left out of the face's triangles where its
+// neighbour's meet it. The kernel's mesher makes none of them.
 bool hasSliver(const Mesh& mesh)
 {
   for (const auto& t : mesh.triangles) {
     const Vec3 a = mesh.points[t[0]], b = mesh.points[t[1]], c = mesh.points[t[2]];
     const double longest = std::max({length(b - a), length(c - b), length(a - c)});
-    const double height = length(cross(b - a, c - a)) / longest;
-    if (height > 1e-10 * longest && height < 1e-6 * longest)
+    if (!(length(cross(b - a, c - a)) >= 1e-6 * longest * longest))
       return true;
   }
   return false;
