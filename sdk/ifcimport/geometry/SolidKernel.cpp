@@ -279,10 +279,13 @@ bool isMeshable(const Box3& box)
          std::fabs(box.min.z) + size.z <= kMaxMeshedSize;
 }
 
-// The boolean its constructor has built: building it again would double the work.
+// The boolean's result. One its constructor has built is not built again, which doubled
+// the work.
 template <class Op>
 TopoDS_Shape booleanResult(Op&& op, std::uint64_t label)
 {
+  if (!op.IsDone() && !op.HasErrors())
+    op.Build();
   if (!op.IsDone() || op.HasErrors())
     throw GeometryError(label, "the solid kernel's boolean failed");
   return op.Shape();
