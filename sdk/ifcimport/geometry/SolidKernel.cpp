@@ -1,6 +1,8 @@
 #include "geometry/SolidKernel.h"
 
 #include "geometry/GeometryError.h"
+#include "geometry/PolygonPrism.h"
+#include "geometry/PolygonalFaces.h"
 #include "geometry/SolidTessellationCeiling.h"
 #include "geometry/WorkBudget.h"
 
@@ -44,7 +46,9 @@
 #include <gp_Ax1.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Ax2.hxx>
+#include <gp.hxx>
 #include <gp_GTrsf.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
 
 namespace ifcimport {
@@ -80,6 +84,10 @@ TopoDS_Shape transformed(const TopoDS_Shape& shape, const Transform& t)
                      std::fabs(length(t.z) - scale) < 1e-9 * scale && std::fabs(dot(t.x, t.y)) < 1e-9 * scale * scale &&
                      std::fabs(dot(t.x, t.z)) < 1e-9 * scale * scale && det > 0;
   if (rigid) {
+    const bool unscaled = std::fabs(scale - 1.0) < 1e-12;
+    const Transform none;
+    if (std::memcmp(&t, &none, sizeof t) == 0)
+      return shape;
     gp_Trsf r;
     const Vec3 x = t.x * (1 / scale), y = t.y * (1 / scale), z = t.z * (1 / scale);
     r.SetValues(x.x, y.x, z.x, 0, x.y, y.y, z.y, 0, x.z, y.z, z.z, 0);
@@ -87,7 +95,9 @@ TopoDS_Shape transformed(const TopoDS_Shape& shape, const Transform& t)
     s.SetScale(gp_Pnt(0, 0, 0), scale);
     gp_Trsf m;
     m.SetTranslation(gp_Vec(t.origin.x, t.origin.y, t.origin.z));
-    return BRepBuilderAPI_Transform(shape, m * r * s, true).Shape();
+    // A motion only places the shape (its location), sharing its geometry; copying it cost a
+    // seventh of the kernel's time. A scale has to rebuild the geometry.
+    return BRepBuilderAPI_Transform(shape, m * r * s, !unscaled).Shape();
   }
   return BRepBuilderAPI_GTransform(shape, g, true).Shape();
 }
@@ -131,21 +141,39 @@ std::size_t pointsOf(const std::vector<Region>& regions)
   return points;
 }
 
-TopoDS_Face faceOf(const Region& region)
+void checkExactProfile(const Region& region)
 {
   std::size_t points = region.outer.size();
   for (const auto& hole : region.holes)
     points += hole.size();
   if (points > kMaxExactProfilePoints)
     throw Standard_Failure("the profile has too many points for an exact face");
-  BRepBuilderAPI_MakeFace face(wireOf(region.outer), true);
+}
+
+TopoDS_Face faceOf(const Region& region)
+{
+  checkExactProfile(region);
+  // The profile's plane is known, and which side of it the outer loop turns about: finding
+  // the plane from the wire, or the inside by classifying, cost more than the prism.
+  const bool upwards = signedArea(region.outer) > 0.0;
+  BRepBuilderAPI_MakeFace face(gp_Pln(gp::Origin(), upwards ? gp::DZ() : -gp::DZ()), wireOf(region.outer), false);
   for (const auto& hole : region.holes) {
     TopoDS_Wire w = wireOf(hole);
+    if ((signedArea(hole) > 0.0) == upwards)
+      w.Reverse();
     face.Add(w);
   }
   if (!face.IsDone())
     throw Standard_Failure("the profile makes no face");
   return face.Face();
+}
+
+// The region swept along the vector, built from its planes where it can be.
+TopoDS_Shape prismOf(const Region& region, Vec3 sweep)
+{
+  checkExactProfile(region);
+  const TopoDS_Shape prism = polygonPrism(region, sweep);
+  return prism.IsNull() ? BRepPrimAPI_MakePrism(faceOf(region), gp_Vec(sweep.x, sweep.y, sweep.z)).Shape() : prism;
 }
 
 // A circle profile's exact face: a full circle edge, with a hollow one's inner circle.
@@ -267,10 +295,13 @@ bool isMeshable(const Box3& box)
          std::fabs(box.min.z) + size.z <= kMaxMeshedSize;
 }
 
+// The boolean's result. One its constructor has built is not built again, which doubled
+// the work.
 template <class Op>
 TopoDS_Shape booleanResult(Op&& op, std::uint64_t label)
 {
-  op.Build();
+  if (!op.IsDone() && !op.HasErrors())
+    op.Build();
   if (!op.IsDone() || op.HasErrors())
     throw GeometryError(label, "the solid kernel's boolean failed");
   return op.Shape();
@@ -318,7 +349,7 @@ TopoDS_Shape SolidKernel::extrusion(const IfcRecord& item)
     takeExactPoints(pointsOf(regions));
     TopoDS_Shape all;
     for (const Region& region : regions) {
-      TopoDS_Shape prism = BRepPrimAPI_MakePrism(faceOf(region), gp_Vec(d.x * depth, d.y * depth, d.z * depth)).Shape();
+      TopoDS_Shape prism = prismOf(region, d * depth);
       all = all.IsNull() ? prism : booleanResult(BRepAlgoAPI_Fuse(all, prism), item.label);
     }
     solid = all;
@@ -394,6 +425,10 @@ TopoDS_Shape SolidKernel::boolean(const IfcRecord& item)
     return booleanResult(BRepAlgoAPI_Fuse(a, b), item.label);
   if (op == "INTERSECTION")
     return booleanResult(BRepAlgoAPI_Common(a, b), item.label);
+  // What lies apart from the solid takes nothing from it; the boxes hold the shapes'
+  // tolerances, so boxes apart are shapes apart.
+  if (!boundsOf(a).overlaps(boundsOf(b), 0.0))
+    return a;
   return booleanResult(BRepAlgoAPI_Cut(a, b), item.label);
 }
 
@@ -615,6 +650,15 @@ void SolidKernel::asMeshes(std::vector<ItemGeometry>& items)
 // for its deviation, which is cut more coarsely.
 Mesh SolidKernel::tessellate(const TopoDS_Shape& shape, std::uint64_t label)
 {
+  Mesh polygonal;
+  if (tessellatePolygonalFaces(shape, polygonal)) {
+    Mesh mesh;
+    mesh.points = std::move(polygonal.points);
+    for (const auto& t : polygonal.triangles)
+      if (!isFlat(mesh, t))
+        mesh.triangles.push_back(t);
+    return mesh;
+  }
   const double asked = m_tessellation.deviation > 0 ? m_tessellation.deviation : 0.5;
   const double linear = deviationWithinCeiling(shape, asked);
   if (linear > asked)

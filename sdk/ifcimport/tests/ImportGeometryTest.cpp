@@ -3,6 +3,9 @@
 
 #include "ImportFixture.h"
 
+#include <array>
+#include <map>
+
 using namespace ifcimport_test;
 
 namespace {
@@ -619,6 +622,100 @@ TEST_F(ImportGeometry, RoundOpeningsCutThroughFacetedParapets)
       const Shells s = shells(db);
       expectBox(s, {0, 0, 0}, {4, 0.2, 1}, 1e-6);
       EXPECT_NEAR(s.volume, (4 - kPi * r * r) * 0.2, 2 * kPi * r * deviation * 0.2);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+// Whether every side of the shells' triangles is met once the other way round, corners that
+// coincide taken as one: the surface closes around its volume without gaps or folds.
+bool everySideIsMetTheOtherWay(const HxSkDatabaseId& db)
+{
+  std::map<std::array<long long, 3>, std::size_t> corners;
+  std::map<std::pair<std::size_t, std::size_t>, int> sides; // from, to -> uses
+  for (const HxSkModelId& model : db.openObject()->getModels())
+    for (const HxSkEntityId& id : model.openObject()->getEntities())
+      for (const HxSkGeometryDataId& geometry : id.openObject()->getGeometryDataList()) {
+        const auto shell = geometry.openAsShell();
+        if (shell.isNull())
+          continue;
+        const auto v = shell->getVertices();
+        const auto f = shell->getFaces();
+        auto corner = [&](std::int32_t i) {
+          const std::array<long long, 3> key{std::llround(v[i].x * 1e7), std::llround(v[i].y * 1e7),
+                                             std::llround(v[i].z * 1e7)};
+          return corners.emplace(key, corners.size()).first->second;
+        };
+        for (std::size_t i = 0; i + 3 < f.size(); i += 4) {
+          const std::size_t t[3] = {corner(f[i + 1]), corner(f[i + 2]), corner(f[i + 3])};
+          for (int k = 0; k < 3; ++k)
+            ++sides[{t[k], t[(k + 1) % 3]}];
+        }
+      }
+  for (const auto& [side, uses] : sides) {
+    const auto back = sides.find({side.second, side.first});
+    if (uses != 1 || back == sides.end() || back->second != 1)
+      return false;
+  }
+  return !sides.empty();
+}
+
+TEST_F(ImportGeometry, PolygonPrismsAndTheirCutsCloseAroundTheirExactVolume)
+{
+  // An L of 5 m² with a 0.5 m² window in its foot, 2 m deep: 9 m³. Each cap is its polygon's
+  // 10 triangles, each of the 10 sides two.
+  const std::string prism =
+      "#51=IFCARBITRARYPROFILEDEFWITHVOIDS(.AREA.,$,#52,(#53));\n"
+      "#52=IFCPOLYLINE((#54,#55,#56,#57,#58,#59,#54));\n#53=IFCPOLYLINE((#64,#65,#66,#67,#64));\n"
+      "#54=IFCCARTESIANPOINT((0.,0.));\n#55=IFCCARTESIANPOINT((3.,0.));\n#56=IFCCARTESIANPOINT((3.,1.));\n"
+      "#57=IFCCARTESIANPOINT((1.,1.));\n#58=IFCCARTESIANPOINT((1.,3.));\n#59=IFCCARTESIANPOINT((0.,3.));\n"
+      "#64=IFCCARTESIANPOINT((1.5,0.25));\n#65=IFCCARTESIANPOINT((2.5,0.25));\n"
+      "#66=IFCCARTESIANPOINT((2.5,0.75));\n#67=IFCCARTESIANPOINT((1.5,0.75));\n"
+      "#60=IFCAXIS2PLACEMENT3D(#61,#62,#63);\n#61=IFCCARTESIANPOINT((5.,-2.,1.));\n"
+      "#62=IFCDIRECTION((1.,0.,0.));\n#63=IFCDIRECTION((0.,1.,0.));\n";
+  // A block through the foot's far corner takes 0.25 x 0.25 x 2 m; an opening through the
+  // upright leg a 0.5 m square the whole depth.
+  const std::string notch = "#70=IFCBLOCK(#71,0.5,0.5,3.);\n#71=IFCAXIS2PLACEMENT3D(#72,$,$);\n"
+                            "#72=IFCCARTESIANPOINT((2.75,-0.25,-0.5));\n";
+  const std::string opening =
+      "#80=IFCOPENINGELEMENT('2kTvXnbbzCWw8lcMd1dR4o',$,'hole',$,$,#20,#81,$,.OPENING.);\n"
+      "#81=IFCPRODUCTDEFINITIONSHAPE($,$,(#82));\n#82=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#83));\n"
+      "#83=IFCEXTRUDEDAREASOLID(#84,#85,#12,4.);\n#84=IFCRECTANGLEPROFILEDEF(.AREA.,$,#86,0.5,0.5);\n"
+      "#86=IFCAXIS2PLACEMENT2D(#87,$);\n#87=IFCCARTESIANPOINT((0.5,2.));\n"
+      "#85=IFCAXIS2PLACEMENT3D(#88,$,$);\n#88=IFCCARTESIANPOINT((0.,0.,-1.));\n"
+      "#89=IFCRELVOIDSELEMENT('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,#40,#80);\n";
+  struct Case
+  {
+    const char* name;
+    std::string records;
+    double volume;
+    std::size_t triangles; // 0: any
+  };
+  const Case cases[] = {
+      {"placed turned", "#50=IFCEXTRUDEDAREASOLID(#51,#60,#12,2.);\n" + prism, 9.0, 40},
+      {"notched by a boolean",
+       "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#49,#70);\n#49=IFCEXTRUDEDAREASOLID(#51,#10,#12,2.);\n" + prism + notch,
+       9.0 - 0.125, 0},
+      {"less a block that lies apart",
+       "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#49,#73);\n#49=IFCEXTRUDEDAREASOLID(#51,#10,#12,2.);\n"
+       "#73=IFCBLOCK(#74,1.,1.,1.);\n#74=IFCAXIS2PLACEMENT3D(#75,$,$);\n#75=IFCCARTESIANPOINT((5.,0.,0.));\n" +
+           prism,
+       9.0, 40},
+      {"cut by an opening", "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,2.);\n" + prism + opening, 9.0 - 0.5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = proxyFile(c.records);
+    for (const std::uint8_t modeler : availableModelers()) {
+      SCOPED_TRACE(int(modeler));
+      expectNothingSkipped(path, modeler);
+      const HxSkDatabaseId db = importWith(path, modeler);
+      ASSERT_FALSE(db.isNull());
+      const Shells s = shells(db);
+      EXPECT_NEAR(s.volume, c.volume, 1e-9);
+      if (c.triangles)
+        EXPECT_EQ(s.triangles, c.triangles);
+      EXPECT_TRUE(everySideIsMetTheOtherWay(db));
     }
     std::filesystem::remove(path);
   }
