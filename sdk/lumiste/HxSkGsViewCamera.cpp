@@ -7,51 +7,41 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <deque>
 #include <thread>
 
 using namespace lumiste;
 
 namespace {
 
-// Below this many points a thread would cost more than it saves.
-constexpr std::size_t kPointsPerThread = 1 << 16;
+// Entities a thread takes at a time, and below how many entities a second thread would cost
+// more than it saves.
+constexpr std::size_t kEntitiesPerTake = 64;
+constexpr std::size_t kEntitiesPerThread = 1024;
 
 // The box of the points of every geometry the view shows (those the view's cutting planes keep),
-// each point mapped by `map`, worked out on as many threads as there are cores. A box of boxes
-// is the box of their points whatever the order, so the answer is the one a single walk gives.
+// each point mapped by `map`. The entities are walked, and their points boxed, on as many
+// threads as there are cores: a box of boxes is the box of their points whatever the order,
+// so the answer is the one a single walk gives.
 template <class Map>
 HxGeExtents3d shownPointsBox(const SceneStore& store, const ViewRecord& view, const Map& map)
 {
-  struct Part
-  {
-    const std::vector<Vec3>* points;
-    bool cut;
-  };
   const CutTest cut(view);
-  // The points of geometries the walk moved into place (an insert's block) exist only while
-  // it visits them: they are kept here.
-  std::deque<std::vector<Vec3>> moved;
-  std::vector<Part> parts;
-  std::size_t total = 0;
-  forEachShownGeometryPath(
-      store, view, kNullHandle, [&](const ShownPath& path, const GeometryRecord& g, const CutTest* c) {
-        if (g.points.empty())
-          return;
-        // Below a model's own entity lies an insert's block, visited as a copy moved into place.
-        const std::vector<Vec3>* points = path.entities.size() == 1 ? &g.points : &moved.emplace_back(g.points);
-        parts.push_back({points, c != nullptr});
-        total += points->size();
-      });
+  const std::vector<ShownEntity> entities = shownEntities(store, view, kNullHandle, cut);
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const auto threads = unsigned(std::clamp<std::size_t>(total / kPointsPerThread, 1, cores));
+  const auto threads = unsigned(std::clamp<std::size_t>(entities.size() / kEntitiesPerThread, 1, cores));
   std::vector<HxGeExtents3d> boxes(threads);
   std::atomic<std::size_t> next{0};
   auto work = [&](HxGeExtents3d& box) {
-    for (std::size_t i = next++; i < parts.size(); i = next++)
-      for (const Vec3& p : *parts[i].points)
-        if (!parts[i].cut || cut.keeps(p))
+    ShownPath path;
+    const ShownPathVisitor addPoints = [&](const ShownPath&, const GeometryRecord& g, const CutTest* c) {
+      for (const Vec3& p : g.points)
+        if (!c || c->keeps(p))
           box.addPoint(map(p));
+    };
+    for (std::size_t first = next.fetch_add(kEntitiesPerTake); first < entities.size();
+         first = next.fetch_add(kEntitiesPerTake))
+      for (std::size_t i = first; i < std::min(first + kEntitiesPerTake, entities.size()); ++i)
+        forEachGeometryOfShownEntity(store, entities[i], path, addPoints);
   };
   std::vector<std::thread> helpers;
   for (unsigned t = 1; t < threads; ++t)

@@ -102,9 +102,12 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
     report.notes.push_back(opened.schemaWarning);
 
   start = Clock::now();
-  table.finish(opened.schema, [&](std::uint64_t label, const std::string& reason) {
-    report.skipped.push_back({label, reason});
-  });
+  table.finish(
+      opened.schema,
+      [&](std::uint64_t label, const std::string& reason) {
+        report.skipped.push_back({label, reason});
+      },
+      threads);
   report.composingMs = msSince(start);
 
   start = Clock::now();

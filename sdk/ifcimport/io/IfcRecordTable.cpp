@@ -12,6 +12,8 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -220,19 +222,67 @@ void IfcRecordTable::recordRead(std::size_t place, const HxDAI::ApplicationInsta
   }
 }
 
-void IfcRecordTable::finish(const HxSmartPtr<HxDAI::Schema>& schema, const ProblemSink& problems)
+namespace {
+
+// Runs `work(begin, end, part)` over `parts` equal runs of [0, count) on as many threads.
+template <class Work>
+void inParts(std::size_t count, unsigned parts, const Work& work)
+{
+  std::vector<std::thread> helpers;
+  for (unsigned part = 1; part < parts; ++part)
+    helpers.emplace_back([&, part] { work(count * part / parts, count * (part + 1) / parts, part); });
+  work(0, count / parts, 0);
+  for (std::thread& helper : helpers)
+    helper.join();
+}
+
+// Below this many records a thread would cost more than it saves.
+constexpr std::size_t kRecordsPerPart = 1 << 15;
+
+} // namespace
+
+void IfcRecordTable::finish(const HxSmartPtr<HxDAI::Schema>& schema, const ProblemSink& problems, unsigned threads)
 {
   m_schema = schema;
   auto drop = [&](const IfcRecord& record, const std::string& reason) {
     if (problems)
       problems(record.label, reason);
   };
-  std::unordered_map<std::string_view, const HxDAI::Entity*> types;
   m_index.clear();
+  // The names of records the reader gave no type, and the largest number, per part; records
+  // of one entity often come in runs.
+  const auto parts = unsigned(std::clamp<std::size_t>(m_records.size() / kRecordsPerPart, 1, std::max(1u, threads)));
+  std::vector<std::unordered_set<std::string_view>> partNames(parts);
+  std::vector<std::uint64_t> partLargest(parts, 0);
+  inParts(m_records.size(), parts, [&](std::size_t begin, std::size_t end, unsigned part) {
+    const IfcRecord* previous = nullptr;
+    for (std::size_t i = begin; i < end; ++i) {
+      const IfcRecord& record = m_records[i];
+      partLargest[part] = std::max(partLargest[part], record.label);
+      if (record.type || record.entity.empty() || (previous && previous->entity == record.entity))
+        continue;
+      partNames[part].insert(record.entity);
+      previous = &record;
+    }
+  });
+  // Each name is looked up in the schema once, here, so that the parts below only read.
+  std::unordered_map<std::string_view, const HxDAI::Entity*> types;
+  for (const auto& names : partNames)
+    for (std::string_view name : names)
+      if (types.find(name) == types.end())
+        types.emplace(name, entity(HxDAI::lowerCopy(std::string(name)).c_str()));
+  inParts(m_records.size(), parts, [&](std::size_t begin, std::size_t end, unsigned) {
+    const IfcRecord* previous = nullptr;
+    for (std::size_t i = begin; i < end; ++i) {
+      IfcRecord& record = m_records[i];
+      if (record.type || record.entity.empty())
+        continue;
+      record.type = previous && previous->entity == record.entity ? previous->type : types.find(record.entity)->second;
+      previous = &record;
+    }
+  });
   // Numbers up to the largest go in the paged index unless they are very sparse.
-  std::uint64_t largest = 0;
-  for (const IfcRecord& record : m_records)
-    largest = std::max(largest, record.label);
+  const std::uint64_t largest = *std::max_element(partLargest.begin(), partLargest.end());
   const std::uint64_t denseLimit = std::min<std::uint64_t>(m_records.size() * 32 + 65536, UINT32_MAX);
   m_denseEnd = std::min(largest + 1, denseLimit);
   m_pages.clear();
@@ -243,19 +293,10 @@ void IfcRecordTable::finish(const HxSmartPtr<HxDAI::Schema>& schema, const Probl
     drop(m_records[place], reason);
   std::vector<std::pair<std::size_t, std::string>>().swap(m_problems);
   std::size_t kept = 0;
-  const IfcRecord* previous = nullptr; // records of one entity often come in runs
   for (std::size_t i = 0; i < m_records.size(); ++i) {
     IfcRecord& record = m_records[i];
     if (record.entity.empty())
       continue;
-    if (!record.type && previous && previous->entity == record.entity)
-      record.type = previous->type;
-    if (!record.type) {
-      auto found = types.find(record.entity);
-      if (found == types.end())
-        found = types.emplace(record.entity, entity(HxDAI::lowerCopy(std::string(record.entity)).c_str())).first;
-      record.type = found->second;
-    }
     if (!record.type) {
       drop(record, "unknown entity " + std::string(record.entity));
       continue;
@@ -266,7 +307,7 @@ void IfcRecordTable::finish(const HxSmartPtr<HxDAI::Schema>& schema, const Probl
     }
     if (kept != i)
       m_records[kept] = record;
-    previous = &m_records[kept++];
+    ++kept;
   }
   m_records.resize(kept);
 }

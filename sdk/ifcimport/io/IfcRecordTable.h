@@ -46,8 +46,9 @@ public:
                   const HxDAI::HxSpfRecord& record) override;
   // Once the file is read with the schema: drops the records that were not read, those of
   // entities the schema does not have and the second of a doubled instance number, and
-  // passes each with its reason to the sink.
-  void finish(const HxSmartPtr<HxDAI::Schema>& schema, const ProblemSink& problems);
+  // passes each with its reason to the sink. The records' types are found on up to `threads`
+  // threads; what is kept, dropped and reported is the same whatever their number.
+  void finish(const HxSmartPtr<HxDAI::Schema>& schema, const ProblemSink& problems, unsigned threads = 1);
 
   // The schema's entity of that lower-case name, or null.
   const HxDAI::Entity* entity(const char* lowerName) const;

@@ -5,6 +5,9 @@
 #include "io/IfcRecordTable.h"
 
 #include "ifchub/HxIfcModelFile.h"
+#include "sdai/HxDAIText.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -116,6 +119,57 @@ TEST(IfcRecordTable, ListsNestedTooDeepAreRefusedWithTheirRecord)
       EXPECT_EQ(property, nullptr);
     }
   }
+}
+
+// Composing on several threads keeps, types, drops and reports what one thread does, in the same
+// order: records in runs of one entity and mixed, unknown entities and doubled numbers spread
+// over every part of the table.
+TEST(IfcRecordTable, ThreadsChangeNothingOfWhatIsKeptOrDropped)
+{
+  std::string data;
+  const std::uint64_t first = 100, count = 150000;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const std::uint64_t label = i % 7919 == 7918 ? first + i - 5000 : first + i; // doubled
+    const char* entity = i % 9973 == 17      ? "IFCNOSUCHTHING((0.,0.))"
+                         : (i / 50) % 3 == 2 ? (i % 2 ? "IFCDIRECTION((1.,0.,0.))" : "IFCCARTESIANPOINT((1.,2.,3.))")
+                                             : "IFCCARTESIANPOINT((0.,0.,1.))";
+    data += "#" + std::to_string(label) + "=" + entity + ";\n";
+  }
+  const std::string path = ifcimport_test::proxyFile(data);
+  struct Composed
+  {
+    std::vector<std::pair<std::uint64_t, std::string>> kept, dropped;
+  };
+  const auto compose = [&](unsigned threads) {
+    ifcimport::IfcRecordTable table;
+    const HxIfc::HxIfcOpenResult opened = HxIfc::HxIfcModelFile::scan(path, table, 2);
+    EXPECT_TRUE(opened.schema);
+    Composed composed;
+    table.finish(
+        opened.schema,
+        [&](std::uint64_t label, const std::string& reason) { composed.dropped.emplace_back(label, reason); }, threads);
+    for (const ifcimport::IfcRecord& record : table.records()) {
+      EXPECT_EQ(table.find(record.label), &record);
+      composed.kept.emplace_back(record.label,
+                                 record.type ? HxDAI::lowerCopy(record.type->name().c_str()) : std::string("no type"));
+    }
+    return composed;
+  };
+  const Composed one = compose(1);
+  const auto dropped = [&](std::uint64_t label, const std::string& reason) {
+    return std::count(one.dropped.begin(), one.dropped.end(), std::make_pair(label, reason)) == 1;
+  };
+  EXPECT_TRUE(dropped(first + 17, "unknown entity IFCNOSUCHTHING"));
+  EXPECT_TRUE(dropped(first + 7918 - 5000,
+                      "#" + std::to_string(first + 7918 - 5000) + " is defined twice; the second is dropped"));
+  EXPECT_GT(one.kept.size(), count * 9 / 10);
+  EXPECT_EQ(std::count(one.kept.begin(), one.kept.end(), std::make_pair(first + 101, std::string("ifcdirection"))), 1);
+  for (unsigned threads : {2u, 3u, 8u}) {
+    const Composed many = compose(threads);
+    EXPECT_EQ(many.kept, one.kept) << threads;
+    EXPECT_EQ(many.dropped, one.dropped) << threads;
+  }
+  std::filesystem::remove(path);
 }
 
 } // namespace

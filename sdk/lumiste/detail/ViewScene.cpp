@@ -105,25 +105,41 @@ void visitEntity(const SceneStore& store, Handle handle, const EntityRecord& ent
 
 } // namespace
 
-void forEachShownGeometryPath(const SceneStore& store, const ViewRecord& view, Handle model,
-                              const ShownPathVisitor& visit)
+std::vector<ShownEntity> shownEntities(const SceneStore& store, const ViewRecord& view, Handle model,
+                                       const CutTest& cut)
 {
-  const CutTest cut(view);
-  ShownPath path;
+  std::vector<ShownEntity> shown;
   for (Handle m : view.models)
   {
     const ContainerRecord* container = store.models.find(m);
     if (!container || (model != kNullHandle ? m != model : isTemporaryContainer(*container)))
       continue;
+    const CutTest* applies = container->sectionable && cut.cuts() ? &cut : nullptr;
     for (Handle e : container->entities)
     {
       const EntityRecord* entity = store.entities.find(e);
       if (!entity || entity->autoRegen || !isEntityShown(*container, e, *entity)
           || !isOnShownLayer(store, entity->layer))
         continue;
-      visitEntity(store, e, *entity, nullptr, 0, container->sectionable && cut.cuts() ? &cut : nullptr, path, visit);
+      shown.push_back({e, entity, applies});
     }
   }
+  return shown;
+}
+
+void forEachGeometryOfShownEntity(const SceneStore& store, const ShownEntity& entity, ShownPath& path,
+                                  const ShownPathVisitor& visit)
+{
+  visitEntity(store, entity.handle, *entity.record, nullptr, 0, entity.cut, path, visit);
+}
+
+void forEachShownGeometryPath(const SceneStore& store, const ViewRecord& view, Handle model,
+                              const ShownPathVisitor& visit)
+{
+  const CutTest cut(view);
+  ShownPath path;
+  for (const ShownEntity& entity : shownEntities(store, view, model, cut))
+    forEachGeometryOfShownEntity(store, entity, path, visit);
 }
 
 void forEachShownGeometry(const SceneStore& store, const ViewRecord& view, Handle model,

@@ -59,4 +59,18 @@ using ShownPathVisitor = std::function<void(const ShownPath&, const GeometryReco
 void forEachShownGeometryPath(const SceneStore& store, const ViewRecord& view, Handle model,
                               const ShownPathVisitor& visit);
 
+// The same walk in two halves, so that the entities can be shared out among threads: the
+// shown entities of the view's models in order, each with the cut that applies to it, then
+// the geometry of one of them. The cut test belongs to the caller and outlives the entities.
+struct ShownEntity
+{
+  Handle handle = kNullHandle;
+  const EntityRecord* record = nullptr;
+  const CutTest* cut = nullptr;
+};
+std::vector<ShownEntity> shownEntities(const SceneStore& store, const ViewRecord& view, Handle model,
+                                       const CutTest& cut);
+void forEachGeometryOfShownEntity(const SceneStore& store, const ShownEntity& entity, ShownPath& path,
+                                  const ShownPathVisitor& visit);
+
 } // namespace lumiste

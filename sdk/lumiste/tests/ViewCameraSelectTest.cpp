@@ -723,7 +723,7 @@ TEST_F(ViewCameraSelect, PicksLookIntoInsertsAndNestedInsertsAtAnyDepth)
   EXPECT_EQ(set->items()[0].path.geometries, (std::vector<HxSkGeometryDataId>{held, group}));
 }
 
-// A scene of many points is measured on several threads: the world and view extents are
+// A scene of many entities is measured on several threads: the world and view extents are
 // still the box of every point shown, inserts' blocks where they land and cut points left out.
 TEST_F(ViewCameraSelect, ExtentsOfManyPointsAreTheBoxOfEveryShownPoint)
 {
@@ -735,19 +735,19 @@ TEST_F(ViewCameraSelect, ExtentsOfManyPointsAreTheBoxOfEveryShownPoint)
       ->appendPolyline({{0, 0, 0}, {0, 0, 7}});
   auto m = model.openObject(HxSk::kForWrite);
   std::vector<HxGePoint3d> expected;
-  for (int e = 0; e < 40; ++e) {
+  for (int e = 0; e < 2400; ++e) {
     // Clouds on a tilted sine sheet: the extremes lie inside the clouds, not at their ends.
     std::vector<HxGePoint3d> points;
-    for (int i = 0; i < 8000; ++i) {
-      const double x = -20.0 + 40.0 * i / 7999.0;
-      points.emplace_back(x, 0.25 * e + std::sin(x * 0.7 + e), 0.1 * x + std::cos(x * 1.3 - e));
+    for (int i = 0; i < 200; ++i) {
+      const double x = -20.0 + 40.0 * i / 199.0;
+      points.emplace_back(x, 0.01 * e + std::sin(x * 0.7 + e), 0.1 * x + std::cos(x * 1.3 - e));
     }
     m->appendEntity(hx("sheet")).openObject(HxSk::kForWrite)->appendPointCloud(points);
     expected.insert(expected.end(), points.begin(), points.end());
-    if (e % 10 == 0) {
+    if (e % 600 == 0) {
       const HxSkEntityId placed = m->appendInsert(spike, hx("placed"));
-      placed.openObjectAsInsert(HxSk::kForWrite)->setPosition(HxGePoint3d(-25.0 + e, 3, -4));
-      expected.insert(expected.end(), {{-25.0 + e, 3, -4}, {-25.0 + e, 3, 3}});
+      placed.openObjectAsInsert(HxSk::kForWrite)->setPosition(HxGePoint3d(-25.0 + e / 60.0, 3, -4));
+      expected.insert(expected.end(), {{-25.0 + e / 60.0, 3, -4}, {-25.0 + e / 60.0, 3, 3}});
     }
   }
   m = nullptr;
