@@ -9,7 +9,6 @@
 #include "params/import/HxSkUIIfcMKParameters.h"
 #include "params/import/HxSkUIImportDialogFactory.h"
 #include "params/import/HxSkUIPointCloudImportParameters.h"
-#include "params/import/IfcImportDefaults.h"
 #include "params/import/ImportFormat.h"
 
 #include <QComboBox>
@@ -24,7 +23,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -256,21 +254,6 @@ TEST_F(FormatDialogsTest, IfcThreadCountOutsideTheListIsClampedIntoIt)
     EXPECT_EQ(container.ifcParams.getThreadsCount(), QString(c.shown).toUInt()) << c.stored;
     EXPECT_GE(ViewerSettings().value("settings/import_params/ifc/threadscount").toUInt(), 2u) << c.stored;
   }
-}
-
-// With no count stored, the import with its dialog, without it and started early all take the
-// machine's cores, as far as the list's two to six.
-TEST_F(FormatDialogsTest, IfcThreadCountUnsetTakesTheMachinesCoresWithinTheList)
-{
-  ViewerSettings().clear();
-  const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 2u, 6u);
-  HxSkImportParametersContainer container;
-  EXPECT_EQ(container.ifcParams.getThreadsCount(), cores) << "the dialog turned off";
-  EXPECT_EQ(storedIfcImportParams(true).getThreadsCount(), cores) << "the early import";
-  HxSkUIIfcImportParameters dialog(container.ifcParams, false, false);
-  EXPECT_EQ(dialog.findChildren<QComboBox*>().last()->currentText(), QString::number(cores));
-  dialog.applyParams();
-  EXPECT_EQ(container.ifcParams.getThreadsCount(), cores);
 }
 
 TEST_F(FormatDialogsTest, IfcMeshKernelPageHandsItsEditsToTheParameters)

@@ -3,20 +3,11 @@
 #include "lumiste/params/HxSkCustomBaseImportParams.h"
 #include "lumiste/params/HxSkImportParamMacros.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <thread>
 
 // Import parameters of IFC files; modeler 0 mesh kernel, 1 ACIS, 2 solid kernel.
 class HxSkIfcImportParams : public HxSkCustomBaseImportParams
 {
-public:
-  // The machine's cores, as far as the two to six threads an import dialog offers.
-  static std::uint16_t defaultThreadsCount()
-  {
-    return std::uint16_t(std::clamp(std::thread::hardware_concurrency(), 2u, 6u));
-  }
-
   HXSK_IMPORT_PARAM(std::uint8_t, ModelerType, 0)
   HXSK_IMPORT_PARAM(double, Deviation, 0.5)
   HXSK_IMPORT_PARAM(std::uint16_t, MinPerCircle, 8)
@@ -25,6 +16,6 @@ public:
   HXSK_IMPORT_PARAM(bool, EnableBGColor, false)
   HXSK_IMPORT_PARAM(bool, EnableMultithreading, true)
   HXSK_IMPORT_PARAM(bool, IsLogOn, false)
-  HXSK_IMPORT_PARAM(std::uint16_t, ThreadsCount, defaultThreadsCount())
+  HXSK_IMPORT_PARAM(std::uint16_t, ThreadsCount, 4)
   HXSK_IMPORT_PARAM(bool, LoadingWithValidation, false)
 };

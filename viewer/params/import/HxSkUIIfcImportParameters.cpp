@@ -171,8 +171,7 @@ void HxSkUIIfcImportParameters::setValueFromRegister()
   m_logging->setChecked(kIfc.value("is_log_on", false).toBool());
   p.setIsLogOn(m_logging->isChecked());
   // A count the list does not offer takes its nearest entry rather than none.
-  const unsigned unset = HxSkIfcImportParams::defaultThreadsCount();
-  const int threads = int(std::min(kIfc.value("threadscount", unset).toUInt(), 6u));
+  const int threads = int(std::min(kIfc.value("threadscount", 4u).toUInt(), 6u));
   m_threads->setCurrentIndex(std::clamp(threads, 2, 6) - 2);
   if (m_pxm) {
     p.setNeedPXMTree(true);

@@ -25,9 +25,8 @@ void loadDialogValues(HxSkIfcImportParams& p, const ImportSettings& ifc, bool px
   p.setEnableBGColor(ifc.value("usecustombg", false).toBool());
   p.setEnableMultithreading(ifc.value("usemultithreading", true).toBool());
   p.setIsLogOn(ifc.value("is_log_on", false).toBool());
-  // The threads list offers two to six; unset, the machine's cores within them.
-  const unsigned threads = ifc.value("threadscount", unsigned(HxSkIfcImportParams::defaultThreadsCount())).toUInt();
-  p.setThreadsCount(std::uint16_t(std::clamp(std::min(threads, 6u), 2u, 6u)));
+  // The threads list offers two to six.
+  p.setThreadsCount(std::uint16_t(std::clamp(std::min(ifc.value("threadscount", 4u).toUInt(), 6u), 2u, 6u)));
   p.setNeedPXMTree(pxm);
   p.setNeedCollectPropertiesInPXM(pxm && ifc.value("need_collect_pxm_prop", false).toBool());
   p.setLoadingWithValidation(ifc.value("loading_with_validation", false).toBool());
