@@ -10,14 +10,14 @@
 namespace SX_PDF_2D_EXPORT
 {
 
-class PdfExportView;
+class PDF2dExportView;
 
 // What a played record acts on: the page geometry and, when a view plays the metafile in
 // its display pass, that view. Records that need the view do nothing without one.
 struct PdfExportPlayback
 {
   PDF2dExportGeometry& geometry;
-  PdfExportView* pView = nullptr;
+  PDF2dExportView* pView = nullptr;
 };
 
 // What a view decided while it was vectorized in a cache pass, kept as a chain of small

@@ -1,9 +1,9 @@
 // A view's drawables recorded in a cache pass and played in the display pass: every kind
 // of record writes the page content the view writes when it draws directly, and the
 // metafiles are kept for later updates.
-#include "export/PdfExportDevice.h"
+#include "export/PDF2dExportDevice.h"
 #include "export/PdfExportParamsHolder.h"
-#include "export/PdfExportView.h"
+#include "export/PDF2dExportView.h"
 #include "gi/HxGiRasterImage.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
@@ -42,8 +42,8 @@ struct Page
   SX_PDF::PDFDocument document;
   PdfExportParamsHolder holder{document};
   std::shared_ptr<SX_PDF::PDFContentStream> pContent = document.newContentStream();
-  HxSmartPtr<PdfExportDevice> pDevice = HxRxObjectImpl<PdfExportDevice>::createObject();
-  PdfExportView* pView = nullptr;
+  HxSmartPtr<PDF2dExportDevice> pDevice = HxRxObjectImpl<PDF2dExportDevice>::createObject();
+  PDF2dExportView* pView = nullptr;
 
   Page(bool cache, uint32_t flags, const HxGiDrawable& drawable)
   {
@@ -62,7 +62,7 @@ struct Page
     pGsView->setView({100, 100, 10}, {100, 100, 0}, {0, 1, 0}, 200, 200);
     pGsView->add(&drawable);
     pDevice->addView(pGsView);
-    pView = static_cast<PdfExportView*>(pGsView.get());
+    pView = static_cast<PDF2dExportView*>(pGsView.get());
   }
   // The content one update writes.
   std::string update()

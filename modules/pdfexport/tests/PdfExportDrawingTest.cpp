@@ -7,7 +7,7 @@
 #include "gi/HxGiRasterImage.h"
 #include "kit/HxRxObjectImpl.h"
 #include "export/DbLayout2Page.h"
-#include "export/PdfExportView.h"
+#include "export/PDF2dExportView.h"
 #include "export/PdfType3Optimizer.h"
 #include "module/PdfExportModule.h"
 

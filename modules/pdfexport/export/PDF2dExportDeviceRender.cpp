@@ -1,12 +1,12 @@
 // The export device's render devices: shaded viewports drawn into pixels by devices of
 // their own and placed on the page as pictures, tile by tile.
-#include "export/PdfExportDevice.h"
+#include "export/PDF2dExportDevice.h"
 
 #include "dbroot/HxDbBaseDatabasePE.h"
 #include "export/BmpTilesGen.h"
 #include "export/NrcClipUnion.h"
 #include "export/PdfExportParamsHolder.h"
-#include "export/PdfExportView.h"
+#include "export/PDF2dExportView.h"
 #include "kit/HxError.h"
 #include "module/HxPdfExport.h"
 
@@ -54,34 +54,34 @@ void makeBackgroundTransparent(SX_PDF::PDFImageData& image, uint32_t background)
 }
 } // namespace
 
-HxGsDevice* PdfExportDevice::renderDeviceAt(int index) const
+HxGsDevice* PDF2dExportDevice::renderDeviceAt(int index) const
 {
   if (index < 0 || index >= numRenderDevices())
     throw HxError_InvalidIndex();
   return m_renderDevices[size_t(index)].device.get();
 }
 
-HxGsDevice* PdfExportDevice::renderLayoutHelperAt(int index) const
+HxGsDevice* PDF2dExportDevice::renderLayoutHelperAt(int index) const
 {
   if (index < 0 || index >= numRenderDevices())
     throw HxError_InvalidIndex();
   return m_renderDevices[size_t(index)].layoutHelper.get();
 }
 
-void PdfExportDevice::setRenderLayoutHelperAt(int index, HxGsDevice* pHelper)
+void PDF2dExportDevice::setRenderLayoutHelperAt(int index, HxGsDevice* pHelper)
 {
   if (index < 0 || index >= numRenderDevices())
     throw HxError_InvalidIndex();
   m_renderDevices[size_t(index)].layoutHelper = pHelper;
 }
 
-HxGsDevice* PdfExportDevice::drawingDeviceAt(int index) const
+HxGsDevice* PDF2dExportDevice::drawingDeviceAt(int index) const
 {
   HxGsDevice* pHelper = renderLayoutHelperAt(index);
   return pHelper ? pHelper : renderDeviceAt(index);
 }
 
-int PdfExportDevice::getSupportedColorBits(int colorBits, bool)
+int PDF2dExportDevice::getSupportedColorBits(int colorBits, bool)
 {
   switch (colorBits) {
   case 4:
@@ -93,14 +93,14 @@ int PdfExportDevice::getSupportedColorBits(int colorBits, bool)
   }
 }
 
-bool PdfExportDevice::isRenderDeviceRequired(const HxGsViewImpl& view) const
+bool PDF2dExportDevice::isRenderDeviceRequired(const HxGsViewImpl& view) const
 {
   if (m_pHolder && m_pHolder->params().m_noShadedViewportImages)
     return false;
   return view.isVisible() && view.mode() > 1;
 }
 
-double PdfExportDevice::renderAreaMultiplier(unsigned width, unsigned height, ShadedViewportExportMode& mode) const
+double PDF2dExportDevice::renderAreaMultiplier(unsigned width, unsigned height, ShadedViewportExportMode& mode) const
 {
   const double largest = double(std::max(width, height));
   const int exportMode = m_pHolder ? m_pHolder->params().m_shadedViewportMode : 0;
@@ -112,7 +112,7 @@ double PdfExportDevice::renderAreaMultiplier(unsigned width, unsigned height, Sh
   return largest * kPictureMultiplier > kPictureMostPixels ? kPictureMostPixels / largest : kPictureMultiplier;
 }
 
-void PdfExportDevice::setRenderDevice(bool enable)
+void PDF2dExportDevice::setRenderDevice(bool enable)
 {
   m_renderDevices.clear();
   m_viewportDevices.clear();
@@ -128,7 +128,7 @@ void PdfExportDevice::setRenderDevice(bool enable)
     createRenderDevices(views);
 }
 
-HxGsDevicePtr PdfExportDevice::createRenderDevice(HxGsViewImpl* pView) const
+HxGsDevicePtr PDF2dExportDevice::createRenderDevice(HxGsViewImpl* pView) const
 {
   HxRxObject* pDb = m_pHolder ? m_pHolder->params().m_database : nullptr;
   if (!pDb || !HxDbBaseDatabasePE::desc())
@@ -145,7 +145,7 @@ HxGsDevicePtr PdfExportDevice::createRenderDevice(HxGsViewImpl* pView) const
   return HxGsDevicePtr(dynamic_cast<HxGsDevice*>(pDevice.get()));
 }
 
-void PdfExportDevice::createRenderDevices(const std::vector<HxGsViewImpl*>& views)
+void PDF2dExportDevice::createRenderDevices(const std::vector<HxGsViewImpl*>& views)
 {
   // A host that registered the exporter's extension may make the devices itself.
   HxArray<HxGsDevicePtr> given;
@@ -192,7 +192,7 @@ void PdfExportDevice::createRenderDevices(const std::vector<HxGsViewImpl*>& view
   }
 }
 
-bool PdfExportDevice::viewHasMatchingRenderDevice(const HxGsViewImpl* pView, int index) const
+bool PDF2dExportDevice::viewHasMatchingRenderDevice(const HxGsViewImpl* pView, int index) const
 {
   const auto it = m_viewportDevices.find(pView->viewportObjectId());
   if (it == m_viewportDevices.end() || it->second != index || !pView->isViewportOnScreen())
@@ -200,14 +200,14 @@ bool PdfExportDevice::viewHasMatchingRenderDevice(const HxGsViewImpl* pView, int
   return pView->mode() > 2 || (pView->mode() == 2 && !m_useHLR);
 }
 
-void PdfExportDevice::setupViewsVisibility()
+void PDF2dExportDevice::setupViewsVisibility()
 {
   const bool searchableText = m_pHolder && m_pHolder->params().m_deviceOption2;
   for (int i = 0; i < numRenderDevices(); ++i) {
     HxGsDevice* pDevice = drawingDeviceAt(i);
     // Views pair by position: the j-th view of the render device draws the j-th view here.
     for (int j = 0; j < pDevice->numViews() && j < numViews(); ++j) {
-      auto* pView = dynamic_cast<PdfExportView*>(viewAt(j));
+      auto* pView = dynamic_cast<PDF2dExportView*>(viewAt(j));
       if (!viewHasMatchingRenderDevice(viewAt(j), i))
         pDevice->showView(j, false);
       else if (searchableText && pView)
@@ -218,7 +218,7 @@ void PdfExportDevice::setupViewsVisibility()
   }
 }
 
-void PdfExportDevice::updateRenderedViews()
+void PDF2dExportDevice::updateRenderedViews()
 {
   setupViewsVisibility();
   const HxGsDCRect& out = outputRect();
@@ -260,7 +260,7 @@ void PdfExportDevice::updateRenderedViews()
   }
 }
 
-void PdfExportDevice::calculateRenderDeviceClipping(HxGsDevice* pDevice, HxGeExtents3d& renderArea,
+void PDF2dExportDevice::calculateRenderDeviceClipping(HxGsDevice* pDevice, HxGeExtents3d& renderArea,
                                                     HxGeExtents3d& exportArea, std::vector<int>& clipCounts,
                                                     std::vector<HxGsDCPoint>& clipPoints, int index, bool& found) const
 {
@@ -305,7 +305,7 @@ void PdfExportDevice::calculateRenderDeviceClipping(HxGsDevice* pDevice, HxGeExt
   renderArea.addPoint({(hi.x - outMinX) * m, (outMinY - lo.y + height) * m, 0.0});
 }
 
-void PdfExportDevice::exportAsPicture(HxGsDevice* pDevice, const HxGeExtents3d& renderArea,
+void PDF2dExportDevice::exportAsPicture(HxGsDevice* pDevice, const HxGeExtents3d& renderArea,
                                       const HxGeExtents3d& exportArea, const std::vector<int>& clipCounts,
                                       const std::vector<HxGsDCPoint>& clipPoints, unsigned width, unsigned height,
                                       ShadedViewportExportMode mode)

@@ -1,8 +1,8 @@
 // The export view's cache: a cache pass records each drawable into a metafile of its own,
 // a display pass plays the metafiles into the page.
-#include "export/PdfExportDevice.h"
+#include "export/PDF2dExportDevice.h"
 #include "export/PdfExportParamsHolder.h"
-#include "export/PdfExportViewRecords.h"
+#include "export/PDF2dExportViewRecords.h"
 #include "kit/HxError.h"
 
 #include <algorithm>
@@ -19,14 +19,14 @@ bool PdfExportTraits::operator==(const PdfExportTraits& other) const
          secondaryColor.word() == other.secondaryColor.word();
 }
 
-void PdfExportView::update()
+void PDF2dExportView::update()
 {
   if (!isVisible())
     return;
   const HxGsDCRect rect = viewportRect();
   if (std::abs(rect.m_max.x - rect.m_min.x) < 1 || std::abs(rect.m_max.y - rect.m_min.y) < 1)
     return;
-  const auto* pDevice = dynamic_cast<const PdfExportDevice*>(device());
+  const auto* pDevice = dynamic_cast<const PDF2dExportDevice*>(device());
   if (!pDevice || !pDevice->supportPartialUpdate()) {
     HxGsViewImpl::update();
     return;
@@ -35,13 +35,13 @@ void PdfExportView::update()
   displayPass();
 }
 
-const PdfExportMetafile* PdfExportView::cachedMetafile(const HxGiDrawable* pDrawable) const
+const PdfExportMetafile* PDF2dExportView::cachedMetafile(const HxGiDrawable* pDrawable) const
 {
   const auto found = m_cache.find(pDrawable);
   return found == m_cache.end() ? nullptr : found->second.get();
 }
 
-void PdfExportView::cachePass()
+void PDF2dExportView::cachePass()
 {
   // Drawables taken off the view lose their metafiles.
   const std::set<const HxGiDrawable*> present(drawables().begin(), drawables().end());
@@ -52,7 +52,7 @@ void PdfExportView::cachePass()
 
   struct Detached
   {
-    PdfExportView& view;
+    PDF2dExportView& view;
     ~Detached()
     {
       view.m_decisions.endRecording();
@@ -77,7 +77,7 @@ void PdfExportView::cachePass()
   endViewVectorization();
 }
 
-void PdfExportView::displayPass()
+void PDF2dExportView::displayPass()
 {
   m_pGeometry = m_pDeviceGeometry;
   HxGsBaseVectorizer::setDrawContext(device() ? device()->userGiContext() : nullptr);
@@ -97,7 +97,7 @@ void PdfExportView::displayPass()
   endViewVectorization();
 }
 
-PdfExportTraits PdfExportView::currentTraits() const
+PdfExportTraits PDF2dExportView::currentTraits() const
 {
   PdfExportTraits traits;
   traits.color = trueColor();
@@ -112,7 +112,7 @@ PdfExportTraits PdfExportView::currentTraits() const
   return traits;
 }
 
-void PdfExportView::restoreTraits(const PdfExportTraits& traits)
+void PDF2dExportView::restoreTraits(const PdfExportTraits& traits)
 {
   setTrueColor(traits.color);
   setLayer(traits.layer);
@@ -125,7 +125,7 @@ void PdfExportView::restoreTraits(const PdfExportTraits& traits)
   setSecondaryColor(traits.secondaryColor);
 }
 
-void PdfExportView::exportTraits()
+void PDF2dExportView::exportTraits()
 {
   if (isRecording())
     record(std::make_unique<RecExportTraits>());
@@ -133,7 +133,7 @@ void PdfExportView::exportTraits()
     applyTraits();
 }
 
-void PdfExportView::recordTraits()
+void PDF2dExportView::recordTraits()
 {
   PdfExportMetafile* pMetafile = m_decisions.metafile();
   const PdfExportTraits traits = currentTraits();
@@ -143,7 +143,7 @@ void PdfExportView::recordTraits()
   m_recordedTraits = traits;
 }
 
-void PdfExportView::record(std::unique_ptr<PdfExportMetafile::Record> record)
+void PDF2dExportView::record(std::unique_ptr<PdfExportMetafile::Record> record)
 {
   PdfExportMetafile* pMetafile = m_decisions.metafile();
   if (!pMetafile)
@@ -154,7 +154,7 @@ void PdfExportView::record(std::unique_ptr<PdfExportMetafile::Record> record)
   pMetafile->add(std::move(record));
 }
 
-void PdfExportView::textPiece(TextPiece piece, const HxGePoint3d& position, const HxGeVector3d& direction,
+void PDF2dExportView::textPiece(TextPiece piece, const HxGePoint3d& position, const HxGeVector3d& direction,
                               const HxGeVector3d& up, const HxString& text, const HxGiTextStyle& style)
 {
   if (isRecording()) {
@@ -172,7 +172,7 @@ void PdfExportView::textPiece(TextPiece piece, const HxGePoint3d& position, cons
   }
 }
 
-void PdfExportView::passTextAnnotation(const HxString& text, const HxString& layerName)
+void PDF2dExportView::passTextAnnotation(const HxString& text, const HxString& layerName)
 {
   if (isRecording())
     record(std::make_unique<RecTextAnnot>(text, layerName));
@@ -180,7 +180,7 @@ void PdfExportView::passTextAnnotation(const HxString& text, const HxString& lay
     writeTextNote(text, layerName);
 }
 
-void PdfExportView::noteExtents(double minX, double minY, double maxX, double maxY)
+void PDF2dExportView::noteExtents(double minX, double minY, double maxX, double maxY)
 {
   if (isRecording()) {
     DeviceBox box;

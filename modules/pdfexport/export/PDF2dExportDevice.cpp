@@ -1,9 +1,9 @@
 // The export device's views and its update pass.
-#include "export/PdfExportDevice.h"
+#include "export/PDF2dExportDevice.h"
 
 #include "export/PdfExportParamsHolder.h"
 #include "export/PdfExportServiceInterface.h"
-#include "export/PdfExportView.h"
+#include "export/PDF2dExportView.h"
 #include "kit/HxMemoryStream.h"
 
 #include <algorithm>
@@ -17,22 +17,22 @@
 
 namespace SX_PDF_2D_EXPORT {
 
-void PdfExportDevice::setParams(PdfExportParamsHolder* pHolder)
+void PDF2dExportDevice::setParams(PdfExportParamsHolder* pHolder)
 {
   m_pHolder = pHolder;
   m_geometry.setParams(pHolder);
   m_cacheOption = pHolder && pHolder->params().m_deviceCacheOption;
 }
 
-HxGsViewImplPtr PdfExportDevice::createView()
+HxGsViewImplPtr PDF2dExportDevice::createView()
 {
-  auto pView = HxRxObjectImpl<PdfExportView>::createObject();
+  auto pView = HxRxObjectImpl<PDF2dExportView>::createObject();
   pView->setDevice(this);
   pView->setGeometry(&m_geometry);
   return HxGsViewImplPtr(pView.get());
 }
 
-void PdfExportDevice::update(HxGsDCRect* pUpdatedRect)
+void PDF2dExportDevice::update(HxGsDCRect* pUpdatedRect)
 {
   if (!m_pHolder)
     throw HxError(kNullPtr);
@@ -102,7 +102,7 @@ std::string renderModeName(int mode)
 }
 } // namespace
 
-void PdfExportDevice::finishPRCVectorization()
+void PDF2dExportDevice::finishPRCVectorization()
 {
   HxSmartPtr<PdfExportServiceInterface> pService = pdfExportService();
   if (!pService)
@@ -126,7 +126,7 @@ void PdfExportDevice::finishPRCVectorization()
       continue;
     if (pWrapper)
       pWrapper->streams()[key] = pStream;
-    auto* pView = dynamic_cast<PdfExportView*>(viewAt(viewport.viewIndex));
+    auto* pView = dynamic_cast<PDF2dExportView*>(viewAt(viewport.viewIndex));
     if (!pView || !m_pHolder->m_currentPage.isDictionary())
       continue;
     // The viewport's box, from the view's frame through the page to points.

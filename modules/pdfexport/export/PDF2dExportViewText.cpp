@@ -1,6 +1,6 @@
 // Text of an export view: TrueType as Type 0 fonts or outlines, stroke fonts as Type 3
 // glyphs or strokes.
-#include "export/PdfExportView.h"
+#include "export/PDF2dExportView.h"
 
 #include "export/PdfExportParamsHolder.h"
 #include "kit/HxError.h"
@@ -18,7 +18,7 @@ constexpr double kItalicSlant = 1.0 / 3.0;
 constexpr double kBoldStroke = 0.025;
 } // namespace
 
-void PdfExportView::textProc(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+void PDF2dExportView::textProc(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                              const HxString& text, const HxGiTextStyle& style)
 {
   if (text.isEmpty())
@@ -52,7 +52,7 @@ void PdfExportView::textProc(const HxGePoint3d& position, const HxGeVector3d& di
     passTextAnnotation(text, layer());
 }
 
-bool PdfExportView::isSearchableText(const HxGiTextStyle& style) const
+bool PDF2dExportView::isSearchableText(const HxGiTextStyle& style) const
 {
   const PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder)
@@ -61,7 +61,7 @@ bool PdfExportView::isSearchableText(const HxGiTextStyle& style) const
   return (pHolder->params().m_searchableText & (style.shapeFont ? 1u : 2u)) != 0;
 }
 
-void PdfExportView::writeTextNote(const HxString& text, const HxString& layerName)
+void PDF2dExportView::writeTextNote(const HxString& text, const HxString& layerName)
 {
   PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder->m_currentPage.isDictionary() || !(m_textBox[0] < m_textBox[2] || m_textBox[1] < m_textBox[3]))
@@ -81,7 +81,7 @@ void PdfExportView::writeTextNote(const HxString& text, const HxString& layerNam
   tieToLayer(note, layerName);
 }
 
-void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+void PDF2dExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                               const HxString& text, const HxGiTextStyle& style)
 {
   PdfExportParamsHolder* pHolder = paramsHolder();
@@ -150,7 +150,7 @@ void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& d
   flush();
 }
 
-void PdfExportView::trueTypeOutlines(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+void PDF2dExportView::trueTypeOutlines(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                                      const HxString& text, const HxGiTextStyle& style)
 {
   std::shared_ptr<SX_PDF::PDFFontProgram> program = paramsHolder()->fontProgram(style.fontFile);
@@ -192,7 +192,7 @@ void PdfExportView::trueTypeOutlines(const HxGePoint3d& position, const HxGeVect
   g.setFillRule(PDF2dExportGeometry::kFillStroke);
 }
 
-void PdfExportView::trueTypeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+void PDF2dExportView::trueTypeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                                  const HxString& text, const HxGiTextStyle& style)
 {
   PdfExportParamsHolder* pHolder = paramsHolder();

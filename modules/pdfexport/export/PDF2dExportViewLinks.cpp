@@ -1,7 +1,7 @@
 // Hyperlinks of an export view: web and file addresses, and links between exported layouts.
-#include "export/PdfExportView.h"
+#include "export/PDF2dExportView.h"
 
-#include "export/PdfExportDevice.h"
+#include "export/PDF2dExportDevice.h"
 #include "export/PdfExportParamsHolder.h"
 #include "kit/HxError.h"
 #include "pdftoolkit/PDFAnnotations.h"
@@ -28,10 +28,10 @@ std::string escapeLinkAddress(const HxString& address)
   return escaped;
 }
 
-int PdfExportView::linkedPage(const LinkArea& link)
+int PDF2dExportView::linkedPage(const LinkArea& link)
 {
   const PDFExportParams& params = paramsHolder()->params();
-  auto* pDevice = dynamic_cast<PdfExportDevice*>(device());
+  auto* pDevice = dynamic_cast<PDF2dExportDevice*>(device());
   if (pDevice && pDevice->layoutPages()) {
     const int page = pDevice->layoutPages()->findPage(link.name, link.subLocation, params.m_database);
     if (page >= 0)
@@ -50,7 +50,7 @@ int PdfExportView::linkedPage(const LinkArea& link)
   return -1;
 }
 
-void PdfExportView::tieToLayer(SX_PDF::PDFObject annotation, const HxString& layerName) const
+void PDF2dExportView::tieToLayer(SX_PDF::PDFObject annotation, const HxString& layerName) const
 {
   PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder || !pHolder->params().hasFlag(kLayers) || layerName.isEmpty() || annotation.isNull())
@@ -62,7 +62,7 @@ void PdfExportView::tieToLayer(SX_PDF::PDFObject annotation, const HxString& lay
   annotation.replaceKey("/OC", group);
 }
 
-void PdfExportView::writeHyperlinks()
+void PDF2dExportView::writeHyperlinks()
 {
   PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder || !pHolder->m_currentPage.isDictionary())

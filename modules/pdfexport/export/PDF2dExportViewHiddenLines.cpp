@@ -1,6 +1,6 @@
 // A hidden-line view: its lines go out without the parts its faces cover.
-#include "export/PdfExportDevice.h"
-#include "export/PdfExportView.h"
+#include "export/PDF2dExportDevice.h"
+#include "export/PDF2dExportView.h"
 
 namespace SX_PDF_2D_EXPORT
 {
@@ -9,13 +9,13 @@ namespace
 constexpr int kHiddenLineMode = 2;
 } // namespace
 
-bool PdfExportView::removesHiddenLines() const
+bool PDF2dExportView::removesHiddenLines() const
 {
-  const auto* pDevice = dynamic_cast<const PdfExportDevice*>(device());
+  const auto* pDevice = dynamic_cast<const PDF2dExportDevice*>(device());
   return m_pGeometry && !m_searchableTextOnly && mode() == kHiddenLineMode && pDevice && pDevice->isUseHLR();
 }
 
-void PdfExportView::collectHiddenLines(int count, const HxGePoint3d* points)
+void PDF2dExportView::collectHiddenLines(int count, const HxGePoint3d* points)
 {
   const PdfExportTraits traits = currentTraits();
   if (m_hiddenLineTraits.empty() || m_hiddenLineTraits.back() != traits)
@@ -23,7 +23,7 @@ void PdfExportView::collectHiddenLines(int count, const HxGePoint3d* points)
   m_hiddenLines.addPolyline(count, points, m_hiddenLineTraits.size() - 1);
 }
 
-void PdfExportView::writeVisibleLines()
+void PDF2dExportView::writeVisibleLines()
 {
   if (!m_hidingLines)
     return;

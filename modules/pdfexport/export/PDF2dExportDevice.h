@@ -18,7 +18,7 @@ class PdfExportParamsHolder;
 
 // The device of one exported page: the layout's views are added to it and vectorized
 // into its geometry, which writes the page's content during update only.
-class PdfExportDevice : public HxGsBaseVectorizeDevice
+class PDF2dExportDevice : public HxGsBaseVectorizeDevice
 {
 public:
   void setParams(PdfExportParamsHolder* pHolder);

@@ -81,7 +81,7 @@ enum class TextPiece
   kTrueTypeText
 };
 
-class PdfExportView : public HxGsViewImpl, public HxGsBaseVectorizer, public HxGiGeometrySimplifier
+class PDF2dExportView : public HxGsViewImpl, public HxGsBaseVectorizer, public HxGiGeometrySimplifier
 {
 public:
   // The draw flag of geometry that covers what lies below instead of merging with it.

@@ -1,9 +1,9 @@
 // Vectorizing one view of an export page into the page's geometry.
-#include "export/PdfExportView.h"
+#include "export/PDF2dExportView.h"
 #include "export/ShellFeatureEdges.h"
 
 #include "export/PdfExportParamsHolder.h"
-#include "export/PdfExportViewRecords.h"
+#include "export/PDF2dExportViewRecords.h"
 #include "gi/HxGiRasterImage.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "kit/HxError.h"
@@ -24,14 +24,14 @@ uint32_t packed(const HxCmEntityColor& color)
 }
 } // namespace
 
-PDF2dExportGeometry& PdfExportView::pdfGeometry()
+PDF2dExportGeometry& PDF2dExportView::pdfGeometry()
 {
   if (!m_pGeometry)
     throw HxError(kNullPtr);
   return *m_pGeometry;
 }
 
-HxGeMatrix3d PdfExportView::worldToDevice() const
+HxGeMatrix3d PDF2dExportView::worldToDevice() const
 {
   const HxGsDCRect rect = viewportRect();
   const double width = double(rect.m_max.x - rect.m_min.x), height = double(rect.m_max.y - rect.m_min.y);
@@ -50,7 +50,7 @@ HxGeMatrix3d PdfExportView::worldToDevice() const
   return m;
 }
 
-HxGeMatrix3d PdfExportView::viewAxes() const
+HxGeMatrix3d PDF2dExportView::viewAxes() const
 {
   HxGeVector3d direction = (position() - target()).normal();
   if (direction.isZeroLength())
@@ -61,7 +61,7 @@ HxGeMatrix3d PdfExportView::viewAxes() const
   return axes;
 }
 
-void PdfExportView::draw(const HxGiDrawable* pDrawable)
+void PDF2dExportView::draw(const HxGiDrawable* pDrawable)
 {
   const HxString frozen = frozenBlockLayer(pDrawable);
   if (!frozen.isEmpty())
@@ -71,7 +71,7 @@ void PdfExportView::draw(const HxGiDrawable* pDrawable)
     processFrozenLayer(HxString());
 }
 
-HxString PdfExportView::frozenBlockLayer(const HxGiDrawable* pDrawable) const
+HxString PDF2dExportView::frozenBlockLayer(const HxGiDrawable* pDrawable) const
 {
   PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pDrawable || !pDrawable->isBlockReference() || !pHolder)
@@ -83,7 +83,7 @@ HxString PdfExportView::frozenBlockLayer(const HxGiDrawable* pDrawable) const
   return HxString((name.str() + L"||frozen").c_str());
 }
 
-void PdfExportView::processFrozenLayer(const HxString& name)
+void PDF2dExportView::processFrozenLayer(const HxString& name)
 {
   if (isRecording()) {
     record(std::make_unique<RecFrozenLayer>(name));
@@ -97,7 +97,7 @@ void PdfExportView::processFrozenLayer(const HxString& name)
     m_pGeometry->open_Frozen_Layer(name);
 }
 
-void PdfExportView::drawRouted(const HxGiDrawable* pDrawable)
+void PDF2dExportView::drawRouted(const HxGiDrawable* pDrawable)
 {
   if (processPRC(pDrawable))
     return;
@@ -111,7 +111,7 @@ void PdfExportView::drawRouted(const HxGiDrawable* pDrawable)
     drawHatch(pDrawable, *pHatch);
 }
 
-bool PdfExportView::processPRC(const HxGiDrawable* pDrawable)
+bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
 {
   PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder)
@@ -146,7 +146,7 @@ bool PdfExportView::processPRC(const HxGiDrawable* pDrawable)
   return true;
 }
 
-void PdfExportView::beginViewVectorization()
+void PDF2dExportView::beginViewVectorization()
 {
   HxGsBaseVectorizer::beginViewVectorization();
   setEyeToOutputTransform(worldToDevice());
@@ -202,13 +202,13 @@ void PdfExportView::beginViewVectorization()
   pdfGeometry().dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendReset);
 }
 
-PdfVectorizationCallback* PdfExportView::vectorizationCallback() const
+PdfVectorizationCallback* PDF2dExportView::vectorizationCallback() const
 {
   const PdfExportParamsHolder* pHolder = paramsHolder();
   return pHolder ? pHolder->params().m_vectorizationCallback : nullptr;
 }
 
-void PdfExportView::endViewVectorization()
+void PDF2dExportView::endViewVectorization()
 {
   if (m_pGeometry) {
     writeVisibleLines();
@@ -224,7 +224,7 @@ void PdfExportView::endViewVectorization()
   HxGsBaseVectorizer::endViewVectorization();
 }
 
-bool PdfExportView::applyTraits()
+bool PDF2dExportView::applyTraits()
 {
   PDF2dExportGeometry& g = pdfGeometry();
   // Fully transparent drawing leaves nothing on the page, whether transparency is exported or not.
@@ -253,7 +253,7 @@ bool PdfExportView::applyTraits()
   return true;
 }
 
-void PdfExportView::applyBlending(PDF2dExportGeometry& g)
+void PDF2dExportView::applyBlending(PDF2dExportGeometry& g)
 {
   if (!m_colorMergeDisabled && !m_playingMetafile)
     m_colorMergeDisabled = (drawFlags() & kDrawNoColorMerge) != 0;
@@ -267,7 +267,7 @@ void PdfExportView::applyBlending(PDF2dExportGeometry& g)
   m_colorMergeDisabled = false;
 }
 
-void PdfExportView::noteExtent(double x, double y)
+void PDF2dExportView::noteExtent(double x, double y)
 {
   m_textBox[0] = std::min(m_textBox[0], x), m_textBox[1] = std::min(m_textBox[1], y);
   m_textBox[2] = std::max(m_textBox[2], x), m_textBox[3] = std::max(m_textBox[3], y);
@@ -278,7 +278,7 @@ void PdfExportView::noteExtent(double x, double y)
   area.maxX = std::max(area.maxX, x), area.maxY = std::max(area.maxY, y);
 }
 
-void PdfExportView::polylineOut(int count, const HxGePoint3d* points)
+void PDF2dExportView::polylineOut(int count, const HxGePoint3d* points)
 {
   if (m_searchableTextOnly)
     return;
@@ -292,14 +292,14 @@ void PdfExportView::polylineOut(int count, const HxGePoint3d* points)
     passPolyline(int(run.size()), run.data());
 }
 
-void PdfExportView::passPolyline(int count, const HxGePoint3d* points)
+void PDF2dExportView::passPolyline(int count, const HxGePoint3d* points)
 {
   if (m_hidingLines)
     return collectHiddenLines(count, points);
   writePolyline(count, points);
 }
 
-void PdfExportView::writePolyline(int count, const HxGePoint3d* points)
+void PDF2dExportView::writePolyline(int count, const HxGePoint3d* points)
 {
   if (!applyTraits())
     return;
@@ -311,7 +311,7 @@ void PdfExportView::writePolyline(int count, const HxGePoint3d* points)
   pdfGeometry().dc_polyline(unsigned(count), m_points2d.data());
 }
 
-void PdfExportView::shadeFaces(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+void PDF2dExportView::shadeFaces(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
                                const HxCmEntityColor* colors)
 {
   // Faces with a colour at each corner are shaded smoothly, as triangle fans; holes and
@@ -336,7 +336,7 @@ void PdfExportView::shadeFaces(int numVertices, const HxGePoint3d* vertices, int
   pdfGeometry().dc_gouraud_polytriangle(vertices, int(triangles.size()), triangles.data(), colors);
 }
 
-void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+void PDF2dExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
                               const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
                               const HxGiVertexData* pVertexData)
 {
@@ -422,7 +422,7 @@ void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int 
     g.dc_polyline(unsigned(outline.size()), outline.data());
 }
 
-void PdfExportView::nurbsProc(const HxGeNurbCurve3d& curve)
+void PDF2dExportView::nurbsProc(const HxGeNurbCurve3d& curve)
 {
   if (m_searchableTextOnly)
     return;
@@ -444,7 +444,7 @@ void PdfExportView::nurbsProc(const HxGeNurbCurve3d& curve)
   pdfGeometry().dc_nurb(HxGeNurbCurve2d(curve.degree(), curve.knots(), points, weights, curve.isPeriodic()));
 }
 
-void PdfExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& majorAxis,
+void PDF2dExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& majorAxis,
                                  const HxGeVector3d& minorAxis, double startAngle, double endAngle)
 {
   if (m_searchableTextOnly)
@@ -471,7 +471,7 @@ void PdfExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& 
   pdfGeometry().dc_ellipse(arc);
 }
 
-void PdfExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+void PDF2dExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                                     const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary,
                                     bool transparency, double brightness, double contrast, double fade)
 {
