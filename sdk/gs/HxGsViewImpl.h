@@ -18,7 +18,11 @@ class HxGsBaseVectorizer;
 class HxGsViewImpl : public HxRxObject
 {
 public:
-  enum Projection { kParallel = 0, kPerspective = 1 };
+  enum Projection
+  {
+    kParallel = 0,
+    kPerspective = 1
+  };
 
   ~HxGsViewImpl() override;
 
@@ -26,8 +30,8 @@ public:
   HxGsBaseVectorizeDevice* device() const { return m_pDevice; }
   void setMode(int mode) { m_mode = mode; }
   int mode() const { return m_mode; }
-  void setView(const HxGePoint3d& position, const HxGePoint3d& target, const HxGeVector3d& upVector,
-               double fieldWidth, double fieldHeight, Projection projection = kParallel);
+  virtual void setView(const HxGePoint3d& position, const HxGePoint3d& target, const HxGeVector3d& upVector,
+                       double fieldWidth, double fieldHeight, Projection projection = kParallel);
   const HxGePoint3d& position() const { return m_position; }
   const HxGePoint3d& target() const { return m_target; }
   const HxGeVector3d& upVector() const { return m_up; }

@@ -54,50 +54,11 @@ void makeBackgroundTransparent(SX_PDF::PDFImageData& image, uint32_t background)
 }
 } // namespace
 
-HxGsDevice* PDF2dExportDevice::renderDeviceAt(int index) const
-{
-  if (index < 0 || index >= numRenderDevices())
-    throw HxError_InvalidIndex();
-  return m_renderDevices[size_t(index)].device.get();
-}
-
-HxGsDevice* PDF2dExportDevice::renderLayoutHelperAt(int index) const
-{
-  if (index < 0 || index >= numRenderDevices())
-    throw HxError_InvalidIndex();
-  return m_renderDevices[size_t(index)].layoutHelper.get();
-}
-
-void PDF2dExportDevice::setRenderLayoutHelperAt(int index, HxGsDevice* pHelper)
-{
-  if (index < 0 || index >= numRenderDevices())
-    throw HxError_InvalidIndex();
-  m_renderDevices[size_t(index)].layoutHelper = pHelper;
-}
-
-HxGsDevice* PDF2dExportDevice::drawingDeviceAt(int index) const
-{
-  HxGsDevice* pHelper = renderLayoutHelperAt(index);
-  return pHelper ? pHelper : renderDeviceAt(index);
-}
-
-int PDF2dExportDevice::getSupportedColorBits(int colorBits, bool)
-{
-  switch (colorBits) {
-  case 4:
-  case 8: return 8;
-  case 16:
-  case 24: return 24;
-  case 32: return 32;
-  default: return 1;
-  }
-}
-
 bool PDF2dExportDevice::isRenderDeviceRequired(const HxGsViewImpl& view) const
 {
   if (m_pHolder && m_pHolder->params().m_noShadedViewportImages)
     return false;
-  return view.isVisible() && view.mode() > 1;
+  return Hx2dExportDevice::isRenderDeviceRequired(view);
 }
 
 double PDF2dExportDevice::renderAreaMultiplier(unsigned width, unsigned height, ShadedViewportExportMode& mode) const
@@ -114,38 +75,11 @@ double PDF2dExportDevice::renderAreaMultiplier(unsigned width, unsigned height, 
 
 void PDF2dExportDevice::setRenderDevice(bool enable)
 {
-  m_renderDevices.clear();
-  m_viewportDevices.clear();
-  if (m_pHolder)
-    m_useHLR = m_pHolder->params().hasFlag(kUseHLR);
-  if (!enable)
-    return;
-  std::vector<HxGsViewImpl*> views;
-  for (int i = 0; i < numViews(); ++i)
-    if (HxGsViewImpl* pView = viewAt(i); pView && isRenderDeviceRequired(*pView))
-      views.push_back(pView);
-  if (!views.empty())
-    createRenderDevices(views);
+  syncWithParams();
+  Hx2dExportDevice::setRenderDevice(enable);
 }
 
-HxGsDevicePtr PDF2dExportDevice::createRenderDevice(HxGsViewImpl* pView) const
-{
-  HxRxObject* pDb = m_pHolder ? m_pHolder->params().m_database : nullptr;
-  if (!pDb || !HxDbBaseDatabasePE::desc())
-    return HxGsDevicePtr();
-  HxRxObjectPtr pX(pDb->queryX(HxDbBaseDatabasePE::desc()), kHxRxObjAttach);
-  auto* pDbPE = dynamic_cast<HxDbBaseDatabasePE*>(pX.get());
-  HxDbBaseHostAppServices* pServices = pDbPE ? pDbPE->appServices(pDb) : nullptr;
-  if (!pServices)
-    return HxGsDevicePtr();
-  uint32_t flags = 2;
-  if (m_useHLR)
-    flags |= pView->mode() == 2 ? 1 | 4 : 1;
-  HxRxObjectPtr pDevice = pServices->gsBitmapDevice(pView, pDb, flags);
-  return HxGsDevicePtr(dynamic_cast<HxGsDevice*>(pDevice.get()));
-}
-
-void PDF2dExportDevice::createRenderDevices(const std::vector<HxGsViewImpl*>& views)
+bool PDF2dExportDevice::createRenderDevices(const std::vector<HxGsViewImpl*>& views)
 {
   // A host that registered the exporter's extension may make the devices itself.
   HxArray<HxGsDevicePtr> given;
@@ -156,7 +90,7 @@ void PDF2dExportDevice::createRenderDevices(const std::vector<HxGsViewImpl*>& vi
     for (HxGsViewImpl* pView : views)
       asked.append(HxRxObjectPtr(pView));
     hostMade = pExtension->gsBitmapDevices(asked, m_pHolder ? m_pHolder->params().m_database : nullptr,
-                                           m_useHLR ? 1u : 0u, given) == 0;
+                                           isUseHLR() ? 1u : 0u, given) == 0;
   }
   HxGsDevicePtr first;
   for (size_t i = 0; i < views.size(); ++i) {
@@ -186,129 +120,17 @@ void PDF2dExportDevice::createRenderDevices(const std::vector<HxGsViewImpl*>& vi
       // The pages' background, red in the low byte, as the device's 0xRRGGBB.
       const uint32_t background = m_pHolder ? m_pHolder->params().m_background : 0xFFFFFF;
       pDevice->setBackgroundColor(((background & 0xFF) << 16) | (background & 0xFF00) | ((background >> 16) & 0xFF));
-      m_renderDevices.push_back({pDevice, HxGsDevicePtr()});
+      m_renderDevices.push_back({pDevice, HxGsDevicePtr(), SavedGsModelData()});
     }
     m_viewportDevices[pView->viewportObjectId()] = index;
   }
-}
-
-bool PDF2dExportDevice::viewHasMatchingRenderDevice(const HxGsViewImpl* pView, int index) const
-{
-  const auto it = m_viewportDevices.find(pView->viewportObjectId());
-  if (it == m_viewportDevices.end() || it->second != index || !pView->isViewportOnScreen())
-    return false;
-  return pView->mode() > 2 || (pView->mode() == 2 && !m_useHLR);
-}
-
-void PDF2dExportDevice::setupViewsVisibility()
-{
-  const bool searchableText = m_pHolder && m_pHolder->params().m_deviceOption2;
-  for (int i = 0; i < numRenderDevices(); ++i) {
-    HxGsDevice* pDevice = drawingDeviceAt(i);
-    // Views pair by position: the j-th view of the render device draws the j-th view here.
-    for (int j = 0; j < pDevice->numViews() && j < numViews(); ++j) {
-      auto* pView = dynamic_cast<PDF2dExportView*>(viewAt(j));
-      if (!viewHasMatchingRenderDevice(viewAt(j), i))
-        pDevice->showView(j, false);
-      else if (searchableText && pView)
-        pView->setExportSearchableTextOnly();
-      else
-        viewAt(j)->hide();
-    }
-  }
-}
-
-void PDF2dExportDevice::updateRenderedViews()
-{
-  setupViewsVisibility();
-  const HxGsDCRect& out = outputRect();
-  const unsigned width = unsigned(std::abs(out.m_max.x - out.m_min.x));
-  const unsigned height = unsigned(std::abs(out.m_max.y - out.m_min.y));
-  for (int k = 0; k < numRenderDevices(); ++k) {
-    HxGsDevice* pDevice = drawingDeviceAt(k);
-    ShadedViewportExportMode mode = ShadedViewportExportMode::kNone;
-    const double multiplier = renderAreaMultiplier(width, height, mode);
-    if (mode == ShadedViewportExportMode::kNone)
-      return;
-    const unsigned W = unsigned(rounded(width * multiplier)), H = unsigned(rounded(multiplier * height));
-
-    // The visible views by viewport object, in the order the objects first appear.
-    std::vector<std::pair<uint64_t, std::vector<int>>> groups;
-    for (int j = 0; j < pDevice->numViews() && j < numViews(); ++j) {
-      if (!pDevice->isViewVisible(j))
-        continue;
-      pDevice->showView(j, false);
-      const uint64_t id = viewAt(j)->viewportObjectId();
-      auto group = std::find_if(groups.begin(), groups.end(), [id](const auto& g) { return g.first == id; });
-      if (group == groups.end())
-        group = groups.insert(groups.end(), {id, {}});
-      group->second.push_back(j);
-    }
-    for (const auto& group : groups) {
-      for (int j : group.second)
-        pDevice->showView(j, true);
-      HxGeExtents3d renderArea, exportArea;
-      std::vector<int> clipCounts;
-      std::vector<HxGsDCPoint> clipPoints;
-      bool found = false;
-      calculateRenderDeviceClipping(pDevice, renderArea, exportArea, clipCounts, clipPoints, k, found);
-      if (found)
-        exportAsPicture(pDevice, renderArea, exportArea, clipCounts, clipPoints, W, H, mode);
-      for (int j : group.second)
-        pDevice->showView(j, false);
-    }
-  }
-}
-
-void PDF2dExportDevice::calculateRenderDeviceClipping(HxGsDevice* pDevice, HxGeExtents3d& renderArea,
-                                                    HxGeExtents3d& exportArea, std::vector<int>& clipCounts,
-                                                    std::vector<HxGsDCPoint>& clipPoints, int index, bool& found) const
-{
-  found = false;
-  bool clipOpen = true;
-  for (int i = 0; i < pDevice->numViews() && i < numViews(); ++i) {
-    const HxGsViewImpl* pView = viewAt(i);
-    if (!pDevice->isViewVisible(i))
-      continue;
-    const auto it = m_viewportDevices.find(pView->viewportObjectId());
-    if (it == m_viewportDevices.end() || it->second != index)
-      continue;
-    found = true;
-    const HxGsDCRect rect = pView->viewportRect();
-    exportArea.addPoint({double(rect.m_min.x), double(rect.m_min.y), 0.0});
-    exportArea.addPoint({double(rect.m_max.x), double(rect.m_max.y), 0.0});
-    if (!clipOpen)
-      continue;
-    if (pView->viewportClipCounts().empty()) {
-      // This view shows its whole rectangle: no outline limits the picture.
-      clipCounts.clear();
-      clipPoints.clear();
-      clipOpen = false;
-      continue;
-    }
-    unionNrcClips(clipCounts, clipPoints, pView->viewportClipCounts(), pView->viewportClipPoints(), clipCounts,
-                  clipPoints);
-  }
-  if (!found)
-    return;
-  // The render raster runs from the output's corner with y turned upside down.
-  const HxGsDCRect& out = outputRect();
-  const double width = double(std::abs(out.m_max.x - out.m_min.x));
-  const double height = double(std::abs(out.m_max.y - out.m_min.y));
-  const double outMinX = double(std::min(out.m_min.x, out.m_max.x));
-  const double outMinY = double(std::min(out.m_min.y, out.m_max.y));
-  ShadedViewportExportMode mode = ShadedViewportExportMode::kNone;
-  const double m = renderAreaMultiplier(unsigned(width), unsigned(height), mode);
-  const HxGePoint3d& lo = exportArea.minPoint();
-  const HxGePoint3d& hi = exportArea.maxPoint();
-  renderArea.addPoint({(lo.x - outMinX) * m, (outMinY - hi.y + height) * m, 0.0});
-  renderArea.addPoint({(hi.x - outMinX) * m, (outMinY - lo.y + height) * m, 0.0});
+  return true;
 }
 
 void PDF2dExportDevice::exportAsPicture(HxGsDevice* pDevice, const HxGeExtents3d& renderArea,
-                                      const HxGeExtents3d& exportArea, const std::vector<int>& clipCounts,
-                                      const std::vector<HxGsDCPoint>& clipPoints, unsigned width, unsigned height,
-                                      ShadedViewportExportMode mode)
+                                        const HxGeExtents3d& exportArea, const std::vector<int>& clipCounts,
+                                        const std::vector<HxGsDCPoint>& clipPoints, unsigned width, unsigned height,
+                                        ShadedViewportExportMode mode)
 {
   const HxGsDCRect& out = outputRect();
   const double outMinY = double(std::min(out.m_min.y, out.m_max.y));
@@ -326,12 +148,12 @@ void PDF2dExportDevice::exportAsPicture(HxGsDevice* pDevice, const HxGeExtents3d
 
   const bool outlineClip = !clipCounts.empty();
   if (outlineClip)
-    m_geometry.dc_pushClip(int(clipCounts.size()), clipCounts.data(), clipPoints);
+    geometry().dc_pushClip(int(clipCounts.size()), clipCounts.data(), clipPoints);
   const bool rectClip =
       rounded(ex0) < 0 || rounded(ey0) < 0 || rounded(ex1) > int64_t(width) || rounded(ey1) > int64_t(height);
   if (rectClip) {
     const int four = 4;
-    m_geometry.dc_pushClip(1, &four,
+    geometry().dc_pushClip(1, &four,
                            {{out.m_min.x, out.m_min.y},
                             {out.m_max.x, out.m_min.y},
                             {out.m_max.x, out.m_max.y},
@@ -351,13 +173,13 @@ void PDF2dExportDevice::exportAsPicture(HxGsDevice* pDevice, const HxGeExtents3d
     SX_PDF::PDFImageData data = rgbImageData(*pImage);
     if (m_pHolder && m_pHolder->params().m_transformTrueColorImages)
       makeBackgroundTransparent(data, pDevice->getBackgroundColor());
-    m_geometry.dc_raster_image({tile.minX, tile.minY}, {(tile.maxX - tile.minX) / pImage->pixelWidth(), 0.0},
+    geometry().dc_raster_image({tile.minX, tile.minY}, {(tile.maxX - tile.minX) / pImage->pixelWidth(), 0.0},
                                {0.0, (tile.maxY - tile.minY) / pImage->pixelHeight()}, std::move(data));
   }
   if (rectClip)
-    m_geometry.dc_popClip();
+    geometry().dc_popClip();
   if (outlineClip)
-    m_geometry.dc_popClip();
+    geometry().dc_popClip();
 }
 
 } // namespace SX_PDF_2D_EXPORT

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "export/Hx2dExportGeometry.h"
 #include "export/PDF2PRCExportParams.h"
 #include "ge/HxGeExtents3d.h"
 #include "ge/HxGeNurbCurve2d.h"
@@ -48,7 +49,7 @@ struct PDFDeviceArc
 // Where a page's views are vectorized to: device-unit primitives become PDF path operators
 // on the page's content, and each state operator is written only when its value changes.
 // Short polyline pieces that continue each other are merged into one path.
-class PDF2dExportGeometry
+class PDF2dExportGeometry : public Hx2dExportGeometry
 {
 public:
   enum ModifiedTraits : uint32_t
@@ -79,7 +80,11 @@ public:
   static constexpr uint32_t kSecondaryColorFill = 0x8000;
 
   PDF2dExportGeometry();
-  virtual ~PDF2dExportGeometry() = default;
+  ~PDF2dExportGeometry() override = default;
+
+  // The page draws curves, circles, ellipses and Unicode text itself, and outlines no
+  // filled polygon: every device-type bit.
+  uint32_t getDeviceType() const override { return 63; }
 
   void setParams(PdfExportParamsHolder* pHolder) { m_pHolder = pHolder; }
   PdfExportParamsHolder* params() const { return m_pHolder; }
@@ -135,17 +140,21 @@ public:
   void StartNewPolyline(const PDFDevicePoint& point);
   void ClosePolyline() { GraphStateChanged(); }
 
-  virtual void dc_polyline(unsigned count, const HxGePoint2d* points);
-  virtual void dc_polygon(unsigned count, const HxGePoint2d* points);
+  void dc_polyline(unsigned count, const HxGePoint2d* points) override;
+  void dc_polygon(unsigned count, const HxGePoint2d* points) override;
   virtual void dc_lineWeight(double weight);
-  virtual void dc_color(uint32_t trueColor);
+  void dc_color(uint32_t trueColor) override;
   virtual void dc_color(uint16_t index);
-  virtual void dc_pushClip(int contourCount, const int* pointCounts, const std::vector<HxGsDCPoint>& points);
-  virtual void dc_popClip();
+  void dc_pushClip(int contourCount, const int* pointCounts, const std::vector<HxGsDCPoint>& points) override;
+  void dc_popClip() override;
   virtual void dc_circle(const PDFDeviceArc& arc) { dc_ellipse(arc); }
   virtual void dc_ellipse(const PDFDeviceArc& arc);
-  virtual void dc_gouraud_polytriangle(const HxGePoint3d* vertices, int faceListSize, const int* faceList,
-                                       const HxCmEntityColor* vertexColors);
+  // An arc of the 2D export in device units, drawn as the page's arc.
+  void dc_circle(const HxGeEllipArc3d& arc) override { dc_circle(deviceArc(arc)); }
+  void dc_ellipse(const HxGeEllipArc3d& arc) override { dc_ellipse(deviceArc(arc)); }
+  static PDFDeviceArc deviceArc(const HxGeEllipArc3d& arc);
+  void dc_gouraud_polytriangle(const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                               const HxCmEntityColor* vertexColors) override;
   void dc_fill();
   // A cubic Bézier segment from the current point of the open contour; nothing outside one.
   void dc_contourCurve(const HxGePoint2d& control1, const HxGePoint2d& control2, const HxGePoint2d& end);

@@ -237,6 +237,20 @@ void PDF2dExportGeometry::dc_nurb(const HxGeNurbCurve2d& curve)
     dc_polyline(unsigned(points.size()), points.data());
 }
 
+PDFDeviceArc PDF2dExportGeometry::deviceArc(const HxGeEllipArc3d& arc)
+{
+  PDFDeviceArc out;
+  out.center = {arc.center().x, arc.center().y};
+  const HxGeVector3d major = arc.majorAxis().normal(), minor = arc.minorAxis().normal();
+  out.majorAxis = {major.x, major.y};
+  out.minorAxis = {minor.x, minor.y};
+  out.majorRadius = arc.majorRadius();
+  out.minorRadius = arc.minorRadius();
+  out.startAngle = arc.startAng();
+  out.endAngle = arc.endAng();
+  return out;
+}
+
 void PDF2dExportGeometry::dc_ellipse(const PDFDeviceArc& arc)
 {
   holder();

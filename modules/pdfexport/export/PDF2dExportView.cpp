@@ -97,6 +97,11 @@ void PDF2dExportView::processFrozenLayer(const HxString& name)
     m_pGeometry->open_Frozen_Layer(name);
 }
 
+PDF2dExportView::PDF2dExportView()
+{
+  setConveyorDestination(m_lineSink);
+}
+
 void PDF2dExportView::drawRouted(const HxGiDrawable* pDrawable)
 {
   if (processPRC(pDrawable))
@@ -148,7 +153,7 @@ bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
 
 void PDF2dExportView::beginViewVectorization()
 {
-  HxGsBaseVectorizer::beginViewVectorization();
+  Hx2dExportView::beginViewVectorization();
   setEyeToOutputTransform(worldToDevice());
   if (projection() == kPerspective) {
     const HxGsDCRect rect = viewportRect();
@@ -188,9 +193,6 @@ void PDF2dExportView::beginViewVectorization()
                                {rect.m_max.x, rect.m_max.y},
                                {rect.m_min.x, rect.m_max.y}});
   }
-  m_hidingLines = removesHiddenLines();
-  m_hiddenLines.clear();
-  m_hiddenLineTraits.clear();
   pdfGeometry().StartOptimizator();
   // Wide lines end and meet as the drawing context says.
   if (const HxGiDefaultContext* pContext = HxGsBaseVectorizer::drawContext()) {
@@ -221,7 +223,7 @@ void PDF2dExportView::endViewVectorization()
   m_viewportClipper.clearBoundary();
   if (PdfVectorizationCallback* pCallback = vectorizationCallback())
     pCallback->vectorizationEnded(this);
-  HxGsBaseVectorizer::endViewVectorization();
+  Hx2dExportView::endViewVectorization();
 }
 
 bool PDF2dExportView::applyTraits()
@@ -286,17 +288,7 @@ void PDF2dExportView::polylineOut(int count, const HxGePoint3d* points)
     return;
   if (isRecording())
     return record(std::make_unique<RecPolyline>(count, points));
-  if (!m_viewportClipper.isActive() || m_viewportClipper.contains(count, points))
-    return passPolyline(count, points);
-  for (const std::vector<HxGePoint3d>& run : m_viewportClipper.clipPolyline(count, points))
-    passPolyline(int(run.size()), run.data());
-}
-
-void PDF2dExportView::passPolyline(int count, const HxGePoint3d* points)
-{
-  if (m_hidingLines)
-    return collectHiddenLines(count, points);
-  writePolyline(count, points);
+  passPolyline(count, points);
 }
 
 void PDF2dExportView::writePolyline(int count, const HxGePoint3d* points)
@@ -312,7 +304,7 @@ void PDF2dExportView::writePolyline(int count, const HxGePoint3d* points)
 }
 
 void PDF2dExportView::shadeFaces(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
-                               const HxCmEntityColor* colors)
+                                 const HxCmEntityColor* colors)
 {
   // Faces with a colour at each corner are shaded smoothly, as triangle fans; holes and
   // faces that name a vertex beyond the shell are left out.
@@ -337,8 +329,8 @@ void PDF2dExportView::shadeFaces(int numVertices, const HxGePoint3d* vertices, i
 }
 
 void PDF2dExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
-                              const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
-                              const HxGiVertexData* pVertexData)
+                                const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
+                                const HxGiVertexData* pVertexData)
 {
   if (m_searchableTextOnly)
     return;
@@ -353,10 +345,10 @@ void PDF2dExportView::shellProc(int numVertices, const HxGePoint3d* vertices, in
     if (transparency() == 0)
       return;
     // Hidden lines show the shell's outline and feature edges, not its triangulation.
-    m_hiddenLines.addFaces(numVertices, vertices, faceListSize, faceList);
+    hlrRemover().addFaces(numVertices, vertices, faceListSize, faceList);
     for (const auto& [from, to] : shellFeatureEdges(numVertices, vertices, faceListSize, faceList)) {
       const HxGePoint3d edge[] = {from, to};
-      collectHiddenLines(2, edge);
+      passPolyline(2, edge);
     }
     return;
   }
@@ -445,7 +437,7 @@ void PDF2dExportView::nurbsProc(const HxGeNurbCurve3d& curve)
 }
 
 void PDF2dExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& majorAxis,
-                                 const HxGeVector3d& minorAxis, double startAngle, double endAngle)
+                                   const HxGeVector3d& minorAxis, double startAngle, double endAngle)
 {
   if (m_searchableTextOnly)
     return;
@@ -472,8 +464,8 @@ void PDF2dExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d
 }
 
 void PDF2dExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
-                                    const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary,
-                                    bool transparency, double brightness, double contrast, double fade)
+                                      const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary,
+                                      bool transparency, double brightness, double contrast, double fade)
 {
   if (m_searchableTextOnly)
     return;

@@ -6,14 +6,12 @@
 #include <vector>
 
 #include "dbroot/HxDbBaseHatchPE.h"
-#include "export/HiddenLineRemover.h"
+#include "export/Hx2dExportView.h"
 #include "export/PDF2dExportGeometry.h"
 #include "export/PdfExportMetafile.h"
 #include "export/ViewportClipper.h"
 #include "gi/HxGiRasterImage.h"
 #include "gi/HxGiGeometrySimplifier.h"
-#include "gs/HxGsBaseVectorizer.h"
-#include "gs/HxGsViewImpl.h"
 #include "pdftoolkit/PDFImage.h"
 
 namespace SX_PDF_2D_EXPORT {
@@ -81,14 +79,20 @@ enum class TextPiece
   kTrueTypeText
 };
 
-class PDF2dExportView : public HxGsViewImpl, public HxGsBaseVectorizer, public HxGiGeometrySimplifier
+class PDF2dExportView : public Hx2dExportView, public HxGiGeometrySimplifier
 {
 public:
+  PDF2dExportView();
+
   // The draw flag of geometry that covers what lies below instead of merging with it.
   static constexpr uint32_t kDrawNoColorMerge = 0x10000;
 
   // The device's geometry: written in display passes, the parameters' holder in all.
-  void setGeometry(PDF2dExportGeometry* pGeometry) { m_pDeviceGeometry = m_pGeometry = pGeometry; }
+  void setGeometry(PDF2dExportGeometry* pGeometry)
+  {
+    m_pDeviceGeometry = m_pGeometry = pGeometry;
+    Hx2dExportView::setGeometry(pGeometry);
+  }
   PdfExportParamsHolder* paramsHolder() const { return m_pDeviceGeometry ? m_pDeviceGeometry->params() : nullptr; }
 
   // With the device's block cache on, a cache pass first records every drawable not
@@ -135,14 +139,9 @@ public:
                       const HxGiSelfGdiDrawable* pDrawable, OwnerDrawImage& out);
   void placeOwnerDrawImage(const OwnerDrawImage& image);
 
-  // A view whose picture is rendered leaves only its text, invisible, for searching.
-  void setExportSearchableTextOnly() { m_searchableTextOnly = true; }
-  bool exportSearchableTextOnly() const { return m_searchableTextOnly; }
-
-  int numVectorizers() const override { return 1; }
-  HxGsBaseVectorizer* getVectorizer(int index) override { return index == 0 ? this : nullptr; }
-
   void beginViewVectorization() override;
+  // Hidden lines are removed in a display pass only.
+  void loadViewport() override;
   // Drawables the caller's 3D context takes go to embedded 3D content, not to the page;
   // hatches go out as the parameters' hatch modes say.
   void draw(const HxGiDrawable* pDrawable) override;
@@ -197,8 +196,8 @@ private:
   // of its lines that no face covers: lines and faces are collected during the pass and
   // written at its end.
   bool removesHiddenLines() const;
-  void collectHiddenLines(int count, const HxGePoint3d* points);
-  // A polyline cut to the viewport: collected in a hidden-line pass, else written.
+  // A polyline into the conveyor: cut to the viewport, then collected in a hidden-line
+  // pass with the traits it was drawn with, else written.
   void passPolyline(int count, const HxGePoint3d* points);
   void writeVisibleLines();
   // A polyline in device units with the traits in force.
@@ -259,7 +258,6 @@ private:
   // The device's geometry, and the same while a display pass writes into it.
   PDF2dExportGeometry* m_pDeviceGeometry = nullptr;
   PDF2dExportGeometry* m_pGeometry = nullptr;
-  bool m_searchableTextOnly = false;
   // Set while a display pass plays metafiles: the draw flags in force are not the recorded ones.
   bool m_playingMetafile = false;
   // The next traits written overlap what lies below without darkening it.
@@ -283,8 +281,23 @@ private:
   // Set for a display pass of a hidden-line view: what it collects and the traits of each
   // polyline collected.
   bool m_hidingLines = false;
-  HiddenLineRemover m_hiddenLines;
   std::vector<PdfExportTraits> m_hiddenLineTraits;
+  // The end of the conveyor: polylines reach the page with the traits they were drawn with.
+  class LineSink : public HxGiConveyorGeometry
+  {
+  public:
+    explicit LineSink(PDF2dExportView& view) : m_view(view) {}
+    void polylineProc(int numPoints, const HxGePoint3d* vertexList, const HxGeVector3d*, const HxGeVector3d*,
+                      int64_t baseSubEntMarker) override;
+    void polygonProc(int, const HxGePoint3d*, const HxGeVector3d*, const HxGeVector3d*) override {}
+    void polypointProc(int, const HxGePoint3d*, const HxCmEntityColor*, const HxCmTransparency*, const HxGeVector3d*,
+                       const HxGeVector3d*, const int64_t*, int) override
+    {}
+
+  private:
+    PDF2dExportView& m_view;
+  };
+  LineSink m_lineSink{*this};
 };
 
 } // namespace SX_PDF_2D_EXPORT

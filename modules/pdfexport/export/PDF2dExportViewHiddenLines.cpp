@@ -2,38 +2,52 @@
 #include "export/PDF2dExportDevice.h"
 #include "export/PDF2dExportView.h"
 
-namespace SX_PDF_2D_EXPORT
-{
-namespace
-{
+namespace SX_PDF_2D_EXPORT {
+namespace {
 constexpr int kHiddenLineMode = 2;
 } // namespace
 
 bool PDF2dExportView::removesHiddenLines() const
 {
-  const auto* pDevice = dynamic_cast<const PDF2dExportDevice*>(device());
-  return m_pGeometry && !m_searchableTextOnly && mode() == kHiddenLineMode && pDevice && pDevice->isUseHLR();
+  return m_pGeometry && !m_searchableTextOnly && mode() == kHiddenLineMode && deviceUsesHLR();
 }
 
-void PDF2dExportView::collectHiddenLines(int count, const HxGePoint3d* points)
+void PDF2dExportView::loadViewport()
 {
-  const PdfExportTraits traits = currentTraits();
-  if (m_hiddenLineTraits.empty() || m_hiddenLineTraits.back() != traits)
-    m_hiddenLineTraits.push_back(traits);
-  m_hiddenLines.addPolyline(count, points, m_hiddenLineTraits.size() - 1);
+  Hx2dExportView::loadViewport();
+  m_hidingLines = removesHiddenLines();
+  hlrRemover().enable(m_hidingLines);
+  m_hiddenLineTraits.clear();
+}
+
+void PDF2dExportView::passPolyline(int count, const HxGePoint3d* points)
+{
+  int64_t tag = -1;
+  if (m_hidingLines) {
+    const PdfExportTraits traits = currentTraits();
+    if (m_hiddenLineTraits.empty() || m_hiddenLineTraits.back() != traits)
+      m_hiddenLineTraits.push_back(traits);
+    tag = int64_t(m_hiddenLineTraits.size() - 1);
+  }
+  conveyorInput().polylineProc(count, points, nullptr, nullptr, tag);
+}
+
+void PDF2dExportView::LineSink::polylineProc(int numPoints, const HxGePoint3d* vertexList, const HxGeVector3d*,
+                                             const HxGeVector3d*, int64_t baseSubEntMarker)
+{
+  // Hidden-line output comes at the end of the pass, each run with the traits it was drawn with.
+  if (baseSubEntMarker >= 0 && size_t(baseSubEntMarker) < m_view.m_hiddenLineTraits.size())
+    m_view.restoreTraits(m_view.m_hiddenLineTraits[size_t(baseSubEntMarker)]);
+  m_view.writePolyline(numPoints, vertexList);
 }
 
 void PDF2dExportView::writeVisibleLines()
 {
   if (!m_hidingLines)
     return;
+  hlrRemover().flush();
   m_hidingLines = false;
-  for (const HiddenLineRemover::Piece& piece : m_hiddenLines.visiblePieces())
-  {
-    restoreTraits(m_hiddenLineTraits.at(piece.tag));
-    writePolyline(int(piece.points.size()), piece.points.data());
-  }
-  m_hiddenLines.clear();
+  hlrRemover().enable(false);
   m_hiddenLineTraits.clear();
 }
 

@@ -3,7 +3,7 @@
 #include "PdfCheckTools.h"
 #include "PdfExportFixtures.h"
 
-#include "export/HiddenLineRemover.h"
+#include "gi/HxGiHLRemover.h"
 #include "export/ShellFeatureEdges.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +23,10 @@ const HxGePoint3d kBox[] = {{-10, -10, 5},  {10, -10, 5},  {10, 10, 5},  {-10, 1
                             {-10, -10, 25}, {10, -10, 25}, {10, 10, 25}, {-10, 10, 25}};
 const int kBoxFaces[] = {4, 0, 3, 2, 1, 4, 4, 5, 6, 7, 4, 0, 1, 5, 4, 4, 1, 2, 6, 5, 4, 2, 3, 7, 6, 4, 3, 0, 4, 7};
 
-std::vector<std::vector<HxGePoint3d>> piecesOf(const HiddenLineRemover& remover)
+std::vector<std::vector<HxGePoint3d>> piecesOf(const HxGiHLRemover& remover)
 {
   std::vector<std::vector<HxGePoint3d>> points;
-  for (const HiddenLineRemover::Piece& piece : remover.visiblePieces())
+  for (const HxGiHLRemover::Piece& piece : remover.visiblePieces())
     points.push_back(piece.points);
   return points;
 }
@@ -38,7 +38,7 @@ void expectNear(const HxGePoint3d& p, double x, double y, const char* what)
 }
 } // namespace
 
-TEST(HiddenLineRemover, LinesLoseWhatFacesInFrontOfThemCover)
+TEST(HxGiHLRemover, LinesLoseWhatFacesInFrontOfThemCover)
 {
   struct Case
   {
@@ -58,7 +58,8 @@ TEST(HiddenLineRemover, LinesLoseWhatFacesInFrontOfThemCover)
       {"piercing the front face", {-40, 0, 45}, {40, 0, 5}, {{-40, 0}, {10, 40}}},
   };
   for (const Case& c : cases) {
-    HiddenLineRemover remover;
+    HxGiHLRemoverPtr pRemover = HxRxObjectImpl<HxGiHLRemover>::createObject();
+    HxGiHLRemover& remover = *pRemover;
     remover.addFaces(8, kBox, int(std::size(kBoxFaces)), kBoxFaces);
     const HxGePoint3d line[] = {c.from, c.to};
     remover.addPolyline(2, line, 0);
@@ -72,9 +73,10 @@ TEST(HiddenLineRemover, LinesLoseWhatFacesInFrontOfThemCover)
   }
 }
 
-TEST(HiddenLineRemover, EdgesOfTheFrontFaceStayWholeAndThoseBehindItGo)
+TEST(HxGiHLRemover, EdgesOfTheFrontFaceStayWholeAndThoseBehindItGo)
 {
-  HiddenLineRemover remover;
+  HxGiHLRemoverPtr pRemover = HxRxObjectImpl<HxGiHLRemover>::createObject();
+  HxGiHLRemover& remover = *pRemover;
   remover.addFaces(8, kBox, int(std::size(kBoxFaces)), kBoxFaces);
   const HxGePoint3d front[] = {kBox[4], kBox[5], kBox[6], kBox[7], kBox[4]};
   const HxGePoint3d back[] = {kBox[0], kBox[1], kBox[2], kBox[3], kBox[0]};
@@ -83,7 +85,7 @@ TEST(HiddenLineRemover, EdgesOfTheFrontFaceStayWholeAndThoseBehindItGo)
   // The side faces' edges along the front outline, met again the other way round.
   const HxGePoint3d sides[] = {kBox[5], kBox[4], kBox[7], kBox[6], kBox[5]};
   remover.addPolyline(5, sides, 2);
-  const std::vector<HiddenLineRemover::Piece> pieces = remover.visiblePieces();
+  const std::vector<HxGiHLRemover::Piece> pieces = remover.visiblePieces();
   // The front outline goes out once, as one run of its five points; the back one, lying
   // under it, not at all.
   ASSERT_EQ(pieces.size(), 1u);
@@ -93,9 +95,10 @@ TEST(HiddenLineRemover, EdgesOfTheFrontFaceStayWholeAndThoseBehindItGo)
     expectNear(pieces[0].points[i], front[i].x, front[i].y, "front outline");
 }
 
-TEST(HiddenLineRemover, ARunStaysJoinedAcrossItsPointsAndSplitsAtTheCover)
+TEST(HxGiHLRemover, ARunStaysJoinedAcrossItsPointsAndSplitsAtTheCover)
 {
-  HiddenLineRemover remover;
+  HxGiHLRemoverPtr pRemover = HxRxObjectImpl<HxGiHLRemover>::createObject();
+  HxGiHLRemover& remover = *pRemover;
   remover.addFaces(8, kBox, int(std::size(kBoxFaces)), kBoxFaces);
   // A bent line under the box: visible up to the box, then from its far side on.
   const HxGePoint3d line[] = {{-40, 30, 0}, {-30, 0, 0}, {0, 0, 0}, {30, 0, 0}, {40, 30, 0}};
@@ -111,11 +114,12 @@ TEST(HiddenLineRemover, ARunStaysJoinedAcrossItsPointsAndSplitsAtTheCover)
   expectNear(pieces[1][2], 40, 30, "end");
 }
 
-TEST(HiddenLineRemover, FacesSeenEdgeOnOrDegenerateHideNothing)
+TEST(HxGiHLRemover, FacesSeenEdgeOnOrDegenerateHideNothing)
 {
   const HxGePoint3d wall[] = {{-10, 0, 0}, {10, 0, 0}, {10, 0, 20}, {-10, 0, 20}, {0, 5, 9}, {0, 5, 9}, {1, 5, 9}};
   const int faces[] = {4, 0, 1, 2, 3, 3, 4, 5, 6, 3, 0, 1, 99, -3, 0, 1, 2};
-  HiddenLineRemover remover;
+  HxGiHLRemoverPtr pRemover = HxRxObjectImpl<HxGiHLRemover>::createObject();
+  HxGiHLRemover& remover = *pRemover;
   remover.addFaces(7, wall, int(std::size(faces)), faces);
   const HxGePoint3d line[] = {{-40, 0, -5}, {40, 0, -5}};
   remover.addPolyline(2, line, 0);
@@ -230,7 +234,7 @@ TEST_F(HiddenLineViews, AFullyTransparentBoxNeitherShowsNorHides)
   }
 }
 
-TEST(HiddenLineRemover, ARowOfFacesCutsALineIntoTheGapsBetweenThem)
+TEST(HxGiHLRemover, ARowOfFacesCutsALineIntoTheGapsBetweenThem)
 {
   // Fifty unit squares in front of a line, one every three units, each a pair of
   // triangles; and one square behind it that hides nothing.
@@ -244,7 +248,8 @@ TEST(HiddenLineRemover, ARowOfFacesCutsALineIntoTheGapsBetweenThem)
   for (int i = 0; i < 50; ++i)
     square(3.0 * i + 1.0, 1.0);
   square(-5.0, -1.0);
-  HiddenLineRemover remover;
+  HxGiHLRemoverPtr pRemover = HxRxObjectImpl<HxGiHLRemover>::createObject();
+  HxGiHLRemover& remover = *pRemover;
   remover.addFaces(int(vertices.size()), vertices.data(), int(faces.size()), faces.data());
   const HxGePoint3d line[] = {{-10, 0, 0}, {160, 0, 0}};
   remover.addPolyline(2, line, 0);

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ge/HxGeMatrix3d.h"
+#include "gi/HxGiGeometryMetafile.h"
+#include "gi/HxGiHLRemover.h"
+#include "gi/HxGiMetafiler.h"
+#include "gi/HxGiOrthoClipperEx.h"
+#include "gi/HxGiPerspectivePreprocessor.h"
+#include "gi/HxGiXYProjector.h"
+#include "gi/HxGiXform.h"
+#include "gs/HxGsBaseVectorizeViewMT.h"
+
+namespace SX_PDF_2D_EXPORT {
+
+class Hx2dExportGeometry;
+
+// The view of a 2D export device. What it vectorizes runs down its conveyor: the viewport
+// clipper, the hidden-line remover and the projector onto the page, with a perspective
+// clipper, preprocessor and transform in front for perspective views; a metafiler takes the
+// conveyor's input while a metafile is recorded, and recorded metafiles are played back
+// through the metafile transform, under a stack of pushed transforms.
+class Hx2dExportView : public HxGsBaseVectorizeViewMT
+{
+public:
+  Hx2dExportView();
+  ~Hx2dExportView() override;
+
+  // Rewires the conveyor when the projection changes between parallel and perspective.
+  void setView(const HxGePoint3d& position, const HxGePoint3d& target, const HxGeVector3d& upVector, double fieldWidth,
+               double fieldHeight, Projection projection = kParallel) override;
+  // A view less than one device unit wide or high is not vectorized.
+  void update() override;
+  void onTraitsModified() override;
+  void beginViewVectorization() override;
+  // Flushes the hidden-line output first.
+  void endViewVectorization() override;
+  // Sets up the conveyor for the view's viewport: clip boundary and depths, hidden lines.
+  virtual void loadViewport();
+  // A hidden-line view on a device that removes hidden lines keeps its regeneration; every
+  // other view is regenerated for output.
+  virtual void adjustRenderMode();
+
+  // A rendered viewport leaves only its text, invisible, for searching.
+  void setExportSearchableTextOnly() { m_searchableTextOnly = true; }
+  bool exportSearchableTextOnly() const { return m_searchableTextOnly; }
+  // Whether a picture spanned by u and v needs more than an axis-aligned placement.
+  static bool isTransparency(const HxGeVector3d& u, const HxGeVector3d& v);
+
+  // The geometry at the end of the conveyor, which trait changes are passed to.
+  void setGeometry(Hx2dExportGeometry* pGeometry) { m_pExportGeometry = pGeometry; }
+  Hx2dExportGeometry* exportGeometry() const { return m_pExportGeometry; }
+  // Where the conveyor ends.
+  void setConveyorDestination(HxGiConveyorGeometry& destination);
+  // Where the vectorizer's own primitives enter the conveyor.
+  HxGiConveyorGeometry& conveyorInput() const { return m_head.destinationGeometry(); }
+
+  HxGiOrthoClipperEx& mainClipper() const { return *m_pMainClipper; }
+  HxGiHLRemover& hlrRemover() const { return *m_pHlrRemover; }
+  HxGiXYProjector& projector() const { return *m_pProjector; }
+  HxGiXform& metafileXform() const { return *m_pMetafileXform; }
+  HxGiMetafiler& metafiler() const { return *m_pMetafiler; }
+  HxGiOrthoClipperEx& perspectiveClipper() const { return *m_pPerspectiveClipper; }
+  HxGiPerspectivePreprocessor& perspectiveStage() const { return *m_pPerspectivePreprocessor; }
+  HxGiXform& perspectiveXform() const { return *m_pPerspectiveXform; }
+
+  // Metafiles of the conveyor's primitives.
+  HxGiGeometryMetafilePtr newGsMetafile() const;
+  void beginMetafile(HxGiGeometryMetafile* pMetafile);
+  void endMetafile(HxGiGeometryMetafile* pMetafile);
+  void playMetafile(const HxGiGeometryMetafile* pMetafile);
+  bool isPlayingMetafile() const { return m_playingMetafile; }
+  // What the last recording left: -1 without an update manager, 0 for nothing recorded.
+  int64_t recordedSize() const { return m_recordedSize; }
+  // The transforms metafiles are played under; bit 0x02 of the flags leaves them alone.
+  void pushMetafileTransform(const HxGeMatrix3d& matrix, uint32_t flags = 0);
+  void popMetafileTransform(uint32_t flags = 0);
+  HxGeMatrix3d metafileTransform() const { return getMetafileTransform(); }
+  const HxGeMatrix3d& getMetafileTransform() const;
+  void setTransformForMetafileGeometry(const HxGeMatrix3d& matrix);
+  HxGeMatrix3d getTransformForMetafileGeometry() const { return m_baseTransform; }
+  HxGiConveyorOutput& outputForMetafileGeometry() { return m_pMetafileXform->output(); }
+
+protected:
+  // The device's flag that it removes hidden lines itself.
+  bool deviceUsesHLR() const;
+
+private:
+  // The vectorizer's end of the conveyor: the node it feeds.
+  class Head : public HxGiConveyorOutput
+  {
+  public:
+    void setDestinationGeometry(HxGiConveyorGeometry& destination) override { m_pDestination = &destination; }
+    HxGiConveyorGeometry& destinationGeometry() const override { return *m_pDestination; }
+
+  private:
+    HxGiConveyorGeometry* m_pDestination = &HxGiEmptyGeometry::instance();
+  };
+  void unlinkAll();
+  void wireParallel();
+  void wirePerspective();
+  // metafileXform takes the base transform, the top of the stack, or both.
+  void updateMetafileXform();
+
+  Head m_head;
+  HxGiXformPtr m_pMetafileXform;
+  HxGiOrthoClipperExPtr m_pMainClipper;
+  HxGiHLRemoverPtr m_pHlrRemover;
+  HxGiXYProjectorPtr m_pProjector;
+  HxGiOrthoClipperExPtr m_pPerspectiveClipper;
+  HxGiXformPtr m_pPerspectiveXform;
+  HxGiPerspectivePreprocessorPtr m_pPerspectivePreprocessor;
+  HxGiMetafilerPtr m_pMetafiler;
+  std::vector<HxGeMatrix3d> m_transformStack;
+  HxGeMatrix3d m_baseTransform;
+  bool m_baseIsIdentity = true;
+  bool m_stackChanged = true;
+  Hx2dExportGeometry* m_pExportGeometry = nullptr;
+  bool m_playingMetafile = false;
+  int64_t m_recordedSize = 0;
+  bool m_perspectiveWired = false;
+
+protected:
+  bool m_searchableTextOnly = false;
+};
+
+} // namespace SX_PDF_2D_EXPORT
