@@ -59,6 +59,21 @@ public:
   double perspectiveScale(const HxGePoint3d& point) const;
   void setDrawContext(HxGiDefaultContext* pContext) { m_pContext = pContext; }
   HxGiDefaultContext* drawContext() const { return m_pContext; }
+  // Switches that the views and sinks of a vectorization agree on; the vectorizer keeps
+  // them. 0x02: the sink works in output coordinates with the vectorizer's drawing context
+  // and deviation.
+  static constexpr uint32_t kSinkInOutputCoordinates = 0x02;
+  void setDrawContextFlags(uint32_t flags, bool on)
+  {
+    m_drawContextFlags = on ? m_drawContextFlags | flags : m_drawContextFlags & ~flags;
+  }
+  uint32_t drawContextFlags() const { return m_drawContextFlags; }
+  // Whether linetypes are laid along circles and along complex curves as a whole, rather
+  // than along the segments they are broken down into.
+  void setAnalyticLinetypingCircles(bool on) { m_analyticLinetypingCircles = on; }
+  bool isAnalyticLinetypingCircles() const { return m_analyticLinetypingCircles; }
+  void setAnalyticLinetypingComplexCurves(bool on) { m_analyticLinetypingComplexCurves = on; }
+  bool isAnalyticLinetypingComplexCurves() const { return m_analyticLinetypingComplexCurves; }
 
   HxGiGeometry& geometry() override { return *this; }
   HxGiSubEntityTraits& subEntityTraits() override { return *this; }
@@ -108,6 +123,9 @@ private:
   HxGeMatrix3d m_eyeToOutput;
   HxGiPerspectivePreprocessorPtr m_pPerspective;
   HxGiDefaultContext* m_pContext = nullptr;
+  uint32_t m_drawContextFlags = 0;
+  bool m_analyticLinetypingCircles = false;
+  bool m_analyticLinetypingComplexCurves = false;
   HxDbStub* m_pMaterial = nullptr;
   HxCmEntityColor m_color;
   FillType m_fillType = kHxFillAlways;

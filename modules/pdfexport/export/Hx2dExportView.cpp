@@ -161,6 +161,9 @@ void Hx2dExportView::loadViewport()
 void Hx2dExportView::beginViewVectorization()
 {
   HxGsBaseVectorizeViewMT::beginViewVectorization();
+  setDrawContextFlags(0x14, false);
+  if ((drawContextFlags() & kSinkInOutputCoordinates) && m_pExportGeometry)
+    m_pExportGeometry->setDrawContext(drawContext());
   m_pMetafileXform->setTransform(m_baseTransform);
   loadViewport();
 }
@@ -170,6 +173,8 @@ void Hx2dExportView::endViewVectorization()
   if (isVisible() && std::uncaught_exceptions() == 0)
     m_pHlrRemover->flush();
   HxGsBaseVectorizeViewMT::endViewVectorization();
+  if ((drawContextFlags() & kSinkInOutputCoordinates) && m_pExportGeometry)
+    m_pExportGeometry->setDrawContext(nullptr);
   setTransformForMetafileGeometry(HxGeMatrix3d());
   while (m_pMainClipper->numClipStages() > 0)
     m_pMainClipper->popClipStage();

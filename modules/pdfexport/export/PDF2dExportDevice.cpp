@@ -45,6 +45,8 @@ HxGsViewImplPtr PDF2dExportDevice::createView()
   auto pView = HxRxObjectImpl<PDF2dExportView>::createObject();
   pView->setDevice(this);
   pView->setGeometry(&geometry());
+  pView->setAnalyticLinetypingCircles(true);
+  pView->setAnalyticLinetypingComplexCurves(true);
   return HxGsViewImplPtr(pView.get());
 }
 

@@ -100,6 +100,7 @@ void PDF2dExportView::processFrozenLayer(const HxString& name)
 PDF2dExportView::PDF2dExportView()
 {
   setConveyorDestination(m_lineSink);
+  setDrawContextFlags(0x200, true);
 }
 
 void PDF2dExportView::drawRouted(const HxGiDrawable* pDrawable)
@@ -173,26 +174,7 @@ void PDF2dExportView::beginViewVectorization()
   if (!m_pGeometry)
     return;
   m_links.clear();
-  // A view over part of the page keeps its drawing inside its viewport.
-  const HxGsDCRect rect = viewportRect();
-  const HxGsDCRect whole = device() ? device()->outputRect() : rect;
-  const auto grownMin = [](int64_t a, int64_t b) {
-    const int64_t v = std::max(a, b);
-    return double(v > 0 ? v - 1 : v);
-  };
-  const auto grownMax = [](int64_t a, int64_t b) { return double(std::min(a, b) + 1); };
-  m_viewportClipper.setBoundary(grownMin(rect.m_min.x, whole.m_min.x), grownMin(rect.m_min.y, whole.m_min.y),
-                                grownMax(rect.m_max.x, whole.m_max.x), grownMax(rect.m_max.y, whole.m_max.y));
-  m_viewportClipPushed = rect.m_min.x != whole.m_min.x || rect.m_min.y != whole.m_min.y ||
-                         rect.m_max.x != whole.m_max.x || rect.m_max.y != whole.m_max.y;
-  if (m_viewportClipPushed) {
-    const int four = 4;
-    pdfGeometry().dc_pushClip(1, &four,
-                              {{rect.m_min.x, rect.m_min.y},
-                               {rect.m_max.x, rect.m_min.y},
-                               {rect.m_max.x, rect.m_max.y},
-                               {rect.m_min.x, rect.m_max.y}});
-  }
+  pushViewportClip();
   pdfGeometry().StartOptimizator();
   // Wide lines end and meet as the drawing context says.
   if (const HxGiDefaultContext* pContext = HxGsBaseVectorizer::drawContext()) {
@@ -202,6 +184,51 @@ void PDF2dExportView::beginViewVectorization()
   }
   pdfGeometry().setAlwaysCrop(false);
   pdfGeometry().dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendReset);
+}
+
+void PDF2dExportView::pushViewportClip()
+{
+  // A view over part of the page keeps its drawing inside its viewport.
+  const HxGsDCRect rect = viewportRect();
+  const HxGsDCRect whole = device() ? device()->outputRect() : rect;
+  m_clipRect = rect;
+  const auto grownMin = [](int64_t a, int64_t b) {
+    const int64_t v = std::max(a, b);
+    return double(v > 0 ? v - 1 : v);
+  };
+  const auto grownMax = [](int64_t a, int64_t b) { return double(std::min(a, b) + 1); };
+  m_viewportClipper.setBoundary(grownMin(rect.m_min.x, whole.m_min.x), grownMin(rect.m_min.y, whole.m_min.y),
+                                grownMax(rect.m_max.x, whole.m_max.x), grownMax(rect.m_max.y, whole.m_max.y));
+  m_bClipRegionPushed = rect.m_min.x != whole.m_min.x || rect.m_min.y != whole.m_min.y ||
+                        rect.m_max.x != whole.m_max.x || rect.m_max.y != whole.m_max.y;
+  if (m_bClipRegionPushed) {
+    const int four = 4;
+    pdfGeometry().dc_pushClip(1, &four,
+                              {{rect.m_min.x, rect.m_min.y},
+                               {rect.m_max.x, rect.m_min.y},
+                               {rect.m_max.x, rect.m_max.y},
+                               {rect.m_min.x, rect.m_max.y}});
+  }
+}
+
+void PDF2dExportView::popViewportClip()
+{
+  if (m_bClipRegionPushed)
+    pdfGeometry().dc_popClip();
+  m_bClipRegionPushed = false;
+}
+
+void PDF2dExportView::enableViewportClip(bool on)
+{
+  if (m_pGeometry) {
+    m_viewportClipper.enable(on);
+    if (on)
+      mainClipper().enable();
+    else
+      mainClipper().disable();
+  } else if (isRecording()) {
+    record(std::make_unique<RecEnableClipper>(on));
+  }
 }
 
 PdfVectorizationCallback* PDF2dExportView::vectorizationCallback() const
@@ -215,11 +242,10 @@ void PDF2dExportView::endViewVectorization()
   if (m_pGeometry) {
     writeVisibleLines();
     pdfGeometry().StopOptimizator();
-    if (m_viewportClipPushed)
-      pdfGeometry().dc_popClip();
+    popViewportClip();
     writeHyperlinks();
   }
-  m_viewportClipPushed = false;
+  m_bClipRegionPushed = false;
   m_viewportClipper.clearBoundary();
   if (PdfVectorizationCallback* pCallback = vectorizationCallback())
     pCallback->vectorizationEnded(this);

@@ -110,6 +110,13 @@ public:
   void setFillRule(PDF2dExportGeometry::PolygonFillRules rule) { m_decisions.setFillRule(rule); }
   void fillContour() { m_decisions.fillContour(); }
   void setDrawingContour(bool on) { m_decisions.setDrawingContour(on); }
+  // Switches the viewport clip of lines and filled faces on or off.
+  void enableViewportClip(bool on);
+  // The viewport's clip path on the page, when the viewport is not the whole page, and the
+  // clip boundary of lines and faces.
+  void pushViewportClip();
+  void popViewportClip();
+  bool viewportClipEnabled() const { return mainClipper().enabled(); }
   void setHiddenText(bool on) { m_decisions.setHiddenText(on); }
   // A line of text in one of its forms; the geometry forms start a new text box.
   void textPiece(TextPiece piece, const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
@@ -262,7 +269,9 @@ private:
   bool m_playingMetafile = false;
   // The next traits written overlap what lies below without darkening it.
   bool m_colorMergeDisabled = false;
-  bool m_viewportClipPushed = false;
+  bool m_bClipRegionPushed = false;
+  // The viewport in device units, as the last pass clipped to it.
+  HxGsDCRect m_clipRect;
   // Cuts lines and filled faces to the viewport, grown by a device unit, in a display pass.
   ViewportClipper m_viewportClipper;
   PdfExportDecisions m_decisions;

@@ -65,6 +65,20 @@ using RecTraits = RecViewValue<PdfExportTraits, &PDF2dExportView::restoreTraits>
 // Opens a frozen layer's content under its name, or closes it (an empty name).
 using RecFrozenLayer = RecViewValue<HxString, &PDF2dExportView::processFrozenLayer>;
 
+// Switches the viewport clip of lines and faces on or off.
+class RecEnableClipper : public PDF2dExportViewRecord
+{
+public:
+  explicit RecEnableClipper(bool on) : m_on(on) {}
+  size_t recordSize() const override { return sizeof(*this); }
+
+protected:
+  void playInto(PDF2dExportView& view) const override { view.enableViewportClip(m_on); }
+
+private:
+  bool m_on;
+};
+
 // Hands the traits in force to the page geometry.
 class RecExportTraits : public PDF2dExportViewRecord
 {

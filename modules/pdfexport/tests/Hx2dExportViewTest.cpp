@@ -3,6 +3,7 @@
 #include "export/Hx2dExportDevice.h"
 #include "export/Hx2dExportView.h"
 #include "export/PDF2dExportDevice.h"
+#include "export/PDF2dExportView.h"
 #include "kit/HxRxObjectImpl.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,19 @@ TEST_F(Hx2dExportViewTest, OnlyAViewOfSomeWidthAndHeightIsVectorizedAndOnlyHidde
     EXPECT_EQ(view->regenType(), c.regen) << c.mode << " " << c.useHLR;
   }
   view->setDevice(nullptr);
+}
+
+TEST_F(Hx2dExportViewTest, APassClearsTheSinksSimplificationFlagsAndAPdfViewStartsWithItsOwn)
+{
+  view->setDrawContextFlags(0x14 | 0x01, true);
+  view->beginViewVectorization();
+  EXPECT_EQ(view->drawContextFlags(), 0x01u);
+  view->endViewVectorization();
+  auto pDevice = HxRxObjectImpl<PDF2dExportDevice>::createObject();
+  HxSmartPtr<PDF2dExportView> pdfView(static_cast<PDF2dExportView*>(pDevice->createView().get()));
+  EXPECT_EQ(pdfView->drawContextFlags(), 0x200u);
+  EXPECT_TRUE(pdfView->isAnalyticLinetypingCircles());
+  EXPECT_TRUE(pdfView->isAnalyticLinetypingComplexCurves());
 }
 
 // The base device: render devices from a hook, pictures counted.
