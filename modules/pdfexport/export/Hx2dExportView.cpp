@@ -212,14 +212,8 @@ void Hx2dExportView::playMetafile(const HxGiGeometryMetafile* pMetafile)
 {
   if (!pMetafile)
     return;
-  struct Playing
-  {
-    bool& flag;
-    bool saved;
-    ~Playing() { flag = saved; }
-  } playing{m_playingMetafile, m_playingMetafile};
-  m_playingMetafile = true;
-  pMetafile->play(*m_pMetafileXform);
+  PlayingMetafile playing(*this);
+  pMetafile->play(metafileInput());
 }
 
 const HxGeMatrix3d& Hx2dExportView::getMetafileTransform() const

@@ -71,7 +71,11 @@ public:
   void beginMetafile(HxGiGeometryMetafile* pMetafile);
   void endMetafile(HxGiGeometryMetafile* pMetafile);
   void playMetafile(const HxGiGeometryMetafile* pMetafile);
-  bool isPlayingMetafile() const { return m_playingMetafile; }
+  // Where played metafiles enter the conveyor: the metafile transform.
+  HxGiConveyorGeometry& metafileInput() const { return *m_pMetafileXform; }
+  // Whether drawables are recorded into metafiles and drawn by playing them.
+  virtual bool useMetafileAsGeometry() const { return false; }
+  bool playingMetafile() const { return m_playingMetafile; }
   // What the last recording left: -1 without an update manager, 0 for nothing recorded.
   int64_t recordedSize() const { return m_recordedSize; }
   // The transforms metafiles are played under; bit 0x02 of the flags leaves them alone.
@@ -86,6 +90,20 @@ public:
 protected:
   // The device's flag that it removes hidden lines itself.
   bool deviceUsesHLR() const;
+  // Marks a metafile being played for as long as it lives, also when the play throws.
+  class PlayingMetafile
+  {
+  public:
+    explicit PlayingMetafile(Hx2dExportView& view) : m_view(view), m_saved(view.m_playingMetafile)
+    {
+      view.m_playingMetafile = true;
+    }
+    ~PlayingMetafile() { m_view.m_playingMetafile = m_saved; }
+
+  private:
+    Hx2dExportView& m_view;
+    bool m_saved;
+  };
 
 private:
   // The vectorizer's end of the conveyor: the node it feeds.

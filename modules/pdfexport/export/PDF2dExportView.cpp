@@ -166,7 +166,7 @@ void PDF2dExportView::beginViewVectorization()
   HxGiGeometrySimplifier::setDrawContext(HxGsBaseVectorizer::drawContext());
   output().setDestinationGeometry(*this);
   m_decisions.attachGeometry(m_pGeometry);
-  m_colorMergeDisabled = false;
+  m_bColorMergeDisabled = false;
   // The host hears of every view's vectorization, in either pass.
   if (PdfVectorizationCallback* pCallback = vectorizationCallback())
     pCallback->vectorizationStarted(this);
@@ -283,16 +283,16 @@ bool PDF2dExportView::applyTraits()
 
 void PDF2dExportView::applyBlending(PDF2dExportGeometry& g)
 {
-  if (!m_colorMergeDisabled && !m_playingMetafile)
-    m_colorMergeDisabled = (drawFlags() & kDrawNoColorMerge) != 0;
+  if (!m_bColorMergeDisabled && !playingMetafile())
+    m_bColorMergeDisabled = (drawFlags() & kDrawNoColorMerge) != 0;
   if (g.params() && g.params()->params().hasFlag(kTransparency)) {
     g.dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendDarken);
-    if (transparency() == 255 && !m_colorMergeDisabled)
+    if (transparency() == 255 && !m_bColorMergeDisabled)
       g.dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendDarkenWithOpacity);
     else
       g.dc_transparency(transparency() / 255.0, transparency(), PDF2dExportGeometry::kBlendOpacity);
   }
-  m_colorMergeDisabled = false;
+  m_bColorMergeDisabled = false;
 }
 
 void PDF2dExportView::noteExtent(double x, double y)

@@ -101,6 +101,14 @@ public:
   // A hidden view, or one whose viewport is less than one device unit wide or high, is
   // not vectorized.
   void update() override;
+  // With the device's block cache: drawables are recorded in a cache pass and played.
+  bool useMetafileAsGeometry() const override;
+  // The recording of one drawable's metafile in a cache pass, and its play in a display pass.
+  using Hx2dExportView::beginMetafile;
+  using Hx2dExportView::playMetafile;
+  void beginMetafile(PdfExportMetafile* pMetafile);
+  void endMetafileRecording();
+  void playMetafile(const PdfExportMetafile* pMetafile);
   // The metafile a drawable was recorded into; null when it was not.
   const PdfExportMetafile* cachedMetafile(const HxGiDrawable* pDrawable) const;
   // In a cache pass: whether a metafile is being recorded.
@@ -134,7 +142,7 @@ public:
   // Hands the traits in force to the page (recorded in a cache pass, done when played).
   void exportTraits();
   // Played back from a metafile: the traits that follow are written without colour merging.
-  void disableColorMerge() { m_colorMergeDisabled = true; }
+  void disableColorMerge() { m_bColorMergeDisabled = true; }
   PdfExportTraits currentTraits() const;
   // The pictures of a shell drawn as a hatch image, in the traits in force; false when the
   // shell cannot be drawn so (it then goes out as vectors).
@@ -265,10 +273,8 @@ private:
   // The device's geometry, and the same while a display pass writes into it.
   PDF2dExportGeometry* m_pDeviceGeometry = nullptr;
   PDF2dExportGeometry* m_pGeometry = nullptr;
-  // Set while a display pass plays metafiles: the draw flags in force are not the recorded ones.
-  bool m_playingMetafile = false;
   // The next traits written overlap what lies below without darkening it.
-  bool m_colorMergeDisabled = false;
+  bool m_bColorMergeDisabled = false;
   bool m_bClipRegionPushed = false;
   // The viewport in device units, as the last pass clipped to it.
   HxGsDCRect m_clipRect;

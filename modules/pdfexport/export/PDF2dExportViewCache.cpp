@@ -26,13 +26,36 @@ void PDF2dExportView::update()
   const HxGsDCRect rect = viewportRect();
   if (std::abs(rect.m_max.x - rect.m_min.x) < 1 || std::abs(rect.m_max.y - rect.m_min.y) < 1)
     return;
-  const auto* pDevice = dynamic_cast<const PDF2dExportDevice*>(device());
-  if (!pDevice || !pDevice->supportPartialUpdate()) {
+  if (!useMetafileAsGeometry()) {
     HxGsViewImpl::update();
     return;
   }
   cachePass();
   displayPass();
+}
+
+bool PDF2dExportView::useMetafileAsGeometry() const
+{
+  const auto* pDevice = dynamic_cast<const PDF2dExportDevice*>(device());
+  return pDevice && pDevice->supportPartialUpdate();
+}
+
+void PDF2dExportView::beginMetafile(PdfExportMetafile* pMetafile)
+{
+  m_recordedTraits.reset();
+  m_decisions.beginRecording(pMetafile);
+}
+
+void PDF2dExportView::endMetafileRecording()
+{
+  m_decisions.endRecording();
+}
+
+void PDF2dExportView::playMetafile(const PdfExportMetafile* pMetafile)
+{
+  PlayingMetafile playing(*this);
+  m_bColorMergeDisabled = false;
+  pMetafile->play(PdfExportPlayback{pdfGeometry(), this});
 }
 
 const PdfExportMetafile* PDF2dExportView::cachedMetafile(const HxGiDrawable* pDrawable) const
@@ -55,7 +78,7 @@ void PDF2dExportView::cachePass()
     PDF2dExportView& view;
     ~Detached()
     {
-      view.m_decisions.endRecording();
+      view.endMetafileRecording();
       view.m_pGeometry = view.m_pDeviceGeometry;
     }
   } detached{*this};
@@ -68,10 +91,9 @@ void PDF2dExportView::cachePass()
       continue;
     // A drawable whose recording fails keeps no metafile: the next update records it again.
     auto pMetafile = std::make_unique<PdfExportMetafile>();
-    m_recordedTraits.reset();
-    m_decisions.beginRecording(pMetafile.get());
+    beginMetafile(pMetafile.get());
     draw(pDrawable);
-    m_decisions.endRecording();
+    endMetafileRecording();
     m_cache[pDrawable] = std::move(pMetafile);
   }
   endViewVectorization();
@@ -82,18 +104,9 @@ void PDF2dExportView::displayPass()
   m_pGeometry = m_pDeviceGeometry;
   HxGsBaseVectorizer::setDrawContext(device() ? device()->userGiContext() : nullptr);
   beginViewVectorization();
-  m_playingMetafile = true;
-  struct Playing
-  {
-    bool& flag;
-    ~Playing() { flag = false; }
-  } playing{m_playingMetafile};
   for (const HxGiDrawable* pDrawable : drawables())
-    if (const PdfExportMetafile* pMetafile = cachedMetafile(pDrawable)) {
-      m_colorMergeDisabled = false;
-      pMetafile->play(PdfExportPlayback{pdfGeometry(), this});
-    }
-  playing.flag = false;
+    if (const PdfExportMetafile* pMetafile = cachedMetafile(pDrawable))
+      playMetafile(pMetafile);
   endViewVectorization();
 }
 
@@ -155,7 +168,7 @@ void PDF2dExportView::record(std::unique_ptr<PdfExportMetafile::Record> record)
 }
 
 void PDF2dExportView::textPiece(TextPiece piece, const HxGePoint3d& position, const HxGeVector3d& direction,
-                              const HxGeVector3d& up, const HxString& text, const HxGiTextStyle& style)
+                                const HxGeVector3d& up, const HxString& text, const HxGiTextStyle& style)
 {
   if (isRecording()) {
     record(std::make_unique<RecTextPiece>(piece, position, direction, up, text, style));

@@ -118,7 +118,7 @@ TEST_F(Hx2dExportViewTest, AMetafileRecordsTheConveyorsInputAndPlaysItThroughThe
 
   view->pushMetafileTransform(HxGeMatrix3d::translation({10, 0, 0}));
   view->playMetafile(metafile.get());
-  EXPECT_FALSE(view->isPlayingMetafile());
+  EXPECT_FALSE(view->playingMetafile());
   ASSERT_EQ(sink.polylines.size(), 1u);
   EXPECT_DOUBLE_EQ(sink.polylines[0][0].x, 14.0);
 
