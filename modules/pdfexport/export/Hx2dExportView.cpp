@@ -115,6 +115,14 @@ void Hx2dExportView::onTraitsModified()
     m_pExportGeometry->onTraitsModified(effectiveTraits());
 }
 
+void Hx2dExportView::setExportSearchableTextOnly()
+{
+  HxGsClientViewInfo info = clientViewInfo();
+  info.viewportFlags |= kDependentViewport | kSearchableTextOnly;
+  init(device(), &info);
+  m_searchableTextOnly = true;
+}
+
 bool Hx2dExportView::deviceUsesHLR() const
 {
   const auto* pDevice = dynamic_cast<const Hx2dExportDevice*>(device());

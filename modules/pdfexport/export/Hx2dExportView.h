@@ -25,6 +25,9 @@ class Hx2dExportGeometry;
 class Hx2dExportView : public HxGsBaseVectorizeViewMT
 {
 public:
+  static constexpr uint32_t kDependentViewport = 0x08;
+  static constexpr uint32_t kSearchableTextOnly = 0x10;
+
   Hx2dExportView();
   ~Hx2dExportView() override;
 
@@ -43,9 +46,10 @@ public:
   // other view is regenerated for output.
   virtual void adjustRenderMode();
 
-  // A rendered viewport leaves only its text, invisible, for searching.
-  void setExportSearchableTextOnly() { m_searchableTextOnly = true; }
-  bool exportSearchableTextOnly() const { return m_searchableTextOnly; }
+  // A rendered viewport leaves only its text, invisible, for searching: a flag of its
+  // client view information, which it is initialised with again.
+  void setExportSearchableTextOnly();
+  bool exportSearchableTextOnly() const { return (clientViewInfo().viewportFlags & kSearchableTextOnly) != 0; }
   // Whether a picture spanned by u and v needs more than an axis-aligned placement.
   static bool isTransparency(const HxGeVector3d& u, const HxGeVector3d& v);
 

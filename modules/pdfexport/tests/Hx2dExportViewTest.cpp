@@ -178,6 +178,14 @@ TEST_F(Hx2dExportViewTest, OnlyAViewOfSomeWidthAndHeightIsVectorizedAndOnlyHidde
     view->adjustRenderMode();
     EXPECT_EQ(view->regenType(), c.regen) << c.mode << " " << c.useHLR;
   }
+  // A view left to its searchable text says so in its client view information.
+  EXPECT_FALSE(view->exportSearchableTextOnly());
+  view->setViewportObjectId(42);
+  view->setExportSearchableTextOnly();
+  EXPECT_TRUE(view->exportSearchableTextOnly());
+  EXPECT_EQ(view->clientViewInfo().viewportFlags, 0x18u);
+  EXPECT_EQ(view->clientViewInfo().viewportObjectId, 42u);
+  EXPECT_EQ(view->device(), pDevice.get());
   view->setDevice(nullptr);
 }
 
