@@ -191,7 +191,6 @@ void PDF2dExportView::pushViewportClip()
   // A view over part of the page keeps its drawing inside its viewport.
   const HxGsDCRect rect = viewportRect();
   const HxGsDCRect whole = device() ? device()->outputRect() : rect;
-  m_clipRect = rect;
   const auto grownMin = [](int64_t a, int64_t b) {
     const int64_t v = std::max(a, b);
     return double(v > 0 ? v - 1 : v);

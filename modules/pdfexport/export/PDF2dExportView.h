@@ -124,7 +124,6 @@ public:
   // clip boundary of lines and faces.
   void pushViewportClip();
   void popViewportClip();
-  bool viewportClipEnabled() const { return mainClipper().enabled(); }
   void setHiddenText(bool on) { m_decisions.setHiddenText(on); }
   // A line of text in one of its forms; the geometry forms start a new text box.
   void textPiece(TextPiece piece, const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
@@ -276,8 +275,6 @@ private:
   // The next traits written overlap what lies below without darkening it.
   bool m_bColorMergeDisabled = false;
   bool m_bClipRegionPushed = false;
-  // The viewport in device units, as the last pass clipped to it.
-  HxGsDCRect m_clipRect;
   // Cuts lines and filled faces to the viewport, grown by a device unit, in a display pass.
   ViewportClipper m_viewportClipper;
   PdfExportDecisions m_decisions;
