@@ -1,7 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "gi/HxCmEntityColor.h"
 #include "gi/HxCmTransparency.h"
@@ -12,20 +13,36 @@
 
 class HxGiConveyorContext;
 
-// A recording of conveyor primitives, played back in the order they came into any
-// conveyor geometry.
+// A recording of what reached a conveyor stage, played back in the order it came into any
+// conveyor geometry. Besides the primitives it records, a client may add records of its
+// own, which play with the conveyor context of the replay.
 class HxGiGeometryMetafile : public HxRxObject
 {
   HX_DECLARE_MEMBERS(HxGiGeometryMetafile);
 
 public:
-  void clear() { m_records.clear(); }
-  bool isEmpty() const { return m_records.empty(); }
-  int numRecords() const { return int(m_records.size()); }
+  // One record of the chain; the metafile owns it once added.
+  class Record
+  {
+  public:
+    virtual ~Record();
+    virtual void play(HxGiConveyorGeometry& destination, HxGiConveyorContext* pContext) const = 0;
+    // The memory the record takes, in bytes.
+    virtual std::size_t recordSize() const = 0;
+
+  private:
+    friend class HxGiGeometryMetafile;
+    Record* m_pNext = nullptr;
+  };
+
+  ~HxGiGeometryMetafile() override;
+
+  void add(std::unique_ptr<Record> record);
+  void clear();
+  bool isEmpty() const { return m_pFirst == nullptr; }
+  int numRecords() const { return m_count; }
   // The bytes the recording holds.
   uint64_t size() const;
-  // Replays every record; `pContext` is the conveyor context of the replay (the traits in
-  // force are the player's, not recorded here).
   void play(HxGiConveyorGeometry& destination, HxGiConveyorContext* pContext = nullptr) const;
 
   void recordPolyline(int numPoints, const HxGePoint3d* points, const HxGeVector3d* pNormal,
@@ -40,30 +57,9 @@ protected:
   HxGiGeometryMetafile() = default;
 
 private:
-  enum class Kind
-  {
-    kPolyline,
-    kPolygon,
-    kPolypoint
-  };
-  struct Record
-  {
-    Kind kind;
-    std::vector<HxGePoint3d> points;
-    bool hasNormal = false, hasExtrusion = false;
-    HxGeVector3d normal, extrusion;
-    int64_t marker = -1;
-    // Per point, for point sets; empty when not given.
-    std::vector<HxCmEntityColor> colors;
-    std::vector<HxCmTransparency> transparencies;
-    std::vector<HxGeVector3d> normals, extrusions;
-    std::vector<int64_t> markers;
-    int pointSize = 0;
-  };
-  Record& add(Kind kind, int numPoints, const HxGePoint3d* points, const HxGeVector3d* pNormal,
-              const HxGeVector3d* pExtrusion);
-
-  std::vector<Record> m_records;
+  Record* m_pFirst = nullptr;
+  Record* m_pLast = nullptr;
+  int m_count = 0;
 };
 
 using HxGiGeometryMetafilePtr = HxSmartPtr<HxGiGeometryMetafile>;

@@ -55,7 +55,7 @@ void PDF2dExportView::playMetafile(const PdfExportMetafile* pMetafile)
 {
   PlayingMetafile playing(*this);
   m_bColorMergeDisabled = false;
-  pMetafile->play(PdfExportPlayback{pdfGeometry(), this});
+  pMetafile->play(PdfExportPlayback(pdfGeometry(), this));
 }
 
 const PdfExportMetafile* PDF2dExportView::cachedMetafile(const HxGiDrawable* pDrawable) const
