@@ -1,5 +1,6 @@
 #include "gi/HxGiInitialize.h"
 
+#include "gi/HxGiConveyorConnector.h"
 #include "gi/HxGiDrawable.h"
 #include "gi/HxGiDrawableSelectPE.h"
 #include "gi/HxGiGeometryMetafile.h"
@@ -25,6 +26,7 @@ const ClassRegistration kClasses[] = {
     {HxGiDrawable::rxInit, HxGiDrawable::rxUninit},
     {HxGiDrawableSelectPE::rxInit, HxGiDrawableSelectPE::rxUninit},
     {HxGiOrthoClipperEx::rxInit, HxGiOrthoClipperEx::rxUninit},
+    {HxGiConveyorConnector::rxInit, HxGiConveyorConnector::rxUninit},
     {HxGiXform::rxInit, HxGiXform::rxUninit},
     {HxGiHLRemover::rxInit, HxGiHLRemover::rxUninit},
     {HxGiXYProjector::rxInit, HxGiXYProjector::rxUninit},

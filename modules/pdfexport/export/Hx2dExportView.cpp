@@ -31,7 +31,8 @@ void pushRectangle(HxGiOrthoClipperEx& clipper, double minX, double minY, double
 } // namespace
 
 Hx2dExportView::Hx2dExportView()
-    : m_pMetafileXform(node<HxGiXform>()),
+    : m_pConnector(node<HxGiConveyorConnector>()),
+      m_pMetafileXform(node<HxGiXform>()),
       m_pMainClipper(node<HxGiOrthoClipperEx>()),
       m_pHlrRemover(node<HxGiHLRemover>()),
       m_pProjector(node<HxGiXYProjector>()),
@@ -59,7 +60,7 @@ void Hx2dExportView::unlinkAll()
                                   static_cast<HxGiConveyorNode*>(m_pPerspectiveClipper.get()),
                                   static_cast<HxGiConveyorNode*>(m_pPerspectivePreprocessor.get()),
                                   static_cast<HxGiConveyorNode*>(m_pPerspectiveXform.get())}) {
-    pNode->input().removeSourceNode(m_head);
+    pNode->input().removeSourceNode(m_pConnector->output());
     pNode->input().removeSourceNode(m_pMetafileXform->output());
   }
   m_pPerspectivePreprocessor->input().removeSourceNode(m_pPerspectiveClipper->output());
@@ -70,7 +71,7 @@ void Hx2dExportView::unlinkAll()
 void Hx2dExportView::wireParallel()
 {
   unlinkAll();
-  m_pMainClipper->input().addSourceNode(m_head);
+  m_pMainClipper->input().addSourceNode(m_pConnector->output());
   m_pMainClipper->input().addSourceNode(m_pMetafileXform->output());
   m_perspectiveWired = false;
 }
@@ -78,7 +79,7 @@ void Hx2dExportView::wireParallel()
 void Hx2dExportView::wirePerspective()
 {
   unlinkAll();
-  m_pPerspectiveClipper->input().addSourceNode(m_head);
+  m_pPerspectiveClipper->input().addSourceNode(m_pConnector->output());
   m_pPerspectiveClipper->input().addSourceNode(m_pMetafileXform->output());
   m_pPerspectivePreprocessor->input().addSourceNode(m_pPerspectiveClipper->output());
   m_pPerspectiveXform->input().addSourceNode(m_pPerspectivePreprocessor->output());
@@ -197,10 +198,10 @@ void Hx2dExportView::beginMetafile(HxGiGeometryMetafile* pMetafile)
 {
   if (pMetafile)
     pMetafile->clear();
-  m_pMetafileXform->input().removeSourceNode(m_head);
-  m_pMainClipper->input().removeSourceNode(m_head);
-  m_pPerspectiveClipper->input().removeSourceNode(m_head);
-  m_pMetafiler->input().addSourceNode(m_head);
+  m_pMetafileXform->input().removeSourceNode(m_pConnector->output());
+  m_pMainClipper->input().removeSourceNode(m_pConnector->output());
+  m_pPerspectiveClipper->input().removeSourceNode(m_pConnector->output());
+  m_pMetafiler->input().addSourceNode(m_pConnector->output());
   m_pMetafiler->setMetafile(pMetafile);
 }
 
@@ -209,11 +210,11 @@ void Hx2dExportView::endMetafile(HxGiGeometryMetafile*)
   const HxGiGeometryMetafile* pRecorded = m_pMetafiler->metafile();
   m_recordedSize = !pRecorded || pRecorded->isEmpty() ? 0 : int64_t(pRecorded->size());
   m_pMetafiler->setMetafile(nullptr);
-  m_pMetafiler->input().removeSourceNode(m_head);
+  m_pMetafiler->input().removeSourceNode(m_pConnector->output());
   if (m_perspectiveWired)
-    m_pPerspectiveClipper->input().addSourceNode(m_head);
+    m_pPerspectiveClipper->input().addSourceNode(m_pConnector->output());
   else
-    m_pMainClipper->input().addSourceNode(m_head);
+    m_pMainClipper->input().addSourceNode(m_pConnector->output());
 }
 
 void Hx2dExportView::playMetafile(const HxGiGeometryMetafile* pMetafile)

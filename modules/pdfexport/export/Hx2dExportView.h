@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ge/HxGeMatrix3d.h"
+#include "gi/HxGiConveyorConnector.h"
 #include "gi/HxGiGeometryMetafile.h"
 #include "gi/HxGiHLRemover.h"
 #include "gi/HxGiMetafiler.h"
@@ -58,8 +59,11 @@ public:
   Hx2dExportGeometry* exportGeometry() const { return m_pExportGeometry; }
   // Where the conveyor ends.
   void setConveyorDestination(HxGiConveyorGeometry& destination);
-  // Where the vectorizer's own primitives enter the conveyor.
-  HxGiConveyorGeometry& conveyorInput() const { return m_head.destinationGeometry(); }
+  // Where the vectorizer's own primitives enter the conveyor: a connector whose output is
+  // rewired to the chain in force.
+  HxGiConveyorGeometry& conveyorInput() const { return *m_pConnector; }
+  // The first stage the vectorizer's primitives reach behind the connector.
+  HxGiConveyorGeometry& firstStage() const { return m_pConnector->output().destinationGeometry(); }
 
   HxGiOrthoClipperEx& mainClipper() const { return *m_pMainClipper; }
   HxGiHLRemover& hlrRemover() const { return *m_pHlrRemover; }
@@ -110,23 +114,13 @@ protected:
   };
 
 private:
-  // The vectorizer's end of the conveyor: the node it feeds.
-  class Head : public HxGiConveyorOutput
-  {
-  public:
-    void setDestinationGeometry(HxGiConveyorGeometry& destination) override { m_pDestination = &destination; }
-    HxGiConveyorGeometry& destinationGeometry() const override { return *m_pDestination; }
-
-  private:
-    HxGiConveyorGeometry* m_pDestination = &HxGiEmptyGeometry::instance();
-  };
   void unlinkAll();
   void wireParallel();
   void wirePerspective();
   // metafileXform takes the base transform, the top of the stack, or both.
   void updateMetafileXform();
 
-  Head m_head;
+  HxGiConveyorConnectorPtr m_pConnector;
   HxGiXformPtr m_pMetafileXform;
   HxGiOrthoClipperExPtr m_pMainClipper;
   HxGiHLRemoverPtr m_pHlrRemover;

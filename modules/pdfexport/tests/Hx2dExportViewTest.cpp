@@ -88,15 +88,15 @@ TEST_F(Hx2dExportViewTest, APerspectiveViewPutsThePerspectiveStagesInFrontAndAPa
 {
   HxGiConveyorGeometry* const mainClipper = &view->mainClipper();
   HxGiConveyorGeometry* const perspectiveClipper = &view->perspectiveClipper();
-  EXPECT_EQ(&view->conveyorInput(), mainClipper);
+  EXPECT_EQ(&view->firstStage(), mainClipper);
   sendLine(1);
   view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 10, 10, HxGsViewImpl::kPerspective);
-  EXPECT_EQ(&view->conveyorInput(), perspectiveClipper);
+  EXPECT_EQ(&view->firstStage(), perspectiveClipper);
   sendLine(2);
   view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 10, 10, HxGsViewImpl::kPerspective);
-  EXPECT_EQ(&view->conveyorInput(), perspectiveClipper) << "unchanged projection, no rewiring";
+  EXPECT_EQ(&view->firstStage(), perspectiveClipper) << "unchanged projection, no rewiring";
   view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 10, 10, HxGsViewImpl::kParallel);
-  EXPECT_EQ(&view->conveyorInput(), mainClipper);
+  EXPECT_EQ(&view->firstStage(), mainClipper);
   sendLine(3);
   // Every line got through either chain and was laid flat by the projector.
   ASSERT_EQ(sink.polylines.size(), 3u);
@@ -114,7 +114,7 @@ TEST_F(Hx2dExportViewTest, AMetafileRecordsTheConveyorsInputAndPlaysItThroughThe
   EXPECT_TRUE(sink.polylines.empty()) << "recorded, not drawn";
   view->endMetafile(metafile.get());
   EXPECT_GT(view->recordedSize(), 0);
-  EXPECT_EQ(&view->conveyorInput(), static_cast<HxGiConveyorGeometry*>(&view->mainClipper()));
+  EXPECT_EQ(&view->firstStage(), static_cast<HxGiConveyorGeometry*>(&view->mainClipper()));
 
   view->pushMetafileTransform(HxGeMatrix3d::translation({10, 0, 0}));
   view->playMetafile(metafile.get());

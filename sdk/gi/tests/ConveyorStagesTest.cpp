@@ -1,3 +1,4 @@
+#include "gi/HxGiConveyorConnector.h"
 #include "gi/HxGiGeometryMetafile.h"
 #include "gi/HxGiHLRemover.h"
 #include "gi/HxGiInitialize.h"
@@ -79,6 +80,18 @@ TEST_F(ConveyorStages, ATransformThenTheProjectorLayWhatPassesFlatOnThePage)
   projector->input().removeSourceNode(xform->output());
   xform->polylineProc(2, line, nullptr, nullptr, -1);
   EXPECT_EQ(sink.got.size(), 3u);
+
+  // A connector passes on as it comes, to whichever stage its output is linked to now.
+  HxGiConveyorConnectorPtr connector = HxGiConveyorConnector::createObject();
+  xform->input().addSourceNode(connector->output());
+  projector->input().addSourceNode(xform->output());
+  connector->polylineProc(2, line, nullptr, nullptr, 5);
+  ASSERT_EQ(sink.got.size(), 4u);
+  expectPoints(sink.got[3].points, {{12, 4, 0}, {18, 10, 0}});
+  projector->input().addSourceNode(connector->output());
+  connector->polylineProc(2, line, nullptr, nullptr, 5);
+  ASSERT_EQ(sink.got.size(), 5u);
+  expectPoints(sink.got[4].points, {{1, 2, 0}, {4, 5, 0}});
 }
 
 TEST_F(ConveyorStages, TheHiddenLineRemoverHandsOnOnlyWhatNoFaceInFrontCovers)
