@@ -3,10 +3,17 @@
 #include "gs/HxGsBaseVectorizer.h"
 #include "gs/HxGsViewImpl.h"
 
-// A view that is also its own vectorizer. The framework may ask it for several
-// vectorizers: the first is the view itself, further ones are clones made by
-// `cloneVectorizer`; the view counts what it handed out until each is given back.
-class HxGsBaseVectorizeViewMT : public HxGsViewImpl, public HxGsBaseVectorizer
+// A view that is also its one vectorizer.
+class HxGsBaseVectorizeView : public HxGsViewImpl, public HxGsBaseVectorizer
+{
+public:
+  int numVectorizers() const override { return 1; }
+  HxGsBaseVectorizer* getVectorizer(int index) override { return index == 0 ? this : nullptr; }
+};
+
+// A view that is its own first vectorizer and may hand out more: further ones are clones
+// made by `cloneVectorizer`; the view counts what it handed out until each is given back.
+class HxGsBaseVectorizeViewMT : public HxGsBaseVectorizeView
 {
 public:
   // How a view regenerates its drawables; 2 vectorizes them afresh for the output.

@@ -16,6 +16,15 @@ namespace {
 constexpr double kMostRenderPixels = 1000.0;
 } // namespace
 
+HxDbBaseHostAppServices* getDatabaseDbBaseHostAppServices(HxRxObject* pDb)
+{
+  if (!pDb || !HxDbBaseDatabasePE::desc())
+    return nullptr;
+  HxRxObjectPtr pX(pDb->queryX(HxDbBaseDatabasePE::desc()), kHxRxObjAttach);
+  auto* pDbPE = dynamic_cast<HxDbBaseDatabasePE*>(pX.get());
+  return pDbPE ? pDbPE->appServices(pDb) : nullptr;
+}
+
 Hx2dExportDevice::~Hx2dExportDevice() = default;
 
 void Hx2dExportDevice::update(HxGsDCRect* pUpdatedRect)
@@ -120,11 +129,7 @@ bool Hx2dExportDevice::createRenderDevices(const std::vector<HxGsViewImpl*>&)
 HxGsDevicePtr Hx2dExportDevice::createRenderDevice(HxGsViewImpl* pView) const
 {
   HxRxObject* pDb = m_pRenderDatabase;
-  if (!pDb || !HxDbBaseDatabasePE::desc())
-    return HxGsDevicePtr();
-  HxRxObjectPtr pX(pDb->queryX(HxDbBaseDatabasePE::desc()), kHxRxObjAttach);
-  auto* pDbPE = dynamic_cast<HxDbBaseDatabasePE*>(pX.get());
-  HxDbBaseHostAppServices* pServices = pDbPE ? pDbPE->appServices(pDb) : nullptr;
+  HxDbBaseHostAppServices* pServices = getDatabaseDbBaseHostAppServices(pDb);
   if (!pServices)
     return HxGsDevicePtr();
   uint32_t flags = 2;

@@ -12,7 +12,13 @@
 #include "gs/HxGsDCRect.h"
 #include "gs/HxGsDevice.h"
 
+class HxDbBaseHostAppServices;
+
 namespace SX_PDF_2D_EXPORT {
+
+// The host-application services of a database through its protocol extension; null when
+// the database has neither.
+HxDbBaseHostAppServices* getDatabaseDbBaseHostAppServices(HxRxObject* pDb);
 
 // The graphics-model state of a render device's drawables kept over an export; nothing is
 // saved or restored, so the export leaves the model as it found it.

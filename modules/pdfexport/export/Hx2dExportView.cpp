@@ -235,7 +235,7 @@ void Hx2dExportView::pushMetafileTransform(const HxGeMatrix3d& matrix, uint32_t 
 {
   if (flags & kLeaveTransforms)
     return;
-  if (m_transformStack.empty() || m_transformStack.back().isIdentity())
+  if (m_transformStack.empty() || defIdentityCheckFull(m_transformStack.back()))
     m_transformStack.push_back(matrix);
   else
     m_transformStack.push_back(m_transformStack.back() * matrix);
@@ -256,13 +256,13 @@ void Hx2dExportView::popMetafileTransform(uint32_t flags)
 void Hx2dExportView::setTransformForMetafileGeometry(const HxGeMatrix3d& matrix)
 {
   m_baseTransform = matrix;
-  m_baseIsIdentity = matrix.isIdentity();
+  m_baseIsIdentity = defIdentityCheckFull(matrix);
   m_pMetafileXform->setTransform(matrix);
 }
 
 void Hx2dExportView::updateMetafileXform()
 {
-  if (m_transformStack.empty() || m_transformStack.back().isIdentity())
+  if (m_transformStack.empty() || defIdentityCheckFull(m_transformStack.back()))
     m_pMetafileXform->setTransform(m_baseTransform);
   else if (m_baseIsIdentity)
     m_pMetafileXform->setTransform(m_transformStack.back());

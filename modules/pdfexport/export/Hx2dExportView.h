@@ -94,6 +94,8 @@ public:
   void setTransformForMetafileGeometry(const HxGeMatrix3d& matrix);
   HxGeMatrix3d getTransformForMetafileGeometry() const { return m_baseTransform; }
   HxGiConveyorOutput& outputForMetafileGeometry() { return m_pMetafileXform->output(); }
+  // Whether a transform of the stack is the identity, within the default tolerance.
+  static bool defIdentityCheckFull(const HxGeMatrix3d& matrix) { return matrix.isEqualTo(HxGeMatrix3d::kIdentity); }
 
 protected:
   // The device's flag that it removes hidden lines itself.

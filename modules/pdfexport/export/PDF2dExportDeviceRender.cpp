@@ -167,7 +167,7 @@ void PDF2dExportDevice::exportAsPicture(HxGsDevice* pDevice, const HxGeExtents3d
     HxGsDCRect pixels;
     pixels.m_min = {tile.column, tile.row};
     pixels.m_max = {tile.columnEnd, tile.rowEnd};
-    std::shared_ptr<const HxGiRasterImage> pImage = tilesGen.regenTile(pixels);
+    HxGiRasterImagePtr pImage = tilesGen.regenTile(pixels);
     if (!pImage || pImage->pixelWidth() == 0 || pImage->pixelHeight() == 0)
       continue;
     SX_PDF::PDFImageData data = rgbImageData(*pImage);
