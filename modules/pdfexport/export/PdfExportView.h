@@ -219,6 +219,14 @@ private:
   // hidden-text switch is on), or as its strokes.
   void shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                  const HxString& text, const HxGiTextStyle& style);
+  void shapeStrokes(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                    const HxString& text, const HxGiTextStyle& style);
+  // A text through the geometry's text rules, drawn as geometry by this view when they say so.
+  void geometryText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                    const HxString& text, const HxGiTextStyle& style);
+  // Widens the text box (and the link area) by a text's base line and height.
+  void noteTextBox(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                   const HxString& text, const HxGiTextStyle& style);
   // Hands the traits in force to the geometry; notes the device area of a hyperlink. False,
   // with nothing handed over, when the traits draw nothing at all.
   bool applyTraits();

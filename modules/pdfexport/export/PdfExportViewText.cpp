@@ -2,6 +2,9 @@
 // glyphs or strokes.
 #include "export/PdfExportView.h"
 
+#include "export/Hx2dExportGeometry.h"
+#include "gi/HxFont.h"
+
 #include "export/PdfExportParamsHolder.h"
 #include "kit/HxError.h"
 #include "pdftoolkit/PDFAnnotations.h"
@@ -85,69 +88,70 @@ void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& d
                               const HxString& text, const HxGiTextStyle& style)
 {
   PdfExportParamsHolder* pHolder = paramsHolder();
-  std::shared_ptr<HxGiShapeFont> font = pHolder ? pHolder->shapeFont(style.fontFile) : nullptr;
-  if (!font)
+  HxGiTextStyle withFont = style;
+  withFont.font = pHolder ? pHolder->textFont(style) : nullptr;
+  if (!withFont.font || !applyTraits())
     return;
-  if (!applyTraits())
+  noteTextBox(position, direction, up, text, withFont);
+  geometryText(position, direction, up, text, withFont);
+}
+
+void PdfExportView::noteTextBox(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                                const HxString& text, const HxGiTextStyle& style)
+{
+  HxGeVector3d u, v;
+  Hx2dExportGeometry::textBasis(direction, up, style, u, v);
+  HxGePoint3d pen = position;
+  noteExtent(pen.x, pen.y);
+  for (wchar_t c : text.str()) {
+    HxGePoint2d advance;
+    if (style.font && style.font->advance(uint32_t(c), advance))
+      pen = pen + u * advance.x + v * advance.y;
+  }
+  noteExtent(pen.x + v.x, pen.y + v.y);
+}
+
+void PdfExportView::geometryText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                                 const HxString& text, const HxGiTextStyle& style)
+{
+  PDF2dExportGeometry& g = pdfGeometry();
+  g.setTextAsGeometry([this](const HxGePoint3d& at, const HxGeVector3d& along, const HxGeVector3d& across,
+                             const HxString& shown, const HxGiTextStyle& s) {
+    if (s.shapeFont)
+      shapeStrokes(at, along, across, shown, s);
+    else
+      trueTypeOutlines(at, along, across, shown, s);
+  });
+  g.textProc(position, direction, up, text, style);
+  g.setTextAsGeometry(nullptr);
+}
+
+void PdfExportView::shapeStrokes(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                                 const HxString& text, const HxGiTextStyle& style)
+{
+  std::shared_ptr<HxGiShapeFont> font = paramsHolder()->shapeFont(style.fontFile);
+  if (!font)
     return;
   PDF2dExportGeometry& g = pdfGeometry();
   const double scale = style.height / font->above(), w = style.widthFactor;
   const HxGeVector3d along = direction * (scale * w), across = up * scale;
-  auto place = [&](const HxGePoint2d& origin, const HxGePoint2d& p) {
-    return HxGePoint2d(position.x + along.x * (origin.x + p.x) + across.x * (origin.y + p.y),
-                       position.y + along.y * (origin.x + p.x) + across.y * (origin.y + p.y));
-  };
   HxGePoint2d pen; // in font units from the text's position
-  // Hidden text is never drawn as strokes: it is there only to be found.
-  if (pHolder->params().hasFlag(kShxAsGeometry) && !g.hiddenText()) {
-    std::vector<std::vector<HxGePoint2d>> strokes;
-    HxGePoint2d advance;
-    for (wchar_t c : text.str()) {
-      if (!font->drawCharacter(uint32_t(c), strokes, advance))
-        continue;
-      for (const std::vector<HxGePoint2d>& stroke : strokes) {
-        m_points2d.clear();
-        for (const HxGePoint2d& p : stroke) {
-          m_points2d.push_back(place(pen, p));
-          noteExtent(m_points2d.back().x, m_points2d.back().y);
-        }
-        g.dc_polyline(unsigned(m_points2d.size()), m_points2d.data());
-      }
-      pen = pen + (advance - HxGePoint2d());
-    }
-    return;
-  }
-  // The stroke width in font units: the line weight in force, seen at this text's scale.
-  const double weight = scale > 0.0 ? std::max(0.0, g.pendingLineWeight()) / scale : 0.0;
-  std::shared_ptr<SX_PDF::PDFType3Font> runFont;
-  std::string runBytes;
-  HxGePoint2d runStart;
-  auto flush = [&] {
-    if (!runFont || runBytes.empty())
-      return;
-    const HxGePoint2d at = place(runStart, {0, 0});
-    const double matrix[6] = {direction.x * w, direction.y * w, up.x, up.y, at.x, at.y};
-    g.dc_text(g.resourceName("/Font", "T", runFont->dictionary()), style.height, matrix, runBytes,
-              PDF2dExportGeometry::kFillText);
-    runBytes.clear();
-  };
+  std::vector<std::vector<HxGePoint2d>> strokes;
+  HxGePoint2d advance;
   for (wchar_t c : text.str()) {
-    PdfType3Optimizer::Placement placement;
-    if (!pHolder->type3Optimizer().getFontForCharacter(style.fontFile.toStdString(), *font, uint32_t(c), weight,
-                                                       placement))
+    if (!font->drawCharacter(uint32_t(c), strokes, advance))
       continue;
-    if (placement.font != runFont) {
-      flush();
-      runFont = placement.font;
-      runStart = pen;
+    for (const std::vector<HxGePoint2d>& stroke : strokes) {
+      m_points2d.clear();
+      for (const HxGePoint2d& p : stroke) {
+        m_points2d.emplace_back(position.x + along.x * (pen.x + p.x) + across.x * (pen.y + p.y),
+                                position.y + along.y * (pen.x + p.x) + across.y * (pen.y + p.y));
+        noteExtent(m_points2d.back().x, m_points2d.back().y);
+      }
+      g.dc_polyline(unsigned(m_points2d.size()), m_points2d.data());
     }
-    runBytes += char(placement.code);
-    const HxGePoint2d to = pen + (placement.advance - HxGePoint2d());
-    noteExtent(place(pen, {0, 0}).x, place(pen, {0, 0}).y);
-    noteExtent(place(to, {0, font->above()}).x, place(to, {0, font->above()}).y);
-    pen = to;
+    pen = pen + (advance - HxGePoint2d());
   }
-  flush();
 }
 
 void PdfExportView::trueTypeOutlines(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
@@ -196,29 +200,15 @@ void PdfExportView::trueTypeText(const HxGePoint3d& position, const HxGeVector3d
                                  const HxString& text, const HxGiTextStyle& style)
 {
   PdfExportParamsHolder* pHolder = paramsHolder();
-  if (!pHolder)
+  if (!pHolder || !pHolder->trueTypeFont(style.fontFile))
     return;
-  auto font = pHolder->trueTypeFont(style.fontFile);
-  if (!font)
-    return;
+  HxGiTextStyle withFont = style;
+  withFont.font = pHolder->textFont(style);
   if (!applyTraits())
     return;
-  std::u32string characters;
-  for (wchar_t c : text.str())
-    characters += char32_t(c);
-  const std::string resource = pdfGeometry().resourceName("/Font", "F", font->dictionary());
-  const double slant = style.italic ? kItalicSlant : 0.0;
-  const double h = style.height, w = style.widthFactor;
-  // Glyph space: x along the direction scaled by the width factor, y along up, sheared for italic.
-  const double matrix[6] = {
-      direction.x * w, direction.y * w, up.x + slant * direction.x * w, up.y + slant * direction.y * w,
-      position.x,      position.y};
-  noteExtent(position.x, position.y);
-  noteExtent(position.x + (up.x + direction.x * w * characters.size()) * h,
-             position.y + (up.y + direction.y * w * characters.size()) * h);
+  noteTextBox(position, direction, up, text, withFont);
   // The geometry's hidden-text switch makes it the invisible copy over text drawn as outlines.
-  pdfGeometry().dc_text(resource, h, matrix, font->encode(characters),
-                        style.bold ? PDF2dExportGeometry::kBoldText : PDF2dExportGeometry::kFillText);
+  geometryText(position, direction, up, text, withFont);
 }
 
 } // namespace SX_PDF_2D_EXPORT

@@ -3,6 +3,8 @@
 
 #include "pdftoolkit/PDFContentStream.h"
 
+#include <cstdio>
+
 namespace SX_PDF_2D_EXPORT
 {
 std::string PdfType3Optimizer::glyphProcedure(const std::vector<std::vector<HxGePoint2d>>& strokes, double lineWeight)
@@ -55,6 +57,43 @@ bool PdfType3Optimizer::getFontForCharacter(const std::string& fontKey, const Hx
   placement.advance = advance;
   placement.font->addGlyph(placement.code, advance.x, glyphProcedure(strokes, lineWeight), character);
   family.characters[character] = placement;
+  return true;
+}
+
+std::string PdfType3Optimizer::codeText(uint8_t code)
+{
+  char escape[8];
+  std::snprintf(escape, sizeof escape, "\\%03o", unsigned(code));
+  return escape;
+}
+
+bool PdfType3Optimizer::addUnicodeChar(const std::string& fontKey, const HxGiShapeFont& font, uint32_t character,
+                                       double lineWeight, Placement& placement, std::string& code)
+{
+  code.clear();
+  if (!getFontForCharacter(fontKey, font, character, lineWeight, placement))
+    return false;
+  code = codeText(placement.code);
+  return true;
+}
+
+bool PdfType3Optimizer::addUnicodeText(const std::string& fontKey, const HxGiShapeFont& font,
+                                       const std::vector<uint16_t>& text, double lineWeight,
+                                       std::shared_ptr<SX_PDF::PDFType3Font>& type3Font, std::string& codes)
+{
+  codes.clear();
+  type3Font.reset();
+  for (uint16_t character : text)
+  {
+    Placement placement;
+    std::string code;
+    if (!addUnicodeChar(fontKey, font, character, lineWeight, placement, code))
+      return false;
+    if (type3Font && placement.font != type3Font)
+      return false;
+    type3Font = placement.font;
+    codes += code;
+  }
   return true;
 }
 
