@@ -9,6 +9,7 @@
 
 #include "export/Hx2dFont.h"
 #include "export/PDF2PRCExportParams.h"
+#include "ge/HxGeExtents2d.h"
 #include "ge/HxGeExtents3d.h"
 #include "ge/HxGeNurbCurve2d.h"
 #include "ge/HxGePoint2d.h"
@@ -26,6 +27,10 @@ class HxGiDrawable;
 namespace SX_PDF_2D_EXPORT {
 
 class PdfExportParamsHolder;
+
+// A link address as it is written: every character beyond ASCII as the percent-escaped
+// bytes of its UTF-8 form; empty when a character has no such form.
+std::string escapeLinkAddress(const HxString& address);
 
 struct PDFDevicePoint
 {
@@ -217,6 +222,15 @@ public:
   void dc_transparency(double opacity, uint8_t transparency, BlendMode mode);
   // A link address as written: a path starting with "/" becomes a file address.
   static std::string encodeFileURL(const std::string& url);
+  // A link over the device box: to the address, or, to a layout, to its page (the page
+  // index, or the layout's place among the exported ones when that is -1). Nothing for a
+  // box without area or an address that cannot be written.
+  void dc_hyperlink(const HxGeExtents2d& extents, const HxString& target, const HxString& layer, bool toLayout,
+                    int pageIndex);
+  // A note titled `title` over the box.
+  void dc_textAnnot(const HxGeExtents2d& extents, const HxString& title, const HxString& text, const HxString& layer);
+  // Ties an annotation to the optional content of the layer when layers are exported.
+  bool applyLayerToAnnotation(SX_PDF::PDFObject annotation, const HxString& layer);
 
   // The drawables of one viewport index of embedded 3D content.
   struct PrcViewport

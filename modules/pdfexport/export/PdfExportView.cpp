@@ -66,7 +66,7 @@ void PdfExportView::draw(const HxGiDrawable* pDrawable)
   const HxString frozen = frozenBlockLayer(pDrawable);
   if (!frozen.isEmpty())
     processFrozenLayer(frozen);
-  drawRouted(pDrawable);
+  drawWithAnnotations(pDrawable);
   if (!frozen.isEmpty())
     processFrozenLayer(HxString());
 }
@@ -167,7 +167,7 @@ void PdfExportView::beginViewVectorization()
   // A cache pass writes nothing into the page.
   if (!m_pGeometry)
     return;
-  m_links.clear();
+  m_drawableBoxes.clear();
   // A view over part of the page keeps its drawing inside its viewport.
   const HxGsDCRect rect = viewportRect();
   const HxGsDCRect whole = device() ? device()->outputRect() : rect;
@@ -215,7 +215,6 @@ void PdfExportView::endViewVectorization()
     pdfGeometry().StopOptimizator();
     if (m_viewportClipPushed)
       pdfGeometry().dc_popClip();
-    writeHyperlinks();
   }
   m_viewportClipPushed = false;
   m_viewportClipper.clearBoundary();
@@ -244,12 +243,6 @@ bool PdfExportView::applyTraits()
   else if (secondary.colorMethod() == HxCmEntityColor::kByColor)
     g.setSecondaryColor(packed(secondary));
   applyBlending(g);
-  const HxString name = hyperlink(), subLocation = hyperlinkSubLocation();
-  const bool linked = !name.isEmpty() || !subLocation.isEmpty();
-  const bool same = !m_links.empty() && m_links.back().name == name && m_links.back().subLocation == subLocation &&
-                    m_links.back().layer == layer();
-  if (!same && (linked || !m_links.empty()) && g.params() && g.params()->params().hasFlag(kHyperlinks))
-    m_links.push_back({name, subLocation, layer(), HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL});
   return true;
 }
 
@@ -269,13 +262,8 @@ void PdfExportView::applyBlending(PDF2dExportGeometry& g)
 
 void PdfExportView::noteExtent(double x, double y)
 {
-  m_textBox[0] = std::min(m_textBox[0], x), m_textBox[1] = std::min(m_textBox[1], y);
-  m_textBox[2] = std::max(m_textBox[2], x), m_textBox[3] = std::max(m_textBox[3], y);
-  if (m_links.empty() || (m_links.back().name.isEmpty() && m_links.back().subLocation.isEmpty()))
-    return;
-  LinkArea& area = m_links.back();
-  area.minX = std::min(area.minX, x), area.minY = std::min(area.minY, y);
-  area.maxX = std::max(area.maxX, x), area.maxY = std::max(area.maxY, y);
+  if (!m_drawableBoxes.empty())
+    m_drawableBoxes.back().addPoint(HxGePoint3d(x, y, 0.0));
 }
 
 void PdfExportView::polylineOut(int count, const HxGePoint3d* points)

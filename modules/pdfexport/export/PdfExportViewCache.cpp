@@ -161,23 +161,11 @@ void PdfExportView::textPiece(TextPiece piece, const HxGePoint3d& position, cons
     record(std::make_unique<RecTextPiece>(piece, position, direction, up, text, style));
     return;
   }
-  if (piece != TextPiece::kTrueTypeText) {
-    m_textBox[0] = m_textBox[1] = HUGE_VAL;
-    m_textBox[2] = m_textBox[3] = -HUGE_VAL;
-  }
   switch (piece) {
   case TextPiece::kShapeText: shapeText(position, direction, up, text, style); break;
   case TextPiece::kTrueTypeOutlines: trueTypeOutlines(position, direction, up, text, style); break;
   case TextPiece::kTrueTypeText: trueTypeText(position, direction, up, text, style); break;
   }
-}
-
-void PdfExportView::passTextAnnotation(const HxString& text, const HxString& layerName)
-{
-  if (isRecording())
-    record(std::make_unique<RecTextAnnot>(text, layerName));
-  else if (m_pGeometry)
-    writeTextNote(text, layerName);
 }
 
 void PdfExportView::noteExtents(double minX, double minY, double maxX, double maxY)

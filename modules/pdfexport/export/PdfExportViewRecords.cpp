@@ -77,6 +77,11 @@ size_t RecTextAnnot::recordSize() const
   return sizeof(*this) + stringSize(m_text) + stringSize(m_layerName);
 }
 
+size_t RecHyperlink::recordSize() const
+{
+  return sizeof(*this) + stringSize(m_data.m_target) + stringSize(m_data.m_layerName);
+}
+
 size_t RecHatchAsBitmap::recordSize() const
 {
   size_t size = sizeof(*this) + m_vertices.size() * sizeof(HxGePoint3d) + m_faceList.size() * sizeof(int);

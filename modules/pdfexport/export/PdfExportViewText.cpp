@@ -52,7 +52,7 @@ void PdfExportView::textProc(const HxGePoint3d& position, const HxGeVector3d& di
     textPiece(style.shapeFont ? TextPiece::kShapeText : TextPiece::kTrueTypeText, position, direction, up, text, style);
     setHiddenText(false);
   } else
-    passTextAnnotation(text, layer());
+    setAnnotationText(text.c_str(), text.length(), style);
 }
 
 bool PdfExportView::isSearchableText(const HxGiTextStyle& style) const
@@ -62,26 +62,6 @@ bool PdfExportView::isSearchableText(const HxGiTextStyle& style) const
     throw HxError(kNullPtr);
   // Bit 0: stroke-font text; bit 1: TrueType text.
   return (pHolder->params().m_searchableText & (style.shapeFont ? 1u : 2u)) != 0;
-}
-
-void PdfExportView::writeTextNote(const HxString& text, const HxString& layerName)
-{
-  PdfExportParamsHolder* pHolder = paramsHolder();
-  if (!pHolder->m_currentPage.isDictionary() || !(m_textBox[0] < m_textBox[2] || m_textBox[1] < m_textBox[3]))
-    return;
-  const double toPoints = 72.0 / pHolder->params().m_geomDPI;
-  SX_PDF::PDFObject note = SX_PDF::addSquareAnnotation(
-      pHolder->document(), pHolder->m_currentPage,
-      {m_textBox[0] * toPoints, m_textBox[1] * toPoints, m_textBox[2] * toPoints, m_textBox[3] * toPoints}, {0, 0, 0},
-      L" " + text.str());
-  note.removeKey("/C");
-  note.replaceKey("/T", SX_PDF::PDFObjects::textString(L"Text"));
-  SX_PDF::PDFObject border = QPDFObjectHandle::newArray();
-  for (int i = 0; i < 3; ++i)
-    border.appendItem(SX_PDF::PDFObjects::integer(0));
-  note.replaceKey("/Border", border);
-  // The note belongs to the layer of its text.
-  tieToLayer(note, layerName);
 }
 
 void PdfExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
