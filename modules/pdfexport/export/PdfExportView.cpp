@@ -490,6 +490,8 @@ void PdfExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3
       }
     }
   }
+  if (m_hidingLines)
+    return deferHiddenImage(origin, u, v, std::move(data));
   const double w = data.width, h = data.height;
   noteExtent(origin.x, origin.y);
   noteExtent(origin.x + u.x * w + v.x * h, origin.y + u.y * w + v.y * h);

@@ -20,6 +20,7 @@
 namespace SX_PDF_2D_EXPORT {
 
 struct DeviceBox;
+struct HiddenLineItem;
 class PdfExportParamsHolder;
 class PdfVectorizationCallback;
 
@@ -210,6 +211,13 @@ private:
   // A polyline cut to the viewport: collected in a hidden-line pass, else written.
   void passPolyline(int count, const HxGePoint3d* points);
   void writeVisibleLines();
+  // In a hidden-line pass text and images wait for every face (PdfExportViewHiddenItems.cpp).
+  void deferHiddenText(TextPiece piece, const HxGePoint3d& position, const HxGeVector3d& direction,
+                       const HxGeVector3d& up, const HxString& text, const HxGiTextStyle& style);
+  void deferHiddenImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                        SX_PDF::PDFImageData image);
+  // Writes them without what nearer faces cover; one wholly covered is left out.
+  void writeHiddenLineItems();
   // A polyline in device units with the traits in force.
   void writePolyline(int count, const HxGePoint3d* points);
   bool processPRC(const HxGiDrawable* pDrawable);
@@ -299,6 +307,7 @@ private:
   bool m_hidingLines = false;
   HiddenLineRemover m_hiddenLines;
   std::vector<PdfExportTraits> m_hiddenLineTraits;
+  std::vector<std::shared_ptr<HiddenLineItem>> m_hiddenLineItems;
 };
 
 } // namespace SX_PDF_2D_EXPORT

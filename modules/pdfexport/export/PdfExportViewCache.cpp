@@ -161,6 +161,8 @@ void PdfExportView::textPiece(TextPiece piece, const HxGePoint3d& position, cons
     record(std::make_unique<RecTextPiece>(piece, position, direction, up, text, style));
     return;
   }
+  if (m_hidingLines)
+    return deferHiddenText(piece, position, direction, up, text, style);
   switch (piece) {
   case TextPiece::kShapeText: shapeText(position, direction, up, text, style); break;
   case TextPiece::kTrueTypeOutlines: trueTypeOutlines(position, direction, up, text, style); break;

@@ -28,6 +28,7 @@ void PdfExportView::writeVisibleLines()
   if (!m_hidingLines)
     return;
   m_hidingLines = false;
+  writeHiddenLineItems();
   for (const HiddenLineRemover::Piece& piece : m_hiddenLines.visiblePieces())
   {
     restoreTraits(m_hiddenLineTraits.at(piece.tag));

@@ -5,6 +5,7 @@
 
 #include "export/HiddenLineRemover.h"
 #include "export/ShellFeatureEdges.h"
+#include "gi/HxGiRasterImage.h"
 
 #include <gtest/gtest.h>
 
@@ -350,4 +351,70 @@ TEST_F(HiddenLineViews, AShellShowsItsOutlineNotItsTriangles)
     lastX = x, lastY = y;
   }
   EXPECT_GE(segments, 4);
+}
+
+namespace {
+size_t occurrences(const std::string& text, const std::string& what)
+{
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
+
+// The box with text and pictures around it: a word and a picture wholly behind it, a
+// picture half behind it, a word in front of it and one beside it.
+class BoxAmongTextAndImages : public HxGiDrawable
+{
+public:
+  BoxAmongTextAndImages() : m_black(4, 4) {}
+
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    HxGiGeometry& geometry = pWd->geometry();
+    pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 0));
+    pWd->subEntityTraits().setFillType(HxGiSubEntityTraits::kHxFillNever);
+    geometry.shell(8, kBox, int(std::size(kBoxFaces)), kBoxFaces);
+    HxGiTextStyle style;
+    style.fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    style.height = 2.0;
+    geometry.text({-8, -8, 0}, {1, 0, 0}, {0, 1, 0}, L"HIDDEN", style);
+    geometry.text({-8, 4, 30}, {1, 0, 0}, {0, 1, 0}, L"INFRONT", style);
+    geometry.text({-30, 30, 0}, {1, 0, 0}, {0, 1, 0}, L"BESIDE", style);
+    // Behind the box's middle: x and y from -6 to 2.
+    geometry.rasterImage({-6, -6, 0}, {2, 0, 0}, {0, 2, 0}, &m_black);
+    // From the middle of the box out beyond its right side: x from 0 to 32, y from -4 to 0.
+    geometry.rasterImage({0, -4, 0}, {8, 0, 0}, {0, 1, 0}, &m_black);
+  }
+
+private:
+  HxGiRasterImageRGB m_black;
+};
+} // namespace
+
+TEST_F(HiddenLineViews, TextAndImagesBehindTheBoxAreHiddenWithIt)
+{
+  BoxAmongTextAndImages scene;
+  TestViewport viewport = shadedViewport(0.1, 0.1, 0.9, 0.9, 0x100);
+  viewport.drawables = {&scene};
+  viewport.width = viewport.height = 100.0;
+  for (const bool cache : {false, true}) {
+    for (const int mode : {2, 0}) {
+      viewport.renderMode = mode;
+      m_pDrawing->m_viewports = {viewport};
+      const std::string path = exportSquareSheet("hidden-line-text-images.pdf", kUseHLR, cache);
+      ASSERT_FALSE(path.empty());
+      const bool hidden = mode == 2;
+      const std::string words = PdfTest::run("pdftotext '" + path + "' -").output;
+      EXPECT_EQ(words.find("HIDDEN") != std::string::npos, !hidden) << mode << cache << words;
+      EXPECT_NE(words.find("INFRONT"), std::string::npos) << mode << cache << words;
+      EXPECT_NE(words.find("BESIDE"), std::string::npos) << mode << cache << words;
+      EXPECT_EQ(occurrences(PdfTest::objectsText(path), "/Subtype /Image"), hidden ? 1u : 2u) << mode << cache;
+      // The half-hidden picture: 0.5 to 0.756 of the sheet across, 0.468 to 0.5 up; the
+      // box's front face ends at 0.58.
+      const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 100);
+      EXPECT_TRUE(dark(page, 0.68, 0.485)) << mode << cache << ": the picture beside the box";
+      EXPECT_EQ(dark(page, 0.54, 0.485), !hidden) << mode << cache << ": the picture behind the box";
+    }
+  }
 }
