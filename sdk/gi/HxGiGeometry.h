@@ -32,6 +32,8 @@ struct HxGiTextStyle
   bool shapeFont = false;
   double height = 1.0;
   double widthFactor = 1.0;
+  // Radians the characters lean forward.
+  double oblique = 0.0;
   bool bold = false;
   bool italic = false;
   bool underlined = false;

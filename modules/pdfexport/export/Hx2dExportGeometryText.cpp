@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "gi/HxFont.h"
+#include "gi/HxGiTextBasis.h"
 
 namespace SX_PDF_2D_EXPORT {
 
@@ -21,8 +22,9 @@ double angleAboutZ(const HxGeVector3d& a, const HxGeVector3d& b)
 void Hx2dExportGeometry::textBasis(const HxGeVector3d& direction, const HxGeVector3d& up, const HxGiTextStyle& style,
                                    HxGeVector3d& u, HxGeVector3d& v)
 {
-  u = direction * (style.height * style.widthFactor);
-  v = up * style.height;
+  const uint32_t flags = style.flags();
+  hxgiCalculateTextBasis(u, v, direction, up, style.height, style.widthFactor, style.oblique,
+                         (flags & HxGiTextStyle::kUpsideDown) != 0, (flags & HxGiTextStyle::kBackward) != 0);
 }
 
 Hx2dFont Hx2dExportGeometry::describeFont(const HxGeVector3d& u, const HxGeVector3d& v, const HxGiTextStyle& style)

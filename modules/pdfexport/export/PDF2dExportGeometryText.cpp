@@ -8,6 +8,7 @@
 #include "export/PdfExportParamsHolder.h"
 #include "gi/HxFont.h"
 #include "kit/HxError.h"
+#include "pdftoolkit/PDFTextString.h"
 #include "pdftoolkit/PdfException.h"
 
 namespace SX_PDF_2D_EXPORT {
@@ -28,13 +29,6 @@ HxGeVector2d flat(const HxGeVector3d& v)
 HxGeVector2d perHeight(const HxGeVector3d& axis, double height)
 {
   return HxGeVector2d(axis.x / height, axis.y / height);
-}
-
-// The two bytes of a code, high byte first.
-void appendCode(std::string& bytes, uint16_t code)
-{
-  bytes += char(code >> 8);
-  bytes += char(code & 0xFF);
 }
 
 // The byte a "\\ooo" escape stands for.
@@ -121,12 +115,12 @@ void PDF2dExportGeometry::dc_drawunicodetext(const std::string& fontName, const 
   GraphStateChanged();
   processModifiedTraits();
   const HxFont* pFont = style.font.get();
-  std::string bytes;
+  SX_PDF::PDFTextString shown;
   if (pFont && !pFont->isShxFont() && pFont->hasGlyphMapping())
     for (uint16_t& code : *pCodes)
       code = uint16_t(pFont->glyphIndex(code));
   for (uint16_t code : *pCodes)
-    appendCode(bytes, code);
+    shown.append(code);
   // The fonts here carry no bold or italic of their own: the style's are simulated.
   const bool bold = style.bold, italic = style.italic;
   const bool hidden = m_hiddenText;
@@ -151,7 +145,7 @@ void PDF2dExportGeometry::dc_drawunicodetext(const std::string& fontName, const 
     out().J(SX_PDF::kButtCap);
   } else
     out().Tr(0);
-  out().Tj(bytes);
+  out().Tj(shown.bytes());
   if (stretched)
     out().Tc(0);
   out().ET();

@@ -7,20 +7,17 @@
 #include "export/PdfExportParamsHolder.h"
 #include "export/PdfExportViewRecords.h"
 #include "kit/HxError.h"
+#include "kit/HxStringCompare.h"
 
 #include <algorithm>
-#include <cwctype>
 
 namespace SX_PDF_2D_EXPORT {
 
 namespace {
-// Whether the address starts with the prefix, compared without regard to case.
+// Whether the address starts with the four letters of the prefix, whatever their case.
 bool startsAs(const std::wstring& name, const wchar_t* prefix)
 {
-  for (size_t i = 0; prefix[i]; ++i)
-    if (i >= name.size() || wchar_t(std::towlower(wint_t(name[i]))) != prefix[i])
-      return false;
-  return true;
+  return Hx_stricmp(name.substr(0, 4).c_str(), prefix) == 0;
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "export/PdfExportParamsHolder.h"
 #include "gi/HxFont.h"
 #include "gi/HxGiShapeFont.h"
+#include "gi/HxGiTextBasis.h"
 #include "PdfCheckTools.h"
 
 #include <gtest/gtest.h>
@@ -321,3 +322,25 @@ TEST(Type3Text, RunsShareAFontAndVerticalTextShowsEachCharacterAlone)
   }
 }
 } // namespace
+
+TEST(TextBasis, StretchesLeansAndMirrorsAsTheStyleSays)
+{
+  struct Case
+  {
+    const char* name;
+    double oblique;
+    bool upsideDown, backward;
+    HxGeVector3d u, v;
+  };
+  const Case cases[] = {
+      {"plain, width factor 2", 0.0, false, false, {6, 0, 0}, {0, 3, 0}},
+      {"leaning by 45 degrees", M_PI / 4, false, false, {6, 0, 0}, {3, 3, 0}},
+      {"backward", 0.0, false, true, {-6, 0, 0}, {0, 3, 0}},
+      {"upside down", 0.0, true, false, {6, 0, 0}, {0, -3, 0}},
+  };
+  for (const Case& c : cases) {
+    HxGeVector3d u, v;
+    hxgiCalculateTextBasis(u, v, {1, 0, 0}, {0, 1, 0}, 3.0, 2.0, c.oblique, c.upsideDown, c.backward);
+    EXPECT_TRUE(u.isEqualTo(c.u) && v.isEqualTo(c.v)) << c.name << ": " << u.x << " " << v.x << " " << v.y;
+  }
+}
