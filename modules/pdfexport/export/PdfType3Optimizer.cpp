@@ -1,6 +1,7 @@
 // Stroke-font characters as glyphs of Type 3 fonts of at most 255 glyphs.
 #include "export/PdfType3Optimizer.h"
 
+#include "export/PDFShxGeomStore.h"
 #include "pdftoolkit/PDFContentStream.h"
 
 #include <cstdio>
@@ -10,25 +11,19 @@ namespace SX_PDF_2D_EXPORT
 std::string PdfType3Optimizer::glyphProcedure(const std::vector<std::vector<HxGePoint2d>>& strokes, double lineWeight)
 {
   SX_PDF::PDFContentText out;
-  out.w(lineWeight);
-  out.j(SX_PDF::kRoundJoin);
-  out.J(SX_PDF::kRoundCap);
-  bool painted = false;
+  PDFShxGeomStore store(out);
+  std::vector<HxGePoint3d> points;
   for (const std::vector<HxGePoint2d>& stroke : strokes)
   {
-    if (stroke.empty())
-      continue;
-    out.m(stroke.front().x, stroke.front().y);
-    if (stroke.size() == 1)
-      out.l(stroke.front().x, stroke.front().y);
-    for (size_t i = 1; i < stroke.size(); ++i)
-      out.l(stroke[i].x, stroke[i].y);
-    if (stroke.size() > 2 && stroke.back() == stroke.front())
-      out.h();
-    painted = true;
+    points.clear();
+    for (const HxGePoint2d& p : stroke)
+      points.emplace_back(p.x, p.y, 0.0);
+    // A single point is a dot: a stroke back to itself.
+    if (points.size() == 1)
+      points.push_back(points.front());
+    store.polylineProc(int(points.size()), points.data(), nullptr, nullptr);
   }
-  if (painted)
-    out.S();
+  store.fillContent(lineWeight);
   return out.text();
 }
 

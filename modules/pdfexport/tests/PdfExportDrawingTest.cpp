@@ -852,7 +852,7 @@ TEST(PdfType3Fonts, AFamilyOpensANewFontAfter255GlyphsAndReusesKnownCharacters)
 TEST(PdfType3Fonts, GlyphProcedureStrokesEveryPieceAndClosesLoops)
 {
   EXPECT_EQ(PdfType3Optimizer::glyphProcedure({{{0, 0}, {0, 8}}, {{2, 0}, {6, 0}, {6, 4}, {2, 0}}}, 1.5),
-            "1.5 w\n1 j\n1 J\n0 0 m\n0 8 l\n2 0 m\n6 0 l\n6 4 l\n2 0 l\nh\nS\n");
+            "1.5 w\n1 j\n1 J\n0 0 m\n0 8 l\nS\n2 0 m\n6 0 l\n6 4 l\n2 0 l\nh\nS\n");
   EXPECT_EQ(PdfType3Optimizer::glyphProcedure({}, 1.0), "1 w\n1 j\n1 J\n");
 }
 

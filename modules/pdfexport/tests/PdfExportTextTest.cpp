@@ -4,6 +4,7 @@
 
 #include "export/Hx2dExportGeometry.h"
 #include "export/PDF2dExportGeometry.h"
+#include "export/PDFShxGeomStore.h"
 #include "export/PdfExportParamsHolder.h"
 #include "gi/HxFont.h"
 #include "gi/HxGiShapeFont.h"
@@ -343,4 +344,54 @@ TEST(TextBasis, StretchesLeansAndMirrorsAsTheStyleSays)
     hxgiCalculateTextBasis(u, v, {1, 0, 0}, {0, 1, 0}, 3.0, 2.0, c.oblique, c.upsideDown, c.backward);
     EXPECT_TRUE(u.isEqualTo(c.u) && v.isEqualTo(c.v)) << c.name << ": " << u.x << " " << v.x << " " << v.y;
   }
+}
+
+TEST(ShxGlyphStore, StrokesJoinAreasFillOverTheirHolesAndEverythingScales)
+{
+  struct Case
+  {
+    const char* name;
+    double scale;
+    std::function<void(PDFShxGeomStore&)> draw;
+    const char* operators;
+  };
+  const HxGePoint3d bar[] = {{0, 0, 0}, {0, 4, 0}}, foot[] = {{0, 4, 0}, {2, 4, 0}, {0, 0, 0}};
+  const HxGePoint3d square[] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {1, 1, 0}, {2, 1, 0}, {2, 2, 0}};
+  const int loops[] = {4, 0, 1, 2, 3, -3, 4, 5, 6};
+  const Case cases[] = {
+      {"a stroke from the end of the last continues its path, closed where it began", 1.0,
+       [&](PDFShxGeomStore& s) {
+         s.polylineProc(2, bar, nullptr, nullptr);
+         s.polylineProc(3, foot, nullptr, nullptr);
+       },
+       "1 w\n1 j\n1 J\n0 0 m\n0 4 l\n0 4 l\n2 4 l\n0 0 l\nh\nS\n"},
+      {"a big font's character is scaled, areas too", 0.5,
+       [&](PDFShxGeomStore& s) { s.polylineProc(2, bar, nullptr, nullptr); }, "1 w\n1 j\n1 J\n0 0 m\n0 2 l\nS\n"},
+      {"a hole is written first and the area filled once, even-odd", 1.0,
+       [&](PDFShxGeomStore& s) { s.shellProc(7, square, 9, loops, nullptr, nullptr, nullptr); },
+       "1 w\n1 j\n1 J\n2 2 m\n2 1 l\n1 1 l\n0 4 m\n4 4 l\n4 0 l\n0 0 l\nf*\n"},
+  };
+  for (const Case& c : cases) {
+    SX_PDF::PDFContentText content;
+    PDFShxGeomStore store(content);
+    c.draw(store);
+    store.setScale(c.scale);
+    store.fillContent(1.0);
+    EXPECT_EQ(content.text(), c.operators) << c.name;
+  }
+  SX_PDF::PDFContentText content;
+  PDFShxGeomStore store(content);
+  store.setAdvance({6, 0});
+  store.setScale(0.5);
+  EXPECT_DOUBLE_EQ(store.getCharWidth(), 3.0);
+  // A circle of radius 2 about (5, 5) reaches from 3 to 7; the font reports no box itself.
+  store.circleProc({5, 5, 0}, 2.0, {0, 0, 1}, nullptr);
+  PDFShxGeomStore::Box box;
+  store.CalculateBBox(box);
+  EXPECT_TRUE(box.valid);
+  EXPECT_NEAR(box.minX, 3.0, 1e-9);
+  EXPECT_NEAR(box.maxY, 7.0, 1e-9);
+  EXPECT_FALSE(store.getBBox(box));
+  store.fillContent(0.5);
+  EXPECT_NE(content.text().find(" c\n"), std::string::npos) << "the circle is drawn as curves: " << content.text();
 }
