@@ -238,6 +238,10 @@ private:
                  const HxString& text, const HxGiTextStyle& style);
   void shapeStrokes(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                     const HxString& text, const HxGiTextStyle& style);
+  // A text in its form, and its invisible copy when it is drawn as geometry, is to stay
+  // searchable and the device writes such copies.
+  void doDrawText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                  const HxString& text, const HxGiTextStyle& style, bool asGeometry);
   // A text through the geometry's text rules, drawn as geometry by this view when they say so.
   void geometryText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                     const HxString& text, const HxGiTextStyle& style);

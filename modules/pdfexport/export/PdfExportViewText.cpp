@@ -38,21 +38,26 @@ void PdfExportView::textProc(const HxGePoint3d& position, const HxGeVector3d& di
     return;
   }
   const bool asGeometry = params.hasFlag(style.shapeFont ? kShxAsGeometry : kTrueTypeAsGeometry);
+  // Searchable text drawn as geometry keeps its words: in an invisible copy written as PDF
+  // text when the device writes such copies, else in the drawable's note.
+  setAnnotationText(text.c_str(), text.length(), style);
+  doDrawText(position, direction, up, text, style, asGeometry);
+}
+
+void PdfExportView::doDrawText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                               const HxString& text, const HxGiTextStyle& style, bool asGeometry)
+{
   if (style.shapeFont)
     textPiece(TextPiece::kShapeText, position, direction, up, text, style);
   else
     textPiece(asGeometry ? TextPiece::kTrueTypeOutlines : TextPiece::kTrueTypeText, position, direction, up, text,
               style);
-  // Searchable text drawn as geometry keeps its words: in an invisible copy written as PDF
-  // text when the device writes such copies, else in a note over the drawable.
-  if (!asGeometry || !isSearchableText(style))
+  if (!asGeometry || !paramsHolder()->params().m_deviceOption1 || exportSearchableTextOnly() ||
+      !isSearchableText(style))
     return;
-  if (params.m_deviceOption1) {
-    setHiddenText(true);
-    textPiece(style.shapeFont ? TextPiece::kShapeText : TextPiece::kTrueTypeText, position, direction, up, text, style);
-    setHiddenText(false);
-  } else
-    setAnnotationText(text.c_str(), text.length(), style);
+  setHiddenText(true);
+  textPiece(style.shapeFont ? TextPiece::kShapeText : TextPiece::kTrueTypeText, position, direction, up, text, style);
+  setHiddenText(false);
 }
 
 bool PdfExportView::isSearchableText(const HxGiTextStyle& style) const
