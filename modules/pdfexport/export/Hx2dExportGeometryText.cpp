@@ -104,7 +104,8 @@ bool Hx2dExportGeometry::textProcessing(const HxGePoint3d& position, const HxGeV
         return false;
       bytes += c;
     } else
-      codes.push_back(uint16_t(c));
+      // Beyond the basic plane a character has no two-byte code.
+      codes.push_back(uint32_t(c) > 0xFFFF ? 0 : uint16_t(c));
     if (pPositions)
       pPositions->emplace_back(pen.x, pen.y);
     HxGePoint2d advance;

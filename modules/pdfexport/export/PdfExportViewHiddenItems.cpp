@@ -82,6 +82,7 @@ void PdfExportView::deferHiddenText(TextPiece piece, const HxGePoint3d& position
   for (const HxGePoint3d& p : {position, end})
     for (double across : {-0.25, 1.0})
       item.add(p.x + v.x * across, p.y + v.y * across);
+  noteExtents(item.minX, item.minY, item.maxX, item.maxY);
   m_hiddenLineItems.push_back(pItem);
 }
 
@@ -101,6 +102,7 @@ void PdfExportView::deferHiddenImage(const HxGePoint3d& origin, const HxGeVector
     for (double b : {0.0, h})
       item.add(origin.x + u.x * a + v.x * b, origin.y + u.y * a + v.y * b);
   item.anchor = origin + u * (w / 2.0) + v * (h / 2.0);
+  noteExtents(item.minX, item.minY, item.maxX, item.maxY);
   m_hiddenLineItems.push_back(pItem);
 }
 

@@ -21,6 +21,9 @@ void PdfExportView::collectHiddenLines(int count, const HxGePoint3d* points)
   if (m_hiddenLineTraits.empty() || m_hiddenLineTraits.back() != traits)
     m_hiddenLineTraits.push_back(traits);
   m_hiddenLines.addPolyline(count, points, m_hiddenLineTraits.size() - 1);
+  // The drawable's link and note cover its lines, hidden or not.
+  for (int i = 0; i < count; ++i)
+    noteExtent(points[i].x, points[i].y);
 }
 
 void PdfExportView::writeVisibleLines()
