@@ -3,9 +3,11 @@
 #include "PdfCheckTools.h"
 #include "PdfExportFixtures.h"
 
+#include "dbroot/HxDbEntityHyperlinkPE.h"
 #include "export/HiddenLineRemover.h"
 #include "export/ShellFeatureEdges.h"
 #include "gi/HxGiRasterImage.h"
+#include "kit/HxRxObjectImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -417,4 +419,58 @@ TEST_F(HiddenLineViews, TextAndImagesBehindTheBoxAreHiddenWithIt)
       EXPECT_EQ(dark(page, 0.54, 0.485), !hidden) << mode << cache << ": the picture behind the box";
     }
   }
+}
+
+namespace {
+// The box scene as a drawable with a hyperlink.
+class LinkedBoxScene : public BoxAmongTextAndImages
+{
+public:
+  static HxRxClass* s_pClass;
+  HxRxClass* isA() const override { return s_pClass; }
+};
+HxRxClass* LinkedBoxScene::s_pClass = nullptr;
+
+class SceneLinkPE : public HxDbEntityHyperlinkPE
+{
+public:
+  std::vector<HxDbHyperlink> getHyperlinkCollection(const HxGiDrawable*, bool, bool) const override
+  {
+    return {{L"https://example.com/box", HxString(), HxString()}};
+  }
+};
+} // namespace
+
+TEST_F(HiddenLineViews, ALinkCoversItsDrawableWhateverTheFacesHide)
+{
+  HxDbEntityHyperlinkPE::rxInit();
+  LinkedBoxScene::s_pClass = newHxRxClass(L"LinkedBoxScene", HxGiDrawable::desc(), nullptr, 0, 0, 0, HxString::kEmpty,
+                                          HxString::kEmpty, nullptr, 0, nullptr, nullptr);
+  HxRxObjectPtr pPE = HxRxObjectImpl<SceneLinkPE, HxDbEntityHyperlinkPE>::createObject();
+  LinkedBoxScene::s_pClass->addX(HxDbEntityHyperlinkPE::desc(), pPE.get());
+  LinkedBoxScene scene;
+  TestViewport viewport = shadedViewport(0.1, 0.1, 0.9, 0.9, 0x100);
+  viewport.drawables = {&scene};
+  viewport.width = viewport.height = 100.0;
+  viewport.renderMode = 2;
+  m_pDrawing->m_viewports = {viewport};
+  for (const bool cache : {false, true}) {
+    const std::string path = exportSquareSheet("hidden-line-link.pdf", kUseHLR | kHyperlinks, cache);
+    const std::string objects = PdfTest::objectsText(path);
+    EXPECT_EQ(occurrences(objects, "/Subtype /Link"), 1u) << cache;
+    // From the word beside the box (x = -30, 0.26 of the 200 mm sheet) to the picture's
+    // right end (x = 32, 0.756).
+    const size_t rect = objects.find("/Rect [", objects.find("/Subtype /Link") - 300);
+    ASSERT_NE(rect, std::string::npos) << objects;
+    std::istringstream numbers(objects.substr(rect + 7));
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    numbers >> x0 >> y0 >> x1 >> y1;
+    const double sheet = 200 / 25.4 * 72;
+    EXPECT_NEAR(x0 / sheet, 0.26, 0.01) << cache;
+    EXPECT_NEAR(x1 / sheet, 0.756, 0.01) << cache;
+  }
+  LinkedBoxScene::s_pClass->delX(HxDbEntityHyperlinkPE::desc());
+  deleteHxRxClass(LinkedBoxScene::s_pClass);
+  LinkedBoxScene::s_pClass = nullptr;
+  HxDbEntityHyperlinkPE::rxUninit();
 }
