@@ -48,7 +48,6 @@ struct PdfExportTraits
   HxString layer;
   double lineWeight = 0.0;
   uint8_t transparency = 255;
-  HxString hyperlink, subLocation;
   HxGiSubEntityTraits::FillType fillType = HxGiSubEntityTraits::kHxFillAlways;
   // Areas filled in the secondary colour (the draw flag alone; merging has its own record).
   bool secondaryFill = false;
@@ -248,7 +247,7 @@ private:
   // Widens the text box (and the link area) by a text's base line and height.
   void noteTextBox(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                    const HxString& text, const HxGiTextStyle& style);
-  // Hands the traits in force to the geometry; notes the device area of a hyperlink. False,
+  // Hands the traits in force to the geometry. False,
   // with nothing handed over, when the traits draw nothing at all.
   bool applyTraits();
   // With transparency exported, opaque drawing merges its colour with what lies below

@@ -14,8 +14,7 @@ namespace SX_PDF_2D_EXPORT {
 bool PdfExportTraits::operator==(const PdfExportTraits& other) const
 {
   return color.word() == other.color.word() && layer == other.layer && lineWeight == other.lineWeight &&
-         transparency == other.transparency && hyperlink == other.hyperlink && subLocation == other.subLocation &&
-         fillType == other.fillType && secondaryFill == other.secondaryFill &&
+         transparency == other.transparency && fillType == other.fillType && secondaryFill == other.secondaryFill &&
          secondaryColor.word() == other.secondaryColor.word();
 }
 
@@ -104,8 +103,6 @@ PdfExportTraits PdfExportView::currentTraits() const
   traits.layer = layer();
   traits.lineWeight = lineWeight();
   traits.transparency = transparency();
-  traits.hyperlink = hyperlink();
-  traits.subLocation = hyperlinkSubLocation();
   traits.fillType = fillType();
   traits.secondaryFill = (drawFlags() & HxGiSubEntityTraits::kDrawSecondaryFill) != 0;
   traits.secondaryColor = secondaryColor();
@@ -118,7 +115,6 @@ void PdfExportView::restoreTraits(const PdfExportTraits& traits)
   setLayer(traits.layer);
   setLineWeight(traits.lineWeight);
   setTransparency(traits.transparency);
-  setHyperlink(traits.hyperlink, traits.subLocation);
   setFillType(traits.fillType);
   setDrawFlags((drawFlags() & ~uint32_t(HxGiSubEntityTraits::kDrawSecondaryFill)) |
                (traits.secondaryFill ? uint32_t(HxGiSubEntityTraits::kDrawSecondaryFill) : 0u));

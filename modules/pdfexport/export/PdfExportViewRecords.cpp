@@ -24,7 +24,7 @@ HxGiRasterImageRGB copyOf(const HxGiRasterImage& image)
 
 size_t payloadSize(const PdfExportTraits& traits)
 {
-  return stringSize(traits.layer) + stringSize(traits.hyperlink) + stringSize(traits.subLocation);
+  return stringSize(traits.layer);
 }
 
 void RecShell::playInto(PdfExportView& view) const

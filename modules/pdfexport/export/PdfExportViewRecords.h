@@ -234,7 +234,7 @@ private:
   bool m_open;
 };
 
-// A device rectangle that widens the hyperlink area in force.
+// A device rectangle that widens the box of the drawable being played.
 class RecExtents : public PdfExportViewRecord
 {
 public:
