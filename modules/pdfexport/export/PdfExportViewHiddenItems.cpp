@@ -37,6 +37,17 @@ struct HiddenLineItem
 };
 
 namespace {
+constexpr size_t kMaxUnitedFaces = 256;
+
+bool inTriangle(const std::array<HxGePoint3d, 3>& t, double x, double y)
+{
+  const auto side = [&](const HxGePoint3d& a, const HxGePoint3d& b) {
+    return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+  };
+  const double d0 = side(t[0], t[1]), d1 = side(t[1], t[2]), d2 = side(t[2], t[0]);
+  return (d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0);
+}
+
 // Whether a point lies inside contours that do not overlap (even-odd).
 bool inside(const std::vector<int>& counts, const std::vector<HxGsDCPoint>& points, double x, double y)
 {
@@ -114,17 +125,25 @@ void PdfExportView::writeHiddenLineItems()
     const HiddenLineItem& item = *pItem;
     std::vector<int> counts;
     std::vector<HxGsDCPoint> points;
-    for (const auto& triangle : m_hiddenLines.coverOf(item.minX, item.minY, item.maxX, item.maxY, item.anchor)) {
-      std::vector<HxGsDCPoint> corners;
-      for (const HxGePoint3d& p : triangle)
-        corners.push_back({std::llround(p.x), std::llround(p.y)});
-      unionNrcClips(counts, points, {3}, corners, counts, points);
-    }
+    const auto cover = m_hiddenLines.coverOf(item.minX, item.minY, item.maxX, item.maxY, item.anchor);
+    // Uniting costs more with every face: behind a dense mesh the item is only tested whole.
+    if (cover.size() <= kMaxUnitedFaces)
+      for (const auto& triangle : cover) {
+        std::vector<HxGsDCPoint> corners;
+        for (const HxGePoint3d& p : triangle)
+          corners.push_back({std::llround(p.x), std::llround(p.y)});
+        unionNrcClips(counts, points, {3}, corners, counts, points);
+      }
     // Wholly behind nearer faces: left out, its words with it.
     const double midX = (item.minX + item.maxX) / 2.0, midY = (item.minY + item.maxY) / 2.0;
-    if (!counts.empty() && inside(counts, points, item.minX, item.minY) &&
-        inside(counts, points, item.maxX, item.minY) && inside(counts, points, item.maxX, item.maxY) &&
-        inside(counts, points, item.minX, item.maxY) && inside(counts, points, midX, midY))
+    const std::pair<double, double> samples[] = {
+        {item.minX, item.minY}, {item.maxX, item.minY}, {item.maxX, item.maxY}, {item.minX, item.maxY}, {midX, midY}};
+    const auto covered = [&](const std::pair<double, double>& at) {
+      if (!counts.empty())
+        return inside(counts, points, at.first, at.second);
+      return std::any_of(cover.begin(), cover.end(), [&](const auto& t) { return inTriangle(t, at.first, at.second); });
+    };
+    if (!cover.empty() && std::all_of(std::begin(samples), std::end(samples), covered))
       continue;
     const bool clipped = !counts.empty();
     if (clipped) {

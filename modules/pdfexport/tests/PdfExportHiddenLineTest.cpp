@@ -474,3 +474,45 @@ TEST_F(HiddenLineViews, ALinkCoversItsDrawableWhateverTheFacesHide)
   LinkedBoxScene::s_pClass = nullptr;
   HxDbEntityHyperlinkPE::rxUninit();
 }
+
+namespace {
+// A word behind a sheet of 800 small triangles.
+class WordBehindAMesh : public HxGiDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    std::vector<HxGePoint3d> vertices;
+    std::vector<int> faces;
+    for (int j = 0; j <= 20; ++j)
+      for (int i = 0; i <= 20; ++i)
+        vertices.emplace_back(-10.0 + i, -10.0 + j, 10.0);
+    for (int j = 0; j < 20; ++j)
+      for (int i = 0; i < 20; ++i) {
+        const int a = j * 21 + i;
+        faces.insert(faces.end(), {3, a, a + 1, a + 22, 3, a, a + 22, a + 21});
+      }
+    pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 0));
+    pWd->geometry().shell(int(vertices.size()), vertices.data(), int(faces.size()), faces.data());
+    HxGiTextStyle style;
+    style.fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    style.height = 2.0;
+    pWd->geometry().text({-5, 0, 0}, {1, 0, 0}, {0, 1, 0}, L"DENSE", style);
+  }
+};
+} // namespace
+
+TEST_F(HiddenLineViews, AWordBehindADenseMeshIsLeftOut)
+{
+  WordBehindAMesh scene;
+  TestViewport viewport = shadedViewport(0.1, 0.1, 0.9, 0.9, 0x100);
+  viewport.drawables = {&scene};
+  viewport.width = viewport.height = 100.0;
+  for (const int mode : {2, 0}) {
+    viewport.renderMode = mode;
+    m_pDrawing->m_viewports = {viewport};
+    const std::string path = exportSquareSheet("hidden-line-dense-mesh.pdf", kUseHLR, false);
+    const std::string words = PdfTest::run("pdftotext '" + path + "' -").output;
+    EXPECT_EQ(words.find("DENSE") != std::string::npos, mode == 0) << mode << words;
+  }
+}
