@@ -49,6 +49,10 @@ public:
   void addPolyline(int count, const HxGePoint3d* points, std::size_t tag);
   // What is left of the polylines, in the order they were added.
   std::vector<Piece> visiblePieces() const;
+  // The faces (as triangles) that meet the box and lie in front of a flat item at `anchor`
+  // (its depth at the middle of where the two meet).
+  std::vector<std::array<HxGePoint3d, 3>> coverOf(double minX, double minY, double maxX, double maxY,
+                                                  const HxGePoint3d& anchor) const;
 
 protected:
   HxGiHLRemover() = default;

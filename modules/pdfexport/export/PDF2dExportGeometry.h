@@ -1,28 +1,37 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <vector>
 
 #include "export/Hx2dExportGeometry.h"
+#include "export/Hx2dFont.h"
 #include "export/PDF2PRCExportParams.h"
+#include "ge/HxGeExtents2d.h"
 #include "ge/HxGeExtents3d.h"
 #include "ge/HxGeNurbCurve2d.h"
 #include "ge/HxGePoint2d.h"
 #include "ge/HxGePoint3d.h"
 #include "gi/HxCmEntityColor.h"
+#include "gi/HxGiGeometry.h"
 #include "gs/HxGsDCRect.h"
 #include "kit/HxString.h"
 #include "pdftoolkit/PDFContentStream.h"
 #include "pdftoolkit/PDFImage.h"
+#include "pdftoolkit/PDFTrueTypeFonts.h"
 
 class HxGiDrawable;
 
 namespace SX_PDF_2D_EXPORT {
 
 class PdfExportParamsHolder;
+
+// A link address as it is written: every character beyond ASCII as the percent-escaped
+// bytes of its UTF-8 form; empty when a character has no such form.
+std::string escapeLinkAddress(const HxString& address);
 
 struct PDFDevicePoint
 {
@@ -158,17 +167,40 @@ public:
   void dc_fill();
   // A cubic Bézier segment from the current point of the open contour; nothing outside one.
   void dc_contourCurve(const HxGePoint2d& control1, const HxGePoint2d& control2, const HxGePoint2d& end);
-  // A line of text shown with a font of the resources at the size, placed by the text
-  // matrix. Simulated bold strokes the outlines as well; invisible text is there only to
-  // be found and copied, over the same text drawn as geometry.
-  enum TextRendering
-  {
-    kFillText,
-    kBoldText,
-    kInvisibleText
-  };
-  void dc_text(const std::string& fontResource, double size, const double (&matrix)[6], const std::string& bytes,
-               TextRendering rendering);
+  // Text (PDF2dExportGeometryText.cpp). u and v are a text's base and up directions, as long
+  // as one text height (u stretched by the width factor); the dc_ text outputs take them per
+  // unit of text height and the style's height as the font size.
+  // Draws a text as geometry (glyph outlines or strokes): text the parameters do not keep
+  // as text, and text whose text output failed.
+  using TextAsGeometry = std::function<void(const HxGePoint3d& position, const HxGeVector3d& direction,
+                                            const HxGeVector3d& up, const HxString& text, const HxGiTextStyle& style)>;
+  void setTextAsGeometry(TextAsGeometry draw) { m_textAsGeometry = std::move(draw); }
+  // A text as PDF text or as geometry, as the parameters and the style's font say.
+  void textProc(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                const HxString& text, const HxGiTextStyle& style) override;
+  // TrueType text in the style's Type 0 font, its characters reported to the font optimizer.
+  void setText(const HxGePoint3d& position, const HxGeVector3d& u, const HxGeVector3d& v, const HxString& text,
+               bool raw, const HxGiTextStyle& style, bool flag, const Hx2dFont* pFont,
+               const std::vector<uint16_t>* pCodes) override;
+  // Stroke-font text as runs of Type 3 text, one run per font.
+  void shxText(const HxGePoint3d& position, const HxGeVector3d& u, const HxGeVector3d& v, const HxString& text,
+               bool raw, const HxGiTextStyle& style, const HxGeVector3d* pExtrusion) override;
+  void setSHXText(const HxGePoint3d& position, const HxGeVector3d& u, const HxGeVector3d& v, bool raw,
+                  const HxGiTextStyle& style, const std::vector<uint16_t>& text, const std::vector<bool>& bigFont,
+                  const std::vector<HxGePoint2d>& positions);
+  // The resource name of the style's Type 0 font (made on first use), empty when the style's
+  // file is no TrueType font.
+  std::string dc_truetype_font(const HxGiTextStyle& style, std::shared_ptr<SX_PDF::PDFType0Font>& font);
+  // TrueType text of two-byte codes. Simulated bold strokes the outlines as well; italic
+  // leans the up axis by a third of the base direction; a stretched text spaces its
+  // characters by the font's width metric.
+  void dc_drawunicodetext(const std::string& fontName, const HxGePoint2d& position, const HxGeVector2d& u,
+                          const HxGeVector2d& v, std::vector<uint16_t>* pCodes, const HxGiTextStyle& style, bool raw);
+  // Type 3 text: `codes` holds four bytes per character (the escape "\\ooo" of its code);
+  // a stretched text with one advance per character places each character by it.
+  void dc_drawtext(const std::string& fontName, const HxGePoint2d& position, const HxGeVector2d& u,
+                   const HxGeVector2d& v, const char* codes, int length, const HxGiTextStyle& style,
+                   const std::vector<double>& advances);
   // An image placed by the lower-left corner of its bottom row and the steps of one pixel
   // along a row (u) and up a column (v). An axis-aligned image loses the pixels outside
   // the viewport box first; one wholly outside writes nothing.
@@ -198,6 +230,15 @@ public:
   void dc_transparency(double opacity, uint8_t transparency, BlendMode mode);
   // A link address as written: a path starting with "/" becomes a file address.
   static std::string encodeFileURL(const std::string& url);
+  // A link over the device box: to the address, or, to a layout, to its page (the page
+  // index, or the layout's place among the exported ones when that is -1). Nothing for a
+  // box without area or an address that cannot be written.
+  void dc_hyperlink(const HxGeExtents2d& extents, const HxString& target, const HxString& layer, bool toLayout,
+                    int pageIndex);
+  // A note titled `title` over the box.
+  void dc_textAnnot(const HxGeExtents2d& extents, const HxString& title, const HxString& text, const HxString& layer);
+  // Ties an annotation to the optional content of the layer when layers are exported.
+  bool applyLayerToAnnotation(SX_PDF::PDFObject annotation, const HxString& layer);
 
   // The drawables of one viewport index of embedded 3D content.
   struct PrcViewport
@@ -302,6 +343,7 @@ private:
   // The transparency state in force at each open clip, in force again once it is popped.
   std::vector<std::string> m_stateNamesAtClips;
 
+  TextAsGeometry m_textAsGeometry;
   mutable std::mutex m_prcLock;
   std::map<uint32_t, PrcViewport> m_prcViewports;
 };

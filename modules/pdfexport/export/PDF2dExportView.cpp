@@ -66,7 +66,7 @@ void PDF2dExportView::draw(const HxGiDrawable* pDrawable)
   const HxString frozen = frozenBlockLayer(pDrawable);
   if (!frozen.isEmpty())
     processFrozenLayer(frozen);
-  drawRouted(pDrawable);
+  drawWithAnnotations(pDrawable);
   if (!frozen.isEmpty())
     processFrozenLayer(HxString());
 }
@@ -173,7 +173,7 @@ void PDF2dExportView::beginViewVectorization()
   // A cache pass writes nothing into the page.
   if (!m_pGeometry)
     return;
-  m_links.clear();
+  m_drawableBoxes.clear();
   pushViewportClip();
   pdfGeometry().StartOptimizator();
   // Wide lines end and meet as the drawing context says.
@@ -242,7 +242,6 @@ void PDF2dExportView::endViewVectorization()
     writeVisibleLines();
     pdfGeometry().StopOptimizator();
     popViewportClip();
-    writeHyperlinks();
   }
   m_bClipRegionPushed = false;
   m_viewportClipper.clearBoundary();
@@ -271,12 +270,6 @@ bool PDF2dExportView::applyTraits()
   else if (secondary.colorMethod() == HxCmEntityColor::kByColor)
     g.setSecondaryColor(packed(secondary));
   applyBlending(g);
-  const HxString name = hyperlink(), subLocation = hyperlinkSubLocation();
-  const bool linked = !name.isEmpty() || !subLocation.isEmpty();
-  const bool same = !m_links.empty() && m_links.back().name == name && m_links.back().subLocation == subLocation &&
-                    m_links.back().layer == layer();
-  if (!same && (linked || !m_links.empty()) && g.params() && g.params()->params().hasFlag(kHyperlinks))
-    m_links.push_back({name, subLocation, layer(), HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL});
   return true;
 }
 
@@ -296,13 +289,8 @@ void PDF2dExportView::applyBlending(PDF2dExportGeometry& g)
 
 void PDF2dExportView::noteExtent(double x, double y)
 {
-  m_textBox[0] = std::min(m_textBox[0], x), m_textBox[1] = std::min(m_textBox[1], y);
-  m_textBox[2] = std::max(m_textBox[2], x), m_textBox[3] = std::max(m_textBox[3], y);
-  if (m_links.empty() || (m_links.back().name.isEmpty() && m_links.back().subLocation.isEmpty()))
-    return;
-  LinkArea& area = m_links.back();
-  area.minX = std::min(area.minX, x), area.minY = std::min(area.minY, y);
-  area.maxX = std::max(area.maxX, x), area.maxY = std::max(area.maxY, y);
+  if (!m_drawableBoxes.empty())
+    m_drawableBoxes.back().addPoint(HxGePoint3d(x, y, 0.0));
 }
 
 void PDF2dExportView::polylineOut(int count, const HxGePoint3d* points)
@@ -519,6 +507,8 @@ void PDF2dExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVecto
       }
     }
   }
+  if (m_hidingLines)
+    return deferHiddenImage(origin, u, v, std::move(data));
   const double w = data.width, h = data.height;
   noteExtent(origin.x, origin.y);
   noteExtent(origin.x + u.x * w + v.x * h, origin.y + u.y * w + v.y * h);

@@ -7,6 +7,7 @@
 
 #include "dbroot/HxDbBaseHatchPE.h"
 #include "export/Hx2dExportView.h"
+#include "export/HyperlinkData.h"
 #include "export/PDF2dExportGeometry.h"
 #include "export/PdfExportMetafile.h"
 #include "export/ViewportClipper.h"
@@ -17,15 +18,13 @@
 namespace SX_PDF_2D_EXPORT {
 
 struct DeviceBox;
+struct HiddenLineItem;
 class PdfExportParamsHolder;
 class PdfVectorizationCallback;
 
 // A view of a PDF export device: its own vectorizer and sink. It places its field in the
 // device's output rectangle and hands every primitive, in device units, to the device's
 // geometry with the traits in force.
-// A link address as it is written: every character beyond ASCII as the percent-escaped
-// bytes of its UTF-8 form.
-std::string escapeLinkAddress(const HxString& address);
 
 // A closed hatch loop in device units: a start point and steps, each a line or a cubic
 // Bézier segment.
@@ -47,7 +46,6 @@ struct PdfExportTraits
   HxString layer;
   double lineWeight = 0.0;
   uint8_t transparency = 255;
-  HxString hyperlink, subLocation;
   HxGiSubEntityTraits::FillType fillType = HxGiSubEntityTraits::kHxFillAlways;
   // Areas filled in the secondary colour (the draw flag alone; merging has its own record).
   bool secondaryFill = false;
@@ -128,11 +126,28 @@ public:
   // A line of text in one of its forms; the geometry forms start a new text box.
   void textPiece(TextPiece piece, const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                  const HxString& text, const HxGiTextStyle& style);
-  // A note titled "Text" over the last text box, so that words drawn as geometry stay
-  // readable; it belongs to the layer named.
-  void passTextAnnotation(const HxString& text, const HxString& layerName);
-  // Widens the area of the hyperlink in force (and the text box) by a device rectangle.
+  // Widens the device box of the drawable being drawn by a device rectangle.
   void noteExtents(double minX, double minY, double maxX, double maxY);
+
+  // Hyperlinks and notes, one of each per drawable (PDF2dExportViewLinks.cpp).
+  // The drawable's exportable hyperlink; false, with `data` as it was, when it has none.
+  bool getHyperlink(const HxGiDrawable* pDrawable, HyperlinkData& data) const;
+  // A link over the page rectangle of the device box; one played from a metafile is not
+  // tested against the viewport.
+  void passHyperlinkToGeometry(const HyperlinkData& data, const HxGeExtents3d& extents, bool fromMetafile);
+  void passHyperlinkToMetafiler(const HyperlinkData& data);
+  // A note titled "Text" holding the words of text drawn as geometry.
+  void passTextAnnotationToGeometry(const HxString& text, const HxString& layerName, const HxGeExtents3d& extents,
+                                    bool fromMetafile);
+  void passTextAnnotationToMetafiler(const HxString& layerName);
+  // Adds the words of a text drawn as geometry to the drawable's note, when they are to
+  // stay searchable and no hidden copy keeps them; a negative length: up to the first zero.
+  void setAnnotationText(const wchar_t* text, int length, const HxGiTextStyle& style);
+  // Brackets a drawable's device box: opened before it draws, closed (into the enclosing
+  // drawable's) after; the box in hand is the innermost open one.
+  void openDrawableBox();
+  HxGeExtents3d closeDrawableBox();
+  HxGeExtents3d drawableBox() const;
 
   // Played back from a metafile: the traits the following primitives were recorded with.
   void restoreTraits(const PdfExportTraits& traits);
@@ -194,16 +209,10 @@ public:
                        bool transparency, double brightness, double contrast, double fade) override;
 
 private:
-  struct LinkArea
-  {
-    HxString name;
-    HxString subLocation;
-    // The layer the linked drawing lies on: the link shows and hides with it.
-    HxString layer;
-    double minX, minY, maxX, maxY;
-  };
-  // The page a link into the document opens, or -1.
-  int linkedPage(const LinkArea& link);
+  // The page of an exported layout, or -1.
+  int linkedPage(const HxString& fileName, const HxString& layout) const;
+  // The drawable's drawing with its link and note.
+  void drawWithAnnotations(const HxGiDrawable* pDrawable);
 
   PDF2dExportGeometry& pdfGeometry();
   // A view in hidden-line mode, on a device that removes hidden lines, writes only the parts
@@ -213,7 +222,16 @@ private:
   // A polyline into the conveyor: cut to the viewport, then collected in a hidden-line
   // pass with the traits it was drawn with, else written.
   void passPolyline(int count, const HxGePoint3d* points);
+  // Widens the drawable's box by a collected polyline as the viewport cuts it.
+  void noteCutExtents(int count, const HxGePoint3d* points);
   void writeVisibleLines();
+  // In a hidden-line pass text and images wait for every face (PDF2dExportViewHiddenItems.cpp).
+  void deferHiddenText(TextPiece piece, const HxGePoint3d& position, const HxGeVector3d& direction,
+                       const HxGeVector3d& up, const HxString& text, const HxGiTextStyle& style);
+  void deferHiddenImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                        SX_PDF::PDFImageData image);
+  // Writes them without what nearer faces cover; one wholly covered is left out.
+  void writeHiddenLineItems();
   // A polyline in device units with the traits in force.
   void writePolyline(int count, const HxGePoint3d* points);
   bool processPRC(const HxGiDrawable* pDrawable);
@@ -232,7 +250,19 @@ private:
   // hidden-text switch is on), or as its strokes.
   void shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                  const HxString& text, const HxGiTextStyle& style);
-  // Hands the traits in force to the geometry; notes the device area of a hyperlink. False,
+  void shapeStrokes(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                    const HxString& text, const HxGiTextStyle& style);
+  // A text in its form, and its invisible copy when it is drawn as geometry, is to stay
+  // searchable and the device writes such copies.
+  void doDrawText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                  const HxString& text, const HxGiTextStyle& style, bool asGeometry);
+  // A text through the geometry's text rules, drawn as geometry by this view when they say so.
+  void geometryText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                    const HxString& text, const HxGiTextStyle& style);
+  // Widens the text box (and the link area) by a text's base line and height.
+  void noteTextBox(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                   const HxString& text, const HxGiTextStyle& style);
+  // Hands the traits in force to the geometry. False,
   // with nothing handed over, when the traits draw nothing at all.
   bool applyTraits();
   // With transparency exported, opaque drawing merges its colour with what lies below
@@ -245,17 +275,12 @@ private:
   void cachePass();
   void displayPass();
   void noteExtent(double x, double y);
-  // A note titled "Text" over text drawn as geometry, so that its words stay readable.
-  void writeTextNote(const HxString& text, const HxString& layerName);
   void shadeFaces(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
                   const HxCmEntityColor* colors);
   // The host's callback of the export, or null.
   PdfVectorizationCallback* vectorizationCallback() const;
   // Whether the parameters ask for text of that style to stay searchable.
   bool isSearchableText(const HxGiTextStyle& style) const;
-  void writeHyperlinks();
-  // Ties an annotation to the optional content group of its layer, when layers are exported.
-  void tieToLayer(SX_PDF::PDFObject annotation, const HxString& layerName) const;
 
   void drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch);
   // The hatch's loops as one path filled once; false when its loops cannot be read.
@@ -286,14 +311,17 @@ private:
   const HxDbBaseHatchPE* m_pHatchPE = nullptr;
   // The shells that follow belong to a hatch drawn as paths or as an image.
   bool m_bSolidShellDrawing = false;
-  std::vector<LinkArea> m_links;
-  // The device box of the text being drawn.
-  double m_textBox[4] = {0, 0, 0, 0};
+  // The hyperlink of the drawable in hand (not owned), and the words of its note.
+  const HyperlinkData* m_pPendingHyperlink = nullptr;
+  HxString m_pendingAnnotation;
+  // The device boxes of the drawables being drawn, innermost last.
+  std::vector<HxGeExtents3d> m_drawableBoxes;
   std::vector<HxGePoint2d> m_points2d;
   // Set for a display pass of a hidden-line view: what it collects and the traits of each
   // polyline collected.
   bool m_hidingLines = false;
   std::vector<PdfExportTraits> m_hiddenLineTraits;
+  std::vector<std::shared_ptr<HiddenLineItem>> m_hiddenLineItems;
   // The end of the conveyor: polylines reach the page with the traits they were drawn with.
   class LineSink : public HxGiConveyorGeometry
   {

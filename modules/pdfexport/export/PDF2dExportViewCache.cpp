@@ -14,8 +14,7 @@ namespace SX_PDF_2D_EXPORT {
 bool PdfExportTraits::operator==(const PdfExportTraits& other) const
 {
   return color.word() == other.color.word() && layer == other.layer && lineWeight == other.lineWeight &&
-         transparency == other.transparency && hyperlink == other.hyperlink && subLocation == other.subLocation &&
-         fillType == other.fillType && secondaryFill == other.secondaryFill &&
+         transparency == other.transparency && fillType == other.fillType && secondaryFill == other.secondaryFill &&
          secondaryColor.word() == other.secondaryColor.word();
 }
 
@@ -117,8 +116,6 @@ PdfExportTraits PDF2dExportView::currentTraits() const
   traits.layer = layer();
   traits.lineWeight = lineWeight();
   traits.transparency = transparency();
-  traits.hyperlink = hyperlink();
-  traits.subLocation = hyperlinkSubLocation();
   traits.fillType = fillType();
   traits.secondaryFill = (drawFlags() & HxGiSubEntityTraits::kDrawSecondaryFill) != 0;
   traits.secondaryColor = secondaryColor();
@@ -131,7 +128,6 @@ void PDF2dExportView::restoreTraits(const PdfExportTraits& traits)
   setLayer(traits.layer);
   setLineWeight(traits.lineWeight);
   setTransparency(traits.transparency);
-  setHyperlink(traits.hyperlink, traits.subLocation);
   setFillType(traits.fillType);
   setDrawFlags((drawFlags() & ~uint32_t(HxGiSubEntityTraits::kDrawSecondaryFill)) |
                (traits.secondaryFill ? uint32_t(HxGiSubEntityTraits::kDrawSecondaryFill) : 0u));
@@ -174,23 +170,13 @@ void PDF2dExportView::textPiece(TextPiece piece, const HxGePoint3d& position, co
     record(std::make_unique<RecTextPiece>(piece, position, direction, up, text, style));
     return;
   }
-  if (piece != TextPiece::kTrueTypeText) {
-    m_textBox[0] = m_textBox[1] = HUGE_VAL;
-    m_textBox[2] = m_textBox[3] = -HUGE_VAL;
-  }
+  if (m_hidingLines)
+    return deferHiddenText(piece, position, direction, up, text, style);
   switch (piece) {
   case TextPiece::kShapeText: shapeText(position, direction, up, text, style); break;
   case TextPiece::kTrueTypeOutlines: trueTypeOutlines(position, direction, up, text, style); break;
   case TextPiece::kTrueTypeText: trueTypeText(position, direction, up, text, style); break;
   }
-}
-
-void PDF2dExportView::passTextAnnotation(const HxString& text, const HxString& layerName)
-{
-  if (isRecording())
-    record(std::make_unique<RecTextAnnot>(text, layerName));
-  else if (m_pGeometry)
-    writeTextNote(text, layerName);
 }
 
 void PDF2dExportView::noteExtents(double minX, double minY, double maxX, double maxY)

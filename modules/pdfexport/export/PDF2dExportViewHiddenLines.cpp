@@ -28,8 +28,23 @@ void PDF2dExportView::passPolyline(int count, const HxGePoint3d* points)
     if (m_hiddenLineTraits.empty() || m_hiddenLineTraits.back() != traits)
       m_hiddenLineTraits.push_back(traits);
     tag = int64_t(m_hiddenLineTraits.size() - 1);
+    noteCutExtents(count, points);
   }
   conveyorInput().polylineProc(count, points, nullptr, nullptr, tag);
+}
+
+void PDF2dExportView::noteCutExtents(int count, const HxGePoint3d* points)
+{
+  // The drawable's link and note cover its lines, hidden or not, as far as the viewport
+  // keeps them.
+  if (!m_viewportClipper.isActive() || m_viewportClipper.contains(count, points)) {
+    for (int i = 0; i < count; ++i)
+      noteExtent(points[i].x, points[i].y);
+    return;
+  }
+  for (const std::vector<HxGePoint3d>& run : m_viewportClipper.clipPolyline(count, points))
+    for (const HxGePoint3d& p : run)
+      noteExtent(p.x, p.y);
 }
 
 void PDF2dExportView::LineSink::polylineProc(int numPoints, const HxGePoint3d* vertexList, const HxGeVector3d*,
@@ -45,8 +60,10 @@ void PDF2dExportView::writeVisibleLines()
 {
   if (!m_hidingLines)
     return;
-  hlrRemover().flush();
   m_hidingLines = false;
+  // Text and images are tested against the faces before the flush forgets them.
+  writeHiddenLineItems();
+  hlrRemover().flush();
   hlrRemover().enable(false);
   m_hiddenLineTraits.clear();
 }

@@ -24,7 +24,7 @@ HxGiRasterImageRGB copyOf(const HxGiRasterImage& image)
 
 size_t payloadSize(const PdfExportTraits& traits)
 {
-  return stringSize(traits.layer) + stringSize(traits.hyperlink) + stringSize(traits.subLocation);
+  return stringSize(traits.layer);
 }
 
 void RecShell::playInto(PDF2dExportView& view) const
@@ -75,6 +75,11 @@ size_t RecTextPiece::recordSize() const
 size_t RecTextAnnot::recordSize() const
 {
   return sizeof(*this) + stringSize(m_text) + stringSize(m_layerName);
+}
+
+size_t RecHyperlink::recordSize() const
+{
+  return sizeof(*this) + stringSize(m_data.m_target) + stringSize(m_data.m_layerName);
 }
 
 size_t RecHatchAsBitmap::recordSize() const

@@ -205,13 +205,53 @@ public:
   size_t recordSize() const override;
 
 protected:
-  void playInto(PDF2dExportView& view) const override { view.passTextAnnotation(m_text, m_layerName); }
+  void playInto(PDF2dExportView& view) const override
+  {
+    view.passTextAnnotationToGeometry(m_text, m_layerName, view.drawableBox(), true);
+  }
 
 private:
   HxString m_text, m_layerName;
 };
 
-// A device rectangle that widens the hyperlink area in force.
+// The hyperlink of a drawable, written over the drawable's box when played.
+class RecHyperlink : public PDF2dExportViewRecord
+{
+public:
+  explicit RecHyperlink(const HyperlinkData& data) : m_data(data) {}
+  size_t recordSize() const override;
+
+protected:
+  void playInto(PDF2dExportView& view) const override
+  {
+    view.passHyperlinkToGeometry(m_data, view.drawableBox(), true);
+  }
+
+private:
+  HyperlinkData m_data;
+};
+
+// Where a drawable's records begin or end: its links and notes cover what lies between.
+class RecDrawableBox : public PDF2dExportViewRecord
+{
+public:
+  explicit RecDrawableBox(bool open) : m_open(open) {}
+  size_t recordSize() const override { return sizeof(*this); }
+
+protected:
+  void playInto(PDF2dExportView& view) const override
+  {
+    if (m_open)
+      view.openDrawableBox();
+    else
+      view.closeDrawableBox();
+  }
+
+private:
+  bool m_open;
+};
+
+// A device rectangle that widens the box of the drawable being played.
 class RecExtents : public PDF2dExportViewRecord
 {
 public:

@@ -2,6 +2,9 @@
 // glyphs or strokes.
 #include "export/PDF2dExportView.h"
 
+#include "export/Hx2dExportGeometry.h"
+#include "gi/HxFont.h"
+
 #include "export/PdfExportParamsHolder.h"
 #include "kit/HxError.h"
 #include "pdftoolkit/PDFAnnotations.h"
@@ -19,7 +22,7 @@ constexpr double kBoldStroke = 0.025;
 } // namespace
 
 void PDF2dExportView::textProc(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
-                             const HxString& text, const HxGiTextStyle& style)
+                               const HxString& text, const HxGiTextStyle& style)
 {
   if (text.isEmpty())
     return;
@@ -35,21 +38,26 @@ void PDF2dExportView::textProc(const HxGePoint3d& position, const HxGeVector3d& 
     return;
   }
   const bool asGeometry = params.hasFlag(style.shapeFont ? kShxAsGeometry : kTrueTypeAsGeometry);
+  // Searchable text drawn as geometry keeps its words: in an invisible copy written as PDF
+  // text when the device writes such copies, else in the drawable's note.
+  setAnnotationText(text.c_str(), text.length(), style);
+  doDrawText(position, direction, up, text, style, asGeometry);
+}
+
+void PDF2dExportView::doDrawText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                                 const HxString& text, const HxGiTextStyle& style, bool asGeometry)
+{
   if (style.shapeFont)
     textPiece(TextPiece::kShapeText, position, direction, up, text, style);
   else
     textPiece(asGeometry ? TextPiece::kTrueTypeOutlines : TextPiece::kTrueTypeText, position, direction, up, text,
               style);
-  // Searchable text drawn as geometry keeps its words: in an invisible copy written as PDF
-  // text when the device writes such copies, else in a note over the drawable.
-  if (!asGeometry || !isSearchableText(style))
+  if (!asGeometry || !paramsHolder()->params().m_deviceOption1 || exportSearchableTextOnly() ||
+      !isSearchableText(style))
     return;
-  if (params.m_deviceOption1) {
-    setHiddenText(true);
-    textPiece(style.shapeFont ? TextPiece::kShapeText : TextPiece::kTrueTypeText, position, direction, up, text, style);
-    setHiddenText(false);
-  } else
-    passTextAnnotation(text, layer());
+  setHiddenText(true);
+  textPiece(style.shapeFont ? TextPiece::kShapeText : TextPiece::kTrueTypeText, position, direction, up, text, style);
+  setHiddenText(false);
 }
 
 bool PDF2dExportView::isSearchableText(const HxGiTextStyle& style) const
@@ -61,97 +69,78 @@ bool PDF2dExportView::isSearchableText(const HxGiTextStyle& style) const
   return (pHolder->params().m_searchableText & (style.shapeFont ? 1u : 2u)) != 0;
 }
 
-void PDF2dExportView::writeTextNote(const HxString& text, const HxString& layerName)
+void PDF2dExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                                const HxString& text, const HxGiTextStyle& style)
 {
   PdfExportParamsHolder* pHolder = paramsHolder();
-  if (!pHolder->m_currentPage.isDictionary() || !(m_textBox[0] < m_textBox[2] || m_textBox[1] < m_textBox[3]))
+  HxGiTextStyle withFont = style;
+  withFont.font = pHolder ? pHolder->textFont(style) : nullptr;
+  if (!withFont.font || !applyTraits())
     return;
-  const double toPoints = 72.0 / pHolder->params().m_geomDPI;
-  SX_PDF::PDFObject note = SX_PDF::addSquareAnnotation(
-      pHolder->document(), pHolder->m_currentPage,
-      {m_textBox[0] * toPoints, m_textBox[1] * toPoints, m_textBox[2] * toPoints, m_textBox[3] * toPoints}, {0, 0, 0},
-      L" " + text.str());
-  note.removeKey("/C");
-  note.replaceKey("/T", SX_PDF::PDFObjects::textString(L"Text"));
-  SX_PDF::PDFObject border = QPDFObjectHandle::newArray();
-  for (int i = 0; i < 3; ++i)
-    border.appendItem(SX_PDF::PDFObjects::integer(0));
-  note.replaceKey("/Border", border);
-  // The note belongs to the layer of its text.
-  tieToLayer(note, layerName);
+  noteTextBox(position, direction, up, text, withFont);
+  geometryText(position, direction, up, text, withFont);
 }
 
-void PDF2dExportView::shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
-                              const HxString& text, const HxGiTextStyle& style)
+void PDF2dExportView::noteTextBox(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                                  const HxString& text, const HxGiTextStyle& style)
 {
-  PdfExportParamsHolder* pHolder = paramsHolder();
-  std::shared_ptr<HxGiShapeFont> font = pHolder ? pHolder->shapeFont(style.fontFile) : nullptr;
+  HxGeVector3d u, v;
+  Hx2dExportGeometry::textBasis(direction, up, style, u, v);
+  HxGePoint3d pen = position;
+  noteExtent(pen.x, pen.y);
+  for (wchar_t c : text.str()) {
+    HxGePoint2d advance;
+    if (style.font && style.font->advance(uint32_t(c), advance))
+      pen = pen + u * advance.x + v * advance.y;
+  }
+  noteExtent(pen.x + v.x, pen.y + v.y);
+}
+
+void PDF2dExportView::geometryText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                                   const HxString& text, const HxGiTextStyle& style)
+{
+  PDF2dExportGeometry& g = pdfGeometry();
+  g.setTextAsGeometry([this](const HxGePoint3d& at, const HxGeVector3d& along, const HxGeVector3d& across,
+                             const HxString& shown, const HxGiTextStyle& s) {
+    if (s.shapeFont)
+      shapeStrokes(at, along, across, shown, s);
+    else
+      trueTypeOutlines(at, along, across, shown, s);
+  });
+  g.textProc(position, direction, up, text, style);
+  g.setTextAsGeometry(nullptr);
+}
+
+void PDF2dExportView::shapeStrokes(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                                   const HxString& text, const HxGiTextStyle& style)
+{
+  std::shared_ptr<HxGiShapeFont> font = paramsHolder()->shapeFont(style.fontFile);
   if (!font)
-    return;
-  if (!applyTraits())
     return;
   PDF2dExportGeometry& g = pdfGeometry();
   const double scale = style.height / font->above(), w = style.widthFactor;
   const HxGeVector3d along = direction * (scale * w), across = up * scale;
-  auto place = [&](const HxGePoint2d& origin, const HxGePoint2d& p) {
-    return HxGePoint2d(position.x + along.x * (origin.x + p.x) + across.x * (origin.y + p.y),
-                       position.y + along.y * (origin.x + p.x) + across.y * (origin.y + p.y));
-  };
   HxGePoint2d pen; // in font units from the text's position
-  // Hidden text is never drawn as strokes: it is there only to be found.
-  if (pHolder->params().hasFlag(kShxAsGeometry) && !g.hiddenText()) {
-    std::vector<std::vector<HxGePoint2d>> strokes;
-    HxGePoint2d advance;
-    for (wchar_t c : text.str()) {
-      if (!font->drawCharacter(uint32_t(c), strokes, advance))
-        continue;
-      for (const std::vector<HxGePoint2d>& stroke : strokes) {
-        m_points2d.clear();
-        for (const HxGePoint2d& p : stroke) {
-          m_points2d.push_back(place(pen, p));
-          noteExtent(m_points2d.back().x, m_points2d.back().y);
-        }
-        g.dc_polyline(unsigned(m_points2d.size()), m_points2d.data());
-      }
-      pen = pen + (advance - HxGePoint2d());
-    }
-    return;
-  }
-  // The stroke width in font units: the line weight in force, seen at this text's scale.
-  const double weight = scale > 0.0 ? std::max(0.0, g.pendingLineWeight()) / scale : 0.0;
-  std::shared_ptr<SX_PDF::PDFType3Font> runFont;
-  std::string runBytes;
-  HxGePoint2d runStart;
-  auto flush = [&] {
-    if (!runFont || runBytes.empty())
-      return;
-    const HxGePoint2d at = place(runStart, {0, 0});
-    const double matrix[6] = {direction.x * w, direction.y * w, up.x, up.y, at.x, at.y};
-    g.dc_text(g.resourceName("/Font", "T", runFont->dictionary()), style.height, matrix, runBytes,
-              PDF2dExportGeometry::kFillText);
-    runBytes.clear();
-  };
+  std::vector<std::vector<HxGePoint2d>> strokes;
+  HxGePoint2d advance;
   for (wchar_t c : text.str()) {
-    PdfType3Optimizer::Placement placement;
-    if (!pHolder->type3Optimizer().getFontForCharacter(style.fontFile.toStdString(), *font, uint32_t(c), weight,
-                                                       placement))
+    if (!font->drawCharacter(uint32_t(c), strokes, advance))
       continue;
-    if (placement.font != runFont) {
-      flush();
-      runFont = placement.font;
-      runStart = pen;
+    for (const std::vector<HxGePoint2d>& stroke : strokes) {
+      m_points2d.clear();
+      for (const HxGePoint2d& p : stroke) {
+        m_points2d.emplace_back(position.x + along.x * (pen.x + p.x) + across.x * (pen.y + p.y),
+                                position.y + along.y * (pen.x + p.x) + across.y * (pen.y + p.y));
+        noteExtent(m_points2d.back().x, m_points2d.back().y);
+      }
+      g.dc_polyline(unsigned(m_points2d.size()), m_points2d.data());
     }
-    runBytes += char(placement.code);
-    const HxGePoint2d to = pen + (placement.advance - HxGePoint2d());
-    noteExtent(place(pen, {0, 0}).x, place(pen, {0, 0}).y);
-    noteExtent(place(to, {0, font->above()}).x, place(to, {0, font->above()}).y);
-    pen = to;
+    pen = pen + (advance - HxGePoint2d());
   }
-  flush();
 }
 
-void PDF2dExportView::trueTypeOutlines(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
-                                     const HxString& text, const HxGiTextStyle& style)
+void PDF2dExportView::trueTypeOutlines(const HxGePoint3d& position, const HxGeVector3d& direction,
+                                       const HxGeVector3d& up, const HxString& text, const HxGiTextStyle& style)
 {
   std::shared_ptr<SX_PDF::PDFFontProgram> program = paramsHolder()->fontProgram(style.fontFile);
   if (!program)
@@ -193,32 +182,18 @@ void PDF2dExportView::trueTypeOutlines(const HxGePoint3d& position, const HxGeVe
 }
 
 void PDF2dExportView::trueTypeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
-                                 const HxString& text, const HxGiTextStyle& style)
+                                   const HxString& text, const HxGiTextStyle& style)
 {
   PdfExportParamsHolder* pHolder = paramsHolder();
-  if (!pHolder)
+  if (!pHolder || !pHolder->trueTypeFont(style.fontFile))
     return;
-  auto font = pHolder->trueTypeFont(style.fontFile);
-  if (!font)
-    return;
+  HxGiTextStyle withFont = style;
+  withFont.font = pHolder->textFont(style);
   if (!applyTraits())
     return;
-  std::u32string characters;
-  for (wchar_t c : text.str())
-    characters += char32_t(c);
-  const std::string resource = pdfGeometry().resourceName("/Font", "F", font->dictionary());
-  const double slant = style.italic ? kItalicSlant : 0.0;
-  const double h = style.height, w = style.widthFactor;
-  // Glyph space: x along the direction scaled by the width factor, y along up, sheared for italic.
-  const double matrix[6] = {
-      direction.x * w, direction.y * w, up.x + slant * direction.x * w, up.y + slant * direction.y * w,
-      position.x,      position.y};
-  noteExtent(position.x, position.y);
-  noteExtent(position.x + (up.x + direction.x * w * characters.size()) * h,
-             position.y + (up.y + direction.y * w * characters.size()) * h);
+  noteTextBox(position, direction, up, text, withFont);
   // The geometry's hidden-text switch makes it the invisible copy over text drawn as outlines.
-  pdfGeometry().dc_text(resource, h, matrix, font->encode(characters),
-                        style.bold ? PDF2dExportGeometry::kBoldText : PDF2dExportGeometry::kFillText);
+  geometryText(position, direction, up, text, withFont);
 }
 
 } // namespace SX_PDF_2D_EXPORT

@@ -3,8 +3,11 @@
 #include "PdfCheckTools.h"
 #include "PdfExportFixtures.h"
 
+#include "dbroot/HxDbEntityHyperlinkPE.h"
 #include "gi/HxGiHLRemover.h"
 #include "export/ShellFeatureEdges.h"
+#include "gi/HxGiRasterImage.h"
+#include "kit/HxRxObjectImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -355,4 +358,166 @@ TEST_F(HiddenLineViews, AShellShowsItsOutlineNotItsTriangles)
     lastX = x, lastY = y;
   }
   EXPECT_GE(segments, 4);
+}
+
+namespace {
+size_t occurrences(const std::string& text, const std::string& what)
+{
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
+
+// The box with text and pictures around it: a word and a picture wholly behind it, a
+// picture half behind it, a word in front of it and one beside it.
+class BoxAmongTextAndImages : public HxGiDrawable
+{
+public:
+  BoxAmongTextAndImages() : m_black(4, 4) {}
+
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    HxGiGeometry& geometry = pWd->geometry();
+    pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 0));
+    pWd->subEntityTraits().setFillType(HxGiSubEntityTraits::kHxFillNever);
+    geometry.shell(8, kBox, int(std::size(kBoxFaces)), kBoxFaces);
+    HxGiTextStyle style;
+    style.fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    style.height = 2.0;
+    geometry.text({-8, -8, 0}, {1, 0, 0}, {0, 1, 0}, L"HIDDEN", style);
+    geometry.text({-8, 4, 30}, {1, 0, 0}, {0, 1, 0}, L"INFRONT", style);
+    geometry.text({-30, 30, 0}, {1, 0, 0}, {0, 1, 0}, L"BESIDE", style);
+    // Behind the box's middle: x and y from -6 to 2.
+    geometry.rasterImage({-6, -6, 0}, {2, 0, 0}, {0, 2, 0}, &m_black);
+    // From the middle of the box out beyond its right side: x from 0 to 32, y from -4 to 0.
+    geometry.rasterImage({0, -4, 0}, {8, 0, 0}, {0, 1, 0}, &m_black);
+  }
+
+private:
+  HxGiRasterImageRGB m_black;
+};
+} // namespace
+
+TEST_F(HiddenLineViews, TextAndImagesBehindTheBoxAreHiddenWithIt)
+{
+  BoxAmongTextAndImages scene;
+  TestViewport viewport = shadedViewport(0.1, 0.1, 0.9, 0.9, 0x100);
+  viewport.drawables = {&scene};
+  viewport.width = viewport.height = 100.0;
+  for (const bool cache : {false, true}) {
+    for (const int mode : {2, 0}) {
+      viewport.renderMode = mode;
+      m_pDrawing->m_viewports = {viewport};
+      const std::string path = exportSquareSheet("hidden-line-text-images.pdf", kUseHLR, cache);
+      ASSERT_FALSE(path.empty());
+      const bool hidden = mode == 2;
+      const std::string words = PdfTest::run("pdftotext '" + path + "' -").output;
+      EXPECT_EQ(words.find("HIDDEN") != std::string::npos, !hidden) << mode << cache << words;
+      EXPECT_NE(words.find("INFRONT"), std::string::npos) << mode << cache << words;
+      EXPECT_NE(words.find("BESIDE"), std::string::npos) << mode << cache << words;
+      EXPECT_EQ(occurrences(PdfTest::objectsText(path), "/Subtype /Image"), hidden ? 1u : 2u) << mode << cache;
+      // The half-hidden picture: 0.5 to 0.756 of the sheet across, 0.468 to 0.5 up; the
+      // box's front face ends at 0.58.
+      const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 100);
+      EXPECT_TRUE(dark(page, 0.68, 0.485)) << mode << cache << ": the picture beside the box";
+      EXPECT_EQ(dark(page, 0.54, 0.485), !hidden) << mode << cache << ": the picture behind the box";
+    }
+  }
+}
+
+namespace {
+// The box scene as a drawable with a hyperlink.
+class LinkedBoxScene : public BoxAmongTextAndImages
+{
+public:
+  static HxRxClass* s_pClass;
+  HxRxClass* isA() const override { return s_pClass; }
+};
+HxRxClass* LinkedBoxScene::s_pClass = nullptr;
+
+class SceneLinkPE : public HxDbEntityHyperlinkPE
+{
+public:
+  std::vector<HxDbHyperlink> getHyperlinkCollection(const HxGiDrawable*, bool, bool) const override
+  {
+    return {{L"https://example.com/box", HxString(), HxString()}};
+  }
+};
+} // namespace
+
+TEST_F(HiddenLineViews, ALinkCoversItsDrawableWhateverTheFacesHide)
+{
+  HxDbEntityHyperlinkPE::rxInit();
+  LinkedBoxScene::s_pClass = newHxRxClass(L"LinkedBoxScene", HxGiDrawable::desc(), nullptr, 0, 0, 0, HxString::kEmpty,
+                                          HxString::kEmpty, nullptr, 0, nullptr, nullptr);
+  HxRxObjectPtr pPE = HxRxObjectImpl<SceneLinkPE, HxDbEntityHyperlinkPE>::createObject();
+  LinkedBoxScene::s_pClass->addX(HxDbEntityHyperlinkPE::desc(), pPE.get());
+  LinkedBoxScene scene;
+  TestViewport viewport = shadedViewport(0.1, 0.1, 0.9, 0.9, 0x100);
+  viewport.drawables = {&scene};
+  viewport.width = viewport.height = 100.0;
+  viewport.renderMode = 2;
+  m_pDrawing->m_viewports = {viewport};
+  for (const bool cache : {false, true}) {
+    const std::string path = exportSquareSheet("hidden-line-link.pdf", kUseHLR | kHyperlinks, cache);
+    const std::string objects = PdfTest::objectsText(path);
+    EXPECT_EQ(occurrences(objects, "/Subtype /Link"), 1u) << cache;
+    // From the word beside the box (x = -30, 0.26 of the 200 mm sheet) to the picture's
+    // right end (x = 32, 0.756).
+    const size_t rect = objects.find("/Rect [", objects.find("/Subtype /Link") - 300);
+    ASSERT_NE(rect, std::string::npos) << objects;
+    std::istringstream numbers(objects.substr(rect + 7));
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    numbers >> x0 >> y0 >> x1 >> y1;
+    const double sheet = 200 / 25.4 * 72;
+    EXPECT_NEAR(x0 / sheet, 0.26, 0.01) << cache;
+    EXPECT_NEAR(x1 / sheet, 0.756, 0.01) << cache;
+  }
+  LinkedBoxScene::s_pClass->delX(HxDbEntityHyperlinkPE::desc());
+  deleteHxRxClass(LinkedBoxScene::s_pClass);
+  LinkedBoxScene::s_pClass = nullptr;
+  HxDbEntityHyperlinkPE::rxUninit();
+}
+
+namespace {
+// A word behind a sheet of 800 small triangles.
+class WordBehindAMesh : public HxGiDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    std::vector<HxGePoint3d> vertices;
+    std::vector<int> faces;
+    for (int j = 0; j <= 20; ++j)
+      for (int i = 0; i <= 20; ++i)
+        vertices.emplace_back(-10.0 + i, -10.0 + j, 10.0);
+    for (int j = 0; j < 20; ++j)
+      for (int i = 0; i < 20; ++i) {
+        const int a = j * 21 + i;
+        faces.insert(faces.end(), {3, a, a + 1, a + 22, 3, a, a + 22, a + 21});
+      }
+    pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 0));
+    pWd->geometry().shell(int(vertices.size()), vertices.data(), int(faces.size()), faces.data());
+    HxGiTextStyle style;
+    style.fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    style.height = 2.0;
+    pWd->geometry().text({-5, 0, 0}, {1, 0, 0}, {0, 1, 0}, L"DENSE", style);
+  }
+};
+} // namespace
+
+TEST_F(HiddenLineViews, AWordBehindADenseMeshIsLeftOut)
+{
+  WordBehindAMesh scene;
+  TestViewport viewport = shadedViewport(0.1, 0.1, 0.9, 0.9, 0x100);
+  viewport.drawables = {&scene};
+  viewport.width = viewport.height = 100.0;
+  for (const int mode : {2, 0}) {
+    viewport.renderMode = mode;
+    m_pDrawing->m_viewports = {viewport};
+    const std::string path = exportSquareSheet("hidden-line-dense-mesh.pdf", kUseHLR, false);
+    const std::string words = PdfTest::run("pdftotext '" + path + "' -").output;
+    EXPECT_EQ(words.find("DENSE") != std::string::npos, mode == 0) << mode << words;
+  }
 }
