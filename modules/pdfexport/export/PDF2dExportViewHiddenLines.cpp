@@ -18,6 +18,8 @@ void PDF2dExportView::loadViewport()
   m_hidingLines = removesHiddenLines();
   hlrRemover().enable(m_hidingLines);
   m_hiddenLineTraits.clear();
+  // Nothing a pass cut short left behind is written with this one.
+  m_hiddenLineItems.clear();
 }
 
 void PDF2dExportView::passPolyline(int count, const HxGePoint3d* points)
