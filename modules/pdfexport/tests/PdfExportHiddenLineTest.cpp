@@ -427,12 +427,21 @@ TEST_F(HiddenLineViews, TextAndImagesBehindTheBoxAreHiddenWithIt)
 }
 
 namespace {
-// The box scene as a drawable with a hyperlink.
+// The box scene as a drawable with a hyperlink; a long line can run across it far beyond
+// the viewport.
 class LinkedBoxScene : public BoxAmongTextAndImages
 {
 public:
   static HxRxClass* s_pClass;
+  bool m_longLine = false;
   HxRxClass* isA() const override { return s_pClass; }
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    BoxAmongTextAndImages::worldDraw(pWd);
+    const HxGePoint3d line[] = {{-400, 20, 0}, {400, 20, 0}};
+    if (m_longLine)
+      pWd->geometry().polyline(2, line);
+  }
 };
 HxRxClass* LinkedBoxScene::s_pClass = nullptr;
 
@@ -444,15 +453,48 @@ public:
     return {{L"https://example.com/box", HxString(), HxString()}};
   }
 };
+
+// The linked scene's class and its hyperlink extension, for as long as it lives.
+struct LinkedSceneClass
+{
+  LinkedSceneClass()
+  {
+    HxDbEntityHyperlinkPE::rxInit();
+    LinkedBoxScene::s_pClass = newHxRxClass(L"LinkedBoxScene", HxGiDrawable::desc(), nullptr, 0, 0, 0, HxString::kEmpty,
+                                            HxString::kEmpty, nullptr, 0, nullptr, nullptr);
+    HxRxObjectPtr pPE = HxRxObjectImpl<SceneLinkPE, HxDbEntityHyperlinkPE>::createObject();
+    LinkedBoxScene::s_pClass->addX(HxDbEntityHyperlinkPE::desc(), pPE.get());
+  }
+  ~LinkedSceneClass()
+  {
+    LinkedBoxScene::s_pClass->delX(HxDbEntityHyperlinkPE::desc());
+    deleteHxRxClass(LinkedBoxScene::s_pClass);
+    LinkedBoxScene::s_pClass = nullptr;
+    HxDbEntityHyperlinkPE::rxUninit();
+  }
+};
+
+// The left and right ends of the file's one link, as fractions of the 200 mm sheet.
+std::pair<double, double> linkAcross(const std::string& path)
+{
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_EQ(occurrences(objects, "/Subtype /Link"), 1u);
+  const size_t rect = objects.find("/Rect [", objects.find("/Subtype /Link") - 300);
+  if (rect == std::string::npos) {
+    ADD_FAILURE() << objects;
+    return {0.0, 0.0};
+  }
+  std::istringstream numbers(objects.substr(rect + 7));
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  numbers >> x0 >> y0 >> x1 >> y1;
+  const double sheet = 200 / 25.4 * 72;
+  return {x0 / sheet, x1 / sheet};
+}
 } // namespace
 
 TEST_F(HiddenLineViews, ALinkCoversItsDrawableWhateverTheFacesHide)
 {
-  HxDbEntityHyperlinkPE::rxInit();
-  LinkedBoxScene::s_pClass = newHxRxClass(L"LinkedBoxScene", HxGiDrawable::desc(), nullptr, 0, 0, 0, HxString::kEmpty,
-                                          HxString::kEmpty, nullptr, 0, nullptr, nullptr);
-  HxRxObjectPtr pPE = HxRxObjectImpl<SceneLinkPE, HxDbEntityHyperlinkPE>::createObject();
-  LinkedBoxScene::s_pClass->addX(HxDbEntityHyperlinkPE::desc(), pPE.get());
+  LinkedSceneClass linked;
   LinkedBoxScene scene;
   TestViewport viewport = shadedViewport(0.1, 0.1, 0.9, 0.9, 0x100);
   viewport.drawables = {&scene};
@@ -460,24 +502,31 @@ TEST_F(HiddenLineViews, ALinkCoversItsDrawableWhateverTheFacesHide)
   viewport.renderMode = 2;
   m_pDrawing->m_viewports = {viewport};
   for (const bool cache : {false, true}) {
-    const std::string path = exportSquareSheet("hidden-line-link.pdf", kUseHLR | kHyperlinks, cache);
-    const std::string objects = PdfTest::objectsText(path);
-    EXPECT_EQ(occurrences(objects, "/Subtype /Link"), 1u) << cache;
-    // From the word beside the box (x = -30, 0.26 of the 200 mm sheet) to the picture's
-    // right end (x = 32, 0.756).
-    const size_t rect = objects.find("/Rect [", objects.find("/Subtype /Link") - 300);
-    ASSERT_NE(rect, std::string::npos) << objects;
-    std::istringstream numbers(objects.substr(rect + 7));
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    numbers >> x0 >> y0 >> x1 >> y1;
-    const double sheet = 200 / 25.4 * 72;
-    EXPECT_NEAR(x0 / sheet, 0.26, 0.01) << cache;
-    EXPECT_NEAR(x1 / sheet, 0.756, 0.01) << cache;
+    // From the word beside the box (x = -30, 0.26 of the sheet) to the picture's right end
+    // (x = 32, 0.756).
+    const auto [x0, x1] = linkAcross(exportSquareSheet("hidden-line-link.pdf", kUseHLR | kHyperlinks, cache));
+    EXPECT_NEAR(x0, 0.26, 0.01) << cache;
+    EXPECT_NEAR(x1, 0.756, 0.01) << cache;
   }
-  LinkedBoxScene::s_pClass->delX(HxDbEntityHyperlinkPE::desc());
-  deleteHxRxClass(LinkedBoxScene::s_pClass);
-  LinkedBoxScene::s_pClass = nullptr;
-  HxDbEntityHyperlinkPE::rxUninit();
+}
+
+TEST_F(HiddenLineViews, ALinkCoversOnlyWhatTheViewportKeepsOfItsDrawable)
+{
+  LinkedSceneClass linked;
+  LinkedBoxScene scene;
+  scene.m_longLine = true;
+  TestViewport viewport = shadedViewport(0.1, 0.1, 0.9, 0.9, 0x100);
+  viewport.drawables = {&scene};
+  viewport.width = viewport.height = 100.0;
+  for (const bool cache : {false, true})
+    for (const int mode : {2, 0}) {
+      viewport.renderMode = mode;
+      m_pDrawing->m_viewports = {viewport};
+      // The line runs far out on both sides; the viewport spans 0.1 to 0.9 of the sheet.
+      const auto [x0, x1] = linkAcross(exportSquareSheet("hidden-line-long-link.pdf", kUseHLR | kHyperlinks, cache));
+      EXPECT_NEAR(x0, 0.1, 0.01) << mode << cache;
+      EXPECT_NEAR(x1, 0.9, 0.01) << mode << cache;
+    }
 }
 
 namespace {
