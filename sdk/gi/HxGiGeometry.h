@@ -6,6 +6,10 @@
 #include "gi/HxGiPrimitiveData.h"
 #include "kit/HxString.h"
 
+#include <cstdint>
+#include <memory>
+
+class HxFont;
 class HxGiRasterImage;
 class HxGiSelfGdiDrawable;
 
@@ -13,12 +17,39 @@ class HxGiSelfGdiDrawable;
 // its height and width factor in drawing units, and the styles a font program lacks.
 struct HxGiTextStyle
 {
+  // The style's flags word, as text outputs read it.
+  enum Flags : uint32_t
+  {
+    kBackward = 0x02,
+    kVertical = 0x04,
+    kUnderlined = 0x08,
+    kOverlined = 0x10,
+    kShxFont = 0x20,
+    kUpsideDown = 0x80
+  };
+
   HxString fontFile;
   bool shapeFont = false;
   double height = 1.0;
   double widthFactor = 1.0;
+  // Radians the characters lean forward.
+  double oblique = 0.0;
   bool bold = false;
   bool italic = false;
+  bool underlined = false;
+  bool overlined = false;
+  bool vertical = false;
+  bool backward = false;
+  bool upsideDown = false;
+  // The font's family name as a font description gives it; empty: the file's own.
+  HxString typeface;
+  uint8_t charset = 1;
+  // The loaded font, attached by the output that draws the text; null until then.
+  std::shared_ptr<const HxFont> font;
+
+  uint32_t flags() const;
+  // The TrueType description word: charset in bits 8-15, italic bit 24, bold bit 25.
+  uint32_t trueTypeDescription() const;
 };
 
 // The primitives a drawable draws with, in world coordinates.

@@ -5,6 +5,7 @@
 #include "gi/HxGiPrimitiveData.h"
 
 class HxGiDefaultContext;
+class HxGiGeometryMetafile;
 class HxGiRasterImage;
 
 // The sink of a vectorization. Every primitive arrives through a ...Proc operation; what a
@@ -78,6 +79,11 @@ public:
                         const HxString& text, const HxGiTextStyle& style);
   // Tessellated within the deviation.
   virtual void nurbsProc(const HxGeNurbCurve3d& curve);
+  // A recorded metafile placed by its origin and axes: nothing here, as with text, since a
+  // metafile records conveyor primitives that only a conveyor geometry can take.
+  virtual void metafileProc(const HxGePoint3d& origin, const HxGeVector3d& xAxis, const HxGeVector3d& yAxis,
+                            const HxGiGeometryMetafile* pMetafile, bool dcAligned, bool allowClipping)
+  {}
   // The image's outline.
   virtual void rasterImageProc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                                const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary,

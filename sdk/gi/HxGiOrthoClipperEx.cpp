@@ -1,5 +1,7 @@
 #include "gi/HxGiOrthoClipperEx.h"
 
+#include <algorithm>
+
 #include "gi/HxCmEntityColor.h"
 #include "gi/HxCmTransparency.h"
 #include "kit/HxString.h"
@@ -49,11 +51,10 @@ bool HxGiOrthoClipperEx::insideAll(const HxGePoint3d& point) const
 }
 
 std::vector<std::vector<HxGePoint3d>> HxGiOrthoClipperEx::clipThroughStages(int numPoints, const HxGePoint3d* points,
-                                                                           ClipOperation clip) const
+                                                                            ClipOperation clip) const
 {
   std::vector<std::vector<HxGePoint3d>> parts{std::vector<HxGePoint3d>(points, points + numPoints)};
-  for (const Stage& stage : m_stages)
-  {
+  for (const Stage& stage : m_stages) {
     std::vector<std::vector<HxGePoint3d>> clipped;
     for (const std::vector<HxGePoint3d>& part : parts)
       for (std::vector<HxGePoint3d>& piece : (stage.region.*clip)(part))
@@ -67,7 +68,9 @@ void HxGiOrthoClipperEx::polylineProc(int numPoints, const HxGePoint3d* vertexLi
                                       const HxGeVector3d* pExtrusion, int64_t baseSubEntMarker)
 {
   HxGiConveyorGeometry& destination = m_output.destinationGeometry();
-  if (!clipping())
+  // What lies wholly inside goes on as it came, points of a single point included.
+  if (!clipping() || std::all_of(vertexList, vertexList + std::max(numPoints, 0),
+                                 [this](const HxGePoint3d& p) { return insideAll(p); }))
     return destination.polylineProc(numPoints, vertexList, pNormal, pExtrusion, baseSubEntMarker);
   const auto parts = clipThroughStages(numPoints, vertexList, &HxGiClipRegion::clipPolyline);
   for (const std::vector<HxGePoint3d>& part : parts)
@@ -90,8 +93,7 @@ void HxGiOrthoClipperEx::polypointProc(int numPoints, const HxGePoint3d* vertexL
                                        const HxGeVector3d* pExtrusions, const int64_t* pSubEntMarkers, int pointSize)
 {
   HxGiConveyorGeometry& destination = m_output.destinationGeometry();
-  for (int i = 0; i < numPoints; ++i)
-  {
+  for (int i = 0; i < numPoints; ++i) {
     if (clipping() && !insideAll(vertexList[i]))
       continue;
     destination.polypointProc(1, vertexList + i, pColors ? pColors + i : nullptr,

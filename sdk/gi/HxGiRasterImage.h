@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "kit/HxString.h"
 
 #include <cstdint>
@@ -17,6 +19,9 @@ public:
   // The RGB bytes of one row, row 0 being the top row.
   virtual const std::uint8_t* scanLine(unsigned row) const = 0;
 };
+
+// A raster image shared by whoever holds it; images are not changed once made.
+using HxGiRasterImagePtr = std::shared_ptr<const HxGiRasterImage>;
 
 // An image held in memory.
 class HxGiRasterImageRGB : public HxGiRasterImage

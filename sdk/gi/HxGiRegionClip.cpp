@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
+namespace {
 constexpr double kEps = 1e-12;
 
 struct Edge
@@ -34,12 +33,20 @@ void crossings(const HxGePoint2d& p0, const HxGePoint2d& p1, const HxGePoint2d& 
     params.push_back(t);
 }
 
+// The ends themselves at 0 and 1, so that uncut vertices keep their exact values.
 HxGePoint3d lerp(const HxGePoint3d& a, const HxGePoint3d& b, double t)
 {
+  if (t == 0.0)
+    return a;
+  if (t == 1.0)
+    return b;
   return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
 }
 
-HxGePoint2d flat(const HxGePoint3d& p) { return {p.x, p.y}; }
+HxGePoint2d flat(const HxGePoint3d& p)
+{
+  return {p.x, p.y};
+}
 
 // The z of the polygon's plane at (x, y); the first vertex's z for a plane seen edge-on.
 class PlaneHeight
@@ -47,8 +54,7 @@ class PlaneHeight
 public:
   explicit PlaneHeight(const std::vector<HxGePoint3d>& polygon) : m_origin(polygon.front())
   {
-    for (size_t i = 0; i < polygon.size(); ++i)
-    {
+    for (size_t i = 0; i < polygon.size(); ++i) {
       const HxGePoint3d& p = polygon[i];
       const HxGePoint3d& q = polygon[(i + 1) % polygon.size()];
       m_nx += (p.y - q.y) * (p.z + q.z);
@@ -73,8 +79,7 @@ bool loopIsConvex(const std::vector<HxGePoint2d>& loop)
   if (loop.size() < 3)
     return false;
   int sign = 0;
-  for (size_t i = 0; i < loop.size(); ++i)
-  {
+  for (size_t i = 0; i < loop.size(); ++i) {
     const double c = cross(loop[i], loop[(i + 1) % loop.size()], loop[(i + 2) % loop.size()]);
     if (std::fabs(c) < kEps)
       continue;
@@ -90,8 +95,7 @@ bool loopIsConvex(const std::vector<HxGePoint2d>& loop)
 HxGiClipRegion::HxGiClipRegion(int numLoops, const int* loopSizes, const HxGePoint2d* points)
 {
   int offset = 0;
-  for (int i = 0; i < numLoops; ++i)
-  {
+  for (int i = 0; i < numLoops; ++i) {
     const int size = std::max(0, loopSizes[i]);
     if (size > 0)
       m_loops.emplace_back(points + offset, points + offset + size);
@@ -103,10 +107,8 @@ HxGiClipRegion::HxGiClipRegion(int numLoops, const int* loopSizes, const HxGePoi
 bool HxGiClipRegion::contains(double x, double y) const
 {
   bool inside = false;
-  for (const std::vector<HxGePoint2d>& loop : m_loops)
-  {
-    for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++)
-    {
+  for (const std::vector<HxGePoint2d>& loop : m_loops) {
+    for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
       const HxGePoint2d& a = loop[i];
       const HxGePoint2d& b = loop[j];
       if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
@@ -125,8 +127,7 @@ std::vector<std::vector<HxGePoint3d>> HxGiClipRegion::clipPolyline(const std::ve
       parts.push_back(current);
     current.clear();
   };
-  for (size_t i = 0; i + 1 < polyline.size(); ++i)
-  {
+  for (size_t i = 0; i + 1 < polyline.size(); ++i) {
     const HxGePoint3d& p0 = polyline[i];
     const HxGePoint3d& p1 = polyline[i + 1];
     std::vector<double> params{0.0, 1.0};
@@ -134,12 +135,10 @@ std::vector<std::vector<HxGePoint3d>> HxGiClipRegion::clipPolyline(const std::ve
       for (size_t k = 0; k < loop.size(); ++k)
         crossings(flat(p0), flat(p1), loop[k], loop[(k + 1) % loop.size()], params);
     std::sort(params.begin(), params.end());
-    for (size_t k = 0; k + 1 < params.size(); ++k)
-    {
+    for (size_t k = 0; k + 1 < params.size(); ++k) {
       const double t0 = params[k], t1 = params[k + 1];
       const HxGePoint3d mid = lerp(p0, p1, 0.5 * (t0 + t1));
-      if (!contains(mid.x, mid.y))
-      {
+      if (!contains(mid.x, mid.y)) {
         flush();
         continue;
       }
@@ -168,16 +167,14 @@ std::vector<std::vector<HxGePoint3d>> HxGiClipRegion::clipByConvexLoop(const std
     area += cross(HxGePoint2d(), loop[i], loop[(i + 1) % loop.size()]);
   const double turn = area > 0 ? 1.0 : -1.0;
   std::vector<HxGePoint3d> result = polygon;
-  for (size_t k = 0; k < loop.size() && !result.empty(); ++k)
-  {
+  for (size_t k = 0; k < loop.size() && !result.empty(); ++k) {
     const HxGePoint2d& a = loop[k];
     const HxGePoint2d& b = loop[(k + 1) % loop.size()];
     if (a == b)
       continue;
     std::vector<HxGePoint3d> input;
     input.swap(result);
-    for (size_t i = 0; i < input.size(); ++i)
-    {
+    for (size_t i = 0; i < input.size(); ++i) {
       const HxGePoint3d& p = input[i];
       const HxGePoint3d& q = input[(i + 1) % input.size()];
       const double sp = turn * cross(a, b, flat(p));
@@ -209,8 +206,7 @@ std::vector<std::vector<HxGePoint3d>> HxGiClipRegion::clipBySlabs(const std::vec
   for (const Edge& e : edges)
     levels.push_back(e.a.y);
   for (size_t i = 0; i < edges.size(); ++i)
-    for (size_t j = i + 1; j < edges.size(); ++j)
-    {
+    for (size_t j = i + 1; j < edges.size(); ++j) {
       std::vector<double> params;
       crossings(edges[i].a, edges[i].b, edges[j].a, edges[j].b, params);
       for (double t : params)
@@ -226,15 +222,13 @@ std::vector<std::vector<HxGePoint3d>> HxGiClipRegion::clipBySlabs(const std::vec
     double x0, xm, x1;
     bool fromSubject;
   };
-  for (size_t s = 0; s + 1 < levels.size(); ++s)
-  {
+  for (size_t s = 0; s + 1 < levels.size(); ++s) {
     const double y0 = levels[s], y1 = levels[s + 1];
     if (y1 - y0 < kEps)
       continue;
     const double ym = 0.5 * (y0 + y1);
     std::vector<Crossing> row;
-    for (const Edge& e : edges)
-    {
+    for (const Edge& e : edges) {
       const double lo = std::min(e.a.y, e.b.y), hi = std::max(e.a.y, e.b.y);
       if (lo > ym || hi < ym || hi - lo < kEps)
         continue;
@@ -244,8 +238,7 @@ std::vector<std::vector<HxGePoint3d>> HxGiClipRegion::clipBySlabs(const std::vec
     std::sort(row.begin(), row.end(), [](const Crossing& l, const Crossing& r) { return l.xm < r.xm; });
     bool inSubject = false, inRegion = false;
     const Crossing* left = nullptr;
-    for (const Crossing& c : row)
-    {
+    for (const Crossing& c : row) {
       const bool wasInside = inSubject && inRegion;
       (c.fromSubject ? inSubject : inRegion) = !(c.fromSubject ? inSubject : inRegion);
       const bool isInside = inSubject && inRegion;

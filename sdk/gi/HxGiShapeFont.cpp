@@ -270,3 +270,13 @@ void HxGiShapeFont::run(uint32_t code, Pen& pen, int depth) const
     }
   }
 }
+
+bool HxGiShapeFont::advance(uint32_t code, HxGePoint2d& advance) const
+{
+  std::vector<std::vector<HxGePoint2d>> strokes;
+  HxGePoint2d units;
+  if (!drawCharacter(code, strokes, units) || m_above <= 0.0)
+    return false;
+  advance = HxGePoint2d(units.x / m_above, units.y / m_above);
+  return true;
+}

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "ge/HxGePoint2d.h"
+#include "gi/HxFont.h"
 
 // A compiled stroke font ("AutoCAD-86 shapes" file): each character a program of pen
 // moves. Characters are drawn as strokes in shape units, the font's height above the base
 // line being `above()` units.
-class HxGiShapeFont
+class HxGiShapeFont : public HxFont
 {
 public:
   // The font of the file; null when the file is missing or not a compiled shape font.
@@ -26,6 +27,11 @@ public:
   // The strokes of a character (each a polyline drawn with the pen down) and where the
   // pen stops: the advance to the next character. False when the font lacks it.
   bool drawCharacter(uint32_t code, std::vector<std::vector<HxGePoint2d>>& strokes, HxGePoint2d& advance) const;
+
+  bool isShxFont() const override { return true; }
+  // The advance of drawCharacter in text heights (one height is `above()` units).
+  bool advance(uint32_t code, HxGePoint2d& advance) const override;
+  double sizeMetric() const override { return m_above; }
 
 private:
   struct Pen;

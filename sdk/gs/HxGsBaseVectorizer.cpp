@@ -1,7 +1,12 @@
 #include "gs/HxGsBaseVectorizer.h"
 
+#include "kit/HxRxObjectImpl.h"
+
 #include <algorithm>
 #include <cmath>
+
+HxGsBaseVectorizer::HxGsBaseVectorizer() : m_pPerspective(HxRxObjectImpl<HxGiPerspectivePreprocessor>::createObject())
+{}
 
 HxGsBaseVectorizer::~HxGsBaseVectorizer() = default;
 
@@ -11,7 +16,19 @@ void HxGsBaseVectorizer::beginViewVectorization()
 }
 
 void HxGsBaseVectorizer::endViewVectorization()
+{}
+
+HxGiSubEntityTraitsData HxGsBaseVectorizer::effectiveTraits() const
 {
+  HxGiSubEntityTraitsData data;
+  data.trueColor = m_color;
+  data.secondaryColor = m_secondaryColor;
+  data.drawFlags = m_drawFlags;
+  data.fillType = m_fillType;
+  data.layer = m_layer;
+  data.lineWeight = m_lineWeight;
+  data.transparency = m_transparency;
+  return data;
 }
 
 void HxGsBaseVectorizer::onTraitsModified()
@@ -55,15 +72,12 @@ HxGiGeometrySimplifier* HxGsBaseVectorizer::sink()
 
 double HxGsBaseVectorizer::perspectiveScale(const HxGePoint3d& point) const
 {
-  // Points at or behind the eye stay just in front of it.
-  return isPerspective() ? m_eyeDistance / std::max(m_eyeDistance - point.z, m_eyeDistance * 1e-6) : 1.0;
+  return m_pPerspective->scaleAt(point);
 }
 
 HxGePoint3d HxGsBaseVectorizer::toPerspective(const HxGePoint3d& point) const
 {
-  const double s = perspectiveScale(point);
-  return {m_perspectiveCentre.x + (point.x - m_perspectiveCentre.x) * s,
-          m_perspectiveCentre.y + (point.y - m_perspectiveCentre.y) * s, point.z * s};
+  return m_pPerspective->project(point);
 }
 
 const HxGePoint3d* HxGsBaseVectorizer::toOutput(int count, const HxGePoint3d* points)
@@ -71,8 +85,7 @@ const HxGePoint3d* HxGsBaseVectorizer::toOutput(int count, const HxGePoint3d* po
   if ((m_eyeToOutput.isIdentity() && !isPerspective()) || !points || count <= 0)
     return points;
   m_transformed.assign(points, points + count);
-  for (HxGePoint3d& p : m_transformed)
-  {
+  for (HxGePoint3d& p : m_transformed) {
     p.transformBy(m_eyeToOutput);
     if (isPerspective())
       p = toPerspective(p);
@@ -100,8 +113,7 @@ void HxGsBaseVectorizer::nurbs(const HxGeNurbCurve3d& curve)
   HxGiGeometrySimplifier* pSink = sink();
   if (!pSink)
     return;
-  if (isPerspective() && curve.isValid())
-  {
+  if (isPerspective() && curve.isValid()) {
     std::vector<HxGePoint3d> points;
     const int pieces = 32 * std::max(1, curve.numControlPoints() - curve.degree());
     for (int i = 0; i <= pieces; ++i)
@@ -109,16 +121,14 @@ void HxGsBaseVectorizer::nurbs(const HxGeNurbCurve3d& curve)
     pSink->polylineOut(int(points.size()), toOutput(int(points.size()), points.data()));
     return;
   }
-  if (m_eyeToOutput.isIdentity() || !curve.isValid())
-  {
+  if (m_eyeToOutput.isIdentity() || !curve.isValid()) {
     pSink->nurbsProc(curve);
     return;
   }
   // The output transform is affine, so moving the control points moves the whole curve.
   std::vector<HxGePoint3d> points;
   std::vector<double> weights;
-  for (int i = 0; i < curve.numControlPoints(); ++i)
-  {
+  for (int i = 0; i < curve.numControlPoints(); ++i) {
     points.push_back(curve.controlPointAt(i).transformBy(m_eyeToOutput));
     if (curve.isRational())
       weights.push_back(curve.weightAt(i));
@@ -145,12 +155,10 @@ void HxGsBaseVectorizer::ellipArc(const HxGePoint3d& center, const HxGeVector3d&
   HxGiGeometrySimplifier* pSink = sink();
   if (!pSink)
     return;
-  if (isPerspective())
-  {
+  if (isPerspective()) {
     constexpr int kPieces = 96;
     std::vector<HxGePoint3d> points;
-    for (int i = 0; i <= kPieces; ++i)
-    {
+    for (int i = 0; i <= kPieces; ++i) {
       const double a = startAngle + (endAngle - startAngle) * i / kPieces;
       points.push_back(center + majorAxis * std::cos(a) + minorAxis * std::sin(a));
     }

@@ -4,6 +4,8 @@
 #include "ge/HxGePoint2d.h"
 #include "gi/HxGiDrawable.h"
 #include "gi/HxGiGeometrySimplifier.h"
+#include "gi/HxGiPerspectivePreprocessor.h"
+#include "gi/HxGiSubEntityTraitsData.h"
 
 #include <vector>
 
@@ -26,13 +28,15 @@ public:
     HxGiGeometrySimplifier* m_pSink = nullptr;
   };
 
-  HxGsBaseVectorizer() = default;
+  HxGsBaseVectorizer();
   ~HxGsBaseVectorizer() override;
 
   virtual void beginViewVectorization();
   virtual void endViewVectorization();
   // Called when the traits changed before the next primitive goes out.
   virtual void onTraitsModified();
+  // A value copy of the traits in force.
+  HxGiSubEntityTraitsData effectiveTraits() const;
   void draw(const HxGiDrawable* pDrawable) override;
 
   Output& output() { return m_output; }
@@ -45,15 +49,31 @@ public:
   // parallel projection. Curves are then drawn as polylines, being no longer what they were.
   void setPerspective(double eyeDistance, const HxGePoint2d& centre)
   {
-    m_eyeDistance = eyeDistance;
-    m_perspectiveCentre = centre;
+    m_pPerspective->setPerspective(eyeDistance, centre);
   }
-  bool isPerspective() const { return m_eyeDistance > 0.0; }
+  bool isPerspective() const { return m_pPerspective->isPerspective(); }
+  // The stage that projects in perspective what the vectorizer hands on.
+  HxGiPerspectivePreprocessor& perspectivePreprocessor() const { return *m_pPerspective; }
   HxGePoint3d toPerspective(const HxGePoint3d& point) const;
   // How much the perspective enlarges what lies at the point (1 in parallel).
   double perspectiveScale(const HxGePoint3d& point) const;
   void setDrawContext(HxGiDefaultContext* pContext) { m_pContext = pContext; }
   HxGiDefaultContext* drawContext() const { return m_pContext; }
+  // Switches that the views and sinks of a vectorization agree on; the vectorizer keeps
+  // them. 0x02: the sink works in output coordinates with the vectorizer's drawing context
+  // and deviation.
+  static constexpr uint32_t kSinkInOutputCoordinates = 0x02;
+  void setDrawContextFlags(uint32_t flags, bool on)
+  {
+    m_drawContextFlags = on ? m_drawContextFlags | flags : m_drawContextFlags & ~flags;
+  }
+  uint32_t drawContextFlags() const { return m_drawContextFlags; }
+  // Whether linetypes are laid along circles and along complex curves as a whole, rather
+  // than along the segments they are broken down into.
+  void setAnalyticLinetypingCircles(bool on) { m_analyticLinetypingCircles = on; }
+  bool isAnalyticLinetypingCircles() const { return m_analyticLinetypingCircles; }
+  void setAnalyticLinetypingComplexCurves(bool on) { m_analyticLinetypingComplexCurves = on; }
+  bool isAnalyticLinetypingComplexCurves() const { return m_analyticLinetypingComplexCurves; }
 
   HxGiGeometry& geometry() override { return *this; }
   HxGiSubEntityTraits& subEntityTraits() override { return *this; }
@@ -66,8 +86,8 @@ public:
                    const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary) override;
   void ellipArc(const HxGePoint3d& center, const HxGeVector3d& majorAxis, const HxGeVector3d& minorAxis,
                 double startAngle, double endAngle) override;
-  void text(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
-            const HxString& text, const HxGiTextStyle& style) override;
+  void text(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up, const HxString& text,
+            const HxGiTextStyle& style) override;
 
   void setMaterial(HxDbStub* pMaterialId) override;
   HxDbStub* material() const override { return m_pMaterial; }
@@ -101,9 +121,11 @@ private:
   Output m_output;
   HxGeMatrix3d m_eyeToWorld;
   HxGeMatrix3d m_eyeToOutput;
-  double m_eyeDistance = 0.0;
-  HxGePoint2d m_perspectiveCentre;
+  HxGiPerspectivePreprocessorPtr m_pPerspective;
   HxGiDefaultContext* m_pContext = nullptr;
+  uint32_t m_drawContextFlags = 0;
+  bool m_analyticLinetypingCircles = false;
+  bool m_analyticLinetypingComplexCurves = false;
   HxDbStub* m_pMaterial = nullptr;
   HxCmEntityColor m_color;
   FillType m_fillType = kHxFillAlways;

@@ -45,7 +45,7 @@ public:
   // Draws the visible views, in order, over the background.
   void update();
   // The "RasterImage" property: the picture of the last update, null before the first.
-  std::shared_ptr<const HxGiRasterImage> rasterImage() const { return m_image; }
+  HxGiRasterImagePtr rasterImage() const { return m_image; }
 
   // Where a view falls on a picture of the output's size.
   ViewArea viewArea(int view) const;

@@ -10,6 +10,16 @@
 #include <vector>
 
 class HxGiDrawable;
+
+// What the client tells a view about itself: its viewport's id (-1 when it has none), the
+// drawing object the view shows and the viewport's flags (0x10: the view exports only its
+// searchable text; 0x08: the view is a dependent copy of another).
+struct HxGsClientViewInfo
+{
+  std::int64_t viewportId = -1;
+  std::uint64_t viewportObjectId = 0;
+  std::uint32_t viewportFlags = 0;
+};
 class HxGsBaseVectorizeDevice;
 class HxGsBaseVectorizer;
 
@@ -18,7 +28,11 @@ class HxGsBaseVectorizer;
 class HxGsViewImpl : public HxRxObject
 {
 public:
-  enum Projection { kParallel = 0, kPerspective = 1 };
+  enum Projection
+  {
+    kParallel = 0,
+    kPerspective = 1
+  };
 
   ~HxGsViewImpl() override;
 
@@ -26,8 +40,8 @@ public:
   HxGsBaseVectorizeDevice* device() const { return m_pDevice; }
   void setMode(int mode) { m_mode = mode; }
   int mode() const { return m_mode; }
-  void setView(const HxGePoint3d& position, const HxGePoint3d& target, const HxGeVector3d& upVector,
-               double fieldWidth, double fieldHeight, Projection projection = kParallel);
+  virtual void setView(const HxGePoint3d& position, const HxGePoint3d& target, const HxGeVector3d& upVector,
+                       double fieldWidth, double fieldHeight, Projection projection = kParallel);
   const HxGePoint3d& position() const { return m_position; }
   const HxGePoint3d& target() const { return m_target; }
   const HxGeVector3d& upVector() const { return m_up; }
@@ -47,8 +61,16 @@ public:
   HxGsDCRect viewportRect() const;
   // The drawing object the view shows (a viewport entity); views of one object share it.
   // 0 when the view stands for no object.
-  void setViewportObjectId(std::uint64_t id) { m_viewportObjectId = id; }
-  std::uint64_t viewportObjectId() const { return m_viewportObjectId; }
+  void setViewportObjectId(std::uint64_t id) { m_clientInfo.viewportObjectId = id; }
+  std::uint64_t viewportObjectId() const { return m_clientInfo.viewportObjectId; }
+  const HxGsClientViewInfo& clientViewInfo() const { return m_clientInfo; }
+  // Attaches the view to a device, with the client's information when given.
+  void init(HxGsBaseVectorizeDevice* pDevice, const HxGsClientViewInfo* pInfo = nullptr)
+  {
+    m_pDevice = pDevice;
+    if (pInfo)
+      m_clientInfo = *pInfo;
+  }
   // A non-rectangular outline the view is clipped to: contour sizes and their device
   // points in order; empty when the whole rectangle is visible.
   void setViewportClipRegion(const std::vector<int>& counts, const std::vector<HxGsDCPoint>& points);
@@ -77,7 +99,7 @@ private:
   Projection m_projection = kParallel;
   std::vector<const HxGiDrawable*> m_drawables;
   double m_viewport[4] = {0.0, 0.0, 1.0, 1.0};
-  std::uint64_t m_viewportObjectId = 0;
+  HxGsClientViewInfo m_clientInfo;
   std::vector<int> m_clipCounts;
   std::vector<HxGsDCPoint> m_clipPoints;
   bool m_visible = true;

@@ -3,6 +3,7 @@
 
 #include "pdftoolkit/PDFDocument.h"
 #include "pdftoolkit/PDFFontBase.h"
+#include "pdftoolkit/PDFTrueTypeFonts.h"
 
 namespace SX_PDF
 {
@@ -15,6 +16,11 @@ int PDFFontOptimizer::Optimize(PDFDocument& document) const
   for (const auto& font : document.fonts())
     subset += font->subsetProgram();
   return subset;
+}
+
+void PDFFontOptimizer::addUnicodeText(PDFType0Font& font, const std::vector<uint16_t>& codes) const
+{
+  font.useCodes(codes);
 }
 
 } // namespace SX_PDF

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace SX_PDF
 {
 
 class PDFDocument;
+class PDFType0Font;
 
 // Shrinks the embedded TrueType programs of a document to the glyphs its text uses.
 class PDFFontOptimizer
@@ -17,6 +21,9 @@ public:
   }
   // Subsets every embedded program of the document's fonts; answers how many it subset.
   int Optimize(PDFDocument& document) const;
+  // The characters a text shows in the font: they get widths and a Unicode map, and stay in
+  // the subset.
+  void addUnicodeText(PDFType0Font& font, const std::vector<uint16_t>& codes) const;
 
 private:
   bool m_keepWholePrograms = false;

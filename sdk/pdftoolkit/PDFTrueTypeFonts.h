@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "pdftoolkit/PDFFontBase.h"
 #include "pdftoolkit/PDFFontProgram.h"
@@ -20,6 +21,8 @@ public:
                                               bool embed);
   // The bytes that show the text; records the characters for the widths and maps.
   std::string encode(const std::u32string& text);
+  // Records codes shown without encode (two bytes each, high byte first).
+  void useCodes(const std::vector<uint16_t>& codes) { m_used.insert(codes.begin(), codes.end()); }
   const std::set<uint32_t>& usedCodes() const { return m_used; }
   void complete(PDFDocument& document) override;
   bool subsetProgram() override;

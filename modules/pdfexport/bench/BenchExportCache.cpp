@@ -1,7 +1,7 @@
 // A page's update written directly against one played from the metafiles a cache pass kept.
-#include "export/PdfExportDevice.h"
+#include "export/PDF2dExportDevice.h"
 #include "export/PdfExportParamsHolder.h"
-#include "export/PdfExportView.h"
+#include "export/PDF2dExportView.h"
 #include "kit/HxRxObjectImpl.h"
 
 #include <benchmark/benchmark.h>
@@ -45,7 +45,7 @@ void updatePage(benchmark::State& state, bool cache)
   Grid grid(int(state.range(0)));
   SX_PDF::PDFDocument document;
   PdfExportParamsHolder holder{document};
-  auto pDevice = HxRxObjectImpl<PdfExportDevice>::createObject();
+  auto pDevice = HxRxObjectImpl<PDF2dExportDevice>::createObject();
   pDevice->setParams(&holder);
   HxGsDCRect rect;
   rect.m_max = {20000, 20000};

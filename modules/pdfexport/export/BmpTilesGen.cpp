@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 BmpTilesGen::BmpTilesGen(HxGsDevice* pDevice, const HxGsDCRect& fullRect)
 {
@@ -20,7 +19,7 @@ void BmpTilesGen::init(HxGsDevice* pDevice, const HxGsDCRect& fullRect)
     m_pDevice = pDevice;
 }
 
-std::shared_ptr<const HxGiRasterImage> BmpTilesGen::regenTile(const HxGsDCRect& tile)
+HxGiRasterImagePtr BmpTilesGen::regenTile(const HxGsDCRect& tile)
 {
   if (!m_pDevice)
     throw HxError(kNullObjectPointer);

@@ -4,8 +4,7 @@
 
 #include <memory>
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 // Renders a render device region by region: for each tile the device takes the tile's size
 // and every view is shifted so that the tile's part of the full rectangle falls on it.
@@ -18,7 +17,7 @@ public:
 
   // The picture of one tile of the full rectangle (corners in any order); null when the
   // device keeps no picture.
-  std::shared_ptr<const HxGiRasterImage> regenTile(const HxGsDCRect& tile);
+  HxGiRasterImagePtr regenTile(const HxGsDCRect& tile);
 
 private:
   HxGsDevicePtr m_pDevice;

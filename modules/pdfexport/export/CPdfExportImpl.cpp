@@ -60,6 +60,7 @@ uint32_t CPdfExportImpl::run()
     throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
   tree.replaceKey("/Resources", resources);
   m_fontOptimizer.clear(params.hasFlag(kFontEmbeddingVariant), params.hasFlag(kFontEmbedding));
+  m_holder.setFontOptimizer(&m_fontOptimizer);
   const uint32_t result = base_run(m_holder, false);
   // A failed page loop writes no file, so its fonts stay as they are.
   if (result == kPdfOk)

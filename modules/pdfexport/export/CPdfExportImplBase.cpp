@@ -130,7 +130,7 @@ uint32_t CPdfExportImplBase::exportPage(PdfExportParamsHolder& holder, unsigned 
     holder.m_currentContent = holder.document().contentOf(contents.getArrayItem(contents.getArrayNItems() - 1)).get();
   }
 
-  auto pDevice = HxRxObjectImpl<PdfExportDevice>::createObject();
+  auto pDevice = HxRxObjectImpl<PDF2dExportDevice>::createObject();
   pDevice->setParams(&holder);
   pDevice->setLayoutPages(m_layoutPages);
   pDevice->setUserGiContext(pContext.get());
@@ -173,7 +173,7 @@ uint32_t CPdfExportImplBase::exportPage(PdfExportParamsHolder& holder, unsigned 
   return kPdfOk;
 }
 
-void CPdfExportImplBase::setupPdfLayout(PdfExportParamsHolder& holder, HxGsPageParams& page, PdfExportDevice& device)
+void CPdfExportImplBase::setupPdfLayout(PdfExportParamsHolder& holder, HxGsPageParams& page, PDF2dExportDevice& device)
 {
   const PDFExportParams& params = holder.params();
   const double scale = params.m_geomDPI / 72.0;
@@ -230,7 +230,7 @@ uint32_t CPdfExportImplBase::layoutSetupMode(const PDFExportParams& params)
   return mode;
 }
 
-void CPdfExportImplBase::applyLineweightToDcScale(const PDFExportParams& params, PdfExportDevice& device)
+void CPdfExportImplBase::applyLineweightToDcScale(const PDFExportParams& params, PDF2dExportDevice& device)
 {
   HxRxObjectPtr pLayout = HxDbBaseDatabasePEPtr(params.m_database)->currentLayout(params.m_database);
   if (pLayout && HxDbBaseLayoutPEPtr(pLayout.get())->scaleLineweights(pLayout.get()))

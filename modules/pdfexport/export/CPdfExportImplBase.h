@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <map>
 
-#include "export/PdfExportDevice.h"
+#include "export/PDF2dExportDevice.h"
 #include "export/PdfExportParamsHolder.h"
 
 class HxGiDefaultContext;
@@ -32,13 +32,13 @@ public:
   uint32_t base_run(PdfExportParamsHolder& holder, bool intoForm);
 
 protected:
-  void setupPdfLayout(PdfExportParamsHolder& holder, HxGsPageParams& page, PdfExportDevice& device);
+  void setupPdfLayout(PdfExportParamsHolder& holder, HxGsPageParams& page, PDF2dExportDevice& device);
   // The mode the database's layout set-up is asked with: 1 unless the parameters' set-up
   // bits have bit 0, 2 with their set-up option.
   static uint32_t layoutSetupMode(const PDFExportParams& params);
   static constexpr uint32_t kOwnLayoutHelper = 8;
   // Lineweights in hundredths of a millimetre to device units, for layouts that scale them.
-  void applyLineweightToDcScale(const PDFExportParams& params, PdfExportDevice& device);
+  void applyLineweightToDcScale(const PDFExportParams& params, PDF2dExportDevice& device);
   // The page's measuring viewport over its printable area, measured in drawing units.
   void setMeasuringViewport(PdfExportParamsHolder& holder, const HxGsDCRect& deviceRect);
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "ge/HxGeEllipArc3d.h"
+#include "export/Hx2dFont.h"
 #include "ge/HxGePoint2d.h"
 #include "gi/HxCmEntityColor.h"
 #include "gi/HxGiDeviation.h"
@@ -73,6 +75,42 @@ public:
 
   // Whether orthogonalizing the arc's axes leaves its extents where they were.
   static bool testCorrectAxis(const HxGeEllipArc3d& arc, const HxGeTol& tol);
+
+  // Text: u runs along the base line as long as one text height stretched by the width
+  // factor, v up the characters as long as one text height.
+  // TrueType text with its font and, when the device takes character codes, the codes;
+  // nothing here.
+  virtual void setText(const HxGePoint3d& position, const HxGeVector3d& u, const HxGeVector3d& v, const HxString& text,
+                       bool raw, const HxGiTextStyle& style, bool flag, const Hx2dFont* pFont,
+                       const std::vector<uint16_t>* pCodes)
+  {}
+  // Stroke-font text; nothing here.
+  virtual void shxText(const HxGePoint3d& position, const HxGeVector3d& u, const HxGeVector3d& v, const HxString& text,
+                       bool raw, const HxGiTextStyle& style, const HxGeVector3d* pExtrusion)
+  {}
+  // Stroke-font text to shxText, TrueType text to setText with its font description.
+  void textProc(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                const HxString& text, const HxGiTextStyle& style) override;
+
+  // The sizes a text's unit directions and style give it.
+  static void textBasis(const HxGeVector3d& direction, const HxGeVector3d& up, const HxGiTextStyle& style,
+                        HxGeVector3d& u, HxGeVector3d& v);
+  // The TrueType font description of a text of that basis and style.
+  static Hx2dFont describeFont(const HxGeVector3d& u, const HxGeVector3d& v, const HxGiTextStyle& style);
+  // The text routing of textProc for a device of that type: to `trueType` with the text
+  // (processed to single bytes, or as given with its codes) and its font, or to `shx`.
+  using TrueTypeOutput =
+      std::function<void(const HxString& text, const Hx2dFont& font, const std::vector<uint16_t>* pCodes)>;
+  static void routeText(uint32_t deviceType, const HxGePoint3d& position, const HxGeVector3d& u, const HxGeVector3d& v,
+                        const HxString& text, const HxGiTextStyle& style, const TrueTypeOutput& trueType,
+                        const std::function<void()>& shx);
+  // Walks the characters of a text in its style's font: in single-byte mode the text as
+  // bytes (false at the first character above 127), else the 16-bit codes; each
+  // character's big-font flag and the 2D position it starts at when asked for.
+  static bool textProcessing(const HxGePoint3d& position, const HxGeVector3d& u, const HxGeVector3d& v,
+                             const HxString& text, bool raw, const HxGiTextStyle& style, HxString& singleByteText,
+                             std::vector<uint16_t>& codes, bool singleByte, std::vector<bool>* pBigFont,
+                             std::vector<HxGePoint2d>* pPositions);
 
 private:
   void pointAt(const HxGePoint3d& point, const HxGeVector3d* pNormal, const HxGeVector3d* pExtrusion);

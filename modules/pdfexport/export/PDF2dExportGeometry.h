@@ -1,27 +1,37 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <vector>
 
+#include "export/Hx2dExportGeometry.h"
+#include "export/Hx2dFont.h"
 #include "export/PDF2PRCExportParams.h"
+#include "ge/HxGeExtents2d.h"
 #include "ge/HxGeExtents3d.h"
 #include "ge/HxGeNurbCurve2d.h"
 #include "ge/HxGePoint2d.h"
 #include "ge/HxGePoint3d.h"
 #include "gi/HxCmEntityColor.h"
+#include "gi/HxGiGeometry.h"
 #include "gs/HxGsDCRect.h"
 #include "kit/HxString.h"
 #include "pdftoolkit/PDFContentStream.h"
 #include "pdftoolkit/PDFImage.h"
+#include "pdftoolkit/PDFTrueTypeFonts.h"
 
 class HxGiDrawable;
 
 namespace SX_PDF_2D_EXPORT {
 
 class PdfExportParamsHolder;
+
+// A link address as it is written: every character beyond ASCII as the percent-escaped
+// bytes of its UTF-8 form; empty when a character has no such form.
+std::string escapeLinkAddress(const HxString& address);
 
 struct PDFDevicePoint
 {
@@ -48,7 +58,7 @@ struct PDFDeviceArc
 // Where a page's views are vectorized to: device-unit primitives become PDF path operators
 // on the page's content, and each state operator is written only when its value changes.
 // Short polyline pieces that continue each other are merged into one path.
-class PDF2dExportGeometry
+class PDF2dExportGeometry : public Hx2dExportGeometry
 {
 public:
   enum ModifiedTraits : uint32_t
@@ -79,7 +89,11 @@ public:
   static constexpr uint32_t kSecondaryColorFill = 0x8000;
 
   PDF2dExportGeometry();
-  virtual ~PDF2dExportGeometry() = default;
+  ~PDF2dExportGeometry() override = default;
+
+  // The page draws curves, circles, ellipses and Unicode text itself, and outlines no
+  // filled polygon: every device-type bit.
+  uint32_t getDeviceType() const override { return 63; }
 
   void setParams(PdfExportParamsHolder* pHolder) { m_pHolder = pHolder; }
   PdfExportParamsHolder* params() const { return m_pHolder; }
@@ -135,31 +149,58 @@ public:
   void StartNewPolyline(const PDFDevicePoint& point);
   void ClosePolyline() { GraphStateChanged(); }
 
-  virtual void dc_polyline(unsigned count, const HxGePoint2d* points);
-  virtual void dc_polygon(unsigned count, const HxGePoint2d* points);
+  void dc_polyline(unsigned count, const HxGePoint2d* points) override;
+  void dc_polygon(unsigned count, const HxGePoint2d* points) override;
   virtual void dc_lineWeight(double weight);
-  virtual void dc_color(uint32_t trueColor);
+  void dc_color(uint32_t trueColor) override;
   virtual void dc_color(uint16_t index);
-  virtual void dc_pushClip(int contourCount, const int* pointCounts, const std::vector<HxGsDCPoint>& points);
-  virtual void dc_popClip();
+  void dc_pushClip(int contourCount, const int* pointCounts, const std::vector<HxGsDCPoint>& points) override;
+  void dc_popClip() override;
   virtual void dc_circle(const PDFDeviceArc& arc) { dc_ellipse(arc); }
   virtual void dc_ellipse(const PDFDeviceArc& arc);
-  virtual void dc_gouraud_polytriangle(const HxGePoint3d* vertices, int faceListSize, const int* faceList,
-                                       const HxCmEntityColor* vertexColors);
+  // An arc of the 2D export in device units, drawn as the page's arc.
+  void dc_circle(const HxGeEllipArc3d& arc) override { dc_circle(deviceArc(arc)); }
+  void dc_ellipse(const HxGeEllipArc3d& arc) override { dc_ellipse(deviceArc(arc)); }
+  static PDFDeviceArc deviceArc(const HxGeEllipArc3d& arc);
+  void dc_gouraud_polytriangle(const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                               const HxCmEntityColor* vertexColors) override;
   void dc_fill();
   // A cubic Bézier segment from the current point of the open contour; nothing outside one.
   void dc_contourCurve(const HxGePoint2d& control1, const HxGePoint2d& control2, const HxGePoint2d& end);
-  // A line of text shown with a font of the resources at the size, placed by the text
-  // matrix. Simulated bold strokes the outlines as well; invisible text is there only to
-  // be found and copied, over the same text drawn as geometry.
-  enum TextRendering
-  {
-    kFillText,
-    kBoldText,
-    kInvisibleText
-  };
-  void dc_text(const std::string& fontResource, double size, const double (&matrix)[6], const std::string& bytes,
-               TextRendering rendering);
+  // Text (PDF2dExportGeometryText.cpp). u and v are a text's base and up directions, as long
+  // as one text height (u stretched by the width factor); the dc_ text outputs take them per
+  // unit of text height and the style's height as the font size.
+  // Draws a text as geometry (glyph outlines or strokes): text the parameters do not keep
+  // as text, and text whose text output failed.
+  using TextAsGeometry = std::function<void(const HxGePoint3d& position, const HxGeVector3d& direction,
+                                            const HxGeVector3d& up, const HxString& text, const HxGiTextStyle& style)>;
+  void setTextAsGeometry(TextAsGeometry draw) { m_textAsGeometry = std::move(draw); }
+  // A text as PDF text or as geometry, as the parameters and the style's font say.
+  void textProc(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                const HxString& text, const HxGiTextStyle& style) override;
+  // TrueType text in the style's Type 0 font, its characters reported to the font optimizer.
+  void setText(const HxGePoint3d& position, const HxGeVector3d& u, const HxGeVector3d& v, const HxString& text,
+               bool raw, const HxGiTextStyle& style, bool flag, const Hx2dFont* pFont,
+               const std::vector<uint16_t>* pCodes) override;
+  // Stroke-font text as runs of Type 3 text, one run per font.
+  void shxText(const HxGePoint3d& position, const HxGeVector3d& u, const HxGeVector3d& v, const HxString& text,
+               bool raw, const HxGiTextStyle& style, const HxGeVector3d* pExtrusion) override;
+  void setSHXText(const HxGePoint3d& position, const HxGeVector3d& u, const HxGeVector3d& v, bool raw,
+                  const HxGiTextStyle& style, const std::vector<uint16_t>& text, const std::vector<bool>& bigFont,
+                  const std::vector<HxGePoint2d>& positions);
+  // The resource name of the style's Type 0 font (made on first use), empty when the style's
+  // file is no TrueType font.
+  std::string dc_truetype_font(const HxGiTextStyle& style, std::shared_ptr<SX_PDF::PDFType0Font>& font);
+  // TrueType text of two-byte codes. Simulated bold strokes the outlines as well; italic
+  // leans the up axis by a third of the base direction; a stretched text spaces its
+  // characters by the font's width metric.
+  void dc_drawunicodetext(const std::string& fontName, const HxGePoint2d& position, const HxGeVector2d& u,
+                          const HxGeVector2d& v, std::vector<uint16_t>* pCodes, const HxGiTextStyle& style, bool raw);
+  // Type 3 text: `codes` holds four bytes per character (the escape "\\ooo" of its code);
+  // a stretched text with one advance per character places each character by it.
+  void dc_drawtext(const std::string& fontName, const HxGePoint2d& position, const HxGeVector2d& u,
+                   const HxGeVector2d& v, const char* codes, int length, const HxGiTextStyle& style,
+                   const std::vector<double>& advances);
   // An image placed by the lower-left corner of its bottom row and the steps of one pixel
   // along a row (u) and up a column (v). An axis-aligned image loses the pixels outside
   // the viewport box first; one wholly outside writes nothing.
@@ -189,6 +230,15 @@ public:
   void dc_transparency(double opacity, uint8_t transparency, BlendMode mode);
   // A link address as written: a path starting with "/" becomes a file address.
   static std::string encodeFileURL(const std::string& url);
+  // A link over the device box: to the address, or, to a layout, to its page (the page
+  // index, or the layout's place among the exported ones when that is -1). Nothing for a
+  // box without area or an address that cannot be written.
+  void dc_hyperlink(const HxGeExtents2d& extents, const HxString& target, const HxString& layer, bool toLayout,
+                    int pageIndex);
+  // A note titled `title` over the box.
+  void dc_textAnnot(const HxGeExtents2d& extents, const HxString& title, const HxString& text, const HxString& layer);
+  // Ties an annotation to the optional content of the layer when layers are exported.
+  bool applyLayerToAnnotation(SX_PDF::PDFObject annotation, const HxString& layer);
 
   // The drawables of one viewport index of embedded 3D content.
   struct PrcViewport
@@ -293,6 +343,7 @@ private:
   // The transparency state in force at each open clip, in force again once it is popped.
   std::vector<std::string> m_stateNamesAtClips;
 
+  TextAsGeometry m_textAsGeometry;
   mutable std::mutex m_prcLock;
   std::map<uint32_t, PrcViewport> m_prcViewports;
 };

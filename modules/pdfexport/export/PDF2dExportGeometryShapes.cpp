@@ -237,6 +237,20 @@ void PDF2dExportGeometry::dc_nurb(const HxGeNurbCurve2d& curve)
     dc_polyline(unsigned(points.size()), points.data());
 }
 
+PDFDeviceArc PDF2dExportGeometry::deviceArc(const HxGeEllipArc3d& arc)
+{
+  PDFDeviceArc out;
+  out.center = {arc.center().x, arc.center().y};
+  const HxGeVector3d major = arc.majorAxis().normal(), minor = arc.minorAxis().normal();
+  out.majorAxis = {major.x, major.y};
+  out.minorAxis = {minor.x, minor.y};
+  out.majorRadius = arc.majorRadius();
+  out.minorRadius = arc.minorRadius();
+  out.startAngle = arc.startAng();
+  out.endAngle = arc.endAng();
+  return out;
+}
+
 void PDF2dExportGeometry::dc_ellipse(const PDFDeviceArc& arc)
 {
   holder();
@@ -334,37 +348,6 @@ void PDF2dExportGeometry::dc_gouraud_polytriangle(const HxGePoint3d* vertices, i
     return;
   shading.postFill(minX, maxX, minY, maxY);
   out().sh(SX_PDF::PDFObjects::addResource(resources(), "/Shading", "Sh", shading.stream()));
-}
-
-void PDF2dExportGeometry::dc_text(const std::string& fontResource, double size, const double (&m)[6],
-                                  const std::string& bytes, TextRendering rendering)
-{
-  if (m_hiddenText)
-    rendering = kInvisibleText;
-  GraphStateChanged();
-  processModifiedTraits();
-  // Simulated bold strokes the outlines in the fill colour; its state ends with the text.
-  const bool bold = rendering == kBoldText;
-  if (bold)
-    out().q();
-  out().BT();
-  out().Tm(m[0], m[1], m[2], m[3], m[4], m[5]);
-  out().Tf(fontResource, size);
-  if (rendering == kInvisibleText)
-    out().Tr(3);
-  else if (bold) {
-    const double r = (m_color & 0xFF) / 255.0, g = ((m_color >> 8) & 0xFF) / 255.0,
-                 b = ((m_color >> 16) & 0xFF) / 255.0;
-    out().RG(r, g, b);
-    out().Tr(2);
-    out().w(size * std::fabs(m[3]) * 0.025);
-    out().j(SX_PDF::kMiterJoin);
-    out().J(SX_PDF::kButtCap);
-  }
-  out().Tj(bytes);
-  out().ET();
-  if (bold)
-    out().Q();
 }
 
 void PDF2dExportGeometry::setViewportBox(double minX, double minY, double maxX, double maxY)

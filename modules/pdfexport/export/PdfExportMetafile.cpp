@@ -1,12 +1,16 @@
 #include "export/PdfExportMetafile.h"
 
+#include "export/PDF2dExportView.h"
+#include "gi/HxGiContext.h"
+#include "gi/HxGiConveyorNode.h"
+#include "kit/HxError.h"
+#include "kit/HxRxObjectImpl.h"
+
 #include <utility>
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
-namespace
-{
+namespace {
 
 // A record that sets one value of the geometry.
 template <class T, void (PDF2dExportGeometry::*Set)(T)>
@@ -32,9 +36,8 @@ class RecContourCurve : public PdfExportMetafile::Record
 {
 public:
   RecContourCurve(const HxGePoint2d& control1, const HxGePoint2d& control2, const HxGePoint2d& end)
-    : m_control1(control1), m_control2(control2), m_end(end)
-  {
-  }
+      : m_control1(control1), m_control2(control2), m_end(end)
+  {}
   void play(const PdfExportPlayback& to) const override { to.geometry.dc_contourCurve(m_control1, m_control2, m_end); }
   size_t recordSize() const override { return sizeof(*this); }
 
@@ -53,7 +56,8 @@ public:
 class RecPoints : public PdfExportMetafile::Record
 {
 public:
-  RecPoints(bool closed, unsigned count, const HxGePoint2d* points) : m_closed(closed), m_points(points, points + count) {}
+  RecPoints(bool closed, unsigned count, const HxGePoint2d* points) : m_closed(closed), m_points(points, points + count)
+  {}
   void play(const PdfExportPlayback& to) const override
   {
     const unsigned count = unsigned(m_points.size());
@@ -71,43 +75,39 @@ private:
 
 } // namespace
 
-PdfExportMetafile::~PdfExportMetafile()
+HxGiSubEntityTraits& PdfExportPlayback::subEntityTraits() const
 {
-  for (Record* pRecord = m_pFirst; pRecord != nullptr;)
-  {
-    Record* pNext = pRecord->m_pNext;
-    delete pRecord;
-    pRecord = pNext;
-  }
+  if (!pView)
+    throw HxError(kNotApplicable);
+  return *pView;
 }
 
-void PdfExportMetafile::add(std::unique_ptr<Record> record)
+const HxGsViewImpl* PdfExportPlayback::gsView() const
 {
-  Record* pRecord = record.release();
-  if (m_pLast != nullptr)
-    m_pLast->m_pNext = pRecord;
-  else
-    m_pFirst = pRecord;
-  m_pLast = pRecord;
-  ++m_count;
+  return pView;
 }
+
+const HxGiContext* PdfExportPlayback::giContext() const
+{
+  return pView ? pView->HxGsBaseVectorizer::drawContext() : nullptr;
+}
+
+void PdfExportMetafile::Record::play(HxGiConveyorGeometry&, HxGiConveyorContext* pContext) const
+{
+  if (const auto* pTo = dynamic_cast<const PdfExportPlayback*>(pContext))
+    play(*pTo);
+}
+
+PdfExportMetafile::PdfExportMetafile() : m_pMetafile(HxRxObjectImpl<HxGiGeometryMetafile>::createObject())
+{}
 
 void PdfExportMetafile::play(const PdfExportPlayback& to) const
 {
-  for (const Record* pRecord = m_pFirst; pRecord != nullptr; pRecord = pRecord->m_pNext)
-    pRecord->play(to);
+  // The records reach the page through the context; the conveyor takes nothing here.
+  m_pMetafile->play(HxGiEmptyGeometry::instance(), const_cast<PdfExportPlayback*>(&to));
 }
 
-size_t PdfExportMetafile::memorySize() const
-{
-  size_t size = 0;
-  for (const Record* pRecord = m_pFirst; pRecord != nullptr; pRecord = pRecord->m_pNext)
-    size += pRecord->recordSize();
-  return size;
-}
-
-namespace
-{
+namespace {
 // Acts on the geometry in a display pass, records in a cache pass.
 template <class Act, class Make>
 void decide(PDF2dExportGeometry* pGeometry, PdfExportMetafile* pMetafile, Act act, Make make)
@@ -121,57 +121,66 @@ void decide(PDF2dExportGeometry* pGeometry, PdfExportMetafile* pMetafile, Act ac
 
 void PdfExportDecisions::setFillRule(PDF2dExportGeometry::PolygonFillRules rule)
 {
-  decide(m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.setFillRule(rule); },
-         [&] { return std::make_unique<RecFillRule>(rule); });
+  decide(
+      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.setFillRule(rule); },
+      [&] { return std::make_unique<RecFillRule>(rule); });
 }
 
 void PdfExportDecisions::fillContour()
 {
-  decide(m_pGeometry, m_pMetafile, [](PDF2dExportGeometry& g) { g.dc_fill(); },
-         [] { return std::make_unique<RecFillContour>(); });
+  decide(
+      m_pGeometry, m_pMetafile, [](PDF2dExportGeometry& g) { g.dc_fill(); },
+      [] { return std::make_unique<RecFillContour>(); });
 }
 
 void PdfExportDecisions::setTrueColor(uint32_t color)
 {
-  decide(m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.setTrueColor(color); },
-         [&] { return std::make_unique<RecTrueColor>(color); });
+  decide(
+      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.setTrueColor(color); },
+      [&] { return std::make_unique<RecTrueColor>(color); });
 }
 
 void PdfExportDecisions::setLineWeight(double weight)
 {
-  decide(m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.setLineWeight(weight); },
-         [&] { return std::make_unique<RecLineWeight>(weight); });
+  decide(
+      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.setLineWeight(weight); },
+      [&] { return std::make_unique<RecLineWeight>(weight); });
 }
 
 void PdfExportDecisions::polyline(unsigned count, const HxGePoint2d* points)
 {
-  decide(m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.dc_polyline(count, points); },
-         [&] { return std::make_unique<RecPoints>(false, count, points); });
+  decide(
+      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.dc_polyline(count, points); },
+      [&] { return std::make_unique<RecPoints>(false, count, points); });
 }
 
 void PdfExportDecisions::polygon(unsigned count, const HxGePoint2d* points)
 {
-  decide(m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.dc_polygon(count, points); },
-         [&] { return std::make_unique<RecPoints>(true, count, points); });
+  decide(
+      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.dc_polygon(count, points); },
+      [&] { return std::make_unique<RecPoints>(true, count, points); });
 }
 
 void PdfExportDecisions::setHiddenText(bool on)
 {
-  decide(m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.setHiddenText(on); },
-         [&] { return std::make_unique<RecHiddenText>(on); });
+  decide(
+      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.setHiddenText(on); },
+      [&] { return std::make_unique<RecHiddenText>(on); });
 }
 
 void PdfExportDecisions::setDrawingContour(bool on)
 {
   const auto state = on ? PDF2dExportGeometry::kContourStarted : PDF2dExportGeometry::kNoContour;
-  decide(m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.setContourState(state); },
-         [&] { return std::make_unique<RecDrawingContour>(state); });
+  decide(
+      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.setContourState(state); },
+      [&] { return std::make_unique<RecDrawingContour>(state); });
 }
 
 void PdfExportDecisions::contourCurve(const HxGePoint2d& control1, const HxGePoint2d& control2, const HxGePoint2d& end)
 {
-  decide(m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.dc_contourCurve(control1, control2, end); },
-         [&] { return std::make_unique<RecContourCurve>(control1, control2, end); });
+  decide(
+      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.dc_contourCurve(control1, control2, end); },
+      [&] { return std::make_unique<RecContourCurve>(control1, control2, end); });
 }
 
 } // namespace SX_PDF_2D_EXPORT

@@ -6,55 +6,62 @@
 #include <vector>
 
 #include "export/PDF2dExportGeometry.h"
+#include "gi/HxGiConveyorContext.h"
+#include "gi/HxGiGeometryMetafile.h"
 
-namespace SX_PDF_2D_EXPORT
+namespace SX_PDF_2D_EXPORT {
+
+class PDF2dExportView;
+
+// What a played record acts on, as the conveyor context of the replay: the page geometry
+// and, when a view plays the metafile in its display pass, that view. Records that need
+// the view do nothing without one.
+class PdfExportPlayback : public HxGiConveyorContext
 {
+public:
+  explicit PdfExportPlayback(PDF2dExportGeometry& g, PDF2dExportView* pV = nullptr) : geometry(g), pView(pV) {}
 
-class PdfExportView;
+  // The playing view's traits; HxError kNotApplicable without a view.
+  HxGiSubEntityTraits& subEntityTraits() const override;
+  bool regenAbort() const override { return false; }
+  const HxGsViewImpl* gsView() const override;
+  const HxGiContext* giContext() const override;
+  const HxGiDrawableDesc* currentDrawableDesc() const override { return nullptr; }
+  const HxGiPathNode* currentGiPath() const override { return nullptr; }
 
-// What a played record acts on: the page geometry and, when a view plays the metafile in
-// its display pass, that view. Records that need the view do nothing without one.
-struct PdfExportPlayback
-{
   PDF2dExportGeometry& geometry;
-  PdfExportView* pView = nullptr;
+  PDF2dExportView* pView;
 };
 
-// What a view decided while it was vectorized in a cache pass, kept as a chain of small
-// records and played into the page geometry on each later use. Records play in the order
-// they were added; the metafile owns them.
+// What a view decided while it was vectorized in a cache pass, kept as records of the
+// graphics interface's metafile and played into the page geometry on each later use.
+// Records play in the order they were added; the metafile owns them.
 class PdfExportMetafile
 {
 public:
-  class Record
+  // A record that plays with the page geometry (and view) of the replay's context; with
+  // any other context it does nothing.
+  class Record : public HxGiGeometryMetafile::Record
   {
   public:
-    virtual ~Record() = default;
     virtual void play(const PdfExportPlayback& to) const = 0;
-    // The memory the record takes, in bytes.
-    virtual size_t recordSize() const = 0;
-
-  private:
-    friend class PdfExportMetafile;
-    Record* m_pNext = nullptr;
+    void play(HxGiConveyorGeometry& destination, HxGiConveyorContext* pContext) const final;
   };
 
-  PdfExportMetafile() = default;
+  PdfExportMetafile();
   PdfExportMetafile(const PdfExportMetafile&) = delete;
   PdfExportMetafile& operator=(const PdfExportMetafile&) = delete;
-  ~PdfExportMetafile();
 
-  void add(std::unique_ptr<Record> record);
+  void add(std::unique_ptr<Record> record) { m_pMetafile->add(std::move(record)); }
   void play(const PdfExportPlayback& to) const;
-  void play(PDF2dExportGeometry& geometry) const { play(PdfExportPlayback{geometry}); }
-  bool isEmpty() const { return m_pFirst == nullptr; }
-  size_t recordCount() const { return m_count; }
-  size_t memorySize() const;
+  void play(PDF2dExportGeometry& geometry) const { play(PdfExportPlayback(geometry)); }
+  bool isEmpty() const { return m_pMetafile->isEmpty(); }
+  size_t recordCount() const { return size_t(m_pMetafile->numRecords()); }
+  size_t memorySize() const { return size_t(m_pMetafile->size()); }
+  const HxGiGeometryMetafile& metafile() const { return *m_pMetafile; }
 
 private:
-  Record* m_pFirst = nullptr;
-  Record* m_pLast = nullptr;
-  size_t m_count = 0;
+  HxGiGeometryMetafilePtr m_pMetafile;
 };
 
 // Where the view's decisions go: in a display pass (a geometry attached) they act on the

@@ -1,5 +1,6 @@
 // Validation of the export parameters: version raising, layouts, page sizes, PDF/A.
 #include "export/PdfExportParamsHolder.h"
+#include "export/PdfTrueTypeTextFont.h"
 
 #include "dbroot/HxDbBaseDatabasePE.h"
 #include "dbroot/HxDbBaseLayoutPE.h"
@@ -306,6 +307,20 @@ std::shared_ptr<SX_PDF::PDFFontProgram> PdfExportParamsHolder::fontProgram(const
   if (found != m_fontPrograms.end())
     return found->second;
   return m_fontPrograms[fontFile.str()] = SX_PDF::PDFFontProgram::open(fontFile.toStdString());
+}
+
+std::shared_ptr<const HxFont> PdfExportParamsHolder::textFont(const HxGiTextStyle& style)
+{
+  const std::wstring key = (style.shapeFont ? L"shx|" : L"ttf|") + style.fontFile.str();
+  auto found = m_textFonts.find(key);
+  if (found != m_textFonts.end())
+    return found->second;
+  std::shared_ptr<const HxFont> font;
+  if (style.shapeFont)
+    font = shapeFont(style.fontFile);
+  else if (auto program = fontProgram(style.fontFile))
+    font = std::make_shared<PdfTrueTypeTextFont>(program);
+  return m_textFonts[key] = font;
 }
 
 } // namespace SX_PDF_2D_EXPORT

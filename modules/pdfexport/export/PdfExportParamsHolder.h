@@ -5,7 +5,9 @@
 
 #include "export/PDFExportParams.h"
 #include "export/PdfType3Optimizer.h"
+#include "gi/HxGiGeometry.h"
 #include "pdftoolkit/PDFContentStream.h"
+#include "pdftoolkit/PDFFontOptimizer.h"
 #include "pdftoolkit/PDFTrueTypeFonts.h"
 
 namespace SX_PDF_2D_EXPORT
@@ -44,6 +46,13 @@ public:
   // The stroke font of a file, read on first use; null when the file is no such font.
   std::shared_ptr<HxGiShapeFont> shapeFont(const HxString& fontFile);
   PdfType3Optimizer& type3Optimizer() { return m_type3Optimizer; }
+  // The loaded font of a text style (its stroke font, or its TrueType program); null when
+  // the file is neither.
+  std::shared_ptr<const HxFont> textFont(const HxGiTextStyle& style);
+  // The optimizer the export's TrueType text reports its characters to: the driver's, or
+  // the holder's own.
+  SX_PDF::PDFFontOptimizer& fontOptimizer() { return m_pFontOptimizer ? *m_pFontOptimizer : m_ownFontOptimizer; }
+  void setFontOptimizer(SX_PDF::PDFFontOptimizer* pOptimizer) { m_pFontOptimizer = pOptimizer; }
 
   SX_PDF::PDFContentStream* m_currentContent = nullptr;
   SX_PDF::PDFObject m_currentPage;
@@ -63,6 +72,9 @@ private:
   std::map<std::wstring, std::shared_ptr<HxGiShapeFont>> m_shapeFonts;
   std::map<std::wstring, std::shared_ptr<SX_PDF::PDFFontProgram>> m_fontPrograms;
   PdfType3Optimizer m_type3Optimizer{m_document};
+  std::map<std::wstring, std::shared_ptr<const HxFont>> m_textFonts;
+  SX_PDF::PDFFontOptimizer* m_pFontOptimizer = nullptr;
+  SX_PDF::PDFFontOptimizer m_ownFontOptimizer;
 };
 
 } // namespace SX_PDF_2D_EXPORT

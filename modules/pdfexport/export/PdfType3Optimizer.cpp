@@ -1,32 +1,29 @@
 // Stroke-font characters as glyphs of Type 3 fonts of at most 255 glyphs.
 #include "export/PdfType3Optimizer.h"
 
+#include "export/PDFShxGeomStore.h"
 #include "pdftoolkit/PDFContentStream.h"
+
+#include <cstdio>
 
 namespace SX_PDF_2D_EXPORT
 {
 std::string PdfType3Optimizer::glyphProcedure(const std::vector<std::vector<HxGePoint2d>>& strokes, double lineWeight)
 {
   SX_PDF::PDFContentText out;
-  out.w(lineWeight);
-  out.j(SX_PDF::kRoundJoin);
-  out.J(SX_PDF::kRoundCap);
-  bool painted = false;
+  PDFShxGeomStore store(out);
+  std::vector<HxGePoint3d> points;
   for (const std::vector<HxGePoint2d>& stroke : strokes)
   {
-    if (stroke.empty())
-      continue;
-    out.m(stroke.front().x, stroke.front().y);
-    if (stroke.size() == 1)
-      out.l(stroke.front().x, stroke.front().y);
-    for (size_t i = 1; i < stroke.size(); ++i)
-      out.l(stroke[i].x, stroke[i].y);
-    if (stroke.size() > 2 && stroke.back() == stroke.front())
-      out.h();
-    painted = true;
+    points.clear();
+    for (const HxGePoint2d& p : stroke)
+      points.emplace_back(p.x, p.y, 0.0);
+    // A single point is a dot: a stroke back to itself.
+    if (points.size() == 1)
+      points.push_back(points.front());
+    store.polylineProc(int(points.size()), points.data(), nullptr, nullptr);
   }
-  if (painted)
-    out.S();
+  store.fillContent(lineWeight);
   return out.text();
 }
 
@@ -55,6 +52,43 @@ bool PdfType3Optimizer::getFontForCharacter(const std::string& fontKey, const Hx
   placement.advance = advance;
   placement.font->addGlyph(placement.code, advance.x, glyphProcedure(strokes, lineWeight), character);
   family.characters[character] = placement;
+  return true;
+}
+
+std::string PdfType3Optimizer::codeText(uint8_t code)
+{
+  char escape[8];
+  std::snprintf(escape, sizeof escape, "\\%03o", unsigned(code));
+  return escape;
+}
+
+bool PdfType3Optimizer::addUnicodeChar(const std::string& fontKey, const HxGiShapeFont& font, uint32_t character,
+                                       double lineWeight, Placement& placement, std::string& code)
+{
+  code.clear();
+  if (!getFontForCharacter(fontKey, font, character, lineWeight, placement))
+    return false;
+  code = codeText(placement.code);
+  return true;
+}
+
+bool PdfType3Optimizer::addUnicodeText(const std::string& fontKey, const HxGiShapeFont& font,
+                                       const std::vector<uint16_t>& text, double lineWeight,
+                                       std::shared_ptr<SX_PDF::PDFType3Font>& type3Font, std::string& codes)
+{
+  codes.clear();
+  type3Font.reset();
+  for (uint16_t character : text)
+  {
+    Placement placement;
+    std::string code;
+    if (!addUnicodeChar(fontKey, font, character, lineWeight, placement, code))
+      return false;
+    if (type3Font && placement.font != type3Font)
+      return false;
+    type3Font = placement.font;
+    codes += code;
+  }
   return true;
 }
 

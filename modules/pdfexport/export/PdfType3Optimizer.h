@@ -35,6 +35,16 @@ public:
   bool getFontForCharacter(const std::string& fontKey, const HxGiShapeFont& font, uint32_t character,
                            double lineWeight, Placement& placement);
   size_t fontCount() const;
+  // The code text of a one-byte code, as Type 3 text carries it: "\\ooo".
+  static std::string codeText(uint8_t code);
+  // Places the character (getFontForCharacter) and gives its code text; false when the
+  // stroke font lacks it.
+  bool addUnicodeChar(const std::string& fontKey, const HxGiShapeFont& font, uint32_t character, double lineWeight,
+                      Placement& placement, std::string& code);
+  // The code texts of a text's characters, all in one font; false when a character is
+  // missing from the font or lands in another Type 3 font than the first.
+  bool addUnicodeText(const std::string& fontKey, const HxGiShapeFont& font, const std::vector<uint16_t>& text,
+                      double lineWeight, std::shared_ptr<SX_PDF::PDFType3Font>& type3Font, std::string& codes);
 
   // A glyph procedure's path operators: every stroke as one stroked path with round ends.
   static std::string glyphProcedure(const std::vector<std::vector<HxGePoint2d>>& strokes, double lineWeight);

@@ -4,7 +4,7 @@
 #include "PdfCheckTools.h"
 #include "PdfExportFixtures.h"
 
-#include "export/PdfExportView.h"
+#include "export/PDF2dExportView.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ public:
   {
     square(pWd, -50.0, HxCmEntityColor(255, 0, 0), 0);
     pWd->subEntityTraits().setTransparency(m_blueAlpha);
-    square(pWd, -10.0, HxCmEntityColor(0, 0, 255), m_blueCovers ? PdfExportView::kDrawNoColorMerge : 0);
+    square(pWd, -10.0, HxCmEntityColor(0, 0, 255), m_blueCovers ? PDF2dExportView::kDrawNoColorMerge : 0);
     pWd->subEntityTraits().setTransparency(255);
   }
 

@@ -1,9 +1,9 @@
 // A view's drawables recorded in a cache pass and played in the display pass: every kind
 // of record writes the page content the view writes when it draws directly, and the
 // metafiles are kept for later updates.
-#include "export/PdfExportDevice.h"
+#include "export/PDF2dExportDevice.h"
 #include "export/PdfExportParamsHolder.h"
-#include "export/PdfExportView.h"
+#include "export/PDF2dExportView.h"
 #include "gi/HxGiRasterImage.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
@@ -42,8 +42,8 @@ struct Page
   SX_PDF::PDFDocument document;
   PdfExportParamsHolder holder{document};
   std::shared_ptr<SX_PDF::PDFContentStream> pContent = document.newContentStream();
-  HxSmartPtr<PdfExportDevice> pDevice = HxRxObjectImpl<PdfExportDevice>::createObject();
-  PdfExportView* pView = nullptr;
+  HxSmartPtr<PDF2dExportDevice> pDevice = HxRxObjectImpl<PDF2dExportDevice>::createObject();
+  PDF2dExportView* pView = nullptr;
 
   Page(bool cache, uint32_t flags, const HxGiDrawable& drawable)
   {
@@ -62,7 +62,7 @@ struct Page
     pGsView->setView({100, 100, 10}, {100, 100, 0}, {0, 1, 0}, 200, 200);
     pGsView->add(&drawable);
     pDevice->addView(pGsView);
-    pView = static_cast<PdfExportView*>(pGsView.get());
+    pView = static_cast<PDF2dExportView*>(pGsView.get());
   }
   // The content one update writes.
   std::string update()
@@ -120,6 +120,18 @@ const RecordCase kRecordCases[] = {
        pWd->geometry().polyline(2, diagonal);
      },
      " RG\n"},
+    {"viewport_clip_switched_off", 0,
+     [](HxGiWorldDraw* pWd) {
+       // A line out past the page's edge keeps its far end while the clip is off.
+       auto* pView = dynamic_cast<PDF2dExportView*>(pWd);
+       pView->enableViewportClip(false);
+       const HxGePoint3d past[] = {{20, 20, 0}, {500, 20, 0}};
+       pWd->geometry().polyline(2, past);
+       pView->enableViewportClip(true);
+       const HxGePoint3d again[] = {{20, 40, 0}, {500, 40, 0}};
+       pWd->geometry().polyline(2, again);
+     },
+     "10000 400 l\n"},
     {"elliptic_arc", 0,
      [](HxGiWorldDraw* pWd) {
        pWd->geometry().ellipArc({100, 100, 0}, {50, 0, 0}, {0, 25, 0}, 0.0, M_PI);
@@ -196,6 +208,21 @@ TEST_P(RecordKinds, PlayTheContentTheDirectPassWrites)
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecordKinds, ::testing::ValuesIn(kRecordCases),
                          [](const ::testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
+
+TEST(ExportViewCache, TheViewportClipCutsWhatLeavesThePageUnlessSwitchedOff)
+{
+  for (const bool on : {true, false}) {
+    Sketch sketch([on](HxGiWorldDraw* pWd) {
+      dynamic_cast<PDF2dExportView*>(pWd)->enableViewportClip(on);
+      const HxGePoint3d past[] = {{20, 40, 0}, {500, 40, 0}};
+      pWd->geometry().polyline(2, past);
+    });
+    Page page(false, 0, sketch);
+    const std::string content = page.update();
+    EXPECT_EQ(content.find("10000 800 l"), on ? std::string::npos : content.find("10000")) << on;
+    EXPECT_EQ(content.find("4001 800 l") != std::string::npos, on) << content;
+  }
+}
 
 TEST(ExportViewCache, ADrawableTakenOffTheViewLosesItsMetafile)
 {

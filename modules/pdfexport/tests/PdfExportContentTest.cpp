@@ -5,7 +5,7 @@
 
 #include "dbroot/HxDbBaseHatchPE.h"
 #include "dbroot/HxOleItemHandler.h"
-#include "export/PdfExportView.h"
+#include "export/PDF2dExportView.h"
 #include "gi/HxGiRasterImage.h"
 #include "gi/HxGiSelfGdiDrawable.h"
 #include "kit/HxRxObjectImpl.h"
@@ -305,13 +305,13 @@ TEST(OwnerDrawPixelSize, FollowsTheImageResolutionAndCapsThePixelCount)
   for (const Case& c : cases)
   {
     int64_t w = 0, h = 0;
-    ASSERT_TRUE(PdfExportView::ownerDrawPixelSize(c.width, c.height, 600, c.imageDPI, w, h));
+    ASSERT_TRUE(PDF2dExportView::ownerDrawPixelSize(c.width, c.height, 600, c.imageDPI, w, h));
     EXPECT_EQ(w, c.pixelsX) << c.width;
     EXPECT_EQ(h, c.pixelsY) << c.width;
     EXPECT_LE(double(w) * double(h), 50331648.0);
   }
   int64_t w = 0, h = 0;
-  EXPECT_FALSE(PdfExportView::ownerDrawPixelSize(1e300, 1, 600, 400, w, h));
-  EXPECT_FALSE(PdfExportView::ownerDrawPixelSize(10, 10, 600, 0, w, h));
+  EXPECT_FALSE(PDF2dExportView::ownerDrawPixelSize(1e300, 1, 600, 400, w, h));
+  EXPECT_FALSE(PDF2dExportView::ownerDrawPixelSize(10, 10, 600, 0, w, h));
 }
 } // namespace

@@ -4,10 +4,13 @@
 #include "PdfExportFixtures.h"
 #include "ShapeFontBytes.h"
 
+#include "dbroot/HxDbEntityHyperlinkPE.h"
+
 #include "gi/HxGiRasterImage.h"
 #include "kit/HxRxObjectImpl.h"
 #include "export/DbLayout2Page.h"
-#include "export/PdfExportView.h"
+#include "export/PDF2dExportView.h"
+#include "export/PdfExportParamsHolder.h"
 #include "export/PdfType3Optimizer.h"
 #include "module/PdfExportModule.h"
 
@@ -35,6 +38,41 @@ std::string strokeFontFile()
       "letters.shx", shapeFontBytes({{'L', std::string(1, char(0x02)) + char(0x84) + char(0x01) + l}, {'O', o}}, 8));
 }
 
+// A drawable whose class tells its hyperlink.
+class LinkedDrawable : public HxGiDrawable
+{
+public:
+  static HxRxClass* s_pClass;
+  HxRxClass* isA() const override { return s_pClass ? s_pClass : HxGiDrawable::isA(); }
+  HxDbHyperlink m_link;
+};
+HxRxClass* LinkedDrawable::s_pClass = nullptr;
+
+class TestHyperlinkPE : public HxDbEntityHyperlinkPE
+{
+public:
+  std::vector<HxDbHyperlink> getHyperlinkCollection(const HxGiDrawable* p, bool, bool) const override
+  {
+    const HxDbHyperlink& link = static_cast<const LinkedDrawable*>(p)->m_link;
+    if (link.name.isEmpty() && link.subLocation.isEmpty())
+      return {};
+    return {link};
+  }
+};
+
+// A line of text drawn by a drawable of its own.
+class TextLine : public LinkedDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->geometry().text(m_at, {1, 0, 0}, {0, 1, 0}, m_text, m_style);
+  }
+  HxGePoint3d m_at;
+  HxString m_text;
+  HxGiTextStyle m_style;
+};
+
 // Two layers: red walls (a frame and an arc), and notes: a green hatch with a hole, a
 // yellow image, a line of TrueType text with a hyperlink.
 class TestPlan : public HxGiDrawable
@@ -42,6 +80,16 @@ class TestPlan : public HxGiDrawable
 public:
   TestPlan() : m_image(4, 4)
   {
+    m_label.m_at = {30, 240, 0};
+    m_label.m_text = L"HELLO PDF";
+    m_label.m_style.fontFile = kFont;
+    m_label.m_style.height = 10.0;
+    m_label.m_link.name = kLink;
+    m_strokes.m_at = {30, 100, 0};
+    m_strokes.m_text = L"LOL";
+    m_strokes.m_style.fontFile = HxString(m_strokeFont.c_str());
+    m_strokes.m_style.shapeFont = true;
+    m_strokes.m_style.height = 16.0;
     for (unsigned y = 0; y < 4; ++y)
       for (unsigned x = 0; x < 4; ++x)
         m_image.setPixel(x, y, 255, 220, 0);
@@ -70,25 +118,18 @@ public:
     geometry.rasterImage({120, 40, 0}, {10, 0, 0}, {0, 10, 0}, &m_image);
 
     traits.setTrueColor(HxCmEntityColor(0, 0, 0));
-    traits.setHyperlink(kLink);
-    HxGiTextStyle style;
-    style.fontFile = kFont;
-    style.height = 10.0;
-    style.bold = m_bold;
-    geometry.text({30, 240, 0}, {1, 0, 0}, {0, 1, 0}, L"HELLO PDF", style);
-    traits.setHyperlink(HxString());
+    m_label.m_style.bold = m_bold;
+    pWd->draw(&m_label);
 
-    HxGiTextStyle strokes;
-    strokes.fontFile = HxString(m_strokeFont.c_str());
-    strokes.shapeFont = true;
-    strokes.height = 16.0;
     traits.setTrueColor(HxCmEntityColor(0, 0, 255));
     traits.setLineWeight(1.5);
-    geometry.text({30, 100, 0}, {1, 0, 0}, {0, 1, 0}, L"LOL", strokes);
+    pWd->draw(&m_strokes);
   }
 
   std::string m_strokeFont = strokeFontFile();
   bool m_bold = false;
+  // The label carries the plan's hyperlink; the stroke text has none.
+  mutable TextLine m_label, m_strokes;
 
 private:
   HxGiRasterImageRGB m_image;
@@ -128,13 +169,27 @@ protected:
   bool m_hiddenTextCopies = false;
   std::vector<Watermark> m_watermarks;
 
+  HxRxObjectPtr m_pHyperlinkPE;
+
   PdfExportDrawing()
   {
+    HxDbEntityHyperlinkPE::rxInit();
+    LinkedDrawable::s_pClass = newHxRxClass(L"LinkedDrawable", HxGiDrawable::desc(), nullptr, 0, 0, 0, HxString::kEmpty,
+                                            HxString::kEmpty, nullptr, 0, nullptr, nullptr);
+    m_pHyperlinkPE = HxRxObjectImpl<TestHyperlinkPE, HxDbEntityHyperlinkPE>::createObject();
+    LinkedDrawable::s_pClass->addX(HxDbEntityHyperlinkPE::desc(), m_pHyperlinkPE.get());
     m_pDrawing->addLayout(L"Plan");
     m_pDrawing->addLayer(L"Walls", false, false);
     m_pDrawing->addLayer(L"Notes", false, false);
     m_pDrawing->m_drawables.push_back(&m_plan);
     m_pDrawing->m_viewCenter = {105, 148.5, 0};
+  }
+  ~PdfExportDrawing() override
+  {
+    LinkedDrawable::s_pClass->delX(HxDbEntityHyperlinkPE::desc());
+    deleteHxRxClass(LinkedDrawable::s_pClass);
+    LinkedDrawable::s_pClass = nullptr;
+    HxDbEntityHyperlinkPE::rxUninit();
   }
   std::string exportPlan(uint32_t flags, const std::string& name)
   {
@@ -351,17 +406,14 @@ TEST_F(PdfExportDrawing, SearchableTextLiesInvisibleOverItsOutlines)
 
 namespace {
 // A box on every page linking to the first layout of the export.
-class LinkToFirstSheet : public HxGiDrawable
+class LinkToFirstSheet : public LinkedDrawable
 {
 public:
-  // Where the link leads: a layout, or a view and its layout.
-  const wchar_t* m_target = L"Plan";
+  // Where the link leads (its sub-location): a layout, or a view and its layout.
   void worldDraw(HxGiWorldDraw* pWd) const override
   {
-    pWd->subEntityTraits().setHyperlink(HxString(), m_target);
     const HxGePoint3d box[] = {{10, 10, 0}, {60, 10, 0}, {60, 40, 0}, {10, 40, 0}, {10, 10, 0}};
     pWd->geometry().polyline(5, box);
-    pWd->subEntityTraits().setHyperlink(HxString());
   }
 };
 } // namespace
@@ -386,7 +438,7 @@ TEST_F(PdfExportDrawing, LinksToAnExportedLayoutOpenItsPage)
       {"one layout alone", L"Plan", {L"Plan"}, 0},
   };
   for (const Case& c : cases) {
-    link.m_target = c.target;
+    link.m_link.subLocation = c.target;
     PDFExportParams params = paramsFor(m_pDrawing.get());
     params.m_flags = kHyperlinks;
     for (const wchar_t* layout : c.layouts)
@@ -399,6 +451,113 @@ TEST_F(PdfExportDrawing, LinksToAnExportedLayoutOpenItsPage)
     EXPECT_EQ(occurrences(objects, "/S /GoTo"), c.links) << c.name << ": one link on each page, or none";
     EXPECT_EQ(objects.find("/URI"), std::string::npos) << c.name;
   }
+}
+
+namespace {
+// A linked drawable of two pieces far apart, each with a line of TrueType text.
+class TwoLabels : public LinkedDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    HxGiTextStyle style;
+    style.fontFile = kFont;
+    style.height = 10.0;
+    pWd->geometry().text({20, 20, 0}, {1, 0, 0}, {0, 1, 0}, L"NORTH", style);
+    pWd->geometry().text({120, 200, 0}, {1, 0, 0}, {0, 1, 0}, L"SOUTH", style);
+  }
+};
+
+// The numbers of the first array after a key in the objects' text.
+std::vector<double> numbersAfter(const std::string& objects, const std::string& key)
+{
+  std::vector<double> numbers;
+  const size_t at = objects.find(key + " [");
+  if (at == std::string::npos)
+    return numbers;
+  std::istringstream in(objects.substr(at + key.size() + 2, objects.find(']', at) - at - key.size() - 2));
+  for (double v; in >> v;)
+    numbers.push_back(v);
+  return numbers;
+}
+} // namespace
+
+TEST_F(PdfExportDrawing, ALinkAndANoteCoverTheirWholeDrawableOnceWithOrWithoutTheCache)
+{
+  TwoLabels labels;
+  labels.m_link.name = L"www.example.com/site";
+  m_pDrawing->m_drawables = {&labels};
+  m_searchable = 2;
+  for (const bool cache : {false, true}) {
+    m_useGsCache = cache;
+    const std::string path = exportPlan(kHyperlinks | kTrueTypeAsGeometry, "two-labels.pdf");
+    const std::string objects = PdfTest::objectsText(path);
+    EXPECT_EQ(occurrences(objects, "/Subtype /Link"), 1u) << "cache " << cache;
+    ASSERT_EQ(occurrences(objects, "/Subtype /Square"), 1u) << "cache " << cache;
+    EXPECT_NE(objects.find("/Contents ( NORTH SOUTH)"), std::string::npos) << objects;
+    EXPECT_NE(objects.find("/URI (www.example.com/site)"), std::string::npos) << objects;
+    // Both pieces lie in the link's rectangle: from the first text, at (20, 20) mm, to the
+    // second, at (120, 200) mm.
+    const double mm = 72 / 25.4;
+    const std::vector<double> rect = numbersAfter(objects.substr(objects.find("/Subtype /Link") - 200), "/Rect");
+    ASSERT_EQ(rect.size(), 4u) << objects;
+    EXPECT_LT(rect[0], 22 * mm);
+    EXPECT_LT(rect[1], 21 * mm);
+    EXPECT_GT(rect[2], 125 * mm);
+    EXPECT_GT(rect[3], 200 * mm);
+  }
+}
+
+TEST_F(PdfExportDrawing, HyperlinksAreWebFileOrDocumentLinksAsTheirNameAndPlaceSay)
+{
+  SX_PDF::PDFDocument document;
+  PdfExportParamsHolder holder(document);
+  PDF2dExportGeometry geometry;
+  geometry.setParams(&holder);
+  HxSmartPtr<PDF2dExportView> pView = HxRxObjectImpl<PDF2dExportView>::createObject();
+  PDF2dExportView& view = *pView;
+  view.setGeometry(&geometry);
+  PDFExportParams& params = holder.params();
+  params.m_flags = kHyperlinks;
+  params.m_layouts.append(HxString(L"Plan"));
+  params.m_layouts.append(HxString(L"Detail"));
+  struct Case
+  {
+    const wchar_t* name;
+    const wchar_t* place;
+    bool linked;
+    bool internal;
+    const wchar_t* target;
+    int page;
+  };
+  const Case cases[] = {
+      {L"HTTPS://example.com", L"Plan", true, false, L"HTTPS://example.com", -1},
+      {L"www.", L"Detail", true, true, L"Detail", -1},
+      {L"www.", L"", true, false, L"www.", -1},
+      {L"C:\\plans\\a.pdf", L"", true, false, L"C:/plans/a.pdf", -1},
+      {L"", L"Entrance,Detail", true, true, L"Detail", 1},
+      {L"", L"Elevation", false, false, L"", -1},
+      {L"", L"", false, false, L"", -1},
+  };
+  for (const Case& c : cases) {
+    TextLine drawable;
+    drawable.m_link.name = c.name;
+    drawable.m_link.subLocation = c.place;
+    HyperlinkData data;
+    EXPECT_EQ(view.getHyperlink(&drawable, data), c.linked) << HxString(c.name).toStdString();
+    EXPECT_EQ(data.m_bInternal, c.internal) << HxString(c.name).toStdString();
+    EXPECT_EQ(data.m_target, HxString(c.target)) << HxString(c.name).toStdString();
+    if (c.internal && c.name[0] == 0) {
+      EXPECT_EQ(data.m_pageIndex, c.page);
+    }
+  }
+  TextLine drawable;
+  drawable.m_link.name = L"https://example.com";
+  HyperlinkData data;
+  params.m_flags = 0;
+  EXPECT_FALSE(view.getHyperlink(&drawable, data)) << "links are off";
+  geometry.setParams(nullptr);
+  EXPECT_THROW(view.getHyperlink(nullptr, data), HxError);
 }
 
 // A 200 x 200 image over 10 mm: about 508 dots per inch, half green, half magenta.
@@ -694,7 +853,7 @@ TEST(PdfType3Fonts, AFamilyOpensANewFontAfter255GlyphsAndReusesKnownCharacters)
 TEST(PdfType3Fonts, GlyphProcedureStrokesEveryPieceAndClosesLoops)
 {
   EXPECT_EQ(PdfType3Optimizer::glyphProcedure({{{0, 0}, {0, 8}}, {{2, 0}, {6, 0}, {6, 4}, {2, 0}}}, 1.5),
-            "1.5 w\n1 j\n1 J\n0 0 m\n0 8 l\n2 0 m\n6 0 l\n6 4 l\n2 0 l\nh\nS\n");
+            "1.5 w\n1 j\n1 J\n0 0 m\n0 8 l\nS\n2 0 m\n6 0 l\n6 4 l\n2 0 l\nh\nS\n");
   EXPECT_EQ(PdfType3Optimizer::glyphProcedure({}, 1.0), "1 w\n1 j\n1 J\n");
 }
 

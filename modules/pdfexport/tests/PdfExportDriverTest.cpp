@@ -10,8 +10,8 @@
 #include "module/PdfExportModule.h"
 #include "export/CPdfExportImplXObject.h"
 #include "module/PdfExporter.h"
-#include "export/PdfExportDevice.h"
-#include "export/PdfExportView.h"
+#include "export/PDF2dExportDevice.h"
+#include "export/PDF2dExportView.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -316,8 +316,8 @@ public:
   std::vector<bool> switches;
   void vectorizationStarted(HxGsBaseVectorizer* pVectorizer) override
   {
-    const auto* pView = dynamic_cast<PdfExportView*>(pVectorizer);
-    const auto* pDevice = pView ? dynamic_cast<const PdfExportDevice*>(pView->device()) : nullptr;
+    const auto* pView = dynamic_cast<PDF2dExportView*>(pVectorizer);
+    const auto* pDevice = pView ? dynamic_cast<const PDF2dExportDevice*>(pView->device()) : nullptr;
     if (pDevice)
       switches.push_back(pDevice->cacheOption());
   }

@@ -3,8 +3,11 @@
 #include "PdfCheckTools.h"
 #include "PdfExportFixtures.h"
 
-#include "export/HiddenLineRemover.h"
+#include "dbroot/HxDbEntityHyperlinkPE.h"
+#include "gi/HxGiHLRemover.h"
 #include "export/ShellFeatureEdges.h"
+#include "gi/HxGiRasterImage.h"
+#include "kit/HxRxObjectImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +26,10 @@ const HxGePoint3d kBox[] = {{-10, -10, 5},  {10, -10, 5},  {10, 10, 5},  {-10, 1
                             {-10, -10, 25}, {10, -10, 25}, {10, 10, 25}, {-10, 10, 25}};
 const int kBoxFaces[] = {4, 0, 3, 2, 1, 4, 4, 5, 6, 7, 4, 0, 1, 5, 4, 4, 1, 2, 6, 5, 4, 2, 3, 7, 6, 4, 3, 0, 4, 7};
 
-std::vector<std::vector<HxGePoint3d>> piecesOf(const HiddenLineRemover& remover)
+std::vector<std::vector<HxGePoint3d>> piecesOf(const HxGiHLRemover& remover)
 {
   std::vector<std::vector<HxGePoint3d>> points;
-  for (const HiddenLineRemover::Piece& piece : remover.visiblePieces())
+  for (const HxGiHLRemover::Piece& piece : remover.visiblePieces())
     points.push_back(piece.points);
   return points;
 }
@@ -38,7 +41,7 @@ void expectNear(const HxGePoint3d& p, double x, double y, const char* what)
 }
 } // namespace
 
-TEST(HiddenLineRemover, LinesLoseWhatFacesInFrontOfThemCover)
+TEST(HxGiHLRemover, LinesLoseWhatFacesInFrontOfThemCover)
 {
   struct Case
   {
@@ -58,7 +61,8 @@ TEST(HiddenLineRemover, LinesLoseWhatFacesInFrontOfThemCover)
       {"piercing the front face", {-40, 0, 45}, {40, 0, 5}, {{-40, 0}, {10, 40}}},
   };
   for (const Case& c : cases) {
-    HiddenLineRemover remover;
+    HxGiHLRemoverPtr pRemover = HxRxObjectImpl<HxGiHLRemover>::createObject();
+    HxGiHLRemover& remover = *pRemover;
     remover.addFaces(8, kBox, int(std::size(kBoxFaces)), kBoxFaces);
     const HxGePoint3d line[] = {c.from, c.to};
     remover.addPolyline(2, line, 0);
@@ -72,9 +76,10 @@ TEST(HiddenLineRemover, LinesLoseWhatFacesInFrontOfThemCover)
   }
 }
 
-TEST(HiddenLineRemover, EdgesOfTheFrontFaceStayWholeAndThoseBehindItGo)
+TEST(HxGiHLRemover, EdgesOfTheFrontFaceStayWholeAndThoseBehindItGo)
 {
-  HiddenLineRemover remover;
+  HxGiHLRemoverPtr pRemover = HxRxObjectImpl<HxGiHLRemover>::createObject();
+  HxGiHLRemover& remover = *pRemover;
   remover.addFaces(8, kBox, int(std::size(kBoxFaces)), kBoxFaces);
   const HxGePoint3d front[] = {kBox[4], kBox[5], kBox[6], kBox[7], kBox[4]};
   const HxGePoint3d back[] = {kBox[0], kBox[1], kBox[2], kBox[3], kBox[0]};
@@ -83,7 +88,7 @@ TEST(HiddenLineRemover, EdgesOfTheFrontFaceStayWholeAndThoseBehindItGo)
   // The side faces' edges along the front outline, met again the other way round.
   const HxGePoint3d sides[] = {kBox[5], kBox[4], kBox[7], kBox[6], kBox[5]};
   remover.addPolyline(5, sides, 2);
-  const std::vector<HiddenLineRemover::Piece> pieces = remover.visiblePieces();
+  const std::vector<HxGiHLRemover::Piece> pieces = remover.visiblePieces();
   // The front outline goes out once, as one run of its five points; the back one, lying
   // under it, not at all.
   ASSERT_EQ(pieces.size(), 1u);
@@ -93,9 +98,10 @@ TEST(HiddenLineRemover, EdgesOfTheFrontFaceStayWholeAndThoseBehindItGo)
     expectNear(pieces[0].points[i], front[i].x, front[i].y, "front outline");
 }
 
-TEST(HiddenLineRemover, ARunStaysJoinedAcrossItsPointsAndSplitsAtTheCover)
+TEST(HxGiHLRemover, ARunStaysJoinedAcrossItsPointsAndSplitsAtTheCover)
 {
-  HiddenLineRemover remover;
+  HxGiHLRemoverPtr pRemover = HxRxObjectImpl<HxGiHLRemover>::createObject();
+  HxGiHLRemover& remover = *pRemover;
   remover.addFaces(8, kBox, int(std::size(kBoxFaces)), kBoxFaces);
   // A bent line under the box: visible up to the box, then from its far side on.
   const HxGePoint3d line[] = {{-40, 30, 0}, {-30, 0, 0}, {0, 0, 0}, {30, 0, 0}, {40, 30, 0}};
@@ -111,11 +117,12 @@ TEST(HiddenLineRemover, ARunStaysJoinedAcrossItsPointsAndSplitsAtTheCover)
   expectNear(pieces[1][2], 40, 30, "end");
 }
 
-TEST(HiddenLineRemover, FacesSeenEdgeOnOrDegenerateHideNothing)
+TEST(HxGiHLRemover, FacesSeenEdgeOnOrDegenerateHideNothing)
 {
   const HxGePoint3d wall[] = {{-10, 0, 0}, {10, 0, 0}, {10, 0, 20}, {-10, 0, 20}, {0, 5, 9}, {0, 5, 9}, {1, 5, 9}};
   const int faces[] = {4, 0, 1, 2, 3, 3, 4, 5, 6, 3, 0, 1, 99, -3, 0, 1, 2};
-  HiddenLineRemover remover;
+  HxGiHLRemoverPtr pRemover = HxRxObjectImpl<HxGiHLRemover>::createObject();
+  HxGiHLRemover& remover = *pRemover;
   remover.addFaces(7, wall, int(std::size(faces)), faces);
   const HxGePoint3d line[] = {{-40, 0, -5}, {40, 0, -5}};
   remover.addPolyline(2, line, 0);
@@ -230,7 +237,7 @@ TEST_F(HiddenLineViews, AFullyTransparentBoxNeitherShowsNorHides)
   }
 }
 
-TEST(HiddenLineRemover, ARowOfFacesCutsALineIntoTheGapsBetweenThem)
+TEST(HxGiHLRemover, ARowOfFacesCutsALineIntoTheGapsBetweenThem)
 {
   // Fifty unit squares in front of a line, one every three units, each a pair of
   // triangles; and one square behind it that hides nothing.
@@ -244,7 +251,8 @@ TEST(HiddenLineRemover, ARowOfFacesCutsALineIntoTheGapsBetweenThem)
   for (int i = 0; i < 50; ++i)
     square(3.0 * i + 1.0, 1.0);
   square(-5.0, -1.0);
-  HiddenLineRemover remover;
+  HxGiHLRemoverPtr pRemover = HxRxObjectImpl<HxGiHLRemover>::createObject();
+  HxGiHLRemover& remover = *pRemover;
   remover.addFaces(int(vertices.size()), vertices.data(), int(faces.size()), faces.data());
   const HxGePoint3d line[] = {{-10, 0, 0}, {160, 0, 0}};
   remover.addPolyline(2, line, 0);
@@ -350,4 +358,215 @@ TEST_F(HiddenLineViews, AShellShowsItsOutlineNotItsTriangles)
     lastX = x, lastY = y;
   }
   EXPECT_GE(segments, 4);
+}
+
+namespace {
+size_t occurrences(const std::string& text, const std::string& what)
+{
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
+
+// The box with text and pictures around it: a word and a picture wholly behind it, a
+// picture half behind it, a word in front of it and one beside it.
+class BoxAmongTextAndImages : public HxGiDrawable
+{
+public:
+  BoxAmongTextAndImages() : m_black(4, 4) {}
+
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    HxGiGeometry& geometry = pWd->geometry();
+    pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 0));
+    pWd->subEntityTraits().setFillType(HxGiSubEntityTraits::kHxFillNever);
+    geometry.shell(8, kBox, int(std::size(kBoxFaces)), kBoxFaces);
+    HxGiTextStyle style;
+    style.fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    style.height = 2.0;
+    geometry.text({-8, -8, 0}, {1, 0, 0}, {0, 1, 0}, L"HIDDEN", style);
+    geometry.text({-8, 4, 30}, {1, 0, 0}, {0, 1, 0}, L"INFRONT", style);
+    geometry.text({-30, 30, 0}, {1, 0, 0}, {0, 1, 0}, L"BESIDE", style);
+    // Behind the box's middle: x and y from -6 to 2.
+    geometry.rasterImage({-6, -6, 0}, {2, 0, 0}, {0, 2, 0}, &m_black);
+    // From the middle of the box out beyond its right side: x from 0 to 32, y from -4 to 0.
+    geometry.rasterImage({0, -4, 0}, {8, 0, 0}, {0, 1, 0}, &m_black);
+  }
+
+private:
+  HxGiRasterImageRGB m_black;
+};
+} // namespace
+
+TEST_F(HiddenLineViews, TextAndImagesBehindTheBoxAreHiddenWithIt)
+{
+  BoxAmongTextAndImages scene;
+  TestViewport viewport = shadedViewport(0.1, 0.1, 0.9, 0.9, 0x100);
+  viewport.drawables = {&scene};
+  viewport.width = viewport.height = 100.0;
+  for (const bool cache : {false, true}) {
+    for (const int mode : {2, 0}) {
+      viewport.renderMode = mode;
+      m_pDrawing->m_viewports = {viewport};
+      const std::string path = exportSquareSheet("hidden-line-text-images.pdf", kUseHLR, cache);
+      ASSERT_FALSE(path.empty());
+      const bool hidden = mode == 2;
+      const std::string words = PdfTest::run("pdftotext '" + path + "' -").output;
+      EXPECT_EQ(words.find("HIDDEN") != std::string::npos, !hidden) << mode << cache << words;
+      EXPECT_NE(words.find("INFRONT"), std::string::npos) << mode << cache << words;
+      EXPECT_NE(words.find("BESIDE"), std::string::npos) << mode << cache << words;
+      EXPECT_EQ(occurrences(PdfTest::objectsText(path), "/Subtype /Image"), hidden ? 1u : 2u) << mode << cache;
+      // The half-hidden picture: 0.5 to 0.756 of the sheet across, 0.468 to 0.5 up; the
+      // box's front face ends at 0.58.
+      const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 100);
+      EXPECT_TRUE(dark(page, 0.68, 0.485)) << mode << cache << ": the picture beside the box";
+      EXPECT_EQ(dark(page, 0.54, 0.485), !hidden) << mode << cache << ": the picture behind the box";
+    }
+  }
+}
+
+namespace {
+// The box scene as a drawable with a hyperlink; a long line can run across it far beyond
+// the viewport.
+class LinkedBoxScene : public BoxAmongTextAndImages
+{
+public:
+  static HxRxClass* s_pClass;
+  bool m_longLine = false;
+  HxRxClass* isA() const override { return s_pClass; }
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    BoxAmongTextAndImages::worldDraw(pWd);
+    const HxGePoint3d line[] = {{-400, 20, 0}, {400, 20, 0}};
+    if (m_longLine)
+      pWd->geometry().polyline(2, line);
+  }
+};
+HxRxClass* LinkedBoxScene::s_pClass = nullptr;
+
+class SceneLinkPE : public HxDbEntityHyperlinkPE
+{
+public:
+  std::vector<HxDbHyperlink> getHyperlinkCollection(const HxGiDrawable*, bool, bool) const override
+  {
+    return {{L"https://example.com/box", HxString(), HxString()}};
+  }
+};
+
+// The linked scene's class and its hyperlink extension, for as long as it lives.
+struct LinkedSceneClass
+{
+  LinkedSceneClass()
+  {
+    HxDbEntityHyperlinkPE::rxInit();
+    LinkedBoxScene::s_pClass = newHxRxClass(L"LinkedBoxScene", HxGiDrawable::desc(), nullptr, 0, 0, 0, HxString::kEmpty,
+                                            HxString::kEmpty, nullptr, 0, nullptr, nullptr);
+    HxRxObjectPtr pPE = HxRxObjectImpl<SceneLinkPE, HxDbEntityHyperlinkPE>::createObject();
+    LinkedBoxScene::s_pClass->addX(HxDbEntityHyperlinkPE::desc(), pPE.get());
+  }
+  ~LinkedSceneClass()
+  {
+    LinkedBoxScene::s_pClass->delX(HxDbEntityHyperlinkPE::desc());
+    deleteHxRxClass(LinkedBoxScene::s_pClass);
+    LinkedBoxScene::s_pClass = nullptr;
+    HxDbEntityHyperlinkPE::rxUninit();
+  }
+};
+
+// The left and right ends of the file's one link, as fractions of the 200 mm sheet.
+std::pair<double, double> linkAcross(const std::string& path)
+{
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_EQ(occurrences(objects, "/Subtype /Link"), 1u);
+  const size_t rect = objects.find("/Rect [", objects.find("/Subtype /Link") - 300);
+  if (rect == std::string::npos) {
+    ADD_FAILURE() << objects;
+    return {0.0, 0.0};
+  }
+  std::istringstream numbers(objects.substr(rect + 7));
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  numbers >> x0 >> y0 >> x1 >> y1;
+  const double sheet = 200 / 25.4 * 72;
+  return {x0 / sheet, x1 / sheet};
+}
+} // namespace
+
+TEST_F(HiddenLineViews, ALinkCoversItsDrawableWhateverTheFacesHide)
+{
+  LinkedSceneClass linked;
+  LinkedBoxScene scene;
+  TestViewport viewport = shadedViewport(0.1, 0.1, 0.9, 0.9, 0x100);
+  viewport.drawables = {&scene};
+  viewport.width = viewport.height = 100.0;
+  viewport.renderMode = 2;
+  m_pDrawing->m_viewports = {viewport};
+  for (const bool cache : {false, true}) {
+    // From the word beside the box (x = -30, 0.26 of the sheet) to the picture's right end
+    // (x = 32, 0.756).
+    const auto [x0, x1] = linkAcross(exportSquareSheet("hidden-line-link.pdf", kUseHLR | kHyperlinks, cache));
+    EXPECT_NEAR(x0, 0.26, 0.01) << cache;
+    EXPECT_NEAR(x1, 0.756, 0.01) << cache;
+  }
+}
+
+TEST_F(HiddenLineViews, ALinkCoversOnlyWhatTheViewportKeepsOfItsDrawable)
+{
+  LinkedSceneClass linked;
+  LinkedBoxScene scene;
+  scene.m_longLine = true;
+  TestViewport viewport = shadedViewport(0.1, 0.1, 0.9, 0.9, 0x100);
+  viewport.drawables = {&scene};
+  viewport.width = viewport.height = 100.0;
+  for (const bool cache : {false, true})
+    for (const int mode : {2, 0}) {
+      viewport.renderMode = mode;
+      m_pDrawing->m_viewports = {viewport};
+      // The line runs far out on both sides; the viewport spans 0.1 to 0.9 of the sheet.
+      const auto [x0, x1] = linkAcross(exportSquareSheet("hidden-line-long-link.pdf", kUseHLR | kHyperlinks, cache));
+      EXPECT_NEAR(x0, 0.1, 0.01) << mode << cache;
+      EXPECT_NEAR(x1, 0.9, 0.01) << mode << cache;
+    }
+}
+
+namespace {
+// A word behind a sheet of 800 small triangles.
+class WordBehindAMesh : public HxGiDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    std::vector<HxGePoint3d> vertices;
+    std::vector<int> faces;
+    for (int j = 0; j <= 20; ++j)
+      for (int i = 0; i <= 20; ++i)
+        vertices.emplace_back(-10.0 + i, -10.0 + j, 10.0);
+    for (int j = 0; j < 20; ++j)
+      for (int i = 0; i < 20; ++i) {
+        const int a = j * 21 + i;
+        faces.insert(faces.end(), {3, a, a + 1, a + 22, 3, a, a + 22, a + 21});
+      }
+    pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 0));
+    pWd->geometry().shell(int(vertices.size()), vertices.data(), int(faces.size()), faces.data());
+    HxGiTextStyle style;
+    style.fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    style.height = 2.0;
+    pWd->geometry().text({-5, 0, 0}, {1, 0, 0}, {0, 1, 0}, L"DENSE", style);
+  }
+};
+} // namespace
+
+TEST_F(HiddenLineViews, AWordBehindADenseMeshIsLeftOut)
+{
+  WordBehindAMesh scene;
+  TestViewport viewport = shadedViewport(0.1, 0.1, 0.9, 0.9, 0x100);
+  viewport.drawables = {&scene};
+  viewport.width = viewport.height = 100.0;
+  for (const int mode : {2, 0}) {
+    viewport.renderMode = mode;
+    m_pDrawing->m_viewports = {viewport};
+    const std::string path = exportSquareSheet("hidden-line-dense-mesh.pdf", kUseHLR, false);
+    const std::string words = PdfTest::run("pdftotext '" + path + "' -").output;
+    EXPECT_EQ(words.find("DENSE") != std::string::npos, mode == 0) << mode << words;
+  }
 }

@@ -5,7 +5,7 @@
 
 #include "export/BmpTilesGen.h"
 #include "export/NrcClipUnion.h"
-#include "export/PdfExportDevice.h"
+#include "export/PDF2dExportDevice.h"
 #include "export/PdfExportParamsHolder.h"
 #include "kit/HxRxObjectImpl.h"
 #include "module/HxPdfExport.h"
@@ -98,7 +98,7 @@ TEST(PdfExportRenderDevices, RenderScaleAndColourBits)
   SX_PDF::PDFDocument document;
   PdfExportParamsHolder holder(document);
   PDFExportParams& params = holder.params();
-  auto pDevice = HxRxObjectImpl<PdfExportDevice>::createObject();
+  auto pDevice = HxRxObjectImpl<PDF2dExportDevice>::createObject();
   pDevice->setParams(&holder);
   struct Case
   {
@@ -120,7 +120,7 @@ TEST(PdfExportRenderDevices, RenderScaleAndColourBits)
   }
   const std::pair<int, int> bits[] = {{4, 8}, {8, 8}, {12, 1}, {16, 24}, {24, 24}, {32, 32}, {1, 1}};
   for (const auto& [in, out] : bits)
-    EXPECT_EQ(PdfExportDevice::getSupportedColorBits(in, true), out) << in;
+    EXPECT_EQ(PDF2dExportDevice::getSupportedColorBits(in, true), out) << in;
   EXPECT_THROW(pDevice->renderDeviceAt(0), HxError_InvalidIndex);
 }
 

@@ -1,9 +1,9 @@
 // The export device's views and its update pass.
-#include "export/PdfExportDevice.h"
+#include "export/PDF2dExportDevice.h"
 
 #include "export/PdfExportParamsHolder.h"
 #include "export/PdfExportServiceInterface.h"
-#include "export/PdfExportView.h"
+#include "export/PDF2dExportView.h"
 #include "kit/HxMemoryStream.h"
 
 #include <algorithm>
@@ -17,33 +17,51 @@
 
 namespace SX_PDF_2D_EXPORT {
 
-void PdfExportDevice::setParams(PdfExportParamsHolder* pHolder)
+void PDF2dExportDevice::setParams(PdfExportParamsHolder* pHolder)
 {
   m_pHolder = pHolder;
-  m_geometry.setParams(pHolder);
+  geometry().setParams(pHolder);
   m_cacheOption = pHolder && pHolder->params().m_deviceCacheOption;
+  syncWithParams();
 }
 
-HxGsViewImplPtr PdfExportDevice::createView()
+void PDF2dExportDevice::syncWithParams()
 {
-  auto pView = HxRxObjectImpl<PdfExportView>::createObject();
+  if (!m_pHolder)
+    return;
+  const PDFExportParams& params = m_pHolder->params();
+  setUseHLR(params.hasFlag(kUseHLR));
+  setRenderDatabase(params.m_database);
+  setSearchableTextInRenderedViews(params.m_deviceOption2);
+}
+
+std::unique_ptr<Hx2dExportGeometry> PDF2dExportDevice::createGeometry() const
+{
+  return std::make_unique<PDF2dExportGeometry>();
+}
+
+HxGsViewImplPtr PDF2dExportDevice::createView()
+{
+  auto pView = HxRxObjectImpl<PDF2dExportView>::createObject();
   pView->setDevice(this);
-  pView->setGeometry(&m_geometry);
+  pView->setGeometry(&geometry());
+  pView->setAnalyticLinetypingCircles(true);
+  pView->setAnalyticLinetypingComplexCurves(true);
   return HxGsViewImplPtr(pView.get());
 }
 
-void PdfExportDevice::update(HxGsDCRect* pUpdatedRect)
+void PDF2dExportDevice::update(HxGsDCRect* pUpdatedRect)
 {
   if (!m_pHolder)
     throw HxError(kNullPtr);
-  m_geometry.setContent(m_pHolder->m_currentContent);
+  geometry().setContent(m_pHolder->m_currentContent);
   // A page's own resources, else those every page inherits from the page tree.
   SX_PDF::PDFObject resources;
   if (m_pHolder->m_currentPage.isDictionary())
     resources = m_pHolder->m_currentPage.getKey("/Resources");
-  m_geometry.setResources(resources.isDictionary() ? resources : SX_PDF::PDFObject());
-  m_geometry.setRecording(true);
-  m_geometry.beginOutput(m_pHolder->params().m_background);
+  geometry().setResources(resources.isDictionary() ? resources : SX_PDF::PDFObject());
+  geometry().setRecording(true);
+  geometry().beginOutput(m_pHolder->params().m_background);
   struct RecordingOff
   {
     PDF2dExportGeometry& geometry;
@@ -53,7 +71,7 @@ void PdfExportDevice::update(HxGsDCRect* pUpdatedRect)
       geometry.setContent(nullptr);
       geometry.setResources(SX_PDF::PDFObject());
     }
-  } recordingOff{m_geometry};
+  } recordingOff{geometry()};
 
   const bool clipped = m_clipOutline.size() >= 3;
   if (m_clipOutline.size() == 4) {
@@ -63,20 +81,19 @@ void PdfExportDevice::update(HxGsDCRect* pUpdatedRect)
       box[0] = std::min(box[0], double(p.x)), box[1] = std::min(box[1], double(p.y));
       box[2] = std::max(box[2], double(p.x)), box[3] = std::max(box[3], double(p.y));
     }
-    m_geometry.setViewportBox(box[0], box[1], box[2], box[3]);
+    geometry().setViewportBox(box[0], box[1], box[2], box[3]);
   }
   if (clipped) {
     const int count = int(m_clipOutline.size());
-    m_geometry.dc_pushClip(1, &count, m_clipOutline);
+    geometry().dc_pushClip(1, &count, m_clipOutline);
   }
-  m_geometry.clearPrcViewports();
-  updateRenderedViews();
-  HxGsBaseVectorizeDevice::update(pUpdatedRect);
+  geometry().clearPrcViewports();
+  Hx2dExportDevice::update(pUpdatedRect);
   if (clipped)
-    m_geometry.dc_popClip();
+    geometry().dc_popClip();
   if (m_pHolder->params().m_prcMode != 0)
     finishPRCVectorization();
-  m_geometry.endOutput();
+  geometry().endOutput();
 }
 
 namespace {
@@ -102,7 +119,7 @@ std::string renderModeName(int mode)
 }
 } // namespace
 
-void PdfExportDevice::finishPRCVectorization()
+void PDF2dExportDevice::finishPRCVectorization()
 {
   HxSmartPtr<PdfExportServiceInterface> pService = pdfExportService();
   if (!pService)
@@ -110,7 +127,7 @@ void PdfExportDevice::finishPRCVectorization()
   const PDFExportParams& params = m_pHolder->params();
   auto* pWrapper = dynamic_cast<HxPrcContextForPdfExportWrapper*>(params.m_prcContext.get());
   const double toPoints = 72.0 / params.m_geomDPI;
-  for (const auto& [key, viewport] : m_geometry.prcViewports()) {
+  for (const auto& [key, viewport] : geometry().prcViewports()) {
     if (!viewport.extents.isValidExtents())
       continue;
     PDF2PRCExportParams prc;
@@ -126,7 +143,7 @@ void PdfExportDevice::finishPRCVectorization()
       continue;
     if (pWrapper)
       pWrapper->streams()[key] = pStream;
-    auto* pView = dynamic_cast<PdfExportView*>(viewAt(viewport.viewIndex));
+    auto* pView = dynamic_cast<PDF2dExportView*>(viewAt(viewport.viewIndex));
     if (!pView || !m_pHolder->m_currentPage.isDictionary())
       continue;
     // The viewport's box, from the view's frame through the page to points.

@@ -1,14 +1,16 @@
 // Hidden-line removal of a view's lines against its faces.
-#include "export/HiddenLineRemover.h"
+#include "gi/HxGiHLRemover.h"
+
+#include "gi/HxCmEntityColor.h"
+#include "gi/HxCmTransparency.h"
 
 #include <algorithm>
 #include <cmath>
 #include <tuple>
 
-namespace SX_PDF_2D_EXPORT
-{
-namespace
-{
+HX_CONS_DEFINE_MEMBERS(HxGiHLRemover, HxRxObject)
+
+namespace {
 // How far outside a face outline (device units) a point still counts as covered, so that
 // lines along the outline of a face in front are hidden with it.
 constexpr double kOutlineTolerance = 1e-6;
@@ -39,7 +41,7 @@ bool keepAbove(double v0, double v1, double bound, double& lo, double& hi)
 }
 } // namespace
 
-void HiddenLineRemover::clear()
+void HxGiHLRemover::clear()
 {
   m_triangles.clear();
   m_segments.clear();
@@ -48,19 +50,17 @@ void HiddenLineRemover::clear()
   m_minDepth = m_maxDepth = 0.0;
 }
 
-void HiddenLineRemover::addFaces(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList)
+void HxGiHLRemover::addFaces(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList)
 {
   if (!vertices || !faceList || numVertices <= 0)
     return;
-  for (int pos = 0; pos < faceListSize;)
-  {
+  for (int pos = 0; pos < faceListSize;) {
     const int entry = faceList[pos];
     const int remaining = faceListSize - pos - 1;
     if (entry < -remaining || entry > remaining || entry == 0)
       break;
     const int count = std::abs(entry);
-    for (int i = 2; entry > 0 && i < count; ++i)
-    {
+    for (int i = 2; entry > 0 && i < count; ++i) {
       const int a = faceList[pos + 1], b = faceList[pos + i], c = faceList[pos + i + 1];
       if (a >= 0 && b >= 0 && c >= 0 && a < numVertices && b < numVertices && c < numVertices)
         addTriangle(vertices[a], vertices[b], vertices[c]);
@@ -69,7 +69,7 @@ void HiddenLineRemover::addFaces(int numVertices, const HxGePoint3d* vertices, i
   }
 }
 
-void HiddenLineRemover::addTriangle(const HxGePoint3d& a, const HxGePoint3d& b, const HxGePoint3d& c)
+void HxGiHLRemover::addTriangle(const HxGePoint3d& a, const HxGePoint3d& b, const HxGePoint3d& c)
 {
   const HxGeVector3d normal = (b - a).crossProduct(c - a);
   // A face seen edge-on covers nothing.
@@ -82,26 +82,23 @@ void HiddenLineRemover::addTriangle(const HxGePoint3d& a, const HxGePoint3d& b, 
   t.minX = std::min({a.x, b.x, c.x}), t.maxX = std::max({a.x, b.x, c.x});
   t.minY = std::min({a.y, b.y, c.y}), t.maxY = std::max({a.y, b.y, c.y});
   m_triangles.push_back(t);
-  for (const HxGePoint3d* p : {&a, &b, &c})
-  {
+  for (const HxGePoint3d* p : {&a, &b, &c}) {
     m_minDepth = std::min(m_minDepth, p->z);
     m_maxDepth = std::max(m_maxDepth, p->z);
   }
 }
 
-void HiddenLineRemover::addPolyline(int count, const HxGePoint3d* points, std::size_t tag)
+void HxGiHLRemover::addPolyline(int count, const HxGePoint3d* points, std::size_t tag)
 {
   if (!points || count < 2)
     return;
-  for (int i = 0; i + 1 < count; ++i)
-  {
+  for (int i = 0; i + 1 < count; ++i) {
     const HxGePoint3d& a = points[i];
     const HxGePoint3d& b = points[i + 1];
     const bool ordered = std::make_tuple(a.x, a.y, a.z) < std::make_tuple(b.x, b.y, b.z);
     const HxGePoint3d& lo = ordered ? a : b;
     const HxGePoint3d& hi = ordered ? b : a;
-    if (!m_known.insert({double(tag), lo.x, lo.y, lo.z, hi.x, hi.y, hi.z}).second)
-    {
+    if (!m_known.insert({double(tag), lo.x, lo.y, lo.z, hi.x, hi.y, hi.z}).second) {
       // What follows no longer joins what came before.
       ++m_polylines;
       continue;
@@ -113,7 +110,7 @@ void HiddenLineRemover::addPolyline(int count, const HxGePoint3d* points, std::s
   ++m_polylines;
 }
 
-bool HiddenLineRemover::hiddenBy(const Segment& s, const Triangle& t, Interval& hidden) const
+bool HxGiHLRemover::hiddenBy(const Segment& s, const Triangle& t, Interval& hidden) const
 {
   if (std::max(s.from.x, s.to.x) < t.minX - kOutlineTolerance ||
       std::min(s.from.x, s.to.x) > t.maxX + kOutlineTolerance ||
@@ -123,8 +120,7 @@ bool HiddenLineRemover::hiddenBy(const Segment& s, const Triangle& t, Interval& 
   const double orientation = cross2d(t.b.x - t.a.x, t.b.y - t.a.y, t.c.x - t.a.x, t.c.y - t.a.y) > 0.0 ? 1.0 : -1.0;
   double lo = 0.0, hi = 1.0;
   const HxGePoint3d* corners[] = {&t.a, &t.b, &t.c};
-  for (int i = 0; i < 3; ++i)
-  {
+  for (int i = 0; i < 3; ++i) {
     const HxGePoint3d& p = *corners[i];
     const HxGePoint3d& q = *corners[(i + 1) % 3];
     const double ex = q.x - p.x, ey = q.y - p.y;
@@ -147,11 +143,10 @@ bool HiddenLineRemover::hiddenBy(const Segment& s, const Triangle& t, Interval& 
   return true;
 }
 
-void HiddenLineRemover::buildGrid(std::vector<std::vector<std::size_t>>& cells) const
+void HxGiHLRemover::buildGrid(std::vector<std::vector<std::size_t>>& cells) const
 {
   double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
-  for (const Triangle& t : m_triangles)
-  {
+  for (const Triangle& t : m_triangles) {
     minX = std::min(minX, t.minX), minY = std::min(minY, t.minY);
     maxX = std::max(maxX, t.maxX), maxY = std::max(maxY, t.maxY);
   }
@@ -159,8 +154,7 @@ void HiddenLineRemover::buildGrid(std::vector<std::vector<std::size_t>>& cells) 
   m_gridX = minX, m_gridY = minY;
   m_cellSize = std::max({maxX - minX, maxY - minY, 1e-9}) / m_gridSide;
   cells.assign(std::size_t(m_gridSide) * std::size_t(m_gridSide), {});
-  for (std::size_t i = 0; i < m_triangles.size(); ++i)
-  {
+  for (std::size_t i = 0; i < m_triangles.size(); ++i) {
     const Triangle& t = m_triangles[i];
     const CellRange range = cellRange(t.minX, t.minY, t.maxX, t.maxY);
     for (int y = range.y0; y <= range.y1; ++y)
@@ -169,7 +163,7 @@ void HiddenLineRemover::buildGrid(std::vector<std::vector<std::size_t>>& cells) 
   }
 }
 
-HiddenLineRemover::CellRange HiddenLineRemover::cellRange(double minX, double minY, double maxX, double maxY) const
+HxGiHLRemover::CellRange HxGiHLRemover::cellRange(double minX, double minY, double maxX, double maxY) const
 {
   const auto cell = [this](double v, double origin) {
     const double c = std::floor((v - origin) / m_cellSize);
@@ -179,25 +173,24 @@ HiddenLineRemover::CellRange HiddenLineRemover::cellRange(double minX, double mi
           cell(maxX + kOutlineTolerance, m_gridX), cell(maxY + kOutlineTolerance, m_gridY)};
 }
 
-void HiddenLineRemover::candidatesFor(const Segment& s, const std::vector<std::vector<std::size_t>>& cells,
-                                      std::vector<std::size_t>& seen, std::size_t stamp,
-                                      std::vector<std::size_t>& out) const
+void HxGiHLRemover::candidatesFor(const Segment& s, const std::vector<std::vector<std::size_t>>& cells,
+                                  std::vector<std::size_t>& seen, std::size_t stamp,
+                                  std::vector<std::size_t>& out) const
 {
   out.clear();
-  const CellRange range = cellRange(std::min(s.from.x, s.to.x), std::min(s.from.y, s.to.y),
-                                    std::max(s.from.x, s.to.x), std::max(s.from.y, s.to.y));
+  const CellRange range = cellRange(std::min(s.from.x, s.to.x), std::min(s.from.y, s.to.y), std::max(s.from.x, s.to.x),
+                                    std::max(s.from.y, s.to.y));
   for (int y = range.y0; y <= range.y1; ++y)
     for (int x = range.x0; x <= range.x1; ++x)
       for (std::size_t i : cells[std::size_t(y) * std::size_t(m_gridSide) + std::size_t(x)])
-        if (seen[i] != stamp)
-        {
+        if (seen[i] != stamp) {
           seen[i] = stamp;
           out.push_back(i);
         }
 }
 
-std::vector<HiddenLineRemover::Interval> HiddenLineRemover::visibleParts(
-  const Segment& s, const std::vector<std::size_t>& candidates) const
+std::vector<HxGiHLRemover::Interval> HxGiHLRemover::visibleParts(const Segment& s,
+                                                                 const std::vector<std::size_t>& candidates) const
 {
   std::vector<Interval> hidden;
   Interval part{};
@@ -214,8 +207,7 @@ std::vector<HiddenLineRemover::Interval> HiddenLineRemover::visibleParts(
     if ((to - from) * length > kShortestPart)
       visible.push_back({from, to});
   };
-  for (const Interval& h : hidden)
-  {
+  for (const Interval& h : hidden) {
     if (h.from > start)
       keep(start, h.from);
     start = std::max(start, h.to);
@@ -225,7 +217,7 @@ std::vector<HiddenLineRemover::Interval> HiddenLineRemover::visibleParts(
   return visible;
 }
 
-std::vector<HiddenLineRemover::Piece> HiddenLineRemover::visiblePieces() const
+std::vector<HxGiHLRemover::Piece> HxGiHLRemover::visiblePieces() const
 {
   std::vector<Piece> pieces;
   std::vector<std::vector<std::size_t>> cells;
@@ -235,16 +227,14 @@ std::vector<HiddenLineRemover::Piece> HiddenLineRemover::visiblePieces() const
   // Whether the last piece reaches the end of the segment before: the next one joins it.
   bool open = false;
   std::size_t lastPolyline = 0;
-  for (const Segment& s : m_segments)
-  {
+  for (const Segment& s : m_segments) {
     if (s.polyline != lastPolyline)
       open = false;
     lastPolyline = s.polyline;
     const auto at = [&s](double t) { return s.from + (s.to - s.from) * t; };
     candidatesFor(s, cells, seen, ++stamp, candidates);
     const std::vector<Interval> parts = visibleParts(s, candidates);
-    for (const Interval& part : parts)
-    {
+    for (const Interval& part : parts) {
       if (!(open && part.from <= kParamTolerance))
         pieces.push_back({s.tag, {at(part.from)}});
       pieces.back().points.push_back(at(part.to));
@@ -255,4 +245,55 @@ std::vector<HiddenLineRemover::Piece> HiddenLineRemover::visiblePieces() const
   return pieces;
 }
 
-} // namespace SX_PDF_2D_EXPORT
+std::vector<std::array<HxGePoint3d, 3>> HxGiHLRemover::coverOf(double minX, double minY, double maxX, double maxY,
+                                                               const HxGePoint3d& anchor) const
+{
+  std::vector<std::array<HxGePoint3d, 3>> cover;
+  const double tolerance = 1e-7 * std::max(1.0, m_maxDepth - m_minDepth);
+  for (const Triangle& t : m_triangles) {
+    if (t.maxX < minX || t.minX > maxX || t.maxY < minY || t.minY > maxY)
+      continue;
+    // An item on the face itself (a label on a wall) stays in view.
+    const double x = (std::max(minX, t.minX) + std::min(maxX, t.maxX)) / 2.0;
+    const double y = (std::max(minY, t.minY) + std::min(maxY, t.maxY)) / 2.0;
+    if (t.dzdx * x + t.dzdy * y + t.z0 > anchor.z + tolerance)
+      cover.push_back({t.a, t.b, t.c});
+  }
+  return cover;
+}
+
+void HxGiHLRemover::polylineProc(int numPoints, const HxGePoint3d* vertexList, const HxGeVector3d* pNormal,
+                                 const HxGeVector3d* pExtrusion, int64_t baseSubEntMarker)
+{
+  if (!m_enabled)
+    return destination().polylineProc(numPoints, vertexList, pNormal, pExtrusion, baseSubEntMarker);
+  addPolyline(numPoints, vertexList, std::size_t(baseSubEntMarker < 0 ? 0 : baseSubEntMarker));
+}
+
+void HxGiHLRemover::polygonProc(int numPoints, const HxGePoint3d* vertexList, const HxGeVector3d* pNormal,
+                                const HxGeVector3d* pExtrusion)
+{
+  if (!m_enabled)
+    return destination().polygonProc(numPoints, vertexList, pNormal, pExtrusion);
+  // A face hides what lies behind it and is not drawn itself.
+  std::vector<int> faceList(size_t(numPoints) + 1);
+  faceList[0] = numPoints;
+  for (int i = 0; i < numPoints; ++i)
+    faceList[size_t(i) + 1] = i;
+  addFaces(numPoints, vertexList, int(faceList.size()), faceList.data());
+}
+
+void HxGiHLRemover::polypointProc(int numPoints, const HxGePoint3d* vertexList, const HxCmEntityColor* pColors,
+                                  const HxCmTransparency* pTransparency, const HxGeVector3d* pNormals,
+                                  const HxGeVector3d* pExtrusions, const int64_t* pSubEntMarkers, int pointSize)
+{
+  destination().polypointProc(numPoints, vertexList, pColors, pTransparency, pNormals, pExtrusions, pSubEntMarkers,
+                              pointSize);
+}
+
+void HxGiHLRemover::flush()
+{
+  for (const Piece& piece : visiblePieces())
+    destination().polylineProc(int(piece.points.size()), piece.points.data(), nullptr, nullptr, int64_t(piece.tag));
+  clear();
+}

@@ -1,9 +1,9 @@
 // Self-drawn content of an export view: embedded OLE items as their preview pictures.
-#include "export/PdfExportView.h"
+#include "export/PDF2dExportView.h"
 
 #include "dbroot/HxOleItemHandler.h"
 #include "export/PdfExportParamsHolder.h"
-#include "export/PdfExportViewRecords.h"
+#include "export/PDF2dExportViewRecords.h"
 #include "gi/HxGiRasterImage.h"
 #include "gi/HxGiSelfGdiDrawable.h"
 #include "kit/HxError.h"
@@ -38,7 +38,7 @@ HxOleItemHandlerPtr oleItemHandler(const HxGiSelfGdiDrawable* pDrawable)
 }
 } // namespace
 
-bool PdfExportView::ownerDrawPixelSize(double deviceWidth, double deviceHeight, double geomDPI, double imageDPI,
+bool PDF2dExportView::ownerDrawPixelSize(double deviceWidth, double deviceHeight, double geomDPI, double imageDPI,
                                        int64_t& width, int64_t& height)
 {
   if (!(geomDPI > 0.0) || !(imageDPI > 0.0))
@@ -55,7 +55,7 @@ bool PdfExportView::ownerDrawPixelSize(double deviceWidth, double deviceHeight, 
   return true;
 }
 
-void PdfExportView::ownerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+void PDF2dExportView::ownerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                                 const HxGiSelfGdiDrawable* pDrawable, bool, bool)
 {
   if (m_searchableTextOnly)
@@ -74,7 +74,7 @@ void PdfExportView::ownerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u
     placeOwnerDrawImage(image);
 }
 
-bool PdfExportView::ownerDrawImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+bool PDF2dExportView::ownerDrawImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                                    const HxGiSelfGdiDrawable* pDrawable, OwnerDrawImage& out)
 {
   const HxOleItemHandlerPtr pHandler = oleItemHandler(pDrawable);
@@ -117,7 +117,7 @@ bool PdfExportView::ownerDrawImage(const HxGePoint3d& origin, const HxGeVector3d
   return true;
 }
 
-void PdfExportView::placeOwnerDrawImage(const OwnerDrawImage& image)
+void PDF2dExportView::placeOwnerDrawImage(const OwnerDrawImage& image)
 {
   if (!image.pImage)
     return;

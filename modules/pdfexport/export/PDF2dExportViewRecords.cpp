@@ -1,5 +1,5 @@
 // Playing an export view's cache records back into the view.
-#include "export/PdfExportViewRecords.h"
+#include "export/PDF2dExportViewRecords.h"
 #include "gi/HxGiPrimitiveData.h"
 
 namespace SX_PDF_2D_EXPORT {
@@ -24,10 +24,10 @@ HxGiRasterImageRGB copyOf(const HxGiRasterImage& image)
 
 size_t payloadSize(const PdfExportTraits& traits)
 {
-  return stringSize(traits.layer) + stringSize(traits.hyperlink) + stringSize(traits.subLocation);
+  return stringSize(traits.layer);
 }
 
-void RecShell::playInto(PdfExportView& view) const
+void RecShell::playInto(PDF2dExportView& view) const
 {
   HxGiVertexData vertexData;
   vertexData.setTrueColors(m_colors.empty() ? nullptr : m_colors.data());
@@ -61,7 +61,7 @@ size_t RecRasterImage::recordSize() const
          m_boundary.size() * sizeof(HxGePoint2d);
 }
 
-void RecRasterImage::playInto(PdfExportView& view) const
+void RecRasterImage::playInto(PDF2dExportView& view) const
 {
   view.rasterImageProc(m_origin, m_u, m_v, &m_image, m_boundary.empty() ? nullptr : m_boundary.data(),
                        unsigned(m_boundary.size()), m_transparency, m_brightness, m_contrast, m_fade);
@@ -77,6 +77,11 @@ size_t RecTextAnnot::recordSize() const
   return sizeof(*this) + stringSize(m_text) + stringSize(m_layerName);
 }
 
+size_t RecHyperlink::recordSize() const
+{
+  return sizeof(*this) + stringSize(m_data.m_target) + stringSize(m_data.m_layerName);
+}
+
 size_t RecHatchAsBitmap::recordSize() const
 {
   size_t size = sizeof(*this) + m_vertices.size() * sizeof(HxGePoint3d) + m_faceList.size() * sizeof(int);
@@ -85,7 +90,7 @@ size_t RecHatchAsBitmap::recordSize() const
   return size;
 }
 
-void RecHatchAsBitmap::playInto(PdfExportView& view) const
+void RecHatchAsBitmap::playInto(PDF2dExportView& view) const
 {
   if (!m_imagesMade) {
     std::vector<HxGePoint2d> points;
@@ -108,7 +113,7 @@ size_t RecOwnerDrawDc::recordSize() const
   return sizeof(*this) + (pImage ? size_t(pImage->pixelWidth()) * pImage->pixelHeight() * 3 : 0);
 }
 
-void RecOwnerDrawDc::playInto(PdfExportView& view) const
+void RecOwnerDrawDc::playInto(PDF2dExportView& view) const
 {
   if (!m_imageMade) {
     view.ownerDrawImage(m_origin, m_u, m_v, m_pDrawable, m_image);

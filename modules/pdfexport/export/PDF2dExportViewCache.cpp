@@ -1,8 +1,8 @@
 // The export view's cache: a cache pass records each drawable into a metafile of its own,
 // a display pass plays the metafiles into the page.
-#include "export/PdfExportDevice.h"
+#include "export/PDF2dExportDevice.h"
 #include "export/PdfExportParamsHolder.h"
-#include "export/PdfExportViewRecords.h"
+#include "export/PDF2dExportViewRecords.h"
 #include "kit/HxError.h"
 
 #include <algorithm>
@@ -14,20 +14,18 @@ namespace SX_PDF_2D_EXPORT {
 bool PdfExportTraits::operator==(const PdfExportTraits& other) const
 {
   return color.word() == other.color.word() && layer == other.layer && lineWeight == other.lineWeight &&
-         transparency == other.transparency && hyperlink == other.hyperlink && subLocation == other.subLocation &&
-         fillType == other.fillType && secondaryFill == other.secondaryFill &&
+         transparency == other.transparency && fillType == other.fillType && secondaryFill == other.secondaryFill &&
          secondaryColor.word() == other.secondaryColor.word();
 }
 
-void PdfExportView::update()
+void PDF2dExportView::update()
 {
   if (!isVisible())
     return;
   const HxGsDCRect rect = viewportRect();
   if (std::abs(rect.m_max.x - rect.m_min.x) < 1 || std::abs(rect.m_max.y - rect.m_min.y) < 1)
     return;
-  const auto* pDevice = dynamic_cast<const PdfExportDevice*>(device());
-  if (!pDevice || !pDevice->supportPartialUpdate()) {
+  if (!useMetafileAsGeometry()) {
     HxGsViewImpl::update();
     return;
   }
@@ -35,13 +33,37 @@ void PdfExportView::update()
   displayPass();
 }
 
-const PdfExportMetafile* PdfExportView::cachedMetafile(const HxGiDrawable* pDrawable) const
+bool PDF2dExportView::useMetafileAsGeometry() const
+{
+  const auto* pDevice = dynamic_cast<const PDF2dExportDevice*>(device());
+  return pDevice && pDevice->supportPartialUpdate();
+}
+
+void PDF2dExportView::beginMetafile(PdfExportMetafile* pMetafile)
+{
+  m_recordedTraits.reset();
+  m_decisions.beginRecording(pMetafile);
+}
+
+void PDF2dExportView::endMetafileRecording()
+{
+  m_decisions.endRecording();
+}
+
+void PDF2dExportView::playMetafile(const PdfExportMetafile* pMetafile)
+{
+  PlayingMetafile playing(*this);
+  m_bColorMergeDisabled = false;
+  pMetafile->play(PdfExportPlayback(pdfGeometry(), this));
+}
+
+const PdfExportMetafile* PDF2dExportView::cachedMetafile(const HxGiDrawable* pDrawable) const
 {
   const auto found = m_cache.find(pDrawable);
   return found == m_cache.end() ? nullptr : found->second.get();
 }
 
-void PdfExportView::cachePass()
+void PDF2dExportView::cachePass()
 {
   // Drawables taken off the view lose their metafiles.
   const std::set<const HxGiDrawable*> present(drawables().begin(), drawables().end());
@@ -52,10 +74,10 @@ void PdfExportView::cachePass()
 
   struct Detached
   {
-    PdfExportView& view;
+    PDF2dExportView& view;
     ~Detached()
     {
-      view.m_decisions.endRecording();
+      view.endMetafileRecording();
       view.m_pGeometry = view.m_pDeviceGeometry;
     }
   } detached{*this};
@@ -68,64 +90,51 @@ void PdfExportView::cachePass()
       continue;
     // A drawable whose recording fails keeps no metafile: the next update records it again.
     auto pMetafile = std::make_unique<PdfExportMetafile>();
-    m_recordedTraits.reset();
-    m_decisions.beginRecording(pMetafile.get());
+    beginMetafile(pMetafile.get());
     draw(pDrawable);
-    m_decisions.endRecording();
+    endMetafileRecording();
     m_cache[pDrawable] = std::move(pMetafile);
   }
   endViewVectorization();
 }
 
-void PdfExportView::displayPass()
+void PDF2dExportView::displayPass()
 {
   m_pGeometry = m_pDeviceGeometry;
   HxGsBaseVectorizer::setDrawContext(device() ? device()->userGiContext() : nullptr);
   beginViewVectorization();
-  m_playingMetafile = true;
-  struct Playing
-  {
-    bool& flag;
-    ~Playing() { flag = false; }
-  } playing{m_playingMetafile};
   for (const HxGiDrawable* pDrawable : drawables())
-    if (const PdfExportMetafile* pMetafile = cachedMetafile(pDrawable)) {
-      m_colorMergeDisabled = false;
-      pMetafile->play(PdfExportPlayback{pdfGeometry(), this});
-    }
-  playing.flag = false;
+    if (const PdfExportMetafile* pMetafile = cachedMetafile(pDrawable))
+      playMetafile(pMetafile);
   endViewVectorization();
 }
 
-PdfExportTraits PdfExportView::currentTraits() const
+PdfExportTraits PDF2dExportView::currentTraits() const
 {
   PdfExportTraits traits;
   traits.color = trueColor();
   traits.layer = layer();
   traits.lineWeight = lineWeight();
   traits.transparency = transparency();
-  traits.hyperlink = hyperlink();
-  traits.subLocation = hyperlinkSubLocation();
   traits.fillType = fillType();
   traits.secondaryFill = (drawFlags() & HxGiSubEntityTraits::kDrawSecondaryFill) != 0;
   traits.secondaryColor = secondaryColor();
   return traits;
 }
 
-void PdfExportView::restoreTraits(const PdfExportTraits& traits)
+void PDF2dExportView::restoreTraits(const PdfExportTraits& traits)
 {
   setTrueColor(traits.color);
   setLayer(traits.layer);
   setLineWeight(traits.lineWeight);
   setTransparency(traits.transparency);
-  setHyperlink(traits.hyperlink, traits.subLocation);
   setFillType(traits.fillType);
   setDrawFlags((drawFlags() & ~uint32_t(HxGiSubEntityTraits::kDrawSecondaryFill)) |
                (traits.secondaryFill ? uint32_t(HxGiSubEntityTraits::kDrawSecondaryFill) : 0u));
   setSecondaryColor(traits.secondaryColor);
 }
 
-void PdfExportView::exportTraits()
+void PDF2dExportView::exportTraits()
 {
   if (isRecording())
     record(std::make_unique<RecExportTraits>());
@@ -133,7 +142,7 @@ void PdfExportView::exportTraits()
     applyTraits();
 }
 
-void PdfExportView::recordTraits()
+void PDF2dExportView::recordTraits()
 {
   PdfExportMetafile* pMetafile = m_decisions.metafile();
   const PdfExportTraits traits = currentTraits();
@@ -143,7 +152,7 @@ void PdfExportView::recordTraits()
   m_recordedTraits = traits;
 }
 
-void PdfExportView::record(std::unique_ptr<PdfExportMetafile::Record> record)
+void PDF2dExportView::record(std::unique_ptr<PdfExportMetafile::Record> record)
 {
   PdfExportMetafile* pMetafile = m_decisions.metafile();
   if (!pMetafile)
@@ -154,17 +163,15 @@ void PdfExportView::record(std::unique_ptr<PdfExportMetafile::Record> record)
   pMetafile->add(std::move(record));
 }
 
-void PdfExportView::textPiece(TextPiece piece, const HxGePoint3d& position, const HxGeVector3d& direction,
-                              const HxGeVector3d& up, const HxString& text, const HxGiTextStyle& style)
+void PDF2dExportView::textPiece(TextPiece piece, const HxGePoint3d& position, const HxGeVector3d& direction,
+                                const HxGeVector3d& up, const HxString& text, const HxGiTextStyle& style)
 {
   if (isRecording()) {
     record(std::make_unique<RecTextPiece>(piece, position, direction, up, text, style));
     return;
   }
-  if (piece != TextPiece::kTrueTypeText) {
-    m_textBox[0] = m_textBox[1] = HUGE_VAL;
-    m_textBox[2] = m_textBox[3] = -HUGE_VAL;
-  }
+  if (m_hidingLines)
+    return deferHiddenText(piece, position, direction, up, text, style);
   switch (piece) {
   case TextPiece::kShapeText: shapeText(position, direction, up, text, style); break;
   case TextPiece::kTrueTypeOutlines: trueTypeOutlines(position, direction, up, text, style); break;
@@ -172,15 +179,7 @@ void PdfExportView::textPiece(TextPiece piece, const HxGePoint3d& position, cons
   }
 }
 
-void PdfExportView::passTextAnnotation(const HxString& text, const HxString& layerName)
-{
-  if (isRecording())
-    record(std::make_unique<RecTextAnnot>(text, layerName));
-  else if (m_pGeometry)
-    writeTextNote(text, layerName);
-}
-
-void PdfExportView::noteExtents(double minX, double minY, double maxX, double maxY)
+void PDF2dExportView::noteExtents(double minX, double minY, double maxX, double maxY)
 {
   if (isRecording()) {
     DeviceBox box;

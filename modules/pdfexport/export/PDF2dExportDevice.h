@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "export/DbLayout2Page.h"
+#include "export/Hx2dExportDevice.h"
 #include "export/PDF2dExportGeometry.h"
 #include "export/PictureTiles.h"
 #include "ge/HxGeExtents3d.h"
@@ -17,28 +18,20 @@ namespace SX_PDF_2D_EXPORT {
 class PdfExportParamsHolder;
 
 // The device of one exported page: the layout's views are added to it and vectorized
-// into its geometry, which writes the page's content during update only.
-class PdfExportDevice : public HxGsBaseVectorizeDevice
+// into its PDF geometry, which writes the page's content during update only.
+class PDF2dExportDevice : public Hx2dExportDevice
 {
 public:
   void setParams(PdfExportParamsHolder* pHolder);
   PdfExportParamsHolder* params() const { return m_pHolder; }
-  PDF2dExportGeometry& geometry() { return m_geometry; }
-  // Rebuilds the render devices: with `enable`, every view that is not vectorized as line
-  // work (shaded, or hidden-line without the export's own hidden-line removal) gets one
-  // from the database's host services; views of one viewport object share one.
-  void setRenderDevice(bool enable);
-  bool isRenderDeviceRequired(const HxGsViewImpl& view) const;
-  int numRenderDevices() const { return int(m_renderDevices.size()); }
-  // HxError_InvalidIndex beyond numRenderDevices().
-  HxGsDevice* renderDeviceAt(int index) const;
-  HxGsDevice* renderLayoutHelperAt(int index) const;
-  void setRenderLayoutHelperAt(int index, HxGsDevice* pHelper);
-  bool isUseHLR() const { return m_useHLR; }
+  PDF2dExportGeometry& geometry() { return static_cast<PDF2dExportGeometry&>(Hx2dExportDevice::geometry()); }
+  // Reads the parameters' switches again, then rebuilds the render devices.
+  void setRenderDevice(bool enable) override;
+  // None with the parameters' shaded-viewport images switched off.
+  bool isRenderDeviceRequired(const HxGsViewImpl& view) const override;
   // The scale from device units to render pixels for a region of that size, and the way
   // the pictures are cut (never kNone here).
-  double renderAreaMultiplier(unsigned width, unsigned height, ShadedViewportExportMode& mode) const;
-  static int getSupportedColorBits(int colorBits, bool transparency);
+  double renderAreaMultiplier(unsigned width, unsigned height, ShadedViewportExportMode& mode) const override;
   // Block cache: views record their drawables into metafiles in a cache pass and play
   // them into the page in the display pass that follows.
   void enableBlockCachSupport(bool on) { m_blockCache = on; }
@@ -60,41 +53,24 @@ public:
   // printable area.
   void update(HxGsDCRect* pUpdatedRect = nullptr) override;
 
-private:
-  struct RenderDeviceInfo
-  {
-    HxGsDevicePtr device;
-    HxGsDevicePtr layoutHelper;
-  };
-  HxGsDevicePtr createRenderDevice(HxGsViewImpl* pView) const;
-  void createRenderDevices(const std::vector<HxGsViewImpl*>& views);
-  // The device that draws render device `index`: its layout helper, else itself.
-  HxGsDevice* drawingDeviceAt(int index) const;
-  bool viewHasMatchingRenderDevice(const HxGsViewImpl* pView, int index) const;
-  // Hides the pictures of views their render device does not draw, and leaves the views
-  // it draws to their pictures.
-  void setupViewsVisibility();
-  // Draws every rendered viewport into the page as pictures, before the line work.
-  void updateRenderedViews();
-  // The device rectangle (export units) and render rectangle (pixels) of the views of
-  // render device `index` that are visible on `pDevice`, with their outline clip.
-  void calculateRenderDeviceClipping(HxGsDevice* pDevice, HxGeExtents3d& renderArea, HxGeExtents3d& exportArea,
-                                     std::vector<int>& clipCounts, std::vector<HxGsDCPoint>& clipPoints, int index,
-                                     bool& found) const;
+protected:
+  std::unique_ptr<Hx2dExportGeometry> createGeometry() const override;
+  // From the host's extension when it makes them, else one per viewport object from the
+  // database's host services, on the pages' background.
+  bool createRenderDevices(const std::vector<HxGsViewImpl*>& views) override;
   void exportAsPicture(HxGsDevice* pDevice, const HxGeExtents3d& renderArea, const HxGeExtents3d& exportArea,
                        const std::vector<int>& clipCounts, const std::vector<HxGsDCPoint>& clipPoints, unsigned width,
-                       unsigned height, ShadedViewportExportMode mode);
+                       unsigned height, ShadedViewportExportMode mode) override;
 
+private:
+  // The render devices' database, the hidden-line and searchable-text switches, from the
+  // parameters.
+  void syncWithParams();
   // Asks the 3D service for each gathered viewport's stream and places it on the page as
   // a 3D annotation over the viewport's drawables.
   void finishPRCVectorization();
 
   PdfExportParamsHolder* m_pHolder = nullptr;
-  PDF2dExportGeometry m_geometry;
-  std::vector<RenderDeviceInfo> m_renderDevices;
-  // Viewport object ids to indices of m_renderDevices.
-  std::map<uint64_t, int> m_viewportDevices;
-  bool m_useHLR = true;
   bool m_blockCache = false;
   bool m_cacheOption = false;
   std::vector<HxGsDCPoint> m_clipOutline;

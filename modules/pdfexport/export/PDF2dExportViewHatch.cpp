@@ -1,9 +1,9 @@
 // Hatches of an export view: plain geometry, PDF paths built from their loops, or
 // pictures, as the export parameters' hatch modes say.
-#include "export/PdfExportView.h"
+#include "export/PDF2dExportView.h"
 
 #include "export/PdfExportParamsHolder.h"
-#include "export/PdfExportViewRecords.h"
+#include "export/PDF2dExportViewRecords.h"
 #include "export/ShellImages.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "kit/HxError.h"
@@ -60,7 +60,7 @@ private:
 };
 } // namespace
 
-void PdfExportView::drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch)
+void PDF2dExportView::drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch)
 {
   if (m_searchableTextOnly)
     return;
@@ -91,7 +91,7 @@ void PdfExportView::drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHatch
   HxGsBaseVectorizer::draw(pDrawable);
 }
 
-void PdfExportView::shell(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+void PDF2dExportView::shell(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
                           const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
                           const HxGiVertexData* pVertexData)
 {
@@ -130,7 +130,7 @@ void PdfExportView::shell(int numVertices, const HxGePoint3d* vertices, int face
   HxGsBaseVectorizer::shell(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData, pVertexData);
 }
 
-HatchPath PdfExportView::hatchLoopPath(int loop, int style) const
+HatchPath PDF2dExportView::hatchLoopPath(int loop, int style) const
 {
   HatchPath path;
   const int flags = m_pHatchPE->loopType(m_pHatchShell, loop);
@@ -231,7 +231,7 @@ HatchPath PdfExportView::hatchLoopPath(int loop, int style) const
   return path;
 }
 
-bool PdfExportView::drawHatchAsPaths()
+bool PDF2dExportView::drawHatchAsPaths()
 {
   std::vector<HatchPath> loops;
   try {
@@ -252,7 +252,7 @@ bool PdfExportView::drawHatchAsPaths()
   return true;
 }
 
-void PdfExportView::writeHatchPaths(const std::vector<HatchPath>& loops)
+void PDF2dExportView::writeHatchPaths(const std::vector<HatchPath>& loops)
 {
   exportTraits();
   DeviceBox extents;
@@ -294,7 +294,7 @@ void PdfExportView::writeHatchPaths(const std::vector<HatchPath>& loops)
   }
 }
 
-bool PdfExportView::drawHatchAsBitmap(const std::vector<HxGePoint2d>& points, const DeviceBox& box, int faceListSize,
+bool PDF2dExportView::drawHatchAsBitmap(const std::vector<HxGePoint2d>& points, const DeviceBox& box, int faceListSize,
                                       const int* faceList)
 {
   if (!faceList)
@@ -306,7 +306,7 @@ bool PdfExportView::drawHatchAsBitmap(const std::vector<HxGePoint2d>& points, co
   return true;
 }
 
-bool PdfExportView::hatchImages(const std::vector<HxGePoint2d>& points, const DeviceBox& box,
+bool PDF2dExportView::hatchImages(const std::vector<HxGePoint2d>& points, const DeviceBox& box,
                                 const std::vector<int>& faceList, std::vector<HatchImage>& images)
 {
   PdfExportParamsHolder* pHolder = paramsHolder();
@@ -367,7 +367,7 @@ bool PdfExportView::hatchImages(const std::vector<HxGePoint2d>& points, const De
   return !images.empty();
 }
 
-void PdfExportView::placeHatchImages(const std::vector<HatchImage>& images)
+void PDF2dExportView::placeHatchImages(const std::vector<HatchImage>& images)
 {
   if (!applyTraits())
     return;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "export/PdfExportMetafile.h"
-#include "export/PdfExportView.h"
+#include "export/PDF2dExportView.h"
 #include "export/ShellImages.h"
 #include "gi/HxCmEntityColor.h"
 
@@ -13,7 +13,7 @@ namespace SX_PDF_2D_EXPORT {
 // in its display pass, which then writes what it would have written drawing directly;
 // played without a view they do nothing. Records that make pictures keep them in
 // themselves on the first play, so a metafile is played by one thread at a time.
-class PdfExportViewRecord : public PdfExportMetafile::Record
+class PDF2dExportViewRecord : public PdfExportMetafile::Record
 {
 public:
   void play(const PdfExportPlayback& to) const override
@@ -23,7 +23,7 @@ public:
   }
 
 protected:
-  virtual void playInto(PdfExportView& view) const = 0;
+  virtual void playInto(PDF2dExportView& view) const = 0;
 };
 
 // The memory a record's value takes beyond the record itself.
@@ -35,61 +35,75 @@ inline size_t payloadSize(const HxString& text)
 }
 
 // The traits that follow go out without colour merging.
-class RecDisableColorMerge : public PdfExportViewRecord
+class RecDisableColorMerge : public PDF2dExportViewRecord
 {
 public:
   size_t recordSize() const override { return sizeof(*this); }
 
 protected:
-  void playInto(PdfExportView& view) const override { view.disableColorMerge(); }
+  void playInto(PDF2dExportView& view) const override { view.disableColorMerge(); }
 };
 
 // A record that hands one value to a view operation.
-template <class T, void (PdfExportView::*Play)(const T&)>
-class RecViewValue : public PdfExportViewRecord
+template <class T, void (PDF2dExportView::*Play)(const T&)>
+class RecViewValue : public PDF2dExportViewRecord
 {
 public:
   explicit RecViewValue(const T& value) : m_value(value) {}
   size_t recordSize() const override { return sizeof(*this) + payloadSize(m_value); }
 
 protected:
-  void playInto(PdfExportView& view) const override { (view.*Play)(m_value); }
+  void playInto(PDF2dExportView& view) const override { (view.*Play)(m_value); }
 
 private:
   T m_value;
 };
 
 // The traits the primitives after it were drawn with.
-using RecTraits = RecViewValue<PdfExportTraits, &PdfExportView::restoreTraits>;
+using RecTraits = RecViewValue<PdfExportTraits, &PDF2dExportView::restoreTraits>;
 
 // Opens a frozen layer's content under its name, or closes it (an empty name).
-using RecFrozenLayer = RecViewValue<HxString, &PdfExportView::processFrozenLayer>;
+using RecFrozenLayer = RecViewValue<HxString, &PDF2dExportView::processFrozenLayer>;
+
+// Switches the viewport clip of lines and faces on or off.
+class RecEnableClipper : public PDF2dExportViewRecord
+{
+public:
+  explicit RecEnableClipper(bool on) : m_on(on) {}
+  size_t recordSize() const override { return sizeof(*this); }
+
+protected:
+  void playInto(PDF2dExportView& view) const override { view.enableViewportClip(m_on); }
+
+private:
+  bool m_on;
+};
 
 // Hands the traits in force to the page geometry.
-class RecExportTraits : public PdfExportViewRecord
+class RecExportTraits : public PDF2dExportViewRecord
 {
 public:
   size_t recordSize() const override { return sizeof(*this); }
 
 protected:
-  void playInto(PdfExportView& view) const override { view.exportTraits(); }
+  void playInto(PDF2dExportView& view) const override { view.exportTraits(); }
 };
 
 // A primitive in device units as it reached the view.
-class RecPolyline : public PdfExportViewRecord
+class RecPolyline : public PDF2dExportViewRecord
 {
 public:
   RecPolyline(int count, const HxGePoint3d* points) : m_points(points, points + count) {}
   size_t recordSize() const override { return sizeof(*this) + m_points.size() * sizeof(HxGePoint3d); }
 
 protected:
-  void playInto(PdfExportView& view) const override { view.polylineOut(int(m_points.size()), m_points.data()); }
+  void playInto(PDF2dExportView& view) const override { view.polylineOut(int(m_points.size()), m_points.data()); }
 
 private:
   std::vector<HxGePoint3d> m_points;
 };
 
-class RecShell : public PdfExportViewRecord
+class RecShell : public PDF2dExportViewRecord
 {
 public:
   // With colours (one per vertex, or null) the faces are shaded between their corners.
@@ -107,7 +121,7 @@ public:
   }
 
 protected:
-  void playInto(PdfExportView& view) const override;
+  void playInto(PDF2dExportView& view) const override;
 
 private:
   std::vector<HxGePoint3d> m_vertices;
@@ -115,9 +129,9 @@ private:
   std::vector<HxCmEntityColor> m_colors;
 };
 
-using RecNurbs = RecViewValue<HxGeNurbCurve3d, &PdfExportView::nurbsProc>;
+using RecNurbs = RecViewValue<HxGeNurbCurve3d, &PDF2dExportView::nurbsProc>;
 
-class RecEllipArc : public PdfExportViewRecord
+class RecEllipArc : public PDF2dExportViewRecord
 {
 public:
   RecEllipArc(const HxGePoint3d& center, const HxGeVector3d& majorAxis, const HxGeVector3d& minorAxis,
@@ -127,7 +141,7 @@ public:
   size_t recordSize() const override { return sizeof(*this); }
 
 protected:
-  void playInto(PdfExportView& view) const override
+  void playInto(PDF2dExportView& view) const override
   {
     view.ellipArcProc(m_center, m_majorAxis, m_minorAxis, m_startAngle, m_endAngle);
   }
@@ -139,7 +153,7 @@ private:
 };
 
 // An image with its own copy of the pixels: the drawable's may be gone when it plays.
-class RecRasterImage : public PdfExportViewRecord
+class RecRasterImage : public PDF2dExportViewRecord
 {
 public:
   RecRasterImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v, const HxGiRasterImage& image,
@@ -148,7 +162,7 @@ public:
   size_t recordSize() const override;
 
 protected:
-  void playInto(PdfExportView& view) const override;
+  void playInto(PDF2dExportView& view) const override;
 
 private:
   HxGePoint3d m_origin;
@@ -160,7 +174,7 @@ private:
 };
 
 // A line of text in the form the cache pass chose.
-class RecTextPiece : public PdfExportViewRecord
+class RecTextPiece : public PDF2dExportViewRecord
 {
 public:
   RecTextPiece(TextPiece piece, const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
@@ -170,7 +184,7 @@ public:
   size_t recordSize() const override;
 
 protected:
-  void playInto(PdfExportView& view) const override
+  void playInto(PDF2dExportView& view) const override
   {
     view.textPiece(m_piece, m_position, m_direction, m_up, m_text, m_style);
   }
@@ -184,28 +198,68 @@ private:
 };
 
 // The note over text drawn as geometry, with the layer it belongs to.
-class RecTextAnnot : public PdfExportViewRecord
+class RecTextAnnot : public PDF2dExportViewRecord
 {
 public:
   RecTextAnnot(const HxString& text, const HxString& layerName) : m_text(text), m_layerName(layerName) {}
   size_t recordSize() const override;
 
 protected:
-  void playInto(PdfExportView& view) const override { view.passTextAnnotation(m_text, m_layerName); }
+  void playInto(PDF2dExportView& view) const override
+  {
+    view.passTextAnnotationToGeometry(m_text, m_layerName, view.drawableBox(), true);
+  }
 
 private:
   HxString m_text, m_layerName;
 };
 
-// A device rectangle that widens the hyperlink area in force.
-class RecExtents : public PdfExportViewRecord
+// The hyperlink of a drawable, written over the drawable's box when played.
+class RecHyperlink : public PDF2dExportViewRecord
+{
+public:
+  explicit RecHyperlink(const HyperlinkData& data) : m_data(data) {}
+  size_t recordSize() const override;
+
+protected:
+  void playInto(PDF2dExportView& view) const override
+  {
+    view.passHyperlinkToGeometry(m_data, view.drawableBox(), true);
+  }
+
+private:
+  HyperlinkData m_data;
+};
+
+// Where a drawable's records begin or end: its links and notes cover what lies between.
+class RecDrawableBox : public PDF2dExportViewRecord
+{
+public:
+  explicit RecDrawableBox(bool open) : m_open(open) {}
+  size_t recordSize() const override { return sizeof(*this); }
+
+protected:
+  void playInto(PDF2dExportView& view) const override
+  {
+    if (m_open)
+      view.openDrawableBox();
+    else
+      view.closeDrawableBox();
+  }
+
+private:
+  bool m_open;
+};
+
+// A device rectangle that widens the box of the drawable being played.
+class RecExtents : public PDF2dExportViewRecord
 {
 public:
   explicit RecExtents(const DeviceBox& box) : m_box(box) {}
   size_t recordSize() const override { return sizeof(*this); }
 
 protected:
-  void playInto(PdfExportView& view) const override
+  void playInto(PDF2dExportView& view) const override
   {
     view.noteExtents(m_box.minX, m_box.minY, m_box.maxX, m_box.maxY);
   }
@@ -216,7 +270,7 @@ private:
 
 // A hatch shell to be drawn as pictures. The pictures are made on the first play and kept,
 // so a metafile played again reuses them; a shell that cannot be pictured plays as itself.
-class RecHatchAsBitmap : public PdfExportViewRecord
+class RecHatchAsBitmap : public PDF2dExportViewRecord
 {
 public:
   RecHatchAsBitmap(std::vector<HxGePoint3d> vertices, const DeviceBox& box, std::vector<int> faceList)
@@ -225,7 +279,7 @@ public:
   size_t recordSize() const override;
 
 protected:
-  void playInto(PdfExportView& view) const override;
+  void playInto(PDF2dExportView& view) const override;
 
 private:
   std::vector<HxGePoint3d> m_vertices;
@@ -237,7 +291,7 @@ private:
 };
 
 // An OLE item; its picture is made on the first play and kept.
-class RecOwnerDrawDc : public PdfExportViewRecord
+class RecOwnerDrawDc : public PDF2dExportViewRecord
 {
 public:
   RecOwnerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
@@ -247,7 +301,7 @@ public:
   size_t recordSize() const override;
 
 protected:
-  void playInto(PdfExportView& view) const override;
+  void playInto(PDF2dExportView& view) const override;
 
 private:
   HxGePoint3d m_origin;

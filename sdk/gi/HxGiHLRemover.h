@@ -1,22 +1,38 @@
 #pragma once
 
 #include "ge/HxGePoint3d.h"
+#include "gi/HxGiConveyorStage.h"
+#include "kit/HxRxClass.h"
+#include "kit/HxSmartPtr.h"
 
 #include <array>
 #include <cstddef>
 #include <set>
 #include <vector>
 
-namespace SX_PDF_2D_EXPORT
+// The hidden-line stage of a conveyor. Switched on, it collects the faces that hide
+// (polygons, which it does not pass on) and the polylines that may be hidden, all in
+// device units with the depth growing towards the viewer; `flush` hands on the parts of
+// the polylines no face covers, each with its polyline's marker. A line lying on a face
+// (its edges) stays visible. Switched off, it passes everything on as it comes.
+class HxGiHLRemover : public HxGiConveyorStage
 {
+  HX_DECLARE_MEMBERS(HxGiHLRemover);
 
-// Hidden-line removal for a view vectorized into lines: collects the faces that hide and
-// the polylines that may be hidden, all in device units with the depth growing towards
-// the viewer, and hands back the parts of the polylines no face covers. A line lying on a
-// face (its edges) stays visible.
-class HiddenLineRemover
-{
 public:
+  void enable(bool on) { m_enabled = on; }
+  bool enabled() const { return m_enabled; }
+  // The visible parts of what was collected, then nothing collected.
+  void flush();
+
+  void polylineProc(int numPoints, const HxGePoint3d* vertexList, const HxGeVector3d* pNormal,
+                    const HxGeVector3d* pExtrusion, int64_t baseSubEntMarker) override;
+  void polygonProc(int numPoints, const HxGePoint3d* vertexList, const HxGeVector3d* pNormal,
+                   const HxGeVector3d* pExtrusion) override;
+  void polypointProc(int numPoints, const HxGePoint3d* vertexList, const HxCmEntityColor* pColors,
+                     const HxCmTransparency* pTransparency, const HxGeVector3d* pNormals,
+                     const HxGeVector3d* pExtrusions, const int64_t* pSubEntMarkers, int pointSize) override;
+
   // A visible run of a polyline, with the tag the polyline was added with.
   struct Piece
   {
@@ -33,6 +49,13 @@ public:
   void addPolyline(int count, const HxGePoint3d* points, std::size_t tag);
   // What is left of the polylines, in the order they were added.
   std::vector<Piece> visiblePieces() const;
+  // The faces (as triangles) that meet the box and lie in front of a flat item at `anchor`
+  // (its depth at the middle of where the two meet).
+  std::vector<std::array<HxGePoint3d, 3>> coverOf(double minX, double minY, double maxX, double maxY,
+                                                  const HxGePoint3d& anchor) const;
+
+protected:
+  HxGiHLRemover() = default;
 
 private:
   struct Triangle
@@ -77,6 +100,7 @@ private:
   // The grid: its lower left corner, cell size and cells a side; set by buildGrid.
   mutable double m_gridX = 0.0, m_gridY = 0.0, m_cellSize = 1.0;
   mutable int m_gridSide = 1;
+  bool m_enabled = false;
 };
 
-} // namespace SX_PDF_2D_EXPORT
+using HxGiHLRemoverPtr = HxSmartPtr<HxGiHLRemover>;

@@ -1,9 +1,9 @@
 // Vectorizing one view of an export page into the page's geometry.
-#include "export/PdfExportView.h"
+#include "export/PDF2dExportView.h"
 #include "export/ShellFeatureEdges.h"
 
 #include "export/PdfExportParamsHolder.h"
-#include "export/PdfExportViewRecords.h"
+#include "export/PDF2dExportViewRecords.h"
 #include "gi/HxGiRasterImage.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "kit/HxError.h"
@@ -24,14 +24,14 @@ uint32_t packed(const HxCmEntityColor& color)
 }
 } // namespace
 
-PDF2dExportGeometry& PdfExportView::pdfGeometry()
+PDF2dExportGeometry& PDF2dExportView::pdfGeometry()
 {
   if (!m_pGeometry)
     throw HxError(kNullPtr);
   return *m_pGeometry;
 }
 
-HxGeMatrix3d PdfExportView::worldToDevice() const
+HxGeMatrix3d PDF2dExportView::worldToDevice() const
 {
   const HxGsDCRect rect = viewportRect();
   const double width = double(rect.m_max.x - rect.m_min.x), height = double(rect.m_max.y - rect.m_min.y);
@@ -50,7 +50,7 @@ HxGeMatrix3d PdfExportView::worldToDevice() const
   return m;
 }
 
-HxGeMatrix3d PdfExportView::viewAxes() const
+HxGeMatrix3d PDF2dExportView::viewAxes() const
 {
   HxGeVector3d direction = (position() - target()).normal();
   if (direction.isZeroLength())
@@ -61,17 +61,17 @@ HxGeMatrix3d PdfExportView::viewAxes() const
   return axes;
 }
 
-void PdfExportView::draw(const HxGiDrawable* pDrawable)
+void PDF2dExportView::draw(const HxGiDrawable* pDrawable)
 {
   const HxString frozen = frozenBlockLayer(pDrawable);
   if (!frozen.isEmpty())
     processFrozenLayer(frozen);
-  drawRouted(pDrawable);
+  drawWithAnnotations(pDrawable);
   if (!frozen.isEmpty())
     processFrozenLayer(HxString());
 }
 
-HxString PdfExportView::frozenBlockLayer(const HxGiDrawable* pDrawable) const
+HxString PDF2dExportView::frozenBlockLayer(const HxGiDrawable* pDrawable) const
 {
   PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pDrawable || !pDrawable->isBlockReference() || !pHolder)
@@ -83,7 +83,7 @@ HxString PdfExportView::frozenBlockLayer(const HxGiDrawable* pDrawable) const
   return HxString((name.str() + L"||frozen").c_str());
 }
 
-void PdfExportView::processFrozenLayer(const HxString& name)
+void PDF2dExportView::processFrozenLayer(const HxString& name)
 {
   if (isRecording()) {
     record(std::make_unique<RecFrozenLayer>(name));
@@ -97,7 +97,13 @@ void PdfExportView::processFrozenLayer(const HxString& name)
     m_pGeometry->open_Frozen_Layer(name);
 }
 
-void PdfExportView::drawRouted(const HxGiDrawable* pDrawable)
+PDF2dExportView::PDF2dExportView()
+{
+  setConveyorDestination(m_lineSink);
+  setDrawContextFlags(0x200, true);
+}
+
+void PDF2dExportView::drawRouted(const HxGiDrawable* pDrawable)
 {
   if (processPRC(pDrawable))
     return;
@@ -111,7 +117,7 @@ void PdfExportView::drawRouted(const HxGiDrawable* pDrawable)
     drawHatch(pDrawable, *pHatch);
 }
 
-bool PdfExportView::processPRC(const HxGiDrawable* pDrawable)
+bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
 {
   PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder)
@@ -146,9 +152,9 @@ bool PdfExportView::processPRC(const HxGiDrawable* pDrawable)
   return true;
 }
 
-void PdfExportView::beginViewVectorization()
+void PDF2dExportView::beginViewVectorization()
 {
-  HxGsBaseVectorizer::beginViewVectorization();
+  Hx2dExportView::beginViewVectorization();
   setEyeToOutputTransform(worldToDevice());
   if (projection() == kPerspective) {
     const HxGsDCRect rect = viewportRect();
@@ -160,37 +166,15 @@ void PdfExportView::beginViewVectorization()
   HxGiGeometrySimplifier::setDrawContext(HxGsBaseVectorizer::drawContext());
   output().setDestinationGeometry(*this);
   m_decisions.attachGeometry(m_pGeometry);
-  m_colorMergeDisabled = false;
+  m_bColorMergeDisabled = false;
   // The host hears of every view's vectorization, in either pass.
   if (PdfVectorizationCallback* pCallback = vectorizationCallback())
     pCallback->vectorizationStarted(this);
   // A cache pass writes nothing into the page.
   if (!m_pGeometry)
     return;
-  m_links.clear();
-  // A view over part of the page keeps its drawing inside its viewport.
-  const HxGsDCRect rect = viewportRect();
-  const HxGsDCRect whole = device() ? device()->outputRect() : rect;
-  const auto grownMin = [](int64_t a, int64_t b) {
-    const int64_t v = std::max(a, b);
-    return double(v > 0 ? v - 1 : v);
-  };
-  const auto grownMax = [](int64_t a, int64_t b) { return double(std::min(a, b) + 1); };
-  m_viewportClipper.setBoundary(grownMin(rect.m_min.x, whole.m_min.x), grownMin(rect.m_min.y, whole.m_min.y),
-                                grownMax(rect.m_max.x, whole.m_max.x), grownMax(rect.m_max.y, whole.m_max.y));
-  m_viewportClipPushed = rect.m_min.x != whole.m_min.x || rect.m_min.y != whole.m_min.y ||
-                         rect.m_max.x != whole.m_max.x || rect.m_max.y != whole.m_max.y;
-  if (m_viewportClipPushed) {
-    const int four = 4;
-    pdfGeometry().dc_pushClip(1, &four,
-                              {{rect.m_min.x, rect.m_min.y},
-                               {rect.m_max.x, rect.m_min.y},
-                               {rect.m_max.x, rect.m_max.y},
-                               {rect.m_min.x, rect.m_max.y}});
-  }
-  m_hidingLines = removesHiddenLines();
-  m_hiddenLines.clear();
-  m_hiddenLineTraits.clear();
+  m_drawableBoxes.clear();
+  pushViewportClip();
   pdfGeometry().StartOptimizator();
   // Wide lines end and meet as the drawing context says.
   if (const HxGiDefaultContext* pContext = HxGsBaseVectorizer::drawContext()) {
@@ -202,29 +186,71 @@ void PdfExportView::beginViewVectorization()
   pdfGeometry().dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendReset);
 }
 
-PdfVectorizationCallback* PdfExportView::vectorizationCallback() const
+void PDF2dExportView::pushViewportClip()
+{
+  // A view over part of the page keeps its drawing inside its viewport.
+  const HxGsDCRect rect = viewportRect();
+  const HxGsDCRect whole = device() ? device()->outputRect() : rect;
+  const auto grownMin = [](int64_t a, int64_t b) {
+    const int64_t v = std::max(a, b);
+    return double(v > 0 ? v - 1 : v);
+  };
+  const auto grownMax = [](int64_t a, int64_t b) { return double(std::min(a, b) + 1); };
+  m_viewportClipper.setBoundary(grownMin(rect.m_min.x, whole.m_min.x), grownMin(rect.m_min.y, whole.m_min.y),
+                                grownMax(rect.m_max.x, whole.m_max.x), grownMax(rect.m_max.y, whole.m_max.y));
+  m_bClipRegionPushed = rect.m_min.x != whole.m_min.x || rect.m_min.y != whole.m_min.y ||
+                        rect.m_max.x != whole.m_max.x || rect.m_max.y != whole.m_max.y;
+  if (m_bClipRegionPushed) {
+    const int four = 4;
+    pdfGeometry().dc_pushClip(1, &four,
+                              {{rect.m_min.x, rect.m_min.y},
+                               {rect.m_max.x, rect.m_min.y},
+                               {rect.m_max.x, rect.m_max.y},
+                               {rect.m_min.x, rect.m_max.y}});
+  }
+}
+
+void PDF2dExportView::popViewportClip()
+{
+  if (m_bClipRegionPushed)
+    pdfGeometry().dc_popClip();
+  m_bClipRegionPushed = false;
+}
+
+void PDF2dExportView::enableViewportClip(bool on)
+{
+  if (m_pGeometry) {
+    m_viewportClipper.enable(on);
+    if (on)
+      mainClipper().enable();
+    else
+      mainClipper().disable();
+  } else if (isRecording()) {
+    record(std::make_unique<RecEnableClipper>(on));
+  }
+}
+
+PdfVectorizationCallback* PDF2dExportView::vectorizationCallback() const
 {
   const PdfExportParamsHolder* pHolder = paramsHolder();
   return pHolder ? pHolder->params().m_vectorizationCallback : nullptr;
 }
 
-void PdfExportView::endViewVectorization()
+void PDF2dExportView::endViewVectorization()
 {
   if (m_pGeometry) {
     writeVisibleLines();
     pdfGeometry().StopOptimizator();
-    if (m_viewportClipPushed)
-      pdfGeometry().dc_popClip();
-    writeHyperlinks();
+    popViewportClip();
   }
-  m_viewportClipPushed = false;
+  m_bClipRegionPushed = false;
   m_viewportClipper.clearBoundary();
   if (PdfVectorizationCallback* pCallback = vectorizationCallback())
     pCallback->vectorizationEnded(this);
-  HxGsBaseVectorizer::endViewVectorization();
+  Hx2dExportView::endViewVectorization();
 }
 
-bool PdfExportView::applyTraits()
+bool PDF2dExportView::applyTraits()
 {
   PDF2dExportGeometry& g = pdfGeometry();
   // Fully transparent drawing leaves nothing on the page, whether transparency is exported or not.
@@ -244,41 +270,30 @@ bool PdfExportView::applyTraits()
   else if (secondary.colorMethod() == HxCmEntityColor::kByColor)
     g.setSecondaryColor(packed(secondary));
   applyBlending(g);
-  const HxString name = hyperlink(), subLocation = hyperlinkSubLocation();
-  const bool linked = !name.isEmpty() || !subLocation.isEmpty();
-  const bool same = !m_links.empty() && m_links.back().name == name && m_links.back().subLocation == subLocation &&
-                    m_links.back().layer == layer();
-  if (!same && (linked || !m_links.empty()) && g.params() && g.params()->params().hasFlag(kHyperlinks))
-    m_links.push_back({name, subLocation, layer(), HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL});
   return true;
 }
 
-void PdfExportView::applyBlending(PDF2dExportGeometry& g)
+void PDF2dExportView::applyBlending(PDF2dExportGeometry& g)
 {
-  if (!m_colorMergeDisabled && !m_playingMetafile)
-    m_colorMergeDisabled = (drawFlags() & kDrawNoColorMerge) != 0;
+  if (!m_bColorMergeDisabled && !playingMetafile())
+    m_bColorMergeDisabled = (drawFlags() & kDrawNoColorMerge) != 0;
   if (g.params() && g.params()->params().hasFlag(kTransparency)) {
     g.dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendDarken);
-    if (transparency() == 255 && !m_colorMergeDisabled)
+    if (transparency() == 255 && !m_bColorMergeDisabled)
       g.dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendDarkenWithOpacity);
     else
       g.dc_transparency(transparency() / 255.0, transparency(), PDF2dExportGeometry::kBlendOpacity);
   }
-  m_colorMergeDisabled = false;
+  m_bColorMergeDisabled = false;
 }
 
-void PdfExportView::noteExtent(double x, double y)
+void PDF2dExportView::noteExtent(double x, double y)
 {
-  m_textBox[0] = std::min(m_textBox[0], x), m_textBox[1] = std::min(m_textBox[1], y);
-  m_textBox[2] = std::max(m_textBox[2], x), m_textBox[3] = std::max(m_textBox[3], y);
-  if (m_links.empty() || (m_links.back().name.isEmpty() && m_links.back().subLocation.isEmpty()))
-    return;
-  LinkArea& area = m_links.back();
-  area.minX = std::min(area.minX, x), area.minY = std::min(area.minY, y);
-  area.maxX = std::max(area.maxX, x), area.maxY = std::max(area.maxY, y);
+  if (!m_drawableBoxes.empty())
+    m_drawableBoxes.back().addPoint(HxGePoint3d(x, y, 0.0));
 }
 
-void PdfExportView::polylineOut(int count, const HxGePoint3d* points)
+void PDF2dExportView::polylineOut(int count, const HxGePoint3d* points)
 {
   if (m_searchableTextOnly)
     return;
@@ -286,20 +301,10 @@ void PdfExportView::polylineOut(int count, const HxGePoint3d* points)
     return;
   if (isRecording())
     return record(std::make_unique<RecPolyline>(count, points));
-  if (!m_viewportClipper.isActive() || m_viewportClipper.contains(count, points))
-    return passPolyline(count, points);
-  for (const std::vector<HxGePoint3d>& run : m_viewportClipper.clipPolyline(count, points))
-    passPolyline(int(run.size()), run.data());
+  passPolyline(count, points);
 }
 
-void PdfExportView::passPolyline(int count, const HxGePoint3d* points)
-{
-  if (m_hidingLines)
-    return collectHiddenLines(count, points);
-  writePolyline(count, points);
-}
-
-void PdfExportView::writePolyline(int count, const HxGePoint3d* points)
+void PDF2dExportView::writePolyline(int count, const HxGePoint3d* points)
 {
   if (!applyTraits())
     return;
@@ -311,8 +316,8 @@ void PdfExportView::writePolyline(int count, const HxGePoint3d* points)
   pdfGeometry().dc_polyline(unsigned(count), m_points2d.data());
 }
 
-void PdfExportView::shadeFaces(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
-                               const HxCmEntityColor* colors)
+void PDF2dExportView::shadeFaces(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                                 const HxCmEntityColor* colors)
 {
   // Faces with a colour at each corner are shaded smoothly, as triangle fans; holes and
   // faces that name a vertex beyond the shell are left out.
@@ -336,9 +341,9 @@ void PdfExportView::shadeFaces(int numVertices, const HxGePoint3d* vertices, int
   pdfGeometry().dc_gouraud_polytriangle(vertices, int(triangles.size()), triangles.data(), colors);
 }
 
-void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
-                              const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
-                              const HxGiVertexData* pVertexData)
+void PDF2dExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                                const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
+                                const HxGiVertexData* pVertexData)
 {
   if (m_searchableTextOnly)
     return;
@@ -353,10 +358,10 @@ void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int 
     if (transparency() == 0)
       return;
     // Hidden lines show the shell's outline and feature edges, not its triangulation.
-    m_hiddenLines.addFaces(numVertices, vertices, faceListSize, faceList);
+    hlrRemover().addFaces(numVertices, vertices, faceListSize, faceList);
     for (const auto& [from, to] : shellFeatureEdges(numVertices, vertices, faceListSize, faceList)) {
       const HxGePoint3d edge[] = {from, to};
-      collectHiddenLines(2, edge);
+      passPolyline(2, edge);
     }
     return;
   }
@@ -422,7 +427,7 @@ void PdfExportView::shellProc(int numVertices, const HxGePoint3d* vertices, int 
     g.dc_polyline(unsigned(outline.size()), outline.data());
 }
 
-void PdfExportView::nurbsProc(const HxGeNurbCurve3d& curve)
+void PDF2dExportView::nurbsProc(const HxGeNurbCurve3d& curve)
 {
   if (m_searchableTextOnly)
     return;
@@ -444,8 +449,8 @@ void PdfExportView::nurbsProc(const HxGeNurbCurve3d& curve)
   pdfGeometry().dc_nurb(HxGeNurbCurve2d(curve.degree(), curve.knots(), points, weights, curve.isPeriodic()));
 }
 
-void PdfExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& majorAxis,
-                                 const HxGeVector3d& minorAxis, double startAngle, double endAngle)
+void PDF2dExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& majorAxis,
+                                   const HxGeVector3d& minorAxis, double startAngle, double endAngle)
 {
   if (m_searchableTextOnly)
     return;
@@ -471,9 +476,9 @@ void PdfExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d& 
   pdfGeometry().dc_ellipse(arc);
 }
 
-void PdfExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
-                                    const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary,
-                                    bool transparency, double brightness, double contrast, double fade)
+void PDF2dExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                                      const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary,
+                                      bool transparency, double brightness, double contrast, double fade)
 {
   if (m_searchableTextOnly)
     return;
@@ -502,6 +507,8 @@ void PdfExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVector3
       }
     }
   }
+  if (m_hidingLines)
+    return deferHiddenImage(origin, u, v, std::move(data));
   const double w = data.width, h = data.height;
   noteExtent(origin.x, origin.y);
   noteExtent(origin.x + u.x * w + v.x * h, origin.y + u.y * w + v.y * h);

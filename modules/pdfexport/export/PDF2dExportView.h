@@ -6,28 +6,25 @@
 #include <vector>
 
 #include "dbroot/HxDbBaseHatchPE.h"
-#include "export/HiddenLineRemover.h"
+#include "export/Hx2dExportView.h"
+#include "export/HyperlinkData.h"
 #include "export/PDF2dExportGeometry.h"
 #include "export/PdfExportMetafile.h"
 #include "export/ViewportClipper.h"
 #include "gi/HxGiRasterImage.h"
 #include "gi/HxGiGeometrySimplifier.h"
-#include "gs/HxGsBaseVectorizer.h"
-#include "gs/HxGsViewImpl.h"
 #include "pdftoolkit/PDFImage.h"
 
 namespace SX_PDF_2D_EXPORT {
 
 struct DeviceBox;
+struct HiddenLineItem;
 class PdfExportParamsHolder;
 class PdfVectorizationCallback;
 
 // A view of a PDF export device: its own vectorizer and sink. It places its field in the
 // device's output rectangle and hands every primitive, in device units, to the device's
 // geometry with the traits in force.
-// A link address as it is written: every character beyond ASCII as the percent-escaped
-// bytes of its UTF-8 form.
-std::string escapeLinkAddress(const HxString& address);
 
 // A closed hatch loop in device units: a start point and steps, each a line or a cubic
 // Bézier segment.
@@ -49,7 +46,6 @@ struct PdfExportTraits
   HxString layer;
   double lineWeight = 0.0;
   uint8_t transparency = 255;
-  HxString hyperlink, subLocation;
   HxGiSubEntityTraits::FillType fillType = HxGiSubEntityTraits::kHxFillAlways;
   // Areas filled in the secondary colour (the draw flag alone; merging has its own record).
   bool secondaryFill = false;
@@ -81,14 +77,20 @@ enum class TextPiece
   kTrueTypeText
 };
 
-class PdfExportView : public HxGsViewImpl, public HxGsBaseVectorizer, public HxGiGeometrySimplifier
+class PDF2dExportView : public Hx2dExportView, public HxGiGeometrySimplifier
 {
 public:
+  PDF2dExportView();
+
   // The draw flag of geometry that covers what lies below instead of merging with it.
   static constexpr uint32_t kDrawNoColorMerge = 0x10000;
 
   // The device's geometry: written in display passes, the parameters' holder in all.
-  void setGeometry(PDF2dExportGeometry* pGeometry) { m_pDeviceGeometry = m_pGeometry = pGeometry; }
+  void setGeometry(PDF2dExportGeometry* pGeometry)
+  {
+    m_pDeviceGeometry = m_pGeometry = pGeometry;
+    Hx2dExportView::setGeometry(pGeometry);
+  }
   PdfExportParamsHolder* paramsHolder() const { return m_pDeviceGeometry ? m_pDeviceGeometry->params() : nullptr; }
 
   // With the device's block cache on, a cache pass first records every drawable not
@@ -97,6 +99,14 @@ public:
   // A hidden view, or one whose viewport is less than one device unit wide or high, is
   // not vectorized.
   void update() override;
+  // With the device's block cache: drawables are recorded in a cache pass and played.
+  bool useMetafileAsGeometry() const override;
+  // The recording of one drawable's metafile in a cache pass, and its play in a display pass.
+  using Hx2dExportView::beginMetafile;
+  using Hx2dExportView::playMetafile;
+  void beginMetafile(PdfExportMetafile* pMetafile);
+  void endMetafileRecording();
+  void playMetafile(const PdfExportMetafile* pMetafile);
   // The metafile a drawable was recorded into; null when it was not.
   const PdfExportMetafile* cachedMetafile(const HxGiDrawable* pDrawable) const;
   // In a cache pass: whether a metafile is being recorded.
@@ -106,15 +116,38 @@ public:
   void setFillRule(PDF2dExportGeometry::PolygonFillRules rule) { m_decisions.setFillRule(rule); }
   void fillContour() { m_decisions.fillContour(); }
   void setDrawingContour(bool on) { m_decisions.setDrawingContour(on); }
+  // Switches the viewport clip of lines and filled faces on or off.
+  void enableViewportClip(bool on);
+  // The viewport's clip path on the page, when the viewport is not the whole page, and the
+  // clip boundary of lines and faces.
+  void pushViewportClip();
+  void popViewportClip();
   void setHiddenText(bool on) { m_decisions.setHiddenText(on); }
   // A line of text in one of its forms; the geometry forms start a new text box.
   void textPiece(TextPiece piece, const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                  const HxString& text, const HxGiTextStyle& style);
-  // A note titled "Text" over the last text box, so that words drawn as geometry stay
-  // readable; it belongs to the layer named.
-  void passTextAnnotation(const HxString& text, const HxString& layerName);
-  // Widens the area of the hyperlink in force (and the text box) by a device rectangle.
+  // Widens the device box of the drawable being drawn by a device rectangle.
   void noteExtents(double minX, double minY, double maxX, double maxY);
+
+  // Hyperlinks and notes, one of each per drawable (PDF2dExportViewLinks.cpp).
+  // The drawable's exportable hyperlink; false, with `data` as it was, when it has none.
+  bool getHyperlink(const HxGiDrawable* pDrawable, HyperlinkData& data) const;
+  // A link over the page rectangle of the device box; one played from a metafile is not
+  // tested against the viewport.
+  void passHyperlinkToGeometry(const HyperlinkData& data, const HxGeExtents3d& extents, bool fromMetafile);
+  void passHyperlinkToMetafiler(const HyperlinkData& data);
+  // A note titled "Text" holding the words of text drawn as geometry.
+  void passTextAnnotationToGeometry(const HxString& text, const HxString& layerName, const HxGeExtents3d& extents,
+                                    bool fromMetafile);
+  void passTextAnnotationToMetafiler(const HxString& layerName);
+  // Adds the words of a text drawn as geometry to the drawable's note, when they are to
+  // stay searchable and no hidden copy keeps them; a negative length: up to the first zero.
+  void setAnnotationText(const wchar_t* text, int length, const HxGiTextStyle& style);
+  // Brackets a drawable's device box: opened before it draws, closed (into the enclosing
+  // drawable's) after; the box in hand is the innermost open one.
+  void openDrawableBox();
+  HxGeExtents3d closeDrawableBox();
+  HxGeExtents3d drawableBox() const;
 
   // Played back from a metafile: the traits the following primitives were recorded with.
   void restoreTraits(const PdfExportTraits& traits);
@@ -123,7 +156,7 @@ public:
   // Hands the traits in force to the page (recorded in a cache pass, done when played).
   void exportTraits();
   // Played back from a metafile: the traits that follow are written without colour merging.
-  void disableColorMerge() { m_colorMergeDisabled = true; }
+  void disableColorMerge() { m_bColorMergeDisabled = true; }
   PdfExportTraits currentTraits() const;
   // The pictures of a shell drawn as a hatch image, in the traits in force; false when the
   // shell cannot be drawn so (it then goes out as vectors).
@@ -135,14 +168,9 @@ public:
                       const HxGiSelfGdiDrawable* pDrawable, OwnerDrawImage& out);
   void placeOwnerDrawImage(const OwnerDrawImage& image);
 
-  // A view whose picture is rendered leaves only its text, invisible, for searching.
-  void setExportSearchableTextOnly() { m_searchableTextOnly = true; }
-  bool exportSearchableTextOnly() const { return m_searchableTextOnly; }
-
-  int numVectorizers() const override { return 1; }
-  HxGsBaseVectorizer* getVectorizer(int index) override { return index == 0 ? this : nullptr; }
-
   void beginViewVectorization() override;
+  // Hidden lines are removed in a display pass only.
+  void loadViewport() override;
   // Drawables the caller's 3D context takes go to embedded 3D content, not to the page;
   // hatches go out as the parameters' hatch modes say.
   void draw(const HxGiDrawable* pDrawable) override;
@@ -181,26 +209,29 @@ public:
                        bool transparency, double brightness, double contrast, double fade) override;
 
 private:
-  struct LinkArea
-  {
-    HxString name;
-    HxString subLocation;
-    // The layer the linked drawing lies on: the link shows and hides with it.
-    HxString layer;
-    double minX, minY, maxX, maxY;
-  };
-  // The page a link into the document opens, or -1.
-  int linkedPage(const LinkArea& link);
+  // The page of an exported layout, or -1.
+  int linkedPage(const HxString& fileName, const HxString& layout) const;
+  // The drawable's drawing with its link and note.
+  void drawWithAnnotations(const HxGiDrawable* pDrawable);
 
   PDF2dExportGeometry& pdfGeometry();
   // A view in hidden-line mode, on a device that removes hidden lines, writes only the parts
   // of its lines that no face covers: lines and faces are collected during the pass and
   // written at its end.
   bool removesHiddenLines() const;
-  void collectHiddenLines(int count, const HxGePoint3d* points);
-  // A polyline cut to the viewport: collected in a hidden-line pass, else written.
+  // A polyline into the conveyor: cut to the viewport, then collected in a hidden-line
+  // pass with the traits it was drawn with, else written.
   void passPolyline(int count, const HxGePoint3d* points);
+  // Widens the drawable's box by a collected polyline as the viewport cuts it.
+  void noteCutExtents(int count, const HxGePoint3d* points);
   void writeVisibleLines();
+  // In a hidden-line pass text and images wait for every face (PDF2dExportViewHiddenItems.cpp).
+  void deferHiddenText(TextPiece piece, const HxGePoint3d& position, const HxGeVector3d& direction,
+                       const HxGeVector3d& up, const HxString& text, const HxGiTextStyle& style);
+  void deferHiddenImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                        SX_PDF::PDFImageData image);
+  // Writes them without what nearer faces cover; one wholly covered is left out.
+  void writeHiddenLineItems();
   // A polyline in device units with the traits in force.
   void writePolyline(int count, const HxGePoint3d* points);
   bool processPRC(const HxGiDrawable* pDrawable);
@@ -219,7 +250,19 @@ private:
   // hidden-text switch is on), or as its strokes.
   void shapeText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                  const HxString& text, const HxGiTextStyle& style);
-  // Hands the traits in force to the geometry; notes the device area of a hyperlink. False,
+  void shapeStrokes(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                    const HxString& text, const HxGiTextStyle& style);
+  // A text in its form, and its invisible copy when it is drawn as geometry, is to stay
+  // searchable and the device writes such copies.
+  void doDrawText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                  const HxString& text, const HxGiTextStyle& style, bool asGeometry);
+  // A text through the geometry's text rules, drawn as geometry by this view when they say so.
+  void geometryText(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                    const HxString& text, const HxGiTextStyle& style);
+  // Widens the text box (and the link area) by a text's base line and height.
+  void noteTextBox(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                   const HxString& text, const HxGiTextStyle& style);
+  // Hands the traits in force to the geometry. False,
   // with nothing handed over, when the traits draw nothing at all.
   bool applyTraits();
   // With transparency exported, opaque drawing merges its colour with what lies below
@@ -232,17 +275,12 @@ private:
   void cachePass();
   void displayPass();
   void noteExtent(double x, double y);
-  // A note titled "Text" over text drawn as geometry, so that its words stay readable.
-  void writeTextNote(const HxString& text, const HxString& layerName);
   void shadeFaces(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
                   const HxCmEntityColor* colors);
   // The host's callback of the export, or null.
   PdfVectorizationCallback* vectorizationCallback() const;
   // Whether the parameters ask for text of that style to stay searchable.
   bool isSearchableText(const HxGiTextStyle& style) const;
-  void writeHyperlinks();
-  // Ties an annotation to the optional content group of its layer, when layers are exported.
-  void tieToLayer(SX_PDF::PDFObject annotation, const HxString& layerName) const;
 
   void drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch);
   // The hatch's loops as one path filled once; false when its loops cannot be read.
@@ -259,12 +297,9 @@ private:
   // The device's geometry, and the same while a display pass writes into it.
   PDF2dExportGeometry* m_pDeviceGeometry = nullptr;
   PDF2dExportGeometry* m_pGeometry = nullptr;
-  bool m_searchableTextOnly = false;
-  // Set while a display pass plays metafiles: the draw flags in force are not the recorded ones.
-  bool m_playingMetafile = false;
   // The next traits written overlap what lies below without darkening it.
-  bool m_colorMergeDisabled = false;
-  bool m_viewportClipPushed = false;
+  bool m_bColorMergeDisabled = false;
+  bool m_bClipRegionPushed = false;
   // Cuts lines and filled faces to the viewport, grown by a device unit, in a display pass.
   ViewportClipper m_viewportClipper;
   PdfExportDecisions m_decisions;
@@ -276,15 +311,33 @@ private:
   const HxDbBaseHatchPE* m_pHatchPE = nullptr;
   // The shells that follow belong to a hatch drawn as paths or as an image.
   bool m_bSolidShellDrawing = false;
-  std::vector<LinkArea> m_links;
-  // The device box of the text being drawn.
-  double m_textBox[4] = {0, 0, 0, 0};
+  // The hyperlink of the drawable in hand (not owned), and the words of its note.
+  const HyperlinkData* m_pPendingHyperlink = nullptr;
+  HxString m_pendingAnnotation;
+  // The device boxes of the drawables being drawn, innermost last.
+  std::vector<HxGeExtents3d> m_drawableBoxes;
   std::vector<HxGePoint2d> m_points2d;
   // Set for a display pass of a hidden-line view: what it collects and the traits of each
   // polyline collected.
   bool m_hidingLines = false;
-  HiddenLineRemover m_hiddenLines;
   std::vector<PdfExportTraits> m_hiddenLineTraits;
+  std::vector<std::shared_ptr<HiddenLineItem>> m_hiddenLineItems;
+  // The end of the conveyor: polylines reach the page with the traits they were drawn with.
+  class LineSink : public HxGiConveyorGeometry
+  {
+  public:
+    explicit LineSink(PDF2dExportView& view) : m_view(view) {}
+    void polylineProc(int numPoints, const HxGePoint3d* vertexList, const HxGeVector3d*, const HxGeVector3d*,
+                      int64_t baseSubEntMarker) override;
+    void polygonProc(int, const HxGePoint3d*, const HxGeVector3d*, const HxGeVector3d*) override {}
+    void polypointProc(int, const HxGePoint3d*, const HxCmEntityColor*, const HxCmTransparency*, const HxGeVector3d*,
+                       const HxGeVector3d*, const int64_t*, int) override
+    {}
+
+  private:
+    PDF2dExportView& m_view;
+  };
+  LineSink m_lineSink{*this};
 };
 
 } // namespace SX_PDF_2D_EXPORT

@@ -1,0 +1,107 @@
+// Link and note annotations of the PDF export geometry, tied to the optional content of
+// their layer when layers are exported.
+#include "export/PDF2dExportGeometry.h"
+
+#include "export/PdfExportParamsHolder.h"
+#include "kit/HxError.h"
+#include "pdftoolkit/PDFAnnotations.h"
+#include "pdftoolkit/PDFOCManager.h"
+#include "pdftoolkit/PdfException.h"
+
+#include <algorithm>
+
+namespace SX_PDF_2D_EXPORT {
+
+namespace {
+std::array<double, 4> rectangle(const HxGeExtents2d& extents)
+{
+  return {extents.minPoint().x, extents.minPoint().y, extents.maxPoint().x, extents.maxPoint().y};
+}
+
+bool isEmptyArea(const HxGeExtents2d& extents)
+{
+  return !extents.isValidExtents() || extents.minPoint().isEqualTo(extents.maxPoint());
+}
+} // namespace
+
+std::string escapeLinkAddress(const HxString& address)
+{
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string escaped;
+  for (wchar_t c : address.str()) {
+    const std::string bytes = HxString(std::wstring(1, c)).toStdString();
+    if (bytes.size() == 1)
+      escaped += bytes;
+    else if (bytes.size() <= 4)
+      for (unsigned char b : bytes)
+        escaped += {'%', kHex[b >> 4], kHex[b & 0xF]};
+    else
+      return std::string();
+  }
+  return escaped;
+}
+
+bool PDF2dExportGeometry::applyLayerToAnnotation(SX_PDF::PDFObject annotation, const HxString& layer)
+{
+  PdfExportParamsHolder& h = holder();
+  if (!h.params().hasFlag(kLayers) || layer.isEmpty() || annotation.isNull())
+    return true;
+  SX_PDF::PDFOCManager& groups = h.document().ocManager();
+  SX_PDF::PDFObject group = groups.getOCGbyName(layer.toStdString());
+  if (group.isNull())
+    group = groups.createOCG(layer.toStdString(), h.isLayerOriginallyVisible(layer));
+  annotation.replaceKey("/OC", group);
+  return true;
+}
+
+void PDF2dExportGeometry::dc_hyperlink(const HxGeExtents2d& extents, const HxString& target, const HxString& layer,
+                                       bool toLayout, int pageIndex)
+{
+  PdfExportParamsHolder& h = holder();
+  if (isEmptyArea(extents) || !h.m_currentPage.isDictionary())
+    return;
+  SX_PDF::PDFObject link;
+  if (!toLayout) {
+    const std::string address = encodeFileURL(escapeLinkAddress(target));
+    if (address.empty())
+      return;
+    link = SX_PDF::addLinkAnnotation(h.document(), h.m_currentPage, rectangle(extents), address);
+  } else {
+    const PDFExportParams& params = h.params();
+    int page = pageIndex;
+    for (unsigned i = 0; page < 0 && i < params.m_layouts.length(); ++i)
+      if (params.m_layouts.at(i) == target &&
+          (params.m_databases.isEmpty() ||
+           (i < params.m_databases.length() && params.m_databases.at(i).get() == params.m_database)))
+        page = int(i);
+    if (page < 0)
+      return;
+    SX_PDF::PDFObject pages = h.document().Root().getKey("/Pages");
+    if (!pages.isDictionary())
+      throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
+    SX_PDF::PDFObject kids = pages.getKey("/Kids");
+    if (!kids.isArray() || page >= kids.getArrayNItems())
+      throw HxError_InvalidIndex();
+    link = SX_PDF::addGoToAnnotation(h.document(), h.m_currentPage, rectangle(extents), kids.getArrayItem(page));
+  }
+  applyLayerToAnnotation(link, layer);
+}
+
+void PDF2dExportGeometry::dc_textAnnot(const HxGeExtents2d& extents, const HxString& title, const HxString& text,
+                                       const HxString& layer)
+{
+  PdfExportParamsHolder& h = holder();
+  if (isEmptyArea(extents) || !h.m_currentPage.isDictionary())
+    return;
+  SX_PDF::PDFObject note =
+      SX_PDF::addSquareAnnotation(h.document(), h.m_currentPage, rectangle(extents), {0, 0, 0}, text.str());
+  note.removeKey("/C");
+  note.replaceKey("/T", SX_PDF::PDFObjects::textString(title.str()));
+  SX_PDF::PDFObject border = QPDFObjectHandle::newArray();
+  for (int i = 0; i < 3; ++i)
+    border.appendItem(SX_PDF::PDFObjects::integer(0));
+  note.replaceKey("/Border", border);
+  applyLayerToAnnotation(note, layer);
+}
+
+} // namespace SX_PDF_2D_EXPORT

@@ -1,0 +1,239 @@
+// Text of the PDF export geometry: TrueType text in Type 0 fonts, stroke-font text in
+// Type 3 fonts, and the choice between text and geometry.
+#include "export/PDF2dExportGeometry.h"
+
+#include <cmath>
+
+#include "export/Hx2dExportGeometry.h"
+#include "export/PdfExportParamsHolder.h"
+#include "gi/HxFont.h"
+#include "kit/HxError.h"
+#include "pdftoolkit/PDFTextString.h"
+#include "pdftoolkit/PdfException.h"
+
+namespace SX_PDF_2D_EXPORT {
+
+namespace {
+constexpr double kZero = 1e-10;
+// Simulated italic leans the up axis by a third of the base direction.
+constexpr double kItalicSlant = 1.0 / 3.0;
+// The width of the stroke that thickens simulated bold glyphs, per unit of text height.
+constexpr double kBoldStroke = 0.025;
+
+HxGeVector2d flat(const HxGeVector3d& v)
+{
+  return HxGeVector2d(v.x, v.y);
+}
+
+// A text axis per unit of text height.
+HxGeVector2d perHeight(const HxGeVector3d& axis, double height)
+{
+  return HxGeVector2d(axis.x / height, axis.y / height);
+}
+
+// The byte a "\\ooo" escape stands for.
+char unescape(const char* escape)
+{
+  return char((escape[1] - '0') * 64 + (escape[2] - '0') * 8 + (escape[3] - '0'));
+}
+} // namespace
+
+void PDF2dExportGeometry::textProc(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                                   const HxString& text, const HxGiTextStyle& style)
+{
+  HxGeVector3d u, v;
+  Hx2dExportGeometry::textBasis(direction, up, style, u, v);
+  if (flat(u).length() <= kZero || flat(v).length() <= kZero)
+    return;
+  const PolygonFillRules savedRule = m_fillRule;
+  m_fillRule = kFillNonZero;
+  const auto asGeometry = [&] {
+    if (m_textAsGeometry)
+      m_textAsGeometry(position, direction, up, text, style);
+  };
+  const auto asText = [&] {
+    Hx2dExportGeometry::routeText(
+        getDeviceType(), position, u, v, text, style,
+        [&](const HxString& shown, const Hx2dFont& font, const std::vector<uint16_t>* pCodes) {
+          setText(position, u, v, shown, true, style, true, &font, pCodes);
+        },
+        [&] { shxText(position, u, v, text, false, style, nullptr); });
+  };
+  // Hidden text is there to be found: it stays text whatever the parameters say.
+  const uint32_t flags = m_pHolder ? m_pHolder->params().m_flags : 0;
+  const bool shx = (style.flags() & HxGiTextStyle::kShxFont) != 0;
+  const bool verticalFace = !style.typeface.isEmpty() && style.typeface.str()[0] == L'@';
+  if (!m_hiddenText && (shx ? (flags & kShxAsGeometry) : ((flags & kTrueTypeAsGeometry) || verticalFace)))
+    asGeometry();
+  else {
+    try {
+      asText();
+    } catch (const HxError&) {
+      asGeometry();
+    }
+  }
+  m_fillRule = savedRule;
+}
+
+void PDF2dExportGeometry::setText(const HxGePoint3d& position, const HxGeVector3d& u, const HxGeVector3d& v,
+                                  const HxString& text, bool raw, const HxGiTextStyle& style, bool, const Hx2dFont*,
+                                  const std::vector<uint16_t>* pCodes)
+{
+  if (style.flags() & HxGiTextStyle::kShxFont)
+    return;
+  std::shared_ptr<SX_PDF::PDFType0Font> font;
+  const std::string name = dc_truetype_font(style, font);
+  if (name.empty())
+    return;
+  SX_PDF::PDFObject dictionary = font->dictionary();
+  if (!dictionary.hasKey("/Subtype"))
+    throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
+  // The single-byte form of a text is its codes as well: the fonts here take Unicode codes.
+  std::vector<uint16_t> codes = pCodes ? *pCodes : std::vector<uint16_t>();
+  if (!pCodes)
+    for (wchar_t c : text.str())
+      codes.push_back(uint16_t(c));
+  const double height = v.length();
+  dc_drawunicodetext(name, HxGePoint2d(position.x, position.y), perHeight(u, height), perHeight(v, height), &codes,
+                     style, raw);
+  holder().fontOptimizer().addUnicodeText(*font, codes);
+}
+
+std::string PDF2dExportGeometry::dc_truetype_font(const HxGiTextStyle& style,
+                                                  std::shared_ptr<SX_PDF::PDFType0Font>& font)
+{
+  font = holder().trueTypeFont(style.fontFile);
+  return font ? resourceName("/Font", "F", font->dictionary()) : std::string();
+}
+
+void PDF2dExportGeometry::dc_drawunicodetext(const std::string& fontName, const HxGePoint2d& position,
+                                             const HxGeVector2d& u, const HxGeVector2d& v,
+                                             std::vector<uint16_t>* pCodes, const HxGiTextStyle& style, bool)
+{
+  if (!pCodes || pCodes->empty())
+    return;
+  GraphStateChanged();
+  processModifiedTraits();
+  const HxFont* pFont = style.font.get();
+  SX_PDF::PDFTextString shown;
+  if (pFont && !pFont->isShxFont() && pFont->hasGlyphMapping())
+    for (uint16_t& code : *pCodes)
+      code = uint16_t(pFont->glyphIndex(code));
+  for (uint16_t code : *pCodes)
+    shown.append(code);
+  // The fonts here carry no bold or italic of their own: the style's are simulated.
+  const bool bold = style.bold, italic = style.italic;
+  const bool hidden = m_hiddenText;
+  const HxGeVector2d up = italic ? v + u * kItalicSlant : v;
+  const double height = style.height, xScale = style.widthFactor;
+  const bool stretched = std::fabs(xScale - 1.0) > kZero;
+  const bool saved = (bold && !hidden) || stretched;
+  holder();
+  if (saved)
+    out().q();
+  out().BT();
+  out().Tm(u.x, u.y, up.x, up.y, position.x, position.y);
+  if (stretched)
+    out().Tc((xScale - 1.0) * (pFont ? pFont->widthMetric() : 0.0) * 0.001);
+  out().Tf(fontName, height);
+  if (hidden)
+    out().Tr(3);
+  else if (bold) {
+    out().Tr(2);
+    out().w(height * std::fabs(v.y) * kBoldStroke);
+    out().j(SX_PDF::kMiterJoin);
+    out().J(SX_PDF::kButtCap);
+  } else
+    out().Tr(0);
+  out().Tj(shown.bytes());
+  if (stretched)
+    out().Tc(0);
+  out().ET();
+  if (saved)
+    out().Q();
+}
+
+void PDF2dExportGeometry::shxText(const HxGePoint3d& position, const HxGeVector3d& u, const HxGeVector3d& v,
+                                  const HxString& text, bool raw, const HxGiTextStyle& style, const HxGeVector3d*)
+{
+  HxString singleBytes;
+  std::vector<uint16_t> codes;
+  std::vector<bool> bigFont;
+  std::vector<HxGePoint2d> positions;
+  Hx2dExportGeometry::textProcessing(position, u, v, text, raw, style, singleBytes, codes, false, &bigFont, &positions);
+  setSHXText(position, u, v, raw, style, codes, bigFont, positions);
+}
+
+void PDF2dExportGeometry::setSHXText(const HxGePoint3d&, const HxGeVector3d& u, const HxGeVector3d& v, bool,
+                                     const HxGiTextStyle& style, const std::vector<uint16_t>& text,
+                                     const std::vector<bool>&, const std::vector<HxGePoint2d>& positions)
+{
+  if (!(style.flags() & HxGiTextStyle::kShxFont))
+    return;
+  PdfExportParamsHolder& h = holder();
+  std::shared_ptr<HxGiShapeFont> font = h.shapeFont(style.fontFile);
+  if (!font)
+    throw HxError(kFileNotFound);
+  const double height = v.length();
+  const HxGeVector2d along = perHeight(u, height), across = perHeight(v, height);
+  // The stroke width in font units: the line weight in force, seen at this text's scale.
+  const double scale = height / font->above();
+  const double weight = scale > 0.0 ? std::max(0.0, m_lineWeight) / scale : 0.0;
+  std::string runFont, runCodes;
+  HxGePoint2d runStart;
+  const auto flush = [&] {
+    if (!runCodes.empty())
+      dc_drawtext(runFont, runStart, along, across, runCodes.data(), int(runCodes.size()), style, {});
+    runCodes.clear();
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    PdfType3Optimizer::Placement placement;
+    std::string code;
+    if (!h.type3Optimizer().addUnicodeChar(style.fontFile.toStdString(), *font, text[i], weight, placement, code))
+      continue;
+    const std::string name = resourceName("/Font", "T", placement.font->dictionary());
+    const bool vertical = (style.flags() & HxGiTextStyle::kVertical) != 0;
+    if (name != runFont || vertical) {
+      flush();
+      runFont = name;
+      runStart = i < positions.size() ? positions[i] : HxGePoint2d();
+    }
+    runCodes += code;
+  }
+  flush();
+}
+
+void PDF2dExportGeometry::dc_drawtext(const std::string& fontName, const HxGePoint2d& position, const HxGeVector2d& u,
+                                      const HxGeVector2d& v, const char* codes, int length, const HxGiTextStyle& style,
+                                      const std::vector<double>& advances)
+{
+  GraphStateChanged();
+  processModifiedTraits();
+  holder();
+  const double height = style.height;
+  out().BT();
+  out().Tr(m_hiddenText ? 3 : 0);
+  // Type 3 glyphs are drawn at whole device units, as the stroke fonts place them.
+  out().Tm(u.x, u.y, v.x, v.y, std::trunc(position.x), std::trunc(position.y));
+  out().Tf(fontName, height);
+  const int characters = length / 4;
+  if (std::fabs(style.widthFactor - 1.0) <= kZero || length % 4 != 0 || advances.empty()) {
+    std::string bytes;
+    for (int i = 0; i + 3 < length; i += 4)
+      bytes += unescape(codes + i);
+    out().Tj(bytes);
+  } else {
+    std::vector<std::string> runs;
+    std::vector<double> numbers;
+    for (int i = 0; i < characters; ++i) {
+      if (size_t(i) >= advances.size())
+        throw HxError_InvalidIndex();
+      runs.push_back(std::string(1, unescape(codes + 4 * i)));
+      numbers.push_back(double(int(advances[i])));
+    }
+    out().TJ(runs, numbers);
+  }
+  out().ET();
+}
+
+} // namespace SX_PDF_2D_EXPORT

@@ -1,0 +1,397 @@
+// The text rules of the export geometry: what reaches setText and shxText, the choice
+// between text and geometry, and the text objects written for Type 0 and Type 3 fonts.
+#include "ShapeFontBytes.h"
+
+#include "export/Hx2dExportGeometry.h"
+#include "export/PDF2dExportGeometry.h"
+#include "export/PDFShxGeomStore.h"
+#include "export/PdfExportParamsHolder.h"
+#include "gi/HxFont.h"
+#include "gi/HxGiShapeFont.h"
+#include "gi/HxGiTextBasis.h"
+#include "PdfCheckTools.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
+#include <sstream>
+
+using namespace SX_PDF_2D_EXPORT;
+
+namespace {
+const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// What reached the text outputs of a 2D export geometry.
+class TextRecorder : public Hx2dExportGeometry
+{
+public:
+  explicit TextRecorder(uint32_t type) : m_type(type) {}
+  uint32_t getDeviceType() const override { return m_type; }
+  void setText(const HxGePoint3d&, const HxGeVector3d&, const HxGeVector3d&, const HxString& text, bool raw,
+               const HxGiTextStyle&, bool flag, const Hx2dFont* pFont, const std::vector<uint16_t>* pCodes) override
+  {
+    m_calls += "setText(" + text.toStdString() + (pCodes ? ", codes " + std::to_string(pCodes->size()) : "") + ")";
+    EXPECT_TRUE(raw && flag);
+    m_font = *pFont;
+  }
+  void shxText(const HxGePoint3d&, const HxGeVector3d&, const HxGeVector3d&, const HxString& text, bool,
+               const HxGiTextStyle&, const HxGeVector3d*) override
+  {
+    m_calls += "shxText(" + text.toStdString() + ")";
+  }
+
+  uint32_t m_type;
+  std::string m_calls;
+  Hx2dFont m_font;
+};
+
+struct RouteCase
+{
+  const char* name;
+  uint32_t deviceType;
+  const wchar_t* text;
+  bool shx;
+  const char* calls;
+};
+
+const RouteCase kRouteCases[] = {
+    {"an empty text draws nothing", 0x01, L"", false, ""},
+    {"stroke-font text goes to shxText", 0x3F, L"AB", true, "shxText(AB)"},
+    {"ASCII text on a byte device is single-byte text", 0x01, L"AB", false, "setText(AB)"},
+    {"a character above 127 brings the codes", 0x01, L"A\u00e9", false, "setText(A\u00e9, codes 2)"},
+    {"a device of character codes always gets them", 0x3F, L"AB", false, "setText(AB, codes 2)"},
+};
+
+class TextRoute : public ::testing::TestWithParam<RouteCase>
+{};
+
+TEST_P(TextRoute, ReachesTheOutputOfItsKind)
+{
+  const RouteCase& c = GetParam();
+  TextRecorder geometry(c.deviceType);
+  HxGiTextStyle style;
+  style.shapeFont = c.shx;
+  geometry.textProc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, HxString(c.text), style);
+  EXPECT_EQ(geometry.m_calls, c.calls) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextRoute, ::testing::ValuesIn(kRouteCases),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(TextRoute, TheFontDescriptionComesFromTheBasisAndTheStyle)
+{
+  TextRecorder geometry(0x3F);
+  HxGiTextStyle style;
+  style.fontFile = L"plain.ttf";
+  style.typeface = L"Plain Sans";
+  style.height = 4.0;
+  style.widthFactor = 0.5;
+  style.bold = true;
+  style.underlined = true;
+  style.vertical = true;
+  style.charset = 0xA1;
+  // Base line along +y: a quarter turn.
+  geometry.textProc({5, 5, 0}, {0, 1, 0}, {-1, 0, 0}, L"x", style);
+  const Hx2dFont& font = geometry.m_font;
+  EXPECT_EQ(font.typeface, HxString(L"Plain Sans"));
+  EXPECT_DOUBLE_EQ(font.height, 4.0);
+  EXPECT_DOUBLE_EQ(font.widthFactor, 0.5);
+  EXPECT_NEAR(font.rotation, 90.0, 1e-9);
+  EXPECT_NEAR(font.oblique, 0.0, 1e-9);
+  EXPECT_EQ(font.bold, 1);
+  EXPECT_EQ(font.italic, 0);
+  EXPECT_EQ(font.underlined, 1);
+  EXPECT_EQ(font.charset, 0xA1);
+  EXPECT_EQ(font.flags, uint32_t(Hx2dFont::kVertical | Hx2dFont::kUnderlined));
+  EXPECT_DOUBLE_EQ(font.designUnits, 1024.0);
+}
+
+// A font whose characters are each one text height wide, stretched text spaced by 500.
+class SquareFont : public HxFont
+{
+public:
+  bool isShxFont() const override { return false; }
+  bool advance(uint32_t, HxGePoint2d& advance) const override
+  {
+    advance = HxGePoint2d(1.0, 0.0);
+    return true;
+  }
+  double widthMetric() const override { return 500.0; }
+};
+
+TEST(TextRoute, CharacterPositionsFollowTheFontsAdvances)
+{
+  HxGiTextStyle style;
+  style.font = std::make_shared<SquareFont>();
+  HxString bytes;
+  std::vector<uint16_t> codes;
+  std::vector<bool> bigFont;
+  std::vector<HxGePoint2d> positions;
+  ASSERT_TRUE(Hx2dExportGeometry::textProcessing({10, 0, 0}, {2, 0, 0}, {0, 3, 0}, L"abc", false, style, bytes, codes,
+                                                 false, &bigFont, &positions));
+  EXPECT_EQ(codes, (std::vector<uint16_t>{'a', 'b', 'c'}));
+  EXPECT_EQ(bigFont, (std::vector<bool>{false, false, false}));
+  ASSERT_EQ(positions.size(), 3u);
+  EXPECT_DOUBLE_EQ(positions[2].x, 14.0);
+  EXPECT_FALSE(Hx2dExportGeometry::textProcessing({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, L"\u00e9", false, style, bytes,
+                                                  codes, true, nullptr, nullptr));
+}
+
+struct TextFixture
+{
+  SX_PDF::PDFDocument document;
+  PdfExportParamsHolder holder{document};
+  SX_PDF::PDFContentText content;
+  PDF2dExportGeometry geometry;
+  int asGeometry = 0;
+
+  TextFixture()
+  {
+    document.setRoot(document.newDictionary(true, "Catalog"));
+    document.Root().replaceKey("/Pages", document.newDictionary(true, "Pages"));
+    holder.params().m_flags = 0;
+    geometry.setParams(&holder);
+    geometry.setContent(&content);
+    geometry.StartOptimizator();
+    geometry.setTextAsGeometry([this](const HxGePoint3d&, const HxGeVector3d&, const HxGeVector3d&, const HxString&,
+                                      const HxGiTextStyle&) { ++asGeometry; });
+  }
+  // The text objects written, one letter per operator in order (BT Tm Tf ...).
+  std::string operators()
+  {
+    geometry.StopOptimizator();
+    std::string names;
+    std::istringstream lines(content.text());
+    for (std::string line; std::getline(lines, line);)
+      names += line.substr(line.rfind(' ') + 1) + " ";
+    return names;
+  }
+};
+
+struct ChoiceCase
+{
+  const char* name;
+  uint32_t flags;
+  bool shx;
+  const wchar_t* typeface;
+  bool hidden;
+  const char* fontFile;
+  int asGeometry;
+};
+
+const ChoiceCase kChoiceCases[] = {
+    {"TrueType text stays text", 0, false, L"", false, kFont, 0},
+    {"TrueType as geometry", kTrueTypeAsGeometry, false, L"", false, kFont, 1},
+    {"a vertical face is always geometry", 0, false, L"@Mincho", false, kFont, 1},
+    {"hidden text stays text whatever the flags", kTrueTypeAsGeometry | kShxAsGeometry, false, L"@Mincho", true, kFont,
+     0},
+    {"stroke text as geometry", kShxAsGeometry, true, L"", false, "missing.shx", 1},
+    {"TrueType flag leaves stroke text alone", kTrueTypeAsGeometry, true, L"", false, "", 1},
+    {"a stroke font that cannot be read falls back to geometry", 0, true, L"", false, "missing.shx", 1},
+};
+
+class TextChoice : public ::testing::TestWithParam<ChoiceCase>
+{};
+
+TEST_P(TextChoice, TextOrGeometryAsTheParametersAndFontSay)
+{
+  const ChoiceCase& c = GetParam();
+  TextFixture f;
+  f.holder.params().m_flags = c.flags;
+  f.geometry.setHiddenText(c.hidden);
+  HxGiTextStyle style;
+  style.fontFile = c.fontFile;
+  style.shapeFont = c.shx;
+  style.typeface = c.typeface;
+  style.height = 10.0;
+  f.geometry.textProc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, L"Ab", style);
+  EXPECT_EQ(f.asGeometry, c.asGeometry) << c.name;
+  EXPECT_EQ(f.content.text().find(" Tj") != std::string::npos, c.asGeometry == 0) << c.name << f.content.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextChoice, ::testing::ValuesIn(kChoiceCases),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(TextChoice, TextWithoutDirectionDrawsNothing)
+{
+  TextFixture f;
+  HxGiTextStyle style;
+  style.fontFile = kFont;
+  f.geometry.textProc({0, 0, 0}, {0, 0, 1}, {0, 1, 0}, L"Ab", style);
+  EXPECT_EQ(f.asGeometry, 0);
+  EXPECT_EQ(f.content.text(), "");
+}
+
+TEST(TrueTypeText, TheCharactersShownReachTheFontOptimizer)
+{
+  TextFixture f;
+  HxGiTextStyle style;
+  style.fontFile = kFont;
+  style.height = 10.0;
+  f.geometry.textProc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, L"Ab\u00e9", style);
+  const auto font = f.holder.trueTypeFont(style.fontFile);
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->usedCodes(), (std::set<uint32_t>{'A', 'b', 0xE9}));
+  EXPECT_NE(f.content.text().find("(\\000A\\000b\\000\\351) Tj"), std::string::npos) << f.content.text();
+}
+
+struct UnicodeCase
+{
+  const char* name;
+  double widthFactor;
+  bool bold;
+  bool hidden;
+  const char* operators;
+};
+
+const UnicodeCase kUnicodeCases[] = {
+    {"plain", 1.0, false, false, "BT Tm Tf Tr Tj ET "},
+    {"stretched spaces its characters inside q and Q", 2.0, false, false, "q BT Tm Tc Tf Tr Tj Tc ET Q "},
+    {"bold strokes its outlines", 1.0, true, false, "q BT Tm Tf Tr w j J Tj ET Q "},
+    {"hidden text is invisible and never stroked", 1.0, true, true, "BT Tm Tf Tr Tj ET "},
+};
+
+class UnicodeText : public ::testing::TestWithParam<UnicodeCase>
+{};
+
+TEST_P(UnicodeText, WritesItsOperatorsInOrder)
+{
+  const UnicodeCase& c = GetParam();
+  TextFixture f;
+  f.geometry.setHiddenText(c.hidden);
+  HxGiTextStyle style;
+  style.font = std::make_shared<SquareFont>();
+  style.widthFactor = c.widthFactor;
+  style.bold = c.bold;
+  style.height = 12.0;
+  std::vector<uint16_t> codes = {'H', 'i'};
+  f.geometry.dc_drawunicodetext("F1", {10.5, 20.25}, {c.widthFactor, 0}, {0, 1}, &codes, style, true);
+  const std::string text = f.content.text();
+  EXPECT_EQ(f.operators(), c.operators) << c.name << "\n" << text;
+  EXPECT_NE(text.find("10.5 20.25 Tm"), std::string::npos) << "TrueType text is not rounded: " << text;
+  EXPECT_NE(text.find(c.hidden ? "3 Tr" : c.bold ? "2 Tr" : "0 Tr"), std::string::npos) << text;
+  if (c.widthFactor != 1.0)
+    EXPECT_NE(text.find("0.5 Tc\n/F1 12 Tf"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnicodeText, ::testing::ValuesIn(kUnicodeCases),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(Type3Text, OneShowOrOneArrayOfCodesAndAdvances)
+{
+  TextFixture f;
+  HxGiTextStyle style;
+  style.shapeFont = true;
+  style.height = 8.0;
+  const std::string codes = PdfType3Optimizer::codeText(1) + PdfType3Optimizer::codeText(2);
+  EXPECT_EQ(codes, "\\001\\002");
+  f.geometry.dc_drawtext("T1", {10.7, -3.6}, {1, 0}, {0, 1}, codes.data(), int(codes.size()), style, {});
+  style.widthFactor = 2.0;
+  f.geometry.dc_drawtext("T1", {0, 0}, {2, 0}, {0, 1}, codes.data(), int(codes.size()), style, {-250.0, -120.6});
+  const std::string text = f.content.text();
+  EXPECT_NE(text.find("10 -3 Tm"), std::string::npos) << "whole device units: " << text;
+  EXPECT_NE(text.find("(\\001\\002) Tj"), std::string::npos) << text;
+  EXPECT_NE(text.find("[(\\001) -250 (\\002) -120 ] TJ"), std::string::npos) << text;
+  EXPECT_EQ(f.operators(), "BT Tr Tm Tf Tj ET BT Tr Tm Tf TJ ET ");
+}
+
+TEST(Type3Text, RunsShareAFontAndVerticalTextShowsEachCharacterAlone)
+{
+  const std::string l = {char(0x8C), char(0x60), char(0x02), char(0x20)};
+  const std::string file =
+      PdfTest::writeFile("runs.shx", shapeFontBytes({{'L', std::string(1, char(0x02)) + char(0x84) + l}}, 8));
+  for (const bool vertical : {false, true}) {
+    TextFixture f;
+    HxGiTextStyle style;
+    style.fontFile = HxString(file.c_str());
+    style.shapeFont = true;
+    style.vertical = vertical;
+    style.height = 16.0;
+    style.font = f.holder.textFont(style);
+    ASSERT_TRUE(style.font);
+    f.geometry.textProc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, L"LLL", style);
+    const std::string text = f.content.text();
+    EXPECT_EQ(f.operators(), vertical ? "BT Tr Tm Tf Tj ET BT Tr Tm Tf Tj ET BT Tr Tm Tf Tj ET " : "BT Tr Tm Tf Tj ET ")
+        << text;
+    // One glyph for the three uses, each placed by the font's advance (8 of 8 units at 16).
+    if (vertical)
+      EXPECT_NE(text.find("1 0 0 1 32 0 Tm"), std::string::npos) << text;
+    else
+      EXPECT_NE(text.find("(\\001\\001\\001) Tj"), std::string::npos) << text;
+  }
+}
+} // namespace
+
+TEST(TextBasis, StretchesLeansAndMirrorsAsTheStyleSays)
+{
+  struct Case
+  {
+    const char* name;
+    double oblique;
+    bool upsideDown, backward;
+    HxGeVector3d u, v;
+  };
+  const Case cases[] = {
+      {"plain, width factor 2", 0.0, false, false, {6, 0, 0}, {0, 3, 0}},
+      {"leaning by 45 degrees", M_PI / 4, false, false, {6, 0, 0}, {3, 3, 0}},
+      {"backward", 0.0, false, true, {-6, 0, 0}, {0, 3, 0}},
+      {"upside down", 0.0, true, false, {6, 0, 0}, {0, -3, 0}},
+  };
+  for (const Case& c : cases) {
+    HxGeVector3d u, v;
+    hxgiCalculateTextBasis(u, v, {1, 0, 0}, {0, 1, 0}, 3.0, 2.0, c.oblique, c.upsideDown, c.backward);
+    EXPECT_TRUE(u.isEqualTo(c.u) && v.isEqualTo(c.v)) << c.name << ": " << u.x << " " << v.x << " " << v.y;
+  }
+}
+
+TEST(ShxGlyphStore, StrokesJoinAreasFillOverTheirHolesAndEverythingScales)
+{
+  struct Case
+  {
+    const char* name;
+    double scale;
+    std::function<void(PDFShxGeomStore&)> draw;
+    const char* operators;
+  };
+  const HxGePoint3d bar[] = {{0, 0, 0}, {0, 4, 0}}, foot[] = {{0, 4, 0}, {2, 4, 0}, {0, 0, 0}};
+  const HxGePoint3d square[] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {1, 1, 0}, {2, 1, 0}, {2, 2, 0}};
+  const int loops[] = {4, 0, 1, 2, 3, -3, 4, 5, 6};
+  const Case cases[] = {
+      {"a stroke from the end of the last continues its path, closed where it began", 1.0,
+       [&](PDFShxGeomStore& s) {
+         s.polylineProc(2, bar, nullptr, nullptr);
+         s.polylineProc(3, foot, nullptr, nullptr);
+       },
+       "1 w\n1 j\n1 J\n0 0 m\n0 4 l\n0 4 l\n2 4 l\n0 0 l\nh\nS\n"},
+      {"a big font's character is scaled, areas too", 0.5,
+       [&](PDFShxGeomStore& s) { s.polylineProc(2, bar, nullptr, nullptr); }, "1 w\n1 j\n1 J\n0 0 m\n0 2 l\nS\n"},
+      {"a hole is written first and the area filled once, even-odd", 1.0,
+       [&](PDFShxGeomStore& s) { s.shellProc(7, square, 9, loops, nullptr, nullptr, nullptr); },
+       "1 w\n1 j\n1 J\n2 2 m\n2 1 l\n1 1 l\n0 4 m\n4 4 l\n4 0 l\n0 0 l\nf*\n"},
+  };
+  for (const Case& c : cases) {
+    SX_PDF::PDFContentText content;
+    PDFShxGeomStore store(content);
+    c.draw(store);
+    store.setScale(c.scale);
+    store.fillContent(1.0);
+    EXPECT_EQ(content.text(), c.operators) << c.name;
+  }
+  SX_PDF::PDFContentText content;
+  PDFShxGeomStore store(content);
+  store.setAdvance({6, 0});
+  store.setScale(0.5);
+  EXPECT_DOUBLE_EQ(store.getCharWidth(), 3.0);
+  // A circle of radius 2 about (5, 5) reaches from 3 to 7; the font reports no box itself.
+  store.circleProc({5, 5, 0}, 2.0, {0, 0, 1}, nullptr);
+  PDFShxGeomStore::Box box;
+  store.CalculateBBox(box);
+  EXPECT_TRUE(box.valid);
+  EXPECT_NEAR(box.minX, 3.0, 1e-9);
+  EXPECT_NEAR(box.maxY, 7.0, 1e-9);
+  EXPECT_FALSE(store.getBBox(box));
+  store.fillContent(0.5);
+  EXPECT_NE(content.text().find(" c\n"), std::string::npos) << "the circle is drawn as curves: " << content.text();
+}

@@ -1,0 +1,3 @@
+#include "gi/HxGiConveyorConnector.h"
+
+HX_CONS_DEFINE_MEMBERS(HxGiConveyorConnector, HxRxObject)

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "gs/HxGsBaseVectorizer.h"
+#include "gs/HxGsViewImpl.h"
+
+// A view that is also its one vectorizer.
+class HxGsBaseVectorizeView : public HxGsViewImpl, public HxGsBaseVectorizer
+{
+public:
+  int numVectorizers() const override { return 1; }
+  HxGsBaseVectorizer* getVectorizer(int index) override { return index == 0 ? this : nullptr; }
+};
+
+// A view that is its own first vectorizer and may hand out more: further ones are clones
+// made by `cloneVectorizer`; the view counts what it handed out until each is given back.
+class HxGsBaseVectorizeViewMT : public HxGsBaseVectorizeView
+{
+public:
+  // How a view regenerates its drawables; 2 vectorizes them afresh for the output.
+  enum RegenType
+  {
+    kNoRegen = 0,
+    kForDisplay = 1,
+    kForOutput = 2,
+    kForExtents = 3
+  };
+
+  int numVectorizers() const override { return 1; }
+  HxGsBaseVectorizer* getVectorizer(int index) override;
+  void releaseVectorizer(HxGsBaseVectorizer* pVectorizer) override;
+  int numVectorizersInUse() const { return m_inUse; }
+
+  void setRegenType(RegenType type) { m_regenType = type; }
+  RegenType regenType() const { return m_regenType; }
+
+protected:
+  // A vectorizer of its own for index > 0; none here.
+  virtual HxGsBaseVectorizer* cloneVectorizer(int) { return nullptr; }
+
+private:
+  int m_inUse = 0;
+  RegenType m_regenType = kForDisplay;
+};
