@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string_view>
+#include <unordered_map>
 
 namespace dtkimport {
 namespace {
@@ -66,6 +67,44 @@ std::string firstLine(std::ifstream& in)
   return std::string();
 }
 
+// Open CASCADE can loop without end over a data section that names one instance twice, so
+// a file that does is refused, naming both lines. Instance names are the "#n =" that stand
+// outside strings and comments.
+void checkInstanceNames(std::ifstream& in)
+{
+  std::unordered_map<unsigned long long, std::size_t> lineOf;
+  std::size_t line = 1;
+  bool inString = false;
+  char prev = '\0';
+  for (int c = in.get(); c != EOF; prev = char(c), c = in.get()) {
+    if (c == '\n')
+      ++line;
+    if (inString) {
+      inString = c != '\'';
+      continue;
+    }
+    if (c == '\'') {
+      inString = true;
+    } else if (c == '*' && prev == '/') {
+      for (char last = '\0'; (c = in.get()) != EOF && !(last == '*' && c == '/'); last = char(c))
+        line += c == '\n';
+    } else if (c == '#' && std::isdigit(in.peek())) {
+      unsigned long long number = 0;
+      while (std::isdigit(in.peek()) && number < (1ULL << 60))
+        number = number * 10 + unsigned(in.get() - '0');
+      while (in.peek() == ' ' || in.peek() == '\t' || in.peek() == '\r' || in.peek() == '\n')
+        line += in.get() == '\n';
+      if (in.peek() != '=')
+        continue;
+      const auto [at, added] = lineOf.emplace(number, line);
+      if (!added)
+        fail(eHxSkDamagedFile, CadFormat::Step,
+             "the instance #" + std::to_string(number) + " is given twice, at lines " + std::to_string(at->second) +
+                 " and " + std::to_string(line));
+    }
+  }
+}
+
 void checkStep(std::ifstream& in)
 {
   if (firstLine(in).find("ISO-10303-21;") == std::string::npos)
@@ -76,6 +115,9 @@ void checkStep(std::ifstream& in)
     fail(eHxSkDamagedFile, CadFormat::Step,
          "the file is cut short: it ends at line " + std::to_string(last.number) + " (" + shortened(last.text) +
              ") without END-ISO-10303-21;");
+  in.clear();
+  in.seekg(0);
+  checkInstanceNames(in);
 }
 
 // The section letter of a fixed-form IGES line, in column 73.

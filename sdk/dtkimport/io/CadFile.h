@@ -18,8 +18,8 @@ const char* formatName(CadFormat format);
 CadFormat formatOf(const std::string& path);
 
 // Checks that the file is there and whole before Open CASCADE reads it: a STEP file must
-// open with ISO-10303-21; and close with END-ISO-10303-21;, an IGES file must end in its
-// terminate section. Throws HxSkError (eHxSkCantOpenFile, eHxSkBadFileFormat or
+// open with ISO-10303-21;, close with END-ISO-10303-21; and name each instance once, an IGES
+// file must end in its terminate section. Throws HxSkError (eHxSkCantOpenFile, eHxSkBadFileFormat or
 // eHxSkDamagedFile) with the place where the file stops being what it should be.
 void checkComplete(const std::string& path, CadFormat format);
 

@@ -252,6 +252,8 @@ TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
        "IGES: the file is cut short: it ends at line " + std::to_string(igesLines + 1)},
       {writeTemp("ISO-10303-21;\nHEADER;\nthis is no header\nEND-ISO-10303-21;\n", ".stp"), eHxSkDamagedFile,
        "STEP: Open CASCADE could not read"},
+      {writeTemp(replaced(step, "#187 = LINE(", "#117 = LINE("), ".step"), eHxSkDamagedFile,
+       "STEP: the instance #117 is given twice, at lines 141 and 221"},
       {writeTemp("solid nothing\nendsolid\n", ".step"), eHxSkBadFileFormat, "it is no STEP file"},
       {writeTemp("", ".igs"), eHxSkBadFileFormat, "it is no IGES file"},
       {"/nonexistent/part.stp", eHxSkCantOpenFile, "does not exist"},
@@ -268,6 +270,10 @@ TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
   // blank lines, with Windows line ends.
   EXPECT_EQ(entities(import(kAssembly)).size(), 2u);
   EXPECT_EQ(entities(import(writeTemp("\xEF\xBB\xBF\n\n" + replaced(step, "\n", "\r\n"), ".step"))).size(), 2u);
+  // An instance name inside a string or a comment names no instance.
+  const std::string quoted =
+      replaced(step, "FILE_DESCRIPTION(('", "FILE_DESCRIPTION(('#1 = it''s named here /* #1 = */ ', /* #1 = */'");
+  EXPECT_EQ(entities(import(writeTemp(quoted, ".step"))).size(), 2u);
   EXPECT_EQ(entities(import(writeTemp(replaced(iges, "\n", "\r\n"), ".igs"))).size(), 1u);
 }
 
