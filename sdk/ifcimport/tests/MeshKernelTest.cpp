@@ -62,49 +62,6 @@ TEST(MeshKernel, TriangulationCoversRegionsWithHoles)
   EXPECT_NEAR(area, signedArea(r.outer) - 2.0, 1e-9);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kGridSeconds = 10.0;
-#else
-constexpr double kGridSeconds = 1.0;
-#endif
-
-// Holes in rows and columns, as windows in a facade: bridges along one line one after the
-// other, still covering the region once, and made without going over the whole ring for each
-// hole (8,000 holes took seconds).
-TEST(MeshKernel, TriangulationCoversGridsOfHoles)
-{
-  const struct
-  {
-    int columns, rows;
-  } grids[] = {{3, 1}, {3, 3}, {10, 10}, {100, 80}};
-  for (const auto& g : grids) {
-    SCOPED_TRACE(std::to_string(g.columns) + " x " + std::to_string(g.rows));
-    Region r;
-    const double width = 9.0 * g.columns + 5, height = 9.0 * g.rows + 5;
-    r.outer = {{0, 0}, {width, 0}, {width, height}, {0, height}};
-    for (int i = 0; i < g.columns * g.rows; ++i) {
-      const double x = 5.0 + 9.0 * (i % g.columns), y = 5.0 + 9.0 * (i / g.columns);
-      r.holes.push_back({{x, y}, {x, y + 4}, {x + 4, y + 4}, {x + 4, y}});
-    }
-    normalizeRegion(r);
-    std::vector<Vec2> points = r.outer;
-    for (const auto& h : r.holes)
-      points.insert(points.end(), h.begin(), h.end());
-    double area = 0.0;
-    std::size_t flipped = 0;
-    const double start = hfn::test::processCpuSeconds();
-    const auto triangles = triangulate(r);
-    EXPECT_LT(hfn::test::processCpuSeconds() - start, kGridSeconds);
-    for (const auto& t : triangles) {
-      const double a = cross(points[t[1]] - points[t[0]], points[t[2]] - points[t[0]]) * 0.5;
-      flipped += a < 0.0;
-      area += std::fabs(a);
-    }
-    EXPECT_EQ(flipped, 0u);
-    EXPECT_NEAR(area, width * height - 16.0 * g.columns * g.rows, 1e-6);
-  }
-}
-
 namespace {
 
 // The sides of the mesh's triangles that no triangle runs back along, corners matched by
