@@ -63,5 +63,10 @@ bool isShx(const std::string& fontFile)
   return extension == ".shx";
 }
 
+void getUnicodeTextString(const std::wstring& text, PDFObject& string)
+{
+  string = PDFObjects::textString(text);
+}
+
 } // namespace SX_PDF_HELPER_FUNCS
 } // namespace SX_PDF

@@ -33,6 +33,9 @@ std::shared_ptr<PDFType3Font> getType3FontByName(const PDFDocument& document, co
 double textHeight(double size, int ascent, int descent);
 // True for a font file name of an SHX (compiled shape) font.
 bool isShx(const std::string& fontFile);
+// Sets the text string object to the wide text; the encoding written is the toolkit's
+// (PDFDocEncoding when the text fits, else UTF-16BE).
+void getUnicodeTextString(const std::wstring& text, PDFObject& string);
 
 } // namespace SX_PDF_HELPER_FUNCS
 } // namespace SX_PDF

@@ -6,6 +6,7 @@
 #include "export/PDFExportParams.h"
 #include "gs/HxGsDCRect.h"
 #include "pdftoolkit/PDFDocument.h"
+#include "pdftoolkit/PDFDocumentDictionaries.h"
 
 namespace SX_PDF_2D_EXPORT
 {
@@ -20,20 +21,25 @@ void createDocumentInformation(SX_PDF::PDFDocument& document, const PDFExportPar
 // The PDF/A output intent, unless the catalog has one.
 void CreateOutputIntent(SX_PDF::PDFDocument& document);
 // A new, empty, indirect resource dictionary.
-SX_PDF::PDFObject createResDictionary4DWG(SX_PDF::PDFDocument& document);
+SX_PDF::PDFSmartPtr<SX_PDF::PDFResourceDictionary> createResDictionary4DWG(SX_PDF::PDFDocument& document);
 // An indexed colour space over DeviceRGB of packed colours (red in the low byte).
-SX_PDF::PDFObject CreateIndexedRGBColorSpace(const uint32_t* colors, uint32_t count, SX_PDF::PDFDocument& document);
+SX_PDF::PDFSmartPtr<SX_PDF::PDFIndexedRGBColorSpace> CreateIndexedRGBColorSpace(const uint32_t* colors, uint32_t count,
+                                                                                SX_PDF::PDFDocument& document);
+// The same of RGB bytes, three to a colour.
+SX_PDF::PDFSmartPtr<SX_PDF::PDFIndexedRGBColorSpace> CreateIndexedRGBColorSpace(const uint8_t* bytes, uint32_t length,
+                                                                                SX_PDF::PDFDocument& document);
 // The palette as colour space "DWGPalette" of the resources.
-void createIndexedDWGPalette(SX_PDF::PDFObject resources, const uint32_t* colors, uint32_t count,
+void createIndexedDWGPalette(SX_PDF::PDFResourceDictionary& resources, const uint32_t* colors, uint32_t count,
                              SX_PDF::PDFDocument& document);
 // Puts a stream scaling device units to points in front of the page's only content stream.
-void updateContentStreamWithCM(SX_PDF::PDFDocument& document, SX_PDF::PDFObject page, const PDFExportParams& params);
+void updateContentStreamWithCM(SX_PDF::PDFDocument& document, const SX_PDF::PDFSmartPtr<SX_PDF::PDFPageDictionary>& page,
+                               const PDFExportParams& params);
 // The page's measuring viewport over rect (points) with the given conversion factor.
-void createMeasuringViewPort(const HxGsDCRect& rect, SX_PDF::PDFDocument& document, SX_PDF::PDFObject page,
-                             double factor);
-// Watermark index of the parameters as an annotation of the page.
-void CreateWatermark(int index, const HxGsDCRect& pageRect, SX_PDF::PDFDocument& document, SX_PDF::PDFObject page,
-                     const PDFExportParams& params);
+void createMeasuringViewPort(const HxGsDCRect& rect, SX_PDF::PDFDocument& document,
+                             const SX_PDF::PDFSmartPtr<SX_PDF::PDFPageDictionary>& page, double factor);
+// Watermark index of the parameters as an annotation of the page (none for a null page).
+void CreateWatermark(int index, const HxGsDCRect& pageRect, SX_PDF::PDFDocument& document,
+                     const SX_PDF::PDFSmartPtr<SX_PDF::PDFPageDictionary>& page, const PDFExportParams& params);
 
 // The producer text written when the caller gives none.
 const char* builtInProducer();

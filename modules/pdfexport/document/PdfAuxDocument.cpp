@@ -5,7 +5,9 @@
 #include "kit/HxCharMapper.h"
 #include "pdftoolkit/PDFColorProfile.h"
 #include "pdftoolkit/PDFContentStream.h"
+#include "pdftoolkit/PDFHelperFuncs.h"
 #include "pdftoolkit/PDFMetadataStream.h"
+#include "pdftoolkit/PdfException.h"
 
 #include <cmath>
 #include <ctime>
@@ -41,36 +43,33 @@ const char* builtInProducer()
 void createBasePDF4DWG(SX_PDF::PDFDocument& document, const HxArray<HxGsPageParams>& pages,
                        const PDFExportParams& params)
 {
-  PDFObject tree = document.newDictionary(true, "Pages");
-  PDFObject kids = document.newArray();
+  auto tree = SX_PDF::PDFPageNodeDictionary::createObject(document, true);
   for (const HxGsPageParams& paper : pages)
   {
-    PDFObject page = document.newDictionary(true, "Page");
-    page.replaceKey("/Parent", tree);
-    page.replaceKey("/MediaBox", PDFObjects::rectangle(0, 0, roundHalfUp(paper.getPaperWidth()),
-                                                       roundHalfUp(paper.getPaperHeight())));
+    auto page = SX_PDF::PDFPageDictionary::createObject(document, true);
+    auto mediaBox = SX_PDF::PDFRectangle::createObject(document, false);
+    mediaBox->set(0, 0, roundHalfUp(paper.getPaperWidth()), roundHalfUp(paper.getPaperHeight()));
+    page->AddItem("MediaBox", mediaBox);
     auto content = document.newContentStream();
-    PDFObject contents = document.newArray();
-    contents.appendItem(content->stream());
-    page.replaceKey("/Contents", contents);
+    auto contents = SX_PDF::PDFArray::createObject(document, false);
+    contents->append(content->stream());
+    page->AddItem("Contents", contents);
     if (params.m_pdfAMode == 2)
     {
       content->cs("DeviceRGB");
       content->CS("DeviceRGB");
-      page.replaceKey("/Resources", createResDictionary4DWG(document));
+      page->AddItem("Resources", createResDictionary4DWG(document));
     }
-    kids.appendItem(page);
+    tree->AddKids(page);
   }
-  tree.replaceKey("/Kids", kids);
-  tree.replaceKey("/Count", PDFObjects::integer(pages.length()));
-  PDFObject catalog = document.newDictionary(true, "Catalog");
-  document.setRoot(catalog);
-  catalog.replaceKey("/Pages", tree);
+  auto catalog = SX_PDF::PDFCatalogDictionary::createObject(document, true);
+  document.setRoot(catalog->object());
+  catalog->AddItem("Pages", tree);
 }
 
 void createDocumentInformation(SX_PDF::PDFDocument& document, const PDFExportParams& params)
 {
-  PDFObject info = document.newDictionary(true);
+  auto info = SX_PDF::PDFDocumentInformation::createObject(document, true);
   SX_PDF::PDFMetadataStream metadata;
   const std::pair<const char*, std::pair<const HxString*, std::string*>> fields[] = {
       {"/Title", {&params.m_title, &metadata.title}},       {"/Author", {&params.m_author, &metadata.author}},
@@ -81,16 +80,18 @@ void createDocumentInformation(SX_PDF::PDFDocument& document, const PDFExportPar
   {
     if (field.first->isEmpty())
       continue;
-    info.replaceKey(key, PDFObjects::textString(field.first->str()));
+    PDFObject text;
+    SX_PDF::SX_PDF_HELPER_FUNCS::getUnicodeTextString(field.first->str(), text);
+    info->AddItem(key, text);
     *field.second = utf8(*field.first);
   }
   if (params.m_producer.isEmpty())
   {
-    info.replaceKey("/Producer", PDFObjects::byteString(builtInProducer()));
+    info->AddItem("Producer", PDFObjects::byteString(builtInProducer()));
     metadata.producer = builtInProducer();
   }
   const std::time_t now = std::time(nullptr);
-  info.replaceKey("/CreationDate", PDFObjects::date(now));
+  info->AddItem("CreationDate", PDFObjects::date(now));
   if (document.isPdfA())
   {
     metadata.creationDate = now;
@@ -98,46 +99,49 @@ void createDocumentInformation(SX_PDF::PDFDocument& document, const PDFExportPar
     metadata.pdfAConformance = 2;
     document.Root().replaceKey("/Metadata", metadata.makeStream(document));
   }
-  document.setDocumentInformation(info);
+  document.setDocumentInformation(info->object());
 }
 
 void CreateOutputIntent(SX_PDF::PDFDocument& document)
 {
-  PDFObject catalog = document.Root();
-  if (catalog.hasKey("/OutputIntents"))
+  auto catalog = SX_PDF::PDFCatalogDictionary::ofDocument(document);
+  if (!catalog)
+    throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
+  if (catalog->HasItem("OutputIntents"))
     return;
-  PDFObject intents = document.newArray();
-  intents.appendItem(SX_PDF::newOutputIntent(document));
-  catalog.replaceKey("/OutputIntents", intents);
+  auto intent = SX_PDF::PDFOutputIntentsDictionary::createObject(document, false);
+  intent->setDestOutputProfile(SX_PDF::PDFICCBasedStream::createObject(document, true));
+  auto intents = SX_PDF::PDFArray::createObject(document, false);
+  intents->append(intent);
+  catalog->AddItem("OutputIntents", intents);
 }
 
-PDFObject createResDictionary4DWG(SX_PDF::PDFDocument& document)
+SX_PDF::PDFSmartPtr<SX_PDF::PDFResourceDictionary> createResDictionary4DWG(SX_PDF::PDFDocument& document)
 {
-  return document.newDictionary(true);
+  return SX_PDF::PDFResourceDictionary::createObject(document, true);
 }
 
-PDFObject CreateIndexedRGBColorSpace(const uint32_t* colors, uint32_t count, SX_PDF::PDFDocument& document)
+SX_PDF::PDFSmartPtr<SX_PDF::PDFIndexedRGBColorSpace> CreateIndexedRGBColorSpace(const uint32_t* colors, uint32_t count,
+                                                                                SX_PDF::PDFDocument& document)
 {
-  std::string lookup;
+  auto space = SX_PDF::PDFIndexedRGBColorSpace::createObject(document, true);
   for (uint32_t i = 0; i < count; ++i)
-  {
-    lookup += static_cast<char>(colors[i] & 0xFF);
-    lookup += static_cast<char>((colors[i] >> 8) & 0xFF);
-    lookup += static_cast<char>((colors[i] >> 16) & 0xFF);
-  }
-  PDFObject space = document.newArray(true);
-  space.appendItem(PDFObjects::name("Indexed"));
-  space.appendItem(PDFObjects::name("DeviceRGB"));
-  space.appendItem(PDFObjects::integer(count ? count - 1 : 0));
-  space.appendItem(document.newStream(lookup));
+    space->getLookup().addRGB(colors[i] & 0xFF, (colors[i] >> 8) & 0xFF, (colors[i] >> 16) & 0xFF);
   return space;
 }
 
-void createIndexedDWGPalette(PDFObject resources, const uint32_t* colors, uint32_t count,
+SX_PDF::PDFSmartPtr<SX_PDF::PDFIndexedRGBColorSpace> CreateIndexedRGBColorSpace(const uint8_t* bytes, uint32_t length,
+                                                                                SX_PDF::PDFDocument& document)
+{
+  auto space = SX_PDF::PDFIndexedRGBColorSpace::createObject(document, true);
+  space->getLookup().addRGB(bytes, length);
+  return space;
+}
+
+void createIndexedDWGPalette(SX_PDF::PDFResourceDictionary& resources, const uint32_t* colors, uint32_t count,
                              SX_PDF::PDFDocument& document)
 {
-  PDFObjects::subDictionary(resources, "/ColorSpace")
-      .replaceKey("/DWGPalette", CreateIndexedRGBColorSpace(colors, count, document));
+  resources.getColorSpace()->AddItem("DWGPalette", CreateIndexedRGBColorSpace(colors, count, document));
 }
 
 } // namespace PDFAUX

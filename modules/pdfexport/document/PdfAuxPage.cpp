@@ -2,6 +2,8 @@
 #include "document/PDFAUX.h"
 
 #include "pdftoolkit/PDFContentStream.h"
+#include "pdftoolkit/PDFDocumentDictionaries.h"
+#include "pdftoolkit/PDFMeasureDictionaries.h"
 #include "pdftoolkit/PdfException.h"
 
 namespace SX_PDF_2D_EXPORT
@@ -11,11 +13,12 @@ namespace PDFAUX
 using SX_PDF::PDFObject;
 namespace PDFObjects = SX_PDF::PDFObjects;
 
-void updateContentStreamWithCM(SX_PDF::PDFDocument& document, PDFObject page, const PDFExportParams& params)
+void updateContentStreamWithCM(SX_PDF::PDFDocument& document, const SX_PDF::PDFSmartPtr<SX_PDF::PDFPageDictionary>& page,
+                               const PDFExportParams& params)
 {
-  if (!page.isDictionary() || params.m_exportToXObject)
+  if (!page || params.m_exportToXObject)
     return;
-  PDFObject contents = page.getKey("/Contents");
+  PDFObject contents = page->Find("Contents");
   if (!contents.isArray())
     throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
   // Two or more streams: the scaling stream is already in front.
@@ -27,31 +30,35 @@ void updateContentStreamWithCM(SX_PDF::PDFDocument& document, PDFObject page, co
   contents.insertItem(0, scaling->stream());
 }
 
-void createMeasuringViewPort(const HxGsDCRect& rect, SX_PDF::PDFDocument& document, PDFObject page, double factor)
+void createMeasuringViewPort(const HxGsDCRect& rect, SX_PDF::PDFDocument& document,
+                             const SX_PDF::PDFSmartPtr<SX_PDF::PDFPageDictionary>& page, double factor)
 {
-  PDFObject viewports = document.newArray();
-  PDFObject viewport = document.newDictionary(false, "Viewport");
-  viewport.replaceKey("/BBox", PDFObjects::rectangle(static_cast<int>(rect.m_min.x), static_cast<int>(rect.m_min.y),
-                                                     static_cast<int>(rect.m_max.x), static_cast<int>(rect.m_max.y)));
-  PDFObject measure = document.newDictionary(false, "Measure");
-  measure.replaceKey("/Subtype", PDFObjects::name("RL"));
-  const PDFObject empty = PDFObjects::textString(std::wstring());
-  measure.replaceKey("/R", empty);
+  if (!page)
+    return;
+  auto viewport = SX_PDF::PDFViewportDictionary::createObject(document, false);
+  auto box = SX_PDF::PDFRectangle::createObject(document, false);
+  box->set(static_cast<int>(rect.m_min.x), static_cast<int>(rect.m_min.y), static_cast<int>(rect.m_max.x),
+           static_cast<int>(rect.m_max.y));
+  viewport->AddItem("BBox", box);
+  auto measure = SX_PDF::PDFMeasureDictionary::createObject(document, false);
+  measure->setRatio(std::wstring());
+  // One unit of no name: distances and areas in the page's own, the x axis scaled.
   auto numberFormat = [&](double c) {
-    PDFObject format = document.newDictionary(false, "NumberFormat");
-    format.replaceKey("/U", empty);
-    format.replaceKey("/C", PDFObjects::real(c));
-    PDFObject array = document.newArray();
-    array.appendItem(format);
-    return array;
+    auto format = SX_PDF::PDFNumberFormatDictionary::createObject(document, false);
+    format->setUnit(std::wstring());
+    format->setConversionFactor(c);
+    auto formats = SX_PDF::PDFArray::createObject(document, false);
+    formats->append(format);
+    return formats;
   };
-  PDFObject distances = numberFormat(1.0);
-  measure.replaceKey("/A", distances);
-  measure.replaceKey("/D", distances);
-  measure.replaceKey("/X", numberFormat(factor));
-  viewport.replaceKey("/Measure", measure);
-  viewports.appendItem(viewport);
-  page.replaceKey("/VP", viewports);
+  auto distances = numberFormat(1.0);
+  measure->AddItem("A", distances);
+  measure->AddItem("D", distances);
+  measure->AddItem("X", numberFormat(factor));
+  viewport->setMeasure(measure);
+  auto viewports = SX_PDF::PDFArray::createObject(document, false);
+  viewports->append(viewport);
+  page->AddItem("VP", viewports);
 }
 
 } // namespace PDFAUX

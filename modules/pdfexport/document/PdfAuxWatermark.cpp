@@ -2,7 +2,9 @@
 #include "document/PDFAUX.h"
 
 #include "kit/HxError.h"
+#include "pdftoolkit/PDFAnnotationDictionaries.h"
 #include "pdftoolkit/PDFAnnotations.h"
+#include "pdftoolkit/PDFDocumentDictionaries.h"
 #include "pdftoolkit/PDFFontProgram.h"
 #include "pdftoolkit/PDFHelperFuncs.h"
 #include "pdftoolkit/PDFTrueTypeFonts.h"
@@ -108,31 +110,32 @@ namespace {
 std::string opacityState(SX_PDF::PDFDocument& document, int opacity, SX_PDF::PDFXObjectForm& form)
 {
   const std::string name = "WatermarkGS" + std::to_string(opacity);
-  PDFObject tree = document.Root().getKey("/Pages");
-  if (!tree.isDictionary())
+  auto catalog = SX_PDF::PDFCatalogDictionary::ofDocument(document);
+  auto tree = catalog ? catalog->getPages() : nullptr;
+  if (!tree)
     throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
-  PDFObject shared = PDFObjects::subDictionary(PDFObjects::subDictionary(tree, "/Resources"), "/ExtGState");
-  PDFObject state = shared.getKey("/" + name);
+  auto shared = tree->getResources()->getExtGState();
+  PDFObject state = shared->Find(name);
   if (!state.isDictionary()) {
-    state = document.newDictionary(true, "ExtGState");
-    state.replaceKey("/CA", PDFObjects::real(opacity / 100.0));
-    state.replaceKey("/ca", PDFObjects::real(opacity / 100.0));
-    shared.replaceKey("/" + name, state);
+    auto made = SX_PDF::PdfExtGState::createObject(document, true);
+    made->setAlpha(opacity / 100.0, opacity / 100.0);
+    state = made->object();
+    shared->AddItem(name, state);
   }
-  PDFObject own = PDFObjects::subDictionary(form.resources(), "/ExtGState");
-  if (!own.hasKey("/" + name))
-    own.replaceKey("/" + name, state);
+  SX_PDF::PDFResourceDictionary own(document, form.resources());
+  if (!own.getExtGState()->HasItem(name))
+    own.getExtGState()->AddItem(name, state);
   return name;
 }
 } // namespace
 
-void CreateWatermark(int index, const HxGsDCRect& pageRect, SX_PDF::PDFDocument& document, PDFObject page,
-                     const PDFExportParams& params)
+void CreateWatermark(int index, const HxGsDCRect& pageRect, SX_PDF::PDFDocument& document,
+                     const SX_PDF::PDFSmartPtr<SX_PDF::PDFPageDictionary>& page, const PDFExportParams& params)
 {
   if (index < 0 || static_cast<unsigned>(index) >= params.m_watermarks.length())
     throw HxError_InvalidIndex();
   const Watermark watermark = params.m_watermarks[static_cast<unsigned>(index)];
-  if (!page.isDictionary() || watermark.m_text.isEmpty())
+  if (!page || watermark.m_text.isEmpty())
     return;
   const int64_t dx = (pageRect.m_max.x - pageRect.m_min.x) / 20, dy = (pageRect.m_max.y - pageRect.m_min.y) / 20;
   HxGsDCRect r;
@@ -182,38 +185,30 @@ void CreateWatermark(int index, const HxGsDCRect& pageRect, SX_PDF::PDFDocument&
     // PDF/A-1 knows no watermark annotations: the form is drawn over the page's content,
     // in points, undoing the content's scaling to device units.
     // The pages share their resources through the page tree.
-    PDFObject tree = document.Root().getKey("/Pages");
-    if (!tree.isDictionary())
+    auto catalog = SX_PDF::PDFCatalogDictionary::ofDocument(document);
+    auto tree = catalog ? catalog->getPages() : nullptr;
+    if (!tree)
       throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
-    const std::string name =
-        PDFObjects::addResource(PDFObjects::subDictionary(tree, "/Resources"), "/XObject", "Wm", form.stream);
+    const std::string name = PDFObjects::addResource(tree->getResources()->object(), "/XObject", "Wm", form.stream);
     auto over = document.newContentStream();
     const double s = params.m_geomDPI / 72.0;
     over->q();
     over->cm(s, 0, 0, s, 0, 0);
     over->Do(name);
     over->Q();
-    PDFObjects::subArray(page, "/Contents").appendItem(over->stream());
+    page->getContents()->append(over->stream());
     return;
   }
 
-  PDFObject annotation = document.newDictionary(true, "Annot");
-  annotation.replaceKey("/Subtype", PDFObjects::name("Watermark"));
-  annotation.replaceKey("/Rect", form.dictionary().getKey("/BBox"));
-  annotation.replaceKey("/P", page);
-  PDFObject fixedPrint = document.newDictionary(false, "FixedPrint");
-  PDFObject matrix = document.newArray();
-  for (double v : {1.0, 0.0, 0.0, 1.0, 0.0, 0.0})
-    matrix.appendItem(PDFObjects::real(v));
-  fixedPrint.replaceKey("/Matrix", matrix);
-  fixedPrint.replaceKey("/H", PDFObjects::real(0));
-  fixedPrint.replaceKey("/V", PDFObjects::real(0));
-  annotation.replaceKey("/FixedPrint", fixedPrint);
-  annotation.replaceKey("/F", PDFObjects::integer(196));
-  PDFObject appearance = document.newDictionary(false);
-  appearance.replaceKey("/N", form.stream);
-  annotation.replaceKey("/AP", appearance);
-  PDFObjects::subArray(page, "/Annots").appendItem(annotation);
+  auto annotation = SX_PDF::PDFWatermarkAnnotationDictionary::createObject(document, true);
+  annotation->AddItem("Rect", form.dictionary().getKey("/BBox"));
+  annotation->setPage(page);
+  annotation->AddItem("FixedPrint", SX_PDF::PDFFixedPrintDictionary::createObject(document, false));
+  annotation->setFlags(196);
+  auto appearance = SX_PDF::PDFSubDictionary::createObject(document, false);
+  appearance->AddItem("N", form.stream);
+  annotation->AddItem("AP", appearance);
+  page->getAnnots()->append(annotation);
 }
 
 } // namespace PDFAUX

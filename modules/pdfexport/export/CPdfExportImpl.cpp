@@ -54,11 +54,11 @@ uint32_t CPdfExportImpl::run()
   PDFAUX::createDocumentInformation(m_document, params);
   if (m_document.isPdfA())
     PDFAUX::CreateOutputIntent(m_document);
-  SX_PDF::PDFObject resources = PDFAUX::createResDictionary4DWG(m_document);
-  SX_PDF::PDFObject tree = m_document.Root().getKey("/Pages");
-  if (!tree.isDictionary())
+  auto catalog = SX_PDF::PDFCatalogDictionary::ofDocument(m_document);
+  auto tree = catalog ? catalog->getPages() : nullptr;
+  if (!tree)
     throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
-  tree.replaceKey("/Resources", resources);
+  tree->AddItem("Resources", PDFAUX::createResDictionary4DWG(m_document));
   m_fontOptimizer.clear(params.hasFlag(kFontEmbeddingVariant), params.hasFlag(kFontEmbedding));
   m_holder.setFontOptimizer(&m_fontOptimizer);
   const uint32_t result = base_run(m_holder, false);

@@ -90,10 +90,10 @@ uint32_t CPdfExportImplBase::base_run(PdfExportParamsHolder& holder, bool intoFo
     if (uint32_t result = exportPage(holder, i, intoForm))
       return result;
   // Pages that selected palette colours name the drawing palette of the shared resources.
-  SX_PDF::PDFObject pages = holder.document().Root().getKey("/Pages");
-  if (m_usedIndexedColors && pages.isDictionary())
-    PDFAUX::createIndexedDWGPalette(SX_PDF::PDFObjects::subDictionary(pages, "/Resources"), params.m_palette,
-                                    kPaletteSize, holder.document());
+  auto catalog = SX_PDF::PDFCatalogDictionary::ofDocument(holder.document());
+  auto pages = catalog ? catalog->getPages() : nullptr;
+  if (m_usedIndexedColors && pages)
+    PDFAUX::createIndexedDWGPalette(*pages->getResources(), params.m_palette, kPaletteSize, holder.document());
   return kPdfOk;
 }
 
@@ -115,14 +115,15 @@ uint32_t CPdfExportImplBase::exportPage(PdfExportParamsHolder& holder, unsigned 
   else
     pDbPE->evaluateFields(pDb, 4);
 
-  SX_PDF::PDFObject page;
+  SX_PDF::PDFSmartPtr<SX_PDF::PDFPageDictionary> page;
   if (!intoForm) {
-    SX_PDF::PDFObject kids = holder.document().Root().getKey("/Pages").getKey("/Kids");
-    if (!kids.isArray() || static_cast<int>(index) >= kids.getArrayNItems())
+    auto catalog = SX_PDF::PDFCatalogDictionary::ofDocument(holder.document());
+    auto tree = catalog ? catalog->getPages() : nullptr;
+    page = tree ? tree->getKid(static_cast<int>(index)) : nullptr;
+    if (!page)
       throw HxError_InvalidIndex();
-    page = kids.getArrayItem(static_cast<int>(index));
-    holder.m_currentPage = page;
-    SX_PDF::PDFObject contents = page.getKey("/Contents");
+    holder.m_currentPage = page->object();
+    SX_PDF::PDFObject contents = page->Find("Contents");
     if (!contents.isArray())
       throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
     if (contents.getArrayNItems() == 0)
@@ -166,7 +167,7 @@ uint32_t CPdfExportImplBase::exportPage(PdfExportParamsHolder& holder, unsigned 
     HxGsDCRect pageRect;
     pageRect.m_max = {static_cast<int64_t>(widthPoints), static_cast<int64_t>(heightPoints)};
     for (uint16_t j = 0; j < params.m_watermarks.length(); ++j)
-      PDFAUX::CreateWatermark(j, pageRect, holder.document(), holder.m_currentPage, params);
+      PDFAUX::CreateWatermark(j, pageRect, holder.document(), page, params);
   }
   pDevice->geometry().setLineweightScale(0.0);
   m_layoutHelper = nullptr;
@@ -263,7 +264,9 @@ void CPdfExportImplBase::setMeasuringViewport(PdfExportParamsHolder& holder, con
                   static_cast<int64_t>(deviceRect.m_min.y * toPoints)};
   points.m_max = {static_cast<int64_t>(deviceRect.m_max.x * toPoints),
                   static_cast<int64_t>(deviceRect.m_max.y * toPoints)};
-  PDFAUX::createMeasuringViewPort(points, holder.document(), holder.m_currentPage, paperPerPoint / scale);
+  PDFAUX::createMeasuringViewPort(points, holder.document(),
+                                  SX_PDF::typedView<SX_PDF::PDFPageDictionary>(holder.document(), holder.m_currentPage),
+                                  paperPerPoint / scale);
 }
 
 } // namespace SX_PDF_2D_EXPORT

@@ -21,6 +21,11 @@ SX_PDF::PDFObject pageWithContent(SX_PDF::PDFDocument& document)
   PDFAUX::createBasePDF4DWG(document, pages, PDFExportParams());
   return document.Root().getKey("/Pages").getKey("/Kids").getArrayItem(0);
 }
+
+SX_PDF::PDFSmartPtr<SX_PDF::PDFPageDictionary> typed(SX_PDF::PDFDocument& document, const SX_PDF::PDFObject& page)
+{
+  return SX_PDF::typedView<SX_PDF::PDFPageDictionary>(document, page);
+}
 } // namespace
 
 TEST(PdfAux, MediaBoxRoundsHalfUp)
@@ -38,18 +43,18 @@ TEST(PdfAux, ScalingStreamAddedOnce)
     SX_PDF::PDFObject page = pageWithContent(document);
     PDFExportParams params;
     params.m_geomDPI = dpi;
-    PDFAUX::updateContentStreamWithCM(document, page, params);
-    PDFAUX::updateContentStreamWithCM(document, page, params);
+    PDFAUX::updateContentStreamWithCM(document, typed(document, page), params);
+    PDFAUX::updateContentStreamWithCM(document, typed(document, page), params);
     SX_PDF::PDFObject contents = page.getKey("/Contents");
     ASSERT_EQ(contents.getArrayNItems(), 2);
     EXPECT_EQ(document.contentOf(contents.getArrayItem(0))->text(), expected);
   }
   SX_PDF::PDFDocument document;
   SX_PDF::PDFObject bare = document.newDictionary(true, "Page");
-  EXPECT_THROW(PDFAUX::updateContentStreamWithCM(document, bare, PDFExportParams()), SX_PDF::PdfException);
+  EXPECT_THROW(PDFAUX::updateContentStreamWithCM(document, typed(document, bare), PDFExportParams()), SX_PDF::PdfException);
   PDFExportParams intoForm;
   intoForm.m_exportToXObject = true;
-  EXPECT_NO_THROW(PDFAUX::updateContentStreamWithCM(document, bare, intoForm));
+  EXPECT_NO_THROW(PDFAUX::updateContentStreamWithCM(document, typed(document, bare), intoForm));
 }
 
 TEST(PdfAux, WatermarkPlacement)
@@ -100,12 +105,12 @@ TEST(PdfAux, WatermarkRectangleIsInsetByATwentieth)
   params.m_watermarks.append(mark);
   HxGsDCRect letter;
   letter.m_max = {612, 792};
-  PDFAUX::CreateWatermark(0, letter, document, page, params);
+  PDFAUX::CreateWatermark(0, letter, document, typed(document, page), params);
   SX_PDF::PDFObject annotation = page.getKey("/Annots").getArrayItem(0);
   EXPECT_EQ(annotation.getKey("/Rect").unparse(), "[ 30 39 582 753 ]");
   EXPECT_EQ(annotation.getKey("/AP").getKey("/N").getDict().getKey("/BBox").unparse(), "[ 30 39 582 753 ]");
   EXPECT_EQ(annotation.getKey("/F").getIntValue(), 196);
-  EXPECT_THROW(PDFAUX::CreateWatermark(1, letter, document, page, params), HxError);
+  EXPECT_THROW(PDFAUX::CreateWatermark(1, letter, document, typed(document, page), params), HxError);
 }
 
 TEST(PdfAux, MeasuringViewport)
@@ -115,7 +120,7 @@ TEST(PdfAux, MeasuringViewport)
   HxGsDCRect rect;
   rect.m_min = {10, 20};
   rect.m_max = {300, 400};
-  PDFAUX::createMeasuringViewPort(rect, document, page, 0.5);
+  PDFAUX::createMeasuringViewPort(rect, document, typed(document, page), 0.5);
   SX_PDF::PDFObject viewport = page.getKey("/VP").getArrayItem(0);
   EXPECT_EQ(viewport.getKey("/BBox").unparse(), "[ 10 20 300 400 ]");
   SX_PDF::PDFObject measure = viewport.getKey("/Measure");
@@ -129,7 +134,7 @@ TEST(PdfAux, PaletteTriplesFromPackedColours)
 {
   SX_PDF::PDFDocument document;
   const uint32_t palette[] = {0xFF336699u, 0x00010203u};
-  SX_PDF::PDFObject space = PDFAUX::CreateIndexedRGBColorSpace(palette, 2, document);
+  SX_PDF::PDFObject space = PDFAUX::CreateIndexedRGBColorSpace(palette, 2, document)->object();
   EXPECT_EQ(space.getArrayItem(2).getIntValue(), 1);
   std::shared_ptr<Buffer> lookup = space.getArrayItem(3).getRawStreamData();
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(lookup->getBuffer()), lookup->getSize()),
