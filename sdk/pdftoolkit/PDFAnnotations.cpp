@@ -1,132 +1,132 @@
 // Annotations, actions, 3D content and form XObjects.
 #include "pdftoolkit/PDFAnnotations.h"
 
+#include "pdftoolkit/PDFDocumentDictionaries.h"
+
 #include <cmath>
 
 namespace SX_PDF
 {
 namespace
 {
-PDFObject newAnnotation(PDFDocument& document, PDFObject page, const char* subtype, const std::array<double, 4>& rect)
+template <class Annotation>
+PDFSmartPtr<Annotation> newAnnotation(PDFDocument& document, PDFObject page, const std::array<double, 4>& rect)
 {
-  PDFObject annotation = document.newDictionary(true, "Annot");
-  annotation.replaceKey("/Subtype", PDFObjects::name(subtype));
-  annotation.replaceKey("/Rect", PDFObjects::rectangle(rect[0], rect[1], rect[2], rect[3]));
-  annotation.replaceKey("/P", page);
-  PDFObjects::subArray(page, "/Annots").appendItem(annotation);
+  auto annotation = Annotation::createObject(document, true);
+  annotation->setRect(rect);
+  auto typedPage = typedView<PDFPageDictionary>(document, page);
+  annotation->setPage(typedPage);
+  typedPage->getAnnots()->append(annotation);
   return annotation;
-}
-
-PDFObject noBorder()
-{
-  PDFObject border = QPDFObjectHandle::newArray();
-  for (int i = 0; i < 3; ++i)
-    border.appendItem(PDFObjects::integer(0));
-  return border;
 }
 
 // A link: no border, inverted when clicked, printable in a PDF/A file (which wants every
 // annotation printed).
-PDFObject newLink(PDFDocument& document, PDFObject page, const std::array<double, 4>& rect)
+PDFSmartPtr<PDFLinkAnnotationDictionary> newLink(PDFDocument& document, PDFObject page,
+                                                 const std::array<double, 4>& rect,
+                                                 const PDFSmartPtr<PDFActionDictionary>& action)
 {
-  PDFObject link = newAnnotation(document, page, "Link", rect);
-  link.replaceKey("/Border", noBorder());
-  link.replaceKey("/H", PDFObjects::name("I"));
+  auto link = newAnnotation<PDFLinkAnnotationDictionary>(document, page, rect);
+  link->setNoBorder();
+  link->AddItem("H", PDFObjects::name("I"));
   if (document.isPdfA())
-    link.replaceKey("/F", PDFObjects::integer(kAnnotationPrint));
+    link->setFlags(kAnnotationPrint);
+  link->setAction(action);
   return link;
 }
 } // namespace
 
-PDFObject addLinkAnnotation(PDFDocument& document, PDFObject page, const std::array<double, 4>& rect,
-                            const std::string& uri)
+PDFSmartPtr<PDFLinkAnnotationDictionary> addLinkAnnotation(PDFDocument& document, PDFObject page,
+                                                           const std::array<double, 4>& rect, const std::string& uri)
 {
-  PDFObject link = newLink(document, page, rect);
-  PDFObject action = QPDFObjectHandle::newDictionary();
-  action.replaceKey("/S", PDFObjects::name("URI"));
-  action.replaceKey("/URI", PDFObjects::byteString(uri));
-  link.replaceKey("/A", action);
-  return link;
+  auto action = PDFActionDictionary::createObject(document, false);
+  action->setURI(uri);
+  return newLink(document, page, rect, action);
 }
 
-PDFObject addGoToAnnotation(PDFDocument& document, PDFObject page, const std::array<double, 4>& rect,
-                            PDFObject targetPage)
+PDFSmartPtr<PDFLinkAnnotationDictionary> addGoToAnnotation(PDFDocument& document, PDFObject page,
+                                                           const std::array<double, 4>& rect, PDFObject targetPage)
 {
-  PDFObject link = newLink(document, page, rect);
-  PDFObject destination = QPDFObjectHandle::newArray();
-  destination.appendItem(targetPage);
-  destination.appendItem(PDFObjects::name("Fit"));
-  PDFObject action = QPDFObjectHandle::newDictionary();
-  action.replaceKey("/S", PDFObjects::name("GoTo"));
-  action.replaceKey("/D", destination);
-  link.replaceKey("/A", action);
-  return link;
+  auto action = PDFActionDictionary::createObject(document, false);
+  action->setGoTo(targetPage);
+  return newLink(document, page, rect, action);
 }
 
-PDFObject addSquareAnnotation(PDFDocument& document, PDFObject page, const std::array<double, 4>& rect,
-                              const std::array<double, 3>& color, const std::wstring& contents)
+PDFSmartPtr<PDFSquareAnnotationDictionary> addSquareAnnotation(PDFDocument& document, PDFObject page,
+                                                               const std::array<double, 4>& rect,
+                                                               const std::array<double, 3>& color,
+                                                               const std::wstring& contents)
 {
-  PDFObject square = newAnnotation(document, page, "Square", rect);
-  PDFObject c = QPDFObjectHandle::newArray();
+  auto square = newAnnotation<PDFSquareAnnotationDictionary>(document, page, rect);
+  PDFArray c(document, QPDFObjectHandle::newArray());
   for (double v : color)
-    c.appendItem(PDFObjects::real(v));
-  square.replaceKey("/C", c);
-  square.replaceKey("/Contents", PDFObjects::textString(contents));
+    c.append(v);
+  square->AddItem("C", c);
+  square->AddItem("Contents", PDFObjects::textString(contents));
   if (document.isPdfA())
   {
     // Printable, with an (empty) appearance of the rectangle's whole-unit size.
-    square.replaceKey("/F", PDFObjects::integer(kAnnotationPrint));
+    square->setFlags(kAnnotationPrint);
     const double w = std::trunc(rect[2]) - std::trunc(rect[0]), h = std::trunc(rect[3]) - std::trunc(rect[1]);
-    PDFObject appearance = QPDFObjectHandle::newDictionary();
-    appearance.replaceKey("/N", newXObjectForm(document, {0, 0, w, h}).stream);
-    square.replaceKey("/AP", appearance);
+    auto appearance = PDFSubDictionary::createObject(document, false);
+    appearance->AddItem("N", newXObjectForm(document, {0, 0, w, h}).stream);
+    square->AddItem("AP", appearance);
   }
   return square;
 }
 
-PDFObject add3DAnnotation(PDFDocument& document, PDFObject page, const std::array<double, 4>& rect,
-                          const PDF3DContent& content)
+const char* renderingModeName(RenderingMode mode)
 {
-  PDFObject annotation = newAnnotation(document, page, "3D",
-                                       {std::trunc(rect[0]), std::trunc(rect[1]), std::trunc(rect[2]), std::trunc(rect[3])});
-  annotation.replaceKey("/F", PDFObjects::integer(kAnnotationPrint | kAnnotationReadOnly));
-  annotation.replaceKey("/Contents", PDFObjects::textString(L""));
-  PDFObject stream = document.newStream(content.data);
-  stream.getDict().replaceKey("/Type", PDFObjects::name("3D"));
-  stream.getDict().replaceKey("/Subtype", PDFObjects::name(content.subtype));
-  PDFObject view = QPDFObjectHandle::newDictionary();
-  view.replaceKey("/Type", PDFObjects::name("3DView"));
-  view.replaceKey("/XN", PDFObjects::byteString(content.viewName));
-  view.replaceKey("/MS", PDFObjects::name("M"));
-  PDFObject matrix = QPDFObjectHandle::newArray();
+  static const char* const kNames[] = {nullptr,         "Solid",        "SolidWireframe", "Transparent",
+                                       "TransparentWireframe", "BoundingBox", "TransparentBoundingBox",
+                                       "TransparentBoundingBoxOutline", "Wireframe", "ShadedWireframe",
+                                       "HiddenWireframe", "Vertices",     "ShadedVertices", "Illustration",
+                                       "SolidOutline",  "ShadedIllustration"};
+  const int index = static_cast<int>(mode);
+  return index > 0 && index < int(sizeof kNames / sizeof *kNames) ? kNames[index] : nullptr;
+}
+
+PDFSmartPtr<PDF3dAnnotationDictionary> add3DAnnotation(PDFDocument& document, PDFObject page,
+                                                       const std::array<double, 4>& rect, const PDF3DContent& content)
+{
+  auto annotation = newAnnotation<PDF3dAnnotationDictionary>(
+      document, page, {std::trunc(rect[0]), std::trunc(rect[1]), std::trunc(rect[2]), std::trunc(rect[3])});
+  annotation->setFlags(kAnnotationPrint | kAnnotationReadOnly);
+  annotation->AddItem("Contents", PDFObjects::textString(L""));
+  auto stream = PDF3dStream::createObject(document, true);
+  stream->setData(content.subtype, content.data);
+  auto view = PDF3dViewDictionary::createObject(document, false);
+  view->AddItem("XN", PDFObjects::byteString(content.viewName));
+  view->AddItem("MS", PDFObjects::name("M"));
+  PDFArray matrix(document, QPDFObjectHandle::newArray());
   for (double v : content.cameraToWorld)
-    matrix.appendItem(PDFObjects::real(v));
-  view.replaceKey("/C2W", matrix);
-  view.replaceKey("/CO", PDFObjects::real(content.centerOfOrbit));
+    matrix.append(v);
+  view->AddItem("C2W", matrix);
+  view->AddItem("CO", PDFObjects::real(content.centerOfOrbit));
   // An orthographic camera whose scale fits the larger side of the view.
-  PDFObject projection = QPDFObjectHandle::newDictionary();
-  projection.replaceKey("/Subtype", PDFObjects::name("O"));
-  projection.replaceKey("/OB", PDFObjects::name("Max"));
-  projection.replaceKey("/OS", PDFObjects::real(content.orthoScale));
-  view.replaceKey("/P", projection);
+  PDFDictionary projection(document, QPDFObjectHandle::newDictionary());
+  projection.AddItem("Subtype", PDFObjects::name("O"));
+  projection.AddItem("OB", PDFObjects::name("Max"));
+  projection.AddItem("OS", PDFObjects::real(content.orthoScale));
+  view->AddItem("P", projection);
   if (!content.renderMode.empty())
   {
-    PDFObject renderMode = QPDFObjectHandle::newDictionary();
-    renderMode.replaceKey("/Type", PDFObjects::name("3DRenderMode"));
-    renderMode.replaceKey("/Subtype", PDFObjects::name(content.renderMode));
-    view.replaceKey("/RM", renderMode);
+    PDFDictionary renderMode(document, QPDFObjectHandle::newDictionary());
+    renderMode.AddItem("Type", PDFObjects::name("3DRenderMode"));
+    renderMode.AddItem("Subtype", PDFObjects::name(content.renderMode));
+    view->AddItem("RM", renderMode);
   }
-  PDFObject views = QPDFObjectHandle::newArray();
-  views.appendItem(view);
-  stream.getDict().replaceKey("/VA", views);
-  annotation.replaceKey("/3DD", stream);
-  annotation.replaceKey("/3DV", view);
+  PDFArray views(document, QPDFObjectHandle::newArray());
+  views.append(view);
+  stream->dictionary().replaceKey("/VA", views.object());
+  annotation->AddItem("3DD", stream);
+  annotation->AddItem("3DV", view);
   // Shown when the page opens, over a transparent background, until explicitly closed.
-  PDFObject activation = QPDFObjectHandle::newDictionary();
-  activation.replaceKey("/Transparent", QPDFObjectHandle::newBool(true));
-  activation.replaceKey("/A", PDFObjects::name("PO"));
-  activation.replaceKey("/D", PDFObjects::name("XD"));
-  annotation.replaceKey("/3DA", activation);
+  auto activation = PDF3dActivationDictionary::createObject(document, false);
+  activation->AddItem("Transparent", QPDFObjectHandle::newBool(true));
+  activation->AddItem("A", PDFObjects::name("PO"));
+  activation->AddItem("D", PDFObjects::name("XD"));
+  annotation->AddItem("3DA", activation);
   return annotation;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "pdftoolkit/PDFAnnotationDictionaries.h"
 #include "pdftoolkit/PDFContentStream.h"
 
 namespace SX_PDF
@@ -15,14 +16,39 @@ constexpr int kAnnotationReadOnly = 64;
 
 // A link that opens a URI when clicked; appended to the page's /Annots. Links and notes of
 // a PDF/A document are printable, and a note then has an appearance.
-PDFObject addLinkAnnotation(PDFDocument& document, PDFObject page, const std::array<double, 4>& rect,
-                            const std::string& uri);
+PDFSmartPtr<PDFLinkAnnotationDictionary> addLinkAnnotation(PDFDocument& document, PDFObject page,
+                                                           const std::array<double, 4>& rect, const std::string& uri);
 // A link to another page of the document, shown fitted in the window.
-PDFObject addGoToAnnotation(PDFDocument& document, PDFObject page, const std::array<double, 4>& rect,
-                            PDFObject targetPage);
+PDFSmartPtr<PDFLinkAnnotationDictionary> addGoToAnnotation(PDFDocument& document, PDFObject page,
+                                                           const std::array<double, 4>& rect, PDFObject targetPage);
 // A square annotation with a note.
-PDFObject addSquareAnnotation(PDFDocument& document, PDFObject page, const std::array<double, 4>& rect,
-                              const std::array<double, 3>& color, const std::wstring& contents);
+PDFSmartPtr<PDFSquareAnnotationDictionary> addSquareAnnotation(PDFDocument& document, PDFObject page,
+                                                               const std::array<double, 4>& rect,
+                                                               const std::array<double, 3>& color,
+                                                               const std::wstring& contents);
+
+// How a 3D annotation renders its content (the /Subtype of its render mode dictionary).
+enum class RenderingMode
+{
+  kNone = 0,
+  kSolid,
+  kSolidWireframe,
+  kTransparent,
+  kTransparentWireframe,
+  kBoundingBox,
+  kTransparentBoundingBox,
+  kTransparentBoundingBoxOutline,
+  kWireframe,
+  kShadedWireframe,
+  kHiddenWireframe,
+  kVertices,
+  kShadedVertices,
+  kIllustration,
+  kSolidOutline,
+  kShadedIllustration
+};
+// The subtype name of the mode, or null for kNone and values beyond the list.
+const char* renderingModeName(RenderingMode mode);
 
 // What a 3D annotation shows: the 3D data stream (/Subtype PRC or U3D), the name,
 // camera-to-world matrix, orbit distance and orthographic scale of its default view, the
@@ -39,8 +65,8 @@ struct PDF3DContent
 };
 // A printable, read-only 3D annotation (its rectangle in whole units) activated when the
 // page opens.
-PDFObject add3DAnnotation(PDFDocument& document, PDFObject page, const std::array<double, 4>& rect,
-                          const PDF3DContent& content);
+PDFSmartPtr<PDF3dAnnotationDictionary> add3DAnnotation(PDFDocument& document, PDFObject page,
+                                                       const std::array<double, 4>& rect, const PDF3DContent& content);
 
 // A form XObject with its own resources and content.
 struct PDFXObjectForm

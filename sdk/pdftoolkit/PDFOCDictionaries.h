@@ -16,6 +16,7 @@ public:
   PDFSmartPtr<PDFArray> getOrder() { return std::make_shared<PDFArray>(document(), subArray("Order")); }
   PDFSmartPtr<PDFArray> getON() { return std::make_shared<PDFArray>(document(), subArray("ON")); }
   PDFSmartPtr<PDFArray> getOFF() { return std::make_shared<PDFArray>(document(), subArray("OFF")); }
+  PDFSmartPtr<PDFArray> getLocked() { return std::make_shared<PDFArray>(document(), subArray("Locked")); }
 };
 
 // The catalog's /OCProperties: every group of the document and the default configuration.

@@ -100,22 +100,8 @@ namespace {
 // The 3D render modes of the PDF format, numbered from 1; 0 and unknown values name none.
 std::string renderModeName(int mode)
 {
-  static const char* const kNames[] = {"Solid",
-                                       "SolidWireframe",
-                                       "Transparent",
-                                       "TransparentWireframe",
-                                       "BoundingBox",
-                                       "TransparentBoundingBox",
-                                       "TransparentBoundingBoxOutline",
-                                       "Wireframe",
-                                       "ShadedWireframe",
-                                       "HiddenWireframe",
-                                       "Vertices",
-                                       "ShadedVertices",
-                                       "Illustration",
-                                       "SolidOutline",
-                                       "ShadedIllustration"};
-  return mode >= 1 && mode <= int(std::size(kNames)) ? kNames[mode - 1] : std::string();
+  const char* name = SX_PDF::renderingModeName(SX_PDF::RenderingMode(mode));
+  return name ? name : std::string();
 }
 } // namespace
 

@@ -123,7 +123,7 @@ void PDF2dExportGeometry::processModifiedTraits()
       out().EMC();
       m_layerBracketOpen = false;
     }
-    openLayerBracket(m_layer);
+    OpenLayerBracket(m_layer);
     m_writtenLayer = m_layer;
   }
   if ((m_modified & kLineCapModified) && m_cap != m_writtenCap) {
@@ -140,45 +140,6 @@ void PDF2dExportGeometry::processModifiedTraits()
     m_writtenWeight = m_lineWeight;
   }
   m_modified = 0;
-}
-
-void PDF2dExportGeometry::openLayerBracket(const HxString& layer)
-{
-  if (layer.isEmpty() || !holder().params().hasFlag(kLayers))
-    return;
-  const std::string name = layer.toStdString();
-  SX_PDF::PDFObject group = holder().document().ocManager().getOCGbyName(name);
-  if (group.isNull())
-    group = holder().document().ocManager().createOCG(name, holder().isLayerOriginallyVisible(layer));
-  out().BDC("OC", resourceName("/Properties", "oc", group));
-  m_layerBracketOpen = true;
-}
-
-void PDF2dExportGeometry::closeOpenLayer()
-{
-  GraphStateChanged();
-  if (m_layerBracketOpen) {
-    out().EMC();
-    m_layerBracketOpen = false;
-  }
-  // The layer in force is written again when it next comes.
-  m_writtenLayer = HxString();
-}
-
-void PDF2dExportGeometry::open_Frozen_Layer(const HxString& name)
-{
-  closeOpenLayer();
-  const std::string groupName = name.toStdString();
-  SX_PDF::PDFObject group = holder().document().ocManager().getOCGbyName(groupName);
-  if (group.isNull())
-    group = holder().document().ocManager().createOCG(groupName, holder().isLayerOriginallyVisible(name));
-  out().BDC("OC", resourceName("/Properties", "oc", group));
-}
-
-void PDF2dExportGeometry::close_Frozen_Layer()
-{
-  closeOpenLayer();
-  out().EMC();
 }
 
 bool PDF2dExportGeometry::isFrozenLayer(const HxString& name) const
@@ -216,6 +177,8 @@ void PDF2dExportGeometry::StopOptimizator()
     out().EMC();
     m_layerBracketOpen = false;
     m_layer = HxString();
+    // The next output opens its first layer's bracket even when it is this one.
+    m_writtenLayer = HxString();
   }
 }
 

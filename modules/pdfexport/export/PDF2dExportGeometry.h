@@ -19,7 +19,9 @@
 #include "gi/HxGiGeometry.h"
 #include "gs/HxGsDCRect.h"
 #include "kit/HxString.h"
+#include "pdftoolkit/PDFAnnotationDictionaries.h"
 #include "pdftoolkit/PDFContentStream.h"
+#include "pdftoolkit/PDFDocumentDictionaries.h"
 #include "pdftoolkit/PDFImage.h"
 #include "pdftoolkit/PDFTrueTypeFonts.h"
 
@@ -238,7 +240,8 @@ public:
   // A note titled `title` over the box.
   void dc_textAnnot(const HxGeExtents2d& extents, const HxString& title, const HxString& text, const HxString& layer);
   // Ties an annotation to the optional content of the layer when layers are exported.
-  bool applyLayerToAnnotation(SX_PDF::PDFObject annotation, const HxString& layer);
+  bool applyLayerToAnnotation(const HxString& layer,
+                              const SX_PDF::PDFSmartPtr<SX_PDF::PDFAnnotationDictionary>& annotation);
 
   // The drawables of one viewport index of embedded 3D content.
   struct PrcViewport
@@ -267,9 +270,17 @@ public:
   // The name of the object in resources[category], entered under a new name when missing.
   std::string resourceName(const std::string& category, const std::string& prefix, const SX_PDF::PDFObject& object);
 
+  // The resources as a typed dictionary.
+  SX_PDF::PDFSmartPtr<SX_PDF::PDFResourceDictionary> getResourceDictionary();
+  // The optional content group of a layer, made in the document's default configuration,
+  // shown at first when the holder says the layer is; a locked group cannot be switched.
+  SX_PDF::PDFObject CreateOC4Layer(const HxString& name, bool locked);
+
 protected:
-  virtual void openLayerBracket(const HxString& layer);
-  void closeOpenLayer();
+  // Opens the marked content of a layer's group (none for an empty name or without layers).
+  virtual void OpenLayerBracket(const HxString& layer);
+  // Writes out the open path, closes an open bracket and forgets the written layer.
+  void CloseLayerBracket();
 
 public:
   // The optional content of a frozen layer's block references, under the layer's name with

@@ -41,16 +41,16 @@ std::string escapeLinkAddress(const HxString& address)
   return escaped;
 }
 
-bool PDF2dExportGeometry::applyLayerToAnnotation(SX_PDF::PDFObject annotation, const HxString& layer)
+bool PDF2dExportGeometry::applyLayerToAnnotation(const HxString& layer,
+                                                 const SX_PDF::PDFSmartPtr<SX_PDF::PDFAnnotationDictionary>& annotation)
 {
   PdfExportParamsHolder& h = holder();
-  if (!h.params().hasFlag(kLayers) || layer.isEmpty() || annotation.isNull())
-    return true;
-  SX_PDF::PDFOCManager& groups = h.document().ocManager();
-  SX_PDF::PDFObject group = groups.getOCGbyName(layer.toStdString());
+  if (!h.params().hasFlag(kLayers) || layer.isEmpty() || !annotation)
+    return false;
+  SX_PDF::PDFObject group = h.document().ocManager().getOCGNodeByName(layer.toStdString());
   if (group.isNull())
-    group = groups.createOCG(layer.toStdString(), h.isLayerOriginallyVisible(layer));
-  annotation.replaceKey("/OC", group);
+    group = CreateOC4Layer(layer, false);
+  annotation->setOC(group);
   return true;
 }
 
@@ -60,7 +60,7 @@ void PDF2dExportGeometry::dc_hyperlink(const HxGeExtents2d& extents, const HxStr
   PdfExportParamsHolder& h = holder();
   if (isEmptyArea(extents) || !h.m_currentPage.isDictionary())
     return;
-  SX_PDF::PDFObject link;
+  SX_PDF::PDFSmartPtr<SX_PDF::PDFAnnotationDictionary> link;
   if (!toLayout) {
     const std::string address = encodeFileURL(escapeLinkAddress(target));
     if (address.empty())
@@ -76,15 +76,16 @@ void PDF2dExportGeometry::dc_hyperlink(const HxGeExtents2d& extents, const HxStr
         page = int(i);
     if (page < 0)
       return;
-    SX_PDF::PDFObject pages = h.document().Root().getKey("/Pages");
-    if (!pages.isDictionary())
+    auto catalog = SX_PDF::PDFCatalogDictionary::ofDocument(h.document());
+    auto pages = catalog ? catalog->getPages() : nullptr;
+    if (!pages)
       throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
-    SX_PDF::PDFObject kids = pages.getKey("/Kids");
-    if (!kids.isArray() || page >= kids.getArrayNItems())
+    auto target = pages->getKid(page);
+    if (!target)
       throw HxError_InvalidIndex();
-    link = SX_PDF::addGoToAnnotation(h.document(), h.m_currentPage, rectangle(extents), kids.getArrayItem(page));
+    link = SX_PDF::addGoToAnnotation(h.document(), h.m_currentPage, rectangle(extents), target->object());
   }
-  applyLayerToAnnotation(link, layer);
+  applyLayerToAnnotation(layer, link);
 }
 
 void PDF2dExportGeometry::dc_textAnnot(const HxGeExtents2d& extents, const HxString& title, const HxString& text,
@@ -93,15 +94,11 @@ void PDF2dExportGeometry::dc_textAnnot(const HxGeExtents2d& extents, const HxStr
   PdfExportParamsHolder& h = holder();
   if (isEmptyArea(extents) || !h.m_currentPage.isDictionary())
     return;
-  SX_PDF::PDFObject note =
-      SX_PDF::addSquareAnnotation(h.document(), h.m_currentPage, rectangle(extents), {0, 0, 0}, text.str());
-  note.removeKey("/C");
-  note.replaceKey("/T", SX_PDF::PDFObjects::textString(title.str()));
-  SX_PDF::PDFObject border = QPDFObjectHandle::newArray();
-  for (int i = 0; i < 3; ++i)
-    border.appendItem(SX_PDF::PDFObjects::integer(0));
-  note.replaceKey("/Border", border);
-  applyLayerToAnnotation(note, layer);
+  auto note = SX_PDF::addSquareAnnotation(h.document(), h.m_currentPage, rectangle(extents), {0, 0, 0}, text.str());
+  note->RemoveItem("C");
+  note->AddItem("T", SX_PDF::PDFObjects::textString(title.str()));
+  note->setNoBorder();
+  applyLayerToAnnotation(layer, note);
 }
 
 } // namespace SX_PDF_2D_EXPORT
