@@ -133,12 +133,20 @@ std::shared_ptr<HxGiShapeFont> HxGiShapeFont::fromBytes(const std::string& bytes
 bool HxGiShapeFont::drawCharacter(uint32_t code, std::vector<std::vector<HxGePoint2d>>& strokes,
                                   HxGePoint2d& advance) const
 {
+  SequenceHandle handle;
+  return drawCharacterImp(code, strokes, advance, handle);
+}
+
+bool HxGiShapeFont::drawCharacterImp(uint32_t code, std::vector<std::vector<HxGePoint2d>>& strokes,
+                                     HxGePoint2d& advance, SequenceHandle& handle) const
+{
   if (!hasShape(code))
     return false;
   strokes.clear();
   Pen pen{strokes, {0, 0}, true, 1.0, {}};
   run(code, pen, 0);
   advance = pen.at;
+  handle.lastScale = HxGePoint2d(pen.scale, pen.scale);
   return true;
 }
 

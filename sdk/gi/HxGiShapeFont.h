@@ -28,6 +28,18 @@ public:
   // pen stops: the advance to the next character. False when the font lacks it.
   bool drawCharacter(uint32_t code, std::vector<std::vector<HxGePoint2d>>& strokes, HxGePoint2d& advance) const;
 
+  // What drawing characters in sequence leaves behind: the pen's scale (x and y) after the
+  // last one. A character that scales the pen without scaling it back leaves it scaled.
+  struct SequenceHandle
+  {
+    HxGePoint2d lastScale{1.0, 1.0};
+  };
+  static std::shared_ptr<SequenceHandle> createSequenceHandle() { return std::make_shared<SequenceHandle>(); }
+  // drawCharacter, recording the pen's scale at the end in the handle.
+  bool drawCharacterImp(uint32_t code, std::vector<std::vector<HxGePoint2d>>& strokes, HxGePoint2d& advance,
+                        SequenceHandle& handle) const;
+  static HxGePoint2d getLastScale(const SequenceHandle& handle) { return handle.lastScale; }
+
   bool isShxFont() const override { return true; }
   // The advance of drawCharacter in text heights (one height is `above()` units).
   bool advance(uint32_t code, HxGePoint2d& advance) const override;

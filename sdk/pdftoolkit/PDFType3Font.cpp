@@ -32,6 +32,9 @@ void PDFType3Font::addGlyph(uint8_t code, double width, const std::string& opera
 
 void PDFType3Font::complete(PDFDocument& document)
 {
+  // A font whose glyphs a caller wrote itself (the export's Type 3 optimizer) is complete.
+  if (m_dictionary.hasKey("/CharProcs"))
+    return;
   PDFObject procs = QPDFObjectHandle::newDictionary();
   PDFObject differences = QPDFObjectHandle::newArray();
   PDFObject widths = QPDFObjectHandle::newArray();

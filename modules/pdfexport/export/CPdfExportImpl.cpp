@@ -63,8 +63,10 @@ uint32_t CPdfExportImpl::run()
   m_holder.setFontOptimizer(&m_fontOptimizer);
   const uint32_t result = base_run(m_holder, false);
   // A failed page loop writes no file, so its fonts stay as they are.
-  if (result == kPdfOk)
+  if (result == kPdfOk) {
     m_fontOptimizer.Optimize(m_document);
+    m_holder.type3Optimizer().Optimize();
+  }
   return result;
 }
 

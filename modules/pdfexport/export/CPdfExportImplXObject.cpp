@@ -29,6 +29,7 @@ uint32_t CPdfExportImplXObject::run()
 {
   if (uint32_t result = base_run(m_holder, true))
     return result;
+  m_holder.type3Optimizer().Optimize();
   const HxGsPageParams& page = m_holder.params().m_pageParams.at(0);
   if (m_form.stream.isStream())
     m_form.dictionary().replaceKey("/BBox", SX_PDF::PDFObjects::rectangle(0, 0, static_cast<int>(page.getPaperWidth()),

@@ -174,6 +174,10 @@ void PDF2dExportGeometry::setSHXText(const HxGePoint3d&, const HxGeVector3d& u, 
   std::shared_ptr<HxGiShapeFont> font = h.shapeFont(style.fontFile);
   if (!font)
     throw HxError(kFileNotFound);
+  // A character that leaves the pen scaled does not fit glyphs of one size: the text goes
+  // out as geometry.
+  if (!PdfType3Optimizer::checkTextScale(*font, text))
+    throw HxError(kInvalidInput);
   const double height = v.length();
   const HxGeVector2d along = perHeight(u, height), across = perHeight(v, height);
   // The stroke width in font units: the line weight in force, seen at this text's scale.

@@ -115,7 +115,9 @@ void PDFShxGeomStore::strokeOpenPath()
 
 void PDFShxGeomStore::fillContent(double lineWidth)
 {
-  // The glyph's width operator is the Type 3 font's, written before these.
+  // Glyph procedures start with the glyph's width; the advance is horizontal only.
+  if (m_type3)
+    m_type3->d0(m_advance.x * m_scale, 0.0);
   m_content.w(lineWidth);
   m_content.j(SX_PDF::kRoundJoin);
   m_content.J(SX_PDF::kRoundCap);

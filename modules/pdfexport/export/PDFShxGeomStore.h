@@ -6,6 +6,7 @@
 #include "ge/HxGePoint3d.h"
 #include "gi/HxGiGeometrySimplifier.h"
 #include "pdftoolkit/PDFContentStream.h"
+#include "pdftoolkit/PDFType3Content.h"
 
 namespace SX_PDF_2D_EXPORT {
 
@@ -22,7 +23,12 @@ public:
     double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
   };
 
+  // A store writing path operators only.
   explicit PDFShxGeomStore(SX_PDF::PDFIContentCommands& content) : m_content(content) {}
+  // A store writing a whole glyph procedure: its width on the Type 3 stream, then its paths.
+  PDFShxGeomStore(SX_PDF::PDFIContentCommands4Type3& type3, SX_PDF::PDFIContentCommands& content)
+      : m_content(content), m_type3(&type3)
+  {}
 
   void polylineProc(int count, const HxGePoint3d* points, const HxGeVector3d* pNormal,
                     const HxGeVector3d* pExtrusion) override;
@@ -30,6 +36,11 @@ public:
   void shellProc(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
                  const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
                  const HxGiVertexData* pVertexData) override;
+  // A TrueType polygon drawing: its loops as those of a shell.
+  void ttfPolyDrawProc(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList)
+  {
+    shellProc(numVertices, vertices, faceListSize, faceList, nullptr, nullptr, nullptr);
+  }
   void circleProc(const HxGePoint3d& center, double radius, const HxGeVector3d& normal,
                   const HxGeVector3d* pExtrusion) override;
   void circularArcProc(const HxGePoint3d& center, double radius, const HxGeVector3d& normal,
@@ -60,6 +71,7 @@ private:
   void strokeOpenPath();
 
   SX_PDF::PDFIContentCommands& m_content;
+  SX_PDF::PDFIContentCommands4Type3* m_type3 = nullptr;
   std::vector<std::vector<HxGePoint2d>> m_polylines;
   std::vector<Arc> m_arcs;
   HxGePoint2d m_advance;
