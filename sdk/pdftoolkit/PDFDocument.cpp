@@ -108,10 +108,12 @@ std::string PDFDocument::write(PDFVersion::Versions version)
     QPDFWriter writer(*m_qpdf);
     Pl_Buffer buffer("pdf document");
     writer.setOutputPipeline(&buffer);
-    writer.setStreamDataMode(m_compress ? qpdf_s_compress : qpdf_s_uncompress);
+    const qpdf_stream_data_e streamData = m_compress ? qpdf_s_compress : qpdf_s_uncompress;
+    writer.setStreamDataMode(streamData);
     // Object streams need 1.5; an older file keeps every object at the top level.
-    const bool objectStreams = m_objectStreams && (version == PDFVersion::kUnknown || version >= PDFVersion::v15);
-    writer.setObjectStreamMode(objectStreams ? qpdf_o_generate : qpdf_o_disable);
+    const bool packed = m_objectStreams && (version == PDFVersion::kUnknown || version >= PDFVersion::v15);
+    const qpdf_object_stream_e objectStreams = packed ? qpdf_o_generate : qpdf_o_disable;
+    writer.setObjectStreamMode(objectStreams);
     if (m_deterministicId)
       writer.setDeterministicID(true);
     // PDF/A wants an end of line before every endstream.
@@ -127,8 +129,17 @@ std::string PDFDocument::write(PDFVersion::Versions version)
   }
 }
 
+bool PDFDocument::writeToTmpStream(PDFVersion::Versions version)
+{
+  if (!m_tmpStream)
+    return false;
+  const std::string bytes = write(version);
+  return !bytes.empty() && m_tmpStream(bytes);
+}
+
 void PDFDocument::clearDictionaries()
 {
+  m_tmpStream = nullptr;
   m_contents.clear();
   m_fonts.clear();
   m_ocManager = std::make_unique<PDFOCManager>(*this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,13 @@ public:
   // Serialises the document as PDF of the given version (kUnknown keeps qpdf's choice);
   // throws PdfException kUnknown when qpdf fails or the catalog is missing.
   std::string write(PDFVersion::Versions version);
+  // Where writeToTmpStream puts the file: a sink taking all its bytes, false when it
+  // cannot. The sink keeps what it needs of the stream alive while it is set.
+  using TmpStream = std::function<bool(const std::string& bytes)>;
+  void setTmpStream(TmpStream stream) { m_tmpStream = std::move(stream); }
+  // write() into the temporary stream; false without one, for no bytes, or when the stream
+  // does not take them all.
+  bool writeToTmpStream(PDFVersion::Versions version);
   // Drops every object so reference cycles between dictionaries end with the document.
   void clearDictionaries();
 
@@ -85,6 +93,7 @@ private:
   std::vector<std::shared_ptr<PDFContentStream>> m_contents;
   std::vector<std::shared_ptr<PDFFontBase>> m_fonts;
   std::unique_ptr<PDFOCManager> m_ocManager;
+  TmpStream m_tmpStream;
   bool m_pdfA = false;
   bool m_linearized = false;
   bool m_compress = true;

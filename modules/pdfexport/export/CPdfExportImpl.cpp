@@ -43,6 +43,9 @@ uint32_t CPdfExportImpl::init(const PDFExportParams& params)
   m_document.setStreamOptions(checked.hasFlag(kDocumentOption1), checked.hasFlag(kDocumentOption2),
                               checked.m_documentOption3);
   m_document.setPdfA(checked.m_pdfAMode != 0);
+  m_document.setTmpStream([pOutput = checked.m_output](const std::string& bytes) {
+    return pOutput && putAll(*pOutput, bytes);
+  });
   m_document.setLinearized(checked.hasFlag(kLinearize));
   return kPdfOk;
 }
@@ -73,11 +76,11 @@ uint32_t CPdfExportImpl::run()
 uint32_t CPdfExportImpl::exportFile()
 {
   const PDFExportParams& params = m_holder.params();
+  if (!params.hasFlag(kLinearize))
+    return m_document.writeToTmpStream(toolkitVersion(params.m_version)) ? kPdfOk : kInternalError;
   const std::string bytes = m_document.write(toolkitVersion(params.m_version));
   if (bytes.empty())
     return kInternalError;
-  if (!params.hasFlag(kLinearize))
-    return putAll(*params.m_output, bytes) ? kPdfOk : kInternalError;
   // The whole document is complete in memory before the linearized file is written.
   HxSmartPtr<HxStreamBuf> pMemory = HxMemoryStream::createNew(2048);
   if (!putAll(*pMemory, bytes))

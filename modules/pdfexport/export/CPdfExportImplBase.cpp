@@ -28,35 +28,46 @@ CPdfExportImplBase::~CPdfExportImplBase()
   abortTransactions();
 }
 
+void CPdfExportImplBase::DatabasesHolder::startDbTransaction(HxRxObject* pDb, bool saveGsModel)
+{
+  if (m_databases.count(pDb))
+    return;
+  HxDbBaseDatabasePEPtr(pDb)->startTransaction(pDb);
+  SavedGsModelData saved;
+  if (saveGsModel && pDb)
+    saved.save(nullptr);
+  m_databases.emplace(pDb, saved);
+}
+
+void CPdfExportImplBase::DatabasesHolder::abortTransactions()
+{
+  while (!m_databases.empty()) {
+    HxRxObject* pDb = m_databases.begin()->first;
+    HxDbBaseDatabasePEPtr(pDb)->abortTransaction(pDb);
+    m_databases.begin()->second.restore(nullptr);
+    m_databases.erase(m_databases.begin());
+  }
+}
+
 uint32_t CPdfExportImplBase::startTransactions(const PDFExportParams& params)
 {
-  auto start = [this](HxRxObject* pDb) {
-    if (m_databasesHolder.count(pDb))
-      return;
-    HxDbBaseDatabasePEPtr(pDb)->startTransaction(pDb);
-    m_databasesHolder[pDb] = true;
-  };
   if (!params.m_databases.isEmpty()) {
     for (const HxRxObjectPtr& pDb : params.m_databases) {
       if (!pDb)
         return kDatabaseNull;
-      start(pDb.get());
+      m_databasesHolder.startDbTransaction(pDb.get(), false);
     }
     return kPdfOk;
   }
   if (!params.m_database)
     return kDatabaseNull;
-  start(params.m_database);
+  m_databasesHolder.startDbTransaction(params.m_database, false);
   return kPdfOk;
 }
 
 void CPdfExportImplBase::abortTransactions()
 {
-  while (!m_databasesHolder.empty()) {
-    HxRxObject* pDb = m_databasesHolder.begin()->first;
-    HxDbBaseDatabasePEPtr(pDb)->abortTransaction(pDb);
-    m_databasesHolder.erase(m_databasesHolder.begin());
-  }
+  m_databasesHolder.abortTransactions();
 }
 
 uint32_t CPdfExportImplBase::base_run(PdfExportParamsHolder& holder, bool intoForm)
@@ -140,8 +151,10 @@ uint32_t CPdfExportImplBase::exportPage(PdfExportParamsHolder& holder, unsigned 
     pExtension->layoutHelperReady(m_layoutHelper.get());
   pDevice->setRenderDevice(params.m_prcMode == 0);
   pDevice->enableBlockCachSupport(canUseGsCache(params));
-  if (canUseGsCache(params))
+  if (canUseGsCache(params)) {
+    pageSetup.saveGsModel();
     pDevice->setCacheOption(params.m_deviceCacheOption);
+  }
   applyLineweightToDcScale(params, *pDevice);
 
   HxGsPageParams& paper = params.m_pageParams.at(index);

@@ -49,8 +49,20 @@ private:
   HxGsBaseVectorizeDevicePtr m_layoutHelper;
   std::shared_ptr<DbLayout2Page> m_layoutPages;
   bool m_usedIndexedColors = false;
-  // Databases with a transaction of this export open, in address order.
-  std::map<HxRxObject*, bool> m_databasesHolder;
+  // Databases with a transaction of this export open, in address order, each with the
+  // graphics-model state saved when its transaction started.
+  class DatabasesHolder
+  {
+  public:
+    // Opens the transaction unless one is open; saveGsModel keeps the model's state too.
+    void startDbTransaction(HxRxObject* pDb, bool saveGsModel);
+    // Aborts every open transaction, lowest address first.
+    void abortTransactions();
+
+  private:
+    std::map<HxRxObject*, SavedGsModelData> m_databases;
+  };
+  DatabasesHolder m_databasesHolder;
 };
 
 } // namespace SX_PDF_2D_EXPORT

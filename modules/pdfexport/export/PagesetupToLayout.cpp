@@ -19,8 +19,10 @@ PagesetupToLayout::PagesetupToLayout(HxRxObject* pDb, uint32_t page)
 
 PagesetupToLayout::~PagesetupToLayout()
 {
-  if (m_pDb)
-    HxDbBaseDatabasePEPtr(m_pDb)->abortTransaction(m_pDb);
+  if (!m_pDb)
+    return;
+  m_savedModel.restore(nullptr);
+  HxDbBaseDatabasePEPtr(m_pDb)->abortTransaction(m_pDb);
 }
 
 } // namespace SX_PDF_2D_EXPORT

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "export/Hx2dExportDevice.h"
 #include "kit/HxRxObject.h"
 
 namespace SX_PDF_2D_EXPORT
@@ -17,8 +18,12 @@ public:
   PagesetupToLayout(const PagesetupToLayout&) = delete;
   PagesetupToLayout& operator=(const PagesetupToLayout&) = delete;
 
+  // Keeps the graphics-model state of the database's drawables for the end of the scope.
+  void saveGsModel() { m_savedModel.save(nullptr); }
+
 private:
   HxRxObject* m_pDb = nullptr;
+  SavedGsModelData m_savedModel;
 };
 
 } // namespace SX_PDF_2D_EXPORT

@@ -98,8 +98,11 @@ bool PDFLinearizer::linearize(const HxSmartPtr<HxStreamBuf>& source, const HxSma
     QPDFWriter writer(pdf);
     writer.setOutputPipeline(&pipeline);
     writer.setLinearization(true);
-    writer.setObjectStreamMode(qpdf_o_preserve);
-    writer.setStreamDataMode(qpdf_s_preserve);
+    // Object streams and stream data stay as the writer of the input left them.
+    const qpdf_object_stream_e objectStreams = qpdf_o_preserve;
+    const qpdf_stream_data_e streamData = qpdf_s_preserve;
+    writer.setObjectStreamMode(objectStreams);
+    writer.setStreamDataMode(streamData);
     writer.write();
     return pipeline.bytesWritten() > 0 && !pdf.anyWarnings();
   }

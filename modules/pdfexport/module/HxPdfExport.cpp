@@ -10,7 +10,7 @@ HX_NO_CONS_DEFINE_MEMBERS(HxPdfExport, HxRxObject)
 HX_NO_CONS_DEFINE_MEMBERS(HxPdfExportPE, HxRxObject)
 
 void HxPdfExportPE::addDrawables(const HxArray<const HxGiDrawable*>& drawables, HxGsBaseVectorizeDevice* pDevice,
-                                 const void* pModel)
+                                 HxGsModel* pModel)
 {
   for (int i = 0; i < pDevice->numViews(); ++i)
     if (HxGsViewImpl* pView = pDevice->viewAt(i))

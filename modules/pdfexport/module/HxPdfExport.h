@@ -10,6 +10,8 @@
 
 class HxGiDrawable;
 class HxGiDefaultContext;
+// The graphics system's model of cached drawables; the stand-in has none and passes it through.
+class HxGsModel;
 
 namespace SX_PDF_2D_EXPORT
 {
@@ -42,7 +44,7 @@ class HxPdfExportPE : public HxRxObject
   virtual void applyPageSetup(uint32_t page) = 0;
   // Adds the drawables to every view of the device.
   virtual void addDrawables(const HxArray<const HxGiDrawable*>& drawables, HxGsBaseVectorizeDevice* pDevice,
-                            const void* pModel);
+                            HxGsModel* pModel);
   virtual void evaluateFields(HxRxObject* pDb) const;
   // Render devices for the views that need them, one per view in `devices` (a null one
   // leaves its view to the first device given); 0 when the host made them, any other

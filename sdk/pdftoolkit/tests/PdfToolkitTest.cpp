@@ -232,3 +232,25 @@ TEST(PdfImages, JpegEncoding)
   EXPECT_TRUE(encodeJpeg(grey, 64, 8, 2, 75).empty()) << "two components";
   EXPECT_TRUE(encodeJpeg(std::string(), 0, 0, 3, 75).empty());
 }
+
+TEST(PdfDocument, TheTemporaryStreamTakesTheWholeFileOrTheWriteFails)
+{
+  PDFDocument document;
+  document.setRoot(document.newDictionary(true, "Catalog"));
+  document.Root().replaceKey("/Pages", document.newDictionary(true, "Pages"));
+  document.setStreamOptions(true, false, true);
+  EXPECT_FALSE(document.writeToTmpStream(SX_PDF::PDFVersion::v14)) << "no stream set";
+  std::string taken;
+  for (const bool accepts : {false, true}) {
+    taken.clear();
+    document.setTmpStream([&](const std::string& bytes) {
+      taken = bytes;
+      return accepts;
+    });
+    EXPECT_EQ(document.writeToTmpStream(SX_PDF::PDFVersion::v14), accepts);
+  }
+  EXPECT_EQ(taken, document.write(SX_PDF::PDFVersion::v14));
+  EXPECT_EQ(taken.substr(0, 8), "%PDF-1.4");
+  document.clearDictionaries();
+  EXPECT_FALSE(document.writeToTmpStream(SX_PDF::PDFVersion::v14));
+}
