@@ -5,8 +5,7 @@
 
 #include "pdftoolkit/PDFDocument.h"
 
-namespace SX_PDF
-{
+namespace SX_PDF {
 
 // Pixels of an image: rows top to bottom, 8 bits per component, 1 (grey) or 3 (RGB)
 // components; alpha, when not empty, holds one byte per pixel and becomes a soft mask.
@@ -22,8 +21,15 @@ struct PDFImageData
   int jpegQuality = 0;
 };
 
-// A new image XObject entered in resources["XObject"]; returns its resource name, or
-// an empty name when the data does not fit the size.
+// True when the pixels (and the alpha, when given) fit the size and components.
+bool fitsItsSize(const PDFImageData& image);
+// A new image XObject without pixels, entered in resources["XObject"] under `name`.
+PDFObject addNewImage(PDFDocument& document, PDFObject resources, std::string& name);
+// The pixels into the image XObject: size, colour space, data (JPEG when asked) and soft
+// mask; false, the XObject unchanged, when they do not fit their size.
+bool dcImageToPdfImage(const PDFImageData& image, PDFObject xobject, PDFDocument& document);
+// Both: the image as a new XObject of the resources; its resource name, or an empty name
+// (nothing entered) when the data does not fit the size.
 std::string addNewImage(PDFDocument& document, PDFObject resources, const PDFImageData& image);
 
 } // namespace SX_PDF

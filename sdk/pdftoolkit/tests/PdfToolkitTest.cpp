@@ -5,6 +5,7 @@
 #include "pdftoolkit/PDFContentStream.h"
 #include "pdftoolkit/PDFFontProgram.h"
 #include "pdftoolkit/PDFFontSubsetter.h"
+#include "pdftoolkit/PDFImage.h"
 #include "pdftoolkit/PDFJpegEncoder.h"
 #include "pdftoolkit/PDFMetadataStream.h"
 #include "pdftoolkit/PDFType1Font.h"
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <gtest/gtest.h>
@@ -231,6 +233,45 @@ TEST(PdfImages, JpegEncoding)
   EXPECT_TRUE(encodeJpeg(grey, 64, 9, 1, 75).empty()) << "pixels short of the size";
   EXPECT_TRUE(encodeJpeg(grey, 64, 8, 2, 75).empty()) << "two components";
   EXPECT_TRUE(encodeJpeg(std::string(), 0, 0, 3, 75).empty());
+}
+
+TEST(PdfImages, PixelsGoIntoTheImageMadeForThemOnlyWhenTheyFitTheSize)
+{
+  PDFDocument document;
+  PDFObject resources = QPDFObjectHandle::newDictionary();
+  PDFImageData grey;
+  grey.width = 4, grey.height = 2, grey.components = 1;
+  grey.pixels = std::string(8, '\x40');
+  grey.alpha = std::string(8, '\xFF');
+  const struct
+  {
+    const char* what;
+    std::function<void(PDFImageData&)> change;
+    bool fits;
+  } cases[] = {
+      {"grey with alpha", [](PDFImageData&) {}, true},
+      {"a row short", [](PDFImageData& d) { d.pixels.resize(4); }, false},
+      {"alpha short", [](PDFImageData& d) { d.alpha.resize(7); }, false},
+      {"two components", [](PDFImageData& d) { d.components = 2; }, false},
+      {"no size", [](PDFImageData& d) { d.width = 0; }, false},
+  };
+  for (const auto& c : cases) {
+    PDFImageData image = grey;
+    c.change(image);
+    std::string name;
+    PDFObject xobject = addNewImage(document, resources, name);
+    EXPECT_EQ(resources.getKey("/XObject").getKey("/" + name).getObjGen(), xobject.getObjGen()) << c.what;
+    EXPECT_EQ(dcImageToPdfImage(image, xobject, document), c.fits) << c.what;
+    EXPECT_EQ(xobject.getDict().hasKey("/Width"), c.fits) << c.what;
+    EXPECT_EQ(xobject.getDict().hasKey("/SMask"), c.fits) << c.what;
+  }
+  // The two at once enter nothing for pixels that do not fit.
+  const size_t entered = resources.getKey("/XObject").getKeys().size();
+  PDFImageData shortRow = grey;
+  shortRow.pixels.resize(5);
+  EXPECT_TRUE(addNewImage(document, resources, shortRow).empty());
+  EXPECT_EQ(resources.getKey("/XObject").getKeys().size(), entered);
+  EXPECT_FALSE(addNewImage(document, resources, grey).empty());
 }
 
 TEST(PdfDocument, TheTemporaryStreamTakesTheWholeFileOrTheWriteFails)
