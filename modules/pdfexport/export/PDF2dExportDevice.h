@@ -23,7 +23,7 @@ class PDF2dExportDevice : public Hx2dExportDevice
 {
 public:
   void setParams(PdfExportParamsHolder* pHolder);
-  PdfExportParamsHolder* params() const { return m_pHolder; }
+  PdfExportParamsHolder* params() const { return m_pHolder.get(); }
   PDF2dExportGeometry& geometry() { return static_cast<PDF2dExportGeometry&>(Hx2dExportDevice::geometry()); }
   // Reads the parameters' switches again, then rebuilds the render devices.
   void setRenderDevice(bool enable) override;
@@ -70,7 +70,7 @@ private:
   // a 3D annotation over the viewport's drawables.
   void finishPRCVectorization();
 
-  PdfExportParamsHolder* m_pHolder = nullptr;
+  PdfExportParamsHolderPointer m_pHolder;
   bool m_blockCache = false;
   bool m_cacheOption = false;
   std::vector<HxGsDCPoint> m_clipOutline;

@@ -10,6 +10,7 @@
 #include "export/Hx2dExportGeometry.h"
 #include "export/Hx2dFont.h"
 #include "export/PDF2PRCExportParams.h"
+#include "export/PdfExportParamsHolderPointer.h"
 #include "ge/HxGeExtents2d.h"
 #include "ge/HxGeExtents3d.h"
 #include "ge/HxGeNurbCurve2d.h"
@@ -98,7 +99,7 @@ public:
   uint32_t getDeviceType() const override { return 63; }
 
   void setParams(PdfExportParamsHolder* pHolder) { m_pHolder = pHolder; }
-  PdfExportParamsHolder* params() const { return m_pHolder; }
+  PdfExportParamsHolder* params() const { return m_pHolder.get(); }
   // Where the operators go; null (or recording off) discards them.
   void setContent(SX_PDF::PDFIContentCommands* pContent) { m_pContent = pContent; }
   void setRecording(bool enabled) { m_recording = enabled; }
@@ -314,7 +315,7 @@ private:
   void drawBezierSpans(const HxGeNurbCurve2d& curve);
   void drawTwoPointLine(const HxGePoint2d& from, const HxGePoint2d& to);
 
-  PdfExportParamsHolder* m_pHolder = nullptr;
+  PdfExportParamsHolderPointer m_pHolder;
   SX_PDF::PDFIContentCommands* m_pContent = nullptr;
   bool m_recording = true;
   SX_PDF::PDFObject m_resources;

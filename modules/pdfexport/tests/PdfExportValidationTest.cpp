@@ -3,6 +3,7 @@
 #include "PdfExportFixtures.h"
 
 #include "export/PdfExportParamsHolder.h"
+#include "export/PdfExportParamsHolderPointer.h"
 #include "kit/HxError.h"
 #include "kit/HxMemoryStream.h"
 
@@ -247,4 +248,22 @@ TEST_F(PdfExportValidation, LayersShownAndTheirOriginalVisibility)
     EXPECT_EQ(m_holder.isLayerOriginallyVisible(HxString(name)), visible) << HxString(name).str().size();
   m_holder.frozenLayers(true);
   EXPECT_TRUE(m_pDrawing->m_layers[1]->m_frozen);
+}
+
+TEST(PdfExportParamsHolderPointer, ReachesTheHolderItWasGivenAndRefusesToReachThroughNone)
+{
+  SX_PDF::PDFDocument document;
+  PdfExportParamsHolder holder(document);
+  const PdfExportParamsHolderPointer given(&holder), none;
+  EXPECT_TRUE(given);
+  EXPECT_EQ(&given->params(), &holder.params());
+  EXPECT_EQ(&*given, &holder);
+  EXPECT_FALSE(none);
+  EXPECT_EQ(none.get(), nullptr);
+  try {
+    none->params();
+    ADD_FAILURE() << "reached through no holder";
+  } catch (const HxError& e) {
+    EXPECT_EQ(e.code(), kNullPtr);
+  }
 }
