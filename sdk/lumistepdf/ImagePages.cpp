@@ -2,12 +2,10 @@
 
 #include "export/PictureTiles.h"
 #include "pdftoolkit/PDFContentStream.h"
+#include "pdftoolkit/PDFDocumentDictionaries.h"
 #include "pdftoolkit/PDFImage.h"
 
 namespace lumistepdf {
-
-using SX_PDF::PDFObject;
-namespace PDFObjects = SX_PDF::PDFObjects;
 
 namespace {
 constexpr double kUnitsPerPoint = 100.0;
@@ -16,14 +14,14 @@ constexpr double kUnitsPerPoint = 100.0;
 std::string writeImagePages(const std::vector<ImagePage>& pages)
 {
   SX_PDF::PDFDocument document;
-  PDFObject tree = document.newDictionary(true, "Pages");
-  PDFObject kids = document.newArray();
+  auto tree = SX_PDF::PDFPageNodeDictionary::createObject(document, true);
   for (const ImagePage& paper : pages)
   {
-    PDFObject page = document.newDictionary(true, "Page");
-    page.replaceKey("/Parent", tree);
-    page.replaceKey("/MediaBox", PDFObjects::rectangle(0.0, 0.0, paper.widthPoints, paper.heightPoints));
-    PDFObject resources = document.newDictionary(false);
+    auto page = SX_PDF::PDFPageDictionary::createObject(document, true);
+    auto mediaBox = SX_PDF::PDFRectangle::createObject(document, false);
+    mediaBox->set(0.0, 0.0, paper.widthPoints, paper.heightPoints);
+    page->AddItem("MediaBox", mediaBox);
+    auto resources = SX_PDF::PDFResourceDictionary::createObject(document, false);
     auto content = document.newContentStream();
     // The picture goes out in tiles of bounded size, each over its own part of the page. Tile
     // edges fall on whole units, hundredths of a point here.
@@ -43,7 +41,7 @@ std::string writeImagePages(const std::vector<ImagePage>& pages)
       for (int64_t row = tile.rowEnd; row < tile.row; ++row)
         data.pixels.append(paper.image.rgb, size_t((row * int64_t(paper.image.width) + tile.column) * 3),
                            size_t(data.width) * 3);
-      const std::string name = SX_PDF::addNewImage(document, resources, data);
+      const std::string name = SX_PDF::addNewImage(document, resources->object(), data);
       if (name.empty())
         continue;
       content->q();
@@ -52,15 +50,13 @@ std::string writeImagePages(const std::vector<ImagePage>& pages)
       content->Q();
     }
     content->Q();
-    page.replaceKey("/Resources", resources);
-    page.replaceKey("/Contents", content->stream());
-    kids.appendItem(page);
+    page->AddItem("Resources", resources);
+    page->AddItem("Contents", content->stream());
+    tree->AddKids(page);
   }
-  tree.replaceKey("/Kids", kids);
-  tree.replaceKey("/Count", PDFObjects::integer(static_cast<long long>(pages.size())));
-  PDFObject catalog = document.newDictionary(true, "Catalog");
-  catalog.replaceKey("/Pages", tree);
-  document.setRoot(catalog);
+  auto catalog = SX_PDF::PDFCatalogDictionary::createObject(document, true);
+  catalog->AddItem("Pages", tree);
+  document.setRoot(catalog->object());
   std::string bytes = document.write(SX_PDF::PDFVersion::v14);
   document.clearDictionaries();
   return bytes;
