@@ -16,3 +16,8 @@ void HxGiRasterImageRGB::setPixel(unsigned x, unsigned y, std::uint8_t r, std::u
   p[1] = g;
   p[2] = b;
 }
+
+HxGiRasterImageRGBA::HxGiRasterImageRGBA(unsigned width, unsigned height)
+  : m_width(width), m_height(height), m_pixels(std::size_t(width) * height * 4, 0)
+{
+}

@@ -128,8 +128,11 @@ public:
   bool hiddenText() const { return m_hiddenText; }
   // While on, images are written as they come, not brought to the image resolutions:
   // pictures the export renders itself already have the resolution they are meant to.
-  void setHatchDrawingMode(bool on) { m_hatchDrawingMode = on; }
-  bool hatchDrawingMode() const { return m_hatchDrawingMode; }
+  void setHatchDrawingMode(bool on) { m_bHatchDrawingMode = on; }
+  bool hatchDrawingMode() const { return m_bHatchDrawingMode; }
+  // The resolution colour images are brought to: the parameters' unless set.
+  void setColorImagesDPI(uint16_t dpi) { m_colorImagesDPI = dpi; }
+  uint16_t colorImagesDPI() const;
   double pendingLineWeight() const { return m_lineWeight; }
   // Whether a palette colour was selected since the parameters were given.
   bool usedIndexedColors() const { return m_indexedSpaceUsed; }
@@ -284,8 +287,7 @@ protected:
 
 private:
   // Cuts an axis-aligned image to the cells that meet the viewport box; false when none do.
-  bool cropToViewport(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
-                      SX_PDF::PDFImageData& image) const;
+  bool cropImage(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v, SX_PDF::PDFImageData& image) const;
   // The part of a turned image with square pixels that meets the viewport box, as an
   // axis-aligned copy with pixels of the same size, transparent where the image is not;
   // false when none of it is in the box.
@@ -332,7 +334,8 @@ private:
   uint32_t m_secondaryColor = 0;
   uint32_t m_drawFlags = 0;
   bool m_hiddenText = false;
-  bool m_hatchDrawingMode = false;
+  bool m_bHatchDrawingMode = false;
+  uint16_t m_colorImagesDPI = 0;
   bool m_rgbMode = true;
   bool m_indexedSpaceUsed = false;
 

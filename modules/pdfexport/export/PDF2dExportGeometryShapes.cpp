@@ -369,7 +369,7 @@ std::pair<int, int> visibleCells(double start, double step, int count, double lo
 }
 } // namespace
 
-bool PDF2dExportGeometry::cropToViewport(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
+bool PDF2dExportGeometry::cropImage(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
                                          SX_PDF::PDFImageData& image) const
 {
   const auto [c0, c1] = visibleCells(origin.x, u.x, image.width, m_viewportBox[0], m_viewportBox[2]);
@@ -442,7 +442,7 @@ void PDF2dExportGeometry::fitToImageResolution(SX_PDF::PDFImageData& image, HxGe
 {
   const PDFExportParams& params = holder().params();
   const bool twoColor = isTwoColorImage(image);
-  const double target = twoColor ? params.m_bwImagesDPI : params.m_colorImagesDPI;
+  const double target = twoColor ? params.m_bwImagesDPI : colorImagesDPI();
   const double s = resamplingScale(image, params.m_geomDPI / u.length(), target, params.m_upsampleImages);
   const int width = int(std::lround(image.width * s)), height = int(std::lround(image.height * s));
   if (s == 1.0 || width < 1 || height < 1)
@@ -452,11 +452,16 @@ void PDF2dExportGeometry::fitToImageResolution(SX_PDF::PDFImageData& image, HxGe
   image = resampleImage(image, width, height, twoColor);
 }
 
+uint16_t PDF2dExportGeometry::colorImagesDPI() const
+{
+  return m_colorImagesDPI ? m_colorImagesDPI : holder().params().m_colorImagesDPI;
+}
+
 void PDF2dExportGeometry::rasterImage(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image)
 {
   if (image.width <= 0 || image.height <= 0 || u.length() == 0.0 || v.length() == 0.0)
     return;
-  if (!m_hatchDrawingMode && m_pHolder)
+  if (!m_bHatchDrawingMode && m_pHolder)
     fitToImageResolution(image, u, v);
   dc_raster_image(origin, u, v, std::move(image));
 }
@@ -495,7 +500,7 @@ void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, HxGeVector2d u, Hx
       m_alwaysCrop || (image.width >= 2 && image.height >= 2 && m_pHolder && m_pHolder->params().m_clipRasterImages);
   const bool haveBox = crop && m_viewportBox[0] <= m_viewportBox[2] && m_viewportBox[1] <= m_viewportBox[3];
   if (haveBox && u.y == 0.0 && v.x == 0.0) {
-    if (!cropToViewport(origin, u, v, image))
+    if (!cropImage(origin, u, v, image))
       return;
   } else if (haveBox && std::fabs(u.length() - v.length()) <= 1e-10) {
     // A turned image goes out as an axis-aligned copy of its visible part when that has no

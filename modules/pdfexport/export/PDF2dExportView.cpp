@@ -1,5 +1,6 @@
 // Vectorizing one view of an export page into the page's geometry.
 #include "export/PDF2dExportView.h"
+#include "export/PdfImageConversion.h"
 #include "export/ShellFeatureEdges.h"
 
 #include "export/PdfExportParamsHolder.h"
@@ -480,6 +481,13 @@ void PDF2dExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVecto
                                       const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary,
                                       bool transparency, double brightness, double contrast, double fade)
 {
+  rasterImageDc(origin, u, v, pImage, boundary, numBoundary, transparency, brightness, contrast, fade);
+}
+
+void PDF2dExportView::rasterImageDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                                    const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary,
+                                    bool transparency, double brightness, double contrast, double fade)
+{
   if (m_searchableTextOnly)
     return;
   PdfExportParamsHolder* pHolder = paramsHolder();
@@ -490,23 +498,7 @@ void PDF2dExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVecto
                                                    brightness, contrast, fade));
   if (!applyTraits())
     return;
-  SX_PDF::PDFImageData data;
-  data.width = int(pImage->pixelWidth());
-  data.height = int(pImage->pixelHeight());
-  const int policy = pHolder->params().m_colorPolicy;
-  data.components = policy == 0 ? 3 : 1;
-  for (unsigned row = 0; row < pImage->pixelHeight(); ++row) {
-    const uint8_t* line = pImage->scanLine(row);
-    for (unsigned x = 0; x < pImage->pixelWidth(); ++x) {
-      const uint8_t* p = line + 3 * x;
-      if (policy == 0)
-        data.pixels.append(reinterpret_cast<const char*>(p), 3);
-      else {
-        const int grey = int(std::lround(0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]));
-        data.pixels += char(policy == 1 ? (grey < 128 ? 0 : 255) : grey);
-      }
-    }
-  }
+  SX_PDF::PDFImageData data = dcImageToPdfImage(*pImage, pHolder->params().m_colorPolicy);
   if (m_hidingLines)
     return deferHiddenImage(origin, u, v, std::move(data));
   const double w = data.width, h = data.height;

@@ -2,6 +2,8 @@
 #include "export/PDF2dExportViewRecords.h"
 #include "gi/HxGiPrimitiveData.h"
 
+#include <algorithm>
+
 namespace SX_PDF_2D_EXPORT {
 namespace {
 // The memory of a string's characters, as records count it.
@@ -10,15 +12,27 @@ size_t stringSize(const HxString& text)
   return 4 * size_t(text.length()) + 4;
 }
 
-HxGiRasterImageRGB copyOf(const HxGiRasterImage& image)
+// A copy of the image's pixels, with their alpha when it has one.
+HxGiRasterImagePtr copyOf(const HxGiRasterImage& image)
 {
-  HxGiRasterImageRGB copy(image.pixelWidth(), image.pixelHeight(), image.sourceFileName());
+  if (image.colorDepth() == 32) {
+    auto copy = std::make_shared<HxGiRasterImageRGBA>(image.pixelWidth(), image.pixelHeight());
+    for (unsigned y = 0; y < image.pixelHeight(); ++y)
+      std::copy_n(image.scanLine(y), size_t(image.pixelWidth()) * 4, copy->row(y));
+    return copy;
+  }
+  auto copy = std::make_shared<HxGiRasterImageRGB>(image.pixelWidth(), image.pixelHeight(), image.sourceFileName());
   for (unsigned y = 0; y < image.pixelHeight(); ++y) {
     const uint8_t* row = image.scanLine(y);
     for (unsigned x = 0; x < image.pixelWidth(); ++x)
-      copy.setPixel(x, y, row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+      copy->setPixel(x, y, row[3 * x], row[3 * x + 1], row[3 * x + 2]);
   }
   return copy;
+}
+
+size_t pixelBytes(const HxGiRasterImage& image)
+{
+  return size_t(image.pixelWidth()) * image.pixelHeight() * (image.colorDepth() / 8);
 }
 } // namespace
 
@@ -47,7 +61,7 @@ RecRasterImage::RecRasterImage(const HxGePoint3d& origin, const HxGeVector3d& u,
     : m_origin(origin),
       m_u(u),
       m_v(v),
-      m_image(copyOf(image)),
+      m_pImage(copyOf(image)),
       m_boundary(boundary ? std::vector<HxGePoint2d>(boundary, boundary + numBoundary) : std::vector<HxGePoint2d>()),
       m_transparency(transparency),
       m_brightness(brightness),
@@ -57,14 +71,13 @@ RecRasterImage::RecRasterImage(const HxGePoint3d& origin, const HxGeVector3d& u,
 
 size_t RecRasterImage::recordSize() const
 {
-  return sizeof(*this) + size_t(m_image.pixelWidth()) * m_image.pixelHeight() * 3 +
-         m_boundary.size() * sizeof(HxGePoint2d);
+  return sizeof(*this) + pixelBytes(*m_pImage) + m_boundary.size() * sizeof(HxGePoint2d);
 }
 
 void RecRasterImage::playInto(PDF2dExportView& view) const
 {
-  view.rasterImageProc(m_origin, m_u, m_v, &m_image, m_boundary.empty() ? nullptr : m_boundary.data(),
-                       unsigned(m_boundary.size()), m_transparency, m_brightness, m_contrast, m_fade);
+  view.rasterImageDc(m_origin, m_u, m_v, m_pImage.get(), m_boundary.empty() ? nullptr : m_boundary.data(),
+                     unsigned(m_boundary.size()), m_transparency, m_brightness, m_contrast, m_fade);
 }
 
 size_t RecTextPiece::recordSize() const
@@ -82,26 +95,36 @@ size_t RecHyperlink::recordSize() const
   return sizeof(*this) + stringSize(m_data.m_target) + stringSize(m_data.m_layerName);
 }
 
+RecHatchAsBitmap::RecHatchAsBitmap(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList)
+    : m_vertices(vertices, vertices + std::max(0, numVertices)),
+      m_faceList(faceList, faceList + std::max(0, faceListSize))
+{
+  for (const HxGePoint3d& p : m_vertices)
+    m_extents.addPoint(p);
+}
+
 size_t RecHatchAsBitmap::recordSize() const
 {
   size_t size = sizeof(*this) + m_vertices.size() * sizeof(HxGePoint3d) + m_faceList.size() * sizeof(int);
-  for (const HatchImage& image : m_images)
-    size += sizeof(image) + image.image.pixels.size() + image.image.alpha.size();
+  for (const ImageData& image : m_images)
+    size += sizeof(image) + (image.m_pImage ? pixelBytes(*image.m_pImage) : 0);
   return size;
+}
+
+void RecHatchAsBitmap::createImage(const HxGeExtents3d& extents, PDF2dExportView& view) const
+{
+  if (m_imagesMade)
+    return;
+  view.hatchShellImages(true, extents, int(m_vertices.size()), m_vertices.data(), int(m_faceList.size()),
+                        m_faceList.data(), m_images);
+  m_imagesMade = true;
 }
 
 void RecHatchAsBitmap::playInto(PDF2dExportView& view) const
 {
-  if (!m_imagesMade) {
-    std::vector<HxGePoint2d> points;
-    points.reserve(m_vertices.size());
-    for (const HxGePoint3d& p : m_vertices)
-      points.emplace_back(p.x, p.y);
-    m_pictured = view.hatchImages(points, m_box, m_faceList, m_images);
-    m_imagesMade = true;
-  }
-  if (m_pictured)
-    view.placeHatchImages(m_images);
+  createImage(m_extents, view);
+  if (!m_images.empty())
+    view.drawImages(m_images.data(), unsigned(m_images.size()));
   else
     view.shellProc(int(m_vertices.size()), m_vertices.data(), int(m_faceList.size()), m_faceList.data(), nullptr,
                    nullptr, nullptr);
