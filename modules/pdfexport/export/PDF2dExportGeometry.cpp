@@ -352,7 +352,7 @@ void PDF2dExportGeometry::StartNewPolyline(const PDFDevicePoint& point)
 
 void PDF2dExportGeometry::dc_polyline(unsigned count, const HxGePoint2d* points)
 {
-  const bool merging = optimizing() && m_contourState == kNoContour && m_recording;
+  const bool merging = optimizing() && !isDrawingContour() && m_recording;
   if (merging) {
     auto whole = [](const HxGePoint2d& p) { return PDFDevicePoint{double(int32_t(p.x)), double(int32_t(p.y))}; };
     const PDFDevicePoint first = whole(points[0]);
@@ -363,7 +363,7 @@ void PDF2dExportGeometry::dc_polyline(unsigned count, const HxGePoint2d* points)
     return;
   }
   processModifiedTraits();
-  if (count == 1 && m_contourState == kNoContour) {
+  if (count == 1 && !isDrawingContour()) {
     out().drawPoint(points[0].x, points[0].y);
     return;
   }

@@ -123,6 +123,11 @@ public:
   uint32_t secondaryColor() const { return m_secondaryColor; }
   void setDrawFlags(uint32_t flags) { m_drawFlags = flags; }
   void setContourState(ContourState state) { m_contourState = state; }
+  // A contour: the polylines and curves up to its end make one path that is not stroked,
+  // each polyline a subpath of its own.
+  void startDrawingContour() { m_contourState = kContourStarted; }
+  void endDrawingContour() { m_contourState = kNoContour; }
+  bool isDrawingContour() const { return m_contourState != kNoContour; }
   // While on, text is written invisible: there to be found and copied, not seen.
   void setHiddenText(bool on) { m_hiddenText = on; }
   bool hiddenText() const { return m_hiddenText; }

@@ -408,7 +408,7 @@ void PDF2dExportView::shellProc(int numVertices, const HxGePoint3d* vertices, in
     for (const HxGePoint2d& p : m_points2d)
       noteExtent(p.x, p.y);
     if (!m_points2d.empty()) {
-      g.setContourState(PDF2dExportGeometry::kContourStarted);
+      g.startDrawingContour();
       g.dc_polyline(unsigned(m_points2d.size()), m_points2d.data());
       open = true;
       if (secondaryFill) {
@@ -420,7 +420,7 @@ void PDF2dExportView::shellProc(int numVertices, const HxGePoint3d* vertices, in
   }
   if (open)
     g.dc_fill();
-  g.setContourState(PDF2dExportGeometry::kNoContour);
+  g.endDrawingContour();
   g.setFillRule(PDF2dExportGeometry::kFillStroke);
   if (outlines.empty() || !applyTraits())
     return;

@@ -56,13 +56,6 @@ struct PdfExportTraits
   bool operator!=(const PdfExportTraits& other) const { return !(*this == other); }
 };
 
-// An owner-drawn item as a picture over the device box of its parallelogram.
-struct OwnerDrawImage
-{
-  double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
-  std::unique_ptr<HxGiRasterImageRGB> pImage;
-};
-
 // The ways a line of text goes out.
 enum class TextPiece
 {
@@ -182,10 +175,16 @@ public:
   void rasterImageDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                      const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary,
                      bool transparency, double brightness, double contrast, double fade);
-  // The picture of an OLE item; false when the item has none to show.
-  bool ownerDrawImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
-                      const HxGiSelfGdiDrawable* pDrawable, OwnerDrawImage& out);
-  void placeOwnerDrawImage(const OwnerDrawImage& image);
+  // An OLE item drawn now: its picture placed on the page.
+  void drawOwnerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                       const HxGiSelfGdiDrawable* pDrawable, bool dcAligned, bool allowClipping);
+  // The picture of an OLE item over the device box of its parallelogram, no finer than the
+  // image resolution; true when the record holds a picture.
+  bool getOwnerDrawDcAsImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                             const HxGiSelfGdiDrawable* pDrawable, bool dcAligned, bool allowClipping,
+                             ImageData& image);
+  // Hands the picture to the output's destination.
+  void placeOwnerDrawImage(const ImageData& image);
 
   void beginViewVectorization() override;
   // Hidden lines are removed in a display pass only.

@@ -132,18 +132,20 @@ void RecHatchAsBitmap::playInto(PDF2dExportView& view) const
 
 size_t RecOwnerDrawDc::recordSize() const
 {
-  const HxGiRasterImageRGB* pImage = m_image.pImage.get();
-  return sizeof(*this) + (pImage ? size_t(pImage->pixelWidth()) * pImage->pixelHeight() * 3 : 0);
+  return sizeof(*this) + (m_image.m_pImage ? pixelBytes(*m_image.m_pImage) : 0);
 }
 
 void RecOwnerDrawDc::playInto(PDF2dExportView& view) const
 {
   if (!m_imageMade) {
-    view.ownerDrawImage(m_origin, m_u, m_v, m_pDrawable, m_image);
     m_imageMade = true;
+    if (!view.getOwnerDrawDcAsImage(m_origin, m_u, m_v, m_pDrawable, m_dcAligned, m_allowClipping, m_image))
+      return;
+  } else if (!m_image.m_pImage) {
+    view.drawOwnerDrawDc(m_origin, m_u, m_v, m_pDrawable, m_dcAligned, m_allowClipping);
+    return;
   }
-  if (m_image.pImage)
-    view.placeOwnerDrawImage(m_image);
+  view.placeOwnerDrawImage(m_image);
 }
 
 } // namespace SX_PDF_2D_EXPORT

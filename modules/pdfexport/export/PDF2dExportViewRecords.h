@@ -309,8 +309,8 @@ class RecOwnerDrawDc : public PDF2dExportViewRecord
 {
 public:
   RecOwnerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
-                 const HxGiSelfGdiDrawable* pDrawable)
-      : m_origin(origin), m_u(u), m_v(v), m_pDrawable(pDrawable)
+                 const HxGiSelfGdiDrawable* pDrawable, bool dcAligned, bool allowClipping)
+      : m_origin(origin), m_u(u), m_v(v), m_pDrawable(pDrawable), m_dcAligned(dcAligned), m_allowClipping(allowClipping)
   {}
   size_t recordSize() const override;
 
@@ -322,8 +322,9 @@ private:
   HxGeVector3d m_u, m_v;
   // Owned by the drawing, which outlives the export.
   const HxGiSelfGdiDrawable* m_pDrawable;
+  bool m_dcAligned, m_allowClipping;
   mutable bool m_imageMade = false;
-  mutable OwnerDrawImage m_image;
+  mutable ImageData m_image;
 };
 
 } // namespace SX_PDF_2D_EXPORT

@@ -169,13 +169,13 @@ void PDF2dExportView::trueTypeOutlines(const HxGePoint3d& position, const HxGeVe
       }
       if (m_points2d.empty())
         continue;
-      g.setContourState(PDF2dExportGeometry::kContourStarted);
+      g.startDrawingContour();
       g.dc_polyline(unsigned(m_points2d.size()), m_points2d.data());
       open = true;
     }
     if (open)
       g.dc_fill();
-    g.setContourState(PDF2dExportGeometry::kNoContour);
+    g.endDrawingContour();
     pen += program->advanceWidth(glyph);
   }
   g.setFillRule(PDF2dExportGeometry::kFillStroke);

@@ -172,7 +172,7 @@ void PdfExportDecisions::setDrawingContour(bool on)
 {
   const auto state = on ? PDF2dExportGeometry::kContourStarted : PDF2dExportGeometry::kNoContour;
   decide(
-      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.setContourState(state); },
+      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { on ? g.startDrawingContour() : g.endDrawingContour(); },
       [&] { return std::make_unique<RecDrawingContour>(state); });
 }
 

@@ -1,3 +1,4 @@
+#include "export/RasterGeometry.h"
 #include "export/Shell.h"
 #include "export/ShellAsImages.h"
 #include "kit/HxRxObjectImpl.h"
@@ -162,5 +163,39 @@ TEST(ShellImages, APictureShowsTheFacesAndLeavesHolesAndBackgroundClear)
     generateImage(images, *pDevice, palette, extents, 4, 4, 4, 4);
     EXPECT_EQ(images[0].m_pImage->scanLine(0)[3], 0) << "an erased view draws nothing";
   }
+}
+} // namespace
+
+namespace {
+// While it lives, a raster geometry keeps the last image that reaches the output, by its
+// top-left corner; it then gives the output its destination back.
+TEST(RasterGeometry, KeepsTheLastImageAndGivesTheDestinationBack)
+{
+  HxGiGeometrySimplifier page;
+  HxGsBaseVectorizer::Output output;
+  output.setDestinationGeometry(page);
+  ImageData none, last;
+  {
+    RasterGeometry capture(none, output);
+    EXPECT_EQ(output.destinationGeometry(), &capture);
+  }
+  EXPECT_EQ(output.destinationGeometry(), &page);
+  EXPECT_FALSE(none.m_pImage) << "nothing drawn, nothing kept";
+
+  HxGiRasterImageRGB first(2, 2), second(3, 1);
+  second.setPixel(2, 0, 9, 8, 7);
+  {
+    RasterGeometry capture(last, output);
+    output.destinationGeometry()->rasterImageProc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &first, nullptr, 0, false, 50, 50,
+                                                  0);
+    output.destinationGeometry()->rasterImageProc({10, 20, 0}, {2, 0, 0}, {0, 4, 0}, &second, nullptr, 0, false, 50, 50,
+                                                  0);
+  }
+  ASSERT_TRUE(last.m_pImage);
+  EXPECT_EQ(last.m_pImage->pixelWidth(), 3u);
+  EXPECT_EQ(last.m_pImage->scanLine(0)[6], 9) << "a copy of the pixels";
+  EXPECT_DOUBLE_EQ(last.m_origin.y, 24.0);
+  EXPECT_DOUBLE_EQ(last.m_v.y, -4.0);
+  EXPECT_EQ(output.destinationGeometry(), &page);
 }
 } // namespace
