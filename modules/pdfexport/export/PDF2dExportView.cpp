@@ -64,24 +64,24 @@ HxGeMatrix3d PDF2dExportView::viewAxes() const
 
 void PDF2dExportView::draw(const HxGiDrawable* pDrawable)
 {
-  const HxString frozen = frozenBlockLayer(pDrawable);
-  if (!frozen.isEmpty())
-    processFrozenLayer(frozen);
+  // A block reference on a frozen layer exported anyway goes into that layer's frozen content.
+  const HxString blockLayer = pDrawable && pDrawable->isBlockReference() ? layer() : HxString();
+  const bool frozen = processLayerFromMf(blockLayer, true);
   drawWithAnnotations(pDrawable);
-  if (!frozen.isEmpty())
-    processFrozenLayer(HxString());
+  if (frozen)
+    processLayerFromMf(blockLayer, false);
 }
 
-HxString PDF2dExportView::frozenBlockLayer(const HxGiDrawable* pDrawable) const
+bool PDF2dExportView::processLayerFromMf(const HxString& layerName, bool begin)
 {
   PdfExportParamsHolder* pHolder = paramsHolder();
-  if (!pDrawable || !pDrawable->isBlockReference() || !pHolder)
-    return HxString();
+  if (layerName.isEmpty() || !pHolder)
+    return false;
   const PDFExportParams& params = pHolder->params();
-  const HxString name = layer();
-  if (!params.hasFlag(kLayers) || !params.hasFlag(kOffLayers) || name.isEmpty() || !pHolder->isFrozenLayer(name))
-    return HxString();
-  return HxString((name.str() + L"||frozen").c_str());
+  if (!params.hasFlag(kLayers) || !params.hasFlag(kOffLayers) || !pHolder->isFrozenLayer(layerName))
+    return false;
+  processFrozenLayer(begin ? HxString((layerName.str() + L"||frozen").c_str()) : HxString());
+  return true;
 }
 
 void PDF2dExportView::processFrozenLayer(const HxString& name)
@@ -263,7 +263,7 @@ bool PDF2dExportView::applyTraits()
     g.setColorIndex(color.colorIndex());
   else
     g.setTrueColor(g.applyColorPolicy(packed(color)));
-  g.setLineWeight(lineWeight() * eyeToOutputTransform().scale());
+  g.setLineWeight(lineweightToPixels(lineWeight()));
   g.setDrawFlags(drawFlags());
   const HxCmEntityColor secondary = secondaryColor();
   if (secondary.colorMethod() == HxCmEntityColor::kByACI && g.params() && g.params()->params().m_palette)

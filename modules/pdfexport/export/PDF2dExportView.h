@@ -13,6 +13,7 @@
 #include "export/ShellAsImages.h"
 #include "export/ViewportClipper.h"
 #include "gi/HxGiRasterImage.h"
+#include "gi/HxGiShell.h"
 #include "gi/HxGiGeometrySimplifier.h"
 #include "pdftoolkit/PDFImage.h"
 
@@ -140,6 +141,9 @@ public:
   void restoreTraits(const PdfExportTraits& traits);
   // Opens the frozen layer's content under the name, or closes it for an empty name.
   void processFrozenLayer(const HxString& name);
+  // Line weights in drawing units to device units: the scale of the view's output transform.
+  double lineweightToDcScale() const { return eyeToOutputTransform().scale(); }
+  double lineweightToPixels(double weight) const { return weight * lineweightToDcScale(); }
   // Hands the traits in force to the page (recorded in a cache pass, done when played).
   void exportTraits();
   // Played back from a metafile: the traits that follow are written without colour merging.
@@ -155,10 +159,12 @@ public:
   // brought to device units; and from the units of a played metafile.
   HxGeMatrix3d objectToDeviceMatrix() const { return HxGeMatrix3d::kIdentity; }
   HxGeMatrix3d metafileToDeviceMatrix() const;
+  // Whether device extents lie wholly outside the output rectangle.
+  bool isFullyClipped(const HxGeExtents3d& extents) const;
   // The pictures of a hatch shell with what they show: none for a shell without area or
   // one that cannot be pictured.
-  void hatchShellImages(bool fromMetafile, const HxGeExtents3d& extents, int numVertices, const HxGePoint3d* vertices,
-                        int faceListSize, const int* faceList, std::vector<ImageData>& images);
+  void hatchShellImages(bool fromMetafile, const HxGeExtents3d& extents, const HxGiShell& shell,
+                        std::vector<ImageData>& images);
   // Places the pictures on the page as they are (a display pass) or records them, framed
   // by the switch to hatch drawing and, when it differs, the bitmap resolution.
   void drawImages(const ImageData* pImages, unsigned count);
@@ -255,9 +261,9 @@ private:
   bool processPRC(const HxGiDrawable* pDrawable);
   // The drawable's own route: embedded 3D, hatch or plain drawing.
   void drawRouted(const HxGiDrawable* pDrawable);
-  // The frozen-layer content name of a block reference on a frozen layer exported anyway;
-  // empty for every other drawable.
-  HxString frozenBlockLayer(const HxGiDrawable* pDrawable) const;
+  // Opens (begin) or closes the frozen content of a frozen layer exported anyway, named with
+  // "||frozen" after the layer's name; false, doing nothing, for any other layer.
+  bool processLayerFromMf(const HxString& layerName, bool begin);
   // TrueType text as filled glyph outlines.
   void trueTypeOutlines(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                         const HxString& text, const HxGiTextStyle& style);

@@ -132,6 +132,11 @@ unsigned PDF2dExportView::clipStatus(const HxGeExtents3d& extents) const
   return lo.x < rx0 || hi.x > rx1 || lo.y < ry0 || hi.y > ry1 ? kPartiallyClipped : 0;
 }
 
+bool PDF2dExportView::isFullyClipped(const HxGeExtents3d& extents) const
+{
+  return (clipStatus(extents) & kFullyClipped) != 0;
+}
+
 bool PDF2dExportView::processSolidShell(const HxGeExtents3d&, unsigned clipStatus)
 {
   // The output rectangle is the one clip a hatch meets here: one that crosses it goes out

@@ -59,16 +59,16 @@ HxGeMatrix3d PDF2dExportView::metafileToDeviceMatrix() const
   return m_metafileToDevice;
 }
 
-void PDF2dExportView::hatchShellImages(bool fromMetafile, const HxGeExtents3d& extents, int numVertices,
-                                       const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+void PDF2dExportView::hatchShellImages(bool fromMetafile, const HxGeExtents3d& extents, const HxGiShell& shell,
                                        std::vector<ImageData>& images)
 {
   images.clear();
   // A shell without area in one direction goes out as vectors.
   const double dx = extents.maxPoint().x - extents.minPoint().x, dy = extents.maxPoint().y - extents.minPoint().y;
-  if (!faceList || faceListSize <= 0 || !(dx > 0.0 && dy > 0.0))
+  if (shell.faceListSize() <= 0 || !(dx > 0.0 && dy > 0.0))
     return;
-  getShellAsImages(fromMetafile, extents, *this, images, numVertices, vertices, faceListSize, faceList);
+  getShellAsImages(fromMetafile, extents, *this, images, shell.numVertices(), shell.vertices(), shell.faceListSize(),
+                   shell.faceList(), shell.edgeData(), shell.faceData(), shell.vertexData());
   images.erase(std::remove_if(images.begin(), images.end(),
                               [](const ImageData& image) { return !image.m_pImage || isClear(*image.m_pImage); }),
                images.end());
@@ -87,7 +87,8 @@ bool PDF2dExportView::drawHatchAsBitmap(const HxGeExtents3d& extents, unsigned c
     return true;
   }
   std::vector<ImageData> images;
-  hatchShellImages(false, extents, numVertices, vertices, faceListSize, faceList, images);
+  hatchShellImages(false, extents,
+                   HxGiShell(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData, pVertexData), images);
   if (images.empty())
     return false;
   drawImages(images.data(), unsigned(images.size()));
@@ -95,13 +96,13 @@ bool PDF2dExportView::drawHatchAsBitmap(const HxGeExtents3d& extents, unsigned c
 }
 
 void PDF2dExportView::saveHatchToMetafiler(int numVertices, const HxGePoint3d* vertices, int faceListSize,
-                                           const int* faceList, const HxGiEdgeData*, const HxGiFaceData*,
-                                           const HxGiVertexData*)
+                                           const int* faceList, const HxGiEdgeData* pEdgeData,
+                                           const HxGiFaceData* pFaceData, const HxGiVertexData* pVertexData)
 {
   if (!faceList || faceListSize <= 0)
     return;
-  auto pRecord = std::make_unique<RecHatchAsBitmap>(numVertices, vertices, faceListSize, faceList);
-  record(std::move(pRecord));
+  record(std::make_unique<RecHatchAsBitmap>(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData,
+                                            pVertexData));
 }
 
 void PDF2dExportView::drawImages(const ImageData* pImages, unsigned count)

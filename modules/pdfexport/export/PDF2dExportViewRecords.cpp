@@ -95,17 +95,19 @@ size_t RecHyperlink::recordSize() const
   return sizeof(*this) + stringSize(m_data.m_target) + stringSize(m_data.m_layerName);
 }
 
-RecHatchAsBitmap::RecHatchAsBitmap(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList)
-    : m_vertices(vertices, vertices + std::max(0, numVertices)),
-      m_faceList(faceList, faceList + std::max(0, faceListSize))
+RecHatchAsBitmap::RecHatchAsBitmap(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                                   const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
+                                   const HxGiVertexData* pVertexData)
+    : m_shell(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData, pVertexData)
 {
-  for (const HxGePoint3d& p : m_vertices)
-    m_extents.addPoint(p);
+  for (int i = 0; i < m_shell.numVertices(); ++i)
+    m_extents.addPoint(m_shell.vertices()[i]);
 }
 
 size_t RecHatchAsBitmap::recordSize() const
 {
-  size_t size = sizeof(*this) + m_vertices.size() * sizeof(HxGePoint3d) + m_faceList.size() * sizeof(int);
+  size_t size =
+      sizeof(*this) + size_t(m_shell.numVertices()) * sizeof(HxGePoint3d) + size_t(m_shell.faceListSize()) * sizeof(int);
   for (const ImageData& image : m_images)
     size += sizeof(image) + (image.m_pImage ? pixelBytes(*image.m_pImage) : 0);
   return size;
@@ -115,19 +117,21 @@ void RecHatchAsBitmap::createImage(const HxGeExtents3d& extents, PDF2dExportView
 {
   if (m_imagesMade)
     return;
-  view.hatchShellImages(true, extents, int(m_vertices.size()), m_vertices.data(), int(m_faceList.size()),
-                        m_faceList.data(), m_images);
+  view.hatchShellImages(true, extents, m_shell, m_images);
   m_imagesMade = true;
 }
 
 void RecHatchAsBitmap::playInto(PDF2dExportView& view) const
 {
+  // A hatch wholly outside the page writes nothing, and makes no pictures.
+  if (m_extents.isValidExtents() && view.isFullyClipped(m_extents))
+    return;
   createImage(m_extents, view);
   if (!m_images.empty())
     view.drawImages(m_images.data(), unsigned(m_images.size()));
   else
-    view.shellProc(int(m_vertices.size()), m_vertices.data(), int(m_faceList.size()), m_faceList.data(), nullptr,
-                   nullptr, nullptr);
+    view.shellProc(m_shell.numVertices(), m_shell.vertices(), m_shell.faceListSize(), m_shell.faceList(),
+                   m_shell.edgeData(), m_shell.faceData(), m_shell.vertexData());
 }
 
 size_t RecOwnerDrawDc::recordSize() const

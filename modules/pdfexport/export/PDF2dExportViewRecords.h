@@ -4,6 +4,7 @@
 #include "export/PDF2dExportView.h"
 #include "export/DeviceBox.h"
 #include "gi/HxCmEntityColor.h"
+#include "gi/HxGiShell.h"
 
 #include <vector>
 
@@ -288,7 +289,8 @@ private:
 class RecHatchAsBitmap : public PDF2dExportViewRecord
 {
 public:
-  RecHatchAsBitmap(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList);
+  RecHatchAsBitmap(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                   const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData, const HxGiVertexData* pVertexData);
   size_t recordSize() const override;
   // Makes the pictures over the extents unless they are made already.
   void createImage(const HxGeExtents3d& extents, PDF2dExportView& view) const;
@@ -297,8 +299,7 @@ protected:
   void playInto(PDF2dExportView& view) const override;
 
 private:
-  std::vector<HxGePoint3d> m_vertices;
-  std::vector<int> m_faceList;
+  HxGiShell m_shell;
   HxGeExtents3d m_extents;
   mutable std::vector<ImageData> m_images;
   mutable bool m_imagesMade = false;
