@@ -10,6 +10,7 @@
 #include "export/Hx2dExportGeometry.h"
 #include "export/Hx2dFont.h"
 #include "export/PDF2PRCExportParams.h"
+#include "ge/HxGeMatrix2d.h"
 #include "ge/HxGeExtents2d.h"
 #include "ge/HxGeExtents3d.h"
 #include "ge/HxGeNurbCurve2d.h"
@@ -217,6 +218,12 @@ public:
   // Pictures the export renders at their own resolution (rendered viewports) come here
   // and go out as given.
   void dc_raster_image(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image);
+  // The unit square onto an image of that many pixels placed so: what its "cm" writes.
+  static HxGeMatrix2d createImageTransform(int width, int height, const HxGePoint2d& origin, const HxGeVector2d& u,
+                                           const HxGeVector2d& v)
+  {
+    return HxGeMatrix2d::coordSystem(origin, u * double(width), v * double(height));
+  }
   // An image of the drawing: brought to the image resolutions first, unless a hatch's
   // pictures are being drawn, then written as dc_raster_image writes it.
   void rasterImage(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image);

@@ -528,7 +528,9 @@ void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, HxGeVector2d u, Hx
   if (resource.empty())
     return;
   out().q();
-  out().cm(u.x * image.width, u.y * image.width, v.x * image.height, v.y * image.height, origin.x, origin.y);
+  const HxGeMatrix2d placement = createImageTransform(image.width, image.height, origin, u, v);
+  out().cm(placement.xAxis().x, placement.xAxis().y, placement.yAxis().x, placement.yAxis().y, placement.origin().x,
+           placement.origin().y);
   out().Do(resource);
   out().Q();
 }

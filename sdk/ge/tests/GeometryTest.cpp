@@ -1,3 +1,4 @@
+#include "ge/HxGeMatrix2d.h"
 #include "ge/HxGeExtents3d.h"
 #include "ge/HxGeMatrix3d.h"
 #include "ge/HxGeNurbCurve2d.h"
@@ -134,3 +135,18 @@ TEST(Transforms, MatricesEqualWithinTolerance)
   EXPECT_FALSE(shifted.isEqualTo(near, HxGeTol(1e-5)));
 }
 } // namespace
+
+// A plane transform maps points by its origin and axes, vectors by its axes alone; a
+// product applies the right-hand transform first.
+TEST(Matrix2d, CoordinateSystemsMapAndCompose)
+{
+  const HxGeMatrix2d image = HxGeMatrix2d::coordSystem({10, 20}, {4, 0}, {0, -2});
+  const HxGePoint2d corner = image.transformPoint({1, 1});
+  EXPECT_DOUBLE_EQ(corner.x, 14.0);
+  EXPECT_DOUBLE_EQ(corner.y, 18.0);
+  EXPECT_DOUBLE_EQ(image.transformVector({1, 1}).x, 4.0);
+  const HxGeMatrix2d turn = HxGeMatrix2d::coordSystem({0, 0}, {0, 1}, {-1, 0});
+  const HxGePoint2d p = (turn * image).transformPoint({1, 0});
+  EXPECT_DOUBLE_EQ(p.x, -20.0);
+  EXPECT_DOUBLE_EQ(p.y, 14.0);
+}
