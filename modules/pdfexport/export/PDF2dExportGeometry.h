@@ -100,7 +100,8 @@ public:
   PdfExportParamsHolder* params() const { return m_pHolder; }
   // Where the operators go; null (or recording off) discards them.
   void setContent(SX_PDF::PDFIContentCommands* pContent) { m_pContent = pContent; }
-  void setRecording(bool enabled) { m_recording = enabled; }
+  void enableRecording(bool enabled) { m_recording = enabled; }
+  bool recordingEnabled() const { return m_recording; }
   // The resource dictionary of the content (shadings, layers); null: the page tree's.
   void setResources(const SX_PDF::PDFObject& resources) { m_resources = resources; }
 
@@ -114,13 +115,15 @@ public:
   double lineweightScale() const { return m_lineweightScale; }
 
   // Pending values; each closes the open polyline first.
-  void setTrueColor(uint32_t color);
-  void setColorIndex(uint16_t index);
-  void setLayer(const HxString& layer);
-  void setLineWeight(double weight);
+  void set_Color(uint32_t color);
+  void set_ColorIndex(uint16_t index);
+  void set_Layer(const HxString& layer);
+  void set_LineWeight(double weight);
   void setCapJoin(SX_PDF::PDFLineCap cap, SX_PDF::PDFLineJoin join);
   void setFillRule(PolygonFillRules rule) { m_fillRule = rule; }
-  void setSecondaryColor(uint32_t color) { m_secondaryColor = color; }
+  void set_SecondaryColor(uint32_t color) { m_secondaryColor = color; }
+  // A palette colour as the secondary colour; nothing without a palette.
+  void set_SecondaryColorIndex(uint16_t index);
   uint32_t secondaryColor() const { return m_secondaryColor; }
   void setDrawFlags(uint32_t flags) { m_drawFlags = flags; }
   void setContourState(ContourState state) { m_contourState = state; }

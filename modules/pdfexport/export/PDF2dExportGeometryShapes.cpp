@@ -97,14 +97,14 @@ void PDF2dExportGeometry::dc_polygon(unsigned count, const HxGePoint2d* input)
   };
   if (points.size() < 3) {
     // Too few corners to fill: a hairline outline shows where it is.
-    setLineWeight(0.0);
+    set_LineWeight(0.0);
     processModifiedTraits();
     out().m(points[0].x, points[0].y);
     out().l(points.back().x, points.back().y);
     out().s();
   } else if (m_drawFlags & kSecondaryColorFill) {
     const uint32_t fillColor = m_color;
-    setTrueColor(applyColorPolicy(m_secondaryColor));
+    set_Color(applyColorPolicy(m_secondaryColor));
     processModifiedTraits();
     outline();
     out().b();
@@ -119,13 +119,13 @@ void PDF2dExportGeometry::dc_polygon(unsigned count, const HxGePoint2d* input)
     return;
   } else {
     if (m_fillRule == kFillStroke && m_lineWeight != 0.0)
-      setLineWeight(0.0);
+      set_LineWeight(0.0);
     processModifiedTraits();
     outline();
     paintFilled(false);
   }
   if (weight > 0.0)
-    setLineWeight(weight);
+    set_LineWeight(weight);
 }
 
 void PDF2dExportGeometry::drawTwoPointLine(const HxGePoint2d& from, const HxGePoint2d& to)
