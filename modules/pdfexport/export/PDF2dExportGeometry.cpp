@@ -32,9 +32,9 @@ SX_PDF::PDFIContentCommands& PDF2dExportGeometry::out()
 
 PdfExportParamsHolder& PDF2dExportGeometry::holder() const
 {
-  if (!m_pHolder)
+  if (!m_pParamsHolder)
     throw HxError(kNullPtr);
-  return *m_pHolder;
+  return *m_pParamsHolder;
 }
 
 bool PDF2dExportGeometry::optimizing() const
@@ -53,10 +53,10 @@ void PDF2dExportGeometry::set_Color(uint32_t color)
 void PDF2dExportGeometry::set_ColorIndex(uint16_t index)
 {
   // Monochrome and grey output have no palette: the index goes out as its converted colour.
-  if (m_pHolder && m_pHolder->params().m_palette) {
-    const int32_t policy = m_pHolder->params().m_colorPolicy;
+  if (m_pParamsHolder && m_pParamsHolder->params().m_palette) {
+    const int32_t policy = m_pParamsHolder->params().m_colorPolicy;
     if (policy == 1 || policy == 2) {
-      set_Color(applyColorPolicy(m_pHolder->params().m_palette[index & 0xFF]));
+      set_Color(applyColorPolicy(m_pParamsHolder->params().m_palette[index & 0xFF]));
       return;
     }
   }
@@ -66,8 +66,8 @@ void PDF2dExportGeometry::set_ColorIndex(uint16_t index)
 
 void PDF2dExportGeometry::set_SecondaryColorIndex(uint16_t index)
 {
-  if (m_pHolder && m_pHolder->params().m_palette)
-    set_SecondaryColor(m_pHolder->params().m_palette[index & 0xFF]);
+  if (m_pParamsHolder && m_pParamsHolder->params().m_palette)
+    set_SecondaryColor(m_pParamsHolder->params().m_palette[index & 0xFF]);
 }
 
 void PDF2dExportGeometry::set_Layer(const HxString& layer)
@@ -189,7 +189,7 @@ void PDF2dExportGeometry::close_Frozen_Layer()
 
 bool PDF2dExportGeometry::isFrozenLayer(const HxString& name) const
 {
-  return m_pHolder && m_pHolder->isFrozenLayer(name);
+  return m_pParamsHolder && m_pParamsHolder->isFrozenLayer(name);
 }
 
 void PDF2dExportGeometry::resetTraits()

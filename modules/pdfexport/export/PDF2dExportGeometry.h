@@ -96,8 +96,8 @@ public:
   // filled polygon: every device-type bit.
   uint32_t getDeviceType() const override { return 63; }
 
-  void setParams(PdfExportParamsHolder* pHolder) { m_pHolder = pHolder; }
-  PdfExportParamsHolder* params() const { return m_pHolder; }
+  void setParams(PdfExportParamsHolder* pHolder) { m_pParamsHolder = pHolder; }
+  PdfExportParamsHolder* params() const { return m_pParamsHolder; }
   // Where the operators go; null (or recording off) discards them.
   void setContent(SX_PDF::PDFIContentCommands* pContent) { m_pContent = pContent; }
   void enableRecording(bool enabled) { m_recording = enabled; }
@@ -320,7 +320,7 @@ private:
   void drawBezierSpans(const HxGeNurbCurve2d& curve);
   void drawTwoPointLine(const HxGePoint2d& from, const HxGePoint2d& to);
 
-  PdfExportParamsHolder* m_pHolder = nullptr;
+  PdfExportParamsHolder* m_pParamsHolder = nullptr;
   SX_PDF::PDFIContentCommands* m_pContent = nullptr;
   bool m_recording = true;
   SX_PDF::PDFObject m_resources;

@@ -370,7 +370,7 @@ std::pair<int, int> visibleCells(double start, double step, int count, double lo
 } // namespace
 
 bool PDF2dExportGeometry::cropImage(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
-                                         SX_PDF::PDFImageData& image) const
+                                    SX_PDF::PDFImageData& image) const
 {
   const auto [c0, c1] = visibleCells(origin.x, u.x, image.width, m_viewportBox[0], m_viewportBox[2]);
   // Counted from the bottom row up; the pixel rows run from the top.
@@ -396,7 +396,7 @@ bool PDF2dExportGeometry::cropImage(HxGePoint2d& origin, const HxGeVector2d& u, 
 }
 
 bool PDF2dExportGeometry::turnedToViewport(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
-                                           SX_PDF::PDFImageData& image) const
+                                      SX_PDF::PDFImageData& image) const
 {
   const double step = u.length();
   const double det = u.x * v.y - u.y * v.x;
@@ -461,7 +461,7 @@ void PDF2dExportGeometry::rasterImage(HxGePoint2d origin, HxGeVector2d u, HxGeVe
 {
   if (image.width <= 0 || image.height <= 0 || u.length() == 0.0 || v.length() == 0.0)
     return;
-  if (!m_bHatchDrawingMode && m_pHolder)
+  if (!m_bHatchDrawingMode && m_pParamsHolder)
     fitToImageResolution(image, u, v);
   dc_raster_image(origin, u, v, std::move(image));
 }
@@ -496,8 +496,8 @@ void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, HxGeVector2d u, Hx
   GraphStateChanged();
   processModifiedTraits();
   // Views crop only when the parameters ask; pictures drawn before them always are.
-  const bool crop =
-      m_alwaysCrop || (image.width >= 2 && image.height >= 2 && m_pHolder && m_pHolder->params().m_clipRasterImages);
+  const bool crop = m_alwaysCrop || (image.width >= 2 && image.height >= 2 && m_pParamsHolder &&
+                                     m_pParamsHolder->params().m_clipRasterImages);
   const bool haveBox = crop && m_viewportBox[0] <= m_viewportBox[2] && m_viewportBox[1] <= m_viewportBox[3];
   if (haveBox && u.y == 0.0 && v.x == 0.0) {
     if (!cropImage(origin, u, v, image))

@@ -1,5 +1,6 @@
 // Vectorizing one view of an export page into the page's geometry.
 #include "export/PDF2dExportView.h"
+#include "dbroot/HxGsDbRootLinkage.h"
 #include "export/PdfImageConversion.h"
 #include "export/ShellFeatureEdges.h"
 
@@ -108,10 +109,7 @@ void PDF2dExportView::drawRouted(const HxGiDrawable* pDrawable)
 {
   if (processPRC(pDrawable))
     return;
-  HxRxClass* pClass = pDrawable ? pDrawable->isA() : nullptr;
-  HxRxClass* pHatchClass = HxDbBaseHatchPE::desc();
-  const HxDbBaseHatchPEPtr pHatch =
-      pClass && pHatchClass ? HxDbBaseHatchPE::cast(pClass->getX(pHatchClass).get()) : HxDbBaseHatchPEPtr();
+  const HxDbBaseHatchPEPtr pHatch = HxGsDbRootLinkage::getDbBaseHatchPE(pDrawable);
   if (pHatch.isNull())
     HxGsBaseVectorizer::draw(pDrawable);
   else
