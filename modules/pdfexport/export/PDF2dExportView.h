@@ -168,7 +168,7 @@ public:
   // Places the pictures on the page as they are (a display pass) or records them, framed
   // by the switch to hatch drawing and, when it differs, the bitmap resolution.
   void drawImages(const ImageData* pImages, unsigned count);
-  // Records the shell, in device units, to be pictured when the record first plays.
+  // Records the shell, as the output hands it on, to be pictured when the record first plays.
   void saveHatchToMetafiler(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
                             const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
                             const HxGiVertexData* pVertexData);
@@ -315,8 +315,7 @@ private:
   bool processSolidShell(const HxGeExtents3d& extents, unsigned clipStatus);
   // The hatch's loops as one path filled once; false when its loops cannot be read.
   bool drawHatchAsPaths();
-  // The shell, its vertices in device units within the extents, as pictures with a
-  // transparent background (recorded as the shell in a cache pass); false when it cannot
+  // The shell, within the device extents, as pictures with a transparent background (recorded as the shell in a cache pass); false when it cannot
   // be pictured (it then goes out as vectors).
   bool drawHatchAsBitmap(const HxGeExtents3d& extents, unsigned clipStatus, int numVertices,
                          const HxGePoint3d* vertices, int faceListSize, const int* faceList,

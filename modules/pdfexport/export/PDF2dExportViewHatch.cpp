@@ -111,8 +111,8 @@ void PDF2dExportView::shell(int numVertices, const HxGePoint3d* vertices, int fa
     if (status & kFullyClipped)
       return;
     const bool done = m_pHatchPE ? processSolidShell(extents, status)
-                                 : drawHatchAsBitmap(extents, status, numVertices, deviceVertices.data(),
-                                                     faceListSize, faceList, pEdgeData, pFaceData, pVertexData);
+                                 : drawHatchAsBitmap(extents, status, numVertices, vertices, faceListSize, faceList,
+                                                     pEdgeData, pFaceData, pVertexData);
     if (done)
       return;
   }

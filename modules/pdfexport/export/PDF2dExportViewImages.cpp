@@ -4,6 +4,7 @@
 
 #include "export/PDF2dExportViewRecords.h"
 #include "export/PdfExportParamsHolder.h"
+#include "export/ShellGeometry.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
 
@@ -86,9 +87,17 @@ bool PDF2dExportView::drawHatchAsBitmap(const HxGeExtents3d& extents, unsigned c
     saveHatchToMetafiler(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData, pVertexData);
     return true;
   }
+  // The pictures are made of the shell on the page.
+  std::vector<HxGePoint3d> onPage;
+  onPage.reserve(size_t(std::max(0, numVertices)));
+  for (int i = 0; i < numVertices; ++i) {
+    const HxGePoint3d p = eyeToOutputTransform().transformPoint(vertices[i]);
+    onPage.emplace_back(p.x, p.y, 0.0);
+  }
   std::vector<ImageData> images;
   hatchShellImages(false, extents,
-                   HxGiShell(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData, pVertexData), images);
+                   HxGiShell(numVertices, onPage.data(), faceListSize, faceList, pEdgeData, pFaceData, pVertexData),
+                   images);
   if (images.empty())
     return false;
   drawImages(images.data(), unsigned(images.size()));
@@ -99,10 +108,11 @@ void PDF2dExportView::saveHatchToMetafiler(int numVertices, const HxGePoint3d* v
                                            const int* faceList, const HxGiEdgeData* pEdgeData,
                                            const HxGiFaceData* pFaceData, const HxGiVertexData* pVertexData)
 {
-  if (!faceList || faceListSize <= 0)
-    return;
-  record(std::make_unique<RecHatchAsBitmap>(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData,
-                                            pVertexData));
+  // The shell goes out as any shell does, and is caught on its way to the page.
+  ShellGeometry capture(output());
+  HxGsBaseVectorizer::shell(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData, pVertexData);
+  if (capture.m_pRecord)
+    record(std::move(capture.m_pRecord));
 }
 
 void PDF2dExportView::drawImages(const ImageData* pImages, unsigned count)

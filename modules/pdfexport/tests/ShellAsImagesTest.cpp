@@ -1,6 +1,8 @@
+#include "export/PDF2dExportViewRecords.h"
 #include "export/RasterGeometry.h"
 #include "export/Shell.h"
 #include "export/ShellAsImages.h"
+#include "export/ShellGeometry.h"
 #include "kit/HxRxObjectImpl.h"
 
 #include <algorithm>
@@ -196,6 +198,32 @@ TEST(RasterGeometry, KeepsTheLastImageAndGivesTheDestinationBack)
   EXPECT_EQ(last.m_pImage->scanLine(0)[6], 9) << "a copy of the pixels";
   EXPECT_DOUBLE_EQ(last.m_origin.y, 24.0);
   EXPECT_DOUBLE_EQ(last.m_v.y, -4.0);
+  EXPECT_EQ(output.destinationGeometry(), &page);
+}
+} // namespace
+
+namespace {
+// A shell geometry keeps the first shell that reaches the output as a record, drops the
+// rest, and gives the output its destination back.
+TEST(ShellGeometry, TheFirstShellBecomesTheRecordAndTheOutputIsGivenBack)
+{
+  HxGiGeometrySimplifier page;
+  HxGsBaseVectorizer::Output output;
+  output.setDestinationGeometry(page);
+  const HxGePoint3d square[] = {{0, 0, 5}, {1, 0, 5}, {1, 1, 5}, {0, 1, 5}};
+  const int faces[] = {4, 0, 1, 2, 3};
+  const RecHatchAsBitmap* pFirst = nullptr;
+  {
+    ShellGeometry capture(output);
+    ASSERT_EQ(output.destinationGeometry(), &capture);
+    output.destinationGeometry()->polylineOut(4, square);
+    EXPECT_FALSE(capture.m_pRecord) << "only shells are kept";
+    output.destinationGeometry()->shellProc(4, square, 5, faces, nullptr, nullptr, nullptr);
+    pFirst = capture.m_pRecord.get();
+    ASSERT_NE(pFirst, nullptr);
+    output.destinationGeometry()->shellProc(3, square, 4, faces, nullptr, nullptr, nullptr);
+    EXPECT_EQ(capture.m_pRecord.get(), pFirst);
+  }
   EXPECT_EQ(output.destinationGeometry(), &page);
 }
 } // namespace
