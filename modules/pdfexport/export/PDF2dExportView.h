@@ -315,8 +315,9 @@ private:
   bool processSolidShell(const HxGeExtents3d& extents, unsigned clipStatus);
   // The hatch's loops as one path filled once; false when its loops cannot be read.
   bool drawHatchAsPaths();
-  // The shell, within the device extents, as pictures with a transparent background (recorded as the shell in a cache pass); false when it cannot
-  // be pictured (it then goes out as vectors).
+  // The shell, within the device extents, as pictures with a transparent background
+  // (recorded as the shell in a cache pass); false when it cannot be pictured (it then goes
+  // out as vectors).
   bool drawHatchAsBitmap(const HxGeExtents3d& extents, unsigned clipStatus, int numVertices,
                          const HxGePoint3d* vertices, int faceListSize, const int* faceList,
                          const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
