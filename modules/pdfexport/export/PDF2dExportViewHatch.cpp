@@ -5,6 +5,7 @@
 #include "export/PdfExportParamsHolder.h"
 #include "export/PDF2dExportViewRecords.h"
 #include "export/DeviceBox.h"
+#include "ge/HxGeCircArc2d.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "kit/HxError.h"
 #include "pdftoolkit/PDFImage.h"
@@ -213,16 +214,8 @@ HatchPath PDF2dExportView::hatchLoopPath(int loop, int style) const
       const double bulge = k < bulges.size() ? bulges[k] : 0.0;
       if (std::fabs(bulge) <= 1e-10 || from.isEqualTo(to))
         continue;
-      // The arc of the bulge: its angle is four times the bulge's arc tangent, its centre
-      // on the chord's perpendicular.
-      const double angle = 4.0 * std::atan(bulge);
-      const HxGeVector2d chord = to - from;
-      const double half = chord.length() / 2.0;
-      const HxGeVector2d left{-chord.y / (2.0 * half), chord.x / (2.0 * half)};
-      const double offset = half / std::tan(angle / 2.0);
-      const HxGePoint2d centre(from.x + chord.x / 2.0 + left.x * offset, from.y + chord.y / 2.0 + left.y * offset);
-      const double radius = from.distanceTo(centre);
-      arcTo(centre, {radius, 0.0}, {0.0, radius}, std::atan2(from.y - centre.y, from.x - centre.x), angle);
+      const HxGeCircArc2d arc(from, to, bulge);
+      arcTo(arc.center(), {arc.radius(), 0.0}, {0.0, arc.radius()}, arc.startAng(), arc.sweep());
     }
     if (count > 0)
       lineTo(flags & HxDbBaseHatchPE::kClosingVertex ? vertices.back() : vertices.front());
