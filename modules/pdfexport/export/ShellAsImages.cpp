@@ -6,6 +6,7 @@
 #include "export/PdfExportParamsHolder.h"
 #include "export/Shell.h"
 #include "ge/HxGeContext.h"
+#include "gi/HxCmEntityColor.h"
 #include "gi/HxGiGeometry.h"
 #include "gi/HxGiSubEntityTraits.h"
 #include "kit/HxError.h"
@@ -231,6 +232,11 @@ bool ShellDrawable::subWorldDraw(HxGiWorldDraw* pWorldDraw) const
   return false;
 }
 
+ShellBitmapDevice::ShellBitmapDevice()
+{
+  setLogicalPalette(hxcmDoziPalette(0xFFFFFF), 256);
+}
+
 int ShellBitmapDevice::createView(const HxGiDrawable* pDrawable)
 {
   const int view = addView(0.0, 0.0, 1.0, 1.0);
@@ -289,7 +295,8 @@ void generateImage(std::vector<ImageData>& images, ShellBitmapDevice& device, co
                    int64_t pixelsY)
 {
   device.onSize(HxGsDCRect{{0, 0}, {pixelsX, pixelsY}});
-  device.setLogicalPalette(palette, palette ? 256 : 0);
+  if (palette)
+    device.setLogicalPalette(palette, 256);
   device.setBackgroundColor(0xFFFFFF);
   device.update();
   const HxGiRasterImagePtr onWhite = device.rasterImage();

@@ -49,10 +49,12 @@ public:
 // The bitmap device shells are pictured with: each view shows one drawable through a
 // parallel camera over a field of the plane; an update paints the faces of the shells its
 // drawables draw (each face with its holes by the even-odd rule, sampled at pixel centres)
-// in their colour over the background.
+// in their colour over the background; a colour index is looked up in the device's palette.
 class ShellBitmapDevice : public HxGsDevice
 {
 public:
+  // The standard colours of colour indices over white until a palette is given.
+  ShellBitmapDevice();
   // A view of the whole output showing the drawable; answers its index.
   int createView(const HxGiDrawable* pDrawable);
   // The view's camera: the field's centre and its width and height.
@@ -84,7 +86,8 @@ bool imagePixelSize(double dx, double dy, double perPoint, double pixelsPerPoint
 
 // Renders the view's one drawable over the extents into a picture of w x h pixels whose
 // background is transparent: rendered on white and on black, a pixel is clear where both
-// show the background. Appends it to the images.
+// show the background. Appends it to the images. The palette (256 colours) replaces the
+// device's when given.
 void generateImage(std::vector<ImageData>& images, ShellBitmapDevice& device, const uint32_t* palette,
                    const HxGeExtents3d& extents, double fieldWidth, double fieldHeight, int64_t pixelsX,
                    int64_t pixelsY);

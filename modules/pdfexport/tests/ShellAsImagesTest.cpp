@@ -165,6 +165,19 @@ TEST(ShellImages, APictureShowsTheFacesAndLeavesHolesAndBackgroundClear)
     generateImage(images, *pDevice, palette, extents, 4, 4, 4, 4);
     EXPECT_EQ(images[0].m_pImage->scanLine(0)[3], 0) << "an erased view draws nothing";
   }
+  // Without the export's palette a colour index has its standard colour over white.
+  for (const auto& [index, rgb] : {std::pair<uint16_t, uint32_t>{7, 0x000000}, {5, 0xFF0000}}) {
+    HxGiSubEntityTraitsData traits;
+    traits.trueColor = HxCmEntityColor::byIndex(index);
+    ShellDrawable drawable(traits, int(points.size()), points.data(), int(faces.size()), faces.data());
+    auto pDevice = HxRxObjectImpl<ShellBitmapDevice>::createObject();
+    pDevice->setCamera(pDevice->createView(&drawable), {2, 2, 0}, 4, 4);
+    std::vector<ImageData> images;
+    generateImage(images, *pDevice, nullptr, extents, 4, 4, 4, 4);
+    const uint8_t* corner = images[0].m_pImage->scanLine(0);
+    EXPECT_EQ(corner[0] | corner[1] << 8 | corner[2] << 16, int(rgb)) << index;
+    EXPECT_EQ(corner[3], 0xFF) << index;
+  }
 }
 } // namespace
 
