@@ -303,11 +303,11 @@ protected:
 private:
   // Cuts an axis-aligned image to the cells that meet the viewport box; false when none do.
   bool cropImage(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v, SX_PDF::PDFImageData& image) const;
-  // The part of a turned image with square pixels that meets the viewport box, as an
-  // axis-aligned copy with pixels of the same size, transparent where the image is not;
+  // A turned image with square pixels rotated into an axis-aligned copy with pixels of the
+  // same size, transparent where the image is not, and cut to the viewport box on the way;
   // false when none of it is in the box.
-  bool turnedToViewport(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
-                        SX_PDF::PDFImageData& image) const;
+  bool rotateImage(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
+                   SX_PDF::PDFImageData& image) const;
   static constexpr int kBufferSize = 7;
   void writePolyline();
   // Resamples an image finer than its target resolution (or coarser, when the parameters

@@ -395,7 +395,7 @@ bool PDF2dExportGeometry::cropImage(HxGePoint2d& origin, const HxGeVector2d& u, 
   return true;
 }
 
-bool PDF2dExportGeometry::turnedToViewport(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
+bool PDF2dExportGeometry::rotateImage(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
                                       SX_PDF::PDFImageData& image) const
 {
   const double step = u.length();
@@ -507,7 +507,7 @@ void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, HxGeVector2d u, Hx
     // more pixels than the image itself.
     HxGePoint2d turnedOrigin = origin;
     SX_PDF::PDFImageData turned = image;
-    if (!turnedToViewport(turnedOrigin, u, v, turned))
+    if (!rotateImage(turnedOrigin, u, v, turned))
       return;
     if (int64_t(turned.width) * turned.height <= int64_t(image.width) * image.height) {
       const double step = u.length();
