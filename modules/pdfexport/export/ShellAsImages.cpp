@@ -159,10 +159,11 @@ std::vector<Shell> groupShellFaces(const ShellDrawable& drawable)
   const int size = drawable.m_faceListSize;
   const double tolerance = HxGeContext::gTol.equalPoint();
   int i = 0, face = 0, edge = 0;
-  auto vertex = [&](int index) {
-    if (index < 0 || index >= drawable.m_nPoints)
-      throw HxError_InvalidIndex();
-    return drawable.m_pPoints[index];
+  // A face list naming a vertex the shell lacks widens nothing (the painter skips its edges
+  // too), so damaged data loses that face's outline rather than the export.
+  auto widen = [&](HxGeExtents3d& extents, int index) {
+    if (index >= 0 && index < drawable.m_nPoints)
+      extents.addPoint(drawable.m_pPoints[index]);
   };
   while (i < size) {
     Shell piece;
@@ -174,7 +175,7 @@ std::vector<Shell> groupShellFaces(const ShellDrawable& drawable)
       piece.m_faces.push_back(list[i + k]);
       if (drawable.m_pEdgeData)
         piece.addEdgeData(*drawable.m_pEdgeData, edge + k);
-      piece.m_extents.addPoint(vertex(list[i + k]));
+      widen(piece.m_extents, list[i + k]);
     }
     i += n, edge += n;
     if (drawable.m_pFaceData)

@@ -77,6 +77,13 @@ TEST(ShellImages, OverlappingFacesShareAGroupAndABridgeMergesGroups)
   EXPECT_EQ(two[1].m_faceData.m_colors, (std::vector<uint16_t>{3}));
   EXPECT_TRUE(two[1].m_faceData.m_normals.empty());
   EXPECT_EQ(two[1].m_faceData.normals(), nullptr);
+
+  // A face naming a vertex the shell lacks keeps the extents of the vertices it has.
+  const std::vector<int> damaged = {4, 0, 1, 2, 99};
+  const auto one =
+      groupShellFaces(ShellDrawable({}, int(points.size()), points.data(), int(damaged.size()), damaged.data()));
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_DOUBLE_EQ(one[0].m_extents.maxPoint().y, 1.0);
 }
 
 TEST(ShellData, MergingKeepsEachFacesAttributesAtItsPlace)
