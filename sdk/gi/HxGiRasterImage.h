@@ -7,6 +7,18 @@
 #include <cstdint>
 #include <vector>
 
+class HxGiRasterImage;
+using HxGiRasterImagePtr = std::shared_ptr<const HxGiRasterImage>;
+
+// The layout an image is converted to: its size and its bits per pixel, 24 (R, G, B) or 32
+// (R, G, B, A).
+struct HxGiRasterImageDesc
+{
+  unsigned pixelWidth = 0;
+  unsigned pixelHeight = 0;
+  unsigned colorDepth = 24;
+};
+
 // A raster image handed to the geometry: its size, the file it came from (if any) and
 // its pixels as rows of 8-bit channels, top row first: RGB, or RGBA at a colour depth of 32.
 class HxGiRasterImage
@@ -26,10 +38,12 @@ public:
   // The palette of an indexed image; the images here hold their colours, so none.
   virtual unsigned paletteDataSize() const { return 0; }
   virtual const std::uint8_t* paletteData() const { return nullptr; }
+  // A copy of the pixels laid out as described, opaque where this image has no alpha; null
+  // for a description of another size or an unknown depth.
+  std::shared_ptr<HxGiRasterImage> convert(const HxGiRasterImageDesc& desc) const;
 };
 
 // A raster image shared by whoever holds it; images are not changed once made.
-using HxGiRasterImagePtr = std::shared_ptr<const HxGiRasterImage>;
 
 // An image held in memory.
 class HxGiRasterImageRGB : public HxGiRasterImage

@@ -15,19 +15,7 @@ size_t stringSize(const HxString& text)
 // A copy of the image's pixels, with their alpha when it has one.
 HxGiRasterImagePtr copyOf(const HxGiRasterImage& image)
 {
-  if (image.colorDepth() == 32) {
-    auto copy = std::make_shared<HxGiRasterImageRGBA>(image.pixelWidth(), image.pixelHeight());
-    for (unsigned y = 0; y < image.pixelHeight(); ++y)
-      std::copy_n(image.scanLine(y), size_t(image.pixelWidth()) * 4, copy->row(y));
-    return copy;
-  }
-  auto copy = std::make_shared<HxGiRasterImageRGB>(image.pixelWidth(), image.pixelHeight(), image.sourceFileName());
-  for (unsigned y = 0; y < image.pixelHeight(); ++y) {
-    const uint8_t* row = image.scanLine(y);
-    for (unsigned x = 0; x < image.pixelWidth(); ++x)
-      copy->setPixel(x, y, row[3 * x], row[3 * x + 1], row[3 * x + 2]);
-  }
-  return copy;
+  return image.convert({image.pixelWidth(), image.pixelHeight(), image.colorDepth() == 32 ? 32u : 24u});
 }
 
 size_t pixelBytes(const HxGiRasterImage& image)
@@ -106,8 +94,8 @@ RecHatchAsBitmap::RecHatchAsBitmap(int numVertices, const HxGePoint3d* vertices,
 
 size_t RecHatchAsBitmap::recordSize() const
 {
-  size_t size =
-      sizeof(*this) + size_t(m_shell.numVertices()) * sizeof(HxGePoint3d) + size_t(m_shell.faceListSize()) * sizeof(int);
+  size_t size = sizeof(*this) + size_t(m_shell.numVertices()) * sizeof(HxGePoint3d) +
+                size_t(m_shell.faceListSize()) * sizeof(int);
   for (const ImageData& image : m_images)
     size += sizeof(image) + (image.m_pImage ? pixelBytes(*image.m_pImage) : 0);
   return size;

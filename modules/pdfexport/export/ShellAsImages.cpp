@@ -306,17 +306,18 @@ void generateImage(std::vector<ImageData>& images, ShellBitmapDevice& device, co
   const HxGiRasterImagePtr onBlack = device.rasterImage();
   if (!onWhite || !onBlack)
     return;
+  const auto picture = std::dynamic_pointer_cast<HxGiRasterImageRGBA>(
+      onWhite->convert(HxGiRasterImageDesc{onWhite->pixelWidth(), onWhite->pixelHeight(), 32}));
+  if (!picture || onBlack->pixelWidth() != picture->pixelWidth() || onBlack->pixelHeight() != picture->pixelHeight())
+    return;
   // A pixel is clear exactly when it shows the background in both renders: a white or
   // black part of the shell stays opaque.
-  auto picture = std::make_shared<HxGiRasterImageRGBA>(onWhite->pixelWidth(), onWhite->pixelHeight());
   for (unsigned y = 0; y < picture->pixelHeight(); ++y) {
-    const uint8_t* white = onWhite->scanLine(y);
     const uint8_t* black = onBlack->scanLine(y);
     uint8_t* out = picture->row(y);
-    for (unsigned x = 0; x < picture->pixelWidth(); ++x, white += 3, black += 3, out += 4) {
-      out[0] = white[0], out[1] = white[1], out[2] = white[2];
+    for (unsigned x = 0; x < picture->pixelWidth(); ++x, black += 3, out += 4) {
       const bool clear =
-          black[0] == 0 && black[1] == 0 && black[2] == 0 && white[0] == 0xFF && white[1] == 0xFF && white[2] == 0xFF;
+          black[0] == 0 && black[1] == 0 && black[2] == 0 && out[0] == 0xFF && out[1] == 0xFF && out[2] == 0xFF;
       out[3] = clear ? 0 : 0xFF;
     }
   }

@@ -80,3 +80,28 @@ TEST(ShellDataStorage, PresentsTheAttributesItHoldsAndAppendsOnlyThoseTheSourceH
   EXPECT_THROW(edgeStorage.append(edges, -1), HxError_InvalidIndex);
 }
 } // namespace
+
+namespace {
+// A converted copy takes the layout asked for: alpha added opaque, or dropped; a layout of
+// another size or depth gives nothing.
+TEST(RasterImageConvert, AddsOrDropsAlphaAndRefusesOtherLayouts)
+{
+  HxGiRasterImageRGB rgb(2, 1, HxString(L"photo.png"));
+  rgb.setPixel(1, 0, 10, 20, 30);
+  const auto withAlpha = rgb.convert({2, 1, 32});
+  ASSERT_TRUE(withAlpha);
+  ASSERT_EQ(withAlpha->colorDepth(), 32u);
+  EXPECT_EQ((std::vector<int>(withAlpha->scanLine(0) + 4, withAlpha->scanLine(0) + 8)),
+            (std::vector<int>{10, 20, 30, 255}));
+
+  HxGiRasterImageRGBA rgba(2, 1);
+  rgba.row(0)[4] = 40, rgba.row(0)[7] = 0;
+  const auto flat = rgba.convert({2, 1, 24});
+  ASSERT_TRUE(flat);
+  EXPECT_EQ(flat->colorDepth(), 24u);
+  EXPECT_EQ(flat->scanLine(0)[3], 40);
+  EXPECT_EQ(rgb.convert({2, 1, 24})->sourceFileName(), HxString(L"photo.png"));
+  EXPECT_FALSE(rgb.convert({3, 1, 32}));
+  EXPECT_FALSE(rgb.convert({2, 1, 8}));
+}
+} // namespace
