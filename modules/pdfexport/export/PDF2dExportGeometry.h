@@ -221,6 +221,9 @@ public:
   // Pictures the export renders at their own resolution (rendered viewports) come here
   // and go out as given.
   void dc_raster_image(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image);
+  // Puts the page's scaling from device units to points in front of the current page's
+  // content, once.
+  void dc_mx();
   // The unit square onto an image of that many pixels placed so: what its "cm" writes.
   static HxGeMatrix2d createImageTransform(int width, int height, const HxGePoint2d& origin, const HxGeVector2d& u,
                                            const HxGeVector2d& v)

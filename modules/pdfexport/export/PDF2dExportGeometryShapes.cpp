@@ -1,5 +1,7 @@
 // Polygons, fills, curves, arcs and Gouraud meshes of the PDF export geometry.
 #include "export/PDF2dExportGeometry.h"
+
+#include "document/PDFAUX.h"
 #include "export/ImageResampling.h"
 
 #include "export/PdfExportParamsHolder.h"
@@ -450,6 +452,11 @@ void PDF2dExportGeometry::fitToImageResolution(SX_PDF::PDFImageData& image, HxGe
   u = u * (double(image.width) / width);
   v = v * (double(image.height) / height);
   image = resampleImage(image, width, height, twoColor);
+}
+
+void PDF2dExportGeometry::dc_mx()
+{
+  PDFAUX::updateContentStreamWithCM(holder().document(), holder().m_currentPage, holder().params());
 }
 
 uint16_t PDF2dExportGeometry::colorImagesDPI() const
