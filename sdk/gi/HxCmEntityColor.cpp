@@ -38,3 +38,24 @@ std::uint32_t HxCmEntityColor::lookUpRGB(std::uint16_t index)
   auto byte = [m](double v) { return static_cast<std::uint32_t>((v + m) * 255.0 + 0.5); };
   return (byte(r) << 16) | (byte(g) << 8) | byte(b);
 }
+
+const std::uint32_t* hxcmDoziPalette(std::uint32_t background)
+{
+  struct Palettes
+  {
+    std::uint32_t light[256], dark[256];
+  };
+  static const Palettes palettes = [] {
+    Palettes p{};
+    for (std::uint16_t i = 0; i < 256; ++i)
+    {
+      const std::uint32_t rgb = HxCmEntityColor::lookUpRGB(i);
+      p.light[i] = p.dark[i] = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+    }
+    p.light[7] = 0x000000;
+    p.dark[7] = 0xFFFFFF;
+    return p;
+  }();
+  const std::uint32_t r = background & 0xFF, g = (background >> 8) & 0xFF, b = (background >> 16) & 0xFF;
+  return 30 * r + 59 * g + 11 * b >= 100 * 128 ? palettes.light : palettes.dark;
+}

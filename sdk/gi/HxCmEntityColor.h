@@ -38,3 +38,8 @@ public:
 private:
   std::uint32_t m_word = std::uint32_t(kByLayer) << 24;
 };
+
+// The standard 256 colours of colour indices as a device shows them over a background
+// (both packed red in the low byte): index 7 is black over a light background, white over a
+// dark one.
+const std::uint32_t* hxcmDoziPalette(std::uint32_t background);

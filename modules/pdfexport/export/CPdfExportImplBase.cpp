@@ -174,7 +174,7 @@ uint32_t CPdfExportImplBase::exportPage(PdfExportParamsHolder& holder, unsigned 
     m_layoutHelper->update();
   m_usedIndexedColors = m_usedIndexedColors || pDevice->geometry().usedIndexedColors();
   if (!intoForm)
-    PDFAUX::updateContentStreamWithCM(holder.document(), page, params);
+    pDevice->geometry().dc_mx();
 
   if (!intoForm) {
     HxGsDCRect pageRect;

@@ -32,9 +32,9 @@ SX_PDF::PDFIContentCommands& PDF2dExportGeometry::out()
 
 PdfExportParamsHolder& PDF2dExportGeometry::holder() const
 {
-  if (!m_pHolder)
+  if (!m_pParamsHolder)
     throw HxError(kNullPtr);
-  return *m_pHolder;
+  return *m_pParamsHolder;
 }
 
 bool PDF2dExportGeometry::optimizing() const
@@ -42,7 +42,7 @@ bool PDF2dExportGeometry::optimizing() const
   return holder().params().hasFlag(kSimplifyGeometry);
 }
 
-void PDF2dExportGeometry::setTrueColor(uint32_t color)
+void PDF2dExportGeometry::set_Color(uint32_t color)
 {
   if (color == m_color && color == m_writtenColor)
     return;
@@ -50,13 +50,13 @@ void PDF2dExportGeometry::setTrueColor(uint32_t color)
   traitsChanged(kColorModified);
 }
 
-void PDF2dExportGeometry::setColorIndex(uint16_t index)
+void PDF2dExportGeometry::set_ColorIndex(uint16_t index)
 {
   // Monochrome and grey output have no palette: the index goes out as its converted colour.
-  if (m_pHolder && m_pHolder->params().m_palette) {
-    const int32_t policy = m_pHolder->params().m_colorPolicy;
+  if (m_pParamsHolder && m_pParamsHolder->params().m_palette) {
+    const int32_t policy = m_pParamsHolder->params().m_colorPolicy;
     if (policy == 1 || policy == 2) {
-      setTrueColor(applyColorPolicy(m_pHolder->params().m_palette[index & 0xFF]));
+      set_Color(applyColorPolicy(m_pParamsHolder->params().m_palette[index & 0xFF]));
       return;
     }
   }
@@ -64,7 +64,13 @@ void PDF2dExportGeometry::setColorIndex(uint16_t index)
   traitsChanged(kColorIndexModified);
 }
 
-void PDF2dExportGeometry::setLayer(const HxString& layer)
+void PDF2dExportGeometry::set_SecondaryColorIndex(uint16_t index)
+{
+  if (m_pParamsHolder && m_pParamsHolder->params().m_palette)
+    set_SecondaryColor(m_pParamsHolder->params().m_palette[index & 0xFF]);
+}
+
+void PDF2dExportGeometry::set_Layer(const HxString& layer)
 {
   if (layer == m_layer && layer == m_writtenLayer)
     return;
@@ -72,7 +78,7 @@ void PDF2dExportGeometry::setLayer(const HxString& layer)
   traitsChanged(kLayerModified);
 }
 
-void PDF2dExportGeometry::setLineWeight(double weight)
+void PDF2dExportGeometry::set_LineWeight(double weight)
 {
   if (weight == m_lineWeight && weight == m_writtenWeight)
     return;
@@ -144,7 +150,7 @@ void PDF2dExportGeometry::processModifiedTraits()
 
 bool PDF2dExportGeometry::isFrozenLayer(const HxString& name) const
 {
-  return m_pHolder && m_pHolder->isFrozenLayer(name);
+  return m_pParamsHolder && m_pParamsHolder->isFrozenLayer(name);
 }
 
 void PDF2dExportGeometry::resetTraits()
@@ -191,7 +197,7 @@ void PDF2dExportGeometry::beginOutput(uint32_t background)
   const double w = double(m_paperBox.m_max.x - m_paperBox.m_min.x);
   const double h = double(m_paperBox.m_max.y - m_paperBox.m_min.y);
   const HxGePoint2d paper[] = {{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}};
-  setTrueColor(background & 0xFFFFFF);
+  set_Color(background & 0xFFFFFF);
   processModifiedTraits();
   dc_polygon(4, paper);
 }
@@ -315,7 +321,7 @@ void PDF2dExportGeometry::StartNewPolyline(const PDFDevicePoint& point)
 
 void PDF2dExportGeometry::dc_polyline(unsigned count, const HxGePoint2d* points)
 {
-  const bool merging = optimizing() && m_contourState == kNoContour && m_recording;
+  const bool merging = optimizing() && !isDrawingContour() && m_recording;
   if (merging) {
     auto whole = [](const HxGePoint2d& p) { return PDFDevicePoint{double(int32_t(p.x)), double(int32_t(p.y))}; };
     const PDFDevicePoint first = whole(points[0]);
@@ -326,7 +332,7 @@ void PDF2dExportGeometry::dc_polyline(unsigned count, const HxGePoint2d* points)
     return;
   }
   processModifiedTraits();
-  if (count == 1 && m_contourState == kNoContour) {
+  if (count == 1 && !isDrawingContour()) {
     out().drawPoint(points[0].x, points[0].y);
     return;
   }

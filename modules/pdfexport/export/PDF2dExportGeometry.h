@@ -11,6 +11,7 @@
 #include "export/Hx2dFont.h"
 #include "export/PDF2PRCExportParams.h"
 #include "export/PdfExportParamsHolderPointer.h"
+#include "ge/HxGeMatrix2d.h"
 #include "ge/HxGeExtents2d.h"
 #include "ge/HxGeExtents3d.h"
 #include "ge/HxGeNurbCurve2d.h"
@@ -98,11 +99,12 @@ public:
   // filled polygon: every device-type bit.
   uint32_t getDeviceType() const override { return 63; }
 
-  void setParams(PdfExportParamsHolder* pHolder) { m_pHolder = pHolder; }
-  PdfExportParamsHolder* params() const { return m_pHolder.get(); }
+  void setParams(PdfExportParamsHolder* pHolder) { m_pParamsHolder = pHolder; }
+  PdfExportParamsHolder* params() const { return m_pParamsHolder.get(); }
   // Where the operators go; null (or recording off) discards them.
   void setContent(SX_PDF::PDFIContentCommands* pContent) { m_pContent = pContent; }
-  void setRecording(bool enabled) { m_recording = enabled; }
+  void enableRecording(bool enabled) { m_recording = enabled; }
+  bool recordingEnabled() const { return m_recording; }
   // The resource dictionary of the content (shadings, layers); null: the page tree's.
   void setResources(const SX_PDF::PDFObject& resources) { m_resources = resources; }
 
@@ -116,23 +118,33 @@ public:
   double lineweightScale() const { return m_lineweightScale; }
 
   // Pending values; each closes the open polyline first.
-  void setTrueColor(uint32_t color);
-  void setColorIndex(uint16_t index);
-  void setLayer(const HxString& layer);
-  void setLineWeight(double weight);
+  void set_Color(uint32_t color);
+  void set_ColorIndex(uint16_t index);
+  void set_Layer(const HxString& layer);
+  void set_LineWeight(double weight);
   void setCapJoin(SX_PDF::PDFLineCap cap, SX_PDF::PDFLineJoin join);
   void setFillRule(PolygonFillRules rule) { m_fillRule = rule; }
-  void setSecondaryColor(uint32_t color) { m_secondaryColor = color; }
+  void set_SecondaryColor(uint32_t color) { m_secondaryColor = color; }
+  // A palette colour as the secondary colour; nothing without a palette.
+  void set_SecondaryColorIndex(uint16_t index);
   uint32_t secondaryColor() const { return m_secondaryColor; }
   void setDrawFlags(uint32_t flags) { m_drawFlags = flags; }
   void setContourState(ContourState state) { m_contourState = state; }
+  // A contour: the polylines and curves up to its end make one path that is not stroked,
+  // each polyline a subpath of its own.
+  void startDrawingContour() { m_contourState = kContourStarted; }
+  void endDrawingContour() { m_contourState = kNoContour; }
+  bool isDrawingContour() const { return m_contourState != kNoContour; }
   // While on, text is written invisible: there to be found and copied, not seen.
   void setHiddenText(bool on) { m_hiddenText = on; }
   bool hiddenText() const { return m_hiddenText; }
   // While on, images are written as they come, not brought to the image resolutions:
   // pictures the export renders itself already have the resolution they are meant to.
-  void setHatchDrawingMode(bool on) { m_hatchDrawingMode = on; }
-  bool hatchDrawingMode() const { return m_hatchDrawingMode; }
+  void setHatchDrawingMode(bool on) { m_bHatchDrawingMode = on; }
+  bool hatchDrawingMode() const { return m_bHatchDrawingMode; }
+  // The resolution colour images are brought to: the parameters' unless set.
+  void setColorImagesDPI(uint16_t dpi) { m_colorImagesDPI = dpi; }
+  uint16_t colorImagesDPI() const;
   double pendingLineWeight() const { return m_lineWeight; }
   // Whether a palette colour was selected since the parameters were given.
   bool usedIndexedColors() const { return m_indexedSpaceUsed; }
@@ -212,6 +224,15 @@ public:
   // Pictures the export renders at their own resolution (rendered viewports) come here
   // and go out as given.
   void dc_raster_image(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image);
+  // Puts the page's scaling from device units to points in front of the current page's
+  // content, once.
+  void dc_mx();
+  // The unit square onto an image of that many pixels placed so: what its "cm" writes.
+  static HxGeMatrix2d createImageTransform(int width, int height, const HxGePoint2d& origin, const HxGeVector2d& u,
+                                           const HxGeVector2d& v)
+  {
+    return HxGeMatrix2d::coordSystem(origin, u * double(width), v * double(height));
+  }
   // An image of the drawing: brought to the image resolutions first, unless a hatch's
   // pictures are being drawn, then written as dc_raster_image writes it.
   void rasterImage(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image);
@@ -296,13 +317,12 @@ protected:
 
 private:
   // Cuts an axis-aligned image to the cells that meet the viewport box; false when none do.
-  bool cropToViewport(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
-                      SX_PDF::PDFImageData& image) const;
-  // The part of a turned image with square pixels that meets the viewport box, as an
-  // axis-aligned copy with pixels of the same size, transparent where the image is not;
+  bool cropImage(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v, SX_PDF::PDFImageData& image) const;
+  // A turned image with square pixels rotated into an axis-aligned copy with pixels of the
+  // same size, transparent where the image is not, and cut to the viewport box on the way;
   // false when none of it is in the box.
-  bool turnedToViewport(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
-                        SX_PDF::PDFImageData& image) const;
+  bool rotateImage(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
+                   SX_PDF::PDFImageData& image) const;
   static constexpr int kBufferSize = 7;
   void writePolyline();
   // Resamples an image finer than its target resolution (or coarser, when the parameters
@@ -315,7 +335,7 @@ private:
   void drawBezierSpans(const HxGeNurbCurve2d& curve);
   void drawTwoPointLine(const HxGePoint2d& from, const HxGePoint2d& to);
 
-  PdfExportParamsHolderPointer m_pHolder;
+  PdfExportParamsHolderPointer m_pParamsHolder;
   SX_PDF::PDFIContentCommands* m_pContent = nullptr;
   bool m_recording = true;
   SX_PDF::PDFObject m_resources;
@@ -344,7 +364,8 @@ private:
   uint32_t m_secondaryColor = 0;
   uint32_t m_drawFlags = 0;
   bool m_hiddenText = false;
-  bool m_hatchDrawingMode = false;
+  bool m_bHatchDrawingMode = false;
+  uint16_t m_colorImagesDPI = 0;
   bool m_rgbMode = true;
   bool m_indexedSpaceUsed = false;
 

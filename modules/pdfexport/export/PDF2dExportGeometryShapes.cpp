@@ -1,5 +1,7 @@
 // Polygons, fills, curves, arcs and Gouraud meshes of the PDF export geometry.
 #include "export/PDF2dExportGeometry.h"
+
+#include "document/PDFAUX.h"
 #include "export/ImageResampling.h"
 
 #include "export/PdfExportParamsHolder.h"
@@ -97,14 +99,14 @@ void PDF2dExportGeometry::dc_polygon(unsigned count, const HxGePoint2d* input)
   };
   if (points.size() < 3) {
     // Too few corners to fill: a hairline outline shows where it is.
-    setLineWeight(0.0);
+    set_LineWeight(0.0);
     processModifiedTraits();
     out().m(points[0].x, points[0].y);
     out().l(points.back().x, points.back().y);
     out().s();
   } else if (m_drawFlags & kSecondaryColorFill) {
     const uint32_t fillColor = m_color;
-    setTrueColor(applyColorPolicy(m_secondaryColor));
+    set_Color(applyColorPolicy(m_secondaryColor));
     processModifiedTraits();
     outline();
     out().b();
@@ -119,13 +121,13 @@ void PDF2dExportGeometry::dc_polygon(unsigned count, const HxGePoint2d* input)
     return;
   } else {
     if (m_fillRule == kFillStroke && m_lineWeight != 0.0)
-      setLineWeight(0.0);
+      set_LineWeight(0.0);
     processModifiedTraits();
     outline();
     paintFilled(false);
   }
   if (weight > 0.0)
-    setLineWeight(weight);
+    set_LineWeight(weight);
 }
 
 void PDF2dExportGeometry::drawTwoPointLine(const HxGePoint2d& from, const HxGePoint2d& to)
@@ -369,8 +371,8 @@ std::pair<int, int> visibleCells(double start, double step, int count, double lo
 }
 } // namespace
 
-bool PDF2dExportGeometry::cropToViewport(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
-                                         SX_PDF::PDFImageData& image) const
+bool PDF2dExportGeometry::cropImage(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
+                                    SX_PDF::PDFImageData& image) const
 {
   const auto [c0, c1] = visibleCells(origin.x, u.x, image.width, m_viewportBox[0], m_viewportBox[2]);
   // Counted from the bottom row up; the pixel rows run from the top.
@@ -395,8 +397,8 @@ bool PDF2dExportGeometry::cropToViewport(HxGePoint2d& origin, const HxGeVector2d
   return true;
 }
 
-bool PDF2dExportGeometry::turnedToViewport(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
-                                           SX_PDF::PDFImageData& image) const
+bool PDF2dExportGeometry::rotateImage(HxGePoint2d& origin, const HxGeVector2d& u, const HxGeVector2d& v,
+                                      SX_PDF::PDFImageData& image) const
 {
   const double step = u.length();
   const double det = u.x * v.y - u.y * v.x;
@@ -442,7 +444,7 @@ void PDF2dExportGeometry::fitToImageResolution(SX_PDF::PDFImageData& image, HxGe
 {
   const PDFExportParams& params = holder().params();
   const bool twoColor = isTwoColorImage(image);
-  const double target = twoColor ? params.m_bwImagesDPI : params.m_colorImagesDPI;
+  const double target = twoColor ? params.m_bwImagesDPI : colorImagesDPI();
   const double s = resamplingScale(image, params.m_geomDPI / u.length(), target, params.m_upsampleImages);
   const int width = int(std::lround(image.width * s)), height = int(std::lround(image.height * s));
   if (s == 1.0 || width < 1 || height < 1)
@@ -452,11 +454,23 @@ void PDF2dExportGeometry::fitToImageResolution(SX_PDF::PDFImageData& image, HxGe
   image = resampleImage(image, width, height, twoColor);
 }
 
+void PDF2dExportGeometry::dc_mx()
+{
+  PdfExportParamsHolder& h = holder();
+  PDFAUX::updateContentStreamWithCM(
+      h.document(), SX_PDF::typedView<SX_PDF::PDFPageDictionary>(h.document(), h.m_currentPage), h.params());
+}
+
+uint16_t PDF2dExportGeometry::colorImagesDPI() const
+{
+  return m_colorImagesDPI ? m_colorImagesDPI : holder().params().m_colorImagesDPI;
+}
+
 void PDF2dExportGeometry::rasterImage(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image)
 {
   if (image.width <= 0 || image.height <= 0 || u.length() == 0.0 || v.length() == 0.0)
     return;
-  if (!m_hatchDrawingMode && m_pHolder)
+  if (!m_bHatchDrawingMode && m_pParamsHolder)
     fitToImageResolution(image, u, v);
   dc_raster_image(origin, u, v, std::move(image));
 }
@@ -491,18 +505,18 @@ void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, HxGeVector2d u, Hx
   GraphStateChanged();
   processModifiedTraits();
   // Views crop only when the parameters ask; pictures drawn before them always are.
-  const bool crop =
-      m_alwaysCrop || (image.width >= 2 && image.height >= 2 && m_pHolder && m_pHolder->params().m_clipRasterImages);
+  const bool crop = m_alwaysCrop || (image.width >= 2 && image.height >= 2 && m_pParamsHolder &&
+                                     m_pParamsHolder->params().m_clipRasterImages);
   const bool haveBox = crop && m_viewportBox[0] <= m_viewportBox[2] && m_viewportBox[1] <= m_viewportBox[3];
   if (haveBox && u.y == 0.0 && v.x == 0.0) {
-    if (!cropToViewport(origin, u, v, image))
+    if (!cropImage(origin, u, v, image))
       return;
   } else if (haveBox && std::fabs(u.length() - v.length()) <= 1e-10) {
     // A turned image goes out as an axis-aligned copy of its visible part when that has no
     // more pixels than the image itself.
     HxGePoint2d turnedOrigin = origin;
     SX_PDF::PDFImageData turned = image;
-    if (!turnedToViewport(turnedOrigin, u, v, turned))
+    if (!rotateImage(turnedOrigin, u, v, turned))
       return;
     if (int64_t(turned.width) * turned.height <= int64_t(image.width) * image.height) {
       const double step = u.length();
@@ -523,7 +537,9 @@ void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, HxGeVector2d u, Hx
   if (resource.empty())
     return;
   out().q();
-  out().cm(u.x * image.width, u.y * image.width, v.x * image.height, v.y * image.height, origin.x, origin.y);
+  const HxGeMatrix2d placement = createImageTransform(image.width, image.height, origin, u, v);
+  out().cm(placement.xAxis().x, placement.xAxis().y, placement.yAxis().x, placement.yAxis().y, placement.origin().x,
+           placement.origin().y);
   out().Do(resource);
   out().Q();
 }

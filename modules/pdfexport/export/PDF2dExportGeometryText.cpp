@@ -60,7 +60,7 @@ void PDF2dExportGeometry::textProc(const HxGePoint3d& position, const HxGeVector
         [&] { shxText(position, u, v, text, false, style, nullptr); });
   };
   // Hidden text is there to be found: it stays text whatever the parameters say.
-  const uint32_t flags = m_pHolder ? m_pHolder->params().m_flags : 0;
+  const uint32_t flags = m_pParamsHolder ? m_pParamsHolder->params().m_flags : 0;
   const bool shx = (style.flags() & HxGiTextStyle::kShxFont) != 0;
   const bool verticalFace = !style.typeface.isEmpty() && style.typeface.str()[0] == L'@';
   if (!m_hiddenText && (shx ? (flags & kShxAsGeometry) : ((flags & kTrueTypeAsGeometry) || verticalFace)))

@@ -1,5 +1,7 @@
 // Vectorizing one view of an export page into the page's geometry.
 #include "export/PDF2dExportView.h"
+#include "dbroot/HxGsDbRootLinkage.h"
+#include "export/PdfImageConversion.h"
 #include "export/ShellFeatureEdges.h"
 
 #include "export/PdfExportParamsHolder.h"
@@ -63,24 +65,24 @@ HxGeMatrix3d PDF2dExportView::viewAxes() const
 
 void PDF2dExportView::draw(const HxGiDrawable* pDrawable)
 {
-  const HxString frozen = frozenBlockLayer(pDrawable);
-  if (!frozen.isEmpty())
-    processFrozenLayer(frozen);
+  // A block reference on a frozen layer exported anyway goes into that layer's frozen content.
+  const HxString blockLayer = pDrawable && pDrawable->isBlockReference() ? layer() : HxString();
+  const bool frozen = processLayerFromMf(blockLayer, true);
   drawWithAnnotations(pDrawable);
-  if (!frozen.isEmpty())
-    processFrozenLayer(HxString());
+  if (frozen)
+    processLayerFromMf(blockLayer, false);
 }
 
-HxString PDF2dExportView::frozenBlockLayer(const HxGiDrawable* pDrawable) const
+bool PDF2dExportView::processLayerFromMf(const HxString& layerName, bool begin)
 {
   PdfExportParamsHolder* pHolder = paramsHolder();
-  if (!pDrawable || !pDrawable->isBlockReference() || !pHolder)
-    return HxString();
+  if (layerName.isEmpty() || !pHolder)
+    return false;
   const PDFExportParams& params = pHolder->params();
-  const HxString name = layer();
-  if (!params.hasFlag(kLayers) || !params.hasFlag(kOffLayers) || name.isEmpty() || !pHolder->isFrozenLayer(name))
-    return HxString();
-  return HxString((name.str() + L"||frozen").c_str());
+  if (!params.hasFlag(kLayers) || !params.hasFlag(kOffLayers) || !pHolder->isFrozenLayer(layerName))
+    return false;
+  processFrozenLayer(begin ? HxString((layerName.str() + L"||frozen").c_str()) : HxString());
+  return true;
 }
 
 void PDF2dExportView::processFrozenLayer(const HxString& name)
@@ -107,10 +109,7 @@ void PDF2dExportView::drawRouted(const HxGiDrawable* pDrawable)
 {
   if (processPRC(pDrawable))
     return;
-  HxRxClass* pClass = pDrawable ? pDrawable->isA() : nullptr;
-  HxRxClass* pHatchClass = HxDbBaseHatchPE::desc();
-  const HxDbBaseHatchPEPtr pHatch =
-      pClass && pHatchClass ? HxDbBaseHatchPE::cast(pClass->getX(pHatchClass).get()) : HxDbBaseHatchPEPtr();
+  const HxDbBaseHatchPEPtr pHatch = HxGsDbRootLinkage::getDbBaseHatchPE(pDrawable);
   if (pHatch.isNull())
     HxGsBaseVectorizer::draw(pDrawable);
   else
@@ -256,19 +255,19 @@ bool PDF2dExportView::applyTraits()
   // Fully transparent drawing leaves nothing on the page, whether transparency is exported or not.
   if (transparency() == 0)
     return false;
-  g.setLayer(layer());
+  g.set_Layer(layer());
   const HxCmEntityColor color = trueColor();
   if (color.colorMethod() == HxCmEntityColor::kByACI)
-    g.setColorIndex(color.colorIndex());
+    g.set_ColorIndex(color.colorIndex());
   else
-    g.setTrueColor(g.applyColorPolicy(packed(color)));
-  g.setLineWeight(lineWeight() * eyeToOutputTransform().scale());
+    g.set_Color(g.applyColorPolicy(packed(color)));
+  g.set_LineWeight(lineweightToPixels(lineWeight()));
   g.setDrawFlags(drawFlags());
   const HxCmEntityColor secondary = secondaryColor();
-  if (secondary.colorMethod() == HxCmEntityColor::kByACI && g.params() && g.params()->params().m_palette)
-    g.setSecondaryColor(g.params()->params().m_palette[secondary.colorIndex() & 0xFF]);
+  if (secondary.colorMethod() == HxCmEntityColor::kByACI)
+    g.set_SecondaryColorIndex(secondary.colorIndex());
   else if (secondary.colorMethod() == HxCmEntityColor::kByColor)
-    g.setSecondaryColor(packed(secondary));
+    g.set_SecondaryColor(packed(secondary));
   applyBlending(g);
   return true;
 }
@@ -382,7 +381,7 @@ void PDF2dExportView::shellProc(int numVertices, const HxGePoint3d* vertices, in
   const bool secondaryFill = (drawFlags() & HxGiSubEntityTraits::kDrawSecondaryFill) != 0;
   std::vector<std::vector<HxGePoint2d>> outlines;
   if (secondaryFill)
-    g.setTrueColor(g.applyColorPolicy(g.secondaryColor()));
+    g.set_Color(g.applyColorPolicy(g.secondaryColor()));
   g.setFillRule(PDF2dExportGeometry::kFillEvenOdd);
   // A face and the holes after it (negative counts) make one filled path.
   bool open = false;
@@ -407,7 +406,7 @@ void PDF2dExportView::shellProc(int numVertices, const HxGePoint3d* vertices, in
     for (const HxGePoint2d& p : m_points2d)
       noteExtent(p.x, p.y);
     if (!m_points2d.empty()) {
-      g.setContourState(PDF2dExportGeometry::kContourStarted);
+      g.startDrawingContour();
       g.dc_polyline(unsigned(m_points2d.size()), m_points2d.data());
       open = true;
       if (secondaryFill) {
@@ -419,7 +418,7 @@ void PDF2dExportView::shellProc(int numVertices, const HxGePoint3d* vertices, in
   }
   if (open)
     g.dc_fill();
-  g.setContourState(PDF2dExportGeometry::kNoContour);
+  g.endDrawingContour();
   g.setFillRule(PDF2dExportGeometry::kFillStroke);
   if (outlines.empty() || !applyTraits())
     return;
@@ -480,6 +479,13 @@ void PDF2dExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVecto
                                       const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary,
                                       bool transparency, double brightness, double contrast, double fade)
 {
+  rasterImageDc(origin, u, v, pImage, boundary, numBoundary, transparency, brightness, contrast, fade);
+}
+
+void PDF2dExportView::rasterImageDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                                    const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary,
+                                    bool transparency, double brightness, double contrast, double fade)
+{
   if (m_searchableTextOnly)
     return;
   PdfExportParamsHolder* pHolder = paramsHolder();
@@ -490,23 +496,7 @@ void PDF2dExportView::rasterImageProc(const HxGePoint3d& origin, const HxGeVecto
                                                    brightness, contrast, fade));
   if (!applyTraits())
     return;
-  SX_PDF::PDFImageData data;
-  data.width = int(pImage->pixelWidth());
-  data.height = int(pImage->pixelHeight());
-  const int policy = pHolder->params().m_colorPolicy;
-  data.components = policy == 0 ? 3 : 1;
-  for (unsigned row = 0; row < pImage->pixelHeight(); ++row) {
-    const uint8_t* line = pImage->scanLine(row);
-    for (unsigned x = 0; x < pImage->pixelWidth(); ++x) {
-      const uint8_t* p = line + 3 * x;
-      if (policy == 0)
-        data.pixels.append(reinterpret_cast<const char*>(p), 3);
-      else {
-        const int grey = int(std::lround(0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]));
-        data.pixels += char(policy == 1 ? (grey < 128 ? 0 : 255) : grey);
-      }
-    }
-  }
+  SX_PDF::PDFImageData data = dcImageToPdfImage(*pImage, pHolder->params().m_colorPolicy);
   if (m_hidingLines)
     return deferHiddenImage(origin, u, v, std::move(data));
   const double w = data.width, h = data.height;

@@ -10,8 +10,10 @@
 #include "export/HyperlinkData.h"
 #include "export/PDF2dExportGeometry.h"
 #include "export/PdfExportMetafile.h"
+#include "export/ShellAsImages.h"
 #include "export/ViewportClipper.h"
 #include "gi/HxGiRasterImage.h"
+#include "gi/HxGiShell.h"
 #include "gi/HxGiGeometrySimplifier.h"
 #include "pdftoolkit/PDFImage.h"
 
@@ -53,20 +55,6 @@ struct PdfExportTraits
 
   bool operator==(const PdfExportTraits& other) const;
   bool operator!=(const PdfExportTraits& other) const { return !(*this == other); }
-};
-
-// A hatch picture: its pixels and the device box it covers.
-struct HatchImage
-{
-  double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
-  SX_PDF::PDFImageData image;
-};
-
-// An owner-drawn item as a picture over the device box of its parallelogram.
-struct OwnerDrawImage
-{
-  double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
-  std::unique_ptr<HxGiRasterImageRGB> pImage;
 };
 
 // The ways a line of text goes out.
@@ -153,20 +141,56 @@ public:
   void restoreTraits(const PdfExportTraits& traits);
   // Opens the frozen layer's content under the name, or closes it for an empty name.
   void processFrozenLayer(const HxString& name);
+  // Line weights in drawing units to device units: the scale of the view's output transform.
+  double lineweightToDcScale() const { return eyeToOutputTransform().scale(); }
+  double lineweightToPixels(double weight) const { return weight * lineweightToDcScale(); }
   // Hands the traits in force to the page (recorded in a cache pass, done when played).
   void exportTraits();
   // Played back from a metafile: the traits that follow are written without colour merging.
   void disableColorMerge() { m_bColorMergeDisabled = true; }
   PdfExportTraits currentTraits() const;
-  // The pictures of a shell drawn as a hatch image, in the traits in force; false when the
-  // shell cannot be drawn so (it then goes out as vectors).
-  bool hatchImages(const std::vector<HxGePoint2d>& points, const DeviceBox& box, const std::vector<int>& faceList,
-                   std::vector<HatchImage>& images);
-  void placeHatchImages(const std::vector<HatchImage>& images);
-  // The picture of an OLE item; false when the item has none to show.
-  bool ownerDrawImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
-                      const HxGiSelfGdiDrawable* pDrawable, OwnerDrawImage& out);
-  void placeOwnerDrawImage(const OwnerDrawImage& image);
+  // Shells drawn as pictures (PDF2dExportViewImages.cpp).
+  // The device the view pictures shells with, made on first use.
+  ShellBitmapDevice* getBitmapDevice();
+  // The traits a pictured shell is drawn in: those in force, the colour as the
+  // parameters' colour policy shows it.
+  HxGiSubEntityTraitsData shellImageTraits() const;
+  // To device units from the units of the shells the view pictures, which it has already
+  // brought to device units; and from the units of a played metafile.
+  HxGeMatrix3d objectToDeviceMatrix() const { return HxGeMatrix3d::kIdentity; }
+  HxGeMatrix3d metafileToDeviceMatrix() const;
+  // Whether device extents lie wholly outside the output rectangle.
+  bool isFullyClipped(const HxGeExtents3d& extents) const;
+  // The pictures of a hatch shell with what they show: none for a shell without area or
+  // one that cannot be pictured.
+  void hatchShellImages(bool fromMetafile, const HxGeExtents3d& extents, const HxGiShell& shell,
+                        std::vector<ImageData>& images);
+  // Places the pictures on the page as they are (a display pass) or records them, framed
+  // by the switch to hatch drawing and, when it differs, the bitmap resolution.
+  void drawImages(const ImageData* pImages, unsigned count);
+  // Records the shell, as the output hands it on, to be pictured when the record first plays.
+  void saveHatchToMetafiler(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                            const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
+                            const HxGiVertexData* pVertexData);
+  // Played back: whether the following images are a hatch's, and the colour-image
+  // resolution they are written at.
+  void setHatchDrawingMode(const bool& on);
+  void setColorImagesDPI(const uint16_t& dpi);
+  // An image in device units, placed by the lower-left corner of its bottom row, in the
+  // traits in force; recorded in a cache pass.
+  void rasterImageDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                     const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary,
+                     bool transparency, double brightness, double contrast, double fade);
+  // An OLE item drawn now: its picture placed on the page.
+  void drawOwnerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                       const HxGiSelfGdiDrawable* pDrawable, bool dcAligned, bool allowClipping);
+  // The picture of an OLE item over the device box of its parallelogram, no finer than the
+  // image resolution; true when the record holds a picture.
+  bool getOwnerDrawDcAsImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                             const HxGiSelfGdiDrawable* pDrawable, bool dcAligned, bool allowClipping,
+                             ImageData& image);
+  // Hands the picture to the output's destination.
+  void placeOwnerDrawImage(const ImageData& image);
 
   void beginViewVectorization() override;
   // Hidden lines are removed in a display pass only.
@@ -237,9 +261,9 @@ private:
   bool processPRC(const HxGiDrawable* pDrawable);
   // The drawable's own route: embedded 3D, hatch or plain drawing.
   void drawRouted(const HxGiDrawable* pDrawable);
-  // The frozen-layer content name of a block reference on a frozen layer exported anyway;
-  // empty for every other drawable.
-  HxString frozenBlockLayer(const HxGiDrawable* pDrawable) const;
+  // Opens (begin) or closes the frozen content of a frozen layer exported anyway, named with
+  // "||frozen" after the layer's name; false, doing nothing, for any other layer.
+  bool processLayerFromMf(const HxString& layerName, bool begin);
   // TrueType text as filled glyph outlines.
   void trueTypeOutlines(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                         const HxString& text, const HxGiTextStyle& style);
@@ -283,12 +307,21 @@ private:
   bool isSearchableText(const HxGiTextStyle& style) const;
 
   void drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch);
+  // Clip status bits of device extents against the output rectangle.
+  static constexpr unsigned kPartiallyClipped = 0x08, kFullyClipped = 0x10;
+  unsigned clipStatus(const HxGeExtents3d& extents) const;
+  // A hatch shell of the path route: its loops as paths; false when the shell is to be
+  // drawn as it is.
+  bool processSolidShell(const HxGeExtents3d& extents, unsigned clipStatus);
   // The hatch's loops as one path filled once; false when its loops cannot be read.
   bool drawHatchAsPaths();
-  // The shell, its vertices already in device units within `box`, rendered into a picture
-  // with a transparent background; false when it covers nothing.
-  bool drawHatchAsBitmap(const std::vector<HxGePoint2d>& points, const DeviceBox& box, int faceListSize,
-                         const int* faceList);
+  // The shell, within the device extents, as pictures with a transparent background
+  // (recorded as the shell in a cache pass); false when it cannot be pictured (it then goes
+  // out as vectors).
+  bool drawHatchAsBitmap(const HxGeExtents3d& extents, unsigned clipStatus, int numVertices,
+                         const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                         const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
+                         const HxGiVertexData* pVertexData);
   // Writes the loops of a hatch as one path filled once.
   void writeHatchPaths(const std::vector<HatchPath>& loops);
   // One hatch loop in device units, arcs kept as curves; no steps when it is not drawn.
@@ -311,6 +344,11 @@ private:
   const HxDbBaseHatchPE* m_pHatchPE = nullptr;
   // The shells that follow belong to a hatch drawn as paths or as an image.
   bool m_bSolidShellDrawing = false;
+  // The hatch drawn as paths crosses the viewport clip: the clip is off while it is drawn.
+  bool m_bHatchDrawing = false;
+  // The device shells are pictured with, and the last metafile-to-device matrix.
+  HxSmartPtr<ShellBitmapDevice> m_pBitmapDevice;
+  mutable HxGeMatrix3d m_metafileToDevice;
   // The hyperlink of the drawable in hand (not owned), and the words of its note.
   const HyperlinkData* m_pPendingHyperlink = nullptr;
   HxString m_pendingAnnotation;

@@ -4,7 +4,8 @@
 
 #include "export/PdfExportParamsHolder.h"
 #include "export/PDF2dExportViewRecords.h"
-#include "export/ShellImages.h"
+#include "export/DeviceBox.h"
+#include "ge/HxGeCircArc2d.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "kit/HxError.h"
 #include "pdftoolkit/PDFImage.h"
@@ -98,36 +99,56 @@ void PDF2dExportView::shell(int numVertices, const HxGePoint3d* vertices, int fa
   if (m_searchableTextOnly)
     return;
   if (m_bSolidShellDrawing && numVertices > 0 && vertices) {
-    std::vector<HxGePoint2d> points;
-    points.reserve(size_t(numVertices));
-    DeviceBox box;
+    std::vector<HxGePoint3d> deviceVertices;
+    deviceVertices.reserve(size_t(numVertices));
+    HxGeExtents3d extents;
     for (int i = 0; i < numVertices; ++i) {
       const HxGePoint3d p = eyeToOutputTransform().transformPoint(vertices[i]);
-      points.emplace_back(p.x, p.y);
-      box.add(points.back());
+      deviceVertices.emplace_back(p.x, p.y, 0.0);
+      extents.addPoint(deviceVertices.back());
     }
+    const unsigned status = clipStatus(extents);
     // A shell wholly outside the output rectangle writes nothing.
-    const HxGsDCRect rect = device() ? device()->outputRect() : HxGsDCRect();
-    const double rx0 = double(std::min(rect.m_min.x, rect.m_max.x)), rx1 = double(std::max(rect.m_min.x, rect.m_max.x));
-    const double ry0 = double(std::min(rect.m_min.y, rect.m_max.y)), ry1 = double(std::max(rect.m_min.y, rect.m_max.y));
-    if (device() && (box.maxX < rx0 || box.minX > rx1 || box.maxY < ry0 || box.minY > ry1))
+    if (status & kFullyClipped)
       return;
-    if (!m_pHatchPE && isRecording()) {
-      // The pictures are made when the record first plays.
-      std::vector<HxGePoint3d> deviceVertices;
-      deviceVertices.reserve(points.size());
-      for (const HxGePoint2d& p : points)
-        deviceVertices.emplace_back(p.x, p.y, 0.0);
-      if (faceList && faceListSize > 0)
-        record(std::make_unique<RecHatchAsBitmap>(std::move(deviceVertices), box,
-                                                  std::vector<int>(faceList, faceList + faceListSize)));
-      return;
-    }
-    const bool done = m_pHatchPE ? drawHatchAsPaths() : drawHatchAsBitmap(points, box, faceListSize, faceList);
+    const bool done = m_pHatchPE ? processSolidShell(extents, status)
+                                 : drawHatchAsBitmap(extents, status, numVertices, vertices, faceListSize, faceList,
+                                                     pEdgeData, pFaceData, pVertexData);
     if (done)
       return;
   }
   HxGsBaseVectorizer::shell(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData, pVertexData);
+}
+
+unsigned PDF2dExportView::clipStatus(const HxGeExtents3d& extents) const
+{
+  if (!device())
+    return 0;
+  const HxGsDCRect rect = device()->outputRect();
+  const double rx0 = double(std::min(rect.m_min.x, rect.m_max.x)), rx1 = double(std::max(rect.m_min.x, rect.m_max.x));
+  const double ry0 = double(std::min(rect.m_min.y, rect.m_max.y)), ry1 = double(std::max(rect.m_min.y, rect.m_max.y));
+  const HxGePoint3d &lo = extents.minPoint(), &hi = extents.maxPoint();
+  if (hi.x < rx0 || lo.x > rx1 || hi.y < ry0 || lo.y > ry1)
+    return kFullyClipped;
+  return lo.x < rx0 || hi.x > rx1 || lo.y < ry0 || hi.y > ry1 ? kPartiallyClipped : 0;
+}
+
+bool PDF2dExportView::isFullyClipped(const HxGeExtents3d& extents) const
+{
+  return (clipStatus(extents) & kFullyClipped) != 0;
+}
+
+bool PDF2dExportView::processSolidShell(const HxGeExtents3d&, unsigned clipStatus)
+{
+  // The output rectangle is the one clip a hatch meets here: one that crosses it goes out
+  // as paths with the viewport clip off, bounded by the page's clip path.
+  struct HatchDrawing
+  {
+    bool& flag;
+    ~HatchDrawing() { flag = false; }
+  } scope{m_bHatchDrawing};
+  m_bHatchDrawing = (clipStatus & kPartiallyClipped) != 0;
+  return drawHatchAsPaths();
 }
 
 HatchPath PDF2dExportView::hatchLoopPath(int loop, int style) const
@@ -193,16 +214,8 @@ HatchPath PDF2dExportView::hatchLoopPath(int loop, int style) const
       const double bulge = k < bulges.size() ? bulges[k] : 0.0;
       if (std::fabs(bulge) <= 1e-10 || from.isEqualTo(to))
         continue;
-      // The arc of the bulge: its angle is four times the bulge's arc tangent, its centre
-      // on the chord's perpendicular.
-      const double angle = 4.0 * std::atan(bulge);
-      const HxGeVector2d chord = to - from;
-      const double half = chord.length() / 2.0;
-      const HxGeVector2d left{-chord.y / (2.0 * half), chord.x / (2.0 * half)};
-      const double offset = half / std::tan(angle / 2.0);
-      const HxGePoint2d centre(from.x + chord.x / 2.0 + left.x * offset, from.y + chord.y / 2.0 + left.y * offset);
-      const double radius = from.distanceTo(centre);
-      arcTo(centre, {radius, 0.0}, {0.0, radius}, std::atan2(from.y - centre.y, from.x - centre.x), angle);
+      const HxGeCircArc2d arc(from, to, bulge);
+      arcTo(arc.center(), {arc.radius(), 0.0}, {0.0, arc.radius()}, arc.startAng(), arc.sweep());
     }
     if (count > 0)
       lineTo(flags & HxDbBaseHatchPE::kClosingVertex ? vertices.back() : vertices.front());
@@ -247,7 +260,11 @@ bool PDF2dExportView::drawHatchAsPaths()
     return true;
   const double savedWeight = lineWeight();
   setLineWeight(0.0);
+  if (m_bHatchDrawing)
+    enableViewportClip(false);
   writeHatchPaths(loops);
+  if (m_bHatchDrawing)
+    enableViewportClip(true);
   setLineWeight(savedWeight);
   return true;
 }
@@ -291,100 +308,6 @@ void PDF2dExportView::writeHatchPaths(const std::vector<HatchPath>& loops)
   if (pathOpen) {
     fillContour();
     noteExtents(extents.minX, extents.minY, extents.maxX, extents.maxY);
-  }
-}
-
-bool PDF2dExportView::drawHatchAsBitmap(const std::vector<HxGePoint2d>& points, const DeviceBox& box, int faceListSize,
-                                      const int* faceList)
-{
-  if (!faceList)
-    return false;
-  std::vector<HatchImage> images;
-  if (!hatchImages(points, box, std::vector<int>(faceList, faceList + faceListSize), images))
-    return false;
-  placeHatchImages(images);
-  return true;
-}
-
-bool PDF2dExportView::hatchImages(const std::vector<HxGePoint2d>& points, const DeviceBox& box,
-                                const std::vector<int>& faceList, std::vector<HatchImage>& images)
-{
-  PdfExportParamsHolder* pHolder = paramsHolder();
-  if (!pHolder || faceList.empty())
-    return false;
-  const PDFExportParams& params = pHolder->params();
-  // A shell without area in one direction goes out as vectors.
-  if (!(box.width() > 0.0 && box.height() > 0.0))
-    return false;
-
-  // One picture of the whole shell; a shell too large for one, one per group of
-  // overlapping faces; with a group still too large, none at all.
-  struct Picture
-  {
-    const std::vector<int>* faceList;
-    DeviceBox box;
-    int64_t width, height;
-  };
-  std::vector<Picture> pictures;
-  std::vector<FaceGroup> groups;
-  int64_t width = 0, height = 0;
-  if (shellImageSize(box.width(), box.height(), params.m_geomDPI, params.m_bitmapDPI, width, height))
-    pictures.push_back({&faceList, box, width, height});
-  else {
-    groups = groupShellFaces(points, int(faceList.size()), faceList.data());
-    for (const FaceGroup& group : groups) {
-      if (!shellImageSize(group.box.width(), group.box.height(), params.m_geomDPI, params.m_bitmapDPI, width, height))
-        return false;
-      pictures.push_back({&group.faceList, group.box, width, height});
-    }
-  }
-
-  const HxCmEntityColor color = trueColor();
-  uint32_t rgb = 0;
-  if (color.colorMethod() == HxCmEntityColor::kByACI)
-    rgb = params.m_palette ? params.m_palette[color.colorIndex() & 0xFF] : 0;
-  else
-    rgb = uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16;
-  rgb = m_pDeviceGeometry->applyColorPolicy(rgb);
-  const char pixelBytes[3] = {char(rgb & 0xFF), char((rgb >> 8) & 0xFF), char((rgb >> 16) & 0xFF)};
-  images.clear();
-  for (const Picture& picture : pictures) {
-    HatchImage out;
-    SX_PDF::PDFImageData& image = out.image;
-    image.alpha = coverShellFaces(points, *picture.faceList, picture.box, picture.width, picture.height);
-    if (image.alpha.find(char(0xFF)) == std::string::npos)
-      continue;
-    image.width = int(picture.width);
-    image.height = int(picture.height);
-    image.components = 3;
-    image.pixels.reserve(image.alpha.size() * 3);
-    for (size_t i = 0; i < image.alpha.size(); ++i)
-      image.pixels.append(pixelBytes, 3);
-    out.minX = picture.box.minX, out.minY = picture.box.minY;
-    out.maxX = picture.box.maxX, out.maxY = picture.box.maxY;
-    images.push_back(std::move(out));
-  }
-  return !images.empty();
-}
-
-void PDF2dExportView::placeHatchImages(const std::vector<HatchImage>& images)
-{
-  if (!applyTraits())
-    return;
-  // The pictures are made at the bitmap resolution and go out as they are.
-  PDF2dExportGeometry& g = pdfGeometry();
-  struct HatchDrawingMode
-  {
-    PDF2dExportGeometry& geometry;
-    ~HatchDrawingMode() { geometry.setHatchDrawingMode(false); }
-  } mode{g};
-  g.setHatchDrawingMode(true);
-  for (const HatchImage& picture : images) {
-    noteExtent(picture.minX, picture.minY);
-    noteExtent(picture.maxX, picture.maxY);
-    const double width = picture.maxX - picture.minX, height = picture.maxY - picture.minY;
-    pdfGeometry().rasterImage({picture.minX, picture.minY}, {width / double(picture.image.width), 0.0},
-                              {0.0, height / double(picture.image.height)}, picture.image);
   }
 }
 

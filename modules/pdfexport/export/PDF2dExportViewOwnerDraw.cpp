@@ -4,6 +4,7 @@
 #include "dbroot/HxOleItemHandler.h"
 #include "export/PdfExportParamsHolder.h"
 #include "export/PDF2dExportViewRecords.h"
+#include "export/RasterGeometry.h"
 #include "gi/HxGiRasterImage.h"
 #include "gi/HxGiSelfGdiDrawable.h"
 #include "kit/HxError.h"
@@ -12,10 +13,8 @@
 #include <cmath>
 #include <limits>
 
-namespace SX_PDF_2D_EXPORT
-{
-namespace
-{
+namespace SX_PDF_2D_EXPORT {
+namespace {
 // The most pixels one item image may have.
 constexpr double kMaxItemPixels = 50331648.0;
 
@@ -39,12 +38,13 @@ HxOleItemHandlerPtr oleItemHandler(const HxGiSelfGdiDrawable* pDrawable)
 } // namespace
 
 bool PDF2dExportView::ownerDrawPixelSize(double deviceWidth, double deviceHeight, double geomDPI, double imageDPI,
-                                       int64_t& width, int64_t& height)
+                                         int64_t& width, int64_t& height)
 {
   if (!(geomDPI > 0.0) || !(imageDPI > 0.0))
     return false;
   const double toPixels = 1.0 / (geomDPI / 72.0) / (72.0 / imageDPI);
-  if (!roundToLong(std::fabs(deviceWidth) * toPixels, width) || !roundToLong(std::fabs(deviceHeight) * toPixels, height))
+  if (!roundToLong(std::fabs(deviceWidth) * toPixels, width) ||
+      !roundToLong(std::fabs(deviceHeight) * toPixels, height))
     return false;
   if (double(width) * double(height) <= kMaxItemPixels)
     return true;
@@ -56,26 +56,42 @@ bool PDF2dExportView::ownerDrawPixelSize(double deviceWidth, double deviceHeight
 }
 
 void PDF2dExportView::ownerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
-                                const HxGiSelfGdiDrawable* pDrawable, bool, bool)
+                                  const HxGiSelfGdiDrawable* pDrawable, bool dcAligned, bool allowClipping)
 {
   if (m_searchableTextOnly)
     return;
   if (mode() != 0 || !pDrawable)
     return;
-  if (isRecording())
-  {
-    // The picture is made when the record first plays.
-    if (!oleItemHandler(pDrawable).isNull())
-      record(std::make_unique<RecOwnerDrawDc>(origin, u, v, pDrawable));
+  // Self-drawn content that is no OLE item is left out.
+  if (oleItemHandler(pDrawable).isNull())
     return;
-  }
-  OwnerDrawImage image;
-  if (ownerDrawImage(origin, u, v, pDrawable, image))
+  if (m_pGeometry)
+    return drawOwnerDrawDc(origin, u, v, pDrawable, dcAligned, allowClipping);
+  // The picture is made when the record first plays.
+  if (isRecording())
+    record(std::make_unique<RecOwnerDrawDc>(origin, u, v, pDrawable, dcAligned, allowClipping));
+}
+
+void PDF2dExportView::drawOwnerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                                      const HxGiSelfGdiDrawable* pDrawable, bool, bool)
+{
+  ImageData image;
+  if (getOwnerDrawDcAsImage(origin, u, v, pDrawable, false, false, image))
     placeOwnerDrawImage(image);
 }
 
-bool PDF2dExportView::ownerDrawImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
-                                   const HxGiSelfGdiDrawable* pDrawable, OwnerDrawImage& out)
+void PDF2dExportView::placeOwnerDrawImage(const ImageData& image)
+{
+  HxGiGeometrySimplifier* pDestination = output().destinationGeometry();
+  if (!image.m_pImage || !pDestination)
+    return;
+  const double rows = double(image.m_pImage->pixelHeight());
+  pDestination->rasterImageProc(image.m_origin + image.m_v * rows, image.m_u, -image.m_v, image.m_pImage.get(), nullptr,
+                                0, false, 50.0, 50.0, 0.0);
+}
+
+bool PDF2dExportView::getOwnerDrawDcAsImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                                            const HxGiSelfGdiDrawable* pDrawable, bool, bool, ImageData& image)
 {
   const HxOleItemHandlerPtr pHandler = oleItemHandler(pDrawable);
   if (pHandler.isNull())
@@ -86,13 +102,12 @@ bool PDF2dExportView::ownerDrawImage(const HxGePoint3d& origin, const HxGeVector
   const PDFExportParams& params = pHolder->params();
   const HxGiRasterImage* pPreview = pHandler->previewImage(pDrawable);
   if (!pPreview || pPreview->pixelWidth() == 0 || pPreview->pixelHeight() == 0)
-    return false;
+    return image.m_pImage != nullptr;
 
   // The item covers the device box of its parallelogram.
   const HxGeMatrix3d& toDevice = eyeToOutputTransform();
   double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
-  for (const HxGePoint3d& corner : {origin, origin + u, origin + v, origin + u + v})
-  {
+  for (const HxGePoint3d& corner : {origin, origin + u, origin + v, origin + u + v}) {
     const HxGePoint3d p = toDevice.transformPoint(corner);
     minX = std::min(minX, p.x), minY = std::min(minY, p.y), maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
   }
@@ -103,28 +118,23 @@ bool PDF2dExportView::ownerDrawImage(const HxGePoint3d& origin, const HxGeVector
   // The preview is shown as it is unless it is finer than the export's image resolution.
   const unsigned outWidth = unsigned(std::min<int64_t>(width, pPreview->pixelWidth()));
   const unsigned outHeight = unsigned(std::min<int64_t>(height, pPreview->pixelHeight()));
-  out.pImage = std::make_unique<HxGiRasterImageRGB>(outWidth, outHeight);
-  for (unsigned y = 0; y < outHeight; ++y)
-  {
+  HxGiRasterImageRGB picture(outWidth, outHeight);
+  for (unsigned y = 0; y < outHeight; ++y) {
     const uint8_t* row = pPreview->scanLine(unsigned(uint64_t(y) * pPreview->pixelHeight() / outHeight));
-    for (unsigned x = 0; x < outWidth; ++x)
-    {
+    for (unsigned x = 0; x < outWidth; ++x) {
       const uint8_t* p = row + 3 * (uint64_t(x) * pPreview->pixelWidth() / outWidth);
-      out.pImage->setPixel(x, y, p[0], p[1], p[2]);
+      picture.setPixel(x, y, p[0], p[1], p[2]);
     }
   }
-  out.minX = minX, out.minY = minY, out.maxX = maxX, out.maxY = maxY;
-  return true;
-}
-
-void PDF2dExportView::placeOwnerDrawImage(const OwnerDrawImage& image)
-{
-  if (!image.pImage)
-    return;
-  const unsigned width = image.pImage->pixelWidth(), height = image.pImage->pixelHeight();
-  rasterImageProc({image.minX, image.minY, 0.0}, {(image.maxX - image.minX) / width, 0.0, 0.0},
-                  {0.0, (image.maxY - image.minY) / height, 0.0}, image.pImage.get(), nullptr, 0, false, 50.0, 50.0,
-                  0.0);
+  // The item shows itself as its preview over its box; what reaches the output meanwhile
+  // is caught in the image record.
+  {
+    RasterGeometry capture(image, output());
+    output().destinationGeometry()->rasterImageProc({minX, minY, 0.0}, {(maxX - minX) / outWidth, 0.0, 0.0},
+                                                    {0.0, (maxY - minY) / outHeight, 0.0}, &picture, nullptr, 0, false,
+                                                    50.0, 50.0, 0.0);
+  }
+  return image.m_pImage != nullptr;
 }
 
 } // namespace SX_PDF_2D_EXPORT

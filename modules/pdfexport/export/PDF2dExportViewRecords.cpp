@@ -2,6 +2,8 @@
 #include "export/PDF2dExportViewRecords.h"
 #include "gi/HxGiPrimitiveData.h"
 
+#include <algorithm>
+
 namespace SX_PDF_2D_EXPORT {
 namespace {
 // The memory of a string's characters, as records count it.
@@ -10,15 +12,15 @@ size_t stringSize(const HxString& text)
   return 4 * size_t(text.length()) + 4;
 }
 
-HxGiRasterImageRGB copyOf(const HxGiRasterImage& image)
+// A copy of the image's pixels, with their alpha when it has one.
+HxGiRasterImagePtr copyOf(const HxGiRasterImage& image)
 {
-  HxGiRasterImageRGB copy(image.pixelWidth(), image.pixelHeight(), image.sourceFileName());
-  for (unsigned y = 0; y < image.pixelHeight(); ++y) {
-    const uint8_t* row = image.scanLine(y);
-    for (unsigned x = 0; x < image.pixelWidth(); ++x)
-      copy.setPixel(x, y, row[3 * x], row[3 * x + 1], row[3 * x + 2]);
-  }
-  return copy;
+  return image.convert({image.pixelWidth(), image.pixelHeight(), image.colorDepth() == 32 ? 32u : 24u});
+}
+
+size_t pixelBytes(const HxGiRasterImage& image)
+{
+  return size_t(image.pixelWidth()) * image.pixelHeight() * (image.colorDepth() / 8);
 }
 } // namespace
 
@@ -47,7 +49,7 @@ RecRasterImage::RecRasterImage(const HxGePoint3d& origin, const HxGeVector3d& u,
     : m_origin(origin),
       m_u(u),
       m_v(v),
-      m_image(copyOf(image)),
+      m_pImage(copyOf(image)),
       m_boundary(boundary ? std::vector<HxGePoint2d>(boundary, boundary + numBoundary) : std::vector<HxGePoint2d>()),
       m_transparency(transparency),
       m_brightness(brightness),
@@ -57,14 +59,13 @@ RecRasterImage::RecRasterImage(const HxGePoint3d& origin, const HxGeVector3d& u,
 
 size_t RecRasterImage::recordSize() const
 {
-  return sizeof(*this) + size_t(m_image.pixelWidth()) * m_image.pixelHeight() * 3 +
-         m_boundary.size() * sizeof(HxGePoint2d);
+  return sizeof(*this) + pixelBytes(*m_pImage) + m_boundary.size() * sizeof(HxGePoint2d);
 }
 
 void RecRasterImage::playInto(PDF2dExportView& view) const
 {
-  view.rasterImageProc(m_origin, m_u, m_v, &m_image, m_boundary.empty() ? nullptr : m_boundary.data(),
-                       unsigned(m_boundary.size()), m_transparency, m_brightness, m_contrast, m_fade);
+  view.rasterImageDc(m_origin, m_u, m_v, m_pImage.get(), m_boundary.empty() ? nullptr : m_boundary.data(),
+                     unsigned(m_boundary.size()), m_transparency, m_brightness, m_contrast, m_fade);
 }
 
 size_t RecTextPiece::recordSize() const
@@ -82,45 +83,61 @@ size_t RecHyperlink::recordSize() const
   return sizeof(*this) + stringSize(m_data.m_target) + stringSize(m_data.m_layerName);
 }
 
+RecHatchAsBitmap::RecHatchAsBitmap(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                                   const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
+                                   const HxGiVertexData* pVertexData)
+    : m_shell(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData, pVertexData)
+{
+  for (int i = 0; i < m_shell.numVertices(); ++i)
+    m_extents.addPoint(m_shell.vertices()[i]);
+}
+
 size_t RecHatchAsBitmap::recordSize() const
 {
-  size_t size = sizeof(*this) + m_vertices.size() * sizeof(HxGePoint3d) + m_faceList.size() * sizeof(int);
-  for (const HatchImage& image : m_images)
-    size += sizeof(image) + image.image.pixels.size() + image.image.alpha.size();
+  size_t size = sizeof(*this) + size_t(m_shell.numVertices()) * sizeof(HxGePoint3d) +
+                size_t(m_shell.faceListSize()) * sizeof(int);
+  for (const ImageData& image : m_images)
+    size += sizeof(image) + (image.m_pImage ? pixelBytes(*image.m_pImage) : 0);
   return size;
+}
+
+void RecHatchAsBitmap::createImage(const HxGeExtents3d& extents, PDF2dExportView& view) const
+{
+  if (m_imagesMade)
+    return;
+  view.hatchShellImages(true, extents, m_shell, m_images);
+  m_imagesMade = true;
 }
 
 void RecHatchAsBitmap::playInto(PDF2dExportView& view) const
 {
-  if (!m_imagesMade) {
-    std::vector<HxGePoint2d> points;
-    points.reserve(m_vertices.size());
-    for (const HxGePoint3d& p : m_vertices)
-      points.emplace_back(p.x, p.y);
-    m_pictured = view.hatchImages(points, m_box, m_faceList, m_images);
-    m_imagesMade = true;
-  }
-  if (m_pictured)
-    view.placeHatchImages(m_images);
+  // A hatch wholly outside the page writes nothing, and makes no pictures.
+  if (m_extents.isValidExtents() && view.isFullyClipped(m_extents))
+    return;
+  createImage(m_extents, view);
+  if (!m_images.empty())
+    view.drawImages(m_images.data(), unsigned(m_images.size()));
   else
-    view.shellProc(int(m_vertices.size()), m_vertices.data(), int(m_faceList.size()), m_faceList.data(), nullptr,
-                   nullptr, nullptr);
+    view.shellProc(m_shell.numVertices(), m_shell.vertices(), m_shell.faceListSize(), m_shell.faceList(),
+                   m_shell.edgeData(), m_shell.faceData(), m_shell.vertexData());
 }
 
 size_t RecOwnerDrawDc::recordSize() const
 {
-  const HxGiRasterImageRGB* pImage = m_image.pImage.get();
-  return sizeof(*this) + (pImage ? size_t(pImage->pixelWidth()) * pImage->pixelHeight() * 3 : 0);
+  return sizeof(*this) + (m_image.m_pImage ? pixelBytes(*m_image.m_pImage) : 0);
 }
 
 void RecOwnerDrawDc::playInto(PDF2dExportView& view) const
 {
   if (!m_imageMade) {
-    view.ownerDrawImage(m_origin, m_u, m_v, m_pDrawable, m_image);
     m_imageMade = true;
+    if (!view.getOwnerDrawDcAsImage(m_origin, m_u, m_v, m_pDrawable, m_dcAligned, m_allowClipping, m_image))
+      return;
+  } else if (!m_image.m_pImage) {
+    view.drawOwnerDrawDc(m_origin, m_u, m_v, m_pDrawable, m_dcAligned, m_allowClipping);
+    return;
   }
-  if (m_image.pImage)
-    view.placeOwnerDrawImage(m_image);
+  view.placeOwnerDrawImage(m_image);
 }
 
 } // namespace SX_PDF_2D_EXPORT

@@ -2,8 +2,9 @@
 
 #include "export/PdfExportMetafile.h"
 #include "export/PDF2dExportView.h"
-#include "export/ShellImages.h"
+#include "export/DeviceBox.h"
 #include "gi/HxCmEntityColor.h"
+#include "gi/HxGiShell.h"
 
 #include <vector>
 
@@ -32,6 +33,14 @@ size_t payloadSize(const HxGeNurbCurve3d& curve);
 inline size_t payloadSize(const HxString& text)
 {
   return text.str().size() * sizeof(wchar_t);
+}
+inline size_t payloadSize(bool)
+{
+  return 0;
+}
+inline size_t payloadSize(uint16_t)
+{
+  return 0;
 }
 
 // The traits that follow go out without colour merging.
@@ -64,6 +73,12 @@ using RecTraits = RecViewValue<PdfExportTraits, &PDF2dExportView::restoreTraits>
 
 // Opens a frozen layer's content under its name, or closes it (an empty name).
 using RecFrozenLayer = RecViewValue<HxString, &PDF2dExportView::processFrozenLayer>;
+
+// The images that follow are a hatch's pictures (on), or the drawing's again (off).
+using RecHatchDrawingMode = RecViewValue<bool, &PDF2dExportView::setHatchDrawingMode>;
+
+// The colour-image resolution the images that follow are written at.
+using RecColorBitmapDPI = RecViewValue<uint16_t, &PDF2dExportView::setColorImagesDPI>;
 
 // Switches the viewport clip of lines and faces on or off.
 class RecEnableClipper : public PDF2dExportViewRecord
@@ -167,7 +182,7 @@ protected:
 private:
   HxGePoint3d m_origin;
   HxGeVector3d m_u, m_v;
-  HxGiRasterImageRGB m_image;
+  HxGiRasterImagePtr m_pImage;
   std::vector<HxGePoint2d> m_boundary;
   bool m_transparency;
   double m_brightness, m_contrast, m_fade;
@@ -268,26 +283,26 @@ private:
   DeviceBox m_box;
 };
 
-// A hatch shell to be drawn as pictures. The pictures are made on the first play and kept,
-// so a metafile played again reuses them; a shell that cannot be pictured plays as itself.
+// A hatch shell, in device units, to be drawn as pictures. The pictures are made on the
+// first play and kept, so a metafile played again reuses them; a shell that cannot be
+// pictured plays as itself.
 class RecHatchAsBitmap : public PDF2dExportViewRecord
 {
 public:
-  RecHatchAsBitmap(std::vector<HxGePoint3d> vertices, const DeviceBox& box, std::vector<int> faceList)
-      : m_vertices(std::move(vertices)), m_box(box), m_faceList(std::move(faceList))
-  {}
+  RecHatchAsBitmap(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
+                   const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData, const HxGiVertexData* pVertexData);
   size_t recordSize() const override;
+  // Makes the pictures over the extents unless they are made already.
+  void createImage(const HxGeExtents3d& extents, PDF2dExportView& view) const;
 
 protected:
   void playInto(PDF2dExportView& view) const override;
 
 private:
-  std::vector<HxGePoint3d> m_vertices;
-  DeviceBox m_box;
-  std::vector<int> m_faceList;
-  mutable std::vector<HatchImage> m_images;
+  HxGiShell m_shell;
+  HxGeExtents3d m_extents;
+  mutable std::vector<ImageData> m_images;
   mutable bool m_imagesMade = false;
-  mutable bool m_pictured = false;
 };
 
 // An OLE item; its picture is made on the first play and kept.
@@ -295,8 +310,8 @@ class RecOwnerDrawDc : public PDF2dExportViewRecord
 {
 public:
   RecOwnerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
-                 const HxGiSelfGdiDrawable* pDrawable)
-      : m_origin(origin), m_u(u), m_v(v), m_pDrawable(pDrawable)
+                 const HxGiSelfGdiDrawable* pDrawable, bool dcAligned, bool allowClipping)
+      : m_origin(origin), m_u(u), m_v(v), m_pDrawable(pDrawable), m_dcAligned(dcAligned), m_allowClipping(allowClipping)
   {}
   size_t recordSize() const override;
 
@@ -308,8 +323,9 @@ private:
   HxGeVector3d m_u, m_v;
   // Owned by the drawing, which outlives the export.
   const HxGiSelfGdiDrawable* m_pDrawable;
+  bool m_dcAligned, m_allowClipping;
   mutable bool m_imageMade = false;
-  mutable OwnerDrawImage m_image;
+  mutable ImageData m_image;
 };
 
 } // namespace SX_PDF_2D_EXPORT

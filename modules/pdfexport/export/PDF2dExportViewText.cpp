@@ -155,7 +155,7 @@ void PDF2dExportView::trueTypeOutlines(const HxGePoint3d& position, const HxGeVe
   // Bold that the font program lacks: the glyphs are outlined as well as filled, as bold
   // PDF text is.
   if (style.bold)
-    g.setLineWeight(style.height * kBoldStroke);
+    g.set_LineWeight(style.height * kBoldStroke);
   g.setFillRule(style.bold ? PDF2dExportGeometry::kFillNonZeroStroke : PDF2dExportGeometry::kFillNonZero);
   for (wchar_t c : text.str()) {
     const unsigned glyph = program->glyphIndex(uint32_t(c));
@@ -169,13 +169,13 @@ void PDF2dExportView::trueTypeOutlines(const HxGePoint3d& position, const HxGeVe
       }
       if (m_points2d.empty())
         continue;
-      g.setContourState(PDF2dExportGeometry::kContourStarted);
+      g.startDrawingContour();
       g.dc_polyline(unsigned(m_points2d.size()), m_points2d.data());
       open = true;
     }
     if (open)
       g.dc_fill();
-    g.setContourState(PDF2dExportGeometry::kNoContour);
+    g.endDrawingContour();
     pen += program->advanceWidth(glyph);
   }
   g.setFillRule(PDF2dExportGeometry::kFillStroke);

@@ -26,8 +26,8 @@ private:
 };
 
 using RecFillRule = RecValue<PDF2dExportGeometry::PolygonFillRules, &PDF2dExportGeometry::setFillRule>;
-using RecTrueColor = RecValue<uint32_t, &PDF2dExportGeometry::setTrueColor>;
-using RecLineWeight = RecValue<double, &PDF2dExportGeometry::setLineWeight>;
+using RecTrueColor = RecValue<uint32_t, &PDF2dExportGeometry::set_Color>;
+using RecLineWeight = RecValue<double, &PDF2dExportGeometry::set_LineWeight>;
 using RecHiddenText = RecValue<bool, &PDF2dExportGeometry::setHiddenText>;
 using RecDrawingContour = RecValue<PDF2dExportGeometry::ContourState, &PDF2dExportGeometry::setContourState>;
 
@@ -136,14 +136,14 @@ void PdfExportDecisions::fillContour()
 void PdfExportDecisions::setTrueColor(uint32_t color)
 {
   decide(
-      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.setTrueColor(color); },
+      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.set_Color(color); },
       [&] { return std::make_unique<RecTrueColor>(color); });
 }
 
 void PdfExportDecisions::setLineWeight(double weight)
 {
   decide(
-      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.setLineWeight(weight); },
+      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.set_LineWeight(weight); },
       [&] { return std::make_unique<RecLineWeight>(weight); });
 }
 
@@ -172,7 +172,7 @@ void PdfExportDecisions::setDrawingContour(bool on)
 {
   const auto state = on ? PDF2dExportGeometry::kContourStarted : PDF2dExportGeometry::kNoContour;
   decide(
-      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.setContourState(state); },
+      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { on ? g.startDrawingContour() : g.endDrawingContour(); },
       [&] { return std::make_unique<RecDrawingContour>(state); });
 }
 

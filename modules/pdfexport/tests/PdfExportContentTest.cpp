@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <sstream>
 
 using namespace SX_PDF_2D_EXPORT;
 using namespace PdfExportTest;
@@ -33,7 +35,8 @@ public:
   {
     pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 200));
     pWd->subEntityTraits().setFillType(HxGiSubEntityTraits::kHxFillAlways);
-    const HxGePoint3d square[] = {{40, 40, 0}, {80, 40, 0}, {80, 80, 0}, {40, 80, 0}};
+    const double x0 = 40 + m_shift, x1 = 80 + m_shift;
+    const HxGePoint3d square[] = {{x0, 40, 0}, {x1, 40, 0}, {x1, 80, 0}, {x0, 80, 0}};
     const int faces[] = {4, 0, 1, 2, 3};
     pWd->geometry().shell(4, square, 5, faces);
   }
@@ -41,6 +44,8 @@ public:
   bool m_withLoops = true;
   bool m_solid = true;
   bool m_badBulge = false;
+  // Moves the shell (not the loops) along x, in millimetres.
+  double m_shift = 0.0;
 };
 HxRxClass* TestHatch::s_pClass = nullptr;
 
@@ -160,9 +165,11 @@ protected:
     TestHatch::s_pClass = nullptr;
     HxDbBaseHatchPE::rxUninit();
   }
-  std::string exportWith(int solidMode, int hatchMode, const std::string& name)
+  std::string exportWith(int solidMode, int hatchMode, const std::string& name, uint16_t colorImagesDPI = 0)
   {
     PDFExportParams params = paramsFor(m_pDrawing.get());
+    if (colorImagesDPI)
+      params.m_colorImagesDPI = colorImagesDPI;
     params.m_flags = 0;
     params.m_solidHatchMode = solidMode;
     params.m_hatchMode = hatchMode;
@@ -247,6 +254,41 @@ INSTANTIATE_TEST_SUITE_P(
         ch = '_';
     return name;
   });
+// A hatch picture that crosses the page's edge is made in the cache pass itself and recorded
+// as images framed by the hatch-drawing switch and the bitmap resolution: played, it is
+// written at the bitmap resolution, not brought to the (coarser) colour-image one.
+TEST_F(DrawnContent, AHatchPictureCrossingThePageEdgeIsRecordedAtTheBitmapResolution)
+{
+  m_hatch.m_shift = -60.0;
+  const std::string path = exportWith(0, 0, "hatch-edge.pdf", 36);
+  ASSERT_FALSE(path.empty());
+  m_useGsCache = true;
+  const std::string cached = exportWith(0, 0, "hatch-edge-cached.pdf", 36);
+  ASSERT_FALSE(cached.empty());
+  for (const std::string& file : {path, cached}) {
+    const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(file, 50);
+    ASSERT_GT(page.width, 0);
+    EXPECT_TRUE(isBlue(page, 10, 60)) << file;
+    EXPECT_FALSE(isBlue(page, 30, 60)) << file;
+    // One picture, at 72 pixels per inch on the page.
+    const std::string images = PdfTest::run("pdfimages -list '" + file + "'").output;
+    EXPECT_NE(images.find("smask"), std::string::npos) << images;
+    std::istringstream lines(images);
+    std::string line;
+    int pictures = 0;
+    while (std::getline(lines, line)) {
+      std::istringstream fields(line);
+      std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
+      if (f.size() < 14 || f[2] != "image")
+        continue;
+      ++pictures;
+      EXPECT_NEAR(std::stod(f[12]), 72.0, 1.5) << line;
+    }
+    EXPECT_EQ(pictures, 1) << images;
+  }
+  EXPECT_EQ(stableObjects(cached), stableObjects(path));
+}
+
 // The loops of a path-drawn hatch keep their arcs as curves: the half circle of the bulge
 // in two quarter-turn segments, the hole in four; the whole path is filled once.
 TEST_F(DrawnContent, HatchPathsKeepArcsAsCurvesAndFillOnce)

@@ -40,7 +40,7 @@ struct LayerFixture
   }
   void line(const wchar_t* layer, double y)
   {
-    geometry.setLayer(HxString(layer));
+    geometry.set_Layer(HxString(layer));
     const HxGePoint2d points[] = {{0, y}, {100, y}};
     geometry.dc_polyline(2, points);
   }

@@ -1,3 +1,5 @@
+#include "ge/HxGeCircArc2d.h"
+#include "ge/HxGeMatrix2d.h"
 #include "ge/HxGeExtents3d.h"
 #include "ge/HxGeMatrix3d.h"
 #include "ge/HxGeNurbCurve2d.h"
@@ -134,3 +136,37 @@ TEST(Transforms, MatricesEqualWithinTolerance)
   EXPECT_FALSE(shifted.isEqualTo(near, HxGeTol(1e-5)));
 }
 } // namespace
+
+// A plane transform maps points by its origin and axes, vectors by its axes alone; a
+// product applies the right-hand transform first.
+TEST(Matrix2d, CoordinateSystemsMapAndCompose)
+{
+  const HxGeMatrix2d image = HxGeMatrix2d::coordSystem({10, 20}, {4, 0}, {0, -2});
+  const HxGePoint2d corner = image.transformPoint({1, 1});
+  EXPECT_DOUBLE_EQ(corner.x, 14.0);
+  EXPECT_DOUBLE_EQ(corner.y, 18.0);
+  EXPECT_DOUBLE_EQ(image.transformVector({1, 1}).x, 4.0);
+  const HxGeMatrix2d turn = HxGeMatrix2d::coordSystem({0, 0}, {0, 1}, {-1, 0});
+  const HxGePoint2d p = (turn * image).transformPoint({1, 0});
+  EXPECT_DOUBLE_EQ(p.x, -20.0);
+  EXPECT_DOUBLE_EQ(p.y, 14.0);
+}
+
+// A bulge of 1 is a half circle, -1 the same half turned the other way; a smaller bulge a
+// flatter arc with its centre off the chord.
+TEST(CircArc2d, TheBulgeGivesCentreRadiusAndSweep)
+{
+  const HxGeCircArc2d up({0, 0}, {2, 0}, 1.0);
+  EXPECT_NEAR(up.center().x, 1.0, 1e-12);
+  EXPECT_NEAR(up.center().y, 0.0, 1e-12);
+  EXPECT_NEAR(up.radius(), 1.0, 1e-12);
+  EXPECT_NEAR(up.sweep(), M_PI, 1e-12);
+  EXPECT_NEAR(std::cos(up.startAng()), -1.0, 1e-12);
+  const HxGeCircArc2d down({0, 0}, {2, 0}, -1.0);
+  EXPECT_NEAR(down.sweep(), -M_PI, 1e-12);
+  EXPECT_NEAR(down.radius(), 1.0, 1e-12);
+  const HxGeCircArc2d flat({0, 0}, {2, 0}, std::tan(M_PI / 8.0));
+  EXPECT_NEAR(flat.sweep(), M_PI / 2.0, 1e-12);
+  EXPECT_NEAR(flat.center().y, 1.0, 1e-12) << "turning anticlockwise, the arc passes below its centre";
+  EXPECT_NEAR(flat.radius(), std::sqrt(2.0), 1e-12);
+}

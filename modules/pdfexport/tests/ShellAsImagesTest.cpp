@@ -1,0 +1,249 @@
+#include "export/PDF2dExportViewRecords.h"
+#include "export/RasterGeometry.h"
+#include "export/Shell.h"
+#include "export/ShellAsImages.h"
+#include "export/ShellGeometry.h"
+#include "kit/HxRxObjectImpl.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+using namespace SX_PDF_2D_EXPORT;
+
+namespace {
+TEST(ShellImages, PictureSizeFollowsTheShorterSideAndItsLimits)
+{
+  struct Case
+  {
+    double width, height, geomDPI, bitmapDPI;
+    int64_t pixelsX, pixelsY;
+    bool fits;
+  };
+  const Case cases[] = {
+      // 2 x 1 inches at 600 device units per inch and 72 dots per inch.
+      {1200, 600, 600, 72, 144, 72, true},
+      {600, 1200, 600, 72, 72, 144, true},
+      {100, 65500, 72, 72, 100, 65500, true},
+      {100, 65501, 72, 72, 100, 65501, false},
+      {8000, 8000, 72, 72, 8000, 8000, true},
+      {8000, 8001, 72, 72, 8000, 8001, false},
+      // No extent at all: one pixel.
+      {0, 0, 600, 72, 1, 1, true},
+  };
+  for (const Case& c : cases) {
+    int64_t w = 0, h = 0;
+    EXPECT_EQ(imagePixelSize(c.width, c.height, c.geomDPI / 72.0, c.bitmapDPI / 72.0, w, h), c.fits)
+        << c.width << "x" << c.height;
+    EXPECT_EQ(w, c.pixelsX) << c.width << "x" << c.height;
+    EXPECT_EQ(h, c.pixelsY) << c.width << "x" << c.height;
+  }
+}
+
+// Three unit squares apart at x = 0, 10, 20.
+std::vector<HxGePoint3d> threeSquares()
+{
+  std::vector<HxGePoint3d> points;
+  for (double x : {0.0, 10.0, 20.0})
+    for (const HxGePoint3d& p :
+         {HxGePoint3d(x, 0, 0), HxGePoint3d(x + 1, 0, 0), HxGePoint3d(x + 1, 1, 0), HxGePoint3d(x, 1, 0)})
+      points.push_back(p);
+  return points;
+}
+
+TEST(ShellImages, OverlappingFacesShareAGroupAndABridgeMergesGroups)
+{
+  std::vector<HxGePoint3d> points = threeSquares();
+  const std::vector<int> apart = {4, 0, 1, 2, 3, 4, 4, 5, 6, 7, 4, 8, 9, 10, 11};
+  const auto three =
+      groupShellFaces(ShellDrawable({}, int(points.size()), points.data(), int(apart.size()), apart.data()));
+  ASSERT_EQ(three.size(), 3u);
+  EXPECT_EQ(three[1].m_faces, (std::vector<int>{4, 4, 5, 6, 7}));
+
+  // A long face over the first two squares, its face colour going with it.
+  points.insert(points.end(), {{0.5, 0.2, 0}, {10.5, 0.2, 0}, {10.5, 0.8, 0}, {0.5, 0.8, 0}});
+  std::vector<int> bridged = apart;
+  bridged.insert(bridged.end(), {4, 12, 13, 14, 15});
+  const std::vector<uint16_t> colors = {1, 2, 3, 4};
+  HxGiFaceData faceData;
+  faceData.setColors(colors.data());
+  const auto two = groupShellFaces(
+      ShellDrawable({}, int(points.size()), points.data(), int(bridged.size()), bridged.data(), nullptr, &faceData));
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(two[0].m_faces.size(), 15u);
+  EXPECT_DOUBLE_EQ(two[0].m_extents.maxPoint().x, 11.0);
+  EXPECT_EQ(two[0].m_faceData.m_colors, (std::vector<uint16_t>{1, 2, 4}));
+  EXPECT_EQ(two[1].m_faces, (std::vector<int>{4, 8, 9, 10, 11}));
+  EXPECT_EQ(two[1].m_faceData.m_colors, (std::vector<uint16_t>{3}));
+  EXPECT_TRUE(two[1].m_faceData.m_normals.empty());
+  EXPECT_EQ(two[1].m_faceData.normals(), nullptr);
+
+  // A face naming a vertex the shell lacks keeps the extents of the vertices it has.
+  const std::vector<int> damaged = {4, 0, 1, 2, 99};
+  const auto one =
+      groupShellFaces(ShellDrawable({}, int(points.size()), points.data(), int(damaged.size()), damaged.data()));
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_DOUBLE_EQ(one[0].m_extents.maxPoint().y, 1.0);
+}
+
+TEST(ShellData, MergingKeepsEachFacesAttributesAtItsPlace)
+{
+  // Face attributes of faces 0 and 1 of a source, edge attributes of a hole's edges too.
+  const std::vector<HxCmEntityColor> colors = {HxCmEntityColor(10, 0, 0), HxCmEntityColor(20, 0, 0)};
+  const std::vector<uint8_t> visible = {1, 0, 1, 1, 0, 1};
+  HxGiFaceData faces;
+  faces.setTrueColors(colors.data());
+  HxGiEdgeData edges;
+  edges.setVisibility(visible.data());
+
+  Shell a, b, empty;
+  a.m_faces = {3, 0, 1, 2};
+  a.addFaceData(faces, 0);
+  for (int e = 0; e < 3; ++e)
+    a.addEdgeData(edges, e);
+  a.m_extents.addPoint({0, 0, 0}).addPoint({1, 1, 0});
+  b.m_faces = {3, 3, 4, 5};
+  b.addFaceData(faces, 1);
+  for (int e = 3; e < 6; ++e)
+    b.addEdgeData(edges, e);
+  b.m_extents.addPoint({5, 5, 0}).addPoint({6, 7, 0});
+
+  a.addShell(empty);
+  EXPECT_DOUBLE_EQ(a.m_extents.maxPoint().x, 1.0) << "empty extents change nothing";
+  a.addShell(b);
+  EXPECT_EQ(a.m_faces, (std::vector<int>{3, 0, 1, 2, 3, 3, 4, 5}));
+  ASSERT_EQ(a.m_faceData.m_trueColors.size(), 2u);
+  EXPECT_EQ(a.m_faceData.trueColors()[1].red(), 20);
+  EXPECT_EQ(a.m_edgeData.m_visibilities, visible);
+  EXPECT_TRUE(a.m_faceData.m_colors.empty());
+  EXPECT_DOUBLE_EQ(a.m_extents.maxPoint().y, 7.0);
+  EXPECT_DOUBLE_EQ(a.m_extents.minPoint().x, 0.0);
+
+  empty.addShell(b);
+  EXPECT_DOUBLE_EQ(empty.m_extents.minPoint().x, 5.0) << "a piece without extents takes the other's";
+  // A copy presents its own arrays.
+  const Shell copy = a;
+  EXPECT_EQ(copy.m_faceData.trueColors(), copy.m_faceData.m_trueColors.data());
+  EXPECT_NE(copy.m_faceData.trueColors(), a.m_faceData.trueColors());
+}
+
+// The picture of a shell on the bitmap device: its pixels in its colour, the background
+// clear, white and black parts of the shell opaque.
+TEST(ShellImages, APictureShowsTheFacesAndLeavesHolesAndBackgroundClear)
+{
+  // A 4 x 4 square with a 2 x 2 hole in its middle, on a 4 x 4 grid.
+  const std::vector<HxGePoint3d> points = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0},
+                                           {1, 1, 0}, {3, 1, 0}, {3, 3, 0}, {1, 3, 0}};
+  const std::vector<int> faces = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7};
+  const HxGeExtents3d extents({0, 0, 0}, {4, 4, 0});
+  const uint32_t palette[256] = {0, 0x0000FF};
+  struct Case
+  {
+    HxCmEntityColor color;
+    uint8_t r, g, b;
+  };
+  for (const Case& c : {Case{HxCmEntityColor(255, 255, 255), 255, 255, 255}, Case{HxCmEntityColor(0, 0, 0), 0, 0, 0},
+                        Case{HxCmEntityColor::byIndex(1), 255, 0, 0}}) {
+    HxGiSubEntityTraitsData traits;
+    traits.trueColor = c.color;
+    ShellDrawable drawable(traits, int(points.size()), points.data(), int(faces.size()), faces.data());
+    auto pDevice = HxRxObjectImpl<ShellBitmapDevice>::createObject();
+    const int view = pDevice->createView(&drawable);
+    pDevice->setCamera(view, {2, 2, 0}, 4, 4);
+    std::vector<ImageData> images;
+    generateImage(images, *pDevice, palette, extents, 4, 4, 4, 4);
+    ASSERT_EQ(images.size(), 1u);
+    const HxGiRasterImage& image = *images[0].m_pImage;
+    ASSERT_EQ(image.colorDepth(), 32u);
+    int opaque = 0;
+    for (unsigned y = 0; y < 4; ++y)
+      for (unsigned x = 0; x < 4; ++x)
+        opaque += image.scanLine(y)[4 * x + 3] == 0xFF;
+    EXPECT_EQ(opaque, 12);
+    EXPECT_EQ(image.scanLine(1)[4 * 1 + 3], 0) << "the hole is clear";
+    const uint8_t* corner = image.scanLine(0);
+    EXPECT_EQ(corner[3], 0xFF);
+    EXPECT_EQ((std::vector<int>{corner[0], corner[1], corner[2]}), (std::vector<int>{c.r, c.g, c.b}));
+    // The first row is at the top of the extents, the rows going down.
+    EXPECT_DOUBLE_EQ(images[0].m_origin.y, 4.0);
+    EXPECT_DOUBLE_EQ(images[0].m_v.y, -1.0);
+    pDevice->eraseView(view);
+    images.clear();
+    generateImage(images, *pDevice, palette, extents, 4, 4, 4, 4);
+    EXPECT_EQ(images[0].m_pImage->scanLine(0)[3], 0) << "an erased view draws nothing";
+  }
+  // Without the export's palette a colour index has its standard colour over white.
+  for (const auto& [index, rgb] : {std::pair<uint16_t, uint32_t>{7, 0x000000}, {5, 0xFF0000}}) {
+    HxGiSubEntityTraitsData traits;
+    traits.trueColor = HxCmEntityColor::byIndex(index);
+    ShellDrawable drawable(traits, int(points.size()), points.data(), int(faces.size()), faces.data());
+    auto pDevice = HxRxObjectImpl<ShellBitmapDevice>::createObject();
+    pDevice->setCamera(pDevice->createView(&drawable), {2, 2, 0}, 4, 4);
+    std::vector<ImageData> images;
+    generateImage(images, *pDevice, nullptr, extents, 4, 4, 4, 4);
+    const uint8_t* corner = images[0].m_pImage->scanLine(0);
+    EXPECT_EQ(corner[0] | corner[1] << 8 | corner[2] << 16, int(rgb)) << index;
+    EXPECT_EQ(corner[3], 0xFF) << index;
+  }
+}
+} // namespace
+
+namespace {
+// While it lives, a raster geometry keeps the last image that reaches the output, by its
+// top-left corner; it then gives the output its destination back.
+TEST(RasterGeometry, KeepsTheLastImageAndGivesTheDestinationBack)
+{
+  HxGiGeometrySimplifier page;
+  HxGsBaseVectorizer::Output output;
+  output.setDestinationGeometry(page);
+  ImageData none, last;
+  {
+    RasterGeometry capture(none, output);
+    EXPECT_EQ(output.destinationGeometry(), &capture);
+  }
+  EXPECT_EQ(output.destinationGeometry(), &page);
+  EXPECT_FALSE(none.m_pImage) << "nothing drawn, nothing kept";
+
+  HxGiRasterImageRGB first(2, 2), second(3, 1);
+  second.setPixel(2, 0, 9, 8, 7);
+  {
+    RasterGeometry capture(last, output);
+    output.destinationGeometry()->rasterImageProc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &first, nullptr, 0, false, 50, 50,
+                                                  0);
+    output.destinationGeometry()->rasterImageProc({10, 20, 0}, {2, 0, 0}, {0, 4, 0}, &second, nullptr, 0, false, 50, 50,
+                                                  0);
+  }
+  ASSERT_TRUE(last.m_pImage);
+  EXPECT_EQ(last.m_pImage->pixelWidth(), 3u);
+  EXPECT_EQ(last.m_pImage->scanLine(0)[6], 9) << "a copy of the pixels";
+  EXPECT_DOUBLE_EQ(last.m_origin.y, 24.0);
+  EXPECT_DOUBLE_EQ(last.m_v.y, -4.0);
+  EXPECT_EQ(output.destinationGeometry(), &page);
+}
+} // namespace
+
+namespace {
+// A shell geometry keeps the first shell that reaches the output as a record, drops the
+// rest, and gives the output its destination back.
+TEST(ShellGeometry, TheFirstShellBecomesTheRecordAndTheOutputIsGivenBack)
+{
+  HxGiGeometrySimplifier page;
+  HxGsBaseVectorizer::Output output;
+  output.setDestinationGeometry(page);
+  const HxGePoint3d square[] = {{0, 0, 5}, {1, 0, 5}, {1, 1, 5}, {0, 1, 5}};
+  const int faces[] = {4, 0, 1, 2, 3};
+  const RecHatchAsBitmap* pFirst = nullptr;
+  {
+    ShellGeometry capture(output);
+    ASSERT_EQ(output.destinationGeometry(), &capture);
+    output.destinationGeometry()->polylineOut(4, square);
+    EXPECT_FALSE(capture.m_pRecord) << "only shells are kept";
+    output.destinationGeometry()->shellProc(4, square, 5, faces, nullptr, nullptr, nullptr);
+    pFirst = capture.m_pRecord.get();
+    ASSERT_NE(pFirst, nullptr);
+    output.destinationGeometry()->shellProc(3, square, 4, faces, nullptr, nullptr, nullptr);
+    EXPECT_EQ(capture.m_pRecord.get(), pFirst);
+  }
+  EXPECT_EQ(output.destinationGeometry(), &page);
+}
+} // namespace
