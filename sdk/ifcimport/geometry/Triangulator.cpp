@@ -129,17 +129,31 @@ private:
     return m_nodes.size() - 1;
   }
 
-  // Makes b follow a: the edge from a is listed in every cell its box covers.
+  // Makes b follow a: the edge from a is listed in every cell it runs through, and in the
+  // cells beside them against rounding. A bridge across the ring crosses a line of cells,
+  // where its box would cover a square of them.
   void link(std::size_t a, std::size_t b)
   {
     m_next[a] = b;
     m_prev[b] = a;
     const Vec2 p = m_nodes[a].p, q = m_nodes[b].p;
-    const std::size_t x0 = column(std::min(p.x, q.x)), x1 = column(std::max(p.x, q.x));
-    const std::size_t y0 = row(std::min(p.y, q.y)), y1 = row(std::max(p.y, q.y));
-    for (std::size_t y = y0; y <= y1; ++y)
-      for (std::size_t x = x0; x <= x1; ++x)
+    const Vec2 low{std::min(p.x, q.x), std::min(p.y, q.y)}, high{std::max(p.x, q.x), std::max(p.y, q.y)};
+    const std::size_t y0 = row(low.y), y1 = row(high.y);
+    for (std::size_t y = y0; y <= y1; ++y) {
+      double from = low.x, to = high.x;
+      if (y0 != y1) {
+        // Where the edge runs within this row of cells, the row widened by half a cell.
+        const double bottom = std::max(low.y, m_low.y + (static_cast<double>(y) - 0.5) * m_cellSize.y);
+        const double top = std::min(high.y, m_low.y + (static_cast<double>(y) + 1.5) * m_cellSize.y);
+        const double xBottom = p.x + (bottom - p.y) * (q.x - p.x) / (q.y - p.y);
+        const double xTop = p.x + (top - p.y) * (q.x - p.x) / (q.y - p.y);
+        from = std::max(low.x, std::min(xBottom, xTop));
+        to = std::min(high.x, std::max(xBottom, xTop));
+      }
+      const std::size_t x0 = column(from), x1 = column(to);
+      for (std::size_t x = x0 > 0 ? x0 - 1 : 0; x <= x1 + 1 && x < m_side; ++x)
         m_edges[y * m_side + x].push_back({a, b});
+    }
   }
 
   // The x where a ray from m towards +x first meets the ring, and the vertex it meets there
