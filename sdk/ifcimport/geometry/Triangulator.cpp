@@ -39,6 +39,8 @@ public:
         grow(low, high, v.p);
     }
     m_low = low;
+    const double extent = std::max(high.x - low.x, high.y - low.y);
+    m_onRay = std::isfinite(extent) ? 1e-12 * extent : 0.0;
     const double side = std::ceil(std::sqrt(static_cast<double>(count)));
     m_cellSize = {(high.x - low.x) / side, (high.y - low.y) / side};
     // A ring too wide for its cells to have a finite size (or flat) makes one cell.
@@ -158,7 +160,8 @@ private:
 
   // The x where a ray from m towards +x first meets the ring, and the vertex it meets there
   // (`onVertex`) or else that edge's vertex further right, as `candidate` (none where the
-  // ray meets nothing). Rows of holes at one height put vertices right on the ray.
+  // ray meets nothing). Rows of holes at one height put vertices right on the ray, or a
+  // rounding off it once the face is turned into its plane.
   double firstHitRightOf(Vec2 m, std::size_t& candidate, bool& onVertex) const
   {
     double bestX = std::numeric_limits<double>::infinity();
@@ -171,14 +174,17 @@ private:
         if (m_next[i] != j)
           continue; // a bridge went in between
         const Vec2 a = m_nodes[i].p, b = m_nodes[j].p;
-        if (a.y == m.y && a.x >= m.x && (a.x < bestX || (a.x == bestX && (!onVertex || i < candidate)))) {
+        const bool aOnRay = std::fabs(a.y - m.y) <= m_onRay, bOnRay = std::fabs(b.y - m.y) <= m_onRay;
+        if (aOnRay && a.x >= m.x && (a.x < bestX || (a.x == bestX && (!onVertex || i < candidate)))) {
           bestX = a.x;
           candidate = i;
           onVertex = true;
         }
         if ((a.y > m.y) == (b.y > m.y))
           continue;
-        const double hit = a.x + (m.y - a.y) * (b.x - a.x) / (b.y - a.y);
+        // An edge that ends on the ray meets it at that end, not a rounding off it: else the
+        // vertex there, the one met first, loses to the edge's further end behind it.
+        const double hit = aOnRay ? a.x : bOnRay ? b.x : a.x + (m.y - a.y) * (b.x - a.x) / (b.y - a.y);
         const std::size_t further = a.x > b.x ? i : j;
         if (hit >= m.x && (hit < bestX || (hit == bestX && !onVertex && further < candidate))) {
           // A vertex on the ray further on is no longer the one met.
@@ -260,6 +266,7 @@ private:
   std::vector<Vertex> m_nodes;
   std::vector<std::size_t> m_next, m_prev;
   Vec2 m_low, m_cellSize;
+  double m_onRay = 0.0; // how far off a ray a vertex may be found on it, for rounding
   std::size_t m_side = 1;
   std::vector<std::vector<std::pair<std::size_t, std::size_t>>> m_edges; // by cell
   std::vector<std::vector<std::size_t>> m_points;                        // by cell

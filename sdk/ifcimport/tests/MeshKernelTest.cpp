@@ -129,7 +129,7 @@ TEST(MeshKernel, FacesWithRowsOfHolesAreCoveredOnceWithNoTriangleTurned)
 {
   struct Case
   {
-    const char* name;
+    std::string name;
     Polyline3 outer;
     std::vector<Polyline3> holes;
   };
@@ -145,6 +145,12 @@ TEST(MeshKernel, FacesWithRowsOfHolesAreCoveredOnceWithNoTriangleTurned)
        inFaceAxes({{0, 0}, {0, -10}, {60, -10}, {30.5, -5}, {60, 0}}),
        {inFaceAxes({{7, -7}, {3, -7}, {3, -3}, {7, -3}}), inFaceAxes({{15, -7}, {13, -3}, {17, -3}}),
         inFaceAxes({{25, -7}, {23, -3}, {27, -3}})}},
+      // At an angle, the square's lowest corner lies a rounding below the L's bridge's line:
+      // that corner is met first, not the edge beyond it rising to the square's right corner.
+      {"an L and a square beside a notch",
+       {{0, 0, 0}, {-60, 0, 0}, {-60, -80, 0}, {-30, -40.5, 0}, {0, -80, 0}},
+       {{{-25, -7, 0}, {-23, -7, 0}, {-23, -3, 0}, {-27, -3, 0}, {-27, -5, 0}, {-25, -5, 0}},
+        {{-33, -27, 0}, {-33, -23, 0}, {-37, -23, 0}, {-37, -27, 0}}}},
   };
   // Grids of equal holes, their loops either way round, seen from either side.
   for (const auto& [columns, rows] : {std::pair{3, 1}, {1, 3}, {3, 3}, {10, 10}})
@@ -156,8 +162,24 @@ TEST(MeshKernel, FacesWithRowsOfHolesAreCoveredOnceWithNoTriangleTurned)
       }
       cases.push_back(std::move(grid));
     }
+  // The same in walls at an angle: turned into their planes, the corners of a row of holes
+  // lie a rounding off the line through them.
+  const std::size_t upright = cases.size();
+  for (const auto& [cosine, sine] : {std::pair{0.8, 0.6}, {std::sqrt(0.75), 0.5}, {0.28, -0.96}})
+    for (std::size_t k = 0; k < upright; ++k) {
+      Case turned = cases[k];
+      turned.name += " at an angle";
+      auto turn = [cosine = cosine, sine = sine](Polyline3& loop) {
+        for (Vec3& p : loop)
+          p = {cosine * p.x - sine * p.y, sine * p.x + cosine * p.y, p.z};
+      };
+      turn(turned.outer);
+      for (Polyline3& hole : turned.holes)
+        turn(hole);
+      cases.push_back(std::move(turned));
+    }
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.holes.size()) + " holes");
+    SCOPED_TRACE(c.name + ", " + std::to_string(c.holes.size()) + " holes");
     const Coverage coverage = coverageOf(c.outer, c.holes);
     EXPECT_EQ(coverage.turned, 0u);
     EXPECT_NEAR(coverage.covered, coverage.area, 1e-9 * coverage.area);
