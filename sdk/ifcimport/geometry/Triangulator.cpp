@@ -20,71 +20,257 @@ bool inTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c)
   return cross(b - a, p - a) >= 0.0 && cross(c - b, p - b) >= 0.0 && cross(a - c, p - c) >= 0.0;
 }
 
-// Joins a clockwise hole into the counter-clockwise ring by a bridge from its rightmost
-// point to the nearest visible ring vertex on its right. A hole whose distances overflow
-// finds no vertex to join and is left out.
-void bridgeHole(std::vector<Vertex>& ring, const std::vector<Vertex>& hole)
+// The ring as a linked list that holes are joined into, with a uniform grid over its edges
+// and its vertices: bridging a hole looks at the cells near it instead of the whole ring,
+// which grows with every hole bridged.
+class BridgedRing
 {
-  std::size_t h = 0;
-  for (std::size_t i = 1; i < hole.size(); ++i)
-    if (hole[i].p.x > hole[h].p.x)
-      h = i;
-  const Vec2 m = hole[h].p;
-  // The ring edge first hit by a ray from m towards +x.
-  double bestX = std::numeric_limits<double>::infinity();
-  std::size_t candidate = ring.size();
-  for (std::size_t i = 0; i < ring.size(); ++i) {
-    const Vec2 a = ring[i].p, b = ring[(i + 1) % ring.size()].p;
-    if ((a.y > m.y) == (b.y > m.y))
-      continue;
-    const double x = a.x + (m.y - a.y) * (b.x - a.x) / (b.y - a.y);
-    if (x >= m.x && x < bestX) {
-      bestX = x;
-      candidate = a.x > b.x ? i : (i + 1) % ring.size();
+public:
+  BridgedRing(const std::vector<Vertex>& outer, const std::vector<std::vector<Vertex>>& holes)
+  {
+    Vec2 low{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    Vec2 high{-low.x, -low.y};
+    std::size_t count = outer.size();
+    for (const Vertex& v : outer)
+      grow(low, high, v.p);
+    for (const auto& hole : holes) {
+      count += hole.size() + 2;
+      for (const Vertex& v : hole)
+        grow(low, high, v.p);
+    }
+    m_low = low;
+    const double extent = std::max(high.x - low.x, high.y - low.y);
+    m_onRay = std::isfinite(extent) ? 1e-12 * extent : 0.0;
+    const double side = std::ceil(std::sqrt(static_cast<double>(count)));
+    m_cellSize = {(high.x - low.x) / side, (high.y - low.y) / side};
+    // A ring too wide for its cells to have a finite size (or flat) makes one cell.
+    if (side >= 2 && m_cellSize.x > 0 && m_cellSize.y > 0 && std::isfinite(m_cellSize.x) && std::isfinite(m_cellSize.y))
+      m_side = static_cast<std::size_t>(side);
+    m_edges.resize(m_side * m_side);
+    m_points.resize(m_side * m_side);
+    m_nodes.reserve(count);
+    m_next.reserve(count);
+    m_prev.reserve(count);
+    for (const Vertex& v : outer)
+      add(v);
+    for (std::size_t i = 0; i < outer.size(); ++i)
+      link(i, (i + 1) % outer.size());
+  }
+
+  // Joins a clockwise hole into the counter-clockwise ring by a bridge from its rightmost
+  // point to the nearest visible ring vertex on its right. A hole whose distances overflow
+  // finds no vertex to join and is left out.
+  void bridge(const std::vector<Vertex>& hole)
+  {
+    std::size_t h = 0;
+    for (std::size_t i = 1; i < hole.size(); ++i)
+      if (hole[i].p.x > hole[h].p.x)
+        h = i;
+    const Vec2 m = hole[h].p;
+    std::size_t candidate = npos;
+    bool onVertex = false;
+    const double hitX = firstHitRightOf(m, candidate, onVertex);
+    if (candidate == npos) {
+      candidate = nearestTo(m);
+      if (candidate == npos)
+        return;
+    } else if (onVertex)
+      candidate = facing(candidate, m); // nothing lies between: the bridge runs along the ray
+    else
+      candidate = leastHidden(m, {hitX, m.y}, candidate);
+    const std::size_t after = m_next[candidate];
+    std::size_t last = candidate;
+    for (std::size_t k = 0; k <= hole.size(); ++k) {
+      const std::size_t node = add(hole[(h + k) % hole.size()]);
+      link(last, node);
+      last = node;
+    }
+    const std::size_t back = add(m_nodes[candidate]);
+    link(last, back);
+    link(back, after);
+  }
+
+  // The ring from its first vertex on.
+  std::vector<Vertex> ring() const
+  {
+    std::vector<Vertex> out;
+    out.reserve(m_nodes.size());
+    std::size_t i = 0;
+    do {
+      out.push_back(m_nodes[i]);
+      i = m_next[i];
+    } while (i != 0 && out.size() < m_nodes.size());
+    return out;
+  }
+
+private:
+  static constexpr std::size_t npos = std::numeric_limits<std::size_t>::max();
+
+  static void grow(Vec2& low, Vec2& high, Vec2 p)
+  {
+    low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+  }
+
+  std::size_t cellOf(double v, double low, double size) const
+  {
+    if (m_side == 1)
+      return 0;
+    const double cell = std::floor((v - low) / size);
+    return cell <= 0.0 ? 0 : cell >= static_cast<double>(m_side - 1) ? m_side - 1 : static_cast<std::size_t>(cell);
+  }
+  std::size_t column(double x) const { return cellOf(x, m_low.x, m_cellSize.x); }
+  std::size_t row(double y) const { return cellOf(y, m_low.y, m_cellSize.y); }
+
+  std::size_t add(const Vertex& v)
+  {
+    m_nodes.push_back(v);
+    m_next.push_back(npos);
+    m_prev.push_back(npos);
+    m_points[row(v.p.y) * m_side + column(v.p.x)].push_back(m_nodes.size() - 1);
+    return m_nodes.size() - 1;
+  }
+
+  // Makes b follow a: the edge from a is listed in every cell it runs through, and in the
+  // cells beside them against rounding. A bridge across the ring crosses a line of cells,
+  // where its box would cover a square of them.
+  void link(std::size_t a, std::size_t b)
+  {
+    m_next[a] = b;
+    m_prev[b] = a;
+    const Vec2 p = m_nodes[a].p, q = m_nodes[b].p;
+    const Vec2 low{std::min(p.x, q.x), std::min(p.y, q.y)}, high{std::max(p.x, q.x), std::max(p.y, q.y)};
+    const std::size_t y0 = row(low.y), y1 = row(high.y);
+    for (std::size_t y = y0; y <= y1; ++y) {
+      double from = low.x, to = high.x;
+      if (y0 != y1) {
+        // Where the edge runs within this row of cells, the row widened by half a cell.
+        const double bottom = std::max(low.y, m_low.y + (static_cast<double>(y) - 0.5) * m_cellSize.y);
+        const double top = std::min(high.y, m_low.y + (static_cast<double>(y) + 1.5) * m_cellSize.y);
+        const double xBottom = p.x + (bottom - p.y) * (q.x - p.x) / (q.y - p.y);
+        const double xTop = p.x + (top - p.y) * (q.x - p.x) / (q.y - p.y);
+        from = std::max(low.x, std::min(xBottom, xTop));
+        to = std::min(high.x, std::max(xBottom, xTop));
+      }
+      const std::size_t x0 = column(from), x1 = column(to);
+      for (std::size_t x = x0 > 0 ? x0 - 1 : 0; x <= x1 + 1 && x < m_side; ++x)
+        m_edges[y * m_side + x].push_back({a, b});
     }
   }
-  if (candidate == ring.size()) {
-    // No edge to the right (a hole outside the ring): join to the nearest vertex.
-    double best = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-      const Vec2 d = ring[i].p - m;
-      if (dot(d, d) < best) {
-        best = dot(d, d);
-        candidate = i;
+
+  // The x where a ray from m towards +x first meets the ring, and the vertex it meets there
+  // (`onVertex`) or else that edge's vertex further right, as `candidate` (none where the
+  // ray meets nothing). Rows of holes at one height put vertices right on the ray, or a
+  // rounding off it once the face is turned into its plane.
+  double firstHitRightOf(Vec2 m, std::size_t& candidate, bool& onVertex) const
+  {
+    double bestX = std::numeric_limits<double>::infinity();
+    const std::size_t y = row(m.y);
+    for (std::size_t x = column(m.x); x < m_side; ++x) {
+      // Cells further right hold no nearer hit.
+      if (m_side > 1 && x > 0 && m_low.x + static_cast<double>(x) * m_cellSize.x > bestX)
+        break;
+      for (const auto& [i, j] : m_edges[y * m_side + x]) {
+        if (m_next[i] != j)
+          continue; // a bridge went in between
+        const Vec2 a = m_nodes[i].p, b = m_nodes[j].p;
+        const bool aOnRay = std::fabs(a.y - m.y) <= m_onRay, bOnRay = std::fabs(b.y - m.y) <= m_onRay;
+        if (aOnRay && a.x >= m.x && (a.x < bestX || (a.x == bestX && (!onVertex || i < candidate)))) {
+          bestX = a.x;
+          candidate = i;
+          onVertex = true;
+        }
+        if ((a.y > m.y) == (b.y > m.y))
+          continue;
+        // An edge that ends on the ray meets it at that end, not a rounding off it: else the
+        // vertex there, the one met first, loses to the edge's further end behind it.
+        const double hit = aOnRay ? a.x : bOnRay ? b.x : a.x + (m.y - a.y) * (b.x - a.x) / (b.y - a.y);
+        const std::size_t further = a.x > b.x ? i : j;
+        if (hit >= m.x && (hit < bestX || (hit == bestX && !onVertex && further < candidate))) {
+          // A vertex on the ray further on is no longer the one met.
+          bestX = hit;
+          candidate = further;
+          onVertex = false;
+        }
       }
     }
-    if (candidate == ring.size())
-      return;
-  } else {
-    // A reflex vertex inside the triangle (m, hit, candidate) may hide the candidate: take
-    // the one with the smallest angle to the ray.
-    const Vec2 hit{bestX, m.y}, c = ring[candidate].p;
+    return bestX;
+  }
+
+  // A reflex vertex inside the triangle (m, hit, candidate) may hide the candidate: the one
+  // with the smallest angle to the ray is taken instead.
+  std::size_t leastHidden(Vec2 m, Vec2 hit, std::size_t candidate) const
+  {
+    const Vec2 c = m_nodes[candidate].p;
+    const std::size_t x0 = column(m.x), x1 = column(std::max(hit.x, c.x));
+    const std::size_t y0 = row(std::min(m.y, c.y)), y1 = row(std::max(m.y, c.y));
     double bestAngle = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-      const Vec2 p = ring[i].p;
-      if (i == candidate || p.x < m.x)
-        continue;
-      const bool inside = c.y > m.y ? inTriangle(p, m, hit, c) : inTriangle(p, m, c, hit);
-      if (!inside)
-        continue;
-      // The smallest angle to the ray wins; of equal ones the nearest, so that a bridge
-      // along the ray stops at the first vertex on it.
-      const double angle = std::fabs(std::atan2(p.y - m.y, p.x - m.x));
-      if (angle < bestAngle || (angle == bestAngle && p.x < ring[candidate].p.x)) {
-        bestAngle = angle;
-        candidate = i;
+    for (std::size_t y = y0; y <= y1; ++y)
+      for (std::size_t x = x0; x <= x1; ++x)
+        for (const std::size_t i : m_points[y * m_side + x]) {
+          const Vec2 p = m_nodes[i].p;
+          if (p.x < m.x || (p.x == c.x && p.y == c.y))
+            continue; // the candidate, or a bridge's copy of it
+          const bool inside = c.y > m.y ? inTriangle(p, m, hit, c) : inTriangle(p, m, c, hit);
+          if (!inside)
+            continue;
+          // The smallest angle to the ray wins; of equal ones the nearest, so that a bridge
+          // along the ray stops at the first vertex on it.
+          const double angle = std::fabs(std::atan2(p.y - m.y, p.x - m.x));
+          const Vec2 best = m_nodes[candidate].p;
+          if (angle < bestAngle || (angle == bestAngle && (p.x < best.x || (p.x == best.x && i < candidate)))) {
+            bestAngle = angle;
+            candidate = i;
+          }
+        }
+    return facing(candidate, m);
+  }
+
+  // Of the copies of the vertex that bridges made, the one whose corner opens towards m: a
+  // bridge from another copy would cross the ring there.
+  std::size_t facing(std::size_t vertex, Vec2 m) const
+  {
+    const Vec2 v = m_nodes[vertex].p;
+    if (opensTowards(vertex, m))
+      return vertex;
+    for (const std::size_t i : m_points[row(v.y) * m_side + column(v.x)])
+      if (m_nodes[i].p.x == v.x && m_nodes[i].p.y == v.y && opensTowards(i, m))
+        return i;
+    return vertex;
+  }
+
+  bool opensTowards(std::size_t i, Vec2 m) const
+  {
+    const Vec2 v = m_nodes[i].p, d = m - v;
+    const Vec2 toNext = m_nodes[m_next[i]].p - v, toPrev = m_nodes[m_prev[i]].p - v;
+    if (cross(toPrev * -1.0, toNext) > 0.0) // convex: inside between the next side and the previous
+      return cross(toNext, d) >= 0.0 && cross(d, toPrev) >= 0.0;
+    return !(cross(toPrev, d) > 0.0 && cross(d, toNext) > 0.0);
+  }
+
+  // No edge to the right (a hole outside the ring): the nearest vertex.
+  std::size_t nearestTo(Vec2 m) const
+  {
+    double best = std::numeric_limits<double>::infinity();
+    std::size_t nearest = npos;
+    for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+      const Vec2 d = m_nodes[i].p - m;
+      if (m_next[i] != npos && dot(d, d) < best) {
+        best = dot(d, d);
+        nearest = i;
       }
     }
+    return nearest;
   }
-  std::vector<Vertex> joined;
-  joined.reserve(ring.size() + hole.size() + 2);
-  joined.insert(joined.end(), ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(candidate) + 1);
-  for (std::size_t k = 0; k <= hole.size(); ++k)
-    joined.push_back(hole[(h + k) % hole.size()]);
-  joined.push_back(ring[candidate]);
-  joined.insert(joined.end(), ring.begin() + static_cast<std::ptrdiff_t>(candidate) + 1, ring.end());
-  ring.swap(joined);
-}
+
+  std::vector<Vertex> m_nodes;
+  std::vector<std::size_t> m_next, m_prev;
+  Vec2 m_low, m_cellSize;
+  double m_onRay = 0.0; // how far off a ray a vertex may be found on it, for rounding
+  std::size_t m_side = 1;
+  std::vector<std::vector<std::pair<std::size_t, std::size_t>>> m_edges; // by cell
+  std::vector<std::vector<std::size_t>> m_points;                        // by cell
+};
 
 // The ring's reflex vertices by cell of a uniform grid over the ring, so that an ear is
 // tested against the few near it rather than against the whole ring. Cutting ears never
@@ -255,8 +441,12 @@ std::vector<std::array<std::uint32_t, 3>> triangulate(const Region& region)
     };
     return right(a) > right(b);
   });
-  for (const auto& hole : holes)
-    bridgeHole(ring, hole);
+  if (!holes.empty()) {
+    BridgedRing bridged(ring, holes);
+    for (const auto& hole : holes)
+      bridged.bridge(hole);
+    ring = bridged.ring();
+  }
 
   const std::size_t n = ring.size();
   std::vector<std::size_t> next(n), prev(n);

@@ -543,6 +543,34 @@ TEST(HostileIfcAlone, AFaceBoundListedOverAndOverIsOneHole)
   hxSkUninitialize();
 }
 
+// A polygonal face of 8,000 distinct voids, 100 to a row: bridging each void went over the
+// whole ring, grown by every void bridged before it.
+TEST_F(IfcImport, AFaceOfManyVoidsIsBridgedInTime)
+{
+  constexpr int kVoids = 8000, kPerRow = 100;
+  std::string points = "(0.,0.,0.),(1000.,0.,0.),(1000.,1000.,0.),(0.,1000.,0.)", voids;
+  for (int i = 0; i < kVoids; ++i) {
+    const double x = 5.0 + 9.0 * (i % kPerRow), y = 5.0 + 9.0 * (i / kPerRow);
+    for (const auto& [dx, dy] : {std::pair{0, 0}, {0, 4}, {4, 4}, {4, 0}})
+      points += ",(" + std::to_string(x + dx) + "," + std::to_string(y + dy) + ",0.)";
+    const int first = 5 + 4 * i;
+    voids += std::string(i ? "," : "") + "(" + std::to_string(first) + "," + std::to_string(first + 1) + "," +
+             std::to_string(first + 2) + "," + std::to_string(first + 3) + ")";
+  }
+  const std::string records = "#50=IFCPOLYGONALFACESET(#51,$,(#52),$);\n#51=IFCCARTESIANPOINTLIST3D((" + points +
+                              "),$);\n#52=IFCINDEXEDPOLYGONALFACEWITHVOIDS((1,2,3,4),(" + voids + "));\n";
+  const std::string path = ifcimport_test::proxyFile(records);
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(modeler);
+    const TimedReport timed = timedReport(path, modeler);
+    EXPECT_LT(timed.cpuSeconds, kLinearCpuSeconds / 2);
+    const HxSkDatabaseId db = importWith(path, modeler);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_NEAR(shells(db).area, 1000.0 * 1000.0 - kVoids * 16.0, 1e-3);
+  }
+  std::filesystem::remove(path);
+}
+
 // A profile of a composite curve shaped as a comb of 2,500 teeth 10 long: each tooth's tip
 // and each gap's bottom an arc of radius 0.25, 5,000 arcs in all.
 TEST_F(IfcImport, AProfileShapedAsACombOfArcsIsTriangulatedInTime)

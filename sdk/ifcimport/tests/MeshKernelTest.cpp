@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <random>
 
 using namespace ifcimport;
 
@@ -60,6 +62,186 @@ TEST(MeshKernel, TriangulationCoversRegionsWithHoles)
     area += a;
   }
   EXPECT_NEAR(area, signedArea(r.outer) - 2.0, 1e-9);
+}
+
+namespace {
+
+// Twice the area of the loop in space (Newell's normal), as a vector along its normal.
+Vec3 areaNormal(const Polyline3& loop)
+{
+  Vec3 n;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const Vec3 a = loop[i], b = loop[(i + 1) % loop.size()];
+    n = n + Vec3{(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y)};
+  }
+  return n;
+}
+
+// A rectangle in the plane y = 0, x from x0 to x1, z from z0 to z1, either way round.
+Polyline3 rectangle(double x0, double x1, double z0, double z1, bool turnedBack)
+{
+  Polyline3 loop = {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}};
+  if (turnedBack)
+    std::reverse(loop.begin(), loop.end());
+  return loop;
+}
+
+// A loop of the plane z = 0 placed so that the face's own axes are the loop's x and y.
+Polyline3 inFaceAxes(const std::vector<Vec2>& loop)
+{
+  Polyline3 out;
+  for (const Vec2 p : loop)
+    out.push_back({p.y, -p.x, 0});
+  return out;
+}
+
+// How much of the face the triangles cover, and how many of them are turned against the
+// outer loop, beside the face's own area.
+struct Coverage
+{
+  double covered = 0.0, area = 0.0;
+  std::size_t turned = 0;
+};
+
+Coverage coverageOf(const Polyline3& outer, const std::vector<Polyline3>& holes)
+{
+  Coverage c;
+  const Vec3 outerNormal = areaNormal(outer);
+  c.area = length(outerNormal) * 0.5;
+  for (const Polyline3& hole : holes)
+    c.area -= length(areaNormal(hole)) * 0.5;
+  Mesh mesh;
+  addPlanarFace(mesh, outer, holes);
+  for (const auto& t : mesh.triangles) {
+    const Vec3 n = cross(mesh.points[t[1]] - mesh.points[t[0]], mesh.points[t[2]] - mesh.points[t[0]]);
+    c.covered += length(n) * 0.5;
+    c.turned += dot(n, outerNormal) < 0.0;
+  }
+  return c;
+}
+
+} // namespace
+
+// Faces with holes in rows and columns, as a window frame's front around its panes: the
+// triangles cover the face once, none of them turned (triangles laid over a pane and turned
+// ones beside it balance the signed area and the volume, but draw the frame across the glass).
+TEST(MeshKernel, FacesWithRowsOfHolesAreCoveredOnceWithNoTriangleTurned)
+{
+  struct Case
+  {
+    std::string name;
+    Polyline3 outer;
+    std::vector<Polyline3> holes;
+  };
+  std::vector<Case> cases = {
+      // An ArchiCAD window's frame (the FZK house): two panes side by side, loops as written.
+      {"frame of two panes",
+       {{1, -0.05, 0}, {1, -0.05, 1.2}, {-1, -0.05, 1.2}, {-1, -0.05, 0}},
+       {{{0.93, -0.05, 0.07}, {0.035, -0.05, 0.07}, {0.035, -0.05, 1.13}, {0.93, -0.05, 1.13}},
+        {{-0.035, -0.05, 0.07}, {-0.93, -0.05, 0.07}, {-0.93, -0.05, 1.13}, {-0.035, -0.05, 1.13}}}},
+      // The left hole's bridge looks along y = -7 from its corner: the right hole's corner on
+      // that line is further than the middle hole's edge, which the bridge must not cross.
+      {"corner on the bridge's line",
+       inFaceAxes({{0, 0}, {0, -10}, {60, -10}, {30.5, -5}, {60, 0}}),
+       {inFaceAxes({{7, -7}, {3, -7}, {3, -3}, {7, -3}}), inFaceAxes({{15, -7}, {13, -3}, {17, -3}}),
+        inFaceAxes({{25, -7}, {23, -3}, {27, -3}})}},
+      // At an angle, the square's lowest corner lies a rounding below the L's bridge's line:
+      // that corner is met first, not the edge beyond it rising to the square's right corner.
+      {"an L and a square beside a notch",
+       {{0, 0, 0}, {-60, 0, 0}, {-60, -80, 0}, {-30, -40.5, 0}, {0, -80, 0}},
+       {{{-25, -7, 0}, {-23, -7, 0}, {-23, -3, 0}, {-27, -3, 0}, {-27, -5, 0}, {-25, -5, 0}},
+        {{-33, -27, 0}, {-33, -23, 0}, {-37, -23, 0}, {-37, -27, 0}}}},
+  };
+  // Grids of equal holes, their loops either way round, seen from either side.
+  for (const auto& [columns, rows] : {std::pair{3, 1}, {1, 3}, {3, 3}, {10, 10}})
+    for (const bool turnedBack : {false, true}) {
+      Case grid{"grid", rectangle(0, 9.0 * columns + 5, 0, 9.0 * rows + 5, turnedBack), {}};
+      for (int i = 0; i < columns * rows; ++i) {
+        const double x = 5.0 + 9.0 * (i % columns), z = 5.0 + 9.0 * (i / columns);
+        grid.holes.push_back(rectangle(x, x + 4, z, z + 4, turnedBack == (i % 2 == 0)));
+      }
+      cases.push_back(std::move(grid));
+    }
+  // The same in walls at an angle: turned into their planes, the corners of a row of holes
+  // lie a rounding off the line through them.
+  const std::size_t upright = cases.size();
+  for (const auto& [cosine, sine] : {std::pair{0.8, 0.6}, {std::sqrt(0.75), 0.5}, {0.28, -0.96}})
+    for (std::size_t k = 0; k < upright; ++k) {
+      Case turned = cases[k];
+      turned.name += " at an angle";
+      auto turn = [cosine = cosine, sine = sine](Polyline3& loop) {
+        for (Vec3& p : loop)
+          p = {cosine * p.x - sine * p.y, sine * p.x + cosine * p.y, p.z};
+      };
+      turn(turned.outer);
+      for (Polyline3& hole : turned.holes)
+        turn(hole);
+      cases.push_back(std::move(turned));
+    }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + ", " + std::to_string(c.holes.size()) + " holes");
+    const Coverage coverage = coverageOf(c.outer, c.holes);
+    EXPECT_EQ(coverage.turned, 0u);
+    EXPECT_NEAR(coverage.covered, coverage.area, 1e-9 * coverage.area);
+  }
+}
+
+// Faces of random holes (squares, triangles, hexagons, L shapes, on whole units or not, their
+// loops either way round and starting anywhere) in cells of outlines with notches and bulges:
+// each is covered once with no triangle turned.
+TEST(MeshKernel, FacesOfRandomHolesAreCoveredOnce)
+{
+  std::mt19937 random(20261219);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  auto pick = [&](int count) { return static_cast<int>(unit(random) * count) % count; };
+  for (int trial = 0; trial < 3000; ++trial) {
+    const int columns = 1 + pick(9), rows = 1 + pick(9), outline = pick(4);
+    const bool whole = pick(2) == 0;
+    const double w = 10.0 * columns, h = 10.0 * rows;
+    const std::vector<std::vector<Vec2>> outlines = {{{0, 0}, {w, 0}, {w, h}, {0, h}},
+                                                     {{0, 0}, {w, 0}, {w, h}, {w / 2, h}, {w / 2, h + 5}, {0, h + 5}},
+                                                     {{0, 0}, {w / 2, -5}, {w, 0}, {w + 5, h / 2}, {w, h}, {0, h}},
+                                                     {{0, 0}, {w, 0}, {w, h}, {w / 2, h / 2 + 0.5}, {0, h}}};
+    std::vector<Polyline3> holes;
+    for (int i = 0; i < columns * rows; ++i) {
+      const double cx = 10.0 * (i % columns) + 5, cy = 10.0 * (i / columns) + 5;
+      if (pick(5) == 0 || (outline == 3 && cy > h / 2 - 3))
+        continue;
+      auto at = [&](double dx, double dy) {
+        const Vec2 p{cx + dx, cy + dy};
+        return whole ? Vec2{std::round(p.x), std::round(p.y)} : p;
+      };
+      const double sx = whole ? 2 : 1 + 3 * unit(random), sy = whole ? 2 : 1 + 3 * unit(random);
+      std::vector<Vec2> loop;
+      switch (pick(4)) {
+      case 0: loop = {at(-sx, -sy), at(sx, -sy), at(sx, sy), at(-sx, sy)}; break;
+      case 1: loop = {at(-sx, -sy), at(sx, 0), at(-sx, sy)}; break;
+      case 2: loop = {at(-sx, -sy), at(sx, -sy), at(sx, 0), at(0, 0), at(0, sy), at(-sx, sy)}; break;
+      default:
+        for (int k = 0; k < 6; ++k)
+          loop.push_back(at(sx * std::cos(k * M_PI / 3), sy * std::sin(k * M_PI / 3)));
+      }
+      if (pick(2))
+        std::reverse(loop.begin(), loop.end());
+      std::rotate(loop.begin(), loop.begin() + pick(static_cast<int>(loop.size())), loop.end());
+      holes.push_back(inFaceAxes(loop));
+    }
+    // A quarter turn at a time keeps whole units whole.
+    const int quarters = pick(4);
+    auto turn = [quarters](Polyline3& loop) {
+      for (Vec3& p : loop)
+        for (int q = 0; q < quarters; ++q)
+          p = {-p.y, p.x, p.z};
+    };
+    Polyline3 outer3 = inFaceAxes(outlines[outline]);
+    turn(outer3);
+    for (Polyline3& hole : holes)
+      turn(hole);
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    const Coverage coverage = coverageOf(outer3, holes);
+    ASSERT_EQ(coverage.turned, 0u);
+    ASSERT_NEAR(coverage.covered, coverage.area, 1e-9 * coverage.area);
+  }
 }
 
 namespace {
