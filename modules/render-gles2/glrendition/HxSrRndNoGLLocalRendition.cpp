@@ -92,6 +92,8 @@ void HxSrRndNoGLLocalRendition::clearContextResources()
   m_shaders.setRenderClient(nullptr);
   resetSelection();
   m_pendingBuffers.post(m_selection.arrays.clearAll());
+  // The arenas go with the context; names given back later are deleted once each.
+  m_reader.bufferArenas().clear();
   if (gl) {
     m_shaders.clear();
     m_reader.releaseStreamingBuffers();
@@ -795,10 +797,8 @@ void HxSrRndNoGLLocalRendition::releaseBufferObjects(HxSrVisFlatMetafileContaine
       array.setBufferName(0);
     }
   }
-  // The arrays of a container share their buffer: its name goes once.
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  m_pendingBuffers.post(names);
+  // One name per array: an arena shared with other containers goes with its last array.
+  m_pendingBuffers.post(m_reader.bufferArenas().giveBack(names));
 }
 
 void HxSrRndNoGLLocalRendition::clearLineweightCache(const void* container)

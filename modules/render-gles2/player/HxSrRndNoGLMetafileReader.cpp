@@ -686,14 +686,34 @@ void HxSrRndNoGLMetafileReader::uploadStatic(const HxSrVisArrayWrapper& wanted)
   }
   const GLFunctions* functions = gl();
   std::uint32_t name = 0;
-  functions->noglGenBuffers(1, &name);
-  functions->noglBindBuffer(GL_ARRAY_BUFFER, name);
-  if (members.size() == 1)
-    functions->noglBufferData(GL_ARRAY_BUFFER, GLFunctions::SizeIPtr(total), wanted.data(), GL_STATIC_DRAW);
-  else {
-    functions->noglBufferData(GL_ARRAY_BUFFER, GLFunctions::SizeIPtr(total), nullptr, GL_STATIC_DRAW);
-    for (std::size_t m = 0; m < members.size(); ++m)
+  // A small container's arrays go into the arena being filled, shared with other containers.
+  if (played && m_shareArenas && total <= HxSrRndNoGLBufferArenas::kLargestShared) {
+    const auto arrays = std::uint32_t(members.size());
+    HxSrRndNoGLBufferArenas::Place place = m_arenas.place(total, arrays);
+    if (!place.name) {
+      functions->noglGenBuffers(1, &place.name);
+      functions->noglBindBuffer(GL_ARRAY_BUFFER, place.name);
+      functions->noglBufferData(GL_ARRAY_BUFFER, GLFunctions::SizeIPtr(HxSrRndNoGLBufferArenas::kArenaBytes), nullptr,
+                                GL_STATIC_DRAW);
+      m_arenas.open(place.name, HxSrRndNoGLBufferArenas::kArenaBytes);
+      place = m_arenas.place(total, arrays);
+    }
+    name = place.name;
+    functions->noglBindBuffer(GL_ARRAY_BUFFER, name);
+    for (std::size_t m = 0; m < members.size(); ++m) {
+      offsets[m] += place.offset;
       functions->noglBufferSubData(GL_ARRAY_BUFFER, offsets[m], members[m]->byteSize(), members[m]->data());
+    }
+  } else {
+    functions->noglGenBuffers(1, &name);
+    functions->noglBindBuffer(GL_ARRAY_BUFFER, name);
+    if (members.size() == 1)
+      functions->noglBufferData(GL_ARRAY_BUFFER, GLFunctions::SizeIPtr(total), wanted.data(), GL_STATIC_DRAW);
+    else {
+      functions->noglBufferData(GL_ARRAY_BUFFER, GLFunctions::SizeIPtr(total), nullptr, GL_STATIC_DRAW);
+      for (std::size_t m = 0; m < members.size(); ++m)
+        functions->noglBufferSubData(GL_ARRAY_BUFFER, offsets[m], members[m]->byteSize(), members[m]->data());
+    }
   }
   for (std::size_t m = 0; m < members.size(); ++m) {
     HxSrVisArrayWrapper& array = *members[m];
@@ -747,6 +767,7 @@ void HxSrRndNoGLMetafileReader::releaseStreamingBuffers()
     drop(b);
   drop(m_indexStream);
   m_readBackWorks = 0;
+  m_arenas.clear();
   if (functions && m_stepFence)
     functions->noglDeleteSync(m_stepFence);
   m_stepFence = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HxSrRndMetafileTransformStack.h"
+#include "HxSrRndNoGLBufferArenas.h"
 #include "HxSrRndNoGLGeometryShaderState.h"
 #include "HxSrRndNoGLLineweightCache.h"
 #include "HxSrRndNoGLMetafileReaderCallback.h"
@@ -284,6 +285,8 @@ public:
   // back: what reads them on the processor later reads them back (thick and patterned lines,
   // the selection's vertex numbering, partial index ranges, saving).
   void setReleaseUploadedArrays(bool on) { m_releaseUploaded = on; }
+  // The arenas small containers' static arrays share; names are given back through them.
+  HxSrRndNoGLBufferArenas& bufferArenas() { return m_arenas; }
   // Whether arrays let their client copy go since the last call.
   bool takeReleasedAny() { return std::exchange(m_releasedAny, false); }
   bool readBuffer(std::uint32_t name, std::uint32_t offset, std::uint32_t bytes, void* into) const override;
@@ -766,6 +769,9 @@ private:
   bool m_staticBuffers = false;
   std::uint32_t m_staticLimit = 0;
   bool m_releaseUploaded = false;
+  HxSrRndNoGLBufferArenas m_arenas;
+  // Whether the container played shares arenas (not the lineweight cache's quads).
+  bool m_shareArenas = true;
   bool m_releasedAny = false;
   // Whether this context's buffers read back what went up: 0 not tried, 1 yes, 2 no.
   std::uint8_t m_readBackWorks = 0;

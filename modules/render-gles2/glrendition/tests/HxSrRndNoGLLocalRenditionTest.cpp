@@ -553,6 +553,36 @@ TEST_F(GlRenditionTest, DrawsWaitForTheStepBeforeTheLast)
   EXPECT_EQ(deleted, made) << "every fence goes, the last with the context";
 }
 
+// Small metafiles place their arrays one after another in one shared buffer, which outlives
+// each of them until the last goes.
+TEST_F(GlRenditionTest, SmallMetafilesShareABufferThatGoesWithTheLastOfThem)
+{
+  client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
+  client.defineProperty(L"StaticVBOLimit", HxRxVariantValue(int(0)));
+  device.run("metafile+ 22\nlist 1 0 20 22");
+  fillSquare(*device.container(22), 32, 32, 64, 64, 0, 0, 255);
+  update();
+  const HxSrVisArrayWrapper& red = device.container(20)->array(0);
+  const HxSrVisArrayWrapper& blue = device.container(22)->array(0);
+  const std::uint32_t name = red.bufferName();
+  ASSERT_NE(name, 0u);
+  EXPECT_EQ(blue.bufferName(), name) << "one buffer for both";
+  EXPECT_GE(blue.bufferOffset(), red.bufferOffset() + red.byteSize()) << "placed after the red square's";
+  EXPECT_TRUE(near(probe(10, 10), kRed));
+  EXPECT_TRUE(near(probe(50, 50), kBlue)) << "drawn from its own place in the shared buffer";
+
+  device.run("list 1 0 22\nmetafile- 20");
+  EXPECT_EQ(rendition->pendingBuffers().size(), 0u) << "the blue square still draws from it";
+  update();
+  EXPECT_TRUE(glIsBuffer(name));
+  EXPECT_TRUE(near(probe(50, 50), kBlue));
+  EXPECT_FALSE(near(probe(10, 10), kRed));
+  device.run("list 1 0\nmetafile- 22");
+  EXPECT_EQ(rendition->pendingBuffers().size(), 1u);
+  update();
+  EXPECT_FALSE(glIsBuffer(name)) << "gone with the last of them";
+}
+
 TEST_F(GlRenditionTest, ArraysOfAMetafileShareOneStaticBuffer)
 {
   client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
