@@ -124,7 +124,9 @@ HxSrVisArrayWrapper& HxSrVisArrayWrapper::operator=(const HxSrVisArrayWrapper& o
 {
   if (this == &other)
     return *this;
-  setArray(other.type(), other.data(), other.count(), other.dataSize());
+  // A released array this thread cannot read back copies as empty, not as unknown bytes.
+  const void* bytes = other.data();
+  setArray(other.type(), bytes, bytes ? other.count() : 0, other.dataSize());
   setBufferName(0); // a copy has no GL buffer of its own yet
   return *this;
 }

@@ -264,6 +264,9 @@ TEST(MetafileArrayWrapper, AReleasedArrayKeepsItsShapeAndReadsItsBytesBackFromIt
     EXPECT_EQ(copy.bufferName(), 0u);
     EXPECT_EQ(std::vector<float>(copy.dataAs<float>(), copy.dataAs<float>() + 6), values) << "a copy reads back";
   }
+  const HxSrVisArrayWrapper unreadable = released();
+  const HxSrVisArrayWrapper unread(unreadable);
+  EXPECT_EQ(unread.count(), 0u) << "copied where nothing reads it back: empty, not unknown bytes";
   HxSrVisArrayWrapper orphan = released();
   orphan.setBufferName(0);
   EXPECT_FALSE(orphan.dataReleased());
