@@ -84,6 +84,8 @@ public:
   virtual void noglGenBuffers(int n, std::uint32_t* buffers) const {}
   virtual void noglBufferData(Enum target, SizeIPtr size, const void* data, Enum usage) const {}
   virtual void noglBufferSubData(Enum target, SizeIPtr offset, SizeIPtr size, const void* data) const {}
+  // Reads bytes of the buffer bound to target back; false where the context cannot.
+  virtual bool noglGetBufferSubData(Enum target, SizeIPtr offset, SizeIPtr size, void* data) const { return false; }
   virtual void noglDeleteBuffers(int n, const std::uint32_t* buffers) const {}
   // A fence after the commands issued so far (null where the context has none); waiting on
   // it returns once they are done.

@@ -92,6 +92,8 @@ void HxSrRndNoGLLocalRendition::clearContextResources()
   m_shaders.setRenderClient(nullptr);
   resetSelection();
   m_pendingBuffers.post(m_selection.arrays.clearAll());
+  // The arenas go with the context; names given back later are deleted once each.
+  m_reader.bufferArenas().clear();
   if (gl) {
     m_shaders.clear();
     m_reader.releaseStreamingBuffers();
@@ -117,6 +119,10 @@ void HxSrRndNoGLLocalRendition::clearDetachedTextures(const GLFunctions* gl)
 
 void HxSrRndNoGLLocalRendition::destroyContext()
 {
+  if (m_localContext && m_localContext->isContextCreated()) {
+    m_localContext->makeCurrentContext();
+    holdReleasedArrays();
+  }
   HxSrRndBaseLocalRendition::destroyContext();
   m_pendingBuffers.release(nullptr);
 }
@@ -139,6 +145,11 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
   m_hasSelectionLevel = client->readProperty(L"GPUSelectionLevel", m_requestedSelectionLevel);
   m_blending = HxSrRndNoGLBlendingMode();
   const bool staticNow = m_properties.vboLevel & 2;
+  // The scene graph reads its streams' arrays on threads of its own, where no buffer is read.
+  const bool releaseUploaded = staticNow && !(m_renditionFlags & kSceneGraphInUse);
+  if (!releaseUploaded)
+    holdReleasedArrays();
+  m_reader.setReleaseUploadedArrays(releaseUploaded);
   m_reader.setStaticBuffers(staticNow, m_properties.staticVboLimit);
   m_reader.setStreaming(m_properties.vboLevel & 1);
   m_reader.setCombinedShaders(m_properties.combinedShadersStrategy);
@@ -754,6 +765,28 @@ void HxSrRndNoGLLocalRendition::finalizeStream(HxSrVisMetafileContainer* contain
   releaseBufferObjects(*container);
 }
 
+void HxSrRndNoGLLocalRendition::holdReleasedArrays()
+{
+  if (!m_reader.takeReleasedAny())
+    return;
+  const HxSrVisArrayWrapper::BufferReaderScope readsBuffers(&m_reader);
+  m_metafiles.forEach([](const HxSrRndContainerRegistry::Entry& entry) {
+    if (!entry.container)
+      return;
+    for (std::uint32_t i = 0; i < entry.container->numArrays(); ++i)
+      if (entry.container->array(i).dataReleased())
+        entry.container->array(i).data();
+  });
+}
+
+bool HxSrRndNoGLLocalRendition::saveRenditionState(HxGsFiler& filer) const
+{
+  if (m_localContext && m_localContext->isContextCreated())
+    m_localContext->makeCurrentContext();
+  const HxSrVisArrayWrapper::BufferReaderScope readsBuffers(&m_reader);
+  return HxSrRndBaseLocalRendition::saveRenditionState(filer);
+}
+
 void HxSrRndNoGLLocalRendition::releaseBufferObjects(HxSrVisFlatMetafileContainer& container)
 {
   std::vector<std::uint32_t> names;
@@ -764,10 +797,8 @@ void HxSrRndNoGLLocalRendition::releaseBufferObjects(HxSrVisFlatMetafileContaine
       array.setBufferName(0);
     }
   }
-  // The arrays of a container share their buffer: its name goes once.
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  m_pendingBuffers.post(names);
+  // One name per array: an arena shared with other containers goes with its last array.
+  m_pendingBuffers.post(m_reader.bufferArenas().giveBack(names));
 }
 
 void HxSrRndNoGLLocalRendition::clearLineweightCache(const void* container)

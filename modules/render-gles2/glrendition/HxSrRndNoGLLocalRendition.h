@@ -78,8 +78,11 @@ public:
   const HxSrRndNoGLBlendingMode& blendingMode() const { return m_blending; }
   const HxSrRndNoGLShadowMaps& shadowMaps() const { return m_shadows; }
   void setSelectionID(std::uint64_t id, const HxSrVisMetafileContainer* container, int) override;
-  // The buffers the streams give up while the context goes away go with it.
+  // The buffers the streams give up while the context goes away go with it; the arrays that
+  // let their client copy go read it back first.
   void destroyContext() override;
+  // Saved arrays are read back from their buffers where they let their client copy go.
+  bool saveRenditionState(HxGsFiler& filer) const override;
 
   // The reader interface the base presentation plays through.
   void playMetafile(HxSrVisMetafileContainer* container, bool nested, bool restricted) override;
@@ -172,6 +175,9 @@ protected:
 private:
   // Posts the buffer objects made for the container's arrays, for deletion at the next update.
   void releaseBufferObjects(HxSrVisFlatMetafileContainer& container);
+  // Gives every array that let its client copy go its bytes back, read from its buffer, before
+  // the buffers go or what reads arrays off the GL thread (the scene graph) takes over.
+  void holdReleasedArrays();
   // Drops the cached lines of a stream, with their buffer objects; device thread only.
   void clearLineweightCache(const void* container);
   struct ViewportGL

@@ -96,8 +96,8 @@ void HxSrRndNoGLPaintDefaultShader::drawArray(unsigned mode, const std::vector<f
     else if (const int location = base.attribLocation(attrib); location >= 0)
       base.gl()->noglDisableVertexAttribArray(std::uint32_t(location));
   };
-  const auto savedPoints = base.array(G::a_VertPosition);
-  const auto savedUV = base.array(G::a_TexCoord);
+  const auto savedPoints = base.binding(G::a_VertPosition);
+  const auto savedUV = base.binding(G::a_TexCoord);
   bind(G::a_VertPosition, xy);
   if (uv)
     bind(G::a_TexCoord, *uv);

@@ -13,6 +13,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -177,5 +178,8 @@ void HxSrRndNoGLMetafileReader::playCachedMetafile(const HxSrVisFlatMetafileCont
     }
   } restore{*this, options, savedDims, HxSrRndNoGLShaderStateArraysSaver(*m_base), m_registers};
   m_registers.flags &= ~(kLineweight | kLinesAntiAlias);
+  // The quads keep buffers of their own, which go with them rather than with an arena.
+  const bool shared = std::exchange(m_shareArenas, false);
   play(&cached, m_stateFlags & kStateHighlighted, false);
+  m_shareArenas = shared;
 }

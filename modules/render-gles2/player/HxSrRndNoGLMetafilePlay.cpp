@@ -544,7 +544,7 @@ private:
   {
     m_r.m_lwdCache.setContainer(&m_container);
     m_r.m_cachePoint = {m_recordIndex, m_regs.currentMarker,
-                        reinterpret_cast<std::uintptr_t>(m_r.m_base->array(G::a_VertPosition).data)};
+                        reinterpret_cast<std::uintptr_t>(m_r.m_base->binding(G::a_VertPosition).data)};
   }
 
   bool gated(unsigned mode)
@@ -612,7 +612,7 @@ private:
   {
     // A list naming a vertex past the positions is left to the whole draw, which refuses it.
     std::vector<std::uint32_t> pending;
-    const std::size_t vertices = m_r.m_base->array(G::a_VertPosition).elements();
+    const std::size_t vertices = m_r.m_base->binding(G::a_VertPosition).elements();
     if (!drawingOrder(start, end, &indexes, vertices, pending) || pending.size() < 4)
       return false;
     pending.resize(pending.size() & ~std::size_t(1));
@@ -942,6 +942,8 @@ void HxSrRndNoGLMetafileReader::play(const HxBaseMetafileContainer* container, b
 {
   if (!container || container->size() == 0 || !m_base)
     return;
+  // What reads released arrays on the processor during the play reads them from this context.
+  const HxSrVisArrayWrapper::BufferReaderScope readsBuffers(this);
   resetHltState(highlighted, nullptr, 1);
   const bool started = highlighted && (m_stateFlags & kStateHighlightingAllowed);
   // A play may start another (a metafile changed inside it): each uploads its own arrays.

@@ -9,6 +9,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstring>
 
 using G = HxSrGL2ScGeneratedShaders;
 
@@ -569,12 +570,6 @@ void HxSrRndNoGLMetafileReader::enableArray(unsigned type, const HxSrVisArrayWra
   if (type >= kArrNumTypes || array.dataSize() > HxSrVisArrayWrapper::kDs64)
     return;
   HxSrRndNoGLBaseShaderState::VertexArray bound;
-  bound.data = array.data();
-  bound.components = int(hxSrVisArrayTypeComponents(type));
-  bound.dataSize = array.count();
-  bound.type = kVertexTypes[array.dataSize() < 4 ? array.dataSize() : 2];
-  // Byte colours are read as 0 to 1.
-  bound.normalized = type == kArrColors && array.dataSize() == HxSrVisArrayWrapper::kDs8;
   if (m_staticBuffers && array.byteSize() >= m_staticLimit && array.byteSize() > 0) {
     // The wrapper caches the buffer for every later play of its metafile.
     if (!array.bufferName())
@@ -582,6 +577,19 @@ void HxSrRndNoGLMetafileReader::enableArray(unsigned type, const HxSrVisArrayWra
     bound.buffer = array.bufferName();
     bound.offset = array.bufferOffset();
   }
+  if (array.dataReleased()) {
+    // Drawn from its buffer; its bytes come back only for a reader on the processor.
+    bound.data = &array;
+    bound.source = &array;
+    bound.reload = [](const void* source) { return static_cast<const HxSrVisArrayWrapper*>(source)->data(); };
+  } else {
+    bound.data = array.data();
+  }
+  bound.components = int(hxSrVisArrayTypeComponents(type));
+  bound.dataSize = array.count();
+  bound.type = kVertexTypes[array.dataSize() < 4 ? array.dataSize() : 2];
+  // Byte colours are read as 0 to 1.
+  bound.normalized = type == kArrColors && array.dataSize() == HxSrVisArrayWrapper::kDs8;
   const G::Attrib attrib = kArrayAttribs[type];
   if (!bound.buffer && m_streaming && array.byteSize() > 0) {
     stream(m_streams[attrib], GL_ARRAY_BUFFER, array.byteSize(), array.data());
@@ -678,16 +686,35 @@ void HxSrRndNoGLMetafileReader::uploadStatic(const HxSrVisArrayWrapper& wanted)
   }
   const GLFunctions* functions = gl();
   std::uint32_t name = 0;
-  functions->noglGenBuffers(1, &name);
-  functions->noglBindBuffer(GL_ARRAY_BUFFER, name);
-  if (members.size() == 1)
-    functions->noglBufferData(GL_ARRAY_BUFFER, GLFunctions::SizeIPtr(total), wanted.data(), GL_STATIC_DRAW);
-  else {
-    functions->noglBufferData(GL_ARRAY_BUFFER, GLFunctions::SizeIPtr(total), nullptr, GL_STATIC_DRAW);
-    for (std::size_t m = 0; m < members.size(); ++m)
+  // A small container's arrays go into the arena being filled, shared with other containers.
+  if (played && m_shareArenas && total <= HxSrRndNoGLBufferArenas::kLargestShared) {
+    const auto arrays = std::uint32_t(members.size());
+    HxSrRndNoGLBufferArenas::Place place = m_arenas.place(total, arrays);
+    if (!place.name) {
+      functions->noglGenBuffers(1, &place.name);
+      functions->noglBindBuffer(GL_ARRAY_BUFFER, place.name);
+      functions->noglBufferData(GL_ARRAY_BUFFER, GLFunctions::SizeIPtr(HxSrRndNoGLBufferArenas::kArenaBytes), nullptr,
+                                GL_STATIC_DRAW);
+      m_arenas.open(place.name, HxSrRndNoGLBufferArenas::kArenaBytes);
+      place = m_arenas.place(total, arrays);
+    }
+    name = place.name;
+    functions->noglBindBuffer(GL_ARRAY_BUFFER, name);
+    for (std::size_t m = 0; m < members.size(); ++m) {
+      offsets[m] += place.offset;
       functions->noglBufferSubData(GL_ARRAY_BUFFER, offsets[m], members[m]->byteSize(), members[m]->data());
+    }
+  } else {
+    functions->noglGenBuffers(1, &name);
+    functions->noglBindBuffer(GL_ARRAY_BUFFER, name);
+    if (members.size() == 1)
+      functions->noglBufferData(GL_ARRAY_BUFFER, GLFunctions::SizeIPtr(total), wanted.data(), GL_STATIC_DRAW);
+    else {
+      functions->noglBufferData(GL_ARRAY_BUFFER, GLFunctions::SizeIPtr(total), nullptr, GL_STATIC_DRAW);
+      for (std::size_t m = 0; m < members.size(); ++m)
+        functions->noglBufferSubData(GL_ARRAY_BUFFER, offsets[m], members[m]->byteSize(), members[m]->data());
+    }
   }
-  functions->noglBindBuffer(GL_ARRAY_BUFFER, 0);
   for (std::size_t m = 0; m < members.size(); ++m) {
     HxSrVisArrayWrapper& array = *members[m];
     const bool indexes =
@@ -695,6 +722,37 @@ void HxSrRndNoGLMetafileReader::uploadStatic(const HxSrVisArrayWrapper& wanted)
     const std::uint32_t indexEnd = indexes && array.count() ? largestIndex(array, 0, array.count()) + 1 : 0;
     array.setBufferName(name, indexEnd, offsets[m]);
   }
+  if (m_releaseUploaded && readBackWorks(*members.front()))
+    for (HxSrVisArrayWrapper* array : members)
+      if (drawnFromBuffer(*array)) {
+        array->releaseData();
+        m_releasedAny = true;
+      }
+  functions->noglBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+bool HxSrRndNoGLMetafileReader::readBackWorks(const HxSrVisArrayWrapper& uploaded)
+{
+  // Tried once per context, on the first array that goes up: its first bytes must come back.
+  if (m_readBackWorks == 0) {
+    std::uint8_t back[16] = {};
+    const std::uint32_t bytes = std::min<std::uint32_t>(sizeof back, uploaded.byteSize());
+    const bool read = bytes > 0 && readBuffer(uploaded.bufferName(), uploaded.bufferOffset(), bytes, back);
+    m_readBackWorks = read && std::memcmp(back, uploaded.data(), bytes) == 0 ? 1 : 2;
+  }
+  return m_readBackWorks == 1;
+}
+
+bool HxSrRndNoGLMetafileReader::readBuffer(std::uint32_t name, std::uint32_t offset, std::uint32_t bytes,
+                                           void* into) const
+{
+  const GLFunctions* functions = gl();
+  if (!functions || !name)
+    return false;
+  functions->noglBindBuffer(GL_ARRAY_BUFFER, name);
+  const bool read = functions->noglGetBufferSubData(GL_ARRAY_BUFFER, offset, bytes, into);
+  functions->noglBindBuffer(GL_ARRAY_BUFFER, 0);
+  return read;
 }
 
 void HxSrRndNoGLMetafileReader::releaseStreamingBuffers()
@@ -708,6 +766,8 @@ void HxSrRndNoGLMetafileReader::releaseStreamingBuffers()
   for (StreamingBuffer& b : m_streams)
     drop(b);
   drop(m_indexStream);
+  m_readBackWorks = 0;
+  m_arenas.clear();
   if (functions && m_stepFence)
     functions->noglDeleteSync(m_stepFence);
   m_stepFence = nullptr;
@@ -724,7 +784,7 @@ void HxSrRndNoGLMetafileReader::disableArray(unsigned type)
   if (type >= kArrNumTypes)
     return;
   const G::Attrib attrib = kArrayAttribs[type];
-  if (!m_base->array(attrib).data)
+  if (!m_base->binding(attrib).data)
     return;
   const int location = m_base->attribLocation(attrib);
   if (location >= 0)
@@ -747,13 +807,25 @@ std::uint32_t HxSrRndNoGLMetafileReader::largestIndex(const HxSrVisArrayWrapper&
 {
   std::uint32_t largest = 0;
   auto scan = [&](const auto* values) {
-    for (unsigned i = first; i < first + count; ++i)
+    for (unsigned i = 0; i < count; ++i)
       largest = std::max<std::uint32_t>(largest, values[i]);
   };
+  // A range of indices held only in their buffer is read back for the scan, and let go.
+  std::vector<std::uint8_t> range;
+  const std::uint8_t* bytes = nullptr;
+  const unsigned shift = indexes.dataSize();
+  if (indexes.dataReleased()) {
+    range.resize(std::size_t(count) << shift);
+    if (!indexes.readBytes(first << shift, count << shift, range.data()))
+      return HxSrVisArrayWrapper::kMaxCount; // past any vertex array: the draw is refused
+    bytes = range.data();
+  } else {
+    bytes = indexes.dataAs<std::uint8_t>() + (std::size_t(first) << shift);
+  }
   switch (indexes.dataSize()) {
-  case HxSrVisArrayWrapper::kDs8: scan(indexes.dataAs<std::uint8_t>()); break;
-  case HxSrVisArrayWrapper::kDs16: scan(indexes.dataAs<std::uint16_t>()); break;
-  default: scan(indexes.dataAs<std::uint32_t>()); break;
+  case HxSrVisArrayWrapper::kDs8: scan(bytes); break;
+  case HxSrVisArrayWrapper::kDs16: scan(reinterpret_cast<const std::uint16_t*>(bytes)); break;
+  default: scan(reinterpret_cast<const std::uint32_t*>(bytes)); break;
   }
   return largest;
 }
@@ -835,7 +907,7 @@ void HxSrRndNoGLMetafileReader::drawPoint(unsigned mode, const void* data, int v
 HxSrRndNoGLBaseShaderState::VertexArray HxSrRndNoGLMetafileReader::temporaryArraySwap(const void* data, int vertices,
                                                                                       std::uint32_t glType)
 {
-  const HxSrRndNoGLBaseShaderState::VertexArray saved = m_base->array(G::a_VertPosition);
+  const HxSrRndNoGLBaseShaderState::VertexArray saved = m_base->binding(G::a_VertPosition);
   HxSrRndNoGLBaseShaderState::VertexArray swapped;
   swapped.data = data;
   swapped.components = 3;

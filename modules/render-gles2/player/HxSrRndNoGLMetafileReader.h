@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HxSrRndMetafileTransformStack.h"
+#include "HxSrRndNoGLBufferArenas.h"
 #include "HxSrRndNoGLGeometryShaderState.h"
 #include "HxSrRndNoGLLineweightCache.h"
 #include "HxSrRndNoGLMetafileReaderCallback.h"
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class HxBaseMetafileContainer;
@@ -34,7 +36,7 @@ class HxSrRndMaterialEntry;
 // It draws under a stack of render states: pushing one plays the differences between its
 // render settings and those below it, popping one plays them back.
 // Everything runs on the thread that owns the GL context.
-class HxSrRndNoGLMetafileReader : public HxSrRndRenderStateManager
+class HxSrRndNoGLMetafileReader : public HxSrRndRenderStateManager, public HxSrVisArrayWrapper::BufferReader
 {
 public:
   using G = HxSrGL2ScGeneratedShaders;
@@ -279,6 +281,15 @@ public:
     m_staticBuffers = on;
     m_staticLimit = limit;
   }
+  // Static arrays let their client copy go once uploaded, where the context reads buffers
+  // back: what reads them on the processor later reads them back (thick and patterned lines,
+  // the selection's vertex numbering, partial index ranges, saving).
+  void setReleaseUploadedArrays(bool on) { m_releaseUploaded = on; }
+  // The arenas small containers' static arrays share; names are given back through them.
+  HxSrRndNoGLBufferArenas& bufferArenas() { return m_arenas; }
+  // Whether arrays let their client copy go since the last call.
+  bool takeReleasedAny() { return std::exchange(m_releasedAny, false); }
+  bool readBuffer(std::uint32_t name, std::uint32_t offset, std::uint32_t bytes, void* into) const override;
 
   // A playing pass brackets many plays.
   void initiateDefaults(const PersistentState& persistent);
@@ -742,6 +753,7 @@ private:
   // Puts the array into a static buffer object, and with it every other array of the
   // container in play that draws from one and has none yet: one buffer for them all.
   void uploadStatic(const HxSrVisArrayWrapper& wanted);
+  bool readBackWorks(const HxSrVisArrayWrapper& uploaded);
   // Counts the vertices drawn and, past a step, waits for the GL to finish the step before.
   void boundWorkInFlight(std::uint64_t vertices);
 
@@ -756,6 +768,13 @@ private:
   StreamingBuffer m_indexStream;
   bool m_staticBuffers = false;
   std::uint32_t m_staticLimit = 0;
+  bool m_releaseUploaded = false;
+  HxSrRndNoGLBufferArenas m_arenas;
+  // Whether the container played shares arenas (not the lineweight cache's quads).
+  bool m_shareArenas = true;
+  bool m_releasedAny = false;
+  // Whether this context's buffers read back what went up: 0 not tried, 1 yes, 2 no.
+  std::uint8_t m_readBackWorks = 0;
   // The arrays of the container being played, which go into its static buffer together.
   const HxSrVisFlatMetafileContainer* m_playedArrays = nullptr;
   // The fence after the last whole step of draws, and the vertices drawn since.

@@ -7,13 +7,23 @@ namespace {
 // Vertex positions are three floats.
 constexpr std::uint32_t kVertexBytes = 12;
 
-bool readIndex(const HxSrVisArrayWrapper& indexes, std::uint32_t k, std::uint32_t& index)
+bool readIndex(const std::uint8_t* indexes, HxSrVisArrayWrapper::DataSize size, std::uint32_t k, std::uint32_t& index)
 {
-  switch (indexes.dataSize()) {
-  case HxSrVisArrayWrapper::kDs16: index = indexes.dataAs<std::uint16_t>()[k]; return true;
-  case HxSrVisArrayWrapper::kDs32: index = indexes.dataAs<std::uint32_t>()[k]; return true;
+  switch (size) {
+  case HxSrVisArrayWrapper::kDs16: index = reinterpret_cast<const std::uint16_t*>(indexes)[k]; return true;
+  case HxSrVisArrayWrapper::kDs32: index = reinterpret_cast<const std::uint32_t*>(indexes)[k]; return true;
   default: return false;
   }
+}
+
+// An array's bytes: its client copy, or for a released one a copy read back from its buffer
+// into `held`, which goes with the numbering pass rather than staying with the array.
+const std::uint8_t* bytesOf(const HxSrVisArrayWrapper& array, std::vector<std::uint8_t>& held)
+{
+  if (!array.dataReleased())
+    return array.dataAs<std::uint8_t>();
+  held.resize(array.byteSize());
+  return array.readBytes(0, array.byteSize(), held.data()) ? held.data() : nullptr;
 }
 
 void takeName(HxSrVisArrayWrapper& array, std::vector<std::uint32_t>& names)
@@ -37,13 +47,17 @@ const HxSrVisArrayWrapper* HxSrRndNoGLSelectionArrays::deindexed(const HxBaseMet
   if (vertices.dataSize() != HxSrVisArrayWrapper::kDs32)
     return nullptr;
   const std::uint32_t vertexCount = vertices.byteSize() / kVertexBytes;
-  const float* source = vertices.dataAs<float>();
+  std::vector<std::uint8_t> heldVertices, heldIndexes;
+  const auto* source = reinterpret_cast<const float*>(bytesOf(vertices, heldVertices));
+  const std::uint8_t* indexBytes = bytesOf(indexes, heldIndexes);
+  if ((!source && vertexCount) || (!indexBytes && indexes.count()))
+    return nullptr;
   std::vector<float> copy;
   copy.reserve(std::size_t(indexes.count()) * 3);
   for (std::uint32_t k = 0; k < indexes.count(); ++k) {
     std::uint32_t index = 0;
     // An index outside the vertex array would read past it: the draw is refused instead.
-    if (!readIndex(indexes, k, index) || index >= vertexCount)
+    if (!readIndex(indexBytes, indexes.dataSize(), k, index) || index >= vertexCount)
       return nullptr;
     copy.insert(copy.end(), source + 3 * std::size_t(index), source + 3 * std::size_t(index) + 3);
   }

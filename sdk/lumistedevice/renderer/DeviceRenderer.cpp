@@ -53,6 +53,8 @@ constexpr std::uint64_t kEntityIdTag = std::uint64_t(1) << 63;
 
 // Freed display arrays are given back to the system in steps of this many bytes.
 constexpr std::size_t kTrimStep = std::size_t(32) << 20;
+// A frame that drew at least this many new metafiles gives back what their upload freed.
+constexpr std::uint64_t kTrimAfterMetafiles = 256;
 
 // An entity's vertices are in its metafile now: its arrays go, its look stays. Answers the
 // bytes freed.
@@ -131,6 +133,7 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
   m_blocksCache = false;
   device->getOption(HxSkGsDevice::BlocksCache, m_blocksCache);
 
+  const std::uint64_t builtBefore = m_metafilesBuilt;
   m_rendition->onDeviceUpdateBegin(&m_client);
   announceSurface(*device);
   // A viewport keeps the way it was made: switching the scene graph on or off makes every
@@ -155,6 +158,11 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
       announceView(*device, *view.openObject(), shown.count(view.getHandle()) > 0, display->second);
   }
   m_rendition->onDeviceUpdateEnd(&m_client, true);
+  // The frame uploaded the new metafiles' arrays, whose client copies may have gone with it.
+  // They were built on the builders' threads, in heap arenas the GL does not allocate from:
+  // their freed pages go back rather than stay mapped beside the GL's.
+  if (m_metafilesBuilt - builtBefore >= kTrimAfterMetafiles)
+    returnReleased();
 
   const std::vector<std::string> errors = m_client.takeErrors();
   if (!errors.empty())

@@ -271,6 +271,14 @@ void HxSrGL2LocalContext::noglBufferSubData(Enum t, SizeIPtr offset, SizeIPtr si
 {
   glBufferSubData(t, GLintptr(offset), GLsizeiptr(size), data);
 }
+bool HxSrGL2LocalContext::noglGetBufferSubData(Enum t, SizeIPtr offset, SizeIPtr size, void* data) const
+{
+  // Only this call's error answers: those pending from before are taken first.
+  for (int pending = 0; pending < 8 && glGetError() != GL_NO_ERROR; ++pending) {}
+  glGetBufferSubData(t, GLintptr(offset), GLsizeiptr(size), data);
+  return glGetError() == GL_NO_ERROR;
+}
+
 void HxSrGL2LocalContext::noglDeleteBuffers(int n, const std::uint32_t* b) const
 {
   glDeleteBuffers(n, b);

@@ -78,6 +78,7 @@ public:
   void noglClientWaitSync(void* sync) const override;
   void noglDeleteSync(void* sync) const override;
   void noglBufferSubData(Enum target, SizeIPtr offset, SizeIPtr size, const void* data) const override;
+  bool noglGetBufferSubData(Enum target, SizeIPtr offset, SizeIPtr size, void* data) const override;
   void noglDeleteBuffers(int n, const std::uint32_t* buffers) const override;
   void noglVertexAttribPointer(std::uint32_t index, int size, Enum type, Boolean normalized, int stride,
                                const void* pointer) const override;

@@ -39,9 +39,9 @@ int HxSrGL2ShaderState::getAttribPos(unsigned attrib) const
 std::uint64_t HxSrGL2ShaderState::uniformsSendMask() const
 {
   const std::uint64_t all = (std::uint64_t(1) << G::kNumUniforms) - 1;
-  return all & ~(bit(G::u_ShadowMapTransforms) | bit(G::u_AmbientLight) | bit(G::u_ShadowMapUnits) |
-                 bit(G::u_ExtendedLights) | bit(G::u_JitterUnit) | bit(G::u_TexturePaletteUnit) |
-                 bit(G::u_ColorModValue));
+  return all &
+         ~(bit(G::u_ShadowMapTransforms) | bit(G::u_AmbientLight) | bit(G::u_ShadowMapUnits) |
+           bit(G::u_ExtendedLights) | bit(G::u_JitterUnit) | bit(G::u_TexturePaletteUnit) | bit(G::u_ColorModValue));
 }
 
 void HxSrGL2ShaderState::exchangeProgram()
@@ -58,7 +58,7 @@ void HxSrGL2ShaderState::exchangeProgram()
   const GLFunctions* gl = m_base->gl();
   if (m_base->arrayHandling() && previous && gl) {
     for (unsigned a = 0; a < previous->attribLocations.size(); ++a)
-      if (previous->attribLocations[a] >= 0 && m_base->array(G::Attrib(a)).data)
+      if (previous->attribLocations[a] >= 0 && m_base->binding(G::Attrib(a)).data)
         gl->noglDisableVertexAttribArray(std::uint32_t(previous->attribLocations[a]));
   }
   m_base->setProgram(next);
@@ -66,7 +66,7 @@ void HxSrGL2ShaderState::exchangeProgram()
     gl->noglUseProgram(next->program);
   if (m_base->arrayHandling()) {
     for (unsigned a = 0; a < next->attribLocations.size(); ++a)
-      if (next->attribLocations[a] >= 0 && (next->usages.attribs & bit(a)) && m_base->array(G::Attrib(a)).data)
+      if (next->attribLocations[a] >= 0 && (next->usages.attribs & bit(a)) && m_base->binding(G::Attrib(a)).data)
         m_base->setAttribute(G::Attrib(a));
   }
   const std::uint64_t send = uniformsSendMask();
@@ -91,7 +91,7 @@ bool HxSrGL2ShaderState::arraysHold(std::size_t needed) const
   for (unsigned a = 0; a < G::kNumAttribs; ++a) {
     if (!(current->usages.attribs & bit(a)))
       continue;
-    const auto& bound = m_base->array(G::Attrib(a));
+    const auto& bound = m_base->binding(G::Attrib(a));
     if (bound.data) {
       if (bound.elements() < needed)
         return false;
@@ -109,8 +109,8 @@ bool HxSrGL2ShaderState::validateDrawArrays(unsigned, int first, int count) cons
   return arraysHold(std::size_t(first) + std::size_t(count));
 }
 
-bool HxSrGL2ShaderState::validateDrawElements(unsigned, int count, const std::uint16_t* indices,
-                                              std::size_t indexCount, int offset) const
+bool HxSrGL2ShaderState::validateDrawElements(unsigned, int count, const std::uint16_t* indices, std::size_t indexCount,
+                                              int offset) const
 {
   if (!m_base || count < 0 || offset < 0 || indexCount < std::size_t(offset) + std::size_t(count))
     return false;
@@ -148,21 +148,35 @@ unsigned HxSrGL2ShaderState::calcUniformVectors(bool currentProgramOnly, bool no
     if (!(counted & bit(u)))
       continue;
     switch (u) {
-    case G::u_XformMatrix: case G::u_TextureXformMatrix: case G::u_Material: case G::u_ExtendedMaterial:
-    case G::u_ViewPosition: case G::u_ModelMatrix: case G::u_SSAOProjection:
-      vectors += 4; break;
-    case G::u_Lights: case G::u_ExtendedLights: case G::u_ShadowMapTransforms:
-      vectors += unsigned(4 * lights); break;
-    case G::u_NormalMatrix: case G::u_NormalsColorMatrix: case G::u_FogEffect:
-      vectors += 3; break;
+    case G::u_XformMatrix:
+    case G::u_TextureXformMatrix:
+    case G::u_Material:
+    case G::u_ExtendedMaterial:
+    case G::u_ViewPosition:
+    case G::u_ModelMatrix:
+    case G::u_SSAOProjection: vectors += 4; break;
+    case G::u_Lights:
+    case G::u_ExtendedLights:
+    case G::u_ShadowMapTransforms: vectors += unsigned(4 * lights); break;
+    case G::u_NormalMatrix:
+    case G::u_NormalsColorMatrix:
+    case G::u_FogEffect: vectors += 3; break;
     case G::u_SectionPlanes: vectors += unsigned(3 * planes); break;
     case G::u_StippleColor: vectors += 2; break;
     case G::u_LayerTransforms: vectors += 24; break;
-    case G::u_DepthTextureUnit: case G::u_ShadowMapUnits: case G::u_JitterUnit: case G::u_TextureUnit:
-    case G::u_TexturePaletteUnit: case G::u_SectionAccumUnit: case G::u_OpacityTextureUnit:
-    case G::u_BumpMapTextureUnit: case G::u_StippleUnit: case G::u_OverlayTextureUnit: case G::u_SphereMapUnits:
-    case G::u_SSAOTextureUnits: case G::u_OITAccumUnits:
-      break;
+    case G::u_DepthTextureUnit:
+    case G::u_ShadowMapUnits:
+    case G::u_JitterUnit:
+    case G::u_TextureUnit:
+    case G::u_TexturePaletteUnit:
+    case G::u_SectionAccumUnit:
+    case G::u_OpacityTextureUnit:
+    case G::u_BumpMapTextureUnit:
+    case G::u_StippleUnit:
+    case G::u_OverlayTextureUnit:
+    case G::u_SphereMapUnits:
+    case G::u_SSAOTextureUnits:
+    case G::u_OITAccumUnits: break;
     default: vectors += 1; break;
     }
   }
@@ -178,13 +192,19 @@ unsigned HxSrGL2ShaderState::calcSamplers(bool currentProgramOnly, bool noDefaul
     if (!(counted & bit(u)))
       continue;
     switch (u) {
-    case G::u_DepthTextureUnit: case G::u_JitterUnit: case G::u_TextureUnit: case G::u_TexturePaletteUnit:
-    case G::u_SectionAccumUnit: case G::u_OpacityTextureUnit: case G::u_BumpMapTextureUnit: case G::u_StippleUnit:
-    case G::u_OverlayTextureUnit:
-      samplers += 1; break;
+    case G::u_DepthTextureUnit:
+    case G::u_JitterUnit:
+    case G::u_TextureUnit:
+    case G::u_TexturePaletteUnit:
+    case G::u_SectionAccumUnit:
+    case G::u_OpacityTextureUnit:
+    case G::u_BumpMapTextureUnit:
+    case G::u_StippleUnit:
+    case G::u_OverlayTextureUnit: samplers += 1; break;
     case G::u_ShadowMapUnits: samplers += unsigned(valueInt(sizes, G::numLights)); break;
     case G::u_SphereMapUnits: samplers += 6; break;
-    case G::u_SSAOTextureUnits: case G::u_OITAccumUnits: samplers += 2; break;
+    case G::u_SSAOTextureUnits:
+    case G::u_OITAccumUnits: samplers += 2; break;
     default: break;
     }
   }

@@ -21,6 +21,8 @@ public:
 
   // A vertex array: `components` values of GL type `type` per element, `dataSize` values in
   // all. With a buffer object it is read from that buffer at byte `offset`, else from `data`.
+  // An array whose client copy went stands bound by `source` as its data until a reader on
+  // the processor asks for it (array()): `reload(source)` then gives its bytes.
   struct VertexArray
   {
     const void* data = nullptr;
@@ -30,6 +32,8 @@ public:
     bool normalized = false;
     std::uint32_t buffer = 0;
     std::size_t offset = 0;
+    const void* (*reload)(const void* source) = nullptr;
+    const void* source = nullptr;
     std::size_t elements() const { return components > 0 ? dataSize / std::size_t(components) : 0; }
   };
 
@@ -42,7 +46,19 @@ public:
 
   void bindArray(Attrib attrib, const VertexArray& array) { m_arrays[attrib] = array; }
   void unbindArray(Attrib attrib) { m_arrays[attrib] = VertexArray(); }
-  const VertexArray& array(Attrib attrib) const { return m_arrays[attrib]; }
+  // The array feeding an attribute, its bytes in client memory (null where they cannot be had).
+  const VertexArray& array(Attrib attrib) const
+  {
+    VertexArray& bound = m_arrays[attrib];
+    if (bound.reload) {
+      bound.data = bound.reload(bound.source);
+      bound.reload = nullptr;
+    }
+    return bound;
+  }
+  // The array as bound, whose data may stand for bytes held only in its buffer: for telling
+  // whether an attribute is fed and binding it to GL.
+  const VertexArray& binding(Attrib attrib) const { return m_arrays[attrib]; }
   bool arrayHandling() const { return m_arrayHandling; }
   void setArrayHandling(bool on) { m_arrayHandling = on; }
 
@@ -65,7 +81,7 @@ private:
   HxSrGL2ScShadersRuntime& m_runtime;
   const GLFunctions* m_gl;
   HxSrGL2ScShadersRuntime::ProgramNode* m_program = nullptr;
-  std::array<VertexArray, kNumAttribs> m_arrays{};
+  mutable std::array<VertexArray, kNumAttribs> m_arrays{};
   bool m_arrayHandling = true;
   HxSrRndNoGLUniformStates* m_uniformStates = nullptr;
   HxSrRndNoGLShaderState* m_shaderState = nullptr;

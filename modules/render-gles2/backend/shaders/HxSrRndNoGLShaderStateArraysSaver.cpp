@@ -7,7 +7,7 @@ HxSrRndNoGLShaderStateArraysSaver::HxSrRndNoGLShaderStateArraysSaver(HxSrRndNoGL
     : m_state(state)
 {
   for (unsigned a = 0; a < m_saved.size(); ++a) {
-    m_saved[a] = m_state.array(Attrib(a));
+    m_saved[a] = m_state.binding(Attrib(a));
     if (m_saved[a].data && !(keep & (1u << a))) {
       switchOff(Attrib(a));
       m_state.unbindArray(Attrib(a));
@@ -27,7 +27,7 @@ void HxSrRndNoGLShaderStateArraysSaver::restore()
     return;
   m_restored = true;
   for (unsigned a = 0; a < m_saved.size(); ++a) {
-    if (!m_saved[a].data && m_state.array(Attrib(a)).data)
+    if (!m_saved[a].data && m_state.binding(Attrib(a)).data)
       switchOff(Attrib(a));
     m_state.bindArray(Attrib(a), m_saved[a]);
   }

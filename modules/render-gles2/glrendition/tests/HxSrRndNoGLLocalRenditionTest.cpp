@@ -10,6 +10,7 @@
 #include "ViewportShading.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "streams/HxSrRndSgStream.h"
+#include "gs/HxGsFiler.h"
 #include "kit/HxRxObjectImpl.h"
 #include "kit/HxThreads.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
@@ -550,6 +551,36 @@ TEST_F(GlRenditionTest, DrawsWaitForTheStepBeforeTheLast)
   std::sort(deleted.begin(), deleted.end());
   std::sort(made.begin(), made.end());
   EXPECT_EQ(deleted, made) << "every fence goes, the last with the context";
+}
+
+// Small metafiles place their arrays one after another in one shared buffer, which outlives
+// each of them until the last goes.
+TEST_F(GlRenditionTest, SmallMetafilesShareABufferThatGoesWithTheLastOfThem)
+{
+  client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
+  client.defineProperty(L"StaticVBOLimit", HxRxVariantValue(int(0)));
+  device.run("metafile+ 22\nlist 1 0 20 22");
+  fillSquare(*device.container(22), 32, 32, 64, 64, 0, 0, 255);
+  update();
+  const HxSrVisArrayWrapper& red = device.container(20)->array(0);
+  const HxSrVisArrayWrapper& blue = device.container(22)->array(0);
+  const std::uint32_t name = red.bufferName();
+  ASSERT_NE(name, 0u);
+  EXPECT_EQ(blue.bufferName(), name) << "one buffer for both";
+  EXPECT_GE(blue.bufferOffset(), red.bufferOffset() + red.byteSize()) << "placed after the red square's";
+  EXPECT_TRUE(near(probe(10, 10), kRed));
+  EXPECT_TRUE(near(probe(50, 50), kBlue)) << "drawn from its own place in the shared buffer";
+
+  device.run("list 1 0 22\nmetafile- 20");
+  EXPECT_EQ(rendition->pendingBuffers().size(), 0u) << "the blue square still draws from it";
+  update();
+  EXPECT_TRUE(glIsBuffer(name));
+  EXPECT_TRUE(near(probe(50, 50), kBlue));
+  EXPECT_FALSE(near(probe(10, 10), kRed));
+  device.run("list 1 0\nmetafile- 22");
+  EXPECT_EQ(rendition->pendingBuffers().size(), 1u);
+  update();
+  EXPECT_FALSE(glIsBuffer(name)) << "gone with the last of them";
 }
 
 TEST_F(GlRenditionTest, ArraysOfAMetafileShareOneStaticBuffer)
@@ -1114,6 +1145,62 @@ TEST_F(GlRenditionTest, ThickLinesAreAsWideAsTheirLineweight)
   const std::uint32_t gs = rendition->reader().geometryShaderState().flags();
   EXPECT_TRUE(gs & HxSrRndNoGLGeometryShaderState::kSupported) << "the geometry-shader path ran";
   EXPECT_FALSE(gs & HxSrRndNoGLGeometryShaderState::kHolders) << "and gave the shader back";
+}
+
+// Arrays in static buffers let their client copy go once uploaded; what reads them on the
+// processor (lines widened there, saving, a context going) reads them back, and every frame
+// draws as with the copy kept.
+TEST_F(GlRenditionTest, UploadedArraysLetTheirClientCopyGoAndAreReadBackWhereRead)
+{
+  client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
+  client.defineProperty(L"StaticVBOLimit", HxRxVariantValue(int(0)));
+  client.defineProperty(L"LineweightOptimization", HxRxVariantValue(0u));
+  client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(0u));
+  device.run("metafile+ 22\nlist 1 0 20 22");
+  {
+    RecordWriter w(*device.container(22));
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {4, 32, 0, 60, 32, 0});
+    w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(10));
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 2);
+  }
+  const HxSrVisArrayWrapper& square = device.container(20)->array(0);
+  const HxSrVisArrayWrapper& line = device.container(22)->array(0);
+  const std::vector<float> squareValues(square.dataAs<float>(), square.dataAs<float>() + square.count());
+  auto squareIsBack = [&] {
+    return !square.dataReleased() &&
+           std::vector<float>(square.dataAs<float>(), square.dataAs<float>() + square.count()) == squareValues;
+  };
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame ? "the next frame" : "the first frame");
+    update();
+    EXPECT_TRUE(near(probe(10, 10), kRed));
+    EXPECT_EQ(whiteRun(client, 40), 10) << "the line widened on the processor from its bytes read back";
+    EXPECT_NE(square.bufferName(), 0u);
+    EXPECT_TRUE(square.dataReleased()) << "the square's vertices live in their buffer only";
+    EXPECT_FALSE(line.dataReleased()) << "the widened line's vertices are read on the processor: kept";
+  }
+  {
+    const HxSrVisArrayWrapper::BufferReaderScope readsBuffers(&rendition->reader());
+    std::vector<float> back(square.count());
+    ASSERT_TRUE(square.readBytes(0, square.byteSize(), back.data()));
+    EXPECT_EQ(back, squareValues) << "the buffer holds the very bytes";
+  }
+
+  HxGsFiler filer;
+  ASSERT_TRUE(rendition->saveRenditionState(filer));
+  EXPECT_TRUE(squareIsBack()) << "saved from its bytes read back";
+
+  device.run("metafile+ 24\nlist 1 0 24");
+  fillSquare(*device.container(24), 0, 0, 32, 32, 0, 255, 0);
+  const HxSrVisArrayWrapper& green = device.container(24)->array(0);
+  const std::vector<float> greenValues(green.dataAs<float>(), green.dataAs<float>() + green.count());
+  update();
+  ASSERT_TRUE(green.dataReleased());
+  rendition->destroyContext();
+  EXPECT_FALSE(green.dataReleased()) << "read back before its buffer went with the context";
+  EXPECT_EQ(std::vector<float>(green.dataAs<float>(), green.dataAs<float>() + green.count()), greenValues);
+  update();
+  EXPECT_TRUE(near(probe(10, 10), kGreen)) << "drawn again in the new context";
 }
 
 TEST_F(GlRenditionTest, ConnectedSegmentsOfALineListMeetInTheirJoin)

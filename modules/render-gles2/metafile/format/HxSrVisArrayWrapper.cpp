@@ -56,7 +56,53 @@ uint32_t payloadWords(uint32_t count, uint32_t scalarBytes, uint32_t wordBytes)
   return uint32_t(uint64_t(count) * scalarBytes / wordBytes);
 }
 
+thread_local const HxSrVisArrayWrapper::BufferReader* t_bufferReader = nullptr;
+
 } // namespace
+
+const HxSrVisArrayWrapper::BufferReader* HxSrVisArrayWrapper::setBufferReader(const BufferReader* reader)
+{
+  return std::exchange(t_bufferReader, reader);
+}
+
+void HxSrVisArrayWrapper::releaseData()
+{
+  if (!m_bufferName || !m_data || m_released)
+    return;
+  std::free(m_data);
+  m_data = nullptr;
+  setSpare(0);
+  m_released = true;
+}
+
+void* HxSrVisArrayWrapper::readBack() const
+{
+  const uint32_t bytes = byteSize();
+  if (!t_bufferReader || !bytes)
+    return nullptr;
+  auto* restored = static_cast<uint8_t*>(std::malloc(bytes));
+  if (!restored)
+    return nullptr;
+  if (!t_bufferReader->readBuffer(m_bufferName, m_bufferOffset, bytes, restored)) {
+    std::free(restored);
+    return nullptr;
+  }
+  m_data = restored;
+  m_released = false;
+  return m_data;
+}
+
+bool HxSrVisArrayWrapper::readBytes(uint32_t first, uint32_t bytes, void* into) const
+{
+  if (uint64_t(first) + bytes > byteSize())
+    return false;
+  if (!m_released) {
+    if (bytes)
+      std::memcpy(into, m_data + first, bytes);
+    return true;
+  }
+  return t_bufferReader && t_bufferReader->readBuffer(m_bufferName, m_bufferOffset + first, bytes, into);
+}
 
 void hx_dbl2float(float* target, const double* source, uint32_t count)
 {
@@ -78,7 +124,9 @@ HxSrVisArrayWrapper& HxSrVisArrayWrapper::operator=(const HxSrVisArrayWrapper& o
 {
   if (this == &other)
     return *this;
-  setArray(other.type(), other.m_data, other.count(), other.dataSize());
+  // A released array this thread cannot read back copies as empty, not as unknown bytes.
+  const void* bytes = other.data();
+  setArray(other.type(), bytes, bytes ? other.count() : 0, other.dataSize());
   setBufferName(0); // a copy has no GL buffer of its own yet
   return *this;
 }
@@ -98,6 +146,7 @@ HxSrVisArrayWrapper& HxSrVisArrayWrapper::operator=(HxSrVisArrayWrapper&& other)
   m_bufferName = std::exchange(other.m_bufferName, 0u);
   m_bufferIndexEnd = std::exchange(other.m_bufferIndexEnd, 0u);
   m_bufferOffset = std::exchange(other.m_bufferOffset, 0u);
+  m_released = std::exchange(other.m_released, false);
   return *this;
 }
 
@@ -105,6 +154,7 @@ void HxSrVisArrayWrapper::freeData()
 {
   std::free(m_data);
   m_data = nullptr;
+  m_released = false;
 }
 
 void HxSrVisArrayWrapper::setPacked(Type type, uint32_t count, DataSize dataSize, uint32_t spare)
@@ -139,6 +189,7 @@ template <class Dst, class Src, class Conv>
 void HxSrVisArrayWrapper::append(const Src* data, uint32_t count, DataSize dataSize, const ReallocLogic& logic,
                                  Conv conv)
 {
+  holdData();
   if (!m_data) {
     assign<Dst>(kUnset, data, count, dataSize, conv);
     return;
@@ -153,6 +204,7 @@ void HxSrVisArrayWrapper::append(const Src* data, uint32_t count, DataSize dataS
 
 uint8_t* HxSrVisArrayWrapper::ReallocLogic::extendArray(HxSrVisArrayWrapper& array, uint32_t n) const
 {
+  array.holdData();
   const uint32_t cur = array.byteSize();
   const uint32_t spare = array.spareCapacity();
   if (spare < n) {
@@ -219,6 +271,7 @@ void HxSrVisArrayWrapper::setArray_int(Type type, const uint16_t* data, uint32_t
 
 void HxSrVisArrayWrapper::concatArray(const void* data, uint32_t count, DataSize ds, const ReallocLogic& logic)
 {
+  holdData();
   if (!m_data) {
     setArray(kUnset, data, count, ds);
     return;
@@ -263,7 +316,7 @@ void HxSrVisArrayWrapper::clearArray()
 
 void HxSrVisArrayWrapper::optimizeArray()
 {
-  if (spareCapacity() == 0)
+  if (spareCapacity() == 0 || m_released)
     return;
   m_data = reallocBytes(m_data, byteSize());
   setSpare(0);
@@ -277,6 +330,8 @@ void HxSrVisArrayWrapper::save(HxGsFiler& filer) const
   const Type kind = type();
   if (kind > kMarkers)
     throwSrVisError("Unknown metafile array type");
+  if (byteSize() && !data())
+    throwSrVisError("A metafile array's bytes could not be read back from its GL buffer");
   filer.wrUInt8(uint8_t(kind));
   filer.wrUInt32(count() | (uint32_t(dataSize()) << 28));
   if (kind <= kDepths) {

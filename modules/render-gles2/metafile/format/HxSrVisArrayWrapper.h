@@ -4,6 +4,10 @@
 // The spare capacity left by growth belongs to the writer only. The GL buffer name
 // that the player binds is kept in a field of its own, so growing an array that
 // carries a buffer name can never mistake the name for capacity.
+//
+// Once a GL buffer holds its bytes, an array may let its client copy go (releaseData):
+// it keeps its kind, size and count, and reading its data reads the bytes back from the
+// buffer through the buffer reader of the calling thread, which keeps them again.
 
 #include <cstdint>
 
@@ -48,6 +52,30 @@ public:
 
   static constexpr uint32_t kMaxCount = (1u << 28) - 1;
 
+  // Reads the bytes of GL buffers back, on the thread whose GL context holds them.
+  class BufferReader
+  {
+  public:
+    virtual bool readBuffer(uint32_t name, uint32_t offset, uint32_t bytes, void* into) const = 0;
+
+  protected:
+    ~BufferReader() = default;
+  };
+  // Installs this thread's buffer reader (nullptr: none); answers the one it replaces.
+  static const BufferReader* setBufferReader(const BufferReader* reader);
+  // This thread's buffer reader while it lives.
+  class BufferReaderScope
+  {
+  public:
+    explicit BufferReaderScope(const BufferReader* reader) : m_previous(setBufferReader(reader)) {}
+    ~BufferReaderScope() { setBufferReader(m_previous); }
+    BufferReaderScope(const BufferReaderScope&) = delete;
+    BufferReaderScope& operator=(const BufferReaderScope&) = delete;
+
+  private:
+    const BufferReader* m_previous;
+  };
+
   HxSrVisArrayWrapper() = default;
   ~HxSrVisArrayWrapper();
   HxSrVisArrayWrapper(const HxSrVisArrayWrapper& other); // deep copy, no spare capacity
@@ -60,13 +88,21 @@ public:
   uint32_t count() const { return uint32_t(m_packed >> 4) & kMaxCount; }
   uint32_t byteSize() const { return count() << dataSize(); }
   uint32_t spareCapacity() const { return uint32_t(m_packed >> 36); }
-  const void* data() const { return m_data; }
-  void* data() { return m_data; }
+  // Null for a released array that this thread cannot read back.
+  const void* data() const { return m_released ? readBack() : m_data; }
+  void* data() { return m_released ? readBack() : m_data; }
   template <class T>
   const T* dataAs() const
   {
-    return static_cast<const T*>(static_cast<const void*>(m_data));
+    return static_cast<const T*>(data());
   }
+
+  // Lets the client copy go where a GL buffer holds the bytes (no buffer: nothing changes).
+  void releaseData();
+  bool dataReleased() const { return m_released; }
+  // Copies bytes [first, first + bytes) into `into`, from the buffer where released, without
+  // keeping them; false where they cannot be read.
+  bool readBytes(uint32_t first, uint32_t bytes, void* into) const;
 
   // GL buffer object bound by the player; never read by the writer. The arrays of one
   // container may share a buffer, each from its own byte offset. An index array's buffer
@@ -75,8 +111,11 @@ public:
   uint32_t bufferName() const { return m_bufferName; }
   uint32_t bufferOffset() const { return m_bufferOffset; }
   uint32_t bufferIndexEnd() const { return m_bufferIndexEnd; }
+  // A released array whose buffer goes is left empty: its bytes went with the buffer.
   void setBufferName(uint32_t name, uint32_t indexEnd = 0, uint32_t offset = 0)
   {
+    if (!name && m_released)
+      clearArray();
     m_bufferName = name;
     m_bufferIndexEnd = indexEnd;
     m_bufferOffset = name ? offset : 0;
@@ -113,12 +152,21 @@ private:
   void setPacked(Type type, uint32_t count, DataSize dataSize, uint32_t spare);
   void setSpare(uint32_t spare);
   void freeData();
+  // Reads a released array's bytes back and keeps them; null where that fails.
+  void* readBack() const;
+  // Makes a released array's bytes resident before they change.
+  void holdData()
+  {
+    if (m_released)
+      readBack();
+  }
 
-  uint8_t* m_data = nullptr;
+  mutable uint8_t* m_data = nullptr;
   uint64_t m_packed = uint64_t(kUnset) << 32;
   uint32_t m_bufferName = 0;
   uint32_t m_bufferIndexEnd = 0;
   uint32_t m_bufferOffset = 0;
+  mutable bool m_released = false;
 };
 
 // Narrows count doubles to floats, in order.

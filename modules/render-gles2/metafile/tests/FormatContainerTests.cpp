@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -15,8 +17,13 @@ namespace {
 
 using Wrapper = HxSrVisArrayWrapper;
 
-TEST(MetafileContainerWriter, ReservesInStepsAndTrimsOnCompletion) {
-  struct Row { uint32_t reserve; uint32_t expectedSize; };
+TEST(MetafileContainerWriter, ReservesInStepsAndTrimsOnCompletion)
+{
+  struct Row
+  {
+    uint32_t reserve;
+    uint32_t expectedSize;
+  };
   const Row rows[] = {{10, 256}, {256, 256}, {257, 320}, {300, 320}, {320, 384}, {1000, 1024}};
   for (const Row& r : rows) {
     HxFlatMetafileContainer c;
@@ -36,14 +43,20 @@ TEST(MetafileContainerWriter, ReservesInStepsAndTrimsOnCompletion) {
   EXPECT_EQ(c.size(), 37u);
 }
 
-TEST(MetafileContainerWriter, SeeksRelativeAndClamped) {
+TEST(MetafileContainerWriter, SeeksRelativeAndClamped)
+{
   HxFlatMetafileContainer c;
   HxFlatMetafileContainerWriter w;
   w.setContainer(&c);
   w.reserve(50, false, true);
-  struct Row { uint32_t from; uint32_t count; bool forward; uint32_t to; };
-  const Row rows[] = {{10, 100, true, 50}, {10, 20, false, 0}, {10, 5, true, 15},
-                      {10, 5, false, 5},   {10, 0, true, 10}};
+  struct Row
+  {
+    uint32_t from;
+    uint32_t count;
+    bool forward;
+    uint32_t to;
+  };
+  const Row rows[] = {{10, 100, true, 50}, {10, 20, false, 0}, {10, 5, true, 15}, {10, 5, false, 5}, {10, 0, true, 10}};
   for (const Row& r : rows) {
     w.seek(w.position(), false);
     w.seek(r.from, true);
@@ -52,7 +65,8 @@ TEST(MetafileContainerWriter, SeeksRelativeAndClamped) {
   }
 }
 
-TEST(MetafileContainer, ReadsAndWritesOnlyInsideTheBuffer) {
+TEST(MetafileContainer, ReadsAndWritesOnlyInsideTheBuffer)
+{
   HxFlatMetafileContainer c;
   c.inflateBuffer(8, true);
   uint8_t data[16] = {};
@@ -68,11 +82,13 @@ TEST(MetafileContainer, ReadsAndWritesOnlyInsideTheBuffer) {
   EXPECT_TRUE(r.isEof());
 }
 
-TEST(MetafileContainer, CloneCutsGapsAndCopiesArrays) {
+TEST(MetafileContainer, CloneCutsGapsAndCopiesArrays)
+{
   HxSrVisFlatMetafileContainer c;
   {
     StreamBuilder b(c);
-    for (uint32_t i = 0; i < 100; ++i) b.put(uint8_t(i));
+    for (uint32_t i = 0; i < 100; ++i)
+      b.put(uint8_t(i));
   }
   const float v[] = {1, 2, 3};
   c.appendArray();
@@ -83,7 +99,8 @@ TEST(MetafileContainer, CloneCutsGapsAndCopiesArrays) {
   ASSERT_EQ(copy->size(), 80u);
   std::vector<uint8_t> expected;
   for (uint32_t i = 0; i < 100; ++i)
-    if (!(i >= 10 && i < 20) && !(i >= 50 && i < 60)) expected.push_back(uint8_t(i));
+    if (!(i >= 10 && i < 20) && !(i >= 50 && i < 60))
+      expected.push_back(uint8_t(i));
   EXPECT_EQ(std::vector<uint8_t>(copy->memoryPtr(0), copy->memoryPtr(0) + 80), expected);
   auto& srvis = dynamic_cast<HxSrVisFlatMetafileContainer&>(*copy);
   ASSERT_EQ(srvis.numArrays(), 1u);
@@ -99,7 +116,8 @@ TEST(MetafileContainer, CloneCutsGapsAndCopiesArrays) {
   EXPECT_NE(thrownCode([&] { c.array(1); }), -1);
 }
 
-TEST(MetafileArrayWrapper, SetFormsConvertAndStoreTheirScalarSize) {
+TEST(MetafileArrayWrapper, SetFormsConvertAndStoreTheirScalarSize)
+{
   Wrapper w;
   const uint32_t wide[] = {70000, 5};
   w.setArray_ush(Wrapper::kIndexes, wide, 2);
@@ -122,7 +140,8 @@ TEST(MetafileArrayWrapper, SetFormsConvertAndStoreTheirScalarSize) {
   EXPECT_EQ(w.type(), Wrapper::kIndexes);
 }
 
-TEST(MetafileArrayWrapper, ConcatenationGrowsByTheReallocLogic) {
+TEST(MetafileArrayWrapper, ConcatenationGrowsByTheReallocLogic)
+{
   Wrapper w;
   const float three[] = {1, 2, 3};
   w.concatArray(three, 3, Wrapper::kDs32, Wrapper::ReallocLogic(-100));
@@ -130,13 +149,17 @@ TEST(MetafileArrayWrapper, ConcatenationGrowsByTheReallocLogic) {
   EXPECT_EQ(w.count(), 3u);
   EXPECT_EQ(w.dataSize(), Wrapper::kDs32);
 
-  struct Row { int32_t growth; uint32_t currentBytes; uint32_t added; uint32_t spareAfter; };
+  struct Row
+  {
+    int32_t growth;
+    uint32_t currentBytes;
+    uint32_t added;
+    uint32_t spareAfter;
+  };
   const Row rows[] = {
-      {-50, 1000, 8, 1000 - 8},   // half the length times 100 / 50
-      {-100, 1000, 8, 500 - 8},
-      {0, 1000, 8, 0},
-      {64, 1000, 8, 64 - 8},
-      {-100, 8, 16, 16},          // proportional growth below the need: twice the need
+      {-50, 1000, 8, 1000 - 8}, // half the length times 100 / 50
+      {-100, 1000, 8, 500 - 8}, {0, 1000, 8, 0},
+      {64, 1000, 8, 64 - 8},    {-100, 8, 16, 16}, // proportional growth below the need: twice the need
   };
   for (const Row& r : rows) {
     Wrapper a;
@@ -152,11 +175,12 @@ TEST(MetafileArrayWrapper, ConcatenationGrowsByTheReallocLogic) {
   }
 }
 
-TEST(MetafileArrayWrapper, BufferNameIsNeverTakenForCapacity) {
+TEST(MetafileArrayWrapper, BufferNameIsNeverTakenForCapacity)
+{
   Wrapper w;
   const float v[] = {1, 2, 3};
   w.setArray(Wrapper::kVertexes, v, 3, Wrapper::kDs32);
-  w.setBufferName(0xFFFFFFF);  // a GL name with every capacity bit set
+  w.setBufferName(0xFFFFFFF); // a GL name with every capacity bit set
   EXPECT_EQ(w.spareCapacity(), 0u);
   w.concatArray(v, 3, Wrapper::kDs32, Wrapper::ReallocLogic(0));
   EXPECT_EQ(w.count(), 6u);
@@ -165,7 +189,92 @@ TEST(MetafileArrayWrapper, BufferNameIsNeverTakenForCapacity) {
   EXPECT_EQ(w.dataAs<float>()[5], 3.0f);
 }
 
-TEST(MetafileArrayWrapper, DblToFloatNarrowsInOrder) {
+// Reads a GL buffer's bytes from a table of buffers by name, as the player reads them back.
+struct FakeBuffers : HxSrVisArrayWrapper::BufferReader
+{
+  std::map<uint32_t, std::vector<uint8_t>> buffers;
+  mutable int reads = 0;
+  bool readBuffer(uint32_t name, uint32_t offset, uint32_t bytes, void* into) const override
+  {
+    ++reads;
+    auto it = buffers.find(name);
+    if (it == buffers.end() || uint64_t(offset) + bytes > it->second.size())
+      return false;
+    std::memcpy(into, it->second.data() + offset, bytes);
+    return true;
+  }
+};
+
+TEST(MetafileArrayWrapper, AReleasedArrayKeepsItsShapeAndReadsItsBytesBackFromItsBuffer)
+{
+  const std::vector<float> values = {1, 2, 3, 4, 5, 6};
+  FakeBuffers gl;
+  // The buffer holds another array first: the released one reads from its own offset.
+  gl.buffers[7].assign(16, 0xEE);
+  gl.buffers[7].insert(gl.buffers[7].end(), reinterpret_cast<const uint8_t*>(values.data()),
+                       reinterpret_cast<const uint8_t*>(values.data() + values.size()));
+  auto released = [&] {
+    HxSrVisArrayWrapper a;
+    a.setArray(HxSrVisArrayWrapper::kVertexes, values.data(), 6, HxSrVisArrayWrapper::kDs32);
+    a.setBufferName(7, 0, 16);
+    a.releaseData();
+    return a;
+  };
+
+  HxSrVisArrayWrapper unbuffered;
+  unbuffered.setArray(HxSrVisArrayWrapper::kVertexes, values.data(), 6, HxSrVisArrayWrapper::kDs32);
+  unbuffered.releaseData();
+  EXPECT_FALSE(unbuffered.dataReleased()) << "without a buffer the client copy is all there is";
+
+  HxSrVisArrayWrapper a = released();
+  EXPECT_TRUE(a.dataReleased());
+  EXPECT_EQ(a.count(), 6u);
+  EXPECT_EQ(a.byteSize(), 24u);
+  EXPECT_EQ(a.type(), HxSrVisArrayWrapper::kVertexes);
+  EXPECT_EQ(a.data(), nullptr) << "no reader on this thread: nothing to read with";
+  {
+    const HxSrVisArrayWrapper::BufferReaderScope scope(&gl);
+    float part[2] = {};
+    ASSERT_TRUE(a.readBytes(8, 8, part));
+    EXPECT_EQ(part[0], 3.f);
+    EXPECT_EQ(part[1], 4.f);
+    EXPECT_TRUE(a.dataReleased()) << "a range read is not kept";
+    EXPECT_FALSE(a.readBytes(20, 8, part)) << "past the array";
+    ASSERT_NE(a.dataAs<float>(), nullptr);
+    EXPECT_EQ(std::vector<float>(a.dataAs<float>(), a.dataAs<float>() + 6), values);
+    EXPECT_FALSE(a.dataReleased()) << "read back whole, the bytes are kept";
+    const int reads = gl.reads;
+    a.data();
+    EXPECT_EQ(gl.reads, reads) << "and not read again";
+  }
+  EXPECT_EQ(HxSrVisArrayWrapper::setBufferReader(nullptr), nullptr) << "the scope puts the old reader back";
+
+  {
+    const HxSrVisArrayWrapper::BufferReaderScope scope(&gl);
+    HxSrVisArrayWrapper grown = released();
+    const float more[3] = {7, 8, 9};
+    grown.concatArray(more, 3, HxSrVisArrayWrapper::kDs32, HxSrVisArrayWrapper::ReallocLogic());
+    ASSERT_EQ(grown.count(), 9u);
+    EXPECT_EQ(grown.dataAs<float>()[5], 6.f) << "grown behind its bytes read back";
+    EXPECT_EQ(grown.dataAs<float>()[8], 9.f);
+
+    const HxSrVisArrayWrapper source = released();
+    const HxSrVisArrayWrapper copy(source);
+    EXPECT_FALSE(copy.dataReleased());
+    EXPECT_EQ(copy.bufferName(), 0u);
+    EXPECT_EQ(std::vector<float>(copy.dataAs<float>(), copy.dataAs<float>() + 6), values) << "a copy reads back";
+  }
+  const HxSrVisArrayWrapper unreadable = released();
+  const HxSrVisArrayWrapper unread(unreadable);
+  EXPECT_EQ(unread.count(), 0u) << "copied where nothing reads it back: empty, not unknown bytes";
+  HxSrVisArrayWrapper orphan = released();
+  orphan.setBufferName(0);
+  EXPECT_FALSE(orphan.dataReleased());
+  EXPECT_EQ(orphan.count(), 0u) << "the bytes went with the buffer: nothing is left to read past";
+}
+
+TEST(MetafileArrayWrapper, DblToFloatNarrowsInOrder)
+{
   const double in[] = {0.1, -2.5, 1e300};
   float out[3] = {};
   hx_dbl2float(out, in, 3);
@@ -174,4 +283,4 @@ TEST(MetafileArrayWrapper, DblToFloatNarrowsInOrder) {
   EXPECT_TRUE(std::isinf(out[2]));
 }
 
-}  // namespace
+} // namespace

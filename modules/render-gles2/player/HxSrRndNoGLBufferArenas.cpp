@@ -1,0 +1,69 @@
+#include "HxSrRndNoGLBufferArenas.h"
+
+#include <algorithm>
+
+namespace {
+
+// Offsets keep every array on a boundary any attribute type can start on.
+constexpr std::uint64_t kAlignment = 16;
+
+} // namespace
+
+HxSrRndNoGLBufferArenas::Place HxSrRndNoGLBufferArenas::place(std::uint64_t bytes, std::uint32_t arrays)
+{
+  const std::lock_guard<std::mutex> hold(m_lock);
+  const std::uint64_t start = (m_used + kAlignment - 1) / kAlignment * kAlignment;
+  if (!m_current || start + bytes > m_capacity)
+    return {};
+  m_used = start + bytes;
+  m_users[m_current] += arrays;
+  return {m_current, std::uint32_t(start)};
+}
+
+void HxSrRndNoGLBufferArenas::open(std::uint32_t name, std::uint64_t capacity)
+{
+  const std::lock_guard<std::mutex> hold(m_lock);
+  m_current = name;
+  m_used = 0;
+  m_capacity = capacity;
+  m_users[name] = 0;
+}
+
+std::vector<std::uint32_t> HxSrRndNoGLBufferArenas::giveBack(const std::vector<std::uint32_t>& names)
+{
+  std::vector<std::uint32_t> gone;
+  {
+    const std::lock_guard<std::mutex> hold(m_lock);
+    for (const std::uint32_t name : names) {
+      auto it = m_users.find(name);
+      if (it == m_users.end()) {
+        gone.push_back(name);
+        continue;
+      }
+      if (it->second > 0 && --it->second > 0)
+        continue;
+      m_users.erase(it);
+      gone.push_back(name);
+      if (name == m_current)
+        m_current = 0;
+    }
+  }
+  // The arrays of a container that shares no arena share their own buffer: its name goes once.
+  std::sort(gone.begin(), gone.end());
+  gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+  return gone;
+}
+
+void HxSrRndNoGLBufferArenas::clear()
+{
+  const std::lock_guard<std::mutex> hold(m_lock);
+  m_users.clear();
+  m_current = 0;
+  m_used = m_capacity = 0;
+}
+
+std::size_t HxSrRndNoGLBufferArenas::arenas() const
+{
+  const std::lock_guard<std::mutex> hold(m_lock);
+  return m_users.size();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+// Large GL buffers that the static arrays of many small containers share. A buffer object
+// costs a software GL more than the arrays of a small metafile hold, and a model of many small
+// entities makes one per entity otherwise. Arrays are placed one after another into the arena
+// being filled; an arena is counted by the arrays placed in it and goes once the last of them
+// gives its name back. Names are given back on any thread, so every access takes the lock.
+class HxSrRndNoGLBufferArenas
+{
+public:
+  static constexpr std::uint64_t kArenaBytes = std::uint64_t(4) << 20;
+  // Containers with more bytes of arrays than this keep a buffer of their own.
+  static constexpr std::uint64_t kLargestShared = kArenaBytes / 16;
+
+  struct Place
+  {
+    std::uint32_t name = 0;
+    std::uint32_t offset = 0;
+  };
+  // Room for `bytes` in the arena being filled, for `arrays` arrays; name 0 where it has none.
+  Place place(std::uint64_t bytes, std::uint32_t arrays);
+  // The arena to fill from now on, just made `capacity` bytes long.
+  void open(std::uint32_t name, std::uint64_t capacity);
+  // The names to delete once these are given back, one per array: an arena's when its last
+  // array goes, any other name once.
+  std::vector<std::uint32_t> giveBack(const std::vector<std::uint32_t>& names);
+  // Forgets every arena: their context went.
+  void clear();
+  std::size_t arenas() const;
+
+private:
+  mutable std::mutex m_lock;
+  std::unordered_map<std::uint32_t, std::uint32_t> m_users;
+  std::uint32_t m_current = 0;
+  std::uint64_t m_used = 0;
+  std::uint64_t m_capacity = 0;
+};

@@ -1,0 +1,37 @@
+#include "HxSrRndNoGLBufferArenas.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Arenas = HxSrRndNoGLBufferArenas;
+
+TEST(HxSrRndNoGLBufferArenas, ContainersFillAnArenaThatGoesWithItsLastArray)
+{
+  Arenas arenas;
+  EXPECT_EQ(arenas.place(100, 2).name, 0u) << "no arena open yet";
+  arenas.open(7, 1000);
+  const Arenas::Place first = arenas.place(100, 2);
+  const Arenas::Place second = arenas.place(50, 1);
+  EXPECT_EQ(first.name, 7u);
+  EXPECT_EQ(first.offset, 0u);
+  EXPECT_EQ(second.name, 7u);
+  EXPECT_EQ(second.offset, 112u) << "after the first, on a 16-byte boundary";
+  EXPECT_EQ(arenas.place(900, 1).name, 0u) << "what does not fit asks for a new arena";
+
+  // Names given back one per array; a buffer of its own (9) goes once however many arrays had it.
+  EXPECT_EQ(arenas.giveBack({7, 7}), std::vector<std::uint32_t>()) << "the second container still draws from it";
+  EXPECT_EQ(arenas.giveBack({9, 9}), std::vector<std::uint32_t>({9}));
+  EXPECT_EQ(arenas.arenas(), 1u);
+  EXPECT_EQ(arenas.giveBack({7}), std::vector<std::uint32_t>({7})) << "its last array gone, the arena goes";
+  EXPECT_EQ(arenas.arenas(), 0u);
+  EXPECT_EQ(arenas.place(10, 1).name, 0u) << "and is filled no more";
+
+  arenas.open(8, 1000);
+  arenas.place(10, 1);
+  arenas.clear();
+  EXPECT_EQ(arenas.place(10, 1).name, 0u) << "the context went: nothing is placed into its buffers";
+  EXPECT_EQ(arenas.giveBack({8}), std::vector<std::uint32_t>({8}));
+}
+
+} // namespace
