@@ -205,7 +205,7 @@ public:
   HxSrRndSgPerformanceCounters& performanceCounters() { return m_performanceCounters; }
   std::size_t numParkedStreams() const { return m_detachedStreams.size(); }
   // The font of the diagnostic overlays' texts (none: the texts are left out).
-  const HxSrVisFont* statsFont() const { return m_statsFont; }
+  const HxSrVisFont* getStatsFont() const { return m_statsFont; }
   void setStatsFont(const HxSrVisFont* font) { m_statsFont = font; }
 
 private:
