@@ -478,6 +478,18 @@ private:
   void endFlushSnapshots(bool nothingWritten);
   bool beginObject(bool globals);
   void resetStreamAfterObject();
+  // The bare object records of the append forms.
+  void writeUserEntry(const void* data, uint32_t bytes);
+  void writeInitTexture(uint64_t id, bool flag);
+  void writeUninitTexture();
+  void writeTtfText(uint64_t key1, uint64_t key2, const uint32_t* codes, uint32_t count, const double* matrix,
+                    const double* direction);
+  void writeTtfText(const double* matrix, const double* direction, uint32_t count, const uint64_t* glyphIds,
+                    const double* advances);
+  void writePushMatrix(uint32_t type, const double* matrix);
+  void writePopMatrix();
+  void writeMetafile(uint64_t id);
+  void writeExtensionObject(uint64_t id);
   void writePoint(const HxGePoint3d& p);
   void writePointFlt(const FltDataType<3>& p);
   void writeLine(const HxGePoint3d& p, const HxGePoint3d& q);
