@@ -276,7 +276,7 @@ namespace {
 // The union that merged the render, read under its tree's informational lock.
 HxSrRndSgUnion* mergingUnion(const HxSrRndSgRender* render)
 {
-  HxSrRndSgOptionalLock lock(hxSrRndSgInformationalMutex(render));
+  HxSrRndSgOptionalLock lock(sgGetInformationalMutex(render));
   return render->m_union;
 }
 } // namespace

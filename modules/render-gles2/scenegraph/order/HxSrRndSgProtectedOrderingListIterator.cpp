@@ -16,7 +16,7 @@ void HxSrRndSgProtectedOrderingListIterator::exchange()
   m_rootIndex = root;
   if (root == m_lockedRoot)
     return;
-  const HxSrVisMutexImpl* mutex = hxSrRndSgInformationalMutex(m_current);
+  const HxSrVisMutexImpl* mutex = sgGetInformationalMutex(m_current);
   if (!mutex)
     return; // a lock-free root: what is held stays
   release();

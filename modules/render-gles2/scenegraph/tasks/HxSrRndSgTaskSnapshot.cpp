@@ -214,7 +214,7 @@ void HxSrRndSgTaskActionsApplierImpl::exec_SubstituteStream(HxSrRndSgTaskSnapsho
   manager->swapRenderStream(u, s->stream);
   manager->setExtents(s->stream, s->extents);
   u->m_modifiers = 0;
-  if (HxSrRndSgRoot* root = hxSrRndSgRootOf(u))
+  if (HxSrRndSgRoot* root = sgGetRoot(u))
     root->updateUnion(u);
 }
 void HxSrRndSgTaskActionsApplierImpl::exec_AddIntersection(HxSrRndSgTaskSnapshot&, HxSrRndSgTaskAction& action) const
