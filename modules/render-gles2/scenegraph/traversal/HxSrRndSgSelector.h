@@ -61,6 +61,8 @@ class HxSrRndSgSelector : public HxSrRndSgTraverser, public HxSrVisMetafilePlayb
   int beginTraversing(HxSrRndSgSceneGraph* graph) override;
   int completeTraversing(HxSrRndSgSceneGraph* graph) override;
   int entrance(HxSrRndSgRender* render) override;
+  // Reports the hit kept for a report-once selection and forgets it; the traversal goes on.
+  void completeSelection();
 
   bool metafilePlayMetafile(uint64_t id) override;
   void metafilePushTransform(const HxGeMatrix3d& matrix) override;
