@@ -458,6 +458,10 @@ private:
   bool defaultsHold(uint32_t bit) const { return m_defaults.holds(bit); }
   void changeMarkerTrait(HxSrVisWrTraitsState& s, uint32_t bit, uint64_t marker, FlushContext c);
   void appendMarker(Entry& e, uint32_t kind, uint64_t previous, uint64_t marker);
+  // Moves an unindexed entry's markers by the vertices written before its own.
+  void rebaseSelectionMarkers(Entry& e, uint32_t shift) { rebaseMarkers(e, kWrSelectionMarkers, shift); }
+  void rebaseMetafileMarkers(Entry& e, uint32_t shift) { rebaseMarkers(e, kWrMetafileMarkers, shift); }
+  void rebaseMarkers(Entry& e, uint32_t kind, uint32_t shift);
 
   // Record output.
   bool writing() const { return !(m_flags & kNoContainer) && m_container; }
