@@ -260,6 +260,17 @@ private:
   void releaseStreamData(HxSrRndSgStream* stream);
   void timeRendering(ManagingState previous, ManagingState state);
   void freeStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand);
+  // Links a pooled expansion behind the stream's others, seeded from the first one.
+  void initStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand);
+  // A union is a render with the union flag; it goes without its members.
+  void initStreamUnion(HxSrRndSgStream* stream, HxSrRndSgUnion* u, HxSrRndSgSceneGraph* graph);
+  void freeStreamUnion(HxSrRndSgUnion* u);
+  // The records of a render and of an expansion, set and unbound; the free forms answer the
+  // unbound record for the caller to give back.
+  void initStreamIntersections(HxSrRndSgRender* render, HxSrRndSgIntersect* record);
+  HxSrRndSgIntersect* freeStreamIntersections(HxSrRndSgRender* render);
+  void initStreamPathData(HxSrRndSgExpand* expand, HxSrRndSgPathData* data) { expand->m_pathData = data; }
+  HxSrRndSgPathData* freeStreamPathData(HxSrRndSgExpand* expand);
   // Releases the expansion's properties the way they are held (pooled, copied, levels).
   void releaseExpandProperties(HxSrRndSgExpand* expand);
   // Turns a shallow copy or a level storage into an ordinary record before it changes.

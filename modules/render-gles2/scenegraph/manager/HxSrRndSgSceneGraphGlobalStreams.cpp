@@ -10,13 +10,17 @@ HxSrRndSgExpand* HxSrRndSgSceneGraphGlobal::attachStreamExpand(HxSrRndSgStream* 
 {
   if (!stream)
     hxSrRndSgFail(kSgMissingObject);
-  HxSrRndSgExpand* last = nullptr;
-  for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next) {
+  for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next)
     if (e->m_owner == this)
       return e;
-    last = e;
-  }
   HxSrRndSgExpand* expand = m_expandsPool.take();
+  initStreamExpand(stream, expand);
+  return expand;
+}
+
+void HxSrRndSgSceneGraphGlobal::initStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand)
+{
+  // A new expansion starts from what another manager already knows of the stream.
   if (HxSrRndSgExpand* model = stream->firstExpand()) {
     if (model->m_flags & HxSrRndSgExpand::kExtentsValid) {
       expand->m_extents = model->m_extents;
@@ -26,11 +30,13 @@ HxSrRndSgExpand* HxSrRndSgSceneGraphGlobal::attachStreamExpand(HxSrRndSgStream* 
   }
   expand->m_owner = this;
   expand->m_next = nullptr;
+  HxSrRndSgExpand* last = stream->firstExpand();
+  while (last && last->m_next)
+    last = last->m_next;
   if (last)
     last->m_next = expand;
   else
     stream->setFirstExpand(expand);
-  return expand;
 }
 
 void HxSrRndSgSceneGraphGlobal::detachStreamExpand(HxSrRndSgStream* stream)
@@ -64,16 +70,21 @@ HxSrRndSgPathData* HxSrRndSgSceneGraphGlobal::attachStreamPathData(HxSrRndSgStre
 {
   HxSrRndSgExpand* expand = attachStreamExpand(stream);
   if (!expand->m_pathData)
-    expand->m_pathData = m_pathDataPool.take();
+    initStreamPathData(expand, m_pathDataPool.take());
   return expand->m_pathData;
 }
 
 void HxSrRndSgSceneGraphGlobal::detachStreamPathData(HxSrRndSgExpand* expand)
 {
-  if (!expand || !expand->m_pathData)
-    return;
-  m_pathDataPool.give(expand->m_pathData);
+  if (HxSrRndSgPathData* data = expand ? freeStreamPathData(expand) : nullptr)
+    m_pathDataPool.give(data);
+}
+
+HxSrRndSgPathData* HxSrRndSgSceneGraphGlobal::freeStreamPathData(HxSrRndSgExpand* expand)
+{
+  HxSrRndSgPathData* data = expand->m_pathData;
   expand->m_pathData = nullptr;
+  return data;
 }
 
 void HxSrRndSgSceneGraphGlobal::freeStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand)
