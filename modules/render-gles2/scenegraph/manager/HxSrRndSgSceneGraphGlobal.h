@@ -48,6 +48,8 @@ public:
   // Scene graphs; default ids count the graphs that exist, from 0.
   HxSrRndSgSceneGraph* createSceneGraph();
   void releaseSceneGraph(HxSrRndSgSceneGraph* graph);
+  // The id a new scene graph gets: one past the last, whatever the graph.
+  uint64_t computeDefaultSceneGraphId(const HxSrRndSgSceneGraph* graph);
   void destroySceneGraphs();
   HxSrRndSgSceneGraph* firstSceneGraph() const { return m_firstSceneGraph; }
 
@@ -209,6 +211,8 @@ public:
   void setStatsFont(const HxSrVisFont* font) { m_statsFont = font; }
 
 private:
+  // Empties every record pool, the records that refer to others first.
+  void orderedPrefetchersClear();
   static constexpr uint32_t kWritersPoolLimit = 8;
 
   // Collects the renders that property and group changes touch and updates each once in
