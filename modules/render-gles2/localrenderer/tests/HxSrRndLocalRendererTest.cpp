@@ -1229,7 +1229,8 @@ TEST_F(Fixture, TransientsAreDrawnOverTheMainOverlayUntilDetached)
   HxSrRndLocalTransientManagerImpl* manager = impl->transientManager(true);
   EXPECT_EQ(impl->transientManager(true), manager);
   auto square = transient(0);
-  manager->attachTransient(1, square.get());
+  HxSrRndLocalTransientManager& host = *manager; // what a host holds
+  host.attachTransient(1, square.get());
   auto probe = [&] {
     viewer->update(&client);
     EXPECT_TRUE(client.readBack());
