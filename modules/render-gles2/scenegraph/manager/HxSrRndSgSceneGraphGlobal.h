@@ -322,3 +322,8 @@ private:
   ManagingState m_managingState = kIdle;
   std::chrono::steady_clock::time_point m_renderingStart;
 };
+
+// A purged stream keeps its object but not its data: its arrays and records go, and come
+// back from the union stream that merged it.
+void sgPurgeStreamData(HxSrRndSgStream* stream);
+void sgRestoreStreamData(HxSrRndSgStream* stream, const HxSrRndSgUnion* u);

@@ -303,12 +303,9 @@ bool HxSrRndSgSceneGraphGlobal::restorePurgedStream(HxSrRndSgStream* stream)
   for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next) {
     for (HxSrRndSgRender* r = e->m_firstRender; r; r = r->m_expandNext) {
       HxSrRndSgUnion* u = mergingUnion(r);
-      if (!u || !u->m_stream)
+      if (!u || !u->m_stream || !u->m_sceneGraph)
         continue;
-      // A union stream tags every merged stream's records with the stream's address.
-      HxSrRndSgSceneGraphGlobal* owner = u->m_sceneGraph ? u->m_sceneGraph->manager() : this;
-      HxSrVisMetafileSelector selector(owner->writersPool(), owner->dataPackSettings());
-      selector.extract(u->m_stream, reinterpret_cast<uint64_t>(stream), stream);
+      sgRestoreStreamData(stream, u);
       for (HxSrRndSgExpand* x = stream->firstExpand(); x; x = x->m_next)
         x->m_flags &= ~uint32_t(HxSrRndSgExpand::kPurged);
       m_allocationCounters.increment(HxSrRndSgAllocationCounters::kRenderStreamBytes, streamMemory(stream));
@@ -323,8 +320,23 @@ void HxSrRndSgSceneGraphGlobal::releaseStreamData(HxSrRndSgStream* stream)
 {
   rendererConnection().unregisterStream(stream);
   m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreamBytes, streamMemory(stream));
+  sgPurgeStreamData(stream);
+}
+
+void sgPurgeStreamData(HxSrRndSgStream* stream)
+{
   stream->freeBuffer();
   stream->clearSrVisFlatContainer();
+}
+
+void sgRestoreStreamData(HxSrRndSgStream* stream, const HxSrRndSgUnion* u)
+{
+  if (!u->m_sceneGraph)
+    return; // a union no scene graph holds any more has nothing to give back
+  // A union stream tags every merged stream's records with the stream's address.
+  HxSrRndSgSceneGraphGlobal* owner = u->m_sceneGraph->manager();
+  HxSrVisMetafileSelector selector(owner->writersPool(), owner->dataPackSettings());
+  selector.extract(u->m_stream, reinterpret_cast<uint64_t>(stream), stream);
 }
 
 void HxSrRndSgSceneGraphGlobal::setExtents(HxSrRndSgStream* stream, const HxGeExtents3d& extents)
