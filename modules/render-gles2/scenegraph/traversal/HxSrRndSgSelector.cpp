@@ -101,7 +101,8 @@ int HxSrRndSgSelector::selectMetafile(HxSrRndSgStream* stream, bool markers, boo
     if (e && e->pathParent()) {
       stream = HxSrRndSgPathsManager::unwindToParentStream(e);
       const HxSrRndSgExpand* top = stream ? hxSrRndSgFindExpand(stream, m_sceneGraph->manager()) : nullptr;
-      if (!top || !m_processedBlocks.insert(top).second) return 1;
+      if (!top || isBlockProcessed(top)) return 1;
+      m_processedBlocks.insert(top);
     }
   }
   HxSrRndSgStreamPropsGroup* group = getPropsGroup(stream);
