@@ -44,6 +44,9 @@ class HxSrVisRendition : public HxRxObject
 {
 public:
   static constexpr std::uint64_t kNoId = ~std::uint64_t(0);
+  // The draw-order word of a display stream for a render that carries several draw orders
+  // of its own: the bit pattern of the smallest normal double.
+  static constexpr std::uint64_t kDisplayMultiDrawOrderMarker = 0x0010000000000000ull;
 
   virtual bool isContextCreated() const = 0;
   virtual void makeCurrentContext(HxSrVisRenderClient* client) = 0;

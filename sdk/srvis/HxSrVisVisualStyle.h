@@ -91,6 +91,14 @@ public:
   const HxSrVisVisualStyleProperty& at(uint32_t number) const { return m_properties.at(number); }
   HxSrVisVisualStyleProperty& at(uint32_t number) { return m_properties.at(number); }
 
+  // Takes the properties of `modification` that carry the modified mark, each with its own
+  // set flag and the mark cleared; the list takes the modification's length.
+  void copyModified(const HxSrVisVisualStyle& modification);
+  // Every unset property takes a copy of the base's when that one is set; false, changing
+  // nothing, when this style has more properties than the base. The counters (optional)
+  // add the properties resolved and those left unset.
+  bool resolveInheritance(const HxSrVisVisualStyle& base, uint32_t* resolved = nullptr, uint32_t* unresolved = nullptr);
+
   // Kept with the render module's persistence.
   void save(HxGsFiler& filer) const;
   // Refuses (HxError) values whose type conflicts with the fixed one; a load that fails

@@ -709,6 +709,12 @@ void HxSrRndLocalViewerImpl::setBackgroundColor(std::uint32_t color)
   onSurfaceChanged(surface);
 }
 
+void HxSrRndLocalViewerImpl::onSurfaceChanged(const HxSrVisSurfaceDef& def)
+{
+  HxSrRndLocalRendererBase<HxSrRndLocalViewer>::onSurfaceChanged(def);
+  markAllViewportsModified();
+}
+
 void HxSrRndLocalViewerImpl::resize(const HxGsDCRect& rect)
 {
   HxSrRndBaseLocalRendition* r = localRendition();
@@ -729,8 +735,7 @@ constexpr std::uint8_t kRenderModeSwitches[7][5] = {
 
 std::int32_t HxSrRndLocalViewerImpl::renderMode(std::uint64_t viewportId) const
 {
-  HxSrRndBaseLocalRendition* r = localRendition();
-  const ViewportRec* viewport = r ? r->findViewport(viewportId) : nullptr;
+  const ViewportRec* viewport = getViewportById(viewportId);
   if (!viewport)
     return -1;
   return renderModeOf(*viewport);

@@ -224,6 +224,8 @@ public:
 
   // Binds the layer properties to the new rendition's scene graph.
   void setupRenditionHost(HxSrRndLocalRenditionHost* host) override;
+  // A new surface (size, background) redraws every viewport.
+  void onSurfaceChanged(const HxSrVisSurfaceDef& def) override;
   void onLayerDeleted(std::uint64_t id) override;
   void onLayerPropertyAttached(std::uint64_t id, const HxSrVisPropertyDef& def) override;
   void onLayerPropertyDetached(std::uint64_t id, HxSrVisPropertyDef::PropertyType type) override;
@@ -243,6 +245,10 @@ public:
   // What the viewport shows: its main overlay's overriding extents when valid, else the
   // computed ones; a viewport sharing its camera answers for its selection sibling.
   HxGeExtents3d viewExtents(const ViewportRec* viewport) const;
+  // The rendition's record of the viewport, null when it holds none.
+  ViewportRec* getViewportById(std::uint64_t viewportId) const;
+  // Every viewport takes its view again and every overlay is drawn anew.
+  void markAllViewportsModified();
 
 private:
   // State 0 hides the layer, 1 shows it, 2 toggles it.

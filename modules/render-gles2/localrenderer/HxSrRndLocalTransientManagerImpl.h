@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HxSrRndLocalTransient.h"
+#include "HxSrRndLocalTransientManager.h"
 #include "ge/HxGeExtents3d.h"
 
 #include <list>
@@ -11,23 +12,23 @@ class HxSrRndBaseLocalRendition;
 // The transients of a local renderer by viewport: each invalid (or dynamic) transient is
 // built into a metafile at every update for each of its viewports, and the metafiles are
 // played over the main overlay while the viewport is presented.
-class HxSrRndLocalTransientManagerImpl
+class HxSrRndLocalTransientManagerImpl : public HxSrRndLocalTransientManager
 {
 public:
   HxSrRndLocalTransientManagerImpl() = default;
   HxSrRndLocalTransientManagerImpl(const HxSrRndLocalTransientManagerImpl&) = delete;
   HxSrRndLocalTransientManagerImpl& operator=(const HxSrRndLocalTransientManagerImpl&) = delete;
-  ~HxSrRndLocalTransientManagerImpl() { detachAll(); }
+  ~HxSrRndLocalTransientManagerImpl() override { detachAll(); }
 
-  void attachTransient(std::uint64_t viewportId, HxSrRndLocalTransient* transient);
-  void detachTransient(std::uint64_t viewportId, HxSrRndLocalTransient* transient);
-  void detachTransient(HxSrRndLocalTransient* transient);
-  void detachAll(std::uint64_t viewportId);
-  void detachAll();
-  void invalidateTransient(HxSrRndLocalTransient* transient);
-  void invalidateTransient(std::uint64_t viewportId, HxSrRndLocalTransient* transient);
-  void invalidate(std::uint64_t viewportId);
-  void invalidate();
+  void attachTransient(std::uint64_t viewportId, HxSrRndLocalTransient* transient) override;
+  void detachTransient(std::uint64_t viewportId, HxSrRndLocalTransient* transient) override;
+  void detachTransient(HxSrRndLocalTransient* transient) override;
+  void detachAll(std::uint64_t viewportId) override;
+  void detachAll() override;
+  void invalidateTransient(HxSrRndLocalTransient* transient) override;
+  void invalidateTransient(std::uint64_t viewportId, HxSrRndLocalTransient* transient) override;
+  void invalidate(std::uint64_t viewportId) override;
+  void invalidate() override;
 
   // Builds what is invalid; true when anything was attached, detached or built.
   bool update(HxSrRndLocalRenderer& renderer, const HxSrRndBaseLocalRendition& rendition);

@@ -44,8 +44,7 @@ bool sameExtents(const HxGeExtents3d& a, const HxGeExtents3d& b)
 
 bool HxSrRndLocalViewerImpl::recomputeSceneDepth(std::uint64_t viewportId)
 {
-  HxSrRndBaseLocalRendition* r = localRendition();
-  ViewportRec* viewport = r ? r->findViewport(viewportId) : nullptr;
+  ViewportRec* viewport = getViewportById(viewportId);
   if (!viewport)
     return true;
   std::vector<std::uint64_t> overlayIds;

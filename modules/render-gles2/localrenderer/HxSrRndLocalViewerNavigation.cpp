@@ -20,6 +20,23 @@ ViewportRec* HxSrRndLocalViewerImpl::activeViewport() const
   return r->viewports()[std::size_t(m_activeIndex)].get();
 }
 
+ViewportRec* HxSrRndLocalViewerImpl::getViewportById(std::uint64_t viewportId) const
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  return r ? r->findViewport(viewportId) : nullptr;
+}
+
+void HxSrRndLocalViewerImpl::markAllViewportsModified()
+{
+  HxSrRndBaseLocalRendition* r = localRendition();
+  if (!r)
+    return;
+  // Sending each viewport its own view again redraws it.
+  for (const auto& viewport : r->viewports())
+    onViewportViewParamsModified(viewport->viewportId, HxSrVisViewParamsDef(viewport->viewParams));
+  r->setOverlaysInvalidationStatus(true);
+}
+
 template <class Op>
 void HxSrRndLocalViewerImpl::navigate(Op op)
 {
@@ -91,8 +108,7 @@ void HxSrRndLocalViewerImpl::rotate(double ax, double ay, double az, bool viewAx
 
 void HxSrRndLocalViewerImpl::markViewportModified(std::uint64_t viewportId, bool view, bool shading)
 {
-  HxSrRndBaseLocalRendition* r = localRendition();
-  if (ViewportRec* viewport = r ? r->findViewport(viewportId) : nullptr)
+  if (ViewportRec* viewport = getViewportById(viewportId))
     markViewportModified(*viewport, view, shading);
 }
 
@@ -122,31 +138,26 @@ void HxSrRndLocalViewerImpl::markViewportModified(ViewportRec& viewport, bool vi
 
 void HxSrRndLocalViewerImpl::addSectionPlane(std::uint64_t viewportId, const HxSrVisSectionPlane& plane)
 {
-  HxSrRndBaseLocalRendition* r = localRendition();
-  if (ViewportRec* viewport = r ? r->findViewport(viewportId) : nullptr)
+  if (ViewportRec* viewport = getViewportById(viewportId))
     viewport->sectioning.planes.push_back(plane);
 }
 
 void HxSrRndLocalViewerImpl::removeSectionPlane(std::uint64_t viewportId)
 {
-  HxSrRndBaseLocalRendition* r = localRendition();
-  ViewportRec* viewport = r ? r->findViewport(viewportId) : nullptr;
+  ViewportRec* viewport = getViewportById(viewportId);
   if (viewport && !viewport->sectioning.planes.isEmpty())
     viewport->sectioning.planes.removeLast();
 }
 
 std::uint32_t HxSrRndLocalViewerImpl::sectionPlanesNumber(std::uint64_t viewportId) const
 {
-  HxSrRndBaseLocalRendition* r = localRendition();
-  const ViewportRec* viewport = r ? r->findViewport(viewportId) : nullptr;
+  const ViewportRec* viewport = getViewportById(viewportId);
   return viewport ? viewport->sectioning.planes.length() : 0;
 }
 
-const HxSrVisSectionPlane* HxSrRndLocalViewerImpl::getSectionPlane(std::uint64_t viewportId,
-                                                                   std::uint32_t index) const
+const HxSrVisSectionPlane* HxSrRndLocalViewerImpl::getSectionPlane(std::uint64_t viewportId, std::uint32_t index) const
 {
-  HxSrRndBaseLocalRendition* r = localRendition();
-  const ViewportRec* viewport = r ? r->findViewport(viewportId) : nullptr;
+  const ViewportRec* viewport = getViewportById(viewportId);
   if (!viewport || index >= viewport->sectioning.planes.length())
     return nullptr;
   return viewport->sectioning.planes.asArrayPtr() + index;
@@ -154,8 +165,7 @@ const HxSrVisSectionPlane* HxSrRndLocalViewerImpl::getSectionPlane(std::uint64_t
 
 void HxSrRndLocalViewerImpl::transformSectionPlanes(std::uint64_t viewportId, const HxGeMatrix3d& xform)
 {
-  HxSrRndBaseLocalRendition* r = localRendition();
-  ViewportRec* viewport = r ? r->findViewport(viewportId) : nullptr;
+  ViewportRec* viewport = getViewportById(viewportId);
   if (!viewport)
     return;
   for (HxSrVisSectionPlane& plane : viewport->sectioning.planes) {

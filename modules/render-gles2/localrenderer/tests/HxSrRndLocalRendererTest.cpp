@@ -1229,7 +1229,8 @@ TEST_F(Fixture, TransientsAreDrawnOverTheMainOverlayUntilDetached)
   HxSrRndLocalTransientManagerImpl* manager = impl->transientManager(true);
   EXPECT_EQ(impl->transientManager(true), manager);
   auto square = transient(0);
-  manager->attachTransient(1, square.get());
+  HxSrRndLocalTransientManager& host = *manager; // what a host holds
+  host.attachTransient(1, square.get());
   auto probe = [&] {
     viewer->update(&client);
     EXPECT_TRUE(client.readBack());
@@ -1383,6 +1384,42 @@ TEST_F(Fixture, ViewerRenderModesLightShadedViewportsAndSetTheBackground)
   EXPECT_EQ(viewer->backgroundColor(), 0x0000FFu);
   r.onMetafileDeleted(20);
   EXPECT_TRUE(near(centre(), kRed)) << "the new background";
+  viewer->detachWindowContext();
+}
+
+TEST_F(Fixture, ANewBackgroundRedrawsTheViewportsWithNoOtherEvent)
+{
+  HxRenderHarnessRenditionClient side(module.get());
+  HxRenderHarnessClient client(64, 64);
+  HxSmartPtr<HxSrRndLocalViewer> viewer = openViewer(side, client);
+  HxSrVisRendition& r = *viewer->rendition();
+  auto* container = new HxSrVisMetafileContainer();
+  container->setDisplayFlags(0x1);
+  scene(*container);
+  HxSrVisMetafileDef def;
+  def.metafile = container;
+  def.id = 20;
+  r.onMetafileAdded(20, def);
+  viewer->appendViewportMetafileOrderElement(1, 0, 20);
+  auto probe = [&](int x, int y) {
+    viewer->update(&client);
+    EXPECT_TRUE(client.readBack());
+    auto p = client.pixel(x, y);
+    return Pixel{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_TRUE(near(probe(10, 10), {0, 128, 255, 255}));
+  const struct
+  {
+    std::uint32_t background;
+    Pixel expected;
+  } cases[] = {{0x0000FF, kRed}, {0x00FF00, kGreen}, {0xFF0000, kBlue}};
+  for (const auto& c : cases) {
+    viewer->setBackgroundColor(c.background);
+    EXPECT_TRUE(near(probe(60, 4), c.expected)) << std::hex << c.background;
+    EXPECT_TRUE(near(probe(10, 10), {0, 128, 255, 255})) << "the square drawn again over it";
+  }
+  viewer->resize(HxGsDCRect{{0, 0}, {64, 64}});
+  EXPECT_TRUE(near(probe(60, 4), kBlue)) << "a resize keeps the background";
   viewer->detachWindowContext();
 }
 

@@ -18,19 +18,23 @@ bool hxSrVisLoadMetafileStream(HxGsFiler& filer, HxSrVisFlatMetafileContainer& c
 
 bool hxSrVisSaveRawMetafileData(HxGsFiler& filer, const HxSrVisFlatMetafileContainer& container);
 // Appends the loaded arrays and records to the container and checks the result.
-bool hxSrVisLoadRawMetafileData(HxGsFiler& filer, HxSrVisFlatMetafileContainer& container,
-                                const HxSrVisIdMap* idMap, bool metafileTypeFlag);
+bool hxSrVisLoadRawMetafileData(HxGsFiler& filer, HxSrVisFlatMetafileContainer& container, const HxSrVisIdMap* idMap,
+                                bool metafileTypeFlag);
 // Rewrites, in place, the resource ids of Material, InitTexture, Program, Metafile and
 // VisualStyle records; ids without an entry keep their saved value.
-bool hxSrVisLoadPostprocessRawMetafileData(HxSrVisFlatMetafileContainer& container,
-                                           const HxSrVisIdMap& idMap, bool metafileTypeFlag);
+bool hxSrVisLoadPostprocessRawMetafileData(HxSrVisFlatMetafileContainer& container, const HxSrVisIdMap& idMap,
+                                           bool metafileTypeFlag);
 
 bool hxSrVisSaveMetafileData(HxGsFiler& filer, const HxSrVisMetafileContainer& container);
-bool hxSrVisLoadMetafileData(HxGsFiler& filer, HxSrVisMetafileContainer& container,
-                             const HxSrVisIdMap* idMap);
+bool hxSrVisLoadMetafileData(HxGsFiler& filer, HxSrVisMetafileContainer& container, const HxSrVisIdMap* idMap);
+// The raw post-processing of a loaded container; with `nestedAsContainers` its Metafile
+// records name containers of the saving run rather than metafile ids.
+bool hxSrVisLoadPostprocessMetafileData(HxSrVisMetafileContainer& container, const HxSrVisIdMap& idMap,
+                                        bool nestedAsContainers);
 
 // Rendition data types whose ids the records carry.
-enum HxSrVisIdMapType : uint32_t {
+enum HxSrVisIdMapType : uint32_t
+{
   kIdViewport = 2,
   kIdMetafile = 6,
   kIdMetafileAlt = 7,

@@ -19,7 +19,8 @@
 
 // What the render client reported of its device: whether it was obtained, five
 // information strings (an absent string is an empty one), features and limits.
-struct HxSrVisClientSettings {
+struct HxSrVisClientSettings
+{
   bool obtained = false;
   HxAnsiString infoStrings[5];
   uint32_t featureFlags = 0;
@@ -30,49 +31,70 @@ struct HxSrVisClientSettings {
   uint32_t limits[2] = {};
 };
 
-struct HxSrVisViewportLineStyleDef {
+struct HxSrVisViewportLineStyleDef
+{
   int32_t lineStyle = 0;
 };
 
-struct HxSrVisViewportFadingDef {
+struct HxSrVisViewportFadingDef
+{
   int32_t fading = 0;
 };
 
-struct HxSrVisViewportLineweightsDef {
+struct HxSrVisViewportLineweightsDef
+{
   std::vector<uint8_t> lineweights;
   double scale = 0;
 };
 
-struct HxSrVisMetafileDef {
+struct HxSrVisMetafileDef
+{
   HxSmartPtr<HxSrVisMetafileContainer> metafile;
   HxGeExtents3d extents;
   uint64_t id = 0;
 };
 
-struct HxSrVisStateBranchDef {
+struct HxSrVisStateBranchDef
+{
   std::vector<uint64_t> markers;
   std::vector<uint64_t> childIds;
 };
 
 // One channel of a material: two halves of seven saved values, a texture id and two words.
-struct HxSrVisMaterialChannelDef {
-  struct Half {
-    float values[8] = {};  // the fourth is the channel's own and is not saved
+struct HxSrVisMaterialChannelDef
+{
+  struct Half
+  {
+    float values[8] = {}; // the fourth is the channel's own and is not saved
     uint64_t textureId = 0;
     uint32_t words[2] = {};
   };
   Half halves[2];
 };
 
-struct HxSrVisMaterialDef {
+struct HxSrVisMaterialDef
+{
   HxSrVisMaterialChannelDef channels[10];
 };
 
-struct HxSrVisLayerDef {
+struct HxSrVisLayerDef
+{
   uint16_t flags = 0;
 };
 
-struct HxSrVisLayerProps {
+struct HxSrVisLayerProps
+{
   uint16_t flags = 0;
 };
 
+// A viewport definition with the view, line style, fading, lineweights and shading it is
+// drawn with: what a saved rendition state keeps of each viewport.
+struct HxSrVisViewportData
+{
+  HxSrVisViewportDef def;
+  HxSrVisViewParamsDef viewParams;
+  HxSrVisViewportLineStyleDef lineStyle;
+  HxSrVisViewportFadingDef fading;
+  HxSrVisViewportLineweightsDef lineweights;
+  HxSrVisViewportShadingDef shading;
+};

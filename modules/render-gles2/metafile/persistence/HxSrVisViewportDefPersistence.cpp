@@ -4,6 +4,7 @@
 #include "persistence/HxSrVisDefLoad.h"
 #include "persistence/HxSrVisIdMap.h"
 #include "persistence/HxSrVisMetafilePersistence.h"
+#include "persistence/HxSrVisRenditionDefPersistence.h"
 
 bool hxSrVisSaveViewportDef(HxGsFiler& filer, const HxSrVisViewportDef& def)
 {
@@ -117,4 +118,33 @@ bool hxSrVisLoadPostprocessViewportShadingDef(HxSrVisViewportShadingDef& def, co
   idMap.translate(kIdProgram, def.programId);
   idMap.translate(kIdVisualStyle, def.visualStyleId);
   return true;
+}
+
+bool hxSrVisSaveViewportData(HxGsFiler& filer, const HxSrVisViewportData& data)
+{
+  return hxSrVisSaveViewportDef(filer, data.def) && hxSrVisSaveViewParamsDef(filer, data.viewParams) &&
+         hxSrVisSaveViewportLineStyleDef(filer, data.lineStyle) && hxSrVisSaveViewportFadingDef(filer, data.fading) &&
+         hxSrVisSaveViewportLineweightsDef(filer, data.lineweights) &&
+         hxSrVisSaveViewportShadingDef(filer, data.shading);
+}
+
+bool hxSrVisLoadViewportData(HxGsFiler& filer, HxSrVisViewportData& data, const HxSrVisIdMap* idMap)
+{
+  return hxSrVisLoadDef(
+      data, idMap,
+      [&](HxSrVisViewportData& d) {
+        hxSrVisLoadViewportDef(filer, d.def, nullptr);
+        hxSrVisLoadViewParamsDef(filer, d.viewParams);
+        hxSrVisLoadViewportLineStyleDef(filer, d.lineStyle);
+        hxSrVisLoadViewportFadingDef(filer, d.fading);
+        hxSrVisLoadViewportLineweightsDef(filer, d.lineweights);
+        hxSrVisLoadViewportShadingDef(filer, d.shading, nullptr);
+      },
+      hxSrVisLoadPostprocessViewportData);
+}
+
+bool hxSrVisLoadPostprocessViewportData(HxSrVisViewportData& data, const HxSrVisIdMap& idMap)
+{
+  return hxSrVisLoadPostprocessViewportDef(data.def, idMap) &&
+         hxSrVisLoadPostprocessViewportShadingDef(data.shading, idMap);
 }

@@ -63,3 +63,37 @@ bool hxSrVisLoadVisualStyle(HxGsFiler& filer, HxSrVisVisualStyle& style, const H
   style.load(filer);
   return true;
 }
+
+void HxSrVisVisualStyle::copyModified(const HxSrVisVisualStyle& modification)
+{
+  HxVector<HxSrVisVisualStyleProperty> updated;
+  updated.resize(modification.numProperties());
+  for (uint32_t i = 0; i < modification.numProperties(); ++i) {
+    const HxSrVisVisualStyleProperty& given = modification.at(i);
+    if (given.isModified())
+      updated[i] = given;
+    else if (i < numProperties())
+      updated[i] = at(i);
+    updated[i].setModified(false);
+  }
+  m_properties = std::move(updated);
+}
+
+bool HxSrVisVisualStyle::resolveInheritance(const HxSrVisVisualStyle& base, uint32_t* resolved, uint32_t* unresolved)
+{
+  if (numProperties() > base.numProperties())
+    return false;
+  for (uint32_t i = 0; i < numProperties(); ++i) {
+    HxSrVisVisualStyleProperty& property = at(i);
+    if (property.isSet())
+      continue;
+    if (base.at(i).isSet()) {
+      property.copyFrom(base.at(i), true);
+      if (resolved)
+        ++*resolved;
+    } else if (unresolved) {
+      ++*unresolved;
+    }
+  }
+  return true;
+}

@@ -245,6 +245,31 @@ TEST_F(DefIds, IdsAreTranslatedAtLoadOrAfterwards)
   }
 }
 
+TEST_F(DefIds, ViewportDataKeepsEveryPartAndTranslatesItsViewportAndStyleIds)
+{
+  HxSrVisViewportData data;
+  data.def = {0x9, 44};
+  data.viewParams.origin = HxGePoint3d(1, 2, 3);
+  data.lineStyle.lineStyle = 0x01020304;
+  data.fading.fading = 0x7f;
+  data.lineweights.lineweights = {1, 2, 3};
+  data.lineweights.scale = 0.5;
+  data.shading.programId = 5;
+  data.shading.visualStyleId = 6;
+  for (const HxSrVisViewportData& d :
+       loadBothWays(data, hxSrVisSaveViewportData, hxSrVisLoadViewportData, hxSrVisLoadPostprocessViewportData)) {
+    EXPECT_EQ(d.def.flags, 0x9);
+    EXPECT_EQ(d.def.viewportId, 440u);
+    EXPECT_TRUE(d.viewParams.origin.isEqualTo(HxGePoint3d(1, 2, 3)));
+    EXPECT_EQ(d.lineStyle.lineStyle, 0x01020304);
+    EXPECT_EQ(d.fading.fading, 0x7f);
+    EXPECT_EQ(d.lineweights.lineweights, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(d.lineweights.scale, 0.5);
+    EXPECT_EQ(d.shading.programId, 50u);
+    EXPECT_EQ(d.shading.visualStyleId, 60u);
+  }
+}
+
 TEST_F(DefIds, AMetafileDefinitionCreatesItsContainerAndTranslatesItsRecords)
 {
   HxSrVisMetafileDef def;

@@ -458,6 +458,10 @@ private:
   bool defaultsHold(uint32_t bit) const { return m_defaults.holds(bit); }
   void changeMarkerTrait(HxSrVisWrTraitsState& s, uint32_t bit, uint64_t marker, FlushContext c);
   void appendMarker(Entry& e, uint32_t kind, uint64_t previous, uint64_t marker);
+  // Moves an unindexed entry's markers by the vertices written before its own.
+  void rebaseSelectionMarkers(Entry& e, uint32_t shift) { rebaseMarkers(e, kWrSelectionMarkers, shift); }
+  void rebaseMetafileMarkers(Entry& e, uint32_t shift) { rebaseMarkers(e, kWrMetafileMarkers, shift); }
+  void rebaseMarkers(Entry& e, uint32_t kind, uint32_t shift);
 
   // Record output.
   bool writing() const { return !(m_flags & kNoContainer) && m_container; }
@@ -478,6 +482,18 @@ private:
   void endFlushSnapshots(bool nothingWritten);
   bool beginObject(bool globals);
   void resetStreamAfterObject();
+  // The bare object records of the append forms.
+  void writeUserEntry(const void* data, uint32_t bytes);
+  void writeInitTexture(uint64_t id, bool flag);
+  void writeUninitTexture();
+  void writeTtfText(uint64_t key1, uint64_t key2, const uint32_t* codes, uint32_t count, const double* matrix,
+                    const double* direction);
+  void writeTtfText(const double* matrix, const double* direction, uint32_t count, const uint64_t* glyphIds,
+                    const double* advances);
+  void writePushMatrix(uint32_t type, const double* matrix);
+  void writePopMatrix();
+  void writeMetafile(uint64_t id);
+  void writeExtensionObject(uint64_t id);
   void writePoint(const HxGePoint3d& p);
   void writePointFlt(const FltDataType<3>& p);
   void writeLine(const HxGePoint3d& p, const HxGePoint3d& q);

@@ -322,9 +322,12 @@ private:
         }
       }
       const bool marker = kind >= kWrSelectionMarkers;
-      if (marker && v0 && !indexed)
-        for (uint32_t i = 0; i < x.markers(kind).size(); ++i)
-          x.markers(kind)[i].position += v0;
+      if (marker && !indexed) {
+        if (kind == kWrSelectionMarkers)
+          m_w.rebaseSelectionMarkers(x, v0);
+        else
+          m_w.rebaseMetafileMarkers(x, v0);
+      }
       m_w.writeEntryArray(x, kind, enabled);
       m_p.enabledArrays |= 1u << kind;
       if ((Pack::arrayBit(kind) & 0x3E00) && !m_w.m_delayed.empty())

@@ -13,33 +13,50 @@ using Writer = HxSrVisMetafileWriter;
 
 namespace {
 
-uint32_t contentFlagOf(uint8_t type) {
+uint32_t contentFlagOf(uint8_t type)
+{
   switch (type) {
-    case kMrColor: return Writer::kContentColor;
-    case kMrMaterial: return Writer::kContentMaterial;
-    case kMrEnableArray: case kMrDisableArray: case kMrEnableMarkerArray:
-    case kMrDisableMarkerArray: return Writer::kContentArrays;
-    case kMrDrawArrays: case kMrDrawElements: case kMrVPoint: case kMrVLine: case kMrIPoint:
-    case kMrILine: case kMrDPoint: case kMrDLine: case kMrTtfText: case kMrMetafile:
-    case kMrExtensionObject: return Writer::kContentGeometry;
-    case kMrUserEntry: case kMrInitTexture: case kMrUninitTexture: case kMrEmpty: return 0;
-    default: return Writer::kContentTraits;
+  case kMrColor: return Writer::kContentColor;
+  case kMrMaterial: return Writer::kContentMaterial;
+  case kMrEnableArray:
+  case kMrDisableArray:
+  case kMrEnableMarkerArray:
+  case kMrDisableMarkerArray: return Writer::kContentArrays;
+  case kMrDrawArrays:
+  case kMrDrawElements:
+  case kMrVPoint:
+  case kMrVLine:
+  case kMrIPoint:
+  case kMrILine:
+  case kMrDPoint:
+  case kMrDLine:
+  case kMrTtfText:
+  case kMrMetafile:
+  case kMrExtensionObject: return Writer::kContentGeometry;
+  case kMrUserEntry:
+  case kMrInitTexture:
+  case kMrUninitTexture:
+  case kMrEmpty: return 0;
+  default: return Writer::kContentTraits;
   }
 }
 
 // Record type of a value trait.
-uint8_t recordOf(uint32_t bit) {
+uint8_t recordOf(uint32_t bit)
+{
   static const uint8_t kTypes[kNumValueTraits] = {
-      kMrCullFace,   kMrHLRStencil, kMrGeomMarker, kMrColor,         kMrLStipple,
-      kMrPStipple,   kMrVisibilityFlags, kMrLineweight, kMrLinestyle, kMrProgram,
-      kMrMaterial,   kMrVisualStyle, kMrSelectionStyle, kMrSelectionMarker, kMrMetafileMarker};
+      kMrCullFace, kMrHLRStencil,      kMrGeomMarker,     kMrColor,           kMrLStipple,
+      kMrPStipple, kMrVisibilityFlags, kMrLineweight,     kMrLinestyle,       kMrProgram,
+      kMrMaterial, kMrVisualStyle,     kMrSelectionStyle, kMrSelectionMarker, kMrMetafileMarker};
   return kTypes[bit];
 }
 
-}  // namespace
+} // namespace
 
-void Writer::pad(uint32_t modulus, uint32_t remainder) {
-  if (!(m_flags & kAlignRecords)) return;
+void Writer::pad(uint32_t modulus, uint32_t remainder)
+{
+  if (!(m_flags & kAlignRecords))
+    return;
   const uint8_t empty = kMrEmpty;
   while (position() % modulus != remainder) {
     write(&empty, 1, true);
@@ -48,7 +65,8 @@ void Writer::pad(uint32_t modulus, uint32_t remainder) {
   }
 }
 
-void Writer::beginRecord(uint8_t type, uint32_t variant) {
+void Writer::beginRecord(uint8_t type, uint32_t variant)
+{
   write(&type, 1, true);
   m_lastRecordType = type;
   m_lastRecordVariant = variant;
@@ -56,108 +74,162 @@ void Writer::beginRecord(uint8_t type, uint32_t variant) {
   m_contentFlags |= contentFlagOf(type);
 }
 
-void Writer::writeTraitRecord(uint32_t bit, const HxSrVisWrTraitValue& v, bool force) {
+void Writer::writeTraitRecord(uint32_t bit, const HxSrVisWrTraitValue& v, bool force)
+{
   const uint8_t type = recordOf(bit);
   uint8_t value[9] = {};
   uint32_t bytes = 1;
   uint32_t variant = 0;
   switch (bit) {
-    case kColor: std::memcpy(value, &v.bits, 4); bytes = 4; break;
-    case kPolygonStipple:
-    case kCullFace: case kHLRStencil: case kGeometryMarker: case kLineStipple:
-    case kVisibilityFlags: value[0] = uint8_t(v.bits); break;
-    case kSelectionStyle: std::memcpy(value, &v.bits, 4); bytes = 4; break;
-    case kLineweight: {
-      variant = v.kind & 1u;
-      value[0] = v.kind;
-      if (HxSrVisLwdSetting::carriesDouble(v.kind)) {
-        std::memcpy(value + 1, &v.bits, 8);
-        bytes = 9;
-      } else {
-        const int16_t low = int16_t(uint16_t(v.bits));
-        std::memcpy(value + 1, &low, 2);
-        bytes = 3;
-      }
-      break;
+  case kColor:
+    std::memcpy(value, &v.bits, 4);
+    bytes = 4;
+    break;
+  case kPolygonStipple:
+  case kCullFace:
+  case kHLRStencil:
+  case kGeometryMarker:
+  case kLineStipple:
+  case kVisibilityFlags: value[0] = uint8_t(v.bits); break;
+  case kSelectionStyle:
+    std::memcpy(value, &v.bits, 4);
+    bytes = 4;
+    break;
+  case kLineweight: {
+    variant = v.kind & 1u;
+    value[0] = v.kind;
+    if (HxSrVisLwdSetting::carriesDouble(v.kind)) {
+      std::memcpy(value + 1, &v.bits, 8);
+      bytes = 9;
+    } else {
+      const int16_t low = int16_t(uint16_t(v.bits));
+      std::memcpy(value + 1, &low, 2);
+      bytes = 3;
     }
-    case kLineStyle: {
-      const bool useDefault = (v.bits & 2) != 0;
-      variant = useDefault;
-      value[0] = useDefault ? 1 : 0;
-      value[1] = uint8_t((v.bits >> 2) & 7);
-      value[2] = uint8_t((v.bits >> 5) & 7);
-      bytes = useDefault ? 1 : 3;
-      break;
-    }
-    default: std::memcpy(value, &v.bits, 8); bytes = 8; break;
+    break;
   }
-  if (!force && m_lastRecordType == type && m_lastRecordVariant == variant &&
-      m_lastRecordValueBytes == bytes && m_lastRecordMergeable) {
-    seek(bytes, false);  // overwrite the value of the record written just before
+  case kLineStyle: {
+    const bool useDefault = (v.bits & 2) != 0;
+    variant = useDefault;
+    value[0] = useDefault ? 1 : 0;
+    value[1] = uint8_t((v.bits >> 2) & 7);
+    value[2] = uint8_t((v.bits >> 5) & 7);
+    bytes = useDefault ? 1 : 3;
+    break;
+  }
+  default:
+    std::memcpy(value, &v.bits, 8);
+    bytes = 8;
+    break;
+  }
+  if (!force && m_lastRecordType == type && m_lastRecordVariant == variant && m_lastRecordValueBytes == bytes &&
+      m_lastRecordMergeable) {
+    seek(bytes, false); // overwrite the value of the record written just before
     write(value, bytes, true);
     return;
   }
-  if (bytes == 8) pad(8, 7);
-  else if (bit == kSelectionStyle) pad(4, 3);
-  else if (bit == kLineweight) bytes == 9 ? pad(8, 6) : pad(2, 0);
+  if (bytes == 8)
+    pad(8, 7);
+  else if (bit == kSelectionStyle)
+    pad(4, 3);
+  else if (bit == kLineweight)
+    bytes == 9 ? pad(8, 6) : pad(2, 0);
   beginRecord(type, variant);
   write(value, bytes, true);
   m_lastRecordValueBytes = bytes;
   m_lastRecordMergeable = true;
 }
 
-void Writer::writeVisualStyle(uint64_t id, bool force) {
+void Writer::writeVisualStyle(uint64_t id, bool force)
+{
   HxSrVisWrTraitValue v;
   v.bits = id;
   writeTraitRecord(kVisualStyle, v, force);
 }
 
-void Writer::writeSwitchRecord(uint32_t highBit, bool enable) {
+void Writer::writeSwitchRecord(uint32_t highBit, bool enable)
+{
   const bool attribute = highBit < 24;
-  const uint8_t type = attribute ? (enable ? kMrEnableOpt : kMrDisableOpt)
-                                 : (enable ? kMrEnableShading : kMrDisableShading);
+  const uint8_t type =
+      attribute ? (enable ? kMrEnableOpt : kMrDisableOpt) : (enable ? kMrEnableShading : kMrDisableShading);
   beginRecord(type);
   put(uint8_t(highBit - (attribute ? 16 : 24)));
   m_lastRecordMergeable = false;
 }
 
 // Every object record starts here: the flush, then whether anything is written.
-bool Writer::beginObject(bool globals) {
-  if (globals) flushGlobals(); else flush();
+bool Writer::beginObject(bool globals)
+{
+  if (globals)
+    flushGlobals();
+  else
+    flush();
   m_lastRecordMergeable = false;
-  if (writing()) return true;
+  if (writing())
+    return true;
   m_contentFlags |= kContentAnalysed;
   return false;
 }
 
-void Writer::resetStreamAfterObject() {
+void Writer::resetStreamAfterObject()
+{
   m_packager.streamState.reset();
   m_packager.lastPackFlags = 0;
 }
 
-void Writer::appendUserEntry(const void* data, uint32_t bytes) {
-  if (!beginObject(true)) return;
-  beginRecord(kMrUserEntry);
-  put(bytes);
-  if (bytes) write(data, bytes, true);
+// Object records: each append form flushes and checks for a container, then writes the bare
+// record with its write form.
+void Writer::appendUserEntry(const void* data, uint32_t bytes)
+{
+  if (beginObject(true))
+    writeUserEntry(data, bytes);
 }
 
-void Writer::appendInitTexture(uint64_t id, bool flag) {
-  if (!beginObject(true)) return;
+void Writer::writeUserEntry(const void* data, uint32_t bytes)
+{
+  beginRecord(kMrUserEntry);
+  put(bytes);
+  if (bytes)
+    write(data, bytes, true);
+}
+
+void Writer::appendInitTexture(uint64_t id, bool flag)
+{
+  if (beginObject(true))
+    writeInitTexture(id, flag);
+}
+
+void Writer::writeInitTexture(uint64_t id, bool flag)
+{
   pad(8, 7);
   beginRecord(kMrInitTexture);
   put(id);
   put(uint8_t(flag ? 1 : 0));
 }
 
-void Writer::appendUninitTexture() {
-  if (beginObject(true)) beginRecord(kMrUninitTexture);
+void Writer::appendUninitTexture()
+{
+  if (beginObject(true))
+    writeUninitTexture();
 }
 
-void Writer::appendTtfText(uint64_t key1, uint64_t key2, const uint32_t* codes, uint32_t count,
-                           const double* matrix, const double* direction) {
-  if (!matrix || !direction || (count && !codes)) hxSrVisFail(kSrVisNullArgument);
-  if (!beginObject(true)) return;
+void Writer::writeUninitTexture()
+{
+  beginRecord(kMrUninitTexture);
+}
+
+void Writer::appendTtfText(uint64_t key1, uint64_t key2, const uint32_t* codes, uint32_t count, const double* matrix,
+                           const double* direction)
+{
+  if (!matrix || !direction || (count && !codes))
+    hxSrVisFail(kSrVisNullArgument);
+  if (beginObject(true))
+    writeTtfText(key1, key2, codes, count, matrix, direction);
+}
+
+void Writer::writeTtfText(uint64_t key1, uint64_t key2, const uint32_t* codes, uint32_t count, const double* matrix,
+                          const double* direction)
+{
   pad(8, 7);
   beginRecord(kMrTtfText);
   put(key1);
@@ -165,13 +237,22 @@ void Writer::appendTtfText(uint64_t key1, uint64_t key2, const uint32_t* codes, 
   write(matrix, 128, true);
   write(direction, 24, true);
   put(count);
-  if (count) write(codes, count * 4, true);
+  if (count)
+    write(codes, count * 4, true);
 }
 
-void Writer::appendTtfText(const double* matrix, const double* direction, uint32_t count,
-                           const uint64_t* glyphIds, const double* advances) {
-  if (!matrix || !direction || (count && (!glyphIds || !advances))) hxSrVisFail(kSrVisNullArgument);
-  if (!beginObject(true)) return;
+void Writer::appendTtfText(const double* matrix, const double* direction, uint32_t count, const uint64_t* glyphIds,
+                           const double* advances)
+{
+  if (!matrix || !direction || (count && (!glyphIds || !advances)))
+    hxSrVisFail(kSrVisNullArgument);
+  if (beginObject(true))
+    writeTtfText(matrix, direction, count, glyphIds, advances);
+}
+
+void Writer::writeTtfText(const double* matrix, const double* direction, uint32_t count, const uint64_t* glyphIds,
+                          const double* advances)
+{
   pad(8, 7);
   beginRecord(kMrTtfText);
   write(matrix, 128, true);
@@ -183,46 +264,77 @@ void Writer::appendTtfText(const double* matrix, const double* direction, uint32
   }
 }
 
-void Writer::appendPushMatrix(uint32_t type, const double* matrix) {
-  if (int32_t(type) > 0 && !matrix) hxSrVisFail(kSrVisNullArgument);
-  if (!beginObject(false)) return;
-  if (int32_t(type) > 0) pad(8, 6);
+void Writer::appendPushMatrix(uint32_t type, const double* matrix)
+{
+  if (int32_t(type) > 0 && !matrix)
+    hxSrVisFail(kSrVisNullArgument);
+  if (beginObject(false))
+    writePushMatrix(type, matrix);
+}
+
+void Writer::writePushMatrix(uint32_t type, const double* matrix)
+{
+  if (int32_t(type) > 0)
+    pad(8, 6);
   beginRecord(kMrPushMatrix);
   put(uint8_t(type));
-  if (type == kPushMatrix) write(matrix, 128, true);
+  if (type == kPushMatrix)
+    write(matrix, 128, true);
 }
 
-void Writer::appendPopMatrix() {
-  if (beginObject(false)) beginRecord(kMrPopMatrix);
+void Writer::appendPopMatrix()
+{
+  if (beginObject(false))
+    writePopMatrix();
 }
 
-void Writer::appendMetafile(uint64_t id) {
-  if (beginObject(true)) {
-    pad(8, 7);
-    beginRecord(kMrMetafile);
-    put(id);
-  }
-  resetStreamAfterObject();  // the nested metafile may change any reader state
+void Writer::writePopMatrix()
+{
+  beginRecord(kMrPopMatrix);
 }
 
-void Writer::appendExtensionObject(uint64_t id) {
-  if (beginObject(true)) {
-    pad(8, 7);
-    beginRecord(kMrExtensionObject);
-    put(id);
-  }
+void Writer::appendMetafile(uint64_t id)
+{
+  if (beginObject(true))
+    writeMetafile(id);
+  resetStreamAfterObject(); // the nested metafile may change any reader state
+}
+
+void Writer::writeMetafile(uint64_t id)
+{
+  pad(8, 7);
+  beginRecord(kMrMetafile);
+  put(id);
+}
+
+void Writer::appendExtensionObject(uint64_t id)
+{
+  if (beginObject(true))
+    writeExtensionObject(id);
   resetStreamAfterObject();
 }
 
-void Writer::appendPoint(const HxGePoint3d& p) {
-  if (beginObject(true)) writePoint(p);
+void Writer::writeExtensionObject(uint64_t id)
+{
+  pad(8, 7);
+  beginRecord(kMrExtensionObject);
+  put(id);
 }
 
-void Writer::appendLine(const HxGePoint3d& p, const HxGePoint3d& q) {
-  if (beginObject(true)) writeLine(p, q);
+void Writer::appendPoint(const HxGePoint3d& p)
+{
+  if (beginObject(true))
+    writePoint(p);
 }
 
-void Writer::writePoint(const HxGePoint3d& p) {
+void Writer::appendLine(const HxGePoint3d& p, const HxGePoint3d& q)
+{
+  if (beginObject(true))
+    writeLine(p, q);
+}
+
+void Writer::writePoint(const HxGePoint3d& p)
+{
   if (m_flags & kDoublePrecision) {
     pad(8, 7);
     beginRecord(kMrDPoint);
@@ -232,13 +344,15 @@ void Writer::writePoint(const HxGePoint3d& p) {
   writePointFlt(FltDataType<3>{{float(p.x), float(p.y), float(p.z)}});
 }
 
-void Writer::writePointFlt(const FltDataType<3>& p) {
+void Writer::writePointFlt(const FltDataType<3>& p)
+{
   pad(4, 3);
   beginRecord(kMrVPoint);
   put(p);
 }
 
-void Writer::writeLine(const HxGePoint3d& p, const HxGePoint3d& q) {
+void Writer::writeLine(const HxGePoint3d& p, const HxGePoint3d& q)
+{
   if (m_flags & kDoublePrecision) {
     pad(8, 7);
     beginRecord(kMrDLine);
@@ -252,7 +366,8 @@ void Writer::writeLine(const HxGePoint3d& p, const HxGePoint3d& q) {
   put(FltDataType<3>{{float(q.x), float(q.y), float(q.z)}});
 }
 
-void Writer::writeLineFlt(const FltDataType<3>& p, const FltDataType<3>& q) {
+void Writer::writeLineFlt(const FltDataType<3>& p, const FltDataType<3>& q)
+{
   if (m_flags & kDoublePrecision) {
     writeLine(HxGePoint3d{p.v[0], p.v[1], p.v[2]}, HxGePoint3d{q.v[0], q.v[1], q.v[2]});
     return;
@@ -263,20 +378,23 @@ void Writer::writeLineFlt(const FltDataType<3>& p, const FltDataType<3>& q) {
   put(q);
 }
 
-void Writer::writeIndexPoint(int32_t i) {
+void Writer::writeIndexPoint(int32_t i)
+{
   pad(4, 3);
   beginRecord(kMrIPoint);
   put(i);
 }
 
-void Writer::writeIndexLine(int32_t i, int32_t j) {
+void Writer::writeIndexLine(int32_t i, int32_t j)
+{
   pad(4, 3);
   beginRecord(kMrILine);
   put(i);
   put(j);
 }
 
-void Writer::writeDrawArrays(uint32_t prim, int32_t first, int32_t count) {
+void Writer::writeDrawArrays(uint32_t prim, int32_t first, int32_t count)
+{
   pad(4, 2);
   beginRecord(kMrDrawArrays);
   put(uint8_t(prim));
@@ -285,7 +403,8 @@ void Writer::writeDrawArrays(uint32_t prim, int32_t first, int32_t count) {
 }
 
 template <class Index>
-void Writer::writeDrawElements(uint32_t prim, int32_t count, const Index* indexes) {
+void Writer::writeDrawElements(uint32_t prim, int32_t count, const Index* indexes)
+{
   pad(4, 2);
   beginRecord(kMrDrawElements);
   put(uint8_t(prim));
@@ -297,12 +416,16 @@ void Writer::writeDrawElements(uint32_t prim, int32_t count, const Index* indexe
   HxSrVisArrayWrapper array;
   if (sizeof(Index) == 4) {
     const auto* src = reinterpret_cast<const uint32_t*>(indexes);
-    if (wide) array.setArray(HxSrVisArrayWrapper::kIndexes, src, uint32_t(count), HxSrVisArrayWrapper::kDs32);
-    else array.setArray_ush(HxSrVisArrayWrapper::kIndexes, src, uint32_t(count));
+    if (wide)
+      array.setArray(HxSrVisArrayWrapper::kIndexes, src, uint32_t(count), HxSrVisArrayWrapper::kDs32);
+    else
+      array.setArray_ush(HxSrVisArrayWrapper::kIndexes, src, uint32_t(count));
   } else {
     const auto* src = reinterpret_cast<const uint16_t*>(indexes);
-    if (wide) array.setArray_int(HxSrVisArrayWrapper::kIndexes, src, uint32_t(count));
-    else array.setArray(HxSrVisArrayWrapper::kIndexes, src, uint32_t(count), HxSrVisArrayWrapper::kDs16);
+    if (wide)
+      array.setArray_int(HxSrVisArrayWrapper::kIndexes, src, uint32_t(count));
+    else
+      array.setArray(HxSrVisArrayWrapper::kIndexes, src, uint32_t(count), HxSrVisArrayWrapper::kDs16);
   }
   put(m_container->appendArray(std::move(array)));
 }
@@ -310,27 +433,31 @@ void Writer::writeDrawElements(uint32_t prim, int32_t count, const Index* indexe
 template void Writer::writeDrawElements<int32_t>(uint32_t, int32_t, const int32_t*);
 template void Writer::writeDrawElements<uint16_t>(uint32_t, int32_t, const uint16_t*);
 
-void Writer::writeEnableArray(uint8_t arrayType) {
+void Writer::writeEnableArray(uint8_t arrayType)
+{
   pad(4, 2);
   beginRecord(kMrEnableArray);
   put(arrayType);
   m_lastRecordMergeable = false;
 }
 
-void Writer::writeEnableMarkerArray(uint8_t markerType) {
+void Writer::writeEnableMarkerArray(uint8_t markerType)
+{
   pad(4, 2);
   beginRecord(kMrEnableMarkerArray);
   put(markerType);
   m_lastRecordMergeable = false;
 }
 
-void Writer::writeDisableArray(uint8_t arrayType) {
+void Writer::writeDisableArray(uint8_t arrayType)
+{
   beginRecord(kMrDisableArray);
   put(arrayType);
   m_lastRecordMergeable = false;
 }
 
-void Writer::writeDisableMarkerArray(uint8_t markerType) {
+void Writer::writeDisableMarkerArray(uint8_t markerType)
+{
   beginRecord(kMrDisableMarkerArray);
   put(markerType);
   m_lastRecordMergeable = false;

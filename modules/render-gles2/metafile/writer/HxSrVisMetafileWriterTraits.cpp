@@ -391,6 +391,16 @@ void HxSrVisMetafileWriter::appendMarker(Entry& e, uint32_t kind, uint64_t previ
   }
 }
 
+void HxSrVisMetafileWriter::rebaseMarkers(Entry& e, uint32_t kind, uint32_t shift)
+{
+  // Positions of an indexed entry count indexes, which no vertex written before moves.
+  if (!shift || (e.packFlags & HxSrVisWrPackFlagsSetter::kIndexed))
+    return;
+  HxVector<HxSrVisMarker>& a = e.markers(kind);
+  for (uint32_t i = 0; i < a.size(); ++i)
+    a[i].position += shift;
+}
+
 void HxSrVisMetafileWriter::appendSelectionMarker(Entry* e, uint64_t previous, uint64_t marker)
 {
   if (!e)

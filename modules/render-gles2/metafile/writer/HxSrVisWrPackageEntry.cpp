@@ -141,19 +141,30 @@ void HxSrVisWrPackageEntry::validateMarkers(uint32_t kind) {
 }
 
 void HxSrVisWrPackageEntry::validateOptionalArrays(uint32_t& interest, bool withMarkers) {
-  const uint32_t kinds[2] = {kWrSelectionMarkers, kWrMetafileMarkers};
-  for (uint32_t kind : kinds) {
-    if (!(packFlags & HxSrVisWrPackFlagsSetter::arrayBit(kind)) || !withMarkers) continue;
-    HxVector<HxSrVisMarker>& a = markers(kind);
-    if (!a.empty()) validateMarkers(kind);
-    const uint32_t traitBit = 1u << (kind == kWrSelectionMarkers ? kSelectionMarker : kMetafileMarker);
-    if (!a.empty() && a[0].position == 0)
-      interest &= ~traitBit;
-    else
-      interest |= traitBit;
-    if (!a.empty())
-      dataSet.flags |= 1u << kind;
-    else
-      dataSet.flags &= ~(1u << kind);
-  }
+  if (!withMarkers) return;
+  if (packFlags & HxSrVisWrPackFlagsSetter::arrayBit(kWrSelectionMarkers)) validateSelectionMarkers(interest);
+  if (packFlags & HxSrVisWrPackFlagsSetter::arrayBit(kWrMetafileMarkers)) validateMetafileMarkers(interest);
+}
+
+void HxSrVisWrPackageEntry::validateSelectionMarkers(uint32_t& interest) {
+  validateMarkerArray(kWrSelectionMarkers, interest);
+}
+
+void HxSrVisWrPackageEntry::validateMetafileMarkers(uint32_t& interest) {
+  validateMarkerArray(kWrMetafileMarkers, interest);
+}
+
+void HxSrVisWrPackageEntry::validateMarkerArray(uint32_t kind, uint32_t& interest) {
+  HxVector<HxSrVisMarker>& a = markers(kind);
+  if (!a.empty()) validateMarkers(kind);
+  // The trait is wanted unless the array carries the markers from the entry's start.
+  const uint32_t traitBit = 1u << (kind == kWrSelectionMarkers ? kSelectionMarker : kMetafileMarker);
+  if (!a.empty() && a[0].position == 0)
+    interest &= ~traitBit;
+  else
+    interest |= traitBit;
+  if (!a.empty())
+    dataSet.flags |= 1u << kind;
+  else
+    dataSet.flags &= ~(1u << kind);
 }

@@ -113,6 +113,10 @@ class HxSrVisWrPackageEntry {
   bool validateArrays();
   // Brings the marker arrays in order before a flush; updates the interest flags.
   void validateOptionalArrays(uint32_t& interest, bool withMarkers);
+  // One marker array each: trimmed, folded into the entry's trait when one marker covers
+  // it all, and the marker trait's interest bit set unless the array starts at 0.
+  void validateSelectionMarkers(uint32_t& interest);
+  void validateMetafileMarkers(uint32_t& interest);
 
   uint32_t arrayLength(uint32_t kind);
   // Vertices the entry draws with (its base entry's when shared).
@@ -168,6 +172,7 @@ class HxSrVisWrPackageEntry {
 
  private:
   void validateMarkers(uint32_t kind);
+  void validateMarkerArray(uint32_t kind, uint32_t& interest);
 
   uint32_t m_floatForms = 0;
   VectorsMultiplex<HxGePoint3d, FltDataType<3>> m_vertices;

@@ -26,48 +26,42 @@ constexpr uint32_t kMaxStyles = 1u << 16;
 constexpr uint32_t kMaxLayers = 1u << 20;
 constexpr uint32_t kMaxOverrides = 1u << 12;
 
-struct ContainerRelease {
+struct ContainerRelease
+{
   void operator()(HxSrVisMetafileContainer* c) const { c->release(); }
 };
 using OwnedContainer = std::unique_ptr<HxSrVisMetafileContainer, ContainerRelease>;
 
-struct StagedViewport {
+struct StagedViewport
+{
   uint64_t id = 0;
   std::vector<uint64_t> list;
   float ambient[4] = {};
   std::shared_ptr<HxSrVisFlatMetafileContainer> background;
   HxSrRndRenderSettings settings{0, kRSReactorsCall};
-  HxSrVisViewportDef def;
-  HxSrVisViewParamsDef viewParams;
-  HxSrVisViewportLineStyleDef lineStyle;
-  HxSrVisViewportFadingDef fading;
-  HxSrVisViewportLineweightsDef lineweights;
-  HxSrVisViewportShadingDef shading;
+  HxSrVisViewportData data;
 };
-struct StagedMetafile {
+struct StagedMetafile
+{
   uint64_t id = 0;
   uint64_t key = 0;
   OwnedContainer container;
 };
 
-uint64_t addressOf(const void* p) { return uint64_t(reinterpret_cast<uintptr_t>(p)); }
-
-bool saveViewportData(HxGsFiler& filer, const ViewportRec& v) {
-  return hxSrVisSaveViewportDef(filer, v.def) && hxSrVisSaveViewParamsDef(filer, v.viewParams) &&
-         hxSrVisSaveViewportLineStyleDef(filer, v.lineStyle) && hxSrVisSaveViewportFadingDef(filer, v.fading) &&
-         hxSrVisSaveViewportLineweightsDef(filer, v.lineweights) && hxSrVisSaveViewportShadingDef(filer, v.shading);
+uint64_t addressOf(const void* p)
+{
+  return uint64_t(reinterpret_cast<uintptr_t>(p));
 }
 
-bool loadViewportData(HxGsFiler& filer, StagedViewport& v) {
-  return hxSrVisLoadViewportDef(filer, v.def, nullptr) && hxSrVisLoadViewParamsDef(filer, v.viewParams) &&
-         hxSrVisLoadViewportLineStyleDef(filer, v.lineStyle) && hxSrVisLoadViewportFadingDef(filer, v.fading) &&
-         hxSrVisLoadViewportLineweightsDef(filer, v.lineweights) &&
-         hxSrVisLoadViewportShadingDef(filer, v.shading, nullptr);
+HxSrVisViewportData viewportDataOf(const ViewportRec& v)
+{
+  return {v.def, v.viewParams, v.lineStyle, v.fading, v.lineweights, v.shading};
 }
 
 // Checks and rewrites a loaded display stream: keys become the loaded containers'
 // addresses (0 for a key that names none), highlighting and branch codes are dropped.
-bool remapLoadedList(std::vector<uint64_t>& words, const std::unordered_map<uint64_t, uint64_t>& keyToAddress) {
+bool remapLoadedList(std::vector<uint64_t>& words, const std::unordered_map<uint64_t, uint64_t>& keyToAddress)
+{
   for (size_t at = 0; at < words.size();) {
     uint64_t word = words[at];
     if (word >= HxSrRndBaseLocalRendition::kFirstMetafileWord) {
@@ -76,24 +70,28 @@ bool remapLoadedList(std::vector<uint64_t>& words, const std::unordered_map<uint
       continue;
     }
     uint32_t length = HxSrRndBaseLocalRendition::displayCodeLength(word);
-    if (at + length > words.size()) return false;
+    if (at + length > words.size())
+      return false;
     if (word == HxSrRndBaseLocalRendition::kCodeHighlightOn || word == HxSrRndBaseLocalRendition::kCodeHighlightOff ||
         word == HxSrRndBaseLocalRendition::kCodeHighlightBranch ||
         word == HxSrRndBaseLocalRendition::kCodeVisibilityBranch)
-      for (uint32_t i = 0; i < length; ++i) words[at + i] = 0;
+      for (uint32_t i = 0; i < length; ++i)
+        words[at + i] = 0;
     at += length;
   }
   return true;
 }
-}  // namespace
+} // namespace
 
-bool HxSrRndBaseLocalRendition::saveRenditionState(HxGsFiler& filer) const {
+bool HxSrRndBaseLocalRendition::saveRenditionState(HxGsFiler& filer) const
+{
   std::unordered_map<uint64_t, uint64_t> addressToKey;
   uint64_t key = kFirstMetafileWord;
   m_metafiles.forEach([&](const HxSrRndContainerRegistry::Entry& e) { addressToKey[addressOf(e.container)] = key++; });
 
   filer.wrUInt8(kStateTag);
-  if (!hxSrVisSaveSurfaceDef(filer, m_surfaceDef)) return false;
+  if (!hxSrVisSaveSurfaceDef(filer, m_surfaceDef))
+    return false;
   filer.wrUInt32(uint32_t(m_viewports.size()));
   for (const TPtr<ViewportRec>& viewport : m_viewports) {
     auto main = viewport->overlayRefs.find(0);
@@ -110,32 +108,42 @@ bool HxSrRndBaseLocalRendition::saveRenditionState(HxGsFiler& filer) const {
     }
     filer.wrUInt64(viewport->viewportId);
     filer.wrUInt32(uint32_t(words.size()));
-    if (!words.empty()) filer.wrUInt64Array(uint32_t(words.size()), words.data());
-    for (float f : viewport->ambientLight) filer.wrFloat(f);
+    if (!words.empty())
+      filer.wrUInt64Array(uint32_t(words.size()), words.data());
+    for (float f : viewport->ambientLight)
+      filer.wrFloat(f);
     filer.wrBool(bool(viewport->background));
-    if (viewport->background && !hxSrVisSaveRawMetafileData(filer, *viewport->background)) return false;
-    if (!viewport->renderSettings->save(filer)) return false;
-    if (!saveViewportData(filer, *viewport)) return false;
+    if (viewport->background && !hxSrVisSaveRawMetafileData(filer, *viewport->background))
+      return false;
+    if (!viewport->renderSettings->save(filer))
+      return false;
+    if (!hxSrVisSaveViewportData(filer, viewportDataOf(*viewport)))
+      return false;
   }
 
   filer.wrUInt32(uint32_t(m_metafiles.size()));
   bool saved = true;
   m_metafiles.forEach([&](const HxSrRndContainerRegistry::Entry& e) {
-    if (!saved) return;
+    if (!saved)
+      return;
     filer.wrUInt64(e.id);
     filer.wrUInt64(addressToKey[addressOf(e.container)]);
     saved = hxSrVisSaveMetafileData(filer, *e.container);
   });
-  if (!saved) return false;
+  if (!saved)
+    return false;
 
   auto styles = m_visualStyles.styles();
   uint32_t numStyles = 0;
-  for (const auto& [id, style] : styles) numStyles += id != HxSrRndVisualStyleManager::kDefaultStyle;
+  for (const auto& [id, style] : styles)
+    numStyles += id != HxSrRndVisualStyleManager::kDefaultStyle;
   filer.wrUInt32(numStyles);
   for (const auto& [id, style] : styles) {
-    if (id == HxSrRndVisualStyleManager::kDefaultStyle) continue;
+    if (id == HxSrRndVisualStyleManager::kDefaultStyle)
+      continue;
     filer.wrUInt64(id);
-    if (!hxSrVisSaveVisualStyle(filer, *style)) return false;
+    if (!hxSrVisSaveVisualStyle(filer, *style))
+      return false;
   }
 
   filer.wrUInt32(uint32_t(m_layers.size()));
@@ -143,13 +151,15 @@ bool HxSrRndBaseLocalRendition::saveRenditionState(HxGsFiler& filer) const {
     filer.wrUInt64(id);
     HxSrVisLayerDef def;
     def.flags = layer.flags;
-    if (!hxSrVisSaveLayerDef(filer, def)) return false;
+    if (!hxSrVisSaveLayerDef(filer, def))
+      return false;
     filer.wrUInt32(uint32_t(layer.vpDepSpecs.size()));
     for (const auto& [viewportId, props] : layer.vpDepSpecs) {
       filer.wrUInt64(viewportId);
       HxSrVisLayerProps layerProps;
       layerProps.flags = props;
-      if (!hxSrVisSaveLayerDefProps(filer, layerProps)) return false;
+      if (!hxSrVisSaveLayerDefProps(filer, layerProps))
+        return false;
     }
   }
   return true;
@@ -157,7 +167,8 @@ bool HxSrRndBaseLocalRendition::saveRenditionState(HxGsFiler& filer) const {
 
 namespace {
 // Everything a stream holds, read before the rendition is touched.
-struct StagedState {
+struct StagedState
+{
   HxSrVisSurfaceDef surface;
   std::vector<std::unique_ptr<StagedViewport>> viewports;
   std::vector<StagedMetafile> metafiles;
@@ -165,15 +176,20 @@ struct StagedState {
   std::vector<std::pair<uint64_t, HxSrRndBaseLocalRendition::LayerRec>> layers;
 };
 
-uint32_t readCount(HxGsFiler& filer, uint32_t limit) {
+uint32_t readCount(HxGsFiler& filer, uint32_t limit)
+{
   uint32_t count = filer.rdUInt32();
-  if (count > limit) throw HxError(kInvalidInput);
+  if (count > limit)
+    throw HxError(kInvalidInput);
   return count;
 }
 
-bool readState(HxGsFiler& filer, const HxSrVisIdMap& idMap, StagedState& state) {
-  if (filer.rdUInt8() != kStateTag) return false;
-  if (!hxSrVisLoadSurfaceDef(filer, state.surface)) return false;
+bool readState(HxGsFiler& filer, const HxSrVisIdMap& idMap, StagedState& state)
+{
+  if (filer.rdUInt8() != kStateTag)
+    return false;
+  if (!hxSrVisLoadSurfaceDef(filer, state.surface))
+    return false;
   for (uint32_t n = readCount(filer, kMaxViewports); n; --n) {
     auto v = std::make_unique<StagedViewport>();
     v->id = filer.rdUInt64();
@@ -181,14 +197,18 @@ bool readState(HxGsFiler& filer, const HxSrVisIdMap& idMap, StagedState& state) 
     uint32_t words = readCount(filer, kMaxListWords);
     if (words) {
       v->list = filer.rdUInt64Array();
-      if (v->list.size() != words) return false;
+      if (v->list.size() != words)
+        return false;
     }
-    for (float& f : v->ambient) f = filer.rdFloat();
+    for (float& f : v->ambient)
+      f = filer.rdFloat();
     if (filer.rdBool()) {
       v->background = std::make_shared<HxSrVisFlatMetafileContainer>();
-      if (!hxSrVisLoadRawMetafileData(filer, *v->background, nullptr, false)) return false;
+      if (!hxSrVisLoadRawMetafileData(filer, *v->background, nullptr, false))
+        return false;
     }
-    if (!v->settings.load(filer) || !loadViewportData(filer, *v)) return false;
+    if (!v->settings.load(filer) || !hxSrVisLoadViewportData(filer, v->data, nullptr))
+      return false;
     state.viewports.push_back(std::move(v));
   }
   for (uint32_t n = readCount(filer, kMaxMetafiles); n; --n) {
@@ -196,82 +216,96 @@ bool readState(HxGsFiler& filer, const HxSrVisIdMap& idMap, StagedState& state) 
     m.id = filer.rdUInt64();
     idMap.translate(kIdMetafile, m.id);
     m.key = filer.rdUInt64();
-    if (m.key < HxSrRndBaseLocalRendition::kFirstMetafileWord) return false;
-    auto* container = new HxSrRndSgStream();  // loaded metafiles may enter scene graphs too
+    if (m.key < HxSrRndBaseLocalRendition::kFirstMetafileWord)
+      return false;
+    auto* container = new HxSrRndSgStream(); // loaded metafiles may enter scene graphs too
     container->addRef();
     m.container.reset(container);
-    if (!hxSrVisLoadMetafileData(filer, *container, nullptr)) return false;
+    if (!hxSrVisLoadMetafileData(filer, *container, nullptr))
+      return false;
     state.metafiles.push_back(std::move(m));
   }
   for (uint32_t n = readCount(filer, kMaxStyles); n; --n) {
     uint64_t id = filer.rdUInt64();
     idMap.translate(kIdVisualStyle, id);
     HxSrVisVisualStyle style;
-    if (!hxSrVisLoadVisualStyle(filer, style, nullptr)) return false;
+    if (!hxSrVisLoadVisualStyle(filer, style, nullptr))
+      return false;
     state.styles.emplace_back(id, std::move(style));
   }
   for (uint32_t n = readCount(filer, kMaxLayers); n; --n) {
     uint64_t id = filer.rdUInt64();
     idMap.translate(20, id);
     HxSrVisLayerDef def;
-    if (!hxSrVisLoadLayerDef(filer, def)) return false;
+    if (!hxSrVisLoadLayerDef(filer, def))
+      return false;
     HxSrRndBaseLocalRendition::LayerRec layer;
     layer.flags = def.flags;
     for (uint32_t k = readCount(filer, kMaxOverrides); k; --k) {
       uint64_t viewportId = filer.rdUInt64();
       idMap.translate(kIdViewport, viewportId);
       HxSrVisLayerProps props;
-      if (!hxSrVisLoadLayerDefProps(filer, props)) return false;
+      if (!hxSrVisLoadLayerDefProps(filer, props))
+        return false;
       layer.vpDepSpecs.emplace_back(viewportId, props.flags);
     }
     state.layers.emplace_back(id, std::move(layer));
   }
   return true;
 }
-}  // namespace
+} // namespace
 
-bool HxSrRndBaseLocalRendition::loadRenditionState(HxGsFiler& filer, HxSrVisIdMap& idMap) {
+bool HxSrRndBaseLocalRendition::loadRenditionState(HxGsFiler& filer, HxSrVisIdMap& idMap)
+{
   StagedState state;
   try {
-    if (!readState(filer, idMap, state)) return false;
+    if (!readState(filer, idMap, state))
+      return false;
   } catch (const HxError&) {
-    return false;  // a truncated or retyped stream: nothing was changed
+    return false; // a truncated or retyped stream: nothing was changed
   }
 
   // Check every reference before anything is committed. A viewport id may appear once.
   std::set<uint64_t> viewportIds;
-  for (const TPtr<ViewportRec>& live : m_viewports) viewportIds.insert(live->viewportId);
+  for (const TPtr<ViewportRec>& live : m_viewports)
+    viewportIds.insert(live->viewportId);
   for (auto& v : state.viewports)
-    if (!viewportIds.insert(v->id).second) return false;
+    if (!viewportIds.insert(v->id).second)
+      return false;
   std::unordered_map<uint64_t, uint64_t> keyToAddress;
   for (const StagedMetafile& m : state.metafiles)
-    if (!keyToAddress.emplace(m.key, addressOf(m.container.get())).second) return false;
+    if (!keyToAddress.emplace(m.key, addressOf(m.container.get())).second)
+      return false;
   for (auto& v : state.viewports)
-    if (!remapLoadedList(v->list, keyToAddress)) return false;
-  for (StagedMetafile& m : state.metafiles) idMap.add(kIdMetafileAlt, m.key, addressOf(m.container.get()));
+    if (!remapLoadedList(v->list, keyToAddress))
+      return false;
+  for (StagedMetafile& m : state.metafiles)
+    idMap.add(kIdMetafileAlt, m.key, addressOf(m.container.get()));
   try {
     for (StagedMetafile& m : state.metafiles)
-      hxSrVisLoadPostprocessRawMetafileData(*m.container, idMap, true);
+      hxSrVisLoadPostprocessMetafileData(*m.container, idMap, true);
     for (auto& v : state.viewports) {
-      if (v->background) hxSrVisLoadPostprocessRawMetafileData(*v->background, idMap, true);
-      hxSrVisLoadPostprocessViewportDef(v->def, idMap);
-      hxSrVisLoadPostprocessViewportShadingDef(v->shading, idMap);
+      if (v->background)
+        hxSrVisLoadPostprocessRawMetafileData(*v->background, idMap, true);
+      hxSrVisLoadPostprocessViewportData(v->data, idMap);
     }
   } catch (const HxError&) {
-    for (StagedMetafile& m : state.metafiles) idMap.kill(kIdMetafileAlt, m.key);
+    for (StagedMetafile& m : state.metafiles)
+      idMap.kill(kIdMetafileAlt, m.key);
     return false;
   }
 
   // Commit: nothing below reads the stream or can fail on its content.
   m_surfaceDef = state.surface;
-  for (StagedMetafile& m : state.metafiles) m_metafiles.add(m.id, m.container.get(), HxGeExtents3d());
+  for (StagedMetafile& m : state.metafiles)
+    m_metafiles.add(m.id, m.container.get(), HxGeExtents3d());
   for (auto& v : state.viewports) {
-    TPtr<ViewportRec> record(newViewportRec(v->id, v->def));
-    record->viewParams = v->viewParams;
-    record->shading = v->shading;
-    record->lineStyle = v->lineStyle;
-    record->setFading(v->fading);
-    record->lineweights = v->lineweights;
+    TPtr<ViewportRec> record(newViewportRec(v->id, v->data.def));
+    record->viewParams = v->data.viewParams;
+    record->shading = v->data.shading;
+    record->lineStyle = v->data.lineStyle;
+    record->setFading(v->data.fading);
+    record->lineweights = v->data.lineweights;
     *record->renderSettings = v->settings;
     std::copy(std::begin(v->ambient), std::end(v->ambient), record->ambientLight);
     record->background = v->background;
@@ -283,7 +317,9 @@ bool HxSrRndBaseLocalRendition::loadRenditionState(HxGsFiler& filer, HxSrVisIdMa
       main->metafileCount = uint32_t(main->ownList.size());
     }
   }
-  for (auto& [id, style] : state.styles) m_visualStyles.replaceVisualStyle(id, style);
-  for (auto& [id, layer] : state.layers) m_layers[id] = std::move(layer);
+  for (auto& [id, style] : state.styles)
+    m_visualStyles.replaceVisualStyle(id, style);
+  for (auto& [id, layer] : state.layers)
+    m_layers[id] = std::move(layer);
   return true;
 }

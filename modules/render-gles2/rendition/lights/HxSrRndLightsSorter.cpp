@@ -32,14 +32,9 @@ double overlap(const HxSrRndLightRectangle& a, const HxSrRndLightRectangle& b)
   return product;
 }
 
-double sectorFactor(double along, double other1, double other2, double radius, double halfAngle)
-{
-  double elevation = std::fabs(std::atan2(along, std::sqrt(other1 * other1 + other2 * other2)));
-  return halfAngle < kPi / 2 - elevation ? std::fabs(along) : radius;
-}
 } // namespace
 
-void HxSrRndLightRectangle::initializeAsSphere(const double centre[3], double radius)
+void HxSrRndLightRectangle::InitializeAsSphere(const double centre[3], double radius)
 {
   volume = radius * radius * radius * (4.0 / 3.0 * kPi);
   double half = std::cbrt(volume) / 2;
@@ -49,13 +44,21 @@ void HxSrRndLightRectangle::initializeAsSphere(const double centre[3], double ra
   }
 }
 
-void HxSrRndLightRectangle::initializeAsSphericalSector(const double apex[3], const double axis[3], double radius,
+void HxSrRndLightRectangle::GetSphericalSectorBoudarysByAxis(double& result, double along, double other1, double other2,
+                                                             double radius, double halfAngle)
+{
+  double elevation = std::fabs(std::atan2(along, std::sqrt(other1 * other1 + other2 * other2)));
+  result = halfAngle < kPi / 2 - elevation ? std::fabs(along) : radius;
+}
+
+void HxSrRndLightRectangle::InitializeAsSphericalSector(const double apex[3], const double axis[3], double radius,
                                                         double halfAngle)
 {
   volume = 2.0 / 3.0 * kPi * radius * radius * ((1 - std::cos(halfAngle)) * radius);
-  double g[3] = {sectorFactor(axis[0], axis[1], axis[2], radius, halfAngle),
-                 sectorFactor(axis[1], axis[0], axis[2], radius, halfAngle),
-                 sectorFactor(axis[2], axis[0], axis[1], radius, halfAngle)};
+  double g[3];
+  GetSphericalSectorBoudarysByAxis(g[0], axis[0], axis[1], axis[2], radius, halfAngle);
+  GetSphericalSectorBoudarysByAxis(g[1], axis[1], axis[0], axis[2], radius, halfAngle);
+  GetSphericalSectorBoudarysByAxis(g[2], axis[2], axis[0], axis[1], radius, halfAngle);
   double s = volume / (2 * g[0] * g[1] * g[2]);
   for (int i = 0; i < 3; ++i) {
     upper[i] = apex[i] + s * g[i];
@@ -120,9 +123,9 @@ void HxSrRndLightsSorter::addLight(const HxSrRndLight& light, uint32_t index)
   const double position[3] = {b[0], b[1], b[2]};
   if (type == 2) {
     const double direction[3] = {b[4], b[5], b[6]};
-    element.initializeAsSphericalSector(position, direction, range, cutOff);
+    element.InitializeAsSphericalSector(position, direction, range, cutOff);
   } else {
-    element.initializeAsSphere(position, range);
+    element.InitializeAsSphere(position, range);
   }
   m_bounded.push_back(element);
 }
@@ -139,9 +142,8 @@ void HxSrRndLightsSorter::updateLights(uint32_t maxLights)
       m_result.push_back(single(e.lightIndex));
     return;
   }
-  auto stronger = [](const VolumeElement& a, const VolumeElement& b) { return a.weight > b.weight; };
-  std::sort(m_unbounded.begin(), m_unbounded.end(), stronger);
-  std::sort(m_bounded.begin(), m_bounded.end(), stronger);
+  std::sort(m_unbounded.begin(), m_unbounded.end(), InfinityVolumeElementPred());
+  std::sort(m_bounded.begin(), m_bounded.end(), VolumeElementPred());
 
   std::vector<int64_t> joined(size_t(bounded), -1);
   std::vector<UnitedLight> united;

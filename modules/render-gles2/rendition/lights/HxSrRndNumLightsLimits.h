@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-struct HxSrRndNumLightsLimits {
+struct HxSrRndNumLightsLimits
+{
   static constexpr uint32_t kComputed = 0x80000000u;
 
   uint32_t computed = 0;
@@ -23,4 +24,7 @@ struct HxSrRndNumLightsLimits {
   // The number of lights to pack for `count` lights of a branch: the minimum for none, else
   // the count capped at the magnitude of the requested limit (no cap for a limit of 0).
   uint32_t getHardLimitedNumLights(uint32_t count) const;
+  // The number of lights a shader is built for when `count` are asked: the minimum for none,
+  // else the count capped at the computed number (0xFFFFFFFF asks for that number itself).
+  uint32_t getShaderNumLights(uint32_t count) const;
 };

@@ -123,6 +123,11 @@ public:
     uint32_t toCref() const;
     void toHSL();
     void fromHSL();
+    // The reference's colour at this colour's intensity (BT.709 luma).
+    void resetColorKeepIntensity(const ColorProc& reference);
+    // The reference scaled by the ratio of this intensity to its own (1 for a reference
+    // darker than 0.01), each channel at most 1.
+    void resetColorKeepIntensityRef(const ColorProc& reference);
   };
   // What the modifiers that ran for one colour or material have decided.
   enum ProcContext : uint32_t

@@ -21,6 +21,28 @@ uint32_t M::ColorProc::toCref() const
   return color;
 }
 
+namespace {
+float luminance(const float* rgb)
+{
+  return 0.2126f * rgb[0] + 0.7152f * rgb[1] + 0.0722f * rgb[2];
+}
+} // namespace
+
+void M::ColorProc::resetColorKeepIntensity(const ColorProc& reference)
+{
+  const float i = luminance(c);
+  for (int k = 0; k < 3; ++k)
+    c[k] = reference.c[k] * i;
+}
+
+void M::ColorProc::resetColorKeepIntensityRef(const ColorProc& reference)
+{
+  const float own = luminance(c), ref = luminance(reference.c);
+  const float f = ref > 0.01f ? own / ref : 1.0f;
+  for (int k = 0; k < 3; ++k)
+    c[k] = std::min(1.0f, reference.c[k] * f);
+}
+
 void M::ColorProc::toHSL()
 {
   const float r = c[0], g = c[1], b = c[2];
@@ -151,11 +173,6 @@ void swColorProc_UserFunc(ColorProc& color, uint32_t&, const DataVar& v)
 // Software materials: rows 0, 1 and 3 are colours, row 2 the specular colour and power, 7 the
 // opacity and 15 the texture word. A row tied to the object colour has negative components,
 // and every rewritten row keeps that sign.
-float intensity(const float* rgb)
-{
-  return 0.2126f * std::fabs(rgb[0]) + 0.7152f * std::fabs(rgb[1]) + 0.0722f * std::fabs(rgb[2]);
-}
-
 float rowSign(const float* row)
 {
   return (row[0] < 0 || row[1] < 0 || row[2] < 0) ? -1.0f : 1.0f;
@@ -181,11 +198,14 @@ void swMaterialProc_ColorReset(float* m, uint32_t& context, const DataVar& v)
 {
   if (!decide(context, M::kColorDecided))
     return;
-  eachRow(m, [&](int row, const float* r, ColorProc& color) {
-    const float scale = row == 1 ? 1.0f : intensity(r);
-    color.fromCref(v.color, false);
-    for (int i = 0; i < 3; ++i)
-      color.c[i] *= scale;
+  ColorProc reference;
+  reference.fromCref(v.color, false);
+  // The diffuse row takes the colour itself, the others keep their intensity.
+  eachRow(m, [&](int row, const float*, ColorProc& color) {
+    if (row == 1)
+      color.fromCref(v.color, false);
+    else
+      color.resetColorKeepIntensity(reference);
   });
 }
 
@@ -219,10 +239,9 @@ void swMaterialProc_ColorUserFunc(float* m, uint32_t&, const DataVar& v)
     return;
   eachRow(m, [&](int, const float* r, ColorProc& color) {
     color.c[3] = rowSign(r) > 0 ? 1.0f : 1.0f / 255;
-    const float scale = intensity(r);
-    color.fromCref(applyUserFunction(v, color.toCref()), false);
-    for (int i = 0; i < 3; ++i)
-      color.c[i] *= scale;
+    ColorProc result;
+    result.fromCref(applyUserFunction(v, color.toCref()), false);
+    color.resetColorKeepIntensity(result);
   });
 }
 

@@ -164,24 +164,62 @@ bool HxSrRndScreeningPointFormation::nextQueryInfoIterator(const QueryInfo& info
   return true;
 }
 
+void HxSrRndScreeningPointFormation::computeBlockClipInfo(const HxGsDCRect& r, int64_t column, int64_t row,
+                                                          BlockClipInfo& clip) const
+{
+  clip = BlockClipInfo();
+  clip.firstPoint = blockRowStart(row) + uint64_t(std::min<int64_t>(column, m_layout.nx)) * blockPoints(row);
+  clip.width = blockWidth(column);
+  clip.height = blockHeight(row);
+  // Clips one axis of the block to [from, to) in surface pixels.
+  auto clipAxis = [](int64_t start, uint32_t size, int64_t from, int64_t to, uint32_t& offset, uint32_t& inside,
+                     uint32_t& flags, uint32_t lowFlag, uint32_t highFlag) {
+    const int64_t lo = std::clamp<int64_t>(from - start, 0, size), hi = std::clamp<int64_t>(to - start, 0, size);
+    if (lo > 0)
+      flags |= lowFlag;
+    if (hi < int64_t(size))
+      flags |= highFlag;
+    offset = uint32_t(lo);
+    inside = uint32_t(std::max<int64_t>(hi - lo, 0));
+  };
+  clipAxis(column * m_layout.bw, clip.width, r.m_min.x, r.m_max.x, clip.insideX, clip.insideWidth, clip.flags,
+           kLeftInside, kRightInside);
+  clipAxis(row * m_layout.bh, clip.height, r.m_min.y, r.m_max.y, clip.insideY, clip.insideHeight, clip.flags,
+           kTopInside, kBottomInside);
+}
+
+template <typename Index>
+void HxSrRndScreeningPointFormation::computeQueryIndexesImpl(const HxGsDCRect& r, const QueryInfo& info,
+                                                             std::vector<Index>& indexes) const
+{
+  indexes.clear();
+  if (!(info.flags & kValid))
+    return;
+  indexes.reserve(size_t(info.insidePoints));
+  BlockClipInfo clip;
+  for (int64_t row = info.firstRow; row <= info.lastRow; ++row)
+    for (int64_t column = info.firstColumn; column <= info.lastColumn; ++column) {
+      computeBlockClipInfo(r, column, row, clip);
+      if (!clip.insideWidth)
+        continue;
+      for (uint32_t y = clip.insideY; y < clip.insideY + clip.insideHeight; ++y) {
+        const uint64_t rowStart = clip.firstPoint + uint64_t(y) * clip.width;
+        for (uint32_t x = clip.insideX; x < clip.insideX + clip.insideWidth; ++x)
+          indexes.push_back(Index(rowStart + x));
+      }
+    }
+}
+
 const std::vector<uint32_t>& HxSrRndScreeningPointFormation::computeQueryIndexes(const HxGsDCRect& r,
                                                                                  const QueryInfo& info)
 {
-  m_indexes.clear();
-  if (!(info.flags & kValid))
-    return m_indexes;
-  for (int64_t row = info.firstRow; row <= info.lastRow; ++row) {
-    const int64_t top = row * m_layout.bh, height = blockHeight(row);
-    uint64_t blockStart = blockRowStart(row) + uint64_t(info.firstColumn) * m_layout.bw * height;
-    for (int64_t column = info.firstColumn; column <= info.lastColumn; ++column) {
-      const int64_t left = column * m_layout.bw, width = blockWidth(column);
-      const int64_t y0 = std::max<int64_t>(r.m_min.y - top, 0), y1 = std::min<int64_t>(r.m_max.y - top, height);
-      const int64_t x0 = std::max<int64_t>(r.m_min.x - left, 0), x1 = std::min<int64_t>(r.m_max.x - left, width);
-      for (int64_t y = y0; y < y1 && x0 < x1; ++y)
-        for (int64_t x = x0; x < x1; ++x)
-          m_indexes.push_back(uint32_t(blockStart + uint64_t(y * width + x)));
-      blockStart += uint64_t(width * height);
-    }
-  }
+  computeQueryIndexesImpl(r, info, m_indexes);
   return m_indexes;
+}
+
+const std::vector<uint16_t>& HxSrRndScreeningPointFormation::computeQueryShortIndexes(const HxGsDCRect& r,
+                                                                                      const QueryInfo& info)
+{
+  computeQueryIndexesImpl(r, info, m_shortIndexes);
+  return m_shortIndexes;
 }

@@ -52,6 +52,15 @@ public:
     uint64_t numPoints = 0;
     int64_t row = 0;
   };
+  // The part of one block inside a rectangle: offsets and sizes in pixels within the block.
+  struct BlockClipInfo
+  {
+    uint64_t firstPoint = 0;
+    uint32_t flags = 0; // kLeftInside, kRightInside, kTopInside, kBottomInside
+    uint32_t width = 0, height = 0;
+    uint32_t insideX = 0, insideWidth = 0;
+    uint32_t insideY = 0, insideHeight = 0;
+  };
   struct Layout
   {
     uint32_t bw = 0, bh = 0, rw = 0, rh = 0, nx = 0, ny = 0;
@@ -75,11 +84,16 @@ public:
   bool nextQueryInfoIterator(const QueryInfo& info, QueryBlocksIterator& it) const;
   // The mesh indexes of the points inside the rectangle, block row by block row.
   const std::vector<uint32_t>& computeQueryIndexes(const HxGsDCRect& rect, const QueryInfo& info);
+  // The same as 16-bit indexes, for a mesh of at most 65,536 points (kShortIndexes).
+  const std::vector<uint16_t>& computeQueryShortIndexes(const HxGsDCRect& rect, const QueryInfo& info);
+  void computeBlockClipInfo(const HxGsDCRect& rect, int64_t column, int64_t row, BlockClipInfo& clip) const;
 
 private:
   void computeInitialBlockInfo(uint32_t method);
   void computeOptimizationBlockInfo();
   void generateMesh();
+  template <typename Index>
+  void computeQueryIndexesImpl(const HxGsDCRect& rect, const QueryInfo& info, std::vector<Index>& indexes) const;
   uint64_t rowStride() const { return uint64_t(m_layout.nx) * m_layout.full + m_layout.lastColumn; }
   // The points of one block of a block row: a full-width one, and the extra column's.
   uint64_t blockPoints(int64_t row) const { return row < m_layout.ny ? m_layout.full : m_layout.lastRow; }
@@ -95,4 +109,5 @@ private:
   std::vector<float> m_floatMesh;
   std::vector<double> m_doubleMesh;
   std::vector<uint32_t> m_indexes;
+  std::vector<uint16_t> m_shortIndexes;
 };

@@ -27,17 +27,7 @@ bool HxSrRndVisualStyleManager::modifyVisualStyle(uint64_t id, const HxSrVisVisu
   if (it == m_roots.end()) return false;
   Node& root = *it->second;
   dropData(root);
-  HxSrVisVisualStyle updated;
-  for (uint32_t i = 0; i < style.numProperties(); ++i) {
-    HxSrVisVisualStyleProperty& property = updated.property(i);
-    const HxSrVisVisualStyleProperty& given = style.at(i);
-    if (given.isModified())
-      property = given;
-    else if (i < root.style.numProperties())
-      property = root.style.at(i);
-    property.setModified(false);
-  }
-  root.style = std::move(updated);
+  root.style.copyModified(style);
   return true;
 }
 
@@ -117,10 +107,7 @@ void HxSrRndVisualStyleManager::ensureData(Node& node) {
   ensureData(*node.below);
   node.data = std::make_shared<Vdata>();
   HxSrVisVisualStyle resolved = node.root->style;
-  const HxSrVisVisualStyle& base = node.below->data->style;
-  if (resolved.numProperties() <= base.numProperties())
-    for (uint32_t i = 0; i < resolved.numProperties(); ++i)
-      if (!resolved.at(i).isSet() && base.at(i).isSet()) resolved.at(i).copyFrom(base.at(i), true);
+  resolved.resolveInheritance(node.below->data->style);
   node.data->style = std::move(resolved);
   computeVdata(*node.data);
 }

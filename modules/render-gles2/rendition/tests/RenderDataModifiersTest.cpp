@@ -110,3 +110,33 @@ TEST(RenderDataModifiers, HslRoundTripsAndTintKeepsTheLightness)
   EXPECT_NEAR(grey[1], 0.0f, 1e-4f);
   EXPECT_NEAR(grey[3], 0.5f, 1e-6f) << "a merge after a reset does nothing";
 }
+
+TEST(RenderDataModifiers, ColoursResetToAReferenceKeepAnIntensity)
+{
+  auto proc = [](float r, float g, float b) {
+    M::ColorProc c;
+    c.c[0] = r, c.c[1] = g, c.c[2] = b;
+    return c;
+  };
+  const M::ColorProc green = proc(0, 1, 0);
+  M::ColorProc grey = proc(0.5f, 0.5f, 0.5f);
+  grey.resetColorKeepIntensity(green);
+  EXPECT_FLOAT_EQ(grey.c[1], 0.5f) << "the reference's colour at the grey's intensity";
+  EXPECT_FLOAT_EQ(grey.c[0], 0.0f);
+
+  const struct
+  {
+    M::ColorProc own, reference;
+    float expected[3];
+  } cases[] = {
+      {proc(0.5f, 0.5f, 0.5f), proc(0, 0.5f, 0), {0, 0.5f / 0.7152f, 0}},               // scaled by 0.5 / 0.3576
+      {proc(1, 1, 1), proc(0, 0.5f, 0), {0, 1, 0}},                                     // capped at 1
+      {proc(0.5f, 0.5f, 0.5f), proc(0.005f, 0.005f, 0.005f), {0.005f, 0.005f, 0.005f}}, // too dark to scale by
+  };
+  for (const auto& c : cases) {
+    M::ColorProc color = c.own;
+    color.resetColorKeepIntensityRef(c.reference);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(color.c[i], c.expected[i], 1e-5f) << i;
+  }
+}

@@ -1,5 +1,6 @@
 // Render settings, the render-state stack, the rectangles merger and the lights sorter.
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -248,6 +249,46 @@ TEST(LightsSorter, RatesUnitesAndKeepsOrderUnderTheLimit)
   EXPECT_FLOAT_EQ(over.result()[1].members[1].weight, 0.5f);
 }
 
+TEST(LightsSorter, ZonesOfSpheresAndSectors)
+{
+  const double origin[3] = {1, 2, 3};
+  HxSrRndLightRectangle sphere;
+  sphere.InitializeAsSphere(origin, 2.0);
+  const double side = sphere.upper[0] - sphere.lower[0];
+  EXPECT_NEAR(side * side * side, 4.0 / 3.0 * M_PI * 8, 1e-9); // a cube of the sphere's volume
+  EXPECT_NEAR((sphere.upper[1] + sphere.lower[1]) / 2, 2.0, 1e-12);
+
+  const double d = 1 / std::sqrt(3.0); // each axis 35.26 degrees off its coordinate plane
+  const struct
+  {
+    double halfAngleDegrees, expected;
+  } factors[] = {{30, d}, {54, d}, {55, 10}, {80, 10}};
+  for (const auto& c : factors) {
+    double g = 0;
+    HxSrRndLightRectangle::GetSphericalSectorBoudarysByAxis(g, d, d, d, 10, c.halfAngleDegrees * M_PI / 180);
+    EXPECT_NEAR(g, c.expected, 1e-12) << c.halfAngleDegrees;
+  }
+
+  const double axis[3] = {d, d, d};
+  HxSrRndLightRectangle wide;
+  wide.InitializeAsSphericalSector(origin, axis, 10, M_PI / 3); // the cone crosses every plane
+  const double volume = 2.0 / 3.0 * M_PI * 100 * (0.5 * 10);
+  EXPECT_NEAR(wide.volume, volume, 1e-9);
+  EXPECT_NEAR(wide.upper[2] - origin[2], volume / (2 * 10 * 10), 1e-9);
+  EXPECT_NEAR(origin[0] - wide.lower[0], volume / (2 * 10 * 10), 1e-9);
+}
+
+TEST(LightsSorter, BothListsSortStrongestFirst)
+{
+  HxSrRndLightsSorter::VolumeElement weak, strong;
+  weak.weight = 0.25f;
+  strong.weight = 4.0f;
+  EXPECT_TRUE(HxSrRndLightsSorter::InfinityVolumeElementPred()(strong, weak));
+  EXPECT_FALSE(HxSrRndLightsSorter::InfinityVolumeElementPred()(weak, strong));
+  EXPECT_TRUE(HxSrRndLightsSorter::VolumeElementPred()(strong, weak));
+  EXPECT_FALSE(HxSrRndLightsSorter::VolumeElementPred()(strong, strong));
+}
+
 TEST(LightsLimits, HardLimitedCounts)
 {
   HxSrRndNumLightsLimits limits;
@@ -260,6 +301,18 @@ TEST(LightsLimits, HardLimitedCounts)
     limits.requested = c.requested;
     EXPECT_EQ(limits.getHardLimitedNumLights(c.count), c.expected) << c.requested << " " << c.count;
   }
+}
+
+TEST(LightsLimits, ShaderCountsAreCappedByTheComputedCount)
+{
+  HxSrRndNumLightsLimits limits;
+  limits.initialize(256, 100, 40); // 5 lights fit
+  const struct
+  {
+    uint32_t count, expected;
+  } cases[] = {{0, 2}, {1, 1}, {4, 4}, {9, 5}, {0xFFFFFFFFu, 5}};
+  for (const auto& c : cases)
+    EXPECT_EQ(limits.getShaderNumLights(c.count), c.expected) << c.count;
 }
 
 TEST(LightsLimits, CountFromUniformVectors)

@@ -69,10 +69,41 @@ TEST(ScreeningPointFormation, RunsAndIndexesCoverExactlyTheRectangle)
       for (int64_t x = rect.m_min.x; x < std::min<int64_t>(rect.m_max.x, 100); ++x)
         ++expected;
     EXPECT_EQ(indexes.size(), expected);
+    const std::vector<uint16_t>& shorts = formation.computeQueryShortIndexes(rect, info);
+    EXPECT_EQ(std::vector<uint32_t>(shorts.begin(), shorts.end()), indexes);
     for (uint32_t index : indexes) {
       float x = mesh[2 * index] - 0.5f, y = mesh[2 * index + 1] - 0.5f;
       EXPECT_TRUE(x >= rect.m_min.x && x < rect.m_max.x && y >= rect.m_min.y && y < rect.m_max.y) << x << "," << y;
       EXPECT_TRUE(inRun[index]) << "an inside point outside the block-row runs";
     }
+  }
+}
+
+TEST(ScreeningPointFormation, BlockClipsGiveThePartOfEachBlockInsideTheRectangle)
+{
+  F formation; // 100 x 50: blocks of 6 x 3, an extra column 10 wide and an extra row 5 high
+  formation.setup(100, 50);
+  struct Case
+  {
+    HxGsDCRect rect;
+    int64_t column, row;
+    uint64_t firstPoint;
+    uint32_t flags, width, height, insideX, insideWidth, insideY, insideHeight;
+  };
+  const Case cases[] = {
+      {{{7, 4}, {40, 20}}, 1, 1, 300 + 18, F::kLeftInside | F::kTopInside, 6, 3, 1, 5, 1, 2},
+      {{{7, 4}, {40, 20}}, 6, 6, 6 * 300 + 6 * 18, F::kRightInside | F::kBottomInside, 6, 3, 0, 4, 0, 2},
+      {{{7, 4}, {40, 20}}, 3, 2, 2 * 300 + 3 * 18, 0, 6, 3, 0, 6, 0, 3},
+      {{{90, 44}, {100, 50}}, 15, 15, 4950, 0, 10, 5, 0, 10, 0, 5},
+      {{{95, 46}, {97, 48}}, 15, 15, 4950, 0x3c, 10, 5, 5, 2, 1, 2},
+  };
+  for (const Case& c : cases) {
+    F::BlockClipInfo clip;
+    formation.computeBlockClipInfo(c.rect, c.column, c.row, clip);
+    EXPECT_EQ(std::vector<uint64_t>({clip.firstPoint, clip.flags, clip.width, clip.height, clip.insideX,
+                                     clip.insideWidth, clip.insideY, clip.insideHeight}),
+              std::vector<uint64_t>(
+                  {c.firstPoint, c.flags, c.width, c.height, c.insideX, c.insideWidth, c.insideY, c.insideHeight}))
+        << c.column << "," << c.row;
   }
 }

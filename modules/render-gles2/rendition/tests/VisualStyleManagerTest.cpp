@@ -107,3 +107,44 @@ TEST(VisualStyleManager, HighlightingSettingsOnTopOfTheCurrentOnes) {
   EXPECT_FALSE(result->option(13));
   EXPECT_FALSE(current.option(19)) << "the current settings stay as they are";
 }
+
+TEST(VisualStyle, UnsetPropertiesInheritFromASetBaseProperty) {
+  HxSrVisVisualStyle base;
+  base.property(0).set(int32_t(4), true);
+  base.property(1).set(int32_t(5), false);  // the base leaves it unset too
+  base.property(2).set(int32_t(6), true);
+  HxSrVisVisualStyle style;
+  style.property(0).set(int32_t(1), false);
+  style.property(1).set(int32_t(2), false);
+  style.property(2).set(int32_t(3), true);
+  uint32_t resolved = 0, unresolved = 0;
+  ASSERT_TRUE(style.resolveInheritance(base, &resolved, &unresolved));
+  EXPECT_EQ(resolved, 1u);
+  EXPECT_EQ(unresolved, 1u);
+  EXPECT_TRUE(style.at(0).isSet());
+  EXPECT_EQ(style.at(0).intValue(), 4);
+  EXPECT_FALSE(style.at(1).isSet());
+  EXPECT_EQ(style.at(2).intValue(), 3) << "a set property keeps its value";
+
+  HxSrVisVisualStyle longer;
+  longer.property(3).set(int32_t(9), false);
+  EXPECT_FALSE(longer.resolveInheritance(base));
+  EXPECT_FALSE(longer.at(3).isSet()) << "unchanged";
+}
+
+TEST(VisualStyle, AModificationCarriesOnlyItsMarkedProperties) {
+  HxSrVisVisualStyle stored;
+  stored.property(0).set(int32_t(1), true);
+  stored.property(1).set(int32_t(2), true);
+  stored.property(4).set(int32_t(3), true);
+  HxSrVisVisualStyle modification;
+  modification.property(0).set(int32_t(7), false);
+  modification.property(0).setModified(true);
+  modification.property(1).set(int32_t(8), true);  // not marked: ignored
+  stored.copyModified(modification);
+  ASSERT_EQ(stored.numProperties(), 2u) << "the modification's length";
+  EXPECT_EQ(stored.at(0).intValue(), 7);
+  EXPECT_FALSE(stored.at(0).isSet()) << "with its own set flag";
+  EXPECT_FALSE(stored.at(0).isModified());
+  EXPECT_EQ(stored.at(1).intValue(), 2);
+}

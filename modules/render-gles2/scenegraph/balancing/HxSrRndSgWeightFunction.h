@@ -14,10 +14,16 @@ struct HxSrRndSgWeight {
   uint16_t value = 0;
   uint16_t flags = kNoWeight;
 
-  static HxSrRndSgWeight none() { return {0, kNoWeight}; }
-  static HxSrRndSgWeight identical() { return {0xFFFF, kIdentical}; }
+  static constexpr HxSrRndSgWeight none();
+  static constexpr HxSrRndSgWeight identical();
   bool operator==(const HxSrRndSgWeight& o) const { return value == o.value && flags == o.flags; }
 };
+
+// The ends of the scale: two connections that cannot be weighed, and two identical ones.
+constexpr HxSrRndSgWeight kHxSrRndSgWorstConnectionWeight{0, HxSrRndSgWeight::kNoWeight};
+constexpr HxSrRndSgWeight kHxSrRndSgBestConnectionWeight{0xFFFF, HxSrRndSgWeight::kIdentical};
+constexpr HxSrRndSgWeight HxSrRndSgWeight::none() { return kHxSrRndSgWorstConnectionWeight; }
+constexpr HxSrRndSgWeight HxSrRndSgWeight::identical() { return kHxSrRndSgBestConnectionWeight; }
 
 class HxSrRndSgWeightFunction {
  public:

@@ -64,10 +64,11 @@ void drawTextBlock(HxSrVisMetafileBuilder& b, const std::vector<std::string>& li
 
 // A traverser that draws the boxes of a tree's nodes, coloured by depth: a node that holds
 // renders in the render (or union) colours, one without in the node colours.
-class TreeStructureBuilder : public HxSrRndSgTraverser
+class HxSrRndSgTreeStructureBuilder : public HxSrRndSgTraverser
 {
 public:
-  TreeStructureBuilder(const HxSrRndSgTreeVisualSettings& settings, HxSrRndSgRoot& root, HxSrVisMetafileBuilder& b)
+  HxSrRndSgTreeStructureBuilder(const HxSrRndSgTreeVisualSettings& settings, HxSrRndSgRoot& root,
+                                HxSrVisMetafileBuilder& b)
       : HxSrRndSgTraverser(nullptr, nullptr, 2, nullptr), m_settings(settings), m_builder(b)
   {
     addRef();
@@ -77,7 +78,7 @@ public:
     root.updateStats();
     m_levels = std::max<uint32_t>(root.stats().levels, 1);
   }
-  ~TreeStructureBuilder() override
+  ~HxSrRndSgTreeStructureBuilder() override
   {
     setQuery(nullptr);
     m_query->release();
@@ -90,13 +91,7 @@ public:
   {
     if (!m_pending)
       return 1;
-    if (render->m_renderFlags & HxSrRndSgRender::kUnion) {
-      if (m_settings.m_drawUnions)
-        draw(m_settings.unionColorFrom, m_settings.unionColorTo);
-    } else if (m_settings.m_drawRenders) {
-      draw(m_settings.renderColorFrom, m_settings.renderColorTo);
-    }
-    m_pending = 0;
+    flush(render->m_renderFlags & HxSrRndSgRender::kUnion ? kFlushUnion : kFlushRender);
     return 1;
   }
   // Every box the root asks about waits: the render entered next is drawn in it, else it
@@ -104,32 +99,48 @@ public:
   // only asks about its renders' boxes.
   HxSrRndSgShape::QueryResult nodeBox(const HxGeExtents3d& box, HxSrRndSgShape::QueryResult q)
   {
-    flush();
+    flush(kFlushNode);
     m_box = box;
-    m_pending = !m_stack.empty() && contains(m_stack.back(), box) ? 2 : 1;
+    m_pending = !m_stack.empty() && contains(m_stack.back().box, box) ? 2 : 1;
     // Never wholly inside: every node and render below is asked too.
     return q == HxSrRndSgShape::kInside ? HxSrRndSgShape::kIntersects : q;
   }
-  void flush()
+  enum FlushType
+  {
+    kFlushNode = 0,
+    kFlushRender = 1,
+    kFlushUnion = 2
+  };
+  // Settles the pending box: as a render's or a union's, or as a node, which opens a level
+  // below the innermost one containing it.
+  void flush(FlushType type)
   {
     if (!m_pending)
       return;
-    if (m_pending == 1)
-      while (!m_stack.empty() && !contains(m_stack.back(), m_box))
-        m_stack.pop_back();
-    m_stack.push_back(m_box);
-    if (m_settings.m_drawNodes)
-      draw(m_settings.nodeColorFrom, m_settings.nodeColorTo);
+    if (type == kFlushUnion) {
+      if (m_settings.m_drawUnions)
+        draw(m_settings.unionColorFrom, m_settings.unionColorTo);
+    } else if (type == kFlushRender) {
+      if (m_settings.m_drawRenders)
+        draw(m_settings.renderColorFrom, m_settings.renderColorTo);
+    } else {
+      if (m_pending == 1)
+        while (!m_stack.empty() && !contains(m_stack.back().box, m_box))
+          m_stack.pop_back();
+      m_stack.push_back({m_box});
+      if (m_settings.m_drawNodes)
+        draw(m_settings.nodeColorFrom, m_settings.nodeColorTo);
+    }
     m_pending = 0;
   }
 
 private:
   struct BoxQuery : HxSrRndSgQuery
   {
-    explicit BoxQuery(TreeStructureBuilder* owner) : m_owner(owner) {}
+    explicit BoxQuery(HxSrRndSgTreeStructureBuilder* owner) : m_owner(owner) {}
     using HxSrRndSgQuery::intersectWith;
     QueryResult intersectWith(const HxGeExtents3d& b, QueryResult q) const override { return m_owner->nodeBox(b, q); }
-    TreeStructureBuilder* m_owner;
+    HxSrRndSgTreeStructureBuilder* m_owner;
   };
   static bool contains(const HxGeExtents3d& outer, const HxGeExtents3d& inner)
   {
@@ -147,7 +158,12 @@ private:
   const HxSrRndSgTreeVisualSettings& m_settings;
   HxSrVisMetafileBuilder& m_builder;
   BoxQuery* m_query = nullptr;
-  std::vector<HxGeExtents3d> m_stack; // the boxes of the levels above, outermost first
+  // One level of the tree being drawn: the box of the node that opened it.
+  struct TreeLevel
+  {
+    HxGeExtents3d box;
+  };
+  std::vector<TreeLevel> m_stack; // the levels above, outermost first
   uint32_t m_levels = 1;
   HxGeExtents3d m_box;
   int m_pending = 0;
@@ -321,7 +337,7 @@ HxSrRndSgRender* sgBuildFPSVisualization(HxSrRndSgSceneGraph* graph, const HxSrR
 {
   HxSrRndSgAuxRenderBuilder aux(graph);
   const double t = graph->manager()->performanceCounters().counter(HxSrRndSgPerformanceCounters::kRendering).shown;
-  drawTextBlock(aux.builder(), {hxSrRndSgDiagnostics::fpsText(t)}, 0.0, 20.0, font, graph->manager()->statsFont());
+  drawTextBlock(aux.builder(), {hxSrRndSgDiagnostics::fpsText(t)}, 0.0, 20.0, font, graph->manager()->getStatsFont());
   return aux.makeRender();
 }
 
@@ -335,7 +351,7 @@ HxSrRndSgRender* sgBuildStatisticsVisualization(HxSrRndSgSceneGraph* graph, cons
   const std::vector<std::string> lines = hxSrRndSgDiagnostics::statisticsLines(graph);
   HxSrRndSgAuxRenderBuilder aux(graph);
   const double x = double(aux.screenWidth()) - 10.0 * double(longestLine(lines));
-  drawTextBlock(aux.builder(), lines, x, 10.0, font, graph->manager()->statsFont());
+  drawTextBlock(aux.builder(), lines, x, 10.0, font, graph->manager()->getStatsFont());
   return aux.makeRender();
 }
 
@@ -349,9 +365,9 @@ HxSrRndSgRender* sgBuildTreeStructureVisualization(HxSrRndSgRoot* root, const Hx
   if (!root)
     hxSrRndSgFail(kSgMissingObject);
   HxSrRndSgAuxRenderBuilder aux(root->sceneGraph());
-  TreeStructureBuilder tree(settings, *root, aux.builder());
+  HxSrRndSgTreeStructureBuilder tree(settings, *root, aux.builder());
   root->traverse(&tree);
-  tree.flush();
+  tree.flush(HxSrRndSgTreeStructureBuilder::kFlushNode);
   return aux.makeRender();
 }
 

@@ -22,8 +22,8 @@ HxSrRndSgSceneGraph::HxSrRndSgSceneGraph(HxSrRndSgSceneGraphGlobal* manager) : m
   m_renderStream = traverser;
   const HxSrRndSgSceneGraphGlobalSettings* settings = manager ? &manager->globalSettings() : nullptr;
   const HxSrRndSgRootConfig* config = manager ? &manager->rootsConfig() : nullptr;
-  m_roots[kMainRoot].reset(hxSrRndSgCreateRoot(settings ? settings->m_rootTreeType0 : 2, this, 0, config));
-  m_roots[kUnorderedRoot].reset(hxSrRndSgCreateRoot(settings ? settings->m_rootTreeType1 : 3, this, 1, config));
+  m_roots[kMainRoot].reset(HxSrRndSgRoot::createRoot(settings ? settings->m_rootTreeType0 : 2, this, 0, config));
+  m_roots[kUnorderedRoot].reset(HxSrRndSgRoot::createRoot(settings ? settings->m_rootTreeType1 : 3, this, 1, config));
   m_roots[kCollectorRoot].reset(new HxSrRndSgRootCollector(this, 2, config));
 }
 
@@ -292,13 +292,18 @@ uint64_t HxSrRndSgSceneGraph::getManagedStream(uint32_t index) const
   return reinterpret_cast<uint64_t>(render->m_stream);
 }
 
+void HxSrRndSgSceneGraph::applyRootConfig(SceneRootType type, const HxSrRndSgRootConfig& config)
+{
+  if (HxSrRndSgRoot* r = root(type)) {
+    config.applyTo(r->config());
+    r->applyConfig();
+  }
+}
+
 void HxSrRndSgSceneGraph::applyRootsConfig(const HxSrRndSgRootConfig& config)
 {
-  for (auto& root : m_roots)
-    if (root) {
-      config.applyTo(root->config());
-      root->applyConfig();
-    }
+  for (uint32_t type = 0; type < kNumRoots; ++type)
+    applyRootConfig(SceneRootType(type), config);
 }
 
 void HxSrRndSgSceneGraph::rootStats(HxSrRndSgRootStats& stats) const
@@ -315,8 +320,8 @@ void HxSrRndSgSceneGraph::rootStats(HxSrRndSgRootStats& stats) const
     }
 }
 
-const HxSrVisMutexImpl* hxSrRndSgInformationalMutex(const HxSrRndSgRender* render)
+const HxSrVisMutexImpl* sgGetInformationalMutex(const HxSrRndSgRender* render)
 {
-  const HxSrRndSgRoot* root = hxSrRndSgRootOf(render);
+  const HxSrRndSgRoot* root = sgGetRoot(render);
   return root ? root->mtSyncObject(HxSrRndSgRoot::kInformational) : nullptr;
 }

@@ -93,6 +93,9 @@ public:
   HxSrRndSgRender* fpsRender() const { return m_fpsRender; }
   HxSrRndSgRender* statsRender() const { return m_statsRender; }
 
+  // A configuration applied to one root (nothing when the graph has none of that type),
+  // or to every root.
+  void applyRootConfig(SceneRootType type, const HxSrRndSgRootConfig& config);
   void applyRootsConfig(const HxSrRndSgRootConfig& config);
   void rootStats(HxSrRndSgRootStats& stats) const;
 
@@ -142,9 +145,9 @@ private:
 // tree node; nothing when the modifier is pending already or the render is in no tree.
 void sgRequestStreamPostprocessing(HxSrRndSgRender* render, uint8_t modifier);
 // The root that holds the render, or null.
-HxSrRndSgRoot* hxSrRndSgRootOf(const HxSrRndSgRender* render);
+HxSrRndSgRoot* sgGetRoot(const HxSrRndSgRender* render);
 // The tree node that holds the render, or null when its root keeps no nodes.
 HxSrRndSgRootNode* hxSrRndSgTreeNodeOf(const HxSrRndSgRender* render);
 
 // The informational lock of the root that holds the render, or null.
-const HxSrVisMutexImpl* hxSrRndSgInformationalMutex(const HxSrRndSgRender* render);
+const HxSrVisMutexImpl* sgGetInformationalMutex(const HxSrRndSgRender* render);

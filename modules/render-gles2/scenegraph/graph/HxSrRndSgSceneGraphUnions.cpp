@@ -114,14 +114,14 @@ void HxSrRndSgSceneGraph::dropIntersections(HxSrRndSgRender* render)
       detachRender(line, true);
 }
 
-HxSrRndSgRoot* hxSrRndSgRootOf(const HxSrRndSgRender* render)
+HxSrRndSgRoot* sgGetRoot(const HxSrRndSgRender* render)
 {
   return render && render->m_sceneGraph ? render->m_sceneGraph->rootAt(render->m_treeId) : nullptr;
 }
 
 HxSrRndSgRootNode* hxSrRndSgTreeNodeOf(const HxSrRndSgRender* render)
 {
-  const HxSrRndSgRoot* root = hxSrRndSgRootOf(render);
+  const HxSrRndSgRoot* root = sgGetRoot(render);
   return root && root->keepsNodes() ? HxSrRndSgRootNode::nodeOf(render) : nullptr;
 }
 

@@ -47,12 +47,24 @@ HxSrRndSgSceneGraphGlobal::~HxSrRndSgSceneGraphGlobal() {
   } catch (...) {
   }
   unlockDetachedStreams();
+  orderedPrefetchersClear();
+}
+
+void HxSrRndSgSceneGraphGlobal::orderedPrefetchersClear() {
+  // Records that refer to others go first.
   m_connectionsDetacher.clear();
+  m_unionsPool.clear();
   m_rendersPool.clear();
   m_expandsPool.clear();
+  m_intersectsPool.clear();
+  m_pathDataPool.clear();
   m_transferStreamsPool.clear();
   m_streamConnectionsPool.clear();
   m_transitionStreamsPool.clear();
+}
+
+uint64_t HxSrRndSgSceneGraphGlobal::computeDefaultSceneGraphId(const HxSrRndSgSceneGraph*) {
+  return m_nextSceneGraphId++;
 }
 
 HxSrRndSgSceneGraph* HxSrRndSgSceneGraphGlobal::createSceneGraph() {
@@ -61,7 +73,7 @@ HxSrRndSgSceneGraph* HxSrRndSgSceneGraphGlobal::createSceneGraph() {
   graph->m_prev = m_lastSceneGraph;
   (m_lastSceneGraph ? m_lastSceneGraph->m_next : m_firstSceneGraph) = graph;
   m_lastSceneGraph = graph;
-  graph->m_id = m_nextSceneGraphId++;
+  graph->m_id = computeDefaultSceneGraphId(graph);
   return graph;
 }
 

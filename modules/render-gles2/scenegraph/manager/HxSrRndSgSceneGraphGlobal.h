@@ -48,6 +48,8 @@ public:
   // Scene graphs; default ids count the graphs that exist, from 0.
   HxSrRndSgSceneGraph* createSceneGraph();
   void releaseSceneGraph(HxSrRndSgSceneGraph* graph);
+  // The id a new scene graph gets: one past the last, whatever the graph.
+  uint64_t computeDefaultSceneGraphId(const HxSrRndSgSceneGraph* graph);
   void destroySceneGraphs();
   HxSrRndSgSceneGraph* firstSceneGraph() const { return m_firstSceneGraph; }
 
@@ -205,10 +207,12 @@ public:
   HxSrRndSgPerformanceCounters& performanceCounters() { return m_performanceCounters; }
   std::size_t numParkedStreams() const { return m_detachedStreams.size(); }
   // The font of the diagnostic overlays' texts (none: the texts are left out).
-  const HxSrVisFont* statsFont() const { return m_statsFont; }
+  const HxSrVisFont* getStatsFont() const { return m_statsFont; }
   void setStatsFont(const HxSrVisFont* font) { m_statsFont = font; }
 
 private:
+  // Empties every record pool, the records that refer to others first.
+  void orderedPrefetchersClear();
   static constexpr uint32_t kWritersPoolLimit = 8;
 
   // Collects the renders that property and group changes touch and updates each once in
@@ -260,6 +264,17 @@ private:
   void releaseStreamData(HxSrRndSgStream* stream);
   void timeRendering(ManagingState previous, ManagingState state);
   void freeStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand);
+  // Links a pooled expansion behind the stream's others, seeded from the first one.
+  void initStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand);
+  // A union is a render with the union flag; it goes without its members.
+  void initStreamUnion(HxSrRndSgStream* stream, HxSrRndSgUnion* u, HxSrRndSgSceneGraph* graph);
+  void freeStreamUnion(HxSrRndSgUnion* u);
+  // The records of a render and of an expansion, set and unbound; the free forms answer the
+  // unbound record for the caller to give back.
+  void initStreamIntersections(HxSrRndSgRender* render, HxSrRndSgIntersect* record);
+  HxSrRndSgIntersect* freeStreamIntersections(HxSrRndSgRender* render);
+  void initStreamPathData(HxSrRndSgExpand* expand, HxSrRndSgPathData* data) { expand->m_pathData = data; }
+  HxSrRndSgPathData* freeStreamPathData(HxSrRndSgExpand* expand);
   // Releases the expansion's properties the way they are held (pooled, copied, levels).
   void releaseExpandProperties(HxSrRndSgExpand* expand);
   // Turns a shallow copy or a level storage into an ordinary record before it changes.
@@ -307,3 +322,8 @@ private:
   ManagingState m_managingState = kIdle;
   std::chrono::steady_clock::time_point m_renderingStart;
 };
+
+// A purged stream keeps its object but not its data: its arrays and records go, and come
+// back from the union stream that merged it.
+void sgPurgeStreamData(HxSrRndSgStream* stream);
+void sgRestoreStreamData(HxSrRndSgStream* stream, const HxSrRndSgUnion* u);

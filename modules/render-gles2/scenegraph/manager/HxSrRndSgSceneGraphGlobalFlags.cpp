@@ -35,7 +35,7 @@ bool HxSrRndSgSceneGraphGlobal::toggleStreamFlag(HxSrRndSgStream* stream, Stream
   if (expand)
     for (HxSrRndSgRender* r = expand->m_firstRender; r; r = r->m_expandNext) {
       if (!(r->m_renderFlags & HxSrRndSgRender::kGrouped) || !r->m_union) continue;
-      HxSrRndSgOptionalLock treeLock(hxSrRndSgInformationalMutex(r));
+      HxSrRndSgOptionalLock treeLock(sgGetInformationalMutex(r));
       HxSrRndSgUnion* u = r->m_union;
       uint16_t& count = u->m_counters[slot.counter];
       count = uint16_t(state ? count + 1 : (count ? count - 1 : 0));

@@ -94,7 +94,7 @@ void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::filterAndDropModifiedR
         updateUnion(static_cast<HxSrRndSgUnion*>(r));
       continue;
     }
-    if (HxSrRndSgRoot* root = hxSrRndSgRootOf(r))
+    if (HxSrRndSgRoot* root = sgGetRoot(r))
       root->update(r);
   }
 }
@@ -124,7 +124,7 @@ void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::updateUnion(HxSrRndSgU
       props.resetProperty(record, type);
     props.cloneProperties(record, first->m_props, kPlacementTypes, HxSrRndSgStreamProps::kSourceAny);
   }
-  if (HxSrRndSgRoot* root = hxSrRndSgRootOf(u))
+  if (HxSrRndSgRoot* root = sgGetRoot(u))
     root->updateUnion(u);
 }
 

@@ -10,13 +10,17 @@ HxSrRndSgExpand* HxSrRndSgSceneGraphGlobal::attachStreamExpand(HxSrRndSgStream* 
 {
   if (!stream)
     hxSrRndSgFail(kSgMissingObject);
-  HxSrRndSgExpand* last = nullptr;
-  for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next) {
+  for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next)
     if (e->m_owner == this)
       return e;
-    last = e;
-  }
   HxSrRndSgExpand* expand = m_expandsPool.take();
+  initStreamExpand(stream, expand);
+  return expand;
+}
+
+void HxSrRndSgSceneGraphGlobal::initStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand)
+{
+  // A new expansion starts from what another manager already knows of the stream.
   if (HxSrRndSgExpand* model = stream->firstExpand()) {
     if (model->m_flags & HxSrRndSgExpand::kExtentsValid) {
       expand->m_extents = model->m_extents;
@@ -26,11 +30,13 @@ HxSrRndSgExpand* HxSrRndSgSceneGraphGlobal::attachStreamExpand(HxSrRndSgStream* 
   }
   expand->m_owner = this;
   expand->m_next = nullptr;
+  HxSrRndSgExpand* last = stream->firstExpand();
+  while (last && last->m_next)
+    last = last->m_next;
   if (last)
     last->m_next = expand;
   else
     stream->setFirstExpand(expand);
-  return expand;
 }
 
 void HxSrRndSgSceneGraphGlobal::detachStreamExpand(HxSrRndSgStream* stream)
@@ -64,16 +70,21 @@ HxSrRndSgPathData* HxSrRndSgSceneGraphGlobal::attachStreamPathData(HxSrRndSgStre
 {
   HxSrRndSgExpand* expand = attachStreamExpand(stream);
   if (!expand->m_pathData)
-    expand->m_pathData = m_pathDataPool.take();
+    initStreamPathData(expand, m_pathDataPool.take());
   return expand->m_pathData;
 }
 
 void HxSrRndSgSceneGraphGlobal::detachStreamPathData(HxSrRndSgExpand* expand)
 {
-  if (!expand || !expand->m_pathData)
-    return;
-  m_pathDataPool.give(expand->m_pathData);
+  if (HxSrRndSgPathData* data = expand ? freeStreamPathData(expand) : nullptr)
+    m_pathDataPool.give(data);
+}
+
+HxSrRndSgPathData* HxSrRndSgSceneGraphGlobal::freeStreamPathData(HxSrRndSgExpand* expand)
+{
+  HxSrRndSgPathData* data = expand->m_pathData;
   expand->m_pathData = nullptr;
+  return data;
 }
 
 void HxSrRndSgSceneGraphGlobal::freeStreamExpand(HxSrRndSgStream* stream, HxSrRndSgExpand* expand)
@@ -276,7 +287,7 @@ namespace {
 // The union that merged the render, read under its tree's informational lock.
 HxSrRndSgUnion* mergingUnion(const HxSrRndSgRender* render)
 {
-  HxSrRndSgOptionalLock lock(hxSrRndSgInformationalMutex(render));
+  HxSrRndSgOptionalLock lock(sgGetInformationalMutex(render));
   return render->m_union;
 }
 } // namespace
@@ -292,12 +303,9 @@ bool HxSrRndSgSceneGraphGlobal::restorePurgedStream(HxSrRndSgStream* stream)
   for (HxSrRndSgExpand* e = stream->firstExpand(); e; e = e->m_next) {
     for (HxSrRndSgRender* r = e->m_firstRender; r; r = r->m_expandNext) {
       HxSrRndSgUnion* u = mergingUnion(r);
-      if (!u || !u->m_stream)
+      if (!u || !u->m_stream || !u->m_sceneGraph)
         continue;
-      // A union stream tags every merged stream's records with the stream's address.
-      HxSrRndSgSceneGraphGlobal* owner = u->m_sceneGraph ? u->m_sceneGraph->manager() : this;
-      HxSrVisMetafileSelector selector(owner->writersPool(), owner->dataPackSettings());
-      selector.extract(u->m_stream, reinterpret_cast<uint64_t>(stream), stream);
+      sgRestoreStreamData(stream, u);
       for (HxSrRndSgExpand* x = stream->firstExpand(); x; x = x->m_next)
         x->m_flags &= ~uint32_t(HxSrRndSgExpand::kPurged);
       m_allocationCounters.increment(HxSrRndSgAllocationCounters::kRenderStreamBytes, streamMemory(stream));
@@ -312,8 +320,23 @@ void HxSrRndSgSceneGraphGlobal::releaseStreamData(HxSrRndSgStream* stream)
 {
   rendererConnection().unregisterStream(stream);
   m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kRenderStreamBytes, streamMemory(stream));
+  sgPurgeStreamData(stream);
+}
+
+void sgPurgeStreamData(HxSrRndSgStream* stream)
+{
   stream->freeBuffer();
   stream->clearSrVisFlatContainer();
+}
+
+void sgRestoreStreamData(HxSrRndSgStream* stream, const HxSrRndSgUnion* u)
+{
+  if (!u->m_sceneGraph)
+    return; // a union no scene graph holds any more has nothing to give back
+  // A union stream tags every merged stream's records with the stream's address.
+  HxSrRndSgSceneGraphGlobal* owner = u->m_sceneGraph->manager();
+  HxSrVisMetafileSelector selector(owner->writersPool(), owner->dataPackSettings());
+  selector.extract(u->m_stream, reinterpret_cast<uint64_t>(stream), stream);
 }
 
 void HxSrRndSgSceneGraphGlobal::setExtents(HxSrRndSgStream* stream, const HxGeExtents3d& extents)

@@ -6,7 +6,7 @@ HxSrRndSgUnion* HxSrRndSgSceneGraphGlobal::attachSceneGraphUnion(HxSrRndSgStream
   attachStreamExpand(stream)->m_flags |= HxSrRndSgExpand::kExploded;  // made by the scene graph
   HxSrRndSgUnion* u = m_unionsPool.take();
   try {
-    initStreamRender(stream, u, graph);
+    initStreamUnion(stream, u, graph);
   } catch (...) {
     m_unionsPool.give(u);
     throw;
@@ -15,10 +15,22 @@ HxSrRndSgUnion* HxSrRndSgSceneGraphGlobal::attachSceneGraphUnion(HxSrRndSgStream
   return u;
 }
 
+void HxSrRndSgSceneGraphGlobal::initStreamUnion(HxSrRndSgStream* stream, HxSrRndSgUnion* u,
+                                                HxSrRndSgSceneGraph* graph) {
+  initStreamRender(stream, u, graph);
+  u->m_renderFlags |= HxSrRndSgRender::kUnion;
+}
+
+void HxSrRndSgSceneGraphGlobal::freeStreamUnion(HxSrRndSgUnion* u) {
+  // No member may keep pointing at a union that goes back to the pool.
+  while (HxSrRndSgRender* member = u->m_firstMember) u->removeGrouppedRender(member);
+  freeStreamRender(u);
+}
+
 void HxSrRndSgSceneGraphGlobal::detachSceneGraphUnion(HxSrRndSgUnion* u) {
   HxSrRndSgStream* stream = u->m_stream;
   if (stream) stream->addRef();
-  freeStreamRender(u);
+  freeStreamUnion(u);
   m_unionsPool.give(u);
   if (!stream) return;
   // The union stream exists only for its union: its expansion goes with it.
@@ -46,14 +58,22 @@ void HxSrRndSgSceneGraphGlobal::swapRenderStream(HxSrRndSgUnion* u, HxSrRndSgStr
 }
 
 HxSrRndSgIntersect* HxSrRndSgSceneGraphGlobal::attachRenderIntersections(HxSrRndSgRender* render) {
-  if (!render->m_intersections) render->m_intersections = m_intersectsPool.take();
+  if (!render->m_intersections) initStreamIntersections(render, m_intersectsPool.take());
   return render->m_intersections;
 }
 
+void HxSrRndSgSceneGraphGlobal::initStreamIntersections(HxSrRndSgRender* render, HxSrRndSgIntersect* record) {
+  render->m_intersections = record;
+}
+
 void HxSrRndSgSceneGraphGlobal::detachRenderIntersections(HxSrRndSgRender* render) {
-  if (!render->m_intersections) return;
-  m_intersectsPool.give(render->m_intersections);
+  if (HxSrRndSgIntersect* record = freeStreamIntersections(render)) m_intersectsPool.give(record);
+}
+
+HxSrRndSgIntersect* HxSrRndSgSceneGraphGlobal::freeStreamIntersections(HxSrRndSgRender* render) {
+  HxSrRndSgIntersect* record = render->m_intersections;
   render->m_intersections = nullptr;
+  return record;
 }
 
 HxSrRndSgRender* HxSrRndSgSceneGraphGlobal::attachGrouppedRenderStub(HxSrRndSgRender* render) {

@@ -6,7 +6,7 @@ uint64_t HxSrRndSgStateBranchReactors::registerReactor(Reactor* reactor) {
   return m_lastReactorId;
 }
 
-void HxSrRndSgStateBranchReactors::tell(uint64_t reactorId, const Requestor& requestor, uint64_t branchId) {
+void HxSrRndSgStateBranchReactors::executeAction(uint64_t reactorId, const Requestor& requestor, uint64_t branchId) {
   auto it = m_reactors.find(reactorId);
   if (it != m_reactors.end() && it->second) it->second->stateBranchChanged(requestor, branchId);
 }
@@ -24,7 +24,7 @@ void HxSrRndSgStateBranchReactors::unregisterReactor(uint64_t reactorId, bool no
         ++it;
         continue;
       }
-      if (notify) tell(reactorId, it->first, branch.first);
+      if (notify) executeAction(reactorId, it->first, branch.first);
       it = branch.second.erase(it);
     }
   m_reactors.erase(reactorId);
@@ -33,7 +33,7 @@ void HxSrRndSgStateBranchReactors::unregisterReactor(uint64_t reactorId, bool no
 void HxSrRndSgStateBranchReactors::appendBranchAction(const Requestor& requestor, uint64_t branchId,
                                                       uint64_t reactorId, bool notify) {
   uint64_t& stored = m_branchActions[branchId][requestor];  // a new requestor has reactor id 0
-  if (notify && stored != reactorId) tell(stored, requestor, branchId);
+  if (notify && stored != reactorId) executeAction(stored, requestor, branchId);
   stored = reactorId;
 }
 
@@ -42,7 +42,7 @@ void HxSrRndSgStateBranchReactors::detachBranchAction(const Requestor& requestor
   if (b == m_branchActions.end()) return;
   auto it = b->second.find(requestor);
   if (it == b->second.end()) return;
-  if (notify) tell(it->second, requestor, branchId);
+  if (notify) executeAction(it->second, requestor, branchId);
   b->second.erase(it);
 }
 
@@ -52,7 +52,7 @@ void HxSrRndSgStateBranchReactors::executeBranchActions(uint64_t branchId) {
   // Reactors must not change this branch's actions while they run; a copy keeps the
   // walk safe even when one does.
   const Reactors actions = b->second;
-  for (const auto& action : actions) tell(action.second, action.first, branchId);
+  for (const auto& action : actions) executeAction(action.second, action.first, branchId);
 }
 
 void HxSrRndSgStateBranchReactors::destroyBranchActions(uint64_t branchId, bool notify) {
@@ -61,13 +61,13 @@ void HxSrRndSgStateBranchReactors::destroyBranchActions(uint64_t branchId, bool 
   const Reactors actions = b->second;
   m_branchActions.erase(b);
   if (notify)
-    for (const auto& action : actions) tell(action.second, action.first, branchId);
+    for (const auto& action : actions) executeAction(action.second, action.first, branchId);
 }
 
 void HxSrRndSgStateBranchReactors::clearBranchActions(bool notify) {
   for (auto& branch : m_branchActions) {
     if (notify)
-      for (const auto& action : branch.second) tell(action.second, action.first, branch.first);
+      for (const auto& action : branch.second) executeAction(action.second, action.first, branch.first);
     branch.second.clear();
   }
 }

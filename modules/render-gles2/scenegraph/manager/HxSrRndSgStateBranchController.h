@@ -36,7 +36,8 @@ class HxSrRndSgStateBranchReactors {
   const Reactors* branch(uint64_t branchId) const;
 
  private:
-  void tell(uint64_t reactorId, const Requestor& requestor, uint64_t branchId);
+  // Tells one requestor's reactor that the branch changed (nothing without that reactor).
+  void executeAction(uint64_t reactorId, const Requestor& requestor, uint64_t branchId);
 
   std::map<uint64_t, Reactors> m_branchActions;
   std::map<uint64_t, Reactor*> m_reactors;

@@ -100,11 +100,18 @@ void HxSrRndSgStreamModifiersPerformer::processRender(const Context& context, Hx
   selector.converter = &manager->rendererConnection().idConverter();
   HxSrVisMSReorderingFilter reordering;
   if (render.modifiers & (1u << kReorder)) {
-    for (const HxSrRndSgRenderSnapshot::Member& m : render.members)
-      reordering.setOrder(reinterpret_cast<uint64_t>(m.stream), m.order);
+    prepareReorderingFilter(context, reordering, render);
     selector.filters().push(&reordering);
   }
   rewriteStream(context, selector, render);
+}
+
+void HxSrRndSgStreamModifiersPerformer::prepareReorderingFilter(const Context&, HxSrVisMSReorderingFilter& filter,
+                                                                const HxSrRndSgRenderSnapshot& render)
+{
+  // A stream met twice keeps the later member's order.
+  for (const HxSrRndSgRenderSnapshot::Member& m : render.members)
+    filter.setOrder(reinterpret_cast<uint64_t>(m.stream), m.order);
 }
 
 void HxSrRndSgStreamModifiersPerformer::rewriteStream(const Context& context, HxSrVisMetafileSelector& selector,

@@ -8,6 +8,7 @@
 #include "tasks/HxSrRndSgTaskExecutor.h"
 
 class HxSrRndSgStream;
+class HxSrVisMSReorderingFilter;
 class HxSrVisMetafileSelector;
 struct HxSrRndSgRenderSnapshot;
 
@@ -38,6 +39,10 @@ public:
   // Rewrites a union snapshot's stream through the selector's filters, without the
   // geometry of its stubs when it has any, and records the action that swaps it in.
   static void rewriteStream(const Context& context, HxSrVisMetafileSelector& selector, HxSrRndSgRenderSnapshot& render);
+
+  // Maps every member's stream of a union snapshot to the member's draw order.
+  static void prepareReorderingFilter(const Context& context, HxSrVisMSReorderingFilter& filter,
+                                      const HxSrRndSgRenderSnapshot& render);
 
 private:
   void processRender(const Context& context, HxSrRndSgRenderSnapshot& render) const;

@@ -283,3 +283,8 @@ HxSrRndSgRender* HxSrRndSgDrawingOrder::lastSubRender(HxSrRndSgRender* render) c
     render = render->m_orderNext;
   return render;
 }
+
+const HxSrVisMutexImpl* HxSrRndSgDrawingOrder::getRootMutex(const HxSrRndSgRender* render)
+{
+  return sgGetInformationalMutex(render);
+}

@@ -39,6 +39,9 @@ class HxSrRndSgDrawingOrder {
   float minDelta() const { return m_fMinDelta; }
   // The order value of what lies after every render: half a step past the last one.
   float defaultDrawOrder() const { return m_fEnd - 0.5f * m_fStep; }
+  // The lock a walk of the order takes before reading a render: its tree's informational
+  // lock, null for a lock-free tree.
+  static const HxSrVisMutexImpl* getRootMutex(const HxSrRndSgRender* render);
 
  private:
   static bool sameGroup(const HxSrRndSgRender* a, const HxSrRndSgRender* b);

@@ -1,5 +1,6 @@
 // The drawing-order walk that holds its trees' informational lock.
 #include "order/HxSrRndSgProtectedOrderingListIterator.h"
+#include "order/HxSrRndSgDrawingOrder.h"
 
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "writer/HxSrVisMutex.h"
@@ -16,7 +17,7 @@ void HxSrRndSgProtectedOrderingListIterator::exchange()
   m_rootIndex = root;
   if (root == m_lockedRoot)
     return;
-  const HxSrVisMutexImpl* mutex = hxSrRndSgInformationalMutex(m_current);
+  const HxSrVisMutexImpl* mutex = HxSrRndSgDrawingOrder::getRootMutex(m_current);
   if (!mutex)
     return; // a lock-free root: what is held stays
   release();

@@ -65,9 +65,9 @@ int HxSrRndSgPlanarConvexClipperShape::clipPolygon(Polygon& polygon) const {
   return cut ? 1 : 2;
 }
 
-bool hxSrRndSgSphereLineClip(const HxSrRndSgSphere& s, HxGePoint3d& p1, HxGePoint3d& p2, bool* cut, double tol) {
-  const HxGeVector3d d = p2 - p1, m = p1 - s.centre;
-  const double a = d.dotProduct(d), b = m.dotProduct(d), c = m.dotProduct(m) - s.radius * s.radius;
+bool HxSrRndSgSphere::lineClip(HxGePoint3d& p1, HxGePoint3d& p2, bool* cut, double tol) const {
+  const HxGeVector3d d = p2 - p1, m = p1 - centre;
+  const double a = d.dotProduct(d), b = m.dotProduct(d), c = m.dotProduct(m) - radius * radius;
   const double disc = b * b - a * c;
   if (disc < -tol || a == 0.0) return false;
   if (disc > tol) {
@@ -100,7 +100,7 @@ void HxSrRndSgSphericalClipperShape::setShape(const HxSrRndSgVolume* volume,
 
 int HxSrRndSgSphericalClipperShape::clipLine(HxGePoint3d& p1, HxGePoint3d& p2) const {
   bool cut = false;
-  if (!hxSrRndSgSphereLineClip(m_sphere, p1, p2, &cut, m_tolerance)) return 0;
+  if (!m_sphere.lineClip(p1, p2, &cut, m_tolerance)) return 0;
   return cut ? 1 : 2;
 }
 

@@ -48,9 +48,6 @@ class HxSrRndSgSphericalClipperShape : public HxSrRndSgClipperShape {
   HxSrRndSgSphere m_sphere{{0, 0, 0}, -1.0};
 };
 
-// Cuts the segment to the sphere; false when it misses. *cut is set when an end moved.
-bool hxSrRndSgSphereLineClip(const HxSrRndSgSphere& s, HxGePoint3d& p1, HxGePoint3d& p2, bool* cut, double tol);
-
 class HxSrRndSgClipper : public HxSrRndSgAbstractObject {
  public:
   // Makes the clipper shape fit the query shape and its transform.

@@ -2,12 +2,12 @@
 #include "queries/HxSrRndSgDistCalc.h"
 
 namespace {
-class DistCalcStub final : public HxSrRndSgDistCalc {
+class HxSrRndSgDistCalcStub final : public HxSrRndSgDistCalc {
  public:
-  DistCalcStub() { addRef(); }
+  HxSrRndSgDistCalcStub() { addRef(); }
   HxSrRndSgDistCalc* clone() const override {
     addRef();
-    return const_cast<DistCalcStub*>(this);
+    return const_cast<HxSrRndSgDistCalcStub*>(this);
   }
   void transform(const HxGeMatrix3d&) override {}
   double distance(const HxGePoint3d&) const override { return 0.0; }
@@ -21,7 +21,7 @@ T* withRef(T* p) {
 }  // namespace
 
 HxSrRndSgDistCalc* HxSrRndSgDistCalc::distCalcStub() {
-  static DistCalcStub* stub = new DistCalcStub();
+  static HxSrRndSgDistCalcStub* stub = new HxSrRndSgDistCalcStub();
   return stub;
 }
 

@@ -36,4 +36,7 @@ struct HxSrRndSgOBB {
 struct HxSrRndSgSphere {
   HxGePoint3d centre;
   double radius = 0.0;
+
+  // Cuts the segment to the sphere; false when it misses. *cut is set when an end moved.
+  bool lineClip(HxGePoint3d& p1, HxGePoint3d& p2, bool* cut, double tol) const;
 };

@@ -11,9 +11,10 @@ namespace {
 constexpr double kSideTol = 1e-10;
 
 // The same edge running the other way, made by the other plane.
-HxSrRndSgPlanarSectionsBuilder::Edge mirror(const HxSrRndSgPlanarSectionsBuilder::Edge& g,
-                                            HxSrRndSgPlanarSectionsBuilder::PlaneEntry* partner) {
-  HxSrRndSgPlanarSectionsBuilder::Edge m = g;
+HxSrRndSgPlanarSectionsBuilder::ApproxSegmentSpec mirror(const HxSrRndSgPlanarSectionsBuilder::ApproxSegmentSpec& g,
+                                                         HxSrRndSgPlanarSectionsBuilder::PlaneEntry* partner)
+{
+  HxSrRndSgPlanarSectionsBuilder::ApproxSegmentSpec m = g;
   m.partner = partner;
   if (g.type == HxSrRndSgPlanarSectionsBuilder::kSegment) {
     m.point = g.point + g.vector;
@@ -23,23 +24,25 @@ HxSrRndSgPlanarSectionsBuilder::Edge mirror(const HxSrRndSgPlanarSectionsBuilder
   }
   return m;
 }
-}  // namespace
+} // namespace
 
-void hxSrRndSgSetAABBPlane(HxSrRndSgPlane& plane, const HxGeExtents3d& box, int index) {
+void hxSrRndSgSetAABBPlane(HxSrRndSgPlane& plane, const HxGeExtents3d& box, int index)
+{
   const HxGePoint3d &lo = box.minPoint(), &hi = box.maxPoint();
   switch (index) {
-    case 0: plane.set(lo, HxGeVector3d(0, 0, 1)); break;
-    case 1: plane.set(HxGePoint3d(lo.x, lo.y, hi.z), HxGeVector3d(1, 0, 0)); break;
-    case 2: plane.set(HxGePoint3d(lo.x, hi.y, lo.z), HxGeVector3d(0, -1, 0)); break;
-    case 3: plane.set(hi, HxGeVector3d(0, 0, -1)); break;
-    case 4: plane.set(HxGePoint3d(hi.x, hi.y, lo.z), HxGeVector3d(-1, 0, 0)); break;
-    case 5: plane.set(HxGePoint3d(hi.x, lo.y, hi.z), HxGeVector3d(0, 1, 0)); break;
-    default: hxSrRndSgFail(kSgInvalidIndex);
+  case 0: plane.set(lo, HxGeVector3d(0, 0, 1)); break;
+  case 1: plane.set(HxGePoint3d(lo.x, lo.y, hi.z), HxGeVector3d(1, 0, 0)); break;
+  case 2: plane.set(HxGePoint3d(lo.x, hi.y, lo.z), HxGeVector3d(0, -1, 0)); break;
+  case 3: plane.set(hi, HxGeVector3d(0, 0, -1)); break;
+  case 4: plane.set(HxGePoint3d(hi.x, hi.y, lo.z), HxGeVector3d(-1, 0, 0)); break;
+  case 5: plane.set(HxGePoint3d(hi.x, lo.y, hi.z), HxGeVector3d(0, 1, 0)); break;
+  default: hxSrRndSgFail(kSgInvalidIndex);
   }
 }
 
-bool HxSrRndSgPlanarSectionsBuilder::approxPlanesIntersect(const HxSrRndSgPlane& a, const HxSrRndSgPlane& b, Edge& edge,
-                                                           double tolerance) {
+bool HxSrRndSgPlanarSectionsBuilder::approxPlanesIntersect(const HxSrRndSgPlane& a, const HxSrRndSgPlane& b,
+                                                           ApproxSegmentSpec& edge, double tolerance)
+{
   const HxGeVector3d &n1 = a.normal, &n2 = b.normal;
   const HxGeVector3d c = n1.crossProduct(n2);
   const double cx = c.x * c.x, cy = c.y * c.y, cz = c.z * c.z;
@@ -51,83 +54,100 @@ bool HxSrRndSgPlanarSectionsBuilder::approxPlanesIntersect(const HxSrRndSgPlane&
   } else if (cx > tolerance) {
     edge.point = HxGePoint3d(0, (n1.z * d2 - n2.z * d1) / c.x, (n2.y * d1 - n1.y * d2) / c.x);
   } else {
-    return false;  // parallel
+    return false; // parallel
   }
   edge.type = kLine;
   edge.vector = c / c.length();
   return true;
 }
 
-bool HxSrRndSgPlanarSectionsBuilder::applyPlaneToSegmentClip(Edge& edge, const HxSrRndSgPlane& plane) {
+bool HxSrRndSgPlanarSectionsBuilder::applyPlaneToSegmentClip(ApproxSegmentSpec& edge, const HxSrRndSgPlane& plane)
+{
   const double h0 = plane.distance(edge.point), h1 = plane.distance(edge.point + edge.vector);
-  if (std::fabs(h0 - h1) <= kSideTol) return h0 >= -kSideTol;
+  if (std::fabs(h0 - h1) <= kSideTol)
+    return h0 >= -kSideTol;
   const double t = -h0 / (h1 - h0);
   const HxGePoint3d x = edge.point + edge.vector * t;
   const double s = plane.normal.dotProduct(edge.vector);
   switch (edge.type) {
-    case kSegment:
-      if (t <= 0) return s >= 0;
-      if (t >= 1) return s <= 0;
-      if (s >= 0) {
-        edge.point = x;
-        edge.vector = edge.vector * (1 - t);
-      } else {
-        edge.vector = edge.vector * t;
-      }
-      return true;
-    case kRay:
-      if (s > 0) {
-        if (t > 0) edge.point = x;
-        return true;
-      }
-      if (t <= 0) return false;
-      edge.type = kSegment;
-      edge.vector = edge.vector * t;
-      return true;
-    case kLine:
-      edge.type = kRay;
+  case kSegment:
+    if (t <= 0)
+      return s >= 0;
+    if (t >= 1)
+      return s <= 0;
+    if (s >= 0) {
       edge.point = x;
-      edge.vector = edge.vector * double((s > 0) - (s < 0));
+      edge.vector = edge.vector * (1 - t);
+    } else {
+      edge.vector = edge.vector * t;
+    }
+    return true;
+  case kRay:
+    if (s > 0) {
+      if (t > 0)
+        edge.point = x;
       return true;
-    default: return false;
+    }
+    if (t <= 0)
+      return false;
+    edge.type = kSegment;
+    edge.vector = edge.vector * t;
+    return true;
+  case kLine:
+    edge.type = kRay;
+    edge.point = x;
+    edge.vector = edge.vector * double((s > 0) - (s < 0));
+    return true;
+  default: return false;
   }
 }
 
-bool HxSrRndSgPlanarSectionsBuilder::applyPlaneByPlaneClip(PlaneEntry& entry, const PlaneEntry* plane) {
+bool HxSrRndSgPlanarSectionsBuilder::applyPlaneByPlaneClip(PlaneEntry& entry, const PlaneEntry* plane)
+{
   auto& edges = entry.edges;
   edges.erase(std::remove_if(edges.begin(), edges.end(),
-                             [&](Edge& e) { return e.partner != plane && !applyPlaneToSegmentClip(e, plane->plane); }),
+                             [&](ApproxSegmentSpec& e) {
+                               return e.partner != plane && !applyPlaneToSegmentClip(e, plane->plane);
+                             }),
               edges.end());
   return !edges.empty();
 }
 
-void HxSrRndSgPlanarSectionsBuilder::utilize(PlaneEntry* entry) {
+void HxSrRndSgPlanarSectionsBuilder::utilize(PlaneEntry* entry)
+{
   entry->edges.clear();
   entry->fan.reset();
   m_utilizedPlanes.push_back(entry);
 }
 
-void HxSrRndSgPlanarSectionsBuilder::removeStructural(size_t index) {
+void HxSrRndSgPlanarSectionsBuilder::removeStructural(size_t index)
+{
   PlaneEntry* entry = m_planes[index];
   m_planes.erase(m_planes.begin() + std::ptrdiff_t(index));
   utilize(entry);
 }
 
-void HxSrRndSgPlanarSectionsBuilder::utilizePlane(size_t index) {
-  if (index >= m_planes.size()) hxSrRndSgFail(kSgInvalidIndex);
+void HxSrRndSgPlanarSectionsBuilder::utilizePlane(size_t index)
+{
+  if (index >= m_planes.size())
+    hxSrRndSgFail(kSgInvalidIndex);
   removeStructural(index);
 }
 
-HxSrRndSgPlanarSectionsBuilder::PlaneEntry* HxSrRndSgPlanarSectionsBuilder::absorb(const HxSrRndSgPlane& plane) {
+HxSrRndSgPlanarSectionsBuilder::PlaneEntry*
+HxSrRndSgPlanarSectionsBuilder::processClipByPlane(const HxSrRndSgPlane& plane)
+{
   // A plane outside a parallel accepted one is dropped before it changes anything: found
   // in the walk below, faces removed earlier in it would be lost for a plane not kept.
-  Edge unused;
+  ApproxSegmentSpec unused;
   for (const PlaneEntry* s : m_planes) {
-    if (approxPlanesIntersect(plane, s->plane, unused, 1e-8) || s->plane.distance(plane.origin) >= -kSideTol) continue;
+    if (approxPlanesIntersect(plane, s->plane, unused, 1e-8) || s->plane.distance(plane.origin) >= -kSideTol)
+      continue;
     // Facing away from an accepted plane that keeps its origin out, the new plane leaves
     // nothing of the polyhedron; facing the same way, it is implied by that plane.
     if (plane.normal.dotProduct(s->plane.normal) < 0.0)
-      while (!m_planes.empty()) removeStructural(m_planes.size() - 1);
+      while (!m_planes.empty())
+        removeStructural(m_planes.size() - 1);
     return nullptr;
   }
   m_entries.emplace_back(new PlaneEntry());
@@ -135,31 +155,35 @@ HxSrRndSgPlanarSectionsBuilder::PlaneEntry* HxSrRndSgPlanarSectionsBuilder::abso
   e->plane = plane;
   for (size_t i = 0; i < m_planes.size();) {
     PlaneEntry* s = m_planes[i];
-    Edge line;
+    ApproxSegmentSpec line;
     if (approxPlanesIntersect(e->plane, s->plane, line, 1e-8)) {
       line.partner = s;
       bool kept = true;
       for (PlaneEntry* clip : m_clipPlanes)
-        if (!(kept = applyPlaneToSegmentClip(line, clip->plane))) break;
-      if (kept) e->edges.push_back(line);
+        if (!(kept = applyPlaneToSegmentClip(line, clip->plane)))
+          break;
+      if (kept)
+        e->edges.push_back(line);
       ++i;
       continue;
     }
     if (e->plane.distance(s->plane.origin) < -kSideTol)
-      removeStructural(i);  // the old plane lies outside the new one
+      removeStructural(i); // the old plane lies outside the new one
     else
       ++i;
   }
-  for (const Edge& g : e->edges) {
+  for (const ApproxSegmentSpec& g : e->edges) {
     PlaneEntry* s = g.partner;
     s->edges.push_back(mirror(g, e));
     s->fan.reset();
     for (PlaneEntry* other : m_planes) {
-      if (other == s || applyPlaneToSegmentClip(s->edges.back(), other->plane)) continue;
+      if (other == s || applyPlaneToSegmentClip(s->edges.back(), other->plane))
+        continue;
       s->edges.pop_back();
       if (s->edges.empty()) {
         auto it = std::find(m_planes.begin(), m_planes.end(), s);
-        if (it != m_planes.end()) removeStructural(size_t(it - m_planes.begin()));
+        if (it != m_planes.end())
+          removeStructural(size_t(it - m_planes.begin()));
       }
       break;
     }
@@ -179,9 +203,11 @@ HxSrRndSgPlanarSectionsBuilder::PlaneEntry* HxSrRndSgPlanarSectionsBuilder::abso
   return e;
 }
 
-void HxSrRndSgPlanarSectionsBuilder::appendStructuralPlane(const HxSrRndSgPlane& plane) {
-  PlaneEntry* e = absorb(plane);
-  if (!e) return;
+void HxSrRndSgPlanarSectionsBuilder::appendStructuralPlane(const HxSrRndSgPlane& plane)
+{
+  PlaneEntry* e = processClipByPlane(plane);
+  if (!e)
+    return;
   if (!e->edges.empty())
     for (PlaneEntry* s : m_planes)
       if (!applyPlaneByPlaneClip(*e, s)) {
@@ -191,16 +217,20 @@ void HxSrRndSgPlanarSectionsBuilder::appendStructuralPlane(const HxSrRndSgPlane&
   m_planes.push_back(e);
 }
 
-void HxSrRndSgPlanarSectionsBuilder::applyClipPlane(const HxSrRndSgPlane& plane) {
-  PlaneEntry* e = absorb(plane);
-  if (!e) return;
+void HxSrRndSgPlanarSectionsBuilder::applyClipPlane(const HxSrRndSgPlane& plane)
+{
+  PlaneEntry* e = processClipByPlane(plane);
+  if (!e)
+    return;
   e->edges.clear();
   m_clipPlanes.push_back(e);
 }
 
 void HxSrRndSgPlanarSectionsBuilder::forEachPlane(const HxSrRndSgVolume* volume,
-                                                  void (HxSrRndSgPlanarSectionsBuilder::*apply)(const HxSrRndSgPlane&)) {
-  if (!volume) return;
+                                                  void (HxSrRndSgPlanarSectionsBuilder::*apply)(const HxSrRndSgPlane&))
+{
+  if (!volume)
+    return;
   HxSrRndSgPlane plane;
   for (uint32_t i = 0; i < volume->numPlanes(); ++i) {
     volume->getPlane(i, plane);
@@ -209,8 +239,10 @@ void HxSrRndSgPlanarSectionsBuilder::forEachPlane(const HxSrRndSgVolume* volume,
 }
 
 void HxSrRndSgPlanarSectionsBuilder::forEachPlane(const HxGeExtents3d& box,
-                                                  void (HxSrRndSgPlanarSectionsBuilder::*apply)(const HxSrRndSgPlane&)) {
-  if (!box.isValidExtents()) return;
+                                                  void (HxSrRndSgPlanarSectionsBuilder::*apply)(const HxSrRndSgPlane&))
+{
+  if (!box.isValidExtents())
+    return;
   HxSrRndSgPlane plane;
   for (int i = 0; i < 6; ++i) {
     hxSrRndSgSetAABBPlane(plane, box, i);
@@ -218,25 +250,32 @@ void HxSrRndSgPlanarSectionsBuilder::forEachPlane(const HxGeExtents3d& box,
   }
 }
 
-void HxSrRndSgPlanarSectionsBuilder::clipByShape(const HxSrRndSgVolume* volume) {
+void HxSrRndSgPlanarSectionsBuilder::clipByShape(const HxSrRndSgVolume* volume)
+{
   forEachPlane(volume, &HxSrRndSgPlanarSectionsBuilder::applyClipPlane);
 }
-void HxSrRndSgPlanarSectionsBuilder::clipByExtents(const HxGeExtents3d& box) {
+void HxSrRndSgPlanarSectionsBuilder::clipByExtents(const HxGeExtents3d& box)
+{
   forEachPlane(box, &HxSrRndSgPlanarSectionsBuilder::applyClipPlane);
 }
-void HxSrRndSgPlanarSectionsBuilder::buildFromShape(const HxSrRndSgVolume* volume) {
+void HxSrRndSgPlanarSectionsBuilder::buildFromShape(const HxSrRndSgVolume* volume)
+{
   forEachPlane(volume, &HxSrRndSgPlanarSectionsBuilder::appendStructuralPlane);
 }
-void HxSrRndSgPlanarSectionsBuilder::buildFromExtents(const HxGeExtents3d& box) {
+void HxSrRndSgPlanarSectionsBuilder::buildFromExtents(const HxGeExtents3d& box)
+{
   forEachPlane(box, &HxSrRndSgPlanarSectionsBuilder::appendStructuralPlane);
 }
 
-void HxSrRndSgPlanarSectionsBuilder::clearClipPlanes() {
-  for (PlaneEntry* e : m_clipPlanes) utilize(e);
+void HxSrRndSgPlanarSectionsBuilder::clearClipPlanes()
+{
+  for (PlaneEntry* e : m_clipPlanes)
+    utilize(e);
   m_clipPlanes.clear();
 }
 
-void HxSrRndSgPlanarSectionsBuilder::clear() {
+void HxSrRndSgPlanarSectionsBuilder::clear()
+{
   m_planes.clear();
   m_clipPlanes.clear();
   m_utilizedPlanes.clear();
@@ -244,33 +283,40 @@ void HxSrRndSgPlanarSectionsBuilder::clear() {
 }
 
 int HxSrRndSgPlanarSectionsBuilder::clipLinearPrimitive(int type, const HxGePoint3d& point,
-                                                        const HxGeVector3d& vector) const {
-  const Edge original{type, point, vector, nullptr};
-  Edge work = original;
+                                                        const HxGeVector3d& vector) const
+{
+  const ApproxSegmentSpec original{type, point, vector, nullptr};
+  ApproxSegmentSpec work = original;
   for (const PlaneEntry* s : m_planes)
-    if (!applyPlaneToSegmentClip(work, s->plane)) return -1;
+    if (!applyPlaneToSegmentClip(work, s->plane))
+      return -1;
   return isSegmentsSame(work, original) ? 0 : 1;
 }
 
-bool HxSrRndSgPlanarSectionsBuilder::isSegmentsSame(const Edge& a, const Edge& b) {
+bool HxSrRndSgPlanarSectionsBuilder::isSegmentsSame(const ApproxSegmentSpec& a, const ApproxSegmentSpec& b)
+{
   return a.type == b.type && a.point.isEqualTo(b.point) && a.vector.x == b.vector.x && a.vector.y == b.vector.y &&
          a.vector.z == b.vector.z;
 }
 
-void HxSrRndSgPlanarSectionsBuilder::transformBy(const HxGeMatrix3d& m) {
+void HxSrRndSgPlanarSectionsBuilder::transformBy(const HxGeMatrix3d& m)
+{
   for (const auto& entry : m_entries) {
     entry->plane.transformBy(m);
-    for (Edge& e : entry->edges) {
+    for (ApproxSegmentSpec& e : entry->edges) {
       e.point.transformBy(m);
       e.vector.transformBy(m);
     }
-    if (!entry->fan) continue;
-    for (HxGePoint3d& p : entry->fan->vertices) p.transformBy(m);
+    if (!entry->fan)
+      continue;
+    for (HxGePoint3d& p : entry->fan->vertices)
+      p.transformBy(m);
     entry->fan->normal.transformBy(m);
   }
 }
 
-void HxSrRndSgPlanarSectionsBuilder::fastCopy(HxSrRndSgPlanarSectionsBuilder& target) const {
+void HxSrRndSgPlanarSectionsBuilder::fastCopy(HxSrRndSgPlanarSectionsBuilder& target) const
+{
   target.clear();
   std::vector<std::pair<const PlaneEntry*, PlaneEntry*>> copies;
   auto copyList = [&](const std::vector<PlaneEntry*>& from, std::vector<PlaneEntry*>& to) {
@@ -286,15 +332,19 @@ void HxSrRndSgPlanarSectionsBuilder::fastCopy(HxSrRndSgPlanarSectionsBuilder& ta
   copyList(m_utilizedPlanes, target.m_utilizedPlanes);
   auto copyOf = [&](const PlaneEntry* e) -> PlaneEntry* {
     for (const auto& c : copies)
-      if (c.first == e) return c.second;
+      if (c.first == e)
+        return c.second;
     return nullptr;
   };
   for (const auto& [from, to] : copies)
-    for (const Edge& e : from->edges) to->edges.push_back({e.type, e.point, e.vector, copyOf(e.partner)});
+    for (const ApproxSegmentSpec& e : from->edges)
+      to->edges.push_back({e.type, e.point, e.vector, copyOf(e.partner)});
 }
 
-int HxSrRndSgPlanarSectionsBuilder::fastCompare(const HxSrRndSgPlanarSectionsBuilder& other) const {
-  if (other.m_planes.empty() || m_planes.empty()) return -1;
+int HxSrRndSgPlanarSectionsBuilder::fastCompare(const HxSrRndSgPlanarSectionsBuilder& other) const
+{
+  if (other.m_planes.empty() || m_planes.empty())
+    return -1;
   const size_t n = std::min(m_planes.size(), other.m_planes.size());
   bool anyWithEdges = false, differs = false;
   for (size_t i = 0; i < n; ++i) {
@@ -304,14 +354,18 @@ int HxSrRndSgPlanarSectionsBuilder::fastCompare(const HxSrRndSgPlanarSectionsBui
       continue;
     }
     anyWithEdges = true;
-    if (differs) continue;
+    if (differs)
+      continue;
     if (mine.size() != theirs.size()) {
       differs = true;
       continue;
     }
-    for (size_t k = 0; k < mine.size() && !differs; ++k) differs = !isSegmentsSame(mine[k], theirs[k]);
+    for (size_t k = 0; k < mine.size() && !differs; ++k)
+      differs = !isSegmentsSame(mine[k], theirs[k]);
   }
-  if (!anyWithEdges) return -1;
-  if (differs) return 1;
+  if (!anyWithEdges)
+    return -1;
+  if (differs)
+    return 1;
   return m_planes.size() != other.m_planes.size() ? 1 : 0;
 }

@@ -18,24 +18,34 @@ struct HxSrVisMetafileDef;
 // Fills the plane with face i (0 to 5) of the box, its inner side inwards.
 void hxSrRndSgSetAABBPlane(HxSrRndSgPlane& plane, const HxGeExtents3d& box, int index);
 
-class HxSrRndSgPlanarSectionsBuilder {
- public:
-  enum EdgeType : int { kSegment = 1, kRay = 2, kLine = 3 };
+class HxSrRndSgPlanarSectionsBuilder
+{
+public:
+  enum EdgeType : int
+  {
+    kSegment = 1,
+    kRay = 2,
+    kLine = 3
+  };
   struct PlaneEntry;
-  struct Edge {
+  // One edge of a face, where it meets another plane: a segment, a ray or a whole line.
+  struct ApproxSegmentSpec
+  {
     int type = kLine;
     HxGePoint3d point;
     HxGeVector3d vector;
-    PlaneEntry* partner = nullptr;  // the plane that made this edge
+    PlaneEntry* partner = nullptr; // the plane that made this edge
   };
-  struct PlanarFan {
-    std::vector<HxGePoint3d> vertices;  // loop order, counter-clockwise seen along the normal
-    HxGeVector3d normal;                // out of the polyhedron
+  struct PlanarFan
+  {
+    std::vector<HxGePoint3d> vertices; // loop order, counter-clockwise seen along the normal
+    HxGeVector3d normal;               // out of the polyhedron
     double area = 0.0;
   };
-  struct PlaneEntry {
+  struct PlaneEntry
+  {
     HxSrRndSgPlane plane;
-    std::vector<Edge> edges;
+    std::vector<ApproxSegmentSpec> edges;
     std::unique_ptr<PlanarFan> fan;
   };
 
@@ -75,29 +85,31 @@ class HxSrRndSgPlanarSectionsBuilder {
   // The order in which a fan's n vertices make a triangle strip over the polygon.
   static std::vector<int> stripOrder(size_t n);
 
-  static bool approxPlanesIntersect(const HxSrRndSgPlane& a, const HxSrRndSgPlane& b, Edge& edge, double tolerance);
+  static bool approxPlanesIntersect(const HxSrRndSgPlane& a, const HxSrRndSgPlane& b, ApproxSegmentSpec& edge,
+                                    double tolerance);
   // False when the plane cuts the whole edge away; else the edge keeps its inner part.
-  static bool applyPlaneToSegmentClip(Edge& edge, const HxSrRndSgPlane& plane);
+  static bool applyPlaneToSegmentClip(ApproxSegmentSpec& edge, const HxSrRndSgPlane& plane);
   // Same type, point within the global tolerance and exactly the same vector.
-  static bool isSegmentsSame(const Edge& a, const Edge& b);
+  static bool isSegmentsSame(const ApproxSegmentSpec& a, const ApproxSegmentSpec& b);
 
   const std::vector<PlaneEntry*>& planes() const { return m_planes; }
   const std::vector<PlaneEntry*>& clipPlanes() const { return m_clipPlanes; }
 
- private:
+private:
   // Cuts the entry's edges that other planes made; whether any edge remains.
   static bool applyPlaneByPlaneClip(PlaneEntry& entry, const PlaneEntry* plane);
   // The entry of a new plane with its edges, the other faces cut by it; null when the
   // plane is dropped.
-  PlaneEntry* absorb(const HxSrRndSgPlane& plane);
+  PlaneEntry* processClipByPlane(const HxSrRndSgPlane& plane);
   void utilize(PlaneEntry* entry);
   // Applies the volume's planes, or a valid box's six faces, in order.
-  void forEachPlane(const HxSrRndSgVolume* volume, void (HxSrRndSgPlanarSectionsBuilder::*apply)(const HxSrRndSgPlane&));
+  void forEachPlane(const HxSrRndSgVolume* volume,
+                    void (HxSrRndSgPlanarSectionsBuilder::*apply)(const HxSrRndSgPlane&));
   void forEachPlane(const HxGeExtents3d& box, void (HxSrRndSgPlanarSectionsBuilder::*apply)(const HxSrRndSgPlane&));
   void removeStructural(size_t index);
   PlanarFan* buildFan(PlaneEntry& entry);
 
-  std::vector<std::unique_ptr<PlaneEntry>> m_entries;  // owns every entry until clear
+  std::vector<std::unique_ptr<PlaneEntry>> m_entries; // owns every entry until clear
   std::vector<PlaneEntry*> m_planes;
   std::vector<PlaneEntry*> m_clipPlanes;
   std::vector<PlaneEntry*> m_utilizedPlanes;

@@ -114,8 +114,8 @@ int HxSrRndSgRoot::offer(HxSrRndSgTraverser* traverser, HxSrRndSgRender* render)
   return traverser->entrance(render);
 }
 
-HxSrRndSgRoot* hxSrRndSgCreateRoot(uint32_t kind, HxSrRndSgSceneGraph* graph, uint8_t index,
-                                   const HxSrRndSgRootConfig* config)
+HxSrRndSgRoot* HxSrRndSgRoot::createRoot(uint32_t kind, HxSrRndSgSceneGraph* graph, uint8_t index,
+                                         const HxSrRndSgRootConfig* config)
 {
   switch (kind) {
   case HxSrRndSgSceneGraphGlobalSettings::kCollector: return new HxSrRndSgRootCollector(graph, index, config);

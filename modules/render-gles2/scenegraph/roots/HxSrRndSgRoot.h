@@ -37,6 +37,10 @@ public:
   HxSrRndSgRoot(const HxSrRndSgRoot&) = delete;
   HxSrRndSgRoot& operator=(const HxSrRndSgRoot&) = delete;
 
+  // The root of a tree kind; unknown kinds give null.
+  static HxSrRndSgRoot* createRoot(uint32_t kind, HxSrRndSgSceneGraph* graph, uint8_t index,
+                                   const HxSrRndSgRootConfig* config);
+
   virtual void applyConfig();
   virtual const HxSrVisMutexImpl* mtSyncObject(MtSyncObject) const { return nullptr; }
   virtual void attach(HxSrRndSgRender* render) = 0;
@@ -163,7 +167,3 @@ private:
   HxSiSpatialIndexPtr m_index;
   RenderChangesCounter m_changes;
 };
-
-// The root of a tree kind; unknown kinds give null.
-HxSrRndSgRoot* hxSrRndSgCreateRoot(uint32_t kind, HxSrRndSgSceneGraph* graph, uint8_t index,
-                                   const HxSrRndSgRootConfig* config);

@@ -21,8 +21,11 @@ struct HxSrRndSgRootTreePtr
   uint8_t treeIndex = kNoTree;
   HxSrRndSgSceneGraph* sceneGraph = nullptr;
 
+  HxSrRndSgRootNode* getNode() const { return node; }
   // The tree the node lies in, or null without one.
   HxSrRndSgRoot* getRoot() const;
+  // Whether the tree has locks, so that tasks may work on it from other threads.
+  bool supportsMt() const;
   // The tree's locks, or null without a tree that has them.
   const HxSrVisMutexImpl* getStructuralMutex() const;
   const HxSrVisMutexImpl* getInformationalMutex() const;

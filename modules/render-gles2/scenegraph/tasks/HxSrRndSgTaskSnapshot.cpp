@@ -123,31 +123,6 @@ HxSrRndSgUnion* liveUnion(const HxSrRndSgRenderSnapshot* s)
   return s->sceneGraph->holdsUnion(u) ? u : nullptr;
 }
 
-void resetRenderStatus(HxSrRndSgRenderSnapshot* s)
-{
-  if (!s || !s->render)
-    return;
-  HxSrRndSgRootNode::setAwaiting(s->render, false);
-  // The states learnt while weighing stay with the stream for the next balancing.
-  if (!s->connections.input())
-    return;
-  if (HxSrRndSgExpand* expand = s->render->expand())
-    expand->setRenderStatus(s->connections);
-}
-
-void appendUnion(HxSrRndSgRenderSnapshot* s)
-{
-  if (!s || !s->stream || !s->sceneGraph)
-    hxSrRndSgFail(kSgMissingObject);
-  HxSrRndSgSceneGraphGlobal* manager = s->sceneGraph->manager();
-  manager->setExtents(s->stream, s->extents);
-  HxSrRndSgExpand* expand = manager->attachStreamExpand(s->stream);
-  if (s->propsManager)
-    s->propsManager->cloneProperties(expand->m_props, s->props, 0xFFFF, HxSrRndSgStreamProps::kSourceNative);
-  expand->setRenderStatus(s->connections);
-  s->render = s->sceneGraph->attachUnion(s->stream, s->treeIndex, s->node);
-}
-
 // A union stream is placed like its first member: through a copied reference to the
 // member's group, for the types that place and style it.
 void referFirstMembersGroup(HxSrRndSgUnion* u)
@@ -165,8 +140,38 @@ void referFirstMembersGroup(HxSrRndSgUnion* u)
                                                              HxSrRndSgStreamProps::kSourceGroup);
 }
 
-void moveRenderToUnion(HxSrRndSgRenderSnapshot* subject, HxSrRndSgRenderSnapshot* target)
+} // namespace
+
+void HxSrRndSgTaskActionsApplierImpl::exec_ResetRenderStatus(HxSrRndSgTaskSnapshot&, HxSrRndSgTaskAction& action) const
 {
+  HxSrRndSgRenderSnapshot* s = action.subject;
+  if (!s || !s->render)
+    return;
+  HxSrRndSgRootNode::setAwaiting(s->render, false);
+  // The states learnt while weighing stay with the stream for the next balancing.
+  if (!s->connections.input())
+    return;
+  if (HxSrRndSgExpand* expand = s->render->expand())
+    expand->setRenderStatus(s->connections);
+}
+
+void HxSrRndSgTaskActionsApplierImpl::exec_AppendUnion(HxSrRndSgTaskSnapshot&, HxSrRndSgTaskAction& action) const
+{
+  HxSrRndSgRenderSnapshot* s = action.subject;
+  if (!s || !s->stream || !s->sceneGraph)
+    hxSrRndSgFail(kSgMissingObject);
+  HxSrRndSgSceneGraphGlobal* manager = s->sceneGraph->manager();
+  manager->setExtents(s->stream, s->extents);
+  HxSrRndSgExpand* expand = manager->attachStreamExpand(s->stream);
+  if (s->propsManager)
+    s->propsManager->cloneProperties(expand->m_props, s->props, 0xFFFF, HxSrRndSgStreamProps::kSourceNative);
+  expand->setRenderStatus(s->connections);
+  s->render = s->sceneGraph->attachUnion(s->stream, s->treeIndex, s->node);
+}
+
+void HxSrRndSgTaskActionsApplierImpl::exec_MoveRenderToUnion(HxSrRndSgTaskSnapshot&, HxSrRndSgTaskAction& action) const
+{
+  HxSrRndSgRenderSnapshot *subject = action.subject, *target = action.target;
   HxSrRndSgUnion* u = liveUnion(subject);
   if (!u || !target || !nodeHolds(target->node, target->render))
     return;
@@ -193,8 +198,9 @@ void moveRenderToUnion(HxSrRndSgRenderSnapshot* subject, HxSrRndSgRenderSnapshot
   subject->sceneGraph->destroyUnion(old);
 }
 
-void substituteStream(HxSrRndSgRenderSnapshot* s)
+void HxSrRndSgTaskActionsApplierImpl::exec_SubstituteStream(HxSrRndSgTaskSnapshot&, HxSrRndSgTaskAction& action) const
 {
+  HxSrRndSgRenderSnapshot* s = action.subject;
   HxSrRndSgUnion* u = liveUnion(s);
   if (!u || !s->stream || !nodeHolds(s->node, u))
     return;
@@ -208,11 +214,12 @@ void substituteStream(HxSrRndSgRenderSnapshot* s)
   manager->swapRenderStream(u, s->stream);
   manager->setExtents(s->stream, s->extents);
   u->m_modifiers = 0;
-  if (HxSrRndSgRoot* root = hxSrRndSgRootOf(u))
+  if (HxSrRndSgRoot* root = sgGetRoot(u))
     root->updateUnion(u);
 }
-void addIntersection(HxSrRndSgRenderSnapshot* subject, HxSrRndSgRenderSnapshot* target)
+void HxSrRndSgTaskActionsApplierImpl::exec_AddIntersection(HxSrRndSgTaskSnapshot&, HxSrRndSgTaskAction& action) const
 {
+  HxSrRndSgRenderSnapshot *subject = action.subject, *target = action.target;
   if (!subject || !subject->intersections)
     return;
   if (subject->render) {
@@ -244,25 +251,25 @@ void addIntersection(HxSrRndSgRenderSnapshot* subject, HxSrRndSgRenderSnapshot* 
   firstRecord->m_partners[second] = line;
   manager->attachRenderIntersections(second)->m_partners.emplace(first, nullptr);
 }
-} // namespace
+const HxSrRndSgTaskActionsApplierImpl::Exec
+    HxSrRndSgTaskActionsApplierImpl::g_actionsExecTable[HxSrRndSgTaskAction::kNumTypes] = {
+        &HxSrRndSgTaskActionsApplierImpl::exec_EmptyAction,
+        &HxSrRndSgTaskActionsApplierImpl::exec_ResetRenderStatus,
+        &HxSrRndSgTaskActionsApplierImpl::exec_AppendUnion,
+        &HxSrRndSgTaskActionsApplierImpl::exec_MoveRenderToUnion,
+        &HxSrRndSgTaskActionsApplierImpl::exec_SubstituteStream,
+        &HxSrRndSgTaskActionsApplierImpl::exec_AddIntersection};
 
-void HxSrRndSgTaskActionsApplier::applyAction(HxSrRndSgTaskSnapshot& snapshot, HxSrRndSgTaskAction& action) const
+void HxSrRndSgTaskActionsApplierImpl::applyAction(HxSrRndSgTaskSnapshot& snapshot, HxSrRndSgTaskAction& action) const
 {
-  (void)snapshot;
-  switch (action.type) {
-  case HxSrRndSgTaskAction::kEmpty: return;
-  case HxSrRndSgTaskAction::kResetRenderStatus: return resetRenderStatus(action.subject);
-  case HxSrRndSgTaskAction::kAppendUnion: return appendUnion(action.subject);
-  case HxSrRndSgTaskAction::kMoveRenderToUnion: return moveRenderToUnion(action.subject, action.target);
-  case HxSrRndSgTaskAction::kSubstituteStream: return substituteStream(action.subject);
-  case HxSrRndSgTaskAction::kAddIntersection: return addIntersection(action.subject, action.target);
-  default: hxSrRndSgFail(kSgInvalidIndex);
-  }
+  if (action.type >= HxSrRndSgTaskAction::kNumTypes)
+    hxSrRndSgFail(kSgInvalidIndex);
+  (this->*g_actionsExecTable[action.type])(snapshot, action);
 }
 
 const HxSrRndSgTaskActionsApplier& HxSrRndSgTaskActionsApplier::instance()
 {
-  static const HxSrRndSgTaskActionsApplier applier;
+  static const HxSrRndSgTaskActionsApplierImpl applier;
   return applier;
 }
 
@@ -413,10 +420,13 @@ void HxSrRndSgTaskSnapshotsManager::captureRender(HxSrRndSgRootNodeShapshot& out
   HxSrRndSgRenderSnapshot* rs = takeRender();
   append(out.firstRender, out.lastRender, rs);
   cloneRenderData(*rs, r);
-  if (r->m_intersections && (flags & HxSrRndSgTaskSnapshot::kCaptureIntersections))
-    rs->intersections = std::make_unique<HxSrRndSgIntersect>(*r->m_intersections);
+  if (r->m_intersections && (flags & HxSrRndSgTaskSnapshot::kCaptureIntersections)) {
+    if (!rs->intersections)
+      rs->intersections = std::make_unique<HxSrRndSgIntersect>();
+    cloneIntersectionData(*rs->intersections, *r->m_intersections);
+  }
   if (r->isUnion() && (flags & HxSrRndSgTaskSnapshot::kCaptureUnions)) {
-    cloneUnionMembers(*rs, static_cast<HxSrRndSgUnion*>(r));
+    cloneUnionData(*rs, static_cast<HxSrRndSgUnion*>(r));
     if (rs->numStubs)
       ++out.numUnionsWithStubs;
   }
@@ -465,7 +475,16 @@ void HxSrRndSgTaskSnapshotsManager::cloneRenderData(HxSrRndSgRenderSnapshot& out
   out.numMembers = render->isUnion() ? static_cast<HxSrRndSgUnion*>(render)->counter(HxSrRndSgUnion::kMembers) : 0;
 }
 
-void HxSrRndSgTaskSnapshotsManager::cloneUnionMembers(HxSrRndSgRenderSnapshot& out, const HxSrRndSgUnion* u)
+void HxSrRndSgTaskSnapshotsManager::cloneIntersectionData(HxSrRndSgIntersect& out, const HxSrRndSgIntersect& in)
+{
+  if (&out == &in)
+    return;
+  out.m_triangles = in.m_triangles;
+  out.m_lines = in.m_lines;
+  out.m_partners = in.m_partners;
+}
+
+void HxSrRndSgTaskSnapshotsManager::cloneUnionData(HxSrRndSgRenderSnapshot& out, const HxSrRndSgUnion* u)
 {
   out.members.clear();
   out.numStubs = 0;

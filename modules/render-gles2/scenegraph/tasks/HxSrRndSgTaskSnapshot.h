@@ -26,9 +26,11 @@ struct HxSrRndSgUnion;
 // Render flag held from a render's arrival in a tree node until balancing has seen it.
 constexpr uint16_t kSgRenderAwaitingBalancing = 0x10;
 
-struct HxSrRndSgRenderSnapshot {
+struct HxSrRndSgRenderSnapshot
+{
   // Workers read the copied flags, never the live render's, which actions change meanwhile.
-  bool isUnion() const {
+  bool isUnion() const
+  {
     constexpr uint16_t kUnionBits = HxSrRndSgRender::kUnordered | HxSrRndSgRender::kUnion;
     return (renderFlags & kUnionBits) == kUnionBits;
   }
@@ -39,25 +41,26 @@ struct HxSrRndSgRenderSnapshot {
   uint8_t modifiers = 0;
   HxSrRndSgSceneGraph* sceneGraph = nullptr;
   HxSrRndSgRender* render = nullptr;
-  HxSrRndSgStream* stream = nullptr;  // holds one reference
-  uint16_t streamFlags = 0;           // the stream's flags word when it was copied
+  HxSrRndSgStream* stream = nullptr; // holds one reference
+  uint16_t streamFlags = 0;          // the stream's flags word when it was copied
   // When the stream's data was purged into a union: that union's stream, which still
   // holds it (one reference).
   HxSrRndSgStream* mergedInto = nullptr;
   HxGeExtents3d extents;
   float depthKey = 0.0f;
-  HxSrRndSgStreamConnections connections;  // the states the stream expects and leaves
-  double joinRatio = 0.0;                  // set when balancing merges renders of equal weight
+  HxSrRndSgStreamConnections connections; // the states the stream expects and leaves
+  double joinRatio = 0.0;                 // set when balancing merges renders of equal weight
   // A copy of the expansion's own properties (given back through propsManager) and its
   // property group, so that workers compare renders without reading live records.
   HxSrRndSgStreamProps props;
   const void* propsGroup = nullptr;
   HxSrRndSgStreamPropsManager* propsManager = nullptr;
-  uint16_t numMembers = 0;  // a union's members
-  uint16_t numStubs = 0;    // of which stubs
+  uint16_t numMembers = 0; // a union's members
+  uint16_t numStubs = 0;   // of which stubs
   // A union's members in member order, captured with the union.
-  struct Member {
-    const HxSrRndSgStream* stream = nullptr;  // the id its geometry carries in the union stream
+  struct Member
+  {
+    const HxSrRndSgStream* stream = nullptr; // the id its geometry carries in the union stream
     double order = 0.0;
     bool stub = false;
     HxGeExtents3d extents;
@@ -70,7 +73,8 @@ struct HxSrRndSgRenderSnapshot {
 };
 void hxSrRndSgReset(HxSrRndSgRenderSnapshot& snapshot);
 
-struct HxSrRndSgRootNodeShapshot {
+struct HxSrRndSgRootNodeShapshot
+{
   HxSrRndSgRootTreePtr tree;
   HxSrRndSgRootNodeShapshot* parent = nullptr;
   HxSrRndSgRootNodeShapshot* prevSibling = nullptr;
@@ -80,14 +84,16 @@ struct HxSrRndSgRootNodeShapshot {
   HxSrRndSgRenderSnapshot* firstRender = nullptr;
   HxSrRndSgRenderSnapshot* lastRender = nullptr;
   uint32_t numRenders = 0;
-  uint32_t numFlagged = 0;  // captured renders carrying flag 0x10
+  uint32_t numFlagged = 0; // captured renders carrying flag 0x10
   uint16_t numUnionsWithStubs = 0;
   uint16_t numChildren = 0;
 };
 void hxSrRndSgReset(HxSrRndSgRootNodeShapshot& snapshot);
 
-struct HxSrRndSgTaskAction {
-  enum Type : uint32_t {
+struct HxSrRndSgTaskAction
+{
+  enum Type : uint32_t
+  {
     kEmpty = 0,
     kResetRenderStatus = 1,
     kAppendUnion = 2,
@@ -104,8 +110,10 @@ struct HxSrRndSgTaskAction {
 };
 void hxSrRndSgReset(HxSrRndSgTaskAction& action);
 
-struct HxSrRndSgTaskSnapshot {
-  enum CaptureFlags : uint16_t {
+struct HxSrRndSgTaskSnapshot
+{
+  enum CaptureFlags : uint16_t
+  {
     kCaptureParent = 0x1,
     kCaptureChildren = 0x2,
     kCaptureIntersections = 0x4,
@@ -140,18 +148,40 @@ struct HxSrRndSgTaskSnapshot {
 };
 
 // Applies recorded actions to the live scene graph.
-class HxSrRndSgTaskActionsApplier {
- public:
+class HxSrRndSgTaskActionsApplier
+{
+public:
   virtual ~HxSrRndSgTaskActionsApplier() = default;
   // Applies every action in list order; clear gives them back afterwards.
   virtual void applyActions(HxSrRndSgTaskSnapshot& snapshot, bool clear) const;
-  // A type outside the table throws kSgInvalidIndex.
-  virtual void applyAction(HxSrRndSgTaskSnapshot& snapshot, HxSrRndSgTaskAction& action) const;
+  virtual void applyAction(HxSrRndSgTaskSnapshot& snapshot, HxSrRndSgTaskAction& action) const = 0;
+  // The scene graph's own applier.
   static const HxSrRndSgTaskActionsApplier& instance();
 };
 
-class HxSrRndSgTaskSnapshotsManager {
- public:
+// Applies the scene graph's actions to the live graph, one member per action type.
+class HxSrRndSgTaskActionsApplierImpl : public HxSrRndSgTaskActionsApplier
+{
+public:
+  // A type outside the table throws kSgInvalidIndex.
+  void applyAction(HxSrRndSgTaskSnapshot& snapshot, HxSrRndSgTaskAction& action) const override;
+
+private:
+  using Exec = void (HxSrRndSgTaskActionsApplierImpl::*)(HxSrRndSgTaskSnapshot&, HxSrRndSgTaskAction&) const;
+  static const Exec g_actionsExecTable[];
+
+  void exec_EmptyAction(HxSrRndSgTaskSnapshot&, HxSrRndSgTaskAction&) const {}
+  // Clears the live render's in-task flag and hands it the subject's connections.
+  void exec_ResetRenderStatus(HxSrRndSgTaskSnapshot&, HxSrRndSgTaskAction& action) const;
+  void exec_AppendUnion(HxSrRndSgTaskSnapshot&, HxSrRndSgTaskAction& action) const;
+  void exec_MoveRenderToUnion(HxSrRndSgTaskSnapshot&, HxSrRndSgTaskAction& action) const;
+  void exec_SubstituteStream(HxSrRndSgTaskSnapshot&, HxSrRndSgTaskAction& action) const;
+  void exec_AddIntersection(HxSrRndSgTaskSnapshot&, HxSrRndSgTaskAction& action) const;
+};
+
+class HxSrRndSgTaskSnapshotsManager
+{
+public:
   static constexpr uint32_t kSnapshotsLockId = 13;
   static constexpr uint32_t kActionsLockId = 14;
 
@@ -171,7 +201,9 @@ class HxSrRndSgTaskSnapshotsManager {
   void cloneRenderData(HxSrRndSgRenderSnapshot& out, HxSrRndSgRender* render);
   // Copies one render of a node (with its members and intersections, as the flags ask).
   void captureRender(HxSrRndSgRootNodeShapshot& out, HxSrRndSgRender* render, uint16_t flags);
-  void cloneUnionMembers(HxSrRndSgRenderSnapshot& out, const HxSrRndSgUnion* u);
+  void cloneUnionData(HxSrRndSgRenderSnapshot& out, const HxSrRndSgUnion* u);
+  // The first word and the pair map of an intersection record (nothing for the record itself).
+  static void cloneIntersectionData(HxSrRndSgIntersect& out, const HxSrRndSgIntersect& in);
 
   // For executors on workers: list operations under the snapshots lock.
   HxSrRndSgRenderSnapshot* safeRenderAppend(HxSrRndSgRootNodeShapshot& node);
@@ -186,7 +218,7 @@ class HxSrRndSgTaskSnapshotsManager {
   // Records taken and not given back, over all pools.
   std::size_t numLiveRecords() const { return m_liveRecords.load(std::memory_order_relaxed); }
 
- private:
+private:
   HxSrRndSgRenderSnapshot* takeRender();
   void giveRender(HxSrRndSgRenderSnapshot* render);
   HxSrRndSgRootNodeShapshot* takeRootNode();

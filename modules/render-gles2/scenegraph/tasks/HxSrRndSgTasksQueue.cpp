@@ -84,6 +84,12 @@ HxSrRndSgRoot* HxSrRndSgRootTreePtr::getRoot() const
   return sceneGraph ? sceneGraph->rootAt(treeIndex) : nullptr;
 }
 
+bool HxSrRndSgRootTreePtr::supportsMt() const
+{
+  HxSrRndSgRoot* tree = getRoot();
+  return tree && tree->mtSyncObject(HxSrRndSgRoot::kStructural);
+}
+
 const HxSrVisMutexImpl* HxSrRndSgRootTreePtr::getStructuralMutex() const
 {
   HxSrRndSgRoot* tree = getRoot();

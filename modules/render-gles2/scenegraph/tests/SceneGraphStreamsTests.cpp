@@ -10,6 +10,7 @@
 #include "kit/HxError.h"
 #include "roots/HxSrRndSgRoot.h"
 #include "roots/HxSrRndSgRootNode.h"
+#include "tasks/HxSrRndSgTask.h"
 #include "traversal/HxSrRndSgTraverser.h"
 
 namespace {
@@ -243,6 +244,10 @@ TEST_F(StreamsTest, WalksOfTheDrawingOrderHoldTheTreeLockPastALeadingUnboundedRe
       graph->root(HxSrRndSgSceneGraph::kMainRoot)->mtSyncObject(HxSrRndSgRoot::kInformational);
   ASSERT_NE(treeLock, nullptr);
   ASSERT_TRUE(treeLock->shouldLock());
+  EXPECT_TRUE((HxSrRndSgRootTreePtr{nullptr, HxSrRndSgSceneGraph::kMainRoot, graph}.supportsMt()));
+  EXPECT_FALSE((HxSrRndSgRootTreePtr{nullptr, HxSrRndSgSceneGraph::kCollectorRoot, graph}.supportsMt()))
+      << "the collector has no locks";
+  EXPECT_FALSE((HxSrRndSgRootTreePtr{nullptr, HxSrRndSgRootTreePtr::kNoTree, graph}.supportsMt()));
 
   LockProbe probe(treeLock);
   EXPECT_EQ(graph->traverseOrderingList(&probe, true, true), 1);

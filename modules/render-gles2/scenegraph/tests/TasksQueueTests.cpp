@@ -26,40 +26,47 @@ constexpr uint16_t kStatusFlag = 0x10;
 using TestNode = TestTreeNode;
 
 // Runs tasks by recording actions that reset the status flag of every captured render.
-struct TestExecutor : HxSrRndSgTaskExecutor {
+struct TestExecutor : HxSrRndSgTaskExecutor
+{
   mutable std::mutex mutex;
-  mutable std::vector<void*> executed;     // task data in execution order
+  mutable std::vector<void*> executed; // task data in execution order
   mutable std::atomic<int> sequence{0};
-  mutable std::vector<std::pair<int, int>> spans;  // start and end per data index
-  uint32_t survives = 0;  // bit k: the task survives a change of kind k
+  mutable std::vector<std::pair<int, int>> spans; // start and end per data index
+  uint32_t survives = 0;                          // bit k: the task survives a change of kind k
   uint16_t capture = HxSrRndSgTaskSnapshot::kCaptureRenders;
   uint16_t depth = 0;
   std::function<void(HxSrRndSgTaskSnapshot&)> during;
 
-  bool checkDependency(HxSrRndSgTask*, HxSrRndSgTaskDep::TaskDependency dep) const override {
+  bool checkDependency(HxSrRndSgTask*, HxSrRndSgTaskDep::TaskDependency dep) const override
+  {
     return dep >= 0 && ((survives >> dep) & 1u);
   }
   int isReadyToRun(HxSrRndSgTask*, HxSrRndSgSceneGraphGlobal*) const override { return 1; }
-  int setup(HxSrRndSgTaskSnapshot& s, const HxSrRndSgRootTreePtr&) const override {
+  int setup(HxSrRndSgTaskSnapshot& s, const HxSrRndSgRootTreePtr&) const override
+  {
     s.captureFlags = capture;
     s.depthLimit = depth;
     return 1;
   }
-  void execute(HxSrRndSgTaskSnapshot& s) const override {
+  void execute(HxSrRndSgTaskSnapshot& s) const override
+  {
     const int start = sequence++;
-    if (during) during(s);
+    if (during)
+      during(s);
     for (auto* rs = s.rootSnapshot ? s.rootSnapshot->firstRender : nullptr; rs; rs = rs->next)
       s.recordAction(HxSrRndSgTaskAction::kResetRenderStatus, rs);
     const int end = sequence++;
     std::lock_guard<std::mutex> lock(mutex);
     executed.push_back(s.data);
     const auto index = size_t(reinterpret_cast<uintptr_t>(s.data));
-    if (spans.size() <= index) spans.resize(index + 1, {-1, -1});
+    if (spans.size() <= index)
+      spans.resize(index + 1, {-1, -1});
     spans[index] = {start, end};
   }
 };
 
-struct Scheduler : HxSrRndSgSceneGraphTaskScheduler {
+struct Scheduler : HxSrRndSgSceneGraphTaskScheduler
+{
   std::vector<int> answers = {0, 0, 0};
   std::vector<int> asked, done;
   int ended = 0;
@@ -67,7 +74,8 @@ struct Scheduler : HxSrRndSgSceneGraphTaskScheduler {
   long refs = 1;
   bool beginProcessing() override { return begins; }
   void endProcessing(double) override { ++ended; }
-  int checkTaskKind(int kind) override {
+  int checkTaskKind(int kind) override
+  {
     asked.push_back(kind);
     return answers[size_t(kind)];
   }
@@ -76,35 +84,43 @@ struct Scheduler : HxSrRndSgSceneGraphTaskScheduler {
   void release() override { --refs; }
 };
 
-struct TasksQueueTest : ::testing::Test {
+struct TasksQueueTest : ::testing::Test
+{
   HxSrRndSgSceneGraphGlobal manager;
   HxSrRndSgTasksQueue& queue = manager.tasksQueue();
   TestExecutor executor;
   std::vector<std::unique_ptr<TestNode>> nodes;
 
-  TasksQueueTest() {
-    for (int32_t type = 0; type < HxSrRndSgTask::kNumTypes; ++type) HxSrRndSgTaskExecutor::installImplementor(type, &executor);
+  TasksQueueTest()
+  {
+    for (int32_t type = 0; type < HxSrRndSgTask::kNumTypes; ++type)
+      HxSrRndSgTaskExecutor::installImplementor(type, &executor);
     manager.globalSettings().m_maxThreads = 0;
   }
-  ~TasksQueueTest() override {
+  ~TasksQueueTest() override
+  {
     queue.finalize();
     queue.installExternalTasksScheduler(nullptr);
-    for (int32_t type = 0; type < HxSrRndSgTask::kNumTypes; ++type) HxSrRndSgTaskExecutor::installImplementor(type, nullptr);
+    for (int32_t type = 0; type < HxSrRndSgTask::kNumTypes; ++type)
+      HxSrRndSgTaskExecutor::installImplementor(type, nullptr);
   }
-  TestNode* node() {
+  TestNode* node()
+  {
     nodes.emplace_back(new TestNode());
     return nodes.back().get();
   }
   static HxSrRndSgRootTreePtr at(HxSrRndSgRootNode* n) { return {n, 0, nullptr}; }
   static void* data(uintptr_t i) { return reinterpret_cast<void*>(i); }
-  std::vector<void*> executed() {
+  std::vector<void*> executed()
+  {
     std::lock_guard<std::mutex> lock(executor.mutex);
     return executor.executed;
   }
 };
-}  // namespace
+} // namespace
 
-TEST_F(TasksQueueTest, AppendingToANodeReusesItsUnrunTask) {
+TEST_F(TasksQueueTest, AppendingToANodeReusesItsUnrunTask)
+{
   TestNode* n = node();
   HxSrRndSgTask* a = queue.appendTask(at(n), HxSrRndSgTask::kTreeBalancing, data(1));
   EXPECT_EQ(queue.appendTask(at(n), HxSrRndSgTask::kTreeBalancing, data(2)), a);
@@ -119,28 +135,30 @@ TEST_F(TasksQueueTest, AppendingToANodeReusesItsUnrunTask) {
   EXPECT_EQ(n->m_firstTask, nullptr);
 }
 
-TEST_F(TasksQueueTest, BlockedTaskWaitsForItsPlaceholderToBeFilledAndRun) {
+TEST_F(TasksQueueTest, BlockedTaskWaitsForItsPlaceholderToBeFilledAndRun)
+{
   TestNode *n1 = node(), *n2 = node();
   HxSrRndSgTask* a = queue.appendTask(at(n1), HxSrRndSgTask::kTreeBalancing, data(1));
   queue.setDependency(a, at(n2), HxSrRndSgTaskRef::kBlocking);
   ASSERT_NE(n2->m_firstTask, nullptr);
   EXPECT_EQ(n2->m_firstTask->getState(), uint32_t(HxSrRndSgTask::kPlaceholder));
   queue.beginQueueProcessing();
-  EXPECT_TRUE(executed().empty());  // blocked, and a placeholder never runs
+  EXPECT_TRUE(executed().empty()); // blocked, and a placeholder never runs
   EXPECT_EQ(queue.numQueued(), 2u);
 
   HxSrRndSgTask* b = queue.appendTask(at(n2), HxSrRndSgTask::kTreeBalancing, data(2));
-  EXPECT_EQ(b, n2->m_firstTask);  // the placeholder became the task
+  EXPECT_EQ(b, n2->m_firstTask); // the placeholder became the task
   queue.beginQueueProcessing();
   EXPECT_EQ(executed(), (std::vector<void*>{data(2), data(1)}));
   EXPECT_EQ(queue.numQueued(), 0u);
 }
 
-TEST_F(TasksQueueTest, RemovingTheDependentTaskTakesItsPlaceholderAlong) {
+TEST_F(TasksQueueTest, RemovingTheDependentTaskTakesItsPlaceholderAlong)
+{
   TestNode *n1 = node(), *n2 = node();
   HxSrRndSgTask* a = queue.appendTask(at(n1), HxSrRndSgTask::kTreeBalancing, data(1));
   queue.setDependency(a, at(n2), HxSrRndSgTaskRef::kBlocking);
-  queue.setDependency(a, at(n2), HxSrRndSgTaskRef::kBlocking);  // the same link, reused
+  queue.setDependency(a, at(n2), HxSrRndSgTaskRef::kBlocking); // the same link, reused
   EXPECT_EQ(queue.numLinks(a), 1u);
   EXPECT_EQ(queue.numQueued(), 2u);
   EXPECT_TRUE(queue.dequeueTasks(n1, -1, HxSrRndSgTasksQueue::kRemove, HxSrRndSgTaskDep::kAny));
@@ -148,13 +166,15 @@ TEST_F(TasksQueueTest, RemovingTheDependentTaskTakesItsPlaceholderAlong) {
   EXPECT_EQ(n2->m_firstTask, nullptr);
 }
 
-TEST_F(TasksQueueTest, CancellingTravelsAlongCancellingLinks) {
+TEST_F(TasksQueueTest, CancellingTravelsAlongCancellingLinks)
+{
   TestNode *n1 = node(), *n2 = node(), *n3 = node();
   HxSrRndSgTask* a = queue.appendTask(at(n1), HxSrRndSgTask::kTreeBalancing, data(1));
   queue.appendTask(at(n2), HxSrRndSgTask::kTreeBalancing, data(2));
   queue.appendTask(at(n3), HxSrRndSgTask::kTreeBalancing, data(3));
   // Cancelling n2's task cancels a, for changes of kind 1 only.
-  queue.setDependency(a, at(n2), uint16_t(HxSrRndSgTaskRef::kCancels | (1u << (HxSrRndSgTaskRef::kDependencyBase + 1))));
+  queue.setDependency(a, at(n2),
+                      uint16_t(HxSrRndSgTaskRef::kCancels | (1u << (HxSrRndSgTaskRef::kDependencyBase + 1))));
   executor.survives = 0x1;
   EXPECT_FALSE(queue.dequeueTasks(n2, -1, HxSrRndSgTasksQueue::kCancel, HxSrRndSgTaskDep::kStructure));
   EXPECT_EQ(queue.numQueued(), 3u);
@@ -169,11 +189,13 @@ TEST_F(TasksQueueTest, CancellingTravelsAlongCancellingLinks) {
   EXPECT_EQ(queue.numQueued(), 1u);
 }
 
-TEST_F(TasksQueueTest, CancellingARunningTaskDropsItsActions) {
-  struct Case {
+TEST_F(TasksQueueTest, CancellingARunningTaskDropsItsActions)
+{
+  struct Case
+  {
     int32_t dependency;
     size_t runs;         // a replacement runs after the aborted task
-    uint16_t flagsAfter;  // only an applied run resets the flag
+    uint16_t flagsAfter; // only an applied run resets the flag
   };
   for (const Case c : {Case{HxSrRndSgTaskDep::kContents, 2, 0}, Case{HxSrRndSgTaskDep::kAny, 1, kStatusFlag}}) {
     TestNode* n = node();
@@ -182,7 +204,8 @@ TEST_F(TasksQueueTest, CancellingARunningTaskDropsItsActions) {
     n->attachToNode(&render);
     bool cancelled = false;
     executor.during = [&](HxSrRndSgTaskSnapshot& s) {
-      if (cancelled) return;
+      if (cancelled)
+        return;
       cancelled = true;
       EXPECT_TRUE(queue.dequeueTasks(n, -1, HxSrRndSgTasksQueue::kCancel, c.dependency));
       EXPECT_TRUE((HxSrRndSgTaskExecutor::Context{&manager, &s}.isAborted()));
@@ -199,8 +222,10 @@ TEST_F(TasksQueueTest, CancellingARunningTaskDropsItsActions) {
   }
 }
 
-TEST_F(TasksQueueTest, ExternalSchedulerDecidesPerKind) {
-  struct Case {
+TEST_F(TasksQueueTest, ExternalSchedulerDecidesPerKind)
+{
+  struct Case
+  {
     std::vector<int> answers;
     bool begins;
     std::vector<void*> runs;
@@ -208,9 +233,9 @@ TEST_F(TasksQueueTest, ExternalSchedulerDecidesPerKind) {
     uint32_t left;
   };
   const Case cases[] = {
-      {{1, 2, 0}, true, {data(0), data(2)}, {0}, 1},  // kind 1 skipped, kind 0 reported
-      {{3, 3, 3}, true, {}, {}, 3},                   // the pass ends at once
-      {{0, 0, 0}, false, {}, {}, 3},                  // not now
+      {{1, 2, 0}, true, {data(0), data(2)}, {0}, 1}, // kind 1 skipped, kind 0 reported
+      {{3, 3, 3}, true, {}, {}, 3},                  // the pass ends at once
+      {{0, 0, 0}, false, {}, {}, 3},                 // not now
   };
   for (const Case& c : cases) {
     Scheduler scheduler;
@@ -218,7 +243,8 @@ TEST_F(TasksQueueTest, ExternalSchedulerDecidesPerKind) {
     scheduler.begins = c.begins;
     queue.installExternalTasksScheduler(&scheduler);
     EXPECT_EQ(scheduler.refs, 2);
-    for (int32_t type = 0; type < 3; ++type) queue.appendTask(at(node()), type, data(uintptr_t(type)));
+    for (int32_t type = 0; type < 3; ++type)
+      queue.appendTask(at(node()), type, data(uintptr_t(type)));
     queue.beginQueueProcessing();
     EXPECT_EQ(executed(), c.runs);
     EXPECT_EQ(scheduler.done, c.reported);
@@ -233,12 +259,13 @@ TEST_F(TasksQueueTest, ExternalSchedulerDecidesPerKind) {
   Scheduler idle;
   queue.installExternalTasksScheduler(&idle);
   idle.begins = false;
-  queue.beginQueueProcessing();  // an empty queue asks nothing
+  queue.beginQueueProcessing(); // an empty queue asks nothing
   EXPECT_EQ(idle.ended, 0);
   queue.installExternalTasksScheduler(nullptr);
 }
 
-TEST_F(TasksQueueTest, SnapshotsCaptureWhatTheExecutorAsks) {
+TEST_F(TasksQueueTest, SnapshotsCaptureWhatTheExecutorAsks)
+{
   TestNode *n0 = node(), *n1 = node(), *n2 = node(), *n3 = node();
   n0->adopt(n1, 1);
   n1->adopt(n2, 0);
@@ -251,7 +278,8 @@ TEST_F(TasksQueueTest, SnapshotsCaptureWhatTheExecutorAsks) {
   n0->attachToNode(&plain);
   n0->attachToNode(&grouped);
 
-  struct Seen {
+  struct Seen
+  {
     uint32_t renders = 0, children = 0, grandchildren = 0, greatGrandchildren = 0, streamRefs = 0;
     bool parentWithoutChildren = false;
   } seen;
@@ -266,10 +294,12 @@ TEST_F(TasksQueueTest, SnapshotsCaptureWhatTheExecutorAsks) {
         seen.greatGrandchildren += g->numChildren;
       }
     }
-    if (root->parent) seen.parentWithoutChildren = root->parent->numChildren == 0 && root->parent->tree.node == n0;
+    if (root->parent)
+      seen.parentWithoutChildren = root->parent->numChildren == 0 && root->parent->tree.node == n0;
     seen.streamRefs = stream->refCount();
   };
-  struct Case {
+  struct Case
+  {
     HxSrRndSgRootNode* at;
     uint16_t capture;
     uint16_t depth;
@@ -293,7 +323,8 @@ TEST_F(TasksQueueTest, SnapshotsCaptureWhatTheExecutorAsks) {
     EXPECT_EQ(seen.grandchildren, c.grandchildren) << c.capture;
     EXPECT_EQ(seen.greatGrandchildren, 0u) << c.capture;
     EXPECT_EQ(seen.parentWithoutChildren, c.parent) << c.capture;
-    if (c.renders) EXPECT_EQ(seen.streamRefs, 2u);  // the snapshot keeps the stream alive
+    if (c.renders)
+      EXPECT_EQ(seen.streamRefs, 2u); // the snapshot keeps the stream alive
   }
   EXPECT_EQ(stream->refCount(), 1u);
   EXPECT_EQ(queue.snapshotsManager().numLiveRecords(), 0u);
@@ -302,7 +333,8 @@ TEST_F(TasksQueueTest, SnapshotsCaptureWhatTheExecutorAsks) {
   stream->release();
 }
 
-TEST_F(TasksQueueTest, ActionsOutsideTheTableAreRefused) {
+TEST_F(TasksQueueTest, ActionsOutsideTheTableAreRefused)
+{
   HxSrRndSgTaskSnapshot snapshot;
   snapshot.manager = &queue.snapshotsManager();
   HxSrRndSgTaskAction action;
@@ -314,7 +346,26 @@ TEST_F(TasksQueueTest, ActionsOutsideTheTableAreRefused) {
   EXPECT_EQ(thrownCode([] { HxSrRndSgTaskExecutor::getImplementor(2); }), long(kSgMissingObject));
 }
 
-TEST_F(TasksQueueTest, WorkerThreadsFollowTheSettings) {
+TEST(TaskSnapshots, IntersectionRecordsAreCopiedButNeverOntoThemselves)
+{
+  HxSrRndSgRender a, b;
+  HxSrRndSgIntersect source;
+  source.m_triangles = 12;
+  source.m_lines = true;
+  source.m_partners[&a] = &b;
+  HxSrRndSgIntersect copy;
+  copy.m_partners[&b] = nullptr; // replaced, not merged
+  HxSrRndSgTaskSnapshotsManager::cloneIntersectionData(copy, source);
+  EXPECT_EQ(copy.m_triangles, 12);
+  EXPECT_TRUE(copy.m_lines);
+  EXPECT_EQ(copy.m_partners, source.m_partners);
+  HxSrRndSgTaskSnapshotsManager::cloneIntersectionData(source, source);
+  EXPECT_EQ(source.m_partners.size(), 1u);
+  EXPECT_EQ(source.m_triangles, 12);
+}
+
+TEST_F(TasksQueueTest, WorkerThreadsFollowTheSettings)
+{
   for (uint32_t threads : {1u, 2u}) {
     manager.globalSettings().m_maxThreads = threads;
     queue.appendTask(at(node()), HxSrRndSgTask::kTreeBalancing, nullptr);
@@ -328,7 +379,8 @@ TEST_F(TasksQueueTest, WorkerThreadsFollowTheSettings) {
 
 // Tasks at the nodes of a binary tree, each blocked by its parent's: every task ends,
 // every flag is reset, and no task starts before the one it waits for has finished.
-TEST_F(TasksQueueTest, FourWorkersRunEveryTaskAfterItsDependencies) {
+TEST_F(TasksQueueTest, FourWorkersRunEveryTaskAfterItsDependencies)
+{
   constexpr size_t kNodes = 400;
   for (uint32_t threads : {4u, 0u}) {
     manager.globalSettings().m_maxThreads = threads;
@@ -347,7 +399,8 @@ TEST_F(TasksQueueTest, FourWorkersRunEveryTaskAfterItsDependencies) {
     std::vector<HxSrRndSgTask*> tasks;
     for (size_t i = 0; i < kNodes; ++i)
       tasks.push_back(queue.appendTask(at(tree[i]), HxSrRndSgTask::kTreeBalancing, data(i)));
-    for (size_t i = 1; i < kNodes; ++i) queue.setDependency(tasks[i], at(tree[(i - 1) / 2]), HxSrRndSgTaskRef::kBlocking);
+    for (size_t i = 1; i < kNodes; ++i)
+      queue.setDependency(tasks[i], at(tree[(i - 1) / 2]), HxSrRndSgTaskRef::kBlocking);
     {
       std::lock_guard<std::mutex> lock(executor.mutex);
       executor.executed.clear();
@@ -368,7 +421,8 @@ TEST_F(TasksQueueTest, FourWorkersRunEveryTaskAfterItsDependencies) {
   }
 }
 
-TEST_F(TasksQueueTest, StoppingLetsRunningTasksFinishOrAbortsThem) {
+TEST_F(TasksQueueTest, StoppingLetsRunningTasksFinishOrAbortsThem)
+{
   manager.globalSettings().m_maxThreads = 1;
   for (bool cancel : {false, true}) {
     TestNode* n = node();
@@ -378,11 +432,13 @@ TEST_F(TasksQueueTest, StoppingLetsRunningTasksFinishOrAbortsThem) {
     std::atomic<bool> entered{false}, go{false};
     executor.during = [&](HxSrRndSgTaskSnapshot&) {
       entered = true;
-      while (!go) std::this_thread::yield();
+      while (!go)
+        std::this_thread::yield();
     };
     queue.appendTask(at(n), HxSrRndSgTask::kTreeBalancing, nullptr);
     queue.beginQueueProcessing();
-    while (!entered) std::this_thread::yield();
+    while (!entered)
+      std::this_thread::yield();
     std::thread release([&] {
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
       go = true;
@@ -396,7 +452,8 @@ TEST_F(TasksQueueTest, StoppingLetsRunningTasksFinishOrAbortsThem) {
   }
 }
 
-TEST_F(TasksQueueTest, ManagingStateStartsProcessingAsTheHintSays) {
+TEST_F(TasksQueueTest, ManagingStateStartsProcessingAsTheHintSays)
+{
   manager.globalSettings().m_maxThreads = 2;
   queue.appendTask(at(node()), HxSrRndSgTask::kTreeBalancing, data(1));
   manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kUpdating, HxSrRndSgSceneGraphGlobal::kDelayProcessing);
@@ -409,9 +466,11 @@ TEST_F(TasksQueueTest, ManagingStateStartsProcessingAsTheHintSays) {
 
 // Tasks at the nodes of a real octree run under its locks, and a scene graph that goes
 // takes its tasks with it.
-TEST(TasksQueueOnTrees, TasksFollowTheirSceneGraph) {
+TEST(TasksQueueOnTrees, TasksFollowTheirSceneGraph)
+{
   TestExecutor executor;
-  struct Installed {
+  struct Installed
+  {
     explicit Installed(const HxSrRndSgTaskExecutor* e) { HxSrRndSgTaskExecutor::installImplementor(0, e); }
     ~Installed() { HxSrRndSgTaskExecutor::installImplementor(0, nullptr); }
   } installed(&executor);
@@ -432,7 +491,8 @@ TEST(TasksQueueOnTrees, TasksFollowTheirSceneGraph) {
   ASSERT_NE(renders[0]->m_treeId, HxSrRndSgRender::kNoTree);
   queue.beginQueueProcessing();
   queue.waitQueueProcessing();
-  for (HxSrRndSgRender* r : renders) EXPECT_EQ(r->m_renderFlags & kStatusFlag, 0u);
+  for (HxSrRndSgRender* r : renders)
+    EXPECT_EQ(r->m_renderFlags & kStatusFlag, 0u);
   EXPECT_EQ(queue.numQueued(), 0u);
 
   queue.appendTask({HxSrRndSgRootNode::nodeOf(renders[0]), renders[0]->m_treeId, scene.graph},

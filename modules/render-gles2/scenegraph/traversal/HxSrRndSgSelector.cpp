@@ -56,11 +56,15 @@ int HxSrRndSgSelector::beginTraversing(HxSrRndSgSceneGraph* graph) {
   return 1;
 }
 
-int HxSrRndSgSelector::completeTraversing(HxSrRndSgSceneGraph*) {
+void HxSrRndSgSelector::completeSelection() {
   if (has(HxSrRndSgSelection::kReportOnce) && (m_info.flags & (HxSrRndSgSelection::kNearest | HxSrRndSgSelection::kLatest)) &&
       !m_results.path.empty() && m_reactor)
     m_reactor->selected(m_results.path.data(), uint32_t(m_results.path.size() - 1), m_results.marker, m_info);
   m_results.clear();
+}
+
+int HxSrRndSgSelector::completeTraversing(HxSrRndSgSceneGraph*) {
+  completeSelection();
   m_root.processedGroups.clear();
   m_processedBlocks.clear();
   m_curLayer = nullptr;
@@ -97,7 +101,8 @@ int HxSrRndSgSelector::selectMetafile(HxSrRndSgStream* stream, bool markers, boo
     if (e && e->pathParent()) {
       stream = HxSrRndSgPathsManager::unwindToParentStream(e);
       const HxSrRndSgExpand* top = stream ? hxSrRndSgFindExpand(stream, m_sceneGraph->manager()) : nullptr;
-      if (!top || !m_processedBlocks.insert(top).second) return 1;
+      if (!top || isBlockProcessed(top)) return 1;
+      m_processedBlocks.insert(top);
     }
   }
   HxSrRndSgStreamPropsGroup* group = getPropsGroup(stream);

@@ -61,6 +61,8 @@ class HxSrRndSgSelector : public HxSrRndSgTraverser, public HxSrVisMetafilePlayb
   int beginTraversing(HxSrRndSgSceneGraph* graph) override;
   int completeTraversing(HxSrRndSgSceneGraph* graph) override;
   int entrance(HxSrRndSgRender* render) override;
+  // Reports the hit kept for a report-once selection and forgets it; the traversal goes on.
+  void completeSelection();
 
   bool metafilePlayMetafile(uint64_t id) override;
   void metafilePushTransform(const HxGeMatrix3d& matrix) override;
@@ -101,6 +103,8 @@ class HxSrRndSgSelector : public HxSrRndSgTraverser, public HxSrVisMetafilePlayb
   void applyPath(HxSrRndSgSelectionResults& out, const Layer& layer) const;
   bool unwindNestedStream(HxSrRndSgSelectionResults& out, const HxSrRndSgStream* stream) const;
   bool has(uint32_t flags) const { return (m_info.flags & flags) == flags; }
+  // Whether an exploded block reference was selected as a whole already.
+  bool isBlockProcessed(const void* block) const { return m_processedBlocks.count(block) != 0; }
 
   Layer m_root;
   Layer* m_curLayer = nullptr;

@@ -8,6 +8,7 @@
 
 #include "core/HxSrRndSgAbstractObject.h"
 #include "queries/HxSrRndSgQuery.h"
+#include "srvis/HxSrVisRendition.h"
 #include "traversal/HxSrRndSgTraverseFilter.h"
 
 class HxSrRndSgSceneGraph;
@@ -129,7 +130,7 @@ class HxSrRndSgTraverserImpl : public HxSrRndSgTraverser {
 class HxSrRndSgRenderStreamTraverser : public HxSrRndSgTraverserImpl {
  public:
   enum Code : uint64_t { kPushXform = 3, kPopXform = 4, kDrawOrder = 9, kBeginExploded = 10, kEndExploded = 11 };
-  static constexpr uint64_t kMultiDrawOrderMarker = 0x0010000000000000ull;
+  static constexpr uint64_t kMultiDrawOrderMarker = HxSrVisRendition::kDisplayMultiDrawOrderMarker;
 
   HxSrRndSgRenderStreamTraverser(HxSrRndSgQuery* query, HxSrRndSgTraverseFilter* filter, uint32_t mode,
                                  HxSrRndSgTraverser* parent, const float* defDrawOrder,
