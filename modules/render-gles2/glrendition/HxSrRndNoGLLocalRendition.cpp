@@ -449,7 +449,7 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
   if (units[0] >= 0 && units[1] >= 0 && units[2] >= 0) {
     setViewport(0, 0, m_outputWidth, m_outputHeight);
     HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, 0xFFFFFFFF, true);
-    m_reader.uniforms()->setInts(HxSrGL2ScGeneratedShaders::u_OITAccumUnits, units + 1, 2);
+    m_reader.uniforms()->setOITPostprocessSamplers(units[1], units[2]);
     const float area[4] = {float(rect.m_min.x), float(rect.m_max.y), float(rect.m_max.x), float(rect.m_min.y)};
     using G = HxSrGL2ScGeneratedShaders;
     const std::uint64_t compose = (std::uint64_t(1) << G::oitPostprocess) | (std::uint64_t(1) << G::oitMultipass);

@@ -151,16 +151,15 @@ void HxSrRndNoGLLocalRendition::presentViewportSsao(OverlayPresentationContext& 
                                2.0f * area[2] / float(width) - 1, 2.0f * area[3] / float(height) - 1};
       const auto projection =
           occlusionProjection(worldToClip, axes, vp.origin, radius, float(m_properties.ssaoPower), bounds);
-      m_reader.uniforms()->setFloats(G::u_SSAOProjection, projection.data(), 16);
-      m_reader.uniforms()->setInts(G::u_SSAOTextureUnits, units + 1, 2);
+      m_reader.uniforms()->setSSAOProjection(projection.data());
+      m_reader.uniforms()->setSSAOSamplers(units[1], units[2]);
       m_reader.setShaderValue(G::ssaoKernelSize, std::int32_t(std::max(1u, m_properties.ssaoLoops)));
       filters |= std::uint64_t(1) << G::ssaoEffect;
     }
     const int occlusion =
         ready && m_properties.ssaoBlurRadius ? blurredOcclusion(paint, ref->overlayId, area, units[1]) : -1;
     if (occlusion >= 0) {
-      const int postprocess[2] = {occlusion, units[1]};
-      m_reader.uniforms()->setInts(G::u_SSAOTextureUnits, postprocess, 2);
+      m_reader.uniforms()->setSSAOSamplers(occlusion, units[1]);
       composeEffect(paint, units[0], area, desktopOption() | (std::uint64_t(1) << G::ssaoPostprocess));
       samplers.deactivateTextureUnit(occlusion);
     } else {

@@ -162,28 +162,8 @@ void HxSrRndNoGLMetafileReader::updateNXform()
     for (int c = 0; c < 4; ++c)
       for (int r = 0; r < 4; ++r)
         model[4 * c + r] = float(m(r, c));
-    m_uniforms->setFloats(G::u_ModelMatrix, model, 16);
-    // Normals go through the inverse transpose of the upper 3 x 3 block; a block that does not
-    // keep orientation (or is singular) is taken as it is.
-    const float a[9] = {model[0], model[1], model[2], model[4], model[5], model[6], model[8], model[9], model[10]};
-    const float det =
-        a[0] * (a[4] * a[8] - a[5] * a[7]) - a[1] * (a[3] * a[8] - a[5] * a[6]) + a[2] * (a[3] * a[7] - a[4] * a[6]);
-    float normal[9];
-    if (det < 1e-8f) {
-      std::copy(a, a + 9, normal);
-    } else {
-      // Columns of the inverse transpose: the cofactors of `a` over its determinant.
-      normal[0] = (a[4] * a[8] - a[5] * a[7]) / det;
-      normal[1] = -(a[3] * a[8] - a[5] * a[6]) / det;
-      normal[2] = (a[3] * a[7] - a[4] * a[6]) / det;
-      normal[3] = -(a[1] * a[8] - a[2] * a[7]) / det;
-      normal[4] = (a[0] * a[8] - a[2] * a[6]) / det;
-      normal[5] = -(a[0] * a[7] - a[1] * a[6]) / det;
-      normal[6] = (a[1] * a[5] - a[2] * a[4]) / det;
-      normal[7] = -(a[0] * a[5] - a[2] * a[3]) / det;
-      normal[8] = (a[0] * a[4] - a[1] * a[3]) / det;
-    }
-    m_uniforms->setFloats(G::u_NormalMatrix, normal, 9);
+    // Normals follow the inverse transpose of the model matrix.
+    m_uniforms->setModelMatrix(model);
   }
   setOption(G::xformNormals, top != nullptr);
 }
@@ -218,23 +198,9 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   m_uniforms->setFloats(G::u_WindowDims, windowReciprocals, 2);
   m_backgroundTextureName = persistent.backgroundTexture;
   if (persistent.fog) {
-    const HxGeVector3d& n = persistent.viewDirection;
-    const HxGePoint3d& p = persistent.eyePosition;
-    const double np = n.x * p.x + n.y * p.y + n.z * p.z;
-    const std::uint32_t c = persistent.fogColor;
-    const float fog[12] = {float(n.x),
-                           float(n.y),
-                           float(n.z),
-                           float(-np),
-                           persistent.fogValues[0],
-                           persistent.fogValues[1],
-                           persistent.fogValues[2],
-                           persistent.fogValues[3],
-                           (c & 0xFF) / 255.0f,
-                           ((c >> 8) & 0xFF) / 255.0f,
-                           ((c >> 16) & 0xFF) / 255.0f,
-                           (c >> 24) / 255.0f};
-    m_uniforms->setFloats(G::u_FogEffect, fog, 12);
+    const float* f = persistent.fogValues;
+    m_uniforms->setFogEffect(persistent.eyePosition, persistent.viewDirection, persistent.fogColor, f[0], f[1], f[2],
+                             f[3]);
   }
   m_registers = InprocRegisters();
   // The line anti-aliasing in force outlives the defaults.
@@ -365,7 +331,7 @@ void HxSrRndNoGLMetafileReader::updateFadingState(bool force)
   const std::uint32_t a = fadingColor();
   const float color[4] = {(a & 0xFF) / 255.0f, ((a >> 8) & 0xFF) / 255.0f, ((a >> 16) & 0xFF) / 255.0f,
                           (a >> 24) / 255.0f};
-  m_uniforms->setFloats(G::u_FadingColor, color, 4);
+  m_uniforms->setFadingColor(color);
   m_fadingApplied = m_fadingRequested;
 }
 
