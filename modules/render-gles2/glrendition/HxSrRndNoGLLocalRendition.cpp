@@ -519,6 +519,8 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
       drawFogBackground(gl->second.fog, width, height);
   }
   HxSrRndNoGLMetafileReader::PersistentState persistent = persistentState(*ref, rect);
+  if (flattensDrawOrder(*ref))
+    persistent.renderStateFlags |= HxSrRndNoGLMetafileReader::kPassFlatten;
   prepareLights(persistent, *ref->viewport);
   bindShadowMaps(persistent, *ref);
   persistent.sectionPlanes = sectionPlanes(viewport);

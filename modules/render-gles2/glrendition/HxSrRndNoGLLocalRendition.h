@@ -197,6 +197,9 @@ private:
   unsigned viewportEffects(const OverlayRec* overlay, const OverlayRef& ref);
   // `HxSrRndNoGLViewportMode` bits of the reference's viewport.
   unsigned viewportMode(const OverlayRef& ref);
+  // A flat viewport drawn from a scene graph whose settings flatten the drawing order (a
+  // flattening level and flag 0x100): its draws are ordered by depth, not by the solve.
+  bool flattensDrawOrder(const OverlayRef& ref);
   // A flat viewport is solved in the device's drawing order; one in 3D asks for its streams one
   // by one where its settings draw each under a pass of its own.
   void configureSceneGraphQuery(const OverlayRef& ref, std::uint32_t& queryFlags) const override;

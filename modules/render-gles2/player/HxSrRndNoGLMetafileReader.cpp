@@ -221,6 +221,8 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   pushRenderState(&m_passState);
   updateShadowMapsOption();
   initiateModifiers(persistent);
+  if (persistent.renderStateFlags & kPassFlatten)
+    beginFlattening();
 }
 
 void HxSrRndNoGLMetafileReader::initiateModifiers(const PersistentState& persistent)
@@ -284,6 +286,7 @@ void HxSrRndNoGLMetafileReader::disembodyDefaults()
   if (const GLFunctions* functions = gl())
     functions->noglUseProgram(0);
   m_base->setProgram(nullptr);
+  endFlattening();
   m_glStates.depth.disable(true);
   m_glStates.pop(true);
   m_culling = 0;

@@ -164,7 +164,7 @@ public:
     // them the pass draws under settings holding `settingsOptions` and the two opacities.
     HxSrRndRenderSettings::Ptr renderSettings;
     // The flags of the pass's render state: bit 6 keeps per-fragment lighting out of the
-    // transitions (the pass decides it).
+    // transitions (the pass decides it), bit 7 (kPassFlatten) flattens the drawing order.
     std::uint16_t renderStateFlags = 0;
     // The GL texture holding the viewport's background at window size, which faces sample under
     // settings that ask for the background texture; 0 when the background was not kept.
@@ -283,6 +283,10 @@ public:
   // A playing pass brackets many plays.
   void initiateDefaults(const PersistentState& persistent);
   void disembodyDefaults();
+  // A flat pass whose draws come with draw orders (scene-graph records) may draw them in any
+  // sequence: each draw is put at the depth of its order and the greater depth wins.
+  static constexpr std::uint16_t kPassFlatten = 0x80;
+  bool passFlattens() const { return m_passState.flags & kPassFlatten; }
 
   void play(const HxBaseMetafileContainer* container, bool highlighted, bool inprocMarkers);
   // Consumes the marker entries of a skipped range [first, first + count), in ascending
@@ -462,6 +466,8 @@ private:
   // Before a shader value changes: the program in use is left and exchanged at the next draw.
   void leaveProgramForNewValue();
   void initiateRenderStates(const PersistentState& persistent);
+  void beginFlattening();
+  void endFlattening();
   // Pushes (or pops) the highlighting style's own settings on layer 1 where it needs them.
   void resetHltSettings(bool on, InprocRegisters* registers);
   // The state highlighting draws over: from the current state down to the first of layer 0,
@@ -716,6 +722,7 @@ private:
   float m_facesOpacity = 1;
   float m_edgesOpacity = 1;
   HxSrRndRenderState m_passState;
+  bool m_flattening = false;
   HxSrRndRenderSettings::Ptr m_optionSettings;
   HxSrRndNoGLReaderTransitions m_transitionTarget{*this};
   bool m_hardwareModifiersAllowed = false;
