@@ -159,7 +159,7 @@ bool HxSrRndNoGLMetafileReader::stippleDistances(unsigned mode,
   return true;
 }
 
-void HxSrRndNoGLMetafileReader::endStippling(const Stipple& stipple)
+void HxSrRndNoGLMetafileReader::completeDrawStippling(const Stipple& stipple)
 {
   if (stipple.unit < 0)
     return;

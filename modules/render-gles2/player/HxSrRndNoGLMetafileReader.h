@@ -461,6 +461,7 @@ public:
 private:
   class Play;
   friend class Play;
+  friend class HxSrGL2MakeLinesAntialias;
   friend class HxSrRndNoGLReaderTransitions;
 
   // Before a shader value changes: the program in use is left and exchanged at the next draw.
@@ -578,7 +579,7 @@ private:
   };
   Stipple beginStippling(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
                          std::uint32_t flags);
-  void endStippling(const Stipple& stipple);
+  void completeDrawStippling(const Stipple& stipple);
   // Binds predefined pattern `index` of `type` and sends its size and sampling form; answers
   // the texture unit, -1 when the pattern is missing.
   int bindStipplePattern(unsigned type, unsigned index, bool alongLine);
@@ -608,7 +609,7 @@ private:
   // undo: bit 0 the direction array, bit 1 the geometry shader taken.
   unsigned prepareLineExtensions(std::uint32_t flags, std::int64_t start, std::int64_t end,
                                  const HxSrVisArrayWrapper* indexes);
-  void completeLineExtensions(std::uint32_t flags, unsigned prepared);
+  void completeDrawLineExtensions(std::uint32_t flags, unsigned prepared);
   // Keeps `value` in `kept` while on; when the switch changes, sets or clears `bit` in both
   // register sets and, switching off, the shader option. Answers whether it changed.
   bool switchLineExtension(InprocRegisters& registers, InprocRegisters* mirror, std::uint32_t bit, bool on,
