@@ -289,6 +289,8 @@ private:
   // depth, its colour darkened where the normals and depth show nearby occluders.
   void presentViewportSsao(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
                            unsigned effects);
+  void postprocessSSAOEffect(const OverlayRef& ref, const HxGsDCRect& rect, const HxSrRndNoGLOffscreenTarget& colour,
+                             const HxSrRndNoGLOffscreenTarget& normals);
   void beginNormalsPass(const ViewportRec& viewport);
   int blurredOcclusion(HxSrRndNoGLPaintDefaultShader& paint, std::uint64_t overlayId, const float area[4],
                        int normalsUnit);
