@@ -141,11 +141,16 @@ protected:
   void clearDetachedTextures(const GLFunctions* gl);
   void beginDeviceProcessing(HxSrVisRenderClient* client) override;
   void clear(const SurfaceInvalidateData& data) override;
+  void presentOverlay(OverlayRec* overlay) override { presentOverlayGL2(overlay); }
   // Draws the overlay into its own frame buffer where it is invalid.
-  void presentOverlay(OverlayRec* overlay) override;
+  void presentOverlayGL2(OverlayRec* overlay);
+  void blitOverlay(OverlayPresentationContext& context, const SurfaceInvalidateData& data) override
+  {
+    blitOverlayGL2(context, data);
+  }
   // Composes the overlay's frame buffer onto the surface (draws the overlay straight onto it
   // when it has no usable buffer or is drawn directly).
-  void blitOverlay(OverlayPresentationContext& context, const SurfaceInvalidateData& data) override;
+  void blitOverlayGL2(OverlayPresentationContext& context, const SurfaceInvalidateData& data);
   void finalizeOverlayRec(std::uint64_t id, OverlayRec* record) override;
   // Every context starts with the overlay's buffers (colour, depth, effect buffers) to clear.
   void constructOverlayPresentationContext(OverlayPresentationContext& context, OverlayRec* overlay,
@@ -174,7 +179,8 @@ private:
   void releaseBufferObjects(HxSrVisFlatMetafileContainer& container);
   // Drops the cached lines of a stream, with their buffer objects; device thread only.
   void clearLineweightCache(const void* container);
-  struct ViewportGL
+  // The GL side of a viewport record: what only this rendition draws of it.
+  struct ViewportRecGL2
   {
     HxSrVisViewportFogDef fog;
     HxSrVisViewportClipDef clip;
@@ -405,7 +411,7 @@ private:
   std::vector<const void*> m_releasedStreams;
   std::thread::id m_deviceThread = std::this_thread::get_id();
   HxSrRndNoGLPredefinedTextures m_predefinedTextures;
-  std::map<std::uint64_t, ViewportGL> m_viewportGL;
+  std::map<std::uint64_t, ViewportRecGL2> m_viewportGL;
   // GL names by texture id and the channel type they were converted for.
   std::map<std::pair<std::uint64_t, unsigned>, std::uint32_t> m_textureNames;
   // The device may delete a texture while another context is current: its names wait for ours.

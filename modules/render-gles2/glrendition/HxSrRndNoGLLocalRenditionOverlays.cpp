@@ -236,7 +236,7 @@ void HxSrRndNoGLLocalRendition::constructOverlayPresentationContext(OverlayPrese
   HxSrRndBaseLocalRendition::constructOverlayPresentationContext(context, overlay, rects, value | kClearMask);
 }
 
-void HxSrRndNoGLLocalRendition::presentOverlay(OverlayRec* overlay)
+void HxSrRndNoGLLocalRendition::presentOverlayGL2(OverlayRec* overlay)
 {
   if (!overlay || !m_localContext)
     return;
@@ -331,7 +331,7 @@ bool HxSrRndNoGLLocalRendition::prepareFrameBuffer(const ViewportRec*, OverlayPr
   return true;
 }
 
-void HxSrRndNoGLLocalRendition::blitOverlay(OverlayPresentationContext& context, const SurfaceInvalidateData&)
+void HxSrRndNoGLLocalRendition::blitOverlayGL2(OverlayPresentationContext& context, const SurfaceInvalidateData&)
 {
   OverlayRec* overlay = context.overlay;
   if (!overlay)
