@@ -668,6 +668,9 @@ private:
   std::unique_ptr<HxSrRndNoGLUniformStates> m_uniforms;
   HxSrRndNoGLMultiBufOperation m_glStates;
   HxSrRndNoGLSamplersManager m_samplers;
+  // The GL states and the samplers: every one takes the context `setup` is given. Declared after
+  // them, so that it lets go of them first.
+  HxSrRndNoGLContextHolderSetter m_contextHolders;
   HxSrRndMetafileTransformStack m_transforms;
   InprocRegisters m_registers;
   std::uint32_t m_antiAliasStack = 0;
