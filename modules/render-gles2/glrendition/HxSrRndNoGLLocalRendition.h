@@ -131,7 +131,9 @@ public:
   int metafileGetLineweightConfiguration(std::uint8_t* style) override { return m_lwd.lineweightConfiguration(style); }
   bool metafileRoundPoints() override { return m_lwd.roundPoints(); }
   std::uint32_t metafileLineweightPaths() override;
-  const HxSrRndNoGLLwdState& lineweightState() const { return m_lwd; }
+  // The lineweight and line style the metafiles set, in pixels of the viewport being drawn.
+  using LwdState = HxSrRndNoGLLwdState;
+  const LwdState& lineweightState() const { return m_lwd; }
 
 protected:
   void LocalContextChanged(HxSrRndLocalContext* context) override;
@@ -387,7 +389,7 @@ private:
 
   HxSrRndRenderConfig m_config;
   GPUSelection::Data m_selection;
-  HxSrRndNoGLLwdState m_lwd;
+  LwdState m_lwd;
   HxSrRndNoGLLwdState::Viewport m_lwdViewport;
   LwdCamera m_lwdCamera;
   // The device's "GPUSelectionLevel" as of its last update.
