@@ -20,13 +20,14 @@ struct CallbackStub : HxSrRndNoGLMetafileReaderCallback
 CallbackStub gCallbackStub;
 
 // The attribute each array type feeds.
-const G::Attrib kArrayAttribs[kArrNumTypes] = {
+const G::Attrib gGLArrayString[kArrNumTypes] = {
     G::a_VertPosition, G::a_VertColor,    G::a_TexCoord,     G::a_OpacityTexCoord, G::a_BumpTexCoord,
     G::a_Normal,       G::a_Normal2,      G::a_BumpTNormal,  G::a_BumpBNormal,     G::a_FlattenDepth,
     G::a_SpriteCoord,  G::a_StippleCoord, G::a_VertPosition, G::a_Selection};
 
-// GL vertex types by element size shift.
-const GLenum kVertexTypes[4] = {GL_UNSIGNED_BYTE, GL_SHORT, GL_FLOAT, GL_DOUBLE};
+// GL vertex and index types by element size shift.
+const GLenum gVertexDataTypes[4] = {GL_UNSIGNED_BYTE, GL_SHORT, GL_FLOAT, GL_DOUBLE};
+const GLenum gIndexDataTypes[3] = {GL_UNSIGNED_BYTE, GL_UNSIGNED_SHORT, GL_UNSIGNED_INT};
 
 // Reader flags.
 constexpr std::uint32_t kFlagHighlighted = 1u << 0;
@@ -544,7 +545,7 @@ void HxSrRndNoGLMetafileReader::enableArray(unsigned type, const HxSrVisArrayWra
   bound.data = array.data();
   bound.components = int(hxSrVisArrayTypeComponents(type));
   bound.dataSize = array.count();
-  bound.type = kVertexTypes[array.dataSize() < 4 ? array.dataSize() : 2];
+  bound.type = gVertexDataTypes[array.dataSize() < 4 ? array.dataSize() : 2];
   // Byte colours are read as 0 to 1.
   bound.normalized = type == kArrColors && array.dataSize() == HxSrVisArrayWrapper::kDs8;
   if (m_staticBuffers && array.byteSize() >= m_staticLimit && array.byteSize() > 0) {
@@ -554,7 +555,7 @@ void HxSrRndNoGLMetafileReader::enableArray(unsigned type, const HxSrVisArrayWra
     bound.buffer = array.bufferName();
     bound.offset = array.bufferOffset();
   }
-  const G::Attrib attrib = kArrayAttribs[type];
+  const G::Attrib attrib = gGLArrayString[type];
   if (!bound.buffer && m_streaming && array.byteSize() > 0) {
     stream(m_streams[attrib], GL_ARRAY_BUFFER, array.byteSize(), array.data());
     gl()->noglBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -688,14 +689,14 @@ void HxSrRndNoGLMetafileReader::releaseStreamingBuffers()
 
 HxSrGL2ScGeneratedShaders::Attrib HxSrRndNoGLMetafileReader::arrayAttrib(unsigned type)
 {
-  return kArrayAttribs[type];
+  return gGLArrayString[type];
 }
 
 void HxSrRndNoGLMetafileReader::disableArray(unsigned type)
 {
   if (type >= kArrNumTypes)
     return;
-  const G::Attrib attrib = kArrayAttribs[type];
+  const G::Attrib attrib = gGLArrayString[type];
   if (!m_base->array(attrib).data)
     return;
   const int location = m_base->attribLocation(attrib);
@@ -748,7 +749,7 @@ void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const HxS
   const std::uint32_t largest = known ? indexes.bufferIndexEnd() - 1 : largestIndex(indexes, first, unsigned(count));
   if (!m_shaderState->validateDrawArrays(mode, int(largest), 1))
     return;
-  const GLenum type = shift == 0 ? GL_UNSIGNED_BYTE : shift == 1 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  const GLenum type = gIndexDataTypes[shift];
   const GLFunctions* functions = gl();
   if (kept) {
     if (!indexes.bufferName())
