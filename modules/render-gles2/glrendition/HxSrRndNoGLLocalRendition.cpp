@@ -98,7 +98,7 @@ void HxSrRndNoGLLocalRendition::clearContextResources()
   }
   m_pendingBuffers.release(gl);
   releaseOverlayBuffers(gl, true);
-  m_predefinedTextures.clear(gl);
+  m_predefinedTextures.clearPredefinedTextures(gl);
   m_shadows.release(gl);
   for (const auto& [id, name] : m_textureNames)
     if (name)
