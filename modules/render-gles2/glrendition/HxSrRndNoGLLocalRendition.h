@@ -354,6 +354,7 @@ private:
   // The selection pass.
   void selectionObject(Kind kind, std::uint64_t value) override;
   void selectionDraw(std::uint64_t first) override;
+  void updateSelectionColor(std::uint32_t index);
   HxSrRndNoGLSelectionArrays* selectionArrays() override;
   unsigned getSelectionLevel() const;
   void updateSelectTexture();
