@@ -91,7 +91,7 @@ void HxSrRndNoGLLocalRendition::clearContextResources()
     m_localContext->makeCurrentContext();
   m_shaders.setRenderClient(nullptr);
   resetSelection();
-  m_pendingBuffers.post(m_selection.arrays.clearAll());
+  GPUSelection::clearSelectionArray(m_pendingBuffers, m_selection.arrays);
   if (gl) {
     m_shaders.clear();
     m_reader.releaseStreamingBuffers();
