@@ -121,4 +121,9 @@ std::vector<std::uint32_t> Data::reset()
   return arrays.clear();
 }
 
+void clearSelectionArray(HxSrRndNoGLPendingBuffers& pending, HxSrRndNoGLSelectionArrays& arrays)
+{
+  pending.post(arrays.clearAll());
+}
+
 } // namespace GPUSelection

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HxSrRndNoGLPendingBuffers.h"
 #include "HxSrRndNoGLSelectionArrays.h"
 #include "HxSrRndNoGLSelectionRecorder.h"
 #include "insertion/HxSrVisWrValueTypes.h"
@@ -85,5 +86,9 @@ struct Data
   // Back to idle; answers the GL buffers of the de-indexed copies for the caller to delete.
   std::vector<std::uint32_t> reset();
 };
+
+// Frees every selection array kept, de-indexed copies and numbering alike, posting their GL
+// buffers to be deleted on the GL thread.
+void clearSelectionArray(HxSrRndNoGLPendingBuffers& pending, HxSrRndNoGLSelectionArrays& arrays);
 
 } // namespace GPUSelection

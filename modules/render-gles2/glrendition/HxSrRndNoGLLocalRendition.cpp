@@ -91,7 +91,7 @@ void HxSrRndNoGLLocalRendition::clearContextResources()
     m_localContext->makeCurrentContext();
   m_shaders.setRenderClient(nullptr);
   resetSelection();
-  m_pendingBuffers.post(m_selection.arrays.clearAll());
+  GPUSelection::clearSelectionArray(m_pendingBuffers, m_selection.arrays);
   // The arenas go with the context; names given back later are deleted once each.
   m_reader.bufferArenas().clear();
   if (gl) {
@@ -100,7 +100,7 @@ void HxSrRndNoGLLocalRendition::clearContextResources()
   }
   m_pendingBuffers.release(gl);
   releaseOverlayBuffers(gl, true);
-  m_predefinedTextures.clear(gl);
+  m_predefinedTextures.clearPredefinedTextures(gl);
   m_shadows.release(gl);
   for (const auto& [id, name] : m_textureNames)
     if (name)
@@ -460,7 +460,7 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
   if (units[0] >= 0 && units[1] >= 0 && units[2] >= 0) {
     setViewport(0, 0, m_outputWidth, m_outputHeight);
     HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, 0xFFFFFFFF, true);
-    m_reader.uniforms()->setInts(HxSrGL2ScGeneratedShaders::u_OITAccumUnits, units + 1, 2);
+    m_reader.uniforms()->setOITPostprocessSamplers(units[1], units[2]);
     const float area[4] = {float(rect.m_min.x), float(rect.m_max.y), float(rect.m_max.x), float(rect.m_min.y)};
     using G = HxSrGL2ScGeneratedShaders;
     const std::uint64_t compose = (std::uint64_t(1) << G::oitPostprocess) | (std::uint64_t(1) << G::oitMultipass);
@@ -530,6 +530,8 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
       drawFogBackground(gl->second.fog, width, height);
   }
   HxSrRndNoGLMetafileReader::PersistentState persistent = persistentState(*ref, rect);
+  if (flattensDrawOrder(*ref))
+    persistent.renderStateFlags |= HxSrRndNoGLMetafileReader::kPassFlatten;
   prepareLights(persistent, *ref->viewport);
   bindShadowMaps(persistent, *ref);
   persistent.sectionPlanes = sectionPlanes(viewport);

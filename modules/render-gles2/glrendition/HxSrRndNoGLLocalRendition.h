@@ -134,7 +134,9 @@ public:
   int metafileGetLineweightConfiguration(std::uint8_t* style) override { return m_lwd.lineweightConfiguration(style); }
   bool metafileRoundPoints() override { return m_lwd.roundPoints(); }
   std::uint32_t metafileLineweightPaths() override;
-  const HxSrRndNoGLLwdState& lineweightState() const { return m_lwd; }
+  // The lineweight and line style the metafiles set, in pixels of the viewport being drawn.
+  using LwdState = HxSrRndNoGLLwdState;
+  const LwdState& lineweightState() const { return m_lwd; }
 
 protected:
   void LocalContextChanged(HxSrRndLocalContext* context) override;
@@ -144,11 +146,16 @@ protected:
   void clearDetachedTextures(const GLFunctions* gl);
   void beginDeviceProcessing(HxSrVisRenderClient* client) override;
   void clear(const SurfaceInvalidateData& data) override;
+  void presentOverlay(OverlayRec* overlay) override { presentOverlayGL2(overlay); }
   // Draws the overlay into its own frame buffer where it is invalid.
-  void presentOverlay(OverlayRec* overlay) override;
+  void presentOverlayGL2(OverlayRec* overlay);
+  void blitOverlay(OverlayPresentationContext& context, const SurfaceInvalidateData& data) override
+  {
+    blitOverlayGL2(context, data);
+  }
   // Composes the overlay's frame buffer onto the surface (draws the overlay straight onto it
   // when it has no usable buffer or is drawn directly).
-  void blitOverlay(OverlayPresentationContext& context, const SurfaceInvalidateData& data) override;
+  void blitOverlayGL2(OverlayPresentationContext& context, const SurfaceInvalidateData& data);
   void finalizeOverlayRec(std::uint64_t id, OverlayRec* record) override;
   // Every context starts with the overlay's buffers (colour, depth, effect buffers) to clear.
   void constructOverlayPresentationContext(OverlayPresentationContext& context, OverlayRec* overlay,
@@ -180,7 +187,8 @@ private:
   void holdReleasedArrays();
   // Drops the cached lines of a stream, with their buffer objects; device thread only.
   void clearLineweightCache(const void* container);
-  struct ViewportGL
+  // The GL side of a viewport record: what only this rendition draws of it.
+  struct ViewportRecGL2
   {
     HxSrVisViewportFogDef fog;
     HxSrVisViewportClipDef clip;
@@ -203,6 +211,9 @@ private:
   unsigned viewportEffects(const OverlayRec* overlay, const OverlayRef& ref);
   // `HxSrRndNoGLViewportMode` bits of the reference's viewport.
   unsigned viewportMode(const OverlayRef& ref);
+  // A flat viewport drawn from a scene graph whose settings flatten the drawing order (a
+  // flattening level and flag 0x100): its draws are ordered by depth, not by the solve.
+  bool flattensDrawOrder(const OverlayRef& ref);
   // A flat viewport is solved in the device's drawing order; one in 3D asks for its streams one
   // by one where its settings draw each under a pass of its own.
   void configureSceneGraphQuery(const OverlayRef& ref, std::uint32_t& queryFlags) const override;
@@ -292,6 +303,8 @@ private:
   // depth, its colour darkened where the normals and depth show nearby occluders.
   void presentViewportSsao(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
                            unsigned effects);
+  void postprocessSSAOEffect(const OverlayRef& ref, const HxGsDCRect& rect, const HxSrRndNoGLOffscreenTarget& colour,
+                             const HxSrRndNoGLOffscreenTarget& normals);
   void beginNormalsPass(const ViewportRec& viewport);
   int blurredOcclusion(HxSrRndNoGLPaintDefaultShader& paint, std::uint64_t overlayId, const float area[4],
                        int normalsUnit);
@@ -347,6 +360,7 @@ private:
   // The selection pass.
   void selectionObject(Kind kind, std::uint64_t value) override;
   void selectionDraw(std::uint64_t first) override;
+  void updateSelectionColor(std::uint32_t index);
   HxSrRndNoGLSelectionArrays* selectionArrays() override;
   unsigned getSelectionLevel() const;
   void updateSelectTexture();
@@ -382,7 +396,7 @@ private:
 
   HxSrRndRenderConfig m_config;
   GPUSelection::Data m_selection;
-  HxSrRndNoGLLwdState m_lwd;
+  LwdState m_lwd;
   HxSrRndNoGLLwdState::Viewport m_lwdViewport;
   LwdCamera m_lwdCamera;
   // The device's "GPUSelectionLevel" as of its last update.
@@ -406,7 +420,7 @@ private:
   std::vector<const void*> m_releasedStreams;
   std::thread::id m_deviceThread = std::this_thread::get_id();
   HxSrRndNoGLPredefinedTextures m_predefinedTextures;
-  std::map<std::uint64_t, ViewportGL> m_viewportGL;
+  std::map<std::uint64_t, ViewportRecGL2> m_viewportGL;
   // GL names by texture id and the channel type they were converted for.
   std::map<std::pair<std::uint64_t, unsigned>, std::uint32_t> m_textureNames;
   // The device may delete a texture while another context is current: its names wait for ours.

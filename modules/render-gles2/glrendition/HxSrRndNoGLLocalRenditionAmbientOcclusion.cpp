@@ -93,7 +93,6 @@ void HxSrRndNoGLLocalRendition::presentViewportSsao(OverlayPresentationContext& 
   using Target = HxSrRndNoGLOffscreenTarget;
   using Effects = HxSrRndNoGLOverlayEffectBuffers;
   const HxSrRndLocalContext& gl = *m_localContext;
-  const std::uint32_t width = std::uint32_t(m_outputWidth), height = std::uint32_t(m_outputHeight);
   const Target& colour = effectTarget(ref->overlayId, Effects::kOccludedColor);
   if (!presentViewportInto(colour, context, ref, rect, effects))
     return;
@@ -121,7 +120,16 @@ void HxSrRndNoGLLocalRendition::presentViewportSsao(OverlayPresentationContext& 
     presentViewportContents(context, ref, rect);
   }
   normals.restorePrevious();
+  postprocessSSAOEffect(*ref, rect, colour, normals);
+}
 
+// The viewport's colour put on the surface darkened by the occlusion its normals and depths
+// give, blurred when the device asks for it; the colour as it is without them.
+void HxSrRndNoGLLocalRendition::postprocessSSAOEffect(const OverlayRef& ref, const HxGsDCRect& rect,
+                                                      const HxSrRndNoGLOffscreenTarget& colour,
+                                                      const HxSrRndNoGLOffscreenTarget& normals)
+{
+  const std::uint32_t width = std::uint32_t(m_outputWidth), height = std::uint32_t(m_outputHeight);
   HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();
   TextureBinding noise;
   metafileGetPredefinedTextureBinding(kNoise, 0, noise);
@@ -135,7 +143,7 @@ void HxSrRndNoGLLocalRendition::presentViewportSsao(OverlayPresentationContext& 
     const float area[4] = {float(rect.m_min.x), float(rect.m_max.y), float(rect.m_max.x), float(rect.m_min.y)};
     std::uint64_t filters = desktopOption();
     if (ready) {
-      const ViewportRec& viewport = *ref->viewport;
+      const ViewportRec& viewport = *ref.viewport;
       const HxSrVisViewParamsDef& vp = viewport.viewParams;
       HxGeVector3d axes[3];
       eyeAxes(vp, axes);
@@ -151,16 +159,15 @@ void HxSrRndNoGLLocalRendition::presentViewportSsao(OverlayPresentationContext& 
                                2.0f * area[2] / float(width) - 1, 2.0f * area[3] / float(height) - 1};
       const auto projection =
           occlusionProjection(worldToClip, axes, vp.origin, radius, float(m_properties.ssaoPower), bounds);
-      m_reader.uniforms()->setFloats(G::u_SSAOProjection, projection.data(), 16);
-      m_reader.uniforms()->setInts(G::u_SSAOTextureUnits, units + 1, 2);
+      m_reader.uniforms()->setSSAOProjection(projection.data());
+      m_reader.uniforms()->setSSAOSamplers(units[1], units[2]);
       m_reader.setShaderValue(G::ssaoKernelSize, std::int32_t(std::max(1u, m_properties.ssaoLoops)));
       filters |= std::uint64_t(1) << G::ssaoEffect;
     }
     const int occlusion =
-        ready && m_properties.ssaoBlurRadius ? blurredOcclusion(paint, ref->overlayId, area, units[1]) : -1;
+        ready && m_properties.ssaoBlurRadius ? blurredOcclusion(paint, ref.overlayId, area, units[1]) : -1;
     if (occlusion >= 0) {
-      const int postprocess[2] = {occlusion, units[1]};
-      m_reader.uniforms()->setInts(G::u_SSAOTextureUnits, postprocess, 2);
+      m_reader.uniforms()->setSSAOSamplers(occlusion, units[1]);
       composeEffect(paint, units[0], area, desktopOption() | (std::uint64_t(1) << G::ssaoPostprocess));
       samplers.deactivateTextureUnit(occlusion);
     } else {

@@ -9,6 +9,7 @@
 #include "HxSrRndNoGLOverlayDepthMerger.h"
 #include "HxSrRndNoGLPaintDefaultShader.h"
 #include "HxSrRndNoGLViewportMode.h"
+#include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "srvis/HxSrRndLocalContext.h"
 
@@ -41,16 +42,36 @@ unsigned HxSrRndNoGLLocalRendition::viewportMode(const OverlayRef& ref)
   return HxSrRndNoGLViewportMode::of(*ref.viewport, styles, sorted);
 }
 
+bool HxSrRndNoGLLocalRendition::flattensDrawOrder(const OverlayRef& ref)
+{
+  constexpr std::uint32_t kFlattenDrawOrder = 0x100;
+  if (!ref.sceneGraph || !sceneGraphInUse() || m_selection.recording || !ref.viewport)
+    return false;
+  const HxSrRndSgSceneGraphGlobalSettings& settings = sceneGraph().globalSettings();
+  return settings.m_flatteningLevel && (settings.m_flags & kFlattenDrawOrder) &&
+         !(viewportMode(ref) & HxSrRndNoGLViewportMode::k3d);
+}
+
 void HxSrRndNoGLLocalRendition::configureSceneGraphQuery(const OverlayRef& ref, std::uint32_t& queryFlags) const
 {
-  // Bits of the solve: an ordering query, one stream at a time. Scene-graph settings bit 0x200
-  // keeps the by-object passes from splitting the solve.
-  constexpr std::uint32_t kOrderingQuery = 1, kSingleRenders = 4, kNoMultipassQueries = 0x200;
+  // Bits of the solve: an ordering query, draw orders injected, one stream at a time.
+  // Scene-graph settings bit 0x200 keeps the by-object passes from splitting the solve.
+  constexpr std::uint32_t kOrderingQuery = 1, kInjectDrawOrders = 2, kSingleRenders = 4, kNoMultipassQueries = 0x200;
   const HxSrRndRenderState* state = m_reader.current();
   if (!state)
     return;
   const HxSrVisRenderMode& mode = state->renderMode;
   if (!(mode.is3d || mode.hiddenLine || mode.edges || mode.shaded)) {
+    // A flattened pass needs no ordered traversal: the draw orders give each draw its depth
+    // inside the scene graph's range, sent again only when the range moved. Streams go one
+    // at a time: a union's joined stream carries its members' orders only once reordered.
+    if (m_reader.passFlattens() && ref.sceneGraph) {
+      float range[2];
+      ref.sceneGraph->flattenRange(range);
+      m_reader.uniforms()->setFloats(HxSrGL2ScGeneratedShaders::u_FlattenRange, range, 2);
+      queryFlags |= kInjectDrawOrders | kSingleRenders;
+      return;
+    }
     queryFlags |= kOrderingQuery;
     return;
   }
@@ -215,7 +236,7 @@ void HxSrRndNoGLLocalRendition::constructOverlayPresentationContext(OverlayPrese
   HxSrRndBaseLocalRendition::constructOverlayPresentationContext(context, overlay, rects, value | kClearMask);
 }
 
-void HxSrRndNoGLLocalRendition::presentOverlay(OverlayRec* overlay)
+void HxSrRndNoGLLocalRendition::presentOverlayGL2(OverlayRec* overlay)
 {
   if (!overlay || !m_localContext)
     return;
@@ -310,7 +331,7 @@ bool HxSrRndNoGLLocalRendition::prepareFrameBuffer(const ViewportRec*, OverlayPr
   return true;
 }
 
-void HxSrRndNoGLLocalRendition::blitOverlay(OverlayPresentationContext& context, const SurfaceInvalidateData&)
+void HxSrRndNoGLLocalRendition::blitOverlayGL2(OverlayPresentationContext& context, const SurfaceInvalidateData&)
 {
   OverlayRec* overlay = context.overlay;
   if (!overlay)

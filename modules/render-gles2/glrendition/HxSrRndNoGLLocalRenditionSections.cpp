@@ -371,18 +371,13 @@ int HxSrRndNoGLLocalRendition::beginCapsHatch(const HxSrVisSectionDef& sectionin
   if (unit < 0)
     return -1;
   const std::uint32_t hatch = sectioning.patternColor;
-  const float colors[8] = {1,
-                           1,
-                           1,
-                           75.0f / 255.0f,
-                           float(hatch & 0xFF) / 255.0f,
-                           float((hatch >> 8) & 0xFF) / 255.0f,
-                           float((hatch >> 16) & 0xFF) / 255.0f,
-                           1};
-  const float size[4] = {float(binding.paletteSize & 0xFFFF), float(binding.paletteSize >> 16), 0, 1};
+  const unsigned char fill[4] = {255, 255, 255, 75};
+  const unsigned char lines[4] = {(unsigned char)(hatch & 0xFF), (unsigned char)((hatch >> 8) & 0xFF),
+                                  (unsigned char)((hatch >> 16) & 0xFF), 255};
   m_reader.uniforms()->setInts(G::u_StippleUnit, &unit, 1);
-  m_reader.uniforms()->setFloats(G::u_StippleSize, size, 4);
-  m_reader.uniforms()->setFloats(G::u_StippleColor, colors, 8);
+  m_reader.uniforms()->setStipplingState(int(binding.paletteSize & 0xFFFF), int(binding.paletteSize >> 16), false,
+                                         true);
+  m_reader.uniforms()->setStipplingPattern(fill, lines);
   m_reader.setOption(G::stippling, true);
   return unit;
 }

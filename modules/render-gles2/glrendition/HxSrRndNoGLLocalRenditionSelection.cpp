@@ -305,7 +305,12 @@ void HxSrRndNoGLLocalRendition::selectionDraw(std::uint64_t first)
   if (!m_selection.recording)
     return;
   m_selection.list.push_back({Kind::kDraw, first});
-  const std::uint32_t index = std::uint32_t(m_selection.list.size() - 1);
+  updateSelectionColor(std::uint32_t(m_selection.list.size() - 1));
+}
+
+// The following draws are coloured by their entry's index, low byte in red.
+void HxSrRndNoGLLocalRendition::updateSelectionColor(std::uint32_t index)
+{
   const std::uint8_t rgba[4] = {std::uint8_t(index), std::uint8_t(index >> 8), std::uint8_t(index >> 16),
                                 std::uint8_t(index >> 24)};
   m_reader.setColor(rgba);

@@ -248,7 +248,7 @@ bool HxSrRndNoGLPaintDefaultShader::ssaoBlurFbo(HxSrRndNoGLMetafileReader& reade
     const bool drawn = unit >= 0 && pass.to.complete();
     if (drawn) {
       // The direction stays with the caller's uniforms: only a change is sent again.
-      reader.uniforms()->setFloats(G::u_TextureBlurDirection, pass.direction, 2);
+      reader.uniforms()->setTextureBlur(pass.direction[0], pass.direction[1]);
       HxSrRndNoGLPaintDefaultShader paint(reader, width, height, 0xFFFFFFFF, true);
       paint.drawTexture(unit, area, (std::uint64_t(1) << G::ssaoBlur) | filters);
     }
@@ -461,8 +461,7 @@ bool HxSrRndNoGLPaintDefaultShader::blurPass(HxSrRndNoGLMetafileReader& reader, 
   const int unit = samplers.activateTextureUnitForDraw(from.texture(), 1, GL_TEXTURE_2D);
   if (unit >= 0) {
     HxSrRndNoGLPaintDefaultShader paint(reader, int(width), int(height), 0xFFFFFFFF, true);
-    const float direction[2] = {dx, dy};
-    reader.uniforms()->setFloats(G::u_TextureBlurDirection, direction, 2);
+    reader.uniforms()->setTextureBlur(dx, dy);
     const float area[4] = {0, 0, float(width), float(height)};
     paint.drawTexture(unit, area, (std::uint64_t(1) << G::textureBlur) | filters);
     samplers.deactivateTextureUnit(unit);

@@ -208,12 +208,16 @@ void HxSrRndNoGLPredefinedTextures::binding(Type type, unsigned index, const Set
   binding = entry;
 }
 
-void HxSrRndNoGLPredefinedTextures::clear(const GLFunctions* gl)
+void HxSrRndNoGLPredefinedTextures::clearPredefinedTexturesArray(std::vector<Binding>& slots, const GLFunctions* gl)
 {
-  for (std::vector<Binding>* slots : {&m_linetypes, &m_filltypes, &m_singles}) {
-    for (Binding& b : *slots)
-      if (gl && b.name)
-        gl->noglDeleteTextures(1, &b.name);
-    slots->clear();
-  }
+  for (Binding& b : slots)
+    if (gl && b.name)
+      gl->noglDeleteTextures(1, &b.name);
+  slots.clear();
+}
+
+void HxSrRndNoGLPredefinedTextures::clearPredefinedTextures(const GLFunctions* gl)
+{
+  for (std::vector<Binding>* slots : {&m_linetypes, &m_filltypes, &m_singles})
+    clearPredefinedTexturesArray(*slots, gl);
 }

@@ -37,7 +37,7 @@ public:
   // untouched; a line type or fill style index past its slots throws HxError_InvalidIndex.
   void binding(Type type, unsigned index, const Setup& setup, Binding& binding);
   // Deletes the GL textures (when a context is given) and forgets every entry.
-  void clear(const GLFunctions* gl);
+  void clearPredefinedTextures(const GLFunctions* gl);
 
   // The built-in patterns, one byte per texel, row after row.
   static std::vector<std::uint8_t> linetypePattern(unsigned slot);
@@ -51,6 +51,9 @@ public:
                                            std::uint32_t width, std::uint32_t height, Binding& binding);
 
 private:
+  // One array of bindings: its textures deleted (with a context), its entries forgotten.
+  static void clearPredefinedTexturesArray(std::vector<Binding>& slots, const GLFunctions* gl);
+
   std::vector<Binding> m_linetypes;
   std::vector<Binding> m_filltypes;
   std::vector<Binding> m_singles;

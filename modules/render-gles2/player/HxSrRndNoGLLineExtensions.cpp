@@ -154,7 +154,7 @@ unsigned HxSrRndNoGLMetafileReader::prepareLineExtensions(std::uint32_t flags, s
   return prepared | kDirectionsEnabled;
 }
 
-void HxSrRndNoGLMetafileReader::completeLineExtensions(std::uint32_t flags, unsigned prepared)
+void HxSrRndNoGLMetafileReader::completeDrawLineExtensions(std::uint32_t flags, unsigned prepared)
 {
   if (prepared & kDirectionsEnabled)
     disableArray(kArrSecondaryNormals);

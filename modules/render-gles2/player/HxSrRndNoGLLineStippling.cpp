@@ -84,13 +84,12 @@ int HxSrRndNoGLMetafileReader::bindStipplePattern(unsigned type, unsigned index,
   gl()->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   gl()->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   // Pattern value 0 is a gap, any other keeps the geometry's own colour.
-  const float width = float(binding.paletteSize & 0xFFFF), height = float(binding.paletteSize >> 16);
-  const float size[4] = {width, height, alongLine ? 1.0f : 0.0f, alongLine ? 0.0f : 1.0f};
   const std::uint32_t gap = stippleGapColor();
   const float colors[8] = {(gap & 0xFF) / 255.0f, (gap >> 8 & 0xFF) / 255.0f, (gap >> 16 & 0xFF) / 255.0f,
                            (gap >> 24) / 255.0f, 0, 0, 0, 0.25f};
   m_uniforms->setInts(G::u_StippleUnit, &unit, 1);
-  m_uniforms->setFloats(G::u_StippleSize, size, 4);
+  m_uniforms->setStipplingState(int(binding.paletteSize & 0xFFFF), int(binding.paletteSize >> 16), alongLine,
+                                !alongLine);
   m_uniforms->setFloats(G::u_StippleColor, colors, 8);
   setOption(G::stippling, true);
   return unit;
@@ -160,7 +159,7 @@ bool HxSrRndNoGLMetafileReader::stippleDistances(unsigned mode,
   return true;
 }
 
-void HxSrRndNoGLMetafileReader::endStippling(const Stipple& stipple)
+void HxSrRndNoGLMetafileReader::completeDrawStippling(const Stipple& stipple)
 {
   if (stipple.unit < 0)
     return;

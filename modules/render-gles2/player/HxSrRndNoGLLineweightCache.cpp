@@ -12,17 +12,27 @@ void HxSrRndNoGLLineweightCache::setContainer(const void* container)
 {
   if (container != m_container) {
     m_container = container;
+    m_pCacheData = nullptr;
     m_cursorIndex = 0;
   }
+}
+
+HxSrRndNoGLLineweightCache::Storage* HxSrRndNoGLLineweightCache::locateCache()
+{
+  if (!m_pCacheData) {
+    auto it = m_storages.find(m_container);
+    m_pCacheData = it != m_storages.end() ? &it->second : nullptr;
+  }
+  return m_pCacheData;
 }
 
 const HxSrVisFlatMetafileContainer* HxSrRndNoGLLineweightCache::findCache(const CachePoint& key, bool& found)
 {
   found = false;
-  auto it = m_storages.find(m_container);
-  if (it == m_storages.end() || it->second.entries.empty())
+  Storage* storage = locateCache();
+  if (!storage || storage->entries.empty())
     return nullptr;
-  std::vector<Entry>& entries = it->second.entries;
+  std::vector<Entry>& entries = storage->entries;
   m_cursorIndex = std::min(m_cursorIndex, entries.size() - 1);
   while (entries[m_cursorIndex].key < key && m_cursorIndex + 1 < entries.size())
     ++m_cursorIndex;
@@ -36,7 +46,9 @@ const HxSrVisFlatMetafileContainer*
 HxSrRndNoGLLineweightCache::insertCacheElement(const CachePoint& key,
                                                std::unique_ptr<HxSrVisFlatMetafileContainer> cached)
 {
-  Storage& storage = m_storages[m_container];
+  if (!locateCache())
+    m_pCacheData = &m_storages[m_container];
+  Storage& storage = *m_pCacheData;
   if (storage.entries.size() == storage.capacity) {
     storage.capacity = storage.capacity ? storage.capacity * 2 : 1;
     storage.entries.reserve(storage.capacity);
@@ -81,13 +93,18 @@ bool HxSrRndNoGLLineweightCache::clearCache(const void* container,
   auto it = m_storages.find(container);
   if (it == m_storages.end())
     return false;
-  if (container == m_container)
+  if (container == m_container) {
+    m_pCacheData = nullptr;
     m_cursorIndex = 0;
+  }
   if (finalize)
     for (Entry& entry : it->second.entries)
       if (entry.cached)
         finalize(*entry.cached);
   m_storages.erase(it);
+  // Nothing kept: the writer's buffers need not wait for the next line draw.
+  if (m_storages.empty())
+    freeMetafileWriter();
   return true;
 }
 

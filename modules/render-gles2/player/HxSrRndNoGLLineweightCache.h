@@ -53,6 +53,8 @@ public:
   bool clearCache(const void* container, const std::function<void(HxSrVisFlatMetafileContainer&)>& finalize = nullptr);
   // Entries and room of a container's storage (0, 0 without one).
   std::pair<std::size_t, std::size_t> storageSize(const void* container) const;
+  // Lets the writer of the cached metafiles go; the next build makes another.
+  void freeMetafileWriter() { m_writer.reset(); }
 
 private:
   struct Entry
@@ -66,8 +68,12 @@ private:
     std::size_t capacity = 0; // grows 1, 2, 4, ...
   };
 
+  // The current container's storage, looked up once for the draws that follow.
+  Storage* locateCache();
+
   std::unique_ptr<HxSrVisMetafileWriter> m_writer;
   std::map<const void*, Storage> m_storages;
   const void* m_container = nullptr;
+  Storage* m_pCacheData = nullptr; // null while not located
   std::size_t m_cursorIndex = 0;
 };

@@ -69,7 +69,8 @@ HxSrRndNoGLMetafileReader::buildLineQuads(unsigned mode, std::int64_t start, std
 {
   drawable = false;
   const VertexArray positions = m_base->array(G::a_VertPosition);
-  if (!positions.data || positions.components != 3 || positions.type != GL_FLOAT)
+  if (!m_base->getAttribPointer(G::a_VertPosition) || positions.components != 3 ||
+      m_base->getAttribDataType(G::a_VertPosition) != GL_FLOAT)
     return nullptr;
   // The draw's colours, normals, texture coordinates and depths go into the quads with
   // their vertices; a draw with any other array is drawn as it is.
@@ -84,13 +85,14 @@ HxSrRndNoGLMetafileReader::buildLineQuads(unsigned mode, std::int64_t start, std
     if (!components || array.components != int(components))
       return nullptr;
     const float* values = static_cast<const float*>(array.data);
-    if (array.type == GL_UNSIGNED_BYTE && array.normalized && kind == kWrColors) {
+    const std::uint32_t type = m_base->getAttribDataType(G::Attrib(a));
+    if (type == GL_UNSIGNED_BYTE && array.normalized && kind == kWrColors) {
       const auto* bytes = static_cast<const std::uint8_t*>(array.data);
-      byteColors.assign(bytes, bytes + array.dataSize);
+      byteColors.assign(bytes, bytes + m_base->getAttribDataSize(G::Attrib(a)));
       for (float& value : byteColors)
         value /= 255.0f;
       values = byteColors.data();
-    } else if (array.type != GL_FLOAT) {
+    } else if (type != GL_FLOAT) {
       return nullptr;
     }
     carried.push_back({kind, values, array.elements()});

@@ -1,3 +1,4 @@
+#include "HxSrGL2MakeLinesAntialias.h"
 #include "HxSrNoGLPlayMarkersStateProc.h"
 #include "HxSrRndNoGLMetafileReader.h"
 #include "HxSrRndNoGLPixelViewportDims.h"
@@ -581,7 +582,7 @@ private:
         !m_r.settingsInForce().option(kDrawAntiAliasing))
       m_regs.flags &= ~kLinesAntiAlias;
     const HxSrVisArrayWrapper* order = deindexed ? nullptr : indexes;
-    const bool batched = mode == kPrimLines && order && perVertexLineAttributes() && drawInBatches(start, end, *order);
+    const bool batched = mode == kPrimLines && order && perVertexLineAttributes() && drawElementsSubdivide(start, end, *order);
     if (!batched && mode == kPrimLines && (m_regs.flags & kLineExtensions))
       drawExtendedLines(start, end, order);
     else if (!batched)
@@ -608,7 +609,7 @@ private:
   // An indexed line list whose segments share vertices is drawn in batches in which no vertex
   // occurs twice, segments keeping their order within each batch, so that what is worked out
   // per vertex belongs to one segment. False when no vertex is shared: the list is drawn whole.
-  bool drawInBatches(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper& indexes)
+  bool drawElementsSubdivide(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper& indexes)
   {
     // A list naming a vertex past the positions is left to the whole draw, which refuses it.
     std::vector<std::uint32_t> pending;
@@ -660,7 +661,7 @@ private:
       ~Extensions()
       {
         r.setOption(G::multipass, false);
-        r.completeLineExtensions(flags, prepared);
+        r.completeDrawLineExtensions(flags, prepared);
       }
     } extensions(m_r, m_regs.flags, start, end, order);
     if (!(m_regs.flags & kEdgeRepetitions)) {
@@ -695,12 +696,32 @@ private:
     std::optional<HxSrRndNoGLPixelViewportDims> pixelDims;
     if (stipple.geometryShader && !(m_regs.flags & kLineExtensions))
       pixelDims.emplace(*m_r.m_uniforms, m_r.m_viewportPixels);
-    const int smoothing = m_r.beginLineSmoothing(mode, m_regs.flags);
     if (order)
-      m_r.drawElements(mode, int(end - start), *order, unsigned(start));
+      drawElementsAntiAlias(mode, start, end, *order);
     else
-      m_r.drawArrays(mode, int(start), int(end - start));
-    m_r.endLineSmoothing(smoothing);
+      drawArrayAntiAlias(mode, start, end);
+  }
+
+  // Smoothed where the registers ask for it, undone also when the draw throws.
+  void drawArrayAntiAlias(unsigned mode, std::int64_t start, std::int64_t end)
+  {
+    HxSrGL2MakeLinesAntialias smoothing(m_r);
+    smoothing.enable(mode, m_regs.flags);
+    drawArrayAsIs(mode, start, end);
+  }
+  void drawElementsAntiAlias(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper& order)
+  {
+    HxSrGL2MakeLinesAntialias smoothing(m_r);
+    smoothing.enable(mode, m_regs.flags);
+    drawElementsAsIs(mode, start, end, order);
+  }
+  void drawArrayAsIs(unsigned mode, std::int64_t start, std::int64_t end)
+  {
+    m_r.drawArrays(mode, int(start), int(end - start));
+  }
+  void drawElementsAsIs(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper& order)
+  {
+    m_r.drawElements(mode, int(end - start), order, unsigned(start));
   }
 
   Stipple beginStippling(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* order)
@@ -712,7 +733,7 @@ private:
   struct StippleScope : Stipple
   {
     StippleScope(HxSrRndNoGLMetafileReader& reader, const Stipple& stipple) : Stipple(stipple), r(reader) {}
-    ~StippleScope() { r.endStippling(*this); }
+    ~StippleScope() { r.completeDrawStippling(*this); }
     StippleScope(const StippleScope&) = delete;
     StippleScope& operator=(const StippleScope&) = delete;
     HxSrRndNoGLMetafileReader& r;

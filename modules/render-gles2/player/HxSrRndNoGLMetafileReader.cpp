@@ -21,13 +21,14 @@ struct CallbackStub : HxSrRndNoGLMetafileReaderCallback
 CallbackStub gCallbackStub;
 
 // The attribute each array type feeds.
-const G::Attrib kArrayAttribs[kArrNumTypes] = {
+const G::Attrib gGLArrayString[kArrNumTypes] = {
     G::a_VertPosition, G::a_VertColor,    G::a_TexCoord,     G::a_OpacityTexCoord, G::a_BumpTexCoord,
     G::a_Normal,       G::a_Normal2,      G::a_BumpTNormal,  G::a_BumpBNormal,     G::a_FlattenDepth,
     G::a_SpriteCoord,  G::a_StippleCoord, G::a_VertPosition, G::a_Selection};
 
-// GL vertex types by element size shift.
-const GLenum kVertexTypes[4] = {GL_UNSIGNED_BYTE, GL_SHORT, GL_FLOAT, GL_DOUBLE};
+// GL vertex and index types by element size shift.
+const GLenum gVertexDataTypes[4] = {GL_UNSIGNED_BYTE, GL_SHORT, GL_FLOAT, GL_DOUBLE};
+const GLenum gIndexDataTypes[3] = {GL_UNSIGNED_BYTE, GL_UNSIGNED_SHORT, GL_UNSIGNED_INT};
 
 // Reader flags.
 constexpr std::uint32_t kFlagHighlighted = 1u << 0;
@@ -64,8 +65,11 @@ void HxSrRndNoGLMetafileReader::setup(HxSrGL2ScShadersRuntime& runtime, HxSrRndL
     runtime.clearUniformControl(uniform, 0);
   // Colours and materials reach the shaders through the grabbed modifier branch.
   m_uniforms->setColorPreprocessor(&m_modifiers);
-  m_glStates.setContext(context);
-  m_samplers.setContext(context);
+  if (!m_contextHolders.size()) {
+    m_glStates.addContextHolders(m_contextHolders);
+    m_contextHolders.add(&m_samplers);
+  }
+  m_contextHolders.SetContext(context);
 }
 
 void HxSrRndNoGLMetafileReader::setCallback(HxSrRndNoGLMetafileReaderCallback* callback)
@@ -163,28 +167,8 @@ void HxSrRndNoGLMetafileReader::updateNXform()
     for (int c = 0; c < 4; ++c)
       for (int r = 0; r < 4; ++r)
         model[4 * c + r] = float(m(r, c));
-    m_uniforms->setFloats(G::u_ModelMatrix, model, 16);
-    // Normals go through the inverse transpose of the upper 3 x 3 block; a block that does not
-    // keep orientation (or is singular) is taken as it is.
-    const float a[9] = {model[0], model[1], model[2], model[4], model[5], model[6], model[8], model[9], model[10]};
-    const float det =
-        a[0] * (a[4] * a[8] - a[5] * a[7]) - a[1] * (a[3] * a[8] - a[5] * a[6]) + a[2] * (a[3] * a[7] - a[4] * a[6]);
-    float normal[9];
-    if (det < 1e-8f) {
-      std::copy(a, a + 9, normal);
-    } else {
-      // Columns of the inverse transpose: the cofactors of `a` over its determinant.
-      normal[0] = (a[4] * a[8] - a[5] * a[7]) / det;
-      normal[1] = -(a[3] * a[8] - a[5] * a[6]) / det;
-      normal[2] = (a[3] * a[7] - a[4] * a[6]) / det;
-      normal[3] = -(a[1] * a[8] - a[2] * a[7]) / det;
-      normal[4] = (a[0] * a[8] - a[2] * a[6]) / det;
-      normal[5] = -(a[0] * a[7] - a[1] * a[6]) / det;
-      normal[6] = (a[1] * a[5] - a[2] * a[4]) / det;
-      normal[7] = -(a[0] * a[5] - a[2] * a[3]) / det;
-      normal[8] = (a[0] * a[4] - a[1] * a[3]) / det;
-    }
-    m_uniforms->setFloats(G::u_NormalMatrix, normal, 9);
+    // Normals follow the inverse transpose of the model matrix.
+    m_uniforms->setModelMatrix(model);
   }
   setOption(G::xformNormals, top != nullptr);
 }
@@ -219,23 +203,9 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   m_uniforms->setFloats(G::u_WindowDims, windowReciprocals, 2);
   m_backgroundTextureName = persistent.backgroundTexture;
   if (persistent.fog) {
-    const HxGeVector3d& n = persistent.viewDirection;
-    const HxGePoint3d& p = persistent.eyePosition;
-    const double np = n.x * p.x + n.y * p.y + n.z * p.z;
-    const std::uint32_t c = persistent.fogColor;
-    const float fog[12] = {float(n.x),
-                           float(n.y),
-                           float(n.z),
-                           float(-np),
-                           persistent.fogValues[0],
-                           persistent.fogValues[1],
-                           persistent.fogValues[2],
-                           persistent.fogValues[3],
-                           (c & 0xFF) / 255.0f,
-                           ((c >> 8) & 0xFF) / 255.0f,
-                           ((c >> 16) & 0xFF) / 255.0f,
-                           (c >> 24) / 255.0f};
-    m_uniforms->setFloats(G::u_FogEffect, fog, 12);
+    const float* f = persistent.fogValues;
+    m_uniforms->setFogEffect(persistent.eyePosition, persistent.viewDirection, persistent.fogColor, f[0], f[1], f[2],
+                             f[3]);
   }
   m_registers = InprocRegisters();
   // The line anti-aliasing in force outlives the defaults.
@@ -256,6 +226,8 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   pushRenderState(&m_passState);
   updateShadowMapsOption();
   initiateModifiers(persistent);
+  if (persistent.renderStateFlags & kPassFlatten)
+    beginFlattening();
 }
 
 void HxSrRndNoGLMetafileReader::initiateModifiers(const PersistentState& persistent)
@@ -319,6 +291,7 @@ void HxSrRndNoGLMetafileReader::disembodyDefaults()
   if (const GLFunctions* functions = gl())
     functions->noglUseProgram(0);
   m_base->setProgram(nullptr);
+  endFlattening();
   m_glStates.depth.disable(true);
   m_glStates.pop(true);
   m_culling = 0;
@@ -366,7 +339,7 @@ void HxSrRndNoGLMetafileReader::updateFadingState(bool force)
   const std::uint32_t a = fadingColor();
   const float color[4] = {(a & 0xFF) / 255.0f, ((a >> 8) & 0xFF) / 255.0f, ((a >> 16) & 0xFF) / 255.0f,
                           (a >> 24) / 255.0f};
-  m_uniforms->setFloats(G::u_FadingColor, color, 4);
+  m_uniforms->setFadingColor(color);
   m_fadingApplied = m_fadingRequested;
 }
 
@@ -587,10 +560,10 @@ void HxSrRndNoGLMetafileReader::enableArray(unsigned type, const HxSrVisArrayWra
   }
   bound.components = int(hxSrVisArrayTypeComponents(type));
   bound.dataSize = array.count();
-  bound.type = kVertexTypes[array.dataSize() < 4 ? array.dataSize() : 2];
+  bound.type = gVertexDataTypes[array.dataSize() < 4 ? array.dataSize() : 2];
   // Byte colours are read as 0 to 1.
   bound.normalized = type == kArrColors && array.dataSize() == HxSrVisArrayWrapper::kDs8;
-  const G::Attrib attrib = kArrayAttribs[type];
+  const G::Attrib attrib = gGLArrayString[type];
   if (!bound.buffer && m_streaming && array.byteSize() > 0) {
     stream(m_streams[attrib], GL_ARRAY_BUFFER, array.byteSize(), array.data());
     gl()->noglBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -776,14 +749,14 @@ void HxSrRndNoGLMetafileReader::releaseStreamingBuffers()
 
 HxSrGL2ScGeneratedShaders::Attrib HxSrRndNoGLMetafileReader::arrayAttrib(unsigned type)
 {
-  return kArrayAttribs[type];
+  return gGLArrayString[type];
 }
 
 void HxSrRndNoGLMetafileReader::disableArray(unsigned type)
 {
   if (type >= kArrNumTypes)
     return;
-  const G::Attrib attrib = kArrayAttribs[type];
+  const G::Attrib attrib = gGLArrayString[type];
   if (!m_base->binding(attrib).data)
     return;
   const int location = m_base->attribLocation(attrib);
@@ -848,7 +821,7 @@ void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const HxS
   const std::uint32_t largest = known ? indexes.bufferIndexEnd() - 1 : largestIndex(indexes, first, unsigned(count));
   if (!m_shaderState->validateDrawArrays(mode, int(largest), 1))
     return;
-  const GLenum type = shift == 0 ? GL_UNSIGNED_BYTE : shift == 1 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  const GLenum type = gIndexDataTypes[shift];
   const GLFunctions* functions = gl();
   if (kept) {
     if (!indexes.bufferName())

@@ -166,7 +166,7 @@ public:
     // them the pass draws under settings holding `settingsOptions` and the two opacities.
     HxSrRndRenderSettings::Ptr renderSettings;
     // The flags of the pass's render state: bit 6 keeps per-fragment lighting out of the
-    // transitions (the pass decides it).
+    // transitions (the pass decides it), bit 7 (kPassFlatten) flattens the drawing order.
     std::uint16_t renderStateFlags = 0;
     // The GL texture holding the viewport's background at window size, which faces sample under
     // settings that ask for the background texture; 0 when the background was not kept.
@@ -294,6 +294,10 @@ public:
   // A playing pass brackets many plays.
   void initiateDefaults(const PersistentState& persistent);
   void disembodyDefaults();
+  // A flat pass whose draws come with draw orders (scene-graph records) may draw them in any
+  // sequence: each draw is put at the depth of its order and the greater depth wins.
+  static constexpr std::uint16_t kPassFlatten = 0x80;
+  bool passFlattens() const { return m_passState.flags & kPassFlatten; }
 
   void play(const HxBaseMetafileContainer* container, bool highlighted, bool inprocMarkers);
   // Consumes the marker entries of a skipped range [first, first + count), in ascending
@@ -468,11 +472,14 @@ public:
 private:
   class Play;
   friend class Play;
+  friend class HxSrGL2MakeLinesAntialias;
   friend class HxSrRndNoGLReaderTransitions;
 
   // Before a shader value changes: the program in use is left and exchanged at the next draw.
   void leaveProgramForNewValue();
   void initiateRenderStates(const PersistentState& persistent);
+  void beginFlattening();
+  void endFlattening();
   // Pushes (or pops) the highlighting style's own settings on layer 1 where it needs them.
   void resetHltSettings(bool on, InprocRegisters* registers);
   // The state highlighting draws over: from the current state down to the first of layer 0,
@@ -583,7 +590,7 @@ private:
   };
   Stipple beginStippling(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
                          std::uint32_t flags);
-  void endStippling(const Stipple& stipple);
+  void completeDrawStippling(const Stipple& stipple);
   // Binds predefined pattern `index` of `type` and sends its size and sampling form; answers
   // the texture unit, -1 when the pattern is missing.
   int bindStipplePattern(unsigned type, unsigned index, bool alongLine);
@@ -613,7 +620,7 @@ private:
   // undo: bit 0 the direction array, bit 1 the geometry shader taken.
   unsigned prepareLineExtensions(std::uint32_t flags, std::int64_t start, std::int64_t end,
                                  const HxSrVisArrayWrapper* indexes);
-  void completeLineExtensions(std::uint32_t flags, unsigned prepared);
+  void completeDrawLineExtensions(std::uint32_t flags, unsigned prepared);
   // Keeps `value` in `kept` while on; when the switch changes, sets or clears `bit` in both
   // register sets and, switching off, the shader option. Answers whether it changed.
   bool switchLineExtension(InprocRegisters& registers, InprocRegisters* mirror, std::uint32_t bit, bool on,
@@ -672,6 +679,9 @@ private:
   std::unique_ptr<HxSrRndNoGLUniformStates> m_uniforms;
   HxSrRndNoGLMultiBufOperation m_glStates;
   HxSrRndNoGLSamplersManager m_samplers;
+  // The GL states and the samplers: every one takes the context `setup` is given. Declared after
+  // them, so that it lets go of them first.
+  HxSrRndNoGLContextHolderSetter m_contextHolders;
   HxSrRndMetafileTransformStack m_transforms;
   InprocRegisters m_registers;
   std::uint32_t m_antiAliasStack = 0;
@@ -727,6 +737,7 @@ private:
   float m_facesOpacity = 1;
   float m_edgesOpacity = 1;
   HxSrRndRenderState m_passState;
+  bool m_flattening = false;
   HxSrRndRenderSettings::Ptr m_optionSettings;
   HxSrRndNoGLReaderTransitions m_transitionTarget{*this};
   bool m_hardwareModifiersAllowed = false;

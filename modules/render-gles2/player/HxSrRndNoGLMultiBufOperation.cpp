@@ -608,11 +608,11 @@ template class HxSrRndNoGLSwitchState<HxSrRndNoGLScissorPolicy>;
 
 // The operation over all eight ------------------------------------------------------------------
 
-void HxSrRndNoGLMultiBufOperation::setContext(const GLFunctions* gl)
+void HxSrRndNoGLMultiBufOperation::addContextHolders(HxSrRndNoGLContextHolderSetter& holders)
 {
   for (HxSrRndNoGLStateObject* s : std::initializer_list<HxSrRndNoGLStateObject*>{
            &color, &depth, &stencil, &viewport, &blending, &polygonOffset, &culling, &scissor})
-    s->setContext(gl);
+    holders.add(s);
 }
 
 void HxSrRndNoGLMultiBufOperation::push()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HxSrRndNoGLContextHolder.h"
 #include "gs/HxGsDCRect.h"
 
 #include <array>
@@ -12,12 +13,10 @@ class GLFunctions;
 // be switched on), keeps a save stack of four levels (a fourth push, or a pop of an empty
 // stack, throws HxError 28) and can be locked. Without a context the cache changes and no
 // GL call is made.
-class HxSrRndNoGLStateObject
+class HxSrRndNoGLStateObject : public HxSrRndNoGLContextHolder
 {
 public:
   static constexpr unsigned kLevels = 4;
-  void setContext(const GLFunctions* gl) { m_gl = gl; }
-  const GLFunctions* context() const { return m_gl; }
   unsigned level() const { return m_level; }
 
 protected:
@@ -25,7 +24,6 @@ protected:
   void pushLevel();
   void popLevel();
 
-  const GLFunctions* m_gl = nullptr;
   unsigned m_level = 0;
 };
 
@@ -259,7 +257,8 @@ using HxSrRndNoGLScissorTestState = HxSrRndNoGLSwitchState<HxSrRndNoGLScissorPol
 class HxSrRndNoGLMultiBufOperation
 {
 public:
-  void setContext(const GLFunctions* gl);
+  // Every state object, for the set of holders a change of context reaches.
+  void addContextHolders(HxSrRndNoGLContextHolderSetter& holders);
   // Pushes every state, colour first and scissor last.
   void push();
   // Pops every state (depth and stencil invalidating as asked), stencil first.

@@ -125,21 +125,9 @@ void HxSrRndNoGLMetafileReader::sendViewPosition(const PersistentState& persiste
 {
   // Rows x axis and field width, y axis and field height, the direction towards the viewer, the
   // eye and the perspective flag.
-  const HxGeVector3d* axes[3] = {&persistent.viewAxes[0], &persistent.viewAxes[1], &persistent.viewDirection};
-  float view[16];
-  for (int row = 0; row < 3; ++row) {
-    view[4 * row + 0] = float(axes[row]->x);
-    view[4 * row + 1] = float(axes[row]->y);
-    view[4 * row + 2] = float(axes[row]->z);
-  }
-  view[3] = persistent.fieldSize[0];
-  view[7] = persistent.fieldSize[1];
-  view[11] = 0.0f;
-  view[12] = float(persistent.eyePosition.x);
-  view[13] = float(persistent.eyePosition.y);
-  view[14] = float(persistent.eyePosition.z);
-  view[15] = persistent.perspective ? 1.0f : 0.0f;
-  m_uniforms->setFloats(G::u_ViewPosition, view, 16);
+  m_uniforms->setViewPosition(persistent.viewAxes[0], persistent.viewAxes[1], persistent.viewDirection,
+                              persistent.eyePosition, persistent.fieldSize[0], persistent.fieldSize[1],
+                              persistent.perspective);
 }
 
 // Extended light blocks, shadow map units and matrices, padded to the shaders' light slots (a

@@ -115,8 +115,7 @@ void HxSrRndNoGLMetafileReader::modifiersChanged(std::uint32_t changes)
     return;
   // The held colour and material are the metafile's own: what reaches the shaders changed.
   m_uniforms->resend(G::u_ColorVec);
-  if (!m_uniforms->floats(G::u_Material).empty())
-    m_uniforms->resend(G::u_Material);
+  m_uniforms->applyMaterial(false);
 }
 
 void HxSrRndNoGLMetafileReader::holdBlendingForModifiers(float opacity)

@@ -131,8 +131,7 @@ void HxSrRndNoGLMetafileReader::sendHardwareModifiers()
           : HxSrRndRenderDataModifiers::g_emptyHwColorModifiersStub;
   const int state[4] = {int(hw.colorMode), 0, int(hw.alphaMode), 0};
   const float value[4] = {hw.color[0], hw.color[1], hw.color[2], hw.alpha};
-  m_uniforms->setFloats(G::u_ColorModValue, value, 4);
-  m_uniforms->setInts(G::u_ColorModState, state, 4);
+  m_uniforms->applyHwModifiersChange(state, value);
 }
 
 unsigned HxSrRndNoGLMetafileReader::effectiveLinePattern() const

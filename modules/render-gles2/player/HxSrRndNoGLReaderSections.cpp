@@ -17,7 +17,7 @@ void HxSrRndNoGLMetafileReader::initiateSectioning(const PersistentState& persis
   if (!m_sectionPlanes)
     return;
   setShaderValue(G::numPlanes, std::int32_t(m_sectionPlanes));
-  m_uniforms->setFloats(G::u_SectionPlanes, persistent.sectionPlanes.data(), m_sectionPlanes * kPlaneFloats);
+  m_uniforms->setPlanes(persistent.sectionPlanes.data(), m_sectionPlanes);
   // Counting the cut faces tells the sides apart by the view direction.
   sendViewPosition(persistent);
 }
@@ -37,11 +37,10 @@ void HxSrRndNoGLMetafileReader::beginSectionsAccumulation(const float range[4])
   setOption(G::colors, false);
   // Counts of 1/255, front faces in green and blue, back faces in red; the range folds them
   // into the target's channels, read back as red minus green.
-  const float frontFace[4] = {0, 1.0f / 255.0f, 1.0f / 255.0f, 1};
-  m_uniforms->setFloats(G::u_ColorVec, frontFace, 4);
+  const unsigned char frontFace[4] = {0, 1, 1, 255};
+  m_uniforms->setColor(frontFace);
   m_accumulatingSections = true;
-  const float backFace[4] = {1.0f / 255.0f, 0, 0, 1};
-  m_uniforms->setFloats(G::u_BackFaceColor, backFace, 4);
+  m_uniforms->setBackFaceColor(0xFF000001u);
   m_uniforms->setFloats(G::u_SectionApplyRange, range, 4);
   // The pass holds blending (every count adds) and sees through everything: no face hides
   // another, opaque or not.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HxSrRndNoGLContextHolder.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -9,16 +11,18 @@ class HxSrVisMessageSink;
 // Hands out texture units: the lowest free one, within the total the driver offers and
 // within each shader stage's own limit. Kind 6 stands for building textures and counts
 // against no stage. Exhaustion is reported as text to the render client.
-class HxSrRndNoGLSamplersManager
+class HxSrRndNoGLSamplersManager : public HxSrRndNoGLContextHolder
 {
 public:
   static constexpr unsigned kNumShaderKinds = 6;
   static constexpr unsigned kTextureGeneration = 6;
   using TextureType = std::uint32_t; // the GL texture target
 
-  explicit HxSrRndNoGLSamplersManager(const GLFunctions* gl = nullptr) : m_gl(gl) { resizeUtilization(8); }
+  explicit HxSrRndNoGLSamplersManager(const GLFunctions* gl = nullptr) : HxSrRndNoGLContextHolder(gl)
+  {
+    resizeUtilization(8);
+  }
 
-  void setContext(const GLFunctions* gl) { m_gl = gl; }
   void setClient(HxSrVisMessageSink* client) { m_client = client; }
   // Grows to n units; never shrinks.
   void resizeUtilization(unsigned n);
@@ -56,7 +60,6 @@ private:
   void activate(int unit);
   void report(const char* text) const;
 
-  const GLFunctions* m_gl;
   HxSrVisMessageSink* m_client = nullptr;
   std::vector<std::uint64_t> m_used;
   unsigned m_lowestFree = 0;

@@ -9,29 +9,39 @@ public:
 
   std::unique_ptr<HxSrVisScShadersCollectionTree::ObjectNode> createNewObjectNode(std::uint64_t options) override
   {
+    return onCreateNewEmbranchment(options);
+  }
+  void onObjectCreate(HxSrVisScShadersCollectionTree::ObjectNode& node, const void* userData) override
+  {
+    onCreateEmbranchment(node, *static_cast<const MoveableValues*>(userData));
+  }
+  void onObjectDestroy(HxSrVisScShadersCollectionTree::ObjectNode& node) override { onDeleteEmbranchment(node); }
+  unsigned numOptimizationEntries() const override { return m_tree == kProgramTree ? 4 : 0; }
+  bool isResorteable() const override { return false; }
+
+private:
+  // The program tree's objects are programs, the other trees' the shaders of their stage.
+  std::unique_ptr<HxSrVisScShadersCollectionTree::ObjectNode> onCreateNewEmbranchment(std::uint64_t options)
+  {
     if (m_tree == kProgramTree)
       return m_collection.onCreateNewProgramNode(options);
     return m_collection.onCreateNewShaderNode(m_tree, options);
   }
-  void onObjectCreate(HxSrVisScShadersCollectionTree::ObjectNode& node, const void* userData) override
+  void onCreateEmbranchment(HxSrVisScShadersCollectionTree::ObjectNode& node, const MoveableValues& values)
   {
-    const auto& values = *static_cast<const MoveableValues*>(userData);
     if (m_tree == kProgramTree)
       m_collection.onCreateProgramNode(static_cast<ProgramDefNode&>(node), values);
     else
       m_collection.onCreateShaderNode(m_tree, static_cast<ShaderDefNode&>(node), values);
   }
-  void onObjectDestroy(HxSrVisScShadersCollectionTree::ObjectNode& node) override
+  void onDeleteEmbranchment(HxSrVisScShadersCollectionTree::ObjectNode& node)
   {
     if (m_tree == kProgramTree)
       m_collection.onDeleteProgramNode(static_cast<ProgramDefNode&>(node));
     else
       m_collection.onDeleteShaderNode(m_tree, static_cast<ShaderDefNode&>(node));
   }
-  unsigned numOptimizationEntries() const override { return m_tree == kProgramTree ? 4 : 0; }
-  bool isResorteable() const override { return false; }
 
-private:
   HxSrGL2ScShadersCollection& m_collection;
   unsigned m_tree;
 };
@@ -228,17 +238,13 @@ void HxSrGL2ScShadersCollection::filterByValuesMask(std::uint64_t valueMask)
 
 void HxSrGL2ScShadersCollection::filterByOptionsMask(std::uint64_t optionMask)
 {
-  auto tests = [optionMask](const HxSrVisScShadersCollectionTree::ObjectNode& node) {
-    return (node.mask & optionMask) != 0;
-  };
   for (unsigned tree = kNumShaders + 1; tree-- > 0;)
-    m_trees[tree]->deleteIf(tests);
+    m_trees[tree]->deleteByOpt(optionMask);
 }
 
 void HxSrGL2ScShadersCollection::filterByProgram(const ProgramDefNode* program)
 {
-  m_trees[kProgramTree]->deleteIf(
-      [program](const HxSrVisScShadersCollectionTree::ObjectNode& node) { return &node == program; });
+  m_trees[kProgramTree]->deleteByObj(program);
 }
 
 void HxSrGL2ScShadersCollection::clearPrograms()

@@ -58,7 +58,7 @@ void HxSrGL2ShaderState::exchangeProgram()
   const GLFunctions* gl = m_base->gl();
   if (m_base->arrayHandling() && previous && gl) {
     for (unsigned a = 0; a < previous->attribLocations.size(); ++a)
-      if (previous->attribLocations[a] >= 0 && m_base->binding(G::Attrib(a)).data)
+      if (previous->attribLocations[a] >= 0 && m_base->getAttribPointer(G::Attrib(a)))
         gl->noglDisableVertexAttribArray(std::uint32_t(previous->attribLocations[a]));
   }
   m_base->setProgram(next);
@@ -66,7 +66,7 @@ void HxSrGL2ShaderState::exchangeProgram()
     gl->noglUseProgram(next->program);
   if (m_base->arrayHandling()) {
     for (unsigned a = 0; a < next->attribLocations.size(); ++a)
-      if (next->attribLocations[a] >= 0 && (next->usages.attribs & bit(a)) && m_base->binding(G::Attrib(a)).data)
+      if (next->attribLocations[a] >= 0 && (next->usages.attribs & bit(a)) && m_base->getAttribPointer(G::Attrib(a)))
         m_base->setAttribute(G::Attrib(a));
   }
   const std::uint64_t send = uniformsSendMask();

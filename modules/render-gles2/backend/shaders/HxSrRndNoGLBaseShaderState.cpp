@@ -25,17 +25,29 @@ std::uint32_t* HxSrRndNoGLBaseShaderState::sentVersions() const
   return m_program ? m_program->sentVersions.data() : nullptr;
 }
 
+unsigned HxSrRndNoGLBaseShaderState::getAttribTypeSize(Attrib attrib) const
+{
+  switch (m_arrays[attrib].type) {
+  case GL_BYTE: case GL_UNSIGNED_BYTE: return 0;
+  case GL_SHORT: case GL_UNSIGNED_SHORT: return 1;
+  case GL_DOUBLE: return 3;
+  default: return 2;
+  }
+}
+
 void HxSrRndNoGLBaseShaderState::setAttribute(Attrib attrib) const
 {
   const int location = attribLocation(attrib);
   const VertexArray& bound = m_arrays[attrib];
-  if (!m_gl || location < 0 || !bound.data)
+  if (!m_gl || location < 0 || !getAttribPointer(attrib))
     return;
-  if (bound.buffer)
-    m_gl->noglBindBuffer(GL_ARRAY_BUFFER, bound.buffer);
-  const void* pointer = bound.buffer ? reinterpret_cast<const void*>(bound.offset) : bound.data;
-  m_gl->noglVertexAttribPointer(std::uint32_t(location), bound.components, bound.type, bound.normalized, 0, pointer);
+  const bool buffered = hasAttribBinding(attrib);
+  if (buffered)
+    m_gl->noglBindBuffer(GL_ARRAY_BUFFER, getAttribBinding(attrib));
+  const void* pointer = buffered ? reinterpret_cast<const void*>(bound.offset) : bound.data;
+  m_gl->noglVertexAttribPointer(std::uint32_t(location), bound.components, getAttribDataType(attrib),
+                                bound.normalized, 0, pointer);
   m_gl->noglEnableVertexAttribArray(std::uint32_t(location));
-  if (bound.buffer)
+  if (buffered)
     m_gl->noglBindBuffer(GL_ARRAY_BUFFER, 0);
 }

@@ -59,6 +59,16 @@ public:
   // The array as bound, whose data may stand for bytes held only in its buffer: for telling
   // whether an attribute is fed and binding it to GL.
   const VertexArray& binding(Attrib attrib) const { return m_arrays[attrib]; }
+  // The bound array of an attribute, field by field: its client data (null when none is
+  // bound), its size in bytes and in values, the base-2 logarithm of a value's size, its GL
+  // value type, and the buffer object it is read from (0: client memory).
+  const void* getAttribPointer(Attrib attrib) const { return m_arrays[attrib].data; }
+  std::size_t getAttribSize(Attrib attrib) const { return m_arrays[attrib].dataSize << getAttribTypeSize(attrib); }
+  std::size_t getAttribDataSize(Attrib attrib) const { return m_arrays[attrib].dataSize; }
+  unsigned getAttribTypeSize(Attrib attrib) const;
+  std::uint32_t getAttribDataType(Attrib attrib) const { return m_arrays[attrib].type; }
+  std::uint32_t getAttribBinding(Attrib attrib) const { return m_arrays[attrib].buffer; }
+  bool hasAttribBinding(Attrib attrib) const { return m_arrays[attrib].buffer != 0; }
   bool arrayHandling() const { return m_arrayHandling; }
   void setArrayHandling(bool on) { m_arrayHandling = on; }
 

@@ -104,9 +104,7 @@ void HxSrRndNoGLUniformStates::recordInProgram(Uniform uniform) const
 
 void HxSrRndNoGLUniformStates::uploadOne(Uniform uniform) const
 {
-  const GLFunctions* gl = m_state.gl();
-  const int location = m_state.uniformLocation(uniform);
-  if (!gl || location == -1)
+  if (!m_state.gl() || m_state.uniformLocation(uniform) == -1)
     return;
   const Form form = formOf(uniform);
   const int count = int((form == kInt || form == kIVec4 ? m_ints[uniform].size() : m_floats[uniform].size())
@@ -127,13 +125,13 @@ void HxSrRndNoGLUniformStates::uploadOne(Uniform uniform) const
     f = modified;
   }
   switch (form) {
-  case kMat4: gl->noglUniformMatrix4fv(location, count, 0, f); break;
-  case kMat3: gl->noglUniformMatrix3fv(location, count, 0, f); break;
-  case kVec4: gl->noglUniform4fv(location, count, f); break;
-  case kVec2: gl->noglUniform2fv(location, count, f); break;
-  case kFloat: gl->noglUniform1fv(location, count, f); break;
-  case kIVec4: gl->noglUniform4iv(location, count, i); break;
-  case kInt: gl->noglUniform1iv(location, count, i); break;
+  case kMat4: setUniformMatrix4(uniform, count, f); break;
+  case kMat3: setUniformMatrix3(uniform, count, f); break;
+  case kVec4: setUniform4f(uniform, f, count); break;
+  case kVec2: setUniform2f(uniform, f, count); break;
+  case kFloat: setUniform1f(uniform, f, count); break;
+  case kIVec4: setUniform4i(uniform, i, count); break;
+  case kInt: setUniform1i(uniform, count, i); break;
   }
 }
 

@@ -117,6 +117,16 @@ void HxSrVisScShadersCollectionTree::deleteIf(const std::function<bool(const Obj
   deleteInNode(m_root.get(), predicate);
 }
 
+void HxSrVisScShadersCollectionTree::deleteByObj(const ObjectNode* object)
+{
+  deleteIf([object](const ObjectNode& node) { return &node == object; });
+}
+
+void HxSrVisScShadersCollectionTree::deleteByOpt(std::uint64_t optionMask)
+{
+  deleteIf([optionMask](const ObjectNode& node) { return (node.mask & optionMask) != 0; });
+}
+
 void HxSrVisScShadersCollectionTree::deleteInNode(TreeNode* node,
                                                   const std::function<bool(const ObjectNode&)>& predicate)
 {

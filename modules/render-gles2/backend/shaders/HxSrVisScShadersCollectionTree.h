@@ -40,6 +40,10 @@ public:
   bool traverse(const std::function<bool(ObjectNode&)>& visitor) const;
   // Drops every object the predicate selects; their leaves stay for reuse.
   void deleteIf(const std::function<bool(const ObjectNode&)>& predicate);
+  // Drops that object, wherever it is kept.
+  void deleteByObj(const ObjectNode* object);
+  // Drops every object whose match depends on one of the option bits.
+  void deleteByOpt(std::uint64_t optionMask);
   void clear()
   {
     deleteIf([](const ObjectNode&) { return true; });

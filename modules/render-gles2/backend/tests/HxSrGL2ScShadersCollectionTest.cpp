@@ -224,3 +224,66 @@ TEST(HxSrGL2ScShadersCollection, AnOpStreamErrorThrowsItsText)
   const std::uint64_t plain = bits({S::desktop});
   EXPECT_NE(collection.getProgram(plain), nullptr) << "the collection stays usable";
 }
+
+#include "shaders/HxSrVisScShadersCollectionTree.h"
+
+namespace {
+
+// Objects whose match depends on the options of `masks` (by key), with a recent list of two,
+// counting the objects it is told are destroyed.
+class MaskedResponder : public HxSrVisScShadersCollectionTree::TreeInterface
+{
+public:
+  std::unique_ptr<HxSrVisScShadersCollectionTree::ObjectNode> createNewObjectNode(std::uint64_t) override
+  {
+    return std::make_unique<HxSrVisScShadersCollectionTree::ObjectNode>();
+  }
+  void onObjectCreate(HxSrVisScShadersCollectionTree::ObjectNode& node, const void* userData) override
+  {
+    node.mask = *static_cast<const std::uint64_t*>(userData);
+    node.key &= node.mask;
+  }
+  void onObjectDestroy(HxSrVisScShadersCollectionTree::ObjectNode&) override { ++destroyed; }
+  unsigned numOptimizationEntries() const override { return 2; }
+  bool isResorteable() const override { return false; }
+  int destroyed = 0;
+};
+
+} // namespace
+
+TEST(HxSrVisScShadersCollectionTree, DeletingByOptionOrObjectDropsExactlyThoseAndForgetsThem)
+{
+  struct Case
+  {
+    const char* name;
+    std::uint64_t optionMask; // 0: delete the second object itself
+    int left;
+  };
+  const Case cases[] = {
+      {"an option no object tests", 0x100, 3},
+      {"an option two objects test", 0x2, 1},
+      {"the second object", 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MaskedResponder responder;
+    HxSrVisScShadersCollectionTree tree(&responder);
+    const std::uint64_t masks[3] = {0x3, 0x6, 0x9};
+    const std::uint64_t options[3] = {0x1, 0x4, 0x8};
+    HxSrVisScShadersCollectionTree::ObjectNode* objects[3];
+    for (int i = 0; i < 3; ++i)
+      objects[i] = tree.createObject(options[i], &masks[i]);
+    if (c.optionMask)
+      tree.deleteByOpt(c.optionMask);
+    else
+      tree.deleteByObj(objects[1]);
+    int left = 0;
+    tree.traverse([&left](HxSrVisScShadersCollectionTree::ObjectNode&) { return ++left, true; });
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(responder.destroyed, 3 - c.left);
+    for (int i = 0; i < 3; ++i) {
+      const bool kept = c.optionMask ? !(masks[i] & c.optionMask) : i != 1;
+      EXPECT_EQ(tree.findObject(options[i]) != nullptr, kept) << "object " << i << ", the recent list included";
+    }
+  }
+}

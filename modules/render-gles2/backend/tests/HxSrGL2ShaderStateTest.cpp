@@ -298,3 +298,37 @@ TEST_F(HxSrGL2ShaderStateTest, ArraysSaverSetsArraysAsideAndGivesThemBackAlsoWhe
   base.unbindArray(G::a_VertPosition);
   base.unbindArray(G::a_VertColor);
 }
+
+TEST(HxSrRndNoGLBaseShaderStateArrays, AnAttributesEntryAnswersItsSizesTypeAndBinding)
+{
+  HxSrGL2ScShadersRuntime runtime;
+  HxSrRndNoGLBaseShaderState base{runtime, nullptr};
+  const std::uint8_t bytes[8] = {};
+  struct Case
+  {
+    std::uint32_t type;
+    unsigned shift;
+    std::uint32_t buffer;
+  };
+  const Case cases[] = {{GL_UNSIGNED_BYTE, 0, 0}, {GL_SHORT, 1, 0}, {GL_FLOAT, 2, 7}, {GL_DOUBLE, 3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    HxSrRndNoGLBaseShaderState::VertexArray array;
+    array.data = bytes;
+    array.components = 2;
+    array.dataSize = 6;
+    array.type = c.type;
+    array.buffer = c.buffer;
+    base.bindArray(G::a_TexCoord, array);
+    EXPECT_EQ(base.getAttribPointer(G::a_TexCoord), bytes);
+    EXPECT_EQ(base.getAttribDataSize(G::a_TexCoord), 6u);
+    EXPECT_EQ(base.getAttribTypeSize(G::a_TexCoord), c.shift);
+    EXPECT_EQ(base.getAttribSize(G::a_TexCoord), std::size_t(6) << c.shift) << "bytes";
+    EXPECT_EQ(base.getAttribDataType(G::a_TexCoord), c.type);
+    EXPECT_EQ(base.getAttribBinding(G::a_TexCoord), c.buffer);
+    EXPECT_EQ(base.hasAttribBinding(G::a_TexCoord), c.buffer != 0);
+  }
+  base.unbindArray(G::a_TexCoord);
+  EXPECT_EQ(base.getAttribPointer(G::a_TexCoord), nullptr);
+  EXPECT_FALSE(base.hasAttribBinding(G::a_TexCoord));
+}

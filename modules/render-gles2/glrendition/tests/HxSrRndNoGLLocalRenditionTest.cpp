@@ -7,6 +7,7 @@
 #include "HxRenderHarnessScriptedDevice.h"
 #include "HxSrRndNoGLLocalRendition.h"
 #include "graph/HxSrRndSgSceneGraph.h"
+#include "traversal/HxSrRndSgTraverser.h"
 #include "ViewportShading.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "streams/HxSrRndSgStream.h"
@@ -2196,6 +2197,52 @@ TEST(GlRenditionSceneGraph, DrawsTheFramesTheListDraws)
     EXPECT_TRUE(near(graph.at(24, 24), step.at24));
     EXPECT_TRUE(near(graph.at(50, 10), step.at50_10));
   }
+}
+
+// With the scene graph's flattening on, a flat viewport is solved without the ordered
+// traversal: each stream comes after its draw order, which the shaders turn into depth inside
+// the scene graph's range, so the list's order still decides what lies on top.
+TEST(GlRenditionSceneGraph, AFlattenedFlatDrawingKeepsTheListsOrderByDepth)
+{
+  SceneGraphRun list(false), graph(true);
+  graph.rendition->sceneGraph().globalSettings().m_flatteningLevel = 1;
+  ASSERT_TRUE(graph.rendition->sceneGraph().globalSettings().m_flags & 0x100);
+  const auto drawOrders = [&graph] {
+    const OverlayRef& ref = *graph.rendition->viewports()[0]->overlayRefs.at(0);
+    std::uint32_t count = 0;
+    const std::uint64_t* words = ref.sceneGraph ? ref.sceneGraph->getRenderStream(&count) : nullptr;
+    return std::count(words, words + count, std::uint64_t(HxSrRndSgRenderStreamTraverser::kDrawOrder));
+  };
+  struct Step
+  {
+    const char* script;
+    Pixel at24;
+  };
+  const Step steps[] = {{"list 1 0 20 21 22 23", kBlue}, {"list 1 0 21 20 22 23", kRed}, {"list 1 0 23 21", kBlue}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.script);
+    const std::vector<Pixel> fromList = list.frame(step.script);
+    const std::vector<Pixel> fromGraph = graph.frame(step.script);
+    for (std::size_t i = 0; i < fromList.size(); ++i)
+      EXPECT_TRUE(near(fromList[i], fromGraph[i])) << "probe " << i;
+    EXPECT_TRUE(near(graph.at(24, 24), step.at24)) << "where the squares overlap";
+    EXPECT_GE(drawOrders(), 2) << "every stream the view sees comes with its draw order";
+    // The range sent holds every order value of the drawing.
+    const OverlayRef& ref = *graph.rendition->viewports()[0]->overlayRefs.at(0);
+    float range[2];
+    ref.sceneGraph->flattenRange(range);
+    const std::vector<float>& sent =
+        graph.rendition->reader().uniforms()->floats(HxSrGL2ScGeneratedShaders::u_FlattenRange);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], range[0]);
+    EXPECT_EQ(sent[1], range[1]);
+  }
+
+  // Without a flattening level the flat view is solved in order again, with no draw orders.
+  graph.rendition->sceneGraph().globalSettings().m_flatteningLevel = 0;
+  graph.frame("list 1 0 21 20");
+  EXPECT_EQ(drawOrders(), 0);
+  EXPECT_TRUE(near(graph.at(24, 24), kRed));
 }
 
 // A metafile's transform property places it where the scene graph draws it; without the

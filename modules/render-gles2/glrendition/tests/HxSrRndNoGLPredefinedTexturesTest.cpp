@@ -38,7 +38,7 @@ protected:
     setup.gl = gl.get();
     samplers.setContext(gl.get());
   }
-  void TearDown() override { textures.clear(gl.get()); }
+  void TearDown() override { textures.clearPredefinedTextures(gl.get()); }
 
   // The texture's level-0 texels as luminance bytes, and its size.
   std::vector<std::uint8_t> texels(const Binding& b, int& width, int& height)

@@ -69,6 +69,24 @@ TEST(LineweightCacheTest, ADrawThatCannotBeCachedIsRememberedAndTheStorageGoesWi
   EXPECT_EQ(cache.storageSize(&first), std::make_pair(std::size_t(0), std::size_t(0)));
 }
 
+// The storage of the container being played is looked up once; clearing it while it is being
+// played leaves nothing behind that a later draw of the same container would reach.
+TEST(LineweightCacheTest, TheStorageOfThePlayedContainerClearedWhilePlayedStartsAfresh)
+{
+  HxSrRndNoGLLineweightCache cache;
+  int container = 0;
+  cache.setContainer(&container);
+  cache.insertCacheElement(Key{1, 0, 0}, some());
+  bool found = false;
+  ASSERT_NE(cache.findCache(Key{1, 0, 0}, found), nullptr);
+  EXPECT_TRUE(cache.clearCache(&container));
+  EXPECT_EQ(cache.findCache(Key{1, 0, 0}, found), nullptr);
+  EXPECT_FALSE(found);
+  const HxSrVisFlatMetafileContainer* kept = cache.insertCacheElement(Key{2, 0, 0}, some());
+  EXPECT_EQ(cache.findCache(Key{2, 0, 0}, found), kept);
+  EXPECT_EQ(cache.storageSize(&container).first, 1u);
+}
+
 TEST(LineweightCacheTest, EachSegmentBecomesEightVerticesAndSixTriangles)
 {
   HxSrRndNoGLLineweightCache cache;

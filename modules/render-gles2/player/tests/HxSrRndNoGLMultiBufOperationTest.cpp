@@ -78,10 +78,41 @@ using Calls = std::vector<std::string>;
 
 struct MultiBufOperation : ::testing::Test
 {
-  void SetUp() override { ops.setContext(&gl); }
+  void SetUp() override
+  {
+    ops.addContextHolders(holders);
+    holders.SetContext(&gl);
+  }
   CallLog gl;
   HxSrRndNoGLMultiBufOperation ops;
+  HxSrRndNoGLContextHolderSetter holders;
 };
+
+// One change of context reaches every registered holder; a holder taken out keeps what it
+// has, and the set's end leaves none of its holders with a context.
+TEST(ContextHolderSetter, SetsEveryRegisteredHolderAndClearsThemWhenItEnds)
+{
+  CallLog first, second;
+  HxSrRndNoGLMultiBufOperation ops;
+  HxSrRndNoGLContextHolder extra;
+  {
+    HxSrRndNoGLContextHolderSetter holders;
+    ops.addContextHolders(holders);
+    ops.addContextHolders(holders);
+    holders.add(&extra);
+    EXPECT_EQ(holders.size(), 9u) << "eight states and the extra holder, each once";
+    holders.SetContext(&first);
+    EXPECT_EQ(ops.depth.context(), &first);
+    EXPECT_EQ(ops.scissor.context(), &first);
+    EXPECT_EQ(extra.context(), &first);
+    holders.remove(&extra);
+    holders.SetContext(&second);
+    EXPECT_EQ(ops.color.context(), &second);
+    EXPECT_EQ(extra.context(), &first);
+  }
+  EXPECT_EQ(ops.blending.context(), nullptr);
+  EXPECT_EQ(extra.context(), &first);
+}
 
 TEST_F(MultiBufOperation, DepthChangesWaitForTheTestAndAreSentOnce)
 {

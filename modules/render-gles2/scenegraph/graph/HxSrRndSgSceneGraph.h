@@ -111,6 +111,13 @@ public:
 
   HxSrRndSgSceneGraphGlobal* manager() const { return m_manager; }
   const HxSrRndSgDrawingOrder& drawingOrder() const { return m_drawingOrder; }
+  // The span of order values a flattened drawing maps onto depth: every render's value and
+  // the default one lie strictly inside it, so that none falls on the clip planes.
+  void flattenRange(float range[2]) const
+  {
+    range[0] = m_drawingOrder.start() - m_drawingOrder.step();
+    range[1] = m_drawingOrder.end();
+  }
   HxSrRndSgRoot* root(SceneRootType type) const { return m_roots[type].get(); }
   // The root of a render's tree index, or null for an index outside the roots.
   HxSrRndSgRoot* rootAt(uint32_t treeIndex) const { return treeIndex < kNumRoots ? m_roots[treeIndex].get() : nullptr; }

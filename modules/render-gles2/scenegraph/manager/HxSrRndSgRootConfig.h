@@ -47,6 +47,9 @@ struct HxSrRndSgSceneGraphGlobalSettings {
   uint32_t m_limitB = 342;
   uint32_t m_explodeLimit = 128;
   uint32_t m_maxThreads = 4;
+  // Non-zero: flat views may draw in depth order from the drawing order (with flag 0x100)
+  // rather than traversing in that order.
+  uint32_t m_flatteningLevel = 0;
 };
 
 // The options record a device hands over through its "SceneGraphOptions" property.
@@ -70,4 +73,5 @@ struct HxSrRndSgSceneGraphSettingsUI {
   double tolerance = 0.0;
   double ratio = 0.0;
   double factor = 0.0;
+  uint32_t flatteningLevel = 0;
 };

@@ -27,6 +27,7 @@ void HxSrRndSgSceneGraphGlobal::setExternalSceneGraphOptions(const HxSrRndSgScen
   s.m_limitA = o.limitA;
   s.m_limitB = o.limitB;
   s.m_explodeLimit = o.explodeLimit;
+  s.m_flatteningLevel = o.flatteningLevel;
   m_rootsConfig.setValues((m_rootsConfig.m_treeFlags & ~kRootFlagsMask) | (o.rootFlags & kRootFlagsMask),
                           o.depthLimit, o.nodeCapacity, o.tolerance, o.ratio, o.factor);
   if (m_rootsConfig.m_changedFlags || m_rootsConfig.m_changedValues) applyDefRootsConfig();
@@ -48,6 +49,7 @@ void HxSrRndSgSceneGraphGlobal::externalSceneGraphOptions(HxSrRndSgSceneGraphSet
   o.limitA = s.m_limitA;
   o.limitB = s.m_limitB;
   o.explodeLimit = s.m_explodeLimit;
+  o.flatteningLevel = s.m_flatteningLevel;
   o.depthLimit = m_rootsConfig.m_depthLimit;
   o.nodeCapacity = m_rootsConfig.m_nodeCapacity;
   o.tolerance = m_rootsConfig.m_tolerance;
