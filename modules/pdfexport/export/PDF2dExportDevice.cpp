@@ -60,14 +60,14 @@ void PDF2dExportDevice::update(HxGsDCRect* pUpdatedRect)
   if (m_pHolder->m_currentPage.isDictionary())
     resources = m_pHolder->m_currentPage.getKey("/Resources");
   geometry().setResources(resources.isDictionary() ? resources : SX_PDF::PDFObject());
-  geometry().setRecording(true);
+  geometry().enableRecording(true);
   geometry().beginOutput(m_pHolder->params().m_background);
   struct RecordingOff
   {
     PDF2dExportGeometry& geometry;
     ~RecordingOff()
     {
-      geometry.setRecording(false);
+      geometry.enableRecording(false);
       geometry.setContent(nullptr);
       geometry.setResources(SX_PDF::PDFObject());
     }

@@ -42,21 +42,41 @@ bool PDF2dExportGeometry::optimizing() const
   return holder().params().hasFlag(kSimplifyGeometry);
 }
 
-void PDF2dExportGeometry::setTrueColor(uint32_t color)
+void PDF2dExportGeometry::enableRecording(bool on, bool drop)
 {
+  m_recording = on;
+  if (!on && drop)
+    m_resources = SX_PDF::PDFObject();
+}
+
+void PDF2dExportGeometry::set_Color(uint32_t color)
+{
+  color = m_pHolder ? applyColorPolicy(color) : color;
   if (color == m_color && color == m_writtenColor)
     return;
   m_color = color;
   traitsChanged(kColorModified);
 }
 
-void PDF2dExportGeometry::setColorIndex(uint16_t index)
+namespace {
+
+// The palette entry of an index; an index beyond the palette is refused.
+uint32_t paletteEntry(const PDFExportParams& params, uint16_t index)
+{
+  if (index > 0xFF)
+    throw HxError(kInvalidIndex);
+  return params.m_palette[index];
+}
+
+} // namespace
+
+void PDF2dExportGeometry::set_ColorIndex(uint16_t index)
 {
   // Monochrome and grey output have no palette: the index goes out as its converted colour.
   if (m_pHolder && m_pHolder->params().m_palette) {
     const int32_t policy = m_pHolder->params().m_colorPolicy;
     if (policy == 1 || policy == 2) {
-      setTrueColor(applyColorPolicy(m_pHolder->params().m_palette[index & 0xFF]));
+      set_Color(paletteEntry(m_pHolder->params(), index));
       return;
     }
   }
@@ -64,7 +84,20 @@ void PDF2dExportGeometry::setColorIndex(uint16_t index)
   traitsChanged(kColorIndexModified);
 }
 
-void PDF2dExportGeometry::setLayer(const HxString& layer)
+void PDF2dExportGeometry::set_SecondaryColor(uint32_t color)
+{
+  m_secondaryColor = m_pHolder ? applyColorPolicy(color) : color;
+}
+
+void PDF2dExportGeometry::set_SecondaryColorIndex(uint16_t index)
+{
+  if (!m_pHolder || !m_pHolder->params().m_palette)
+    return;
+  set_SecondaryColor(paletteEntry(m_pHolder->params(), index));
+  m_secondaryColorIndex = index;
+}
+
+void PDF2dExportGeometry::set_Layer(const HxString& layer)
 {
   if (layer == m_layer && layer == m_writtenLayer)
     return;
@@ -72,12 +105,35 @@ void PDF2dExportGeometry::setLayer(const HxString& layer)
   traitsChanged(kLayerModified);
 }
 
-void PDF2dExportGeometry::setLineWeight(double weight)
+void PDF2dExportGeometry::set_LineWeight(double weight)
 {
   if (weight == m_lineWeight && weight == m_writtenWeight)
     return;
   m_lineWeight = weight;
   traitsChanged(kLineWeightModified);
+}
+
+void PDF2dExportGeometry::startDrawingContour()
+{
+  // A contour that is already on gains a subpath; its weight stays put aside once.
+  if (!isDrawingContour()) {
+    GraphStateChanged();
+    m_savedLineWeight = m_lineWeight;
+    set_LineWeight(0.0);
+  }
+  m_contourState = kContourStarted;
+}
+
+void PDF2dExportGeometry::endDrawingContour()
+{
+  if (!isDrawingContour())
+    return;
+  // A contour that never drew a path has nothing to fill.
+  const bool pathOpen = m_contourState == kInsideContour;
+  m_contourState = kNoContour;
+  if (pathOpen)
+    dc_fill();
+  set_LineWeight(m_savedLineWeight);
 }
 
 void PDF2dExportGeometry::setCapJoin(SX_PDF::PDFLineCap cap, SX_PDF::PDFLineJoin join)
@@ -228,7 +284,7 @@ void PDF2dExportGeometry::beginOutput(uint32_t background)
   const double w = double(m_paperBox.m_max.x - m_paperBox.m_min.x);
   const double h = double(m_paperBox.m_max.y - m_paperBox.m_min.y);
   const HxGePoint2d paper[] = {{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}};
-  setTrueColor(background & 0xFFFFFF);
+  set_Color(background & 0xFFFFFF);
   processModifiedTraits();
   dc_polygon(4, paper);
 }
@@ -441,11 +497,11 @@ void PDF2dExportGeometry::dc_popClip()
 std::string PDF2dExportGeometry::resourceName(const std::string& category, const std::string& prefix,
                                               const SX_PDF::PDFObject& object)
 {
-  SX_PDF::PDFObject group = SX_PDF::PDFObjects::subDictionary(resources(), category);
+  SX_PDF::PDFObject group = SX_PDF::PDFObjects::subDictionary(getResourceDictionary(), category);
   for (const std::string& key : group.getKeys())
     if (group.getKey(key).isSameObjectAs(object))
       return key.substr(1);
-  return SX_PDF::PDFObjects::addResource(resources(), category, prefix, object);
+  return SX_PDF::PDFObjects::addResource(getResourceDictionary(), category, prefix, object);
 }
 
 } // namespace SX_PDF_2D_EXPORT

@@ -99,7 +99,10 @@ public:
   PdfExportParamsHolder* params() const { return m_pHolder; }
   // Where the operators go; null (or recording off) discards them.
   void setContent(SX_PDF::PDFIContentCommands* pContent) { m_pContent = pContent; }
-  void setRecording(bool enabled) { m_recording = enabled; }
+  // Content reaches the stream only while recording is on; switching it off may also drop
+  // the resources of the content it went to.
+  void enableRecording(bool on, bool drop = false);
+  bool recordingEnabled() const { return m_recording; }
   // The resource dictionary of the content (shadings, layers); null: the page tree's.
   void setResources(const SX_PDF::PDFObject& resources) { m_resources = resources; }
 
@@ -112,17 +115,27 @@ public:
   void setLineweightScale(double scale) { m_lineweightScale = scale; }
   double lineweightScale() const { return m_lineweightScale; }
 
-  // Pending values; each closes the open polyline first.
-  void setTrueColor(uint32_t color);
-  void setColorIndex(uint16_t index);
-  void setLayer(const HxString& layer);
-  void setLineWeight(double weight);
+  // Pending values; each closes the open polyline first. Colours (red in the low byte) and
+  // palette indices are shown under the parameters' colour policy.
+  void set_Color(uint32_t color);
+  void set_ColorIndex(uint16_t index);
+  void set_Layer(const HxString& layer);
+  void set_LineWeight(double weight);
   void setCapJoin(SX_PDF::PDFLineCap cap, SX_PDF::PDFLineJoin join);
   void setFillRule(PolygonFillRules rule) { m_fillRule = rule; }
-  void setSecondaryColor(uint32_t color) { m_secondaryColor = color; }
+  // The colour a polygon drawn with the secondary-fill flag is filled with; no trait is
+  // marked, the fill writes it when it comes.
+  void set_SecondaryColor(uint32_t color);
+  void set_SecondaryColorIndex(uint16_t index);
   uint32_t secondaryColor() const { return m_secondaryColor; }
+  uint16_t secondaryColorIndex() const { return m_secondaryColorIndex; }
   void setDrawFlags(uint32_t flags) { m_drawFlags = flags; }
   void setContourState(ContourState state) { m_contourState = state; }
+  // A contour collects the paths that follow, drawn without line weight, into one path
+  // filled by the fill rule when it ends; the line weight in force before comes back then.
+  void startDrawingContour();
+  bool isDrawingContour() const { return m_contourState != kNoContour; }
+  void endDrawingContour();
   // While on, text is written invisible: there to be found and copied, not seen.
   void setHiddenText(bool on) { m_hiddenText = on; }
   bool hiddenText() const { return m_hiddenText; }
@@ -255,6 +268,8 @@ public:
 
   // A colour as the parameters' colour policy shows it (packed, red in the low byte).
   uint32_t applyColorPolicy(uint32_t color) const;
+  // The grey of the same brightness, the top byte kept.
+  static void convertColorToGrayscale(uint32_t& color);
 
 protected:
   SX_PDF::PDFIContentCommands& out();
@@ -263,7 +278,7 @@ protected:
 
 public:
   // The resource dictionary content resources go into.
-  SX_PDF::PDFObject resources();
+  SX_PDF::PDFObject getResourceDictionary();
   // The name of the object in resources[category], entered under a new name when missing.
   std::string resourceName(const std::string& category, const std::string& prefix, const SX_PDF::PDFObject& object);
 
@@ -330,6 +345,9 @@ private:
   PolygonFillRules m_fillRule = kFillStroke;
   ContourState m_contourState = kNoContour;
   uint32_t m_secondaryColor = 0;
+  uint16_t m_secondaryColorIndex = 0;
+  // The line weight put aside while a contour is drawn.
+  double m_savedLineWeight = -std::numeric_limits<double>::infinity();
   uint32_t m_drawFlags = 0;
   bool m_hiddenText = false;
   bool m_hatchDrawingMode = false;

@@ -24,8 +24,9 @@ bool sameWholePoint(const HxGePoint2d& a, const HxGePoint2d& b)
 
 uint32_t grey(uint32_t color)
 {
-  const double r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
-  const auto level = static_cast<uint32_t>(std::lround(0.3 * r + 0.59 * g + 0.11 * b));
+  // Integer weights, truncated: the grey of palette colours the host shows as well.
+  const uint32_t r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
+  const uint32_t level = (r * 30 + g * 59 + b * 11) / 100;
   return (color & 0xFF000000) | level | (level << 8) | (level << 16);
 }
 } // namespace
@@ -45,9 +46,14 @@ uint32_t PDF2dExportGeometry::applyColorPolicy(uint32_t color) const
 {
   switch (holder().params().m_colorPolicy) {
   case 1: return (color & 0xFFFFFF) == 0xFFFFFF ? color : (color & 0xFF000000);
-  case 2: return grey(color);
+  case 2: convertColorToGrayscale(color); return color;
   default: return color;
   }
+}
+
+void PDF2dExportGeometry::convertColorToGrayscale(uint32_t& color)
+{
+  color = grey(color);
 }
 
 void PDF2dExportGeometry::paintFilled(bool contourEnd)
@@ -97,14 +103,14 @@ void PDF2dExportGeometry::dc_polygon(unsigned count, const HxGePoint2d* input)
   };
   if (points.size() < 3) {
     // Too few corners to fill: a hairline outline shows where it is.
-    setLineWeight(0.0);
+    set_LineWeight(0.0);
     processModifiedTraits();
     out().m(points[0].x, points[0].y);
     out().l(points.back().x, points.back().y);
     out().s();
   } else if (m_drawFlags & kSecondaryColorFill) {
     const uint32_t fillColor = m_color;
-    setTrueColor(applyColorPolicy(m_secondaryColor));
+    set_Color(m_secondaryColor);
     processModifiedTraits();
     outline();
     out().b();
@@ -119,13 +125,13 @@ void PDF2dExportGeometry::dc_polygon(unsigned count, const HxGePoint2d* input)
     return;
   } else {
     if (m_fillRule == kFillStroke && m_lineWeight != 0.0)
-      setLineWeight(0.0);
+      set_LineWeight(0.0);
     processModifiedTraits();
     outline();
     paintFilled(false);
   }
   if (weight > 0.0)
-    setLineWeight(weight);
+    set_LineWeight(weight);
 }
 
 void PDF2dExportGeometry::drawTwoPointLine(const HxGePoint2d& from, const HxGePoint2d& to)
@@ -304,7 +310,7 @@ void PDF2dExportGeometry::dc_ellipse(const PDFDeviceArc& arc)
   out().S();
 }
 
-SX_PDF::PDFObject PDF2dExportGeometry::resources()
+SX_PDF::PDFObject PDF2dExportGeometry::getResourceDictionary()
 {
   if (m_resources.isDictionary())
     return m_resources;
@@ -347,7 +353,7 @@ void PDF2dExportGeometry::dc_gouraud_polytriangle(const HxGePoint3d* vertices, i
   if (shading.triangleCount() == 0 || maxX == minX || maxY == minY)
     return;
   shading.postFill(minX, maxX, minY, maxY);
-  out().sh(SX_PDF::PDFObjects::addResource(resources(), "/Shading", "Sh", shading.stream()));
+  out().sh(SX_PDF::PDFObjects::addResource(getResourceDictionary(), "/Shading", "Sh", shading.stream()));
 }
 
 void PDF2dExportGeometry::setViewportBox(double minX, double minY, double maxX, double maxY)
@@ -519,7 +525,7 @@ void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, HxGeVector2d u, Hx
   // Colour pictures are stored at the parameters' image quality.
   if (image.jpegQuality == 0 && image.components == 3 && image.alpha.empty() && params.m_imageQuality > 0)
     image.jpegQuality = std::min<int>(params.m_imageQuality, 100);
-  const std::string resource = SX_PDF::addNewImage(holder().document(), resources(), image);
+  const std::string resource = SX_PDF::addNewImage(holder().document(), getResourceDictionary(), image);
   if (resource.empty())
     return;
   out().q();

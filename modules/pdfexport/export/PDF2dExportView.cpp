@@ -256,19 +256,19 @@ bool PDF2dExportView::applyTraits()
   // Fully transparent drawing leaves nothing on the page, whether transparency is exported or not.
   if (transparency() == 0)
     return false;
-  g.setLayer(layer());
+  g.set_Layer(layer());
   const HxCmEntityColor color = trueColor();
   if (color.colorMethod() == HxCmEntityColor::kByACI)
-    g.setColorIndex(color.colorIndex());
+    g.set_ColorIndex(color.colorIndex());
   else
-    g.setTrueColor(g.applyColorPolicy(packed(color)));
-  g.setLineWeight(lineWeight() * eyeToOutputTransform().scale());
+    g.set_Color(packed(color));
+  g.set_LineWeight(lineWeight() * eyeToOutputTransform().scale());
   g.setDrawFlags(drawFlags());
   const HxCmEntityColor secondary = secondaryColor();
-  if (secondary.colorMethod() == HxCmEntityColor::kByACI && g.params() && g.params()->params().m_palette)
-    g.setSecondaryColor(g.params()->params().m_palette[secondary.colorIndex() & 0xFF]);
+  if (secondary.colorMethod() == HxCmEntityColor::kByACI)
+    g.set_SecondaryColorIndex(secondary.colorIndex());
   else if (secondary.colorMethod() == HxCmEntityColor::kByColor)
-    g.setSecondaryColor(packed(secondary));
+    g.set_SecondaryColor(packed(secondary));
   applyBlending(g);
   return true;
 }
@@ -382,7 +382,7 @@ void PDF2dExportView::shellProc(int numVertices, const HxGePoint3d* vertices, in
   const bool secondaryFill = (drawFlags() & HxGiSubEntityTraits::kDrawSecondaryFill) != 0;
   std::vector<std::vector<HxGePoint2d>> outlines;
   if (secondaryFill)
-    g.setTrueColor(g.applyColorPolicy(g.secondaryColor()));
+    g.set_Color(g.secondaryColor());
   g.setFillRule(PDF2dExportGeometry::kFillEvenOdd);
   // A face and the holes after it (negative counts) make one filled path.
   bool open = false;

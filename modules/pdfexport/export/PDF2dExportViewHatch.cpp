@@ -92,8 +92,8 @@ void PDF2dExportView::drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHat
 }
 
 void PDF2dExportView::shell(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
-                          const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
-                          const HxGiVertexData* pVertexData)
+                            const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
+                            const HxGiVertexData* pVertexData)
 {
   if (m_searchableTextOnly)
     return;
@@ -285,17 +285,15 @@ void PDF2dExportView::writeHatchPaths(const std::vector<HatchPath>& loops)
     flushRun();
     pathOpen = true;
   }
-  // Every drawn loop is one subpath; the whole path is filled once.
-  setDrawingContour(false);
+  // Every drawn loop is one subpath; the contour's end fills the whole path once.
   setFillRule(PDF2dExportGeometry::kFillStroke);
-  if (pathOpen) {
-    fillContour();
+  setDrawingContour(false);
+  if (pathOpen)
     noteExtents(extents.minX, extents.minY, extents.maxX, extents.maxY);
-  }
 }
 
 bool PDF2dExportView::drawHatchAsBitmap(const std::vector<HxGePoint2d>& points, const DeviceBox& box, int faceListSize,
-                                      const int* faceList)
+                                        const int* faceList)
 {
   if (!faceList)
     return false;
@@ -307,7 +305,7 @@ bool PDF2dExportView::drawHatchAsBitmap(const std::vector<HxGePoint2d>& points, 
 }
 
 bool PDF2dExportView::hatchImages(const std::vector<HxGePoint2d>& points, const DeviceBox& box,
-                                const std::vector<int>& faceList, std::vector<HatchImage>& images)
+                                  const std::vector<int>& faceList, std::vector<HatchImage>& images)
 {
   PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder || faceList.empty())

@@ -155,7 +155,7 @@ void PDF2dExportView::trueTypeOutlines(const HxGePoint3d& position, const HxGeVe
   // Bold that the font program lacks: the glyphs are outlined as well as filled, as bold
   // PDF text is.
   if (style.bold)
-    g.setLineWeight(style.height * kBoldStroke);
+    g.set_LineWeight(style.height * kBoldStroke);
   g.setFillRule(style.bold ? PDF2dExportGeometry::kFillNonZeroStroke : PDF2dExportGeometry::kFillNonZero);
   for (wchar_t c : text.str()) {
     const unsigned glyph = program->glyphIndex(uint32_t(c));

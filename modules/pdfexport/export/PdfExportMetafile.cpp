@@ -26,10 +26,28 @@ private:
 };
 
 using RecFillRule = RecValue<PDF2dExportGeometry::PolygonFillRules, &PDF2dExportGeometry::setFillRule>;
-using RecTrueColor = RecValue<uint32_t, &PDF2dExportGeometry::setTrueColor>;
-using RecLineWeight = RecValue<double, &PDF2dExportGeometry::setLineWeight>;
+using RecTrueColor = RecValue<uint32_t, &PDF2dExportGeometry::set_Color>;
+using RecLineWeight = RecValue<double, &PDF2dExportGeometry::set_LineWeight>;
 using RecHiddenText = RecValue<bool, &PDF2dExportGeometry::setHiddenText>;
-using RecDrawingContour = RecValue<PDF2dExportGeometry::ContourState, &PDF2dExportGeometry::setContourState>;
+
+// Starts a contour (or a further subpath of it), or ends it, filling what it drew.
+class RecDrawingContour : public PdfExportMetafile::Record
+{
+public:
+  explicit RecDrawingContour(bool on) : m_on(on) {}
+  void play(const PdfExportPlayback& to) const override { drawingContour(to.geometry, m_on); }
+  size_t recordSize() const override { return sizeof(*this); }
+  static void drawingContour(PDF2dExportGeometry& g, bool on)
+  {
+    if (on)
+      g.startDrawingContour();
+    else
+      g.endDrawingContour();
+  }
+
+private:
+  bool m_on;
+};
 
 // One cubic segment of the open contour.
 class RecContourCurve : public PdfExportMetafile::Record
@@ -136,14 +154,14 @@ void PdfExportDecisions::fillContour()
 void PdfExportDecisions::setTrueColor(uint32_t color)
 {
   decide(
-      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.setTrueColor(color); },
+      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.set_Color(color); },
       [&] { return std::make_unique<RecTrueColor>(color); });
 }
 
 void PdfExportDecisions::setLineWeight(double weight)
 {
   decide(
-      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.setLineWeight(weight); },
+      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.set_LineWeight(weight); },
       [&] { return std::make_unique<RecLineWeight>(weight); });
 }
 
@@ -170,10 +188,9 @@ void PdfExportDecisions::setHiddenText(bool on)
 
 void PdfExportDecisions::setDrawingContour(bool on)
 {
-  const auto state = on ? PDF2dExportGeometry::kContourStarted : PDF2dExportGeometry::kNoContour;
   decide(
-      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { g.setContourState(state); },
-      [&] { return std::make_unique<RecDrawingContour>(state); });
+      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { RecDrawingContour::drawingContour(g, on); },
+      [&] { return std::make_unique<RecDrawingContour>(on); });
 }
 
 void PdfExportDecisions::contourCurve(const HxGePoint2d& control1, const HxGePoint2d& control2, const HxGePoint2d& end)

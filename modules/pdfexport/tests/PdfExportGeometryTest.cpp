@@ -85,19 +85,19 @@ const ContentCase kContentCases[] = {
      "0 0 m\n20 0 l\n30 15 l\n20 30 l\n0 30 l\n-10 15 l\ns\n"},
     {"white drawn first is written", true,
      [](GeometryFixture& f) {
-       f.geometry.setTrueColor(0xFFFFFF);
+       f.geometry.set_Color(0xFFFFFF);
        f.polyline({{0, 0}, {10, 0}});
      },
      "1 1 1 RG\n1 1 1 rg\n0 0 m\n10 0 l\nS\n"},
     {"white after a clip is written again", true,
      [](GeometryFixture& f) {
-       f.geometry.setTrueColor(0xFFFFFF);
+       f.geometry.set_Color(0xFFFFFF);
        const int counts[] = {3};
        f.geometry.dc_pushClip(1, counts, {{0, 0}, {100, 0}, {0, 100}});
-       f.geometry.setTrueColor(0x0000FF);
+       f.geometry.set_Color(0x0000FF);
        f.polyline({{1, 1}, {5, 5}});
        f.geometry.dc_popClip();
-       f.geometry.setTrueColor(0xFFFFFF);
+       f.geometry.set_Color(0xFFFFFF);
        f.polyline({{9, 9}, {20, 9}});
      },
      "q\n0 0 m\n100 0 l\n0 100 l\nh\nW\nn\n1 0 0 RG\n1 0 0 rg\n1 1 m\n5 5 l\nS\nQ\n1 1 1 RG\n1 1 1 rg\n9 9 m\n"
@@ -127,28 +127,28 @@ const ContentCase kContentCases[] = {
      "0 0 m\n10 30 l\n40 0 l\nS\n"},
     {"same colour twice is written once", true,
      [](GeometryFixture& f) {
-       f.geometry.setTrueColor(0x0000FF);
+       f.geometry.set_Color(0x0000FF);
        f.polyline({{0, 0}, {10, 0}});
-       f.geometry.setTrueColor(0x0000FF);
+       f.geometry.set_Color(0x0000FF);
        f.polyline({{10, 0}, {10, 10}});
      },
      "1 0 0 RG\n1 0 0 rg\n0 0 m\n10 0 l\n10 10 l\nS\n"},
     {"colour change ends the open polyline", true,
      [](GeometryFixture& f) {
        f.polyline({{0, 0}, {10, 0}});
-       f.geometry.setTrueColor(0x00FF00);
+       f.geometry.set_Color(0x00FF00);
        f.polyline({{10, 0}, {10, 10}});
      },
      "0 0 m\n10 0 l\nS\n0 1 0 RG\n0 1 0 rg\n10 0 m\n10 10 l\nS\n"},
     {"state is written again after a clip", true,
      [](GeometryFixture& f) {
-       f.geometry.setLineWeight(2.0);
+       f.geometry.set_LineWeight(2.0);
        f.geometry.setCapJoin(SX_PDF::kRoundCap, SX_PDF::kRoundJoin);
        const int counts[] = {3};
        f.geometry.dc_pushClip(1, counts, {{0, 0}, {100, 0}, {0, 100}});
        f.polyline({{1, 1}, {5, 5}});
        f.geometry.dc_popClip();
-       f.geometry.setLineWeight(2.0);
+       f.geometry.set_LineWeight(2.0);
        f.geometry.setCapJoin(SX_PDF::kRoundCap, SX_PDF::kRoundJoin);
        f.polyline({{9, 9}, {20, 9}});
      },
@@ -172,7 +172,7 @@ const ContentCase kContentCases[] = {
      "0 0 m\n10 0 l\n0 10 l\nf\n"},
     {"fill and stroke outlines with a hairline and gives the weight back", true,
      [](GeometryFixture& f) {
-       f.geometry.setLineWeight(3.0);
+       f.geometry.set_LineWeight(3.0);
        f.polygon({{0, 0}, {10, 0}, {0, 10}});
        f.polyline({{20, 20}, {30, 20}});
      },
