@@ -1,8 +1,11 @@
-// Out-of-line destructors of the conveyor interfaces.
+// Out-of-line members of the conveyor interfaces.
 #include "gi/HxGiConveyorContext.h"
 #include "gi/HxGiConveyorGeometry.h"
 #include "gi/HxGiPathNode.h"
 
 HxGiConveyorContext::~HxGiConveyorContext() = default;
 HxGiConveyorGeometry::~HxGiConveyorGeometry() = default;
+
+void HxGiConveyorGeometry::conveyorBoundaryInfo(const HxGeBoundBlock3d&, uint32_t&) const
+{}
 HxGiPathNode::~HxGiPathNode() = default;

@@ -7,6 +7,7 @@
 
 class HxCmEntityColor;
 class HxCmTransparency;
+class HxGeBoundBlock3d;
 
 // The receiving end of the vectorization conveyor: primitives already in their final
 // coordinates, as polylines, polygons and point sets.
@@ -24,6 +25,16 @@ public:
   // selection marker; `pointSize` 0 keeps the current point size.
   virtual void polypointProc(int numPoints, const HxGePoint3d* vertexList, const HxCmEntityColor* pColors,
                              const HxCmTransparency* pTransparency, const HxGeVector3d* pNormals,
-                             const HxGeVector3d* pExtrusions, const int64_t* pSubEntMarkers,
-                             int pointSize) = 0;
+                             const HxGeVector3d* pExtrusions, const int64_t* pSubEntMarkers, int pointSize) = 0;
+
+  // Bits of a boundary status: what the stages up to the end of the conveyor would keep of
+  // a box.
+  enum BoundaryStatus : uint32_t
+  {
+    kBoundaryPartiallyClipped = 0x08,
+    kBoundaryFullyClipped = 0x10
+  };
+  // Adds to `status` what this geometry and those after it would cut of the block; a
+  // geometry that cuts nothing adds nothing.
+  virtual void conveyorBoundaryInfo(const HxGeBoundBlock3d& block, uint32_t& status) const;
 };

@@ -281,6 +281,9 @@ private:
   PdfVectorizationCallback* vectorizationCallback() const;
   // Whether the parameters ask for text of that style to stay searchable.
   bool isSearchableText(const HxGiTextStyle& style) const;
+  // What the viewport cuts of a text's box.
+  uint32_t textClipStatus(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                          const HxString& text, const HxGiTextStyle& style) const;
 
   void drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch);
   // The hatch's loops as one path filled once; false when its loops cannot be read.
