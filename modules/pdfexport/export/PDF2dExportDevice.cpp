@@ -147,7 +147,7 @@ void PDF2dExportDevice::finishPRCVectorization()
     if (!pView || !m_pHolder->m_currentPage.isDictionary())
       continue;
     // The viewport's box, from the view's frame through the page to points.
-    const HxGeMatrix3d toPage = pView->worldToDevice() * pView->viewAxes();
+    const HxGeMatrix3d toPage = pView->objectToDeviceMatrix() * pView->viewAxes();
     const HxGePoint3d& lo = viewport.extents.minPoint();
     const HxGePoint3d& hi = viewport.extents.maxPoint();
     const HxGePoint3d a = toPage.transformPoint(lo), b = toPage.transformPoint(hi);

@@ -31,7 +31,7 @@ PDF2dExportGeometry& PDF2dExportView::pdfGeometry()
   return *m_pGeometry;
 }
 
-HxGeMatrix3d PDF2dExportView::worldToDevice() const
+HxGeMatrix3d PDF2dExportView::objectToDeviceMatrix() const
 {
   const HxGsDCRect rect = viewportRect();
   const double width = double(rect.m_max.x - rect.m_min.x), height = double(rect.m_max.y - rect.m_min.y);
@@ -61,28 +61,6 @@ HxGeMatrix3d PDF2dExportView::viewAxes() const
   return axes;
 }
 
-void PDF2dExportView::draw(const HxGiDrawable* pDrawable)
-{
-  const HxString frozen = frozenBlockLayer(pDrawable);
-  if (!frozen.isEmpty())
-    processFrozenLayer(frozen);
-  drawWithAnnotations(pDrawable);
-  if (!frozen.isEmpty())
-    processFrozenLayer(HxString());
-}
-
-HxString PDF2dExportView::frozenBlockLayer(const HxGiDrawable* pDrawable) const
-{
-  PdfExportParamsHolder* pHolder = paramsHolder();
-  if (!pDrawable || !pDrawable->isBlockReference() || !pHolder)
-    return HxString();
-  const PDFExportParams& params = pHolder->params();
-  const HxString name = layer();
-  if (!params.hasFlag(kLayers) || !params.hasFlag(kOffLayers) || name.isEmpty() || !pHolder->isFrozenLayer(name))
-    return HxString();
-  return HxString((name.str() + L"||frozen").c_str());
-}
-
 void PDF2dExportView::processFrozenLayer(const HxString& name)
 {
   if (isRecording()) {
@@ -101,20 +79,6 @@ PDF2dExportView::PDF2dExportView()
 {
   setConveyorDestination(m_lineSink);
   setDrawContextFlags(0x200, true);
-}
-
-void PDF2dExportView::drawRouted(const HxGiDrawable* pDrawable)
-{
-  if (processPRC(pDrawable))
-    return;
-  HxRxClass* pClass = pDrawable ? pDrawable->isA() : nullptr;
-  HxRxClass* pHatchClass = HxDbBaseHatchPE::desc();
-  const HxDbBaseHatchPEPtr pHatch =
-      pClass && pHatchClass ? HxDbBaseHatchPE::cast(pClass->getX(pHatchClass).get()) : HxDbBaseHatchPEPtr();
-  if (pHatch.isNull())
-    HxGsBaseVectorizer::draw(pDrawable);
-  else
-    drawHatch(pDrawable, *pHatch);
 }
 
 bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
@@ -155,7 +119,7 @@ bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
 void PDF2dExportView::beginViewVectorization()
 {
   Hx2dExportView::beginViewVectorization();
-  setEyeToOutputTransform(worldToDevice());
+  setEyeToOutputTransform(objectToDeviceMatrix());
   if (projection() == kPerspective) {
     const HxGsDCRect rect = viewportRect();
     setPerspective((position() - target()).length(),

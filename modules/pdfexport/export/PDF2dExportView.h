@@ -171,9 +171,16 @@ public:
   void beginViewVectorization() override;
   // Hidden lines are removed in a display pass only.
   void loadViewport() override;
-  // Drawables the caller's 3D context takes go to embedded 3D content, not to the page;
-  // hatches go out as the parameters' hatch modes say.
+  // Every drawable goes through the dispatch (PDF2dExportViewDispatch.cpp).
   void draw(const HxGiDrawable* pDrawable) override;
+  // A block reference on a frozen layer exported anyway goes into the layer's frozen
+  // content; drawables the caller's 3D context takes go to embedded 3D content, not to the
+  // page; hatches go out as the parameters' hatch modes say. False when nothing was drawn.
+  bool doDraw(uint32_t drawableFlags, const HxGiDrawable* pDrawable);
+  // Bit of the drawable flags: the drawable places a block.
+  static constexpr uint32_t kDrawableIsBlockReference = 0x4;
+  static uint32_t drawableFlags(const HxGiDrawable* pDrawable);
+  bool isBlockRef(uint32_t drawableFlags, const HxGiDrawable* pDrawable) const;
   // The shells of a hatch drawn as paths or as an image take those routes; every other
   // shell is plain geometry.
   void shell(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
@@ -184,7 +191,7 @@ public:
 
   // World to device: the view's target at the centre of the output rectangle, its field
   // fitted inside.
-  HxGeMatrix3d worldToDevice() const;
+  HxGeMatrix3d objectToDeviceMatrix() const;
 
   // An OLE item goes out as its preview picture, at most as fine as the export's image
   // resolution; other self-drawn content is left out.
@@ -211,8 +218,9 @@ public:
 private:
   // The page of an exported layout, or -1.
   int linkedPage(const HxString& fileName, const HxString& layout) const;
-  // The drawable's drawing with its link and note.
-  void drawWithAnnotations(const HxGiDrawable* pDrawable);
+  // The drawable's drawing with its link and note, both under the layer named (empty: the
+  // layer in force).
+  bool doDrawImp(uint32_t drawableFlags, const HxGiDrawable* pDrawable, const HxString& layerName);
 
   PDF2dExportGeometry& pdfGeometry();
   // A view in hidden-line mode, on a device that removes hidden lines, writes only the parts
@@ -235,11 +243,6 @@ private:
   // A polyline in device units with the traits in force.
   void writePolyline(int count, const HxGePoint3d* points);
   bool processPRC(const HxGiDrawable* pDrawable);
-  // The drawable's own route: embedded 3D, hatch or plain drawing.
-  void drawRouted(const HxGiDrawable* pDrawable);
-  // The frozen-layer content name of a block reference on a frozen layer exported anyway;
-  // empty for every other drawable.
-  HxString frozenBlockLayer(const HxGiDrawable* pDrawable) const;
   // TrueType text as filled glyph outlines.
   void trueTypeOutlines(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                         const HxString& text, const HxGiTextStyle& style);
@@ -285,7 +288,9 @@ private:
   uint32_t textClipStatus(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
                           const HxString& text, const HxGiTextStyle& style) const;
 
-  void drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch);
+  bool drawHatch(uint32_t drawableFlags, const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch);
+  // A solid or gradient hatch: drawn as its shell, as paths or as an image.
+  bool drawSolidHatch(uint32_t drawableFlags, const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch);
   // The hatch's loops as one path filled once; false when its loops cannot be read.
   bool drawHatchAsPaths();
   // The shell, its vertices already in device units within `box`, rendered into a picture
@@ -314,6 +319,8 @@ private:
   const HxDbBaseHatchPE* m_pHatchPE = nullptr;
   // The shells that follow belong to a hatch drawn as paths or as an image.
   bool m_bSolidShellDrawing = false;
+  // The drawable in hand went to embedded 3D content.
+  bool m_bDrawnAsPrc = false;
   // The hyperlink of the drawable in hand (not owned), and the words of its note.
   const HyperlinkData* m_pPendingHyperlink = nullptr;
   HxString m_pendingAnnotation;

@@ -60,26 +60,32 @@ private:
 };
 } // namespace
 
-void PDF2dExportView::drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch)
+bool PDF2dExportView::drawHatch(uint32_t drawableFlags, const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch)
 {
   if (m_searchableTextOnly)
-    return;
+    return false;
   // A hatch's loops lie in the drawing's plane, drawn without perspective: in a perspective
   // view the hatch is its plain shell.
-  if (isPerspective()) {
-    HxGsBaseVectorizer::draw(pDrawable);
-    return;
-  }
+  if (isPerspective())
+    return doDrawImp(drawableFlags, pDrawable, HxString());
   PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder)
     throw HxError(kNullPtr);
-  const PDFExportParams& params = pHolder->params();
   HatchScope scope(m_pHatchShell, m_pHatchPE, m_bSolidShellDrawing);
   m_pHatchShell = nullptr;
   m_pHatchPE = nullptr;
-  if (!hatch.isSolidFill(pDrawable))
-    m_bSolidShellDrawing = params.m_hatchMode == 0;
-  else if (hatch.isGradient(pDrawable))
+  m_bSolidShellDrawing = pHolder->params().m_hatchMode == 0;
+  if (hatch.isSolidFill(pDrawable))
+    return drawSolidHatch(drawableFlags, pDrawable, hatch);
+  return doDrawImp(drawableFlags, pDrawable, HxString());
+}
+
+bool PDF2dExportView::drawSolidHatch(uint32_t drawableFlags, const HxGiDrawable* pDrawable,
+                                     const HxDbBaseHatchPE& hatch)
+{
+  const PDFExportParams& params = paramsHolder()->params();
+  HatchScope scope(m_pHatchShell, m_pHatchPE, m_bSolidShellDrawing);
+  if (hatch.isGradient(pDrawable))
     m_bSolidShellDrawing = params.m_gradientHatchMode == 0;
   else {
     m_bSolidShellDrawing = params.m_solidHatchMode != 1;
@@ -88,7 +94,7 @@ void PDF2dExportView::drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHat
       m_pHatchPE = &hatch;
     }
   }
-  HxGsBaseVectorizer::draw(pDrawable);
+  return doDrawImp(drawableFlags, pDrawable, HxString());
 }
 
 void PDF2dExportView::shell(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,

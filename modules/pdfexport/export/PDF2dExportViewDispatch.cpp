@@ -1,0 +1,58 @@
+// The route of each drawable of an export view: frozen block references, hatches, embedded
+// 3D content and plain drawing, each with its link and note.
+#include "export/PDF2dExportView.h"
+
+#include "dbroot/HxGsDbRootLinkage.h"
+#include "export/PdfExportParamsHolder.h"
+#include "kit/HxError.h"
+
+namespace SX_PDF_2D_EXPORT {
+
+void PDF2dExportView::draw(const HxGiDrawable* pDrawable)
+{
+  doDraw(drawableFlags(pDrawable), pDrawable);
+}
+
+uint32_t PDF2dExportView::drawableFlags(const HxGiDrawable* pDrawable)
+{
+  return HxGsDbRootLinkage::isBlockRefDrawable(pDrawable) ? kDrawableIsBlockReference : 0u;
+}
+
+bool PDF2dExportView::isBlockRef(uint32_t drawableFlags, const HxGiDrawable* pDrawable) const
+{
+  // A drawable played from a metafile is a block reference only as its flags say.
+  if (useMetafileAsGeometry() && !(drawableFlags & kDrawableIsBlockReference))
+    return false;
+  return HxGsDbRootLinkage::isBlockRefDrawable(pDrawable);
+}
+
+bool PDF2dExportView::doDraw(uint32_t drawableFlags, const HxGiDrawable* pDrawable)
+{
+  PdfExportParamsHolder* pHolder = paramsHolder();
+  if (!pHolder)
+    throw HxError(kNullPtr);
+  const PDFExportParams& params = pHolder->params();
+  if (params.hasFlag(kLayers) && params.hasFlag(kOffLayers) && isBlockRef(drawableFlags, pDrawable)) {
+    const HxString name = layer();
+    if (name.isEmpty() || !pHolder->isFrozenLayer(name))
+      return doDrawImp(drawableFlags, pDrawable, name);
+    // Its link and note are shown and hidden with the frozen content as well.
+    const HxString frozen((name.str() + L"||frozen").c_str());
+    processFrozenLayer(frozen);
+    const bool drawn = doDrawImp(drawableFlags, pDrawable, frozen);
+    processFrozenLayer(HxString());
+    return drawn;
+  }
+  if (params.m_prcMode == 0) {
+    if (HxGsDbRootLinkage::isHatchDrawable(pDrawable))
+      return drawHatch(drawableFlags, pDrawable, *HxGsDbRootLinkage::getDbBaseHatchPE(pDrawable));
+    return doDrawImp(drawableFlags, pDrawable, HxString());
+  }
+  // With embedded 3D content every drawable, a hatch as well, is offered to it first.
+  m_bDrawnAsPrc = processPRC(pDrawable);
+  if (m_bDrawnAsPrc)
+    return true;
+  return doDrawImp(drawableFlags, pDrawable, HxString());
+}
+
+} // namespace SX_PDF_2D_EXPORT

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "dbroot/HxDbBaseHatchPE.h"
+
+class HxGiDrawable;
+
+// What the graphics system asks of a drawing's drawables through the database's
+// protocol extensions: whether one is a hatch or places a block.
+class HxGsDbRootLinkage
+{
+public:
+  // True when the drawable's class carries the hatch extension.
+  static bool isHatchDrawable(const HxGiDrawable* pDrawable);
+  // The drawable's hatch extension; null for a drawable that is no hatch.
+  static HxDbBaseHatchPEPtr getDbBaseHatchPE(const HxGiDrawable* pDrawable);
+  // True for a drawable that places a block (a block reference).
+  static bool isBlockRefDrawable(const HxGiDrawable* pDrawable);
+};
