@@ -253,12 +253,18 @@ public:
   // Ties an annotation to the optional content of the layer when layers are exported.
   bool applyLayerToAnnotation(SX_PDF::PDFObject annotation, const HxString& layer);
 
-  // The drawables of one viewport index of embedded 3D content.
+  // The view whose camera frames a viewport index of embedded 3D content, and the box of
+  // its drawables in the view's frame.
+  struct ViewExtents
+  {
+    int32_t m_viewIndex = 0;
+    HxGeExtents3d m_extents;
+  };
+  // The drawables of one viewport index: the service's context beside their extents.
   struct PrcViewport
   {
     HxRxObjectPtr context;
-    int32_t viewIndex = 0;
-    HxGeExtents3d extents;
+    ViewExtents view;
   };
   // Sends a drawable to the 3D service under the record's viewport index, widening that
   // index's extents; views vectorizing on several threads may call it at once.

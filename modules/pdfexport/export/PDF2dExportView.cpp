@@ -52,9 +52,7 @@ HxGeMatrix3d PDF2dExportView::objectToDeviceMatrix() const
 
 HxGeMatrix3d PDF2dExportView::viewAxes() const
 {
-  HxGeVector3d direction = (position() - target()).normal();
-  if (direction.isZeroLength())
-    direction = HxGeVector3d::kZAxis;
+  const HxGeVector3d direction = viewDir();
   const HxGeVector3d xAxis = upVector().crossProduct(direction).normal();
   HxGeMatrix3d axes;
   axes.setCoordSystem(HxGePoint3d::kOrigin, xAxis, direction.crossProduct(xAxis), direction);
@@ -97,7 +95,8 @@ bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
   if (!pContext || !pContext->shouldExportAsPRC(pDrawable, viewportIndex))
     return false;
   HxGeExtents3d extents;
-  pContext->getExtents(pDrawable, viewAxes(), extents);
+  pContext->getExtents(pDrawable, viewportObjectId(), HxGsBaseVectorizer::drawContext(), viewAxes(),
+                       modelToWorldTransform(), extents);
   // Nothing measurable: the drawable stays on the page.
   if (!extents.isValidExtents())
     return false;
@@ -106,6 +105,16 @@ bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
   prc.m_bPrcModeOne = params.m_prcMode == 1;
   prc.m_viewportIndex = viewportIndex;
   prc.m_userData = pContext->userData();
+  if (prc.m_userData)
+    prc.m_options->putAt(L"user data", prc.m_userData.get());
+  prc.m_modelTransform = modelToWorldTransform();
+  for (int type = 0; type < kHxGiDeviationTypeCount; ++type)
+    prc.m_deviations.push_back(calcScaledDeviation(HxGiDeviationType(type), HxGePoint3d::kOrigin));
+  const HxGiSubEntityTraitsData traits = effectiveTraits();
+  prc.m_pTraits = &traits;
+  prc.m_pVectorizerNode = static_cast<const HxGsBaseVectorizer*>(this);
+  if (device())
+    savePalleteFromDeviceToParams(prc, *device());
   for (int i = 0; device() && i < device()->numViews(); ++i)
     if (device()->viewAt(i) == this) {
       prc.m_viewIndex = i;

@@ -7,6 +7,7 @@
 
 #include "dbroot/HxDbBaseHatchPE.h"
 #include "export/Hx2dExportView.h"
+#include "gi/HxGiDeviation.h"
 #include "export/HyperlinkData.h"
 #include "export/PDF2dExportGeometry.h"
 #include "export/PdfExportMetafile.h"
@@ -192,6 +193,10 @@ public:
   // World to device: the view's target at the centre of the output rectangle, its field
   // fitted inside.
   HxGeMatrix3d objectToDeviceMatrix() const;
+  // The deviation of that kind at a point (PDF2dExportViewFrame.cpp): finer the more device
+  // units a drawing unit spans there, nearer the eye in perspective; none at all (1e100)
+  // for a viewport without area.
+  double calcScaledDeviation(HxGiDeviationType type, const HxGePoint3d& point) const;
 
   // An OLE item goes out as its preview picture, at most as fine as the export's image
   // resolution; other self-drawn content is left out.

@@ -11,8 +11,7 @@
 class HxGiDrawable;
 class HxGiDefaultContext;
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 struct PdfExportParamsForXObject;
 
