@@ -225,6 +225,11 @@ public:
   // An image of the drawing: brought to the image resolutions first, unless a hatch's
   // pictures are being drawn, then written as dc_raster_image writes it.
   void rasterImage(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image);
+  // With the parameters' switch for true-colour pictures, a picture of three components
+  // loses its background: the pixels of that colour become see-through.
+  bool transformImage(const SX_PDF::PDFImageData& source, SX_PDF::PDFImageData& result,
+                      uint32_t background) const override;
+  static void makeBgTransparent(SX_PDF::PDFImageData& image, uint32_t background);
   // Where images are cropped to, in device units; an empty box crops nothing.
   void setViewportBox(double minX, double minY, double maxX, double maxY);
   // Whether every image is cropped, whatever the parameters say: until a view begins.

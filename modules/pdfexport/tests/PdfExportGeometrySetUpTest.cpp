@@ -155,3 +155,30 @@ TEST(GeometrySetUp, NothingReachesTheStreamWhileRecordingIsOff)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GeometrySetUp, ARenderedPictureLosesItsBackgroundOnlyWhenAskedAndInTrueColour)
+{
+  SetUpFixture f(0);
+  SX_PDF::PDFImageData picture;
+  picture.width = 2;
+  picture.height = 1;
+  picture.components = 3;
+  // A white background pixel, then a red one.
+  picture.pixels = std::string("\xFF\xFF\xFF\xFF\x00\x00", 6);
+  SX_PDF::PDFImageData shown;
+  EXPECT_FALSE(f.geometry.transformImage(picture, shown, 0xFFFFFF)) << "the switch is off";
+  f.holder.params().m_transformTrueColorImages = true;
+  SX_PDF::PDFImageData grey = picture;
+  grey.components = 1;
+  grey.pixels = std::string("\xFF\x10", 2);
+  EXPECT_FALSE(f.geometry.transformImage(grey, shown, 0xFFFFFF)) << "one component";
+  ASSERT_TRUE(f.geometry.transformImage(picture, shown, 0xFFFFFF));
+  EXPECT_EQ(shown.pixels, picture.pixels);
+  EXPECT_EQ(shown.alpha, std::string("\x00\xFF", 2));
+  ASSERT_TRUE(f.geometry.transformImage(picture, shown, 0xFF0000));
+  EXPECT_EQ(shown.alpha, std::string("\xFF\x00", 2)) << "a red background";
+}
+
+} // namespace
