@@ -6,6 +6,10 @@
 HxGiConveyorContext::~HxGiConveyorContext() = default;
 HxGiConveyorGeometry::~HxGiConveyorGeometry() = default;
 
+void HxGiConveyorGeometry::textProc(const HxGePoint3d&, const HxGeVector3d&, const HxGeVector3d&, const HxString&,
+                                    const HxGiTextStyle&)
+{}
+
 void HxGiConveyorGeometry::conveyorBoundaryInfo(const HxGeBoundBlock3d&, uint32_t&) const
 {}
 HxGiPathNode::~HxGiPathNode() = default;

@@ -17,6 +17,7 @@
 #include "ge/HxGePoint3d.h"
 #include "gi/HxCmEntityColor.h"
 #include "gi/HxGiGeometry.h"
+#include "gi/HxGiPlotGenerator.h"
 #include "gs/HxGsDCRect.h"
 #include "kit/HxString.h"
 #include "pdftoolkit/PDFContentStream.h"
@@ -58,7 +59,7 @@ struct PDFDeviceArc
 // Where a page's views are vectorized to: device-unit primitives become PDF path operators
 // on the page's content, and each state operator is written only when its value changes.
 // Short polyline pieces that continue each other are merged into one path.
-class PDF2dExportGeometry : public Hx2dExportGeometry
+class PDF2dExportGeometry : public Hx2dExportGeometry, public HxGiPlotGenerator::EllipseOut
 {
 public:
   enum ModifiedTraits : uint32_t
@@ -175,6 +176,11 @@ public:
   void dc_circle(const HxGeEllipArc3d& arc) override { dc_circle(deviceArc(arc)); }
   void dc_ellipse(const HxGeEllipArc3d& arc) override { dc_ellipse(deviceArc(arc)); }
   static PDFDeviceArc deviceArc(const HxGeEllipArc3d& arc);
+  // A plotted arc (PDF2dExportGeometryPlot.cpp): stroked with butt ends and round joins at
+  // its width, then the drawing context's ends and joins and the line weight come back.
+  // False, nothing drawn, for an arc without a radius or a plane.
+  bool ellipArcProc(const HxGeEllipArc3d& arc, double width);
+  void plotGeneratorEllipseOut(const HxGeEllipArc3d& arc, double width) override { ellipArcProc(arc, width); }
   void dc_gouraud_polytriangle(const HxGePoint3d* vertices, int faceListSize, const int* faceList,
                                const HxCmEntityColor* vertexColors) override;
   void dc_fill();

@@ -157,6 +157,8 @@ void PDF2dExportView::beginViewVectorization()
   }
   pdfGeometry().setAlwaysCrop(false);
   pdfGeometry().dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendReset);
+  if (HxGsBaseVectorizer::drawContext() && HxGsBaseVectorizer::drawContext()->isPlotGeneration())
+    linkPlotGenerator();
 }
 
 void PDF2dExportView::pushViewportClip()
@@ -213,6 +215,7 @@ void PDF2dExportView::endViewVectorization()
 {
   if (m_pGeometry) {
     writeVisibleLines();
+    unlinkPlotGenerator();
     pdfGeometry().StopOptimizator();
     popViewportClip();
   }
@@ -446,6 +449,13 @@ void PDF2dExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d
   const double reach = std::max(arc.majorRadius, arc.minorRadius);
   noteExtent(center.x - reach, center.y - reach);
   noteExtent(center.x + reach, center.y + reach);
+  if (m_bPlotting && arc.majorRadius > 0.0 && arc.minorRadius > 0.0) {
+    const HxGeEllipArc3d plotted(
+        HxGePoint3d(center.x, center.y, 0.0), HxGeVector3d(arc.majorAxis.x, arc.majorAxis.y, 0.0),
+        HxGeVector3d(arc.minorAxis.x, arc.minorAxis.y, 0.0), arc.majorRadius, arc.minorRadius, startAngle, endAngle);
+    plotGenerator().ellipArcProc(plotted, lineWeight() * eyeToOutputTransform().scale());
+    return;
+  }
   pdfGeometry().dc_ellipse(arc);
 }
 

@@ -11,7 +11,10 @@
 #include "export/HyperlinkData.h"
 #include "export/PDF2dExportGeometry.h"
 #include "export/PdfExportMetafile.h"
+#include "export/TextOnlyGeometry.h"
 #include "export/ViewportClipper.h"
+#include "gi/HxGiConveyorConnector.h"
+#include "gi/HxGiPlotGenerator.h"
 #include "gi/HxGiRasterImage.h"
 #include "gi/HxGiGeometrySimplifier.h"
 #include "pdftoolkit/PDFImage.h"
@@ -197,6 +200,13 @@ public:
   // units a drawing unit spans there, nearer the eye in perspective; none at all (1e100)
   // for a viewport without area.
   double calcScaledDeviation(HxGiDeviationType type, const HxGePoint3d& point) const;
+  // The view's plot generator, made on first use (PDF2dExportViewPlot.cpp). While the
+  // drawing context plots, it stands between the projector and the page in a display pass,
+  // and arcs go through it.
+  HxGiPlotGenerator& plotGenerator();
+  // In a view exporting only its searchable text: puts a text-only geometry behind the
+  // plot generator, or takes it away.
+  void switchTextOnlyGeomForDisplay(bool on);
 
   // An OLE item goes out as its preview picture, at most as fine as the export's image
   // resolution; other self-drawn content is left out.
@@ -353,6 +363,14 @@ private:
     PDF2dExportView& m_view;
   };
   LineSink m_lineSink{*this};
+  void linkPlotGenerator();
+  void unlinkPlotGenerator();
+  HxGiPlotGeneratorPtr m_pPlotGenerator;
+  // Set while the plot generator is linked in.
+  bool m_bPlotting = false;
+  HxGiConveyorConnectorPtr m_textOnlyConnector;
+  std::unique_ptr<TextOnlyGeometry> m_pTextOnlyGeometry;
+  bool m_bTextOnlyGeometryOn = false;
 };
 
 } // namespace SX_PDF_2D_EXPORT

@@ -3,6 +3,7 @@
 #include "PdfExportFixtures.h"
 
 #include "export/PdfExportClipStatus.h"
+#include "export/TextOnlyGeometry.h"
 #include "module/PdfExportModule.h"
 
 #include <gtest/gtest.h>
@@ -84,3 +85,70 @@ TEST(ViewFrame, RoundingToLongIsHalfAwayFromZeroAndHeldAtTheEnds)
 }
 
 } // namespace
+
+namespace {
+// A quarter of an ellipse drawn 2 units wide, then a line.
+class WideArc : public HxGiDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 0));
+    pWd->subEntityTraits().setLineWeight(2.0);
+    pWd->geometry().ellipArc({100, 100, 0}, {60, 0, 0}, {0, 30, 0}, 0.0, 1.5707963267948966);
+    const HxGePoint3d line[] = {{20, 20, 0}, {180, 20, 0}};
+    pWd->geometry().polyline(2, line);
+  }
+};
+} // namespace
+
+TEST_F(PdfExportViewFrame, APlottingContextDrawsArcsWithButtEndsAtTheirWidthAndGivesTheEndsBack)
+{
+  addSquareSheet();
+  WideArc arc;
+  m_pDrawing->m_drawables = {&arc};
+  m_pDrawing->m_viewCenter = {100, 100, 0};
+  m_pDrawing->m_viewWidth = m_pDrawing->m_viewHeight = 200;
+  for (const bool plotting : {false, true}) {
+    SCOPED_TRACE(plotting ? "plotting" : "not plotting");
+    m_pDrawing->m_plotGeneration = plotting;
+    const std::string path = exportSquareSheet(plotting ? "plotted-arc.pdf" : "drawn-arc.pdf", 0, false);
+    ASSERT_FALSE(path.empty());
+    std::string report;
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+    const std::string content = PdfTest::objectsText(path);
+    const size_t curve = content.find(" c\n");
+    ASSERT_NE(curve, std::string::npos) << content;
+    const std::string before = content.substr(0, curve), after = content.substr(curve);
+    EXPECT_EQ(before.find("0 J\n") != std::string::npos, plotting) << before;
+    // The context's round ends come back for the line after the arc.
+    EXPECT_EQ(after.find("1 J\n") != std::string::npos, plotting) << after;
+  }
+}
+
+namespace {
+class CountingSink : public HxGiEmptyGeometry
+{
+public:
+  void polylineProc(int, const HxGePoint3d*, const HxGeVector3d*, const HxGeVector3d*, int64_t) override { ++lines; }
+  void textProc(const HxGePoint3d&, const HxGeVector3d&, const HxGeVector3d&, const HxString& text,
+                const HxGiTextStyle&) override
+  {
+    words += text.length();
+  }
+  int lines = 0;
+  int words = 0;
+};
+} // namespace
+
+TEST(ViewFrame, TheTextOnlyGeometryLetsTextThroughAndNothingElse)
+{
+  CountingSink page;
+  TextOnlyGeometry textOnly(page);
+  const HxGePoint3d line[] = {{0, 0, 0}, {1, 1, 0}};
+  textOnly.polylineProc(2, line, nullptr, nullptr, -1);
+  textOnly.polygonProc(2, line, nullptr, nullptr);
+  textOnly.textProc(HxGePoint3d(), HxGeVector3d(1, 0, 0), HxGeVector3d(0, 1, 0), HxString(L"ROOM"), HxGiTextStyle());
+  EXPECT_EQ(page.lines, 0);
+  EXPECT_EQ(page.words, 4);
+}
