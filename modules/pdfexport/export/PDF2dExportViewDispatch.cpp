@@ -32,10 +32,11 @@ bool PDF2dExportView::doDraw(uint32_t drawableFlags, const HxGiDrawable* pDrawab
   if (!pHolder)
     throw HxError(kNullPtr);
   const PDFExportParams& params = pHolder->params();
-  if (params.hasFlag(kLayers) && params.hasFlag(kOffLayers) && isBlockRef(drawableFlags, pDrawable)) {
-    const HxString name = layer();
-    if (name.isEmpty() || !pHolder->isFrozenLayer(name))
-      return doDrawImp(drawableFlags, pDrawable, name);
+  // A block reference on a layer that is not frozen takes the route of any drawable.
+  const HxString name = params.hasFlag(kLayers) && params.hasFlag(kOffLayers) && isBlockRef(drawableFlags, pDrawable)
+                            ? layer()
+                            : HxString();
+  if (!name.isEmpty() && pHolder->isFrozenLayer(name)) {
     // Its link and note are shown and hidden with the frozen content as well.
     const HxString frozen((name.str() + L"||frozen").c_str());
     processFrozenLayer(frozen);
