@@ -1,18 +1,18 @@
 #pragma once
 
 #include "dbroot/HxDbBaseHatchPE.h"
-#include "gi/HxGiDrawable.h"
 
-// How the graphics system reaches a drawable's database-neutral protocol extensions.
+class HxGiDrawable;
+
+// What the graphics system asks of a drawing's drawables through the database's
+// protocol extensions: whether one is a hatch or places a block.
 class HxGsDbRootLinkage
 {
 public:
-  // The hatch extension of the drawable's class; null for a drawable that is no hatch, or
-  // while the extension's class is not registered.
-  static HxDbBaseHatchPEPtr getDbBaseHatchPE(const HxGiDrawable* pDrawable)
-  {
-    HxRxClass* pClass = pDrawable ? pDrawable->isA() : nullptr;
-    HxRxClass* pHatchClass = HxDbBaseHatchPE::desc();
-    return pClass && pHatchClass ? HxDbBaseHatchPE::cast(pClass->getX(pHatchClass).get()) : HxDbBaseHatchPEPtr();
-  }
+  // True when the drawable's class carries the hatch extension.
+  static bool isHatchDrawable(const HxGiDrawable* pDrawable);
+  // The drawable's hatch extension; null for a drawable that is no hatch.
+  static HxDbBaseHatchPEPtr getDbBaseHatchPE(const HxGiDrawable* pDrawable);
+  // True for a drawable that places a block (a block reference).
+  static bool isBlockRefDrawable(const HxGiDrawable* pDrawable);
 };

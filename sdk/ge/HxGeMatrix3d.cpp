@@ -76,6 +76,14 @@ HxGeMatrix3d& HxGeMatrix3d::setTranslation(const HxGeVector3d& v)
   return *this;
 }
 
+HxGeMatrix3d HxGeMatrix3d::planeToWorld(const HxGeVector3d& normal)
+{
+  const HxGeVector3d z = normal.normal();
+  const HxGeVector3d x = z.perpVector().normal();
+  HxGeMatrix3d m;
+  return m.setCoordSystem(HxGePoint3d::kOrigin, x, z.crossProduct(x).normal(), z);
+}
+
 HxGeMatrix3d HxGeMatrix3d::translation(const HxGeVector3d& v)
 {
   HxGeMatrix3d m;

@@ -26,6 +26,9 @@ public:
                                const HxGeVector3d& yAxis, const HxGeVector3d& zAxis);
   HxGeMatrix3d& setTranslation(const HxGeVector3d& v);
   static HxGeMatrix3d translation(const HxGeVector3d& v);
+  // The frame of the plane with that normal by the arbitrary-axis rule: its x axis the
+  // normal's perpVector, its y axis normal x x, its z axis the normal (all of unit length).
+  static HxGeMatrix3d planeToWorld(const HxGeVector3d& normal);
   static HxGeMatrix3d scaling(double s, const HxGePoint3d& center = HxGePoint3d::kOrigin);
   // Rotation by angle (radians, right-handed) about the axis through the centre.
   static HxGeMatrix3d rotation(double angle, const HxGeVector3d& axis,

@@ -31,6 +31,8 @@ public:
     kSquareOrBevel = 1,
     kRound = 2
   };
+  // Whether drawing goes to a plotter-like output, through a plot generator.
+  virtual bool isPlotGeneration() const { return false; }
   virtual int lineEndStyle() const { return kRound; }
   virtual int lineJoinStyle() const { return kRound; }
 };

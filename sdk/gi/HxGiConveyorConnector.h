@@ -30,6 +30,12 @@ public:
                                 pointSize);
   }
 
+  void textProc(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                const HxString& text, const HxGiTextStyle& style) override
+  {
+    destination().textProc(position, direction, up, text, style);
+  }
+
 protected:
   HxGiConveyorConnector() = default;
 };

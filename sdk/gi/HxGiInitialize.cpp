@@ -6,6 +6,7 @@
 #include "gi/HxGiGeometryMetafile.h"
 #include "gi/HxGiHLRemover.h"
 #include "gi/HxGiMetafiler.h"
+#include "gi/HxGiPlotGenerator.h"
 #include "gi/HxGiOrthoClipperEx.h"
 #include "gi/HxGiPerspectivePreprocessor.h"
 #include "gi/HxGiXYProjector.h"
@@ -32,6 +33,7 @@ const ClassRegistration kClasses[] = {
     {HxGiXYProjector::rxInit, HxGiXYProjector::rxUninit},
     {HxGiPerspectivePreprocessor::rxInit, HxGiPerspectivePreprocessor::rxUninit},
     {HxGiMetafiler::rxInit, HxGiMetafiler::rxUninit},
+    {HxGiPlotGenerator::rxInit, HxGiPlotGenerator::rxUninit},
     {HxGiGeometryMetafile::rxInit, HxGiGeometryMetafile::rxUninit},
 };
 } // namespace

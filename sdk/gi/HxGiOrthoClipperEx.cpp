@@ -1,9 +1,11 @@
 #include "gi/HxGiOrthoClipperEx.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gi/HxCmEntityColor.h"
 #include "gi/HxCmTransparency.h"
+#include "ge/HxGeBoundBlock3d.h"
 #include "kit/HxString.h"
 
 HX_CONS_DEFINE_MEMBERS(HxGiOrthoClipperEx, HxRxObject)
@@ -101,4 +103,48 @@ void HxGiOrthoClipperEx::polypointProc(int numPoints, const HxGePoint3d* vertexL
                               pExtrusions ? pExtrusions + i : nullptr, pSubEntMarkers ? pSubEntMarkers + i : nullptr,
                               pointSize);
   }
+}
+
+void HxGiOrthoClipperEx::conveyorBoundaryInfo(const HxGeBoundBlock3d& block, uint32_t& status) const
+{
+  if (!m_enabled || m_stages.empty()) {
+    m_output.destinationGeometry().conveyorBoundaryInfo(block, status);
+    return;
+  }
+  // The block's outline in the plane: its box there, cut as a polygon is.
+  const HxGeExtents3d box = block.extents();
+  const double minX = box.minPoint().x, minY = box.minPoint().y;
+  const double maxX = box.maxPoint().x, maxY = box.maxPoint().y;
+  if (maxX < minX || maxY < minY)
+    return;
+  const HxGePoint3d corners[4] = {{minX, minY, 0.0}, {maxX, minY, 0.0}, {maxX, maxY, 0.0}, {minX, maxY, 0.0}};
+  const double boxArea = (maxX - minX) * (maxY - minY);
+  bool kept = false, cut = false;
+  if (boxArea <= 0.0) {
+    // A line or a point: kept where any of it is, whole where all of it is.
+    const std::vector<std::vector<HxGePoint3d>> parts =
+        clipThroughStages(2, std::vector<HxGePoint3d>{corners[0], corners[2]}.data(), &HxGiClipRegion::clipPolyline);
+    kept = !parts.empty() || insideAll(corners[0]);
+    cut = !(insideAll(corners[0]) && insideAll(corners[2]));
+  } else {
+    double keptArea = 0.0;
+    for (const std::vector<HxGePoint3d>& part : clipThroughStages(4, corners, &HxGiClipRegion::clipPolygon)) {
+      double twice = 0.0;
+      for (size_t i = 0; i < part.size(); ++i) {
+        const HxGePoint3d& p = part[i];
+        const HxGePoint3d& q = part[(i + 1) % part.size()];
+        twice += p.x * q.y - q.x * p.y;
+      }
+      keptArea += std::abs(twice) / 2.0;
+    }
+    kept = keptArea > 0.0;
+    cut = keptArea < boxArea * (1.0 - 1e-9);
+  }
+  if (!kept) {
+    status |= kBoundaryFullyClipped;
+    return;
+  }
+  if (cut)
+    status |= kBoundaryPartiallyClipped;
+  m_output.destinationGeometry().conveyorBoundaryInfo(block, status);
 }

@@ -28,8 +28,8 @@ public:
 
   // Pushes a boundary of `numLoops` loops, `loopSizes` points each, from `points`
   // (`numPoints` in all). `pExtra` is reserved and `options` is kept with the stage.
-  void pushClipStage(int numLoops, const int* loopSizes, int numPoints, const HxGePoint2d* points,
-                     const void* pExtra, int options);
+  void pushClipStage(int numLoops, const int* loopSizes, int numPoints, const HxGePoint2d* points, const void* pExtra,
+                     int options);
   // Drops the last boundary; nothing when there is none.
   void popClipStage();
   int numClipStages() const { return int(m_stages.size()); }
@@ -50,6 +50,9 @@ public:
   void polypointProc(int numPoints, const HxGePoint3d* vertexList, const HxCmEntityColor* pColors,
                      const HxCmTransparency* pTransparency, const HxGeVector3d* pNormals,
                      const HxGeVector3d* pExtrusions, const int64_t* pSubEntMarkers, int pointSize) override;
+  // A block none of which lies inside every boundary is fully clipped, one that crosses a
+  // boundary partially; what this stage keeps whole is asked of its destination.
+  void conveyorBoundaryInfo(const HxGeBoundBlock3d& block, uint32_t& status) const override;
 
 protected:
   HxGiOrthoClipperEx();
@@ -84,7 +87,7 @@ private:
   };
 
   using ClipOperation =
-    std::vector<std::vector<HxGePoint3d>> (HxGiClipRegion::*)(const std::vector<HxGePoint3d>&) const;
+      std::vector<std::vector<HxGePoint3d>> (HxGiClipRegion::*)(const std::vector<HxGePoint3d>&) const;
   bool clipping() const { return m_enabled && !m_stages.empty(); }
   // The pieces of a primitive left inside every stage, by one clip of the regions.
   std::vector<std::vector<HxGePoint3d>> clipThroughStages(int numPoints, const HxGePoint3d* points,

@@ -27,12 +27,25 @@ public:
   virtual void update(HxGsDCRect* pUpdatedRect = nullptr);
   void setUserGiContext(HxGiDefaultContext* pContext) { m_pContext = pContext; }
   HxGiDefaultContext* userGiContext() const { return m_pContext.get(); }
+  // The colours of palette indices (red in the low byte), not owned; null when unset.
+  void setLogicalPalette(const uint32_t* pPalette, int numColors)
+  {
+    m_pPalette = pPalette;
+    m_numColors = pPalette ? numColors : 0;
+  }
+  const uint32_t* getLogicalPalette(int& numColors) const
+  {
+    numColors = m_numColors;
+    return m_pPalette;
+  }
 
 private:
   HxGsBaseModule* m_pModule = nullptr;
   std::vector<HxGsViewImplPtr> m_views;
   HxGsDCRect m_outputRect;
   HxSmartPtr<HxGiDefaultContext> m_pContext;
+  const uint32_t* m_pPalette = nullptr;
+  int m_numColors = 0;
 };
 
 typedef HxSmartPtr<HxGsBaseVectorizeDevice> HxGsBaseVectorizeDevicePtr;

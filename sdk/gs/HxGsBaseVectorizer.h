@@ -41,6 +41,9 @@ public:
 
   Output& output() { return m_output; }
   HxGeMatrix3d getEyeToWorldTransform() const { return m_eyeToWorld; }
+  // Where the drawable in hand is placed in the world: drawables here draw in world
+  // coordinates, blocks placing theirs themselves.
+  HxGeMatrix3d modelToWorldTransform() const { return HxGeMatrix3d(); }
   void setEyeToOutputTransform(const HxGeMatrix3d& xform) { m_eyeToOutput = xform; }
   const HxGeMatrix3d& eyeToOutputTransform() const { return m_eyeToOutput; }
   // A perspective projection after the output transform: a point at depth z (towards the

@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+HxGeVector3d HxGsViewImpl::viewDir() const
+{
+  const HxGeVector3d direction = (m_position - m_target).normal();
+  return direction.isZeroLength() ? HxGeVector3d::kZAxis : direction;
+}
+
 HxGsViewImpl::~HxGsViewImpl() = default;
 
 void HxGsViewImpl::setView(const HxGePoint3d& position, const HxGePoint3d& target, const HxGeVector3d& upVector,
@@ -77,8 +83,7 @@ void HxGsViewImpl::update()
 {
   if (!m_visible)
     return;
-  for (int i = 0; i < numVectorizers(); ++i)
-  {
+  for (int i = 0; i < numVectorizers(); ++i) {
     HxGsBaseVectorizer* pVectorizer = getVectorizer(i);
     if (!pVectorizer)
       continue;

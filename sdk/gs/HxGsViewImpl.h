@@ -45,6 +45,8 @@ public:
   const HxGePoint3d& position() const { return m_position; }
   const HxGePoint3d& target() const { return m_target; }
   const HxGeVector3d& upVector() const { return m_up; }
+  // The direction from the target towards the camera; the z axis when they coincide.
+  HxGeVector3d viewDir() const;
   double fieldWidth() const { return m_fieldWidth; }
   double fieldHeight() const { return m_fieldHeight; }
   Projection projection() const { return m_projection; }

@@ -1,5 +1,8 @@
 #include "export/Hx2dExportGeometry.h"
 
+#include "ge/HxGeCircArc3d.h"
+#include "ge/HxGeMatrix3d.h"
+
 #include <cmath>
 
 #include "kit/HxError.h"
@@ -192,7 +195,7 @@ void Hx2dExportGeometry::circleProc(const HxGePoint3d& center, double radius, co
     return;
   }
   const HxGeVector3d axis = normal.normal();
-  const HxGeVector3d majorAxis = axis.perpVector().normal();
+  const HxGeVector3d majorAxis = HxGeMatrix3d::planeToWorld(axis).getCsXAxis().normal();
   const HxGeVector3d minorAxis = axis.crossProduct(majorAxis).normal();
   const HxGeEllipArc3d circle(center, majorAxis, minorAxis, std::fabs(radius), std::fabs(radius), 0.0, kTwoPi);
   const uint32_t type = getDeviceType();
@@ -216,16 +219,12 @@ void Hx2dExportGeometry::circleProc2(const HxGePoint3d& center, double radius, c
 void Hx2dExportGeometry::circleProc(const HxGePoint3d& first, const HxGePoint3d& second, const HxGePoint3d& third,
                                     const HxGeVector3d* pExtrusion)
 {
-  const HxGeVector3d a = second - first;
-  const HxGeVector3d b = third - first;
-  const HxGeVector3d n = a.crossProduct(b);
-  const double n2 = n.dotProduct(n);
-  if (n2 <= kZero * kZero) {
+  HxGeCircArc3d circle;
+  if (!circle.set(first, second, third)) {
     HxGiGeometrySimplifier::circleProc(first, second, third, pExtrusion);
     return;
   }
-  const HxGePoint3d center = first + (b * a.dotProduct(a) - a * b.dotProduct(b)).crossProduct(n) / (2.0 * n2);
-  circleProc(center, (first - center).length(), n / std::sqrt(n2), pExtrusion);
+  circleProc(circle.center(), circle.radius(), circle.normal(), pExtrusion);
 }
 
 void Hx2dExportGeometry::circularArcProc(const HxGePoint3d& center, double radius, const HxGeVector3d& normal,
@@ -255,18 +254,13 @@ void Hx2dExportGeometry::circularArcProc(const HxGePoint3d& center, double radiu
 void Hx2dExportGeometry::circularArcProc(const HxGePoint3d& start, const HxGePoint3d& point, const HxGePoint3d& end,
                                          ArcType arcType, const HxGeVector3d* pExtrusion)
 {
-  const HxGeVector3d a = point - start;
-  const HxGeVector3d b = end - start;
-  const HxGeVector3d n = a.crossProduct(b);
-  const double n2 = n.dotProduct(n);
-  if (n2 <= kZero * kZero) {
+  HxGeCircArc3d arc;
+  if (!arc.set(start, point, end)) {
     HxGiGeometrySimplifier::circularArcProc(start, point, end, arcType, pExtrusion);
     return;
   }
-  const HxGePoint3d center = start + (b * a.dotProduct(a) - a * b.dotProduct(b)).crossProduct(n) / (2.0 * n2);
-  const HxGeVector3d normal = n / std::sqrt(n2);
-  const double sweep = (start - center).angleTo(end - center, normal);
-  circularArcProc(center, (start - center).length(), normal, (start - center).normal(), sweep, arcType, pExtrusion);
+  circularArcProc(arc.center(), arc.radius(), arc.normal(), arc.refVec(), arc.endAng() - arc.startAng(), arcType,
+                  pExtrusion);
 }
 
 bool Hx2dExportGeometry::testCorrectAxis(const HxGeEllipArc3d& arc, const HxGeTol& tol)

@@ -13,6 +13,7 @@
 #include "gi/HxGiSubEntityTraitsData.h"
 #include "gs/HxGsDCRect.h"
 #include "kit/HxString.h"
+#include "pdftoolkit/PDFImage.h"
 
 namespace SX_PDF_2D_EXPORT {
 
@@ -46,6 +47,13 @@ public:
   virtual void dc_popClip();
 
   virtual void setupSimplifier(const HxGiDeviation* pDeviation);
+  // A picture the device rendered, made into what the page shows of it (the background
+  // colour, red in the high byte of 0xRRGGBB, given); false when it goes out as it is.
+  virtual bool transformImage(const SX_PDF::PDFImageData& /*source*/, SX_PDF::PDFImageData& /*result*/,
+                              uint32_t /*background*/) const
+  {
+    return false;
+  }
   // An elliptic arc turned to run counter-clockwise seen from +z, then drawn as the device
   // type allows.
   virtual void putEllipse(HxGeEllipArc3d& arc);

@@ -1,66 +1,40 @@
-// The union is swept in horizontal slabs cut at every vertex and every crossing of two
-// edges: inside a slab no edges cross, so the covered spans are trapezoids whose sides lie
-// on the edges.
+// Each clip becomes a polygon of the polygon clipper, its contours combined by exclusive
+// or; the two are united and the result's contours rounded to device units.
 #include "export/NrcClipUnion.h"
 
+#include "ge/HxGeGpc.h"
 #include "kit/HxError.h"
 
-#include <algorithm>
 #include <cmath>
 
-namespace SX_PDF_2D_EXPORT
+namespace SX_PDF_2D_EXPORT {
+namespace {
+// The clip as one polygon: its first contour, each further one combined by exclusive or.
+gpc_polygon clipPolygon(const std::vector<int>& counts, const std::vector<HxGsDCPoint>& points)
 {
-namespace
-{
-struct Edge
-{
-  double x0, y0, x1, y1;
-  int clip;
-  double xAt(double y) const { return x0 + (x1 - x0) * (y - y0) / (y1 - y0); }
-};
-
-// The non-horizontal edges of one clip's contours, each running upwards.
-void collectEdges(const std::vector<int>& counts, const std::vector<HxGsDCPoint>& points, int clip,
-                  std::vector<Edge>& edges, std::vector<double>& levels)
-{
+  gpc_polygon polygon{0, nullptr, nullptr};
+  std::vector<gpc_vertex> vertices;
   size_t next = 0;
-  for (int n : counts)
-  {
-    if (n < 0 || next + size_t(n) > points.size())
+  for (int n : counts) {
+    if (n < 0 || next + size_t(n) > points.size()) {
+      gpc_free_polygon(&polygon);
       throw HxError_InvalidIndex();
+    }
+    vertices.clear();
     for (int i = 0; i < n; ++i)
-    {
-      const HxGsDCPoint& a = points[next + size_t(i)];
-      const HxGsDCPoint& b = points[next + size_t((i + 1) % n)];
-      levels.push_back(double(a.y));
-      if (a.y == b.y)
-        continue;
-      if (a.y < b.y)
-        edges.push_back({double(a.x), double(a.y), double(b.x), double(b.y), clip});
-      else
-        edges.push_back({double(b.x), double(b.y), double(a.x), double(a.y), clip});
-    }
+      vertices.push_back({double(points[next + size_t(i)].x), double(points[next + size_t(i)].y)});
     next += size_t(n);
-  }
-}
-
-// Heights where two edges cross inside both.
-void addCrossings(const std::vector<Edge>& edges, std::vector<double>& levels)
-{
-  for (size_t i = 0; i < edges.size(); ++i)
-    for (size_t j = i + 1; j < edges.size(); ++j)
-    {
-      const Edge& p = edges[i];
-      const Edge& q = edges[j];
-      const double rx = p.x1 - p.x0, ry = p.y1 - p.y0, sx = q.x1 - q.x0, sy = q.y1 - q.y0;
-      const double denominator = rx * sy - ry * sx;
-      if (denominator == 0.0)
-        continue;
-      const double t = ((q.x0 - p.x0) * sy - (q.y0 - p.y0) * sx) / denominator;
-      const double u = ((q.x0 - p.x0) * ry - (q.y0 - p.y0) * rx) / denominator;
-      if (t > 0.0 && t < 1.0 && u > 0.0 && u < 1.0)
-        levels.push_back(p.y0 + t * ry);
+    const gpc_vertex_list contour{n, vertices.data()};
+    if (polygon.num_contours == 0) {
+      gpc_add_contour(&polygon, &contour, 0);
+      continue;
     }
+    gpc_polygon single{0, nullptr, nullptr};
+    gpc_add_contour(&single, &contour, 0);
+    gpc_polygon_clip(GPC_XOR, &polygon, &single, &polygon);
+    gpc_free_polygon(&single);
+  }
+  return polygon;
 }
 
 int64_t rounded(double value)
@@ -73,49 +47,33 @@ void unionNrcClips(const std::vector<int>& counts1, const std::vector<HxGsDCPoin
                    const std::vector<int>& counts2, const std::vector<HxGsDCPoint>& points2,
                    std::vector<int>& outCounts, std::vector<HxGsDCPoint>& outPoints)
 {
-  std::vector<Edge> edges;
-  std::vector<double> levels;
-  collectEdges(counts1, points1, 0, edges, levels);
-  collectEdges(counts2, points2, 1, edges, levels);
-  addCrossings(edges, levels);
-  std::sort(levels.begin(), levels.end());
-  levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
-
+  gpc_polygon first = clipPolygon(counts1, points1);
+  gpc_polygon second{0, nullptr, nullptr};
+  try {
+    second = clipPolygon(counts2, points2);
+  } catch (...) {
+    gpc_free_polygon(&first);
+    throw;
+  }
+  gpc_polygon united{0, nullptr, nullptr};
+  gpc_polygon_clip(GPC_UNION, &first, &second, &united);
+  gpc_free_polygon(&first);
+  gpc_free_polygon(&second);
   std::vector<int> counts;
   std::vector<HxGsDCPoint> points;
-  std::vector<std::pair<double, const Edge*>> crossing;
-  for (size_t k = 0; k + 1 < levels.size(); ++k)
-  {
-    const double bottom = levels[k], top = levels[k + 1], middle = (bottom + top) / 2.0;
-    crossing.clear();
-    for (const Edge& e : edges)
-      if (e.y0 < middle && middle < e.y1)
-        crossing.push_back({e.xAt(middle), &e});
-    std::sort(crossing.begin(), crossing.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    bool inside[2] = {false, false};
-    const Edge* pLeft = nullptr;
-    for (const auto& [x, pEdge] : crossing)
-    {
-      const bool was = inside[0] || inside[1];
-      inside[pEdge->clip] = !inside[pEdge->clip];
-      const bool is = inside[0] || inside[1];
-      if (!was && is)
-        pLeft = pEdge;
-      else if (was && !is && pLeft)
-      {
-        const HxGsDCPoint corners[4] = {{rounded(pLeft->xAt(bottom)), rounded(bottom)},
-                                        {rounded(pEdge->xAt(bottom)), rounded(bottom)},
-                                        {rounded(pEdge->xAt(top)), rounded(top)},
-                                        {rounded(pLeft->xAt(top)), rounded(top)}};
-        if (corners[0].y == corners[2].y ||
-            (corners[0].x == corners[1].x && corners[2].x == corners[3].x))
-          continue;
-        counts.push_back(4);
-        points.insert(points.end(), corners, corners + 4);
-      }
-    }
+  for (int c = 0; c < united.num_contours; ++c) {
+    const gpc_vertex_list& contour = united.contour[c];
+    std::vector<HxGsDCPoint> corners;
+    for (int i = 0; i < contour.num_vertices; ++i)
+      corners.push_back({rounded(contour.vertex[i].x), rounded(contour.vertex[i].y)});
+    // A trapezoid that rounding flattens covers no device unit.
+    if (corners.size() == 4 &&
+        (corners[0].y == corners[2].y || (corners[0].x == corners[1].x && corners[2].x == corners[3].x)))
+      continue;
+    counts.push_back(int(corners.size()));
+    points.insert(points.end(), corners.begin(), corners.end());
   }
+  gpc_free_polygon(&united);
   outCounts = std::move(counts);
   outPoints = std::move(points);
 }

@@ -33,6 +33,7 @@ void PDF2dExportDevice::syncWithParams()
   setUseHLR(params.hasFlag(kUseHLR));
   setRenderDatabase(params.m_database);
   setSearchableTextInRenderedViews(params.m_deviceOption2);
+  setLogicalPalette(params.m_palette, params.m_palette ? 256 : 0);
 }
 
 std::unique_ptr<Hx2dExportGeometry> PDF2dExportDevice::createGeometry() const
@@ -114,13 +115,14 @@ void PDF2dExportDevice::finishPRCVectorization()
   auto* pWrapper = dynamic_cast<HxPrcContextForPdfExportWrapper*>(params.m_prcContext.get());
   const double toPoints = 72.0 / params.m_geomDPI;
   for (const auto& [key, viewport] : geometry().prcViewports()) {
-    if (!viewport.extents.isValidExtents())
+    if (!viewport.view.m_extents.isValidExtents())
       continue;
     PDF2PRCExportParams prc;
     prc.m_viewportIndex = key;
-    prc.m_viewIndex = viewport.viewIndex;
+    prc.m_viewIndex = viewport.view.m_viewIndex;
     prc.m_prcFlags = prcFlagsFromCompression(params.m_prcCompression);
     prc.m_bPrcModeOne = params.m_prcMode == 1;
+    savePalleteFromDeviceToParams(prc, *this);
     HxSmartPtr<HxMemoryStream> pStream = HxMemoryStream::createNew(2048);
     if (const uint32_t result = pService->writeViewportStream(pStream, viewport.context.get(), prc))
       throw HxError(static_cast<HxResult>(result));
@@ -129,13 +131,13 @@ void PDF2dExportDevice::finishPRCVectorization()
       continue;
     if (pWrapper)
       pWrapper->streams()[key] = pStream;
-    auto* pView = dynamic_cast<PDF2dExportView*>(viewAt(viewport.viewIndex));
+    auto* pView = dynamic_cast<PDF2dExportView*>(viewAt(viewport.view.m_viewIndex));
     if (!pView || !m_pHolder->m_currentPage.isDictionary())
       continue;
     // The viewport's box, from the view's frame through the page to points.
-    const HxGeMatrix3d toPage = pView->worldToDevice() * pView->viewAxes();
-    const HxGePoint3d& lo = viewport.extents.minPoint();
-    const HxGePoint3d& hi = viewport.extents.maxPoint();
+    const HxGeMatrix3d toPage = pView->objectToDeviceMatrix() * pView->viewAxes();
+    const HxGePoint3d& lo = viewport.view.m_extents.minPoint();
+    const HxGePoint3d& hi = viewport.view.m_extents.maxPoint();
     const HxGePoint3d a = toPage.transformPoint(lo), b = toPage.transformPoint(hi);
     SX_PDF::PDF3DContent content;
     content.data.resize(size_t(pStream->length()));

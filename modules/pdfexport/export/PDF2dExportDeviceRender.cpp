@@ -41,17 +41,6 @@ SX_PDF::PDFImageData rgbImageData(const HxGiRasterImage& image)
   return data;
 }
 
-// Pixels of the background colour (0xRRGGBB) become see-through, so that the picture hides
-// only what it draws.
-void makeBackgroundTransparent(SX_PDF::PDFImageData& image, uint32_t background)
-{
-  const size_t pixels = size_t(image.width) * size_t(image.height);
-  const char r = char((background >> 16) & 0xFF), g = char((background >> 8) & 0xFF), b = char(background & 0xFF);
-  image.alpha.assign(pixels, char(0xFF));
-  for (size_t i = 0; i < pixels; ++i)
-    if (image.pixels[3 * i] == r && image.pixels[3 * i + 1] == g && image.pixels[3 * i + 2] == b)
-      image.alpha[i] = 0;
-}
 } // namespace
 
 bool PDF2dExportDevice::isRenderDeviceRequired(const HxGsViewImpl& view) const
@@ -171,8 +160,9 @@ void PDF2dExportDevice::exportAsPicture(HxGsDevice* pDevice, const HxGeExtents3d
     if (!pImage || pImage->pixelWidth() == 0 || pImage->pixelHeight() == 0)
       continue;
     SX_PDF::PDFImageData data = rgbImageData(*pImage);
-    if (m_pHolder && m_pHolder->params().m_transformTrueColorImages)
-      makeBackgroundTransparent(data, pDevice->getBackgroundColor());
+    SX_PDF::PDFImageData shown;
+    if (geometry().transformImage(data, shown, pDevice->getBackgroundColor()))
+      data = std::move(shown);
     geometry().dc_raster_image({tile.minX, tile.minY}, {(tile.maxX - tile.minX) / pImage->pixelWidth(), 0.0},
                                {0.0, (tile.maxY - tile.minY) / pImage->pixelHeight()}, std::move(data));
   }

@@ -42,13 +42,33 @@ bool PDF2dExportGeometry::optimizing() const
   return holder().params().hasFlag(kSimplifyGeometry);
 }
 
+void PDF2dExportGeometry::enableRecording(bool on, bool drop)
+{
+  m_recording = on;
+  if (!on && drop)
+    m_resources = SX_PDF::PDFObject();
+}
+
 void PDF2dExportGeometry::set_Color(uint32_t color)
 {
+  color = m_pParamsHolder ? applyColorPolicy(color) : color;
   if (color == m_color && color == m_writtenColor)
     return;
   m_color = color;
   traitsChanged(kColorModified);
 }
+
+namespace {
+
+// The palette entry of an index; an index beyond the palette is refused.
+uint32_t paletteEntry(const PDFExportParams& params, uint16_t index)
+{
+  if (index > 0xFF)
+    throw HxError(kInvalidIndex);
+  return params.m_palette[index];
+}
+
+} // namespace
 
 void PDF2dExportGeometry::set_ColorIndex(uint16_t index)
 {
@@ -56,7 +76,7 @@ void PDF2dExportGeometry::set_ColorIndex(uint16_t index)
   if (m_pParamsHolder && m_pParamsHolder->params().m_palette) {
     const int32_t policy = m_pParamsHolder->params().m_colorPolicy;
     if (policy == 1 || policy == 2) {
-      set_Color(applyColorPolicy(m_pParamsHolder->params().m_palette[index & 0xFF]));
+      set_Color(paletteEntry(m_pParamsHolder->params(), index));
       return;
     }
   }
@@ -64,10 +84,17 @@ void PDF2dExportGeometry::set_ColorIndex(uint16_t index)
   traitsChanged(kColorIndexModified);
 }
 
+void PDF2dExportGeometry::set_SecondaryColor(uint32_t color)
+{
+  m_secondaryColor = m_pParamsHolder ? applyColorPolicy(color) : color;
+}
+
 void PDF2dExportGeometry::set_SecondaryColorIndex(uint16_t index)
 {
-  if (m_pParamsHolder && m_pParamsHolder->params().m_palette)
-    set_SecondaryColor(m_pParamsHolder->params().m_palette[index & 0xFF]);
+  if (!m_pParamsHolder || !m_pParamsHolder->params().m_palette)
+    return;
+  set_SecondaryColor(paletteEntry(m_pParamsHolder->params(), index));
+  m_secondaryColorIndex = index;
 }
 
 void PDF2dExportGeometry::set_Layer(const HxString& layer)
@@ -84,6 +111,29 @@ void PDF2dExportGeometry::set_LineWeight(double weight)
     return;
   m_lineWeight = weight;
   traitsChanged(kLineWeightModified);
+}
+
+void PDF2dExportGeometry::startDrawingContour()
+{
+  // A contour that is already on gains a subpath; its weight stays put aside once.
+  if (!isDrawingContour()) {
+    GraphStateChanged();
+    m_savedLineWeight = m_lineWeight;
+    set_LineWeight(0.0);
+  }
+  m_contourState = kContourStarted;
+}
+
+void PDF2dExportGeometry::endDrawingContour()
+{
+  if (!isDrawingContour())
+    return;
+  // A contour that never drew a path has nothing to fill.
+  const bool pathOpen = m_contourState == kInsideContour;
+  m_contourState = kNoContour;
+  if (pathOpen)
+    dc_fill();
+  set_LineWeight(m_savedLineWeight);
 }
 
 void PDF2dExportGeometry::setCapJoin(SX_PDF::PDFLineCap cap, SX_PDF::PDFLineJoin join)

@@ -19,6 +19,7 @@
 #include "ge/HxGePoint3d.h"
 #include "gi/HxCmEntityColor.h"
 #include "gi/HxGiGeometry.h"
+#include "gi/HxGiPlotGenerator.h"
 #include "gs/HxGsDCRect.h"
 #include "kit/HxString.h"
 #include "pdftoolkit/PDFAnnotationDictionaries.h"
@@ -62,7 +63,7 @@ struct PDFDeviceArc
 // Where a page's views are vectorized to: device-unit primitives become PDF path operators
 // on the page's content, and each state operator is written only when its value changes.
 // Short polyline pieces that continue each other are merged into one path.
-class PDF2dExportGeometry : public Hx2dExportGeometry
+class PDF2dExportGeometry : public Hx2dExportGeometry, public HxGiPlotGenerator::EllipseOut
 {
 public:
   enum ModifiedTraits : uint32_t
@@ -103,7 +104,9 @@ public:
   PdfExportParamsHolder* params() const { return m_pParamsHolder.get(); }
   // Where the operators go; null (or recording off) discards them.
   void setContent(SX_PDF::PDFIContentCommands* pContent) { m_pContent = pContent; }
-  void enableRecording(bool enabled) { m_recording = enabled; }
+  // Content reaches the stream only while recording is on; switching it off may also drop
+  // the resources of the content it went to.
+  void enableRecording(bool on, bool drop = false);
   bool recordingEnabled() const { return m_recording; }
   // The resource dictionary of the content (shadings, layers); null: the page tree's.
   void setResources(const SX_PDF::PDFObject& resources) { m_resources = resources; }
@@ -117,24 +120,27 @@ public:
   void setLineweightScale(double scale) { m_lineweightScale = scale; }
   double lineweightScale() const { return m_lineweightScale; }
 
-  // Pending values; each closes the open polyline first.
+  // Pending values; each closes the open polyline first. Colours (red in the low byte) and
+  // palette indices are shown under the parameters' colour policy.
   void set_Color(uint32_t color);
   void set_ColorIndex(uint16_t index);
   void set_Layer(const HxString& layer);
   void set_LineWeight(double weight);
   void setCapJoin(SX_PDF::PDFLineCap cap, SX_PDF::PDFLineJoin join);
   void setFillRule(PolygonFillRules rule) { m_fillRule = rule; }
-  void set_SecondaryColor(uint32_t color) { m_secondaryColor = color; }
-  // A palette colour as the secondary colour; nothing without a palette.
+  // The colour a polygon drawn with the secondary-fill flag is filled with; no trait is
+  // marked, the fill writes it when it comes.
+  void set_SecondaryColor(uint32_t color);
   void set_SecondaryColorIndex(uint16_t index);
   uint32_t secondaryColor() const { return m_secondaryColor; }
+  uint16_t secondaryColorIndex() const { return m_secondaryColorIndex; }
   void setDrawFlags(uint32_t flags) { m_drawFlags = flags; }
   void setContourState(ContourState state) { m_contourState = state; }
-  // A contour: the polylines and curves up to its end make one path that is not stroked,
-  // each polyline a subpath of its own.
-  void startDrawingContour() { m_contourState = kContourStarted; }
-  void endDrawingContour() { m_contourState = kNoContour; }
+  // A contour collects the paths that follow, drawn without line weight, into one path
+  // filled by the fill rule when it ends; the line weight in force before comes back then.
+  void startDrawingContour();
   bool isDrawingContour() const { return m_contourState != kNoContour; }
+  void endDrawingContour();
   // While on, text is written invisible: there to be found and copied, not seen.
   void setHiddenText(bool on) { m_hiddenText = on; }
   bool hiddenText() const { return m_hiddenText; }
@@ -177,6 +183,11 @@ public:
   void dc_circle(const HxGeEllipArc3d& arc) override { dc_circle(deviceArc(arc)); }
   void dc_ellipse(const HxGeEllipArc3d& arc) override { dc_ellipse(deviceArc(arc)); }
   static PDFDeviceArc deviceArc(const HxGeEllipArc3d& arc);
+  // A plotted arc (PDF2dExportGeometryPlot.cpp): stroked with butt ends and round joins at
+  // its width, then the drawing context's ends and joins and the line weight come back.
+  // False, nothing drawn, for an arc without a radius or a plane.
+  bool ellipArcProc(const HxGeEllipArc3d& arc, double width);
+  void plotGeneratorEllipseOut(const HxGeEllipArc3d& arc, double width) override { ellipArcProc(arc, width); }
   void dc_gouraud_polytriangle(const HxGePoint3d* vertices, int faceListSize, const int* faceList,
                                const HxCmEntityColor* vertexColors) override;
   void dc_fill();
@@ -236,6 +247,11 @@ public:
   // An image of the drawing: brought to the image resolutions first, unless a hatch's
   // pictures are being drawn, then written as dc_raster_image writes it.
   void rasterImage(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image);
+  // With the parameters' switch for true-colour pictures, a picture of three components
+  // loses its background: the pixels of that colour become see-through.
+  bool transformImage(const SX_PDF::PDFImageData& source, SX_PDF::PDFImageData& result,
+                      uint32_t background) const override;
+  static void makeBgTransparent(SX_PDF::PDFImageData& image, uint32_t background);
   // Where images are cropped to, in device units; an empty box crops nothing.
   void setViewportBox(double minX, double minY, double maxX, double maxY);
   // Whether every image is cropped, whatever the parameters say: until a view begins.
@@ -265,12 +281,18 @@ public:
   bool applyLayerToAnnotation(const HxString& layer,
                               const SX_PDF::PDFSmartPtr<SX_PDF::PDFAnnotationDictionary>& annotation);
 
-  // The drawables of one viewport index of embedded 3D content.
+  // The view whose camera frames a viewport index of embedded 3D content, and the box of
+  // its drawables in the view's frame.
+  struct ViewExtents
+  {
+    int32_t m_viewIndex = 0;
+    HxGeExtents3d m_extents;
+  };
+  // The drawables of one viewport index: the service's context beside their extents.
   struct PrcViewport
   {
     HxRxObjectPtr context;
-    int32_t viewIndex = 0;
-    HxGeExtents3d extents;
+    ViewExtents view;
   };
   // Sends a drawable to the 3D service under the record's viewport index, widening that
   // index's extents; views vectorizing on several threads may call it at once.
@@ -280,6 +302,8 @@ public:
 
   // A colour as the parameters' colour policy shows it (packed, red in the low byte).
   uint32_t applyColorPolicy(uint32_t color) const;
+  // The grey of the same brightness, the top byte kept.
+  static void convertColorToGrayscale(uint32_t& color);
 
 protected:
   SX_PDF::PDFIContentCommands& out();
@@ -362,6 +386,9 @@ private:
   PolygonFillRules m_fillRule = kFillStroke;
   ContourState m_contourState = kNoContour;
   uint32_t m_secondaryColor = 0;
+  uint16_t m_secondaryColorIndex = 0;
+  // The line weight put aside while a contour is drawn.
+  double m_savedLineWeight = -std::numeric_limits<double>::infinity();
   uint32_t m_drawFlags = 0;
   bool m_hiddenText = false;
   bool m_bHatchDrawingMode = false;

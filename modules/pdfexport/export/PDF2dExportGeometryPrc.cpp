@@ -6,8 +6,7 @@
 #include "kit/HxError.h"
 #include "module/PdfExportResults.h"
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 uint32_t PDF2dExportGeometry::dc_prc(const HxGiDrawable* pDrawable, const PDF2PRCExportParams& params,
                                      const HxGeExtents3d& extents)
@@ -20,14 +19,13 @@ uint32_t PDF2dExportGeometry::dc_prc(const HxGiDrawable* pDrawable, const PDF2PR
   // and each viewport's context are shared by every vectorizing thread.
   std::lock_guard<std::mutex> lock(m_prcLock);
   auto found = m_prcViewports.find(params.m_viewportIndex);
-  if (found == m_prcViewports.end())
-  {
+  if (found == m_prcViewports.end()) {
     PrcViewport viewport;
-    viewport.viewIndex = params.m_viewIndex;
+    viewport.view.m_viewIndex = params.m_viewIndex;
     viewport.context = pService->createViewportContext(h.params().m_database);
     found = m_prcViewports.emplace(params.m_viewportIndex, viewport).first;
   }
-  found->second.extents.addExt(extents);
+  found->second.view.m_extents.addExt(extents);
   return pService->exportDrawable(found->second.context.get(), pDrawable, params);
 }
 

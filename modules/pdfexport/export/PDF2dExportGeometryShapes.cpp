@@ -26,8 +26,9 @@ bool sameWholePoint(const HxGePoint2d& a, const HxGePoint2d& b)
 
 uint32_t grey(uint32_t color)
 {
-  const double r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
-  const auto level = static_cast<uint32_t>(std::lround(0.3 * r + 0.59 * g + 0.11 * b));
+  // Integer weights, truncated: the grey of palette colours the host shows as well.
+  const uint32_t r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
+  const uint32_t level = (r * 30 + g * 59 + b * 11) / 100;
   return (color & 0xFF000000) | level | (level << 8) | (level << 16);
 }
 } // namespace
@@ -47,9 +48,14 @@ uint32_t PDF2dExportGeometry::applyColorPolicy(uint32_t color) const
 {
   switch (holder().params().m_colorPolicy) {
   case 1: return (color & 0xFFFFFF) == 0xFFFFFF ? color : (color & 0xFF000000);
-  case 2: return grey(color);
+  case 2: convertColorToGrayscale(color); return color;
   default: return color;
   }
+}
+
+void PDF2dExportGeometry::convertColorToGrayscale(uint32_t& color)
+{
+  color = grey(color);
 }
 
 void PDF2dExportGeometry::paintFilled(bool contourEnd)
@@ -106,7 +112,7 @@ void PDF2dExportGeometry::dc_polygon(unsigned count, const HxGePoint2d* input)
     out().s();
   } else if (m_drawFlags & kSecondaryColorFill) {
     const uint32_t fillColor = m_color;
-    set_Color(applyColorPolicy(m_secondaryColor));
+    set_Color(m_secondaryColor);
     processModifiedTraits();
     outline();
     out().b();

@@ -33,7 +33,7 @@ PDF2dExportGeometry& PDF2dExportView::pdfGeometry()
   return *m_pGeometry;
 }
 
-HxGeMatrix3d PDF2dExportView::worldToDevice() const
+HxGeMatrix3d PDF2dExportView::objectToDeviceMatrix() const
 {
   const HxGsDCRect rect = viewportRect();
   const double width = double(rect.m_max.x - rect.m_min.x), height = double(rect.m_max.y - rect.m_min.y);
@@ -54,23 +54,11 @@ HxGeMatrix3d PDF2dExportView::worldToDevice() const
 
 HxGeMatrix3d PDF2dExportView::viewAxes() const
 {
-  HxGeVector3d direction = (position() - target()).normal();
-  if (direction.isZeroLength())
-    direction = HxGeVector3d::kZAxis;
+  const HxGeVector3d direction = viewDir();
   const HxGeVector3d xAxis = upVector().crossProduct(direction).normal();
   HxGeMatrix3d axes;
   axes.setCoordSystem(HxGePoint3d::kOrigin, xAxis, direction.crossProduct(xAxis), direction);
   return axes;
-}
-
-void PDF2dExportView::draw(const HxGiDrawable* pDrawable)
-{
-  // A block reference on a frozen layer exported anyway goes into that layer's frozen content.
-  const HxString blockLayer = pDrawable && pDrawable->isBlockReference() ? layer() : HxString();
-  const bool frozen = processLayerFromMf(blockLayer, true);
-  drawWithAnnotations(pDrawable);
-  if (frozen)
-    processLayerFromMf(blockLayer, false);
 }
 
 bool PDF2dExportView::processLayerFromMf(const HxString& layerName, bool begin)
@@ -105,17 +93,6 @@ PDF2dExportView::PDF2dExportView()
   setDrawContextFlags(0x200, true);
 }
 
-void PDF2dExportView::drawRouted(const HxGiDrawable* pDrawable)
-{
-  if (processPRC(pDrawable))
-    return;
-  const HxDbBaseHatchPEPtr pHatch = HxGsDbRootLinkage::getDbBaseHatchPE(pDrawable);
-  if (pHatch.isNull())
-    HxGsBaseVectorizer::draw(pDrawable);
-  else
-    drawHatch(pDrawable, *pHatch);
-}
-
 bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
 {
   PdfExportParamsHolder* pHolder = paramsHolder();
@@ -132,7 +109,8 @@ bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
   if (!pContext || !pContext->shouldExportAsPRC(pDrawable, viewportIndex))
     return false;
   HxGeExtents3d extents;
-  pContext->getExtents(pDrawable, viewAxes(), extents);
+  pContext->getExtents(pDrawable, viewportObjectId(), HxGsBaseVectorizer::drawContext(), viewAxes(),
+                       modelToWorldTransform(), extents);
   // Nothing measurable: the drawable stays on the page.
   if (!extents.isValidExtents())
     return false;
@@ -141,6 +119,16 @@ bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
   prc.m_bPrcModeOne = params.m_prcMode == 1;
   prc.m_viewportIndex = viewportIndex;
   prc.m_userData = pContext->userData();
+  if (prc.m_userData)
+    prc.m_options->putAt(L"user data", prc.m_userData.get());
+  prc.m_modelTransform = modelToWorldTransform();
+  for (int type = 0; type < kHxGiDeviationTypeCount; ++type)
+    prc.m_deviations.push_back(calcScaledDeviation(HxGiDeviationType(type), HxGePoint3d::kOrigin));
+  const HxGiSubEntityTraitsData traits = effectiveTraits();
+  prc.m_pTraits = &traits;
+  prc.m_pVectorizerNode = static_cast<const HxGsBaseVectorizer*>(this);
+  if (device())
+    savePalleteFromDeviceToParams(prc, *device());
   for (int i = 0; device() && i < device()->numViews(); ++i)
     if (device()->viewAt(i) == this) {
       prc.m_viewIndex = i;
@@ -154,7 +142,7 @@ bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
 void PDF2dExportView::beginViewVectorization()
 {
   Hx2dExportView::beginViewVectorization();
-  setEyeToOutputTransform(worldToDevice());
+  setEyeToOutputTransform(objectToDeviceMatrix());
   if (projection() == kPerspective) {
     const HxGsDCRect rect = viewportRect();
     setPerspective((position() - target()).length(),
@@ -183,6 +171,8 @@ void PDF2dExportView::beginViewVectorization()
   }
   pdfGeometry().setAlwaysCrop(false);
   pdfGeometry().dc_transparency(1.0, 255, PDF2dExportGeometry::kBlendReset);
+  if (HxGsBaseVectorizer::drawContext() && HxGsBaseVectorizer::drawContext()->isPlotGeneration())
+    linkPlotGenerator();
 }
 
 void PDF2dExportView::pushViewportClip()
@@ -239,6 +229,7 @@ void PDF2dExportView::endViewVectorization()
 {
   if (m_pGeometry) {
     writeVisibleLines();
+    unlinkPlotGenerator();
     pdfGeometry().StopOptimizator();
     popViewportClip();
   }
@@ -260,7 +251,7 @@ bool PDF2dExportView::applyTraits()
   if (color.colorMethod() == HxCmEntityColor::kByACI)
     g.set_ColorIndex(color.colorIndex());
   else
-    g.set_Color(g.applyColorPolicy(packed(color)));
+    g.set_Color(packed(color));
   g.set_LineWeight(lineweightToPixels(lineWeight()));
   g.setDrawFlags(drawFlags());
   const HxCmEntityColor secondary = secondaryColor();
@@ -381,7 +372,7 @@ void PDF2dExportView::shellProc(int numVertices, const HxGePoint3d* vertices, in
   const bool secondaryFill = (drawFlags() & HxGiSubEntityTraits::kDrawSecondaryFill) != 0;
   std::vector<std::vector<HxGePoint2d>> outlines;
   if (secondaryFill)
-    g.set_Color(g.applyColorPolicy(g.secondaryColor()));
+    g.set_Color(g.secondaryColor());
   g.setFillRule(PDF2dExportGeometry::kFillEvenOdd);
   // A face and the holes after it (negative counts) make one filled path.
   bool open = false;
@@ -472,6 +463,13 @@ void PDF2dExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d
   const double reach = std::max(arc.majorRadius, arc.minorRadius);
   noteExtent(center.x - reach, center.y - reach);
   noteExtent(center.x + reach, center.y + reach);
+  if (m_bPlotting && arc.majorRadius > 0.0 && arc.minorRadius > 0.0) {
+    const HxGeEllipArc3d plotted(
+        HxGePoint3d(center.x, center.y, 0.0), HxGeVector3d(arc.majorAxis.x, arc.majorAxis.y, 0.0),
+        HxGeVector3d(arc.minorAxis.x, arc.minorAxis.y, 0.0), arc.majorRadius, arc.minorRadius, startAngle, endAngle);
+    plotGenerator().ellipArcProc(plotted, lineWeight() * eyeToOutputTransform().scale());
+    return;
+  }
   pdfGeometry().dc_ellipse(arc);
 }
 

@@ -7,11 +7,15 @@
 
 #include "dbroot/HxDbBaseHatchPE.h"
 #include "export/Hx2dExportView.h"
+#include "gi/HxGiDeviation.h"
 #include "export/HyperlinkData.h"
 #include "export/PDF2dExportGeometry.h"
 #include "export/PdfExportMetafile.h"
 #include "export/ShellAsImages.h"
+#include "export/TextOnlyGeometry.h"
 #include "export/ViewportClipper.h"
+#include "gi/HxGiConveyorConnector.h"
+#include "gi/HxGiPlotGenerator.h"
 #include "gi/HxGiRasterImage.h"
 #include "gi/HxGiShell.h"
 #include "gi/HxGiGeometrySimplifier.h"
@@ -155,9 +159,7 @@ public:
   // The traits a pictured shell is drawn in: those in force, the colour as the
   // parameters' colour policy shows it.
   HxGiSubEntityTraitsData shellImageTraits() const;
-  // To device units from the units of the shells the view pictures, which it has already
-  // brought to device units; and from the units of a played metafile.
-  HxGeMatrix3d objectToDeviceMatrix() const { return HxGeMatrix3d::kIdentity; }
+  // To device units from the units of a played metafile.
   HxGeMatrix3d metafileToDeviceMatrix() const;
   // Whether device extents lie wholly outside the output rectangle.
   bool isFullyClipped(const HxGeExtents3d& extents) const;
@@ -195,9 +197,16 @@ public:
   void beginViewVectorization() override;
   // Hidden lines are removed in a display pass only.
   void loadViewport() override;
-  // Drawables the caller's 3D context takes go to embedded 3D content, not to the page;
-  // hatches go out as the parameters' hatch modes say.
+  // Every drawable goes through the dispatch (PDF2dExportViewDispatch.cpp).
   void draw(const HxGiDrawable* pDrawable) override;
+  // A block reference on a frozen layer exported anyway goes into the layer's frozen
+  // content; drawables the caller's 3D context takes go to embedded 3D content, not to the
+  // page; hatches go out as the parameters' hatch modes say. False when nothing was drawn.
+  bool doDraw(uint32_t drawableFlags, const HxGiDrawable* pDrawable);
+  // Bit of the drawable flags: the drawable places a block.
+  static constexpr uint32_t kDrawableIsBlockReference = 0x4;
+  static uint32_t drawableFlags(const HxGiDrawable* pDrawable);
+  bool isBlockRef(uint32_t drawableFlags, const HxGiDrawable* pDrawable) const;
   // The shells of a hatch drawn as paths or as an image take those routes; every other
   // shell is plain geometry.
   void shell(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
@@ -208,7 +217,18 @@ public:
 
   // World to device: the view's target at the centre of the output rectangle, its field
   // fitted inside.
-  HxGeMatrix3d worldToDevice() const;
+  HxGeMatrix3d objectToDeviceMatrix() const;
+  // The deviation of that kind at a point (PDF2dExportViewFrame.cpp): finer the more device
+  // units a drawing unit spans there, nearer the eye in perspective; none at all (1e100)
+  // for a viewport without area.
+  double calcScaledDeviation(HxGiDeviationType type, const HxGePoint3d& point) const;
+  // The view's plot generator, made on first use (PDF2dExportViewPlot.cpp). While the
+  // drawing context plots, it stands between the projector and the page in a display pass,
+  // and arcs go through it.
+  HxGiPlotGenerator& plotGenerator();
+  // In a view exporting only its searchable text: puts a text-only geometry behind the
+  // plot generator, or takes it away.
+  void switchTextOnlyGeomForDisplay(bool on);
 
   // An OLE item goes out as its preview picture, at most as fine as the export's image
   // resolution; other self-drawn content is left out.
@@ -235,8 +255,9 @@ public:
 private:
   // The page of an exported layout, or -1.
   int linkedPage(const HxString& fileName, const HxString& layout) const;
-  // The drawable's drawing with its link and note.
-  void drawWithAnnotations(const HxGiDrawable* pDrawable);
+  // The drawable's drawing with its link and note, both under the layer named (empty: the
+  // layer in force).
+  bool doDrawImp(uint32_t drawableFlags, const HxGiDrawable* pDrawable, const HxString& layerName);
 
   PDF2dExportGeometry& pdfGeometry();
   // A view in hidden-line mode, on a device that removes hidden lines, writes only the parts
@@ -259,8 +280,6 @@ private:
   // A polyline in device units with the traits in force.
   void writePolyline(int count, const HxGePoint3d* points);
   bool processPRC(const HxGiDrawable* pDrawable);
-  // The drawable's own route: embedded 3D, hatch or plain drawing.
-  void drawRouted(const HxGiDrawable* pDrawable);
   // Opens (begin) or closes the frozen content of a frozen layer exported anyway, named with
   // "||frozen" after the layer's name; false, doing nothing, for any other layer.
   bool processLayerFromMf(const HxString& layerName, bool begin);
@@ -305,8 +324,13 @@ private:
   PdfVectorizationCallback* vectorizationCallback() const;
   // Whether the parameters ask for text of that style to stay searchable.
   bool isSearchableText(const HxGiTextStyle& style) const;
+  // What the viewport cuts of a text's box.
+  uint32_t textClipStatus(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up,
+                          const HxString& text, const HxGiTextStyle& style) const;
 
-  void drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch);
+  bool drawHatch(uint32_t drawableFlags, const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch);
+  // A solid or gradient hatch: drawn as its shell, as paths or as an image.
+  bool drawSolidHatch(uint32_t drawableFlags, const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch);
   // Clip status bits of device extents against the output rectangle.
   static constexpr unsigned kPartiallyClipped = 0x08, kFullyClipped = 0x10;
   unsigned clipStatus(const HxGeExtents3d& extents) const;
@@ -349,6 +373,8 @@ private:
   // The device shells are pictured with, and the last metafile-to-device matrix.
   HxSmartPtr<ShellBitmapDevice> m_pBitmapDevice;
   mutable HxGeMatrix3d m_metafileToDevice;
+  // The drawable in hand went to embedded 3D content.
+  bool m_bDrawnAsPrc = false;
   // The hyperlink of the drawable in hand (not owned), and the words of its note.
   const HyperlinkData* m_pPendingHyperlink = nullptr;
   HxString m_pendingAnnotation;
@@ -376,6 +402,14 @@ private:
     PDF2dExportView& m_view;
   };
   LineSink m_lineSink{*this};
+  void linkPlotGenerator();
+  void unlinkPlotGenerator();
+  HxGiPlotGeneratorPtr m_pPlotGenerator;
+  // Set while the plot generator is linked in.
+  bool m_bPlotting = false;
+  HxGiConveyorConnectorPtr m_textOnlyConnector;
+  std::unique_ptr<TextOnlyGeometry> m_pTextOnlyGeometry;
+  bool m_bTextOnlyGeometryOn = false;
 };
 
 } // namespace SX_PDF_2D_EXPORT

@@ -61,26 +61,32 @@ private:
 };
 } // namespace
 
-void PDF2dExportView::drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch)
+bool PDF2dExportView::drawHatch(uint32_t drawableFlags, const HxGiDrawable* pDrawable, const HxDbBaseHatchPE& hatch)
 {
   if (m_searchableTextOnly)
-    return;
+    return false;
   // A hatch's loops lie in the drawing's plane, drawn without perspective: in a perspective
   // view the hatch is its plain shell.
-  if (isPerspective()) {
-    HxGsBaseVectorizer::draw(pDrawable);
-    return;
-  }
+  if (isPerspective())
+    return doDrawImp(drawableFlags, pDrawable, HxString());
   PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder)
     throw HxError(kNullPtr);
-  const PDFExportParams& params = pHolder->params();
   HatchScope scope(m_pHatchShell, m_pHatchPE, m_bSolidShellDrawing);
   m_pHatchShell = nullptr;
   m_pHatchPE = nullptr;
-  if (!hatch.isSolidFill(pDrawable))
-    m_bSolidShellDrawing = params.m_hatchMode == 0;
-  else if (hatch.isGradient(pDrawable))
+  m_bSolidShellDrawing = pHolder->params().m_hatchMode == 0;
+  if (hatch.isSolidFill(pDrawable))
+    return drawSolidHatch(drawableFlags, pDrawable, hatch);
+  return doDrawImp(drawableFlags, pDrawable, HxString());
+}
+
+bool PDF2dExportView::drawSolidHatch(uint32_t drawableFlags, const HxGiDrawable* pDrawable,
+                                     const HxDbBaseHatchPE& hatch)
+{
+  const PDFExportParams& params = paramsHolder()->params();
+  HatchScope scope(m_pHatchShell, m_pHatchPE, m_bSolidShellDrawing);
+  if (hatch.isGradient(pDrawable))
     m_bSolidShellDrawing = params.m_gradientHatchMode == 0;
   else {
     m_bSolidShellDrawing = params.m_solidHatchMode != 1;
@@ -89,12 +95,12 @@ void PDF2dExportView::drawHatch(const HxGiDrawable* pDrawable, const HxDbBaseHat
       m_pHatchPE = &hatch;
     }
   }
-  HxGsBaseVectorizer::draw(pDrawable);
+  return doDrawImp(drawableFlags, pDrawable, HxString());
 }
 
 void PDF2dExportView::shell(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
-                          const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
-                          const HxGiVertexData* pVertexData)
+                            const HxGiEdgeData* pEdgeData, const HxGiFaceData* pFaceData,
+                            const HxGiVertexData* pVertexData)
 {
   if (m_searchableTextOnly)
     return;
@@ -302,13 +308,11 @@ void PDF2dExportView::writeHatchPaths(const std::vector<HatchPath>& loops)
     flushRun();
     pathOpen = true;
   }
-  // Every drawn loop is one subpath; the whole path is filled once.
-  setDrawingContour(false);
+  // Every drawn loop is one subpath; the contour's end fills the whole path once.
   setFillRule(PDF2dExportGeometry::kFillStroke);
-  if (pathOpen) {
-    fillContour();
+  setDrawingContour(false);
+  if (pathOpen)
     noteExtents(extents.minX, extents.minY, extents.maxX, extents.maxY);
-  }
 }
 
 } // namespace SX_PDF_2D_EXPORT

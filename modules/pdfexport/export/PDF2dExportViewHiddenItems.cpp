@@ -1,6 +1,7 @@
 // Text and images of a hidden-line view: written at the end of the pass, when every face is
 // known, without what nearer faces cover of them.
 #include "export/PDF2dExportView.h"
+#include "export/PdfExportClipStatus.h"
 
 #include "export/Hx2dExportGeometry.h"
 #include "export/NrcClipUnion.h"
@@ -131,7 +132,7 @@ void PDF2dExportView::writeHiddenLineItems()
       for (const auto& triangle : cover) {
         std::vector<HxGsDCPoint> corners;
         for (const HxGePoint3d& p : triangle)
-          corners.push_back({std::llround(p.x), std::llround(p.y)});
+          corners.push_back({HxSafeRoundToLong(p.x), HxSafeRoundToLong(p.y)});
         unionNrcClips(counts, points, {3}, corners, counts, points);
       }
     // Wholly behind nearer faces: left out, its words with it.

@@ -178,10 +178,12 @@ HxGeExtents3d PDF2dExportView::drawableBox() const
   return m_drawableBoxes.empty() ? HxGeExtents3d() : m_drawableBoxes.back();
 }
 
-void PDF2dExportView::drawWithAnnotations(const HxGiDrawable* pDrawable)
+bool PDF2dExportView::doDrawImp(uint32_t, const HxGiDrawable* pDrawable, const HxString& layerName)
 {
   HyperlinkData link;
   const bool linked = getHyperlink(pDrawable, link);
+  if (linked)
+    link.m_layerName = layerName;
   const HyperlinkData* pOuterLink = m_pPendingHyperlink;
   const HxString outerAnnotation = m_pendingAnnotation;
   m_pPendingHyperlink = linked ? &link : nullptr;
@@ -189,22 +191,23 @@ void PDF2dExportView::drawWithAnnotations(const HxGiDrawable* pDrawable)
   if (isRecording())
     record(std::make_unique<RecDrawableBox>(true));
   openDrawableBox();
-  drawRouted(pDrawable);
+  HxGsBaseVectorizer::draw(pDrawable);
   if (isRecording()) {
     if (linked)
       passHyperlinkToMetafiler(link);
-    passTextAnnotationToMetafiler(HxString());
+    passTextAnnotationToMetafiler(layerName);
     record(std::make_unique<RecDrawableBox>(false));
     closeDrawableBox();
   } else {
     const HxGeExtents3d box = drawableBox();
     if (linked)
       passHyperlinkToGeometry(link, box, false);
-    passTextAnnotationToGeometry(m_pendingAnnotation, HxString(), box, false);
+    passTextAnnotationToGeometry(m_pendingAnnotation, layerName, box, false);
     closeDrawableBox();
   }
   m_pPendingHyperlink = pOuterLink;
   m_pendingAnnotation = outerAnnotation;
+  return true;
 }
 
 } // namespace SX_PDF_2D_EXPORT

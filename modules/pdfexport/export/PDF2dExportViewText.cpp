@@ -3,6 +3,7 @@
 #include "export/PDF2dExportView.h"
 
 #include "export/Hx2dExportGeometry.h"
+#include "export/PdfExportClipStatus.h"
 #include "gi/HxFont.h"
 
 #include "export/PdfExportParamsHolder.h"
@@ -30,6 +31,10 @@ void PDF2dExportView::textProc(const HxGePoint3d& position, const HxGeVector3d& 
   if (!pHolder)
     throw HxError(kNullPtr);
   const PDFExportParams& params = pHolder->params();
+  // Text wholly outside the viewport is not written: its clip would hide it, but its words
+  // would still be found.
+  if (SX_PDF_2D_EXPORT::isFullyClipped(textClipStatus(position, direction, up, text, style)))
+    return;
   if (m_searchableTextOnly) {
     // Over a rendered viewport's picture the text is there only to be found.
     setHiddenText(true);
@@ -58,6 +63,20 @@ void PDF2dExportView::doDrawText(const HxGePoint3d& position, const HxGeVector3d
   setHiddenText(true);
   textPiece(style.shapeFont ? TextPiece::kShapeText : TextPiece::kTrueTypeText, position, direction, up, text, style);
   setHiddenText(false);
+}
+
+uint32_t PDF2dExportView::textClipStatus(const HxGePoint3d& position, const HxGeVector3d& direction,
+                                         const HxGeVector3d& up, const HxString& text, const HxGiTextStyle& style) const
+{
+  // A box no character leaves: an em per character along the base line, the descent below.
+  HxGeVector3d u, v;
+  Hx2dExportGeometry::textBasis(direction, up, style, u, v);
+  const HxGePoint3d corners[4] = {position - v * 0.5, position - v * 0.5 + u * double(text.length()),
+                                  position + v * 1.5, position + v * 1.5 + u * double(text.length())};
+  HxGeExtents3d box;
+  for (const HxGePoint3d& corner : corners)
+    box.addPoint(corner);
+  return SX_PDF_2D_EXPORT::clipStatus(box, mainClipper());
 }
 
 bool PDF2dExportView::isSearchableText(const HxGiTextStyle& style) const

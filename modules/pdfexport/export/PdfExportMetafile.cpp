@@ -29,7 +29,25 @@ using RecFillRule = RecValue<PDF2dExportGeometry::PolygonFillRules, &PDF2dExport
 using RecTrueColor = RecValue<uint32_t, &PDF2dExportGeometry::set_Color>;
 using RecLineWeight = RecValue<double, &PDF2dExportGeometry::set_LineWeight>;
 using RecHiddenText = RecValue<bool, &PDF2dExportGeometry::setHiddenText>;
-using RecDrawingContour = RecValue<PDF2dExportGeometry::ContourState, &PDF2dExportGeometry::setContourState>;
+
+// Starts a contour (or a further subpath of it), or ends it, filling what it drew.
+class RecDrawingContour : public PdfExportMetafile::Record
+{
+public:
+  explicit RecDrawingContour(bool on) : m_on(on) {}
+  void play(const PdfExportPlayback& to) const override { drawingContour(to.geometry, m_on); }
+  size_t recordSize() const override { return sizeof(*this); }
+  static void drawingContour(PDF2dExportGeometry& g, bool on)
+  {
+    if (on)
+      g.startDrawingContour();
+    else
+      g.endDrawingContour();
+  }
+
+private:
+  bool m_on;
+};
 
 // One cubic segment of the open contour.
 class RecContourCurve : public PdfExportMetafile::Record
@@ -170,10 +188,9 @@ void PdfExportDecisions::setHiddenText(bool on)
 
 void PdfExportDecisions::setDrawingContour(bool on)
 {
-  const auto state = on ? PDF2dExportGeometry::kContourStarted : PDF2dExportGeometry::kNoContour;
   decide(
-      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { on ? g.startDrawingContour() : g.endDrawingContour(); },
-      [&] { return std::make_unique<RecDrawingContour>(state); });
+      m_pGeometry, m_pMetafile, [&](PDF2dExportGeometry& g) { RecDrawingContour::drawingContour(g, on); },
+      [&] { return std::make_unique<RecDrawingContour>(on); });
 }
 
 void PdfExportDecisions::contourCurve(const HxGePoint2d& control1, const HxGePoint2d& control2, const HxGePoint2d& end)

@@ -332,7 +332,8 @@ void generateImage(std::vector<ImageData>& images, ShellBitmapDevice& device, co
 void getAsImages(bool fromMetafile, ShellDrawable& drawable, const HxGeExtents3d& extents, PDF2dExportView& view,
                  ShellBitmapDevice& device, int bitmapView, std::vector<ImageData>& images)
 {
-  const HxGeMatrix3d toDevice = fromMetafile ? view.metafileToDeviceMatrix() : view.objectToDeviceMatrix();
+  // The view hands its shells on already in device units; a played metafile's are in its own.
+  const HxGeMatrix3d toDevice = fromMetafile ? view.metafileToDeviceMatrix() : HxGeMatrix3d::kIdentity;
   PdfExportParamsHolder* pHolder = view.paramsHolder();
   if (!pHolder)
     throw HxError(kNullPtr);

@@ -13,8 +13,7 @@ class HxGiDefaultContext;
 // The graphics system's model of cached drawables; the stand-in has none and passes it through.
 class HxGsModel;
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 struct PdfExportParamsForXObject;
 

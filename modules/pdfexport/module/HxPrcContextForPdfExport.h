@@ -4,13 +4,14 @@
 
 #include "ge/HxGeExtents3d.h"
 #include "ge/HxGeMatrix3d.h"
+#include "gi/HxGiRegenType.h"
 #include "kit/HxRxObject.h"
 #include "kit/HxSmartPtr.h"
 
 class HxGiDrawable;
+class HxGiDefaultContext;
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 // The caller's choice of what goes into embedded 3D content instead of the page.
 class HxPrcContextForPdfExport : public HxRxObject
@@ -18,8 +19,14 @@ class HxPrcContextForPdfExport : public HxRxObject
 public:
   // Whether the drawable goes to 3D content, and under which viewport index.
   virtual bool shouldExportAsPRC(const HxGiDrawable* pDrawable, uint32_t& viewportIndex) const;
-  // The drawable's box in the frame whose axes are the columns of viewAxes.
-  virtual void getExtents(const HxGiDrawable* pDrawable, const HxGeMatrix3d& viewAxes, HxGeExtents3d& extents) const;
+  // The drawable's box, placed by modelToWorld, in the frame whose axes are the columns of
+  // viewAxes, as the viewport shows it; measured for extents.
+  virtual void getExtents(const HxGiDrawable* pDrawable, uint64_t viewportObjectId, HxGiDefaultContext* pContext,
+                          const HxGeMatrix3d& viewAxes, const HxGeMatrix3d& modelToWorld, HxGeExtents3d& extents) const;
+  // The same, measured as the drawable draws for that kind of regeneration.
+  void getExtentsWithParams(const HxGiDrawable* pDrawable, uint64_t viewportObjectId, HxGiDefaultContext* pContext,
+                            const HxGeMatrix3d& viewAxes, const HxGeMatrix3d& modelToWorld, HxGeExtents3d& extents,
+                            HxGiRegenType regenType) const;
 
   const HxRxObjectPtr& userData() const { return m_userData; }
   void setUserData(const HxRxObjectPtr& pData) { m_userData = pData; }

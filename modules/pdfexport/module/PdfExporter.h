@@ -2,8 +2,7 @@
 
 #include "module/HxPdfExport.h"
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 // The exporter: drives one export per call and keeps the graphics system initialised
 // while it lives.

@@ -775,6 +775,71 @@ private:
 };
 } // namespace
 
+namespace {
+// A linked block of one line, placed on a layer.
+class LinkedLineBlock : public LinkedDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->subEntityTraits().setLayer(HxString());
+    const HxGePoint3d line[] = {{20, 100, 0}, {190, 100, 0}};
+    pWd->geometry().polyline(2, line);
+  }
+  bool isBlockReference() const override { return true; }
+};
+
+class PlacedLinkedBlock : public HxGiDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->subEntityTraits().setLayer(HxString(L"Walls"));
+    pWd->draw(&m_block);
+  }
+  LinkedLineBlock m_block;
+};
+
+// The name of the optional content group an annotation of that subtype shows with.
+std::string annotationGroupName(const std::string& objects, const std::string& subtype)
+{
+  const size_t at = objects.find("/Subtype /" + subtype);
+  if (at == std::string::npos)
+    return "no annotation";
+  const size_t start = objects.rfind(" obj", at), end = objects.find("endobj", at);
+  const std::string annotation = objects.substr(start, end - start);
+  const size_t oc = annotation.find("/OC ");
+  if (oc == std::string::npos)
+    return "no group";
+  const std::string ref = annotation.substr(oc + 4, annotation.find(" R", oc) - oc - 4);
+  const size_t group = objects.find("\n" + ref + " obj");
+  if (group == std::string::npos)
+    return "no object " + ref;
+  const size_t name = objects.find("/Name (", group);
+  return objects.substr(name + 7, objects.find(')', name) - name - 7);
+}
+} // namespace
+
+TEST_F(PdfExportDrawing, TheLinkOfABlockOnAFrozenLayerShowsWithTheFrozenContent)
+{
+  PlacedLinkedBlock placed;
+  placed.m_block.m_link.name = kLink;
+  m_pDrawing->m_drawables = {&placed};
+  for (const bool cached : {false, true}) {
+    SCOPED_TRACE(cached ? "through the cache" : "directly");
+    // The test drawing's aborted transactions leave the layer thawed by the last export.
+    m_pDrawing->m_layers[0]->m_frozen = true;
+    m_useGsCache = cached;
+    const std::string path =
+        exportPlan(kLayers | kOffLayers | kHyperlinks, cached ? "frozen-link-cached.pdf" : "frozen-link.pdf");
+    ASSERT_FALSE(path.empty());
+    std::string report;
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+    EXPECT_EQ(annotationGroupName(PdfTest::objectsText(path), "Link"), "Walls||frozen");
+  }
+  m_useGsCache = false;
+}
+
 TEST_F(PdfExportDrawing, ABlockOnAFrozenLayerSitsInTheLayersFrozenContent)
 {
   PlacedBlock onWalls(L"Walls");

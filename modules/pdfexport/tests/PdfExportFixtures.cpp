@@ -45,6 +45,8 @@ class NoMaterials : public HxGiDefaultContext
 {
 public:
   bool materialTraits(const HxDbStub*, HxGiMaterialTraitsData&) const override { return false; }
+  bool isPlotGeneration() const override { return m_plotGeneration; }
+  bool m_plotGeneration = false;
 };
 
 TestDrawing& drawing(HxRxObject* pDb)
@@ -56,9 +58,11 @@ class DrawingPE : public HxDbBaseDatabasePE
 {
 public:
   HxDbBaseHostAppServices* appServices(HxRxObject* pDb) const override { return drawing(pDb).m_pServices; }
-  HxSmartPtr<HxGiDefaultContext> createGiContext(HxRxObject*) const override
+  HxSmartPtr<HxGiDefaultContext> createGiContext(HxRxObject* pDb) const override
   {
-    return HxRxObjectImpl<NoMaterials, HxGiDefaultContext>::createObject();
+    auto pContext = HxRxObjectImpl<NoMaterials, HxGiDefaultContext>::createObject();
+    static_cast<NoMaterials*>(pContext.get())->m_plotGeneration = drawing(pDb).m_plotGeneration;
+    return pContext;
   }
   HxGsBaseVectorizeDevicePtr setupActiveLayoutViews(HxRxObject* pDb, HxGsBaseVectorizeDevice* pDevice,
                                                     HxGiDefaultContext*) const override

@@ -68,6 +68,8 @@ class TestDrawing : public HxRxObject
   std::vector<TestViewport> m_viewports;
   // The host's services (not owned); none when null.
   HxDbBaseHostAppServices* m_pServices = nullptr;
+  // Whether its drawing context plots.
+  bool m_plotGeneration = false;
   HxString m_current;
   HxString m_fileName;
   int m_openTransactions = 0;

@@ -7,7 +7,9 @@
 #include "export/PdfExportParamsHolder.h"
 #include "export/PdfExportServiceInterface.h"
 #include "kit/HxRxObjectImpl.h"
+#include "kit/HxRxVariantValue.h"
 #include "module/HxPrcContextForPdfExport.h"
+#include "module/PdfExportGiDrawablePE.h"
 #include "module/HxPrcContextForPdfExportWrapper.h"
 #include "module/PdfExportModule.h"
 
@@ -150,8 +152,8 @@ TEST_F(PdfExportPrc, ViewportsGatheredFromManyThreadsLoseNothing)
   for (const auto& entry : viewports)
     drawables += static_cast<CountingContext*>(entry.second.context.get())->drawables;
   EXPECT_EQ(drawables, kThreads * kEach);
-  EXPECT_DOUBLE_EQ(viewports.at(0).extents.minPoint().x, 0.0);
-  EXPECT_DOUBLE_EQ(viewports.at(2).extents.maxPoint().x, kThreads * kEach);
+  EXPECT_DOUBLE_EQ(viewports.at(0).view.m_extents.minPoint().x, 0.0);
+  EXPECT_DOUBLE_EQ(viewports.at(2).view.m_extents.maxPoint().x, kThreads * kEach);
 }
 
 TEST_F(PdfExportPrc, PickedDrawablesBecomeOneAnnotationAndLeaveThePage)
@@ -217,6 +219,119 @@ TEST_F(PdfExportPrc, AViewportWithoutContentLeavesTheOthersAndTheRenderModeIsWri
   EXPECT_NE(objects.find("PRC-DATA:1"), std::string::npos) << "viewport 7 after the empty viewport 3";
   EXPECT_NE(objects.find("/Type /3DRenderMode"), std::string::npos);
   EXPECT_NE(objects.find("/Subtype /Wireframe"), std::string::npos);
+}
+
+namespace {
+// Keeps what the service is told with each drawable and each viewport stream.
+class ListeningService : public FakeService
+{
+public:
+  struct Heard
+  {
+    int32_t numColors = -1;
+    int64_t palette = 0;
+    std::vector<double> deviations;
+    bool traits = false;
+    bool vectorizer = false;
+  };
+  std::vector<Heard> drawables, streams;
+
+  uint32_t exportDrawable(HxRxObject* pContext, const HxGiDrawable* pDrawable,
+                          const PDF2PRCExportParams& params) override
+  {
+    drawables.push_back(heard(params));
+    return FakeService::exportDrawable(pContext, pDrawable, params);
+  }
+  uint32_t writeViewportStream(const HxSmartPtr<HxStreamBuf>& pStream, HxRxObject* pContext,
+                               const PDF2PRCExportParams& params) override
+  {
+    streams.push_back(heard(params));
+    return FakeService::writeViewportStream(pStream, pContext, params);
+  }
+
+private:
+  static Heard heard(const PDF2PRCExportParams& params)
+  {
+    Heard h;
+    if (HxSmartPtr<HxRxVariant> count = HxRxVariant::cast(params.m_options->getAt(L"NumColors").get()))
+      h.numColors = count->getInt32();
+    if (HxSmartPtr<HxRxVariant> address = HxRxVariant::cast(params.m_options->getAt(L"Pallet").get()))
+      h.palette = address->getInt64();
+    h.deviations = params.m_deviations;
+    h.traits = params.m_pTraits != nullptr;
+    h.vectorizer = params.m_pVectorizerNode != nullptr;
+    return h;
+  }
+};
+} // namespace
+
+TEST_F(PdfExportPrc, TheServiceHearsThePaletteTheDeviationsAndTheTraitsOfEachDrawable)
+{
+  HxSmartPtr<ListeningService> pListening = HxRxObjectImpl<ListeningService>::createObject();
+  replaceService(pListening.get());
+  Cube cube;
+  PDFExportParams params = prcParams({&cube});
+  params.m_prcContext = HxRxObjectImpl<PickEverything>::createObject();
+  ASSERT_EQ(exportThroughTheModule(params), 0u);
+  ASSERT_EQ(pListening->drawables.size(), 1u);
+  ASSERT_EQ(pListening->streams.size(), 1u);
+  for (const ListeningService::Heard& h : {pListening->drawables[0], pListening->streams[0]}) {
+    EXPECT_EQ(h.numColors, 256);
+    EXPECT_NE(h.palette, 0);
+  }
+  const ListeningService::Heard& drawable = pListening->drawables[0];
+  // The traits in force as the drawable is handed over, and the vectorizer handing it.
+  EXPECT_TRUE(drawable.traits);
+  EXPECT_TRUE(drawable.vectorizer);
+  ASSERT_EQ(drawable.deviations.size(), 5u);
+  for (double deviation : drawable.deviations) {
+    EXPECT_GT(deviation, 0.0);
+    EXPECT_LT(deviation, 0.5);
+  }
+  EXPECT_TRUE(pListening->streams[0].deviations.empty());
+  EXPECT_FALSE(pListening->streams[0].traits);
+}
+
+TEST(PrcExtents, TheDefaultMeasureIsTheDrawablesBoxInTheViewsFramePlacedByItsTransform)
+{
+  Cube cube;
+  const HxSmartPtr<HxPrcContextForPdfExport> pContext = HxRxObjectImpl<HxPrcContextForPdfExport>::createObject();
+  // A frame whose right, up and towards-the-viewer axes are the world's y, z and x.
+  HxGeMatrix3d axes;
+  axes.setCoordSystem(HxGePoint3d::kOrigin, HxGeVector3d::kYAxis, HxGeVector3d::kZAxis, HxGeVector3d::kXAxis);
+  HxGeMatrix3d shifted;
+  shifted.setTranslation(HxGeVector3d(0, 0, 10));
+  HxGeExtents3d box;
+  pContext->getExtents(&cube, 0, nullptr, axes, shifted, box);
+  ASSERT_TRUE(box.isValidExtents());
+  // The edge spans x 50..150, y 50..150 and z 0..40, raised by 10: in the frame y, z, x.
+  EXPECT_NEAR(box.minPoint().x, 50, 1e-9);
+  EXPECT_NEAR(box.maxPoint().x, 150, 1e-9);
+  EXPECT_NEAR(box.minPoint().y, 10, 1e-9);
+  EXPECT_NEAR(box.maxPoint().y, 50, 1e-9);
+  EXPECT_NEAR(box.minPoint().z, 50, 1e-9);
+  EXPECT_NEAR(box.maxPoint().z, 150, 1e-9);
+}
+
+TEST(PrcExtensions, DrawablesAndLayersConvertNothingAndAreUncolouredAndOpaqueByDefault)
+{
+  PdfExportGiDrawablePE::rxInit();
+  PdfExportLayerPE::rxInit();
+  EXPECT_THROW(PdfExportLayerPE::rxInit(), HxError);
+  const HxSmartPtr<PdfExportGiDrawablePE> pDrawablePE = PdfExportGiDrawablePE::createObject();
+  const HxSmartPtr<PdfExportLayerPE> pLayerPE = PdfExportLayerPE::createObject();
+  ASSERT_TRUE(pDrawablePE && pLayerPE);
+  Cube cube;
+  EXPECT_EQ(pDrawablePE->drawableToPRC(&cube, PDF2PRCExportParams(), nullptr), 3u);
+  EXPECT_EQ(pDrawablePE->getColor(&cube).colorMethod(), HxCmEntityColor::kNone);
+  EXPECT_EQ(pLayerPE->getColor(nullptr).colorMethod(), HxCmEntityColor::kNone);
+  EXPECT_TRUE(pDrawablePE->getMaterial(&cube).isNull());
+  EXPECT_EQ(pDrawablePE->getTransparency(&cube).alpha(), 255);
+  EXPECT_EQ(pLayerPE->getTransparency(nullptr).alpha(), 255);
+  EXPECT_EQ(PdfExportGiDrawablePE::cast(pDrawablePE.get()).get(), pDrawablePE.get());
+  PdfExportLayerPE::rxUninit();
+  PdfExportGiDrawablePE::rxUninit();
+  EXPECT_THROW(PdfExportGiDrawablePE::rxUninit(), HxError);
 }
 
 TEST(PrcWrapper, WritesThePdfFileUnlessToldOtherwise)

@@ -5,6 +5,8 @@
 #include "gi/HxGiMetafiler.h"
 #include "gi/HxGiOrthoClipperEx.h"
 #include "gi/HxGiPerspectivePreprocessor.h"
+#include "gi/HxGiPlotGenerator.h"
+#include "gi/HxGiGeometry.h"
 #include "gi/HxGiXYProjector.h"
 #include "gi/HxGiXform.h"
 
@@ -198,4 +200,65 @@ TEST_F(ConveyorStages, TheClipperPassesWhatLiesInsideUntouchedAndCutsTheRest)
   EXPECT_DOUBLE_EQ(sink.got[1].points[2].x, 0.0);
 }
 
+namespace {
+class ArcCatcher : public HxGiPlotGenerator::EllipseOut
+{
+public:
+  void plotGeneratorEllipseOut(const HxGeEllipArc3d& arc, double width) override
+  {
+    radii.push_back(arc.majorRadius());
+    widths.push_back(width);
+  }
+  std::vector<double> radii, widths;
+};
+
+class TextCatcher : public RecordingGeometry
+{
+public:
+  void textProc(const HxGePoint3d&, const HxGeVector3d&, const HxGeVector3d&, const HxString& text,
+                const HxGiTextStyle&) override
+  {
+    texts.push_back(text);
+  }
+  std::vector<HxString> texts;
+};
+} // namespace
+
+TEST_F(ConveyorStages, ThePlotGeneratorPassesWhatComesAndHandsArcsToItsEllipseOutput)
+{
+  HxGiPlotGeneratorPtr generator = HxGiPlotGenerator::createObject();
+  HxGiConveyorConnectorPtr source = HxGiConveyorConnector::createObject();
+  TextCatcher sink;
+  generator->input().addSourceNode(source->output());
+  generator->output().setDestinationGeometry(sink);
+  const HxGePoint3d line[] = {{0, 0, 0}, {4, 0, 0}};
+  source->polylineProc(2, line, nullptr, nullptr, 7);
+  source->textProc(HxGePoint3d(), HxGeVector3d(1, 0, 0), HxGeVector3d(0, 1, 0), HxString(L"A1"), HxGiTextStyle());
+  ASSERT_EQ(sink.got.size(), 1u);
+  EXPECT_EQ(sink.got[0].marker, 7);
+  ASSERT_EQ(sink.texts.size(), 1u);
+  EXPECT_EQ(sink.texts[0], HxString(L"A1"));
+
+  // Without an ellipse output a half circle of radius 10 becomes chords within the curve
+  // deviation: every chord's middle lies no further inside than that.
+  const HxGeEllipArc3d half({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 10.0, 10.0, 0.0, M_PI);
+  generator->setDeviation({0.5, 0.1, 0.5, 0.5, 0.5});
+  generator->ellipArcProc(half, 2.0);
+  ASSERT_EQ(sink.got.size(), 2u);
+  const std::vector<HxGePoint3d>& chords = sink.got[1].points;
+  ASSERT_GT(chords.size(), 3u);
+  for (size_t i = 0; i + 1 < chords.size(); ++i) {
+    const HxGePoint3d middle((chords[i].x + chords[i + 1].x) / 2, (chords[i].y + chords[i + 1].y) / 2, 0);
+    EXPECT_LE(10.0 - middle.distanceTo(HxGePoint3d()), 0.1 + 1e-9);
+  }
+  EXPECT_NEAR(chords.back().x, -10.0, 1e-9);
+
+  ArcCatcher arcs;
+  generator->setEllipseOut(&arcs);
+  generator->ellipArcProc(half, 2.0);
+  EXPECT_EQ(sink.got.size(), 2u) << "the arc goes whole to the ellipse output";
+  ASSERT_EQ(arcs.widths.size(), 1u);
+  EXPECT_EQ(arcs.widths[0], 2.0);
+  EXPECT_EQ(arcs.radii[0], 10.0);
+}
 } // namespace

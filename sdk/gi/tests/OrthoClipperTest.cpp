@@ -1,14 +1,14 @@
 #include "gi/HxGiInitialize.h"
 #include "gi/HxGiOrthoClipperEx.h"
 #include "gi/HxGiRegionClip.h"
+#include "ge/HxGeBoundBlock3d.h"
 
 #include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 // Records what reaches the end of the conveyor.
 class RecordingGeometry : public HxGiConveyorGeometry
 {
@@ -34,8 +34,7 @@ public:
 double area(const std::vector<HxGePoint3d>& polygon)
 {
   double twice = 0.0;
-  for (size_t i = 0; i < polygon.size(); ++i)
-  {
+  for (size_t i = 0; i < polygon.size(); ++i) {
     const HxGePoint3d& p = polygon[i];
     const HxGePoint3d& q = polygon[(i + 1) % polygon.size()];
     twice += p.x * q.y - q.x * p.y;
@@ -183,5 +182,47 @@ TEST_F(OrthoClipperTest, LinksIntoAConveyorAndRefusesTooFewPoints)
   const int four = 4;
   EXPECT_THROW(m_clipper->pushClipStage(1, &four, 2, two, nullptr, 0), HxError);
   EXPECT_EQ(m_clipper->numClipStages(), 1);
+}
+
+TEST_F(OrthoClipperTest, TellsWhatItsStagesWouldCutOfABox)
+{
+  pushRect(0, 0, 10, 10);
+  pushRect(5, -5, 15, 5);
+  const struct
+  {
+    const char* name;
+    HxGePoint3d min, max;
+    uint32_t status;
+  } cases[] = {
+      {"inside both", {6, 1, -3}, {9, 4, 3}, 0},
+      {"across the second's edge", {6, 1, 0}, {9, 8, 0}, HxGiConveyorGeometry::kBoundaryPartiallyClipped},
+      {"inside the first only", {1, 6, 0}, {4, 9, 0}, HxGiConveyorGeometry::kBoundaryFullyClipped},
+      {"around both", {-20, -20, 0}, {20, 20, 0}, HxGiConveyorGeometry::kBoundaryPartiallyClipped},
+      {"a line inside", {6, 2, 0}, {9, 2, 0}, 0},
+      {"a line outside", {20, 2, 0}, {30, 2, 0}, HxGiConveyorGeometry::kBoundaryFullyClipped},
+  };
+  for (const auto& c : cases) {
+    uint32_t status = 0;
+    m_clipper->conveyorBoundaryInfo(HxGeBoundBlock3d(c.min, c.max), status);
+    EXPECT_EQ(status, c.status) << c.name;
+  }
+  // Switched off, the stage cuts nothing.
+  m_clipper->disable();
+  uint32_t status = 0;
+  m_clipper->conveyorBoundaryInfo(HxGeBoundBlock3d({20, 20, 0}, {30, 30, 0}), status);
+  EXPECT_EQ(status, 0u);
+}
+
+TEST_F(OrthoClipperTest, AsksItsDestinationAboutWhatItKeepsWhole)
+{
+  HxGiOrthoClipperExPtr downstream = HxGiOrthoClipperEx::createObject();
+  m_clipper->output().setDestinationGeometry(*downstream);
+  pushRect(0, 0, 10, 10);
+  const HxGePoint2d corners[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+  const int four = 4;
+  downstream->pushClipStage(1, &four, 4, corners, nullptr, 0);
+  uint32_t status = 0;
+  m_clipper->conveyorBoundaryInfo(HxGeBoundBlock3d({5, 5, 0}, {6, 6, 0}), status);
+  EXPECT_EQ(status, uint32_t(HxGiConveyorGeometry::kBoundaryFullyClipped));
 }
 } // namespace

@@ -1,0 +1,55 @@
+// The route of each drawable of an export view: frozen block references, hatches, embedded
+// 3D content and plain drawing, each with its link and note.
+#include "export/PDF2dExportView.h"
+
+#include "dbroot/HxGsDbRootLinkage.h"
+#include "export/PdfExportParamsHolder.h"
+#include "kit/HxError.h"
+
+namespace SX_PDF_2D_EXPORT {
+
+void PDF2dExportView::draw(const HxGiDrawable* pDrawable)
+{
+  doDraw(drawableFlags(pDrawable), pDrawable);
+}
+
+uint32_t PDF2dExportView::drawableFlags(const HxGiDrawable* pDrawable)
+{
+  return HxGsDbRootLinkage::isBlockRefDrawable(pDrawable) ? kDrawableIsBlockReference : 0u;
+}
+
+bool PDF2dExportView::isBlockRef(uint32_t drawableFlags, const HxGiDrawable* pDrawable) const
+{
+  // A drawable played from a metafile is a block reference only as its flags say.
+  if (useMetafileAsGeometry() && !(drawableFlags & kDrawableIsBlockReference))
+    return false;
+  return HxGsDbRootLinkage::isBlockRefDrawable(pDrawable);
+}
+
+bool PDF2dExportView::doDraw(uint32_t drawableFlags, const HxGiDrawable* pDrawable)
+{
+  PdfExportParamsHolder* pHolder = paramsHolder();
+  if (!pHolder)
+    throw HxError(kNullPtr);
+  const PDFExportParams& params = pHolder->params();
+  // A block reference on a frozen layer goes into that layer's frozen content, its link and
+  // note shown and hidden with it; on any other layer it takes the route of any drawable.
+  const HxString name = isBlockRef(drawableFlags, pDrawable) ? layer() : HxString();
+  if (processLayerFromMf(name, true)) {
+    const bool drawn = doDrawImp(drawableFlags, pDrawable, HxString((name.str() + L"||frozen").c_str()));
+    processLayerFromMf(name, false);
+    return drawn;
+  }
+  if (params.m_prcMode == 0) {
+    if (HxGsDbRootLinkage::isHatchDrawable(pDrawable))
+      return drawHatch(drawableFlags, pDrawable, *HxGsDbRootLinkage::getDbBaseHatchPE(pDrawable));
+    return doDrawImp(drawableFlags, pDrawable, HxString());
+  }
+  // With embedded 3D content every drawable, a hatch as well, is offered to it first.
+  m_bDrawnAsPrc = processPRC(pDrawable);
+  if (m_bDrawnAsPrc)
+    return true;
+  return doDrawImp(drawableFlags, pDrawable, HxString());
+}
+
+} // namespace SX_PDF_2D_EXPORT

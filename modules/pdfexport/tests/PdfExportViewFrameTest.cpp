@@ -1,0 +1,154 @@
+// The frame of a view's vectorization: what its viewport keeps, read back from the file.
+#include "PdfCheckTools.h"
+#include "PdfExportFixtures.h"
+
+#include "export/PdfExportClipStatus.h"
+#include "export/TextOnlyGeometry.h"
+#include "module/PdfExportModule.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+using namespace SX_PDF_2D_EXPORT;
+using namespace PdfExportTest;
+
+namespace {
+const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class Words : public HxGiDrawable
+{
+public:
+  struct Word
+  {
+    HxGePoint3d at;
+    const wchar_t* text;
+  };
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    HxGiTextStyle style;
+    style.fontFile = kFont;
+    style.height = 8.0;
+    for (const Word& word : m_words)
+      pWd->geometry().text(word.at, {1, 0, 0}, {0, 1, 0}, word.text, style);
+  }
+  std::vector<Word> m_words;
+};
+
+using PdfExportViewFrame = ModuleTest;
+
+TEST_F(PdfExportViewFrame, WordsWhollyOutsideTheirViewportAreNotWrittenAndThoseItCutsAre)
+{
+  addSquareSheet();
+  // The viewport takes the sheet's left half and shows the field x 0 to 100 over it.
+  Words words;
+  words.m_words = {{{10, 100, 0}, L"INSIDE"}, {{96, 60, 0}, L"ACROSS"}, {{150, 100, 0}, L"BEYOND"}};
+  TestViewport viewport;
+  viewport.maxX = 0.5;
+  viewport.center = {50, 100, 0};
+  viewport.width = 100;
+  viewport.height = 200;
+  viewport.drawables = {&words};
+  m_pDrawing->m_viewports.push_back(viewport);
+  for (const bool cache : {false, true}) {
+    const std::string path =
+        exportSquareSheet(cache ? "viewport-words-cached.pdf" : "viewport-words.pdf", kFontEmbedding, cache);
+    ASSERT_FALSE(path.empty());
+    std::string report;
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+    const std::string text = PdfTest::run("pdftotext '" + path + "' -").output;
+    EXPECT_NE(text.find("INSIDE"), std::string::npos) << text;
+    EXPECT_NE(text.find("ACR"), std::string::npos) << "a word the viewport's edge cuts is written: " << text;
+    EXPECT_EQ(text.find("BEYOND"), std::string::npos) << "cache " << cache << ": " << text;
+  }
+}
+
+TEST(ViewFrame, RoundingToLongIsHalfAwayFromZeroAndHeldAtTheEnds)
+{
+  const struct
+  {
+    double value;
+    int64_t rounded;
+  } cases[] = {
+      {2.5, 3},
+      {-2.5, -3},
+      {2.4999, 2},
+      {-0.4, 0},
+      {1e30, std::numeric_limits<int64_t>::max()},
+      {-1e30, std::numeric_limits<int64_t>::min()},
+      {9.223372036854775807e18, std::numeric_limits<int64_t>::max()},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(HxSafeRoundToLong(c.value), c.rounded) << c.value;
+}
+
+} // namespace
+
+namespace {
+// A quarter of an ellipse drawn 2 units wide, then a line.
+class WideArc : public HxGiDrawable
+{
+public:
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 0));
+    pWd->subEntityTraits().setLineWeight(2.0);
+    pWd->geometry().ellipArc({100, 100, 0}, {60, 0, 0}, {0, 30, 0}, 0.0, 1.5707963267948966);
+    const HxGePoint3d line[] = {{20, 20, 0}, {180, 20, 0}};
+    pWd->geometry().polyline(2, line);
+  }
+};
+} // namespace
+
+TEST_F(PdfExportViewFrame, APlottingContextDrawsArcsWithButtEndsAtTheirWidthAndGivesTheEndsBack)
+{
+  addSquareSheet();
+  WideArc arc;
+  m_pDrawing->m_drawables = {&arc};
+  m_pDrawing->m_viewCenter = {100, 100, 0};
+  m_pDrawing->m_viewWidth = m_pDrawing->m_viewHeight = 200;
+  for (const bool plotting : {false, true}) {
+    SCOPED_TRACE(plotting ? "plotting" : "not plotting");
+    m_pDrawing->m_plotGeneration = plotting;
+    const std::string path = exportSquareSheet(plotting ? "plotted-arc.pdf" : "drawn-arc.pdf", 0, false);
+    ASSERT_FALSE(path.empty());
+    std::string report;
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+    const std::string content = PdfTest::objectsText(path);
+    const size_t curve = content.find(" c\n");
+    ASSERT_NE(curve, std::string::npos) << content;
+    const std::string before = content.substr(0, curve), after = content.substr(curve);
+    EXPECT_EQ(before.find("0 J\n") != std::string::npos, plotting) << before;
+    // The context's round ends come back for the line after the arc.
+    EXPECT_EQ(after.find("1 J\n") != std::string::npos, plotting) << after;
+  }
+}
+
+namespace {
+class CountingSink : public HxGiEmptyGeometry
+{
+public:
+  void polylineProc(int, const HxGePoint3d*, const HxGeVector3d*, const HxGeVector3d*, int64_t) override { ++lines; }
+  void textProc(const HxGePoint3d&, const HxGeVector3d&, const HxGeVector3d&, const HxString& text,
+                const HxGiTextStyle&) override
+  {
+    words += text.length();
+  }
+  int lines = 0;
+  int words = 0;
+};
+} // namespace
+
+TEST(ViewFrame, TheTextOnlyGeometryLetsTextThroughAndNothingElse)
+{
+  CountingSink page;
+  TextOnlyGeometry textOnly(page);
+  const HxGePoint3d line[] = {{0, 0, 0}, {1, 1, 0}};
+  textOnly.polylineProc(2, line, nullptr, nullptr, -1);
+  textOnly.polygonProc(2, line, nullptr, nullptr);
+  textOnly.textProc(HxGePoint3d(), HxGeVector3d(1, 0, 0), HxGeVector3d(0, 1, 0), HxString(L"ROOM"), HxGiTextStyle());
+  EXPECT_EQ(page.lines, 0);
+  EXPECT_EQ(page.words, 4);
+}

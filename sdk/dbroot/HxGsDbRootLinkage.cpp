@@ -1,0 +1,22 @@
+#include "dbroot/HxGsDbRootLinkage.h"
+
+#include "gi/HxGiDrawable.h"
+
+HxDbBaseHatchPEPtr HxGsDbRootLinkage::getDbBaseHatchPE(const HxGiDrawable* pDrawable)
+{
+  HxRxClass* pClass = pDrawable ? pDrawable->isA() : nullptr;
+  HxRxClass* pHatchClass = HxDbBaseHatchPE::desc();
+  if (!pClass || !pHatchClass)
+    return HxDbBaseHatchPEPtr();
+  return HxDbBaseHatchPE::cast(pClass->getX(pHatchClass).get());
+}
+
+bool HxGsDbRootLinkage::isHatchDrawable(const HxGiDrawable* pDrawable)
+{
+  return !getDbBaseHatchPE(pDrawable).isNull();
+}
+
+bool HxGsDbRootLinkage::isBlockRefDrawable(const HxGiDrawable* pDrawable)
+{
+  return pDrawable && pDrawable->isBlockReference();
+}
