@@ -497,8 +497,7 @@ void HxSkEntity::transformBy(const HxGeMatrix3d& transform)
     GeometryRecord* g = data().store.geometries.find(h);
     if (!g)
       continue;
-    for (Vec3& p : g->points)
-      p = toVec3(transform.transformPoint(toGe(p)));
+    g->points.transform([&](const Vec3& p) { return toVec3(transform.transformPoint(toGe(p))); });
     for (Vec3& n : g->normals) {
       const HxGeVector3d moved = transform.transformVector(HxGeVector3d(n.x, n.y, n.z));
       const HxGeVector3d unit = moved.isZeroLength() ? moved : moved.normal();

@@ -22,7 +22,10 @@ CoordinateView viewOf(const std::vector<Vec3>& values)
 
 CoordinateView HxSkShellData::verticesView() const
 {
-  return viewOf(record().points);
+  const PointArray& points = record().points;
+  if (!points.isPooled())
+    return viewOf(points.values());
+  return CoordinateView(&points.values().front().x, points.index().data(), points.size());
 }
 
 FaceListView HxSkShellData::facesView() const

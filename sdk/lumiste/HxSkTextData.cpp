@@ -38,14 +38,14 @@ void HxSkTextData::setPosition(const HxGePoint3d& position)
 {
   assertWriteEnabled();
   require(std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z));
-  record().points.at(0) = Vec3{position.x, position.y, position.z};
+  record().points.setAt(0, Vec3{position.x, position.y, position.z});
 }
 
 void HxSkTextData::setAlignmentPoint(const HxGePoint3d& point)
 {
   assertWriteEnabled();
   require(std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z));
-  record().points.at(1) = Vec3{point.x, point.y, point.z};
+  record().points.setAt(1, Vec3{point.x, point.y, point.z});
 }
 
 HxGeVector3d HxSkTextData::getNormal() const

@@ -17,6 +17,10 @@ class CoordinateView
 public:
   CoordinateView() = default;
   CoordinateView(const double* xyz, std::size_t count) : m_xyz(xyz), m_count(count) {}
+  // Points kept once each in a pool, read through one pool index per point.
+  CoordinateView(const double* pool, const std::uint32_t* index, std::size_t count)
+      : m_xyz(pool), m_index(index), m_count(count)
+  {}
   explicit CoordinateView(const std::vector<HxGePoint3d>& points)
       : m_xyz(points.empty() ? nullptr : &points.front().x), m_count(points.size())
   {
@@ -30,11 +34,22 @@ public:
 
   std::size_t size() const { return m_count; }
   bool empty() const { return m_count == 0; }
-  HxGePoint3d point(std::size_t i) const { return {m_xyz[3 * i], m_xyz[3 * i + 1], m_xyz[3 * i + 2]}; }
-  HxGeVector3d vector(std::size_t i) const { return {m_xyz[3 * i], m_xyz[3 * i + 1], m_xyz[3 * i + 2]}; }
+  HxGePoint3d point(std::size_t i) const
+  {
+    const double* p = at(i);
+    return {p[0], p[1], p[2]};
+  }
+  HxGeVector3d vector(std::size_t i) const
+  {
+    const double* p = at(i);
+    return {p[0], p[1], p[2]};
+  }
 
 private:
+  const double* at(std::size_t i) const { return m_xyz + 3 * (m_index ? std::size_t(m_index[i]) : i); }
+
   const double* m_xyz = nullptr;
+  const std::uint32_t* m_index = nullptr;
   std::size_t m_count = 0;
 };
 

@@ -75,7 +75,8 @@ GeometryRecord buildShell(const std::vector<StlTriangle>& triangles, const Shell
   GeometryRecord shell;
   shell.type = GeometryType::Shell;
   shell.faces.reserve(triangles.size() * 4);
-  VertexPool pool(shell.points, options.unifyVertices);
+  std::vector<Vec3> points;
+  VertexPool pool(points, options.unifyVertices);
   for (const StlTriangle& t : triangles)
   {
     std::int32_t a = pool.index(t.vertices[0]);
@@ -85,6 +86,7 @@ GeometryRecord buildShell(const std::vector<StlTriangle>& triangles, const Shell
       std::swap(b, c);
     shell.faces.insert(shell.faces.end(), {3, a, b, c});
   }
+  shell.points = std::move(points);
   if (options.normalsAtVertices)
     computeVertexNormals(shell);
   return shell;

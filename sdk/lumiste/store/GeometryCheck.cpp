@@ -22,7 +22,8 @@ bool shellFacesValid(const std::vector<std::int32_t>& faces, std::size_t pointCo
   return true;
 }
 
-bool finite(const std::vector<Vec3>& points)
+template <class Points>
+bool finite(const Points& points)
 {
   for (const Vec3& p : points)
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
@@ -135,7 +136,7 @@ bool isGeometryConsistent(const GeometryRecord& g)
            perPointArray(g.normals.size(), g.points.size()) && g.colors.empty();
   case GeometryType::Polyline:
     return g.faces.empty() && g.normals.empty() && g.colors.empty() && std::isfinite(g.thickness) &&
-           finite({g.curveNormal}) && !(g.curveNormal == Vec3{});
+           finite(std::vector<Vec3>{g.curveNormal}) && !(g.curveNormal == Vec3{});
   case GeometryType::Circle:
     return g.points.size() == 1 && g.normals.size() == 1 && g.faces.empty() && g.colors.empty() &&
            std::isfinite(g.radius) && g.radius >= 0.0 && std::isfinite(g.thickness);

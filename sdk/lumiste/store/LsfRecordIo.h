@@ -67,6 +67,21 @@ void ioPoints(A& a, std::vector<Vec3>& v)
 }
 
 template <class A>
+void ioPoints(A& a, PointArray& points)
+{
+  if constexpr (A::kLoading) {
+    std::vector<Vec3> v;
+    ioPoints(a, v);
+    points = std::move(v);
+  } else {
+    std::uint32_t count = static_cast<std::uint32_t>(points.size());
+    a.value(count);
+    for (Vec3 p : points)
+      io(a, p);
+  }
+}
+
+template <class A>
 void io(A& a, Vec2& v)
 {
   a.value(v.x);
@@ -327,6 +342,8 @@ void io(A& a, GeometryRecord& r)
   a.value(r.entity);
   io(a, r.color);
   ioPoints(a, r.points);
+  if constexpr (A::kLoading)
+    poolShellPoints(r);
   ioValues(a, r.faces);
   ioPoints(a, r.normals);
   ioValues(a, r.colors);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "lumiste/store/Boxed.h"
+#include "lumiste/store/PointArray.h"
+#include "lumiste/store/Vec3.h"
 
 #include <array>
 #include <cstddef>
@@ -16,18 +18,6 @@ namespace lumiste {
 
 using Handle = std::uint64_t;
 constexpr Handle kNullHandle = 0;
-
-struct Vec3
-{
-  double x = 0.0, y = 0.0, z = 0.0;
-
-  auto members() const { return std::tie(x, y, z); }
-};
-
-inline bool operator==(const Vec3& a, const Vec3& b)
-{
-  return a.members() == b.members();
-}
 
 struct Vec2
 {
@@ -479,7 +469,7 @@ struct GeometryRecord
   GeometryType type = GeometryType::Undefined;
   Handle entity = kNullHandle;
   ColorValue color;
-  std::vector<Vec3> points;
+  PointArray points;
   std::vector<std::int32_t> faces;
   std::vector<Vec3> normals;
   std::vector<std::uint32_t> colors;
@@ -543,6 +533,14 @@ struct GeometryRecord
   Boxed<RasterPlacement> raster;
   bool hidden() const { return appearance->visibility == 2; }
 };
+
+// A shell keeps the vertices it repeats once each: a mesher's triangles give each corner
+// of each face its own copy.
+inline void poolShellPoints(GeometryRecord& geometry)
+{
+  if (geometry.type == GeometryType::Shell)
+    geometry.points.pool();
+}
 
 // A raster image kept for other objects to refer to (saved from version 6 on). Kind 0 a file
 // image, 1 binary pixels, 2 palette indexes, 3 monochrome bits; format 0 RGB, 1 RGBA, 2 BGR,

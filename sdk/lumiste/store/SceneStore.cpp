@@ -176,6 +176,7 @@ Handle SceneStore::addGeometry(Handle entity, GeometryRecord geometry)
     throw Failure(eHxSkInvalidObjectId, "geometry owner is not an entity");
   Handle h = newHandle();
   geometry.entity = entity;
+  poolShellPoints(geometry);
   geometries.insert(h, std::move(geometry));
   owner->geometries.push_back(h);
   return h;
