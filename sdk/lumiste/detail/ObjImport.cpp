@@ -144,7 +144,7 @@ void dropNonFinite(GeometryRecord& shell, GroupCounts& counts)
   shell.points = std::move(points);
   if (!shell.normals.empty())
     shell.normals.resize(kept);
-  std::vector<std::int32_t>& faces = shell.faces;
+  std::vector<std::int32_t> faces = shell.faces.toVector();
   std::size_t out = 0;
   for (std::size_t i = 0; i < faces.size();) {
     const auto n = static_cast<std::size_t>(faces[i]);
@@ -162,6 +162,7 @@ void dropNonFinite(GeometryRecord& shell, GroupCounts& counts)
     i += n + 1;
   }
   faces.resize(out);
+  shell.faces = std::move(faces);
 }
 
 // The faces of a group as a shell. The points (with their normals) and the faces are

@@ -5,7 +5,7 @@
 namespace lumiste {
 namespace {
 
-bool shellFacesValid(const std::vector<std::int32_t>& faces, std::size_t pointCount)
+bool shellFacesValid(const FaceArray& faces, std::size_t pointCount)
 {
   std::size_t i = 0;
   while (i < faces.size()) {

@@ -82,6 +82,21 @@ void ioPoints(A& a, PointArray& points)
 }
 
 template <class A>
+void ioFaces(A& a, FaceArray& faces)
+{
+  if constexpr (A::kLoading) {
+    std::vector<std::int32_t> v;
+    ioValues(a, v);
+    faces = std::move(v);
+  } else {
+    std::uint32_t count = static_cast<std::uint32_t>(faces.size());
+    a.value(count);
+    for (std::int32_t f : faces)
+      a.value(f);
+  }
+}
+
+template <class A>
 void io(A& a, Vec2& v)
 {
   a.value(v.x);
@@ -342,9 +357,9 @@ void io(A& a, GeometryRecord& r)
   a.value(r.entity);
   io(a, r.color);
   ioPoints(a, r.points);
+  ioFaces(a, r.faces);
   if constexpr (A::kLoading)
     poolShellPoints(r);
-  ioValues(a, r.faces);
   ioPoints(a, r.normals);
   ioValues(a, r.colors);
   a.value(r.rows);

@@ -74,7 +74,7 @@ public:
   PointArray& operator=(std::vector<Vec3> points)
   {
     m_values = std::move(points);
-    m_index = {};
+    m_index = std::vector<std::uint32_t>(); // gives up its capacity too
     return *this;
   }
   PointArray& operator=(std::initializer_list<Vec3> points) { return *this = std::vector<Vec3>(points); }
@@ -115,7 +115,10 @@ public:
   const std::vector<Vec3>& values() const { return m_values; }
   const std::vector<std::uint32_t>& index() const { return m_index; }
   // The bytes the points take, as kept.
-  std::size_t storedBytes() const { return m_values.size() * sizeof(Vec3) + m_index.size() * sizeof(std::uint32_t); }
+  std::size_t storedBytes() const
+  {
+    return m_values.capacity() * sizeof(Vec3) + m_index.capacity() * sizeof(std::uint32_t);
+  }
 
 private:
   void unpool();

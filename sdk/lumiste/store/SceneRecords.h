@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lumiste/store/Boxed.h"
+#include "lumiste/store/FaceArray.h"
 #include "lumiste/store/PointArray.h"
 #include "lumiste/store/Vec3.h"
 
@@ -470,7 +471,7 @@ struct GeometryRecord
   Handle entity = kNullHandle;
   ColorValue color;
   PointArray points;
-  std::vector<std::int32_t> faces;
+  FaceArray faces;
   std::vector<Vec3> normals;
   std::vector<std::uint32_t> colors;
   std::uint32_t rows = 0;
@@ -536,10 +537,13 @@ struct GeometryRecord
 
 // A shell keeps the vertices it repeats once each: a mesher's triangles give each corner
 // of each face its own copy.
+// Its faces, triangles only as a mesher gives them, are kept as their corners alone.
 inline void poolShellPoints(GeometryRecord& geometry)
 {
-  if (geometry.type == GeometryType::Shell)
+  if (geometry.type == GeometryType::Shell) {
     geometry.points.pool();
+    geometry.faces.compact();
+  }
 }
 
 // A raster image kept for other objects to refer to (saved from version 6 on). Kind 0 a file

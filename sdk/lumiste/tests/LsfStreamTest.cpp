@@ -768,11 +768,13 @@ SceneStore storeOfEveryKindPastTheBuffer()
   s.addBackground(background);
   GeometryRecord shell;
   shell.type = GeometryType::Shell;
+  std::vector<std::int32_t> faces;
   for (int i = 0; i < 60000; ++i) {
     shell.points.push_back({i * 0.5, (i % 7) * 1.25, i * 1e-3});
     if (i >= 2)
-      shell.faces.insert(shell.faces.end(), {3, i - 2, i - 1, i});
+      faces.insert(faces.end(), {3, i - 2, i - 1, i});
   }
+  shell.faces = std::move(faces);
   s.addGeometry(s.entities.findByName(L"Slab"), shell);
   return s;
 }

@@ -3,6 +3,8 @@
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkShellData.h"
+#include "lumiste/geom/ShellTopology.h"
+#include "lumiste/store/FaceArray.h"
 #include "lumiste/store/LsfReader.h"
 #include "lumiste/store/LsfWriter.h"
 #include "lumiste/store/PointArray.h"
@@ -125,6 +127,8 @@ TEST(ShellPointPool, EditsOfAPooledArrayChangeOnlyWhatTheyName)
   edited.push_back(Vec3{5, 5, 5});
   expected.push_back(Vec3{5, 5, 5});
   expectSameVertices(edited, expected, "edited");
+  EXPECT_FALSE(edited.isPooled());
+  EXPECT_LE(edited.storedBytes(), 2 * expected.size() * sizeof(Vec3)) << "the index is given up";
   EXPECT_THROW(edited.setAt(expected.size(), Vec3{}), std::out_of_range);
   EXPECT_THROW(edited.at(expected.size()), std::out_of_range);
   expectSameVertices(points, given, "the array it was copied from");
@@ -143,8 +147,11 @@ TEST(ShellPointPool, APooledShellSavesTheBytesOfItsVerticesOneByOne)
     shell.faces = ownCornerFaces(12);
     const Handle h = s.addGeometry(s.addEntity(s.addModel(L"Model"), L"Box"), shell);
     EXPECT_TRUE(s.geometries.find(h)->points.isPooled());
-    if (!keepPooled)
+    EXPECT_TRUE(s.geometries.find(h)->faces.isCompact());
+    if (!keepPooled) {
       s.geometries.find(h)->points = given;
+      s.geometries.find(h)->faces = ownCornerFaces(12);
+    }
     return s;
   };
   const SceneStore pooled = storeWithBox(true);
@@ -156,6 +163,7 @@ TEST(ShellPointPool, APooledShellSavesTheBytesOfItsVerticesOneByOne)
   ASSERT_EQ(read.geometries.size(), 1u);
   const PointArray& points = read.geometries.all().begin()->second.points;
   EXPECT_TRUE(points.isPooled());
+  EXPECT_TRUE(read.geometries.all().begin()->second.faces.isCompact());
   expectSameVertices(points, given, "read back");
   EXPECT_EQ(LsfWriter::toBytes(read), bytes);
 }
@@ -185,4 +193,64 @@ TEST_F(ShellPointPoolData, AShellsVerticesAndItsViewAreTheVerticesGiven)
     EXPECT_EQ(std::memcmp(&p, &given[i], sizeof(HxGePoint3d)), 0) << i;
   }
   EXPECT_EQ(shell->getFacesCount(), 12u);
+}
+
+// A list of triangles kept as their corners alone reads as the list it was given, value by
+// value and face by face; any other list is kept as it is.
+TEST(ShellFaceList, TrianglesKeptAsTheirCornersReadAsTheListGiven)
+{
+  std::vector<std::int32_t> ring;
+  for (std::int32_t t = 0; t < 40; ++t)
+    ring.insert(ring.end(), {3, t, (t + 1) % 40, 40});
+  const struct
+  {
+    const char* name;
+    std::vector<std::int32_t> list;
+    bool compact;
+    std::size_t bytes;
+  } cases[] = {
+      {"a fan of triangles", ring, true, 40 * 3 * 2},
+      {"a corner past 16 bits", {3, 0, 1, 2, 3, 2, 1, 65536}, true, 6 * 4},
+      {"the last 16-bit corner", {3, 0, 65535, 1}, true, 3 * 2},
+      {"a quad among triangles", {3, 0, 1, 2, 4, 0, 1, 2, 3}, false, 9 * 4},
+      {"a negative count", {3, 0, 1, 2, -3, 0, 2, 3}, false, 8 * 4},
+      {"a negative corner, kept in 32 bits", {3, 0, -1, 2}, true, 3 * 4},
+      {"a face cut short", {3, 0, 1}, false, 3 * 4},
+      {"none", {}, false, 0},
+  };
+  for (const auto& c : cases) {
+    FaceArray faces(c.list);
+    faces.compact();
+    EXPECT_EQ(faces.isCompact(), c.compact) << c.name;
+    EXPECT_EQ(faces.storedBytes(), c.bytes) << c.name;
+    EXPECT_EQ(faces.toVector(), c.list) << c.name;
+    ASSERT_EQ(faces.size(), c.list.size()) << c.name;
+    const FaceListView view = faces.view(), given(c.list);
+    ASSERT_EQ(view.size(), c.list.size()) << c.name;
+    for (std::size_t i = 0; i < c.list.size(); ++i) {
+      EXPECT_EQ(faces[i], c.list[i]) << c.name << " at " << i;
+      EXPECT_EQ(view.at(i), c.list[i]) << c.name << " at " << i;
+    }
+    std::vector<std::vector<std::int32_t>> visited, expected;
+    view.forEachFace([&](const std::int32_t* corners, std::size_t n) { visited.emplace_back(corners, corners + n); });
+    given.forEachFace([&](const std::int32_t* corners, std::size_t n) { expected.emplace_back(corners, corners + n); });
+    EXPECT_EQ(visited, expected) << c.name;
+  }
+}
+
+// The feature edges found over a shell's kept faces are those of the list it was given: they
+// name faces by their place in that list.
+TEST(ShellFaceList, FeatureEdgesOfKeptTrianglesAreThoseOfTheListGiven)
+{
+  const std::vector<Vec3> corners = boxCorners();
+  std::vector<HxGePoint3d> vertices;
+  for (const Vec3& p : corners)
+    vertices.emplace_back(p.x, p.y, p.z);
+  const std::vector<std::int32_t> list = ownCornerFaces(12);
+  FaceArray faces(list);
+  faces.compact();
+  ASSERT_TRUE(faces.isCompact());
+  const auto edges = shellFeatureEdges(CoordinateView(vertices), faces.view());
+  EXPECT_EQ(edges, shellFeatureEdges(CoordinateView(vertices), FaceListView(list)));
+  EXPECT_EQ(edges.size(), 12u) << "a box's twelve edges, its faces' diagonals left out";
 }
