@@ -25,6 +25,8 @@ CoordinateView HxSkShellData::verticesView() const
   const PointArray& points = record().points;
   if (!points.isPooled())
     return viewOf(points.values());
+  if (!points.smallIndex().empty())
+    return CoordinateView(&points.values().front().x, points.smallIndex().data(), points.size());
   return CoordinateView(&points.values().front().x, points.index().data(), points.size());
 }
 

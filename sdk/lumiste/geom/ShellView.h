@@ -21,6 +21,9 @@ public:
   CoordinateView(const double* pool, const std::uint32_t* index, std::size_t count)
       : m_xyz(pool), m_index(index), m_count(count)
   {}
+  CoordinateView(const double* pool, const std::uint16_t* index, std::size_t count)
+      : m_xyz(pool), m_smallIndex(index), m_count(count)
+  {}
   explicit CoordinateView(const std::vector<HxGePoint3d>& points)
       : m_xyz(points.empty() ? nullptr : &points.front().x), m_count(points.size())
   {
@@ -46,10 +49,14 @@ public:
   }
 
 private:
-  const double* at(std::size_t i) const { return m_xyz + 3 * (m_index ? std::size_t(m_index[i]) : i); }
+  const double* at(std::size_t i) const
+  {
+    return m_xyz + 3 * (m_smallIndex ? std::size_t(m_smallIndex[i]) : m_index ? std::size_t(m_index[i]) : i);
+  }
 
   const double* m_xyz = nullptr;
   const std::uint32_t* m_index = nullptr;
+  const std::uint16_t* m_smallIndex = nullptr;
   std::size_t m_count = 0;
 };
 

@@ -45,9 +45,9 @@ std::vector<Vec3> PointArray::toVector() const
   if (!isPooled())
     return m_values;
   std::vector<Vec3> out;
-  out.reserve(m_index.size());
-  for (const std::uint32_t i : m_index)
-    out.push_back(m_values[i]);
+  out.reserve(size());
+  for (std::size_t i = 0; i < size(); ++i)
+    out.push_back((*this)[i]);
   return out;
 }
 
@@ -80,11 +80,16 @@ void PointArray::pool()
     index[i] = table[slot];
   }
   // A pool pays for its index only when enough points repeat.
-  if (distinct.size() * sizeof(Vec3) + n * sizeof(std::uint32_t) >= n * sizeof(Vec3))
+  const bool small = distinct.size() <= std::size_t(std::numeric_limits<std::uint16_t>::max()) + 1;
+  const std::size_t indexBytes = small ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
+  if (distinct.size() * sizeof(Vec3) + n * indexBytes >= n * sizeof(Vec3))
     return;
   distinct.shrink_to_fit();
   m_values = std::move(distinct);
-  m_index = std::move(index);
+  if (small)
+    m_smallIndex.assign(index.begin(), index.end());
+  else
+    m_index = std::move(index);
 }
 
 } // namespace lumiste

@@ -12,9 +12,9 @@
 namespace lumiste {
 
 // A geometry's points, read as a list. A shell of a mesher's per-face corners repeats most of
-// its vertices exactly; pooled, each distinct point is kept once and each vertex is a 32-bit
-// index into that pool, and reading gives back every vertex with the bits it was given, so
-// that what is saved and drawn does not change.
+// its vertices exactly; pooled, each distinct point is kept once and each vertex is an index
+// into that pool (16 bits where the pool is small enough, else 32), and reading gives back every vertex with the bits
+// it was given, so that what is saved and drawn does not change.
 class PointArray
 {
 public:
@@ -75,13 +75,22 @@ public:
   {
     m_values = std::move(points);
     m_index = std::vector<std::uint32_t>(); // gives up its capacity too
+    m_smallIndex = std::vector<std::uint16_t>();
     return *this;
   }
   PointArray& operator=(std::initializer_list<Vec3> points) { return *this = std::vector<Vec3>(points); }
 
-  std::size_t size() const { return m_index.empty() ? m_values.size() : m_index.size(); }
+  std::size_t size() const
+  {
+    return !m_smallIndex.empty() ? m_smallIndex.size() : m_index.empty() ? m_values.size() : m_index.size();
+  }
   bool empty() const { return size() == 0; }
-  const Vec3& operator[](std::size_t i) const { return m_index.empty() ? m_values[i] : m_values[m_index[i]]; }
+  const Vec3& operator[](std::size_t i) const
+  {
+    if (!m_smallIndex.empty())
+      return m_values[m_smallIndex[i]];
+    return m_index.empty() ? m_values[i] : m_values[m_index[i]];
+  }
   const Vec3& at(std::size_t i) const
   {
     if (i >= size())
@@ -110,14 +119,17 @@ public:
   std::vector<Vec3> toVector() const;
   // Keeps the points that repeat exactly once each, where that takes fewer bytes.
   void pool();
-  bool isPooled() const { return !m_index.empty(); }
-  // The distinct points and, pooled, each vertex's place among them (empty otherwise).
+  bool isPooled() const { return !m_index.empty() || !m_smallIndex.empty(); }
+  // The distinct points and, pooled, each vertex's place among them in 16 or 32 bits (the
+  // other list empty; both empty when not pooled).
   const std::vector<Vec3>& values() const { return m_values; }
   const std::vector<std::uint32_t>& index() const { return m_index; }
+  const std::vector<std::uint16_t>& smallIndex() const { return m_smallIndex; }
   // The bytes the points take, as kept.
   std::size_t storedBytes() const
   {
-    return m_values.capacity() * sizeof(Vec3) + m_index.capacity() * sizeof(std::uint32_t);
+    return m_values.capacity() * sizeof(Vec3) + m_index.capacity() * sizeof(std::uint32_t) +
+           m_smallIndex.capacity() * sizeof(std::uint16_t);
   }
 
 private:
@@ -125,6 +137,7 @@ private:
 
   std::vector<Vec3> m_values;
   std::vector<std::uint32_t> m_index;
+  std::vector<std::uint16_t> m_smallIndex;
 };
 
 inline bool operator==(const PointArray& a, const PointArray& b)

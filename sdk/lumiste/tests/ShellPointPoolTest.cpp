@@ -61,6 +61,17 @@ std::vector<std::int32_t> ownCornerFaces(std::size_t triangles)
   return faces;
 }
 
+// More distinct points than 16 bits can name, each given twice.
+std::vector<Vec3> manyPointsTwice()
+{
+  std::vector<Vec3> out;
+  for (int i = 0; i < 70000; ++i)
+    out.push_back({i * 0.25, -i * 1e-3, 1.0 / (i + 1)});
+  for (int i = 0; i < 70000; ++i)
+    out.push_back(out[std::size_t(i)]);
+  return out;
+}
+
 } // namespace
 
 TEST(ShellPointPool, RepeatedVerticesAreKeptOnceAndReadBackBitForBit)
@@ -80,22 +91,25 @@ TEST(ShellPointPool, RepeatedVerticesAreKeptOnceAndReadBackBitForBit)
     std::vector<Vec3> points;
     bool pooled;
     std::size_t distinct;
+    std::size_t indexBits;
   } cases[] = {
-      {"a box's per-face corners", boxCorners(), true, 8},
+      {"a box's per-face corners", boxCorners(), true, 8, 16},
       // 0 and -0 compare equal but are not the same bits: both are kept.
-      {"signed zeros", signedZeros, true, 2},
-      {"NaNs of one pattern", std::vector<Vec3>(6, Vec3{nan, 1.0, 2.0}), true, 1},
-      {"no repeats", distinct, false, 30},
+      {"signed zeros", signedZeros, true, 2, 16},
+      {"NaNs of one pattern", std::vector<Vec3>(6, Vec3{nan, 1.0, 2.0}), true, 1, 16},
+      {"more distinct points than 16 bits name", manyPointsTwice(), true, 70000, 32},
+      {"no repeats", distinct, false, 30, 0},
       // One repeat in 31 saves less than an index costs.
-      {"too few repeats", fewRepeats, false, 31},
-      {"fewer than four points", std::vector<Vec3>(3, Vec3{1, 2, 3}), false, 3},
-      {"none", {}, false, 0},
+      {"too few repeats", fewRepeats, false, 31, 0},
+      {"fewer than four points", std::vector<Vec3>(3, Vec3{1, 2, 3}), false, 3, 0},
+      {"none", {}, false, 0, 0},
   };
   for (const auto& c : cases) {
     PointArray points(c.points);
     points.pool();
     EXPECT_EQ(points.isPooled(), c.pooled) << c.name;
     EXPECT_EQ(points.values().size(), c.distinct) << c.name;
+    EXPECT_EQ(points.index().size() * 32 + points.smallIndex().size() * 16, c.points.size() * c.indexBits) << c.name;
     if (c.pooled)
       EXPECT_LT(points.storedBytes(), c.points.size() * sizeof(Vec3)) << c.name;
     expectSameVertices(points, c.points, c.name);
@@ -177,22 +191,26 @@ TEST_F(ShellPointPoolData, AShellsVerticesAndItsViewAreTheVerticesGiven)
   const HxSkDatabaseId db = newDatabase();
   const HxSkModelId modelId = db.openObject(HxSk::kForWrite)->createModel(L"Model");
   const HxSkEntityId entityId = modelId.openObject(HxSk::kForWrite)->appendEntity(L"Box");
-  std::vector<HxGePoint3d> given;
-  for (const Vec3& p : boxCorners())
-    given.emplace_back(p.x * 2.5 - 1e-7, p.y - 0.0, p.z * 1e6);
-  const HxSkGeometryDataId id = entityId.openObject(HxSk::kForWrite)->appendShell(given, ownCornerFaces(12));
-  const HxSkSmartPtr<HxSkShellData> shell = id.openAsShell();
-  ASSERT_FALSE(shell.isNull());
-  const std::vector<HxGePoint3d> vertices = shell->getVertices();
-  const CoordinateView view = shell->verticesView();
-  ASSERT_EQ(vertices.size(), given.size());
-  ASSERT_EQ(view.size(), given.size());
-  for (std::size_t i = 0; i < given.size(); ++i) {
-    EXPECT_EQ(std::memcmp(&vertices[i], &given[i], sizeof(HxGePoint3d)), 0) << i;
-    const HxGePoint3d p = view.point(i);
-    EXPECT_EQ(std::memcmp(&p, &given[i], sizeof(HxGePoint3d)), 0) << i;
+  // Pooled with 16-bit and with 32-bit indexes.
+  for (const std::vector<Vec3>& points : {boxCorners(), manyPointsTwice()}) {
+    std::vector<HxGePoint3d> given;
+    for (const Vec3& p : points)
+      given.emplace_back(p.x * 2.5 - 1e-7, p.y - 0.0, p.z * 1e6);
+    const HxSkGeometryDataId id =
+        entityId.openObject(HxSk::kForWrite)->appendShell(given, ownCornerFaces(given.size() / 3));
+    const HxSkSmartPtr<HxSkShellData> shell = id.openAsShell();
+    ASSERT_FALSE(shell.isNull());
+    const std::vector<HxGePoint3d> vertices = shell->getVertices();
+    const CoordinateView view = shell->verticesView();
+    ASSERT_EQ(vertices.size(), given.size());
+    ASSERT_EQ(view.size(), given.size());
+    for (std::size_t i = 0; i < given.size(); ++i) {
+      EXPECT_EQ(std::memcmp(&vertices[i], &given[i], sizeof(HxGePoint3d)), 0) << i;
+      const HxGePoint3d p = view.point(i);
+      EXPECT_EQ(std::memcmp(&p, &given[i], sizeof(HxGePoint3d)), 0) << i;
+    }
+    EXPECT_EQ(shell->getFacesCount(), given.size() / 3);
   }
-  EXPECT_EQ(shell->getFacesCount(), 12u);
 }
 
 // A list of triangles kept as their corners alone reads as the list it was given, value by
