@@ -4,16 +4,6 @@
 
 namespace lumiste {
 
-std::size_t FaceArray::size() const
-{
-  switch (m_layout) {
-  case Layout::List: return m_list.size();
-  case Layout::Triangles32: return m_list.size() / 3 * 4;
-  case Layout::Triangles16: return m_small.size() / 3 * 4;
-  }
-  return 0;
-}
-
 std::vector<std::int32_t> FaceArray::toVector() const
 {
   if (m_layout == Layout::List)

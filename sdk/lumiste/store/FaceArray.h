@@ -77,7 +77,12 @@ public:
   }
   FaceArray& operator=(std::initializer_list<std::int32_t> list) { return *this = std::vector<std::int32_t>(list); }
 
-  std::size_t size() const;
+  std::size_t size() const
+  {
+    return m_layout == Layout::List          ? m_list.size()
+           : m_layout == Layout::Triangles32 ? m_list.size() / 3 * 4
+                                             : m_small.size() / 3 * 4;
+  }
   bool empty() const { return size() == 0; }
   std::int32_t operator[](std::size_t i) const
   {
