@@ -436,8 +436,8 @@ HxSkGeometryDataId HxSkEntity::appendText(const HxString& string, const HxGePoin
 {
   GeometryRecord g = definedBy(GeometryType::Text, {position, position});
   g.normals = {Vec3{0, 0, 1}};
-  g.text.string = toWide(string);
-  g.text.size = size;
+  g.text.edit().string = toWide(string);
+  g.text.edit().size = size;
   return appendGeometry(std::move(g));
 }
 
@@ -508,7 +508,7 @@ void HxSkEntity::transformBy(const HxGeMatrix3d& transform)
     g->width *= scale;
     g->height *= scale;
     g->thickness *= scale;
-    g->text.size *= scale;
+    g->text.edit().size *= scale;
     data().noteChange(h);
   }
 }

@@ -68,7 +68,7 @@ bool solidFrame(const GeometryRecord& g)
 
 bool textValid(const GeometryRecord& g)
 {
-  const TextParams& t = g.text;
+  const TextParams& t = g.text.get();
   return g.points.size() == 2 && g.normals.size() == 1 && g.faces.empty() && g.colors.empty() &&
          t.alignment < kTextAlignmentCount && std::isfinite(t.rotation) && std::isfinite(t.size) && t.size > 0.0 &&
          std::isfinite(t.widthFactor) && t.widthFactor > 0.0 && t.underlined <= 2 && t.overlined <= 2 && t.striked <= 2;

@@ -403,17 +403,18 @@ void io(A& a, GeometryRecord& r)
     a.value(r.height);
   }
   if (a.version() >= 5 && r.type == GeometryType::Text) {
-    TextParams& t = r.text;
-    a.value(t.string);
-    a.value(t.alignment);
-    a.value(t.rotation);
-    a.value(t.size);
-    a.value(t.widthFactor);
-    a.value(t.nonRotatable);
-    a.value(t.underlined);
-    a.value(t.overlined);
-    a.value(t.striked);
-    a.value(t.style);
+    ioPart(a, r.text, [&a](TextParams& t) {
+      a.value(t.string);
+      a.value(t.alignment);
+      a.value(t.rotation);
+      a.value(t.size);
+      a.value(t.widthFactor);
+      a.value(t.nonRotatable);
+      a.value(t.underlined);
+      a.value(t.overlined);
+      a.value(t.striked);
+      a.value(t.style);
+    });
   }
   if (a.version() >= 6)
     ioVersion6(a, r);
@@ -442,7 +443,7 @@ void io(A& a, GeometryRecord& r)
   }
   // A sub-entity's name rides in the text string (version 7 on).
   if (a.version() >= 7 && r.type == GeometryType::SubEntity)
-    a.value(r.text.string);
+    ioPart(a, r.text, [&a](TextParams& t) { a.value(t.string); });
   if (a.version() >= 4 && r.type == GeometryType::ProgressiveMesh) {
     ioPart(a, r.progressive, [&a](ProgressiveParams& p) {
       a.value(p.levels);

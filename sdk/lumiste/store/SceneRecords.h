@@ -319,6 +319,12 @@ struct TextParams
   std::uint8_t overlined = 0;
   std::uint8_t striked = 0;
   Handle style = kNullHandle; // a text style, or none
+
+  auto members() const
+  {
+    return std::tie(string, alignment, rotation, size, widthFactor, nonRotatable, underlined, overlined, striked,
+                    style);
+  }
 };
 
 // A raster image placed in the scene: the image, the display adjustments (0 to 100) and a
@@ -501,8 +507,8 @@ struct GeometryRecord
   double length = 0.0;
   double width = 0.0;
   double height = 0.0;
-  // A text (saved from version 5 on).
-  TextParams text;
+  // A text (saved from version 5 on); a sub-entity's name is its string.
+  Boxed<TextParams> text;
   // A progressive mesh: a shell shown at one of its levels of detail (saved from version 4 on).
   Boxed<ProgressiveParams> progressive;
   // Saved from version 6 on. A cylinder runs through its points with one radius per point
