@@ -37,7 +37,8 @@ void expectSameVertices(const PointArray& points, const std::vector<Vec3>& given
   }
   const std::vector<Vec3> copy = points.toVector();
   ASSERT_EQ(copy.size(), given.size());
-  EXPECT_EQ(std::memcmp(copy.data(), given.data(), given.size() * sizeof(Vec3)), 0) << name;
+  if (!given.empty())
+    EXPECT_EQ(std::memcmp(copy.data(), given.data(), given.size() * sizeof(Vec3)), 0) << name;
 }
 
 // A unit box as a mesher gives it: each of its 12 triangles with corners of its own.
