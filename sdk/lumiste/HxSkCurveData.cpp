@@ -39,7 +39,7 @@ HxGePoint3d HxSkThickCurveData::pointAt(std::size_t index) const { return toGe(r
 void HxSkThickCurveData::setPointAt(std::size_t index, const HxGePoint3d& point)
 {
   GeometryRecord g = record();
-  g.points.at(index) = Vec3{point.x, point.y, point.z};
+  g.points.setAt(index, Vec3{point.x, point.y, point.z});
   replace(std::move(g));
 }
 

@@ -436,8 +436,8 @@ HxSkGeometryDataId HxSkEntity::appendText(const HxString& string, const HxGePoin
 {
   GeometryRecord g = definedBy(GeometryType::Text, {position, position});
   g.normals = {Vec3{0, 0, 1}};
-  g.text.string = toWide(string);
-  g.text.size = size;
+  g.text.edit().string = toWide(string);
+  g.text.edit().size = size;
   return appendGeometry(std::move(g));
 }
 
@@ -497,8 +497,7 @@ void HxSkEntity::transformBy(const HxGeMatrix3d& transform)
     GeometryRecord* g = data().store.geometries.find(h);
     if (!g)
       continue;
-    for (Vec3& p : g->points)
-      p = toVec3(transform.transformPoint(toGe(p)));
+    g->points.transform([&](const Vec3& p) { return toVec3(transform.transformPoint(toGe(p))); });
     for (Vec3& n : g->normals) {
       const HxGeVector3d moved = transform.transformVector(HxGeVector3d(n.x, n.y, n.z));
       const HxGeVector3d unit = moved.isZeroLength() ? moved : moved.normal();
@@ -509,7 +508,7 @@ void HxSkEntity::transformBy(const HxGeMatrix3d& transform)
     g->width *= scale;
     g->height *= scale;
     g->thickness *= scale;
-    g->text.size *= scale;
+    g->text.edit().size *= scale;
     data().noteChange(h);
   }
 }

@@ -7,7 +7,7 @@ using namespace lumiste;
 
 namespace {
 
-std::uint32_t faceCount(const std::vector<std::int32_t>& faces)
+std::uint32_t faceCount(const FaceArray& faces)
 {
   std::uint32_t count = 0;
   for (std::size_t i = 0; i < faces.size(); i += std::size_t(faces[i]) + 1)
@@ -23,7 +23,7 @@ void HxSkColoredShapeData::getVerticesAndFaces(std::vector<HxGePoint3d>& vertice
                                                std::vector<std::int32_t>& faces) const
 {
   vertices = points();
-  faces = record().faces;
+  faces = record().faces.toVector();
 }
 
 std::vector<HxSkRGBColor> HxSkColoredShapeData::getVertexColors() const
@@ -43,7 +43,10 @@ void HxSkColoredShapeData::set(const std::vector<HxGePoint3d>& vertices, const s
 
 double HxSkBrepData::getFacetRes() const { return record().facetResolution; }
 bool HxSkBrepData::getCachingEnabled() const { return record().caching; }
-std::vector<std::int32_t> HxSkBrepData::getFacetFaces() const { return record().faces; }
+std::vector<std::int32_t> HxSkBrepData::getFacetFaces() const
+{
+  return record().faces.toVector();
+}
 std::uint32_t HxSkBrepData::getFacetsCount() const { return faceCount(record().faces); }
 
 void HxSkBrepData::setFacetRes(double resolution)

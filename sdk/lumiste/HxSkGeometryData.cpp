@@ -119,6 +119,7 @@ void HxSkGeometryData::replace(GeometryRecord&& geometry)
   geometry.appearance = current.appearance;
   geometry.facets = current.facets;
   current = checkedGeometry(std::move(geometry));
+  poolShellPoints(current);
 }
 
 void HxSkGeometryData::noteChange() const

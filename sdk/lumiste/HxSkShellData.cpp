@@ -7,7 +7,7 @@ using namespace lumiste;
 
 std::vector<std::int32_t> HxSkShellData::getFaces() const
 {
-  return record().faces;
+  return record().faces.toVector();
 }
 
 namespace {
@@ -22,12 +22,17 @@ CoordinateView viewOf(const std::vector<Vec3>& values)
 
 CoordinateView HxSkShellData::verticesView() const
 {
-  return viewOf(record().points);
+  const PointArray& points = record().points;
+  if (!points.isPooled())
+    return viewOf(points.values());
+  if (!points.smallIndex().empty())
+    return CoordinateView(&points.values().front().x, points.smallIndex().data(), points.size());
+  return CoordinateView(&points.values().front().x, points.index().data(), points.size());
 }
 
 FaceListView HxSkShellData::facesView() const
 {
-  return FaceListView(record().faces);
+  return record().faces.view();
 }
 
 CoordinateView HxSkShellData::vertexNormalsView() const
@@ -37,7 +42,7 @@ CoordinateView HxSkShellData::vertexNormalsView() const
 
 std::uint32_t HxSkShellData::getFacesCount() const
 {
-  const std::vector<std::int32_t>& faces = record().faces;
+  const FaceArray& faces = record().faces;
   std::uint32_t count = 0;
   for (std::size_t i = 0; i < faces.size(); i += static_cast<std::size_t>(faces[i]) + 1)
     ++count;
@@ -46,7 +51,7 @@ std::uint32_t HxSkShellData::getFacesCount() const
 
 std::uint64_t HxSkShellData::getTrianglesCount(std::uint64_t& uncountedFaces) const
 {
-  const std::vector<std::int32_t>& faces = record().faces;
+  const FaceArray& faces = record().faces;
   std::uint64_t triangles = 0;
   uncountedFaces = 0;
   for (std::size_t i = 0; i < faces.size(); i += static_cast<std::size_t>(faces[i]) + 1) {
@@ -65,11 +70,12 @@ void HxSkShellData::setShell(const std::vector<HxGePoint3d>& vertices, const std
 
 bool HxSkShellData::checkAndFixTopology(bool* repaired)
 {
-  std::vector<std::int32_t> faces = record().faces;
+  std::vector<std::int32_t> faces = record().faces.toVector();
   const ShellTopologyCheck check = checkAndFixShellTopology(points(), faces);
   if (check.repaired) {
     assertWriteEnabled();
     record().faces = std::move(faces);
+    record().faces.compact();
   }
   if (repaired)
     *repaired = check.repaired;

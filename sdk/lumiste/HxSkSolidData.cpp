@@ -10,7 +10,7 @@ HxGePoint3d HxSkSphereData::getCenter() const { return toGe(record().points.at(0
 void HxSkSphereData::setCenter(const HxGePoint3d& center)
 {
   GeometryRecord g = record();
-  g.points.at(0) = toVec3(center);
+  g.points.setAt(0, toVec3(center));
   replace(std::move(g));
 }
 
@@ -47,7 +47,7 @@ void HxSkBoxData::edit(Edit&& change)
 HxGePoint3d HxSkBoxData::getCenterPoint() const { return toGe(record().points.at(0)); }
 void HxSkBoxData::setCenterPoint(const HxGePoint3d& center)
 {
-  edit([&](GeometryRecord& g) { g.points.at(0) = toVec3(center); });
+  edit([&](GeometryRecord& g) { g.points.setAt(0, toVec3(center)); });
 }
 
 double HxSkBoxData::getLength() const { return record().length; }

@@ -28,11 +28,11 @@ void HxSkSubEntityData::removeGeometryData(const HxSkGeometryDataId& geometry)
 
 HxString HxSkSubEntityData::getName() const
 {
-  return toHx(record().text.string);
+  return toHx(record().text->string);
 }
 
 void HxSkSubEntityData::setName(const HxString& name)
 {
   assertWriteEnabled();
-  record().text.string = toWide(name);
+  record().text.edit().string = toWide(name);
 }

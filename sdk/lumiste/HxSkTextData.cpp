@@ -23,12 +23,15 @@ std::uint8_t decoration(int mode)
 
 } // namespace
 
-HxString HxSkTextData::getString() const { return toHx(record().text.string); }
+HxString HxSkTextData::getString() const
+{
+  return toHx(record().text->string);
+}
 
 void HxSkTextData::setString(const HxString& string)
 {
   assertWriteEnabled();
-  record().text.string = toWide(string);
+  record().text.edit().string = toWide(string);
 }
 
 HxGePoint3d HxSkTextData::getPosition() const { return toGe(record().points.at(0)); }
@@ -38,14 +41,14 @@ void HxSkTextData::setPosition(const HxGePoint3d& position)
 {
   assertWriteEnabled();
   require(std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z));
-  record().points.at(0) = Vec3{position.x, position.y, position.z};
+  record().points.setAt(0, Vec3{position.x, position.y, position.z});
 }
 
 void HxSkTextData::setAlignmentPoint(const HxGePoint3d& point)
 {
   assertWriteEnabled();
   require(std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z));
-  record().points.at(1) = Vec3{point.x, point.y, point.z};
+  record().points.setAt(1, Vec3{point.x, point.y, point.z});
 }
 
 HxGeVector3d HxSkTextData::getNormal() const
@@ -64,92 +67,110 @@ void HxSkTextData::setNormal(const HxGeVector3d& normal)
 
 HxSkTextData::AlignmentMode HxSkTextData::getAlignmentMode() const
 {
-  return static_cast<AlignmentMode>(record().text.alignment);
+  return static_cast<AlignmentMode>(record().text->alignment);
 }
 
 void HxSkTextData::setAlignmentMode(int mode)
 {
   assertWriteEnabled();
   require(mode >= 0 && mode < kTextAlignmentCount);
-  record().text.alignment = static_cast<std::uint8_t>(mode);
+  record().text.edit().alignment = static_cast<std::uint8_t>(mode);
 }
 
-double HxSkTextData::getRotation() const { return record().text.rotation; }
+double HxSkTextData::getRotation() const
+{
+  return record().text->rotation;
+}
 
 void HxSkTextData::setRotation(double radians)
 {
   assertWriteEnabled();
   require(std::isfinite(radians));
-  record().text.rotation = radians;
+  record().text.edit().rotation = radians;
 }
 
-double HxSkTextData::getTextSize() const { return record().text.size; }
+double HxSkTextData::getTextSize() const
+{
+  return record().text->size;
+}
 
 void HxSkTextData::setTextSize(double size)
 {
   assertWriteEnabled();
   require(std::isfinite(size) && size > 0.0);
-  record().text.size = size;
+  record().text.edit().size = size;
 }
 
-double HxSkTextData::getWidthFactor() const { return record().text.widthFactor; }
+double HxSkTextData::getWidthFactor() const
+{
+  return record().text->widthFactor;
+}
 
 void HxSkTextData::setWidthFactor(double factor)
 {
   assertWriteEnabled();
   require(std::isfinite(factor) && factor > 0.0);
-  record().text.widthFactor = factor;
+  record().text.edit().widthFactor = factor;
 }
 
-bool HxSkTextData::getNonRotatable() const { return record().text.nonRotatable; }
+bool HxSkTextData::getNonRotatable() const
+{
+  return record().text->nonRotatable;
+}
 
 void HxSkTextData::setNonRotatable(bool nonRotatable)
 {
   assertWriteEnabled();
-  record().text.nonRotatable = nonRotatable;
+  record().text.edit().nonRotatable = nonRotatable;
 }
 
 HxSkTextData::DecorationMode HxSkTextData::getUnderlined() const
 {
-  return static_cast<DecorationMode>(record().text.underlined);
+  return static_cast<DecorationMode>(record().text->underlined);
 }
 
 void HxSkTextData::setUnderlined(int mode)
 {
   assertWriteEnabled();
-  record().text.underlined = decoration(mode);
+  record().text.edit().underlined = decoration(mode);
 }
 
 HxSkTextData::DecorationMode HxSkTextData::getOverlined() const
 {
-  return static_cast<DecorationMode>(record().text.overlined);
+  return static_cast<DecorationMode>(record().text->overlined);
 }
 
 void HxSkTextData::setOverlined(int mode)
 {
   assertWriteEnabled();
-  record().text.overlined = decoration(mode);
+  record().text.edit().overlined = decoration(mode);
 }
 
-HxSkTextData::DecorationMode HxSkTextData::getStriked() const { return static_cast<DecorationMode>(record().text.striked); }
+HxSkTextData::DecorationMode HxSkTextData::getStriked() const
+{
+  return static_cast<DecorationMode>(record().text->striked);
+}
 
 void HxSkTextData::setStriked(int mode)
 {
   assertWriteEnabled();
-  record().text.striked = decoration(mode);
+  record().text.edit().striked = decoration(mode);
 }
 
-HxSkTextStyleId HxSkTextData::getTextStyle() const { return makeId<HxSkTextStyleId>(record().text.style); }
+HxSkTextStyleId HxSkTextData::getTextStyle() const
+{
+  return makeId<HxSkTextStyleId>(record().text->style);
+}
 
 void HxSkTextData::setTextStyle(const HxSkTextStyleId& style)
 {
   assertWriteEnabled();
   if (style.isNull())
   {
-    record().text.style = kNullHandle;
+    record().text.edit().style = kNullHandle;
     return;
   }
   const Handle h = handleIn(style, data());
   requireRecord(data().store.textStyles, h);
-  record().text.style = h;
+  record().text.edit().style = h;
 }

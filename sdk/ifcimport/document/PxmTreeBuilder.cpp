@@ -15,7 +15,7 @@ std::string className(const IfcRecord& r)
   return r.type ? std::string(r.type->name().c_str()) : std::string(r.entity);
 }
 
-HxRxPropertyVariant valueOf(const IfcValue& value)
+HxRxPropertyVariant valueOf(TextPool& texts, const IfcValue& value)
 {
   const IfcValue& v = value.untyped();
   switch (v.kind) {
@@ -24,18 +24,19 @@ HxRxPropertyVariant valueOf(const IfcValue& value)
   case IfcValue::Kind::Enumeration:
     if (v.text() == "T" || v.text() == "F")
       return HxRxPropertyVariant(v.text() == "T");
-    return HxRxPropertyVariant(toHxString(v.text()));
-  case IfcValue::Kind::String: return HxRxPropertyVariant(toHxString(v.text()));
+    return HxRxPropertyVariant(texts(v.text().view()));
+  case IfcValue::Kind::String: return HxRxPropertyVariant(texts(v.text().view()));
   default: return HxRxPropertyVariant();
   }
 }
 
-PropertyInfo property(const std::string& section, const std::string& name, HxRxPropertyVariant value, float weight)
+PropertyInfo property(TextPool& texts, const std::string& section, const std::string& name, HxRxPropertyVariant value,
+                      float weight)
 {
   PropertyInfo p;
-  p.name = toHxString(name);
+  p.name = texts(name);
   p.localizedName = p.name;
-  p.sectionName = toHxString(section);
+  p.sectionName = texts(section);
   p.weight = weight;
   p.value = std::move(value);
   return p;
@@ -80,22 +81,22 @@ void PxmTreeBuilder::addPropertySet(const IfcRecord& set, HxSkPXMTreeNode& node,
     for (const IfcRecord* p : m_table.refs(set.arg(4))) {
       if (p->is("IFCPROPERTYSINGLEVALUE")) {
         const IfcValue& value = p->arg(2);
-        PropertyInfo info = property(section, textOf(p->arg(0)), valueOf(value), weight++);
+        PropertyInfo info = property(m_texts, section, textOf(p->arg(0)), valueOf(m_texts, value), weight++);
         if (value.kind == IfcValue::Kind::Typed && (info.value.isDouble() || info.value.isInt()))
-          info.unit = toHxString(m_units.forMeasure(value.text().view(), m_table.ref(*p, 3)));
+          info.unit = m_texts(m_units.forMeasure(value.text().view(), m_table.ref(*p, 3)));
         node.addProperty(std::move(info));
       } else if (p->is("IFCPROPERTYENUMERATEDVALUE") || p->is("IFCPROPERTYLISTVALUE")) {
         std::string joined;
         for (const IfcValue& v : p->arg(2).items())
           joined += (joined.empty() ? "" : ", ") + textOf(v);
-        node.addProperty(property(section, textOf(p->arg(0)), HxRxPropertyVariant(toHxString(joined)), weight++));
+        node.addProperty(property(m_texts, section, textOf(p->arg(0)), HxRxPropertyVariant(m_texts(joined)), weight++));
       }
     }
   else if (set.is("IFCELEMENTQUANTITY"))
     for (const IfcRecord* q : m_table.refs(set.arg(5)))
       if (q->entity.view().rfind("IFCQUANTITY", 0) == 0) {
-        PropertyInfo info = property(section, textOf(q->arg(0)), valueOf(q->arg(3)), weight++);
-        info.unit = toHxString(quantityUnit(*q));
+        PropertyInfo info = property(m_texts, section, textOf(q->arg(0)), valueOf(m_texts, q->arg(3)), weight++);
+        info.unit = m_texts(quantityUnit(*q));
         node.addProperty(std::move(info));
       }
 }
@@ -118,10 +119,11 @@ std::string PxmTreeBuilder::quantityUnit(const IfcRecord& quantity) const
 
 void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& node)
 {
-  node.addProperty(property("General", "ClassName", HxRxPropertyVariant(toHxString(className(object))), 0.0f));
+  node.addProperty(property(m_texts, "General", "ClassName", HxRxPropertyVariant(m_texts(className(object))), 0.0f));
   // The instance's number lets the native properties of an object that draws nothing (a
   // storey, the project) be read from the file.
-  node.addProperty(property("General", "Instance", HxRxPropertyVariant(static_cast<std::int64_t>(object.label)), 9.0f));
+  node.addProperty(
+      property(m_texts, "General", "Instance", HxRxPropertyVariant(static_cast<std::int64_t>(object.label)), 9.0f));
   // Property sets and quantities are what a reader looks for first: every node has its own
   // and its type's, whether or not the other properties are collected.
   const auto definitions = m_definitions.find(object.label);
@@ -138,16 +140,18 @@ void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& nod
   for (std::size_t i = 0; i < 4; ++i)
     if (i != 1 || object.arg(2).kind != IfcValue::Kind::Unset)
       if (const std::string text = textOf(object.arg(i == 0 ? 0 : i + 1)); !text.empty())
-        node.addProperty(property("General", names[i], HxRxPropertyVariant(toHxString(text)), 1.0f + i));
+        node.addProperty(property(m_texts, "General", names[i], HxRxPropertyVariant(toHxString(text)), 1.0f + i));
   // A storey's height above the building's datum, in the file's length unit.
   if (object.is("IFCBUILDINGSTOREY") && object.args.size() > 9 && object.arg(9).kind != IfcValue::Kind::Unset) {
-    PropertyInfo elevation = property("General", "Elevation", valueOf(object.arg(9)), 5.0f);
-    elevation.unit = toHxString(m_units.ofType("LENGTHUNIT"));
+    PropertyInfo elevation = property(m_texts, "General", "Elevation", valueOf(m_texts, object.arg(9)), 5.0f);
+    elevation.unit = m_texts(m_units.ofType("LENGTHUNIT"));
     node.addProperty(std::move(elevation));
   }
   if (type != m_types.end()) {
-    node.addProperty(property("Type", "Name", HxRxPropertyVariant(toHxString(textOf(type->second->arg(2)))), 0.0f));
-    node.addProperty(property("Type", "ClassName", HxRxPropertyVariant(toHxString(className(*type->second))), 1.0f));
+    node.addProperty(
+        property(m_texts, "Type", "Name", HxRxPropertyVariant(m_texts(textOf(type->second->arg(2)))), 0.0f));
+    node.addProperty(
+        property(m_texts, "Type", "ClassName", HxRxPropertyVariant(m_texts(className(*type->second))), 1.0f));
   }
   const auto material = m_materials.find(object.label);
   if (material != m_materials.end()) {
@@ -174,7 +178,7 @@ void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& nod
     }
     float weight = 0.0f;
     for (const std::string& name : names)
-      node.addProperty(property("Material", "Name", HxRxPropertyVariant(toHxString(name)), weight++));
+      node.addProperty(property(m_texts, "Material", "Name", HxRxPropertyVariant(m_texts(name)), weight++));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/UnitSymbols.h"
 #include "io/IfcRecordTable.h"
+#include "io/TextPool.h"
 
 #include "lumiste/HxSkPXMTreeNode.h"
 
@@ -45,6 +46,7 @@ private:
   std::map<std::uint64_t, std::vector<const IfcRecord*>> m_definitions; // object -> property sets
   std::map<std::uint64_t, const IfcRecord*> m_materials;                // object -> material
   std::map<std::uint64_t, const IfcRecord*> m_types;                    // object -> type
+  TextPool m_texts;
 };
 
 } // namespace ifcimport

@@ -905,6 +905,62 @@ TEST_F(IfcImport, SourceModelTreeValuesCarryTheirUnits)
   std::filesystem::remove(path);
 }
 
+// The texts that objects repeat, their shared property sets' and their type's, are kept once:
+// the nodes' copies share one buffer, and read as each object's own.
+TEST_F(IfcImport, SourceModelTreeKeepsRepeatedTextsOnce)
+{
+  const std::string path =
+      proxyFile("#45=IFCBUILDINGELEMENTPROXY('2kTvXnbbzCWw8lcMd1dR4o',$,'second',$,$,#20,#41,$,$);\n"
+                "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
+                "#60=IFCRELDEFINESBYPROPERTIES('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40,#45),#61);\n"
+                "#61=IFCPROPERTYSET('4kTvXnbbzCWw8lcMd1dR4o',$,'Pset_Shared',$,(#62));\n"
+                "#62=IFCPROPERTYSINGLEVALUE('Note',$,IFCLABEL('said once'),$);\n"
+                "#70=IFCBUILDINGELEMENTPROXYTYPE('5kTvXnbbzCWw8lcMd1dR4o',$,'Kind',$,$,(#71),$,$,$,.NOTDEFINED.);\n"
+                "#71=IFCPROPERTYSET('6kTvXnbbzCWw8lcMd1dR4o',$,'Pset_OfType',$,(#72));\n"
+                "#72=IFCPROPERTYSINGLEVALUE('Grade',$,IFCLABEL('A1'),$);\n"
+                "#73=IFCRELDEFINESBYTYPE('7kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40,#45),#70);\n");
+  HxSkIfcImportParams params;
+  params.setNeedPXMTree(true);
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(path, params, result);
+  ASSERT_FALSE(db.isNull());
+  const auto storages = db.openObject()->getPXMTreeStorages();
+  ASSERT_EQ(storages.size(), 1u);
+  const auto root = storages.front().openObject()->getModelTree()->getRootNode();
+  const auto first = findNode(root, "IfcBuildingElementProxy proxy");
+  const auto second = findNode(root, "IfcBuildingElementProxy second");
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(second);
+  const auto find = [](const HxRxModelTreeBaseNodePtr& node, const char* section, const char* name) {
+    const PropertyInfo* found = nullptr;
+    for (const PropertyInfo& p : node->properties())
+      if (narrow(p.sectionName) == section && narrow(p.name) == name)
+        found = &p;
+    return found;
+  };
+  const struct
+  {
+    const char* section;
+    const char* name;
+    const char* value;
+  } cases[] = {
+      {"Pset_Shared", "Note", "said once"},
+      {"Type: Pset_OfType", "Grade", "A1"},
+      {"General", "ClassName", "IfcBuildingElementProxy"},
+  };
+  for (const auto& c : cases) {
+    const PropertyInfo* a = find(first, c.section, c.name);
+    const PropertyInfo* b = find(second, c.section, c.name);
+    ASSERT_NE(a, nullptr) << c.name;
+    ASSERT_NE(b, nullptr) << c.name;
+    EXPECT_EQ(narrow(a->value.toString()), c.value) << c.name;
+    EXPECT_EQ(narrow(b->value.toString()), c.value) << c.name;
+    EXPECT_EQ(a->name.c_str(), b->name.c_str()) << c.name;
+    EXPECT_EQ(a->sectionName.c_str(), b->sectionName.c_str()) << c.name;
+  }
+  std::filesystem::remove(path);
+}
+
 TEST_F(IfcImport, NoTreeUnlessAsked)
 {
   HxSkIfcImportParams params;

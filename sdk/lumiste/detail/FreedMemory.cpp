@@ -10,7 +10,9 @@ namespace lumiste {
 
 void returnFreedMemory()
 {
-#if defined(__GLIBC__)
+  // Under the address sanitizer the allocator is the sanitizer's: glibc's arenas were never
+  // made, and trimming them while other threads allocate reads through null pointers.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
   malloc_trim(0);
 #endif
 }

@@ -104,6 +104,15 @@ std::vector<HxGePoint3d> toGePoints(const std::vector<Vec3>& points)
   return out;
 }
 
+std::vector<HxGePoint3d> toGePoints(const PointArray& points)
+{
+  std::vector<HxGePoint3d> out;
+  out.reserve(points.size());
+  for (const Vec3& p : points)
+    out.emplace_back(p.x, p.y, p.z);
+  return out;
+}
+
 HxGeMatrix3d blockTransformOf(const InsertParams& insert)
 {
   HxGeMatrix3d scaling;
@@ -122,10 +131,10 @@ HxGeMatrix3d blockTransformOf(const InsertParams& insert)
 GeometryRecord transformedGeometry(const GeometryRecord& geometry, const HxGeMatrix3d& transform)
 {
   GeometryRecord moved = geometry;
-  for (Vec3& p : moved.points) {
+  moved.points.transform([&](const Vec3& p) {
     const HxGePoint3d q = transform.transformPoint(HxGePoint3d(p.x, p.y, p.z));
-    p = Vec3{q.x, q.y, q.z};
-  }
+    return Vec3{q.x, q.y, q.z};
+  });
   for (Vec3& n : moved.normals) {
     const HxGeVector3d v = transform.transformVector(HxGeVector3d(n.x, n.y, n.z));
     n = Vec3{v.x, v.y, v.z};

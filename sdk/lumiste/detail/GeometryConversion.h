@@ -26,6 +26,7 @@ GeometryRecord makeColoredShape(const std::vector<HxGePoint3d>& vertices, const 
 GeometryRecord checkedGeometry(GeometryRecord&& geometry);
 
 std::vector<HxGePoint3d> toGePoints(const std::vector<Vec3>& points);
+std::vector<HxGePoint3d> toGePoints(const PointArray& points);
 // Block coordinates to the coordinates of the insert's owner: scaled, turned about the normal,
 // set on the plane of the normal and moved to the position.
 HxGeMatrix3d blockTransformOf(const InsertParams& insert);

@@ -129,20 +129,22 @@ void dropNonFinite(GeometryRecord& shell, GroupCounts& counts)
   if (!std::all_of(shell.normals.begin(), shell.normals.end(), isFinite))
     shell.normals.clear();
   constexpr std::int32_t kDropped = -1;
-  std::vector<std::int32_t> renumbered(shell.points.size(), kDropped);
+  std::vector<Vec3> points = shell.points.toVector();
+  std::vector<std::int32_t> renumbered(points.size(), kDropped);
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < shell.points.size(); ++i)
-    if (isFinite(shell.points[i])) {
+  for (std::size_t i = 0; i < points.size(); ++i)
+    if (isFinite(points[i])) {
       renumbered[i] = static_cast<std::int32_t>(kept);
-      shell.points[kept] = shell.points[i];
+      points[kept] = points[i];
       if (!shell.normals.empty())
         shell.normals[kept] = shell.normals[i];
       ++kept;
     }
-  shell.points.resize(kept);
+  points.resize(kept);
+  shell.points = std::move(points);
   if (!shell.normals.empty())
     shell.normals.resize(kept);
-  std::vector<std::int32_t>& faces = shell.faces;
+  std::vector<std::int32_t> faces = shell.faces.toVector();
   std::size_t out = 0;
   for (std::size_t i = 0; i < faces.size();) {
     const auto n = static_cast<std::size_t>(faces[i]);
@@ -160,6 +162,7 @@ void dropNonFinite(GeometryRecord& shell, GroupCounts& counts)
     i += n + 1;
   }
   faces.resize(out);
+  shell.faces = std::move(faces);
 }
 
 // The faces of a group as a shell. The points (with their normals) and the faces are
@@ -173,7 +176,9 @@ GeometryRecord groupShell(HxArray<HxGePoint3d>& vertices, HxArray<HxGeVector3d>&
   const std::size_t pointCount = vertices.size();
   const bool keepNormals = normals.size() == pointCount;
   auto takePoints = [&] {
-    bool finite = takeCoordinates(vertices, shell.points);
+    std::vector<Vec3> points;
+    bool finite = takeCoordinates(vertices, points);
+    shell.points = std::move(points);
     if (keepNormals)
       finite = takeCoordinates(normals, shell.normals) && finite;
     normals = HxArray<HxGeVector3d>();

@@ -262,8 +262,10 @@ std::vector<std::pair<std::int32_t, std::int32_t>> shellFeatureEdges(const Coord
     throw std::length_error("face list too long for its edges to be found");
   const std::vector<std::int32_t> ids = weldedIds(vertices);
   const auto forEachEdge = [&](auto&& visit) {
+    std::uint32_t next = 0;
     faces.forEachFace([&](const std::int32_t* corners, std::size_t count) {
-      const auto at = std::uint32_t(corners - 1 - faces.data());
+      const std::uint32_t at = next;
+      next += std::uint32_t(count + 1);
       for (std::size_t i = 0; i < count; ++i) {
         const std::int32_t a = ids[std::size_t(corners[i])], b = ids[std::size_t(corners[(i + 1) % count])];
         if (a != b)
@@ -282,8 +284,12 @@ std::vector<std::pair<std::int32_t, std::int32_t>> shellFeatureEdges(const Coord
     std::vector<std::uint32_t> filled(start.begin(), start.end() - 1);
     forEachEdge([&](std::int32_t low, const EdgeWalk& use) { uses[filled[std::size_t(low)]++] = use; });
   }
+  std::vector<std::int32_t> corners;
   const auto normalAt = [&](std::uint32_t at) {
-    return faceNormal(faces.data() + at + 1, std::size_t(std::abs(faces.data()[at])), vertices);
+    corners.resize(std::size_t(std::abs(faces.at(at))));
+    for (std::size_t k = 0; k < corners.size(); ++k)
+      corners[k] = faces.at(at + 1 + k);
+    return faceNormal(corners.data(), corners.size(), vertices);
   };
   const double creaseCosine = std::cos(creaseDegrees * 3.14159265358979323846 / 180.0);
   std::vector<std::pair<std::int32_t, std::int32_t>> result;

@@ -17,6 +17,13 @@ class CoordinateView
 public:
   CoordinateView() = default;
   CoordinateView(const double* xyz, std::size_t count) : m_xyz(xyz), m_count(count) {}
+  // Points kept once each in a pool, read through one pool index per point.
+  CoordinateView(const double* pool, const std::uint32_t* index, std::size_t count)
+      : m_xyz(pool), m_index(index), m_count(count)
+  {}
+  CoordinateView(const double* pool, const std::uint16_t* index, std::size_t count)
+      : m_xyz(pool), m_smallIndex(index), m_count(count)
+  {}
   explicit CoordinateView(const std::vector<HxGePoint3d>& points)
       : m_xyz(points.empty() ? nullptr : &points.front().x), m_count(points.size())
   {
@@ -30,27 +37,71 @@ public:
 
   std::size_t size() const { return m_count; }
   bool empty() const { return m_count == 0; }
-  HxGePoint3d point(std::size_t i) const { return {m_xyz[3 * i], m_xyz[3 * i + 1], m_xyz[3 * i + 2]}; }
-  HxGeVector3d vector(std::size_t i) const { return {m_xyz[3 * i], m_xyz[3 * i + 1], m_xyz[3 * i + 2]}; }
+  HxGePoint3d point(std::size_t i) const
+  {
+    const double* p = at(i);
+    return {p[0], p[1], p[2]};
+  }
+  HxGeVector3d vector(std::size_t i) const
+  {
+    const double* p = at(i);
+    return {p[0], p[1], p[2]};
+  }
 
 private:
+  const double* at(std::size_t i) const
+  {
+    return m_xyz + 3 * (m_smallIndex ? std::size_t(m_smallIndex[i]) : m_index ? std::size_t(m_index[i]) : i);
+  }
+
   const double* m_xyz = nullptr;
+  const std::uint32_t* m_index = nullptr;
+  const std::uint16_t* m_smallIndex = nullptr;
   std::size_t m_count = 0;
 };
 
 // A face list as shells keep it: per face its corner count, then that many vertex indexes.
-// A negative count counts as its size; a last face that runs past the end is not read.
+// A negative count counts as its size; a last face that runs past the end is not read. A
+// list of triangles only may be kept as their corners alone (32 or 16 bits each), read as
+// the same list.
 class FaceListView
 {
 public:
   FaceListView() = default;
   FaceListView(const std::int32_t* list, std::size_t size) : m_list(list), m_size(size) {}
   explicit FaceListView(const std::vector<std::int32_t>& list) : m_list(list.data()), m_size(list.size()) {}
+  static FaceListView triangles(const std::int32_t* corners, std::size_t triangles)
+  {
+    FaceListView view(corners, 4 * triangles);
+    view.m_countless = true;
+    return view;
+  }
+  static FaceListView triangles(const std::uint16_t* corners, std::size_t triangles)
+  {
+    FaceListView view;
+    view.m_small = corners;
+    view.m_size = 4 * triangles;
+    view.m_countless = true;
+    return view;
+  }
 
-  // Calls visit(corners, count) for each face in order, corners pointing at its indexes.
+  // Calls visit(corners, count) for each face in order, corners pointing at its indexes
+  // (valid during the call).
   template <class Visit>
   void forEachFace(Visit&& visit) const
   {
+    if (m_countless) {
+      const std::size_t triangles = m_size / 4;
+      for (std::size_t t = 0; t < triangles; ++t) {
+        if (m_small) {
+          const std::int32_t corners[3] = {m_small[3 * t], m_small[3 * t + 1], m_small[3 * t + 2]};
+          visit(corners, std::size_t(3));
+        } else {
+          visit(m_list + 3 * t, std::size_t(3));
+        }
+      }
+      return;
+    }
     for (std::size_t i = 0; i < m_size;) {
       const std::size_t count = std::size_t(std::abs(m_list[i]));
       if (count > m_size - i - 1)
@@ -59,18 +110,30 @@ public:
       i += count + 1;
     }
   }
+  // The value at place i of the list, counts and corners alike.
+  std::int32_t at(std::size_t i) const
+  {
+    if (!m_countless)
+      return m_list[i];
+    const std::size_t corner = i & 3;
+    if (corner == 0)
+      return 3;
+    const std::size_t place = 3 * (i >> 2) + corner - 1;
+    return m_small ? std::int32_t(m_small[place]) : m_list[place];
+  }
   std::size_t faceCount() const
   {
     std::size_t faces = 0;
     forEachFace([&](const std::int32_t*, std::size_t) { ++faces; });
     return faces;
   }
-  const std::int32_t* data() const { return m_list; }
   std::size_t size() const { return m_size; }
 
 private:
   const std::int32_t* m_list = nullptr;
+  const std::uint16_t* m_small = nullptr;
   std::size_t m_size = 0;
+  bool m_countless = false;
 };
 
 } // namespace lumiste

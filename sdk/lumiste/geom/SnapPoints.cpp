@@ -127,7 +127,7 @@ std::vector<Vec3> nearestOf(const GeometryRecord& g, const Vec3& pick)
     for (const Edge& e : edgesOf(g))
       candidates.push_back(closestPointOnSegment(pick, e.a, e.b));
   if (candidates.empty())
-    candidates = g.points;
+    candidates = g.points.toVector();
   return candidates;
 }
 
@@ -172,7 +172,7 @@ std::vector<Vec3> snapPointsOf(const GeometryRecord& g, SnapKind kind, const Vec
   std::vector<Vec3> all;
   switch (kind)
   {
-  case SnapKind::Vertex: all = hasVertices(g) ? g.points : std::vector<Vec3>{}; break;
+  case SnapKind::Vertex: all = hasVertices(g) ? g.points.toVector() : std::vector<Vec3>{}; break;
   case SnapKind::Midpoint: all = midpointsOf(g); break;
   case SnapKind::Nearest: all = nearestOf(g, pick); break;
   case SnapKind::Centre: all = centresOf(g); break;

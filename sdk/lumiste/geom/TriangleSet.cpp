@@ -4,8 +4,7 @@
 namespace lumiste {
 namespace {
 
-void addShellFaces(const std::vector<Vec3>& points, const std::vector<std::int32_t>& faces,
-                   std::vector<Triangle>& out)
+void addShellFaces(const PointArray& points, const FaceArray& faces, std::vector<Triangle>& out)
 {
   const std::size_t pointCount = points.size();
   std::size_t at = 0;

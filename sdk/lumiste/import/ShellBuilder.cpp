@@ -52,7 +52,7 @@ void computeVertexNormals(GeometryRecord& shell)
   shell.normals.assign(shell.points.size(), Vec3{});
   for (std::size_t i = 0; i < shell.faces.size(); i += 4) // faces are triangles here
   {
-    const std::int32_t* f = &shell.faces[i + 1];
+    const std::int32_t f[3] = {shell.faces[i + 1], shell.faces[i + 2], shell.faces[i + 3]};
     // Area-weighted: the cross product's length is twice the face's area.
     const Vec3 n = faceNormal(shell.points[f[0]], shell.points[f[1]], shell.points[f[2]]);
     for (int k = 0; k < 3; ++k)
@@ -74,8 +74,10 @@ GeometryRecord buildShell(const std::vector<StlTriangle>& triangles, const Shell
 {
   GeometryRecord shell;
   shell.type = GeometryType::Shell;
-  shell.faces.reserve(triangles.size() * 4);
-  VertexPool pool(shell.points, options.unifyVertices);
+  std::vector<std::int32_t> faces;
+  faces.reserve(triangles.size() * 4);
+  std::vector<Vec3> points;
+  VertexPool pool(points, options.unifyVertices);
   for (const StlTriangle& t : triangles)
   {
     std::int32_t a = pool.index(t.vertices[0]);
@@ -83,8 +85,10 @@ GeometryRecord buildShell(const std::vector<StlTriangle>& triangles, const Shell
     std::int32_t c = pool.index(t.vertices[2]);
     if (options.fixNormals && dot(faceNormal(t.vertices[0], t.vertices[1], t.vertices[2]), t.normal) < 0.0)
       std::swap(b, c);
-    shell.faces.insert(shell.faces.end(), {3, a, b, c});
+    faces.insert(faces.end(), {3, a, b, c});
   }
+  shell.points = std::move(points);
+  shell.faces = std::move(faces);
   if (options.normalsAtVertices)
     computeVertexNormals(shell);
   return shell;

@@ -5,7 +5,7 @@
 namespace lumiste {
 namespace {
 
-bool shellFacesValid(const std::vector<std::int32_t>& faces, std::size_t pointCount)
+bool shellFacesValid(const FaceArray& faces, std::size_t pointCount)
 {
   std::size_t i = 0;
   while (i < faces.size()) {
@@ -22,7 +22,8 @@ bool shellFacesValid(const std::vector<std::int32_t>& faces, std::size_t pointCo
   return true;
 }
 
-bool finite(const std::vector<Vec3>& points)
+template <class Points>
+bool finite(const Points& points)
 {
   for (const Vec3& p : points)
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
@@ -67,7 +68,7 @@ bool solidFrame(const GeometryRecord& g)
 
 bool textValid(const GeometryRecord& g)
 {
-  const TextParams& t = g.text;
+  const TextParams& t = g.text.get();
   return g.points.size() == 2 && g.normals.size() == 1 && g.faces.empty() && g.colors.empty() &&
          t.alignment < kTextAlignmentCount && std::isfinite(t.rotation) && std::isfinite(t.size) && t.size > 0.0 &&
          std::isfinite(t.widthFactor) && t.widthFactor > 0.0 && t.underlined <= 2 && t.overlined <= 2 && t.striked <= 2;
@@ -135,7 +136,7 @@ bool isGeometryConsistent(const GeometryRecord& g)
            perPointArray(g.normals.size(), g.points.size()) && g.colors.empty();
   case GeometryType::Polyline:
     return g.faces.empty() && g.normals.empty() && g.colors.empty() && std::isfinite(g.thickness) &&
-           finite({g.curveNormal}) && !(g.curveNormal == Vec3{});
+           finite(std::vector<Vec3>{g.curveNormal}) && !(g.curveNormal == Vec3{});
   case GeometryType::Circle:
     return g.points.size() == 1 && g.normals.size() == 1 && g.faces.empty() && g.colors.empty() &&
            std::isfinite(g.radius) && g.radius >= 0.0 && std::isfinite(g.thickness);

@@ -67,6 +67,36 @@ void ioPoints(A& a, std::vector<Vec3>& v)
 }
 
 template <class A>
+void ioPoints(A& a, PointArray& points)
+{
+  if constexpr (A::kLoading) {
+    std::vector<Vec3> v;
+    ioPoints(a, v);
+    points = std::move(v);
+  } else {
+    std::uint32_t count = static_cast<std::uint32_t>(points.size());
+    a.value(count);
+    for (Vec3 p : points)
+      io(a, p);
+  }
+}
+
+template <class A>
+void ioFaces(A& a, FaceArray& faces)
+{
+  if constexpr (A::kLoading) {
+    std::vector<std::int32_t> v;
+    ioValues(a, v);
+    faces = std::move(v);
+  } else {
+    std::uint32_t count = static_cast<std::uint32_t>(faces.size());
+    a.value(count);
+    for (std::int32_t f : faces)
+      a.value(f);
+  }
+}
+
+template <class A>
 void io(A& a, Vec2& v)
 {
   a.value(v.x);
@@ -327,7 +357,9 @@ void io(A& a, GeometryRecord& r)
   a.value(r.entity);
   io(a, r.color);
   ioPoints(a, r.points);
-  ioValues(a, r.faces);
+  ioFaces(a, r.faces);
+  if constexpr (A::kLoading)
+    poolShellPoints(r);
   ioPoints(a, r.normals);
   ioValues(a, r.colors);
   a.value(r.rows);
@@ -371,17 +403,18 @@ void io(A& a, GeometryRecord& r)
     a.value(r.height);
   }
   if (a.version() >= 5 && r.type == GeometryType::Text) {
-    TextParams& t = r.text;
-    a.value(t.string);
-    a.value(t.alignment);
-    a.value(t.rotation);
-    a.value(t.size);
-    a.value(t.widthFactor);
-    a.value(t.nonRotatable);
-    a.value(t.underlined);
-    a.value(t.overlined);
-    a.value(t.striked);
-    a.value(t.style);
+    ioPart(a, r.text, [&a](TextParams& t) {
+      a.value(t.string);
+      a.value(t.alignment);
+      a.value(t.rotation);
+      a.value(t.size);
+      a.value(t.widthFactor);
+      a.value(t.nonRotatable);
+      a.value(t.underlined);
+      a.value(t.overlined);
+      a.value(t.striked);
+      a.value(t.style);
+    });
   }
   if (a.version() >= 6)
     ioVersion6(a, r);
@@ -410,7 +443,7 @@ void io(A& a, GeometryRecord& r)
   }
   // A sub-entity's name rides in the text string (version 7 on).
   if (a.version() >= 7 && r.type == GeometryType::SubEntity)
-    a.value(r.text.string);
+    ioPart(a, r.text, [&a](TextParams& t) { a.value(t.string); });
   if (a.version() >= 4 && r.type == GeometryType::ProgressiveMesh) {
     ioPart(a, r.progressive, [&a](ProgressiveParams& p) {
       a.value(p.levels);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "lumiste/store/Boxed.h"
+#include "lumiste/store/FaceArray.h"
+#include "lumiste/store/PointArray.h"
+#include "lumiste/store/Vec3.h"
 
 #include <array>
 #include <cstddef>
@@ -16,18 +19,6 @@ namespace lumiste {
 
 using Handle = std::uint64_t;
 constexpr Handle kNullHandle = 0;
-
-struct Vec3
-{
-  double x = 0.0, y = 0.0, z = 0.0;
-
-  auto members() const { return std::tie(x, y, z); }
-};
-
-inline bool operator==(const Vec3& a, const Vec3& b)
-{
-  return a.members() == b.members();
-}
 
 struct Vec2
 {
@@ -328,6 +319,12 @@ struct TextParams
   std::uint8_t overlined = 0;
   std::uint8_t striked = 0;
   Handle style = kNullHandle; // a text style, or none
+
+  auto members() const
+  {
+    return std::tie(string, alignment, rotation, size, widthFactor, nonRotatable, underlined, overlined, striked,
+                    style);
+  }
 };
 
 // A raster image placed in the scene: the image, the display adjustments (0 to 100) and a
@@ -479,8 +476,8 @@ struct GeometryRecord
   GeometryType type = GeometryType::Undefined;
   Handle entity = kNullHandle;
   ColorValue color;
-  std::vector<Vec3> points;
-  std::vector<std::int32_t> faces;
+  PointArray points;
+  FaceArray faces;
   std::vector<Vec3> normals;
   std::vector<std::uint32_t> colors;
   std::uint32_t rows = 0;
@@ -510,8 +507,8 @@ struct GeometryRecord
   double length = 0.0;
   double width = 0.0;
   double height = 0.0;
-  // A text (saved from version 5 on).
-  TextParams text;
+  // A text (saved from version 5 on); a sub-entity's name is its string.
+  Boxed<TextParams> text;
   // A progressive mesh: a shell shown at one of its levels of detail (saved from version 4 on).
   Boxed<ProgressiveParams> progressive;
   // Saved from version 6 on. A cylinder runs through its points with one radius per point
@@ -543,6 +540,17 @@ struct GeometryRecord
   Boxed<RasterPlacement> raster;
   bool hidden() const { return appearance->visibility == 2; }
 };
+
+// A shell keeps the vertices it repeats once each: a mesher's triangles give each corner
+// of each face its own copy.
+// Its faces, triangles only as a mesher gives them, are kept as their corners alone.
+inline void poolShellPoints(GeometryRecord& geometry)
+{
+  if (geometry.type == GeometryType::Shell) {
+    geometry.points.pool();
+    geometry.faces.compact();
+  }
+}
 
 // A raster image kept for other objects to refer to (saved from version 6 on). Kind 0 a file
 // image, 1 binary pixels, 2 palette indexes, 3 monochrome bits; format 0 RGB, 1 RGBA, 2 BGR,

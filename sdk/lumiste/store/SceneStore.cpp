@@ -108,8 +108,8 @@ void SceneStore::removeTextStyle(Handle style)
   if (!textStyles.erase(style))
     return;
   for (const auto& [h, g] : geometries.all())
-    if (g.text.style == style)
-      geometries.find(h)->text.style = kNullHandle;
+    if (g.text->style == style)
+      geometries.find(h)->text.edit().style = kNullHandle;
   for (const auto& [h, e] : entities.all())
     if (e.look->textStyle == style)
       entities.find(h)->look.edit().textStyle = kNullHandle;
@@ -176,6 +176,7 @@ Handle SceneStore::addGeometry(Handle entity, GeometryRecord geometry)
     throw Failure(eHxSkInvalidObjectId, "geometry owner is not an entity");
   Handle h = newHandle();
   geometry.entity = entity;
+  poolShellPoints(geometry);
   geometries.insert(h, std::move(geometry));
   owner->geometries.push_back(h);
   return h;

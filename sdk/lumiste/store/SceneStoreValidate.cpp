@@ -221,7 +221,7 @@ void SceneStore::validateGeometries() const
   for (const auto& [h, g] : geometries.all()) {
     check(colorValid(g.color) && colorValid(g.grid->minorColor) && isGeometryConsistent(g), "inconsistent geometry");
     check(g.pointSize >= 1 && g.pointSize <= 3, "point size out of range");
-    check(optionalLink(textStyles, g.text.style), "text names a missing style");
+    check(optionalLink(textStyles, g.text->style), "text names a missing style");
     const ElementAttributes& e = g.elements.get();
     const auto linked = [](const auto& table, const std::vector<Handle>& handles) {
       return std::all_of(handles.begin(), handles.end(), [&](Handle h) { return optionalLink(table, h); });

@@ -143,7 +143,7 @@ TEST(LsfStream, PartsNeverWrittenStayUnmadeAndReadBackAsTheirDefaults)
   EXPECT_FALSE(e.parts.isWritten() || e.look.isWritten() || e.camera.isWritten() || e.light.isWritten() ||
                e.mapper.isWritten());
   EXPECT_FALSE(g.elements.isWritten() || g.appearance.isWritten() || g.facets.isWritten() || g.grid.isWritten() ||
-               g.progressive.isWritten() || g.raster.isWritten());
+               g.progressive.isWritten() || g.raster.isWritten() || g.text.isWritten());
 
   const SceneStore copy = LsfReader::fromBytes(bytes.data(), bytes.size());
   const GeometryRecord& read = *copy.geometries.find(shellHandle);
@@ -184,6 +184,7 @@ void expectPartsReadBack(const SceneStore& copy, const SceneStore& original)
     expectPartReadBack(read.facets, g.facets, "facet display", h);
     expectPartReadBack(read.elements, g.elements, "element attributes", h);
     expectPartReadBack(read.raster, g.raster, "raster placement", h);
+    expectPartReadBack(read.text, g.text, "text", h);
   }
 }
 
@@ -362,13 +363,13 @@ TEST(LsfStream, CurvesAndTextsKeepTheirDefiningValues)
   EXPECT_EQ(arcCopy.arcStart, 0.25);
   EXPECT_EQ(arcCopy.arcEnd, 3.5);
   EXPECT_EQ(copy.geometries.find(lineHandle)->lineType, 1);
-  const TextParams& t = copy.geometries.find(textHandle)->text;
+  const TextParams& t = copy.geometries.find(textHandle)->text.get();
   EXPECT_EQ(t.string, L"T\u00fcr");
   EXPECT_EQ(t.alignment, 11);
   EXPECT_EQ(t.widthFactor, 0.75);
   EXPECT_TRUE(t.nonRotatable);
   EXPECT_EQ(t.overlined, 2);
-  EXPECT_EQ(t.style, text.text.style);
+  EXPECT_EQ(t.style, text.text->style);
   EXPECT_EQ(LsfWriter::toBytes(copy), bytes);
 }
 
@@ -665,7 +666,7 @@ TEST(LsfStream, VersionFiveStreamsStillRead)
   const EntityRecord& ball = *store.entities.find(entities[0]);
   ASSERT_EQ(ball.geometries.size(), 2u);
   EXPECT_EQ(store.geometries.find(ball.geometries[0])->radius, 2.5);
-  EXPECT_EQ(store.geometries.find(ball.geometries[1])->text.string, L"Label");
+  EXPECT_EQ(store.geometries.find(ball.geometries[1])->text->string, L"Label");
   EXPECT_EQ(ball.mapper->type, 0) << "no mapper before version 6";
   EXPECT_EQ(store.entities.find(entities[1])->kind, 2);
   const MaterialRecord& global = *store.materials.find(store.materials.findByName(L"Global"));
@@ -768,11 +769,13 @@ SceneStore storeOfEveryKindPastTheBuffer()
   s.addBackground(background);
   GeometryRecord shell;
   shell.type = GeometryType::Shell;
+  std::vector<std::int32_t> faces;
   for (int i = 0; i < 60000; ++i) {
     shell.points.push_back({i * 0.5, (i % 7) * 1.25, i * 1e-3});
     if (i >= 2)
-      shell.faces.insert(shell.faces.end(), {3, i - 2, i - 1, i});
+      faces.insert(faces.end(), {3, i - 2, i - 1, i});
   }
+  shell.faces = std::move(faces);
   s.addGeometry(s.entities.findByName(L"Slab"), shell);
   return s;
 }

@@ -59,8 +59,11 @@ TEST_F(ObjImport, GroupsBecomeEntitiesThroughTheToolkit)
     EXPECT_EQ(normalView.vector(i), normals[i]);
   }
   const std::vector<std::int32_t> faces = shell->getFaces();
-  EXPECT_EQ(std::vector<std::int32_t>(shell->facesView().data(), shell->facesView().data() + shell->facesView().size()),
-            faces);
+  const lumiste::FaceListView faceView = shell->facesView();
+  std::vector<std::int32_t> viewed;
+  for (std::size_t i = 0; i < faceView.size(); ++i)
+    viewed.push_back(faceView.at(i));
+  EXPECT_EQ(viewed, faces);
   EXPECT_EQ(tri->getGeometryDataList().at(0).openAsShell()->getFacesCount(), 1u);
 }
 

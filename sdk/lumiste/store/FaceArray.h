@@ -1,0 +1,142 @@
+#pragma once
+
+#include "lumiste/geom/ShellView.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+namespace lumiste {
+
+// A shell's face list: per face its corner count, then that many vertex indexes, read as a
+// list of 32-bit values. A list of triangles only is kept as their corners alone, 16 bits
+// each where the vertices allow, which reads back as the same values: a count of 3 before
+// each triangle's three corners.
+class FaceArray
+{
+public:
+  class const_iterator
+  {
+  public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = std::int32_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::int32_t;
+
+    const_iterator() = default;
+    const_iterator(const FaceArray* faces, std::size_t at) : m_faces(faces), m_at(at) {}
+    std::int32_t operator*() const { return (*m_faces)[m_at]; }
+    std::int32_t operator[](difference_type n) const { return (*m_faces)[std::size_t(difference_type(m_at) + n)]; }
+    const_iterator& operator++()
+    {
+      ++m_at;
+      return *this;
+    }
+    const_iterator operator++(int)
+    {
+      const_iterator before = *this;
+      ++m_at;
+      return before;
+    }
+    const_iterator& operator--()
+    {
+      --m_at;
+      return *this;
+    }
+    const_iterator& operator+=(difference_type n)
+    {
+      m_at = std::size_t(difference_type(m_at) + n);
+      return *this;
+    }
+    const_iterator operator+(difference_type n) const { return const_iterator(*this) += n; }
+    const_iterator operator-(difference_type n) const { return const_iterator(*this) += -n; }
+    difference_type operator-(const const_iterator& other) const
+    {
+      return difference_type(m_at) - difference_type(other.m_at);
+    }
+    bool operator==(const const_iterator& other) const { return m_at == other.m_at; }
+    bool operator!=(const const_iterator& other) const { return m_at != other.m_at; }
+    bool operator<(const const_iterator& other) const { return m_at < other.m_at; }
+
+  private:
+    const FaceArray* m_faces = nullptr;
+    std::size_t m_at = 0;
+  };
+
+  FaceArray() = default;
+  FaceArray(std::vector<std::int32_t> list) : m_list(std::move(list)) {}
+  FaceArray(std::initializer_list<std::int32_t> list) : m_list(list) {}
+  FaceArray& operator=(std::vector<std::int32_t> list)
+  {
+    m_list = std::move(list);
+    m_small = std::vector<std::uint16_t>(); // gives up its capacity too
+    m_layout = Layout::List;
+    return *this;
+  }
+  FaceArray& operator=(std::initializer_list<std::int32_t> list) { return *this = std::vector<std::int32_t>(list); }
+
+  std::size_t size() const
+  {
+    return m_layout == Layout::List          ? m_list.size()
+           : m_layout == Layout::Triangles32 ? m_list.size() / 3 * 4
+                                             : m_small.size() / 3 * 4;
+  }
+  bool empty() const { return size() == 0; }
+  std::int32_t operator[](std::size_t i) const
+  {
+    if (m_layout == Layout::List)
+      return m_list[i];
+    const std::size_t corner = i & 3;
+    return corner == 0 ? 3 : cornerAt(3 * (i >> 2) + corner - 1);
+  }
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, size()); }
+
+  std::vector<std::int32_t> toVector() const;
+  FaceListView view() const;
+  // Keeps a list of triangles only as their corners, 16 bits each when every vertex index
+  // fits; any other list stays as it is.
+  void compact();
+  bool isCompact() const { return m_layout != Layout::List; }
+  // The bytes the faces take, as kept.
+  std::size_t storedBytes() const
+  {
+    return m_list.capacity() * sizeof(std::int32_t) + m_small.capacity() * sizeof(std::uint16_t);
+  }
+
+private:
+  enum class Layout : std::uint8_t
+  {
+    List,        // the list as given
+    Triangles32, // m_list holds three corners per triangle
+    Triangles16  // m_small holds three corners per triangle
+  };
+
+  std::int32_t cornerAt(std::size_t i) const
+  {
+    return m_layout == Layout::Triangles16 ? std::int32_t(m_small[i]) : m_list[i];
+  }
+
+  std::vector<std::int32_t> m_list;
+  std::vector<std::uint16_t> m_small;
+  Layout m_layout = Layout::List;
+};
+
+inline bool operator==(const FaceArray& a, const FaceArray& b)
+{
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i])
+      return false;
+  return true;
+}
+
+inline bool operator!=(const FaceArray& a, const FaceArray& b)
+{
+  return !(a == b);
+}
+
+} // namespace lumiste

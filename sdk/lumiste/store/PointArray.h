@@ -1,0 +1,158 @@
+#pragma once
+
+#include "lumiste/store/Vec3.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+namespace lumiste {
+
+// A geometry's points, read as a list. A shell of a mesher's per-face corners repeats most of
+// its vertices exactly; pooled, each distinct point is kept once and each vertex is an index
+// into that pool (16 bits where the pool is small enough, else 32), and reading gives back every vertex with the bits
+// it was given, so that what is saved and drawn does not change.
+class PointArray
+{
+public:
+  class const_iterator
+  {
+  public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = Vec3;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Vec3*;
+    using reference = const Vec3&;
+
+    const_iterator() = default;
+    const_iterator(const PointArray* points, std::size_t at) : m_points(points), m_at(at) {}
+    reference operator*() const { return (*m_points)[m_at]; }
+    pointer operator->() const { return &(*m_points)[m_at]; }
+    reference operator[](difference_type n) const { return (*m_points)[std::size_t(difference_type(m_at) + n)]; }
+    const_iterator& operator++()
+    {
+      ++m_at;
+      return *this;
+    }
+    const_iterator operator++(int)
+    {
+      const_iterator before = *this;
+      ++m_at;
+      return before;
+    }
+    const_iterator& operator--()
+    {
+      --m_at;
+      return *this;
+    }
+    const_iterator& operator+=(difference_type n)
+    {
+      m_at = std::size_t(difference_type(m_at) + n);
+      return *this;
+    }
+    const_iterator operator+(difference_type n) const { return const_iterator(*this) += n; }
+    const_iterator operator-(difference_type n) const { return const_iterator(*this) += -n; }
+    difference_type operator-(const const_iterator& other) const
+    {
+      return difference_type(m_at) - difference_type(other.m_at);
+    }
+    bool operator==(const const_iterator& other) const { return m_at == other.m_at; }
+    bool operator!=(const const_iterator& other) const { return m_at != other.m_at; }
+    bool operator<(const const_iterator& other) const { return m_at < other.m_at; }
+
+  private:
+    const PointArray* m_points = nullptr;
+    std::size_t m_at = 0;
+  };
+
+  PointArray() = default;
+  PointArray(std::vector<Vec3> points) : m_values(std::move(points)) {}
+  PointArray(std::initializer_list<Vec3> points) : m_values(points) {}
+  PointArray& operator=(std::vector<Vec3> points)
+  {
+    m_values = std::move(points);
+    m_index = std::vector<std::uint32_t>(); // gives up its capacity too
+    m_smallIndex = std::vector<std::uint16_t>();
+    return *this;
+  }
+  PointArray& operator=(std::initializer_list<Vec3> points) { return *this = std::vector<Vec3>(points); }
+
+  std::size_t size() const
+  {
+    return !m_smallIndex.empty() ? m_smallIndex.size() : m_index.empty() ? m_values.size() : m_index.size();
+  }
+  bool empty() const { return size() == 0; }
+  const Vec3& operator[](std::size_t i) const
+  {
+    if (!m_smallIndex.empty())
+      return m_values[m_smallIndex[i]];
+    return m_index.empty() ? m_values[i] : m_values[m_index[i]];
+  }
+  const Vec3& at(std::size_t i) const
+  {
+    if (i >= size())
+      throw std::out_of_range("PointArray::at");
+    return (*this)[i];
+  }
+  const Vec3& front() const { return (*this)[0]; }
+  const Vec3& back() const { return (*this)[size() - 1]; }
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, size()); }
+
+  // Appending or changing a point keeps the points one by one again.
+  void push_back(const Vec3& point);
+  // As at(i) = point: out of range throws std::out_of_range.
+  void setAt(std::size_t i, const Vec3& point);
+  void clear() { *this = std::vector<Vec3>(); }
+  // Moves every point by f; a pooled array moves each distinct point once, which gives each
+  // vertex what moving it alone would.
+  template <class F>
+  void transform(F&& f)
+  {
+    for (Vec3& p : m_values)
+      p = f(p);
+  }
+
+  std::vector<Vec3> toVector() const;
+  // Keeps the points that repeat exactly once each, where that takes fewer bytes.
+  void pool();
+  bool isPooled() const { return !m_index.empty() || !m_smallIndex.empty(); }
+  // The distinct points and, pooled, each vertex's place among them in 16 or 32 bits (the
+  // other list empty; both empty when not pooled).
+  const std::vector<Vec3>& values() const { return m_values; }
+  const std::vector<std::uint32_t>& index() const { return m_index; }
+  const std::vector<std::uint16_t>& smallIndex() const { return m_smallIndex; }
+  // The bytes the points take, as kept.
+  std::size_t storedBytes() const
+  {
+    return m_values.capacity() * sizeof(Vec3) + m_index.capacity() * sizeof(std::uint32_t) +
+           m_smallIndex.capacity() * sizeof(std::uint16_t);
+  }
+
+private:
+  void unpool();
+
+  std::vector<Vec3> m_values;
+  std::vector<std::uint32_t> m_index;
+  std::vector<std::uint16_t> m_smallIndex;
+};
+
+inline bool operator==(const PointArray& a, const PointArray& b)
+{
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!(a[i] == b[i]))
+      return false;
+  return true;
+}
+
+inline bool operator!=(const PointArray& a, const PointArray& b)
+{
+  return !(a == b);
+}
+
+} // namespace lumiste
