@@ -234,7 +234,8 @@ void HxSrRndNoGLMetafileReader::initiateModifiers(const PersistentState& persist
 {
   if (m_colorConverter)
     for (std::uint32_t branch = 0; branch < 3; ++branch)
-      m_modifiers.setModifier(branch, 0, HxSrRndRenderDataModifiers::kColorUserFunc, HxSrRndRenderDataModifiers::kBoth,
+      m_modifiers.setModifier(branch, HxSrRndRenderDataModifiers::kDefaultsProcess,
+                              HxSrRndRenderDataModifiers::kColorUserFunc, HxSrRndRenderDataModifiers::kBoth,
                               HxSrRndRenderDataModifiers::pointerVar(m_colorConverter));
   m_modifierNibbles = m_modifierResolved = 0x6666;
   m_modifierFinal = kModNone;

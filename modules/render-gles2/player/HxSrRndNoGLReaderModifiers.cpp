@@ -9,7 +9,7 @@ using Modifiers = HxSrRndRenderDataModifiers;
 
 namespace {
 
-constexpr unsigned kNoBranch = 4;
+constexpr unsigned kNoBranch = Modifiers::kNoBranch;
 
 bool isPartial(float opacity)
 {
@@ -38,8 +38,7 @@ std::uint8_t HxSrRndNoGLMetafileReader::resolveModifierStates(std::uint16_t nibb
   return below;
 }
 
-void HxSrRndNoGLMetafileReader::resetModifiersState(unsigned priority, std::uint8_t state,
-                                                    InprocRegisters* registers)
+void HxSrRndNoGLMetafileReader::resetModifiersState(unsigned priority, std::uint8_t state, InprocRegisters* registers)
 {
   const std::uint8_t previous = m_modifierFinal;
   if (priority == kModBase && state == kModNone) {
@@ -55,27 +54,25 @@ void HxSrRndNoGLMetafileReader::resetModifiersState(unsigned priority, std::uint
     unsigned branch = kNoBranch;
     switch (m_modifierFinal) {
     case kModNeutral:
-      branch = converts ? 2 : kNoBranch;
+      branch = converts ? Modifiers::kNeutralBranch : kNoBranch;
       releaseModifierBlending();
       break;
     case kModFaces:
-      branch = 0;
+      branch = Modifiers::kFacesBranch;
       if (settingsOption(HxSrRndTransitionSettings::kOpacityOverride))
         holdBlendingForModifiers(m_facesOpacity);
       break;
     case kModEdges:
     case kModOtherEdges:
-      branch = 1;
+      branch = Modifiers::kEdgesBranch;
       if (settingsOption(HxSrRndTransitionSettings::kEdgesOpacity))
         holdBlendingForModifiers(m_edgesOpacity);
       break;
     case kModShadingOverride:
-      branch = converts ? 3 : kNoBranch;
+      branch = converts ? Modifiers::kShadingOverrideBranch : kNoBranch;
       releaseModifierBlending();
       break;
-    case kModNone:
-      releaseModifierBlending();
-      break;
+    case kModNone: releaseModifierBlending(); break;
     default: // an edges-like-below base: no branch, blending as it is
       break;
     }

@@ -13,7 +13,7 @@ using Modifiers = HxSrRndRenderDataModifiers;
 namespace {
 
 // The owning process of modifiers set by render states.
-constexpr std::uint32_t kStateProcess = 2;
+constexpr std::uint32_t kStateProcess = HxSrRndRenderDataModifiers::kRenderStatesProcess;
 
 HxSrRndTransitionSettings::ColorRecord record(const Settings::Color& color)
 {

@@ -22,7 +22,7 @@ bool argumentsDiffer(uint32_t type, const HxSrRndRenderDataModifiers::DataVar& a
 
 const HxSrRndHwColorModifiers HxSrRndRenderDataModifiers::g_emptyHwColorModifiersStub;
 
-bool HxSrRndHwColorModifiers::operator==(const HxSrRndHwColorModifiers& o) const
+bool HxSrRndHwColorModifiersState::operator==(const HxSrRndHwColorModifiersState& o) const
 {
   return colorMode == o.colorMode && colorWord == o.colorWord && alphaMode == o.alphaMode && alphaWord == o.alphaWord &&
          nearlyEqual(color[0], o.color[0]) && nearlyEqual(color[1], o.color[1]) && nearlyEqual(color[2], o.color[2]) &&
@@ -141,7 +141,7 @@ uint32_t HxSrRndRenderDataModifiers::propagateModifierChange(Branch& branch, uin
 // first colour and the first alpha modifier decide.
 bool HxSrRndRenderDataModifiers::computeHwModifiers(Branch& branch)
 {
-  HxSrRndHwColorModifiers state = branch.hardware;
+  HxSrRndHwColorModifiers::State state = branch.hardware;
   uint32_t context = 0;
   const uint32_t set = branch.hardwareMask & branch.colorMask;
   for (uint32_t type = 0; type < kNumTypes; ++type)
@@ -159,7 +159,7 @@ bool HxSrRndRenderDataModifiers::computeHwModifiers(Branch& branch)
   }
   if (state == branch.hardware)
     return false;
-  branch.hardware = state;
+  HxSrRndHwColorModifiers::migrate(branch.hardware, state, true, true);
   return true;
 }
 

@@ -5,12 +5,14 @@
 // number wins per type. Colour and alpha modifiers can run in the shaders through a compact
 // hardware state; the rest are applied in software to each colour and material sent.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "shaders/HxSrRndColorPreprocessor.h"
 
-// The shader-side colour modification of a branch: a colour part and an alpha part.
-struct HxSrRndHwColorModifiers
+// One state of the shader-side colour modification: a colour part and an alpha part.
+struct HxSrRndHwColorModifiersState
 {
   enum ColorMode : uint32_t
   {
@@ -31,7 +33,56 @@ struct HxSrRndHwColorModifiers
   uint32_t alphaWord = 0;
   float color[3] = {};
   float alpha = 1.0f;
-  bool operator==(const HxSrRndHwColorModifiers& o) const;
+  bool operator==(const HxSrRndHwColorModifiersState& o) const;
+};
+
+// The shader-side colour modification of a branch, its current state on top of a stack of
+// earlier ones (the fields inherited are the current state).
+class HxSrRndHwColorModifiers : public HxSrRndHwColorModifiersState
+{
+public:
+  using State = HxSrRndHwColorModifiersState;
+  struct ColorProps
+  {
+    uint32_t mode = kColorNone;
+    uint32_t word = 0;
+    float color[3] = {};
+  };
+  struct AlphaProps
+  {
+    uint32_t mode = kAlphaNone;
+    uint32_t word = 0;
+    float alpha = 1.0f;
+  };
+
+  // A new state on top, the part not given copied from the one below; true when it differs
+  // from that one (always with force).
+  bool push(const ColorProps& color, bool force);
+  bool push(const AlphaProps& alpha, bool force);
+  bool push(const ColorProps& color, const AlphaProps& alpha, bool force);
+  // Back to the state below; true when the popped one differed from it (always with force).
+  bool pop(bool force);
+  // Overwrite the current state's parts; false, changing nothing, when already equal and
+  // force is not asked.
+  bool reset(const ColorProps& color, bool force);
+  bool reset(const AlphaProps& alpha, bool force);
+  bool reset(const ColorProps& color, const AlphaProps& alpha, bool force);
+  void apply(const ColorProps& color);
+  void apply(const AlphaProps& alpha);
+  ColorProps colorState() const;
+  AlphaProps alphaState() const;
+  void colorState(ColorProps& out) const { out = colorState(); }
+  void alphaState(AlphaProps& out) const { out = alphaState(); }
+  static bool compare(const State& a, const State& b, bool color, bool alpha);
+  static void migrate(State& target, const State& source, bool color, bool alpha);
+  // The state below the current one (the current one at the bottom of the stack).
+  const State& prevState() const { return m_below.empty() ? *this : m_below.back(); }
+  size_t depth() const { return m_below.size(); }
+  // Drops every earlier state and empties the current one.
+  void clear();
+
+private:
+  std::vector<State> m_below;
 };
 
 // A user function that maps a packed colour (red in byte 0, alpha in byte 3) to another.
@@ -70,9 +121,27 @@ public:
     kDataChanged = 1,
     kHardwareChanged = 2
   };
+  // The kinds of geometry that keep their own modifiers; switchBranchGrab takes kNoBranch
+  // (or any value above 3) to grab none.
+  enum ModifiersBranch : uint32_t
+  {
+    kFacesBranch = 0,
+    kEdgesBranch = 1,
+    kNeutralBranch = 2,
+    kShadingOverrideBranch = 3,
+    kNoBranch = 4
+  };
+  // Who set a modifier; a lower number has priority. clearBranch takes kAllProcesses too.
+  enum OwningProcess : uint32_t
+  {
+    kDefaultsProcess = 0,
+    kMaterialRecordsProcess = 1,
+    kRenderStatesProcess = 2,
+    kFurtherProcess = 3,
+    kAllProcesses = 4
+  };
   static constexpr uint32_t kNumBranches = 4;
   static constexpr uint32_t kNumProcesses = 4;
-  static constexpr uint32_t kAllProcesses = 4;
 
   union DataVar
   {
@@ -142,7 +211,7 @@ public:
     void (*colorProc)(ColorProc& color, uint32_t& context, const DataVar& value);
     void (*materialProc)(float matrix[16], uint32_t& context, const DataVar& value);
     bool (*equal)(const DataVar& a, const DataVar& b);
-    void (*hwPrepare)(HxSrRndHwColorModifiers& state, uint32_t& context, const DataVar& value);
+    void (*hwPrepare)(HxSrRndHwColorModifiersState& state, uint32_t& context, const DataVar& value);
   };
   static const ModifierDesc g_modifierDescs[kNumTypes];
 

@@ -178,19 +178,41 @@ float rowSign(const float* row)
   return (row[0] < 0 || row[1] < 0 || row[2] < 0) ? -1.0f : 1.0f;
 }
 
+// A row's colour by its magnitude, written back with the row's sign when the record ends, so a
+// procedure that leaves early still leaves the row as it found it.
+class HxSrRndColorReflection
+{
+public:
+  explicit HxSrRndColorReflection(float* row) : m_sign(rowSign(row))
+  {
+    for (int i = 0; i < 3; ++i) {
+      m_color.c[i] = std::fabs(row[i]);
+      m_targets[i] = row + i;
+    }
+  }
+  ~HxSrRndColorReflection()
+  {
+    for (int i = 0; i < 3; ++i)
+      *m_targets[i] = m_color.c[i] * m_sign;
+  }
+  HxSrRndColorReflection(const HxSrRndColorReflection&) = delete;
+  HxSrRndColorReflection& operator=(const HxSrRndColorReflection&) = delete;
+  ColorProc& color() { return m_color; }
+
+private:
+  ColorProc m_color;
+  float m_sign;
+  float* m_targets[3];
+};
+
 // Rewrites each row's colour from its magnitude, keeping its sign.
 template <class Change>
 void eachRow(float* m, Change change)
 {
   for (int row = 0; row < 4; ++row) {
     float* r = m + 4 * row;
-    const float sign = rowSign(r);
-    ColorProc color;
-    for (int i = 0; i < 3; ++i)
-      color.c[i] = std::fabs(r[i]);
-    change(row, r, color);
-    for (int i = 0; i < 3; ++i)
-      r[i] = color.c[i] * sign;
+    HxSrRndColorReflection reflection(r);
+    change(row, r, reflection.color());
   }
 }
 
@@ -295,21 +317,21 @@ bool compareVar_Ptr(const DataVar& a, const DataVar& b)
 }
 
 // The shader state: the first colour and the first alpha modifier decide.
-void setColorPart(HxSrRndHwColorModifiers& state, uint32_t mode, const float rgb[3])
+void setColorPart(HxSrRndHwColorModifiersState& state, uint32_t mode, const float rgb[3])
 {
   state.colorMode = mode;
   state.colorWord = 0;
   std::copy_n(rgb, 3, state.color);
 }
 
-void setAlphaPart(HxSrRndHwColorModifiers& state, uint32_t mode, float alpha)
+void setAlphaPart(HxSrRndHwColorModifiersState& state, uint32_t mode, float alpha)
 {
   state.alphaMode = mode;
   state.alphaWord = 0;
   state.alpha = alpha;
 }
 
-void hwModPrepare_ColorReset(HxSrRndHwColorModifiers& state, uint32_t& context, const DataVar& v)
+void hwModPrepare_ColorReset(HxSrRndHwColorModifiersState& state, uint32_t& context, const DataVar& v)
 {
   ColorProc color;
   color.fromCref(v.color, false);
@@ -317,7 +339,7 @@ void hwModPrepare_ColorReset(HxSrRndHwColorModifiers& state, uint32_t& context, 
     setColorPart(state, HxSrRndHwColorModifiers::kColorResetTo, color.c);
 }
 
-void hwModPrepare_ColorTint(HxSrRndHwColorModifiers& state, uint32_t& context, const DataVar& v)
+void hwModPrepare_ColorTint(HxSrRndHwColorModifiersState& state, uint32_t& context, const DataVar& v)
 {
   ColorProc color;
   color.fromCref(v.color, false);
@@ -326,20 +348,20 @@ void hwModPrepare_ColorTint(HxSrRndHwColorModifiers& state, uint32_t& context, c
     setColorPart(state, HxSrRndHwColorModifiers::kColorTint, color.c);
 }
 
-void hwModPrepare_ColorDesaturate(HxSrRndHwColorModifiers& state, uint32_t& context, const DataVar& v)
+void hwModPrepare_ColorDesaturate(HxSrRndHwColorModifiersState& state, uint32_t& context, const DataVar& v)
 {
   const float factor[3] = {v.value, v.value, v.value};
   if (decide(context, M::kColorDecided))
     setColorPart(state, HxSrRndHwColorModifiers::kColorDesaturate, factor);
 }
 
-void hwModPrepare_ResetAlpha(HxSrRndHwColorModifiers& state, uint32_t& context, const DataVar& v)
+void hwModPrepare_ResetAlpha(HxSrRndHwColorModifiersState& state, uint32_t& context, const DataVar& v)
 {
   if (decide(context, M::kAlphaDecided))
     setAlphaPart(state, HxSrRndHwColorModifiers::kAlphaReplace, v.value);
 }
 
-void hwModPrepare_MergeAlpha(HxSrRndHwColorModifiers& state, uint32_t& context, const DataVar& v)
+void hwModPrepare_MergeAlpha(HxSrRndHwColorModifiersState& state, uint32_t& context, const DataVar& v)
 {
   if (decide(context, M::kAlphaDecided))
     setAlphaPart(state, HxSrRndHwColorModifiers::kAlphaMultiply, v.value);

@@ -140,3 +140,57 @@ TEST(RenderDataModifiers, ColoursResetToAReferenceKeepAnIntensity)
       EXPECT_NEAR(color.c[i], c.expected[i], 1e-5f) << i;
   }
 }
+
+TEST(RenderDataModifiers, DesaturatedMaterialRowsKeepTheSignThatTiesThemToTheObjectColour)
+{
+  M modifiers;
+  modifiers.switchBranchGrab(0);
+  modifiers.setModifier(0, M::kRenderStatesProcess, M::kColorDesaturate, M::kMaterials, M::floatVar(0.5f));
+  float m[16] = {-0.5f, -0.5f, -0.5f, 0, 0.5f, 0.5f, 0.5f, 1, 0, 0, 0, 8, 0.8f, -0.8f, 0.8f, 0};
+  modifiers.preprocessMaterial(m);
+  const float expected[] = {-0.25f, -0.25f, -0.25f, 0, 0.25f, 0.25f, 0.25f, 1, 0, 0, 0, 8, -0.4f, -0.4f, -0.4f, 0};
+  for (int i = 0; i < 16; ++i)
+    EXPECT_NEAR(m[i], expected[i], 1e-6f) << i;
+}
+
+TEST(RenderDataModifiers, HardwareStatesStackAndPopBackToWhatTheEnclosingPassSet)
+{
+  using Hw = HxSrRndHwColorModifiers;
+  const Hw::ColorProps red{Hw::kColorResetTo, 0, {1, 0, 0}};
+  const Hw::ColorProps grey{Hw::kColorDesaturate, 0, {0.5f, 0.5f, 0.5f}};
+  const Hw::AlphaProps half{Hw::kAlphaMultiply, 0, 0.5f};
+  Hw hw;
+  EXPECT_TRUE(hw.reset(red, false));
+  EXPECT_FALSE(hw.reset(red, false)) << "already so";
+  EXPECT_TRUE(hw.reset(red, true));
+  EXPECT_TRUE(hw.push(half, false));
+  EXPECT_EQ(hw.colorState().mode, uint32_t(Hw::kColorResetTo)) << "the colour part comes from below";
+  EXPECT_FALSE(hw.push(half, false)) << "the same as the state below";
+  EXPECT_TRUE(hw.push(half, true));
+  // Past the first four states the stack still comes back state by state.
+  for (int i = 0; i < 5; ++i)
+    hw.push(i % 2 ? red : grey, true);
+  EXPECT_EQ(hw.depth(), 8u);
+  EXPECT_EQ(hw.prevState().colorMode, uint32_t(Hw::kColorResetTo));
+  for (int i = 0; i < 5; ++i)
+    EXPECT_TRUE(hw.pop(false)) << i;
+  EXPECT_FALSE(hw.pop(false)) << "the two alpha pushes equal what they covered";
+  EXPECT_FALSE(hw.pop(false));
+  Hw::AlphaProps alpha;
+  hw.alphaState(alpha);
+  EXPECT_EQ(alpha.mode, uint32_t(Hw::kAlphaMultiply));
+  EXPECT_TRUE(hw.pop(false));
+  EXPECT_EQ(hw.alphaState().mode, uint32_t(Hw::kAlphaNone));
+  EXPECT_TRUE(Hw::compare(hw, hw.prevState(), true, true)) << "the bottom is its own previous state";
+  EXPECT_FALSE(hw.pop(false));
+
+  Hw other;
+  EXPECT_FALSE(Hw::compare(hw, other, true, false));
+  EXPECT_TRUE(Hw::compare(hw, other, false, true));
+  Hw::migrate(other, hw, true, false);
+  EXPECT_TRUE(Hw::compare(hw, other, true, true));
+  hw.push(grey, half, false);
+  hw.clear();
+  EXPECT_EQ(hw.depth(), 0u);
+  EXPECT_TRUE(hw == M::g_emptyHwColorModifiersStub);
+}
