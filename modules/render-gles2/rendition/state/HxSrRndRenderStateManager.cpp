@@ -36,7 +36,6 @@ void HxSrVisRenderMode::setFrom(int32_t mode) {
 HxSrRndRenderStateManager::~HxSrRndRenderStateManager() {
   // States still pushed when the manager goes (a pass left unfinished) are ours to free too.
   unrollRenderStates();
-  while (m_free) delete std::exchange(m_free, m_free->next);
 }
 
 void HxSrRndRenderStateManager::setBase(HxSrRndRenderState* base) {
@@ -44,13 +43,18 @@ void HxSrRndRenderStateManager::setBase(HxSrRndRenderState* base) {
   if (!m_top) m_top = base;
 }
 
-size_t HxSrRndRenderStateManager::numFreeStates() const {
+size_t HxSrRndRenderStateManager::RenderStateAllocator::size() const {
   size_t count = 0;
   for (HxSrRndRenderState* state = m_free; state; state = state->next) ++count;
   return count;
 }
 
-HxSrRndRenderState* HxSrRndRenderStateManager::getNext(HxSrRndRenderState* prev, const HxSrRndRenderState* source) {
+void HxSrRndRenderStateManager::RenderStateAllocator::freeCache() {
+  while (m_free) delete std::exchange(m_free, m_free->next);
+}
+
+HxSrRndRenderState* HxSrRndRenderStateManager::RenderStateAllocator::getNext(HxSrRndRenderState* prev,
+                                                                             const HxSrRndRenderState* source) {
   HxSrRndRenderState* state = m_free ? std::exchange(m_free, m_free->next) : new HxSrRndRenderState();
   state->skipCounter = 0;
   state->next = prev;
@@ -69,8 +73,9 @@ HxSrRndRenderState* HxSrRndRenderStateManager::getNext(HxSrRndRenderState* prev,
   return state;
 }
 
-void HxSrRndRenderStateManager::freeCurrent(HxSrRndRenderState* state) {
-  m_top = state->next;
+void HxSrRndRenderStateManager::RenderStateAllocator::freeCurrent(HxSrRndRenderState* state,
+                                                                  HxSrRndRenderState*& next) {
+  next = state->next;
   if (!(state->flags & HxSrRndRenderState::kAllocated)) return;
   state->settings = hxSrRndNullRenderSettings();
   state->transition.reset();
@@ -117,7 +122,7 @@ bool HxSrRndRenderStateManager::pushRenderState(const HxSrRndRenderState* source
       underSettings = under ? under->settings : nullptr;
       chain = detachLayerTail(under);
     }
-    state = getNext(m_top, source);
+    state = m_allocator.getNext(m_top, source);
     m_top = state;
   }
   if (substitute) {

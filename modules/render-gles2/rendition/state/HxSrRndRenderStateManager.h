@@ -42,6 +42,25 @@ class HxSrRndRenderStateManager {
     virtual ~RSUpdateCallback() = default;
     virtual void renderStateUpdated(HxSrRndRenderState* top) = 0;
   };
+  // Recycles the states pushed and popped while a frame is drawn: a free list linked through
+  // their next pointers.
+  class RenderStateAllocator {
+   public:
+    RenderStateAllocator() = default;
+    RenderStateAllocator(const RenderStateAllocator&) = delete;
+    RenderStateAllocator& operator=(const RenderStateAllocator&) = delete;
+    ~RenderStateAllocator() { freeCache(); }
+    // A free or new state on top of prev, taking the source's mode, settings and pass.
+    HxSrRndRenderState* getNext(HxSrRndRenderState* prev, const HxSrRndRenderState* source);
+    // Stores the state's next in next; only a state this allocator gave out is recycled.
+    void freeCurrent(HxSrRndRenderState* state, HxSrRndRenderState*& next);
+    // Deletes every free state.
+    void freeCache();
+    size_t size() const;
+
+   private:
+    HxSrRndRenderState* m_free = nullptr;
+  };
 
   HxSrRndRenderStateManager() = default;
   HxSrRndRenderStateManager(const HxSrRndRenderStateManager&) = delete;
@@ -82,15 +101,14 @@ class HxSrRndRenderStateManager {
   void setUpdateCallback(RSUpdateCallback* callback) { m_callback = callback; }
   uint16_t drawSelector = 2;
   uint16_t modeBits = 0;
-  size_t numFreeStates() const;
+  size_t numFreeStates() const { return m_allocator.size(); }
 
  private:
-  HxSrRndRenderState* getNext(HxSrRndRenderState* prev, const HxSrRndRenderState* source);
-  void freeCurrent(HxSrRndRenderState* state);
+  void freeCurrent(HxSrRndRenderState* state) { m_allocator.freeCurrent(state, m_top); }
   HxSrRndRenderState* highestAtOrBelow(Layer layer) const;
   HxSrRndRenderState* pushedAtOrBelow(Layer layer) const;
 
-  HxSrRndRenderState* m_free = nullptr;
+  RenderStateAllocator m_allocator;
   HxSrRndRenderState* m_base = nullptr;
   HxSrRndRenderState* m_top = nullptr;
   RSUpdateCallback* m_callback = nullptr;

@@ -177,6 +177,37 @@ TEST(RenderStateManager, EffectPassesAndRecycling)
   EXPECT_EQ(m.current(), m.base());
 }
 
+TEST(RenderStateManager, TheAllocatorRecyclesOnlyTheStatesItGaveOut)
+{
+  using Allocator = HxSrRndRenderStateManager::RenderStateAllocator;
+  Allocator allocator;
+  HxSrRndRenderState base;
+  base.layer = 3;
+  HxSrRndRenderState source;
+  source.settings = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
+  source.passId = 7;
+  HxSrRndRenderState* state = allocator.getNext(&base, &source);
+  EXPECT_EQ(state->next, &base);
+  EXPECT_EQ(state->layer, 0) << "the source's layer wins over the one below";
+  EXPECT_EQ(state->passId, 7);
+  EXPECT_TRUE(state->flags & HxSrRndRenderState::kAllocated);
+  EXPECT_EQ(source.settings.use_count(), 2);
+
+  HxSrRndRenderState* top = state;
+  allocator.freeCurrent(state, top);
+  EXPECT_EQ(top, &base) << "the state's next is stored where asked";
+  EXPECT_EQ(allocator.size(), 1u);
+  EXPECT_EQ(source.settings.use_count(), 1) << "a freed state lets its settings go";
+  EXPECT_EQ(allocator.getNext(nullptr, nullptr), state) << "the free state comes back first";
+
+  HxSrRndRenderState* below = &base;
+  allocator.freeCurrent(&base, below);
+  EXPECT_EQ(allocator.size(), 0u) << "a state the allocator did not give out is left alone";
+  allocator.freeCurrent(state, top);
+  allocator.freeCache();
+  EXPECT_EQ(allocator.size(), 0u);
+}
+
 TEST(RectanglesMerger, MergesIntoNonOverlappingStrips)
 {
   using R = HxGsDCRect;
