@@ -26,7 +26,7 @@ bool HxSrRndVisualStyleManager::modifyVisualStyle(uint64_t id, const HxSrVisVisu
   auto it = m_roots.find(id);
   if (it == m_roots.end()) return false;
   Node& root = *it->second;
-  dropData(root);
+  onLvUpdate(root);
   root.style.copyModified(style);
   return true;
 }
@@ -36,7 +36,7 @@ bool HxSrRndVisualStyleManager::deleteVisualStyle(uint64_t id) {
   if (it == m_roots.end()) return false;
   Node* root = it->second.get();
   resetStackIfHolds(root);
-  eraseContexts(*root);
+  onLvErase(*root);
   m_roots.erase(it);
   return true;
 }
@@ -47,11 +47,11 @@ void HxSrRndVisualStyleManager::clear() {
 }
 
 // Erases the node's pushed nodes and, for a root, every context node of its style.
-void HxSrRndVisualStyleManager::eraseContexts(Node& node) {
+void HxSrRndVisualStyleManager::onLvErase(Node& node) {
   while (!node.pushed.empty()) {
     Node* child = node.pushed.begin()->second.get();
     resetStackIfHolds(child);
-    eraseContexts(*child);
+    onLvErase(*child);
     Node* childRoot = child->root;
     childRoot->contexts.erase(std::remove(childRoot->contexts.begin(), childRoot->contexts.end(), child),
                               childRoot->contexts.end());
@@ -61,7 +61,7 @@ void HxSrRndVisualStyleManager::eraseContexts(Node& node) {
     Node* context = node.contexts.back();
     node.contexts.pop_back();
     resetStackIfHolds(context);
-    eraseContexts(*context);
+    onLvErase(*context);
     context->below->pushed.erase(node.id);
   }
 }
@@ -71,12 +71,15 @@ void HxSrRndVisualStyleManager::resetStackIfHolds(const Node* node) {
   if (std::find(m_stack.begin(), m_stack.end(), node) != m_stack.end()) m_stack.clear();
 }
 
-void HxSrRndVisualStyleManager::dropData(Node& node) {
-  for (auto& [id, child] : node.pushed) dropData(*child);
+void HxSrRndVisualStyleManager::onLvUpdate(Node& node) {
+  for (auto& [id, child] : node.pushed) onLvUpdate(*child);
   if (!node.root)
-    for (Node* context : node.contexts) dropData(*context);
-  node.data.reset();
+    for (Node* context : node.contexts) onLvUpdate(*context);
+  onVdataErase(node);
 }
+
+// A context node sharing its root's data lets its share go; the data goes with its last owner.
+void HxSrRndVisualStyleManager::onVdataErase(Node& node) { node.data.reset(); }
 
 namespace {
 bool everyPropertySet(const HxSrVisVisualStyle& style) {
@@ -86,10 +89,15 @@ bool everyPropertySet(const HxSrVisVisualStyle& style) {
 }
 }  // namespace
 
-void HxSrRndVisualStyleManager::ensureData(Node& node) {
+void HxSrRndVisualStyleManager::onLvInit(Node& root) {
+  if (root.data) return;
+  root.complete = everyPropertySet(root.style);
+  onVdataInit(root);
+}
+
+void HxSrRndVisualStyleManager::onVdataInit(Node& node) {
   if (node.data) return;
   if (!node.root) {
-    node.complete = everyPropertySet(node.style);
     node.data = std::make_shared<Vdata>();
     node.data->style = node.style;
     computeVdata(*node.data);
@@ -99,12 +107,12 @@ void HxSrRndVisualStyleManager::ensureData(Node& node) {
   // root alone may not even be computable.
   node.root->complete = everyPropertySet(node.root->style);
   if (node.root->complete) {
-    ensureData(*node.root);
+    onVdataInit(*node.root);
     node.complete = true;
     node.data = node.root->data;
     return;
   }
-  ensureData(*node.below);
+  onVdataInit(*node.below);
   node.data = std::make_shared<Vdata>();
   HxSrVisVisualStyle resolved = node.root->style;
   resolved.resolveInheritance(node.below->data->style);
@@ -125,7 +133,7 @@ bool HxSrRndVisualStyleManager::pushVisualStyle(uint64_t id) {
   Node* root = it->second.get();
   Node* top = m_stack.empty() ? nullptr : m_stack.back();
   if (!top) {
-    ensureData(*root);
+    onLvInit(*root);
     m_stack.push_back(root);
     return id != kDefaultStyle;
   }
@@ -136,7 +144,7 @@ bool HxSrRndVisualStyleManager::pushVisualStyle(uint64_t id) {
     slot->root = root;
     root->contexts.push_back(slot.get());
   }
-  ensureData(*slot);
+  onVdataInit(*slot);
   m_stack.push_back(slot.get());
   return id != kDefaultStyle;
 }
@@ -153,7 +161,7 @@ const HxSrRndVisualStyleManager::Vdata* HxSrRndVisualStyleManager::currentVisual
 const HxSrRndVisualStyleManager::Vdata* HxSrRndVisualStyleManager::getVisualStyle(uint64_t id) {
   auto it = m_roots.find(id);
   if (it == m_roots.end()) return nullptr;
-  ensureData(*it->second);
+  onLvInit(*it->second);
   return it->second->data.get();
 }
 

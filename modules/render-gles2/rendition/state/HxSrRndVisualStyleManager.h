@@ -85,9 +85,14 @@ class HxSrRndVisualStyleManager {
     uint64_t id = 0;
     HxSrVisVisualStyle style;
   };
-  void ensureData(Node& node);
-  void dropData(Node& node);
-  void eraseContexts(Node& node);
+  // Node hooks: a root's complete flag and data; the data of any node, made once and
+  // dropped; a node's data and every result derived from it dropped; a node's pushed nodes
+  // and, for a root, its context nodes erased.
+  void onLvInit(Node& root);
+  void onVdataInit(Node& node);
+  void onVdataErase(Node& node);
+  void onLvUpdate(Node& node);
+  void onLvErase(Node& node);
   void resetStackIfHolds(const Node* node);
 
   std::map<uint64_t, std::unique_ptr<Node>> m_roots;
