@@ -319,6 +319,26 @@ public:
   void releaseMarkersAccessor(HxSrRndMarkersAccessor* accessor) const;
   // The own table's record of the id, or null.
   const StateBranchRec* ownStateBranch(uint64_t id) const;
+  // The highlighting or visibility branch in force while a metafile plays; `hasBranch` while
+  // the reader chose the branch itself.
+  struct StateBranchProc
+  {
+    Branch current = nullptr;
+    bool hasBranch = false;
+  };
+  // The same queries on the branch a processor holds; setting one leaves `hasBranch` alone.
+  void setStateBranch(uint64_t id, StateBranchProc& proc) const { proc.current = stateBranchGetPtr(id); }
+  void setStateBranchChild(uint64_t ownerId, StateBranchProc& proc) const
+  {
+    proc.current = stateBranchGetChild(proc.current, ownerId);
+  }
+  bool isStateBranchEmpty(const StateBranchProc& proc) const { return stateBranchIsEmpty(proc.current); }
+  bool hasStateBranchMarkers(const StateBranchProc& proc) const { return stateBranchHasMarkers(proc.current); }
+  bool hasStateBranchMarker(uint64_t marker, const StateBranchProc& proc) const
+  {
+    return stateBranchHasMarker(proc.current, marker);
+  }
+  uint32_t stateBranchStyle(const StateBranchProc& proc) const { return stateBranchStyle(proc.current); }
 
   // Callbacks of the metafile reader while it plays.
   // A nested metafile (its id in own-id mode, else its address) played as a list of one;
@@ -670,13 +690,6 @@ protected:
   std::vector<HxSrRndHighlightingStyleEntry> m_hlStyles;
   HxSrRndMultiPassRecorder m_hlRenderPass;
   HxSrRndMultiPassRecorder m_mfRenderPass;
-  // The highlighting and visibility branches in force while a metafile plays; `hasBranch`
-  // while the reader chose the branch itself.
-  struct StateBranchProc
-  {
-    Branch current = nullptr;
-    bool hasBranch = false;
-  };
   StateBranchProc m_hlBranchProc;
   StateBranchProc m_vsBranchProc;
   uint64_t m_hlBranch = 0;

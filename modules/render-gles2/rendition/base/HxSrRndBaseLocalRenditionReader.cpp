@@ -50,14 +50,14 @@ void HxSrRndBaseLocalRendition::mfPopTransform()
 
 uint32_t HxSrRndBaseLocalRendition::mfCheckMarker(uint64_t marker, uint32_t flags) const
 {
-  if (Branch branch = m_hlBranchProc.current; branch && stateBranchHasMarkers(branch)) {
+  if (m_hlBranchProc.current && hasStateBranchMarkers(m_hlBranchProc)) {
     flags &= ~kHighlighted;
-    if (marker && stateBranchHasMarker(branch, marker))
+    if (marker && hasStateBranchMarker(marker, m_hlBranchProc))
       flags |= kHighlighted;
   }
-  if (Branch branch = m_vsBranchProc.current; branch && stateBranchHasMarkers(branch)) {
+  if (m_vsBranchProc.current && hasStateBranchMarkers(m_vsBranchProc)) {
     // A visibility branch lists the markers that are hidden.
-    bool hidden = marker && stateBranchHasMarker(branch, marker);
+    bool hidden = marker && hasStateBranchMarker(marker, m_vsBranchProc);
     flags = hidden ? flags | kHidden : flags & ~kHidden;
   }
   return flags;
@@ -83,11 +83,11 @@ uint32_t HxSrRndBaseLocalRendition::mfChangeMetafile(const HxSrVisMetafileContai
   Branch hl = m_hlBranchProc.current;
   Branch vs = m_vsBranchProc.current;
   uint32_t bits = 0;
-  if (hl && stateBranchHasMarkers(hl))
+  if (hl && hasStateBranchMarkers(m_hlBranchProc))
     bits |= 0x1;
-  if (hl && stateBranchIsEmpty(hl))
+  if (hl && isStateBranchEmpty(m_hlBranchProc))
     bits |= 0x2;
-  if (vs && stateBranchIsEmpty(vs))
+  if (vs && isStateBranchEmpty(m_vsBranchProc))
     bits |= 0x4;
   if (metafile && (!(metafile->displayFlags() & 0x1) || hiddenByLayers(*metafile)))
     bits |= 0x8;
@@ -117,7 +117,7 @@ bool HxSrRndBaseLocalRendition::hiddenByLayers(const HxSrVisMetafileContainer& p
 
 bool HxSrRndBaseLocalRendition::mfSetHighlightBranch(uint64_t id)
 {
-  m_hlBranchProc.current = stateBranchGetPtr(id);
+  setStateBranch(id, m_hlBranchProc);
   m_hlBranchProc.hasBranch = m_hlBranchProc.current != nullptr;
   m_hlBranch = uint64_t(reinterpret_cast<uintptr_t>(m_hlBranchProc.current));
   return m_hlBranchProc.hasBranch;
@@ -125,7 +125,7 @@ bool HxSrRndBaseLocalRendition::mfSetHighlightBranch(uint64_t id)
 
 bool HxSrRndBaseLocalRendition::mfSetVisibilityBranch(uint64_t id)
 {
-  m_vsBranchProc.current = stateBranchGetPtr(id);
+  setStateBranch(id, m_vsBranchProc);
   m_vsBranchProc.hasBranch = m_vsBranchProc.current != nullptr;
   m_vsBranch = uint64_t(reinterpret_cast<uintptr_t>(m_vsBranchProc.current));
   return m_vsBranchProc.hasBranch;

@@ -263,6 +263,19 @@ TEST(BaseRenditionRecords, StateBranchesAndIdConversion)
   EXPECT_EQ(r.rendition.stateBranchStyle(child), 3u) << "the style the property names";
   EXPECT_EQ(r.rendition.stateBranchId(child), 22u);
   EXPECT_EQ(r.rendition.stateBranchGetChild(r.rendition.stateBranchGetPtr(20), 8), nullptr);
+  // The same walk through a processor: the child of an owner, then none for another owner.
+  HxSrRndBaseLocalRendition::StateBranchProc proc;
+  r.rendition.setStateBranch(20, proc);
+  EXPECT_FALSE(r.rendition.isStateBranchEmpty(proc)) << "a branch with children";
+  EXPECT_FALSE(r.rendition.hasStateBranchMarkers(proc));
+  r.rendition.setStateBranchChild(9, proc);
+  EXPECT_EQ(proc.current, child);
+  EXPECT_EQ(r.rendition.stateBranchStyle(proc), 3u);
+  EXPECT_TRUE(r.rendition.isStateBranchEmpty(proc)) << "no markers, no children";
+  EXPECT_FALSE(r.rendition.hasStateBranchMarker(9, proc));
+  r.rendition.setStateBranchChild(9, proc);
+  EXPECT_EQ(proc.current, nullptr) << "the child has no child of that owner";
+  EXPECT_FALSE(proc.hasBranch);
 
   auto entry = r.rendition.metafileIdToMetafilePtr(100);
   ASSERT_TRUE(entry);
