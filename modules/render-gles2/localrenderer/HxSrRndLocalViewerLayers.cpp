@@ -32,10 +32,10 @@ void HxSrRndLocalViewerImpl::switchLayerState(std::uint64_t layerId, int state, 
   HxSrRndBaseLocalRendition* r = localRendition();
   if (!r)
     return;
-  const auto found = r->layers().find(layerId);
-  if (found == r->layers().end())
+  const LayerRec* found = r->getLayerData(layerId);
+  if (!found)
     return;
-  const LayerRec& layer = found->second;
+  const LayerRec& layer = *found;
   if (vpDependent) {
     const std::uint64_t viewportId = activeViewportId();
     if (!activeViewport())
@@ -59,8 +59,7 @@ const HxSrVisLayerDef* HxSrRndLocalViewerImpl::getLayerDef(std::uint64_t layerId
   HxSrRndBaseLocalRendition* r = localRendition();
   if (!r)
     return nullptr;
-  const auto found = r->layers().find(layerId);
-  return found != r->layers().end() ? &found->second : nullptr;
+  return r->getLayerData(layerId);
 }
 
 HxString HxSrRndLocalViewerImpl::getLayerName(std::uint64_t layerId) const

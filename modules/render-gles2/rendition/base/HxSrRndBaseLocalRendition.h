@@ -375,6 +375,8 @@ public:
   const std::map<uint64_t, TPtr<TextureRec>>& textures() const { return m_textures; }
   const std::map<uint64_t, TPtr<MaterialRec>>& materials() const { return m_materials; }
   const std::map<uint64_t, LayerRec>& layers() const { return m_layers; }
+  // The layer's record (its flags, per-viewport overrides and the flags in effect), or null.
+  const LayerRec* getLayerData(uint64_t id) const;
   const std::map<uint64_t, StateBranchRec>& stateBranches() const { return m_stateBranches; }
   const HxSrRndContainerRegistry& metafiles() const { return m_metafiles; }
   const HxSrRndLentStreams& lentStreams() const { return m_lentStreams; }

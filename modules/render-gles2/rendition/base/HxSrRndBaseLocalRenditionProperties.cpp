@@ -233,12 +233,15 @@ bool resolveLayers(Container& mine, const Container& other, bool changed, Find f
 }
 } // namespace
 
+const HxSrRndBaseLocalRendition::LayerRec* HxSrRndBaseLocalRendition::getLayerData(uint64_t id) const
+{
+  auto it = m_layers.find(id);
+  return it == m_layers.end() ? nullptr : &it->second;
+}
+
 void HxSrRndBaseLocalRendition::switchLayer(bool nativeChanged, bool groupChanged, bool perStream)
 {
-  auto find = [this](uint64_t id) -> const LayerRec* {
-    auto it = m_layers.find(id);
-    return it == m_layers.end() ? nullptr : &it->second;
-  };
+  auto find = [this](uint64_t id) { return getLayerData(id); };
   auto& native = m_layerProc.nativeLayers;
   auto& group = m_layerProc.groupLayers;
   const bool nativeResolved = resolveLayers(native, group, nativeChanged, find);

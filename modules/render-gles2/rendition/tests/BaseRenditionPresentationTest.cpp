@@ -247,6 +247,9 @@ TEST(BaseRenditionRecords, LayerChangesOverrideViewportValues)
   EXPECT_EQ(rendition.layers().at(3).propsIn(5), 0x1);
   rendition.onLayerAdded(3, HxSrVisLayerDef{0});
   EXPECT_TRUE(rendition.layers().at(3).vpDepSpecs.empty());
+  ASSERT_NE(rendition.getLayerData(3), nullptr);
+  EXPECT_EQ(rendition.getLayerData(3)->flags, 0);
+  EXPECT_EQ(rendition.getLayerData(4), nullptr);
 }
 
 TEST(BaseRenditionRecords, StateBranchesAndIdConversion)
