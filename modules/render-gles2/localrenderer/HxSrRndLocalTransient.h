@@ -11,14 +11,6 @@ class HxSrRndLocalRenderer;
 class HxSrRndLocalTransientManagerImpl;
 class HxSrVisMetafileBuilder;
 
-// One built transient metafile: the container and the extents the builder measured.
-class HxSrRndTemporaryMetaData : public HxRxObject
-{
-public:
-  HxSrVisMetafileDef def;
-  bool built = false;
-};
-
 // A host's temporary drawable (rubber band, grip, preview), drawn over the main overlay of
 // the viewports it is attached to. The manager reads and writes the members directly.
 class HxSrRndLocalTransient : public HxRxObject
@@ -29,10 +21,19 @@ public:
   // Writes the transient's geometry through a builder set up for one viewport's camera.
   virtual void buildMetafile(HxSrVisMetafileBuilder& builder, HxSrRndLocalRenderer& renderer) = 0;
 
+  // One built transient metafile of a viewport: the container and the extents the builder
+  // measured.
+  class TemporaryMetaDataContainer : public HxRxObject
+  {
+  public:
+    HxSrVisMetafileDef def;
+    bool built = false;
+  };
+
   std::uint16_t flags = 0;
   // Viewports rebuilt since the transient last became valid.
   std::uint16_t rebuildCount = 0;
-  std::map<std::uint64_t, HxSmartPtr<HxSrRndTemporaryMetaData>> viewports;
+  std::map<std::uint64_t, HxSmartPtr<TemporaryMetaDataContainer>> viewports;
   HxSrRndLocalTransientManagerImpl* manager = nullptr;
 
   void invalidate()

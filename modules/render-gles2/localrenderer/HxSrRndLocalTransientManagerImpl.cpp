@@ -114,7 +114,8 @@ void HxSrRndLocalTransientManagerImpl::rebuild(HxSrRndLocalTransient& transient,
   const HxSrRndTransientCamera camera(viewport ? &viewport->viewParams : nullptr);
   builder.beginMetafileBuilding(camera.get(), viewportId, 0, true);
   transient.buildMetafile(builder, renderer);
-  HxSmartPtr<HxSrRndTemporaryMetaData> data = HxRxObjectImpl<HxSrRndTemporaryMetaData>::createObject();
+  HxSmartPtr<HxSrRndLocalTransient::TemporaryMetaDataContainer> data =
+      HxRxObjectImpl<HxSrRndLocalTransient::TemporaryMetaDataContainer>::createObject();
   builder.endMetafileBuilding(data->def, false);
   data->built = bool(data->def.metafile);
   transient.viewports[viewportId] = data;
@@ -148,7 +149,7 @@ bool HxSrRndLocalTransientManagerImpl::update(HxSrRndLocalRenderer& renderer, co
         rebuild(*transient, viewportId, *builder, renderer, rendition);
         rebuilt = true;
       }
-      const HxSmartPtr<HxSrRndTemporaryMetaData>& data = transient->viewports[viewportId];
+      const HxSmartPtr<HxSrRndLocalTransient::TemporaryMetaDataContainer>& data = transient->viewports[viewportId];
       if (data && data->def.extents.isValidExtents())
         spec.extents.addExt(data->def.extents);
     }
