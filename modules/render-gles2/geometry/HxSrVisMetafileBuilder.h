@@ -5,6 +5,7 @@
 
 #include "ge/HxGeMatrix3d.h"
 #include "geometry/HxSrVisGeometryDraw.h"
+#include "metafile/format/HxSrVisMetaRecType.h"
 #include "persistence/HxSrVisRenditionDefs.h"
 
 class HxSrVisCamera;
@@ -27,7 +28,7 @@ public:
   virtual HxSrVisMetafileWriter* underlyingMetafileWriter() const = 0;
   virtual void rollback(bool release) = 0;
   virtual void writeAttribute(std::uint32_t attribute, bool enable) = 0;
-  virtual void writeShading(std::uint32_t shading, bool enable) = 0;
+  virtual void writeShading(HxSrVisShading shading, bool enable) = 0;
   virtual void pushTransform(const HxGeMatrix3d& matrix) = 0;
   virtual void popTransform() = 0;
   virtual void addMetafile(std::uint64_t metafileId) = 0;

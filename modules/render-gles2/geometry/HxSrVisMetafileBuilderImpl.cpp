@@ -86,7 +86,7 @@ public:
       m_pWriter->disableAttribute(nullptr, attribute);
   }
 
-  void writeShading(std::uint32_t shading, bool enable) override
+  void writeShading(HxSrVisShading shading, bool enable) override
   {
     if (!inProcess())
       return;

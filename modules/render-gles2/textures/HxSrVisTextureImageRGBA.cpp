@@ -1,6 +1,8 @@
 // Texture rows converted to 8-bit blue, green, red, alpha.
 #include "textures/HxSrVisTextureImageRGBA.h"
 
+#include <algorithm>
+
 std::unique_ptr<HxSrVisTextureImageRGBA> HxSrVisTextureImageRGBA::createObject(const HxSrVisTexture* texture)
 {
   return std::unique_ptr<HxSrVisTextureImageRGBA>(new HxSrVisTextureImageRGBA(texture));
@@ -22,7 +24,8 @@ void HxSrVisTextureImageRGBA::prepareTextureColorContext()
   m_context.destinationIsInteger = true;
   m_context.sourceIsInteger = !m_pTexture->isFPImage();
   if (!m_context.sourceIsInteger)
-    m_context.flags = HxSrVisTexture::TextureColorContext::kTypeDiffers | HxSrVisTexture::TextureColorContext::kRangeDiffers;
+    m_context.flags =
+        HxSrVisTexture::TextureColorContext::kTypeDiffers | HxSrVisTexture::TextureColorContext::kRangeDiffers;
   const HxSrVisTexture::TextureColor max = m_pTexture->getMaxValues();
   for (int i = 0; i < 4; ++i) {
     const double channelMax = m_context.sourceIsInteger ? double(max.uint(i)) : double(max.flt(i));
@@ -35,6 +38,8 @@ void HxSrVisTextureImageRGBA::prepareTextureColorContext()
 void HxSrVisTextureImageRGBA::scanLines(std::uint8_t* buffer, std::uint32_t first, std::uint32_t numRows) const
 {
   const std::uint32_t width = m_pTexture->width();
+  const std::uint32_t height = m_pTexture->height();
+  numRows = first < height ? std::min(numRows, height - first) : 0;
   const std::size_t count = std::size_t(numRows) * width;
   if (count == 0)
     return;

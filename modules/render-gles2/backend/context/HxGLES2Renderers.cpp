@@ -3,28 +3,31 @@
 #include "gl/HxEglOffscreenContext.h"
 #include "gl/HxGlWindowContext.h"
 
-using hfn::gl::HxEglOffscreenContext;
 using hfn::gl::HxGlExternalContext;
 using hfn::gl::HxGlNativeWindow;
-using hfn::gl::HxGlWindowContext;
 
 namespace {
 
-HxEglOffscreenContext* offscreen(HxGLES2RendererHandle handle)
+// The objects behind the handles: the platform layer's contexts do all a renderer does here
+// (own or borrow the context, keep the frame buffer and the size).
+using GLES2OffscreenRenderer = hfn::gl::HxEglOffscreenContext;
+using GLES2OnscreenRenderer = hfn::gl::HxGlWindowContext;
+
+GLES2OffscreenRenderer* offscreen(HxGLES2RendererHandle handle)
 {
-  return static_cast<HxEglOffscreenContext*>(handle);
+  return static_cast<GLES2OffscreenRenderer*>(handle);
 }
 
-HxGlWindowContext* onscreen(HxGLES2RendererHandle handle)
+GLES2OnscreenRenderer* onscreen(HxGLES2RendererHandle handle)
 {
-  return static_cast<HxGlWindowContext*>(handle);
+  return static_cast<GLES2OnscreenRenderer*>(handle);
 }
 
 } // namespace
 
 HxGLES2RendererHandle hxGLES2AttachEglOffscreen(unsigned width, unsigned height)
 {
-  return HxEglOffscreenContext::create(width, height).release();
+  return GLES2OffscreenRenderer::create(width, height).release();
 }
 
 void hxGLES2DetachEglOffscreen(HxGLES2RendererHandle handle)
@@ -51,8 +54,8 @@ unsigned hxGLES2GetFrameBufferInEglOffscreen(HxGLES2RendererHandle handle)
 HxGLES2RendererHandle hxGLES2AttachX11Window(void* view, void* context, bool doubleBuffer, unsigned width,
                                              unsigned height)
 {
-  return HxGlWindowContext::attach(static_cast<const HxGlNativeWindow*>(view),
-                                   static_cast<HxGlExternalContext*>(context), doubleBuffer, width, height)
+  return GLES2OnscreenRenderer::attach(static_cast<const HxGlNativeWindow*>(view),
+                                       static_cast<HxGlExternalContext*>(context), doubleBuffer, width, height)
       .release();
 }
 

@@ -229,11 +229,8 @@ void HxSrGL2ScShadersCollection::onCreateProgramNode(ProgramDefNode& node, const
 
 void HxSrGL2ScShadersCollection::filterByValuesMask(std::uint64_t valueMask)
 {
-  auto uses = [valueMask](const HxSrVisScShadersCollectionTree::ObjectNode& node) {
-    return (static_cast<const ScDefNode&>(node).usages.values & valueMask) != 0;
-  };
   for (unsigned tree = kNumShaders + 1; tree-- > 0;)
-    m_trees[tree]->deleteIf(uses);
+    m_trees[tree]->deleteByVal(valueMask);
 }
 
 void HxSrGL2ScShadersCollection::filterByOptionsMask(std::uint64_t optionMask)

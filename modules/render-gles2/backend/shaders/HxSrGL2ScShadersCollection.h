@@ -27,6 +27,7 @@ public:
   {
     Usages usages;
     std::uint8_t flags = 0; // bit 0: mark reset by the clear-mark operations
+    std::uint64_t valueUsage() const override { return usages.values; }
   };
   struct ShaderDefNode : ScDefNode
   {

@@ -2,6 +2,7 @@
 
 #include "HxSrGL2ScShaderLayout.h"
 #include "HxSrGL2ScShadersCollection.h"
+#include "HxSrRndNoGLShadersRuntime.h"
 
 #include <array>
 #include <memory>
@@ -14,7 +15,7 @@ class HxSrRndNoGLExtensionsRegistry;
 // The shader collection with OpenGL behind it: every new shader is compiled, every new
 // program linked with the locations of its attributes and uniforms, every failure reported
 // through the render client, and GL objects deleted when the collection drops nodes.
-class HxSrGL2ScShadersRuntime : public HxSrGL2ScShadersCollection
+class HxSrGL2ScShadersRuntime : public HxSrGL2ScShadersCollection, public HxSrRndNoGLShadersRuntime
 {
 public:
   struct ShaderNode : ShaderDefNode
@@ -23,16 +24,8 @@ public:
     unsigned shader = 0;
     bool compiled() const { return flags & 2u; }
   };
-  struct ProgramNode : ProgramDefNode
+  struct ProgramNode : ProgramDefNode, NoGLProgram
   {
-    unsigned program = 0;
-    unsigned uniformCount = 0;
-    unsigned attribCount = 0;
-    std::vector<int> uniformLocations;
-    std::vector<int> uniformControls;
-    std::vector<int> attribLocations;
-    std::vector<unsigned> alignedUniforms;
-    std::vector<unsigned> alignedAttribs;
     // The version of each uniform this program last received (see HxSrRndNoGLUniformStates).
     std::array<std::uint32_t, kNumUniforms> sentVersions{};
     bool linked() const { return flags & 2u; }
@@ -46,18 +39,18 @@ public:
   void setExtensionsRegistry(HxSrRndNoGLExtensionsRegistry* registry) { m_registry = registry; }
   HxSrRndNoGLExtensionsRegistry* extensionsRegistry() const { return m_registry; }
 
-  void setUniformsAlignMask(std::uint64_t mask);
-  void resetUniformsAlignMask();
-  void setAttribsAlignMask(std::uint64_t mask);
-  void resetAttribsAlignMask();
-  void clearUniformControl(unsigned uniform, int value);
+  void setUniformsAlignMask(std::uint64_t mask) override;
+  void resetUniformsAlignMask() override;
+  void setAttribsAlignMask(std::uint64_t mask) override;
+  void resetAttribsAlignMask() override;
+  void clearUniformControl(unsigned uniform, int value) override;
 
   ProgramNode* getProgram(std::uint64_t options, const MoveableValues* values = nullptr)
   {
     return static_cast<ProgramNode*>(HxSrGL2ScShadersCollection::getProgram(options, values));
   }
 
-  void emitError(const char* text) const;
+  void emitError(const char* text) const override;
   bool emitSbWarning(int code, const char* text) override;
   bool emitSbError(int code, const char* text) override;
 

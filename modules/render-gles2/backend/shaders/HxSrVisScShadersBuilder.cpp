@@ -141,7 +141,7 @@ bool HxSrVisScShadersBuilder::run(const Op* stream, unsigned mode, Usages* usage
   const Op* it = stream;
   const bool completed = buildLevel(it, nullptr);
   if (source)
-    *source = completed ? m_text : std::string();
+    *source = completed ? m_text.text() : std::string();
   return completed;
 }
 
@@ -422,17 +422,17 @@ HxSrVisScShadersBuilder::Scalar HxSrVisScShadersBuilder::regScalar(std::uint32_t
 
 void HxSrVisScShadersBuilder::insSubst(std::uint32_t value)
 {
-  m_text += format(valueScalar(value));
+  m_text.append(format(valueScalar(value)));
 }
 
 void HxSrVisScShadersBuilder::insReg(std::uint32_t reg)
 {
-  m_text += format(regScalar(reg));
+  m_text.append(format(regScalar(reg)));
 }
 
 void HxSrVisScShadersBuilder::insInt(std::int64_t number)
 {
-  m_text += std::to_string(number);
+  m_text.append(std::to_string(number));
 }
 
 std::string HxSrVisScShadersBuilder::format(const Scalar& scalar)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HxSrVisScAccumulator.h"
 #include "HxSrVisScDefinitions.h"
 #include "HxSrVisScOps.h"
 #include "HxSrVisScRegisters.h"
@@ -79,5 +80,5 @@ private:
   TypedReg m_operand;
   unsigned m_mode = 0;
   HxSrVisScOps::Usages* m_usages = nullptr;
-  std::string m_text;
+  HxSrVisScAccumulator m_text;
 };

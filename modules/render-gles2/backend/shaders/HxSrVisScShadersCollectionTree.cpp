@@ -127,6 +127,11 @@ void HxSrVisScShadersCollectionTree::deleteByOpt(std::uint64_t optionMask)
   deleteIf([optionMask](const ObjectNode& node) { return (node.mask & optionMask) != 0; });
 }
 
+void HxSrVisScShadersCollectionTree::deleteByVal(std::uint64_t valueMask)
+{
+  deleteIf([valueMask](const ObjectNode& node) { return (node.valueUsage() & valueMask) != 0; });
+}
+
 void HxSrVisScShadersCollectionTree::deleteInNode(TreeNode* node,
                                                   const std::function<bool(const ObjectNode&)>& predicate)
 {

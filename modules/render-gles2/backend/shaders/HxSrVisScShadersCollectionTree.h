@@ -16,6 +16,8 @@ public:
     std::uint64_t key = 0;
     std::uint64_t mask = ~std::uint64_t(0);
     virtual ~ObjectNode() = default;
+    // The values the object was built from, one bit each; none for a plain object.
+    virtual std::uint64_t valueUsage() const { return 0; }
     bool matches(std::uint64_t options) const { return (options & mask) == key; }
   };
 
@@ -44,6 +46,8 @@ public:
   void deleteByObj(const ObjectNode* object);
   // Drops every object whose match depends on one of the option bits.
   void deleteByOpt(std::uint64_t optionMask);
+  // Drops every object built from one of the values.
+  void deleteByVal(std::uint64_t valueMask);
   void clear()
   {
     deleteIf([](const ObjectNode&) { return true; });

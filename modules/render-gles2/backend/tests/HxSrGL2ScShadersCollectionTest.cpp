@@ -231,12 +231,17 @@ namespace {
 
 // Objects whose match depends on the options of `masks` (by key), with a recent list of two,
 // counting the objects it is told are destroyed.
+// Its objects test the options of their mask and are built from the values of the same bits.
 class MaskedResponder : public HxSrVisScShadersCollectionTree::TreeInterface
 {
 public:
+  struct Node : HxSrVisScShadersCollectionTree::ObjectNode
+  {
+    std::uint64_t valueUsage() const override { return mask; }
+  };
   std::unique_ptr<HxSrVisScShadersCollectionTree::ObjectNode> createNewObjectNode(std::uint64_t) override
   {
-    return std::make_unique<HxSrVisScShadersCollectionTree::ObjectNode>();
+    return std::make_unique<Node>();
   }
   void onObjectCreate(HxSrVisScShadersCollectionTree::ObjectNode& node, const void* userData) override
   {
@@ -258,11 +263,14 @@ TEST(HxSrVisScShadersCollectionTree, DeletingByOptionOrObjectDropsExactlyThoseAn
     const char* name;
     std::uint64_t optionMask; // 0: delete the second object itself
     int left;
+    bool byValue = false; // the mask names values
   };
   const Case cases[] = {
       {"an option no object tests", 0x100, 3},
       {"an option two objects test", 0x2, 1},
       {"the second object", 0, 2},
+      {"a value one object is built from", 0x4, 2, true},
+      {"a value no object is built from", 0x10, 3, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -273,7 +281,9 @@ TEST(HxSrVisScShadersCollectionTree, DeletingByOptionOrObjectDropsExactlyThoseAn
     HxSrVisScShadersCollectionTree::ObjectNode* objects[3];
     for (int i = 0; i < 3; ++i)
       objects[i] = tree.createObject(options[i], &masks[i]);
-    if (c.optionMask)
+    if (c.byValue)
+      tree.deleteByVal(c.optionMask);
+    else if (c.optionMask)
       tree.deleteByOpt(c.optionMask);
     else
       tree.deleteByObj(objects[1]);

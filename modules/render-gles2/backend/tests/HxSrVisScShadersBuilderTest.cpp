@@ -1,5 +1,7 @@
 #include "shaders/HxSrVisScShadersBuilder.h"
 
+#include "kit/HxError.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -194,4 +196,37 @@ TEST(HxSrVisScShadersBuilder, MessagesWithoutAHandlerAreIgnored)
   const BuildResult result = run({{kOpError, kMessage, 0}, {kOpEmit, kA, 0}});
   EXPECT_TRUE(result.completed);
   EXPECT_EQ(result.source, "A");
+}
+
+TEST(HxSrVisScAccumulator, GrowsInWholeStepsAndKeepsAZeroAfterTheText)
+{
+  // Appended lengths, then the capacity expected: the smallest step multiple holding the
+  // text and its zero byte.
+  const struct
+  {
+    std::size_t length, capacity;
+  } cases[] = {{0, 256}, {255, 256}, {1, 512}, {300, 768}, {0, 768}};
+  HxSrVisScAccumulator text;
+  std::string expected;
+  char letter = 'a';
+  for (const auto& c : cases) {
+    const std::string piece(c.length, letter++);
+    text.append(piece);
+    expected += piece;
+    EXPECT_EQ(text.capacity(), c.capacity) << "after " << expected.size();
+    EXPECT_EQ(text.text(), expected);
+    EXPECT_EQ(text.data()[text.length()], '\0');
+  }
+  text.clear();
+  EXPECT_STREQ(text.data(), "");
+  EXPECT_EQ(text.capacity(), 768u);
+  EXPECT_THROW(text.append("x", std::size_t(-1) - 2), HxError);
+  bool refused = false;
+  try {
+    text.append("x", std::size_t(-1) / 2);
+  } catch (const HxError& error) {
+    refused = error.code() == kOutOfMemory;
+  }
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(text.length(), 0u);
 }

@@ -1,6 +1,7 @@
 // Preservers and the raster-image view of textures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "textures/HxSrVisTextureImageRGBA.h"
@@ -45,10 +46,12 @@ TEST(TextureImage, RowsComeOutAsBlueGreenRedAlphaBytes)
   std::vector<std::uint8_t> rgba = {10, 20, 30, 40};
   std::vector<std::uint8_t> bgra = {30, 20, 10, 40};
   std::vector<std::uint8_t> alpha = {7};
-  std::vector<std::uint8_t> rgb = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+  std::vector<std::uint8_t> rgb = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                   13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
   const std::uint16_t wide[4] = {65535, 32768, 0, 65535};
   const float floats[4] = {0.5f, 1.0f, 0.2f, 1.0f};
-  const struct {
+  const struct
+  {
     F format;
     std::uint32_t width, height;
     const void* data;
@@ -86,6 +89,45 @@ TEST(TextureImage, PaletteCloneAndEmptyRequests)
   std::vector<std::uint8_t> untouched(8, 0xCD);
   image->scanLines(untouched.data(), 0, 0);
   EXPECT_EQ(untouched, std::vector<std::uint8_t>(8, 0xCD));
+}
+
+TEST(TextureImage, AnswersAsAPalettelessImageAndWritesNoRowPastTheTexture)
+{
+  auto t = M::createTexture(F::kRGBA8, 3, 2, 1);
+  auto image = HxSrVisTextureImageRGBA::createObject(t.get());
+  double x = -1, y = -1;
+  image->defaultResolution(x, y);
+  EXPECT_EQ(x, 0.0);
+  EXPECT_EQ(y, 0.0);
+  EXPECT_EQ(image->transparentColor(), HxSrVisTextureImageRGBA::kNoTransparentColor);
+  EXPECT_EQ(image->imageSource(), 11);
+  EXPECT_EQ(image->transparencyMode(), 2);
+  EXPECT_EQ(image->numColors(), 0u);
+  EXPECT_EQ(image->color(5), 0xff000000u);
+  EXPECT_EQ(image->scanLines(), nullptr);
+  EXPECT_EQ(image->scanLineSize(), 12u);
+
+  // The declared layout must agree with the bytes written: blue first, alpha last.
+  const HxSrVisTextureImageRGBA::PixelFormat f = image->pixelFormat();
+  EXPECT_EQ(f.bitsPerPixel, image->colorDepth());
+  const unsigned offsets[] = {f.blueOffset, f.greenOffset, f.redOffset, f.alphaOffset};
+  for (unsigned i = 0; i < 4; ++i)
+    EXPECT_EQ(offsets[i], 8 * i);
+  std::vector<std::uint8_t> palette(4, 0xCD);
+  image->paletteData(palette.data());
+  EXPECT_EQ(palette, std::vector<std::uint8_t>(4, 0xCD));
+
+  // Asking for more rows than remain writes only the rows the texture has.
+  const struct
+  {
+    std::uint32_t first, rows, written;
+  } cases[] = {{0, 5, 2}, {1, 3, 1}, {2, 1, 0}, {9, 1, 0}};
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> bytes(6 * 12, 0xCD);
+    image->scanLines(bytes.data(), c.first, c.rows);
+    const auto touched = std::find(bytes.begin(), bytes.end(), 0xCD) - bytes.begin();
+    EXPECT_EQ(touched, std::ptrdiff_t(c.written * 12)) << "first " << c.first;
+  }
 }
 
 } // namespace
