@@ -13,8 +13,6 @@ constexpr std::uint32_t kLinesFlags[] = {0x10001, 0x10011, 0x10009};
 constexpr std::uint32_t kTrianglesFlags[] = {0x10002, 0x1000A, 0x10012};
 constexpr std::uint32_t kBlending = 1;
 constexpr std::uint32_t kLighting = 2;
-constexpr std::uint32_t kVertexColors = 0;
-constexpr std::uint32_t kSecondaryNormals = 1;
 
 const HxSrVisVertexData kNoVertexData;
 
@@ -107,13 +105,13 @@ void HxSrVisGeometryDrawWCS::getTransformedVector(HxGeVector3d&)
 void HxSrVisGeometryDrawWCS::setAdditionalFlagsForVertexData(Entry* entry, const HxSrVisVertexData& data)
 {
   if (data.colors) {
-    m_pWriter->enableShading(entry, kVertexColors);
+    m_pWriter->enableShading(entry, kShadingVertexColors);
     if (data.colorRep <= 3)
       m_pWriter->enableAttribute(entry, kBlending);
     else
       m_pWriter->dropAttribute(entry, kBlending);
   } else {
-    m_pWriter->dropShading(entry, kVertexColors);
+    m_pWriter->dropShading(entry, kShadingVertexColors);
     m_pWriter->dropAttribute(entry, kBlending);
   }
   if (data.normals[HxSrVisVertexData::kPrimary])
@@ -121,9 +119,9 @@ void HxSrVisGeometryDrawWCS::setAdditionalFlagsForVertexData(Entry* entry, const
   else
     m_pWriter->dropAttribute(entry, kLighting);
   if (data.normals[HxSrVisVertexData::kSecondary])
-    m_pWriter->enableShading(entry, kSecondaryNormals);
+    m_pWriter->enableShading(entry, kShadingSecondaryNormals);
   else
-    m_pWriter->dropShading(entry, kSecondaryNormals);
+    m_pWriter->dropShading(entry, kShadingSecondaryNormals);
 }
 
 void HxSrVisGeometryDrawWCS::setArrays(Entry* entry, std::uint32_t count, const HxSrVisVertexData& data)

@@ -55,6 +55,13 @@ enum HxSrVisAttribute : uint8_t {
   kAttrHighlighting = 3
 };
 
+// Shader switches of EnableShading / DisableShading; values 2-4 are further switches
+// whose effect is the reader's.
+enum HxSrVisShading : uint8_t {
+  kShadingVertexColors = 0,
+  kShadingSecondaryNormals = 1
+};
+
 // Primitive modes of DrawArrays / DrawElements, numbered as the GL modes.
 enum HxSrVisGeomPrim : uint8_t {
   kPrimPoints = 0,

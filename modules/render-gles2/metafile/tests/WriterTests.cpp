@@ -745,8 +745,8 @@ TEST_F(MetafileWriter, EachTraitHasItsOwnRecordWriter)
   writer.writeMetafileMarker(16, false);
   writer.writeEnableAttribute(1);
   writer.writeDisableAttribute(2);
-  writer.writeEnableShading(3);
-  writer.writeDisableShading(4);
+  writer.writeEnableShading(HxSrVisShading(3));
+  writer.writeDisableShading(HxSrVisShading(4));
   writer.appendMetafile(99); // a container of trait records alone is emptied
   EXPECT_EQ(finish(),
             (Lines{"CullFace 1",  "HLRStencil 1",      "GeomMarker 4",      "Color 10 20 30 40",  "LStipple 2",

@@ -127,9 +127,9 @@ public:
   void enableAttribute(Entry* e, uint32_t attribute) { setSwitch(e, 16 + attribute, 1); }
   void disableAttribute(Entry* e, uint32_t attribute) { setSwitch(e, 16 + attribute, 0); }
   void dropAttribute(Entry* e, uint32_t attribute) { setSwitch(e, 16 + attribute, -1); }
-  void enableShading(Entry* e, uint32_t shading) { setSwitch(e, 24 + shading, 1); }
-  void disableShading(Entry* e, uint32_t shading) { setSwitch(e, 24 + shading, 0); }
-  void dropShading(Entry* e, uint32_t shading) { setSwitch(e, 24 + shading, -1); }
+  void enableShading(Entry* e, HxSrVisShading shading) { setSwitch(e, 24 + shading, 1); }
+  void disableShading(Entry* e, HxSrVisShading shading) { setSwitch(e, 24 + shading, 0); }
+  void dropShading(Entry* e, HxSrVisShading shading) { setSwitch(e, 24 + shading, -1); }
   void setCullFace(Entry* e, uint32_t culling) { setValueTrait(e, HxSrVisWrTouchFlags::kCullFace, culling); }
   void setHLRStencil(Entry* e, bool on) { setValueTrait(e, HxSrVisWrTouchFlags::kHLRStencil, on); }
   void setGeometryMarker(Entry* e, uint8_t type) { setValueTrait(e, HxSrVisWrTouchFlags::kGeometryMarker, type); }
@@ -158,7 +158,7 @@ public:
   // A pixel width; 0 ends the precedence of a pixel width in force.
   void setLineweight(Entry* e, int32_t pixels) { setLineweightPixels(e, pixels); }
   void touchAttribute(Entry* e, uint32_t attribute) { touchSwitchOf(e, 16 + attribute); }
-  void touchShading(Entry* e, uint32_t shading) { touchSwitchOf(e, 24 + shading); }
+  void touchShading(Entry* e, HxSrVisShading shading) { touchSwitchOf(e, 24 + shading); }
   void dropCullFace(Entry* e) { dropTrait(e, HxSrVisWrTouchFlags::kCullFace); }
   void touchCullFace(Entry* e) { touchTrait(e, HxSrVisWrTouchFlags::kCullFace); }
   void dropHLRStencil(Entry* e) { dropTrait(e, HxSrVisWrTouchFlags::kHLRStencil); }
@@ -481,8 +481,8 @@ public:
   }
   void writeEnableAttribute(uint32_t attribute) { writeSwitchRecord(16 + attribute, true); }
   void writeDisableAttribute(uint32_t attribute) { writeSwitchRecord(16 + attribute, false); }
-  void writeEnableShading(uint32_t shading) { writeSwitchRecord(24 + shading, true); }
-  void writeDisableShading(uint32_t shading) { writeSwitchRecord(24 + shading, false); }
+  void writeEnableShading(HxSrVisShading shading) { writeSwitchRecord(24 + shading, true); }
+  void writeDisableShading(HxSrVisShading shading) { writeSwitchRecord(24 + shading, false); }
 
 private:
   // Splits an entry over the vertex limit of its kind; answers the entry the flush writes
