@@ -91,9 +91,9 @@ public:
     if (!inProcess())
       return;
     if (enable)
-      m_pWriter->enableShading(nullptr, shading);
+      m_pWriter->enableShading(nullptr, HxSrVisShading(shading));
     else
-      m_pWriter->disableShading(nullptr, shading);
+      m_pWriter->disableShading(nullptr, HxSrVisShading(shading));
   }
 
   void pushTransform(const HxGeMatrix3d& matrix) override

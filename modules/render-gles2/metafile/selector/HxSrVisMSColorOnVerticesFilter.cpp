@@ -5,7 +5,7 @@
 void HxSrVisMSColorOnVerticesFilter::postprocessSetupState(const HxSrVisWrTraitsState& traits,
                                                            HxSrVisMetafileWriter& writer,
                                                            HxSrVisWrPackageEntry* entry) {
-  writer.enableShading(entry, 0);
+  writer.enableShading(entry, kShadingVertexColors);
   color = traits.color;
 }
 

@@ -51,7 +51,7 @@ void HxSrVisMSStripsConvertionFilter::postprocessSetupState(const HxSrVisWrTrait
                                                             HxSrVisWrPackageEntry* entry) {
   const bool before = converted;
   converted = converted || algorithm != 32;
-  constexpr uint32_t kShading = 4;
+  constexpr HxSrVisShading kShading = HxSrVisShading(4);
   if (algorithm != 32) {
     writer.enableShading(entry, kShading);
   } else if (traits.holdsSwitch(24 + kShading)) {

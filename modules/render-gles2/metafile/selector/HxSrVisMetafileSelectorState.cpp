@@ -21,7 +21,10 @@ void HxSrVisMetafileSelector::setupState(Writer& writer, Entry* entry, bool filt
   }
   for (uint32_t s = 0; s < kNumShadings; ++s) {
     if (!t.holdsSwitch(24 + s) || (filtered && m_filters.isSkipShadingState(s))) continue;
-    if (t.switchEnabled(24 + s)) writer.enableShading(entry, s); else writer.disableShading(entry, s);
+    if (t.switchEnabled(24 + s))
+      writer.enableShading(entry, HxSrVisShading(s));
+    else
+      writer.disableShading(entry, HxSrVisShading(s));
   }
   if (pass(kColor)) writer.setColor(entry, t.color);
   if (pass(kCullFace)) writer.setCullFace(entry, t.cullFace);

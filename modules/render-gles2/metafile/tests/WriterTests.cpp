@@ -723,3 +723,49 @@ TEST_F(MetafileWriter, EachNormalAndTextureArrayIsOverwrittenThroughItsOwnReset)
   }
 }
 } // namespace
+
+TEST_F(MetafileWriter, EachTraitHasItsOwnRecordWriter)
+{
+  writer.beginWriting(&container, false);
+  HxSrVisLwdSetting pixels = HxSrVisLwdSetting::fromInt(2, 3);
+  writer.writeCullFace(kCullBack, false);
+  writer.writeHLRStencil(true, false);
+  writer.writeGeometryMarker(4, false);
+  writer.writeColor({10, 20, 30, 40}, false);
+  writer.writeLineStipple(2, false);
+  writer.writePolygonStipple(70, false);
+  writer.writeVisibilityFlags(5, false);
+  writer.writeLineweight(pixels, false);
+  writer.writeLineStyle(0x1 | (1 << 2) | (3 << 5), false); // own style: end 1, join 3
+  writer.writeProgram(11, false);
+  writer.writeMaterial(12, false);
+  writer.writeVisualStyle(13, false);
+  writer.writeSelectionStyle(14, false);
+  writer.writeSelectionMarker(15, false);
+  writer.writeMetafileMarker(16, false);
+  writer.writeEnableAttribute(1);
+  writer.writeDisableAttribute(2);
+  writer.writeEnableShading(HxSrVisShading(3));
+  writer.writeDisableShading(HxSrVisShading(4));
+  writer.appendMetafile(99); // a container of trait records alone is emptied
+  EXPECT_EQ(finish(),
+            (Lines{"CullFace 1",  "HLRStencil 1",      "GeomMarker 4",      "Color 10 20 30 40",  "LStipple 2",
+                   "PStipple 6",  "VisibilityFlags 5", "Lineweight 2 3",    "Linestyle 0 1 3",    "Program 11",
+                   "Material 12", "VisualStyle 13",    "SelectionStyle 14", "SelectionMarker 15", "MetafileMarker 16",
+                   "EnableOpt 1", "DisableOpt 2",      "EnableShading 3",   "DisableShading 4",   "Metafile 99"}));
+}
+
+TEST_F(MetafileWriter, ARecordWriterTakesOverTheValueJustWrittenUnlessForced)
+{
+  writer.beginWriting(&container, false);
+  writer.writeProgram(1, false);
+  writer.writeProgram(2, false); // replaces the value of the record before
+  writer.writeProgram(3, true);
+  writer.writeLineweight(HxSrVisLwdSetting::fromDouble(1, 0.5), false);
+  writer.writeLineweight(HxSrVisLwdSetting::fromInt(0, 9), false); // an integer after a double: its own record
+  writer.writeEnableAttribute(0);
+  writer.writeEnableAttribute(0); // switches never merge
+  writer.appendMetafile(99);
+  EXPECT_EQ(finish(), (Lines{"Program 2", "Program 3", "Lineweight 1 0.5", "Lineweight 0 9", "EnableOpt 0",
+                             "EnableOpt 0", "Metafile 99"}));
+}

@@ -127,9 +127,9 @@ public:
   void enableAttribute(Entry* e, uint32_t attribute) { setSwitch(e, 16 + attribute, 1); }
   void disableAttribute(Entry* e, uint32_t attribute) { setSwitch(e, 16 + attribute, 0); }
   void dropAttribute(Entry* e, uint32_t attribute) { setSwitch(e, 16 + attribute, -1); }
-  void enableShading(Entry* e, uint32_t shading) { setSwitch(e, 24 + shading, 1); }
-  void disableShading(Entry* e, uint32_t shading) { setSwitch(e, 24 + shading, 0); }
-  void dropShading(Entry* e, uint32_t shading) { setSwitch(e, 24 + shading, -1); }
+  void enableShading(Entry* e, HxSrVisShading shading) { setSwitch(e, 24 + shading, 1); }
+  void disableShading(Entry* e, HxSrVisShading shading) { setSwitch(e, 24 + shading, 0); }
+  void dropShading(Entry* e, HxSrVisShading shading) { setSwitch(e, 24 + shading, -1); }
   void setCullFace(Entry* e, uint32_t culling) { setValueTrait(e, HxSrVisWrTouchFlags::kCullFace, culling); }
   void setHLRStencil(Entry* e, bool on) { setValueTrait(e, HxSrVisWrTouchFlags::kHLRStencil, on); }
   void setGeometryMarker(Entry* e, uint8_t type) { setValueTrait(e, HxSrVisWrTouchFlags::kGeometryMarker, type); }
@@ -158,7 +158,7 @@ public:
   // A pixel width; 0 ends the precedence of a pixel width in force.
   void setLineweight(Entry* e, int32_t pixels) { setLineweightPixels(e, pixels); }
   void touchAttribute(Entry* e, uint32_t attribute) { touchSwitchOf(e, 16 + attribute); }
-  void touchShading(Entry* e, uint32_t shading) { touchSwitchOf(e, 24 + shading); }
+  void touchShading(Entry* e, HxSrVisShading shading) { touchSwitchOf(e, 24 + shading); }
   void dropCullFace(Entry* e) { dropTrait(e, HxSrVisWrTouchFlags::kCullFace); }
   void touchCullFace(Entry* e) { touchTrait(e, HxSrVisWrTouchFlags::kCullFace); }
   void dropHLRStencil(Entry* e) { dropTrait(e, HxSrVisWrTouchFlags::kHLRStencil); }
@@ -439,6 +439,51 @@ public:
 
   HxSrVisWrPackageEntryManager& entryManager() { return m_entries; }
 
+  // Record writers, one per trait: each writes its record unconditionally; force starts a
+  // new record where the one just written would otherwise take the value.
+  void writeCullFace(uint16_t culling, bool force) { writeValueRecord(HxSrVisWrTouchFlags::kCullFace, culling, force); }
+  void writeHLRStencil(bool on, bool force) { writeValueRecord(HxSrVisWrTouchFlags::kHLRStencil, on, force); }
+  void writeGeometryMarker(uint8_t type, bool force)
+  {
+    writeValueRecord(HxSrVisWrTouchFlags::kGeometryMarker, type, force);
+  }
+  void writeColor(const HxSrVisColorRGBA& color, bool force);
+  void writeLineStipple(uint8_t lineType, bool force)
+  {
+    writeValueRecord(HxSrVisWrTouchFlags::kLineStipple, lineType, force);
+  }
+  // Takes the fill style itself; the record carries it minus 64.
+  void writePolygonStipple(uint32_t fillStyle, bool force)
+  {
+    writeValueRecord(HxSrVisWrTouchFlags::kPolygonStipple, uint8_t(fillStyle - 64), force);
+  }
+  void writeVisibilityFlags(uint8_t flags, bool force)
+  {
+    writeValueRecord(HxSrVisWrTouchFlags::kVisibilityFlags, flags, force);
+  }
+  void writeLineweight(const HxSrVisLwdSetting& lineweight, bool force);
+  // The packed line-style byte of the traits state.
+  void writeLineStyle(uint8_t style, bool force) { writeValueRecord(HxSrVisWrTouchFlags::kLineStyle, style, force); }
+  void writeProgram(uint64_t id, bool force) { writeValueRecord(HxSrVisWrTouchFlags::kProgram, id, force); }
+  void writeMaterial(uint64_t id, bool force) { writeValueRecord(HxSrVisWrTouchFlags::kMaterial, id, force); }
+  void writeVisualStyle(uint64_t id, bool force);
+  void writeSelectionStyle(uint32_t index, bool force)
+  {
+    writeValueRecord(HxSrVisWrTouchFlags::kSelectionStyle, index, force);
+  }
+  void writeSelectionMarker(uint64_t marker, bool force)
+  {
+    writeValueRecord(HxSrVisWrTouchFlags::kSelectionMarker, marker, force);
+  }
+  void writeMetafileMarker(uint64_t marker, bool force)
+  {
+    writeValueRecord(HxSrVisWrTouchFlags::kMetafileMarker, marker, force);
+  }
+  void writeEnableAttribute(uint32_t attribute) { writeSwitchRecord(16 + attribute, true); }
+  void writeDisableAttribute(uint32_t attribute) { writeSwitchRecord(16 + attribute, false); }
+  void writeEnableShading(HxSrVisShading shading) { writeSwitchRecord(24 + shading, true); }
+  void writeDisableShading(HxSrVisShading shading) { writeSwitchRecord(24 + shading, false); }
+
 private:
   // Splits an entry over the vertex limit of its kind; answers the entry the flush writes
   // next (the entry itself, cut, or the first entry of the split, with the entry emptied).
@@ -474,7 +519,12 @@ private:
   }
   void writeTraitRecord(uint32_t bit, const HxSrVisWrTraitValue& v, bool force);
   void writeSwitchRecord(uint32_t highBit, bool enable);
-  void writeVisualStyle(uint64_t id, bool force);
+  void writeValueRecord(uint32_t bit, uint64_t value, bool force)
+  {
+    HxSrVisWrTraitValue v;
+    v.bits = value;
+    writeTraitRecord(bit, v, force);
+  }
   void writeTraitsDiff(const HxSrVisWrTraitsState& target);
   // Flush bracket: a new current snapshot branch; the branch of a flush that began
   // while nothing had been written becomes the stored branch.
@@ -509,6 +559,12 @@ private:
   void writeDisableMarkerArray(uint8_t markerType);
   // Appends an entry's array of a kind to the container (new array or concatenation).
   void writeEntryArray(Entry& e, uint32_t kind, bool enabled);
+  // A new array of the container from n source elements, its position answered and, when
+  // asked, written to complete an enable record; or the elements appended to an array.
+  template <class T>
+  uint32_t writeAppendArray(HxSrVisArrayWrapper::Type type, const T* data, uint32_t n, bool writePosition);
+  template <class T>
+  void writeConcatArray(uint32_t position, const T* data, uint32_t n, bool writePosition);
 
   // Vertex data helpers.
   Entry* checkAdd(Entry* e, uint32_t n, const void* source, uint32_t arrayBit, uint32_t flags);

@@ -161,6 +161,26 @@ void storeArray(HxSrVisArrayWrapper& array, const T* data, uint32_t n, bool conc
 
 } // namespace
 
+template <class T>
+uint32_t Writer::writeAppendArray(HxSrVisArrayWrapper::Type type, const T* data, uint32_t n, bool writePosition)
+{
+  HxSrVisArrayWrapper array;
+  storeArray(array, data, n, false, m_flags & kDoublePrecision, m_arrayGrowth, type);
+  const uint32_t position = m_container->appendArray(std::move(array));
+  if (writePosition)
+    put(position);
+  return position;
+}
+
+template <class T>
+void Writer::writeConcatArray(uint32_t position, const T* data, uint32_t n, bool writePosition)
+{
+  HxSrVisArrayWrapper& target = m_container->array(position); // throws outside the list
+  storeArray(target, data, n, true, m_flags & kDoublePrecision, m_arrayGrowth, target.type());
+  if (writePosition)
+    put(position);
+}
+
 void Writer::writeEntryArray(Entry& e, uint32_t kind, bool enabled)
 {
   const bool marker = kind == kWrSelectionMarkers || kind == kWrMetafileMarkers;
@@ -171,16 +191,10 @@ void Writer::writeEntryArray(Entry& e, uint32_t kind, bool enabled)
       writeEnableArray(recordArrayType(kind));
   }
   e.visitActive(kind, [&](auto& v) {
-    if (enabled) {
-      HxSrVisArrayWrapper& target = m_container->array(m_packager.arrayIds[kind]);
-      storeArray(target, v.asArrayPtr(), v.size(), true, m_flags & kDoublePrecision, m_arrayGrowth, wrapperType(kind));
-      return;
-    }
-    HxSrVisArrayWrapper array;
-    storeArray(array, v.asArrayPtr(), v.size(), false, m_flags & kDoublePrecision, m_arrayGrowth, wrapperType(kind));
-    const uint32_t id = m_container->appendArray(std::move(array));
-    put(id);
-    m_packager.arrayIds[kind] = id;
+    if (enabled)
+      writeConcatArray(m_packager.arrayIds[kind], v.asArrayPtr(), v.size(), false);
+    else
+      m_packager.arrayIds[kind] = writeAppendArray(wrapperType(kind), v.asArrayPtr(), v.size(), true);
   });
 }
 

@@ -142,9 +142,22 @@ void Writer::writeTraitRecord(uint32_t bit, const HxSrVisWrTraitValue& v, bool f
 
 void Writer::writeVisualStyle(uint64_t id, bool force)
 {
+  writeValueRecord(kVisualStyle, id, force);
+}
+
+void Writer::writeColor(const HxSrVisColorRGBA& color, bool force)
+{
   HxSrVisWrTraitValue v;
-  v.bits = id;
-  writeTraitRecord(kVisualStyle, v, force);
+  std::memcpy(&v.bits, static_cast<const void*>(&color), 4);
+  writeTraitRecord(kColor, v, force);
+}
+
+void Writer::writeLineweight(const HxSrVisLwdSetting& lineweight, bool force)
+{
+  HxSrVisWrTraitValue v;
+  v.bits = lineweight.bits;
+  v.kind = lineweight.kind;
+  writeTraitRecord(kLineweight, v, force);
 }
 
 void Writer::writeSwitchRecord(uint32_t highBit, bool enable)

@@ -27,6 +27,32 @@ bool namesValue(uint32_t flags, uint32_t bit)
   return (flags >> bit) & 1u;
 }
 
+// The handlers of the several-trait operations: each is called with the bit of one value
+// trait and works on that trait of its state.
+using FlushContext = HxSrVisMetafileWriter::FlushContext;
+struct HxSrVisWrFlushTraitsWrap
+{
+  HxSrVisMetafileWriter& writer;
+  HxSrVisWrTraitsState& target;
+  const HxSrVisWrTraitsState& source;
+  FlushContext context;
+  void operator()(uint32_t bit) const { writer.setTrait(target, bit, source.value(bit), context); }
+};
+struct HxSrVisWrDropTraitsWrap
+{
+  HxSrVisMetafileWriter& writer;
+  HxSrVisWrTraitsState& state;
+  FlushContext context;
+  void operator()(uint32_t bit) const { writer.dropTrait(state, bit, context); }
+};
+struct HxSrVisWrTouchTraitsWrap
+{
+  HxSrVisMetafileWriter& writer;
+  HxSrVisWrTraitsState& state;
+  FlushContext context;
+  void operator()(uint32_t bit) const { writer.touchTrait(state, bit, context); }
+};
+
 // Calls fn(highBit) for the attributes 0-3, then the shadings 0-4.
 template <class Fn>
 void forEachSwitch(Fn&& fn)
@@ -248,7 +274,7 @@ void HxSrVisMetafileWriter::dropTraits(HxSrVisWrTraitsState& s, uint32_t flags, 
       setSwitch(s, hb, m_defaults.switchEnabled(hb), c);
     s.holdSwitch(hb, false);
   });
-  hxSrVisFlagsBinTree(flags & 0x7FFFu, [&](uint32_t bit) { dropTrait(s, bit, c); });
+  hxSrVisFlagsBinTree(flags & 0x7FFFu, HxSrVisWrDropTraitsWrap{*this, s, c});
 }
 
 void HxSrVisMetafileWriter::flushTraits(HxSrVisWrTraitsState& s, const HxSrVisWrTraitsState& r, uint32_t flags,
@@ -258,7 +284,7 @@ void HxSrVisMetafileWriter::flushTraits(HxSrVisWrTraitsState& s, const HxSrVisWr
     if (namesSwitch(flags, hb))
       setSwitch(s, hb, r.switchEnabled(hb), c);
   });
-  hxSrVisFlagsBinTree(flags & 0x7FFFu, [&](uint32_t bit) { setTrait(s, bit, r.value(bit), c); });
+  hxSrVisFlagsBinTree(flags & 0x7FFFu, HxSrVisWrFlushTraitsWrap{*this, s, r, c});
 }
 
 void HxSrVisMetafileWriter::touchTraits(HxSrVisWrTraitsState& s, uint32_t flags, FlushContext c)
@@ -267,7 +293,7 @@ void HxSrVisMetafileWriter::touchTraits(HxSrVisWrTraitsState& s, uint32_t flags,
     if (namesSwitch(flags, hb) && !s.holdsSwitch(hb))
       touchSwitch(s, hb, c);
   });
-  hxSrVisFlagsBinTree(flags & 0x7FFFu, [&](uint32_t bit) { touchTrait(s, bit, c); });
+  hxSrVisFlagsBinTree(flags & 0x7FFFu, HxSrVisWrTouchTraitsWrap{*this, s, c});
 }
 
 void HxSrVisMetafileWriter::applyTraitChanges(HxSrVisWrTraitsState& s, const HxSrVisWrTraitsState& r, uint32_t& f,

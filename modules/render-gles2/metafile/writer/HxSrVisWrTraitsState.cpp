@@ -89,8 +89,9 @@ void HxSrVisWrTraitsState::setValue(uint32_t bit, const HxSrVisWrTraitValue& v) 
 }
 
 void HxSrVisWrTraitsState::copyValues(const HxSrVisWrTraitsState& from, uint32_t flags) {
+  const CopyPropsWrap copy{*this, from};
   for (uint32_t bit = 0; bit < kNumValueTraits; ++bit)
-    if ((flags >> bit) & 1u) setValue(bit, from.value(bit));
+    if ((flags >> bit) & 1u) copy(bit);
 }
 
 bool HxSrVisWrTraitsState::sameValue(uint32_t bit, const HxSrVisWrTraitValue& a,

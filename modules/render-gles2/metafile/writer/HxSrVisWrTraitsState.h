@@ -94,6 +94,18 @@ struct HxSrVisWrTraitsState {
   void setValue(uint32_t bit, const HxSrVisWrTraitValue& v);
   // Copies the values of the traits named in the low half of flags.
   void copyValues(const HxSrVisWrTraitsState& from, uint32_t flags);
+  // The trait copy handler: the value bit names goes from source to destination, and
+  // nothing else of either state changes.
+  struct CopyPropsWrap
+  {
+    HxSrVisWrTraitsState& destination;
+    const HxSrVisWrTraitsState& source;
+    void operator()(uint32_t bit) const
+    {
+      if (bit < HxSrVisWrTouchFlags::kNumValueTraits)
+        destination.setValue(bit, source.value(bit));
+    }
+  };
 
   // The initial defaults: every value trait but colour and material, attributes 0-3 and
   // shadings 0-4 held disabled.

@@ -146,7 +146,7 @@ void HxSrRndSgGraphNode::processConnectedNodes() {
     if ((target->m_flags & kSettled) || !m_weight.isValid() || !c.weight.isValid()) continue;
     const HxSrRndSgGraphWeight x = m_weight + c.weight;
     if (target->m_weight.isValid() && !(target->m_weight.value > x.value)) continue;
-    target->m_weight = x;
+    target->setCalculatedWeight(x);
     target->m_path = m_path;
     target->m_path.addNode(this, c.weight);
     if (m_graph) m_graph->updateNodeInList(target);
@@ -238,7 +238,7 @@ void HxSrRndSgGraph::solveGraph() {
 
 void HxSrRndSgGraph::solveGraph(HxSrRndSgGraphNode* start) {
   if (!m_first || !start) return;
-  start->m_weight = {0.0, 0};
+  start->setCalculatedWeight({0.0, 0});
   updateNodeInList(start);
   for (HxSrRndSgGraphNode* current = start; current; current = m_first) {
     current->m_flags |= HxSrRndSgGraphNode::kSettled;

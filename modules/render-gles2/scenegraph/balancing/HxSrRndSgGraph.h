@@ -87,6 +87,7 @@ class HxSrRndSgGraphNode {
   const std::vector<HxSrRndSgGraphNodeConnection>& connections() const { return m_out; }
   const std::vector<HxSrRndSgGraphNode*>& mergedNodes() const { return m_merged; }
   const HxSrRndSgGraphWeight& calculatedWeight() const { return m_weight; }
+  void setCalculatedWeight(const HxSrRndSgGraphWeight& weight) { m_weight = weight; }
   const HxSrRndSgGraphNodePath& path() const { return m_path; }
   uint8_t m_flags = 0;
 

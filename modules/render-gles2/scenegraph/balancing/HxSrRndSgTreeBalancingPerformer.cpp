@@ -264,7 +264,7 @@ HxSrRndSgTreeBalancingPerformer::cutIntoBatches(const HxSrRndSgGraphNodePath& pa
 void HxSrRndSgTreeBalancingPerformer::cleanUnion(const Context& context, HxSrRndSgRenderSnapshot& u) const
 {
   HxSrRndSgSceneGraphGlobal* manager = context.manager;
-  HxSrVisMetafileSelector selector(manager->writersPool(), manager->dataPackSettings());
+  HxSrVisMetafileSelector selector(manager->metafileWritersPool(), manager->metafileDataPackOptions());
   selector.converter = &manager->rendererConnection().idConverter();
   HxSrRndSgStreamModifiersPerformer::rewriteStream(context, selector, u);
 }
@@ -274,7 +274,7 @@ void HxSrRndSgTreeBalancingPerformer::createUnion(const Context& context, HxSrRn
 {
   HxSrRndSgSceneGraphGlobal* manager = context.manager;
   const Settings& settings = manager->globalSettings();
-  HxSrVisMetafileSelector selector(manager->writersPool(), manager->dataPackSettings());
+  HxSrVisMetafileSelector selector(manager->metafileWritersPool(), manager->metafileDataPackOptions());
   selector.converter = &manager->rendererConnection().idConverter();
   HxSrVisMSColorOnVerticesFilter colour;
   if (batch.colourOnVertices) {

@@ -51,8 +51,8 @@ uint32_t HxSrRndSgWeightsMap::stripMaskBit(uint32_t word) {
 void HxSrRndSgWeightsMap::updateStreamConnections(const HxSrRndSgStream* stream,
                                                   HxSrRndSgStreamConnections& connections) {
   if (!m_manager) hxSrRndSgFail(kSgMissingObject);
-  HxSrVisMetafileWritersPool& pool = m_manager->writersPool();
-  HxSrVisMetafileTraitsGrabber grabber(pool, m_manager->dataPackSettings());
+  HxSrVisMetafileWritersPool& pool = m_manager->metafileWritersPool();
+  HxSrVisMetafileTraitsGrabber grabber(pool, m_manager->metafileDataPackOptions());
   HxSrVisMetafileWriter* writer = grabber.grab(stream);
   if (!writer) hxSrRndSgFail(kSgMissingObject);
   struct GiveBack {

@@ -190,14 +190,14 @@ HxSrRndSgAuxRenderBuilder::HxSrRndSgAuxRenderBuilder(HxSrRndSgSceneGraph* graph)
   if (!graph)
     hxSrRndSgFail(kSgMissingObject);
   HxSrRndSgSceneGraphGlobal* manager = graph->manager();
-  m_writer = manager->writersPool().take();
+  m_writer = manager->metafileWritersPool().take();
   try {
     m_camera = manager->rendererConnection().getSceneGraphCamera(graph->id());
     m_builder = HxSrVisMetafileBuilder::createObject();
     m_builder->beginMetafileBuilding(m_writer, m_camera, ~uint64_t(0), 0, false);
   } catch (...) {
     m_builder = nullptr;
-    manager->writersPool().give(m_writer);
+    manager->metafileWritersPool().give(m_writer);
     throw;
   }
 }
@@ -207,7 +207,7 @@ HxSrRndSgAuxRenderBuilder::~HxSrRndSgAuxRenderBuilder()
   if (m_builder)
     m_builder->rollback(true);
   m_builder = nullptr;
-  m_graph->manager()->writersPool().give(m_writer);
+  m_graph->manager()->metafileWritersPool().give(m_writer);
 }
 
 int64_t HxSrRndSgAuxRenderBuilder::screenWidth() const
@@ -225,7 +225,7 @@ HxSrRndSgRender* HxSrRndSgAuxRenderBuilder::makeRender()
   stream->addRef();
   try {
     if (def.metafile) {
-      HxSrVisMetafileSelector selector(manager->writersPool(), manager->dataPackSettings());
+      HxSrVisMetafileSelector selector(manager->metafileWritersPool(), manager->metafileDataPackOptions());
       selector.converter = &manager->rendererConnection().idConverter();
       const HxBaseMetafileContainer* sources[] = {def.metafile.get()};
       selector.join(sources, 1, stream);
@@ -280,7 +280,7 @@ std::vector<std::string> statisticsLines(HxSrRndSgSceneGraph* graph)
           format("Num. trans:   %u", n(A::kTransitionStreams)),
           format("Num. cons:    %u", n(A::kStreamConnections)),
           format("Num. streams: %u", n(A::kRenderStreams)),
-          format("WPool cache: %s", A::allocationsSummaryAsString(m->writersPool().cacheSize(true, true)).c_str()),
+          format("WPool cache: %s", A::allocationsSummaryAsString(m->metafileWritersPool().cacheSize(true, true)).c_str()),
           format("Allocated: %s", c.allocationsSummaryAsString().c_str())};
 }
 

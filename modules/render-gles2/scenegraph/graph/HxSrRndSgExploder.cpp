@@ -31,9 +31,10 @@ void forEachRecord(const HxBaseMetafileContainer* c, uint32_t flags, Visit visit
 
 // Follows push runs, nested metafile calls and their matching pops, and registers the
 // byte range each such run occupies.
-class GapRegistrar {
+class HxSrRndSgExploder_GapReg {
  public:
-  GapRegistrar(HxSrRndSgExploder_GapCbk& owner, const HxBaseMetafileContainer& c) : m_owner(owner), m_c(c) {}
+  HxSrRndSgExploder_GapReg(HxSrRndSgExploder_GapCbk& owner, const HxBaseMetafileContainer& c)
+      : m_owner(owner), m_c(c) {}
 
   void checkChunk(uint32_t type, uint32_t offset) {
     switch (type) {
@@ -149,7 +150,7 @@ void HxSrRndSgExploder::regGap(uint32_t start, uint32_t end) {
 
 bool HxSrRndSgExploder::analyze(const HxBaseMetafileContainer* container) {
   if (!container) return false;
-  GapRegistrar registrar(*this, *container);
+  HxSrRndSgExploder_GapReg registrar(*this, *container);
   forEachRecord(container, m_flags, [&](uint32_t type, uint32_t offset) {
     registrar.checkChunk(type, offset);
     switch (type) {

@@ -14,7 +14,7 @@ bool HxSrRndSgExtentsCalculator::run(const HxBaseMetafileContainer* container, b
   m_extents = HxGeExtents3d();
   m_triangles = 0;
   m_stack.clear();
-  m_countOnly = countOnly;
+  m_bCountOnly = countOnly;
   m_unbalanced = false;
   return container && play(container, false, false) && !m_unbalanced;
 }
@@ -41,12 +41,12 @@ bool HxSrRndSgExtentsCalculator::metafilePlayMetafile(uint64_t id) {
 }
 
 void HxSrRndSgExtentsCalculator::metafilePushTransform(const HxGeMatrix3d& matrix) {
-  if (m_countOnly) return;
+  if (m_bCountOnly) return;
   m_stack.push_back(m_stack.empty() ? matrix : matrix * m_stack.back());
 }
 
 void HxSrRndSgExtentsCalculator::metafilePopTransform() {
-  if (m_countOnly) return;
+  if (m_bCountOnly) return;
   // A pop without its push would leave the later geometry under a transform nobody
   // knows: the stream is refused instead.
   if (m_stack.empty())
@@ -60,17 +60,17 @@ void HxSrRndSgExtentsCalculator::add(const HxGePoint3d* points, int count) {
 }
 
 bool HxSrRndSgExtentsCalculator::metafilePointProc(const HxGePoint3d* points) {
-  if (!m_countOnly) add(points, 1);
+  if (!m_bCountOnly) add(points, 1);
   return true;
 }
 
 bool HxSrRndSgExtentsCalculator::metafileLineProc(const HxGePoint3d* points) {
-  if (!m_countOnly) add(points, 2);
+  if (!m_bCountOnly) add(points, 2);
   return true;
 }
 
 bool HxSrRndSgExtentsCalculator::metafileTriangleProc(const HxGePoint3d* points) {
   ++m_triangles;
-  if (!m_countOnly) add(points, 3);
+  if (!m_bCountOnly) add(points, 3);
   return true;
 }

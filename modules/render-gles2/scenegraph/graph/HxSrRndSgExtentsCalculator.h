@@ -35,6 +35,6 @@ class HxSrRndSgExtentsCalculator : public HxSrRndSgMetafilePlayback, public HxSr
   uint64_t m_triangles = 0;
   std::vector<HxGeMatrix3d> m_stack;
   HxSrVisMetafileDisplayIdConverter* m_converter;
-  bool m_countOnly = false;
+  bool m_bCountOnly = false;
   bool m_unbalanced = false;
 };

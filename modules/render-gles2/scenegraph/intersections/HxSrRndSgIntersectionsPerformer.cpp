@@ -55,7 +55,7 @@ public:
     auto* out = new HxSrRndSgStream();
     out->addRef();
     m_extracted.emplace(&s, out);
-    HxSrVisMetafileSelector selector(m_manager->writersPool(), m_manager->dataPackSettings());
+    HxSrVisMetafileSelector selector(m_manager->metafileWritersPool(), m_manager->metafileDataPackOptions());
     selector.extract(s.mergedInto, reinterpret_cast<uint64_t>(s.stream), out);
     return out;
   }
@@ -194,7 +194,7 @@ void HxSrRndSgIntersectionsPerformer::execute(HxSrRndSgTaskSnapshot& snapshot) c
       auto* lines = new HxSrRndSgStream();
       lines->addRef();
       try {
-        HxSrVisMetafileSelector selector(manager->writersPool(), manager->dataPackSettings());
+        HxSrVisMetafileSelector selector(manager->metafileWritersPool(), manager->metafileDataPackOptions());
         selector.converter = &connection.idConverter();
         const HxBaseMetafileContainer* source[] = {def.metafile.get()};
         selector.join(source, 1, lines);

@@ -16,7 +16,7 @@ HxSrRndSgSceneGraphGlobal::HxSrRndSgSceneGraphGlobal() {
   m_rendersPool.bind(&m_mtContext, &m_allocationCounters);
   m_unionsPool.bind(&m_mtContext, &m_allocationCounters);
   m_pathDataPool.bind(&m_mtContext, &m_allocationCounters);
-  m_intersectsPool.bind(&m_mtContext, &m_allocationCounters);
+  m_intersectionsPool.bind(&m_mtContext, &m_allocationCounters);
   m_transferStreamsPool.bind(&m_mtContext, &m_allocationCounters);
   m_managingLock.bind(&m_mtContext, 15);
   m_streamsLock.bind(&m_mtContext, 16);
@@ -27,6 +27,7 @@ HxSrRndSgSceneGraphGlobal::HxSrRndSgSceneGraphGlobal() {
   m_streamPropsManager.setMtContext(&m_mtContext, &m_allocationCounters, reinterpret_cast<uint64_t>(this));
   m_streamPropsManager.setReactor(&m_propsModifyMonitor);
   m_pathsManager.setModificationReactor(&m_propsModifyMonitor);
+  m_managerId = m_propsModifyMonitor.managerId();
   m_streamConnectionsPool.bind(&m_mtContext, &m_allocationCounters);
   m_transitionStreamsPool.bind(&m_mtContext, &m_allocationCounters);
   m_weightsMap.setMtContext(&m_mtContext);
@@ -56,7 +57,7 @@ void HxSrRndSgSceneGraphGlobal::orderedPrefetchersClear() {
   m_unionsPool.clear();
   m_rendersPool.clear();
   m_expandsPool.clear();
-  m_intersectsPool.clear();
+  m_intersectionsPool.clear();
   m_pathDataPool.clear();
   m_transferStreamsPool.clear();
   m_streamConnectionsPool.clear();

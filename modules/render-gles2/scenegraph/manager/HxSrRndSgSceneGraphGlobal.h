@@ -163,6 +163,8 @@ public:
   void stateBranchExternallyUpdated(uint64_t branchId);
   void stateBranchExternallyDeleted(uint64_t branchId);
   HxSrRndSgStateBranchController& stateBranchController() { return m_pathsManager; }
+  // This manager's identity as its modification monitor reports it.
+  uint64_t managerId() const { return m_managerId; }
   // Exploded block references and their paths; the same object is the state-branch controller.
   HxSrRndSgPathsManager& pathsManager() { return m_pathsManager; }
 
@@ -178,8 +180,8 @@ public:
   HxSrRndSgWeightsMap& weightsMap() { return m_weightsMap; }
   HxSrRndSgTasksQueue& tasksQueue() { return m_tasksQueue; }
   // Writers the scene graph replays metafiles into, and the packing they use.
-  HxSrVisMetafileWritersPool& writersPool() { return m_writersPool; }
-  const HxSrVisWrDataPackSettings& dataPackSettings() const { return m_dataPackSettings; }
+  HxSrVisMetafileWritersPool& metafileWritersPool() { return m_writersPool; }
+  const HxSrVisWrDataPackSettings& metafileDataPackOptions() const { return m_dataPackOptions; }
   const HxSrRndSgMutexedTransitionStreamPool& transitionStreamsPool() const { return m_transitionStreamsPool; }
 
   void setExtents(HxSrRndSgStream* stream, const HxGeExtents3d& extents);
@@ -225,6 +227,7 @@ private:
     void groupStreamPropsModified(HxSrRndSgStream* stream, const HxSrRndSgStreamProps& previous,
                                   uint16_t changed) override;
     void stateBranchModified(HxSrRndSgExpand* expand, uint64_t branchId) override;
+    uint64_t managerId() const override { return uint64_t(reinterpret_cast<uintptr_t>(m_manager)); }
     void filterAndDropModifiedRenders();
 
   private:
@@ -288,15 +291,16 @@ private:
   HxSrRndSgPerformanceCounters m_performanceCounters;
   HxSrRndSgMtContext m_mtContext;
   HxSrVisMetafileWritersPool m_writersPool{&m_mtContext, kWritersPoolLimit};
-  HxSrVisWrDataPackSettings m_dataPackSettings;
+  HxSrVisWrDataPackSettings m_dataPackOptions;
   HxSrRndSgStreamPropsManager m_streamPropsManager;
   StreamPropsModifyMonitor m_propsModifyMonitor{this};
+  uint64_t m_managerId = 0;
   HxSrRndSgPathsManager m_pathsManager{this};
   HxSrRndSgCountedPool<HxSrRndSgExpand, 128, HxSrRndSgAllocationCounters::kExpands, 5> m_expandsPool;
   HxSrRndSgCountedPool<HxSrRndSgRender, 256, HxSrRndSgAllocationCounters::kRenders, 6> m_rendersPool;
   HxSrRndSgCountedPool<HxSrRndSgUnion, 64, HxSrRndSgAllocationCounters::kUnions, 7> m_unionsPool;
   HxSrRndSgCountedPool<HxSrRndSgPathData, 128, HxSrRndSgAllocationCounters::kPathData, 8> m_pathDataPool;
-  HxSrRndSgCountedPool<HxSrRndSgIntersect, 32, HxSrRndSgAllocationCounters::kIntersections, 9> m_intersectsPool;
+  HxSrRndSgCountedPool<HxSrRndSgIntersect, 32, HxSrRndSgAllocationCounters::kIntersections, 9> m_intersectionsPool;
   HxSrRndSgCountedPool<HxSrRndSgTransferStream, 128, HxSrRndSgAllocationCounters::kTransferStreams, 10>
       m_transferStreamsPool;
   HxSrRndSgCountedPool<HxSrRndSgStreamConnection, 256, HxSrRndSgAllocationCounters::kStreamConnections, 19>

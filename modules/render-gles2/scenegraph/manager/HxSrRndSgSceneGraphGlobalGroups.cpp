@@ -45,7 +45,7 @@ void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::stateBranchModified(Hx
     paths.stateBranchAdded(branchId, expand);
     return;
   }
-  for (uint32_t which : {1u, 2u})
+  for (HxSrRndSgStateBranch which : {kSgHighlightingBranch, kSgVisibilityBranch})
     if (const uint64_t id = expand->getBranch(which))
       paths.stateBranchAdded(id, expand);
 }
@@ -268,7 +268,7 @@ bool HxSrRndSgSceneGraphGlobal::setStreamsGroupIdProperty(HxSrRndSgStreamPropsGr
 
 bool HxSrRndSgSceneGraphGlobal::toggleStreamsGroupFlag(HxSrRndSgStreamPropsGroup* group, StreamFlag flag, bool state)
 {
-  struct Decision : HxSrRndSgStreamPropsManager::GrouppedStreamOp
+  struct GrouppedStreamsFlagDecision : HxSrRndSgStreamPropsManager::GrouppedStreamOp
   {
     HxSrRndSgSceneGraphGlobal* manager;
     StreamFlag flag;

@@ -335,7 +335,7 @@ void sgRestoreStreamData(HxSrRndSgStream* stream, const HxSrRndSgUnion* u)
     return; // a union no scene graph holds any more has nothing to give back
   // A union stream tags every merged stream's records with the stream's address.
   HxSrRndSgSceneGraphGlobal* owner = u->m_sceneGraph->manager();
-  HxSrVisMetafileSelector selector(owner->writersPool(), owner->dataPackSettings());
+  HxSrVisMetafileSelector selector(owner->metafileWritersPool(), owner->metafileDataPackOptions());
   selector.extract(u->m_stream, reinterpret_cast<uint64_t>(stream), stream);
 }
 

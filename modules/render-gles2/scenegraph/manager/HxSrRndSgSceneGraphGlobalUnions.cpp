@@ -58,7 +58,7 @@ void HxSrRndSgSceneGraphGlobal::swapRenderStream(HxSrRndSgUnion* u, HxSrRndSgStr
 }
 
 HxSrRndSgIntersect* HxSrRndSgSceneGraphGlobal::attachRenderIntersections(HxSrRndSgRender* render) {
-  if (!render->m_intersections) initStreamIntersections(render, m_intersectsPool.take());
+  if (!render->m_intersections) initStreamIntersections(render, m_intersectionsPool.take());
   return render->m_intersections;
 }
 
@@ -67,7 +67,7 @@ void HxSrRndSgSceneGraphGlobal::initStreamIntersections(HxSrRndSgRender* render,
 }
 
 void HxSrRndSgSceneGraphGlobal::detachRenderIntersections(HxSrRndSgRender* render) {
-  if (HxSrRndSgIntersect* record = freeStreamIntersections(render)) m_intersectsPool.give(record);
+  if (HxSrRndSgIntersect* record = freeStreamIntersections(render)) m_intersectionsPool.give(record);
 }
 
 HxSrRndSgIntersect* HxSrRndSgSceneGraphGlobal::freeStreamIntersections(HxSrRndSgRender* render) {

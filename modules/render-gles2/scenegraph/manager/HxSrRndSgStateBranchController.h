@@ -51,6 +51,8 @@ class HxSrRndSgStateBranchController {
    public:
     virtual ~StateBranchModifiedReactor() = default;
     virtual void stateBranchModified(HxSrRndSgExpand* expand, uint64_t branchId) = 0;
+    // The identity of the manager the reactor reports for.
+    virtual uint64_t managerId() const = 0;
   };
 
   HxSrRndSgStateBranchController();

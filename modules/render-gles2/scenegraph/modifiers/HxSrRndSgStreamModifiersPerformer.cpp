@@ -96,7 +96,7 @@ void HxSrRndSgStreamModifiersPerformer::processRender(const Context& context, Hx
   if (!render.stream)
     return;
   HxSrRndSgSceneGraphGlobal* manager = context.manager;
-  HxSrVisMetafileSelector selector(manager->writersPool(), manager->dataPackSettings());
+  HxSrVisMetafileSelector selector(manager->metafileWritersPool(), manager->metafileDataPackOptions());
   selector.converter = &manager->rendererConnection().idConverter();
   HxSrVisMSReorderingFilter reordering;
   if (render.modifiers & (1u << kReorder)) {

@@ -16,6 +16,7 @@ class HxSrRndSgKDTreeContext;
 class HxSrRndSgKDTreeNode : public HxSrRndSgRootNode
 {
 public:
+  HxSrRndSgKDTreeNode() : HxSrRndSgRootNode(2) {}
   enum ChildNodeType
   {
     kBelow = 0,
@@ -37,7 +38,6 @@ public:
   // 0 in the plane, 1 wholly below, 2 wholly above, 3 straddling.
   int classify(const HxGeExtents3d& e) const;
   HxSrRndSgRootNode* parentNode() const override { return m_parent; }
-  unsigned numChildSlots() const override { return 2; }
   HxSrRndSgRootNode* childNode(unsigned slot) const override { return slot < 2 ? m_child[slot] : nullptr; }
 
   HxSrRndSgKDTreeNode* m_parent = nullptr;

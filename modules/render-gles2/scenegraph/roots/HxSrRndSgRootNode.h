@@ -75,7 +75,7 @@ public:
 
   // The tree's shape as tasks see it: the parent, and children by slot (empty slots null).
   virtual HxSrRndSgRootNode* parentNode() const { return nullptr; }
-  virtual unsigned numChildSlots() const { return 0; }
+  unsigned numChildSlots() const { return m_numChildSlots; }
   virtual HxSrRndSgRootNode* childNode(unsigned) const { return nullptr; }
 
   // Takes the node's tasks off the queue, before the node goes.
@@ -88,6 +88,7 @@ protected:
   void unlinkRender(HxSrRndSgRender* render);
 
   HxSrRndSgRootNode() = default;
+  explicit HxSrRndSgRootNode(uint8_t numChildSlots) : m_numChildSlots(numChildSlots) {}
   HxSrRndSgRootNode(const HxSrRndSgRootNode&) = default;
   HxSrRndSgRootNode& operator=(const HxSrRndSgRootNode&) = default;
   ~HxSrRndSgRootNode() = default;
@@ -108,6 +109,8 @@ protected:
   int32_t m_numActive = 0;
   uint16_t m_numUnions = 0;
   uint8_t m_nodeFlags = 0;
+  // Length of the child-pointer array: 2 for the kd-tree, 8 for the octree.
+  uint8_t m_numChildSlots = 0;
 
 private:
   bool childHasContent() const;

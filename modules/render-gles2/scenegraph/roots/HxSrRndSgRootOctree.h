@@ -24,6 +24,7 @@ struct HxSrRndSgOctreeLevel
 class HxSrRndSgOctreeNode : public HxSrRndSgRootNode
 {
 public:
+  HxSrRndSgOctreeNode() : HxSrRndSgRootNode(8) {}
   static constexpr int kNgChildId = -1;
 
   void setup(HxSrRndSgOctreeContext& ctx, const HxGePoint3d& centre, double edge, HxSrRndSgOctreeNode* parent,
@@ -45,7 +46,6 @@ public:
   HxGePoint3d centre() const;
   bool isEmpty() const { return m_numChildren == 0 && m_numRenders == 0; }
   HxSrRndSgRootNode* parentNode() const override { return m_parent; }
-  unsigned numChildSlots() const override { return 8; }
   HxSrRndSgRootNode* childNode(unsigned slot) const override { return slot < 8 ? m_child[slot] : nullptr; }
   // Detaches every render below and deletes every node below this one.
   void release(HxSrRndSgOctreeContext& ctx);

@@ -45,11 +45,11 @@ uint64_t idOf(const HxSrRndSgExpand& e, uint32_t type)
 }
 } // namespace
 
-uint64_t HxSrRndSgExpand::getBranch(uint32_t branch) const
+uint64_t HxSrRndSgExpand::getBranch(HxSrRndSgStateBranch branch) const
 {
-  if (branch == 1)
+  if (branch == kSgHighlightingBranch)
     return idOf(*this, HxSrRndSgStreamProps::kPropHighlightBranch);
-  if (branch == 2)
+  if (branch == kSgVisibilityBranch)
     return idOf(*this, HxSrRndSgStreamProps::kPropVisibilityBranch);
   return 0;
 }

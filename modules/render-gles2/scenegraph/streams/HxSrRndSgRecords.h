@@ -13,6 +13,14 @@
 #include "transitions/HxSrRndSgStreamConnections.h"
 
 class HxSrRndSgSceneGraph;
+
+// The state branches a stream can name, by the property type that carries each.
+enum HxSrRndSgStateBranch : uint32_t
+{
+  kSgHighlightingBranch = 1, // property type 3
+  kSgVisibilityBranch = 2    // property type 4
+};
+
 class HxSrRndSgSceneGraphGlobal;
 class HxSrRndSgStream;
 struct HxSrRndSgRender;
@@ -51,9 +59,8 @@ public:
   const HxGeMatrix3d* nativeTransform() const;
   // The transform the stream's property group provides, or null.
   const HxGeMatrix3d* groupTransform() const;
-  // The highlighting (1) or visibility (2) state branch the stream names, its own value
-  // first, else its group's; 0 when none.
-  uint64_t getBranch(uint32_t branch) const;
+  // The state branch the stream names, its own value first, else its group's; 0 when none.
+  uint64_t getBranch(HxSrRndSgStateBranch branch) const;
   // The selection style, its own first, else its group's; 0 when none.
   uint64_t getSelStyle() const;
   // The stored extents placed by the group's transform, then by the stream's own.

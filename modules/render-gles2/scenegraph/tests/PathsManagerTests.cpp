@@ -625,7 +625,7 @@ TEST(TransferStream, JoinedIntoAUnionItsGeometryIsPlaced) {
   HxSrRndSgTransferStream* unplaced = manager.attachTransferStream(a, nullptr);
   unplaced->addRef();
 
-  HxSrVisMetafileSelector selector(manager.writersPool(), manager.dataPackSettings());
+  HxSrVisMetafileSelector selector(manager.metafileWritersPool(), manager.metafileDataPackOptions());
   HxSrVisMetafileContainer joined;
   {
     HxSrRndSgJoinListFilter filter(selector);

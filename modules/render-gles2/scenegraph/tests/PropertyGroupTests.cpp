@@ -198,19 +198,19 @@ TEST(GroupsInTheManager, BranchesAndSelectionStylesComeFromTheStreamOrItsGroup)
   auto& props = scene.manager.streamPropsManager();
   HxSrRndSgStream* s = scene.addStream();
   HxSrRndSgExpand* e = scene.manager.attachStreamExpand(s);
-  EXPECT_EQ(e->getBranch(1), 0u);
+  EXPECT_EQ(e->getBranch(kSgHighlightingBranch), 0u);
   HxSrRndSgStreamPropsGroup* group = scene.manager.attachStreamsGroup();
   props.setGroupIdProperty(group, P::kPropHighlightBranch, 7, true);
   props.setGroupIdProperty(group, P::kPropSelectionStyle, 3, true);
   scene.manager.attachStreamsGroupStreams(group, &s, 1);
-  EXPECT_EQ(e->getBranch(1), 7u);
-  EXPECT_EQ(e->getBranch(2), 0u);
+  EXPECT_EQ(e->getBranch(kSgHighlightingBranch), 7u);
+  EXPECT_EQ(e->getBranch(kSgVisibilityBranch), 0u);
   EXPECT_EQ(e->getSelStyle(), 3u);
   props.setIdProperty(e->m_props, P::kPropHighlightBranch, 9, true); // its own value wins
   props.setIdProperty(e->m_props, P::kPropVisibilityBranch, 4, true);
-  EXPECT_EQ(e->getBranch(1), 9u);
-  EXPECT_EQ(e->getBranch(2), 4u);
-  EXPECT_EQ(e->getBranch(3), 0u);
+  EXPECT_EQ(e->getBranch(kSgHighlightingBranch), 9u);
+  EXPECT_EQ(e->getBranch(kSgVisibilityBranch), 4u);
+  EXPECT_EQ(e->getBranch(HxSrRndSgStateBranch(3)), 0u);
 }
 
 } // namespace

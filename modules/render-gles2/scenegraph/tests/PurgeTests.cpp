@@ -148,7 +148,7 @@ TEST_F(PurgeTest, RestoringRebuildsThePurgedDataFromTheUnionStream) {
   writeTriangles(b, {5, 6, 7});
   writeTriangles(alone, {9});
   HxSrRndSgStream* unionStream = addStream();
-  HxSrVisMetafileSelector selector(manager.writersPool(), manager.dataPackSettings());
+  HxSrVisMetafileSelector selector(manager.metafileWritersPool(), manager.metafileDataPackOptions());
   const HxBaseMetafileContainer* members[] = {a, b};
   selector.join(members, 2, unionStream);
   const uint64_t ids[] = {id(a), id(b), id(alone), id(unionStream)};

@@ -248,7 +248,7 @@ TEST_F(SelectionTest, AStreamPurgedIntoItsUnionIsPickedFromTheUnionStream) {
   HxSrRndSgStream* member = metafile({tri(1, 1, 0)});
   HxSrRndSgStream* other = metafile({tri(8, 8, 0)});  // outside the pick box
   HxSrRndSgStream* unionStream = addStream();
-  HxSrVisMetafileSelector joiner(manager.writersPool(), manager.dataPackSettings());
+  HxSrVisMetafileSelector joiner(manager.metafileWritersPool(), manager.metafileDataPackOptions());
   const HxBaseMetafileContainer* members[] = {member, other};
   joiner.join(members, 2, unionStream);
   HxSrRndSgUnion u;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "manager/HxSrRndSgStateBranchController.h"
 
 namespace {
@@ -12,6 +13,7 @@ using Reactors = HxSrRndSgStateBranchReactors;
 
 struct Modified : HxSrRndSgStateBranchController::StateBranchModifiedReactor {
   void stateBranchModified(HxSrRndSgExpand* e, uint64_t branch) override { seen.push_back({e, branch}); }
+  uint64_t managerId() const override { return 0; }
   std::vector<std::pair<HxSrRndSgExpand*, uint64_t>> seen;
 };
 
@@ -41,6 +43,16 @@ TEST(StateBranches, NestedBranchesRunTheirParentsActions) {
   modified.seen.clear();
   controller.stateBranchUpdated(12);
   EXPECT_TRUE(modified.seen.empty());
+}
+
+TEST(StateBranches, EachManagersMonitorReportsThatManagerAsItsIdentity) {
+  HxSrRndSgSceneGraphGlobal a, b;
+  for (HxSrRndSgSceneGraphGlobal* m : {&a, &b}) {
+    const auto* reactor = m->stateBranchController().modificationReactor();
+    ASSERT_NE(reactor, nullptr);
+    EXPECT_EQ(reactor->managerId(), uint64_t(reinterpret_cast<uintptr_t>(m)));
+    EXPECT_EQ(m->managerId(), reactor->managerId());
+  }
 }
 
 TEST(StateBranches, ReactorsAreToldOnRequestAndForgotten) {

@@ -4,10 +4,10 @@
 #include "roots/HxSrRndSgRootNode.h"
 
 struct TestTreeNode : HxSrRndSgRootNode {
+  TestTreeNode() : HxSrRndSgRootNode(2) {}
   TestTreeNode* parent = nullptr;
   TestTreeNode* kids[2] = {nullptr, nullptr};
   HxSrRndSgRootNode* parentNode() const override { return parent; }
-  unsigned numChildSlots() const override { return 2; }
   HxSrRndSgRootNode* childNode(unsigned slot) const override { return slot < 2 ? kids[slot] : nullptr; }
   void adopt(TestTreeNode* child, unsigned slot) {
     kids[slot] = child;
