@@ -726,9 +726,29 @@ void HxSrRndNoGLLocalRendition::secondHighlightingPass(OverlayPresentationContex
 void HxSrRndNoGLLocalRendition::setBranch(std::uint32_t branchType, std::uint64_t branch)
 {
   if (branchType == HxSrVisRenderDataInvoke::kBranchType0)
-    metafileSetHighlightBranch(branch);
+    m_reader.playMetafileHlMarkers(branch);
   else
-    metafileSetVisibilityBranch(branch);
+    m_reader.playMetafileVsMarkers(branch);
+}
+
+void HxSrRndNoGLLocalRendition::setFade(std::int64_t kind, bool on)
+{
+  if (on)
+    m_reader.playMetafileFade(kind);
+  else
+    m_reader.playMetafileUnfade(kind);
+}
+
+// The presentation looks for union members taken out of their stream while this is set.
+void HxSrRndNoGLLocalRendition::setExploded(bool on)
+{
+  if (on)
+    m_reader.playMetafileExploded();
+  else
+    m_reader.playMetafileNonExploded();
+  const bool exploded = m_reader.stateFlags() & HxSrRndNoGLMetafileReader::kStateExploded;
+  m_state.displayFlags = exploded ? std::uint16_t(m_state.displayFlags | HxSrRndReaderState::kExploded)
+                                  : std::uint16_t(m_state.displayFlags & ~HxSrRndReaderState::kExploded);
 }
 
 void HxSrRndNoGLLocalRendition::metafilePlayMetafile(std::uint64_t id)

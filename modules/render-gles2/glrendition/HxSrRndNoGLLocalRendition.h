@@ -91,6 +91,8 @@ public:
   void setTransform(const double* matrix) override;
   void setDrawOrder(const double* order) override;
   void setBranch(std::uint32_t branchType, std::uint64_t branch) override;
+  void setFade(std::int64_t kind, bool on) override;
+  void setExploded(bool on) override;
   void setFadingAmount(bool fading, std::uint32_t amount) override
   {
     m_reader.setFadingAmount(fading, std::uint8_t(amount));
@@ -127,7 +129,7 @@ public:
   // those of the next one, while a viewport is drawn.
   void switchVisualStyle() override;
   // A metafile list names the style of the highlighted metafiles that follow.
-  void setSelectionStyle(std::uint32_t index) override { mfSwitchSelectionStyle(index, 0); }
+  void setSelectionStyle(std::uint32_t index) override { m_reader.playMetafileSelectionStyle(index); }
   HxSrGL2ScShadersRuntime* metafileGetShadersRuntime() override { return &m_shaders; }
   bool metafileProcessLineweight(std::uint64_t value, std::uint8_t kind, bool overrides) override;
   void metafileProcessLinestyle(std::uint8_t isDefault, std::uint8_t cap, std::uint8_t join, bool overrides) override;

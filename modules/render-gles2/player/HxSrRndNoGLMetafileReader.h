@@ -312,6 +312,14 @@ public:
   void playMetafilePopMatrix();
   void playMetafileDrawOrder(double order);
   void playMetafileMultiOrder();
+  void playMetafileFade(std::int64_t id) { m_callback->metafileFadingChanged(id, true); }
+  void playMetafileUnfade(std::int64_t id) { m_callback->metafileFadingChanged(id, false); }
+  void playMetafileHlMarkers(std::uint64_t id) { m_callback->metafileSetHighlightBranch(id); }
+  void playMetafileVsMarkers(std::uint64_t id) { m_callback->metafileSetVisibilityBranch(id); }
+  // Between these the stream draws the members of an exploded block reference.
+  void playMetafileExploded() { m_stateFlags |= kStateExploded; }
+  void playMetafileNonExploded() { m_stateFlags = std::uint16_t(m_stateFlags & ~kStateExploded); }
+  void playMetafileSelectionStyle(unsigned index) { m_callback->metafileSwitchSelectionStyle(index); }
 
   void setSelectionStyle(const HighlightingStyle* style, bool delayed);
   // Line anti-aliasing: a stack of modes, two bits a level (0 off, 1 the device's smoothing
