@@ -99,15 +99,25 @@ void HxSrRndNoGLLocalRendition::clearContextResources()
     m_reader.releaseStreamingBuffers();
   }
   m_pendingBuffers.release(gl);
-  releaseOverlayBuffers(gl, true);
   m_predefinedTextures.clearPredefinedTextures(gl);
+  destroyFrameBuffers(gl);
+  clearTextures();
+  clearDetachedTextures(gl);
+  m_extensionsReady = false;
+}
+
+void HxSrRndNoGLLocalRendition::destroyFrameBuffers(const GLFunctions* gl)
+{
+  releaseOverlayBuffers(gl, true);
   m_shadows.release(gl);
+}
+
+void HxSrRndNoGLLocalRendition::clearTextures()
+{
   for (const auto& [id, name] : m_textureNames)
     if (name)
       m_pendingTextures.push_back(name);
   m_textureNames.clear();
-  clearDetachedTextures(gl);
-  m_extensionsReady = false;
 }
 
 void HxSrRndNoGLLocalRendition::clearDetachedTextures(const GLFunctions* gl)
@@ -955,6 +965,11 @@ std::uint32_t HxSrRndNoGLLocalRendition::uploadTexture(const TextureRec& record,
 }
 
 void HxSrRndNoGLLocalRendition::finalizeTextureRec(std::uint64_t id, TextureRec*)
+{
+  onTextureDeletedGL2(id);
+}
+
+void HxSrRndNoGLLocalRendition::onTextureDeletedGL2(std::uint64_t id)
 {
   // One name per channel type the texture was sampled as.
   auto first = m_textureNames.lower_bound({id, 0u});

@@ -146,6 +146,12 @@ protected:
   void clearContextResources();
   // Deletes the pending textures in one call (drops them without a context).
   void clearDetachedTextures(const GLFunctions* gl);
+  // Hands every texture's GL names to the pending textures and forgets them.
+  void clearTextures();
+  // The GL names of one texture, all channel types it was sampled as, to the pending textures.
+  void onTextureDeletedGL2(std::uint64_t id);
+  // The frame buffers of every overlay, the work targets and the shadow maps.
+  void destroyFrameBuffers(const GLFunctions* gl);
   void beginDeviceProcessing(HxSrVisRenderClient* client) override;
   void clear(const SurfaceInvalidateData& data) override;
   void presentOverlay(OverlayRec* overlay) override { presentOverlayGL2(overlay); }
