@@ -186,12 +186,18 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
     // Buffers the streams gave up since the last update are deleted on this thread.
     m_pendingBuffers.release(m_localContext.get());
     clearDetachedTextures(m_localContext.get());
-    HxSrRndNoGLExtensionsRegistry* registry = m_localContext->extensionsRegistry();
     m_reader.setGeometryShaderUsage(m_properties.geometryShaderUsage, hasGeometryShaders(*m_localContext),
                                     m_localContext->isExtensionBasedEmulation());
-    // Both order-independent modes are drawn in separate passes.
-    m_blending = HxSrRndNoGLBlendingMode::settle(client->blendingMode(), HxSrRndNoGLBlendingMode::caps(registry));
+    prepareBlendingMode(*client);
   }
+}
+
+unsigned HxSrRndNoGLLocalRendition::prepareBlendingMode(HxSrVisRenderClient& client)
+{
+  // Both order-independent modes are drawn in separate passes.
+  HxSrRndNoGLExtensionsRegistry* registry = m_localContext->extensionsRegistry();
+  m_blending = HxSrRndNoGLBlendingMode::settle(client.blendingMode(), HxSrRndNoGLBlendingMode::caps(registry));
+  return m_blending.capability;
 }
 
 // The geometry-shader extension, or desktop GL 3.2 and later, where geometry shaders are core.

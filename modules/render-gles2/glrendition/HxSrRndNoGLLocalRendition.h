@@ -138,7 +138,7 @@ public:
   std::uint32_t metafileLineweightPaths() override;
   // The lineweight and line style the metafiles set, in pixels of the viewport being drawn.
   using LwdState = HxSrRndNoGLLwdState;
-  const LwdState& lineweightState() const { return m_lwd; }
+  const LwdState& lwdState() const { return m_lwd; }
 
 protected:
   void LocalContextChanged(HxSrRndLocalContext* context) override;
@@ -153,6 +153,9 @@ protected:
   // The frame buffers of every overlay, the work targets and the shadow maps.
   void destroyFrameBuffers(const GLFunctions* gl);
   void beginDeviceProcessing(HxSrVisRenderClient* client) override;
+  // Settles how transparency is drawn from the client's request and the context; answers the
+  // screen-space effect capability (`HxSrRndNoGLBlendingMode::capability`).
+  unsigned prepareBlendingMode(HxSrVisRenderClient& client);
   void clear(const SurfaceInvalidateData& data) override;
   void presentOverlay(OverlayRec* overlay) override { presentOverlayGL2(overlay); }
   // Draws the overlay into its own frame buffer where it is invalid.
