@@ -99,15 +99,25 @@ void HxSrRndNoGLLocalRendition::clearContextResources()
     m_reader.releaseStreamingBuffers();
   }
   m_pendingBuffers.release(gl);
-  releaseOverlayBuffers(gl, true);
   m_predefinedTextures.clearPredefinedTextures(gl);
+  destroyFrameBuffers(gl);
+  clearTextures();
+  clearDetachedTextures(gl);
+  m_extensionsReady = false;
+}
+
+void HxSrRndNoGLLocalRendition::destroyFrameBuffers(const GLFunctions* gl)
+{
+  releaseOverlayBuffers(gl, true);
   m_shadows.release(gl);
+}
+
+void HxSrRndNoGLLocalRendition::clearTextures()
+{
   for (const auto& [id, name] : m_textureNames)
     if (name)
       m_pendingTextures.push_back(name);
   m_textureNames.clear();
-  clearDetachedTextures(gl);
-  m_extensionsReady = false;
 }
 
 void HxSrRndNoGLLocalRendition::clearDetachedTextures(const GLFunctions* gl)
@@ -176,12 +186,18 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
     // Buffers the streams gave up since the last update are deleted on this thread.
     m_pendingBuffers.release(m_localContext.get());
     clearDetachedTextures(m_localContext.get());
-    HxSrRndNoGLExtensionsRegistry* registry = m_localContext->extensionsRegistry();
     m_reader.setGeometryShaderUsage(m_properties.geometryShaderUsage, hasGeometryShaders(*m_localContext),
                                     m_localContext->isExtensionBasedEmulation());
-    // Both order-independent modes are drawn in separate passes.
-    m_blending = HxSrRndNoGLBlendingMode::settle(client->blendingMode(), HxSrRndNoGLBlendingMode::caps(registry));
+    prepareBlendingMode(*client);
   }
+}
+
+unsigned HxSrRndNoGLLocalRendition::prepareBlendingMode(HxSrVisRenderClient& client)
+{
+  // Both order-independent modes are drawn in separate passes.
+  HxSrRndNoGLExtensionsRegistry* registry = m_localContext->extensionsRegistry();
+  m_blending = HxSrRndNoGLBlendingMode::settle(client.blendingMode(), HxSrRndNoGLBlendingMode::caps(registry));
+  return m_blending.capability;
 }
 
 // The geometry-shader extension, or desktop GL 3.2 and later, where geometry shaders are core.
@@ -726,9 +742,29 @@ void HxSrRndNoGLLocalRendition::secondHighlightingPass(OverlayPresentationContex
 void HxSrRndNoGLLocalRendition::setBranch(std::uint32_t branchType, std::uint64_t branch)
 {
   if (branchType == HxSrVisRenderDataInvoke::kBranchType0)
-    metafileSetHighlightBranch(branch);
+    m_reader.playMetafileHlMarkers(branch);
   else
-    metafileSetVisibilityBranch(branch);
+    m_reader.playMetafileVsMarkers(branch);
+}
+
+void HxSrRndNoGLLocalRendition::setFade(std::int64_t kind, bool on)
+{
+  if (on)
+    m_reader.playMetafileFade(kind);
+  else
+    m_reader.playMetafileUnfade(kind);
+}
+
+// The presentation looks for union members taken out of their stream while this is set.
+void HxSrRndNoGLLocalRendition::setExploded(bool on)
+{
+  if (on)
+    m_reader.playMetafileExploded();
+  else
+    m_reader.playMetafileNonExploded();
+  const bool exploded = m_reader.stateFlags() & HxSrRndNoGLMetafileReader::kStateExploded;
+  m_state.displayFlags = exploded ? std::uint16_t(m_state.displayFlags | HxSrRndReaderState::kExploded)
+                                  : std::uint16_t(m_state.displayFlags & ~HxSrRndReaderState::kExploded);
 }
 
 void HxSrRndNoGLLocalRendition::metafilePlayMetafile(std::uint64_t id)
@@ -935,6 +971,11 @@ std::uint32_t HxSrRndNoGLLocalRendition::uploadTexture(const TextureRec& record,
 }
 
 void HxSrRndNoGLLocalRendition::finalizeTextureRec(std::uint64_t id, TextureRec*)
+{
+  onTextureDeletedGL2(id);
+}
+
+void HxSrRndNoGLLocalRendition::onTextureDeletedGL2(std::uint64_t id)
 {
   // One name per channel type the texture was sampled as.
   auto first = m_textureNames.lower_bound({id, 0u});

@@ -91,6 +91,8 @@ public:
   void setTransform(const double* matrix) override;
   void setDrawOrder(const double* order) override;
   void setBranch(std::uint32_t branchType, std::uint64_t branch) override;
+  void setFade(std::int64_t kind, bool on) override;
+  void setExploded(bool on) override;
   void setFadingAmount(bool fading, std::uint32_t amount) override
   {
     m_reader.setFadingAmount(fading, std::uint8_t(amount));
@@ -127,7 +129,7 @@ public:
   // those of the next one, while a viewport is drawn.
   void switchVisualStyle() override;
   // A metafile list names the style of the highlighted metafiles that follow.
-  void setSelectionStyle(std::uint32_t index) override { mfSwitchSelectionStyle(index, 0); }
+  void setSelectionStyle(std::uint32_t index) override { m_reader.playMetafileSelectionStyle(index); }
   HxSrGL2ScShadersRuntime* metafileGetShadersRuntime() override { return &m_shaders; }
   bool metafileProcessLineweight(std::uint64_t value, std::uint8_t kind, bool overrides) override;
   void metafileProcessLinestyle(std::uint8_t isDefault, std::uint8_t cap, std::uint8_t join, bool overrides) override;
@@ -136,7 +138,7 @@ public:
   std::uint32_t metafileLineweightPaths() override;
   // The lineweight and line style the metafiles set, in pixels of the viewport being drawn.
   using LwdState = HxSrRndNoGLLwdState;
-  const LwdState& lineweightState() const { return m_lwd; }
+  const LwdState& lwdState() const { return m_lwd; }
 
 protected:
   void LocalContextChanged(HxSrRndLocalContext* context) override;
@@ -144,7 +146,16 @@ protected:
   void clearContextResources();
   // Deletes the pending textures in one call (drops them without a context).
   void clearDetachedTextures(const GLFunctions* gl);
+  // Hands every texture's GL names to the pending textures and forgets them.
+  void clearTextures();
+  // The GL names of one texture, all channel types it was sampled as, to the pending textures.
+  void onTextureDeletedGL2(std::uint64_t id);
+  // The frame buffers of every overlay, the work targets and the shadow maps.
+  void destroyFrameBuffers(const GLFunctions* gl);
   void beginDeviceProcessing(HxSrVisRenderClient* client) override;
+  // Settles how transparency is drawn from the client's request and the context; answers the
+  // screen-space effect capability (`HxSrRndNoGLBlendingMode::capability`).
+  unsigned prepareBlendingMode(HxSrVisRenderClient& client);
   void clear(const SurfaceInvalidateData& data) override;
   void presentOverlay(OverlayRec* overlay) override { presentOverlayGL2(overlay); }
   // Draws the overlay into its own frame buffer where it is invalid.

@@ -321,12 +321,14 @@ bool HxSrRndNoGLLocalRendition::prepareFrameBuffer(const ViewportRec*, OverlayPr
   }
   // Only the stencil is written: 1 inside the rectangles.
   states.color.setColorMask(0);
-  states.stencil.set(GL_ALWAYS, 1, 1, 3, GL_KEEP, GL_KEEP, GL_REPLACE);
+  states.stencil.set(HxSrRndNoGLBufDefs::kAlways, 1, 1, 3, HxSrRndNoGLBufDefs::kKeep, HxSrRndNoGLBufDefs::kKeep,
+                     HxSrRndNoGLBufDefs::kReplace);
   states.stencil.enable(0);
   drawRects(paint, *context.rects);
   states.color.setColorMask(0x0F);
-  states.stencil.set(GL_EQUAL, 1, 1, 3, GL_KEEP, GL_KEEP, GL_KEEP);
-  states.depth.setFunction(GL_LEQUAL);
+  states.stencil.set(HxSrRndNoGLBufDefs::kEqual, 1, 1, 3, HxSrRndNoGLBufDefs::kKeep, HxSrRndNoGLBufDefs::kKeep,
+                     HxSrRndNoGLBufDefs::kKeep);
+  states.depth.setFunction(HxSrRndNoGLBufDefs::kLequal);
   clearDepthBuffer();
   return true;
 }
@@ -426,7 +428,7 @@ void HxSrRndNoGLLocalRendition::mergeOverlayDepth(HxSrRndNoGLPaintDefaultShader&
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
   HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();
   m_depthMerger.setup(*m_localContext, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight));
-  states.depth.setFunction(GL_LEQUAL);
+  states.depth.setFunction(HxSrRndNoGLBufDefs::kLequal);
   states.depth.setWriteMask(true);
   // The surface's depth holds what was merged before, whatever drew in between.
   states.depth.setFlags(states.depth.flags() & ~HxSrRndNoGLDepthBufState::kInvalid);
@@ -481,11 +483,13 @@ HxSrRndNoGLLocalRendition::ClipStencil::ClipStencil(HxSrRndNoGLLocalRendition& r
     HxSrRndNoGLPaintDefaultShader paint(rendition.m_reader, rendition.m_outputWidth, rendition.m_outputHeight,
                                         0xFFFFFFFF, true);
     // Bit 1 cleared everywhere, then flipped by every polygon: odd coverage is inside.
-    states.stencil.set(GL_ALWAYS, 0, 0, 2, GL_KEEP, GL_KEEP, GL_ZERO);
+    states.stencil.set(HxSrRndNoGLBufDefs::kAlways, 0, 0, 2, HxSrRndNoGLBufDefs::kKeep, HxSrRndNoGLBufDefs::kKeep,
+                       HxSrRndNoGLBufDefs::kZero);
     states.stencil.enable(0);
     const float w = float(rendition.m_outputWidth), h = float(rendition.m_outputHeight);
     paint.drawTriangles({0, 0, w, 0, w, h, 0, 0, w, h, 0, h});
-    states.stencil.set(GL_ALWAYS, 0, 0, 2, GL_KEEP, GL_KEEP, GL_INVERT);
+    states.stencil.set(HxSrRndNoGLBufDefs::kAlways, 0, 0, 2, HxSrRndNoGLBufDefs::kKeep, HxSrRndNoGLBufDefs::kKeep,
+                       HxSrRndNoGLBufDefs::kInvert);
     std::vector<float> fans;
     std::size_t at = 0;
     for (std::uint32_t count : clip->counts) {
@@ -502,7 +506,8 @@ HxSrRndNoGLLocalRendition::ClipStencil::ClipStencil(HxSrRndNoGLLocalRendition& r
   states.color.pop();
   states.depth.pop(false);
   const std::uint8_t mask = withinRects ? 3 : 2;
-  states.stencil.set(GL_EQUAL, mask, mask, 0, GL_KEEP, GL_KEEP, GL_KEEP);
+  states.stencil.set(HxSrRndNoGLBufDefs::kEqual, mask, mask, 0, HxSrRndNoGLBufDefs::kKeep, HxSrRndNoGLBufDefs::kKeep,
+                     HxSrRndNoGLBufDefs::kKeep);
 }
 
 HxSrRndNoGLLocalRendition::ClipStencil::~ClipStencil()

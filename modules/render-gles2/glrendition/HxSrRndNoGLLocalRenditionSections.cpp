@@ -329,7 +329,7 @@ void HxSrRndNoGLLocalRendition::presentSectionsPass()
   m_reader.uniforms()->setFloats(G::u_SectionApplyRange, range, 4);
   m_reader.setOption(G::sectionApply, true);
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
-  states.depth.setFunction(GL_LEQUAL);
+  states.depth.setFunction(HxSrRndNoGLBufDefs::kLequal);
   states.depth.enable(1.0f);
   m_reader.play(caps, false, true);
 }

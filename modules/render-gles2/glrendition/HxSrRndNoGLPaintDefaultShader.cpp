@@ -2,6 +2,7 @@
 
 #include "HxSrRndNoGLMetafileReader.h"
 #include "HxSrRndNoGLOffscreenTarget.h"
+#include "ge/HxGeMatrix3d.h"
 #include "shadows/HxSrRndNoGLShadowMap.h"
 #include "srvis/GLFunctions.h"
 #include "textures/HxSrVisTextureManager.h"
@@ -146,6 +147,30 @@ void HxSrRndNoGLPaintDefaultShader::drawPolylines(const std::vector<float>& poin
 void HxSrRndNoGLPaintDefaultShader::drawTriangles(const std::vector<float>& xy)
 {
   drawArray(GL_TRIANGLES, xy);
+}
+
+void HxSrRndNoGLPaintDefaultShader::pushXform(const HxGeMatrix3d& m)
+{
+  HxSrRndNoGLUniformStates* uniforms = m_reader.uniforms();
+  m_savedXform = uniforms->floats(G::u_XformMatrix);
+  if (m_savedXform.size() != 16)
+    return;
+  // Column after column: the current transform times m.
+  float product[16];
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) {
+      double sum = 0;
+      for (int k = 0; k < 4; ++k)
+        sum += double(m_savedXform[std::size_t(4 * k + r)]) * m(k, c);
+      product[4 * c + r] = float(sum);
+    }
+  uniforms->setFloats(G::u_XformMatrix, product, 16);
+}
+
+void HxSrRndNoGLPaintDefaultShader::popXform()
+{
+  if (m_savedXform.size() == 16)
+    m_reader.uniforms()->setFloats(G::u_XformMatrix, m_savedXform.data(), 16);
 }
 
 void HxSrRndNoGLPaintDefaultShader::drawFiltered(std::uint64_t added, const std::function<void()>& draw)

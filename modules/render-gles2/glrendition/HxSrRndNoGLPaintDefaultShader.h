@@ -9,6 +9,7 @@ class HxSrRndNoGLMetafileReader;
 class HxSrRndNoGLOffscreenTarget;
 class HxSrRndNoGLShadowMap;
 class GLFunctions;
+class HxGeMatrix3d;
 
 // Draws flat-coloured geometry in window pixels (origin at the lower left) with the
 // reader's programs: while it lives the transform maps pixels of a surface of the given
@@ -30,6 +31,11 @@ public:
 
   // Triangles of 2D points (x, y pairs).
   void drawTriangles(const std::vector<float>& xy);
+
+  // Draws from now on through `m` (applied to the points first) as well; `popXform` goes back
+  // to the transform before. One level only: a second push replaces the saved transform.
+  void pushXform(const HxGeMatrix3d& m);
+  void popXform();
 
   // The rectangle (x0, y0, x1, y1 in pixels) covered by the same rectangle of a texture of the
   // surface's size on texture unit `unit`, with the shader options `filters` added (FXAA and
@@ -125,4 +131,5 @@ private:
   std::uint64_t m_savedOptions;
   std::vector<SavedUniform> m_saved;
   float m_size[2];
+  std::vector<float> m_savedXform;
 };

@@ -45,8 +45,8 @@ void HxSrRndNoGLMetafileReader::updateOverhangState(InprocRegisters& registers, 
   switchLineExtension(registers, mirror, kOverhang, on, value, m_overhangLength, G::overhang);
 }
 
-void HxSrRndNoGLMetafileReader::updateEdgeRepetitionsState(InprocRegisters& registers, InprocRegisters* mirror,
-                                                           bool on, unsigned value)
+void HxSrRndNoGLMetafileReader::updateEdgeRepetitionsState(InprocRegisters& registers, InprocRegisters* mirror, bool on,
+                                                           unsigned value)
 {
   switchLineExtension(registers, mirror, kEdgeRepetitions, on, value, m_edgeRepetitions, G::multipass);
 }
@@ -108,6 +108,18 @@ void HxSrRndNoGLMetafileReader::releaseGeometryShaderForLines()
   if (m_linesDesktop)
     setOption(G::desktop, false);
   m_linesDesktop = false;
+}
+
+unsigned HxSrRndNoGLMetafileReader::prepareDrawArrayLineExtensions(std::uint32_t flags, int first, int count)
+{
+  return prepareLineExtensions(flags, first, std::int64_t(first) + count, nullptr);
+}
+
+unsigned HxSrRndNoGLMetafileReader::prepareDrawElementsLineExtensions(std::uint32_t flags, int count,
+                                                                      const HxSrVisArrayWrapper& indices,
+                                                                      unsigned offset)
+{
+  return prepareLineExtensions(flags, offset, std::int64_t(offset) + count, &indices);
 }
 
 unsigned HxSrRndNoGLMetafileReader::prepareLineExtensions(std::uint32_t flags, std::int64_t start, std::int64_t end,

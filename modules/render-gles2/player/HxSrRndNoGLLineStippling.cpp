@@ -25,10 +25,24 @@ constexpr unsigned kHighlightFilltype = 9;
 
 } // namespace
 
-HxSrRndNoGLMetafileReader::Stipple HxSrRndNoGLMetafileReader::beginStippling(
-    unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes, std::uint32_t flags)
+HxSrRndNoGLMetafileReader::Stipple HxSrRndNoGLMetafileReader::prepareDrawArrayStippling(unsigned mode, int first,
+                                                                                        int count, std::uint32_t flags)
 {
-  using Callback = HxSrRndNoGLMetafileReaderCallback;
+  return prepareStippling(mode, first, std::int64_t(first) + count, nullptr, flags);
+}
+
+HxSrRndNoGLMetafileReader::Stipple
+HxSrRndNoGLMetafileReader::prepareDrawElementsStippling(unsigned mode, int count, const HxSrVisArrayWrapper& indices,
+                                                        unsigned offset, std::uint32_t flags)
+{
+  return prepareStippling(mode, offset, std::int64_t(offset) + count, &indices, flags);
+}
+
+HxSrRndNoGLMetafileReader::Stipple HxSrRndNoGLMetafileReader::prepareStippling(unsigned mode, std::int64_t start,
+                                                                               std::int64_t end,
+                                                                               const HxSrVisArrayWrapper* indexes,
+                                                                               std::uint32_t flags)
+{
   Stipple stipple;
   if (m_viewportPixels[0] <= 0 || m_viewportPixels[1] <= 0)
     return stipple;
@@ -36,7 +50,7 @@ HxSrRndNoGLMetafileReader::Stipple HxSrRndNoGLMetafileReader::beginStippling(
     // Faces take their fill pattern in window space.
     if (m_polygonPattern != 0) {
       const unsigned pattern = m_polygonPattern >= 256 ? kHighlightFilltype : m_polygonPattern;
-      stipple.unit = bindStipplePattern(Callback::kFilltype, pattern, false);
+      stipple.unit = syncStipplingState(kStipplingFilltype, pattern);
     }
     return stipple;
   }
@@ -44,7 +58,7 @@ HxSrRndNoGLMetafileReader::Stipple HxSrRndNoGLMetafileReader::beginStippling(
     return stipple;
   if (m_linePattern >= 256 && (flags & kLineweight)) {
     // Highlighted thick lines take the highlight fill pattern in window space.
-    stipple.unit = bindStipplePattern(Callback::kFilltype, kHighlightFilltype, false);
+    stipple.unit = syncStipplingState(kStipplingFilltype, kHighlightFilltype);
     return stipple;
   }
   const HxSrRndNoGLBaseShaderState::VertexArray positions = m_base->array(G::a_VertPosition);
@@ -61,7 +75,7 @@ HxSrRndNoGLMetafileReader::Stipple HxSrRndNoGLMetafileReader::beginStippling(
   if (!geometryStage && !stippleDistances(mode, positions, order, flags, along))
     return stipple;
   const unsigned pattern = effectiveLinePattern();
-  stipple.unit = bindStipplePattern(Callback::kLinetype, pattern, true);
+  stipple.unit = syncStipplingState(kStipplingLinetype, pattern);
   if (stipple.unit < 0)
     return stipple;
   if (geometryStage)
@@ -71,11 +85,17 @@ HxSrRndNoGLMetafileReader::Stipple HxSrRndNoGLMetafileReader::beginStippling(
   return stipple;
 }
 
-int HxSrRndNoGLMetafileReader::bindStipplePattern(unsigned type, unsigned index, bool alongLine)
+int HxSrRndNoGLMetafileReader::syncStipplingState(StipplingState state, unsigned index)
 {
-  HxSrRndNoGLMetafileReaderCallback::TextureBinding binding;
-  m_callback->metafileGetPredefinedTextureBinding(HxSrRndNoGLMetafileReaderCallback::PredefinedTextureType(type),
-                                                  index, binding);
+  using Callback = HxSrRndNoGLMetafileReaderCallback;
+  if (state == kStipplingOff)
+    return -1;
+  const bool alongLine = state == kStipplingLinetype;
+  if (state == kStipplingFilltypeBlank)
+    index = 0;
+  Callback::TextureBinding binding;
+  m_callback->metafileGetPredefinedTextureBinding(alongLine ? Callback::kLinetype : Callback::kFilltype, index,
+                                                  binding);
   if (!binding.name)
     return -1;
   const int unit = m_samplers.activateTextureUnitForDraw(binding.name, 1, GL_TEXTURE_2D);
@@ -85,8 +105,14 @@ int HxSrRndNoGLMetafileReader::bindStipplePattern(unsigned type, unsigned index,
   gl()->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   // Pattern value 0 is a gap, any other keeps the geometry's own colour.
   const std::uint32_t gap = stippleGapColor();
-  const float colors[8] = {(gap & 0xFF) / 255.0f, (gap >> 8 & 0xFF) / 255.0f, (gap >> 16 & 0xFF) / 255.0f,
-                           (gap >> 24) / 255.0f, 0, 0, 0, 0.25f};
+  const float colors[8] = {(gap & 0xFF) / 255.0f,
+                           (gap >> 8 & 0xFF) / 255.0f,
+                           (gap >> 16 & 0xFF) / 255.0f,
+                           (gap >> 24) / 255.0f,
+                           0,
+                           0,
+                           0,
+                           0.25f};
   m_uniforms->setInts(G::u_StippleUnit, &unit, 1);
   m_uniforms->setStipplingState(int(binding.paletteSize & 0xFFFF), int(binding.paletteSize >> 16), alongLine,
                                 !alongLine);

@@ -582,7 +582,8 @@ private:
         !m_r.settingsInForce().option(kDrawAntiAliasing))
       m_regs.flags &= ~kLinesAntiAlias;
     const HxSrVisArrayWrapper* order = deindexed ? nullptr : indexes;
-    const bool batched = mode == kPrimLines && order && perVertexLineAttributes() && drawElementsSubdivide(start, end, *order);
+    const bool batched =
+        mode == kPrimLines && order && perVertexLineAttributes() && drawElementsSubdivide(start, end, *order);
     if (!batched && mode == kPrimLines && (m_regs.flags & kLineExtensions))
       drawExtendedLines(start, end, order);
     else if (!batched)
@@ -656,7 +657,9 @@ private:
           : r(reader),
             flags(registerFlags),
             pixelDims(*reader.m_uniforms, reader.m_viewportPixels),
-            prepared(reader.prepareLineExtensions(registerFlags, start, end, order))
+            prepared(order ? reader.prepareDrawElementsLineExtensions(registerFlags, int(end - start), *order,
+                                                                      unsigned(start))
+                           : reader.prepareDrawArrayLineExtensions(registerFlags, int(start), int(end - start)))
       {}
       ~Extensions()
       {
@@ -687,11 +690,11 @@ private:
       return;
     if (lines && (m_regs.flags & (kLineweight | kLinesAntiAlias))) {
       // The geometry stage that widens lines carries each vertex's pattern distance along.
-      const StippleScope stipple(m_r, beginStippling(mode, start, end, order));
+      const StippleScope stipple(m_r, prepareStippling(mode, start, end, order));
       if (m_r.drawThickLines(mode, start, end, order, antiAliased))
         return;
     }
-    const StippleScope stipple(m_r, beginStippling(mode, start, end, order));
+    const StippleScope stipple(m_r, prepareStippling(mode, start, end, order));
     // Only the stippling geometry stage measures the pattern in pixels of the viewport dims.
     std::optional<HxSrRndNoGLPixelViewportDims> pixelDims;
     if (stipple.geometryShader && !(m_regs.flags & kLineExtensions))
@@ -724,9 +727,13 @@ private:
     m_r.drawElements(mode, int(end - start), order, unsigned(start));
   }
 
-  Stipple beginStippling(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* order)
+  Stipple prepareStippling(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* order)
   {
-    return m_r.m_recorder ? Stipple() : m_r.beginStippling(mode, start, end, order, m_regs.flags);
+    if (m_r.m_recorder)
+      return Stipple();
+    if (order)
+      return m_r.prepareDrawElementsStippling(mode, int(end - start), *order, unsigned(start), m_regs.flags);
+    return m_r.prepareDrawArrayStippling(mode, int(start), int(end - start), m_regs.flags);
   }
 
   // The stippling of one draw, undone when it ends.

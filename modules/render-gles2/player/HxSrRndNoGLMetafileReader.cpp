@@ -188,7 +188,7 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   m_glStates.polygonOffset.disable();
   m_glStates.culling.disable();
   m_glStates.depth.disable(false);
-  m_glStates.depth.setFunction(GL_LEQUAL);
+  m_glStates.depth.setFunction(HxSrRndNoGLBufDefs::kLequal);
   m_glStates.color.setColorMask(0x0F);
   m_culling = 0;
   m_transforms.clear();

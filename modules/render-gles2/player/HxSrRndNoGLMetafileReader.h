@@ -312,6 +312,14 @@ public:
   void playMetafilePopMatrix();
   void playMetafileDrawOrder(double order);
   void playMetafileMultiOrder();
+  void playMetafileFade(std::int64_t id) { m_callback->metafileFadingChanged(id, true); }
+  void playMetafileUnfade(std::int64_t id) { m_callback->metafileFadingChanged(id, false); }
+  void playMetafileHlMarkers(std::uint64_t id) { m_callback->metafileSetHighlightBranch(id); }
+  void playMetafileVsMarkers(std::uint64_t id) { m_callback->metafileSetVisibilityBranch(id); }
+  // Between these the stream draws the members of an exploded block reference.
+  void playMetafileExploded() { m_stateFlags |= kStateExploded; }
+  void playMetafileNonExploded() { m_stateFlags = std::uint16_t(m_stateFlags & ~kStateExploded); }
+  void playMetafileSelectionStyle(unsigned index) { m_callback->metafileSwitchSelectionStyle(index); }
 
   void setSelectionStyle(const HighlightingStyle* style, bool delayed);
   // Line anti-aliasing: a stack of modes, two bits a level (0 off, 1 the device's smoothing
@@ -588,12 +596,25 @@ private:
     int unit = -1;               // the pattern's texture unit, -1 when the draw is not stippled
     bool geometryShader = false; // the draw took the geometry shader for it
   };
-  Stipple beginStippling(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
-                         std::uint32_t flags);
+  // Stippling of `count` vertices from `first`, or of `count` indices of `indices` from `offset`.
+  Stipple prepareDrawArrayStippling(unsigned mode, int first, int count, std::uint32_t flags);
+  Stipple prepareDrawElementsStippling(unsigned mode, int count, const HxSrVisArrayWrapper& indices, unsigned offset,
+                                       std::uint32_t flags);
+  Stipple prepareStippling(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
+                           std::uint32_t flags);
   void completeDrawStippling(const Stipple& stipple);
-  // Binds predefined pattern `index` of `type` and sends its size and sampling form; answers
-  // the texture unit, -1 when the pattern is missing.
-  int bindStipplePattern(unsigned type, unsigned index, bool alongLine);
+  // What a draw samples a pattern for: a linetype along the line by each vertex's stipple
+  // coordinate, or a fill pattern tiled in window space (blank: fill pattern 0).
+  enum StipplingState : std::uint8_t
+  {
+    kStipplingOff = 0,
+    kStipplingLinetype = 1,
+    kStipplingFilltype = 2,
+    kStipplingFilltypeBlank = 3,
+  };
+  // Binds predefined pattern `index` of the state's kind and sends its size and sampling form;
+  // answers the texture unit, -1 when the pattern is missing.
+  int syncStipplingState(StipplingState state, unsigned index);
   // What the gaps of a pattern show (red in the low byte, alpha 0 leaves them undrawn): nothing in
   // two-dimensional drawing order unless highlighting draws the lines, else the background
   // colour of the settings in force, so that patterned lines hide what lies behind them.
@@ -618,6 +639,9 @@ private:
   // Line extensions around one line-list draw: the shader options, uniforms and the direction
   // of each vertex's segment (towards its other end) as the secondary normal. Answers what to
   // undo: bit 0 the direction array, bit 1 the geometry shader taken.
+  unsigned prepareDrawArrayLineExtensions(std::uint32_t flags, int first, int count);
+  unsigned prepareDrawElementsLineExtensions(std::uint32_t flags, int count, const HxSrVisArrayWrapper& indices,
+                                             unsigned offset);
   unsigned prepareLineExtensions(std::uint32_t flags, std::int64_t start, std::int64_t end,
                                  const HxSrVisArrayWrapper* indexes);
   void completeDrawLineExtensions(std::uint32_t flags, unsigned prepared);

@@ -96,7 +96,7 @@ void HxSrRndNoGLDepthBufState::sendChanged()
   m_flags &= ~(kFunctionChanged | kMaskChanged | kRangeChanged);
 }
 
-void HxSrRndNoGLDepthBufState::setFunction(std::uint32_t function)
+void HxSrRndNoGLDepthBufState::setFunction(HxSrRndNoGLBufDefs::Func function)
 {
   if ((m_flags & kLocked) || m_levels[m_level].function == function)
     return;
@@ -202,9 +202,9 @@ void HxSrRndNoGLDepthBufState::touch()
 
 // Stencil ------------------------------------------------------------------------------------
 
-void HxSrRndNoGLStencilBufState::set(std::uint32_t function, std::uint8_t reference, std::uint8_t readMask,
-                                     std::uint8_t writeMask, std::uint32_t fail, std::uint32_t depthFail,
-                                     std::uint32_t pass)
+void HxSrRndNoGLStencilBufState::set(HxSrRndNoGLBufDefs::Func function, std::uint8_t reference, std::uint8_t readMask,
+                                     std::uint8_t writeMask, HxSrRndNoGLBufDefs::StencilOp fail,
+                                     HxSrRndNoGLBufDefs::StencilOp depthFail, HxSrRndNoGLBufDefs::StencilOp pass)
 {
   if (m_flags & kLocked)
     return;
@@ -217,7 +217,7 @@ void HxSrRndNoGLStencilBufState::set(std::uint32_t function, std::uint8_t refere
     l.writeMask = writeMask;
     m_flags |= kMaskChanged;
   }
-  const std::array<std::uint32_t, 3> ops{{fail, depthFail, pass}};
+  const std::array<HxSrRndNoGLBufDefs::StencilOp, 3> ops{{fail, depthFail, pass}};
   if (l.ops != ops) {
     l.ops = ops;
     m_flags |= kOpsChanged;

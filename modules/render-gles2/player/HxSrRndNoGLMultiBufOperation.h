@@ -8,6 +8,33 @@
 
 class GLFunctions;
 
+// The GL values the depth and stencil states take.
+struct HxSrRndNoGLBufDefs
+{
+  enum Func : std::uint32_t
+  {
+    kNever = 0x0200,
+    kLess = 0x0201,
+    kEqual = 0x0202,
+    kLequal = 0x0203,
+    kGreater = 0x0204,
+    kNotequal = 0x0205,
+    kGequal = 0x0206,
+    kAlways = 0x0207,
+  };
+  enum StencilOp : std::uint32_t
+  {
+    kZero = 0,
+    kInvert = 0x150A,
+    kKeep = 0x1E00,
+    kReplace = 0x1E01,
+    kIncr = 0x1E02,
+    kDecr = 0x1E03,
+    kIncrWrap = 0x8507,
+    kDecrWrap = 0x8508,
+  };
+};
+
 // Fixed-function GL state as the player keeps it: every state object remembers what GL
 // holds, sends only differences (changes made while its test is off wait for the test to
 // be switched on), keeps a save stack of four levels (a fourth push, or a pop of an empty
@@ -52,7 +79,7 @@ public:
     kOn = 0x01, kInvalid = 0x02, kFunctionChanged = 0x04, kMaskChanged = 0x08, kRangeChanged = 0x10, kLocked = 0x20,
     kMultipassMaskOff = 0x40
   };
-  void setFunction(std::uint32_t function);
+  void setFunction(HxSrRndNoGLBufDefs::Func function);
   void setWriteMask(bool write);
   void setRange(float nearValue, float farValue);
   // Switches the test on, clearing the buffer to `clearDepth` first when its contents are invalid.
@@ -64,14 +91,14 @@ public:
   std::uint8_t flags() const { return m_flags; }
   void setFlags(std::uint8_t flags) { m_flags = flags; }
   bool on() const { return m_flags & kOn; }
-  std::uint32_t function() const { return m_levels[m_level].function; }
+  HxSrRndNoGLBufDefs::Func function() const { return m_levels[m_level].function; }
   bool writeMask() const { return m_levels[m_level].mask; }
   void touch();
 
 private:
   struct Level
   {
-    std::uint32_t function = 0x0201; // GL_LESS
+    HxSrRndNoGLBufDefs::Func function = HxSrRndNoGLBufDefs::kLess;
     std::uint8_t mask = 1;
     std::uint8_t enabled = 0;
   };
@@ -88,8 +115,9 @@ class HxSrRndNoGLStencilBufState : public HxSrRndNoGLStateObject
 public:
   enum Flags : std::uint8_t { kOn = 0x01, kInvalid = 0x02, kFunctionChanged = 0x04, kMaskChanged = 0x08,
                               kOpsChanged = 0x10, kLocked = 0x20 };
-  void set(std::uint32_t function, std::uint8_t reference, std::uint8_t readMask, std::uint8_t writeMask,
-           std::uint32_t fail, std::uint32_t depthFail, std::uint32_t pass);
+  void set(HxSrRndNoGLBufDefs::Func function, std::uint8_t reference, std::uint8_t readMask, std::uint8_t writeMask,
+           HxSrRndNoGLBufDefs::StencilOp fail, HxSrRndNoGLBufDefs::StencilOp depthFail,
+           HxSrRndNoGLBufDefs::StencilOp pass);
   void sendState(bool function, bool writeMask, bool operations);
   void enable(std::uint8_t clearValue);
   void disable(bool invalidate);
@@ -101,18 +129,19 @@ public:
   void invalidateContents() { m_flags |= kInvalid; }
   bool on() const { return m_flags & kOn; }
   void touch();
-  std::uint32_t function() const { return m_levels[m_level].function; }
+  HxSrRndNoGLBufDefs::Func function() const { return m_levels[m_level].function; }
   std::uint8_t reference() const { return m_levels[m_level].reference; }
   std::uint8_t readMask() const { return m_levels[m_level].readMask; }
   std::uint8_t writeMask() const { return m_levels[m_level].writeMask; }
   // Stencil-fail, depth-fail and pass operations, 0 to 2.
-  std::uint32_t operation(unsigned which) const { return m_levels[m_level].ops[which]; }
+  HxSrRndNoGLBufDefs::StencilOp operation(unsigned which) const { return m_levels[m_level].ops[which]; }
 
 private:
   struct Level
   {
-    std::uint32_t function = 0x0207; // GL_ALWAYS
-    std::array<std::uint32_t, 3> ops{{0x1E00, 0x1E00, 0x1E00}}; // GL_KEEP
+    HxSrRndNoGLBufDefs::Func function = HxSrRndNoGLBufDefs::kAlways;
+    std::array<HxSrRndNoGLBufDefs::StencilOp, 3> ops{
+        {HxSrRndNoGLBufDefs::kKeep, HxSrRndNoGLBufDefs::kKeep, HxSrRndNoGLBufDefs::kKeep}};
     std::uint8_t readMask = 0;
     std::uint8_t writeMask = 0xFF;
     std::uint8_t reference = 0;

@@ -12,7 +12,7 @@ void HxSrRndNoGLMetafileReader::beginFlattening()
   setOption(G::flatten, true);
   HxSrRndNoGLDepthBufState& depth = m_glStates.depth;
   depth.lock(false);
-  depth.setFunction(GL_GEQUAL);
+  depth.setFunction(HxSrRndNoGLBufDefs::kGequal);
   depth.setWriteMask(true);
   // Everything lies above depth 0: the pass starts from a buffer cleared to it.
   depth.disable(false);

@@ -53,7 +53,7 @@ void HxSrRndNoGLMetafileReader::beginSectionsAccumulation(const float range[4])
   m_readerFlags |= kFlagPassBlending;
   m_glStates.blending.setFactors(GL_ONE, GL_ONE);
   m_glStates.blending.enable();
-  m_glStates.depth.setFunction(GL_ALWAYS);
+  m_glStates.depth.setFunction(HxSrRndNoGLBufDefs::kAlways);
   m_glStates.depth.setWriteMask(false);
 }
 
@@ -68,6 +68,6 @@ void HxSrRndNoGLMetafileReader::endSectionsAccumulation()
   if (!m_passBlendingBeforeSections)
     m_readerFlags &= ~kFlagPassBlending;
   m_glStates.blending.disable();
-  m_glStates.depth.setFunction(GL_LEQUAL);
+  m_glStates.depth.setFunction(HxSrRndNoGLBufDefs::kLequal);
   m_glStates.depth.setWriteMask(true);
 }

@@ -61,7 +61,7 @@ void HxSrRndNoGLReaderTransitions::setDepthTest(bool on)
 
 void HxSrRndNoGLReaderTransitions::setDepthFunc(std::uint32_t func)
 {
-  m_reader.m_glStates.depth.setFunction(func);
+  m_reader.m_glStates.depth.setFunction(HxSrRndNoGLBufDefs::Func(func));
 }
 
 void HxSrRndNoGLReaderTransitions::setDepthMask(bool write)
@@ -101,8 +101,8 @@ void HxSrRndNoGLReaderTransitions::enableStencil(std::uint8_t clearValue)
 void HxSrRndNoGLReaderTransitions::setStencilFunc(std::uint32_t func, int reference, std::uint32_t mask)
 {
   HxSrRndNoGLStencilBufState& s = m_reader.m_glStates.stencil;
-  s.set(func, std::uint8_t(reference), std::uint8_t(mask), s.writeMask(), s.operation(0), s.operation(1),
-        s.operation(2));
+  s.set(HxSrRndNoGLBufDefs::Func(func), std::uint8_t(reference), std::uint8_t(mask), s.writeMask(), s.operation(0),
+        s.operation(1), s.operation(2));
 }
 
 void HxSrRndNoGLReaderTransitions::setStencilWriteMask(std::uint32_t mask)
@@ -114,7 +114,8 @@ void HxSrRndNoGLReaderTransitions::setStencilWriteMask(std::uint32_t mask)
 void HxSrRndNoGLReaderTransitions::setStencilOps(std::uint32_t fail, std::uint32_t depthFail, std::uint32_t pass)
 {
   HxSrRndNoGLStencilBufState& s = m_reader.m_glStates.stencil;
-  s.set(s.function(), s.reference(), s.readMask(), s.writeMask(), fail, depthFail, pass);
+  using Op = HxSrRndNoGLBufDefs::StencilOp;
+  s.set(s.function(), s.reference(), s.readMask(), s.writeMask(), Op(fail), Op(depthFail), Op(pass));
 }
 
 void HxSrRndNoGLReaderTransitions::pushStencil()

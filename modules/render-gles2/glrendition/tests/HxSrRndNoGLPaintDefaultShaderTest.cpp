@@ -72,6 +72,36 @@ TEST_F(PaintDefaultShaderTest, TexturePassesPutTheirUniformsBack)
   endPass();
 }
 
+TEST_F(PaintDefaultShaderTest, APushedTransformMovesTheDrawingUntilItIsPopped)
+{
+  beginPass();
+  clear(0, 0, 0);
+  const std::vector<float> corner = {0, 0, 16, 0, 16, 16, 0, 0, 16, 16, 0, 16};
+  {
+    HxSrRndNoGLPaintDefaultShader paint(reader, kSize, kSize, 0xff0000ff, false);
+    const std::vector<float> pixels = reader.uniforms()->floats(G::u_XformMatrix);
+    paint.pushXform(HxGeMatrix3d::translation(HxGeVector3d(8, 0, 0)));
+    // A second push replaces the first: the moves compose from the transform in force.
+    paint.pushXform(HxGeMatrix3d::translation(HxGeVector3d(32, 40, 0)));
+    paint.drawTriangles(corner);
+    paint.popXform();
+    EXPECT_NE(reader.uniforms()->floats(G::u_XformMatrix), pixels) << "only one level is kept";
+    paint.popXform();
+  }
+  {
+    HxSrRndNoGLPaintDefaultShader paint(reader, kSize, kSize, 0xff00ff00, false);
+    paint.drawTriangles(corner);
+  }
+  endPass();
+  const struct
+  {
+    int x, y;
+    Pixel color;
+  } probes[] = {{48, 48, kRed}, {44, 44, kRed}, {8, 8, kGreen}, {20, 4, kBlack}, {52, 60, kBlack}};
+  for (const auto& p : probes)
+    EXPECT_TRUE(near(pixel(p.x, p.y), p.color)) << p.x << ", " << p.y;
+}
+
 // A texture of the target's size: white under a shallow staircase edge, black above it.
 std::uint32_t staircaseTexture(int size)
 {

@@ -50,6 +50,17 @@ public:
   }
   void metafilePushTransform(const HxGeMatrix3d&) override { ++pushes; }
   void metafilePopTransform() override { ++pops; }
+  void metafileFadingChanged(std::int64_t id, bool fade) override
+  {
+    log += "fade " + std::to_string(id) + (fade ? " on" : " off");
+  }
+  void metafileSetHighlightBranch(std::uint64_t id) override { log += "highlight branch " + std::to_string(id); }
+  void metafileSetVisibilityBranch(std::uint64_t id) override { log += "visibility branch " + std::to_string(id); }
+  bool metafileSwitchSelectionStyle(unsigned index) override
+  {
+    log += "selection style " + std::to_string(index);
+    return true;
+  }
 
   Reader* reader = nullptr;
   std::map<std::uint64_t, const HxSrVisFlatMetafileContainer*> metafiles;
@@ -58,6 +69,7 @@ public:
   std::map<std::uint64_t, HxSrRndMaterialEntry> materials;
   std::vector<std::uint64_t> askedMaterials;
   int pushes = 0, pops = 0;
+  std::string log;
 };
 
 // A square over the whole window in one colour, with `between` writing records after the Color one.
@@ -269,6 +281,37 @@ TEST_F(MetafileReaderTest, NestedMetafilesDrawUnderTheTransformsPushedAroundThem
   EXPECT_TRUE(near(pixel(8, 40), kBlack));
   EXPECT_EQ(owner.pushes, 2);
   EXPECT_EQ(owner.pops, 2);
+}
+
+TEST_F(MetafileReaderTest, DisplayStreamItemsReachTheOwnerAndTheExplodedFlag)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<void()> play;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"fade", [&] { reader.playMetafileFade(2); }, "fade 2 on"},
+      {"unfade", [&] { reader.playMetafileUnfade(1); }, "fade 1 off"},
+      {"highlight branch", [&] { reader.playMetafileHlMarkers(7); }, "highlight branch 7"},
+      {"visibility branch", [&] { reader.playMetafileVsMarkers(9); }, "visibility branch 9"},
+      {"selection style", [&] { reader.playMetafileSelectionStyle(3); }, "selection style 3"},
+      {"exploded", [&] { reader.playMetafileExploded(); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    owner.log.clear();
+    c.play();
+    EXPECT_EQ(owner.log, c.expected);
+  }
+  const std::uint16_t others = reader.stateFlags() & ~Reader::kStateExploded;
+  EXPECT_TRUE(reader.stateFlags() & Reader::kStateExploded);
+  reader.playMetafileExploded();
+  reader.playMetafileNonExploded();
+  EXPECT_FALSE(reader.stateFlags() & Reader::kStateExploded) << "one end closes the section";
+  EXPECT_EQ(reader.stateFlags(), others);
+  EXPECT_TRUE(others & Reader::kStateHighlightingAllowed);
 }
 
 TEST_F(MetafileReaderTest, TexturedQuadSamplesTheBoundTexture)

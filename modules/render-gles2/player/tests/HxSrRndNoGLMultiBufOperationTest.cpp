@@ -118,11 +118,11 @@ TEST_F(MultiBufOperation, DepthChangesWaitForTheTestAndAreSentOnce)
 {
   ops.depth.enable(1.0f);
   EXPECT_EQ(gl.take(), (Calls{"clearDepth 1", "clear 0x100", "enable 0xB71"})) << "invalid at first: cleared";
-  ops.depth.setFunction(GL_LEQUAL);
-  ops.depth.setFunction(GL_LEQUAL);
+  ops.depth.setFunction(HxSrRndNoGLBufDefs::kLequal);
+  ops.depth.setFunction(HxSrRndNoGLBufDefs::kLequal);
   EXPECT_EQ(gl.take(), (Calls{"depthFunc 0x203"}));
   ops.depth.disable(false);
-  ops.depth.setFunction(GL_GEQUAL);
+  ops.depth.setFunction(HxSrRndNoGLBufDefs::kGequal);
   ops.depth.setWriteMask(false);
   EXPECT_EQ(gl.take(), (Calls{"disable 0xB71"})) << "nothing sent while the test is off";
   ops.depth.enable(1.0f);
@@ -133,7 +133,7 @@ TEST_F(MultiBufOperation, DepthChangesWaitForTheTestAndAreSentOnce)
   EXPECT_EQ(gl.take(), (Calls{"depthMask 1", "clearDepth 0.5", "clear 0x100", "depthMask 0", "enable 0xB71"}))
       << "an invalidated buffer is cleared with writes opened for it";
   ops.depth.lock(true);
-  ops.depth.setFunction(GL_ALWAYS);
+  ops.depth.setFunction(HxSrRndNoGLBufDefs::kAlways);
   ops.depth.disable(false);
   EXPECT_TRUE(gl.take().empty()) << "a locked state ignores requests";
   EXPECT_EQ(ops.depth.function(), std::uint32_t(GL_GEQUAL));
