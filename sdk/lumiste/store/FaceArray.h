@@ -1,10 +1,10 @@
 #pragma once
 
 #include "lumiste/geom/ShellView.h"
+#include "lumiste/store/IndexedIterator.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <vector>
 
 namespace lumiste {
@@ -16,54 +16,7 @@ namespace lumiste {
 class FaceArray
 {
 public:
-  class const_iterator
-  {
-  public:
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = std::int32_t;
-    using difference_type = std::ptrdiff_t;
-    using pointer = void;
-    using reference = std::int32_t;
-
-    const_iterator() = default;
-    const_iterator(const FaceArray* faces, std::size_t at) : m_faces(faces), m_at(at) {}
-    std::int32_t operator*() const { return (*m_faces)[m_at]; }
-    std::int32_t operator[](difference_type n) const { return (*m_faces)[std::size_t(difference_type(m_at) + n)]; }
-    const_iterator& operator++()
-    {
-      ++m_at;
-      return *this;
-    }
-    const_iterator operator++(int)
-    {
-      const_iterator before = *this;
-      ++m_at;
-      return before;
-    }
-    const_iterator& operator--()
-    {
-      --m_at;
-      return *this;
-    }
-    const_iterator& operator+=(difference_type n)
-    {
-      m_at = std::size_t(difference_type(m_at) + n);
-      return *this;
-    }
-    const_iterator operator+(difference_type n) const { return const_iterator(*this) += n; }
-    const_iterator operator-(difference_type n) const { return const_iterator(*this) += -n; }
-    difference_type operator-(const const_iterator& other) const
-    {
-      return difference_type(m_at) - difference_type(other.m_at);
-    }
-    bool operator==(const const_iterator& other) const { return m_at == other.m_at; }
-    bool operator!=(const const_iterator& other) const { return m_at != other.m_at; }
-    bool operator<(const const_iterator& other) const { return m_at < other.m_at; }
-
-  private:
-    const FaceArray* m_faces = nullptr;
-    std::size_t m_at = 0;
-  };
+  using const_iterator = IndexedIterator<FaceArray, std::int32_t>;
 
   FaceArray() = default;
   FaceArray(std::vector<std::int32_t> list) : m_list(std::move(list)) {}

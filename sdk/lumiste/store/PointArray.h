@@ -1,11 +1,11 @@
 #pragma once
 
+#include "lumiste/store/IndexedIterator.h"
 #include "lumiste/store/Vec3.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -18,55 +18,7 @@ namespace lumiste {
 class PointArray
 {
 public:
-  class const_iterator
-  {
-  public:
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = Vec3;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const Vec3*;
-    using reference = const Vec3&;
-
-    const_iterator() = default;
-    const_iterator(const PointArray* points, std::size_t at) : m_points(points), m_at(at) {}
-    reference operator*() const { return (*m_points)[m_at]; }
-    pointer operator->() const { return &(*m_points)[m_at]; }
-    reference operator[](difference_type n) const { return (*m_points)[std::size_t(difference_type(m_at) + n)]; }
-    const_iterator& operator++()
-    {
-      ++m_at;
-      return *this;
-    }
-    const_iterator operator++(int)
-    {
-      const_iterator before = *this;
-      ++m_at;
-      return before;
-    }
-    const_iterator& operator--()
-    {
-      --m_at;
-      return *this;
-    }
-    const_iterator& operator+=(difference_type n)
-    {
-      m_at = std::size_t(difference_type(m_at) + n);
-      return *this;
-    }
-    const_iterator operator+(difference_type n) const { return const_iterator(*this) += n; }
-    const_iterator operator-(difference_type n) const { return const_iterator(*this) += -n; }
-    difference_type operator-(const const_iterator& other) const
-    {
-      return difference_type(m_at) - difference_type(other.m_at);
-    }
-    bool operator==(const const_iterator& other) const { return m_at == other.m_at; }
-    bool operator!=(const const_iterator& other) const { return m_at != other.m_at; }
-    bool operator<(const const_iterator& other) const { return m_at < other.m_at; }
-
-  private:
-    const PointArray* m_points = nullptr;
-    std::size_t m_at = 0;
-  };
+  using const_iterator = IndexedIterator<PointArray, const Vec3&>;
 
   PointArray() = default;
   PointArray(std::vector<Vec3> points) : m_values(std::move(points)) {}
