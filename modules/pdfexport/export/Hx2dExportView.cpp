@@ -145,11 +145,8 @@ bool Hx2dExportView::isTransparency(const HxGeVector3d& u, const HxGeVector3d& v
   return !(parallel(u, HxGeVector3d(1.0, 0.0, 0.0)) && parallel(v, HxGeVector3d(0.0, 1.0, 0.0)));
 }
 
-void Hx2dExportView::loadViewport()
+Hx2dExportView::ClipBox Hx2dExportView::grownViewportBox() const
 {
-  m_pHlrRemover->enable(!m_searchableTextOnly && mode() == kHiddenLineMode && deviceUsesHLR());
-  // The viewport, within the device's output, grown by a device unit so that what lies on
-  // its border stays whole.
   const HxGsDCRect rect = viewportRect();
   const HxGsDCRect whole = device() ? device()->outputRect() : rect;
   const auto grownMin = [](int64_t a, int64_t b) {
@@ -157,10 +154,17 @@ void Hx2dExportView::loadViewport()
     return double(v > 0 ? v - 1 : v);
   };
   const auto grownMax = [](int64_t a, int64_t b) { return double(std::min(a, b) + 1); };
+  return {grownMin(rect.m_min.x, whole.m_min.x), grownMin(rect.m_min.y, whole.m_min.y),
+          grownMax(rect.m_max.x, whole.m_max.x), grownMax(rect.m_max.y, whole.m_max.y)};
+}
+
+void Hx2dExportView::loadViewport()
+{
+  m_pHlrRemover->enable(!m_searchableTextOnly && mode() == kHiddenLineMode && deviceUsesHLR());
   while (m_pMainClipper->numClipStages() > 0)
     m_pMainClipper->popClipStage();
-  pushRectangle(*m_pMainClipper, grownMin(rect.m_min.x, whole.m_min.x), grownMin(rect.m_min.y, whole.m_min.y),
-                grownMax(rect.m_max.x, whole.m_max.x), grownMax(rect.m_max.y, whole.m_max.y));
+  const ClipBox box = grownViewportBox();
+  pushRectangle(*m_pMainClipper, box.minX, box.minY, box.maxX, box.maxY);
   // The vectorizer projects in perspective itself, before curves are broken down into
   // lines; the conveyor's perspective stages pass what arrives on as it is.
   m_pPerspectivePreprocessor->setPerspective(0.0, HxGePoint2d());

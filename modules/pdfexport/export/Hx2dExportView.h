@@ -100,6 +100,13 @@ public:
 protected:
   // The device's flag that it removes hidden lines itself.
   bool deviceUsesHLR() const;
+  // The viewport within the device's output, grown by a device unit so that what lies on its
+  // border stays whole.
+  struct ClipBox
+  {
+    double minX, minY, maxX, maxY;
+  };
+  ClipBox grownViewportBox() const;
   // Marks a metafile being played for as long as it lives, also when the play throws.
   class PlayingMetafile
   {

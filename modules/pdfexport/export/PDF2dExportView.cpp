@@ -180,13 +180,8 @@ void PDF2dExportView::pushViewportClip()
   // A view over part of the page keeps its drawing inside its viewport.
   const HxGsDCRect rect = viewportRect();
   const HxGsDCRect whole = device() ? device()->outputRect() : rect;
-  const auto grownMin = [](int64_t a, int64_t b) {
-    const int64_t v = std::max(a, b);
-    return double(v > 0 ? v - 1 : v);
-  };
-  const auto grownMax = [](int64_t a, int64_t b) { return double(std::min(a, b) + 1); };
-  m_viewportClipper.setBoundary(grownMin(rect.m_min.x, whole.m_min.x), grownMin(rect.m_min.y, whole.m_min.y),
-                                grownMax(rect.m_max.x, whole.m_max.x), grownMax(rect.m_max.y, whole.m_max.y));
+  const ClipBox box = grownViewportBox();
+  m_viewportClipper.setBoundary(box.minX, box.minY, box.maxX, box.maxY);
   m_bClipRegionPushed = rect.m_min.x != whole.m_min.x || rect.m_min.y != whole.m_min.y ||
                         rect.m_max.x != whole.m_max.x || rect.m_max.y != whole.m_max.y;
   if (m_bClipRegionPushed) {
