@@ -119,7 +119,7 @@ public:
   HxSrRndMarkersAccessor* metafileHighlightBranchMarkers() override { return mfHighlightBranchMarkers(); }
   HxSrRndMarkersAccessor* metafileVisibilityBranchMarkers() override { return mfVisibilityBranchMarkers(); }
   void releaseMarkersAccessor(HxSrRndMarkersAccessor* accessor) override { mfReleaseMarkersAccessor(accessor); }
-  bool metafileSwitchSelectionStyle(unsigned index) override { return mfSwitchSelectionStyle(index, 0); }
+  bool metafileSwitchSelectionStyle(unsigned index) override { return mfSwitchSelectionStyle(index, kSwitchToOther); }
   // A metafile's own visual style: its settings are pushed on layer 0 while it is in force.
   bool metafilePushVisualStyle(std::uint64_t id) override;
   bool metafilePopVisualStyle() override;
@@ -457,7 +457,7 @@ private:
     };
     std::uint16_t flags = 0;
     // The list's sectioned metafiles with the transforms they were drawn under.
-    HxSrRndMultiPassRecorder stored;
+    MultiPassRender stored;
     // The face counts, kept from frame to frame.
     std::unique_ptr<HxSrRndNoGLSectionsBuffer> buffer;
     // The settings the faces are counted under, made once, and those the caps are drawn

@@ -38,6 +38,7 @@ struct HxSrRndSgStreamProps;
 struct HxSrRndSgStreamPropsGroup;
 
 class HxSrRndRenderStateManager;
+struct HxSrRndRenderState;
 class HxSrRndMarkersAccessor;
 class HxSrRndExternalStateBranchSource;
 
@@ -118,6 +119,104 @@ public:
     uint16_t& editVpDepSpec(uint64_t viewportId);
     // The properties in effect in a viewport.
     uint16_t propsIn(uint64_t viewportId) const;
+  };
+
+  // Records metafiles, with the state changes between them, into a display stream that a
+  // later pass plays again (the highlighting second pass, list passes).
+  struct MultiPassRender
+  {
+    enum Flags : uint16_t
+    {
+      kHighlightBranch = 0x1,
+      kVisibilityBranch = 0x2,
+      kTransform = 0x4,
+      kHighlighted = 0x8,
+      kDrawOrder = 0x10,
+      kFirstFading = 0x20,
+      kSecondFading = 0x40,
+      kDisplayBit4 = 0x80,
+      kSelectionStyle = 0x100,
+      kRecorderState = 0x1FF // higher bits belong to the owning pass
+    };
+    // A recorded metafile with the state it was recorded in, for the depth sort.
+    struct MetafileSortingData
+    {
+      enum Flags : uint32_t
+      {
+        kHasMetafile = 0x200,
+        kMultiDrawOrder = 0x400
+      };
+      uint32_t flags = 0; // the recorder flags in effect, with the two above
+      uint64_t transform[16] = {};
+      uint64_t highlightBranch = 0, visibilityBranch = 0, drawOrder = 0, selectionStyle = 0;
+      uint64_t metafile = 0;
+      double depth = 0;
+    };
+    uint16_t flags = 0;
+    uint32_t selectionStyle = 0;
+    double transform[16] = {};
+    uint64_t highlightBranch = 0;
+    uint64_t visibilityBranch = 0;
+    std::vector<uint64_t> displayStream;
+    std::vector<MetafileSortingData> sortingData;
+
+    void clearRecording()
+    {
+      displayStream.clear();
+      flags = uint16_t(flags & ~kRecorderState);
+    }
+  };
+  // The recorder of the list passes, and the by-object pass chain of the metafile being
+  // presented with the parts of a composite metafile still waiting for their passes.
+  struct MetafileRenderPass : MultiPassRender
+  {
+    enum Flags : uint16_t
+    {
+      kByObjectSettingsHeld = 0x200,
+      kListPass = 0x400
+    };
+    uint16_t lastDisplayFlags = 0;
+    uint16_t listPassMask = 0;
+    HxSrRndRenderSettings::Ptr byObjectSettings;
+    // While set, the metafile callbacks hide every contained metafile but this one.
+    uint64_t singleMetafile = 0;
+    std::set<uint64_t> excludedMetafiles;
+
+    // Approves the state's by-object chain for the last display flags (every bit of the
+    // chain's filter among them) and holds its settings; a state that does not approve, or
+    // that is itself a pass of a chain, lets the held settings go.
+    void setByObjectMultiPass(HxSrRndRenderState* state, bool);
+    void releaseByObjectSettings()
+    {
+      byObjectSettings.reset();
+      flags = uint16_t(flags & ~kByObjectSettingsHeld);
+    }
+  };
+  // The highlighting passes: the recorder of the second pass and the cached styles.
+  struct HighlightingRenderPass : MultiPassRender
+  {
+    enum Flags : uint16_t
+    {
+      kHighlightingPass = 0x200,
+      kSecondHighlightingPass = 0x400,
+      kSecondPair = 0x800,
+      kPresentingList = 0x1000
+    };
+    // The cached styles of one selection style index: the four sub-styles.
+    struct StyleEntry
+    {
+      bool activated = false;
+      HxSrRndHighlightingStyle styles[4];
+    };
+    std::vector<StyleEntry> styleEntries;
+  };
+  // How `mfSwitchSelectionStyle` switches: only to another style, always, or always and
+  // asking the reader to keep the style.
+  enum SwitchSSEntry : uint32_t
+  {
+    kSwitchToOther = 0,
+    kSwitchAlways = 1,
+    kSwitchAndKeep = 2
   };
 
   HxSrRndBaseLocalRendition();
@@ -462,18 +561,21 @@ public:
   void finalizeHighlightingPass();
   // Mode 0 skips a switch to the index in force, 1 always switches, 2 and up also ask the
   // reader to keep the style.
-  bool mfSwitchSelectionStyle(uint32_t index, uint32_t mode);
-  void storeMetafileForNextPass(HxSrRndMultiPassRecorder& recorder, HxSrVisMetafileContainer* container,
-                                bool highlighted, bool recordBranches);
+  bool mfSwitchSelectionStyle(uint32_t index, SwitchSSEntry mode);
+  void storeMetafileForNextPass(MultiPassRender& recorder, HxSrVisMetafileContainer* container, bool highlighted,
+                                bool recordBranches);
   // Reorders a recorded stream back to front by the distance of each metafile's extents
   // centre from the viewer; metafiles without extents leave the pass.
-  void sortAccumulatedPassMetafiles(HxSrRndMultiPassRecorder& recorder) const;
-  const std::vector<HxSrRndHighlightingStyleEntry>& highlightingStyles() const { return m_hlStyles; }
+  void sortAccumulatedPassMetafiles(MultiPassRender& recorder) const;
+  const std::vector<HighlightingRenderPass::StyleEntry>& highlightingStyles() const
+  {
+    return m_hlRenderPass.styleEntries;
+  }
   // The render settings a cached highlighting style draws with over the settings in force:
   // derived once for each base and kept on the style until the base changes.
   HxSrRndRenderSettings::Ptr highlightingStyleSettings(const HxSrRndHighlightingStyle& style);
-  HxSrRndMultiPassRecorder& highlightingRecorder() { return m_hlRenderPass; }
-  HxSrRndMultiPassRecorder& listPassRecorder() { return m_mfRenderPass; }
+  HighlightingRenderPass& highlightingRecorder() { return m_hlRenderPass; }
+  MetafileRenderPass& listPassRecorder() { return m_mfRenderPass; }
   void setFadingMask(uint8_t mask) { m_fadingMask = mask; }
 
   // Per-viewport render settings for the render-state services; an index out of range throws
@@ -570,11 +672,13 @@ protected:
   virtual bool computeClippedViewport(const OverlayRef* ref, HxGsDCRect& rect) const;
   virtual void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   virtual void presentMetafile(HxSrVisMetafileContainer* container, bool nested);
-  const HxSrRndRenderSettings* approvedByObjectChain(uint16_t displayFlags) const;
-  void presentByObjectPasses(HxSrVisMetafileContainer* container, bool nested, const HxSrRndRenderSettings& chain);
+  // Plays the metafile once under each pass of the by-object chain `m_mfRenderPass` holds,
+  // instead of under the state in force; a composite metafile part by part, each part with
+  // passes of its own.
+  virtual void presentMetafileMultiPass(HxSrVisMetafileContainer* container, bool nested);
   std::set<uint64_t> compositeParts(const HxSrVisMetafileContainer& container) const;
   // The part of a composite metafile drawn alone (its address), 0 when none.
-  uint64_t singleMetafile() const { return m_singleMetafile; }
+  uint64_t singleMetafile() const { return m_mfRenderPass.singleMetafile; }
   void presentListMetafile(HxSrVisMetafileContainer* container, uint32_t savedNestLevel, uint16_t passMask);
   // The metafiles filter of the render state in force (1 without one).
   uint16_t currentPassMask() const;
@@ -689,9 +793,8 @@ protected:
   std::map<uint64_t, StateBranchRec> m_stateBranches;
   HxSrRndVisualStyleManager m_visualStyles;
 
-  std::vector<HxSrRndHighlightingStyleEntry> m_hlStyles;
-  HxSrRndMultiPassRecorder m_hlRenderPass;
-  HxSrRndMultiPassRecorder m_mfRenderPass;
+  HighlightingRenderPass m_hlRenderPass;
+  MetafileRenderPass m_mfRenderPass;
   StateBranchProc m_hlBranchProc;
   StateBranchProc m_vsBranchProc;
   uint64_t m_hlBranch = 0;
@@ -718,10 +821,6 @@ protected:
     void onIdRemapped(uint32_t, uint64_t, uint64_t) override {}
     uint64_t queryId(uint32_t, uint64_t) const override { return 0; }
   } m_idRegistrator; // the client stopped the frame being presented
-  uint16_t m_lastDisplayFlags = 0;
-  uint64_t m_singleMetafile = 0;
-  // The parts of the composite metafile being split that still wait for their own passes.
-  std::set<uint64_t> m_excludedMetafiles;
   // The union stream presented last under exploded drawing while it has removed parts.
   const HxSrRndSgStream* m_unionWithRemovedParts = nullptr;
 

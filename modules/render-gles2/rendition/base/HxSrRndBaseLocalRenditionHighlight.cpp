@@ -15,20 +15,24 @@ using HS = HxSrRndHighlightingStyle;
 constexpr uint32_t kFlag3 = 0x8;
 constexpr uint64_t kMultiDrawOrderBits = 0x0010000000000000ull;
 
-bool sameLook(uint32_t flagsA, uint32_t levelA, uint32_t colorA, uint32_t flagsB, uint32_t levelB, uint32_t colorB) {
-  if ((flagsA & ~kFlag3) != (flagsB & ~kFlag3)) return false;
-  if (std::min(levelA, 255u) != std::min(levelB, 255u)) return false;
+bool sameLook(uint32_t flagsA, uint32_t levelA, uint32_t colorA, uint32_t flagsB, uint32_t levelB, uint32_t colorB)
+{
+  if ((flagsA & ~kFlag3) != (flagsB & ~kFlag3))
+    return false;
+  if (std::min(levelA, 255u) != std::min(levelB, 255u))
+    return false;
   return levelA >= 255 || colorA == colorB;
 }
 
-bool sameSubStyle(const Sub& a, const Sub& b) {
+bool sameSubStyle(const Sub& a, const Sub& b)
+{
   return sameLook(a.lineFlags, a.lineLevel, a.lineColor, b.lineFlags, b.lineLevel, b.lineColor) &&
-         sameLook(a.faceFlags, a.faceLevel, a.faceColor, b.faceFlags, b.faceLevel, b.faceColor) &&
-         a.width == b.width &&
+         sameLook(a.faceFlags, a.faceLevel, a.faceColor, b.faceFlags, b.faceLevel, b.faceColor) && a.width == b.width &&
          ((a.lineFlags & a.faceFlags & kFlag3) != 0) == ((b.lineFlags & b.faceFlags & kFlag3) != 0);
 }
 
-HxSrVisSelectionStyle fallbackStyle(const HxSrVisSelectionStyle& given) {
+HxSrVisSelectionStyle fallbackStyle(const HxSrVisSelectionStyle& given)
+{
   HxSrVisSelectionStyle style;
   style.subStyles[0].lineFlags = 1;
   style.subStyles[0].faceFlags = 1;
@@ -38,22 +42,29 @@ HxSrVisSelectionStyle fallbackStyle(const HxSrVisSelectionStyle& given) {
   return style;
 }
 
-uint32_t passFlags(const Sub& s, uint32_t k, const Sub* previous) {
+uint32_t passFlags(const Sub& s, uint32_t k, const Sub* previous)
+{
   uint32_t flags = (k % 2 == 0 ? 2u : 0u) + (s.lineFlags & 1);
   if ((s.lineFlags & 0x2) || ((s.lineFlags & 0x4) && s.lineLevel < 255) || s.width || (s.lineFlags & 0x30))
     flags |= HS::kLinesNeedMore;
-  if (s.faceFlags & 1) flags |= HS::kFacesHighlighted;
-  if (k % 2 == 0) flags |= HS::kFacesUnhighlighted;
-  if ((s.faceFlags & 0x2) || ((s.faceFlags & 0x4) && s.faceLevel < 255)) flags |= HS::kFacesNeedMore;
+  if (s.faceFlags & 1)
+    flags |= HS::kFacesHighlighted;
+  if (k % 2 == 0)
+    flags |= HS::kFacesUnhighlighted;
+  if ((s.faceFlags & 0x2) || ((s.faceFlags & 0x4) && s.faceLevel < 255))
+    flags |= HS::kFacesNeedMore;
   if (!sameLook(s.lineFlags, s.lineLevel, s.lineColor, s.faceFlags, s.faceLevel, s.faceColor))
     flags |= HS::kPartsDiffer;
-  if (previous && (previous->lineFlags & 1)) flags |= HS::kLinesFade;
-  if (previous && (previous->faceFlags & 1)) flags |= HS::kFacesFade;
+  if (previous && (previous->lineFlags & 1))
+    flags |= HS::kLinesFade;
+  if (previous && (previous->faceFlags & 1))
+    flags |= HS::kFacesFade;
   return flags;
 }
-}  // namespace
+} // namespace
 
-void HxSrRndBaseLocalRendition::initializeHighlightingStyles(HxSrVisRenderClient* client) {
+void HxSrRndBaseLocalRendition::initializeHighlightingStyles(HxSrVisRenderClient* client)
+{
   // The render client answers whether it has a style of an index: the styles it has are
   // the indexes from 0 up to the first it does not have.
   constexpr uint32_t kMaxStyles = 256;
@@ -62,31 +73,40 @@ void HxSrRndBaseLocalRendition::initializeHighlightingStyles(HxSrVisRenderClient
   if (client && client->getSelectionStyle(0, first))
     for (reported = 1; reported < kMaxStyles; ++reported) {
       HxSrVisSelectionStyle probe;
-      if (!client->getSelectionStyle(reported, probe)) break;
+      if (!client->getSelectionStyle(reported, probe))
+        break;
     }
   const uint32_t count = std::max<uint32_t>(reported, 1u);
-  m_hlStyles.resize(count);
+  m_hlRenderPass.styleEntries.resize(count);
   for (uint32_t i = 0; i < count; ++i) {
-    HxSrRndHighlightingStyleEntry& entry = m_hlStyles[i];
-    if (i > 0 && !entry.activated) continue;
+    HighlightingRenderPass::StyleEntry& entry = m_hlRenderPass.styleEntries[i];
+    if (i > 0 && !entry.activated)
+      continue;
     HxSrVisSelectionStyle style = first;
-    if (i > 0) client->getSelectionStyle(i, style);
-    if (i == 0 && !reported) style = fallbackStyle(first);
+    if (i > 0)
+      client->getSelectionStyle(i, style);
+    if (i == 0 && !reported)
+      style = fallbackStyle(first);
     if (entry.activated)
       for (int k = 0; k < 4; ++k)
-        if (!sameSubStyle(entry.styles[k].style, style.subStyles[k])) entry.activated = false;
-    if (i == 0 && !entry.activated) activateHighlightingStyle(0, &style);
+        if (!sameSubStyle(entry.styles[k].style, style.subStyles[k]))
+          entry.activated = false;
+    if (i == 0 && !entry.activated)
+      activateHighlightingStyle(0, &style);
   }
 }
 
-void HxSrRndBaseLocalRendition::activateHighlightingStyle(uint32_t index, const HxSrVisSelectionStyle* given) {
+void HxSrRndBaseLocalRendition::activateHighlightingStyle(uint32_t index, const HxSrVisSelectionStyle* given)
+{
   HxSrVisSelectionStyle fetched;
   if (!given) {
-    if (m_processingDevice) m_processingDevice->getSelectionStyle(index, fetched);
+    if (m_processingDevice)
+      m_processingDevice->getSelectionStyle(index, fetched);
     given = &fetched;
   }
-  if (index >= m_hlStyles.size()) throw HxError_InvalidIndex();
-  HxSrRndHighlightingStyleEntry& entry = m_hlStyles[index];
+  if (index >= m_hlRenderPass.styleEntries.size())
+    throw HxError_InvalidIndex();
+  HighlightingRenderPass::StyleEntry& entry = m_hlRenderPass.styleEntries[index];
   for (uint32_t k = 0; k < 4; ++k) {
     HS& style = entry.styles[k];
     style.settings = nullptr;
@@ -97,94 +117,112 @@ void HxSrRndBaseLocalRendition::activateHighlightingStyle(uint32_t index, const 
   }
   for (uint32_t k : {0u, 2u}) {
     bool second = entry.styles[k + 1].passFlags & (HS::kLinesHighlighted | HS::kFacesHighlighted);
-    entry.styles[k].passFlags = second ? entry.styles[k].passFlags | HS::kSecondPass
-                                       : entry.styles[k].passFlags & ~HS::kSecondPass;
+    entry.styles[k].passFlags =
+        second ? entry.styles[k].passFlags | HS::kSecondPass : entry.styles[k].passFlags & ~HS::kSecondPass;
   }
   entry.activated = true;
 }
 
-bool HxSrRndBaseLocalRendition::highlightingStylesInvokeFadingOpt(bool secondPair) const {
-  if (m_hlStyles.empty()) return false;
-  const Sub& s = m_hlStyles[0].styles[secondPair ? 2 : 0].style;
+bool HxSrRndBaseLocalRendition::highlightingStylesInvokeFadingOpt(bool secondPair) const
+{
+  if (m_hlRenderPass.styleEntries.empty())
+    return false;
+  const Sub& s = m_hlRenderPass.styleEntries[0].styles[secondPair ? 2 : 0].style;
   return (s.lineFlags & 0x5) == 0x5 || (s.faceFlags & 0x5) == 0x5;
 }
 
-bool HxSrRndBaseLocalRendition::beginHighlightingPass() {
+bool HxSrRndBaseLocalRendition::beginHighlightingPass()
+{
   uint16_t& flags = m_hlRenderPass.flags;
-  flags = uint16_t((flags & ~(HxSrRndMultiPassRecorder::kSecondHighlightingPass |
-                              HxSrRndMultiPassRecorder::kPresentingList)) |
-                   HxSrRndMultiPassRecorder::kHighlightingPass);
+  flags =
+      uint16_t((flags & ~(HighlightingRenderPass::kSecondHighlightingPass | HighlightingRenderPass::kPresentingList)) |
+               HighlightingRenderPass::kHighlightingPass);
   const HxSrRndRenderState* state = m_renderStateManager ? m_renderStateManager->current() : nullptr;
   // A render state of the second pair (its render mode switches set) selects sub-styles 2 and 3.
   bool secondPair = state && state->renderMode.is3d;
-  flags = secondPair ? uint16_t(flags | HxSrRndMultiPassRecorder::kSecondPair)
-                     : uint16_t(flags & ~HxSrRndMultiPassRecorder::kSecondPair);
-  if (!m_metafileReader) return true;
-  if (m_hlStyles.empty()) {
+  flags = secondPair ? uint16_t(flags | HighlightingRenderPass::kSecondPair)
+                     : uint16_t(flags & ~HighlightingRenderPass::kSecondPair);
+  if (!m_metafileReader)
+    return true;
+  if (m_hlRenderPass.styleEntries.empty()) {
     m_metafileReader->setHighlightingStyle(nullptr, false);
     return true;
   }
-  if (!m_hlStyles[0].activated) activateHighlightingStyle(0, nullptr);
-  uint32_t sub = 2 * uint32_t(secondPair) + ((flags & HxSrRndMultiPassRecorder::kSecondHighlightingPass) ? 1 : 0);
-  m_metafileReader->setHighlightingStyle(&m_hlStyles[0].styles[sub], false);
+  if (!m_hlRenderPass.styleEntries[0].activated)
+    activateHighlightingStyle(0, nullptr);
+  uint32_t sub = 2 * uint32_t(secondPair) + ((flags & HighlightingRenderPass::kSecondHighlightingPass) ? 1 : 0);
+  m_metafileReader->setHighlightingStyle(&m_hlRenderPass.styleEntries[0].styles[sub], false);
   return true;
 }
 
-bool HxSrRndBaseLocalRendition::mfSwitchSelectionStyle(uint32_t index, uint32_t mode) {
+bool HxSrRndBaseLocalRendition::mfSwitchSelectionStyle(uint32_t index, SwitchSSEntry mode)
+{
   const HS* current = m_readerState ? m_readerState->highlightingStyle : nullptr;
-  if (mode == 0 && (current ? current->index == index : index == 0)) return false;
+  if (mode == kSwitchToOther && (current ? current->index == index : index == 0))
+    return false;
   const HS* style = nullptr;
-  if (index != ~0u && index < m_hlStyles.size()) {
-    if (!m_hlStyles[index].activated) activateHighlightingStyle(index, nullptr);
+  if (index != ~0u && index < m_hlRenderPass.styleEntries.size()) {
+    if (!m_hlRenderPass.styleEntries[index].activated)
+      activateHighlightingStyle(index, nullptr);
     const uint16_t flags = m_hlRenderPass.flags;
-    uint32_t sub = ((flags & HxSrRndMultiPassRecorder::kSecondPair) ? 2 : 0) +
-                   ((flags & HxSrRndMultiPassRecorder::kSecondHighlightingPass) ? 1 : 0);
-    style = &m_hlStyles[index].styles[sub];
+    uint32_t sub = ((flags & HighlightingRenderPass::kSecondPair) ? 2 : 0) +
+                   ((flags & HighlightingRenderPass::kSecondHighlightingPass) ? 1 : 0);
+    style = &m_hlRenderPass.styleEntries[index].styles[sub];
   }
-  if (m_readerState) m_readerState->highlightingStyle = style;
-  if (m_metafileReader) m_metafileReader->setHighlightingStyle(style, mode > 1);
+  if (m_readerState)
+    m_readerState->highlightingStyle = style;
+  if (m_metafileReader)
+    m_metafileReader->setHighlightingStyle(style, mode >= kSwitchAndKeep);
   return true;
 }
 
-HxSrRndRenderSettings::Ptr HxSrRndBaseLocalRendition::highlightingStyleSettings(const HS& style) {
-  if (style.index >= m_hlStyles.size()) throw HxError_InvalidIndex();
-  HxSrRndHighlightingStyleEntry& entry = m_hlStyles[style.index];
+HxSrRndRenderSettings::Ptr HxSrRndBaseLocalRendition::highlightingStyleSettings(const HS& style)
+{
+  if (style.index >= m_hlRenderPass.styleEntries.size())
+    throw HxError_InvalidIndex();
+  HighlightingRenderPass::StyleEntry& entry = m_hlRenderPass.styleEntries[style.index];
   const ptrdiff_t k = &style - entry.styles;
-  if (k < 0 || k >= 4) throw HxError_InvalidIndex();
+  if (k < 0 || k >= 4)
+    throw HxError_InvalidIndex();
   HS& cached = entry.styles[k];
   const HxSrRndRenderState* state = m_renderStateManager ? m_renderStateManager->current() : nullptr;
   const HxSrRndRenderSettings::Ptr& base = state ? state->settings : hxSrRndNullRenderSettings();
   if (!cached.settings || cached.settingsBase != base) {
-    cached.settings = HxSrRndVisualStyleManager::computeHighlightingStyleSettings(*base, cached.style,
-                                                                                  cached.passFlags);
+    cached.settings =
+        HxSrRndVisualStyleManager::computeHighlightingStyleSettings(*base, cached.style, cached.passFlags);
     cached.settingsBase = base;
   }
   return cached.settings;
 }
 
-bool HxSrRndBaseLocalRendition::switchToNextHighlightingPass() {
+bool HxSrRndBaseLocalRendition::switchToNextHighlightingPass()
+{
   uint16_t& flags = m_hlRenderPass.flags;
-  flags = uint16_t(flags & ~HxSrRndMultiPassRecorder::kHighlightingPass);
+  flags = uint16_t(flags & ~HighlightingRenderPass::kHighlightingPass);
   storeMetafileForNextPass(m_hlRenderPass, nullptr, false, false);
   bool second = !m_hlRenderPass.displayStream.empty();
-  flags = second ? uint16_t(flags | HxSrRndMultiPassRecorder::kSecondHighlightingPass)
-                 : uint16_t(flags & ~HxSrRndMultiPassRecorder::kSecondHighlightingPass);
-  if (second) mfSwitchSelectionStyle(0, 1);
+  flags = second ? uint16_t(flags | HighlightingRenderPass::kSecondHighlightingPass)
+                 : uint16_t(flags & ~HighlightingRenderPass::kSecondHighlightingPass);
+  if (second)
+    mfSwitchSelectionStyle(0, kSwitchAlways);
   return second;
 }
 
-void HxSrRndBaseLocalRendition::finalizeHighlightingPass() {
-  m_hlRenderPass.flags = uint16_t(m_hlRenderPass.flags & ~(HxSrRndMultiPassRecorder::kHighlightingPass |
-                                                           HxSrRndMultiPassRecorder::kSecondHighlightingPass));
-  if (m_readerState) m_readerState->highlightingStyle = nullptr;
-  if (m_metafileReader) m_metafileReader->setHighlightingStyle(nullptr, false);
+void HxSrRndBaseLocalRendition::finalizeHighlightingPass()
+{
+  m_hlRenderPass.flags = uint16_t(m_hlRenderPass.flags & ~(HighlightingRenderPass::kHighlightingPass |
+                                                           HighlightingRenderPass::kSecondHighlightingPass));
+  if (m_readerState)
+    m_readerState->highlightingStyle = nullptr;
+  if (m_metafileReader)
+    m_metafileReader->setHighlightingStyle(nullptr, false);
   m_hlRenderPass.clearRecording();
 }
 
-void HxSrRndBaseLocalRendition::storeMetafileForNextPass(HxSrRndMultiPassRecorder& r,
-                                                         HxSrVisMetafileContainer* container, bool highlighted,
-                                                         bool recordBranches) {
-  using R = HxSrRndMultiPassRecorder;
+void HxSrRndBaseLocalRendition::storeMetafileForNextPass(MultiPassRender& r, HxSrVisMetafileContainer* container,
+                                                         bool highlighted, bool recordBranches)
+{
+  using R = MultiPassRender;
   std::vector<uint64_t>& out = r.displayStream;
   auto setFlag = [&r](uint16_t bit, bool on) { r.flags = on ? uint16_t(r.flags | bit) : uint16_t(r.flags & ~bit); };
   // 1. Transform.
@@ -193,7 +231,8 @@ void HxSrRndBaseLocalRendition::storeMetafileForNextPass(HxSrRndMultiPassRecorde
     bool recorded = r.flags & R::kTransform;
     if (!recorded || std::memcmp(r.transform, current, sizeof r.transform) != 0) {
       static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-      if (recorded) out.push_back(kCodePopMatrix);
+      if (recorded)
+        out.push_back(kCodePopMatrix);
       if (std::memcmp(current, kIdentity, sizeof kIdentity) == 0) {
         setFlag(R::kTransform, false);
       } else {
@@ -271,5 +310,6 @@ void HxSrRndBaseLocalRendition::storeMetafileForNextPass(HxSrRndMultiPassRecorde
       setFlag(R::kDisplayBit4, exploded);
     }
   }
-  if (container) out.push_back(uint64_t(reinterpret_cast<uintptr_t>(container)));
+  if (container)
+    out.push_back(uint64_t(reinterpret_cast<uintptr_t>(container)));
 }

@@ -245,7 +245,7 @@ void HxSrRndBaseLocalRendition::presentViewport(OverlayPresentationContext& cont
   else
     presentMetafilesListMultiPass(ref->metafileList, ref->metafileCount);
   finishMetafileList(*ref);
-  m_hlRenderPass.flags |= HxSrRndMultiPassRecorder::kPresentingList;
+  m_hlRenderPass.flags |= HighlightingRenderPass::kPresentingList;
   presentExternalDrawables(ref);
   if (switchToNextHighlightingPass()) {
     // The recorded stream is played from a copy: playing may record again.
@@ -366,7 +366,8 @@ void HxSrRndBaseLocalRendition::presentMetafilesListMultiPass(
 // The list, then the list passes of the render state in force over what the list recorded.
 void HxSrRndBaseLocalRendition::presentListPasses(const std::function<void()>& presentList)
 {
-  using R = HxSrRndMultiPassRecorder;
+  using R = MetafileRenderPass;
+  using H = HighlightingRenderPass;
   HxSrRndRenderSettings::Ptr listPass;
   if (m_renderStateManager && m_renderStateManager->current())
     listPass = m_renderStateManager->current()->settings->nextPass(HxSrRndRenderSettings::kMultiPassByList);
@@ -378,15 +379,15 @@ void HxSrRndBaseLocalRendition::presentListPasses(const std::function<void()>& p
     m_mfRenderPass.flags = uint16_t(m_mfRenderPass.flags & ~R::kListPass);
     m_mfRenderPass.listPassMask = 0;
   }
-  const uint16_t savedPresenting = m_hlRenderPass.flags & R::kPresentingList;
-  m_hlRenderPass.flags |= R::kPresentingList;
+  const uint16_t savedPresenting = m_hlRenderPass.flags & H::kPresentingList;
+  m_hlRenderPass.flags |= H::kPresentingList;
   try {
     presentList();
   } catch (...) {
-    m_hlRenderPass.flags = uint16_t((m_hlRenderPass.flags & ~R::kPresentingList) | savedPresenting);
+    m_hlRenderPass.flags = uint16_t((m_hlRenderPass.flags & ~H::kPresentingList) | savedPresenting);
     throw;
   }
-  m_hlRenderPass.flags = uint16_t((m_hlRenderPass.flags & ~R::kPresentingList) | savedPresenting);
+  m_hlRenderPass.flags = uint16_t((m_hlRenderPass.flags & ~H::kPresentingList) | savedPresenting);
   if (m_mfRenderPass.flags & R::kListPass)
     storeMetafileForNextPass(m_mfRenderPass, nullptr, false, false);
   m_mfRenderPass.flags = uint16_t(m_mfRenderPass.flags & ~R::kListPass);
@@ -531,7 +532,7 @@ void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* co
     uint32_t style = (hl && (b & 0x5)) ? stateBranchStyle(hl) : streamSelectionStyle(container);
     const HxSrRndHighlightingStyle* current = m_readerState ? m_readerState->highlightingStyle : nullptr;
     if (style != (current ? current->index : 0))
-      mfSwitchSelectionStyle(style, 0);
+      mfSwitchSelectionStyle(style, kSwitchToOther);
   }
   if (m_readerState && (m_readerState->displayFlags & HxSrRndReaderState::kExploded))
     markRemovedSubStreams(container);
@@ -566,19 +567,20 @@ void HxSrRndBaseLocalRendition::markRemovedSubStreams(const HxSrVisMetafileConta
 
 void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* container, bool nested)
 {
-  using R = HxSrRndMultiPassRecorder;
+  using H = HighlightingRenderPass;
   const uint16_t displayFlags = container->displayFlags();
-  if (displayFlags != m_lastDisplayFlags) {
-    m_lastDisplayFlags = displayFlags;
+  if (displayFlags != m_mfRenderPass.lastDisplayFlags) {
+    m_mfRenderPass.lastDisplayFlags = displayFlags;
     if (m_renderStateManager)
       m_renderStateManager->updateByObjectMultiPassApprovements();
   }
   if (m_metafileReader) {
     // A member whose data went into a union is drawn as its part of the union's stream.
-    HxSrVisMetafileContainer* played = m_singleMetafile ? nullptr : unionStreamOfPurged(container);
-    const uint64_t restriction = m_singleMetafile;
+    uint64_t& single = m_mfRenderPass.singleMetafile;
+    HxSrVisMetafileContainer* played = single ? nullptr : unionStreamOfPurged(container);
+    const uint64_t restriction = single;
     if (played)
-      m_singleMetafile = reinterpret_cast<uintptr_t>(container);
+      single = reinterpret_cast<uintptr_t>(container);
     else
       played = container;
     struct Restore
@@ -586,42 +588,47 @@ void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
       uint64_t& single;
       uint64_t value;
       ~Restore() { single = value; }
-    } restore{m_singleMetafile, restriction};
-    if (const HxSrRndRenderSettings* chain = approvedByObjectChain(displayFlags))
-      presentByObjectPasses(played, nested, *chain);
+    } restore{single, restriction};
+    m_mfRenderPass.setByObjectMultiPass(m_renderStateManager ? m_renderStateManager->current() : nullptr, false);
+    if (m_mfRenderPass.flags & MetafileRenderPass::kByObjectSettingsHeld)
+      presentMetafileMultiPass(played, nested);
     else
-      m_metafileReader->playMetafile(played, nested, m_singleMetafile != 0);
+      m_metafileReader->playMetafile(played, nested, single != 0);
   }
   // A metafile nested in another one is recorded with its parent.
   if ((displayFlags & 0x20) && (m_nestLevel & 0x00ffffffu) > 1)
     return;
   const bool highlighted = m_readerState && (m_readerState->displayFlags & HxSrRndReaderState::kHighlighted);
-  if (highlighted && (m_hlRenderPass.flags & R::kHighlightingPass) && (m_hlRenderPass.flags & R::kPresentingList))
+  if (highlighted && (m_hlRenderPass.flags & H::kHighlightingPass) && (m_hlRenderPass.flags & H::kPresentingList))
     storeMetafileForNextPass(m_hlRenderPass, container, highlighted, true);
-  if ((m_mfRenderPass.flags & R::kListPass) &&
+  if ((m_mfRenderPass.flags & MetafileRenderPass::kListPass) &&
       (displayFlags & m_mfRenderPass.listPassMask) == m_mfRenderPass.listPassMask)
     storeMetafileForNextPass(m_mfRenderPass, container, highlighted, true);
 }
 
-// The by-object pass chain of the render state in force when it takes a metafile of these
-// display flags (every bit of the chain's filter set), else null. The state's approval follows.
-const HxSrRndRenderSettings* HxSrRndBaseLocalRendition::approvedByObjectChain(uint16_t displayFlags) const
+void HxSrRndBaseLocalRendition::MetafileRenderPass::setByObjectMultiPass(HxSrRndRenderState* state, bool)
 {
-  HxSrRndRenderState* state = m_renderStateManager ? m_renderStateManager->current() : nullptr;
-  // A state pushed as a pass of a chain starts none of its own.
-  if (!state || state->passId)
-    return nullptr;
-  const HxSrRndRenderSettings& settings = *state->settings;
-  const HxSrRndRenderSettings* first = settings.nextPass(HxSrRndRenderSettings::kMultiPassByObject).get();
-  if (!first)
-    return nullptr;
+  const HxSrRndRenderSettings* first =
+      state ? state->settings->nextPass(HxSrRndRenderSettings::kMultiPassByObject).get() : nullptr;
+  if (!first) {
+    releaseByObjectSettings();
+    return;
+  }
   // Settings with a pass id of their own carry the filter; otherwise the first pass does.
-  const HxSrRndRenderSettings& owner = settings.passId() ? settings : *first;
+  const HxSrRndRenderSettings& owner = state->settings->passId() ? *state->settings : *first;
   const uint16_t mask = uint16_t(owner.intValue(HxSrRndRenderSettings::kMetafilesFilter));
-  const bool approved = (displayFlags & mask) == mask;
+  const bool approved = (lastDisplayFlags & mask) == mask;
   state->flags = approved ? uint16_t(state->flags | HxSrRndRenderState::kByObjectApproved)
                           : uint16_t(state->flags & ~HxSrRndRenderState::kByObjectApproved);
-  return approved ? &settings : nullptr;
+  // A state pushed as a pass of a chain starts none of its own.
+  if (state->passId || !approved) {
+    releaseByObjectSettings();
+    return;
+  }
+  if ((flags & kByObjectSettingsHeld) && byObjectSettings == state->settings)
+    return;
+  byObjectSettings = state->settings;
+  flags |= kByObjectSettingsHeld;
 }
 
 // The metafiles a composite metafile contains (its metafile-marker arrays and MetafileMarker
@@ -757,14 +764,14 @@ private:
 } // namespace
 
 // The metafile drawn once under each pass of the chain, each stacked over the layer-0 state in
-// force with any layer-1 state kept on top. A composite metafile is drawn part by part, each
-// part with passes of its own.
-void HxSrRndBaseLocalRendition::presentByObjectPasses(HxSrVisMetafileContainer* container, bool nested,
-                                                      const HxSrRndRenderSettings& chain)
+// force with any layer-1 state kept on top.
+void HxSrRndBaseLocalRendition::presentMetafileMultiPass(HxSrVisMetafileContainer* container, bool nested)
 {
-  if ((container->displayFlags() & kCompositeMetafile) && !m_singleMetafile) {
+  uint64_t& single = m_mfRenderPass.singleMetafile;
+  std::set<uint64_t>& excluded = m_mfRenderPass.excludedMetafiles;
+  if ((container->displayFlags() & kCompositeMetafile) && !single) {
     // Each part in turn, lowest address first, while the others wait hidden.
-    m_excludedMetafiles = compositeParts(*container);
+    excluded = compositeParts(*container);
     struct Restore
     {
       uint64_t& single;
@@ -774,21 +781,23 @@ void HxSrRndBaseLocalRendition::presentByObjectPasses(HxSrVisMetafileContainer* 
         single = 0;
         excluded.clear();
       }
-    } restore{m_singleMetafile, m_excludedMetafiles};
-    while (!m_excludedMetafiles.empty()) {
-      m_singleMetafile = *m_excludedMetafiles.begin();
-      m_excludedMetafiles.erase(m_excludedMetafiles.begin());
-      presentByObjectPasses(container, nested, chain);
+    } restore{single, excluded};
+    while (!excluded.empty()) {
+      single = *excluded.begin();
+      excluded.erase(excluded.begin());
+      presentMetafileMultiPass(container, nested);
     }
     return;
   }
+  // The chain stays with this metafile whatever a pass below comes to hold.
+  const HxSrRndRenderSettings::Ptr chain = m_mfRenderPass.byObjectSettings;
   HxSrRndRenderStateManager& states = *m_renderStateManager;
   states.modeBits = uint16_t((states.modeBits & ~3u) | 1u);
   {
     ByObjectPassStack stack(states);
-    for (HxSrRndRenderSettings::Ptr pass = chain.nextPass(kByObjectPass); pass; pass = pass->nextPass(kByObjectPass)) {
+    for (HxSrRndRenderSettings::Ptr pass = chain->nextPass(kByObjectPass); pass; pass = pass->nextPass(kByObjectPass)) {
       stack.push(pass);
-      m_metafileReader->playMetafile(container, nested, m_singleMetafile != 0);
+      m_metafileReader->playMetafile(container, nested, single != 0);
     }
   }
   states.modeBits = uint16_t((states.modeBits & ~3u) | 2u);

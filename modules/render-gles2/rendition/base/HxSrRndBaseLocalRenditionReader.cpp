@@ -67,9 +67,10 @@ uint32_t HxSrRndBaseLocalRendition::mfChangeMetafile(const HxSrVisMetafileContai
                                                      uint32_t flags, bool keepStyle)
 {
   // While one part of a composite metafile is drawn alone, the other parts are hidden.
-  if (metafile && m_singleMetafile && uint64_t(reinterpret_cast<uintptr_t>(metafile)) != m_singleMetafile)
+  if (metafile && m_mfRenderPass.singleMetafile &&
+      uint64_t(reinterpret_cast<uintptr_t>(metafile)) != m_mfRenderPass.singleMetafile)
     return flags | kHidden;
-  if (metafile && m_excludedMetafiles.count(uint64_t(reinterpret_cast<uintptr_t>(metafile))))
+  if (metafile && m_mfRenderPass.excludedMetafiles.count(uint64_t(reinterpret_cast<uintptr_t>(metafile))))
     return flags | kHidden;
   if (metafile && m_unionWithRemovedParts && m_readerState &&
       (m_readerState->displayFlags & HxSrRndReaderState::kRemovedUnionSubStreams) &&
@@ -100,7 +101,7 @@ uint32_t HxSrRndBaseLocalRendition::mfChangeMetafile(const HxSrVisMetafileContai
     uint32_t style = (hl && (bits & 0x3)) ? stateBranchStyle(hl) : streamSelectionStyle(metafile);
     const HxSrRndHighlightingStyle* current = m_readerState ? m_readerState->highlightingStyle : nullptr;
     if (style != (current ? current->index : 0))
-      mfSwitchSelectionStyle(style, keepStyle ? 2 : 0);
+      mfSwitchSelectionStyle(style, keepStyle ? kSwitchAndKeep : kSwitchToOther);
   }
   return marker ? mfCheckMarker(marker, answer) : answer;
 }

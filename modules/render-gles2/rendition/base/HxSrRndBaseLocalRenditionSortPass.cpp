@@ -7,30 +7,10 @@
 #include "base/HxSrRndBaseLocalRendition.h"
 
 namespace {
-struct MetafileSortingData
-{
-  enum Flags : uint32_t
-  {
-    kHighlightBranch = 0x1,
-    kVisibilityBranch = 0x2,
-    kTransform = 0x4,
-    kHighlighted = 0x8,
-    kDrawOrder = 0x10,
-    kFirstFading = 0x20,
-    kSecondFading = 0x40,
-    kExploded = 0x80,
-    kSelectionStyle = 0x100,
-    kHasMetafile = 0x200,
-    kMultiDrawOrder = 0x400
-  };
-  uint32_t flags = 0;
-  uint64_t transform[16] = {};
-  uint64_t highlightBranch = 0, visibilityBranch = 0, drawOrder = 0, selectionStyle = 0;
-  uint64_t metafile = 0;
-  double depth = 0;
-};
 constexpr uint64_t kMultiDrawOrderBits = 0x0010000000000000ull;
 using Base = HxSrRndBaseLocalRendition;
+using MetafileSortingData = Base::MultiPassRender::MetafileSortingData;
+using R = Base::MultiPassRender;
 
 void setBit(uint32_t& flags, uint32_t bit, bool on)
 {
@@ -45,39 +25,34 @@ bool applyCode(MetafileSortingData& s, const uint64_t* words, size_t left)
     return false;
   switch (words[0]) {
   case Base::kCodeHighlightOn:
-  case Base::kCodeHighlightOff:
-    setBit(s.flags, MetafileSortingData::kHighlighted, words[0] == Base::kCodeHighlightOn);
-    break;
+  case Base::kCodeHighlightOff: setBit(s.flags, R::kHighlighted, words[0] == Base::kCodeHighlightOn); break;
   case Base::kCodePushMatrix:
-    s.flags |= MetafileSortingData::kTransform;
+    s.flags |= R::kTransform;
     std::copy(words + 1, words + 17, s.transform);
     break;
-  case Base::kCodePopMatrix: s.flags &= ~MetafileSortingData::kTransform; break;
+  case Base::kCodePopMatrix: s.flags &= ~R::kTransform; break;
   case Base::kCodeFadeOn:
   case Base::kCodeFadeOff:
-    setBit(s.flags, words[1] == 2 ? MetafileSortingData::kSecondFading : MetafileSortingData::kFirstFading,
-           words[0] == Base::kCodeFadeOn);
+    setBit(s.flags, words[1] == 2 ? R::kSecondFading : R::kFirstFading, words[0] == Base::kCodeFadeOn);
     break;
   case Base::kCodeHighlightBranch:
     s.highlightBranch = words[1];
-    setBit(s.flags, MetafileSortingData::kHighlightBranch, words[1] != 0);
+    setBit(s.flags, R::kHighlightBranch, words[1] != 0);
     break;
   case Base::kCodeVisibilityBranch:
     s.visibilityBranch = words[1];
-    setBit(s.flags, MetafileSortingData::kVisibilityBranch, words[1] != 0);
+    setBit(s.flags, R::kVisibilityBranch, words[1] != 0);
     break;
   case Base::kCodeDrawOrder:
-    s.flags |= MetafileSortingData::kDrawOrder;
+    s.flags |= R::kDrawOrder;
     s.drawOrder = words[1];
     setBit(s.flags, MetafileSortingData::kMultiDrawOrder, words[1] == kMultiDrawOrderBits);
     break;
   case Base::kCodeExplodedOn:
-  case Base::kCodeExplodedOff:
-    setBit(s.flags, MetafileSortingData::kExploded, words[0] == Base::kCodeExplodedOn);
-    break;
+  case Base::kCodeExplodedOff: setBit(s.flags, R::kDisplayBit4, words[0] == Base::kCodeExplodedOn); break;
   case Base::kCodeSelectionStyle:
     s.selectionStyle = words[1];
-    setBit(s.flags, MetafileSortingData::kSelectionStyle, words[1] != 0);
+    setBit(s.flags, R::kSelectionStyle, words[1] != 0);
     break;
   default: break;
   }
@@ -87,23 +62,23 @@ bool applyCode(MetafileSortingData& s, const uint64_t* words, size_t left)
 void emitChanges(const MetafileSortingData& p, const MetafileSortingData& q, std::vector<uint64_t>& out)
 {
   auto changed = [&](uint32_t bit) { return (p.flags & bit) != (q.flags & bit); };
-  if (changed(MetafileSortingData::kHighlighted))
-    out.push_back((q.flags & MetafileSortingData::kHighlighted) ? Base::kCodeHighlightOn : Base::kCodeHighlightOff);
+  if (changed(R::kHighlighted))
+    out.push_back((q.flags & R::kHighlighted) ? Base::kCodeHighlightOn : Base::kCodeHighlightOff);
   auto branch = [&](uint32_t bit, uint64_t code, uint64_t pb, uint64_t qb) {
     if (changed(bit) || ((q.flags & bit) && pb != qb))
       out.insert(out.end(), {code, (q.flags & bit) ? qb : 0});
   };
-  branch(MetafileSortingData::kHighlightBranch, Base::kCodeHighlightBranch, p.highlightBranch, q.highlightBranch);
-  branch(MetafileSortingData::kVisibilityBranch, Base::kCodeVisibilityBranch, p.visibilityBranch, q.visibilityBranch);
-  branch(MetafileSortingData::kSelectionStyle, Base::kCodeSelectionStyle, p.selectionStyle, q.selectionStyle);
+  branch(R::kHighlightBranch, Base::kCodeHighlightBranch, p.highlightBranch, q.highlightBranch);
+  branch(R::kVisibilityBranch, Base::kCodeVisibilityBranch, p.visibilityBranch, q.visibilityBranch);
+  branch(R::kSelectionStyle, Base::kCodeSelectionStyle, p.selectionStyle, q.selectionStyle);
   for (uint64_t kind : {1u, 2u}) {
-    uint32_t bit = kind == 1 ? MetafileSortingData::kFirstFading : MetafileSortingData::kSecondFading;
+    uint32_t bit = kind == 1 ? R::kFirstFading : R::kSecondFading;
     if (changed(bit))
       out.insert(out.end(), {(q.flags & bit) ? uint64_t(Base::kCodeFadeOn) : uint64_t(Base::kCodeFadeOff), kind});
   }
-  if (changed(MetafileSortingData::kExploded))
-    out.push_back((q.flags & MetafileSortingData::kExploded) ? Base::kCodeExplodedOn : Base::kCodeExplodedOff);
-  const bool pT = p.flags & MetafileSortingData::kTransform, qT = q.flags & MetafileSortingData::kTransform;
+  if (changed(R::kDisplayBit4))
+    out.push_back((q.flags & R::kDisplayBit4) ? Base::kCodeExplodedOn : Base::kCodeExplodedOff);
+  const bool pT = p.flags & R::kTransform, qT = q.flags & R::kTransform;
   if (pT && (!qT || std::memcmp(p.transform, q.transform, sizeof p.transform) != 0))
     out.push_back(Base::kCodePopMatrix);
   if (qT && (!pT || std::memcmp(p.transform, q.transform, sizeof p.transform) != 0)) {
@@ -111,7 +86,7 @@ void emitChanges(const MetafileSortingData& p, const MetafileSortingData& q, std
     out.insert(out.end(), q.transform, q.transform + 16);
   }
   if (q.flags & MetafileSortingData::kHasMetafile) {
-    if (q.flags & MetafileSortingData::kDrawOrder)
+    if (q.flags & R::kDrawOrder)
       out.insert(out.end(), {Base::kCodeDrawOrder,
                              (q.flags & MetafileSortingData::kMultiDrawOrder) ? kMultiDrawOrderBits : q.drawOrder});
     out.push_back(q.metafile);
@@ -128,7 +103,7 @@ HxGePoint3d transformed(const HxGePoint3d& p, const uint64_t* bits)
 }
 } // namespace
 
-void HxSrRndBaseLocalRendition::sortAccumulatedPassMetafiles(HxSrRndMultiPassRecorder& recorder) const
+void HxSrRndBaseLocalRendition::sortAccumulatedPassMetafiles(MultiPassRender& recorder) const
 {
   std::vector<uint64_t>& stream = recorder.displayStream;
   if (stream.empty())
@@ -140,12 +115,15 @@ void HxSrRndBaseLocalRendition::sortAccumulatedPassMetafiles(HxSrRndMultiPassRec
     eye = view.origin;
     normal = view.axes[2];
   }
-  std::vector<MetafileSortingData> sorted;
+  std::vector<MetafileSortingData>& sorted = recorder.sortingData;
+  sorted.clear();
   MetafileSortingData running;
   for (size_t at = 0; at < stream.size();) {
     if (stream[at] < kFirstMetafileWord) {
-      if (!applyCode(running, &stream[at], stream.size() - at))
+      if (!applyCode(running, &stream[at], stream.size() - at)) {
+        sorted.clear();
         return; // a broken stream stays as it is
+      }
       at += displayCodeLength(stream[at]);
       continue;
     }
@@ -155,7 +133,7 @@ void HxSrRndBaseLocalRendition::sortAccumulatedPassMetafiles(HxSrRndMultiPassRec
     const HxGeExtents3d& box = entry->extents;
     HxGePoint3d centre((box.minPoint().x + box.maxPoint().x) / 2, (box.minPoint().y + box.maxPoint().y) / 2,
                        (box.minPoint().z + box.maxPoint().z) / 2);
-    if (running.flags & MetafileSortingData::kTransform)
+    if (running.flags & R::kTransform)
       centre = transformed(centre, running.transform);
     MetafileSortingData record = running;
     record.metafile = stream[at - 1];
@@ -175,4 +153,5 @@ void HxSrRndBaseLocalRendition::sortAccumulatedPassMetafiles(HxSrRndMultiPassRec
     emitChanges(previous, next, stream);
     previous = next;
   }
+  sorted.clear(); // keeps its room for the next pass
 }

@@ -12,7 +12,8 @@
 
 using Log = std::vector<std::string>;
 
-TEST(HighlightingStyles, FallbackStyleWhenTheDeviceHasNone) {
+TEST(HighlightingStyles, FallbackStyleWhenTheDeviceHasNone)
+{
   ScriptedRendition r;
   r.run("update");
   const auto& styles = r.rendition.highlightingStyles();
@@ -20,16 +21,18 @@ TEST(HighlightingStyles, FallbackStyleWhenTheDeviceHasNone) {
   EXPECT_TRUE(styles[0].activated);
   EXPECT_EQ(styles[0].styles[0].passFlags, 27u);
   EXPECT_EQ(styles[0].styles[1].passFlags, 0x300u) << "lines and faces of the first pass fade";
-  EXPECT_TRUE(r.rendition.mfSwitchSelectionStyle(0, 1));
-  EXPECT_FALSE(r.rendition.mfSwitchSelectionStyle(0, 0)) << "the index in force";
+  EXPECT_TRUE(r.rendition.mfSwitchSelectionStyle(0, HxSrRndBaseLocalRendition::kSwitchAlways));
+  EXPECT_FALSE(r.rendition.mfSwitchSelectionStyle(0, HxSrRndBaseLocalRendition::kSwitchToOther))
+      << "the index in force";
   EXPECT_THROW(r.rendition.activateHighlightingStyle(3, nullptr), HxError);
 }
 
-TEST(HighlightingStyles, StyleSettingsFollowTheSettingsInForce) {
+TEST(HighlightingStyles, StyleSettingsFollowTheSettingsInForce)
+{
   ScriptedRendition r;
   r.run("update");
   HxSrVisSelectionStyle given;
-  given.subStyles[0].lineFlags = 0x21;  // edges as silhouettes
+  given.subStyles[0].lineFlags = 0x21; // edges as silhouettes
   r.rendition.activateHighlightingStyle(0, &given);
   const HxSrRndHighlightingStyle& style = r.rendition.highlightingStyles()[0].styles[0];
   constexpr uint32_t kIsolines = 6, kSilhouettes = 8, kDrawLighting = 13;
@@ -53,7 +56,8 @@ TEST(HighlightingStyles, StyleSettingsFollowTheSettingsInForce) {
   EXPECT_FALSE(r.rendition.highlightingStyles()[0].styles[0].settings) << "a new style drops them";
 }
 
-TEST(HighlightingPasses, HighlightedMetafilesArePlayedAgainInTheSecondPass) {
+TEST(HighlightingPasses, HighlightedMetafilesArePlayedAgainInTheSecondPass)
+{
   ScriptedRendition r;
   r.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nlist 10 0 100 101 102");
   r.rendition.onMetafileHighlightingChanged(101, true);
@@ -64,7 +68,8 @@ TEST(HighlightingPasses, HighlightedMetafilesArePlayedAgainInTheSecondPass) {
 
 // Settings of render mode 4 followed, for passes of `type`, by two passes with the given ids, the
 // first filtering on visible metafiles marked 0x4.
-HxSrRndRenderSettings::Ptr twoPassChain(uint32_t type, uint16_t firstId, uint16_t secondId) {
+HxSrRndRenderSettings::Ptr twoPassChain(uint32_t type, uint16_t firstId, uint16_t secondId)
+{
   auto settings = std::make_shared<HxSrRndRenderSettings>(4, kRSReactorsSkip);
   auto first = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
   first->setPassId(firstId);
@@ -76,7 +81,8 @@ HxSrRndRenderSettings::Ptr twoPassChain(uint32_t type, uint16_t firstId, uint16_
   return settings;
 }
 
-TEST(ListPasses, RecordedMetafilesArePlayedUnderEachPassOfTheChain) {
+TEST(ListPasses, RecordedMetafilesArePlayedUnderEachPassOfTheChain)
+{
   ScriptedRendition r;
   r.rendition.useRenderStates(twoPassChain(HxSrRndRenderSettings::kMultiPassByList, 4, 5));
   r.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nlist 10 0 100 101");
@@ -88,7 +94,8 @@ TEST(ListPasses, RecordedMetafilesArePlayedUnderEachPassOfTheChain) {
 
 // A by-object chain replays each metafile its filter takes at once, once per pass, instead of
 // drawing it under the state itself; the others are drawn as usual.
-TEST(ByObjectPasses, MetafilesTheFilterTakesAreDrawnUnderEachPassInstead) {
+TEST(ByObjectPasses, MetafilesTheFilterTakesAreDrawnUnderEachPassInstead)
+{
   ScriptedRendition r;
   auto settings = twoPassChain(HxSrRndRenderSettings::kMultiPassByObject, 7, 8);
   r.rendition.useRenderStates(settings);
@@ -106,9 +113,42 @@ TEST(ByObjectPasses, MetafilesTheFilterTakesAreDrawnUnderEachPassInstead) {
                                   "play 101 pass 8", "play 102 pass 7", "play 102 pass 8", "clear", "blit 0"}));
 }
 
+// The list-pass recorder holds the chain from the metafile that approves it until one whose
+// display flags the filter does not take, or a state that is itself a pass.
+TEST(ByObjectPasses, TheChainIsHeldWhileTheMetafilesFlagsApproveIt)
+{
+  using Pass = HxSrRndBaseLocalRendition::MetafileRenderPass;
+  ScriptedRendition r;
+  auto settings = twoPassChain(HxSrRndRenderSettings::kMultiPassByObject, 7, 8);
+  r.rendition.useRenderStates(settings);
+  r.run("metafile+ 100\nmetafile+ 101\nmetafile+ 102");
+  r.device.container(101)->setDisplayFlags(0x5);
+  r.device.container(102)->setDisplayFlags(0x7);
+  const Pass& pass = r.rendition.listPassRecorder();
+  struct Step
+  {
+    uint64_t metafile;
+    uint16_t statePassId;
+    bool held;
+  };
+  for (const Step& step :
+       {Step{101, 0, true}, Step{102, 0, true}, Step{100, 0, false}, Step{101, 0, true}, Step{101, 9, false}}) {
+    r.rendition.baseState.passId = step.statePassId;
+    r.rendition.presentOne(r.device.container(step.metafile));
+    SCOPED_TRACE(testing::Message() << "metafile " << step.metafile << " under pass " << step.statePassId);
+    EXPECT_EQ(pass.lastDisplayFlags, r.device.container(step.metafile)->displayFlags());
+    EXPECT_EQ(bool(pass.flags & Pass::kByObjectSettingsHeld), step.held);
+    EXPECT_EQ(pass.byObjectSettings, step.held ? settings : nullptr);
+    EXPECT_EQ(bool(r.rendition.baseState.flags & HxSrRndRenderState::kByObjectApproved), step.metafile != 100)
+        << "the approval follows the flags, a pass or not";
+  }
+  EXPECT_EQ(r.rendition.states.top(), r.rendition.states.base()) << "every pass was popped";
+}
+
 // A composite metafile (display flag 0x1000) goes through its passes part by part, in the
 // order of the parts' addresses, each part drawn alone.
-TEST(ByObjectPasses, ACompositeMetafileIsSplitIntoItsParts) {
+TEST(ByObjectPasses, ACompositeMetafileIsSplitIntoItsParts)
+{
   ScriptedRendition r;
   auto settings = std::make_shared<HxSrRndRenderSettings>(4, kRSReactorsSkip);
   auto pass = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
@@ -130,7 +170,8 @@ TEST(ByObjectPasses, ACompositeMetafileIsSplitIntoItsParts) {
   }
   std::sort(parts.begin(), parts.end());
   Log expected = {"overlay 0", "viewport 10"};
-  for (const auto& [part, id] : parts) expected.push_back("play 100 pass 7 part " + std::to_string(id));
+  for (const auto& [part, id] : parts)
+    expected.push_back("play 100 pass 7 part " + std::to_string(id));
   expected.insert(expected.end(), {"clear", "blit 0"});
   EXPECT_EQ(r.run("update"), expected);
   EXPECT_EQ(r.rendition.restriction(), 0u) << "no part is drawn alone afterwards";
@@ -139,24 +180,29 @@ TEST(ByObjectPasses, ACompositeMetafileIsSplitIntoItsParts) {
 namespace {
 // Logs the render-state stack (settings name @ layer, top first) into the rendition's log each
 // time the manager reports a change of it.
-class StackLogger : public HxSrRndRenderStateManager::RSUpdateCallback {
- public:
+class StackLogger : public HxSrRndRenderStateManager::RSUpdateCallback
+{
+public:
   explicit StackLogger(LoggingRendition& rendition) : m_rendition(rendition) {}
   std::map<const HxSrRndRenderSettings*, std::string> names;
-  void name(const HxSrRndRenderSettings::Ptr& settings, const std::string& name) {
+  void name(const HxSrRndRenderSettings::Ptr& settings, const std::string& name)
+  {
     names[settings.get()] = name;
     for (auto pass = settings->nextPass(HxSrRndRenderSettings::kMultiPassByObject); pass;
          pass = pass->nextPass(HxSrRndRenderSettings::kMultiPassByObject))
       names[pass.get()] = name + std::to_string(pass->passId());
     m_last = describe();
   }
-  void renderStateUpdated(HxSrRndRenderState*) override {
+  void renderStateUpdated(HxSrRndRenderState*) override
+  {
     // The approvals update reports an unchanged stack; only changes are logged.
     std::string now = describe();
-    if (now != m_last) m_rendition.log.push_back("stack" + now);
+    if (now != m_last)
+      m_rendition.log.push_back("stack" + now);
     m_last = now;
   }
-  std::string describe() const {
+  std::string describe() const
+  {
     std::string line;
     for (const HxSrRndRenderState* state = m_rendition.states.current(); state; state = state->next) {
       auto found = names.find(state->settings.get());
@@ -165,18 +211,20 @@ class StackLogger : public HxSrRndRenderStateManager::RSUpdateCallback {
     return line;
   }
 
- private:
+private:
   LoggingRendition& m_rendition;
   std::string m_last;
 };
-}  // namespace
+} // namespace
 
 // Under a layer-1 state with a chain of its own (a highlighting one), each pass goes on layer 0
 // under it and the layer-1 state is put back on top as its own pass of the same id; after the
 // passes the layer-1 state itself is on top again. Without a layer-1 state the pass goes on
 // layer 1 as well.
-TEST(ByObjectPasses, ALayerOneStateStaysOnTopOfEachPass) {
-  struct Case {
+TEST(ByObjectPasses, ALayerOneStateStaysOnTopOfEachPass)
+{
+  struct Case
+  {
     bool withLayerState;
     uint16_t layerPassIds[2];
     Log expected;
@@ -184,8 +232,8 @@ TEST(ByObjectPasses, ALayerOneStateStaysOnTopOfEachPass) {
       {true,
        {7, 8},
        {"overlay 0", "viewport 10", "stack B@0", "stack B7@0 B@0", "stack H7@1 B7@0 B@0", "play 100 pass 7",
-        "stack B7@0 B@0", "stack B8@0 B7@0 B@0", "stack H8@1 B8@0 B7@0 B@0", "play 100 pass 8",
-        "stack B8@0 B7@0 B@0", "stack B7@0 B@0", "stack B@0", "stack H@1 B@0", "clear", "blit 0"}},
+        "stack B7@0 B@0", "stack B8@0 B7@0 B@0", "stack H8@1 B8@0 B7@0 B@0", "play 100 pass 8", "stack B8@0 B7@0 B@0",
+        "stack B7@0 B@0", "stack B@0", "stack H@1 B@0", "clear", "blit 0"}},
       // The layer-1 state has no pass of the ids drawn: it stays off during the passes and
       // every pass is popped again.
       {true,
@@ -202,10 +250,10 @@ TEST(ByObjectPasses, ALayerOneStateStaysOnTopOfEachPass) {
                                   : std::string("on layer 0 only"));
     ScriptedRendition r;
     auto base = twoPassChain(HxSrRndRenderSettings::kMultiPassByObject, 7, 8);
-    auto highlighting =
-        twoPassChain(HxSrRndRenderSettings::kMultiPassByObject, c.layerPassIds[0], c.layerPassIds[1]);
+    auto highlighting = twoPassChain(HxSrRndRenderSettings::kMultiPassByObject, c.layerPassIds[0], c.layerPassIds[1]);
     r.rendition.useRenderStates(base);
-    if (c.withLayerState) r.rendition.states.pushRenderState(highlighting, nullptr, 1);
+    if (c.withLayerState)
+      r.rendition.states.pushRenderState(highlighting, nullptr, 1);
     r.run("viewport+ 10\nmetafile+ 100\nlist 10 0 100");
     r.device.container(100)->setDisplayFlags(0x5);
     StackLogger logger(r.rendition);
@@ -219,13 +267,17 @@ TEST(ByObjectPasses, ALayerOneStateStaysOnTopOfEachPass) {
 }
 
 namespace {
-uint64_t address(const HxSrVisMetafileContainer* c) { return uint64_t(reinterpret_cast<uintptr_t>(c)); }
-}  // namespace
+uint64_t address(const HxSrVisMetafileContainer* c)
+{
+  return uint64_t(reinterpret_cast<uintptr_t>(c));
+}
+} // namespace
 
-TEST(MultiPassRecorder, StateChangesOnlyAndSortedDepths) {
+TEST(MultiPassRecorder, StateChangesOnlyAndSortedDepths)
+{
   ScriptedRendition r;
   r.run("metafile+ 1\nmetafile+ 2\nmetafile+ 3\nmetafile+ 4");
-  HxSrRndMultiPassRecorder recorder;
+  HxSrRndBaseLocalRendition::MultiPassRender recorder;
   auto* a = r.device.container(1);
   auto* b = r.device.container(2);
   r.rendition.storeMetafileForNextPass(recorder, a, true, false);
@@ -236,7 +288,7 @@ TEST(MultiPassRecorder, StateChangesOnlyAndSortedDepths) {
 
   // Depths 3, 1, 2 along the view axis, each metafile under its own transform; metafile 4
   // is drawn without a transform but has no extents: it leaves the pass.
-  recorder = HxSrRndMultiPassRecorder();
+  recorder = HxSrRndBaseLocalRendition::MultiPassRender();
   auto translated = [](double z) {
     std::vector<uint64_t> words{HxSrRndBaseLocalRendition::kCodePushMatrix};
     double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, z, 0, 0, 0, 1};
@@ -261,18 +313,20 @@ TEST(MultiPassRecorder, StateChangesOnlyAndSortedDepths) {
   r.rendition.sortAccumulatedPassMetafiles(recorder);
   std::vector<int64_t> order;
   for (size_t at = 0; at < s.size(); at += s[at] < 16 ? HxSrRndBaseLocalRendition::displayCodeLength(s[at]) : 1)
-    if (s[at] >= 16) order.push_back(r.device.metafileIdOf(reinterpret_cast<HxSrVisMetafileContainer*>(s[at])));
+    if (s[at] >= 16)
+      order.push_back(r.device.metafileIdOf(reinterpret_cast<HxSrVisMetafileContainer*>(s[at])));
   EXPECT_EQ(order, (std::vector<int64_t>{2, 3, 1}));
   EXPECT_EQ(s.back(), uint64_t(HxSrRndBaseLocalRendition::kCodePopMatrix)) << "back to the state after the list";
 }
 
-TEST(ReaderCallbacks, BranchesDecideHighlightingAndHiding) {
+TEST(ReaderCallbacks, BranchesDecideHighlightingAndHiding)
+{
   ScriptedRendition r;
   r.run("update\nmetafile+ 100");
   HxSrVisStateBranchDef marked;
   marked.markers = {5, 6};
   r.rendition.onStateBranchAdded(1, marked);
-  r.rendition.onStateBranchAdded(2, HxSrVisStateBranchDef{});  // empty: the whole part
+  r.rendition.onStateBranchAdded(2, HxSrVisStateBranchDef{}); // empty: the whole part
   const HxSrVisMetafileContainer* metafile = r.device.container(100);
   EXPECT_EQ(r.rendition.mfChangeMetafile(metafile, 0, 0, true), 0u);
   ASSERT_TRUE(r.rendition.mfSetHighlightBranch(1));
@@ -286,13 +340,14 @@ TEST(ReaderCallbacks, BranchesDecideHighlightingAndHiding) {
 
 // Without branches the reader chose, a metafile's stream properties name its branches: a part
 // takes them when its marker is met, a metafile of the list when it is presented.
-TEST(ReaderCallbacks, StreamPropertiesNameTheBranchesOfAMetafile) {
+TEST(ReaderCallbacks, StreamPropertiesNameTheBranchesOfAMetafile)
+{
   ScriptedRendition r;
   r.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nlist 10 0 100 101");
   HxSrVisStateBranchDef marked;
   marked.markers = {5};
   r.rendition.onStateBranchAdded(1, marked);
-  r.rendition.onStateBranchAdded(2, HxSrVisStateBranchDef{});  // empty: the whole metafile
+  r.rendition.onStateBranchAdded(2, HxSrVisStateBranchDef{}); // empty: the whole metafile
   auto attach = [&](uint64_t metafile, HxSrVisPropertyDef::PropertyType type, uint64_t branch) {
     HxSrVisPropertyDef def;
     def.type = type;
@@ -313,7 +368,8 @@ TEST(ReaderCallbacks, StreamPropertiesNameTheBranchesOfAMetafile) {
   EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100", "play 101", "clear", "blit 0"}));
 }
 
-TEST(ReaderCallbacks, NestedMetafilesAreCheckedAgainstTheRegistry) {
+TEST(ReaderCallbacks, NestedMetafilesAreCheckedAgainstTheRegistry)
+{
   ScriptedRendition r;
   r.run("metafile+ 100");
   r.rendition.attach(&r.device);
@@ -324,16 +380,20 @@ TEST(ReaderCallbacks, NestedMetafilesAreCheckedAgainstTheRegistry) {
 }
 
 namespace {
-class FadingRendition : public LoggingRendition {
- public:
-  void setFadingAmount(bool fading, uint32_t amount) override {
+class FadingRendition : public LoggingRendition
+{
+public:
+  void setFadingAmount(bool fading, uint32_t amount) override
+  {
     log.push_back("fade " + std::to_string(fading) + " " + std::to_string(amount));
   }
 };
 
 // A fading rendition on a scripted device, with every fading kind enabled in the viewports.
-struct FadingSetup {
-  explicit FadingSetup(const std::string& script) : device(rendition, client) {
+struct FadingSetup
+{
+  explicit FadingSetup(const std::string& script) : device(rendition, client)
+  {
     rendition.setupClientContext(nullptr, nullptr);
     rendition.attach(&device);
     device.run(script);
@@ -344,9 +404,10 @@ struct FadingSetup {
   HxRenderHarnessScriptedDevice device;
   HxSrVisViewportFadingDef fading;
 };
-}  // namespace
+} // namespace
 
-TEST(Fading, AmountFromTheViewportIntensitiesOfTheKindsInForce) {
+TEST(Fading, AmountFromTheViewportIntensitiesOfTheKindsInForce)
+{
   FadingSetup setup("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nmetafile+ 103");
   FadingRendition& rendition = setup.rendition;
   HxSrVisViewportFadingDef& fading = setup.fading;
@@ -358,15 +419,16 @@ TEST(Fading, AmountFromTheViewportIntensitiesOfTheKindsInForce) {
   // Kind 2 (intensity 100) while the second fading is on; kind 3 (128) for the faded metafile.
   EXPECT_EQ(rendition.run_("update"), (Log{"overlay 0", "viewport 10", "play 100", "fade 1 155", "play 101",
                                            "fade 1 127", "play 102", "fade 0 0", "play 103", "clear", "blit 0"}));
-  fading.fading &= 0x00ffffff;  // no kind enabled: nothing fades
+  fading.fading &= 0x00ffffff; // no kind enabled: nothing fades
   rendition.onViewportFadingModified(10, fading);
-  EXPECT_EQ(rendition.run_("update"), (Log{"overlay 0", "viewport 10", "play 100", "play 101", "play 102",
-                                           "play 103", "clear", "blit 0"}));
+  EXPECT_EQ(rendition.run_("update"),
+            (Log{"overlay 0", "viewport 10", "play 100", "play 101", "play 102", "play 103", "clear", "blit 0"}));
 }
 
 // A fading switched on by one viewport's order and never switched off there ends with that
 // viewport: the next one, and the next frame, start unfaded.
-TEST(Fading, ASwitchLeftOnEndsWithItsViewport) {
+TEST(Fading, ASwitchLeftOnEndsWithItsViewport)
+{
   FadingSetup setup("viewport+ 10\nviewport+ 11\nmetafile+ 100\nmetafile+ 101");
   FadingRendition& rendition = setup.rendition;
   rendition.onViewportFadingModified(10, setup.fading);
@@ -375,26 +437,29 @@ TEST(Fading, ASwitchLeftOnEndsWithItsViewport) {
   const uint64_t right[] = {101};
   rendition.onMetafileOrderChanged(10, 0, 0, 0, left, 4);
   rendition.onMetafileOrderChanged(11, 0, 0, 0, right, 1);
-  const Log frame{"overlay 0", "viewport 10", "play 100", "fade 1 155", "play 101", "viewport 11",
-                  "play 101", "clear", "blit 0"};
+  const Log frame{"overlay 0",   "viewport 10", "play 100", "fade 1 155", "play 101",
+                  "viewport 11", "play 101",    "clear",    "blit 0"};
   EXPECT_EQ(rendition.run_("update"), frame);
   EXPECT_EQ(rendition.run_("update"), frame);
 }
 
 namespace {
 // Sorts a prepared recording while a viewport is presented, as a GL rendition does.
-class SortingRendition : public LoggingRendition {
- public:
-  HxSrRndMultiPassRecorder recorder;
+class SortingRendition : public LoggingRendition
+{
+public:
+  HxSrRndBaseLocalRendition::MultiPassRender recorder;
 
- protected:
-  void presentViewport(OverlayPresentationContext&, OverlayRef*, const HxGsDCRect&) override {
+protected:
+  void presentViewport(OverlayPresentationContext&, OverlayRef*, const HxGsDCRect&) override
+  {
     sortAccumulatedPassMetafiles(recorder);
   }
 };
-}  // namespace
+} // namespace
 
-TEST(MultiPassRecorder, SortedAlongTheOverlaysOwnViewWhileOverridden) {
+TEST(MultiPassRecorder, SortedAlongTheOverlaysOwnViewWhileOverridden)
+{
   SortingRendition rendition;
   rendition.setupClientContext(nullptr, nullptr);
   HxRenderHarnessClient client(8, 8);
