@@ -24,11 +24,11 @@ HxSrRndNoGLLocalRendition::HxSrRndNoGLLocalRendition()
 {
   // The reader is built without a callback; the rendition then installs itself.
   m_reader.setCallback(this);
-  m_metafileReader = this;
-  m_renderConfig = &m_config;
-  m_readerState = &m_state;
+  metafileReader = this;
+  renderConfig = &m_config;
+  readerState = &m_state;
   // Passes and highlighting push their settings on the stack the reader draws under.
-  m_renderStateManager = &m_reader;
+  renderStateManager = &m_reader;
   // Partial updates, composite metafiles, visual styles and overlays, besides what the base
   // rendition can do.
   m_renditionCaps |= 0x6F;

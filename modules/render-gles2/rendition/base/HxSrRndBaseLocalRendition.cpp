@@ -239,26 +239,26 @@ void HxSrRndBaseLocalRendition::onDeviceUpdateBegin(HxSrVisRenderClient* client)
   if (client->readProperty(L"SceneGraphOptions", options) && options)
     m_sceneGraph->setExternalSceneGraphOptions(
         *reinterpret_cast<const HxSrRndSgSceneGraphSettingsUI*>(uintptr_t(options)));
-  if (m_renderConfig) {
+  if (renderConfig) {
     bool discard = false;
     if (client->readProperty(L"DiscardBackFaces", discard))
-      m_renderConfig->discardBackFaces = discard ? 1 : 0;
+      renderConfig->discardBackFaces = discard ? 1 : 0;
     unsigned long long address = 0;
     if (client->readProperty(L"ColorConverter", address) && address) {
       auto* object = reinterpret_cast<HxRxObject*>(uintptr_t(address));
       auto* converter = dynamic_cast<HxColorConverterCallback*>(object);
       if (!converter)
         throw HxError(kNotThatKindOfClass);
-      m_renderConfig->colorConverter = converter;
-      m_renderConfig->convertBackground = converter->convertBackgroundColors();
+      renderConfig->colorConverter = converter;
+      renderConfig->convertBackground = converter->convertBackgroundColors();
     } else {
-      m_renderConfig->colorConverter = nullptr;
+      renderConfig->colorConverter = nullptr;
     }
   }
-  if (m_readerState) {
+  if (readerState) {
     uint16_t bit = HxSrRndReaderState::kRasterImageContentsHighlight;
-    m_readerState->displayFlags = client->rasterImageContentsHighlight() ? uint16_t(m_readerState->displayFlags | bit)
-                                                                         : uint16_t(m_readerState->displayFlags & ~bit);
+    readerState->displayFlags = client->rasterImageContentsHighlight() ? uint16_t(readerState->displayFlags | bit)
+                                                                       : uint16_t(readerState->displayFlags & ~bit);
   }
   initializeHighlightingStyles(client);
   setSceneGraphManagingState(client, 1);
@@ -284,8 +284,8 @@ void HxSrRndBaseLocalRendition::onDeviceUpdateEnd(HxSrVisRenderClient* client, b
 uint32_t HxSrRndBaseLocalRendition::getBackgroundColor() const
 {
   uint32_t color = uint32_t(m_surfaceDef.backgroundColor);
-  if (m_renderConfig && m_renderConfig->colorConverter && m_renderConfig->convertBackground)
-    color = m_renderConfig->colorConverter->convert(color);
+  if (renderConfig && renderConfig->colorConverter && renderConfig->convertBackground)
+    color = renderConfig->colorConverter->convert(color);
   return color;
 }
 

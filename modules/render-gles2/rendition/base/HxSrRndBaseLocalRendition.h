@@ -13,6 +13,7 @@
 
 #include "base/HxSrRndExtensionsQueue.h"
 #include "base/HxSrRndHighlightingStyle.h"
+#include "base/HxSrRndMetaRenderIfaceSelector.h"
 #include "base/HxSrRndMetafileReaderIface.h"
 #include "ids/HxSrRndContainerRegistry.h"
 #include "lights/HxSrRndNumLightsLimits.h"
@@ -42,7 +43,7 @@ struct HxSrRndRenderState;
 class HxSrRndMarkersAccessor;
 class HxSrRndExternalStateBranchSource;
 
-class HxSrRndBaseLocalRendition : public HxSrVisRendition
+class HxSrRndBaseLocalRendition : public HxSrVisRendition, protected HxSrRndMetaRenderIfaceSelector
 {
 public:
   enum RenditionFlags : uint32_t
@@ -642,7 +643,6 @@ protected:
   virtual void finalizeLightRef(LightRef* ref) {}
   virtual void updateLightRef(LightRef* ref) {}
   virtual void initMetaRenderIfaceSelector() {}
-  virtual void finalizeStream(HxSrVisMetafileContainer* container) {}
   virtual void invalidateSelectionTexture(uint64_t viewportId) {}
   // Adapts the flags of a reference's scene-graph solve to the rendition's own effects.
   virtual void configureSceneGraphQuery(const OverlayRef& ref, uint32_t& queryFlags) const {}
@@ -749,13 +749,6 @@ protected:
                              uint32_t inserted);
   void finalizeExtensionObjects();
   uint64_t metafileWordFor(uint64_t id) const;
-
-  // The reader the presentation plays metafiles with, and its configuration and state;
-  // null here, set by a derived rendition.
-  HxSrRndRenderStateManager* m_renderStateManager = nullptr;
-  HxSrRndRenderConfig* m_renderConfig = nullptr;
-  HxSrRndReaderState* m_readerState = nullptr;
-  HxSrRndMetafileReaderIface* m_metafileReader = nullptr;
 
   HxSrRndLocalRenditionClient* m_renditionClient = nullptr;
   HxSrRndRenderModule* m_renderModule = nullptr;

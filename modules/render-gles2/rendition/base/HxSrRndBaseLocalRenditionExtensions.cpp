@@ -80,10 +80,10 @@ void HxSrRndBaseLocalRendition::mfPlayExtensionObject(uint64_t id)
   invocation.overlayId = m_currentOverlayRef->overlayId;
   invocation.rendition = this;
   invocation.viewParams = &viewParamsOf(*m_currentOverlayRef);
-  if (m_readerState && m_readerState->hasTransform)
+  if (readerState && readerState->hasTransform)
     for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 4; ++c)
-        invocation.modelTransform(r, c) = m_readerState->transform[4 * r + c];
+        invocation.modelTransform(r, c) = readerState->transform[4 * r + c];
   HxRxObjectPtr data = object->draw(invocation, m_extensionsQueue.active() ? &m_extensionsQueue : nullptr);
   if (data)
     presentRenderData([&](HxSrVisRenderDataInvoke& sink) { object->renderData(data.get(), sink); });

@@ -137,27 +137,27 @@ bool HxSrRndBaseLocalRendition::beginHighlightingPass()
   flags =
       uint16_t((flags & ~(HighlightingRenderPass::kSecondHighlightingPass | HighlightingRenderPass::kPresentingList)) |
                HighlightingRenderPass::kHighlightingPass);
-  const HxSrRndRenderState* state = m_renderStateManager ? m_renderStateManager->current() : nullptr;
+  const HxSrRndRenderState* state = renderStateManager ? renderStateManager->current() : nullptr;
   // A render state of the second pair (its render mode switches set) selects sub-styles 2 and 3.
   bool secondPair = state && state->renderMode.is3d;
   flags = secondPair ? uint16_t(flags | HighlightingRenderPass::kSecondPair)
                      : uint16_t(flags & ~HighlightingRenderPass::kSecondPair);
-  if (!m_metafileReader)
+  if (!metafileReader)
     return true;
   if (m_hlRenderPass.styleEntries.empty()) {
-    m_metafileReader->setHighlightingStyle(nullptr, false);
+    metafileReader->setHighlightingStyle(nullptr, false);
     return true;
   }
   if (!m_hlRenderPass.styleEntries[0].activated)
     activateHighlightingStyle(0, nullptr);
   uint32_t sub = 2 * uint32_t(secondPair) + ((flags & HighlightingRenderPass::kSecondHighlightingPass) ? 1 : 0);
-  m_metafileReader->setHighlightingStyle(&m_hlRenderPass.styleEntries[0].styles[sub], false);
+  metafileReader->setHighlightingStyle(&m_hlRenderPass.styleEntries[0].styles[sub], false);
   return true;
 }
 
 bool HxSrRndBaseLocalRendition::mfSwitchSelectionStyle(uint32_t index, SwitchSSEntry mode)
 {
-  const HS* current = m_readerState ? m_readerState->highlightingStyle : nullptr;
+  const HS* current = readerState ? readerState->highlightingStyle : nullptr;
   if (mode == kSwitchToOther && (current ? current->index == index : index == 0))
     return false;
   const HS* style = nullptr;
@@ -169,10 +169,10 @@ bool HxSrRndBaseLocalRendition::mfSwitchSelectionStyle(uint32_t index, SwitchSSE
                    ((flags & HighlightingRenderPass::kSecondHighlightingPass) ? 1 : 0);
     style = &m_hlRenderPass.styleEntries[index].styles[sub];
   }
-  if (m_readerState)
-    m_readerState->highlightingStyle = style;
-  if (m_metafileReader)
-    m_metafileReader->setHighlightingStyle(style, mode >= kSwitchAndKeep);
+  if (readerState)
+    readerState->highlightingStyle = style;
+  if (metafileReader)
+    metafileReader->setHighlightingStyle(style, mode >= kSwitchAndKeep);
   return true;
 }
 
@@ -185,7 +185,7 @@ HxSrRndRenderSettings::Ptr HxSrRndBaseLocalRendition::highlightingStyleSettings(
   if (k < 0 || k >= 4)
     throw HxError_InvalidIndex();
   HS& cached = entry.styles[k];
-  const HxSrRndRenderState* state = m_renderStateManager ? m_renderStateManager->current() : nullptr;
+  const HxSrRndRenderState* state = renderStateManager ? renderStateManager->current() : nullptr;
   const HxSrRndRenderSettings::Ptr& base = state ? state->settings : hxSrRndNullRenderSettings();
   if (!cached.settings || cached.settingsBase != base) {
     cached.settings =
@@ -212,10 +212,10 @@ void HxSrRndBaseLocalRendition::finalizeHighlightingPass()
 {
   m_hlRenderPass.flags = uint16_t(m_hlRenderPass.flags & ~(HighlightingRenderPass::kHighlightingPass |
                                                            HighlightingRenderPass::kSecondHighlightingPass));
-  if (m_readerState)
-    m_readerState->highlightingStyle = nullptr;
-  if (m_metafileReader)
-    m_metafileReader->setHighlightingStyle(nullptr, false);
+  if (readerState)
+    readerState->highlightingStyle = nullptr;
+  if (metafileReader)
+    metafileReader->setHighlightingStyle(nullptr, false);
   m_hlRenderPass.clearRecording();
 }
 
@@ -226,8 +226,8 @@ void HxSrRndBaseLocalRendition::storeMetafileForNextPass(MultiPassRender& r, HxS
   std::vector<uint64_t>& out = r.displayStream;
   auto setFlag = [&r](uint16_t bit, bool on) { r.flags = on ? uint16_t(r.flags | bit) : uint16_t(r.flags & ~bit); };
   // 1. Transform.
-  if (m_readerState && m_readerState->hasTransform) {
-    const double* current = m_readerState->transform;
+  if (readerState && readerState->hasTransform) {
+    const double* current = readerState->transform;
     bool recorded = r.flags & R::kTransform;
     if (!recorded || std::memcmp(r.transform, current, sizeof r.transform) != 0) {
       static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -280,16 +280,16 @@ void HxSrRndBaseLocalRendition::storeMetafileForNextPass(MultiPassRender& r, HxS
     }
   }
   // 5. Draw order.
-  if (container && m_readerState && m_readerState->drawOrderMode != HxSrRndReaderState::kNoDrawOrder) {
+  if (container && readerState && readerState->drawOrderMode != HxSrRndReaderState::kNoDrawOrder) {
     uint64_t bits = kMultiDrawOrderBits;
-    if (m_readerState->drawOrderMode == HxSrRndReaderState::kDrawOrderValue)
-      std::memcpy(&bits, &m_readerState->drawOrder, sizeof bits);
+    if (readerState->drawOrderMode == HxSrRndReaderState::kDrawOrderValue)
+      std::memcpy(&bits, &readerState->drawOrder, sizeof bits);
     out.insert(out.end(), {kCodeDrawOrder, bits});
     setFlag(R::kDrawOrder, true);
   }
-  if (m_readerState) {
+  if (readerState) {
     // 6. Selection style.
-    uint32_t wanted = container && m_readerState->highlightingStyle ? m_readerState->highlightingStyle->index : 0;
+    uint32_t wanted = container && readerState->highlightingStyle ? readerState->highlightingStyle->index : 0;
     uint32_t recorded = (r.flags & R::kSelectionStyle) ? r.selectionStyle : 0;
     if (wanted != recorded) {
       out.insert(out.end(), {kCodeSelectionStyle, wanted});
@@ -304,7 +304,7 @@ void HxSrRndBaseLocalRendition::storeMetafileForNextPass(MultiPassRender& r, HxS
       }
       return;
     }
-    bool exploded = m_readerState->displayFlags & HxSrRndReaderState::kExploded;
+    bool exploded = readerState->displayFlags & HxSrRndReaderState::kExploded;
     if (bool(r.flags & R::kDisplayBit4) != exploded) {
       out.push_back(exploded ? kCodeExplodedOn : kCodeExplodedOff);
       setFlag(R::kDisplayBit4, exploded);

@@ -290,7 +290,7 @@ void HxSrRndBaseLocalRendition::presentSceneGraph(OverlayRef& ref, const HxGsDCR
 // streams that carry the pass's display flags.
 HxSrRndSgTraverseFilter* HxSrRndBaseLocalRendition::intersectionsFilter() const
 {
-  const HxSrRndRenderState* state = m_renderStateManager ? m_renderStateManager->current() : nullptr;
+  const HxSrRndRenderState* state = renderStateManager ? renderStateManager->current() : nullptr;
   if (!state || !state->settings)
     return nullptr;
   const HxSrRndRenderSettings::Ptr& pass = state->settings->nextPass(HxSrRndRenderSettings::kMultiPassIntersections);
@@ -369,8 +369,8 @@ void HxSrRndBaseLocalRendition::presentListPasses(const std::function<void()>& p
   using R = MetafileRenderPass;
   using H = HighlightingRenderPass;
   HxSrRndRenderSettings::Ptr listPass;
-  if (m_renderStateManager && m_renderStateManager->current())
-    listPass = m_renderStateManager->current()->settings->nextPass(HxSrRndRenderSettings::kMultiPassByList);
+  if (renderStateManager && renderStateManager->current())
+    listPass = renderStateManager->current()->settings->nextPass(HxSrRndRenderSettings::kMultiPassByList);
   m_mfRenderPass.clearRecording();
   if (listPass) {
     m_mfRenderPass.flags |= R::kListPass;
@@ -398,18 +398,18 @@ void HxSrRndBaseLocalRendition::presentListPasses(const std::function<void()>& p
   uint32_t pushed = 0;
   for (HxSrRndRenderSettings* pass = listPass.get(); pass;
        pass = pass->nextPass(HxSrRndRenderSettings::kMultiPassByList).get()) {
-    if (m_renderStateManager->pushRenderState(HxSrRndRenderSettings::kMultiPassByList, 0))
+    if (renderStateManager->pushRenderState(HxSrRndRenderSettings::kMultiPassByList, 0))
       ++pushed;
     presentMetafilesList(recorded.data(), uint32_t(recorded.size()));
   }
   while (pushed--)
-    m_renderStateManager->popRenderState(0);
+    renderStateManager->popRenderState(0);
 }
 
 uint16_t HxSrRndBaseLocalRendition::currentPassMask() const
 {
-  return m_renderStateManager && m_renderStateManager->current()
-             ? uint16_t(m_renderStateManager->current()->settings->intValue(HxSrRndRenderSettings::kMetafilesFilter))
+  return renderStateManager && renderStateManager->current()
+             ? uint16_t(renderStateManager->current()->settings->intValue(HxSrRndRenderSettings::kMetafilesFilter))
              : uint16_t(1);
 }
 
@@ -427,7 +427,7 @@ void HxSrRndBaseLocalRendition::presentRenderData(const std::function<void(HxSrV
   m_nestLevel = (m_nestLevel & 0xff000000u) | ((m_nestLevel + 1) & 0x00ffffffu);
   // A word that names no live container is skipped, as every reader of a list does.
   HxSrRndMetafilesListPresentationContext context(
-      *this, m_metafileReader, [this, savedNestLevel, passMask](uint64_t address) {
+      *this, metafileReader, [this, savedNestLevel, passMask](uint64_t address) {
         HxSrRndContainerRegistry::Handle entry = m_metafiles.byAddress(address);
         if (entry && entry->container)
           presentListMetafile(entry->container, savedNestLevel, passMask);
@@ -483,8 +483,8 @@ void HxSrRndBaseLocalRendition::propagateFading()
     intensity = f1;
   if (w & (1u << 26))
     intensity = f2 * intensity / 255;
-  if (m_metafileReader)
-    m_metafileReader->setFadingAmount((w & 0xff000000u) != 0, 255 - std::max(intensity, 25u));
+  if (metafileReader)
+    metafileReader->setFadingAmount((w & 0xff000000u) != 0, 255 - std::max(intensity, 25u));
 }
 
 // One metafile of a list: the pass mask, the fading kinds, the branches and the selection
@@ -530,25 +530,25 @@ void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* co
     b |= 0x10;
   if (b & 0x11) {
     uint32_t style = (hl && (b & 0x5)) ? stateBranchStyle(hl) : streamSelectionStyle(container);
-    const HxSrRndHighlightingStyle* current = m_readerState ? m_readerState->highlightingStyle : nullptr;
+    const HxSrRndHighlightingStyle* current = readerState ? readerState->highlightingStyle : nullptr;
     if (style != (current ? current->index : 0))
       mfSwitchSelectionStyle(style, kSwitchToOther);
   }
-  if (m_readerState && (m_readerState->displayFlags & HxSrRndReaderState::kExploded))
+  if (readerState && (readerState->displayFlags & HxSrRndReaderState::kExploded))
     markRemovedSubStreams(container);
   // A metafile highlighted by its own flag or branch is drawn highlighted by itself; the
   // highlighting of the list around it stays as it was.
-  const bool ownHighlight = (b & 0x10) && m_metafileReader && !m_metafileReader->highlighted();
+  const bool ownHighlight = (b & 0x10) && metafileReader && !metafileReader->highlighted();
   if (!ownHighlight) {
     presentMetafile(container, false);
     return;
   }
-  m_metafileReader->setHighlight(true);
+  metafileReader->setHighlight(true);
   struct Unhighlight
   {
     HxSrRndMetafileReaderIface& reader;
     ~Unhighlight() { reader.setHighlight(false); }
-  } unhighlight{*m_metafileReader};
+  } unhighlight{*metafileReader};
   presentMetafile(container, false);
 }
 
@@ -560,9 +560,9 @@ void HxSrRndBaseLocalRendition::markRemovedSubStreams(const HxSrVisMetafileConta
   const bool removed = stream && m_sceneGraph->isUnionSubStreamRemoved(stream, 0);
   m_unionWithRemovedParts = removed ? stream : nullptr;
   if (removed)
-    m_readerState->displayFlags |= HxSrRndReaderState::kRemovedUnionSubStreams;
+    readerState->displayFlags |= HxSrRndReaderState::kRemovedUnionSubStreams;
   else
-    m_readerState->displayFlags &= ~uint16_t(HxSrRndReaderState::kRemovedUnionSubStreams);
+    readerState->displayFlags &= ~uint16_t(HxSrRndReaderState::kRemovedUnionSubStreams);
 }
 
 void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* container, bool nested)
@@ -571,10 +571,10 @@ void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
   const uint16_t displayFlags = container->displayFlags();
   if (displayFlags != m_mfRenderPass.lastDisplayFlags) {
     m_mfRenderPass.lastDisplayFlags = displayFlags;
-    if (m_renderStateManager)
-      m_renderStateManager->updateByObjectMultiPassApprovements();
+    if (renderStateManager)
+      renderStateManager->updateByObjectMultiPassApprovements();
   }
-  if (m_metafileReader) {
+  if (metafileReader) {
     // A member whose data went into a union is drawn as its part of the union's stream.
     uint64_t& single = m_mfRenderPass.singleMetafile;
     HxSrVisMetafileContainer* played = single ? nullptr : unionStreamOfPurged(container);
@@ -589,16 +589,16 @@ void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
       uint64_t value;
       ~Restore() { single = value; }
     } restore{single, restriction};
-    m_mfRenderPass.setByObjectMultiPass(m_renderStateManager ? m_renderStateManager->current() : nullptr, false);
+    m_mfRenderPass.setByObjectMultiPass(renderStateManager ? renderStateManager->current() : nullptr, false);
     if (m_mfRenderPass.flags & MetafileRenderPass::kByObjectSettingsHeld)
       presentMetafileMultiPass(played, nested);
     else
-      m_metafileReader->playMetafile(played, nested, single != 0);
+      metafileReader->playMetafile(played, nested, single != 0);
   }
   // A metafile nested in another one is recorded with its parent.
   if ((displayFlags & 0x20) && (m_nestLevel & 0x00ffffffu) > 1)
     return;
-  const bool highlighted = m_readerState && (m_readerState->displayFlags & HxSrRndReaderState::kHighlighted);
+  const bool highlighted = readerState && (readerState->displayFlags & HxSrRndReaderState::kHighlighted);
   if (highlighted && (m_hlRenderPass.flags & H::kHighlightingPass) && (m_hlRenderPass.flags & H::kPresentingList))
     storeMetafileForNextPass(m_hlRenderPass, container, highlighted, true);
   if ((m_mfRenderPass.flags & MetafileRenderPass::kListPass) &&
@@ -791,13 +791,13 @@ void HxSrRndBaseLocalRendition::presentMetafileMultiPass(HxSrVisMetafileContaine
   }
   // The chain stays with this metafile whatever a pass below comes to hold.
   const HxSrRndRenderSettings::Ptr chain = m_mfRenderPass.byObjectSettings;
-  HxSrRndRenderStateManager& states = *m_renderStateManager;
+  HxSrRndRenderStateManager& states = *renderStateManager;
   states.modeBits = uint16_t((states.modeBits & ~3u) | 1u);
   {
     ByObjectPassStack stack(states);
     for (HxSrRndRenderSettings::Ptr pass = chain->nextPass(kByObjectPass); pass; pass = pass->nextPass(kByObjectPass)) {
       stack.push(pass);
-      m_metafileReader->playMetafile(container, nested, single != 0);
+      metafileReader->playMetafile(container, nested, single != 0);
     }
   }
   states.modeBits = uint16_t((states.modeBits & ~3u) | 2u);

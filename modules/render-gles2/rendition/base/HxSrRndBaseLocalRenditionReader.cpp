@@ -72,8 +72,8 @@ uint32_t HxSrRndBaseLocalRendition::mfChangeMetafile(const HxSrVisMetafileContai
     return flags | kHidden;
   if (metafile && m_mfRenderPass.excludedMetafiles.count(uint64_t(reinterpret_cast<uintptr_t>(metafile))))
     return flags | kHidden;
-  if (metafile && m_unionWithRemovedParts && m_readerState &&
-      (m_readerState->displayFlags & HxSrRndReaderState::kRemovedUnionSubStreams) &&
+  if (metafile && m_unionWithRemovedParts && readerState &&
+      (readerState->displayFlags & HxSrRndReaderState::kRemovedUnionSubStreams) &&
       m_sceneGraph->isUnionSubStreamRemoved(m_unionWithRemovedParts, reinterpret_cast<uintptr_t>(metafile)))
     return flags | kHidden;
   // A part takes the branches its stream properties name, unless the reader chose its own.
@@ -99,7 +99,7 @@ uint32_t HxSrRndBaseLocalRendition::mfChangeMetafile(const HxSrVisMetafileContai
     answer = (bits & 0x12) ? answer | kHighlighted : answer & ~kHighlighted;
   if ((bits & 0x13) && !(answer & kHidden)) {
     uint32_t style = (hl && (bits & 0x3)) ? stateBranchStyle(hl) : streamSelectionStyle(metafile);
-    const HxSrRndHighlightingStyle* current = m_readerState ? m_readerState->highlightingStyle : nullptr;
+    const HxSrRndHighlightingStyle* current = readerState ? readerState->highlightingStyle : nullptr;
     if (style != (current ? current->index : 0))
       mfSwitchSelectionStyle(style, keepStyle ? kSwitchAndKeep : kSwitchToOther);
   }

@@ -10,16 +10,19 @@
 #include "persistence/HxSrVisIdMap.h"
 
 namespace {
-class FuzzRendition : public HxSrRndBaseLocalRendition, public HxSrRndMetafileReaderIface {
- public:
-  FuzzRendition() {
-    m_metafileReader = this;
+class FuzzRendition : public HxSrRndBaseLocalRendition, public HxSrRndMetafileReaderIface
+{
+public:
+  FuzzRendition()
+  {
+    metafileReader = this;
     setupClientContext(nullptr, nullptr);
   }
   void addRef() override {}
   void release() override {}
   void playMetafile(HxSrVisMetafileContainer*, bool, bool) override { ++played; }
-  void present() {
+  void present()
+  {
     presentOverlays();
     for (OverlayRec* overlay = firstOverlayInOrder(); overlay; overlay = overlay->nextInOrder)
       presentViewports(overlay);
@@ -27,22 +30,27 @@ class FuzzRendition : public HxSrRndBaseLocalRendition, public HxSrRndMetafileRe
   size_t played = 0;
 };
 
-bool loadInto(FuzzRendition& rendition, std::vector<uint8_t> bytes) {
+bool loadInto(FuzzRendition& rendition, std::vector<uint8_t> bytes)
+{
   HxGsFiler filer;
   filer.setBuffer(std::move(bytes));
   HxSmartPtr<HxSrVisIdMap> idMap = HxSrVisIdMap::createObject();
   return rendition.loadRenditionState(filer, *idMap);
 }
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
   FuzzRendition rendition;
-  if (!loadInto(rendition, std::vector<uint8_t>(data, data + size))) return 0;
+  if (!loadInto(rendition, std::vector<uint8_t>(data, data + size)))
+    return 0;
   rendition.present();
   HxGsFiler again;
-  if (!rendition.saveRenditionState(again)) __builtin_trap();
+  if (!rendition.saveRenditionState(again))
+    __builtin_trap();
   FuzzRendition reloaded;
-  if (!loadInto(reloaded, again.buffer())) __builtin_trap();
+  if (!loadInto(reloaded, again.buffer()))
+    __builtin_trap();
   reloaded.present();
   return 0;
 }

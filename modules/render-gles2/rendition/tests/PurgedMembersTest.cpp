@@ -17,7 +17,8 @@ namespace {
 using Log = std::vector<std::string>;
 
 // One red triangle at x, written into the device's metafile.
-void writeTriangle(HxSrVisMetafileContainer* container, double x) {
+void writeTriangle(HxSrVisMetafileContainer* container, double x)
+{
   HxSrVisMetafileWriter w;
   w.beginWriting(container, false);
   w.setColor(nullptr, {200, 0, 0, 255});
@@ -28,11 +29,13 @@ void writeTriangle(HxSrVisMetafileContainer* container, double x) {
   w.completeWriting(true);
 }
 
-}  // namespace
+} // namespace
 
 // Four alike metafiles of viewport 10, joined into one union by balancing its tree.
-struct PurgedMembers : ::testing::Test {
-  PurgedMembers() : manager(r.rendition.sceneGraph()) {
+struct PurgedMembers : ::testing::Test
+{
+  PurgedMembers() : manager(r.rendition.sceneGraph())
+  {
     HxSrRndSgTreeBalancingPerformer::install();
     r.client.useSceneGraph(true);
     r.run("update\nviewport+ 10");
@@ -41,19 +44,22 @@ struct PurgedMembers : ::testing::Test {
       r.run("metafile+ " + std::to_string(id) + " " + std::to_string(x) + " 0 0 " + std::to_string(x + 1) + " 1 0.1");
       writeTriangle(r.device.container(id), x);
     }
-    manager.globalSettings().m_maxThreads = 0;  // tasks run on this thread
+    manager.globalSettings().m_maxThreads = 0; // tasks run on this thread
     static_cast<HxSrVisRendition&>(r.rendition).onMetafileOrderChanged(10, 0, 0, 0, ids, 4);
     graph = r.rendition.viewports()[0]->overlayRefs.at(0)->sceneGraph;
   }
   ~PurgedMembers() override { manager.tasksQueue().finalize(); }
 
-  HxSrRndSgExpand* expandOf(uint64_t id) {
+  HxSrRndSgExpand* expandOf(uint64_t id)
+  {
     return hxSrRndSgFindExpand(static_cast<HxSrRndSgStream*>(r.device.container(id)), &manager);
   }
   HxSrRndSgRender* renderOf(uint64_t id) { return expandOf(id)->renderIn(graph); }
-  void balance() {
+  void balance()
+  {
     HxSrRndSgRender* first = renderOf(100);
-    for (uint64_t id : ids) renderOf(id)->m_renderFlags |= kSgRenderAwaitingBalancing;
+    for (uint64_t id : ids)
+      renderOf(id)->m_renderFlags |= kSgRenderAwaitingBalancing;
     HxSrRndSgRootNode* node = HxSrRndSgRootNode::nodeOf(first);
     ASSERT_NE(node, nullptr);
     manager.tasksQueue().appendTask({node, first->m_treeId, graph}, HxSrRndSgTask::kTreeBalancing, nullptr);
@@ -68,7 +74,8 @@ struct PurgedMembers : ::testing::Test {
   HxSrRndSgSceneGraph* graph = nullptr;
 };
 
-TEST_F(PurgedMembers, AreDrawnAsTheirPartOfTheUnion) {
+TEST_F(PurgedMembers, AreDrawnAsTheirPartOfTheUnion)
+{
   ASSERT_NE(graph, nullptr);
   balance();
   ASSERT_TRUE(expandOf(101)->m_flags & HxSrRndSgExpand::kPurged);
@@ -101,7 +108,8 @@ TEST_F(PurgedMembers, AreDrawnAsTheirPartOfTheUnion) {
 
 // Whoever asks for a purged member's data gets its records back, taken out of the union's
 // stream; the union goes on drawing the other members.
-TEST_F(PurgedMembers, DataAskedForIsRestoredFromTheUnion) {
+TEST_F(PurgedMembers, DataAskedForIsRestoredFromTheUnion)
+{
   ASSERT_NE(graph, nullptr);
   balance();
   ASSERT_EQ(r.device.container(101)->size(), 0u);
@@ -126,7 +134,8 @@ TEST_F(PurgedMembers, DataAskedForIsRestoredFromTheUnion) {
 
 // Under exploded drawing, the part of a member taken out of the union (a stub in its place)
 // is hidden while the union's stream is played; the other parts are drawn.
-TEST_F(PurgedMembers, PartsTakenOutOfTheUnionAreHiddenUnderExplodedDrawing) {
+TEST_F(PurgedMembers, PartsTakenOutOfTheUnionAreHiddenUnderExplodedDrawing)
+{
   ASSERT_NE(graph, nullptr);
   balance();
   HxSrRndSgStream* whole = renderOf(100)->m_union->m_stream;
@@ -135,15 +144,17 @@ TEST_F(PurgedMembers, PartsTakenOutOfTheUnionAreHiddenUnderExplodedDrawing) {
   ASSERT_TRUE(manager.isUnionSubStreamRemoved(whole, 0));
   manager.rendererConnection().registerStream(whole);
 
-  auto hidden = [&](uint64_t id) { return (r.rendition.mfChangeMetafile(r.device.container(id), 0, 0, true) & 0x2) != 0; };
+  auto hidden = [&](uint64_t id) {
+    return (r.rendition.mfChangeMetafile(r.device.container(id), 0, 0, true) & 0x2) != 0;
+  };
   using Flags = HxSrRndReaderState;
   for (bool exploded : {false, true}) {
     SCOPED_TRACE(exploded ? "exploded" : "whole");
-    r.rendition.readerState.displayFlags = exploded ? uint16_t(Flags::kExploded) : uint16_t(0);
+    r.rendition.ownReaderState.displayFlags = exploded ? uint16_t(Flags::kExploded) : uint16_t(0);
     r.rendition.mfPlayMetafileImp(reinterpret_cast<uintptr_t>(whole));
-    EXPECT_EQ(bool(r.rendition.readerState.displayFlags & Flags::kRemovedUnionSubStreams), exploded);
+    EXPECT_EQ(bool(r.rendition.ownReaderState.displayFlags & Flags::kRemovedUnionSubStreams), exploded);
     EXPECT_EQ(hidden(101), exploded);
     EXPECT_FALSE(hidden(100));
   }
-  r.rendition.readerState.displayFlags = 0;
+  r.rendition.ownReaderState.displayFlags = 0;
 }

@@ -15,20 +15,20 @@ class LoggingRendition : public HxSrRndBaseLocalRendition, public HxSrRndMetafil
 public:
   LoggingRendition()
   {
-    m_metafileReader = this;
-    m_readerState = &readerState;
+    metafileReader = this;
+    readerState = &ownReaderState;
   }
   // Plays under a render-state stack whose base carries the given settings.
   void useRenderStates(const HxSrRndRenderSettings::Ptr& settings)
   {
     baseState.settings = settings;
     states.setBase(&baseState);
-    m_renderStateManager = &states;
+    renderStateManager = &states;
   }
   // The GL rendition marks the light count computed; tests do it here.
   HxSrRndNumLightsLimits& limits() { return m_lightsLimits; }
   uint64_t restriction() const { return singleMetafile(); }
-  HxSrRndReaderState readerState;
+  HxSrRndReaderState ownReaderState;
   HxSrRndRenderState baseState;
   HxSrRndRenderStateManager states;
   void addRef() override {}
@@ -54,8 +54,8 @@ public:
   void playMetafile(HxSrVisMetafileContainer* container, bool, bool restricted) override
   {
     bool highlighted = container->displayFlags() & 0x2;
-    readerState.displayFlags =
-        highlighted ? uint16_t(readerState.displayFlags | 0x1) : uint16_t(readerState.displayFlags & ~0x1);
+    ownReaderState.displayFlags =
+        highlighted ? uint16_t(ownReaderState.displayFlags | 0x1) : uint16_t(ownReaderState.displayFlags & ~0x1);
     std::string line = "play " + std::to_string(m_device ? m_device->metafileIdOf(container) : -1);
     if (highlighted)
       line += " highlighted";
@@ -79,7 +79,7 @@ public:
   void presentOne(HxSrVisMetafileContainer* container) { presentMetafile(container, false); }
   void setHighlightingStyle(const HxSrRndHighlightingStyle* style, bool) override
   {
-    readerState.highlightingStyle = style;
+    ownReaderState.highlightingStyle = style;
   }
 
 protected:

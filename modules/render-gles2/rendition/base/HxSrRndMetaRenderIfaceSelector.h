@@ -1,0 +1,22 @@
+#pragma once
+// What the base rendition reaches the metafile reader of a derived (GL) rendition through:
+// the reader, its render-state stack, its configuration and its state. All null until the
+// derived rendition points them at its reader; none is owned.
+
+class HxSrVisMetafileContainer;
+class HxSrRndMetafileReaderIface;
+class HxSrRndRenderStateManager;
+struct HxSrRndRenderConfig;
+struct HxSrRndReaderState;
+
+struct HxSrRndMetaRenderIfaceSelector
+{
+  virtual ~HxSrRndMetaRenderIfaceSelector() = default;
+  // Lets go of what the reader holds for a stream that goes away (a GL rendition's buffers).
+  virtual void finalizeStream(HxSrVisMetafileContainer* container) {}
+
+  HxSrRndRenderStateManager* renderStateManager = nullptr;
+  HxSrRndRenderConfig* renderConfig = nullptr;
+  HxSrRndReaderState* readerState = nullptr;
+  HxSrRndMetafileReaderIface* metafileReader = nullptr;
+};
