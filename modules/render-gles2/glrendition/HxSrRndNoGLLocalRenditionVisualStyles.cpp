@@ -50,7 +50,7 @@ bool HxSrRndNoGLLocalRendition::metafilePopVisualStyle()
 
 void HxSrRndNoGLLocalRendition::switchVisualStyle()
 {
-  VisualStyleIds& ids = propGroupDataProc();
+  PropGroupDataProc& ids = propGroupDataProc();
   if (ids.loadedCount > ids.entries.size())
     throw HxError_InvalidIndex();
   for (unsigned i = 0; i < ids.appliedCount; ++i)

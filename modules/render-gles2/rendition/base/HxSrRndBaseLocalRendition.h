@@ -526,8 +526,9 @@ public:
   // Makes the loaded visual-style ids the applied ones; a rendition that draws visual
   // styles switches its render state as well.
   virtual void switchVisualStyle();
-  using VisualStyleIds = HxSrRndSgMultiPropsContainer<HxSrRndBaseLocalRendition, const void*>;
-  VisualStyleIds& propGroupDataProc() { return m_propGroupDataProc; }
+  // The visual-style ids the metafile being drawn names, loaded and applied.
+  using PropGroupDataProc = HxSrRndSgMultiPropsContainer<HxSrRndBaseLocalRendition, const void*>;
+  PropGroupDataProc& propGroupDataProc() { return m_presentation.propGroupDataProc; }
   enum LayerState : uint8_t
   {
     kHasLayers = 0x1,
@@ -541,7 +542,7 @@ public:
   {
     return (m_renderProcCaps & kPartialUpdate) || (m_renditionFlags & kSceneGraphInUse);
   }
-  uint8_t layerState() const { return m_layerState; }
+  uint8_t layerState() const { return m_presentation.layerProc.layerState; }
   const OverlayRef* currentOverlayRef() const { return m_currentOverlayRef; }
   // Makes a reference the current one, as its presentation does, until the scope ends; the
   // branches in effect come back with the reference it replaced.
@@ -570,14 +571,14 @@ public:
   void sortAccumulatedPassMetafiles(MultiPassRender& recorder) const;
   const std::vector<HighlightingRenderPass::StyleEntry>& highlightingStyles() const
   {
-    return m_hlRenderPass.styleEntries;
+    return m_presentation.hlRenderPass.styleEntries;
   }
   // The render settings a cached highlighting style draws with over the settings in force:
   // derived once for each base and kept on the style until the base changes.
   HxSrRndRenderSettings::Ptr highlightingStyleSettings(const HxSrRndHighlightingStyle& style);
-  HighlightingRenderPass& highlightingRecorder() { return m_hlRenderPass; }
-  MetafileRenderPass& listPassRecorder() { return m_mfRenderPass; }
-  void setFadingMask(uint8_t mask) { m_fadingMask = mask; }
+  HighlightingRenderPass& highlightingRecorder() { return m_presentation.hlRenderPass; }
+  MetafileRenderPass& listPassRecorder() { return m_presentation.mfRenderPass; }
+  void setFadingMask(uint8_t mask) { m_presentation.layerProc.fadingMask = mask; }
 
   // Per-viewport render settings for the render-state services; an index out of range throws
   // HxError_InvalidIndex.
@@ -672,13 +673,13 @@ protected:
   virtual bool computeClippedViewport(const OverlayRef* ref, HxGsDCRect& rect) const;
   virtual void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
   virtual void presentMetafile(HxSrVisMetafileContainer* container, bool nested);
-  // Plays the metafile once under each pass of the by-object chain `m_mfRenderPass` holds,
+  // Plays the metafile once under each pass of the by-object chain the list-pass recorder holds,
   // instead of under the state in force; a composite metafile part by part, each part with
   // passes of its own.
   virtual void presentMetafileMultiPass(HxSrVisMetafileContainer* container, bool nested);
   std::set<uint64_t> compositeParts(const HxSrVisMetafileContainer& container) const;
   // The part of a composite metafile drawn alone (its address), 0 when none.
-  uint64_t singleMetafile() const { return m_mfRenderPass.singleMetafile; }
+  uint64_t singleMetafile() const { return m_presentation.mfRenderPass.singleMetafile; }
   void presentListMetafile(HxSrVisMetafileContainer* container, uint32_t savedNestLevel, uint16_t passMask);
   // The metafiles filter of the render state in force (1 without one).
   uint16_t currentPassMask() const;
@@ -786,22 +787,29 @@ protected:
   std::map<uint64_t, StateBranchRec> m_stateBranches;
   HxSrRndVisualStyleManager m_visualStyles;
 
-  HighlightingRenderPass m_hlRenderPass;
-  MetafileRenderPass m_mfRenderPass;
-  StateBranchProc m_hlBranchProc;
-  StateBranchProc m_vsBranchProc;
   uint64_t m_hlBranch = 0;
   uint64_t m_vsBranch = 0;
-  uint8_t m_fadingMask = 0;
-  uint8_t m_layerState = 0;
-  // The layer ids of the metafile being drawn, its own and its group's, and the visual
-  // styles its properties name.
+  // The layer ids of the metafile being drawn, its own and its group's, with the layer state
+  // they leave and the fading kinds the reader switched on.
   struct LayerProc
   {
     HxSrRndSgMultiPropsContainer<HxSrRndBaseLocalRendition, const LayerRec*> nativeLayers;
     HxSrRndSgMultiPropsContainer<HxSrRndBaseLocalRendition, const LayerRec*> groupLayers;
-  } m_layerProc;
-  VisualStyleIds m_propGroupDataProc;
+    uint8_t layerState = 0;
+    uint8_t fadingMask = 0; // bit 0 kind 1, bit 1 kind 2
+  };
+  // What the metafile presentation shares with the reader's callbacks while metafiles play:
+  // the branches in force, the layers and visual styles of the metafile being drawn, and the
+  // recorders of the further passes.
+  struct PresentationState
+  {
+    StateBranchProc hlBranchProc;
+    StateBranchProc vsBranchProc;
+    LayerProc layerProc;
+    PropGroupDataProc propGroupDataProc;
+    MetafileRenderPass mfRenderPass;
+    HighlightingRenderPass hlRenderPass;
+  } m_presentation;
   uint64_t m_layerViewportId = ~uint64_t(0); // whose layer overrides are in effect
   HxSrRndSgRef<HxSrRndSgQuery> m_activeQuery;
   bool m_frameAborted = false;
@@ -835,16 +843,16 @@ public:
   CurrentOverlayScope(HxSrRndBaseLocalRendition& rendition, OverlayRef* ref)
       : m_rendition(rendition),
         m_ref(rendition.m_currentOverlayRef),
-        m_hl(rendition.m_hlBranchProc),
-        m_vs(rendition.m_vsBranchProc)
+        m_hl(rendition.m_presentation.hlBranchProc),
+        m_vs(rendition.m_presentation.vsBranchProc)
   {
     rendition.m_currentOverlayRef = ref;
   }
   ~CurrentOverlayScope()
   {
     m_rendition.m_currentOverlayRef = m_ref;
-    m_rendition.m_hlBranchProc = m_hl;
-    m_rendition.m_vsBranchProc = m_vs;
+    m_rendition.m_presentation.hlBranchProc = m_hl;
+    m_rendition.m_presentation.vsBranchProc = m_vs;
   }
   CurrentOverlayScope(const CurrentOverlayScope&) = delete;
   CurrentOverlayScope& operator=(const CurrentOverlayScope&) = delete;

@@ -77,9 +77,9 @@ void HxSrRndBaseLocalRendition::initializeHighlightingStyles(HxSrVisRenderClient
         break;
     }
   const uint32_t count = std::max<uint32_t>(reported, 1u);
-  m_hlRenderPass.styleEntries.resize(count);
+  m_presentation.hlRenderPass.styleEntries.resize(count);
   for (uint32_t i = 0; i < count; ++i) {
-    HighlightingRenderPass::StyleEntry& entry = m_hlRenderPass.styleEntries[i];
+    HighlightingRenderPass::StyleEntry& entry = m_presentation.hlRenderPass.styleEntries[i];
     if (i > 0 && !entry.activated)
       continue;
     HxSrVisSelectionStyle style = first;
@@ -104,9 +104,9 @@ void HxSrRndBaseLocalRendition::activateHighlightingStyle(uint32_t index, const 
       m_processingDevice->getSelectionStyle(index, fetched);
     given = &fetched;
   }
-  if (index >= m_hlRenderPass.styleEntries.size())
+  if (index >= m_presentation.hlRenderPass.styleEntries.size())
     throw HxError_InvalidIndex();
-  HighlightingRenderPass::StyleEntry& entry = m_hlRenderPass.styleEntries[index];
+  HighlightingRenderPass::StyleEntry& entry = m_presentation.hlRenderPass.styleEntries[index];
   for (uint32_t k = 0; k < 4; ++k) {
     HS& style = entry.styles[k];
     style.settings = nullptr;
@@ -125,15 +125,15 @@ void HxSrRndBaseLocalRendition::activateHighlightingStyle(uint32_t index, const 
 
 bool HxSrRndBaseLocalRendition::highlightingStylesInvokeFadingOpt(bool secondPair) const
 {
-  if (m_hlRenderPass.styleEntries.empty())
+  if (m_presentation.hlRenderPass.styleEntries.empty())
     return false;
-  const Sub& s = m_hlRenderPass.styleEntries[0].styles[secondPair ? 2 : 0].style;
+  const Sub& s = m_presentation.hlRenderPass.styleEntries[0].styles[secondPair ? 2 : 0].style;
   return (s.lineFlags & 0x5) == 0x5 || (s.faceFlags & 0x5) == 0x5;
 }
 
 bool HxSrRndBaseLocalRendition::beginHighlightingPass()
 {
-  uint16_t& flags = m_hlRenderPass.flags;
+  uint16_t& flags = m_presentation.hlRenderPass.flags;
   flags =
       uint16_t((flags & ~(HighlightingRenderPass::kSecondHighlightingPass | HighlightingRenderPass::kPresentingList)) |
                HighlightingRenderPass::kHighlightingPass);
@@ -144,14 +144,14 @@ bool HxSrRndBaseLocalRendition::beginHighlightingPass()
                      : uint16_t(flags & ~HighlightingRenderPass::kSecondPair);
   if (!metafileReader)
     return true;
-  if (m_hlRenderPass.styleEntries.empty()) {
+  if (m_presentation.hlRenderPass.styleEntries.empty()) {
     metafileReader->setHighlightingStyle(nullptr, false);
     return true;
   }
-  if (!m_hlRenderPass.styleEntries[0].activated)
+  if (!m_presentation.hlRenderPass.styleEntries[0].activated)
     activateHighlightingStyle(0, nullptr);
   uint32_t sub = 2 * uint32_t(secondPair) + ((flags & HighlightingRenderPass::kSecondHighlightingPass) ? 1 : 0);
-  metafileReader->setHighlightingStyle(&m_hlRenderPass.styleEntries[0].styles[sub], false);
+  metafileReader->setHighlightingStyle(&m_presentation.hlRenderPass.styleEntries[0].styles[sub], false);
   return true;
 }
 
@@ -161,13 +161,13 @@ bool HxSrRndBaseLocalRendition::mfSwitchSelectionStyle(uint32_t index, SwitchSSE
   if (mode == kSwitchToOther && (current ? current->index == index : index == 0))
     return false;
   const HS* style = nullptr;
-  if (index != ~0u && index < m_hlRenderPass.styleEntries.size()) {
-    if (!m_hlRenderPass.styleEntries[index].activated)
+  if (index != ~0u && index < m_presentation.hlRenderPass.styleEntries.size()) {
+    if (!m_presentation.hlRenderPass.styleEntries[index].activated)
       activateHighlightingStyle(index, nullptr);
-    const uint16_t flags = m_hlRenderPass.flags;
+    const uint16_t flags = m_presentation.hlRenderPass.flags;
     uint32_t sub = ((flags & HighlightingRenderPass::kSecondPair) ? 2 : 0) +
                    ((flags & HighlightingRenderPass::kSecondHighlightingPass) ? 1 : 0);
-    style = &m_hlRenderPass.styleEntries[index].styles[sub];
+    style = &m_presentation.hlRenderPass.styleEntries[index].styles[sub];
   }
   if (readerState)
     readerState->highlightingStyle = style;
@@ -178,9 +178,9 @@ bool HxSrRndBaseLocalRendition::mfSwitchSelectionStyle(uint32_t index, SwitchSSE
 
 HxSrRndRenderSettings::Ptr HxSrRndBaseLocalRendition::highlightingStyleSettings(const HS& style)
 {
-  if (style.index >= m_hlRenderPass.styleEntries.size())
+  if (style.index >= m_presentation.hlRenderPass.styleEntries.size())
     throw HxError_InvalidIndex();
-  HighlightingRenderPass::StyleEntry& entry = m_hlRenderPass.styleEntries[style.index];
+  HighlightingRenderPass::StyleEntry& entry = m_presentation.hlRenderPass.styleEntries[style.index];
   const ptrdiff_t k = &style - entry.styles;
   if (k < 0 || k >= 4)
     throw HxError_InvalidIndex();
@@ -197,10 +197,10 @@ HxSrRndRenderSettings::Ptr HxSrRndBaseLocalRendition::highlightingStyleSettings(
 
 bool HxSrRndBaseLocalRendition::switchToNextHighlightingPass()
 {
-  uint16_t& flags = m_hlRenderPass.flags;
+  uint16_t& flags = m_presentation.hlRenderPass.flags;
   flags = uint16_t(flags & ~HighlightingRenderPass::kHighlightingPass);
-  storeMetafileForNextPass(m_hlRenderPass, nullptr, false, false);
-  bool second = !m_hlRenderPass.displayStream.empty();
+  storeMetafileForNextPass(m_presentation.hlRenderPass, nullptr, false, false);
+  bool second = !m_presentation.hlRenderPass.displayStream.empty();
   flags = second ? uint16_t(flags | HighlightingRenderPass::kSecondHighlightingPass)
                  : uint16_t(flags & ~HighlightingRenderPass::kSecondHighlightingPass);
   if (second)
@@ -210,13 +210,14 @@ bool HxSrRndBaseLocalRendition::switchToNextHighlightingPass()
 
 void HxSrRndBaseLocalRendition::finalizeHighlightingPass()
 {
-  m_hlRenderPass.flags = uint16_t(m_hlRenderPass.flags & ~(HighlightingRenderPass::kHighlightingPass |
-                                                           HighlightingRenderPass::kSecondHighlightingPass));
+  m_presentation.hlRenderPass.flags =
+      uint16_t(m_presentation.hlRenderPass.flags &
+               ~(HighlightingRenderPass::kHighlightingPass | HighlightingRenderPass::kSecondHighlightingPass));
   if (readerState)
     readerState->highlightingStyle = nullptr;
   if (metafileReader)
     metafileReader->setHighlightingStyle(nullptr, false);
-  m_hlRenderPass.clearRecording();
+  m_presentation.hlRenderPass.clearRecording();
 }
 
 void HxSrRndBaseLocalRendition::storeMetafileForNextPass(MultiPassRender& r, HxSrVisMetafileContainer* container,
@@ -273,7 +274,7 @@ void HxSrRndBaseLocalRendition::storeMetafileForNextPass(MultiPassRender& r, HxS
   // 4. Fading.
   for (uint64_t kind : {1u, 2u}) {
     uint16_t bit = kind == 1 ? R::kFirstFading : R::kSecondFading;
-    bool on = m_fadingMask & kind;
+    bool on = m_presentation.layerProc.fadingMask & kind;
     if (bool(r.flags & bit) != on) {
       out.insert(out.end(), {on ? uint64_t(kCodeFadeOn) : uint64_t(kCodeFadeOff), kind});
       setFlag(bit, on);

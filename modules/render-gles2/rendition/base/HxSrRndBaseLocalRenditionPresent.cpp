@@ -245,11 +245,11 @@ void HxSrRndBaseLocalRendition::presentViewport(OverlayPresentationContext& cont
   else
     presentMetafilesListMultiPass(ref->metafileList, ref->metafileCount);
   finishMetafileList(*ref);
-  m_hlRenderPass.flags |= HighlightingRenderPass::kPresentingList;
+  m_presentation.hlRenderPass.flags |= HighlightingRenderPass::kPresentingList;
   presentExternalDrawables(ref);
   if (switchToNextHighlightingPass()) {
     // The recorded stream is played from a copy: playing may record again.
-    std::vector<uint64_t> recorded = m_hlRenderPass.displayStream;
+    std::vector<uint64_t> recorded = m_presentation.hlRenderPass.displayStream;
     secondHighlightingPass(context, recorded.data(), uint32_t(recorded.size()));
   }
 }
@@ -371,30 +371,32 @@ void HxSrRndBaseLocalRendition::presentListPasses(const std::function<void()>& p
   HxSrRndRenderSettings::Ptr listPass;
   if (renderStateManager && renderStateManager->current())
     listPass = renderStateManager->current()->settings->nextPass(HxSrRndRenderSettings::kMultiPassByList);
-  m_mfRenderPass.clearRecording();
+  m_presentation.mfRenderPass.clearRecording();
   if (listPass) {
-    m_mfRenderPass.flags |= R::kListPass;
-    m_mfRenderPass.listPassMask = uint16_t(listPass->intValue(HxSrRndRenderSettings::kMetafilesFilter));
+    m_presentation.mfRenderPass.flags |= R::kListPass;
+    m_presentation.mfRenderPass.listPassMask = uint16_t(listPass->intValue(HxSrRndRenderSettings::kMetafilesFilter));
   } else {
-    m_mfRenderPass.flags = uint16_t(m_mfRenderPass.flags & ~R::kListPass);
-    m_mfRenderPass.listPassMask = 0;
+    m_presentation.mfRenderPass.flags = uint16_t(m_presentation.mfRenderPass.flags & ~R::kListPass);
+    m_presentation.mfRenderPass.listPassMask = 0;
   }
-  const uint16_t savedPresenting = m_hlRenderPass.flags & H::kPresentingList;
-  m_hlRenderPass.flags |= H::kPresentingList;
+  const uint16_t savedPresenting = m_presentation.hlRenderPass.flags & H::kPresentingList;
+  m_presentation.hlRenderPass.flags |= H::kPresentingList;
   try {
     presentList();
   } catch (...) {
-    m_hlRenderPass.flags = uint16_t((m_hlRenderPass.flags & ~H::kPresentingList) | savedPresenting);
+    m_presentation.hlRenderPass.flags =
+        uint16_t((m_presentation.hlRenderPass.flags & ~H::kPresentingList) | savedPresenting);
     throw;
   }
-  m_hlRenderPass.flags = uint16_t((m_hlRenderPass.flags & ~H::kPresentingList) | savedPresenting);
-  if (m_mfRenderPass.flags & R::kListPass)
-    storeMetafileForNextPass(m_mfRenderPass, nullptr, false, false);
-  m_mfRenderPass.flags = uint16_t(m_mfRenderPass.flags & ~R::kListPass);
-  m_mfRenderPass.listPassMask = 0;
-  if (!listPass || m_mfRenderPass.displayStream.empty())
+  m_presentation.hlRenderPass.flags =
+      uint16_t((m_presentation.hlRenderPass.flags & ~H::kPresentingList) | savedPresenting);
+  if (m_presentation.mfRenderPass.flags & R::kListPass)
+    storeMetafileForNextPass(m_presentation.mfRenderPass, nullptr, false, false);
+  m_presentation.mfRenderPass.flags = uint16_t(m_presentation.mfRenderPass.flags & ~R::kListPass);
+  m_presentation.mfRenderPass.listPassMask = 0;
+  if (!listPass || m_presentation.mfRenderPass.displayStream.empty())
     return;
-  std::vector<uint64_t> recorded = m_mfRenderPass.displayStream;
+  std::vector<uint64_t> recorded = m_presentation.mfRenderPass.displayStream;
   uint32_t pushed = 0;
   for (HxSrRndRenderSettings* pass = listPass.get(); pass;
        pass = pass->nextPass(HxSrRndRenderSettings::kMultiPassByList).get()) {
@@ -464,7 +466,8 @@ void HxSrRndBaseLocalRendition::presentUnlistedMetafile(HxSrVisMetafileContainer
 
 void HxSrRndBaseLocalRendition::fadingChanged(uint32_t bits, bool on)
 {
-  m_fadingMask = on ? uint8_t(m_fadingMask | bits) : uint8_t(m_fadingMask & ~bits);
+  m_presentation.layerProc.fadingMask =
+      on ? uint8_t(m_presentation.layerProc.fadingMask | bits) : uint8_t(m_presentation.layerProc.fadingMask & ~bits);
 }
 
 // The fading kinds in force sit in the top byte of the nesting word; the reader fades by the
@@ -499,9 +502,11 @@ void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* co
     return;
   const uint32_t viewportKinds =
       m_currentOverlayRef ? (uint32_t(m_currentOverlayRef->viewport->fading.fading) >> 24) & 0xff : 0;
-  const bool layerFaded = (m_layerState & kHasLayers) && ((m_layerState & kFadedByLayer) || (m_fadingMask & 0x1));
-  uint32_t own =
-      ((flags & 0x100) || (m_fadingMask & 0x2) ? 2u : 0u) | ((flags & 0x200) ? 4u : 0u) | (layerFaded ? 1u : 0u);
+  const bool layerFaded =
+      (m_presentation.layerProc.layerState & kHasLayers) &&
+      ((m_presentation.layerProc.layerState & kFadedByLayer) || (m_presentation.layerProc.fadingMask & 0x1));
+  uint32_t own = ((flags & 0x100) || (m_presentation.layerProc.fadingMask & 0x2) ? 2u : 0u) |
+                 ((flags & 0x200) ? 4u : 0u) | (layerFaded ? 1u : 0u);
   uint32_t kinds = viewportKinds & (own | (savedNestLevel >> 24));
   if (kinds != (m_nestLevel >> 24)) {
     m_nestLevel = (m_nestLevel & 0x00ffffffu) | (kinds << 24);
@@ -513,12 +518,12 @@ void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* co
     return;
   }
   // The metafile's stream properties name its branches, unless the reader chose its own.
-  if (!m_hlBranchProc.hasBranch)
-    m_hlBranchProc.current = streamBranch(container, HxSrVisPropertyDef::kHighlightBranch);
-  if (!m_vsBranchProc.hasBranch)
-    m_vsBranchProc.current = streamBranch(container, HxSrVisPropertyDef::kVisibilityBranch);
-  Branch hl = m_hlBranchProc.current;
-  Branch vs = m_vsBranchProc.current;
+  if (!m_presentation.hlBranchProc.hasBranch)
+    m_presentation.hlBranchProc.current = streamBranch(container, HxSrVisPropertyDef::kHighlightBranch);
+  if (!m_presentation.vsBranchProc.hasBranch)
+    m_presentation.vsBranchProc.current = streamBranch(container, HxSrVisPropertyDef::kVisibilityBranch);
+  Branch hl = m_presentation.hlBranchProc.current;
+  Branch vs = m_presentation.vsBranchProc.current;
   uint32_t b = 0;
   if (hl)
     b |= (stateBranchHasMarkers(hl) ? 0x1u : 0u) | (stateBranchIsEmpty(hl) ? 0x4u : 0u);
@@ -569,14 +574,14 @@ void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
 {
   using H = HighlightingRenderPass;
   const uint16_t displayFlags = container->displayFlags();
-  if (displayFlags != m_mfRenderPass.lastDisplayFlags) {
-    m_mfRenderPass.lastDisplayFlags = displayFlags;
+  if (displayFlags != m_presentation.mfRenderPass.lastDisplayFlags) {
+    m_presentation.mfRenderPass.lastDisplayFlags = displayFlags;
     if (renderStateManager)
       renderStateManager->updateByObjectMultiPassApprovements();
   }
   if (metafileReader) {
     // A member whose data went into a union is drawn as its part of the union's stream.
-    uint64_t& single = m_mfRenderPass.singleMetafile;
+    uint64_t& single = m_presentation.mfRenderPass.singleMetafile;
     HxSrVisMetafileContainer* played = single ? nullptr : unionStreamOfPurged(container);
     const uint64_t restriction = single;
     if (played)
@@ -589,8 +594,9 @@ void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
       uint64_t value;
       ~Restore() { single = value; }
     } restore{single, restriction};
-    m_mfRenderPass.setByObjectMultiPass(renderStateManager ? renderStateManager->current() : nullptr, false);
-    if (m_mfRenderPass.flags & MetafileRenderPass::kByObjectSettingsHeld)
+    m_presentation.mfRenderPass.setByObjectMultiPass(renderStateManager ? renderStateManager->current() : nullptr,
+                                                     false);
+    if (m_presentation.mfRenderPass.flags & MetafileRenderPass::kByObjectSettingsHeld)
       presentMetafileMultiPass(played, nested);
     else
       metafileReader->playMetafile(played, nested, single != 0);
@@ -599,11 +605,12 @@ void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
   if ((displayFlags & 0x20) && (m_nestLevel & 0x00ffffffu) > 1)
     return;
   const bool highlighted = readerState && (readerState->displayFlags & HxSrRndReaderState::kHighlighted);
-  if (highlighted && (m_hlRenderPass.flags & H::kHighlightingPass) && (m_hlRenderPass.flags & H::kPresentingList))
-    storeMetafileForNextPass(m_hlRenderPass, container, highlighted, true);
-  if ((m_mfRenderPass.flags & MetafileRenderPass::kListPass) &&
-      (displayFlags & m_mfRenderPass.listPassMask) == m_mfRenderPass.listPassMask)
-    storeMetafileForNextPass(m_mfRenderPass, container, highlighted, true);
+  if (highlighted && (m_presentation.hlRenderPass.flags & H::kHighlightingPass) &&
+      (m_presentation.hlRenderPass.flags & H::kPresentingList))
+    storeMetafileForNextPass(m_presentation.hlRenderPass, container, highlighted, true);
+  if ((m_presentation.mfRenderPass.flags & MetafileRenderPass::kListPass) &&
+      (displayFlags & m_presentation.mfRenderPass.listPassMask) == m_presentation.mfRenderPass.listPassMask)
+    storeMetafileForNextPass(m_presentation.mfRenderPass, container, highlighted, true);
 }
 
 void HxSrRndBaseLocalRendition::MetafileRenderPass::setByObjectMultiPass(HxSrRndRenderState* state, bool)
@@ -767,8 +774,8 @@ private:
 // force with any layer-1 state kept on top.
 void HxSrRndBaseLocalRendition::presentMetafileMultiPass(HxSrVisMetafileContainer* container, bool nested)
 {
-  uint64_t& single = m_mfRenderPass.singleMetafile;
-  std::set<uint64_t>& excluded = m_mfRenderPass.excludedMetafiles;
+  uint64_t& single = m_presentation.mfRenderPass.singleMetafile;
+  std::set<uint64_t>& excluded = m_presentation.mfRenderPass.excludedMetafiles;
   if ((container->displayFlags() & kCompositeMetafile) && !single) {
     // Each part in turn, lowest address first, while the others wait hidden.
     excluded = compositeParts(*container);
@@ -790,7 +797,7 @@ void HxSrRndBaseLocalRendition::presentMetafileMultiPass(HxSrVisMetafileContaine
     return;
   }
   // The chain stays with this metafile whatever a pass below comes to hold.
-  const HxSrRndRenderSettings::Ptr chain = m_mfRenderPass.byObjectSettings;
+  const HxSrRndRenderSettings::Ptr chain = m_presentation.mfRenderPass.byObjectSettings;
   HxSrRndRenderStateManager& states = *renderStateManager;
   states.modeBits = uint16_t((states.modeBits & ~3u) | 1u);
   {

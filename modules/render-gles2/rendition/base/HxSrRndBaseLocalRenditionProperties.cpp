@@ -158,17 +158,17 @@ bool HxSrRndBaseLocalRendition::groupIdProperty(uint64_t groupId, uint32_t type,
 // the metafile before them.
 void HxSrRndBaseLocalRendition::prepareLayers()
 {
-  m_layerState = 0;
-  m_fadingMask = 0;
-  m_layerProc.nativeLayers.appliedCount = 0;
-  m_layerProc.groupLayers.appliedCount = 0;
-  m_propGroupDataProc.appliedCount = 0;
+  m_presentation.layerProc.layerState = 0;
+  m_presentation.layerProc.fadingMask = 0;
+  m_presentation.layerProc.nativeLayers.appliedCount = 0;
+  m_presentation.layerProc.groupLayers.appliedCount = 0;
+  m_presentation.propGroupDataProc.appliedCount = 0;
 }
 
 void HxSrRndBaseLocalRendition::finalizeLayers()
 {
-  m_propGroupDataProc.loadedCount = 0;
-  if (m_propGroupDataProc.appliedCount)
+  m_presentation.propGroupDataProc.loadedCount = 0;
+  if (m_presentation.propGroupDataProc.appliedCount)
     switchVisualStyle();
 }
 
@@ -179,8 +179,8 @@ bool HxSrRndBaseLocalRendition::isLayerVisible(const HxSrVisMetafileContainer* c
   if (viewportId != m_layerViewportId) {
     // Another viewport's overrides: what was resolved for the last one does not hold.
     m_layerViewportId = viewportId;
-    m_layerProc.nativeLayers.appliedCount = 0;
-    m_layerProc.groupLayers.appliedCount = 0;
+    m_presentation.layerProc.nativeLayers.appliedCount = 0;
+    m_presentation.layerProc.groupLayers.appliedCount = 0;
   }
   const HxSrRndSgStream* stream = sceneGraphStream(container);
   const HxSrRndSgExpand* expand = stream ? hxSrRndSgFindExpand(stream, m_sceneGraph.get()) : nullptr;
@@ -188,18 +188,21 @@ bool HxSrRndBaseLocalRendition::isLayerVisible(const HxSrVisMetafileContainer* c
   std::unique_ptr<HxSrRndSgStreamPropsWrap> wrap;
   if (expand) {
     wrap.reset(new HxSrRndSgStreamPropsWrap(m_sceneGraph->streamPropsManager(), stream, expand));
-    m_layerProc.nativeLayers.loadPropertyData(*wrap, HxSrVisPropertyDef::kLayer, HxSrRndSgStreamProps::kSourceNative);
-    m_layerProc.groupLayers.loadPropertyData(*wrap, HxSrVisPropertyDef::kLayer, HxSrRndSgStreamProps::kSourceGroup);
-    m_propGroupDataProc.loadPropertyData(*wrap, HxSrVisPropertyDef::kVisualStyle, HxSrRndSgStreamProps::kSourceAny);
+    m_presentation.layerProc.nativeLayers.loadPropertyData(*wrap, HxSrVisPropertyDef::kLayer,
+                                                           HxSrRndSgStreamProps::kSourceNative);
+    m_presentation.layerProc.groupLayers.loadPropertyData(*wrap, HxSrVisPropertyDef::kLayer,
+                                                          HxSrRndSgStreamProps::kSourceGroup);
+    m_presentation.propGroupDataProc.loadPropertyData(*wrap, HxSrVisPropertyDef::kVisualStyle,
+                                                      HxSrRndSgStreamProps::kSourceAny);
   }
-  const bool nativeChanged = m_layerProc.nativeLayers.changed();
-  const bool groupChanged = m_layerProc.groupLayers.changed();
+  const bool nativeChanged = m_presentation.layerProc.nativeLayers.changed();
+  const bool groupChanged = m_presentation.layerProc.groupLayers.changed();
   const bool perStream = (container->displayFlags() & 0x8) && !(wrap && wrap->hasMultiProps());
-  if (nativeChanged || groupChanged || perStream != bool(m_layerState & kPerStream))
+  if (nativeChanged || groupChanged || perStream != bool(m_presentation.layerProc.layerState & kPerStream))
     switchLayer(nativeChanged, groupChanged, perStream);
-  if (m_propGroupDataProc.changed())
+  if (m_presentation.propGroupDataProc.changed())
     switchVisualStyle();
-  return !(m_layerState & kHiddenByLayer);
+  return !(m_presentation.layerProc.layerState & kHiddenByLayer);
 }
 
 namespace {
@@ -242,12 +245,12 @@ const HxSrRndBaseLocalRendition::LayerRec* HxSrRndBaseLocalRendition::getLayerDa
 void HxSrRndBaseLocalRendition::switchLayer(bool nativeChanged, bool groupChanged, bool perStream)
 {
   auto find = [this](uint64_t id) { return getLayerData(id); };
-  auto& native = m_layerProc.nativeLayers;
-  auto& group = m_layerProc.groupLayers;
+  auto& native = m_presentation.layerProc.nativeLayers;
+  auto& group = m_presentation.layerProc.groupLayers;
   const bool nativeResolved = resolveLayers(native, group, nativeChanged, find);
   const bool groupResolved = resolveLayers(group, native, groupChanged, find);
   auto props = [this](const LayerRec* layer) { return layer->propsIn(m_layerViewportId); };
-  uint8_t state = perStream ? uint8_t(kPerStream | (m_layerState & kFadedByLayer)) : uint8_t(0);
+  uint8_t state = perStream ? uint8_t(kPerStream | (m_presentation.layerProc.layerState & kFadedByLayer)) : uint8_t(0);
   if (nativeResolved) {
     state |= kHasLayers;
     // A metafile's own layers: the last one decides whether it is hidden.
@@ -272,14 +275,14 @@ void HxSrRndBaseLocalRendition::switchLayer(bool nativeChanged, bool groupChange
         if (props(native.entry(i).record) & LayerRec::kFaded)
           state |= kFadedByLayer;
   }
-  m_layerState = state;
+  m_presentation.layerProc.layerState = state;
 }
 
 void HxSrRndBaseLocalRendition::switchVisualStyle()
 {
-  for (unsigned i = 0; i < m_propGroupDataProc.loadedCount; ++i) {
-    auto& e = m_propGroupDataProc.entry(i);
+  for (unsigned i = 0; i < m_presentation.propGroupDataProc.loadedCount; ++i) {
+    auto& e = m_presentation.propGroupDataProc.entry(i);
     e.value = e.newValue;
   }
-  m_propGroupDataProc.appliedCount = m_propGroupDataProc.loadedCount;
+  m_presentation.propGroupDataProc.appliedCount = m_presentation.propGroupDataProc.loadedCount;
 }

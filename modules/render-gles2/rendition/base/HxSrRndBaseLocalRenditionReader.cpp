@@ -50,14 +50,14 @@ void HxSrRndBaseLocalRendition::mfPopTransform()
 
 uint32_t HxSrRndBaseLocalRendition::mfCheckMarker(uint64_t marker, uint32_t flags) const
 {
-  if (m_hlBranchProc.current && hasStateBranchMarkers(m_hlBranchProc)) {
+  if (m_presentation.hlBranchProc.current && hasStateBranchMarkers(m_presentation.hlBranchProc)) {
     flags &= ~kHighlighted;
-    if (marker && hasStateBranchMarker(marker, m_hlBranchProc))
+    if (marker && hasStateBranchMarker(marker, m_presentation.hlBranchProc))
       flags |= kHighlighted;
   }
-  if (m_vsBranchProc.current && hasStateBranchMarkers(m_vsBranchProc)) {
+  if (m_presentation.vsBranchProc.current && hasStateBranchMarkers(m_presentation.vsBranchProc)) {
     // A visibility branch lists the markers that are hidden.
-    bool hidden = marker && hasStateBranchMarker(marker, m_vsBranchProc);
+    bool hidden = marker && hasStateBranchMarker(marker, m_presentation.vsBranchProc);
     flags = hidden ? flags | kHidden : flags & ~kHidden;
   }
   return flags;
@@ -67,28 +67,28 @@ uint32_t HxSrRndBaseLocalRendition::mfChangeMetafile(const HxSrVisMetafileContai
                                                      uint32_t flags, bool keepStyle)
 {
   // While one part of a composite metafile is drawn alone, the other parts are hidden.
-  if (metafile && m_mfRenderPass.singleMetafile &&
-      uint64_t(reinterpret_cast<uintptr_t>(metafile)) != m_mfRenderPass.singleMetafile)
+  if (metafile && m_presentation.mfRenderPass.singleMetafile &&
+      uint64_t(reinterpret_cast<uintptr_t>(metafile)) != m_presentation.mfRenderPass.singleMetafile)
     return flags | kHidden;
-  if (metafile && m_mfRenderPass.excludedMetafiles.count(uint64_t(reinterpret_cast<uintptr_t>(metafile))))
+  if (metafile && m_presentation.mfRenderPass.excludedMetafiles.count(uint64_t(reinterpret_cast<uintptr_t>(metafile))))
     return flags | kHidden;
   if (metafile && m_unionWithRemovedParts && readerState &&
       (readerState->displayFlags & HxSrRndReaderState::kRemovedUnionSubStreams) &&
       m_sceneGraph->isUnionSubStreamRemoved(m_unionWithRemovedParts, reinterpret_cast<uintptr_t>(metafile)))
     return flags | kHidden;
   // A part takes the branches its stream properties name, unless the reader chose its own.
-  if (!m_hlBranchProc.hasBranch)
-    m_hlBranchProc.current = streamBranch(metafile, HxSrVisPropertyDef::kHighlightBranch);
-  if (!m_vsBranchProc.hasBranch)
-    m_vsBranchProc.current = streamBranch(metafile, HxSrVisPropertyDef::kVisibilityBranch);
-  Branch hl = m_hlBranchProc.current;
-  Branch vs = m_vsBranchProc.current;
+  if (!m_presentation.hlBranchProc.hasBranch)
+    m_presentation.hlBranchProc.current = streamBranch(metafile, HxSrVisPropertyDef::kHighlightBranch);
+  if (!m_presentation.vsBranchProc.hasBranch)
+    m_presentation.vsBranchProc.current = streamBranch(metafile, HxSrVisPropertyDef::kVisibilityBranch);
+  Branch hl = m_presentation.hlBranchProc.current;
+  Branch vs = m_presentation.vsBranchProc.current;
   uint32_t bits = 0;
-  if (hl && hasStateBranchMarkers(m_hlBranchProc))
+  if (hl && hasStateBranchMarkers(m_presentation.hlBranchProc))
     bits |= 0x1;
-  if (hl && isStateBranchEmpty(m_hlBranchProc))
+  if (hl && isStateBranchEmpty(m_presentation.hlBranchProc))
     bits |= 0x2;
-  if (vs && isStateBranchEmpty(m_vsBranchProc))
+  if (vs && isStateBranchEmpty(m_presentation.vsBranchProc))
     bits |= 0x4;
   if (metafile && (!(metafile->displayFlags() & 0x1) || hiddenByLayers(*metafile)))
     bits |= 0x8;
@@ -110,36 +110,36 @@ uint32_t HxSrRndBaseLocalRendition::mfChangeMetafile(const HxSrVisMetafileContai
 // being played stays as it was.
 bool HxSrRndBaseLocalRendition::hiddenByLayers(const HxSrVisMetafileContainer& part)
 {
-  const uint8_t saved = m_layerState;
+  const uint8_t saved = m_presentation.layerProc.layerState;
   const bool visible = isLayerVisible(&part, m_currentOverlayRef ? m_currentOverlayRef->viewport->viewportId : kNoId);
-  m_layerState = saved;
+  m_presentation.layerProc.layerState = saved;
   return !visible;
 }
 
 bool HxSrRndBaseLocalRendition::mfSetHighlightBranch(uint64_t id)
 {
-  setStateBranch(id, m_hlBranchProc);
-  m_hlBranchProc.hasBranch = m_hlBranchProc.current != nullptr;
-  m_hlBranch = uint64_t(reinterpret_cast<uintptr_t>(m_hlBranchProc.current));
-  return m_hlBranchProc.hasBranch;
+  setStateBranch(id, m_presentation.hlBranchProc);
+  m_presentation.hlBranchProc.hasBranch = m_presentation.hlBranchProc.current != nullptr;
+  m_hlBranch = uint64_t(reinterpret_cast<uintptr_t>(m_presentation.hlBranchProc.current));
+  return m_presentation.hlBranchProc.hasBranch;
 }
 
 bool HxSrRndBaseLocalRendition::mfSetVisibilityBranch(uint64_t id)
 {
-  setStateBranch(id, m_vsBranchProc);
-  m_vsBranchProc.hasBranch = m_vsBranchProc.current != nullptr;
-  m_vsBranch = uint64_t(reinterpret_cast<uintptr_t>(m_vsBranchProc.current));
-  return m_vsBranchProc.hasBranch;
+  setStateBranch(id, m_presentation.vsBranchProc);
+  m_presentation.vsBranchProc.hasBranch = m_presentation.vsBranchProc.current != nullptr;
+  m_vsBranch = uint64_t(reinterpret_cast<uintptr_t>(m_presentation.vsBranchProc.current));
+  return m_presentation.vsBranchProc.hasBranch;
 }
 
 HxSrRndMarkersAccessor* HxSrRndBaseLocalRendition::mfHighlightBranchMarkers() const
 {
-  return stateBranchMarkers(m_hlBranchProc.current);
+  return stateBranchMarkers(m_presentation.hlBranchProc.current);
 }
 
 HxSrRndMarkersAccessor* HxSrRndBaseLocalRendition::mfVisibilityBranchMarkers() const
 {
-  return stateBranchMarkers(m_vsBranchProc.current);
+  return stateBranchMarkers(m_presentation.vsBranchProc.current);
 }
 
 void HxSrRndBaseLocalRendition::mfReleaseMarkersAccessor(HxSrRndMarkersAccessor* accessor) const

@@ -65,8 +65,8 @@ class BranchRendition : public LoggingRendition
 public:
   void setBranches(Branch highlight, Branch visibility)
   {
-    m_hlBranchProc.current = highlight;
-    m_vsBranchProc.current = visibility;
+    m_presentation.hlBranchProc.current = highlight;
+    m_presentation.vsBranchProc.current = visibility;
   }
 };
 
