@@ -683,13 +683,15 @@ protected:
   void presentListMetafile(HxSrVisMetafileContainer* container, uint32_t savedNestLevel, uint16_t passMask);
   // The metafiles filter of the render state in force (1 without one).
   uint16_t currentPassMask() const;
-  virtual void presentMetafilesListMultiPass(const uint64_t* words, uint32_t count);
   // Called once the viewport's metafile list is drawn, before its external drawables and the
   // second highlighting pass: what closes the list draws here (section caps).
   virtual void finishMetafileList(OverlayRef& ref) {}
-  // The same with the metafiles the device's accessor collects for the invocation.
+  // Presents the metafiles the accessor collects for the invocation (a device's, or a stored
+  // list's), then the list passes of the render state in force over what they recorded.
   void presentMetafilesListMultiPass(const HxSrVisDirectRenderPartialUpdateInvocation& invocation,
                                      HxSrVisRenderDataDirectAccessor& accessor);
+  // The same with the reference's own metafile list.
+  void presentMetafileList(const OverlayRef& ref);
   // Plays the stream the first highlighting pass recorded (the GL rendition sets up its
   // second-pass state around it).
   virtual void secondHighlightingPass(OverlayPresentationContext& context, const uint64_t* words, uint32_t count)
@@ -833,6 +835,7 @@ protected:
   // Worker threads: the thread-pool service, and the worker extension objects queue work on.
   HxSrRndSgMtContext m_mtContext;
   HxSrRndExtensionsQueue m_extensionsQueue;
+  friend class HxSrRndNestLevelProc;
   uint32_t m_nestLevel = 0;
   bool m_contextDataSaved = false;
 };

@@ -2,6 +2,9 @@
 // presentation order, each overlay's viewports, and each viewport's metafile list decoded
 // into calls of the metafile reader.
 #include "base/HxSrRndBaseLocalRendition.h"
+#include "base/HxSrRndMetafilesListRenderingInvocation.h"
+#include "base/HxSrRndMetafilesReaderRenderDataInvoke.h"
+#include "base/HxSrRndNestLevelProc.h"
 #include "base/HxSrRndSgTraverserInvocation.h"
 
 #include "geometry/HxSrVisCamera.h"
@@ -32,46 +35,24 @@ namespace {
 // Display flag of a metafile that contains others, drawn part by part in by-object passes.
 constexpr uint16_t kCompositeMetafile = 0x1000;
 
-// Hands a decoded display stream to the rendition and its reader, one call per word group.
-class HxSrRndMetafilesListPresentationContext : public HxSrVisRenderDataInvoke
+// Hands a decoded display stream to the rendition and its reader, one call per word group,
+// one level of list presentation down for its lifetime.
+class HxSrRndMetafilesListPresentationContext : public HxSrRndMetafilesReaderRenderDataInvoke,
+                                                public HxSrRndNestLevelProc
 {
 public:
   using MetafileSink = std::function<bool(uint64_t)>;
   HxSrRndMetafilesListPresentationContext(HxSrRndBaseLocalRendition& rendition, HxSrRndMetafileReaderIface* reader,
                                           MetafileSink sink)
-      : m_rendition(rendition), m_reader(reader), m_sink(std::move(sink))
+      : HxSrRndMetafilesReaderRenderDataInvoke(reader), HxSrRndNestLevelProc(rendition), m_sink(std::move(sink))
   {}
 
   bool incomeMetafile(uint64_t displayId) override { return m_sink(displayId); }
-  bool incomeHighlight(bool on) override
-  {
-    return forward([&] { m_reader->setHighlight(on); });
-  }
-  bool incomeMatrix(const double* matrix) override
-  {
-    return forward([&] { m_reader->setTransform(matrix); });
-  }
   bool incomeFade(int64_t kind, bool on) override
   {
     if (kind == 1 || kind == 2)
       m_rendition.fadingChanged(uint32_t(kind), on);
-    return forward([&] { m_reader->setFade(kind, on); });
-  }
-  bool incomeMarkers(BranchType type, uint64_t branch) override
-  {
-    return forward([&] { m_reader->setBranch(type, branch); });
-  }
-  bool incomeDrawOrder(const double* order) override
-  {
-    return forward([&] { m_reader->setDrawOrder(order); });
-  }
-  bool incomeExploded(bool on) override
-  {
-    return forward([&] { m_reader->setExploded(on); });
-  }
-  bool incomeSelectionStyle(uint32_t style) override
-  {
-    return forward([&] { m_reader->setSelectionStyle(style); });
+    return HxSrRndMetafilesReaderRenderDataInvoke::incomeFade(kind, on);
   }
   bool incomeSelectionID(uint64_t id) override
   {
@@ -80,15 +61,6 @@ public:
   }
 
 private:
-  template <class Call>
-  bool forward(Call&& call)
-  {
-    if (m_reader)
-      call();
-    return true;
-  }
-  HxSrRndBaseLocalRendition& m_rendition;
-  HxSrRndMetafileReaderIface* m_reader;
   MetafileSink m_sink;
 };
 } // namespace
@@ -243,7 +215,7 @@ void HxSrRndBaseLocalRendition::presentViewport(OverlayPresentationContext& cont
   else if (ref->directAccessor && ref->directInvocation)
     presentMetafilesListMultiPass(*ref->directInvocation, *ref->directAccessor);
   else
-    presentMetafilesListMultiPass(ref->metafileList, ref->metafileCount);
+    presentMetafileList(*ref);
   finishMetafileList(*ref);
   m_presentation.hlRenderPass.flags |= HighlightingRenderPass::kPresentingList;
   presentExternalDrawables(ref);
@@ -283,7 +255,7 @@ void HxSrRndBaseLocalRendition::presentSceneGraph(OverlayRef& ref, const HxGsDCR
   }
   ref.sceneGraph->solveSceneGraph(query, queryFlags, filter.get());
   ref.metafileList = ref.sceneGraph->getRenderStream(&ref.metafileCount);
-  presentMetafilesListMultiPass(ref.metafileList, ref.metafileCount);
+  presentMetafileList(ref);
 }
 
 // With an intersections pass in the render state, the solve queues the intersections of the
@@ -350,9 +322,11 @@ void HxSrRndBaseLocalRendition::presentExternalDrawables(const OverlayRef* ref)
   m_nestLevel = saved;
 }
 
-void HxSrRndBaseLocalRendition::presentMetafilesListMultiPass(const uint64_t* words, uint32_t count)
+void HxSrRndBaseLocalRendition::presentMetafileList(const OverlayRef& ref)
 {
-  presentListPasses([this, words, count] { presentMetafilesList(words, count); });
+  HxStaticRxObject<HxSrVisDirectRenderPartialUpdateInvocation> invocation(ref.viewport->viewportId, ref.overlayId);
+  HxSrRndMetafilesListRenderingInvocation list(ref.metafileList, ref.metafileCount);
+  presentMetafilesListMultiPass(invocation, list);
 }
 
 void HxSrRndBaseLocalRendition::presentMetafilesListMultiPass(
@@ -426,7 +400,6 @@ void HxSrRndBaseLocalRendition::presentRenderData(const std::function<void(HxSrV
 {
   const uint32_t savedNestLevel = m_nestLevel;
   const uint16_t passMask = currentPassMask();
-  m_nestLevel = (m_nestLevel & 0xff000000u) | ((m_nestLevel + 1) & 0x00ffffffu);
   // A word that names no live container is skipped, as every reader of a list does.
   HxSrRndMetafilesListPresentationContext context(
       *this, metafileReader, [this, savedNestLevel, passMask](uint64_t address) {
@@ -440,28 +413,16 @@ void HxSrRndBaseLocalRendition::presentRenderData(const std::function<void(HxSrV
         m_frameAborted = true;
         return false; // stops the list or the traversal
       });
-  try {
-    feed(context);
-  } catch (...) {
-    m_nestLevel = savedNestLevel;
-    throw;
-  }
-  m_nestLevel = savedNestLevel;
+  feed(context);
 }
 
 void HxSrRndBaseLocalRendition::presentUnlistedMetafile(HxSrVisMetafileContainer* container)
 {
   if (!container)
     return;
-  const uint32_t savedNestLevel = m_nestLevel;
-  m_nestLevel = (m_nestLevel & 0xff000000u) | ((m_nestLevel + 1) & 0x00ffffffu);
-  try {
-    presentListMetafile(container, savedNestLevel, currentPassMask());
-  } catch (...) {
-    m_nestLevel = savedNestLevel;
-    throw;
-  }
-  m_nestLevel = savedNestLevel;
+  const uint16_t passMask = currentPassMask();
+  HxSrRndNestLevelProc level(*this);
+  presentListMetafile(container, level.savedNestLevel(), passMask);
 }
 
 void HxSrRndBaseLocalRendition::fadingChanged(uint32_t bits, bool on)

@@ -387,6 +387,17 @@ public:
   {
     log.push_back("fade " + std::to_string(fading) + " " + std::to_string(amount));
   }
+  // Plays the metafile of the id named here nested in the container, as a reference record.
+  void playMetafile(HxSrVisMetafileContainer* container, bool nested, bool restricted) override
+  {
+    LoggingRendition::playMetafile(container, nested, restricted);
+    auto reference = nestedMetafiles.find(container);
+    if (reference == nestedMetafiles.end())
+      return;
+    mfPlayMetafile(reference->second);
+    log.push_back("back");
+  }
+  std::map<const HxSrVisMetafileContainer*, uint64_t> nestedMetafiles;
 };
 
 // A fading rendition on a scripted device, with every fading kind enabled in the viewports.
@@ -425,6 +436,21 @@ TEST(Fading, AmountFromTheViewportIntensitiesOfTheKindsInForce)
             (Log{"overlay 0", "viewport 10", "play 100", "play 101", "play 102", "play 103", "clear", "blit 0"}));
 }
 
+// A faded metafile nested in an unfaded one fades only itself: the rest of its parent and the
+// metafiles after it are drawn with the fading of the enclosing list again.
+TEST(Fading, ANestedListGivesTheEnclosingFadingBack)
+{
+  FadingSetup setup("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102");
+  FadingRendition& rendition = setup.rendition;
+  rendition.onViewportFadingModified(10, setup.fading);
+  rendition.onMetafileFadingChanged(102, true);
+  rendition.nestedMetafiles[setup.device.container(100)] = 102;
+  const uint64_t list[] = {100, 101};
+  rendition.onMetafileOrderChanged(10, 0, 0, 0, list, 2);
+  EXPECT_EQ(rendition.run_("update"), (Log{"overlay 0", "viewport 10", "play 100", "fade 1 127", "play 102", "fade 0 0",
+                                           "back", "play 101", "clear", "blit 0"}));
+}
+
 // A fading switched on by one viewport's order and never switched off there ends with that
 // viewport: the next one, and the next frame, start unfaded.
 TEST(Fading, ASwitchLeftOnEndsWithItsViewport)
@@ -437,8 +463,9 @@ TEST(Fading, ASwitchLeftOnEndsWithItsViewport)
   const uint64_t right[] = {101};
   rendition.onMetafileOrderChanged(10, 0, 0, 0, left, 4);
   rendition.onMetafileOrderChanged(11, 0, 0, 0, right, 1);
-  const Log frame{"overlay 0",   "viewport 10", "play 100", "fade 1 155", "play 101",
-                  "viewport 11", "play 101",    "clear",    "blit 0"};
+  // The reader is told at the end of the first viewport's list.
+  const Log frame{"overlay 0", "viewport 10", "play 100", "fade 1 155", "play 101",
+                  "fade 0 0",  "viewport 11", "play 101", "clear",      "blit 0"};
   EXPECT_EQ(rendition.run_("update"), frame);
   EXPECT_EQ(rendition.run_("update"), frame);
 }
