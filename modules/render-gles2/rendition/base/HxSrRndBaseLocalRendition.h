@@ -14,6 +14,7 @@
 #include "base/HxSrRndExtensionsQueue.h"
 #include "base/HxSrRndHighlightingStyle.h"
 #include "base/HxSrRndMetaRenderIfaceSelector.h"
+#include "base/HxSrVisDisplayCodeKeeper.h"
 #include "base/HxSrRndMetafileReaderIface.h"
 #include "ids/HxSrRndContainerRegistry.h"
 #include "lights/HxSrRndNumLightsLimits.h"
@@ -43,7 +44,10 @@ struct HxSrRndRenderState;
 class HxSrRndMarkersAccessor;
 class HxSrRndExternalStateBranchSource;
 
-class HxSrRndBaseLocalRendition : public HxSrVisRendition, protected HxSrRndMetaRenderIfaceSelector
+// The display codes are its own: it decodes, records and rewrites display streams.
+class HxSrRndBaseLocalRendition : public HxSrVisRendition,
+                                  public HxSrVisDisplayCodeKeeper,
+                                  protected HxSrRndMetaRenderIfaceSelector
 {
 public:
   enum RenditionFlags : uint32_t
@@ -60,32 +64,12 @@ public:
     kVisualStyles = 0x8,
     kOverlays = 0x20
   };
-  // Display-stream control codes (words below 16); a word of 16 or more is a metafile.
-  enum DisplayCode : uint64_t
-  {
-    kCodeHighlightOn = 1,
-    kCodeHighlightOff,
-    kCodePushMatrix,
-    kCodePopMatrix,
-    kCodeFadeOn,
-    kCodeFadeOff,
-    kCodeHighlightBranch,
-    kCodeVisibilityBranch,
-    kCodeDrawOrder,
-    kCodeExplodedOn,
-    kCodeExplodedOff,
-    kCodeSelectionStyle,
-    kCodeSelectionId
-  };
-  static constexpr uint64_t kFirstMetafileWord = 16;
   // Property types of metafiles and state branches that the rendition reads.
   enum PropertyType : uint32_t
   {
     kPropertyOwner = 0,
     kPropertySelectionStyle = 6
   };
-  // The number of words a control code takes, operands included.
-  static uint32_t displayCodeLength(uint64_t code);
 
   struct SurfaceInvalidateData
   {
@@ -597,8 +581,8 @@ public:
   using ExternalDrawablesProc = void (*)(void* data, uint64_t viewportId, uint64_t overlayId);
   void setExternalDrawablesProc(ExternalDrawablesProc proc, void* data)
   {
-    m_externalDrawablesProc = proc;
-    m_externalDrawablesData = data;
+    m_presentation.externalDrawablesProc = proc;
+    m_presentation.externalDrawablesData = data;
   }
 
   // Presentation.
@@ -811,6 +795,9 @@ protected:
     PropGroupDataProc propGroupDataProc;
     MetafileRenderPass mfRenderPass;
     HighlightingRenderPass hlRenderPass;
+    // The drawables outside the metafile lists, while a host installs them.
+    ExternalDrawablesProc externalDrawablesProc = nullptr;
+    void* externalDrawablesData = nullptr;
   } m_presentation;
   uint64_t m_layerViewportId = ~uint64_t(0); // whose layer overrides are in effect
   HxSrRndSgRef<HxSrRndSgQuery> m_activeQuery;
@@ -826,9 +813,6 @@ protected:
   } m_idRegistrator; // the client stopped the frame being presented
   // The union stream presented last under exploded drawing while it has removed parts.
   const HxSrRndSgStream* m_unionWithRemovedParts = nullptr;
-
-  ExternalDrawablesProc m_externalDrawablesProc = nullptr;
-  void* m_externalDrawablesData = nullptr;
 
   OverlayRec* m_firstOverlayInOrder = nullptr;
   OverlayRef* m_currentOverlayRef = nullptr;

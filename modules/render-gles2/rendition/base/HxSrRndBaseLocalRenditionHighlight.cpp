@@ -276,7 +276,7 @@ void HxSrRndBaseLocalRendition::storeMetafileForNextPass(MultiPassRender& r, HxS
     uint16_t bit = kind == 1 ? R::kFirstFading : R::kSecondFading;
     bool on = m_presentation.layerProc.fadingMask & kind;
     if (bool(r.flags & bit) != on) {
-      out.insert(out.end(), {on ? uint64_t(kCodeFadeOn) : uint64_t(kCodeFadeOff), kind});
+      pushFade(out, kind, on);
       setFlag(bit, on);
     }
   }

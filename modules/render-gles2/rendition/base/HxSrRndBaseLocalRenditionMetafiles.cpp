@@ -175,21 +175,6 @@ uint64_t HxSrRndBaseLocalRendition::metafilePtrToDisplayId(const HxSrVisMetafile
   return m_metafiles.byContainer(container) ? uint64_t(reinterpret_cast<uintptr_t>(container)) : kNoId;
 }
 
-uint32_t HxSrRndBaseLocalRendition::displayCodeLength(uint64_t code)
-{
-  switch (code) {
-  case kCodePushMatrix: return 17;
-  case kCodeFadeOn:
-  case kCodeFadeOff:
-  case kCodeHighlightBranch:
-  case kCodeVisibilityBranch:
-  case kCodeDrawOrder:
-  case kCodeSelectionStyle:
-  case kCodeSelectionId: return 2;
-  default: return 1;
-  }
-}
-
 void HxSrRndBaseLocalRendition::implicateDisplayListIds(uint64_t* words, uint32_t count) const
 {
   for (uint32_t at = 0; at < count;) {

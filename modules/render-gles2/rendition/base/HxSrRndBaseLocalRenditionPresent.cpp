@@ -309,12 +309,13 @@ bool HxSrRndBaseLocalRendition::renderAborted() const
 
 void HxSrRndBaseLocalRendition::presentExternalDrawables(const OverlayRef* ref)
 {
-  if (!m_externalDrawablesProc)
+  if (!m_presentation.externalDrawablesProc)
     return;
   const uint32_t saved = m_nestLevel;
   m_nestLevel = 0;
   try {
-    m_externalDrawablesProc(m_externalDrawablesData, ref->viewport->viewportId, ref->overlayId);
+    m_presentation.externalDrawablesProc(m_presentation.externalDrawablesData, ref->viewport->viewportId,
+                                         ref->overlayId);
   } catch (...) {
     m_nestLevel = saved;
     throw;

@@ -74,7 +74,7 @@ void emitChanges(const MetafileSortingData& p, const MetafileSortingData& q, std
   for (uint64_t kind : {1u, 2u}) {
     uint32_t bit = kind == 1 ? R::kFirstFading : R::kSecondFading;
     if (changed(bit))
-      out.insert(out.end(), {(q.flags & bit) ? uint64_t(Base::kCodeFadeOn) : uint64_t(Base::kCodeFadeOff), kind});
+      Base::pushFade(out, kind, q.flags & bit);
   }
   if (changed(R::kDisplayBit4))
     out.push_back((q.flags & R::kDisplayBit4) ? Base::kCodeExplodedOn : Base::kCodeExplodedOff);
