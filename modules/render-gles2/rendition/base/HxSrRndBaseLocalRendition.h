@@ -98,10 +98,16 @@ public:
       kVisible = 0x1,
       kFaded = 0x2
     };
-    // Per-viewport overrides: viewport id and properties word.
-    std::vector<std::pair<uint64_t, uint16_t>> vpDepSpecs;
+    // A per-viewport override of the properties word.
+    struct VpDepSpec
+    {
+      uint64_t viewportId;
+      uint16_t props;
+    };
+    // At most one override per viewport, in the order they were made.
+    std::vector<VpDepSpec> vpDepSpecs;
     // The override of a viewport, made from the layer's own word when there is none.
-    uint16_t& editVpDepSpec(uint64_t viewportId);
+    VpDepSpec& editVpDepSpec(uint64_t viewportId);
     // The properties in effect in a viewport.
     uint16_t propsIn(uint64_t viewportId) const;
   };

@@ -109,8 +109,7 @@ void HxSrRndBaseLocalRendition::activateHighlightingStyle(uint32_t index, const 
   HighlightingRenderPass::StyleEntry& entry = m_presentation.hlRenderPass.styleEntries[index];
   for (uint32_t k = 0; k < 4; ++k) {
     HS& style = entry.styles[k];
-    style.settings = nullptr;
-    style.settingsBase = nullptr;
+    style.setRenderSettings(nullptr, nullptr);
     style.index = index;
     style.style = given->subStyles[k];
     style.passFlags = passFlags(style.style, k, k % 2 ? &given->subStyles[k - 1] : nullptr);
@@ -187,11 +186,9 @@ HxSrRndRenderSettings::Ptr HxSrRndBaseLocalRendition::highlightingStyleSettings(
   HS& cached = entry.styles[k];
   const HxSrRndRenderState* state = renderStateManager ? renderStateManager->current() : nullptr;
   const HxSrRndRenderSettings::Ptr& base = state ? state->settings : hxSrRndNullRenderSettings();
-  if (!cached.settings || cached.settingsBase != base) {
-    cached.settings =
-        HxSrRndVisualStyleManager::computeHighlightingStyleSettings(*base, cached.style, cached.passFlags);
-    cached.settingsBase = base;
-  }
+  if (!cached.settings || cached.settingsBase != base)
+    cached.setRenderSettings(
+        HxSrRndVisualStyleManager::computeHighlightingStyleSettings(*base, cached.style, cached.passFlags), base);
   return cached.settings;
 }
 

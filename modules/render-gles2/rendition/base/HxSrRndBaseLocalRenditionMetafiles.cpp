@@ -412,13 +412,13 @@ bool HxSrRndBaseLocalRendition::getMaterialDef(uint64_t id, HxSrVisMaterialDef& 
   return true;
 }
 
-uint16_t& HxSrRndBaseLocalRendition::LayerRec::editVpDepSpec(uint64_t viewportId)
+HxSrRndBaseLocalRendition::LayerRec::VpDepSpec& HxSrRndBaseLocalRendition::LayerRec::editVpDepSpec(uint64_t viewportId)
 {
-  for (auto& [id, props] : vpDepSpecs)
-    if (id == viewportId)
-      return props;
-  vpDepSpecs.emplace_back(viewportId, flags);
-  return vpDepSpecs.back().second;
+  for (VpDepSpec& spec : vpDepSpecs)
+    if (spec.viewportId == viewportId)
+      return spec;
+  vpDepSpecs.push_back({viewportId, flags});
+  return vpDepSpecs.back();
 }
 
 uint16_t HxSrRndBaseLocalRendition::LayerRec::propsIn(uint64_t viewportId) const
@@ -471,10 +471,10 @@ void HxSrRndBaseLocalRendition::onLayerVpDepPropsOverride(uint64_t layerId, uint
 {
   LayerRec& layer = m_layers[layerId];
   if (override) {
-    layer.editVpDepSpec(viewportId) = props;
+    layer.editVpDepSpec(viewportId).props = props;
   } else {
     auto it = std::find_if(layer.vpDepSpecs.begin(), layer.vpDepSpecs.end(),
-                           [viewportId](const auto& spec) { return spec.first == viewportId; });
+                           [viewportId](const LayerRec::VpDepSpec& spec) { return spec.viewportId == viewportId; });
     if (it != layer.vpDepSpecs.end())
       layer.vpDepSpecs.erase(it);
   }

@@ -247,7 +247,7 @@ bool readState(HxGsFiler& filer, const HxSrVisIdMap& idMap, StagedState& state)
       HxSrVisLayerProps props;
       if (!hxSrVisLoadLayerDefProps(filer, props))
         return false;
-      layer.vpDepSpecs.emplace_back(viewportId, props.flags);
+      layer.vpDepSpecs.push_back({viewportId, props.flags});
     }
     state.layers.emplace_back(id, std::move(layer));
   }

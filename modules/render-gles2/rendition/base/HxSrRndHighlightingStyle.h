@@ -20,7 +20,8 @@ struct HxSrRndHighlightingStyle
     kSecondPass = 0x40,
     kPartsDiffer = 0x80,
     kLinesFade = 0x100,
-    kFacesFade = 0x200
+    kFacesFade = 0x200,
+    kByObjectChain = 0x400 // its render settings carry a by-object pass chain
   };
   HxSrVisSelectionStyle::SubStyle style;
   uint32_t passFlags = 0;
@@ -28,4 +29,13 @@ struct HxSrRndHighlightingStyle
   HxSrRndRenderSettings::Ptr settings;
   // The settings `settings` were derived from.
   HxSrRndRenderSettings::Ptr settingsBase;
+
+  // Draws with these settings, derived from `base`, from now on.
+  void setRenderSettings(HxSrRndRenderSettings::Ptr derived, HxSrRndRenderSettings::Ptr base)
+  {
+    settings = std::move(derived);
+    settingsBase = std::move(base);
+    const bool chain = settings && settings->nextPass(HxSrRndRenderSettings::kMultiPassByObject);
+    passFlags = chain ? passFlags | kByObjectChain : passFlags & ~uint32_t(kByObjectChain);
+  }
 };

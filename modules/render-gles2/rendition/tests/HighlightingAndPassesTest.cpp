@@ -27,6 +27,21 @@ TEST(HighlightingStyles, FallbackStyleWhenTheDeviceHasNone)
   EXPECT_THROW(r.rendition.activateHighlightingStyle(3, nullptr), HxError);
 }
 
+// Settings of render mode 4 followed, for passes of `type`, by two passes with the given ids, the
+// first filtering on visible metafiles marked 0x4.
+HxSrRndRenderSettings::Ptr twoPassChain(uint32_t type, uint16_t firstId, uint16_t secondId)
+{
+  auto settings = std::make_shared<HxSrRndRenderSettings>(4, kRSReactorsSkip);
+  auto first = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
+  first->setPassId(firstId);
+  first->setIntValue(HxSrRndRenderSettings::kMetafilesFilter, 0x5);
+  auto second = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
+  second->setPassId(secondId);
+  first->setNextPass(type, second, kRSReactorsSkip);
+  settings->setNextPass(type, first, kRSReactorsSkip);
+  return settings;
+}
+
 TEST(HighlightingStyles, StyleSettingsFollowTheSettingsInForce)
 {
   ScriptedRendition r;
@@ -54,6 +69,18 @@ TEST(HighlightingStyles, StyleSettingsFollowTheSettingsInForce)
   EXPECT_EQ(second->option(kDrawLighting), lit);
   r.rendition.activateHighlightingStyle(0, &given);
   EXPECT_FALSE(r.rendition.highlightingStyles()[0].styles[0].settings) << "a new style drops them";
+
+  // Silhouettes are drawn by a by-object pass of the style's settings; the pass flags say so.
+  r.rendition.useRenderStates(other);
+  for (uint32_t lineFlags : {0x21u, 0x1u, 0x21u}) {
+    given.subStyles[0].lineFlags = lineFlags;
+    r.rendition.activateHighlightingStyle(0, &given);
+    const HxSrRndHighlightingStyle& made = r.rendition.highlightingStyles()[0].styles[0];
+    const bool silhouettes = lineFlags & 0x20;
+    EXPECT_EQ(bool(r.rendition.highlightingStyleSettings(made)->nextPass(HxSrRndRenderSettings::kMultiPassByObject)),
+              silhouettes);
+    EXPECT_EQ(bool(made.passFlags & HxSrRndHighlightingStyle::kByObjectChain), silhouettes) << lineFlags;
+  }
 }
 
 TEST(HighlightingPasses, HighlightedMetafilesArePlayedAgainInTheSecondPass)
@@ -64,21 +91,6 @@ TEST(HighlightingPasses, HighlightedMetafilesArePlayedAgainInTheSecondPass)
   EXPECT_EQ(r.run("update"), (Log{"overlay 0", "viewport 10", "play 100", "play 101 highlighted", "play 102",
                                   "play 101 highlighted", "clear", "blit 0"}));
   EXPECT_TRUE(r.rendition.highlightingRecorder().displayStream.empty()) << "the pass was finalized";
-}
-
-// Settings of render mode 4 followed, for passes of `type`, by two passes with the given ids, the
-// first filtering on visible metafiles marked 0x4.
-HxSrRndRenderSettings::Ptr twoPassChain(uint32_t type, uint16_t firstId, uint16_t secondId)
-{
-  auto settings = std::make_shared<HxSrRndRenderSettings>(4, kRSReactorsSkip);
-  auto first = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
-  first->setPassId(firstId);
-  first->setIntValue(HxSrRndRenderSettings::kMetafilesFilter, 0x5);
-  auto second = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
-  second->setPassId(secondId);
-  first->setNextPass(type, second, kRSReactorsSkip);
-  settings->setNextPass(type, first, kRSReactorsSkip);
-  return settings;
 }
 
 TEST(ListPasses, RecordedMetafilesArePlayedUnderEachPassOfTheChain)
