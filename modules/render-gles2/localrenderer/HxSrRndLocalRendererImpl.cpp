@@ -748,7 +748,7 @@ void HxSrRndLocalViewerImpl::setRenderMode(std::uint64_t viewportId, std::int32_
   if (!viewport || mode < 0 || mode > 6)
     return;
   std::copy(kRenderModeSwitches[mode], kRenderModeSwitches[mode] + 5, viewport->shading.flags);
-  r->rsApplyViewportRenderModeOverride(r->viewportListId(viewportId));
+  r->renderSettingsManager().rsApplyViewportRenderModeOverride(r->viewportListId(viewportId));
   // The viewports that share its view take the same switches.
   markViewportModified(*viewport, false, true);
 }

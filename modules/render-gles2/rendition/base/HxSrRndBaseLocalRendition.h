@@ -21,6 +21,7 @@
 #include "persistence/HxSrVisRenditionDefs.h"
 #include "queries/HxSrRndSgQuery.h"
 #include "records/HxSrRndRecords.h"
+#include "state/HxSrRndRenderSettingsManager.h"
 #include "state/HxSrRndVisualStyleManager.h"
 #include "streams/HxSrRndSgMultiPropsContainer.h"
 #include "srvis/HxSrRndLocalRenditionClient.h"
@@ -46,6 +47,7 @@ class HxSrRndExternalStateBranchSource;
 
 // The display codes are its own: it decodes, records and rewrites display streams.
 class HxSrRndBaseLocalRendition : public HxSrVisRendition,
+                                  public HxSrRndRenderSettingsManager,
                                   public HxSrVisDisplayCodeKeeper,
                                   protected HxSrRndMetaRenderIfaceSelector
 {
@@ -570,17 +572,16 @@ public:
   MetafileRenderPass& listPassRecorder() { return m_presentation.mfRenderPass; }
   void setFadingMask(uint8_t mask) { m_presentation.layerProc.fadingMask = mask; }
 
-  // Per-viewport render settings for the render-state services; an index out of range throws
-  // HxError_InvalidIndex.
-  uint32_t rsNumViewports() const { return uint32_t(m_viewports.size()); }
-  uint64_t rsViewportId(uint32_t index) const;
-  // 14 for a 0x4 viewport, 6 for 0x1, 2 for 0x2, else 0; plus 1 when visible.
-  uint32_t rsViewportFlags(uint32_t index) const;
-  const HxSrRndRenderSettings::Ptr& rsViewportSettings(uint32_t index) const;
-  bool rsIsViewportRenderModeOverride(uint32_t index) const;
-  void rsSetViewportRenderModeOverride(uint32_t index, bool override);
-  // Re-derives the render mode from the shading switches unless the mode is overridden.
-  void rsApplyViewportRenderModeOverride(uint32_t index);
+  // Per-viewport render settings for the render-state services.
+  HxSrRndRenderSettingsManager& renderSettingsManager() { return *this; }
+  const HxSrRndRenderSettingsManager& renderSettingsManager() const { return *this; }
+  uint32_t rsNumViewports() const override { return uint32_t(m_viewports.size()); }
+  uint64_t rsViewportId(uint32_t index) const override;
+  uint32_t rsViewportFlags(uint32_t index) const override;
+  const HxSrRndRenderSettings::Ptr& rsViewportSettings(uint32_t index) const override;
+  bool rsIsViewportRenderModeOverride(uint32_t index) const override;
+  void rsSetViewportRenderModeOverride(uint32_t index, bool override) override;
+  void rsApplyViewportRenderModeOverride(uint32_t index) override;
 
   // Drawables outside the metafile lists (transients): called once per presented viewport
   // with the nesting level cleared.
