@@ -2,6 +2,7 @@
 // presentation order, each overlay's viewports, and each viewport's metafile list decoded
 // into calls of the metafile reader.
 #include "base/HxSrRndBaseLocalRendition.h"
+#include "base/HxSrVisStaticDirectRenderPartialUpdateInvocation.h"
 #include "base/HxSrRndMetafilesListRenderingInvocation.h"
 #include "base/HxSrRndMetafilesReaderRenderDataInvoke.h"
 #include "base/HxSrRndNestLevelProc.h"
@@ -276,7 +277,7 @@ HxSrVisRenderAbort* HxSrRndBaseLocalRendition::queryRenderAbort(const OverlayRef
 {
   if (!m_processingDevice)
     return nullptr;
-  HxStaticRxObject<HxSrVisDirectRenderPartialUpdateInvocation> asked(ref.viewport->viewportId, ref.overlayId);
+  HxSrVisStaticDirectRenderPartialUpdateInvocation asked(ref.viewport->viewportId, ref.overlayId);
   return m_processingDevice->queryRenderAbort(&asked, true);
 }
 
@@ -325,7 +326,7 @@ void HxSrRndBaseLocalRendition::presentExternalDrawables(const OverlayRef* ref)
 
 void HxSrRndBaseLocalRendition::presentMetafileList(const OverlayRef& ref)
 {
-  HxStaticRxObject<HxSrVisDirectRenderPartialUpdateInvocation> invocation(ref.viewport->viewportId, ref.overlayId);
+  HxSrVisStaticDirectRenderPartialUpdateInvocation invocation(ref.viewport->viewportId, ref.overlayId);
   HxSrRndMetafilesListRenderingInvocation list(ref.metafileList, ref.metafileCount);
   presentMetafilesListMultiPass(invocation, list);
 }
