@@ -59,27 +59,27 @@ HxSrRndBaseLocalRendition::~HxSrRndBaseLocalRendition()
   m_metafiles.clear();
   m_firstOverlayInOrder = nullptr;
   m_overlays.clear();
-  if (m_renderModule)
-    m_renderModule->release();
-  if (m_renditionClient)
-    m_renditionClient->release();
+  if (m_localClient.renderModule)
+    m_localClient.renderModule->release();
+  if (m_localClient.renditionClient)
+    m_localClient.renditionClient->release();
 }
 
 void HxSrRndBaseLocalRendition::setupClientContext(HxSrRndLocalRenditionClient* client, HxSrRndRenderModule* module)
 {
-  if (client != m_renditionClient) {
+  if (client != m_localClient.renditionClient) {
     if (client)
       client->addRef();
-    if (m_renditionClient)
-      m_renditionClient->release();
-    m_renditionClient = client;
+    if (m_localClient.renditionClient)
+      m_localClient.renditionClient->release();
+    m_localClient.renditionClient = client;
   }
-  if (module != m_renderModule) {
+  if (module != m_localClient.renderModule) {
     if (module)
       module->addRef();
-    if (m_renderModule)
-      m_renderModule->release();
-    m_renderModule = module;
+    if (m_localClient.renderModule)
+      m_localClient.renderModule->release();
+    m_localClient.renderModule = module;
   }
   m_stateBranchSource = client ? client->externalStateBranchSource() : HxSmartPtr<HxRxObject>();
   if (m_stateBranchSource)
@@ -104,10 +104,10 @@ void HxSrRndBaseLocalRendition::createContext(HxSrVisRenderClient* client)
   if (m_localContext) {
     m_localContext->updateContext(client);
   } else {
-    if (m_renditionClient)
-      m_localContext = m_renditionClient->createLocalContext(client);
-    if (!m_localContext && m_renderModule)
-      m_localContext = m_renderModule->createLocalContext(client);
+    if (m_localClient.renditionClient)
+      m_localContext = m_localClient.renditionClient->createLocalContext(client);
+    if (!m_localContext && m_localClient.renderModule)
+      m_localContext = m_localClient.renderModule->createLocalContext(client);
     if (!m_localContext && client)
       client->emitError("Can't create local context.");
   }
@@ -291,19 +291,21 @@ uint32_t HxSrRndBaseLocalRendition::getBackgroundColor() const
 
 void* HxSrRndBaseLocalRendition::createSharingProvider()
 {
-  return m_renditionClient ? m_renditionClient->createSharingProvider() : nullptr;
+  return m_localClient.renditionClient ? m_localClient.renditionClient->createSharingProvider() : nullptr;
 }
 
 bool HxSrRndBaseLocalRendition::generateLinetypeTexture(const HxSrVisLinetype* linetype, std::vector<uint8_t>& texture,
                                                         uint8_t scale)
 {
-  return m_renditionClient && m_renditionClient->generateLinetypeTexture(linetype, texture, scale);
+  return m_localClient.renditionClient &&
+         m_localClient.renditionClient->generateLinetypeTexture(linetype, texture, scale);
 }
 
 bool HxSrRndBaseLocalRendition::generateFilltypeTexture(const HxSrVisFillStyle* fill, std::vector<uint8_t>& texture,
                                                         uint32_t width, uint32_t height, uint8_t scale)
 {
-  return m_renditionClient && m_renditionClient->generateFilltypeTexture(fill, texture, width, height, scale);
+  return m_localClient.renditionClient &&
+         m_localClient.renditionClient->generateFilltypeTexture(fill, texture, width, height, scale);
 }
 
 uint32_t HxSrRndBaseLocalRendition::mtDataTypeProcessing(uint32_t dataType) const

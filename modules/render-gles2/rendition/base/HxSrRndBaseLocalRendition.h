@@ -744,8 +744,12 @@ protected:
   void finalizeExtensionObjects();
   uint64_t metafileWordFor(uint64_t id) const;
 
-  HxSrRndLocalRenditionClient* m_renditionClient = nullptr;
-  HxSrRndRenderModule* m_renderModule = nullptr;
+  // The client and the module given at set-up, one reference held on each.
+  struct LocalRenditionClient
+  {
+    HxSrRndLocalRenditionClient* renditionClient = nullptr;
+    HxSrRndRenderModule* renderModule = nullptr;
+  } m_localClient;
   HxSmartPtr<HxSrRndLocalContext> m_localContext;
   HxSmartPtr<HxRxObject> m_stateBranchSource;
   // The source's branch answers, when it gives them.
