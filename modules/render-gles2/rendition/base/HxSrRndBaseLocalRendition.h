@@ -11,12 +11,12 @@
 #include <set>
 #include <vector>
 
-#include "base/HxSrRndExtensionsQueue.h"
 #include "base/HxSrRndHighlightingStyle.h"
 #include "base/HxSrRndMetaRenderIfaceSelector.h"
 #include "base/HxSrVisDisplayCodeKeeper.h"
 #include "base/HxSrRndMetafileReaderIface.h"
 #include "ids/HxSrRndContainerRegistry.h"
+#include "kit/HxApc.h"
 #include "lights/HxSrRndNumLightsLimits.h"
 #include "persistence/HxSrVisRenditionDefs.h"
 #include "queries/HxSrRndSgQuery.h"
@@ -27,6 +27,7 @@
 #include "srvis/HxSrRndLocalRenditionClient.h"
 #include "srvis/HxSrVisIdRegistrator.h"
 #include "srvis/HxSrRndRenderModule.h"
+#include "srvis/HxSrVisExtensionObject.h"
 #include "srvis/HxSrVisRenderClient.h"
 #include "srvis/HxSrVisRendition.h"
 #include "tasks/HxSrRndSgMtContext.h"
@@ -40,6 +41,7 @@ class HxSrVisRenderAbort;
 struct HxSrRndSgStreamProps;
 struct HxSrRndSgStreamPropsGroup;
 
+class HxRxThreadPoolService;
 class HxSrRndRenderStateManager;
 struct HxSrRndRenderState;
 class HxSrRndMarkersAccessor;
@@ -210,6 +212,30 @@ public:
     kSwitchToOther = 0,
     kSwitchAlways = 1,
     kSwitchAndKeep = 2
+  };
+
+  // The worker extension objects queue their work on: a thread of the thread-pool service,
+  // taken while extension objects exist and waited for before it is let go, so that no queued
+  // work outlives them.
+  class ExtensionsQueue : public HxSrVisExtensionObjectMtContext
+  {
+  public:
+    ExtensionsQueue() = default;
+    ~ExtensionsQueue();
+    ExtensionsQueue(const ExtensionsQueue&) = delete;
+    ExtensionsQueue& operator=(const ExtensionsQueue&) = delete;
+
+    // Takes a worker of the service, once; without a service there is none.
+    void start(HxRxThreadPoolService* service);
+    // Waits for the queued work and lets the worker go; rethrows what the work threw.
+    void finish();
+    bool active() const { return m_thread.get() != nullptr; }
+
+    // Runs on the worker after the work queued before it; here, at once, without a worker.
+    void queue(HxApcEntryPoint function, std::uint64_t parameter) override;
+
+  private:
+    HxApcThreadPtr m_thread;
   };
 
   HxSrRndBaseLocalRendition();
@@ -829,7 +855,7 @@ protected:
   OverlayRef* m_currentOverlayRef = nullptr;
   // Worker threads: the thread-pool service, and the worker extension objects queue work on.
   HxSrRndSgMtContext m_mtContext;
-  HxSrRndExtensionsQueue m_extensionsQueue;
+  ExtensionsQueue m_extensionsQueue;
   friend class HxSrRndNestLevelProc;
   uint32_t m_nestLevel = 0;
   bool m_contextDataSaved = false;

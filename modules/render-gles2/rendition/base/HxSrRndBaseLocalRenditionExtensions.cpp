@@ -88,3 +88,38 @@ void HxSrRndBaseLocalRendition::mfPlayExtensionObject(uint64_t id)
   if (data)
     presentRenderData([&](HxSrVisRenderDataInvoke& sink) { object->renderData(data.get(), sink); });
 }
+
+// The extension objects' worker.
+HxSrRndBaseLocalRendition::ExtensionsQueue::~ExtensionsQueue()
+{
+  if (!m_thread)
+    return;
+  m_thread->wait();
+  m_thread->reThrowException(false, true);
+}
+
+void HxSrRndBaseLocalRendition::ExtensionsQueue::start(HxRxThreadPoolService* service)
+{
+  if (!m_thread && service)
+    m_thread = service->newThread();
+}
+
+void HxSrRndBaseLocalRendition::ExtensionsQueue::finish()
+{
+  if (!m_thread)
+    return;
+  HxApcThreadPtr thread = m_thread;
+  m_thread = nullptr;
+  thread->wait();
+  thread->reThrowException(true, true);
+}
+
+void HxSrRndBaseLocalRendition::ExtensionsQueue::queue(HxApcEntryPoint function, std::uint64_t parameter)
+{
+  if (!function)
+    return;
+  if (m_thread)
+    m_thread->asyncProcCall(function, parameter);
+  else
+    function(parameter);
+}
