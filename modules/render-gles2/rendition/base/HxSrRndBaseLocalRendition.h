@@ -180,7 +180,7 @@ public:
     // Approves the state's by-object chain for the last display flags (every bit of the
     // chain's filter among them) and holds its settings; a state that does not approve, or
     // that is itself a pass of a chain, lets the held settings go.
-    void setByObjectMultiPass(HxSrRndRenderState* state, bool);
+    void setByObjectMultiPass(HxSrRndRenderState* state);
     void releaseByObjectSettings()
     {
       byObjectSettings.reset();

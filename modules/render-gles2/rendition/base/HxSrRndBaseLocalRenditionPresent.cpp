@@ -557,8 +557,7 @@ void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
       uint64_t value;
       ~Restore() { single = value; }
     } restore{single, restriction};
-    m_presentation.mfRenderPass.setByObjectMultiPass(renderStateManager ? renderStateManager->current() : nullptr,
-                                                     false);
+    m_presentation.mfRenderPass.setByObjectMultiPass(renderStateManager ? renderStateManager->current() : nullptr);
     if (m_presentation.mfRenderPass.flags & MetafileRenderPass::kByObjectSettingsHeld)
       presentMetafileMultiPass(played, nested);
     else
@@ -576,7 +575,7 @@ void HxSrRndBaseLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
     storeMetafileForNextPass(m_presentation.mfRenderPass, container, highlighted, true);
 }
 
-void HxSrRndBaseLocalRendition::MetafileRenderPass::setByObjectMultiPass(HxSrRndRenderState* state, bool)
+void HxSrRndBaseLocalRendition::MetafileRenderPass::setByObjectMultiPass(HxSrRndRenderState* state)
 {
   const HxSrRndRenderSettings* first =
       state ? state->settings->nextPass(HxSrRndRenderSettings::kMultiPassByObject).get() : nullptr;
