@@ -9,6 +9,7 @@
 
 #include "order/HxSrRndSgDrawingOrder.h"
 #include "roots/HxSrRndSgRoot.h"
+#include "traversal/HxSrRndSgRenderStreamTraverserContainer.h"
 #include "traversal/HxSrRndSgTraverser.h"
 
 class HxSrRndSgSceneGraphGlobal;
@@ -140,12 +141,11 @@ private:
   HxSrRndSgSceneGraph* m_next = nullptr;
   HxSrRndSgDrawingOrder m_drawingOrder;
   std::unique_ptr<HxSrRndSgRoot> m_roots[kNumRoots];
-  std::vector<uint64_t> m_renderWords;
   std::set<HxSrRndSgUnion*> m_unions;
   std::set<HxSrRndSgRender*> m_auxiliary;
   HxSrRndSgRender* m_fpsRender = nullptr;
   HxSrRndSgRender* m_statsRender = nullptr;
-  HxSrRndSgRef<HxSrRndSgRenderStreamTraverser> m_renderStream;
+  HxSrRndSgRef<HxSrRndSgRenderStreamTraverserContainer> m_renderStream;
 };
 
 // Marks the render with the stream modifier and queues a stream-modifiers task at its

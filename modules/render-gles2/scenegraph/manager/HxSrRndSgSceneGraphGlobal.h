@@ -220,7 +220,7 @@ private:
   // Collects the renders that property and group changes touch and updates each once in
   // its root when the change is complete.
   class StreamPropsModifyMonitor : public HxSrRndSgStreamPropsManager::GroupStreamModifyReactor,
-                                   public HxSrRndSgStateBranchController::StateBranchModifiedReactor
+                                   public HxSrRndSgStateBranchController::StateBranchModfifiedReactor
   {
   public:
     explicit StreamPropsModifyMonitor(HxSrRndSgSceneGraphGlobal* manager) : m_manager(manager) {}
