@@ -192,7 +192,7 @@ public:
   // The rendition's connection, or the null connection when none is set.
   HxSrRndSgRendererConnection& rendererConnection() const
   {
-    return m_rendererConnection ? *m_rendererConnection : HxSrRndSgRendererConnection::nullConnection();
+    return m_rendererConnection ? *m_rendererConnection : s_nullRendererConnection;
   }
 
   HxSrRndSgSceneGraphGlobalSettings& globalSettings() { return m_settings; }
@@ -322,6 +322,9 @@ private:
   HxSrRndSgSceneGraphGlobalSettings m_settings;
   uint64_t m_nextSceneGraphId = 0;
   HxSrRndSgRendererConnection* m_rendererConnection = nullptr;
+  // Answers for every manager without a rendition: ids convert to themselves, no font
+  // cache, no camera, no registration.
+  static HxSrRndSgRendererConnection s_nullRendererConnection;
   const HxSrVisFont* m_statsFont = nullptr;
   ManagingState m_managingState = kIdle;
   std::chrono::steady_clock::time_point m_renderingStart;
