@@ -9,6 +9,7 @@
 
 #include "order/HxSrRndSgDrawingOrder.h"
 #include "roots/HxSrRndSgRoot.h"
+#include "streams/HxSrRndSgRecords.h"
 #include "traversal/HxSrRndSgRenderStreamTraverserContainer.h"
 #include "traversal/HxSrRndSgTraverser.h"
 
@@ -150,7 +151,7 @@ private:
 
 // Marks the render with the stream modifier and queues a stream-modifiers task at its
 // tree node; nothing when the modifier is pending already or the render is in no tree.
-void sgRequestStreamPostprocessing(HxSrRndSgRender* render, uint8_t modifier);
+void sgRequestStreamPostprocessing(HxSrRndSgRender* render, HxSrRndSgRootData::StreamModifier modifier);
 // The root that holds the render, or null.
 HxSrRndSgRoot* sgGetRoot(const HxSrRndSgRender* render);
 // The tree node that holds the render, or null when its root keeps no nodes.

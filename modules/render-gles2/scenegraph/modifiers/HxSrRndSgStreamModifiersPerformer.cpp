@@ -99,7 +99,7 @@ void HxSrRndSgStreamModifiersPerformer::processRender(const Context& context, Hx
   HxSrVisMetafileSelector selector(manager->metafileWritersPool(), manager->metafileDataPackOptions());
   selector.converter = &manager->rendererConnection().idConverter();
   HxSrVisMSReorderingFilter reordering;
-  if (render.modifiers & (1u << kReorder)) {
+  if (render.modifiers & (1u << HxSrRndSgRootData::kReorder)) {
     prepareReorderingFilter(context, reordering, render);
     selector.filters().push(&reordering);
   }
