@@ -10,7 +10,7 @@
 
 #include "balancing/HxSrRndSgWeightsMap.h"
 #include "core/HxSrRndSgAllocationCounters.h"
-#include "core/HxSrRndSgPrefetcher.h"
+#include "core/HxSrRndSgCountedPool.h"
 #include "manager/HxSrRndSgRendererConnection.h"
 #include "manager/HxSrRndSgRootConfig.h"
 #include "manager/HxSrRndSgStateBranchController.h"

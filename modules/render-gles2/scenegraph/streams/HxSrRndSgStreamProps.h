@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <set>
 
-#include "core/HxSrRndSgPrefetcher.h"
+#include "core/HxSrRndSgCountedPool.h"
 #include "ge/HxGeMatrix3d.h"
 #include "kit/HxString.h"
 
