@@ -187,6 +187,7 @@ template <class T>
 void expectPooledNodeComesBackAsDefault(const T& used, const T& expected)
 {
   HxSrRndSgPrefetcher<HxSrRndSgTypizedStreamProp<T>, 4> pool;
+  auto* keeper = pool.take();  // keeps the block while the node is away
   auto* node = pool.take();
   EXPECT_EQ(node->m_value, expected) << "a new node";
   node->m_value = used;
@@ -196,6 +197,7 @@ void expectPooledNodeComesBackAsDefault(const T& used, const T& expected)
   EXPECT_EQ(again->m_value, expected);
   EXPECT_EQ(again->m_next, nullptr);
   pool.give(again);
+  pool.give(keeper);
 }
 
 TEST(StreamPropValues, PooledNodesComeBackWithTheirKindsDefault)
