@@ -53,6 +53,8 @@ int HxSrRndSgSelector::beginTraversing(HxSrRndSgSceneGraph* graph) {
   m_playback->setCallback(this);
   m_playback->setOptions(metafileGeomVisibility(kGeomKindFaces) ? 14 : 22);
   m_sceneGraph = graph;
+  HxSrRndSgSceneGraphGlobal* manager = graph ? graph->manager() : nullptr;
+  m_idConverter = manager ? &manager->rendererConnection().idConverter() : nullptr;
   return 1;
 }
 
@@ -70,6 +72,7 @@ int HxSrRndSgSelector::completeTraversing(HxSrRndSgSceneGraph*) {
   m_curLayer = nullptr;
   m_playback.reset();
   m_sceneGraph = nullptr;
+  m_idConverter = nullptr;
   return 1;
 }
 
@@ -284,9 +287,7 @@ bool HxSrRndSgSelector::metafileSelectMarker(uint64_t marker, const HxBaseMetafi
 
 bool HxSrRndSgSelector::metafilePlayMetafile(uint64_t id) {
   // Nested ids are display ids of the rendition; one it cannot resolve is not played.
-  HxSrVisMetafileContainer* nested =
-      id > 15 && m_sceneGraph ? m_sceneGraph->manager()->rendererConnection().idConverter().displayIdToMetafilePtr(id)
-                              : nullptr;
+  HxSrVisMetafileContainer* nested = id > 15 && m_idConverter ? m_idConverter->displayIdToMetafilePtr(id) : nullptr;
   return nested && selectMetafile(static_cast<HxSrRndSgStream*>(nested), has(HxSrRndSgSelection::kMarkers), true) == 1;
 }
 

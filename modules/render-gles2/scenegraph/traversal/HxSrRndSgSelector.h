@@ -12,6 +12,7 @@
 #include "traversal/HxSrRndSgTraverser.h"
 
 class HxSrRndSgStream;
+class HxSrVisMetafileDisplayIdConverter;
 struct HxSrRndSgStreamPropsGroup;
 
 class HxSrRndSgSelection {
@@ -109,6 +110,8 @@ class HxSrRndSgSelector : public HxSrRndSgTraverser, public HxSrVisMetafilePlayb
   Layer m_root;
   Layer* m_curLayer = nullptr;
   std::unique_ptr<HxSrRndSgMetafilePlayback> m_playback;
+  // The renderer connection's converter of nested metafiles' display ids, for the traversal.
+  HxSrVisMetafileDisplayIdConverter* m_idConverter = nullptr;
   HxSrRndSgSceneGraph* m_sceneGraph = nullptr;
   HxSrRndSgSelection::Info m_info;
   HxSrRndSgSelection* m_reactor;
