@@ -44,11 +44,10 @@ unsigned HxSrRndNoGLLocalRendition::viewportMode(const OverlayRef& ref)
 
 bool HxSrRndNoGLLocalRendition::flattensDrawOrder(const OverlayRef& ref)
 {
-  constexpr std::uint32_t kFlattenDrawOrder = 0x100;
   if (!ref.sceneGraph || !sceneGraphInUse() || m_selection.recording || !ref.viewport)
     return false;
   const HxSrRndSgSceneGraphGlobalSettings& settings = sceneGraph().globalSettings();
-  return settings.m_flatteningLevel && (settings.m_flags & kFlattenDrawOrder) &&
+  return settings.m_flatteningLevel && (settings.m_flags & HxSrRndSgSceneGraphSettingsUI::kFlattenDrawOrder) &&
          !(viewportMode(ref) & HxSrRndNoGLViewportMode::k3d);
 }
 

@@ -4,6 +4,7 @@
 #include "geometry/HxSrVisMatrixMath.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "queries/HxSrRndSgCameraQueryBuilder.h"
+#include "queries/HxSrRndSgSequentialQuery.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
 #include "kit/HxError.h"
@@ -457,7 +458,7 @@ class HxSrRndLocalRendererBase<Face>::OrderWalker : public HxSrRndSgTraverser
 public:
   OrderWalker(MetafilesSelector& selector, HxSrRndLocalRendererBase& renderer, std::uint64_t viewportId,
               std::uint64_t overlayId)
-      : HxSrRndSgTraverser(nullptr, nullptr, 0, nullptr),
+      : HxSrRndSgTraverser(new HxSrRndSgSequentialQuery(), nullptr, 0, nullptr),
         m_selector(selector),
         m_renderer(renderer),
         m_viewportId(viewportId),

@@ -16,6 +16,11 @@ DeviceRenderClient::DeviceRenderClient()
   // The device draws every view into the one main overlay: without a screen-space effect it
   // goes straight onto the output, not through a buffer of its own copied over a cleared frame.
   m_properties[L"SingleOverlayMutation"] = HxRxVariantValue(true);
+  // The scene graph's defaults with flattening configured: a flat view of a scene graph
+  // draws each stream at the depth of its drawing order instead of walking the graph in
+  // that order.
+  m_sceneGraphOptions.flatteningLevel = 1;
+  m_properties[L"SceneGraphOptions"] = HxRxVariantValue(int64_t(reinterpret_cast<uintptr_t>(&m_sceneGraphOptions)));
 }
 
 void DeviceRenderClient::setOutputSize(int width, int height)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "srvis/HxSrRndSgSceneGraphSettingsUI.h"
 #include "srvis/HxSrVisRenderClient.h"
 
 #include <map>
@@ -17,6 +18,9 @@ class DeviceRenderClient : public HxSrVisRenderClientWrapper<>
 {
 public:
   DeviceRenderClient();
+  // The "SceneGraphOptions" property holds the address of the client's own options record.
+  DeviceRenderClient(const DeviceRenderClient&) = delete;
+  DeviceRenderClient& operator=(const DeviceRenderClient&) = delete;
 
   void setOutputSize(int width, int height);
   void setOwnContext(bool own);
@@ -61,6 +65,7 @@ private:
   int m_antiAliasingMode = 0;
   int m_blendingMode = 0;
   std::vector<HxSrVisSelectionStyle> m_selectionStyles;
+  HxSrRndSgSceneGraphSettingsUI m_sceneGraphOptions;
 };
 
 } // namespace lumistedevice

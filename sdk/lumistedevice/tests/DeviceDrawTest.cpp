@@ -1434,6 +1434,55 @@ TEST_P(DeviceDrawTest, OverlappingFilledShapesOfAFlatDrawingKeepTheDevicesOrder)
   }
 }
 
+// The device configures the scene graph's flattening: a flat view of overlapping filled
+// squares in the scene graph draws each at the depth of its place in the device's order (the
+// depth cleared to 0 around them, each square deeper than the one before), and the one drawn
+// last still shows where they overlap. Lists keep the cleared depth of 1 and draw in order.
+TEST_P(DeviceDrawTest, AFlatSceneGraphDrawingIsFlattenedInTheDevicesOrder)
+{
+  cube.openObject(HxSk::kForWrite)->setVisibility(false);
+  wall.openObject(HxSk::kForWrite)->setVisibility(false);
+  view.openObject(HxSk::kForWrite)->setRenderMode(HxSkGsView::k2DOptimized);
+  const auto depthAt = [](unsigned x, unsigned y) {
+    float depth = -1;
+    glReadPixels(GLint(x), GLint(kSize - 1 - y), 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    return depth;
+  };
+  // Three squares in the plane y = -1, each overlapping the one before, at view pixels
+  // x 16 + 32 x, y 48 - 32 z; (24, 40) shows the first alone, (40, 24) the last two.
+  const Pixel colors[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed);
+    std::vector<HxSkEntityId> squares;
+    for (int i = 0; i < 3; ++i) {
+      const Pixel& color = colors[reversed ? 2 - i : i];
+      squares.push_back(model.openObject(HxSk::kForWrite)->appendEntity(L"square"));
+      auto entity = squares.back().openObject(HxSk::kForWrite);
+      entity->setColor(HxSkColorDef(color[0], color[1], color[2]));
+      const double a = 0.25 * i, b = a + 1;
+      entity->appendPolygon({{a, -1, a}, {b, -1, a}, {b, -1, b}, {a, -1, b}})
+          .openAsPolygon(HxSk::kForWrite)
+          ->setFilled(true);
+    }
+    draw();
+    const Pixel& last = colors[reversed ? 0 : 2];
+    EXPECT_EQ(pixel(40, 24), last) << "the last drawn on top";
+    EXPECT_EQ(pixel(32, 32), last);
+    EXPECT_EQ(pixel(18, 46), colors[reversed ? 2 : 0]) << "the first alone";
+    if (GetParam()) {
+      EXPECT_EQ(depthAt(4, 60), 0.0f) << "cleared for the flattened drawing";
+      const float first = depthAt(18, 46), second = depthAt(26, 38), third = depthAt(40, 24);
+      EXPECT_GT(first, 0.0f);
+      EXPECT_GT(second, first);
+      EXPECT_GT(third, second);
+    } else {
+      EXPECT_EQ(depthAt(4, 60), 1.0f);
+    }
+    for (const HxSkEntityId& square : squares)
+      model.openObject(HxSk::kForWrite)->removeEntity(square);
+  }
+}
+
 // A flat drawing of overlapping images in one plane shows the one the device draws last where
 // they overlap, whichever way the order is kept: the scene graph draws a flat view in the
 // device's order, not in that of its spatial tree.

@@ -4,10 +4,39 @@
 
 using ObjectNode = HxSrVisScShadersCollectionTree::ObjectNode;
 
+std::unique_ptr<ObjectNode>
+HxSrVisScShadersCollectionTree::TreeInterfaceInterference::createNewObjectNode(std::uint64_t options)
+{
+  return m_responder ? m_responder->createNewObjectNode(options) : std::make_unique<ObjectNode>();
+}
+
+void HxSrVisScShadersCollectionTree::TreeInterfaceInterference::onObjectCreate(ObjectNode& node, const void* userData)
+{
+  if (m_responder)
+    m_responder->onObjectCreate(node, userData);
+}
+
+void HxSrVisScShadersCollectionTree::TreeInterfaceInterference::onObjectDestroy(ObjectNode& node)
+{
+  m_tree.clearOptimizationObject_interference(&node);
+  if (m_responder)
+    m_responder->onObjectDestroy(node);
+}
+
+unsigned HxSrVisScShadersCollectionTree::TreeInterfaceInterference::numOptimizationEntries() const
+{
+  return m_responder ? m_responder->numOptimizationEntries() : 0;
+}
+
+bool HxSrVisScShadersCollectionTree::TreeInterfaceInterference::isResorteable() const
+{
+  return m_responder && m_responder->isResorteable();
+}
+
 HxSrVisScShadersCollectionTree::HxSrVisScShadersCollectionTree(TreeInterface* responder)
-    : m_responder(responder),
-      m_recentMax(responder ? responder->numOptimizationEntries() : 0),
-      m_resortable(responder && responder->isResorteable())
+    : m_interface(*this, responder),
+      m_recentMax(m_interface.numOptimizationEntries()),
+      m_resortable(m_interface.isResorteable())
 {}
 
 HxSrVisScShadersCollectionTree::~HxSrVisScShadersCollectionTree()
@@ -81,18 +110,16 @@ ObjectNode* HxSrVisScShadersCollectionTree::createObject(std::uint64_t options, 
     node->child[oldSide]->object = std::move(node->object);
     node = node->child[oldSide ^ 1u].get();
   }
-  node->object = m_responder ? m_responder->createNewObjectNode(options) : std::make_unique<ObjectNode>();
+  node->object = m_interface.createNewObjectNode(options);
   node->object->key = options;
   ObjectNode* created = node->object.get();
-  if (m_responder) {
-    try {
-      m_responder->onObjectCreate(*created, userData);
-    } catch (...) {
-      // A build that fails leaves no half-made object behind.
-      m_responder->onObjectDestroy(*created);
-      node->object.reset();
-      throw;
-    }
+  try {
+    m_interface.onObjectCreate(*created, userData);
+  } catch (...) {
+    // A build that fails leaves no half-made object behind.
+    m_interface.onObjectDestroy(*created);
+    node->object.reset();
+    throw;
   }
   remember(created);
   return created;
@@ -144,8 +171,6 @@ void HxSrVisScShadersCollectionTree::deleteInNode(TreeNode* node,
   }
   if (!node->object || !predicate(*node->object))
     return;
-  clearOptimizationObject_interference(node->object.get());
-  if (m_responder)
-    m_responder->onObjectDestroy(*node->object);
+  m_interface.onObjectDestroy(*node->object);
   node->object.reset();
 }

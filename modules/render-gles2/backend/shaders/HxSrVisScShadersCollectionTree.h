@@ -55,6 +55,25 @@ public:
   std::size_t recentCount() const { return m_recent.size(); }
 
 private:
+  // The tree's own view of its responder: it forwards every call, and an object being
+  // destroyed leaves the recent list first, so the list never names a dropped object.
+  class TreeInterfaceInterference : public TreeInterface
+  {
+  public:
+    TreeInterfaceInterference(HxSrVisScShadersCollectionTree& tree, TreeInterface* responder)
+        : m_tree(tree), m_responder(responder)
+    {}
+    std::unique_ptr<ObjectNode> createNewObjectNode(std::uint64_t options) override;
+    void onObjectCreate(ObjectNode& node, const void* userData) override;
+    void onObjectDestroy(ObjectNode& node) override;
+    unsigned numOptimizationEntries() const override;
+    bool isResorteable() const override;
+
+  private:
+    HxSrVisScShadersCollectionTree& m_tree;
+    TreeInterface* m_responder;
+  };
+
   struct TreeNode
   {
     unsigned bit = 0;
@@ -70,7 +89,7 @@ private:
   static bool traverseNode(const TreeNode* node, const std::function<bool(ObjectNode&)>& visitor);
   void deleteInNode(TreeNode* node, const std::function<bool(const ObjectNode&)>& predicate);
 
-  TreeInterface* m_responder;
+  TreeInterfaceInterference m_interface;
   std::unique_ptr<TreeNode> m_root;
   std::vector<ObjectNode*> m_recent;
   unsigned m_recentMax;

@@ -86,10 +86,12 @@ void addRenders(HxSrRndSgWeightGraph& graph, HxSrRndSgRootNodeShapshot& node, bo
 }
 } // namespace
 
+// The one executor of tree-balancing tasks, stateless and shared.
+const HxSrRndSgTreeBalancingPerformer g_TreeBalancingPerformer;
+
 const HxSrRndSgTreeBalancingPerformer& HxSrRndSgTreeBalancingPerformer::instance()
 {
-  static const HxSrRndSgTreeBalancingPerformer performer;
-  return performer;
+  return g_TreeBalancingPerformer;
 }
 
 void HxSrRndSgTreeBalancingPerformer::install()

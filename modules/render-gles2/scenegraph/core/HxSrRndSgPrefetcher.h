@@ -6,15 +6,14 @@
 #include <cstdint>
 #include <new>
 
-#include "core/HxSrRndSgAllocationCounters.h"
 #include "core/HxSrRndSgError.h"
-#include "writer/HxSrVisMutex.h"
 
 template <class T, unsigned N>
 class HxSrRndSgPrefetcher {
   static_assert(N > 0 && N <= 0xFFFF, "block size");
 
  public:
+  using Record = T;
   struct Entry;
   struct PFElem : T {
     Entry* m_block = nullptr;  // null while the slot is free
@@ -113,40 +112,4 @@ class HxSrRndSgPrefetcher {
   Entry* m_fullTail = nullptr;
   Entry* m_freeHead = nullptr;
   Entry* m_freeTail = nullptr;
-};
-
-// A pool that counts its records in the manager's allocation counters and takes its own
-// conditional lock around each operation. With Bytes 0 the count is of records (unit
-// size sizeof(T)); otherwise each record counts Bytes bytes (unit size 1).
-template <class T, unsigned N, unsigned Value, uint32_t LockId, unsigned Bytes = 0>
-class HxSrRndSgCountedPool {
- public:
-  void bind(HxSrVisMtContext* context, HxSrRndSgAllocationCounters* counters) {
-    m_lock.bind(context, LockId);
-    m_counters = counters;
-    if (counters) counters->setUnitSize(Value, Bytes ? 1 : sizeof(T));
-  }
-  T* take() {
-    HxSrVisAutoLock lock(m_lock);
-    if (m_counters) m_counters->increment(Value, kAmount);
-    return m_pool.take();
-  }
-  // Throws kSgCountBelowZero after the record is back when the count was already 0.
-  void give(T* record) {
-    HxSrVisAutoLock lock(m_lock);
-    m_pool.give(record);
-    if (m_counters && !m_counters->decrement(Value, kAmount)) hxSrRndSgFail(kSgCountBelowZero);
-  }
-  void clear() {
-    HxSrVisAutoLock lock(m_lock);
-    m_pool.clear();
-    if (m_counters) m_counters->setCount(Value, 0);
-  }
-  HxSrRndSgPrefetcher<T, N>& pool() { return m_pool; }
-
- private:
-  static constexpr uint64_t kAmount = Bytes ? Bytes : 1;
-  HxSrRndSgPrefetcher<T, N> m_pool;
-  HxSrRndSgAllocationCounters* m_counters = nullptr;
-  HxSrVisMutex<LockId> m_lock;
 };

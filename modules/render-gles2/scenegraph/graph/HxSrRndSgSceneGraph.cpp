@@ -18,8 +18,7 @@ HxSrRndSgStream* streamOf(uint64_t id)
 
 HxSrRndSgSceneGraph::HxSrRndSgSceneGraph(HxSrRndSgSceneGraphGlobal* manager) : m_manager(manager)
 {
-  auto* traverser = new HxSrRndSgRenderStreamTraverser(nullptr, nullptr, 2, nullptr, nullptr, &m_renderWords);
-  m_renderStream = traverser;
+  m_renderStream = new HxSrRndSgRenderStreamTraverserContainer;
   const HxSrRndSgSceneGraphGlobalSettings* settings = manager ? &manager->globalSettings() : nullptr;
   const HxSrRndSgRootConfig* config = manager ? &manager->rootsConfig() : nullptr;
   m_roots[kMainRoot].reset(HxSrRndSgRoot::createRoot(settings ? settings->m_rootTreeType0 : 2, this, 0, config));

@@ -9,6 +9,8 @@
 
 #include "order/HxSrRndSgDrawingOrder.h"
 #include "roots/HxSrRndSgRoot.h"
+#include "streams/HxSrRndSgRecords.h"
+#include "traversal/HxSrRndSgRenderStreamTraverserContainer.h"
 #include "traversal/HxSrRndSgTraverser.h"
 
 class HxSrRndSgSceneGraphGlobal;
@@ -140,17 +142,16 @@ private:
   HxSrRndSgSceneGraph* m_next = nullptr;
   HxSrRndSgDrawingOrder m_drawingOrder;
   std::unique_ptr<HxSrRndSgRoot> m_roots[kNumRoots];
-  std::vector<uint64_t> m_renderWords;
   std::set<HxSrRndSgUnion*> m_unions;
   std::set<HxSrRndSgRender*> m_auxiliary;
   HxSrRndSgRender* m_fpsRender = nullptr;
   HxSrRndSgRender* m_statsRender = nullptr;
-  HxSrRndSgRef<HxSrRndSgRenderStreamTraverser> m_renderStream;
+  HxSrRndSgRef<HxSrRndSgRenderStreamTraverserContainer> m_renderStream;
 };
 
 // Marks the render with the stream modifier and queues a stream-modifiers task at its
 // tree node; nothing when the modifier is pending already or the render is in no tree.
-void sgRequestStreamPostprocessing(HxSrRndSgRender* render, uint8_t modifier);
+void sgRequestStreamPostprocessing(HxSrRndSgRender* render, HxSrRndSgRootData::StreamModifier modifier);
 // The root that holds the render, or null.
 HxSrRndSgRoot* sgGetRoot(const HxSrRndSgRender* render);
 // The tree node that holds the render, or null when its root keeps no nodes.

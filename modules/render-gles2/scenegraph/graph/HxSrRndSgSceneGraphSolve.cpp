@@ -81,7 +81,7 @@ int HxSrRndSgSceneGraph::solveSceneGraph(HxSrRndSgTraverserImpl* traverser, uint
 
 int HxSrRndSgSceneGraph::solveSceneGraph(HxSrRndSgQuery* query, uint32_t flags, HxSrRndSgTraverseFilter* filter)
 {
-  m_renderWords.clear();
+  m_renderStream->clearStream();
   m_renderStream->setQuery(query);
   m_renderStream->setFilter(filter);
   return solveSceneGraph(m_renderStream.get(), flags);
@@ -134,8 +134,8 @@ int HxSrRndSgSceneGraph::renderDebugHelpers(HxSrRndSgTraverser* traverser)
 const uint64_t* HxSrRndSgSceneGraph::getRenderStream(uint32_t* count) const
 {
   if (count)
-    *count = uint32_t(m_renderWords.size());
-  return m_renderWords.empty() ? nullptr : m_renderWords.data();
+    *count = uint32_t(m_renderStream->words().size());
+  return m_renderStream->words().empty() ? nullptr : m_renderStream->words().data();
 }
 
 void HxSrRndSgSceneGraph::initializeOrderingQuery(bool mark)

@@ -125,7 +125,7 @@ HxSrRndSgRootNode* hxSrRndSgTreeNodeOf(const HxSrRndSgRender* render)
   return root && root->keepsNodes() ? HxSrRndSgRootNode::nodeOf(render) : nullptr;
 }
 
-void sgRequestStreamPostprocessing(HxSrRndSgRender* render, uint8_t modifier)
+void sgRequestStreamPostprocessing(HxSrRndSgRender* render, HxSrRndSgRootData::StreamModifier modifier)
 {
   if (!render || modifier >= 8 || (render->m_modifiers & (1u << modifier)))
     return;

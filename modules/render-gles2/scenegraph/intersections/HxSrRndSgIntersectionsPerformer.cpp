@@ -79,10 +79,13 @@ bool overlap(const HxGeExtents3d& a, const HxGeExtents3d& b, double tol)
 }
 } // namespace
 
+// The one executor of intersection tasks; it has no state, so every manager's table row
+// shares it.
+const HxSrRndSgIntersectionsPerformer g_IntersectionsPerformer;
+
 const HxSrRndSgIntersectionsPerformer& HxSrRndSgIntersectionsPerformer::instance()
 {
-  static const HxSrRndSgIntersectionsPerformer performer;
-  return performer;
+  return g_IntersectionsPerformer;
 }
 
 void HxSrRndSgIntersectionsPerformer::install()

@@ -22,6 +22,4 @@ class HxSrRndSgRendererConnection : public HxSrVisMetafileDisplayIdConverter_dir
   virtual void unregisterStream(HxSrRndSgStream*) {}
   // The rendition's state branches, or null when it offers none.
   virtual HxSrRndStateBranchClientInterface* stateBranchClientInterface() { return nullptr; }
-
-  static HxSrRndSgRendererConnection& nullConnection();
 };

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "srvis/HxSrRndSgSceneGraphSettingsUI.h"
+
 class HxSrRndSgSceneGraphGlobal;
 
 struct HxSrRndSgRootConfig {
@@ -52,26 +54,3 @@ struct HxSrRndSgSceneGraphGlobalSettings {
   uint32_t m_flatteningLevel = 0;
 };
 
-// The options record a device hands over through its "SceneGraphOptions" property.
-struct HxSrRndSgSceneGraphSettingsUI {
-  uint64_t header = 0;  // not read; left as it is when the record is filled
-  uint16_t settingsFlags = 0;
-  uint16_t rootFlags = 0;
-  uint32_t rootTreeType0 = 0;
-  uint32_t rootTreeType1 = 0;
-  uint32_t weightFunction = 0;
-  uint16_t weightThreshold = 0;  // percent
-  uint16_t balancingDepth = 0;   // percent
-  uint16_t dependencyDepth = 0;  // percent
-  uint16_t maxThreads = 0;
-  uint32_t memoryLimit = 0;
-  uint32_t limitA = 0;
-  uint32_t limitB = 0;
-  uint32_t explodeLimit = 0;
-  uint32_t depthLimit = 0;
-  uint32_t nodeCapacity = 0;
-  double tolerance = 0.0;
-  double ratio = 0.0;
-  double factor = 0.0;
-  uint32_t flatteningLevel = 0;
-};

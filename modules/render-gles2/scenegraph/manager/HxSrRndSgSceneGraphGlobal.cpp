@@ -7,6 +7,8 @@
 #include "intersections/HxSrRndSgIntersectionsPerformer.h"
 #include "modifiers/HxSrRndSgStreamModifiersPerformer.h"
 
+HxSrRndSgRendererConnection HxSrRndSgSceneGraphGlobal::s_nullRendererConnection;
+
 HxSrRndSgSceneGraphGlobal::HxSrRndSgSceneGraphGlobal() {
   // The background work of every manager: balancing into unions and their rewriting.
   HxSrRndSgTreeBalancingPerformer::install();

@@ -10,7 +10,7 @@
 
 #include "balancing/HxSrRndSgWeightsMap.h"
 #include "core/HxSrRndSgAllocationCounters.h"
-#include "core/HxSrRndSgPrefetcher.h"
+#include "core/HxSrRndSgCountedPool.h"
 #include "manager/HxSrRndSgRendererConnection.h"
 #include "manager/HxSrRndSgRootConfig.h"
 #include "manager/HxSrRndSgStateBranchController.h"
@@ -192,7 +192,7 @@ public:
   // The rendition's connection, or the null connection when none is set.
   HxSrRndSgRendererConnection& rendererConnection() const
   {
-    return m_rendererConnection ? *m_rendererConnection : HxSrRndSgRendererConnection::nullConnection();
+    return m_rendererConnection ? *m_rendererConnection : s_nullRendererConnection;
   }
 
   HxSrRndSgSceneGraphGlobalSettings& globalSettings() { return m_settings; }
@@ -220,7 +220,7 @@ private:
   // Collects the renders that property and group changes touch and updates each once in
   // its root when the change is complete.
   class StreamPropsModifyMonitor : public HxSrRndSgStreamPropsManager::GroupStreamModifyReactor,
-                                   public HxSrRndSgStateBranchController::StateBranchModifiedReactor
+                                   public HxSrRndSgStateBranchController::StateBranchModfifiedReactor
   {
   public:
     explicit StreamPropsModifyMonitor(HxSrRndSgSceneGraphGlobal* manager) : m_manager(manager) {}
@@ -322,6 +322,9 @@ private:
   HxSrRndSgSceneGraphGlobalSettings m_settings;
   uint64_t m_nextSceneGraphId = 0;
   HxSrRndSgRendererConnection* m_rendererConnection = nullptr;
+  // Answers for every manager without a rendition: ids convert to themselves, no font
+  // cache, no camera, no registration.
+  static HxSrRndSgRendererConnection s_nullRendererConnection;
   const HxSrVisFont* m_statsFont = nullptr;
   ManagingState m_managingState = kIdle;
   std::chrono::steady_clock::time_point m_renderingStart;

@@ -81,10 +81,7 @@ HxSrRndSgRender* HxSrRndSgSceneGraphGlobal::attachGrouppedRenderStub(HxSrRndSgRe
   if (!u) hxSrRndSgFail(kSgMissingObject);
   HxSrRndSgRender* stub = m_rendersPool.take();
   stub->m_union = u;
-  stub->m_rootData = render->m_rootData;
-  stub->m_renderFlags = render->m_renderFlags;
-  stub->m_treeId = render->m_treeId;
-  stub->m_modifiers = render->m_modifiers;
+  static_cast<HxSrRndSgRootData&>(*stub) = *render;
   stub->m_sceneGraph = render->m_sceneGraph;
   stub->m_stream = render->m_stream;
   if (stub->m_stream) stub->m_stream->addRef();

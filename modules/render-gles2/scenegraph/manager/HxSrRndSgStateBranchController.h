@@ -47,9 +47,9 @@ class HxSrRndSgStateBranchReactors {
 class HxSrRndSgStateBranchController {
  public:
   // Told when a branch that an expansion's stream names has changed.
-  class StateBranchModifiedReactor {
+  class StateBranchModfifiedReactor {
    public:
-    virtual ~StateBranchModifiedReactor() = default;
+    virtual ~StateBranchModfifiedReactor() = default;
     virtual void stateBranchModified(HxSrRndSgExpand* expand, uint64_t branchId) = 0;
     // The identity of the manager the reactor reports for.
     virtual uint64_t managerId() const = 0;
@@ -68,9 +68,9 @@ class HxSrRndSgStateBranchController {
   void nestedStateBranchAdded(uint64_t childBranchId, uint64_t parentBranchId);
   void stateBranchUpdated(uint64_t branchId) { m_reactors.executeBranchActions(branchId); }
   void stateBranchDeleted(uint64_t branchId) { m_reactors.destroyBranchActions(branchId, false); }
-  void setModificationReactor(StateBranchModifiedReactor* reactor) { m_modified = reactor; }
+  void setModificationReactor(StateBranchModfifiedReactor* reactor) { m_modified = reactor; }
   HxSrRndSgStateBranchReactors& reactors() { return m_reactors; }
-  StateBranchModifiedReactor* modificationReactor() const { return m_modified; }
+  StateBranchModfifiedReactor* modificationReactor() const { return m_modified; }
 
  private:
   struct Controller : HxSrRndSgStateBranchReactors::Reactor {
@@ -97,5 +97,5 @@ class HxSrRndSgStateBranchController {
   Resolver m_resolver{this};
   uint64_t m_coordinatorId;
   uint64_t m_resolverId;
-  StateBranchModifiedReactor* m_modified = nullptr;
+  StateBranchModfifiedReactor* m_modified = nullptr;
 };

@@ -11,15 +11,15 @@
 #include "streams/HxSrRndSgStream.h"
 #include "tasks/HxSrRndSgTaskSnapshot.h"
 
+// The one executor of stream-modifier tasks, stateless and shared.
+HxSrRndSgStreamModifiersPerformer g_StreamModifiersPerformer;
+
 const HxSrRndSgStreamModifiersPerformer& HxSrRndSgStreamModifiersPerformer::instance()
 {
   // Snapshots hold its filter part by reference; this one keeps it from ever being deleted.
-  static const HxSrRndSgStreamModifiersPerformer* performer = [] {
-    static HxSrRndSgStreamModifiersPerformer p;
-    p.addRef();
-    return &p;
-  }();
-  return *performer;
+  static const bool held = (g_StreamModifiersPerformer.addRef(), true);
+  (void)held;
+  return g_StreamModifiersPerformer;
 }
 
 void HxSrRndSgStreamModifiersPerformer::install()
@@ -99,7 +99,7 @@ void HxSrRndSgStreamModifiersPerformer::processRender(const Context& context, Hx
   HxSrVisMetafileSelector selector(manager->metafileWritersPool(), manager->metafileDataPackOptions());
   selector.converter = &manager->rendererConnection().idConverter();
   HxSrVisMSReorderingFilter reordering;
-  if (render.modifiers & (1u << kReorder)) {
+  if (render.modifiers & (1u << HxSrRndSgRootData::kReorder)) {
     prepareReorderingFilter(context, reordering, render);
     selector.filters().push(&reordering);
   }

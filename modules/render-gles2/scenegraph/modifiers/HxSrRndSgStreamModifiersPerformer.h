@@ -16,12 +16,6 @@ struct HxSrRndSgRenderSnapshot;
 class HxSrRndSgStreamModifiersPerformer : public HxSrRndSgTaskExecutor, public HxSrRndSgRenderSnapshotFilter
 {
 public:
-  // Modifier 0: the members' draw orders are stamped anew.
-  enum StreamModifier : uint8_t
-  {
-    kReorder = 0
-  };
-
   static const HxSrRndSgStreamModifiersPerformer& instance();
   // Puts the executor in the table for task type 2.
   static void install();

@@ -214,7 +214,7 @@ void HxSrRndSgDrawingOrder::reorderRenders()
     r->m_depthKey = float(k) * step;
     // The draw orders a union stamped on its members' vertices are stale now.
     if ((r->m_renderFlags & HxSrRndSgRender::kGrouped) && r->m_union)
-      sgRequestStreamPostprocessing(r->m_union, 0);
+      sgRequestStreamPostprocessing(r->m_union, HxSrRndSgRootData::kReorder);
   }
 }
 

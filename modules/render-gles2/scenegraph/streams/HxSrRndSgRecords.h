@@ -130,7 +130,25 @@ struct HxSrRndSgIntersect
 };
 void hxSrRndSgReset(HxSrRndSgIntersect& i);
 
-struct HxSrRndSgRender
+// Where a render or union sits in its scene graph's roots: the tree node, the flags word, the
+// root index (kNoTree when in no root) and one bit per requested stream modifier. Stubs and
+// task snapshots copy it whole.
+struct HxSrRndSgRootData
+{
+  // Modifier 0: the members' draw orders are stamped anew (the only one used).
+  enum StreamModifier : uint8_t
+  {
+    kReorder = 0
+  };
+  static constexpr uint8_t kNoTree = 255;
+
+  void* m_rootData = nullptr;
+  uint16_t m_renderFlags = 0;
+  uint8_t m_treeId = kNoTree;
+  uint8_t m_modifiers = 0;
+};
+
+struct HxSrRndSgRender : HxSrRndSgRootData
 {
   enum Flags : uint16_t
   {
@@ -143,8 +161,6 @@ struct HxSrRndSgRender
     kUnionDying = 0x80,
     kRemovedInBulk = 0x200,
   };
-  static constexpr uint8_t kNoTree = 255;
-
   bool isOrdered() const { return !(m_renderFlags & kUnordered); }
   bool isUnion() const { return (m_renderFlags & (kUnordered | kUnion)) == (kUnordered | kUnion); }
   // This render's expansion in its scene graph's manager (null without a stream).
@@ -161,10 +177,6 @@ struct HxSrRndSgRender
   HxSrRndSgRender* m_nodeNext = nullptr;
   HxSrRndSgRender* m_unionPrev = nullptr;
   HxSrRndSgRender* m_unionNext = nullptr;
-  void* m_rootData = nullptr;
-  uint16_t m_renderFlags = 0;
-  uint8_t m_treeId = kNoTree;
-  uint8_t m_modifiers = 0;
   HxSrRndSgUnion* m_union = nullptr;
   float m_depthKey = 0.0f;
 };

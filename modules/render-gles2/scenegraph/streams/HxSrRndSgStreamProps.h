@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <set>
 
-#include "core/HxSrRndSgPrefetcher.h"
+#include "core/HxSrRndSgCountedPool.h"
 #include "ge/HxGeMatrix3d.h"
 #include "kit/HxString.h"
 
@@ -16,18 +16,12 @@ struct HxSrRndSgStreamProp
   HxSrRndSgStreamProp* m_next = nullptr;
 };
 
+// Gives a pooled value back its default: a value-initialised T.
 template <class T>
-struct HxSrRndSgTypizedStreamProp : HxSrRndSgStreamProp
+struct HxSrRndSgDefaultPropValReconstructor
 {
-  T m_value = T();
+  static void reconstruct(T& value) { value = T(); }
 };
-
-template <class T>
-void hxSrRndSgReset(HxSrRndSgTypizedStreamProp<T>& node)
-{
-  node.m_next = nullptr;
-  node.m_value = T();
-}
 
 struct HxSrRndSgStreamProps
 {
@@ -56,6 +50,21 @@ struct HxSrRndSgStreamProps
     kPseudoGroup = 0x8000
   };
 
+  // The defaults the value kinds go back to in their pools (ids keep the plain default, 0).
+  struct BooleanPropReconstructor
+  {
+    static void reconstruct(bool& value) { value = false; }
+  };
+  struct MatrixPropReconstructor
+  {
+    static void reconstruct(HxGeMatrix3d& value) { value = HxGeMatrix3d::kIdentity; }
+  };
+  // Empty, so a string left in the pool holds no buffer.
+  struct StringPropReconstructor
+  {
+    static void reconstruct(HxString& value) { value = HxString(); }
+  };
+
   bool hasNative(uint32_t type) const { return (m_nativeMask >> type) & 1u; }
   bool hasGroupLink() const { return (m_groupWord & kGroupLink) != 0; }
 
@@ -63,6 +72,42 @@ struct HxSrRndSgStreamProps
   uint16_t m_nativeMask = 0;
   uint16_t m_groupWord = 0;
 };
+
+template <class T>
+struct HxSrRndSgStreamPropReconstructorOf
+{
+  using type = HxSrRndSgDefaultPropValReconstructor<T>;
+};
+template <>
+struct HxSrRndSgStreamPropReconstructorOf<bool>
+{
+  using type = HxSrRndSgStreamProps::BooleanPropReconstructor;
+};
+template <>
+struct HxSrRndSgStreamPropReconstructorOf<HxGeMatrix3d>
+{
+  using type = HxSrRndSgStreamProps::MatrixPropReconstructor;
+};
+template <>
+struct HxSrRndSgStreamPropReconstructorOf<HxString>
+{
+  using type = HxSrRndSgStreamProps::StringPropReconstructor;
+};
+
+// A pooled value node; a node handed out new or again holds its reconstructor's default.
+template <class T, class Reconstructor = typename HxSrRndSgStreamPropReconstructorOf<T>::type>
+struct HxSrRndSgTypizedStreamProp : HxSrRndSgStreamProp
+{
+  HxSrRndSgTypizedStreamProp() { Reconstructor::reconstruct(m_value); }
+  T m_value;
+};
+
+template <class T, class Reconstructor>
+void hxSrRndSgReset(HxSrRndSgTypizedStreamProp<T, Reconstructor>& node)
+{
+  node.m_next = nullptr;
+  Reconstructor::reconstruct(node.m_value);
+}
 
 class HxSrVisMtContext;
 class HxSrRndSgAllocationCounters;

@@ -276,20 +276,18 @@ const HxSrRndSgTaskActionsApplier& HxSrRndSgTaskActionsApplier::instance()
 void HxSrRndSgTaskSnapshotsManager::setMtContext(HxSrRndSgMtContext* context, HxSrRndSgSceneGraphGlobal* manager)
 {
   m_manager = manager;
-  m_actionsLock.bind(context, kActionsLockId);
+  m_actions.bind(context);
   m_snapshotsLock.bind(context, kSnapshotsLockId);
 }
 
 HxSrRndSgTaskAction* HxSrRndSgTaskSnapshotsManager::takeAction()
 {
-  HxSrVisAutoLock lock(m_actionsLock);
   ++m_liveRecords;
   return m_actions.take();
 }
 
 void HxSrRndSgTaskSnapshotsManager::giveAction(HxSrRndSgTaskAction* action)
 {
-  HxSrVisAutoLock lock(m_actionsLock);
   --m_liveRecords;
   m_actions.give(action);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/HxSrRndSgMutexedPrefetcher.h"
 #include "core/HxSrRndSgPrefetcher.h"
 #include "ge/HxGeExtents3d.h"
 #include "tasks/HxSrRndSgRenderSnapshotFilter.h"
@@ -225,8 +226,7 @@ private:
 
   HxSrRndSgPrefetcher<HxSrRndSgRenderSnapshot, 128> m_renders;
   HxSrRndSgPrefetcher<HxSrRndSgRootNodeShapshot, 64> m_nodes;
-  HxSrRndSgPrefetcher<HxSrRndSgTaskAction, 128> m_actions;
-  HxSrVisMutex<kActionsLockId> m_actionsLock;
+  HxSrRndSgMutexedPrefetcher<HxSrRndSgPrefetcher<HxSrRndSgTaskAction, 128>, HxSrVisMutex<kActionsLockId>> m_actions;
   HxSrVisMutex<kSnapshotsLockId> m_snapshotsLock;
   HxSrRndSgSceneGraphGlobal* m_manager = nullptr;
   std::atomic<std::size_t> m_liveRecords{0};

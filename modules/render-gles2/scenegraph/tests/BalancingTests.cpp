@@ -370,9 +370,9 @@ TEST_F(BalancingTest, StaleUnionsAreRewrittenWithTheirMembersDrawOrdersAndWithou
   // New draw orders: the union is drawn member by member until its stream is rewritten.
   for (int i = 0; i < 3; ++i)
     renders[size_t(i)]->m_depthKey = float(10 * (i + 1));
-  sgRequestStreamPostprocessing(u, HxSrRndSgStreamModifiersPerformer::kReorder);
+  sgRequestStreamPostprocessing(u, HxSrRndSgRootData::kReorder);
   EXPECT_EQ(u->m_modifiers, 1);
-  sgRequestStreamPostprocessing(u, HxSrRndSgStreamModifiersPerformer::kReorder); // pending: ignored
+  sgRequestStreamPostprocessing(u, HxSrRndSgRootData::kReorder); // pending: ignored
   EXPECT_EQ(manager.tasksQueue().numQueued(), 1u);
   HxSrRndSgStream* before = u->m_stream;
   manager.tasksQueue().beginQueueProcessing();
@@ -384,7 +384,7 @@ TEST_F(BalancingTest, StaleUnionsAreRewrittenWithTheirMembersDrawOrdersAndWithou
   // A stub in the middle member's place: its geometry leaves the union stream.
   manager.attachGrouppedRenderStub(renders[1]);
   u->m_modifiers = 0;
-  sgRequestStreamPostprocessing(u, HxSrRndSgStreamModifiersPerformer::kReorder);
+  sgRequestStreamPostprocessing(u, HxSrRndSgRootData::kReorder);
   manager.tasksQueue().beginQueueProcessing();
   EXPECT_EQ(trianglesOf(u->m_stream), (std::vector<double>{0, 2}));
   EXPECT_EQ(u->counter(HxSrRndSgUnion::kMembers), 2);

@@ -101,3 +101,30 @@ TEST(ManagingState, RenderingIsTimedOnlyWhileAnOverlayShowsTimings) {
 }
 
 }  // namespace
+
+namespace {
+// Without a rendition the manager answers through the null connection: every id converts to
+// itself, there is no font cache or camera, and setting a rendition's connection replaces it
+// until it is taken away again.
+TEST(NullRendererConnection, StandsInForEveryManagerWithoutARendition) {
+  HxSrRndSgSceneGraphGlobal first, second;
+  HxSrRndSgRendererConnection& none = first.rendererConnection();
+  EXPECT_EQ(&none, &second.rendererConnection()) << "one for all managers";
+  auto* container = reinterpret_cast<HxSrVisMetafileContainer*>(uintptr_t(0x1000));
+  HxSrVisMetafileDisplayIdConverter& ids = none.idConverter();
+  EXPECT_EQ(ids.metafileIdToDisplayId(42), 42u);
+  EXPECT_EQ(ids.displayIdToMetafileId(42), 42u);
+  EXPECT_EQ(ids.metafilePtrToMetafileId(container), 0x1000u);
+  EXPECT_EQ(ids.displayIdToMetafilePtr(0x1000), container);
+  EXPECT_EQ(none.ttfFontsCache(), nullptr);
+  EXPECT_EQ(none.getSceneGraphCamera(1), nullptr);
+  EXPECT_EQ(none.stateBranchClientInterface(), nullptr);
+
+  HxSrRndSgRendererConnection rendition;
+  first.setRendererConnection(&rendition);
+  EXPECT_EQ(&first.rendererConnection(), &rendition);
+  EXPECT_EQ(&second.rendererConnection(), &none);
+  first.setRendererConnection(nullptr);
+  EXPECT_EQ(&first.rendererConnection(), &none);
+}
+}  // namespace

@@ -7,8 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/HxSrRndSgPrefetcher.h"
+#include "core/HxSrRndSgCountedPool.h"
 #include "kit/HxError.h"
+#include "writer/HxSrVisMtContext.h"
 #include "streams/HxSrRndSgStream.h"
 
 namespace {
@@ -74,6 +75,58 @@ TEST(Prefetcher, CountedPoolRefusesMoreGivesThanTakes) {
   pool.take();
   pool.clear();
   EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenders), 0u);
+}
+
+// A byte-count pool counts a fixed size per record in bytes, and a give past zero is not an
+// error there; a mutexed pool keeps its blocks sound while threads share it with locking on.
+struct Shared {
+  uint64_t word = 0;
+};
+void hxSrRndSgReset(Shared& s) { s.word = 0; }
+
+TEST(Prefetcher, ByteCountsAndLockedPoolsSharedByThreads) {
+  HxSrRndSgAllocationCounters counters;
+  constexpr unsigned kValue = HxSrRndSgAllocationCounters::kPropValueBytes;
+  HxSrRndSgByteCountPrefetcher<HxSrRndSgPrefetcher<Rec, 4>, kValue, 40> bytes;
+  bytes.bind(&counters);
+  Rec* a = bytes.take();
+  Rec* b = bytes.take();
+  EXPECT_EQ(counters.count(kValue), 80u);
+  EXPECT_EQ(counters.unitSize(kValue), 1u);
+  bytes.give(a);
+  counters.setCount(kValue, 0);
+  bytes.give(b);
+  EXPECT_EQ(counters.count(kValue), 0u);
+
+  HxSrVisMtContext context;
+  context.setFlags(HxSrVisMtContext::kLockingOn);
+  context.setLockMask(1u << 14);
+  HxSrRndSgMutexedPrefetcher<HxSrRndSgCountablePrefetcher<HxSrRndSgPrefetcher<Shared, 16>, kValue>, HxSrVisMutex<14>>
+      pool;
+  pool.bind(&context, &counters);
+  std::atomic<int> wrong{0}, ready{0};
+  std::vector<std::thread> threads;
+  for (uint64_t t = 1; t <= 4; ++t)
+    threads.emplace_back([&pool, &wrong, &ready, t] {
+      ++ready;
+      while (ready.load() < 4) std::this_thread::yield();  // all at once
+      std::vector<Shared*> mine;
+      for (int round = 0; round < 2000; ++round) {
+        for (int i = 0; i < 20; ++i) {
+          mine.push_back(pool.take());
+          if (mine.back()->word != 0) ++wrong;  // handed out twice, or not reset
+          mine.back()->word = t;
+        }
+        for (Shared* s : mine) {
+          if (s->word != t) ++wrong;
+          pool.give(s);
+        }
+        mine.clear();
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(counters.count(kValue), 0u);
 }
 
 TEST(Counters, TimeAndSizeTexts) {

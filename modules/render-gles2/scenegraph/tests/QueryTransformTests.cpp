@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "queries/HxSrRndSgQuery.h"
+#include "queries/HxSrRndSgSequentialQuery.h"
 #include "queries/HxSrRndSgVolumes.h"
 
 namespace {
@@ -179,3 +180,37 @@ TEST(Query, LevelsNestAndReturn)
 }
 
 } // namespace
+
+// A sequential query passes everything, where a query without a shape answers undefined; its
+// clones and nested levels are sequential queries without a shape of their own.
+TEST(SequentialQuery, PassesEveryResultAndClonesIntoEmptySequentialQueries)
+{
+  auto query = HxSrRndSgRef<HxSrRndSgQuery>::adopt(new HxSrRndSgSequentialQuery());
+  query->addRef();
+  EXPECT_EQ(query->shapeType(), -1);
+  EXPECT_EQ(query->basicShapeType(), -1);
+  EXPECT_EQ(query->basicShape(), nullptr);
+  const HxGeExtents3d box({0, 0, 0}, {1, 1, 1});
+  const HxSrRndSgSphere sphere{{1, 1, 1}, 2};
+  HxSrRndSgAABBShape volume(box);
+  for (const auto q : {HxSrRndSgShape::kUndefined, HxSrRndSgShape::kOutside, HxSrRndSgShape::kIntersects,
+                       HxSrRndSgShape::kInside}) {
+    SCOPED_TRACE(q);
+    EXPECT_EQ(query->intersectWith(box, q), q);
+    EXPECT_EQ(query->intersectWith(HxGeExtents2d({0, 0}, {1, 1}), q), q);
+    EXPECT_EQ(query->intersectWith(sphere, q), q);
+    EXPECT_EQ(query->intersectWith(&volume, HxSrRndSgShape::kAABB, q), q);
+  }
+  auto* shape = new HxSrRndSgAABBShape(box);
+  shape->addRef();
+  auto clone = HxSrRndSgRef<HxSrRndSgQuery>::adopt(query->cloneImpl(shape, nullptr, nullptr, nullptr));
+  shape->release();
+  ASSERT_NE(dynamic_cast<HxSrRndSgSequentialQuery*>(clone.get()), nullptr);
+  EXPECT_EQ(clone->numRefs(), 1u);
+  EXPECT_EQ(clone->shape(), HxSrRndSgShape::shapeStub()) << "the shape given is not taken";
+  EXPECT_EQ(clone->intersectWith(box, HxSrRndSgShape::kInside), HxSrRndSgShape::kInside);
+  const HxGeMatrix3d shift = HxGeMatrix3d::translation({10, 0, 0});
+  auto inner = HxSrRndSgRef<HxSrRndSgQuery>::adopt(query->increaseQueryLevel(&shift));
+  ASSERT_NE(dynamic_cast<HxSrRndSgSequentialQuery*>(inner.get()), nullptr);
+  EXPECT_EQ(inner->intersectWith(box, HxSrRndSgShape::kOutside), HxSrRndSgShape::kOutside);
+}

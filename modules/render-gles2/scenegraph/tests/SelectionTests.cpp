@@ -282,3 +282,43 @@ TEST_F(SelectionTest, AStreamPurgedIntoItsUnionIsPickedFromTheUnionStream) {
 }
 
 }  // namespace
+
+namespace {
+// Layers nest under the traverser that runs the selection: what a layer meets goes to that
+// outermost traverser, a copy selects the same metafile afresh, and a group selected as a whole
+// by an enclosing layer counts as selected in the layers nested in it.
+TEST(SelectionTraverserLayer, NestedLayersReachTheOutermostAndShareWhatTheyHaveSelected) {
+  struct Outermost : HxSrRndSgSelectionTraverserLayer {
+    Outermost() : HxSrRndSgSelectionTraverserLayer(nullptr, nullptr, 1, nullptr) { addRef(); }
+    int entrance(HxSrRndSgRender*) override { return ++met, 1; }
+    int met = 0;
+  } outer;
+  auto* stream = reinterpret_cast<const HxSrRndSgStream*>(uintptr_t(0x100));
+  const int groupA = 0, groupB = 0;
+  outer.processedGroups.insert(&groupA);
+  auto inner = HxSrRndSgRef<HxSrRndSgTraverser>::adopt(outer.copy(nullptr, nullptr, &outer));
+  auto* layer = static_cast<HxSrRndSgSelectionTraverserLayer*>(inner.get());
+  layer->reset(stream, &groupB);
+  layer->marker = 7;
+  layer->hitState = 2;
+  layer->processedGroups.insert(&groupB);
+  EXPECT_EQ(layer->parentLayer(), &outer);
+  EXPECT_TRUE(layer->isGroupProcessed(&groupA)) << "selected by the enclosing layer";
+  EXPECT_TRUE(layer->isGroupProcessed(&groupB));
+  EXPECT_FALSE(outer.isGroupProcessed(&groupB)) << "not by the nested one";
+  HxSrRndSgRender render;
+  EXPECT_EQ(layer->entrance(&render), 1);
+  EXPECT_EQ(outer.met, 1);
+
+  auto again = HxSrRndSgRef<HxSrRndSgTraverser>::adopt(layer->copy(nullptr, nullptr, layer));
+  auto* copied = static_cast<HxSrRndSgSelectionTraverserLayer*>(again.get());
+  EXPECT_EQ(copied->stream, stream);
+  EXPECT_EQ(copied->group, &groupB);
+  EXPECT_EQ(copied->marker, 0u);
+  EXPECT_EQ(copied->hitState, 0u);
+  EXPECT_TRUE(copied->processedGroups.empty());
+  EXPECT_EQ(copied->top(), &outer);
+  EXPECT_EQ(copied->entrance(&render), 1);
+  EXPECT_EQ(outer.met, 2);
+}
+}  // namespace

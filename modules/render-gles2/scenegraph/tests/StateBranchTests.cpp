@@ -11,7 +11,7 @@
 namespace {
 using Reactors = HxSrRndSgStateBranchReactors;
 
-struct Modified : HxSrRndSgStateBranchController::StateBranchModifiedReactor {
+struct Modified : HxSrRndSgStateBranchController::StateBranchModfifiedReactor {
   void stateBranchModified(HxSrRndSgExpand* e, uint64_t branch) override { seen.push_back({e, branch}); }
   uint64_t managerId() const override { return 0; }
   std::vector<std::pair<HxSrRndSgExpand*, uint64_t>> seen;

@@ -179,3 +179,33 @@ TEST(StreamTransforms, AGroupTransformIsPushedOnceForConsecutiveMembers) {
 }
 
 }  // namespace
+
+namespace {
+// A value node given back to its pool and taken again holds its kind's default: false, 0, the
+// identity, the empty string.
+template <class T>
+void expectPooledNodeComesBackAsDefault(const T& used, const T& expected)
+{
+  HxSrRndSgPrefetcher<HxSrRndSgTypizedStreamProp<T>, 4> pool;
+  auto* keeper = pool.take();  // keeps the block while the node is away
+  auto* node = pool.take();
+  EXPECT_EQ(node->m_value, expected) << "a new node";
+  node->m_value = used;
+  pool.give(node);
+  auto* again = pool.take();
+  ASSERT_EQ(again, node);
+  EXPECT_EQ(again->m_value, expected);
+  EXPECT_EQ(again->m_next, nullptr);
+  pool.give(again);
+  pool.give(keeper);
+}
+
+TEST(StreamPropValues, PooledNodesComeBackWithTheirKindsDefault)
+{
+  expectPooledNodeComesBackAsDefault<bool>(true, false);
+  expectPooledNodeComesBackAsDefault<uint64_t>(77, 0);
+  expectPooledNodeComesBackAsDefault<HxGeMatrix3d>(HxGeMatrix3d::translation(HxGeVector3d(1, 2, 3)),
+                                                   HxGeMatrix3d::kIdentity);
+  expectPooledNodeComesBackAsDefault<HxString>(HxString(L"wall"), HxString());
+}
+}  // namespace

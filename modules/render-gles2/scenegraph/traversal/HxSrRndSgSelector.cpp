@@ -19,16 +19,33 @@ constexpr uint32_t kHitCut = 0x1, kHitInside = 0x2, kHitOutside = 0x4;
 constexpr uint32_t kGeomKindFaces = 11;
 }  // namespace
 
-void HxSrRndSgSelector::Layer::reset(const HxSrRndSgStream* stream, const void* group) {
-  result = {stream, group};
-  marker = 0;
-  hitState = 0;
-  results.clear();
-}
+using Layer = HxSrRndSgSelectionTraverserLayer;
+
+namespace {
+// The layer of a nested metafile while it plays: it makes itself the selector's current layer
+// and gives the place back to the layer it is nested in when it ends, also on exceptions.
+class HxSrRndSgSelectionTraverserLayerSaver : public HxSrRndSgSelectionTraverserLayer {
+ public:
+  HxSrRndSgSelectionTraverserLayerSaver(HxSrRndSgSelectionTraverserLayer*& current, const HxSrRndSgStream* stream,
+                                        const void* group)
+      : HxSrRndSgSelectionTraverserLayer(current->query(), nullptr, current->traverseMode(), current),
+        m_current(current),
+        m_outer(current) {
+    addRef();  // on the stack: never freed through its count
+    reset(stream, group);
+    m_current = this;
+  }
+  ~HxSrRndSgSelectionTraverserLayerSaver() override { m_current = m_outer; }
+
+ private:
+  HxSrRndSgSelectionTraverserLayer*& m_current;
+  HxSrRndSgSelectionTraverserLayer* m_outer;
+};
+}  // namespace
 
 HxSrRndSgSelector::HxSrRndSgSelector(HxSrRndSgQuery* query, const HxSrRndSgSelection::Info& info,
                                      HxSrRndSgSelection* reactor)
-    : HxSrRndSgTraverser(query, nullptr, query ? 1 : 2, nullptr), m_info(info), m_reactor(reactor) {}
+    : HxSrRndSgSelectionTraverserLayer(query, nullptr, query ? 1 : 2, nullptr), m_info(info), m_reactor(reactor) {}
 
 HxSrRndSgSelector::~HxSrRndSgSelector() = default;
 
@@ -40,7 +57,7 @@ HxSrRndSgTraverser* HxSrRndSgSelector::copy(HxSrRndSgQuery* query, HxSrRndSgTrav
 }
 
 int HxSrRndSgSelector::beginTraversing(HxSrRndSgSceneGraph* graph) {
-  m_curLayer = &m_root;
+  m_curLayer = this;
   HxSrRndSgQuery* q = query();
   if (!q) hxSrRndSgFail(kSgMissingObject);
   if (!q->clipper()) {
@@ -48,11 +65,12 @@ int HxSrRndSgSelector::beginTraversing(HxSrRndSgSceneGraph* graph) {
     q->setClipper(clipper);
   }
   q->clipper()->setPending(q->shape(), q->queryTransform());
-  m_root.query = q;
   m_playback.reset(new HxSrRndSgMetafilePlayback());
   m_playback->setCallback(this);
   m_playback->setOptions(metafileGeomVisibility(kGeomKindFaces) ? 14 : 22);
   m_sceneGraph = graph;
+  HxSrRndSgSceneGraphGlobal* manager = graph ? graph->manager() : nullptr;
+  m_idConverter = manager ? &manager->rendererConnection().idConverter() : nullptr;
   return 1;
 }
 
@@ -65,16 +83,21 @@ void HxSrRndSgSelector::completeSelection() {
 
 int HxSrRndSgSelector::completeTraversing(HxSrRndSgSceneGraph*) {
   completeSelection();
-  m_root.processedGroups.clear();
-  m_processedBlocks.clear();
+  processedGroups.clear();
+  processedBlocks.clear();
   m_curLayer = nullptr;
   m_playback.reset();
   m_sceneGraph = nullptr;
+  m_idConverter = nullptr;
   return 1;
 }
 
 int HxSrRndSgSelector::entrance(HxSrRndSgRender* render) {
-  return selectMetafile(render->m_stream, has(HxSrRndSgSelection::kMarkers), false);
+  // The roots test their nodes against this query: a metafile's transforms end with it.
+  const HxSrRndSgRef<HxSrRndSgQuery> given(query());
+  const int result = selectMetafile(render->m_stream, has(HxSrRndSgSelection::kMarkers), false);
+  setQuery(given.get());
+  return result;
 }
 
 HxSrRndSgStreamPropsGroup* HxSrRndSgSelector::getPropsGroup(const HxSrRndSgStream* stream) const {
@@ -102,7 +125,7 @@ int HxSrRndSgSelector::selectMetafile(HxSrRndSgStream* stream, bool markers, boo
       stream = HxSrRndSgPathsManager::unwindToParentStream(e);
       const HxSrRndSgExpand* top = stream ? hxSrRndSgFindExpand(stream, m_sceneGraph->manager()) : nullptr;
       if (!top || isBlockProcessed(top)) return 1;
-      m_processedBlocks.insert(top);
+      processedBlocks.insert(top);
     }
   }
   HxSrRndSgStreamPropsGroup* group = getPropsGroup(stream);
@@ -119,21 +142,15 @@ int HxSrRndSgSelector::selectMetafile(HxSrRndSgStream* stream, bool markers, boo
     m_playback->play(stream, true, false);
     return 1;
   }
-  if (!m_curLayer->query) hxSrRndSgFail(kSgMissingObject);
-  Layer layer;
-  layer.reset(stream, group);
-  layer.query = m_curLayer->query;
-  layer.parent = m_curLayer;
-  m_curLayer = &layer;
+  if (!m_curLayer->query()) hxSrRndSgFail(kSgMissingObject);
   int result = 0;
-  try {
+  HxSrRndSgRef<HxSrRndSgQuery> nestedQuery;
+  {
+    HxSrRndSgSelectionTraverserLayerSaver layer(m_curLayer, stream, group);
     result = playAndProcess(stream, group, markers);
-  } catch (...) {
-    m_curLayer = layer.parent;
-    throw;
+    nestedQuery = layer.query();
   }
-  m_curLayer = layer.parent;
-  m_curLayer->query = layer.query;  // the nested metafile's transforms may have replaced it
+  m_curLayer->setQuery(nestedQuery.get());  // the nested metafile's transforms may have replaced it
   return result;
 }
 
@@ -154,7 +171,7 @@ int HxSrRndSgSelector::playAndProcess(HxSrRndSgStream* stream, HxSrRndSgStreamPr
   }
   if (!markers) return processSelection();
   Layer& layer = *m_curLayer;
-  if (layer.result.stream != stream || layer.marker == 0) return 1;
+  if (layer.stream != stream || layer.marker == 0) return 1;
   const int processed = processSelection();
   layer.marker = 0;
   layer.hitState = 0;
@@ -197,8 +214,8 @@ bool HxSrRndSgSelector::selectMetafileStream(HxSrRndSgStream* stream) {
 
 void HxSrRndSgSelector::applyPath(HxSrRndSgSelectionResults& out, const Layer& layer) const {
   out.path.clear();
-  for (const Layer* l = &layer; l; l = l->parent)
-    if (!unwindNestedStream(out, l->result.stream)) out.path.push_back(l->result);
+  for (const Layer* l = &layer; l; l = l->parentLayer())
+    if (!unwindNestedStream(out, l->stream)) out.path.push_back(static_cast<const HxSrRndSgSelection::Result&>(*l));
   out.marker = layer.marker;
   out.depth = 0.0;
 }
@@ -228,7 +245,7 @@ int HxSrRndSgSelector::processSelection() {
 
 bool HxSrRndSgSelector::testGeometry(const HxGePoint3d* points, int count) {
   Layer& layer = *m_curLayer;
-  HxSrRndSgQuery* q = layer.query.get();
+  HxSrRndSgQuery* q = layer.query();
   if (!q) hxSrRndSgFail(kSgMissingObject);
   HxSrRndSgClipper* clipper = q->clipper();
   if (clipper) clipper->preparePending();
@@ -273,7 +290,7 @@ bool HxSrRndSgSelector::metafileGeomVisibility(uint32_t geomType) {
 bool HxSrRndSgSelector::metafileSelectMarker(uint64_t marker, const HxBaseMetafileContainer* container) {
   if (!has(HxSrRndSgSelection::kMarkers)) return true;
   Layer& layer = *m_curLayer;
-  if (layer.result.group || container != layer.result.stream || marker == layer.marker) return true;
+  if (layer.group || container != layer.stream || marker == layer.marker) return true;
   int processed = 1;
   if (layer.marker != 0) processed = processSelection();
   layer.marker = marker;
@@ -284,9 +301,7 @@ bool HxSrRndSgSelector::metafileSelectMarker(uint64_t marker, const HxBaseMetafi
 
 bool HxSrRndSgSelector::metafilePlayMetafile(uint64_t id) {
   // Nested ids are display ids of the rendition; one it cannot resolve is not played.
-  HxSrVisMetafileContainer* nested =
-      id > 15 && m_sceneGraph ? m_sceneGraph->manager()->rendererConnection().idConverter().displayIdToMetafilePtr(id)
-                              : nullptr;
+  HxSrVisMetafileContainer* nested = id > 15 && m_idConverter ? m_idConverter->displayIdToMetafilePtr(id) : nullptr;
   return nested && selectMetafile(static_cast<HxSrRndSgStream*>(nested), has(HxSrRndSgSelection::kMarkers), true) == 1;
 }
 
@@ -294,12 +309,12 @@ void HxSrRndSgSelector::metafilePushTransform(const HxGeMatrix3d& matrix) {
   HxGeMatrix3d inverse;  // a singular matrix leaves the level untransformed
   matrix.inverse(inverse, 1e-300);
   Layer& layer = *m_curLayer;
-  if (!layer.query) hxSrRndSgFail(kSgMissingObject);
-  layer.query = HxSrRndSgRef<HxSrRndSgQuery>::adopt(layer.query->increaseQueryLevel(&inverse));
+  if (!layer.query()) hxSrRndSgFail(kSgMissingObject);
+  layer.setQuery(HxSrRndSgRef<HxSrRndSgQuery>::adopt(layer.query()->increaseQueryLevel(&inverse)).get());
 }
 
 void HxSrRndSgSelector::metafilePopTransform() {
   Layer& layer = *m_curLayer;
-  if (!layer.query) hxSrRndSgFail(kSgMissingObject);
-  if (HxSrRndSgQuery* up = layer.query->decreaseQueryLevel()) layer.query = HxSrRndSgRef<HxSrRndSgQuery>::adopt(up);
+  if (!layer.query()) hxSrRndSgFail(kSgMissingObject);
+  if (HxSrRndSgQuery* up = layer.query()->decreaseQueryLevel()) layer.setQuery(HxSrRndSgRef<HxSrRndSgQuery>::adopt(up).get());
 }

@@ -12,6 +12,7 @@
 #include "traversal/HxSrRndSgTraverser.h"
 
 class HxSrRndSgStream;
+class HxSrVisMetafileDisplayIdConverter;
 struct HxSrRndSgStreamPropsGroup;
 
 class HxSrRndSgSelection {
@@ -50,7 +51,39 @@ struct HxSrRndSgSelectionResults {
   }
 };
 
-class HxSrRndSgSelector : public HxSrRndSgTraverser, public HxSrVisMetafilePlaybackCallback {
+// One layer of a selection: the metafile being selected (the result pair), with the marker in
+// force, the hits of its geometry and what it has selected as a whole. A nested metafile gets a
+// layer of its own whose parent is the layer of the metafile that plays it; the selector is the
+// outermost layer. The query of a layer is its traverser query.
+class HxSrRndSgSelectionTraverserLayer : public HxSrRndSgTraverser, public HxSrRndSgSelection::Result {
+ public:
+  HxSrRndSgSelectionTraverserLayer(HxSrRndSgQuery* query, HxSrRndSgTraverseFilter* filter, uint32_t mode,
+                                   HxSrRndSgTraverser* parent)
+      : HxSrRndSgTraverser(query, filter, mode, parent) {}
+
+  // A layer with the given query, filter and parent for this layer's metafile, with no marker,
+  // no hits and nothing selected yet.
+  HxSrRndSgTraverser* copy(HxSrRndSgQuery* query, HxSrRndSgTraverseFilter* filter,
+                           HxSrRndSgTraverser* parent) const override;
+  // What the layers meet goes to the outermost traverser.
+  int entrance(HxSrRndSgRender* render) override;
+
+  // Starts the layer over for another metafile (or property group).
+  void reset(const HxSrRndSgStream* stream, const void* group);
+  const HxSrRndSgSelectionTraverserLayer* parentLayer() const {
+    return dynamic_cast<const HxSrRndSgSelectionTraverserLayer*>(parent());
+  }
+  // Whether this layer or one it is nested in selected the group as a whole already.
+  bool isGroupProcessed(const void* group) const;
+
+  uint64_t marker = 0;
+  uint32_t hitState = 0;  // 0x1 cut, 0x2 inside, 0x4 outside
+  HxSrRndSgSelectionResults results;
+  std::set<const void*> processedGroups;
+  std::set<const void*> processedBlocks;  // exploded block references selected as a whole
+};
+
+class HxSrRndSgSelector : public HxSrRndSgSelectionTraverserLayer, public HxSrVisMetafilePlaybackCallback {
  public:
   // Traverse mode 1 (single renders) when there is a query.
   HxSrRndSgSelector(HxSrRndSgQuery* query, const HxSrRndSgSelection::Info& info, HxSrRndSgSelection* reactor);
@@ -74,21 +107,6 @@ class HxSrRndSgSelector : public HxSrRndSgTraverser, public HxSrVisMetafilePlayb
   bool metafileGeomVisibility(uint32_t geomType) override;
 
  private:
-  // One metafile being selected; nested metafiles get a layer of their own.
-  struct Layer {
-    HxSrRndSgSelection::Result result;
-    uint64_t marker = 0;
-    uint32_t hitState = 0;  // 0x1 cut, 0x2 inside, 0x4 outside
-    HxSrRndSgSelectionResults results;
-    HxSrRndSgRef<HxSrRndSgQuery> query;
-    Layer* parent = nullptr;
-    std::set<const void*> processedGroups;
-    void reset(const HxSrRndSgStream* stream, const void* group);
-    bool isGroupProcessed(const void* group) const {
-      return processedGroups.count(group) || (parent && parent->isGroupProcessed(group));
-    }
-  };
-
   int selectMetafile(HxSrRndSgStream* stream, bool markers, bool nested);
   int playAndProcess(HxSrRndSgStream* stream, HxSrRndSgStreamPropsGroup* group, bool markers);
   // Plays one stream into the current layer; a stream whose data was purged into its
@@ -100,18 +118,19 @@ class HxSrRndSgSelector : public HxSrRndSgTraverser, public HxSrVisMetafilePlayb
   bool testGeometry(const HxGePoint3d* points, int count);
   // The layer's path outwards; a member of an exploded block reference is reported as
   // the metafile it shows and the blocks it was exploded from.
-  void applyPath(HxSrRndSgSelectionResults& out, const Layer& layer) const;
+  void applyPath(HxSrRndSgSelectionResults& out, const HxSrRndSgSelectionTraverserLayer& layer) const;
   bool unwindNestedStream(HxSrRndSgSelectionResults& out, const HxSrRndSgStream* stream) const;
   bool has(uint32_t flags) const { return (m_info.flags & flags) == flags; }
   // Whether an exploded block reference was selected as a whole already.
-  bool isBlockProcessed(const void* block) const { return m_processedBlocks.count(block) != 0; }
+  bool isBlockProcessed(const void* block) const { return processedBlocks.count(block) != 0; }
 
-  Layer m_root;
-  Layer* m_curLayer = nullptr;
+  // The layer of the metafile being played: the selector itself outside nested metafiles.
+  HxSrRndSgSelectionTraverserLayer* m_curLayer = nullptr;
   std::unique_ptr<HxSrRndSgMetafilePlayback> m_playback;
+  // The renderer connection's converter of nested metafiles' display ids, for the traversal.
+  HxSrVisMetafileDisplayIdConverter* m_idConverter = nullptr;
   HxSrRndSgSceneGraph* m_sceneGraph = nullptr;
   HxSrRndSgSelection::Info m_info;
   HxSrRndSgSelection* m_reactor;
   HxSrRndSgSelectionResults m_results;
-  std::set<const void*> m_processedBlocks;  // exploded block references selected as a whole
 };
