@@ -201,8 +201,7 @@ bool HxSrGL2MetafileFactory::weldedTriangles(std::uint32_t vertexCount, const fl
 
 // The segments of an outline meet at their ends: shared, each end is one vertex in the GL's
 // buffers and a 16-bit index a segment end instead of a position of its own.
-bool HxSrGL2MetafileFactory::weldedLines(std::uint32_t vertexCount, const float* positions,
-                                         const std::uint32_t* colors)
+bool HxSrGL2MetafileFactory::weldedLines(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors)
 {
   if (!m_welder.weld(vertexCount, positions, nullptr, colors))
     return false;
