@@ -433,7 +433,7 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
     ~AllDraws() { reader.setTransparencyPass(HxSrRndNoGLMetafileReader::kAllDraws); }
   } allDraws{m_reader};
   const std::uint64_t heldBefore = m_reader.blendedDrawsHeld();
-  bool blendedDraws = true;
+  bool blendedDraws = false;
   auto pass = [&](const Target& target, Pass drawn, float clearValue) {
     if (drawn == HxSrRndNoGLMetafileReader::kOpaqueDraws) {
       clearEffectTarget();
@@ -446,10 +446,7 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
       depth.setFlags(depth.flags() & ~HxSrRndNoGLDepthBufState::kInvalid);
     }
     m_reader.setTransparencyPass(drawn);
-    // The blended passes draw only what the opaque pass left out: when it left out nothing,
-    // their targets keep the clear values, which compose to the opaque colour.
-    if (blendedDraws)
-      presentViewportContents(context, ref, rect);
+    presentViewportContents(context, ref, rect);
     if (drawn == HxSrRndNoGLMetafileReader::kOpaqueDraws)
       blendedDraws = m_reader.blendedDrawsHeld() != heldBefore;
     target.restorePrevious();
@@ -462,24 +459,35 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
     return;
   }
   pass(opaque, HxSrRndNoGLMetafileReader::kOpaqueDraws, 0);
-  const Target& accumulation = effectTarget(ref->overlayId, Effects::kAccumulation);
-  pass(accumulation, HxSrRndNoGLMetafileReader::kAccumulateDraws, 0);
-  const Target& revealage = effectTarget(ref->overlayId, Effects::kRevealage);
-  pass(revealage, HxSrRndNoGLMetafileReader::kRevealageDraws, 1);
-  if (!accumulation.complete() || !revealage.complete())
-    return;
+  m_overlayEffects[ref->overlayId]->noteTransparency(blendedDraws);
+  // Without blended draws the targets would keep their clear values, which compose to the
+  // opaque colour: the opaque target is composed alone and they are not made.
+  const Target* accumulation = nullptr;
+  const Target* revealage = nullptr;
+  if (blendedDraws) {
+    accumulation = &effectTarget(ref->overlayId, Effects::kAccumulation);
+    pass(*accumulation, HxSrRndNoGLMetafileReader::kAccumulateDraws, 0);
+    revealage = &effectTarget(ref->overlayId, Effects::kRevealage);
+    pass(*revealage, HxSrRndNoGLMetafileReader::kRevealageDraws, 1);
+    if (!accumulation->complete() || !revealage->complete())
+      return;
+  }
 
   HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();
-  const int units[3] = {samplers.activateTextureUnitForDraw(opaque.colorTexture(0), 1, GL_TEXTURE_2D),
-                        samplers.activateTextureUnitForDraw(accumulation.colorTexture(0), 1, GL_TEXTURE_2D),
-                        samplers.activateTextureUnitForDraw(revealage.colorTexture(0), 1, GL_TEXTURE_2D)};
-  if (units[0] >= 0 && units[1] >= 0 && units[2] >= 0) {
+  std::vector<int> units{samplers.activateTextureUnitForDraw(opaque.colorTexture(0), 1, GL_TEXTURE_2D)};
+  if (blendedDraws)
+    for (const Target* target : {accumulation, revealage})
+      units.push_back(samplers.activateTextureUnitForDraw(target->colorTexture(0), 1, GL_TEXTURE_2D));
+  if (std::all_of(units.begin(), units.end(), [](int unit) { return unit >= 0; })) {
     setViewport(0, 0, m_outputWidth, m_outputHeight);
     HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, 0xFFFFFFFF, true);
-    m_reader.uniforms()->setOITPostprocessSamplers(units[1], units[2]);
     const float area[4] = {float(rect.m_min.x), float(rect.m_max.y), float(rect.m_max.x), float(rect.m_min.y)};
     using G = HxSrGL2ScGeneratedShaders;
-    const std::uint64_t compose = (std::uint64_t(1) << G::oitPostprocess) | (std::uint64_t(1) << G::oitMultipass);
+    std::uint64_t compose = 0;
+    if (blendedDraws) {
+      m_reader.uniforms()->setOITPostprocessSamplers(units[1], units[2]);
+      compose = (std::uint64_t(1) << G::oitPostprocess) | (std::uint64_t(1) << G::oitMultipass);
+    }
     composeEffect(paint, units[0], area, compose | desktopOption());
   }
   for (int unit : units)

@@ -61,6 +61,7 @@ public:
   // The screen-space effects (`HxSrRndNoGLOverlayEffectBuffers::Effect` bits) whose buffers the
   // overlay holds.
   unsigned overlayEffectBuffers(std::uint64_t overlayId) const;
+  bool overlayHoldsEffectTarget(std::uint64_t overlayId, HxSrRndNoGLOverlayEffectBuffers::Role role) const;
   // Ambient occlusion reads depths around every pixel: a viewport drawing it is redrawn whole.
   bool onPartialUpdateCheckLimit(std::uint64_t viewportId, std::uint64_t overlayId) override;
   // Nothing is read without a context or for an empty rectangle.

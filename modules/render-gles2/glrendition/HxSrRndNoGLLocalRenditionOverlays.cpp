@@ -162,6 +162,13 @@ unsigned HxSrRndNoGLLocalRendition::overlayEffectBuffers(std::uint64_t overlayId
   return it != m_overlayEffects.end() ? it->second->effects() : 0;
 }
 
+bool HxSrRndNoGLLocalRendition::overlayHoldsEffectTarget(std::uint64_t overlayId,
+                                                         HxSrRndNoGLOverlayEffectBuffers::Role role) const
+{
+  auto it = m_overlayEffects.find(overlayId);
+  return it != m_overlayEffects.end() && it->second->holds(role);
+}
+
 void HxSrRndNoGLLocalRendition::finalizeOverlayRec(std::uint64_t id, OverlayRec*)
 {
   // Its GL names go on the GL thread, at the next frame.

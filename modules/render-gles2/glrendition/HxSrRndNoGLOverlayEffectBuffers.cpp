@@ -49,11 +49,24 @@ HxSrRndNoGLOffscreenTarget& HxSrRndNoGLOverlayEffectBuffers::bind(const HxSrRndL
   return *target;
 }
 
+void HxSrRndNoGLOverlayEffectBuffers::noteTransparency(bool blended)
+{
+  m_transparencyDrawn = true;
+  m_blendedDrawn = m_blendedDrawn || blended;
+}
+
 void HxSrRndNoGLOverlayEffectBuffers::keepOnly(unsigned effects)
 {
   for (unsigned role = 0; role < kRoleCount; ++role)
     if (!(effectOf(Role(role)) & effects))
       m_targets[role].reset();
+  // Two targets of four to eight bytes a pixel, not made again while the model has nothing
+  // blended; a frame that does not draw the overlay says nothing of what it holds.
+  if (m_transparencyDrawn && !m_blendedDrawn) {
+    m_targets[kAccumulation].reset();
+    m_targets[kRevealage].reset();
+  }
+  m_transparencyDrawn = m_blendedDrawn = false;
 }
 
 unsigned HxSrRndNoGLOverlayEffectBuffers::effects() const

@@ -10,7 +10,9 @@ class HxSrRndLocalContext;
 
 // The screen-space effect buffers of one overlay, kept from frame to frame: made the first
 // time an effect of the overlay draws, made again when the surface changes size, deleted when
-// the overlay no longer asks for that effect. An overlay without effects has none.
+// the overlay no longer asks for that effect. An overlay without effects has none. The blended
+// targets of transparency are made only for blended draws and go after a frame that drew
+// transparency without any.
 class HxSrRndNoGLOverlayEffectBuffers
 {
 public:
@@ -34,9 +36,13 @@ public:
   // The targets of blended transparency draw against the depth of the opaque one, bound first.
   HxSrRndNoGLOffscreenTarget& bind(const HxSrRndLocalContext& gl, Role role, std::uint32_t width,
                                    std::uint32_t height);
+  bool holds(Role role) const { return m_targets[role] != nullptr; }
+  // A viewport drew its transparency this frame, `blended` when it had blended draws.
+  void noteTransparency(bool blended);
   // The colour texture of the role's target, or 0 when there is none.
   std::uint32_t texture(Role role) const { return m_targets[role] ? m_targets[role]->colorTexture(0) : 0; }
-  // Deletes the targets of the effects not in `effects`.
+  // Deletes the targets of the effects not in `effects`, and the blended targets when the frame
+  // before drew transparency without blended draws; a new frame begins.
   void keepOnly(unsigned effects);
   // The effects that hold targets now.
   unsigned effects() const;
@@ -45,4 +51,6 @@ public:
 
 private:
   std::array<std::unique_ptr<HxSrRndNoGLOffscreenTarget>, kRoleCount> m_targets;
+  bool m_transparencyDrawn = false;
+  bool m_blendedDrawn = false;
 };

@@ -187,6 +187,39 @@ bool HxSrGL2MetafileFactory::weldedTriangles(std::uint32_t vertexCount, const fl
 {
   if (!m_welder.weld(vertexCount, positions, normals, colors))
     return false;
+  const HxSrVisVertexData data = stageWelded(positions, normals, colors);
+  HxSrVisGeometryDraw* draw = m_builder->wcsGeometry();
+  const std::vector<std::int32_t>& indexes = m_welder.indexes();
+  draw->beginIndexedMode(std::uint32_t(m_welder.firsts().size()), m_points.data(), data);
+  if (const std::uint8_t arrays = std::uint8_t(data.enabledArrays()))
+    draw->indexedTriangle(vertexCount, indexes.data(), HxSrVisGeometryDraw::kTriangles, arrays);
+  else
+    draw->indexedTriangle(vertexCount, indexes.data(), HxSrVisGeometryDraw::kTriangles);
+  draw->endIndexedMode();
+  return true;
+}
+
+// The segments of an outline meet at their ends: shared, each end is one vertex in the GL's
+// buffers and a 16-bit index a segment end instead of a position of its own.
+bool HxSrGL2MetafileFactory::weldedLines(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors)
+{
+  if (!m_welder.weld(vertexCount, positions, nullptr, colors))
+    return false;
+  const HxSrVisVertexData data = stageWelded(positions, nullptr, colors);
+  HxSrVisGeometryDraw* draw = m_builder->wcsGeometry();
+  const std::vector<std::int32_t>& indexes = m_welder.indexes();
+  draw->beginIndexedMode(std::uint32_t(m_welder.firsts().size()), m_points.data(), data);
+  if (const std::uint8_t arrays = std::uint8_t(data.enabledArrays()))
+    draw->indexedPolyline(vertexCount, indexes.data(), HxSrVisGeometryDraw::kLines, arrays);
+  else
+    draw->indexedPolyline(vertexCount, indexes.data(), HxSrVisGeometryDraw::kLines);
+  draw->endIndexedMode();
+  return true;
+}
+
+HxSrVisVertexData HxSrGL2MetafileFactory::stageWelded(const float* positions, const float* normals,
+                                                      const std::uint32_t* colors)
+{
   const std::vector<std::uint32_t>& firsts = m_welder.firsts();
   const std::uint32_t count = std::uint32_t(firsts.size());
   m_points.resize(count);
@@ -210,15 +243,7 @@ bool HxSrGL2MetafileFactory::weldedTriangles(std::uint32_t vertexCount, const fl
     }
     data.normals[HxSrVisVertexData::kPrimary] = m_normals.data();
   }
-  HxSrVisGeometryDraw* draw = m_builder->wcsGeometry();
-  const std::vector<std::int32_t>& indexes = m_welder.indexes();
-  draw->beginIndexedMode(count, m_points.data(), data);
-  if (const std::uint8_t arrays = std::uint8_t(data.enabledArrays()))
-    draw->indexedTriangle(vertexCount, indexes.data(), HxSrVisGeometryDraw::kTriangles, arrays);
-  else
-    draw->indexedTriangle(vertexCount, indexes.data(), HxSrVisGeometryDraw::kTriangles);
-  draw->endIndexedMode();
-  return true;
+  return data;
 }
 
 // A pixel width wins over a width in drawing units until it is set back to 0.
@@ -256,6 +281,13 @@ void HxSrGL2MetafileFactory::lines(std::uint32_t vertexCount, const float* posit
   if (!m_building || vertexCount < 2)
     return;
   vertexCount &= ~1u;
+  // Widened and patterned lines are measured along their vertices as given.
+  if (!m_thick && !m_linePattern) {
+    switchDepthOn(positions);
+    switchLighting(false);
+    if (weldedLines(vertexCount, positions, colors))
+      return;
+  }
   const HxSrVisVertexData data = stage(vertexCount, positions, colors);
   switchLighting(false);
   m_builder->wcsGeometry()->polyline(vertexCount, m_points.data(), HxSrVisGeometryDraw::kLines, data);

@@ -50,6 +50,10 @@ private:
   // Draws the welded vertices by index; false where the triangles share too few vertices.
   bool weldedTriangles(std::uint32_t vertexCount, const float* positions, const float* normals,
                        const std::uint32_t* colors);
+  // The same for a list of line segments.
+  bool weldedLines(std::uint32_t vertexCount, const float* positions, const std::uint32_t* colors);
+  // Fills the scratch arrays with the welded vertices; answers their vertex data.
+  HxSrVisVertexData stageWelded(const float* positions, const float* normals, const std::uint32_t* colors);
 
   HxSmartPtr<HxSrVisMetafileBuilder> m_builder;
   bool m_building = false;

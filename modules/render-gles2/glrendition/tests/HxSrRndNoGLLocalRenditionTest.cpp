@@ -1778,6 +1778,55 @@ TEST_F(OitRenditionTest, AnOpaqueFrameBetweenTransparentOnesShowsOnlyItsOwnColou
   EXPECT_TRUE(close(overlap(true), blended, 2)) << "transparency blends again";
 }
 
+// The blended targets of transparency, two of four to eight bytes a pixel, are made only for
+// blended draws and go after a frame that drew transparency without any; a frame without them
+// is the picture of plain blending.
+TEST_F(OitRenditionTest, BlendedTargetsAreHeldOnlyWhileThereAreBlendedDraws)
+{
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  auto opaqueFrame = [&] {
+    HxSrVisFlatMetafileContainer& c = *device.container(20);
+    c.freeBuffer();
+    c.clearSrVisFlatContainer();
+    fillSquare(c, 4, 4, 40, 30, 255, 0, 0);
+    fillSquare(c, 20, 16, 60, 56, 0, 200, 0);
+    update();
+    std::vector<std::array<std::uint8_t, 4>> picture;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x)
+        picture.push_back(client.pixel(x, y));
+    return picture;
+  };
+  auto blendedTargets = [&] {
+    const bool accumulation = rendition->overlayHoldsEffectTarget(0, Effects::kAccumulation);
+    EXPECT_EQ(rendition->overlayHoldsEffectTarget(0, Effects::kRevealage), accumulation) << "made and gone together";
+    return accumulation;
+  };
+  setViewportShading(*rendition, 1, true, true);
+  const auto plain = opaqueFrame();
+  EXPECT_EQ(rendition->overlayEffectBuffers(0), 0u);
+
+  client.mode = 2;
+  EXPECT_EQ(opaqueFrame(), plain) << "the opaque target alone composes to the picture of plain blending";
+  EXPECT_EQ(rendition->overlayEffectBuffers(0), unsigned(Effects::kTransparency));
+  EXPECT_TRUE(rendition->overlayHoldsEffectTarget(0, Effects::kOpaque));
+  EXPECT_FALSE(blendedTargets()) << "nothing blended: not made";
+
+  const auto blended = overlap(true);
+  EXPECT_GT(blended[0], 64) << "red shows in the overlap";
+  EXPECT_GT(blended[2], 64) << "so does blue";
+  EXPECT_TRUE(blendedTargets()) << "made for the blended draws";
+  EXPECT_TRUE(close(overlap(false), blended, 2)) << "and kept while they last";
+  EXPECT_TRUE(blendedTargets());
+
+  EXPECT_EQ(opaqueFrame(), plain);
+  EXPECT_TRUE(blendedTargets()) << "the frame before blended";
+  EXPECT_EQ(opaqueFrame(), plain);
+  EXPECT_FALSE(blendedTargets()) << "gone after a frame without blended draws";
+  EXPECT_TRUE(close(overlap(true), blended, 2)) << "made again when blended draws come back";
+  EXPECT_TRUE(blendedTargets());
+}
+
 // Viewports of one overlay are put into its buffer in their order, each with its effects done:
 // a later viewport covers the transparency of an earlier one where they overlap.
 TEST_F(OitRenditionTest, ALaterViewportCoversTheTransparencyOfAnEarlierOne)

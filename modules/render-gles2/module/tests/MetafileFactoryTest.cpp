@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -50,6 +51,21 @@ std::size_t indexStarting(const std::vector<std::string>& records, const std::st
       std::find_if(records.begin(), records.end(), [&](const std::string& r) { return r.rfind(prefix, 0) == 0; });
   return std::size_t(it - records.begin());
 }
+
+// The segments a metafile's playback meets, in order.
+struct SegmentList : HxSrVisMetafilePlaybackCallback
+{
+  std::vector<std::array<double, 6>> segments;
+  bool metafilePlayMetafile(std::uint64_t) override { return true; }
+  void metafilePushTransform(const HxGeMatrix3d&) override {}
+  void metafilePopTransform() override {}
+  bool metafileTriangleProc(const HxGePoint3d*) override { return true; }
+  bool metafileLineProc(const HxGePoint3d* p) override
+  {
+    segments.push_back({p[0].x, p[0].y, p[0].z, p[1].x, p[1].y, p[1].z});
+    return true;
+  }
+};
 
 class MetafileFactoryTest : public ::testing::Test
 {
@@ -170,3 +186,72 @@ TEST_F(MetafileFactoryTest, TextsInAMissingTypefaceCostAboutWhatInstalledOnesCos
 }
 
 } // namespace
+
+// Plain line segments meeting at their ends reach the GL as shared vertices and 16-bit
+// indexes; widened and patterned lines, measured along their vertices, and segments sharing
+// too few ends keep a vertex an end. Either way playback meets the segments given, in order.
+TEST_F(MetafileFactoryTest, PlainSegmentsShareTheirEndsAndReadBackAsGiven)
+{
+  // The outline of a square as four segments, and four segments apart.
+  const std::vector<float> outline = {0, 0, 0, 4, 0, 0, 4, 0, 0, 4, 4, 0, 4, 4, 0, 0, 4, 0, 0, 4, 0, 0, 0, 0};
+  const std::vector<float> apart = {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0, 5, 0, 0, 6, 0, 0, 7, 0, 0};
+  const struct
+  {
+    const char* name;
+    const std::vector<float>& positions;
+    std::uint8_t pattern;
+    std::int32_t lineweight;
+    bool shared;
+  } cases[] = {
+      {"plain outline", outline, 0, 0, true},
+      {"patterned outline", outline, 3, 0, false},
+      {"widened outline", outline, 0, 4, false},
+      {"segments apart", apart, 0, 0, false},
+  };
+  std::uint64_t id = 40;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    factory->begin();
+    factory->setColor(0x00FF00, 0);
+    factory->setLinePattern(c.pattern);
+    factory->setLineweight(c.lineweight);
+    factory->lines(8, c.positions.data(), nullptr);
+    const HxSmartPtr<HxSrVisBuiltMetafile> built = factory->end();
+    ASSERT_FALSE(built.isNull());
+    built->addTo(*rendition, ++id);
+    HxSrVisMetafileContainer* container = rendition->metafiles[id].metafile.get();
+    ASSERT_NE(container, nullptr);
+    const HxSrVisArrayWrapper* vertices = nullptr;
+    const HxSrVisArrayWrapper* indexes = nullptr;
+    for (std::uint32_t a = 0; a < container->numArrays(); ++a) {
+      const HxSrVisArrayWrapper& array = container->array(a);
+      if (array.type() == HxSrVisArrayWrapper::kVertexes && array.count() > 3)
+        vertices = &array;
+      if (array.type() == HxSrVisArrayWrapper::kIndexes)
+        indexes = &array;
+    }
+    const std::vector<std::string> records = describeRecords(*container);
+    ASSERT_NE(vertices, nullptr) << ::testing::PrintToString(records);
+    if (c.shared) {
+      EXPECT_EQ(vertices->count(), 3 * 4u) << "the square's four corners";
+      ASSERT_NE(indexes, nullptr);
+      EXPECT_EQ(indexes->count(), 8u);
+      EXPECT_EQ(indexes->dataSize(), HxSrVisArrayWrapper::kDs16);
+    } else {
+      EXPECT_EQ(indexes, nullptr) << "a vertex an end";
+      EXPECT_LT(indexStarting(records, "DrawArrays 1 "), records.size()) << ::testing::PrintToString(records);
+    }
+
+    SegmentList met;
+    HxSrVisMetafilePlayback playback;
+    playback.setCallback(&met);
+    playback.play(container, false, false);
+    std::vector<std::array<double, 6>> given;
+    for (int s = 0; s < 4; ++s) {
+      given.push_back({});
+      for (int k = 0; k < 6; ++k)
+        given.back()[std::size_t(k)] = c.positions[std::size_t(6 * s + k)];
+    }
+    EXPECT_EQ(met.segments, given);
+  }
+}
