@@ -101,7 +101,7 @@ void HxSrRndNoGLLocalRendition::clearContextResources()
   m_pendingBuffers.release(gl);
   m_predefinedTextures.clearPredefinedTextures(gl);
   destroyFrameBuffers(gl);
-  clearTextures();
+  clearTextures(gl);
   clearDetachedTextures(gl);
   m_extensionsReady = false;
 }
@@ -112,12 +112,27 @@ void HxSrRndNoGLLocalRendition::destroyFrameBuffers(const GLFunctions* gl)
   m_shadows.release(gl);
 }
 
-void HxSrRndNoGLLocalRendition::clearTextures()
+void HxSrRndNoGLLocalRendition::clearTextures(const GLFunctions* gl)
 {
-  for (const auto& [id, name] : m_textureNames)
-    if (name)
-      m_pendingTextures.push_back(name);
-  m_textureNames.clear();
+  // The definitions stay: a texture is uploaded again in the next context that samples it.
+  for (const auto& [id, record] : m_textures)
+    finalizeTexture(static_cast<TextureRecGL2&>(*record), gl);
+}
+
+TextureRec* HxSrRndNoGLLocalRendition::newTextureRec(std::uint64_t, const HxSrVisTextureDef& def)
+{
+  return new TextureRecGL2(def);
+}
+
+void HxSrRndNoGLLocalRendition::finalizeTexture(TextureRecGL2& record, const GLFunctions* gl)
+{
+  for (TextureBinding& slot : record.slots) {
+    if (gl && slot.name) {
+      const std::uint32_t names[2] = {slot.name, slot.paletteName};
+      gl->noglDeleteTextures(slot.paletteName ? 2 : 1, names);
+    }
+    slot = TextureBinding();
+  }
 }
 
 void HxSrRndNoGLLocalRendition::clearDetachedTextures(const GLFunctions* gl)
@@ -238,6 +253,7 @@ void HxSrRndNoGLLocalRendition::render()
   HxSrRndNoGLMultiBufOperation::configure(&states.blending, &states.polygonOffset, &states.culling, &states.scissor);
   states.touch();
   setViewport(0, 0, m_outputWidth, m_outputHeight);
+  initShadersRuntime();
   prepareOverlayEffects();
   if (!presentTransparentFrame())
     presentSurface();
@@ -852,12 +868,16 @@ void HxSrRndNoGLLocalRendition::metafileGetTextureBinding(TextureType type, std:
                                                           TextureBinding& binding)
 {
   auto it = m_textures.find(textureId);
-  if (it == m_textures.end() || !m_localContext)
+  if (it == m_textures.end() || !m_localContext || unsigned(type) >= TextureRecGL2::kSlots)
     return;
-  const auto key = std::make_pair(textureId, unsigned(type));
-  auto name = m_textureNames.find(key);
-  binding.name = name != m_textureNames.end() ? name->second : (m_textureNames[key] = uploadTexture(*it->second, type));
-  binding.modulate = (it->second->def.flags & HxSrVisTextureDef::kModulate) ? 1 : 0;
+  auto& record = static_cast<TextureRecGL2&>(*it->second);
+  TextureBinding& slot = record.slots[type];
+  if (!slot.name) {
+    slot.name = uploadTexture(record, type);
+    slot.modulate = (record.def.flags & HxSrVisTextureDef::kModulate) ? 1 : 0;
+  }
+  binding.name = slot.name;
+  binding.modulate = slot.modulate;
 }
 
 namespace {
@@ -970,20 +990,22 @@ std::uint32_t HxSrRndNoGLLocalRendition::uploadTexture(const TextureRec& record,
   return name;
 }
 
-void HxSrRndNoGLLocalRendition::finalizeTextureRec(std::uint64_t id, TextureRec*)
+void HxSrRndNoGLLocalRendition::finalizeTextureRec(std::uint64_t id, TextureRec* record)
 {
-  onTextureDeletedGL2(id);
+  if (record)
+    onTextureDeletedGL2(id, static_cast<TextureRecGL2&>(*record));
 }
 
-void HxSrRndNoGLLocalRendition::onTextureDeletedGL2(std::uint64_t id)
+// The device may delete a texture while another context is current: its names wait for ours.
+void HxSrRndNoGLLocalRendition::onTextureDeletedGL2(std::uint64_t, TextureRecGL2& record)
 {
-  // One name per channel type the texture was sampled as.
-  auto first = m_textureNames.lower_bound({id, 0u});
-  auto it = first;
-  for (; it != m_textureNames.end() && it->first.first == id; ++it)
-    if (it->second)
-      m_pendingTextures.push_back(it->second);
-  m_textureNames.erase(first, it);
+  for (TextureBinding& slot : record.slots) {
+    if (slot.name)
+      m_pendingTextures.push_back(slot.name);
+    if (slot.paletteName)
+      m_pendingTextures.push_back(slot.paletteName);
+    slot = TextureBinding();
+  }
 }
 
 void HxSrRndNoGLLocalRendition::metafileGetPredefinedTextureBinding(PredefinedTextureType type, unsigned index,

@@ -146,10 +146,21 @@ protected:
   void clearContextResources();
   // Deletes the pending textures in one call (drops them without a context).
   void clearDetachedTextures(const GLFunctions* gl);
-  // Hands every texture's GL names to the pending textures and forgets them.
-  void clearTextures();
+  // Deletes every texture's GL names (forgets them without a context); the definitions stay.
+  void clearTextures(const GLFunctions* gl);
+  struct TextureRecGL2;
   // The GL names of one texture, all channel types it was sampled as, to the pending textures.
-  void onTextureDeletedGL2(std::uint64_t id);
+  void onTextureDeletedGL2(std::uint64_t id, TextureRecGL2& record);
+  // A texture record with what the reader binds of it for each channel type it was sampled as.
+  struct TextureRecGL2 : TextureRec
+  {
+    using TextureRec::TextureRec;
+    static constexpr unsigned kSlots = kFourthChannel + 1;
+    TextureBinding slots[kSlots];
+  };
+  TextureRec* newTextureRec(std::uint64_t id, const HxSrVisTextureDef& def) override;
+  // Deletes the record's GL names now, each with its palette in one call, and empties its slots.
+  void finalizeTexture(TextureRecGL2& record, const GLFunctions* gl);
   // The frame buffers of every overlay, the work targets and the shadow maps.
   void destroyFrameBuffers(const GLFunctions* gl);
   void beginDeviceProcessing(HxSrVisRenderClient* client) override;
@@ -404,6 +415,12 @@ private:
   void beginLinesAntiAliasing(const ViewportRec& viewport);
   void beginLineweights(const OverlayRef& ref, const HxGsDCRect& rect);
   void readPointAndLineLimits();
+  // Before every frame: the lights limit from the context's uniform vectors while it waits for
+  // them, then the shaders built for the lights of the lit viewports as the limit counts them.
+  void initShadersRuntime();
+  void initializeLightsLimit();
+  // The most lights a lit viewport holds now (the walk stops at a light that is off).
+  unsigned countActiveLights() const;
 
   HxSrRndRenderConfig m_config;
   GPUSelection::Data m_selection;
@@ -432,8 +449,6 @@ private:
   std::thread::id m_deviceThread = std::this_thread::get_id();
   HxSrRndNoGLPredefinedTextures m_predefinedTextures;
   std::map<std::uint64_t, ViewportRecGL2> m_viewportGL;
-  // GL names by texture id and the channel type they were converted for.
-  std::map<std::pair<std::uint64_t, unsigned>, std::uint32_t> m_textureNames;
   // The device may delete a texture while another context is current: its names wait for ours.
   std::vector<std::uint32_t> m_pendingTextures;
   std::map<std::uint64_t, std::unique_ptr<HxSrRndNoGLOverlayBuffer>> m_overlayBuffers;
@@ -479,6 +494,9 @@ private:
   bool m_shadowPass = false;
   // The viewport is being drawn as counts of the cut geometry's faces.
   bool m_accumulatingSections = false;
+  // The lights every lit program is built for this frame (0 until a frame counts any): each
+  // viewport's lights are padded with lights that are off, or cut, to this count.
+  unsigned m_shaderNumLights = 0;
   HxSrRndMaterialEntry m_defaultMaterial;
   MtlCfgCtx m_wraps;
 };

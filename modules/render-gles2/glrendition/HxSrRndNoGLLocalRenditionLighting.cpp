@@ -7,9 +7,12 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+using G = HxSrGL2ScGeneratedShaders;
 
 // The default material: the object's own colour lit, no specular.
 HxSrRndMaterialEntry defaultMaterialEntry()
@@ -73,4 +76,59 @@ void HxSrRndNoGLLocalRendition::prepareLights(HxSrRndNoGLMetafileReader::Persist
       break;
     state.lights.insert(state.lights.end(), block.begin(), block.end());
   }
+  // Every lit viewport draws with the programs of the frame's light count: the slots past its
+  // own lights hold lights that are off, and lights past the limit are the weakest, dropped.
+  if (m_shaderNumLights)
+    state.lights.resize(std::size_t(m_shaderNumLights) * LightsBranch::Block().size(), 0.0f);
+}
+
+void HxSrRndNoGLLocalRendition::initializeLightsLimit()
+{
+  constexpr std::uint32_t kFragmentVectors = 0x8DFD, kVertexVectors = 0x8DFB;
+  constexpr std::uint32_t kFragmentComponents = 0x8B49, kVertexComponents = 0x8B4A;
+  HxSrRndNoGLExtensionsRegistry* registry = m_localContext->extensionsRegistry();
+  const bool vectors = !m_localContext->isExtensionBasedEmulation() ||
+                       (registry && registry->isExtensionSupported(HxSrRndNoGLExtensionsRegistry::ES2Compatibility));
+  int fragment = 0, vertex = 0;
+  m_localContext->noglGetIntegerv(vectors ? kFragmentVectors : kFragmentComponents, &fragment);
+  m_localContext->noglGetIntegerv(vectors ? kVertexVectors : kVertexComponents, &vertex);
+  if (!vectors) {
+    fragment /= 4;
+    vertex /= 4;
+  }
+  // What every uniform of the shaders needs with no light and with one.
+  HxSrGL2ScGeneratedShaders::MoveableValues values = m_shaders.getMoveableValues();
+  values.numbers[G::numLights] = 0;
+  const unsigned none = m_reader.shaderState().calcUniformVectors(false, false, &values);
+  values.numbers[G::numLights] = 1;
+  const unsigned one = m_reader.shaderState().calcUniformVectors(false, false, &values);
+  m_lightsLimits.initialize(std::uint32_t(std::max(fragment, 0) + std::max(vertex, 0)), none, one - none);
+  m_lightsLimits.computed |= HxSrRndNumLightsLimits::kComputed;
+}
+
+unsigned HxSrRndNoGLLocalRendition::countActiveLights() const
+{
+  constexpr std::uint64_t kLit = std::uint64_t(1) << HxSrRndTransitionSettings::kDrawLighting;
+  unsigned count = 0;
+  for (const auto& viewport : viewports()) {
+    if (!viewport->renderSettings || !(viewport->renderSettings->optionWord() & kLit))
+      continue;
+    const LightsBranch& branch = viewport->lightsBranch(false, false);
+    unsigned at = count;
+    while (at < branch.packedLights.size() && std::fabs(branch.packedLights[at][3]) > 1e-8f)
+      ++at;
+    count = at;
+  }
+  return count;
+}
+
+void HxSrRndNoGLLocalRendition::initShadersRuntime()
+{
+  if (!m_lightsLimits.isComputed())
+    initializeLightsLimit();
+  const unsigned count = countActiveLights();
+  if (count == 0)
+    return;
+  m_shaderNumLights = m_lightsLimits.getShaderNumLights(count);
+  m_reader.setShaderValue(G::numLights, std::int32_t(m_shaderNumLights));
 }

@@ -206,19 +206,24 @@ void HxSrRndNoGLLocalRendition::releaseOverlayBuffers(const GLFunctions* gl, boo
   m_overlayBuffers.clear();
 }
 
-// The surface rectangle of a window rectangle (rows counted downward) in the paint shader's
-// pixels (rows counted upward).
+// Window rectangles (rows counted downward), drawn through a transform that turns them into the
+// paint shader's pixels.
 void HxSrRndNoGLLocalRendition::drawRects(HxSrRndNoGLPaintDefaultShader& paint, const HxArray<HxGsDCRect>& rects)
 {
-  const float h = float(m_outputHeight);
   std::vector<float> xy;
   xy.reserve(rects.size() * 12);
   for (const HxGsDCRect& r : rects) {
     const float x0 = float(r.m_min.x), x1 = float(r.m_max.x);
-    const float y0 = h - float(r.m_max.y), y1 = h - float(r.m_min.y);
+    const float y0 = float(r.m_max.y), y1 = float(r.m_min.y);
     xy.insert(xy.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
   }
+  // The paint shader's rows count upward from the surface's foot.
+  HxGeMatrix3d windowRows;
+  windowRows(1, 1) = -1;
+  windowRows(1, 3) = double(m_outputHeight);
+  paint.pushXform(windowRows);
   paint.drawTriangles(xy);
+  paint.popXform();
 }
 
 void HxSrRndNoGLLocalRendition::setPaintColor(std::uint32_t rgba)
