@@ -1,5 +1,6 @@
 #include "HxSrRndNoGLLocalRendition.h"
 
+#include "HxSrGL2NormalsAccumulationMode.h"
 #include "HxSrRndNoGLOffscreenTarget.h"
 #include "HxSrRndNoGLPaintDefaultShader.h"
 #include "gl/GLES2Loader.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 HxSrRndNoGLLocalRendition::HxSrRndNoGLLocalRendition()
 {
@@ -168,7 +170,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
   const bool staticBefore = m_properties.vboLevel & 2;
   m_properties.read(*client);
   m_hasSelectionLevel = client->readProperty(L"GPUSelectionLevel", m_requestedSelectionLevel);
-  m_blending = HxSrRndNoGLBlendingMode();
+  static_cast<HxSrRndNoGLBlendingMode&>(m_blendingPass) = HxSrRndNoGLBlendingMode();
   const bool staticNow = m_properties.vboLevel & 2;
   // The scene graph reads its streams' arrays on threads of its own, where no buffer is read.
   const bool releaseUploaded = staticNow && !(m_renditionFlags & kSceneGraphInUse);
@@ -211,8 +213,9 @@ unsigned HxSrRndNoGLLocalRendition::prepareBlendingMode(HxSrVisRenderClient& cli
 {
   // Both order-independent modes are drawn in separate passes.
   HxSrRndNoGLExtensionsRegistry* registry = m_localContext->extensionsRegistry();
-  m_blending = HxSrRndNoGLBlendingMode::settle(client.blendingMode(), HxSrRndNoGLBlendingMode::caps(registry));
-  return m_blending.capability;
+  static_cast<HxSrRndNoGLBlendingMode&>(m_blendingPass) =
+      HxSrRndNoGLBlendingMode::settle(client.blendingMode(), HxSrRndNoGLBlendingMode::caps(registry));
+  return m_blendingPass.capability;
 }
 
 // The geometry-shader extension, or desktop GL 3.2 and later, where geometry shaders are core.
@@ -424,7 +427,7 @@ void HxSrRndNoGLLocalRendition::presentViewportDepth(OverlayPresentationContext&
 // float and depth textures; never in the selection pass.
 bool HxSrRndNoGLLocalRendition::usesFxaa(const ViewportRec& viewport) const
 {
-  return (viewport.antiAliasing & 2) && m_blending.capability != 0 && !m_selection.recording;
+  return (viewport.antiAliasing & 2) && m_blendingPass.capability != 0 && !m_selection.recording;
 }
 
 // Filter passes take desktop GLSL where the context is desktop GL.
@@ -471,16 +474,18 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
     target.restorePrevious();
   };
   using Effects = HxSrRndNoGLOverlayEffectBuffers;
-  const Target& opaque = effectTarget(ref->overlayId, Effects::kOpaque);
+  // The overlay's own buffers, or those it was given when drawn straight onto the surface.
+  Effects& oit = m_blendingPass.currentOitBuffer ? *m_blendingPass.currentOitBuffer : overlayEffects(ref->overlayId);
+  const Target& opaque = effectTarget(oit, Effects::kOpaque);
   if (!opaque.complete()) {
     opaque.restorePrevious();
     presentViewportContents(context, ref, rect);
     return;
   }
   pass(opaque, HxSrRndNoGLMetafileReader::kOpaqueDraws, 0);
-  const Target& accumulation = effectTarget(ref->overlayId, Effects::kAccumulation);
+  const Target& accumulation = effectTarget(oit, Effects::kAccumulation);
   pass(accumulation, HxSrRndNoGLMetafileReader::kAccumulateDraws, 0);
-  const Target& revealage = effectTarget(ref->overlayId, Effects::kRevealage);
+  const Target& revealage = effectTarget(oit, Effects::kRevealage);
   pass(revealage, HxSrRndNoGLMetafileReader::kRevealageDraws, 1);
   if (!accumulation.complete() || !revealage.complete())
     return;
@@ -573,8 +578,6 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   // decide what the solve gathers. It goes with the viewport's other styles on leaving.
   metafilePushVisualStyle(viewport.shading.visualStyleId);
   beginLinesAntiAliasing(viewport);
-  if (m_normalsPass)
-    beginNormalsPass(viewport);
   beginLineweights(*ref, rect);
   struct Leave
   {
@@ -592,6 +595,13 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
       r.setViewport(0, 0, r.m_outputWidth, r.m_outputHeight);
     }
   } leave{*this};
+  // The normals pass of ambient occlusion ends before the viewport's defaults do.
+  std::optional<HxSrGL2NormalsAccumulationMode> normals;
+  if (m_normalsPass) {
+    HxGeVector3d axes[3];
+    eyeAxes(viewport.viewParams, axes);
+    normals.emplace(m_reader, axes);
+  }
   beginSectionsPass(viewport, rect);
   HxSrRndBaseLocalRendition::presentViewport(context, ref, rect);
 }

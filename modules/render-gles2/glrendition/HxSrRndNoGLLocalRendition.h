@@ -75,7 +75,7 @@ public:
   // True when the kept selection drawing is of this viewport at the level a pick uses now.
   bool isSelectTextureValid(std::uint64_t viewportId) const;
   const GPUSelection::Data& gpuSelection() const { return m_selection; }
-  const HxSrRndNoGLBlendingMode& blendingMode() const { return m_blending; }
+  const HxSrRndNoGLBlendingMode& blendingMode() const { return m_blendingPass; }
   const HxSrRndNoGLShadowMaps& shadowMaps() const { return m_shadows; }
   void setSelectionID(std::uint64_t id, const HxSrVisMetafileContainer* container, int) override;
   // The buffers the streams give up while the context goes away go with it; the arrays that
@@ -246,8 +246,15 @@ private:
   static constexpr unsigned kOverlayEffectsShift = 6;
   static constexpr std::uint16_t kOverlayEffectsMask = 0x7 << kOverlayEffectsShift;
   void switchOverlayEffects(OverlayRec& overlay, unsigned effects);
+  // The effect buffers of the overlay, made on first use.
+  HxSrRndNoGLOverlayEffectBuffers& overlayEffects(std::uint64_t overlayId);
   // The target of `role` in the buffers of the overlay, bound for drawing.
-  HxSrRndNoGLOffscreenTarget& effectTarget(std::uint64_t overlayId, HxSrRndNoGLOverlayEffectBuffers::Role role);
+  HxSrRndNoGLOffscreenTarget& effectTarget(std::uint64_t overlayId, HxSrRndNoGLOverlayEffectBuffers::Role role)
+  {
+    return effectTarget(overlayEffects(overlayId), role);
+  }
+  HxSrRndNoGLOffscreenTarget& effectTarget(HxSrRndNoGLOverlayEffectBuffers& buffers,
+                                           HxSrRndNoGLOverlayEffectBuffers::Role role);
   // The overlay definition's bit for an overlay whose depth is merged into the surface's when
   // the device's "DepthBufferMergeMode" is on.
   static constexpr std::uint16_t kOverlayHasDepth = 0x2;
@@ -327,7 +334,6 @@ private:
                            unsigned effects);
   void postprocessSSAOEffect(const OverlayRef& ref, const HxGsDCRect& rect, const HxSrRndNoGLOffscreenTarget& colour,
                              const HxSrRndNoGLOffscreenTarget& normals);
-  void beginNormalsPass(const ViewportRec& viewport);
   int blurredOcclusion(HxSrRndNoGLPaintDefaultShader& paint, std::uint64_t overlayId, const float area[4],
                        int normalsUnit);
   // The eye's axes in world space (rows of the viewing matrix when the view parameters have none).
@@ -427,9 +433,14 @@ private:
   LwdState m_lwd;
   HxSrRndNoGLLwdState::Viewport m_lwdViewport;
   LwdCamera m_lwdCamera;
-  // The device's "GPUSelectionLevel" as of its last update.
-  // Transparency as settled at the last update, and whether the context carries screen-space effects.
-  HxSrRndNoGLBlendingMode m_blending;
+  // The transparency pass: the mode settled at the last update (and whether the context carries
+  // screen-space effects), and the effect buffers of the overlay being presented, into which
+  // order-independent transparency draws.
+  struct BlendingRenderPass : HxSrRndNoGLBlendingMode
+  {
+    HxSrRndNoGLOverlayEffectBuffers* currentOitBuffer = nullptr;
+  };
+  BlendingRenderPass m_blendingPass;
   // The viewport is being drawn as normals and depth for ambient occlusion.
   bool m_normalsPass = false;
   bool m_hasSelectionLevel = false;
@@ -453,7 +464,9 @@ private:
   std::vector<std::uint32_t> m_pendingTextures;
   std::map<std::uint64_t, std::unique_ptr<HxSrRndNoGLOverlayBuffer>> m_overlayBuffers;
   std::vector<std::unique_ptr<HxSrRndNoGLOverlayBuffer>> m_retiredOverlayBuffers;
-  HxSrRndNoGLOverlayDepthMerger m_depthMerger;
+  // The screening-point grid that merges an overlay's depth into the surface's.
+  using OverlayDepthMerger = HxSrRndNoGLOverlayDepthMerger;
+  OverlayDepthMerger m_depthMerger;
   // The effect buffers of the overlays that draw effects.
   std::map<std::uint64_t, std::unique_ptr<HxSrRndNoGLOverlayEffectBuffers>> m_overlayEffects;
   std::vector<std::unique_ptr<HxSrRndNoGLOverlayEffectBuffers>> m_retiredOverlayEffects;

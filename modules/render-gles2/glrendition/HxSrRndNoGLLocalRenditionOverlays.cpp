@@ -93,7 +93,7 @@ unsigned HxSrRndNoGLLocalRendition::viewportEffects(const OverlayRec* overlay, c
   const ViewportRec& viewport = *ref.viewport;
   const unsigned mode = viewportMode(ref);
   unsigned effects = 0;
-  if (m_blending.oit() && (mode & (Mode::k3d | Mode::k2dSortedTransparency)))
+  if (m_blendingPass.oit() && (mode & (Mode::k3d | Mode::k2dSortedTransparency)))
     effects |= Effects::kTransparency;
   if ((mode & Mode::kShaded) && usesSsao(viewport))
     effects |= Effects::kAmbientOcclusion;
@@ -148,13 +148,18 @@ void HxSrRndNoGLLocalRendition::switchOverlayEffects(OverlayRec& overlay, unsign
   }
 }
 
-HxSrRndNoGLOffscreenTarget& HxSrRndNoGLLocalRendition::effectTarget(std::uint64_t overlayId,
-                                                                    HxSrRndNoGLOverlayEffectBuffers::Role role)
+HxSrRndNoGLOverlayEffectBuffers& HxSrRndNoGLLocalRendition::overlayEffects(std::uint64_t overlayId)
 {
   auto& slot = m_overlayEffects[overlayId];
   if (!slot)
     slot = std::make_unique<HxSrRndNoGLOverlayEffectBuffers>();
-  return slot->bind(*m_localContext, role, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight));
+  return *slot;
+}
+
+HxSrRndNoGLOffscreenTarget& HxSrRndNoGLLocalRendition::effectTarget(HxSrRndNoGLOverlayEffectBuffers& buffers,
+                                                                    HxSrRndNoGLOverlayEffectBuffers::Role role)
+{
+  return buffers.bind(*m_localContext, role, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight));
 }
 
 unsigned HxSrRndNoGLLocalRendition::overlayEffectBuffers(std::uint64_t overlayId) const
@@ -267,18 +272,26 @@ void HxSrRndNoGLLocalRendition::presentOverlayGL2(OverlayRec* overlay)
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
   states.stencil.invalidateContents();
   states.push();
+  // Order-independent transparency of the overlay's viewports draws into the overlay's buffers.
+  HxSrRndNoGLOverlayEffectBuffers* const outerOitBuffer = m_blendingPass.currentOitBuffer;
+  constexpr std::uint16_t kOit = HxSrRndNoGLOverlayEffectBuffers::kTransparency << kOverlayEffectsShift;
+  if (m_blendingPass.oit() && (overlay->overlayFlags & kOit))
+    m_blendingPass.currentOitBuffer = &overlayEffects(overlay->overlayId);
   struct Leave
   {
     HxSrRndNoGLMultiBufOperation& states;
     HxSrRndNoGLOverlayBuffer& buffer;
+    BlendingRenderPass& blendingPass;
+    HxSrRndNoGLOverlayEffectBuffers* outerOitBuffer;
     ~Leave()
     {
+      blendingPass.currentOitBuffer = outerOitBuffer;
       states.pop(false);
       buffer.detach();
       // The surface's stencil is not the one the overlay left.
       states.stencil.invalidateContents();
     }
-  } leave{states, buffer};
+  } leave{states, buffer, m_blendingPass, outerOitBuffer};
   if (!(states.blending.flags() & HxSrRndNoGLBlendingState::kLocked))
     states.blending.setFactors(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   OverlayPresentationContext context;
