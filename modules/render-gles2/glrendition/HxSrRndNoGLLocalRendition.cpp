@@ -187,12 +187,8 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
   m_lwd.m_lwdFlags =
       (m_lwd.m_lwdFlags & ~(HxSrRndNoGLLwdState::kOptimization1 | HxSrRndNoGLLwdState::kOptimization2)) | allowed;
   m_reader.setHardwareModifiersAllowed(m_properties.useColorModifiersShader);
-  // Static buffers switched off: every stream gives its buffers back.
   if (staticBefore && !staticNow)
-    m_metafiles.forEach([this](const HxSrRndContainerRegistry::Entry& entry) {
-      if (entry.lendCount.load() == 0)
-        finalizeStream(entry.container);
-    });
+    unbindStaticBuffers();
   m_shaders.setRenderClient(client);
   if (m_localContext && m_localContext->isContextCreated()) {
     if (!m_extensionsReady) {
@@ -207,6 +203,16 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
                                     m_localContext->isExtensionBasedEmulation());
     prepareBlendingMode(*client);
   }
+}
+
+// Every stream gives its buffer objects back, for deletion at the next update; a stream the
+// device has locked keeps them.
+void HxSrRndNoGLLocalRendition::unbindStaticBuffers()
+{
+  m_metafiles.forEach([this](const HxSrRndContainerRegistry::Entry& entry) {
+    if (entry.lendCount.load() == 0)
+      finalizeStream(entry.container);
+  });
 }
 
 unsigned HxSrRndNoGLLocalRendition::prepareBlendingMode(HxSrVisRenderClient& client)

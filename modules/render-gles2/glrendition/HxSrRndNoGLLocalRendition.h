@@ -164,6 +164,8 @@ protected:
   // The frame buffers of every overlay, the work targets and the shadow maps.
   void destroyFrameBuffers(const GLFunctions* gl);
   void beginDeviceProcessing(HxSrVisRenderClient* client) override;
+  // The static buffers of every stream released (the device switched them off).
+  void unbindStaticBuffers();
   // Settles how transparency is drawn from the client's request and the context; answers the
   // screen-space effect capability (`HxSrRndNoGLBlendingMode::capability`).
   unsigned prepareBlendingMode(HxSrVisRenderClient& client);
