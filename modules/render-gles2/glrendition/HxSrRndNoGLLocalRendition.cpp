@@ -40,8 +40,9 @@ HxSrRndNoGLLocalRendition::~HxSrRndNoGLLocalRendition()
 {
   m_reader.setCallback(nullptr);
   // Names still held belong to a context this rendition no longer reaches.
-  for (auto& [id, effects] : m_overlayEffects)
-    effects->abandon();
+  for (const auto& [id, overlay] : overlays())
+    if (auto& effects = static_cast<OverlayRecGL2&>(*overlay).effects)
+      effects->abandon();
   for (auto& effects : m_retiredOverlayEffects)
     effects->abandon();
   if (m_backgroundTarget)

@@ -230,6 +230,19 @@ private:
   // overlay is drawn.
   void clearOverlay(OverlayPresentationContext& context);
   HxSrRndNoGLOverlayBuffer* overlayBuffer(std::uint64_t overlayId);
+  // The GL side of an overlay record: its own frame buffer and its effect buffers, made when it
+  // first draws into them and given up (on the GL thread, at the next frame) with the record.
+  struct OverlayRecGL2 : OverlayRec
+  {
+    using OverlayRec::OverlayRec;
+    std::unique_ptr<HxSrRndNoGLOverlayBuffer> buffer;
+    std::unique_ptr<HxSrRndNoGLOverlayEffectBuffers> effects;
+  };
+  OverlayRec* newOverlayRec(std::uint64_t id, const HxSrVisOverlayDef& def) override;
+  OverlayRecGL2* overlayGL2(std::uint64_t overlayId) const
+  {
+    return static_cast<OverlayRecGL2*>(findOverlay(overlayId));
+  }
   // The screen-space effects a viewport draws in an overlay: none in a two-dimensional overlay
   // (one without a depth buffer) or in the selection pass.
   unsigned viewportEffects(const OverlayRec* overlay, const OverlayRef& ref);
@@ -464,13 +477,11 @@ private:
   std::map<std::uint64_t, ViewportRecGL2> m_viewportGL;
   // The device may delete a texture while another context is current: its names wait for ours.
   std::vector<std::uint32_t> m_pendingTextures;
-  std::map<std::uint64_t, std::unique_ptr<HxSrRndNoGLOverlayBuffer>> m_overlayBuffers;
+  // The buffers of deleted overlays, released at the next frame.
   std::vector<std::unique_ptr<HxSrRndNoGLOverlayBuffer>> m_retiredOverlayBuffers;
   // The screening-point grid that merges an overlay's depth into the surface's.
   using OverlayDepthMerger = HxSrRndNoGLOverlayDepthMerger;
   OverlayDepthMerger m_depthMerger;
-  // The effect buffers of the overlays that draw effects.
-  std::map<std::uint64_t, std::unique_ptr<HxSrRndNoGLOverlayEffectBuffers>> m_overlayEffects;
   std::vector<std::unique_ptr<HxSrRndNoGLOverlayEffectBuffers>> m_retiredOverlayEffects;
   // The last background kept for faces to sample, at window size, and its viewport.
   std::unique_ptr<HxSrRndNoGLOffscreenTarget> m_backgroundTarget;

@@ -196,6 +196,6 @@ int HxSrRndNoGLLocalRendition::blurredOcclusion(HxSrRndNoGLPaintDefaultShader& p
   if (!HxSrRndNoGLPaintDefaultShader::ssaoBlurFbo(m_reader, normalsUnit, *term, work, m_outputWidth, m_outputHeight,
                                                   area, m_properties.ssaoBlurRadius, desktop))
     return -1;
-  HxSrRndNoGLOverlayEffectBuffers& buffers = *m_overlayEffects[overlayId];
+  HxSrRndNoGLOverlayEffectBuffers& buffers = overlayEffects(overlayId);
   return samplers.activateTextureUnitForDraw(buffers.texture(Effects::kOcclusion), 1, GL_TEXTURE_2D);
 }

@@ -28,10 +28,15 @@ bool hasRects(const HxSrRndBaseLocalRendition::OverlayPresentationContext& conte
 
 } // namespace
 
+OverlayRec* HxSrRndNoGLLocalRendition::newOverlayRec(std::uint64_t id, const HxSrVisOverlayDef& def)
+{
+  return new OverlayRecGL2(id, def);
+}
+
 HxSrRndNoGLOverlayBuffer* HxSrRndNoGLLocalRendition::overlayBuffer(std::uint64_t overlayId)
 {
-  auto it = m_overlayBuffers.find(overlayId);
-  return it != m_overlayBuffers.end() ? it->second.get() : nullptr;
+  OverlayRecGL2* overlay = overlayGL2(overlayId);
+  return overlay ? overlay->buffer.get() : nullptr;
 }
 
 unsigned HxSrRndNoGLLocalRendition::viewportMode(const OverlayRef& ref)
@@ -114,11 +119,10 @@ void HxSrRndNoGLLocalRendition::prepareOverlayEffects()
       wanted |= viewportEffects(overlay.get(), *ref);
     }
     switchOverlayEffects(*overlay, wanted);
-    auto it = m_overlayEffects.find(id);
-    if (it != m_overlayEffects.end()) {
-      it->second->keepOnly(wanted);
-      if (!it->second->effects())
-        m_overlayEffects.erase(it);
+    if (auto& effects = static_cast<OverlayRecGL2&>(*overlay).effects) {
+      effects->keepOnly(wanted);
+      if (!effects->effects())
+        effects.reset();
     }
   }
 }
@@ -150,7 +154,9 @@ void HxSrRndNoGLLocalRendition::switchOverlayEffects(OverlayRec& overlay, unsign
 
 HxSrRndNoGLOverlayEffectBuffers& HxSrRndNoGLLocalRendition::overlayEffects(std::uint64_t overlayId)
 {
-  auto& slot = m_overlayEffects[overlayId];
+  OverlayRecGL2* overlay = overlayGL2(overlayId);
+  // Without its record (never while it is presented) the buffers last one frame.
+  auto& slot = overlay ? overlay->effects : m_retiredOverlayEffects.emplace_back();
   if (!slot)
     slot = std::make_unique<HxSrRndNoGLOverlayEffectBuffers>();
   return *slot;
@@ -164,22 +170,20 @@ HxSrRndNoGLOffscreenTarget& HxSrRndNoGLLocalRendition::effectTarget(HxSrRndNoGLO
 
 unsigned HxSrRndNoGLLocalRendition::overlayEffectBuffers(std::uint64_t overlayId) const
 {
-  auto it = m_overlayEffects.find(overlayId);
-  return it != m_overlayEffects.end() ? it->second->effects() : 0;
+  const OverlayRecGL2* overlay = overlayGL2(overlayId);
+  return overlay && overlay->effects ? overlay->effects->effects() : 0;
 }
 
-void HxSrRndNoGLLocalRendition::finalizeOverlayRec(std::uint64_t id, OverlayRec*)
+void HxSrRndNoGLLocalRendition::finalizeOverlayRec(std::uint64_t, OverlayRec* record)
 {
-  // Its GL names go on the GL thread, at the next frame.
-  if (auto effects = m_overlayEffects.find(id); effects != m_overlayEffects.end()) {
-    m_retiredOverlayEffects.push_back(std::move(effects->second));
-    m_overlayEffects.erase(effects);
-  }
-  auto it = m_overlayBuffers.find(id);
-  if (it == m_overlayBuffers.end())
+  if (!record)
     return;
-  m_retiredOverlayBuffers.push_back(std::move(it->second));
-  m_overlayBuffers.erase(it);
+  // Its GL names go on the GL thread, at the next frame.
+  auto& overlay = static_cast<OverlayRecGL2&>(*record);
+  if (overlay.effects)
+    m_retiredOverlayEffects.push_back(std::move(overlay.effects));
+  if (overlay.buffer)
+    m_retiredOverlayBuffers.push_back(std::move(overlay.buffer));
 }
 
 void HxSrRndNoGLLocalRendition::releaseOverlayBuffers(const GLFunctions* gl, bool all)
@@ -193,10 +197,12 @@ void HxSrRndNoGLLocalRendition::releaseOverlayBuffers(const GLFunctions* gl, boo
   m_retiredOverlayEffects.clear();
   if (!all)
     return;
-  for (auto& [id, effects] : m_overlayEffects)
-    if (!gl)
-      effects->abandon();
-  m_overlayEffects.clear();
+  for (const auto& [id, record] : overlays())
+    if (auto& effects = static_cast<OverlayRecGL2&>(*record).effects) {
+      if (!gl)
+        effects->abandon();
+      effects.reset();
+    }
   if (m_backgroundTarget && !gl)
     m_backgroundTarget->abandon();
   m_backgroundTarget.reset();
@@ -206,9 +212,11 @@ void HxSrRndNoGLLocalRendition::releaseOverlayBuffers(const GLFunctions* gl, boo
   m_sectionPass.buffer.reset();
   m_sectionPass.flags &= std::uint16_t(~SectionRenderPass::kBufferConfigured);
   m_depthMerger.clear(gl);
-  for (auto& [id, buffer] : m_overlayBuffers)
-    buffer->release(gl);
-  m_overlayBuffers.clear();
+  for (const auto& [id, record] : overlays())
+    if (auto& buffer = static_cast<OverlayRecGL2&>(*record).buffer) {
+      buffer->release(gl);
+      buffer.reset();
+    }
 }
 
 // Window rectangles (rows counted downward), drawn through a transform that turns them into the
@@ -250,7 +258,7 @@ void HxSrRndNoGLLocalRendition::presentOverlayGL2(OverlayRec* overlay)
 {
   if (!overlay || !m_localContext)
     return;
-  auto& slot = m_overlayBuffers[overlay->overlayId];
+  auto& slot = static_cast<OverlayRecGL2&>(*overlay).buffer;
   if (!slot)
     slot = std::make_unique<HxSrRndNoGLOverlayBuffer>();
   HxSrRndNoGLOverlayBuffer& buffer = *slot;
