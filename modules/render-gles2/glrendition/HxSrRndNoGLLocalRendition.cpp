@@ -196,6 +196,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
       m_extensionsReady = GLES2_Extensions_Initialize(client, true);
       m_reader.samplers().setup(false, client);
       readPointAndLineLimits();
+      settleTextureWraps();
     }
     // Buffers the streams gave up since the last update are deleted on this thread.
     m_pendingBuffers.release(m_localContext.get());

@@ -436,6 +436,8 @@ private:
   void beginLinesAntiAliasing(const ViewportRec& viewport);
   void beginLineweights(const OverlayRef& ref, const HxGsDCRect& rect);
   void readPointAndLineLimits();
+  // The wrap modes of texture entries the context can sample (`m_wraps`).
+  void settleTextureWraps();
   // Before every frame: the lights limit from the context's uniform vectors while it waits for
   // them, then the shaders built for the lights of the lit viewports as the limit counts them.
   void initShadersRuntime();
@@ -524,5 +526,6 @@ private:
   // viewport's lights are padded with lights that are off, or cut, to this count.
   unsigned m_shaderNumLights = 0;
   HxSrRndMaterialEntry m_defaultMaterial;
-  MtlCfgCtx m_wraps;
+  // The GL wrap modes handed to the reader with every material, as the context samples them.
+  MtlCfgCtx m_wraps{{0x2901, 0x812F, 0x812D, 0x8370}};
 };

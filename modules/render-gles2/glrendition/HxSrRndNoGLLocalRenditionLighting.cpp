@@ -2,6 +2,8 @@
 // start of its pass, and material entries handed to the reader's Material records.
 #include "HxSrRndNoGLLocalRendition.h"
 
+#include "srvis/HxSrRndLocalContext.h"
+#include "srvis/HxSrRndNoGLExtensionsRegistry.h"
 #include "transitions/HxSrRndTransitionSettings.h"
 
 #include <GL/gl.h>
@@ -28,8 +30,6 @@ HxSrRndMaterialEntry defaultMaterialEntry()
 
 const void* HxSrRndNoGLLocalRendition::metafileGetMaterial(std::uint64_t id, const MtlCfgCtx** wraps)
 {
-  // Wrap kinds of texture entries: repeat, clamp to edge, clamp to border, mirrored repeat.
-  m_wraps = MtlCfgCtx{{GL_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_BORDER, GL_MIRRORED_REPEAT}};
   if (wraps)
     *wraps = &m_wraps;
   // Settings with "Shading materials" draw the shading component of materials.
@@ -39,6 +39,24 @@ const void* HxSrRndNoGLLocalRendition::metafileGetMaterial(std::uint64_t id, con
     return &it->second->material.entries[m_reader.settingsInForce().option(kShadingMaterials) ? 1 : 0];
   m_defaultMaterial = defaultMaterialEntry();
   return &m_defaultMaterial;
+}
+
+void HxSrRndNoGLLocalRendition::settleTextureWraps()
+{
+  // Wrap kinds of texture entries: repeat, clamp to edge, clamp to border, mirrored repeat; a
+  // kind the context cannot sample falls back to the nearest it can.
+  using R = HxSrRndNoGLExtensionsRegistry;
+  R* registry = m_localContext ? m_localContext->extensionsRegistry() : nullptr;
+  auto supported = [registry](R::ExtensionName extension) {
+    return !registry || registry->isExtensionSupported(extension);
+  };
+  m_wraps = MtlCfgCtx{{GL_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_BORDER, GL_MIRRORED_REPEAT}};
+  if (!supported(R::TextureMirroredRepeat))
+    m_wraps.wraps[3] = GL_REPEAT;
+  if (!supported(R::TextureEdgeClamp))
+    m_wraps.wraps[1] = GL_CLAMP;
+  if (!supported(R::TextureBorderClamp))
+    m_wraps.wraps[2] = m_wraps.wraps[1];
 }
 
 void HxSrRndNoGLLocalRendition::eyeAxes(const HxSrVisViewParamsDef& vp, HxGeVector3d axes[3])
