@@ -1,5 +1,6 @@
 #include "HxSrRndNoGLLocalRendition.h"
 
+#include "HxSrGL2NormalsAccumulationMode.h"
 #include "HxSrRndNoGLOffscreenTarget.h"
 #include "HxSrRndNoGLPaintDefaultShader.h"
 #include "gl/GLES2Loader.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 HxSrRndNoGLLocalRendition::HxSrRndNoGLLocalRendition()
 {
@@ -38,8 +40,9 @@ HxSrRndNoGLLocalRendition::~HxSrRndNoGLLocalRendition()
 {
   m_reader.setCallback(nullptr);
   // Names still held belong to a context this rendition no longer reaches.
-  for (auto& [id, effects] : m_overlayEffects)
-    effects->abandon();
+  for (const auto& [id, overlay] : overlays())
+    if (auto& effects = static_cast<OverlayRecGL2&>(*overlay).effects)
+      effects->abandon();
   for (auto& effects : m_retiredOverlayEffects)
     effects->abandon();
   if (m_backgroundTarget)
@@ -101,7 +104,7 @@ void HxSrRndNoGLLocalRendition::clearContextResources()
   m_pendingBuffers.release(gl);
   m_predefinedTextures.clearPredefinedTextures(gl);
   destroyFrameBuffers(gl);
-  clearTextures();
+  clearTextures(gl);
   clearDetachedTextures(gl);
   m_extensionsReady = false;
 }
@@ -112,12 +115,27 @@ void HxSrRndNoGLLocalRendition::destroyFrameBuffers(const GLFunctions* gl)
   m_shadows.release(gl);
 }
 
-void HxSrRndNoGLLocalRendition::clearTextures()
+void HxSrRndNoGLLocalRendition::clearTextures(const GLFunctions* gl)
 {
-  for (const auto& [id, name] : m_textureNames)
-    if (name)
-      m_pendingTextures.push_back(name);
-  m_textureNames.clear();
+  // The definitions stay: a texture is uploaded again in the next context that samples it.
+  for (const auto& [id, record] : m_textures)
+    finalizeTexture(static_cast<TextureRecGL2&>(*record), gl);
+}
+
+TextureRec* HxSrRndNoGLLocalRendition::newTextureRec(std::uint64_t, const HxSrVisTextureDef& def)
+{
+  return new TextureRecGL2(def);
+}
+
+void HxSrRndNoGLLocalRendition::finalizeTexture(TextureRecGL2& record, const GLFunctions* gl)
+{
+  for (TextureBinding& slot : record.slots) {
+    if (gl && slot.name) {
+      const std::uint32_t names[2] = {slot.name, slot.paletteName};
+      gl->noglDeleteTextures(slot.paletteName ? 2 : 1, names);
+    }
+    slot = TextureBinding();
+  }
 }
 
 void HxSrRndNoGLLocalRendition::clearDetachedTextures(const GLFunctions* gl)
@@ -153,7 +171,7 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
   const bool staticBefore = m_properties.vboLevel & 2;
   m_properties.read(*client);
   m_hasSelectionLevel = client->readProperty(L"GPUSelectionLevel", m_requestedSelectionLevel);
-  m_blending = HxSrRndNoGLBlendingMode();
+  static_cast<HxSrRndNoGLBlendingMode&>(m_blendingPass) = HxSrRndNoGLBlendingMode();
   const bool staticNow = m_properties.vboLevel & 2;
   // The scene graph reads its streams' arrays on threads of its own, where no buffer is read.
   const bool releaseUploaded = staticNow && !(m_renditionFlags & kSceneGraphInUse);
@@ -170,18 +188,15 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
   m_lwd.m_lwdFlags =
       (m_lwd.m_lwdFlags & ~(HxSrRndNoGLLwdState::kOptimization1 | HxSrRndNoGLLwdState::kOptimization2)) | allowed;
   m_reader.setHardwareModifiersAllowed(m_properties.useColorModifiersShader);
-  // Static buffers switched off: every stream gives its buffers back.
   if (staticBefore && !staticNow)
-    m_metafiles.forEach([this](const HxSrRndContainerRegistry::Entry& entry) {
-      if (entry.lendCount.load() == 0)
-        finalizeStream(entry.container);
-    });
+    unbindStaticBuffers();
   m_shaders.setRenderClient(client);
   if (m_localContext && m_localContext->isContextCreated()) {
     if (!m_extensionsReady) {
       m_extensionsReady = GLES2_Extensions_Initialize(client, true);
       m_reader.samplers().setup(false, client);
       readPointAndLineLimits();
+      settleTextureWraps();
     }
     // Buffers the streams gave up since the last update are deleted on this thread.
     m_pendingBuffers.release(m_localContext.get());
@@ -192,12 +207,23 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
   }
 }
 
+// Every stream gives its buffer objects back, for deletion at the next update; a stream the
+// device has locked keeps them.
+void HxSrRndNoGLLocalRendition::unbindStaticBuffers()
+{
+  m_metafiles.forEach([this](const HxSrRndContainerRegistry::Entry& entry) {
+    if (entry.lendCount.load() == 0)
+      finalizeStream(entry.container);
+  });
+}
+
 unsigned HxSrRndNoGLLocalRendition::prepareBlendingMode(HxSrVisRenderClient& client)
 {
   // Both order-independent modes are drawn in separate passes.
   HxSrRndNoGLExtensionsRegistry* registry = m_localContext->extensionsRegistry();
-  m_blending = HxSrRndNoGLBlendingMode::settle(client.blendingMode(), HxSrRndNoGLBlendingMode::caps(registry));
-  return m_blending.capability;
+  static_cast<HxSrRndNoGLBlendingMode&>(m_blendingPass) =
+      HxSrRndNoGLBlendingMode::settle(client.blendingMode(), HxSrRndNoGLBlendingMode::caps(registry));
+  return m_blendingPass.capability;
 }
 
 // The geometry-shader extension, or desktop GL 3.2 and later, where geometry shaders are core.
@@ -238,6 +264,7 @@ void HxSrRndNoGLLocalRendition::render()
   HxSrRndNoGLMultiBufOperation::configure(&states.blending, &states.polygonOffset, &states.culling, &states.scissor);
   states.touch();
   setViewport(0, 0, m_outputWidth, m_outputHeight);
+  initShadersRuntime();
   prepareOverlayEffects();
   if (!presentTransparentFrame())
     presentSurface();
@@ -408,7 +435,7 @@ void HxSrRndNoGLLocalRendition::presentViewportDepth(OverlayPresentationContext&
 // float and depth textures; never in the selection pass.
 bool HxSrRndNoGLLocalRendition::usesFxaa(const ViewportRec& viewport) const
 {
-  return (viewport.antiAliasing & 2) && m_blending.capability != 0 && !m_selection.recording;
+  return (viewport.antiAliasing & 2) && m_blendingPass.capability != 0 && !m_selection.recording;
 }
 
 // Filter passes take desktop GLSL where the context is desktop GL.
@@ -452,22 +479,24 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
     target.restorePrevious();
   };
   using Effects = HxSrRndNoGLOverlayEffectBuffers;
-  const Target& opaque = effectTarget(ref->overlayId, Effects::kOpaque);
+  // The overlay's own buffers, or those it was given when drawn straight onto the surface.
+  Effects& oit = m_blendingPass.currentOitBuffer ? *m_blendingPass.currentOitBuffer : overlayEffects(ref->overlayId);
+  const Target& opaque = effectTarget(oit, Effects::kOpaque);
   if (!opaque.complete()) {
     opaque.restorePrevious();
     presentViewportContents(context, ref, rect);
     return;
   }
   pass(opaque, HxSrRndNoGLMetafileReader::kOpaqueDraws, 0);
-  m_overlayEffects[ref->overlayId]->noteTransparency(blendedDraws);
+  oit.noteTransparency(blendedDraws);
   // Without blended draws the targets would keep their clear values, which compose to the
   // opaque colour: the opaque target is composed alone and they are not made.
   const Target* accumulation = nullptr;
   const Target* revealage = nullptr;
   if (blendedDraws) {
-    accumulation = &effectTarget(ref->overlayId, Effects::kAccumulation);
+    accumulation = &effectTarget(oit, Effects::kAccumulation);
     pass(*accumulation, HxSrRndNoGLMetafileReader::kAccumulateDraws, 0);
-    revealage = &effectTarget(ref->overlayId, Effects::kRevealage);
+    revealage = &effectTarget(oit, Effects::kRevealage);
     pass(*revealage, HxSrRndNoGLMetafileReader::kRevealageDraws, 1);
     if (!accumulation->complete() || !revealage->complete())
       return;
@@ -565,8 +594,6 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   // decide what the solve gathers. It goes with the viewport's other styles on leaving.
   metafilePushVisualStyle(viewport.shading.visualStyleId);
   beginLinesAntiAliasing(viewport);
-  if (m_normalsPass)
-    beginNormalsPass(viewport);
   beginLineweights(*ref, rect);
   struct Leave
   {
@@ -584,6 +611,13 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
       r.setViewport(0, 0, r.m_outputWidth, r.m_outputHeight);
     }
   } leave{*this};
+  // The normals pass of ambient occlusion ends before the viewport's defaults do.
+  std::optional<HxSrGL2NormalsAccumulationMode> normals;
+  if (m_normalsPass) {
+    HxGeVector3d axes[3];
+    eyeAxes(viewport.viewParams, axes);
+    normals.emplace(m_reader, axes);
+  }
   beginSectionsPass(viewport, rect);
   HxSrRndBaseLocalRendition::presentViewport(context, ref, rect);
 }
@@ -860,12 +894,16 @@ void HxSrRndNoGLLocalRendition::metafileGetTextureBinding(TextureType type, std:
                                                           TextureBinding& binding)
 {
   auto it = m_textures.find(textureId);
-  if (it == m_textures.end() || !m_localContext)
+  if (it == m_textures.end() || !m_localContext || unsigned(type) >= TextureRecGL2::kSlots)
     return;
-  const auto key = std::make_pair(textureId, unsigned(type));
-  auto name = m_textureNames.find(key);
-  binding.name = name != m_textureNames.end() ? name->second : (m_textureNames[key] = uploadTexture(*it->second, type));
-  binding.modulate = (it->second->def.flags & HxSrVisTextureDef::kModulate) ? 1 : 0;
+  auto& record = static_cast<TextureRecGL2&>(*it->second);
+  TextureBinding& slot = record.slots[type];
+  if (!slot.name) {
+    slot.name = uploadTexture(record, type);
+    slot.modulate = (record.def.flags & HxSrVisTextureDef::kModulate) ? 1 : 0;
+  }
+  binding.name = slot.name;
+  binding.modulate = slot.modulate;
 }
 
 namespace {
@@ -978,20 +1016,22 @@ std::uint32_t HxSrRndNoGLLocalRendition::uploadTexture(const TextureRec& record,
   return name;
 }
 
-void HxSrRndNoGLLocalRendition::finalizeTextureRec(std::uint64_t id, TextureRec*)
+void HxSrRndNoGLLocalRendition::finalizeTextureRec(std::uint64_t id, TextureRec* record)
 {
-  onTextureDeletedGL2(id);
+  if (record)
+    onTextureDeletedGL2(id, static_cast<TextureRecGL2&>(*record));
 }
 
-void HxSrRndNoGLLocalRendition::onTextureDeletedGL2(std::uint64_t id)
+// The device may delete a texture while another context is current: its names wait for ours.
+void HxSrRndNoGLLocalRendition::onTextureDeletedGL2(std::uint64_t, TextureRecGL2& record)
 {
-  // One name per channel type the texture was sampled as.
-  auto first = m_textureNames.lower_bound({id, 0u});
-  auto it = first;
-  for (; it != m_textureNames.end() && it->first.first == id; ++it)
-    if (it->second)
-      m_pendingTextures.push_back(it->second);
-  m_textureNames.erase(first, it);
+  for (TextureBinding& slot : record.slots) {
+    if (slot.name)
+      m_pendingTextures.push_back(slot.name);
+    if (slot.paletteName)
+      m_pendingTextures.push_back(slot.paletteName);
+    slot = TextureBinding();
+  }
 }
 
 void HxSrRndNoGLLocalRendition::metafileGetPredefinedTextureBinding(PredefinedTextureType type, unsigned index,

@@ -76,7 +76,7 @@ public:
   // True when the kept selection drawing is of this viewport at the level a pick uses now.
   bool isSelectTextureValid(std::uint64_t viewportId) const;
   const GPUSelection::Data& gpuSelection() const { return m_selection; }
-  const HxSrRndNoGLBlendingMode& blendingMode() const { return m_blending; }
+  const HxSrRndNoGLBlendingMode& blendingMode() const { return m_blendingPass; }
   const HxSrRndNoGLShadowMaps& shadowMaps() const { return m_shadows; }
   void setSelectionID(std::uint64_t id, const HxSrVisMetafileContainer* container, int) override;
   // The buffers the streams give up while the context goes away go with it; the arrays that
@@ -147,13 +147,26 @@ protected:
   void clearContextResources();
   // Deletes the pending textures in one call (drops them without a context).
   void clearDetachedTextures(const GLFunctions* gl);
-  // Hands every texture's GL names to the pending textures and forgets them.
-  void clearTextures();
+  // Deletes every texture's GL names (forgets them without a context); the definitions stay.
+  void clearTextures(const GLFunctions* gl);
+  struct TextureRecGL2;
   // The GL names of one texture, all channel types it was sampled as, to the pending textures.
-  void onTextureDeletedGL2(std::uint64_t id);
+  void onTextureDeletedGL2(std::uint64_t id, TextureRecGL2& record);
+  // A texture record with what the reader binds of it for each channel type it was sampled as.
+  struct TextureRecGL2 : TextureRec
+  {
+    using TextureRec::TextureRec;
+    static constexpr unsigned kSlots = kFourthChannel + 1;
+    TextureBinding slots[kSlots];
+  };
+  TextureRec* newTextureRec(std::uint64_t id, const HxSrVisTextureDef& def) override;
+  // Deletes the record's GL names now, each with its palette in one call, and empties its slots.
+  void finalizeTexture(TextureRecGL2& record, const GLFunctions* gl);
   // The frame buffers of every overlay, the work targets and the shadow maps.
   void destroyFrameBuffers(const GLFunctions* gl);
   void beginDeviceProcessing(HxSrVisRenderClient* client) override;
+  // The static buffers of every stream released (the device switched them off).
+  void unbindStaticBuffers();
   // Settles how transparency is drawn from the client's request and the context; answers the
   // screen-space effect capability (`HxSrRndNoGLBlendingMode::capability`).
   unsigned prepareBlendingMode(HxSrVisRenderClient& client);
@@ -218,6 +231,19 @@ private:
   // overlay is drawn.
   void clearOverlay(OverlayPresentationContext& context);
   HxSrRndNoGLOverlayBuffer* overlayBuffer(std::uint64_t overlayId);
+  // The GL side of an overlay record: its own frame buffer and its effect buffers, made when it
+  // first draws into them and given up (on the GL thread, at the next frame) with the record.
+  struct OverlayRecGL2 : OverlayRec
+  {
+    using OverlayRec::OverlayRec;
+    std::unique_ptr<HxSrRndNoGLOverlayBuffer> buffer;
+    std::unique_ptr<HxSrRndNoGLOverlayEffectBuffers> effects;
+  };
+  OverlayRec* newOverlayRec(std::uint64_t id, const HxSrVisOverlayDef& def) override;
+  OverlayRecGL2* overlayGL2(std::uint64_t overlayId) const
+  {
+    return static_cast<OverlayRecGL2*>(findOverlay(overlayId));
+  }
   // The screen-space effects a viewport draws in an overlay: none in a two-dimensional overlay
   // (one without a depth buffer) or in the selection pass.
   unsigned viewportEffects(const OverlayRec* overlay, const OverlayRef& ref);
@@ -236,8 +262,15 @@ private:
   static constexpr unsigned kOverlayEffectsShift = 6;
   static constexpr std::uint16_t kOverlayEffectsMask = 0x7 << kOverlayEffectsShift;
   void switchOverlayEffects(OverlayRec& overlay, unsigned effects);
+  // The effect buffers of the overlay, made on first use.
+  HxSrRndNoGLOverlayEffectBuffers& overlayEffects(std::uint64_t overlayId);
   // The target of `role` in the buffers of the overlay, bound for drawing.
-  HxSrRndNoGLOffscreenTarget& effectTarget(std::uint64_t overlayId, HxSrRndNoGLOverlayEffectBuffers::Role role);
+  HxSrRndNoGLOffscreenTarget& effectTarget(std::uint64_t overlayId, HxSrRndNoGLOverlayEffectBuffers::Role role)
+  {
+    return effectTarget(overlayEffects(overlayId), role);
+  }
+  HxSrRndNoGLOffscreenTarget& effectTarget(HxSrRndNoGLOverlayEffectBuffers& buffers,
+                                           HxSrRndNoGLOverlayEffectBuffers::Role role);
   // The overlay definition's bit for an overlay whose depth is merged into the surface's when
   // the device's "DepthBufferMergeMode" is on.
   static constexpr std::uint16_t kOverlayHasDepth = 0x2;
@@ -317,7 +350,6 @@ private:
                            unsigned effects);
   void postprocessSSAOEffect(const OverlayRef& ref, const HxGsDCRect& rect, const HxSrRndNoGLOffscreenTarget& colour,
                              const HxSrRndNoGLOffscreenTarget& normals);
-  void beginNormalsPass(const ViewportRec& viewport);
   int blurredOcclusion(HxSrRndNoGLPaintDefaultShader& paint, std::uint64_t overlayId, const float area[4],
                        int normalsUnit);
   // The eye's axes in world space (rows of the viewing matrix when the view parameters have none).
@@ -405,15 +437,28 @@ private:
   void beginLinesAntiAliasing(const ViewportRec& viewport);
   void beginLineweights(const OverlayRef& ref, const HxGsDCRect& rect);
   void readPointAndLineLimits();
+  // The wrap modes of texture entries the context can sample (`m_wraps`).
+  void settleTextureWraps();
+  // Before every frame: the lights limit from the context's uniform vectors while it waits for
+  // them, then the shaders built for the lights of the lit viewports as the limit counts them.
+  void initShadersRuntime();
+  void initializeLightsLimit();
+  // The most lights a lit viewport holds now (the walk stops at a light that is off).
+  unsigned countActiveLights() const;
 
   HxSrRndRenderConfig m_config;
   GPUSelection::Data m_selection;
   LwdState m_lwd;
   HxSrRndNoGLLwdState::Viewport m_lwdViewport;
   LwdCamera m_lwdCamera;
-  // The device's "GPUSelectionLevel" as of its last update.
-  // Transparency as settled at the last update, and whether the context carries screen-space effects.
-  HxSrRndNoGLBlendingMode m_blending;
+  // The transparency pass: the mode settled at the last update (and whether the context carries
+  // screen-space effects), and the effect buffers of the overlay being presented, into which
+  // order-independent transparency draws.
+  struct BlendingRenderPass : HxSrRndNoGLBlendingMode
+  {
+    HxSrRndNoGLOverlayEffectBuffers* currentOitBuffer = nullptr;
+  };
+  BlendingRenderPass m_blendingPass;
   // The viewport is being drawn as normals and depth for ambient occlusion.
   bool m_normalsPass = false;
   bool m_hasSelectionLevel = false;
@@ -433,15 +478,13 @@ private:
   std::thread::id m_deviceThread = std::this_thread::get_id();
   HxSrRndNoGLPredefinedTextures m_predefinedTextures;
   std::map<std::uint64_t, ViewportRecGL2> m_viewportGL;
-  // GL names by texture id and the channel type they were converted for.
-  std::map<std::pair<std::uint64_t, unsigned>, std::uint32_t> m_textureNames;
   // The device may delete a texture while another context is current: its names wait for ours.
   std::vector<std::uint32_t> m_pendingTextures;
-  std::map<std::uint64_t, std::unique_ptr<HxSrRndNoGLOverlayBuffer>> m_overlayBuffers;
+  // The buffers of deleted overlays, released at the next frame.
   std::vector<std::unique_ptr<HxSrRndNoGLOverlayBuffer>> m_retiredOverlayBuffers;
-  HxSrRndNoGLOverlayDepthMerger m_depthMerger;
-  // The effect buffers of the overlays that draw effects.
-  std::map<std::uint64_t, std::unique_ptr<HxSrRndNoGLOverlayEffectBuffers>> m_overlayEffects;
+  // The screening-point grid that merges an overlay's depth into the surface's.
+  using OverlayDepthMerger = HxSrRndNoGLOverlayDepthMerger;
+  OverlayDepthMerger m_depthMerger;
   std::vector<std::unique_ptr<HxSrRndNoGLOverlayEffectBuffers>> m_retiredOverlayEffects;
   // The last background kept for faces to sample, at window size, and its viewport.
   std::unique_ptr<HxSrRndNoGLOffscreenTarget> m_backgroundTarget;
@@ -480,6 +523,10 @@ private:
   bool m_shadowPass = false;
   // The viewport is being drawn as counts of the cut geometry's faces.
   bool m_accumulatingSections = false;
+  // The lights every lit program is built for this frame (0 until a frame counts any): each
+  // viewport's lights are padded with lights that are off, or cut, to this count.
+  unsigned m_shaderNumLights = 0;
   HxSrRndMaterialEntry m_defaultMaterial;
-  MtlCfgCtx m_wraps;
+  // The GL wrap modes handed to the reader with every material, as the context samples them.
+  MtlCfgCtx m_wraps{{0x2901, 0x812F, 0x812D, 0x8370}};
 };

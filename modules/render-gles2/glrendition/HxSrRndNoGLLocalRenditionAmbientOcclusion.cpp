@@ -68,23 +68,7 @@ bool HxSrRndNoGLLocalRendition::onPartialUpdateCheckLimit(std::uint64_t viewport
 bool HxSrRndNoGLLocalRendition::usesSsao(const ViewportRec& viewport) const
 {
   return m_properties.ssaoEnable && (viewport.viewportFlags() & ViewportRec::kAmbientOcclusion) &&
-         m_blending.capability != 0 && !m_selection.recording;
-}
-
-// Every draw of the pass writes its eye-space normal and window depth instead of its colour.
-void HxSrRndNoGLLocalRendition::beginNormalsPass(const ViewportRec& viewport)
-{
-  HxGeVector3d axes[3];
-  eyeAxes(viewport.viewParams, axes);
-  float rotation[9];
-  for (int column = 0; column < 3; ++column)
-    for (int row = 0; row < 3; ++row)
-      rotation[column * 3 + row] = float(component(axes[row], column));
-  m_reader.uniforms()->setFloats(G::u_NormalsColorMatrix, rotation, 9);
-  const float windowDepth[4] = {0, 0, 0, 0};
-  m_reader.uniforms()->setFloats(G::u_DepthSourcePosition, windowDepth, 4);
-  m_reader.setOption(G::normalsColor, true);
-  m_reader.setOption(G::depthColor, true);
+         m_blendingPass.capability != 0 && !m_selection.recording;
 }
 
 void HxSrRndNoGLLocalRendition::presentViewportSsao(OverlayPresentationContext& context, OverlayRef* ref,
@@ -212,6 +196,6 @@ int HxSrRndNoGLLocalRendition::blurredOcclusion(HxSrRndNoGLPaintDefaultShader& p
   if (!HxSrRndNoGLPaintDefaultShader::ssaoBlurFbo(m_reader, normalsUnit, *term, work, m_outputWidth, m_outputHeight,
                                                   area, m_properties.ssaoBlurRadius, desktop))
     return -1;
-  HxSrRndNoGLOverlayEffectBuffers& buffers = *m_overlayEffects[overlayId];
+  HxSrRndNoGLOverlayEffectBuffers& buffers = overlayEffects(overlayId);
   return samplers.activateTextureUnitForDraw(buffers.texture(Effects::kOcclusion), 1, GL_TEXTURE_2D);
 }

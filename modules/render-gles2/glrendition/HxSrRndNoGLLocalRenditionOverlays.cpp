@@ -28,10 +28,15 @@ bool hasRects(const HxSrRndBaseLocalRendition::OverlayPresentationContext& conte
 
 } // namespace
 
+OverlayRec* HxSrRndNoGLLocalRendition::newOverlayRec(std::uint64_t id, const HxSrVisOverlayDef& def)
+{
+  return new OverlayRecGL2(id, def);
+}
+
 HxSrRndNoGLOverlayBuffer* HxSrRndNoGLLocalRendition::overlayBuffer(std::uint64_t overlayId)
 {
-  auto it = m_overlayBuffers.find(overlayId);
-  return it != m_overlayBuffers.end() ? it->second.get() : nullptr;
+  OverlayRecGL2* overlay = overlayGL2(overlayId);
+  return overlay ? overlay->buffer.get() : nullptr;
 }
 
 unsigned HxSrRndNoGLLocalRendition::viewportMode(const OverlayRef& ref)
@@ -92,7 +97,7 @@ unsigned HxSrRndNoGLLocalRendition::viewportEffects(const OverlayRec* overlay, c
   const ViewportRec& viewport = *ref.viewport;
   const unsigned mode = viewportMode(ref);
   unsigned effects = 0;
-  if (m_blending.oit() && (mode & (Mode::k3d | Mode::k2dSortedTransparency)))
+  if (m_blendingPass.oit() && (mode & (Mode::k3d | Mode::k2dSortedTransparency)))
     effects |= Effects::kTransparency;
   if ((mode & Mode::kShaded) && usesSsao(viewport))
     effects |= Effects::kAmbientOcclusion;
@@ -113,11 +118,10 @@ void HxSrRndNoGLLocalRendition::prepareOverlayEffects()
       wanted |= viewportEffects(overlay.get(), *ref);
     }
     switchOverlayEffects(*overlay, wanted);
-    auto it = m_overlayEffects.find(id);
-    if (it != m_overlayEffects.end()) {
-      it->second->keepOnly(wanted);
-      if (!it->second->effects())
-        m_overlayEffects.erase(it);
+    if (auto& effects = static_cast<OverlayRecGL2&>(*overlay).effects) {
+      effects->keepOnly(wanted);
+      if (!effects->effects())
+        effects.reset();
     }
   }
 }
@@ -147,40 +151,45 @@ void HxSrRndNoGLLocalRendition::switchOverlayEffects(OverlayRec& overlay, unsign
   }
 }
 
-HxSrRndNoGLOffscreenTarget& HxSrRndNoGLLocalRendition::effectTarget(std::uint64_t overlayId,
-                                                                    HxSrRndNoGLOverlayEffectBuffers::Role role)
+HxSrRndNoGLOverlayEffectBuffers& HxSrRndNoGLLocalRendition::overlayEffects(std::uint64_t overlayId)
 {
-  auto& slot = m_overlayEffects[overlayId];
+  OverlayRecGL2* overlay = overlayGL2(overlayId);
+  // Without its record (never while it is presented) the buffers last one frame.
+  auto& slot = overlay ? overlay->effects : m_retiredOverlayEffects.emplace_back();
   if (!slot)
     slot = std::make_unique<HxSrRndNoGLOverlayEffectBuffers>();
-  return slot->bind(*m_localContext, role, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight));
+  return *slot;
+}
+
+HxSrRndNoGLOffscreenTarget& HxSrRndNoGLLocalRendition::effectTarget(HxSrRndNoGLOverlayEffectBuffers& buffers,
+                                                                    HxSrRndNoGLOverlayEffectBuffers::Role role)
+{
+  return buffers.bind(*m_localContext, role, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight));
 }
 
 unsigned HxSrRndNoGLLocalRendition::overlayEffectBuffers(std::uint64_t overlayId) const
 {
-  auto it = m_overlayEffects.find(overlayId);
-  return it != m_overlayEffects.end() ? it->second->effects() : 0;
+  const OverlayRecGL2* overlay = overlayGL2(overlayId);
+  return overlay && overlay->effects ? overlay->effects->effects() : 0;
 }
 
 bool HxSrRndNoGLLocalRendition::overlayHoldsEffectTarget(std::uint64_t overlayId,
                                                          HxSrRndNoGLOverlayEffectBuffers::Role role) const
 {
-  auto it = m_overlayEffects.find(overlayId);
-  return it != m_overlayEffects.end() && it->second->holds(role);
+  const OverlayRecGL2* overlay = overlayGL2(overlayId);
+  return overlay && overlay->effects && overlay->effects->holds(role);
 }
 
-void HxSrRndNoGLLocalRendition::finalizeOverlayRec(std::uint64_t id, OverlayRec*)
+void HxSrRndNoGLLocalRendition::finalizeOverlayRec(std::uint64_t, OverlayRec* record)
 {
-  // Its GL names go on the GL thread, at the next frame.
-  if (auto effects = m_overlayEffects.find(id); effects != m_overlayEffects.end()) {
-    m_retiredOverlayEffects.push_back(std::move(effects->second));
-    m_overlayEffects.erase(effects);
-  }
-  auto it = m_overlayBuffers.find(id);
-  if (it == m_overlayBuffers.end())
+  if (!record)
     return;
-  m_retiredOverlayBuffers.push_back(std::move(it->second));
-  m_overlayBuffers.erase(it);
+  // Its GL names go on the GL thread, at the next frame.
+  auto& overlay = static_cast<OverlayRecGL2&>(*record);
+  if (overlay.effects)
+    m_retiredOverlayEffects.push_back(std::move(overlay.effects));
+  if (overlay.buffer)
+    m_retiredOverlayBuffers.push_back(std::move(overlay.buffer));
 }
 
 void HxSrRndNoGLLocalRendition::releaseOverlayBuffers(const GLFunctions* gl, bool all)
@@ -194,10 +203,12 @@ void HxSrRndNoGLLocalRendition::releaseOverlayBuffers(const GLFunctions* gl, boo
   m_retiredOverlayEffects.clear();
   if (!all)
     return;
-  for (auto& [id, effects] : m_overlayEffects)
-    if (!gl)
-      effects->abandon();
-  m_overlayEffects.clear();
+  for (const auto& [id, record] : overlays())
+    if (auto& effects = static_cast<OverlayRecGL2&>(*record).effects) {
+      if (!gl)
+        effects->abandon();
+      effects.reset();
+    }
   if (m_backgroundTarget && !gl)
     m_backgroundTarget->abandon();
   m_backgroundTarget.reset();
@@ -207,24 +218,31 @@ void HxSrRndNoGLLocalRendition::releaseOverlayBuffers(const GLFunctions* gl, boo
   m_sectionPass.buffer.reset();
   m_sectionPass.flags &= std::uint16_t(~SectionRenderPass::kBufferConfigured);
   m_depthMerger.clear(gl);
-  for (auto& [id, buffer] : m_overlayBuffers)
-    buffer->release(gl);
-  m_overlayBuffers.clear();
+  for (const auto& [id, record] : overlays())
+    if (auto& buffer = static_cast<OverlayRecGL2&>(*record).buffer) {
+      buffer->release(gl);
+      buffer.reset();
+    }
 }
 
-// The surface rectangle of a window rectangle (rows counted downward) in the paint shader's
-// pixels (rows counted upward).
+// Window rectangles (rows counted downward), drawn through a transform that turns them into the
+// paint shader's pixels.
 void HxSrRndNoGLLocalRendition::drawRects(HxSrRndNoGLPaintDefaultShader& paint, const HxArray<HxGsDCRect>& rects)
 {
-  const float h = float(m_outputHeight);
   std::vector<float> xy;
   xy.reserve(rects.size() * 12);
   for (const HxGsDCRect& r : rects) {
     const float x0 = float(r.m_min.x), x1 = float(r.m_max.x);
-    const float y0 = h - float(r.m_max.y), y1 = h - float(r.m_min.y);
+    const float y0 = float(r.m_max.y), y1 = float(r.m_min.y);
     xy.insert(xy.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
   }
+  // The paint shader's rows count upward from the surface's foot.
+  HxGeMatrix3d windowRows;
+  windowRows(1, 1) = -1;
+  windowRows(1, 3) = double(m_outputHeight);
+  paint.pushXform(windowRows);
   paint.drawTriangles(xy);
+  paint.popXform();
 }
 
 void HxSrRndNoGLLocalRendition::setPaintColor(std::uint32_t rgba)
@@ -246,7 +264,7 @@ void HxSrRndNoGLLocalRendition::presentOverlayGL2(OverlayRec* overlay)
 {
   if (!overlay || !m_localContext)
     return;
-  auto& slot = m_overlayBuffers[overlay->overlayId];
+  auto& slot = static_cast<OverlayRecGL2&>(*overlay).buffer;
   if (!slot)
     slot = std::make_unique<HxSrRndNoGLOverlayBuffer>();
   HxSrRndNoGLOverlayBuffer& buffer = *slot;
@@ -268,18 +286,26 @@ void HxSrRndNoGLLocalRendition::presentOverlayGL2(OverlayRec* overlay)
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
   states.stencil.invalidateContents();
   states.push();
+  // Order-independent transparency of the overlay's viewports draws into the overlay's buffers.
+  HxSrRndNoGLOverlayEffectBuffers* const outerOitBuffer = m_blendingPass.currentOitBuffer;
+  constexpr std::uint16_t kOit = HxSrRndNoGLOverlayEffectBuffers::kTransparency << kOverlayEffectsShift;
+  if (m_blendingPass.oit() && (overlay->overlayFlags & kOit))
+    m_blendingPass.currentOitBuffer = &overlayEffects(overlay->overlayId);
   struct Leave
   {
     HxSrRndNoGLMultiBufOperation& states;
     HxSrRndNoGLOverlayBuffer& buffer;
+    BlendingRenderPass& blendingPass;
+    HxSrRndNoGLOverlayEffectBuffers* outerOitBuffer;
     ~Leave()
     {
+      blendingPass.currentOitBuffer = outerOitBuffer;
       states.pop(false);
       buffer.detach();
       // The surface's stencil is not the one the overlay left.
       states.stencil.invalidateContents();
     }
-  } leave{states, buffer};
+  } leave{states, buffer, m_blendingPass, outerOitBuffer};
   if (!(states.blending.flags() & HxSrRndNoGLBlendingState::kLocked))
     states.blending.setFactors(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   OverlayPresentationContext context;

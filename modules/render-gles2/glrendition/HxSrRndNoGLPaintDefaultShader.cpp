@@ -11,9 +11,45 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 using G = HxSrGL2ScGeneratedShaders;
+
+namespace {
+
+// A texture bound on a unit of its own for the fragment stage while it lives, sampled with
+// `filter` and clamped at its edges; the unit is given back when it ends (below 0: none was free).
+class WrapForDrawFPApplicable
+{
+public:
+  WrapForDrawFPApplicable(HxSrRndNoGLSamplersManager& samplers, const GLFunctions& gl, std::uint32_t texture,
+                          std::uint32_t target, int filter)
+      : m_samplers(samplers), m_unit(samplers.activateTextureUnitForDraw(texture, 1, target))
+  {
+    if (m_unit < 0)
+      return;
+    // The unit just activated holds the texture.
+    gl.noglTexParameteri(target, GL_TEXTURE_MIN_FILTER, filter);
+    gl.noglTexParameteri(target, GL_TEXTURE_MAG_FILTER, filter);
+    gl.noglTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.noglTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  ~WrapForDrawFPApplicable()
+  {
+    if (m_unit >= 0)
+      m_samplers.deactivateTextureUnit(m_unit);
+  }
+  WrapForDrawFPApplicable(const WrapForDrawFPApplicable&) = delete;
+  WrapForDrawFPApplicable& operator=(const WrapForDrawFPApplicable&) = delete;
+  int unit() const { return m_unit; }
+
+private:
+  HxSrRndNoGLSamplersManager& m_samplers;
+  const int m_unit;
+};
+
+} // namespace
 
 HxSrRndNoGLPaintDefaultShader::HxSrRndNoGLPaintDefaultShader(HxSrRndNoGLMetafileReader& reader, int width, int height,
                                                              std::uint32_t color, bool keepAlpha)
@@ -298,29 +334,11 @@ bool HxSrRndNoGLPaintDefaultShader::sphereMapFbo(HxSrRndNoGLMetafileReader& read
     HxSrRndNoGLSamplersManager& samplers = reader.samplers();
     int units[6] = {-1, -1, -1, -1, -1, -1};
     const int taken = fromCube ? 1 : 6;
-    struct Release
-    {
-      HxSrRndNoGLSamplersManager& samplers;
-      const int* units;
-      int taken;
-      ~Release()
-      {
-        for (int i = 0; i < taken; ++i)
-          if (units[i] >= 0)
-            samplers.deactivateTextureUnit(units[i]);
-      }
-    } release{samplers, units, taken};
     const std::uint32_t target = fromCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-    for (int i = 0; i < taken; ++i) {
-      units[i] = samplers.activateTextureUnitForDraw(faces[i], 1, target);
-      if (units[i] < 0)
-        continue;
-      // Texel for texel, as the processor reads the faces; the unit just activated holds the face.
-      gl->noglTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      gl->noglTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      gl->noglTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      gl->noglTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
+    // Texel for texel, as the processor reads the faces.
+    std::optional<WrapForDrawFPApplicable> wraps[6];
+    for (int i = 0; i < taken; ++i)
+      units[i] = wraps[i].emplace(samplers, *gl, faces[i], target, GL_NEAREST).unit();
     // Every sampler of the array reads the one cube; the shader reads only the first.
     if (fromCube)
       std::fill(units + 1, units + 6, units[0]);
@@ -423,24 +441,13 @@ void HxSrRndNoGLPaintDefaultShader::copyTexture(HxSrRndNoGLMetafileReader& reade
                                                 int height, const float area[4], bool linear, std::uint64_t filters)
 {
   const GLFunctions* gl = reader.shaderBase()->gl();
-  HxSrRndNoGLSamplersManager& samplers = reader.samplers();
-  const int unit = gl ? samplers.activateTextureUnitForDraw(texture, 1, GL_TEXTURE_2D) : -1;
-  if (unit < 0)
+  if (!gl)
     return;
-  struct Deactivate
-  {
-    HxSrRndNoGLSamplersManager& samplers;
-    int unit;
-    ~Deactivate() { samplers.deactivateTextureUnit(unit); }
-  } deactivate{samplers, unit};
-  // The unit just activated holds the texture.
-  const int filter = linear ? GL_LINEAR : GL_NEAREST;
-  gl->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  gl->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  gl->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const WrapForDrawFPApplicable wrap(reader.samplers(), *gl, texture, GL_TEXTURE_2D, linear ? GL_LINEAR : GL_NEAREST);
+  if (wrap.unit() < 0)
+    return;
   HxSrRndNoGLPaintDefaultShader paint(reader, width, height, 0xFFFFFFFF, true);
-  paint.drawTexture(unit, area, filters);
+  paint.drawTexture(wrap.unit(), area, filters);
 }
 
 void HxSrRndNoGLPaintDefaultShader::blurFbo(HxSrRndNoGLMetafileReader& reader, unsigned radius, float power,

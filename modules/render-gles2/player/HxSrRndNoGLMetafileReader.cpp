@@ -531,7 +531,7 @@ void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t value)
   if (!culling)
     m_glStates.culling.disable();
   else {
-    m_glStates.culling.set(culling == 1 ? GL_BACK : GL_FRONT);
+    m_glStates.culling.setCullMode(culling == 1 ? HxSrRndNoGLCullingState::kBack : HxSrRndNoGLCullingState::kFront);
     m_glStates.culling.enable();
   }
   m_culling = culling;

@@ -249,6 +249,8 @@ public:
     m_geometryShader.setUsage(usage, contextHasGeometryShaders, desktop);
   }
   HxSrRndNoGLGeometryShaderState& geometryShaderState() { return m_geometryShader; }
+  // The shader state: what the programs of the current values need of the context's uniforms.
+  const HxSrGL2ShaderState& shaderState() const { return *m_shaderState; }
   void setLineweightDepthOffset(bool on) { m_geometryShader.allowDepthOffset(on); }
   // Whether shader-widened lines take the depth offset now: allowed, and not drawing in 2D
   // order (no depth test to win there).

@@ -279,7 +279,18 @@ struct HxSrRndNoGLScissorPolicy
 };
 
 using HxSrRndNoGLPolygonOffsetState = HxSrRndNoGLSwitchState<HxSrRndNoGLPolygonOffsetPolicy>;
-using HxSrRndNoGLCullingState = HxSrRndNoGLSwitchState<HxSrRndNoGLCullingPolicy>;
+// Which faces are culled while the culling test is on.
+class HxSrRndNoGLCullingState : public HxSrRndNoGLSwitchState<HxSrRndNoGLCullingPolicy>
+{
+public:
+  enum CullMode : std::uint32_t
+  {
+    kFront = 0x0404,
+    kBack = 0x0405,
+    kFrontAndBack = 0x0408,
+  };
+  void setCullMode(CullMode mode) { set(mode); }
+};
 using HxSrRndNoGLScissorTestState = HxSrRndNoGLSwitchState<HxSrRndNoGLScissorPolicy>;
 
 // The eight state objects of the player and the operations that touch several at once.

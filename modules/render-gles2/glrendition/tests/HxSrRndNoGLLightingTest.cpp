@@ -266,6 +266,41 @@ TEST_F(GlLightingTest, ALightThatIsOffChangesNothing)
   EXPECT_TRUE(near(rightWithOff, {brighter, brighter, brighter, 255}, 3));
 }
 
+// The programs of a frame are built for as many lights as the lights limit gives for the most a
+// lit viewport holds: a viewport with fewer draws the slots past its own as lights that are off,
+// the same pixels; past the limit the weakest lights are left out.
+TEST_F(GlLightingTest, EveryLitProgramTakesTheLightsLimitsCountOfLights)
+{
+  auto frameWith = [&](Pixel& left, Pixel& right) {
+    renditionClient.context->litPrograms.clear();
+    renditionClient.context->litProgramLights.clear();
+    frame(left, right);
+    return renditionClient.context->litProgramLights;
+  };
+  device.run("update"); // makes the context
+  Pixel left, right, left2, right2;
+  EXPECT_EQ(frameWith(left, right), std::vector<int>{1});
+
+  // A second lit viewport with three lights that draws nothing.
+  device.run("viewport+ 2");
+  setViewportShading(*rendition, 2, true, true);
+  rendition->onViewportViewParamsModified(2, viewParams());
+  const std::vector<HxSrVisLightDef> three(3, distantLight(0.2f, true));
+  rendition->onViewportDefaultLightsChanged(2, true, three.data(), 3);
+  EXPECT_EQ(frameWith(left2, right2), std::vector<int>{3});
+  EXPECT_EQ(left2, left);
+  EXPECT_EQ(right2, right);
+  device.run("viewport- 2");
+
+  // Ten lights of a tenth each, where the limit is the rendition's largest count.
+  const std::uint32_t limit = rendition->lightsLimits().numLights();
+  ASSERT_EQ(limit, rendition->lightsLimits().maximum) << "the test context has room for the largest count";
+  setLights(std::vector<HxSrVisLightDef>(limit + 2, distantLight(0.1f, true)));
+  EXPECT_EQ(frameWith(left2, right2), std::vector<int>{int(limit)});
+  const int turned = lit(kGreyLevel / 255.0f, 0.1f * float(limit) * kTurnedCosine);
+  EXPECT_TRUE(near(right2, {turned, turned, turned, 255}, 3)) << int(right2[0]) << " for " << turned;
+}
+
 // The lighting program leaves out the light kinds and the specular that no light in force has.
 // A black light of a kind or with a specular factor adds nothing to the pixels but brings its
 // code back: each frame must draw the same pixels as with its extra black light, through another
@@ -313,6 +348,7 @@ TEST_F(GlLightingTest, ProgramsWithoutUnusedLightKindsDrawTheSamePixels)
       rendition->onViewportLightAttached(1, lightIds, ~0u, light);
     }
     renditionClient.context->litPrograms.clear();
+    renditionClient.context->litProgramLights.clear();
     device.run("update");
     std::vector<std::array<std::uint8_t, 4>> out;
     EXPECT_TRUE(client.readBack());

@@ -22,10 +22,12 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 #include <GL/glext.h>
 
@@ -76,6 +78,15 @@ public:
     deletedFences.push_back(sync);
     HxGLES2LocalContextImpl::noglDeleteSync(sync);
   }
+  bool isExtensionSupported(const char* extension) const override
+  {
+    for (const std::string& hidden : s_hiddenExtensions)
+      if (hidden == extension)
+        return false;
+    return HxGLES2LocalContextImpl::isExtensionSupported(extension);
+  }
+  // Extensions the contexts deny having.
+  static inline std::vector<std::string> s_hiddenExtensions;
   bool incomplete = false;
   mutable std::vector<void*> fences, waits, deletedFences;
   // Contexts made while it is set fail every frame buffer but the surface.
@@ -687,6 +698,48 @@ TEST_F(GlRenditionTest, DeviceTexturesReachTexturedGeometry)
 } // namespace
 
 namespace {
+
+// The wrap modes handed to the reader with a material are the ones the context samples: mirrored
+// repeat falls back to repeat, edge clamping to plain clamping, border clamping to edge clamping.
+TEST(GlRenditionTextureWraps, AWrapModeTheContextLacksFallsBackToTheNearestItHas)
+{
+  const std::vector<std::string> mirrored = {"GL_ARB_texture_mirrored_repeat", "GL_IBM_texture_mirrored_repeat"};
+  const std::vector<std::string> edge = {"GL_EXT_texture_edge_clamp", "GL_SGIS_texture_edge_clamp"};
+  const std::vector<std::string> border = {"GL_ARB_texture_border_clamp", "GL_SGIS_texture_border_clamp"};
+  auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  struct Case
+  {
+    const char* name;
+    std::vector<std::string> hidden;
+    std::array<std::uint32_t, 4> wraps; // repeat, clamp to edge, clamp to border, mirrored repeat
+  };
+  const Case cases[] = {
+      {"all", {}, {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_BORDER, GL_MIRRORED_REPEAT}},
+      {"no border clamp", border, {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_MIRRORED_REPEAT}},
+      {"no mirrored repeat", mirrored, {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_BORDER, GL_REPEAT}},
+      {"none", join(join(mirrored, edge), border), {GL_REPEAT, GL_CLAMP, GL_CLAMP, GL_REPEAT}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestContext::s_hiddenExtensions = c.hidden;
+    PartialUpdateClient client{16, 16};
+    RenditionClient renditionClient;
+    HxSmartPtr<HxSrRndNoGLLocalRendition> rendition = HxRxObjectImpl<HxSrRndNoGLLocalRendition>::createObject();
+    HxRenderHarnessScriptedDevice device{*rendition, client};
+    rendition->setupClientContext(&renditionClient, nullptr);
+    device.run("viewport+ 1\nupdate");
+    const HxSrRndNoGLMetafileReaderCallback::MtlCfgCtx* wraps = nullptr;
+    rendition->metafileGetMaterial(0, &wraps);
+    ASSERT_TRUE(wraps);
+    const std::array<std::uint32_t, 4> given = {wraps->wraps[0], wraps->wraps[1], wraps->wraps[2], wraps->wraps[3]};
+    EXPECT_EQ(given, c.wraps);
+    rendition->destroyContext();
+  }
+  TestContext::s_hiddenExtensions.clear();
+}
 
 TEST_F(GlRenditionTest, NestedMetafilesAreTakenByTheirDeviceIds)
 {

@@ -21,6 +21,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -57,8 +58,10 @@ public:
     ++programSwitches;
     HxGLES2LocalContextImpl::noglUseProgram(program);
     if (program && glGetUniformLocation(GLuint(program), "u_Lights") >= 0 &&
-        std::find(litPrograms.begin(), litPrograms.end(), program) == litPrograms.end())
+        std::find(litPrograms.begin(), litPrograms.end(), program) == litPrograms.end()) {
       litPrograms.push_back(program);
+      litProgramLights.push_back(lightSlots(GLuint(program)));
+    }
   }
   void noglGenFramebuffers(int n, std::uint32_t* framebuffers) const override
   {
@@ -81,6 +84,24 @@ public:
   mutable unsigned objectsMade = 0;
   // The programs made use of that take lights, each once, in the order first used.
   mutable std::vector<std::uint32_t> litPrograms;
+  // The number of lights each of them is built for (the size of its `u_Lights` array).
+  mutable std::vector<int> litProgramLights;
+
+private:
+  static int lightSlots(GLuint program)
+  {
+    GLint uniforms = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &uniforms);
+    for (GLint i = 0; i < uniforms; ++i) {
+      char name[64] = {};
+      GLint size = 0;
+      GLenum type = 0;
+      glGetActiveUniform(program, GLuint(i), sizeof name, nullptr, &size, &type, name);
+      if (std::string(name).rfind("u_Lights", 0) == 0)
+        return size;
+    }
+    return 0;
+  }
 };
 
 // A 64-pixel window over black with viewport 1 showing metafile 20 under an ambient light, for

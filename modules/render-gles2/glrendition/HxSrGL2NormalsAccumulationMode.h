@@ -1,0 +1,19 @@
+#pragma once
+
+class HxSrRndNoGLMetafileReader;
+class HxGeVector3d;
+
+// While it lives, every draw of the reader writes its eye-space normal and window depth
+// instead of its colour: the normals-and-depth pass of ambient occlusion. The eye's axes
+// (world space) turn the normals into the eye's frame.
+class HxSrGL2NormalsAccumulationMode
+{
+public:
+  HxSrGL2NormalsAccumulationMode(HxSrRndNoGLMetafileReader& reader, const HxGeVector3d eyeAxes[3]);
+  ~HxSrGL2NormalsAccumulationMode();
+  HxSrGL2NormalsAccumulationMode(const HxSrGL2NormalsAccumulationMode&) = delete;
+  HxSrGL2NormalsAccumulationMode& operator=(const HxSrGL2NormalsAccumulationMode&) = delete;
+
+private:
+  HxSrRndNoGLMetafileReader& m_reader;
+};
