@@ -3,7 +3,6 @@
 // passes: the start cap, the joins, the end cap).
 
 #include "HxSrRndNoGLMetafileReader.h"
-#include "HxSrRndNoGLPixelViewportDims.h"
 
 #include "format/HxSrVisMetaRecType.h"
 #include "shaders/HxSrRndNoGLShaderState.h"
@@ -150,8 +149,6 @@ bool HxSrRndNoGLMetafileReader::drawThickLinesGeometryShader(unsigned mode, std:
     }
   } antiAlias(*this, antiAliased);
   exchangeIfPending();
-  // The shader widens in clip units: a pixel is 2 / W across and 2 / H up.
-  const HxSrRndNoGLPixelViewportDims pixelDims(*m_uniforms, m_viewportPixels);
 
   const int count = int(end - start);
   auto draw = [&](unsigned glMode, int from, int vertices) {

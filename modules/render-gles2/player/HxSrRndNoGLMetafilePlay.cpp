@@ -1,7 +1,6 @@
 #include "HxSrGL2MakeLinesAntialias.h"
 #include "HxSrNoGLPlayMarkersStateProc.h"
 #include "HxSrRndNoGLMetafileReader.h"
-#include "HxSrRndNoGLPixelViewportDims.h"
 #include "HxSrRndNoGLSelectionArrays.h"
 
 #include "format/HxMetafileContainerIO.h"
@@ -14,7 +13,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <utility>
 
 // One play of one container: the parser position and the registers local to the play.
@@ -650,13 +648,11 @@ private:
     {
       HxSrRndNoGLMetafileReader& r;
       std::uint32_t flags;
-      const HxSrRndNoGLPixelViewportDims pixelDims;
       unsigned prepared;
       Extensions(HxSrRndNoGLMetafileReader& reader, std::uint32_t registerFlags, std::int64_t start, std::int64_t end,
                  const HxSrVisArrayWrapper* order)
           : r(reader),
             flags(registerFlags),
-            pixelDims(*reader.m_uniforms, reader.m_viewportPixels),
             prepared(order ? reader.prepareDrawElementsLineExtensions(registerFlags, int(end - start), *order,
                                                                       unsigned(start))
                            : reader.prepareDrawArrayLineExtensions(registerFlags, int(start), int(end - start)))
@@ -691,14 +687,11 @@ private:
     if (lines && (m_regs.flags & (kLineweight | kLinesAntiAlias))) {
       // The geometry stage that widens lines carries each vertex's pattern distance along.
       const StippleScope stipple(m_r, prepareStippling(mode, start, end, order));
-      if (m_r.drawThickLines(mode, start, end, order, antiAliased))
+      if (order ? m_r.drawElementsLwd(mode, int(end - start), *order, unsigned(start), antiAliased)
+                : m_r.drawArrayLwd(mode, int(start), int(end - start), antiAliased))
         return;
     }
     const StippleScope stipple(m_r, prepareStippling(mode, start, end, order));
-    // Only the stippling geometry stage measures the pattern in pixels of the viewport dims.
-    std::optional<HxSrRndNoGLPixelViewportDims> pixelDims;
-    if (stipple.geometryShader && !(m_regs.flags & kLineExtensions))
-      pixelDims.emplace(*m_r.m_uniforms, m_r.m_viewportPixels);
     if (order)
       drawElementsAntiAlias(mode, start, end, *order);
     else

@@ -194,7 +194,8 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   m_transforms.clear();
   m_transforms.setBase(persistent.deviceTransform);
   setXform();
-  m_uniforms->setFloats(G::u_ViewportDims, persistent.viewportSize, 2);
+  // The line and filter stages take widths and lengths in clip units of a pixel.
+  m_uniforms->setViewportDims(int(persistent.viewportSize[0]), int(persistent.viewportSize[1]));
   m_viewportPixels[0] = persistent.viewportSize[0];
   m_viewportPixels[1] = persistent.viewportSize[1];
   // Fragment positions times these give texture coordinates of window-sized textures.

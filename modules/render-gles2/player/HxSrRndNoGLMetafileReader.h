@@ -482,6 +482,7 @@ private:
   friend class Play;
   friend class HxSrGL2MakeLinesAntialias;
   friend class HxSrRndNoGLReaderTransitions;
+  friend class HxSrRndNoGLLineweightCache;
 
   // Before a shader value changes: the program in use is left and exchanged at the next draw.
   void leaveProgramForNewValue();
@@ -561,16 +562,25 @@ private:
   // the draw has arrays the quads cannot carry.
   std::unique_ptr<HxSrVisFlatMetafileContainer> buildLineQuads(unsigned mode, std::int64_t start, std::int64_t end,
                                                                const HxSrVisArrayWrapper* indexes, bool& drawable);
+  // Lines of `count` vertices from `first`, or of `count` indices of `indices` from `offset`,
+  // widened to the lineweight in force: false when they are to be drawn as plain lines.
+  bool drawArrayLwd(unsigned mode, int first, int count, bool antiAliased);
+  bool drawElementsLwd(unsigned mode, int count, const HxSrVisArrayWrapper& indices, unsigned offset, bool antiAliased);
   bool drawThickLines(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
                       bool antiAliased);
   // Thick lines widened by the geometry shader; false when that path declines the draw.
   bool drawThickLinesGeometryShader(unsigned mode, std::int64_t start, std::int64_t end,
                                     const HxSrVisArrayWrapper* indexes, int lineweight, std::uint8_t style,
                                     bool antiAliased);
+  // Whether the lineweight cache takes a line draw of `count` vertices at its turn
+  // (`afterGeometryShader`: the geometry shader declined it).
+  bool lwdCacheTakes(int count, int lineweight, std::uint8_t style, bool afterGeometryShader) const;
   // Draws the line draw from the lineweight cache, building its entry on first use; false when
-  // the cache does not take it (`afterGeometryShader`: the geometry shader declined it).
-  bool drawLinesFromCache(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
-                          int lineweight, std::uint8_t style, bool afterGeometryShader);
+  // the cache does not take it.
+  bool drawArrayLwdCache(unsigned mode, int first, int count, int lineweight, std::uint8_t style,
+                         bool afterGeometryShader);
+  bool drawElementsLwdCache(unsigned mode, int count, const HxSrVisArrayWrapper& indices, unsigned offset,
+                            int lineweight, std::uint8_t style, bool afterGeometryShader);
   void playCachedMetafile(const HxSrVisFlatMetafileContainer& cached, int lineweight);
   // The vertices of the positions [start, end) of a draw (through `indexes` when given) in drawing
   // order; false when one lies past `vertices`.

@@ -20,6 +20,7 @@ namespace {
 
 using Reader = HxSrRndNoGLMetafileReader;
 using Callback = HxSrRndNoGLMetafileReaderCallback;
+using G = HxSrGL2ScGeneratedShaders;
 
 // The owner of the reader: nested metafiles and textures by id, marker states by value.
 class Owner : public Callback
@@ -752,6 +753,25 @@ TEST_F(MetafileReaderTest, ASecondSetupSendsEveryValueAfresh)
   reader.setup(runtime, gl.get());
   playPass(green);
   EXPECT_TRUE(near(pixel(32, 32), kGreen));
+}
+
+// The line and filter stages read the viewport as the size of a pixel in clip units.
+TEST_F(MetafileReaderTest, APassStartsWithThePixelSizeOfItsViewport)
+{
+  const struct
+  {
+    float width, height;
+  } viewports[] = {{64, 64}, {200, 50}, {1, 1}, {0, 0}};
+  for (const auto& v : viewports) {
+    persistent.viewportSize[0] = v.width;
+    persistent.viewportSize[1] = v.height;
+    beginPass();
+    const std::vector<float> dims = reader.uniforms()->floats(G::u_ViewportDims);
+    endPass();
+    ASSERT_EQ(dims.size(), 2u);
+    EXPECT_FLOAT_EQ(dims[0], 1 / std::max(v.width, 1.0f)) << v.width << " x " << v.height;
+    EXPECT_FLOAT_EQ(dims[1], 1 / std::max(v.height, 1.0f)) << v.width << " x " << v.height;
+  }
 }
 
 // Modifier priorities ----------------------------------------------------------------------
