@@ -307,16 +307,13 @@ HxSrRndNoGLMetafileReader::PersistentState HxSrRndNoGLLocalRendition::persistent
   HxSrRndNoGLMetafileReader::PersistentState state;
   const ViewportRec& viewport = *ref.viewport;
   const HxSrVisViewParamsDef& vp = viewParamsOf(ref);
-  // The device transform takes world points to the viewport's clip space.
-  state.deviceTransform = vp.matrices[3] * vp.matrices[2] * vp.matrices[4];
+  state.set_vp(vp);
   state.viewportSize[0] = float(rect.m_max.x - rect.m_min.x);
   state.viewportSize[1] = float(rect.m_min.y - rect.m_max.y);
   state.windowSize[0] = float(m_outputWidth);
   state.windowSize[1] = float(m_outputHeight);
   state.renderMode = std::uint32_t(viewport.shading.mode) < 7 ? unsigned(viewport.shading.mode) : 0;
   state.shadedOrEdges = state.renderMode >= 2;
-  state.eyePosition = vp.origin;
-  state.viewDirection = vp.axes[2];
   if (viewport.renderSettings) {
     const HxSrRndRenderSettings& settings = *viewport.renderSettings;
     state.renderSettings = viewport.renderSettings;

@@ -4,11 +4,13 @@
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "format/HxSrVisMetaRecType.h"
 #include "srvis/HxSrRndLocalContext.h"
+#include "srvis/HxSrVisViewDefs.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using G = HxSrGL2ScGeneratedShaders;
@@ -35,6 +37,32 @@ constexpr std::uint32_t kFlagHighlighted = 1u << 0;
 constexpr std::uint32_t kFlagFacesBranch = 1u << 19;
 
 } // namespace
+
+void HxSrRndNoGLMetafileReader::PersistentState::eyeAxes(const HxSrVisViewParamsDef& vp, HxGeVector3d axes[3])
+{
+  std::copy(vp.axes, vp.axes + 3, axes);
+  if (axes[2].length() < 1e-12)
+    for (int row = 0; row < 3; ++row)
+      axes[row] = HxGeVector3d(vp.matrices[1](row, 0), vp.matrices[1](row, 1), vp.matrices[1](row, 2));
+}
+
+void HxSrRndNoGLMetafileReader::PersistentState::set_vp(const HxSrVisViewParamsDef& vp)
+{
+  // The device transform takes world points to the viewport's clip space.
+  deviceTransform = vp.matrices[3] * vp.matrices[2] * vp.matrices[4];
+  eyePosition = vp.origin;
+  HxGeVector3d axes[3];
+  eyeAxes(vp, axes);
+  viewAxes[0] = axes[0];
+  viewAxes[1] = axes[1];
+  viewDirection = axes[2];
+  const HxGeMatrix3d& projection = vp.matrices[2];
+  for (int axis = 0; axis < 2; ++axis) {
+    const double scale = std::fabs(projection(axis, axis));
+    fieldSize[axis] = scale > 1e-10 ? float(2.0 / scale) : 1.0f;
+  }
+  perspective = std::fabs(projection(3, 2)) > 1e-10;
+}
 
 HxSrRndNoGLMetafileReader::HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCallback* callback)
     : m_callback(callback ? callback : &gCallbackStub)

@@ -29,6 +29,7 @@ class HxSrVisFlatMetafileContainer;
 class HxSrVisMetafileParser;
 class HxSrRndLocalContext;
 class HxSrRndMaterialEntry;
+struct HxSrVisViewParamsDef;
 
 // Plays display metafiles onto GL: each record becomes a change of GL state, of the shader
 // options and uniforms or of the reader's registers, or a draw. What the reader cannot
@@ -171,6 +172,12 @@ public:
     // The GL texture holding the viewport's background at window size, which faces sample under
     // settings that ask for the background texture; 0 when the background was not kept.
     std::uint32_t backgroundTexture = 0;
+
+    // The view data of the view parameters: the device transform (projection M3 x M2 x M4), the
+    // eye and its axes, the field size and whether the view is a perspective one.
+    void set_vp(const HxSrVisViewParamsDef& vp);
+    // The eye's axes: those of the view parameters, else the rows of their viewing matrix.
+    static void eyeAxes(const HxSrVisViewParamsDef& vp, HxGeVector3d axes[3]);
   };
 
   explicit HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCallback* callback = nullptr);

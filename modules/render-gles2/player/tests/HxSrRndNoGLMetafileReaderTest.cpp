@@ -9,6 +9,7 @@
 #include "transitions/HxSrRndTransitionSettings.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
+#include "srvis/HxSrVisViewDefs.h"
 
 #include <GL/gl.h>
 
@@ -771,6 +772,54 @@ TEST_F(MetafileReaderTest, APassStartsWithThePixelSizeOfItsViewport)
     ASSERT_EQ(dims.size(), 2u);
     EXPECT_FLOAT_EQ(dims[0], 1 / std::max(v.width, 1.0f)) << v.width << " x " << v.height;
     EXPECT_FLOAT_EQ(dims[1], 1 / std::max(v.height, 1.0f)) << v.width << " x " << v.height;
+  }
+}
+
+// The view data of a pass come from the view parameters: the device transform is the
+// projection of the device (M3) after the camera's (M2) after the model's (M4).
+TEST(MetafileReaderPersistentState, ViewDataComeFromTheViewParameters)
+{
+  const struct
+  {
+    const char* name;
+    double perspectiveTerm; // M2[3][2]
+    bool withAxes;
+  } cases[] = {{"parallel, axes given", 0, true},
+               {"perspective, axes given", -0.5, true},
+               {"parallel, axes from the viewing matrix", 0, false}};
+  for (const auto& c : cases) {
+    HxSrVisViewParamsDef vp;
+    for (HxGeMatrix3d& m : vp.matrices)
+      m.setToIdentity();
+    vp.matrices[1](0, 1) = 1; // viewing: the eye's x axis is the rows' first, (1, 1, 0)
+    vp.matrices[2](0, 0) = 0.5;
+    vp.matrices[2](1, 1) = 4;
+    vp.matrices[2](3, 2) = c.perspectiveTerm;
+    vp.matrices[3](0, 3) = 2;
+    vp.matrices[4](1, 3) = 3;
+    vp.origin = HxGePoint3d(1, 2, 3);
+    if (c.withAxes) {
+      vp.axes[0] = HxGeVector3d(0, 1, 0);
+      vp.axes[1] = HxGeVector3d(0, 0, 1);
+      vp.axes[2] = HxGeVector3d(1, 0, 0);
+    }
+    HxSrRndNoGLMetafileReader::PersistentState state;
+    state.set_vp(vp);
+    const HxGeMatrix3d expected = vp.matrices[3] * vp.matrices[2] * vp.matrices[4];
+    for (int r = 0; r < 4; ++r)
+      for (int k = 0; k < 4; ++k)
+        EXPECT_DOUBLE_EQ(state.deviceTransform(r, k), expected(r, k)) << c.name << " at " << r << ", " << k;
+    // A point of the model at the origin lands 2 across (the device) and 12 up (model, then camera).
+    EXPECT_DOUBLE_EQ(state.deviceTransform(0, 3), 2) << c.name;
+    EXPECT_DOUBLE_EQ(state.deviceTransform(1, 3), 12) << c.name;
+    EXPECT_EQ(state.perspective, c.perspectiveTerm != 0) << c.name;
+    EXPECT_FLOAT_EQ(state.fieldSize[0], 4) << c.name;
+    EXPECT_FLOAT_EQ(state.fieldSize[1], 0.5f) << c.name;
+    EXPECT_EQ(state.eyePosition, vp.origin) << c.name;
+    const HxGeVector3d x = c.withAxes ? vp.axes[0] : HxGeVector3d(1, 1, 0);
+    const HxGeVector3d z = c.withAxes ? vp.axes[2] : HxGeVector3d(0, 0, 1);
+    EXPECT_EQ(state.viewAxes[0], x) << c.name;
+    EXPECT_EQ(state.viewDirection, z) << c.name;
   }
 }
 
