@@ -76,7 +76,7 @@ private:
   {
     if (m_r.m_recorder) {
       // Highlighting never changes what the selection pass draws.
-      m_r.resetHltState(false, &m_regs, 1);
+      m_r.resetHltState(false, &m_regs, kHltRequest);
       if (selectionRecord(type))
         return;
     }
@@ -146,7 +146,7 @@ private:
     case kMrUninitTexture:
       m_r.uninitSampler(HxSrRndNoGLMetafileReaderCallback::kDiffuse);
       if (texturesUnhighlight())
-        m_r.resetHltState(true, &m_regs, 1);
+        m_r.resetHltState(true, &m_regs, kHltRequest);
       break;
     case kMrSelectionMarker: {
       const auto marker = read<std::uint64_t>();
@@ -307,7 +307,7 @@ private:
     case kAttrHighlighting:
       if (m_r.m_styles[0]->index)
         m_cb.metafileSwitchSelectionStyle(0);
-      m_r.resetHltState(true, &m_regs, 1);
+      m_r.resetHltState(true, &m_regs, kHltRequest);
       break;
     }
     m_r.m_optionsState |= 1u << attribute;
@@ -328,7 +328,7 @@ private:
       m_r.resetLightingState(false);
       m_r.resetModifiersState(kModGeometry, kModNeutral, &m_regs);
       break;
-    case kAttrHighlighting: m_r.resetHltState(false, &m_regs, 1); break;
+    case kAttrHighlighting: m_r.resetHltState(false, &m_regs, kHltRequest); break;
     }
     m_r.m_optionsState &= ~(1u << attribute);
   }
@@ -375,7 +375,7 @@ private:
     const std::uint32_t wrap = wraps ? wraps->wraps[(flags & 1) ? 0 : 1] : ((flags & 1) ? GL_REPEAT : 0x812F);
     m_r.initiateSampler(HxSrRndNoGLMetafileReaderCallback::kDiffuse, binding, wrap, wrap);
     if (texturesUnhighlight())
-      m_r.resetHltState(false, &m_regs, 1);
+      m_r.resetHltState(false, &m_regs, kHltRequest);
   }
 
   void enableMarkerArray()
@@ -398,8 +398,8 @@ private:
 
   void markerRecord(std::uint8_t state)
   {
-    m_r.applyDelayedStyle(1);
-    m_r.resetHltState(state & 1, &m_regs, 1);
+    m_r.setSelectionStyleDelayed(&m_regs, false);
+    m_r.resetHltState(state & 1, &m_regs, kHltRequest);
     m_r.m_markerHidden = state & 2;
   }
 
@@ -453,20 +453,20 @@ private:
     if (index) {
       if (index != m_r.m_styles[0]->index) {
         if (highlighted)
-          m_r.resetHltState(false, &m_regs, 1);
+          m_r.resetHltState(false, &m_regs, kHltRequest);
         m_cb.metafileSwitchSelectionStyle(index);
       }
-      m_r.resetHltState(true, &m_regs, 1);
+      m_r.resetHltState(true, &m_regs, kHltRequest);
       return;
     }
-    m_r.resetHltState(m_r.m_optionsState & (1u << kAttrHighlighting), &m_regs, 1);
+    m_r.resetHltState(m_r.m_optionsState & (1u << kAttrHighlighting), &m_regs, kHltRequest);
     if (m_r.m_styles[0]->index) {
       const bool on = m_r.m_readerFlags & 1u;
       if (on)
-        m_r.resetHltState(false, &m_regs, 1);
+        m_r.resetHltState(false, &m_regs, kHltRequest);
       m_cb.metafileSwitchSelectionStyle(0);
       if (on)
-        m_r.resetHltState(true, &m_regs, 1);
+        m_r.resetHltState(true, &m_regs, kHltRequest);
     }
   }
 
@@ -798,8 +798,8 @@ private:
       if (((next ^ state) & 3) || m_r.m_styles[1]) {
         drawPending(at);
         if (!selection)
-          m_r.applyDelayedStyle(2);
-        m_r.resetHltState(!selection && (next & 1), &m_regs, 2);
+          m_r.setSelectionStyleDelayed(&m_regs, true);
+        m_r.resetHltState(!selection && (next & 1), &m_regs, kHltMarkerChange);
         m_r.m_markerHidden = next & 2;
         state = currentState();
         pending = at;
@@ -965,7 +965,7 @@ void HxSrRndNoGLMetafileReader::play(const HxBaseMetafileContainer* container, b
     return;
   // What reads released arrays on the processor during the play reads them from this context.
   const HxSrVisArrayWrapper::BufferReaderScope readsBuffers(this);
-  resetHltState(highlighted, nullptr, 1);
+  resetHltState(highlighted, nullptr, kHltRequest);
   const bool started = highlighted && (m_stateFlags & kStateHighlightingAllowed);
   // A play may start another (a metafile changed inside it): each uploads its own arrays.
   const HxSrVisFlatMetafileContainer* outer =

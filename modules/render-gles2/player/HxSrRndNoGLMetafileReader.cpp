@@ -302,7 +302,7 @@ bool HxSrRndNoGLMetafileReader::skippedByTransparencyPass()
 
 void HxSrRndNoGLMetafileReader::disembodyDefaults()
 {
-  resetHltState(false, nullptr, 1);
+  resetHltState(false, nullptr, kHltRequest);
   m_styles[0] = &m_defaultStyle;
   resetModifiersState(kModBase, kModNone);
   finishRenderStates();
@@ -398,10 +398,34 @@ std::uint32_t HxSrRndNoGLMetafileReader::fadingColor() const
 
 void HxSrRndNoGLMetafileReader::setSelectionStyle(const HighlightingStyle* style, bool delayed)
 {
-  m_styles[delayed ? 1 : 0] = style || delayed ? style : &m_defaultStyle;
+  if (delayed)
+    m_styles[1] = style;
+  else
+    setSelectionStyleImpl(style, nullptr, false);
 }
 
-void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters* registers, int priority)
+void HxSrRndNoGLMetafileReader::setSelectionStyleImpl(const HighlightingStyle* style, InprocRegisters* registers,
+                                                      bool marker)
+{
+  // Off and on again: what the old style pushed, faded or stippled goes with it.
+  const HltStatePriority priority = marker ? kHltMarkerChange : kHltRequest;
+  const bool highlighted = m_readerFlags & kFlagHighlighted;
+  if (highlighted)
+    resetHltState(false, registers, priority);
+  m_styles[0] = style ? style : &m_defaultStyle;
+  if (highlighted)
+    resetHltState(true, registers, priority);
+}
+
+void HxSrRndNoGLMetafileReader::setSelectionStyleDelayed(InprocRegisters* registers, bool marker)
+{
+  if (!m_styles[1])
+    return;
+  setSelectionStyleImpl(m_styles[1], registers, marker);
+  m_styles[1] = nullptr;
+}
+
+void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters* registers, HltStatePriority priority)
 {
   on = on && (m_stateFlags & kStateHighlightingAllowed);
   if (on == bool(m_readerFlags & kFlagHighlighted))
@@ -411,7 +435,7 @@ void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters* register
   resetHighlightStippling(on, priority);
   resetHighlightFading(on);
   // Highlighted lines are anti-aliased by the style's own width while it has one.
-  if (priority > 0) {
+  if (priority != kHltBranchSwitch) {
     const HighlightingStyle* style = m_styles[0];
     const bool wanted = on && style && (style->lines.flags & 1u) && style->lineWidth != 0;
     const bool onTop = m_antiAliasDepth && linesAntiAliasingMode() == 2;
@@ -425,21 +449,21 @@ void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters* register
   }
   // Unhighlighted geometry goes back to the branch the priorities below ask for. Switching
   // between the lines and faces parts keeps the highlighting priority: the next draw sets it.
-  if (!on && priority > 0 && (m_modifierNibbles >> 4 * kModHighlighting & 0xF) != kModNone)
+  if (!on && priority != kHltBranchSwitch && (m_modifierNibbles >> 4 * kModHighlighting & 0xF) != kModNone)
     resetModifiersState(kModHighlighting, kModNone);
-  if (priority > 1)
+  if (priority == kHltMarkerChange)
     exchangeIfPending();
 }
 
 // A stippled part of the style draws highlighted geometry with the highlight pattern: the high
 // byte of a pattern register stands for it. Switching between the lines and faces branches of
 // a style that stipples both keeps the patterns as they are.
-void HxSrRndNoGLMetafileReader::resetHighlightStippling(bool on, int priority)
+void HxSrRndNoGLMetafileReader::resetHighlightStippling(bool on, HltStatePriority priority)
 {
   constexpr std::uint32_t kStippled = 0x2;
   const HighlightingStyle& style = *m_styles[0];
   const bool lines = style.lines.flags & kStippled, faces = style.faces.flags & kStippled;
-  if (priority == 0 && lines && faces)
+  if (priority == kHltBranchSwitch && lines && faces)
     return;
   const auto highByte = [on](std::uint16_t pattern) { return std::uint16_t((pattern & 0xFF) | (on ? 0x100 : 0)); };
   if (lines)
@@ -466,17 +490,11 @@ void HxSrRndNoGLMetafileReader::resetHighlightFading(bool on)
   updateFadingState(force);
 }
 
-void HxSrRndNoGLMetafileReader::applyDelayedStyle(int priority)
+void HxSrRndNoGLMetafileReader::switchHltBranch(InprocRegisters* registers, bool faces)
 {
-  if (!m_styles[1])
-    return;
-  const bool highlighted = m_readerFlags & kFlagHighlighted;
-  if (highlighted)
-    resetHltState(false, nullptr, priority);
-  m_styles[0] = m_styles[1];
-  m_styles[1] = nullptr;
-  if (highlighted)
-    resetHltState(true, nullptr, priority);
+  resetHltState(false, registers, kHltBranchSwitch);
+  m_readerFlags = faces ? m_readerFlags | kFlagFacesBranch : m_readerFlags & ~kFlagFacesBranch;
+  resetHltState(true, registers, kHltBranchSwitch);
 }
 
 bool HxSrRndNoGLMetafileReader::filterHltBranch(unsigned mode, const InprocRegisters& registers)
@@ -487,11 +505,8 @@ bool HxSrRndNoGLMetafileReader::filterHltBranch(unsigned mode, const InprocRegis
   const std::uint32_t style = m_styles[0]->flags;
   if (!(m_readerFlags & kFlagHighlighted))
     return style & (faces ? 1u << 4 : 1u << 1);
-  if (faces != bool(m_readerFlags & kFlagFacesBranch) && (style & (1u << 7))) {
-    resetHltState(false, nullptr, 0);
-    m_readerFlags ^= kFlagFacesBranch;
-    resetHltState(true, nullptr, 0);
-  }
+  if (faces != bool(m_readerFlags & kFlagFacesBranch) && (style & (1u << 7)))
+    switchHltBranch(nullptr, faces);
   if (!(style & (faces ? 1u << 3 : 1u << 0)))
     return false;
   if (m_styles[0]->ownSettings || m_hltSettingsPushed)

@@ -313,8 +313,8 @@ public:
 
   // The display-stream side.
   void playNestedMetafile(std::uint64_t id);
-  void playMetafileHighlight() { resetHltState(true, nullptr, 1); }
-  void playMetafileUnhighlight() { resetHltState(false, nullptr, 1); }
+  void playMetafileHighlight() { resetHltState(true, nullptr, kHltRequest); }
+  void playMetafileUnhighlight() { resetHltState(false, nullptr, kHltRequest); }
   void playMetafilePushMatrix(const HxGeMatrix3d& m);
   void playMetafilePopMatrix();
   void playMetafileDrawOrder(double order);
@@ -328,6 +328,8 @@ public:
   void playMetafileNonExploded() { m_stateFlags = std::uint16_t(m_stateFlags & ~kStateExploded); }
   void playMetafileSelectionStyle(unsigned index) { m_callback->metafileSwitchSelectionStyle(index); }
 
+  // A style for the draws that follow (null: the default style); delayed, it waits in a slot
+  // of its own for the next marker change, which brings it in.
   void setSelectionStyle(const HighlightingStyle* style, bool delayed);
   // Line anti-aliasing: a stack of modes, two bits a level (0 off, 1 the device's smoothing
   // at the two anti-alias levels: "AntiAliasLevel", how far lines are widened and faded in
@@ -510,8 +512,19 @@ private:
   void update3dModeRule();
 
   const GLFunctions* gl() const;
-  void resetHltState(bool on, InprocRegisters* registers, int priority);
-  void resetHighlightStippling(bool on, int priority);
+  // Who asks for highlighting on or off: a switch between the lines and faces parts of a style
+  // only (no render-state or anti-aliasing change), a record or a display-stream item, or a
+  // marker change inside a draw (which also exchanges a program marked for it).
+  enum HltStatePriority : std::uint8_t
+  {
+    kHltBranchSwitch = 0,
+    kHltRequest = 1,
+    kHltMarkerChange = 2
+  };
+  void resetHltState(bool on, InprocRegisters* registers, HltStatePriority priority);
+  // Highlighting moves to the faces or the lines part of the style.
+  void switchHltBranch(InprocRegisters* registers, bool faces);
+  void resetHighlightStippling(bool on, HltStatePriority priority);
   void resetHighlightFading(bool on);
   // The fading colour, its opacity in the high byte.
   std::uint32_t fadingColor() const;
@@ -520,7 +533,11 @@ private:
     kGeometryFading = 1u << 0,
     kHighlightFading = 1u << 1
   };
-  void applyDelayedStyle(int priority);
+  // The style in force becomes `style` (null: the default), highlighting taken off and put on
+  // again around the change at a request's priority, or a marker change's with `marker`.
+  void setSelectionStyleImpl(const HighlightingStyle* style, InprocRegisters* registers, bool marker);
+  // The delayed style, when there is one, comes in the same way and leaves its slot.
+  void setSelectionStyleDelayed(InprocRegisters* registers, bool marker);
   bool filterHltBranch(unsigned mode, const InprocRegisters& registers);
   void initiateSampler(unsigned channel, const HxSrRndNoGLMetafileReaderCallback::TextureBinding& binding,
                        std::uint32_t wrapS, std::uint32_t wrapT);

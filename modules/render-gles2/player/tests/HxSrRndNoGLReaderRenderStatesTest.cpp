@@ -17,11 +17,25 @@ using Reader = HxSrRndNoGLMetafileReader;
 using Settings = HxSrRndRenderSettings;
 using G = HxSrGL2ScGeneratedShaders;
 
-enum Option : std::uint32_t {
-  k3dFacets = 1, kIntersectionGeometry = 7, kDrawOrder2d = 10, kDrawLighting = 13, kDrawMaterials = 17,
-  kFacesColorOverride = 19, kEdgesColorOverride = 28, kWidthOverride = 29,
-  kLinetypeOverride = 30, kLinestyleOverride = 31, kCreaseAngleFilter = 33, k3dCreaseFilter = 34,
-  kDrawFX = 38, kDisableColorOut = 39, kStencilTest = 41, kDepthTest = 43, kDepth3dTest = 44,
+enum Option : std::uint32_t
+{
+  k3dFacets = 1,
+  kIntersectionGeometry = 7,
+  kDrawOrder2d = 10,
+  kDrawLighting = 13,
+  kDrawMaterials = 17,
+  kFacesColorOverride = 19,
+  kEdgesColorOverride = 28,
+  kWidthOverride = 29,
+  kLinetypeOverride = 30,
+  kLinestyleOverride = 31,
+  kCreaseAngleFilter = 33,
+  k3dCreaseFilter = 34,
+  kDrawFX = 38,
+  kDisableColorOut = 39,
+  kStencilTest = 41,
+  kDepthTest = 43,
+  kDepth3dTest = 44,
 };
 
 // What the reader asks of its owner about lines, and visual styles pushed by records.
@@ -268,7 +282,7 @@ TEST_F(ReaderRenderStatesTest, StencilAndColourWritesFollowTheState)
 TEST_F(ReaderRenderStatesTest, TheThreeDimensionalModeSwitchesDepthAndCreaseVariants)
 {
   Settings::Ptr s = settings({kDepthTest, kDepth3dTest, kCreaseAngleFilter, k3dCreaseFilter});
-  s->setIntValue(Settings::kDepthFlags, 4);       // GL_LEQUAL, writes on
+  s->setIntValue(Settings::kDepthFlags, 4);        // GL_LEQUAL, writes on
   s->setIntValue(Settings::kDepth3dFlags, 5 | 16); // GL_GREATER, writes off
   s->setFloatValue(Settings::kCreaseAngle, 0.5f);
   s->setIntValue(Settings::kCreaseFilter, 0x01);
@@ -353,9 +367,9 @@ TEST_F(ReaderRenderStatesTest, ShaderColourModifiersMatchTheSoftwareOnes)
     std::uint32_t source;
     std::uint32_t color;
   };
-  for (const Row& r : {Row{"replace", Settings::kColorSourceRgba, 0xFF3366CCu},
-                       Row{"tint", Settings::kColorSourceTint, 0xFF00FF00u},
-                       Row{"desaturate", Settings::kColorSourceDesaturate, 0xFF000000u}}) {
+  for (const Row& r :
+       {Row{"replace", Settings::kColorSourceRgba, 0xFF3366CCu}, Row{"tint", Settings::kColorSourceTint, 0xFF00FF00u},
+        Row{"desaturate", Settings::kColorSourceDesaturate, 0xFF000000u}}) {
     SCOPED_TRACE(r.name);
     Settings::Ptr s = settings({k3dFacets, kFacesColorOverride});
     s->setColor(Settings::kFacesColor, {r.source, r.color});
@@ -575,6 +589,36 @@ TEST_F(ReaderRenderStatesTest, HighlightingPushesTheStylesOwnSettingsOnLayerOne)
   reader.play(&faces, false, false);
 
   reader.setSelectionStyle(&fading, false);
+  reader.play(&faces, true, false);
+  EXPECT_EQ(reader.top(), reader.base());
+  end();
+  EXPECT_EQ(reader.top(), reader.base());
+}
+
+// A style given while highlighting is on takes over at once: what the old one pushed goes,
+// and the highlighted draws that follow show the new one.
+TEST_F(ReaderRenderStatesTest, AStyleGivenWhileHighlightedReplacesTheOneInForceAtOnce)
+{
+  HxSrVisFlatMetafileContainer faces;
+  redFaces(faces);
+  Reader::HighlightingStyle pushing;
+  pushing.flags = 0x18 | 0x200; // highlighted faces coloured in a pass of their own
+  pushing.faces = {0x5, 0x00FF00, 0};
+  pushing.makeSettings = [](const Settings&) { return facesColored(0xFF00FF00u); };
+  Reader::HighlightingStyle fading;
+  fading.flags = 0x18; // coloured by fading
+  fading.faces = {0x5, 0xFFFF00, 0};
+
+  begin();
+  reader.setSelectionStyle(&pushing, false);
+  reader.play(&faces, true, false);
+  ASSERT_NE(reader.top(), reader.base());
+  reader.setSelectionStyle(&fading, false);
+  EXPECT_EQ(reader.top(), reader.base()) << "the replaced style's settings are popped";
+  reader.play(&faces, true, false);
+  EXPECT_TRUE(near(pixel(32, 32), kRed)) << "the old style's green is gone";
+  // A delayed style waits for the next marker change; the end of the pass drops it.
+  reader.setSelectionStyle(&pushing, true);
   reader.play(&faces, true, false);
   EXPECT_EQ(reader.top(), reader.base());
   end();
