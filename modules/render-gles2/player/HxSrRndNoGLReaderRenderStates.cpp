@@ -49,7 +49,7 @@ void HxSrRndNoGLMetafileReader::finishRenderStates()
 {
   popRenderState(0);
   unrollRenderStates();
-  m_passState = HxSrRndRenderState();
+  m_passState.clearRenderState();
   m_linetypeOverride = 0;
 }
 
