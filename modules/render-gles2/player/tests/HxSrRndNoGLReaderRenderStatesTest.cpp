@@ -17,25 +17,11 @@ using Reader = HxSrRndNoGLMetafileReader;
 using Settings = HxSrRndRenderSettings;
 using G = HxSrGL2ScGeneratedShaders;
 
-enum Option : std::uint32_t
-{
-  k3dFacets = 1,
-  kIntersectionGeometry = 7,
-  kDrawOrder2d = 10,
-  kDrawLighting = 13,
-  kDrawMaterials = 17,
-  kFacesColorOverride = 19,
-  kEdgesColorOverride = 28,
-  kWidthOverride = 29,
-  kLinetypeOverride = 30,
-  kLinestyleOverride = 31,
-  kCreaseAngleFilter = 33,
-  k3dCreaseFilter = 34,
-  kDrawFX = 38,
-  kDisableColorOut = 39,
-  kStencilTest = 41,
-  kDepthTest = 43,
-  kDepth3dTest = 44,
+enum Option : std::uint32_t {
+  k3dFacets = 1, kIntersectionGeometry = 7, kDrawOrder2d = 10, kDrawLighting = 13, kDrawMaterials = 17,
+  kFacesColorOverride = 19, kEdgesColorOverride = 28, kWidthOverride = 29,
+  kLinetypeOverride = 30, kLinestyleOverride = 31, kCreaseAngleFilter = 33, k3dCreaseFilter = 34,
+  kDrawFX = 38, kDisableColorOut = 39, kStencilTest = 41, kDepthTest = 43, kDepth3dTest = 44,
 };
 
 // What the reader asks of its owner about lines, and visual styles pushed by records.
@@ -282,7 +268,7 @@ TEST_F(ReaderRenderStatesTest, StencilAndColourWritesFollowTheState)
 TEST_F(ReaderRenderStatesTest, TheThreeDimensionalModeSwitchesDepthAndCreaseVariants)
 {
   Settings::Ptr s = settings({kDepthTest, kDepth3dTest, kCreaseAngleFilter, k3dCreaseFilter});
-  s->setIntValue(Settings::kDepthFlags, 4);        // GL_LEQUAL, writes on
+  s->setIntValue(Settings::kDepthFlags, 4);       // GL_LEQUAL, writes on
   s->setIntValue(Settings::kDepth3dFlags, 5 | 16); // GL_GREATER, writes off
   s->setFloatValue(Settings::kCreaseAngle, 0.5f);
   s->setIntValue(Settings::kCreaseFilter, 0x01);
@@ -367,9 +353,9 @@ TEST_F(ReaderRenderStatesTest, ShaderColourModifiersMatchTheSoftwareOnes)
     std::uint32_t source;
     std::uint32_t color;
   };
-  for (const Row& r :
-       {Row{"replace", Settings::kColorSourceRgba, 0xFF3366CCu}, Row{"tint", Settings::kColorSourceTint, 0xFF00FF00u},
-        Row{"desaturate", Settings::kColorSourceDesaturate, 0xFF000000u}}) {
+  for (const Row& r : {Row{"replace", Settings::kColorSourceRgba, 0xFF3366CCu},
+                       Row{"tint", Settings::kColorSourceTint, 0xFF00FF00u},
+                       Row{"desaturate", Settings::kColorSourceDesaturate, 0xFF000000u}}) {
     SCOPED_TRACE(r.name);
     Settings::Ptr s = settings({k3dFacets, kFacesColorOverride});
     s->setColor(Settings::kFacesColor, {r.source, r.color});
