@@ -529,10 +529,10 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   setViewport(int(rect.m_min.x), int(rect.m_max.y), width, height);
   m_reader.setDefaultCulling(m_config.discardBackFaces);
   m_reader.setFadingBackground(getBackgroundColor());
-  const std::uint16_t readerFlags = m_reader.stateFlags() & ~HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry;
-  m_reader.setStateFlags((m_state.displayFlags & HxSrRndReaderState::kRasterImageContentsHighlight)
-                             ? readerFlags | HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry
-                             : readerFlags);
+  std::uint16_t& readerFlags = m_reader.metafileReaderState().flags;
+  readerFlags = std::uint16_t(readerFlags & ~HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry);
+  if (m_state.displayFlags & HxSrRndReaderState::kRasterImageContentsHighlight)
+    readerFlags |= HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry;
   const auto transparency = m_reader.transparencyPass();
   const bool opaquePass =
       transparency == HxSrRndNoGLMetafileReader::kAllDraws || transparency == HxSrRndNoGLMetafileReader::kOpaqueDraws;
@@ -640,7 +640,7 @@ void HxSrRndNoGLLocalRendition::drawBorder(const HxSrVisViewportClipDef& clip)
 // Faces are counted as they are: a highlight would tint the counts.
 void HxSrRndNoGLLocalRendition::playMetafile(HxSrVisMetafileContainer* container, bool, bool)
 {
-  const bool highlighted = m_reader.stateFlags() & HxSrRndNoGLMetafileReader::kStateHighlighted;
+  const bool highlighted = m_reader.metafileReaderState().flags & HxSrRndNoGLMetafileReader::kStateHighlighted;
   m_reader.play(container, highlighted && !m_accumulatingSections, true);
 }
 
@@ -651,7 +651,7 @@ void HxSrRndNoGLLocalRendition::setHighlight(bool on)
   else
     m_reader.playMetafileUnhighlight();
   // Highlighted metafiles of a style with a second pass are kept for that pass.
-  const bool highlighted = m_reader.stateFlags() & HxSrRndNoGLMetafileReader::kStateHighlighted;
+  const bool highlighted = m_reader.metafileReaderState().flags & HxSrRndNoGLMetafileReader::kStateHighlighted;
   const bool deferred =
       highlighted && m_highlightingStyle && (m_highlightingStyle->passFlags & HxSrRndHighlightingStyle::kSecondPass);
   m_state.displayFlags = deferred ? std::uint16_t(m_state.displayFlags | HxSrRndReaderState::kHighlighted)
@@ -759,7 +759,7 @@ void HxSrRndNoGLLocalRendition::setExploded(bool on)
     m_reader.playMetafileExploded();
   else
     m_reader.playMetafileNonExploded();
-  const bool exploded = m_reader.stateFlags() & HxSrRndNoGLMetafileReader::kStateExploded;
+  const bool exploded = m_reader.metafileReaderState().flags & HxSrRndNoGLMetafileReader::kStateExploded;
   m_state.displayFlags = exploded ? std::uint16_t(m_state.displayFlags | HxSrRndReaderState::kExploded)
                                   : std::uint16_t(m_state.displayFlags & ~HxSrRndReaderState::kExploded);
 }

@@ -87,7 +87,10 @@ public:
   // The reader interface the base presentation plays through.
   void playMetafile(HxSrVisMetafileContainer* container, bool nested, bool restricted) override;
   void setHighlight(bool on) override;
-  bool highlighted() const override { return m_reader.stateFlags() & HxSrRndNoGLMetafileReader::kStateHighlighted; }
+  bool highlighted() const override
+  {
+    return m_reader.metafileReaderState().flags & HxSrRndNoGLMetafileReader::kStateHighlighted;
+  }
   void setTransform(const double* matrix) override;
   void setDrawOrder(const double* order) override;
   void setBranch(std::uint32_t branchType, std::uint64_t branch) override;

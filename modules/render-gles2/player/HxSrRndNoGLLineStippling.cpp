@@ -127,7 +127,7 @@ std::uint32_t HxSrRndNoGLMetafileReader::stippleGapColor() const
   const Settings& settings = settingsInForce();
   const bool highlighted = m_readerFlags & 1u;
   if (settings.option(HxSrRndTransitionSettings::kDrawOrder2d) &&
-      (!highlighted || (m_styles[0]->flags & kLinesUnhighlighted)))
+      (!highlighted || (m_readerState.styles[0]->flags & kLinesUnhighlighted)))
     return 0;
   const Settings::Color& background = settings.color(Settings::kBackgroundColor);
   return background.source == Settings::kColorSourceContrast ? settings.color(Settings::kContrastColor).value

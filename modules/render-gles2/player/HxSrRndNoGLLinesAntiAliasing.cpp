@@ -14,7 +14,10 @@ using G = HxSrGL2ScGeneratedShaders;
 // Two bits a level in a 32-bit word.
 constexpr std::uint32_t kMaxAntiAliasDepth = 16;
 
-bool isLineMode(unsigned glMode) { return glMode == GL_LINES || glMode == GL_LINE_LOOP || glMode == GL_LINE_STRIP; }
+bool isLineMode(unsigned glMode)
+{
+  return glMode == GL_LINES || glMode == GL_LINE_LOOP || glMode == GL_LINE_STRIP;
+}
 
 } // namespace
 
@@ -49,15 +52,14 @@ bool HxSrRndNoGLMetafileReader::popLinesAntiAliasing()
 float HxSrRndNoGLMetafileReader::linesAntiAliasingWidth() const
 {
   if (linesAntiAliasingMode() == 2)
-    return float(m_styles[0] ? m_styles[0]->lineWidth : 0);
+    return float(m_readerState.styles[0] ? m_readerState.styles[0]->lineWidth : 0);
   return m_antiAliasLevels[0];
 }
 
 void HxSrRndNoGLMetafileReader::switchLinesAntiAliasingState(InprocRegisters* registers)
 {
   const unsigned mode = linesAntiAliasingMode();
-  if (mode == 0)
-  {
+  if (mode == 0) {
     m_registers.flags &= ~kLinesAntiAlias;
     if (registers)
       registers->flags &= ~kLinesAntiAlias;

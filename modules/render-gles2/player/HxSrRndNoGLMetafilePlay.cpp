@@ -305,7 +305,7 @@ private:
       m_r.resetModifiersState(kModGeometry, kModFaces, &m_regs);
       break;
     case kAttrHighlighting:
-      if (m_r.m_styles[0]->index)
+      if (m_r.m_readerState.styles[0]->index)
         m_cb.metafileSwitchSelectionStyle(0);
       m_r.resetHltState(true, &m_regs, kHltRequest);
       break;
@@ -362,7 +362,7 @@ private:
     m_cb.metafileProcessUserEntry(size, bytes);
   }
 
-  bool texturesUnhighlight() const { return m_highlighted && !(m_r.m_stateFlags & kStateHltTexturedGeometry); }
+  bool texturesUnhighlight() const { return m_highlighted && !(m_r.m_readerState.flags & kStateHltTexturedGeometry); }
 
   void initTexture()
   {
@@ -451,7 +451,7 @@ private:
   {
     const bool highlighted = m_r.m_readerFlags & 1u;
     if (index) {
-      if (index != m_r.m_styles[0]->index) {
+      if (index != m_r.m_readerState.styles[0]->index) {
         if (highlighted)
           m_r.resetHltState(false, &m_regs, kHltRequest);
         m_cb.metafileSwitchSelectionStyle(index);
@@ -460,7 +460,7 @@ private:
       return;
     }
     m_r.resetHltState(m_r.m_optionsState & (1u << kAttrHighlighting), &m_regs, kHltRequest);
-    if (m_r.m_styles[0]->index) {
+    if (m_r.m_readerState.styles[0]->index) {
       const bool on = m_r.m_readerFlags & 1u;
       if (on)
         m_r.resetHltState(false, &m_regs, kHltRequest);
@@ -795,7 +795,7 @@ private:
         next = branchMarkers.hasAccessors() ? branchMarkers.markerState(m_regs.currentMarker, next)
                                             : m_cb.metafileCheckMarker(m_regs.currentMarker, next);
       }
-      if (((next ^ state) & 3) || m_r.m_styles[1]) {
+      if (((next ^ state) & 3) || m_r.m_readerState.styles[1]) {
         drawPending(at);
         if (!selection)
           m_r.setSelectionStyleDelayed(&m_regs, true);
@@ -966,7 +966,7 @@ void HxSrRndNoGLMetafileReader::play(const HxBaseMetafileContainer* container, b
   // What reads released arrays on the processor during the play reads them from this context.
   const HxSrVisArrayWrapper::BufferReaderScope readsBuffers(this);
   resetHltState(highlighted, nullptr, kHltRequest);
-  const bool started = highlighted && (m_stateFlags & kStateHighlightingAllowed);
+  const bool started = highlighted && (m_readerState.flags & kStateHighlightingAllowed);
   // A play may start another (a metafile changed inside it): each uploads its own arrays.
   const HxSrVisFlatMetafileContainer* outer =
       std::exchange(m_playedArrays, dynamic_cast<const HxSrVisFlatMetafileContainer*>(container));

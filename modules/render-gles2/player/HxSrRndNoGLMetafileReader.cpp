@@ -38,6 +38,9 @@ constexpr std::uint32_t kFlagFacesBranch = 1u << 19;
 
 } // namespace
 
+const HxSrRndNoGLMetafileReader::HighlightingStyle
+    HxSrRndNoGLMetafileReader::HxSrRndMetafileReaderState::g_defaultHltStyle{};
+
 void HxSrRndNoGLMetafileReader::PersistentState::eyeAxes(const HxSrVisViewParamsDef& vp, HxGeVector3d axes[3])
 {
   std::copy(vp.axes, vp.axes + 3, axes);
@@ -177,7 +180,7 @@ void HxSrRndNoGLMetafileReader::setColor(const std::uint8_t rgba[4])
 
 void HxSrRndNoGLMetafileReader::setXform()
 {
-  const HxGeMatrix3d& m = m_transforms.current();
+  const HxGeMatrix3d& m = m_readerState.transforms.current();
   float columns[16];
   for (int c = 0; c < 4; ++c)
     for (int r = 0; r < 4; ++r)
@@ -188,9 +191,9 @@ void HxSrRndNoGLMetafileReader::setXform()
 
 void HxSrRndNoGLMetafileReader::updateNXform()
 {
-  const HxSrRndMetafileTransformStack::Entry* top = m_transforms.top();
+  const HxSrRndMetafileTransformStack::Entry* top = m_readerState.transforms.top();
   if (top) {
-    const HxGeMatrix3d& m = m_transforms.baseInUse() ? top->secondary : top->primary;
+    const HxGeMatrix3d& m = m_readerState.transforms.baseInUse() ? top->secondary : top->primary;
     float model[16];
     for (int c = 0; c < 4; ++c)
       for (int r = 0; r < 4; ++r)
@@ -219,8 +222,8 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   m_glStates.depth.setFunction(HxSrRndNoGLBufDefs::kLequal);
   m_glStates.color.setColorMask(0x0F);
   m_culling = 0;
-  m_transforms.clear();
-  m_transforms.setBase(persistent.deviceTransform);
+  m_readerState.transforms.clear();
+  m_readerState.transforms.setBase(persistent.deviceTransform);
   setXform();
   // The line and filter stages take widths and lengths in clip units of a pixel.
   m_uniforms->setViewportDims(int(persistent.viewportSize[0]), int(persistent.viewportSize[1]));
@@ -303,7 +306,7 @@ bool HxSrRndNoGLMetafileReader::skippedByTransparencyPass()
 void HxSrRndNoGLMetafileReader::disembodyDefaults()
 {
   resetHltState(false, nullptr, kHltRequest);
-  m_styles[0] = &m_defaultStyle;
+  m_readerState.styles[0] = &HxSrRndMetafileReaderState::g_defaultHltStyle;
   resetModifiersState(kModBase, kModNone);
   finishRenderStates();
   updateBackgroundTextureState(false);
@@ -325,10 +328,10 @@ void HxSrRndNoGLMetafileReader::disembodyDefaults()
   m_glStates.depth.disable(true);
   m_glStates.pop(true);
   m_culling = 0;
-  m_transforms.clear();
+  m_readerState.transforms.clear();
   m_runtime->setOptionsDefault();
-  m_drawOrder = 0;
-  m_drawOrderMode = 0;
+  m_readerState.drawOrder = 0;
+  m_readerState.drawOrderMode = 0;
   m_modifiers.enableHardwareModifiers(false);
   for (std::uint32_t branch = 0; branch < HxSrRndRenderDataModifiers::kNumBranches; ++branch)
     m_modifiers.clearBranch(branch, HxSrRndRenderDataModifiers::kAllProcesses);
@@ -338,10 +341,10 @@ void HxSrRndNoGLMetafileReader::disembodyDefaults()
 
 bool HxSrRndNoGLMetafileReader::setFadingAmount(bool enable, std::uint8_t amount)
 {
-  const std::uint8_t old = m_fadingAmount;
+  const std::uint8_t old = m_readerState.fadingAmount;
   if (enable)
-    m_fadingAmount = amount;
-  m_stateFlags = enable ? m_stateFlags | kStateFading : m_stateFlags & ~kStateFading;
+    m_readerState.fadingAmount = amount;
+  m_readerState.flags = enable ? m_readerState.flags | kStateFading : m_readerState.flags & ~kStateFading;
   m_fadingRequested = enable ? m_fadingRequested | 1u : m_fadingRequested & ~1u;
   const bool changed = enable && amount != old;
   updateFadingState(changed);
@@ -377,10 +380,11 @@ void HxSrRndNoGLMetafileReader::updateFadingState(bool force)
 // colour of the style's part in force, by the part's opacity, over geometry fading.
 std::uint32_t HxSrRndNoGLMetafileReader::fadingColor() const
 {
-  const std::uint32_t geometry = std::uint32_t(m_fadingAmount) << 24 | (m_fadingBackground & 0xFFFFFF);
+  const std::uint32_t geometry = std::uint32_t(m_readerState.fadingAmount) << 24 | (m_fadingBackground & 0xFFFFFF);
   if (!(m_fadingRequested & kHighlightFading))
     return geometry;
-  const HighlightingStyle::Part& part = (m_readerFlags & kFlagFacesBranch) ? m_styles[0]->faces : m_styles[0]->lines;
+  const HighlightingStyle::Part& part =
+      (m_readerFlags & kFlagFacesBranch) ? m_readerState.styles[0]->faces : m_readerState.styles[0]->lines;
   const std::uint32_t d = part.color & 0xFFFFFF;
   const std::uint32_t t = std::min<std::uint32_t>(part.transparency, 255), g = 255 - t;
   if (!(m_fadingRequested & kGeometryFading) || t == 0)
@@ -399,7 +403,7 @@ std::uint32_t HxSrRndNoGLMetafileReader::fadingColor() const
 void HxSrRndNoGLMetafileReader::setSelectionStyle(const HighlightingStyle* style, bool delayed)
 {
   if (delayed)
-    m_styles[1] = style;
+    m_readerState.styles[1] = style;
   else
     setSelectionStyleImpl(style, nullptr, false);
 }
@@ -412,31 +416,31 @@ void HxSrRndNoGLMetafileReader::setSelectionStyleImpl(const HighlightingStyle* s
   const bool highlighted = m_readerFlags & kFlagHighlighted;
   if (highlighted)
     resetHltState(false, registers, priority);
-  m_styles[0] = style ? style : &m_defaultStyle;
+  m_readerState.styles[0] = style ? style : &HxSrRndMetafileReaderState::g_defaultHltStyle;
   if (highlighted)
     resetHltState(true, registers, priority);
 }
 
 void HxSrRndNoGLMetafileReader::setSelectionStyleDelayed(InprocRegisters* registers, bool marker)
 {
-  if (!m_styles[1])
+  if (!m_readerState.styles[1])
     return;
-  setSelectionStyleImpl(m_styles[1], registers, marker);
-  m_styles[1] = nullptr;
+  setSelectionStyleImpl(m_readerState.styles[1], registers, marker);
+  m_readerState.styles[1] = nullptr;
 }
 
 void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters* registers, HltStatePriority priority)
 {
-  on = on && (m_stateFlags & kStateHighlightingAllowed);
+  on = on && (m_readerState.flags & kStateHighlightingAllowed);
   if (on == bool(m_readerFlags & kFlagHighlighted))
     return;
   m_readerFlags = on ? m_readerFlags | kFlagHighlighted : m_readerFlags & ~kFlagHighlighted;
-  m_stateFlags = on ? m_stateFlags | kStateHighlighted : m_stateFlags & ~kStateHighlighted;
+  m_readerState.flags = on ? m_readerState.flags | kStateHighlighted : m_readerState.flags & ~kStateHighlighted;
   resetHighlightStippling(on, priority);
   resetHighlightFading(on);
   // Highlighted lines are anti-aliased by the style's own width while it has one.
   if (priority != kHltBranchSwitch) {
-    const HighlightingStyle* style = m_styles[0];
+    const HighlightingStyle* style = m_readerState.styles[0];
     const bool wanted = on && style && (style->lines.flags & 1u) && style->lineWidth != 0;
     const bool onTop = m_antiAliasDepth && linesAntiAliasingMode() == 2;
     if (wanted && !onTop) {
@@ -461,7 +465,7 @@ void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters* register
 void HxSrRndNoGLMetafileReader::resetHighlightStippling(bool on, HltStatePriority priority)
 {
   constexpr std::uint32_t kStippled = 0x2;
-  const HighlightingStyle& style = *m_styles[0];
+  const HighlightingStyle& style = *m_readerState.styles[0];
   const bool lines = style.lines.flags & kStippled, faces = style.faces.flags & kStippled;
   if (priority == kHltBranchSwitch && lines && faces)
     return;
@@ -476,7 +480,7 @@ void HxSrRndNoGLMetafileReader::resetHighlightStippling(bool on, HltStatePriorit
 // that part's fading in a pass of its own.
 void HxSrRndNoGLMetafileReader::resetHighlightFading(bool on)
 {
-  const HighlightingStyle& style = *m_styles[0];
+  const HighlightingStyle& style = *m_readerState.styles[0];
   const bool faces = m_readerFlags & kFlagFacesBranch;
   const HighlightingStyle::Part& part = faces ? style.faces : style.lines;
   constexpr std::uint32_t kEnabledColored = 0x5, kLinesUnhighlighted = 0x2;
@@ -502,14 +506,14 @@ bool HxSrRndNoGLMetafileReader::filterHltBranch(unsigned mode, const InprocRegis
   if (registers.flags & kBypassHltFilter)
     return true;
   const bool faces = mode > 3;
-  const std::uint32_t style = m_styles[0]->flags;
+  const std::uint32_t style = m_readerState.styles[0]->flags;
   if (!(m_readerFlags & kFlagHighlighted))
     return style & (faces ? 1u << 4 : 1u << 1);
   if (faces != bool(m_readerFlags & kFlagFacesBranch) && (style & (1u << 7)))
     switchHltBranch(nullptr, faces);
   if (!(style & (faces ? 1u << 3 : 1u << 0)))
     return false;
-  if (m_styles[0]->ownSettings || m_hltSettingsPushed)
+  if (m_readerState.styles[0]->ownSettings || m_hltSettingsPushed)
     resetModifiersState(kModHighlighting, faces ? kModFaces : kModEdgesLikeBelow);
   return true;
 }
@@ -972,14 +976,14 @@ void HxSrRndNoGLMetafileReader::playNestedMetafile(std::uint64_t id)
 
 void HxSrRndNoGLMetafileReader::playMetafilePushMatrix(const HxGeMatrix3d& m)
 {
-  m_transforms.push(m);
+  m_readerState.transforms.push(m);
   setXform();
   m_callback->metafilePushTransform(m);
 }
 
 void HxSrRndNoGLMetafileReader::playMetafilePopMatrix()
 {
-  m_transforms.pop();
+  m_readerState.transforms.pop();
   setXform();
   m_callback->metafilePopTransform();
 }
@@ -989,13 +993,13 @@ void HxSrRndNoGLMetafileReader::playMetafileDrawOrder(double order)
   setOption(G::flattenAttribute, false);
   const float depth = float(order);
   m_uniforms->setFloats(G::u_FlattenDepth, &depth, 1);
-  m_drawOrder = order;
-  m_drawOrderMode = 1;
+  m_readerState.drawOrder = order;
+  m_readerState.drawOrderMode = 1;
 }
 
 void HxSrRndNoGLMetafileReader::playMetafileMultiOrder()
 {
   setOption(G::flattenAttribute, true);
-  m_drawOrderMode = 2;
-  m_drawOrder = 0;
+  m_readerState.drawOrderMode = 2;
+  m_readerState.drawOrder = 0;
 }

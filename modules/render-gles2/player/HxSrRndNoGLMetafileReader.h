@@ -122,6 +122,23 @@ public:
     bool drawsWithSettings() const;
   };
 
+  // What the reader carries between records and plays besides the GL: the metafile transform
+  // stack, the draw order and its mode (0 none, 1 a value given, 2 multi order), the
+  // reader-state flags, the fading amount and the selection styles (slot 0 in force, never
+  // null; slot 1 delayed until the next marker change).
+  struct HxSrRndMetafileReaderState
+  {
+    // The style in force when none is given: nothing but the default flags.
+    static const HighlightingStyle g_defaultHltStyle;
+
+    HxSrRndMetafileTransformStack transforms;
+    double drawOrder = 0;
+    std::uint16_t flags = kStateHighlightingAllowed;
+    std::uint8_t fadingAmount = 128;
+    std::uint8_t drawOrderMode = 0;
+    const HighlightingStyle* styles[2] = {&g_defaultHltStyle, nullptr};
+  };
+
   // What a playing pass starts from: the device transform, the viewport and window sizes,
   // the render mode (0 to 6), fog and the buffer-object policy.
   struct PersistentState
@@ -324,8 +341,8 @@ public:
   void playMetafileHlMarkers(std::uint64_t id) { m_callback->metafileSetHighlightBranch(id); }
   void playMetafileVsMarkers(std::uint64_t id) { m_callback->metafileSetVisibilityBranch(id); }
   // Between these the stream draws the members of an exploded block reference.
-  void playMetafileExploded() { m_stateFlags |= kStateExploded; }
-  void playMetafileNonExploded() { m_stateFlags = std::uint16_t(m_stateFlags & ~kStateExploded); }
+  void playMetafileExploded() { m_readerState.flags |= kStateExploded; }
+  void playMetafileNonExploded() { m_readerState.flags = std::uint16_t(m_readerState.flags & ~kStateExploded); }
   void playMetafileSelectionStyle(unsigned index) { m_callback->metafileSwitchSelectionStyle(index); }
 
   // A style for the draws that follow (null: the default style); delayed, it waits in a slot
@@ -368,11 +385,9 @@ public:
   bool setFadingAmount(bool enable, std::uint8_t amount);
   // The background colour fading goes towards (red in the low byte).
   void setFadingBackground(std::uint32_t color) { m_fadingBackground = color; }
-  std::uint8_t fadingAmount() const { return m_fadingAmount; }
-  std::uint16_t stateFlags() const { return m_stateFlags; }
-  void setStateFlags(std::uint16_t flags) { m_stateFlags = flags; }
+  HxSrRndMetafileReaderState& metafileReaderState() { return m_readerState; }
+  const HxSrRndMetafileReaderState& metafileReaderState() const { return m_readerState; }
   InprocRegisters& registers() { return m_registers; }
-  HxSrRndMetafileTransformStack& transformStack() { return m_transforms; }
   HxSrRndNoGLSamplersManager& samplers() { return m_samplers; }
   HxSrRndNoGLBaseShaderState* shaderBase() const { return m_base.get(); }
   HxSrRndNoGLUniformStates* uniforms() const { return m_uniforms.get(); }
@@ -740,25 +755,19 @@ private:
   // The GL states and the samplers: every one takes the context `setup` is given. Declared after
   // them, so that it lets go of them first.
   HxSrRndNoGLContextHolderSetter m_contextHolders;
-  HxSrRndMetafileTransformStack m_transforms;
+  HxSrRndMetafileReaderState m_readerState;
   InprocRegisters m_registers;
   std::uint32_t m_antiAliasStack = 0;
   std::uint32_t m_antiAliasDepth = 0;
   float m_antiAliasLevels[2] = {0.0f, 1.0f};
   float m_highlightFalloff = 0.05f;
-  HighlightingStyle m_defaultStyle;
-  const HighlightingStyle* m_styles[2] = {&m_defaultStyle, nullptr};
-  std::uint16_t m_stateFlags = kStateHighlightingAllowed;
   std::uint32_t m_readerFlags = 0;
   std::uint32_t m_optionsState = 0;
   bool m_markerHidden = false;
   std::uint64_t m_settingsOptions = 0;
   std::uint64_t m_materialId = ~std::uint64_t(0);
-  double m_drawOrder = 0;
-  std::uint8_t m_drawOrderMode = 0;
   std::uint8_t m_culling = 0;
   std::uint32_t m_defaultCulling = 1;
-  std::uint8_t m_fadingAmount = 128;
   std::uint8_t m_fadingRequested = 0; // bit 0 geometry fading, bit 1 highlight fading
   std::uint8_t m_fadingApplied = 0;
   std::uint32_t m_fadingBackground = 0;

@@ -307,12 +307,12 @@ TEST_F(MetafileReaderTest, DisplayStreamItemsReachTheOwnerAndTheExplodedFlag)
     c.play();
     EXPECT_EQ(owner.log, c.expected);
   }
-  const std::uint16_t others = reader.stateFlags() & ~Reader::kStateExploded;
-  EXPECT_TRUE(reader.stateFlags() & Reader::kStateExploded);
+  const std::uint16_t others = reader.metafileReaderState().flags & ~Reader::kStateExploded;
+  EXPECT_TRUE(reader.metafileReaderState().flags & Reader::kStateExploded);
   reader.playMetafileExploded();
   reader.playMetafileNonExploded();
-  EXPECT_FALSE(reader.stateFlags() & Reader::kStateExploded) << "one end closes the section";
-  EXPECT_EQ(reader.stateFlags(), others);
+  EXPECT_FALSE(reader.metafileReaderState().flags & Reader::kStateExploded) << "one end closes the section";
+  EXPECT_EQ(reader.metafileReaderState().flags, others);
   EXPECT_TRUE(others & Reader::kStateHighlightingAllowed);
 }
 
@@ -399,7 +399,7 @@ TEST_F(MetafileReaderTest, MarkersSplitADrawWhereTheStateChanges)
        {{GL_POINTS, 0, 20, 0}, {GL_POINTS, 40, 60, 0}}},
       {"markers outside the range wait for later draws", {{1, 100}}, {{1, 1}}, {{GL_POINTS, 0, 100, 0}}},
   };
-  gl->tagger = [this] { return reader.stateFlags() & Reader::kStateHighlighted; };
+  gl->tagger = [this] { return reader.metafileReaderState().flags & Reader::kStateHighlighted; };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     HxSrVisFlatMetafileContainer container;
@@ -498,7 +498,7 @@ TEST_F(BranchMarkersTest, BranchMarkerListsSplitTheDraws)
       {"a hidden part", {}, {3}, true, {{GL_POINTS, 0, 80, 0}}, 0},
       {"highlighted and hidden parts", {1, 2}, {2}, true, {{GL_POINTS, 0, 50, 1}, {GL_POINTS, 80, 20, 0}}, 2},
   };
-  gl->tagger = [this] { return reader.stateFlags() & Reader::kStateHighlighted; };
+  gl->tagger = [this] { return reader.metafileReaderState().flags & Reader::kStateHighlighted; };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     HxSrVisFlatMetafileContainer container;
@@ -522,7 +522,7 @@ TEST_F(BranchMarkersTest, BranchMarkerListsSplitTheDraws)
 // An empty list answers "not listed" without being asked; without lists the owner decides.
 TEST_F(BranchMarkersTest, EmptyListsAndNoListsFallBackAsTheyShould)
 {
-  gl->tagger = [this] { return reader.stateFlags() & Reader::kStateHighlighted; };
+  gl->tagger = [this] { return reader.metafileReaderState().flags & Reader::kStateHighlighted; };
   HxSrVisFlatMetafileContainer container;
   markedPoints(container, {{1, 0}, {2, 50}});
   owner.markerStates = {{1, 0}, {2, 1}};
@@ -661,7 +661,7 @@ TEST_F(MetafileReaderTest, TextPlaysItsGlyphMetafilesAlongTheDirection)
   EXPECT_TRUE(near(pixel(54, 14), kBlack)) << "an unknown glyph draws nothing";
   EXPECT_EQ(owner.pushes, 3);
   EXPECT_EQ(owner.pops, 3);
-  EXPECT_EQ(reader.transformStack().top(), nullptr) << "every glyph's matrix is popped";
+  EXPECT_EQ(reader.metafileReaderState().transforms.top(), nullptr) << "every glyph's matrix is popped";
 }
 
 // A material whose own diffuse colour (not the object's) is lit, with an alpha multiplier.
