@@ -511,7 +511,7 @@ private:
       ~Swapped() { r.temporaryArraySwapEnd(saved); }
     } swapped{m_r, m_r.temporaryArraySwap(data, vertices, glType)};
     keyLineweightCache();
-    drawRange(kPrimLines, 0, 2, nullptr);
+    drawArrayExt(kPrimLines, 0, 2);
   }
 
   // A single indexed line with line effects, drawn through a list of its two indexes.
@@ -534,7 +534,7 @@ private:
       ~NoStaticBuffers() { on = saved; }
     } noStaticBuffers{m_r.m_staticBuffers};
     m_r.m_staticBuffers = false;
-    drawRange(kPrimLines, 0, list.count(), &list);
+    drawElementsExt(kPrimLines, int(list.count()), list, 0);
   }
 
   // The lineweight cache knows a draw by its record, the marker that selects its range and
@@ -560,13 +560,28 @@ private:
       splitAtMarkers(mode, start, end, indexes);
       return;
     }
-    if (gated(mode))
-      drawRange(mode, start, end, indexes);
-    else if (m_regs.markersEnabled)
-      annihilateInprocMarkers(m_regs, start, end - start);
+    if (!gated(mode)) {
+      if (m_regs.markersEnabled)
+        annihilateInprocMarkers(m_regs, start, end - start);
+    } else if (indexes) {
+      drawElementsExt(mode, int(end - start), *indexes, unsigned(start));
+    } else {
+      drawArrayExt(mode, int(start), int(end - start));
+    }
   }
 
-  // `deindexed`: the selection pass draws an indexed range over the de-indexed copy.
+  // `count` vertices from `first`, or `count` indices of `indices` from `offset`, with the line
+  // effects the registers ask for.
+  void drawArrayExt(unsigned mode, int first, int count)
+  {
+    drawRange(mode, first, std::int64_t(first) + count, nullptr);
+  }
+  void drawElementsExt(unsigned mode, int count, const HxSrVisArrayWrapper& indices, unsigned offset)
+  {
+    drawRange(mode, offset, std::int64_t(offset) + count, &indices);
+  }
+  // Both: positions [start, end) of the vertices or of `indexes`. `deindexed`: the selection
+  // pass draws an indexed range over the de-indexed copy.
   void drawRange(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
                  bool deindexed = false)
   {
