@@ -70,6 +70,8 @@ void HxSrRndNoGLMetafileReader::PersistentState::set_vp(const HxSrVisViewParamsD
 HxSrRndNoGLMetafileReader::HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCallback* callback)
     : m_callback(callback ? callback : &gCallbackStub)
 {
+  for (unsigned t = 0; t < m_channels.size(); ++t)
+    m_channels[t].setForChannel(t);
   if (callback)
     if (HxSrGL2ScShadersRuntime* runtime = callback->metafileGetShadersRuntime())
       m_runtime = runtime;
@@ -312,8 +314,8 @@ void HxSrRndNoGLMetafileReader::disembodyDefaults()
   updateBackgroundTextureState(false);
   m_backgroundTextureName = 0;
   m_passPersistent = nullptr;
-  for (unsigned channel = 0; channel < m_channelUnits.size(); ++channel)
-    uninitSampler(channel);
+  for (const MaterialTextureChannel& sampler : m_channels)
+    uninitSampler(sampler.channel);
   // The line extensions of a pass end with it.
   if (m_jitterUnit >= 0)
     m_samplers.deactivateTextureUnit(m_jitterUnit);
@@ -520,13 +522,22 @@ bool HxSrRndNoGLMetafileReader::filterHltBranch(unsigned mode, const InprocRegis
 
 // Samplers and culling ---------------------------------------------------------------------------
 
+void HxSrRndNoGLMetafileReader::MaterialTextureChannel::setForChannel(unsigned t)
+{
+  unit = -1;
+  static const G::Option kOptions[4] = {G::texture, G::opacityMap, G::bumpMap, G::opacityMap};
+  if (t >= 4)
+    return;
+  option = kOptions[t];
+  channel = t;
+}
+
 void HxSrRndNoGLMetafileReader::initiateSampler(unsigned channel,
                                                 const HxSrRndNoGLMetafileReaderCallback::TextureBinding& binding,
                                                 std::uint32_t wrapS, std::uint32_t wrapT)
 {
   static const G::Uniform kUnitUniforms[4] = {G::u_TextureUnit, G::u_OpacityTextureUnit, G::u_BumpMapTextureUnit,
                                               G::u_OpacityTextureUnit};
-  static const G::Option kOptions[4] = {G::texture, G::opacityMap, G::bumpMap, G::opacityMap};
   uninitSampler(channel);
   if (!binding.name)
     return;
@@ -536,21 +547,21 @@ void HxSrRndNoGLMetafileReader::initiateSampler(unsigned channel,
   const GLFunctions* functions = gl();
   functions->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, int(wrapS));
   functions->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, int(wrapT));
-  m_channelUnits[channel] = unit;
+  m_channels[channel].unit = unit;
   m_uniforms->setInts(kUnitUniforms[channel], &unit, 1);
-  setOption(kOptions[channel], true);
+  setOption(m_channels[channel].option, true);
   if (channel == HxSrRndNoGLMetafileReaderCallback::kDiffuse)
     setOption(G::textureModulate, binding.modulate != 0);
 }
 
 void HxSrRndNoGLMetafileReader::uninitSampler(unsigned channel)
 {
-  static const G::Option kOptions[4] = {G::texture, G::opacityMap, G::bumpMap, G::opacityMap};
-  if (m_channelUnits[channel] < 0)
+  MaterialTextureChannel& sampler = m_channels[channel];
+  if (sampler.unit < 0)
     return;
-  m_samplers.deactivateTextureUnit(m_channelUnits[channel]);
-  m_channelUnits[channel] = -1;
-  setOption(kOptions[channel], false);
+  m_samplers.deactivateTextureUnit(sampler.unit);
+  sampler.unit = -1;
+  setOption(sampler.option, false);
   if (channel == HxSrRndNoGLMetafileReaderCallback::kDiffuse)
     setOption(G::textureModulate, false);
 }

@@ -794,7 +794,18 @@ private:
   int m_jitterUnit = -1;
   bool m_linesDesktop = false; // the stippling and overhang path switched "desktop" on
   bool m_shadedOrEdges = false;
-  std::array<int, 4> m_channelUnits{{-1, -1, -1, -1}};
+  // A material texture channel's sampler: its texture unit (-1 while none is bound), the shader
+  // option that samples it and the channel's number.
+  struct MaterialTextureChannel
+  {
+    int unit = -1;
+    G::Option option = G::texture;
+    unsigned channel = 0;
+    // Channel t of the diffuse, opacity and bump-map textures and a fourth read as opacity,
+    // unbound; any other t only drops the unit.
+    void setForChannel(unsigned t);
+  };
+  std::array<MaterialTextureChannel, 4> m_channels;
   HxSrRndRenderDataModifiers m_modifiers;
   const HxSrRndColorUserFunction* m_colorConverter = nullptr;
   std::uint16_t m_modifierNibbles = 0x6666;

@@ -166,10 +166,9 @@ void HxSrRndNoGLMetafileReader::resetLightingState(bool on)
     return;
   switchLighting(true);
   // Material textures and the tint follow lighting.
-  static const G::Option kChannelOptions[4] = {G::texture, G::opacityMap, G::bumpMap, G::opacityMap};
-  for (unsigned channel = 0; channel < 4; ++channel)
-    if (m_readerFlags & (kFlagChannel0 << channel))
-      setOption(kChannelOptions[channel], on);
+  for (const MaterialTextureChannel& sampler : m_channels)
+    if (m_readerFlags & (kFlagChannel0 << sampler.channel))
+      setOption(sampler.option, on);
   if (m_readerFlags & kFlagTint)
     setOption(G::tint, on);
 }
@@ -247,9 +246,8 @@ void HxSrRndNoGLMetafileReader::applyMaterialTextures(const HxSrRndMaterialEntry
                                           binding);
     auto wrap = [&](std::uint32_t kind) -> std::uint32_t { return wraps && kind < 4 ? wraps->wraps[kind] : GL_REPEAT; };
     initiateSampler(used.channel, binding, wrap(entry.values[0]), wrap(entry.values[1]));
-    static const G::Option kChannelOptions[3] = {G::texture, G::opacityMap, G::bumpMap};
     if (!(m_readerFlags & kFlagLighting))
-      setOption(kChannelOptions[used.channel], false);
+      setOption(m_channels[used.channel].option, false);
     m_readerFlags |= flag;
   }
   // The fourth channel is never drawn from a material.
