@@ -208,6 +208,23 @@ void HxSrRndNoGLMetafileReader::updateNXform()
 
 // Playing pass -------------------------------------------------------------------------------
 
+void HxSrRndNoGLMetafileReader::setDefaults()
+{
+  m_culling = 0;
+  m_readerState.transforms.clear();
+  m_registers = InprocRegisters();
+  // The line anti-aliasing in force outlives the defaults.
+  if (linesAntiAliasingMode() != 0)
+    m_registers.flags |= kLinesAntiAlias;
+  m_fadingRequested = m_fadingApplied = 0;
+  m_readerFlags = 0;
+  m_optionsState = 0;
+  m_markerHidden = false;
+  // A pass starts unhighlighted: no highlight stippling left from the last one.
+  m_linePattern &= 0xFF;
+  m_polygonPattern &= 0xFF;
+}
+
 void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persistent)
 {
   m_runtime->setOptionsDefault();
@@ -223,8 +240,7 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   m_glStates.depth.disable(false);
   m_glStates.depth.setFunction(HxSrRndNoGLBufDefs::kLequal);
   m_glStates.color.setColorMask(0x0F);
-  m_culling = 0;
-  m_readerState.transforms.clear();
+  setDefaults();
   m_readerState.transforms.setBase(persistent.deviceTransform);
   setXform();
   // The line and filter stages take widths and lengths in clip units of a pixel.
@@ -241,17 +257,6 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
     m_uniforms->setFogEffect(persistent.eyePosition, persistent.viewDirection, persistent.fogColor, f[0], f[1], f[2],
                              f[3]);
   }
-  m_registers = InprocRegisters();
-  // The line anti-aliasing in force outlives the defaults.
-  if (linesAntiAliasingMode() != 0)
-    m_registers.flags |= kLinesAntiAlias;
-  m_fadingRequested = m_fadingApplied = 0;
-  m_readerFlags = 0;
-  m_optionsState = 0;
-  m_markerHidden = false;
-  // A pass starts unhighlighted: no highlight stippling left from the last one.
-  m_linePattern &= 0xFF;
-  m_polygonPattern &= 0xFF;
   initiateRenderStates(persistent);
   initiateLighting(persistent);
   initiateSectioning(persistent);

@@ -510,6 +510,9 @@ private:
 
   // Before a shader value changes: the program in use is left and exchanged at the next draw.
   void leaveProgramForNewValue();
+  // The per-pass registers as a pass starts them: no reader or options flags, registers, fading
+  // or highlight patterns, an empty transform stack.
+  void setDefaults();
   void initiateRenderStates(const PersistentState& persistent);
   void beginFlattening();
   void endFlattening();
