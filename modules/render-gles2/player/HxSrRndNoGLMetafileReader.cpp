@@ -608,13 +608,8 @@ void HxSrRndNoGLMetafileReader::enableArray(unsigned type, const HxSrVisArrayWra
   if (type >= kArrNumTypes || array.dataSize() > HxSrVisArrayWrapper::kDs64)
     return;
   HxSrRndNoGLBaseShaderState::VertexArray bound;
-  if (m_staticBuffers && array.byteSize() >= m_staticLimit && array.byteSize() > 0) {
-    // The wrapper caches the buffer for every later play of its metafile.
-    if (!array.bufferName())
-      uploadStatic(array);
-    bound.buffer = array.bufferName();
-    bound.offset = array.bufferOffset();
-  }
+  if (m_staticBuffers && array.byteSize() >= m_staticLimit && array.byteSize() > 0)
+    enableArrayVBO(array, bound);
   if (array.dataReleased()) {
     // Drawn from its buffer; its bytes come back only for a reader on the processor.
     bound.data = &array;
@@ -636,6 +631,16 @@ void HxSrRndNoGLMetafileReader::enableArray(unsigned type, const HxSrVisArrayWra
   }
   m_base->bindArray(attrib, bound);
   m_base->setAttribute(attrib);
+}
+
+void HxSrRndNoGLMetafileReader::enableArrayVBO(const HxSrVisArrayWrapper& array,
+                                               HxSrRndNoGLBaseShaderState::VertexArray& bound)
+{
+  // The wrapper caches the buffer for every later play of its metafile.
+  if (!array.bufferName())
+    uploadStatic(array);
+  bound.buffer = array.bufferName();
+  bound.offset = array.bufferOffset();
 }
 
 template <typename T>
@@ -868,6 +873,24 @@ std::uint32_t HxSrRndNoGLMetafileReader::largestIndex(const HxSrVisArrayWrapper&
   return largest;
 }
 
+void HxSrRndNoGLMetafileReader::drawElementsVBO(unsigned mode, int count, const HxSrVisArrayWrapper& indexes,
+                                                unsigned first, std::uint32_t indexEnd)
+{
+  if (!indexes.bufferName())
+    uploadStatic(indexes);
+  if (!indexes.bufferIndexEnd()) {
+    const std::uint32_t end = indexEnd ? indexEnd : largestIndex(indexes, 0, indexes.count()) + 1;
+    const_cast<HxSrVisArrayWrapper&>(indexes).setBufferName(indexes.bufferName(), end, indexes.bufferOffset());
+  }
+  const unsigned shift = indexes.dataSize();
+  const GLFunctions* functions = gl();
+  functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexes.bufferName());
+  const std::uintptr_t offset = indexes.bufferOffset() + (std::uintptr_t(first) << shift);
+  functions->noglDrawElements(mode, count, gIndexDataTypes[shift], reinterpret_cast<const void*>(offset));
+  functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  boundWorkInFlight(std::uint64_t(count));
+}
+
 void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const HxSrVisArrayWrapper& indexes,
                                              unsigned first)
 {
@@ -886,22 +909,12 @@ void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const HxS
   const std::uint32_t largest = known ? indexes.bufferIndexEnd() - 1 : largestIndex(indexes, first, unsigned(count));
   if (!m_shaderState->validateDrawArrays(mode, int(largest), 1))
     return;
-  const GLenum type = gIndexDataTypes[shift];
-  const GLFunctions* functions = gl();
   if (kept) {
-    if (!indexes.bufferName())
-      uploadStatic(indexes);
-    if (!indexes.bufferIndexEnd()) {
-      const std::uint32_t all = whole ? largest : largestIndex(indexes, 0, indexes.count());
-      const_cast<HxSrVisArrayWrapper&>(indexes).setBufferName(indexes.bufferName(), all + 1, indexes.bufferOffset());
-    }
-    functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexes.bufferName());
-    const std::uintptr_t offset = indexes.bufferOffset() + (std::uintptr_t(first) << shift);
-    functions->noglDrawElements(mode, count, type, reinterpret_cast<const void*>(offset));
-    functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    boundWorkInFlight(std::uint64_t(count));
+    drawElementsVBO(mode, count, indexes, first, whole ? largest + 1 : 0);
     return;
   }
+  const GLenum type = gIndexDataTypes[shift];
+  const GLFunctions* functions = gl();
   const std::uint8_t* start = indexes.dataAs<std::uint8_t>() + (std::size_t(first) << shift);
   if (m_streaming) {
     stream(m_indexStream, GL_ELEMENT_ARRAY_BUFFER, std::uint64_t(count) << shift, start);

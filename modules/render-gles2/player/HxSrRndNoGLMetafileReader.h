@@ -572,6 +572,12 @@ private:
   static HxSrGL2ScGeneratedShaders::Attrib arrayAttrib(unsigned type);
   void drawArrays(unsigned mode, int first, int count);
   void drawElements(unsigned mode, int count, const HxSrVisArrayWrapper& indexes, unsigned first);
+  // An indexed draw from the static buffer kept with the index list, made on first use;
+  // `indexEnd`: one past the list's largest index when known, else 0.
+  void drawElementsVBO(unsigned mode, int count, const HxSrVisArrayWrapper& indexes, unsigned first,
+                       std::uint32_t indexEnd);
+  // Binds an array from the static buffer kept with it, made on first use.
+  void enableArrayVBO(const HxSrVisArrayWrapper& array, HxSrRndNoGLBaseShaderState::VertexArray& bound);
   static std::uint32_t largestIndex(const HxSrVisArrayWrapper& indexes, unsigned first, unsigned count);
   void drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType);
   // Binds the vertices of a record as the positions; answers the array they stand in for.
