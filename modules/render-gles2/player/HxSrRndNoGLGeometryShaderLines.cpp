@@ -132,12 +132,12 @@ bool HxSrRndNoGLMetafileReader::drawThickLinesGeometryShader(unsigned mode, std:
       if (!on)
         return;
       r.setOption(G::antiAlias, true);
-      const bool held = r.m_readerFlags & (kFlagMaterialBlending | kFlagModifierBlending | kFlagPassBlending);
+      const bool held = r.m_prev.readerFlags & (kFlagMaterialBlending | kFlagModifierBlending | kFlagPassBlending);
       if (!held && !r.m_glStates.blending.on()) {
         r.m_glStates.blending.enable();
         blendingSwitched = true;
       }
-      r.m_readerFlags |= kFlagBlendingRequested;
+      r.m_prev.readerFlags |= kFlagBlendingRequested;
     }
     ~AntiAlias()
     {

@@ -50,15 +50,15 @@ HxSrRndNoGLMetafileReader::Stipple HxSrRndNoGLMetafileReader::prepareStippling(u
     return stipple;
   if (mode >= kPrimTriangles) {
     // Faces take their fill pattern in window space.
-    if (m_polygonPattern != 0) {
-      const unsigned pattern = m_polygonPattern >= 256 ? kHighlightFilltype : m_polygonPattern;
+    if (m_prev.polygonPattern != 0) {
+      const unsigned pattern = m_prev.polygonPattern >= 256 ? kHighlightFilltype : m_prev.polygonPattern;
       stipple.unit = syncStipplingState(kStipplingFilltype, pattern);
     }
     return stipple;
   }
   if (mode < kPrimLines || effectiveLinePattern() == 0)
     return stipple;
-  if (m_linePattern >= 256 && (flags & kLineweight)) {
+  if (m_prev.linePattern >= 256 && (flags & kLineweight)) {
     // Highlighted thick lines take the highlight fill pattern in window space.
     stipple.unit = syncStipplingState(kStipplingFilltype, kHighlightFilltype);
     return stipple;
@@ -71,7 +71,7 @@ HxSrRndNoGLMetafileReader::Stipple HxSrRndNoGLMetafileReader::prepareStippling(u
   if (!drawingOrder(start, end, indexes, positions.elements(), order) || order.empty())
     return stipple;
   // Segments of a line list that restart their pattern are measured by the geometry stage.
-  const bool continued = m_optionsState & kContinuedLineLists;
+  const bool continued = m_prev.optionsState & kContinuedLineLists;
   const bool geometryStage = mode == kPrimLines && !continued && geometryShaderExtendsLines(flags);
   std::vector<float> along;
   if (!geometryStage && !stippleDistances(mode, positions, order, flags, along))
@@ -127,9 +127,9 @@ std::uint32_t HxSrRndNoGLMetafileReader::stippleGapColor() const
 {
   constexpr std::uint32_t kLinesUnhighlighted = 0x2;
   const Settings& settings = settingsInForce();
-  const bool highlighted = m_readerFlags & 1u;
+  const bool highlighted = m_prev.readerFlags & 1u;
   if (settings.option(HxSrRndTransitionSettings::kDrawOrder2d) &&
-      (!highlighted || (m_readerState.styles[0]->flags & kLinesUnhighlighted)))
+      (!highlighted || (m_prev.readerState.styles[0]->flags & kLinesUnhighlighted)))
     return 0;
   const Settings::Color& background = settings.color(Settings::kBackgroundColor);
   return background.source == Settings::kColorSourceContrast ? settings.color(Settings::kContrastColor).value
@@ -142,9 +142,9 @@ bool HxSrRndNoGLMetafileReader::stippleDistances(unsigned mode,
                                                  std::vector<float>& along) const
 {
   along.assign(*std::max_element(order.begin(), order.end()) + 1, 0.0f);
-  const bool continued = m_optionsState & kContinuedLineLists;
+  const bool continued = m_prev.optionsState & kContinuedLineLists;
   const double overhang = (flags & kOverhang) ? m_overhangLength : 0.0;
-  const HxSrGL2StpLenHelper lengths(m_readerState.transforms.current(), m_viewportPixels,
+  const HxSrGL2StpLenHelper lengths(m_prev.readerState.transforms.current(), m_viewportPixels,
                                     m_passPersistent && m_passPersistent->perspective);
   auto onViewPlane = [&](std::uint32_t v, double out[2]) {
     const double p[3] = {coordinate(positions, v, 0), coordinate(positions, v, 1), coordinate(positions, v, 2)};

@@ -14,10 +14,7 @@ using G = HxSrGL2ScGeneratedShaders;
 // Two bits a level in a 32-bit word.
 constexpr std::uint32_t kMaxAntiAliasDepth = 16;
 
-bool isLineMode(unsigned glMode)
-{
-  return glMode == GL_LINES || glMode == GL_LINE_LOOP || glMode == GL_LINE_STRIP;
-}
+bool isLineMode(unsigned glMode) { return glMode == GL_LINES || glMode == GL_LINE_LOOP || glMode == GL_LINE_STRIP; }
 
 } // namespace
 
@@ -52,14 +49,15 @@ bool HxSrRndNoGLMetafileReader::popLinesAntiAliasing()
 float HxSrRndNoGLMetafileReader::linesAntiAliasingWidth() const
 {
   if (linesAntiAliasingMode() == 2)
-    return float(m_readerState.styles[0] ? m_readerState.styles[0]->lineWidth : 0);
+    return float(m_prev.readerState.styles[0] ? m_prev.readerState.styles[0]->lineWidth : 0);
   return m_antiAliasLevels[0];
 }
 
 void HxSrRndNoGLMetafileReader::switchLinesAntiAliasingState(InprocRegisters* registers)
 {
   const unsigned mode = linesAntiAliasingMode();
-  if (mode == 0) {
+  if (mode == 0)
+  {
     m_registers.flags &= ~kLinesAntiAlias;
     if (registers)
       registers->flags &= ~kLinesAntiAlias;
@@ -82,7 +80,7 @@ int HxSrRndNoGLMetafileReader::beginLineSmoothing(unsigned glMode, std::uint32_t
     return 0;
   gl()->noglEnable(GL_LINE_SMOOTH);
   // A blending the draw is under already (transparency, its pass) is kept as it is.
-  if (m_glStates.blending.on() || (m_readerFlags & kFlagPassBlending))
+  if (m_glStates.blending.on() || (m_prev.readerFlags & kFlagPassBlending))
     return 1;
   m_glStates.blending.push();
   m_glStates.blending.setFactors(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -175,6 +175,6 @@ void HxSrRndNoGLMetafileReader::playCachedMetafile(const HxSrVisFlatMetafileCont
   m_registers.flags &= ~(kLineweight | kLinesAntiAlias);
   // The quads keep buffers of their own, which go with them rather than with an arena.
   const bool shared = std::exchange(m_shareArenas, false);
-  play(&cached, m_readerState.flags & kStateHighlighted, false);
+  play(&cached, m_prev.readerState.flags & kStateHighlighted, false);
   m_shareArenas = shared;
 }

@@ -114,9 +114,11 @@ private:
       break;
     }
     case kMrCullFace: m_r.resetCullingState(read<std::uint8_t>()); break;
-    case kMrLStipple: m_r.m_linePattern = std::uint16_t((m_r.m_linePattern & 0xFF00) | read<std::uint8_t>()); break;
+    case kMrLStipple:
+      m_r.m_prev.linePattern = std::uint16_t((m_r.m_prev.linePattern & 0xFF00) | read<std::uint8_t>());
+      break;
     case kMrPStipple:
-      m_r.m_polygonPattern = std::uint16_t((m_r.m_polygonPattern & 0xFF00) | read<std::uint8_t>());
+      m_r.m_prev.polygonPattern = std::uint16_t((m_r.m_prev.polygonPattern & 0xFF00) | read<std::uint8_t>());
       break;
     case kMrVPoint:
     case kMrDPoint: single(kPrimPoints, 1, type == kMrDPoint); break;
@@ -236,7 +238,7 @@ private:
     HxGeVector3d direction;
     std::memcpy(&direction, field().data, sizeof direction);
     const auto count = read<std::uint32_t>();
-    const bool hidden = (m_regs.flags & kSkipMask) || m_r.m_markerHidden;
+    const bool hidden = (m_regs.flags & kSkipMask) || m_r.m_prev.markerHidden;
     for (std::uint32_t i = 0; i < count; ++i) {
       const auto glyph = read<std::uint64_t>();
       const auto advance = read<double>();
@@ -288,16 +290,19 @@ private:
   void setRegister(std::uint32_t bit, bool on) { m_regs.flags = on ? m_regs.flags | bit : m_regs.flags & ~bit; }
 
   // Bit 0 highlighted, bit 1 hidden by a marker.
-  std::uint8_t currentState() const { return std::uint8_t((m_r.m_readerFlags & 1u) | (m_r.m_markerHidden ? 2u : 0u)); }
+  std::uint8_t currentState() const
+  {
+    return std::uint8_t((m_r.m_prev.readerFlags & 1u) | (m_r.m_prev.markerHidden ? 2u : 0u));
+  }
 
   void enableOpt(std::uint8_t attribute)
   {
-    if (attribute > 3 || (m_r.m_optionsState >> attribute) & 1u)
+    if (attribute > 3 || (m_r.m_prev.optionsState >> attribute) & 1u)
       return;
     switch (attribute) {
     case kAttrNoDepthTest: m_r.m_glStates.depth.disable(false); break;
     case kAttrBlending:
-      if (!(m_r.m_readerFlags & (kFlagBlendingHeld)))
+      if (!(m_r.m_prev.readerFlags & (kFlagBlendingHeld)))
         m_r.m_glStates.blending.enable();
       break;
     case kAttrLighting:
@@ -305,23 +310,23 @@ private:
       m_r.resetModifiersState(kModGeometry, kModFaces, &m_regs);
       break;
     case kAttrHighlighting:
-      if (m_r.m_readerState.styles[0]->index)
+      if (m_r.m_prev.readerState.styles[0]->index)
         m_cb.metafileSwitchSelectionStyle(0);
       m_r.resetHltState(true, &m_regs, kHltRequest);
       break;
     }
-    m_r.m_optionsState |= 1u << attribute;
+    m_r.m_prev.optionsState |= 1u << attribute;
   }
 
   void disableOpt(std::uint8_t attribute)
   {
-    if (attribute > 3 || !((m_r.m_optionsState >> attribute) & 1u))
+    if (attribute > 3 || !((m_r.m_prev.optionsState >> attribute) & 1u))
       return;
     switch (attribute) {
     case kAttrNoDepthTest: m_r.m_glStates.depth.enable(1.0f); break;
     case kAttrBlending:
-      m_r.m_optionsState &= ~(1u << attribute);
-      if (!(m_r.m_readerFlags & kFlagBlendingHeld))
+      m_r.m_prev.optionsState &= ~(1u << attribute);
+      if (!(m_r.m_prev.readerFlags & kFlagBlendingHeld))
         m_r.m_glStates.blending.disable();
       break;
     case kAttrLighting:
@@ -330,13 +335,13 @@ private:
       break;
     case kAttrHighlighting: m_r.resetHltState(false, &m_regs, kHltRequest); break;
     }
-    m_r.m_optionsState &= ~(1u << attribute);
+    m_r.m_prev.optionsState &= ~(1u << attribute);
   }
 
   void enableShading(std::uint8_t kind, bool on)
   {
     const std::uint32_t bit = 1u << (16 + (kind & 15));
-    if (bool(m_r.m_optionsState & bit) == on)
+    if (bool(m_r.m_prev.optionsState & bit) == on)
       return;
     // Vertex colours are not bound in the selection pass.
     if (kind == 0)
@@ -347,7 +352,7 @@ private:
       setRegister(kLineweightSuppressed, false);
     else if (kind == 3)
       m_r.resetModifiersState(kModShading, on ? kModShadingOverride : kModNone, &m_regs);
-    m_r.m_optionsState = on ? m_r.m_optionsState | bit : m_r.m_optionsState & ~bit;
+    m_r.m_prev.optionsState = on ? m_r.m_prev.optionsState | bit : m_r.m_prev.optionsState & ~bit;
   }
 
   void userEntry()
@@ -362,7 +367,10 @@ private:
     m_cb.metafileProcessUserEntry(size, bytes);
   }
 
-  bool texturesUnhighlight() const { return m_highlighted && !(m_r.m_readerState.flags & kStateHltTexturedGeometry); }
+  bool texturesUnhighlight() const
+  {
+    return m_highlighted && !(m_r.m_prev.readerState.flags & kStateHltTexturedGeometry);
+  }
 
   void initTexture()
   {
@@ -400,7 +408,7 @@ private:
   {
     m_r.setSelectionStyleDelayed(&m_regs, false);
     m_r.resetHltState(state & 1, &m_regs, kHltRequest);
-    m_r.m_markerHidden = state & 2;
+    m_r.m_prev.markerHidden = state & 2;
   }
 
   void visualStyle(std::uint64_t id)
@@ -426,7 +434,7 @@ private:
   {
     std::uint8_t records[32] = {}; // empty records around a Material and a register hand-back
     records[7] = kMrMaterial;
-    std::memcpy(records + 8, &m_r.m_materialId, sizeof m_r.m_materialId);
+    std::memcpy(records + 8, &m_r.m_prev.materialId, sizeof m_r.m_prev.materialId);
     records[23] = kMrVisualStyle;
     HxSrVisFlatMetafileContainer refresh;
     HxFlatMetafileContainerWriter writer;
@@ -439,8 +447,8 @@ private:
     if (visible)
       m_r.resetModifiersState(kModBase, kModNeutral, &m_regs);
     nested([&] {
-      m_r.m_materialId = ~std::uint64_t(0);
-      m_r.play(&refresh, m_r.m_readerFlags & 1u, false);
+      m_r.m_prev.materialId = ~std::uint64_t(0);
+      m_r.play(&refresh, m_r.m_prev.readerFlags & 1u, false);
       m_r.m_uniforms->resend(G::u_ColorVec);
       m_r.m_uniforms->sendColor(false);
       m_regs = m_r.m_registers;
@@ -449,9 +457,9 @@ private:
 
   void selectionStyle(std::uint32_t index)
   {
-    const bool highlighted = m_r.m_readerFlags & 1u;
+    const bool highlighted = m_r.m_prev.readerFlags & 1u;
     if (index) {
-      if (index != m_r.m_readerState.styles[0]->index) {
+      if (index != m_r.m_prev.readerState.styles[0]->index) {
         if (highlighted)
           m_r.resetHltState(false, &m_regs, kHltRequest);
         m_cb.metafileSwitchSelectionStyle(index);
@@ -459,9 +467,9 @@ private:
       m_r.resetHltState(true, &m_regs, kHltRequest);
       return;
     }
-    m_r.resetHltState(m_r.m_optionsState & (1u << kAttrHighlighting), &m_regs, kHltRequest);
-    if (m_r.m_readerState.styles[0]->index) {
-      const bool on = m_r.m_readerFlags & 1u;
+    m_r.resetHltState(m_r.m_prev.optionsState & (1u << kAttrHighlighting), &m_regs, kHltRequest);
+    if (m_r.m_prev.readerState.styles[0]->index) {
+      const bool on = m_r.m_prev.readerFlags & 1u;
       if (on)
         m_r.resetHltState(false, &m_regs, kHltRequest);
       m_cb.metafileSwitchSelectionStyle(0);
@@ -810,12 +818,12 @@ private:
         next = branchMarkers.hasAccessors() ? branchMarkers.markerState(m_regs.currentMarker, next)
                                             : m_cb.metafileCheckMarker(m_regs.currentMarker, next);
       }
-      if (((next ^ state) & 3) || m_r.m_readerState.styles[1]) {
+      if (((next ^ state) & 3) || m_r.m_prev.readerState.styles[1]) {
         drawPending(at);
         if (!selection)
           m_r.setSelectionStyleDelayed(&m_regs, true);
         m_r.resetHltState(!selection && (next & 1), &m_regs, kHltMarkerChange);
-        m_r.m_markerHidden = next & 2;
+        m_r.m_prev.markerHidden = next & 2;
         state = currentState();
         pending = at;
       }
@@ -900,7 +908,7 @@ private:
         annihilateInprocMarkers(m_regs, start, end - start);
     } else if (m_regs.markersEnabled && m_inprocMarkers) {
       splitAtMarkers(mode, start, end, indexes, numbered && indexes);
-    } else if (!m_r.m_markerHidden) {
+    } else if (!m_r.m_prev.markerHidden) {
       drawRange(mode, start, end, indexes, numbered && indexes);
     }
     if (numbered) {
@@ -981,7 +989,7 @@ void HxSrRndNoGLMetafileReader::play(const HxBaseMetafileContainer* container, b
   // What reads released arrays on the processor during the play reads them from this context.
   const HxSrVisArrayWrapper::BufferReaderScope readsBuffers(this);
   resetHltState(highlighted, nullptr, kHltRequest);
-  const bool started = highlighted && (m_readerState.flags & kStateHighlightingAllowed);
+  const bool started = highlighted && (m_prev.readerState.flags & kStateHighlightingAllowed);
   // A play may start another (a metafile changed inside it): each uploads its own arrays.
   const HxSrVisFlatMetafileContainer* outer =
       std::exchange(m_playedArrays, dynamic_cast<const HxSrVisFlatMetafileContainer*>(container));

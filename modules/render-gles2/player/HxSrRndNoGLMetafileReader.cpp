@@ -70,8 +70,8 @@ void HxSrRndNoGLMetafileReader::PersistentState::set_vp(const HxSrVisViewParamsD
 HxSrRndNoGLMetafileReader::HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCallback* callback)
     : m_callback(callback ? callback : &gCallbackStub)
 {
-  for (unsigned t = 0; t < m_channels.size(); ++t)
-    m_channels[t].setForChannel(t);
+  for (unsigned t = 0; t < m_prev.channels.size(); ++t)
+    m_prev.channels[t].setForChannel(t);
   if (callback)
     if (HxSrGL2ScShadersRuntime* runtime = callback->metafileGetShadersRuntime())
       m_runtime = runtime;
@@ -182,7 +182,7 @@ void HxSrRndNoGLMetafileReader::setColor(const std::uint8_t rgba[4])
 
 void HxSrRndNoGLMetafileReader::setXform()
 {
-  const HxGeMatrix3d& m = m_readerState.transforms.current();
+  const HxGeMatrix3d& m = m_prev.readerState.transforms.current();
   float columns[16];
   for (int c = 0; c < 4; ++c)
     for (int r = 0; r < 4; ++r)
@@ -193,9 +193,9 @@ void HxSrRndNoGLMetafileReader::setXform()
 
 void HxSrRndNoGLMetafileReader::updateNXform()
 {
-  const HxSrRndMetafileTransformStack::Entry* top = m_readerState.transforms.top();
+  const HxSrRndMetafileTransformStack::Entry* top = m_prev.readerState.transforms.top();
   if (top) {
-    const HxGeMatrix3d& m = m_readerState.transforms.baseInUse() ? top->secondary : top->primary;
+    const HxGeMatrix3d& m = m_prev.readerState.transforms.baseInUse() ? top->secondary : top->primary;
     float model[16];
     for (int c = 0; c < 4; ++c)
       for (int r = 0; r < 4; ++r)
@@ -208,21 +208,17 @@ void HxSrRndNoGLMetafileReader::updateNXform()
 
 // Playing pass -------------------------------------------------------------------------------
 
-void HxSrRndNoGLMetafileReader::setDefaults()
+void HxSrRndNoGLMetafileReader::PrevState::setDefaults()
 {
-  m_culling = 0;
-  m_readerState.transforms.clear();
-  m_registers = InprocRegisters();
-  // The line anti-aliasing in force outlives the defaults.
-  if (linesAntiAliasingMode() != 0)
-    m_registers.flags |= kLinesAntiAlias;
-  m_fadingRequested = m_fadingApplied = 0;
-  m_readerFlags = 0;
-  m_optionsState = 0;
-  m_markerHidden = false;
+  culling = 0;
+  readerState.transforms.clear();
+  fadingRequested = fadingApplied = 0;
+  readerFlags = 0;
+  optionsState = 0;
+  markerHidden = false;
   // A pass starts unhighlighted: no highlight stippling left from the last one.
-  m_linePattern &= 0xFF;
-  m_polygonPattern &= 0xFF;
+  linePattern &= 0xFF;
+  polygonPattern &= 0xFF;
 }
 
 void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persistent)
@@ -240,8 +236,12 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   m_glStates.depth.disable(false);
   m_glStates.depth.setFunction(HxSrRndNoGLBufDefs::kLequal);
   m_glStates.color.setColorMask(0x0F);
-  setDefaults();
-  m_readerState.transforms.setBase(persistent.deviceTransform);
+  m_prev.setDefaults();
+  m_registers = InprocRegisters();
+  // The line anti-aliasing in force outlives the defaults.
+  if (linesAntiAliasingMode() != 0)
+    m_registers.flags |= kLinesAntiAlias;
+  m_prev.readerState.transforms.setBase(persistent.deviceTransform);
   setXform();
   // The line and filter stages take widths and lengths in clip units of a pixel.
   m_uniforms->setViewportDims(int(persistent.viewportSize[0]), int(persistent.viewportSize[1]));
@@ -262,7 +262,7 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   initiateSectioning(persistent);
   beginTransparencyPass();
   // The pass's own render state: what its settings change from the null settings.
-  pushRenderState(&m_passState);
+  pushRenderState(&m_prev.passState);
   updateShadowMapsOption();
   initiateModifiers(persistent);
   if (persistent.renderStateFlags & kPassFlatten)
@@ -276,7 +276,7 @@ void HxSrRndNoGLMetafileReader::initiateModifiers(const PersistentState& persist
       m_modifiers.setModifier(branch, HxSrRndRenderDataModifiers::kDefaultsProcess,
                               HxSrRndRenderDataModifiers::kColorUserFunc, HxSrRndRenderDataModifiers::kBoth,
                               HxSrRndRenderDataModifiers::pointerVar(m_colorConverter));
-  m_modifierNibbles = m_modifierResolved = 0x6666;
+  m_prev.modifierNibbles = m_prev.modifierResolved = 0x6666;
   m_modifierFinal = kModNone;
   resetModifiersState(kModBase, kModNeutral);
 }
@@ -289,7 +289,7 @@ void HxSrRndNoGLMetafileReader::beginTransparencyPass()
   if (!blendedPass)
     return;
   // The pass holds blending: the records' own switches and factors do not apply.
-  m_readerFlags |= kFlagPassBlending;
+  m_prev.readerFlags |= kFlagPassBlending;
   const int pass = m_transparencyPass == kAccumulateDraws ? 0 : 1;
   m_uniforms->setInts(G::u_OITPass, &pass, 1);
   if (pass == 0)
@@ -302,8 +302,8 @@ void HxSrRndNoGLMetafileReader::beginTransparencyPass()
 
 bool HxSrRndNoGLMetafileReader::skippedByTransparencyPass()
 {
-  const bool blended =
-      (m_optionsState & (1u << kAttrBlending)) || (m_readerFlags & (kFlagMaterialBlending | kFlagModifierBlending));
+  const bool blended = (m_prev.optionsState & (1u << kAttrBlending)) ||
+                       (m_prev.readerFlags & (kFlagMaterialBlending | kFlagModifierBlending));
   if (m_transparencyPass != kOpaqueDraws)
     return m_transparencyPass != kAllDraws && !blended;
   m_blendedDrawsHeld += blended;
@@ -313,18 +313,18 @@ bool HxSrRndNoGLMetafileReader::skippedByTransparencyPass()
 void HxSrRndNoGLMetafileReader::disembodyDefaults()
 {
   resetHltState(false, nullptr, kHltRequest);
-  m_readerState.styles[0] = &HxSrRndMetafileReaderState::g_defaultHltStyle;
+  m_prev.readerState.styles[0] = &HxSrRndMetafileReaderState::g_defaultHltStyle;
   resetModifiersState(kModBase, kModNone);
   finishRenderStates();
   updateBackgroundTextureState(false);
   m_backgroundTextureName = 0;
   m_passPersistent = nullptr;
-  for (const MaterialTextureChannel& sampler : m_channels)
+  for (const MaterialTextureChannel& sampler : m_prev.channels)
     uninitSampler(sampler.channel);
   // The line extensions of a pass end with it.
-  if (m_jitterUnit >= 0)
-    m_samplers.deactivateTextureUnit(m_jitterUnit);
-  m_jitterUnit = -1;
+  if (m_prev.jitterUnit >= 0)
+    m_samplers.deactivateTextureUnit(m_prev.jitterUnit);
+  m_prev.jitterUnit = -1;
   m_registers.flags &= ~kLineExtensions;
   for (unsigned type = 0; type < kArrNumTypes; ++type)
     disableArray(type);
@@ -334,11 +334,11 @@ void HxSrRndNoGLMetafileReader::disembodyDefaults()
   endFlattening();
   m_glStates.depth.disable(true);
   m_glStates.pop(true);
-  m_culling = 0;
-  m_readerState.transforms.clear();
+  m_prev.culling = 0;
+  m_prev.readerState.transforms.clear();
   m_runtime->setOptionsDefault();
-  m_readerState.drawOrder = 0;
-  m_readerState.drawOrderMode = 0;
+  m_prev.readerState.drawOrder = 0;
+  m_prev.readerState.drawOrderMode = 0;
   m_modifiers.enableHardwareModifiers(false);
   for (std::uint32_t branch = 0; branch < HxSrRndRenderDataModifiers::kNumBranches; ++branch)
     m_modifiers.clearBranch(branch, HxSrRndRenderDataModifiers::kAllProcesses);
@@ -348,11 +348,12 @@ void HxSrRndNoGLMetafileReader::disembodyDefaults()
 
 bool HxSrRndNoGLMetafileReader::setFadingAmount(bool enable, std::uint8_t amount)
 {
-  const std::uint8_t old = m_readerState.fadingAmount;
+  const std::uint8_t old = m_prev.readerState.fadingAmount;
   if (enable)
-    m_readerState.fadingAmount = amount;
-  m_readerState.flags = enable ? m_readerState.flags | kStateFading : m_readerState.flags & ~kStateFading;
-  m_fadingRequested = enable ? m_fadingRequested | 1u : m_fadingRequested & ~1u;
+    m_prev.readerState.fadingAmount = amount;
+  m_prev.readerState.flags =
+      enable ? m_prev.readerState.flags | kStateFading : m_prev.readerState.flags & ~kStateFading;
+  m_prev.fadingRequested = enable ? m_prev.fadingRequested | 1u : m_prev.fadingRequested & ~1u;
   const bool changed = enable && amount != old;
   updateFadingState(changed);
   return changed;
@@ -360,19 +361,19 @@ bool HxSrRndNoGLMetafileReader::setFadingAmount(bool enable, std::uint8_t amount
 
 void HxSrRndNoGLMetafileReader::updateFadingState(bool force)
 {
-  if (m_fadingRequested == m_fadingApplied && !force)
+  if (m_prev.fadingRequested == m_prev.fadingApplied && !force)
     return;
   // With combined shaders, once a pass fades its programs keep fading, which u_Fading switches.
-  const bool combined = m_combinedShaders && (m_fadingRequested || option(G::combinedFading));
+  const bool combined = m_combinedShaders && (m_prev.fadingRequested || option(G::combinedFading));
   if (combined) {
-    const int value = m_fadingRequested ? 1 : 0;
+    const int value = m_prev.fadingRequested ? 1 : 0;
     m_uniforms->setInts(G::u_Fading, &value, 1);
     setOption(G::combinedFading, true);
   }
-  if (!m_fadingRequested) {
+  if (!m_prev.fadingRequested) {
     if (!combined)
       setOption(G::fading, false);
-    m_fadingApplied = 0;
+    m_prev.fadingApplied = 0;
     return;
   }
   setOption(G::fading, true);
@@ -380,21 +381,21 @@ void HxSrRndNoGLMetafileReader::updateFadingState(bool force)
   const float color[4] = {(a & 0xFF) / 255.0f, ((a >> 8) & 0xFF) / 255.0f, ((a >> 16) & 0xFF) / 255.0f,
                           (a >> 24) / 255.0f};
   m_uniforms->setFadingColor(color);
-  m_fadingApplied = m_fadingRequested;
+  m_prev.fadingApplied = m_prev.fadingRequested;
 }
 
 // Geometry fading goes towards the background by its amount; highlight fading towards the
 // colour of the style's part in force, by the part's opacity, over geometry fading.
 std::uint32_t HxSrRndNoGLMetafileReader::fadingColor() const
 {
-  const std::uint32_t geometry = std::uint32_t(m_readerState.fadingAmount) << 24 | (m_fadingBackground & 0xFFFFFF);
-  if (!(m_fadingRequested & kHighlightFading))
+  const std::uint32_t geometry = std::uint32_t(m_prev.readerState.fadingAmount) << 24 | (m_fadingBackground & 0xFFFFFF);
+  if (!(m_prev.fadingRequested & kHighlightFading))
     return geometry;
-  const HighlightingStyle::Part& part =
-      (m_readerFlags & kFlagFacesBranch) ? m_readerState.styles[0]->faces : m_readerState.styles[0]->lines;
+  const HighlightingStyle::Part& part = (m_prev.readerFlags & kFlagFacesBranch) ? m_prev.readerState.styles[0]->faces
+                                                                                : m_prev.readerState.styles[0]->lines;
   const std::uint32_t d = part.color & 0xFFFFFF;
   const std::uint32_t t = std::min<std::uint32_t>(part.transparency, 255), g = 255 - t;
-  if (!(m_fadingRequested & kGeometryFading) || t == 0)
+  if (!(m_prev.fadingRequested & kGeometryFading) || t == 0)
     return g << 24 | d;
   if (t == 255)
     return geometry;
@@ -410,7 +411,7 @@ std::uint32_t HxSrRndNoGLMetafileReader::fadingColor() const
 void HxSrRndNoGLMetafileReader::setSelectionStyle(const HighlightingStyle* style, bool delayed)
 {
   if (delayed)
-    m_readerState.styles[1] = style;
+    m_prev.readerState.styles[1] = style;
   else
     setSelectionStyleImpl(style, nullptr, false);
 }
@@ -420,34 +421,35 @@ void HxSrRndNoGLMetafileReader::setSelectionStyleImpl(const HighlightingStyle* s
 {
   // Off and on again: what the old style pushed, faded or stippled goes with it.
   const HltStatePriority priority = marker ? kHltMarkerChange : kHltRequest;
-  const bool highlighted = m_readerFlags & kFlagHighlighted;
+  const bool highlighted = m_prev.readerFlags & kFlagHighlighted;
   if (highlighted)
     resetHltState(false, registers, priority);
-  m_readerState.styles[0] = style ? style : &HxSrRndMetafileReaderState::g_defaultHltStyle;
+  m_prev.readerState.styles[0] = style ? style : &HxSrRndMetafileReaderState::g_defaultHltStyle;
   if (highlighted)
     resetHltState(true, registers, priority);
 }
 
 void HxSrRndNoGLMetafileReader::setSelectionStyleDelayed(InprocRegisters* registers, bool marker)
 {
-  if (!m_readerState.styles[1])
+  if (!m_prev.readerState.styles[1])
     return;
-  setSelectionStyleImpl(m_readerState.styles[1], registers, marker);
-  m_readerState.styles[1] = nullptr;
+  setSelectionStyleImpl(m_prev.readerState.styles[1], registers, marker);
+  m_prev.readerState.styles[1] = nullptr;
 }
 
 void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters* registers, HltStatePriority priority)
 {
-  on = on && (m_readerState.flags & kStateHighlightingAllowed);
-  if (on == bool(m_readerFlags & kFlagHighlighted))
+  on = on && (m_prev.readerState.flags & kStateHighlightingAllowed);
+  if (on == bool(m_prev.readerFlags & kFlagHighlighted))
     return;
-  m_readerFlags = on ? m_readerFlags | kFlagHighlighted : m_readerFlags & ~kFlagHighlighted;
-  m_readerState.flags = on ? m_readerState.flags | kStateHighlighted : m_readerState.flags & ~kStateHighlighted;
+  m_prev.readerFlags = on ? m_prev.readerFlags | kFlagHighlighted : m_prev.readerFlags & ~kFlagHighlighted;
+  m_prev.readerState.flags =
+      on ? m_prev.readerState.flags | kStateHighlighted : m_prev.readerState.flags & ~kStateHighlighted;
   resetHighlightStippling(on, priority);
   resetHighlightFading(on);
   // Highlighted lines are anti-aliased by the style's own width while it has one.
   if (priority != kHltBranchSwitch) {
-    const HighlightingStyle* style = m_readerState.styles[0];
+    const HighlightingStyle* style = m_prev.readerState.styles[0];
     const bool wanted = on && style && (style->lines.flags & 1u) && style->lineWidth != 0;
     const bool onTop = m_antiAliasDepth && linesAntiAliasingMode() == 2;
     if (wanted && !onTop) {
@@ -460,7 +462,7 @@ void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters* register
   }
   // Unhighlighted geometry goes back to the branch the priorities below ask for. Switching
   // between the lines and faces parts keeps the highlighting priority: the next draw sets it.
-  if (!on && priority != kHltBranchSwitch && (m_modifierNibbles >> 4 * kModHighlighting & 0xF) != kModNone)
+  if (!on && priority != kHltBranchSwitch && (m_prev.modifierNibbles >> 4 * kModHighlighting & 0xF) != kModNone)
     resetModifiersState(kModHighlighting, kModNone);
   if (priority == kHltMarkerChange)
     exchangeIfPending();
@@ -472,39 +474,40 @@ void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters* register
 void HxSrRndNoGLMetafileReader::resetHighlightStippling(bool on, HltStatePriority priority)
 {
   constexpr std::uint32_t kStippled = 0x2;
-  const HighlightingStyle& style = *m_readerState.styles[0];
+  const HighlightingStyle& style = *m_prev.readerState.styles[0];
   const bool lines = style.lines.flags & kStippled, faces = style.faces.flags & kStippled;
   if (priority == kHltBranchSwitch && lines && faces)
     return;
   const auto highByte = [on](std::uint16_t pattern) { return std::uint16_t((pattern & 0xFF) | (on ? 0x100 : 0)); };
   if (lines)
-    m_linePattern = highByte(m_linePattern);
+    m_prev.linePattern = highByte(m_prev.linePattern);
   if (faces)
-    m_polygonPattern = highByte(m_polygonPattern);
+    m_prev.polygonPattern = highByte(m_prev.polygonPattern);
 }
 
 // A coloured part of the style in force shows as highlight fading, unless the style draws
 // that part's fading in a pass of its own.
 void HxSrRndNoGLMetafileReader::resetHighlightFading(bool on)
 {
-  const HighlightingStyle& style = *m_readerState.styles[0];
-  const bool faces = m_readerFlags & kFlagFacesBranch;
+  const HighlightingStyle& style = *m_prev.readerState.styles[0];
+  const bool faces = m_prev.readerFlags & kFlagFacesBranch;
   const HighlightingStyle::Part& part = faces ? style.faces : style.lines;
   constexpr std::uint32_t kEnabledColored = 0x5, kLinesUnhighlighted = 0x2;
   const std::uint32_t ownPass = faces ? 1u << 9 : 1u << 8;
   const bool fades = on && (part.flags & kEnabledColored) == kEnabledColored &&
                      ((style.flags & kLinesUnhighlighted) || !(style.flags & ownPass));
-  const std::uint8_t requested = fades ? m_fadingRequested | kHighlightFading : m_fadingRequested & ~kHighlightFading;
+  const std::uint8_t requested =
+      fades ? m_prev.fadingRequested | kHighlightFading : m_prev.fadingRequested & ~kHighlightFading;
   // A new part's colour is sent even when fading stays on.
-  const bool force = fades && (m_fadingApplied & kHighlightFading);
-  m_fadingRequested = requested;
+  const bool force = fades && (m_prev.fadingApplied & kHighlightFading);
+  m_prev.fadingRequested = requested;
   updateFadingState(force);
 }
 
 void HxSrRndNoGLMetafileReader::switchHltBranch(InprocRegisters* registers, bool faces)
 {
   resetHltState(false, registers, kHltBranchSwitch);
-  m_readerFlags = faces ? m_readerFlags | kFlagFacesBranch : m_readerFlags & ~kFlagFacesBranch;
+  m_prev.readerFlags = faces ? m_prev.readerFlags | kFlagFacesBranch : m_prev.readerFlags & ~kFlagFacesBranch;
   resetHltState(true, registers, kHltBranchSwitch);
 }
 
@@ -513,14 +516,14 @@ bool HxSrRndNoGLMetafileReader::filterHltBranch(unsigned mode, const InprocRegis
   if (registers.flags & kBypassHltFilter)
     return true;
   const bool faces = mode > 3;
-  const std::uint32_t style = m_readerState.styles[0]->flags;
-  if (!(m_readerFlags & kFlagHighlighted))
+  const std::uint32_t style = m_prev.readerState.styles[0]->flags;
+  if (!(m_prev.readerFlags & kFlagHighlighted))
     return style & (faces ? 1u << 4 : 1u << 1);
-  if (faces != bool(m_readerFlags & kFlagFacesBranch) && (style & (1u << 7)))
+  if (faces != bool(m_prev.readerFlags & kFlagFacesBranch) && (style & (1u << 7)))
     switchHltBranch(nullptr, faces);
   if (!(style & (faces ? 1u << 3 : 1u << 0)))
     return false;
-  if (m_readerState.styles[0]->ownSettings || m_hltSettingsPushed)
+  if (m_prev.readerState.styles[0]->ownSettings || m_hltSettingsPushed)
     resetModifiersState(kModHighlighting, faces ? kModFaces : kModEdgesLikeBelow);
   return true;
 }
@@ -552,16 +555,16 @@ void HxSrRndNoGLMetafileReader::initiateSampler(unsigned channel,
   const GLFunctions* functions = gl();
   functions->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, int(wrapS));
   functions->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, int(wrapT));
-  m_channels[channel].unit = unit;
+  m_prev.channels[channel].unit = unit;
   m_uniforms->setInts(kUnitUniforms[channel], &unit, 1);
-  setOption(m_channels[channel].option, true);
+  setOption(m_prev.channels[channel].option, true);
   if (channel == HxSrRndNoGLMetafileReaderCallback::kDiffuse)
     setOption(G::textureModulate, binding.modulate != 0);
 }
 
 void HxSrRndNoGLMetafileReader::uninitSampler(unsigned channel)
 {
-  MaterialTextureChannel& sampler = m_channels[channel];
+  MaterialTextureChannel& sampler = m_prev.channels[channel];
   if (sampler.unit < 0)
     return;
   m_samplers.deactivateTextureUnit(sampler.unit);
@@ -577,8 +580,8 @@ void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t value)
   std::uint32_t kind = (value >> 2) & 3u;
   if (kind == 3)
     kind = (m_defaultCulling >> 2) & 3u;
-  if (bool(kind) != bool(m_readerFlags & kFlagCullingKind)) {
-    m_readerFlags = kind ? m_readerFlags | kFlagCullingKind : m_readerFlags & ~kFlagCullingKind;
+  if (bool(kind) != bool(m_prev.readerFlags & kFlagCullingKind)) {
+    m_prev.readerFlags = kind ? m_prev.readerFlags | kFlagCullingKind : m_prev.readerFlags & ~kFlagCullingKind;
     update3dModeRule();
   }
   std::uint8_t culling = value & 3;
@@ -587,7 +590,7 @@ void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t value)
   // A cut solid shows its inside: its back faces are drawn.
   if (option(G::sectioning))
     culling = 0;
-  if (culling == m_culling)
+  if (culling == m_prev.culling)
     return;
   // Lit faces that may be seen from behind are lit on both sides.
   if (m_settingsOptions & (std::uint64_t(1) << HxSrRndTransitionSettings::kDrawLighting))
@@ -598,7 +601,7 @@ void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t value)
     m_glStates.culling.set(culling == 1 ? GL_BACK : GL_FRONT);
     m_glStates.culling.enable();
   }
-  m_culling = culling;
+  m_prev.culling = culling;
 }
 
 // Arrays and draws -----------------------------------------------------------------------------
@@ -838,7 +841,7 @@ void HxSrRndNoGLMetafileReader::disableArray(unsigned type)
 void HxSrRndNoGLMetafileReader::drawArrays(unsigned mode, int first, int count)
 {
   exchangeIfPending();
-  if (m_markerHidden || skippedByTransparencyPass() || count <= 0 ||
+  if (m_prev.markerHidden || skippedByTransparencyPass() || count <= 0 ||
       !m_shaderState->validateDrawArrays(mode, first, count))
     return;
   m_context->glesSafeDrawArrays(mode, first, count);
@@ -895,7 +898,7 @@ void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const HxS
                                              unsigned first)
 {
   exchangeIfPending();
-  if (m_markerHidden || skippedByTransparencyPass() || count <= 0 ||
+  if (m_prev.markerHidden || skippedByTransparencyPass() || count <= 0 ||
       std::uint64_t(first) + unsigned(count) > indexes.count())
     return;
   const unsigned shift = indexes.dataSize();
@@ -947,7 +950,7 @@ void HxSrRndNoGLMetafileReader::boundWorkInFlight(std::uint64_t vertices)
 void HxSrRndNoGLMetafileReader::drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType)
 {
   exchangeIfPending();
-  if (m_markerHidden || skippedByTransparencyPass())
+  if (m_prev.markerHidden || skippedByTransparencyPass())
     return;
   const HxSrRndNoGLBaseShaderState::VertexArray saved = temporaryArraySwap(data, vertices, glType);
   if (m_shaderState->validateDrawArrays(mode, 0, vertices))
@@ -981,7 +984,7 @@ void HxSrRndNoGLMetafileReader::temporaryArraySwapEnd(const HxSrRndNoGLBaseShade
 void HxSrRndNoGLMetafileReader::drawIndexes(unsigned mode, const std::uint32_t* indexes, int count)
 {
   exchangeIfPending();
-  if (m_markerHidden || skippedByTransparencyPass())
+  if (m_prev.markerHidden || skippedByTransparencyPass())
     return;
   const std::uint32_t largest = *std::max_element(indexes, indexes + count);
   if (!m_shaderState->validateDrawArrays(mode, int(largest), 1))
@@ -1005,14 +1008,14 @@ void HxSrRndNoGLMetafileReader::playNestedMetafile(std::uint64_t id)
 
 void HxSrRndNoGLMetafileReader::playMetafilePushMatrix(const HxGeMatrix3d& m)
 {
-  m_readerState.transforms.push(m);
+  m_prev.readerState.transforms.push(m);
   setXform();
   m_callback->metafilePushTransform(m);
 }
 
 void HxSrRndNoGLMetafileReader::playMetafilePopMatrix()
 {
-  m_readerState.transforms.pop();
+  m_prev.readerState.transforms.pop();
   setXform();
   m_callback->metafilePopTransform();
 }
@@ -1022,13 +1025,13 @@ void HxSrRndNoGLMetafileReader::playMetafileDrawOrder(double order)
   setOption(G::flattenAttribute, false);
   const float depth = float(order);
   m_uniforms->setFloats(G::u_FlattenDepth, &depth, 1);
-  m_readerState.drawOrder = order;
-  m_readerState.drawOrderMode = 1;
+  m_prev.readerState.drawOrder = order;
+  m_prev.readerState.drawOrderMode = 1;
 }
 
 void HxSrRndNoGLMetafileReader::playMetafileMultiOrder()
 {
   setOption(G::flattenAttribute, true);
-  m_readerState.drawOrderMode = 2;
-  m_readerState.drawOrder = 0;
+  m_prev.readerState.drawOrderMode = 2;
+  m_prev.readerState.drawOrder = 0;
 }

@@ -321,7 +321,7 @@ public:
   // A flat pass whose draws come with draw orders (scene-graph records) may draw them in any
   // sequence: each draw is put at the depth of its order and the greater depth wins.
   static constexpr std::uint16_t kPassFlatten = 0x80;
-  bool passFlattens() const { return m_passState.flags & kPassFlatten; }
+  bool passFlattens() const { return m_prev.passState.flags & kPassFlatten; }
 
   void play(const HxBaseMetafileContainer* container, bool highlighted, bool inprocMarkers);
   // Consumes the marker entries of a skipped range [first, first + count), in ascending
@@ -341,8 +341,11 @@ public:
   void playMetafileHlMarkers(std::uint64_t id) { m_callback->metafileSetHighlightBranch(id); }
   void playMetafileVsMarkers(std::uint64_t id) { m_callback->metafileSetVisibilityBranch(id); }
   // Between these the stream draws the members of an exploded block reference.
-  void playMetafileExploded() { m_readerState.flags |= kStateExploded; }
-  void playMetafileNonExploded() { m_readerState.flags = std::uint16_t(m_readerState.flags & ~kStateExploded); }
+  void playMetafileExploded() { m_prev.readerState.flags |= kStateExploded; }
+  void playMetafileNonExploded()
+  {
+    m_prev.readerState.flags = std::uint16_t(m_prev.readerState.flags & ~kStateExploded);
+  }
   void playMetafileSelectionStyle(unsigned index) { m_callback->metafileSwitchSelectionStyle(index); }
 
   // A style for the draws that follow (null: the default style); delayed, it waits in a slot
@@ -379,21 +382,21 @@ public:
   std::uint8_t overhangLength() const { return m_overhangLength; }
   std::uint8_t jitterAmount() const { return m_jitterAmount; }
   std::uint8_t edgeRepetitions() const { return m_edgeRepetitions; }
-  int jitterTextureUnit() const { return m_jitterUnit; }
+  int jitterTextureUnit() const { return m_prev.jitterUnit; }
 
   // Geometry fading towards the background: true when it is on and the amount changed.
   bool setFadingAmount(bool enable, std::uint8_t amount);
   // The background colour fading goes towards (red in the low byte).
   void setFadingBackground(std::uint32_t color) { m_fadingBackground = color; }
-  HxSrRndMetafileReaderState& metafileReaderState() { return m_readerState; }
-  const HxSrRndMetafileReaderState& metafileReaderState() const { return m_readerState; }
+  HxSrRndMetafileReaderState& metafileReaderState() { return m_prev.readerState; }
+  const HxSrRndMetafileReaderState& metafileReaderState() const { return m_prev.readerState; }
   InprocRegisters& registers() { return m_registers; }
   HxSrRndNoGLSamplersManager& samplers() { return m_samplers; }
   HxSrRndNoGLBaseShaderState* shaderBase() const { return m_base.get(); }
   HxSrRndNoGLUniformStates* uniforms() const { return m_uniforms.get(); }
   HxSrRndNoGLMultiBufOperation& glStates() { return m_glStates; }
-  std::uint32_t optionsState() const { return m_optionsState; }
-  bool markerHidden() const { return m_markerHidden; }
+  std::uint32_t optionsState() const { return m_prev.optionsState; }
+  bool markerHidden() const { return m_prev.markerHidden; }
 
   // Switches a shader option; a change marks the program for exchange before the next draw.
   void setOption(G::Option option, bool on);
@@ -403,14 +406,14 @@ public:
   void resetLightingState(bool on);
   // A Material record: the material's colours and textures under settings that draw them.
   void playMaterial(std::uint64_t id);
-  bool lightingOn() const { return m_readerFlags & kFlagLighting; }
+  bool lightingOn() const { return m_prev.readerFlags & kFlagLighting; }
   // Lit or unlit records under settings that draw lighting: the lighting option, or with
   // combined shaders u_Lighting of the one lit program.
   void switchLighting(bool settingsLight);
   // Faces sample the pass's background texture while the settings ask for it.
   void updateBackgroundTextureState(bool on);
   bool backgroundTextureBound() const { return m_backgroundUnit >= 0; }
-  std::uint64_t materialId() const { return m_materialId; }
+  std::uint64_t materialId() const { return m_prev.materialId; }
   // Sends the current transform, and the metafile transforms for lighting (updateNXform).
   void setXform();
   // While a metafile transform is pushed, positions and normals are lit where that transform
@@ -468,7 +471,7 @@ public:
   // outside a transition, the 3D depth function and crease filter. Null settings: those in
   // force, the hardware modifiers left as they are.
   void update3dModeState(const HxSrRndRenderSettings* settings, bool mode3d, bool afterTransition);
-  bool mode3d() const { return m_readerFlags & kFlag3dMode; }
+  bool mode3d() const { return m_prev.readerFlags & kFlag3dMode; }
   // The settings of the current render state (the null settings outside a pass).
   const HxSrRndRenderSettings& settingsInForce() const;
   // Whether geometry of a type (a GeomMarker's) is drawn under the settings in force.
@@ -510,9 +513,6 @@ private:
 
   // Before a shader value changes: the program in use is left and exchanged at the next draw.
   void leaveProgramForNewValue();
-  // The per-pass registers as a pass starts them: no reader or options flags, registers, fading
-  // or highlight patterns, an empty transform stack.
-  void setDefaults();
   void initiateRenderStates(const PersistentState& persistent);
   void beginFlattening();
   void endFlattening();
@@ -764,24 +764,53 @@ private:
   // The GL states and the samplers: every one takes the context `setup` is given. Declared after
   // them, so that it lets go of them first.
   HxSrRndNoGLContextHolderSetter m_contextHolders;
-  HxSrRndMetafileReaderState m_readerState;
+  // A material texture channel's sampler: its texture unit (-1 while none is bound), the shader
+  // option that samples it and the channel's number.
+  struct MaterialTextureChannel
+  {
+    int unit = -1;
+    G::Option option = G::texture;
+    unsigned channel = 0;
+    // Channel t of the diffuse, opacity and bump-map textures and a fourth read as opacity,
+    // unbound; any other t only drops the unit.
+    void setForChannel(unsigned t);
+  };
+  // The registers of a playing pass, which setDefaults resets as a pass starts: the reader
+  // state, the reader and options flags, whether markers hide the geometry, the material in use,
+  // the culling in force, the pattern registers (the LStipple and PStipple values in the low
+  // byte, a high byte standing for the highlight pattern), the fading registers (bit 0 geometry
+  // fading, bit 1 highlight fading), the modifier nibbles and their resolution, the material
+  // texture channels, the jitter texture unit and the pass's own render state.
+  struct PrevState
+  {
+    HxSrRndMetafileReaderState readerState;
+    std::uint32_t readerFlags = 0;
+    std::uint32_t optionsState = 0;
+    bool markerHidden = false;
+    std::uint64_t materialId = ~std::uint64_t(0);
+    std::uint8_t culling = 0;
+    std::uint16_t linePattern = 0;
+    std::uint16_t polygonPattern = 0;
+    std::uint8_t fadingRequested = 0;
+    std::uint8_t fadingApplied = 0;
+    std::uint16_t modifierNibbles = 0x6666;
+    std::uint16_t modifierResolved = 0x6666;
+    std::array<MaterialTextureChannel, 4> channels;
+    int jitterUnit = -1;
+    HxSrRndRenderState passState;
+
+    // No flags, fading or highlight patterns, an empty transform stack.
+    void setDefaults();
+  };
+  PrevState m_prev;
   InprocRegisters m_registers;
   std::uint32_t m_antiAliasStack = 0;
   std::uint32_t m_antiAliasDepth = 0;
   float m_antiAliasLevels[2] = {0.0f, 1.0f};
   float m_highlightFalloff = 0.05f;
-  std::uint32_t m_readerFlags = 0;
-  std::uint32_t m_optionsState = 0;
-  bool m_markerHidden = false;
   std::uint64_t m_settingsOptions = 0;
-  std::uint64_t m_materialId = ~std::uint64_t(0);
-  std::uint8_t m_culling = 0;
   std::uint32_t m_defaultCulling = 1;
-  std::uint8_t m_fadingRequested = 0; // bit 0 geometry fading, bit 1 highlight fading
-  std::uint8_t m_fadingApplied = 0;
   std::uint32_t m_fadingBackground = 0;
-  std::uint16_t m_linePattern = 0;
-  std::uint16_t m_polygonPattern = 0;
   unsigned m_renderMode = 0;
   float m_viewportPixels[2] = {0, 0};
   TransparencyPass m_transparencyPass = kAllDraws;
@@ -800,30 +829,14 @@ private:
   std::uint8_t m_overhangLength = 0;
   std::uint8_t m_jitterAmount = 0;
   std::uint8_t m_edgeRepetitions = 0;
-  int m_jitterUnit = -1;
   bool m_linesDesktop = false; // the stippling and overhang path switched "desktop" on
   bool m_shadedOrEdges = false;
-  // A material texture channel's sampler: its texture unit (-1 while none is bound), the shader
-  // option that samples it and the channel's number.
-  struct MaterialTextureChannel
-  {
-    int unit = -1;
-    G::Option option = G::texture;
-    unsigned channel = 0;
-    // Channel t of the diffuse, opacity and bump-map textures and a fourth read as opacity,
-    // unbound; any other t only drops the unit.
-    void setForChannel(unsigned t);
-  };
-  std::array<MaterialTextureChannel, 4> m_channels;
   HxSrRndRenderDataModifiers m_modifiers;
   const HxSrRndColorUserFunction* m_colorConverter = nullptr;
-  std::uint16_t m_modifierNibbles = 0x6666;
-  std::uint16_t m_modifierResolved = 0x6666;
   std::uint8_t m_modifierFinal = kModNone;
   unsigned m_modifierBranch = 4;
   float m_facesOpacity = 1;
   float m_edgesOpacity = 1;
-  HxSrRndRenderState m_passState;
   bool m_flattening = false;
   HxSrRndRenderSettings::Ptr m_optionSettings;
   HxSrRndNoGLReaderTransitions m_transitionTarget{*this};

@@ -27,9 +27,9 @@ bool drawsSilhouettesOrIsolines(const HxSrRndNoGLMetafileReader::HighlightingSty
 
 bool HxSrRndNoGLMetafileReader::HighlightingStyle::drawsWithSettings() const
 {
-  const bool ownPasses =
-      !(flags & kStyleLinesUnhighlighted) && (((flags & kStyleFacesOwnPass) && enabledAndColored(faces)) ||
-                                              ((flags & kStyleLinesOwnPass) && enabledAndColored(lines)));
+  const bool ownPasses = !(flags & kStyleLinesUnhighlighted) &&
+                         (((flags & kStyleFacesOwnPass) && enabledAndColored(faces)) ||
+                          ((flags & kStyleLinesOwnPass) && enabledAndColored(lines)));
   return ownPasses || drawsSilhouettesOrIsolines(*this);
 }
 
@@ -45,7 +45,7 @@ const HxSrRndRenderState* HxSrRndNoGLMetafileReader::highlightBaseState() const
 
 void HxSrRndNoGLMetafileReader::resetHltSettings(bool on, InprocRegisters* registers)
 {
-  const HighlightingStyle& style = *m_readerState.styles[0];
+  const HighlightingStyle& style = *m_prev.readerState.styles[0];
   if (!on) {
     if (!m_hltSettingsPushed)
       return;

@@ -161,7 +161,7 @@ bool HxSrRndNoGLMetafileReader::windowPixel(const HxSrRndNoGLBaseShaderState::Ve
   double p[3];
   for (int c = 0; c < 3; ++c)
     p[c] = coordinate(positions, v, c);
-  const HxGeMatrix3d& m = m_readerState.transforms.current();
+  const HxGeMatrix3d& m = m_prev.readerState.transforms.current();
   double clip[4];
   for (int r = 0; r < 4; ++r)
     clip[r] = m(r, 0) * p[0] + m(r, 1) * p[1] + m(r, 2) * p[2] + m(r, 3);
