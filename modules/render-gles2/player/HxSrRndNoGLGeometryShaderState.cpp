@@ -34,8 +34,8 @@ struct PrimitiveOption
   unsigned option;
 };
 const PrimitiveOption kPrimitiveOptions[3] = {{HxSrRndNoGLGeometryShaderState::kPointsInput, G::gsPointsInput},
-                                              {HxSrRndNoGLGeometryShaderState::kAdjacencyInput, G::gsAdjacencyInput},
-                                              {HxSrRndNoGLGeometryShaderState::kTrianglesInput, G::gsTrianglesInput}};
+                                               {HxSrRndNoGLGeometryShaderState::kAdjacencyInput, G::gsAdjacencyInput},
+                                               {HxSrRndNoGLGeometryShaderState::kTrianglesInput, G::gsTrianglesInput}};
 
 } // namespace
 
@@ -95,8 +95,8 @@ void HxSrRndNoGLGeometryShaderState::disableGeometryShader(HxSrRndNoGLBaseShader
   exchangeNowOrLater(base, exchange);
 }
 
-void HxSrRndNoGLGeometryShaderState::switchGeometryPrimitive(HxSrRndNoGLBaseShaderState& base, std::uint32_t primitives,
-                                                             bool exchange)
+void HxSrRndNoGLGeometryShaderState::switchGeometryPrimitive(HxSrRndNoGLBaseShaderState& base,
+                                                              std::uint32_t primitives, bool exchange)
 {
   for (const PrimitiveOption& primitive : kPrimitiveOptions) {
     const bool wanted = primitives & primitive.bit;

@@ -500,6 +500,7 @@ TEST_F(LineExtensionsTest, SwitchesFollowTheirRegisterBitsAndMirrorThem)
   EXPECT_FALSE(reader.registers().flags & Reader::kLineExtensions);
 }
 
+
 // Settings of a sketchy visual style: line extensions on where their value asks for them.
 HxSrRndRenderSettings::Ptr sketchy(std::uint32_t overhang, std::uint32_t jitter, std::uint32_t repetitions)
 {
