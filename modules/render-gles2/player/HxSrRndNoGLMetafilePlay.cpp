@@ -512,14 +512,9 @@ private:
       return;
     }
     // A single line takes the line effects of its registers, over the record's own vertices.
-    struct Swapped
-    {
-      HxSrRndNoGLMetafileReader& r;
-      const HxSrRndNoGLBaseShaderState::VertexArray saved;
-      ~Swapped() { r.temporaryArraySwapEnd(saved); }
-    } swapped{m_r, m_r.temporaryArraySwap(data, vertices, glType)};
+    const DirectArrayData direct{data, std::uint32_t(3 * vertices), doubles ? 3u : 2u};
     keyLineweightCache();
-    drawArrayExt(kPrimLines, 0, 2);
+    drawArrayExt(kPrimLines, 0, 2, &direct);
   }
 
   // A single indexed line with line effects, drawn through a list of its two indexes.
@@ -580,8 +575,20 @@ private:
 
   // `count` vertices from `first`, or `count` indices of `indices` from `offset`, with the line
   // effects the registers ask for.
-  void drawArrayExt(unsigned mode, int first, int count)
+  // `direct`: vertex positions given with the draw, in place of the array enabled, for its length.
+  void drawArrayExt(unsigned mode, int first, int count, const DirectArrayData* direct = nullptr)
   {
+    if (!direct) {
+      drawRange(mode, first, std::int64_t(first) + count, nullptr);
+      return;
+    }
+    struct Swapped
+    {
+      HxSrRndNoGLMetafileReader& r;
+      const HxSrRndNoGLBaseShaderState::VertexArray saved;
+      ~Swapped() { r.temporaryArraySwapEnd(saved); }
+    } swapped{m_r, m_r.temporaryArraySwap(direct->data, int(direct->count / 3),
+                                          direct->elementShift == 3 ? GL_DOUBLE : GL_FLOAT)};
     drawRange(mode, first, std::int64_t(first) + count, nullptr);
   }
   void drawElementsExt(unsigned mode, int count, const HxSrVisArrayWrapper& indices, unsigned offset)

@@ -581,6 +581,14 @@ private:
   static std::uint32_t largestIndex(const HxSrVisArrayWrapper& indexes, unsigned first, unsigned count);
   void drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType);
   // Binds the vertices of a record as the positions; answers the array they stand in for.
+  // An array given with a draw instead of the one enabled: its first element, the number of
+  // values (three a vertex for positions) and the element size shift (2 floats, 3 doubles).
+  struct DirectArrayData
+  {
+    const void* data = nullptr;
+    std::uint32_t count = 0;
+    std::uint32_t elementShift = 2;
+  };
   HxSrRndNoGLBaseShaderState::VertexArray temporaryArraySwap(const void* data, int vertices, std::uint32_t glType);
   void temporaryArraySwapEnd(const HxSrRndNoGLBaseShaderState::VertexArray& saved);
   void drawIndexes(unsigned mode, const std::uint32_t* indexes, int count);
