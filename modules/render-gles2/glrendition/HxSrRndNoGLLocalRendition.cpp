@@ -334,16 +334,13 @@ HxSrRndNoGLMetafileReader::PersistentState HxSrRndNoGLLocalRendition::persistent
   HxSrRndNoGLMetafileReader::PersistentState state;
   const ViewportRec& viewport = *ref.viewport;
   const HxSrVisViewParamsDef& vp = viewParamsOf(ref);
-  // The device transform takes world points to the viewport's clip space.
-  state.deviceTransform = vp.matrices[3] * vp.matrices[2] * vp.matrices[4];
+  state.set_vp(vp);
   state.viewportSize[0] = float(rect.m_max.x - rect.m_min.x);
   state.viewportSize[1] = float(rect.m_min.y - rect.m_max.y);
   state.windowSize[0] = float(m_outputWidth);
   state.windowSize[1] = float(m_outputHeight);
   state.renderMode = std::uint32_t(viewport.shading.mode) < 7 ? unsigned(viewport.shading.mode) : 0;
   state.shadedOrEdges = state.renderMode >= 2;
-  state.eyePosition = vp.origin;
-  state.viewDirection = vp.axes[2];
   if (viewport.renderSettings) {
     const HxSrRndRenderSettings& settings = *viewport.renderSettings;
     state.renderSettings = viewport.renderSettings;
@@ -569,10 +566,10 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   setViewport(int(rect.m_min.x), int(rect.m_max.y), width, height);
   m_reader.setDefaultCulling(m_config.discardBackFaces);
   m_reader.setFadingBackground(getBackgroundColor());
-  const std::uint16_t readerFlags = m_reader.stateFlags() & ~HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry;
-  m_reader.setStateFlags((m_state.displayFlags & HxSrRndReaderState::kRasterImageContentsHighlight)
-                             ? readerFlags | HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry
-                             : readerFlags);
+  std::uint16_t& readerFlags = m_reader.metafileReaderState().flags;
+  readerFlags = std::uint16_t(readerFlags & ~HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry);
+  if (m_state.displayFlags & HxSrRndReaderState::kRasterImageContentsHighlight)
+    readerFlags |= HxSrRndNoGLMetafileReader::kStateHltTexturedGeometry;
   const auto transparency = m_reader.transparencyPass();
   const bool opaquePass =
       transparency == HxSrRndNoGLMetafileReader::kAllDraws || transparency == HxSrRndNoGLMetafileReader::kOpaqueDraws;
@@ -615,7 +612,7 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
   std::optional<HxSrGL2NormalsAccumulationMode> normals;
   if (m_normalsPass) {
     HxGeVector3d axes[3];
-    eyeAxes(viewport.viewParams, axes);
+    HxSrRndNoGLMetafileReader::PersistentState::eyeAxes(viewport.viewParams, axes);
     normals.emplace(m_reader, axes);
   }
   beginSectionsPass(viewport, rect);
@@ -685,7 +682,7 @@ void HxSrRndNoGLLocalRendition::drawBorder(const HxSrVisViewportClipDef& clip)
 // Faces are counted as they are: a highlight would tint the counts.
 void HxSrRndNoGLLocalRendition::playMetafile(HxSrVisMetafileContainer* container, bool, bool)
 {
-  const bool highlighted = m_reader.stateFlags() & HxSrRndNoGLMetafileReader::kStateHighlighted;
+  const bool highlighted = m_reader.metafileReaderState().flags & HxSrRndNoGLMetafileReader::kStateHighlighted;
   m_reader.play(container, highlighted && !m_accumulatingSections, true);
 }
 
@@ -696,7 +693,7 @@ void HxSrRndNoGLLocalRendition::setHighlight(bool on)
   else
     m_reader.playMetafileUnhighlight();
   // Highlighted metafiles of a style with a second pass are kept for that pass.
-  const bool highlighted = m_reader.stateFlags() & HxSrRndNoGLMetafileReader::kStateHighlighted;
+  const bool highlighted = m_reader.metafileReaderState().flags & HxSrRndNoGLMetafileReader::kStateHighlighted;
   const bool deferred =
       highlighted && m_highlightingStyle && (m_highlightingStyle->passFlags & HxSrRndHighlightingStyle::kSecondPass);
   m_state.displayFlags = deferred ? std::uint16_t(m_state.displayFlags | HxSrRndReaderState::kHighlighted)
@@ -804,7 +801,7 @@ void HxSrRndNoGLLocalRendition::setExploded(bool on)
     m_reader.playMetafileExploded();
   else
     m_reader.playMetafileNonExploded();
-  const bool exploded = m_reader.stateFlags() & HxSrRndNoGLMetafileReader::kStateExploded;
+  const bool exploded = m_reader.metafileReaderState().flags & HxSrRndNoGLMetafileReader::kStateExploded;
   m_state.displayFlags = exploded ? std::uint16_t(m_state.displayFlags | HxSrRndReaderState::kExploded)
                                   : std::uint16_t(m_state.displayFlags & ~HxSrRndReaderState::kExploded);
 }

@@ -88,7 +88,10 @@ public:
   // The reader interface the base presentation plays through.
   void playMetafile(HxSrVisMetafileContainer* container, bool nested, bool restricted) override;
   void setHighlight(bool on) override;
-  bool highlighted() const override { return m_reader.stateFlags() & HxSrRndNoGLMetafileReader::kStateHighlighted; }
+  bool highlighted() const override
+  {
+    return m_reader.metafileReaderState().flags & HxSrRndNoGLMetafileReader::kStateHighlighted;
+  }
   void setTransform(const double* matrix) override;
   void setDrawOrder(const double* order) override;
   void setBranch(std::uint32_t branchType, std::uint64_t branch) override;
@@ -352,8 +355,6 @@ private:
                              const HxSrRndNoGLOffscreenTarget& normals);
   int blurredOcclusion(HxSrRndNoGLPaintDefaultShader& paint, std::uint64_t overlayId, const float area[4],
                        int normalsUnit);
-  // The eye's axes in world space (rows of the viewing matrix when the view parameters have none).
-  static void eyeAxes(const HxSrVisViewParamsDef& vp, HxGeVector3d axes[3]);
   bool usesFxaa(const ViewportRec& viewport) const;
   bool usesSsao(const ViewportRec& viewport) const;
   // The shader option a filter pass needs on a desktop GL context, else 0.

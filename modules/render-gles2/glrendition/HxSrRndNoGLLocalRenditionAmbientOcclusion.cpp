@@ -130,7 +130,7 @@ void HxSrRndNoGLLocalRendition::postprocessSSAOEffect(const OverlayRef& ref, con
       const ViewportRec& viewport = *ref.viewport;
       const HxSrVisViewParamsDef& vp = viewport.viewParams;
       HxGeVector3d axes[3];
-      eyeAxes(vp, axes);
+      HxSrRndNoGLMetafileReader::PersistentState::eyeAxes(vp, axes);
       const HxGeMatrix3d worldToClip = vp.matrices[3] * vp.matrices[2] * vp.matrices[4];
       // The viewport's share of the surface scales the first diagonal of its projection.
       const double widthShare = (rect.m_max.x - rect.m_min.x) / double(width);

@@ -59,31 +59,9 @@ void HxSrRndNoGLLocalRendition::settleTextureWraps()
     m_wraps.wraps[2] = m_wraps.wraps[1];
 }
 
-void HxSrRndNoGLLocalRendition::eyeAxes(const HxSrVisViewParamsDef& vp, HxGeVector3d axes[3])
-{
-  // View parameters without their axes: the eye's axes are the rows of the viewing matrix.
-  std::copy(vp.axes, vp.axes + 3, axes);
-  if (axes[2].length() < 1e-12)
-    for (int row = 0; row < 3; ++row)
-      axes[row] = HxGeVector3d(vp.matrices[1](row, 0), vp.matrices[1](row, 1), vp.matrices[1](row, 2));
-}
-
 void HxSrRndNoGLLocalRendition::prepareLights(HxSrRndNoGLMetafileReader::PersistentState& state,
                                               ViewportRec& viewport) const
 {
-  // The camera serves cut geometry as well as lighting.
-  const HxSrVisViewParamsDef& vp = viewport.viewParams;
-  HxGeVector3d axes[3];
-  eyeAxes(vp, axes);
-  state.viewAxes[0] = axes[0];
-  state.viewAxes[1] = axes[1];
-  state.viewDirection = axes[2];
-  const HxGeMatrix3d& projection = vp.matrices[2];
-  for (int axis = 0; axis < 2; ++axis) {
-    const double scale = std::fabs(projection(axis, axis));
-    state.fieldSize[axis] = scale > 1e-10 ? float(2.0 / scale) : 1.0f;
-  }
-  state.perspective = std::fabs(projection(3, 2)) > 1e-10;
   if (!(state.settingsOptions & (std::uint64_t(1) << HxSrRndTransitionSettings::kDrawLighting)))
     return;
   std::copy(viewport.ambientLight, viewport.ambientLight + 4, state.ambientLight);

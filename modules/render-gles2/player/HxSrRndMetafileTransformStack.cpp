@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-bool HxSrRndMetafileTransformStack::isIdentity(const HxGeMatrix3d& m)
+bool HxSrRndMetafileTransformStack::defIdentityCheckFast(const HxGeMatrix3d& m)
 {
   return std::memcmp(&m, &HxGeMatrix3d::kIdentity, sizeof m) == 0;
 }
@@ -10,7 +10,7 @@ bool HxSrRndMetafileTransformStack::isIdentity(const HxGeMatrix3d& m)
 void HxSrRndMetafileTransformStack::setBase(const HxGeMatrix3d& device)
 {
   m_base.primary = device;
-  m_base.primaryIdentity = isIdentity(device);
+  m_base.primaryIdentity = defIdentityCheckFast(device);
 }
 
 void HxSrRndMetafileTransformStack::push(const HxGeMatrix3d& m)
@@ -24,7 +24,7 @@ void HxSrRndMetafileTransformStack::push(const HxGeMatrix3d& m)
     entry->primary = m_base.primary * m;
   else
     entry->primary = m;
-  entry->primaryIdentity = isIdentity(entry->primary);
+  entry->primaryIdentity = defIdentityCheckFast(entry->primary);
   if (m_baseInUse) {
     if (m_base.primaryIdentity)
       entry->secondary = entry->primary;
@@ -32,7 +32,7 @@ void HxSrRndMetafileTransformStack::push(const HxGeMatrix3d& m)
       entry->secondary = m;
     else
       entry->secondary = below->secondary * m;
-    entry->secondaryIdentity = isIdentity(entry->secondary);
+    entry->secondaryIdentity = defIdentityCheckFast(entry->secondary);
   }
   entry->below = std::move(m_top);
   m_top = std::move(entry);

@@ -20,7 +20,7 @@ public:
   };
 
   // A byte comparison of all sixteen values with the identity.
-  static bool isIdentity(const HxGeMatrix3d& m);
+  static bool defIdentityCheckFast(const HxGeMatrix3d& m);
 
   void setBase(const HxGeMatrix3d& device);
   void setBaseInUse(bool inUse) { m_baseInUse = inUse; }

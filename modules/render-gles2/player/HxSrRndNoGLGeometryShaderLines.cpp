@@ -3,7 +3,6 @@
 // passes: the start cap, the joins, the end cap).
 
 #include "HxSrRndNoGLMetafileReader.h"
-#include "HxSrRndNoGLPixelViewportDims.h"
 
 #include "format/HxSrVisMetaRecType.h"
 #include "shaders/HxSrRndNoGLShaderState.h"
@@ -133,12 +132,12 @@ bool HxSrRndNoGLMetafileReader::drawThickLinesGeometryShader(unsigned mode, std:
       if (!on)
         return;
       r.setOption(G::antiAlias, true);
-      const bool held = r.m_readerFlags & (kFlagMaterialBlending | kFlagModifierBlending | kFlagPassBlending);
+      const bool held = r.m_prev.readerFlags & (kFlagMaterialBlending | kFlagModifierBlending | kFlagPassBlending);
       if (!held && !r.m_glStates.blending.on()) {
         r.m_glStates.blending.enable();
         blendingSwitched = true;
       }
-      r.m_readerFlags |= kFlagBlendingRequested;
+      r.m_prev.readerFlags |= kFlagBlendingRequested;
     }
     ~AntiAlias()
     {
@@ -150,8 +149,6 @@ bool HxSrRndNoGLMetafileReader::drawThickLinesGeometryShader(unsigned mode, std:
     }
   } antiAlias(*this, antiAliased);
   exchangeIfPending();
-  // The shader widens in clip units: a pixel is 2 / W across and 2 / H up.
-  const HxSrRndNoGLPixelViewportDims pixelDims(*m_uniforms, m_viewportPixels);
 
   const int count = int(end - start);
   auto draw = [&](unsigned glMode, int from, int vertices) {

@@ -51,6 +51,13 @@ bool HxSrRndNoGLGeometryShaderState::supported(HxSrRndNoGLBaseShaderState& base)
 {
   if (m_flags & kChecked)
     return m_flags & kSupported;
+  const bool supported = checkShaderSupport(base);
+  m_flags |= supported ? kChecked | kSupported : kChecked;
+  return supported;
+}
+
+bool HxSrRndNoGLGeometryShaderState::checkShaderSupport(HxSrRndNoGLBaseShaderState& base) const
+{
   HxSrGL2ScShadersRuntime& runtime = base.runtime();
   const std::uint64_t saved = runtime.currentOptions();
   auto* const program = base.program();
@@ -69,7 +76,6 @@ bool HxSrRndNoGLGeometryShaderState::supported(HxSrRndNoGLBaseShaderState& base)
   runtime.setCurrentOptions(saved);
   base.setProgram(program);
   base.flags |= HxSrRndNoGLBaseShaderState::kPendingExchange;
-  m_flags |= supported ? kChecked | kSupported : kChecked;
   return supported;
 }
 

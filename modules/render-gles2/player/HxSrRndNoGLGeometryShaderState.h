@@ -37,6 +37,9 @@ public:
   bool desktop() const { return m_desktop; }
   // Whether programs with a geometry stage build here; asked once, then remembered.
   bool supported(HxSrRndNoGLBaseShaderState& base);
+  // Builds the default program with a geometry stage to see whether it builds; the options and
+  // the program in use are given back (the program marked for exchange).
+  bool checkShaderSupport(HxSrRndNoGLBaseShaderState& base) const;
 
   // The device's "LineweightDepthOffset": shader-widened lines are pulled toward the viewer by
   // their radius, so that a thick line on a face is not half buried in it.

@@ -56,14 +56,14 @@ void HxSrRndNoGLMetafileReader::updateJitterState(InprocRegisters& registers, In
 {
   if (!switchLineExtension(registers, mirror, kJitter, on, value, m_jitterAmount, G::jitter))
     return;
-  if (on && m_jitterUnit < 0 && m_callback) {
+  if (on && m_prev.jitterUnit < 0 && m_callback) {
     HxSrRndNoGLMetafileReaderCallback::TextureBinding binding;
     m_callback->metafileGetPredefinedTextureBinding(HxSrRndNoGLMetafileReaderCallback::kNoise, 0, binding);
     if (binding.name)
-      m_jitterUnit = m_samplers.activateTextureUnitForDraw(binding.name, 0, GL_TEXTURE_2D);
-  } else if (!on && m_jitterUnit >= 0) {
-    m_samplers.deactivateTextureUnit(m_jitterUnit);
-    m_jitterUnit = -1;
+      m_prev.jitterUnit = m_samplers.activateTextureUnitForDraw(binding.name, 0, GL_TEXTURE_2D);
+  } else if (!on && m_prev.jitterUnit >= 0) {
+    m_samplers.deactivateTextureUnit(m_prev.jitterUnit);
+    m_prev.jitterUnit = -1;
   }
 }
 
@@ -133,14 +133,14 @@ unsigned HxSrRndNoGLMetafileReader::prepareLineExtensions(std::uint32_t flags, s
     m_uniforms->setFloats(G::u_OverhangLength, &length, 1);
     // The geometry stage restarts the pattern at every segment: a pattern carried on from
     // segment to segment leaves the overhang to the vertex stage.
-    const bool carriedPattern = effectiveLinePattern() != 0 && (m_optionsState & kContinuedLineLists);
+    const bool carriedPattern = effectiveLinePattern() != 0 && (m_prev.optionsState & kContinuedLineLists);
     if (!carriedPattern && geometryShaderExtendsLines(flags) && holdGeometryShaderForLines())
       prepared |= kGeometryShaderTaken;
   }
-  if ((flags & kJitter) && m_jitterUnit >= 0) {
+  if ((flags & kJitter) && m_prev.jitterUnit >= 0) {
     setOption(G::jitter, true);
     const float amount = 2.0f * m_jitterAmount;
-    m_uniforms->setInts(G::u_JitterUnit, &m_jitterUnit, 1);
+    m_uniforms->setInts(G::u_JitterUnit, &m_prev.jitterUnit, 1);
     m_uniforms->setFloats(G::u_JitterLength, &amount, 1);
   }
   if (!(flags & (kOverhang | kJitter)) || m_base->array(G::a_Normal2).data)

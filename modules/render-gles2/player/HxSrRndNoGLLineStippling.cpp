@@ -4,6 +4,8 @@
 
 #include "HxSrRndNoGLMetafileReader.h"
 
+#include "HxSrGL2StpLenHelper.h"
+
 #include "format/HxSrVisMetaRecType.h"
 #include "state/HxSrRndRenderSettings.h"
 #include "transitions/HxSrRndTransitionSettings.h"
@@ -48,15 +50,15 @@ HxSrRndNoGLMetafileReader::Stipple HxSrRndNoGLMetafileReader::prepareStippling(u
     return stipple;
   if (mode >= kPrimTriangles) {
     // Faces take their fill pattern in window space.
-    if (m_polygonPattern != 0) {
-      const unsigned pattern = m_polygonPattern >= 256 ? kHighlightFilltype : m_polygonPattern;
+    if (m_prev.polygonPattern != 0) {
+      const unsigned pattern = m_prev.polygonPattern >= 256 ? kHighlightFilltype : m_prev.polygonPattern;
       stipple.unit = syncStipplingState(kStipplingFilltype, pattern);
     }
     return stipple;
   }
   if (mode < kPrimLines || effectiveLinePattern() == 0)
     return stipple;
-  if (m_linePattern >= 256 && (flags & kLineweight)) {
+  if (m_prev.linePattern >= 256 && (flags & kLineweight)) {
     // Highlighted thick lines take the highlight fill pattern in window space.
     stipple.unit = syncStipplingState(kStipplingFilltype, kHighlightFilltype);
     return stipple;
@@ -69,7 +71,7 @@ HxSrRndNoGLMetafileReader::Stipple HxSrRndNoGLMetafileReader::prepareStippling(u
   if (!drawingOrder(start, end, indexes, positions.elements(), order) || order.empty())
     return stipple;
   // Segments of a line list that restart their pattern are measured by the geometry stage.
-  const bool continued = m_optionsState & kContinuedLineLists;
+  const bool continued = m_prev.optionsState & kContinuedLineLists;
   const bool geometryStage = mode == kPrimLines && !continued && geometryShaderExtendsLines(flags);
   std::vector<float> along;
   if (!geometryStage && !stippleDistances(mode, positions, order, flags, along))
@@ -125,9 +127,9 @@ std::uint32_t HxSrRndNoGLMetafileReader::stippleGapColor() const
 {
   constexpr std::uint32_t kLinesUnhighlighted = 0x2;
   const Settings& settings = settingsInForce();
-  const bool highlighted = m_readerFlags & 1u;
+  const bool highlighted = m_prev.readerFlags & 1u;
   if (settings.option(HxSrRndTransitionSettings::kDrawOrder2d) &&
-      (!highlighted || (m_styles[0]->flags & kLinesUnhighlighted)))
+      (!highlighted || (m_prev.readerState.styles[0]->flags & kLinesUnhighlighted)))
     return 0;
   const Settings::Color& background = settings.color(Settings::kBackgroundColor);
   return background.source == Settings::kColorSourceContrast ? settings.color(Settings::kContrastColor).value
@@ -140,20 +142,27 @@ bool HxSrRndNoGLMetafileReader::stippleDistances(unsigned mode,
                                                  std::vector<float>& along) const
 {
   along.assign(*std::max_element(order.begin(), order.end()) + 1, 0.0f);
-  const bool continued = m_optionsState & kContinuedLineLists;
+  const bool continued = m_prev.optionsState & kContinuedLineLists;
   const double overhang = (flags & kOverhang) ? m_overhangLength : 0.0;
+  const HxSrGL2StpLenHelper lengths(m_prev.readerState.transforms.current(), m_viewportPixels,
+                                    m_passPersistent && m_passPersistent->perspective);
+  auto onViewPlane = [&](std::uint32_t v, double out[2]) {
+    const double p[3] = {coordinate(positions, v, 0), coordinate(positions, v, 1), coordinate(positions, v, 2)};
+    return lengths.transform(p, out);
+  };
   if (mode != kPrimLines) {
     // Strips and loops run on from vertex to vertex.
     double distance = 0;
-    HxGePoint3d previous;
+    double previous[2] = {0, 0};
     for (std::size_t i = 0; i < order.size(); ++i) {
-      HxGePoint3d p;
-      if (!windowPixel(positions, order[i], p))
+      double p[2];
+      if (!onViewPlane(order[i], p))
         return false;
       if (i > 0)
-        distance += previous.distanceTo(HxGePoint3d(p.x, p.y, previous.z));
+        distance += lengths.stepLength(previous, p);
       along[order[i]] = float(distance);
-      previous = p;
+      previous[0] = p[0];
+      previous[1] = p[1];
     }
     return true;
   }
@@ -167,12 +176,12 @@ bool HxSrRndNoGLMetafileReader::stippleDistances(unsigned mode,
   double lastEnd = 0;
   std::uint32_t lastVertex = 0;
   for (std::size_t i = 0; i + 1 < order.size(); i += 2) {
-    HxGePoint3d a, b;
-    if (!windowPixel(positions, order[i], a) || !windowPixel(positions, order[i + 1], b))
+    double a[2], b[2];
+    if (!onViewPlane(order[i], a) || !onViewPlane(order[i + 1], b))
       return false;
     const bool joined = i > 0 && samePosition(order[i], lastVertex);
     double from = continued && joined ? lastEnd : 0.0;
-    double to = from + a.distanceTo(HxGePoint3d(b.x, b.y, a.z));
+    double to = from + lengths.stepLength(a, b);
     lastEnd = to;
     lastVertex = order[i + 1];
     if (overhang > 0 && to >= overhang) {

@@ -49,7 +49,7 @@ bool HxSrRndNoGLMetafileReader::popLinesAntiAliasing()
 float HxSrRndNoGLMetafileReader::linesAntiAliasingWidth() const
 {
   if (linesAntiAliasingMode() == 2)
-    return float(m_styles[0] ? m_styles[0]->lineWidth : 0);
+    return float(m_prev.readerState.styles[0] ? m_prev.readerState.styles[0]->lineWidth : 0);
   return m_antiAliasLevels[0];
 }
 
@@ -80,7 +80,7 @@ int HxSrRndNoGLMetafileReader::beginLineSmoothing(unsigned glMode, std::uint32_t
     return 0;
   gl()->noglEnable(GL_LINE_SMOOTH);
   // A blending the draw is under already (transparency, its pass) is kept as it is.
-  if (m_glStates.blending.on() || (m_readerFlags & kFlagPassBlending))
+  if (m_glStates.blending.on() || (m_prev.readerFlags & kFlagPassBlending))
     return 1;
   m_glStates.blending.push();
   m_glStates.blending.setFactors(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -1,5 +1,6 @@
 #include "HxSrRndNoGLLineweightCache.h"
 
+#include "HxSrRndNoGLMetafileReader.h"
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "writer/HxSrVisMetafileWriter.h"
 
@@ -15,6 +16,51 @@ void HxSrRndNoGLLineweightCache::setContainer(const void* container)
     m_pCacheData = nullptr;
     m_cursorIndex = 0;
   }
+}
+
+bool HxSrRndNoGLLineweightCache::drawArraysCache(HxSrRndNoGLMetafileReader& reader, unsigned mode, int first, int count,
+                                                 int lineweight)
+{
+  return drawCache(reader, lineweight, [&] { return buildLwdArrayCache(reader, mode, first, count); });
+}
+
+bool HxSrRndNoGLLineweightCache::drawElementsCache(HxSrRndNoGLMetafileReader& reader, unsigned mode, int count,
+                                                   const HxSrVisArrayWrapper& indices, unsigned offset, int lineweight)
+{
+  return drawCache(reader, lineweight, [&] { return buildLwdElementsCache(reader, mode, count, indices, offset); });
+}
+
+std::unique_ptr<HxSrVisFlatMetafileContainer>
+HxSrRndNoGLLineweightCache::buildLwdArrayCache(HxSrRndNoGLMetafileReader& reader, unsigned mode, int first, int count)
+{
+  bool drawable = true;
+  std::unique_ptr<HxSrVisFlatMetafileContainer> quads =
+      reader.buildLineQuads(mode, first, std::int64_t(first) + count, nullptr, drawable);
+  return drawable ? std::move(quads) : nullptr;
+}
+
+std::unique_ptr<HxSrVisFlatMetafileContainer>
+HxSrRndNoGLLineweightCache::buildLwdElementsCache(HxSrRndNoGLMetafileReader& reader, unsigned mode, int count,
+                                                  const HxSrVisArrayWrapper& indices, unsigned offset)
+{
+  bool drawable = true;
+  std::unique_ptr<HxSrVisFlatMetafileContainer> quads =
+      reader.buildLineQuads(mode, offset, std::int64_t(offset) + count, &indices, drawable);
+  return drawable ? std::move(quads) : nullptr;
+}
+
+bool HxSrRndNoGLLineweightCache::drawCache(HxSrRndNoGLMetafileReader& reader, int lineweight,
+                                           const std::function<std::unique_ptr<HxSrVisFlatMetafileContainer>()>& build)
+{
+  bool found = false;
+  const HxSrVisFlatMetafileContainer* cached = findCache(reader.m_cachePoint, found);
+  // A draw with arrays the quads cannot carry is kept as null: drawn as it is, not tried again.
+  if (!found)
+    cached = insertCacheElement(reader.m_cachePoint, build());
+  if (!cached)
+    return false;
+  reader.playCachedMetafile(*cached, std::max(lineweight, 1));
+  return true;
 }
 
 HxSrRndNoGLLineweightCache::Storage* HxSrRndNoGLLineweightCache::locateCache()

@@ -12,6 +12,8 @@
 
 class HxSrVisFlatMetafileContainer;
 class HxSrVisMetafileWriter;
+class HxSrRndNoGLMetafileReader;
+class HxSrVisArrayWrapper;
 
 // Line draws widened once and kept: for a line draw of a metafile the cache builds a small flat
 // metafile of quads that the lineweight vertex shader pushes out to the lineweight, and later
@@ -42,6 +44,13 @@ public:
                                                          std::unique_ptr<HxSrVisFlatMetafileContainer> cached);
   using Carried = HxSrGL2LwdCacheProcessor::Carried;
 
+  // The draw of `count` vertices from `first`, or of `count` indices of `indices` from
+  // `offset`, played by `reader` from the quads kept under its cache point, built from the draw
+  // on first use; false when the draw cannot be cached (the reader then draws it otherwise).
+  bool drawArraysCache(HxSrRndNoGLMetafileReader& reader, unsigned mode, int first, int count, int lineweight);
+  bool drawElementsCache(HxSrRndNoGLMetafileReader& reader, unsigned mode, int count,
+                         const HxSrVisArrayWrapper& indices, unsigned offset, int lineweight);
+
   // The quads of the segments over the positions (three floats a vertex): each segment end is
   // four vertices with its direction and sprite coordinates, two triangles a side, and the
   // carried arrays' values of its vertex.
@@ -70,6 +79,16 @@ private:
 
   // The current container's storage, looked up once for the draws that follow.
   Storage* locateCache();
+  // The quads of a draw, or null when it has arrays the quads cannot carry.
+  static std::unique_ptr<HxSrVisFlatMetafileContainer> buildLwdArrayCache(HxSrRndNoGLMetafileReader& reader,
+                                                                          unsigned mode, int first, int count);
+  static std::unique_ptr<HxSrVisFlatMetafileContainer> buildLwdElementsCache(HxSrRndNoGLMetafileReader& reader,
+                                                                             unsigned mode, int count,
+                                                                             const HxSrVisArrayWrapper& indices,
+                                                                             unsigned offset);
+  // Both draws: the kept quads of the reader's cache point, or those `build` makes, played.
+  bool drawCache(HxSrRndNoGLMetafileReader& reader, int lineweight,
+                 const std::function<std::unique_ptr<HxSrVisFlatMetafileContainer>()>& build);
 
   std::unique_ptr<HxSrVisMetafileWriter> m_writer;
   std::map<const void*, Storage> m_storages;

@@ -41,26 +41,26 @@ std::uint32_t carriedKind(G::Attrib attrib)
 
 } // namespace
 
-bool HxSrRndNoGLMetafileReader::drawLinesFromCache(unsigned mode, std::int64_t start, std::int64_t end,
-                                                   const HxSrVisArrayWrapper* indexes, int lineweight,
-                                                   std::uint8_t style, bool afterGeometryShader)
+bool HxSrRndNoGLMetafileReader::lwdCacheTakes(int count, int lineweight, std::uint8_t style,
+                                              bool afterGeometryShader) const
 {
-  if (m_lwdCacheMode != (afterGeometryShader ? kCacheAfterGeometryShader : kCacheFirst))
-    return false;
-  if (end - start < std::int64_t(m_lwdCacheLimit) || (lineweight >= 2 && (style & 0xFC) != kRoundEndsRoundJoins))
-    return false;
-  bool found = false;
-  const HxSrVisFlatMetafileContainer* cached = m_lwdCache.findCache(m_cachePoint, found);
-  if (!found) {
-    bool drawable = true;
-    std::unique_ptr<HxSrVisFlatMetafileContainer> quads = buildLineQuads(mode, start, end, indexes, drawable);
-    // A draw with arrays the quads cannot carry is drawn as it is, and not tried again.
-    cached = m_lwdCache.insertCacheElement(m_cachePoint, drawable ? std::move(quads) : nullptr);
-  }
-  if (!cached)
-    return false;
-  playCachedMetafile(*cached, std::max(lineweight, 1));
-  return true;
+  return m_lwdCacheMode == (afterGeometryShader ? kCacheAfterGeometryShader : kCacheFirst) &&
+         count >= std::int64_t(m_lwdCacheLimit) && (lineweight < 2 || (style & 0xFC) == kRoundEndsRoundJoins);
+}
+
+bool HxSrRndNoGLMetafileReader::drawArrayLwdCache(unsigned mode, int first, int count, int lineweight,
+                                                  std::uint8_t style, bool afterGeometryShader)
+{
+  return lwdCacheTakes(count, lineweight, style, afterGeometryShader) &&
+         m_lwdCache.drawArraysCache(*this, mode, first, count, lineweight);
+}
+
+bool HxSrRndNoGLMetafileReader::drawElementsLwdCache(unsigned mode, int count, const HxSrVisArrayWrapper& indices,
+                                                     unsigned offset, int lineweight, std::uint8_t style,
+                                                     bool afterGeometryShader)
+{
+  return lwdCacheTakes(count, lineweight, style, afterGeometryShader) &&
+         m_lwdCache.drawElementsCache(*this, mode, count, indices, offset, lineweight);
 }
 
 std::unique_ptr<HxSrVisFlatMetafileContainer>
@@ -154,34 +154,27 @@ void HxSrRndNoGLMetafileReader::playCachedMetafile(const HxSrVisFlatMetafileCont
   setOption(G::lineweight, true);
   if (lineweightDepthOffset())
     setOption(G::depthOffset, true);
-  // The vertex shader pushes out in clip units: a pixel is 2 / W across and 2 / H up.
-  const std::vector<float> savedDims = m_uniforms->floats(G::u_ViewportDims);
-  const float pixel[2] = {1.0f / m_viewportPixels[0], 1.0f / m_viewportPixels[1]};
-  m_uniforms->setFloats(G::u_ViewportDims, pixel, 2);
   // The quads bring their own arrays: the draw's come back afterwards, as do the registers.
   struct Restore
   {
     HxSrRndNoGLMetafileReader& r;
     std::uint64_t options;
-    std::vector<float> dims;
     HxSrRndNoGLShaderStateArraysSaver arrays;
     InprocRegisters registers;
     ~Restore()
     {
       r.m_registers = registers;
       arrays.restore();
-      if (!dims.empty())
-        r.m_uniforms->setFloats(G::u_ViewportDims, dims.data(), unsigned(dims.size()));
       r.setOption(G::lineweight, options & (std::uint64_t(1) << G::lineweight));
       r.setOption(G::vshadLineweight, options & (std::uint64_t(1) << G::vshadLineweight));
       r.setOption(G::depthOffset, options & (std::uint64_t(1) << G::depthOffset));
       r.exchangeIfPending();
       arrays.enable();
     }
-  } restore{*this, options, savedDims, HxSrRndNoGLShaderStateArraysSaver(*m_base), m_registers};
+  } restore{*this, options, HxSrRndNoGLShaderStateArraysSaver(*m_base), m_registers};
   m_registers.flags &= ~(kLineweight | kLinesAntiAlias);
   // The quads keep buffers of their own, which go with them rather than with an arena.
   const bool shared = std::exchange(m_shareArenas, false);
-  play(&cached, m_stateFlags & kStateHighlighted, false);
+  play(&cached, m_prev.readerState.flags & kStateHighlighted, false);
   m_shareArenas = shared;
 }

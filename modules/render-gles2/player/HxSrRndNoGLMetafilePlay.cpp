@@ -1,7 +1,6 @@
 #include "HxSrGL2MakeLinesAntialias.h"
 #include "HxSrNoGLPlayMarkersStateProc.h"
 #include "HxSrRndNoGLMetafileReader.h"
-#include "HxSrRndNoGLPixelViewportDims.h"
 #include "HxSrRndNoGLSelectionArrays.h"
 
 #include "format/HxMetafileContainerIO.h"
@@ -14,7 +13,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <utility>
 
 // One play of one container: the parser position and the registers local to the play.
@@ -78,7 +76,7 @@ private:
   {
     if (m_r.m_recorder) {
       // Highlighting never changes what the selection pass draws.
-      m_r.resetHltState(false, &m_regs, 1);
+      m_r.resetHltState(false, &m_regs, kHltRequest);
       if (selectionRecord(type))
         return;
     }
@@ -116,9 +114,11 @@ private:
       break;
     }
     case kMrCullFace: m_r.resetCullingState(read<std::uint8_t>()); break;
-    case kMrLStipple: m_r.m_linePattern = std::uint16_t((m_r.m_linePattern & 0xFF00) | read<std::uint8_t>()); break;
+    case kMrLStipple:
+      m_r.m_prev.linePattern = std::uint16_t((m_r.m_prev.linePattern & 0xFF00) | read<std::uint8_t>());
+      break;
     case kMrPStipple:
-      m_r.m_polygonPattern = std::uint16_t((m_r.m_polygonPattern & 0xFF00) | read<std::uint8_t>());
+      m_r.m_prev.polygonPattern = std::uint16_t((m_r.m_prev.polygonPattern & 0xFF00) | read<std::uint8_t>());
       break;
     case kMrVPoint:
     case kMrDPoint: single(kPrimPoints, 1, type == kMrDPoint); break;
@@ -148,7 +148,7 @@ private:
     case kMrUninitTexture:
       m_r.uninitSampler(HxSrRndNoGLMetafileReaderCallback::kDiffuse);
       if (texturesUnhighlight())
-        m_r.resetHltState(true, &m_regs, 1);
+        m_r.resetHltState(true, &m_regs, kHltRequest);
       break;
     case kMrSelectionMarker: {
       const auto marker = read<std::uint64_t>();
@@ -238,7 +238,7 @@ private:
     HxGeVector3d direction;
     std::memcpy(&direction, field().data, sizeof direction);
     const auto count = read<std::uint32_t>();
-    const bool hidden = (m_regs.flags & kSkipMask) || m_r.m_markerHidden;
+    const bool hidden = (m_regs.flags & kSkipMask) || m_r.m_prev.markerHidden;
     for (std::uint32_t i = 0; i < count; ++i) {
       const auto glyph = read<std::uint64_t>();
       const auto advance = read<double>();
@@ -290,16 +290,19 @@ private:
   void setRegister(std::uint32_t bit, bool on) { m_regs.flags = on ? m_regs.flags | bit : m_regs.flags & ~bit; }
 
   // Bit 0 highlighted, bit 1 hidden by a marker.
-  std::uint8_t currentState() const { return std::uint8_t((m_r.m_readerFlags & 1u) | (m_r.m_markerHidden ? 2u : 0u)); }
+  std::uint8_t currentState() const
+  {
+    return std::uint8_t((m_r.m_prev.readerFlags & 1u) | (m_r.m_prev.markerHidden ? 2u : 0u));
+  }
 
   void enableOpt(std::uint8_t attribute)
   {
-    if (attribute > 3 || (m_r.m_optionsState >> attribute) & 1u)
+    if (attribute > 3 || (m_r.m_prev.optionsState >> attribute) & 1u)
       return;
     switch (attribute) {
     case kAttrNoDepthTest: m_r.m_glStates.depth.disable(false); break;
     case kAttrBlending:
-      if (!(m_r.m_readerFlags & (kFlagBlendingHeld)))
+      if (!(m_r.m_prev.readerFlags & (kFlagBlendingHeld)))
         m_r.m_glStates.blending.enable();
       break;
     case kAttrLighting:
@@ -307,38 +310,38 @@ private:
       m_r.resetModifiersState(kModGeometry, kModFaces, &m_regs);
       break;
     case kAttrHighlighting:
-      if (m_r.m_styles[0]->index)
+      if (m_r.m_prev.readerState.styles[0]->index)
         m_cb.metafileSwitchSelectionStyle(0);
-      m_r.resetHltState(true, &m_regs, 1);
+      m_r.resetHltState(true, &m_regs, kHltRequest);
       break;
     }
-    m_r.m_optionsState |= 1u << attribute;
+    m_r.m_prev.optionsState |= 1u << attribute;
   }
 
   void disableOpt(std::uint8_t attribute)
   {
-    if (attribute > 3 || !((m_r.m_optionsState >> attribute) & 1u))
+    if (attribute > 3 || !((m_r.m_prev.optionsState >> attribute) & 1u))
       return;
     switch (attribute) {
     case kAttrNoDepthTest: m_r.m_glStates.depth.enable(1.0f); break;
     case kAttrBlending:
-      m_r.m_optionsState &= ~(1u << attribute);
-      if (!(m_r.m_readerFlags & kFlagBlendingHeld))
+      m_r.m_prev.optionsState &= ~(1u << attribute);
+      if (!(m_r.m_prev.readerFlags & kFlagBlendingHeld))
         m_r.m_glStates.blending.disable();
       break;
     case kAttrLighting:
       m_r.resetLightingState(false);
       m_r.resetModifiersState(kModGeometry, kModNeutral, &m_regs);
       break;
-    case kAttrHighlighting: m_r.resetHltState(false, &m_regs, 1); break;
+    case kAttrHighlighting: m_r.resetHltState(false, &m_regs, kHltRequest); break;
     }
-    m_r.m_optionsState &= ~(1u << attribute);
+    m_r.m_prev.optionsState &= ~(1u << attribute);
   }
 
   void enableShading(std::uint8_t kind, bool on)
   {
     const std::uint32_t bit = 1u << (16 + (kind & 15));
-    if (bool(m_r.m_optionsState & bit) == on)
+    if (bool(m_r.m_prev.optionsState & bit) == on)
       return;
     // Vertex colours are not bound in the selection pass.
     if (kind == 0)
@@ -349,7 +352,7 @@ private:
       setRegister(kLineweightSuppressed, false);
     else if (kind == 3)
       m_r.resetModifiersState(kModShading, on ? kModShadingOverride : kModNone, &m_regs);
-    m_r.m_optionsState = on ? m_r.m_optionsState | bit : m_r.m_optionsState & ~bit;
+    m_r.m_prev.optionsState = on ? m_r.m_prev.optionsState | bit : m_r.m_prev.optionsState & ~bit;
   }
 
   void userEntry()
@@ -364,7 +367,10 @@ private:
     m_cb.metafileProcessUserEntry(size, bytes);
   }
 
-  bool texturesUnhighlight() const { return m_highlighted && !(m_r.m_stateFlags & kStateHltTexturedGeometry); }
+  bool texturesUnhighlight() const
+  {
+    return m_highlighted && !(m_r.m_prev.readerState.flags & kStateHltTexturedGeometry);
+  }
 
   void initTexture()
   {
@@ -377,7 +383,7 @@ private:
     const std::uint32_t wrap = wraps ? wraps->wraps[(flags & 1) ? 0 : 1] : ((flags & 1) ? GL_REPEAT : 0x812F);
     m_r.initiateSampler(HxSrRndNoGLMetafileReaderCallback::kDiffuse, binding, wrap, wrap);
     if (texturesUnhighlight())
-      m_r.resetHltState(false, &m_regs, 1);
+      m_r.resetHltState(false, &m_regs, kHltRequest);
   }
 
   void enableMarkerArray()
@@ -400,9 +406,9 @@ private:
 
   void markerRecord(std::uint8_t state)
   {
-    m_r.applyDelayedStyle(1);
-    m_r.resetHltState(state & 1, &m_regs, 1);
-    m_r.m_markerHidden = state & 2;
+    m_r.setSelectionStyleDelayed(&m_regs, false);
+    m_r.resetHltState(state & 1, &m_regs, kHltRequest);
+    m_r.m_prev.markerHidden = state & 2;
   }
 
   void visualStyle(std::uint64_t id)
@@ -428,7 +434,7 @@ private:
   {
     std::uint8_t records[32] = {}; // empty records around a Material and a register hand-back
     records[7] = kMrMaterial;
-    std::memcpy(records + 8, &m_r.m_materialId, sizeof m_r.m_materialId);
+    std::memcpy(records + 8, &m_r.m_prev.materialId, sizeof m_r.m_prev.materialId);
     records[23] = kMrVisualStyle;
     HxSrVisFlatMetafileContainer refresh;
     HxFlatMetafileContainerWriter writer;
@@ -441,8 +447,8 @@ private:
     if (visible)
       m_r.resetModifiersState(kModBase, kModNeutral, &m_regs);
     nested([&] {
-      m_r.m_materialId = ~std::uint64_t(0);
-      m_r.play(&refresh, m_r.m_readerFlags & 1u, false);
+      m_r.m_prev.materialId = ~std::uint64_t(0);
+      m_r.play(&refresh, m_r.m_prev.readerFlags & 1u, false);
       m_r.m_uniforms->resend(G::u_ColorVec);
       m_r.m_uniforms->sendColor(false);
       m_regs = m_r.m_registers;
@@ -451,24 +457,24 @@ private:
 
   void selectionStyle(std::uint32_t index)
   {
-    const bool highlighted = m_r.m_readerFlags & 1u;
+    const bool highlighted = m_r.m_prev.readerFlags & 1u;
     if (index) {
-      if (index != m_r.m_styles[0]->index) {
+      if (index != m_r.m_prev.readerState.styles[0]->index) {
         if (highlighted)
-          m_r.resetHltState(false, &m_regs, 1);
+          m_r.resetHltState(false, &m_regs, kHltRequest);
         m_cb.metafileSwitchSelectionStyle(index);
       }
-      m_r.resetHltState(true, &m_regs, 1);
+      m_r.resetHltState(true, &m_regs, kHltRequest);
       return;
     }
-    m_r.resetHltState(m_r.m_optionsState & (1u << kAttrHighlighting), &m_regs, 1);
-    if (m_r.m_styles[0]->index) {
-      const bool on = m_r.m_readerFlags & 1u;
+    m_r.resetHltState(m_r.m_prev.optionsState & (1u << kAttrHighlighting), &m_regs, kHltRequest);
+    if (m_r.m_prev.readerState.styles[0]->index) {
+      const bool on = m_r.m_prev.readerFlags & 1u;
       if (on)
-        m_r.resetHltState(false, &m_regs, 1);
+        m_r.resetHltState(false, &m_regs, kHltRequest);
       m_cb.metafileSwitchSelectionStyle(0);
       if (on)
-        m_r.resetHltState(true, &m_regs, 1);
+        m_r.resetHltState(true, &m_regs, kHltRequest);
     }
   }
 
@@ -506,14 +512,9 @@ private:
       return;
     }
     // A single line takes the line effects of its registers, over the record's own vertices.
-    struct Swapped
-    {
-      HxSrRndNoGLMetafileReader& r;
-      const HxSrRndNoGLBaseShaderState::VertexArray saved;
-      ~Swapped() { r.temporaryArraySwapEnd(saved); }
-    } swapped{m_r, m_r.temporaryArraySwap(data, vertices, glType)};
+    const DirectArrayData direct{data, std::uint32_t(3 * vertices), doubles ? 3u : 2u};
     keyLineweightCache();
-    drawRange(kPrimLines, 0, 2, nullptr);
+    drawArrayExt(kPrimLines, 0, 2, &direct);
   }
 
   // A single indexed line with line effects, drawn through a list of its two indexes.
@@ -536,7 +537,7 @@ private:
       ~NoStaticBuffers() { on = saved; }
     } noStaticBuffers{m_r.m_staticBuffers};
     m_r.m_staticBuffers = false;
-    drawRange(kPrimLines, 0, list.count(), &list);
+    drawElementsExt(kPrimLines, int(list.count()), list, 0);
   }
 
   // The lineweight cache knows a draw by its record, the marker that selects its range and
@@ -562,13 +563,40 @@ private:
       splitAtMarkers(mode, start, end, indexes);
       return;
     }
-    if (gated(mode))
-      drawRange(mode, start, end, indexes);
-    else if (m_regs.markersEnabled)
-      annihilateInprocMarkers(m_regs, start, end - start);
+    if (!gated(mode)) {
+      if (m_regs.markersEnabled)
+        annihilateInprocMarkers(m_regs, start, end - start);
+    } else if (indexes) {
+      drawElementsExt(mode, int(end - start), *indexes, unsigned(start));
+    } else {
+      drawArrayExt(mode, int(start), int(end - start));
+    }
   }
 
-  // `deindexed`: the selection pass draws an indexed range over the de-indexed copy.
+  // `count` vertices from `first`, or `count` indices of `indices` from `offset`, with the line
+  // effects the registers ask for.
+  // `direct`: vertex positions given with the draw, in place of the array enabled, for its length.
+  void drawArrayExt(unsigned mode, int first, int count, const DirectArrayData* direct = nullptr)
+  {
+    if (!direct) {
+      drawRange(mode, first, std::int64_t(first) + count, nullptr);
+      return;
+    }
+    struct Swapped
+    {
+      HxSrRndNoGLMetafileReader& r;
+      const HxSrRndNoGLBaseShaderState::VertexArray saved;
+      ~Swapped() { r.temporaryArraySwapEnd(saved); }
+    } swapped{m_r, m_r.temporaryArraySwap(direct->data, int(direct->count / 3),
+                                          direct->elementShift == 3 ? GL_DOUBLE : GL_FLOAT)};
+    drawRange(mode, first, std::int64_t(first) + count, nullptr);
+  }
+  void drawElementsExt(unsigned mode, int count, const HxSrVisArrayWrapper& indices, unsigned offset)
+  {
+    drawRange(mode, offset, std::int64_t(offset) + count, &indices);
+  }
+  // Both: positions [start, end) of the vertices or of `indexes`. `deindexed`: the selection
+  // pass draws an indexed range over the de-indexed copy.
   void drawRange(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
                  bool deindexed = false)
   {
@@ -650,13 +678,11 @@ private:
     {
       HxSrRndNoGLMetafileReader& r;
       std::uint32_t flags;
-      const HxSrRndNoGLPixelViewportDims pixelDims;
       unsigned prepared;
       Extensions(HxSrRndNoGLMetafileReader& reader, std::uint32_t registerFlags, std::int64_t start, std::int64_t end,
                  const HxSrVisArrayWrapper* order)
           : r(reader),
             flags(registerFlags),
-            pixelDims(*reader.m_uniforms, reader.m_viewportPixels),
             prepared(order ? reader.prepareDrawElementsLineExtensions(registerFlags, int(end - start), *order,
                                                                       unsigned(start))
                            : reader.prepareDrawArrayLineExtensions(registerFlags, int(start), int(end - start)))
@@ -691,14 +717,11 @@ private:
     if (lines && (m_regs.flags & (kLineweight | kLinesAntiAlias))) {
       // The geometry stage that widens lines carries each vertex's pattern distance along.
       const StippleScope stipple(m_r, prepareStippling(mode, start, end, order));
-      if (m_r.drawThickLines(mode, start, end, order, antiAliased))
+      if (order ? m_r.drawElementsLwd(mode, int(end - start), *order, unsigned(start), antiAliased)
+                : m_r.drawArrayLwd(mode, int(start), int(end - start), antiAliased))
         return;
     }
     const StippleScope stipple(m_r, prepareStippling(mode, start, end, order));
-    // Only the stippling geometry stage measures the pattern in pixels of the viewport dims.
-    std::optional<HxSrRndNoGLPixelViewportDims> pixelDims;
-    if (stipple.geometryShader && !(m_regs.flags & kLineExtensions))
-      pixelDims.emplace(*m_r.m_uniforms, m_r.m_viewportPixels);
     if (order)
       drawElementsAntiAlias(mode, start, end, *order);
     else
@@ -802,12 +825,12 @@ private:
         next = branchMarkers.hasAccessors() ? branchMarkers.markerState(m_regs.currentMarker, next)
                                             : m_cb.metafileCheckMarker(m_regs.currentMarker, next);
       }
-      if (((next ^ state) & 3) || m_r.m_styles[1]) {
+      if (((next ^ state) & 3) || m_r.m_prev.readerState.styles[1]) {
         drawPending(at);
         if (!selection)
-          m_r.applyDelayedStyle(2);
-        m_r.resetHltState(!selection && (next & 1), &m_regs, 2);
-        m_r.m_markerHidden = next & 2;
+          m_r.setSelectionStyleDelayed(&m_regs, true);
+        m_r.resetHltState(!selection && (next & 1), &m_regs, kHltMarkerChange);
+        m_r.m_prev.markerHidden = next & 2;
         state = currentState();
         pending = at;
       }
@@ -892,7 +915,7 @@ private:
         annihilateInprocMarkers(m_regs, start, end - start);
     } else if (m_regs.markersEnabled && m_inprocMarkers) {
       splitAtMarkers(mode, start, end, indexes, numbered && indexes);
-    } else if (!m_r.m_markerHidden) {
+    } else if (!m_r.m_prev.markerHidden) {
       drawRange(mode, start, end, indexes, numbered && indexes);
     }
     if (numbered) {
@@ -972,8 +995,8 @@ void HxSrRndNoGLMetafileReader::play(const HxBaseMetafileContainer* container, b
     return;
   // What reads released arrays on the processor during the play reads them from this context.
   const HxSrVisArrayWrapper::BufferReaderScope readsBuffers(this);
-  resetHltState(highlighted, nullptr, 1);
-  const bool started = highlighted && (m_stateFlags & kStateHighlightingAllowed);
+  resetHltState(highlighted, nullptr, kHltRequest);
+  const bool started = highlighted && (m_prev.readerState.flags & kStateHighlightingAllowed);
   // A play may start another (a metafile changed inside it): each uploads its own arrays.
   const HxSrVisFlatMetafileContainer* outer =
       std::exchange(m_playedArrays, dynamic_cast<const HxSrVisFlatMetafileContainer*>(container));

@@ -4,11 +4,13 @@
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "format/HxSrVisMetaRecType.h"
 #include "srvis/HxSrRndLocalContext.h"
+#include "srvis/HxSrVisViewDefs.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using G = HxSrGL2ScGeneratedShaders;
@@ -36,9 +38,40 @@ constexpr std::uint32_t kFlagFacesBranch = 1u << 19;
 
 } // namespace
 
+const HxSrRndNoGLMetafileReader::HighlightingStyle
+    HxSrRndNoGLMetafileReader::HxSrRndMetafileReaderState::g_defaultHltStyle{};
+
+void HxSrRndNoGLMetafileReader::PersistentState::eyeAxes(const HxSrVisViewParamsDef& vp, HxGeVector3d axes[3])
+{
+  std::copy(vp.axes, vp.axes + 3, axes);
+  if (axes[2].length() < 1e-12)
+    for (int row = 0; row < 3; ++row)
+      axes[row] = HxGeVector3d(vp.matrices[1](row, 0), vp.matrices[1](row, 1), vp.matrices[1](row, 2));
+}
+
+void HxSrRndNoGLMetafileReader::PersistentState::set_vp(const HxSrVisViewParamsDef& vp)
+{
+  // The device transform takes world points to the viewport's clip space.
+  deviceTransform = vp.matrices[3] * vp.matrices[2] * vp.matrices[4];
+  eyePosition = vp.origin;
+  HxGeVector3d axes[3];
+  eyeAxes(vp, axes);
+  viewAxes[0] = axes[0];
+  viewAxes[1] = axes[1];
+  viewDirection = axes[2];
+  const HxGeMatrix3d& projection = vp.matrices[2];
+  for (int axis = 0; axis < 2; ++axis) {
+    const double scale = std::fabs(projection(axis, axis));
+    fieldSize[axis] = scale > 1e-10 ? float(2.0 / scale) : 1.0f;
+  }
+  perspective = std::fabs(projection(3, 2)) > 1e-10;
+}
+
 HxSrRndNoGLMetafileReader::HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCallback* callback)
     : m_callback(callback ? callback : &gCallbackStub)
 {
+  for (unsigned t = 0; t < m_prev.channels.size(); ++t)
+    m_prev.channels[t].setForChannel(t);
   if (callback)
     if (HxSrGL2ScShadersRuntime* runtime = callback->metafileGetShadersRuntime())
       m_runtime = runtime;
@@ -149,7 +182,7 @@ void HxSrRndNoGLMetafileReader::setColor(const std::uint8_t rgba[4])
 
 void HxSrRndNoGLMetafileReader::setXform()
 {
-  const HxGeMatrix3d& m = m_transforms.current();
+  const HxGeMatrix3d& m = m_prev.readerState.transforms.current();
   float columns[16];
   for (int c = 0; c < 4; ++c)
     for (int r = 0; r < 4; ++r)
@@ -160,9 +193,9 @@ void HxSrRndNoGLMetafileReader::setXform()
 
 void HxSrRndNoGLMetafileReader::updateNXform()
 {
-  const HxSrRndMetafileTransformStack::Entry* top = m_transforms.top();
+  const HxSrRndMetafileTransformStack::Entry* top = m_prev.readerState.transforms.top();
   if (top) {
-    const HxGeMatrix3d& m = m_transforms.baseInUse() ? top->secondary : top->primary;
+    const HxGeMatrix3d& m = m_prev.readerState.transforms.baseInUse() ? top->secondary : top->primary;
     float model[16];
     for (int c = 0; c < 4; ++c)
       for (int r = 0; r < 4; ++r)
@@ -174,6 +207,19 @@ void HxSrRndNoGLMetafileReader::updateNXform()
 }
 
 // Playing pass -------------------------------------------------------------------------------
+
+void HxSrRndNoGLMetafileReader::PrevState::setDefaults()
+{
+  culling = 0;
+  readerState.transforms.clear();
+  fadingRequested = fadingApplied = 0;
+  readerFlags = 0;
+  optionsState = 0;
+  markerHidden = false;
+  // A pass starts unhighlighted: no highlight stippling left from the last one.
+  linePattern &= 0xFF;
+  polygonPattern &= 0xFF;
+}
 
 void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persistent)
 {
@@ -190,11 +236,15 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
   m_glStates.depth.disable(false);
   m_glStates.depth.setFunction(HxSrRndNoGLBufDefs::kLequal);
   m_glStates.color.setColorMask(0x0F);
-  m_culling = 0;
-  m_transforms.clear();
-  m_transforms.setBase(persistent.deviceTransform);
+  m_prev.setDefaults();
+  m_registers = InprocRegisters();
+  // The line anti-aliasing in force outlives the defaults.
+  if (linesAntiAliasingMode() != 0)
+    m_registers.flags |= kLinesAntiAlias;
+  m_prev.readerState.transforms.setBase(persistent.deviceTransform);
   setXform();
-  m_uniforms->setFloats(G::u_ViewportDims, persistent.viewportSize, 2);
+  // The line and filter stages take widths and lengths in clip units of a pixel.
+  m_uniforms->setViewportDims(int(persistent.viewportSize[0]), int(persistent.viewportSize[1]));
   m_viewportPixels[0] = persistent.viewportSize[0];
   m_viewportPixels[1] = persistent.viewportSize[1];
   // Fragment positions times these give texture coordinates of window-sized textures.
@@ -207,23 +257,12 @@ void HxSrRndNoGLMetafileReader::initiateDefaults(const PersistentState& persiste
     m_uniforms->setFogEffect(persistent.eyePosition, persistent.viewDirection, persistent.fogColor, f[0], f[1], f[2],
                              f[3]);
   }
-  m_registers = InprocRegisters();
-  // The line anti-aliasing in force outlives the defaults.
-  if (linesAntiAliasingMode() != 0)
-    m_registers.flags |= kLinesAntiAlias;
-  m_fadingRequested = m_fadingApplied = 0;
-  m_readerFlags = 0;
-  m_optionsState = 0;
-  m_markerHidden = false;
-  // A pass starts unhighlighted: no highlight stippling left from the last one.
-  m_linePattern &= 0xFF;
-  m_polygonPattern &= 0xFF;
   initiateRenderStates(persistent);
   initiateLighting(persistent);
   initiateSectioning(persistent);
   beginTransparencyPass();
   // The pass's own render state: what its settings change from the null settings.
-  pushRenderState(&m_passState);
+  pushRenderState(&m_prev.passState);
   updateShadowMapsOption();
   initiateModifiers(persistent);
   if (persistent.renderStateFlags & kPassFlatten)
@@ -237,7 +276,7 @@ void HxSrRndNoGLMetafileReader::initiateModifiers(const PersistentState& persist
       m_modifiers.setModifier(branch, HxSrRndRenderDataModifiers::kDefaultsProcess,
                               HxSrRndRenderDataModifiers::kColorUserFunc, HxSrRndRenderDataModifiers::kBoth,
                               HxSrRndRenderDataModifiers::pointerVar(m_colorConverter));
-  m_modifierNibbles = m_modifierResolved = 0x6666;
+  m_prev.modifierNibbles = m_prev.modifierResolved = 0x6666;
   m_modifierFinal = kModNone;
   resetModifiersState(kModBase, kModNeutral);
 }
@@ -250,7 +289,7 @@ void HxSrRndNoGLMetafileReader::beginTransparencyPass()
   if (!blendedPass)
     return;
   // The pass holds blending: the records' own switches and factors do not apply.
-  m_readerFlags |= kFlagPassBlending;
+  m_prev.readerFlags |= kFlagPassBlending;
   const int pass = m_transparencyPass == kAccumulateDraws ? 0 : 1;
   m_uniforms->setInts(G::u_OITPass, &pass, 1);
   if (pass == 0)
@@ -263,8 +302,8 @@ void HxSrRndNoGLMetafileReader::beginTransparencyPass()
 
 bool HxSrRndNoGLMetafileReader::skippedByTransparencyPass()
 {
-  const bool blended =
-      (m_optionsState & (1u << kAttrBlending)) || (m_readerFlags & (kFlagMaterialBlending | kFlagModifierBlending));
+  const bool blended = (m_prev.optionsState & (1u << kAttrBlending)) ||
+                       (m_prev.readerFlags & (kFlagMaterialBlending | kFlagModifierBlending));
   if (m_transparencyPass != kOpaqueDraws)
     return m_transparencyPass != kAllDraws && !blended;
   m_blendedDrawsHeld += blended;
@@ -273,19 +312,19 @@ bool HxSrRndNoGLMetafileReader::skippedByTransparencyPass()
 
 void HxSrRndNoGLMetafileReader::disembodyDefaults()
 {
-  resetHltState(false, nullptr, 1);
-  m_styles[0] = &m_defaultStyle;
+  resetHltState(false, nullptr, kHltRequest);
+  m_prev.readerState.styles[0] = &HxSrRndMetafileReaderState::g_defaultHltStyle;
   resetModifiersState(kModBase, kModNone);
   finishRenderStates();
   updateBackgroundTextureState(false);
   m_backgroundTextureName = 0;
   m_passPersistent = nullptr;
-  for (unsigned channel = 0; channel < m_channelUnits.size(); ++channel)
-    uninitSampler(channel);
+  for (const MaterialTextureChannel& sampler : m_prev.channels)
+    uninitSampler(sampler.channel);
   // The line extensions of a pass end with it.
-  if (m_jitterUnit >= 0)
-    m_samplers.deactivateTextureUnit(m_jitterUnit);
-  m_jitterUnit = -1;
+  if (m_prev.jitterUnit >= 0)
+    m_samplers.deactivateTextureUnit(m_prev.jitterUnit);
+  m_prev.jitterUnit = -1;
   m_registers.flags &= ~kLineExtensions;
   for (unsigned type = 0; type < kArrNumTypes; ++type)
     disableArray(type);
@@ -295,11 +334,11 @@ void HxSrRndNoGLMetafileReader::disembodyDefaults()
   endFlattening();
   m_glStates.depth.disable(true);
   m_glStates.pop(true);
-  m_culling = 0;
-  m_transforms.clear();
+  m_prev.culling = 0;
+  m_prev.readerState.transforms.clear();
   m_runtime->setOptionsDefault();
-  m_drawOrder = 0;
-  m_drawOrderMode = 0;
+  m_prev.readerState.drawOrder = 0;
+  m_prev.readerState.drawOrderMode = 0;
   m_modifiers.enableHardwareModifiers(false);
   for (std::uint32_t branch = 0; branch < HxSrRndRenderDataModifiers::kNumBranches; ++branch)
     m_modifiers.clearBranch(branch, HxSrRndRenderDataModifiers::kAllProcesses);
@@ -309,11 +348,12 @@ void HxSrRndNoGLMetafileReader::disembodyDefaults()
 
 bool HxSrRndNoGLMetafileReader::setFadingAmount(bool enable, std::uint8_t amount)
 {
-  const std::uint8_t old = m_fadingAmount;
+  const std::uint8_t old = m_prev.readerState.fadingAmount;
   if (enable)
-    m_fadingAmount = amount;
-  m_stateFlags = enable ? m_stateFlags | kStateFading : m_stateFlags & ~kStateFading;
-  m_fadingRequested = enable ? m_fadingRequested | 1u : m_fadingRequested & ~1u;
+    m_prev.readerState.fadingAmount = amount;
+  m_prev.readerState.flags =
+      enable ? m_prev.readerState.flags | kStateFading : m_prev.readerState.flags & ~kStateFading;
+  m_prev.fadingRequested = enable ? m_prev.fadingRequested | 1u : m_prev.fadingRequested & ~1u;
   const bool changed = enable && amount != old;
   updateFadingState(changed);
   return changed;
@@ -321,19 +361,19 @@ bool HxSrRndNoGLMetafileReader::setFadingAmount(bool enable, std::uint8_t amount
 
 void HxSrRndNoGLMetafileReader::updateFadingState(bool force)
 {
-  if (m_fadingRequested == m_fadingApplied && !force)
+  if (m_prev.fadingRequested == m_prev.fadingApplied && !force)
     return;
   // With combined shaders, once a pass fades its programs keep fading, which u_Fading switches.
-  const bool combined = m_combinedShaders && (m_fadingRequested || option(G::combinedFading));
+  const bool combined = m_combinedShaders && (m_prev.fadingRequested || option(G::combinedFading));
   if (combined) {
-    const int value = m_fadingRequested ? 1 : 0;
+    const int value = m_prev.fadingRequested ? 1 : 0;
     m_uniforms->setInts(G::u_Fading, &value, 1);
     setOption(G::combinedFading, true);
   }
-  if (!m_fadingRequested) {
+  if (!m_prev.fadingRequested) {
     if (!combined)
       setOption(G::fading, false);
-    m_fadingApplied = 0;
+    m_prev.fadingApplied = 0;
     return;
   }
   setOption(G::fading, true);
@@ -341,20 +381,21 @@ void HxSrRndNoGLMetafileReader::updateFadingState(bool force)
   const float color[4] = {(a & 0xFF) / 255.0f, ((a >> 8) & 0xFF) / 255.0f, ((a >> 16) & 0xFF) / 255.0f,
                           (a >> 24) / 255.0f};
   m_uniforms->setFadingColor(color);
-  m_fadingApplied = m_fadingRequested;
+  m_prev.fadingApplied = m_prev.fadingRequested;
 }
 
 // Geometry fading goes towards the background by its amount; highlight fading towards the
 // colour of the style's part in force, by the part's opacity, over geometry fading.
 std::uint32_t HxSrRndNoGLMetafileReader::fadingColor() const
 {
-  const std::uint32_t geometry = std::uint32_t(m_fadingAmount) << 24 | (m_fadingBackground & 0xFFFFFF);
-  if (!(m_fadingRequested & kHighlightFading))
+  const std::uint32_t geometry = std::uint32_t(m_prev.readerState.fadingAmount) << 24 | (m_fadingBackground & 0xFFFFFF);
+  if (!(m_prev.fadingRequested & kHighlightFading))
     return geometry;
-  const HighlightingStyle::Part& part = (m_readerFlags & kFlagFacesBranch) ? m_styles[0]->faces : m_styles[0]->lines;
+  const HighlightingStyle::Part& part = (m_prev.readerFlags & kFlagFacesBranch) ? m_prev.readerState.styles[0]->faces
+                                                                                : m_prev.readerState.styles[0]->lines;
   const std::uint32_t d = part.color & 0xFFFFFF;
   const std::uint32_t t = std::min<std::uint32_t>(part.transparency, 255), g = 255 - t;
-  if (!(m_fadingRequested & kGeometryFading) || t == 0)
+  if (!(m_prev.fadingRequested & kGeometryFading) || t == 0)
     return g << 24 | d;
   if (t == 255)
     return geometry;
@@ -369,21 +410,46 @@ std::uint32_t HxSrRndNoGLMetafileReader::fadingColor() const
 
 void HxSrRndNoGLMetafileReader::setSelectionStyle(const HighlightingStyle* style, bool delayed)
 {
-  m_styles[delayed ? 1 : 0] = style || delayed ? style : &m_defaultStyle;
+  if (delayed)
+    m_prev.readerState.styles[1] = style;
+  else
+    setSelectionStyleImpl(style, nullptr, false);
 }
 
-void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters* registers, int priority)
+void HxSrRndNoGLMetafileReader::setSelectionStyleImpl(const HighlightingStyle* style, InprocRegisters* registers,
+                                                      bool marker)
 {
-  on = on && (m_stateFlags & kStateHighlightingAllowed);
-  if (on == bool(m_readerFlags & kFlagHighlighted))
+  // Off and on again: what the old style pushed, faded or stippled goes with it.
+  const HltStatePriority priority = marker ? kHltMarkerChange : kHltRequest;
+  const bool highlighted = m_prev.readerFlags & kFlagHighlighted;
+  if (highlighted)
+    resetHltState(false, registers, priority);
+  m_prev.readerState.styles[0] = style ? style : &HxSrRndMetafileReaderState::g_defaultHltStyle;
+  if (highlighted)
+    resetHltState(true, registers, priority);
+}
+
+void HxSrRndNoGLMetafileReader::setSelectionStyleDelayed(InprocRegisters* registers, bool marker)
+{
+  if (!m_prev.readerState.styles[1])
     return;
-  m_readerFlags = on ? m_readerFlags | kFlagHighlighted : m_readerFlags & ~kFlagHighlighted;
-  m_stateFlags = on ? m_stateFlags | kStateHighlighted : m_stateFlags & ~kStateHighlighted;
+  setSelectionStyleImpl(m_prev.readerState.styles[1], registers, marker);
+  m_prev.readerState.styles[1] = nullptr;
+}
+
+void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters* registers, HltStatePriority priority)
+{
+  on = on && (m_prev.readerState.flags & kStateHighlightingAllowed);
+  if (on == bool(m_prev.readerFlags & kFlagHighlighted))
+    return;
+  m_prev.readerFlags = on ? m_prev.readerFlags | kFlagHighlighted : m_prev.readerFlags & ~kFlagHighlighted;
+  m_prev.readerState.flags =
+      on ? m_prev.readerState.flags | kStateHighlighted : m_prev.readerState.flags & ~kStateHighlighted;
   resetHighlightStippling(on, priority);
   resetHighlightFading(on);
   // Highlighted lines are anti-aliased by the style's own width while it has one.
-  if (priority > 0) {
-    const HighlightingStyle* style = m_styles[0];
+  if (priority != kHltBranchSwitch) {
+    const HighlightingStyle* style = m_prev.readerState.styles[0];
     const bool wanted = on && style && (style->lines.flags & 1u) && style->lineWidth != 0;
     const bool onTop = m_antiAliasDepth && linesAntiAliasingMode() == 2;
     if (wanted && !onTop) {
@@ -396,58 +462,53 @@ void HxSrRndNoGLMetafileReader::resetHltState(bool on, InprocRegisters* register
   }
   // Unhighlighted geometry goes back to the branch the priorities below ask for. Switching
   // between the lines and faces parts keeps the highlighting priority: the next draw sets it.
-  if (!on && priority > 0 && (m_modifierNibbles >> 4 * kModHighlighting & 0xF) != kModNone)
+  if (!on && priority != kHltBranchSwitch && (m_prev.modifierNibbles >> 4 * kModHighlighting & 0xF) != kModNone)
     resetModifiersState(kModHighlighting, kModNone);
-  if (priority > 1)
+  if (priority == kHltMarkerChange)
     exchangeIfPending();
 }
 
 // A stippled part of the style draws highlighted geometry with the highlight pattern: the high
 // byte of a pattern register stands for it. Switching between the lines and faces branches of
 // a style that stipples both keeps the patterns as they are.
-void HxSrRndNoGLMetafileReader::resetHighlightStippling(bool on, int priority)
+void HxSrRndNoGLMetafileReader::resetHighlightStippling(bool on, HltStatePriority priority)
 {
   constexpr std::uint32_t kStippled = 0x2;
-  const HighlightingStyle& style = *m_styles[0];
+  const HighlightingStyle& style = *m_prev.readerState.styles[0];
   const bool lines = style.lines.flags & kStippled, faces = style.faces.flags & kStippled;
-  if (priority == 0 && lines && faces)
+  if (priority == kHltBranchSwitch && lines && faces)
     return;
   const auto highByte = [on](std::uint16_t pattern) { return std::uint16_t((pattern & 0xFF) | (on ? 0x100 : 0)); };
   if (lines)
-    m_linePattern = highByte(m_linePattern);
+    m_prev.linePattern = highByte(m_prev.linePattern);
   if (faces)
-    m_polygonPattern = highByte(m_polygonPattern);
+    m_prev.polygonPattern = highByte(m_prev.polygonPattern);
 }
 
 // A coloured part of the style in force shows as highlight fading, unless the style draws
 // that part's fading in a pass of its own.
 void HxSrRndNoGLMetafileReader::resetHighlightFading(bool on)
 {
-  const HighlightingStyle& style = *m_styles[0];
-  const bool faces = m_readerFlags & kFlagFacesBranch;
+  const HighlightingStyle& style = *m_prev.readerState.styles[0];
+  const bool faces = m_prev.readerFlags & kFlagFacesBranch;
   const HighlightingStyle::Part& part = faces ? style.faces : style.lines;
   constexpr std::uint32_t kEnabledColored = 0x5, kLinesUnhighlighted = 0x2;
   const std::uint32_t ownPass = faces ? 1u << 9 : 1u << 8;
   const bool fades = on && (part.flags & kEnabledColored) == kEnabledColored &&
                      ((style.flags & kLinesUnhighlighted) || !(style.flags & ownPass));
-  const std::uint8_t requested = fades ? m_fadingRequested | kHighlightFading : m_fadingRequested & ~kHighlightFading;
+  const std::uint8_t requested =
+      fades ? m_prev.fadingRequested | kHighlightFading : m_prev.fadingRequested & ~kHighlightFading;
   // A new part's colour is sent even when fading stays on.
-  const bool force = fades && (m_fadingApplied & kHighlightFading);
-  m_fadingRequested = requested;
+  const bool force = fades && (m_prev.fadingApplied & kHighlightFading);
+  m_prev.fadingRequested = requested;
   updateFadingState(force);
 }
 
-void HxSrRndNoGLMetafileReader::applyDelayedStyle(int priority)
+void HxSrRndNoGLMetafileReader::switchHltBranch(InprocRegisters* registers, bool faces)
 {
-  if (!m_styles[1])
-    return;
-  const bool highlighted = m_readerFlags & kFlagHighlighted;
-  if (highlighted)
-    resetHltState(false, nullptr, priority);
-  m_styles[0] = m_styles[1];
-  m_styles[1] = nullptr;
-  if (highlighted)
-    resetHltState(true, nullptr, priority);
+  resetHltState(false, registers, kHltBranchSwitch);
+  m_prev.readerFlags = faces ? m_prev.readerFlags | kFlagFacesBranch : m_prev.readerFlags & ~kFlagFacesBranch;
+  resetHltState(true, registers, kHltBranchSwitch);
 }
 
 bool HxSrRndNoGLMetafileReader::filterHltBranch(unsigned mode, const InprocRegisters& registers)
@@ -455,22 +516,29 @@ bool HxSrRndNoGLMetafileReader::filterHltBranch(unsigned mode, const InprocRegis
   if (registers.flags & kBypassHltFilter)
     return true;
   const bool faces = mode > 3;
-  const std::uint32_t style = m_styles[0]->flags;
-  if (!(m_readerFlags & kFlagHighlighted))
+  const std::uint32_t style = m_prev.readerState.styles[0]->flags;
+  if (!(m_prev.readerFlags & kFlagHighlighted))
     return style & (faces ? 1u << 4 : 1u << 1);
-  if (faces != bool(m_readerFlags & kFlagFacesBranch) && (style & (1u << 7))) {
-    resetHltState(false, nullptr, 0);
-    m_readerFlags ^= kFlagFacesBranch;
-    resetHltState(true, nullptr, 0);
-  }
+  if (faces != bool(m_prev.readerFlags & kFlagFacesBranch) && (style & (1u << 7)))
+    switchHltBranch(nullptr, faces);
   if (!(style & (faces ? 1u << 3 : 1u << 0)))
     return false;
-  if (m_styles[0]->ownSettings || m_hltSettingsPushed)
+  if (m_prev.readerState.styles[0]->ownSettings || m_hltSettingsPushed)
     resetModifiersState(kModHighlighting, faces ? kModFaces : kModEdgesLikeBelow);
   return true;
 }
 
 // Samplers and culling ---------------------------------------------------------------------------
+
+void HxSrRndNoGLMetafileReader::MaterialTextureChannel::setForChannel(unsigned t)
+{
+  unit = -1;
+  static const G::Option kOptions[4] = {G::texture, G::opacityMap, G::bumpMap, G::opacityMap};
+  if (t >= 4)
+    return;
+  option = kOptions[t];
+  channel = t;
+}
 
 void HxSrRndNoGLMetafileReader::initiateSampler(unsigned channel,
                                                 const HxSrRndNoGLMetafileReaderCallback::TextureBinding& binding,
@@ -478,7 +546,6 @@ void HxSrRndNoGLMetafileReader::initiateSampler(unsigned channel,
 {
   static const G::Uniform kUnitUniforms[4] = {G::u_TextureUnit, G::u_OpacityTextureUnit, G::u_BumpMapTextureUnit,
                                               G::u_OpacityTextureUnit};
-  static const G::Option kOptions[4] = {G::texture, G::opacityMap, G::bumpMap, G::opacityMap};
   uninitSampler(channel);
   if (!binding.name)
     return;
@@ -488,21 +555,21 @@ void HxSrRndNoGLMetafileReader::initiateSampler(unsigned channel,
   const GLFunctions* functions = gl();
   functions->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, int(wrapS));
   functions->noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, int(wrapT));
-  m_channelUnits[channel] = unit;
+  m_prev.channels[channel].unit = unit;
   m_uniforms->setInts(kUnitUniforms[channel], &unit, 1);
-  setOption(kOptions[channel], true);
+  setOption(m_prev.channels[channel].option, true);
   if (channel == HxSrRndNoGLMetafileReaderCallback::kDiffuse)
     setOption(G::textureModulate, binding.modulate != 0);
 }
 
 void HxSrRndNoGLMetafileReader::uninitSampler(unsigned channel)
 {
-  static const G::Option kOptions[4] = {G::texture, G::opacityMap, G::bumpMap, G::opacityMap};
-  if (m_channelUnits[channel] < 0)
+  MaterialTextureChannel& sampler = m_prev.channels[channel];
+  if (sampler.unit < 0)
     return;
-  m_samplers.deactivateTextureUnit(m_channelUnits[channel]);
-  m_channelUnits[channel] = -1;
-  setOption(kOptions[channel], false);
+  m_samplers.deactivateTextureUnit(sampler.unit);
+  sampler.unit = -1;
+  setOption(sampler.option, false);
   if (channel == HxSrRndNoGLMetafileReaderCallback::kDiffuse)
     setOption(G::textureModulate, false);
 }
@@ -513,8 +580,8 @@ void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t value)
   std::uint32_t kind = (value >> 2) & 3u;
   if (kind == 3)
     kind = (m_defaultCulling >> 2) & 3u;
-  if (bool(kind) != bool(m_readerFlags & kFlagCullingKind)) {
-    m_readerFlags = kind ? m_readerFlags | kFlagCullingKind : m_readerFlags & ~kFlagCullingKind;
+  if (bool(kind) != bool(m_prev.readerFlags & kFlagCullingKind)) {
+    m_prev.readerFlags = kind ? m_prev.readerFlags | kFlagCullingKind : m_prev.readerFlags & ~kFlagCullingKind;
     update3dModeRule();
   }
   std::uint8_t culling = value & 3;
@@ -523,7 +590,7 @@ void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t value)
   // A cut solid shows its inside: its back faces are drawn.
   if (option(G::sectioning))
     culling = 0;
-  if (culling == m_culling)
+  if (culling == m_prev.culling)
     return;
   // Lit faces that may be seen from behind are lit on both sides.
   if (m_settingsOptions & (std::uint64_t(1) << HxSrRndTransitionSettings::kDrawLighting))
@@ -534,7 +601,7 @@ void HxSrRndNoGLMetafileReader::resetCullingState(std::uint8_t value)
     m_glStates.culling.setCullMode(culling == 1 ? HxSrRndNoGLCullingState::kBack : HxSrRndNoGLCullingState::kFront);
     m_glStates.culling.enable();
   }
-  m_culling = culling;
+  m_prev.culling = culling;
 }
 
 // Arrays and draws -----------------------------------------------------------------------------
@@ -544,13 +611,8 @@ void HxSrRndNoGLMetafileReader::enableArray(unsigned type, const HxSrVisArrayWra
   if (type >= kArrNumTypes || array.dataSize() > HxSrVisArrayWrapper::kDs64)
     return;
   HxSrRndNoGLBaseShaderState::VertexArray bound;
-  if (m_staticBuffers && array.byteSize() >= m_staticLimit && array.byteSize() > 0) {
-    // The wrapper caches the buffer for every later play of its metafile.
-    if (!array.bufferName())
-      uploadStatic(array);
-    bound.buffer = array.bufferName();
-    bound.offset = array.bufferOffset();
-  }
+  if (m_staticBuffers && array.byteSize() >= m_staticLimit && array.byteSize() > 0)
+    enableArrayVBO(array, bound);
   if (array.dataReleased()) {
     // Drawn from its buffer; its bytes come back only for a reader on the processor.
     bound.data = &array;
@@ -572,6 +634,16 @@ void HxSrRndNoGLMetafileReader::enableArray(unsigned type, const HxSrVisArrayWra
   }
   m_base->bindArray(attrib, bound);
   m_base->setAttribute(attrib);
+}
+
+void HxSrRndNoGLMetafileReader::enableArrayVBO(const HxSrVisArrayWrapper& array,
+                                               HxSrRndNoGLBaseShaderState::VertexArray& bound)
+{
+  // The wrapper caches the buffer for every later play of its metafile.
+  if (!array.bufferName())
+    uploadStatic(array);
+  bound.buffer = array.bufferName();
+  bound.offset = array.bufferOffset();
 }
 
 template <typename T>
@@ -769,7 +841,7 @@ void HxSrRndNoGLMetafileReader::disableArray(unsigned type)
 void HxSrRndNoGLMetafileReader::drawArrays(unsigned mode, int first, int count)
 {
   exchangeIfPending();
-  if (m_markerHidden || skippedByTransparencyPass() || count <= 0 ||
+  if (m_prev.markerHidden || skippedByTransparencyPass() || count <= 0 ||
       !m_shaderState->validateDrawArrays(mode, first, count))
     return;
   m_context->glesSafeDrawArrays(mode, first, count);
@@ -804,11 +876,29 @@ std::uint32_t HxSrRndNoGLMetafileReader::largestIndex(const HxSrVisArrayWrapper&
   return largest;
 }
 
+void HxSrRndNoGLMetafileReader::drawElementsVBO(unsigned mode, int count, const HxSrVisArrayWrapper& indexes,
+                                                unsigned first, std::uint32_t indexEnd)
+{
+  if (!indexes.bufferName())
+    uploadStatic(indexes);
+  if (!indexes.bufferIndexEnd()) {
+    const std::uint32_t end = indexEnd ? indexEnd : largestIndex(indexes, 0, indexes.count()) + 1;
+    const_cast<HxSrVisArrayWrapper&>(indexes).setBufferName(indexes.bufferName(), end, indexes.bufferOffset());
+  }
+  const unsigned shift = indexes.dataSize();
+  const GLFunctions* functions = gl();
+  functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexes.bufferName());
+  const std::uintptr_t offset = indexes.bufferOffset() + (std::uintptr_t(first) << shift);
+  functions->noglDrawElements(mode, count, gIndexDataTypes[shift], reinterpret_cast<const void*>(offset));
+  functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  boundWorkInFlight(std::uint64_t(count));
+}
+
 void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const HxSrVisArrayWrapper& indexes,
                                              unsigned first)
 {
   exchangeIfPending();
-  if (m_markerHidden || skippedByTransparencyPass() || count <= 0 ||
+  if (m_prev.markerHidden || skippedByTransparencyPass() || count <= 0 ||
       std::uint64_t(first) + unsigned(count) > indexes.count())
     return;
   const unsigned shift = indexes.dataSize();
@@ -822,22 +912,12 @@ void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const HxS
   const std::uint32_t largest = known ? indexes.bufferIndexEnd() - 1 : largestIndex(indexes, first, unsigned(count));
   if (!m_shaderState->validateDrawArrays(mode, int(largest), 1))
     return;
-  const GLenum type = gIndexDataTypes[shift];
-  const GLFunctions* functions = gl();
   if (kept) {
-    if (!indexes.bufferName())
-      uploadStatic(indexes);
-    if (!indexes.bufferIndexEnd()) {
-      const std::uint32_t all = whole ? largest : largestIndex(indexes, 0, indexes.count());
-      const_cast<HxSrVisArrayWrapper&>(indexes).setBufferName(indexes.bufferName(), all + 1, indexes.bufferOffset());
-    }
-    functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexes.bufferName());
-    const std::uintptr_t offset = indexes.bufferOffset() + (std::uintptr_t(first) << shift);
-    functions->noglDrawElements(mode, count, type, reinterpret_cast<const void*>(offset));
-    functions->noglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    boundWorkInFlight(std::uint64_t(count));
+    drawElementsVBO(mode, count, indexes, first, whole ? largest + 1 : 0);
     return;
   }
+  const GLenum type = gIndexDataTypes[shift];
+  const GLFunctions* functions = gl();
   const std::uint8_t* start = indexes.dataAs<std::uint8_t>() + (std::size_t(first) << shift);
   if (m_streaming) {
     stream(m_indexStream, GL_ELEMENT_ARRAY_BUFFER, std::uint64_t(count) << shift, start);
@@ -870,7 +950,7 @@ void HxSrRndNoGLMetafileReader::boundWorkInFlight(std::uint64_t vertices)
 void HxSrRndNoGLMetafileReader::drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType)
 {
   exchangeIfPending();
-  if (m_markerHidden || skippedByTransparencyPass())
+  if (m_prev.markerHidden || skippedByTransparencyPass())
     return;
   const HxSrRndNoGLBaseShaderState::VertexArray saved = temporaryArraySwap(data, vertices, glType);
   if (m_shaderState->validateDrawArrays(mode, 0, vertices))
@@ -904,7 +984,7 @@ void HxSrRndNoGLMetafileReader::temporaryArraySwapEnd(const HxSrRndNoGLBaseShade
 void HxSrRndNoGLMetafileReader::drawIndexes(unsigned mode, const std::uint32_t* indexes, int count)
 {
   exchangeIfPending();
-  if (m_markerHidden || skippedByTransparencyPass())
+  if (m_prev.markerHidden || skippedByTransparencyPass())
     return;
   const std::uint32_t largest = *std::max_element(indexes, indexes + count);
   if (!m_shaderState->validateDrawArrays(mode, int(largest), 1))
@@ -928,14 +1008,14 @@ void HxSrRndNoGLMetafileReader::playNestedMetafile(std::uint64_t id)
 
 void HxSrRndNoGLMetafileReader::playMetafilePushMatrix(const HxGeMatrix3d& m)
 {
-  m_transforms.push(m);
+  m_prev.readerState.transforms.push(m);
   setXform();
   m_callback->metafilePushTransform(m);
 }
 
 void HxSrRndNoGLMetafileReader::playMetafilePopMatrix()
 {
-  m_transforms.pop();
+  m_prev.readerState.transforms.pop();
   setXform();
   m_callback->metafilePopTransform();
 }
@@ -945,13 +1025,13 @@ void HxSrRndNoGLMetafileReader::playMetafileDrawOrder(double order)
   setOption(G::flattenAttribute, false);
   const float depth = float(order);
   m_uniforms->setFloats(G::u_FlattenDepth, &depth, 1);
-  m_drawOrder = order;
-  m_drawOrderMode = 1;
+  m_prev.readerState.drawOrder = order;
+  m_prev.readerState.drawOrderMode = 1;
 }
 
 void HxSrRndNoGLMetafileReader::playMetafileMultiOrder()
 {
   setOption(G::flattenAttribute, true);
-  m_drawOrderMode = 2;
-  m_drawOrder = 0;
+  m_prev.readerState.drawOrderMode = 2;
+  m_prev.readerState.drawOrder = 0;
 }

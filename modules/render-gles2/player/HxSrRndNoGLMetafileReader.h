@@ -29,6 +29,7 @@ class HxSrVisFlatMetafileContainer;
 class HxSrVisMetafileParser;
 class HxSrRndLocalContext;
 class HxSrRndMaterialEntry;
+struct HxSrVisViewParamsDef;
 
 // Plays display metafiles onto GL: each record becomes a change of GL state, of the shader
 // options and uniforms or of the reader's registers, or a draw. What the reader cannot
@@ -121,6 +122,23 @@ public:
     bool drawsWithSettings() const;
   };
 
+  // What the reader carries between records and plays besides the GL: the metafile transform
+  // stack, the draw order and its mode (0 none, 1 a value given, 2 multi order), the
+  // reader-state flags, the fading amount and the selection styles (slot 0 in force, never
+  // null; slot 1 delayed until the next marker change).
+  struct HxSrRndMetafileReaderState
+  {
+    // The style in force when none is given: nothing but the default flags.
+    static const HighlightingStyle g_defaultHltStyle;
+
+    HxSrRndMetafileTransformStack transforms;
+    double drawOrder = 0;
+    std::uint16_t flags = kStateHighlightingAllowed;
+    std::uint8_t fadingAmount = 128;
+    std::uint8_t drawOrderMode = 0;
+    const HighlightingStyle* styles[2] = {&g_defaultHltStyle, nullptr};
+  };
+
   // What a playing pass starts from: the device transform, the viewport and window sizes,
   // the render mode (0 to 6), fog and the buffer-object policy.
   struct PersistentState
@@ -171,6 +189,12 @@ public:
     // The GL texture holding the viewport's background at window size, which faces sample under
     // settings that ask for the background texture; 0 when the background was not kept.
     std::uint32_t backgroundTexture = 0;
+
+    // The view data of the view parameters: the device transform (projection M3 x M2 x M4), the
+    // eye and its axes, the field size and whether the view is a perspective one.
+    void set_vp(const HxSrVisViewParamsDef& vp);
+    // The eye's axes: those of the view parameters, else the rows of their viewing matrix.
+    static void eyeAxes(const HxSrVisViewParamsDef& vp, HxGeVector3d axes[3]);
   };
 
   explicit HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCallback* callback = nullptr);
@@ -299,7 +323,7 @@ public:
   // A flat pass whose draws come with draw orders (scene-graph records) may draw them in any
   // sequence: each draw is put at the depth of its order and the greater depth wins.
   static constexpr std::uint16_t kPassFlatten = 0x80;
-  bool passFlattens() const { return m_passState.flags & kPassFlatten; }
+  bool passFlattens() const { return m_prev.passState.flags & kPassFlatten; }
 
   void play(const HxBaseMetafileContainer* container, bool highlighted, bool inprocMarkers);
   // Consumes the marker entries of a skipped range [first, first + count), in ascending
@@ -308,8 +332,8 @@ public:
 
   // The display-stream side.
   void playNestedMetafile(std::uint64_t id);
-  void playMetafileHighlight() { resetHltState(true, nullptr, 1); }
-  void playMetafileUnhighlight() { resetHltState(false, nullptr, 1); }
+  void playMetafileHighlight() { resetHltState(true, nullptr, kHltRequest); }
+  void playMetafileUnhighlight() { resetHltState(false, nullptr, kHltRequest); }
   void playMetafilePushMatrix(const HxGeMatrix3d& m);
   void playMetafilePopMatrix();
   void playMetafileDrawOrder(double order);
@@ -319,10 +343,15 @@ public:
   void playMetafileHlMarkers(std::uint64_t id) { m_callback->metafileSetHighlightBranch(id); }
   void playMetafileVsMarkers(std::uint64_t id) { m_callback->metafileSetVisibilityBranch(id); }
   // Between these the stream draws the members of an exploded block reference.
-  void playMetafileExploded() { m_stateFlags |= kStateExploded; }
-  void playMetafileNonExploded() { m_stateFlags = std::uint16_t(m_stateFlags & ~kStateExploded); }
+  void playMetafileExploded() { m_prev.readerState.flags |= kStateExploded; }
+  void playMetafileNonExploded()
+  {
+    m_prev.readerState.flags = std::uint16_t(m_prev.readerState.flags & ~kStateExploded);
+  }
   void playMetafileSelectionStyle(unsigned index) { m_callback->metafileSwitchSelectionStyle(index); }
 
+  // A style for the draws that follow (null: the default style); delayed, it waits in a slot
+  // of its own for the next marker change, which brings it in.
   void setSelectionStyle(const HighlightingStyle* style, bool delayed);
   // Line anti-aliasing: a stack of modes, two bits a level (0 off, 1 the device's smoothing
   // at the two anti-alias levels: "AntiAliasLevel", how far lines are widened and faded in
@@ -355,23 +384,21 @@ public:
   std::uint8_t overhangLength() const { return m_overhangLength; }
   std::uint8_t jitterAmount() const { return m_jitterAmount; }
   std::uint8_t edgeRepetitions() const { return m_edgeRepetitions; }
-  int jitterTextureUnit() const { return m_jitterUnit; }
+  int jitterTextureUnit() const { return m_prev.jitterUnit; }
 
   // Geometry fading towards the background: true when it is on and the amount changed.
   bool setFadingAmount(bool enable, std::uint8_t amount);
   // The background colour fading goes towards (red in the low byte).
   void setFadingBackground(std::uint32_t color) { m_fadingBackground = color; }
-  std::uint8_t fadingAmount() const { return m_fadingAmount; }
-  std::uint16_t stateFlags() const { return m_stateFlags; }
-  void setStateFlags(std::uint16_t flags) { m_stateFlags = flags; }
+  HxSrRndMetafileReaderState& metafileReaderState() { return m_prev.readerState; }
+  const HxSrRndMetafileReaderState& metafileReaderState() const { return m_prev.readerState; }
   InprocRegisters& registers() { return m_registers; }
-  HxSrRndMetafileTransformStack& transformStack() { return m_transforms; }
   HxSrRndNoGLSamplersManager& samplers() { return m_samplers; }
   HxSrRndNoGLBaseShaderState* shaderBase() const { return m_base.get(); }
   HxSrRndNoGLUniformStates* uniforms() const { return m_uniforms.get(); }
   HxSrRndNoGLMultiBufOperation& glStates() { return m_glStates; }
-  std::uint32_t optionsState() const { return m_optionsState; }
-  bool markerHidden() const { return m_markerHidden; }
+  std::uint32_t optionsState() const { return m_prev.optionsState; }
+  bool markerHidden() const { return m_prev.markerHidden; }
 
   // Switches a shader option; a change marks the program for exchange before the next draw.
   void setOption(G::Option option, bool on);
@@ -381,14 +408,14 @@ public:
   void resetLightingState(bool on);
   // A Material record: the material's colours and textures under settings that draw them.
   void playMaterial(std::uint64_t id);
-  bool lightingOn() const { return m_readerFlags & kFlagLighting; }
+  bool lightingOn() const { return m_prev.readerFlags & kFlagLighting; }
   // Lit or unlit records under settings that draw lighting: the lighting option, or with
   // combined shaders u_Lighting of the one lit program.
   void switchLighting(bool settingsLight);
   // Faces sample the pass's background texture while the settings ask for it.
   void updateBackgroundTextureState(bool on);
   bool backgroundTextureBound() const { return m_backgroundUnit >= 0; }
-  std::uint64_t materialId() const { return m_materialId; }
+  std::uint64_t materialId() const { return m_prev.materialId; }
   // Sends the current transform, and the metafile transforms for lighting (updateNXform).
   void setXform();
   // While a metafile transform is pushed, positions and normals are lit where that transform
@@ -446,7 +473,7 @@ public:
   // outside a transition, the 3D depth function and crease filter. Null settings: those in
   // force, the hardware modifiers left as they are.
   void update3dModeState(const HxSrRndRenderSettings* settings, bool mode3d, bool afterTransition);
-  bool mode3d() const { return m_readerFlags & kFlag3dMode; }
+  bool mode3d() const { return m_prev.readerFlags & kFlag3dMode; }
   // The settings of the current render state (the null settings outside a pass).
   const HxSrRndRenderSettings& settingsInForce() const;
   // Whether geometry of a type (a GeomMarker's) is drawn under the settings in force.
@@ -484,6 +511,7 @@ private:
   friend class Play;
   friend class HxSrGL2MakeLinesAntialias;
   friend class HxSrRndNoGLReaderTransitions;
+  friend class HxSrRndNoGLLineweightCache;
 
   // Before a shader value changes: the program in use is left and exchanged at the next draw.
   void leaveProgramForNewValue();
@@ -504,8 +532,19 @@ private:
   void update3dModeRule();
 
   const GLFunctions* gl() const;
-  void resetHltState(bool on, InprocRegisters* registers, int priority);
-  void resetHighlightStippling(bool on, int priority);
+  // Who asks for highlighting on or off: a switch between the lines and faces parts of a style
+  // only (no render-state or anti-aliasing change), a record or a display-stream item, or a
+  // marker change inside a draw (which also exchanges a program marked for it).
+  enum HltStatePriority : std::uint8_t
+  {
+    kHltBranchSwitch = 0,
+    kHltRequest = 1,
+    kHltMarkerChange = 2
+  };
+  void resetHltState(bool on, InprocRegisters* registers, HltStatePriority priority);
+  // Highlighting moves to the faces or the lines part of the style.
+  void switchHltBranch(InprocRegisters* registers, bool faces);
+  void resetHighlightStippling(bool on, HltStatePriority priority);
   void resetHighlightFading(bool on);
   // The fading colour, its opacity in the high byte.
   std::uint32_t fadingColor() const;
@@ -514,7 +553,11 @@ private:
     kGeometryFading = 1u << 0,
     kHighlightFading = 1u << 1
   };
-  void applyDelayedStyle(int priority);
+  // The style in force becomes `style` (null: the default), highlighting taken off and put on
+  // again around the change at a request's priority, or a marker change's with `marker`.
+  void setSelectionStyleImpl(const HighlightingStyle* style, InprocRegisters* registers, bool marker);
+  // The delayed style, when there is one, comes in the same way and leaves its slot.
+  void setSelectionStyleDelayed(InprocRegisters* registers, bool marker);
   bool filterHltBranch(unsigned mode, const InprocRegisters& registers);
   void initiateSampler(unsigned channel, const HxSrRndNoGLMetafileReaderCallback::TextureBinding& binding,
                        std::uint32_t wrapS, std::uint32_t wrapT);
@@ -531,9 +574,23 @@ private:
   static HxSrGL2ScGeneratedShaders::Attrib arrayAttrib(unsigned type);
   void drawArrays(unsigned mode, int first, int count);
   void drawElements(unsigned mode, int count, const HxSrVisArrayWrapper& indexes, unsigned first);
+  // An indexed draw from the static buffer kept with the index list, made on first use;
+  // `indexEnd`: one past the list's largest index when known, else 0.
+  void drawElementsVBO(unsigned mode, int count, const HxSrVisArrayWrapper& indexes, unsigned first,
+                       std::uint32_t indexEnd);
+  // Binds an array from the static buffer kept with it, made on first use.
+  void enableArrayVBO(const HxSrVisArrayWrapper& array, HxSrRndNoGLBaseShaderState::VertexArray& bound);
   static std::uint32_t largestIndex(const HxSrVisArrayWrapper& indexes, unsigned first, unsigned count);
   void drawPoint(unsigned mode, const void* data, int vertices, std::uint32_t glType);
   // Binds the vertices of a record as the positions; answers the array they stand in for.
+  // An array given with a draw instead of the one enabled: its first element, the number of
+  // values (three a vertex for positions) and the element size shift (2 floats, 3 doubles).
+  struct DirectArrayData
+  {
+    const void* data = nullptr;
+    std::uint32_t count = 0;
+    std::uint32_t elementShift = 2;
+  };
   HxSrRndNoGLBaseShaderState::VertexArray temporaryArraySwap(const void* data, int vertices, std::uint32_t glType);
   void temporaryArraySwapEnd(const HxSrRndNoGLBaseShaderState::VertexArray& saved);
   void drawIndexes(unsigned mode, const std::uint32_t* indexes, int count);
@@ -563,16 +620,25 @@ private:
   // the draw has arrays the quads cannot carry.
   std::unique_ptr<HxSrVisFlatMetafileContainer> buildLineQuads(unsigned mode, std::int64_t start, std::int64_t end,
                                                                const HxSrVisArrayWrapper* indexes, bool& drawable);
+  // Lines of `count` vertices from `first`, or of `count` indices of `indices` from `offset`,
+  // widened to the lineweight in force: false when they are to be drawn as plain lines.
+  bool drawArrayLwd(unsigned mode, int first, int count, bool antiAliased);
+  bool drawElementsLwd(unsigned mode, int count, const HxSrVisArrayWrapper& indices, unsigned offset, bool antiAliased);
   bool drawThickLines(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
                       bool antiAliased);
   // Thick lines widened by the geometry shader; false when that path declines the draw.
   bool drawThickLinesGeometryShader(unsigned mode, std::int64_t start, std::int64_t end,
                                     const HxSrVisArrayWrapper* indexes, int lineweight, std::uint8_t style,
                                     bool antiAliased);
+  // Whether the lineweight cache takes a line draw of `count` vertices at its turn
+  // (`afterGeometryShader`: the geometry shader declined it).
+  bool lwdCacheTakes(int count, int lineweight, std::uint8_t style, bool afterGeometryShader) const;
   // Draws the line draw from the lineweight cache, building its entry on first use; false when
-  // the cache does not take it (`afterGeometryShader`: the geometry shader declined it).
-  bool drawLinesFromCache(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
-                          int lineweight, std::uint8_t style, bool afterGeometryShader);
+  // the cache does not take it.
+  bool drawArrayLwdCache(unsigned mode, int first, int count, int lineweight, std::uint8_t style,
+                         bool afterGeometryShader);
+  bool drawElementsLwdCache(unsigned mode, int count, const HxSrVisArrayWrapper& indices, unsigned offset,
+                            int lineweight, std::uint8_t style, bool afterGeometryShader);
   void playCachedMetafile(const HxSrVisFlatMetafileContainer& cached, int lineweight);
   // The vertices of the positions [start, end) of a draw (through `indexes` when given) in drawing
   // order; false when one lies past `vertices`.
@@ -708,30 +774,53 @@ private:
   // The GL states and the samplers: every one takes the context `setup` is given. Declared after
   // them, so that it lets go of them first.
   HxSrRndNoGLContextHolderSetter m_contextHolders;
-  HxSrRndMetafileTransformStack m_transforms;
+  // A material texture channel's sampler: its texture unit (-1 while none is bound), the shader
+  // option that samples it and the channel's number.
+  struct MaterialTextureChannel
+  {
+    int unit = -1;
+    G::Option option = G::texture;
+    unsigned channel = 0;
+    // Channel t of the diffuse, opacity and bump-map textures and a fourth read as opacity,
+    // unbound; any other t only drops the unit.
+    void setForChannel(unsigned t);
+  };
+  // The registers of a playing pass, which setDefaults resets as a pass starts: the reader
+  // state, the reader and options flags, whether markers hide the geometry, the material in use,
+  // the culling in force, the pattern registers (the LStipple and PStipple values in the low
+  // byte, a high byte standing for the highlight pattern), the fading registers (bit 0 geometry
+  // fading, bit 1 highlight fading), the modifier nibbles and their resolution, the material
+  // texture channels, the jitter texture unit and the pass's own render state.
+  struct PrevState
+  {
+    HxSrRndMetafileReaderState readerState;
+    std::uint32_t readerFlags = 0;
+    std::uint32_t optionsState = 0;
+    bool markerHidden = false;
+    std::uint64_t materialId = ~std::uint64_t(0);
+    std::uint8_t culling = 0;
+    std::uint16_t linePattern = 0;
+    std::uint16_t polygonPattern = 0;
+    std::uint8_t fadingRequested = 0;
+    std::uint8_t fadingApplied = 0;
+    std::uint16_t modifierNibbles = 0x6666;
+    std::uint16_t modifierResolved = 0x6666;
+    std::array<MaterialTextureChannel, 4> channels;
+    int jitterUnit = -1;
+    HxSrRndRenderState passState;
+
+    // No flags, fading or highlight patterns, an empty transform stack.
+    void setDefaults();
+  };
+  PrevState m_prev;
   InprocRegisters m_registers;
   std::uint32_t m_antiAliasStack = 0;
   std::uint32_t m_antiAliasDepth = 0;
   float m_antiAliasLevels[2] = {0.0f, 1.0f};
   float m_highlightFalloff = 0.05f;
-  HighlightingStyle m_defaultStyle;
-  const HighlightingStyle* m_styles[2] = {&m_defaultStyle, nullptr};
-  std::uint16_t m_stateFlags = kStateHighlightingAllowed;
-  std::uint32_t m_readerFlags = 0;
-  std::uint32_t m_optionsState = 0;
-  bool m_markerHidden = false;
   std::uint64_t m_settingsOptions = 0;
-  std::uint64_t m_materialId = ~std::uint64_t(0);
-  double m_drawOrder = 0;
-  std::uint8_t m_drawOrderMode = 0;
-  std::uint8_t m_culling = 0;
   std::uint32_t m_defaultCulling = 1;
-  std::uint8_t m_fadingAmount = 128;
-  std::uint8_t m_fadingRequested = 0; // bit 0 geometry fading, bit 1 highlight fading
-  std::uint8_t m_fadingApplied = 0;
   std::uint32_t m_fadingBackground = 0;
-  std::uint16_t m_linePattern = 0;
-  std::uint16_t m_polygonPattern = 0;
   unsigned m_renderMode = 0;
   float m_viewportPixels[2] = {0, 0};
   TransparencyPass m_transparencyPass = kAllDraws;
@@ -750,19 +839,14 @@ private:
   std::uint8_t m_overhangLength = 0;
   std::uint8_t m_jitterAmount = 0;
   std::uint8_t m_edgeRepetitions = 0;
-  int m_jitterUnit = -1;
   bool m_linesDesktop = false; // the stippling and overhang path switched "desktop" on
   bool m_shadedOrEdges = false;
-  std::array<int, 4> m_channelUnits{{-1, -1, -1, -1}};
   HxSrRndRenderDataModifiers m_modifiers;
   const HxSrRndColorUserFunction* m_colorConverter = nullptr;
-  std::uint16_t m_modifierNibbles = 0x6666;
-  std::uint16_t m_modifierResolved = 0x6666;
   std::uint8_t m_modifierFinal = kModNone;
   unsigned m_modifierBranch = 4;
   float m_facesOpacity = 1;
   float m_edgesOpacity = 1;
-  HxSrRndRenderState m_passState;
   bool m_flattening = false;
   HxSrRndRenderSettings::Ptr m_optionSettings;
   HxSrRndNoGLReaderTransitions m_transitionTarget{*this};

@@ -70,7 +70,7 @@ LightKinds lightKindsInForce(const std::vector<float>& lights)
 
 void HxSrRndNoGLMetafileReader::initiateLighting(const PersistentState& persistent)
 {
-  m_materialId = ~std::uint64_t(0);
+  m_prev.materialId = ~std::uint64_t(0);
   m_passPersistent = &persistent;
   m_lightsSent = false;
   m_shadowsAvailable = false;
@@ -158,19 +158,18 @@ void HxSrRndNoGLMetafileReader::initiateShadows(const PersistentState& persisten
 
 void HxSrRndNoGLMetafileReader::resetLightingState(bool on)
 {
-  if (on == bool(m_readerFlags & kFlagLighting))
+  if (on == bool(m_prev.readerFlags & kFlagLighting))
     return;
-  m_readerFlags = on ? m_readerFlags | kFlagLighting : m_readerFlags & ~kFlagLighting;
+  m_prev.readerFlags = on ? m_prev.readerFlags | kFlagLighting : m_prev.readerFlags & ~kFlagLighting;
   // The selection pass binds positions only: lighting, which reads normals, stays off there.
   if (!settingsOption(S::kDrawLighting) || m_recorder)
     return;
   switchLighting(true);
   // Material textures and the tint follow lighting.
-  static const G::Option kChannelOptions[4] = {G::texture, G::opacityMap, G::bumpMap, G::opacityMap};
-  for (unsigned channel = 0; channel < 4; ++channel)
-    if (m_readerFlags & (kFlagChannel0 << channel))
-      setOption(kChannelOptions[channel], on);
-  if (m_readerFlags & kFlagTint)
+  for (const MaterialTextureChannel& sampler : m_prev.channels)
+    if (m_prev.readerFlags & (kFlagChannel0 << sampler.channel))
+      setOption(sampler.option, on);
+  if (m_prev.readerFlags & kFlagTint)
     setOption(G::tint, on);
 }
 
@@ -196,36 +195,36 @@ void HxSrRndNoGLMetafileReader::playMaterial(std::uint64_t id)
     return;
   if (!materials)
     id = 0; // lit with the default material
-  if (id != m_materialId) {
+  if (id != m_prev.materialId) {
     const HxSrRndNoGLMetafileReaderCallback::MtlCfgCtx* wraps = nullptr;
     const auto* material = static_cast<const HxSrRndMaterialEntry*>(m_callback->metafileGetMaterial(id, &wraps));
     if (!material)
       return;
-    m_materialId = id;
+    m_prev.materialId = id;
     m_uniforms->setFloats(G::u_Material, material->block, 16);
     const bool textures = settingsOption(S::kDrawTextures);
     if (textures)
       applyMaterialTextures(*material, wraps);
     else
       for (unsigned channel = 0; channel < 4; ++channel)
-        if (m_readerFlags & (kFlagChannel0 << channel)) {
+        if (m_prev.readerFlags & (kFlagChannel0 << channel)) {
           uninitSampler(channel);
-          m_readerFlags &= ~(kFlagChannel0 << channel);
+          m_prev.readerFlags &= ~(kFlagChannel0 << channel);
         }
     const bool tint = textures && isOn(material->extended[15]);
     if (tint) {
-      setOption(G::tint, m_readerFlags & kFlagLighting);
-      m_readerFlags |= kFlagTint;
-    } else if (m_readerFlags & kFlagTint) {
+      setOption(G::tint, m_prev.readerFlags & kFlagLighting);
+      m_prev.readerFlags |= kFlagTint;
+    } else if (m_prev.readerFlags & kFlagTint) {
       setOption(G::tint, false);
-      m_readerFlags &= ~kFlagTint;
+      m_prev.readerFlags &= ~kFlagTint;
     }
     m_uniforms->setFloats(G::u_ExtendedMaterial, material->extended, 16);
-    const bool opacityMap = m_readerFlags & (kFlagChannel0 << 1);
+    const bool opacityMap = m_prev.readerFlags & (kFlagChannel0 << 1);
     holdBlendingForMaterial(opacityMap || material->block[7] < 1.0f);
   }
-  if (m_readerFlags & kFlagMaterialBlending)
-    m_readerFlags |= kFlagBlendingRequested;
+  if (m_prev.readerFlags & kFlagMaterialBlending)
+    m_prev.readerFlags |= kFlagBlendingRequested;
 }
 
 void HxSrRndNoGLMetafileReader::applyMaterialTextures(const HxSrRndMaterialEntry& material,
@@ -235,9 +234,9 @@ void HxSrRndNoGLMetafileReader::applyMaterialTextures(const HxSrRndMaterialEntry
     const float amount = used.inBasicBlock ? material.block[used.amountIndex] : material.extended[used.amountIndex];
     const std::uint32_t flag = kFlagChannel0 << used.channel;
     if (!isOn(amount)) {
-      if (m_readerFlags & flag) {
+      if (m_prev.readerFlags & flag) {
         uninitSampler(used.channel);
-        m_readerFlags &= ~flag;
+        m_prev.readerFlags &= ~flag;
       }
       continue;
     }
@@ -247,30 +246,29 @@ void HxSrRndNoGLMetafileReader::applyMaterialTextures(const HxSrRndMaterialEntry
                                           binding);
     auto wrap = [&](std::uint32_t kind) -> std::uint32_t { return wraps && kind < 4 ? wraps->wraps[kind] : GL_REPEAT; };
     initiateSampler(used.channel, binding, wrap(entry.values[0]), wrap(entry.values[1]));
-    static const G::Option kChannelOptions[3] = {G::texture, G::opacityMap, G::bumpMap};
-    if (!(m_readerFlags & kFlagLighting))
-      setOption(kChannelOptions[used.channel], false);
-    m_readerFlags |= flag;
+    if (!(m_prev.readerFlags & kFlagLighting))
+      setOption(m_prev.channels[used.channel].option, false);
+    m_prev.readerFlags |= flag;
   }
   // The fourth channel is never drawn from a material.
-  if (m_readerFlags & (kFlagChannel0 << 3)) {
+  if (m_prev.readerFlags & (kFlagChannel0 << 3)) {
     uninitSampler(3);
-    m_readerFlags &= ~(kFlagChannel0 << 3);
+    m_prev.readerFlags &= ~(kFlagChannel0 << 3);
   }
 }
 
 void HxSrRndNoGLMetafileReader::holdBlendingForMaterial(bool transparent)
 {
-  if (transparent == bool(m_readerFlags & kFlagMaterialBlending))
+  if (transparent == bool(m_prev.readerFlags & kFlagMaterialBlending))
     return;
   const bool heldElsewhere =
-      (m_readerFlags & (kFlagModifierBlending | kFlagPassBlending)) || (m_optionsState & (1u << 1));
+      (m_prev.readerFlags & (kFlagModifierBlending | kFlagPassBlending)) || (m_prev.optionsState & (1u << 1));
   if (transparent) {
     if (!heldElsewhere)
       m_glStates.blending.enable();
-    m_readerFlags |= kFlagMaterialBlending;
+    m_prev.readerFlags |= kFlagMaterialBlending;
   } else {
-    m_readerFlags &= ~kFlagMaterialBlending;
+    m_prev.readerFlags &= ~kFlagMaterialBlending;
     if (!heldElsewhere)
       m_glStates.blending.disable();
   }

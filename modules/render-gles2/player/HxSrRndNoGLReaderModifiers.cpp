@@ -42,12 +42,12 @@ void HxSrRndNoGLMetafileReader::resetModifiersState(unsigned priority, std::uint
 {
   const std::uint8_t previous = m_modifierFinal;
   if (priority == kModBase && state == kModNone) {
-    m_modifierNibbles = m_modifierResolved = 0x6666;
+    m_prev.modifierNibbles = m_prev.modifierResolved = 0x6666;
     m_modifierFinal = kModNone;
   } else {
     const unsigned shift = 4 * (priority & 3);
-    m_modifierNibbles = std::uint16_t((m_modifierNibbles & ~(0xFu << shift)) | (state & 0xFu) << shift);
-    m_modifierFinal = resolveModifierStates(m_modifierNibbles, m_modifierResolved);
+    m_prev.modifierNibbles = std::uint16_t((m_prev.modifierNibbles & ~(0xFu << shift)) | (state & 0xFu) << shift);
+    m_modifierFinal = resolveModifierStates(m_prev.modifierNibbles, m_prev.modifierResolved);
   }
   if (priority == kModBase || m_modifierFinal != previous) {
     const bool converts = m_colorConverter != nullptr;
@@ -86,8 +86,8 @@ void HxSrRndNoGLMetafileReader::resetModifiersState(unsigned priority, std::uint
     grabModifierBranch(m_recorder ? kNoBranch : branch);
   }
   update3dModeRule();
-  if (m_readerFlags & kFlagModifierBlending)
-    m_readerFlags |= kFlagBlendingRequested;
+  if (m_prev.readerFlags & kFlagModifierBlending)
+    m_prev.readerFlags |= kFlagBlendingRequested;
   // Edges take the render state's lineweight, linetype and linestyle.
   InprocRegisters& target = registers ? *registers : m_registers;
   if (m_modifierFinal == kModEdges || m_modifierFinal == kModOtherEdges)
@@ -117,22 +117,22 @@ void HxSrRndNoGLMetafileReader::modifiersChanged(std::uint32_t changes)
 
 void HxSrRndNoGLMetafileReader::holdBlendingForModifiers(float opacity)
 {
-  if (!isPartial(opacity) || (m_readerFlags & kFlagModifierBlending))
+  if (!isPartial(opacity) || (m_prev.readerFlags & kFlagModifierBlending))
     return;
-  const bool heldElsewhere =
-      (m_readerFlags & (kFlagMaterialBlending | kFlagPassBlending)) || (m_optionsState & (1u << kAttrBlending));
+  const bool heldElsewhere = (m_prev.readerFlags & (kFlagMaterialBlending | kFlagPassBlending)) ||
+                             (m_prev.optionsState & (1u << kAttrBlending));
   if (!heldElsewhere)
     m_glStates.blending.enable();
-  m_readerFlags |= kFlagModifierBlending;
+  m_prev.readerFlags |= kFlagModifierBlending;
 }
 
 void HxSrRndNoGLMetafileReader::releaseModifierBlending()
 {
-  if (!(m_readerFlags & kFlagModifierBlending))
+  if (!(m_prev.readerFlags & kFlagModifierBlending))
     return;
-  m_readerFlags &= ~kFlagModifierBlending;
-  const bool heldElsewhere =
-      (m_readerFlags & (kFlagMaterialBlending | kFlagPassBlending)) || (m_optionsState & (1u << kAttrBlending));
+  m_prev.readerFlags &= ~kFlagModifierBlending;
+  const bool heldElsewhere = (m_prev.readerFlags & (kFlagMaterialBlending | kFlagPassBlending)) ||
+                             (m_prev.optionsState & (1u << kAttrBlending));
   if (!heldElsewhere)
     m_glStates.blending.disable();
 }

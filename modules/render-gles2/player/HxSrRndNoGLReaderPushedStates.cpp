@@ -45,7 +45,7 @@ const HxSrRndRenderState* HxSrRndNoGLMetafileReader::highlightBaseState() const
 
 void HxSrRndNoGLMetafileReader::resetHltSettings(bool on, InprocRegisters* registers)
 {
-  const HighlightingStyle& style = *m_styles[0];
+  const HighlightingStyle& style = *m_prev.readerState.styles[0];
   if (!on) {
     if (!m_hltSettingsPushed)
       return;

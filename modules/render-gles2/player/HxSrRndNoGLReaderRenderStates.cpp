@@ -31,13 +31,13 @@ HxSrRndRenderSettings::Ptr HxSrRndNoGLMetafileReader::settingsFromOptions(const 
 void HxSrRndNoGLMetafileReader::initiateRenderStates(const PersistentState& persistent)
 {
   unrollRenderStates();
-  m_passState = HxSrRndRenderState();
+  m_prev.passState = HxSrRndRenderState();
   m_passSettingsGiven = persistent.renderSettings != nullptr;
-  m_passState.settings = persistent.renderSettings ? persistent.renderSettings : settingsFromOptions(persistent);
-  m_passState.renderMode.setFrom(std::int32_t(persistent.renderMode));
-  m_passState.flags = std::uint16_t(persistent.renderStateFlags & ~HxSrRndRenderState::kAllocated);
-  setBase(&m_passState);
-  takeSettingsInForce(*m_passState.settings);
+  m_prev.passState.settings = persistent.renderSettings ? persistent.renderSettings : settingsFromOptions(persistent);
+  m_prev.passState.renderMode.setFrom(std::int32_t(persistent.renderMode));
+  m_prev.passState.flags = std::uint16_t(persistent.renderStateFlags & ~HxSrRndRenderState::kAllocated);
+  setBase(&m_prev.passState);
+  takeSettingsInForce(*m_prev.passState.settings);
   m_linetypeOverride = 0;
   m_edgeEffects = EdgeEffects();
   updateBackgroundTextureState(false);
@@ -49,7 +49,7 @@ void HxSrRndNoGLMetafileReader::finishRenderStates()
 {
   popRenderState(0);
   unrollRenderStates();
-  m_passState = HxSrRndRenderState();
+  m_prev.passState.clearRenderState();
   m_linetypeOverride = 0;
 }
 
@@ -115,8 +115,8 @@ void HxSrRndNoGLMetafileReader::update3dModeState(const HxSrRndRenderSettings* s
 void HxSrRndNoGLMetafileReader::update3dModeRule()
 {
   // The geometry priority's resolved kind: faces, or edges while no culling kind is in force.
-  const std::uint8_t geometry = (m_modifierResolved >> 8) & 0xF;
-  const bool wanted = geometry == kModFaces || (geometry == kModEdges && !(m_readerFlags & kFlagCullingKind));
+  const std::uint8_t geometry = (m_prev.modifierResolved >> 8) & 0xF;
+  const bool wanted = geometry == kModFaces || (geometry == kModEdges && !(m_prev.readerFlags & kFlagCullingKind));
   if (wanted != mode3d())
     update3dModeState(nullptr, wanted, false);
 }
@@ -137,9 +137,9 @@ void HxSrRndNoGLMetafileReader::sendHardwareModifiers()
 unsigned HxSrRndNoGLMetafileReader::effectiveLinePattern() const
 {
   constexpr unsigned kHighlightLinetype = 31;
-  if (m_linePattern >= 256)
+  if (m_prev.linePattern >= 256)
     return kHighlightLinetype;
-  return m_linetypeOverride ? m_linetypeOverride : m_linePattern & 0xFF;
+  return m_linetypeOverride ? m_linetypeOverride : m_prev.linePattern & 0xFF;
 }
 
 void HxSrRndNoGLMetafileReader::resetLineDepOverrides(InprocRegisters& registers, std::uint32_t mask)

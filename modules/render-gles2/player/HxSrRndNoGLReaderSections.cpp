@@ -27,7 +27,7 @@ void HxSrRndNoGLMetafileReader::setSectioned(bool on)
   setOption(G::sectioning, on && m_sectionPlanes != 0);
   // Culling is given up while the cut geometry plays.
   if (on)
-    resetCullingState(m_culling);
+    resetCullingState(m_prev.culling);
 }
 
 void HxSrRndNoGLMetafileReader::beginSectionsAccumulation(const float range[4])
@@ -44,13 +44,13 @@ void HxSrRndNoGLMetafileReader::beginSectionsAccumulation(const float range[4])
   m_uniforms->setFloats(G::u_SectionApplyRange, range, 4);
   // The pass holds blending (every count adds) and sees through everything: no face hides
   // another, opaque or not.
-  m_passBlendingBeforeSections = m_readerFlags & kFlagPassBlending;
+  m_passBlendingBeforeSections = m_prev.readerFlags & kFlagPassBlending;
   m_transparencyBeforeSections = m_transparencyPass;
   m_transparencyPass = kAllDraws;
   m_oitBeforeSections = option(G::oitEffect);
   setOption(G::oitEffect, false);
   setOption(G::oitMultipass, false);
-  m_readerFlags |= kFlagPassBlending;
+  m_prev.readerFlags |= kFlagPassBlending;
   m_glStates.blending.setFactors(GL_ONE, GL_ONE);
   m_glStates.blending.enable();
   m_glStates.depth.setFunction(HxSrRndNoGLBufDefs::kAlways);
@@ -66,7 +66,7 @@ void HxSrRndNoGLMetafileReader::endSectionsAccumulation()
   setOption(G::oitEffect, m_oitBeforeSections);
   setOption(G::oitMultipass, m_oitBeforeSections);
   if (!m_passBlendingBeforeSections)
-    m_readerFlags &= ~kFlagPassBlending;
+    m_prev.readerFlags &= ~kFlagPassBlending;
   m_glStates.blending.disable();
   m_glStates.depth.setFunction(HxSrRndNoGLBufDefs::kLequal);
   m_glStates.depth.setWriteMask(true);

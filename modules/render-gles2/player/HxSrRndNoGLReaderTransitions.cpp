@@ -202,8 +202,8 @@ void HxSrRndNoGLReaderTransitions::setCreaseFilter(const float filter[4])
 bool HxSrRndNoGLReaderTransitions::blendingGuard() const
 {
   using R = HxSrRndNoGLMetafileReader;
-  return (m_reader.m_readerFlags & (R::kFlagMaterialBlending | R::kFlagPassBlending)) ||
-         (m_reader.m_optionsState & (1u << kAttrBlending));
+  return (m_reader.m_prev.readerFlags & (R::kFlagMaterialBlending | R::kFlagPassBlending)) ||
+         (m_reader.m_prev.optionsState & (1u << kAttrBlending));
 }
 
 bool HxSrRndNoGLReaderTransitions::hardwareModifiersAllowed() const
@@ -226,7 +226,8 @@ void HxSrRndNoGLReaderTransitions::enableHardwareModifiers(bool on)
 void HxSrRndNoGLReaderTransitions::set3dMode(bool on)
 {
   using R = HxSrRndNoGLMetafileReader;
-  m_reader.m_readerFlags = on ? m_reader.m_readerFlags | R::kFlag3dMode : m_reader.m_readerFlags & ~R::kFlag3dMode;
+  m_reader.m_prev.readerFlags =
+      on ? m_reader.m_prev.readerFlags | R::kFlag3dMode : m_reader.m_prev.readerFlags & ~R::kFlag3dMode;
 }
 
 std::uint32_t HxSrRndNoGLReaderTransitions::currentGeometryType() const

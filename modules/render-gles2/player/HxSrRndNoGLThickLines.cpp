@@ -161,7 +161,7 @@ bool HxSrRndNoGLMetafileReader::windowPixel(const HxSrRndNoGLBaseShaderState::Ve
   double p[3];
   for (int c = 0; c < 3; ++c)
     p[c] = coordinate(positions, v, c);
-  const HxGeMatrix3d& m = m_transforms.current();
+  const HxGeMatrix3d& m = m_prev.readerState.transforms.current();
   double clip[4];
   for (int r = 0; r < 4; ++r)
     clip[r] = m(r, 0) * p[0] + m(r, 1) * p[1] + m(r, 2) * p[2] + m(r, 3);
@@ -208,6 +208,17 @@ bool HxSrRndNoGLMetafileReader::checkVDataContinuable(std::uint32_t end, std::ui
   return true;
 }
 
+bool HxSrRndNoGLMetafileReader::drawArrayLwd(unsigned mode, int first, int count, bool antiAliased)
+{
+  return drawThickLines(mode, first, std::int64_t(first) + count, nullptr, antiAliased);
+}
+
+bool HxSrRndNoGLMetafileReader::drawElementsLwd(unsigned mode, int count, const HxSrVisArrayWrapper& indices,
+                                                unsigned offset, bool antiAliased)
+{
+  return drawThickLines(mode, offset, std::int64_t(offset) + count, &indices, antiAliased);
+}
+
 bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start, std::int64_t end,
                                                const HxSrVisArrayWrapper* indexes, bool antiAliased)
 {
@@ -220,12 +231,18 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
     return false;
   // Anti-aliased lines of any width are widened and faded by the geometry shader.
   antiAliased = antiAliased && std::fabs(linesAntiAliasingWidth()) > 1e-8f;
-  if (!antiAliased && drawLinesFromCache(mode, start, end, indexes, lineweight, style, false))
+  const auto fromCache = [&](bool afterGeometryShader) {
+    const int count = int(end - start);
+    return indexes
+               ? drawElementsLwdCache(mode, count, *indexes, unsigned(start), lineweight, style, afterGeometryShader)
+               : drawArrayLwdCache(mode, int(start), count, lineweight, style, afterGeometryShader);
+  };
+  if (!antiAliased && fromCache(false))
     return true;
   if ((lineweight >= 2 || antiAliased) &&
       drawThickLinesGeometryShader(mode, start, end, indexes, std::max(lineweight, 1), style, antiAliased))
     return true;
-  if (!antiAliased && drawLinesFromCache(mode, start, end, indexes, lineweight, style, true))
+  if (!antiAliased && fromCache(true))
     return true;
   if (lineweight < 2)
     return false;

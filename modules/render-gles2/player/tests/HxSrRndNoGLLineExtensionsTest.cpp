@@ -3,6 +3,7 @@
 
 #include "PlayerTestSupport.h"
 
+#include "HxSrGL2StpLenHelper.h"
 #include "HxSrRndNoGLMetafileReader.h"
 #include "format/HxSrVisMetafileParser.h"
 #include "kit/HxRxObjectImpl.h"
@@ -114,6 +115,42 @@ void whiteLines(HxSrVisFlatMetafileContainer& c, HxSrVisGeomPrim mode, const std
     w.withU8(kMrLStipple, linetype);
   w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(mode, 0, int(points.size() / 3));
   w.disableArray(kArrVertexes);
+}
+
+// A pattern step measures in viewport pixels: a parallel view takes the transform's linear part
+// (translations drop out), a perspective one divides by w.
+TEST(StippleLengths, StepsMeasureInViewportPixelsByTheViewsProjection)
+{
+  HxGeMatrix3d shifted = HxGeMatrix3d::translation(HxGeVector3d(0.25, -0.5, 0));
+  HxGeMatrix3d halvedByW;
+  halvedByW.setToIdentity();
+  halvedByW(3, 2) = 1; // w = z + 1
+  const float viewport[2] = {200, 100};
+  const struct
+  {
+    const char* name;
+    const HxGeMatrix3d& matrix;
+    bool perspective;
+    double a[3], b[3];
+    double pixels;
+  } cases[] = {
+      {"parallel: half the width across", shifted, false, {0, 0, 0}, {1, 0, 0}, 100},
+      {"parallel: a unit up is half the height", shifted, false, {0, 0, 5}, {0, 1, 5}, 50},
+      {"parallel: depth does not count", shifted, false, {0, 0, 0}, {0, 0, 3}, 0},
+      {"perspective: at w 1 as parallel", halvedByW, true, {0, 0, 0}, {1, 0, 0}, 100},
+      {"perspective: at w 2 half as long", halvedByW, true, {0, 0, 1}, {1, 0, 1}, 50},
+  };
+  for (const auto& c : cases) {
+    const HxSrGL2StpLenHelper lengths(c.matrix, viewport, c.perspective);
+    double a[2], b[2];
+    ASSERT_TRUE(lengths.transform(c.a, a)) << c.name;
+    ASSERT_TRUE(lengths.transform(c.b, b)) << c.name;
+    EXPECT_NEAR(lengths.stepLength(a, b), c.pixels, 1e-9) << c.name;
+  }
+  const HxSrGL2StpLenHelper lengths(halvedByW, viewport, true);
+  double onEyePlane[2];
+  const double eye[3] = {1, 1, -1};
+  EXPECT_FALSE(lengths.perspectiveTransform(eye, onEyePlane)) << "w 0 has no place on the view plane";
 }
 
 class LineExtensionsTest : public ReaderTest

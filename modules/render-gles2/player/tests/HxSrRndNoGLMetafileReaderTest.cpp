@@ -9,6 +9,7 @@
 #include "transitions/HxSrRndTransitionSettings.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
+#include "srvis/HxSrVisViewDefs.h"
 
 #include <GL/gl.h>
 
@@ -20,6 +21,7 @@ namespace {
 
 using Reader = HxSrRndNoGLMetafileReader;
 using Callback = HxSrRndNoGLMetafileReaderCallback;
+using G = HxSrGL2ScGeneratedShaders;
 
 // The owner of the reader: nested metafiles and textures by id, marker states by value.
 class Owner : public Callback
@@ -305,12 +307,12 @@ TEST_F(MetafileReaderTest, DisplayStreamItemsReachTheOwnerAndTheExplodedFlag)
     c.play();
     EXPECT_EQ(owner.log, c.expected);
   }
-  const std::uint16_t others = reader.stateFlags() & ~Reader::kStateExploded;
-  EXPECT_TRUE(reader.stateFlags() & Reader::kStateExploded);
+  const std::uint16_t others = reader.metafileReaderState().flags & ~Reader::kStateExploded;
+  EXPECT_TRUE(reader.metafileReaderState().flags & Reader::kStateExploded);
   reader.playMetafileExploded();
   reader.playMetafileNonExploded();
-  EXPECT_FALSE(reader.stateFlags() & Reader::kStateExploded) << "one end closes the section";
-  EXPECT_EQ(reader.stateFlags(), others);
+  EXPECT_FALSE(reader.metafileReaderState().flags & Reader::kStateExploded) << "one end closes the section";
+  EXPECT_EQ(reader.metafileReaderState().flags, others);
   EXPECT_TRUE(others & Reader::kStateHighlightingAllowed);
 }
 
@@ -397,7 +399,7 @@ TEST_F(MetafileReaderTest, MarkersSplitADrawWhereTheStateChanges)
        {{GL_POINTS, 0, 20, 0}, {GL_POINTS, 40, 60, 0}}},
       {"markers outside the range wait for later draws", {{1, 100}}, {{1, 1}}, {{GL_POINTS, 0, 100, 0}}},
   };
-  gl->tagger = [this] { return reader.stateFlags() & Reader::kStateHighlighted; };
+  gl->tagger = [this] { return reader.metafileReaderState().flags & Reader::kStateHighlighted; };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     HxSrVisFlatMetafileContainer container;
@@ -496,7 +498,7 @@ TEST_F(BranchMarkersTest, BranchMarkerListsSplitTheDraws)
       {"a hidden part", {}, {3}, true, {{GL_POINTS, 0, 80, 0}}, 0},
       {"highlighted and hidden parts", {1, 2}, {2}, true, {{GL_POINTS, 0, 50, 1}, {GL_POINTS, 80, 20, 0}}, 2},
   };
-  gl->tagger = [this] { return reader.stateFlags() & Reader::kStateHighlighted; };
+  gl->tagger = [this] { return reader.metafileReaderState().flags & Reader::kStateHighlighted; };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     HxSrVisFlatMetafileContainer container;
@@ -520,7 +522,7 @@ TEST_F(BranchMarkersTest, BranchMarkerListsSplitTheDraws)
 // An empty list answers "not listed" without being asked; without lists the owner decides.
 TEST_F(BranchMarkersTest, EmptyListsAndNoListsFallBackAsTheyShould)
 {
-  gl->tagger = [this] { return reader.stateFlags() & Reader::kStateHighlighted; };
+  gl->tagger = [this] { return reader.metafileReaderState().flags & Reader::kStateHighlighted; };
   HxSrVisFlatMetafileContainer container;
   markedPoints(container, {{1, 0}, {2, 50}});
   owner.markerStates = {{1, 0}, {2, 1}};
@@ -659,7 +661,7 @@ TEST_F(MetafileReaderTest, TextPlaysItsGlyphMetafilesAlongTheDirection)
   EXPECT_TRUE(near(pixel(54, 14), kBlack)) << "an unknown glyph draws nothing";
   EXPECT_EQ(owner.pushes, 3);
   EXPECT_EQ(owner.pops, 3);
-  EXPECT_EQ(reader.transformStack().top(), nullptr) << "every glyph's matrix is popped";
+  EXPECT_EQ(reader.metafileReaderState().transforms.top(), nullptr) << "every glyph's matrix is popped";
 }
 
 // A material whose own diffuse colour (not the object's) is lit, with an alpha multiplier.
@@ -752,6 +754,73 @@ TEST_F(MetafileReaderTest, ASecondSetupSendsEveryValueAfresh)
   reader.setup(runtime, gl.get());
   playPass(green);
   EXPECT_TRUE(near(pixel(32, 32), kGreen));
+}
+
+// The line and filter stages read the viewport as the size of a pixel in clip units.
+TEST_F(MetafileReaderTest, APassStartsWithThePixelSizeOfItsViewport)
+{
+  const struct
+  {
+    float width, height;
+  } viewports[] = {{64, 64}, {200, 50}, {1, 1}, {0, 0}};
+  for (const auto& v : viewports) {
+    persistent.viewportSize[0] = v.width;
+    persistent.viewportSize[1] = v.height;
+    beginPass();
+    const std::vector<float> dims = reader.uniforms()->floats(G::u_ViewportDims);
+    endPass();
+    ASSERT_EQ(dims.size(), 2u);
+    EXPECT_FLOAT_EQ(dims[0], 1 / std::max(v.width, 1.0f)) << v.width << " x " << v.height;
+    EXPECT_FLOAT_EQ(dims[1], 1 / std::max(v.height, 1.0f)) << v.width << " x " << v.height;
+  }
+}
+
+// The view data of a pass come from the view parameters: the device transform is the
+// projection of the device (M3) after the camera's (M2) after the model's (M4).
+TEST(MetafileReaderPersistentState, ViewDataComeFromTheViewParameters)
+{
+  const struct
+  {
+    const char* name;
+    double perspectiveTerm; // M2[3][2]
+    bool withAxes;
+  } cases[] = {{"parallel, axes given", 0, true},
+               {"perspective, axes given", -0.5, true},
+               {"parallel, axes from the viewing matrix", 0, false}};
+  for (const auto& c : cases) {
+    HxSrVisViewParamsDef vp;
+    for (HxGeMatrix3d& m : vp.matrices)
+      m.setToIdentity();
+    vp.matrices[1](0, 1) = 1; // viewing: the eye's x axis is the rows' first, (1, 1, 0)
+    vp.matrices[2](0, 0) = 0.5;
+    vp.matrices[2](1, 1) = 4;
+    vp.matrices[2](3, 2) = c.perspectiveTerm;
+    vp.matrices[3](0, 3) = 2;
+    vp.matrices[4](1, 3) = 3;
+    vp.origin = HxGePoint3d(1, 2, 3);
+    if (c.withAxes) {
+      vp.axes[0] = HxGeVector3d(0, 1, 0);
+      vp.axes[1] = HxGeVector3d(0, 0, 1);
+      vp.axes[2] = HxGeVector3d(1, 0, 0);
+    }
+    HxSrRndNoGLMetafileReader::PersistentState state;
+    state.set_vp(vp);
+    const HxGeMatrix3d expected = vp.matrices[3] * vp.matrices[2] * vp.matrices[4];
+    for (int r = 0; r < 4; ++r)
+      for (int k = 0; k < 4; ++k)
+        EXPECT_DOUBLE_EQ(state.deviceTransform(r, k), expected(r, k)) << c.name << " at " << r << ", " << k;
+    // A point of the model at the origin lands 2 across (the device) and 12 up (model, then camera).
+    EXPECT_DOUBLE_EQ(state.deviceTransform(0, 3), 2) << c.name;
+    EXPECT_DOUBLE_EQ(state.deviceTransform(1, 3), 12) << c.name;
+    EXPECT_EQ(state.perspective, c.perspectiveTerm != 0) << c.name;
+    EXPECT_FLOAT_EQ(state.fieldSize[0], 4) << c.name;
+    EXPECT_FLOAT_EQ(state.fieldSize[1], 0.5f) << c.name;
+    EXPECT_EQ(state.eyePosition, vp.origin) << c.name;
+    const HxGeVector3d x = c.withAxes ? vp.axes[0] : HxGeVector3d(1, 1, 0);
+    const HxGeVector3d z = c.withAxes ? vp.axes[2] : HxGeVector3d(0, 0, 1);
+    EXPECT_EQ(state.viewAxes[0], x) << c.name;
+    EXPECT_EQ(state.viewDirection, z) << c.name;
+  }
 }
 
 // Modifier priorities ----------------------------------------------------------------------

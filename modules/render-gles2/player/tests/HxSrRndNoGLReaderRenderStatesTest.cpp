@@ -581,4 +581,34 @@ TEST_F(ReaderRenderStatesTest, HighlightingPushesTheStylesOwnSettingsOnLayerOne)
   EXPECT_EQ(reader.top(), reader.base());
 }
 
+// A style given while highlighting is on takes over at once: what the old one pushed goes,
+// and the highlighted draws that follow show the new one.
+TEST_F(ReaderRenderStatesTest, AStyleGivenWhileHighlightedReplacesTheOneInForceAtOnce)
+{
+  HxSrVisFlatMetafileContainer faces;
+  redFaces(faces);
+  Reader::HighlightingStyle pushing;
+  pushing.flags = 0x18 | 0x200; // highlighted faces coloured in a pass of their own
+  pushing.faces = {0x5, 0x00FF00, 0};
+  pushing.makeSettings = [](const Settings&) { return facesColored(0xFF00FF00u); };
+  Reader::HighlightingStyle fading;
+  fading.flags = 0x18; // coloured by fading
+  fading.faces = {0x5, 0xFFFF00, 0};
+
+  begin();
+  reader.setSelectionStyle(&pushing, false);
+  reader.play(&faces, true, false);
+  ASSERT_NE(reader.top(), reader.base());
+  reader.setSelectionStyle(&fading, false);
+  EXPECT_EQ(reader.top(), reader.base()) << "the replaced style's settings are popped";
+  reader.play(&faces, true, false);
+  EXPECT_TRUE(near(pixel(32, 32), kRed)) << "the old style's green is gone";
+  // A delayed style waits for the next marker change; the end of the pass drops it.
+  reader.setSelectionStyle(&pushing, true);
+  reader.play(&faces, true, false);
+  EXPECT_EQ(reader.top(), reader.base());
+  end();
+  EXPECT_EQ(reader.top(), reader.base());
+}
+
 } // namespace

@@ -53,6 +53,14 @@ void HxSrRndRenderStateManager::RenderStateAllocator::freeCache() {
   while (m_free) delete std::exchange(m_free, m_free->next);
 }
 
+void HxSrRndRenderState::clearRenderState() {
+  renderMode = HxSrVisRenderMode();
+  settings.reset();
+  transition.reset();
+  flags = 0;
+  layer = 0;
+}
+
 HxSrRndRenderState* HxSrRndRenderStateManager::RenderStateAllocator::getNext(HxSrRndRenderState* prev,
                                                                              const HxSrRndRenderState* source) {
   HxSrRndRenderState* state = m_free ? std::exchange(m_free, m_free->next) : new HxSrRndRenderState();

@@ -32,6 +32,9 @@ struct HxSrRndRenderState {
   uint16_t layer = 0;
   uint16_t passId = 0;
   HxSrRndRenderState* next = nullptr;
+  // Empties the state: no render mode, the settings and the transition let go (left empty),
+  // no flags, layer 0; the skip counter, the pass id and the link stay as they are.
+  void clearRenderState();
 };
 
 class HxSrRndRenderStateManager {

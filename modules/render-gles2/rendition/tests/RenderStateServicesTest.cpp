@@ -177,6 +177,30 @@ TEST(RenderStateManager, EffectPassesAndRecycling)
   EXPECT_EQ(m.current(), m.base());
 }
 
+TEST(RenderStateManager, AClearedStateLetsItsSettingsGoAndKeepsItsPassAndLink)
+{
+  HxSrRndRenderState below;
+  HxSrRndRenderState state;
+  state.renderMode.setFrom(5);
+  state.settings = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
+  const std::weak_ptr<HxSrRndRenderSettings> settings = state.settings;
+  state.flags = HxSrRndRenderState::kWidthOverride | HxSrRndRenderState::kAllocated;
+  state.layer = 2;
+  state.skipCounter = 3;
+  state.passId = 7;
+  state.next = &below;
+  state.clearRenderState();
+  EXPECT_EQ(state.renderMode, HxSrVisRenderMode());
+  EXPECT_TRUE(settings.expired()) << "the state held the last reference";
+  EXPECT_FALSE(state.settings);
+  EXPECT_FALSE(state.transition);
+  EXPECT_EQ(state.flags, 0);
+  EXPECT_EQ(state.layer, 0);
+  EXPECT_EQ(state.skipCounter, 3);
+  EXPECT_EQ(state.passId, 7);
+  EXPECT_EQ(state.next, &below);
+}
+
 TEST(RenderStateManager, TheAllocatorRecyclesOnlyTheStatesItGaveOut)
 {
   using Allocator = HxSrRndRenderStateManager::RenderStateAllocator;
