@@ -161,7 +161,7 @@ struct MetafileWriterSplit : ::testing::Test {
   // answers what the written metafile must draw.
   std::vector<Drawn> write(uint32_t n, const std::vector<Member>& members) {
     writer.beginWriting(&container, false);
-    Writer::Entry* base = writer.getPackEntry(2 | kIndexed, nullptr, Writer::kCreate);
+    Writer::Entry* base = writer.getPackEntry(2 | kIndexed, nullptr, kWrCreateEntry);
     const auto p = points(n);
     std::vector<int32_t> tri(n - n % 3);
     std::iota(tri.begin(), tri.end(), 0);
@@ -173,7 +173,7 @@ struct MetafileWriterSplit : ::testing::Test {
     for (const Member& m : members) {
       const bool marked = !m.selection.empty() || !m.metafile.empty();
       const uint32_t flags = m.code | kIndexed | (marked ? kSelectionArray | kMetafileArray : 0);
-      Writer::Entry* e = writer.getPackEntry(flags, base, Writer::kCreate);
+      Writer::Entry* e = writer.getPackEntry(flags, base, kWrCreateEntry);
       writer.inheritPackEntry(e, base);
       addMarkedIndexes(e, m);
       writer.movePackEntryAfter(after, e);
@@ -286,7 +286,7 @@ TEST_F(MetafileWriterSplit, PlainStripsFansAndLoopsLoseNoPrimitive) {
   for (const Row r : {Row{9, 250}, Row{17, 250}, Row{10, 251}, Row{18, 250}, Row{1, 251}, Row{2, 250}}) {
     writer.setVertexLimits(0xFFFF, 100);
     writer.beginWriting(&container, false);
-    Writer::Entry* e = writer.getPackEntry(r.code, nullptr, Writer::kCreate);
+    Writer::Entry* e = writer.getPackEntry(r.code, nullptr, kWrCreateEntry);
     const auto p = points(r.vertices);
     writer.addVertexes(e, r.vertices, p.data(), nullptr, kValues);
     writer.releasePackEntry(e);

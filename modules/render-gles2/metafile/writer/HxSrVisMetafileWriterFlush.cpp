@@ -275,7 +275,7 @@ public:
     }
     m_p.lastPackFlags = x.packFlags;
     writeTraits(x, interest);
-    const uint32_t own = x.dataSet.flags & 0x3FFF;
+    const uint32_t own = x.dataSet.flags & HxSrVisWrDataSetFlags::kAllArrays;
     if (!m_w.writing()) {
       m_w.m_contentFlags |= Writer::kContentAnalysed;
       m_p.enabledArrays |= own;
@@ -324,7 +324,7 @@ private:
       if (!(own & (1u << kind)))
         continue;
       const bool enabled = m_p.enabledArrays & (1u << kind);
-      if (kind == kWrVertices && !enabled && !indexed && !(x.dataSet.flags & 0x3FFC)) {
+      if (kind == kWrVertices && !enabled && !indexed && !(x.dataSet.flags & HxSrVisWrDataSetFlags::kOptionalArrays)) {
         const uint32_t family = Pack::family(x.packFlags);
         if (family == Pack::kLines && n == 2) {
           mode = Mode::kSingleLine;
@@ -482,7 +482,8 @@ void Writer::flush(Entry* entry)
 {
   if (!entry && m_entries.dataSetUnion() == 0)
     return;
-  if (entry && !(entry->dataSet.flags & ((entry->packFlags & Pack::kIndexed) ? 2u : 1u)))
+  if (entry && !(entry->dataSet.flags & ((entry->packFlags & Pack::kIndexed) ? HxSrVisWrDataSetFlags::kIndexes
+                                                                             : HxSrVisWrDataSetFlags::kVertices)))
     return;
   std::vector<Entry*> released;
   HxSrVisWrFlush writer(*this);
@@ -510,7 +511,7 @@ void Writer::flush(Entry* entry)
         x = next;
         continue;
       }
-      const uint32_t required = Pack::requiredDataSet(x->packFlags) & 0x0FFF;
+      const uint32_t required = Pack::requiredDataSet(x->packFlags) & HxSrVisWrDataSetFlags::kDrawnArrays;
       const bool complete = (effective & required) == required;
       // An inherited entry is written only right behind its base entry or a sibling.
       Entry* base = x->baseEntry;
@@ -526,7 +527,7 @@ void Writer::flush(Entry* entry)
       }
       // An indexed entry whose base entry cannot be written takes its own copy.
       if ((x->packFlags & Pack::kIndexed) && base) {
-        const uint32_t baseRequired = Pack::requiredDataSet(base->packFlags) & 0x0FFF;
+        const uint32_t baseRequired = Pack::requiredDataSet(base->packFlags) & HxSrVisWrDataSetFlags::kDrawnArrays;
         if ((base->effectiveDataSet() & baseRequired) != baseRequired)
           selfRebase(*x);
       }

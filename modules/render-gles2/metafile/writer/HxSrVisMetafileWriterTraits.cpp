@@ -137,7 +137,7 @@ void HxSrVisMetafileWriter::setLineweight(Entry* e, double value, bool worldUnit
   setTrait(requested(e), kLineweight, valueOf(s.bits, s.kind), {e, 0});
 }
 
-void HxSrVisMetafileWriter::setLineweightCode(Entry* e, int32_t code)
+void HxSrVisMetafileWriter::setLineweight(Entry* e, HxDb::LineWeight code)
 {
   const HxSrVisWrTraitsState& r = requested(e);
   markModified(e, kLineweight);
@@ -159,10 +159,10 @@ void HxSrVisMetafileWriter::setLineweightPixels(Entry* e, int32_t pixels)
   r.hold(kLineweight, true);
 }
 
-void HxSrVisMetafileWriter::setLineStyle(Entry* e, bool useDefault, uint32_t endStyle, uint32_t joinStyle)
+void HxSrVisMetafileWriter::setLineStyle(Entry* e, bool useDefault, HxPs::LineEndStyle endStyle,
+                                         HxPs::LineJoinStyle joinStyle)
 {
-  const uint64_t style = 1u + (useDefault ? 2u : 0u) + 4u * (endStyle & 7) + 32u * (joinStyle & 7);
-  setValueTrait(e, kLineStyle, style);
+  setValueTrait(e, kLineStyle, HxSrVisLwdStyle(useDefault, endStyle, joinStyle).bits);
 }
 
 void HxSrVisMetafileWriter::dropTrait(Entry* e, uint32_t bit)

@@ -44,6 +44,15 @@ int32_t drawPrimitive(uint32_t flags);
 inline uint32_t requiredDataSet(uint32_t flags) { return ((flags >> 4) & 0x3FFE) | 1u; }
 }  // namespace HxSrVisWrPackFlagsSetter
 
+// How the writer's getPackEntry answers: the current or another compatible entry, that or
+// a free entry set up for the flags, or always a free entry.
+enum HxSrVisWrPackEntryAccessType : uint32_t
+{
+  kWrFindEntry = 0,
+  kWrFindOrCreateEntry = 1,
+  kWrCreateEntry = 2
+};
+
 struct HxSrVisWrMemorySettings {
   int32_t growLength = -100;
   uint32_t keptCapacity = 256;
@@ -51,6 +60,29 @@ struct HxSrVisWrMemorySettings {
 
 // Which arrays of an entry hold data, propagated to the entry manager's union.
 struct HxSrVisWrDataSetFlags {
+  // The bit of each array kind, and the sets the writer tests together.
+  enum DataSetFlags : uint32_t
+  {
+    kVertices = 1u << kWrVertices,
+    kIndexes = 1u << kWrIndexes,
+    kColors = 1u << kWrColors,
+    kPrimaryNormals = 1u << kWrPrimaryNormals,
+    kSecondaryNormals = 1u << kWrSecondaryNormals,
+    kTangentNormals = 1u << kWrTangentNormals,
+    kBinormals = 1u << kWrBinormals,
+    kDiffuseTexCoords = 1u << kWrDiffuseTexCoords,
+    kOpacityTexCoords = 1u << kWrOpacityTexCoords,
+    kBumpTexCoords = 1u << kWrBumpTexCoords,
+    kDepths = 1u << kWrDepths,
+    kSpriteCoords = 1u << kWrSpriteCoords,
+    kSelectionMarkers = 1u << kWrSelectionMarkers,
+    kMetafileMarkers = 1u << kWrMetafileMarkers,
+    kAllArrays = (1u << kWrNumKinds) - 1,
+    kMarkers = kSelectionMarkers | kMetafileMarkers,
+    kDrawnArrays = kAllArrays & ~kMarkers,                 // what a draw reads
+    kOptionalArrays = kAllArrays & ~(kVertices | kIndexes) // what a bare point or line lacks
+  };
+
   uint32_t flags = 0;
   uint32_t* managerUnion = nullptr;
   uint32_t* managerCounters = nullptr;  // fourteen per-kind counters

@@ -12,8 +12,8 @@ namespace {
 
 // Per-vertex arrays copied vertex by vertex: everything but indexes and markers.
 uint32_t copiedKinds(const HxSrVisWrPackageEntry& e) {
-  return (e.dataSet.flags | 1u) & ~((1u << kWrIndexes) | (1u << kWrSelectionMarkers) |
-                                    (1u << kWrMetafileMarkers)) & ((1u << kWrNumKinds) - 1);
+  using Set = HxSrVisWrDataSetFlags;
+  return (e.dataSet.flags | Set::kVertices) & Set::kDrawnArrays & ~Set::kIndexes;
 }
 
 // Calls fn(dst vector, src vector) for a kind when both use the same storage form.

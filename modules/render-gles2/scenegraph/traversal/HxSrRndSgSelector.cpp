@@ -16,7 +16,6 @@
 
 namespace {
 constexpr uint32_t kHitCut = 0x1, kHitInside = 0x2, kHitOutside = 0x4;
-constexpr uint32_t kGeomKindFaces = 11;
 }  // namespace
 
 void HxSrRndSgSelector::Layer::reset(const HxSrRndSgStream* stream, const void* group) {
@@ -51,7 +50,7 @@ int HxSrRndSgSelector::beginTraversing(HxSrRndSgSceneGraph* graph) {
   m_root.query = q;
   m_playback.reset(new HxSrRndSgMetafilePlayback());
   m_playback->setCallback(this);
-  m_playback->setOptions(metafileGeomVisibility(kGeomKindFaces) ? 14 : 22);
+  m_playback->setOptions(metafileGeomVisibility(kGeomTypeShadedWireframes) ? 14 : 22);
   m_sceneGraph = graph;
   return 1;
 }
@@ -266,7 +265,8 @@ bool HxSrRndSgSelector::metafilePointProc(const HxGePoint3d* points) { return te
 bool HxSrRndSgSelector::metafileLineProc(const HxGePoint3d* points) { return testGeometry(points, 2); }
 bool HxSrRndSgSelector::metafileTriangleProc(const HxGePoint3d* points) { return testGeometry(points, 3); }
 
-bool HxSrRndSgSelector::metafileGeomVisibility(uint32_t geomType) {
+bool HxSrRndSgSelector::metafileGeomVisibility(HxSrVisGeomType geomType)
+{
   return isGeomTypeVisible(geomType, m_info.renderMode) != 0;
 }
 

@@ -71,9 +71,9 @@ class HxSrRndSgSelector : public HxSrRndSgTraverser, public HxSrVisMetafilePlayb
   bool metafilePointProc(const HxGePoint3d* points) override;
   bool metafileLineProc(const HxGePoint3d* points) override;
   bool metafileTriangleProc(const HxGePoint3d* points) override;
-  bool metafileGeomVisibility(uint32_t geomType) override;
+  bool metafileGeomVisibility(HxSrVisGeomType geomType) override;
 
- private:
+private:
   // One metafile being selected; nested metafiles get a layer of their own.
   struct Layer {
     HxSrRndSgSelection::Result result;
