@@ -13,6 +13,7 @@
 #include "format/HxSrVisMetafileValidator.h"
 #include "playback/HxSrVisMetafilePlayback.h"
 #include "writer/HxSrVisMetafileWriter.h"
+#include "writer/SubdivMapping.h"
 #include "writer/HxSrVisWrSubdivision.h"
 
 namespace {
@@ -324,7 +325,7 @@ TEST(MetafileWriterSubdivideMarks, MarkersFromTheCutMoveRepositioned) {
   for (const Row& r : rows) {
     HxVector<HxSrVisMarker> src, dst;
     for (const auto& [marker, position] : r.source) src.push_back(HxSrVisMarker{marker, position, 0});
-    HxSrVisWrSubdivision::subdivideMarks(src, dst, r.cut, r.start, r.shift);
+    SubdivMapping::subdivide_marks(src, dst, r.cut, r.start, r.shift);
     Marks kept, moved;
     for (const auto& m : src) kept.push_back({m.marker, m.position});
     for (const auto& m : dst) moved.push_back({m.marker, m.position});
@@ -334,3 +335,37 @@ TEST(MetafileWriterSubdivideMarks, MarkersFromTheCutMoveRepositioned) {
 }
 
 }  // namespace
+
+TEST(SubdivMappingHelpers, VerticesTravelWithEveryAttributeAndAnArrayIsCutAsAWhole)
+{
+  HxSrVisMetafileWriter writer;
+  HxSrVisFlatMetafileContainer container;
+  writer.beginWriting(&container, false);
+  constexpr uint32_t kColouredTriangles = 2 | 0x40;
+  auto* src = writer.getPackEntry(kColouredTriangles, nullptr, kWrCreateEntry);
+  auto* dst = writer.getPackEntry(kColouredTriangles, nullptr, kWrCreateEntry);
+  const HxGePoint3d p[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+  const HxSrVisColorRGBA c[] = {{10, 0, 0, 255}, {20, 0, 0, 255}, {30, 0, 0, 255}, {40, 0, 0, 255}};
+  writer.addVertexes(src, 4, p, nullptr, 0x20);
+  writer.addColors(src, 4, c, HxSrVisColorRGBA::kRGBA, 255, nullptr, 0x20);
+  writer.addVertexes(dst, 1, p, nullptr, 0x20);
+  writer.addColors(dst, 1, c, HxSrVisColorRGBA::kRGBA, 255, nullptr, 0x20);
+
+  auto reds = [](HxSrVisWrPackageEntry& e) {
+    std::vector<double> out;
+    for (uint32_t i = 0; i < e.vertexCount(); ++i)
+      out.insert(out.end(), {e.vertices().base[i].x, double(e.colors().base[i].red)});
+    return out;
+  };
+  SubdivMapping::addVertex(*dst, *src, 3, HxSrVisWrDataSetFlags::kAttributeArrays);
+  EXPECT_EQ(reds(*dst), (std::vector<double>{0, 10, 3, 40}));
+  SubdivMapping::addVertexes(*dst, *src, 2);
+  EXPECT_EQ(reds(*dst), (std::vector<double>{0, 10, 3, 40, 2, 30, 3, 40}));
+  EXPECT_THROW(SubdivMapping::addVertex(*dst, *src, 4, HxSrVisWrDataSetFlags::kAttributeArrays), HxError);
+  EXPECT_EQ(dst->vertexCount(), 4u) << "a refused vertex leaves the entry alone";
+  SubdivMapping::truncate(*dst, 1);
+  EXPECT_EQ(reds(*dst), (std::vector<double>{0, 10}));
+  EXPECT_EQ(dst->colors().base.size(), 1u);
+  writer.releasePackEntry(src);
+  writer.releasePackEntry(dst);
+}

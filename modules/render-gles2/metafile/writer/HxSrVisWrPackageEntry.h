@@ -79,8 +79,9 @@ struct HxSrVisWrDataSetFlags {
     kMetafileMarkers = 1u << kWrMetafileMarkers,
     kAllArrays = (1u << kWrNumKinds) - 1,
     kMarkers = kSelectionMarkers | kMetafileMarkers,
-    kDrawnArrays = kAllArrays & ~kMarkers,                 // what a draw reads
-    kOptionalArrays = kAllArrays & ~(kVertices | kIndexes) // what a bare point or line lacks
+    kDrawnArrays = kAllArrays & ~kMarkers,                     // what a draw reads
+    kAttributeArrays = kDrawnArrays & ~(kVertices | kIndexes), // what a vertex carries besides its point
+    kOptionalArrays = kAllArrays & ~(kVertices | kIndexes)     // what a bare point or line lacks
   };
 
   uint32_t flags = 0;

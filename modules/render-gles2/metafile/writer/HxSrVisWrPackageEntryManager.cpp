@@ -98,8 +98,9 @@ HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::getFreeEntry(
   return entry;
 }
 
-HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::cloneEntryAfter(
-    Entry& source, Entry* after, const HxSrVisWrMemorySettings& settings) {
+HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::cloneEntry(Entry& source, Entry* base,
+                                                                              const HxSrVisWrMemorySettings& settings)
+{
   Entry* clone = takeFree(source.packFlags, source.computeSubstTopology(), settings);
   clone->dataSet.managerUnion = nullptr;
   clone->dataSet.managerCounters = nullptr;
@@ -110,7 +111,8 @@ HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::cloneEntryAft
   clone->requestedTraits = source.requestedTraits;
   clone->modifiedFlags = source.modifiedFlags;
   clone->registered = true;
-  linkAfter(after, *clone);
+  if (base)
+    clone->rebase(base);
   return clone;
 }
 

@@ -27,8 +27,12 @@ class HxSrVisWrPackageEntryManager {
   void moveAfter(Entry* after, Entry& moved);
   Entry* getFreeEntry(uint32_t packFlags, Entry::SubstTopology topology,
                       const HxSrVisWrMemorySettings& settings);
-  // A clone of an entry's description, arrays empty, linked after `after` in the chain.
-  Entry* cloneEntryAfter(Entry& source, Entry* after, const HxSrVisWrMemorySettings& settings);
+  // A clone of an entry's description (pack flags, storage forms, data set, interest and
+  // traits) with empty arrays, drawing with base's arrays when base is given; the caller
+  // links it into the chain.
+  Entry* cloneEntry(Entry& source, Entry* base, const HxSrVisWrMemorySettings& settings);
+  // Inserts an entry into the writing order behind `after` (null: at the head).
+  void linkAfter(Entry* after, Entry& entry);
   void releaseEntry(Entry& entry);
   // Counts a registered entry's arrays out of the data-set union before they are emptied.
   void forgetDataSet(Entry& entry);
@@ -51,18 +55,16 @@ class HxSrVisWrPackageEntryManager {
   }
 
  private:
-  Entry* takeFree(uint32_t packFlags, Entry::SubstTopology topology,
-                  const HxSrVisWrMemorySettings& settings);
-  void linkAfter(Entry* after, Entry& entry);
-  void unlink(Entry& entry);
+   Entry* takeFree(uint32_t packFlags, Entry::SubstTopology topology, const HxSrVisWrMemorySettings& settings);
+   void unlink(Entry& entry);
 
-  std::vector<std::unique_ptr<Entry>> m_entries;
-  std::deque<Entry*> m_free;
-  std::map<uint32_t, std::vector<Entry*>> m_branches;
-  Entry* m_head = nullptr;
-  Entry* m_tail = nullptr;
-  uint32_t m_dataSetUnion = 0;
-  uint32_t m_dataSetCounters[kWrNumKinds] = {};
-  uint32_t m_interestUnion = HxSrVisWrTouchFlags::kNone;
-  int32_t m_interestCounters[32] = {};
+   std::vector<std::unique_ptr<Entry>> m_entries;
+   std::deque<Entry*> m_free;
+   std::map<uint32_t, std::vector<Entry*>> m_branches;
+   Entry* m_head = nullptr;
+   Entry* m_tail = nullptr;
+   uint32_t m_dataSetUnion = 0;
+   uint32_t m_dataSetCounters[kWrNumKinds] = {};
+   uint32_t m_interestUnion = HxSrVisWrTouchFlags::kNone;
+   int32_t m_interestCounters[32] = {};
 };
