@@ -31,14 +31,7 @@ void HxSrVisMetafileWriter::beginWriting(HxSrVisFlatMetafileContainer* container
   m_container = container;
   resetTraits();
   if (append) {
-    for (Entry* e = m_entries.head(); e;) {
-      Entry* next = e->chainNext;
-      if (e->useCount == 0) {
-        m_entries.releaseEntry(*e);
-        e->resetArrays(m_memory);
-      }
-      e = next;
-    }
+    m_entries.releaseInactiveEntries(m_memory);
   } else {
     m_entries.releaseActiveEntries(&m_memory);
   }

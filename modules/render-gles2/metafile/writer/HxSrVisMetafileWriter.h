@@ -23,6 +23,7 @@
 
 class HxSrVisFlatMetafileContainer;
 class HxSrVisDelayedMappingEntry;
+class HxSrVisWrReleaseBranch;
 
 class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream
 {
@@ -466,7 +467,7 @@ public:
 private:
   // Splits an entry over the vertex limit of its kind; answers the entry the flush writes
   // next (the entry itself, cut, or the first entry of the split, with the entry emptied).
-  Entry* hardEntrySubdivision(Entry& entry, std::vector<Entry*>& emptied);
+  Entry* hardEntrySubdivision(Entry& entry, HxSrVisWrReleaseBranch& emptied);
   void setValueDefault(uint32_t bit, bool hasDefault, const HxSrVisWrTraitValue& v);
   void setSwitchDefault(uint32_t highBit, int enabled); // 1 on, 0 off, -1 no default
   friend class HxSrVisWrFlush;

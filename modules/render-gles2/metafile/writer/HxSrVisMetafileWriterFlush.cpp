@@ -485,7 +485,6 @@ void Writer::flush(Entry* entry)
   if (entry && !(entry->dataSet.flags & ((entry->packFlags & Pack::kIndexed) ? HxSrVisWrDataSetFlags::kIndexes
                                                                              : HxSrVisWrDataSetFlags::kVertices)))
     return;
-  std::vector<Entry*> released;
   HxSrVisWrFlush writer(*this);
   const bool nothingWritten = beginFlushSnapshots();
   struct Promote
@@ -494,6 +493,7 @@ void Writer::flush(Entry* entry)
     bool nothingWritten;
     ~Promote() { w.endFlushSnapshots(nothingWritten); }
   } promote{*this, nothingWritten};
+  HxSrVisWrReleaseBranch released(m_entries, m_memory);
   Entry* stop = entry ? entry->chainNext : nullptr;
   while (stop && stop->baseEntry)
     stop = stop->chainNext; // the whole group of the entry
@@ -501,71 +501,58 @@ void Writer::flush(Entry* entry)
   // The base the previous entry had when it was taken: releasing a written entry clears it,
   // and its later siblings must still count as placed.
   Entry* previousBase = nullptr;
-  try {
-    for (Entry* x = m_entries.head(); x && x != stop;) {
-      uint32_t interest = x->interestFlags;
-      x->validateOptionalArrays(interest, !(m_flags & kNoContainer));
-      Entry* next = x->chainNext;
-      const uint32_t effective = x->effectiveDataSet();
-      if (effective == 0) {
-        x = next;
-        continue;
-      }
-      const uint32_t required = Pack::requiredDataSet(x->packFlags) & HxSrVisWrDataSetFlags::kDrawnArrays;
-      const bool complete = (effective & required) == required;
-      // An inherited entry is written only right behind its base entry or a sibling.
-      Entry* base = x->baseEntry;
-      const bool placed = !base || (previous && (previous == base || previousBase == base));
-      if (!complete || !placed || (!(m_flags & kNoContainer) && !x->validateArrays())) {
-        released.push_back(x);
-        if (x->useCount == 0)
-          m_entries.releaseEntry(*x);
-        previous = x;
-        previousBase = base;
-        x = next;
-        continue;
-      }
-      // An indexed entry whose base entry cannot be written takes its own copy.
-      if ((x->packFlags & Pack::kIndexed) && base) {
-        const uint32_t baseRequired = Pack::requiredDataSet(base->packFlags) & HxSrVisWrDataSetFlags::kDrawnArrays;
-        if ((base->effectiveDataSet() & baseRequired) != baseRequired)
-          selfRebase(*x);
-      }
-      const bool indexed = x->packFlags & Pack::kIndexed;
-      if (x->ownVertexCount() > vertexLimit(indexed)) {
-        // Entries drawing with x's arrays are split on their own when the flush reaches them.
-        detachSharers(*x);
-        Entry* first = hardEntrySubdivision(*x, released);
-        if (first != x) {
-          // The entry was emptied; writing goes on with the first new entry.
-          x = first;
-          continue;
-        }
-        next = x->chainNext;
-      }
-      writer.writeEntry(*x, interest);
-      released.push_back(x);
+  for (Entry* x = m_entries.head(); x && x != stop;) {
+    uint32_t interest = x->interestFlags;
+    x->validateOptionalArrays(interest, !(m_flags & kNoContainer));
+    Entry* next = x->chainNext;
+    const uint32_t effective = x->effectiveDataSet();
+    if (effective == 0) {
+      x = next;
+      continue;
+    }
+    const uint32_t required = Pack::requiredDataSet(x->packFlags) & HxSrVisWrDataSetFlags::kDrawnArrays;
+    const bool complete = (effective & required) == required;
+    // An inherited entry is written only right behind its base entry or a sibling.
+    Entry* base = x->baseEntry;
+    const bool placed = !base || (previous && (previous == base || previousBase == base));
+    if (!complete || !placed || (!(m_flags & kNoContainer) && !x->validateArrays())) {
+      released.add(*x);
       if (x->useCount == 0)
         m_entries.releaseEntry(*x);
       previous = x;
       previousBase = base;
       x = next;
+      continue;
     }
-  } catch (...) {
-    for (Entry* e : released) {
-      m_entries.forgetDataSet(*e);
-      e->resetArrays(m_memory);
+    // An indexed entry whose base entry cannot be written takes its own copy.
+    if ((x->packFlags & Pack::kIndexed) && base) {
+      const uint32_t baseRequired = Pack::requiredDataSet(base->packFlags) & HxSrVisWrDataSetFlags::kDrawnArrays;
+      if ((base->effectiveDataSet() & baseRequired) != baseRequired)
+        selfRebase(*x);
     }
-    throw;
-  }
-  // Entries are emptied only now: a later entry of this flush may still have used them.
-  for (Entry* e : released) {
-    m_entries.forgetDataSet(*e);
-    e->resetArrays(m_memory);
+    const bool indexed = x->packFlags & Pack::kIndexed;
+    if (x->ownVertexCount() > vertexLimit(indexed)) {
+      // Entries drawing with x's arrays are split on their own when the flush reaches them.
+      detachSharers(*x);
+      Entry* first = hardEntrySubdivision(*x, released);
+      if (first != x) {
+        // The entry was emptied; writing goes on with the first new entry.
+        x = first;
+        continue;
+      }
+      next = x->chainNext;
+    }
+    writer.writeEntry(*x, interest);
+    released.add(*x);
+    if (x->useCount == 0)
+      m_entries.releaseEntry(*x);
+    previous = x;
+    previousBase = base;
+    x = next;
   }
 }
 
-HxSrVisMetafileWriter::Entry* HxSrVisMetafileWriter::hardEntrySubdivision(Entry& entry, std::vector<Entry*>& emptied)
+HxSrVisMetafileWriter::Entry* HxSrVisMetafileWriter::hardEntrySubdivision(Entry& entry, HxSrVisWrReleaseBranch& emptied)
 {
   HxSrVisWrSubdivision split(*this, m_entries, m_memory, vertexLimit(entry.packFlags & Pack::kIndexed));
   return split.run(entry, emptied);

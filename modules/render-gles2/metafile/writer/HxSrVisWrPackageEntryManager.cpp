@@ -116,6 +116,18 @@ HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::cloneEntry(En
   return clone;
 }
 
+void HxSrVisWrPackageEntryManager::releaseInactiveEntries(const HxSrVisWrMemorySettings& settings)
+{
+  for (Entry* e = m_head; e;) {
+    Entry* next = e->chainNext;
+    if (e->useCount == 0) {
+      releaseEntry(*e);
+      e->resetArrays(settings);
+    }
+    e = next;
+  }
+}
+
 void HxSrVisWrPackageEntryManager::linkAfter(Entry* after, Entry& entry) {
   entry.chainPrev = after;
   entry.chainNext = after ? after->chainNext : m_head;

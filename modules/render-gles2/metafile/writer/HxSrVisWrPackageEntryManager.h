@@ -38,6 +38,8 @@ class HxSrVisWrPackageEntryManager {
   void forgetDataSet(Entry& entry);
   // Releases every registered entry; null settings clear the entries fully.
   void releaseActiveEntries(const HxSrVisWrMemorySettings* settings);
+  // Releases every registered entry that no user holds, its arrays emptied.
+  void releaseInactiveEntries(const HxSrVisWrMemorySettings& settings);
   // Destroys the free entries.
   void deleteFreeEntries();
 

@@ -57,7 +57,8 @@ HxSrVisWrSubdivision::HxSrVisWrSubdivision(HxSrVisMetafileWriter& writer,
     // Below four vertices no triangle could ever be placed.
     : m_writer(writer), m_entries(entries), m_memory(memory), m_limit(std::max(limit, 4u)) {}
 
-HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::run(Entry& entry, std::vector<Entry*>& emptied) {
+HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::run(Entry& entry, HxSrVisWrReleaseBranch& emptied)
+{
   if (entry.packFlags & Pack::kIndexed) return runIndexed(entry, emptied);
   return runPlain(entry);
 }
@@ -108,8 +109,8 @@ HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::runPlain(Entry& entry) {
   }
 }
 
-HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::runIndexed(Entry& entry,
-                                                              std::vector<Entry*>& emptied) {
+HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::runIndexed(Entry& entry, HxSrVisWrReleaseBranch& emptied)
+{
   SubdivMapping::EntryMapping mapping;
   Entry* insertion = &entry;
   Entry* first = nullptr;
@@ -126,7 +127,7 @@ HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::runIndexed(Entry& entry,
   // With no new entry left the flush goes on behind the emptied one.
   Entry* follow = first ? first : entry.chainNext;
   entry.resetArrays(m_memory);
-  emptied.push_back(&entry);
+  emptied.add(entry);
   if (entry.useCount == 0) m_entries.releaseEntry(entry);
   return follow;
 }

@@ -9,6 +9,7 @@
 
 #include "writer/HxSrVisWrPackageEntry.h"
 #include "writer/HxSrVisWrPackageEntryManager.h"
+#include "writer/HxSrVisWrReleaseBranch.h"
 #include "writer/SubdivMapping.h"
 
 class HxSrVisMetafileWriter;
@@ -23,11 +24,11 @@ class HxSrVisWrSubdivision {
   // Returns the entry the flush continues with: the entry itself (non-indexed, now cut
   // to the limit) or the first new entry (indexed; the entry is emptied and listed in
   // `emptied`).
-  Entry* run(Entry& entry, std::vector<Entry*>& emptied);
+  Entry* run(Entry& entry, HxSrVisWrReleaseBranch& emptied);
 
- private:
+private:
   Entry* runPlain(Entry& entry);
-  Entry* runIndexed(Entry& entry, std::vector<Entry*>& emptied);
+  Entry* runIndexed(Entry& entry, HxSrVisWrReleaseBranch& emptied);
   bool scanIndexed(Entry& member, Entry& clone, SubdivMapping::EntryMapping& mapping);
   void dropIfEmpty(Entry& clone, bool empty, Entry*& insertion);
 
