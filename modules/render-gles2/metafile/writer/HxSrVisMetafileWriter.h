@@ -24,6 +24,24 @@
 class HxSrVisFlatMetafileContainer;
 class HxSrVisDelayedMappingEntry;
 class HxSrVisWrReleaseBranch;
+class HxSrVisMetafileWriter;
+
+// The traits side of one writer flush: whether nothing had been written when the flush
+// began (a writer keeping its traits then writes no trait records); when the flush ends,
+// however it ends, the snapshot branch of such a flush becomes the stored branch.
+class HxSrVisWrTraitsStateWrap
+{
+public:
+  explicit HxSrVisWrTraitsStateWrap(HxSrVisMetafileWriter& writer);
+  ~HxSrVisWrTraitsStateWrap();
+  HxSrVisWrTraitsStateWrap(const HxSrVisWrTraitsStateWrap&) = delete;
+  HxSrVisWrTraitsStateWrap& operator=(const HxSrVisWrTraitsStateWrap&) = delete;
+  bool nothingWritten() const { return m_nothingWritten; }
+
+private:
+  HxSrVisMetafileWriter& m_writer;
+  bool m_nothingWritten;
+};
 
 class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream
 {
@@ -200,7 +218,7 @@ public:
   void touchTraits(HxSrVisWrTraitsState& s, uint32_t flags, FlushContext c);
   void applyTraitChanges(HxSrVisWrTraitsState& s, const HxSrVisWrTraitsState& source, uint32_t& flags, FlushContext c);
   void flushTraitsActivity(Entry* entry);
-  void flushTraitsDiff(const HxSrVisWrTraitsState& target);
+  void flushTraitsDiff(const HxSrVisWrTraitsState& target, const HxSrVisWrTraitsStateWrap& flush);
   // Bracket of a complete re-specification of an entry's traits: traits not specified
   // again in between return to their defaults.
   void initTraitsRefinement(Entry* entry);
@@ -471,6 +489,7 @@ private:
   void setValueDefault(uint32_t bit, bool hasDefault, const HxSrVisWrTraitValue& v);
   void setSwitchDefault(uint32_t highBit, int enabled); // 1 on, 0 off, -1 no default
   friend class HxSrVisWrFlush;
+  friend class HxSrVisWrTraitsStateWrap;
 
   // Entry forms of the traits.
   void setValueTrait(Entry* e, uint32_t bit, uint64_t value);
@@ -507,7 +526,7 @@ private:
   void writeByteRecord(uint8_t type, uint8_t value, bool force) { writeTraitValue(type, 0, &value, 1, 0, 0, force); }
   void writeIdRecord(uint8_t type, uint64_t id, bool force);
   void writeSwitchRecord(uint32_t highBit, bool enable);
-  void writeTraitsDiff(const HxSrVisWrTraitsState& target);
+  void writeTraitsDiff(const HxSrVisWrTraitsState& target, bool nothingWritten);
   // Flush bracket: a new current snapshot branch; the branch of a flush that began
   // while nothing had been written becomes the stored branch.
   bool beginFlushSnapshots();
@@ -561,7 +580,6 @@ private:
   HxSrVisWrPackageEntryManager m_entries;
   HxSrVisWrPackager m_packager;
   uint32_t m_contentFlags = 0;
-  bool m_flushNothingWritten = true;
   uint32_t m_lastRecordType = 0;
   uint32_t m_lastRecordVariant = 0;
   bool m_lastRecordMergeable = false;

@@ -224,12 +224,19 @@ void Writer::flushArrays(uint32_t keep)
   m_packager.enabledArrays &= ~drop;
 }
 
+HxSrVisWrTraitsStateWrap::HxSrVisWrTraitsStateWrap(HxSrVisMetafileWriter& writer)
+    : m_writer(writer), m_nothingWritten(writer.beginFlushSnapshots())
+{}
+
+HxSrVisWrTraitsStateWrap::~HxSrVisWrTraitsStateWrap()
+{
+  m_writer.endFlushSnapshots(m_nothingWritten);
+}
+
 bool Writer::beginFlushSnapshots()
 {
-  const bool nothingWritten = m_contentFlags == 0;
-  m_flushNothingWritten = nothingWritten;
   m_packager.currentBranch.clear();
-  return nothingWritten;
+  return m_contentFlags == 0;
 }
 
 void Writer::endFlushSnapshots(bool nothingWritten)
@@ -244,23 +251,15 @@ void Writer::flushGlobals()
   flushArrays(0);
   m_packager.lastPackFlags = 0;
   flushTraitsActivity(nullptr);
-  const bool nothingWritten = m_contentFlags == 0;
-  m_flushNothingWritten = nothingWritten;
-  m_packager.currentBranch.clear();
-  struct Promote
-  {
-    Writer& w;
-    bool nothingWritten;
-    ~Promote() { w.endFlushSnapshots(nothingWritten); }
-  } promote{*this, nothingWritten};
-  flushTraitsDiff(m_applied);
+  const HxSrVisWrTraitsStateWrap traits(*this);
+  flushTraitsDiff(m_applied, traits);
 }
 
 // Writes one entry that passed the checks: package decision, traits, arrays, draws.
 class HxSrVisWrFlush
 {
 public:
-  explicit HxSrVisWrFlush(Writer& w) : m_w(w), m_p(w.m_packager) {}
+  HxSrVisWrFlush(Writer& w, const HxSrVisWrTraitsStateWrap& traits) : m_w(w), m_p(w.m_packager), m_traits(traits) {}
 
   void writeEntry(Writer::Entry& x, uint32_t interest)
   {
@@ -310,7 +309,7 @@ private:
     if (!(interest & (1u << kMetafileMarker)))
       m_p.streamState.hold(kMetafileMarker, false);
     target.setFlags = (target.setFlags & interest & 0xFFFFu) | ((target.setFlags | interest) & 0xFFFF0000u);
-    m_w.flushTraitsDiff(target);
+    m_w.flushTraitsDiff(target, m_traits);
   }
 
   Mode writeArrays(Writer::Entry& x, uint32_t own, uint32_t n, uint32_t v0, bool indexed)
@@ -423,6 +422,7 @@ private:
 
   Writer& m_w;
   HxSrVisWrPackager& m_p;
+  const HxSrVisWrTraitsStateWrap& m_traits;
 };
 
 namespace {
@@ -485,14 +485,8 @@ void Writer::flush(Entry* entry)
   if (entry && !(entry->dataSet.flags & ((entry->packFlags & Pack::kIndexed) ? HxSrVisWrDataSetFlags::kIndexes
                                                                              : HxSrVisWrDataSetFlags::kVertices)))
     return;
-  HxSrVisWrFlush writer(*this);
-  const bool nothingWritten = beginFlushSnapshots();
-  struct Promote
-  {
-    Writer& w;
-    bool nothingWritten;
-    ~Promote() { w.endFlushSnapshots(nothingWritten); }
-  } promote{*this, nothingWritten};
+  const HxSrVisWrTraitsStateWrap traits(*this);
+  HxSrVisWrFlush writer(*this, traits);
   HxSrVisWrReleaseBranch released(m_entries, m_memory);
   Entry* stop = entry ? entry->chainNext : nullptr;
   while (stop && stop->baseEntry)

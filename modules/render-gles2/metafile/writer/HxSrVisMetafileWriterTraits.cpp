@@ -317,17 +317,17 @@ void HxSrVisMetafileWriter::flushTraitsActivity(Entry* entry)
     applyTraitChanges(entry->appliedTraits, entry->requestedTraits, entry->modifiedFlags, {entry, 1});
 }
 
-void HxSrVisMetafileWriter::flushTraitsDiff(const HxSrVisWrTraitsState& target)
+void HxSrVisMetafileWriter::flushTraitsDiff(const HxSrVisWrTraitsState& target, const HxSrVisWrTraitsStateWrap& flush)
 {
-  writeTraitsDiff(target);
+  writeTraitsDiff(target, flush.nothingWritten());
   if (m_flags & kKeepSnapshots)
     m_packager.storeState(m_flags & kKeepAllSnapshots);
 }
 
-void HxSrVisMetafileWriter::writeTraitsDiff(const HxSrVisWrTraitsState& target)
+void HxSrVisMetafileWriter::writeTraitsDiff(const HxSrVisWrTraitsState& target, bool nothingWritten)
 {
   HxSrVisWrTraitsState& s = m_packager.streamState;
-  if (!writing() || ((m_flags & kKeepTraits) && m_flushNothingWritten)) {
+  if (!writing() || ((m_flags & kKeepTraits) && nothingWritten)) {
     s = target;
     return;
   }
