@@ -501,7 +501,6 @@ private:
   void flushForTrait(FlushContext c);
   bool defaultsHold(uint32_t bit) const { return m_defaults.holds(bit); }
   void changeMarkerTrait(HxSrVisWrTraitsState& s, uint32_t bit, uint64_t marker, FlushContext c);
-  void appendMarker(Entry& e, uint32_t kind, uint64_t previous, uint64_t marker);
   // Moves an unindexed entry's markers by the vertices written before its own.
   void rebaseSelectionMarkers(Entry& e, uint32_t shift) { rebaseMarkers(e, kWrSelectionMarkers, shift); }
   void rebaseMetafileMarkers(Entry& e, uint32_t shift) { rebaseMarkers(e, kWrMetafileMarkers, shift); }
@@ -597,3 +596,9 @@ private:
   HxSrVisFlatMetafileContainer* m_container = nullptr;
   HxVector<HxSrVisDelayedMappingEntry*> m_delayed; // not owned; grow length -200
 };
+
+// Appends a marker to one of an entry's marker arrays at the entry's element count: the
+// geometry gathered before the first marker keeps the one in force (previous), and a
+// marker with no geometry since the last one replaces it.
+void HxSrVisMetafileWriter_appendMarker(HxSrVisWrPackEntry& entry, HxVector<HxSrVisMarker>& markers, uint64_t previous,
+                                        uint64_t marker);

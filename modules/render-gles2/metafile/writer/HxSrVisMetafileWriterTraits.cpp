@@ -375,7 +375,7 @@ void HxSrVisMetafileWriter::changeMarkerTrait(HxSrVisWrTraitsState& s, uint32_t 
   const uint64_t previous = s.holds(bit) ? s.value(bit).bits : m_defaults.value(bit).bits;
   auto appendTo = [&](Entry& e) {
     if (writing())
-      appendMarker(e, kind, previous, marker);
+      HxSrVisMetafileWriter_appendMarker(e, e.markers(kind), previous, marker);
     else
       e.dataSet.raise(kind);
   };
@@ -401,9 +401,9 @@ void HxSrVisMetafileWriter::changeMarkerTrait(HxSrVisWrTraitsState& s, uint32_t 
     flush(nullptr);
 }
 
-void HxSrVisMetafileWriter::appendMarker(Entry& e, uint32_t kind, uint64_t previous, uint64_t marker)
+void HxSrVisMetafileWriter_appendMarker(HxSrVisWrPackEntry& e, HxVector<HxSrVisMarker>& a, uint64_t previous,
+                                        uint64_t marker)
 {
-  HxVector<HxSrVisMarker>& a = e.markers(kind);
   const uint32_t count = e.elementCount();
   if (count != 0 && (a.empty() || a[0].position != 0)) {
     // Geometry gathered before the first marker keeps the marker that was in force.
@@ -432,7 +432,7 @@ void HxSrVisMetafileWriter::appendSelectionMarker(Entry* e, uint64_t previous, u
   if (!e)
     return;
   if (writing())
-    appendMarker(*e, kWrSelectionMarkers, previous, marker);
+    HxSrVisMetafileWriter_appendMarker(*e, e->markers(kWrSelectionMarkers), previous, marker);
   else
     e->dataSet.raise(kWrSelectionMarkers);
 }
@@ -442,7 +442,7 @@ void HxSrVisMetafileWriter::appendMetafileMarker(Entry* e, uint64_t previous, ui
   if (!e)
     return;
   if (writing())
-    appendMarker(*e, kWrMetafileMarkers, previous, marker);
+    HxSrVisMetafileWriter_appendMarker(*e, e->markers(kWrMetafileMarkers), previous, marker);
   else
     e->dataSet.raise(kWrMetafileMarkers);
 }

@@ -120,25 +120,42 @@ bool HxSrVisWrPackageEntry::validateArrays() {
   return ok;
 }
 
-void HxSrVisWrPackageEntry::validateMarkers(uint32_t kind) {
-  HxVector<HxSrVisMarker>& a = markers(kind);
-  const uint32_t traitBit = kind == kWrSelectionMarkers ? kSelectionMarker : kMetafileMarker;
-  if (a.last().position == elementCount()) {
+namespace {
+
+// Which marker trait a marker array stands for.
+struct HxSrVisValidateMarkersForSelMarker
+{
+  static constexpr uint32_t kKind = kWrSelectionMarkers;
+  static constexpr uint32_t kTrait = kSelectionMarker;
+};
+struct HxSrVisValidateMarkersForMetaMarker
+{
+  static constexpr uint32_t kKind = kWrMetafileMarkers;
+  static constexpr uint32_t kTrait = kMetafileMarker;
+};
+
+// Drops a last marker no geometry follows; a single marker from the entry's start becomes
+// the entry's marker trait and the array goes, otherwise the array carries the markers.
+template <class Policy>
+void HxSrVisWrPackageEntry_validateMarkers(HxSrVisWrPackageEntry& e, HxVector<HxSrVisMarker>& a)
+{
+  if (a.last().position == e.elementCount()) {
     a.resize(a.size() - 1);
     if (a.empty()) return;
   }
   if (a[0].position != 0) return;
   if (a.size() == 1) {
-    // One marker covers the whole entry: it becomes the entry's trait.
     HxSrVisWrTraitValue v;
     v.bits = a[0].marker;
-    appliedTraits.setValue(traitBit, v);
-    appliedTraits.hold(traitBit, true);
+    e.appliedTraits.setValue(Policy::kTrait, v);
+    e.appliedTraits.hold(Policy::kTrait, true);
     a.clear();
   } else {
-    appliedTraits.hold(traitBit, false);
+    e.appliedTraits.hold(Policy::kTrait, false);
   }
 }
+
+} // namespace
 
 void HxSrVisWrPackageEntry::validateOptionalArrays(uint32_t& interest, bool withMarkers) {
   if (!withMarkers) return;
@@ -156,7 +173,10 @@ void HxSrVisWrPackageEntry::validateMetafileMarkers(uint32_t& interest) {
 
 void HxSrVisWrPackageEntry::validateMarkerArray(uint32_t kind, uint32_t& interest) {
   HxVector<HxSrVisMarker>& a = markers(kind);
-  if (!a.empty()) validateMarkers(kind);
+  if (!a.empty() && kind == kWrSelectionMarkers)
+    HxSrVisWrPackageEntry_validateMarkers<HxSrVisValidateMarkersForSelMarker>(*this, a);
+  else if (!a.empty())
+    HxSrVisWrPackageEntry_validateMarkers<HxSrVisValidateMarkersForMetaMarker>(*this, a);
   // The trait is wanted unless the array carries the markers from the entry's start.
   const uint32_t traitBit = 1u << (kind == kWrSelectionMarkers ? kSelectionMarker : kMetafileMarker);
   if (!a.empty() && a[0].position == 0)

@@ -203,8 +203,7 @@ class HxSrVisWrPackageEntry {
   uint32_t generation = 0;  // counts releases, so holders notice a recycled entry
   uint32_t branchKey = 0;
 
- private:
-  void validateMarkers(uint32_t kind);
+private:
   void validateMarkerArray(uint32_t kind, uint32_t& interest);
 
   uint32_t m_floatForms = 0;
