@@ -901,3 +901,58 @@ TEST(MetafileWriterTraitBytes, EveryTraitSetOnTheWriterIsWrittenAsItsRecordLayou
     EXPECT_EQ(std::vector<uint8_t>(container.memoryPtr(0), container.memoryPtr(0) + container.size()), expected.bytes);
   }
 }
+
+TEST(WriterFlagClients, CountedSetsKeepAUnionBitWhileAnySetHasIt)
+{
+  using HxSrVisWrTouchFlagsWithRegs::LogicalMergeClient;
+  struct Step
+  {
+    uint32_t flags;
+    bool increment;
+    uint16_t positive, negative; // the targets after the step, polarity true and false
+  };
+  const Step steps[] = {
+      {0x0000, true, 0x0000, 0xFFFF},  // no bit, no handler
+      {0x8001, true, 0x8001, 0x7FFE},  // bit 15 is merged too
+      {0x0001, true, 0x8001, 0x7FFE},  // bit 0 counted twice
+      {0x0001, false, 0x8001, 0x7FFE}, // still once
+      {0x8001, false, 0x0000, 0xFFFF},
+      {0x0002, false, 0x0000, 0xFFFF}, // counting out what was never in changes nothing
+  };
+  uint16_t positive = 0, negative = 0xFFFF;
+  int32_t positiveCounters[16] = {}, negativeCounters[16] = {};
+  for (const Step& s : steps) {
+    hxSrVisFlagsBinTree(s.flags, LogicalMergeClient{positive, positiveCounters, true, s.increment});
+    hxSrVisFlagsBinTree(s.flags, LogicalMergeClient{negative, negativeCounters, false, s.increment});
+    EXPECT_EQ(positive, s.positive) << std::hex << s.flags;
+    EXPECT_EQ(negative, s.negative) << std::hex << s.flags;
+  }
+
+  // Data-set records: the value mask counts bits in, the others out.
+  uint32_t setUnion = 0, counters[kWrNumKinds] = {};
+  HxSrVisWrDataSetFlags a{0x5, &setUnion, counters}, b{0x4, &setUnion, counters};
+  hxSrVisFlagsBinTree(a.flags, HxSrVisWrDataSetFlags::LogicalResetClient{a, ~0u});
+  hxSrVisFlagsBinTree(b.flags, HxSrVisWrDataSetFlags::LogicalResetClient{b, ~0u});
+  EXPECT_EQ(setUnion, 0x5u);
+  hxSrVisFlagsBinTree(a.flags, HxSrVisWrDataSetFlags::LogicalResetClient{a, 0});
+  EXPECT_EQ(setUnion, 0x4u) << "b still has bit 2";
+  HxSrVisWrDataSetFlags unmanaged{0x1, nullptr, nullptr};
+  hxSrVisFlagsBinTree(unmanaged.flags, HxSrVisWrDataSetFlags::LogicalResetClient{unmanaged, ~0u});
+  EXPECT_EQ(setUnion, 0x4u) << "an entry the manager does not count reaches no union";
+}
+
+TEST(WriterFlagClients, AResetArrayKeepsAtMostTheSettingsCapacity)
+{
+  struct Case
+  {
+    uint32_t capacity, kept, after;
+  };
+  for (const Case& c : {Case{1000, 256, 256}, Case{100, 256, 100}, Case{100, 0, 0}}) {
+    HxVector<double> v;
+    v.setPhysicalLength(c.capacity);
+    v.resize(c.capacity / 2);
+    HxSrVisWrPackageEntry_resetArrays<double>::call(v, HxSrVisWrMemorySettings{-100, c.kept});
+    EXPECT_EQ(v.size(), 0u);
+    EXPECT_EQ(v.physicalLength(), c.after) << c.capacity << " kept " << c.kept;
+  }
+}

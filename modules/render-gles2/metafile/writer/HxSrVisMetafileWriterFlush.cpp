@@ -428,22 +428,31 @@ private:
 namespace {
 
 // Copies an entry's own storage of a kind into another entry's of the same form.
+// Gives the destination its own copy of the source's array: the old buffer freed, the copy
+// exactly as long as the source. An array copied onto itself stays as it is.
+template <class V>
+struct HxSrVisMetafileWriter_selfRebase_copier
+{
+  static void call(HxVector<V>& dst, const HxVector<V>& src, HxSrVisWrPackageEntryMultiArrayProcStubContext)
+  {
+    if (&dst == &src)
+      return;
+    dst.setPhysicalLength(0);
+    if (src.empty())
+      return;
+    dst.setPhysicalLength(src.size());
+    dst.insert(dst.end(), src.begin(), src.end());
+  }
+};
+
 void copyOwnArray(HxSrVisWrPackageEntry& to, HxSrVisWrPackageEntry& from, uint32_t kind)
 {
-  to.visit(kind, [&](auto& mt) {
-    from.visit(kind, [&](auto& mf) {
-      if constexpr (std::is_same<std::decay_t<decltype(mt)>, std::decay_t<decltype(mf)>>::value) {
-        if (&mt == &mf || mt.baseForm != mf.baseForm)
-          return;
-        auto copy = [](auto& dst, const auto& src) {
-          dst.setPhysicalLength(0);
-          dst.insert(dst.end(), src.begin(), src.end());
-        };
-        if (mt.baseForm)
-          copy(mt.base, mf.base);
-        else
-          copy(mt.flt, mf.flt);
-      }
+  using Provider = HxSrVisWrPackageEntryBasicArraysProvider;
+  Provider::visit(to, kind, [&](auto& d) {
+    Provider::visit(from, kind, [&](auto& s) {
+      using V = typename std::decay_t<decltype(d)>::value_type;
+      if constexpr (std::is_same<std::decay_t<decltype(d)>, std::decay_t<decltype(s)>>::value)
+        HxSrVisMetafileWriter_selfRebase_copier<V>::call(d, s, {});
     });
   });
 }

@@ -1,5 +1,7 @@
 #include "writer/HxSrVisWrPackageEntry.h"
 
+#include <type_traits>
+
 #include <cstring>
 
 using namespace HxSrVisWrTouchFlags;
@@ -14,6 +16,19 @@ int32_t HxSrVisWrPackFlagsSetter::drawPrimitive(uint32_t flags) {
     case 17: return 2;
     case 18: return 6;
     default: return -1;
+  }
+}
+
+void HxSrVisWrDataSetFlags::LogicalResetClient::operator()(uint32_t bit) const
+{
+  if (!record.managerUnion || !record.managerCounters)
+    return;
+  uint32_t& counter = record.managerCounters[bit];
+  if ((valueMask >> bit) & 1u) {
+    if (counter++ == 0)
+      *record.managerUnion |= 1u << bit;
+  } else if (counter && --counter == 0) {
+    *record.managerUnion &= ~(1u << bit);
   }
 }
 
@@ -58,10 +73,9 @@ void HxSrVisWrPackageEntry::setupGrowOptions(const HxSrVisWrMemorySettings& sett
 }
 
 void HxSrVisWrPackageEntry::resetArrays(const HxSrVisWrMemorySettings& settings) {
-  hxSrVisFlagsBinTree(dataSet.flags & ((1u << kWrNumKinds) - 1), [&](uint32_t k) {
-    visitActive(k, [&](auto& v) {
-      if (v.physicalLength() > settings.keptCapacity) v.setPhysicalLength(settings.keptCapacity);
-      v.clear();
+  hxSrVisFlagsBinTree(dataSet.flags & HxSrVisWrDataSetFlags::kAllArrays, [&](uint32_t k) {
+    HxSrVisWrPackageEntryBasicArraysProvider::visit(*this, k, [&](auto& v) {
+      HxSrVisWrPackageEntry_resetArrays<typename std::decay_t<decltype(v)>::value_type>::call(v, settings);
     });
   });
   dataSet.flags = 0;

@@ -90,6 +90,15 @@ struct HxSrVisWrDataSetFlags {
 
   // Sets bit k; the manager's union gains it when it is the first entry with it.
   void raise(uint32_t bit);
+
+  // Counts the bits it is run over into the manager's union (bits of the value mask) or
+  // out of it (the others): a union bit stays while any counted record has it.
+  struct LogicalResetClient
+  {
+    HxSrVisWrDataSetFlags& record;
+    uint32_t valueMask;
+    void operator()(uint32_t bit) const;
+  };
 };
 
 class HxSrVisWrPackageEntry {
@@ -257,6 +266,40 @@ void HxSrVisWrPackageEntry::visit(uint32_t kind, Fn&& fn) {
     default: break;
   }
 }
+
+// How a per-array processor reaches an entry's array of one kind: its own storage in the
+// form its substitution topology gives, or, for an array it shares, its base entry's.
+struct HxSrVisWrPackageEntryBasicArraysProvider
+{
+  template <class Fn>
+  static void visit(HxSrVisWrPackageEntry& e, uint32_t kind, Fn&& fn)
+  {
+    e.visitActive(kind, fn);
+  }
+};
+struct HxSrVisWrPackageEntryRebasedArraysProvider
+{
+  template <class Fn>
+  static void visit(HxSrVisWrPackageEntry& e, uint32_t kind, Fn&& fn)
+  {
+    e.visitInUse(kind, fn);
+  }
+};
+// The context of the per-array operations that need none.
+struct HxSrVisWrPackageEntryMultiArrayProcStubContext
+{};
+
+// Empties one array, keeping at most the settings' capacity.
+template <class V>
+struct HxSrVisWrPackageEntry_resetArrays
+{
+  static void call(HxVector<V>& v, const HxSrVisWrMemorySettings& settings)
+  {
+    if (v.physicalLength() > settings.keptCapacity)
+      v.setPhysicalLength(settings.keptCapacity);
+    v.clear();
+  }
+};
 
 // Calls fn(bit) for every set bit of a flags word, from bit 0 upwards.
 template <class Fn>

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr uint32_t kMarkerBits = (1u << kWrSelectionMarkers) | (1u << kWrMetafileMarkers);
-
 uint32_t primitivePriority(uint32_t code) {
   switch (code) {
     case 2: return 6;
@@ -168,17 +166,12 @@ void HxSrVisWrPackageEntryManager::moveAfter(Entry* after, Entry& moved) {
 }
 
 void HxSrVisWrPackageEntryManager::countInterest(uint32_t flags, int delta) {
-  for (uint32_t bit = 0; bit < 32; ++bit) {
-    // Low half: entries naming a trait have its bit; high half: entries lacking it.
-    const bool named = bit < 16 ? ((flags >> bit) & 1u) : !((flags >> bit) & 1u);
-    if (!named) continue;
-    const int32_t before = m_interestCounters[bit];
-    m_interestCounters[bit] += delta;
-    const bool nowNamed = m_interestCounters[bit] > 0;
-    if ((before > 0) == nowNamed) continue;
-    const bool setBit = bit < 16 ? nowNamed : !nowNamed;
-    if (setBit) m_interestUnion |= 1u << bit; else m_interestUnion &= ~(1u << bit);
-  }
+  using HxSrVisWrTouchFlagsWithRegs::LogicalMergeClient;
+  // Value traits are named by a set bit, attributes and shadings by a clear one.
+  uint16_t values = uint16_t(m_interestUnion), switches = uint16_t(m_interestUnion >> 16);
+  hxSrVisFlagsBinTree(flags & 0xFFFFu, LogicalMergeClient{values, m_interestCounters, true, delta > 0});
+  hxSrVisFlagsBinTree(~flags >> 16, LogicalMergeClient{switches, m_interestCounters + 16, false, delta > 0});
+  m_interestUnion = uint32_t(values) | uint32_t(switches) << 16;
 }
 
 void HxSrVisWrPackageEntryManager::releaseEntry(Entry& entry) {
@@ -203,11 +196,9 @@ void HxSrVisWrPackageEntryManager::releaseEntry(Entry& entry) {
 
 void HxSrVisWrPackageEntryManager::forgetDataSet(Entry& entry) {
   if (!entry.registered || entry.dataSet.managerUnion != &m_dataSetUnion) return;
-  hxSrVisFlagsBinTree(entry.dataSet.flags & ~kMarkerBits & ((1u << kWrNumKinds) - 1),
-                      [&](uint32_t k) {
-                        if (m_dataSetCounters[k] && --m_dataSetCounters[k] == 0)
-                          m_dataSetUnion &= ~(1u << k);
-                      });
+  // Every counted array bit is counted out: the value mask holds only the uncounted markers.
+  hxSrVisFlagsBinTree(entry.dataSet.flags & HxSrVisWrDataSetFlags::kDrawnArrays,
+                      HxSrVisWrDataSetFlags::LogicalResetClient{entry.dataSet, HxSrVisWrDataSetFlags::kMarkers});
 }
 
 void HxSrVisWrPackageEntryManager::releaseActiveEntries(const HxSrVisWrMemorySettings* settings) {

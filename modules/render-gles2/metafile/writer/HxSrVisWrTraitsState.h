@@ -35,6 +35,37 @@ constexpr uint32_t attributeBit(uint32_t i) { return 1u << (16 + i); }
 constexpr uint32_t shadingBit(uint32_t i) { return 1u << (24 + i); }
 }  // namespace HxSrVisWrTouchFlags
 
+namespace HxSrVisWrTouchFlagsWithRegs {
+// Keeps a 16-bit flags word as the merge of counted flag sets: with polarity true bit k is
+// set while any counted set has bit k, with polarity false it is clear then. Increment
+// counts the set it is run over in, otherwise out.
+struct LogicalMergeClient
+{
+  uint16_t& target;
+  int32_t* counters;
+  bool polarity;
+  bool increment;
+
+  void operator()(uint32_t bit) const
+  {
+    if (bit >= 16)
+      return;
+    const uint16_t mask = uint16_t(1u << bit);
+    bool named;
+    if (increment) {
+      if (counters[bit]++ != 0)
+        return;
+      named = true;
+    } else {
+      if (counters[bit] <= 0 || --counters[bit] != 0)
+        return;
+      named = false;
+    }
+    target = named == polarity ? uint16_t(target | mask) : uint16_t(target & ~mask);
+  }
+};
+} // namespace HxSrVisWrTouchFlagsWithRegs
+
 // The enabled bits of the attributes (bit i for attribute i) and of the shadings that a
 // state holds; all ones when reset.
 struct HxSrVisWrStateFlags

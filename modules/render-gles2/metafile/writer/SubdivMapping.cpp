@@ -19,8 +19,9 @@ uint32_t copiedKinds(uint32_t dataSet)
 template <template <class> class Op>
 void applyPair(HxSrVisWrPackageEntry& dst, HxSrVisWrPackageEntry& src, uint32_t kind, SubdivMapping::AddVertexContext c)
 {
-  src.visitInUse(kind, [&](auto& s) {
-    dst.visitInUse(kind, [&](auto& d) {
+  using Provider = HxSrVisWrPackageEntryRebasedArraysProvider;
+  Provider::visit(src, kind, [&](auto& s) {
+    Provider::visit(dst, kind, [&](auto& d) {
       using V = typename std::decay_t<decltype(d)>::value_type;
       if constexpr (std::is_same<std::decay_t<decltype(s)>, std::decay_t<decltype(d)>>::value)
         Op<V>::call(d, s, c);
@@ -61,7 +62,7 @@ void SubdivMapping::addVertexes(Entry& dst, Entry& src, uint32_t first)
 void SubdivMapping::truncate(Entry& entry, uint32_t count)
 {
   hxSrVisFlagsBinTree(copiedKinds(entry.dataSet.flags), [&](uint32_t kind) {
-    entry.visitInUse(kind, [&](auto& a) {
+    HxSrVisWrPackageEntryRebasedArraysProvider::visit(entry, kind, [&](auto& a) {
       using V = typename std::decay_t<decltype(a)>::value_type;
       Truncate<V>::call(a, {count});
     });
