@@ -42,20 +42,15 @@ HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::findCompatibl
   return nullptr;
 }
 
-HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::takeFree(
-    uint32_t packFlags, Entry::SubstTopology topology, const HxSrVisWrMemorySettings& settings) {
-  Entry* entry = nullptr;
+HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::takeFree(uint32_t packFlags,
+                                                                            Entry::SubstTopology topology,
+                                                                            const HxSrVisWrMemorySettings& settings)
+{
   bool fresh = false;
-  if (!m_free.empty()) {
-    entry = m_free.front();
-    m_free.pop_front();
-    // An entry released by a running flush may still hold its data.
-    if (entry->dataSet.flags) entry->resetArrays(settings);
-  } else {
-    m_entries.push_back(std::make_unique<Entry>());
-    entry = m_entries.back().get();
-    fresh = true;
-  }
+  Entry* entry = m_pool.take(fresh);
+  // An entry released by a running flush may still hold its data.
+  if (!fresh && entry->dataSet.flags)
+    entry->resetArrays(settings);
   entry->packFlags = packFlags;
   entry->vertexBase = entry->indexBase = 0;
   entry->runEnds.setPhysicalLength(0);
@@ -191,7 +186,7 @@ void HxSrVisWrPackageEntryManager::releaseEntry(Entry& entry) {
   entry.registered = false;
   entry.baseEntry = nullptr;
   ++entry.generation;
-  m_free.push_back(&entry);
+  m_pool.giveBack(entry);
 }
 
 void HxSrVisWrPackageEntryManager::forgetDataSet(Entry& entry) {
@@ -210,7 +205,7 @@ void HxSrVisWrPackageEntryManager::releaseActiveEntries(const HxSrVisWrMemorySet
     e->baseEntry = nullptr;
     ++e->generation;
     e->chainPrev = e->chainNext = nullptr;
-    m_free.push_back(e);
+    m_pool.giveBack(*e);
     e = next;
   }
   m_head = m_tail = nullptr;
@@ -222,9 +217,5 @@ void HxSrVisWrPackageEntryManager::releaseActiveEntries(const HxSrVisWrMemorySet
 }
 
 void HxSrVisWrPackageEntryManager::deleteFreeEntries() {
-  for (Entry* e : m_free)
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
-                                   [&](const std::unique_ptr<Entry>& p) { return p.get() == e; }),
-                    m_entries.end());
-  m_free.clear();
+  m_pool.deleteFree();
 }

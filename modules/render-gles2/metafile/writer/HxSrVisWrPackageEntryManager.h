@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "writer/HxSrVisWrPackageEntry.h"
+#include "writer/HxSrVisWrPackageEntryPool.h"
 
 class HxSrVisWrPackageEntryManager {
  public:
@@ -49,19 +50,18 @@ class HxSrVisWrPackageEntryManager {
   Entry* head() const { return m_head; }
   uint32_t dataSetUnion() const { return m_dataSetUnion; }
   uint32_t interestUnion() const { return m_interestUnion; }
-  size_t numEntries() const { return m_entries.size(); }
-  size_t numFree() const { return m_free.size(); }
+  size_t numEntries() const { return m_pool.size(); }
+  size_t numFree() const { return m_pool.numFree(); }
   template <class Fn>
   void forEachEntry(Fn&& fn) const {
-    for (const auto& e : m_entries) fn(*e);
+    m_pool.forEach(fn);
   }
 
  private:
    Entry* takeFree(uint32_t packFlags, Entry::SubstTopology topology, const HxSrVisWrMemorySettings& settings);
    void unlink(Entry& entry);
 
-   std::vector<std::unique_ptr<Entry>> m_entries;
-   std::deque<Entry*> m_free;
+   HxSrVisWrPackageEntryPool m_pool;
    std::map<uint32_t, std::vector<Entry*>> m_branches;
    Entry* m_head = nullptr;
    Entry* m_tail = nullptr;
