@@ -112,7 +112,7 @@ uint64_t HxSrVisWrPackageEntry::cacheSize() {
 
 uint32_t HxSrVisWrPackageEntry::arrayLength(uint32_t kind) {
   uint32_t length = 0;
-  visitInUse(kind, [&](auto& v) { length = v.size(); });
+  HxSrVisWrPackageEntryRebasedArraysProvider::visit(*this, kind, [&](auto& v) { length = v.size(); });
   return length;
 }
 

@@ -11,6 +11,89 @@ using DataSetFlags = SubdivMapping::DataSetFlags;
 
 namespace {
 
+// SubdivMapping is defined here, beside its one user, so that its per-vertex copies inline
+// into the subdivision's scan.
+using Set = HxSrVisWrDataSetFlags;
+
+// Arrays copied vertex by vertex: the vertices and every attribute, never indexes or markers.
+uint32_t copiedKinds(uint32_t dataSet)
+{
+  return (dataSet | Set::kVertices) & Set::kDrawnArrays & ~Set::kIndexes;
+}
+
+// Calls Op<V>::call for a kind when both entries keep it in the same storage form. The
+// entries a subdivision copies between own their arrays, so each entry's own storage is
+// the one in use.
+template <template <class> class Op>
+void applyPair(HxSrVisWrPackageEntry& dst, HxSrVisWrPackageEntry& src, uint32_t kind, SubdivMapping::AddVertexContext c)
+{
+  using Provider = HxSrVisWrPackageEntryBasicArraysProvider;
+  Provider::visit(src, kind, [&](auto& s) {
+    Provider::visit(dst, kind, [&](auto& d) {
+      using V = typename std::decay_t<decltype(d)>::value_type;
+      if constexpr (std::is_same<std::decay_t<decltype(s)>, std::decay_t<decltype(d)>>::value)
+        Op<V>::call(d, s, c);
+    });
+  });
+}
+
+} // namespace
+
+template <class V>
+void SubdivMapping::AddVertex<V>::call(HxVector<V>& dst, const HxVector<V>& src, AddVertexContext c)
+{
+  if (c.value >= src.size())
+    hxSrVisFailIndex();
+  dst.push_back(src[c.value]);
+}
+
+template <class V>
+void SubdivMapping::AddVertexes<V>::call(HxVector<V>& dst, const HxVector<V>& src, AddVertexContext c)
+{
+  if (c.value < src.size())
+    dst.insert(dst.end(), src.begin() + c.value, src.end());
+}
+
+void SubdivMapping::addVertex(Entry& dst, Entry& src, uint32_t v, DataSetFlags mask)
+{
+  const uint32_t shared = dst.baseEntry ? Entry::kSharedKinds : 0u;
+  const uint32_t dataSet = (mask & shared) ? dst.dataSetInUse().flags : dst.dataSet.flags;
+  hxSrVisFlagsBinTree(copiedKinds(dataSet), [&](uint32_t kind) { applyPair<AddVertex>(dst, src, kind, {v}); });
+}
+
+void SubdivMapping::addVertexes(Entry& dst, Entry& src, uint32_t first)
+{
+  hxSrVisFlagsBinTree(copiedKinds(dst.dataSet.flags),
+                      [&](uint32_t kind) { applyPair<AddVertexes>(dst, src, kind, {first}); });
+}
+
+void SubdivMapping::truncate(Entry& entry, uint32_t count)
+{
+  hxSrVisFlagsBinTree(copiedKinds(entry.dataSet.flags), [&](uint32_t kind) {
+    HxSrVisWrPackageEntryBasicArraysProvider::visit(entry, kind, [&](auto& a) {
+      using V = typename std::decay_t<decltype(a)>::value_type;
+      Truncate<V>::call(a, {count});
+    });
+  });
+}
+
+void SubdivMapping::subdivide_marks(HxVector<HxSrVisMarker>& src, HxVector<HxSrVisMarker>& dst, uint32_t cut,
+                                    uint32_t start, bool shift)
+{
+  uint32_t d = 0;
+  while (d < src.size() && src[d].position < cut)
+    ++d;
+  if (d == src.size())
+    return;
+  if (d > 0 && src[d].position != start)
+    dst.push_back(HxSrVisMarker{src[d - 1].marker, 0, 0});
+  for (uint32_t i = d; i < src.size(); ++i)
+    dst.push_back(HxSrVisMarker{src[i].marker, src[i].position - start + (shift ? 1u : 0u), 0});
+  src.resize(d);
+}
+
+namespace {
+
 // Index positions of the primitive that starts at p; 0 when none starts there.
 uint32_t primitiveAt(uint32_t topology, uint32_t p, uint32_t n, uint32_t out[3]) {
   switch (topology) {
@@ -49,7 +132,7 @@ uint32_t nextStart(uint32_t topology, uint32_t p) {
   }
 }
 
-}  // namespace
+} // namespace
 
 HxSrVisWrSubdivision::HxSrVisWrSubdivision(HxSrVisMetafileWriter& writer,
                                            HxSrVisWrPackageEntryManager& entries,

@@ -2,6 +2,7 @@
 // The helpers an entry subdivision is built from: copy one vertex of an entry with all its
 // attributes into another, copy a range of vertices, cut every array of an entry, and
 // carry markers over a cut. The per-array processors run on arrays of one storage form.
+// Defined with the subdivision (HxSrVisWrSubdivision.cpp), their one user in the writer.
 
 #include <cstdint>
 #include <vector>
