@@ -105,7 +105,7 @@ void HxSrVisGeometryDrawWCS::drawIndexed(std::uint32_t packFlags, std::uint32_t 
 {
   if (flags)
     packFlags |= std::uint32_t(*flags) << 6;
-  Entry* entry = m_pWriter->getPackEntry(packFlags, nullptr, HxSrVisMetafileWriter::kFindOrCreate);
+  Entry* entry = m_pWriter->getPackEntry(packFlags, nullptr, kWrFindOrCreateEntry);
   setAdditionalFlagsForEnabledVertexData(entry, flags ? *flags : 0);
   if (Entry* arrays = m_arraysEntry.get()) {
     // The inherited arrays start at vertex 0: the indexes need no base of their own.

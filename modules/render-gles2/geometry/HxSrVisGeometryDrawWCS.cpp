@@ -134,7 +134,7 @@ void HxSrVisGeometryDrawWCS::drawStep(std::uint32_t packFlags, std::uint32_t cou
 {
   pointsForExtents(count, points);
   const HxSrVisVertexData& d = data ? *data : kNoVertexData;
-  Entry* entry = m_pWriter->getPackEntry(packFlags | d.packFlags(), nullptr, HxSrVisMetafileWriter::kFindOrCreate);
+  Entry* entry = m_pWriter->getPackEntry(packFlags | d.packFlags(), nullptr, kWrFindOrCreateEntry);
   setAdditionalFlagsForVertexData(entry, d);
   m_pWriter->addVertexes(entry, count, points, nullptr, kGiven);
   if (data)
@@ -222,7 +222,7 @@ void HxSrVisGeometryDrawWCS::polygonOutline(std::uint32_t count, const HxGePoint
 {
   pointsForExtents(count, points);
   const HxSrVisVertexData& d = data ? *data : kNoVertexData;
-  Entry* entry = m_pWriter->getPackEntry(kPolygonFlags | d.packFlags(), nullptr, HxSrVisMetafileWriter::kFindOrCreate);
+  Entry* entry = m_pWriter->getPackEntry(kPolygonFlags | d.packFlags(), nullptr, kWrFindOrCreateEntry);
   setAdditionalFlagsForVertexData(entry, d);
   const HxGeVector3d normal =
       newellNormal(count, [points](std::uint32_t i) -> const HxGePoint3d& { return points[i]; });

@@ -32,7 +32,7 @@ public:
   virtual void pushTransform(const HxGeMatrix3d& matrix) = 0;
   virtual void popTransform() = 0;
   virtual void addMetafile(std::uint64_t metafileId) = 0;
-  virtual void setGeometryMarker(std::uint8_t marker) = 0;
+  virtual void setGeometryMarker(HxSrVisGeomType marker) = 0;
   virtual void setMaterial(std::uint64_t materialId) = 0;
   virtual HxSrVisGeometryDraw* wcsGeometry() = 0;
   virtual HxSrVisGeometryDraw* ecsGeometry() = 0;

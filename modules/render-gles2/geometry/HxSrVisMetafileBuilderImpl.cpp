@@ -121,7 +121,7 @@ public:
     if (inProcess())
       m_pWriter->appendMetafile(id);
   }
-  void setGeometryMarker(std::uint8_t marker) override
+  void setGeometryMarker(HxSrVisGeomType marker) override
   {
     if (inProcess())
       m_pWriter->setGeometryMarker(nullptr, marker);

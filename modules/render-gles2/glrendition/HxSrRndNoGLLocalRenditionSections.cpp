@@ -259,7 +259,7 @@ HxSrVisMetafileContainer* HxSrRndNoGLLocalRendition::capsMetafile(const OverlayR
   HxSmartPtr<HxSrVisMetafileBuilder> writer =
       HxSrVisMetafileBuilder::createObject([]() -> HxSrVisMetafileContainer* { return new HxSrRndSgStream(); });
   writer->beginMetafileBuilding(nullptr, 0, 0, false);
-  writer->setGeometryMarker(3);
+  writer->setGeometryMarker(kGeomType3dFacets);
   writer->setMaterial(0);
   const std::uint32_t fill = sectioning.fillColor;
   HxSrVisColorRGBA color;

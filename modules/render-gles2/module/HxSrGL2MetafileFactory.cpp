@@ -20,8 +20,6 @@ constexpr std::uint32_t kLighting = 2;
 // (silhouettes, hidden lines, intersections) filter on.
 constexpr std::uint16_t kFacesMetafile = 0x80;
 // Geometry markers: none, and faces.
-constexpr std::uint8_t kNoGeometryMarker = 0;
-constexpr std::uint8_t kFacesGeometryMarker = 3;
 // The display flag of a metafile the scene graph keeps outside its spatial tree.
 constexpr std::uint16_t kUnboundedMetafile = 0x4;
 // Atlases are rendered once per typeface at this pixel size and scaled to the text's height.
@@ -165,11 +163,11 @@ void HxSrGL2MetafileFactory::triangles(std::uint32_t vertexCount, const float* p
     ~FacesMarker()
     {
       if (builder)
-        builder->setGeometryMarker(kNoGeometryMarker);
+        builder->setGeometryMarker(kGeomTypeUnspecified);
     }
   } marker{normals ? m_builder.get() : nullptr};
   if (normals)
-    m_builder->setGeometryMarker(kFacesGeometryMarker);
+    m_builder->setGeometryMarker(kGeomType3dFacets);
   if (weldedTriangles(vertexCount, positions, normals, colors))
     return;
   HxSrVisVertexData data = stage(vertexCount, positions, colors);

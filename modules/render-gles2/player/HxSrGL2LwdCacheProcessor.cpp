@@ -49,7 +49,7 @@ HxSrGL2LwdCacheProcessor::~HxSrGL2LwdCacheProcessor()
 
 void HxSrGL2LwdCacheProcessor::insLine(const float* positions, std::uint32_t a, std::uint32_t b)
 {
-  m_entry = m_writer.getPackEntry(m_packFlags, nullptr, HxSrVisMetafileWriter::kFindOrCreate);
+  m_entry = m_writer.getPackEntry(m_packFlags, nullptr, kWrFindOrCreateEntry);
   if (!m_entry)
     return;
   const float* pa = positions + std::size_t(a) * 3;

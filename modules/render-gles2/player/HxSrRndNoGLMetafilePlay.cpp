@@ -209,7 +209,7 @@ private:
       break;
     }
     case kMrGeomMarker: {
-      const auto geometryType = read<std::uint8_t>();
+      const auto geometryType = HxSrVisGeomType(read<std::uint8_t>());
       m_r.resetIntersectionsPass(m_regs, geometryType);
       m_regs.geometryType = geometryType;
       setRegister(kGeomTypeHidden, !m_r.geomTypeVisible(geometryType));
@@ -274,15 +274,15 @@ private:
 
   // Faces (3, 4) draw through the faces modifiers, edges (7, 9, 12) and isolines (8) through
   // the edges modifiers.
-  static std::uint8_t geometryModifiersState(std::uint8_t geometryType)
+  static std::uint8_t geometryModifiersState(HxSrVisGeomType geometryType)
   {
     switch (geometryType) {
-    case 3:
-    case 4: return kModFaces;
-    case 7:
-    case 9:
-    case 12: return kModEdges;
-    case 8: return kModOtherEdges;
+    case kGeomType3dFacets:
+    case kGeomType3dFacetsUnordered: return kModFaces;
+    case kGeomType3dWireframes:
+    case kGeomTypeEdges:
+    case kGeomTypeIntersections: return kModEdges;
+    case kGeomTypeIsolines: return kModOtherEdges;
     default: return kModNeutral;
     }
   }

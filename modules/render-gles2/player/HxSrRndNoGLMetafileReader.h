@@ -8,6 +8,7 @@
 #include "HxSrRndNoGLSamplersManager.h"
 #include "HxSrRndNoGLSelectionRecorder.h"
 #include "format/HxSrVisArrayWrapper.h"
+#include "format/HxSrVisMetaRecType.h"
 #include "insertion/HxSrVisWrValueTypes.h"
 #include "modifiers/HxSrRndRenderDataModifiers.h"
 #include "shaders/HxSrGL2ShaderState.h"
@@ -50,7 +51,7 @@ public:
     std::uint64_t currentMarker = 0;
     std::uint32_t flags = 0;
     std::uint8_t markersEnabled = 0;
-    std::uint8_t geometryType = 0;
+    HxSrVisGeomType geometryType = kGeomTypeUnspecified;
   };
   enum RegisterFlag : std::uint32_t
   {
@@ -477,10 +478,10 @@ public:
   // The settings of the current render state (the null settings outside a pass).
   const HxSrRndRenderSettings& settingsInForce() const;
   // Whether geometry of a type (a GeomMarker's) is drawn under the settings in force.
-  bool geomTypeVisible(std::uint32_t type) const;
+  bool geomTypeVisible(HxSrVisGeomType type) const;
   // Intersection geometry is drawn under the intersections pass of the layer-0 state's settings
   // where that pass draws it; the pass is left at the next geometry marker.
-  void resetIntersectionsPass(InprocRegisters& registers, std::uint32_t geometryType);
+  void resetIntersectionsPass(InprocRegisters& registers, HxSrVisGeomType geometryType);
   // "UseColorModifiersShader": colour and alpha modifiers may run in the shaders.
   void setHardwareModifiersAllowed(bool on) { m_hardwareModifiersAllowed = on; }
   // The edge effects the settings in force ask for: overhang length, jitter amount and

@@ -90,15 +90,14 @@ void HxSrRndNoGLMetafileReader::resetHltSettings(bool on, InprocRegisters* regis
   takeLineExtensions(*registers);
 }
 
-void HxSrRndNoGLMetafileReader::resetIntersectionsPass(InprocRegisters& registers, std::uint32_t geometryType)
+void HxSrRndNoGLMetafileReader::resetIntersectionsPass(InprocRegisters& registers, HxSrVisGeomType geometryType)
 {
-  constexpr std::uint32_t kIntersectionGeometry = 12;
   if (registers.flags & kIntersectionsPass) {
     popRenderState(0);
     registers.flags &= ~kIntersectionsPass;
     takeLineExtensions(registers);
   }
-  if (geometryType != kIntersectionGeometry)
+  if (geometryType != kGeomTypeIntersections)
     return;
   HxSrRndRenderState* state = current();
   while (state && state->layer != 0)

@@ -53,7 +53,7 @@ void HxSrRndNoGLMetafileReader::finishRenderStates()
   m_linetypeOverride = 0;
 }
 
-bool HxSrRndNoGLMetafileReader::geomTypeVisible(std::uint32_t type) const
+bool HxSrRndNoGLMetafileReader::geomTypeVisible(HxSrVisGeomType type) const
 {
   // Without settings of its own a pass knows only its render mode, until a state is pushed.
   if (!m_passSettingsGiven && top() == base())

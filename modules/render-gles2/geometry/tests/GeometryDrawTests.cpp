@@ -106,7 +106,7 @@ TEST(Triangulator, OutlinesThatCannotBeClipped)
   HxSrVisMetafileContainer container;
   HxSrVisMetafileWriter writer;
   writer.beginWriting(&container, false);
-  auto* entry = writer.getPackEntry(0x10002, nullptr, HxSrVisMetafileWriter::kFindOrCreate);
+  auto* entry = writer.getPackEntry(0x10002, nullptr, kWrFindOrCreateEntry);
   HxSrVisTriangulator triangulator;
   const auto pentagon = regular(5);
   EXPECT_EQ(

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "format/HxPsPlotStyles.h"
+
 enum HxSrVisMetaRecType : uint8_t {
   kMrEmpty = 0,
   kMrEnableOpt = 1,
@@ -104,6 +106,48 @@ enum HxSrVisLwdKind : uint8_t {
   kLwdWorldUnits = 3
 };
 
+// The kind of geometry a GeomMarker announces; the render settings tie each kind to the
+// element switches that show it. Other values are drawn in no render mode.
+enum HxSrVisGeomType : uint8_t
+{
+  kGeomTypeUnspecified = 0, // hidden by "Disable by default"
+  kGeomType2dFacets = 1,
+  kGeomType2dFacetsUnordered = 2, // hidden under the 2d draw order
+  kGeomType3dFacets = 3,
+  kGeomType3dFacetsUnordered = 4,
+  kGeomTypeRasterImages = 5,
+  kGeomType2dWireframes = 6,
+  kGeomType3dWireframes = 7,
+  kGeomTypeIsolines = 8,
+  kGeomTypeEdges = 9, // shown with 3d wireframes or isolines
+  kGeomTypeUnlitDefault = 10,
+  kGeomTypeShadedWireframes = 11,
+  kGeomTypeIntersections = 12,
+  kGeomTypeSilhouettes = 13
+};
+
+// The Linestyle trait as one packed byte: bit 0 always set, bit 1 the default-style flag,
+// bits 2-4 the end style, bits 5-7 the join style.
+struct HxSrVisLwdStyle
+{
+  uint8_t bits = 0x4B;
+
+  HxSrVisLwdStyle() = default;
+  explicit HxSrVisLwdStyle(uint8_t packed) : bits(packed) {}
+  HxSrVisLwdStyle(bool useDefault, HxPs::LineEndStyle end, HxPs::LineJoinStyle join)
+      : bits(uint8_t(1u | (useDefault ? 2u : 0u) | (uint32_t(end) & 7u) << 2 | (uint32_t(join) & 7u) << 5))
+  {}
+  bool usesDefault() const { return (bits & 2u) != 0; }
+  HxPs::LineEndStyle endStyle() const { return HxPs::LineEndStyle((bits >> 2) & 7u); }
+  HxPs::LineJoinStyle joinStyle() const { return HxPs::LineJoinStyle((bits >> 5) & 7u); }
+  // Equal default flags, and with the flag clear equal end and join styles.
+  bool operator==(const HxSrVisLwdStyle& o) const
+  {
+    return usesDefault() == o.usesDefault() && (usesDefault() || (bits & 0xFCu) == (o.bits & 0xFCu));
+  }
+  bool operator!=(const HxSrVisLwdStyle& o) const { return !(*this == o); }
+};
+
 // Number of components per element that readers use for an array record type.
 uint32_t hxSrVisArrayTypeComponents(uint32_t arrayType);
 
@@ -111,4 +155,4 @@ uint32_t hxSrVisArrayTypeComponents(uint32_t arrayType);
 const wchar_t* chunkDecode(uint32_t recType);
 
 // Whether geometry of a GeomMarker kind is drawn in a render mode (0 to 6).
-uint8_t isGeomTypeVisible(uint32_t geomType, uint32_t renderMode);
+uint8_t isGeomTypeVisible(HxSrVisGeomType geomType, uint32_t renderMode);

@@ -201,7 +201,7 @@ const wchar_t* chunkDecode(uint32_t recType)
   return recType < 38 ? kRecordNames[recType] : L"Unknown";
 }
 
-uint8_t isGeomTypeVisible(uint32_t geomType, uint32_t renderMode)
+uint8_t isGeomTypeVisible(HxSrVisGeomType geomType, uint32_t renderMode)
 {
   // Types and render modes outside the table are drawn in no mode.
   if (geomType >= 12 || renderMode >= 7)

@@ -130,7 +130,8 @@ bool HxSrVisMetafileConveyorPlayback::metafileTriangleProc(const HxGePoint3d* po
   return true;
 }
 
-bool HxSrVisMetafileConveyorPlayback::metafileGeomVisibility(uint32_t geomType) {
+bool HxSrVisMetafileConveyorPlayback::metafileGeomVisibility(HxSrVisGeomType geomType)
+{
   const HxGsViewImpl* view = m_context ? m_context->gsView() : nullptr;
   return !view || isGeomTypeVisible(geomType, uint32_t(view->mode())) != 0;
 }

@@ -40,9 +40,9 @@ class HxSrVisMetafileConveyorPlayback : public HxSrVisMetafilePlayback,
   bool metafilePolyPointProc(const HxGePoint3d& point, const int64_t* marker) override;
   bool metafileLineProc(const HxGePoint3d* points) override;
   bool metafileTriangleProc(const HxGePoint3d* points) override;
-  bool metafileGeomVisibility(uint32_t geomType) override;
+  bool metafileGeomVisibility(HxSrVisGeomType geomType) override;
 
- private:
+private:
   HxGiConveyorGeometry* m_geometry = nullptr;
   HxGiConveyorContext* m_context = nullptr;
   HxSrVisMetafilePlaybackCallback* m_forward = nullptr;

@@ -174,7 +174,7 @@ class HxSrVisMetafilePlayback::Run {
         return true;
       }
       case kMrVisibilityFlags: setSkip(2, (read<uint8_t>() & m_tested) != 0); return true;
-      case kMrGeomMarker: setSkip(1, !m_cb.metafileGeomVisibility(read<uint8_t>())); return true;
+      case kMrGeomMarker: setSkip(1, !m_cb.metafileGeomVisibility(HxSrVisGeomType(read<uint8_t>()))); return true;
       case kMrMetafileMarker: {
         const uint64_t marker = read<uint64_t>();
         if (!m_o.m_markers.empty()) setSkip(4, !m_o.m_markers.count(marker));

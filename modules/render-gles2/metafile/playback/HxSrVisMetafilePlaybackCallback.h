@@ -30,8 +30,8 @@ class HxSrVisMetafilePlaybackCallback {
   }
   virtual bool metafileLineProc(const HxGePoint3d* points) { return true; }
   virtual bool metafileTriangleProc(const HxGePoint3d* points) = 0;
-  virtual bool metafileGeomVisibility(uint32_t geomType) { return true; }
+  virtual bool metafileGeomVisibility(HxSrVisGeomType geomType) { return true; }
 
- protected:
+protected:
   ~HxSrVisMetafilePlaybackCallback() = default;
 };

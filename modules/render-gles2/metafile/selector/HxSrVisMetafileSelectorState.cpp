@@ -32,17 +32,19 @@ void HxSrVisMetafileSelector::setupState(Writer& writer, Entry* entry, bool filt
   if (pass(kGeometryMarker)) writer.setGeometryMarker(entry, t.geometryMarker);
   if (pass(kMaterial)) writer.setMaterial(entry, t.material);
   if (pass(kLineStipple)) writer.setLineStipple(entry, t.lineStipple);
-  if (pass(kPolygonStipple)) writer.setPolygonStipple(entry, t.polygonStipple + 64u);
+  if (pass(kPolygonStipple))
+    writer.setPolygonStipple(entry, HxPs::FillStyle(t.polygonStipple + 64u));
   if (pass(kSelectionMarker)) writer.setSelectionMarker(entry, t.selectionMarker);
   if (pass(kVisibilityFlags)) writer.setVisibilityFlags(entry, t.visibilityFlags);
   if (pass(kLineweight)) {
     const HxSrVisLwdSetting& lw = t.lineweight;
-    if (lw.kind == 0) writer.setLineweightCode(entry, int32_t(lw.asInt()));
+    if (lw.kind == 0)
+      writer.setLineweight(entry, HxDb::LineWeight(lw.asInt()));
     else if (HxSrVisLwdSetting::carriesDouble(lw.kind)) writer.setLineweight(entry, lw.asDouble(), lw.kind == 3);
     else writer.setLineweightPixels(entry, int32_t(lw.asInt()));
   }
   if (pass(kLineStyle))
-    writer.setLineStyle(entry, (t.lineStyle & 2) != 0, (t.lineStyle >> 2) & 7u, (t.lineStyle >> 5) & 7u);
+    writer.setLineStyle(entry, t.lineStyle.usesDefault(), t.lineStyle.endStyle(), t.lineStyle.joinStyle());
   if (pass(kProgram)) writer.setProgram(entry, t.program);
   if (pass(kVisualStyle)) writer.setVisualStyle(entry, t.visualStyle);
   if (pass(kSelectionStyle)) writer.setSelectionStyle(entry, t.selectionStyle);
@@ -149,12 +151,13 @@ Entry* HxSrVisMetafileSelector::getIndexedPackEntry(Writer& writer, uint32_t fla
   Entry* held = indexed.get();
   Entry* entry = nullptr;
   if (held) {
-    Entry* found = writer.getPackEntry(flags, nullptr, Writer::kFind);
+    Entry* found = writer.getPackEntry(flags, nullptr, kWrFindEntry);
     if (found) writer.releasePackEntry(found);
-    if (found != held) entry = writer.getPackEntry(flags, held, Writer::kFindOrCreate);
+    if (found != held)
+      entry = writer.getPackEntry(flags, held, kWrFindOrCreateEntry);
   }
   if (!entry) {
-    entry = writer.getPackEntry(flags, nullptr, Writer::kFindOrCreate);
+    entry = writer.getPackEntry(flags, nullptr, kWrFindOrCreateEntry);
     if (!entry) return nullptr;  // a primitive the writer has no entry for
     if (Entry* last = plain.get()) {
       if (last != entry) writer.movePackEntryAfter(last, entry);
@@ -175,7 +178,7 @@ Entry* HxSrVisMetafileSelector::getIndexedPackEntry(Writer& writer, uint32_t fla
 
 Entry* HxSrVisMetafileSelector::getNonIndexedPackEntry(Writer& writer, uint32_t flags,
                                                        HxSrVisWrCachedPackEntry& plain) {
-  Entry* entry = writer.getPackEntry(flags, nullptr, Writer::kFindOrCreate);
+  Entry* entry = writer.getPackEntry(flags, nullptr, kWrFindOrCreateEntry);
   if (!entry) return nullptr;
   plain.attach(entry);
   setupState(writer, entry, true);

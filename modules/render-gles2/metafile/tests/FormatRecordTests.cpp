@@ -102,10 +102,11 @@ TEST(MetafileRecordLayout, NamesAndGeometryVisibility) {
   EXPECT_EQ(std::wstring(chunkDecode(kMrSelectionStyle)), L"SelectionStyle");
   EXPECT_EQ(std::wstring(chunkDecode(kMrDPoint)), L"Unknown");
   EXPECT_EQ(std::wstring(chunkDecode(255)), L"Unknown");
-  EXPECT_EQ(isGeomTypeVisible(7, 1), 0);
-  EXPECT_NE(isGeomTypeVisible(7, 2), 0);
-  for (uint32_t mode = 0; mode < 7; ++mode) EXPECT_EQ(isGeomTypeVisible(12, mode), 0);
-  EXPECT_EQ(isGeomTypeVisible(0, 9), 0);
+  EXPECT_EQ(isGeomTypeVisible(kGeomType3dWireframes, 1), 0);
+  EXPECT_NE(isGeomTypeVisible(kGeomType3dWireframes, 2), 0);
+  for (uint32_t mode = 0; mode < 7; ++mode)
+    EXPECT_EQ(isGeomTypeVisible(kGeomTypeIntersections, mode), 0);
+  EXPECT_EQ(isGeomTypeVisible(kGeomTypeUnspecified, 9), 0);
 }
 
 struct Item {

@@ -72,16 +72,16 @@ Lines play(const HxBaseMetafileContainer& c, bool selection = true,
 void writeSample(HxSrVisMetafileWriter& w, HxSrVisMetafileContainer& c) {
   w.beginWriting(&c, false);
   const HxGePoint3d quad[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-  auto* fan = w.getPackEntry(2 | 0x10000, nullptr, HxSrVisMetafileWriter::kCreate);
+  auto* fan = w.getPackEntry(2 | 0x10000, nullptr, kWrCreateEntry);
   w.setSelectionMarker(fan, 7);
   w.addVertexes(fan, 4, quad, nullptr, 0x20 | 18);  // a fan converted into triangles
   w.setSelectionMarker(fan, 8);
   w.addVertexes(fan, 3, quad, nullptr, 0x20);
   w.releasePackEntry(fan);
-  auto* lines = w.getPackEntry(9, nullptr, HxSrVisMetafileWriter::kCreate);
+  auto* lines = w.getPackEntry(9, nullptr, kWrCreateEntry);
   w.addVertexes(lines, 3, quad, nullptr, 0x20);
   w.releasePackEntry(lines);
-  auto* indexed = w.getPackEntry(1 | 0x20, nullptr, HxSrVisMetafileWriter::kCreate);
+  auto* indexed = w.getPackEntry(1 | 0x20, nullptr, kWrCreateEntry);
   const int32_t loop[] = {0, 1, 2, 3};
   w.addVertexes(indexed, 4, quad, nullptr, 0x20);
   w.addIndexes(indexed, 4, loop, nullptr, true, 0, 0x20 | 17);  // a loop as line pairs
@@ -155,7 +155,7 @@ TEST(MetafilePlayback, MetafileMarkerSetSelectsGeometry) {
   HxSrVisMetafileContainer c;
   writer.beginWriting(&c, false);
   const HxGePoint3d seg[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
-  auto* e = writer.getPackEntry(1 | 0x20000, nullptr, HxSrVisMetafileWriter::kCreate);
+  auto* e = writer.getPackEntry(1 | 0x20000, nullptr, kWrCreateEntry);
   writer.setMetafileMarker(e, 5);
   writer.addVertexes(e, 2, seg, nullptr, 0x20);
   writer.setMetafileMarker(e, 6);

@@ -53,7 +53,7 @@ TriangleCollector collect(const HxBaseMetafileContainer& c) {
 // Adds one triangle at x under the current global traits.
 void triangleAt(Writer& w, double x, uint32_t flags = 2) {
   const HxGePoint3d p[] = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
-  auto* e = w.getPackEntry(flags, nullptr, Writer::kCreate);
+  auto* e = w.getPackEntry(flags, nullptr, kWrCreateEntry);
   w.addVertexes(e, 3, p, nullptr, 0x20);
   w.releasePackEntry(e);
 }
@@ -125,7 +125,7 @@ TEST_F(MetafileSelector, MarkerArraysCutADrawRecord) {
   HxSrVisMetafileContainer src, out;
   Writer w;
   w.beginWriting(&src, false);
-  auto* e = w.getPackEntry(1 | 0x20000, nullptr, Writer::kCreate);
+  auto* e = w.getPackEntry(1 | 0x20000, nullptr, kWrCreateEntry);
   std::vector<HxGePoint3d> p;
   for (int i = 0; i < 10; ++i) p.push_back({double(i), 0, 0});
   w.setMetafileMarker(e, 5);
@@ -171,7 +171,7 @@ TEST_F(MetafileSelector, StripsBecomeListsWithOneDepthPerVertex) {
     Writer w;
     w.beginWriting(&src, false);
     const HxGePoint3d p[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
-    auto* e = w.getPackEntry(9, nullptr, Writer::kCreate);
+    auto* e = w.getPackEntry(9, nullptr, kWrCreateEntry);
     w.addVertexes(e, 5, p, nullptr, 0x20);
     w.releasePackEntry(e);
     w.completeWriting(false);

@@ -13,6 +13,7 @@
 #include "format/HxSrVisMetafileValidator.h"
 #include "playback/HxSrVisMetafilePlayback.h"
 #include "writer/HxSrVisMetafileWriter.h"
+#include "writer/SubdivMapping.h"
 #include "writer/HxSrVisWrSubdivision.h"
 
 namespace {
@@ -161,7 +162,7 @@ struct MetafileWriterSplit : ::testing::Test {
   // answers what the written metafile must draw.
   std::vector<Drawn> write(uint32_t n, const std::vector<Member>& members) {
     writer.beginWriting(&container, false);
-    Writer::Entry* base = writer.getPackEntry(2 | kIndexed, nullptr, Writer::kCreate);
+    Writer::Entry* base = writer.getPackEntry(2 | kIndexed, nullptr, kWrCreateEntry);
     const auto p = points(n);
     std::vector<int32_t> tri(n - n % 3);
     std::iota(tri.begin(), tri.end(), 0);
@@ -173,7 +174,7 @@ struct MetafileWriterSplit : ::testing::Test {
     for (const Member& m : members) {
       const bool marked = !m.selection.empty() || !m.metafile.empty();
       const uint32_t flags = m.code | kIndexed | (marked ? kSelectionArray | kMetafileArray : 0);
-      Writer::Entry* e = writer.getPackEntry(flags, base, Writer::kCreate);
+      Writer::Entry* e = writer.getPackEntry(flags, base, kWrCreateEntry);
       writer.inheritPackEntry(e, base);
       addMarkedIndexes(e, m);
       writer.movePackEntryAfter(after, e);
@@ -286,7 +287,7 @@ TEST_F(MetafileWriterSplit, PlainStripsFansAndLoopsLoseNoPrimitive) {
   for (const Row r : {Row{9, 250}, Row{17, 250}, Row{10, 251}, Row{18, 250}, Row{1, 251}, Row{2, 250}}) {
     writer.setVertexLimits(0xFFFF, 100);
     writer.beginWriting(&container, false);
-    Writer::Entry* e = writer.getPackEntry(r.code, nullptr, Writer::kCreate);
+    Writer::Entry* e = writer.getPackEntry(r.code, nullptr, kWrCreateEntry);
     const auto p = points(r.vertices);
     writer.addVertexes(e, r.vertices, p.data(), nullptr, kValues);
     writer.releasePackEntry(e);
@@ -324,7 +325,7 @@ TEST(MetafileWriterSubdivideMarks, MarkersFromTheCutMoveRepositioned) {
   for (const Row& r : rows) {
     HxVector<HxSrVisMarker> src, dst;
     for (const auto& [marker, position] : r.source) src.push_back(HxSrVisMarker{marker, position, 0});
-    HxSrVisWrSubdivision::subdivideMarks(src, dst, r.cut, r.start, r.shift);
+    SubdivMapping::subdivide_marks(src, dst, r.cut, r.start, r.shift);
     Marks kept, moved;
     for (const auto& m : src) kept.push_back({m.marker, m.position});
     for (const auto& m : dst) moved.push_back({m.marker, m.position});
@@ -334,3 +335,37 @@ TEST(MetafileWriterSubdivideMarks, MarkersFromTheCutMoveRepositioned) {
 }
 
 }  // namespace
+
+TEST(SubdivMappingHelpers, VerticesTravelWithEveryAttributeAndAnArrayIsCutAsAWhole)
+{
+  HxSrVisMetafileWriter writer;
+  HxSrVisFlatMetafileContainer container;
+  writer.beginWriting(&container, false);
+  constexpr uint32_t kColouredTriangles = 2 | 0x40;
+  auto* src = writer.getPackEntry(kColouredTriangles, nullptr, kWrCreateEntry);
+  auto* dst = writer.getPackEntry(kColouredTriangles, nullptr, kWrCreateEntry);
+  const HxGePoint3d p[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+  const HxSrVisColorRGBA c[] = {{10, 0, 0, 255}, {20, 0, 0, 255}, {30, 0, 0, 255}, {40, 0, 0, 255}};
+  writer.addVertexes(src, 4, p, nullptr, 0x20);
+  writer.addColors(src, 4, c, HxSrVisColorRGBA::kRGBA, 255, nullptr, 0x20);
+  writer.addVertexes(dst, 1, p, nullptr, 0x20);
+  writer.addColors(dst, 1, c, HxSrVisColorRGBA::kRGBA, 255, nullptr, 0x20);
+
+  auto reds = [](HxSrVisWrPackageEntry& e) {
+    std::vector<double> out;
+    for (uint32_t i = 0; i < e.vertexCount(); ++i)
+      out.insert(out.end(), {e.vertices().base[i].x, double(e.colors().base[i].red)});
+    return out;
+  };
+  SubdivMapping::addVertex(*dst, *src, 3, HxSrVisWrDataSetFlags::kAttributeArrays);
+  EXPECT_EQ(reds(*dst), (std::vector<double>{0, 10, 3, 40}));
+  SubdivMapping::addVertexes(*dst, *src, 2);
+  EXPECT_EQ(reds(*dst), (std::vector<double>{0, 10, 3, 40, 2, 30, 3, 40}));
+  EXPECT_THROW(SubdivMapping::addVertex(*dst, *src, 4, HxSrVisWrDataSetFlags::kAttributeArrays), HxError);
+  EXPECT_EQ(dst->vertexCount(), 4u) << "a refused vertex leaves the entry alone";
+  SubdivMapping::truncate(*dst, 1);
+  EXPECT_EQ(reds(*dst), (std::vector<double>{0, 10}));
+  EXPECT_EQ(dst->colors().base.size(), 1u);
+  writer.releasePackEntry(src);
+  writer.releasePackEntry(dst);
+}

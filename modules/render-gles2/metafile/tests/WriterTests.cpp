@@ -33,7 +33,8 @@ struct MetafileWriter : ::testing::Test
   Writer writer;
   HxSrVisFlatMetafileContainer container;
 
-  Writer::Entry* add(uint32_t packFlags, uint32_t n, Writer::AccessType access = Writer::kFindOrCreate, double z = 0)
+  Writer::Entry* add(uint32_t packFlags, uint32_t n, HxSrVisWrPackEntryAccessType access = kWrFindOrCreateEntry,
+                     double z = 0)
   {
     Writer::Entry* e = writer.getPackEntry(packFlags, nullptr, access);
     const auto p = points(n, z);
@@ -53,7 +54,7 @@ TEST_F(MetafileWriter, ConsecutiveCompatibleEntriesShareOnePackage)
 {
   writer.beginWriting(&container, false);
   add(kTriangles, 3);
-  add(kTriangles, 6, Writer::kCreate);
+  add(kTriangles, 6, kWrCreateEntry);
   EXPECT_EQ(finish(), (Lines{"EnableArray 0 0", "DrawArrays 4 0 3", "DrawArrays 4 3 6", "DisableArray 0"}));
   ASSERT_EQ(container.numArrays(), 1u);
   EXPECT_EQ(container.array(0).count(), 27u);
@@ -74,7 +75,7 @@ TEST_F(MetafileWriter, LoneLinesAndPointsBecomeSingleRecords)
 TEST_F(MetafileWriter, StripsWrittenInBatchesDrawOneRunEach)
 {
   writer.beginWriting(&container, false);
-  Writer::Entry* e = writer.getPackEntry(kLineStrip, nullptr, Writer::kFindOrCreate);
+  Writer::Entry* e = writer.getPackEntry(kLineStrip, nullptr, kWrFindOrCreateEntry);
   const auto p = points(9);
   writer.addVertexes(e, 3, p.data(), nullptr, kValues);
   writer.addVertexes(e, 4, p.data(), nullptr, kValues);
@@ -87,14 +88,14 @@ TEST_F(MetafileWriter, StripsWrittenInBatchesDrawOneRunEach)
 TEST_F(MetafileWriter, TraitsAreWrittenAsDifferencesAndReturnToDefaults)
 {
   writer.beginWriting(&container, false);
-  Writer::Entry* a = writer.getPackEntry(kLines, nullptr, Writer::kCreate);
+  Writer::Entry* a = writer.getPackEntry(kLines, nullptr, kWrCreateEntry);
   writer.setColor(a, {255, 0, 0, 255});
   writer.enableAttribute(nullptr, kAttrNoDepthTest);
   writer.setProgram(nullptr, 7);
   const auto p = points(4);
   writer.addVertexes(a, 4, p.data(), nullptr, kValues);
   writer.releasePackEntry(a);
-  Writer::Entry* b = writer.getPackEntry(kLines, nullptr, Writer::kCreate);
+  Writer::Entry* b = writer.getPackEntry(kLines, nullptr, kWrCreateEntry);
   writer.setColor(b, {0, 0, 255, 255});
   writer.addVertexes(b, 4, p.data(), nullptr, kValues);
   writer.releasePackEntry(b);
@@ -148,7 +149,7 @@ TEST_F(MetafileWriter, IndexedEntriesAboveTheLimitAreSubdivided)
 {
   writer.beginWriting(&container, false);
   const uint32_t n = 70000; // 23,333 independent triangles and one unused vertex
-  Writer::Entry* e = writer.getPackEntry(kTriangles | 0x20, nullptr, Writer::kCreate);
+  Writer::Entry* e = writer.getPackEntry(kTriangles | 0x20, nullptr, kWrCreateEntry);
   const auto p = points(n);
   std::vector<int32_t> indexes(n - 1);
   std::iota(indexes.begin(), indexes.end(), 0);
@@ -186,8 +187,8 @@ TEST_F(MetafileWriter, PlainStripsAboveTheLimitOverlapAtTheCut)
 TEST_F(MetafileWriter, SelectionMarkersTravelAsArraysShiftedIntoThePackage)
 {
   writer.beginWriting(&container, false);
-  add(kTriangles | 0x10000, 3, Writer::kCreate); // opens the package: the next shifts by 3
-  Writer::Entry* e = writer.getPackEntry(kTriangles | 0x10000, nullptr, Writer::kCreate);
+  add(kTriangles | 0x10000, 3, kWrCreateEntry); // opens the package: the next shifts by 3
+  Writer::Entry* e = writer.getPackEntry(kTriangles | 0x10000, nullptr, kWrCreateEntry);
   const auto p = points(6);
   writer.setSelectionMarker(e, 11);
   writer.addVertexes(e, 3, p.data(), nullptr, kValues);
@@ -208,7 +209,7 @@ TEST_F(MetafileWriter, SelectionMarkersTravelAsArraysShiftedIntoThePackage)
 TEST_F(MetafileWriter, VertexDataErrorsLeaveTheEntryAlone)
 {
   writer.beginWriting(&container, false);
-  Writer::Entry* strip = writer.getPackEntry(10 | 0x20, nullptr, Writer::kCreate);
+  Writer::Entry* strip = writer.getPackEntry(10 | 0x20, nullptr, kWrCreateEntry);
   const int32_t idx[] = {0, 1, 2};
   const HxSrVisColorRGBA colors[] = {{1, 2, 3, 4}};
   EXPECT_EQ(thrownCode([&] { writer.addColors(strip, 1, colors, HxSrVisColorRGBA::kRGBA, 255, nullptr, kValues); }),
@@ -229,7 +230,7 @@ TEST_F(MetafileWriter, ColoursAndIndexesTakeTheEntryStorageForm)
 {
   writer.setFlags(Writer::kFloatArrays | Writer::kShortIndexes);
   writer.beginWriting(&container, false);
-  Writer::Entry* e = writer.getPackEntry(kTriangles | 0x20 | 0x40, nullptr, Writer::kCreate);
+  Writer::Entry* e = writer.getPackEntry(kTriangles | 0x20 | 0x40, nullptr, kWrCreateEntry);
   const HxSrVisColorRGBA colors[] = {{0x10, 0x20, 0x30, 0xC3}};
   writer.addColors(e, 3, colors, HxSrVisColorRGBA::kBGRX, 128, nullptr, 0x40); // repeat one
   ASSERT_FALSE(e->colors().baseForm);
@@ -254,13 +255,13 @@ TEST_F(MetafileWriter, AnalyserWritesNothingButTracksContent)
 TEST_F(MetafileWriter, InheritedEntriesDrawWithTheirBaseArrays)
 {
   writer.beginWriting(&container, false);
-  Writer::Entry* base = writer.getPackEntry(kTriangles | 0x20, nullptr, Writer::kCreate);
+  Writer::Entry* base = writer.getPackEntry(kTriangles | 0x20, nullptr, kWrCreateEntry);
   const auto p = points(4);
   const int32_t tri[] = {0, 1, 2};
   const int32_t edge[] = {2, 3};
   writer.addVertexes(base, 4, p.data(), nullptr, kValues);
   writer.addIndexes(base, 3, tri, nullptr, true, 0, kValues);
-  Writer::Entry* lines = writer.getPackEntry(kLines | 0x20, base, Writer::kCreate);
+  Writer::Entry* lines = writer.getPackEntry(kLines | 0x20, base, kWrCreateEntry);
   writer.inheritPackEntry(lines, base);
   EXPECT_TRUE(writer.isPackEntryInherited(lines, base));
   EXPECT_EQ(lines->vertexCount(), 4u);
@@ -283,7 +284,7 @@ TEST_F(MetafileWriter, GeneratedSelectionMarkersStartFromTheBase)
   const Row rows[] = {{false, {3, 6}}, {true, {0, 3, 6}}};
   for (const Row& r : rows) {
     writer.beginWriting(&container, false);
-    Writer::Entry* e = writer.getPackEntry(kTriangles | 0x10000, nullptr, Writer::kCreate);
+    Writer::Entry* e = writer.getPackEntry(kTriangles | 0x10000, nullptr, kWrCreateEntry);
     const auto p = points(9);
     writer.addVertexes(e, 3, p.data(), nullptr, kValues);
     writer.fixAddressation(e);
@@ -307,7 +308,7 @@ TEST_F(MetafileWriter, DelayedMappingCollectsTrianglesAndWrittenArrays)
   add(kTriangles, 3); // a package already open: the mapped entry's vertices start at 3
   HxSrVisDelayedMappingEntry mapping;
   writer.startDelayMappingEntry(&mapping);
-  Writer::Entry* fan = writer.getPackEntry(18 | 0x80 | 0x800, nullptr, Writer::kCreate);
+  Writer::Entry* fan = writer.getPackEntry(18 | 0x80 | 0x800, nullptr, kWrCreateEntry);
   const auto p = points(5);
   const std::vector<HxGeVector3d> n(5, HxGeVector3d{0, 0, 1});
   const std::vector<HxSrVisWrTextureCoord> t(5, HxSrVisWrTextureCoord{0.5, 0.5});
@@ -330,7 +331,7 @@ TEST_F(MetafileWriter, DelayedMappingCollectsTrianglesAndWrittenArrays)
   EXPECT_EQ(thrownCode([&] {
               writer.beginWriting(&container, false);
               writer.startDelayMappingEntry(&mapping);
-              lines = writer.getPackEntry(kLines | 0x800, nullptr, Writer::kCreate);
+              lines = writer.getPackEntry(kLines | 0x800, nullptr, kWrCreateEntry);
               writer.addVertexes(lines, 2, p.data(), nullptr, kValues);
               writer.useDelayMapping(lines);
             }),
@@ -341,8 +342,8 @@ TEST_F(MetafileWriter, RecycledEntriesInheritFromNobody)
 {
   for (int round = 0; round < 3; ++round) {
     writer.beginWriting(&container, false);
-    Writer::Entry* a = writer.getPackEntry(kTriangles | 0x20, nullptr, Writer::kCreate);
-    Writer::Entry* b = writer.getPackEntry(kLines | 0x20, nullptr, Writer::kCreate);
+    Writer::Entry* a = writer.getPackEntry(kTriangles | 0x20, nullptr, kWrCreateEntry);
+    Writer::Entry* b = writer.getPackEntry(kLines | 0x20, nullptr, kWrCreateEntry);
     EXPECT_TRUE(writer.isPackEntryInherited(a, nullptr));
     EXPECT_TRUE(writer.isPackEntryInherited(b, nullptr));
     // Inheriting both ways ends with the later one as its own base, never in a cycle.
@@ -378,7 +379,7 @@ TEST_F(MetafileWriter, IndexesTakeTheBaseAndTheEntryWidth)
   for (const Row& r : rows) {
     writer.setFlags(r.shortIndexes ? Writer::kShortIndexes : 0);
     writer.beginWriting(&container, false);
-    Writer::Entry* e = writer.getPackEntry(r.entry | 0x20, nullptr, Writer::kCreate);
+    Writer::Entry* e = writer.getPackEntry(r.entry | 0x20, nullptr, kWrCreateEntry);
     const auto p = points(r.shortIndexes ? 10 : 100);
     writer.addVertexes(e, uint32_t(p.size()), p.data(), nullptr, kValues);
     writer.fixAddressation(e); // later indexes count from here unless absolute
@@ -399,16 +400,16 @@ TEST_F(MetafileWriter, PackEntryAccessFindsCreatesOrRefuses)
 {
   writer.beginWriting(&container, false);
   for (uint32_t flags : {0u, 3u | 8u, 3u | 16u, 1u | 8u | 16u})
-    EXPECT_EQ(writer.getPackEntry(flags, nullptr, Writer::kCreate), nullptr) << flags;
-  EXPECT_EQ(writer.getPackEntry(kTriangles, nullptr, Writer::kFind), nullptr);
-  Writer::Entry* a = writer.getPackEntry(kTriangles, nullptr, Writer::kFindOrCreate);
-  EXPECT_EQ(writer.getPackEntry(kTriangles, nullptr, Writer::kFindOrCreate), a);
-  EXPECT_EQ(writer.getPackEntry(kTriangles, nullptr, Writer::kFind), a);
+    EXPECT_EQ(writer.getPackEntry(flags, nullptr, kWrCreateEntry), nullptr) << flags;
+  EXPECT_EQ(writer.getPackEntry(kTriangles, nullptr, kWrFindEntry), nullptr);
+  Writer::Entry* a = writer.getPackEntry(kTriangles, nullptr, kWrFindOrCreateEntry);
+  EXPECT_EQ(writer.getPackEntry(kTriangles, nullptr, kWrFindOrCreateEntry), a);
+  EXPECT_EQ(writer.getPackEntry(kTriangles, nullptr, kWrFindEntry), a);
   EXPECT_EQ(a->useCount, 3u);
-  EXPECT_NE(writer.getPackEntry(kTriangles, nullptr, Writer::kCreate), a);
-  Writer::Entry* strip = writer.getPackEntry(10 | 0x20, nullptr, Writer::kFindOrCreate);
-  EXPECT_NE(writer.getPackEntry(10 | 0x20, nullptr, Writer::kFindOrCreate), strip); // indexed strips
-  Writer::Entry* colours = writer.getPackEntry(kLines | 0x40, nullptr, Writer::kCreate);
+  EXPECT_NE(writer.getPackEntry(kTriangles, nullptr, kWrCreateEntry), a);
+  Writer::Entry* strip = writer.getPackEntry(10 | 0x20, nullptr, kWrFindOrCreateEntry);
+  EXPECT_NE(writer.getPackEntry(10 | 0x20, nullptr, kWrFindOrCreateEntry), strip); // indexed strips
+  Writer::Entry* colours = writer.getPackEntry(kLines | 0x40, nullptr, kWrCreateEntry);
   EXPECT_FALSE(colours->interestFlags & (1u << HxSrVisWrTouchFlags::kColor));
   EXPECT_TRUE(a->interestFlags & (1u << HxSrVisWrTouchFlags::kColor));
   writer.completeWriting(false);
@@ -417,9 +418,9 @@ TEST_F(MetafileWriter, PackEntryAccessFindsCreatesOrRefuses)
 TEST_F(MetafileWriter, MovesKeepGroupsTogether)
 {
   writer.beginWriting(&container, false);
-  Writer::Entry* a = writer.getPackEntry(kTriangles, nullptr, Writer::kCreate);
-  Writer::Entry* b = writer.getPackEntry(kTriangles, nullptr, Writer::kCreate);
-  Writer::Entry* dep = writer.getPackEntry(kLines | 0x20, nullptr, Writer::kCreate);
+  Writer::Entry* a = writer.getPackEntry(kTriangles, nullptr, kWrCreateEntry);
+  Writer::Entry* b = writer.getPackEntry(kTriangles, nullptr, kWrCreateEntry);
+  Writer::Entry* dep = writer.getPackEntry(kLines | 0x20, nullptr, kWrCreateEntry);
   writer.inheritPackEntry(dep, b);
   writer.movePackEntryAfter(b, dep);
   writer.movePackEntryAfter(nullptr, b); // b's whole group goes to the head
@@ -457,7 +458,7 @@ TEST_F(MetafileWriter, CopySettingsHonoursTheLocks)
 TEST_F(MetafileWriter, EntryTraitsDropAndTouch)
 {
   writer.beginWriting(&container, false);
-  Writer::Entry* e = writer.getPackEntry(kLines, nullptr, Writer::kCreate);
+  Writer::Entry* e = writer.getPackEntry(kLines, nullptr, kWrCreateEntry);
   HxSrVisWrTraitsState& r = e->requestedTraits;
   writer.setLineweight(e, 3); // pixels win over code and double settings
   writer.setLineweight(e, 0.5, false);
@@ -487,11 +488,11 @@ TEST_F(MetafileWriter, EntryTraitsDropAndTouch)
 TEST_F(MetafileWriter, DependentsOfAnIncompleteBaseBecomeIndependent)
 {
   writer.beginWriting(&container, false);
-  Writer::Entry* base = writer.getPackEntry(kTriangles | 0x20, nullptr, Writer::kCreate);
+  Writer::Entry* base = writer.getPackEntry(kTriangles | 0x20, nullptr, kWrCreateEntry);
   const auto p = points(4);
   writer.addVertexes(base, 4, p.data(), nullptr, kValues); // vertices but no indexes
-  Writer::Entry* first = writer.getPackEntry(kLines | 0x20, nullptr, Writer::kCreate);
-  Writer::Entry* second = writer.getPackEntry(kLines | 0x20, nullptr, Writer::kCreate);
+  Writer::Entry* first = writer.getPackEntry(kLines | 0x20, nullptr, kWrCreateEntry);
+  Writer::Entry* second = writer.getPackEntry(kLines | 0x20, nullptr, kWrCreateEntry);
   writer.inheritPackEntry(first, base);
   writer.inheritPackEntry(second, base);
   writer.movePackEntryAfter(base, first);
@@ -509,9 +510,9 @@ TEST_F(MetafileWriter, DefaultsSetPerTraitAreWhatTheStreamReturnsTo)
 {
   writer.setProgramDefault(true, 3);
   writer.setColorDefault(false, {9, 9, 9, 255}); // stored, not in force
-  writer.setPolygonStippleDefault(true, 70);
+  writer.setPolygonStippleDefault(true, HxPs::kFsSlantRight);
   writer.beginWriting(&container, false);
-  Writer::Entry* a = writer.getPackEntry(kLines, nullptr, Writer::kCreate);
+  Writer::Entry* a = writer.getPackEntry(kLines, nullptr, kWrCreateEntry);
   writer.setColor(a, {255, 0, 0, 255});
   writer.setProgram(nullptr, 7);
   const auto p = points(2);
@@ -545,8 +546,8 @@ TEST_F(MetafileWriter, DefaultsSetPerTraitAreWhatTheStreamReturnsTo)
 TEST_F(MetafileWriter, AnEntryInheritsOverridesOnlyOfTraitsBothAskFor)
 {
   writer.beginWriting(&container, false);
-  Writer::Entry* e = writer.getPackEntry(kTriangles, nullptr, Writer::kCreate);
-  Writer::Entry* o = writer.getPackEntry(kTriangles, nullptr, Writer::kCreate);
+  Writer::Entry* e = writer.getPackEntry(kTriangles, nullptr, kWrCreateEntry);
+  Writer::Entry* o = writer.getPackEntry(kTriangles, nullptr, kWrCreateEntry);
   writer.setColor(e, {255, 0, 0, 255});
   writer.setProgram(e, 5);
   writer.setMaterial(e, 8);
@@ -575,7 +576,7 @@ TEST_F(MetafileWriter, AnEntryInheritsOverridesOnlyOfTraitsBothAskFor)
 TEST_F(MetafileWriter, RefinementReturnsUnspecifiedTraitsToDefaults)
 {
   writer.beginWriting(&container, false);
-  Writer::Entry* e = writer.getPackEntry(kTriangles, nullptr, Writer::kCreate);
+  Writer::Entry* e = writer.getPackEntry(kTriangles, nullptr, kWrCreateEntry);
   writer.setColor(e, {1, 2, 3, 255});
   writer.setProgram(e, 9);
   writer.initTraitsRefinement(e);
@@ -595,13 +596,13 @@ TEST_F(MetafileWriter, EverySiblingInheritingOneBaseEntryIsDrawn)
   writer.beginWriting(&container, false);
   const auto p = points(4);
   const int32_t triangle[] = {0, 1, 2};
-  Writer::Entry* base = writer.getPackEntry(kTriangles | 0x20 | 0x10000, nullptr, Writer::kCreate);
+  Writer::Entry* base = writer.getPackEntry(kTriangles | 0x20 | 0x10000, nullptr, kWrCreateEntry);
   writer.addVertexes(base, 4, p.data(), nullptr, kValues);
   writer.addIndexes(base, 3, triangle, nullptr, false, 0, kValues);
   writer.releasePackEntry(base);
   Writer::Entry* previous = base;
   for (int sibling = 0; sibling < 3; ++sibling) {
-    Writer::Entry* e = writer.getPackEntry(kTriangles | 0x20 | 0x10000, nullptr, Writer::kCreate);
+    Writer::Entry* e = writer.getPackEntry(kTriangles | 0x20 | 0x10000, nullptr, kWrCreateEntry);
     writer.inheritPackEntry(e, base);
     writer.addIndexes(e, 3, triangle, nullptr, false, 0, kValues);
     writer.movePackEntryAfter(previous, e);
@@ -629,7 +630,7 @@ TEST_F(MetafileWriter, DepthsAreOverwrittenFromDoublesOrFloatsInEitherStorage)
     if (floatArrays)
       w.setFlags(Writer::kFloatArrays);
     w.beginWriting(&c, false);
-    Writer::Entry* e = w.getPackEntry(kTriangles | kDepthArray, nullptr, Writer::kCreate);
+    Writer::Entry* e = w.getPackEntry(kTriangles | kDepthArray, nullptr, kWrCreateEntry);
     const auto p = points(3);
     w.addVertexes(e, 3, p.data(), nullptr, kValues);
     const double zeros[] = {0, 0, 0};
@@ -678,7 +679,7 @@ TEST_F(MetafileWriter, EachNormalAndTextureArrayIsOverwrittenThroughItsOwnReset)
     Writer w;
     HxSrVisFlatMetafileContainer c;
     w.beginWriting(&c, false);
-    Writer::Entry* e = w.getPackEntry(flags, nullptr, Writer::kCreate);
+    Writer::Entry* e = w.getPackEntry(flags, nullptr, kWrCreateEntry);
     const auto p = points(3);
     w.addVertexes(e, 3, p.data(), nullptr, kValues);
     const std::vector<HxGeVector3d> zeros(3, HxGeVector3d{0, 0, 0});
@@ -730,13 +731,13 @@ TEST_F(MetafileWriter, EachTraitHasItsOwnRecordWriter)
   HxSrVisLwdSetting pixels = HxSrVisLwdSetting::fromInt(2, 3);
   writer.writeCullFace(kCullBack, false);
   writer.writeHLRStencil(true, false);
-  writer.writeGeometryMarker(4, false);
+  writer.writeGeometryMarker(kGeomType3dFacetsUnordered, false);
   writer.writeColor({10, 20, 30, 40}, false);
   writer.writeLineStipple(2, false);
-  writer.writePolygonStipple(70, false);
+  writer.writePolygonStipple(HxPs::kFsSlantRight, false);
   writer.writeVisibilityFlags(5, false);
   writer.writeLineweight(pixels, false);
-  writer.writeLineStyle(0x1 | (1 << 2) | (3 << 5), false); // own style: end 1, join 3
+  writer.writeLineStyle(HxSrVisLwdStyle(false, HxPs::kLesSquare, HxPs::kLjsDiamond), false);
   writer.writeProgram(11, false);
   writer.writeMaterial(12, false);
   writer.writeVisualStyle(13, false);
@@ -768,4 +769,190 @@ TEST_F(MetafileWriter, ARecordWriterTakesOverTheValueJustWrittenUnlessForced)
   writer.appendMetafile(99);
   EXPECT_EQ(finish(), (Lines{"Program 2", "Program 3", "Lineweight 1 0.5", "Lineweight 0 9", "EnableOpt 0",
                              "EnableOpt 0", "Metafile 99"}));
+}
+
+namespace {
+
+// Trait records encoded straight from the record layouts, apart from the writer: the type
+// byte, the fields in layout order, and in aligned streams the Empty records that put the
+// type byte where the record's widest field needs it.
+struct TraitRecordBytes
+{
+  bool aligned = false;
+  std::vector<uint8_t> bytes;
+
+  void padTo(uint32_t modulus, uint32_t remainder)
+  {
+    while (aligned && bytes.size() % modulus != remainder)
+      bytes.push_back(kMrEmpty);
+  }
+  template <class T>
+  void field(const T& value)
+  {
+    const auto* p = reinterpret_cast<const uint8_t*>(&value);
+    bytes.insert(bytes.end(), p, p + sizeof value);
+  }
+  void byteRecord(uint8_t type, uint8_t value) { bytes.insert(bytes.end(), {type, value}); }
+  void idRecord(uint8_t type, uint64_t id)
+  {
+    padTo(8, 7);
+    bytes.push_back(type);
+    field(id);
+  }
+};
+
+} // namespace
+
+// The traits the test asks for, as the records should carry them; every object record
+// is preceded by the records of the traits that differ from the defaults.
+struct AskedTraits
+{
+  bool blending = true;
+  HxSrVisColorRGBA color{10, 20, 30, 40};
+  HxSrVisLwdSetting lineweight = HxSrVisLwdSetting::fromDouble(kLwdWorldUnits, 0.25);
+  bool defaultLineStyle = false;
+  bool program = true;
+};
+
+void objectRecords(TraitRecordBytes& out, const AskedTraits& t, uint64_t metafile)
+{
+  if (t.blending)
+    out.byteRecord(kMrEnableOpt, kAttrBlending);
+  out.byteRecord(kMrEnableShading, kShadingSecondaryNormals);
+  out.byteRecord(kMrCullFace, kCullFront);
+  out.byteRecord(kMrHLRStencil, 1);
+  out.byteRecord(kMrGeomMarker, 7);
+  out.bytes.insert(out.bytes.end(), {kMrColor, t.color.red, t.color.green, t.color.blue, t.color.alpha});
+  out.byteRecord(kMrLStipple, 5);
+  out.byteRecord(kMrPStipple, HxPs::kFsCrosshatch - 64);
+  out.byteRecord(kMrVisibilityFlags, 6);
+  if (HxSrVisLwdSetting::carriesDouble(t.lineweight.kind)) {
+    out.padTo(8, 6);
+    out.bytes.insert(out.bytes.end(), {kMrLineweight, t.lineweight.kind});
+    out.field(t.lineweight.asDouble());
+  } else {
+    out.padTo(2, 0);
+    out.bytes.insert(out.bytes.end(), {kMrLineweight, t.lineweight.kind});
+    out.field(int16_t(t.lineweight.asInt()));
+  }
+  if (!t.defaultLineStyle)
+    out.bytes.insert(out.bytes.end(), {kMrLinestyle, 0, HxPs::kLesSquare, HxPs::kLjsBevel});
+  if (t.program)
+    out.idRecord(kMrProgram, 11);
+  out.idRecord(kMrMaterial, 12);
+  out.idRecord(kMrVisualStyle, 13);
+  out.padTo(4, 3);
+  out.bytes.push_back(kMrSelectionStyle);
+  out.field(uint32_t(14));
+  out.idRecord(kMrMetafile, metafile);
+}
+
+TEST(MetafileWriterTraitBytes, EveryTraitSetOnTheWriterIsWrittenAsItsRecordLayoutSays)
+{
+  for (const uint16_t flags : {uint16_t(0), uint16_t(Writer::kAlignRecords)}) {
+    SCOPED_TRACE(flags);
+    Writer writer;
+    HxSrVisFlatMetafileContainer container;
+    writer.setFlags(flags);
+    writer.beginWriting(&container, false);
+    TraitRecordBytes expected;
+    expected.aligned = flags & Writer::kAlignRecords;
+    AskedTraits asked;
+
+    // Every trait away from its default; the diff writes switches, then traits by bit.
+    writer.enableAttribute(nullptr, kAttrBlending);
+    writer.enableShading(nullptr, kShadingSecondaryNormals);
+    writer.setCullFace(nullptr, kCullFront);
+    writer.setHLRStencil(nullptr, true);
+    writer.setGeometryMarker(nullptr, kGeomType3dWireframes);
+    writer.setColor(nullptr, asked.color);
+    writer.setLineStipple(nullptr, 5);
+    writer.setPolygonStipple(nullptr, HxPs::kFsCrosshatch);
+    writer.setVisibilityFlags(nullptr, 6);
+    writer.setLineweight(nullptr, 0.25, true);
+    writer.setLineStyle(nullptr, false, HxPs::kLesSquare, HxPs::kLjsBevel);
+    writer.setProgram(nullptr, 11);
+    writer.setMaterial(nullptr, 12);
+    writer.setVisualStyle(nullptr, 13);
+    writer.setSelectionStyle(nullptr, 14);
+    writer.appendMetafile(99);
+    objectRecords(expected, asked, 99);
+
+    // Changes, and traits back at their defaults that then write nothing.
+    writer.dropAttribute(nullptr, kAttrBlending);
+    writer.setColor(nullptr, {1, 2, 3, 4});
+    writer.setLineweight(nullptr, HxDb::kLnWt035);
+    writer.setLineStyle(nullptr, true, HxPs::kLesButt, HxPs::kLjsMiter);
+    writer.dropProgram(nullptr);
+    writer.appendMetafile(98);
+    asked.blending = asked.program = false;
+    asked.defaultLineStyle = true;
+    asked.color = {1, 2, 3, 4};
+    asked.lineweight = HxSrVisLwdSetting::fromInt(kLwdDbLineweight, HxDb::kLnWt035);
+    objectRecords(expected, asked, 98);
+
+    writer.setLineweight(nullptr, int32_t(4)); // a pixel width
+    writer.appendMetafile(97);
+    asked.lineweight = HxSrVisLwdSetting::fromInt(kLwdPixels, 4);
+    objectRecords(expected, asked, 97);
+
+    writer.completeWriting(false);
+    ASSERT_EQ(container.size(), expected.bytes.size());
+    EXPECT_EQ(std::vector<uint8_t>(container.memoryPtr(0), container.memoryPtr(0) + container.size()), expected.bytes);
+  }
+}
+
+TEST(WriterFlagClients, CountedSetsKeepAUnionBitWhileAnySetHasIt)
+{
+  using HxSrVisWrTouchFlagsWithRegs::LogicalMergeClient;
+  struct Step
+  {
+    uint32_t flags;
+    bool increment;
+    uint16_t positive, negative; // the targets after the step, polarity true and false
+  };
+  const Step steps[] = {
+      {0x0000, true, 0x0000, 0xFFFF},  // no bit, no handler
+      {0x8001, true, 0x8001, 0x7FFE},  // bit 15 is merged too
+      {0x0001, true, 0x8001, 0x7FFE},  // bit 0 counted twice
+      {0x0001, false, 0x8001, 0x7FFE}, // still once
+      {0x8001, false, 0x0000, 0xFFFF},
+      {0x0002, false, 0x0000, 0xFFFF}, // counting out what was never in changes nothing
+  };
+  uint16_t positive = 0, negative = 0xFFFF;
+  int32_t positiveCounters[16] = {}, negativeCounters[16] = {};
+  for (const Step& s : steps) {
+    hxSrVisFlagsBinTree(s.flags, LogicalMergeClient{positive, positiveCounters, true, s.increment});
+    hxSrVisFlagsBinTree(s.flags, LogicalMergeClient{negative, negativeCounters, false, s.increment});
+    EXPECT_EQ(positive, s.positive) << std::hex << s.flags;
+    EXPECT_EQ(negative, s.negative) << std::hex << s.flags;
+  }
+
+  // Data-set records: the value mask counts bits in, the others out.
+  uint32_t setUnion = 0, counters[kWrNumKinds] = {};
+  HxSrVisWrDataSetFlags a{0x5, &setUnion, counters}, b{0x4, &setUnion, counters};
+  hxSrVisFlagsBinTree(a.flags, HxSrVisWrDataSetFlags::LogicalResetClient{a, ~0u});
+  hxSrVisFlagsBinTree(b.flags, HxSrVisWrDataSetFlags::LogicalResetClient{b, ~0u});
+  EXPECT_EQ(setUnion, 0x5u);
+  hxSrVisFlagsBinTree(a.flags, HxSrVisWrDataSetFlags::LogicalResetClient{a, 0});
+  EXPECT_EQ(setUnion, 0x4u) << "b still has bit 2";
+  HxSrVisWrDataSetFlags unmanaged{0x1, nullptr, nullptr};
+  hxSrVisFlagsBinTree(unmanaged.flags, HxSrVisWrDataSetFlags::LogicalResetClient{unmanaged, ~0u});
+  EXPECT_EQ(setUnion, 0x4u) << "an entry the manager does not count reaches no union";
+}
+
+TEST(WriterFlagClients, AResetArrayKeepsAtMostTheSettingsCapacity)
+{
+  struct Case
+  {
+    uint32_t capacity, kept, after;
+  };
+  for (const Case& c : {Case{1000, 256, 256}, Case{100, 256, 100}, Case{100, 0, 0}}) {
+    HxVector<double> v;
+    v.setPhysicalLength(c.capacity);
+    v.resize(c.capacity / 2);
+    HxSrVisWrPackageEntry_resetArrays<double>::call(v, HxSrVisWrMemorySettings{-100, c.kept});
+    EXPECT_EQ(v.size(), 0u);
+    EXPECT_EQ(v.physicalLength(), c.after) << c.capacity << " kept " << c.kept;
+  }
 }

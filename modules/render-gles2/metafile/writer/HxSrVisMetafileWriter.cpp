@@ -31,14 +31,7 @@ void HxSrVisMetafileWriter::beginWriting(HxSrVisFlatMetafileContainer* container
   m_container = container;
   resetTraits();
   if (append) {
-    for (Entry* e = m_entries.head(); e;) {
-      Entry* next = e->chainNext;
-      if (e->useCount == 0) {
-        m_entries.releaseEntry(*e);
-        e->resetArrays(m_memory);
-      }
-      e = next;
-    }
+    m_entries.releaseInactiveEntries(m_memory);
   } else {
     m_entries.releaseActiveEntries(&m_memory);
   }
@@ -109,14 +102,15 @@ uint64_t HxSrVisMetafileWriter::cacheSize(bool countActive, bool countFree) cons
 }
 
 HxSrVisMetafileWriter::Entry* HxSrVisMetafileWriter::getPackEntry(uint32_t packFlags, Entry* base,
-                                                                  AccessType access) {
+                                                                  HxSrVisWrPackEntryAccessType access)
+{
   const uint32_t family = Pack::family(packFlags);
   const bool strip = packFlags & Pack::kStrip, loop = packFlags & Pack::kLoopOrFan;
   if (family == 0 || family > 3 || (family == 3 && (strip || loop)) || (strip && loop)) return nullptr;
   packFlags &= Pack::kMask;
 
-  bool lookUp = access == kFind;
-  if (access == kFindOrCreate)
+  bool lookUp = access == kWrFindEntry;
+  if (access == kWrFindOrCreateEntry)
     lookUp = !((strip || loop) && ((packFlags & Pack::kIndexed) || (m_flags & kNoStripReuse)));
   Entry* entry = nullptr;
   if (lookUp) {
@@ -125,7 +119,7 @@ HxSrVisMetafileWriter::Entry* HxSrVisMetafileWriter::getPackEntry(uint32_t packF
                 ? cached
                 : m_entries.findCompatible(packFlags, base, Pack::kMask);
   }
-  if (!entry && access != kFind) {
+  if (!entry && access != kWrFindEntry) {
     const uint32_t topology = ((m_flags & kFloatArrays) ? 0xFFDu : 0u) | ((m_flags & kShortIndexes) ? 2u : 0u);
     entry = m_entries.getFreeEntry(packFlags, topology, m_memory);
     entry->interestFlags = g_traitsInterest[family];

@@ -23,6 +23,25 @@
 
 class HxSrVisFlatMetafileContainer;
 class HxSrVisDelayedMappingEntry;
+class HxSrVisWrReleaseBranch;
+class HxSrVisMetafileWriter;
+
+// The traits side of one writer flush: whether nothing had been written when the flush
+// began (a writer keeping its traits then writes no trait records); when the flush ends,
+// however it ends, the snapshot branch of such a flush becomes the stored branch.
+class HxSrVisWrTraitsStateWrap
+{
+public:
+  explicit HxSrVisWrTraitsStateWrap(HxSrVisMetafileWriter& writer);
+  ~HxSrVisWrTraitsStateWrap();
+  HxSrVisWrTraitsStateWrap(const HxSrVisWrTraitsStateWrap&) = delete;
+  HxSrVisWrTraitsStateWrap& operator=(const HxSrVisWrTraitsStateWrap&) = delete;
+  bool nothingWritten() const { return m_nothingWritten; }
+
+private:
+  HxSrVisMetafileWriter& m_writer;
+  bool m_nothingWritten;
+};
 
 class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream
 {
@@ -53,12 +72,6 @@ public:
     kContentArrays = 0x08,
     kContentGeometry = 0x10,
     kContentAnalysed = 0x20
-  };
-  enum AccessType : uint32_t
-  {
-    kFind = 0,
-    kFindOrCreate = 1,
-    kCreate = 2
   };
   using Entry = HxSrVisWrPackEntry;
 
@@ -102,7 +115,7 @@ public:
   uint32_t* primitiveStatistics() const { return m_statistics; }
 
   // Pack entries.
-  Entry* getPackEntry(uint32_t packFlags, Entry* base, AccessType access);
+  Entry* getPackEntry(uint32_t packFlags, Entry* base, HxSrVisWrPackEntryAccessType access);
   // A handle that follows an entry until the writer releases or recycles it.
   void attachCachingEntry(Entry* entry, HxSrVisWrCachedPackEntry& handle) const
   {
@@ -132,18 +145,21 @@ public:
   void dropShading(Entry* e, HxSrVisShading shading) { setSwitch(e, 24 + shading, -1); }
   void setCullFace(Entry* e, uint32_t culling) { setValueTrait(e, HxSrVisWrTouchFlags::kCullFace, culling); }
   void setHLRStencil(Entry* e, bool on) { setValueTrait(e, HxSrVisWrTouchFlags::kHLRStencil, on); }
-  void setGeometryMarker(Entry* e, uint8_t type) { setValueTrait(e, HxSrVisWrTouchFlags::kGeometryMarker, type); }
+  void setGeometryMarker(Entry* e, HxSrVisGeomType type)
+  {
+    setValueTrait(e, HxSrVisWrTouchFlags::kGeometryMarker, type);
+  }
   void setColor(Entry* e, const HxSrVisColorRGBA& color);
   void setLineStipple(Entry* e, uint8_t type) { setValueTrait(e, HxSrVisWrTouchFlags::kLineStipple, type); }
-  void setPolygonStipple(Entry* e, uint32_t fillStyle)
+  void setPolygonStipple(Entry* e, HxPs::FillStyle fillStyle)
   {
     setValueTrait(e, HxSrVisWrTouchFlags::kPolygonStipple, uint8_t(fillStyle - 64));
   }
   void setVisibilityFlags(Entry* e, uint8_t flags) { setValueTrait(e, HxSrVisWrTouchFlags::kVisibilityFlags, flags); }
   void setLineweight(Entry* e, double value, bool worldUnits);
   void setLineweightPixels(Entry* e, int32_t pixels);
-  void setLineweightCode(Entry* e, int32_t lineWeightCode);
-  void setLineStyle(Entry* e, bool useDefault, uint32_t endStyle, uint32_t joinStyle);
+  void setLineweight(Entry* e, HxDb::LineWeight lineWeight);
+  void setLineStyle(Entry* e, bool useDefault, HxPs::LineEndStyle endStyle, HxPs::LineJoinStyle joinStyle);
   void setProgram(Entry* e, uint64_t id) { setValueTrait(e, HxSrVisWrTouchFlags::kProgram, id); }
   void setMaterial(Entry* e, uint64_t id) { setValueTrait(e, HxSrVisWrTouchFlags::kMaterial, id); }
   void setVisualStyle(Entry* e, uint64_t id) { setValueTrait(e, HxSrVisWrTouchFlags::kVisualStyle, id); }
@@ -202,7 +218,7 @@ public:
   void touchTraits(HxSrVisWrTraitsState& s, uint32_t flags, FlushContext c);
   void applyTraitChanges(HxSrVisWrTraitsState& s, const HxSrVisWrTraitsState& source, uint32_t& flags, FlushContext c);
   void flushTraitsActivity(Entry* entry);
-  void flushTraitsDiff(const HxSrVisWrTraitsState& target);
+  void flushTraitsDiff(const HxSrVisWrTraitsState& target, const HxSrVisWrTraitsStateWrap& flush);
   // Bracket of a complete re-specification of an entry's traits: traits not specified
   // again in between return to their defaults.
   void initTraitsRefinement(Entry* entry);
@@ -227,7 +243,7 @@ public:
     setValueDefault(HxSrVisWrTouchFlags::kCullFace, has, {culling});
   }
   void setHLRStencilDefault(bool has, bool on) { setValueDefault(HxSrVisWrTouchFlags::kHLRStencil, has, {on}); }
-  void setGeometryMarkerDefault(bool has, uint8_t type)
+  void setGeometryMarkerDefault(bool has, HxSrVisGeomType type)
   {
     setValueDefault(HxSrVisWrTouchFlags::kGeometryMarker, has, {type});
   }
@@ -236,7 +252,7 @@ public:
   {
     setValueDefault(HxSrVisWrTouchFlags::kLineStipple, has, {type});
   }
-  void setPolygonStippleDefault(bool has, uint32_t fillStyle)
+  void setPolygonStippleDefault(bool has, HxPs::FillStyle fillStyle)
   {
     setValueDefault(HxSrVisWrTouchFlags::kPolygonStipple, has, {uint8_t(fillStyle - 64)});
   }
@@ -249,7 +265,10 @@ public:
     setValueDefault(HxSrVisWrTouchFlags::kLineweight, has, {s.bits, s.kind});
   }
   // The packed line-style byte (default-style flag, end and join styles).
-  void setLineStyleDefault(bool has, uint8_t style) { setValueDefault(HxSrVisWrTouchFlags::kLineStyle, has, {style}); }
+  void setLineStyleDefault(bool has, HxSrVisLwdStyle style)
+  {
+    setValueDefault(HxSrVisWrTouchFlags::kLineStyle, has, {style.bits});
+  }
   void setProgramDefault(bool has, uint64_t id) { setValueDefault(HxSrVisWrTouchFlags::kProgram, has, {id}); }
   void setMaterialDefault(bool has, uint64_t id) { setValueDefault(HxSrVisWrTouchFlags::kMaterial, has, {id}); }
   void setVisualStyleDefault(bool has, uint64_t id) { setValueDefault(HxSrVisWrTouchFlags::kVisualStyle, has, {id}); }
@@ -440,45 +459,24 @@ public:
   HxSrVisWrPackageEntryManager& entryManager() { return m_entries; }
 
   // Record writers, one per trait: each writes its record unconditionally; force starts a
-  // new record where the one just written would otherwise take the value.
-  void writeCullFace(uint16_t culling, bool force) { writeValueRecord(HxSrVisWrTouchFlags::kCullFace, culling, force); }
-  void writeHLRStencil(bool on, bool force) { writeValueRecord(HxSrVisWrTouchFlags::kHLRStencil, on, force); }
-  void writeGeometryMarker(uint8_t type, bool force)
-  {
-    writeValueRecord(HxSrVisWrTouchFlags::kGeometryMarker, type, force);
-  }
+  // new record where the one just written would otherwise take the value. The trait-diff
+  // path writes every value trait through these.
+  void writeCullFace(HxSrVisFaceCulling culling, bool force);
+  void writeHLRStencil(bool on, bool force);
+  void writeGeometryMarker(HxSrVisGeomType type, bool force);
   void writeColor(const HxSrVisColorRGBA& color, bool force);
-  void writeLineStipple(uint8_t lineType, bool force)
-  {
-    writeValueRecord(HxSrVisWrTouchFlags::kLineStipple, lineType, force);
-  }
+  void writeLineStipple(uint8_t lineType, bool force);
   // Takes the fill style itself; the record carries it minus 64.
-  void writePolygonStipple(uint32_t fillStyle, bool force)
-  {
-    writeValueRecord(HxSrVisWrTouchFlags::kPolygonStipple, uint8_t(fillStyle - 64), force);
-  }
-  void writeVisibilityFlags(uint8_t flags, bool force)
-  {
-    writeValueRecord(HxSrVisWrTouchFlags::kVisibilityFlags, flags, force);
-  }
+  void writePolygonStipple(HxPs::FillStyle fillStyle, bool force);
+  void writeVisibilityFlags(uint8_t flags, bool force);
   void writeLineweight(const HxSrVisLwdSetting& lineweight, bool force);
-  // The packed line-style byte of the traits state.
-  void writeLineStyle(uint8_t style, bool force) { writeValueRecord(HxSrVisWrTouchFlags::kLineStyle, style, force); }
-  void writeProgram(uint64_t id, bool force) { writeValueRecord(HxSrVisWrTouchFlags::kProgram, id, force); }
-  void writeMaterial(uint64_t id, bool force) { writeValueRecord(HxSrVisWrTouchFlags::kMaterial, id, force); }
-  void writeVisualStyle(uint64_t id, bool force);
-  void writeSelectionStyle(uint32_t index, bool force)
-  {
-    writeValueRecord(HxSrVisWrTouchFlags::kSelectionStyle, index, force);
-  }
-  void writeSelectionMarker(uint64_t marker, bool force)
-  {
-    writeValueRecord(HxSrVisWrTouchFlags::kSelectionMarker, marker, force);
-  }
-  void writeMetafileMarker(uint64_t marker, bool force)
-  {
-    writeValueRecord(HxSrVisWrTouchFlags::kMetafileMarker, marker, force);
-  }
+  void writeLineStyle(HxSrVisLwdStyle style, bool force);
+  void writeProgram(uint64_t id, bool force) { writeIdRecord(kMrProgram, id, force); }
+  void writeMaterial(uint64_t id, bool force) { writeIdRecord(kMrMaterial, id, force); }
+  void writeVisualStyle(uint64_t id, bool force) { writeIdRecord(kMrVisualStyle, id, force); }
+  void writeSelectionStyle(uint32_t index, bool force);
+  void writeSelectionMarker(uint64_t marker, bool force) { writeIdRecord(kMrSelectionMarker, marker, force); }
+  void writeMetafileMarker(uint64_t marker, bool force) { writeIdRecord(kMrMetafileMarker, marker, force); }
   void writeEnableAttribute(uint32_t attribute) { writeSwitchRecord(16 + attribute, true); }
   void writeDisableAttribute(uint32_t attribute) { writeSwitchRecord(16 + attribute, false); }
   void writeEnableShading(HxSrVisShading shading) { writeSwitchRecord(24 + shading, true); }
@@ -487,10 +485,11 @@ public:
 private:
   // Splits an entry over the vertex limit of its kind; answers the entry the flush writes
   // next (the entry itself, cut, or the first entry of the split, with the entry emptied).
-  Entry* hardEntrySubdivision(Entry& entry, std::vector<Entry*>& emptied);
+  Entry* hardEntrySubdivision(Entry& entry, HxSrVisWrReleaseBranch& emptied);
   void setValueDefault(uint32_t bit, bool hasDefault, const HxSrVisWrTraitValue& v);
   void setSwitchDefault(uint32_t highBit, int enabled); // 1 on, 0 off, -1 no default
   friend class HxSrVisWrFlush;
+  friend class HxSrVisWrTraitsStateWrap;
 
   // Entry forms of the traits.
   void setValueTrait(Entry* e, uint32_t bit, uint64_t value);
@@ -502,7 +501,6 @@ private:
   void flushForTrait(FlushContext c);
   bool defaultsHold(uint32_t bit) const { return m_defaults.holds(bit); }
   void changeMarkerTrait(HxSrVisWrTraitsState& s, uint32_t bit, uint64_t marker, FlushContext c);
-  void appendMarker(Entry& e, uint32_t kind, uint64_t previous, uint64_t marker);
   // Moves an unindexed entry's markers by the vertices written before its own.
   void rebaseSelectionMarkers(Entry& e, uint32_t shift) { rebaseMarkers(e, kWrSelectionMarkers, shift); }
   void rebaseMetafileMarkers(Entry& e, uint32_t shift) { rebaseMarkers(e, kWrMetafileMarkers, shift); }
@@ -517,15 +515,17 @@ private:
   {
     write(&value, sizeof value, true);
   }
+  // A value trait's change, written through the record writer of its trait.
   void writeTraitRecord(uint32_t bit, const HxSrVisWrTraitValue& v, bool force);
+  // The value of a trait record, or the value of the record just written when it is of
+  // the same type and shape, nothing came between and force is off; padded, when it
+  // starts a record, to modulus k + remainder (no padding for modulus 0).
+  void writeTraitValue(uint8_t type, uint32_t variant, const uint8_t* value, uint32_t bytes, uint32_t modulus,
+                       uint32_t remainder, bool force);
+  void writeByteRecord(uint8_t type, uint8_t value, bool force) { writeTraitValue(type, 0, &value, 1, 0, 0, force); }
+  void writeIdRecord(uint8_t type, uint64_t id, bool force);
   void writeSwitchRecord(uint32_t highBit, bool enable);
-  void writeValueRecord(uint32_t bit, uint64_t value, bool force)
-  {
-    HxSrVisWrTraitValue v;
-    v.bits = value;
-    writeTraitRecord(bit, v, force);
-  }
-  void writeTraitsDiff(const HxSrVisWrTraitsState& target);
+  void writeTraitsDiff(const HxSrVisWrTraitsState& target, bool nothingWritten);
   // Flush bracket: a new current snapshot branch; the branch of a flush that began
   // while nothing had been written becomes the stored branch.
   bool beginFlushSnapshots();
@@ -579,7 +579,6 @@ private:
   HxSrVisWrPackageEntryManager m_entries;
   HxSrVisWrPackager m_packager;
   uint32_t m_contentFlags = 0;
-  bool m_flushNothingWritten = true;
   uint32_t m_lastRecordType = 0;
   uint32_t m_lastRecordVariant = 0;
   bool m_lastRecordMergeable = false;
@@ -597,3 +596,9 @@ private:
   HxSrVisFlatMetafileContainer* m_container = nullptr;
   HxVector<HxSrVisDelayedMappingEntry*> m_delayed; // not owned; grow length -200
 };
+
+// Appends a marker to one of an entry's marker arrays at the entry's element count: the
+// geometry gathered before the first marker keeps the one in force (previous), and a
+// marker with no geometry since the last one replaces it.
+void HxSrVisMetafileWriter_appendMarker(HxSrVisWrPackEntry& entry, HxVector<HxSrVisMarker>& markers, uint64_t previous,
+                                        uint64_t marker);

@@ -224,12 +224,19 @@ void Writer::flushArrays(uint32_t keep)
   m_packager.enabledArrays &= ~drop;
 }
 
+HxSrVisWrTraitsStateWrap::HxSrVisWrTraitsStateWrap(HxSrVisMetafileWriter& writer)
+    : m_writer(writer), m_nothingWritten(writer.beginFlushSnapshots())
+{}
+
+HxSrVisWrTraitsStateWrap::~HxSrVisWrTraitsStateWrap()
+{
+  m_writer.endFlushSnapshots(m_nothingWritten);
+}
+
 bool Writer::beginFlushSnapshots()
 {
-  const bool nothingWritten = m_contentFlags == 0;
-  m_flushNothingWritten = nothingWritten;
   m_packager.currentBranch.clear();
-  return nothingWritten;
+  return m_contentFlags == 0;
 }
 
 void Writer::endFlushSnapshots(bool nothingWritten)
@@ -244,23 +251,15 @@ void Writer::flushGlobals()
   flushArrays(0);
   m_packager.lastPackFlags = 0;
   flushTraitsActivity(nullptr);
-  const bool nothingWritten = m_contentFlags == 0;
-  m_flushNothingWritten = nothingWritten;
-  m_packager.currentBranch.clear();
-  struct Promote
-  {
-    Writer& w;
-    bool nothingWritten;
-    ~Promote() { w.endFlushSnapshots(nothingWritten); }
-  } promote{*this, nothingWritten};
-  flushTraitsDiff(m_applied);
+  const HxSrVisWrTraitsStateWrap traits(*this);
+  flushTraitsDiff(m_applied, traits);
 }
 
 // Writes one entry that passed the checks: package decision, traits, arrays, draws.
 class HxSrVisWrFlush
 {
 public:
-  explicit HxSrVisWrFlush(Writer& w) : m_w(w), m_p(w.m_packager) {}
+  HxSrVisWrFlush(Writer& w, const HxSrVisWrTraitsStateWrap& traits) : m_w(w), m_p(w.m_packager), m_traits(traits) {}
 
   void writeEntry(Writer::Entry& x, uint32_t interest)
   {
@@ -275,7 +274,7 @@ public:
     }
     m_p.lastPackFlags = x.packFlags;
     writeTraits(x, interest);
-    const uint32_t own = x.dataSet.flags & 0x3FFF;
+    const uint32_t own = x.dataSet.flags & HxSrVisWrDataSetFlags::kAllArrays;
     if (!m_w.writing()) {
       m_w.m_contentFlags |= Writer::kContentAnalysed;
       m_p.enabledArrays |= own;
@@ -310,7 +309,7 @@ private:
     if (!(interest & (1u << kMetafileMarker)))
       m_p.streamState.hold(kMetafileMarker, false);
     target.setFlags = (target.setFlags & interest & 0xFFFFu) | ((target.setFlags | interest) & 0xFFFF0000u);
-    m_w.flushTraitsDiff(target);
+    m_w.flushTraitsDiff(target, m_traits);
   }
 
   Mode writeArrays(Writer::Entry& x, uint32_t own, uint32_t n, uint32_t v0, bool indexed)
@@ -324,7 +323,7 @@ private:
       if (!(own & (1u << kind)))
         continue;
       const bool enabled = m_p.enabledArrays & (1u << kind);
-      if (kind == kWrVertices && !enabled && !indexed && !(x.dataSet.flags & 0x3FFC)) {
+      if (kind == kWrVertices && !enabled && !indexed && !(x.dataSet.flags & HxSrVisWrDataSetFlags::kOptionalArrays)) {
         const uint32_t family = Pack::family(x.packFlags);
         if (family == Pack::kLines && n == 2) {
           mode = Mode::kSingleLine;
@@ -423,27 +422,37 @@ private:
 
   Writer& m_w;
   HxSrVisWrPackager& m_p;
+  const HxSrVisWrTraitsStateWrap& m_traits;
 };
 
 namespace {
 
 // Copies an entry's own storage of a kind into another entry's of the same form.
+// Gives the destination its own copy of the source's array: the old buffer freed, the copy
+// exactly as long as the source. An array copied onto itself stays as it is.
+template <class V>
+struct HxSrVisMetafileWriter_selfRebase_copier
+{
+  static void call(HxVector<V>& dst, const HxVector<V>& src, HxSrVisWrPackageEntryMultiArrayProcStubContext)
+  {
+    if (&dst == &src)
+      return;
+    dst.setPhysicalLength(0);
+    if (src.empty())
+      return;
+    dst.setPhysicalLength(src.size());
+    dst.insert(dst.end(), src.begin(), src.end());
+  }
+};
+
 void copyOwnArray(HxSrVisWrPackageEntry& to, HxSrVisWrPackageEntry& from, uint32_t kind)
 {
-  to.visit(kind, [&](auto& mt) {
-    from.visit(kind, [&](auto& mf) {
-      if constexpr (std::is_same<std::decay_t<decltype(mt)>, std::decay_t<decltype(mf)>>::value) {
-        if (&mt == &mf || mt.baseForm != mf.baseForm)
-          return;
-        auto copy = [](auto& dst, const auto& src) {
-          dst.setPhysicalLength(0);
-          dst.insert(dst.end(), src.begin(), src.end());
-        };
-        if (mt.baseForm)
-          copy(mt.base, mf.base);
-        else
-          copy(mt.flt, mf.flt);
-      }
+  using Provider = HxSrVisWrPackageEntryBasicArraysProvider;
+  Provider::visit(to, kind, [&](auto& d) {
+    Provider::visit(from, kind, [&](auto& s) {
+      using V = typename std::decay_t<decltype(d)>::value_type;
+      if constexpr (std::is_same<std::decay_t<decltype(d)>, std::decay_t<decltype(s)>>::value)
+        HxSrVisMetafileWriter_selfRebase_copier<V>::call(d, s, {});
     });
   });
 }
@@ -482,17 +491,12 @@ void Writer::flush(Entry* entry)
 {
   if (!entry && m_entries.dataSetUnion() == 0)
     return;
-  if (entry && !(entry->dataSet.flags & ((entry->packFlags & Pack::kIndexed) ? 2u : 1u)))
+  if (entry && !(entry->dataSet.flags & ((entry->packFlags & Pack::kIndexed) ? HxSrVisWrDataSetFlags::kIndexes
+                                                                             : HxSrVisWrDataSetFlags::kVertices)))
     return;
-  std::vector<Entry*> released;
-  HxSrVisWrFlush writer(*this);
-  const bool nothingWritten = beginFlushSnapshots();
-  struct Promote
-  {
-    Writer& w;
-    bool nothingWritten;
-    ~Promote() { w.endFlushSnapshots(nothingWritten); }
-  } promote{*this, nothingWritten};
+  const HxSrVisWrTraitsStateWrap traits(*this);
+  HxSrVisWrFlush writer(*this, traits);
+  HxSrVisWrReleaseBranch released(m_entries, m_memory);
   Entry* stop = entry ? entry->chainNext : nullptr;
   while (stop && stop->baseEntry)
     stop = stop->chainNext; // the whole group of the entry
@@ -500,71 +504,58 @@ void Writer::flush(Entry* entry)
   // The base the previous entry had when it was taken: releasing a written entry clears it,
   // and its later siblings must still count as placed.
   Entry* previousBase = nullptr;
-  try {
-    for (Entry* x = m_entries.head(); x && x != stop;) {
-      uint32_t interest = x->interestFlags;
-      x->validateOptionalArrays(interest, !(m_flags & kNoContainer));
-      Entry* next = x->chainNext;
-      const uint32_t effective = x->effectiveDataSet();
-      if (effective == 0) {
-        x = next;
-        continue;
-      }
-      const uint32_t required = Pack::requiredDataSet(x->packFlags) & 0x0FFF;
-      const bool complete = (effective & required) == required;
-      // An inherited entry is written only right behind its base entry or a sibling.
-      Entry* base = x->baseEntry;
-      const bool placed = !base || (previous && (previous == base || previousBase == base));
-      if (!complete || !placed || (!(m_flags & kNoContainer) && !x->validateArrays())) {
-        released.push_back(x);
-        if (x->useCount == 0)
-          m_entries.releaseEntry(*x);
-        previous = x;
-        previousBase = base;
-        x = next;
-        continue;
-      }
-      // An indexed entry whose base entry cannot be written takes its own copy.
-      if ((x->packFlags & Pack::kIndexed) && base) {
-        const uint32_t baseRequired = Pack::requiredDataSet(base->packFlags) & 0x0FFF;
-        if ((base->effectiveDataSet() & baseRequired) != baseRequired)
-          selfRebase(*x);
-      }
-      const bool indexed = x->packFlags & Pack::kIndexed;
-      if (x->ownVertexCount() > vertexLimit(indexed)) {
-        // Entries drawing with x's arrays are split on their own when the flush reaches them.
-        detachSharers(*x);
-        Entry* first = hardEntrySubdivision(*x, released);
-        if (first != x) {
-          // The entry was emptied; writing goes on with the first new entry.
-          x = first;
-          continue;
-        }
-        next = x->chainNext;
-      }
-      writer.writeEntry(*x, interest);
-      released.push_back(x);
+  for (Entry* x = m_entries.head(); x && x != stop;) {
+    uint32_t interest = x->interestFlags;
+    x->validateOptionalArrays(interest, !(m_flags & kNoContainer));
+    Entry* next = x->chainNext;
+    const uint32_t effective = x->effectiveDataSet();
+    if (effective == 0) {
+      x = next;
+      continue;
+    }
+    const uint32_t required = Pack::requiredDataSet(x->packFlags) & HxSrVisWrDataSetFlags::kDrawnArrays;
+    const bool complete = (effective & required) == required;
+    // An inherited entry is written only right behind its base entry or a sibling.
+    Entry* base = x->baseEntry;
+    const bool placed = !base || (previous && (previous == base || previousBase == base));
+    if (!complete || !placed || (!(m_flags & kNoContainer) && !x->validateArrays())) {
+      released.add(*x);
       if (x->useCount == 0)
         m_entries.releaseEntry(*x);
       previous = x;
       previousBase = base;
       x = next;
+      continue;
     }
-  } catch (...) {
-    for (Entry* e : released) {
-      m_entries.forgetDataSet(*e);
-      e->resetArrays(m_memory);
+    // An indexed entry whose base entry cannot be written takes its own copy.
+    if ((x->packFlags & Pack::kIndexed) && base) {
+      const uint32_t baseRequired = Pack::requiredDataSet(base->packFlags) & HxSrVisWrDataSetFlags::kDrawnArrays;
+      if ((base->effectiveDataSet() & baseRequired) != baseRequired)
+        selfRebase(*x);
     }
-    throw;
-  }
-  // Entries are emptied only now: a later entry of this flush may still have used them.
-  for (Entry* e : released) {
-    m_entries.forgetDataSet(*e);
-    e->resetArrays(m_memory);
+    const bool indexed = x->packFlags & Pack::kIndexed;
+    if (x->ownVertexCount() > vertexLimit(indexed)) {
+      // Entries drawing with x's arrays are split on their own when the flush reaches them.
+      detachSharers(*x);
+      Entry* first = hardEntrySubdivision(*x, released);
+      if (first != x) {
+        // The entry was emptied; writing goes on with the first new entry.
+        x = first;
+        continue;
+      }
+      next = x->chainNext;
+    }
+    writer.writeEntry(*x, interest);
+    released.add(*x);
+    if (x->useCount == 0)
+      m_entries.releaseEntry(*x);
+    previous = x;
+    previousBase = base;
+    x = next;
   }
 }
 
-HxSrVisMetafileWriter::Entry* HxSrVisMetafileWriter::hardEntrySubdivision(Entry& entry, std::vector<Entry*>& emptied)
+HxSrVisMetafileWriter::Entry* HxSrVisMetafileWriter::hardEntrySubdivision(Entry& entry, HxSrVisWrReleaseBranch& emptied)
 {
   HxSrVisWrSubdivision split(*this, m_entries, m_memory, vertexLimit(entry.packFlags & Pack::kIndexed));
   return split.run(entry, emptied);

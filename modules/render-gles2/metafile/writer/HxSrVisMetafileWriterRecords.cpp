@@ -41,16 +41,6 @@ uint32_t contentFlagOf(uint8_t type)
   }
 }
 
-// Record type of a value trait.
-uint8_t recordOf(uint32_t bit)
-{
-  static const uint8_t kTypes[kNumValueTraits] = {
-      kMrCullFace, kMrHLRStencil,      kMrGeomMarker,     kMrColor,           kMrLStipple,
-      kMrPStipple, kMrVisibilityFlags, kMrLineweight,     kMrLinestyle,       kMrProgram,
-      kMrMaterial, kMrVisualStyle,     kMrSelectionStyle, kMrSelectionMarker, kMrMetafileMarker};
-  return kTypes[bit];
-}
-
 } // namespace
 
 void Writer::pad(uint32_t modulus, uint32_t remainder)
@@ -74,90 +64,116 @@ void Writer::beginRecord(uint8_t type, uint32_t variant)
   m_contentFlags |= contentFlagOf(type);
 }
 
-void Writer::writeTraitRecord(uint32_t bit, const HxSrVisWrTraitValue& v, bool force)
+void Writer::writeTraitValue(uint8_t type, uint32_t variant, const uint8_t* value, uint32_t bytes, uint32_t modulus,
+                             uint32_t remainder, bool force)
 {
-  const uint8_t type = recordOf(bit);
-  uint8_t value[9] = {};
-  uint32_t bytes = 1;
-  uint32_t variant = 0;
-  switch (bit) {
-  case kColor:
-    std::memcpy(value, &v.bits, 4);
-    bytes = 4;
-    break;
-  case kPolygonStipple:
-  case kCullFace:
-  case kHLRStencil:
-  case kGeometryMarker:
-  case kLineStipple:
-  case kVisibilityFlags: value[0] = uint8_t(v.bits); break;
-  case kSelectionStyle:
-    std::memcpy(value, &v.bits, 4);
-    bytes = 4;
-    break;
-  case kLineweight: {
-    variant = v.kind & 1u;
-    value[0] = v.kind;
-    if (HxSrVisLwdSetting::carriesDouble(v.kind)) {
-      std::memcpy(value + 1, &v.bits, 8);
-      bytes = 9;
-    } else {
-      const int16_t low = int16_t(uint16_t(v.bits));
-      std::memcpy(value + 1, &low, 2);
-      bytes = 3;
-    }
-    break;
-  }
-  case kLineStyle: {
-    const bool useDefault = (v.bits & 2) != 0;
-    variant = useDefault;
-    value[0] = useDefault ? 1 : 0;
-    value[1] = uint8_t((v.bits >> 2) & 7);
-    value[2] = uint8_t((v.bits >> 5) & 7);
-    bytes = useDefault ? 1 : 3;
-    break;
-  }
-  default:
-    std::memcpy(value, &v.bits, 8);
-    bytes = 8;
-    break;
-  }
   if (!force && m_lastRecordType == type && m_lastRecordVariant == variant && m_lastRecordValueBytes == bytes &&
       m_lastRecordMergeable) {
     seek(bytes, false); // overwrite the value of the record written just before
     write(value, bytes, true);
     return;
   }
-  if (bytes == 8)
-    pad(8, 7);
-  else if (bit == kSelectionStyle)
-    pad(4, 3);
-  else if (bit == kLineweight)
-    bytes == 9 ? pad(8, 6) : pad(2, 0);
+  if (modulus)
+    pad(modulus, remainder);
   beginRecord(type, variant);
   write(value, bytes, true);
   m_lastRecordValueBytes = bytes;
   m_lastRecordMergeable = true;
 }
 
-void Writer::writeVisualStyle(uint64_t id, bool force)
+void Writer::writeIdRecord(uint8_t type, uint64_t id, bool force)
 {
-  writeValueRecord(kVisualStyle, id, force);
+  uint8_t value[8];
+  std::memcpy(value, &id, sizeof id);
+  writeTraitValue(type, 0, value, sizeof value, 8, 7, force);
+}
+
+void Writer::writeCullFace(HxSrVisFaceCulling culling, bool force)
+{
+  writeByteRecord(kMrCullFace, culling, force);
+}
+
+void Writer::writeHLRStencil(bool on, bool force)
+{
+  writeByteRecord(kMrHLRStencil, on ? 1 : 0, force);
+}
+
+void Writer::writeGeometryMarker(HxSrVisGeomType type, bool force)
+{
+  writeByteRecord(kMrGeomMarker, type, force);
 }
 
 void Writer::writeColor(const HxSrVisColorRGBA& color, bool force)
 {
-  HxSrVisWrTraitValue v;
-  std::memcpy(&v.bits, static_cast<const void*>(&color), 4);
-  writeTraitRecord(kColor, v, force);
+  const uint8_t value[4] = {color.red, color.green, color.blue, color.alpha};
+  writeTraitValue(kMrColor, 0, value, sizeof value, 0, 0, force);
+}
+
+void Writer::writeLineStipple(uint8_t lineType, bool force)
+{
+  writeByteRecord(kMrLStipple, lineType, force);
+}
+
+void Writer::writePolygonStipple(HxPs::FillStyle fillStyle, bool force)
+{
+  writeByteRecord(kMrPStipple, uint8_t(fillStyle - 64), force);
+}
+
+void Writer::writeVisibilityFlags(uint8_t flags, bool force)
+{
+  writeByteRecord(kMrVisibilityFlags, flags, force);
 }
 
 void Writer::writeLineweight(const HxSrVisLwdSetting& lineweight, bool force)
 {
-  HxSrVisWrTraitValue v;
-  v.bits = lineweight.bits;
-  v.kind = lineweight.kind;
-  writeTraitRecord(kLineweight, v, force);
+  uint8_t value[9] = {lineweight.kind};
+  const uint32_t variant = lineweight.kind & 1u;
+  if (HxSrVisLwdSetting::carriesDouble(lineweight.kind)) {
+    std::memcpy(value + 1, &lineweight.bits, 8);
+    writeTraitValue(kMrLineweight, variant, value, 9, 8, 6, force);
+    return;
+  }
+  const int16_t low = int16_t(uint16_t(lineweight.bits));
+  std::memcpy(value + 1, &low, 2);
+  writeTraitValue(kMrLineweight, variant, value, 3, 2, 0, force);
+}
+
+void Writer::writeLineStyle(HxSrVisLwdStyle style, bool force)
+{
+  const bool useDefault = style.usesDefault();
+  const uint8_t value[3] = {uint8_t(useDefault ? 1 : 0), uint8_t(style.endStyle()), uint8_t(style.joinStyle())};
+  writeTraitValue(kMrLinestyle, useDefault, value, useDefault ? 1 : 3, 0, 0, force);
+}
+
+void Writer::writeSelectionStyle(uint32_t index, bool force)
+{
+  uint8_t value[4];
+  std::memcpy(value, &index, sizeof index);
+  writeTraitValue(kMrSelectionStyle, 0, value, sizeof value, 4, 3, force);
+}
+
+void Writer::writeTraitRecord(uint32_t bit, const HxSrVisWrTraitValue& v, bool force)
+{
+  HxSrVisWrTraitsState t;
+  t.setValue(bit, v);
+  switch (bit) {
+  case kCullFace: writeCullFace(HxSrVisFaceCulling(t.cullFace), force); break;
+  case kHLRStencil: writeHLRStencil(t.hlrStencil != 0, force); break;
+  case kGeometryMarker: writeGeometryMarker(t.geometryMarker, force); break;
+  case kColor: writeColor(t.color, force); break;
+  case kLineStipple: writeLineStipple(t.lineStipple, force); break;
+  case kPolygonStipple: writePolygonStipple(HxPs::FillStyle(t.polygonStipple + 64u), force); break;
+  case kVisibilityFlags: writeVisibilityFlags(t.visibilityFlags, force); break;
+  case kLineweight: writeLineweight(t.lineweight, force); break;
+  case kLineStyle: writeLineStyle(t.lineStyle, force); break;
+  case kProgram: writeProgram(t.program, force); break;
+  case kMaterial: writeMaterial(t.material, force); break;
+  case kVisualStyle: writeVisualStyle(t.visualStyle, force); break;
+  case kSelectionStyle: writeSelectionStyle(t.selectionStyle, force); break;
+  case kSelectionMarker: writeSelectionMarker(t.selectionMarker, force); break;
+  case kMetafileMarker: writeMetafileMarker(t.metafileMarker, force); break;
+  default: break;
+  }
 }
 
 void Writer::writeSwitchRecord(uint32_t highBit, bool enable)

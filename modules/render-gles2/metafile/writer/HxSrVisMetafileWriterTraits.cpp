@@ -137,7 +137,7 @@ void HxSrVisMetafileWriter::setLineweight(Entry* e, double value, bool worldUnit
   setTrait(requested(e), kLineweight, valueOf(s.bits, s.kind), {e, 0});
 }
 
-void HxSrVisMetafileWriter::setLineweightCode(Entry* e, int32_t code)
+void HxSrVisMetafileWriter::setLineweight(Entry* e, HxDb::LineWeight code)
 {
   const HxSrVisWrTraitsState& r = requested(e);
   markModified(e, kLineweight);
@@ -159,10 +159,10 @@ void HxSrVisMetafileWriter::setLineweightPixels(Entry* e, int32_t pixels)
   r.hold(kLineweight, true);
 }
 
-void HxSrVisMetafileWriter::setLineStyle(Entry* e, bool useDefault, uint32_t endStyle, uint32_t joinStyle)
+void HxSrVisMetafileWriter::setLineStyle(Entry* e, bool useDefault, HxPs::LineEndStyle endStyle,
+                                         HxPs::LineJoinStyle joinStyle)
 {
-  const uint64_t style = 1u + (useDefault ? 2u : 0u) + 4u * (endStyle & 7) + 32u * (joinStyle & 7);
-  setValueTrait(e, kLineStyle, style);
+  setValueTrait(e, kLineStyle, HxSrVisLwdStyle(useDefault, endStyle, joinStyle).bits);
 }
 
 void HxSrVisMetafileWriter::dropTrait(Entry* e, uint32_t bit)
@@ -317,17 +317,17 @@ void HxSrVisMetafileWriter::flushTraitsActivity(Entry* entry)
     applyTraitChanges(entry->appliedTraits, entry->requestedTraits, entry->modifiedFlags, {entry, 1});
 }
 
-void HxSrVisMetafileWriter::flushTraitsDiff(const HxSrVisWrTraitsState& target)
+void HxSrVisMetafileWriter::flushTraitsDiff(const HxSrVisWrTraitsState& target, const HxSrVisWrTraitsStateWrap& flush)
 {
-  writeTraitsDiff(target);
+  writeTraitsDiff(target, flush.nothingWritten());
   if (m_flags & kKeepSnapshots)
     m_packager.storeState(m_flags & kKeepAllSnapshots);
 }
 
-void HxSrVisMetafileWriter::writeTraitsDiff(const HxSrVisWrTraitsState& target)
+void HxSrVisMetafileWriter::writeTraitsDiff(const HxSrVisWrTraitsState& target, bool nothingWritten)
 {
   HxSrVisWrTraitsState& s = m_packager.streamState;
-  if (!writing() || ((m_flags & kKeepTraits) && m_flushNothingWritten)) {
+  if (!writing() || ((m_flags & kKeepTraits) && nothingWritten)) {
     s = target;
     return;
   }
@@ -375,7 +375,7 @@ void HxSrVisMetafileWriter::changeMarkerTrait(HxSrVisWrTraitsState& s, uint32_t 
   const uint64_t previous = s.holds(bit) ? s.value(bit).bits : m_defaults.value(bit).bits;
   auto appendTo = [&](Entry& e) {
     if (writing())
-      appendMarker(e, kind, previous, marker);
+      HxSrVisMetafileWriter_appendMarker(e, e.markers(kind), previous, marker);
     else
       e.dataSet.raise(kind);
   };
@@ -401,9 +401,9 @@ void HxSrVisMetafileWriter::changeMarkerTrait(HxSrVisWrTraitsState& s, uint32_t 
     flush(nullptr);
 }
 
-void HxSrVisMetafileWriter::appendMarker(Entry& e, uint32_t kind, uint64_t previous, uint64_t marker)
+void HxSrVisMetafileWriter_appendMarker(HxSrVisWrPackEntry& e, HxVector<HxSrVisMarker>& a, uint64_t previous,
+                                        uint64_t marker)
 {
-  HxVector<HxSrVisMarker>& a = e.markers(kind);
   const uint32_t count = e.elementCount();
   if (count != 0 && (a.empty() || a[0].position != 0)) {
     // Geometry gathered before the first marker keeps the marker that was in force.
@@ -432,7 +432,7 @@ void HxSrVisMetafileWriter::appendSelectionMarker(Entry* e, uint64_t previous, u
   if (!e)
     return;
   if (writing())
-    appendMarker(*e, kWrSelectionMarkers, previous, marker);
+    HxSrVisMetafileWriter_appendMarker(*e, e->markers(kWrSelectionMarkers), previous, marker);
   else
     e->dataSet.raise(kWrSelectionMarkers);
 }
@@ -442,7 +442,7 @@ void HxSrVisMetafileWriter::appendMetafileMarker(Entry* e, uint64_t previous, ui
   if (!e)
     return;
   if (writing())
-    appendMarker(*e, kWrMetafileMarkers, previous, marker);
+    HxSrVisMetafileWriter_appendMarker(*e, e->markers(kWrMetafileMarkers), previous, marker);
   else
     e->dataSet.raise(kWrMetafileMarkers);
 }

@@ -504,14 +504,23 @@ void Writer::resetDepths(Entry* e, uint32_t n, const float* v, bool absolute, ui
 // Capacity ------------------------------------------------------------------------------
 
 namespace {
-// Room for n further elements, grown by the vector's own grow length.
+// Room for n further elements of one array, its length unchanged.
+template <class V>
+struct HxSrVisMetafileWriter_reserveVertexes
+{
+  static void call(HxVector<V>& v, uint32_t n)
+  {
+    if (uint64_t(v.length()) + n > 0xFFFFFFFFu)
+      hxSrVisFail(kSrVisOutOfMemory);
+    if (v.physicalLength() < v.length() + n)
+      v.reallocate(v.length() + n);
+  }
+};
+
 template <class V>
 void reserveMore(V& v, uint32_t n)
 {
-  if (uint64_t(v.length()) + n > 0xFFFFFFFFu)
-    hxSrVisFail(kSrVisOutOfMemory);
-  if (v.physicalLength() < v.length() + n)
-    v.reallocate(v.length() + n);
+  HxSrVisMetafileWriter_reserveVertexes<typename V::value_type>::call(v, n);
 }
 } // namespace
 

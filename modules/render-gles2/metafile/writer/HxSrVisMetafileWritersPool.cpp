@@ -5,7 +5,7 @@
 HxSrVisMetafileWritersPool::HxSrVisMetafileWritersPool(HxSrVisMtContext* context, uint32_t limit)
     : m_lock(context, kLockId) {
   if (limit >= 2) m_settings = uint16_t(limit & 0x3FFF);
-  m_free.push_back(std::make_unique<HxSrVisMetafileWriter>());
+  m_free.emplace_back();
   m_config = m_free.back().get();
   m_count = 1;
 }
@@ -24,9 +24,10 @@ HxSrVisMetafileWriter* HxSrVisMetafileWritersPool::take() {
     m_busy.splice(m_busy.end(), m_free, m_free.begin());
     return m_busy.back().get();
   }
-  std::unique_ptr<HxSrVisMetafileWriter> writer(allocWriter());
-  if (m_count >= limit()) return writer.release();  // untracked: the pool is full
-  m_busy.push_back(std::move(writer));
+  HxSrVisMetafileWriter* writer = allocWriter();
+  if (m_count >= limit())
+    return writer; // untracked: the pool is full
+  m_busy.emplace_back(writer);
   ++m_count;
   return m_busy.back().get();
 }
@@ -44,7 +45,7 @@ void HxSrVisMetafileWritersPool::give(HxSrVisMetafileWriter* writer) {
     return;
   }
   // Adopted; a null writer is replaced by a new one with default settings.
-  m_free.push_back(std::unique_ptr<HxSrVisMetafileWriter>(writer ? writer : new HxSrVisMetafileWriter()));
+  m_free.emplace_back(writer);
   ++m_count;
 }
 
@@ -95,8 +96,10 @@ uint64_t HxSrVisMetafileWritersPool::cacheSize(bool countBusy, bool countFree) c
   HxSrVisAutoLock guard(m_lock);
   uint64_t bytes = 0;
   if (countBusy)
-    for (auto& w : m_busy) bytes += w->cacheSize(true, countFree);
+    for (auto& w : m_busy)
+      bytes += w.get()->cacheSize(true, countFree);
   if (countFree)
-    for (auto& w : m_free) bytes += w->cacheSize(countBusy, true);
+    for (auto& w : m_free)
+      bytes += w.get()->cacheSize(countBusy, true);
   return bytes;
 }

@@ -50,12 +50,19 @@ class HxSrVisMetafileWritersPool {
   const HxSrVisMutexImpl& lock() const { return m_lock; }
 
  private:
-  using Entries = std::list<std::unique_ptr<HxSrVisMetafileWriter>>;
+   // One pooled writer, owned by its entry; given none, a new writer with default settings.
+   struct WriterEntry
+   {
+     explicit WriterEntry(HxSrVisMetafileWriter* w = nullptr) : writer(w ? w : new HxSrVisMetafileWriter()) {}
+     HxSrVisMetafileWriter* get() const { return writer.get(); }
+     std::unique_ptr<HxSrVisMetafileWriter> writer;
+   };
+   using Entries = std::list<WriterEntry>;
 
-  HxSrVisMutexImpl m_lock;
-  HxSrVisMetafileWriter* m_config = nullptr;
-  Entries m_free;
-  Entries m_busy;
-  uint16_t m_settings = 1;
-  uint16_t m_count = 0;
+   HxSrVisMutexImpl m_lock;
+   HxSrVisMetafileWriter* m_config = nullptr;
+   Entries m_free;
+   Entries m_busy;
+   uint16_t m_settings = 1;
+   uint16_t m_count = 0;
 };

@@ -1,5 +1,7 @@
 #include "writer/HxSrVisWrPackageEntry.h"
 
+#include <type_traits>
+
 #include <cstring>
 
 using namespace HxSrVisWrTouchFlags;
@@ -14,6 +16,19 @@ int32_t HxSrVisWrPackFlagsSetter::drawPrimitive(uint32_t flags) {
     case 17: return 2;
     case 18: return 6;
     default: return -1;
+  }
+}
+
+void HxSrVisWrDataSetFlags::LogicalResetClient::operator()(uint32_t bit) const
+{
+  if (!record.managerUnion || !record.managerCounters)
+    return;
+  uint32_t& counter = record.managerCounters[bit];
+  if ((valueMask >> bit) & 1u) {
+    if (counter++ == 0)
+      *record.managerUnion |= 1u << bit;
+  } else if (counter && --counter == 0) {
+    *record.managerUnion &= ~(1u << bit);
   }
 }
 
@@ -58,10 +73,9 @@ void HxSrVisWrPackageEntry::setupGrowOptions(const HxSrVisWrMemorySettings& sett
 }
 
 void HxSrVisWrPackageEntry::resetArrays(const HxSrVisWrMemorySettings& settings) {
-  hxSrVisFlagsBinTree(dataSet.flags & ((1u << kWrNumKinds) - 1), [&](uint32_t k) {
-    visitActive(k, [&](auto& v) {
-      if (v.physicalLength() > settings.keptCapacity) v.setPhysicalLength(settings.keptCapacity);
-      v.clear();
+  hxSrVisFlagsBinTree(dataSet.flags & HxSrVisWrDataSetFlags::kAllArrays, [&](uint32_t k) {
+    HxSrVisWrPackageEntryBasicArraysProvider::visit(*this, k, [&](auto& v) {
+      HxSrVisWrPackageEntry_resetArrays<typename std::decay_t<decltype(v)>::value_type>::call(v, settings);
     });
   });
   dataSet.flags = 0;
@@ -98,7 +112,7 @@ uint64_t HxSrVisWrPackageEntry::cacheSize() {
 
 uint32_t HxSrVisWrPackageEntry::arrayLength(uint32_t kind) {
   uint32_t length = 0;
-  visitInUse(kind, [&](auto& v) { length = v.size(); });
+  HxSrVisWrPackageEntryRebasedArraysProvider::visit(*this, kind, [&](auto& v) { length = v.size(); });
   return length;
 }
 
@@ -120,25 +134,42 @@ bool HxSrVisWrPackageEntry::validateArrays() {
   return ok;
 }
 
-void HxSrVisWrPackageEntry::validateMarkers(uint32_t kind) {
-  HxVector<HxSrVisMarker>& a = markers(kind);
-  const uint32_t traitBit = kind == kWrSelectionMarkers ? kSelectionMarker : kMetafileMarker;
-  if (a.last().position == elementCount()) {
+namespace {
+
+// Which marker trait a marker array stands for.
+struct HxSrVisValidateMarkersForSelMarker
+{
+  static constexpr uint32_t kKind = kWrSelectionMarkers;
+  static constexpr uint32_t kTrait = kSelectionMarker;
+};
+struct HxSrVisValidateMarkersForMetaMarker
+{
+  static constexpr uint32_t kKind = kWrMetafileMarkers;
+  static constexpr uint32_t kTrait = kMetafileMarker;
+};
+
+// Drops a last marker no geometry follows; a single marker from the entry's start becomes
+// the entry's marker trait and the array goes, otherwise the array carries the markers.
+template <class Policy>
+void HxSrVisWrPackageEntry_validateMarkers(HxSrVisWrPackageEntry& e, HxVector<HxSrVisMarker>& a)
+{
+  if (a.last().position == e.elementCount()) {
     a.resize(a.size() - 1);
     if (a.empty()) return;
   }
   if (a[0].position != 0) return;
   if (a.size() == 1) {
-    // One marker covers the whole entry: it becomes the entry's trait.
     HxSrVisWrTraitValue v;
     v.bits = a[0].marker;
-    appliedTraits.setValue(traitBit, v);
-    appliedTraits.hold(traitBit, true);
+    e.appliedTraits.setValue(Policy::kTrait, v);
+    e.appliedTraits.hold(Policy::kTrait, true);
     a.clear();
   } else {
-    appliedTraits.hold(traitBit, false);
+    e.appliedTraits.hold(Policy::kTrait, false);
   }
 }
+
+} // namespace
 
 void HxSrVisWrPackageEntry::validateOptionalArrays(uint32_t& interest, bool withMarkers) {
   if (!withMarkers) return;
@@ -156,7 +187,10 @@ void HxSrVisWrPackageEntry::validateMetafileMarkers(uint32_t& interest) {
 
 void HxSrVisWrPackageEntry::validateMarkerArray(uint32_t kind, uint32_t& interest) {
   HxVector<HxSrVisMarker>& a = markers(kind);
-  if (!a.empty()) validateMarkers(kind);
+  if (!a.empty() && kind == kWrSelectionMarkers)
+    HxSrVisWrPackageEntry_validateMarkers<HxSrVisValidateMarkersForSelMarker>(*this, a);
+  else if (!a.empty())
+    HxSrVisWrPackageEntry_validateMarkers<HxSrVisValidateMarkersForMetaMarker>(*this, a);
   // The trait is wanted unless the array carries the markers from the entry's start.
   const uint32_t traitBit = 1u << (kind == kWrSelectionMarkers ? kSelectionMarker : kMetafileMarker);
   if (!a.empty() && a[0].position == 0)

@@ -44,6 +44,15 @@ int32_t drawPrimitive(uint32_t flags);
 inline uint32_t requiredDataSet(uint32_t flags) { return ((flags >> 4) & 0x3FFE) | 1u; }
 }  // namespace HxSrVisWrPackFlagsSetter
 
+// How the writer's getPackEntry answers: the current or another compatible entry, that or
+// a free entry set up for the flags, or always a free entry.
+enum HxSrVisWrPackEntryAccessType : uint32_t
+{
+  kWrFindEntry = 0,
+  kWrFindOrCreateEntry = 1,
+  kWrCreateEntry = 2
+};
+
 struct HxSrVisWrMemorySettings {
   int32_t growLength = -100;
   uint32_t keptCapacity = 256;
@@ -51,12 +60,45 @@ struct HxSrVisWrMemorySettings {
 
 // Which arrays of an entry hold data, propagated to the entry manager's union.
 struct HxSrVisWrDataSetFlags {
+  // The bit of each array kind, and the sets the writer tests together.
+  enum DataSetFlags : uint32_t
+  {
+    kVertices = 1u << kWrVertices,
+    kIndexes = 1u << kWrIndexes,
+    kColors = 1u << kWrColors,
+    kPrimaryNormals = 1u << kWrPrimaryNormals,
+    kSecondaryNormals = 1u << kWrSecondaryNormals,
+    kTangentNormals = 1u << kWrTangentNormals,
+    kBinormals = 1u << kWrBinormals,
+    kDiffuseTexCoords = 1u << kWrDiffuseTexCoords,
+    kOpacityTexCoords = 1u << kWrOpacityTexCoords,
+    kBumpTexCoords = 1u << kWrBumpTexCoords,
+    kDepths = 1u << kWrDepths,
+    kSpriteCoords = 1u << kWrSpriteCoords,
+    kSelectionMarkers = 1u << kWrSelectionMarkers,
+    kMetafileMarkers = 1u << kWrMetafileMarkers,
+    kAllArrays = (1u << kWrNumKinds) - 1,
+    kMarkers = kSelectionMarkers | kMetafileMarkers,
+    kDrawnArrays = kAllArrays & ~kMarkers,                     // what a draw reads
+    kAttributeArrays = kDrawnArrays & ~(kVertices | kIndexes), // what a vertex carries besides its point
+    kOptionalArrays = kAllArrays & ~(kVertices | kIndexes)     // what a bare point or line lacks
+  };
+
   uint32_t flags = 0;
   uint32_t* managerUnion = nullptr;
   uint32_t* managerCounters = nullptr;  // fourteen per-kind counters
 
   // Sets bit k; the manager's union gains it when it is the first entry with it.
   void raise(uint32_t bit);
+
+  // Counts the bits it is run over into the manager's union (bits of the value mask) or
+  // out of it (the others): a union bit stays while any counted record has it.
+  struct LogicalResetClient
+  {
+    HxSrVisWrDataSetFlags& record;
+    uint32_t valueMask;
+    void operator()(uint32_t bit) const;
+  };
 };
 
 class HxSrVisWrPackageEntry {
@@ -170,8 +212,7 @@ class HxSrVisWrPackageEntry {
   uint32_t generation = 0;  // counts releases, so holders notice a recycled entry
   uint32_t branchKey = 0;
 
- private:
-  void validateMarkers(uint32_t kind);
+private:
   void validateMarkerArray(uint32_t kind, uint32_t& interest);
 
   uint32_t m_floatForms = 0;
@@ -225,6 +266,40 @@ void HxSrVisWrPackageEntry::visit(uint32_t kind, Fn&& fn) {
     default: break;
   }
 }
+
+// How a per-array processor reaches an entry's array of one kind: its own storage in the
+// form its substitution topology gives, or, for an array it shares, its base entry's.
+struct HxSrVisWrPackageEntryBasicArraysProvider
+{
+  template <class Fn>
+  static void visit(HxSrVisWrPackageEntry& e, uint32_t kind, Fn&& fn)
+  {
+    e.visitActive(kind, fn);
+  }
+};
+struct HxSrVisWrPackageEntryRebasedArraysProvider
+{
+  template <class Fn>
+  static void visit(HxSrVisWrPackageEntry& e, uint32_t kind, Fn&& fn)
+  {
+    e.visitInUse(kind, fn);
+  }
+};
+// The context of the per-array operations that need none.
+struct HxSrVisWrPackageEntryMultiArrayProcStubContext
+{};
+
+// Empties one array, keeping at most the settings' capacity.
+template <class V>
+struct HxSrVisWrPackageEntry_resetArrays
+{
+  static void call(HxVector<V>& v, const HxSrVisWrMemorySettings& settings)
+  {
+    if (v.physicalLength() > settings.keptCapacity)
+      v.setPhysicalLength(settings.keptCapacity);
+    v.clear();
+  }
+};
 
 // Calls fn(bit) for every set bit of a flags word, from bit 0 upwards.
 template <class Fn>

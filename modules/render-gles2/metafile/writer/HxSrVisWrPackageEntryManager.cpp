@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr uint32_t kMarkerBits = (1u << kWrSelectionMarkers) | (1u << kWrMetafileMarkers);
-
 uint32_t primitivePriority(uint32_t code) {
   switch (code) {
     case 2: return 6;
@@ -44,20 +42,15 @@ HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::findCompatibl
   return nullptr;
 }
 
-HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::takeFree(
-    uint32_t packFlags, Entry::SubstTopology topology, const HxSrVisWrMemorySettings& settings) {
-  Entry* entry = nullptr;
+HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::takeFree(uint32_t packFlags,
+                                                                            Entry::SubstTopology topology,
+                                                                            const HxSrVisWrMemorySettings& settings)
+{
   bool fresh = false;
-  if (!m_free.empty()) {
-    entry = m_free.front();
-    m_free.pop_front();
-    // An entry released by a running flush may still hold its data.
-    if (entry->dataSet.flags) entry->resetArrays(settings);
-  } else {
-    m_entries.push_back(std::make_unique<Entry>());
-    entry = m_entries.back().get();
-    fresh = true;
-  }
+  Entry* entry = m_pool.take(fresh);
+  // An entry released by a running flush may still hold its data.
+  if (!fresh && entry->dataSet.flags)
+    entry->resetArrays(settings);
   entry->packFlags = packFlags;
   entry->vertexBase = entry->indexBase = 0;
   entry->runEnds.setPhysicalLength(0);
@@ -98,8 +91,9 @@ HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::getFreeEntry(
   return entry;
 }
 
-HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::cloneEntryAfter(
-    Entry& source, Entry* after, const HxSrVisWrMemorySettings& settings) {
+HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::cloneEntry(Entry& source, Entry* base,
+                                                                              const HxSrVisWrMemorySettings& settings)
+{
   Entry* clone = takeFree(source.packFlags, source.computeSubstTopology(), settings);
   clone->dataSet.managerUnion = nullptr;
   clone->dataSet.managerCounters = nullptr;
@@ -110,8 +104,21 @@ HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::cloneEntryAft
   clone->requestedTraits = source.requestedTraits;
   clone->modifiedFlags = source.modifiedFlags;
   clone->registered = true;
-  linkAfter(after, *clone);
+  if (base)
+    clone->rebase(base);
   return clone;
+}
+
+void HxSrVisWrPackageEntryManager::releaseInactiveEntries(const HxSrVisWrMemorySettings& settings)
+{
+  for (Entry* e = m_head; e;) {
+    Entry* next = e->chainNext;
+    if (e->useCount == 0) {
+      releaseEntry(*e);
+      e->resetArrays(settings);
+    }
+    e = next;
+  }
 }
 
 void HxSrVisWrPackageEntryManager::linkAfter(Entry* after, Entry& entry) {
@@ -154,17 +161,12 @@ void HxSrVisWrPackageEntryManager::moveAfter(Entry* after, Entry& moved) {
 }
 
 void HxSrVisWrPackageEntryManager::countInterest(uint32_t flags, int delta) {
-  for (uint32_t bit = 0; bit < 32; ++bit) {
-    // Low half: entries naming a trait have its bit; high half: entries lacking it.
-    const bool named = bit < 16 ? ((flags >> bit) & 1u) : !((flags >> bit) & 1u);
-    if (!named) continue;
-    const int32_t before = m_interestCounters[bit];
-    m_interestCounters[bit] += delta;
-    const bool nowNamed = m_interestCounters[bit] > 0;
-    if ((before > 0) == nowNamed) continue;
-    const bool setBit = bit < 16 ? nowNamed : !nowNamed;
-    if (setBit) m_interestUnion |= 1u << bit; else m_interestUnion &= ~(1u << bit);
-  }
+  using HxSrVisWrTouchFlagsWithRegs::LogicalMergeClient;
+  // Value traits are named by a set bit, attributes and shadings by a clear one.
+  uint16_t values = uint16_t(m_interestUnion), switches = uint16_t(m_interestUnion >> 16);
+  hxSrVisFlagsBinTree(flags & 0xFFFFu, LogicalMergeClient{values, m_interestCounters, true, delta > 0});
+  hxSrVisFlagsBinTree(~flags >> 16, LogicalMergeClient{switches, m_interestCounters + 16, false, delta > 0});
+  m_interestUnion = uint32_t(values) | uint32_t(switches) << 16;
 }
 
 void HxSrVisWrPackageEntryManager::releaseEntry(Entry& entry) {
@@ -184,16 +186,14 @@ void HxSrVisWrPackageEntryManager::releaseEntry(Entry& entry) {
   entry.registered = false;
   entry.baseEntry = nullptr;
   ++entry.generation;
-  m_free.push_back(&entry);
+  m_pool.giveBack(entry);
 }
 
 void HxSrVisWrPackageEntryManager::forgetDataSet(Entry& entry) {
   if (!entry.registered || entry.dataSet.managerUnion != &m_dataSetUnion) return;
-  hxSrVisFlagsBinTree(entry.dataSet.flags & ~kMarkerBits & ((1u << kWrNumKinds) - 1),
-                      [&](uint32_t k) {
-                        if (m_dataSetCounters[k] && --m_dataSetCounters[k] == 0)
-                          m_dataSetUnion &= ~(1u << k);
-                      });
+  // Every counted array bit is counted out: the value mask holds only the uncounted markers.
+  hxSrVisFlagsBinTree(entry.dataSet.flags & HxSrVisWrDataSetFlags::kDrawnArrays,
+                      HxSrVisWrDataSetFlags::LogicalResetClient{entry.dataSet, HxSrVisWrDataSetFlags::kMarkers});
 }
 
 void HxSrVisWrPackageEntryManager::releaseActiveEntries(const HxSrVisWrMemorySettings* settings) {
@@ -205,7 +205,7 @@ void HxSrVisWrPackageEntryManager::releaseActiveEntries(const HxSrVisWrMemorySet
     e->baseEntry = nullptr;
     ++e->generation;
     e->chainPrev = e->chainNext = nullptr;
-    m_free.push_back(e);
+    m_pool.giveBack(*e);
     e = next;
   }
   m_head = m_tail = nullptr;
@@ -217,9 +217,5 @@ void HxSrVisWrPackageEntryManager::releaseActiveEntries(const HxSrVisWrMemorySet
 }
 
 void HxSrVisWrPackageEntryManager::deleteFreeEntries() {
-  for (Entry* e : m_free)
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
-                                   [&](const std::unique_ptr<Entry>& p) { return p.get() == e; }),
-                    m_entries.end());
-  m_free.clear();
+  m_pool.deleteFree();
 }

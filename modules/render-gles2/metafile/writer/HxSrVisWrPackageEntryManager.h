@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "writer/HxSrVisWrPackageEntry.h"
+#include "writer/HxSrVisWrPackageEntryPool.h"
 
 class HxSrVisWrPackageEntryManager {
  public:
@@ -27,13 +28,19 @@ class HxSrVisWrPackageEntryManager {
   void moveAfter(Entry* after, Entry& moved);
   Entry* getFreeEntry(uint32_t packFlags, Entry::SubstTopology topology,
                       const HxSrVisWrMemorySettings& settings);
-  // A clone of an entry's description, arrays empty, linked after `after` in the chain.
-  Entry* cloneEntryAfter(Entry& source, Entry* after, const HxSrVisWrMemorySettings& settings);
+  // A clone of an entry's description (pack flags, storage forms, data set, interest and
+  // traits) with empty arrays, drawing with base's arrays when base is given; the caller
+  // links it into the chain.
+  Entry* cloneEntry(Entry& source, Entry* base, const HxSrVisWrMemorySettings& settings);
+  // Inserts an entry into the writing order behind `after` (null: at the head).
+  void linkAfter(Entry* after, Entry& entry);
   void releaseEntry(Entry& entry);
   // Counts a registered entry's arrays out of the data-set union before they are emptied.
   void forgetDataSet(Entry& entry);
   // Releases every registered entry; null settings clear the entries fully.
   void releaseActiveEntries(const HxSrVisWrMemorySettings* settings);
+  // Releases every registered entry that no user holds, its arrays emptied.
+  void releaseInactiveEntries(const HxSrVisWrMemorySettings& settings);
   // Destroys the free entries.
   void deleteFreeEntries();
 
@@ -43,26 +50,23 @@ class HxSrVisWrPackageEntryManager {
   Entry* head() const { return m_head; }
   uint32_t dataSetUnion() const { return m_dataSetUnion; }
   uint32_t interestUnion() const { return m_interestUnion; }
-  size_t numEntries() const { return m_entries.size(); }
-  size_t numFree() const { return m_free.size(); }
+  size_t numEntries() const { return m_pool.size(); }
+  size_t numFree() const { return m_pool.numFree(); }
   template <class Fn>
   void forEachEntry(Fn&& fn) const {
-    for (const auto& e : m_entries) fn(*e);
+    m_pool.forEach(fn);
   }
 
  private:
-  Entry* takeFree(uint32_t packFlags, Entry::SubstTopology topology,
-                  const HxSrVisWrMemorySettings& settings);
-  void linkAfter(Entry* after, Entry& entry);
-  void unlink(Entry& entry);
+   Entry* takeFree(uint32_t packFlags, Entry::SubstTopology topology, const HxSrVisWrMemorySettings& settings);
+   void unlink(Entry& entry);
 
-  std::vector<std::unique_ptr<Entry>> m_entries;
-  std::deque<Entry*> m_free;
-  std::map<uint32_t, std::vector<Entry*>> m_branches;
-  Entry* m_head = nullptr;
-  Entry* m_tail = nullptr;
-  uint32_t m_dataSetUnion = 0;
-  uint32_t m_dataSetCounters[kWrNumKinds] = {};
-  uint32_t m_interestUnion = HxSrVisWrTouchFlags::kNone;
-  int32_t m_interestCounters[32] = {};
+   HxSrVisWrPackageEntryPool m_pool;
+   std::map<uint32_t, std::vector<Entry*>> m_branches;
+   Entry* m_head = nullptr;
+   Entry* m_tail = nullptr;
+   uint32_t m_dataSetUnion = 0;
+   uint32_t m_dataSetCounters[kWrNumKinds] = {};
+   uint32_t m_interestUnion = HxSrVisWrTouchFlags::kNone;
+   int32_t m_interestCounters[32] = {};
 };

@@ -7,24 +7,92 @@
 #include "writer/HxSrVisMetafileWriter.h"
 
 namespace Pack = HxSrVisWrPackFlagsSetter;
+using DataSetFlags = SubdivMapping::DataSetFlags;
 
 namespace {
 
-// Per-vertex arrays copied vertex by vertex: everything but indexes and markers.
-uint32_t copiedKinds(const HxSrVisWrPackageEntry& e) {
-  return (e.dataSet.flags | 1u) & ~((1u << kWrIndexes) | (1u << kWrSelectionMarkers) |
-                                    (1u << kWrMetafileMarkers)) & ((1u << kWrNumKinds) - 1);
+// SubdivMapping is defined here, beside its one user, so that its per-vertex copies inline
+// into the subdivision's scan.
+using Set = HxSrVisWrDataSetFlags;
+
+// Arrays copied vertex by vertex: the vertices and every attribute, never indexes or markers.
+uint32_t copiedKinds(uint32_t dataSet)
+{
+  return (dataSet | Set::kVertices) & Set::kDrawnArrays & ~Set::kIndexes;
 }
 
-// Calls fn(dst vector, src vector) for a kind when both use the same storage form.
-template <class Fn>
-void withPair(HxSrVisWrPackageEntry& dst, HxSrVisWrPackageEntry& src, uint32_t kind, Fn&& fn) {
-  src.visitActive(kind, [&](auto& s) {
-    dst.visitActive(kind, [&](auto& d) {
-      if constexpr (std::is_same<std::decay_t<decltype(s)>, std::decay_t<decltype(d)>>::value) fn(d, s);
+// Calls Op<V>::call for a kind when both entries keep it in the same storage form. The
+// entries a subdivision copies between own their arrays, so each entry's own storage is
+// the one in use.
+template <template <class> class Op>
+void applyPair(HxSrVisWrPackageEntry& dst, HxSrVisWrPackageEntry& src, uint32_t kind, SubdivMapping::AddVertexContext c)
+{
+  using Provider = HxSrVisWrPackageEntryBasicArraysProvider;
+  Provider::visit(src, kind, [&](auto& s) {
+    Provider::visit(dst, kind, [&](auto& d) {
+      using V = typename std::decay_t<decltype(d)>::value_type;
+      if constexpr (std::is_same<std::decay_t<decltype(s)>, std::decay_t<decltype(d)>>::value)
+        Op<V>::call(d, s, c);
     });
   });
 }
+
+} // namespace
+
+template <class V>
+void SubdivMapping::AddVertex<V>::call(HxVector<V>& dst, const HxVector<V>& src, AddVertexContext c)
+{
+  if (c.value >= src.size())
+    hxSrVisFailIndex();
+  dst.push_back(src[c.value]);
+}
+
+template <class V>
+void SubdivMapping::AddVertexes<V>::call(HxVector<V>& dst, const HxVector<V>& src, AddVertexContext c)
+{
+  if (c.value < src.size())
+    dst.insert(dst.end(), src.begin() + c.value, src.end());
+}
+
+void SubdivMapping::addVertex(Entry& dst, Entry& src, uint32_t v, DataSetFlags mask)
+{
+  const uint32_t shared = dst.baseEntry ? Entry::kSharedKinds : 0u;
+  const uint32_t dataSet = (mask & shared) ? dst.dataSetInUse().flags : dst.dataSet.flags;
+  hxSrVisFlagsBinTree(copiedKinds(dataSet), [&](uint32_t kind) { applyPair<AddVertex>(dst, src, kind, {v}); });
+}
+
+void SubdivMapping::addVertexes(Entry& dst, Entry& src, uint32_t first)
+{
+  hxSrVisFlagsBinTree(copiedKinds(dst.dataSet.flags),
+                      [&](uint32_t kind) { applyPair<AddVertexes>(dst, src, kind, {first}); });
+}
+
+void SubdivMapping::truncate(Entry& entry, uint32_t count)
+{
+  hxSrVisFlagsBinTree(copiedKinds(entry.dataSet.flags), [&](uint32_t kind) {
+    HxSrVisWrPackageEntryBasicArraysProvider::visit(entry, kind, [&](auto& a) {
+      using V = typename std::decay_t<decltype(a)>::value_type;
+      Truncate<V>::call(a, {count});
+    });
+  });
+}
+
+void SubdivMapping::subdivide_marks(HxVector<HxSrVisMarker>& src, HxVector<HxSrVisMarker>& dst, uint32_t cut,
+                                    uint32_t start, bool shift)
+{
+  uint32_t d = 0;
+  while (d < src.size() && src[d].position < cut)
+    ++d;
+  if (d == src.size())
+    return;
+  if (d > 0 && src[d].position != start)
+    dst.push_back(HxSrVisMarker{src[d - 1].marker, 0, 0});
+  for (uint32_t i = d; i < src.size(); ++i)
+    dst.push_back(HxSrVisMarker{src[i].marker, src[i].position - start + (shift ? 1u : 0u), 0});
+  src.resize(d);
+}
+
+namespace {
 
 // Index positions of the primitive that starts at p; 0 when none starts there.
 uint32_t primitiveAt(uint32_t topology, uint32_t p, uint32_t n, uint32_t out[3]) {
@@ -64,7 +132,7 @@ uint32_t nextStart(uint32_t topology, uint32_t p) {
   }
 }
 
-}  // namespace
+} // namespace
 
 HxSrVisWrSubdivision::HxSrVisWrSubdivision(HxSrVisMetafileWriter& writer,
                                            HxSrVisWrPackageEntryManager& entries,
@@ -72,42 +140,8 @@ HxSrVisWrSubdivision::HxSrVisWrSubdivision(HxSrVisMetafileWriter& writer,
     // Below four vertices no triangle could ever be placed.
     : m_writer(writer), m_entries(entries), m_memory(memory), m_limit(std::max(limit, 4u)) {}
 
-void HxSrVisWrSubdivision::addVertex(Entry& dst, Entry& src, uint32_t v) {
-  hxSrVisFlagsBinTree(copiedKinds(dst), [&](uint32_t kind) {
-    withPair(dst, src, kind, [&](auto& d, auto& s) {
-      if (v >= s.size()) hxSrVisFailIndex();
-      d.push_back(s[v]);
-    });
-  });
-}
-
-void HxSrVisWrSubdivision::addVertexes(Entry& dst, Entry& src, uint32_t first) {
-  hxSrVisFlagsBinTree(copiedKinds(dst), [&](uint32_t kind) {
-    withPair(dst, src, kind, [&](auto& d, auto& s) {
-      if (first < s.size()) d.insert(d.end(), s.begin() + first, s.end());
-    });
-  });
-}
-
-void HxSrVisWrSubdivision::truncate(Entry& entry, uint32_t count) {
-  hxSrVisFlagsBinTree(copiedKinds(entry), [&](uint32_t kind) {
-    entry.visitActive(kind, [&](auto& v) { v.resize(count); });
-  });
-}
-
-void HxSrVisWrSubdivision::subdivideMarks(HxVector<HxSrVisMarker>& src,
-                                          HxVector<HxSrVisMarker>& dst, uint32_t cut,
-                                          uint32_t start, bool shift) {
-  uint32_t d = 0;
-  while (d < src.size() && src[d].position < cut) ++d;
-  if (d == src.size()) return;
-  if (d > 0 && src[d].position != start) dst.push_back(HxSrVisMarker{src[d - 1].marker, 0, 0});
-  for (uint32_t i = d; i < src.size(); ++i)
-    dst.push_back(HxSrVisMarker{src[i].marker, src[i].position - start + (shift ? 1u : 0u), 0});
-  src.resize(d);
-}
-
-HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::run(Entry& entry, std::vector<Entry*>& emptied) {
+HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::run(Entry& entry, HxSrVisWrReleaseBranch& emptied)
+{
   if (entry.packFlags & Pack::kIndexed) return runIndexed(entry, emptied);
   return runPlain(entry);
 }
@@ -136,19 +170,21 @@ HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::runPlain(Entry& entry) {
       default: break;
     }
     if (member->vertexCount() <= keep) return &entry;
-    Entry& clone = *m_entries.cloneEntryAfter(*member, insertion, m_memory);
+    Entry& clone = *m_entries.cloneEntry(*member, nullptr, m_memory);
+    m_entries.linkAfter(insertion, clone);
     const bool fan = topology == 18, loop = topology == 17;
-    if (fan) addVertex(clone, *member, 0);
-    addVertexes(clone, *member, start);
+    if (fan)
+      SubdivMapping::addVertex(clone, *member, 0, DataSetFlags(0));
+    SubdivMapping::addVertexes(clone, *member, start);
     if (loop) {
-      addVertex(clone, *member, 0);
+      SubdivMapping::addVertex(clone, *member, 0, DataSetFlags(0));
       member->packFlags = (member->packFlags & ~0x1Fu) | 9u;
       clone.packFlags = (clone.packFlags & ~0x1Fu) | 9u;
     }
-    truncate(*member, keep);
+    SubdivMapping::truncate(*member, keep);
     for (uint32_t kind : {uint32_t(kWrSelectionMarkers), uint32_t(kWrMetafileMarkers)}) {
       if (!member->markers(kind).empty())
-        subdivideMarks(member->markers(kind), clone.markers(kind), keep, start, fan);
+        SubdivMapping::subdivide_marks(member->markers(kind), clone.markers(kind), keep, start, fan);
     }
     dropIfEmpty(clone, clone.vertexCount() == 0, insertion);
     if (clone.vertexCount() <= keep) return &entry;
@@ -156,31 +192,32 @@ HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::runPlain(Entry& entry) {
   }
 }
 
-HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::runIndexed(Entry& entry,
-                                                              std::vector<Entry*>& emptied) {
-  std::vector<uint8_t> done;
+HxSrVisWrSubdivision::Entry* HxSrVisWrSubdivision::runIndexed(Entry& entry, HxSrVisWrReleaseBranch& emptied)
+{
+  SubdivMapping::EntryMapping mapping;
   Entry* insertion = &entry;
   Entry* first = nullptr;
-  bool complete = false;
-  while (!complete) {
-    m_newIndex.assign(entry.vertexCount(), 0);
-    m_mapped.assign(entry.vertexCount(), 0);
-    Entry& clone = *m_entries.cloneEntryAfter(entry, insertion, m_memory);
+  while (!mapping.complete) {
+    m_vertexMapping.assign(entry.vertexCount(), SubdivMapping::VertexMapping());
+    Entry& clone = *m_entries.cloneEntry(entry, nullptr, m_memory);
+    m_entries.linkAfter(insertion, clone);
     clone.packFlags &= ~uint32_t(Pack::kStrip | Pack::kLoopOrFan);
     m_writer.reserveVertexes(&clone, m_limit);
-    complete = scanIndexed(entry, clone, done);
+    mapping.complete = scanIndexed(entry, clone, mapping);
     dropIfEmpty(clone, clone.indexCount() == 0, insertion);
     if (clone.indexCount() && !first) first = &clone;
   }
   // With no new entry left the flush goes on behind the emptied one.
   Entry* follow = first ? first : entry.chainNext;
   entry.resetArrays(m_memory);
-  emptied.push_back(&entry);
+  emptied.add(entry);
   if (entry.useCount == 0) m_entries.releaseEntry(entry);
   return follow;
 }
 
-bool HxSrVisWrSubdivision::scanIndexed(Entry& m, Entry& c, std::vector<uint8_t>& done) {
+bool HxSrVisWrSubdivision::scanIndexed(Entry& m, Entry& c, SubdivMapping::EntryMapping& mapping)
+{
+  std::vector<uint8_t>& done = mapping.done;
   const uint32_t topology = m.packFlags & 0x1F;
   bool skipped = false;
   auto scan = [&](auto& indexes) {
@@ -205,8 +242,9 @@ bool HxSrVisWrSubdivision::scanIndexed(Entry& m, Entry& c, std::vector<uint8_t>&
       uint32_t unmapped = 0;
       for (uint32_t i = 0; i < size; ++i) {
         const uint32_t v = uint32_t(indexes[at[i]]);
-        if (v >= m_mapped.size()) hxSrVisFailIndex();
-        unmapped += m_mapped[v] ? 0 : 1;
+        if (v >= m_vertexMapping.size())
+          hxSrVisFailIndex();
+        unmapped += m_vertexMapping[v].mapped ? 0 : 1;
       }
       if (uint64_t(c.vertexCount()) + unmapped >= m_limit) {
         skipped = true;
@@ -214,13 +252,15 @@ bool HxSrVisWrSubdivision::scanIndexed(Entry& m, Entry& c, std::vector<uint8_t>&
       }
       for (uint32_t i = 0; i < size; ++i) {
         const uint32_t v = uint32_t(indexes[at[i]]);
-        if (!m_mapped[v]) {
-          m_mapped[v] = 1;
-          m_newIndex[v] = c.vertexCount();
-          addVertex(c, m, v);
+        SubdivMapping::VertexMapping& mapped = m_vertexMapping[v];
+        if (!mapped.mapped) {
+          mapped = {c.vertexCount(), 1};
+          SubdivMapping::addVertex(c, m, v, HxSrVisWrDataSetFlags::kAttributeArrays);
         }
-        if (c.indexes().baseForm) c.indexes().base.push_back(int32_t(m_newIndex[v]));
-        else c.indexes().flt.push_back(uint16_t(m_newIndex[v]));
+        if (c.indexes().baseForm)
+          c.indexes().base.push_back(int32_t(mapped.newIndex));
+        else
+          c.indexes().flt.push_back(uint16_t(mapped.newIndex));
       }
       done[p] = 1;
     }

@@ -9,6 +9,8 @@
 
 #include "writer/HxSrVisWrPackageEntry.h"
 #include "writer/HxSrVisWrPackageEntryManager.h"
+#include "writer/HxSrVisWrReleaseBranch.h"
+#include "writer/SubdivMapping.h"
 
 class HxSrVisMetafileWriter;
 
@@ -22,29 +24,17 @@ class HxSrVisWrSubdivision {
   // Returns the entry the flush continues with: the entry itself (non-indexed, now cut
   // to the limit) or the first new entry (indexed; the entry is emptied and listed in
   // `emptied`).
-  Entry* run(Entry& entry, std::vector<Entry*>& emptied);
+  Entry* run(Entry& entry, HxSrVisWrReleaseBranch& emptied);
 
-  // Appends vertex v of src to dst in every per-vertex array dst carries.
-  static void addVertex(Entry& dst, Entry& src, uint32_t v);
-  // Appends the vertices of src from `first` on to dst.
-  static void addVertexes(Entry& dst, Entry& src, uint32_t first);
-  // Cuts every per-vertex array of the entry to `count` elements.
-  static void truncate(Entry& entry, uint32_t count);
-  // Moves the markers from `cut` on into dst, repositioned from `start`.
-  static void subdivideMarks(HxVector<HxSrVisMarker>& src,
-                             HxVector<HxSrVisMarker>& dst, uint32_t cut, uint32_t start,
-                             bool shift);
-
- private:
+private:
   Entry* runPlain(Entry& entry);
-  Entry* runIndexed(Entry& entry, std::vector<Entry*>& emptied);
-  bool scanIndexed(Entry& member, Entry& clone, std::vector<uint8_t>& done);
+  Entry* runIndexed(Entry& entry, HxSrVisWrReleaseBranch& emptied);
+  bool scanIndexed(Entry& member, Entry& clone, SubdivMapping::EntryMapping& mapping);
   void dropIfEmpty(Entry& clone, bool empty, Entry*& insertion);
 
   HxSrVisMetafileWriter& m_writer;
   HxSrVisWrPackageEntryManager& m_entries;
   const HxSrVisWrMemorySettings& m_memory;
   uint32_t m_limit;
-  std::vector<uint32_t> m_newIndex;
-  std::vector<uint8_t> m_mapped;
+  std::vector<SubdivMapping::VertexMapping> m_vertexMapping;
 };

@@ -34,12 +34,11 @@ bool HxSrVisLwdSetting::operator==(const HxSrVisLwdSetting& o) const {
 }
 
 bool HxSrVisWrTraitsState::switchEnabled(uint32_t highBit) const {
-  return highBit < 24 ? (enabledAttributes >> (highBit - 16)) & 1u
-                      : (enabledShadings >> (highBit - 24)) & 1u;
+  return highBit < 24 ? (enabled.attributes >> (highBit - 16)) & 1u : (enabled.shadings >> (highBit - 24)) & 1u;
 }
 
 void HxSrVisWrTraitsState::setSwitchEnabled(uint32_t highBit, bool on) {
-  uint8_t& bits = highBit < 24 ? enabledAttributes : enabledShadings;
+  uint8_t& bits = highBit < 24 ? enabled.attributes : enabled.shadings;
   const uint8_t mask = uint8_t(1u << (highBit < 24 ? highBit - 16 : highBit - 24));
   bits = on ? uint8_t(bits | mask) : uint8_t(bits & ~mask);
 }
@@ -55,7 +54,7 @@ HxSrVisWrTraitValue HxSrVisWrTraitsState::value(uint32_t bit) const {
     case kPolygonStipple: v.bits = polygonStipple; break;
     case kVisibilityFlags: v.bits = visibilityFlags; break;
     case kLineweight: v.bits = lineweight.bits; v.kind = lineweight.kind; break;
-    case kLineStyle: v.bits = lineStyle; break;
+    case kLineStyle: v.bits = lineStyle.bits; break;
     case kProgram: v.bits = program; break;
     case kMaterial: v.bits = material; break;
     case kVisualStyle: v.bits = visualStyle; break;
@@ -71,13 +70,13 @@ void HxSrVisWrTraitsState::setValue(uint32_t bit, const HxSrVisWrTraitValue& v) 
   switch (bit) {
     case kCullFace: cullFace = uint16_t(v.bits); break;
     case kHLRStencil: hlrStencil = v.bits ? 1 : 0; break;
-    case kGeometryMarker: geometryMarker = uint8_t(v.bits); break;
+    case kGeometryMarker: geometryMarker = HxSrVisGeomType(v.bits); break;
     case kColor: std::memcpy(static_cast<void*>(&color), &v.bits, 4); break;
     case kLineStipple: lineStipple = uint8_t(v.bits); break;
     case kPolygonStipple: polygonStipple = uint8_t(v.bits); break;
     case kVisibilityFlags: visibilityFlags = uint8_t(v.bits); break;
     case kLineweight: lineweight.bits = v.bits; lineweight.kind = v.kind; break;
-    case kLineStyle: lineStyle = uint8_t(v.bits); break;
+    case kLineStyle: lineStyle = HxSrVisLwdStyle(uint8_t(v.bits)); break;
     case kProgram: program = v.bits; break;
     case kMaterial: material = v.bits; break;
     case kVisualStyle: visualStyle = v.bits; break;
@@ -100,10 +99,7 @@ bool HxSrVisWrTraitsState::sameValue(uint32_t bit, const HxSrVisWrTraitValue& a,
     case kHLRStencil: return (a.bits != 0) == (b.bits != 0);
     case kLineweight:
       return HxSrVisLwdSetting{a.bits, a.kind} == HxSrVisLwdSetting{b.bits, b.kind};
-    case kLineStyle: {
-      const bool da = (a.bits & 2) != 0, db = (b.bits & 2) != 0;
-      return da == db && (da || (a.bits & 0xFC) == (b.bits & 0xFC));
-    }
+    case kLineStyle: return HxSrVisLwdStyle(uint8_t(a.bits)) == HxSrVisLwdStyle(uint8_t(b.bits));
     case kColor: return uint32_t(a.bits) == uint32_t(b.bits);
     default: return a.bits == b.bits;
   }
@@ -112,7 +108,6 @@ bool HxSrVisWrTraitsState::sameValue(uint32_t bit, const HxSrVisWrTraitValue& a,
 HxSrVisWrTraitsState HxSrVisWrTraitsState::initialDefaults() {
   HxSrVisWrTraitsState d;
   d.setFlags = 0x7BF7u | (0xF0u << 16) | (0xE0u << 24);
-  d.enabledAttributes = 0xF0;
-  d.enabledShadings = 0xE0;
+  d.enabled = {0xF0, 0xE0};
   return d;
 }

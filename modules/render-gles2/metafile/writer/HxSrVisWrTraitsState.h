@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "format/HxSrVisMetaRecType.h"
 #include "insertion/HxSrVisColorRGBA.h"
 
 // Bits 0-14 name value traits; bits 16-23 attributes and 24-31 shadings, named by a
@@ -34,6 +35,45 @@ constexpr uint32_t attributeBit(uint32_t i) { return 1u << (16 + i); }
 constexpr uint32_t shadingBit(uint32_t i) { return 1u << (24 + i); }
 }  // namespace HxSrVisWrTouchFlags
 
+namespace HxSrVisWrTouchFlagsWithRegs {
+// Keeps a 16-bit flags word as the merge of counted flag sets: with polarity true bit k is
+// set while any counted set has bit k, with polarity false it is clear then. Increment
+// counts the set it is run over in, otherwise out.
+struct LogicalMergeClient
+{
+  uint16_t& target;
+  int32_t* counters;
+  bool polarity;
+  bool increment;
+
+  void operator()(uint32_t bit) const
+  {
+    if (bit >= 16)
+      return;
+    const uint16_t mask = uint16_t(1u << bit);
+    bool named;
+    if (increment) {
+      if (counters[bit]++ != 0)
+        return;
+      named = true;
+    } else {
+      if (counters[bit] <= 0 || --counters[bit] != 0)
+        return;
+      named = false;
+    }
+    target = named == polarity ? uint16_t(target | mask) : uint16_t(target & ~mask);
+  }
+};
+} // namespace HxSrVisWrTouchFlagsWithRegs
+
+// The enabled bits of the attributes (bit i for attribute i) and of the shadings that a
+// state holds; all ones when reset.
+struct HxSrVisWrStateFlags
+{
+  uint8_t attributes = 0xFF;
+  uint8_t shadings = 0xFF;
+};
+
 // Lineweight: kinds 0 and 2 keep an integer, kinds 1 and 3 a double.
 struct HxSrVisLwdSetting {
   uint64_t bits = 0;
@@ -55,18 +95,17 @@ struct HxSrVisWrTraitValue {
 
 struct HxSrVisWrTraitsState {
   uint32_t setFlags = HxSrVisWrTouchFlags::kNone;
-  uint8_t enabledAttributes = 0xFF;
-  uint8_t enabledShadings = 0xFF;
+  HxSrVisWrStateFlags enabled;
   uint16_t cullFace = 0;
   uint8_t hlrStencil = 0;
-  uint8_t geometryMarker = 0;
+  HxSrVisGeomType geometryMarker = kGeomTypeUnspecified;
   HxSrVisColorRGBA color{0, 0, 0, 255};
   uint8_t lineStipple = 0;
   uint8_t polygonStipple = 0;  // stored as the fill style minus 64
   uint8_t visibilityFlags = 0;
   uint32_t selectionStyle = 0;
   HxSrVisLwdSetting lineweight;
-  uint8_t lineStyle = 0x4B;
+  HxSrVisLwdStyle lineStyle;
   uint64_t program = ~uint64_t(0);
   uint64_t material = 0;
   uint64_t visualStyle = ~uint64_t(0);
@@ -76,7 +115,7 @@ struct HxSrVisWrTraitsState {
   // Holds no trait (the values stay and mean nothing).
   void reset() {
     setFlags = HxSrVisWrTouchFlags::kNone;
-    enabledAttributes = enabledShadings = 0xFF;
+    enabled = HxSrVisWrStateFlags();
   }
   bool holds(uint32_t bit) const { return (setFlags >> bit) & 1u; }
   void hold(uint32_t bit, bool on) {

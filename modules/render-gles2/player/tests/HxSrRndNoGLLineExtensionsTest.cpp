@@ -331,15 +331,15 @@ TEST_F(LineExtensionsTest, GeometryFromTheMetafileWriterPlaysStippledAndExtended
   writer.beginWriting(&m, false);
   writer.setLineStipple(nullptr, 1);
   auto add = [&](const std::vector<HxGePoint3d>& points) {
-    HxSrVisMetafileWriter::Entry* e = writer.getPackEntry(kPrimLines, nullptr, HxSrVisMetafileWriter::kCreate);
+    HxSrVisMetafileWriter::Entry* e = writer.getPackEntry(kPrimLines, nullptr, kWrCreateEntry);
     writer.setColor(e, {255, 255, 255, 255});
     writer.addVertexes(e, std::uint32_t(points.size()), points.data(), nullptr, 0x20);
     writer.releasePackEntry(e);
   };
   constexpr std::uint32_t kTriangleList = 2;
-  HxSrVisMetafileWriter::Entry* band = writer.getPackEntry(kTriangleList, nullptr, HxSrVisMetafileWriter::kCreate);
+  HxSrVisMetafileWriter::Entry* band = writer.getPackEntry(kTriangleList, nullptr, kWrCreateEntry);
   writer.setColor(band, {255, 255, 255, 255});
-  writer.setPolygonStipple(band, 64 + 3);
+  writer.setPolygonStipple(band, HxPs::kFsDiamonds);
   const HxGePoint3d corners[6] = {{0, 0, 0}, {64, 0, 0}, {64, 8, 0}, {0, 0, 0}, {64, 8, 0}, {0, 8, 0}};
   writer.addVertexes(band, 6, corners, nullptr, 0x20);
   writer.releasePackEntry(band);

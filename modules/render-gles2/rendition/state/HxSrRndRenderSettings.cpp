@@ -185,7 +185,7 @@ void HxSrRndRenderSettings::resolveByViewportDef(const HxSrVisViewportShadingDef
       pass->resolveByViewportDef(def);
 }
 
-bool HxSrRndRenderSettings::isGeomTypeVisible(uint32_t type) const
+bool HxSrRndRenderSettings::isGeomTypeVisible(HxSrVisGeomType type) const
 {
   return HxSrRndTransitionSettings::isGeomTypeVisible(optionWord(), type);
 }
@@ -194,7 +194,7 @@ uint32_t HxSrRndRenderSettings::makeGeomMarkerVisibilities() const
 {
   uint32_t mask = 0;
   for (uint32_t type = 0; type < 14; ++type)
-    if (isGeomTypeVisible(type))
+    if (isGeomTypeVisible(HxSrVisGeomType(type)))
       mask |= 1u << type;
   return mask;
 }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "format/HxSrVisMetaRecType.h"
+
 class HxGsFiler;
 class HxSrRndDifferentialTransition;
 class HxSrRndRenderSettings;
@@ -108,7 +110,7 @@ class HxSrRndRenderSettings {
   Ptr searchPassId(uint16_t passId, const Ptr& self, uint16_t checkNext, bool recurse) const;
 
   void resolveByViewportDef(const HxSrVisViewportShadingDef& def);
-  bool isGeomTypeVisible(uint32_t geomType) const;
+  bool isGeomTypeVisible(HxSrVisGeomType geomType) const;
   uint32_t makeGeomMarkerVisibilities() const;
 
   void addReactor(HxSrRndRenderSettingsReactor* reactor);

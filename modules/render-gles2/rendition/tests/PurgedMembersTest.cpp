@@ -23,7 +23,7 @@ void writeTriangle(HxSrVisMetafileContainer* container, double x)
   w.beginWriting(container, false);
   w.setColor(nullptr, {200, 0, 0, 255});
   const HxGePoint3d p[] = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
-  auto* e = w.getPackEntry(2, nullptr, HxSrVisMetafileWriter::kCreate);
+  auto* e = w.getPackEntry(2, nullptr, kWrCreateEntry);
   w.addVertexes(e, 3, p, nullptr, 0x20);
   w.releasePackEntry(e);
   w.completeWriting(true);

@@ -85,9 +85,9 @@ TEST(RenderSettings, ReactorsAndPassChains)
 TEST(RenderSettings, ViewportColoursAndGeometryVisibility)
 {
   HxSrRndRenderSettings s(2, kRSReactorsCall);
-  EXPECT_FALSE(s.isGeomTypeVisible(10));
+  EXPECT_FALSE(s.isGeomTypeVisible(kGeomTypeUnlitDefault));
   s.setNextPass(0, std::make_shared<HxSrRndRenderSettings>(3, kRSReactorsCall), kRSReactorsSkip);
-  EXPECT_TRUE(s.nextPass(0)->isGeomTypeVisible(10));
+  EXPECT_TRUE(s.nextPass(0)->isGeomTypeVisible(kGeomTypeUnlitDefault));
   HxSrVisViewportShadingDef shading;
   shading.mode = 0x00808080;
   s.resolveByViewportDef(shading);

@@ -83,12 +83,12 @@ HxSmartPtr<HxSrVisMetafileContainer> surfaceMetafile(int surface, int n, HxGeExt
 {
   HxSmartPtr<HxSrVisMetafileBuilder> b = HxSrVisMetafileBuilder::createObject();
   b->beginMetafileBuilding(nullptr, 0, 0, false);
-  b->setGeometryMarker(3);
+  b->setGeometryMarker(kGeomType3dFacets);
   forEachSurfaceTriangle(surface, n, [&](const HxGePoint3d& p, const HxGePoint3d& q, const HxGePoint3d& r) {
     const HxGePoint3d t[3] = {p, q, r};
     b->wcsGeometry()->triangle(3, t, HxSrVisGeometryDraw::kTriangles);
   });
-  b->setGeometryMarker(0);
+  b->setGeometryMarker(kGeomTypeUnspecified);
   HxSrVisMetafileDef def;
   b->endMetafileBuilding(def, true);
   box = def.extents;

@@ -4,12 +4,11 @@
 #include "format/HxSrVisFlatMetafileContainer.h"
 
 namespace {
-constexpr uint8_t kIntersectionLinesMarker = 12;
 constexpr uint16_t kAuxiliaryFlag = 0x20, kUnboundedFlag = 0x04;
 
-bool isSurfaceKind(uint32_t kind)
+bool isSurfaceKind(HxSrVisGeomType kind)
 {
-  return kind == 3 || kind == 4;
+  return kind == kGeomType3dFacets || kind == kGeomType3dFacetsUnordered;
 }
 } // namespace
 
@@ -37,7 +36,7 @@ void HxSrRndSgIntersectionsCalculator::metafilePopTransform()
     m_stack.pop_back();
 }
 
-bool HxSrRndSgIntersectionsCalculator::metafileGeomVisibility(uint32_t geomType)
+bool HxSrRndSgIntersectionsCalculator::metafileGeomVisibility(HxSrVisGeomType geomType)
 {
   m_engine.m_spareFlag = isSurfaceKind(geomType);
   return true;
@@ -166,7 +165,7 @@ bool HxSrRndSgIntersectionsCalculator::getIntersections(const HxBaseMetafileCont
   m_engine.removePointInfo(s);
   if (!m_builder)
     return false;
-  m_builder->setGeometryMarker(0);
+  m_builder->setGeometryMarker(kGeomTypeUnspecified);
   m_builder->endMetafileBuilding(def, true);
   m_builder = HxSmartPtr<HxSrVisMetafileBuilder>();
   if (def.metafile)
@@ -179,7 +178,7 @@ void HxSrRndSgIntersectionsCalculator::polylineOut(uint32_t count, const HxGePoi
   if (!m_builder) {
     m_builder = HxSrVisMetafileBuilder::createObject();
     m_builder->beginMetafileBuilding(nullptr, 0, 0, false);
-    m_builder->setGeometryMarker(kIntersectionLinesMarker);
+    m_builder->setGeometryMarker(kGeomTypeIntersections);
   }
   m_builder->wcsGeometry()->polyline(count, points, HxSrVisGeometryDraw::kLineStrip);
 }

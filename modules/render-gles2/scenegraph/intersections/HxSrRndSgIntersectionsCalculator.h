@@ -28,7 +28,7 @@ public:
   void metafilePushTransform(const HxGeMatrix3d& matrix) override;
   void metafilePopTransform() override;
   bool metafileTriangleProc(const HxGePoint3d* points) override;
-  bool metafileGeomVisibility(uint32_t geomType) override;
+  bool metafileGeomVisibility(HxSrVisGeomType geomType) override;
 
   // Starts a run over the box for up to `count` metafiles.
   void initializeCalculations(const HxGeExtents3d& box, int64_t count);

@@ -119,7 +119,7 @@ void HxSrRndSgPlanarSectionsBuilder::buildPlanarFansMetafile(HxSrVisMetafileDef&
   if (!builder) {
     own = HxSrVisMetafileBuilder::createObject();
     own->beginMetafileBuilding(nullptr, 0, 0, false);
-    own->setGeometryMarker(3);
+    own->setGeometryMarker(kGeomType3dFacets);
     own->setMaterial(0);
   }
   HxSrVisMetafileBuilder* b = builder ? builder : own.get();
@@ -133,7 +133,7 @@ void HxSrRndSgPlanarSectionsBuilder::buildPlanarFansMetafile(HxSrVisMetafileDef&
     data.normals[HxSrVisVertexData::kPrimary] = normals.data();
     b->wcsGeometry()->triangle(uint32_t(strip.size()), strip.data(), HxSrVisGeometryDraw::kTriangleStrip, data);
   }
-  b->setGeometryMarker(0);
+  b->setGeometryMarker(kGeomTypeUnspecified);
   b->endMetafileBuilding(record, true);
   if (record.metafile) record.metafile->setDisplayFlags(uint16_t(record.metafile->displayFlags() | 0x20));
 }

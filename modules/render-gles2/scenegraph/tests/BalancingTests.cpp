@@ -193,7 +193,7 @@ TEST_F(BalancingTest, ShortStripsJoinAsLists)
       Writer w;
       w.beginWriting(s, false);
       const HxGePoint3d p[] = {{i + 0.0, 0, 0}, {i + 0.2, 1, 0}, {i + 0.4, 0, 0}, {i + 0.6, 1, 0}, {i + 0.8, 0, 0}};
-      auto* e = w.getPackEntry(9, nullptr, Writer::kCreate);
+      auto* e = w.getPackEntry(9, nullptr, kWrCreateEntry);
       w.addVertexes(e, 5, p, nullptr, 0x20);
       w.releasePackEntry(e);
       w.completeWriting(true);
@@ -224,7 +224,7 @@ TEST_F(BalancingTest, UnionsCopyNestedMetafilesInPlaceOnlyWhenAsked)
     Writer w;
     w.beginWriting(&nested, false);
     const HxGePoint3d p[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-    auto* e = w.getPackEntry(2, nullptr, Writer::kCreate);
+    auto* e = w.getPackEntry(2, nullptr, kWrCreateEntry);
     w.addVertexes(e, 3, p, nullptr, 0x20);
     w.releasePackEntry(e);
     w.completeWriting(false);
@@ -249,7 +249,7 @@ TEST_F(BalancingTest, UnionsCopyNestedMetafilesInPlaceOnlyWhenAsked)
       auto ownTriangle = [&w](double x) {
         w.setColor(nullptr, {9, 0, 0, 255});
         const HxGePoint3d own[] = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
-        auto* e = w.getPackEntry(2, nullptr, Writer::kCreate);
+        auto* e = w.getPackEntry(2, nullptr, kWrCreateEntry);
         w.addVertexes(e, 3, own, nullptr, 0x20);
         w.releasePackEntry(e);
       };

@@ -23,7 +23,7 @@ Container build(const std::function<void(HxSrVisMetafileBuilder&)>& draw)
 }
 
 // The twelve triangles of a box under the geometry kind.
-Container boxMetafile(const HxGePoint3d& lo, const HxGePoint3d& hi, uint8_t kind)
+Container boxMetafile(const HxGePoint3d& lo, const HxGePoint3d& hi, HxSrVisGeomType kind)
 {
   return build([&](HxSrVisMetafileBuilder& b) {
     b.setGeometryMarker(kind);
@@ -33,7 +33,7 @@ Container boxMetafile(const HxGePoint3d& lo, const HxGePoint3d& hi, uint8_t kind
       const HxGePoint3d t[6] = {c(q[0]), c(q[1]), c(q[2]), c(q[0]), c(q[2]), c(q[3])};
       b.wcsGeometry()->triangle(6, t, HxSrVisGeometryDraw::kTriangles);
     }
-    b.setGeometryMarker(0);
+    b.setGeometryMarker(kGeomTypeUnspecified);
   });
 }
 
@@ -78,9 +78,9 @@ bool linesBetween(const HxSrVisMetafileContainer* a, const HxGeExtents3d& boxA, 
 
 TEST(MetafileIntersections, CrossingBoxesGiveLinesInTheirOverlap)
 {
-  const Container a = boxMetafile({0, 0, 0}, {1, 1, 1}, 3);
+  const Container a = boxMetafile({0, 0, 0}, {1, 1, 1}, kGeomType3dFacets);
   const HxGeExtents3d boxB({0.5, 0.5, -0.5}, {1.5, 1.5, 0.5});
-  const Container b = boxMetafile(boxB.minPoint(), boxB.maxPoint(), 4);
+  const Container b = boxMetafile(boxB.minPoint(), boxB.maxPoint(), kGeomType3dFacetsUnordered);
   HxSrVisMetafileDef def;
   ASSERT_TRUE(linesBetween(a.get(), kUnit, b.get(), boxB, def));
   ASSERT_TRUE(def.metafile);
@@ -99,7 +99,7 @@ TEST(MetafileIntersections, CrossingBoxesGiveLinesInTheirOverlap)
 
 TEST(MetafileIntersections, OnlySurfacesOfMeetingPartnersCount)
 {
-  const Container a = boxMetafile({0, 0, 0}, {1, 1, 1}, 3);
+  const Container a = boxMetafile({0, 0, 0}, {1, 1, 1}, kGeomType3dFacets);
   const HxGeExtents3d boxB({0.5, 0.5, -0.5}, {1.5, 1.5, 0.5});
   const HxGeExtents3d far({5, 5, 5}, {6, 6, 6});
   struct Case
@@ -109,8 +109,8 @@ TEST(MetafileIntersections, OnlySurfacesOfMeetingPartnersCount)
     HxGeExtents3d box;
   };
   const Case cases[] = {
-      {"boxes apart", boxMetafile(far.minPoint(), far.maxPoint(), 3), far},
-      {"not a surface", boxMetafile(boxB.minPoint(), boxB.maxPoint(), 1), boxB},
+      {"boxes apart", boxMetafile(far.minPoint(), far.maxPoint(), kGeomType3dFacets), far},
+      {"not a surface", boxMetafile(boxB.minPoint(), boxB.maxPoint(), kGeomType2dFacets), boxB},
       {"unresolved nested id", build([](HxSrVisMetafileBuilder& m) { m.addMetafile(0x1234); }), boxB},
   };
   KnownIds ids;
@@ -124,9 +124,9 @@ TEST(MetafileIntersections, OnlySurfacesOfMeetingPartnersCount)
 
 TEST(MetafileIntersections, NestedMetafilesCountUnderTheirTransforms)
 {
-  const Container a = boxMetafile({0, 0, 0}, {1, 1, 1}, 3);
+  const Container a = boxMetafile({0, 0, 0}, {1, 1, 1}, kGeomType3dFacets);
   const HxGeExtents3d boxB({0.5, 0.5, -0.5}, {1.5, 1.5, 0.5});
-  const Container direct = boxMetafile(boxB.minPoint(), boxB.maxPoint(), 3);
+  const Container direct = boxMetafile(boxB.minPoint(), boxB.maxPoint(), kGeomType3dFacets);
   const Container moved = nestedMetafile(a.get(), HxGeMatrix3d::translation(HxGeVector3d(0.5, 0.5, -0.5)));
   HxSrVisMetafileDef viaDirect, viaNested;
   ASSERT_TRUE(linesBetween(a.get(), kUnit, direct.get(), boxB, viaDirect));

@@ -46,9 +46,9 @@ struct IntersectionsTest : ::testing::Test, SceneGraphFixture {
     if (composite) {
       HxSmartPtr<HxSrVisMetafileBuilder> b = HxSrVisMetafileBuilder::createObject();
       b->beginMetafileBuilding(nullptr, 0, 0, false);
-      b->setGeometryMarker(3);
+      b->setGeometryMarker(kGeomType3dFacets);
       b->wcsGeometry()->triangle(uint32_t(t.size()), t.data(), HxSrVisGeometryDraw::kTriangles);
-      b->setGeometryMarker(0);
+      b->setGeometryMarker(kGeomTypeUnspecified);
       HxSrVisMetafileDef def;
       b->endMetafileBuilding(def, true);
       const HxBaseMetafileContainer* sources[] = {def.metafile.get()};
@@ -56,8 +56,8 @@ struct IntersectionsTest : ::testing::Test, SceneGraphFixture {
     } else {
       HxSrVisMetafileWriter w;
       w.beginWriting(s, false);
-      auto* e = w.getPackEntry(2, nullptr, HxSrVisMetafileWriter::kCreate);
-      w.setGeometryMarker(e, 3);
+      auto* e = w.getPackEntry(2, nullptr, kWrCreateEntry);
+      w.setGeometryMarker(e, kGeomType3dFacets);
       w.addVertexes(e, uint32_t(t.size()), t.data(), nullptr, 0x20);
       w.releasePackEntry(e);
       w.completeWriting(true);

@@ -33,7 +33,7 @@ void writeTriangles(HxSrRndSgStream* s, const std::vector<double>& xs) {
   w.beginWriting(s, false);
   for (double x : xs) {
     const HxGePoint3d p[] = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
-    auto* e = w.getPackEntry(2, nullptr, HxSrVisMetafileWriter::kCreate);
+    auto* e = w.getPackEntry(2, nullptr, kWrCreateEntry);
     w.addVertexes(e, 3, p, nullptr, 0x20);
     w.releasePackEntry(e);
   }

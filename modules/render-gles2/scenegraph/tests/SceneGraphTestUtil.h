@@ -70,7 +70,7 @@ inline HxSrRndSgStream* triangleStream(SceneGraphFixture& scene, const HxGeExten
   w.setColor(nullptr, {red, 0, 0, 255});
   const double x = box.minPoint().x, y = box.minPoint().y, z = box.minPoint().z;
   const HxGePoint3d p[] = {{x, y, z}, {x + 1, y, z}, {x, y + 1, z}};
-  auto* e = w.getPackEntry(2, nullptr, HxSrVisMetafileWriter::kCreate);
+  auto* e = w.getPackEntry(2, nullptr, kWrCreateEntry);
   w.addVertexes(e, 3, p, nullptr, 0x20);
   w.releasePackEntry(e);
   w.completeWriting(true);

@@ -85,18 +85,18 @@ TEST(TransitionStreamCoding, RandomStatesRoundTrip) {
     HxSrVisWrTraitsState s = emptyState();
     s.setFlags = (uint32_t(rng()) & 0x9FFF) | (0xFFFF0000u & ~((0xFu << 16) | (0x1Fu << 24)));
     HxSrRndSgTransitionCoding::setNotSetMasks(s, uint32_t(rng()), uint32_t(rng()));
-    s.enabledAttributes = uint8_t(rng()) | 0xF0;
-    s.enabledShadings = uint8_t(rng()) | 0xE0;
+    s.enabled.attributes = uint8_t(rng()) | 0xF0;
+    s.enabled.shadings = uint8_t(rng()) | 0xE0;
     s.cullFace = rng() & 0xF;
     s.hlrStencil = rng() & 1;
-    s.geometryMarker = rng() & 0xF;
+    s.geometryMarker = HxSrVisGeomType(rng() & 0xF);
     s.color = {uint8_t(rng() % 3 == 0 ? 0 : rng()), uint8_t(rng() % 3 == 0 ? 255 : rng()), uint8_t(rng()),
                uint8_t(rng())};
     s.lineStipple = rng() & 0x1F;
     s.polygonStipple = rng() & 0xF;
     s.visibilityFlags = uint8_t(rng());
     s.lineweight = {rng(), uint8_t(1 + 2 * (rng() & 1))};  // kinds that come back unchanged
-    s.lineStyle = (rng() & 1) ? 3 : uint8_t((rng() & 0xFC) | 1);
+    s.lineStyle = HxSrVisLwdStyle((rng() & 1) ? 3 : uint8_t((rng() & 0xFC) | 1));
     s.program = rng();
     s.material = rng();
     s.visualStyle = rng();
@@ -114,10 +114,10 @@ TEST(TransitionStreamCoding, RandomStatesRoundTrip) {
       }
     }
     if ((s.setFlags >> 16 & 0xF) != 0xF) {
-      EXPECT_EQ(back.enabledAttributes & 0xF, s.enabledAttributes & 0xF);
+      EXPECT_EQ(back.enabled.attributes & 0xF, s.enabled.attributes & 0xF);
     }
     if ((s.setFlags >> 24 & 0x1F) != 0x1F) {
-      EXPECT_EQ(back.enabledShadings & 0x1F, s.enabledShadings & 0x1F);
+      EXPECT_EQ(back.enabled.shadings & 0x1F, s.enabled.shadings & 0x1F);
     }
   }
 }

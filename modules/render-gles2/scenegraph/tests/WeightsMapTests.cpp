@@ -266,7 +266,7 @@ TEST_F(WeightsMapTest, ConnectionsOfARealStreamFollowItsTraits) {
   using Writer = HxSrVisMetafileWriter;
   auto triangle = [](Writer& w, double x) {
     const HxGePoint3d p[] = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
-    auto* e = w.getPackEntry(2, nullptr, Writer::kCreate);
+    auto* e = w.getPackEntry(2, nullptr, kWrCreateEntry);
     w.addVertexes(e, 3, p, nullptr, 0x20);
     w.releasePackEntry(e);
   };

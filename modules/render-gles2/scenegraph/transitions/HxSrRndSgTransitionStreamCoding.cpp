@@ -62,10 +62,10 @@ void writeTrait(HxSrRndSgTransitionStreamWriter& w, uint32_t bit, const HxSrVisW
     case kVisibilityFlags: w.wrUInt64(s.visibilityFlags, 8); break;
     case kLineweight: writeLineweight(w, s.lineweight); break;
     case kLineStyle:
-      w.wrUInt64((s.lineStyle >> 1) & 1u, 1);
-      if (!(s.lineStyle & 2)) {
-        w.wrUInt64((s.lineStyle >> 2) & 7u, 3);
-        w.wrUInt64((s.lineStyle >> 5) & 7u, 3);
+      w.wrUInt64(s.lineStyle.usesDefault(), 1);
+      if (!s.lineStyle.usesDefault()) {
+        w.wrUInt64(s.lineStyle.endStyle(), 3);
+        w.wrUInt64(s.lineStyle.joinStyle(), 3);
       }
       break;
     case kProgram: w.wrUInt64(s.program, 64); break;
@@ -85,7 +85,7 @@ void Coding::readTrait(HxSrRndSgTransitionStreamReader& r, uint32_t bit, HxSrVis
   switch (bit) {
     case kCullFace: s.cullFace = r.rdUInt16(4); break;
     case kHLRStencil: s.hlrStencil = r.rdUInt8(1); break;
-    case kGeometryMarker: s.geometryMarker = r.rdUInt8(4); break;
+    case kGeometryMarker: s.geometryMarker = HxSrVisGeomType(r.rdUInt8(4)); break;
     case kColor:
       s.color.red = readColorByte(r);
       s.color.green = readColorByte(r);
@@ -98,11 +98,11 @@ void Coding::readTrait(HxSrRndSgTransitionStreamReader& r, uint32_t bit, HxSrVis
     case kLineweight: readLineweight(r, s.lineweight); break;
     case kLineStyle:
       if (r.rdUInt8(1)) {
-        s.lineStyle = 3;
+        s.lineStyle = HxSrVisLwdStyle(3);
       } else {
-        uint8_t end = r.rdUInt8(3);
-        uint8_t join = r.rdUInt8(3);
-        s.lineStyle = uint8_t((end << 2) | (join << 5) | 1);
+        const auto end = HxPs::LineEndStyle(r.rdUInt8(3));
+        const auto join = HxPs::LineJoinStyle(r.rdUInt8(3));
+        s.lineStyle = HxSrVisLwdStyle(false, end, join);
       }
       break;
     case kProgram: s.program = r.rdUInt64(64); break;
@@ -115,9 +115,11 @@ void Coding::readTrait(HxSrRndSgTransitionStreamReader& r, uint32_t bit, HxSrVis
 
 void Coding::readHeader(HxSrRndSgTransitionStreamReader& r, HxSrVisWrTraitsState& s) {
   const uint32_t attributes = r.rdUInt32(kAttributeBits);
-  if (attributes != 0xF) s.enabledAttributes = uint8_t((s.enabledAttributes & ~0xFu) | r.rdUInt32(kAttributeBits));
+  if (attributes != 0xF)
+    s.enabled.attributes = uint8_t((s.enabled.attributes & ~0xFu) | r.rdUInt32(kAttributeBits));
   const uint32_t shadings = r.rdUInt32(kShadingBits);
-  if (shadings != 0x1F) s.enabledShadings = uint8_t((s.enabledShadings & ~0x1Fu) | r.rdUInt32(kShadingBits));
+  if (shadings != 0x1F)
+    s.enabled.shadings = uint8_t((s.enabled.shadings & ~0x1Fu) | r.rdUInt32(kShadingBits));
   const uint32_t traits = r.rdUInt32(kTraitBits);
   s.setFlags = (s.setFlags & ~0x7FFFu) | traits;
   setNotSetMasks(s, attributes, shadings);
@@ -126,10 +128,12 @@ void Coding::readHeader(HxSrRndSgTransitionStreamReader& r, HxSrVisWrTraitsState
 bool sgTraitsStateToTransitionStream(HxSrRndSgTransitionStreamWriter& w, const HxSrVisWrTraitsState& s) {
   const uint32_t attributes = Coding::attributeNotSet(s);
   w.wrUInt64(attributes, Coding::kAttributeBits);
-  if (attributes != 0xF) w.wrUInt64(s.enabledAttributes & 0xF, Coding::kAttributeBits);
+  if (attributes != 0xF)
+    w.wrUInt64(s.enabled.attributes & 0xF, Coding::kAttributeBits);
   const uint32_t shadings = Coding::shadingNotSet(s);
   w.wrUInt64(shadings, Coding::kShadingBits);
-  if (shadings != 0x1F) w.wrUInt64(s.enabledShadings & 0x1F, Coding::kShadingBits);
+  if (shadings != 0x1F)
+    w.wrUInt64(s.enabled.shadings & 0x1F, Coding::kShadingBits);
   const uint32_t traits = s.setFlags & Coding::kCodedTraits;
   w.wrUInt64(traits, Coding::kTraitBits);
   for (uint32_t bit = 0; bit < kNumValueTraits; ++bit)

@@ -14,8 +14,8 @@ HxSrRndSgTransitionStreamDiffCalc::HxSrRndSgTransitionStreamDiffCalc(const HxSrV
 void HxSrRndSgTransitionStreamDiffCalc::clearState() {
   m_diff = kNone;
   m_state.setFlags = kNone;
-  m_state.enabledAttributes = 0xFF;
-  m_state.enabledShadings = 0xFF;
+  m_state.enabled.attributes = 0xFF;
+  m_state.enabled.shadings = 0xFF;
 }
 
 void HxSrRndSgTransitionStreamDiffCalc::emitOption(uint32_t highBit, bool enabled) {
@@ -53,8 +53,8 @@ void HxSrRndSgTransitionStreamDiffCalc::emitTrait(uint32_t bit, const HxSrVisWrT
 // go back to the base first.
 void HxSrRndSgTransitionStreamDiffCalc::revertUnset(uint32_t attrNotSet, uint32_t shadeNotSet, uint32_t traitMask) {
   emitOptions(~attrNotSet | Coding::attributeNotSet(m_state) | Coding::attributeNotSet(m_base),
-              m_base.enabledAttributes,
-              ~shadeNotSet | Coding::shadingNotSet(m_state) | Coding::shadingNotSet(m_base), m_base.enabledShadings);
+              m_base.enabled.attributes, ~shadeNotSet | Coding::shadingNotSet(m_state) | Coding::shadingNotSet(m_base),
+              m_base.enabled.shadings);
   const uint32_t revert = m_state.setFlags & m_base.setFlags & ~traitMask & 0x7FFF;
   for (uint32_t bit = 0; bit < kNumValueTraits; ++bit)
     if ((revert >> bit) & 1u) emitTrait(bit, m_base.value(bit));
@@ -62,7 +62,7 @@ void HxSrRndSgTransitionStreamDiffCalc::revertUnset(uint32_t attrNotSet, uint32_
 
 void HxSrRndSgTransitionStreamDiffCalc::loadState(const HxSrVisWrTraitsState& s) {
   revertUnset(Coding::attributeNotSet(s), Coding::shadingNotSet(s), s.setFlags & 0x7FFF);
-  emitOptions(Coding::attributeNotSet(s), s.enabledAttributes, Coding::shadingNotSet(s), s.enabledShadings);
+  emitOptions(Coding::attributeNotSet(s), s.enabled.attributes, Coding::shadingNotSet(s), s.enabled.shadings);
   for (uint32_t bit = 0; bit < kNumValueTraits; ++bit)
     if (s.holds(bit)) emitTrait(bit, s.value(bit));
 }
@@ -71,7 +71,7 @@ void HxSrRndSgTransitionStreamDiffCalc::loadState(HxSrRndSgTransitionStreamReade
   HxSrVisWrTraitsState s;
   Coding::readHeader(reader, s);
   revertUnset(Coding::attributeNotSet(s), Coding::shadingNotSet(s), s.setFlags & 0x7FFF);
-  emitOptions(Coding::attributeNotSet(s), s.enabledAttributes, Coding::shadingNotSet(s), s.enabledShadings);
+  emitOptions(Coding::attributeNotSet(s), s.enabled.attributes, Coding::shadingNotSet(s), s.enabled.shadings);
   for (uint32_t bit = 0; bit < kNumValueTraits; ++bit) {
     if (!s.holds(bit)) continue;
     Coding::readTrait(reader, bit, s);
@@ -80,8 +80,8 @@ void HxSrRndSgTransitionStreamDiffCalc::loadState(HxSrRndSgTransitionStreamReade
 }
 
 void HxSrRndSgTransitionStreamDiffCalc::finalizeState() {
-  emitOptions(Coding::attributeNotSet(m_state) | Coding::attributeNotSet(m_base), m_base.enabledAttributes,
-              Coding::shadingNotSet(m_state) | Coding::shadingNotSet(m_base), m_base.enabledShadings);
+  emitOptions(Coding::attributeNotSet(m_state) | Coding::attributeNotSet(m_base), m_base.enabled.attributes,
+              Coding::shadingNotSet(m_state) | Coding::shadingNotSet(m_base), m_base.enabled.shadings);
   const uint32_t revert = m_state.setFlags & m_base.setFlags & 0x7FFF;
   for (uint32_t bit = 0; bit < kNumValueTraits; ++bit)
     if ((revert >> bit) & 1u) emitTrait(bit, m_base.value(bit));

@@ -16,7 +16,6 @@
 
 namespace {
 constexpr uint32_t kHitCut = 0x1, kHitInside = 0x2, kHitOutside = 0x4;
-constexpr uint32_t kGeomKindFaces = 11;
 }  // namespace
 
 using Layer = HxSrRndSgSelectionTraverserLayer;
@@ -67,7 +66,7 @@ int HxSrRndSgSelector::beginTraversing(HxSrRndSgSceneGraph* graph) {
   q->clipper()->setPending(q->shape(), q->queryTransform());
   m_playback.reset(new HxSrRndSgMetafilePlayback());
   m_playback->setCallback(this);
-  m_playback->setOptions(metafileGeomVisibility(kGeomKindFaces) ? 14 : 22);
+  m_playback->setOptions(metafileGeomVisibility(kGeomTypeShadedWireframes) ? 14 : 22);
   m_sceneGraph = graph;
   HxSrRndSgSceneGraphGlobal* manager = graph ? graph->manager() : nullptr;
   m_idConverter = manager ? &manager->rendererConnection().idConverter() : nullptr;
@@ -283,7 +282,8 @@ bool HxSrRndSgSelector::metafilePointProc(const HxGePoint3d* points) { return te
 bool HxSrRndSgSelector::metafileLineProc(const HxGePoint3d* points) { return testGeometry(points, 2); }
 bool HxSrRndSgSelector::metafileTriangleProc(const HxGePoint3d* points) { return testGeometry(points, 3); }
 
-bool HxSrRndSgSelector::metafileGeomVisibility(uint32_t geomType) {
+bool HxSrRndSgSelector::metafileGeomVisibility(HxSrVisGeomType geomType)
+{
   return isGeomTypeVisible(geomType, m_info.renderMode) != 0;
 }
 

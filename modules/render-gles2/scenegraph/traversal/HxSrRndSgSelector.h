@@ -104,7 +104,7 @@ class HxSrRndSgSelector : public HxSrRndSgSelectionTraverserLayer, public HxSrVi
   bool metafilePointProc(const HxGePoint3d* points) override;
   bool metafileLineProc(const HxGePoint3d* points) override;
   bool metafileTriangleProc(const HxGePoint3d* points) override;
-  bool metafileGeomVisibility(uint32_t geomType) override;
+  bool metafileGeomVisibility(HxSrVisGeomType geomType) override;
 
  private:
   int selectMetafile(HxSrRndSgStream* stream, bool markers, bool nested);
