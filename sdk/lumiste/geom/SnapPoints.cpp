@@ -101,7 +101,7 @@ bool hasVertices(const GeometryRecord& g)
 // out to the rim.
 std::vector<Vec3> nearestOnCircle(const GeometryRecord& g, const Vec3& pick)
 {
-  if (g.points.empty() || g.normals.empty() || g.radius <= 0.0)
+  if (g.points.empty() || g.normals.empty() || g.shape->radius <= 0.0)
     return {};
   const Vec3& centre = g.points.front();
   const Vec3& n = g.normals.front();
@@ -112,7 +112,7 @@ std::vector<Vec3> nearestOnCircle(const GeometryRecord& g, const Vec3& pick)
   const double len = std::sqrt(dot(inPlane, inPlane));
   if (len == 0.0)
     return {};
-  return {add(centre, scale(inPlane, g.radius / len))};
+  return {add(centre, scale(inPlane, g.shape->radius / len))};
 }
 
 // The point of the geometry nearest to the pick: on its faces, else its edges, else its points.

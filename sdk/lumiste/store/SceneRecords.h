@@ -466,6 +466,52 @@ struct ProgressiveParams
   auto members() const { return std::tie(levels, level, autoMode, minPixels, maxPixels, ignoreFaceNormals); }
 };
 
+// The measures of a geometry beyond its points that only curves, solids, NURBS curves and point
+// clouds take: a scene of shells and polylines keeps none of them.
+struct ShapeParams
+{
+  // A circle: its centre is the one point, its normal the one normal.
+  double radius = 0.0;
+  // Curves: a circle wedge or arc through its start, middle and end points; an ellipse or
+  // elliptic arc by centre, major and minor point, the arc between its start and end
+  // parameters; all of them with a thickness and a fill (saved from version 5 on). Circles
+  // and polylines have them from version 9 on, a polyline with the normal it is extruded along.
+  double thickness = 0.0;
+  Vec3 curveNormal{0.0, 0.0, 1.0};
+  double arcStart = 0.0;
+  double arcEnd = 0.0;
+  // An infinite line through its two points: 0 a ray from the first, 1 a line both ways.
+  std::uint8_t lineType = 0;
+  // A sphere: its centre is the one point, its axis and prime meridian the two normals, its
+  // radius the circle's. A box: its centre point is the one point, its base normal and length
+  // direction the two normals; its sizes below. Both saved from version 5 on.
+  double length = 0.0;
+  double width = 0.0;
+  double height = 0.0;
+  // Saved from version 6 on. A cylinder runs through its points with one radius per point
+  // (in `values`), closed by its caps (0 none, 1 first, 2 second, 3 both). A NURBS curve has
+  // its control points as points, its weights (none, or one per point) in `values`, its knots
+  // (none, or points + degree + 1, not decreasing) and runs between arcStart and arcEnd with the
+  // curves' thickness and fill. A B-rep is kept as its faceted shell, made at its facet
+  // resolution; an RCS point cloud is points grouped in cubic voxels of the voxel size.
+  std::vector<double> values;
+  std::uint8_t caps = 0;
+  std::uint32_t degree = 0;
+  std::vector<double> knots;
+  double facetResolution = 1.0;
+  bool caching = false;
+  double voxelSize = 1.0;
+  // Whether picks in a point cloud search its points through a spatial tree (saved from
+  // version 9 on).
+  bool spatialTreeForSelection = false;
+
+  auto members() const
+  {
+    return std::tie(radius, thickness, curveNormal, arcStart, arcEnd, lineType, length, width, height, values, caps,
+                    degree, knots, facetResolution, caching, voxelSize, spatialTreeForSelection);
+  }
+};
+
 // One geometry. Which payload fields are used depends on the type: a polyline uses points; a
 // polygon uses points (closed, filled when asked); a shell uses points, the face list (count, then that many vertex
 // indexes, per face) and optional vertex normals; a mesh uses points in rows by columns; a point cloud uses points and
@@ -489,45 +535,14 @@ struct GeometryRecord
   bool filled = false;
   double transparency = 0.0;
   bool inverseNormal = false;
-  // A circle: its centre is the one point, its normal the one normal.
-  double radius = 0.0;
-  // Curves: a circle wedge or arc through its start, middle and end points; an ellipse or
-  // elliptic arc by centre, major and minor point, the arc between its start and end
-  // parameters; all of them with a thickness and a fill (saved from version 5 on). Circles
-  // and polylines have them from version 9 on, a polyline with the normal it is extruded along.
-  double thickness = 0.0;
-  Vec3 curveNormal{0.0, 0.0, 1.0};
-  double arcStart = 0.0;
-  double arcEnd = 0.0;
-  // An infinite line through its two points: 0 a ray from the first, 1 a line both ways.
-  std::uint8_t lineType = 0;
-  // A sphere: its centre is the one point, its axis and prime meridian the two normals, its
-  // radius the circle's. A box: its centre point is the one point, its base normal and length
-  // direction the two normals; its sizes below. Both saved from version 5 on.
-  double length = 0.0;
-  double width = 0.0;
-  double height = 0.0;
+  // The measures of curves, solids, NURBS curves and point clouds; shells and polylines, most
+  // of a model, leave them as they start.
+  Boxed<ShapeParams> shape;
   // A text (saved from version 5 on); a sub-entity's name is its string.
   Boxed<TextParams> text;
   // A progressive mesh: a shell shown at one of its levels of detail (saved from version 4 on).
   Boxed<ProgressiveParams> progressive;
-  // Saved from version 6 on. A cylinder runs through its points with one radius per point
-  // (in `values`), closed by its caps (0 none, 1 first, 2 second, 3 both). A NURBS curve has
-  // its control points as points, its weights (none, or one per point) in `values`, its knots
-  // (none, or points + degree + 1, not decreasing) and runs between arcStart and arcEnd with the
-  // curves' thickness and fill. A coloured shape is faces as a shell's with one colour per
-  // point; a B-rep is kept as its faceted shell, made at its facet resolution; an RCS point
-  // cloud is points grouped in cubic voxels of the voxel size. A sub-insert places a block.
-  std::vector<double> values;
-  std::uint8_t caps = 0;
-  std::uint32_t degree = 0;
-  std::vector<double> knots;
-  double facetResolution = 1.0;
-  bool caching = false;
-  double voxelSize = 1.0;
-  // Whether picks in a point cloud search its points through a spatial tree (saved from
-  // version 9 on).
-  bool spatialTreeForSelection = false;
+  // A sub-insert places a block (saved from version 6 on).
   Handle block = kNullHandle;
   // A sub-entity: geometries of the same entity grouped under it, listed here and not in the
   // entity's own list (saved from version 6 on).
