@@ -54,7 +54,7 @@ HxSkEntityId HxSkEntityContainer::appendInsert(const HxSkBlockId& block, const H
   if (placesContainer(data().store, h, handle()))
     fail(eHxSkInvalidInput);
   const HxSkEntityId entity = appendOfKind(name, kHxSkInsert);
-  data().store.entities.find(entity.getHandle())->insert.block = h;
+  data().store.entities.find(entity.getHandle())->insert.edit().block = h;
   return entity;
 }
 

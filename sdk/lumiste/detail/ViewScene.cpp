@@ -77,7 +77,7 @@ void visitEntity(const SceneStore& store, Handle handle, const EntityRecord& ent
     // The entities of an insert's block start their geometry paths afresh.
     std::vector<Handle> outer;
     outer.swap(path.geometries);
-    visitBlock(entity.insert.block, blockTransformOf(entity.insert));
+    visitBlock(entity.insert->block, blockTransformOf(entity.insert.get()));
     path.geometries.swap(outer);
     path.entities.pop_back();
     return;

@@ -12,8 +12,8 @@ namespace {
 template <class Visit>
 void blocksPlacedBy(const SceneStore& store, const EntityRecord& entity, Visit&& visit)
 {
-  if (entity.kind == 1 && entity.insert.block != kNullHandle)
-    visit(entity.insert.block);
+  if (entity.kind == 1 && entity.insert->block != kNullHandle)
+    visit(entity.insert->block);
   std::vector<Handle> pending(entity.geometries.rbegin(), entity.geometries.rend());
   std::unordered_set<Handle> seen;
   while (!pending.empty()) {

@@ -202,12 +202,13 @@ void io(A& a, EntityRecord& r)
     if (a.version() >= 6)
       ioPart(a, r.mapper, [&a](MapperValue& m) { io(a, m); });
     if (a.version() >= 6 && r.kind == 1) {
-      InsertParams& i = r.insert;
-      a.value(i.block);
-      io(a, i.position);
-      io(a, i.normal);
-      a.value(i.rotation);
-      io(a, i.scale);
+      ioPart(a, r.insert, [&a](InsertParams& i) {
+        a.value(i.block);
+        io(a, i.position);
+        io(a, i.normal);
+        a.value(i.rotation);
+        io(a, i.scale);
+      });
     }
   }
   if (a.version() >= 7) {

@@ -151,6 +151,8 @@ struct InsertParams
   Vec3 normal{0.0, 0.0, 1.0};
   double rotation = 0.0;
   Vec3 scale{1.0, 1.0, 1.0};
+
+  auto members() const { return std::tie(block, position, normal, rotation, scale); }
 };
 
 // An entity's texture mapper (saved from version 6 on): type 0 leaves the mapping to the
@@ -223,7 +225,7 @@ struct EntityRecord
   std::uint8_t kind = 0;
   Boxed<CameraParams> camera;
   Boxed<LightParams> light;
-  InsertParams insert;
+  Boxed<InsertParams> insert; // an insert's placement
   Boxed<MapperValue> mapper;
   Handle owner = kNullHandle; // the model or block
   std::vector<Handle> geometries;

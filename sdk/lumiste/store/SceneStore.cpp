@@ -363,7 +363,7 @@ void SceneStore::removeBlock(Handle block)
   // What placed the block goes with it: inserts and sub-inserts never dangle.
   std::vector<Handle> inserts, subInserts;
   for (const auto& [h, e] : entities.all())
-    if (e.kind == 1 && e.insert.block == block)
+    if (e.kind == 1 && e.insert->block == block)
       inserts.push_back(h);
   for (const auto& [h, g] : geometries.all())
     if (g.type == GeometryType::SubInsert && g.block == block)

@@ -192,7 +192,7 @@ void SceneStore::validateEntities() const
                 std::isfinite(part.linetypeScale) && part.linetypeScale > 0.0 && optionalLink(layers, part.layer) &&
                 optionalLink(linetypes, part.linetype) && refKindValid(part.linetypeKind, part.linetype, true),
             "entity part appearance out of range");
-    check(e.kind != 1 || blocks.find(e.insert.block), "insert places a missing block");
+    check(e.kind != 1 || blocks.find(e.insert->block), "insert places a missing block");
     for (const UserDataEntry& u : e.userData)
       check(u.appId >= 1 && u.appId <= registeredApps.size(), "user data of an unregistered application");
   }

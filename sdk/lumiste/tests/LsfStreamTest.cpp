@@ -155,7 +155,7 @@ TEST(LsfStream, PartsNeverWrittenStayUnmadeAndReadBackAsTheirDefaults)
   const std::vector<std::uint8_t> bytes = LsfWriter::toBytes(s);
   const EntityRecord& e = *s.entities.find(entity);
   EXPECT_FALSE(e.parts.isWritten() || e.look.isWritten() || e.camera.isWritten() || e.light.isWritten() ||
-               e.mapper.isWritten());
+               e.mapper.isWritten() || e.insert.isWritten());
   const SceneStore copy = LsfReader::fromBytes(bytes.data(), bytes.size());
   for (const SceneStore* scene : {static_cast<const SceneStore*>(&s), &copy})
     for (const Handle h : {shellHandle, polylineHandle}) {
@@ -193,6 +193,7 @@ void expectPartsReadBack(const SceneStore& copy, const SceneStore& original)
     expectPartReadBack(read.mapper, e.mapper, "mapper", h);
     expectPartReadBack(read.look, e.look, "look", h);
     expectPartReadBack(read.parts, e.parts, "part looks", h);
+    expectPartReadBack(read.insert, e.insert, "insert placement", h);
   }
   for (const auto& [h, g] : original.geometries.all()) {
     const GeometryRecord& read = *copy.geometries.find(h);
@@ -237,6 +238,7 @@ TEST(LsfStream, PartsHoldingOnlyTheirDefaultsReadBackUnmade)
     e.mapper.edit();
     e.look.edit();
     e.parts.edit();
+    e.insert.edit();
   }
   const Handle holder = s.addEntity(model, L"Geometries");
   for (GeometryType type :
@@ -487,7 +489,7 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
 
   const std::vector<std::uint8_t> bytes = LsfWriter::toBytes(s);
   const SceneStore copy = LsfReader::fromBytes(bytes.data(), bytes.size());
-  const InsertParams& i = copy.entities.find(insert)->insert;
+  const InsertParams& i = copy.entities.find(insert)->insert.get();
   EXPECT_EQ(i.block, block);
   EXPECT_EQ(i.normal, (Vec3{0, 1, 0}));
   EXPECT_EQ(i.rotation, 0.5);
@@ -525,7 +527,7 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
   SceneStore looped = copy;
   const Handle inBlock = looped.addEntity(block, L"Loop");
   looped.entities.find(inBlock)->kind = 1;
-  looped.entities.find(inBlock)->insert.block = block;
+  looped.entities.find(inBlock)->insert.edit().block = block;
   EXPECT_EQ(readBack(looped), eHxSkDamagedFile);
   // A sub-entity that holds itself.
   SceneStore holding = copy;
@@ -549,7 +551,7 @@ SceneStore nestedStore(std::size_t blocks, std::size_t subEntities)
   for (std::size_t i = 0; i < blocks; ++i) {
     const Handle insert = s.addEntity(i == 0 ? model : chain[i - 1], L"I");
     s.entities.find(insert)->kind = 1;
-    s.entities.find(insert)->insert.block = chain[i];
+    s.entities.find(insert)->insert.edit().block = chain[i];
   }
   const Handle holder = s.addEntity(model, L"Groups");
   GeometryRecord group;
