@@ -272,7 +272,7 @@ std::vector<GeometryRecord*> HxSkEntity::facetedGeometries() const
       if (g->type == GeometryType::Shell || g->type == GeometryType::Mesh)
         found.push_back(g);
       else if (g->type == GeometryType::SubEntity)
-        walk(g->subGeometries);
+        walk(g->shape->subGeometries);
     }
   };
   walk(record().geometries);
@@ -553,7 +553,7 @@ HxGeExtents3d HxSkEntity::getExtents() const
     for (Handle h : list) {
       const GeometryRecord& geometry = *data().store.geometries.find(h);
       extents.addExt(extentsOf(geometry, data().store));
-      add(geometry.subGeometries);
+      add(geometry.shape->subGeometries);
     }
   };
   add(record().geometries);
@@ -654,9 +654,9 @@ HxSkGeometryDataId HxSkEntity::appendSubInsert(const HxSkBlockId& block)
     fail(eHxSkInvalidInput);
   GeometryRecord g;
   g.type = GeometryType::SubInsert;
-  g.block = handleIn(block, data());
-  requireRecord(data().store.blocks, g.block);
-  if (placesContainer(data().store, g.block, record().owner))
+  g.shape.edit().block = handleIn(block, data());
+  requireRecord(data().store.blocks, g.shape->block);
+  if (placesContainer(data().store, g.shape->block, record().owner))
     fail(eHxSkInvalidInput);
   return appendGeometry(std::move(g));
 }
@@ -708,6 +708,6 @@ HxSkGeometryDataId HxSkEntity::appendSubEntity(const std::vector<HxSkGeometryDat
   for (Handle h : moved)
     list.erase(std::find(list.begin(), list.end(), h));
   list.insert(list.begin() + std::ptrdiff_t(place), created.getHandle());
-  data().store.geometries.find(created.getHandle())->subGeometries = moved;
+  data().store.geometries.find(created.getHandle())->shape.edit().subGeometries = moved;
   return created;
 }

@@ -70,7 +70,7 @@ HxGeMatrix3d HxSkInsert::getBlockTransform() const
   return blockTransformOf(record().insert.get());
 }
 
-HxSkBlockId HxSkInsertData::getBlock() const { return makeId<HxSkBlockId>(record().block); }
+HxSkBlockId HxSkInsertData::getBlock() const { return makeId<HxSkBlockId>(record().shape->block); }
 
 void HxSkInsertData::setBlock(const HxSkBlockId& block)
 {
@@ -81,6 +81,6 @@ void HxSkInsertData::setBlock(const HxSkBlockId& block)
   if (placesContainer(data().store, h, data().store.entities.find(record().entity)->owner))
     fail(eHxSkInvalidInput);
   GeometryRecord g = record();
-  g.block = h;
+  g.shape.edit().block = h;
   replace(std::move(g));
 }

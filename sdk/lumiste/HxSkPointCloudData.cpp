@@ -48,7 +48,7 @@ std::uint32_t HxSkPointCloudData::getPointsCount() const
 
 std::uint8_t HxSkPointCloudData::getPointSize() const
 {
-  return record().pointSize;
+  return record().shape->pointSize;
 }
 
 void HxSkPointCloudData::setPointSize(std::uint8_t size)
@@ -56,7 +56,7 @@ void HxSkPointCloudData::setPointSize(std::uint8_t size)
   assertWriteEnabled();
   if (size < 1 || size > 3)
     fail(eHxSkInvalidInput);
-  record().pointSize = size;
+  record().shape.edit().pointSize = size;
 }
 
 void HxSkPointCloudData::setPoints(const std::vector<HxGePoint3d>& points, const std::vector<HxSkRGBColor>& colors)
@@ -99,7 +99,7 @@ double HxSkRcsPointCloudData::getVoxelSize() const
 }
 std::int32_t HxSkRcsPointCloudData::getPointSize() const
 {
-  return record().pointSize;
+  return record().shape->pointSize;
 }
 
 void HxSkRcsPointCloudData::setPointSize(std::int32_t size)
@@ -107,5 +107,5 @@ void HxSkRcsPointCloudData::setPointSize(std::int32_t size)
   assertWriteEnabled();
   if (size < 1 || size > 3)
     fail(eHxSkInvalidInput);
-  record().pointSize = std::uint8_t(size);
+  record().shape.edit().pointSize = std::uint8_t(size);
 }

@@ -46,8 +46,8 @@ GeometryRecord makeShell(const std::vector<HxGePoint3d>& vertices, const std::ve
 GeometryRecord makeMesh(std::uint32_t rows, std::uint32_t columns, const std::vector<HxGePoint3d>& vertices)
 {
   GeometryRecord g = withPoints(GeometryType::Mesh, vertices);
-  g.rows = rows;
-  g.columns = columns;
+  g.shape.edit().rows = rows;
+  g.shape.edit().columns = columns;
   return g;
 }
 
@@ -196,8 +196,8 @@ GeometryRecord rasterImageQuad(const GeometryRecord& geometry, const SceneStore&
   const Vec3& w = geometry.normals[0];
   const Vec3& h = geometry.normals[1];
   quad.type = GeometryType::Mesh;
-  quad.rows = 2;
-  quad.columns = 2;
+  quad.shape.edit().rows = 2;
+  quad.shape.edit().columns = 2;
   for (int corner = 0; corner < 4; ++corner) {
     const double along = corner & 1 ? image->width : 0.0, up = corner & 2 ? image->height : 0.0;
     quad.points.push_back(

@@ -90,8 +90,8 @@ void visitEntity(const SceneStore& store, Handle handle, const EntityRecord& ent
         continue;
       path.geometries.push_back(g);
       if (geometry->type == GeometryType::SubInsert)
-        visitBlock(geometry->block, HxGeMatrix3d());
-      visitList(geometry->subGeometries);
+        visitBlock(geometry->shape->block, HxGeMatrix3d());
+      visitList(geometry->shape->subGeometries);
       if (transform)
         visit(path, transformedGeometry(*geometry, *transform), cut);
       else

@@ -22,9 +22,9 @@ void blocksPlacedBy(const SceneStore& store, const EntityRecord& entity, Visit&&
     const GeometryRecord* geometry = store.geometries.find(g);
     if (!geometry || !seen.insert(g).second)
       continue;
-    if (geometry->type == GeometryType::SubInsert && geometry->block != kNullHandle)
-      visit(geometry->block);
-    pending.insert(pending.end(), geometry->subGeometries.rbegin(), geometry->subGeometries.rend());
+    if (geometry->type == GeometryType::SubInsert && geometry->shape->block != kNullHandle)
+      visit(geometry->shape->block);
+    pending.insert(pending.end(), geometry->shape->subGeometries.rbegin(), geometry->shape->subGeometries.rend());
   }
 }
 

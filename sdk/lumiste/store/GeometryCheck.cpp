@@ -134,7 +134,7 @@ bool isGeometryConsistent(const GeometryRecord& g)
     return shellFacesValid(g.faces, g.points.size()) && perPointArray(g.normals.size(), g.points.size()) &&
            g.colors.empty();
   case GeometryType::Mesh:
-    return std::uint64_t(g.rows) * g.columns == g.points.size() && g.faces.empty() &&
+    return std::uint64_t(g.shape->rows) * g.shape->columns == g.points.size() && g.faces.empty() &&
            perPointArray(g.normals.size(), g.points.size()) && g.colors.empty();
   case GeometryType::Polyline:
     return g.faces.empty() && g.normals.empty() && g.colors.empty() && std::isfinite(g.shape->thickness) &&
@@ -173,7 +173,7 @@ bool isGeometryConsistent(const GeometryRecord& g)
            packedColors(g.colors) && std::isfinite(g.shape->voxelSize) && g.shape->voxelSize > 0.0;
   case GeometryType::RasterImage: return rasterValid(g);
   case GeometryType::SubEntity: return bare(g, 0);
-  case GeometryType::SubInsert: return bare(g, 0) && g.block != kNullHandle;
+  case GeometryType::SubInsert: return bare(g, 0) && g.shape->block != kNullHandle;
   case GeometryType::ProgressiveMesh:
     return shellFacesValid(g.faces, g.points.size()) && perPointArray(g.normals.size(), g.points.size()) &&
            g.colors.empty() && g.progressive->level <= g.progressive->levels && g.progressive->autoMode <= 3;

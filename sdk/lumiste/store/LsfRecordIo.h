@@ -338,8 +338,8 @@ void ioVersion6(A& a, GeometryRecord& r)
     });
     break;
   case GeometryType::RcsPointCloud: ioPart(a, r.shape, [&a](ShapeParams& s) { a.value(s.voxelSize); }); break;
-  case GeometryType::SubInsert: a.value(r.block); break;
-  case GeometryType::SubEntity: ioValues(a, r.subGeometries); break;
+  case GeometryType::SubInsert: ioPart(a, r.shape, [&a](ShapeParams& s) { a.value(s.block); }); break;
+  case GeometryType::SubEntity: ioPart(a, r.shape, [&a](ShapeParams& s) { ioValues(a, s.subGeometries); }); break;
   case GeometryType::RasterImage:
     ioPart(a, r.raster, [&a](RasterPlacement& raster) {
       a.value(raster.image);
@@ -369,9 +369,11 @@ void io(A& a, GeometryRecord& r)
     poolShellPoints(r);
   ioPoints(a, r.normals);
   ioValues(a, r.colors);
-  a.value(r.rows);
-  a.value(r.columns);
-  a.value(r.pointSize);
+  ioPart(a, r.shape, [&a](ShapeParams& s) {
+    a.value(s.rows);
+    a.value(s.columns);
+    a.value(s.pointSize);
+  });
   // Only grids carry grid parameters, and only from version 2 on.
   if (a.version() >= 2 && r.type == GeometryType::Grid) {
     ioPart(a, r.grid, [&a](GridParams& g) { io(a, g); });

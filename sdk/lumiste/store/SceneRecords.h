@@ -468,8 +468,8 @@ struct ProgressiveParams
   auto members() const { return std::tie(levels, level, autoMode, minPixels, maxPixels, ignoreFaceNormals); }
 };
 
-// The measures of a geometry beyond its points that only curves, solids, NURBS curves and point
-// clouds take: a scene of shells and polylines keeps none of them.
+// The measures of a geometry beyond its points that only curves, solids, NURBS curves, meshes,
+// point clouds, sub-inserts and sub-entities take: a scene of shells and polylines keeps none.
 struct ShapeParams
 {
   // A circle: its centre is the one point, its normal the one normal.
@@ -506,11 +506,21 @@ struct ShapeParams
   // Whether picks in a point cloud search its points through a spatial tree (saved from
   // version 9 on).
   bool spatialTreeForSelection = false;
+  // A mesh's points in rows by columns; a point cloud's point size.
+  std::uint32_t rows = 0;
+  std::uint32_t columns = 0;
+  std::uint8_t pointSize = 1;
+  // A sub-insert places a block (saved from version 6 on).
+  Handle block = kNullHandle;
+  // A sub-entity: geometries of the same entity grouped under it, listed here and not in the
+  // entity's own list (saved from version 6 on).
+  std::vector<Handle> subGeometries;
 
   auto members() const
   {
     return std::tie(radius, thickness, curveNormal, arcStart, arcEnd, lineType, length, width, height, values, caps,
-                    degree, knots, facetResolution, caching, voxelSize, spatialTreeForSelection);
+                    degree, knots, facetResolution, caching, voxelSize, spatialTreeForSelection, rows, columns,
+                    pointSize, block, subGeometries);
   }
 };
 
@@ -528,27 +538,19 @@ struct GeometryRecord
   FaceArray faces;
   std::vector<Vec3> normals;
   std::vector<std::uint32_t> colors;
-  std::uint32_t rows = 0;
-  std::uint32_t columns = 0;
-  std::uint8_t pointSize = 1;
   Boxed<GridParams> grid;
   // A polygon's fill and the transparency of its fill (0 opaque to 1 clear), and whether its
   // normal is turned against the winding of its points (saved from version 9 on).
   bool filled = false;
   double transparency = 0.0;
   bool inverseNormal = false;
-  // The measures of curves, solids, NURBS curves and point clouds; shells and polylines, most
-  // of a model, leave them as they start.
+  // The measures of the other types; shells and polylines, most of a model, leave them as they
+  // start.
   Boxed<ShapeParams> shape;
   // A text (saved from version 5 on); a sub-entity's name is its string.
   Boxed<TextParams> text;
   // A progressive mesh: a shell shown at one of its levels of detail (saved from version 4 on).
   Boxed<ProgressiveParams> progressive;
-  // A sub-insert places a block (saved from version 6 on).
-  Handle block = kNullHandle;
-  // A sub-entity: geometries of the same entity grouped under it, listed here and not in the
-  // entity's own list (saved from version 6 on).
-  std::vector<Handle> subGeometries;
   Boxed<GeometryAppearance> appearance;
   Boxed<FacetDisplay> facets;
   Boxed<ElementAttributes> elements;

@@ -47,7 +47,7 @@ SceneStore sampleStore()
   cloud.type = GeometryType::PointCloud;
   cloud.points = {{-1e300, 2, 3}, {4, 5, 6}};
   cloud.colors = {0x123456, 0xABCDEF};
-  cloud.pointSize = 3;
+  cloud.shape.edit().pointSize = 3;
   s.addGeometry(s.addEntity(block, L"Leaf"), cloud);
 
   const Handle device = s.addDevice(L"Device");
@@ -214,8 +214,8 @@ GeometryRecord triangleShell(GeometryType type)
   g.type = type;
   g.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   if (type == GeometryType::Mesh) {
-    g.rows = 1;
-    g.columns = 3;
+    g.shape.edit().rows = 1;
+    g.shape.edit().columns = 3;
   } else if (type != GeometryType::Grid)
     g.faces = {3, 0, 1, 2};
   return g;
@@ -463,7 +463,7 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
   scan.shape.edit().voxelSize = 0.75;
   GeometryRecord subInsert;
   subInsert.type = GeometryType::SubInsert;
-  subInsert.block = block;
+  subInsert.shape.edit().block = block;
   RasterImageRecord image;
   image.name = L"Mono";
   image.kind = 3;
@@ -508,7 +508,7 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
   EXPECT_EQ(copy.geometries.find(handles[2])->shape->facetResolution, 0.125);
   EXPECT_TRUE(copy.geometries.find(handles[2])->shape->caching);
   EXPECT_EQ(copy.geometries.find(handles[3])->shape->voxelSize, 0.75);
-  EXPECT_EQ(copy.geometries.find(handles[4])->block, block);
+  EXPECT_EQ(copy.geometries.find(handles[4])->shape->block, block);
   const RasterPlacement& placement = copy.geometries.find(handles[5])->raster.get();
   EXPECT_EQ(placement.image, imageHandle);
   EXPECT_EQ(placement.contrast, 60);
@@ -534,7 +534,7 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
   GeometryRecord group;
   group.type = GeometryType::SubEntity;
   const Handle groupHandle = holding.addGeometry(entity, group);
-  holding.geometries.find(groupHandle)->subGeometries = {groupHandle};
+  holding.geometries.find(groupHandle)->shape.edit().subGeometries = {groupHandle};
   EXPECT_EQ(readBack(holding), eHxSkDamagedFile);
 }
 
@@ -560,7 +560,7 @@ SceneStore nestedStore(std::size_t blocks, std::size_t subEntities)
   for (std::size_t i = 1; i < subEntities; ++i) {
     const Handle child = s.addGeometry(holder, group);
     s.entities.find(holder)->geometries.pop_back();
-    s.geometries.find(parent)->subGeometries.push_back(child);
+    s.geometries.find(parent)->shape.edit().subGeometries.push_back(child);
     parent = child;
   }
   return s;
