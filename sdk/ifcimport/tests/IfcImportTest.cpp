@@ -913,8 +913,9 @@ TEST_F(IfcImport, SourceModelTreeKeepsRepeatedTextsOnce)
       proxyFile("#45=IFCBUILDINGELEMENTPROXY('2kTvXnbbzCWw8lcMd1dR4o',$,'second',$,$,#20,#41,$,$);\n"
                 "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
                 "#60=IFCRELDEFINESBYPROPERTIES('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40,#45),#61);\n"
-                "#61=IFCPROPERTYSET('4kTvXnbbzCWw8lcMd1dR4o',$,'Pset_Shared',$,(#62));\n"
+                "#61=IFCPROPERTYSET('4kTvXnbbzCWw8lcMd1dR4o',$,'Pset_Shared',$,(#62,#63));\n"
                 "#62=IFCPROPERTYSINGLEVALUE('Note',$,IFCLABEL('said once'),$);\n"
+                "#63=IFCPROPERTYSINGLEVALUE('Extra',$,IFCLABEL('fifth'),$);\n"
                 "#70=IFCBUILDINGELEMENTPROXYTYPE('5kTvXnbbzCWw8lcMd1dR4o',$,'Kind',$,$,(#71),$,$,$,.NOTDEFINED.);\n"
                 "#71=IFCPROPERTYSET('6kTvXnbbzCWw8lcMd1dR4o',$,'Pset_OfType',$,(#72));\n"
                 "#72=IFCPROPERTYSINGLEVALUE('Grade',$,IFCLABEL('A1'),$);\n"
@@ -957,6 +958,16 @@ TEST_F(IfcImport, SourceModelTreeKeepsRepeatedTextsOnce)
     EXPECT_EQ(narrow(b->value.toString()), c.value) << c.name;
     EXPECT_EQ(a->name.c_str(), b->name.c_str()) << c.name;
     EXPECT_EQ(a->sectionName.c_str(), b->sectionName.c_str()) << c.name;
+  }
+  // Once built, no node keeps room for properties or children beyond those it holds.
+  std::vector<HxRxModelTreeBaseNodePtr> pending = {root};
+  while (!pending.empty()) {
+    const HxRxModelTreeBaseNodePtr node = pending.back();
+    pending.pop_back();
+    if (node->kind() == HxRxModelTreeBaseNode::kObject)
+      EXPECT_EQ(node->properties().capacity(), node->properties().size()) << narrow(node->caption());
+    for (const HxRxModelTreeBaseNodePtr& child : node->childNodes())
+      pending.push_back(child);
   }
   std::filesystem::remove(path);
 }
