@@ -47,7 +47,7 @@ public:
   const IfcValue* end() const;
   std::size_t size() const
   {
-    std::uint64_t count = 0;
+    std::uint32_t count = 0;
     if (m_data)
       std::memcpy(&count, reinterpret_cast<const unsigned char*>(m_data) - sizeof count, sizeof count);
     return static_cast<std::size_t>(count);
