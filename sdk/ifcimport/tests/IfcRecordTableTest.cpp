@@ -38,16 +38,18 @@ TEST(IfcRecordTable, EveryKindOfValueReadsBackAsTheFileWroteIt)
   EXPECT_EQ(unit->arg(1).text(), "LENGTHUNIT");
   EXPECT_EQ(unit->arg(2).kind, Kind::Unset);
 
+  // A value's number is copied before it is compared: a packed value's word may sit off its
+  // alignment, and a reference to it would be misaligned.
   const ifcimport::IfcRecord* profile = table.find(51);
   ASSERT_NE(profile, nullptr);
   EXPECT_EQ(profile->arg(1).kind, Kind::String);
   EXPECT_EQ(profile->arg(1).text(), "r");
   EXPECT_EQ(profile->arg(2).kind, Kind::Reference);
-  EXPECT_EQ(profile->arg(2).label, 13u);
+  EXPECT_EQ(std::uint64_t{profile->arg(2).label}, 13u);
   EXPECT_EQ(profile->arg(3).kind, Kind::Integer);
-  EXPECT_EQ(profile->arg(3).integer, 1);
+  EXPECT_EQ(std::int64_t{profile->arg(3).integer}, 1);
   EXPECT_EQ(profile->arg(4).kind, Kind::Real);
-  EXPECT_EQ(profile->arg(4).real, 2.0);
+  EXPECT_EQ(double{profile->arg(4).real}, 2.0);
 
   const ifcimport::IfcRecord* points = table.find(60);
   ASSERT_NE(points, nullptr);
@@ -124,11 +126,11 @@ TEST(IfcRecordTable, PackedValuesKeepEveryBitOfTheirNumbers)
   const ifcimport::IfcRecord* largest = table.find(62);
   const ifcimport::IfcRecord* smallest = table.find(63);
   ASSERT_TRUE(largest && smallest);
-  EXPECT_EQ(largest->arg(2).untyped().integer, std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(std::int64_t{largest->arg(2).untyped().integer}, std::numeric_limits<std::int64_t>::max());
   EXPECT_EQ(largest->arg(3).kind, Kind::Reference);
-  EXPECT_EQ(largest->arg(3).label, 4503599627370497u);
+  EXPECT_EQ(std::uint64_t{largest->arg(3).label}, 4503599627370497u);
   EXPECT_EQ(smallest->arg(1).text(), "v");
-  EXPECT_EQ(smallest->arg(2).untyped().integer, -std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(std::int64_t{smallest->arg(2).untyped().integer}, -std::numeric_limits<std::int64_t>::max());
 }
 
 // Lists nested deeper than any schema's are refused with the record named, however deep: the
