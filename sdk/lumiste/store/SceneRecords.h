@@ -528,7 +528,7 @@ struct ShapeParams
 // polygon uses points (closed, filled when asked); a shell uses points, the face list (count, then that many vertex
 // indexes, per face) and optional vertex normals; a mesh uses points in rows by columns; a point cloud uses points and
 // optional per-point colours (packed 0x00BBGGRR); a grid uses three points (origin, first and second axis ends) and its
-// grid parameters.
+// grid parameters; a coloured shape is faces as a shell's with one colour per point.
 struct GeometryRecord
 {
   GeometryType type = GeometryType::Undefined;
