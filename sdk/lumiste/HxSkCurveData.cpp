@@ -17,13 +17,13 @@ void requireFinite(double value)
 
 } // namespace
 
-double HxSkThickCurveData::getThickness() const { return record().thickness; }
+double HxSkThickCurveData::getThickness() const { return record().shape->thickness; }
 
 void HxSkThickCurveData::setThickness(double thickness)
 {
   assertWriteEnabled();
   requireFinite(thickness);
-  record().thickness = thickness;
+  record().shape.edit().thickness = thickness;
 }
 
 bool HxSkThickCurveData::getFilled() const { return record().filled; }
@@ -43,21 +43,21 @@ void HxSkThickCurveData::setPointAt(std::size_t index, const HxGePoint3d& point)
   replace(std::move(g));
 }
 
-double HxSkEllipticArcData::getStart() const { return record().arcStart; }
-double HxSkEllipticArcData::getEnd() const { return record().arcEnd; }
+double HxSkEllipticArcData::getStart() const { return record().shape->arcStart; }
+double HxSkEllipticArcData::getEnd() const { return record().shape->arcEnd; }
 
 void HxSkEllipticArcData::setStart(double start)
 {
   assertWriteEnabled();
   requireFinite(start);
-  record().arcStart = start;
+  record().shape.edit().arcStart = start;
 }
 
 void HxSkEllipticArcData::setEnd(double end)
 {
   assertWriteEnabled();
   requireFinite(end);
-  record().arcEnd = end;
+  record().shape.edit().arcEnd = end;
 }
 
 HxGePoint3d HxSkInfiniteLineData::getFirstPoint() const { return toGe(record().points.at(0)); }
@@ -72,7 +72,7 @@ void HxSkInfiniteLineData::setPoints(const HxGePoint3d& first, const HxGePoint3d
 
 HxSkInfiniteLineData::LineType HxSkInfiniteLineData::getLineType() const
 {
-  return static_cast<LineType>(record().lineType);
+  return static_cast<LineType>(record().shape->lineType);
 }
 
 void HxSkInfiniteLineData::setLineType(int type)
@@ -80,5 +80,5 @@ void HxSkInfiniteLineData::setLineType(int type)
   assertWriteEnabled();
   if (type != kRay && type != kLine)
     fail(eHxSkInvalidInput);
-  record().lineType = static_cast<std::uint8_t>(type);
+  record().shape.edit().lineType = static_cast<std::uint8_t>(type);
 }

@@ -8,6 +8,7 @@
 #include "lumiste/detail/ReferenceDefs.h"
 #include "lumiste/detail/Reporting.h"
 #include "lumiste/store/BlockPlacement.h"
+#include "lumiste/store/RecordMembers.h"
 #include "lumiste/geom/TubeShell.h"
 
 #include <algorithm>
@@ -271,7 +272,7 @@ std::vector<GeometryRecord*> HxSkEntity::facetedGeometries() const
       if (g->type == GeometryType::Shell || g->type == GeometryType::Mesh)
         found.push_back(g);
       else if (g->type == GeometryType::SubEntity)
-        walk(g->subGeometries);
+        walk(g->shape->subGeometries);
     }
   };
   walk(record().geometries);
@@ -409,8 +410,8 @@ HxSkGeometryDataId HxSkEntity::appendEllipticArc(const HxGePoint3d& center, cons
                                                  const HxGePoint3d& minorPoint, double start, double end)
 {
   GeometryRecord g = definedBy(GeometryType::EllipticArc, {center, majorPoint, minorPoint});
-  g.arcStart = start;
-  g.arcEnd = end;
+  g.shape.edit().arcStart = start;
+  g.shape.edit().arcEnd = end;
   return appendGeometry(std::move(g));
 }
 
@@ -418,7 +419,7 @@ HxSkGeometryDataId HxSkEntity::appendSphere(const HxGePoint3d& center, double ra
 {
   GeometryRecord g = definedBy(GeometryType::Sphere, {center});
   g.normals = {Vec3{0, 0, 1}, Vec3{1, 0, 0}};
-  g.radius = radius;
+  g.shape.edit().radius = radius;
   return appendGeometry(std::move(g));
 }
 
@@ -426,9 +427,9 @@ HxSkGeometryDataId HxSkEntity::appendBox(const HxGePoint3d& center, double lengt
 {
   GeometryRecord g = definedBy(GeometryType::Box, {center});
   g.normals = {Vec3{0, 0, 1}, Vec3{1, 0, 0}};
-  g.length = length;
-  g.width = width;
-  g.height = height;
+  g.shape.edit().length = length;
+  g.shape.edit().width = width;
+  g.shape.edit().height = height;
   return appendGeometry(std::move(g));
 }
 
@@ -446,7 +447,7 @@ HxSkGeometryDataId HxSkEntity::appendInfiniteLine(const HxGePoint3d& first, cons
   if (lineType != 0 && lineType != 1)
     fail(eHxSkInvalidInput);
   GeometryRecord g = definedBy(GeometryType::InfiniteLine, {first, second});
-  g.lineType = static_cast<std::uint8_t>(lineType);
+  g.shape.edit().lineType = static_cast<std::uint8_t>(lineType);
   return appendGeometry(std::move(g));
 }
 
@@ -489,6 +490,33 @@ HxSkGeometryDataId HxSkEntity::appendCylinder(const HxGePoint3d& from, const HxG
   return appendTube({from, to}, {radius, radius}, capping, segments);
 }
 
+namespace {
+
+// A part the geometry never wrote stays unmade where scaling leaves its defaults as they are:
+// a shell or a polyline has no measures to scale.
+template <class T, class Scale>
+void scalePart(Boxed<T>& part, Scale&& scaleFields)
+{
+  T value = part.get();
+  scaleFields(value);
+  if (part.isWritten() || !identical(value, Boxed<T>::defaults()))
+    part = std::move(value);
+}
+
+void scaleMeasures(GeometryRecord& g, double scale)
+{
+  scalePart(g.shape, [scale](ShapeParams& shape) {
+    shape.radius *= scale;
+    shape.length *= scale;
+    shape.width *= scale;
+    shape.height *= scale;
+    shape.thickness *= scale;
+  });
+  scalePart(g.text, [scale](TextParams& text) { text.size *= scale; });
+}
+
+} // namespace
+
 void HxSkEntity::transformBy(const HxGeMatrix3d& transform)
 {
   assertWriteEnabled();
@@ -503,12 +531,7 @@ void HxSkEntity::transformBy(const HxGeMatrix3d& transform)
       const HxGeVector3d unit = moved.isZeroLength() ? moved : moved.normal();
       n = Vec3{unit.x, unit.y, unit.z};
     }
-    g->radius *= scale;
-    g->length *= scale;
-    g->width *= scale;
-    g->height *= scale;
-    g->thickness *= scale;
-    g->text.edit().size *= scale;
+    scaleMeasures(*g, scale);
     data().noteChange(h);
   }
 }
@@ -530,7 +553,7 @@ HxGeExtents3d HxSkEntity::getExtents() const
     for (Handle h : list) {
       const GeometryRecord& geometry = *data().store.geometries.find(h);
       extents.addExt(extentsOf(geometry, data().store));
-      add(geometry.subGeometries);
+      add(geometry.shape->subGeometries);
     }
   };
   add(record().geometries);
@@ -585,8 +608,8 @@ HxSkGeometryDataId HxSkEntity::appendCylinder(const std::vector<HxGePoint3d>& po
   if (caps < 0 || caps > 3)
     fail(eHxSkInvalidInput);
   GeometryRecord g = definedBy(GeometryType::Cylinder, points);
-  g.values = radii;
-  g.caps = std::uint8_t(caps);
+  g.shape.edit().values = radii;
+  g.shape.edit().caps = std::uint8_t(caps);
   return appendGeometry(std::move(g));
 }
 
@@ -594,11 +617,11 @@ HxSkGeometryDataId HxSkEntity::appendNurbs(std::uint32_t degree, const std::vect
                                            const std::vector<double>& weights, const std::vector<double>& knots)
 {
   GeometryRecord g = definedBy(GeometryType::Nurbs, controlPoints);
-  g.degree = degree;
-  g.values = weights;
-  g.knots = knots;
-  g.arcStart = knots.empty() ? 0.0 : knots.front();
-  g.arcEnd = knots.empty() ? 1.0 : knots.back();
+  g.shape.edit().degree = degree;
+  g.shape.edit().values = weights;
+  g.shape.edit().knots = knots;
+  g.shape.edit().arcStart = knots.empty() ? 0.0 : knots.front();
+  g.shape.edit().arcEnd = knots.empty() ? 1.0 : knots.back();
   return appendGeometry(std::move(g));
 }
 
@@ -614,14 +637,14 @@ HxSkGeometryDataId HxSkEntity::appendBrep(const std::vector<HxGePoint3d>& vertic
 {
   GeometryRecord g = makeShell(vertices, faces);
   g.type = GeometryType::Brep;
-  g.facetResolution = facetResolution;
+  g.shape.edit().facetResolution = facetResolution;
   return appendGeometry(std::move(g));
 }
 
 HxSkGeometryDataId HxSkEntity::appendRcsPointCloud(const std::vector<HxGePoint3d>& points, double voxelSize)
 {
   GeometryRecord g = definedBy(GeometryType::RcsPointCloud, points);
-  g.voxelSize = voxelSize;
+  g.shape.edit().voxelSize = voxelSize;
   return appendGeometry(std::move(g));
 }
 
@@ -631,9 +654,9 @@ HxSkGeometryDataId HxSkEntity::appendSubInsert(const HxSkBlockId& block)
     fail(eHxSkInvalidInput);
   GeometryRecord g;
   g.type = GeometryType::SubInsert;
-  g.block = handleIn(block, data());
-  requireRecord(data().store.blocks, g.block);
-  if (placesContainer(data().store, g.block, record().owner))
+  g.shape.edit().block = handleIn(block, data());
+  requireRecord(data().store.blocks, g.shape->block);
+  if (placesContainer(data().store, g.shape->block, record().owner))
     fail(eHxSkInvalidInput);
   return appendGeometry(std::move(g));
 }
@@ -685,6 +708,6 @@ HxSkGeometryDataId HxSkEntity::appendSubEntity(const std::vector<HxSkGeometryDat
   for (Handle h : moved)
     list.erase(std::find(list.begin(), list.end(), h));
   list.insert(list.begin() + std::ptrdiff_t(place), created.getHandle());
-  data().store.geometries.find(created.getHandle())->subGeometries = moved;
+  data().store.geometries.find(created.getHandle())->shape.edit().subGeometries = moved;
   return created;
 }

@@ -54,7 +54,7 @@ HxSkEntityId HxSkEntityContainer::appendInsert(const HxSkBlockId& block, const H
   if (placesContainer(data().store, h, handle()))
     fail(eHxSkInvalidInput);
   const HxSkEntityId entity = appendOfKind(name, kHxSkInsert);
-  data().store.entities.find(entity.getHandle())->insert.block = h;
+  data().store.entities.find(entity.getHandle())->insert.edit().block = h;
   return entity;
 }
 
@@ -98,7 +98,7 @@ HxSkGeometryStatistic HxSkEntityContainer::getGeometryStatistic() const
       statistic.add(HxSkGeometryStatistic::kFaces, faceCountOf(geometry));
       statistic.addObjectsSize(sizeof(GeometryRecord) + geometry.points.storedBytes() + geometry.faces.storedBytes() +
                                geometry.normals.size() * sizeof(Vec3) + geometry.colors.size() * sizeof(std::uint32_t));
-      count(geometry.subGeometries);
+      count(geometry.shape->subGeometries);
     }
   };
   for (Handle h : record().entities) {

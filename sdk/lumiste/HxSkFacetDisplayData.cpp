@@ -151,7 +151,9 @@ namespace {
 std::size_t facesOf(const GeometryRecord& g)
 {
   if (g.type == GeometryType::Mesh)
-    return g.rows > 1 && g.columns > 1 ? std::size_t(g.rows - 1) * std::size_t(g.columns - 1) : 0;
+    return g.shape->rows > 1 && g.shape->columns > 1
+               ? std::size_t(g.shape->rows - 1) * std::size_t(g.shape->columns - 1)
+               : 0;
   std::size_t faces = 0;
   for (std::size_t i = 0; i < g.faces.size(); i += std::size_t(std::abs(g.faces[i])) + 1)
     ++faces;

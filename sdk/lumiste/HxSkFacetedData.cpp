@@ -41,8 +41,8 @@ void HxSkColoredShapeData::set(const std::vector<HxGePoint3d>& vertices, const s
   replace(std::move(g));
 }
 
-double HxSkBrepData::getFacetRes() const { return record().facetResolution; }
-bool HxSkBrepData::getCachingEnabled() const { return record().caching; }
+double HxSkBrepData::getFacetRes() const { return record().shape->facetResolution; }
+bool HxSkBrepData::getCachingEnabled() const { return record().shape->caching; }
 std::vector<std::int32_t> HxSkBrepData::getFacetFaces() const
 {
   return record().faces.toVector();
@@ -52,12 +52,12 @@ std::uint32_t HxSkBrepData::getFacetsCount() const { return faceCount(record().f
 void HxSkBrepData::setFacetRes(double resolution)
 {
   GeometryRecord g = record();
-  g.facetResolution = resolution;
+  g.shape.edit().facetResolution = resolution;
   replace(std::move(g));
 }
 
 void HxSkBrepData::setCachingEnabled(bool enabled)
 {
   assertWriteEnabled();
-  record().caching = enabled;
+  record().shape.edit().caching = enabled;
 }

@@ -114,7 +114,8 @@ void HxSkGeometryData::replace(GeometryRecord&& geometry)
   GeometryRecord& current = record();
   geometry.entity = current.entity;
   geometry.color = current.color;
-  geometry.pointSize = current.pointSize;
+  if (geometry.shape->pointSize != current.shape->pointSize) // most geometries keep no measures to carry over
+    geometry.shape.edit().pointSize = current.shape->pointSize;
   geometry.transparency = current.transparency;
   geometry.appearance = current.appearance;
   geometry.facets = current.facets;

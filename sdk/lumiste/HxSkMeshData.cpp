@@ -4,8 +4,8 @@
 
 using namespace lumiste;
 
-std::uint32_t HxSkMeshData::getRows() const { return record().rows; }
-std::uint32_t HxSkMeshData::getColumns() const { return record().columns; }
+std::uint32_t HxSkMeshData::getRows() const { return record().shape->rows; }
+std::uint32_t HxSkMeshData::getColumns() const { return record().shape->columns; }
 
 void HxSkMeshData::setMesh(std::uint32_t rows, std::uint32_t columns, const std::vector<HxGePoint3d>& vertices)
 {

@@ -48,7 +48,7 @@ std::uint32_t HxSkPointCloudData::getPointsCount() const
 
 std::uint8_t HxSkPointCloudData::getPointSize() const
 {
-  return record().pointSize;
+  return record().shape->pointSize;
 }
 
 void HxSkPointCloudData::setPointSize(std::uint8_t size)
@@ -56,25 +56,25 @@ void HxSkPointCloudData::setPointSize(std::uint8_t size)
   assertWriteEnabled();
   if (size < 1 || size > 3)
     fail(eHxSkInvalidInput);
-  record().pointSize = size;
+  record().shape.edit().pointSize = size;
 }
 
 void HxSkPointCloudData::setPoints(const std::vector<HxGePoint3d>& points, const std::vector<HxSkRGBColor>& colors)
 {
   GeometryRecord g = makePointCloud(points, colors);
-  g.spatialTreeForSelection = record().spatialTreeForSelection;
+  g.shape.edit().spatialTreeForSelection = record().shape->spatialTreeForSelection;
   replace(std::move(g));
 }
 
 bool HxSkPointCloudData::getUseSpatialTreeForSelection() const
 {
-  return record().spatialTreeForSelection;
+  return record().shape->spatialTreeForSelection;
 }
 
 void HxSkPointCloudData::setUseSpatialTreeForSelection(bool use)
 {
   assertWriteEnabled();
-  record().spatialTreeForSelection = use;
+  record().shape.edit().spatialTreeForSelection = use;
 }
 
 std::int32_t HxSkRcsPointCloudData::getDrawnPointsCount() const
@@ -88,17 +88,18 @@ std::int32_t HxSkRcsPointCloudData::getVisibleVoxelsCount() const
   // Cell indexes stay doubles: a far point over a tiny voxel may pass any integer's range.
   std::set<std::array<double, 3>> voxels;
   for (const Vec3& p : g.points)
-    voxels.insert({std::floor(p.x / g.voxelSize), std::floor(p.y / g.voxelSize), std::floor(p.z / g.voxelSize)});
+    voxels.insert({std::floor(p.x / g.shape->voxelSize), std::floor(p.y / g.shape->voxelSize),
+                   std::floor(p.z / g.shape->voxelSize)});
   return static_cast<std::int32_t>(voxels.size());
 }
 
 double HxSkRcsPointCloudData::getVoxelSize() const
 {
-  return record().voxelSize;
+  return record().shape->voxelSize;
 }
 std::int32_t HxSkRcsPointCloudData::getPointSize() const
 {
-  return record().pointSize;
+  return record().shape->pointSize;
 }
 
 void HxSkRcsPointCloudData::setPointSize(std::int32_t size)
@@ -106,5 +107,5 @@ void HxSkRcsPointCloudData::setPointSize(std::int32_t size)
   assertWriteEnabled();
   if (size < 1 || size > 3)
     fail(eHxSkInvalidInput);
-  record().pointSize = std::uint8_t(size);
+  record().shape.edit().pointSize = std::uint8_t(size);
 }

@@ -20,29 +20,28 @@ void requireFinite(double value)
 void HxSkPolylineData::setPoints(const std::vector<HxGePoint3d>& points)
 {
   GeometryRecord g = makePolyline(points);
-  g.thickness = record().thickness;
+  g.shape = record().shape;
   g.filled = record().filled;
-  g.curveNormal = record().curveNormal;
   replace(std::move(g));
 }
 
 double HxSkPolylineData::getThickness(bool& filled) const
 {
   filled = record().filled;
-  return record().thickness;
+  return record().shape->thickness;
 }
 
 void HxSkPolylineData::setThickness(double thickness, bool filled)
 {
   assertWriteEnabled();
   requireFinite(thickness);
-  record().thickness = thickness;
+  record().shape.edit().thickness = thickness;
   record().filled = filled;
 }
 
 HxGeVector3d HxSkPolylineData::getNormal() const
 {
-  const Vec3& n = record().curveNormal;
+  const Vec3& n = record().shape->curveNormal;
   return HxGeVector3d(n.x, n.y, n.z);
 }
 
@@ -52,7 +51,7 @@ void HxSkPolylineData::setNormal(const HxGeVector3d& normal)
   requireFinite(normal.x + normal.y + normal.z);
   if (normal.x == 0.0 && normal.y == 0.0 && normal.z == 0.0)
     fail(eHxSkInvalidInput);
-  record().curveNormal = Vec3{normal.x, normal.y, normal.z};
+  record().shape.edit().curveNormal = Vec3{normal.x, normal.y, normal.z};
 }
 
 void HxSkPolygonData::setPoints(const std::vector<HxGePoint3d>& points)
@@ -99,27 +98,27 @@ HxGeVector3d HxSkCircleData::getNormal() const
 
 double HxSkCircleData::getRadius() const
 {
-  return record().radius;
+  return record().shape->radius;
 }
 
 void HxSkCircleData::set(const HxGePoint3d& center, const HxGeVector3d& normal, double radius)
 {
   GeometryRecord g = makeCircle(center, normal, radius);
-  g.thickness = record().thickness;
+  g.shape.edit().thickness = record().shape->thickness;
   g.filled = record().filled;
   replace(std::move(g));
 }
 
 double HxSkCircleData::getThickness() const
 {
-  return record().thickness;
+  return record().shape->thickness;
 }
 
 void HxSkCircleData::setThickness(double thickness)
 {
   assertWriteEnabled();
   requireFinite(thickness);
-  record().thickness = thickness;
+  record().shape.edit().thickness = thickness;
 }
 
 bool HxSkCircleData::getFilled() const

@@ -14,12 +14,12 @@ void HxSkSphereData::setCenter(const HxGePoint3d& center)
   replace(std::move(g));
 }
 
-double HxSkSphereData::getRadius() const { return record().radius; }
+double HxSkSphereData::getRadius() const { return record().shape->radius; }
 
 void HxSkSphereData::setRadius(double radius)
 {
   GeometryRecord g = record();
-  g.radius = radius;
+  g.shape.edit().radius = radius;
   replace(std::move(g));
 }
 
@@ -50,22 +50,22 @@ void HxSkBoxData::setCenterPoint(const HxGePoint3d& center)
   edit([&](GeometryRecord& g) { g.points.setAt(0, toVec3(center)); });
 }
 
-double HxSkBoxData::getLength() const { return record().length; }
+double HxSkBoxData::getLength() const { return record().shape->length; }
 void HxSkBoxData::setLength(double length)
 {
-  edit([&](GeometryRecord& g) { g.length = length; });
+  edit([&](GeometryRecord& g) { g.shape.edit().length = length; });
 }
 
-double HxSkBoxData::getWidth() const { return record().width; }
+double HxSkBoxData::getWidth() const { return record().shape->width; }
 void HxSkBoxData::setWidth(double width)
 {
-  edit([&](GeometryRecord& g) { g.width = width; });
+  edit([&](GeometryRecord& g) { g.shape.edit().width = width; });
 }
 
-double HxSkBoxData::getHeight() const { return record().height; }
+double HxSkBoxData::getHeight() const { return record().shape->height; }
 void HxSkBoxData::setHeight(double height)
 {
-  edit([&](GeometryRecord& g) { g.height = height; });
+  edit([&](GeometryRecord& g) { g.shape.edit().height = height; });
 }
 
 HxGeVector3d HxSkBoxData::getBaseNormal() const { return toGeVector(record().normals.at(0)); }
@@ -80,15 +80,15 @@ void HxSkBoxData::setLengthDirection(const HxGeVector3d& direction)
   edit([&](GeometryRecord& g) { g.normals.at(1) = toVec3(direction); });
 }
 
-std::vector<double> HxSkCylinderData::getRadii() const { return record().values; }
-HxSkCylinderData::Capping HxSkCylinderData::getCaps() const { return Capping(record().caps); }
+std::vector<double> HxSkCylinderData::getRadii() const { return record().shape->values; }
+HxSkCylinderData::Capping HxSkCylinderData::getCaps() const { return Capping(record().shape->caps); }
 
 void HxSkCylinderData::setCaps(int caps)
 {
   if (caps < kNone || caps > kBoth)
     fail(eHxSkInvalidInput);
   GeometryRecord g = record();
-  g.caps = std::uint8_t(caps);
+  g.shape.edit().caps = std::uint8_t(caps);
   replace(std::move(g));
 }
 
@@ -98,6 +98,6 @@ void HxSkCylinderData::set(const std::vector<HxGePoint3d>& points, const std::ve
   g.points.clear();
   for (const HxGePoint3d& p : points)
     g.points.push_back(toVec3(p));
-  g.values = radii;
+  g.shape.edit().values = radii;
   replace(std::move(g));
 }

@@ -11,7 +11,7 @@ using namespace lumiste;
 std::vector<HxSkGeometryDataId> HxSkSubEntityData::getGeometryDataList() const
 {
   std::vector<HxSkGeometryDataId> ids;
-  for (Handle h : record().subGeometries)
+  for (Handle h : record().shape->subGeometries)
     ids.push_back(makeId<HxSkGeometryDataId>(h));
   return ids;
 }
@@ -20,7 +20,7 @@ void HxSkSubEntityData::removeGeometryData(const HxSkGeometryDataId& geometry)
 {
   assertWriteEnabled();
   const Handle h = handleIn(geometry, data());
-  const std::vector<Handle>& list = record().subGeometries;
+  const std::vector<Handle>& list = record().shape->subGeometries;
   if (std::find(list.begin(), list.end(), h) == list.end())
     fail(eHxSkInvalidObjectId);
   data().store.removeGeometry(h);

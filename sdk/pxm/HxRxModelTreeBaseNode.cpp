@@ -24,6 +24,13 @@ void HxRxModelTreeBaseNode::addChild(const HxRxModelTreeBaseNodePtr& child)
   child->m_parents.push_back(weak_from_this());
 }
 
+void HxRxModelTreeBaseNode::shrinkToFit()
+{
+  m_children.shrink_to_fit();
+  m_parents.shrink_to_fit();
+  m_properties.shrink_to_fit();
+}
+
 HxRxModelTreePtr HxRxModelTree::create(HxRxModelTreeBaseNodePtr root)
 {
   return std::make_shared<HxRxModelTree>(std::move(root));

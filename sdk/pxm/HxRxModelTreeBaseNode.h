@@ -36,6 +36,9 @@ public:
   // The child is listed last; a node may have several parents.
   void addChild(const HxRxModelTreeBaseNodePtr& child);
   void addProperty(PropertyInfo property) { m_properties.push_back(std::move(property)); }
+  // Gives back the room the node's lists grew into beyond what they hold, once it is built: a
+  // source file's tree holds tens of thousands of nodes.
+  void shrinkToFit();
 
   // How an explorer shows the node's children: as they are, or gathered by their class name
   // always or once there are at least two of them.

@@ -145,14 +145,15 @@ unsigned HxSkUIPXMObjectTreeExplorer::calculateChildsCount(const HxRxModelTreeBa
   if (!sk)
     return 0;
   const std::vector<HxRxModelTreeBaseNodePtr> children = node->childNodes();
-  if (children.empty()) {
-    m_childCounts[node.get()] = 0;
+  // A leaf counts none below it, as a node missing from the counts does: only the nodes above
+  // the leaves, far fewer, are kept.
+  if (children.empty())
     return sk->linkedEntities().empty() ? 0 : 1;
-  }
   unsigned sum = 0;
   for (const HxRxModelTreeBaseNodePtr& child : children)
     sum += calculateChildsCount(child);
-  m_childCounts[node.get()] = sum;
+  if (sum)
+    m_childCounts[node.get()] = sum;
   return sum;
 }
 

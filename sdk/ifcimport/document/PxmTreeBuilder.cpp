@@ -201,6 +201,7 @@ HxSkPXMTreeNodePtr PxmTreeBuilder::nodeFor(const IfcRecord& object)
   if (children != m_children.end())
     for (const IfcRecord* child : children->second)
       node->addChild(nodeFor(*child));
+  node->shrinkToFit();
   return node;
 }
 

@@ -47,7 +47,7 @@ public:
   const IfcValue* end() const;
   std::size_t size() const
   {
-    std::uint64_t count = 0;
+    std::uint32_t count = 0;
     if (m_data)
       std::memcpy(&count, reinterpret_cast<const unsigned char*>(m_data) - sizeof count, sizeof count);
     return static_cast<std::size_t>(count);
@@ -73,8 +73,9 @@ struct IfcTypedParts
 // One attribute value of an instance, as its STEP record holds it: unset, a number, a text,
 // an enumeration item, a reference to another instance, a list, or a typed value such as
 // IFCLABEL('x') (the type name as its text, the value as the single item). Texts, items and
-// typed parts live in the record table's arena, as long as the table. A kind and one word:
-// a file holds millions of values.
+// typed parts live in the record table's arena, as long as the table. A kind and one word,
+// packed to 12 bytes rather than padded to 16: a file holds millions of values.
+#pragma pack(push, 4)
 struct IfcValue
 {
   enum class Kind : std::uint8_t
@@ -158,9 +159,10 @@ private:
     return parts;
   }
 };
+#pragma pack(pop)
 static_assert(sizeof(IfcText) == sizeof(std::int64_t) && sizeof(IfcValueList) == sizeof(std::int64_t),
               "a text and a list are one word each");
-static_assert(sizeof(IfcValue) <= 16, "a file holds millions of values: a kind and one word");
+static_assert(sizeof(IfcValue) <= 12, "a file holds millions of values: a kind and one word");
 
 inline const IfcValue* IfcValueList::end() const
 {

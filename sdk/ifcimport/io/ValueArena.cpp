@@ -1,7 +1,10 @@
 #include "io/ValueArena.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <stdexcept>
+#include <string>
 
 namespace ifcimport {
 
@@ -23,7 +26,11 @@ void* ValueArena::take(std::size_t bytes, std::size_t alignment)
 
 IfcValue* ValueArena::values(std::size_t count)
 {
-  const std::uint64_t header = count;
+  // Four bytes of count keep the items on the four-byte boundary packed values need; no file
+  // is large enough to hold a longer list.
+  if (count > UINT32_MAX)
+    throw std::length_error("a list of more than " + std::to_string(UINT32_MAX) + " items");
+  const std::uint32_t header = static_cast<std::uint32_t>(count);
   unsigned char* run = static_cast<unsigned char*>(take(sizeof header + count * sizeof(IfcValue), alignof(IfcValue)));
   std::memcpy(run, &header, sizeof header);
   IfcValue* first = reinterpret_cast<IfcValue*>(run + sizeof header);
@@ -36,7 +43,7 @@ IfcValueList ValueArena::list(IfcValue* values, std::size_t count)
 {
   if (count == 0)
     return IfcValueList();
-  const std::uint64_t header = count;
+  const std::uint32_t header = static_cast<std::uint32_t>(count);
   std::memcpy(reinterpret_cast<unsigned char*>(values) - sizeof header, &header, sizeof header);
   return IfcValueList(values);
 }

@@ -2,6 +2,7 @@
 #include "document/InstanceLinks.h"
 
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <set>
 #include <tuple>
@@ -913,8 +914,9 @@ TEST_F(IfcImport, SourceModelTreeKeepsRepeatedTextsOnce)
       proxyFile("#45=IFCBUILDINGELEMENTPROXY('2kTvXnbbzCWw8lcMd1dR4o',$,'second',$,$,#20,#41,$,$);\n"
                 "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n"
                 "#60=IFCRELDEFINESBYPROPERTIES('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40,#45),#61);\n"
-                "#61=IFCPROPERTYSET('4kTvXnbbzCWw8lcMd1dR4o',$,'Pset_Shared',$,(#62));\n"
+                "#61=IFCPROPERTYSET('4kTvXnbbzCWw8lcMd1dR4o',$,'Pset_Shared',$,(#62,#63));\n"
                 "#62=IFCPROPERTYSINGLEVALUE('Note',$,IFCLABEL('said once'),$);\n"
+                "#63=IFCPROPERTYSINGLEVALUE('Extra',$,IFCLABEL('fifth'),$);\n"
                 "#70=IFCBUILDINGELEMENTPROXYTYPE('5kTvXnbbzCWw8lcMd1dR4o',$,'Kind',$,$,(#71),$,$,$,.NOTDEFINED.);\n"
                 "#71=IFCPROPERTYSET('6kTvXnbbzCWw8lcMd1dR4o',$,'Pset_OfType',$,(#72));\n"
                 "#72=IFCPROPERTYSINGLEVALUE('Grade',$,IFCLABEL('A1'),$);\n"
@@ -958,7 +960,78 @@ TEST_F(IfcImport, SourceModelTreeKeepsRepeatedTextsOnce)
     EXPECT_EQ(a->name.c_str(), b->name.c_str()) << c.name;
     EXPECT_EQ(a->sectionName.c_str(), b->sectionName.c_str()) << c.name;
   }
+  // Once built, no node keeps room for properties or children beyond those it holds.
+  std::vector<HxRxModelTreeBaseNodePtr> pending = {root};
+  while (!pending.empty()) {
+    const HxRxModelTreeBaseNodePtr node = pending.back();
+    pending.pop_back();
+    if (node->kind() == HxRxModelTreeBaseNode::kObject)
+      EXPECT_EQ(node->properties().capacity(), node->properties().size()) << narrow(node->caption());
+    for (const HxRxModelTreeBaseNodePtr& child : node->childNodes())
+      pending.push_back(child);
+  }
   std::filesystem::remove(path);
+}
+
+namespace {
+
+// The process's resident memory now and at its height since the height was last reset, in KiB.
+struct Resident
+{
+  long now = 0;
+  long peak = 0;
+};
+
+Resident residentKiB()
+{
+  Resident r;
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0)
+      r.now = std::stol(line.substr(6));
+    else if (line.rfind("VmHWM:", 0) == 0)
+      r.peak = std::stol(line.substr(6));
+  }
+  return r;
+}
+
+} // namespace
+
+// The record table of a file goes with the import, and the pages it took are given back to the
+// system as the import returns, those of the reading threads' heaps too: the viewer draws the
+// model next, and a heap that kept them would hold them through the drawing.
+TEST_F(IfcImport, TheRecordTablesPagesAreGivenBackAsTheImportReturns)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator keeps pages of its own";
+#endif
+  std::string path;
+  {
+    std::string data = "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,2.,3.);\n";
+    for (int i = 0; i < 300000; ++i)
+      data += "#" + std::to_string(1000 + i) + "=IFCCARTESIANPOINT((" + std::to_string(i) + ".5,1.25,-3.));\n";
+    path = proxyFile(data);
+  }
+  HxSkIfcImportParams params;
+  HxSkResult result = eHxSkImportFailed;
+  // The importer's modules and the schema are loaded by a first, small import; only the large
+  // import's own height counts.
+  const std::string small = proxyFile("");
+  HxSkDatabaseId warm = import(small, params, result);
+  std::filesystem::remove(small);
+  hxSkGetFactory().removeDatabase(warm);
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const Resident before = residentKiB();
+  HxSkDatabaseId db = import(path, params, result);
+  std::filesystem::remove(path);
+  ASSERT_FALSE(db.isNull());
+  const Resident after = residentKiB();
+  const long taken = after.peak - before.now;
+  ASSERT_GT(taken, 20 * 1024) << "the table of 300,000 points takes tens of megabytes";
+  // What stays is the few pages that outlasting allocations share with freed ones; an allocator
+  // left to keep what was freed holds nearly all of it.
+  EXPECT_LT(after.now - before.now, taken / 2) << "KiB kept of " << taken << " taken";
+  hxSkGetFactory().removeDatabase(db);
 }
 
 TEST_F(IfcImport, NoTreeUnlessAsked)

@@ -8,6 +8,9 @@
 #include "sdai/HxDAIText.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -35,16 +38,18 @@ TEST(IfcRecordTable, EveryKindOfValueReadsBackAsTheFileWroteIt)
   EXPECT_EQ(unit->arg(1).text(), "LENGTHUNIT");
   EXPECT_EQ(unit->arg(2).kind, Kind::Unset);
 
+  // A value's number is copied before it is compared: a packed value's word may sit off its
+  // alignment, and a reference to it would be misaligned.
   const ifcimport::IfcRecord* profile = table.find(51);
   ASSERT_NE(profile, nullptr);
   EXPECT_EQ(profile->arg(1).kind, Kind::String);
   EXPECT_EQ(profile->arg(1).text(), "r");
   EXPECT_EQ(profile->arg(2).kind, Kind::Reference);
-  EXPECT_EQ(profile->arg(2).label, 13u);
+  EXPECT_EQ(std::uint64_t{profile->arg(2).label}, 13u);
   EXPECT_EQ(profile->arg(3).kind, Kind::Integer);
-  EXPECT_EQ(profile->arg(3).integer, 1);
+  EXPECT_EQ(std::int64_t{profile->arg(3).integer}, 1);
   EXPECT_EQ(profile->arg(4).kind, Kind::Real);
-  EXPECT_EQ(profile->arg(4).real, 2.0);
+  EXPECT_EQ(double{profile->arg(4).real}, 2.0);
 
   const ifcimport::IfcRecord* points = table.find(60);
   ASSERT_NE(points, nullptr);
@@ -80,6 +85,52 @@ TEST(IfcRecordTable, EveryKindOfValueReadsBackAsTheFileWroteIt)
     if (value->kind != Kind::String)
       EXPECT_TRUE(value->text().empty()) << int(value->kind);
   }
+}
+
+// Values are packed to a kind and one word each, so that most of them sit off an 8-byte
+// boundary: every number and instance number still reads back to the bit, in lists of every
+// length and next to texts.
+TEST(IfcRecordTable, PackedValuesKeepEveryBitOfTheirNumbers)
+{
+  const std::vector<std::string> reals = {"-0.",       "1.7976931348623157E308", "4.9E-324", "0.1",
+                                          "-2.5E-310", "123456789.12345678",     "1.E-5"};
+  std::string list;
+  for (const std::string& r : reals)
+    list += (list.empty() ? "" : ",") + r;
+  const std::string path = ifcimport_test::proxyFile(
+      "#60=IFCCARTESIANPOINTLIST3D(((" + reals[0] + "),(" + reals[1] + "," + reals[2] + "," + reals[3] + "),(" + list +
+      ")),$);\n"
+      "#62=IFCPROPERTYSINGLEVALUE('t',$,IFCINTEGER(9223372036854775807),#4503599627370497);\n"
+      "#63=IFCPROPERTYSINGLEVALUE('u','v',IFCINTEGER(-9223372036854775807),$);\n");
+  ifcimport::IfcRecordTable table;
+  const HxIfc::HxIfcOpenResult opened = HxIfc::HxIfcModelFile::scan(path, table, 2);
+  ASSERT_TRUE(opened.schema);
+  table.finish(opened.schema, nullptr);
+  std::filesystem::remove(path);
+
+  const auto sameBits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  const ifcimport::IfcRecord* points = table.find(60);
+  ASSERT_NE(points, nullptr);
+  const ifcimport::IfcValueList rows = points->arg(0).items();
+  ASSERT_EQ(rows.size(), 3u);
+  const std::vector<std::vector<std::size_t>> expected = {{0}, {1, 2, 3}, {0, 1, 2, 3, 4, 5, 6}};
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const ifcimport::IfcValueList items = rows[row].items();
+    ASSERT_EQ(items.size(), expected[row].size()) << "row " << row;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      EXPECT_EQ(items[i].kind, Kind::Real) << "row " << row << " item " << i;
+      EXPECT_TRUE(sameBits(items[i].real, std::strtod(reals[expected[row][i]].c_str(), nullptr)))
+          << "row " << row << " item " << i << ": " << items[i].real;
+    }
+  }
+  const ifcimport::IfcRecord* largest = table.find(62);
+  const ifcimport::IfcRecord* smallest = table.find(63);
+  ASSERT_TRUE(largest && smallest);
+  EXPECT_EQ(std::int64_t{largest->arg(2).untyped().integer}, std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(largest->arg(3).kind, Kind::Reference);
+  EXPECT_EQ(std::uint64_t{largest->arg(3).label}, 4503599627370497u);
+  EXPECT_EQ(smallest->arg(1).text(), "v");
+  EXPECT_EQ(std::int64_t{smallest->arg(2).untyped().integer}, -std::numeric_limits<std::int64_t>::max());
 }
 
 // Lists nested deeper than any schema's are refused with the record named, however deep: the

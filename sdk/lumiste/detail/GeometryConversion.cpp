@@ -46,8 +46,8 @@ GeometryRecord makeShell(const std::vector<HxGePoint3d>& vertices, const std::ve
 GeometryRecord makeMesh(std::uint32_t rows, std::uint32_t columns, const std::vector<HxGePoint3d>& vertices)
 {
   GeometryRecord g = withPoints(GeometryType::Mesh, vertices);
-  g.rows = rows;
-  g.columns = columns;
+  g.shape.edit().rows = rows;
+  g.shape.edit().columns = columns;
   return g;
 }
 
@@ -63,7 +63,7 @@ GeometryRecord makeCircle(const HxGePoint3d& center, const HxGeVector3d& normal,
   GeometryRecord g = withPoints(GeometryType::Circle, {center});
   const HxGeVector3d n = normal.normal();
   g.normals.push_back(Vec3{n.x, n.y, n.z});
-  g.radius = radius;
+  g.shape.edit().radius = radius;
   return g;
 }
 
@@ -196,8 +196,8 @@ GeometryRecord rasterImageQuad(const GeometryRecord& geometry, const SceneStore&
   const Vec3& w = geometry.normals[0];
   const Vec3& h = geometry.normals[1];
   quad.type = GeometryType::Mesh;
-  quad.rows = 2;
-  quad.columns = 2;
+  quad.shape.edit().rows = 2;
+  quad.shape.edit().columns = 2;
   for (int corner = 0; corner < 4; ++corner) {
     const double along = corner & 1 ? image->width : 0.0, up = corner & 2 ? image->height : 0.0;
     quad.points.push_back(
@@ -220,7 +220,7 @@ HxGeExtents3d extentsOf(const GeometryRecord& geometry, const SceneStore& store)
   if (geometry.type == GeometryType::Circle && geometry.points.size() == 1 && geometry.normals.size() == 1) {
     const Vec3& c = geometry.points.front();
     const Vec3& n = geometry.normals.front();
-    const auto reachAlong = [&](double ni) { return geometry.radius * std::sqrt(std::max(0.0, 1.0 - ni * ni)); };
+    const auto reachAlong = [&](double ni) { return geometry.shape->radius * std::sqrt(std::max(0.0, 1.0 - ni * ni)); };
     const double rx = reachAlong(n.x), ry = reachAlong(n.y), rz = reachAlong(n.z);
     extents.addPoint(HxGePoint3d(c.x - rx, c.y - ry, c.z - rz));
     extents.addPoint(HxGePoint3d(c.x + rx, c.y + ry, c.z + rz));
@@ -232,13 +232,14 @@ HxGeExtents3d extentsOf(const GeometryRecord& geometry, const SceneStore& store)
   // A sphere reaches its radius around its centre; a box at most half its diagonal.
   double reach = 0.0;
   if (geometry.type == GeometryType::Sphere)
-    reach = geometry.radius;
+    reach = geometry.shape->radius;
   else if (geometry.type == GeometryType::Cylinder)
-    for (double radius : geometry.values)
+    for (double radius : geometry.shape->values)
       reach = std::max(reach, radius);
   else if (geometry.type == GeometryType::Box)
-    reach = 0.5 * std::sqrt(geometry.length * geometry.length + geometry.width * geometry.width +
-                            geometry.height * geometry.height);
+    reach = 0.5 *
+            std::sqrt(geometry.shape->length * geometry.shape->length + geometry.shape->width * geometry.shape->width +
+                      geometry.shape->height * geometry.shape->height);
   for (const Vec3& p : geometry.points) {
     extents.addPoint(HxGePoint3d(p.x - reach, p.y - reach, p.z - reach));
     extents.addPoint(HxGePoint3d(p.x + reach, p.y + reach, p.z + reach));

@@ -31,7 +31,7 @@ HxSkResult addCloud(DatabaseData& db, const std::wstring& path, PointCloudText&&
                     const HxSkPointCloudImportParams& params, const char* format)
 {
   const std::uint8_t size = params.getPointSize();
-  text.cloud.pointSize = size >= 1 && size <= 3 ? size : 1;
+  text.cloud.shape.edit().pointSize = size >= 1 && size <= 3 ? size : 1;
   db.importWarnings = widen(text.warnings(format));
   addImportEntity(db, path, std::move(text.cloud), params.getDefaultColor());
   return db.importWarnings.empty() ? eHxSkOk : eHxSkImportedWithWarnings;

@@ -185,12 +185,12 @@ void pickShellEdges(const GeometryRecord& g, Picker& picker)
 
 void pickMeshEdges(const GeometryRecord& g, Picker& picker)
 {
-  if (g.rows < 2 || g.columns < 2)
+  if (g.shape->rows < 2 || g.shape->columns < 2)
     return;
-  for (std::uint32_t r = 0; r + 1 < g.rows; ++r)
-    for (std::uint32_t c = 0; c + 1 < g.columns; ++c) {
-      const std::int32_t edge = 4 * std::int32_t(r * (g.columns - 1) + c);
-      const std::size_t i00 = r * g.columns + c, i01 = i00 + 1, i10 = i00 + g.columns, i11 = i10 + 1;
+  for (std::uint32_t r = 0; r + 1 < g.shape->rows; ++r)
+    for (std::uint32_t c = 0; c + 1 < g.shape->columns; ++c) {
+      const std::int32_t edge = 4 * std::int32_t(r * (g.shape->columns - 1) + c);
+      const std::size_t i00 = r * g.shape->columns + c, i01 = i00 + 1, i10 = i00 + g.shape->columns, i11 = i10 + 1;
       picker.segment(edge, i00, i01, true);
       picker.segment(edge + 1, i01, i11, true);
       picker.segment(edge + 2, i11, i10, true);
@@ -200,12 +200,12 @@ void pickMeshEdges(const GeometryRecord& g, Picker& picker)
 
 void pickMesh(const GeometryRecord& g, Picker& picker)
 {
-  if (g.rows < 2 || g.columns < 2)
+  if (g.shape->rows < 2 || g.shape->columns < 2)
     return;
-  for (std::uint32_t r = 0; r + 1 < g.rows; ++r)
-    for (std::uint32_t c = 0; c + 1 < g.columns; ++c) {
-      const std::int32_t face = std::int32_t(r * (g.columns - 1) + c);
-      const std::size_t i00 = r * g.columns + c, i01 = i00 + 1, i10 = i00 + g.columns, i11 = i10 + 1;
+  for (std::uint32_t r = 0; r + 1 < g.shape->rows; ++r)
+    for (std::uint32_t c = 0; c + 1 < g.shape->columns; ++c) {
+      const std::int32_t face = std::int32_t(r * (g.shape->columns - 1) + c);
+      const std::size_t i00 = r * g.shape->columns + c, i01 = i00 + 1, i10 = i00 + g.shape->columns, i11 = i10 + 1;
       bool crosses = false, inside = true;
       picker.triangle(face, i00, i01, i11, crosses, inside);
       picker.triangle(face, i00, i11, i10, crosses, inside);

@@ -77,7 +77,7 @@ void visitEntity(const SceneStore& store, Handle handle, const EntityRecord& ent
     // The entities of an insert's block start their geometry paths afresh.
     std::vector<Handle> outer;
     outer.swap(path.geometries);
-    visitBlock(entity.insert.block, blockTransformOf(entity.insert));
+    visitBlock(entity.insert->block, blockTransformOf(entity.insert.get()));
     path.geometries.swap(outer);
     path.entities.pop_back();
     return;
@@ -90,8 +90,8 @@ void visitEntity(const SceneStore& store, Handle handle, const EntityRecord& ent
         continue;
       path.geometries.push_back(g);
       if (geometry->type == GeometryType::SubInsert)
-        visitBlock(geometry->block, HxGeMatrix3d());
-      visitList(geometry->subGeometries);
+        visitBlock(geometry->shape->block, HxGeMatrix3d());
+      visitList(geometry->shape->subGeometries);
       if (transform)
         visit(path, transformedGeometry(*geometry, *transform), cut);
       else

@@ -25,14 +25,14 @@ template <class F> void forEachFace(const GeometryRecord& g, F&& face)
 {
   if (g.type == GeometryType::Mesh)
   {
-    if (g.rows < 2 || g.columns < 2 || std::size_t(g.rows) * g.columns > g.points.size())
+    if (g.shape->rows < 2 || g.shape->columns < 2 || std::size_t(g.shape->rows) * g.shape->columns > g.points.size())
       return;
-    for (std::uint32_t r = 0; r + 1 < g.rows; ++r)
-      for (std::uint32_t c = 0; c + 1 < g.columns; ++c)
+    for (std::uint32_t r = 0; r + 1 < g.shape->rows; ++r)
+      for (std::uint32_t c = 0; c + 1 < g.shape->columns; ++c)
       {
-        const std::uint32_t i = r * g.columns + c;
-        face(std::vector<std::int32_t>{std::int32_t(i), std::int32_t(i + 1), std::int32_t(i + 1 + g.columns),
-                                       std::int32_t(i + g.columns)});
+        const std::uint32_t i = r * g.shape->columns + c;
+        face(std::vector<std::int32_t>{std::int32_t(i), std::int32_t(i + 1), std::int32_t(i + 1 + g.shape->columns),
+                                       std::int32_t(i + g.shape->columns)});
       }
     return;
   }
@@ -101,7 +101,7 @@ bool hasVertices(const GeometryRecord& g)
 // out to the rim.
 std::vector<Vec3> nearestOnCircle(const GeometryRecord& g, const Vec3& pick)
 {
-  if (g.points.empty() || g.normals.empty() || g.radius <= 0.0)
+  if (g.points.empty() || g.normals.empty() || g.shape->radius <= 0.0)
     return {};
   const Vec3& centre = g.points.front();
   const Vec3& n = g.normals.front();
@@ -112,7 +112,7 @@ std::vector<Vec3> nearestOnCircle(const GeometryRecord& g, const Vec3& pick)
   const double len = std::sqrt(dot(inPlane, inPlane));
   if (len == 0.0)
     return {};
-  return {add(centre, scale(inPlane, g.radius / len))};
+  return {add(centre, scale(inPlane, g.shape->radius / len))};
 }
 
 // The point of the geometry nearest to the pick: on its faces, else its edges, else its points.

@@ -25,15 +25,15 @@ void addShellFaces(const PointArray& points, const FaceArray& faces, std::vector
 
 void addMeshCells(const GeometryRecord& g, std::vector<Triangle>& out)
 {
-  if (g.rows < 2 || g.columns < 2 || std::size_t(g.rows) * g.columns > g.points.size())
+  if (g.shape->rows < 2 || g.shape->columns < 2 || std::size_t(g.shape->rows) * g.shape->columns > g.points.size())
     return;
-  for (std::uint32_t r = 0; r + 1 < g.rows; ++r)
-    for (std::uint32_t c = 0; c + 1 < g.columns; ++c)
+  for (std::uint32_t r = 0; r + 1 < g.shape->rows; ++r)
+    for (std::uint32_t c = 0; c + 1 < g.shape->columns; ++c)
     {
-      const Vec3& p00 = g.points[r * g.columns + c];
-      const Vec3& p01 = g.points[r * g.columns + c + 1];
-      const Vec3& p10 = g.points[(r + 1) * g.columns + c];
-      const Vec3& p11 = g.points[(r + 1) * g.columns + c + 1];
+      const Vec3& p00 = g.points[r * g.shape->columns + c];
+      const Vec3& p01 = g.points[r * g.shape->columns + c + 1];
+      const Vec3& p10 = g.points[(r + 1) * g.shape->columns + c];
+      const Vec3& p11 = g.points[(r + 1) * g.shape->columns + c + 1];
       out.push_back({p00, p01, p11});
       out.push_back({p00, p11, p10});
     }

@@ -12,8 +12,8 @@ namespace {
 template <class Visit>
 void blocksPlacedBy(const SceneStore& store, const EntityRecord& entity, Visit&& visit)
 {
-  if (entity.kind == 1 && entity.insert.block != kNullHandle)
-    visit(entity.insert.block);
+  if (entity.kind == 1 && entity.insert->block != kNullHandle)
+    visit(entity.insert->block);
   std::vector<Handle> pending(entity.geometries.rbegin(), entity.geometries.rend());
   std::unordered_set<Handle> seen;
   while (!pending.empty()) {
@@ -22,9 +22,9 @@ void blocksPlacedBy(const SceneStore& store, const EntityRecord& entity, Visit&&
     const GeometryRecord* geometry = store.geometries.find(g);
     if (!geometry || !seen.insert(g).second)
       continue;
-    if (geometry->type == GeometryType::SubInsert && geometry->block != kNullHandle)
-      visit(geometry->block);
-    pending.insert(pending.end(), geometry->subGeometries.rbegin(), geometry->subGeometries.rend());
+    if (geometry->type == GeometryType::SubInsert && geometry->shape->block != kNullHandle)
+      visit(geometry->shape->block);
+    pending.insert(pending.end(), geometry->shape->subGeometries.rbegin(), geometry->shape->subGeometries.rend());
   }
 }
 

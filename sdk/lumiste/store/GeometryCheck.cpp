@@ -92,8 +92,8 @@ bool allAtLeast(const std::vector<double>& values, double minimum, bool strictly
 
 bool cylinderValid(const GeometryRecord& g)
 {
-  return g.values.size() == g.points.size() && allAtLeast(g.values, 0.0, false) && g.caps <= 3 && g.faces.empty() &&
-         g.normals.empty() && g.colors.empty();
+  return g.shape->values.size() == g.points.size() && allAtLeast(g.shape->values, 0.0, false) && g.shape->caps <= 3 &&
+         g.faces.empty() && g.normals.empty() && g.colors.empty();
 }
 
 // Control points enough for the degree, positive weights one per point, and a knot vector
@@ -101,10 +101,12 @@ bool cylinderValid(const GeometryRecord& g)
 bool nurbsValid(const GeometryRecord& g)
 {
   const std::size_t n = g.points.size();
-  return g.degree >= 1 && n >= std::size_t(g.degree) + 1 && perPointArray(g.values.size(), n) &&
-         allAtLeast(g.values, 0.0, true) && (g.knots.empty() || g.knots.size() == n + g.degree + 1) &&
-         nonDecreasing(g.knots) && std::isfinite(g.arcStart) && std::isfinite(g.arcEnd) && g.arcStart <= g.arcEnd &&
-         std::isfinite(g.thickness) && g.faces.empty() && g.normals.empty() && g.colors.empty();
+  return g.shape->degree >= 1 && n >= std::size_t(g.shape->degree) + 1 && perPointArray(g.shape->values.size(), n) &&
+         allAtLeast(g.shape->values, 0.0, true) &&
+         (g.shape->knots.empty() || g.shape->knots.size() == n + g.shape->degree + 1) &&
+         nonDecreasing(g.shape->knots) && std::isfinite(g.shape->arcStart) && std::isfinite(g.shape->arcEnd) &&
+         g.shape->arcStart <= g.shape->arcEnd && std::isfinite(g.shape->thickness) && g.faces.empty() &&
+         g.normals.empty() && g.colors.empty();
 }
 
 // An origin, width and height directions that are not zero, an even clip boundary and
@@ -132,24 +134,25 @@ bool isGeometryConsistent(const GeometryRecord& g)
     return shellFacesValid(g.faces, g.points.size()) && perPointArray(g.normals.size(), g.points.size()) &&
            g.colors.empty();
   case GeometryType::Mesh:
-    return std::uint64_t(g.rows) * g.columns == g.points.size() && g.faces.empty() &&
+    return std::uint64_t(g.shape->rows) * g.shape->columns == g.points.size() && g.faces.empty() &&
            perPointArray(g.normals.size(), g.points.size()) && g.colors.empty();
   case GeometryType::Polyline:
-    return g.faces.empty() && g.normals.empty() && g.colors.empty() && std::isfinite(g.thickness) &&
-           finite(std::vector<Vec3>{g.curveNormal}) && !(g.curveNormal == Vec3{});
+    return g.faces.empty() && g.normals.empty() && g.colors.empty() && std::isfinite(g.shape->thickness) &&
+           finite(std::vector<Vec3>{g.shape->curveNormal}) && !(g.shape->curveNormal == Vec3{});
   case GeometryType::Circle:
     return g.points.size() == 1 && g.normals.size() == 1 && g.faces.empty() && g.colors.empty() &&
-           std::isfinite(g.radius) && g.radius >= 0.0 && std::isfinite(g.thickness);
+           std::isfinite(g.shape->radius) && g.shape->radius >= 0.0 && std::isfinite(g.shape->thickness);
   case GeometryType::CircleWedge:
   case GeometryType::CircularArc:
-  case GeometryType::Ellipse: return bare(g, 3) && std::isfinite(g.thickness);
+  case GeometryType::Ellipse: return bare(g, 3) && std::isfinite(g.shape->thickness);
   case GeometryType::EllipticArc:
-    return bare(g, 3) && std::isfinite(g.thickness) && std::isfinite(g.arcStart) && std::isfinite(g.arcEnd);
-  case GeometryType::InfiniteLine: return bare(g, 2) && !(g.points[0] == g.points[1]) && g.lineType <= 1;
-  case GeometryType::Sphere: return solidFrame(g) && std::isfinite(g.radius) && g.radius >= 0.0;
+    return bare(g, 3) && std::isfinite(g.shape->thickness) && std::isfinite(g.shape->arcStart) &&
+           std::isfinite(g.shape->arcEnd);
+  case GeometryType::InfiniteLine: return bare(g, 2) && !(g.points[0] == g.points[1]) && g.shape->lineType <= 1;
+  case GeometryType::Sphere: return solidFrame(g) && std::isfinite(g.shape->radius) && g.shape->radius >= 0.0;
   case GeometryType::Box:
-    return solidFrame(g) && std::isfinite(g.length) && g.length >= 0.0 && std::isfinite(g.width) && g.width >= 0.0 &&
-           std::isfinite(g.height) && g.height >= 0.0;
+    return solidFrame(g) && std::isfinite(g.shape->length) && g.shape->length >= 0.0 && std::isfinite(g.shape->width) &&
+           g.shape->width >= 0.0 && std::isfinite(g.shape->height) && g.shape->height >= 0.0;
   case GeometryType::Text: return textValid(g);
   case GeometryType::Polygon:
     return g.faces.empty() && g.normals.empty() && g.colors.empty() && g.transparency >= 0.0 && g.transparency <= 1.0;
@@ -164,13 +167,13 @@ bool isGeometryConsistent(const GeometryRecord& g)
            perPointArray(g.colors.size(), g.points.size()) && packedColors(g.colors);
   case GeometryType::Brep:
     return shellFacesValid(g.faces, g.points.size()) && perPointArray(g.normals.size(), g.points.size()) &&
-           g.colors.empty() && std::isfinite(g.facetResolution) && g.facetResolution > 0.0;
+           g.colors.empty() && std::isfinite(g.shape->facetResolution) && g.shape->facetResolution > 0.0;
   case GeometryType::RcsPointCloud:
     return g.faces.empty() && g.normals.empty() && perPointArray(g.colors.size(), g.points.size()) &&
-           packedColors(g.colors) && std::isfinite(g.voxelSize) && g.voxelSize > 0.0;
+           packedColors(g.colors) && std::isfinite(g.shape->voxelSize) && g.shape->voxelSize > 0.0;
   case GeometryType::RasterImage: return rasterValid(g);
   case GeometryType::SubEntity: return bare(g, 0);
-  case GeometryType::SubInsert: return bare(g, 0) && g.block != kNullHandle;
+  case GeometryType::SubInsert: return bare(g, 0) && g.shape->block != kNullHandle;
   case GeometryType::ProgressiveMesh:
     return shellFacesValid(g.faces, g.points.size()) && perPointArray(g.normals.size(), g.points.size()) &&
            g.colors.empty() && g.progressive->level <= g.progressive->levels && g.progressive->autoMode <= 3;

@@ -202,12 +202,13 @@ void io(A& a, EntityRecord& r)
     if (a.version() >= 6)
       ioPart(a, r.mapper, [&a](MapperValue& m) { io(a, m); });
     if (a.version() >= 6 && r.kind == 1) {
-      InsertParams& i = r.insert;
-      a.value(i.block);
-      io(a, i.position);
-      io(a, i.normal);
-      a.value(i.rotation);
-      io(a, i.scale);
+      ioPart(a, r.insert, [&a](InsertParams& i) {
+        a.value(i.block);
+        io(a, i.position);
+        io(a, i.normal);
+        a.value(i.rotation);
+        io(a, i.scale);
+      });
     }
   }
   if (a.version() >= 7) {
@@ -314,25 +315,31 @@ void ioVersion6(A& a, GeometryRecord& r)
   }
   switch (r.type) {
   case GeometryType::Cylinder:
-    ioValues(a, r.values);
-    a.value(r.caps);
+    ioPart(a, r.shape, [&a](ShapeParams& s) {
+      ioValues(a, s.values);
+      a.value(s.caps);
+    });
     break;
   case GeometryType::Nurbs:
-    a.value(r.degree);
-    ioValues(a, r.values);
-    ioValues(a, r.knots);
-    a.value(r.arcStart);
-    a.value(r.arcEnd);
-    a.value(r.thickness);
+    ioPart(a, r.shape, [&a](ShapeParams& s) {
+      a.value(s.degree);
+      ioValues(a, s.values);
+      ioValues(a, s.knots);
+      a.value(s.arcStart);
+      a.value(s.arcEnd);
+      a.value(s.thickness);
+    });
     a.value(r.filled);
     break;
   case GeometryType::Brep:
-    a.value(r.facetResolution);
-    a.value(r.caching);
+    ioPart(a, r.shape, [&a](ShapeParams& s) {
+      a.value(s.facetResolution);
+      a.value(s.caching);
+    });
     break;
-  case GeometryType::RcsPointCloud: a.value(r.voxelSize); break;
-  case GeometryType::SubInsert: a.value(r.block); break;
-  case GeometryType::SubEntity: ioValues(a, r.subGeometries); break;
+  case GeometryType::RcsPointCloud: ioPart(a, r.shape, [&a](ShapeParams& s) { a.value(s.voxelSize); }); break;
+  case GeometryType::SubInsert: ioPart(a, r.shape, [&a](ShapeParams& s) { a.value(s.block); }); break;
+  case GeometryType::SubEntity: ioPart(a, r.shape, [&a](ShapeParams& s) { ioValues(a, s.subGeometries); }); break;
   case GeometryType::RasterImage:
     ioPart(a, r.raster, [&a](RasterPlacement& raster) {
       a.value(raster.image);
@@ -362,45 +369,48 @@ void io(A& a, GeometryRecord& r)
     poolShellPoints(r);
   ioPoints(a, r.normals);
   ioValues(a, r.colors);
-  a.value(r.rows);
-  a.value(r.columns);
-  a.value(r.pointSize);
+  ioPart(a, r.shape, [&a](ShapeParams& s) {
+    a.value(s.rows);
+    a.value(s.columns);
+    a.value(s.pointSize);
+  });
   // Only grids carry grid parameters, and only from version 2 on.
   if (a.version() >= 2 && r.type == GeometryType::Grid) {
     ioPart(a, r.grid, [&a](GridParams& g) { io(a, g); });
   }
   if (a.version() >= 3 && r.type == GeometryType::Circle)
-    a.value(r.radius);
+    ioPart(a, r.shape, [&a](ShapeParams& s) { a.value(s.radius); });
   if (a.version() >= 3 && r.type == GeometryType::Polygon) {
     a.value(r.filled);
     a.value(r.transparency);
   }
-  if (a.version() >= 5 && isThickCurve(r.type)) {
-    a.value(r.thickness);
-    a.value(r.filled);
-  }
-  if (a.version() >= 9 && (r.type == GeometryType::Polyline || r.type == GeometryType::Circle)) {
-    a.value(r.thickness);
+  if ((a.version() >= 5 && isThickCurve(r.type)) ||
+      (a.version() >= 9 && (r.type == GeometryType::Polyline || r.type == GeometryType::Circle))) {
+    ioPart(a, r.shape, [&a](ShapeParams& s) { a.value(s.thickness); });
     a.value(r.filled);
   }
   if (a.version() >= 9 && r.type == GeometryType::Polyline)
-    io(a, r.curveNormal);
+    ioPart(a, r.shape, [&a](ShapeParams& s) { io(a, s.curveNormal); });
   if (a.version() >= 9 && r.type == GeometryType::Polygon)
     a.value(r.inverseNormal);
   if (a.version() >= 9 && r.type == GeometryType::PointCloud)
-    a.value(r.spatialTreeForSelection);
+    ioPart(a, r.shape, [&a](ShapeParams& s) { a.value(s.spatialTreeForSelection); });
   if (a.version() >= 5 && r.type == GeometryType::EllipticArc) {
-    a.value(r.arcStart);
-    a.value(r.arcEnd);
+    ioPart(a, r.shape, [&a](ShapeParams& s) {
+      a.value(s.arcStart);
+      a.value(s.arcEnd);
+    });
   }
   if (a.version() >= 5 && r.type == GeometryType::InfiniteLine)
-    a.value(r.lineType);
+    ioPart(a, r.shape, [&a](ShapeParams& s) { a.value(s.lineType); });
   if (a.version() >= 5 && r.type == GeometryType::Sphere)
-    a.value(r.radius);
+    ioPart(a, r.shape, [&a](ShapeParams& s) { a.value(s.radius); });
   if (a.version() >= 5 && r.type == GeometryType::Box) {
-    a.value(r.length);
-    a.value(r.width);
-    a.value(r.height);
+    ioPart(a, r.shape, [&a](ShapeParams& s) {
+      a.value(s.length);
+      a.value(s.width);
+      a.value(s.height);
+    });
   }
   if (a.version() >= 5 && r.type == GeometryType::Text) {
     ioPart(a, r.text, [&a](TextParams& t) {

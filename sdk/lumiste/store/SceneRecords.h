@@ -151,6 +151,8 @@ struct InsertParams
   Vec3 normal{0.0, 0.0, 1.0};
   double rotation = 0.0;
   Vec3 scale{1.0, 1.0, 1.0};
+
+  auto members() const { return std::tie(block, position, normal, rotation, scale); }
 };
 
 // An entity's texture mapper (saved from version 6 on): type 0 leaves the mapping to the
@@ -223,7 +225,7 @@ struct EntityRecord
   std::uint8_t kind = 0;
   Boxed<CameraParams> camera;
   Boxed<LightParams> light;
-  InsertParams insert;
+  Boxed<InsertParams> insert; // an insert's placement
   Boxed<MapperValue> mapper;
   Handle owner = kNullHandle; // the model or block
   std::vector<Handle> geometries;
@@ -466,29 +468,10 @@ struct ProgressiveParams
   auto members() const { return std::tie(levels, level, autoMode, minPixels, maxPixels, ignoreFaceNormals); }
 };
 
-// One geometry. Which payload fields are used depends on the type: a polyline uses points; a
-// polygon uses points (closed, filled when asked); a shell uses points, the face list (count, then that many vertex
-// indexes, per face) and optional vertex normals; a mesh uses points in rows by columns; a point cloud uses points and
-// optional per-point colours (packed 0x00BBGGRR); a grid uses three points (origin, first and second axis ends) and its
-// grid parameters.
-struct GeometryRecord
+// The measures of a geometry beyond its points that only curves, solids, NURBS curves, meshes,
+// point clouds, sub-inserts and sub-entities take: a scene of shells and polylines keeps none.
+struct ShapeParams
 {
-  GeometryType type = GeometryType::Undefined;
-  Handle entity = kNullHandle;
-  ColorValue color;
-  PointArray points;
-  FaceArray faces;
-  std::vector<Vec3> normals;
-  std::vector<std::uint32_t> colors;
-  std::uint32_t rows = 0;
-  std::uint32_t columns = 0;
-  std::uint8_t pointSize = 1;
-  Boxed<GridParams> grid;
-  // A polygon's fill and the transparency of its fill (0 opaque to 1 clear), and whether its
-  // normal is turned against the winding of its points (saved from version 9 on).
-  bool filled = false;
-  double transparency = 0.0;
-  bool inverseNormal = false;
   // A circle: its centre is the one point, its normal the one normal.
   double radius = 0.0;
   // Curves: a circle wedge or arc through its start, middle and end points; an ellipse or
@@ -507,17 +490,12 @@ struct GeometryRecord
   double length = 0.0;
   double width = 0.0;
   double height = 0.0;
-  // A text (saved from version 5 on); a sub-entity's name is its string.
-  Boxed<TextParams> text;
-  // A progressive mesh: a shell shown at one of its levels of detail (saved from version 4 on).
-  Boxed<ProgressiveParams> progressive;
   // Saved from version 6 on. A cylinder runs through its points with one radius per point
   // (in `values`), closed by its caps (0 none, 1 first, 2 second, 3 both). A NURBS curve has
   // its control points as points, its weights (none, or one per point) in `values`, its knots
   // (none, or points + degree + 1, not decreasing) and runs between arcStart and arcEnd with the
-  // curves' thickness and fill. A coloured shape is faces as a shell's with one colour per
-  // point; a B-rep is kept as its faceted shell, made at its facet resolution; an RCS point
-  // cloud is points grouped in cubic voxels of the voxel size. A sub-insert places a block.
+  // curves' thickness and fill. A B-rep is kept as its faceted shell, made at its facet
+  // resolution; an RCS point cloud is points grouped in cubic voxels of the voxel size.
   std::vector<double> values;
   std::uint8_t caps = 0;
   std::uint32_t degree = 0;
@@ -528,10 +506,51 @@ struct GeometryRecord
   // Whether picks in a point cloud search its points through a spatial tree (saved from
   // version 9 on).
   bool spatialTreeForSelection = false;
+  // A mesh's points in rows by columns; a point cloud's point size.
+  std::uint32_t rows = 0;
+  std::uint32_t columns = 0;
+  std::uint8_t pointSize = 1;
+  // A sub-insert places a block (saved from version 6 on).
   Handle block = kNullHandle;
   // A sub-entity: geometries of the same entity grouped under it, listed here and not in the
   // entity's own list (saved from version 6 on).
   std::vector<Handle> subGeometries;
+
+  auto members() const
+  {
+    return std::tie(radius, thickness, curveNormal, arcStart, arcEnd, lineType, length, width, height, values, caps,
+                    degree, knots, facetResolution, caching, voxelSize, spatialTreeForSelection, rows, columns,
+                    pointSize, block, subGeometries);
+  }
+};
+
+// One geometry. Which payload fields are used depends on the type: a polyline uses points; a
+// polygon uses points (closed, filled when asked); a shell uses points, the face list (count, then that many vertex
+// indexes, per face) and optional vertex normals; a mesh uses points in rows by columns; a point cloud uses points and
+// optional per-point colours (packed 0x00BBGGRR); a grid uses three points (origin, first and second axis ends) and its
+// grid parameters; a coloured shape is faces as a shell's with one colour per point.
+struct GeometryRecord
+{
+  GeometryType type = GeometryType::Undefined;
+  Handle entity = kNullHandle;
+  ColorValue color;
+  PointArray points;
+  FaceArray faces;
+  std::vector<Vec3> normals;
+  std::vector<std::uint32_t> colors;
+  Boxed<GridParams> grid;
+  // A polygon's fill and the transparency of its fill (0 opaque to 1 clear), and whether its
+  // normal is turned against the winding of its points (saved from version 9 on).
+  bool filled = false;
+  double transparency = 0.0;
+  bool inverseNormal = false;
+  // The measures of the other types; shells and polylines, most of a model, leave them as they
+  // start.
+  Boxed<ShapeParams> shape;
+  // A text (saved from version 5 on); a sub-entity's name is its string.
+  Boxed<TextParams> text;
+  // A progressive mesh: a shell shown at one of its levels of detail (saved from version 4 on).
+  Boxed<ProgressiveParams> progressive;
   Boxed<GeometryAppearance> appearance;
   Boxed<FacetDisplay> facets;
   Boxed<ElementAttributes> elements;

@@ -307,10 +307,10 @@ void SceneStore::removeGeometry(Handle geometry)
 void SceneStore::eraseNested(Handle list, Handle geometry)
 {
   GeometryRecord* holder = geometries.find(list);
-  if (!holder)
+  if (!holder || holder->shape->subGeometries.empty())
     return;
-  eraseValue(holder->subGeometries, geometry);
-  for (Handle child : holder->subGeometries)
+  eraseValue(holder->shape.edit().subGeometries, geometry);
+  for (Handle child : holder->shape->subGeometries)
     eraseNested(child, geometry);
 }
 
@@ -319,7 +319,7 @@ void SceneStore::eraseSubtree(Handle geometry)
   const GeometryRecord* g = geometries.find(geometry);
   if (!g)
     return;
-  const std::vector<Handle> children = g->subGeometries;
+  const std::vector<Handle> children = g->shape->subGeometries;
   geometries.erase(geometry);
   for (Handle child : children)
     eraseSubtree(child);
@@ -363,10 +363,10 @@ void SceneStore::removeBlock(Handle block)
   // What placed the block goes with it: inserts and sub-inserts never dangle.
   std::vector<Handle> inserts, subInserts;
   for (const auto& [h, e] : entities.all())
-    if (e.kind == 1 && e.insert.block == block)
+    if (e.kind == 1 && e.insert->block == block)
       inserts.push_back(h);
   for (const auto& [h, g] : geometries.all())
-    if (g.type == GeometryType::SubInsert && g.block == block)
+    if (g.type == GeometryType::SubInsert && g.shape->block == block)
       subInserts.push_back(h);
   for (Handle e : inserts)
     removeEntity(e);
@@ -412,8 +412,8 @@ std::uint64_t faceCountOf(const GeometryRecord& g)
   if (g.type == GeometryType::Shell || g.type == GeometryType::ProgressiveMesh)
     for (std::size_t i = 0; i < g.faces.size(); i += static_cast<std::size_t>(g.faces[i]) + 1)
       ++faces;
-  else if (g.type == GeometryType::Mesh && g.rows > 1 && g.columns > 1)
-    faces = std::uint64_t(g.rows - 1) * (g.columns - 1);
+  else if (g.type == GeometryType::Mesh && g.shape->rows > 1 && g.shape->columns > 1)
+    faces = std::uint64_t(g.shape->rows - 1) * (g.shape->columns - 1);
   return faces;
 }
 

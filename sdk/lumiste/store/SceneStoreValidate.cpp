@@ -192,7 +192,7 @@ void SceneStore::validateEntities() const
                 std::isfinite(part.linetypeScale) && part.linetypeScale > 0.0 && optionalLink(layers, part.layer) &&
                 optionalLink(linetypes, part.linetype) && refKindValid(part.linetypeKind, part.linetype, true),
             "entity part appearance out of range");
-    check(e.kind != 1 || blocks.find(e.insert.block), "insert places a missing block");
+    check(e.kind != 1 || blocks.find(e.insert->block), "insert places a missing block");
     for (const UserDataEntry& u : e.userData)
       check(u.appId >= 1 && u.appId <= registeredApps.size(), "user data of an unregistered application");
   }
@@ -214,13 +214,13 @@ void SceneStore::validateGeometries() const
       const GeometryRecord* geometry = geometries.find(g);
       check(geometry && geometry->entity == h, "entity lists a foreign geometry");
       check(listed.insert(g).second, "entity lists a geometry twice");
-      pending.insert(pending.end(), geometry->subGeometries.rbegin(), geometry->subGeometries.rend());
+      pending.insert(pending.end(), geometry->shape->subGeometries.rbegin(), geometry->shape->subGeometries.rend());
     }
   }
   check(listed.size() == geometries.size(), "geometry without entity");
   for (const auto& [h, g] : geometries.all()) {
     check(colorValid(g.color) && colorValid(g.grid->minorColor) && isGeometryConsistent(g), "inconsistent geometry");
-    check(g.pointSize >= 1 && g.pointSize <= 3, "point size out of range");
+    check(g.shape->pointSize >= 1 && g.shape->pointSize <= 3, "point size out of range");
     check(optionalLink(textStyles, g.text->style), "text names a missing style");
     const ElementAttributes& e = g.elements.get();
     const auto linked = [](const auto& table, const std::vector<Handle>& handles) {
@@ -246,8 +246,8 @@ void SceneStore::validateGeometries() const
                                                [](double d) { return std::isfinite(d); });
                           }),
           "mapper or fill attribute out of range");
-    check(optionalLink(blocks, g.block), "sub-insert places a missing block");
-    check(g.type == GeometryType::SubEntity || g.subGeometries.empty(), "geometry holds geometries");
+    check(optionalLink(blocks, g.shape->block), "sub-insert places a missing block");
+    check(g.type == GeometryType::SubEntity || g.shape->subGeometries.empty(), "geometry holds geometries");
     const GeometryAppearance& look = g.appearance.get();
     check(optionalLink(layers, look.layer) && optionalLink(linetypes, look.linetype) && look.lineweightType <= 1 &&
               look.visibility <= 2 && look.targetDisplayMode <= 2 && std::isfinite(look.linetypeScale) &&

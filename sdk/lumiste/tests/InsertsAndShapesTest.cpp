@@ -271,3 +271,47 @@ TEST_F(InsertsAndShapes, FacetDisplayIsCheckedKeptWithTheShapeAndSaved)
   EXPECT_EQ(color, (HxSkRGBColor{9, 8, 7}));
   hxSkGetFactory().removeDatabase(copy);
 }
+
+// Moving an entity scales the measures of its curves and solids with it, and leaves those of
+// its lines and shells, which have none, at their defaults, as a saved copy reads them.
+TEST_F(InsertsAndShapes, MovingAnEntityScalesTheMeasuresOfItsCurvesAndSolids)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const HxSkModelId model = db.openObject(HxSk::kForWrite)->createModel(hx("Model"));
+  const auto entity = model.openObject(HxSk::kForWrite)->appendEntity().openObject(HxSk::kForWrite);
+  const HxSkGeometryDataId circle = entity->appendCircle({1, 0, 0}, 2, {0, 0, 1});
+  circle.openAsCircle(HxSk::kForWrite)->setThickness(0.5);
+  entity->appendSphere({0, 0, 0}, 1.5);
+  entity->appendBox({0, 0, 0}, 1, 2, 3);
+  entity->appendPolyline({{0, 0, 0}, {1, 0, 0}});
+  entity->appendShell(kSquare, kSquareFace);
+  entity->transformBy(HxGeMatrix3d::translation({0, 0, 5}) * HxGeMatrix3d::scaling(2.0));
+
+  const auto expectScaled = [&](const HxSkDatabaseId& scene, const char* which) {
+    const std::vector<HxSkGeometryDataId> list =
+        scene.openObject()->getModels().front().openObject()->getEntities().front().openObject()->getGeometryDataList();
+    ASSERT_EQ(list.size(), 5u) << which;
+    const auto movedCircle = list[0].openAsCircle();
+    EXPECT_EQ(movedCircle->getRadius(), 4) << which;
+    EXPECT_EQ(movedCircle->getThickness(), 1) << which;
+    EXPECT_EQ(list[1].openAsSphere()->getRadius(), 3) << which;
+    const auto movedBox = list[2].openAsBox();
+    EXPECT_EQ(movedBox->getLength(), 2) << which;
+    EXPECT_EQ(movedBox->getWidth(), 4) << which;
+    EXPECT_EQ(movedBox->getHeight(), 6) << which;
+    const auto movedLine = list[3].openAsPolyline();
+    bool filled = true;
+    EXPECT_EQ(movedLine->getThickness(filled), 0) << which;
+    EXPECT_FALSE(filled) << which;
+    EXPECT_EQ(movedLine->getNormal(), HxGeVector3d(0, 0, 1)) << which;
+    EXPECT_EQ(list[4].openAsShell()->getVertices().at(2), HxGePoint3d(2, 2, 5)) << which;
+  };
+  expectScaled(db, "moved");
+  const auto dir = freshTempDir("lumiste_moved_shapes_test");
+  const std::wstring path = (dir / "moved.lsf").wstring();
+  db.openObject()->writeFile(HxString(path.c_str()));
+  HxSkDatabaseId copy = hxSkGetFactory().readFile(HxString(path.c_str()));
+  ASSERT_FALSE(copy.isNull());
+  expectScaled(copy, "read back");
+  hxSkGetFactory().removeDatabase(copy);
+}

@@ -47,7 +47,7 @@ SceneStore sampleStore()
   cloud.type = GeometryType::PointCloud;
   cloud.points = {{-1e300, 2, 3}, {4, 5, 6}};
   cloud.colors = {0x123456, 0xABCDEF};
-  cloud.pointSize = 3;
+  cloud.shape.edit().pointSize = 3;
   s.addGeometry(s.addEntity(block, L"Leaf"), cloud);
 
   const Handle device = s.addDevice(L"Device");
@@ -124,6 +124,20 @@ TEST(LsfStream, RoundTripKeepsEverything)
   EXPECT_TRUE(copy.highlightStyles.find(style)->entries[0].faces.stipple) << "copied from Stipple";
 }
 
+namespace {
+
+// A curve or solid of the type through its points, with its normals.
+GeometryRecord curve(GeometryType type, std::vector<Vec3> points, std::vector<Vec3> normals = {})
+{
+  GeometryRecord g;
+  g.type = type;
+  g.points = std::move(points);
+  g.normals = std::move(normals);
+  return g;
+}
+
+} // namespace
+
 // A plain shell and its entity carry none of the parts most records leave unset (looks,
 // element attributes, facet display...): saving them makes none, and reading them back gives
 // the defaults they stand for, saved again to the same bytes.
@@ -136,16 +150,20 @@ TEST(LsfStream, PartsNeverWrittenStayUnmadeAndReadBackAsTheirDefaults)
   shell.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   shell.faces = {3, 0, 1, 2};
   const Handle shellHandle = s.addGeometry(entity, shell);
+  const Handle polylineHandle = s.addGeometry(entity, curve(GeometryType::Polyline, {{0, 0, 0}, {1, 2, 3}}));
 
   const std::vector<std::uint8_t> bytes = LsfWriter::toBytes(s);
   const EntityRecord& e = *s.entities.find(entity);
-  const GeometryRecord& g = *s.geometries.find(shellHandle);
   EXPECT_FALSE(e.parts.isWritten() || e.look.isWritten() || e.camera.isWritten() || e.light.isWritten() ||
-               e.mapper.isWritten());
-  EXPECT_FALSE(g.elements.isWritten() || g.appearance.isWritten() || g.facets.isWritten() || g.grid.isWritten() ||
-               g.progressive.isWritten() || g.raster.isWritten() || g.text.isWritten());
-
+               e.mapper.isWritten() || e.insert.isWritten());
   const SceneStore copy = LsfReader::fromBytes(bytes.data(), bytes.size());
+  for (const SceneStore* scene : {static_cast<const SceneStore*>(&s), &copy})
+    for (const Handle h : {shellHandle, polylineHandle}) {
+      const GeometryRecord& g = *scene->geometries.find(h);
+      EXPECT_FALSE(g.elements.isWritten() || g.appearance.isWritten() || g.facets.isWritten() || g.grid.isWritten() ||
+                   g.progressive.isWritten() || g.raster.isWritten() || g.text.isWritten() || g.shape.isWritten())
+          << "geometry " << h << (scene == &s ? " as made" : " read back");
+    }
   const GeometryRecord& read = *copy.geometries.find(shellHandle);
   EXPECT_EQ(read.faces, shell.faces);
   EXPECT_TRUE(read.elements->faceColors.empty());
@@ -175,6 +193,7 @@ void expectPartsReadBack(const SceneStore& copy, const SceneStore& original)
     expectPartReadBack(read.mapper, e.mapper, "mapper", h);
     expectPartReadBack(read.look, e.look, "look", h);
     expectPartReadBack(read.parts, e.parts, "part looks", h);
+    expectPartReadBack(read.insert, e.insert, "insert placement", h);
   }
   for (const auto& [h, g] : original.geometries.all()) {
     const GeometryRecord& read = *copy.geometries.find(h);
@@ -185,6 +204,7 @@ void expectPartsReadBack(const SceneStore& copy, const SceneStore& original)
     expectPartReadBack(read.elements, g.elements, "element attributes", h);
     expectPartReadBack(read.raster, g.raster, "raster placement", h);
     expectPartReadBack(read.text, g.text, "text", h);
+    expectPartReadBack(read.shape, g.shape, "shape measures", h);
   }
 }
 
@@ -194,8 +214,8 @@ GeometryRecord triangleShell(GeometryType type)
   g.type = type;
   g.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   if (type == GeometryType::Mesh) {
-    g.rows = 1;
-    g.columns = 3;
+    g.shape.edit().rows = 1;
+    g.shape.edit().columns = 3;
   } else if (type != GeometryType::Grid)
     g.faces = {3, 0, 1, 2};
   return g;
@@ -218,6 +238,7 @@ TEST(LsfStream, PartsHoldingOnlyTheirDefaultsReadBackUnmade)
     e.mapper.edit();
     e.look.edit();
     e.parts.edit();
+    e.insert.edit();
   }
   const Handle holder = s.addEntity(model, L"Geometries");
   for (GeometryType type :
@@ -228,6 +249,26 @@ TEST(LsfStream, PartsHoldingOnlyTheirDefaultsReadBackUnmade)
     g.appearance.edit();
     g.facets.edit();
     g.elements.edit();
+    s.addGeometry(holder, g);
+  }
+  // Curves and solids whose measures may all be left as they start.
+  const std::vector<Vec3> line = {{0, 0, 0}, {1, 0, 0}}, corners = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+                          centre = {{0, 0, 0}}, frame = {{0, 0, 1}, {1, 0, 0}};
+  const struct
+  {
+    GeometryType type;
+    const std::vector<Vec3>& points;
+    std::vector<Vec3> normals;
+  } measured[] = {{GeometryType::Polyline, line, {}},       {GeometryType::Circle, centre, {{0, 0, 1}}},
+                  {GeometryType::EllipticArc, corners, {}}, {GeometryType::InfiniteLine, line, {}},
+                  {GeometryType::Sphere, centre, frame},    {GeometryType::Box, centre, frame},
+                  {GeometryType::Brep, corners, {}},        {GeometryType::RcsPointCloud, line, {}},
+                  {GeometryType::PointCloud, line, {}}};
+  for (const auto& m : measured) {
+    GeometryRecord g = curve(m.type, m.points, m.normals);
+    if (m.type == GeometryType::Brep)
+      g.faces = {3, 0, 1, 2};
+    g.shape.edit();
     s.addGeometry(holder, g);
   }
 
@@ -323,6 +364,17 @@ TEST(LsfStream, EveryPartWithValuesOfItsOwnReadsBackWhole)
   raster.normals = {{1, 0, 0}, {0, 1, 0}};
   raster.raster = RasterPlacement{s.addRasterImage(image), 40, 60, 10, true, {0, 0, 8, 0, 8, 1}};
   s.addGeometry(holder, raster);
+  // Shape measures: a polyline differing only in its normal, read after its thickness; a
+  // circle of radius -0.0; a box with one size of its own.
+  GeometryRecord polyline = curve(GeometryType::Polyline, {{0, 0, 0}, {1, 0, 0}});
+  polyline.shape.edit().curveNormal = Vec3{0, -0.0, 1};
+  s.addGeometry(holder, polyline);
+  GeometryRecord circle = curve(GeometryType::Circle, {{0, 0, 0}}, {{0, 0, 1}});
+  circle.shape.edit().radius = -0.0;
+  s.addGeometry(holder, circle);
+  GeometryRecord box = curve(GeometryType::Box, {{0, 0, 0}}, {{0, 0, 1}, {1, 0, 0}});
+  box.shape.edit().height = 2.5;
+  s.addGeometry(holder, box);
 
   const std::vector<std::uint8_t> bytes = LsfWriter::toBytes(s);
   const SceneStore copy = LsfReader::fromBytes(bytes.data(), bytes.size());
@@ -337,14 +389,14 @@ TEST(LsfStream, CurvesAndTextsKeepTheirDefiningValues)
   GeometryRecord arc;
   arc.type = GeometryType::EllipticArc;
   arc.points = {{0, 0, 0}, {2, 0, 0}, {0, 1, 0}};
-  arc.thickness = -0.5;
+  arc.shape.edit().thickness = -0.5;
   arc.filled = true;
-  arc.arcStart = 0.25;
-  arc.arcEnd = 3.5;
+  arc.shape.edit().arcStart = 0.25;
+  arc.shape.edit().arcEnd = 3.5;
   GeometryRecord line;
   line.type = GeometryType::InfiniteLine;
   line.points = {{0, 0, 0}, {0, 0, 1}};
-  line.lineType = 1;
+  line.shape.edit().lineType = 1;
   GeometryRecord text;
   text.type = GeometryType::Text;
   text.points = {{1, 2, 3}, {4, 5, 6}};
@@ -358,11 +410,11 @@ TEST(LsfStream, CurvesAndTextsKeepTheirDefiningValues)
   const SceneStore copy = LsfReader::fromBytes(bytes.data(), bytes.size());
   const GeometryRecord& arcCopy = *copy.geometries.find(arcHandle);
   EXPECT_EQ(arcCopy.points.at(1), (Vec3{2, 0, 0}));
-  EXPECT_EQ(arcCopy.thickness, -0.5);
+  EXPECT_EQ(arcCopy.shape->thickness, -0.5);
   EXPECT_TRUE(arcCopy.filled);
-  EXPECT_EQ(arcCopy.arcStart, 0.25);
-  EXPECT_EQ(arcCopy.arcEnd, 3.5);
-  EXPECT_EQ(copy.geometries.find(lineHandle)->lineType, 1);
+  EXPECT_EQ(arcCopy.shape->arcStart, 0.25);
+  EXPECT_EQ(arcCopy.shape->arcEnd, 3.5);
+  EXPECT_EQ(copy.geometries.find(lineHandle)->shape->lineType, 1);
   const TextParams& t = copy.geometries.find(textHandle)->text.get();
   EXPECT_EQ(t.string, L"T\u00fcr");
   EXPECT_EQ(t.alignment, 11);
@@ -385,33 +437,33 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
   GeometryRecord nurbs;
   nurbs.type = GeometryType::Nurbs;
   nurbs.points = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
-  nurbs.degree = 2;
-  nurbs.values = {1, 0.5, 1};
-  nurbs.knots = {0, 0, 0, 2, 2, 2};
-  nurbs.arcStart = 0.5;
-  nurbs.arcEnd = 1.5;
-  nurbs.thickness = 0.25;
+  nurbs.shape.edit().degree = 2;
+  nurbs.shape.edit().values = {1, 0.5, 1};
+  nurbs.shape.edit().knots = {0, 0, 0, 2, 2, 2};
+  nurbs.shape.edit().arcStart = 0.5;
+  nurbs.shape.edit().arcEnd = 1.5;
+  nurbs.shape.edit().thickness = 0.25;
   nurbs.appearance.edit().targetDisplayMode = 1;
   nurbs.appearance.edit().linetypeScale = 2.5;
   nurbs.appearance.edit().layer = s.layers.findByName(L"0");
   GeometryRecord cylinder;
   cylinder.type = GeometryType::Cylinder;
   cylinder.points = {{0, 0, 0}, {0, 0, 1}};
-  cylinder.values = {0.5, 0.25};
-  cylinder.caps = 2;
+  cylinder.shape.edit().values = {0.5, 0.25};
+  cylinder.shape.edit().caps = 2;
   GeometryRecord brep;
   brep.type = GeometryType::Brep;
   brep.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   brep.faces = {3, 0, 1, 2};
-  brep.facetResolution = 0.125;
-  brep.caching = true;
+  brep.shape.edit().facetResolution = 0.125;
+  brep.shape.edit().caching = true;
   GeometryRecord scan;
   scan.type = GeometryType::RcsPointCloud;
   scan.points = {{0, 0, 0}};
-  scan.voxelSize = 0.75;
+  scan.shape.edit().voxelSize = 0.75;
   GeometryRecord subInsert;
   subInsert.type = GeometryType::SubInsert;
-  subInsert.block = block;
+  subInsert.shape.edit().block = block;
   RasterImageRecord image;
   image.name = L"Mono";
   image.kind = 3;
@@ -437,26 +489,26 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
 
   const std::vector<std::uint8_t> bytes = LsfWriter::toBytes(s);
   const SceneStore copy = LsfReader::fromBytes(bytes.data(), bytes.size());
-  const InsertParams& i = copy.entities.find(insert)->insert;
+  const InsertParams& i = copy.entities.find(insert)->insert.get();
   EXPECT_EQ(i.block, block);
   EXPECT_EQ(i.normal, (Vec3{0, 1, 0}));
   EXPECT_EQ(i.rotation, 0.5);
   EXPECT_EQ(i.scale, (Vec3{2, 3, 4}));
   const GeometryRecord& n = *copy.geometries.find(handles[0]);
-  EXPECT_EQ(n.degree, 2u);
-  EXPECT_EQ(n.values, nurbs.values);
-  EXPECT_EQ(n.knots, nurbs.knots);
-  EXPECT_EQ(n.arcEnd, 1.5);
-  EXPECT_EQ(n.thickness, 0.25);
+  EXPECT_EQ(n.shape->degree, 2u);
+  EXPECT_EQ(n.shape->values, nurbs.shape->values);
+  EXPECT_EQ(n.shape->knots, nurbs.shape->knots);
+  EXPECT_EQ(n.shape->arcEnd, 1.5);
+  EXPECT_EQ(n.shape->thickness, 0.25);
   EXPECT_EQ(n.appearance->targetDisplayMode, 1);
   EXPECT_EQ(n.appearance->linetypeScale, 2.5);
   EXPECT_EQ(n.appearance->layer, nurbs.appearance->layer);
-  EXPECT_EQ(copy.geometries.find(handles[1])->caps, 2);
-  EXPECT_EQ(copy.geometries.find(handles[1])->values, cylinder.values);
-  EXPECT_EQ(copy.geometries.find(handles[2])->facetResolution, 0.125);
-  EXPECT_TRUE(copy.geometries.find(handles[2])->caching);
-  EXPECT_EQ(copy.geometries.find(handles[3])->voxelSize, 0.75);
-  EXPECT_EQ(copy.geometries.find(handles[4])->block, block);
+  EXPECT_EQ(copy.geometries.find(handles[1])->shape->caps, 2);
+  EXPECT_EQ(copy.geometries.find(handles[1])->shape->values, cylinder.shape->values);
+  EXPECT_EQ(copy.geometries.find(handles[2])->shape->facetResolution, 0.125);
+  EXPECT_TRUE(copy.geometries.find(handles[2])->shape->caching);
+  EXPECT_EQ(copy.geometries.find(handles[3])->shape->voxelSize, 0.75);
+  EXPECT_EQ(copy.geometries.find(handles[4])->shape->block, block);
   const RasterPlacement& placement = copy.geometries.find(handles[5])->raster.get();
   EXPECT_EQ(placement.image, imageHandle);
   EXPECT_EQ(placement.contrast, 60);
@@ -475,14 +527,14 @@ TEST(LsfStream, InsertsAndTheLaterGeometryTypesKeepTheirValues)
   SceneStore looped = copy;
   const Handle inBlock = looped.addEntity(block, L"Loop");
   looped.entities.find(inBlock)->kind = 1;
-  looped.entities.find(inBlock)->insert.block = block;
+  looped.entities.find(inBlock)->insert.edit().block = block;
   EXPECT_EQ(readBack(looped), eHxSkDamagedFile);
   // A sub-entity that holds itself.
   SceneStore holding = copy;
   GeometryRecord group;
   group.type = GeometryType::SubEntity;
   const Handle groupHandle = holding.addGeometry(entity, group);
-  holding.geometries.find(groupHandle)->subGeometries = {groupHandle};
+  holding.geometries.find(groupHandle)->shape.edit().subGeometries = {groupHandle};
   EXPECT_EQ(readBack(holding), eHxSkDamagedFile);
 }
 
@@ -499,7 +551,7 @@ SceneStore nestedStore(std::size_t blocks, std::size_t subEntities)
   for (std::size_t i = 0; i < blocks; ++i) {
     const Handle insert = s.addEntity(i == 0 ? model : chain[i - 1], L"I");
     s.entities.find(insert)->kind = 1;
-    s.entities.find(insert)->insert.block = chain[i];
+    s.entities.find(insert)->insert.edit().block = chain[i];
   }
   const Handle holder = s.addEntity(model, L"Groups");
   GeometryRecord group;
@@ -508,7 +560,7 @@ SceneStore nestedStore(std::size_t blocks, std::size_t subEntities)
   for (std::size_t i = 1; i < subEntities; ++i) {
     const Handle child = s.addGeometry(holder, group);
     s.entities.find(holder)->geometries.pop_back();
-    s.geometries.find(parent)->subGeometries.push_back(child);
+    s.geometries.find(parent)->shape.edit().subGeometries.push_back(child);
     parent = child;
   }
   return s;
@@ -542,17 +594,17 @@ TEST(LsfStream, CurveThicknessFillNormalsPartColoursLayerMaterialAndViewLineweig
   GeometryRecord line;
   line.type = GeometryType::Polyline;
   line.points = {{0, 0, 0}, {1, 0, 0}};
-  line.thickness = 2.5;
+  line.shape.edit().thickness = 2.5;
   line.filled = true;
-  line.curveNormal = {0, 1, 0};
+  line.shape.edit().curveNormal = {0, 1, 0};
   line.appearance.edit().edgeColor = ColorValue{2, 1};
   const Handle lineHandle = s.addGeometry(entity, line);
   GeometryRecord circle;
   circle.type = GeometryType::Circle;
   circle.points = {{2, 2, 0}};
   circle.normals = {{0, 0, 1}};
-  circle.radius = 1.5;
-  circle.thickness = -0.5;
+  circle.shape.edit().radius = 1.5;
+  circle.shape.edit().thickness = -0.5;
   circle.filled = true;
   circle.appearance.edit().faceColor = ColorValue{1, 0x00FF00};
   const Handle circleHandle = s.addGeometry(entity, circle);
@@ -564,7 +616,7 @@ TEST(LsfStream, CurveThicknessFillNormalsPartColoursLayerMaterialAndViewLineweig
   GeometryRecord cloud;
   cloud.type = GeometryType::PointCloud;
   cloud.points = {{0, 0, 0}};
-  cloud.spatialTreeForSelection = true;
+  cloud.shape.edit().spatialTreeForSelection = true;
   const Handle cloudHandle = s.addGeometry(entity, cloud);
   const Handle layer = s.addLayer(L"Windows");
   s.layers.find(layer)->material = s.addMaterial(L"Glass");
@@ -576,16 +628,16 @@ TEST(LsfStream, CurveThicknessFillNormalsPartColoursLayerMaterialAndViewLineweig
   const std::vector<std::uint8_t> bytes = LsfWriter::toBytes(s);
   const SceneStore copy = LsfReader::fromBytes(bytes.data(), bytes.size());
   const GeometryRecord& lineCopy = *copy.geometries.find(lineHandle);
-  EXPECT_EQ(lineCopy.thickness, 2.5);
+  EXPECT_EQ(lineCopy.shape->thickness, 2.5);
   EXPECT_TRUE(lineCopy.filled);
-  EXPECT_EQ(lineCopy.curveNormal, (Vec3{0, 1, 0}));
+  EXPECT_EQ(lineCopy.shape->curveNormal, (Vec3{0, 1, 0}));
   EXPECT_EQ(lineCopy.appearance->edgeColor, (ColorValue{2, 1}));
   const GeometryRecord& circleCopy = *copy.geometries.find(circleHandle);
-  EXPECT_EQ(circleCopy.thickness, -0.5);
+  EXPECT_EQ(circleCopy.shape->thickness, -0.5);
   EXPECT_TRUE(circleCopy.filled);
   EXPECT_EQ(circleCopy.appearance->faceColor, (ColorValue{1, 0x00FF00}));
   EXPECT_TRUE(copy.geometries.find(polygonHandle)->inverseNormal);
-  EXPECT_TRUE(copy.geometries.find(cloudHandle)->spatialTreeForSelection);
+  EXPECT_TRUE(copy.geometries.find(cloudHandle)->shape->spatialTreeForSelection);
   EXPECT_EQ(copy.models.find(model)->selectability, 3);
   EXPECT_EQ(copy.blocks.find(block)->selectability, 4);
   EXPECT_EQ(copy.layers.find(layer)->material, copy.materials.findByName(L"Glass"));
@@ -603,7 +655,7 @@ TEST(LsfStream, CurveThicknessFillNormalsPartColoursLayerMaterialAndViewLineweig
     return failureOf([&] { LsfReader::fromBytes(written.data(), written.size()); });
   };
   GeometryRecord flat = line;
-  flat.curveNormal = {0, 0, 0};
+  flat.shape.edit().curveNormal = {0, 0, 0};
   EXPECT_EQ(damaged([&](SceneStore& b) { b.addGeometry(b.addEntity(b.addModel(L"M"), L"E"), flat); }),
             eHxSkDamagedFile);
   GeometryRecord badColour = circle;
@@ -631,12 +683,12 @@ TEST(LsfStream, VersionEightStreamsStillRead)
   const GeometryRecord& line = *store.geometries.find(geometries[0]);
   EXPECT_EQ(line.type, GeometryType::Polyline);
   EXPECT_EQ(line.color, (ColorValue{1, 0x0000FF}));
-  EXPECT_EQ(line.thickness, 0.0);
+  EXPECT_EQ(line.shape->thickness, 0.0);
   EXPECT_FALSE(line.filled);
-  EXPECT_EQ(line.curveNormal, (Vec3{0, 0, 1}));
+  EXPECT_EQ(line.shape->curveNormal, (Vec3{0, 0, 1}));
   EXPECT_EQ(line.appearance->edgeColor.type, 0) << "part colours follow the whole";
   EXPECT_FALSE(line.appearance.isWritten() || line.facets.isWritten()) << "nothing of its own: nothing made";
-  EXPECT_EQ(store.geometries.find(geometries[1])->radius, 1.5);
+  EXPECT_EQ(store.geometries.find(geometries[1])->shape->radius, 1.5);
   const GeometryRecord& polygon = *store.geometries.find(geometries[2]);
   EXPECT_TRUE(polygon.filled);
   EXPECT_FALSE(polygon.inverseNormal);
@@ -665,7 +717,7 @@ TEST(LsfStream, VersionFiveStreamsStillRead)
   ASSERT_EQ(entities.size(), 2u);
   const EntityRecord& ball = *store.entities.find(entities[0]);
   ASSERT_EQ(ball.geometries.size(), 2u);
-  EXPECT_EQ(store.geometries.find(ball.geometries[0])->radius, 2.5);
+  EXPECT_EQ(store.geometries.find(ball.geometries[0])->shape->radius, 2.5);
   EXPECT_EQ(store.geometries.find(ball.geometries[1])->text->string, L"Label");
   EXPECT_EQ(ball.mapper->type, 0) << "no mapper before version 6";
   EXPECT_EQ(store.entities.find(entities[1])->kind, 2);

@@ -95,8 +95,8 @@ TEST(GeometryCheck, ConsistencyByType)
     g.type = t;
     g.points = std::move(pts);
     g.faces = std::move(faces);
-    g.rows = rows;
-    g.columns = cols;
+    g.shape.edit().rows = rows;
+    g.shape.edit().columns = cols;
     return g;
   };
   const std::vector<Vec3> tri = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
