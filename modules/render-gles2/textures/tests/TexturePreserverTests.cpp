@@ -93,7 +93,9 @@ TEST(TextureImage, PaletteCloneAndEmptyRequests)
 
 TEST(TextureImage, AnswersAsAPalettelessImageAndWritesNoRowPastTheTexture)
 {
-  auto t = M::createTexture(F::kRGBA8, 3, 2, 1);
+  // Pixels of a value the row checks below never take for untouched bytes.
+  std::vector<std::uint8_t> pixels(3 * 2 * 4, 0x11);
+  auto t = M::createTextureFrom(F::kRGBA8, 3, 2, 1, pixels.data(), nullptr, false);
   auto image = HxSrVisTextureImageRGBA::createObject(t.get());
   double x = -1, y = -1;
   image->defaultResolution(x, y);
