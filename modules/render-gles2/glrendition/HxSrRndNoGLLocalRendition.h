@@ -454,10 +454,12 @@ private:
   LwdCamera m_lwdCamera;
   // The transparency pass: the mode settled at the last update (and whether the context carries
   // screen-space effects), and the effect buffers of the overlay being presented, into which
-  // order-independent transparency draws.
+  // order-independent transparency draws; `overlayUntouched` while no viewport has been drawn
+  // into that overlay's buffer this time.
   struct BlendingRenderPass : HxSrRndNoGLBlendingMode
   {
     HxSrRndNoGLOverlayEffectBuffers* currentOitBuffer = nullptr;
+    bool overlayUntouched = false;
   };
   BlendingRenderPass m_blendingPass;
   // The viewport is being drawn as normals and depth for ambient occlusion.

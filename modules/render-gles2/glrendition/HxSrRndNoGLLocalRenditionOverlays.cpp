@@ -288,6 +288,7 @@ void HxSrRndNoGLLocalRendition::presentOverlayGL2(OverlayRec* overlay)
   states.push();
   // Order-independent transparency of the overlay's viewports draws into the overlay's buffers.
   HxSrRndNoGLOverlayEffectBuffers* const outerOitBuffer = m_blendingPass.currentOitBuffer;
+  const bool outerUntouched = m_blendingPass.overlayUntouched;
   constexpr std::uint16_t kOit = HxSrRndNoGLOverlayEffectBuffers::kTransparency << kOverlayEffectsShift;
   if (m_blendingPass.oit() && (overlay->overlayFlags & kOit))
     m_blendingPass.currentOitBuffer = &overlayEffects(overlay->overlayId);
@@ -297,22 +298,32 @@ void HxSrRndNoGLLocalRendition::presentOverlayGL2(OverlayRec* overlay)
     HxSrRndNoGLOverlayBuffer& buffer;
     BlendingRenderPass& blendingPass;
     HxSrRndNoGLOverlayEffectBuffers* outerOitBuffer;
+    bool outerUntouched;
     ~Leave()
     {
       blendingPass.currentOitBuffer = outerOitBuffer;
+      blendingPass.overlayUntouched = outerUntouched;
       states.pop(false);
       buffer.detach();
       // The surface's stencil is not the one the overlay left.
       states.stencil.invalidateContents();
     }
-  } leave{states, buffer, m_blendingPass, outerOitBuffer};
+  } leave{states, buffer, m_blendingPass, outerOitBuffer, outerUntouched};
   if (!(states.blending.flags() & HxSrRndNoGLBlendingState::kLocked))
     states.blending.setFactors(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   OverlayPresentationContext context;
   constructOverlayPresentationContext(context, overlay, whole ? nullptr : &overlay->invalidRects, 0);
-  clearOverlay(context);
-  prepareFrameBuffer(nullptr, context, true, false);
-  presentViewports(overlay);
+  auto draw = [&] {
+    clearOverlay(context);
+    prepareFrameBuffer(nullptr, context, true, false);
+    m_blendingPass.overlayUntouched = true;
+    presentViewports(overlay);
+  };
+  draw();
+  // Blended draws turned up where the frame before had none: the picture is drawn again, this
+  // time through the targets of transparency.
+  if (m_blendingPass.currentOitBuffer && m_blendingPass.currentOitBuffer->takeRedraw())
+    draw();
   buffer.hasPicture = true;
 }
 

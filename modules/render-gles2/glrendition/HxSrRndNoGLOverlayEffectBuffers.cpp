@@ -5,15 +5,12 @@ HxSrRndNoGLOverlayEffectBuffers::Effect HxSrRndNoGLOverlayEffectBuffers::effectO
   switch (role) {
   case kOpaque:
   case kAccumulation:
-  case kRevealage:
-    return kTransparency;
+  case kRevealage: return kTransparency;
   case kOccludedColor:
   case kNormals:
   case kOcclusion:
-  case kOcclusionBlur:
-    return kAmbientOcclusion;
-  default:
-    return kAntiAliasing;
+  case kOcclusionBlur: return kAmbientOcclusion;
+  default: return kAntiAliasing;
   }
 }
 
@@ -22,20 +19,18 @@ HxSrRndNoGLOffscreenTarget::Format HxSrRndNoGLOverlayEffectBuffers::formatOf(Rol
   using Target = HxSrRndNoGLOffscreenTarget;
   switch (role) {
   case kAccumulation:
-  case kRevealage:
-    return Target::kRGBA16F;
+  case kRevealage: return Target::kRGBA16F;
   // Sixteen bits of depth: eight would band the depth of a sloping face into steps.
-  case kNormals:
-    return Target::kRGBA16;
-  default:
-    return Target::kRGBA8;
+  case kNormals: return Target::kRGBA16;
+  default: return Target::kRGBA8;
   }
 }
 
 HxSrRndNoGLOffscreenTarget& HxSrRndNoGLOverlayEffectBuffers::bind(const HxSrRndLocalContext& gl, Role role,
-                                                                 std::uint32_t width, std::uint32_t height)
+                                                                  std::uint32_t width, std::uint32_t height)
 {
   std::unique_ptr<HxSrRndNoGLOffscreenTarget>& target = m_targets[role];
+  m_boundRoles |= 1u << role;
   const auto format = formatOf(role);
   // The blended draws of transparency are tested against the depth of the opaque ones.
   const bool blended = role == kAccumulation || role == kRevealage;
@@ -55,18 +50,37 @@ void HxSrRndNoGLOverlayEffectBuffers::noteTransparency(bool blended)
   m_blendedDrawn = m_blendedDrawn || blended;
 }
 
+void HxSrRndNoGLOverlayEffectBuffers::noteDrawnDirectly(bool blended)
+{
+  noteTransparency(blended);
+  if (!blended)
+    m_targets[kOpaque].reset();
+  m_blendedBefore = m_blendedBefore || blended;
+  m_redraw = m_redraw || blended;
+}
+
+bool HxSrRndNoGLOverlayEffectBuffers::takeRedraw()
+{
+  const bool redraw = m_redraw;
+  m_redraw = false;
+  return redraw;
+}
+
 void HxSrRndNoGLOverlayEffectBuffers::keepOnly(unsigned effects)
 {
   for (unsigned role = 0; role < kRoleCount; ++role)
     if (!(effectOf(Role(role)) & effects))
       m_targets[role].reset();
-  // Two targets of four to eight bytes a pixel, not made again while the model has nothing
+  // Targets of four to eight bytes a pixel, not made again while the model has nothing
   // blended; a frame that does not draw the overlay says nothing of what it holds.
-  if (m_transparencyDrawn && !m_blendedDrawn) {
-    m_targets[kAccumulation].reset();
-    m_targets[kRevealage].reset();
+  if (m_transparencyDrawn) {
+    for (Role role : {kOpaque, kAccumulation, kRevealage})
+      if (!(m_boundRoles & (1u << role)))
+        m_targets[role].reset();
+    m_blendedBefore = m_blendedDrawn;
   }
-  m_transparencyDrawn = m_blendedDrawn = false;
+  m_boundRoles = 0;
+  m_transparencyDrawn = m_blendedDrawn = m_redraw = false;
 }
 
 unsigned HxSrRndNoGLOverlayEffectBuffers::effects() const

@@ -597,10 +597,11 @@ TEST_F(GlLightingTest, AmbientOcclusionCombinesWithOrderIndependentTransparency)
   Pixel beside, far, plainBeside, plainFar;
   rendition->onViewportSSAOChanged(1, false);
   frame(plainBeside, plainFar, 30, 10);
-  EXPECT_EQ(rendition->overlayEffectBuffers(0), unsigned(Effects::kTransparency));
+  EXPECT_EQ(rendition->overlayEffectBuffers(0), 0u) << "opaque draws alone: no target of transparency";
   rendition->onViewportSSAOChanged(1, true);
   frame(beside, far, 30, 10);
-  EXPECT_EQ(rendition->overlayEffectBuffers(0), unsigned(Effects::kTransparency | Effects::kAmbientOcclusion));
+  EXPECT_EQ(rendition->overlayEffectBuffers(0), unsigned(Effects::kAmbientOcclusion))
+      << "opaque draws alone go straight into occlusion's colour";
   EXPECT_LT(beside[0] + 20, plainBeside[0]) << "occluded beside the crease";
   EXPECT_TRUE(near(far, plainFar, 2)) << "not far from it";
 }

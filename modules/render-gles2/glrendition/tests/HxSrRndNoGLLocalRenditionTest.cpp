@@ -1831,12 +1831,20 @@ TEST_F(OitRenditionTest, AnOpaqueFrameBetweenTransparentOnesShowsOnlyItsOwnColou
   EXPECT_TRUE(close(overlap(true), blended, 2)) << "transparency blends again";
 }
 
-// The blended targets of transparency, two of four to eight bytes a pixel, are made only for
-// blended draws and go after a frame that drew transparency without any; a frame without them
-// is the picture of plain blending.
+// The targets of transparency, of four to eight bytes a pixel, are held only while there are
+// blended draws: after a frame without them the opaque draws go straight into the overlay's
+// buffer, and blended draws that turn up there draw the overlay again through the targets.
+// Either way a frame is the picture the targets make.
 TEST_F(OitRenditionTest, BlendedTargetsAreHeldOnlyWhileThereAreBlendedDraws)
 {
   using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  auto picture = [&] {
+    std::vector<std::array<std::uint8_t, 4>> pixels;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x)
+        pixels.push_back(client.pixel(x, y));
+    return pixels;
+  };
   auto opaqueFrame = [&] {
     HxSrVisFlatMetafileContainer& c = *device.container(20);
     c.freeBuffer();
@@ -1844,40 +1852,42 @@ TEST_F(OitRenditionTest, BlendedTargetsAreHeldOnlyWhileThereAreBlendedDraws)
     fillSquare(c, 4, 4, 40, 30, 255, 0, 0);
     fillSquare(c, 20, 16, 60, 56, 0, 200, 0);
     update();
-    std::vector<std::array<std::uint8_t, 4>> picture;
-    for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 64; ++x)
-        picture.push_back(client.pixel(x, y));
-    return picture;
+    return picture();
   };
-  auto blendedTargets = [&] {
-    const bool accumulation = rendition->overlayHoldsEffectTarget(0, Effects::kAccumulation);
-    EXPECT_EQ(rendition->overlayHoldsEffectTarget(0, Effects::kRevealage), accumulation) << "made and gone together";
-    return accumulation;
+  auto blendedFrame = [&] {
+    overlap(true);
+    return picture();
   };
+  auto held = [&] {
+    unsigned roles = 0;
+    for (Effects::Role role : {Effects::kOpaque, Effects::kAccumulation, Effects::kRevealage})
+      roles |= rendition->overlayHoldsEffectTarget(0, role) ? 1u << role : 0u;
+    return roles;
+  };
+  constexpr unsigned kNone = 0, kOpaque = 1u << Effects::kOpaque;
+  constexpr unsigned kAll = kOpaque | 1u << Effects::kAccumulation | 1u << Effects::kRevealage;
   setViewportShading(*rendition, 1, true, true);
   const auto plain = opaqueFrame();
   EXPECT_EQ(rendition->overlayEffectBuffers(0), 0u);
 
   client.mode = 2;
-  EXPECT_EQ(opaqueFrame(), plain) << "the opaque target alone composes to the picture of plain blending";
-  EXPECT_EQ(rendition->overlayEffectBuffers(0), unsigned(Effects::kTransparency));
-  EXPECT_TRUE(rendition->overlayHoldsEffectTarget(0, Effects::kOpaque));
-  EXPECT_FALSE(blendedTargets()) << "nothing blended: not made";
+  EXPECT_EQ(opaqueFrame(), plain) << "opaque draws straight into the buffer: the picture of plain blending";
+  EXPECT_EQ(held(), kNone) << "nothing blended: no target made";
 
-  const auto blended = overlap(true);
-  EXPECT_GT(blended[0], 64) << "red shows in the overlap";
-  EXPECT_GT(blended[2], 64) << "so does blue";
-  EXPECT_TRUE(blendedTargets()) << "made for the blended draws";
-  EXPECT_TRUE(close(overlap(false), blended, 2)) << "and kept while they last";
-  EXPECT_TRUE(blendedTargets());
+  const auto appeared = blendedFrame();
+  const std::array<std::uint8_t, 4> overlap = appeared[32 * 64 + 32];
+  EXPECT_GT(overlap[0], 64) << "red shows in the overlap";
+  EXPECT_GT(overlap[2], 64) << "so does blue";
+  EXPECT_EQ(held(), kAll) << "the frame was drawn again through the targets";
+  EXPECT_EQ(blendedFrame(), appeared) << "a frame drawn through the targets from the first";
+  EXPECT_EQ(held(), kAll) << "kept while the blended draws last";
 
-  EXPECT_EQ(opaqueFrame(), plain);
-  EXPECT_TRUE(blendedTargets()) << "the frame before blended";
-  EXPECT_EQ(opaqueFrame(), plain);
-  EXPECT_FALSE(blendedTargets()) << "gone after a frame without blended draws";
-  EXPECT_TRUE(close(overlap(true), blended, 2)) << "made again when blended draws come back";
-  EXPECT_TRUE(blendedTargets());
+  EXPECT_EQ(opaqueFrame(), plain) << "the opaque target alone";
+  EXPECT_EQ(held(), kAll) << "the frame before blended: drawn through the targets";
+  EXPECT_EQ(opaqueFrame(), plain) << "straight into the buffer again";
+  EXPECT_EQ(held(), kNone) << "all gone after a frame without blended draws";
+  EXPECT_EQ(blendedFrame(), appeared) << "blended draws coming back";
+  EXPECT_EQ(held(), kAll);
 }
 
 // Viewports of one overlay are put into its buffer in their order, each with its effects done:

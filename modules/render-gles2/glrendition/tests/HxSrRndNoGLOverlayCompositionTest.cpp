@@ -141,7 +141,8 @@ TEST_F(OverlayCompositionTest, MergeModeBitOneShowsTheMergedDepths)
     EXPECT_NEAR(probe(8, 16)[0], 128, 3) << "main overlay at z 0";
     EXPECT_NEAR(probe(40, 16)[0], 204, 3) << "overlay 5's far square at z 0.6";
     EXPECT_NEAR(probe(24, 48)[0], 51, 3) << "overlay 5's near square at z -0.6";
-    EXPECT_EQ(rendition->overlayEffectBuffers(5) != 0, c.blending != 0 || c.fxaa);
+    // Transparency without blended draws holds no target of its own.
+    EXPECT_EQ(rendition->overlayEffectBuffers(5) != 0, c.fxaa);
   }
 }
 
