@@ -1890,6 +1890,52 @@ TEST_F(OitRenditionTest, BlendedTargetsAreHeldOnlyWhileThereAreBlendedDraws)
   EXPECT_EQ(held(), kAll);
 }
 
+// Blended draws that turn up in a partial update of a clipped viewport are drawn again through
+// the targets inside the same rectangles and clip: the picture the targets give from the first.
+TEST_F(OitRenditionTest, BlendedDrawsTurningUpInAPartialUpdateKeepToItsRectanglesAndClip)
+{
+  client.mode = 2;
+  setViewportShading(*rendition, 1, true, true);
+  HxSrVisViewportClipDef clip;
+  clip.clip = true;
+  clip.counts = {6};
+  clip.points = {8, 8, 56, 8, 56, 24, 24, 24, 24, 56, 8, 56};
+  rendition->onViewportClipModified(1, clip);
+  client.partial = true;
+  HxSrVisFlatMetafileContainer& c = *device.container(20);
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  fillSquare(c, 0, 0, 64, 64, 0, 255, 0);
+  update();
+  ASSERT_TRUE(near(probe(12, 12), kGreen));
+  EXPECT_EQ(rendition->overlayEffectBuffers(0), 0u) << "opaque draws alone";
+
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  {
+    RecordWriter w(c);
+    transparentSquares(w, {8, 8, 40, 40}, {24, 24, 56, 56}, true);
+  }
+  std::vector<std::vector<Pixel>> pictures;
+  for (int i = 0; i < 2; ++i) {
+    rendition->onPartialUpdateInvalidRects(0, windowRects({{0, 32, 32, 64}}), false);
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    std::vector<Pixel> picture;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x)
+        picture.push_back(probe(x, y));
+    pictures.push_back(picture);
+  }
+  EXPECT_EQ(pictures[0], pictures[1]) << "drawn again through the targets, as the frame after";
+  EXPECT_TRUE(rendition->overlayHoldsEffectTarget(0, HxSrRndNoGLOverlayEffectBuffers::kAccumulation));
+  const Pixel red = probe(12, 12);
+  EXPECT_GT(red[0], 96) << "half red over the background inside the clip and the rectangle";
+  EXPECT_LT(red[1], 96) << "nothing of the green before";
+  EXPECT_TRUE(near(probe(28, 28), kGrey)) << "inside the rectangle, in the notch";
+  EXPECT_TRUE(near(probe(50, 12), kGreen)) << "inside the clip, outside the rectangle";
+}
+
 // Viewports of one overlay are put into its buffer in their order, each with its effects done:
 // a later viewport covers the transparency of an earlier one where they overlap.
 TEST_F(OitRenditionTest, ALaterViewportCoversTheTransparencyOfAnEarlierOne)
