@@ -19,6 +19,27 @@ std::int32_t valueInt(const G::MoveableValues* values, G::Value value)
   return values ? std::int32_t(values->numbers[value]) : 0;
 }
 
+// The texture units a sampler uniform takes, or -1 for a uniform that is no sampler.
+int samplerUnits(unsigned uniform, const G::MoveableValues* sizes)
+{
+  switch (uniform) {
+  case G::u_DepthTextureUnit:
+  case G::u_JitterUnit:
+  case G::u_TextureUnit:
+  case G::u_TexturePaletteUnit:
+  case G::u_SectionAccumUnit:
+  case G::u_OpacityTextureUnit:
+  case G::u_BumpMapTextureUnit:
+  case G::u_StippleUnit:
+  case G::u_OverlayTextureUnit: return 1;
+  case G::u_ShadowMapUnits: return valueInt(sizes, G::numLights);
+  case G::u_SphereMapUnits: return 6;
+  case G::u_SSAOTextureUnits:
+  case G::u_OITAccumUnits: return 2;
+  default: return -1;
+  }
+}
+
 } // namespace
 
 HxSrGL2ScShadersRuntime* HxSrGL2ShaderState::runtime() const
@@ -145,7 +166,7 @@ unsigned HxSrGL2ShaderState::calcUniformVectors(bool currentProgramOnly, bool no
   const std::uint64_t counted = countedUniforms(currentProgramOnly);
   unsigned vectors = 0;
   for (unsigned u = 0; u < G::kNumUniforms; ++u) {
-    if (!(counted & bit(u)))
+    if (!(counted & bit(u)) || samplerUnits(u, sizes) >= 0)
       continue;
     switch (u) {
     case G::u_XformMatrix:
@@ -164,19 +185,6 @@ unsigned HxSrGL2ShaderState::calcUniformVectors(bool currentProgramOnly, bool no
     case G::u_SectionPlanes: vectors += unsigned(3 * planes); break;
     case G::u_StippleColor: vectors += 2; break;
     case G::u_LayerTransforms: vectors += 24; break;
-    case G::u_DepthTextureUnit:
-    case G::u_ShadowMapUnits:
-    case G::u_JitterUnit:
-    case G::u_TextureUnit:
-    case G::u_TexturePaletteUnit:
-    case G::u_SectionAccumUnit:
-    case G::u_OpacityTextureUnit:
-    case G::u_BumpMapTextureUnit:
-    case G::u_StippleUnit:
-    case G::u_OverlayTextureUnit:
-    case G::u_SphereMapUnits:
-    case G::u_SSAOTextureUnits:
-    case G::u_OITAccumUnits: break;
     default: vectors += 1; break;
     }
   }
@@ -188,25 +196,8 @@ unsigned HxSrGL2ShaderState::calcSamplers(bool currentProgramOnly, bool noDefaul
   const Values* sizes = valuesFor(noDefaultValues, values);
   const std::uint64_t counted = countedUniforms(currentProgramOnly);
   unsigned samplers = 0;
-  for (unsigned u = 0; u < G::kNumUniforms; ++u) {
-    if (!(counted & bit(u)))
-      continue;
-    switch (u) {
-    case G::u_DepthTextureUnit:
-    case G::u_JitterUnit:
-    case G::u_TextureUnit:
-    case G::u_TexturePaletteUnit:
-    case G::u_SectionAccumUnit:
-    case G::u_OpacityTextureUnit:
-    case G::u_BumpMapTextureUnit:
-    case G::u_StippleUnit:
-    case G::u_OverlayTextureUnit: samplers += 1; break;
-    case G::u_ShadowMapUnits: samplers += unsigned(valueInt(sizes, G::numLights)); break;
-    case G::u_SphereMapUnits: samplers += 6; break;
-    case G::u_SSAOTextureUnits:
-    case G::u_OITAccumUnits: samplers += 2; break;
-    default: break;
-    }
-  }
+  for (unsigned u = 0; u < G::kNumUniforms; ++u)
+    if (counted & bit(u))
+      samplers += unsigned(std::max(samplerUnits(u, sizes), 0));
   return samplers;
 }

@@ -1,5 +1,6 @@
 #include "GlTestContext.h"
 #include "ShaderOptionBits.h"
+#include "ShaderStateTestFixture.h"
 #include "context/HxGLES2LocalContextImpl.h"
 #include "gl/GLES2Loader.h"
 #include "kit/HxRxObjectImpl.h"
@@ -70,25 +71,8 @@ public:
 
 } // namespace
 
-class HxSrGL2ShaderStateTest : public GlTestContext
-{
-protected:
-  void SetUp() override
-  {
-    GlTestContext::SetUp();
-    ASSERT_TRUE(GLES2_Extensions_Initialize(&sink, true));
-    runtime.setRenderClient(&sink);
-    shaderState.ConstructObject(&base);
-    base.setUniformStates(&uniforms);
-  }
-
-  HxSmartPtr<CountingContext> gl = HxRxObjectImpl<CountingContext>::createObject();
-  RecordingSink sink;
-  HxSrGL2ScShadersRuntime runtime;
-  HxSrRndNoGLBaseShaderState base{runtime, gl.get()};
-  HxSrRndNoGLUniformStates uniforms{base, ~std::uint64_t(0)};
-  HxSrGL2ShaderState shaderState;
-};
+class HxSrGL2ShaderStateTest : public ShaderStateTestFixture<CountingContext>
+{};
 
 TEST_F(HxSrGL2ShaderStateTest, ExchangeSendsOnlyWhatChangedSinceAProgramLastReceivedIt)
 {

@@ -1,5 +1,6 @@
 #include "GlTestContext.h"
 #include "ShaderOptionBits.h"
+#include "ShaderStateTestFixture.h"
 #include "context/HxGLES2LocalContextImpl.h"
 #include "ge/HxGePoint3d.h"
 #include "ge/HxGeVector3d.h"
@@ -41,25 +42,8 @@ const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 } // namespace
 
-class HxSrRndNoGLUniformSettersTest : public GlTestContext
-{
-protected:
-  void SetUp() override
-  {
-    GlTestContext::SetUp();
-    ASSERT_TRUE(GLES2_Extensions_Initialize(&sink, true));
-    runtime.setRenderClient(&sink);
-    shaderState.ConstructObject(&base);
-    base.setUniformStates(&uniforms);
-  }
-
-  HxSmartPtr<CountingContext> gl = HxRxObjectImpl<CountingContext>::createObject();
-  RecordingSink sink;
-  HxSrGL2ScShadersRuntime runtime;
-  HxSrRndNoGLBaseShaderState base{runtime, gl.get()};
-  HxSrRndNoGLUniformStates uniforms{base, ~std::uint64_t(0)};
-  HxSrGL2ShaderState shaderState;
-};
+class HxSrRndNoGLUniformSettersTest : public ShaderStateTestFixture<CountingContext>
+{};
 
 TEST_F(HxSrRndNoGLUniformSettersTest, EachSetterStoresTheValueItsUniformDeclares)
 {
