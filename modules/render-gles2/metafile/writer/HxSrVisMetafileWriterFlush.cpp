@@ -518,13 +518,17 @@ void Writer::flush(Entry* entry)
     // An inherited entry is written only right behind its base entry or a sibling.
     Entry* base = x->baseEntry;
     const bool placed = !base || (previous && (previous == base || previousBase == base));
-    if (!complete || !placed || (!(m_flags & kNoContainer) && !x->validateArrays())) {
+    // An entry done with, written or not, is released and the walk moves on.
+    const auto passOn = [&] {
       released.add(*x);
       if (x->useCount == 0)
         m_entries.releaseEntry(*x);
       previous = x;
       previousBase = base;
       x = next;
+    };
+    if (!complete || !placed || (!(m_flags & kNoContainer) && !x->validateArrays())) {
+      passOn();
       continue;
     }
     // An indexed entry whose base entry cannot be written takes its own copy.
@@ -546,12 +550,7 @@ void Writer::flush(Entry* entry)
       next = x->chainNext;
     }
     writer.writeEntry(*x, interest);
-    released.add(*x);
-    if (x->useCount == 0)
-      m_entries.releaseEntry(*x);
-    previous = x;
-    previousBase = base;
-    x = next;
+    passOn();
   }
 }
 
