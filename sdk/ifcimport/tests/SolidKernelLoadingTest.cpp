@@ -91,6 +91,7 @@ TEST_F(SolidKernelLoading, OpenCascadeIsLoadedOnlyWhenAnImportChoosesTheSolidKer
   const HxSkDatabaseId meshed = importWith(path, ifcimport::kMeshKernel);
   ASSERT_FALSE(meshed.isNull());
   EXPECT_NEAR(shells(meshed).volume, volume, 1e-6);
+  EXPECT_TRUE(isLoaded("Ifc2Lumiste.so"));
   EXPECT_FALSE(openCascadeIsLoaded());
 
   for (int again = 0; again < 2; ++again) {
