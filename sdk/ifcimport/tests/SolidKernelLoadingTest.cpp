@@ -111,23 +111,17 @@ TEST_F(SolidKernelLoading, AMissingOrBrokenSolidKernelFailsThatImportPlainlyAndL
   const std::filesystem::path folder =
       std::filesystem::path(::testing::TempDir()) / ("solid_kernels_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  std::ofstream(folder / "TruncatedKernel.so", std::ios::binary) << "\x7f"
-                                                                    "ELF\x02\x01\x01";
+  // A library cut short after its first bytes.
+  const char elfStart[] = {0x7f, 'E', 'L', 'F', 2, 1, 1};
+  std::ofstream(folder / "TruncatedKernel.so", std::ios::binary).write(elfStart, sizeof elfStart);
   struct Case
   {
     const wchar_t* module;
     std::string reason;
   };
-  std::vector<Case> cases = {{L"NoSuchSolidKernel", "no file NoSuchSolidKernel.so in the module folders"},
-                             {L"TruncatedKernel", "TruncatedKernel.so"}};
-  // A sound shared library that is no kit module: the C++ library the test runs on.
-  for (const std::filesystem::path& loaded : loadedObjects())
-    if (loaded.filename().string().rfind("libstdc++.so", 0) == 0) {
-      std::filesystem::copy_file(loaded, folder / "PlainLibrary.so");
-      cases.push_back({L"PlainLibrary", "is not a kit module"});
-      break;
-    }
-  ASSERT_EQ(cases.size(), 3u);
+  const Case cases[] = {{L"NoSuchSolidKernel", "no file NoSuchSolidKernel.so in the module folders"},
+                        {L"TruncatedKernel", "TruncatedKernel.so"},
+                        {L"KitTestNotAModule", "is not a kit module"}};
   const ModulePath modulePath(folder.string());
 
   const std::string path = cubeWithOpening();
