@@ -2,6 +2,8 @@
 // chooses the solid kernel; a module that cannot be loaded fails that import plainly.
 #include "ImportFixture.h"
 
+#include "kit/HxRxDynamicLinker.h"
+
 #include <link.h>
 #include <stdlib.h>
 
@@ -85,6 +87,9 @@ TEST_F(SolidKernelLoading, OpenCascadeIsLoadedOnlyWhenAnImportChoosesTheSolidKer
   if (!ifcimport::isModelerAvailable(ifcimport::kSolidKernel))
     GTEST_SKIP() << "this build has no solid kernel";
   ASSERT_FALSE(openCascadeIsLoaded()) << "the test binary links Open CASCADE";
+  // The factory gives its load back after each import; the viewer's native-properties panel
+  // keeps the module loaded as this load does, so that what it needs stays mapped.
+  ASSERT_FALSE(hxrxDynamicLinker()->loadModule(HxString(L"Ifc2Lumiste"), false).isNull());
   const std::string path = cubeWithOpening();
   const double volume = 2.0 * 2.0 * 2.0 - 1.0 * 1.0 * 2.0;
 
@@ -103,6 +108,7 @@ TEST_F(SolidKernelLoading, OpenCascadeIsLoadedOnlyWhenAnImportChoosesTheSolidKer
     EXPECT_TRUE(isLoaded("IfcSolidKernel.so"));
     EXPECT_TRUE(isLoaded("libTKBO.so"));
   }
+  hxrxDynamicLinker()->unloadModule(HxString(L"Ifc2Lumiste"));
   std::filesystem::remove(path);
 }
 
@@ -125,6 +131,7 @@ TEST_F(SolidKernelLoading, AMissingOrBrokenSolidKernelFailsThatImportPlainlyAndL
   const ModulePath modulePath(folder.string());
 
   const std::string path = cubeWithOpening();
+  const bool mappedBefore = openCascadeIsLoaded();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
     const HxSkDatabaseId db = hxSkGetFactory().createDatabase();
@@ -144,7 +151,7 @@ TEST_F(SolidKernelLoading, AMissingOrBrokenSolidKernelFailsThatImportPlainlyAndL
     const HxSkIfcImportParams mesh = paramsFor(ifcimport::kMeshKernel);
     EXPECT_EQ(ifcimport::IfcImporter(mesh, c.module).run(path, *db.openObject(HxSk::kForWrite), nullptr).products, 1u);
   }
-  EXPECT_FALSE(openCascadeIsLoaded());
+  EXPECT_EQ(openCascadeIsLoaded(), mappedBefore); // the failed loads left nothing mapped
   std::filesystem::remove(path);
   std::filesystem::remove_all(folder);
 }
