@@ -114,6 +114,8 @@ TEST_F(SolidKernelLoading, OpenCascadeIsLoadedOnlyWhenAnImportChoosesTheSolidKer
 
 TEST_F(SolidKernelLoading, AMissingOrBrokenSolidKernelFailsThatImportPlainlyAndLosesNothing)
 {
+  if (!ifcimport::isModelerAvailable(ifcimport::kSolidKernel))
+    GTEST_SKIP() << "this build has no solid kernel";
   const std::filesystem::path folder =
       std::filesystem::path(::testing::TempDir()) / ("solid_kernels_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
