@@ -99,6 +99,7 @@ TEST_F(SolidKernelLoading, OpenCascadeIsLoadedOnlyWhenAnImportChoosesTheSolidKer
   EXPECT_TRUE(isLoaded("Ifc2Lumiste.so"));
   EXPECT_FALSE(openCascadeIsLoaded());
 
+  // The second solid import finds the module loaded by the first.
   for (int again = 0; again < 2; ++again) {
     const HxSkDatabaseId solid = importWith(path, ifcimport::kSolidKernel);
     ASSERT_FALSE(solid.isNull());
