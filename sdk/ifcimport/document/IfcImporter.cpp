@@ -7,6 +7,7 @@
 #include "geometry/KernelChoice.h"
 
 #include "ifchub/HxIfcModelFile.h"
+#include "kit/HxError.h"
 #include "lumiste/HxSkError.h"
 
 #include <algorithm>
@@ -33,6 +34,19 @@ unsigned threadCount(const HxSkIfcImportParams& params)
   if (!params.getEnableMultithreading())
     return 1;
   return std::max<unsigned>(1, params.getThreadsCount());
+}
+
+// The modeler's kernels; a solid kernel whose module cannot be loaded fails the import before
+// the file is read, saying why.
+KernelChoice chooseKernels(unsigned modeler, const HxString& solidKernelModule)
+{
+  try {
+    return KernelChoice(modeler, solidKernelModule);
+  } catch (const HxError& e) {
+    throw HxSkError(eHxSkImportFailed,
+                    toHxString(std::string("The modeler \"") + modelerName(modeler) +
+                               "\" cannot be loaded: " + toUtf8(e.description()) + "; choose \"HFN Mesh Kernel\"."));
+  }
 }
 
 } // namespace
@@ -65,6 +79,7 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   if (!isModelerAvailable(modeler))
     throw HxSkError(eHxSkImportFailed, toHxString(std::string("The modeler \"") + modelerName(modeler) +
                                                   "\" is not available in this build; choose \"HFN Mesh Kernel\"."));
+  const KernelChoice kernels = chooseKernels(modeler, m_solidKernelModule);
   IfcImportReport report;
   auto start = Clock::now();
   std::error_code error;
@@ -127,7 +142,7 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
                            angleUnitSourceName(report.angleUnit.source) + " show.");
   const double angleUnit = report.angleUnit.toRadians;
   ProductGeometryBuilder builder(
-      table, styles, [&](Placements& placements) { return makeKernel(modeler, placements, tessellation, angleUnit); });
+      table, styles, [&](Placements& placements) { return kernels.make(placements, tessellation, angleUnit); });
   // The source-model tree's structure reads only the records: it is built while the products
   // are drawn, and linked to their entities once they are.
   const HxString caption = toHxString(std::filesystem::path(path).filename().string());

@@ -2,6 +2,7 @@
 
 #include "document/ProductGeometry.h"
 #include "document/SceneWriter.h"
+#include "geometry/SolidKernelModule.h"
 
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkFilerTimeProfiling.h"
@@ -35,14 +36,18 @@ struct IfcImportReport
 class IfcImporter
 {
 public:
-  explicit IfcImporter(const HxSkIfcImportParams& params) : m_params(params) {}
+  // The solid kernel is loaded from the module of that name when the parameters choose it.
+  explicit IfcImporter(const HxSkIfcImportParams& params, const HxString& solidKernelModule = kSolidKernelModule)
+      : m_params(params), m_solidKernelModule(solidKernelModule)
+  {}
 
   // Throws HxSkError when nothing can be imported (unreadable file, no products, a modeler
-  // that is not present).
+  // that is not present or whose module cannot be loaded).
   IfcImportReport run(const std::string& path, HxSkDatabase& database, HxSkFilerTimeProfiling* timing);
 
 private:
   const HxSkIfcImportParams& m_params;
+  HxString m_solidKernelModule;
 };
 
 // The user's summary of what was left out: the count, then the first few items.

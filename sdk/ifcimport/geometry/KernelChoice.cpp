@@ -1,24 +1,34 @@
 #include "geometry/KernelChoice.h"
 
 #include "geometry/MeshKernel.h"
-#if HFN_HAVE_OCCT
-#include "geometry/SolidKernel.h"
-#endif
+#include "geometry/SolidKernelModule.h"
+
+#include "kit/HxRxDynamicLinker.h"
 
 namespace ifcimport {
 
 bool isModelerAvailable(unsigned modeler)
 {
-  return modeler == kMeshKernel || (modeler == kSolidKernel && HFN_HAVE_OCCT);
+  return modeler == kMeshKernel || (modeler == kSolidKernel && HFN_HAVE_SOLID_KERNEL);
 }
 
-std::unique_ptr<GeometryKernel> makeKernel(unsigned modeler, Placements& placements, const Tessellation& tessellation,
-                                           double angleUnit)
+KernelChoice::KernelChoice(unsigned modeler, const HxString& solidKernelModule)
 {
-#if HFN_HAVE_OCCT
-  if (modeler == kSolidKernel)
-    return std::make_unique<SolidKernel>(placements, tessellation, angleUnit);
-#endif
+  if (modeler != kSolidKernel)
+    return;
+  // One load is taken the first time and kept: later imports find the module loaded.
+  HxRxDynamicLinker* linker = hxrxDynamicLinker();
+  HxRxModulePtr module = linker->getModule(solidKernelModule);
+  if (!module)
+    module = linker->loadModule(solidKernelModule, false);
+  m_solid = static_cast<SolidKernelModule*>(module.get());
+}
+
+std::unique_ptr<GeometryKernel> KernelChoice::make(Placements& placements, const Tessellation& tessellation,
+                                                   double angleUnit) const
+{
+  if (m_solid)
+    return m_solid->makeKernel(placements, tessellation, angleUnit);
   return std::make_unique<MeshKernel>(placements, tessellation, angleUnit);
 }
 
