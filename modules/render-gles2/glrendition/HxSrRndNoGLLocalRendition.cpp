@@ -41,6 +41,7 @@ HxSrRndNoGLLocalRendition::HxSrRndNoGLLocalRendition()
     const auto* stream = dynamic_cast<const HxSrVisMetafileContainer*>(&container);
     return stream && m_metafiles.byContainer(stream);
   });
+  m_reader.setRetiredCopiesFreeable([this] { return sceneGraphWorkersIdle(); });
 }
 
 HxSrRndNoGLLocalRendition::~HxSrRndNoGLLocalRendition()

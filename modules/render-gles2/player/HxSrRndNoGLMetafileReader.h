@@ -330,6 +330,9 @@ public:
   // them, until freeRetiredCopies, called where none can.
   std::uint64_t retiredBytes() const { return m_retiredBytes; }
   void freeRetiredCopies();
+  // Whether no other thread can be reading arrays now: the copies go after each play then,
+  // rather than only at the next update.
+  void setRetiredCopiesFreeable(std::function<bool()> freeable) { m_retiredFreeable = std::move(freeable); }
   bool readBuffer(std::uint32_t name, std::uint32_t offset, std::uint32_t bytes, void* into) const override;
 
   // A playing pass brackets many plays.
@@ -891,6 +894,8 @@ private:
   void uploadStatic(const HxSrVisArrayWrapper& wanted);
   bool readBackWorks(const HxSrVisArrayWrapper& uploaded);
   void retireCopy(void* copy, std::uint32_t bytes);
+  // Copies retired, in bytes, that the end of a play frees at once when it can.
+  static constexpr std::uint64_t kRetiredBytesFreed = std::uint64_t(1) << 20;
   // Counts the vertices drawn and, past a step, waits for the GL to finish the step before.
   void boundWorkInFlight(std::uint64_t vertices);
 
@@ -914,6 +919,7 @@ private:
   bool m_mappedAny = false;
   std::vector<void*> m_retiredCopies;
   std::uint64_t m_retiredBytes = 0;
+  std::function<bool()> m_retiredFreeable;
   // Whether this context's buffers read back what went up: 0 not tried, 1 yes, 2 no.
   std::uint8_t m_readBackWorks = 0;
   // The arrays of the container being played, which go into its static buffer together.
