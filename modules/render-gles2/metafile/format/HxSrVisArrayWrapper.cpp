@@ -79,8 +79,10 @@ void* HxSrVisArrayWrapper::useMapping(void* mapping)
 {
   if (!m_bufferName || !m_data || m_released || m_mapped || !mapping)
     return nullptr;
-  void* own = std::exchange(m_data, static_cast<uint8_t*>(mapping));
-  setSpare(0);
+  void* own = m_data;
+  __atomic_store_n(&m_data, static_cast<uint8_t*>(mapping), __ATOMIC_RELEASE);
+  if (spareCapacity()) // the shape other threads read is left alone where it can be
+    setSpare(0);
   m_mapped = true;
   return own;
 }
@@ -95,7 +97,7 @@ void HxSrVisArrayWrapper::takeDataBack()
     hxSrVisFail(kSrVisOutOfMemory);
   if (bytes)
     std::memcpy(own, m_data, bytes);
-  m_data = own;
+  __atomic_store_n(&m_data, own, __ATOMIC_RELEASE);
   m_mapped = false;
 }
 

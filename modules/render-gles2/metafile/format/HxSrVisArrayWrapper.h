@@ -94,8 +94,10 @@ public:
   uint32_t byteSize() const { return count() << dataSize(); }
   uint32_t spareCapacity() const { return uint32_t(m_packed >> 36); }
   // Null for a released array that this thread cannot read back.
-  const void* data() const { return m_released ? readBack() : m_data; }
-  void* data() { return m_released ? readBack() : m_data; }
+  // The pointer is loaded atomically: a mapped array's pointer changes on the GL thread while
+  // other threads read the array (both the old and the new bytes stay valid meanwhile).
+  const void* data() const { return m_released ? readBack() : __atomic_load_n(&m_data, __ATOMIC_ACQUIRE); }
+  void* data() { return m_released ? readBack() : __atomic_load_n(&m_data, __ATOMIC_ACQUIRE); }
   template <class T>
   const T* dataAs() const
   {
