@@ -87,6 +87,15 @@ public:
   // Reads bytes of the buffer bound to target back; false where the context cannot.
   virtual bool noglGetBufferSubData(Enum target, SizeIPtr offset, SizeIPtr size, void* data) const { return false; }
   virtual void noglDeleteBuffers(int n, const std::uint32_t* buffers) const {}
+  // Gives the buffer bound to target `size` bytes (`data`, or undefined where null) for static
+  // draws. Where the context has buffer storage they are immutable and mapped for reading and
+  // writing, coherently, for the buffer's whole life: answers the mapping, else null (later
+  // bytes then go through BufferSubData).
+  virtual void* noglBufferDataMapped(Enum target, SizeIPtr size, const void* data) const
+  {
+    noglBufferData(target, size, data, 0x88E4 /* GL_STATIC_DRAW */);
+    return nullptr;
+  }
   // A fence after the commands issued so far (null where the context has none); waiting on
   // it returns once they are done.
   virtual void* noglFenceSync() const { return nullptr; }

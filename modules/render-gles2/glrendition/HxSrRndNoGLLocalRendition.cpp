@@ -7,6 +7,7 @@
 #include "srvis/HxSrRndLocalContext.h"
 #include "srvis/HxSrRndNoGLExtensionsRegistry.h"
 #include "base/HxSrRndHighlightingStyle.h"
+#include "manager/HxSrRndSgSceneGraphGlobal.h"
 #include "state/HxSrRndRenderSettings.h"
 #include "state/HxSrRndVisualStyleManager.h"
 #include "persistence/HxSrVisRenderDataInvoke.h"
@@ -34,10 +35,20 @@ HxSrRndNoGLLocalRendition::HxSrRndNoGLLocalRendition()
   // Partial updates, composite metafiles, visual styles and overlays, besides what the base
   // rendition can do.
   m_renditionCaps |= 0x6F;
+  // The rendition's streams are read off the GL thread (the scene graph's workers): their
+  // arrays read the mapped buffer instead of a copy of their own.
+  m_reader.setMappedArrays([this](const HxSrVisFlatMetafileContainer& container) {
+    const auto* stream = dynamic_cast<const HxSrVisMetafileContainer*>(&container);
+    return stream && m_metafiles.byContainer(stream);
+  });
+  m_reader.setRetiredCopiesFreeable([this] { return sceneGraphWorkersIdle(); });
 }
 
 HxSrRndNoGLLocalRendition::~HxSrRndNoGLLocalRendition()
 {
+  // Mapped arrays take their bytes back while the context that maps them lives.
+  if (m_reader.mappedAny())
+    destroyContext();
   m_reader.setCallback(nullptr);
   // Names still held belong to a context this rendition no longer reaches.
   for (const auto& [id, overlay] : overlays())
@@ -92,6 +103,8 @@ void HxSrRndNoGLLocalRendition::clearContextResources()
   const GLFunctions* gl = m_localContext && m_localContext->isContextCreated() ? m_localContext.get() : nullptr;
   if (gl)
     m_localContext->makeCurrentContext();
+  takeBackMappedArrays();
+  forgetMadeStreamsBuffers();
   m_shaders.setRenderClient(nullptr);
   resetSelection();
   GPUSelection::clearSelectionArray(m_pendingBuffers, m_selection.arrays);
@@ -198,8 +211,13 @@ void HxSrRndNoGLLocalRendition::beginDeviceProcessing(HxSrVisRenderClient* clien
       readPointAndLineLimits();
       settleTextureWraps();
     }
-    // Buffers the streams gave up since the last update are deleted on this thread.
-    m_pendingBuffers.release(m_localContext.get());
+    // Buffers the streams gave up since the last update are deleted on this thread; a mapped
+    // one once no worker can still be reading an array from it.
+    const bool workersIdle = sceneGraphWorkersIdle();
+    if (workersIdle)
+      m_reader.freeRetiredCopies();
+    if (workersIdle || !m_reader.mappedAny())
+      m_pendingBuffers.release(m_localContext.get());
     clearDetachedTextures(m_localContext.get());
     m_reader.setGeometryShaderUsage(m_properties.geometryShaderUsage, hasGeometryShaders(*m_localContext),
                                     m_localContext->isExtensionBasedEmulation());
@@ -866,6 +884,55 @@ void HxSrRndNoGLLocalRendition::holdReleasedArrays()
       if (entry.container->array(i).dataReleased())
         entry.container->array(i).data();
   });
+}
+
+void HxSrRndNoGLLocalRendition::takeBackMappedArrays()
+{
+  if (!m_reader.mappedAny())
+    return;
+  // No worker may hold a mapped array's bytes when the mapping goes: the running tasks end,
+  // the others wait for the next update.
+  sceneGraph().tasksQueue().stopQueueProcessing(false);
+  m_metafiles.forEachWithMadeStreams([](const HxSrRndContainerRegistry::Entry& entry) {
+    if (!entry.container)
+      return;
+    for (std::uint32_t i = 0; i < entry.container->numArrays(); ++i)
+      entry.container->array(i).takeDataBack();
+  });
+  m_reader.freeRetiredCopies();
+}
+
+void HxSrRndNoGLLocalRendition::forgetMadeStreamsBuffers()
+{
+  // The streams the scene graph made are not finalized with the context: their arrays drop the
+  // names that go with it, and are uploaded again in the next one.
+  m_metafiles.forEachWithMadeStreams([](const HxSrRndContainerRegistry::Entry& entry) {
+    if (entry.id != HxSrRndContainerRegistry::kMadeStreamId || !entry.container)
+      return;
+    for (std::uint32_t i = 0; i < entry.container->numArrays(); ++i)
+      if (!entry.container->array(i).dataReleased())
+        entry.container->array(i).setBufferName(0);
+  });
+}
+
+bool HxSrRndNoGLLocalRendition::sceneGraphWorkersIdle() const
+{
+  return sceneGraph().tasksQueue().numThreadsRunning() == 0;
+}
+
+std::uint64_t HxSrRndNoGLLocalRendition::uploadedCopyBytes() const
+{
+  std::uint64_t bytes = m_reader.retiredBytes();
+  m_metafiles.forEachWithMadeStreams([&bytes](const HxSrRndContainerRegistry::Entry& entry) {
+    if (!entry.container)
+      return;
+    for (std::uint32_t i = 0; i < entry.container->numArrays(); ++i) {
+      const HxSrVisArrayWrapper& array = entry.container->array(i);
+      if (array.bufferName() && !array.dataMapped() && !array.dataReleased())
+        bytes += array.byteSize();
+    }
+  });
+  return bytes;
 }
 
 bool HxSrRndNoGLLocalRendition::saveRenditionState(HxGsFiler& filer) const

@@ -84,6 +84,9 @@ public:
   void destroyContext() override;
   // Saved arrays are read back from their buffers where they let their client copy go.
   bool saveRenditionState(HxGsFiler& filer) const override;
+  // Bytes of client copies the streams' uploaded arrays hold beside their buffers, with those
+  // of arrays now mapped whose copies wait to be freed.
+  std::uint64_t uploadedCopyBytes() const;
 
   // The reader interface the base presentation plays through.
   void playMetafile(HxSrVisMetafileContainer* container, bool nested, bool restricted) override;
@@ -213,6 +216,11 @@ private:
   // Gives every array that let its client copy go its bytes back, read from its buffer, before
   // the buffers go or what reads arrays off the GL thread (the scene graph) takes over.
   void holdReleasedArrays();
+  // Gives every array that reads its bytes from a mapped buffer a copy of its own again,
+  // before the context's buffers go.
+  void takeBackMappedArrays();
+  void forgetMadeStreamsBuffers();
+  bool sceneGraphWorkersIdle() const;
   // Drops the cached lines of a stream, with their buffer objects; device thread only.
   void clearLineweightCache(const void* container);
   // The GL side of a viewport record: what only this rendition draws of it.

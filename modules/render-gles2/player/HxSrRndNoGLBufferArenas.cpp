@@ -17,13 +17,14 @@ HxSrRndNoGLBufferArenas::Place HxSrRndNoGLBufferArenas::place(std::uint64_t byte
     return {};
   m_used = start + bytes;
   m_users[m_current] += arrays;
-  return {m_current, std::uint32_t(start)};
+  return {m_current, std::uint32_t(start), m_mapping};
 }
 
-void HxSrRndNoGLBufferArenas::open(std::uint32_t name, std::uint64_t capacity)
+void HxSrRndNoGLBufferArenas::open(std::uint32_t name, std::uint64_t capacity, void* mapping)
 {
   const std::lock_guard<std::mutex> hold(m_lock);
   m_current = name;
+  m_mapping = static_cast<std::uint8_t*>(mapping);
   m_used = 0;
   m_capacity = capacity;
   m_users[name] = 0;
@@ -44,8 +45,10 @@ std::vector<std::uint32_t> HxSrRndNoGLBufferArenas::giveBack(const std::vector<s
         continue;
       m_users.erase(it);
       gone.push_back(name);
-      if (name == m_current)
+      if (name == m_current) {
         m_current = 0;
+        m_mapping = nullptr;
+      }
     }
   }
   // The arrays of a container that shares no arena share their own buffer: its name goes once.
@@ -59,6 +62,7 @@ void HxSrRndNoGLBufferArenas::clear()
   const std::lock_guard<std::mutex> hold(m_lock);
   m_users.clear();
   m_current = 0;
+  m_mapping = nullptr;
   m_used = m_capacity = 0;
 }
 

@@ -21,11 +21,12 @@ public:
   {
     std::uint32_t name = 0;
     std::uint32_t offset = 0;
+    std::uint8_t* mapping = nullptr; // the arena's bytes, where the GL maps it
   };
   // Room for `bytes` in the arena being filled, for `arrays` arrays; name 0 where it has none.
   Place place(std::uint64_t bytes, std::uint32_t arrays);
-  // The arena to fill from now on, just made `capacity` bytes long.
-  void open(std::uint32_t name, std::uint64_t capacity);
+  // The arena to fill from now on, just made `capacity` bytes long (mapped there, or null).
+  void open(std::uint32_t name, std::uint64_t capacity, void* mapping = nullptr);
   // The names to delete once these are given back, one per array: an arena's when its last
   // array goes, any other name once.
   std::vector<std::uint32_t> giveBack(const std::vector<std::uint32_t>& names);
@@ -39,4 +40,5 @@ private:
   std::uint32_t m_current = 0;
   std::uint64_t m_used = 0;
   std::uint64_t m_capacity = 0;
+  std::uint8_t* m_mapping = nullptr;
 };

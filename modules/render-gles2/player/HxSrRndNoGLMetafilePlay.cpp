@@ -1007,6 +1007,9 @@ void HxSrRndNoGLMetafileReader::play(const HxBaseMetafileContainer* container, b
     throw;
   }
   m_playedArrays = outer;
+  // Past the outermost play nothing on this thread holds an array's bytes.
+  if (!outer && m_retiredBytes >= kRetiredBytesFreed && m_retiredFreeable && m_retiredFreeable())
+    freeRetiredCopies();
 }
 
 void HxSrRndNoGLMetafileReader::annihilateInprocMarkers(InprocRegisters& registers, std::int64_t first,

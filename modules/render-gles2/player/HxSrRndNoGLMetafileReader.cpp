@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 using G = HxSrGL2ScGeneratedShaders;
@@ -732,6 +733,16 @@ void HxSrRndNoGLMetafileReader::uploadStatic(const HxSrVisArrayWrapper& wanted)
   }
   const GLFunctions* functions = gl();
   std::uint32_t name = 0;
+  // Arrays other threads read keep their bytes in the buffer's mapping alone, where the GL maps.
+  const bool mapping =
+      played && m_shareArenas && !m_releaseUploaded && m_mapsArraysOf && m_mapsArraysOf(*m_playedArrays);
+  std::uint8_t* mapped = nullptr;
+  auto write = [&](std::size_t m) {
+    if (mapped)
+      std::memcpy(mapped + offsets[m], members[m]->data(), members[m]->byteSize());
+    else
+      functions->noglBufferSubData(GL_ARRAY_BUFFER, offsets[m], members[m]->byteSize(), members[m]->data());
+  };
   // A small container's arrays go into the arena being filled, shared with other containers.
   if (played && m_shareArenas && total <= HxSrRndNoGLBufferArenas::kLargestShared) {
     const auto arrays = std::uint32_t(members.size());
@@ -739,27 +750,35 @@ void HxSrRndNoGLMetafileReader::uploadStatic(const HxSrVisArrayWrapper& wanted)
     if (!place.name) {
       functions->noglGenBuffers(1, &place.name);
       functions->noglBindBuffer(GL_ARRAY_BUFFER, place.name);
-      functions->noglBufferData(GL_ARRAY_BUFFER, GLFunctions::SizeIPtr(HxSrRndNoGLBufferArenas::kArenaBytes), nullptr,
-                                GL_STATIC_DRAW);
-      m_arenas.open(place.name, HxSrRndNoGLBufferArenas::kArenaBytes);
+      const auto bytes = GLFunctions::SizeIPtr(HxSrRndNoGLBufferArenas::kArenaBytes);
+      void* arena = nullptr;
+      if (mapping)
+        arena = functions->noglBufferDataMapped(GL_ARRAY_BUFFER, bytes, nullptr);
+      else
+        functions->noglBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STATIC_DRAW);
+      m_arenas.open(place.name, HxSrRndNoGLBufferArenas::kArenaBytes, arena);
       place = m_arenas.place(total, arrays);
     }
     name = place.name;
+    // The rest of a mapped arena is written through its mapping: coherent, and no draw reads
+    // those bytes yet.
+    mapped = place.mapping;
     functions->noglBindBuffer(GL_ARRAY_BUFFER, name);
     for (std::size_t m = 0; m < members.size(); ++m) {
       offsets[m] += place.offset;
-      functions->noglBufferSubData(GL_ARRAY_BUFFER, offsets[m], members[m]->byteSize(), members[m]->data());
+      write(m);
     }
   } else {
     functions->noglGenBuffers(1, &name);
     functions->noglBindBuffer(GL_ARRAY_BUFFER, name);
-    if (members.size() == 1)
-      functions->noglBufferData(GL_ARRAY_BUFFER, GLFunctions::SizeIPtr(total), wanted.data(), GL_STATIC_DRAW);
-    else {
-      functions->noglBufferData(GL_ARRAY_BUFFER, GLFunctions::SizeIPtr(total), nullptr, GL_STATIC_DRAW);
+    const void* whole = members.size() == 1 ? wanted.data() : nullptr;
+    if (mapping)
+      mapped = static_cast<std::uint8_t*>(functions->noglBufferDataMapped(GL_ARRAY_BUFFER, total, whole));
+    else
+      functions->noglBufferData(GL_ARRAY_BUFFER, GLFunctions::SizeIPtr(total), whole, GL_STATIC_DRAW);
+    if (!whole)
       for (std::size_t m = 0; m < members.size(); ++m)
-        functions->noglBufferSubData(GL_ARRAY_BUFFER, offsets[m], members[m]->byteSize(), members[m]->data());
-    }
+        write(m);
   }
   for (std::size_t m = 0; m < members.size(); ++m) {
     HxSrVisArrayWrapper& array = *members[m];
@@ -774,7 +793,28 @@ void HxSrRndNoGLMetafileReader::uploadStatic(const HxSrVisArrayWrapper& wanted)
         array->releaseData();
         m_releasedAny = true;
       }
+  // A mapping is read like a copy: every array that went up reads it, whatever reads it later.
+  if (mapping && mapped)
+    for (std::size_t m = 0; m < members.size(); ++m)
+      retireCopy(members[m]->useMapping(mapped + offsets[m]), members[m]->byteSize());
   functions->noglBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void HxSrRndNoGLMetafileReader::retireCopy(void* copy, std::uint32_t bytes)
+{
+  if (!copy)
+    return;
+  m_retiredCopies.push_back(copy);
+  m_retiredBytes += bytes;
+  m_mappedAny = true;
+}
+
+void HxSrRndNoGLMetafileReader::freeRetiredCopies()
+{
+  for (void* copy : m_retiredCopies)
+    std::free(copy);
+  m_retiredCopies.clear();
+  m_retiredBytes = 0;
 }
 
 bool HxSrRndNoGLMetafileReader::readBackWorks(const HxSrVisArrayWrapper& uploaded)
@@ -813,6 +853,7 @@ void HxSrRndNoGLMetafileReader::releaseStreamingBuffers()
     drop(b);
   drop(m_indexStream);
   m_readBackWorks = 0;
+  m_mappedAny = false;
   m_arenas.clear();
   if (functions && m_stepFence)
     functions->noglDeleteSync(m_stepFence);

@@ -200,7 +200,11 @@ public:
 
   explicit HxSrRndNoGLMetafileReader(HxSrRndNoGLMetafileReaderCallback* callback = nullptr);
   // States a pass left pushed go back to the stack's free list, which the stack frees.
-  ~HxSrRndNoGLMetafileReader() override { unrollRenderStates(); }
+  ~HxSrRndNoGLMetafileReader() override
+  {
+    unrollRenderStates();
+    freeRetiredCopies();
+  }
   HxSrRndNoGLMetafileReader(const HxSrRndNoGLMetafileReader&) = delete;
   HxSrRndNoGLMetafileReader& operator=(const HxSrRndNoGLMetafileReader&) = delete;
 
@@ -316,6 +320,19 @@ public:
   HxSrRndNoGLBufferArenas& bufferArenas() { return m_arenas; }
   // Whether arrays let their client copy go since the last call.
   bool takeReleasedAny() { return std::exchange(m_releasedAny, false); }
+  // The containers whose static arrays read their bytes from their buffer's mapping once
+  // uploaded, where the context maps buffers (none without): the arrays other threads read
+  // keep no copy of their own then. Those arrays take their bytes back before the buffer goes.
+  void setMappedArrays(std::function<bool(const HxSrVisFlatMetafileContainer&)> of) { m_mapsArraysOf = std::move(of); }
+  // Whether arrays read from mappings made in this context.
+  bool mappedAny() const { return m_mappedAny; }
+  // The copies that arrays now mapped had: threads that read the arrays before may still read
+  // them, until freeRetiredCopies, called where none can.
+  std::uint64_t retiredBytes() const { return m_retiredBytes; }
+  void freeRetiredCopies();
+  // Whether no other thread can be reading arrays now: the copies go after each play then,
+  // rather than only at the next update.
+  void setRetiredCopiesFreeable(std::function<bool()> freeable) { m_retiredFreeable = std::move(freeable); }
   bool readBuffer(std::uint32_t name, std::uint32_t offset, std::uint32_t bytes, void* into) const override;
 
   // A playing pass brackets many plays.
@@ -876,6 +893,9 @@ private:
   // container in play that draws from one and has none yet: one buffer for them all.
   void uploadStatic(const HxSrVisArrayWrapper& wanted);
   bool readBackWorks(const HxSrVisArrayWrapper& uploaded);
+  void retireCopy(void* copy, std::uint32_t bytes);
+  // Copies retired, in bytes, that the end of a play frees at once when it can.
+  static constexpr std::uint64_t kRetiredBytesFreed = std::uint64_t(1) << 20;
   // Counts the vertices drawn and, past a step, waits for the GL to finish the step before.
   void boundWorkInFlight(std::uint64_t vertices);
 
@@ -895,6 +915,11 @@ private:
   // Whether the container played shares arenas (not the lineweight cache's quads).
   bool m_shareArenas = true;
   bool m_releasedAny = false;
+  std::function<bool(const HxSrVisFlatMetafileContainer&)> m_mapsArraysOf;
+  bool m_mappedAny = false;
+  std::vector<void*> m_retiredCopies;
+  std::uint64_t m_retiredBytes = 0;
+  std::function<bool()> m_retiredFreeable;
   // Whether this context's buffers read back what went up: 0 not tried, 1 yes, 2 no.
   std::uint8_t m_readBackWorks = 0;
   // The arrays of the container being played, which go into its static buffer together.

@@ -283,6 +283,22 @@ void HxSrGL2LocalContext::noglDeleteBuffers(int n, const std::uint32_t* b) const
 {
   glDeleteBuffers(n, b);
 }
+void* HxSrGL2LocalContext::noglBufferDataMapped(Enum t, SizeIPtr size, const void* data) const
+{
+  if (!g_entryPoints.glBufferStorage) {
+    glBufferData(t, GLsizeiptr(size), data, GL_STATIC_DRAW);
+    return nullptr;
+  }
+  constexpr GLbitfield kMapped = GL_MAP_READ_BIT | GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+  for (int pending = 0; pending < 8 && glGetError() != GL_NO_ERROR; ++pending) {}
+  g_entryPoints.glBufferStorage(t, GLsizeiptr(size), data, kMapped | GL_DYNAMIC_STORAGE_BIT);
+  if (glGetError() != GL_NO_ERROR) {
+    glBufferData(t, GLsizeiptr(size), data, GL_STATIC_DRAW);
+    return nullptr;
+  }
+  // Unmapped storage still takes BufferSubData (dynamic storage).
+  return g_entryPoints.glMapBufferRange(t, 0, GLsizeiptr(size), kMapped);
+}
 void HxSrGL2LocalContext::noglVertexAttribPointer(std::uint32_t index, int size, Enum type, Boolean normalized,
                                                   int stride, const void* pointer) const
 {

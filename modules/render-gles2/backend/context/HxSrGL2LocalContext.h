@@ -80,6 +80,7 @@ public:
   void noglBufferSubData(Enum target, SizeIPtr offset, SizeIPtr size, const void* data) const override;
   bool noglGetBufferSubData(Enum target, SizeIPtr offset, SizeIPtr size, void* data) const override;
   void noglDeleteBuffers(int n, const std::uint32_t* buffers) const override;
+  void* noglBufferDataMapped(Enum target, SizeIPtr size, const void* data) const override;
   void noglVertexAttribPointer(std::uint32_t index, int size, Enum type, Boolean normalized, int stride,
                                const void* pointer) const override;
   void noglEnableVertexAttribArray(std::uint32_t index) const override;

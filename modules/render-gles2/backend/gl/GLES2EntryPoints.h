@@ -32,6 +32,9 @@ struct GLES2EntryPoints
   PFNGLFENCESYNCPROC glFenceSync = nullptr;
   PFNGLCLIENTWAITSYNCPROC glClientWaitSync = nullptr;
   PFNGLDELETESYNCPROC glDeleteSync = nullptr;
+  // Immutable buffer storage mapped for its life (GL 4.4 or ARB_buffer_storage): both or none.
+  PFNGLBUFFERSTORAGEPROC glBufferStorage = nullptr;
+  PFNGLMAPBUFFERRANGEPROC glMapBufferRange = nullptr;
 };
 
 extern GLES2EntryPoints g_entryPoints;

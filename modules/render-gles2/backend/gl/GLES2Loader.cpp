@@ -166,6 +166,9 @@ bool initializeExtensions(HxSrVisMessageSink* client, bool reportAsError, Extens
   if (!fences || !lookUp(e.glFenceSync, "glFenceSync") || !lookUp(e.glClientWaitSync, "glClientWaitSync") ||
       !lookUp(e.glDeleteSync, "glDeleteSync"))
     e.glFenceSync = nullptr;
+  const bool storage = major > 4 || (major == 4 && minor >= 4) || GLES2_ParseExtension("GL_ARB_buffer_storage", first);
+  if (!storage || !lookUp(e.glBufferStorage, "glBufferStorage") || !lookUp(e.glMapBufferRange, "glMapBufferRange"))
+    e.glBufferStorage = nullptr;
 
   bool es2Compatibility = false;
   for (const char* name : found)

@@ -27,6 +27,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <GL/glext.h>
@@ -62,6 +63,15 @@ public:
     uploads.push_back(target);
     HxGLES2LocalContextImpl::noglBufferData(target, size, data, usage);
   }
+  void* noglBufferDataMapped(Enum target, SizeIPtr size, const void* data) const override
+  {
+    if (s_noBufferStorage)
+      return GLFunctions::noglBufferDataMapped(target, size, data);
+    uploads.push_back(target);
+    return HxGLES2LocalContextImpl::noglBufferDataMapped(target, size, data);
+  }
+  // Contexts pretend to have no buffer storage while it is set.
+  static inline bool s_noBufferStorage = false;
   void* noglFenceSync() const override
   {
     void* sync = HxGLES2LocalContextImpl::noglFenceSync();
@@ -2355,6 +2365,106 @@ TEST(GlRenditionSceneGraph, DrawsTheFramesTheListDraws)
     EXPECT_TRUE(near(graph.at(24, 24), step.at24));
     EXPECT_TRUE(near(graph.at(50, 10), step.at50_10));
   }
+}
+
+// In scene-graph mode the streams' static arrays hold their bytes once: in their buffer's
+// mapping, which every thread reads as plain memory. The frames, the unions (also a stale one's
+// members drawn again on their own) and the picks are those of the list with its client copies;
+// the context's going gives every array its bytes back. A context without buffer storage keeps
+// the copies.
+TEST(GlRenditionSceneGraph, StaticArraysAreHeldOnceInTheirMappedBuffersForEveryThread)
+{
+  using Bytes = std::map<std::pair<const void*, std::uint32_t>, std::vector<std::uint8_t>>;
+  for (const bool storage : {true, false}) {
+    SCOPED_TRACE(storage ? "buffers mapped" : "no buffer storage");
+    TestContext::s_noBufferStorage = !storage;
+    SceneGraphRun list(false), graph(true);
+    for (SceneGraphRun* run : {&list, &graph}) {
+      run->client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
+      run->client.defineProperty(L"StaticVBOLimit", HxRxVariantValue(int(0)));
+    }
+    // What the streams' arrays held in buffers read on a thread of their own, as the scene
+    // graph's workers read them; how many of them read their mapping.
+    int mapped = 0;
+    auto readElsewhere = [&] {
+      Bytes read;
+      mapped = 0;
+      std::thread([&] {
+        graph.rendition->metafiles().forEachWithMadeStreams([&](const HxSrRndContainerRegistry::Entry& entry) {
+          for (std::uint32_t i = 0; entry.container && i < entry.container->numArrays(); ++i) {
+            const HxSrVisArrayWrapper& array = entry.container->array(i);
+            if (!array.bufferName())
+              continue;
+            const auto* bytes = array.dataAs<std::uint8_t>();
+            read[{&array, i}].assign(bytes, bytes + array.byteSize());
+            mapped += array.dataMapped();
+          }
+        });
+      }).join();
+      return read;
+    };
+    // The same arrays' bytes as their buffers hold them.
+    auto inBuffers = [&](const Bytes& arrays) {
+      Bytes held;
+      for (const auto& [key, bytes] : arrays) {
+        const auto& array = *static_cast<const HxSrVisArrayWrapper*>(key.first);
+        std::vector<std::uint8_t>& into = held[key];
+        into.resize(array.byteSize());
+        EXPECT_TRUE(graph.rendition->reader().readBuffer(array.bufferName(), array.bufferOffset(), array.byteSize(),
+                                                         into.data()));
+      }
+      return held;
+    };
+    const char* const steps[] = {"list 1 0 20 21 22 23", "list 1 0 21 20 22 23", "list 1 0 21 23",
+                                 "list 1 0 23 20 21 22"};
+    Bytes before;
+    for (const char* step : steps) {
+      SCOPED_TRACE(step);
+      const std::vector<Pixel> fromList = list.frame(step);
+      const std::vector<Pixel> fromGraph = graph.frame(step);
+      for (std::size_t i = 0; i < fromList.size(); ++i)
+        EXPECT_TRUE(near(fromList[i], fromGraph[i])) << "probe " << i;
+      before = readElsewhere();
+      if (step == steps[0])
+        ASSERT_FALSE(before.empty());
+      EXPECT_EQ(mapped, storage ? int(before.size()) : 0);
+      EXPECT_EQ(before, inBuffers(before));
+    }
+    ASSERT_GT(graph.rendition->viewports()[0]->overlayRefs.at(0)->sceneGraph->numUnions(), 0u);
+    // The copies the arrays had go at the next update without a worker running.
+    graph.frame("");
+    std::uint64_t held = 0;
+    for (const auto& [key, bytes] : before)
+      held += bytes.size();
+    EXPECT_EQ(graph.rendition->uploadedCopyBytes(), storage ? 0u : held);
+    graph.client.defineProperty(L"GPUSelectionLevel", HxRxVariantValue(3u));
+    graph.frame("");
+    for (const auto& [at, id] : {std::pair<int, std::uint64_t>{10, 20}, {40, 21}, {60, 0}}) {
+      HxArray<std::uint64_t> picked;
+      graph.rendition->getSelectedObject(1, at, 64 - at, picked, nullptr);
+      EXPECT_EQ(std::vector<std::uint64_t>(picked.begin(), picked.end()),
+                id ? std::vector<std::uint64_t>{id} : std::vector<std::uint64_t>{})
+          << "at " << at;
+    }
+
+    // Their bytes come back before the buffers go with the context.
+    before = readElsewhere();
+    graph.rendition->destroyContext();
+    for (const auto& [key, bytes] : before) {
+      const auto& array = *static_cast<const HxSrVisArrayWrapper*>(key.first);
+      EXPECT_FALSE(array.dataMapped());
+      EXPECT_EQ(
+          std::vector<std::uint8_t>(array.dataAs<std::uint8_t>(), array.dataAs<std::uint8_t>() + array.byteSize()),
+          bytes);
+    }
+    const std::vector<Pixel> fromList = list.frame("list 1 0 20 21 22 23");
+    const std::vector<Pixel> fromGraph = graph.frame("list 1 0 20 21 22 23");
+    for (std::size_t i = 0; i < fromList.size(); ++i)
+      EXPECT_TRUE(near(fromList[i], fromGraph[i])) << "drawn again in the new context: probe " << i;
+    const Bytes again = readElsewhere();
+    EXPECT_EQ(mapped, storage ? int(again.size()) : 0) << "and mapped again";
+  }
+  TestContext::s_noBufferStorage = false;
 }
 
 // With the scene graph's flattening on, a flat viewport is solved without the ordered

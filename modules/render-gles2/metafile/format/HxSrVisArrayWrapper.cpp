@@ -67,12 +67,38 @@ const HxSrVisArrayWrapper::BufferReader* HxSrVisArrayWrapper::setBufferReader(co
 
 void HxSrVisArrayWrapper::releaseData()
 {
-  if (!m_bufferName || !m_data || m_released)
+  if (!m_bufferName || !m_data || m_released || m_mapped)
     return;
   std::free(m_data);
   m_data = nullptr;
   setSpare(0);
   m_released = true;
+}
+
+void* HxSrVisArrayWrapper::useMapping(void* mapping)
+{
+  if (!m_bufferName || !m_data || m_released || m_mapped || !mapping)
+    return nullptr;
+  void* own = m_data;
+  __atomic_store_n(&m_data, static_cast<uint8_t*>(mapping), __ATOMIC_RELEASE);
+  if (spareCapacity()) // the shape other threads read is left alone where it can be
+    setSpare(0);
+  m_mapped = true;
+  return own;
+}
+
+void HxSrVisArrayWrapper::takeDataBack()
+{
+  if (!m_mapped)
+    return;
+  const uint32_t bytes = byteSize();
+  auto* own = static_cast<uint8_t*>(bytes ? std::malloc(bytes) : nullptr);
+  if (bytes && !own)
+    hxSrVisFail(kSrVisOutOfMemory);
+  if (bytes)
+    std::memcpy(own, m_data, bytes);
+  __atomic_store_n(&m_data, own, __ATOMIC_RELEASE);
+  m_mapped = false;
 }
 
 void* HxSrVisArrayWrapper::readBack() const
@@ -147,14 +173,17 @@ HxSrVisArrayWrapper& HxSrVisArrayWrapper::operator=(HxSrVisArrayWrapper&& other)
   m_bufferIndexEnd = std::exchange(other.m_bufferIndexEnd, 0u);
   m_bufferOffset = std::exchange(other.m_bufferOffset, 0u);
   m_released = std::exchange(other.m_released, false);
+  m_mapped = std::exchange(other.m_mapped, false);
   return *this;
 }
 
 void HxSrVisArrayWrapper::freeData()
 {
-  std::free(m_data);
+  if (!m_mapped)
+    std::free(m_data);
   m_data = nullptr;
   m_released = false;
+  m_mapped = false;
 }
 
 void HxSrVisArrayWrapper::setPacked(Type type, uint32_t count, DataSize dataSize, uint32_t spare)
@@ -316,7 +345,7 @@ void HxSrVisArrayWrapper::clearArray()
 
 void HxSrVisArrayWrapper::optimizeArray()
 {
-  if (spareCapacity() == 0 || m_released)
+  if (spareCapacity() == 0 || m_released || m_mapped)
     return;
   m_data = reallocBytes(m_data, byteSize());
   setSpare(0);

@@ -8,6 +8,11 @@
 // Once a GL buffer holds its bytes, an array may let its client copy go (releaseData):
 // it keeps its kind, size and count, and reading its data reads the bytes back from the
 // buffer through the buffer reader of the calling thread, which keeps them again.
+//
+// Where the GL maps a buffer for its whole life, an array may instead read its bytes from the
+// mapping (useMapping): plain memory that every thread reads, held once. The array keeps its
+// own copy again before the mapping goes (a buffer name set to 0, takeDataBack) and before
+// its bytes change.
 
 #include <cstdint>
 
@@ -89,8 +94,10 @@ public:
   uint32_t byteSize() const { return count() << dataSize(); }
   uint32_t spareCapacity() const { return uint32_t(m_packed >> 36); }
   // Null for a released array that this thread cannot read back.
-  const void* data() const { return m_released ? readBack() : m_data; }
-  void* data() { return m_released ? readBack() : m_data; }
+  // The pointer is loaded atomically: a mapped array's pointer changes on the GL thread while
+  // other threads read the array (both the old and the new bytes stay valid meanwhile).
+  const void* data() const { return m_released ? readBack() : __atomic_load_n(&m_data, __ATOMIC_ACQUIRE); }
+  void* data() { return m_released ? readBack() : __atomic_load_n(&m_data, __ATOMIC_ACQUIRE); }
   template <class T>
   const T* dataAs() const
   {
@@ -100,6 +107,13 @@ public:
   // Lets the client copy go where a GL buffer holds the bytes (no buffer: nothing changes).
   void releaseData();
   bool dataReleased() const { return m_released; }
+  // From now on the bytes are read from `mapping`, which holds them in the array's GL buffer at
+  // its offset; answers the client copy, for the caller to free once no other thread can be
+  // reading it, or null where nothing changes (no buffer, no copy, released or mapped already).
+  void* useMapping(void* mapping);
+  bool dataMapped() const { return m_mapped; }
+  // A mapped array holds its own copy again, while the mapping still lives.
+  void takeDataBack();
   // Copies bytes [first, first + bytes) into `into`, from the buffer where released, without
   // keeping them; false where they cannot be read.
   bool readBytes(uint32_t first, uint32_t bytes, void* into) const;
@@ -111,11 +125,14 @@ public:
   uint32_t bufferName() const { return m_bufferName; }
   uint32_t bufferOffset() const { return m_bufferOffset; }
   uint32_t bufferIndexEnd() const { return m_bufferIndexEnd; }
-  // A released array whose buffer goes is left empty: its bytes went with the buffer.
+  // A released array whose buffer goes is left empty: its bytes went with the buffer. A mapped
+  // one copies them out first: the buffer goes after its name.
   void setBufferName(uint32_t name, uint32_t indexEnd = 0, uint32_t offset = 0)
   {
     if (!name && m_released)
       clearArray();
+    if (!name && m_mapped)
+      takeDataBack();
     m_bufferName = name;
     m_bufferIndexEnd = indexEnd;
     m_bufferOffset = name ? offset : 0;
@@ -159,6 +176,8 @@ private:
   {
     if (m_released)
       readBack();
+    else if (m_mapped)
+      takeDataBack();
   }
 
   mutable uint8_t* m_data = nullptr;
@@ -167,6 +186,7 @@ private:
   uint32_t m_bufferIndexEnd = 0;
   uint32_t m_bufferOffset = 0;
   mutable bool m_released = false;
+  bool m_mapped = false; // m_data points into the buffer's mapping, which the array does not own
 };
 
 // Narrows count doubles to floats, in order.

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -271,6 +274,96 @@ TEST(MetafileArrayWrapper, AReleasedArrayKeepsItsShapeAndReadsItsBytesBackFromIt
   orphan.setBufferName(0);
   EXPECT_FALSE(orphan.dataReleased());
   EXPECT_EQ(orphan.count(), 0u) << "the bytes went with the buffer: nothing is left to read past";
+}
+
+// A mapped array reads its buffer's mapping and holds no copy; whatever would change its bytes
+// or outlive the mapping takes a copy of its own first, and the mapping is never freed by it.
+TEST(MetafileArrayWrapper, AMappedArrayReadsItsMappingAndTakesItsBytesBackBeforeTheyChangeOrTheMappingGoes)
+{
+  using W = HxSrVisArrayWrapper;
+  const std::vector<float> values = {1, 2, 3, 4, 5, 6};
+  // The mapping of a buffer that holds another array before this one's 24 bytes at offset 16.
+  std::vector<float> buffer(4 + values.size(), -1.f);
+  std::copy(values.begin(), values.end(), buffer.begin() + 4);
+  auto mapped = [&] {
+    W a;
+    a.setArray(W::kVertexes, values.data(), 6, W::kDs32);
+    a.setBufferName(7, 0, 16);
+    void* own = a.useMapping(buffer.data() + 4);
+    EXPECT_NE(own, nullptr) << "the copy is handed over";
+    std::free(own);
+    return a;
+  };
+
+  W unbuffered;
+  unbuffered.setArray(W::kVertexes, values.data(), 6, W::kDs32);
+  EXPECT_EQ(unbuffered.useMapping(buffer.data() + 4), nullptr) << "no buffer: no mapping to read";
+  EXPECT_FALSE(unbuffered.dataMapped());
+
+  W a = mapped();
+  ASSERT_TRUE(a.dataMapped());
+  EXPECT_EQ(a.data(), buffer.data() + 4) << "read from the mapping, on any thread";
+  EXPECT_EQ(a.count(), 6u);
+  EXPECT_EQ(a.useMapping(buffer.data()), nullptr) << "mapped once";
+  a.releaseData();
+  EXPECT_FALSE(a.dataReleased()) << "a mapped array has no copy to let go";
+  float part[2] = {};
+  ASSERT_TRUE(a.readBytes(8, 8, part));
+  EXPECT_EQ(part[0], 3.f);
+
+  struct Case
+  {
+    const char* what;
+    std::function<void(W&)> change;
+    std::vector<float> expected;
+    bool buffered;
+  };
+  const float more[3] = {7, 8, 9};
+  const Case cases[] = {
+      {"its buffer's name going", [](W& w) { w.setBufferName(0); }, values, false},
+      {"its context going", [](W& w) { w.takeDataBack(); }, values, true},
+      {"growing",
+       [&](W& w) { w.concatArray(more, 3, W::kDs32, W::ReallocLogic()); },
+       {1, 2, 3, 4, 5, 6, 7, 8, 9},
+       true},
+      {"growing by conversion",
+       [](W& w) {
+         const double d[1] = {10};
+         w.concatArray_flt(d, 1, W::ReallocLogic());
+       },
+       {1, 2, 3, 4, 5, 6, 10},
+       true},
+      {"being set anew",
+       [](W& w) {
+         w.setArray_flt(W::kVertexes, std::vector<double>{8, 9}.data(), 2);
+       },
+       {8, 9},
+       true},
+      {"being cleared", [](W& w) { w.clearArray(); }, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    W w = mapped();
+    c.change(w);
+    EXPECT_FALSE(w.dataMapped());
+    EXPECT_EQ(w.bufferName() != 0, c.buffered);
+    const float* data = w.dataAs<float>();
+    EXPECT_TRUE(!data || data < buffer.data() || data >= buffer.data() + buffer.size()) << "a copy of its own";
+    EXPECT_EQ(std::vector<float>(data, data + w.count()), c.expected);
+    EXPECT_EQ(std::vector<float>(buffer.begin() + 4, buffer.end()), values) << "the mapping is left as it was";
+  }
+
+  const W source = mapped();
+  const W copy(source);
+  EXPECT_FALSE(copy.dataMapped());
+  EXPECT_EQ(copy.bufferName(), 0u);
+  EXPECT_EQ(std::vector<float>(copy.dataAs<float>(), copy.dataAs<float>() + 6), values);
+  W moved = mapped();
+  W target(std::move(moved));
+  EXPECT_TRUE(target.dataMapped()) << "moved as it is";
+  EXPECT_FALSE(moved.dataMapped());
+  // Every mapped array above goes out of scope without freeing the mapping (the sanitizers
+  // would tell).
 }
 
 TEST(MetafileArrayWrapper, DblToFloatNarrowsInOrder)

@@ -105,6 +105,13 @@ void HxSrRndContainerRegistry::forEach(const std::function<void(const Entry&)>& 
   for (const auto& [id, entry] : m_byId) visit(*entry);
 }
 
+void HxSrRndContainerRegistry::forEachWithMadeStreams(const std::function<void(const Entry&)>& visit) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  for (const auto& [id, entry] : m_byId) visit(*entry);
+  for (const auto& [address, entry] : m_byAddress)
+    if (entry->id == kMadeStreamId) visit(*entry);
+}
+
 void HxSrRndLentStreams::lend(const HxSrRndContainerRegistry::Handle& entry) {
   std::lock_guard<std::mutex> guard(m_lock);
   m_lent.emplace(entry->container, entry);

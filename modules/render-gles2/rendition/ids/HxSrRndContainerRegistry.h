@@ -57,6 +57,8 @@ class HxSrRndContainerRegistry {
   size_t size() const;
   // Visits the entries in id order under the lock; the visitor must not call back in.
   void forEach(const std::function<void(const Entry&)>& visit) const;
+  // The same, then the streams the scene graph made.
+  void forEachWithMadeStreams(const std::function<void(const Entry&)>& visit) const;
 
  private:
   mutable std::mutex m_lock;
