@@ -305,7 +305,10 @@ public:
   void releaseStreamingBuffers();
   // Vertices drawn between two fences; the draws wait for the fence before the last. Small
   // enough that a software GL's binning stays small at 1920 x 1080, large enough that the
-  // fences cost it nothing.
+  // fences cost it nothing. Such a GL keeps a step's binning until it bins the next one into the
+  // same place, so about two steps are held: smaller steps hold less but wait on its rasterizer
+  // more often, and a single draw is not cut at the steps, as binning one while rasterizing it
+  // is what keeps a large mesh's frame fast.
   static constexpr std::uint64_t kVerticesInFlight = std::uint64_t(1) << 14;
   void setStaticBuffers(bool on, std::uint32_t limit)
   {
