@@ -25,6 +25,25 @@ std::shared_ptr<HxSkPXMTreeNode> HxSkPXMTreeNode::create(const HxString& caption
 
 HxSkPXMTreeNode::~HxSkPXMTreeNode() = default;
 
+HxSkPXMTreeNode::Links& HxSkPXMTreeNode::links()
+{
+  if (!m_links)
+    m_links = std::make_unique<Links>();
+  return *m_links;
+}
+
+void HxSkPXMTreeNode::setLinkedModel(const HxSkModelId& model)
+{
+  if (linkedModel().isNull() && !model.isNull())
+    links().model = model;
+}
+
+void HxSkPXMTreeNode::setLinkedView(const HxSkGsViewId& view)
+{
+  if (m_links || !view.isNull())
+    links().view = view;
+}
+
 HxSkEntityId HxSkPXMTreeNode::entityInView(const HxSkGsViewId& view) const
 {
   if (view.isNull())
@@ -49,7 +68,8 @@ HxSkSelectionSetPtr HxSkPXMTreeNode::selectionInView(const HxSkGsViewId& view) c
 template <class Filter>
 void HxSkPXMTreeNode::takeViewports(const HxSkGsViewId& view, Filter takes)
 {
-  if (m_view.isNull() || view.isNull())
+  const HxSkGsViewId own = linkedView();
+  if (own.isNull() || view.isNull())
     return;
   // The paper views of the device that draw this viewport: the given view itself, or, when
   // the viewport's own view is the given one, the papers around it.
@@ -57,35 +77,38 @@ void HxSkPXMTreeNode::takeViewports(const HxSkGsViewId& view, Filter takes)
     const HxSkSmartPtr<HxSkGsView> paper = paperId.openObject(HxSk::kForWrite);
     std::vector<std::pair<HxSkGsViewId, HxSkViewportDesc>> viewports = paper->getViewportViews();
     const bool draws =
-        std::any_of(viewports.begin(), viewports.end(), [this](const auto& v) { return v.first == m_view; });
-    if (!draws || (paperId != view && m_view != view))
+        std::any_of(viewports.begin(), viewports.end(), [&own](const auto& v) { return v.first == own; });
+    if (!draws || (paperId != view && own != view))
       continue;
     for (auto& [viewport, place] : viewports)
       if (takes(viewport)) {
         paper->removeViewportView(viewport);
-        m_taken.push_back({paperId, viewport, std::move(place)});
+        links().taken.push_back({paperId, viewport, std::move(place)});
       }
   }
 }
 
 void HxSkPXMTreeNode::isolateInView(const HxSkGsViewId& view)
 {
-  takeViewports(view, [this](const HxSkGsViewId& viewport) { return viewport != m_view; });
+  takeViewports(view, [own = linkedView()](const HxSkGsViewId& viewport) { return viewport != own; });
 }
 
 void HxSkPXMTreeNode::hideInView(const HxSkGsViewId& view)
 {
-  takeViewports(view, [this](const HxSkGsViewId& viewport) { return viewport == m_view; });
+  takeViewports(view, [own = linkedView()](const HxSkGsViewId& viewport) { return viewport == own; });
 }
 
 void HxSkPXMTreeNode::restoreViewports()
 {
+  if (!m_links)
+    return;
   // Put back in reverse, so that a viewport taken twice ends where it first sat.
-  for (auto taken = m_taken.rbegin(); taken != m_taken.rend(); ++taken) {
+  std::vector<TakenViewport>& all = m_links->taken;
+  for (auto taken = all.rbegin(); taken != all.rend(); ++taken) {
     HxSkResult result = eHxSkOk;
     const HxSkSmartPtr<HxSkGsView> paper = taken->paper.openObject(HxSk::kForWrite, &result);
     if (!paper.isNull())
       paper->setViewportView(taken->viewport, taken->place);
   }
-  m_taken.clear();
+  all.clear();
 }

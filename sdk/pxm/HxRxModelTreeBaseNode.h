@@ -61,10 +61,10 @@ public:
 private:
   HxString m_caption;
   int m_kind;
+  ChildGrouping m_grouping = kNoGrouping;
   std::vector<HxRxModelTreeBaseNodePtr> m_children;
   std::vector<std::weak_ptr<HxRxModelTreeBaseNode>> m_parents;
   std::vector<PropertyInfo> m_properties;
-  ChildGrouping m_grouping = kNoGrouping;
 };
 
 class HxRxModelTree;
