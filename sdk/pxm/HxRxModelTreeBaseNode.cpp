@@ -1,9 +1,34 @@
 #include "pxm/HxRxModelTreeBaseNode.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <set>
 
+HxRxModelTreeBaseNode::HxRxModelTreeBaseNode(const HxString& caption, int kind) : m_kind(kind)
+{
+  const int length = caption.getLength();
+  const wchar_t* chars = caption.c_str();
+  const bool narrow = length > 0 && std::all_of(chars, chars + length, [](wchar_t c) { return c > 0 && c < 256; });
+  if (!narrow) {
+    m_caption = caption;
+    return;
+  }
+  m_narrowCaption = std::make_unique<char[]>(std::size_t(length) + 1);
+  for (int i = 0; i < length; ++i)
+    m_narrowCaption[std::size_t(i)] = char(static_cast<unsigned char>(chars[i]));
+  m_narrowCaption[std::size_t(length)] = '\0';
+}
+
 HxRxModelTreeBaseNode::~HxRxModelTreeBaseNode() = default;
+
+HxString HxRxModelTreeBaseNode::caption() const
+{
+  if (!m_narrowCaption)
+    return m_caption;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(m_narrowCaption.get());
+  return HxString(std::wstring(bytes, bytes + std::strlen(m_narrowCaption.get())));
+}
 
 std::vector<HxRxModelTreeBaseNodePtr> HxRxModelTreeBaseNode::parentNodes() const
 {

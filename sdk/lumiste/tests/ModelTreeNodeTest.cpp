@@ -1,0 +1,59 @@
+#include "SdkSession.h"
+
+#include "lumiste/HxSkPXMTreeNode.h"
+
+#include <string>
+
+using ModelTreeNode = SdkSession;
+
+// A caption reads back as given, whether it is kept a byte a character or as it came.
+TEST_F(ModelTreeNode, CaptionsReadBackAsGiven)
+{
+  const std::wstring cases[] = {
+      L"",
+      L"IfcWall Basic Wall:Generic - 200mm:183451",
+      L"Caf\u00e9 \u00ff\u00a0\u0001end",                   // the top of the byte range and a control character
+      L"\u0416\u0438\u043b\u043e\u0439 \u0434\u043e\u043c", // beyond a byte
+      L"Tree \U0001F332 house",                             // beyond 16 bits
+      L"A\u0100",                                           // one character just past a byte
+      std::wstring(L"before\0after", 12),                   // a zero inside the text
+  };
+  for (const std::wstring& text : cases) {
+    const HxString given(text.data(), int(text.size()));
+    const auto node = HxSkPXMTreeNode::create(given, HxRxModelTreeBaseNode::kObject);
+    const HxString back = node->caption();
+    ASSERT_EQ(back.getLength(), given.getLength()) << ascii(given);
+    EXPECT_EQ(std::wstring(back.c_str(), std::size_t(back.getLength())), text) << ascii(given);
+    EXPECT_EQ(node->kind(), HxRxModelTreeBaseNode::kObject);
+  }
+}
+
+// What few nodes hold (a model, a view, a sibling) starts null and reads back once set; a
+// model binds once, a view may be cleared again.
+TEST_F(ModelTreeNode, LinksStartNullAndKeepWhatIsSet)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const HxSkModelId first = db.openObject(HxSk::kForWrite)->createModel(hx("First"));
+  const HxSkModelId second = db.openObject(HxSk::kForWrite)->createModel(hx("Second"));
+  const auto node = HxSkPXMTreeNode::create(hx("Node"), HxRxModelTreeBaseNode::kDatabase);
+  const auto other = HxSkPXMTreeNode::create(hx("Other"), HxRxModelTreeBaseNode::kObject);
+  EXPECT_TRUE(node->linkedModel().isNull());
+  EXPECT_TRUE(node->linkedView().isNull());
+  EXPECT_EQ(node->siblingNode(), nullptr);
+
+  node->setLinkedModel(HxSkModelId());
+  EXPECT_TRUE(node->linkedModel().isNull());
+  node->setLinkedModel(first);
+  node->setLinkedModel(second);
+  EXPECT_EQ(node->linkedModel(), first);
+
+  node->setSiblingNode(other);
+  EXPECT_EQ(node->siblingNode(), other);
+  EXPECT_TRUE(other->linkedModel().isNull());
+
+  node->setLinkedView(HxSkGsViewId());
+  EXPECT_TRUE(node->linkedView().isNull());
+  // Restoring a node that took nothing out changes nothing.
+  node->restoreViewports();
+  EXPECT_EQ(node->linkedModel(), first);
+}
