@@ -66,7 +66,9 @@ private:
   int m_kind;
   ChildGrouping m_grouping = kNoGrouping;
   std::vector<HxRxModelTreeBaseNodePtr> m_children;
-  std::vector<std::weak_ptr<HxRxModelTreeBaseNode>> m_parents;
+  // Almost every node has one parent: it is kept in place, any others apart.
+  std::weak_ptr<HxRxModelTreeBaseNode> m_parent;
+  std::unique_ptr<std::vector<std::weak_ptr<HxRxModelTreeBaseNode>>> m_moreParents;
   std::vector<PropertyInfo> m_properties;
 };
 

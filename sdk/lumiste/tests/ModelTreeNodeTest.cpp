@@ -57,3 +57,36 @@ TEST_F(ModelTreeNode, LinksStartNullAndKeepWhatIsSet)
   node->restoreViewports();
   EXPECT_EQ(node->linkedModel(), first);
 }
+
+// A node may hang under several parents: each one still there is listed, in the order the node
+// was added to them, and a parent gone is left out.
+TEST_F(ModelTreeNode, ParentsAreListedInOrderWhileTheyExist)
+{
+  const auto child = HxSkPXMTreeNode::create(hx("Child"), HxRxModelTreeBaseNode::kObject);
+  EXPECT_TRUE(child->parentNodes().empty());
+  std::vector<HxRxModelTreeBaseNodePtr> parents;
+  for (const char* name : {"A", "B", "C"}) {
+    parents.push_back(HxSkPXMTreeNode::create(hx(name), HxRxModelTreeBaseNode::kObject));
+    parents.back()->addChild(child);
+  }
+  parents.front()->addChild(child); // already a child: listed once
+  EXPECT_EQ(child->parentNodes(), parents);
+
+  parents.erase(parents.begin()); // the first parent goes
+  EXPECT_EQ(child->parentNodes(), parents);
+  const auto later = HxSkPXMTreeNode::create(hx("D"), HxRxModelTreeBaseNode::kObject);
+  later->addChild(child);
+  parents.push_back(later);
+  EXPECT_EQ(child->parentNodes(), parents);
+  EXPECT_EQ(later->childNodes().size(), 1u);
+
+  // An only parent gone leaves room for the next one.
+  const auto single = HxSkPXMTreeNode::create(hx("Single"), HxRxModelTreeBaseNode::kObject);
+  {
+    const auto gone = HxSkPXMTreeNode::create(hx("Gone"), HxRxModelTreeBaseNode::kObject);
+    gone->addChild(single);
+  }
+  EXPECT_TRUE(single->parentNodes().empty());
+  later->addChild(single);
+  EXPECT_EQ(single->parentNodes(), std::vector<HxRxModelTreeBaseNodePtr>{later});
+}
