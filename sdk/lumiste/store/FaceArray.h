@@ -10,7 +10,7 @@
 namespace lumiste {
 
 // A shell's face list: per face its corner count, then that many vertex indexes, read as a
-// list of 32-bit values. A list of triangles only is kept as their corners alone, 16 bits
+// list of 32-bit values. A list of triangles only is kept as their corners alone, 8 or 16 bits
 // each where the vertices allow, which reads back as the same values: a count of 3 before
 // each triangle's three corners.
 class FaceArray
@@ -25,6 +25,7 @@ public:
   {
     m_list = std::move(list);
     m_small = std::vector<std::uint16_t>(); // gives up its capacity too
+    m_tiny = std::vector<std::uint8_t>();
     m_layout = Layout::List;
     return *this;
   }
@@ -34,7 +35,8 @@ public:
   {
     return m_layout == Layout::List          ? m_list.size()
            : m_layout == Layout::Triangles32 ? m_list.size() / 3 * 4
-                                             : m_small.size() / 3 * 4;
+           : m_layout == Layout::Triangles16 ? m_small.size() / 3 * 4
+                                             : m_tiny.size() / 3 * 4;
   }
   bool empty() const { return size() == 0; }
   std::int32_t operator[](std::size_t i) const
@@ -49,14 +51,14 @@ public:
 
   std::vector<std::int32_t> toVector() const;
   FaceListView view() const;
-  // Keeps a list of triangles only as their corners, 16 bits each when every vertex index
-  // fits; any other list stays as it is.
+  // Keeps a list of triangles only as their corners, in 8 or 16 bits each when every vertex
+  // index fits; any other list stays as it is.
   void compact();
   bool isCompact() const { return m_layout != Layout::List; }
   // The bytes the faces take, as kept.
   std::size_t storedBytes() const
   {
-    return m_list.capacity() * sizeof(std::int32_t) + m_small.capacity() * sizeof(std::uint16_t);
+    return m_list.capacity() * sizeof(std::int32_t) + m_small.capacity() * sizeof(std::uint16_t) + m_tiny.capacity();
   }
 
 private:
@@ -64,16 +66,20 @@ private:
   {
     List,        // the list as given
     Triangles32, // m_list holds three corners per triangle
-    Triangles16  // m_small holds three corners per triangle
+    Triangles16, // m_small holds three corners per triangle
+    Triangles8   // m_tiny holds three corners per triangle
   };
 
   std::int32_t cornerAt(std::size_t i) const
   {
-    return m_layout == Layout::Triangles16 ? std::int32_t(m_small[i]) : m_list[i];
+    return m_layout == Layout::Triangles16  ? std::int32_t(m_small[i])
+           : m_layout == Layout::Triangles8 ? std::int32_t(m_tiny[i])
+                                            : m_list[i];
   }
 
   std::vector<std::int32_t> m_list;
   std::vector<std::uint16_t> m_small;
+  std::vector<std::uint8_t> m_tiny;
   Layout m_layout = Layout::List;
 };
 
