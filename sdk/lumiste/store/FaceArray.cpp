@@ -21,7 +21,7 @@ FaceListView FaceArray::view() const
   switch (m_layout) {
   case Layout::Triangles32: return FaceListView::triangles(m_list.data(), m_list.size() / 3);
   case Layout::Triangles16: return FaceListView::triangles(m_small.data(), m_small.size() / 3);
-  case Layout::Triangles8: return FaceListView::triangles(m_tiny.data(), m_tiny.size() / 3);
+  case Layout::Triangles8: return FaceListView::triangles(tiny(), tinyTriangles());
   case Layout::List: break;
   }
   return FaceListView(m_list);
@@ -44,10 +44,11 @@ void FaceArray::compact()
   const std::size_t triangles = m_list.size() / 4;
   // A small shell's corners, most of a model's, fit in a byte each.
   if (small && highest <= std::numeric_limits<std::uint8_t>::max()) {
-    m_tiny.resize(3 * triangles);
+    m_small.assign((3 * triangles + 1) / 2, 0);
+    std::uint8_t* bytes = reinterpret_cast<std::uint8_t*>(m_small.data());
     for (std::size_t t = 0; t < triangles; ++t)
       for (std::size_t k = 0; k < 3; ++k)
-        m_tiny[3 * t + k] = std::uint8_t(m_list[4 * t + 1 + k]);
+        bytes[3 * t + k] = std::uint8_t(m_list[4 * t + 1 + k]);
     m_list = std::vector<std::int32_t>(); // gives up its capacity too
     m_layout = Layout::Triangles8;
     return;

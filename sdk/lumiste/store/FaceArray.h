@@ -25,7 +25,6 @@ public:
   {
     m_list = std::move(list);
     m_small = std::vector<std::uint16_t>(); // gives up its capacity too
-    m_tiny = std::vector<std::uint8_t>();
     m_layout = Layout::List;
     return *this;
   }
@@ -36,7 +35,7 @@ public:
     return m_layout == Layout::List          ? m_list.size()
            : m_layout == Layout::Triangles32 ? m_list.size() / 3 * 4
            : m_layout == Layout::Triangles16 ? m_small.size() / 3 * 4
-                                             : m_tiny.size() / 3 * 4;
+                                             : tinyTriangles() * 4;
   }
   bool empty() const { return size() == 0; }
   std::int32_t operator[](std::size_t i) const
@@ -58,7 +57,7 @@ public:
   // The bytes the faces take, as kept.
   std::size_t storedBytes() const
   {
-    return m_list.capacity() * sizeof(std::int32_t) + m_small.capacity() * sizeof(std::uint16_t) + m_tiny.capacity();
+    return m_list.capacity() * sizeof(std::int32_t) + m_small.capacity() * sizeof(std::uint16_t);
   }
 
 private:
@@ -67,19 +66,23 @@ private:
     List,        // the list as given
     Triangles32, // m_list holds three corners per triangle
     Triangles16, // m_small holds three corners per triangle
-    Triangles8   // m_tiny holds three corners per triangle
+    // m_small's bytes hold three corners per triangle, the last byte unused when their count
+    // is odd: a shell record carries no list of its own for them.
+    Triangles8
   };
+
+  std::size_t tinyTriangles() const { return 2 * m_small.size() / 3; }
+  const std::uint8_t* tiny() const { return reinterpret_cast<const std::uint8_t*>(m_small.data()); }
 
   std::int32_t cornerAt(std::size_t i) const
   {
     return m_layout == Layout::Triangles16  ? std::int32_t(m_small[i])
-           : m_layout == Layout::Triangles8 ? std::int32_t(m_tiny[i])
+           : m_layout == Layout::Triangles8 ? std::int32_t(tiny()[i])
                                             : m_list[i];
   }
 
   std::vector<std::int32_t> m_list;
   std::vector<std::uint16_t> m_small;
-  std::vector<std::uint8_t> m_tiny;
   Layout m_layout = Layout::List;
 };
 
