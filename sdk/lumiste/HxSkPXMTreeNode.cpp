@@ -44,12 +44,35 @@ void HxSkPXMTreeNode::setLinkedView(const HxSkGsViewId& view)
     links().view = view;
 }
 
+std::vector<HxSkEntityId> HxSkPXMTreeNode::linkedEntities() const
+{
+  std::vector<HxSkEntityId> entities;
+  entities.reserve((m_firstEntity.isNull() ? 0 : 1) + (m_moreEntities ? m_moreEntities->size() : 0));
+  if (!m_firstEntity.isNull())
+    entities.push_back(m_firstEntity);
+  if (m_moreEntities)
+    entities.insert(entities.end(), m_moreEntities->begin(), m_moreEntities->end());
+  return entities;
+}
+
+void HxSkPXMTreeNode::linkEntity(const HxSkEntityId& entity)
+{
+  if (m_firstEntity.isNull() && !m_moreEntities && !entity.isNull()) {
+    m_firstEntity = entity;
+    return;
+  }
+  if (!m_moreEntities)
+    m_moreEntities = std::make_unique<std::vector<HxSkEntityId>>();
+  m_moreEntities->push_back(entity);
+}
+
 HxSkEntityId HxSkPXMTreeNode::entityInView(const HxSkGsViewId& view) const
 {
+  const std::vector<HxSkEntityId> entities = linkedEntities();
   if (view.isNull())
-    return m_entities.empty() ? HxSkEntityId() : m_entities.front();
+    return entities.empty() ? HxSkEntityId() : entities.front();
   const std::vector<HxSkModelId> models = modelsOf(view);
-  for (const HxSkEntityId& entity : m_entities)
+  for (const HxSkEntityId& entity : entities)
     if (shows(models, entity))
       return entity;
   return HxSkEntityId();
@@ -59,7 +82,7 @@ HxSkSelectionSetPtr HxSkPXMTreeNode::selectionInView(const HxSkGsViewId& view) c
 {
   const std::vector<HxSkModelId> models = modelsOf(view);
   HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>());
-  for (const HxSkEntityId& entity : m_entities)
+  for (const HxSkEntityId& entity : linkedEntities())
     if (!entity.isNull() && shows(models, entity))
       set->append(entity, HxSkSubItemPath{{entity}, {}, {}});
   return set->isEmpty() ? HxSkSelectionSetPtr() : set;

@@ -18,8 +18,8 @@ public:
   ~HxSkPXMTreeNode() override;
 
   // Empty for a pure grouping node.
-  std::vector<HxSkEntityId> linkedEntities() const { return m_entities; }
-  void linkEntity(const HxSkEntityId& entity) { m_entities.push_back(entity); }
+  std::vector<HxSkEntityId> linkedEntities() const;
+  void linkEntity(const HxSkEntityId& entity);
 
   // The first linked entity that the view shows (its owner model is one of the view's
   // models); with a null view the first linked entity. Null when none.
@@ -72,7 +72,10 @@ private:
   };
   Links& links();
 
-  std::vector<HxSkEntityId> m_entities;
+  // The linked entities in order: almost every drawn node has one, kept in place; a node
+  // with more, or whose first link was null, lists the rest apart.
+  HxSkEntityId m_firstEntity;
+  std::unique_ptr<std::vector<HxSkEntityId>> m_moreEntities;
   std::unique_ptr<Links> m_links;
 };
 

@@ -90,3 +90,31 @@ TEST_F(ModelTreeNode, ParentsAreListedInOrderWhileTheyExist)
   later->addChild(single);
   EXPECT_EQ(single->parentNodes(), std::vector<HxRxModelTreeBaseNodePtr>{later});
 }
+
+// A node's linked entities read back in the order they were linked, a null link kept in its
+// place, and the first of them stands for the node where no view is given.
+TEST_F(ModelTreeNode, LinkedEntitiesKeepTheirOrder)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const HxSkModelId model = db.openObject(HxSk::kForWrite)->createModel(hx("Model"));
+  const auto writable = model.openObject(HxSk::kForWrite);
+  const HxSkEntityId a = writable->appendEntity(hx("A")), b = writable->appendEntity(hx("B"));
+  const struct
+  {
+    const char* name;
+    std::vector<HxSkEntityId> links;
+  } cases[] = {
+      {"none", {}},
+      {"one", {a}},
+      {"two", {a, b}},
+      {"a null link first", {HxSkEntityId(), a, b}},
+      {"a null link between", {b, HxSkEntityId(), a}},
+  };
+  for (const auto& c : cases) {
+    const auto node = HxSkPXMTreeNode::create(hx(c.name), HxRxModelTreeBaseNode::kObject);
+    for (const HxSkEntityId& entity : c.links)
+      node->linkEntity(entity);
+    EXPECT_EQ(node->linkedEntities(), c.links) << c.name;
+    EXPECT_EQ(node->entityInView(HxSkGsViewId()), c.links.empty() ? HxSkEntityId() : c.links.front()) << c.name;
+  }
+}
