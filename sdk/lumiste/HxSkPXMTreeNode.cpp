@@ -25,12 +25,54 @@ std::shared_ptr<HxSkPXMTreeNode> HxSkPXMTreeNode::create(const HxString& caption
 
 HxSkPXMTreeNode::~HxSkPXMTreeNode() = default;
 
+HxSkPXMTreeNode::Links& HxSkPXMTreeNode::links()
+{
+  if (!m_links)
+    m_links = std::make_unique<Links>();
+  return *m_links;
+}
+
+void HxSkPXMTreeNode::setLinkedModel(const HxSkModelId& model)
+{
+  if (linkedModel().isNull() && !model.isNull())
+    links().model = model;
+}
+
+void HxSkPXMTreeNode::setLinkedView(const HxSkGsViewId& view)
+{
+  if (m_links || !view.isNull())
+    links().view = view;
+}
+
+std::vector<HxSkEntityId> HxSkPXMTreeNode::linkedEntities() const
+{
+  std::vector<HxSkEntityId> entities;
+  entities.reserve((m_firstEntity.isNull() ? 0 : 1) + (m_moreEntities ? m_moreEntities->size() : 0));
+  if (!m_firstEntity.isNull())
+    entities.push_back(m_firstEntity);
+  if (m_moreEntities)
+    entities.insert(entities.end(), m_moreEntities->begin(), m_moreEntities->end());
+  return entities;
+}
+
+void HxSkPXMTreeNode::linkEntity(const HxSkEntityId& entity)
+{
+  if (m_firstEntity.isNull() && !m_moreEntities && !entity.isNull()) {
+    m_firstEntity = entity;
+    return;
+  }
+  if (!m_moreEntities)
+    m_moreEntities = std::make_unique<std::vector<HxSkEntityId>>();
+  m_moreEntities->push_back(entity);
+}
+
 HxSkEntityId HxSkPXMTreeNode::entityInView(const HxSkGsViewId& view) const
 {
+  const std::vector<HxSkEntityId> entities = linkedEntities();
   if (view.isNull())
-    return m_entities.empty() ? HxSkEntityId() : m_entities.front();
+    return entities.empty() ? HxSkEntityId() : entities.front();
   const std::vector<HxSkModelId> models = modelsOf(view);
-  for (const HxSkEntityId& entity : m_entities)
+  for (const HxSkEntityId& entity : entities)
     if (shows(models, entity))
       return entity;
   return HxSkEntityId();
@@ -40,7 +82,7 @@ HxSkSelectionSetPtr HxSkPXMTreeNode::selectionInView(const HxSkGsViewId& view) c
 {
   const std::vector<HxSkModelId> models = modelsOf(view);
   HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>());
-  for (const HxSkEntityId& entity : m_entities)
+  for (const HxSkEntityId& entity : linkedEntities())
     if (!entity.isNull() && shows(models, entity))
       set->append(entity, HxSkSubItemPath{{entity}, {}, {}});
   return set->isEmpty() ? HxSkSelectionSetPtr() : set;
@@ -49,7 +91,8 @@ HxSkSelectionSetPtr HxSkPXMTreeNode::selectionInView(const HxSkGsViewId& view) c
 template <class Filter>
 void HxSkPXMTreeNode::takeViewports(const HxSkGsViewId& view, Filter takes)
 {
-  if (m_view.isNull() || view.isNull())
+  const HxSkGsViewId own = linkedView();
+  if (own.isNull() || view.isNull())
     return;
   // The paper views of the device that draw this viewport: the given view itself, or, when
   // the viewport's own view is the given one, the papers around it.
@@ -57,35 +100,38 @@ void HxSkPXMTreeNode::takeViewports(const HxSkGsViewId& view, Filter takes)
     const HxSkSmartPtr<HxSkGsView> paper = paperId.openObject(HxSk::kForWrite);
     std::vector<std::pair<HxSkGsViewId, HxSkViewportDesc>> viewports = paper->getViewportViews();
     const bool draws =
-        std::any_of(viewports.begin(), viewports.end(), [this](const auto& v) { return v.first == m_view; });
-    if (!draws || (paperId != view && m_view != view))
+        std::any_of(viewports.begin(), viewports.end(), [&own](const auto& v) { return v.first == own; });
+    if (!draws || (paperId != view && own != view))
       continue;
     for (auto& [viewport, place] : viewports)
       if (takes(viewport)) {
         paper->removeViewportView(viewport);
-        m_taken.push_back({paperId, viewport, std::move(place)});
+        links().taken.push_back({paperId, viewport, std::move(place)});
       }
   }
 }
 
 void HxSkPXMTreeNode::isolateInView(const HxSkGsViewId& view)
 {
-  takeViewports(view, [this](const HxSkGsViewId& viewport) { return viewport != m_view; });
+  takeViewports(view, [own = linkedView()](const HxSkGsViewId& viewport) { return viewport != own; });
 }
 
 void HxSkPXMTreeNode::hideInView(const HxSkGsViewId& view)
 {
-  takeViewports(view, [this](const HxSkGsViewId& viewport) { return viewport == m_view; });
+  takeViewports(view, [own = linkedView()](const HxSkGsViewId& viewport) { return viewport == own; });
 }
 
 void HxSkPXMTreeNode::restoreViewports()
 {
+  if (!m_links)
+    return;
   // Put back in reverse, so that a viewport taken twice ends where it first sat.
-  for (auto taken = m_taken.rbegin(); taken != m_taken.rend(); ++taken) {
+  std::vector<TakenViewport>& all = m_links->taken;
+  for (auto taken = all.rbegin(); taken != all.rend(); ++taken) {
     HxSkResult result = eHxSkOk;
     const HxSkSmartPtr<HxSkGsView> paper = taken->paper.openObject(HxSk::kForWrite, &result);
     if (!paper.isNull())
       paper->setViewportView(taken->viewport, taken->place);
   }
-  m_taken.clear();
+  all.clear();
 }

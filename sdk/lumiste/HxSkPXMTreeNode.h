@@ -18,8 +18,8 @@ public:
   ~HxSkPXMTreeNode() override;
 
   // Empty for a pure grouping node.
-  std::vector<HxSkEntityId> linkedEntities() const { return m_entities; }
-  void linkEntity(const HxSkEntityId& entity) { m_entities.push_back(entity); }
+  std::vector<HxSkEntityId> linkedEntities() const;
+  void linkEntity(const HxSkEntityId& entity);
 
   // The first linked entity that the view shows (its owner model is one of the view's
   // models); with a null view the first linked entity. Null when none.
@@ -27,17 +27,13 @@ public:
   // The linked entities that the view shows, each whole; null when there are none.
   HxSkSelectionSetPtr selectionInView(const HxSkGsViewId& view) const;
 
-  HxSkModelId linkedModel() const { return m_model; }
+  HxSkModelId linkedModel() const { return m_links ? m_links->model : HxSkModelId(); }
   // Binds a node whose model is still null; a bound node keeps its model.
-  void setLinkedModel(const HxSkModelId& model)
-  {
-    if (m_model.isNull())
-      m_model = model;
-  }
+  void setLinkedModel(const HxSkModelId& model);
 
   // The view of a viewport node, drawn as a viewport of paper views; null for other nodes.
-  HxSkGsViewId linkedView() const { return m_view; }
-  void setLinkedView(const HxSkGsViewId& view) { m_view = view; }
+  HxSkGsViewId linkedView() const { return m_links ? m_links->view : HxSkGsViewId(); }
+  void setLinkedView(const HxSkGsViewId& view);
   // In the paper view given (or, given the viewport's own view, in the papers that draw it),
   // isolating the viewport takes every other viewport out, hiding takes the viewport itself
   // out; restoreViewports puts back what was taken.
@@ -46,8 +42,11 @@ public:
   void restoreViewports() override;
 
   // The node that stands for the same object elsewhere in the tree; null when none.
-  std::shared_ptr<HxSkPXMTreeNode> siblingNode() const { return m_sibling.lock(); }
-  void setSiblingNode(const std::shared_ptr<HxSkPXMTreeNode>& sibling) { m_sibling = sibling; }
+  std::shared_ptr<HxSkPXMTreeNode> siblingNode() const
+  {
+    return m_links ? m_links->sibling.lock() : std::shared_ptr<HxSkPXMTreeNode>();
+  }
+  void setSiblingNode(const std::shared_ptr<HxSkPXMTreeNode>& sibling) { links().sibling = sibling; }
 
 private:
   // Takes the viewports that the filter names out of the papers, remembering where they sat.
@@ -61,11 +60,23 @@ private:
     HxSkViewportDesc place;
   };
 
-  std::vector<HxSkEntityId> m_entities;
-  HxSkModelId m_model;
-  HxSkGsViewId m_view;
-  std::weak_ptr<HxSkPXMTreeNode> m_sibling;
-  std::vector<TakenViewport> m_taken;
+  // What few nodes have: the root's model, a viewport's view, a sibling and the viewports
+  // taken out. Kept apart and made when first set, so that the tens of thousands of object
+  // nodes of a large source file do not each carry them empty.
+  struct Links
+  {
+    HxSkModelId model;
+    HxSkGsViewId view;
+    std::weak_ptr<HxSkPXMTreeNode> sibling;
+    std::vector<TakenViewport> taken;
+  };
+  Links& links();
+
+  // The linked entities in order: almost every drawn node has one, kept in place; a node
+  // with more, or whose first link was null, lists the rest apart.
+  HxSkEntityId m_firstEntity;
+  std::unique_ptr<std::vector<HxSkEntityId>> m_moreEntities;
+  std::unique_ptr<Links> m_links;
 };
 
 using HxSkPXMTreeNodePtr = std::shared_ptr<HxSkPXMTreeNode>;

@@ -1,16 +1,44 @@
 #include "pxm/HxRxModelTreeBaseNode.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <set>
 
+HxRxModelTreeBaseNode::HxRxModelTreeBaseNode(const HxString& caption, int kind) : m_kind(kind)
+{
+  const int length = caption.getLength();
+  const wchar_t* chars = caption.c_str();
+  const bool narrow = length > 0 && std::all_of(chars, chars + length, [](wchar_t c) { return c > 0 && c < 256; });
+  if (!narrow) {
+    m_caption = caption;
+    return;
+  }
+  m_narrowCaption = std::make_unique<char[]>(std::size_t(length) + 1);
+  for (int i = 0; i < length; ++i)
+    m_narrowCaption[std::size_t(i)] = char(static_cast<unsigned char>(chars[i]));
+  m_narrowCaption[std::size_t(length)] = '\0';
+}
+
 HxRxModelTreeBaseNode::~HxRxModelTreeBaseNode() = default;
+
+HxString HxRxModelTreeBaseNode::caption() const
+{
+  if (!m_narrowCaption)
+    return m_caption;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(m_narrowCaption.get());
+  return HxString(std::wstring(bytes, bytes + std::strlen(m_narrowCaption.get())));
+}
 
 std::vector<HxRxModelTreeBaseNodePtr> HxRxModelTreeBaseNode::parentNodes() const
 {
   std::vector<HxRxModelTreeBaseNodePtr> parents;
-  for (const auto& weak : m_parents)
-    if (auto parent = weak.lock())
-      parents.push_back(std::move(parent));
+  if (auto parent = m_parent.lock())
+    parents.push_back(std::move(parent));
+  if (m_moreParents)
+    for (const auto& weak : *m_moreParents)
+      if (auto parent = weak.lock())
+        parents.push_back(std::move(parent));
   return parents;
 }
 
@@ -21,13 +49,22 @@ void HxRxModelTreeBaseNode::addChild(const HxRxModelTreeBaseNodePtr& child)
   if (std::find(m_children.begin(), m_children.end(), child) != m_children.end())
     return;
   m_children.push_back(child);
-  child->m_parents.push_back(weak_from_this());
+  // A first parent gone before any other came is replaced in place: the order of those
+  // that remain is kept.
+  if (child->m_parent.expired() && !child->m_moreParents)
+    child->m_parent = weak_from_this();
+  else {
+    if (!child->m_moreParents)
+      child->m_moreParents = std::make_unique<std::vector<std::weak_ptr<HxRxModelTreeBaseNode>>>();
+    child->m_moreParents->push_back(weak_from_this());
+  }
 }
 
 void HxRxModelTreeBaseNode::shrinkToFit()
 {
   m_children.shrink_to_fit();
-  m_parents.shrink_to_fit();
+  if (m_moreParents)
+    m_moreParents->shrink_to_fit();
   m_properties.shrink_to_fit();
 }
 

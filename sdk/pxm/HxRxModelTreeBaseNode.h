@@ -23,10 +23,10 @@ public:
     kViewport = 4
   };
 
-  HxRxModelTreeBaseNode(const HxString& caption, int kind) : m_caption(caption), m_kind(kind) {}
+  HxRxModelTreeBaseNode(const HxString& caption, int kind);
   virtual ~HxRxModelTreeBaseNode();
 
-  HxString caption() const { return m_caption; }
+  HxString caption() const;
   int kind() const { return m_kind; }
   std::vector<HxRxModelTreeBaseNodePtr> childNodes() const { return m_children; }
   // Every parent that still exists.
@@ -59,12 +59,17 @@ public:
   virtual void restoreViewports() {}
 
 private:
+  // A caption whose every character fits in a byte (most files' names) is kept a byte a
+  // character, NUL-ended; any other stays as given in m_caption, empty otherwise.
+  std::unique_ptr<char[]> m_narrowCaption;
   HxString m_caption;
   int m_kind;
-  std::vector<HxRxModelTreeBaseNodePtr> m_children;
-  std::vector<std::weak_ptr<HxRxModelTreeBaseNode>> m_parents;
-  std::vector<PropertyInfo> m_properties;
   ChildGrouping m_grouping = kNoGrouping;
+  std::vector<HxRxModelTreeBaseNodePtr> m_children;
+  // Almost every node has one parent: it is kept in place, any others apart.
+  std::weak_ptr<HxRxModelTreeBaseNode> m_parent;
+  std::unique_ptr<std::vector<std::weak_ptr<HxRxModelTreeBaseNode>>> m_moreParents;
+  std::vector<PropertyInfo> m_properties;
 };
 
 class HxRxModelTree;

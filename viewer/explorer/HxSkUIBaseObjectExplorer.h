@@ -1,6 +1,7 @@
 #pragma once
 
 #include "explorer/BrowserItemType.h"
+#include "explorer/OnDemandContainer.h"
 #include "kit/HxString.h"
 #include "lumiste/HxSkObjectIds.h"
 #include "lumiste/HxSkSelectionSet.h"
@@ -52,11 +53,12 @@ public:
     // A geometry item meant for wireframe-like display only (else for rendered display).
     bool m_displayModeFlag = false;
     bool m_isGroup = false;
-    std::map<HxSkModelId, QTreeWidgetItem*> m_modelItems;
-    std::map<HxSkBlockId, QTreeWidgetItem*> m_blockItems;
-    std::map<HxSkEntityId, QTreeWidgetItem*> m_entityItems;
-    std::map<HxSkGeometryDataId, QTreeWidgetItem*> m_geometryItems;
-    std::set<HxRxModelTreeBaseNodePtr> m_nodes;
+    // What the items below index, made by the few items that index anything.
+    OnDemandContainer<std::map<HxSkModelId, QTreeWidgetItem*>> m_modelItems;
+    OnDemandContainer<std::map<HxSkBlockId, QTreeWidgetItem*>> m_blockItems;
+    OnDemandContainer<std::map<HxSkEntityId, QTreeWidgetItem*>> m_entityItems;
+    OnDemandContainer<std::map<HxSkGeometryDataId, QTreeWidgetItem*>> m_geometryItems;
+    OnDemandContainer<std::set<HxRxModelTreeBaseNodePtr>> m_nodes;
     QList<HxRxModelTreeBaseNodePtr> m_groupNodes;
   };
 

@@ -35,6 +35,7 @@
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkPointCloudData.h"
 #include "lumiste/HxSkPXMTreeNode.h"
+#include "lumiste/HxSkPXMTreeStorage.h"
 #include "lumiste/HxSkSelectionSet.h"
 #include "lumiste/HxSkShellData.h"
 #include "tools/HxSkUICollisionDetectionResults.h"
@@ -1148,6 +1149,64 @@ TEST_F(MainWindowTest, TheSourceTreesProjectStandsForTheViewsModelAndTheFileItem
   ASSERT_FALSE(chosen.isNull()) << "the file's item selects the project's entities";
   for (const HxSkEntityId& entity : drawn)
     EXPECT_TRUE(chosen->isMember(entity));
+}
+
+// The palette's source tree shows the stored tree as it stands: each node's item names it by
+// its caption, an opened item lists the node's children in order, and choosing a drawn node's
+// item selects its entities in the view.
+TEST_F(MainWindowTest, TheSourceTreeShowsEveryNodeAndItsItemsSelectInTheView)
+{
+  ViewerSettings().setValue("settings/import_params/ifc/dontshow", true);
+  window->importParameters()->ifcParams.setNeedPXMTree(true);
+  ASSERT_TRUE(openAndWait({QStringLiteral(HFN_SAMPLES_DIR "/ifc2x3/xbim_4walls1floorSite.ifc")}).isEmpty());
+  auto* explorer = qobject_cast<HxSkUIPXMObjectTreeExplorer*>(window->findChild<HxSkUIPalettePanel*>()->explorer());
+  ASSERT_NE(explorer, nullptr);
+  HxSkUIBaseView* view = window->currentView();
+  view->setupDevice();
+  QCoreApplication::processEvents();
+  const std::vector<HxSkPXMTreeStorageId> storages =
+      window->viewer()->activeDatabase().openObject()->getPXMTreeStorages();
+  ASSERT_EQ(storages.size(), 1u);
+  const HxRxModelTreeBaseNodePtr stored = storages.front().openObject()->getModelTree()->getRootNode();
+  QTreeWidgetItem* root = explorer->rootItem();
+  ASSERT_NE(root, nullptr);
+  ASSERT_EQ(HxSkUIBaseObjectExplorer::itemData(root)->m_node, stored);
+
+  std::size_t nodes = 0, chosen = 0;
+  std::vector<QTreeWidgetItem*> pending{root};
+  while (!pending.empty()) {
+    QTreeWidgetItem* item = pending.back();
+    pending.pop_back();
+    const auto node = std::dynamic_pointer_cast<HxSkPXMTreeNode>(HxSkUIBaseObjectExplorer::itemData(item)->m_node);
+    ASSERT_NE(node, nullptr);
+    ++nodes;
+    const QString caption = toQString(node->caption());
+    if (item != root)
+      EXPECT_TRUE(item->text(0) == caption || item->text(0).startsWith(caption + " ("))
+          << item->text(0).toStdString() << " for " << caption.toStdString();
+    const std::vector<HxRxModelTreeBaseNodePtr> children = node->childNodes();
+    item->setExpanded(true);
+    QCoreApplication::processEvents();
+    if (!children.empty()) {
+      ASSERT_EQ(std::size_t(item->childCount()), children.size()) << caption.toStdString();
+      for (int i = 0; i < item->childCount(); ++i) {
+        EXPECT_EQ(HxSkUIBaseObjectExplorer::itemData(item->child(i))->m_node, children[std::size_t(i)]);
+        pending.push_back(item->child(i));
+      }
+    }
+    const std::vector<HxSkEntityId> entities = node->linkedEntities();
+    if (item == root || entities.empty())
+      continue;
+    explorer->setCurrentItem(root);
+    explorer->setCurrentItem(item);
+    const HxSkSelectionSetPtr selected = view->highlightedSelectionSet();
+    ASSERT_FALSE(selected.isNull()) << caption.toStdString();
+    for (const HxSkEntityId& entity : entities)
+      EXPECT_TRUE(selected->isMember(entity)) << caption.toStdString();
+    ++chosen;
+  }
+  EXPECT_GE(nodes, 8u) << "the project, site, building, storey and the elements in it";
+  EXPECT_GE(chosen, 5u) << "the four walls and the floor";
 }
 
 // A PDF exported while the collision tool holds its copies and its pair isolated shows the

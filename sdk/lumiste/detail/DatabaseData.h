@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 
 namespace lumiste {
 
@@ -33,9 +34,11 @@ struct DatabaseData
     HxRxModelTreePtr tree;
   };
   std::vector<PxmStorage> pxmStorages;
-  // Change serials: the serial of an object's last change through an opened object.
+  // Change serials: the serial of an object's last change through an opened object. Looked
+  // up by handle only, never walked in order: hashed, an entry takes less than in a tree, and
+  // an import notes one for each object it makes.
   std::uint64_t lastChange = 0;
-  std::map<std::uint64_t, std::uint64_t> changes;
+  std::unordered_map<std::uint64_t, std::uint64_t> changes;
   void noteChange(std::uint64_t handle) { changes[handle] = ++lastChange; }
 };
 

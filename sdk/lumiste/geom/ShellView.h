@@ -84,6 +84,14 @@ public:
     view.m_countless = true;
     return view;
   }
+  static FaceListView triangles(const std::uint8_t* corners, std::size_t triangles)
+  {
+    FaceListView view;
+    view.m_tiny = corners;
+    view.m_size = 4 * triangles;
+    view.m_countless = true;
+    return view;
+  }
 
   // Calls visit(corners, count) for each face in order, corners pointing at its indexes
   // (valid during the call).
@@ -95,6 +103,9 @@ public:
       for (std::size_t t = 0; t < triangles; ++t) {
         if (m_small) {
           const std::int32_t corners[3] = {m_small[3 * t], m_small[3 * t + 1], m_small[3 * t + 2]};
+          visit(corners, std::size_t(3));
+        } else if (m_tiny) {
+          const std::int32_t corners[3] = {m_tiny[3 * t], m_tiny[3 * t + 1], m_tiny[3 * t + 2]};
           visit(corners, std::size_t(3));
         } else {
           visit(m_list + 3 * t, std::size_t(3));
@@ -119,7 +130,7 @@ public:
     if (corner == 0)
       return 3;
     const std::size_t place = 3 * (i >> 2) + corner - 1;
-    return m_small ? std::int32_t(m_small[place]) : m_list[place];
+    return m_small ? std::int32_t(m_small[place]) : m_tiny ? std::int32_t(m_tiny[place]) : m_list[place];
   }
   std::size_t faceCount() const
   {
@@ -132,6 +143,7 @@ public:
 private:
   const std::int32_t* m_list = nullptr;
   const std::uint16_t* m_small = nullptr;
+  const std::uint8_t* m_tiny = nullptr;
   std::size_t m_size = 0;
   bool m_countless = false;
 };

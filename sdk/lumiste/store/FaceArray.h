@@ -10,7 +10,7 @@
 namespace lumiste {
 
 // A shell's face list: per face its corner count, then that many vertex indexes, read as a
-// list of 32-bit values. A list of triangles only is kept as their corners alone, 16 bits
+// list of 32-bit values. A list of triangles only is kept as their corners alone, 8 or 16 bits
 // each where the vertices allow, which reads back as the same values: a count of 3 before
 // each triangle's three corners.
 class FaceArray
@@ -34,7 +34,8 @@ public:
   {
     return m_layout == Layout::List          ? m_list.size()
            : m_layout == Layout::Triangles32 ? m_list.size() / 3 * 4
-                                             : m_small.size() / 3 * 4;
+           : m_layout == Layout::Triangles16 ? m_small.size() / 3 * 4
+                                             : tinyTriangles() * 4;
   }
   bool empty() const { return size() == 0; }
   std::int32_t operator[](std::size_t i) const
@@ -49,8 +50,8 @@ public:
 
   std::vector<std::int32_t> toVector() const;
   FaceListView view() const;
-  // Keeps a list of triangles only as their corners, 16 bits each when every vertex index
-  // fits; any other list stays as it is.
+  // Keeps a list of triangles only as their corners, in 8 or 16 bits each when every vertex
+  // index fits; any other list stays as it is.
   void compact();
   bool isCompact() const { return m_layout != Layout::List; }
   // The bytes the faces take, as kept.
@@ -64,12 +65,20 @@ private:
   {
     List,        // the list as given
     Triangles32, // m_list holds three corners per triangle
-    Triangles16  // m_small holds three corners per triangle
+    Triangles16, // m_small holds three corners per triangle
+    // m_small's bytes hold three corners per triangle, the last byte unused when their count
+    // is odd: a shell record carries no list of its own for them.
+    Triangles8
   };
+
+  std::size_t tinyTriangles() const { return 2 * m_small.size() / 3; }
+  const std::uint8_t* tiny() const { return reinterpret_cast<const std::uint8_t*>(m_small.data()); }
 
   std::int32_t cornerAt(std::size_t i) const
   {
-    return m_layout == Layout::Triangles16 ? std::int32_t(m_small[i]) : m_list[i];
+    return m_layout == Layout::Triangles16  ? std::int32_t(m_small[i])
+           : m_layout == Layout::Triangles8 ? std::int32_t(tiny()[i])
+                                            : m_list[i];
   }
 
   std::vector<std::int32_t> m_list;

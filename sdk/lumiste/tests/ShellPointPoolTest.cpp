@@ -228,7 +228,10 @@ TEST(ShellFaceList, TrianglesKeptAsTheirCornersReadAsTheListGiven)
     bool compact;
     std::size_t bytes;
   } cases[] = {
-      {"a fan of triangles", ring, true, 40 * 3 * 2},
+      {"a fan of triangles", ring, true, 40 * 3 * 1},
+      {"the last 8-bit corner", {3, 0, 255, 1, 3, 255, 0, 1}, true, 6 * 1},
+      {"an odd count of 8-bit corners", {3, 7, 8, 9}, true, 3 * 1 + 1},
+      {"a corner past 8 bits", {3, 0, 1, 2, 3, 2, 1, 256}, true, 6 * 2},
       {"a corner past 16 bits", {3, 0, 1, 2, 3, 2, 1, 65536}, true, 6 * 4},
       {"the last 16-bit corner", {3, 0, 65535, 1}, true, 3 * 2},
       {"a quad among triangles", {3, 0, 1, 2, 4, 0, 1, 2, 3}, false, 9 * 4},

@@ -2,13 +2,13 @@
 
 #include "ge/HxGeMatrix3d.h"
 #include "ge/HxGePlane.h"
+#include "kit/HxString.h"
 #include "lumiste/HxSkObjectIds.h"
 #include "srvis/HxSrVisLightDef.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 // What the device hands the renderer: per entity, batches of triangles, lines and points in
@@ -28,24 +28,27 @@ struct DisplayBatch
     // letter's cell along the baseline and the top of that cell.
     kText
   };
+  // The small members lead, packed together: a large model holds tens of thousands of
+  // batches long after their arrays went to the renderer.
   Kind kind = kTriangles;
-  std::uint32_t color = 0; // 0x00BBGGRR
-  float transparency = 0.0f;
-  std::vector<float> positions;      // x, y, z per vertex
-  std::vector<float> normals;        // per vertex for shaded triangles, else empty
-  std::vector<std::uint32_t> colors; // per vertex (point clouds), else empty
   // The pen of lines and points: a width in pixels (1 or less is thin; points are dots that
   // wide), or one in drawing units where that is above 0; and the render module's predefined
   // dash pattern, repeating in pixels (0 continuous).
-  std::uint16_t lineweight = 0;
-  float worldLineweight = 0.0f;
   std::uint8_t linePattern = 0;
+  std::uint16_t lineweight = 0;
+  std::uint32_t color = 0; // 0x00BBGGRR
+  float transparency = 0.0f;
+  float worldLineweight = 0.0f;
+  std::vector<float> positions;      // x, y, z per vertex
+  std::vector<float> normals;        // per vertex for shaded triangles, else empty
+  std::vector<std::uint32_t> colors; // per vertex (point clouds), else empty
   // Triangles showing an image: its pixels, and u, v per vertex across it.
   std::shared_ptr<const ImagePixels> texture;
   std::vector<float> texCoords;
-  // Text: its letters and its typeface, empty for the default one.
-  std::wstring text;
-  std::wstring typeface;
+  // Text: its letters and its typeface, empty for the default one (shared with the scene's
+  // own texts, not copied).
+  HxString text;
+  HxString typeface;
 
   std::size_t vertexCount() const { return positions.size() / 3; }
   void addPosition(const HxGePoint3d& p) { positions.insert(positions.end(), {float(p.x), float(p.y), float(p.z)}); }
@@ -80,13 +83,8 @@ struct DisplayEntity
   // The entity vectorized, for a view's top-level entities.
   HxSkEntityId source;
   std::uint64_t changeSerial = 0;
-  bool highlighted = false;
   // The device's highlight style it shows in, by index.
   std::uint64_t highlightStyle = 0;
-  // The view's cutting planes cut it (it and its model are sectionable).
-  bool sectionable = true;
-  // The shadows of the view's lights fall on it.
-  bool receivesShadows = true;
   std::vector<DisplayBatch> batches;
   // The blocks it places (an insert's block, sub-inserts), in drawing order after its batches.
   std::vector<DisplayPlacement> placements;
@@ -94,6 +92,12 @@ struct DisplayEntity
   std::uint64_t placedContents = 0;
   // The layers its look read when it was vectorized (a digest of their changes).
   std::uint64_t layersRead = 0;
+  // The flags sit together at the end: a device caches one display per entity it shows.
+  bool highlighted = false;
+  // The view's cutting planes cut it (it and its model are sectionable).
+  bool sectionable = true;
+  // The shadows of the view's lights fall on it.
+  bool receivesShadows = true;
   // Its batches' arrays went into the renderer's metafile and were let go: they hold no
   // vertices until the entity is vectorized into the display again.
   bool released = false;

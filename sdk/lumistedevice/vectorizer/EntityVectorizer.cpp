@@ -548,15 +548,15 @@ void textBatch(const HxSkTextData& text, std::uint32_t color, DisplayEntity& out
   DisplayBatch batch;
   batch.kind = DisplayBatch::kText;
   batch.color = color;
-  batch.text = text.getString().str();
+  batch.text = text.getString();
   double height = text.getTextSize();
   if (const HxSkTextStyleId styleId = text.getTextStyle(); !styleId.isNull()) {
     HxSkSmartPtr<HxSkTextStyle> style = styleId.openObject();
-    batch.typeface = style->getFontName().str();
+    batch.typeface = style->getFontName();
     if (style->getTextSize() > 0.0)
       height = style->getTextSize();
   }
-  const std::size_t letterCount = batch.text.size();
+  const std::size_t letterCount = std::size_t(batch.text.getLength());
   const TextLayout layout = layoutText(text, height, letterCount);
   batch.addPosition(layout.origin);
   batch.addPosition(layout.origin + layout.along * layout.cellWidth);

@@ -1,0 +1,120 @@
+#include "SdkSession.h"
+
+#include "lumiste/HxSkPXMTreeNode.h"
+
+#include <string>
+
+using ModelTreeNode = SdkSession;
+
+// A caption reads back as given, whether it is kept a byte a character or as it came.
+TEST_F(ModelTreeNode, CaptionsReadBackAsGiven)
+{
+  const std::wstring cases[] = {
+      L"",
+      L"IfcWall Basic Wall:Generic - 200mm:183451",
+      L"Caf\u00e9 \u00ff\u00a0\u0001end",                   // the top of the byte range and a control character
+      L"\u0416\u0438\u043b\u043e\u0439 \u0434\u043e\u043c", // beyond a byte
+      L"Tree \U0001F332 house",                             // beyond 16 bits
+      L"A\u0100",                                           // one character just past a byte
+      std::wstring(L"before\0after", 12),                   // a zero inside the text
+  };
+  for (const std::wstring& text : cases) {
+    const HxString given(text.data(), int(text.size()));
+    const auto node = HxSkPXMTreeNode::create(given, HxRxModelTreeBaseNode::kObject);
+    const HxString back = node->caption();
+    ASSERT_EQ(back.getLength(), given.getLength()) << ascii(given);
+    EXPECT_EQ(std::wstring(back.c_str(), std::size_t(back.getLength())), text) << ascii(given);
+    EXPECT_EQ(node->kind(), HxRxModelTreeBaseNode::kObject);
+  }
+}
+
+// What few nodes hold (a model, a view, a sibling) starts null and reads back once set; a
+// model binds once, a view may be cleared again.
+TEST_F(ModelTreeNode, LinksStartNullAndKeepWhatIsSet)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const HxSkModelId first = db.openObject(HxSk::kForWrite)->createModel(hx("First"));
+  const HxSkModelId second = db.openObject(HxSk::kForWrite)->createModel(hx("Second"));
+  const auto node = HxSkPXMTreeNode::create(hx("Node"), HxRxModelTreeBaseNode::kDatabase);
+  const auto other = HxSkPXMTreeNode::create(hx("Other"), HxRxModelTreeBaseNode::kObject);
+  EXPECT_TRUE(node->linkedModel().isNull());
+  EXPECT_TRUE(node->linkedView().isNull());
+  EXPECT_EQ(node->siblingNode(), nullptr);
+
+  node->setLinkedModel(HxSkModelId());
+  EXPECT_TRUE(node->linkedModel().isNull());
+  node->setLinkedModel(first);
+  node->setLinkedModel(second);
+  EXPECT_EQ(node->linkedModel(), first);
+
+  node->setSiblingNode(other);
+  EXPECT_EQ(node->siblingNode(), other);
+  EXPECT_TRUE(other->linkedModel().isNull());
+
+  node->setLinkedView(HxSkGsViewId());
+  EXPECT_TRUE(node->linkedView().isNull());
+  // Restoring a node that took nothing out changes nothing.
+  node->restoreViewports();
+  EXPECT_EQ(node->linkedModel(), first);
+}
+
+// A node may hang under several parents: each one still there is listed, in the order the node
+// was added to them, and a parent gone is left out.
+TEST_F(ModelTreeNode, ParentsAreListedInOrderWhileTheyExist)
+{
+  const auto child = HxSkPXMTreeNode::create(hx("Child"), HxRxModelTreeBaseNode::kObject);
+  EXPECT_TRUE(child->parentNodes().empty());
+  std::vector<HxRxModelTreeBaseNodePtr> parents;
+  for (const char* name : {"A", "B", "C"}) {
+    parents.push_back(HxSkPXMTreeNode::create(hx(name), HxRxModelTreeBaseNode::kObject));
+    parents.back()->addChild(child);
+  }
+  parents.front()->addChild(child); // already a child: listed once
+  EXPECT_EQ(child->parentNodes(), parents);
+
+  parents.erase(parents.begin()); // the first parent goes
+  EXPECT_EQ(child->parentNodes(), parents);
+  const auto later = HxSkPXMTreeNode::create(hx("D"), HxRxModelTreeBaseNode::kObject);
+  later->addChild(child);
+  parents.push_back(later);
+  EXPECT_EQ(child->parentNodes(), parents);
+  EXPECT_EQ(later->childNodes().size(), 1u);
+
+  // An only parent gone leaves room for the next one.
+  const auto single = HxSkPXMTreeNode::create(hx("Single"), HxRxModelTreeBaseNode::kObject);
+  {
+    const auto gone = HxSkPXMTreeNode::create(hx("Gone"), HxRxModelTreeBaseNode::kObject);
+    gone->addChild(single);
+  }
+  EXPECT_TRUE(single->parentNodes().empty());
+  later->addChild(single);
+  EXPECT_EQ(single->parentNodes(), std::vector<HxRxModelTreeBaseNodePtr>{later});
+}
+
+// A node's linked entities read back in the order they were linked, a null link kept in its
+// place, and the first of them stands for the node where no view is given.
+TEST_F(ModelTreeNode, LinkedEntitiesKeepTheirOrder)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const HxSkModelId model = db.openObject(HxSk::kForWrite)->createModel(hx("Model"));
+  const auto writable = model.openObject(HxSk::kForWrite);
+  const HxSkEntityId a = writable->appendEntity(hx("A")), b = writable->appendEntity(hx("B"));
+  const struct
+  {
+    const char* name;
+    std::vector<HxSkEntityId> links;
+  } cases[] = {
+      {"none", {}},
+      {"one", {a}},
+      {"two", {a, b}},
+      {"a null link first", {HxSkEntityId(), a, b}},
+      {"a null link between", {b, HxSkEntityId(), a}},
+  };
+  for (const auto& c : cases) {
+    const auto node = HxSkPXMTreeNode::create(hx(c.name), HxRxModelTreeBaseNode::kObject);
+    for (const HxSkEntityId& entity : c.links)
+      node->linkEntity(entity);
+    EXPECT_EQ(node->linkedEntities(), c.links) << c.name;
+    EXPECT_EQ(node->entityInView(HxSkGsViewId()), c.links.empty() ? HxSkEntityId() : c.links.front()) << c.name;
+  }
+}
