@@ -72,25 +72,15 @@ public:
   explicit FaceListView(const std::vector<std::int32_t>& list) : m_list(list.data()), m_size(list.size()) {}
   static FaceListView triangles(const std::int32_t* corners, std::size_t triangles)
   {
-    FaceListView view(corners, 4 * triangles);
-    view.m_countless = true;
-    return view;
+    return countless(corners, nullptr, nullptr, triangles);
   }
   static FaceListView triangles(const std::uint16_t* corners, std::size_t triangles)
   {
-    FaceListView view;
-    view.m_small = corners;
-    view.m_size = 4 * triangles;
-    view.m_countless = true;
-    return view;
+    return countless(nullptr, corners, nullptr, triangles);
   }
   static FaceListView triangles(const std::uint8_t* corners, std::size_t triangles)
   {
-    FaceListView view;
-    view.m_tiny = corners;
-    view.m_size = 4 * triangles;
-    view.m_countless = true;
-    return view;
+    return countless(nullptr, nullptr, corners, triangles);
   }
 
   // Calls visit(corners, count) for each face in order, corners pointing at its indexes
@@ -141,6 +131,17 @@ public:
   std::size_t size() const { return m_size; }
 
 private:
+  // Triangles kept as their corners alone, in whichever of the widths is given.
+  static FaceListView countless(const std::int32_t* list, const std::uint16_t* small, const std::uint8_t* tiny,
+                                std::size_t triangles)
+  {
+    FaceListView view(list, 4 * triangles);
+    view.m_small = small;
+    view.m_tiny = tiny;
+    view.m_countless = true;
+    return view;
+  }
+
   const std::int32_t* m_list = nullptr;
   const std::uint16_t* m_small = nullptr;
   const std::uint8_t* m_tiny = nullptr;

@@ -4,6 +4,18 @@
 #include <limits>
 
 namespace lumiste {
+namespace {
+
+// Each triangle's three corners of a list of (3, a, b, c) faces, one after the other.
+template <class T>
+void copyCorners(const std::vector<std::int32_t>& list, std::size_t triangles, T* out)
+{
+  for (std::size_t t = 0; t < triangles; ++t)
+    for (std::size_t k = 0; k < 3; ++k)
+      out[3 * t + k] = T(list[4 * t + 1 + k]);
+}
+
+} // namespace
 
 std::vector<std::int32_t> FaceArray::toVector() const
 {
@@ -45,27 +57,20 @@ void FaceArray::compact()
   // A small shell's corners, most of a model's, fit in a byte each.
   if (small && highest <= std::numeric_limits<std::uint8_t>::max()) {
     m_small.assign((3 * triangles + 1) / 2, 0);
-    std::uint8_t* bytes = reinterpret_cast<std::uint8_t*>(m_small.data());
-    for (std::size_t t = 0; t < triangles; ++t)
-      for (std::size_t k = 0; k < 3; ++k)
-        bytes[3 * t + k] = std::uint8_t(m_list[4 * t + 1 + k]);
+    copyCorners(m_list, triangles, reinterpret_cast<std::uint8_t*>(m_small.data()));
     m_list = std::vector<std::int32_t>(); // gives up its capacity too
     m_layout = Layout::Triangles8;
     return;
   }
   if (small) {
     m_small.resize(3 * triangles);
-    for (std::size_t t = 0; t < triangles; ++t)
-      for (std::size_t k = 0; k < 3; ++k)
-        m_small[3 * t + k] = std::uint16_t(m_list[4 * t + 1 + k]);
+    copyCorners(m_list, triangles, m_small.data());
     m_list = std::vector<std::int32_t>(); // gives up its capacity too
     m_layout = Layout::Triangles16;
     return;
   }
   std::vector<std::int32_t> corners(3 * triangles);
-  for (std::size_t t = 0; t < triangles; ++t)
-    for (std::size_t k = 0; k < 3; ++k)
-      corners[3 * t + k] = m_list[4 * t + 1 + k];
+  copyCorners(m_list, triangles, corners.data());
   m_list = std::move(corners);
   m_layout = Layout::Triangles32;
 }
