@@ -62,7 +62,9 @@ public:
   void start(std::size_t items)
   {
     m_instance = &instanceOf<AggrOrdered::AggrOrderedInstance<Item>>(*m_aggr);
-    m_instance->reserve(static_cast<std::uint32_t>(items));
+    // An empty aggregate, "()", takes no buffer: reserving nothing would still make one.
+    if (items)
+      m_instance->reserve(static_cast<std::uint32_t>(items));
     m_array = m_aggr->aggrType() == kArray;
     m_next = m_array ? m_aggr->getLowerBound() : 0;
   }
@@ -94,7 +96,8 @@ public:
   void start(std::size_t items)
   {
     m_instance = &instanceOf<typename H::Instance>(*m_aggr);
-    m_instance->reserve(static_cast<std::uint32_t>(items));
+    if (items)
+      m_instance->reserve(static_cast<std::uint32_t>(items));
   }
   bool push(const Item& item)
   {
