@@ -48,10 +48,10 @@ std::vector<HxSkEntityId> HxSkPXMTreeNode::linkedEntities() const
 {
   std::vector<HxSkEntityId> entities;
   entities.reserve((m_firstEntity.isNull() ? 0 : 1) + (m_moreEntities ? m_moreEntities->size() : 0));
-  if (!m_firstEntity.isNull())
-    entities.push_back(m_firstEntity);
-  if (m_moreEntities)
-    entities.insert(entities.end(), m_moreEntities->begin(), m_moreEntities->end());
+  anyLinkedEntity([&entities](const HxSkEntityId& entity) {
+    entities.push_back(entity);
+    return false;
+  });
   return entities;
 }
 
@@ -68,23 +68,26 @@ void HxSkPXMTreeNode::linkEntity(const HxSkEntityId& entity)
 
 HxSkEntityId HxSkPXMTreeNode::entityInView(const HxSkGsViewId& view) const
 {
-  const std::vector<HxSkEntityId> entities = linkedEntities();
-  if (view.isNull())
-    return entities.empty() ? HxSkEntityId() : entities.front();
-  const std::vector<HxSkModelId> models = modelsOf(view);
-  for (const HxSkEntityId& entity : entities)
-    if (shows(models, entity))
-      return entity;
-  return HxSkEntityId();
+  const std::vector<HxSkModelId> models = view.isNull() ? std::vector<HxSkModelId>() : modelsOf(view);
+  HxSkEntityId found;
+  anyLinkedEntity([&](const HxSkEntityId& entity) {
+    if (!view.isNull() && !shows(models, entity))
+      return false;
+    found = entity;
+    return true;
+  });
+  return found;
 }
 
 HxSkSelectionSetPtr HxSkPXMTreeNode::selectionInView(const HxSkGsViewId& view) const
 {
   const std::vector<HxSkModelId> models = modelsOf(view);
   HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>());
-  for (const HxSkEntityId& entity : linkedEntities())
+  anyLinkedEntity([&](const HxSkEntityId& entity) {
     if (!entity.isNull() && shows(models, entity))
       set->append(entity, HxSkSubItemPath{{entity}, {}, {}});
+    return false;
+  });
   return set->isEmpty() ? HxSkSelectionSetPtr() : set;
 }
 

@@ -71,6 +71,18 @@ private:
     std::vector<TakenViewport> taken;
   };
   Links& links();
+  // Visits the linked entities in order until `visit` answers true; answers whether it did.
+  template <class Visit>
+  bool anyLinkedEntity(Visit visit) const
+  {
+    if (!m_firstEntity.isNull() && visit(m_firstEntity))
+      return true;
+    if (m_moreEntities)
+      for (const HxSkEntityId& entity : *m_moreEntities)
+        if (visit(entity))
+          return true;
+    return false;
+  }
 
   // The linked entities in order: almost every drawn node has one, kept in place; a node
   // with more, or whose first link was null, lists the rest apart.
