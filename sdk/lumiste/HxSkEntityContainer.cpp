@@ -60,8 +60,10 @@ HxSkEntityId HxSkEntityContainer::appendInsert(const HxSkBlockId& block, const H
 
 std::vector<HxSkEntityId> HxSkEntityContainer::getEntities() const
 {
+  const std::vector<Handle>& entities = record().entities;
   std::vector<HxSkEntityId> ids;
-  for (Handle h : record().entities)
+  ids.reserve(entities.size());
+  for (Handle h : entities)
     ids.push_back(makeId<HxSkEntityId>(h));
   return ids;
 }
