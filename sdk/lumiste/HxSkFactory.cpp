@@ -1,7 +1,6 @@
 #include "lumiste/HxSkFactory.h"
 
 #include "lumiste/detail/Factory.h"
-#include "lumiste/detail/FreedMemory.h"
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/Importers.h"
 #include "lumiste/detail/Reporting.h"
@@ -9,6 +8,7 @@
 #include "lumiste/store/LsfReader.h"
 
 #include "kit/HxError.h"
+#include "kit/HxProcessHeap.h"
 
 #include <algorithm>
 #include <chrono>
@@ -178,7 +178,7 @@ HxSkDatabaseId HxSkFactoryId::readFile(const HxString& path, HxSkFilerTimeProfil
     db->partiallyOpened = partial;
     return eHxSkOk;
   });
-  returnFreedMemory();
+  HxProcessHeap::returnFreedPages();
   if (pTiming && !id.isNull())
     pTiming->setLoadingTime(msSince(start));
   return id;
@@ -193,7 +193,7 @@ HxSkDatabaseId HxSkFactoryId::importFile(const HxString& path, HxSkBaseImportPar
   HxSkDatabaseId id = load(wide, HxSkDatabase::kImportedFile, pResult, [&](const std::shared_ptr<DatabaseData>& db) {
     return runImporter(db, wide, pParams, pTiming);
   });
-  returnFreedMemory();
+  HxProcessHeap::returnFreedPages();
   // The import row is what the importer's own stages leave of the whole, so that the rows
   // add up to the time the import took.
   if (pTiming && !id.isNull())

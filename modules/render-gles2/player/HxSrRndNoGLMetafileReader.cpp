@@ -814,6 +814,7 @@ void HxSrRndNoGLMetafileReader::freeRetiredCopies()
   for (void* copy : m_retiredCopies)
     std::free(copy);
   m_retiredCopies.clear();
+  m_freedCopies.noteFreed(m_retiredBytes);
   m_retiredBytes = 0;
 }
 

@@ -8,7 +8,7 @@
 #include "vectorizer/RasterImageDisplay.h"
 
 #include "kit/HxError.h"
-#include "lumiste/detail/FreedMemory.h"
+#include "kit/HxProcessHeap.h"
 #include "lumiste/HxSkDCRect.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
@@ -51,8 +51,6 @@ constexpr std::uint64_t kSelectionId = 13;
 // Marks entity handles among the ids a pick gives, beside metafile ids.
 constexpr std::uint64_t kEntityIdTag = std::uint64_t(1) << 63;
 
-// Freed display arrays are given back to the system in steps of this many bytes.
-constexpr std::size_t kTrimStep = std::size_t(32) << 20;
 // A frame that drew at least this many new metafiles gives back what their upload freed.
 constexpr std::uint64_t kTrimAfterMetafiles = 256;
 
@@ -391,23 +389,20 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
   viewport.entities = std::move(kept);
   viewport.blocks = std::move(keptBlocks);
   // What the displays gave up goes back before the frame draws and the GL takes its buffers.
-  if (m_releasedBytes)
+  if (m_released.pendingBytes())
     returnReleased();
 }
 
 void DeviceRenderer::noteReleased(std::size_t bytes)
 {
-  m_releasedBytes += bytes;
-  if (m_releasedBytes >= kTrimStep)
-    returnReleased();
+  m_released.noteFreed(bytes);
 }
 
 void DeviceRenderer::returnReleased()
 {
   // The displays were filled on the vectorizer's threads, in heap arenas the metafiles and the
   // GL do not allocate from: freed there, the pages would stay mapped beside the new ones.
-  lumiste::returnFreedMemory();
-  m_releasedBytes = 0;
+  m_released.returnNow();
 }
 
 // The scene graph tells the metafiles of one entity from those of others by their owner: the

@@ -6,6 +6,7 @@
 
 #include "ge/HxGeExtents3d.h"
 #include "ge/HxGeMatrix3d.h"
+#include "kit/HxProcessHeap.h"
 #include "kit/HxSmartPtr.h"
 #include "lumiste/HxSkObject.h"
 #include "srvis/HxSrRndLocalRenderModule.h"
@@ -188,8 +189,8 @@ private:
   std::size_t m_stepVertices = kStepVertices;
   bool m_inSteps = false;
   bool m_moreToDraw = false;
-  // Bytes of display arrays freed since the heap last gave pages back.
-  std::size_t m_releasedBytes = 0;
+  // Display arrays freed: their pages go back in steps of 32 MiB.
+  HxProcessHeap::FreedPages m_released{std::size_t(32) << 20};
   bool m_blocksCache = false;
   // Whether the viewports were announced for drawing through scene graphs.
   bool m_drawnThroughSceneGraph = false;
