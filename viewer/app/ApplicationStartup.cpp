@@ -7,6 +7,7 @@
 #include "app/HfnViewerMainWindow.h"
 #include "common/HighDpiResolver.h"
 #include "app/ViewerResources.h"
+#include "kit/HxProcessHeap.h"
 #include "kit/HxStaticData.h"
 #include "lumiste/HxSkFactory.h"
 
@@ -145,6 +146,7 @@ bool enableHighDpi(const ScreenProbe& probe)
 
 int run(int argc, char** argv)
 {
+  HxProcessHeap::limitArenas(kHeapArenas);
   int exitCode = 0;
   if (!displayAvailable(argc, argv) && answeredWithoutWindow(argc, argv, exitCode))
     return exitCode;

@@ -4,7 +4,7 @@
 #include <QSize>
 
 // The program's start-up and shut-down, in their order:
-//  0. a connection of the program's own to the X display is held until the end;
+//  0. the heap's arenas are bounded, before any thread starts; a connection of the program's own to the X display is held until the end;
 //  1. a first application object only reads the screen's physical resolution and size;
 //  2. a second one shows the splash with the version for two seconds, while the first file
 //     named on the command line is imported on a thread of its own;
@@ -25,6 +25,10 @@ struct ScreenProbe
 };
 
 constexpr int kSplashMilliseconds = 2000;
+// The importer's threads, the metafile builders, the scene graph's workers and a software GL's
+// rasterizers would each take a heap arena of their own. Eight keep the viewer's threads as
+// fast, and let memory one of them frees serve the others.
+constexpr int kHeapArenas = 8;
 
 ScreenProbe probeScreen(int& argc, char** argv);
 void showSplash(int& argc, char** argv);

@@ -2,10 +2,12 @@
 // splash; an import dialog is accepted as soon as it shows) and prints, per step of the way to
 // the first drawn frame and to the whole model drawn, the wall and CPU times (the whole
 // process's CPU and the GUI thread's own) and the resident memory.
+#include "app/ApplicationStartup.h"
 #include "app/HfnViewerMainWindow.h"
 #include "app/ThreadWorker.h"
 #include "app/ViewerResources.h"
 #include "common/ViewerSettings.h"
+#include "kit/HxProcessHeap.h"
 #include "kit/HxStaticData.h"
 #include "lumiste/HxSkFactory.h"
 #include "view/HxSkUIBaseView.h"
@@ -113,6 +115,7 @@ int main(int argc, char** argv)
     return 2;
   }
   s_clock.start();
+  HxProcessHeap::limitArenas(ApplicationStartup::kHeapArenas);
   initViewerResources();
   TimedApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Harrowfen"));
