@@ -1,5 +1,6 @@
 #include "kit/HxProcessHeap.h"
 
+#include <chrono>
 #include <cstdlib> // defines __GLIBC__ where the C library is glibc
 #include <cstring>
 
@@ -38,16 +39,25 @@ void limitArenas(int arenas)
 #endif
 }
 
+std::int64_t steadyNanoseconds()
+{
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 void FreedPages::noteFreed(std::size_t bytes)
 {
   m_pending += bytes;
-  if (m_pending >= m_step)
+  if (m_pending >= m_step && m_now() >= m_nextReturn)
     returnNow();
 }
 
 void FreedPages::returnNow()
 {
+  const std::int64_t start = m_now();
   m_return();
+  const std::int64_t end = m_now();
+  m_nextReturn = end + kSpacing * (end - start);
   m_pending = 0;
 }
 

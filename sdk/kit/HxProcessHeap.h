@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "kit/HxKitExport.h"
 
@@ -19,15 +20,24 @@ HXKIT_EXPORT void returnFreedPages();
 // process starts threads, since arenas already made stay.
 HXKIT_EXPORT void limitArenas(int arenas);
 
+// The steady clock's time in nanoseconds.
+HXKIT_EXPORT std::int64_t steadyNanoseconds();
+
 // Counts the bytes freed, and gives the heap's free pages back each time a step of them was
 // freed since the last time: often enough that memory freed on one thread does not pile up
-// while others allocate anew, seldom enough that returning costs nothing measurable.
+// while others allocate anew. Giving back walks every free block of the heap, which takes
+// longer the larger the heap: after each time, the next waits kSpacing times as long as it
+// took, so that returning takes a small share of the time whatever the model's size.
 class HXKIT_EXPORT FreedPages
 {
 public:
   using Return = void (*)();
+  using Now = std::int64_t (*)();
+  static constexpr std::int64_t kSpacing = 20;
 
-  explicit FreedPages(std::size_t step, Return returnPages = &returnFreedPages) : m_step(step), m_return(returnPages) {}
+  explicit FreedPages(std::size_t step, Return returnPages = &returnFreedPages, Now now = &steadyNanoseconds)
+      : m_step(step), m_return(returnPages), m_now(now)
+  {}
 
   void noteFreed(std::size_t bytes);
   // Gives the free pages back now, however little was noted since the last time.
@@ -37,7 +47,9 @@ public:
 private:
   std::size_t m_step;
   Return m_return;
+  Now m_now;
   std::size_t m_pending = 0;
+  std::int64_t m_nextReturn = 0;
 };
 
 } // namespace HxProcessHeap

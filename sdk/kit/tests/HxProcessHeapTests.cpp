@@ -149,32 +149,57 @@ TEST(ProcessHeap, FreedPagesOfAnotherThreadsArenaGoBack)
 #endif
 }
 
+// A clock the test moves, and a return that takes as long as the case says.
+std::int64_t g_clock = 0;
+std::int64_t g_returnTakes = 0;
 int g_returns = 0;
+std::int64_t fakeNow()
+{
+  return g_clock;
+}
 void countReturn()
 {
   ++g_returns;
+  g_clock += g_returnTakes;
 }
 
-TEST(ProcessHeap, FreedPagesGoBackEachTimeAStepWasFreed)
+TEST(ProcessHeap, FreedPagesGoBackEachTimeAStepWasFreedAndNotSoonerThanTheirCostAllows)
 {
+  // Each note frees its bytes a time unit after the one before.
   struct Case
   {
     std::vector<std::size_t> freed;
+    std::int64_t returnTakes;
     int returns;
     std::size_t pending;
   };
   const Case cases[] = {
-      {{}, 0, 0}, {{7}, 0, 7}, {{8}, 1, 0}, {{3, 3, 3}, 1, 0}, {{20}, 1, 0}, {{5, 5, 5, 5}, 2, 0}, {{5, 5, 5}, 1, 5},
+      {{}, 0, 0, 0},
+      {{7}, 0, 0, 7},
+      {{8}, 0, 1, 0},
+      {{3, 3, 3}, 0, 1, 0},
+      {{20}, 0, 1, 0},
+      {{5, 5, 5, 5}, 0, 2, 0},
+      {{5, 5, 5}, 0, 1, 5},
+      // A return that takes a unit waits twenty before the next, while the bytes add up.
+      {{8, 8, 8}, 1, 1, 16},
+      {std::vector<std::size_t>(20, 8), 1, 1, 152},
+      {std::vector<std::size_t>(21, 8), 1, 2, 0},
+      {std::vector<std::size_t>(22, 8), 1, 2, 8},
   };
   for (const Case& c : cases) {
+    g_clock = 0;
     g_returns = 0;
-    HxProcessHeap::FreedPages pages(8, &countReturn);
-    for (std::size_t bytes : c.freed)
+    g_returnTakes = c.returnTakes;
+    HxProcessHeap::FreedPages pages(8, &countReturn, &fakeNow);
+    for (std::size_t bytes : c.freed) {
       pages.noteFreed(bytes);
-    EXPECT_EQ(g_returns, c.returns);
-    EXPECT_EQ(pages.pendingBytes(), c.pending);
+      ++g_clock;
+    }
+    EXPECT_EQ(g_returns, c.returns) << c.freed.size() << " notes";
+    EXPECT_EQ(pages.pendingBytes(), c.pending) << c.freed.size() << " notes";
     pages.returnNow();
-    EXPECT_EQ(g_returns, c.returns + 1) << "returned now, however little was freed";
+    EXPECT_EQ(g_returns, c.returns + 1) << "returned now, however little was freed and however soon";
     EXPECT_EQ(pages.pendingBytes(), 0u);
   }
 }
