@@ -16,7 +16,7 @@ HXKIT_EXPORT void returnFreedPages();
 
 // Bounds the arenas the heap gives the process's threads, unless the environment sets the
 // bound itself. Each thread that allocates takes an arena of its own while there are fewer
-// than eight a core, and what one thread frees the others never reuse. Called before the
+// than eight a core, and what one thread frees the others seldom reuse. Called before the
 // process starts threads, since arenas already made stay.
 HXKIT_EXPORT void limitArenas(int arenas);
 
