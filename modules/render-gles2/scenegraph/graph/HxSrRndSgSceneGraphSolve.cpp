@@ -1,6 +1,7 @@
 // Solving a scene graph: the roots find what the query keeps, the drawing order puts
 // it in play order, and a traverser writes it out.
 #include <chrono>
+#include <unordered_set>
 
 #include "core/HxSrRndSgError.h"
 #include "order/HxSrRndSgProtectedOrderingListIterator.h"
@@ -152,6 +153,8 @@ int HxSrRndSgSceneGraph::traverseOrderingList(HxSrRndSgTraverser* traverser, boo
   if (!traverser || !traverser->beginTraversing(this))
     return 0;
   int result = 1;
+  // A union stands for all its members: it is drawn once, in the place of the first of them.
+  std::unordered_set<const HxSrRndSgRender*> enteredUnions;
   { // the walk's tree lock ends before the traverser completes
     for (HxSrRndSgProtectedOrderingListIterator it(m_drawingOrder.first()); HxSrRndSgRender* r = it.current();
          it.next()) {
@@ -167,6 +170,8 @@ int HxSrRndSgSceneGraph::traverseOrderingList(HxSrRndSgTraverser* traverser, boo
           drawn = r->m_union;
       }
       if (!traverser->filtersAccept(drawn))
+        continue;
+      if (drawn != r && !enteredUnions.insert(drawn).second)
         continue;
       if (!traverser->entrance(drawn)) {
         result = 0;

@@ -83,7 +83,8 @@ struct BalancingTest : ::testing::Test, SceneGraphFixture
     manager.tasksQueue().beginQueueProcessing();
     ASSERT_EQ(manager.tasksQueue().numQueued(), 0u);
   }
-  std::set<uint64_t> solved() { return solvedStreams(graph); }
+  // The streams the solve plays, in order: a union once, however many members it stands for.
+  std::vector<uint64_t> solved() { return solvedStreamOrder(graph); }
   // Copies the render's tree node for a task of the type, as a worker would.
   bool initializeTask(HxSrRndSgTaskSnapshot& snapshot, R* render, int32_t type)
   {
@@ -124,8 +125,8 @@ TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles)
   EXPECT_EQ(trianglesOf(u->m_stream), expected);
   EXPECT_TRUE(u->m_stream->streamFlags() & HxSrRndSgStream::kVisible);
   EXPECT_FALSE(u->m_renderFlags & R::kExplodedUnion);
-  // The union is drawn in its members' place.
-  EXPECT_EQ(solved(), std::set<uint64_t>{id(u->m_stream)});
+  // The union is drawn in its members' place, once for all four.
+  EXPECT_EQ(solved(), std::vector<uint64_t>{id(u->m_stream)});
   // It sits in the list of unions of the node that was balanced, and its tree counts it.
   HxSrRndSgRootNode* node = HxSrRndSgRootNode::nodeOf(renders[0]);
   EXPECT_EQ(HxSrRndSgRootNode::nodeOf(u), node);
@@ -152,7 +153,7 @@ TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles)
     EXPECT_EQ(r->m_union, u);
     EXPECT_TRUE(r->expand()->m_flags & HxSrRndSgExpand::kPurged);
   }
-  EXPECT_EQ(solved(), std::set<uint64_t>{id(u->m_stream)});
+  EXPECT_EQ(solved(), std::vector<uint64_t>{id(u->m_stream)});
 
   // The balancing the leaver queued rewrites the union without the leaver's geometry.
   manager.tasksQueue().beginQueueProcessing();
@@ -172,7 +173,44 @@ TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles)
   EXPECT_EQ(renders[0]->m_union, nullptr);
   EXPECT_FALSE(renders[0]->expand()->m_flags & HxSrRndSgExpand::kPurged);
   EXPECT_EQ(trianglesOf(renders[0]->m_stream), (std::vector<double>{0}));
-  EXPECT_EQ(solved(), std::set<uint64_t>{id(renders[0]->m_stream)});
+  EXPECT_EQ(solved(), std::vector<uint64_t>{id(renders[0]->m_stream)});
+}
+
+// Notes the renders a walk of the drawing order meets, in order.
+class OrderRecorder : public HxSrRndSgTraverser
+{
+public:
+  explicit OrderRecorder(uint32_t mode) : HxSrRndSgTraverser(nullptr, nullptr, mode, nullptr) { addRef(); }
+  HxSrRndSgTraverser* copy(HxSrRndSgQuery*, HxSrRndSgTraverseFilter*, HxSrRndSgTraverser*) const override
+  {
+    return nullptr;
+  }
+  int entrance(HxSrRndSgRender* render) override
+  {
+    met.push_back(render);
+    return 1;
+  }
+  std::vector<const R*> met;
+};
+
+TEST_F(BalancingTest, AWalkOfTheDrawingOrderMeetsAUnionOnceForAllItsMembers)
+{
+  const std::vector<R*> renders = build({9, 9, 9, 9});
+  balance(renders[0]);
+  ASSERT_EQ(graph->numUnions(), 1u);
+  const R* u = renders[0]->m_union;
+  // Every member marked, as a solve leaves them when balancing joins them between its
+  // marking and its walk; and a walk of marked and unmarked renders alike.
+  graph->initializeOrderingQuery(true);
+  for (const bool unmarked : {false, true}) {
+    OrderRecorder walk(HxSrRndSgTraverser::kModeUnions);
+    EXPECT_EQ(graph->traverseOrderingList(&walk, true, unmarked), 1);
+    EXPECT_EQ(walk.met, std::vector<const R*>{u}) << "unmarked too: " << unmarked;
+  }
+  // A walk of single renders meets each member in its place.
+  OrderRecorder single(HxSrRndSgTraverser::kModeSingle);
+  EXPECT_EQ(graph->traverseOrderingList(&single, true, false), 1);
+  EXPECT_EQ(single.met, std::vector<const R*>(renders.begin(), renders.end()));
 }
 
 TEST_F(BalancingTest, ShortStripsJoinAsLists)
@@ -430,7 +468,7 @@ TEST_F(BalancingTest, BalancingFirstTakesTheGeometryOfStubsOutOfTheirUnions)
   ASSERT_TRUE(manager.getExtents(u->m_stream, e));
   EXPECT_EQ(e.minPoint().x, 0.0);
   EXPECT_EQ(e.maxPoint().x, 3.0);
-  EXPECT_EQ(solved(), std::set<uint64_t>{id(u->m_stream)});
+  EXPECT_EQ(solved(), std::vector<uint64_t>{id(u->m_stream)});
 }
 
 TEST_F(BalancingTest, StreamModifierSnapshotsCopyOnlyTheRendersThatAskedForThem)

@@ -12,15 +12,19 @@
 #include "streams/HxSrRndSgStream.h"
 #include "writer/HxSrVisMetafileWriter.h"
 
-struct SceneGraphFixture {
+struct SceneGraphFixture
+{
   SceneGraphFixture() { graph = manager.createSceneGraph(); }
-  ~SceneGraphFixture() {
+  ~SceneGraphFixture()
+  {
     manager.destroySceneGraphs();
-    for (auto& s : streams) manager.detachStreamExpand(s.get());
+    for (auto& s : streams)
+      manager.detachStreamExpand(s.get());
   }
 
   // A stream with the box; the fixture keeps one reference to it.
-  HxSrRndSgStream* addStream(const HxGeExtents3d& box = HxGeExtents3d({0, 0, 0}, {1, 1, 1}), uint16_t flags = 0) {
+  HxSrRndSgStream* addStream(const HxGeExtents3d& box = HxGeExtents3d({0, 0, 0}, {1, 1, 1}), uint16_t flags = 0)
+  {
     streams.emplace_back(new HxSrRndSgStream());
     HxSrRndSgStream* s = streams.back().get();
     s->addRef();
@@ -31,18 +35,23 @@ struct SceneGraphFixture {
   static uint64_t id(const HxSrRndSgStream* s) { return reinterpret_cast<uint64_t>(s); }
 
   // The streams of the drawing order, first to last.
-  std::vector<HxSrRndSgStream*> order() const {
+  std::vector<HxSrRndSgStream*> order() const
+  {
     std::vector<HxSrRndSgStream*> out;
-    for (HxSrRndSgRender* r = graph->drawingOrder().first(); r; r = r->m_orderNext) out.push_back(r->m_stream);
+    for (HxSrRndSgRender* r = graph->drawingOrder().first(); r; r = r->m_orderNext)
+      out.push_back(r->m_stream);
     return out;
   }
-  std::vector<float> keys() const {
+  std::vector<float> keys() const
+  {
     std::vector<float> out;
-    for (HxSrRndSgRender* r = graph->drawingOrder().first(); r; r = r->m_orderNext) out.push_back(r->m_depthKey);
+    for (HxSrRndSgRender* r = graph->drawingOrder().first(); r; r = r->m_orderNext)
+      out.push_back(r->m_depthKey);
     return out;
   }
 
-  struct Release {
+  struct Release
+  {
     void operator()(HxSrRndSgStream* s) const { s->release(); }
   };
   HxSrRndSgSceneGraphGlobal manager;
@@ -50,20 +59,30 @@ struct SceneGraphFixture {
   std::vector<std::unique_ptr<HxSrRndSgStream, Release>> streams;
 };
 
-// The streams a whole-scene ordering solve writes, through the filter when one is given.
-inline std::set<uint64_t> solvedStreams(HxSrRndSgSceneGraph* graph, HxSrRndSgTraverseFilter* filter = nullptr) {
+// The streams a whole-scene ordering solve writes, in play order, through the filter when one
+// is given.
+inline std::vector<uint64_t> solvedStreamOrder(HxSrRndSgSceneGraph* graph, HxSrRndSgTraverseFilter* filter = nullptr)
+{
   HxSrRndSgRef<HxSrRndSgQuery> query(new HxSrRndSgQuery());
   graph->solveSceneGraph(query.get(), HxSrRndSgSceneGraph::kOrderingQuery, filter);
   uint32_t n = 0;
   const uint64_t* words = graph->getRenderStream(&n);
-  std::set<uint64_t> out;
+  std::vector<uint64_t> out;
   for (uint32_t i = 0; i < n; ++i)
-    if (words[i] > HxSrRndSgSceneGraph::kLargestCode) out.insert(words[i]);
+    if (words[i] > HxSrRndSgSceneGraph::kLargestCode)
+      out.push_back(words[i]);
   return out;
 }
 
+inline std::set<uint64_t> solvedStreams(HxSrRndSgSceneGraph* graph, HxSrRndSgTraverseFilter* filter = nullptr)
+{
+  const std::vector<uint64_t> order = solvedStreamOrder(graph, filter);
+  return {order.begin(), order.end()};
+}
+
 // A visible stream of the scene drawing one triangle at the box's corner in the colour given.
-inline HxSrRndSgStream* triangleStream(SceneGraphFixture& scene, const HxGeExtents3d& box, uint8_t red) {
+inline HxSrRndSgStream* triangleStream(SceneGraphFixture& scene, const HxGeExtents3d& box, uint8_t red)
+{
   HxSrRndSgStream* s = scene.addStream(box, HxSrRndSgStream::kVisible);
   HxSrVisMetafileWriter w;
   w.beginWriting(s, false);
