@@ -12,7 +12,7 @@ namespace HxProcessHeap {
 
 namespace {
 
-bool environmentBoundsArenas()
+[[maybe_unused]] bool environmentBoundsArenas()
 {
   const char* tunables = std::getenv("GLIBC_TUNABLES");
   return std::getenv("MALLOC_ARENA_MAX") || (tunables && std::strstr(tunables, "arena_max"));
