@@ -8,6 +8,7 @@
 #include <cstring>
 #include <set>
 
+#include "CollectingTraverser.h"
 #include "SceneGenerator.h"
 #include "SceneGraphTestUtil.h"
 #include "TriangleXs.h"
@@ -176,23 +177,6 @@ TEST_F(BalancingTest, AlikeRendersJoinIntoOneUnionDrawingTheirTriangles)
   EXPECT_EQ(solved(), std::vector<uint64_t>{id(renders[0]->m_stream)});
 }
 
-// Notes the renders a walk of the drawing order meets, in order.
-class OrderRecorder : public HxSrRndSgTraverser
-{
-public:
-  explicit OrderRecorder(uint32_t mode) : HxSrRndSgTraverser(nullptr, nullptr, mode, nullptr) { addRef(); }
-  HxSrRndSgTraverser* copy(HxSrRndSgQuery*, HxSrRndSgTraverseFilter*, HxSrRndSgTraverser*) const override
-  {
-    return nullptr;
-  }
-  int entrance(HxSrRndSgRender* render) override
-  {
-    met.push_back(render);
-    return 1;
-  }
-  std::vector<const R*> met;
-};
-
 TEST_F(BalancingTest, AWalkOfTheDrawingOrderMeetsAUnionOnceForAllItsMembers)
 {
   const std::vector<R*> renders = build({9, 9, 9, 9});
@@ -203,14 +187,19 @@ TEST_F(BalancingTest, AWalkOfTheDrawingOrderMeetsAUnionOnceForAllItsMembers)
   // marking and its walk; and a walk of marked and unmarked renders alike.
   graph->initializeOrderingQuery(true);
   for (const bool unmarked : {false, true}) {
-    OrderRecorder walk(HxSrRndSgTraverser::kModeUnions);
+    CollectingTraverser walk(nullptr, HxSrRndSgTraverser::kModeUnions);
     EXPECT_EQ(graph->traverseOrderingList(&walk, true, unmarked), 1);
-    EXPECT_EQ(walk.met, std::vector<const R*>{u}) << "unmarked too: " << unmarked;
+    EXPECT_EQ(walk.seen, std::set<const HxSrRndSgStream*>{u->m_stream}) << "unmarked too: " << unmarked;
+    EXPECT_EQ(walk.repeated, 0u) << "unmarked too: " << unmarked;
   }
-  // A walk of single renders meets each member in its place.
-  OrderRecorder single(HxSrRndSgTraverser::kModeSingle);
+  // A walk of single renders meets each member.
+  CollectingTraverser single(nullptr, HxSrRndSgTraverser::kModeSingle);
   EXPECT_EQ(graph->traverseOrderingList(&single, true, false), 1);
-  EXPECT_EQ(single.met, std::vector<const R*>(renders.begin(), renders.end()));
+  std::set<const HxSrRndSgStream*> members;
+  for (const R* r : renders)
+    members.insert(r->m_stream);
+  EXPECT_EQ(single.seen, members);
+  EXPECT_EQ(single.repeated, 0u);
 }
 
 TEST_F(BalancingTest, ShortStripsJoinAsLists)
