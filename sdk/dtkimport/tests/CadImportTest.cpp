@@ -2,6 +2,7 @@
 // on two layers, a trimmed IGES surface, their units, facet resolutions, and cut or damaged
 // copies of them.
 #include "CadImportFixture.h"
+#include "StepAssemblyText.h"
 
 #include "lumiste/HxSkImportProgress.h"
 #include "lumiste/HxSkPXMTreeStorage.h"
@@ -98,6 +99,48 @@ TEST_F(CadImport, AnAssemblyKeepsItsPartsNamesColoursLayersAndPlacements)
   EXPECT_NE(std::find(layers.begin(), layers.end(), "Pins"), layers.end());
   // Without the source-model tree asked for, none is stored.
   EXPECT_TRUE(db.openObject()->getPXMTreeStorages().empty());
+}
+
+// Tolerances, datums and their presentation (AP242's PMI) draw nothing here and are not
+// read: the file keeps its parts as they are without them.
+TEST_F(CadImport, AnAp242FileWithPmiKeepsItsParts)
+{
+  const std::string pmi = "#700 = SHAPE_ASPECT('top','',#30,.T.);\n"
+                          "#701 = FLATNESS_TOLERANCE('flat','',#702,#700);\n"
+                          "#702 = LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(0.1),#24);\n"
+                          "#703 = GEOMETRIC_ITEM_SPECIFIC_USAGE('','',#700,#36,#39);\n"
+                          "#704 = DATUM_FEATURE('A','',#30,.T.);\n"
+                          "#705 = DATUM('A','',#30,.F.,'A');\n"
+                          "#706 = SHAPE_ASPECT_RELATIONSHIP('','',#704,#705);\n"
+                          "#708 = DATUM_SYSTEM('','',#30,.F.,(#709));\n"
+                          "#709 = DATUM_REFERENCE_COMPARTMENT('','',#30,.F.,#705,$);\n"
+                          "#710 = PERPENDICULARITY_TOLERANCE('perp','',#702,#700,(#708));\n"
+                          "#711 = DIMENSIONAL_SIZE(#700,'diameter');\n"
+                          "#720 = DRAUGHTING_MODEL('',(#721,#11),#23);\n"
+                          "#721 = ANNOTATION_CURVE_OCCURRENCE('frame',(#722),#723);\n"
+                          "#722 = PRESENTATION_STYLE_ASSIGNMENT(());\n"
+                          "#723 = POLYLINE('',(#12,#16));\n"
+                          "#724 = DRAUGHTING_MODEL_ITEM_ASSOCIATION('','',#701,#720,#721);\n"
+                          "#725 = TESSELLATED_ANNOTATION_OCCURRENCE('note',(#722),#726);\n"
+                          "#726 = TESSELLATED_GEOMETRIC_SET('',(#727));\n"
+                          "#727 = TESSELLATED_CURVE_SET('',#728,((1,2)));\n"
+                          "#728 = COORDINATES_LIST('',2,((0.,0.,0.),(1.,1.,1.)));\n"
+                          "#729 = DRAUGHTING_MODEL_ITEM_ASSOCIATION('','',#700,#720,#725);\n"
+                          "ENDSEC;\nEND-ISO-10303-21;";
+  std::string text = replaced(readText(kAssembly), "ENDSEC;\nEND-ISO-10303-21;", pmi);
+  text = replaced(text, "AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }",
+                  "AP242_MANAGED_MODEL_BASED_3D_ENGINEERING_MIM_LF { 1 0 10303 442 1 1 4 }");
+  HxSkMCADImportParams params;
+  params.setNeedPXMTree(true);
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(writeTemp(text, ".stp"), params, result);
+  ASSERT_FALSE(db.isNull());
+  EXPECT_EQ(result, eHxSkOk) << narrow(db.openObject()->getImportWarnings());
+  const auto scene = entities(db);
+  ASSERT_EQ(scene.size(), 2u);
+  EXPECT_EQ(named(scene, "Red block").triangles, 12u);
+  EXPECT_EQ(named(scene, "Red block").layer, "Blocks");
+  EXPECT_EQ(textProperty(storedTree(db), "Format"), "STEP AP242 (AP242_MANAGED_MODEL_BASED_3D_ENGINEERING_MIM_LF)");
 }
 
 TEST_F(CadImport, TheAssemblyTreeBecomesTheSourceModelTree)
@@ -258,6 +301,14 @@ TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
       {writeTemp("solid nothing\nendsolid\n", ".step"), eHxSkBadFileFormat, "it is no STEP file"},
       {writeTemp("", ".igs"), eHxSkBadFileFormat, "it is no IGES file"},
       {"/nonexistent/part.stp", eHxSkCantOpenFile, "does not exist"},
+      {writeTemp(replaced(step, "#24 = ( LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.MILLI.,.METRE.) );",
+                          "#24 = ( CONVERSION_BASED_UNIT('furlong',#600) LENGTH_UNIT() NAMED_UNIT(#601) );\n"
+                          "#600 = LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E308),#602);\n"
+                          "#601 = DIMENSIONAL_EXPONENTS(1.,0.,0.,0.,0.,0.,0.);\n"
+                          "#602 = ( LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.MILLI.,.METRE.) );"),
+                 ".step"),
+       eHxSkDamagedFile,
+       "STEP: the length unit \"furlong\" (#24 at line 39) is 1e+308 times its base unit; no length can be read in it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -409,7 +460,6 @@ TEST_F(CadImport, PartsWithoutAColourTakeTheirLayers)
 TEST_F(CadImport, WhatOpenCascadeCannotReadIsLeftOutAndNamed)
 {
   const std::string step = readText(kAssembly);
-  const std::string milli = "#24 = ( LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.MILLI.,.METRE.) );";
   struct Case
   {
     std::string path;
@@ -428,13 +478,10 @@ TEST_F(CadImport, WhatOpenCascadeCannotReadIsLeftOutAndNamed)
       {writeTemp(replaced(step, "#47 = CARTESIAN_POINT('',(0.,0.,10.));", "#47 = CARTESIAN_POINT('',(0.,0.,1.E300));"),
                  ".step"),
        1, "STEP: the part \"Red block\" is left out: it draws nothing"},
-      {writeTemp(replaced(step, milli,
-                          "#24 = ( CONVERSION_BASED_UNIT('furlong',#600) LENGTH_UNIT() NAMED_UNIT(#601) );\n"
-                          "#600 = LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E308),#602);\n"
-                          "#601 = DIMENSIONAL_EXPONENTS(1.,0.,0.,0.,0.,0.,0.);\n"
-                          "#602 = ( LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.MILLI.,.METRE.) );"),
-                 ".step"),
-       0, "furlong"},
+      {writeTemp(StepAssemblyText::wide(1500), ".step"), 1000,
+       "STEP: \"Grid\" (product definition #6075 at line 6082) places 1500 components; Open CASCADE's assembly transfer "
+       "takes minutes over so many, so the first 1000 "
+       "placements are read and 500 left out"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
