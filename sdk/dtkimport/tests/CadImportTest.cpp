@@ -5,10 +5,15 @@
 #include "StepAssemblyText.h"
 
 #include "lumiste/HxSkImportProgress.h"
+#include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkPXMTreeStorage.h"
+
+#include <gp_Ax1.hxx>
+#include <gp_Ax2.hxx>
 
 #include <chrono>
 #include <cmath>
+#include <map>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -375,8 +380,13 @@ TEST_F(CadImport, ProgressRisesPartByPartToAHundred)
   EXPECT_EQ(listener.heard.front(), 0);
   EXPECT_EQ(listener.heard.back(), 100);
   EXPECT_TRUE(std::is_sorted(listener.heard.begin(), listener.heard.end()));
-  // One report after the read, one per placed part (18), one at the end.
-  EXPECT_EQ(listener.heard.size(), 1u + 1u + 18u + 1u);
+  // One report after the read, one per entity of the model (a part, or an insert of a part
+  // placed more than once), one at the end.
+  std::size_t modelEntities = 0;
+  for (const HxSkModelId& model : db.openObject()->getModels())
+    modelEntities += model.openObject()->getEntities().size();
+  EXPECT_EQ(listener.heard.size(), 1u + 1u + modelEntities + 1u);
+  EXPECT_EQ(entities(db).size(), 18u);
 }
 
 // Files damaged inside (characters changed, lines dropped or repeated, as a bad copy or a
@@ -455,6 +465,37 @@ TEST_F(CadImport, PartsWithoutAColourTakeTheirLayers)
   hxSkGetFactory().removeDatabase(db);
 }
 
+// An insert places its block as the part's placement does: turned about any axis, scaled,
+// mirrored, or with its z axis turned over.
+TEST_F(CadImport, AnInsertPlacesItsBlockAsThePlacementDoes)
+{
+  std::vector<gp_Trsf> placements(6);
+  placements[1].SetRotation(gp_Ax1(gp_Pnt(1, 2, 3), gp_Dir(1, -2, 0.5)), 1.1);
+  placements[2].SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)), kPi);
+  placements[3].SetMirror(gp_Ax2(gp_Pnt(0, 0, 5), gp_Dir(0, 1, 1)));
+  placements[4].SetScale(gp_Pnt(3, 0, 0), 2.5);
+  placements[5].SetTranslation(gp_Vec(10, -4, 7));
+  placements[5].Multiply(placements[1]);
+  HxSkDatabaseId db = hxSkGetFactory().createDatabase();
+  {
+    const auto database = db.openObject(HxSk::kForWrite);
+    dtkimport::CadSceneWriter writer(*database, "m", false, 1.0);
+    const HxSkBlockId block = writer.createBlock("b");
+    for (const gp_Trsf& placement : placements) {
+      const HxSkEntityId id = writer.place("i", block, placement, {}, HxSkBlockId());
+      const HxGeMatrix3d transform = id.openObjectAsInsert()->getBlockTransform();
+      for (const gp_Pnt& p : {gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(0, 1, 0), gp_Pnt(0, 0, 1), gp_Pnt(2, -3, 4)}) {
+        const gp_Pnt expected = p.Transformed(placement);
+        const HxGePoint3d got = transform.transformPoint(HxGePoint3d(p.X(), p.Y(), p.Z()));
+        EXPECT_NEAR(got.x, expected.X(), 1e-9);
+        EXPECT_NEAR(got.y, expected.Y(), 1e-9);
+        EXPECT_NEAR(got.z, expected.Z(), 1e-9);
+      }
+    }
+  }
+  hxSkGetFactory().removeDatabase(db);
+}
+
 // Files Open CASCADE would crash or hang on, or refuse whole for one bad record: the import
 // leaves out what it must, says so, and keeps the rest, within seconds.
 TEST_F(CadImport, WhatOpenCascadeCannotReadIsLeftOutAndNamed)
@@ -479,7 +520,8 @@ TEST_F(CadImport, WhatOpenCascadeCannotReadIsLeftOutAndNamed)
                  ".step"),
        1, "STEP: the part \"Red block\" is left out: it draws nothing"},
       {writeTemp(StepAssemblyText::wide(1500), ".step"), 1000,
-       "STEP: \"Grid\" (product definition #6075 at line 6082) places 1500 components; Open CASCADE's assembly transfer "
+       "STEP: \"Grid\" (product definition #6075 at line 6082) places 1500 components; Open CASCADE's assembly "
+       "transfer "
        "takes minutes over so many, so the first 1000 "
        "placements are read and 500 left out"},
   };
@@ -533,6 +575,105 @@ TEST_F(CadImport, TheFilesUnitAndSubShapeLayersReachTheScene)
   ASSERT_FALSE(db.isNull());
   EXPECT_EQ(named(entities(db), "Blue pin").layer, "Pins");
   hxSkGetFactory().removeDatabase(db);
+}
+
+// How many parts a container places, through its inserts at any depth, each block counted
+// once.
+std::size_t placedParts(const std::vector<HxSkEntityId>& ids, std::map<std::uint64_t, std::size_t>& blocks)
+{
+  std::size_t count = 0;
+  for (const HxSkEntityId& id : ids) {
+    if (id.getType() != kHxSkInsert) {
+      ++count;
+      continue;
+    }
+    const HxSkBlockId block = id.openObjectAsInsert()->getBlock();
+    const auto found = blocks.find(block.getHandle());
+    count += found != blocks.end()
+                 ? found->second
+                 : (blocks[block.getHandle()] = placedParts(block.openObject()->getEntities(), blocks));
+  }
+  return count;
+}
+
+// A part or assembly placed more than once is drawn once, as a block, and placed by inserts:
+// the scene grows with the file, not with its placements, and stays where the file puts it.
+TEST_F(CadImport, PartsPlacedManyTimesAreDrawnOnceAndPlaced)
+{
+  struct Case
+  {
+    std::string path;
+    bool tree;
+    std::size_t modelEntities, blocks, parts, partEntities;
+    double length; // along x
+    std::string warning;
+  };
+  const std::string deep = writeTemp(StepAssemblyText::deep(20), ".step");
+  const Case cases[] = {
+      {writeTemp(StepAssemblyText::wide(300), ".step"), false, 300, 1, 300, 1, 2.0 * 17 + 1, ""},
+      // Two of each sub-assembly, 20 levels deep: 2^20 cubes in a row.
+      {deep, false, 2, 20, 1u << 20, 1, std::ldexp(1.0, 21) - 1, ""},
+      {deep, true, 2, 20, 1u << 20, 1, std::ldexp(1.0, 21) - 1,
+       "STEP: the source-model tree lists the first 50000 placements of 1048576 parts"},
+      {sampleFile("pythonocc-demos/as1-oc-214.stp"), true, 0, 0, 18, 0, 200.0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + (c.tree ? " with its tree" : ""));
+    const auto start = std::chrono::steady_clock::now();
+    HxSkMCADImportParams params;
+    params.setNeedPXMTree(c.tree);
+    HxSkResult result = eHxSkImportFailed;
+    HxSkDatabaseId db = import(c.path, params, result);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+    const auto database = db.openObject();
+    const std::vector<HxSkEntityId> top = database->getModels().front().openObject()->getEntities();
+    std::map<std::uint64_t, std::size_t> blocks;
+    EXPECT_EQ(placedParts(top, blocks), c.parts);
+    if (c.modelEntities > 0) {
+      EXPECT_EQ(top.size(), c.modelEntities);
+      EXPECT_EQ(database->getBlocks().size(), c.blocks);
+      // The cube's faces are stored once, in the innermost block.
+      std::size_t partEntities = 0;
+      for (const HxSkBlockId& block : database->getBlocks())
+        for (const HxSkEntityId& e : block.openObject()->getEntities())
+          partEntities += e.getType() != kHxSkInsert;
+      EXPECT_EQ(partEntities, c.partEntities);
+    }
+    const HxGeExtents3d extents = database->getExtents();
+    EXPECT_NEAR(extents.maxPoint().x - extents.minPoint().x, c.length, 1e-6 * c.length);
+    const std::string warnings = narrow(database->getImportWarnings());
+    if (c.warning.empty())
+      EXPECT_EQ(result, eHxSkOk) << warnings;
+    else
+      EXPECT_NE(warnings.find(c.warning), std::string::npos) << warnings;
+    if (c.tree) {
+      // Every node of a placement inside a shared part or assembly links the insert that shows it.
+      const HxRxModelTreeBaseNodePtr root = storedTree(db);
+      ASSERT_TRUE(root);
+      std::vector<HxRxModelTreeBaseNodePtr> pending{root};
+      std::size_t nodes = 0, linkedParts = 0;
+      while (!pending.empty()) {
+        const HxRxModelTreeBaseNodePtr node = pending.back();
+        pending.pop_back();
+        nodes += node != root;
+        const auto part = std::static_pointer_cast<HxSkPXMTreeNode>(node);
+        if (textProperty(node, "ClassName") == "Part") {
+          ASSERT_EQ(part->linkedEntities().size(), 1u);
+          EXPECT_NE(std::find(top.begin(), top.end(), part->linkedEntities().front()), top.end());
+          ++linkedParts;
+        }
+        for (const HxRxModelTreeBaseNodePtr& child : node->childNodes())
+          pending.push_back(child);
+      }
+      // Past its budget the tree stops; below it every placed part has its node.
+      if (c.warning.empty())
+        EXPECT_EQ(linkedParts, c.parts);
+      else
+        EXPECT_EQ(nodes, 50000u);
+    }
+    hxSkGetFactory().removeDatabase(db);
+  }
 }
 
 } // namespace
