@@ -90,6 +90,22 @@ std::string nothingDrawn(const ShapeMesh& mesh)
   return "its faces gave no triangles";
 }
 
+// "face 3" or "faces 1, 4 and 6" (of the part, in its order).
+std::string facesText(const std::vector<int>& faces)
+{
+  std::string text = faces.size() == 1 ? "face " : "faces ";
+  for (std::size_t i = 0; i < faces.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == faces.size() ? " and " : ", ") + std::to_string(faces[i]);
+  return text;
+}
+
+std::string secondsText(double seconds)
+{
+  char text[32];
+  std::snprintf(text, sizeof text, "%g s", seconds);
+  return text;
+}
+
 } // namespace
 
 AssemblyWalker::AssemblyWalker(const CadDocument& cad, CadSceneWriter& writer, double facetResolution,
@@ -170,7 +186,17 @@ const AssemblyWalker::PartCut& AssemblyWalker::cutOf(const TDF_Label& part)
   PartCut cut;
   cut.tessellation = tessellationFor(shape, m_facetResolution);
   cut.colors = subShapeColors(part);
-  meshShape(shape, cut.tessellation);
+  const MeshOutcome outcome = meshShape(shape, cut.tessellation);
+  std::string name = nameOf(part);
+  if (name.empty())
+    name = "Part";
+  if (!outcome.coarsened.empty())
+    m_failedParts.push_back("\"" + name + "\" is cut coarsely: meshing " + facesText(outcome.coarsened) +
+                            " as finely as asked would take more than " + secondsText(kMeshSecondsPerPart));
+  if (!outcome.leftOut.empty())
+    m_failedParts.push_back("\"" + name + "\" is drawn without " + facesText(outcome.leftOut) +
+                            ": even a coarse mesh of them would take more than " +
+                            secondsText(kMeshSecondsPerPart / 10.0) + " each");
   return m_cuts.emplace(entry, std::move(cut)).first->second;
 }
 

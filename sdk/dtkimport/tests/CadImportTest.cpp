@@ -3,11 +3,18 @@
 // copies of them.
 #include "CadImportFixture.h"
 #include "StepAssemblyText.h"
+#include "document/CadDocument.h"
+#include "io/OcctSession.h"
 
 #include "lumiste/HxSkImportProgress.h"
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkPXMTreeStorage.h"
 
+#include <BRepTools.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TopExp_Explorer.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
 
@@ -673,6 +680,47 @@ TEST_F(CadImport, PartsPlacedManyTimesAreDrawnOnceAndPlaced)
         EXPECT_EQ(nodes, 50000u);
     }
     hxSkGetFactory().removeDatabase(db);
+  }
+}
+
+// A coil of three turns (a circle swept along a helix by Open CASCADE's pipe shell, written as
+// IGES by it) asks for many triangles at the finest facet resolution. Given less time than
+// that takes, the faces left uncut are cut coarsely or left out, and the mesher stops in time.
+TEST_F(CadImport, FacesThatTakeTooLongToMeshAreCutCoarselyOrLeftOut)
+{
+  const dtkimport::OcctSession session;
+  const dtkimport::CadDocument cad = dtkimport::readCadDocument(dataFile("coil.igs"));
+  TDF_LabelSequence roots;
+  XCAFDoc_DocumentTool::ShapeTool(cad.document->Main())->GetFreeShapes(roots);
+  ASSERT_EQ(roots.Length(), 1);
+  const TopoDS_Shape coil = XCAFDoc_ShapeTool::GetShape(roots.First());
+  std::size_t faces = 0;
+  for (TopExp_Explorer it(coil, TopAbs_FACE); it.More(); it.Next())
+    ++faces;
+  struct Case
+  {
+    double resolution, seconds;
+    bool withinTime;
+  };
+  for (const Case& c : {Case{1.0, 60.0, true}, Case{0.01, 0.05, false}}) {
+    SCOPED_TRACE(c.resolution);
+    BRepTools::Clean(coil);
+    const auto start = std::chrono::steady_clock::now();
+    const dtkimport::MeshOutcome outcome =
+        dtkimport::meshShape(coil, dtkimport::tessellationFor(coil, c.resolution), c.seconds);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::size_t uncut = outcome.coarsened.size() + outcome.leftOut.size();
+    if (c.withinTime) {
+      EXPECT_EQ(uncut, 0u);
+      continue;
+    }
+    EXPECT_GT(uncut, 0u);
+    EXPECT_LE(uncut, faces);
+    // The whole time, then a tenth of it for each face cut again, and the mesher's last step.
+    EXPECT_LT(took, c.seconds * (1.0 + 0.1 * faces) + 1.0);
+    const dtkimport::ShapeMesh mesh =
+        dtkimport::collectMesh(coil, gp_Trsf(), {}, dtkimport::tessellationFor(coil, c.resolution));
+    EXPECT_EQ(mesh.unmeshedFaces, outcome.leftOut.size());
   }
 }
 
