@@ -557,6 +557,8 @@ HxGeExtents3d HxSkEntity::getExtents() const
     }
   };
   add(record().geometries);
+  BlockBoxes blocks;
+  extents.addExt(insertExtentsOf(record(), data().store, blocks));
   return extents;
 }
 
