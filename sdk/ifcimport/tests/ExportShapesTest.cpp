@@ -5,10 +5,12 @@
 // layer set colours a product.
 
 #include "ImportFixture.h"
+#include "geometry/MeshTypes.h"
 
 #include <map>
 
 using namespace ifcimport_test;
+using ifcimport::Vec3;
 
 namespace {
 
@@ -85,11 +87,28 @@ std::string openingBox(int n, double x, double y, double z, double size, double 
          "=IFCRELVOIDSELEMENT('" + std::to_string(n + 1) + "kTvXnbbzCWw8lcMd1dR4o',$,$,$,#40," + id(0) + ");\n";
 }
 
-// A 193.7 x 8 mm tube 1 m long, clipped by a half-space 0.4 um below its top cap.
-const char* const kTubeClippedNearItsCap =
-    "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#60,#70);\n#60=IFCEXTRUDEDAREASOLID(#61,#10,#12,1.);\n"
-    "#61=IFCCIRCLEHOLLOWPROFILEDEF(.AREA.,$,#13,0.09685,0.008);\n#70=IFCHALFSPACESOLID(#71,.F.);\n"
-    "#71=IFCPLANE(#72);\n#72=IFCAXIS2PLACEMENT3D(#73,$,$);\n#73=IFCCARTESIANPOINT((0.,0.,0.9999996));\n";
+// A 193.7 x 8 mm tube of the length along the axis from the origin, its profile's x along
+// `across`; clipped (when `clip` is not zero) by a half-space that far below its top cap.
+std::string placedTube(Vec3 origin, Vec3 axis, Vec3 across, double length, double clip = 0)
+{
+  const auto number = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10f", v);
+    return std::string(text);
+  };
+  const auto point = [&](Vec3 p) { return "(" + number(p.x) + "," + number(p.y) + "," + number(p.z) + ")"; };
+  // The tube is the body #50 itself when it is not clipped.
+  const std::string tube = std::string(clip == 0 ? "#50" : "#60") + "=IFCEXTRUDEDAREASOLID(#61,#62,#12," +
+                           number(length) + ");\n" + "#61=IFCCIRCLEHOLLOWPROFILEDEF(.AREA.,$,#13,0.09685,0.008);\n" +
+                           "#62=IFCAXIS2PLACEMENT3D(#63,#64,#65);\n#63=IFCCARTESIANPOINT(" + point(origin) +
+                           ");\n#64=IFCDIRECTION(" + point(axis) + ");\n#65=IFCDIRECTION(" + point(across) + ");\n";
+  if (clip == 0)
+    return tube;
+  return "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#60,#70);\n" + tube +
+         "#70=IFCHALFSPACESOLID(#71,.F.);\n#71=IFCPLANE(#72);\n#72=IFCAXIS2PLACEMENT3D(#73,#74,$);\n" +
+         "#73=IFCCARTESIANPOINT(" + point(origin + axis * (length - clip)) + ");\n#74=IFCDIRECTION(" + point(axis) +
+         ");\n";
+}
 
 // A 1 x 0.02 m plate turned 0.0089 rad about an axis 1,350 m away.
 const char* const kPlateAboutAFarAxis =
@@ -140,6 +159,31 @@ const double kFarRadius = 1350.0;
 const double kPlateVolume = 1.0 * 0.02 * kFarRadius * 0.0089;
 const double kThinTubeVolume = kPi * (0.03 * 0.03 - 0.029 * 0.029);
 
+// The tube placed so, 1 m long and clipped 0.4 um below its cap: the cap is put on the plane,
+// which leaves the tube of 0.9999996 m with its triangles and nothing more.
+ShapeCase clippedTube(const char* name, Vec3 origin, Vec3 axis, Vec3 across)
+{
+  const double length = 1.0, clip = 4e-7, radius = 0.09685;
+  const Vec3 end = origin + axis * (length - clip);
+  const double o[3] = {origin.x, origin.y, origin.z}, e[3] = {end.x, end.y, end.z}, a[3] = {axis.x, axis.y, axis.z};
+  double low[3], high[3];
+  for (int i = 0; i < 3; ++i) {
+    const double reach = radius * std::sqrt(1.0 - a[i] * a[i]);
+    low[i] = std::min(o[i], e[i]) - reach;
+    high[i] = std::max(o[i], e[i]) + reach;
+  }
+  return {name,
+          placedTube(origin, axis, across, length, clip),
+          kTubeVolume,
+          0.01,
+          1e-9,
+          {low[0], low[1], low[2]},
+          {high[0], high[1], high[2]},
+          5e-4,
+          400,
+          placedTube(origin, axis, across, length - clip)};
+}
+
 const ShapeCase kShapeCases[] = {
     {"axis-only wall cuts its part", kAxisOnlyWall, 1.2 - 0.1, 1e-9, 1e-9, {0, 0, 0}, {2, 0.2, 3}, 1e-9, 64, ""},
     {"openings on the part's holes remove nothing",
@@ -172,16 +216,11 @@ const ShapeCase kShapeCases[] = {
      1e-9,
      200,
      ""},
-    {"tube clipped a hair below its cap",
-     kTubeClippedNearItsCap,
-     kTubeVolume,
-     0.01,
-     1e-9,
-     {-0.09685, -0.09685, 0},
-     {0.09685, 0.09685, 0.9999996},
-     5e-4,
-     400,
-     ""},
+    clippedTube("tube clipped a hair below its cap", {0, 0, 0}, {0, 0, 1}, {1, 0, 0}),
+    clippedTube("turned tube clipped a hair below its cap", {51.2345, 30.3217, 10.5}, {0.48, 0.6, 0.64},
+                {-0.6, 0.48, 0}),
+    clippedTube("tube far from the origin clipped a hair below its cap", {51234.5, 30321.7, 10500}, {0.48, 0.6, 0.64},
+                {-0.6, 0.48, 0}),
     {"plate turned about a far axis",
      kPlateAboutAFarAxis,
      kPlateVolume,
@@ -242,7 +281,7 @@ TEST_P(ExportShapes, ComeOutClosedLeanAndOfTheirExactSize)
     if (!same.empty()) {
       const Shells plain = shells(importWith(same, modeler));
       EXPECT_EQ(s.triangles, plain.triangles);
-      EXPECT_NEAR(std::fabs(s.volume), std::fabs(plain.volume), 1e-9);
+      EXPECT_NEAR(std::fabs(s.volume), std::fabs(plain.volume), 1e-6 * std::fabs(plain.volume));
     }
   }
   std::filesystem::remove(path);
