@@ -200,6 +200,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  false,
                  {{3, 3, 'g'}, {7, 7, 'g'}, {5, 5, '-'}}},
+        // Colour 7 is the one that shows on the background: black on this white one.
+        DrawCase{"solid hatch in colour 7",
+                 "0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n0\n2\nSOLID\n70\n1\n71\n0\n91\n1\n"
+                 "92\n3\n72\n0\n73\n1\n93\n4\n10\n2\n20\n2\n10\n8\n20\n2\n10\n8\n20\n8\n10\n2\n20\n8\n97\n0\n"
+                 "75\n0\n76\n1\n98\n0\n",
+                 "",
+                 false,
+                 {{3, 3, 'k'}, {7, 7, 'k'}, {1, 5, '-'}}},
         DrawCase{"bulged polyline",
                  "0\nLWPOLYLINE\n8\n0\n62\n5\n90\n2\n70\n0\n43\n0.8\n10\n2\n20\n6\n42\n1\n10\n8\n20\n6\n",
                  "",
