@@ -42,12 +42,13 @@ bool finite(const HxGePoint3d& p)
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-// One line of text in the plane of the normal; false when it would show nothing.
-bool appendLine(HxSkEntity& e, const std::wstring& line, const HxGePoint3d& at, double height, double rotation,
-                double widthFactor, int alignment, const HxGeVector3d& normal, const HxSkTextStyleId& style)
+// One line of text in the plane of the normal; a null id when it would show nothing.
+HxSkGeometryDataId appendLine(HxSkEntity& e, const std::wstring& line, const HxGePoint3d& at, double height,
+                              double rotation, double widthFactor, int alignment, const HxGeVector3d& normal,
+                              const HxSkTextStyleId& style)
 {
   if (line.empty() || !(height > 0.0) || !finite(at))
-    return false;
+    return HxSkGeometryDataId();
   const HxSkGeometryDataId id = e.appendText(line, at, height);
   HxSkSmartPtr<HxSkTextData> text = id.openAsText(HxSk::kForWrite);
   text->setNormal(normal);
@@ -61,7 +62,7 @@ bool appendLine(HxSkEntity& e, const std::wstring& line, const HxGePoint3d& at, 
     text->setAlignmentMode(alignment);
     text->setAlignmentPoint(at);
   }
-  return true;
+  return id;
 }
 
 } // namespace
@@ -86,8 +87,22 @@ bool EntityWriter::singleLineText(const DxfRecord& r, HxSkEntity& e)
   if (mirror & 4)
     up = -up;
   const HxGeVector3d normal = along.crossProduct(up).normal();
-  return appendLine(e, plainText(text(r.text(1))), at, r.real(40, 1.0), rotationAbout(normal, along), r.real(41, 1.0),
-                    alignment, normal, m_tables.textStyle(r.text(7)));
+  TextDecorations decorations;
+  const std::wstring shown = plainText(text(r.text(1)), &decorations);
+  const HxSkGeometryDataId id = appendLine(e, shown, at, r.real(40, 1.0), rotationAbout(normal, along), r.real(41, 1.0),
+                                           alignment, normal, m_tables.textStyle(r.text(7)));
+  if (id.isNull())
+    return false;
+  // A line draws its underline and overline across the whole string: a line with a part
+  // switched on by its codes is underlined or overlined as a whole.
+  if (decorations.underlined || decorations.overlined) {
+    HxSkSmartPtr<HxSkTextData> line = id.openAsText(HxSk::kForWrite);
+    if (decorations.underlined)
+      line->setUnderlined(HxSkTextData::kOn);
+    if (decorations.overlined)
+      line->setOverlined(HxSkTextData::kOn);
+  }
+  return true;
 }
 
 bool EntityWriter::attributes(const DxfRecord& r, HxSkEntity& e)
@@ -150,7 +165,7 @@ bool EntityWriter::multilineText(const DxfRecord& entity, HxSkEntity& e)
   bool drawn = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const HxGePoint3d at = insertion + up * (firstBaseline - spacing * double(i));
-    drawn = appendLine(e, lines[i], at, height, rotation, 1.0, column, normal, style) || drawn;
+    drawn = !appendLine(e, lines[i], at, height, rotation, 1.0, column, normal, style).isNull() || drawn;
   }
   return drawn;
 }
