@@ -182,6 +182,35 @@ TEST_F(DxfDraw, TextsStandUpright)
   EXPECT_GT(top, 2 * bottom) << "bar " << top << " pixels wide, stem " << bottom;
 }
 
+// Letters stand as close as in print: four capitals are about four times as wide as one is
+// tall, where letters in cells as wide as they are tall would take half as much again.
+TEST_F(DxfDraw, LettersStandAsCloseAsInPrint)
+{
+  if (!m_gl)
+    return;
+  const std::string text = "0\nTEXT\n8\n0\n62\n5\n10\n1\n20\n4\n40\n3\n1\nHHHH\n";
+  const std::string path = writeFile(drawing(text + offFrame(false), kOffLayer));
+  HxSkDwgImportParams params;
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path), &params, nullptr, &result);
+  std::filesystem::remove(path);
+  ASSERT_EQ(result, eHxSkOk);
+  draw(db);
+  unsigned left = kSize, right = 0, top = kSize, bottom = 0;
+  for (unsigned y = 0; y < kSize; ++y)
+    for (unsigned x = 0; x < kSize; ++x) {
+      const std::uint8_t* p = m_pixels.data() + ((kSize - 1 - y) * kSize + x) * 4;
+      if (classify({p[0], p[1], p[2]}) == '-')
+        continue;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  ASSERT_LT(left, right) << "no text drawn";
+  const double width = right - left + 1.0, height = bottom - top + 1.0;
+  EXPECT_GT(width / height, 3.0) << width << " by " << height << " pixels";
+  EXPECT_LT(width / height, 5.0) << width << " by " << height << " pixels";
+}
+
 const std::string kNestedBlocks =
     "0\nBLOCK\n2\nInner\n70\n0\n10\n0\n20\n0\n30\n0\n"
     "0\nSOLID\n8\n0\n62\n6\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n1\n23\n1\n0\nENDBLK\n"
