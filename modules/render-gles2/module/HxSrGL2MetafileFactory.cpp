@@ -368,9 +368,11 @@ void HxSrGL2MetafileFactory::text(const float* position, const float* direction,
   text(position, direction, normal, height, letters.c_str(), typeface);
 }
 
-// The module's text drawing takes the cell size from the direction's length and turns on
-// blending, which the player would carry on to what follows. Each run of letters of one atlas
-// is drawn from its own cells on.
+// The module's text drawing lays a string's glyphs side by side in square cells of the
+// direction's length and turns on blending, which the player would carry on to what follows.
+// Each letter is drawn on its own, so that it stands in its cell of the given width, and each
+// run of letters of one atlas under one stretch that gives the atlas's glyphs their own
+// proportions and the text's width factor.
 void HxSrGL2MetafileFactory::text(const float* position, const float* direction, const float* normal, float height,
                                   const wchar_t* string, const wchar_t* typeface)
 {
@@ -382,15 +384,13 @@ void HxSrGL2MetafileFactory::text(const float* position, const float* direction,
     return;
   const HxGePoint3d origin(position[0], position[1], position[2]);
   const HxGeVector3d advance = along.normal();
-  const double widthFactor = along.length() / double(height);
-  const bool stretched = std::abs(widthFactor - 1.0) > 1e-6;
+  const double pitch = along.length(), size = double(height);
+  const double widthFactor = pitch / (kLetterPitch * size);
   const std::wstring letters(string);
   bool drawn = false;
   for (std::size_t start = 0, end = 0; start < letters.size(); start = end) {
     const unsigned atlas = atlasOf(letters[start]);
-    std::string run;
-    for (end = start; end < letters.size() && atlasOf(letters[end]) == atlas; ++end)
-      run.push_back(char(std::uint32_t(letters[end]) - firstCodeOf(atlas) + 32));
+    for (end = start; end < letters.size() && atlasOf(letters[end]) == atlas; ++end) {}
     const HxSrVisFont* font = fontFor(typeface, atlas);
     if (!font)
       continue;
@@ -399,10 +399,18 @@ void HxSrGL2MetafileFactory::text(const float* position, const float* direction,
     HxSmartPtr<HxSrVisTexture> texture = font->getTexture();
     if (std::find(m_atlases.begin(), m_atlases.end(), texture) == m_atlases.end())
       m_atlases.push_back(texture);
+    unsigned cellWidth = 0, cellHeight = 0;
+    font->getLetterSize(cellWidth, cellHeight);
+    const double stretch = (cellHeight > 0 ? double(cellWidth) / double(cellHeight) : 1.0) * widthFactor;
+    const bool stretched = std::abs(stretch - 1.0) > 1e-6;
     if (stretched)
-      m_builder->pushTransform(stretchAlong(origin, advance, widthFactor));
-    const HxGePoint3d runOrigin = origin + advance * (double(height) * double(start));
-    m_builder->wcsGeometry()->text(runOrigin, advance * double(height), up, run.c_str(), font);
+      m_builder->pushTransform(stretchAlong(origin, advance, stretch));
+    for (std::size_t i = start; i < end; ++i) {
+      // The glyph's middle on its cell's, in the frame before the stretch.
+      const double middle = pitch * (double(i) + 0.5) / stretch;
+      const char letter[2] = {char(std::uint32_t(letters[i]) - firstCodeOf(atlas) + 32), '\0'};
+      m_builder->wcsGeometry()->text(origin + advance * (middle - size / 2.0), advance * size, up, letter, font);
+    }
     if (stretched)
       m_builder->popTransform();
     drawn = true;

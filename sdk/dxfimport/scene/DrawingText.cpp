@@ -69,28 +69,41 @@ std::wstring decodeText(const std::string& text, bool utf8)
   return out;
 }
 
-std::wstring plainText(const std::wstring& text)
+std::wstring plainText(const std::wstring& text, TextDecorations* decorations)
 {
   std::wstring out;
+  bool underline = false, overline = false;
+  const auto put = [&](wchar_t c) {
+    out.push_back(c);
+    if (decorations && c != L' ') {
+      decorations->underlined = decorations->underlined || underline;
+      decorations->overlined = decorations->overlined || overline;
+    }
+  };
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != L'%' || i + 2 >= text.size() || text[i + 1] != L'%') {
-      out.push_back(text[i]);
+      put(text[i]);
       continue;
     }
     const wchar_t code = wchar_t(std::towlower(text[i + 2]));
     if (code == L'd')
-      out.push_back(L'\u00B0');
+      put(L'\u00B0');
     else if (code == L'p')
-      out.push_back(L'\u00B1');
+      put(L'\u00B1');
     else if (code == L'c')
-      out.push_back(L'\u2300');
+      put(L'\u2300');
     else if (code == L'%')
-      out.push_back(L'%');
+      put(L'%');
+    else if (code == L'u')
+      underline = !underline;
+    else if (code == L'o')
+      overline = !overline;
     else if (std::iswdigit(code) && i + 4 < text.size() && std::iswdigit(text[i + 3]) && std::iswdigit(text[i + 4])) {
-      out.push_back(wchar_t((text[i + 2] - L'0') * 100 + (text[i + 3] - L'0') * 10 + (text[i + 4] - L'0')));
+      put(wchar_t((text[i + 2] - L'0') * 100 + (text[i + 3] - L'0') * 10 + (text[i + 4] - L'0')));
       i += 2;
-    } else if (code != L'u' && code != L'o') {
-      out.append(text, i, 3);
+    } else {
+      for (std::size_t k = i; k < i + 3; ++k)
+        put(text[k]);
     }
     i += 2;
   }
