@@ -184,11 +184,14 @@ struct EntityLook
   bool sectionable = true;
   bool castShadows = true;
   bool receiveShadows = true;
+  // Its closed shells are a body of matter, capped where a cut opens them (saved from version
+  // 12 on).
+  bool solidBody = true;
 
   auto members() const
   {
     return std::tie(lineweightType, lineweight, transparencyType, transparency, textStyle, matrix, linetypeScale,
-                    targetDisplayMode, selectability, sectionable, castShadows, receiveShadows);
+                    targetDisplayMode, selectability, sectionable, castShadows, receiveShadows, solidBody);
   }
 };
 
