@@ -19,18 +19,19 @@ enum LightingType
 };
 
 // Eye coordinates: x to the right, y up, z towards the viewer; a direction is where the
-// light travels. The key light comes from over the viewer's left shoulder, the fill light
-// from the right: a wall that turns away from the one turns towards the other.
-const HxGeVector3d kKeyLight(0.45, -0.55, -0.7);
-const HxGeVector3d kFillLight(-0.55, 0.25, -0.8);
+// light travels. The key light comes from beside the viewer's left shoulder, the fill light
+// from the right and a little below: a wall that turns away from the one turns towards the
+// other, and the faces a view from above shows (top, left, right) each keep a shade of their own.
+const HxGeVector3d kKeyLight(0.6, -0.1, -0.79);
+const HxGeVector3d kFillLight(-0.6, 0.2, -0.77);
 const HxGeVector3d kBackLightDirection(-0.2, 0.4, 1.0);
 
 // The share of the view's intensity each light shines with. At intensity 1 and the default
 // ambient, no face, however it turns, is lit to white: a white wall stays apart from a white
 // background (at most about 0.2 + 0.7 of full light).
 constexpr double kSingleShare = 0.7;
-constexpr double kKeyShare = 0.55;
-constexpr double kSecondShare = 0.3;
+constexpr double kKeyShare = 0.5;
+constexpr double kSecondShare = 0.35;
 
 HxSkRGBColor rgbOf(const HxSkColorDef& color, const HxSkGsDevice& device, HxSkRGBColor fallback)
 {
