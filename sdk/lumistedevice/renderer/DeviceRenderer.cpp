@@ -66,6 +66,9 @@ std::size_t releaseArrays(DisplayEntity& display)
   return bytes;
 }
 
+// The nearest distance a perspective view draws, as a share of its farthest.
+constexpr double kNearToFar = 1.0 / 2000.0;
+
 bool samePlanes(const std::vector<HxGePlane>& a, const std::vector<HxGePlane>& b)
 {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const HxGePlane& p, const HxGePlane& q) {
@@ -778,9 +781,10 @@ HxGeMatrix3d DeviceRenderer::depthCorrection(const HxSkGsView& view, const HxGeE
     }
   }
   const bool perspective = view.isPerspective();
-  // What lies behind the camera is not shown in perspective.
+  // What lies behind the camera is not shown in perspective, nor what lies very much nearer
+  // than the farthest of the model: the depths' precision falls with the near plane's distance.
   if (perspective)
-    nearZ = std::min(nearZ, distance * 0.999);
+    nearZ = std::min(nearZ, distance - std::max(distance * 1e-3, (distance - farZ) * kNearToFar));
   const double margin = std::max((nearZ - farZ) * 1e-3, distance * 1e-9 + 1e-12);
   nearZ += margin;
   farZ -= margin;
