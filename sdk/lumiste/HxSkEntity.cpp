@@ -248,6 +248,17 @@ void HxSkEntity::setSectionable(bool sectionable)
   record().look.edit().sectionable = sectionable;
 }
 
+bool HxSkEntity::getSolidBody() const
+{
+  return record().look->solidBody;
+}
+
+void HxSkEntity::setSolidBody(bool solid)
+{
+  assertWriteEnabled();
+  record().look.edit().solidBody = solid;
+}
+
 void HxSkEntity::getShadowParameters(bool& castShadows, bool& receiveShadows) const
 {
   castShadows = record().look->castShadows;

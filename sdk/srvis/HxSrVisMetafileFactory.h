@@ -38,6 +38,9 @@ public:
   // Whether the metafile begun is cut by the section planes of the viewports that draw it,
   // its cuts closed with the viewport's caps; a metafile begins not sectionable.
   virtual void setSectionable(bool sectionable) = 0;
+  // Whether the viewport's caps close the cuts of the sectionable metafile begun; a metafile
+  // begins capped.
+  virtual void setSectionCapped(bool capped) = 0;
   // Whether the shadows the lights cast fall on the metafile begun; a metafile begins
   // receiving them.
   virtual void setReceivesShadows(bool receives) = 0;

@@ -91,6 +91,7 @@ void HxSrGL2MetafileFactory::begin()
   m_depthOn = false;
   m_lit = false;
   m_sectionable = false;
+  m_sectionCapped = true;
   m_receivesShadows = true;
   m_thick = false;
   m_linePattern = 0;
@@ -436,6 +437,8 @@ HxSmartPtr<HxSrVisBuiltMetafile> HxSrGL2MetafileFactory::end()
     std::uint16_t flags = container->displayFlags();
     if (m_sectionable)
       flags |= HxSrVisSectionDef::kSectionableMetafile;
+    if (m_sectionable && !m_sectionCapped)
+      flags |= HxSrVisSectionDef::kUncappedMetafile;
     if (m_receivesShadows)
       flags |= HxSrVisShadowsDef::kReceivesShadowsMetafile;
     // Faces with extents go into the scene graph's spatial tree, where the crossings of
