@@ -2,6 +2,8 @@
 
 #include "io/OcctText.h"
 
+#include "lumiste/HxSkError.h"
+
 #include <Quantity_ColorRGBA.hxx>
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
@@ -73,6 +75,17 @@ bool meaningful(const std::string& name)
   return !name.empty() && name.rfind("=>", 0) != 0 && name.find_first_not_of("0123456789") != std::string::npos;
 }
 
+// Why a part's mesh holds nothing, in words.
+std::string nothingDrawn(const ShapeMesh& mesh)
+{
+  if (mesh.faces == 0)
+    return "Open CASCADE made no face and no curve of it (its geometry may lie past any drawing)";
+  if (mesh.unmeshedFaces == mesh.faces)
+    return "none of its " + std::to_string(mesh.faces) + (mesh.faces == 1 ? " face" : " faces") +
+           " could be meshed (its geometry may lie past any drawing)";
+  return "its faces gave no triangles";
+}
+
 } // namespace
 
 AssemblyWalker::AssemblyWalker(const CadDocument& cad, CadSceneWriter& writer, double facetResolution,
@@ -99,6 +112,22 @@ std::string AssemblyWalker::layerOf(const TDF_Label& label) const
 {
   const Handle(TColStd_HSequenceOfExtendedString) names = m_layers->GetLayers(label);
   return names.IsNull() || names->IsEmpty() ? std::string() : utf8Of(names->First());
+}
+
+std::string AssemblyWalker::subShapeLayerOf(const TDF_Label& part) const
+{
+  // Writers put the layer on the part's solid, shell or faces rather than on the part.
+  TDF_LabelSequence subShapes;
+  XCAFDoc_ShapeTool::GetSubShapes(part, subShapes);
+  for (const TDF_Label& sub : subShapes)
+    if (std::string layer = layerOf(sub); !layer.empty())
+      return layer;
+  return std::string();
+}
+
+std::string AssemblyWalker::unitHint() const
+{
+  return m_cad.unitName.empty() ? std::string() : " (the file's length unit is " + m_cad.unitName + ")";
 }
 
 std::string AssemblyWalker::nameOf(const TDF_Label& label) const
@@ -150,8 +179,13 @@ HxSkEntityId AssemblyWalker::drawPart(const TDF_Label& part, const std::string& 
     const ShapeMesh mesh =
         collectMesh(XCAFDoc_ShapeTool::GetShape(part), placed.placement, cut.colors, cut.tessellation);
     entity = m_writer.add(name, mesh, placed.style);
+    if (entity.isNull())
+      m_failedParts.push_back("\"" + name + "\" is left out: it draws nothing, " + nothingDrawn(mesh));
   } catch (const Standard_Failure& failure) {
-    m_failedParts.push_back(name + ": " + failure.GetMessageString());
+    m_failedParts.push_back("\"" + name + "\" is left out: " + failure.GetMessageString());
+  } catch (const HxSkError& error) {
+    // The scene refuses what it cannot hold (numbers past any drawing): the part goes.
+    m_failedParts.push_back("\"" + name + "\" is left out: " + toUtf8(error.description()) + unitHint());
   }
   ++m_parts;
   if (m_partDone)
@@ -213,6 +247,8 @@ void AssemblyWalker::visit(const TDF_Label& shape, const TDF_Label& component, c
       here.style.layer = layer;
   }
   const bool assembly = XCAFDoc_ShapeTool::IsAssembly(shape);
+  if (!assembly && here.style.layer.empty())
+    here.style.layer = subShapeLayerOf(shape);
   std::string caption = nameOf(shape);
   if (caption.empty() && !component.IsNull() && meaningful(nameOf(component)))
     caption = nameOf(component);

@@ -58,6 +58,8 @@ private:
   SubShapeColors subShapeColors(const TDF_Label& part) const;
   std::optional<MeshColor> colorOf(const TDF_Label& label) const;
   std::string layerOf(const TDF_Label& label) const;
+  std::string subShapeLayerOf(const TDF_Label& part) const;
+  std::string unitHint() const;
   std::string nameOf(const TDF_Label& label) const;
   void describe(HxSkPXMTreeNode& node, const TDF_Label& shape, const TDF_Label& component,
                 const Inherited& placed) const;

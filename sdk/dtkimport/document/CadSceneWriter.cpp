@@ -31,6 +31,8 @@ CadSceneWriter::CadSceneWriter(HxSkDatabase& database, const std::string& modelN
 void CadSceneWriter::defineLayer(const std::string& name, const LayerStyle& style)
 {
   m_layerStyles[name] = style;
+  // Every layer of the file is in the table, also those only faces or shells are on.
+  layerFor(name);
 }
 
 HxSkLayerId CadSceneWriter::layerFor(const std::string& name)
@@ -38,7 +40,10 @@ HxSkLayerId CadSceneWriter::layerFor(const std::string& name)
   const auto found = m_layers.find(name);
   if (found != m_layers.end())
     return found->second;
-  const HxSkLayerId id = m_database.createLayer(toHxString(name));
+  // The database's own layer "0" is taken as it is, with the file's look.
+  HxSkLayerId id = m_database.findLayer(toHxString(name));
+  if (id.isNull())
+    id = m_database.createLayer(toHxString(name));
   const LayerStyle& style = m_layerStyles[name];
   HxSkSmartPtr<HxSkLayer> layer = id.openObject(HxSk::kForWrite);
   if (style.color)

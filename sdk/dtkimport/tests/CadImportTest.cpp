@@ -6,6 +6,7 @@
 #include "lumiste/HxSkImportProgress.h"
 #include "lumiste/HxSkPXMTreeStorage.h"
 
+#include <chrono>
 #include <cmath>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -400,6 +401,90 @@ TEST_F(CadImport, PartsWithoutAColourTakeTheirLayers)
   EXPECT_EQ(red->getColor(), rgb(255, 0, 0));
   EXPECT_TRUE(red->isVisible());
   EXPECT_FALSE(db.openObject()->findLayer(L"Hidden").openObject()->isVisible());
+  hxSkGetFactory().removeDatabase(db);
+}
+
+// Files Open CASCADE would crash or hang on, or refuse whole for one bad record: the import
+// leaves out what it must, says so, and keeps the rest, within seconds.
+TEST_F(CadImport, WhatOpenCascadeCannotReadIsLeftOutAndNamed)
+{
+  const std::string step = readText(kAssembly);
+  const std::string milli = "#24 = ( LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.MILLI.,.METRE.) );";
+  struct Case
+  {
+    std::string path;
+    std::size_t entities;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {dataFile("subfigure_cycle.igs"), 2,
+       "IGES: the subfigure \"A\" places itself again through the instance at D11; that instance is left out"},
+      {dataFile("subfigure_fan.igs"), 0, "would place 4096 copies through more levels of instances"},
+      {dataFile("huge_line.igs"), 1, "IGES: the LINE at D3 holds the number 1.E308, past any geometry; it is left out"},
+      {writeTemp(
+           replaced(step, "#514 = DRAUGHTING_PRE_DEFINED_COLOUR('red');", "#514 = COLOUR_RGB('it''s',-0.5,0.,0.);"),
+           ".step"),
+       2, "STEP: the colour #514 at line 606 (-0.5, 0, 0) is out of range; it is dropped"},
+      {writeTemp(replaced(step, "#47 = CARTESIAN_POINT('',(0.,0.,10.));", "#47 = CARTESIAN_POINT('',(0.,0.,1.E300));"),
+                 ".step"),
+       1, "STEP: the part \"Red block\" is left out: it draws nothing"},
+      {writeTemp(replaced(step, milli,
+                          "#24 = ( CONVERSION_BASED_UNIT('furlong',#600) LENGTH_UNIT() NAMED_UNIT(#601) );\n"
+                          "#600 = LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E308),#602);\n"
+                          "#601 = DIMENSIONAL_EXPONENTS(1.,0.,0.,0.,0.,0.,0.);\n"
+                          "#602 = ( LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.MILLI.,.METRE.) );"),
+                 ".step"),
+       0, "furlong"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const auto start = std::chrono::steady_clock::now();
+    HxSkMCADImportParams params;
+    HxSkResult result = eHxSkOk;
+    HxSkDatabaseId db = import(c.path, params, result);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_FALSE(db.isNull()) << result;
+    EXPECT_EQ(result, eHxSkImportedWithWarnings);
+    const std::string warnings = narrow(db.openObject()->getImportWarnings());
+    EXPECT_NE(warnings.find(c.warning), std::string::npos) << warnings;
+    if (c.entities > 0)
+      EXPECT_EQ(entities(db).size(), c.entities);
+    else
+      EXPECT_FALSE(entities(db).empty());
+    EXPECT_LT(seconds, 10.0);
+    hxSkGetFactory().removeDatabase(db);
+  }
+}
+
+// The database knows the file's unit, as the measuring tools show it; a layer only a face of
+// a part is on is the part's.
+TEST_F(CadImport, TheFilesUnitAndSubShapeLayersReachTheScene)
+{
+  const std::string step = readText(kAssembly);
+  struct Case
+  {
+    std::string path;
+    const wchar_t* symbol;
+  };
+  const Case cases[] = {
+      {kAssembly, L"mm"},
+      {writeTemp(replaced(step, "SI_UNIT(.MILLI.,.METRE.)", "SI_UNIT($,.METRE.)"), ".stp"), L"m"},
+      {kTrimmed, L"mm"},
+      {writeTemp(replaced(readText(kTrimmed), "2,2HMM,", "1,2HIN,"), ".IGS"), L"in"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    HxSkDatabaseId db = import(c.path);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_EQ(std::wstring(db.openObject()->getLengthUnit().c_str()), c.symbol);
+    hxSkGetFactory().removeDatabase(db);
+  }
+  // The pin's layer moved from its solid to one of its faces.
+  const std::string faceLayer = replaced(step, "PRESENTATION_LAYER_ASSIGNMENT('Pins','visible',(#386))",
+                                         "PRESENTATION_LAYER_ASSIGNMENT('Pins','visible',(#476))");
+  HxSkDatabaseId db = import(writeTemp(faceLayer, ".step"));
+  ASSERT_FALSE(db.isNull());
+  EXPECT_EQ(named(entities(db), "Blue pin").layer, "Pins");
   hxSkGetFactory().removeDatabase(db);
 }
 
