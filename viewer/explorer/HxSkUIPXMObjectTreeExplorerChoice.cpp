@@ -14,6 +14,9 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 
+#include <unordered_set>
+#include <vector>
+
 namespace {
 bool isEntityOrGeometry(BrowserItemType type)
 {
@@ -21,18 +24,27 @@ bool isEntityOrGeometry(BrowserItemType type)
 }
 
 // What a node that draws nothing itself (a storey, a building) stands for in the view: the
-// entities its subtree draws there.
+// entities its subtree draws there, in the tree's order. Each node is looked at once: a stored
+// tree may share nodes among parents or, made from a damaged file, lead back to a node above.
 void appendSubtreeSelection(const HxSkPXMTreeNode& node, const HxSkGsViewId& view, HxSkSelectionSet& set)
 {
-  for (const HxRxModelTreeBaseNodePtr& child : node.childNodes())
-    if (const auto drawn = std::dynamic_pointer_cast<HxSkPXMTreeNode>(child)) {
-      if (const HxSkSelectionSetPtr own = drawn->selectionInView(view); !own.isNull()) {
-        for (const HxSkSelectionItem& item : *own)
-          if (!set.isMember(item.entity))
-            set.append(item.entity, item.path);
-      } else
-        appendSubtreeSelection(*drawn, view, set);
+  std::unordered_set<const HxRxModelTreeBaseNode*> seen{&node};
+  const std::vector<HxRxModelTreeBaseNodePtr> top = node.childNodes();
+  std::vector<HxRxModelTreeBaseNodePtr> pending(top.rbegin(), top.rend());
+  while (!pending.empty()) {
+    const auto drawn = std::dynamic_pointer_cast<HxSkPXMTreeNode>(pending.back());
+    pending.pop_back();
+    if (!drawn || !seen.insert(drawn.get()).second)
+      continue;
+    if (const HxSkSelectionSetPtr own = drawn->selectionInView(view); !own.isNull()) {
+      for (const HxSkSelectionItem& item : *own)
+        if (!set.isMember(item.entity))
+          set.append(item.entity, item.path);
+      continue;
     }
+    const std::vector<HxRxModelTreeBaseNodePtr> children = drawn->childNodes();
+    pending.insert(pending.end(), children.rbegin(), children.rend());
+  }
 }
 // The node's entities in the view; for a node that draws nothing itself, its subtree's.
 HxSkSelectionSetPtr selectionOf(const HxSkPXMTreeNode& node, const HxSkGsViewId& view)
@@ -227,15 +239,18 @@ QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::findTreeWidgetItem(const HxRxModel
   return nullptr;
 }
 
+// The model of the first entity down the first children, each node met once.
 HxSkModelId HxSkUIPXMObjectTreeExplorer::ownerModelUnder(const HxRxModelTreeBaseNodePtr& node) const
 {
-  if (!node)
-    return HxSkModelId();
-  const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
-  if (const HxSkEntityId entity = sk ? sk->entityInView(activeGsView()) : HxSkEntityId(); !entity.isNull())
-    return entity.getOwnerModel();
-  const std::vector<HxRxModelTreeBaseNodePtr> children = node->childNodes();
-  return children.empty() ? HxSkModelId() : ownerModelUnder(children.front());
+  std::unordered_set<const HxRxModelTreeBaseNode*> seen;
+  for (HxRxModelTreeBaseNodePtr at = node; at && seen.insert(at.get()).second;) {
+    const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(at);
+    if (const HxSkEntityId entity = sk ? sk->entityInView(activeGsView()) : HxSkEntityId(); !entity.isNull())
+      return entity.getOwnerModel();
+    const std::vector<HxRxModelTreeBaseNodePtr> children = at->childNodes();
+    at = children.empty() ? nullptr : children.front();
+  }
+  return HxSkModelId();
 }
 
 bool HxSkUIPXMObjectTreeExplorer::itemsIsRelateToModel(QTreeWidgetItem* item, const HxSkModelId& model) const
@@ -263,17 +278,23 @@ void HxSkUIPXMObjectTreeExplorer::selectRootForModel(const HxSkModelId& model)
     }
 }
 
+// The first node of the entity in the tree's order, each node looked at once.
 HxSkPXMTreeNodePtr HxSkUIPXMObjectTreeExplorer::findSkPXMNode(const HxRxModelTreeBaseNodePtr& node,
                                                               const HxSkEntityId& entity) const
 {
-  if (!node)
-    return nullptr;
-  const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
-  if (sk && sk->entityInView(activeGsView()) == entity)
-    return sk;
-  for (const HxRxModelTreeBaseNodePtr& child : node->childNodes())
-    if (HxSkPXMTreeNodePtr found = findSkPXMNode(child, entity))
-      return found;
+  std::unordered_set<const HxRxModelTreeBaseNode*> seen;
+  std::vector<HxRxModelTreeBaseNodePtr> pending{node};
+  while (!pending.empty()) {
+    const HxRxModelTreeBaseNodePtr at = std::move(pending.back());
+    pending.pop_back();
+    if (!at || !seen.insert(at.get()).second)
+      continue;
+    const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(at);
+    if (sk && sk->entityInView(activeGsView()) == entity)
+      return sk;
+    const std::vector<HxRxModelTreeBaseNodePtr> children = at->childNodes();
+    pending.insert(pending.end(), children.rbegin(), children.rend());
+  }
   return nullptr;
 }
 

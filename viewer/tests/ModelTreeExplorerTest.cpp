@@ -180,6 +180,37 @@ TEST_F(ModelTreeExplorerTest, DisabledNodesShowOnRequestAndCountsSumTheDrawnLeav
   EXPECT_FALSE(empty->isHidden());
 }
 
+// A tree stored from a damaged file may lead from a node back to one above it: the counts,
+// the choice of a node and the search for a pick each meet every node once and end.
+TEST_F(ModelTreeExplorerTest, ATreeLeadingBackAboveIsCountedChosenAndSearchedOnce)
+{
+  buildTree();
+  auto tree = database.openObject()->getPXMTreeStorages().front().openObject()->getModelTree();
+  const HxRxModelTreeBaseNodePtr building = tree->getRootNode()->childNodes().front();
+  const HxRxModelTreeBaseNodePtr empty = building->childNodes()[2];
+  // The empty storey holds the building above it; the link does not own the building, so
+  // that the tree is still freed with its database.
+  empty->addChild(HxRxModelTreeBaseNodePtr(HxRxModelTreeBaseNodePtr(), building.get()));
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  QTreeWidgetItem* buildingItem = childStartingWith(explorer->rootItem(), "Building");
+  ASSERT_NE(buildingItem, nullptr);
+  EXPECT_EQ(buildingItem->text(0), "Building (2)");
+
+  explorer->setCurrentItem(buildingItem);
+  const HxSkSelectionSetPtr chosen = view->highlightedSelectionSet();
+  ASSERT_FALSE(chosen.isNull());
+  EXPECT_TRUE(chosen->isMember(entities[0]));
+  EXPECT_TRUE(chosen->isMember(entities[1]));
+
+  HxSkSelectionSetPtr pick(std::make_shared<HxSkSelectionSet>());
+  pick->append(entities[1], HxSkSubItemPath{{entities[1]}, {}, {}});
+  view->selectSl(pick, false, true, HxSkModelId());
+  QTreeWidgetItem* door = childStartingWith(buildingItem, "Door");
+  ASSERT_NE(door, nullptr);
+  EXPECT_EQ(explorer->currentItem(), door);
+}
+
 // The device's state is reached by the device's id; a null device or one the explorer has
 // no record of keeps nothing and answers nothing.
 TEST_F(ModelTreeExplorerTest, TheDeviceStateIsKeptPerDeviceAndOnlyForKnownDevices)

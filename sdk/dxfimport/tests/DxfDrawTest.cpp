@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
 
 using namespace dxfimport_test;
@@ -256,6 +257,52 @@ TEST_F(DxfDraw, LettersStandAsCloseAsInPrint)
   const double width = right - left + 1.0, height = bottom - top + 1.0;
   EXPECT_GT(width / height, 3.0) << width << " by " << height << " pixels";
   EXPECT_LT(width / height, 5.0) << width << " by " << height << " pixels";
+}
+
+// Insert trees of far more placements than a picture can hold, from a few hundred bytes: the
+// import, the view's extents and a drawing of the view each end in good time, the extents
+// hold every placement, and the device says how much of the tree it left out.
+TEST_F(DxfDraw, InsertTreesOfBillionsOfPlacementsAreBoxedAndDrawnInGoodTime)
+{
+  if (!m_gl)
+    return;
+  const struct
+  {
+    const char* file;
+    HxGePoint3d low, high; // the box around every placed line
+  } cases[] = {
+      // 100 by 100 copies of a block holding 100 by 100 copies of a line.
+      {"InsertArrayOfInsertArrays.dxf", {0, 0, 0}, {99 * 200 + 99 * 2 + 1, 99 * 200 + 99 * 2 + 1, 0}},
+      // A block placing two of the next, 40 levels deep: 2^40 lines.
+      {"BlocksThatPlaceTwoOfTheNext40Deep.dxf", {0, 0, 0}, {2097155, 2097155, 0}},
+  };
+  using Clock = std::chrono::steady_clock;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto start = Clock::now();
+    HxSkDwgImportParams params;
+    HxSkResult result = eHxSkImportFailed;
+    HxSkDatabaseId db = hxSkGetFactory().importFile(hx(dataFile(c.file)), &params, nullptr, &result);
+    ASSERT_EQ(result, eHxSkOk);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << "import";
+
+    start = Clock::now();
+    const HxSkGsDeviceId device = db.openObject()->getActiveGsDevice();
+    const HxGeExtents3d box = device.openObject()->getActiveView().openObject()->getWorldExtents();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << "extents";
+    ASSERT_TRUE(box.isValidExtents());
+    EXPECT_NEAR(box.minPoint().x, c.low.x, 1e-6);
+    EXPECT_NEAR(box.minPoint().y, c.low.y, 1e-6);
+    EXPECT_NEAR(box.maxPoint().x, c.high.x, 1e-6 * c.high.x);
+    EXPECT_NEAR(box.maxPoint().y, c.high.y, 1e-6 * c.high.y);
+
+    start = Clock::now();
+    draw(db);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(20)) << "drawing";
+    const std::string notes = narrow(device.openObject()->getDrawingNotes());
+    EXPECT_NE(notes.find("placements in one picture and leaves the rest of them out"), std::string::npos) << notes;
+    hxSkGetFactory().removeDatabase(db);
+  }
 }
 
 const std::string kNestedBlocks =

@@ -184,6 +184,7 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
     std::future<void> linked = std::async(std::launch::async, [&] { tree->linkEntities(root, report.scene.model); });
     recordInstanceLinks(database, table, report.entities);
     linked.get();
+    report.notes.insert(report.notes.end(), tree->notes().begin(), tree->notes().end());
     database.addPXMTreeStorage(caption, HxRxModelTree::create(root));
     report.pxmMs = msSince(start);
   } else {

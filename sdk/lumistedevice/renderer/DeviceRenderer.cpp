@@ -141,6 +141,7 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
   m_client.setSelectionStyles(selectionStyles(*device));
   m_blocksCache = false;
   device->getOption(HxSkGsDevice::BlocksCache, m_blocksCache);
+  m_budget = m_budgetPerUpdate;
 
   const std::uint64_t builtBefore = m_metafilesBuilt;
   m_rendition->onDeviceUpdateBegin(&m_client);
@@ -408,13 +409,15 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
     if (metafile.capsId)
       order.push_back(metafile.capsId);
     viewport.extents.addExt(metafile.extents);
-    if (shares)
-      placeBlocks(viewport, keptBlocks, *entity, entity->sectionable, HxGeMatrix3d(), order, viewport.extents);
+    if (shares &&
+        !placeBlocks(viewport, keptBlocks, *entity, entity->sectionable, HxGeMatrix3d(), order, viewport.extents))
+      m_budget.noteLeftOut(*entity);
     if (entity->highlighted)
       order.push_back(kHighlightOff);
     kept[entity->entity] = metafile;
   }
   announceExtents(viewport, display.view);
+  takeNotes();
   if (order != viewport.order) {
     // The rendition keeps the list itself: the whole old list is replaced by the new one.
     m_rendition->onMetafileOrderChanged(display.view, kMainOverlay, 0, std::uint32_t(viewport.order.size()),
@@ -497,12 +500,20 @@ void DeviceRenderer::announceSectioning(Viewport& viewport, const HxSkGsView& vi
   viewport.sectioning = std::move(sectioning);
 }
 
-void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<BlockKey, BlockMetafile>& kept,
+void DeviceRenderer::takeNotes()
+{
+  for (const auto& [entity, note] : m_budget.notes())
+    m_notes.add(note);
+}
+
+bool DeviceRenderer::placeBlocks(Viewport& viewport, std::map<BlockKey, BlockMetafile>& kept,
                                  const DisplayEntity& entity, bool sectionable, const HxGeMatrix3d& transform,
                                  std::vector<std::uint64_t>& order, HxGeExtents3d& extents)
 {
   for (const DisplayPlacement& placement : entity.placements) {
     const DisplayEntity* block = placement.block.get();
+    if (!m_budget.take(*block, false))
+      return false;
     const BlockKey key{block, sectionable};
     BlockMetafile& metafile = kept[key];
     if (!metafile.id) {
@@ -528,8 +539,10 @@ void DeviceRenderer::placeBlocks(Viewport& viewport, std::map<BlockKey, BlockMet
     order.push_back(metafile.id);
     order.push_back(kPopMatrix);
     extents.addExt(transformedExtents(metafile.extents, placed));
-    placeBlocks(viewport, kept, *block, sectionable, placed, order, extents);
+    if (!placeBlocks(viewport, kept, *block, sectionable, placed, order, extents))
+      return false;
   }
+  return true;
 }
 
 // Entities the viewport has no metafile for, in drawing order, past the step's vertices: a
@@ -620,7 +633,7 @@ DeviceRenderer::EntityMetafile DeviceRenderer::entityMetafile(std::uint64_t view
     metafile.extents = buildMetafile(metafile.id, entity->batches, entity->sectionable, entity->receivesShadows,
                                      m_refill ? entity.get() : nullptr, entity->solidBody);
   else
-    metafile.extents = buildMetafile(metafile.id, flattenedBatches(*entity), entity->sectionable,
+    metafile.extents = buildMetafile(metafile.id, flattenedBatches(*entity, m_budget), entity->sectionable,
                                      entity->receivesShadows, nullptr, entity->solidBody);
   if (m_refill)
     noteReleased(releaseArrays(*entity));

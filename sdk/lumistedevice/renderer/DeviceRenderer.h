@@ -2,7 +2,9 @@
 
 #include "renderer/DeviceRenderClient.h"
 #include "renderer/ParallelMetafileBuilder.h"
+#include "renderer/PlacementBudget.h"
 #include "vectorizer/DisplayList.h"
+#include "vectorizer/DrawingNotes.h"
 
 #include "ge/HxGeExtents3d.h"
 #include "ge/HxGeMatrix3d.h"
@@ -64,6 +66,11 @@ public:
   // How many metafiles have been built so far, and how many of the caps of cuts besides.
   std::uint64_t metafilesBuilt() const { return m_metafilesBuilt; }
   std::uint64_t capsBuilt() const { return m_capsBuilt; }
+  // What the updates left out of the picture: the insert trees past an update's placement
+  // budget, by entity.
+  const DrawingNotes& notes() const { return m_notes; }
+  // The placements one update draws at most (PlacementBudget's by default).
+  void setPlacementBudget(const PlacementBudget& budget) { m_budgetPerUpdate = budget; }
 
   // Vectorizes a released display's entity again into the display (its view's handle given).
   using Refill = std::function<void(std::uint64_t view, DisplayEntity& display)>;
@@ -164,11 +171,13 @@ private:
   // Hands a built metafile to the rendition under the id; answers its extents.
   HxGeExtents3d addBuilt(std::uint64_t id, const HxSmartPtr<HxSrVisBuiltMetafile>& built);
   // Appends the placements' block metafiles under their matrices to the order, and their
-  // extents to the entity's.
+  // extents to the entity's, as far as the update's budget allows; false once it refused one.
   // Blocks placed by a sectionable entity are cut like it.
-  void placeBlocks(Viewport& viewport, std::map<BlockKey, BlockMetafile>& kept, const DisplayEntity& entity,
+  bool placeBlocks(Viewport& viewport, std::map<BlockKey, BlockMetafile>& kept, const DisplayEntity& entity,
                    bool sectionable, const HxGeMatrix3d& transform, std::vector<std::uint64_t>& order,
                    HxGeExtents3d& extents);
+  // The budget's notes go to the renderer's.
+  void takeNotes();
   // Builds a metafile of the batches under the id; answers its extents.
   // With consumed (the display the batches are), each triangle batch's arrays go once handed over.
   // A sectionable metafile that is no solid body is cut open.
@@ -210,6 +219,9 @@ private:
   // Display arrays freed: their pages go back in steps of 32 MiB.
   HxProcessHeap::FreedPages m_released{std::size_t(32) << 20};
   bool m_blocksCache = false;
+  PlacementBudget m_budgetPerUpdate;
+  PlacementBudget m_budget;
+  DrawingNotes m_notes;
   // Whether the viewports were announced for drawing through scene graphs.
   bool m_drawnThroughSceneGraph = false;
 };

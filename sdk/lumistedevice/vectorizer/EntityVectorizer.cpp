@@ -899,6 +899,8 @@ DisplayEntity vectorizeEntity(const HxSkEntityId& entityId, const VectorizeConte
   const HxSkVisualStyleId own = entity->getVisualStyle();
   context.look = styleLook(own.isNull() ? viewContext.visualStyle : own, *entity, viewContext);
   context.appearance = entityAppearance(*entity, viewContext.device);
+  if (viewContext.notes && !context.appearance.material.mapProblem.empty())
+    viewContext.notes->add(context.appearance.material.mapProblem);
   for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList())
     vectorizeGeometry(geometry, *entity, context, out);
   if (entityId.getType() == kHxSkInsert) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <cstdio>
@@ -324,6 +325,43 @@ TEST_F(PdfExportTest, WireframeCurvesAndBlocksReachThePage)
     for (const auto& p : c.off)
       EXPECT_FALSE(darkNear(p)) << p[0] << ", " << p[1];
   }
+}
+
+// A block that places two of the next, 40 levels deep, places its line 2^40 times in a few
+// records: framing the page on what the view shows and drawing it both end in good time.
+TEST_F(PdfExportTest, ABlockTreeOfATrillionPlacementsExportsInGoodTime)
+{
+  {
+    auto database = db.openObject(HxSk::kForWrite);
+    HxSkBlockId level = database->createBlock(L"L0");
+    level.openObject(HxSk::kForWrite)
+        ->appendEntity(L"line")
+        .openObject(HxSk::kForWrite)
+        ->appendPolyline({{0, 0, 0}, {1, 1, 0}});
+    for (int i = 1; i <= 40; ++i) {
+      const HxSkBlockId next = database->createBlock(HxString(("L" + std::to_string(i)).c_str()));
+      auto pair = next.openObject(HxSk::kForWrite)->appendEntity(L"pair").openObject(HxSk::kForWrite);
+      const double step = std::ldexp(2.0, (i - 1) / 2);
+      pair->appendSubInsert(level);
+      pair->appendSubInsert(level)
+          .openObject(HxSk::kForWrite)
+          ->setModelingMatrix(HxGeMatrix3d::translation(i % 2 ? HxGeVector3d(step, 0, 0) : HxGeVector3d(0, step, 0)));
+      level = next;
+    }
+    const HxSkModelId model = database->createModel(L"Tree");
+    model.openObject(HxSk::kForWrite)->appendEntity(L"top").openObject(HxSk::kForWrite)->appendSubInsert(level);
+    auto device = database->createGsDevice(L"Tree").openObject(HxSk::kForWrite);
+    auto view = device->createView().openObject(HxSk::kForWrite);
+    view->addModel(model);
+    view->setRenderMode(HxSkGsView::kWireframe);
+  }
+  params.deviceNames()[0] = HxString(L"Tree");
+  params.setZoomToExtents(true);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  std::string report;
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
 }
 
 // A perspective view draws what lies nearer larger: the far face of a box seen head-on sits
