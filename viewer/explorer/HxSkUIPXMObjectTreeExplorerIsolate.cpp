@@ -421,9 +421,12 @@ void HxSkUIPXMObjectTreeExplorer::showDisabledNodes()
   HxSkUIDeviceData* device = activeDevice();
   if (!device)
     return;
-  device->m_showDisabledNodes = !device->m_showDisabledNodes;
-  for (QTreeWidgetItem* item : device->m_disabledItems)
-    item->setHidden(!device->m_showDisabledNodes);
+  const bool wasShown = device->m_showDisabledNodes;
+  device->m_showDisabledNodes = !wasShown;
+  withTopLevelCollapsed([&] {
+    for (QTreeWidgetItem* item : device->m_disabledItems)
+      item->setHidden(wasShown);
+  });
 }
 
 void HxSkUIPXMObjectTreeExplorer::activeViewChanged()

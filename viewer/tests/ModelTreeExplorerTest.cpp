@@ -176,8 +176,16 @@ TEST_F(ModelTreeExplorerTest, DisabledNodesShowOnRequestAndCountsSumTheDrawnLeav
   std::unique_ptr<QMenu> menu(explorer->buildContextMenu(empty));
   const QList<QAction*> actions = menu->actions();
   ASSERT_EQ(actions.last()->text(), "Show disabled nodes");
+  QSignalSpy collapsed(explorer.get(), &QTreeWidget::itemCollapsed);
   actions.last()->trigger();
   EXPECT_FALSE(empty->isHidden());
+  // The change runs with the top level collapsed, which opens again as it was.
+  EXPECT_EQ(collapsed.count(), 1);
+  EXPECT_TRUE(explorer->rootItem()->isExpanded());
+  std::unique_ptr<QMenu> again(explorer->buildContextMenu(empty));
+  ASSERT_EQ(again->actions().last()->text(), "Hide disabled nodes");
+  again->actions().last()->trigger();
+  EXPECT_TRUE(empty->isHidden());
 }
 
 // The device's state is reached by the device's id; a null device or one the explorer has
@@ -505,6 +513,42 @@ TEST_F(ModelTreeExplorerTest, GeometryStatisticCountsShellsFacesAndTriangles)
   const auto ofWall = explorer->statisticOf(*HxSkUIBaseObjectExplorer::itemData(childStartingWith(building, "Wall")));
   EXPECT_EQ(ofWall.m_entities, 1u);
   EXPECT_EQ(ofWall.m_shells, 2u);
+}
+
+// "Geometry statistic" on a group item counts the sub-entity it stands for, reached from the
+// item's context menu.
+TEST_F(ModelTreeExplorerTest, GeometryStatisticOfAGroupCountsItsSubEntity)
+{
+  buildTree();
+  {
+    auto wall = entities[0].openObject(HxSk::kForWrite);
+    const HxSkGeometryDataId quad = wall->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {4, 0, 1, 2, 3});
+    wall->appendSubEntity({quad});
+  }
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  QTreeWidgetItem* building = childStartingWith(explorer->rootItem(), "Building");
+  building->setExpanded(true);
+  QTreeWidgetItem* wall = childStartingWith(building, "Wall");
+  ASSERT_NE(wall, nullptr);
+  wall->setExpanded(true);
+  QTreeWidgetItem* group = childStartingWith(wall, "Group_");
+  ASSERT_NE(group, nullptr);
+  const auto counted = explorer->statisticOf(*HxSkUIBaseObjectExplorer::itemData(group));
+  EXPECT_EQ(counted.m_shells, 1u);
+  EXPECT_EQ(counted.m_faces, 1u);
+
+  std::unique_ptr<QMenu> menu(explorer->buildContextMenu(group));
+  ASSERT_NE(menu, nullptr);
+  QAction* statistic = nullptr;
+  for (QAction* action : menu->actions())
+    if (action->text() == QLatin1String("Geometry statistic"))
+      statistic = action;
+  ASSERT_NE(statistic, nullptr);
+  ModalCloser closer;
+  statistic->trigger();
+  EXPECT_EQ(closer.texts(), QStringList{QStringLiteral("Geometry statistic")})
+      << "a dialog, not \"Geometry is empty!\"";
 }
 
 TEST_F(ModelTreeExplorerTest, IsolateAndItsMarksBelongToTheDeviceOfTheView)
