@@ -20,18 +20,21 @@ bool isEntityOrGeometry(BrowserItemType type)
   return type == kBrowserEntity || type == kBrowserGeometry;
 }
 
-// What a node that draws nothing itself (a storey, a building) stands for in the view: the
-// entities its subtree draws there.
-void appendSubtreeSelection(const HxSkPXMTreeNode& node, const HxSkGsViewId& view, HxSkSelectionSet& set)
+// What a node that draws nothing itself (a project, a storey) stands for in the view: the
+// entities its whole subtree draws there. A node that draws something and holds more (a site
+// with its terrain and the building on it) gives both.
+void appendSubtreeSelection(const HxSkPXMTreeNode& node, const HxSkGsViewId& view, HxSkSelectionSet& set, int depth = 0)
 {
+  constexpr int kMaxDepth = 256;
+  if (depth > kMaxDepth)
+    return;
   for (const HxRxModelTreeBaseNodePtr& child : node.childNodes())
     if (const auto drawn = std::dynamic_pointer_cast<HxSkPXMTreeNode>(child)) {
-      if (const HxSkSelectionSetPtr own = drawn->selectionInView(view); !own.isNull()) {
+      if (const HxSkSelectionSetPtr own = drawn->selectionInView(view); !own.isNull())
         for (const HxSkSelectionItem& item : *own)
           if (!set.isMember(item.entity))
             set.append(item.entity, item.path);
-      } else
-        appendSubtreeSelection(*drawn, view, set);
+      appendSubtreeSelection(*drawn, view, set, depth + 1);
     }
 }
 // The node's entities in the view; for a node that draws nothing itself, its subtree's.

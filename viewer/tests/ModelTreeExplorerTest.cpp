@@ -2,7 +2,9 @@
 
 #include "explorer/HxSkUIDeviceDependencyController.h"
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
+#include "lumiste/HxSkAnimation.h"
 #include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkExtendedView.h"
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"
@@ -232,17 +234,26 @@ TEST_F(ModelTreeExplorerTest, TheDeviceStateIsKeptPerDeviceAndOnlyForKnownDevice
     }
     EXPECT_EQ(controller.getViewDependentList(device) != nullptr, kept);
     EXPECT_EQ(controller.getMarkedItemsSet(device) != nullptr, kept);
-    EXPECT_EQ(controller.getViewParams(device), nullptr) << "no camera saved yet";
+    HxGePoint3d center(9, 9, 9);
+    EXPECT_FALSE(controller.getViewParams(device, center).m_saved) << "no camera saved yet";
     view->getActiveSkViewId().openObject(HxSk::kForWrite)->setView({0, 0, 5}, {0, 0, 0}, {0, 1, 0}, 7.0, 3.0);
     controller.setViewParams(device, HxSkGsViewId(), HxGePoint3d(4, 5, 6));
-    EXPECT_EQ(controller.getViewParams(device), nullptr) << "no view, no camera";
+    EXPECT_FALSE(controller.getViewParams(device, center).m_saved) << "no view, no camera";
+    EXPECT_EQ(center, kept ? HxGePoint3d() : HxGePoint3d(9, 9, 9)) << "without record the point is left alone";
     controller.setViewParams(device, view->getActiveSkViewId(), HxGePoint3d(1, 2, 3));
-    const HxSkSaveViewParams* saved = controller.getViewParams(device);
-    ASSERT_EQ(saved != nullptr, kept);
-    if (saved) {
-      EXPECT_EQ(saved->m_camera.fieldWidth, 7.0);
-      EXPECT_EQ(saved->m_camera.position, HxGePoint3d(0, 0, 5));
-      EXPECT_EQ(saved->m_center, HxGePoint3d(1, 2, 3));
+    const HxSkSaveViewParams saved = controller.getViewParams(device, center);
+    ASSERT_EQ(saved.m_saved, kept);
+    if (kept) {
+      EXPECT_EQ(saved.m_camera.fieldWidth, 7.0);
+      EXPECT_EQ(saved.m_camera.position, HxGePoint3d(0, 0, 5));
+      EXPECT_EQ(center, HxGePoint3d(1, 2, 3));
+    } else
+      EXPECT_EQ(center, HxGePoint3d(9, 9, 9));
+    if (kept) {
+      // Clearing everything leaves no record to answer.
+      HxSkUIDeviceDependencyController copy = controller;
+      copy.clearAll();
+      EXPECT_EQ(copy.device(device), nullptr);
     }
   }
 
@@ -549,6 +560,68 @@ TEST_F(ModelTreeExplorerTest, GeometryStatisticOfAGroupCountsItsSubEntity)
   statistic->trigger();
   EXPECT_EQ(closer.texts(), QStringList{QStringLiteral("Geometry statistic")})
       << "a dialog, not \"Geometry is empty!\"";
+}
+
+// The file's item stands for everything its tree draws, a site's terrain and the building on
+// the site alike; unisolate brings the rest back with the camera from before the first isolate.
+TEST_F(ModelTreeExplorerTest, IsolatingTheFileKeepsAllItsTreeDrawsAndUnisolateRestoresTheCamera)
+{
+  database = hxSkGetFactory().createDatabase();
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    auto model = db->createModel(L"Model").openObject(HxSk::kForWrite);
+    auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
+    auto project = HxSkPXMTreeNode::create(L"Project", HxRxModelTreeBaseNode::kObject);
+    auto site = HxSkPXMTreeNode::create(L"Site", HxRxModelTreeBaseNode::kObject);
+    auto building = HxSkPXMTreeNode::create(L"Building", HxRxModelTreeBaseNode::kObject);
+    root->addChild(project);
+    project->addChild(site);
+    site->addChild(building);
+    for (const wchar_t* name : {L"Terrain", L"Wall", L"Outside"}) {
+      const HxSkEntityId e = model->appendEntity(name);
+      const double x = entities.size() * 2.0;
+      e.openObject(HxSk::kForWrite)->appendShell({{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 1, 0}}, {3, 0, 1, 2});
+      entities.push_back(e);
+    }
+    site->linkEntity(entities[0]);
+    auto wall = HxSkPXMTreeNode::create(L"Wall", HxRxModelTreeBaseNode::kObject);
+    wall->linkEntity(entities[1]);
+    building->addChild(wall);
+    db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
+  }
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  explorer->setCurrentItem(childStartingWith(explorer->rootItem(), "Project"));
+  // The camera move the view runs, taken to its end.
+  const auto settle = [&] {
+    HxSkExtendedView* extended = view->getActiveSkExtendedView();
+    HxSkAnimation* move = extended ? extended->getAnimation() : nullptr;
+    if (move)
+      move->stepTo(1.0);
+    return move != nullptr;
+  };
+
+  view->getActiveSkViewId().openObject(HxSk::kForWrite)->setView({3, 4, 50}, {3, 4, 0}, {0, 1, 0}, 7.0, 3.0);
+  explorer->setCurrentItem(explorer->rootItem());
+  view->isolateSl();
+  const auto model = entities[0].getOwnerModel().openObject();
+  EXPECT_FALSE(model->isHiddenForSession(entities[0])) << "the site's terrain";
+  EXPECT_FALSE(model->isHiddenForSession(entities[1])) << "the wall of the building on the site";
+  EXPECT_TRUE(model->isHiddenForSession(entities[2])) << "what the tree does not hold";
+  EXPECT_TRUE(view->isAnimationRunning()) << "the view moves to what stays at once";
+  ASSERT_TRUE(settle());
+  EXPECT_NE(view->getActiveSkViewId().openObject()->position(), HxGePoint3d(3, 4, 50));
+
+  // A second isolate keeps the camera saved by the first.
+  explorer->setCurrentItem(explorer->rootItem());
+  view->isolateSl();
+  ASSERT_TRUE(settle());
+  view->unIsolateSl();
+  EXPECT_FALSE(model->isHiddenForSession(entities[2]));
+  ASSERT_TRUE(settle());
+  const auto camera = view->getActiveSkViewId().openObject();
+  EXPECT_NEAR(camera->position().distanceTo(HxGePoint3d(3, 4, 50)), 0.0, 1e-9);
+  EXPECT_NEAR(camera->fieldWidth(), 7.0, 1e-9);
 }
 
 TEST_F(ModelTreeExplorerTest, IsolateAndItsMarksBelongToTheDeviceOfTheView)
