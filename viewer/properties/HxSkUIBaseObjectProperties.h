@@ -12,6 +12,7 @@
 #include <QList>
 #include <QSize>
 
+class HxGeMatrix3d;
 class HxSkUIBaseView;
 class QComboBox;
 class QLineEdit;
@@ -87,6 +88,10 @@ public:
   // Places the control in column 1 under a row named after it, its children below; a
   // control without a name gets no row and its children go under parent.
   void addControlToTree(QTreeWidgetItem* parent, HxSkUINonCOMPropertyControl* control, bool expanded);
+  // Puts into column 1 of the item "Identity" with a narrow "..." button, or for any other
+  // matrix a "..." button alone; the button carries the matrix and opens it through the
+  // panel's showMatrix() slot where the panel has one.
+  void fillMatrixInfo(QTreeWidget* tree, QTreeWidgetItem* item, const HxGeMatrix3d& matrix);
 
   void makeItemTextBold(QTreeWidgetItem* item, int column) const;
   static QTreeWidgetItem* createChild(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, bool expanded);
