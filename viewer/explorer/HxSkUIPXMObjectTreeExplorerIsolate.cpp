@@ -433,9 +433,13 @@ void HxSkUIPXMObjectTreeExplorer::showDisabledNodes()
 
 void HxSkUIPXMObjectTreeExplorer::activeViewChanged()
 {
+  // A view that has not made its device yet (it does so at its first paint) leaves the tree
+  // as it was built; the device takes it over then.
+  const HxSkGsDeviceId deviceId = m_pActiveView ? m_pActiveView->deviceId() : HxSkGsDeviceId();
+  if (m_pActiveView && deviceId.isNull())
+    return;
   // A view whose device has no tree of its own shows none: the other devices' items go, the
   // root is empty and the text takes the normal colour.
-  const HxSkGsDeviceId deviceId = m_pActiveView ? m_pActiveView->deviceId() : HxSkGsDeviceId();
   m_deviceController.activeDeviceChanged(deviceId);
   HxSkUIDeviceData* device = activeDevice();
   m_pDbItem = device ? device->m_dbItem : nullptr;
