@@ -66,6 +66,8 @@ void HxSkUIBaseObjectProperties::addControlToTree(QTreeWidgetItem* parent, HxSkU
     under->setExpanded(expanded);
     under->setToolTip(1, control->getPropertyType());
     m_tree->setItemWidget(under, 1, control);
+    m_placedControls.append(control);
+    connect(control, &QObject::destroyed, this, [this, control] { m_placedControls.removeOne(control); });
   }
   for (HxSkUINonCOMPropertyControl* child : control->getChildrenControls())
     addControlToTree(under, child, expanded);

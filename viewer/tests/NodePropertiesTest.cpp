@@ -351,12 +351,37 @@ TEST_F(NodePropertiesTest, AGeometryShowsItsOwnAppearanceAndWhatItsTypeHolds)
     EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Modeling matrix"), "(no edit)");
     EXPECT_EQ(matrixShownBy(panel.tree(), matrixRow), (QStringList{"1 0 0 1", "0 1 0 2", "0 0 1 3", "0 0 0 1"}));
 
+    // The panel keeps the controls it placed, in order, and only while the tree holds them.
+    const auto placedNames = [&] {
+      QStringList names;
+      for (HxSkUINonCOMPropertyControl* control : panel.placedControls())
+        names << control->getPropertyName();
+      return names;
+    };
+    EXPECT_EQ(placedNames(), (QStringList{"Faces", "Vertices", "Face normals", "Faces colors", "Texture coordinates"}));
     // A B-rep counts its body as one object.
     const HxSkGeometryDataId brep =
         entity->appendBrep({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {3, 0, 1, 2, 3, 0, 2, 3}, 0.1);
     panel.setHxSkObject(brep, kBrowserGeometry);
     EXPECT_EQ(rowText(panel.tree(), "General", "Objects"), "1");
     EXPECT_EQ(rowText(panel.tree(), "General", "Type"), "Entity");
+    EXPECT_EQ(placedNames(), (QStringList{"Caching", "Facet resolution", "Objects", "Type"}))
+        << "the shell's controls went with its tree";
+
+    // A selection handed to the node panel is counted under "Misc".
+    HxSkSelectionSetPtr picked(std::make_shared<HxSkSelectionSet>());
+    picked->append(entity->getId(), HxSkSubItemPath{{entity->getId()}, {}, {}});
+    picked->append(entity->getId(), HxSkSubItemPath{{entity->getId()}, {shell}, {}});
+    picked->append(entity->getId(), HxSkSubItemPath{{entity->getId()}, {brep}, {HxSkSubGeometry::kFaces, {0, 1}}});
+    // The palette hands it over through the panel's base.
+    static_cast<HxSkUIBaseObjectProperties&>(panel).setHxSkObject(picked, kBrowserSelectionSet);
+    QStringList counts;
+    QTreeWidgetItem* misc = section(panel.tree(), "Misc");
+    for (int i = 0; misc && i < misc->childCount(); ++i)
+      if (auto* edit = qobject_cast<QLineEdit*>(panel.tree()->itemWidget(misc->child(i), 1)))
+        counts << misc->child(i)->text(0) + ' ' + edit->text();
+    EXPECT_EQ(counts, (QStringList{"Number of entities: 1", "Number of geometries: 1", "Number of faces: 2",
+                                   "Number of edges: 0"}));
   }
   hxSkGetFactory().removeDatabase(database);
   hxSkUninitialize();
