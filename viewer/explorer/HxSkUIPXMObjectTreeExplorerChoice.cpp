@@ -23,9 +23,11 @@ bool isEntityOrGeometry(BrowserItemType type)
   return type == kBrowserEntity || type == kBrowserGeometry;
 }
 
-// What a node that draws nothing itself (a storey, a building) stands for in the view: the
-// entities its subtree draws there, in the tree's order. Each node is looked at once: a stored
-// tree may share nodes among parents or, made from a damaged file, lead back to a node above.
+// What a node that draws nothing itself (a project, a storey) stands for in the view: the
+// entities its subtree draws there, in the tree's order. A node that draws something and holds
+// more (a site with its terrain and the building on it) gives both. Each node is looked at
+// once: a stored tree may share nodes among parents or, made from a damaged file, lead back to
+// a node above.
 void appendSubtreeSelection(const HxSkPXMTreeNode& node, const HxSkGsViewId& view, HxSkSelectionSet& set)
 {
   std::unordered_set<const HxRxModelTreeBaseNode*> seen{&node};
@@ -36,12 +38,10 @@ void appendSubtreeSelection(const HxSkPXMTreeNode& node, const HxSkGsViewId& vie
     pending.pop_back();
     if (!drawn || !seen.insert(drawn.get()).second)
       continue;
-    if (const HxSkSelectionSetPtr own = drawn->selectionInView(view); !own.isNull()) {
+    if (const HxSkSelectionSetPtr own = drawn->selectionInView(view); !own.isNull())
       for (const HxSkSelectionItem& item : *own)
         if (!set.isMember(item.entity))
           set.append(item.entity, item.path);
-      continue;
-    }
     const std::vector<HxRxModelTreeBaseNodePtr> children = drawn->childNodes();
     pending.insert(pending.end(), children.rbegin(), children.rend());
   }
