@@ -283,13 +283,25 @@ void SceneEntityDrawable::drawEntity(const HxSkEntityId& entityId, const HxGeMat
     case HxSkGeometryData::kSubInsert:
       if (depth < kMaxInsertDepth)
         if (auto insert = id.openAsInsert())
-          if (auto block = insert->getBlock().isNull() ? HxSkSmartPtr<HxSkBlock>() : insert->getBlock().openObject())
-            for (const HxSkEntityId& inner : block->getEntities())
-              drawEntity(inner, matrix, pWorldDraw, depth + 1);
+          drawBlock(insert->getBlock(), matrix, pWorldDraw, depth + 1);
       break;
     default: break;
     }
   }
+  // An insert entity places its block; the block may hold inserts in turn.
+  if (entityId.getType() == kHxSkInsert && depth < kMaxInsertDepth)
+    if (auto insert = entityId.openObjectAsInsert())
+      drawBlock(insert->getBlock(), placement * insert->getBlockTransform(), pWorldDraw, depth + 1);
+}
+
+void SceneEntityDrawable::drawBlock(const HxSkBlockId& blockId, const HxGeMatrix3d& placement,
+                                    HxGiWorldDraw* pWorldDraw, int depth) const
+{
+  auto block = blockId.isNull() ? HxSkSmartPtr<HxSkBlock>() : blockId.openObject();
+  if (!block)
+    return;
+  for (const HxSkEntityId& inner : block->getEntities())
+    drawEntity(inner, placement, pWorldDraw, depth);
 }
 
 } // namespace lumistepdf

@@ -26,6 +26,8 @@ private:
   // it places draw their entities in turn.
   void drawEntity(const HxSkEntityId& entity, const HxGeMatrix3d& placement, HxGiWorldDraw* pWorldDraw,
                   int depth) const;
+  // Draws the entities of a block placed by `placement`.
+  void drawBlock(const HxSkBlockId& block, const HxGeMatrix3d& placement, HxGiWorldDraw* pWorldDraw, int depth) const;
 
   HxSkEntityId m_entity;
   bool m_filled = true;

@@ -326,6 +326,55 @@ TEST_F(PdfExportTest, WireframeCurvesAndBlocksReachThePage)
   }
 }
 
+// A drawing whose blocks place blocks: the model inserts "Outer", which inserts "Inner",
+// which holds a square. Every render mode draws the square where both placements put it.
+TEST_F(PdfExportTest, NestedInsertsAreDrawnInEveryMode)
+{
+  {
+    auto database = db.openObject(HxSk::kForWrite);
+    const HxSkBlockId inner = database->createBlock(L"Inner");
+    auto square = inner.openObject(HxSk::kForWrite)->appendEntity(L"square").openObject(HxSk::kForWrite);
+    square->appendShell({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, {4, 0, 1, 2, 3});
+    square->setColor(HxSkColorDef(0, 0, 0));
+    const HxSkBlockId outer = database->createBlock(L"Outer");
+    outer.openObject(HxSk::kForWrite)->appendInsert(inner).openObjectAsInsert(HxSk::kForWrite)->setPosition({5, 5, 0});
+    const HxSkModelId model = database->createModel(L"Nested");
+    model.openObject(HxSk::kForWrite)
+        ->appendInsert(outer)
+        .openObjectAsInsert(HxSk::kForWrite)
+        ->setPosition({10, 10, 0});
+    for (const auto mode : {HxSkGsView::kWireframe, HxSkGsView::kHiddenLine, HxSkGsView::kGouraudShaded}) {
+      const std::string name = "Nested " + std::to_string(int(mode));
+      auto device = database->createGsDevice(HxString(name.c_str())).openObject(HxSk::kForWrite);
+      auto view = device->createView().openObject(HxSk::kForWrite);
+      view->addModel(model);
+      view->setRenderMode(mode);
+      view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 100.0, 100.0);
+    }
+  }
+  params.setZoomToExtents(false);
+  params.setBackgroundColor(0x00FFFFFF);
+  for (const int mode : {1, 2, 4}) {
+    SCOPED_TRACE(mode);
+    params.deviceNames()[0] = HxString(("Nested " + std::to_string(mode)).c_str());
+    ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
+    const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 150);
+    ASSERT_GT(page.width, 300);
+    const auto darkNear = [&page](double x, double y) {
+      const int cx = int(page.width * (x + 50) / 100), cy = int(page.height * (50 - y) / 100);
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+          if (page.at(cx + dx, cy + dy)[0] < 128)
+            return true;
+      return false;
+    };
+    EXPECT_TRUE(darkNear(20, 15)) << "the square's lower edge";
+    EXPECT_TRUE(darkNear(15, 20)) << "its left edge";
+    EXPECT_FALSE(darkNear(5, 0)) << "where the square would lie unplaced";
+    EXPECT_FALSE(darkNear(-20, -20));
+  }
+}
+
 // A perspective view draws what lies nearer larger: the far face of a box seen head-on sits
 // inside its near face, where the hidden-line view hides it and the wireframe view shows it.
 TEST_F(PdfExportTest, PerspectiveHiddenLinesHideTheFarEdgesOfABox)
