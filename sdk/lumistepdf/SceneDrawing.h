@@ -11,6 +11,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 class HxGsBaseVectorizeDevice;
@@ -87,11 +89,13 @@ private:
   // units) when one is given; answers the export view, null when the scene view is gone.
   HxGsViewImpl* addPageView(HxGsBaseVectorizeDevice& device, const HxSkGsViewId& viewId, const ViewCamera& camera,
                             double minX, double minY, double maxX, double maxY);
-  const HxGiDrawable* drawableFor(const HxSkEntityId& entity, bool filled);
+  const HxGiDrawable* drawableFor(const HxSkEntityId& entity, bool filled,
+                                  const std::optional<SceneEntityDrawable::Highlight>& highlight);
 
   HxSkDatabaseId m_database;
   std::vector<PageView> m_pageViews;
-  std::map<std::pair<std::uint64_t, bool>, std::unique_ptr<SceneEntityDrawable>> m_drawables;
+  // By entity handle, filled, and the highlight's face and edge colour words (0 for none).
+  std::map<std::tuple<std::uint64_t, bool, std::uint64_t>, std::unique_ptr<SceneEntityDrawable>> m_drawables;
   SceneRenderServices m_services;
 };
 

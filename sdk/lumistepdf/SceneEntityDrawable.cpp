@@ -12,9 +12,12 @@
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkMeshData.h"
 #include "lumiste/HxSkPolylineData.h"
+#include "lumiste/HxSkRasterImage.h"
 #include "lumiste/HxSkShellData.h"
 #include "lumiste/HxSkTextData.h"
 #include "lumiste/HxSkTextStyle.h"
+#include "gi/HxGiRasterImage.h"
+#include "lumistedevice/vectorizer/RasterImageDisplay.h"
 
 #include <cmath>
 #include <fstream>
@@ -52,6 +55,25 @@ HxCmEntityColor resolvedColor(const HxSkColorDef& geometry, const HxSkColorDef& 
       return HxCmEntityColor::byIndex(color.getColorIndex());
   }
   return HxCmEntityColor(0, 0, 0);
+}
+
+// Whether geometry of the type is drawn as faces (a highlight colours it with its face colour).
+bool showsFaces(int type)
+{
+  return type == HxSkGeometryData::kShell || type == HxSkGeometryData::kMesh || type == HxSkGeometryData::kPolygon;
+}
+
+// A highlight colour laid over the entity's own colour (an RGB one; an indexed colour is
+// covered wholly).
+HxCmEntityColor highlighted(const HxCmEntityColor& own, const HxCmEntityColor& highlight, std::uint8_t transparency)
+{
+  if (own.colorMethod() != HxCmEntityColor::kByColor || transparency == 0)
+    return highlight;
+  const auto mix = [transparency](std::uint8_t under, std::uint8_t over) {
+    return std::uint8_t((over * (255 - transparency) + under * transparency + 127) / 255);
+  };
+  return HxCmEntityColor(mix(own.red(), highlight.red()), mix(own.green(), highlight.green()),
+                         mix(own.blue(), highlight.blue()));
 }
 
 std::vector<HxGePoint3d> transformed(std::vector<HxGePoint3d> points, const HxGeMatrix3d& matrix)
@@ -170,6 +192,46 @@ void drawPoints(HxGiGeometry& geometry, const std::vector<HxGePoint3d>& points, 
   }
 }
 
+// A raster image in its pixels, with its clip boundary and adjustments as on screen; one
+// whose pixels are not at hand shows its outline.
+void drawRasterImage(HxGiGeometry& geometry, const HxSkRasterImageData& raster, const HxGeMatrix3d& matrix)
+{
+  HxGePoint3d origin;
+  HxGeVector3d u, v;
+  raster.getOrientation(origin, u, v);
+  origin = matrix.transformPoint(origin);
+  u = matrix.transformVector(u);
+  v = matrix.transformVector(v);
+  const HxSkRasterImageId imageId = raster.getImage();
+  const lumistedevice::ImagePixels pixels =
+      imageId.isNull() ? lumistedevice::ImagePixels() : lumistedevice::decodePixels(*imageId.openObject());
+  if (pixels.empty()) {
+    double width = 0, height = 0;
+    raster.getImageSize(width, height);
+    const HxGePoint3d frame[5] = {origin, origin + u * width, origin + u * width + v * height, origin + v * height,
+                                  origin};
+    geometry.polyline(5, frame);
+    return;
+  }
+  // The scene counts rows from the bottom up, the geometry from the top down.
+  HxGiRasterImageRGB image(pixels.width, pixels.height);
+  for (std::uint32_t y = 0; y < pixels.height; ++y)
+    for (std::uint32_t x = 0; x < pixels.width; ++x) {
+      const std::uint32_t color = pixels.at(x, y);
+      image.setPixel(x, pixels.height - 1 - y, std::uint8_t(color), std::uint8_t(color >> 8),
+                     std::uint8_t(color >> 16));
+    }
+  // Boundary points are pixel corners from the origin; the geometry takes pixel centres
+  // counted from the top row.
+  std::vector<HxGePoint2d> boundary;
+  if (raster.isClipped() && !raster.isClipInverted())
+    for (const HxGePoint2d& p : raster.getClipBoundary())
+      boundary.emplace_back(p.x - 0.5, p.y - 0.5);
+  geometry.rasterImage(origin + v * double(pixels.height), u, -v, &image, boundary.empty() ? nullptr : boundary.data(),
+                       unsigned(boundary.size()), false, raster.getBrightness(), raster.getContrast(),
+                       raster.getFade());
+}
+
 } // namespace
 
 HxString SceneEntityDrawable::fontFileFor(const HxString& fontName)
@@ -204,6 +266,11 @@ void SceneEntityDrawable::drawEntity(const HxSkEntityId& entityId, const HxGeMat
       continue;
     traits.setLayer(layer ? layer->getName() : HxString());
     traits.setTrueColor(resolvedColor(data->getColor(), entity->getColor(), layer.get()));
+    if (m_highlight) {
+      const bool faces = showsFaces(data->getType());
+      traits.setTrueColor(highlighted(traits.trueColor(), faces ? m_highlight->faces : m_highlight->edges,
+                                      faces ? m_highlight->facesTransparency : m_highlight->edgesTransparency));
+    }
     traits.setFillType(HxGiSubEntityTraits::kHxFillNever);
     const HxGeMatrix3d matrix = placement * data->getModelingMatrix();
     switch (data->getType()) {
@@ -279,6 +346,10 @@ void SceneEntityDrawable::drawEntity(const HxSkEntityId& entityId, const HxGeMat
     case HxSkGeometryData::kPointCloud:
       if (auto cloud = id.openAsPointCloud())
         drawPoints(geometry, cloud->getPoints(), matrix);
+      break;
+    case HxSkGeometryData::kRasterImage:
+      if (auto raster = id.openAsRasterImage())
+        drawRasterImage(geometry, *raster, matrix);
       break;
     case HxSkGeometryData::kSubInsert:
       if (depth < kMaxInsertDepth)

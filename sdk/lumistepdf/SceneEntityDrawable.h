@@ -1,8 +1,11 @@
 #pragma once
 
+#include "gi/HxCmEntityColor.h"
 #include "ge/HxGeMatrix3d.h"
 #include "gi/HxGiDrawable.h"
 #include "lumiste/HxSkObjectIds.h"
+
+#include <optional>
 
 namespace lumistepdf {
 
@@ -12,8 +15,21 @@ namespace lumistepdf {
 class SceneEntityDrawable : public HxGiDrawable
 {
 public:
-  // Shells and filled polygons are drawn filled unless the view shows wires only.
-  SceneEntityDrawable(const HxSkEntityId& entity, bool filled) : m_entity(entity), m_filled(filled) {}
+  // The colours a highlighted entity shows in, its faces' and its lines', each laid over
+  // the entity's own colour with a transparency from 0 (covers it) to 255.
+  struct Highlight
+  {
+    HxCmEntityColor faces;
+    HxCmEntityColor edges;
+    std::uint8_t facesTransparency = 0;
+    std::uint8_t edgesTransparency = 0;
+  };
+
+  // Shells and filled polygons are drawn filled unless the view shows wires only. A
+  // highlighted entity is drawn in the highlight's colours instead of its own.
+  SceneEntityDrawable(const HxSkEntityId& entity, bool filled, std::optional<Highlight> highlight = std::nullopt)
+      : m_entity(entity), m_filled(filled), m_highlight(highlight)
+  {}
 
   void worldDraw(HxGiWorldDraw* pWorldDraw) const override;
 
@@ -31,6 +47,7 @@ private:
 
   HxSkEntityId m_entity;
   bool m_filled = true;
+  std::optional<Highlight> m_highlight;
 };
 
 } // namespace lumistepdf

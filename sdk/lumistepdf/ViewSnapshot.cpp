@@ -6,6 +6,7 @@
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkSubItemPath.h"
 
 #include <GL/gl.h>
 
@@ -18,6 +19,42 @@ namespace {
 
 const wchar_t* const kDeviceModule = L"ExLumisteDevice.sxv";
 const wchar_t* const kSnapshotDevice = L"$PdfExportDevice";
+// The view the viewer's measurement tool draws its markers and distances in.
+const wchar_t* const kMeasurementView = L"$Snap_View";
+
+// The options of the device a view is shown on that change how it is drawn (blending of
+// see-through faces, visual styles, lineweights, anti-aliasing), whatever their type; the
+// snapshot keeps its own context and threads.
+void copyDrawingOptions(const HxSkGsDevice& from, HxSkGsDevice& to)
+{
+  using D = HxSkGsDevice;
+  for (int code = D::DoubleBufferEnabled; code <= D::SSAODynamicRadius; ++code) {
+    if (code == D::CreateGLContext || code == D::UseGPUSelection || code == D::DelaySceneGraphProc ||
+        code == D::EnableMultithread || code == D::MaxRegenThreads || code == D::ForcePartialUpdate)
+      continue;
+    bool flag = false;
+    std::int16_t small = 0;
+    std::int32_t number = 0;
+    std::uint32_t word = 0;
+    double real = 0.0;
+    if (from.getOption(code, flag) == eHxSkOk)
+      to.setOption(code, flag);
+    else if (from.getOption(code, small) == eHxSkOk)
+      to.setOption(code, small);
+    else if (from.getOption(code, number) == eHxSkOk)
+      to.setOption(code, number);
+    else if (from.getOption(code, word) == eHxSkOk)
+      to.setOption(code, word);
+    else if (from.getOption(code, real) == eHxSkOk)
+      to.setOption(code, real);
+  }
+  to.setLineSmoothing(from.getLineSmoothing());
+  const std::vector<std::uint32_t> palette = from.getLogicalPalette();
+  if (!palette.empty())
+    to.setLogicalPalette(palette.data(), std::uint32_t(palette.size()));
+  for (int kind : {D::kLineWeightPoints, D::kLineCapStyle, D::kLineJoinStyle})
+    to.setLineWeightConfiguration(kind, from.getLineWeightConfiguration(kind));
+}
 
 // A device of the database that shows what the source view shows, through the camera.
 HxSkGsDeviceId makeSnapshotDevice(const HxSkGsView& source, unsigned width, unsigned height, std::uint32_t background,
@@ -26,13 +63,22 @@ HxSkGsDeviceId makeSnapshotDevice(const HxSkGsView& source, unsigned width, unsi
   auto database = source.getDatabase().openObject(HxSk::kForWrite);
   const HxSkGsDeviceId id = database->createGsDevice(HxString(kSnapshotDevice));
   auto device = id.openObject(HxSk::kForWrite);
+  if (auto shownOn = source.getDevice().isNull() ? HxSkSmartPtr<HxSkGsDevice>() : source.getDevice().openObject()) {
+    copyDrawingOptions(*shownOn, *device);
+    device->setHighlightStyles(shownOn->getHighlightStyles());
+  }
   device->setBackgroundColor(background);
   device->setOption(HxSkGsDevice::CreateGLContext, false);
   auto view = device->createView().openObject(HxSk::kForWrite);
-  for (const HxSkModelId& model : source.getModels())
-    if (isExportedModel(model))
-      view->addModel(model);
+  for (const HxSkModelId& model : pageModels(source))
+    view->addModel(model);
   view->setRenderMode(source.getRenderMode());
+  view->setVisualStyle(source.getVisualStyle());
+  // What the view highlights (a selection, the collision tool's result) shows as highlighted.
+  for (const HxSkSubItemPath& path : source.getHighlighted())
+    if (!path.entities.empty())
+      view->highlight(path.entities.front(), path, true,
+                      std::max(0, source.getHighlightStyleIndex(path.entities.front())));
   view->setDeviceRect(HxSkDCRect(0, int(width), 0, int(height)));
   view->setView(camera.position, camera.target, camera.upVector, camera.fieldWidth, camera.fieldHeight,
                 source.getProjection());
@@ -46,6 +92,30 @@ bool isExportedModel(const HxSkModelId& model)
   const HxSkSmartPtr<HxSkModel> opened = model.isNull() ? HxSkSmartPtr<HxSkModel>() : model.openObject();
   const HxString name = opened ? opened->getName() : HxString();
   return opened && (name.isEmpty() || name.c_str()[0] != L'$');
+}
+
+bool isMeasurementView(const HxSkGsView& view)
+{
+  return view.getName() == HxString(kMeasurementView);
+}
+
+std::vector<HxSkModelId> pageModels(const HxSkGsView& view)
+{
+  std::vector<HxSkModelId> models = view.getModels();
+  if (!isMeasurementView(view))
+    models.erase(std::remove_if(models.begin(), models.end(), [](const HxSkModelId& m) { return !isExportedModel(m); }),
+                 models.end());
+  return models;
+}
+
+std::vector<HxSkGsViewId> measurementViewsOver(const HxSkGsView& view)
+{
+  std::vector<HxSkGsViewId> views;
+  for (const HxSkGsViewId& id : view.getSiblingViews())
+    if (auto sibling = id.isNull() ? HxSkSmartPtr<HxSkGsView>() : id.openObject())
+      if (isMeasurementView(*sibling))
+        views.push_back(id);
+  return views;
 }
 
 ViewCamera framedCamera(const HxSkGsView& source, bool zoomToExtents)

@@ -9,6 +9,7 @@ class HxSkGsView;
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace lumistepdf {
 
@@ -33,6 +34,15 @@ struct ViewCamera
 // Whether a model of a view belongs on a page: the application's own models, named with a
 // leading "$" (its tools' markers, copies and frames), show on the screen only.
 bool isExportedModel(const HxSkModelId& model);
+
+// The measurement tool's view, drawn over a view with its camera: the measured distances
+// are part of what the view shows, and its models go on the page with it.
+bool isMeasurementView(const HxSkGsView& view);
+// The models of a view that go on the page: the exported ones, or all of a measurement
+// view's.
+std::vector<HxSkModelId> pageModels(const HxSkGsView& view);
+// The measurement views over a view.
+std::vector<HxSkGsViewId> measurementViewsOver(const HxSkGsView& view);
 
 // The view's camera, framed on what the view shows when asked, keeping the viewing
 // direction and up vector.

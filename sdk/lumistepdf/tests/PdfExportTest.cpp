@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -462,4 +463,139 @@ TEST_F(PdfExportTest, AFilledPolygonIsFilledThroughTheHatchRoute)
   EXPECT_TRUE(isRed(page.at(page.width / 2, page.height / 2))) << "filled inside";
   EXPECT_TRUE(isRed(page.at(page.width * 6 / 20, page.height * 6 / 20))) << "near a corner";
   EXPECT_TRUE(isWhite(page.at(page.width / 10, page.height / 2))) << "outside";
+}
+
+// The scene's raster images reach the vector pages in their pixels: a clip boundary keeps
+// what it encloses, and the fade blends the pixels towards the page as on screen.
+TEST_F(PdfExportTest, RasterImagesKeepTheirClipAndFadeInTheLineModes)
+{
+  {
+    auto database = db.openObject(HxSk::kForWrite);
+    const auto solid = [&](const wchar_t* name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+      HxSkRasterImageDesc desc;
+      desc.type = HxSkRasterImage::kBinary;
+      desc.format = HxSkRasterImage::kRGB;
+      desc.width = desc.height = 4;
+      for (int i = 0; i < 16; ++i)
+        desc.pixels.insert(desc.pixels.end(), {r, g, b});
+      return database->createRasterImage(HxString(name), desc);
+    };
+    const HxSkModelId model = database->createModel(L"Pictures");
+    auto entity = model.openObject(HxSk::kForWrite)->appendEntity(L"pictures").openObject(HxSk::kForWrite);
+    // 20 x 20 units each: a red one cut to its left half, a blue one faded halfway.
+    const HxSkGeometryDataId clipped =
+        entity->appendRasterImage(solid(L"red", 255, 0, 0), {-40, -10, 0}, {5, 0, 0}, {0, 5, 0});
+    clipped.openAsRasterImage(HxSk::kForWrite)->setClipBoundary({{0, 0}, {2, 4}});
+    const HxSkGeometryDataId faded =
+        entity->appendRasterImage(solid(L"blue", 0, 0, 255), {10, -10, 0}, {5, 0, 0}, {0, 5, 0});
+    faded.openAsRasterImage(HxSk::kForWrite)->setFade(50);
+    for (const auto mode : {HxSkGsView::kWireframe, HxSkGsView::kHiddenLine}) {
+      const std::string name = "Pictures " + std::to_string(int(mode));
+      auto device = database->createGsDevice(HxString(name.c_str())).openObject(HxSk::kForWrite);
+      auto view = device->createView().openObject(HxSk::kForWrite);
+      view->addModel(model);
+      view->setRenderMode(mode);
+      view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 100.0, 100.0);
+    }
+  }
+  params.setZoomToExtents(false);
+  params.setBackgroundColor(0x00FFFFFF);
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    params.deviceNames()[0] = HxString(("Pictures " + std::to_string(mode)).c_str());
+    ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
+    std::string report;
+    ASSERT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+    const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
+    EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 4) << "two images under the heading\n" << images;
+    const PdfTest::RenderedPixels page = renderPage(path);
+    ASSERT_GT(page.width, 100);
+    const auto at = [&page](double x, double y) {
+      return page.at(int(page.width * (x + 50) / 100), int(page.height * (50 - y) / 100));
+    };
+    EXPECT_TRUE(isRed(at(-35, 0))) << "inside the clip";
+    EXPECT_TRUE(isWhite(at(-25, 0))) << "the clipped half";
+    const Rgb fadedBlue = at(20, 0);
+    EXPECT_NEAR(fadedBlue[0], 128, 30);
+    EXPECT_NEAR(fadedBlue[1], 128, 30);
+    EXPECT_GT(fadedBlue[2], 225);
+    EXPECT_TRUE(isWhite(at(0, 0))) << "between the images";
+  }
+}
+
+// The page shows what the view shows: a measurement drawn over the view by the measurement
+// tool's view, an entity the view highlights (as the collision tool highlights a clash) in
+// the highlight's colour, and, shaded, a see-through pane with what lies behind it.
+TEST_F(PdfExportTest, MeasurementsHighlightsAndSeeThroughFacesAreOnThePage)
+{
+  {
+    auto database = db.openObject(HxSk::kForWrite);
+    const HxSkModelId model = database->createModel(L"Scene");
+    auto scene = model.openObject(HxSk::kForWrite);
+    const auto square = [&](const wchar_t* name, double x0, double y0, double z, HxSkColorDef color) {
+      const HxSkEntityId id = scene->appendEntity(HxString(name));
+      auto entity = id.openObject(HxSk::kForWrite);
+      entity->appendShell({{x0, y0, z}, {x0 + 20, y0, z}, {x0 + 20, y0 + 20, z}, {x0, y0 + 20, z}}, {4, 0, 1, 2, 3});
+      entity->setColor(color);
+      return id;
+    };
+    const HxSkEntityId clash = square(L"clash", 20, -30, 0, HxSkColorDef(0, 0, 0));
+    square(L"behind", -40, -30, 0, HxSkColorDef(255, 0, 0));
+    // Glass as the IFC import makes it: a material half opaque.
+    const HxSkMaterialId glass = database->createMaterial(L"glass");
+    glass.openObject(HxSk::kForWrite)->setOpacity(0.5);
+    square(L"pane", -30, -30, 1, HxSkColorDef(0, 0, 255)).openObject(HxSk::kForWrite)->setMaterial(glass);
+    const HxSkModelId marks = database->createModel(L"$Snap_Model");
+    auto line = marks.openObject(HxSk::kForWrite)->appendEntity(L"distance").openObject(HxSk::kForWrite);
+    line->appendPolyline({{-40, 30, 0}, {40, 30, 0}});
+    line->setColor(HxSkColorDef(0, 200, 0));
+    for (const auto mode : {HxSkGsView::kWireframe, HxSkGsView::kGouraudShaded}) {
+      const std::string name = "Shown " + std::to_string(int(mode));
+      auto device = database->createGsDevice(HxString(name.c_str())).openObject(HxSk::kForWrite);
+      const HxSkGsViewId viewId = device->createView();
+      auto view = viewId.openObject(HxSk::kForWrite);
+      view->addModel(model);
+      view->setRenderMode(mode);
+      view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 100.0, 100.0);
+      view->highlight(clash, HxSkSubItemPath{{clash}, {}, {}}, true);
+      const HxSkGsViewId measurement = device->createView(HxString(L"$Snap_View"));
+      auto overlay = measurement.openObject(HxSk::kForWrite);
+      overlay->setRenderMode(HxSkGsView::k2DOptimized);
+      overlay->addModel(marks);
+      view->addSiblingView(measurement, true);
+      device->setActiveView(viewId);
+    }
+  }
+  params.setZoomToExtents(false);
+  params.setBackgroundColor(0x00FFFFFF);
+  const auto greenish = [](const Rgb& c) { return c[1] > c[0] + 60 && c[1] > c[2] + 60; };
+  for (const int mode : {1, 4}) {
+    SCOPED_TRACE(mode);
+    params.deviceNames()[0] = HxString(("Shown " + std::to_string(mode)).c_str());
+    ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
+    std::string report;
+    ASSERT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+    const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 150);
+    ASSERT_GT(page.width, 300);
+    // Whether a pixel within two of the model point passes the test.
+    const auto near = [&page](double x, double y, const std::function<bool(const Rgb&)>& test) {
+      const int cx = int(page.width * (x + 50) / 100), cy = int(page.height * (50 - y) / 100);
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+          if (test(page.at(cx + dx, cy + dy)))
+            return true;
+      return false;
+    };
+    EXPECT_TRUE(near(0, 30, greenish)) << "the measured distance";
+    EXPECT_TRUE(near(30, -30, greenish)) << "the highlighted clash's edge";
+    EXPECT_FALSE(near(-40, -30, greenish)) << "an entity the view does not highlight";
+    if (mode == 4) {
+      EXPECT_TRUE(greenish(page.at(int(page.width * 0.8), int(page.height * 0.7)))) << "the clash's face";
+      const Rgb throughPane = page.at(int(page.width * 0.25), int(page.height * 0.7));
+      EXPECT_GT(throughPane[0], 80) << "the red square behind the pane";
+      EXPECT_GT(throughPane[2], 80) << "the pane's blue";
+      const Rgb paneOverPage = page.at(int(page.width * 0.35), int(page.height * 0.7));
+      EXPECT_GT(paneOverPage[0] + paneOverPage[1], 200) << "the white page behind the pane";
+    }
+  }
 }
