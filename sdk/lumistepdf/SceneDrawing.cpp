@@ -172,6 +172,8 @@ HxGsViewImpl* SceneDrawing::addPageView(HxGsBaseVectorizeDevice& device, const H
       pView->add(drawableFor(entity, filled, highlightOf(entity)));
   device.addView(pView);
   m_pageViews.push_back({viewId, camera, minX, minY, maxX, maxY});
+  for (const HxString& name : farEntities(*view))
+    m_leftOut.insert(name);
   // A measurement shown over the view is drawn over it on the page, through its camera.
   for (const HxSkGsViewId& measurement : measurementViewsOver(*view))
     addPageView(device, measurement, camera, minX, minY, maxX, maxY);
@@ -183,8 +185,10 @@ const HxGiDrawable* SceneDrawing::drawableFor(const HxSkEntityId& entity, bool f
 {
   const std::uint64_t key = highlight ? std::uint64_t(highlight->faces.word()) << 32 | highlight->edges.word() : 0;
   std::unique_ptr<SceneEntityDrawable>& drawable = m_drawables[{entity.getHandle(), filled, key}];
-  if (!drawable)
+  if (!drawable) {
     drawable = std::make_unique<SceneEntityDrawable>(entity, filled, highlight);
+    drawable->setLeftOut(&m_leftOut);
+  }
   return drawable.get();
 }
 

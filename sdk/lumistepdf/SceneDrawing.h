@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -83,6 +84,8 @@ class SceneDrawing : public HxRxObject
   void setupCurrentViews(HxGsBaseVectorizeDevice& device);
   const std::vector<PageView>& pageViews() const { return m_pageViews; }
   HxDbBaseHostAppServices* services() { return &m_services; }
+  // The names of the entities left out of the pages because they lie too far out.
+  const std::set<HxString>& leftOut() const { return m_leftOut; }
 
 private:
   // Adds the view over that part of the page (fractions), cut to the outline (in device
@@ -97,6 +100,7 @@ private:
   // By entity handle, filled, and the highlight's face and edge colour words (0 for none).
   std::map<std::tuple<std::uint64_t, bool, std::uint64_t>, std::unique_ptr<SceneEntityDrawable>> m_drawables;
   SceneRenderServices m_services;
+  std::set<HxString> m_leftOut;
 };
 
 } // namespace lumistepdf

@@ -57,6 +57,22 @@ HxCmEntityColor resolvedColor(const HxSkColorDef& geometry, const HxSkColorDef& 
   return HxCmEntityColor(0, 0, 0);
 }
 
+// Whether the box, placed, lies within the farthest coordinate a page takes; a box of no
+// geometry does.
+bool withinReach(const HxGeExtents3d& box, const HxGeMatrix3d& placement)
+{
+  if (!box.isValidExtents())
+    return true;
+  const HxGePoint3d corners[2] = {box.minPoint(), box.maxPoint()};
+  for (int i = 0; i < 8; ++i) {
+    const HxGePoint3d p = placement.transformPoint({corners[i & 1].x, corners[(i >> 1) & 1].y, corners[i >> 2].z});
+    for (double c : {p.x, p.y, p.z})
+      if (!(std::fabs(c) <= SceneEntityDrawable::kFarthestCoordinate))
+        return false;
+  }
+  return true;
+}
+
 // Whether geometry of the type is drawn as faces (a highlight colours it with its face colour).
 bool showsFaces(int type)
 {
@@ -253,6 +269,11 @@ void SceneEntityDrawable::drawEntity(const HxSkEntityId& entityId, const HxGeMat
   auto entity = entityId.isNull() ? HxSkSmartPtr<HxSkEntity>() : entityId.openObject();
   if (!entity || !entity->getVisibility())
     return;
+  if (!withinReach(entity->getExtents(), placement)) {
+    if (m_pLeftOut)
+      m_pLeftOut->insert(entity->getName());
+    return;
+  }
   HxGiGeometry& geometry = pWorldDraw->geometry();
   HxGiSubEntityTraits& traits = pWorldDraw->subEntityTraits();
   for (const HxSkGeometryDataId& id : entity->getGeometryDataList()) {

@@ -6,6 +6,7 @@
 #include "lumiste/HxSkObjectIds.h"
 
 #include <optional>
+#include <set>
 
 namespace lumistepdf {
 
@@ -31,6 +32,12 @@ public:
       : m_entity(entity), m_filled(filled), m_highlight(highlight)
   {}
 
+  // An entity lying farther out than this (in any coordinate, placed by its blocks) is left
+  // out: no drawing reaches so far, and its page numbers would overflow.
+  static constexpr double kFarthestCoordinate = 1e20;
+  // Where the names of the entities left out are collected (each once); none when null.
+  void setLeftOut(std::set<HxString>* pLeftOut) { m_pLeftOut = pLeftOut; }
+
   void worldDraw(HxGiWorldDraw* pWorldDraw) const override;
 
   // The TrueType file a text style's font name stands for: the name itself when it is a
@@ -48,6 +55,7 @@ private:
   HxSkEntityId m_entity;
   bool m_filled = true;
   std::optional<Highlight> m_highlight;
+  std::set<HxString>* m_pLeftOut = nullptr;
 };
 
 } // namespace lumistepdf

@@ -5,12 +5,15 @@
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkModel.h"
+#include "lumistepdf/SceneEntityDrawable.h"
 #include "lumiste/HxSkSubItemPath.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace lumistepdf {
@@ -118,12 +121,64 @@ std::vector<HxSkGsViewId> measurementViewsOver(const HxSkGsView& view)
   return views;
 }
 
+namespace {
+
+bool withinReach(const HxGeExtents3d& box)
+{
+  for (const HxGePoint3d& p : {box.minPoint(), box.maxPoint()})
+    for (double c : {p.x, p.y, p.z})
+      if (!(std::fabs(c) <= SceneEntityDrawable::kFarthestCoordinate))
+        return false;
+  return true;
+}
+
+// Calls `visit` with each visible entity of the view's page models and its extents.
+template <class Visit>
+void forEachShownEntity(const HxSkGsView& view, Visit visit)
+{
+  for (const HxSkModelId& model : pageModels(view))
+    for (const HxSkEntityId& id : model.openObject()->getEntities())
+      if (auto entity = id.openObject(); entity && entity->getVisibility())
+        visit(*entity, entity->getExtents());
+}
+
+// The eye-space box of what the view shows and a page can hold; false when it shows nothing.
+bool shownExtents(const HxSkGsView& view, HxGeExtents3d& eye)
+{
+  const HxGeMatrix3d toEye = view.worldToEyeMatrix();
+  bool any = false;
+  forEachShownEntity(view, [&](const HxSkEntity&, const HxGeExtents3d& box) {
+    if (!box.isValidExtents() || !withinReach(box))
+      return;
+    const HxGePoint3d corners[2] = {box.minPoint(), box.maxPoint()};
+    for (int i = 0; i < 8; ++i) {
+      const HxGePoint3d p = toEye.transformPoint({corners[i & 1].x, corners[(i >> 1) & 1].y, corners[i >> 2].z});
+      eye.addPoint(p);
+      any = true;
+    }
+  });
+  return any;
+}
+
+} // namespace
+
+std::vector<HxString> farEntities(const HxSkGsView& view)
+{
+  std::vector<HxString> names;
+  forEachShownEntity(view, [&](const HxSkEntity& entity, const HxGeExtents3d& box) {
+    if (box.isValidExtents() && !withinReach(box))
+      names.push_back(entity.getName());
+  });
+  return names;
+}
+
 ViewCamera framedCamera(const HxSkGsView& source, bool zoomToExtents)
 {
   ViewCamera camera{source.position(), source.target(), source.upVector(), source.fieldWidth(), source.fieldHeight()};
-  HxGeBoundBlock3d box;
-  if (zoomToExtents && source.getViewExtents(box)) {
-    const HxGeExtents3d eye = box.extents();
+  HxGeExtents3d eye;
+  // Framed on what the page can hold: an entity too far out to be drawn would leave the
+  // rest a speck.
+  if (zoomToExtents && shownExtents(source, eye)) {
     const HxGePoint3d centre =
         source.eyeToWorldMatrix().transformPoint(eye.minPoint() + (eye.maxPoint() - eye.minPoint()) * 0.5);
     const HxGeVector3d toCamera = camera.position - camera.target;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/HxString.h"
 #include "lumiste/HxSkObjectIds.h"
 #include "lumiste/HxSkResult.h"
 #include "ge/HxGePoint3d.h"
@@ -41,6 +42,8 @@ bool isMeasurementView(const HxSkGsView& view);
 // The models of a view that go on the page: the exported ones, or all of a measurement
 // view's.
 std::vector<HxSkModelId> pageModels(const HxSkGsView& view);
+// The names of the entities a view shows that lie too far out for a page to hold them.
+std::vector<HxString> farEntities(const HxSkGsView& view);
 // The measurement views over a view.
 std::vector<HxSkGsViewId> measurementViewsOver(const HxSkGsView& view);
 

@@ -599,3 +599,47 @@ TEST_F(PdfExportTest, MeasurementsHighlightsAndSeeThroughFacesAreOnThePage)
     }
   }
 }
+
+// A spline out near the largest numbers cannot be drawn on any page: the export leaves that
+// entity out, names it, and writes the rest of the drawing in every mode, framed on it.
+TEST_F(PdfExportTest, AnEntityNoPageCanHoldIsLeftOutAndNamed)
+{
+  {
+    auto database = db.openObject(HxSk::kForWrite);
+    const HxSkModelId model = database->createModel(L"Far");
+    auto scene = model.openObject(HxSk::kForWrite);
+    auto kept = scene->appendEntity(L"kept").openObject(HxSk::kForWrite);
+    kept->appendShell({{-10, -10, 0}, {10, -10, 0}, {10, 10, 0}, {-10, 10, 0}}, {4, 0, 1, 2, 3});
+    kept->setColor(HxSkColorDef(0, 0, 0));
+    auto far = scene->appendEntity(L"far spline").openObject(HxSk::kForWrite);
+    far->appendNurbs(3, {{0, 0, 0}, {1e307, 1e307, 0}, {-1e307, 1e307, 0}, {1e307, -1e307, 0}}, {}, {});
+    for (const auto mode : {HxSkGsView::kWireframe, HxSkGsView::kHiddenLine, HxSkGsView::kGouraudShaded}) {
+      const std::string name = "Far " + std::to_string(int(mode));
+      auto device = database->createGsDevice(HxString(name.c_str())).openObject(HxSk::kForWrite);
+      auto view = device->createView().openObject(HxSk::kForWrite);
+      view->addModel(model);
+      view->setRenderMode(mode);
+      view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 100.0, 100.0);
+    }
+  }
+  params.setZoomToExtents(true);
+  params.setBackgroundColor(0x00FFFFFF);
+  for (const int mode : {1, 2, 4}) {
+    SCOPED_TRACE(mode);
+    params.deviceNames()[0] = HxString(("Far " + std::to_string(mode)).c_str());
+    HxString message;
+    ASSERT_EQ(hxSkExportToPdf(db, params, &message), eHxSkOk) << message.toStdString();
+    EXPECT_NE(message.toStdString().find("far spline"), std::string::npos) << message.toStdString();
+    std::string report;
+    ASSERT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+    const PdfTest::RenderedPixels page = renderPage(path);
+    ASSERT_GT(page.width, 100);
+    // Framed on what is drawn: the kept square fills the page but for the margin.
+    bool leftEdge = false;
+    for (int x = 0; x < page.width * 6 / 100; ++x)
+      leftEdge = leftEdge || page.at(x, page.height / 2)[0] < 100;
+    EXPECT_TRUE(leftEdge) << "the square's left edge near the page's";
+    if (mode == 4)
+      EXPECT_LT(page.at(page.width / 2, page.height / 2)[0], 100) << "the kept square";
+  }
+}
