@@ -490,8 +490,12 @@ void PDF2dExportView::rasterImageDc(const HxGePoint3d& origin, const HxGeVector3
                                                    brightness, contrast, fade));
   if (!applyTraits())
     return;
-  SX_PDF::PDFImageData data = dcImageToPdfImage(*pImage, pHolder->params().m_colorPolicy);
-  SX_PDF::adjustImage(data, brightness, contrast, fade, pHolder->params().m_background);
+  const int policy = pHolder->params().m_colorPolicy;
+  SX_PDF::PDFImageData data = dcImageToPdfImage(
+      *pImage, policy, pdfGeometry().hatchDrawingMode() ? kRenderedMonochromeThreshold : kMonochromeThreshold);
+  // Faded towards what the image lies on, as the colour policy shows it.
+  SX_PDF::adjustImage(data, brightness, contrast, fade,
+                      imageBackground(inkColor(), pHolder->params().m_background, policy));
   if (!transparency)
     data.alpha.clear();
   const double w = data.width, h = data.height;
@@ -521,6 +525,16 @@ bool holdsWholeImage(const std::vector<HxGePoint2d>& pixels, double columns, dou
   return upright && minX <= -0.5 && minY <= -0.5 && maxX >= columns - 0.5 && maxY >= rows - 0.5;
 }
 } // namespace
+
+uint32_t PDF2dExportView::inkColor() const
+{
+  const HxCmEntityColor color = trueColor();
+  if (color.colorMethod() != HxCmEntityColor::kByACI)
+    return uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16;
+  const PdfExportParamsHolder* pHolder = paramsHolder();
+  const uint32_t* palette = pHolder ? pHolder->params().m_palette : nullptr;
+  return palette ? palette[color.colorIndex() & 0xFF] : 0;
+}
 
 std::vector<HxGePoint2d> PDF2dExportView::imageClipOutline(const HxGePoint3d& origin, const HxGeVector3d& u,
                                                            const HxGeVector3d& v, double columns, double rows,

@@ -183,6 +183,9 @@ public:
   void rasterImageDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                      const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary,
                      bool transparency, double brightness, double contrast, double fade);
+  // The colour drawing is done in, as an RGB word (red in the low byte): the true colour, or
+  // the palette's entry of a colour index.
+  uint32_t inkColor() const;
   // An image's clip boundary (pixel units; two points stand for the rectangle between them)
   // as an outline in device units, for an image of `columns` by `rows` pixels placed by
   // origin, u and v; none when the boundary cuts nothing off the image.
