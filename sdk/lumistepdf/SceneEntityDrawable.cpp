@@ -238,14 +238,13 @@ void drawRasterImage(HxGiGeometry& geometry, const HxSkRasterImageData& raster, 
                      std::uint8_t(color >> 16));
     }
   // Boundary points are pixel corners from the origin; the geometry takes pixel centres
-  // counted from the top row.
+  // counted from the top row down.
   std::vector<HxGePoint2d> boundary;
   if (raster.isClipped() && !raster.isClipInverted())
     for (const HxGePoint2d& p : raster.getClipBoundary())
-      boundary.emplace_back(p.x - 0.5, p.y - 0.5);
-  geometry.rasterImage(origin + v * double(pixels.height), u, -v, &image, boundary.empty() ? nullptr : boundary.data(),
-                       unsigned(boundary.size()), false, raster.getBrightness(), raster.getContrast(),
-                       raster.getFade());
+      boundary.emplace_back(p.x - 0.5, double(pixels.height) - p.y - 0.5);
+  geometry.rasterImage(origin, u, v, &image, boundary.empty() ? nullptr : boundary.data(), unsigned(boundary.size()),
+                       false, raster.getBrightness(), raster.getContrast(), raster.getFade());
 }
 
 } // namespace

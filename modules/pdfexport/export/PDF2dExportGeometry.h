@@ -247,6 +247,13 @@ public:
   {
     return HxGeMatrix2d::coordSystem(origin, u * double(width), v * double(height));
   }
+  // Pixel space of an image of that many rows placed so, rows counted downwards from the
+  // top row, onto device space: how clip boundaries given in pixels reach the page.
+  static HxGeMatrix2d createImageClipTransform(int height, const HxGePoint2d& origin, const HxGeVector2d& u,
+                                               const HxGeVector2d& v)
+  {
+    return HxGeMatrix2d::coordSystem(origin + v * double(height), u, v * -1.0);
+  }
   // An image of the drawing: brought to the image resolutions first, unless a hatch's
   // pictures are being drawn, then written as dc_raster_image writes it.
   void rasterImage(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image,

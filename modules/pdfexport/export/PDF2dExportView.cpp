@@ -547,15 +547,13 @@ std::vector<HxGePoint2d> PDF2dExportView::imageClipOutline(const HxGePoint3d& or
     pixels.assign(boundary, boundary + numBoundary);
   if (holdsWholeImage(pixels, columns, rows))
     return {};
-  // Boundary points count pixels from the top row down, each pixel's centre half a pixel in
-  // from its corner; the image's top-left corner lies `rows` steps of v above its origin.
-  const HxGePoint2d top(origin.x + v.x * rows, origin.y + v.y * rows);
+  // Each boundary point is a pixel's centre, half a pixel in from its corner.
+  const HxGeMatrix2d toDevice =
+      PDF2dExportGeometry::createImageClipTransform(int(rows), {origin.x, origin.y}, {u.x, u.y}, {v.x, v.y});
   std::vector<HxGePoint2d> outline;
   outline.reserve(pixels.size());
-  for (const HxGePoint2d& p : pixels) {
-    const double x = p.x + 0.5, y = p.y + 0.5;
-    outline.emplace_back(top.x + u.x * x - v.x * y, top.y + u.y * x - v.y * y);
-  }
+  for (const HxGePoint2d& p : pixels)
+    outline.push_back(toDevice.transformPoint({p.x + 0.5, p.y + 0.5}));
   return outline;
 }
 

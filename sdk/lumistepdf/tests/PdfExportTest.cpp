@@ -471,23 +471,28 @@ TEST_F(PdfExportTest, RasterImagesKeepTheirClipAndFadeInTheLineModes)
 {
   {
     auto database = db.openObject(HxSk::kForWrite);
-    const auto solid = [&](const wchar_t* name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    // 4 x 4 pixels, the two bottom rows (first in the data) in one colour, the two top
+    // rows in another.
+    const auto image = [&](const wchar_t* name, std::array<std::uint8_t, 3> bottom, std::array<std::uint8_t, 3> top) {
       HxSkRasterImageDesc desc;
       desc.type = HxSkRasterImage::kBinary;
       desc.format = HxSkRasterImage::kRGB;
       desc.width = desc.height = 4;
-      for (int i = 0; i < 16; ++i)
-        desc.pixels.insert(desc.pixels.end(), {r, g, b});
+      for (int i = 0; i < 16; ++i) {
+        const std::array<std::uint8_t, 3>& color = i < 8 ? bottom : top;
+        desc.pixels.insert(desc.pixels.end(), color.begin(), color.end());
+      }
       return database->createRasterImage(HxString(name), desc);
     };
     const HxSkModelId model = database->createModel(L"Pictures");
     auto entity = model.openObject(HxSk::kForWrite)->appendEntity(L"pictures").openObject(HxSk::kForWrite);
-    // 20 x 20 units each: a red one cut to its left half, a blue one faded halfway.
+    // 20 x 20 units each: a red and blue one cut to its left half and its lower three rows,
+    // a blue one faded halfway.
     const HxSkGeometryDataId clipped =
-        entity->appendRasterImage(solid(L"red", 255, 0, 0), {-40, -10, 0}, {5, 0, 0}, {0, 5, 0});
-    clipped.openAsRasterImage(HxSk::kForWrite)->setClipBoundary({{0, 0}, {2, 4}});
+        entity->appendRasterImage(image(L"red", {255, 0, 0}, {0, 0, 255}), {-40, -10, 0}, {5, 0, 0}, {0, 5, 0});
+    clipped.openAsRasterImage(HxSk::kForWrite)->setClipBoundary({{0, 0}, {2, 3}});
     const HxSkGeometryDataId faded =
-        entity->appendRasterImage(solid(L"blue", 0, 0, 255), {10, -10, 0}, {5, 0, 0}, {0, 5, 0});
+        entity->appendRasterImage(image(L"blue", {0, 0, 255}, {0, 0, 255}), {10, -10, 0}, {5, 0, 0}, {0, 5, 0});
     faded.openAsRasterImage(HxSk::kForWrite)->setFade(50);
     for (const auto mode : {HxSkGsView::kWireframe, HxSkGsView::kHiddenLine}) {
       const std::string name = "Pictures " + std::to_string(int(mode));
@@ -513,8 +518,11 @@ TEST_F(PdfExportTest, RasterImagesKeepTheirClipAndFadeInTheLineModes)
     const auto at = [&page](double x, double y) {
       return page.at(int(page.width * (x + 50) / 100), int(page.height * (50 - y) / 100));
     };
-    EXPECT_TRUE(isRed(at(-35, 0))) << "inside the clip";
+    EXPECT_TRUE(isRed(at(-35, -5))) << "the bottom rows, inside the clip";
+    const Rgb upper = at(-35, 2.5);
+    EXPECT_TRUE(upper[2] > 200 && upper[0] < 60) << "the top rows, inside the clip";
     EXPECT_TRUE(isWhite(at(-25, 0))) << "the clipped half";
+    EXPECT_TRUE(isWhite(at(-35, 7.5))) << "the clipped top row";
     const Rgb fadedBlue = at(20, 0);
     EXPECT_NEAR(fadedBlue[0], 128, 30);
     EXPECT_NEAR(fadedBlue[1], 128, 30);
