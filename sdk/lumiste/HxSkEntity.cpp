@@ -559,18 +559,8 @@ void HxSkEntity::removeGeometryData(const HxSkGeometryDataId& geometry)
 
 HxGeExtents3d HxSkEntity::getExtents() const
 {
-  HxGeExtents3d extents;
-  const std::function<void(const std::vector<Handle>&)> add = [&](const std::vector<Handle>& list) {
-    for (Handle h : list) {
-      const GeometryRecord& geometry = *data().store.geometries.find(h);
-      extents.addExt(extentsOf(geometry, data().store));
-      add(geometry.shape->subGeometries);
-    }
-  };
-  add(record().geometries);
   BlockBoxes blocks;
-  extents.addExt(insertExtentsOf(record(), data().store, blocks));
-  return extents;
+  return entityExtentsOf(record(), data().store, blocks);
 }
 
 namespace {

@@ -295,4 +295,19 @@ HxGeExtents3d insertExtentsOf(const EntityRecord& insert, const SceneStore& stor
   return placedBox(blockBox(insert.insert->block, store, blocks, 0), blockTransformOf(insert.insert.get()));
 }
 
+HxGeExtents3d entityExtentsOf(const EntityRecord& entity, const SceneStore& store, BlockBoxes& blocks)
+{
+  HxGeExtents3d extents;
+  std::vector<Handle> pending(entity.geometries.rbegin(), entity.geometries.rend());
+  while (!pending.empty()) {
+    const GeometryRecord& geometry = *store.geometries.find(pending.back());
+    pending.pop_back();
+    extents.addExt(extentsOf(geometry, store));
+    const std::vector<Handle>& sub = geometry.shape->subGeometries;
+    pending.insert(pending.end(), sub.rbegin(), sub.rend());
+  }
+  extents.addExt(insertExtentsOf(entity, store, blocks));
+  return extents;
+}
+
 } // namespace lumiste

@@ -53,6 +53,9 @@ HxGeExtents3d extentsOf(const GeometryRecord& geometry, const SceneStore& store)
 // draws add nothing.
 using BlockBoxes = std::unordered_map<Handle, HxGeExtents3d>;
 HxGeExtents3d insertExtentsOf(const EntityRecord& insert, const SceneStore& store, BlockBoxes& blocks);
+// The box around an entity: its geometries with their sub-geometries, and what it inserts.
+// Boxing many entities through one map boxes each block they place once.
+HxGeExtents3d entityExtentsOf(const EntityRecord& entity, const SceneStore& store, BlockBoxes& blocks);
 // A circle; a zero normal or a negative radius raises HxSkError(eHxSkInvalidInput).
 GeometryRecord makeCircle(const HxGePoint3d& center, const HxGeVector3d& normal, double radius);
 // A grid of the given points and counts, with the other grid parameters at their defaults.

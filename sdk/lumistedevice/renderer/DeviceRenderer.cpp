@@ -650,7 +650,7 @@ std::uint64_t DeviceRenderer::capsMetafile(std::uint64_t view, DisplayEntity& en
   if (refilled)
     m_refill(view, entity);
   const SectionCaps caps =
-      sectionCaps(entity.placements.empty() ? entity.batches : flattenedBatches(entity), planes, faces);
+      sectionCaps(entity.placements.empty() ? entity.batches : flattenedBatches(entity, m_budget), planes, faces);
   if (refilled && releaseAfter)
     noteReleased(releaseArrays(entity));
   if (caps.batches.empty())
