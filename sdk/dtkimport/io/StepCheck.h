@@ -35,10 +35,5 @@ StepRepair checkStepText(std::string_view text);
 
 // The text with the repair's colours and placements left out.
 std::string repairedStepText(std::string_view text, const StepRepair& repair);
-// The same, under the name callers from before placements were bounded use.
-inline std::string withoutColours(std::string_view text, const StepRepair& repair)
-{
-  return repairedStepText(text, repair);
-}
 
 } // namespace dtkimport
