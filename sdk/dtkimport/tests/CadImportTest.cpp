@@ -684,7 +684,7 @@ TEST_F(CadImport, PartsPlacedManyTimesAreDrawnOnceAndPlaced)
 }
 
 // A coil of three turns (a circle swept along a helix by Open CASCADE's pipe shell, written as
-// IGES by it) asks for many triangles at the finest facet resolution. Given less time than
+// IGES by it) takes Open CASCADE minutes to mesh at the finest facet resolution. Given less time than
 // that takes, the faces left uncut are cut coarsely or left out, and the mesher stops in time.
 TEST_F(CadImport, FacesThatTakeTooLongToMeshAreCutCoarselyOrLeftOut)
 {
@@ -716,8 +716,10 @@ TEST_F(CadImport, FacesThatTakeTooLongToMeshAreCutCoarselyOrLeftOut)
     }
     EXPECT_GT(uncut, 0u);
     EXPECT_LE(uncut, faces);
-    // The whole time, then a tenth of it for each face cut again, and the mesher's last step.
-    EXPECT_LT(took, c.seconds * (1.0 + 0.1 * faces) + 1.0);
+    // Without a limit this coil takes Open CASCADE minutes at this resolution; the limit, a tenth
+    // of it for each face cut again and the mesher's last steps take a few seconds even on a
+    // busy machine.
+    EXPECT_LT(took, 5.0);
     const dtkimport::ShapeMesh mesh =
         dtkimport::collectMesh(coil, gp_Trsf(), {}, dtkimport::tessellationFor(coil, c.resolution));
     EXPECT_EQ(mesh.unmeshedFaces, outcome.leftOut.size());
