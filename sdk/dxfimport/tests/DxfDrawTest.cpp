@@ -235,7 +235,7 @@ TEST_F(DxfDraw, LettersStandAsCloseAsInPrint)
 {
   if (!m_gl)
     return;
-  const std::string text = "0\nTEXT\n8\n0\n62\n5\n10\n1\n20\n4\n40\n3\n1\nHHHH\n";
+  const std::string text = "0\nTEXT\n8\n0\n62\n5\n10\n1\n20\n4\n40\n2\n1\nHHHH\n";
   const std::string path = writeFile(drawing(text + offFrame(false), kOffLayer));
   HxSkDwgImportParams params;
   HxSkResult result = eHxSkImportFailed;
