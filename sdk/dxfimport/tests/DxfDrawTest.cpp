@@ -230,7 +230,8 @@ TEST_F(DxfDraw, TextsStandUprightOrTurnAsTheirFlagsSay)
 }
 
 // Letters stand as close as in print: four capitals are about four times as wide as one is
-// tall, where letters in cells as wide as they are tall would take half as much again.
+// tall, where letters in cells as wide as they are tall would take half as much again. The
+// capitals are the text's height tall, standing on its baseline.
 TEST_F(DxfDraw, LettersStandAsCloseAsInPrint)
 {
   if (!m_gl)
@@ -256,6 +257,9 @@ TEST_F(DxfDraw, LettersStandAsCloseAsInPrint)
   const double width = right - left + 1.0, height = bottom - top + 1.0;
   EXPECT_GT(width / height, 3.0) << width << " by " << height << " pixels";
   EXPECT_LT(width / height, 5.0) << width << " by " << height << " pixels";
+  EXPECT_NEAR(height, 2.0 * kPixelsPerUnit, 2.0);
+  const double baselineRow = kSize / 2.0 - (4.0 - 5.0) * kPixelsPerUnit;
+  EXPECT_NEAR(bottom + 1.0, baselineRow, 1.5);
 }
 
 const std::string kNestedBlocks =
