@@ -135,11 +135,15 @@ std::wstring plainMText(const std::wstring& text)
     case L'K':
     case L'k': break;
     case L'S': {
-      // A stacked fraction: its two parts side by side.
+      // A stacked fraction or tolerance: its two parts side by side, apart from what stands
+      // before them ("75" and "0^-0.05" read "75 0/-0.05", not "750/-0.05").
       const std::size_t end = text.find(L';', i);
       const std::wstring stacked = text.substr(i + 1, end == std::wstring::npos ? std::wstring::npos : end - i - 1);
+      if (!out.empty() && out.back() != L' ' && out.back() != L'\n')
+        out.push_back(L' ');
       for (wchar_t s : stacked)
-        out.push_back(s == L'^' || s == L'#' ? L'/' : s);
+        if (s != L' ')
+          out.push_back(s == L'^' || s == L'#' ? L'/' : s);
       i = end == std::wstring::npos ? text.size() : end;
       break;
     }

@@ -481,9 +481,21 @@ TEST_F(DxfImport, TextCodesShowTheirSignsAndSwitchTheUnderline)
       {"%%u %%u x", L"  x", false, false}, // only a space lies under the line
       {"%%065%%0", L"A%%0", false, false},
   };
+  // Multiline texts' codes: stacked fractions and tolerances stand apart from the number
+  // before them.
+  const struct
+  {
+    std::string raw;
+    std::wstring shown;
+  } multiline[] = {
+      {"75\\S0^ -0.05;", L"75 0/-0.05"},
+      {"{\\fArial|b0;1\\S1/2;}\\P%%c20", L"1 1/2\n\u230020"},
+  };
   std::string entities;
   for (std::size_t i = 0; i < std::size(cases); ++i)
     entities += "0\nTEXT\n8\n0\n10\n0\n20\n" + std::to_string(i * 2) + "\n40\n1\n1\n" + cases[i].raw + "\n";
+  for (std::size_t i = 0; i < std::size(multiline); ++i)
+    entities += "0\nMTEXT\n8\n0\n10\n20\n20\n" + std::to_string(i * 4) + "\n40\n1\n1\n" + multiline[i].raw + "\n";
   const std::string path = writeFile(drawing(entities));
   HxSkResult result = eHxSkImportFailed;
   const HxSkDatabaseId db = import(path, result);
@@ -496,6 +508,14 @@ TEST_F(DxfImport, TextCodesShowTheirSignsAndSwitchTheUnderline)
     EXPECT_EQ(std::wstring(text->getString().c_str()), cases[i].shown) << cases[i].raw;
     EXPECT_EQ(text->getUnderlined() == HxSkTextData::kOn, cases[i].underlined) << cases[i].raw;
     EXPECT_EQ(text->getOverlined() == HxSkTextData::kOn, cases[i].overlined) << cases[i].raw;
+  }
+  const std::vector<HxSkEntityId> blocks = entitiesNamed(db.openObject()->findModel(L"Model"), "AcDbMText");
+  ASSERT_EQ(blocks.size(), std::size(multiline));
+  for (std::size_t i = 0; i < std::size(multiline); ++i) {
+    std::wstring shown;
+    for (const HxSkGeometryDataId& line : geometriesOf(blocks[i], HxSkGeometryData::kText))
+      shown += (shown.empty() ? L"" : L"\n") + std::wstring(line.openAsText()->getString().c_str());
+    EXPECT_EQ(shown, multiline[i].shown) << multiline[i].raw;
   }
 }
 
