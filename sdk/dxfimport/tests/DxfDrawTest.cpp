@@ -325,6 +325,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  false,
                  {{4, 6, 'r'}, {2, 4, 'r'}, {8, 4, 'r'}, {5, 4, '-'}, {5, 2, '-'}}},
+        // A fitted text runs from its first point to its alignment point: four letters, one in
+        // each quarter, their bars across at half their height, nothing beyond its ends.
+        DrawCase{"fitted text between its points",
+                 "0\nTEXT\n8\n0\n62\n5\n10\n1\n20\n5\n11\n9\n21\n5\n40\n2\n72\n5\n1\nHHHH\n",
+                 "",
+                 false,
+                 {{2, 6, 'b'}, {8, 6, 'b'}, {0.3, 6, '-'}, {9.7, 6, '-'}, {5, 8, '-'}}},
         DrawCase{"paper-space layout",
                  "0\nSOLID\n67\n1\n8\n0\n62\n5\n10\n3\n20\n3\n11\n7\n21\n3\n12\n3\n22\n7\n13\n7\n23\n7\n",
                  "",
