@@ -373,7 +373,8 @@ void HxSrGL2MetafileFactory::text(const float* position, const float* direction,
 // direction's length and turns on blending, which the player would carry on to what follows.
 // Each letter is drawn on its own, so that it stands in its cell of the given width, and each
 // run of letters of one atlas under one stretch that gives the atlas's glyphs their own
-// proportions and the text's width factor.
+// proportions and the text's width factor. The atlas's cells are scaled so that its capitals
+// are the text's height tall, their baseline on the text's.
 void HxSrGL2MetafileFactory::text(const float* position, const float* direction, const float* normal, float height,
                                   const wchar_t* string, const wchar_t* typeface)
 {
@@ -383,9 +384,11 @@ void HxSrGL2MetafileFactory::text(const float* position, const float* direction,
   const HxGeVector3d up(normal[0], normal[1], normal[2]);
   if (along.crossProduct(up).isZeroLength())
     return;
-  const HxGePoint3d origin(position[0], position[1], position[2]);
+  const HxGePoint3d top(position[0], position[1], position[2]);
   const HxGeVector3d advance = along.normal();
+  const HxGeVector3d down = up.crossProduct(advance).normal();
   const double pitch = along.length(), size = double(height);
+  const HxGePoint3d baseline = top + down * size;
   const double widthFactor = pitch / (kLetterPitch * size);
   const std::wstring letters(string);
   bool drawn = false;
@@ -402,15 +405,18 @@ void HxSrGL2MetafileFactory::text(const float* position, const float* direction,
       m_atlases.push_back(texture);
     unsigned cellWidth = 0, cellHeight = 0;
     font->getLetterSize(cellWidth, cellHeight);
+    const HxSrVisFont::LetterMetrics metrics = font->letterMetrics();
+    const double cell = metrics.capitals > 0.0 ? size / metrics.capitals : size;
+    const HxGePoint3d runTop = metrics.capitals > 0.0 ? baseline - down * (metrics.baseline * cell) : top;
     const double stretch = (cellHeight > 0 ? double(cellWidth) / double(cellHeight) : 1.0) * widthFactor;
     const bool stretched = std::abs(stretch - 1.0) > 1e-6;
     if (stretched)
-      m_builder->pushTransform(stretchAlong(origin, advance, stretch));
+      m_builder->pushTransform(stretchAlong(runTop, advance, stretch));
     for (std::size_t i = start; i < end; ++i) {
       // The glyph's middle on its cell's, in the frame before the stretch.
       const double middle = pitch * (double(i) + 0.5) / stretch;
       const char letter[2] = {char(std::uint32_t(letters[i]) - firstCodeOf(atlas) + 32), '\0'};
-      m_builder->wcsGeometry()->text(origin + advance * (middle - size / 2.0), advance * size, up, letter, font);
+      m_builder->wcsGeometry()->text(runTop + advance * (middle - cell / 2.0), advance * cell, up, letter, font);
     }
     if (stretched)
       m_builder->popTransform();

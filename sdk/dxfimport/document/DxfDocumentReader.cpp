@@ -150,6 +150,7 @@ bool setDimensionValue(DxfDimensionStyle& style, int code, const std::string& va
   case 140: style.textHeight = number > 0.0 ? number : style.textHeight; return true;
   case 144: style.lengthFactor = number != 0.0 ? number : 1.0; return true;
   case 271: style.decimals = int(std::clamp(number, 0.0, 8.0)); return true;
+  case 78: style.zeroSuppression = int(std::clamp(number, 0.0, 15.0)); return true;
   default: return false;
   }
 }
@@ -158,7 +159,7 @@ void DrawingBuilder::header(const DxfRecord& record)
 {
   static const std::map<std::string, int> dimensionVariables = {{"$DIMSCALE", 40}, {"$DIMASZ", 41},  {"$DIMEXO", 42},
                                                                 {"$DIMEXE", 44},   {"$DIMTXT", 140}, {"$DIMLFAC", 144},
-                                                                {"$DIMDEC", 271}};
+                                                                {"$DIMDEC", 271},  {"$DIMZIN", 78}};
   // The header is one record of (9, name) (value) pairs.
   for (std::size_t i = 0; i + 1 < record.groups.size(); ++i) {
     if (record.groups[i].code != 9)

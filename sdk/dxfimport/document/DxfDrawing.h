@@ -51,6 +51,7 @@ struct DxfDimensionStyle
   double extensionBeyond = 0.18; // DIMEXE: how far an extension line runs past the dimension line
   double lengthFactor = 1.0;     // DIMLFAC: measured lengths are multiplied by it
   int decimals = 4;              // DIMDEC
+  int zeroSuppression = 0;       // DIMZIN: 4 drops a leading zero, 8 trailing ones
 };
 
 // A block definition: the entities drawn where it is inserted, about its base point.

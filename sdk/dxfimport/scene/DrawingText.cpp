@@ -135,11 +135,20 @@ std::wstring plainMText(const std::wstring& text)
     case L'K':
     case L'k': break;
     case L'S': {
-      // A stacked fraction: its two parts side by side.
+      // A stacked fraction or tolerance: its two parts side by side, apart from what stands
+      // before them ("75" and "0^-0.05" read "75 0/-0.05", not "750/-0.05"); a stack of one
+      // part (an index, "B" and "^ 1") follows as it is.
       const std::size_t end = text.find(L';', i);
-      const std::wstring stacked = text.substr(i + 1, end == std::wstring::npos ? std::wstring::npos : end - i - 1);
-      for (wchar_t s : stacked)
-        out.push_back(s == L'^' || s == L'#' ? L'/' : s);
+      std::wstring stacked;
+      for (std::size_t k = i + 1; k < std::min(end, text.size()); ++k)
+        if (text[k] != L' ')
+          stacked.push_back(text[k] == L'^' || text[k] == L'#' ? L'/' : text[k]);
+      const std::size_t split = stacked.find(L'/');
+      if (split != std::wstring::npos && (split == 0 || split + 1 == stacked.size()))
+        stacked.erase(split, 1);
+      else if (!out.empty() && out.back() != L' ' && out.back() != L'\n')
+        out.push_back(L' ');
+      out += stacked;
       i = end == std::wstring::npos ? text.size() : end;
       break;
     }

@@ -200,13 +200,22 @@ Sketch sketchOf(const DxfRecord& r, const DefinitionPoints& p)
 }
 
 // The measurement as the dimension shows it: its prefix, the number to the style's decimals
-// and, for an angle, the degree sign.
+// with the zeros its style suppresses left out and, for an angle, the degree sign.
 std::wstring measured(const Sketch& s, const DxfDimensionStyle& style)
 {
   const double value = s.angular ? s.measurement : s.measurement * style.lengthFactor;
-  char number[64];
-  std::snprintf(number, sizeof number, "%.*f", style.decimals, std::isfinite(value) ? value : 0.0);
-  return s.prefix + std::wstring(number, number + std::strlen(number)) + (s.angular ? L"\u00B0" : L"");
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", style.decimals, std::isfinite(value) ? value : 0.0);
+  std::string number = buffer;
+  if (!s.angular && (style.zeroSuppression & 8) && number.find('.') != std::string::npos) {
+    number.erase(number.find_last_not_of('0') + 1);
+    if (number.back() == '.')
+      number.pop_back();
+  }
+  const std::size_t zero = number.find("0.");
+  if (!s.angular && (style.zeroSuppression & 4) && (zero == 0 || (zero == 1 && number[0] == '-')))
+    number.erase(zero, 1);
+  return s.prefix + std::wstring(number.begin(), number.end()) + (s.angular ? L"\u00B0" : L"");
 }
 
 } // namespace
@@ -221,8 +230,14 @@ std::wstring EntityWriter::dimensionText(const DxfRecord& r, const std::wstring&
     return measurement;
   std::wstring shown = plainText(plainMText(text(own)));
   const std::size_t marker = shown.find(L"<>");
-  if (marker != std::wstring::npos)
-    shown.replace(marker, 2, measurement);
+  if (marker == std::wstring::npos)
+    return shown;
+  // A text that writes the measurement's prefix itself ("R<>", as QCAD does) has it once.
+  const std::size_t number = measurement.find_first_of(L"-.0123456789");
+  const std::wstring prefix = measurement.substr(0, std::min(number, measurement.size()));
+  const bool ownPrefix =
+      !prefix.empty() && marker >= prefix.size() && shown.compare(marker - prefix.size(), prefix.size(), prefix) == 0;
+  shown.replace(marker, 2, ownPrefix ? measurement.substr(prefix.size()) : measurement);
   return shown;
 }
 

@@ -42,12 +42,13 @@ bool finite(const HxGePoint3d& p)
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-// One line of text in the plane of the normal; a null id when it would show nothing.
-HxSkGeometryDataId appendLine(HxSkEntity& e, const std::wstring& line, const HxGePoint3d& at, double height,
-                              double rotation, double widthFactor, int alignment, const HxGeVector3d& normal,
-                              const HxSkTextStyleId& style)
+// One line of text in the plane of the normal, starting at `at` or placed by its alignment
+// point; a null id when it would show nothing.
+HxSkGeometryDataId appendLine(HxSkEntity& e, const std::wstring& line, const HxGePoint3d& at,
+                              const HxGePoint3d& alignmentPoint, double height, double rotation, double widthFactor,
+                              int alignment, const HxGeVector3d& normal, const HxSkTextStyleId& style)
 {
-  if (line.empty() || !(height > 0.0) || !finite(at))
+  if (line.empty() || !(height > 0.0) || !finite(at) || !finite(alignmentPoint))
     return HxSkGeometryDataId();
   const HxSkGeometryDataId id = e.appendText(line, at, height);
   HxSkSmartPtr<HxSkTextData> text = id.openAsText(HxSk::kForWrite);
@@ -60,7 +61,7 @@ HxSkGeometryDataId appendLine(HxSkEntity& e, const std::wstring& line, const HxG
     text->setWidthFactor(widthFactor);
   if (alignment != HxSkTextData::kLeft) {
     text->setAlignmentMode(alignment);
-    text->setAlignmentPoint(at);
+    text->setAlignmentPoint(alignmentPoint);
   }
   return id;
 }
@@ -72,9 +73,11 @@ bool EntityWriter::singleLineText(const DxfRecord& r, HxSkEntity& e)
   const HxGeMatrix3d ocs = ocsToWorld(extrusionOf(r));
   const long long horizontal = r.integer(72), vertical = r.integer(r.type == "TEXT" ? 73 : 74);
   const int alignment = alignmentOf(horizontal, vertical);
-  // Texts that are not left on their baseline stand at their alignment point.
+  // Texts that are not left on their baseline stand at their alignment point (11); aligned
+  // and fitted ones run from their first point (10) to it.
   const bool aligned = (horizontal != 0 || vertical != 0) && r.has(11);
-  const HxGePoint3d at = ocs.transformPoint(pointOf(r, aligned ? 11 : 10));
+  const HxGePoint3d at = ocs.transformPoint(pointOf(r, 10));
+  const HxGePoint3d alignmentPoint = aligned ? ocs.transformPoint(pointOf(r, 11)) : at;
   // The baseline's direction and the letters' up in the plane; a text written backwards
   // (flag 2) runs the other way, one upside down (flag 4) hangs from its baseline. Either
   // turns the letters over, which the text's normal says.
@@ -89,8 +92,8 @@ bool EntityWriter::singleLineText(const DxfRecord& r, HxSkEntity& e)
   const HxGeVector3d normal = along.crossProduct(up).normal();
   TextDecorations decorations;
   const std::wstring shown = plainText(text(r.text(1)), &decorations);
-  const HxSkGeometryDataId id = appendLine(e, shown, at, r.real(40, 1.0), rotationAbout(normal, along), r.real(41, 1.0),
-                                           alignment, normal, m_tables.textStyle(r.text(7)));
+  const HxSkGeometryDataId id = appendLine(e, shown, at, alignmentPoint, r.real(40, 1.0), rotationAbout(normal, along),
+                                           r.real(41, 1.0), alignment, normal, m_tables.textStyle(r.text(7)));
   if (id.isNull())
     return false;
   // A line draws its underline and overline across the whole string: a line with a part
@@ -165,7 +168,7 @@ bool EntityWriter::multilineText(const DxfRecord& entity, HxSkEntity& e)
   bool drawn = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const HxGePoint3d at = insertion + up * (firstBaseline - spacing * double(i));
-    drawn = !appendLine(e, lines[i], at, height, rotation, 1.0, column, normal, style).isNull() || drawn;
+    drawn = !appendLine(e, lines[i], at, at, height, rotation, 1.0, column, normal, style).isNull() || drawn;
   }
   return drawn;
 }

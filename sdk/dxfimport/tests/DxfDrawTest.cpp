@@ -231,12 +231,13 @@ TEST_F(DxfDraw, TextsStandUprightOrTurnAsTheirFlagsSay)
 }
 
 // Letters stand as close as in print: four capitals are about four times as wide as one is
-// tall, where letters in cells as wide as they are tall would take half as much again.
+// tall, where letters in cells as wide as they are tall would take half as much again. The
+// capitals are the text's height tall, standing on its baseline.
 TEST_F(DxfDraw, LettersStandAsCloseAsInPrint)
 {
   if (!m_gl)
     return;
-  const std::string text = "0\nTEXT\n8\n0\n62\n5\n10\n1\n20\n4\n40\n3\n1\nHHHH\n";
+  const std::string text = "0\nTEXT\n8\n0\n62\n5\n10\n1\n20\n4\n40\n2\n1\nHHHH\n";
   const std::string path = writeFile(drawing(text + offFrame(false), kOffLayer));
   HxSkDwgImportParams params;
   HxSkResult result = eHxSkImportFailed;
@@ -257,6 +258,9 @@ TEST_F(DxfDraw, LettersStandAsCloseAsInPrint)
   const double width = right - left + 1.0, height = bottom - top + 1.0;
   EXPECT_GT(width / height, 3.0) << width << " by " << height << " pixels";
   EXPECT_LT(width / height, 5.0) << width << " by " << height << " pixels";
+  EXPECT_NEAR(height, 2.0 * kPixelsPerUnit, 2.0);
+  const double baselineRow = kSize / 2.0 - (4.0 - 5.0) * kPixelsPerUnit;
+  EXPECT_NEAR(bottom + 1.0, baselineRow, 1.5);
 }
 
 // Insert trees of far more placements than a picture can hold, from a few hundred bytes: the
@@ -368,6 +372,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  false,
                  {{4, 6, 'r'}, {2, 4, 'r'}, {8, 4, 'r'}, {5, 4, '-'}, {5, 2, '-'}}},
+        // A fitted text runs from its first point to its alignment point: four letters, one in
+        // each quarter, their bars across at half their height, nothing beyond its ends.
+        DrawCase{"fitted text between its points",
+                 "0\nTEXT\n8\n0\n62\n5\n10\n1\n20\n5\n11\n9\n21\n5\n40\n2\n72\n5\n1\nHHHH\n",
+                 "",
+                 false,
+                 {{2, 6, 'b'}, {8, 6, 'b'}, {0.3, 6, '-'}, {9.7, 6, '-'}, {5, 8, '-'}}},
         DrawCase{"paper-space layout",
                  "0\nSOLID\n67\n1\n8\n0\n62\n5\n10\n3\n20\n3\n11\n7\n21\n3\n12\n3\n22\n7\n13\n7\n23\n7\n",
                  "",

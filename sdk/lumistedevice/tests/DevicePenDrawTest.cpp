@@ -461,12 +461,12 @@ TEST_P(DevicePenDrawTest, LettersPastCode255DrawTheirOwnGlyphsNotQuestionMarks)
         },
         &text);
     draw();
-    // Each letter's cell is 12 pixels wide; its middle 10 are the letter's own.
+    // Each letter's cell is 18 pixels wide; its middle 12 are the letter's own.
     std::vector<std::vector<bool>> cells;
     for (std::size_t i = 0; i < std::wcslen(string); ++i) {
       std::vector<bool> cell;
       for (unsigned y = 128 - 70; y < 128 - 50; ++y)
-        for (unsigned x = 11 + 12 * unsigned(i); x < 21 + 12 * unsigned(i); ++x)
+        for (unsigned x = 13 + 18 * unsigned(i); x < 25 + 18 * unsigned(i); ++x)
           cell.push_back(lit(x, y));
       cells.push_back(std::move(cell));
     }
