@@ -655,6 +655,53 @@ TEST_F(ModelTreeExplorerTest, IsolatingTheFileKeepsAllItsTreeDrawsAndUnisolateRe
   EXPECT_NEAR(camera->fieldWidth(), 7.0, 1e-9);
 }
 
+// A door drawn by a block is chosen where the insert that its parent node links places it
+// (a wall drawn by an entity of its own and the insert of its door); the file item above any
+// item becomes the root again.
+TEST_F(ModelTreeExplorerTest, AnObjectOfABlockIsChosenThroughTheInsertOfItsParentNode)
+{
+  database = hxSkGetFactory().createDatabase();
+  HxSkEntityId insert, door;
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    const HxSkBlockId block = db->createBlock(L"Door type");
+    door = block.openObject(HxSk::kForWrite)->appendEntity(L"Door");
+    door.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {3, 0, 1, 2});
+    auto model = db->createModel(L"Model").openObject(HxSk::kForWrite);
+    const HxSkEntityId wallEntity = model->appendEntity(L"Wall");
+    wallEntity.openObject(HxSk::kForWrite)->appendShell({{2, 0, 0}, {3, 0, 0}, {3, 1, 0}}, {3, 0, 1, 2});
+    insert = model->appendInsert(block, L"Door placed");
+    auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
+    auto wall = HxSkPXMTreeNode::create(L"Wall", HxRxModelTreeBaseNode::kObject);
+    wall->linkEntity(wallEntity);
+    wall->linkEntity(insert);
+    auto leaf = HxSkPXMTreeNode::create(L"Door leaf", HxRxModelTreeBaseNode::kObject);
+    leaf->linkEntity(door);
+    root->addChild(wall);
+    wall->addChild(leaf);
+    db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
+  }
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  // The item of a node that links an insert is named by the block it places.
+  QTreeWidgetItem* wallItem = childStartingWith(explorer->rootItem(), "Door type");
+  ASSERT_NE(wallItem, nullptr);
+  wallItem->setExpanded(true);
+  QTreeWidgetItem* leafItem = childStartingWith(wallItem, "Door leaf");
+  ASSERT_NE(leafItem, nullptr);
+  explorer->setCurrentItem(leafItem);
+  const HxSkSelectionSetPtr chosen = view->highlightedSelectionSet();
+  ASSERT_FALSE(chosen.isNull());
+  ASSERT_EQ(chosen->numItems(), 1u);
+  EXPECT_EQ(chosen->items().front().entity, insert) << "the top-level insert";
+  EXPECT_EQ(chosen->items().front().path.entities, (std::vector<HxSkEntityId>{door, insert}));
+
+  QTreeWidgetItem* root = explorer->rootItem();
+  EXPECT_EQ(explorer->getDbNode(HxSkModelId(), leafItem), root);
+  EXPECT_EQ(explorer->getDbNode(HxSkModelId(), nullptr), root) << "nothing to go by keeps the root";
+  EXPECT_EQ(explorer->getDbNode(insert.getOwnerModel(), nullptr), root);
+}
+
 TEST_F(ModelTreeExplorerTest, IsolateAndItsMarksBelongToTheDeviceOfTheView)
 {
   buildTree();

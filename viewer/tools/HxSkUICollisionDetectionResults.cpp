@@ -151,11 +151,14 @@ QGroupBox* HxSkUICollisionDetectionResults::buildAllWithAllGroup()
     m_pModelBox->addItem(fromHx(model.openObject()->getName()));
   addRow(box, tr("Model for collision"), m_pModelBox);
   auto* run = new QPushButton(tr("Collide all with all"));
-  connect(run, &QPushButton::clicked, this, [this] {
-    collideAll(m_pModelBox->currentIndex(), m_options.m_pLevel->currentIndex(), m_options.isIntersectionOnly());
-  });
+  connect(run, &QPushButton::clicked, this, &HxSkUICollisionDetectionResults::collideAllSg);
   box->layout()->addWidget(run);
   return box;
+}
+
+void HxSkUICollisionDetectionResults::collideAllSg()
+{
+  collideAll(m_pModelBox->currentIndex(), m_options.m_pLevel->currentIndex(), m_options.isIntersectionOnly());
 }
 
 QGroupBox* HxSkUICollisionDetectionResults::buildSelectionGroup()

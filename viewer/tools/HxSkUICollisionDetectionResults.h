@@ -95,6 +95,8 @@ public slots:
   void removeSelectedCollisionsSl();
   void closeCollisionResultsSl();
   void onOpacityChanged(int value);
+  // "Collide all with all": the chosen model with itself at the chosen level.
+  void collideAllSg();
   // "Collide selection": every side A record against every side B record, in one run.
   void collideSelected();
   void itemSelectionChangedSl();
