@@ -323,6 +323,7 @@ TEST(PrcExtensions, DrawablesAndLayersConvertNothingAndAreUncolouredAndOpaqueByD
   ASSERT_TRUE(pDrawablePE && pLayerPE);
   Cube cube;
   EXPECT_EQ(pDrawablePE->drawableToPRC(&cube, PDF2PRCExportParams(), nullptr), 3u);
+  EXPECT_EQ(pDrawablePE->drawableToPRC(&cube, PDF2PRCExportParams(), nullptr, nullptr, nullptr, true), 3u);
   EXPECT_EQ(pDrawablePE->getColor(&cube).colorMethod(), HxCmEntityColor::kNone);
   EXPECT_EQ(pLayerPE->getColor(nullptr).colorMethod(), HxCmEntityColor::kNone);
   EXPECT_TRUE(pDrawablePE->getMaterial(&cube).isNull());
@@ -334,15 +335,43 @@ TEST(PrcExtensions, DrawablesAndLayersConvertNothingAndAreUncolouredAndOpaqueByD
   EXPECT_THROW(PdfExportGiDrawablePE::rxUninit(), HxError);
 }
 
-TEST(PrcWrapper, WritesThePdfFileUnlessToldOtherwise)
+namespace {
+// A host context that picks every drawable for viewport 7 and writes no PDF file.
+class PicksForSeven : public HxPrcContextForPdfExport
+{
+public:
+  bool shouldExportAsPRC(const HxGiDrawable*, uint32_t& viewportIndex) const override
+  {
+    viewportIndex = 7;
+    return true;
+  }
+  bool getWritePdfFile() const override { return false; }
+};
+} // namespace
+
+TEST(PrcWrapper, WritesThePdfFileUnlessToldOtherwiseAndAsksTheWrappedContext)
 {
   HxPrcContextForPdfExportWrapper::rxInit();
   {
     HxSmartPtr<HxPrcContextForPdfExportWrapper> pWrapper = HxPrcContextForPdfExportWrapper::createWrapper();
     ASSERT_TRUE(pWrapper);
+    Cube cube;
+    uint32_t index = 0;
+    EXPECT_FALSE(pWrapper->shouldExportAsPRC(&cube, index)) << "nothing wrapped, nothing picked";
     EXPECT_TRUE(pWrapper->getWritePdfFile());
     pWrapper->setWritePdfFile(false);
     EXPECT_FALSE(pWrapper->getWritePdfFile());
+    pWrapper->setWritePdfFile(true);
+
+    auto pHost = HxRxObjectImpl<PicksForSeven>::createObject();
+    pWrapper->setWrapped(pHost);
+    EXPECT_TRUE(pWrapper->shouldExportAsPRC(&cube, index));
+    EXPECT_EQ(index, 7u);
+    EXPECT_FALSE(pWrapper->getWritePdfFile()) << "the wrapped context's answer";
+    const HxRxObjectPtr data = HxRxObjectImpl<PicksForSeven>::createObject();
+    pWrapper->setUserData(data);
+    EXPECT_EQ(static_cast<const HxPrcContextForPdfExport*>(pHost.get())->userData().get(), data.get());
+    EXPECT_EQ(pWrapper->userData().get(), data.get());
   }
   HxPrcContextForPdfExportWrapper::rxUninit();
 }
