@@ -11,6 +11,8 @@
 #include "module/HxPrcContextForPdfExport.h"
 #include "module/PdfExportGiDrawablePE.h"
 #include "module/HxPrcContextForPdfExportWrapper.h"
+
+#include <cmath>
 #include "module/PdfExportModule.h"
 
 #include <gtest/gtest.h>
@@ -290,6 +292,25 @@ TEST_F(PdfExportPrc, TheServiceHearsThePaletteTheDeviationsAndTheTraitsOfEachDra
   }
   EXPECT_TRUE(pListening->streams[0].deviations.empty());
   EXPECT_FALSE(pListening->streams[0].traits);
+}
+
+// A box 4 x 2 x 2 seen from +z through a view whose frame is turned a quarter about z and
+// whose device has 144 units per inch: the camera orbits at the diagonal, scales by the
+// larger span, sits on the view's direction from the box's centre and looks into the scene.
+TEST(PrcViewport, TheDefaultViewFramesTheBoxFromItsDiagonalsDistance)
+{
+  const HxGeExtents3d box(HxGePoint3d(0, 0, 0), HxGePoint3d(4, 2, 2));
+  const HxGeMatrix3d frame = HxGeMatrix3d::rotation(M_PI / 2, HxGeVector3d::kZAxis);
+  const PDF2PRCViewportParams view(box, HxGeMatrix3d::scaling(2.0), frame, HxGeVector3d::kZAxis, 144.0);
+  EXPECT_NEAR(view.m_extentsDiagonal, std::sqrt(24.0), 1e-12);
+  EXPECT_NEAR(view.m_inverseSpan, 0.25, 1e-12);
+  EXPECT_TRUE(view.m_zAxis.isEqualTo(HxGeVector3d(0, 0, -1)));
+  // The frame turns the box to x -2..0, y 0..4; the device doubles it; 144 units an inch.
+  EXPECT_NEAR(view.m_pageExtents.minPoint().x, -2.0, 1e-9);
+  EXPECT_NEAR(view.m_pageExtents.maxPoint().y, 4.0, 1e-9);
+  EXPECT_TRUE(view.m_cameraToWorld.getCsOrigin().isEqualTo(HxGePoint3d(-1, 2, 1)));
+  EXPECT_TRUE(view.m_cameraToWorld.getCsXAxis().isEqualTo(HxGeVector3d(0, 1, 0)));
+  EXPECT_TRUE(view.m_cameraOffset.isEqualTo(HxGeVector3d(0, 0, std::sqrt(24.0))));
 }
 
 TEST(PrcExtents, TheDefaultMeasureIsTheDrawablesBoxInTheViewsFramePlacedByItsTransform)
