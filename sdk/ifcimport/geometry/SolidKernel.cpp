@@ -61,6 +61,10 @@ struct SolidShape
 {
   TopoDS_Shape shape;
   std::size_t charged = 0; // the points charged to the budget for each listing before it was meshed
+  // The item and placement it was built from, while it is uncut and bounded by planes
+  // alone: the mesh kernel makes the same solid from them.
+  const IfcRecord* planarItem = nullptr;
+  Transform placement;
 };
 
 namespace {
@@ -681,6 +685,10 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
   try {
     m_estimate = 0;
     geometry.solid = std::make_shared<SolidShape>(SolidShape{transformed(shape(item), placement)});
+    if (isPolygonal(item, judged)) {
+      geometry.solid->planarItem = &item;
+      geometry.solid->placement = placement;
+    }
     m_mesh.budget().chargePoints(item.label, m_estimate);
     geometry.solid->charged = m_estimate;
     m_listed.emplace(std::move(listing), geometry.solid);
@@ -758,7 +766,21 @@ void SolidKernel::cutSolid(ItemGeometry& h, std::vector<SolidCutter>& cutters)
   for (std::size_t i = 0; i < cutters.size(); ++i)
     if (box.overlaps(cutters[i].bounds, 1e-9 * (1.0 + box.size().x + box.size().y + box.size().z)))
       near.push_back(i);
-  if (near.empty() || cutExactly(h, cutters, near))
+  if (near.empty())
+    return;
+  // Planes cut by planes: the mesh kernel's cut of its own solid is exact too, and far cheaper.
+  const bool planesOnly = std::all_of(near.begin(), near.end(), [&](std::size_t i) { return cutters[i].meshIsExact; });
+  if (planesOnly && h.solid->planarItem) {
+    std::vector<ItemGeometry> remade;
+    m_mesh.addItem(*h.solid->planarItem, h.solid->placement, remade);
+    if (remade.size() == 1 && !remade.front().mesh.isEmpty()) {
+      h.mesh = std::move(remade.front().mesh);
+      h.solid.reset();
+      cutMesh(h, cutters, near);
+      return;
+    }
+  }
+  if (cutExactly(h, cutters, near))
     return;
   Mesh triangles;
   if (exactTriangles(h.solid->shape, triangles)) {
