@@ -59,6 +59,8 @@ namespace ifcimport {
 // The exact solid an item keeps until the end.
 struct SolidShape
 {
+  explicit SolidShape(TopoDS_Shape solid, std::size_t points = 0) : shape(std::move(solid)), charged(points) {}
+
   TopoDS_Shape shape;
   std::size_t charged = 0; // the points charged to the budget for each listing before it was meshed
   // The item and placement it was built from, while it is uncut and bounded by planes
@@ -772,7 +774,13 @@ void SolidKernel::cutSolid(ItemGeometry& h, std::vector<SolidCutter>& cutters)
   const bool planesOnly = std::all_of(near.begin(), near.end(), [&](std::size_t i) { return cutters[i].meshIsExact; });
   if (planesOnly && h.solid->planarItem) {
     std::vector<ItemGeometry> remade;
-    m_mesh.addItem(*h.solid->planarItem, h.solid->placement, remade);
+    try {
+      m_mesh.addItem(*h.solid->planarItem, h.solid->placement, remade);
+    } catch (const WorkBudgetSpent&) {
+      throw;
+    } catch (const GeometryError&) {
+      remade.clear(); // the exact solid is cut instead
+    }
     if (remade.size() == 1 && !remade.front().mesh.isEmpty()) {
       h.mesh = std::move(remade.front().mesh);
       h.solid.reset();
