@@ -155,6 +155,7 @@ void DrawingBuilder::table(const DxfRecord& record)
     layer.frozen = (record.integer(70) & 1) != 0;
     layer.linetype = record.text(6);
     layer.lineweight = int(record.integer(370, -3));
+    layer.handle = record.text(5);
     m_drawing.layers[tableKey(layer.name)] = layer;
   } else if (record.type == "LTYPE") {
     DxfLinetype linetype;

@@ -18,6 +18,7 @@ struct DxfLayer
   bool frozen = false;
   std::string linetype;
   int lineweight = -3; // hundredths of a millimetre; -3 for the default
+  std::string handle;  // what viewports name the layers they freeze by
 };
 
 // A linetype table record: its dashes (negative lengths are gaps).
