@@ -37,6 +37,17 @@ struct DxfTextStyle
   double height = 0.0; // 0 for texts of any height
   double widthFactor = 1.0;
   double oblique = 0.0; // degrees
+  std::string file;     // the font or shape file as the drawing names it
+  bool shapes = false;  // a shape file loaded for SHAPE entities, not a text style
+};
+
+// A dimension style: the sizes leaders and tolerances take from it.
+struct DxfDimStyle
+{
+  std::string name;
+  double textHeight = 0.18; // DIMTXT
+  double arrowSize = 0.18;  // DIMASZ
+  double scale = 1.0;       // DIMSCALE; 0 for sizes in paper units, taken as 1
 };
 
 // A block definition: the entities drawn where it is inserted, about its base point.
@@ -67,9 +78,14 @@ struct DxfDrawing
   std::map<std::string, DxfLinetype> linetypes;
   std::map<std::string, DxfTextStyle> textStyles;
   std::map<std::string, DxfBlock> blocks;
+  std::map<std::string, DxfDimStyle> dimStyles;
+  std::map<std::string, std::string> blockNamesByRecord; // block names by their BLOCK_RECORD's handle
+  // The objects entities refer to by handle that their drawing needs (IMAGEDEF, MLINESTYLE).
+  std::map<std::string, DxfRecord> objects;
   std::vector<DxfRecord> entities;
   std::vector<DxfLayout> layouts; // in tab order, the model layout first
   std::string cutAt;              // where a file that stops early stops; empty for a whole one
+  std::string folder;             // where the file lies, for the files it names beside it
   std::size_t skippedRecords = 0; // records that could not be read and were passed over
 
   // Texts are UTF-8 from AutoCAD 2007 (AC1021) on, else in the drawing's code page.

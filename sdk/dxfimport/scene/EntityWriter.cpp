@@ -49,7 +49,12 @@ const char* nativeName(const std::string& type)
                                                            {"DIMENSION", "AcDbDimension"},
                                                            {"XLINE", "AcDbXline"},
                                                            {"RAY", "AcDbRay"},
-                                                           {"ACAD_TABLE", "AcDbTable"}};
+                                                           {"ACAD_TABLE", "AcDbTable"},
+                                                           {"LEADER", "AcDbLeader"},
+                                                           {"MULTILEADER", "AcDbMLeader"},
+                                                           {"TOLERANCE", "AcDbFcf"},
+                                                           {"ARC_DIMENSION", "AcDbArcDimension"},
+                                                           {"LARGE_RADIAL_DIMENSION", "AcDbRadialDimensionLarge"}};
   const auto found = names.find(type);
   return found == names.end() ? "AcDbEntity" : found->second;
 }
@@ -88,7 +93,7 @@ EntityWriter::Writer EntityWriter::writerFor(const std::string& type)
       {"TEXT", &EntityWriter::singleLineText}, {"MTEXT", &EntityWriter::multilineText},
   };
   const auto found = writers.find(type);
-  return found == writers.end() ? nullptr : found->second;
+  return found == writers.end() ? annotationWriterFor(type) : found->second;
 }
 
 HxString EntityWriter::entityName(const DxfRecord& record) const
@@ -151,6 +156,9 @@ HxSkEntityId EntityWriter::write(const DxfRecord& record, HxSkEntityContainer& c
     return HxSkEntityId(); // on a frozen layer, as the settings ask
   if (record.type == "INSERT" || record.type == "DIMENSION" || record.type == "ACAD_TABLE")
     return writeInsert(record, container, base);
+  if ((record.type == "ARC_DIMENSION" || record.type == "LARGE_RADIAL_DIMENSION") &&
+      !m_tables.block(record.text(2)).isNull())
+    return writeDimensionBlock(record, container, base);
   const Writer writer = writerFor(record.type);
   if (!writer) {
     m_report.skip(record.type, record.place + ": " + record.type + " is not drawn");
@@ -160,6 +168,8 @@ HxSkEntityId EntityWriter::write(const DxfRecord& record, HxSkEntityContainer& c
   HxSkSmartPtr<HxSkEntity> entity = id.openObject(HxSk::kForWrite);
   applyLook(record, *entity);
   const bool drawn = (this->*writer)(record, *entity);
+  if (record.type == "MULTILEADER")
+    writeLeaderBlock(record, container, base);
   if (drawn && !base.isZeroLength())
     entity->transformBy(HxGeMatrix3d::translation(-base));
   if (drawn) {

@@ -73,6 +73,20 @@ private:
   bool multilineText(const DxfRecord& r, HxSkEntity& e);
   bool attributes(const DxfRecord& r, HxSkEntity& e);
 
+  // Annotations (EntityWriterAnnotations.cpp).
+  bool leader(const DxfRecord& r, HxSkEntity& e);
+  bool multiLeader(const DxfRecord& r, HxSkEntity& e);
+  bool tolerance(const DxfRecord& r, HxSkEntity& e);
+  // An arc length or jogged radius dimension without its block, from its definition points.
+  bool dimensionFromPoints(const DxfRecord& r, HxSkEntity& e);
+  // A multileader's block content, where it places it; null when it shows none.
+  HxSkEntityId writeLeaderBlock(const DxfRecord& r, HxSkEntityContainer& container, const HxGeVector3d& base);
+  // A dimension kind's block, drawn once where it stands.
+  HxSkEntityId writeDimensionBlock(const DxfRecord& r, HxSkEntityContainer& container, const HxGeVector3d& base);
+  const DxfDimStyle& dimStyleOf(const DxfRecord& r) const;
+  // The writers of annotations; null for other kinds.
+  static Writer annotationWriterFor(const std::string& type);
+
   static Writer writerFor(const std::string& type);
 
   const DxfDrawing& m_drawing;

@@ -306,6 +306,13 @@ INSTANTIATE_TEST_SUITE_P(
                  kNestedBlocks,
                  false,
                  {{6, 6, 'm'}, {4.5, 4.5, '-'}, {7.5, 7.5, '-'}}},
+        // An arrow four units long at the leader's first vertex, a third of that wide.
+        DrawCase{"leader with its arrow",
+                 "0\nLEADER\n8\n0\n62\n1\n71\n1\n76\n2\n10\n2\n20\n5\n30\n0\n10\n8\n20\n5\n30\n0\n"
+                 "1001\nACAD\n1000\nDSTYLE\n1002\n{\n1070\n41\n1040\n4.0\n1002\n}\n",
+                 "",
+                 false,
+                 {{5, 5.4, 'r'}, {5, 5.9, '-'}, {7, 5.4, '-'}, {7, 5, 'r'}}},
         DrawCase{"paper-space layout",
                  "0\nSOLID\n67\n1\n8\n0\n62\n5\n10\n3\n20\n3\n11\n7\n21\n3\n12\n3\n22\n7\n13\n7\n23\n7\n",
                  "",
