@@ -52,7 +52,10 @@ const char* nativeName(const std::string& type)
                                                            {"ACAD_TABLE", "AcDbTable"},
                                                            {"LEADER", "AcDbLeader"},
                                                            {"MULTILEADER", "AcDbMLeader"},
+                                                           {"MLINE", "AcDbMline"},
                                                            {"TOLERANCE", "AcDbFcf"},
+                                                           {"WIPEOUT", "AcDbWipeout"},
+                                                           {"IMAGE", "AcDbRasterImage"},
                                                            {"ARC_DIMENSION", "AcDbArcDimension"},
                                                            {"LARGE_RADIAL_DIMENSION", "AcDbRadialDimensionLarge"}};
   const auto found = names.find(type);
@@ -161,7 +164,7 @@ HxSkEntityId EntityWriter::write(const DxfRecord& record, HxSkEntityContainer& c
     return writeDimensionBlock(record, container, base);
   const Writer writer = writerFor(record.type);
   if (!writer) {
-    m_report.skip(record.type, record.place + ": " + record.type + " is not drawn");
+    reportLeftOut(record);
     return HxSkEntityId();
   }
   const HxSkEntityId id = container.appendEntity(entityName(record));

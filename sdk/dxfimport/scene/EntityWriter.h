@@ -84,8 +84,16 @@ private:
   // A dimension kind's block, drawn once where it stands.
   HxSkEntityId writeDimensionBlock(const DxfRecord& r, HxSkEntityContainer& container, const HxGeVector3d& base);
   const DxfDimStyle& dimStyleOf(const DxfRecord& r) const;
-  // The writers of annotations; null for other kinds.
+  // The writers of annotations, multilines, wipeouts and images; null for other kinds.
   static Writer annotationWriterFor(const std::string& type);
+
+  // Multilines, wipeouts and image frames (EntityWriterFrames.cpp).
+  bool multiline(const DxfRecord& r, HxSkEntity& e);
+  bool wipeout(const DxfRecord& r, HxSkEntity& e);
+  bool imageFrame(const DxfRecord& r, HxSkEntity& e);
+  // Tells what an entity of no writer is left out for: ACIS bodies once per kind, shapes
+  // with their shape files.
+  void reportLeftOut(const DxfRecord& record);
 
   static Writer writerFor(const std::string& type);
 

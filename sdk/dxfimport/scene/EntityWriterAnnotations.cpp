@@ -238,6 +238,9 @@ EntityWriter::Writer EntityWriter::annotationWriterFor(const std::string& type)
       {"TOLERANCE", &EntityWriter::tolerance},
       {"ARC_DIMENSION", &EntityWriter::dimensionFromPoints},
       {"LARGE_RADIAL_DIMENSION", &EntityWriter::dimensionFromPoints},
+      {"MLINE", &EntityWriter::multiline},
+      {"WIPEOUT", &EntityWriter::wipeout},
+      {"IMAGE", &EntityWriter::imageFrame},
   };
   const auto found = writers.find(type);
   return found == writers.end() ? nullptr : found->second;

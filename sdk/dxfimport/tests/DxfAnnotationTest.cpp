@@ -1,5 +1,6 @@
-// The entity kinds of annotation imported from small drawings: leaders, multileaders,
-// tolerance frames and the dimension kinds drawn from their points.
+// The entity kinds of annotation and outline imported from small drawings: leaders,
+// multileaders, tolerance frames and the dimension kinds drawn from their points; multilines,
+// wipeouts and image frames; and what stays out, told by name.
 #include "DxfFixture.h"
 
 #include "lumiste/HxSkInsert.h"
@@ -129,6 +130,31 @@ const std::string kJoggedRadius = "0\nLARGE_RADIAL_DIMENSION\n8\n0\n100\nAcDbDim
                                   "15\n6\n25\n0\n35\n0\n"
                                   "1001\nACAD\n1000\nDSTYLE\n1002\n{\n1070\n41\n1040\n0.6\n1002\n}\n";
 
+// Two elements half a unit either side of the style's line, scaled by 2; the vertices give
+// the elements' distances along their miters, or leave them to the style.
+const std::string kMultilineStyle = "0\nMLINESTYLE\n5\n4F\n100\nAcDbMlineStyle\n2\nPAIR\n70\n0\n71\n2\n"
+                                    "49\n0.5\n62\n256\n6\nBYLAYER\n49\n-0.5\n62\n256\n6\nBYLAYER\n";
+std::string multiline(bool parameters)
+{
+  std::string vertices;
+  for (const char* x : {"0", "10"}) {
+    vertices += "11\n" + std::string(x) + "\n21\n0\n31\n0\n12\n1\n22\n0\n32\n0\n13\n0\n23\n1\n33\n0\n";
+    vertices += parameters ? "74\n1\n41\n1.0\n75\n0\n74\n1\n41\n-1.0\n75\n0\n" : "74\n0\n75\n0\n74\n0\n75\n0\n";
+  }
+  return "0\nMLINE\n8\n0\n100\nAcDbMline\n2\nPAIR\n340\n4F\n40\n2\n70\n1\n71\n1\n72\n2\n73\n2\n"
+         "10\n0\n20\n0\n30\n0\n" +
+         vertices;
+}
+
+// A 4 by 3 wipeout whose boundary is its whole rectangle, given by two corners.
+const std::string kWipeout = "0\nWIPEOUT\n8\n0\n100\nAcDbWipeout\n10\n0\n20\n0\n30\n0\n11\n4\n21\n0\n31\n0\n"
+                             "12\n0\n22\n3\n32\n0\n13\n1\n23\n1\n71\n1\n91\n2\n14\n-0.5\n24\n-0.5\n14\n0.5\n24\n0.5\n";
+// A 400 by 300 pixel image a hundredth of a unit per pixel, clipped to a triangle.
+const std::string kImage = "0\nIMAGE\n8\n0\n100\nAcDbRasterImage\n10\n1\n20\n1\n30\n0\n11\n0.01\n21\n0\n31\n0\n"
+                           "12\n0\n22\n0.01\n32\n0\n13\n400\n23\n300\n340\n5A\n71\n2\n91\n3\n"
+                           "14\n-0.5\n24\n299.5\n14\n399.5\n24\n299.5\n14\n-0.5\n24\n-0.5\n";
+const std::string kImageDefinition = "0\nIMAGEDEF\n5\n5A\n100\nAcDbRasterImageDef\n1\nphoto.png\n10\n400\n20\n300\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DxfKinds,
     ::testing::Values(
@@ -182,12 +208,59 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  {{G::kPolyline, 1}, {G::kShell, 1}, {G::kText, 1}},
                  {0, 0, 6, 1},
-                 {L"R6"}}),
+                 {L"R6"}},
+        KindCase{"multiline by its vertices",
+                 multiline(true),
+                 "",
+                 "",
+                 kMultilineStyle,
+                 {{G::kPolyline, 2}},
+                 {0, -1, 10, 1},
+                 {}},
+        KindCase{"multiline by its style",
+                 multiline(false),
+                 "",
+                 "",
+                 kMultilineStyle,
+                 {{G::kPolyline, 2}},
+                 {0, -1, 10, 1},
+                 {}},
+        KindCase{"wipeout", kWipeout, "", "", "", {{G::kShell, 1}}, {0, 0, 4, 3}, {}},
+        KindCase{"image frame", kImage, "", "", kImageDefinition, {{G::kPolyline, 1}}, {1, 1, 5, 4}, {}}),
     [](const ::testing::TestParamInfo<KindCase>& info) {
       std::string name;
       for (const char* p = info.param.kind; *p; ++p)
         name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
       return name;
     });
+
+class DxfLeftOut : public DxfSession
+{};
+
+// What is not drawn is told: ACIS bodies once for each kind however many there are, a shape
+// with its name and its shape file, an image's frame with its file.
+TEST_F(DxfLeftOut, KindsAreToldByName)
+{
+  const std::string shapes = "0\nTABLE\n2\nSTYLE\n0\nSTYLE\n2\n\n70\n1\n40\n0\n41\n1\n3\nltypeshp.shx\n0\nENDTAB\n";
+  const std::string entities = "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+                               "0\n3DSOLID\n8\n0\n0\n3DSOLID\n8\n0\n0\nREGION\n8\n0\n0\nBODY\n8\n0\n"
+                               "0\nSHAPE\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n2\nTRACK1\n" +
+                               kImage;
+  const std::string path = writeFile(withObjects(drawing(entities, shapes), kImageDefinition));
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(path, result);
+  std::filesystem::remove(path);
+  ASSERT_EQ(result, eHxSkImportedWithWarnings);
+  const std::string warnings = narrow(db.openObject()->getImportWarnings());
+  for (const char* kind : {"3DSOLID", "REGION", "BODY"}) {
+    const std::size_t first = warnings.find(std::string(kind) + " entities are left out");
+    EXPECT_NE(first, std::string::npos) << kind << " in " << warnings;
+    EXPECT_EQ(warnings.find(std::string(kind) + " entities", first + 1), std::string::npos) << warnings;
+  }
+  EXPECT_NE(warnings.find("SHAPE \"TRACK1\""), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("ltypeshp.shx"), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("IMAGE \"photo.png\" is drawn as its frame"), std::string::npos) << warnings;
+  EXPECT_NE(warnings.find("5 entities left out"), std::string::npos) << warnings;
+}
 
 } // namespace

@@ -306,6 +306,14 @@ INSTANTIATE_TEST_SUITE_P(
                  kNestedBlocks,
                  false,
                  {{6, 6, 'm'}, {4.5, 4.5, '-'}, {7.5, 7.5, '-'}}},
+        // The wipeout comes after the square and hides its middle in the background's colour.
+        DrawCase{"wipeout over a fill",
+                 "0\nSOLID\n8\n0\n62\n5\n10\n2\n20\n2\n11\n8\n21\n2\n12\n2\n22\n8\n13\n8\n23\n8\n"
+                 "0\nWIPEOUT\n8\n0\n10\n4\n20\n4\n30\n0\n11\n2\n21\n0\n31\n0\n12\n0\n22\n2\n32\n0\n"
+                 "13\n1\n23\n1\n71\n1\n91\n2\n14\n-0.5\n24\n-0.5\n14\n0.5\n24\n0.5\n",
+                 "",
+                 false,
+                 {{3, 3, 'b'}, {7, 7, 'b'}, {5, 5, '-'}}},
         // An arrow four units long at the leader's first vertex, a third of that wide.
         DrawCase{"leader with its arrow",
                  "0\nLEADER\n8\n0\n62\n1\n71\n1\n76\n2\n10\n2\n20\n5\n30\n0\n10\n8\n20\n5\n30\n0\n"
