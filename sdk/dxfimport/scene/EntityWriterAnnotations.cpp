@@ -47,6 +47,9 @@ void appendArrow(HxSkEntity& e, const HxGePoint3d& tip, const HxGePoint3d& from,
   const HxGeVector3d side = normal.crossProduct(along).normal() * (size / 6.0);
   const HxGePoint3d back = tip - along * size;
   e.appendShell({tip, back + side, back - side}, {3, 0, 1, 2});
+  // Its outline too: a fill in the background's colour (index 7 on white) keeps that colour,
+  // a line takes the one that shows.
+  e.appendPolyline({tip, back + side, back - side, tip});
 }
 
 // A dimension-style value the entity overrides in its extended data ("ACAD" "DSTYLE":

@@ -87,7 +87,8 @@ TEST_P(DxfKinds, DrawWhatTheirGroupsDescribe)
   EXPECT_NEAR(extents.maxPoint().y, c.box[3], 1e-3);
 }
 
-// A leader's arrow is as long as its dimension style's arrows, here overridden to 2.
+// A leader's arrow (a fill and its outline) is as long as its dimension style's arrows, here
+// overridden to 2.
 const std::string kLeader = "0\nLEADER\n8\n0\n100\nAcDbLeader\n3\nStandard\n71\n1\n72\n0\n76\n2\n"
                             "10\n0\n20\n0\n30\n0\n10\n10\n20\n0\n30\n0\n"
                             "1001\nACAD\n1000\nDSTYLE\n1002\n{\n1070\n41\n1040\n2.0\n1002\n}\n";
@@ -163,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  "",
                  "",
-                 {{G::kPolyline, 1}, {G::kShell, 1}},
+                 {{G::kPolyline, 2}, {G::kShell, 1}},
                  {0, -1.0 / 3, 10, 1.0 / 3},
                  {}},
         KindCase{"multileader with text",
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  "",
                  "",
-                 {{G::kPolyline, 2}, {G::kShell, 1}, {G::kText, 1}},
+                 {{G::kPolyline, 3}, {G::kShell, 1}, {G::kText, 1}},
                  {0, 0, 10, 5},
                  {L"NOTE"}},
         KindCase{"multileader with a block",
@@ -179,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kTagRecord,
                  kTagBlock,
                  "",
-                 {{G::kPolyline, 2}, {G::kShell, 1}},
+                 {{G::kPolyline, 3}, {G::kShell, 1}},
                  {0, 0, 12, 6},
                  {},
                  1},
@@ -196,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  "",
                  "",
-                 {{G::kCircularArc, 1}, {G::kPolyline, 2}, {G::kShell, 2}, {G::kText, 1}},
+                 {{G::kCircularArc, 1}, {G::kPolyline, 4}, {G::kShell, 2}, {G::kText, 1}},
                  {0, 0, 6.0833, 6.0833},
                  {L"\u23229.425"}},
         KindCase{
@@ -206,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  "",
                  "",
-                 {{G::kPolyline, 1}, {G::kShell, 1}, {G::kText, 1}},
+                 {{G::kPolyline, 2}, {G::kShell, 1}, {G::kText, 1}},
                  {0, 0, 6, 1},
                  {L"R6"}},
         KindCase{"multiline by its vertices",
