@@ -261,10 +261,17 @@ INSTANTIATE_TEST_SUITE_P(Views, DxfDrawViewport,
                                               "12\n0\n22\n0\n16\n0\n26\n0\n36\n-1\n17\n102\n27\n202\n37\n0\n45\n6\n",
                                           {{3.5, 5, 'b'}, {6.5, 5, '-'}}},
                              // Four by four units about (4, 4): the view and its clip go there, not mirrored about
-                             // the sheet's centre.
+                             // the sheet's centre, and a grey border goes round all four sides.
                              ViewportCase{"off the sheet's centre",
                                           "10\n4\n20\n4\n40\n4\n41\n4\n12\n0\n22\n0\n17\n102\n27\n202\n37\n0\n45\n4\n",
-                                          {{5.5, 3.7, 'b'}, {5.5, 6.5, '-'}, {7, 4, '-'}, {4, 4, '-'}}}),
+                                          {{5.5, 3.7, 'b'},
+                                           {5.5, 6.5, '-'},
+                                           {7, 4, '-'},
+                                           {4, 4, '-'},
+                                           {2, 5.5, '?'},
+                                           {6, 5.5, '?'},
+                                           {4, 2, '?'},
+                                           {4, 6, '?'}}}),
                          [](const ::testing::TestParamInfo<ViewportCase>& info) {
                            std::string name;
                            for (const char* p = info.param.kind; *p; ++p)

@@ -57,17 +57,27 @@ PaperViewportPlacement placeInPaper(const HxSkGsView& paper, const HxSkViewportD
   placed.clip.border = true;
   placed.clip.borderColor = kBorderColor;
   placed.clip.borderWeight = 1;
-  if (viewport.contourCounts.empty()) {
-    placed.clip.counts.push_back(4);
-    for (const HxGePoint2d& corner : {viewport.lowerLeft, HxGePoint2d(viewport.upperRight.x, viewport.lowerLeft.y),
-                                      viewport.upperRight, HxGePoint2d(viewport.lowerLeft.x, viewport.upperRight.y)})
+  // Each contour comes back to its first point: the border is drawn as the contours' lines.
+  const auto contour = [&](const std::vector<HxGePoint2d>& corners) {
+    if (corners.empty())
+      return;
+    placed.clip.counts.push_back(std::uint32_t(corners.size() + 1));
+    for (const HxGePoint2d& corner : corners)
       window(corner);
+    window(corners.front());
+  };
+  if (viewport.contourCounts.empty()) {
+    contour({viewport.lowerLeft, HxGePoint2d(viewport.upperRight.x, viewport.lowerLeft.y), viewport.upperRight,
+             HxGePoint2d(viewport.lowerLeft.x, viewport.upperRight.y)});
     return placed;
   }
-  for (std::int32_t count : viewport.contourCounts)
-    placed.clip.counts.push_back(std::uint32_t(count));
-  for (const HxGePoint2d& point : viewport.contourPoints)
-    window(point);
+  std::size_t next = 0;
+  for (std::int32_t count : viewport.contourCounts) {
+    const std::size_t end = std::min(viewport.contourPoints.size(), next + std::size_t(std::max(count, 0)));
+    contour(std::vector<HxGePoint2d>(viewport.contourPoints.begin() + std::ptrdiff_t(next),
+                                     viewport.contourPoints.begin() + std::ptrdiff_t(end)));
+    next = end;
+  }
   return placed;
 }
 
