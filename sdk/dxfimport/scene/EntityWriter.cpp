@@ -57,7 +57,9 @@ const char* nativeName(const std::string& type)
                                                            {"WIPEOUT", "AcDbWipeout"},
                                                            {"IMAGE", "AcDbRasterImage"},
                                                            {"ARC_DIMENSION", "AcDbArcDimension"},
-                                                           {"LARGE_RADIAL_DIMENSION", "AcDbRadialDimensionLarge"}};
+                                                           {"LARGE_RADIAL_DIMENSION", "AcDbRadialDimensionLarge"},
+                                                           {"MESH", "AcDbSubDMesh"},
+                                                           {"HELIX", "AcDbHelix"}};
   const auto found = names.find(type);
   return found == names.end() ? "AcDbEntity" : found->second;
 }
@@ -96,7 +98,7 @@ EntityWriter::Writer EntityWriter::writerFor(const std::string& type)
       {"TEXT", &EntityWriter::singleLineText}, {"MTEXT", &EntityWriter::multilineText},
   };
   const auto found = writers.find(type);
-  return found == writers.end() ? annotationWriterFor(type) : found->second;
+  return found == writers.end() ? laterKindWriterFor(type) : found->second;
 }
 
 HxString EntityWriter::entityName(const DxfRecord& record) const

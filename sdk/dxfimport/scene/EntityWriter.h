@@ -84,8 +84,9 @@ private:
   // A dimension kind's block, drawn once where it stands.
   HxSkEntityId writeDimensionBlock(const DxfRecord& r, HxSkEntityContainer& container, const HxGeVector3d& base);
   const DxfDimStyle& dimStyleOf(const DxfRecord& r) const;
-  // The writers of annotations, multilines, wipeouts and images; null for other kinds.
-  static Writer annotationWriterFor(const std::string& type);
+  // The writers of kinds of later releases: annotations, multilines, wipeouts, images,
+  // subdivision meshes and helices; null for other kinds.
+  static Writer laterKindWriterFor(const std::string& type);
 
   // Multilines, wipeouts and image frames (EntityWriterFrames.cpp).
   bool multiline(const DxfRecord& r, HxSkEntity& e);
@@ -94,6 +95,10 @@ private:
   // Tells what an entity of no writer is left out for: ACIS bodies once per kind, shapes
   // with their shape files.
   void reportLeftOut(const DxfRecord& record);
+
+  // Subdivision meshes at their control mesh, and helices (EntityWriterMeshes.cpp).
+  bool subdivisionMesh(const DxfRecord& r, HxSkEntity& e);
+  bool helix(const DxfRecord& r, HxSkEntity& e);
 
   static Writer writerFor(const std::string& type);
 

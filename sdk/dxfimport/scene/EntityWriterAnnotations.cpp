@@ -233,7 +233,7 @@ std::vector<std::wstring> split(const std::wstring& text, const std::wstring& se
 
 } // namespace
 
-EntityWriter::Writer EntityWriter::annotationWriterFor(const std::string& type)
+EntityWriter::Writer EntityWriter::laterKindWriterFor(const std::string& type)
 {
   static const std::map<std::string, Writer> writers = {
       {"LEADER", &EntityWriter::leader},
@@ -244,6 +244,8 @@ EntityWriter::Writer EntityWriter::annotationWriterFor(const std::string& type)
       {"MLINE", &EntityWriter::multiline},
       {"WIPEOUT", &EntityWriter::wipeout},
       {"IMAGE", &EntityWriter::imageFrame},
+      {"MESH", &EntityWriter::subdivisionMesh},
+      {"HELIX", &EntityWriter::helix},
   };
   const auto found = writers.find(type);
   return found == writers.end() ? nullptr : found->second;

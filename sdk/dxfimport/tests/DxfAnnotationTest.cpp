@@ -1,6 +1,6 @@
-// The entity kinds of annotation and outline imported from small drawings: leaders,
-// multileaders, tolerance frames and the dimension kinds drawn from their points; multilines,
-// wipeouts and image frames; and what stays out, told by name.
+// The entity kinds of later releases imported from small drawings: leaders, multileaders,
+// tolerance frames and the dimension kinds drawn from their points; multilines, wipeouts,
+// image frames, subdivision meshes and helices; and what stays out, told by name.
 #include "DxfFixture.h"
 
 #include "lumiste/HxSkInsert.h"
@@ -156,6 +156,18 @@ const std::string kImage = "0\nIMAGE\n8\n0\n100\nAcDbRasterImage\n10\n1\n20\n1\n
                            "14\n-0.5\n24\n299.5\n14\n399.5\n24\n299.5\n14\n-0.5\n24\n-0.5\n";
 const std::string kImageDefinition = "0\nIMAGEDEF\n5\n5A\n100\nAcDbRasterImageDef\n1\nphoto.png\n10\n400\n20\n300\n";
 
+// A square of two triangles, and the edges and creases that follow its faces.
+const std::string kMesh = "0\nMESH\n8\n0\n100\nAcDbSubDMesh\n71\n2\n72\n0\n91\n0\n92\n4\n"
+                          "10\n0\n20\n0\n30\n0\n10\n2\n20\n0\n30\n0\n10\n2\n20\n2\n30\n0\n10\n0\n20\n2\n30\n0\n"
+                          "93\n8\n90\n3\n90\n0\n90\n1\n90\n2\n90\n3\n90\n0\n90\n2\n90\n3\n"
+                          "94\n1\n90\n0\n90\n2\n95\n1\n140\n0\n90\n0\n";
+// A helix's spline from (0, 0) to (5, 5); its axis groups that follow reuse the codes of
+// points.
+const std::string kHelix = "0\nHELIX\n8\n0\n100\nAcDbSpline\n70\n8\n71\n1\n72\n4\n73\n2\n74\n0\n"
+                           "40\n0\n40\n0\n40\n1\n40\n1\n10\n0\n20\n0\n30\n0\n10\n5\n20\n5\n30\n0\n"
+                           "100\nAcDbHelix\n90\n29\n91\n63\n10\n100\n20\n100\n30\n0\n11\n101\n21\n100\n31\n0\n"
+                           "12\n0\n22\n0\n32\n1\n40\n1\n41\n3\n42\n1\n290\n1\n280\n1\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DxfKinds,
     ::testing::Values(
@@ -227,6 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, -1, 10, 1},
                  {}},
         KindCase{"wipeout", kWipeout, "", "", "", {{G::kShell, 1}}, {0, 0, 4, 3}, {}},
+        KindCase{"subdivision mesh", kMesh, "", "", "", {{G::kShell, 1}}, {0, 0, 2, 2}, {}},
+        KindCase{"helix", kHelix, "", "", "", {{G::kNurbs, 1}}, {0, 0, 5, 5}, {}},
         KindCase{"image frame", kImage, "", "", kImageDefinition, {{G::kPolyline, 1}}, {1, 1, 5, 4}, {}}),
     [](const ::testing::TestParamInfo<KindCase>& info) {
       std::string name;
