@@ -187,8 +187,9 @@ TEST_F(DxfDraw, TextsStandUpright)
 
 // A paper layout's viewport onto the model, and what it shows where on the sheet. The model
 // holds a blue square one unit to the right of (102, 202), a red one just above that point on
-// the layer "Held" (which the viewport freezes), and a green one four units to the left,
-// outside the viewport's field.
+// the layer "Held" (which the viewport freezes), another red one on "Held" just below it in a
+// block inserted on layer 0, and a green one four units to the left, outside the viewport's
+// field.
 struct ViewportCase
 {
   const char* kind;
@@ -224,11 +225,13 @@ TEST_P(DxfDrawViewport, ShowsTheModelInItsRectangle)
   if (!m_gl)
     return;
   const ViewportCase& c = GetParam();
-  const std::string model = square(103, 201.5, 5, "0") + square(101.5, 202.5, 1, "Held") + square(97.5, 201.5, 3, "0");
+  const std::string model = square(103, 201.5, 5, "0") + square(101.5, 202.5, 1, "Held") + square(97.5, 201.5, 3, "0") +
+                            "0\nINSERT\n8\n0\n2\nMark\n10\n101.5\n20\n200.5\n30\n0\n";
+  const std::string mark = "0\nBLOCK\n2\nMark\n70\n0\n10\n0\n20\n0\n30\n0\n" + square(0, 0, 1, "Held") + "0\nENDBLK\n";
   // The layout's own viewport (id 1) draws nothing.
   const std::string viewport = "0\nVIEWPORT\n67\n1\n8\n0\n68\n2\n69\n2\n" + c.view + "331\nA1\n";
   const std::string sheet = "0\nVIEWPORT\n67\n1\n8\n0\n10\n5\n20\n5\n30\n0\n40\n30\n41\n30\n68\n1\n69\n1\n";
-  const std::string path = writeFile(drawing(model + sheet + viewport + offFrame(true), kHeldLayer));
+  const std::string path = writeFile(drawing(model + sheet + viewport + offFrame(true), kHeldLayer, mark));
   HxSkDwgImportParams params;
   HxSkResult result = eHxSkImportFailed;
   const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path), &params, nullptr, &result);
@@ -242,42 +245,42 @@ TEST_P(DxfDrawViewport, ShowsTheModelInItsRectangle)
     EXPECT_EQ(shownAt(p.x, p.y), p.colour) << c.kind << " at " << p.x << ", " << p.y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, DxfDrawViewport,
-                         ::testing::Values(
-                             // The view centre is given about the target: (102, 202) lands on the viewport's centre.
-                             ViewportCase{"plan view at scale one",
-                                          kCentred + "12\n2\n22\n2\n17\n100\n27\n200\n37\n0\n45\n6\n",
-                                          {{6.5, 5, 'b'}, {3.5, 5, '-'}, {5, 6, '-'}, {1, 5, '-'}, {5, 5, '-'}}},
-                             ViewportCase{"plan view at scale two",
-                                          kCentred + "12\n0\n22\n0\n17\n102\n27\n202\n37\n0\n45\n3\n",
-                                          {{7.5, 5, 'b'}, {6.3, 5, '-'}, {9, 5, '-'}}},
-                             // A twist turns the model on the sheet counter-clockwise.
-                             ViewportCase{"twisted a quarter turn",
-                                          kCentred + "12\n0\n22\n0\n17\n102\n27\n202\n37\n0\n45\n6\n51\n90\n",
-                                          {{5, 6.5, 'b'}, {6.5, 5, '-'}, {5, 3.5, '-'}}},
-                             // Seen from below, the model's x runs the other way.
-                             ViewportCase{"seen from below",
-                                          kCentred +
-                                              "12\n0\n22\n0\n16\n0\n26\n0\n36\n-1\n17\n102\n27\n202\n37\n0\n45\n6\n",
-                                          {{3.5, 5, 'b'}, {6.5, 5, '-'}}},
-                             // Four by four units about (4, 4): the view and its clip go there, not mirrored about
-                             // the sheet's centre, and a grey border goes round all four sides.
-                             ViewportCase{"off the sheet's centre",
-                                          "10\n4\n20\n4\n40\n4\n41\n4\n12\n0\n22\n0\n17\n102\n27\n202\n37\n0\n45\n4\n",
-                                          {{5.5, 3.7, 'b'},
-                                           {5.5, 6.5, '-'},
-                                           {7, 4, '-'},
-                                           {4, 4, '-'},
-                                           {2, 5.5, '?'},
-                                           {6, 5.5, '?'},
-                                           {4, 2, '?'},
-                                           {4, 6, '?'}}}),
-                         [](const ::testing::TestParamInfo<ViewportCase>& info) {
-                           std::string name;
-                           for (const char* p = info.param.kind; *p; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Views, DxfDrawViewport,
+    ::testing::Values(
+        // The view centre is given about the target: (102, 202) lands on the viewport's centre.
+        ViewportCase{"plan view at scale one",
+                     kCentred + "12\n2\n22\n2\n17\n100\n27\n200\n37\n0\n45\n6\n",
+                     {{6.5, 5, 'b'}, {3.5, 5, '-'}, {5, 6, '-'}, {5, 4, '-'}, {1, 5, '-'}, {5, 5, '-'}}},
+        ViewportCase{"plan view at scale two",
+                     kCentred + "12\n0\n22\n0\n17\n102\n27\n202\n37\n0\n45\n3\n",
+                     {{7.5, 5, 'b'}, {6.3, 5, '-'}, {9, 5, '-'}}},
+        // A twist turns the model on the sheet counter-clockwise.
+        ViewportCase{"twisted a quarter turn",
+                     kCentred + "12\n0\n22\n0\n17\n102\n27\n202\n37\n0\n45\n6\n51\n90\n",
+                     {{5, 6.5, 'b'}, {6.5, 5, '-'}, {5, 3.5, '-'}}},
+        // Seen from below, the model's x runs the other way.
+        ViewportCase{"seen from below",
+                     kCentred + "12\n0\n22\n0\n16\n0\n26\n0\n36\n-1\n17\n102\n27\n202\n37\n0\n45\n6\n",
+                     {{3.5, 5, 'b'}, {6.5, 5, '-'}}},
+        // Four by four units about (4, 4): the view and its clip go there, not mirrored about
+        // the sheet's centre, and a grey border goes round all four sides.
+        ViewportCase{"off the sheet's centre",
+                     "10\n4\n20\n4\n40\n4\n41\n4\n12\n0\n22\n0\n17\n102\n27\n202\n37\n0\n45\n4\n",
+                     {{5.5, 3.7, 'b'},
+                      {5.5, 6.5, '-'},
+                      {7, 4, '-'},
+                      {4, 4, '-'},
+                      {2, 5.5, '?'},
+                      {6, 5.5, '?'},
+                      {4, 2, '?'},
+                      {4, 6, '?'}}}),
+    [](const ::testing::TestParamInfo<ViewportCase>& info) {
+      std::string name;
+      for (const char* p = info.param.kind; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
 
 const std::string kNestedBlocks =
     "0\nBLOCK\n2\nInner\n70\n0\n10\n0\n20\n0\n30\n0\n"
