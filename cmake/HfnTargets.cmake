@@ -139,10 +139,12 @@ function(hfn_add_fuzz_target name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer ${sanitizers})
     target_compile_options(${A_LIBRARY} PRIVATE -fsanitize=fuzzer-no-link ${sanitizers})
     target_link_options(${A_LIBRARY} INTERFACE -fsanitize=address,undefined)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   else()
     hfn_add_executable(${name}_replay
       SOURCES ${A_SOURCES} ${CMAKE_SOURCE_DIR}/modules/render-gles2/metafile/fuzz/FuzzReplayMain.cpp
       DEPS ${A_LIBRARY})
+    target_include_directories(${name}_replay PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
     if(HFN_BUILD_TESTS)
       add_test(NAME ${name}_replay COMMAND ${name}_replay ${A_CORPUS})
     endif()

@@ -14,11 +14,31 @@ namespace {
 
 template <class T>
 constexpr OptionValue::Type optionType();
-template <> constexpr OptionValue::Type optionType<bool>() { return OptionValue::Type::Bool; }
-template <> constexpr OptionValue::Type optionType<std::int16_t>() { return OptionValue::Type::Int16; }
-template <> constexpr OptionValue::Type optionType<std::int32_t>() { return OptionValue::Type::Int32; }
-template <> constexpr OptionValue::Type optionType<std::uint32_t>() { return OptionValue::Type::UInt32; }
-template <> constexpr OptionValue::Type optionType<double>() { return OptionValue::Type::Double; }
+template <>
+constexpr OptionValue::Type optionType<bool>()
+{
+  return OptionValue::Type::Bool;
+}
+template <>
+constexpr OptionValue::Type optionType<std::int16_t>()
+{
+  return OptionValue::Type::Int16;
+}
+template <>
+constexpr OptionValue::Type optionType<std::int32_t>()
+{
+  return OptionValue::Type::Int32;
+}
+template <>
+constexpr OptionValue::Type optionType<std::uint32_t>()
+{
+  return OptionValue::Type::UInt32;
+}
+template <>
+constexpr OptionValue::Type optionType<double>()
+{
+  return OptionValue::Type::Double;
+}
 
 // The option under code when it exists and holds values of the wanted type.
 template <class Options, class Value>
@@ -38,18 +58,26 @@ HxSkResult findOption(Options& options, int code, OptionValue::Type type, Value*
 } // namespace
 
 HxSkGsDevice::HxSkGsDevice(std::shared_ptr<DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode)
-  : HxSkObject(std::move(db), handle, mode)
-{
-}
+    : HxSkObject(std::move(db), handle, mode)
+{}
 
 DeviceRecord& HxSkGsDevice::record() const
 {
   return requireRecord(data().store.devices, handle());
 }
 
-HxSkGsDeviceId HxSkGsDevice::getId() const { return makeId<HxSkGsDeviceId>(handle()); }
-HxString HxSkGsDevice::getName() const { return toHx(record().name); }
-std::uint32_t HxSkGsDevice::getBackgroundColor() const { return record().backgroundColor; }
+HxSkGsDeviceId HxSkGsDevice::getId() const
+{
+  return makeId<HxSkGsDeviceId>(handle());
+}
+HxString HxSkGsDevice::getName() const
+{
+  return toHx(record().name);
+}
+std::uint32_t HxSkGsDevice::getBackgroundColor() const
+{
+  return record().backgroundColor;
+}
 
 void HxSkGsDevice::setName(const HxString& name)
 {
@@ -110,8 +138,7 @@ void HxSkGsDevice::setHighlightStyle(const HxSkHighlightStyleId& style)
 {
   assertWriteEnabled();
   DeviceRecord& device = record();
-  if (style.isNull())
-  {
+  if (style.isNull()) {
     device.highlightStyle = kNullHandle;
     return;
   }
@@ -136,8 +163,7 @@ void HxSkGsDevice::setHighlightStyles(const std::vector<HxSkHighlightStyleId>& s
 {
   assertWriteEnabled();
   std::vector<Handle> extra;
-  for (std::size_t i = 1; i < styles.size(); ++i)
-  {
+  for (std::size_t i = 1; i < styles.size(); ++i) {
     requireRecord(data().store.highlightStyles, handleIn(styles[i], data()));
     extra.push_back(styles[i].getHandle());
   }
@@ -197,27 +223,55 @@ HxSkResult HxSkGsDevice::set(int code, T value)
   OptionValue* option = nullptr;
   if (const HxSkResult found = findOption(record().options, code, optionType<T>(), option); found != eHxSkOk)
     return found;
-  if constexpr (std::is_same_v<T, double>)
-  {
+  if constexpr (std::is_same_v<T, double>) {
     if (!std::isfinite(value))
       return eHxSkInvalidInput;
     option->real = value;
-  }
-  else
+  } else
     option->integer = static_cast<std::int64_t>(value);
   return eHxSkOk;
 }
 
-HxSkResult HxSkGsDevice::getOption(int code, bool& value) const { return get(code, value); }
-HxSkResult HxSkGsDevice::getOption(int code, std::int16_t& value) const { return get(code, value); }
-HxSkResult HxSkGsDevice::getOption(int code, std::int32_t& value) const { return get(code, value); }
-HxSkResult HxSkGsDevice::getOption(int code, std::uint32_t& value) const { return get(code, value); }
-HxSkResult HxSkGsDevice::getOption(int code, double& value) const { return get(code, value); }
-HxSkResult HxSkGsDevice::setOption(int code, bool value) { return set(code, value); }
-HxSkResult HxSkGsDevice::setOption(int code, std::int16_t value) { return set(code, value); }
-HxSkResult HxSkGsDevice::setOption(int code, std::int32_t value) { return set(code, value); }
-HxSkResult HxSkGsDevice::setOption(int code, std::uint32_t value) { return set(code, value); }
-HxSkResult HxSkGsDevice::setOption(int code, double value) { return set(code, value); }
+HxSkResult HxSkGsDevice::getOption(int code, bool& value) const
+{
+  return get(code, value);
+}
+HxSkResult HxSkGsDevice::getOption(int code, std::int16_t& value) const
+{
+  return get(code, value);
+}
+HxSkResult HxSkGsDevice::getOption(int code, std::int32_t& value) const
+{
+  return get(code, value);
+}
+HxSkResult HxSkGsDevice::getOption(int code, std::uint32_t& value) const
+{
+  return get(code, value);
+}
+HxSkResult HxSkGsDevice::getOption(int code, double& value) const
+{
+  return get(code, value);
+}
+HxSkResult HxSkGsDevice::setOption(int code, bool value)
+{
+  return set(code, value);
+}
+HxSkResult HxSkGsDevice::setOption(int code, std::int16_t value)
+{
+  return set(code, value);
+}
+HxSkResult HxSkGsDevice::setOption(int code, std::int32_t value)
+{
+  return set(code, value);
+}
+HxSkResult HxSkGsDevice::setOption(int code, std::uint32_t value)
+{
+  return set(code, value);
+}
+HxSkResult HxSkGsDevice::setOption(int code, double value)
+{
+  return set(code, value);
+}
 
 HxSkGsViewId HxSkGsDevice::createView(const HxString& name)
 {
@@ -269,8 +323,14 @@ HxSkGsDeviceDriver* g_driver = nullptr;
 
 } // namespace
 
-HxSkGsDeviceDriver* hxSkGsDeviceDriver() { return g_driver; }
-void hxSkSetGsDeviceDriver(HxSkGsDeviceDriver* driver) { g_driver = driver; }
+HxSkGsDeviceDriver* hxSkGsDeviceDriver()
+{
+  return g_driver;
+}
+void hxSkSetGsDeviceDriver(HxSkGsDeviceDriver* driver)
+{
+  g_driver = driver;
+}
 
 void HxSkGsDevice::invalidate()
 {
@@ -293,4 +353,9 @@ void HxSkGsDevice::updateInSteps(HxSkDCRect* updatedRect)
 bool HxSkGsDevice::hasMoreToDraw() const
 {
   return g_driver && g_driver->hasMoreToDraw(getId());
+}
+
+HxString HxSkGsDevice::getDrawingNotes() const
+{
+  return g_driver ? g_driver->drawingNotes(getId()) : HxString();
 }

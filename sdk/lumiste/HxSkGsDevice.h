@@ -5,7 +5,9 @@
 
 #include <vector>
 
-namespace lumiste { struct DeviceRecord; }
+namespace lumiste {
+struct DeviceRecord;
+}
 
 struct HxSkDCRect;
 
@@ -23,6 +25,9 @@ public:
   virtual void updateInSteps(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect) { update(device, updatedRect); }
   // Whether the last update left something to draw for the next one.
   virtual bool hasMoreToDraw(const HxSkGsDeviceId& device) const { return false; }
+  // What the device's drawing left out of the picture and why, a line each (an insert tree
+  // past what one picture draws, a material map that cannot be decoded); empty when nothing.
+  virtual HxString drawingNotes(const HxSkGsDeviceId& device) const { return HxString(); }
   // Drops what the device's drawing holds, with the GL context it drew into current.
   virtual void release(const HxSkGsDeviceId& device) {}
   // The top-level entity drawn at a device point of the view, picked on the GPU from what the
@@ -45,45 +50,45 @@ public:
   // Options by code. Codes 0 to 11 apply to every device kind, 12 to 38 to the OpenGL kinds.
   enum Options
   {
-    DoubleBufferEnabled = 0,   // bool
-    BlocksCache = 1,           // bool
-    EnableMultithread = 2,     // bool
-    MaxRegenThreads = 3,       // int16
-    EnableSoftwareHLR = 4,     // bool
-    DiscardBackFaces = 5,      // bool
-    UseTTFCache = 6,           // bool
-    UseDynamicSubEntHlt = 7,   // bool
-    ForcePartialUpdate = 8,    // bool
-    ClearScreen = 9,           // bool
-    RegenCoef = 10,            // double
-    UseLutPalette = 11,        // int32
-    UseVisualStyles = 12,      // bool
-    UseOverlayBuffers = 13,    // bool
-    AlternativeHlt = 14,       // uint32
-    AlternativeHltColor = 15,  // uint32 colour word
-    UseSceneGraph = 16,        // bool
-    UseCompositeMetafiles = 17,// bool
-    GeometryShaderUsage = 18,  // uint32
-    CreateGLContext = 19,      // bool
-    BlendingMode = 20,         // uint32
-    DelaySceneGraphProc = 21,  // bool
-    AntiAliasLevel = 22,       // double
-    AntiAliasLevelExt = 23,    // double
-    ShadowsRenderMode = 24,    // uint32
-    VsmShadowsAmount = 25,     // double
+    DoubleBufferEnabled = 0,        // bool
+    BlocksCache = 1,                // bool
+    EnableMultithread = 2,          // bool
+    MaxRegenThreads = 3,            // int16
+    EnableSoftwareHLR = 4,          // bool
+    DiscardBackFaces = 5,           // bool
+    UseTTFCache = 6,                // bool
+    UseDynamicSubEntHlt = 7,        // bool
+    ForcePartialUpdate = 8,         // bool
+    ClearScreen = 9,                // bool
+    RegenCoef = 10,                 // double
+    UseLutPalette = 11,             // int32
+    UseVisualStyles = 12,           // bool
+    UseOverlayBuffers = 13,         // bool
+    AlternativeHlt = 14,            // uint32
+    AlternativeHltColor = 15,       // uint32 colour word
+    UseSceneGraph = 16,             // bool
+    UseCompositeMetafiles = 17,     // bool
+    GeometryShaderUsage = 18,       // uint32
+    CreateGLContext = 19,           // bool
+    BlendingMode = 20,              // uint32
+    DelaySceneGraphProc = 21,       // bool
+    AntiAliasLevel = 22,            // double
+    AntiAliasLevelExt = 23,         // double
+    ShadowsRenderMode = 24,         // uint32
+    VsmShadowsAmount = 25,          // double
     ShadowMapSoftnessOverride = 26, // uint32
-    ShadowMapSizeOverride = 27,// uint32
-    FXAAEnable = 28,           // bool
-    FXAAQuality = 29,          // uint32
-    FXAA2dEnable = 30,         // bool
-    SSAOEnable = 31,           // bool
-    SSAOLoops = 32,            // uint32
-    SSAORadius = 33,           // double
-    SSAOPower = 34,            // double
-    SSAOBlurRadius = 35,       // uint32
-    UseGPUSelection = 36,      // bool
-    SceneGraphCachesMode = 37, // uint32
-    SSAODynamicRadius = 38     // bool
+    ShadowMapSizeOverride = 27,     // uint32
+    FXAAEnable = 28,                // bool
+    FXAAQuality = 29,               // uint32
+    FXAA2dEnable = 30,              // bool
+    SSAOEnable = 31,                // bool
+    SSAOLoops = 32,                 // uint32
+    SSAORadius = 33,                // double
+    SSAOPower = 34,                 // double
+    SSAOBlurRadius = 35,            // uint32
+    UseGPUSelection = 36,           // bool
+    SceneGraphCachesMode = 37,      // uint32
+    SSAODynamicRadius = 38          // bool
   };
 
   HxSkGsDevice(std::shared_ptr<lumiste::DatabaseData> db, std::uint64_t handle, HxSk::OpenMode mode);
@@ -119,7 +124,12 @@ public:
   // Lineweight display by kind: kLineWeightPoints (0 off, 1 on), kLineCapStyle (0 butt,
   // 1 square, 2 round, 3 diamond, 4 as the object says), kLineJoinStyle (0 miter, 1 bevel,
   // 2 round, 3 diamond, 5 as the object says). Another kind raises eHxSkInvalidInput.
-  enum LineWeightConfig { kLineWeightPoints = 0, kLineCapStyle = 1, kLineJoinStyle = 2 };
+  enum LineWeightConfig
+  {
+    kLineWeightPoints = 0,
+    kLineCapStyle = 1,
+    kLineJoinStyle = 2
+  };
   std::uint8_t getLineWeightConfiguration(int kind) const;
   void setLineWeightConfiguration(int kind, std::uint8_t value);
 
@@ -153,6 +163,8 @@ public:
   // drawn, and the next updates draw the rest while hasMoreToDraw answers true.
   void updateInSteps(HxSkDCRect* updatedRect = nullptr);
   bool hasMoreToDraw() const;
+  // What the last drawings left out of the picture and why, a line each; empty when nothing.
+  HxString getDrawingNotes() const;
 
   HxSkGsViewId createView(const HxString& name = HxString());
   std::vector<HxSkGsViewId> getViews() const;

@@ -2,65 +2,13 @@
 #include "lumiste/HxSkGsView.h"
 
 #include "lumiste/detail/ObjectTables.h"
+#include "lumiste/detail/ViewExtents.h"
 #include "lumiste/detail/ViewScene.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <thread>
 
 using namespace lumiste;
-
-namespace {
-
-// Entities a thread takes at a time, and below how many entities a second thread would cost
-// more than it saves.
-constexpr std::size_t kEntitiesPerTake = 64;
-constexpr std::size_t kEntitiesPerThread = 1024;
-
-// The box of the points of every geometry the view shows (those the view's cutting planes keep),
-// each point mapped by `map`. The entities are walked, and their points boxed, on as many
-// threads as there are cores: a box of boxes is the box of their points whatever the order,
-// so the answer is the one a single walk gives.
-template <class Map>
-HxGeExtents3d shownPointsBox(const SceneStore& store, const ViewRecord& view, const Map& map)
-{
-  const CutTest cut(view);
-  const std::vector<ShownEntity> entities = shownEntities(store, view, kNullHandle, cut);
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const auto threads = unsigned(std::clamp<std::size_t>(entities.size() / kEntitiesPerThread, 1, cores));
-  std::vector<HxGeExtents3d> boxes(threads);
-  std::atomic<std::size_t> next{0};
-  auto work = [&](HxGeExtents3d& box) {
-    ShownPath path;
-    const ShownPathVisitor addPoints = [&](const ShownPath&, const GeometryRecord& g, const CutTest* c) {
-      for (const Vec3& p : g.points)
-        if (!c || c->keeps(p))
-          box.addPoint(map(p));
-    };
-    for (std::size_t first = next.fetch_add(kEntitiesPerTake); first < entities.size();
-         first = next.fetch_add(kEntitiesPerTake))
-      for (std::size_t i = first; i < std::min(first + kEntitiesPerTake, entities.size()); ++i)
-        forEachGeometryOfShownEntity(store, entities[i], path, addPoints);
-  };
-  std::vector<std::thread> helpers;
-  for (unsigned t = 1; t < threads; ++t)
-    helpers.emplace_back(work, std::ref(boxes[t]));
-  work(boxes[0]);
-  for (std::thread& helper : helpers)
-    helper.join();
-  // Merged side by side: a box that saw no finite point in some direction adds nothing there.
-  HxGePoint3d low = boxes[0].minPoint(), high = boxes[0].maxPoint();
-  for (const HxGeExtents3d& box : boxes) {
-    low = {std::min(low.x, box.minPoint().x), std::min(low.y, box.minPoint().y), std::min(low.z, box.minPoint().z)};
-    high = {std::max(high.x, box.maxPoint().x), std::max(high.y, box.maxPoint().y), std::max(high.z, box.maxPoint().z)};
-  }
-  HxGeExtents3d result;
-  result.set(low, high);
-  return result;
-}
-
-} // namespace
 
 HxGePoint3d HxSkGsView::position() const
 {
@@ -317,8 +265,7 @@ HxGePoint2d HxSkGsView::getNumPixelsInUnitSquare(const HxGePoint3d& point) const
 bool HxSkGsView::getViewExtents(HxGeBoundBlock3d& extents) const
 {
   const HxGeMatrix3d toEye = worldToEyeMatrix();
-  const HxGeExtents3d box =
-      shownPointsBox(data().store, record(), [&](const Vec3& p) { return toEye.transformPoint(toGe(p)); });
+  const HxGeExtents3d box = shownExtents(data().store, record(), toEye);
   if (!box.isValidExtents())
     return false;
   extents.set(box.minPoint(), box.maxPoint());
@@ -327,7 +274,7 @@ bool HxSkGsView::getViewExtents(HxGeBoundBlock3d& extents) const
 
 HxGeExtents3d HxSkGsView::getWorldExtents() const
 {
-  return shownPointsBox(data().store, record(), [](const Vec3& p) { return toGe(p); });
+  return shownExtents(data().store, record(), HxGeMatrix3d());
 }
 
 bool HxSkGsView::isFixedFrameRateInProgress() const

@@ -41,6 +41,7 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -538,6 +539,12 @@ void HfnViewerMainWindow::addFileTab(const QString& path)
     connect(view, &HxSkUIBaseView::escPressedSg, m_collideAction, [this] {
       const QSignalBlocker blocker(m_collideAction);
       m_collideAction->setChecked(false);
+    });
+    // What the view's picture leaves out (an insert tree past what one picture draws) stays
+    // in the status bar while that view is shown.
+    connect(view, &HxSkUIBaseView::drawingNotesChangedSg, this, [this, view](const QString& notes) {
+      if (view == currentView())
+        statusBar()->showMessage(QString(notes).replace(QLatin1Char('\n'), QStringLiteral("  ")));
     });
     m_commands->watchView(view);
     devices->addTab(view, entry.name);

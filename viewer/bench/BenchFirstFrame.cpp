@@ -1,7 +1,8 @@
 // bench_first_frame FILE: opens the file in the main window as the program does (without the
 // splash; an import dialog is accepted as soon as it shows) and prints, per step of the way to
-// the first drawn frame and to the whole model drawn, the wall and CPU times (the whole
-// process's CPU and the GUI thread's own) and the resident memory.
+// the first drawn frame and to the whole model drawn, the wall times (from the process's start,
+// which counts loading the program and its libraries, and from the import dialog's OK), the
+// CPU times (the whole process's and the GUI thread's own) and the resident memory.
 #include "app/ApplicationStartup.h"
 #include "app/HfnViewerMainWindow.h"
 #include "app/ThreadWorker.h"
@@ -22,13 +23,41 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
 QElapsedTimer s_clock;
+// Seconds the process had lived when s_clock started, and s_clock's time at the dialog's OK.
+double s_ageAtClockStart = 0;
+double s_acceptedAt = -1;
+
+// How long this process has lived: now since boot less its start since boot (/proc).
+double processAge()
+{
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The command name may hold spaces: fields are counted from after its closing bracket.
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i < 22 && fields >> field;)
+    ++i;
+  unsigned long long startTicks = 0;
+  fields >> startTicks;
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9 - double(startTicks) / double(sysconf(_SC_CLK_TCK));
+}
+
+double sinceStart()
+{
+  return s_ageAtClockStart + double(s_clock.nsecsElapsed()) * 1e-9;
+}
 
 double processCpu()
 {
@@ -59,17 +88,21 @@ std::pair<double, double> residentMiB()
   return {rss, peak};
 }
 
-// One line a step: wall since the start, process CPU, the GUI thread's CPU when asked from
-// it, and the resident memory now and at its peak.
+// One line a step: wall since the process started and since the dialog's OK (once it was
+// pressed), process CPU, the GUI thread's CPU when asked from it, and the resident memory now
+// and at its peak.
 void mark(const char* step, bool guiThread = true)
 {
   const auto [rss, peak] = residentMiB();
+  const double wall = sinceStart();
+  char afterOk[24] = "             ";
+  if (s_acceptedAt >= 0)
+    std::snprintf(afterOk, sizeof afterOk, "ok+ %7.3f  ", wall - s_acceptedAt);
+  char gui[24] = "             ";
   if (guiThread)
-    std::printf("%-28s wall %7.3f  cpu %7.3f  gui %7.3f  rss %6.1f  peak %6.1f MiB\n", step,
-                double(s_clock.nsecsElapsed()) * 1e-9, processCpu(), threadCpu(), rss, peak);
-  else
-    std::printf("%-28s wall %7.3f  cpu %7.3f                rss %6.1f  peak %6.1f MiB\n", step,
-                double(s_clock.nsecsElapsed()) * 1e-9, processCpu(), rss, peak);
+    std::snprintf(gui, sizeof gui, "gui %7.3f  ", threadCpu());
+  std::printf("%-28s wall %7.3f  %scpu %7.3f  %srss %6.1f  peak %6.1f MiB\n", step, wall, afterOk, processCpu(), gui,
+              rss, peak);
   std::fflush(stdout);
 }
 
@@ -115,6 +148,7 @@ int main(int argc, char** argv)
     return 2;
   }
   s_clock.start();
+  s_ageAtClockStart = processAge();
   HxProcessHeap::limitArenas(ApplicationStartup::kHeapArenas);
   initViewerResources();
   TimedApplication app(argc, argv);
@@ -148,6 +182,7 @@ int main(int argc, char** argv)
         return;
       accepter.stop();
       mark("import dialog shown");
+      s_acceptedAt = sinceStart();
       buttons->button(QDialogButtonBox::Ok)->click();
       mark("import accepted");
     });

@@ -15,6 +15,11 @@
 #include <QMouseEvent>
 #include <QTreeWidgetItemIterator>
 
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 const QColor HxSkUIPXMObjectTreeExplorer::kNormalColor(63, 69, 115);
 
 namespace {
@@ -29,12 +34,22 @@ bool isParentsHasBlockReferenceNode(const HxSkPXMTreeNode& node, const HxSkGsVie
   return false;
 }
 
+// Whether a node below this one draws something. Each node is looked at once: a stored tree
+// may share nodes among parents or, made from a damaged file, lead back to a node above.
 bool findEntityInsideChild(const HxRxModelTreeBaseNodePtr& node)
 {
-  for (const HxRxModelTreeBaseNodePtr& child : node->childNodes()) {
+  std::unordered_set<const HxRxModelTreeBaseNode*> seen{node.get()};
+  std::vector<HxRxModelTreeBaseNodePtr> pending = node->childNodes();
+  while (!pending.empty()) {
+    const HxRxModelTreeBaseNodePtr child = std::move(pending.back());
+    pending.pop_back();
+    if (!child || !seen.insert(child.get()).second)
+      continue;
     const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(child);
-    if ((sk && !sk->linkedEntities().empty()) || findEntityInsideChild(child))
+    if (sk && !sk->linkedEntities().empty())
       return true;
+    for (const HxRxModelTreeBaseNodePtr& grandchild : child->childNodes())
+      pending.push_back(grandchild);
   }
   return false;
 }
@@ -139,22 +154,61 @@ void HxSkUIPXMObjectTreeExplorer::setEmpty()
   m_dbId = HxSkDatabaseId();
 }
 
-unsigned HxSkUIPXMObjectTreeExplorer::calculateChildsCount(const HxRxModelTreeBaseNodePtr& node)
+// The drawing nodes below each node, counted after its children with a stack of its own: a
+// source file's tree may be deeper than the call stack allows. A node shared by several
+// parents counts under each and is counted once; a link that leads back to a node still being
+// counted, as a tree made from a damaged file may hold, adds nothing.
+unsigned HxSkUIPXMObjectTreeExplorer::calculateChildsCount(const HxRxModelTreeBaseNodePtr& root)
 {
-  const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
-  if (!sk)
-    return 0;
-  const std::vector<HxRxModelTreeBaseNodePtr> children = node->childNodes();
-  // A leaf counts none below it, as a node missing from the counts does: only the nodes above
-  // the leaves, far fewer, are kept.
-  if (children.empty())
-    return sk->linkedEntities().empty() ? 0 : 1;
-  unsigned sum = 0;
-  for (const HxRxModelTreeBaseNodePtr& child : children)
-    sum += calculateChildsCount(child);
-  if (sum)
-    m_childCounts[node.get()] = sum;
-  return sum;
+  struct Frame
+  {
+    HxRxModelTreeBaseNodePtr node;
+    std::vector<HxRxModelTreeBaseNodePtr> children;
+    std::size_t next = 0;
+    unsigned sum = 0;
+  };
+  std::vector<Frame> path;
+  std::unordered_set<const HxRxModelTreeBaseNode*> onPath;
+  std::unordered_map<const HxRxModelTreeBaseNode*, unsigned> counted;
+  // The count of a node known without its children, or none once its frame is opened.
+  const auto visit = [&](const HxRxModelTreeBaseNodePtr& node) -> std::optional<unsigned> {
+    const auto sk = std::dynamic_pointer_cast<HxSkPXMTreeNode>(node);
+    if (!sk || onPath.count(node.get()))
+      return 0u;
+    if (const auto found = counted.find(node.get()); found != counted.end())
+      return found->second;
+    std::vector<HxRxModelTreeBaseNodePtr> children = node->childNodes();
+    // A leaf counts none below it, as a node missing from the counts does: only the nodes
+    // above the leaves, far fewer, are kept.
+    if (children.empty())
+      return sk->linkedEntities().empty() ? 0u : 1u;
+    onPath.insert(node.get());
+    path.push_back({node, std::move(children)});
+    return std::nullopt;
+  };
+  if (const std::optional<unsigned> count = visit(root))
+    return *count;
+  unsigned total = 0;
+  while (!path.empty()) {
+    if (path.back().next < path.back().children.size()) {
+      const HxRxModelTreeBaseNodePtr child = path.back().children[path.back().next++];
+      if (const std::optional<unsigned> count = visit(child))
+        path.back().sum += *count;
+      continue;
+    }
+    const HxRxModelTreeBaseNode* node = path.back().node.get();
+    const unsigned sum = path.back().sum;
+    path.pop_back();
+    onPath.erase(node);
+    counted.emplace(node, sum);
+    if (sum)
+      m_childCounts[node] = sum;
+    if (path.empty())
+      total = sum;
+    else
+      path.back().sum += sum;
+  }
+  return total;
 }
 
 QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::dbItemOf(QTreeWidgetItem* item) const

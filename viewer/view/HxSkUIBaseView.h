@@ -275,6 +275,9 @@ signals:
   void isolateHideModeChangedSg(bool on);
   // The file's record (getDatabaseInfo) gained its kind, its load times or its drawing time.
   void databaseInfoChangedSg();
+  // What the device left out of its last full picture and why, a line each; empty once it
+  // leaves nothing out.
+  void drawingNotesChangedSg(const QString& notes);
 
 public slots:
   void resetBrowserSl();
@@ -350,6 +353,7 @@ private:
   int m_sourceFileType = 0;
   HxSkUIDatabaseInfo m_databaseInfo;
   bool m_firstDrawTimed = false;
+  QString m_drawingNotes;
   Qt::KeyboardModifiers m_eventModifiers;
   unsigned m_postAnimationFlags = 0;
   bool m_isolateHideMode = false;

@@ -3,6 +3,7 @@
 #include "view/HxSkUIBaseView.h"
 
 #include "common/ErrorText.h"
+#include "common/StringConversion.h"
 #include "lumiste/HxSkAnimation.h"
 #include "lumiste/HxSkExtendedView.h"
 #include "lumiste/HxSkGsDevice.h"
@@ -62,10 +63,15 @@ void HxSkUIBaseView::paintGL()
     // A large model shows what is drawn first; the rest follows in the next paint.
     device->updateInSteps(nullptr);
     const bool more = device->hasMoreToDraw();
+    const QString notes = more ? m_drawingNotes : toQString(device->getDrawingNotes());
     device.release();
     m_framesPerSecond = 1e9 / std::max<double>(double(clock.nsecsElapsed()), 1.0);
     if (more)
       QTimer::singleShot(0, this, [this] { update(); });
+    if (notes != m_drawingNotes) {
+      m_drawingNotes = notes;
+      emit drawingNotesChangedSg(notes);
+    }
     if (!m_firstDrawTimed) {
       // The first drawing vectorizes the whole scene: the file's vectorization time.
       m_databaseInfo.m_vectorization += clock.elapsed();

@@ -25,9 +25,16 @@
 #include <XCAFDoc_GraphNode.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
+#include <unistd.h>
+
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
+#include <sstream>
 
 namespace dtkimport {
 namespace {
@@ -70,15 +77,26 @@ std::string schemaOf(const Handle(StepData_StepModel) & model)
   return schema->SchemaIdentifiersValue(1)->ToCString();
 }
 
-void readStep(const std::string& path, CadDocument& cad)
+void readStep(const std::string& path, const StepRepair& repair, CadDocument& cad)
 {
   STEPCAFControl_Reader reader;
   reader.SetColorMode(true);
   reader.SetNameMode(true);
   reader.SetLayerMode(true);
   reader.SetPropsMode(false);
+  // Tolerances, views and materials draw nothing here; reading them has crashed inside Open
+  // CASCADE on files that are otherwise sound.
+  reader.SetGDTMode(false);
+  reader.SetViewMode(false);
+  reader.SetMatMode(false);
   // Read as a stream past a byte-order mark, which the STEP parser takes for a record.
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream file(path, std::ios::binary);
+  std::istringstream repaired;
+  if (!repair.empty()) {
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    repaired.str(repairedStepText(text, repair));
+  }
+  std::istream& in = repair.empty() ? static_cast<std::istream&>(file) : repaired;
   char mark[3] = {};
   if (!in.read(mark, 3) || std::string(mark, 3) != "\xEF\xBB\xBF") {
     in.clear();
@@ -101,6 +119,33 @@ void readStep(const std::string& path, CadDocument& cad)
   if (!reader.Transfer(cad.document))
     fail(eHxSkDamagedFile, CadFormat::Step, "Open CASCADE could not make shapes of the file's records");
 }
+
+// A copy of an IGES file with the entities of the repair nulled, removed when it goes.
+class RepairedCopy
+{
+public:
+  RepairedCopy(const std::string& path, const IgesRepair& repair)
+  {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string name = (std::filesystem::temp_directory_path() / "dtkimport-XXXXXX.igs").string();
+    const int fd = ::mkstemps(name.data(), 4);
+    if (fd < 0)
+      fail(eHxSkCantOpenFile, CadFormat::Iges, "no temporary copy of the file could be made");
+    ::close(fd);
+    m_path = name;
+    std::ofstream(m_path, std::ios::binary) << withNullEntities(text, repair);
+  }
+  ~RepairedCopy()
+  {
+    std::error_code ignored;
+    std::filesystem::remove(m_path, ignored);
+  }
+  const std::string& path() const { return m_path; }
+
+private:
+  std::string m_path;
+};
 
 void readIges(const std::string& path, CadDocument& cad)
 {
@@ -128,7 +173,8 @@ CadDocument::CadDocument(CadDocument&& other) noexcept
       schema(std::move(other.schema)),
       unitName(std::move(other.unitName)),
       millimetres(other.millimetres),
-      problems(std::move(other.problems))
+      problems(std::move(other.problems)),
+      leftOut(std::move(other.leftOut))
 {
   other.document.Nullify();
 }
@@ -160,7 +206,11 @@ CadDocument readCadDocument(const std::string& path)
 {
   CadDocument cad;
   cad.format = formatOf(path);
-  checkComplete(path, cad.format);
+  const FileRepair repair = checkComplete(path, cad.format);
+  std::optional<RepairedCopy> repaired;
+  if (!repair.iges.empty())
+    repaired.emplace(path, repair.iges);
+  const std::string& readPath = repaired ? repaired->path() : path;
   cad.document = newDocument();
   const Handle(ReadProblems) problems = new ReadProblems;
   const Handle(Message_Messenger) messenger = Message::DefaultMessenger();
@@ -168,9 +218,9 @@ CadDocument readCadDocument(const std::string& path)
   try {
     OCC_CATCH_SIGNALS
     if (cad.format == CadFormat::Step)
-      readStep(path, cad);
+      readStep(path, repair.step, cad);
     else
-      readIges(path, cad);
+      readIges(readPath, cad);
   } catch (const Standard_Failure& failure) {
     messenger->RemovePrinter(problems);
     fail(eHxSkDamagedFile, cad.format, std::string("Open CASCADE stopped reading: ") + failure.GetMessageString());
@@ -179,6 +229,7 @@ CadDocument readCadDocument(const std::string& path)
     throw;
   }
   messenger->RemovePrinter(problems);
+  cad.leftOut = cad.format == CadFormat::Step ? repair.step.warnings : repair.iges.warnings;
   cad.problems = problems->messages();
   TDF_LabelSequence roots;
   XCAFDoc_DocumentTool::ShapeTool(cad.document->Main())->GetFreeShapes(roots);

@@ -25,6 +25,8 @@ struct CadDocument
   double millimetres = 1.0; // its length in millimetres
   // What the reader skipped and went on past (records it could not parse, with their line).
   std::vector<std::string> problems;
+  // What the import left out before Open CASCADE read the file, and why.
+  std::vector<std::string> leftOut;
 };
 
 // Closes an XCAF document so that it leaves nothing behind: layer links are pairs of graph

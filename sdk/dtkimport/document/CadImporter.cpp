@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 
 namespace dtkimport {
@@ -55,6 +56,19 @@ std::string formatText(const CadDocument& cad)
   return text + " (" + schema + ")";
 }
 
+// The symbol of a length unit by its size; empty for a size no common unit has.
+std::string unitSymbol(double millimetres)
+{
+  static const std::pair<double, const char*> units[] = {
+      {1.0, "mm"},  {10.0, "cm"},  {100.0, "dm"}, {1000.0, "m"},     {1e6, "km"},     {1e-3, "µm"},     {1e-6, "nm"},
+      {25.4, "in"}, {304.8, "ft"}, {914.4, "yd"}, {1609344.0, "mi"}, {0.0254, "mil"}, {25.4e-6, "µin"},
+  };
+  for (const auto& [size, symbol] : units)
+    if (std::fabs(millimetres - size) <= size * 1e-9)
+      return symbol;
+  return std::string();
+}
+
 } // namespace
 
 CadImportReport CadImporter::run(const std::string& path, HxSkDatabase& database, HxSkFilerTimeProfiling* timing)
@@ -73,6 +87,9 @@ CadImportReport CadImporter::run(const std::string& path, HxSkDatabase& database
   const CadDocument cad = readCadDocument(path);
   reportProgress(kRead);
   report.unitName = cad.unitName;
+  database.setLengthUnit(toHxString(unitSymbol(cad.millimetres)));
+  for (const std::string& left : cad.leftOut)
+    report.warnings.push_back(left);
   // A few of the reader's own words on what it skipped, then how many more there were.
   constexpr std::size_t kListed = 10;
   for (std::size_t i = 0; i < cad.problems.size() && i < kListed; ++i)
@@ -105,7 +122,9 @@ CadImportReport CadImporter::run(const std::string& path, HxSkDatabase& database
     report.scene = writer.counts();
     report.parts = walker.parts();
     for (const std::string& failed : walker.failedParts())
-      report.warnings.push_back(std::string(formatName(cad.format)) + ": the part " + failed + " is left out");
+      report.warnings.push_back(std::string(formatName(cad.format)) + ": the part " + failed);
+    if (!walker.treeNote().empty())
+      report.warnings.push_back(std::string(formatName(cad.format)) + ": " + walker.treeNote());
   }
   report.tessellationMs = msSince(start);
   if (report.scene.entities == 0)

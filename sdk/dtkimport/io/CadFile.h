@@ -1,6 +1,11 @@
 #pragma once
 
+#include "io/IgesCheck.h"
+#include "io/StepCheck.h"
+
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace dtkimport {
 
@@ -17,10 +22,14 @@ const char* formatName(CadFormat format);
 // HxSkError(eHxSkBadFileFormat) for any other.
 CadFormat formatOf(const std::string& path);
 
-// Checks that the file is there and whole before Open CASCADE reads it: a STEP file must
-// open with ISO-10303-21;, close with END-ISO-10303-21; and name each instance once, an IGES
-// file must end in its terminate section. Throws HxSkError (eHxSkCantOpenFile, eHxSkBadFileFormat or
-// eHxSkDamagedFile) with the place where the file stops being what it should be.
-void checkComplete(const std::string& path, CadFormat format);
+struct FileRepair
+{
+  IgesRepair iges;
+  StepRepair step;
+};
+
+// Checks that the file is there and whole before Open CASCADE reads it (checkStepText,
+// checkIgesText); HxSkError (eHxSkCantOpenFile) when it cannot be read.
+FileRepair checkComplete(const std::string& path, CadFormat format);
 
 } // namespace dtkimport

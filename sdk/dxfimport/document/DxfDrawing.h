@@ -41,13 +41,20 @@ struct DxfTextStyle
   bool shapes = false;  // a shape file loaded for SHAPE entities, not a text style
 };
 
-// A dimension style: the sizes leaders and tolerances take from it.
-struct DxfDimStyle
+// A dimension style table record, or the drawing's own settings in its header: the sizes a
+// dimension drawn from its definition points takes. Values the file leaves out keep those of
+// the header, and those of AutoCAD's imperial defaults when the header has none either.
+struct DxfDimensionStyle
 {
   std::string name;
-  double textHeight = 0.18; // DIMTXT
-  double arrowSize = 0.18;  // DIMASZ
-  double scale = 1.0;       // DIMSCALE; 0 for sizes in paper units, taken as 1
+  double scale = 1.0;            // DIMSCALE: all sizes below are multiplied by it
+  double arrowSize = 0.18;       // DIMASZ
+  double textHeight = 0.18;      // DIMTXT
+  double extensionGap = 0.0625;  // DIMEXO: between the origin and its extension line
+  double extensionBeyond = 0.18; // DIMEXE: how far an extension line runs past the dimension line
+  double lengthFactor = 1.0;     // DIMLFAC: measured lengths are multiplied by it
+  int decimals = 4;              // DIMDEC
+  int zeroSuppression = 0;       // DIMZIN: 4 drops a leading zero, 8 trailing ones
 };
 
 // A block definition: the entities drawn where it is inserted, about its base point.
@@ -77,8 +84,10 @@ struct DxfDrawing
   std::map<std::string, DxfLayer> layers;
   std::map<std::string, DxfLinetype> linetypes;
   std::map<std::string, DxfTextStyle> textStyles;
+  std::map<std::string, DxfDimensionStyle> dimensionStyles;
+  DxfDimensionStyle headerDimensionStyle; // the header's $DIM variables
+  int insertionUnits = 0;                 // $INSUNITS: 0 unitless, 1 inches, 4 millimetres, ...
   std::map<std::string, DxfBlock> blocks;
-  std::map<std::string, DxfDimStyle> dimStyles;
   std::map<std::string, std::string> blockNamesByRecord; // block names by their BLOCK_RECORD's handle
   // The objects entities refer to by handle that their drawing needs (IMAGEDEF, MLINESTYLE).
   std::map<std::string, DxfRecord> objects;
@@ -90,6 +99,8 @@ struct DxfDrawing
 
   // Texts are UTF-8 from AutoCAD 2007 (AC1021) on, else in the drawing's code page.
   bool textsAreUtf8() const { return version >= "AC1021"; }
+  // The dimension style of the name, the header's settings for a name the table lacks.
+  const DxfDimensionStyle& dimensionStyle(const std::string& name) const;
 };
 
 } // namespace dxfimport

@@ -73,6 +73,16 @@ private:
   bool multilineText(const DxfRecord& r, HxSkEntity& e);
   bool attributes(const DxfRecord& r, HxSkEntity& e);
 
+  // Dimensions without a block, drawn from their definition points (EntityWriterDimension.cpp).
+  bool dimensionSketch(const DxfRecord& r, HxSkEntity& e);
+  std::wstring dimensionText(const DxfRecord& r, const std::wstring& measurement) const;
+  // A dimension's or table's block, drawn once where the block puts it.
+  HxSkEntityId writeBlockOnce(const DxfRecord& record, const HxSkBlockId& block, HxSkEntityContainer& container,
+                              const HxGeVector3d& base);
+  // One entity of the writer's geometry: appended, given its look and drawn, or left out.
+  HxSkEntityId writeWith(Writer writer, const DxfRecord& record, HxSkEntityContainer& container,
+                         const HxGeVector3d& base);
+
   // Annotations (EntityWriterAnnotations.cpp).
   bool leader(const DxfRecord& r, HxSkEntity& e);
   bool multiLeader(const DxfRecord& r, HxSkEntity& e);
@@ -81,9 +91,7 @@ private:
   bool dimensionFromPoints(const DxfRecord& r, HxSkEntity& e);
   // A multileader's block content, where it places it; null when it shows none.
   HxSkEntityId writeLeaderBlock(const DxfRecord& r, HxSkEntityContainer& container, const HxGeVector3d& base);
-  // A dimension kind's block, drawn once where it stands.
-  HxSkEntityId writeDimensionBlock(const DxfRecord& r, HxSkEntityContainer& container, const HxGeVector3d& base);
-  const DxfDimStyle& dimStyleOf(const DxfRecord& r) const;
+  const DxfDimensionStyle& dimStyleOf(const DxfRecord& r) const;
   // The writers of kinds of later releases: annotations, multilines, wipeouts, images,
   // subdivision meshes and helices; null for other kinds.
   static Writer laterKindWriterFor(const std::string& type);
@@ -92,9 +100,9 @@ private:
   bool multiline(const DxfRecord& r, HxSkEntity& e);
   bool wipeout(const DxfRecord& r, HxSkEntity& e);
   bool imageFrame(const DxfRecord& r, HxSkEntity& e);
-  // Tells what an entity of no writer is left out for: ACIS bodies once per kind, shapes
-  // with their shape files.
-  void reportLeftOut(const DxfRecord& record);
+  // Tells what an entity of no writer is left out for, when its kind has a reason of its
+  // own: ACIS bodies once per kind, shapes with their shape files; false for other kinds.
+  bool reportLeftOut(const DxfRecord& record);
 
   // Subdivision meshes at their control mesh, and helices (EntityWriterMeshes.cpp).
   bool subdivisionMesh(const DxfRecord& r, HxSkEntity& e);
@@ -115,5 +123,7 @@ extern const wchar_t* const kSourceHandleApp;
 // Points of a record: the code's x and the y and z codes 10 and 20 above it.
 HxGePoint3d pointOf(const DxfRecord& record, int xCode, const HxGePoint3d& fallback = HxGePoint3d(0, 0, 0));
 HxGeVector3d extrusionOf(const DxfRecord& record);
+// The rotation of a text of the normal whose baseline runs along the direction.
+double rotationAbout(const HxGeVector3d& normal, const HxGeVector3d& along);
 
 } // namespace dxfimport

@@ -251,11 +251,9 @@ EntityWriter::Writer EntityWriter::laterKindWriterFor(const std::string& type)
   return found == writers.end() ? nullptr : found->second;
 }
 
-const DxfDimStyle& EntityWriter::dimStyleOf(const DxfRecord& r) const
+const DxfDimensionStyle& EntityWriter::dimStyleOf(const DxfRecord& r) const
 {
-  static const DxfDimStyle kDefault;
-  const auto found = m_drawing.dimStyles.find(tableKey(r.text(3, "Standard")));
-  return found == m_drawing.dimStyles.end() ? kDefault : found->second;
+  return m_drawing.dimensionStyle(r.text(3, "Standard"));
 }
 
 bool EntityWriter::leader(const DxfRecord& r, HxSkEntity& e)
@@ -269,7 +267,7 @@ bool EntityWriter::leader(const DxfRecord& r, HxSkEntity& e)
   else if (!appendLine(e, vertices))
     return false;
   if (r.integer(71, 1) != 0) {
-    const DxfDimStyle& style = dimStyleOf(r);
+    const DxfDimensionStyle& style = dimStyleOf(r);
     const double scale = styleOverride(r, 40, style.scale > 0.0 ? style.scale : 1.0);
     double size = styleOverride(r, 41, style.arrowSize) * scale;
     const double first = vertices[0].distanceTo(vertices[1]);
@@ -344,7 +342,7 @@ HxSkEntityId EntityWriter::writeLeaderBlock(const DxfRecord& r, HxSkEntityContai
 
 bool EntityWriter::tolerance(const DxfRecord& r, HxSkEntity& e)
 {
-  const DxfDimStyle& style = dimStyleOf(r);
+  const DxfDimensionStyle& style = dimStyleOf(r);
   const double scale = styleOverride(r, 40, style.scale > 0.0 ? style.scale : 1.0);
   const double height = styleOverride(r, 140, style.textHeight) * scale;
   if (!(height > 0.0) || !std::isfinite(height))
@@ -389,7 +387,7 @@ bool EntityWriter::tolerance(const DxfRecord& r, HxSkEntity& e)
 
 bool EntityWriter::dimensionFromPoints(const DxfRecord& r, HxSkEntity& e)
 {
-  const DxfDimStyle& style = dimStyleOf(r);
+  const DxfDimensionStyle& style = dimStyleOf(r);
   const double scale = styleOverride(r, 40, style.scale > 0.0 ? style.scale : 1.0);
   const double arrow = styleOverride(r, 41, style.arrowSize) * scale;
   const double height = styleOverride(r, 140, style.textHeight) * scale;
@@ -457,18 +455,6 @@ bool EntityWriter::dimensionFromPoints(const DxfRecord& r, HxSkEntity& e)
     placed->setAlignmentPoint(textAt);
   }
   return drawn;
-}
-
-HxSkEntityId EntityWriter::writeDimensionBlock(const DxfRecord& record, HxSkEntityContainer& container,
-                                               const HxGeVector3d& base)
-{
-  // The block holds the dimension as drawn, in place: it is placed once, where it stands.
-  const HxSkEntityId id = container.appendInsert(m_tables.block(record.text(2)), entityName(record));
-  HxSkSmartPtr<HxSkInsert> insert = id.openObjectAsInsert(HxSk::kForWrite);
-  applyLook(record, *insert);
-  insert->setPosition(HxGePoint3d(0, 0, 0) - base);
-  ++m_report.drawn[record.type];
-  return id;
 }
 
 } // namespace dxfimport

@@ -195,12 +195,12 @@ bool EntityWriter::imageFrame(const DxfRecord& r, HxSkEntity& e)
   return true;
 }
 
-void EntityWriter::reportLeftOut(const DxfRecord& record)
+bool EntityWriter::reportLeftOut(const DxfRecord& record)
 {
   const std::string& type = record.type;
   if (type == "3DSOLID" || type == "REGION" || type == "BODY") {
     m_report.skipKind(type, type + " entities are left out: they are ACIS bodies, a closed format");
-    return;
+    return true;
   }
   if (type == "SHAPE") {
     std::string files;
@@ -217,9 +217,9 @@ void EntityWriter::reportLeftOut(const DxfRecord& record)
                             : found       ? "this build reads no shape files (" + files + ")"
                                           : "its shape file (" + files + ") is not beside the drawing";
     m_report.skip(type, record.place + ": SHAPE \"" + record.text(2) + "\" is left out: " + why);
-    return;
+    return true;
   }
-  m_report.skip(type, record.place + ": " + type + " is not drawn");
+  return false;
 }
 
 } // namespace dxfimport

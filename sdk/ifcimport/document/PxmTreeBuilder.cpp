@@ -182,11 +182,8 @@ void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& nod
   }
 }
 
-HxSkPXMTreeNodePtr PxmTreeBuilder::nodeFor(const IfcRecord& object)
+HxSkPXMTreeNodePtr PxmTreeBuilder::makeNode(const IfcRecord& object)
 {
-  const auto found = m_nodes.find(object.label);
-  if (found != m_nodes.end())
-    return found->second;
   // The class leads the caption: a wall and a slab of the same name stay apart in the tree.
   const std::string name = textOf(object.arg(2));
   const std::string caption = name.empty() ? className(object) : className(object) + " " + name;
@@ -197,12 +194,61 @@ HxSkPXMTreeNodePtr PxmTreeBuilder::nodeFor(const IfcRecord& object)
     if (const auto entity = m_entities.find(object.label); entity != m_entities.end())
       node->linkEntity(entity->second);
   addProperties(object, *node);
-  const auto children = m_children.find(object.label);
-  if (children != m_children.end())
-    for (const IfcRecord* child : children->second)
-      node->addChild(nodeFor(*child));
-  node->shrinkToFit();
   return node;
+}
+
+// Depth first with a stack of its own, as deep as the file's nesting. A part may belong to
+// several wholes (it gets one node with several parents), but a relation that makes an
+// object a part of its own part would make the tree a circle of nodes owning each other:
+// that link is left out, and the user is told which two instances it joined.
+HxSkPXMTreeNodePtr PxmTreeBuilder::nodeFor(const IfcRecord& top)
+{
+  if (const auto found = m_nodes.find(top.label); found != m_nodes.end())
+    return found->second;
+  struct Frame
+  {
+    const IfcRecord* object;
+    HxSkPXMTreeNodePtr node;
+    std::size_t next = 0;
+  };
+  std::vector<Frame> path;
+  std::set<std::uint64_t> onPath;
+  const auto open = [&](const IfcRecord& object) {
+    path.push_back({&object, makeNode(object)});
+    onPath.insert(object.label);
+  };
+  open(top);
+  const HxSkPXMTreeNodePtr result = path.back().node;
+  while (!path.empty()) {
+    Frame& frame = path.back();
+    const auto children = m_children.find(frame.object->label);
+    if (children == m_children.end() || frame.next == children->second.size()) {
+      frame.node->shrinkToFit();
+      onPath.erase(frame.object->label);
+      path.pop_back();
+      continue;
+    }
+    const IfcRecord& child = *children->second[frame.next++];
+    if (onPath.count(child.label)) {
+      m_notes.push_back(circleNote(*frame.object, child));
+      continue;
+    }
+    if (const auto found = m_nodes.find(child.label); found != m_nodes.end()) {
+      frame.node->addChild(found->second);
+      continue;
+    }
+    const HxSkPXMTreeNodePtr parent = frame.node;
+    open(child);
+    parent->addChild(path.back().node);
+  }
+  return result;
+}
+
+std::string PxmTreeBuilder::circleNote(const IfcRecord& whole, const IfcRecord& part) const
+{
+  const auto named = [](const IfcRecord& r) { return "#" + std::to_string(r.label) + " (" + className(r) + ")"; };
+  return "The source-model tree leaves out the link that makes " + named(part) + " a part of " + named(whole) + ": " +
+         named(part) + " already holds " + named(whole) + ", and the link would make the tree a circle.";
 }
 
 HxSkPXMTreeNodePtr PxmTreeBuilder::buildStructure(const HxString& fileCaption)

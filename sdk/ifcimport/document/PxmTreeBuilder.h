@@ -7,6 +7,8 @@
 #include "lumiste/HxSkPXMTreeNode.h"
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace ifcimport {
 
@@ -29,8 +31,14 @@ public:
   // products no relation reaches hang under the root.
   void linkEntities(const HxSkPXMTreeNodePtr& root, const HxSkModelId& model);
 
+  // What the user should know about the tree: the links left out because they would close a
+  // circle, each naming the two instances it joined.
+  const std::vector<std::string>& notes() const { return m_notes; }
+
 private:
-  HxSkPXMTreeNodePtr nodeFor(const IfcRecord& object);
+  HxSkPXMTreeNodePtr nodeFor(const IfcRecord& top);
+  HxSkPXMTreeNodePtr makeNode(const IfcRecord& object);
+  std::string circleNote(const IfcRecord& whole, const IfcRecord& part) const;
   void addProperties(const IfcRecord& object, HxSkPXMTreeNode& node);
   void addPropertySet(const IfcRecord& set, HxSkPXMTreeNode& node, const char* prefix);
   std::string quantityUnit(const IfcRecord& quantity) const;
@@ -47,6 +55,7 @@ private:
   std::map<std::uint64_t, const IfcRecord*> m_materials;                // object -> material
   std::map<std::uint64_t, const IfcRecord*> m_types;                    // object -> type
   TextPool m_texts;
+  std::vector<std::string> m_notes;
 };
 
 } // namespace ifcimport

@@ -15,8 +15,8 @@ bool isTemporaryContainer(const ContainerRecord& model)
 
 bool isEntityShown(const ContainerRecord& model, Handle entity, const EntityRecord& record)
 {
-  return record.visible
-         && std::find(model.sessionHidden.begin(), model.sessionHidden.end(), entity) == model.sessionHidden.end();
+  return record.visible &&
+         std::find(model.sessionHidden.begin(), model.sessionHidden.end(), entity) == model.sessionHidden.end();
 }
 
 bool isOnShownLayer(const SceneStore& store, Handle layer)
@@ -29,8 +29,7 @@ bool isOnShownLayer(const SceneStore& store, Handle layer)
 
 CutTest::CutTest(const ViewRecord& view)
 {
-  for (const std::array<Vec3, 3>& p : view.cuttingPlanes)
-  {
+  for (const std::array<Vec3, 3>& p : view.cuttingPlanes) {
     const Vec3& u = p[1];
     const Vec3& v = p[2];
     Vec3 n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
@@ -43,17 +42,26 @@ CutTest::CutTest(const ViewRecord& view)
 bool CutTest::keeps(const Vec3& p) const
 {
   for (const Plane& plane : m_planes)
-    if ((p.x - plane.origin.x) * plane.normal.x + (p.y - plane.origin.y) * plane.normal.y
-            + (p.z - plane.origin.z) * plane.normal.z
-        < 0.0)
+    if ((p.x - plane.origin.x) * plane.normal.x + (p.y - plane.origin.y) * plane.normal.y +
+            (p.z - plane.origin.z) * plane.normal.z <
+        0.0)
       return false;
   return true;
 }
 
-namespace {
+bool CutTest::cutsAll(const std::vector<Vec3>& points) const
+{
+  for (const Plane& plane : m_planes)
+    if (std::all_of(points.begin(), points.end(), [&](const Vec3& p) {
+          return (p.x - plane.origin.x) * plane.normal.x + (p.y - plane.origin.y) * plane.normal.y +
+                     (p.z - plane.origin.z) * plane.normal.z <
+                 0.0;
+        }))
+      return true;
+  return false;
+}
 
-// Nested inserts deeper than this are left out.
-constexpr int kMaxBlockDepth = 64;
+namespace {
 
 // The geometry an entity shows: its own list with what its sub-entities hold, and for an
 // insert the visible entities of its block moved into place. The path grows and shrinks with
@@ -64,7 +72,7 @@ void visitEntity(const SceneStore& store, Handle handle, const EntityRecord& ent
   path.entities.push_back(handle);
   const auto visitBlock = [&](Handle blockHandle, const HxGeMatrix3d& placement) {
     const ContainerRecord* block = store.blocks.find(blockHandle);
-    if (!block || depth >= kMaxBlockDepth)
+    if (!block || depth >= kMaxShownBlockDepth)
       return;
     const HxGeMatrix3d combined = transform ? *transform * placement : placement;
     for (Handle e : block->entities)
@@ -72,8 +80,7 @@ void visitEntity(const SceneStore& store, Handle handle, const EntityRecord& ent
           inner && inner->visible && isOnShownLayer(store, inner->layer))
         visitEntity(store, e, *inner, &combined, depth + 1, cut, path, visit);
   };
-  if (entity.kind == 1)
-  {
+  if (entity.kind == 1) {
     // The entities of an insert's block start their geometry paths afresh.
     std::vector<Handle> outer;
     outer.swap(path.geometries);
@@ -83,8 +90,7 @@ void visitEntity(const SceneStore& store, Handle handle, const EntityRecord& ent
     return;
   }
   const std::function<void(const std::vector<Handle>&)> visitList = [&](const std::vector<Handle>& list) {
-    for (Handle g : list)
-    {
+    for (Handle g : list) {
       const GeometryRecord* geometry = store.geometries.find(g);
       if (!geometry || geometry->hidden() || !isOnShownLayer(store, geometry->appearance->layer))
         continue;
@@ -109,17 +115,15 @@ std::vector<ShownEntity> shownEntities(const SceneStore& store, const ViewRecord
                                        const CutTest& cut)
 {
   std::vector<ShownEntity> shown;
-  for (Handle m : view.models)
-  {
+  for (Handle m : view.models) {
     const ContainerRecord* container = store.models.find(m);
     if (!container || (model != kNullHandle ? m != model : isTemporaryContainer(*container)))
       continue;
     const CutTest* applies = container->sectionable && cut.cuts() ? &cut : nullptr;
-    for (Handle e : container->entities)
-    {
+    for (Handle e : container->entities) {
       const EntityRecord* entity = store.entities.find(e);
-      if (!entity || entity->autoRegen || !isEntityShown(*container, e, *entity)
-          || !isOnShownLayer(store, entity->layer))
+      if (!entity || entity->autoRegen || !isEntityShown(*container, e, *entity) ||
+          !isOnShownLayer(store, entity->layer))
         continue;
       shown.push_back({e, entity, applies});
     }
@@ -145,9 +149,10 @@ void forEachShownGeometryPath(const SceneStore& store, const ViewRecord& view, H
 void forEachShownGeometry(const SceneStore& store, const ViewRecord& view, Handle model,
                           const ShownGeometryVisitor& visit)
 {
-  forEachShownGeometryPath(store, view, model, [&](const ShownPath& path, const GeometryRecord& geometry, const CutTest* cut) {
-    visit(path.entities.front(), path.geometries.back(), geometry, cut);
-  });
+  forEachShownGeometryPath(store, view, model,
+                           [&](const ShownPath& path, const GeometryRecord& geometry, const CutTest* cut) {
+                             visit(path.entities.front(), path.geometries.back(), geometry, cut);
+                           });
 }
 
 } // namespace lumiste

@@ -15,6 +15,9 @@ bool isEntityShown(const ContainerRecord& model, Handle entity, const EntityReco
 // as on screen; no layer hides nothing.
 bool isOnShownLayer(const SceneStore& store, Handle layer);
 
+// Inserts nested deeper than this are not shown.
+constexpr int kMaxShownBlockDepth = 64;
+
 // The view's cutting planes as a point test: a point is kept when it lies on or above every
 // plane.
 class CutTest
@@ -23,6 +26,8 @@ public:
   explicit CutTest(const ViewRecord& view);
   bool cuts() const { return !m_planes.empty(); }
   bool keeps(const Vec3& p) const;
+  // Whether one plane has every point below it, so that it cuts away all they surround.
+  bool cutsAll(const std::vector<Vec3>& points) const;
 
 private:
   struct Plane

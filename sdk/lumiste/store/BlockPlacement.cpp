@@ -36,10 +36,8 @@ void blocksPlacedBy(const SceneStore& store, const ContainerRecord& block, Visit
       blocksPlacedBy(store, *entity, visit);
 }
 
-} // namespace
-
-// A walk with its own stack: a chain of a hundred thousand nested blocks is a valid file.
-bool placesContainer(const SceneStore& store, Handle block, Handle owner)
+// Whether the walk from the block through what it places meets the owner.
+bool walkReaches(const SceneStore& store, Handle block, Handle owner)
 {
   std::unordered_set<Handle> visited;
   std::vector<Handle> pending{block};
@@ -53,6 +51,25 @@ bool placesContainer(const SceneStore& store, Handle block, Handle owner)
       continue;
     blocksPlacedBy(store, *record, [&](Handle placed) { pending.push_back(placed); });
   }
+  return false;
+}
+
+} // namespace
+
+// A walk with its own stack: a chain of a hundred thousand nested blocks is a valid file.
+// Links between containers and blocks are made only once this answers false, and a free
+// answer for (block, owner) stays right while they are: a removal only takes paths away, and a
+// path from block back to owner over a new link from owner to block would have met owner
+// before it. Any other pair asked replaces the remembered one.
+bool placesContainer(const SceneStore& store, Handle block, Handle owner)
+{
+  if (block != owner && !store.blocks.find(owner))
+    return false;
+  if (store.lastFreePlacement == std::make_pair(block, owner))
+    return false;
+  if (walkReaches(store, block, owner))
+    return true;
+  store.lastFreePlacement = {block, owner};
   return false;
 }
 

@@ -4,6 +4,7 @@
 #include "lumiste/store/SceneStatistics.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lumiste {
@@ -90,6 +91,8 @@ public:
   RecordTable<BackgroundRecord> backgrounds;
   RecordTable<VisualStyleRecord> visualStyles;
   std::vector<std::wstring> registeredApps;
+  // The last (block, container) pair found to make no block place itself (BlockPlacement).
+  mutable std::pair<Handle, Handle> lastFreePlacement{kNullHandle, kNullHandle};
 
 private:
   Handle newHandle() { return m_nextHandle++; }

@@ -2,7 +2,8 @@
 // first vectorization, and an orbit step that reuses the display), the same two frames drawn
 // through SrGL2 into an offscreen GL context, and a bare GL draw of the same triangles from
 // one vertex buffer. The model is a binary STL made here: a 1000 x 500 grid of quads on a
-// wavy surface, two triangles each. Run with EGL_PLATFORM=surfaceless.
+// wavy surface, two triangles each; HFN_BENCH_MODEL names a file to draw instead (any format
+// the scene factory opens). Run with EGL_PLATFORM=surfaceless.
 #include "renderer/DeviceRenderer.h"
 #include "vectorizer/DeviceVectorizer.h"
 
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -62,11 +64,22 @@ struct Scene
   HxSkGsViewId view;
 };
 
+// The model the frames draw: the file HFN_BENCH_MODEL names, or the generated surface.
+std::filesystem::path benchModel()
+{
+  const char* named = std::getenv("HFN_BENCH_MODEL");
+  return named && *named ? std::filesystem::path(named) : makeModel();
+}
+
 Scene loadScene()
 {
   hxSkInitialize();
   Scene s;
-  s.db = hxSkGetFactory().importFile(HxString(makeModel().wstring().c_str()));
+  s.db = hxSkGetFactory().importFile(HxString(benchModel().wstring().c_str()));
+  if (s.db.isNull()) {
+    std::fprintf(stderr, "bench_device_frame: cannot open %s\n", benchModel().c_str());
+    std::exit(1);
+  }
   auto database = s.db.openObject(HxSk::kForWrite);
   s.device = database->createGsDevice(L"Model");
   s.view = s.device.openObject(HxSk::kForWrite)->createView();
@@ -247,4 +260,15 @@ BENCHMARK(BM_OrbitFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawnFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DrawnOrbitFrame)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 BENCHMARK(BM_BareGlDraw)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  // The context names the model, so that figures of different files are not mixed up.
+  benchmark::AddCustomContext("model", benchModel().string());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

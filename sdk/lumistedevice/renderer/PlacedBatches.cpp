@@ -4,15 +4,20 @@ namespace lumistedevice {
 
 namespace {
 
-void appendPlaced(const DisplayEntity& entity, const HxGeMatrix3d& transform, std::vector<DisplayBatch>& out)
+// False once the budget refused a placement: nothing more is placed.
+bool appendPlaced(const DisplayEntity& entity, const HxGeMatrix3d& transform, PlacementBudget& budget,
+                  std::vector<DisplayBatch>& out)
 {
-  for (const DisplayPlacement& placement : entity.placements)
-  {
+  for (const DisplayPlacement& placement : entity.placements) {
+    if (!budget.take(*placement.block, true))
+      return false;
     const HxGeMatrix3d placed = transform * placement.transform;
     for (const DisplayBatch& batch : placement.block->batches)
       out.push_back(transformedBatch(batch, placed));
-    appendPlaced(*placement.block, placed, out);
+    if (!appendPlaced(*placement.block, placed, budget, out))
+      return false;
   }
+  return true;
 }
 
 } // namespace
@@ -20,8 +25,7 @@ void appendPlaced(const DisplayEntity& entity, const HxGeMatrix3d& transform, st
 DisplayBatch transformedBatch(const DisplayBatch& batch, const HxGeMatrix3d& transform)
 {
   DisplayBatch out = batch;
-  for (std::size_t i = 0; i + 2 < out.positions.size(); i += 3)
-  {
+  for (std::size_t i = 0; i + 2 < out.positions.size(); i += 3) {
     const HxGePoint3d p =
         transform.transformPoint(HxGePoint3d(out.positions[i], out.positions[i + 1], out.positions[i + 2]));
     out.positions[i] = float(p.x);
@@ -33,8 +37,7 @@ DisplayBatch transformedBatch(const DisplayBatch& batch, const HxGeMatrix3d& tra
   HxGeMatrix3d inverse;
   if (out.normals.empty() || !transform.inverse(inverse, 1e-300))
     return out;
-  for (std::size_t i = 0; i + 2 < out.normals.size(); i += 3)
-  {
+  for (std::size_t i = 0; i + 2 < out.normals.size(); i += 3) {
     const double x = out.normals[i], y = out.normals[i + 1], z = out.normals[i + 2];
     HxGeVector3d n(inverse(0, 0) * x + inverse(1, 0) * y + inverse(2, 0) * z,
                    inverse(0, 1) * x + inverse(1, 1) * y + inverse(2, 1) * z,
@@ -47,10 +50,11 @@ DisplayBatch transformedBatch(const DisplayBatch& batch, const HxGeMatrix3d& tra
   return out;
 }
 
-std::vector<DisplayBatch> flattenedBatches(const DisplayEntity& entity)
+std::vector<DisplayBatch> flattenedBatches(const DisplayEntity& entity, PlacementBudget& budget)
 {
   std::vector<DisplayBatch> out = entity.batches;
-  appendPlaced(entity, HxGeMatrix3d(), out);
+  if (!appendPlaced(entity, HxGeMatrix3d(), budget, out))
+    budget.noteLeftOut(entity);
   return out;
 }
 

@@ -245,6 +245,47 @@ TEST_P(DeviceAppearanceDrawTest, AMaterialsDiffuseMapShowsItsImageOnTheFaces)
           << row << "," << column << ": " << text(quarters[row][column]);
 }
 
+// A diffuse map whose image holds no pixels (a file image never read) leaves the faces in their own
+// colour, and the device says which material's map it left out and which image it is.
+TEST_P(DeviceAppearanceDrawTest, ADiffuseMapThatCannotBeDecodedIsNamed)
+{
+  HxSkRasterImageDesc fileNeverRead;
+  fileNeverRead.type = HxSkRasterImage::kFile;
+  fileNeverRead.width = 64;
+  fileNeverRead.height = 64;
+  fileNeverRead.filePath = L"/textures/brick.png";
+  // A file image kept by its name alone.
+  HxSkRasterImageDesc noFile = fileNeverRead;
+  noFile.filePath = HxString();
+  const struct
+  {
+    const wchar_t* name;
+    HxSkRasterImageDesc desc;
+    const char* note;
+  } cases[] = {
+      {L"brick", fileNeverRead,
+       "The diffuse map of the material \"brick\" is not drawn: the image file \"/textures/brick.png\" cannot "
+       "be decoded."},
+      {L"cut", noFile,
+       "The diffuse map of the material \"cut\" is not drawn: the image \"cut\" cannot be "
+       "decoded."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    const HxSkRasterImageId image = db.openObject(HxSk::kForWrite)->createRasterImage(c.name, c.desc);
+    const HxSkMaterialId mapped = db.openObject(HxSk::kForWrite)->createMaterial(c.name);
+    HxSkMaterialMap map;
+    map.setSourceRasterImage(image);
+    mapped.openObject(HxSk::kForWrite)->setDiffuse(HxSkMaterialColor(), map);
+    cube.openObject(HxSk::kForWrite)->setMaterial(mapped);
+    draw();
+    EXPECT_TRUE(isRed(pixel(32, 32))) << text(pixel(32, 32));
+    const std::wstring notes(device.openObject()->getDrawingNotes().c_str());
+    const std::string lines(notes.begin(), notes.end());
+    EXPECT_NE(lines.find(c.note), std::string::npos) << lines;
+  }
+}
+
 // The see-through parts the viewer's tools draw, as they make them: the measured line (an
 // entity three and a half tenths clear), the collision source (a shell three quarters clear),
 // the selection frame and the measurement's text box (polygons seven and eight tenths clear).

@@ -235,6 +235,7 @@ VectorizeContext DeviceVectorizer::contextOf(const HxSkGsView& view) const
 {
   VectorizeContext context;
   context.device = m_device;
+  context.notes = &m_notes;
   context.renderMode = int(view.getRenderMode());
   HxSkSmartPtr<HxSkGsDevice> device = m_device.openObject();
   context.background = device->getBackgroundColor();
@@ -260,6 +261,7 @@ void DeviceVectorizer::refill(std::uint64_t viewHandle, DisplayEntity& display)
     context.block = [this, blocksCache](const HxSkBlockId& block, const VectorizeContext& placing) {
       return blockDisplay(block, placing, blocksCache);
     };
+    m_entityBlocks.clear();
     DisplayEntity fresh = vectorizeEntity(display.source, context);
     display.batches = std::move(fresh.batches);
     display.placements = std::move(fresh.placements);
@@ -333,6 +335,7 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
         cached->layersRead = layers;
         deferred.push_back({entity, cached.get()});
       } else if (edited || (!cached->placements.empty() && cached->placedContents != contents)) {
+        m_entityBlocks.clear();
         cached = std::make_shared<DisplayEntity>(vectorizeEntity(entity, context));
         cached->source = entity;
         cached->placedContents = contents;
@@ -340,6 +343,7 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
         ++m_vectorizations;
       }
       cached->sectionable = model->getSectionable() && opened->getSectionable();
+      cached->solidBody = opened->getSolidBody();
       bool castShadows = true;
       opened->getShadowParameters(castShadows, cached->receivesShadows);
       const auto style = highlighted.find(entity.getHandle());
@@ -355,18 +359,15 @@ std::shared_ptr<const DisplayEntity> DeviceVectorizer::blockDisplay(const HxSkBl
                                                                     const VectorizeContext& context, bool blocksCache)
 {
   const std::uint64_t contents = blockContents(block);
-  CachedBlock* entry = nullptr;
-  if (blocksCache) {
-    entry = &m_blocks[BlockKey(block.getHandle(), context.renderMode, context.background,
-                               context.visualStyle.getHandle(), context.pen.digest(), digestOf(context.hiddenLayers))];
-    if (entry->display && entry->contents == contents)
-      return entry->display;
-  }
+  const BlockKey key(block.getHandle(), context.renderMode, context.background, context.visualStyle.getHandle(),
+                     context.pen.digest(), digestOf(context.hiddenLayers));
+  CachedBlock& entry = blocksCache ? m_blocks[key] : m_entityBlocks[key];
+  if (entry.display && entry.contents == contents)
+    return entry.display;
   auto display = std::make_shared<DisplayEntity>(vectorizeBlock(block, context));
   display->placedContents = contents;
   ++m_blockVectorizations;
-  if (entry)
-    *entry = {contents, display};
+  entry = {contents, display};
   return display;
 }
 

@@ -42,6 +42,8 @@ public:
   void refill(std::uint64_t view, DisplayEntity& display);
   // How many displays were refilled so far.
   std::uint64_t refills() const { return m_refills; }
+  // What the vectorized entities leave out of the picture (maps that cannot be decoded).
+  const DrawingNotes& notes() const { return m_notes; }
 
 private:
   struct CachedBlock
@@ -87,6 +89,10 @@ private:
   HxSkGsDeviceId m_device;
   std::map<std::uint64_t, DisplayView> m_views;
   std::map<BlockKey, CachedBlock> m_blocks;
+  // Without the blocks cache, the blocks one top-level entity places: each is vectorized once
+  // for the entity however many times its insert tree places it.
+  std::map<BlockKey, CachedBlock> m_entityBlocks;
+  mutable DrawingNotes m_notes;
   // The visual styles' change serials the cached blocks were drawn with.
   std::uint64_t m_blockStyleChanges = 0;
   std::map<std::uint64_t, std::uint64_t> m_contents;

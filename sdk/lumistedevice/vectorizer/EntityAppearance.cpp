@@ -40,6 +40,17 @@ bool colorOf(const HxSkColorDef& color, const HxSkGsDeviceId& device, std::uint3
   }
 }
 
+// A map whose image holds no pixels the device can read (a file never read, a size its pixels
+// do not fill) is left off the faces, and the user is told which file it is.
+std::wstring undecodedMapNote(const HxSkMaterial& material, const HxSkRasterImage& image)
+{
+  const HxString file = image.getFilePath();
+  const std::wstring named = file.isEmpty() ? L"the image \"" + std::wstring(image.getName().c_str()) + L"\""
+                                            : L"the image file \"" + std::wstring(file.c_str()) + L"\"";
+  return L"The diffuse map of the material \"" + std::wstring(material.getName().c_str()) + L"\" is not drawn: " +
+         named + L" cannot be decoded.";
+}
+
 MaterialLook materialLook(const HxSkMaterialId& id, const HxSkGsDeviceId& device)
 {
   MaterialLook look;
@@ -59,6 +70,8 @@ MaterialLook materialLook(const HxSkMaterialId& id, const HxSkGsDeviceId& device
       auto pixels = std::make_shared<const ImagePixels>(decodePixels(*image));
       if (!pixels->empty())
         look.texture = std::move(pixels);
+      else
+        look.mapProblem = undecodedMapNote(*material, *image);
     }
   return look;
 }

@@ -26,6 +26,8 @@ struct MaterialLook
   float opacity = 1.0f; // 1 opaque to 0 clear
   // The diffuse map's image, where it is one of the database's images with pixels.
   std::shared_ptr<const ImagePixels> texture;
+  // Why the diffuse map is not drawn, naming its image; empty when it is, or there is none.
+  std::wstring mapProblem;
 
   bool plain() const { return !colored && opacity >= 1.0f && !texture; }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vectorizer/DisplayList.h"
+#include "vectorizer/DrawingNotes.h"
 #include "vectorizer/EntityAppearance.h"
 #include "vectorizer/EntityPen.h"
 
@@ -20,11 +21,11 @@ namespace lumistedevice {
 // What a visual style changes in an entity's faces and edges.
 struct StyleLook
 {
-  bool mono = false;               // faces in one colour
-  std::uint32_t monoColor = 0;     // 0x00BBGGRR, when the style names one
+  bool mono = false;           // faces in one colour
+  std::uint32_t monoColor = 0; // 0x00BBGGRR, when the style names one
   bool monoColorSet = false;
-  float transparency = 0.0f;       // faces: 0 opaque to 1 clear
-  bool noEdges = false;            // faces without their edges
+  float transparency = 0.0f; // faces: 0 opaque to 1 clear
+  bool noEdges = false;      // faces without their edges
 };
 
 struct VectorizeContext
@@ -46,6 +47,9 @@ struct VectorizeContext
   // The handles of the layers the view hides (sorted): what lies on them inside blocks does
   // not show either.
   std::vector<std::uint64_t> hiddenLayers;
+  // Where what the device leaves out of the picture is told (a map it cannot decode); none
+  // keeps it untold.
+  DrawingNotes* notes = nullptr;
 };
 
 DisplayEntity vectorizeEntity(const HxSkEntityId& entity, const VectorizeContext& context);

@@ -69,6 +69,20 @@ bool LumisteDeviceDriver::hasMoreToDraw(const HxSkGsDeviceId& device) const
   return (renderer && renderer->hasMoreToDraw()) || (vectorizer && vectorizer->hasPending());
 }
 
+HxString LumisteDeviceDriver::drawingNotes(const HxSkGsDeviceId& device) const
+{
+  std::vector<std::wstring> lines;
+  if (const DeviceVectorizer* vectorizer = vectorizerOf(device))
+    lines = vectorizer->notes().lines();
+  if (const DeviceRenderer* renderer = rendererOf(device))
+    for (const std::wstring& line : renderer->notes().lines())
+      lines.push_back(line);
+  std::wstring text;
+  for (const std::wstring& line : lines)
+    text += (text.empty() ? L"" : L"\n") + line;
+  return HxString(text.c_str());
+}
+
 void LumisteDeviceDriver::draw(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect, bool inSteps)
 {
   invalidate(device);

@@ -25,6 +25,7 @@ public:
   void update(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect) override;
   void updateInSteps(const HxSkGsDeviceId& device, HxSkDCRect* updatedRect) override;
   bool hasMoreToDraw(const HxSkGsDeviceId& device) const override;
+  HxString drawingNotes(const HxSkGsDeviceId& device) const override;
   void release(const HxSkGsDeviceId& device) override;
   bool pickEntity(const HxSkGsDeviceId& device, const HxSkGsViewId& view, double x, double y,
                   std::uint64_t& entity) override;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dtkimport {
+
+// What the IGES pre-check found in a file that Open CASCADE would not survive: entities it
+// must not see, each by the sequence number of its directory entry, and why, in words.
+struct IgesRepair
+{
+  std::vector<std::size_t> nulled; // directory sequence numbers (odd, 1-based), ascending
+  std::vector<std::string> warnings;
+
+  bool empty() const { return nulled.empty(); }
+};
+
+// Checks an IGES file's text before Open CASCADE reads it. The file must begin with a start
+// (or flag) section line and end in its terminate section, else HxSkError
+// (eHxSkBadFileFormat or eHxSkDamagedFile). Within it, these are left out and named:
+// - subfigure instances whose definitions place themselves again, directly or through others
+//   (Open CASCADE follows them without end), or that nest deeper than it can follow;
+// - instances past a budget of placed entities, where subfigures that each place several
+//   others fan out to millions of copies;
+// - entities with a number so large that its geometry cannot be computed (Open CASCADE
+//   loops without end trimming a line at 1e308).
+IgesRepair checkIgesText(std::string_view text);
+
+// The text with each entity of the repair turned into a null entity, which readers skip:
+// its directory entry's type and its parameter record become those of the null entity.
+std::string withNullEntities(std::string_view text, const IgesRepair& repair);
+
+} // namespace dtkimport

@@ -1,0 +1,186 @@
+#include "lumiste/detail/ViewExtents.h"
+
+#include "lumiste/detail/GeometryConversion.h"
+#include "lumiste/detail/ObjectTables.h"
+#include "lumiste/detail/ViewScene.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <thread>
+#include <utility>
+
+namespace lumiste {
+namespace {
+
+// Entities a thread takes at a time, and below how many entities a second thread would cost
+// more than it saves.
+constexpr std::size_t kEntitiesPerTake = 64;
+constexpr std::size_t kEntitiesPerThread = 1024;
+
+std::vector<Vec3> cornersOf(const HxGeExtents3d& box, const HxGeMatrix3d& transform)
+{
+  std::vector<Vec3> corners;
+  corners.reserve(8);
+  const HxGePoint3d& lo = box.minPoint();
+  const HxGePoint3d& hi = box.maxPoint();
+  for (int corner = 0; corner < 8; ++corner)
+    corners.push_back(toVec3(transform.transformPoint(
+        HxGePoint3d((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z))));
+  return corners;
+}
+
+// The boxes of the blocks, in their own coordinates, as the entities of a walk place them.
+class ExtentsWalk
+{
+public:
+  explicit ExtentsWalk(const SceneStore& store) : m_store(store) {}
+
+  // Works out the boxes of the blocks the entity places, at any depth; only this adds boxes,
+  // so the walks that follow may share the walk among threads.
+  void prepare(const EntityRecord& entity)
+  {
+    forEachPlaced(entity, HxGeMatrix3d(), [&](Handle block, const HxGeMatrix3d&) { boxOf(block, 0); });
+  }
+
+  // Adds the entity's shown points, `transform` taking them to world coordinates (where the
+  // cut applies) and `map` from there to the box's.
+  void addEntity(const EntityRecord& entity, const HxGeMatrix3d& transform, const HxGeMatrix3d& map, int depth,
+                 const CutTest* cut, HxGeExtents3d& box) const
+  {
+    forEachPoint(entity, [&](const Vec3& p) {
+      const HxGePoint3d world = transform.transformPoint(toGe(p));
+      if (!cut || cut->keeps(toVec3(world)))
+        box.addPoint(map.transformPoint(world));
+    });
+    forEachPlaced(entity, transform, [&](Handle block, const HxGeMatrix3d& placement) {
+      addBlock(block, placement, map, depth, cut, box);
+    });
+  }
+
+private:
+  bool shows(const EntityRecord& entity) const { return entity.visible && isOnShownLayer(m_store, entity.layer); }
+  bool shows(const GeometryRecord& geometry) const
+  {
+    return !geometry.hidden() && isOnShownLayer(m_store, geometry.appearance->layer);
+  }
+
+  // Every shown geometry of the entity with what its sub-entities hold.
+  template <class Visit>
+  void forEachGeometry(const std::vector<Handle>& list, const Visit& visit) const
+  {
+    for (Handle g : list)
+      if (const GeometryRecord* geometry = m_store.geometries.find(g); geometry && shows(*geometry)) {
+        visit(*geometry);
+        forEachGeometry(geometry->shape->subGeometries, visit);
+      }
+  }
+
+  template <class Visit>
+  void forEachPoint(const EntityRecord& entity, const Visit& visit) const
+  {
+    if (entity.kind != 1)
+      forEachGeometry(entity.geometries, [&](const GeometryRecord& geometry) {
+        for (const Vec3& p : geometry.points)
+          visit(p);
+      });
+  }
+
+  // The blocks the entity places, each with its placement: an insert's block, or the blocks
+  // of its sub-inserts.
+  template <class Visit>
+  void forEachPlaced(const EntityRecord& entity, const HxGeMatrix3d& transform, const Visit& visit) const
+  {
+    if (entity.kind == 1) {
+      visit(entity.insert->block, transform * blockTransformOf(entity.insert.get()));
+      return;
+    }
+    forEachGeometry(entity.geometries, [&](const GeometryRecord& geometry) {
+      if (geometry.type == GeometryType::SubInsert)
+        visit(geometry.shape->block, transform);
+    });
+  }
+
+  void addBlock(Handle block, const HxGeMatrix3d& placement, const HxGeMatrix3d& map, int depth, const CutTest* cut,
+                HxGeExtents3d& box) const
+  {
+    const auto found = m_boxes.find({block, depth});
+    if (found == m_boxes.end() || !found->second.isValidExtents())
+      return;
+    if (cut) {
+      const std::vector<Vec3> corners = cornersOf(found->second, placement);
+      if (cut->cutsAll(corners))
+        return;
+      if (!std::all_of(corners.begin(), corners.end(), [&](const Vec3& p) { return cut->keeps(p); })) {
+        // The cut crosses the placed block: its entities are looked at under the placement.
+        for (Handle e : m_store.blocks.find(block)->entities)
+          if (const EntityRecord* inner = m_store.entities.find(e); inner && shows(*inner))
+            addEntity(*inner, placement, map, depth + 1, cut, box);
+        return;
+      }
+    }
+    for (const Vec3& corner : cornersOf(found->second, map * placement))
+      box.addPoint(toGe(corner));
+  }
+
+  // The box of what the block shows placed at the depth, in its own coordinates; none past
+  // the depth at which inserts are no longer shown. Nesting is at most that deep.
+  const HxGeExtents3d& boxOf(Handle block, int depth)
+  {
+    const auto key = std::make_pair(block, depth);
+    if (const auto found = m_boxes.find(key); found != m_boxes.end())
+      return found->second;
+    HxGeExtents3d box;
+    const ContainerRecord* record = m_store.blocks.find(block);
+    if (record && depth < kMaxShownBlockDepth)
+      for (Handle e : record->entities)
+        if (const EntityRecord* inner = m_store.entities.find(e); inner && shows(*inner)) {
+          forEachPlaced(*inner, HxGeMatrix3d(), [&](Handle placed, const HxGeMatrix3d&) { boxOf(placed, depth + 1); });
+          addEntity(*inner, HxGeMatrix3d(), HxGeMatrix3d(), depth + 1, nullptr, box);
+        }
+    return m_boxes[key] = box;
+  }
+
+  const SceneStore& m_store;
+  std::map<std::pair<Handle, int>, HxGeExtents3d> m_boxes;
+};
+
+} // namespace
+
+HxGeExtents3d shownExtents(const SceneStore& store, const ViewRecord& view, const HxGeMatrix3d& map)
+{
+  const CutTest cut(view);
+  const std::vector<ShownEntity> entities = shownEntities(store, view, kNullHandle, cut);
+  ExtentsWalk walk(store);
+  for (const ShownEntity& entity : entities)
+    walk.prepare(*entity.record);
+  // The entities are boxed on as many threads as there are cores: a box of boxes is the box
+  // of their points whatever the order.
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const auto threads = unsigned(std::clamp<std::size_t>(entities.size() / kEntitiesPerThread, 1, cores));
+  std::vector<HxGeExtents3d> boxes(threads);
+  std::atomic<std::size_t> next{0};
+  const auto work = [&](HxGeExtents3d& box) {
+    for (std::size_t first = next.fetch_add(kEntitiesPerTake); first < entities.size();
+         first = next.fetch_add(kEntitiesPerTake))
+      for (std::size_t i = first; i < std::min(first + kEntitiesPerTake, entities.size()); ++i)
+        walk.addEntity(*entities[i].record, HxGeMatrix3d(), map, 0, entities[i].cut, box);
+  };
+  std::vector<std::thread> helpers;
+  for (unsigned t = 1; t < threads; ++t)
+    helpers.emplace_back(work, std::ref(boxes[t]));
+  work(boxes[0]);
+  for (std::thread& helper : helpers)
+    helper.join();
+  // Merged side by side: a box that saw no finite point in some direction adds nothing there.
+  HxGePoint3d low = boxes[0].minPoint(), high = boxes[0].maxPoint();
+  for (const HxGeExtents3d& box : boxes) {
+    low = {std::min(low.x, box.minPoint().x), std::min(low.y, box.minPoint().y), std::min(low.z, box.minPoint().z)};
+    high = {std::max(high.x, box.maxPoint().x), std::max(high.y, box.maxPoint().y), std::max(high.z, box.maxPoint().z)};
+  }
+  HxGeExtents3d result;
+  result.set(low, high);
+  return result;
+}
+
+} // namespace lumiste
