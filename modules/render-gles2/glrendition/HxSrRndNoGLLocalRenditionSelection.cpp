@@ -285,7 +285,7 @@ public:
     m_was = offset.value();
     m_wasOn = offset.on();
     const HxSrRndNoGLPolygonOffsetPolicy::Value base = m_wasOn ? m_was : HxSrRndNoGLPolygonOffsetPolicy::Value{};
-    offset.set({base.factor + 0.25f * float(m_level), base.units + 2.0f * float(m_level)});
+    offset.set({base.factor, base.units + 2.0f * float(m_level)});
     offset.enable();
   }
   ~ProductDepthStep()
