@@ -328,6 +328,7 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
       const bool edited = changed || cached->layersRead != layers || (relayered && !cached->placements.empty());
       // What the entity places is walked once, and only where it can matter.
       const std::uint64_t contents = edited || !cached->placements.empty() ? placedContents(entity) : 0;
+      bool remade = true;
       if (edited && placesNoBlock(entity)) {
         cached = std::make_shared<DisplayEntity>();
         cached->source = entity;
@@ -341,9 +342,13 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
         cached->placedContents = contents;
         cached->layersRead = layers;
         ++m_vectorizations;
+      } else {
+        remade = false;
       }
       cached->sectionable = model->getSectionable() && opened->getSectionable();
-      cached->solidBody = opened->getSolidBody();
+      // Whether it is a solid body changes with the entity alone, which makes its display anew.
+      if (remade)
+        cached->solidBody = opened->getSolidBody();
       bool castShadows = true;
       opened->getShadowParameters(castShadows, cached->receivesShadows);
       const auto style = highlighted.find(entity.getHandle());
