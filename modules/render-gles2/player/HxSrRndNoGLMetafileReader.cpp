@@ -787,9 +787,14 @@ void HxSrRndNoGLMetafileReader::uploadStatic(const HxSrVisArrayWrapper& wanted)
     const std::uint32_t indexEnd = indexes && array.count() ? largestIndex(array, 0, array.count()) + 1 : 0;
     array.setBufferName(name, indexEnd, offsets[m]);
   }
+  // The positions of one triangle or fewer keep their copy: letting it go frees next to
+  // nothing, and the draws read it to leave out empty triangles (emptyTriangle).
+  auto oneTriangle = [](const HxSrVisArrayWrapper& array) {
+    return array.type() == HxSrVisArrayWrapper::kVertexes && array.count() <= 9;
+  };
   if (m_releaseUploaded && readBackWorks(*members.front()))
     for (HxSrVisArrayWrapper* array : members)
-      if (drawnFromBuffer(*array)) {
+      if (drawnFromBuffer(*array) && !oneTriangle(*array)) {
         array->releaseData();
         m_releasedAny = true;
       }
@@ -882,12 +887,36 @@ void HxSrRndNoGLMetafileReader::disableArray(unsigned type)
 
 void HxSrRndNoGLMetafileReader::drawArrays(unsigned mode, int first, int count)
 {
+  // Left out before its program is switched to: it would cost a draw and two switches of
+  // program and state per metafile, and draw nothing.
+  if (mode == GL_TRIANGLES && count == 3 && emptyTriangle(first))
+    return;
   exchangeIfPending();
   if (m_prev.markerHidden || skippedByTransparencyPass() || count <= 0 ||
       !m_shaderState->validateDrawArrays(mode, first, count))
     return;
   m_context->glesSafeDrawArrays(mode, first, count);
   boundWorkInFlight(std::uint64_t(count));
+}
+
+// A triangle at one point covers no pixel, neither drawn nor picked: the device's metafiles
+// begin with one to carry their switch to depth testing. Only positions in client memory are
+// looked at; those held in their buffer alone are drawn.
+bool HxSrRndNoGLMetafileReader::emptyTriangle(int first) const
+{
+  const HxSrRndNoGLBaseShaderState::VertexArray& positions = m_base->binding(G::a_VertPosition);
+  if (!positions.data || positions.reload || positions.components != 3 || first < 0 ||
+      positions.elements() < std::size_t(first) + 3)
+    return false;
+  auto onePoint = [first](const auto* values) {
+    const auto* p = values + 3 * std::size_t(first);
+    return std::equal(p, p + 3, p + 3) && std::equal(p, p + 3, p + 6);
+  };
+  if (positions.type == GL_FLOAT)
+    return onePoint(static_cast<const float*>(positions.data));
+  if (positions.type == GL_DOUBLE)
+    return onePoint(static_cast<const double*>(positions.data));
+  return false;
 }
 
 std::uint32_t HxSrRndNoGLMetafileReader::largestIndex(const HxSrVisArrayWrapper& indexes, unsigned first,

@@ -595,6 +595,8 @@ private:
   // The attribute that metafile arrays of `type` feed.
   static HxSrGL2ScGeneratedShaders::Attrib arrayAttrib(unsigned type);
   void drawArrays(unsigned mode, int first, int count);
+  // Three vertices from first at one point.
+  bool emptyTriangle(int first) const;
   void drawElements(unsigned mode, int count, const HxSrVisArrayWrapper& indexes, unsigned first);
   // An indexed draw from the static buffer kept with the index list, made on first use;
   // `indexEnd`: one past the list's largest index when known, else 0.

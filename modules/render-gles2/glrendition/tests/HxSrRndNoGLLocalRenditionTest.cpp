@@ -1267,6 +1267,38 @@ TEST_F(GlRenditionTest, UploadedArraysLetTheirClientCopyGoAndAreReadBackWhereRea
   EXPECT_TRUE(near(probe(10, 10), kGreen)) << "drawn again in the new context";
 }
 
+// A triangle at one point covers no pixel and is not drawn, from client memory or from its
+// static buffer; a triangle of three points is, and the square after the empty one too.
+TEST_F(GlRenditionTest, ATriangleAtOnePointIsLeftOutOfTheDraws)
+{
+  client.defineProperty(L"VBOLevel", HxRxVariantValue(int(2)));
+  client.defineProperty(L"StaticVBOLimit", HxRxVariantValue(int(0)));
+  device.run("metafile+ 22\nmetafile+ 24\nlist 1 0 22 24");
+  {
+    RecordWriter w(*device.container(22));
+    const auto empty = w.floats(HxSrVisArrayWrapper::kVertexes, {40, 40, 0, 40, 40, 0, 40, 40, 0});
+    w.color(0, 0, 255).enableArray(kArrVertexes, empty).drawArrays(kPrimTriangles, 0, 3).disableArray(kArrVertexes);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, square(0, 0, 32, 32));
+    w.color(255, 0, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 6).disableArray(kArrVertexes);
+  }
+  {
+    RecordWriter w(*device.container(24));
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {40, 40, 0, 60, 40, 0, 40, 60, 0});
+    w.color(0, 255, 0).enableArray(kArrVertexes, v).drawArrays(kPrimTriangles, 0, 3).disableArray(kArrVertexes);
+  }
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame ? "from the static buffers" : "the first frame");
+    // The context is made at the first update.
+    const int before = renditionClient.context ? renditionClient.context->draws : 0;
+    update();
+    EXPECT_EQ(renditionClient.context->draws - before, 2) << "the square and the triangle of three points";
+    EXPECT_TRUE(near(probe(10, 10), kRed));
+    EXPECT_TRUE(near(probe(44, 44), kGreen));
+    EXPECT_FALSE(device.container(24)->array(0).dataReleased()) << "one triangle's positions keep their copy";
+    EXPECT_TRUE(device.container(22)->array(1).dataReleased());
+  }
+}
+
 TEST_F(GlRenditionTest, ConnectedSegmentsOfALineListMeetInTheirJoin)
 {
   client.defineProperty(L"LineweightOptimization", HxRxVariantValue(0u));
