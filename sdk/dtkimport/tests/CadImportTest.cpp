@@ -255,6 +255,8 @@ TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
        "STEP: Open CASCADE could not read"},
       {writeTemp(replaced(step, "#187 = LINE(", "#117 = LINE("), ".step"), eHxSkDamagedFile,
        "STEP: the instance #117 is given twice, at lines 141 and 221"},
+      {writeTemp("ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1 = COLOUR_RGB('it\nENDSEC;\nEND-ISO-10303-21;\n", ".step"),
+       eHxSkDamagedFile, "STEP: "},
       {writeTemp("solid nothing\nendsolid\n", ".step"), eHxSkBadFileFormat, "it is no STEP file"},
       {writeTemp("", ".igs"), eHxSkBadFileFormat, "it is no IGES file"},
       {"/nonexistent/part.stp", eHxSkCantOpenFile, "does not exist"},
