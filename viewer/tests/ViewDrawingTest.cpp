@@ -163,6 +163,23 @@ TEST_F(ViewWidgetDrawingTest, TheSampleModelIsDrawnInsideItsProjectedExtents)
   EXPECT_GT(shades.rbegin()->first - shades.begin()->first, 40);
 }
 
+// A block placing two of the next, 40 levels deep, places its line 2^40 times: the view draws
+// as much of it as one picture holds (its first placements, a corner far smaller than a pixel
+// here), in good time, and says how much it left out.
+TEST_F(ViewWidgetDrawingTest, AnInsertTreeTooLargeToDrawIsDrawnInPartAndTheViewSaysSo)
+{
+  if (!openAndShow(QStringLiteral(HFN_SOURCE_DIR "/sdk/dxfimport/tests/data/BlocksThatPlaceTwoOfTheNext40Deep.dxf")))
+    GTEST_SKIP() << "no X display with OpenGL";
+  EXPECT_LT(clock.elapsed(), 20000);
+  const QString notes = view->drawingNotes();
+  EXPECT_TRUE(notes.contains("are placed 2199023255551 times")) << notes.toStdString();
+  EXPECT_TRUE(notes.contains("placements in one picture and leaves the rest of them out")) << notes.toStdString();
+  // The next frame draws the same part again.
+  const qint64 again = clock.elapsed();
+  drawnPixels();
+  EXPECT_LT(clock.elapsed() - again, 10000);
+}
+
 // An IFC building element through the IFC import: its shaded faces inside its projected
 // extents, filling them but for the window's opening.
 TEST_F(ViewWidgetDrawingTest, AnIfcWallIsDrawnInsideItsProjectedExtents)

@@ -11,13 +11,14 @@
 // vertices as well; once either allowance is spent, further placements are left out of the
 // picture and the entity that reached the limit is named in a note. A drawing whose blocks
 // place two of the next 40 levels deep holds 2^40 placements in a few kilobytes: drawn whole
-// it would never end, as the first million or so it still shows what the drawing is.
+// it would never end. Each placement is one metafile played in every frame, so the allowance
+// keeps a frame of a software renderer within a second or two.
 namespace lumistedevice {
 
 class PlacementBudget
 {
 public:
-  static constexpr std::uint64_t kPlacements = 500000;
+  static constexpr std::uint64_t kPlacements = 100000;
   static constexpr std::uint64_t kCopiedVertices = 8000000;
 
   explicit PlacementBudget(std::uint64_t placements = kPlacements, std::uint64_t copiedVertices = kCopiedVertices)
