@@ -68,6 +68,15 @@ public:
   virtual void rasterImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                            const HxGiRasterImage* pImage, const HxGePoint2d* boundary = nullptr,
                            unsigned numBoundary = 0) = 0;
+  // The same with the image's display adjustments: whether its alpha lets what lies below
+  // through, and brightness, contrast and fade from 0 to 100 (50, 50 and 0 leave the pixels
+  // as they are). A geometry that draws no adjustments draws the image as it is.
+  virtual void rasterImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                           const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary,
+                           bool transparency, double brightness, double contrast, double fade)
+  {
+    rasterImage(origin, u, v, pImage, boundary, numBoundary);
+  }
   // An elliptic arc from the start to the end angle (radians, from the major axis towards
   // the minor one); the axis vectors are as long as the radii.
   virtual void ellipArc(const HxGePoint3d& center, const HxGeVector3d& majorAxis, const HxGeVector3d& minorAxis,
@@ -80,6 +89,5 @@ public:
   // and the edges u and v. A geometry that cannot take such content leaves it out.
   virtual void ownerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                            const HxGiSelfGdiDrawable* pDrawable, bool dcAligned, bool allowClipping)
-  {
-  }
+  {}
 };

@@ -139,6 +139,14 @@ void HxGsBaseVectorizer::nurbs(const HxGeNurbCurve3d& curve)
 void HxGsBaseVectorizer::rasterImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                                      const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary)
 {
+  // An image handed without adjustments keeps its alpha, if it has one.
+  rasterImage(origin, u, v, pImage, boundary, numBoundary, true, 50.0, 50.0, 0.0);
+}
+
+void HxGsBaseVectorizer::rasterImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                                     const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary,
+                                     bool transparency, double brightness, double contrast, double fade)
+{
   HxGiGeometrySimplifier* pSink = sink();
   if (!pSink)
     return;
@@ -146,7 +154,8 @@ void HxGsBaseVectorizer::rasterImage(const HxGePoint3d& origin, const HxGeVector
   const HxGePoint3d at = m_eyeToOutput.transformPoint(origin);
   const double s = perspectiveScale(at);
   pSink->rasterImageProc(isPerspective() ? toPerspective(at) : at, m_eyeToOutput.transformVector(u) * s,
-                         m_eyeToOutput.transformVector(v) * s, pImage, boundary, numBoundary, false, 50.0, 50.0, 0.0);
+                         m_eyeToOutput.transformVector(v) * s, pImage, boundary, numBoundary, transparency, brightness,
+                         contrast, fade);
 }
 
 void HxGsBaseVectorizer::ellipArc(const HxGePoint3d& center, const HxGeVector3d& majorAxis,

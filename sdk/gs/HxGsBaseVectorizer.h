@@ -87,6 +87,9 @@ public:
   void nurbs(const HxGeNurbCurve3d& curve) override;
   void rasterImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                    const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary) override;
+  void rasterImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                   const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary, bool transparency,
+                   double brightness, double contrast, double fade) override;
   void ellipArc(const HxGePoint3d& center, const HxGeVector3d& majorAxis, const HxGeVector3d& minorAxis,
                 double startAngle, double endAngle) override;
   void text(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up, const HxString& text,

@@ -339,10 +339,15 @@ HxGeExtents3d HxSkDatabase::getExtents() const
 {
   HxGeExtents3d extents;
   const SceneStore& store = data().store;
+  BlockBoxes blocks;
   for (const auto& [h, model] : store.models.all())
     for (Handle e : model.entities)
-      for (Handle g : store.entities.find(e)->geometries)
+    {
+      const EntityRecord& entity = *store.entities.find(e);
+      for (Handle g : entity.geometries)
         extents.addExt(extentsOf(*store.geometries.find(g), store));
+      extents.addExt(insertExtentsOf(entity, store, blocks));
+    }
   return extents;
 }
 

@@ -248,6 +248,17 @@ void HxSkEntity::setSectionable(bool sectionable)
   record().look.edit().sectionable = sectionable;
 }
 
+bool HxSkEntity::getSolidBody() const
+{
+  return record().look->solidBody;
+}
+
+void HxSkEntity::setSolidBody(bool solid)
+{
+  assertWriteEnabled();
+  record().look.edit().solidBody = solid;
+}
+
 void HxSkEntity::getShadowParameters(bool& castShadows, bool& receiveShadows) const
 {
   castShadows = record().look->castShadows;
@@ -548,16 +559,8 @@ void HxSkEntity::removeGeometryData(const HxSkGeometryDataId& geometry)
 
 HxGeExtents3d HxSkEntity::getExtents() const
 {
-  HxGeExtents3d extents;
-  const std::function<void(const std::vector<Handle>&)> add = [&](const std::vector<Handle>& list) {
-    for (Handle h : list) {
-      const GeometryRecord& geometry = *data().store.geometries.find(h);
-      extents.addExt(extentsOf(geometry, data().store));
-      add(geometry.shape->subGeometries);
-    }
-  };
-  add(record().geometries);
-  return extents;
+  BlockBoxes blocks;
+  return entityExtentsOf(record(), data().store, blocks);
 }
 
 namespace {

@@ -95,6 +95,11 @@ public:
   // Whether cutting planes cut the entity.
   bool getSectionable() const;
   void setSectionable(bool sectionable);
+  // Whether the entity's closed shells are a body of matter (a wall, a slab), whose cuts a
+  // section closes with caps; a room's volume, an opening or an annotation is not, and is
+  // cut open. An entity begins as a solid body.
+  bool getSolidBody() const;
+  void setSolidBody(bool solid);
   void getShadowParameters(bool& castShadows, bool& receiveShadows) const;
   void setShadowParameters(bool castShadows, bool receiveShadows);
   // The normals and sharp edges of the entity's shells and meshes, in sub-entities too: shown

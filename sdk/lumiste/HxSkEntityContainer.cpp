@@ -1,5 +1,6 @@
 #include "lumiste/HxSkEntityContainer.h"
 
+#include "lumiste/detail/GeometryConversion.h"
 #include "lumiste/detail/HxSkText.h"
 #include "lumiste/detail/ObjectTables.h"
 #include "lumiste/detail/Reporting.h"
@@ -66,6 +67,17 @@ std::vector<HxSkEntityId> HxSkEntityContainer::getEntities() const
   for (Handle h : entities)
     ids.push_back(makeId<HxSkEntityId>(h));
   return ids;
+}
+
+HxGeExtents3d HxSkEntityContainer::getExtents() const
+{
+  const SceneStore& store = data().store;
+  BlockBoxes blocks;
+  HxGeExtents3d extents;
+  for (Handle h : record().entities)
+    if (const EntityRecord* entity = store.entities.find(h))
+      extents.addExt(entityExtentsOf(*entity, store, blocks));
+  return extents;
 }
 
 HxSkEntityId HxSkEntityContainer::findEntity(const HxString& name) const

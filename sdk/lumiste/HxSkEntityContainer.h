@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ge/HxGeExtents3d.h"
 #include "lumiste/HxSkGeometryStatistic.h"
 #include "lumiste/HxSkObject.h"
 #include "lumiste/HxSkSelectabilityDef.h"
@@ -32,6 +33,8 @@ public:
   void removeEntity(const HxSkEntityId& entity);
   // What the entities hold, counted when asked.
   HxSkGeometryStatistic getGeometryStatistic() const;
+  // The box around all its entities, each block they place boxed once.
+  HxGeExtents3d getExtents() const;
   // What a pick of its entities selects; the default for a new model or block.
   HxSkSelectabilityDef getSelectability() const;
   void setSelectability(const HxSkSelectabilityDef& selectability);

@@ -17,7 +17,10 @@ std::uint32_t faceCount(const FaceArray& faces)
 
 } // namespace
 
-std::uint32_t HxSkColoredShapeData::getVerticesCount() const { return std::uint32_t(record().points.size()); }
+std::uint32_t HxSkColoredShapeData::getVerticesCount() const
+{
+  return std::uint32_t(record().points.size());
+}
 
 void HxSkColoredShapeData::getVerticesAndFaces(std::vector<HxGePoint3d>& vertices,
                                                std::vector<std::int32_t>& faces) const
@@ -41,13 +44,33 @@ void HxSkColoredShapeData::set(const std::vector<HxGePoint3d>& vertices, const s
   replace(std::move(g));
 }
 
-double HxSkBrepData::getFacetRes() const { return record().shape->facetResolution; }
-bool HxSkBrepData::getCachingEnabled() const { return record().shape->caching; }
+double HxSkBrepData::getFacetRes() const
+{
+  return record().shape->facetResolution;
+}
+bool HxSkBrepData::getCachingEnabled() const
+{
+  return record().shape->caching;
+}
 std::vector<std::int32_t> HxSkBrepData::getFacetFaces() const
 {
   return record().faces.toVector();
 }
-std::uint32_t HxSkBrepData::getFacetsCount() const { return faceCount(record().faces); }
+std::uint32_t HxSkBrepData::getFacetsCount() const
+{
+  return faceCount(record().faces);
+}
+
+HxSkGeometryStatistic HxSkBrepData::getGeometryStatistic() const
+{
+  HxSkGeometryStatistic statistic;
+  const GeometryRecord& g = record();
+  statistic.add(HxSkGeometryStatistic::kEntities, 1);
+  statistic.add(HxSkGeometryStatistic::kBreps, 1);
+  statistic.add(HxSkGeometryStatistic::kFaces, faceCount(g.faces));
+  statistic.add(HxSkGeometryStatistic::kPoints, g.points.size());
+  return statistic;
+}
 
 void HxSkBrepData::setFacetRes(double resolution)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lumiste/HxSkGeometryData.h"
+#include "lumiste/HxSkGeometryStatistic.h"
 #include "lumiste/HxSkRGBColor.h"
 
 // Geometry kept as faces over vertices, the face list as a shell's: per face its vertex count
@@ -37,4 +38,6 @@ public:
   // The facets over getFacetVertices(), as a shell's face list.
   std::vector<std::int32_t> getFacetFaces() const;
   std::uint32_t getFacetsCount() const;
+  // What the B-rep holds: its body as one object, its facets and their vertices.
+  HxSkGeometryStatistic getGeometryStatistic() const;
 };

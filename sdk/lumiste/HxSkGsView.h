@@ -213,7 +213,7 @@ public:
   HxSkResult collide(const HxSkSelectionSet& first, const HxSkSelectionSet& second,
                      std::vector<HxSkCollidedPair>& pairs, const HxSkCollisionOptions& options) const;
 
-  // Default lighting: a new view has it on, type 0 (one light), direction (0, 0, -1),
+  // Default lighting: a new view has it on, type 1 (two lights), direction (0, 0, -1),
   // intensity 1, a white light and a dark grey (51, 51, 51) ambient colour. A type outside 0 to 3 raises
   // HxSkError(eHxSkInvalidInput).
   bool isDefaultLightingEnabled() const;

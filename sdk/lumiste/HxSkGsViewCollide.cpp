@@ -23,8 +23,7 @@ SideFilter filterOf(const HxSkSelectionSet& set, const DatabaseData& db)
 {
   SideFilter filter;
   filter.all = false;
-  for (const HxSkSelectionItem& item : set)
-  {
+  for (const HxSkSelectionItem& item : set) {
     const HxSkSubItemPath& path = item.path;
     std::set<Handle>& geometries = filter.members[handleIn(item.entity, db)];
     if (!path.geometries.empty())
@@ -47,8 +46,15 @@ std::vector<CollisionBody> bodiesOf(const SceneStore& store, const ViewRecord& v
 {
   std::vector<std::pair<Handle, Handle>> order;
   std::map<std::pair<Handle, Handle>, std::vector<Triangle>> triangles;
-  const auto visit = [&](Handle e, Handle g, const GeometryRecord& geometry, const CutTest*) {
-    if (!takes(filter, e, g))
+  // A set may name an entity that an insert places: the body then belongs to the innermost
+  // entity of the geometry's path that the set names.
+  const auto visit = [&](const ShownPath& path, const GeometryRecord& geometry, const CutTest*) {
+    const Handle g = path.geometries.empty() ? kNullHandle : path.geometries.back();
+    Handle e = kNullHandle;
+    for (auto it = path.entities.rbegin(); it != path.entities.rend() && e == kNullHandle; ++it)
+      if (takes(filter, *it, g))
+        e = filter.all ? path.entities.front() : *it;
+    if (e == kNullHandle)
       return;
     std::vector<Triangle> mine = trianglesOf(geometry);
     if (mine.empty())
@@ -62,10 +68,10 @@ std::vector<CollisionBody> bodiesOf(const SceneStore& store, const ViewRecord& v
   // A set names its entities: they are looked for in every model of the view, the temporary
   // ones too (a tool's copies live there); a whole side is one model.
   if (filter.all || model != kNullHandle)
-    forEachShownGeometry(store, view, model, visit);
+    forEachShownGeometryPath(store, view, model, visit);
   else
     for (Handle m : view.models)
-      forEachShownGeometry(store, view, m, visit);
+      forEachShownGeometryPath(store, view, m, visit);
   std::vector<CollisionBody> bodies;
   for (const auto& key : order)
     bodies.push_back({key.first, key.second, std::make_shared<TriangleBvh>(std::move(triangles[key]))});
@@ -93,15 +99,13 @@ bool byGeometry(const HxSkCollisionOptions& options)
 }
 
 // Runs a collision, answering an id fault as its result code instead of raising it.
-template <class F> HxSkResult guarded(F&& run)
+template <class F>
+HxSkResult guarded(F&& run)
 {
-  try
-  {
+  try {
     run();
     return eHxSkOk;
-  }
-  catch (const HxSkError& e)
-  {
+  } catch (const HxSkError& e) {
     return e.getCode();
   }
 }

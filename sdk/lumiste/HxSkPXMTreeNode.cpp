@@ -2,6 +2,7 @@
 
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkInsert.h"
 
 #include <algorithm>
 
@@ -81,11 +82,41 @@ HxSkEntityId HxSkPXMTreeNode::entityInView(const HxSkGsViewId& view) const
 
 HxSkSelectionSetPtr HxSkPXMTreeNode::selectionInView(const HxSkGsViewId& view) const
 {
+  return selectionInView(view, {});
+}
+
+HxSkSelectionSetPtr HxSkPXMTreeNode::selectionInView(const HxSkGsViewId& view,
+                                                     const std::vector<HxSkPXMTreeNodePtr>& ancestors) const
+{
   const std::vector<HxSkModelId> models = modelsOf(view);
   HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>());
   anyLinkedEntity([&](const HxSkEntityId& entity) {
-    if (!entity.isNull() && shows(models, entity))
+    if (entity.isNull())
+      return false;
+    if (shows(models, entity)) {
       set->append(entity, HxSkSubItemPath{{entity}, {}, {}});
+      return false;
+    }
+    // Out through the inserts that place the entity's block, innermost first.
+    std::vector<HxSkEntityId> placed{entity};
+    for (const HxSkPXMTreeNodePtr& ancestor : ancestors) {
+      const HxSkBlockId block = placed.back().getOwnerBlock();
+      if (!ancestor || block.isNull())
+        break;
+      ancestor->anyLinkedEntity([&](const HxSkEntityId& linked) {
+        const HxSkSmartPtr<HxSkInsert> insert = linked.isNull() || linked.getType() != kHxSkInsert
+                                                    ? HxSkSmartPtr<HxSkInsert>()
+                                                    : linked.openObjectAsInsert();
+        if (insert.isNull() || insert->getBlock() != block)
+          return false;
+        placed.push_back(linked);
+        return true;
+      });
+      if (placed.back().getOwnerBlock() != block && shows(models, placed.back())) {
+        set->append(placed.back(), HxSkSubItemPath{placed, {}, {}});
+        break;
+      }
+    }
     return false;
   });
   return set->isEmpty() ? HxSkSelectionSetPtr() : set;

@@ -24,8 +24,12 @@ public:
   // The first linked entity that the view shows (its owner model is one of the view's
   // models); with a null view the first linked entity. Null when none.
   HxSkEntityId entityInView(const HxSkGsViewId& view) const;
-  // The linked entities that the view shows, each whole; null when there are none.
+  // The linked entities that the view shows, each whole; null when there are none. With the
+  // node's ancestors (nearest first), an entity of a block is reached through the inserts
+  // that the ancestors link, out to the one the view shows.
   HxSkSelectionSetPtr selectionInView(const HxSkGsViewId& view) const;
+  HxSkSelectionSetPtr selectionInView(const HxSkGsViewId& view,
+                                      const std::vector<std::shared_ptr<HxSkPXMTreeNode>>& ancestors) const;
 
   HxSkModelId linkedModel() const { return m_links ? m_links->model : HxSkModelId(); }
   // Binds a node whose model is still null; a bound node keeps its model.

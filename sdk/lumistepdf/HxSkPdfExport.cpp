@@ -148,5 +148,12 @@ HxSkResult hxSkExportToPdf(const HxSkDatabaseId& databaseId, const HxSkPdfExport
     setMessage(pMessage, L"The file cannot be written");
     return eHxSkFileWriteError;
   }
+  // Written, but without what lies too far out to be drawn: say which entities those are.
+  if (!drawing->leftOut().empty()) {
+    std::wstring text = L"Left out, lying too far out to be drawn:";
+    for (const HxString& name : drawing->leftOut())
+      text += L" \"" + name.str() + L"\"";
+    setMessage(pMessage, HxString(text.c_str()));
+  }
   return eHxSkOk;
 }

@@ -17,6 +17,8 @@ class HxSkPdfExportParams;
 // Answers eHxSkOk when the file was written; eHxSkInvalidObjectId when the database does not
 // open or a device name is not one of its devices; eHxSkInvalidInput for no device names or a
 // paper of no area; eHxSkNotInitialized when the module cannot be loaded; eHxSkFileWriteError
-// when the module fails (its message goes to pMessage) or the file cannot be written.
+// when the module fails (its message goes to pMessage) or the file cannot be written. An
+// entity lying too far out to be drawn is left out of a written file, and pMessage then
+// names each one.
 HxSkResult hxSkExportToPdf(const HxSkDatabaseId& database, const HxSkPdfExportParams& params,
                            HxString* pMessage = nullptr);

@@ -9,6 +9,7 @@
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkHighlightStyle.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkModel.h"
 
@@ -148,20 +149,46 @@ HxGsViewImpl* SceneDrawing::addPageView(HxGsBaseVectorizeDevice& device, const H
   pView->setMode(int(view->getRenderMode()));
   pView->setView(camera.position, camera.target, camera.upVector, camera.fieldWidth, camera.fieldHeight,
                  view->isPerspective() ? HxGsViewImpl::kPerspective : HxGsViewImpl::kParallel);
-  for (const HxSkModelId& model : view->getModels())
-    if (isExportedModel(model))
-      for (const HxSkEntityId& entity : model.openObject()->getEntities())
-        pView->add(drawableFor(entity, view->getRenderMode() > HxSkGsView::kWireframe));
+  const bool filled = view->getRenderMode() > HxSkGsView::kWireframe;
+  const std::map<std::uint64_t, int> highlighted = view->getHighlightStyleIndexes();
+  const std::vector<HxSkHighlightStyleId> styles = view->getDevice().openObject()->getHighlightStyles();
+  const auto highlightOf = [&](const HxSkEntityId& entity) -> std::optional<SceneEntityDrawable::Highlight> {
+    const auto found = highlighted.find(entity.getHandle());
+    if (found == highlighted.end() || found->second < 0 || std::size_t(found->second) >= styles.size())
+      return std::nullopt;
+    auto style = styles[std::size_t(found->second)].openObject();
+    if (!style)
+      return std::nullopt;
+    const auto colour = [](const HxSkRGBColorDef& def) {
+      const HxSkRGBColor rgb = def.getColor();
+      return HxCmEntityColor(rgb.red, rgb.green, rgb.blue);
+    };
+    const auto entry = HxSkHighlightStyle::k3DEntry;
+    return SceneEntityDrawable::Highlight{colour(style->getFacesColor(entry)), colour(style->getEdgesColor(entry)),
+                                          style->getFacesTransparency(entry), style->getEdgesTransparency(entry)};
+  };
+  for (const HxSkModelId& model : pageModels(*view))
+    for (const HxSkEntityId& entity : model.openObject()->getEntities())
+      pView->add(drawableFor(entity, filled, highlightOf(entity)));
   device.addView(pView);
   m_pageViews.push_back({viewId, camera, minX, minY, maxX, maxY});
+  for (const HxString& name : farEntities(*view))
+    m_leftOut.insert(name);
+  // A measurement shown over the view is drawn over it on the page, through its camera.
+  for (const HxSkGsViewId& measurement : measurementViewsOver(*view))
+    addPageView(device, measurement, camera, minX, minY, maxX, maxY);
   return pView.get();
 }
 
-const HxGiDrawable* SceneDrawing::drawableFor(const HxSkEntityId& entity, bool filled)
+const HxGiDrawable* SceneDrawing::drawableFor(const HxSkEntityId& entity, bool filled,
+                                              const std::optional<SceneEntityDrawable::Highlight>& highlight)
 {
-  std::unique_ptr<SceneEntityDrawable>& drawable = m_drawables[{entity.getHandle(), filled}];
-  if (!drawable)
-    drawable = std::make_unique<SceneEntityDrawable>(entity, filled);
+  const std::uint64_t key = highlight ? std::uint64_t(highlight->faces.word()) << 32 | highlight->edges.word() : 0;
+  std::unique_ptr<SceneEntityDrawable>& drawable = m_drawables[{entity.getHandle(), filled, key}];
+  if (!drawable) {
+    drawable = std::make_unique<SceneEntityDrawable>(entity, filled, highlight);
+    drawable->setLeftOut(&m_leftOut);
+  }
   return drawable.get();
 }
 

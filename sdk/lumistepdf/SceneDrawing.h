@@ -11,6 +11,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <tuple>
 #include <vector>
 
 class HxGsBaseVectorizeDevice;
@@ -81,18 +84,23 @@ class SceneDrawing : public HxRxObject
   void setupCurrentViews(HxGsBaseVectorizeDevice& device);
   const std::vector<PageView>& pageViews() const { return m_pageViews; }
   HxDbBaseHostAppServices* services() { return &m_services; }
+  // The names of the entities left out of the pages because they lie too far out.
+  const std::set<HxString>& leftOut() const { return m_leftOut; }
 
 private:
   // Adds the view over that part of the page (fractions), cut to the outline (in device
   // units) when one is given; answers the export view, null when the scene view is gone.
   HxGsViewImpl* addPageView(HxGsBaseVectorizeDevice& device, const HxSkGsViewId& viewId, const ViewCamera& camera,
                             double minX, double minY, double maxX, double maxY);
-  const HxGiDrawable* drawableFor(const HxSkEntityId& entity, bool filled);
+  const HxGiDrawable* drawableFor(const HxSkEntityId& entity, bool filled,
+                                  const std::optional<SceneEntityDrawable::Highlight>& highlight);
 
   HxSkDatabaseId m_database;
   std::vector<PageView> m_pageViews;
-  std::map<std::pair<std::uint64_t, bool>, std::unique_ptr<SceneEntityDrawable>> m_drawables;
+  // By entity handle, filled, and the highlight's face and edge colour words (0 for none).
+  std::map<std::tuple<std::uint64_t, bool, std::uint64_t>, std::unique_ptr<SceneEntityDrawable>> m_drawables;
   SceneRenderServices m_services;
+  std::set<HxString> m_leftOut;
 };
 
 } // namespace lumistepdf

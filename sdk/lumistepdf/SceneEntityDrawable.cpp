@@ -12,9 +12,12 @@
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkMeshData.h"
 #include "lumiste/HxSkPolylineData.h"
+#include "lumiste/HxSkRasterImage.h"
 #include "lumiste/HxSkShellData.h"
 #include "lumiste/HxSkTextData.h"
 #include "lumiste/HxSkTextStyle.h"
+#include "gi/HxGiRasterImage.h"
+#include "lumistedevice/vectorizer/RasterImageDisplay.h"
 
 #include <cmath>
 #include <fstream>
@@ -52,6 +55,41 @@ HxCmEntityColor resolvedColor(const HxSkColorDef& geometry, const HxSkColorDef& 
       return HxCmEntityColor::byIndex(color.getColorIndex());
   }
   return HxCmEntityColor(0, 0, 0);
+}
+
+// Whether the box, placed, lies within the farthest coordinate a page takes; a box of no
+// geometry does.
+bool withinReach(const HxGeExtents3d& box, const HxGeMatrix3d& placement)
+{
+  if (!box.isValidExtents())
+    return true;
+  const HxGePoint3d corners[2] = {box.minPoint(), box.maxPoint()};
+  for (int i = 0; i < 8; ++i) {
+    const HxGePoint3d p = placement.transformPoint({corners[i & 1].x, corners[(i >> 1) & 1].y, corners[i >> 2].z});
+    for (double c : {p.x, p.y, p.z})
+      if (!(std::fabs(c) <= SceneEntityDrawable::kFarthestCoordinate))
+        return false;
+  }
+  return true;
+}
+
+// Whether geometry of the type is drawn as faces (a highlight colours it with its face colour).
+bool showsFaces(int type)
+{
+  return type == HxSkGeometryData::kShell || type == HxSkGeometryData::kMesh || type == HxSkGeometryData::kPolygon;
+}
+
+// A highlight colour laid over the entity's own colour (an RGB one; an indexed colour is
+// covered wholly).
+HxCmEntityColor highlighted(const HxCmEntityColor& own, const HxCmEntityColor& highlight, std::uint8_t transparency)
+{
+  if (own.colorMethod() != HxCmEntityColor::kByColor || transparency == 0)
+    return highlight;
+  const auto mix = [transparency](std::uint8_t under, std::uint8_t over) {
+    return std::uint8_t((over * (255 - transparency) + under * transparency + 127) / 255);
+  };
+  return HxCmEntityColor(mix(own.red(), highlight.red()), mix(own.green(), highlight.green()),
+                         mix(own.blue(), highlight.blue()));
 }
 
 std::vector<HxGePoint3d> transformed(std::vector<HxGePoint3d> points, const HxGeMatrix3d& matrix)
@@ -170,6 +208,45 @@ void drawPoints(HxGiGeometry& geometry, const std::vector<HxGePoint3d>& points, 
   }
 }
 
+// A raster image in its pixels, with its clip boundary and adjustments as on screen; one
+// whose pixels are not at hand shows its outline.
+void drawRasterImage(HxGiGeometry& geometry, const HxSkRasterImageData& raster, const HxGeMatrix3d& matrix)
+{
+  HxGePoint3d origin;
+  HxGeVector3d u, v;
+  raster.getOrientation(origin, u, v);
+  origin = matrix.transformPoint(origin);
+  u = matrix.transformVector(u);
+  v = matrix.transformVector(v);
+  const HxSkRasterImageId imageId = raster.getImage();
+  const lumistedevice::ImagePixels pixels =
+      imageId.isNull() ? lumistedevice::ImagePixels() : lumistedevice::decodePixels(*imageId.openObject());
+  if (pixels.empty()) {
+    double width = 0, height = 0;
+    raster.getImageSize(width, height);
+    const HxGePoint3d frame[5] = {origin, origin + u * width, origin + u * width + v * height, origin + v * height,
+                                  origin};
+    geometry.polyline(5, frame);
+    return;
+  }
+  // The scene counts rows from the bottom up, the geometry from the top down.
+  HxGiRasterImageRGB image(pixels.width, pixels.height);
+  for (std::uint32_t y = 0; y < pixels.height; ++y)
+    for (std::uint32_t x = 0; x < pixels.width; ++x) {
+      const std::uint32_t color = pixels.at(x, y);
+      image.setPixel(x, pixels.height - 1 - y, std::uint8_t(color), std::uint8_t(color >> 8),
+                     std::uint8_t(color >> 16));
+    }
+  // Boundary points are pixel corners from the origin; the geometry takes pixel centres
+  // counted from the top row down.
+  std::vector<HxGePoint2d> boundary;
+  if (raster.isClipped() && !raster.isClipInverted())
+    for (const HxGePoint2d& p : raster.getClipBoundary())
+      boundary.emplace_back(p.x - 0.5, double(pixels.height) - p.y - 0.5);
+  geometry.rasterImage(origin, u, v, &image, boundary.empty() ? nullptr : boundary.data(), unsigned(boundary.size()),
+                       false, raster.getBrightness(), raster.getContrast(), raster.getFade());
+}
+
 } // namespace
 
 HxString SceneEntityDrawable::fontFileFor(const HxString& fontName)
@@ -191,6 +268,11 @@ void SceneEntityDrawable::drawEntity(const HxSkEntityId& entityId, const HxGeMat
   auto entity = entityId.isNull() ? HxSkSmartPtr<HxSkEntity>() : entityId.openObject();
   if (!entity || !entity->getVisibility())
     return;
+  if (!withinReach(entity->getExtents(), placement)) {
+    if (m_pLeftOut)
+      m_pLeftOut->insert(entity->getName());
+    return;
+  }
   HxGiGeometry& geometry = pWorldDraw->geometry();
   HxGiSubEntityTraits& traits = pWorldDraw->subEntityTraits();
   for (const HxSkGeometryDataId& id : entity->getGeometryDataList()) {
@@ -204,6 +286,11 @@ void SceneEntityDrawable::drawEntity(const HxSkEntityId& entityId, const HxGeMat
       continue;
     traits.setLayer(layer ? layer->getName() : HxString());
     traits.setTrueColor(resolvedColor(data->getColor(), entity->getColor(), layer.get()));
+    if (m_highlight) {
+      const bool faces = showsFaces(data->getType());
+      traits.setTrueColor(highlighted(traits.trueColor(), faces ? m_highlight->faces : m_highlight->edges,
+                                      faces ? m_highlight->facesTransparency : m_highlight->edgesTransparency));
+    }
     traits.setFillType(HxGiSubEntityTraits::kHxFillNever);
     const HxGeMatrix3d matrix = placement * data->getModelingMatrix();
     switch (data->getType()) {
@@ -280,16 +367,32 @@ void SceneEntityDrawable::drawEntity(const HxSkEntityId& entityId, const HxGeMat
       if (auto cloud = id.openAsPointCloud())
         drawPoints(geometry, cloud->getPoints(), matrix);
       break;
+    case HxSkGeometryData::kRasterImage:
+      if (auto raster = id.openAsRasterImage())
+        drawRasterImage(geometry, *raster, matrix);
+      break;
     case HxSkGeometryData::kSubInsert:
       if (depth < kMaxInsertDepth)
         if (auto insert = id.openAsInsert())
-          if (auto block = insert->getBlock().isNull() ? HxSkSmartPtr<HxSkBlock>() : insert->getBlock().openObject())
-            for (const HxSkEntityId& inner : block->getEntities())
-              drawEntity(inner, matrix, pWorldDraw, depth + 1);
+          drawBlock(insert->getBlock(), matrix, pWorldDraw, depth + 1);
       break;
     default: break;
     }
   }
+  // An insert entity places its block; the block may hold inserts in turn.
+  if (entityId.getType() == kHxSkInsert && depth < kMaxInsertDepth)
+    if (auto insert = entityId.openObjectAsInsert())
+      drawBlock(insert->getBlock(), placement * insert->getBlockTransform(), pWorldDraw, depth + 1);
+}
+
+void SceneEntityDrawable::drawBlock(const HxSkBlockId& blockId, const HxGeMatrix3d& placement,
+                                    HxGiWorldDraw* pWorldDraw, int depth) const
+{
+  auto block = blockId.isNull() ? HxSkSmartPtr<HxSkBlock>() : blockId.openObject();
+  if (!block)
+    return;
+  for (const HxSkEntityId& inner : block->getEntities())
+    drawEntity(inner, placement, pWorldDraw, depth);
 }
 
 } // namespace lumistepdf

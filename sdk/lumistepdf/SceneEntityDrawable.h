@@ -1,8 +1,12 @@
 #pragma once
 
+#include "gi/HxCmEntityColor.h"
 #include "ge/HxGeMatrix3d.h"
 #include "gi/HxGiDrawable.h"
 #include "lumiste/HxSkObjectIds.h"
+
+#include <optional>
+#include <set>
 
 namespace lumistepdf {
 
@@ -12,8 +16,27 @@ namespace lumistepdf {
 class SceneEntityDrawable : public HxGiDrawable
 {
 public:
-  // Shells and filled polygons are drawn filled unless the view shows wires only.
-  SceneEntityDrawable(const HxSkEntityId& entity, bool filled) : m_entity(entity), m_filled(filled) {}
+  // The colours a highlighted entity shows in, its faces' and its lines', each laid over
+  // the entity's own colour with a transparency from 0 (covers it) to 255.
+  struct Highlight
+  {
+    HxCmEntityColor faces;
+    HxCmEntityColor edges;
+    std::uint8_t facesTransparency = 0;
+    std::uint8_t edgesTransparency = 0;
+  };
+
+  // Shells and filled polygons are drawn filled unless the view shows wires only. A
+  // highlighted entity is drawn in the highlight's colours instead of its own.
+  SceneEntityDrawable(const HxSkEntityId& entity, bool filled, std::optional<Highlight> highlight = std::nullopt)
+      : m_entity(entity), m_filled(filled), m_highlight(highlight)
+  {}
+
+  // An entity lying farther out than this (in any coordinate, placed by its blocks) is left
+  // out: no drawing reaches so far, and its page numbers would overflow.
+  static constexpr double kFarthestCoordinate = 1e20;
+  // Where the names of the entities left out are collected (each once); none when null.
+  void setLeftOut(std::set<HxString>* pLeftOut) { m_pLeftOut = pLeftOut; }
 
   void worldDraw(HxGiWorldDraw* pWorldDraw) const override;
 
@@ -26,9 +49,13 @@ private:
   // it places draw their entities in turn.
   void drawEntity(const HxSkEntityId& entity, const HxGeMatrix3d& placement, HxGiWorldDraw* pWorldDraw,
                   int depth) const;
+  // Draws the entities of a block placed by `placement`.
+  void drawBlock(const HxSkBlockId& block, const HxGeMatrix3d& placement, HxGiWorldDraw* pWorldDraw, int depth) const;
 
   HxSkEntityId m_entity;
   bool m_filled = true;
+  std::optional<Highlight> m_highlight;
+  std::set<HxString>* m_pLeftOut = nullptr;
 };
 
 } // namespace lumistepdf

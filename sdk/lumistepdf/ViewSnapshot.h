@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/HxString.h"
 #include "lumiste/HxSkObjectIds.h"
 #include "lumiste/HxSkResult.h"
 #include "ge/HxGePoint3d.h"
@@ -9,6 +10,7 @@ class HxSkGsView;
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace lumistepdf {
 
@@ -33,6 +35,17 @@ struct ViewCamera
 // Whether a model of a view belongs on a page: the application's own models, named with a
 // leading "$" (its tools' markers, copies and frames), show on the screen only.
 bool isExportedModel(const HxSkModelId& model);
+
+// The measurement tool's view, drawn over a view with its camera: the measured distances
+// are part of what the view shows, and its models go on the page with it.
+bool isMeasurementView(const HxSkGsView& view);
+// The models of a view that go on the page: the exported ones, or all of a measurement
+// view's.
+std::vector<HxSkModelId> pageModels(const HxSkGsView& view);
+// The names of the entities a view shows that lie too far out for a page to hold them.
+std::vector<HxString> farEntities(const HxSkGsView& view);
+// The measurement views over a view.
+std::vector<HxSkGsViewId> measurementViewsOver(const HxSkGsView& view);
 
 // The view's camera, framed on what the view shows when asked, keeping the viewing
 // direction and up vector.

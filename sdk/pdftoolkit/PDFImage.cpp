@@ -3,6 +3,9 @@
 
 #include "pdftoolkit/PDFJpegEncoder.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace SX_PDF {
 namespace {
 void describe(PDFObject dict, int width, int height, const char* colorSpace)
@@ -15,6 +18,27 @@ void describe(PDFObject dict, int width, int height, const char* colorSpace)
   dict.replaceKey("/BitsPerComponent", PDFObjects::integer(8));
 }
 } // namespace
+
+void adjustImage(PDFImageData& image, double brightness, double contrast, double fade, std::uint32_t background)
+{
+  const auto clamp100 = [](double value) {
+    return std::isfinite(value) ? std::min(100.0, std::max(0.0, value)) : 50.0;
+  };
+  const double spread = clamp100(contrast) / 50.0, lift = (clamp100(brightness) - 50.0) / 50.0 * 255.0;
+  const double blend = std::isfinite(fade) ? clamp100(fade) / 100.0 : 0.0;
+  if (spread == 1.0 && lift == 0.0 && blend == 0.0)
+    return;
+  const double under[3] = {double(background & 0xFF), double((background >> 8) & 0xFF),
+                           double((background >> 16) & 0xFF)};
+  const double grey = 0.3 * under[0] + 0.59 * under[1] + 0.11 * under[2];
+  const int components = image.components;
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    const double below = components == 3 ? under[i % 3] : grey;
+    double value = (static_cast<unsigned char>(image.pixels[i]) - 127.5) * spread + 127.5 + lift;
+    value += (below - value) * blend;
+    image.pixels[i] = static_cast<char>(static_cast<int>(std::lround(std::min(255.0, std::max(0.0, value)))));
+  }
+}
 
 bool fitsItsSize(const PDFImageData& image)
 {

@@ -21,6 +21,11 @@ struct PDFImageData
   int jpegQuality = 0;
 };
 
+// Brightness, contrast and fade of a placed image, each from 0 to 100, into its pixels:
+// contrast spreads the values from the middle grey (50 keeps them), brightness moves them
+// towards white or black (50 keeps them), fade blends them towards the background colour
+// (red in the low byte; 0 keeps them). Values outside 0 to 100 are taken at the nearer end.
+void adjustImage(PDFImageData& image, double brightness, double contrast, double fade, std::uint32_t background);
 // True when the pixels (and the alpha, when given) fit the size and components.
 bool fitsItsSize(const PDFImageData& image);
 // A new image XObject without pixels, entered in resources["XObject"] under `name`.

@@ -79,6 +79,9 @@ struct HxSrVisSectionDef
   };
   // The display flag of a metafile that a viewport's sectioning cuts and caps.
   static constexpr uint16_t kSectionableMetafile = 0x40;
+  // The display flag of a sectionable metafile whose cuts stay open: the caps do not count its
+  // faces (a room's volume, an opening, caps the device drew itself).
+  static constexpr uint16_t kUncappedMetafile = 0x2000;
   uint16_t flags = 0;
   HxArray<HxSrVisSectionPlane> planes;
   uint32_t fillColor = 0xFFFFFFFF;

@@ -38,6 +38,9 @@ public:
   // Whether the metafile begun is cut by the section planes of the viewports that draw it,
   // its cuts closed with the viewport's caps; a metafile begins not sectionable.
   virtual void setSectionable(bool sectionable) = 0;
+  // Whether the viewport's caps close the cuts of the sectionable metafile begun; a metafile
+  // begins capped.
+  virtual void setSectionCapped(bool capped) = 0;
   // Whether the shadows the lights cast fall on the metafile begun; a metafile begins
   // receiving them.
   virtual void setReceivesShadows(bool receives) = 0;
@@ -68,10 +71,16 @@ public:
                                  const float* texCoords) = 0;
   // A line of text in the colour, one cell per letter (codes 32 to 255) from position along
   // direction: each cell as wide as direction is long and height tall, upright along
-  // normal x direction. The module's default typeface draws it where none answers to the
-  // typeface named.
+  // normal x direction, position at the top of the first and the baseline at its foot. A
+  // letter is drawn centred in its cell in its typeface's own proportions, its capitals
+  // height tall, widened by the cell's width over kLetterPitch heights (a text's width
+  // factor): a cell that wide sets letters as close as they stand in print. The module's
+  // default typeface draws it where none answers to the typeface named.
   virtual void text(const float* position, const float* direction, const float* normal, float height,
                     const char* string, const wchar_t* typeface) = 0;
+  // The width of a letter's cell, in text heights (the capitals' height), at a width
+  // factor of 1.
+  static constexpr double kLetterPitch = 0.9;
   // The same for letters of any code: those past 255 come from further atlases of the typeface.
   virtual void text(const float* position, const float* direction, const float* normal, float height,
                     const wchar_t* string, const wchar_t* typeface) = 0;

@@ -57,7 +57,8 @@ private:
   {
     if (block.isNull())
       return 0;
-    const std::string key = utf8(block.openObject()->getName());
+    // By handle: blocks of one name are not one block.
+    const auto key = block.getHandle();
     const auto found = m_blocks.find(key);
     if (found != m_blocks.end())
       return found->second;
@@ -67,7 +68,7 @@ private:
     return count;
   }
 
-  std::map<std::string, std::size_t> m_blocks;
+  std::map<decltype(HxSkBlockId().getHandle()), std::size_t> m_blocks;
 };
 
 std::vector<std::string> lines(const std::string& text)

@@ -23,4 +23,5 @@ void ExportPdfTaskImpl::run()
       text += QStringLiteral(": ") + toQString(message);
     throw HxSkViewerError(result, text);
   }
+  m_notes = toQString(message);
 }

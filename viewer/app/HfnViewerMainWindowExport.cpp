@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -76,6 +77,8 @@ bool HfnViewerMainWindow::finishExport(bool succeeded, const QString& error)
   else {
     if (HxSkUIBaseView* view = currentView())
       view->update();
+    if (!task->notes().isEmpty())
+      QMessageBox::warning(this, tr("Export to PDF"), task->notes());
     HxSkUIExportStatisticDialog(task->params().getFilePath(), task->milliseconds(), this).exec();
   }
   startNextPendingFile();

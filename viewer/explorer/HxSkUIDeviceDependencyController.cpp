@@ -1,5 +1,7 @@
 // Per-device state of the model-tree explorer.
 #include "explorer/HxSkUIDeviceDependencyController.h"
+#include "explorer/HxSkUIBaseObjectExplorer.h"
+#include "view/HxSkUIBaseView.h"
 
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkGsDevice.h"
@@ -7,6 +9,8 @@
 #include "lumiste/HxSkPXMTreeStorage.h"
 
 #include <QTreeWidgetItem>
+
+#include <functional>
 
 bool HxSkUIDeviceDependencyController::fillData(const HxSkDatabaseId& database, const HxSkModelId& model)
 {
@@ -140,13 +144,16 @@ void HxSkUIDeviceDependencyController::addItemByNode(const HxRxModelTreeBaseNode
 
 void HxSkUIDeviceDependencyController::activeDeviceChanged(const HxSkGsDeviceId& device)
 {
-  HxSkUIDeviceData* active = this->device(device);
-  if (!active)
+  if (device.isNull())
     return;
+  // A device without record lists nothing: every other device's items go.
+  HxSkUIDeviceData* active = this->device(device);
   for (auto& [id, data] : m_devices)
     if (&data != active)
       for (QTreeWidgetItem* item : data.m_deviceItems)
         item->setHidden(true);
+  if (!active)
+    return;
   for (QTreeWidgetItem* item : active->m_deviceItems)
     item->setHidden(!active->m_showDisabledNodes && active->m_disabledItems.count(item));
 }
@@ -155,11 +162,38 @@ void HxSkUIDeviceDependencyController::clear(const HxSkDatabaseId& database)
 {
   if (database.isNull() || !isProcessed(database))
     return;
+  // The trees of the database's devices go with their records.
+  std::set<QTreeWidgetItem*> tops;
   const HxSkSmartPtr<HxSkDatabase> db = database.openObject();
   if (!db.isNull())
     for (const HxSkGsDeviceId& device : db->getGsDevices())
-      m_devices.erase(device);
+      if (const auto found = m_devices.find(device); found != m_devices.end()) {
+        for (QTreeWidgetItem* item : found->second.m_deviceItems) {
+          while (item && item->parent())
+            item = item->parent();
+          if (item)
+            tops.insert(item);
+        }
+        m_devices.erase(found);
+      }
+  for (QTreeWidgetItem* top : tops)
+    releaseItemsData(top);
   m_processedStorages.erase(database);
+}
+
+void releaseItemsData(QTreeWidgetItem* item)
+{
+  if (!item)
+    return;
+  // Records first, children before their parents; deleting the item then deletes them all.
+  const std::function<void(QTreeWidgetItem*)> release = [&](QTreeWidgetItem* at) {
+    for (int i = 0; i < at->childCount(); ++i)
+      release(at->child(i));
+    delete HxSkUIBaseObjectExplorer::itemData(at);
+    at->setData(0, Qt::UserRole, QVariant());
+  };
+  release(item);
+  delete item;
 }
 
 const HxSkUIDeviceData* HxSkUIDeviceDependencyController::record(const HxSkGsDeviceId& device) const
@@ -318,8 +352,12 @@ void HxSkUIDeviceDependencyController::setViewParams(const HxSkGsDeviceId& devic
   }
 }
 
-const HxSkSaveViewParams* HxSkUIDeviceDependencyController::getViewParams(const HxSkGsDeviceId& device) const
+HxSkSaveViewParams HxSkUIDeviceDependencyController::getViewParams(const HxSkGsDeviceId& device,
+                                                                   HxGePoint3d& center) const
 {
   const HxSkUIDeviceData* data = record(device);
-  return data && data->m_viewParams.m_saved ? &data->m_viewParams : nullptr;
+  if (!data)
+    return HxSkSaveViewParams();
+  center = data->m_viewParams.m_center;
+  return data->m_viewParams;
 }

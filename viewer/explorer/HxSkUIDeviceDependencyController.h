@@ -26,6 +26,9 @@ struct HxSkSaveViewParams
   bool fillParams(const HxSkGsViewId& view);
 };
 
+// Frees the records of the item and of its whole subtree, then deletes the item.
+void releaseItemsData(QTreeWidgetItem* item);
+
 // What the model-tree explorer built and keeps in force for one GS device of the open file.
 struct HxSkUIDeviceData
 {
@@ -108,8 +111,11 @@ public:
   std::vector<QTreeWidgetItem*>* getViewDependentList(const HxSkGsDeviceId& device);
   // Saves the camera of the view with the dragger centre; nothing for a null view.
   void setViewParams(const HxSkGsDeviceId& device, const HxSkGsViewId& view, const HxGePoint3d& center);
-  // The saved camera; null when none was saved.
-  const HxSkSaveViewParams* getViewParams(const HxSkGsDeviceId& device) const;
+  // A copy of the saved camera, its dragger centre written to the point; without record
+  // the parameters are empty (nothing saved) and the point is left alone.
+  HxSkSaveViewParams getViewParams(const HxSkGsDeviceId& device, HxGePoint3d& center) const;
+  // Destroys every device record.
+  void clearAll() { m_devices.clear(); }
 
 private:
   const HxSkUIDeviceData* record(const HxSkGsDeviceId& device) const;

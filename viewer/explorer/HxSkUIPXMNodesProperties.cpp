@@ -16,10 +16,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFont>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -264,31 +261,6 @@ void HxSkUIPXMNodesProperties::addLineWeightRow(const HxSkEntity& entity, QTreeW
   const HxSkLineWeightDef lineweight = entity.getLineWeight();
   if (lineweight.getType() != HxSkLineWeightDef::kDefault && lineweight.getValue() != 0)
     addControlToTree(section, new HxSkUIPropertyLineWeightControl(lineweight, nullptr), true);
-}
-
-// "Identity" or "..." beside a button that shows the matrix's sixteen entries.
-void HxSkUIPXMNodesProperties::fillMatrixInfo(QTreeWidget* tree, QTreeWidgetItem* item, const HxGeMatrix3d& matrix)
-{
-  auto* holder = new QWidget;
-  auto* row = new QHBoxLayout(holder);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(2);
-  auto* text = new QLineEdit(matrix.isIdentity() ? QStringLiteral("Identity") : QStringLiteral("..."), holder);
-  text->setObjectName(QStringLiteral("TreeQLineEdit"));
-  text->setReadOnly(true);
-  text->setStyleSheet(QStringLiteral("background-color: white;"));
-  auto* show = new QPushButton(QStringLiteral("..."), holder);
-  show->setObjectName(QStringLiteral("ShowMatrixButton"));
-  show->setFixedWidth(20);
-  QVariantList entries;
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c)
-      entries << matrix(r, c);
-  show->setProperty("matrix", entries);
-  connect(show, &QPushButton::clicked, this, &HxSkUIPXMNodesProperties::showMatrix);
-  row->addWidget(text);
-  row->addWidget(show);
-  tree->setItemWidget(item, 1, holder);
 }
 
 void HxSkUIPXMNodesProperties::showMatrix()

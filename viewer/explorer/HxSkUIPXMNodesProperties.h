@@ -53,7 +53,6 @@ private:
   void addEntityRows(const HxSkEntityId& id, QTreeWidgetItem* section);
   void addInsertRows(const HxSkEntityId& id, QTreeWidgetItem* section);
   void addLineWeightRow(const HxSkEntity& entity, QTreeWidgetItem* section);
-  void fillMatrixInfo(QTreeWidget* tree, QTreeWidgetItem* item, const HxGeMatrix3d& matrix);
   void addFileInfo();
   void newTree();
   QTreeWidgetItem* sectionItem(const QString& name);

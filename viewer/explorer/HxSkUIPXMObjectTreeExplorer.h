@@ -35,6 +35,9 @@ public:
   // Whether the tree below the item (a stored tree's database item) stands for the model: the
   // first child with a node decides, by the model its entities in the active view belong to.
   bool itemsIsRelateToModel(QTreeWidgetItem* item, const HxSkModelId& model) const;
+  // Makes the root the file item of the tree that stands for the model (with an active view),
+  // or without a model the file item above the item; the root it leaves.
+  QTreeWidgetItem* getDbNode(const HxSkModelId& model, QTreeWidgetItem* item);
 
   // The marked (isolated or hidden) items of a device; nothing without its record.
   bool isInMarkedItemsList(const HxSkGsDeviceId& device, QTreeWidgetItem* item) const;
@@ -128,15 +131,20 @@ private:
   // model, so that a pick in that model is looked up in its own tree. A null model, or one no
   // tree stands for, leaves the root as it is.
   void selectRootForModel(const HxSkModelId& model);
+  // The geometry chosen in the tree, in the view: through its top-level entity, or for a
+  // geometry of a block through the inserts the item's nodes link.
+  void selectGeometry(QTreeWidgetItem* item, const HxSkGeometryDataId& geometry);
   HxSkModelId ownerModelUnder(const HxRxModelTreeBaseNodePtr& node) const;
-  // Merges the node's selection; a single choice (not multiple) of a viewport node, or of a
-  // node whose sibling has a viewport, makes that viewport's view the active one.
-  void processItemForSelection(const HxRxModelTreeBaseNodePtr& node, bool multiple);
+  // Merges the node's selection, an entity of a block reached through the inserts its
+  // ancestors (the path, nearest first) link; a single choice (not multiple) of a viewport
+  // node, or of a node whose sibling has a viewport, makes that viewport's view the active one.
+  void processItemForSelection(const HxRxModelTreeBaseNodePtr& node, const std::vector<HxSkPXMTreeNodePtr>& path,
+                               bool multiple);
   void markSiblingNode(const HxSkPXMTreeNodePtr& sibling);
   static bool allowMultiSelect(BrowserItemType type, const HxSkTreeItemData* previous, const HxSkPXMTreeNodePtr& node);
   bool shownAsSelected(QTreeWidgetItem* item);
   // The union of the selections of a grouping item's nodes.
-  void selectGroup(QTreeWidgetItem* item, const HxSkTreeItemData& data);
+  void selectGroup(QTreeWidgetItem* item, const HxSkTreeItemData& data, const std::vector<HxSkPXMTreeNodePtr>& path);
   // The entry's item through the entity map of the database item, or null.
   QTreeWidgetItem* mappedItemFor(const HxSkSelectionSetIterator& entry, HxSkSelectionOptions::Level level,
                                  const HxSkEntityId& entity, QTreeWidgetItem* dbItem);

@@ -23,38 +23,52 @@ bool isEntityOrGeometry(BrowserItemType type)
   return type == kBrowserEntity || type == kBrowserGeometry;
 }
 
-// What a node that draws nothing itself (a storey, a building) stands for in the view: the
-// entities its subtree draws there, in the tree's order. Each node is looked at once: a stored
-// tree may share nodes among parents or, made from a damaged file, lead back to a node above.
-void appendSubtreeSelection(const HxSkPXMTreeNode& node, const HxSkGsViewId& view, HxSkSelectionSet& set)
+using NodePath = std::vector<HxSkPXMTreeNodePtr>;
+
+// What a node that draws nothing itself (a project, a storey) stands for in the view: the
+// entities its whole subtree draws there. A node that draws something and holds more (a site
+// with its terrain and the building on it) gives both. The path holds the node's ancestors,
+// nearest first, through whose inserts the entities of blocks are reached. Each node is looked
+// at once: a stored tree may share nodes among parents or, made from a damaged file, lead back
+// to a node above.
+void appendSubtreeSelection(const HxSkPXMTreeNodePtr& node, const HxSkGsViewId& view, HxSkSelectionSet& set,
+                            const NodePath& path, std::unordered_set<const HxSkPXMTreeNode*>& seen)
 {
-  std::unordered_set<const HxRxModelTreeBaseNode*> seen{&node};
-  const std::vector<HxRxModelTreeBaseNodePtr> top = node.childNodes();
-  std::vector<HxRxModelTreeBaseNodePtr> pending(top.rbegin(), top.rend());
-  while (!pending.empty()) {
-    const auto drawn = std::dynamic_pointer_cast<HxSkPXMTreeNode>(pending.back());
-    pending.pop_back();
-    if (!drawn || !seen.insert(drawn.get()).second)
-      continue;
-    if (const HxSkSelectionSetPtr own = drawn->selectionInView(view); !own.isNull()) {
-      for (const HxSkSelectionItem& item : *own)
-        if (!set.isMember(item.entity))
-          set.append(item.entity, item.path);
-      continue;
+  constexpr std::size_t kMaxDepth = 256;
+  if (path.size() > kMaxDepth || !seen.insert(node.get()).second)
+    return;
+  NodePath below{node};
+  below.insert(below.end(), path.begin(), path.end());
+  for (const HxRxModelTreeBaseNodePtr& child : node->childNodes())
+    if (const auto drawn = std::dynamic_pointer_cast<HxSkPXMTreeNode>(child); drawn && !seen.count(drawn.get())) {
+      if (const HxSkSelectionSetPtr own = drawn->selectionInView(view, below); !own.isNull())
+        for (const HxSkSelectionItem& item : *own)
+          if (!set.isMember(item.entity))
+            set.append(item.entity, item.path);
+      appendSubtreeSelection(drawn, view, set, below, seen);
     }
-    const std::vector<HxRxModelTreeBaseNodePtr> children = drawn->childNodes();
-    pending.insert(pending.end(), children.rbegin(), children.rend());
-  }
 }
 // The node's entities in the view; for a node that draws nothing itself, its subtree's.
-HxSkSelectionSetPtr selectionOf(const HxSkPXMTreeNode& node, const HxSkGsViewId& view)
+HxSkSelectionSetPtr selectionOf(const HxSkPXMTreeNodePtr& node, const HxSkGsViewId& view, const NodePath& path)
 {
-  HxSkSelectionSetPtr set = node.selectionInView(view);
-  if (set.isNull() && node.linkedEntities().empty()) {
+  HxSkSelectionSetPtr set = node->selectionInView(view, path);
+  if (set.isNull() && node->linkedEntities().empty()) {
     set = HxSkSelectionSetPtr(std::make_shared<HxSkSelectionSet>());
-    appendSubtreeSelection(node, view, *set);
+    std::unordered_set<const HxSkPXMTreeNode*> seen;
+    appendSubtreeSelection(node, view, *set, path, seen);
   }
   return set;
+}
+
+// The nodes of the item's ancestors, nearest first; ancestors without a node are passed over.
+NodePath ancestorPath(QTreeWidgetItem* item)
+{
+  NodePath path;
+  for (QTreeWidgetItem* up = item ? item->parent() : nullptr; up; up = up->parent())
+    if (const auto* data = HxSkUIBaseObjectExplorer::itemData(up))
+      if (const auto node = std::dynamic_pointer_cast<HxSkPXMTreeNode>(data->m_node))
+        path.push_back(node);
+  return path;
 }
 } // namespace
 
@@ -98,41 +112,86 @@ void HxSkUIPXMObjectTreeExplorer::browserItemChanged(QTreeWidgetItem* current, Q
       if (!m_pActiveView->explorerSelection().contains(current))
         m_pActiveView->explorerSelection().append(current);
     }
+    const NodePath path = ancestorPath(current);
     if (node)
-      processItemForSelection(node, false);
+      processItemForSelection(node, path, false);
     else if (data->m_isGroup)
-      selectGroup(current, *data);
+      selectGroup(current, *data, path);
     if (data->m_type == kBrowserGeometry && !data->m_geometryId.isNull()) {
       if (!m_bPXMPropertiesEnabled)
         emit enableObjectNativePropertiesSg(false);
-      const HxSkEntityId entity = data->m_geometryId.getOwnerEntity();
-      const HxSkModelId model = entity.getOwnerModel();
-      if (model.isNull())
-        return;
-      std::vector<HxSkGeometryDataId> path;
-      const HxSkEntityId top =
-          findTopLevelEntityForGeometry(model.openObject()->getEntities(), data->m_geometryId, path);
-      if (top.isNull())
-        return;
-      HxSkSelectionSetPtr set = createSelectionSet(HxSkSelectionOptions::kGeometry, HxSkSelectionOptions::kPoint);
-      set->append(top, HxSkSubItemPath{{top}, path, {}});
-      mergeSelectionSet(set, true);
-      emit geomSg(data->m_geometryId, kBrowserGeometry);
+      selectGeometry(current, data->m_geometryId);
     }
   });
 }
 
-void HxSkUIPXMObjectTreeExplorer::selectGroup(QTreeWidgetItem* item, const HxSkTreeItemData& data)
+void HxSkUIPXMObjectTreeExplorer::selectGeometry(QTreeWidgetItem* item, const HxSkGeometryDataId& geometry)
+{
+  const HxSkEntityId entity = geometry.getOwnerEntity();
+  const HxSkModelId model = entity.getOwnerModel();
+  const HxSkBlockId block = model.isNull() ? entity.getOwnerBlock() : HxSkBlockId();
+  if (model.isNull() && block.isNull())
+    return;
+  std::vector<HxSkGeometryDataId> path;
+  const std::vector<HxSkEntityId> entities =
+      model.isNull() ? block.openObject()->getEntities() : model.openObject()->getEntities();
+  const HxSkEntityId top = findTopLevelEntityForGeometry(entities, geometry, path);
+  if (top.isNull())
+    return;
+  if (!block.isNull()) {
+    // A geometry of a block is shown where the inserts of the item's nodes place it.
+    NodePath nodes = ancestorPath(item);
+    if (const HxSkTreeItemData* own = itemData(item))
+      if (const auto node = std::dynamic_pointer_cast<HxSkPXMTreeNode>(own->m_node))
+        nodes.insert(nodes.begin(), node);
+    if (nodes.empty())
+      return;
+    if (const HxSkSelectionSetPtr placed = nodes.front()->selectionInView(activeGsView(), nodes);
+        !placed.isNull() && !placed->isEmpty()) {
+      HxSkSelectionSetPtr set = createSelectionSet(HxSkSelectionOptions::kGeometry, HxSkSelectionOptions::kPoint);
+      for (const HxSkSelectionItem& entry : *placed) {
+        HxSkSubItemPath at = entry.path;
+        at.geometries.push_back(geometry);
+        set->append(entry.entity, at);
+      }
+      mergeSelectionSet(set, true);
+      emit geomSg(geometry, kBrowserGeometry);
+      return;
+    }
+  }
+  HxSkSelectionSetPtr set = createSelectionSet(HxSkSelectionOptions::kGeometry, HxSkSelectionOptions::kPoint);
+  set->append(top, HxSkSubItemPath{{top}, path, {}});
+  mergeSelectionSet(set, true);
+  emit geomSg(geometry, kBrowserGeometry);
+}
+
+QTreeWidgetItem* HxSkUIPXMObjectTreeExplorer::getDbNode(const HxSkModelId& model, QTreeWidgetItem* item)
+{
+  if (model.isNull()) {
+    for (QTreeWidgetItem* at = item; at; at = at->parent())
+      if (const HxSkTreeItemData* data = itemData(at); data &&
+                                                       std::dynamic_pointer_cast<HxSkPXMTreeNode>(data->m_node) &&
+                                                       data->m_node->kind() == HxRxModelTreeBaseNode::kDatabase) {
+        m_pDbItem = at;
+        break;
+      }
+  } else
+    selectRootForModel(model);
+  return m_pDbItem;
+}
+
+void HxSkUIPXMObjectTreeExplorer::selectGroup(QTreeWidgetItem* item, const HxSkTreeItemData& data,
+                                              const std::vector<HxSkPXMTreeNodePtr>& path)
 {
   // A grouping item that was never expanded still holds its nodes itself.
   if (!data.m_groupNodes.isEmpty()) {
     for (const HxRxModelTreeBaseNodePtr& node : data.m_groupNodes)
-      processItemForSelection(node, true);
+      processItemForSelection(node, path, true);
     return;
   }
   for (int i = 0; i < item->childCount(); ++i)
     if (const HxSkTreeItemData* child = itemData(item->child(i)); child && child->m_node)
-      processItemForSelection(child->m_node, true);
+      processItemForSelection(child->m_node, path, true);
 }
 
 bool HxSkUIPXMObjectTreeExplorer::shownAsSelected(QTreeWidgetItem* item)
@@ -143,7 +202,8 @@ bool HxSkUIPXMObjectTreeExplorer::shownAsSelected(QTreeWidgetItem* item)
   return device && device->m_isolateMode ? marked : !marked;
 }
 
-void HxSkUIPXMObjectTreeExplorer::processItemForSelection(const HxRxModelTreeBaseNodePtr& base, bool multiple)
+void HxSkUIPXMObjectTreeExplorer::processItemForSelection(const HxRxModelTreeBaseNodePtr& base,
+                                                          const std::vector<HxSkPXMTreeNodePtr>& path, bool multiple)
 {
   const auto node = std::dynamic_pointer_cast<HxSkPXMTreeNode>(base);
   if (!node)
@@ -151,13 +211,13 @@ void HxSkUIPXMObjectTreeExplorer::processItemForSelection(const HxRxModelTreeBas
   const HxSkGsViewId view = activeGsView();
   HxSkSelectionSetPtr set;
   if (node->kind() != HxRxModelTreeBaseNode::kDatabase)
-    set = selectionOf(*node, view);
+    set = selectionOf(node, view, path);
   else if (!m_resetSelectionRequested) {
     // The file's item chosen again stands for its first node, the project or the model; the
     // choice the tree makes for itself on a reset selects nothing.
     const std::vector<HxRxModelTreeBaseNodePtr> children = node->childNodes();
     if (const auto first = children.empty() ? nullptr : std::dynamic_pointer_cast<HxSkPXMTreeNode>(children.front()))
-      set = selectionOf(*first, view);
+      set = selectionOf(first, view, path);
   }
   m_resetSelectionRequested = false;
   if (!set.isNull() && !set->isEmpty()) {

@@ -382,15 +382,17 @@ void HxSkUIPXMObjectTreeExplorer::unIsolateSl()
       resetBrowserSl();
       restoreViewports();
     } else if (device && device->m_isolateMode) {
+      // Back to the camera from before the first isolate.
+      HxGePoint3d center;
+      const HxSkSaveViewParams saved = m_deviceController.getViewParams(m_pActiveView->deviceId(), center);
       HxSkExtendedView* extended = m_pActiveView->getActiveSkExtendedView();
-      const HxSkSaveViewParams* saved = m_deviceController.getViewParams(m_pActiveView->deviceId());
-      if (extended && saved) {
-        const HxSkCamera& c = saved->m_camera;
+      if (extended && saved.m_saved) {
+        const HxSkCamera& c = saved.m_camera;
         extended->setupCamera(c.position, c.target, c.up, c.fieldWidth, c.fieldHeight, c.projection, true);
         if (m_pActiveView->startAnimation(extended->getAnimation()))
           m_pActiveView->postAnimationFlags() |= HxSkUIBaseView::kResumeSceneGraph;
       }
-      m_pActiveView->setDraggerCenter(saved ? saved->m_center : HxGePoint3d());
+      m_pActiveView->setDraggerCenter(center);
       device->m_isolateMode = false;
     }
     m_pActiveView->deviceId().openObject()->update();
@@ -421,26 +423,33 @@ void HxSkUIPXMObjectTreeExplorer::showDisabledNodes()
   HxSkUIDeviceData* device = activeDevice();
   if (!device)
     return;
-  device->m_showDisabledNodes = !device->m_showDisabledNodes;
-  for (QTreeWidgetItem* item : device->m_disabledItems)
-    item->setHidden(!device->m_showDisabledNodes);
+  const bool wasShown = device->m_showDisabledNodes;
+  device->m_showDisabledNodes = !wasShown;
+  withTopLevelCollapsed([&] {
+    for (QTreeWidgetItem* item : device->m_disabledItems)
+      item->setHidden(wasShown);
+  });
 }
 
 void HxSkUIPXMObjectTreeExplorer::activeViewChanged()
 {
-  HxSkUIDeviceData* device = activeDevice();
-  if (!device)
+  // A view that has not made its device yet (it does so at its first paint) leaves the tree
+  // as it was built; the device takes it over then.
+  const HxSkGsDeviceId deviceId = m_pActiveView ? m_pActiveView->deviceId() : HxSkGsDeviceId();
+  if (m_pActiveView && deviceId.isNull())
     return;
-  m_deviceController.activeDeviceChanged(m_pActiveView->deviceId());
-  // The root is the database item of the device's own tree.
-  if (device->m_dbItem)
-    m_pDbItem = device->m_dbItem;
-  setTreeTextColor(device->m_isolateMode ? m_dimmedBrush : m_normalBrush);
-  if (device->m_markedItems.empty())
+  // A view whose device has no tree of its own shows none: the other devices' items go, the
+  // root is empty and the text takes the normal colour.
+  m_deviceController.activeDeviceChanged(deviceId);
+  HxSkUIDeviceData* device = activeDevice();
+  m_pDbItem = device ? device->m_dbItem : nullptr;
+  const bool isolateMode = device && device->m_isolateMode;
+  setTreeTextColor(isolateMode ? m_dimmedBrush : m_normalBrush);
+  if (!device || device->m_markedItems.empty())
     return;
   // Isolated items are coloured in the grey tree, hidden ones grey in the coloured tree.
   for (QTreeWidgetItem* item : device->m_markedItems)
-    item->setForeground(0, device->m_isolateMode ? m_normalBrush : m_dimmedBrush);
+    item->setForeground(0, isolateMode ? m_normalBrush : m_dimmedBrush);
   if (m_pDbItem) {
     m_pDbItem->setSelected(true);
     setCurrentItem(m_pDbItem);

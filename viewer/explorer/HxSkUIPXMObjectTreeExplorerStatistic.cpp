@@ -37,8 +37,7 @@ QGroupBox* countsBox(const QString& title, const std::vector<std::pair<const cha
   grid->setColumnStretch(0, 1);
   int row = 0;
   for (const auto& [text, count] : rows)
-    if (count)
-    {
+    if (count) {
       grid->addWidget(new QLabel(QString::fromLatin1(text)), row, 0);
       grid->addWidget(createLineEdit(QStringLiteral("%1").arg(int(count))), row++, 1);
     }
@@ -46,8 +45,8 @@ QGroupBox* countsBox(const QString& title, const std::vector<std::pair<const cha
 }
 } // namespace
 
-HxSkUIPXMObjectTreeExplorer::GeomStatistic& HxSkUIPXMObjectTreeExplorer::GeomStatistic::operator+=(
-    const GeomStatistic& o)
+HxSkUIPXMObjectTreeExplorer::GeomStatistic&
+HxSkUIPXMObjectTreeExplorer::GeomStatistic::operator+=(const GeomStatistic& o)
 {
   m_entities += o.m_entities;
   m_shells += o.m_shells;
@@ -59,16 +58,13 @@ HxSkUIPXMObjectTreeExplorer::GeomStatistic& HxSkUIPXMObjectTreeExplorer::GeomSta
   return *this;
 }
 
-HxSkUIPXMObjectTreeExplorer::GeomStatistic HxSkUIPXMObjectTreeExplorer::getGeomStatistic(
-    const std::vector<HxSkGeometryDataId>& geometries)
+HxSkUIPXMObjectTreeExplorer::GeomStatistic
+HxSkUIPXMObjectTreeExplorer::getGeomStatistic(const std::vector<HxSkGeometryDataId>& geometries)
 {
   GeomStatistic statistic;
   for (const HxSkGeometryDataId& geometry : geometries)
-    switch (geometry.getType())
-    {
-    case HxSkGeometryData::kPolyline:
-      ++statistic.m_polylines;
-      break;
+    switch (geometry.getType()) {
+    case HxSkGeometryData::kPolyline: ++statistic.m_polylines; break;
     case HxSkGeometryData::kShell: {
       ++statistic.m_shells;
       const HxSkSmartPtr<HxSkShellData> shell = geometry.openAsShell();
@@ -82,8 +78,7 @@ HxSkUIPXMObjectTreeExplorer::GeomStatistic HxSkUIPXMObjectTreeExplorer::getGeomS
       ++statistic.m_subEntities;
       statistic += getGeomStatistic(geometry.openAsSubEntity()->getGeometryDataList());
       break;
-    default:
-      break;
+    default: break;
     }
   return statistic;
 }
@@ -94,14 +89,19 @@ HxSkUIPXMObjectTreeExplorer::GeomStatistic HxSkUIPXMObjectTreeExplorer::statisti
   auto node = std::dynamic_pointer_cast<HxSkPXMTreeNode>(data.m_node);
   // The file's own node stands for its first child.
   if (node && node->kind() == HxRxModelTreeBaseNode::kDatabase)
-    node = node->childNodes().empty() ? nullptr : std::dynamic_pointer_cast<HxSkPXMTreeNode>(node->childNodes().front());
+    node =
+        node->childNodes().empty() ? nullptr : std::dynamic_pointer_cast<HxSkPXMTreeNode>(node->childNodes().front());
   if (node)
     if (const HxSkSelectionSetPtr set = node->selectionInView(activeGsView()); !set.isNull())
-      for (const HxSkSelectionItem& item : *set)
-      {
+      for (const HxSkSelectionItem& item : *set) {
         ++statistic.m_entities;
         statistic += getGeomStatistic(item.entity.openObject()->getGeometryDataList());
       }
+  // A group item ("Group_n") stands for one sub-entity of its entity: its own geometry counts.
+  const HxSkGeometryDataId subEntity =
+      data.m_geometryId.getType() == HxSkGeometryData::kSubEntity ? data.m_geometryId : data.m_subEntityId;
+  if (!subEntity.isNull() && subEntity.getType() == HxSkGeometryData::kSubEntity)
+    statistic += getGeomStatistic(subEntity.openAsSubEntity()->getGeometryDataList());
   return statistic;
 }
 
@@ -114,8 +114,7 @@ void HxSkUIPXMObjectTreeExplorer::showGeomInfoAction()
   GeomStatistic s;
   guarded([&] { s = statisticOf(*data); });
   const QString title = tr("Geometry statistic");
-  if (!s.m_entities && !s.m_shells && !s.m_polylines && !s.m_subEntities && !s.m_faces)
-  {
+  if (!s.m_entities && !s.m_shells && !s.m_polylines && !s.m_subEntities && !s.m_faces) {
     QMessageBox::warning(this, title, tr("Geometry is empty!"), QMessageBox::Ok);
     return;
   }

@@ -15,6 +15,9 @@
 #include "lumiste/HxSkShellData.h"
 #include "properties/PropertyText.h"
 
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -63,6 +66,8 @@ void HxSkUIBaseObjectProperties::addControlToTree(QTreeWidgetItem* parent, HxSkU
     under->setExpanded(expanded);
     under->setToolTip(1, control->getPropertyType());
     m_tree->setItemWidget(under, 1, control);
+    m_placedControls.append(control);
+    connect(control, &QObject::destroyed, this, [this, control] { m_placedControls.removeOne(control); });
   }
   for (HxSkUINonCOMPropertyControl* child : control->getChildrenControls())
     addControlToTree(under, child, expanded);
@@ -121,18 +126,42 @@ void HxSkUIBaseObjectProperties::addCommonGeomInfo(const HxSkGeometryDataId& geo
                      new CheckBox(HxSkEntityId(), g->getVisibility() == HxSkGeometryData::kVisible, name("Visibility"),
                                   QStringLiteral("HxSkVisibilityDef"), nullptr),
                      true);
-  if (const HxGeMatrix3d matrix = g->getModelingMatrix(); !matrix.isIdentity()) {
-    // Its three rows of rotation and scale with the translation at their ends.
-    QStringList rows;
-    for (int r = 0; r < 3; ++r)
-      rows << QStringLiteral("%1 %2 %3 %4")
-                  .arg(PropertyText::number(matrix(r, 0)), PropertyText::number(matrix(r, 1)),
-                       PropertyText::number(matrix(r, 2)), PropertyText::number(matrix(r, 3)));
-    addControlToTree(
-        group,
-        new LineEdit(rows.join(QStringLiteral("; ")), name("Modeling matrix"), QStringLiteral("HxGeMatrix3d"), nullptr),
-        true);
+  if (const HxGeMatrix3d matrix = g->getModelingMatrix(); !matrix.isIdentity())
+    fillMatrixInfo(m_tree, createChild(m_tree, group, QStringLiteral("Modeling matrix"), true), matrix);
+}
+
+void HxSkUIBaseObjectProperties::fillMatrixInfo(QTreeWidget* tree, QTreeWidgetItem* item, const HxGeMatrix3d& matrix)
+{
+  auto* holder = new QWidget;
+  auto* row = new QHBoxLayout(holder);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  const bool identity = matrix.isIdentity();
+  if (identity) {
+    auto* text = new QLineEdit(QStringLiteral("Identity"), holder);
+    text->setObjectName(QStringLiteral("TreeQLineEdit"));
+    text->setReadOnly(true);
+    text->setStyleSheet(QStringLiteral("background-color: white;"));
+    enlargeFont(text);
+    row->addWidget(text);
   }
+  auto* show = new QPushButton(QStringLiteral("..."), holder);
+  show->setObjectName(QStringLiteral("TreeQPushBtn"));
+  show->setStyleSheet(QStringLiteral("QPushButton{background-color: rgb(255, 255, 255);} QPushButton::pressed { "
+                                     "background-color: rgb(230, 230, 230)}"));
+  // The button keeps its own copy of the entries, so it never outlives the matrix it shows.
+  QVariantList entries;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      entries << matrix(r, c);
+  show->setProperty("matrix", entries);
+  if (identity)
+    show->setFixedWidth(20);
+  if (metaObject()->indexOfSlot("showMatrix()") >= 0)
+    connect(show, SIGNAL(clicked()), this, SLOT(showMatrix()));
+  row->addWidget(show);
+  holder->adjustSize();
+  tree->setItemWidget(item, 1, holder);
 }
 
 void HxSkUIBaseObjectProperties::addPolylineInfo(const HxSkGeometryDataId& geometry, QTreeWidgetItem* group)
@@ -146,6 +175,13 @@ void HxSkUIBaseObjectProperties::addPolylineInfo(const HxSkGeometryDataId& geome
     addControlToTree(group, new PointControl(points[1], name("End"), QStringLiteral("HxGePoint3d"), nullptr), true);
   } else
     addControlToTree(group, pointsControl("Points", points), false);
+  if (const HxGeVector3d normal = polyline->getNormal(); !normal.isEqualTo(HxGeVector3d::kIdentity))
+    addControlToTree(group, new PointControl(normal, name("Normal"), QStringLiteral("HxGeVector3d"), nullptr), true);
+  bool filled = false;
+  if (const double thickness = polyline->getThickness(filled); std::fabs(thickness) > 1e-6) {
+    addControlToTree(group, numberControl("Thickness", thickness), true);
+    addControlToTree(group, flagControl("Filled", filled), true);
+  }
 }
 
 void HxSkUIBaseObjectProperties::addCircleArcInfo(const HxSkGeometryDataId& geometry, QTreeWidgetItem* group)
@@ -170,8 +206,17 @@ void HxSkUIBaseObjectProperties::addShellInfo(const HxSkGeometryDataId& geometry
     return;
   addControlToTree(group, countControl("Faces", shell->getFacesCount()), true);
   addControlToTree(group, pointsControl("Vertices", shell->getVertices()), false);
-  if (!shell->getVertexNormals().empty())
-    addControlToTree(group, flagControl("Vertex normals", true), true);
+  // Each attribute the shell keeps for its faces or vertices is named by a checked box.
+  const std::pair<const char*, bool> attributes[] = {
+      {"Face normals", !shell->getFaceNormals().empty()},
+      {"Face materials", !shell->getFaceMaterials().empty()},
+      {"Faces colors", !shell->getFaceColors().empty()},
+      {"Texture coordinates", !shell->getMapperCoordinates().empty()},
+      {"Vertex normals", !shell->getVertexNormals().empty()},
+  };
+  for (const auto& [label, kept] : attributes)
+    if (kept)
+      addControlToTree(group, flagControl(label, true), true);
 }
 
 void HxSkUIBaseObjectProperties::addNurbsInfo(const HxSkGeometryDataId& geometry, QTreeWidgetItem* group)
@@ -209,7 +254,8 @@ void HxSkUIBaseObjectProperties::addBrepInfo(const HxSkGeometryDataId& geometry,
     return;
   addControlToTree(group, flagControl("Caching", brep->getCachingEnabled()), true);
   addControlToTree(group, numberControl("Facet resolution", brep->getFacetRes()), true);
-  addControlToTree(group, countControl("Objects", brep->getFacetsCount()), true);
+  addControlToTree(
+      group, countControl("Objects", brep->getGeometryStatistic().getCount(HxSkGeometryStatistic::kEntities)), true);
   addControlToTree(group, new LineEdit(QStringLiteral("Entity"), name("Type"), QStringLiteral("HxString"), nullptr),
                    true);
 }

@@ -1,5 +1,7 @@
 #include "properties/HxSkUIBaseObjectProperties.h"
 
+#include "controls/HxSkUINonCOMPropertyControl.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
@@ -16,7 +18,12 @@
 HxSkUIBaseObjectProperties::HxSkUIBaseObjectProperties(QWidget* parent) : QFrame(parent)
 {}
 
-HxSkUIBaseObjectProperties::~HxSkUIBaseObjectProperties() = default;
+HxSkUIBaseObjectProperties::~HxSkUIBaseObjectProperties()
+{
+  // The tree may delete its controls after this panel's members are gone.
+  for (HxSkUINonCOMPropertyControl* control : std::as_const(m_placedControls))
+    disconnect(control, nullptr, this, nullptr);
+}
 
 void HxSkUIBaseObjectProperties::setTree(QTreeWidget* tree)
 {
@@ -79,6 +86,47 @@ QTreeWidgetItem* HxSkUIBaseObjectProperties::createChild(QTreeWidget* tree, QTre
     tree->addTopLevelItem(item);
   item->setExpanded(expanded);
   return item;
+}
+
+void HxSkUIBaseObjectProperties::setHxSkObject(HxSkSelectionSetPtr set, BrowserItemType)
+{
+  QSize size(-1, -1);
+  if (!actionsBeforeFilling(size))
+    return;
+  fillSelectedInfo(set, m_tree, nullptr);
+  actionsAfterFilling(size);
+}
+
+void HxSkUIBaseObjectProperties::fillSelectedInfo(const HxSkSelectionSetPtr& set, QTreeWidget* tree,
+                                                  QTreeWidgetItem* parent)
+{
+  if (!tree)
+    return;
+  std::size_t entities = 0, geometries = 0, faces = 0, edges = 0;
+  if (set)
+    for (HxSkSelectionSetIterator it(*set); !it.done(); it.next()) {
+      if (it.getEntity().isNull())
+        continue;
+      const std::vector<std::uint32_t> pickedFaces = it.getFaces(), pickedEdges = it.getEdges();
+      if (it.getSubItemPath().geometries.empty())
+        ++entities;
+      else if (pickedFaces.empty() && pickedEdges.empty())
+        ++geometries;
+      else {
+        faces += pickedFaces.size();
+        edges += pickedEdges.size();
+      }
+    }
+  QTreeWidgetItem* misc = createChild(tree, parent, QStringLiteral("Misc"), true);
+  makeItemTextBold(misc, 0);
+  const std::pair<const char*, std::size_t> rows[] = {
+      {"Number of entities:", entities},
+      {"Number of geometries:", geometries},
+      {"Number of faces:", faces},
+      {"Number of edges:", edges},
+  };
+  for (const auto& [label, count] : rows)
+    addLineEditTree(tree, misc, tr(label), QStringLiteral("%1").arg(count));
 }
 
 QLineEdit* HxSkUIBaseObjectProperties::addLineEditTree(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label,

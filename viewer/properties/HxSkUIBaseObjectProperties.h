@@ -12,6 +12,7 @@
 #include <QList>
 #include <QSize>
 
+class HxGeMatrix3d;
 class HxSkUIBaseView;
 class QComboBox;
 class QLineEdit;
@@ -58,7 +59,8 @@ public:
   virtual void setHxSkObject(HxSkGsViewBackgroundId, BrowserItemType) {}
   virtual void setHxSkObject(const HxRxModelTreeBaseNodePtr&, BrowserItemType) {}
   virtual void setHxSkObject(int, BrowserItemType) {}
-  virtual void setHxSkObject(HxSkSelectionSetPtr, BrowserItemType) {}
+  // The selection's counts, through the refill protocol.
+  virtual void setHxSkObject(HxSkSelectionSetPtr set, BrowserItemType type);
   virtual void setHxSkObject(HxSkGeometryDataId) {}
   virtual void onDatabaseChanged(HxSkDatabaseId, const HxString&) {}
   virtual void onActiveViewChanged(HxSkUIBaseView*) {}
@@ -87,6 +89,15 @@ public:
   // Places the control in column 1 under a row named after it, its children below; a
   // control without a name gets no row and its children go under parent.
   void addControlToTree(QTreeWidgetItem* parent, HxSkUINonCOMPropertyControl* control, bool expanded);
+  // Every control that got a row, in placement order; a control leaves the list as the tree
+  // deletes it.
+  const QList<HxSkUINonCOMPropertyControl*>& placedControls() const { return m_placedControls; }
+  // The counts of a selection under a bold "Misc" item below the parent (top level without one).
+  void fillSelectedInfo(const HxSkSelectionSetPtr& set, QTreeWidget* tree, QTreeWidgetItem* parent);
+  // Puts into column 1 of the item "Identity" with a narrow "..." button, or for any other
+  // matrix a "..." button alone; the button carries the matrix and opens it through the
+  // panel's showMatrix() slot where the panel has one.
+  void fillMatrixInfo(QTreeWidget* tree, QTreeWidgetItem* item, const HxGeMatrix3d& matrix);
 
   void makeItemTextBold(QTreeWidgetItem* item, int column) const;
   static QTreeWidgetItem* createChild(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, bool expanded);
@@ -132,4 +143,5 @@ protected:
   QTabWidget* m_tabWidget = nullptr;
   // The enabled state of each tab from before the external frame was shown; empty when none is.
   QList<bool> m_savedTabStates;
+  QList<HxSkUINonCOMPropertyControl*> m_placedControls;
 };

@@ -753,7 +753,8 @@ private:
   void updateAssignButton(QPushButton* button) const;
   // Runs a camera edit; one that needs numbers takes them from the sending apply button, once
   // they all read as numbers.
-  void editCamera(const std::function<void(HxSkCameraEntity&, const HxSkQPushButton*)>& edit, bool needsNumbers = true);
+  // The edit answers whether it wrote: only a written change asks the viewer to repaint.
+  void editCamera(const std::function<bool(HxSkCameraEntity&, const HxSkQPushButton*)>& edit, bool needsNumbers = true);
   void fillPointCloudInfo(QTreeWidget* tree);
   // "Number of points:" and the "Points" button that lists them; they become the vertex list.
   void fillPointRows(QTreeWidget* tree, std::vector<HxGePoint3d> points);

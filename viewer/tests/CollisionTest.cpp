@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
 
@@ -75,7 +76,13 @@ TEST_F(CollisionTest, OverlappingBoxesGiveOneRowAndADoubleClickIsolatesThem)
 {
   ASSERT_NE(panel->table(), nullptr);
   EXPECT_EQ(panel->getCaption(), QStringLiteral("Collisions"));
-  ASSERT_TRUE(panel->collideAll(0, 0, false));
+  // The user's way in: the "Collide all with all" button.
+  QPushButton* run = nullptr;
+  for (QPushButton* button : panel->findChildren<QPushButton*>())
+    if (button->text() == QStringLiteral("Collide all with all"))
+      run = button;
+  ASSERT_NE(run, nullptr);
+  run->click();
   QTableWidget* table = panel->table();
   ASSERT_EQ(table->rowCount(), 1);
   EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("Collision 1"));

@@ -121,6 +121,27 @@ TEST_F(FormatDialogsTest, DwfAppendKeepsTheCustomRectangleBit)
   EXPECT_EQ(ViewerSettings().value(key).toUInt(), 0x40u) << "the changed bit follows, the custom bit stays";
 }
 
+// The DWF dialog reads back what its boxes and its rectangle choice say, as stored.
+TEST_F(FormatDialogsTest, DwfDialogReadsBackItsOptions)
+{
+  const QString key = "settings/import_params/dwf/flag";
+  for (const unsigned word : {0x00u, 0x01u | 0x08u | 0x40u, 0x02u | 0x20u}) {
+    ViewerSettings().setValue(key, word);
+    HxSkDwfImportParams params;
+    HxSkUIDwfImportParameters dialog(params, false, false);
+    EXPECT_EQ(dialog.getObjectNaming(), bool(word & 0x01u)) << word;
+    EXPECT_EQ(dialog.getStoreSourceObjects(), bool(word & 0x02u)) << word;
+    EXPECT_EQ(dialog.getClearEmptyOpjects(), bool(word & 0x08u)) << word;
+    EXPECT_EQ(dialog.getConvertIndexedToRGB(), bool(word & 0x20u)) << word;
+    EXPECT_EQ(dialog.getCustomDevState(), bool(word & 0x40u)) << word;
+    box(&dialog, "Store source")->setChecked(!(word & 0x02u));
+    EXPECT_EQ(dialog.getStoreSourceObjects(), !(word & 0x02u)) << "the box as it stands now";
+  }
+  HxSkDwfImportParams params;
+  HxSkUIDwfAppendParameters append(params, false, true);
+  EXPECT_FALSE(append.getCustomDevState()) << "no rectangle choice in the append dialog";
+}
+
 TEST_F(FormatDialogsTest, DwgAndDwfOptionsCarryTheirToolTips)
 {
   HxSkDwgImportParams dwg;

@@ -167,8 +167,7 @@ TEST_F(GizmoTest, RotateHandlesTurnOneRadianPerHandleLength)
   EXPECT_TRUE(control.hoveredAxis().isNull());
 
   // Zoom changes keep the handle at 75 pixels however many come.
-  for (double factor : {2.0, 0.25, 4.0})
-  {
+  for (double factor : {2.0, 0.25, 4.0}) {
     viewId.openObject(HxSk::kForWrite)->zoom(factor);
     control.scale();
   }
@@ -185,6 +184,8 @@ TEST_F(GizmoTest, CuttingPlanesArePointedAtSelectedMovedAndDeleted)
   ASSERT_EQ(tool->planeIndexes().size(), 3u);
   const auto planes = view->sectioningModelId().openObject()->getEntities();
   EXPECT_EQ(planes[0].openObject()->getName(), HxString(L"$_CUTTINGPLANE_ENTITY0"));
+  const auto weight = [&](int i) { return planes[i].openObject()->getLineWeight(); };
+  EXPECT_EQ(weight(0), HxSkLineWeightDef(3)) << "a plane is drawn grey at lineweight 3";
 
   // The outlines live in a sectioning view over the active one that follows its camera; the
   // active view itself does not show them.
@@ -203,9 +204,11 @@ TEST_F(GizmoTest, CuttingPlanesArePointedAtSelectedMovedAndDeleted)
   EXPECT_EQ(tool->drag(middle.first, middle.second), unsigned(HxSkDragger::kRepaint));
   EXPECT_EQ(tool->hoveredPlane(), planes[1]);
   EXPECT_EQ(planes[1].openObject()->getColor(), kOrange);
+  EXPECT_EQ(weight(1), HxSkLineWeightDef(5)) << "pointed at, it is drawn heavier";
   EXPECT_EQ(tool->nextpoint(middle.first, middle.second), unsigned(HxSkDragger::kRepaint));
   EXPECT_EQ(tool->dragState(), HxSkUICuttingPlaneDragger::kPlaneSelected);
   EXPECT_EQ(planes[1].openObject()->getColor(), HxSkColorDef(255, 0, 0));
+  EXPECT_EQ(weight(1), HxSkLineWeightDef(5));
   EXPECT_TRUE(tool->axisControl().isAttached());
 
   // Dragging the ball along the plane's normal moves the plane in the active view.
@@ -222,6 +225,15 @@ TEST_F(GizmoTest, CuttingPlanesArePointedAtSelectedMovedAndDeleted)
   EXPECT_EQ(tool->dragState(), HxSkUICuttingPlaneDragger::kPlaneSelected);
 
   // Delete removes plane 1; the others are renumbered as the view renumbers its planes.
+  tool->processEscape();
+  EXPECT_EQ(planes[1].openObject()->getColor(), HxSkColorDef(175, 175, 175));
+  EXPECT_EQ(weight(1), HxSkLineWeightDef(3)) << "deselected, it is drawn as the others";
+  HxSkSelectionSetPtr again(std::make_shared<HxSkSelectionSet>());
+  again->append(planes[1], HxSkSubItemPath{{planes[1]}, {}, {}});
+  tool->merge(again);
+  ASSERT_EQ(tool->selectedPlane(), planes[1]);
+  EXPECT_EQ(weight(1), HxSkLineWeightDef(5));
+
   tool->processDelete();
   EXPECT_EQ(viewId.openObject()->numCuttingPlanes(), 2u);
   EXPECT_EQ(tool->planeIndexes().at(planes[0]), 0u);

@@ -3,6 +3,7 @@
 #include "common/ViewerSettings.h"
 #include "lumiste/params/HxSkImportParams.h"
 #include "params/import/HxSkImportParametersContainer.h"
+#include "params/import/HxSkUIIfcImportParameters.h"
 #include "params/import/HxSkUIImportOptionsDialog.h"
 #include "params/import/HxSkUIObjImportParameters.h"
 #include "params/import/HxSkUIRcsImportParameters.h"
@@ -20,9 +21,18 @@ namespace {
 
 using ImportDialogsTest = ViewerTest;
 
-QVariant stored(const QString& key) { return ViewerSettings().value(key); }
-void store(const QString& key, const QVariant& v) { ViewerSettings().setValue(key, v); }
-QCheckBox* box(QWidget* w, const char* text) { return findButton<QCheckBox>(w, text); }
+QVariant stored(const QString& key)
+{
+  return ViewerSettings().value(key);
+}
+void store(const QString& key, const QVariant& v)
+{
+  ViewerSettings().setValue(key, v);
+}
+QCheckBox* box(QWidget* w, const char* text)
+{
+  return findButton<QCheckBox>(w, text);
+}
 
 TEST_F(ImportDialogsTest, StlLoadsSdkDefaultsAndStoresOnlyChanges)
 {
@@ -71,8 +81,7 @@ TEST_F(ImportDialogsTest, ObjStartsWithEverythingOffAndKeepsItsBits)
   HxSkObjImportParams params;
   ASSERT_TRUE(params.getCalculateNormals());
   HxSkUIObjImportParameters dialog(params, true, false);
-  EXPECT_FALSE(params.getCalculateNormals() || params.getBrepFlipUVCoordinates() ||
-               params.getImportBrepAsBrep());
+  EXPECT_FALSE(params.getCalculateNormals() || params.getBrepFlipUVCoordinates() || params.getImportBrepAsBrep());
   box(&dialog, "Calculate normals at vertices")->setChecked(true);
   dialog.applyParams();
   EXPECT_EQ(stored("settings/import_params/obj/flag").toInt(), 8);
@@ -90,10 +99,14 @@ TEST_F(ImportDialogsTest, ObjStartsWithEverythingOffAndKeepsItsBits)
 
 TEST_F(ImportDialogsTest, StoredObjBitsReachTheirSwitches)
 {
-  const struct { int bit; const char* text; bool (HxSkObjImportParams::*get)() const; } cases[] = {
-    {1, "Flip UV coordinate system", &HxSkObjImportParams::getBrepFlipUVCoordinates},
-    {2, "Import Brep As Brep", &HxSkObjImportParams::getImportBrepAsBrep},
-    {3, "Calculate normals at vertices", &HxSkObjImportParams::getCalculateNormals}};
+  const struct
+  {
+    int bit;
+    const char* text;
+    bool (HxSkObjImportParams::*get)() const;
+  } cases[] = {{1, "Flip UV coordinate system", &HxSkObjImportParams::getBrepFlipUVCoordinates},
+               {2, "Import Brep As Brep", &HxSkObjImportParams::getImportBrepAsBrep},
+               {3, "Calculate normals at vertices", &HxSkObjImportParams::getCalculateNormals}};
   for (const auto& c : cases) {
     store("settings/import_params/obj/flag", 1 << c.bit);
     HxSkObjImportParams params;
@@ -165,6 +178,16 @@ TEST_F(ImportDialogsTest, ImportOptionsDialogAppliesAndResetsEveryPage)
   buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_EQ(stored("settings/import_params/stl/flag").toInt() & 8, 8);
 
+  // A turned-off IFC dialog is brought back here, as for the other formats.
+  store("settings/import_params/ifc/dontshow", true);
+  HxSkUIImportOptionsDialog again(&container, false);
+  auto* ifc = again.findChild<HxSkUIIfcImportParameters*>();
+  ASSERT_NE(ifc, nullptr);
+  EXPECT_TRUE(box(ifc, "Don't show this dialog again")->isChecked());
+  box(ifc, "Don't show this dialog again")->setChecked(false);
+  again.findChildren<QDialogButtonBox*>().last()->button(QDialogButtonBox::Ok)->click();
+  EXPECT_FALSE(stored("settings/import_params/ifc/dontshow").toBool());
+
   buttons->button(QDialogButtonBox::Reset)->click();
   EXPECT_FALSE(stored("settings/import_params/stl/flag").isValid());
   EXPECT_FALSE(stored("settings/import_params/obj/flag").isValid());
@@ -180,15 +203,14 @@ namespace {
 
 // STL parameters that append to a database, as the append dialogs expect.
 class StlAppendParams : public HxSkStlImportParams, public HxSkBaseAppendParams
-{
-};
+{};
 
 // Reaches the transform table's reading, which the transform dialog runs on Ok.
 class TransformProbe : public HxSkUIStlAppendParameters
 {
 public:
-  using HxSkUIStlAppendParameters::HxSkUIStlAppendParameters;
   using HxSkUIStlAppendParameters::applyTransformTexts;
+  using HxSkUIStlAppendParameters::HxSkUIStlAppendParameters;
 };
 
 TEST_F(ImportDialogsTest, AppendTransformKeepsAnAffineLastRow)
@@ -229,8 +251,7 @@ TEST_F(ImportDialogsTest, EnterAcceptsEveryImportDialog)
 {
   for (const char* group : {"STL", "OBJ", "RCS", "PTS", "DRW", "DGN", "PRC", "BIM", "NW", "IFC", "DWF", "STEP"}) {
     HxSkImportParametersContainer container;
-    std::unique_ptr<HxSkUIImportParameters> dialog(
-      HxSkUIImportDialogFactory::create(group, container, true, nullptr));
+    std::unique_ptr<HxSkUIImportParameters> dialog(HxSkUIImportDialogFactory::create(group, container, true, nullptr));
     QPushButton* ok = dialog->buttonBox()->button(QDialogButtonBox::Ok);
     QList<QWidget*> focusTargets{nullptr};
     for (QPushButton* button : dialog->findChildren<QPushButton*>())
@@ -247,9 +268,8 @@ TEST_F(ImportDialogsTest, EnterAcceptsEveryImportDialog)
       QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : dialog.get();
       QTest::keyClick(focused, Qt::Key_Return);
       const auto* button = qobject_cast<QAbstractButton*>(focused);
-      EXPECT_EQ(dialog->result(), QDialog::Accepted)
-        << group << " focus on " << focused->metaObject()->className() << " "
-        << (button ? button->text().toStdString() : std::string());
+      EXPECT_EQ(dialog->result(), QDialog::Accepted) << group << " focus on " << focused->metaObject()->className()
+                                                     << " " << (button ? button->text().toStdString() : std::string());
       EXPECT_FALSE(dialog->isVisible()) << group;
       dialog->setResult(QDialog::Rejected);
     }

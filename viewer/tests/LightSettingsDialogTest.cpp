@@ -7,10 +7,15 @@
 #include "lumiste/HxSkError.h"
 #include "tools/HxSkUILightSettingsDlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -62,6 +67,36 @@ TEST_F(LightSettingsDialogTest, OkWritesWhatChangedAndOnlyWhileLit)
   EXPECT_FALSE(view->isDefaultLightingEnabled());
   EXPECT_EQ(view->getDefaultLightingType(), 3);
   EXPECT_EQ(view->getLightIntensity(), 0.5);
+}
+
+// Every label must stand out from the tree it is drawn on: white on a dark tree, the tree's own
+// text colour on a light one, grey while default lighting is off.
+TEST_F(LightSettingsDialogTest, LabelsAreReadableOnTheTreeTheyStandOn)
+{
+  struct Case
+  {
+    QColor base;
+    QColor text;
+  };
+  for (const Case& c : {Case{Qt::white, Qt::black}, Case{QColor(40, 40, 40), QColor(220, 220, 220)}}) {
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Base, c.base);
+    palette.setColor(QPalette::Text, c.text);
+    const QPalette saved = QApplication::palette();
+    QApplication::setPalette(palette);
+    const std::shared_ptr<void> restore(nullptr, [&](void*) { QApplication::setPalette(saved); });
+    HxSkUILightSettingsDlg dialog(viewId, nullptr);
+    auto* tree = dialog.findChild<QTreeWidget*>();
+    dialog.findChild<QCheckBox*>()->setChecked(true);
+    const bool dark = c.base.lightness() < 128;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+      const QColor label = (*it)->data(0, Qt::ForegroundRole).value<QColor>();
+      EXPECT_EQ(label, dark ? QColor(Qt::white) : c.text) << (*it)->text(0).toStdString();
+      EXPECT_GT(std::abs(label.lightness() - c.base.lightness()), 100) << (*it)->text(0).toStdString();
+    }
+    dialog.findChild<QCheckBox*>()->setChecked(false);
+    EXPECT_EQ(tree->topLevelItem(1)->data(0, Qt::ForegroundRole).value<QColor>(), QColor(128, 128, 128));
+  }
 }
 
 TEST_F(LightSettingsDialogTest, AViewThatDoesNotOpenIsRefused)

@@ -59,6 +59,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include "params/import/HxSkUIImportParameters.h"
+#include <QDialogButtonBox>
 #include <QTreeWidgetItemIterator>
 #include <QLineEdit>
 #include <QCheckBox>
@@ -869,6 +871,36 @@ TEST_F(MainWindowTest, SaveAsIsOfferedOnlyWithADocument)
   EXPECT_TRUE(saveAs->isEnabled());
   window->closeFileTab(0);
   EXPECT_FALSE(saveAs->isEnabled());
+}
+
+// The IFC import dialog offers "Don't show this dialog again": ticked and accepted, the next
+// IFC opens without it.
+TEST_F(MainWindowTest, TheIfcImportDialogCanBeToldNotToShowAgain)
+{
+  ViewerSettings().setValue("settings/import_params/ifc/dontshow", false);
+  const QString ifc = QStringLiteral(HFN_SAMPLES_DIR "/ifc/IFC4--Basic_geometric_shape--Extruded_solid.ifc");
+  int shown = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<HxSkUIImportParameters*>(QApplication::activeModalWidget());
+    if (!dialog)
+      return;
+    ++shown;
+    EXPECT_TRUE(dialog->dontShowCheckBox()->isVisibleTo(dialog));
+    EXPECT_EQ(dialog->dontShowCheckBox()->text(), QStringLiteral("Don't show this dialog again"));
+    dialog->dontShowCheckBox()->setChecked(true);
+    dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
+  });
+  ticker.start(20);
+  window->openFile(ifc);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 10000));
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(ViewerSettings().value("settings/import_params/ifc/dontshow").toBool());
+  window->openFile(ifc);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 10000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown, 1) << "the second open asked again";
+  EXPECT_EQ(tabCount(), 2);
 }
 
 // An IFC file that cannot be imported is refused before its import dialog asks for settings.

@@ -2,7 +2,9 @@
 
 #include "explorer/HxSkUIDeviceDependencyController.h"
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
+#include "lumiste/HxSkAnimation.h"
 #include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkExtendedView.h"
 #include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"
@@ -176,8 +178,16 @@ TEST_F(ModelTreeExplorerTest, DisabledNodesShowOnRequestAndCountsSumTheDrawnLeav
   std::unique_ptr<QMenu> menu(explorer->buildContextMenu(empty));
   const QList<QAction*> actions = menu->actions();
   ASSERT_EQ(actions.last()->text(), "Show disabled nodes");
+  QSignalSpy collapsed(explorer.get(), &QTreeWidget::itemCollapsed);
   actions.last()->trigger();
   EXPECT_FALSE(empty->isHidden());
+  // The change runs with the top level collapsed, which opens again as it was.
+  EXPECT_EQ(collapsed.count(), 1);
+  EXPECT_TRUE(explorer->rootItem()->isExpanded());
+  std::unique_ptr<QMenu> again(explorer->buildContextMenu(empty));
+  ASSERT_EQ(again->actions().last()->text(), "Hide disabled nodes");
+  again->actions().last()->trigger();
+  EXPECT_TRUE(empty->isHidden());
 }
 
 // A tree stored from a damaged file may lead from a node back to one above it: the counts,
@@ -255,17 +265,26 @@ TEST_F(ModelTreeExplorerTest, TheDeviceStateIsKeptPerDeviceAndOnlyForKnownDevice
     }
     EXPECT_EQ(controller.getViewDependentList(device) != nullptr, kept);
     EXPECT_EQ(controller.getMarkedItemsSet(device) != nullptr, kept);
-    EXPECT_EQ(controller.getViewParams(device), nullptr) << "no camera saved yet";
+    HxGePoint3d center(9, 9, 9);
+    EXPECT_FALSE(controller.getViewParams(device, center).m_saved) << "no camera saved yet";
     view->getActiveSkViewId().openObject(HxSk::kForWrite)->setView({0, 0, 5}, {0, 0, 0}, {0, 1, 0}, 7.0, 3.0);
     controller.setViewParams(device, HxSkGsViewId(), HxGePoint3d(4, 5, 6));
-    EXPECT_EQ(controller.getViewParams(device), nullptr) << "no view, no camera";
+    EXPECT_FALSE(controller.getViewParams(device, center).m_saved) << "no view, no camera";
+    EXPECT_EQ(center, kept ? HxGePoint3d() : HxGePoint3d(9, 9, 9)) << "without record the point is left alone";
     controller.setViewParams(device, view->getActiveSkViewId(), HxGePoint3d(1, 2, 3));
-    const HxSkSaveViewParams* saved = controller.getViewParams(device);
-    ASSERT_EQ(saved != nullptr, kept);
-    if (saved) {
-      EXPECT_EQ(saved->m_camera.fieldWidth, 7.0);
-      EXPECT_EQ(saved->m_camera.position, HxGePoint3d(0, 0, 5));
-      EXPECT_EQ(saved->m_center, HxGePoint3d(1, 2, 3));
+    const HxSkSaveViewParams saved = controller.getViewParams(device, center);
+    ASSERT_EQ(saved.m_saved, kept);
+    if (kept) {
+      EXPECT_EQ(saved.m_camera.fieldWidth, 7.0);
+      EXPECT_EQ(saved.m_camera.position, HxGePoint3d(0, 0, 5));
+      EXPECT_EQ(center, HxGePoint3d(1, 2, 3));
+    } else
+      EXPECT_EQ(center, HxGePoint3d(9, 9, 9));
+    if (kept) {
+      // Clearing everything leaves no record to answer.
+      HxSkUIDeviceDependencyController copy = controller;
+      copy.clearAll();
+      EXPECT_EQ(copy.device(device), nullptr);
     }
   }
 
@@ -536,6 +555,151 @@ TEST_F(ModelTreeExplorerTest, GeometryStatisticCountsShellsFacesAndTriangles)
   const auto ofWall = explorer->statisticOf(*HxSkUIBaseObjectExplorer::itemData(childStartingWith(building, "Wall")));
   EXPECT_EQ(ofWall.m_entities, 1u);
   EXPECT_EQ(ofWall.m_shells, 2u);
+}
+
+// "Geometry statistic" on a group item counts the sub-entity it stands for, reached from the
+// item's context menu.
+TEST_F(ModelTreeExplorerTest, GeometryStatisticOfAGroupCountsItsSubEntity)
+{
+  buildTree();
+  {
+    auto wall = entities[0].openObject(HxSk::kForWrite);
+    const HxSkGeometryDataId quad = wall->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {4, 0, 1, 2, 3});
+    wall->appendSubEntity({quad});
+  }
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  QTreeWidgetItem* building = childStartingWith(explorer->rootItem(), "Building");
+  building->setExpanded(true);
+  QTreeWidgetItem* wall = childStartingWith(building, "Wall");
+  ASSERT_NE(wall, nullptr);
+  wall->setExpanded(true);
+  QTreeWidgetItem* group = childStartingWith(wall, "Group_");
+  ASSERT_NE(group, nullptr);
+  const auto counted = explorer->statisticOf(*HxSkUIBaseObjectExplorer::itemData(group));
+  EXPECT_EQ(counted.m_shells, 1u);
+  EXPECT_EQ(counted.m_faces, 1u);
+
+  std::unique_ptr<QMenu> menu(explorer->buildContextMenu(group));
+  ASSERT_NE(menu, nullptr);
+  QAction* statistic = nullptr;
+  for (QAction* action : menu->actions())
+    if (action->text() == QLatin1String("Geometry statistic"))
+      statistic = action;
+  ASSERT_NE(statistic, nullptr);
+  ModalCloser closer;
+  statistic->trigger();
+  EXPECT_EQ(closer.texts(), QStringList{QStringLiteral("Geometry statistic")})
+      << "a dialog, not \"Geometry is empty!\"";
+}
+
+// The file's item stands for everything its tree draws, a site's terrain and the building on
+// the site alike; unisolate brings the rest back with the camera from before the first isolate.
+TEST_F(ModelTreeExplorerTest, IsolatingTheFileKeepsAllItsTreeDrawsAndUnisolateRestoresTheCamera)
+{
+  database = hxSkGetFactory().createDatabase();
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    auto model = db->createModel(L"Model").openObject(HxSk::kForWrite);
+    auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
+    auto project = HxSkPXMTreeNode::create(L"Project", HxRxModelTreeBaseNode::kObject);
+    auto site = HxSkPXMTreeNode::create(L"Site", HxRxModelTreeBaseNode::kObject);
+    auto building = HxSkPXMTreeNode::create(L"Building", HxRxModelTreeBaseNode::kObject);
+    root->addChild(project);
+    project->addChild(site);
+    site->addChild(building);
+    for (const wchar_t* name : {L"Terrain", L"Wall", L"Outside"}) {
+      const HxSkEntityId e = model->appendEntity(name);
+      const double x = entities.size() * 2.0;
+      e.openObject(HxSk::kForWrite)->appendShell({{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 1, 0}}, {3, 0, 1, 2});
+      entities.push_back(e);
+    }
+    site->linkEntity(entities[0]);
+    auto wall = HxSkPXMTreeNode::create(L"Wall", HxRxModelTreeBaseNode::kObject);
+    wall->linkEntity(entities[1]);
+    building->addChild(wall);
+    db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
+  }
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  explorer->setCurrentItem(childStartingWith(explorer->rootItem(), "Project"));
+  // The camera move the view runs, taken to its end.
+  const auto settle = [&] {
+    HxSkExtendedView* extended = view->getActiveSkExtendedView();
+    HxSkAnimation* move = extended ? extended->getAnimation() : nullptr;
+    if (move)
+      move->stepTo(1.0);
+    return move != nullptr;
+  };
+
+  view->getActiveSkViewId().openObject(HxSk::kForWrite)->setView({3, 4, 50}, {3, 4, 0}, {0, 1, 0}, 7.0, 3.0);
+  explorer->setCurrentItem(explorer->rootItem());
+  view->isolateSl();
+  const auto model = entities[0].getOwnerModel().openObject();
+  EXPECT_FALSE(model->isHiddenForSession(entities[0])) << "the site's terrain";
+  EXPECT_FALSE(model->isHiddenForSession(entities[1])) << "the wall of the building on the site";
+  EXPECT_TRUE(model->isHiddenForSession(entities[2])) << "what the tree does not hold";
+  EXPECT_TRUE(view->isAnimationRunning()) << "the view moves to what stays at once";
+  ASSERT_TRUE(settle());
+  EXPECT_NE(view->getActiveSkViewId().openObject()->position(), HxGePoint3d(3, 4, 50));
+
+  // A second isolate keeps the camera saved by the first.
+  explorer->setCurrentItem(explorer->rootItem());
+  view->isolateSl();
+  ASSERT_TRUE(settle());
+  view->unIsolateSl();
+  EXPECT_FALSE(model->isHiddenForSession(entities[2]));
+  ASSERT_TRUE(settle());
+  const auto camera = view->getActiveSkViewId().openObject();
+  EXPECT_NEAR(camera->position().distanceTo(HxGePoint3d(3, 4, 50)), 0.0, 1e-9);
+  EXPECT_NEAR(camera->fieldWidth(), 7.0, 1e-9);
+}
+
+// A door drawn by a block is chosen where the insert that its parent node links places it
+// (a wall drawn by an entity of its own and the insert of its door); the file item above any
+// item becomes the root again.
+TEST_F(ModelTreeExplorerTest, AnObjectOfABlockIsChosenThroughTheInsertOfItsParentNode)
+{
+  database = hxSkGetFactory().createDatabase();
+  HxSkEntityId insert, door;
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    const HxSkBlockId block = db->createBlock(L"Door type");
+    door = block.openObject(HxSk::kForWrite)->appendEntity(L"Door");
+    door.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {3, 0, 1, 2});
+    auto model = db->createModel(L"Model").openObject(HxSk::kForWrite);
+    const HxSkEntityId wallEntity = model->appendEntity(L"Wall");
+    wallEntity.openObject(HxSk::kForWrite)->appendShell({{2, 0, 0}, {3, 0, 0}, {3, 1, 0}}, {3, 0, 1, 2});
+    insert = model->appendInsert(block, L"Door placed");
+    auto root = HxSkPXMTreeNode::create(L"file", HxRxModelTreeBaseNode::kDatabase);
+    auto wall = HxSkPXMTreeNode::create(L"Wall", HxRxModelTreeBaseNode::kObject);
+    wall->linkEntity(wallEntity);
+    wall->linkEntity(insert);
+    auto leaf = HxSkPXMTreeNode::create(L"Door leaf", HxRxModelTreeBaseNode::kObject);
+    leaf->linkEntity(door);
+    root->addChild(wall);
+    wall->addChild(leaf);
+    db->addPXMTreeStorage(L"", HxRxModelTree::create(root));
+  }
+  show();
+  ASSERT_TRUE(explorer->fill(database));
+  // The item of a node that links an insert is named by the block it places.
+  QTreeWidgetItem* wallItem = childStartingWith(explorer->rootItem(), "Door type");
+  ASSERT_NE(wallItem, nullptr);
+  wallItem->setExpanded(true);
+  QTreeWidgetItem* leafItem = childStartingWith(wallItem, "Door leaf");
+  ASSERT_NE(leafItem, nullptr);
+  explorer->setCurrentItem(leafItem);
+  const HxSkSelectionSetPtr chosen = view->highlightedSelectionSet();
+  ASSERT_FALSE(chosen.isNull());
+  ASSERT_EQ(chosen->numItems(), 1u);
+  EXPECT_EQ(chosen->items().front().entity, insert) << "the top-level insert";
+  EXPECT_EQ(chosen->items().front().path.entities, (std::vector<HxSkEntityId>{door, insert}));
+
+  QTreeWidgetItem* root = explorer->rootItem();
+  EXPECT_EQ(explorer->getDbNode(HxSkModelId(), leafItem), root);
+  EXPECT_EQ(explorer->getDbNode(HxSkModelId(), nullptr), root) << "nothing to go by keeps the root";
+  EXPECT_EQ(explorer->getDbNode(insert.getOwnerModel(), nullptr), root);
 }
 
 TEST_F(ModelTreeExplorerTest, IsolateAndItsMarksBelongToTheDeviceOfTheView)

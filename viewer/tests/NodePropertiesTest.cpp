@@ -12,6 +12,8 @@
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkPXMTreeNode.h"
+#include "lumiste/HxSkPolylineData.h"
+#include "lumiste/HxSkShellData.h"
 #include "lumiste/params/HxSkIfcImportParams.h"
 #include "pxm/PropertyInfo.h"
 #include "view/HxSkUIBaseView.h"
@@ -239,6 +241,38 @@ TEST_F(NodePropertiesTest, ANodeWhoseEntityWasErasedIsShownWithoutAnError)
   hxSkUninitialize();
 }
 
+// The entries of the matrix dialog that the row's button opens, row by row.
+QStringList matrixShownBy(const QTreeWidget* tree, QTreeWidgetItem* row)
+{
+  QStringList shown;
+  QWidget* holder = tree->itemWidget(row, 1);
+  auto* button = holder ? holder->findChild<QPushButton*>(QStringLiteral("TreeQPushBtn")) : nullptr;
+  if (!button)
+    return {"(no button)"};
+  QTimer::singleShot(0, [&shown] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (auto* table = dialog ? dialog->findChild<QTableWidget*>(QStringLiteral("MatrixTable")) : nullptr)
+      for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->columnCount(); ++c)
+          cells << table->item(r, c)->text();
+        shown << cells.join(' ');
+      }
+    if (dialog)
+      dialog->close();
+  });
+  button->click();
+  return shown;
+}
+
+QTreeWidgetItem* rowNamed(QTreeWidgetItem* section, const QString& name)
+{
+  for (int i = 0; section && i < section->childCount(); ++i)
+    if (section->child(i)->text(0) == name)
+      return section->child(i);
+  return nullptr;
+}
+
 } // namespace
 
 TEST_F(NodePropertiesTest, AGeometryShowsItsOwnAppearanceAndWhatItsTypeHolds)
@@ -285,6 +319,69 @@ TEST_F(NodePropertiesTest, AGeometryShowsItsOwnAppearanceAndWhatItsTypeHolds)
 
     panel.setHxSkObject(entity->appendCircle({0, 0, 0}, 1, {0, 0, 1}), kBrowserGeometry);
     EXPECT_EQ(section(panel.tree(), "General")->childCount(), 0) << "a circle has no summary of its own";
+
+    // A thick polyline tells its normal, thickness and fill; a flat one only its normal.
+    path.openAsPolyline(HxSk::kForWrite)->setThickness(0.5, true);
+    panel.setHxSkObject(path, kBrowserGeometry);
+    EXPECT_EQ(childTexts(section(panel.tree(), "General")), (QStringList{"Points", "Normal", "Thickness", "Filled"}));
+    EXPECT_EQ(rowText(panel.tree(), "General", "Thickness"), "0.5");
+    panel.setHxSkObject(line, kBrowserGeometry);
+    EXPECT_EQ(childTexts(section(panel.tree(), "General")), (QStringList{"Start", "End", "Normal"}));
+
+    // A shell names the attributes it keeps; a moved one shows its matrix behind a button.
+    const HxSkGeometryDataId shell = entity->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {3, 0, 1, 2});
+    panel.setHxSkObject(shell, kBrowserGeometry);
+    EXPECT_EQ(childTexts(section(panel.tree(), "General")), (QStringList{"Faces", "Vertices"}));
+    {
+      const auto faces = shell.openAsShell(HxSk::kForWrite);
+      faces->setFaceNormals({{0, 0, 1}});
+      faces->setFaceColors({HxSkColorDef(255, 0, 0)});
+      faces->setMapperCoordinates({{0, 0}, {1, 0}, {1, 1}});
+      HxGeMatrix3d moved;
+      moved.setTranslation({1, 2, 3});
+      faces->setModelingMatrix(moved);
+    }
+    panel.setHxSkObject(shell, kBrowserGeometry);
+    EXPECT_EQ(childTexts(section(panel.tree(), "General")),
+              (QStringList{"Faces", "Vertices", "Face normals", "Faces colors", "Texture coordinates"}));
+    QTreeWidgetItem* common = section(panel.tree(), "Lumiste properties");
+    ASSERT_NE(common, nullptr);
+    QTreeWidgetItem* matrixRow = rowNamed(common, "Modeling matrix");
+    ASSERT_NE(matrixRow, nullptr);
+    EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Modeling matrix"), "(no edit)");
+    EXPECT_EQ(matrixShownBy(panel.tree(), matrixRow), (QStringList{"1 0 0 1", "0 1 0 2", "0 0 1 3", "0 0 0 1"}));
+
+    // The panel keeps the controls it placed, in order, and only while the tree holds them.
+    const auto placedNames = [&] {
+      QStringList names;
+      for (HxSkUINonCOMPropertyControl* control : panel.placedControls())
+        names << control->getPropertyName();
+      return names;
+    };
+    EXPECT_EQ(placedNames(), (QStringList{"Faces", "Vertices", "Face normals", "Faces colors", "Texture coordinates"}));
+    // A B-rep counts its body as one object.
+    const HxSkGeometryDataId brep =
+        entity->appendBrep({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {3, 0, 1, 2, 3, 0, 2, 3}, 0.1);
+    panel.setHxSkObject(brep, kBrowserGeometry);
+    EXPECT_EQ(rowText(panel.tree(), "General", "Objects"), "1");
+    EXPECT_EQ(rowText(panel.tree(), "General", "Type"), "Entity");
+    EXPECT_EQ(placedNames(), (QStringList{"Caching", "Facet resolution", "Objects", "Type"}))
+        << "the shell's controls went with its tree";
+
+    // A selection handed to the node panel is counted under "Misc".
+    HxSkSelectionSetPtr picked(std::make_shared<HxSkSelectionSet>());
+    picked->append(entity->getId(), HxSkSubItemPath{{entity->getId()}, {}, {}});
+    picked->append(entity->getId(), HxSkSubItemPath{{entity->getId()}, {shell}, {}});
+    picked->append(entity->getId(), HxSkSubItemPath{{entity->getId()}, {brep}, {HxSkSubGeometry::kFaces, {0, 1}}});
+    // The palette hands it over through the panel's base.
+    static_cast<HxSkUIBaseObjectProperties&>(panel).setHxSkObject(picked, kBrowserSelectionSet);
+    QStringList counts;
+    QTreeWidgetItem* misc = section(panel.tree(), "Misc");
+    for (int i = 0; misc && i < misc->childCount(); ++i)
+      if (auto* edit = qobject_cast<QLineEdit*>(panel.tree()->itemWidget(misc->child(i), 1)))
+        counts << misc->child(i)->text(0) + ' ' + edit->text();
+    EXPECT_EQ(counts, (QStringList{"Number of entities: 1", "Number of geometries: 1", "Number of faces: 2",
+                                   "Number of edges: 0"}));
   }
   hxSkGetFactory().removeDatabase(database);
   hxSkUninitialize();
@@ -309,42 +406,6 @@ TEST_F(NodePropertiesTest, ClosingCollisionResultsLeavesTheFileSection)
   panel.initialize();
   EXPECT_EQ(topLevelTexts(panel.tree()), QStringList{"General"});
 }
-
-namespace {
-
-// The entries of the matrix dialog that the row's button opens, row by row.
-QStringList matrixShownBy(const QTreeWidget* tree, QTreeWidgetItem* row)
-{
-  QStringList shown;
-  QWidget* holder = tree->itemWidget(row, 1);
-  auto* button = holder ? holder->findChild<QPushButton*>(QStringLiteral("ShowMatrixButton")) : nullptr;
-  if (!button)
-    return {"(no button)"};
-  QTimer::singleShot(0, [&shown] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (auto* table = dialog ? dialog->findChild<QTableWidget*>(QStringLiteral("MatrixTable")) : nullptr)
-      for (int r = 0; r < table->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < table->columnCount(); ++c)
-          cells << table->item(r, c)->text();
-        shown << cells.join(' ');
-      }
-    if (dialog)
-      dialog->close();
-  });
-  button->click();
-  return shown;
-}
-
-QTreeWidgetItem* rowNamed(QTreeWidgetItem* section, const QString& name)
-{
-  for (int i = 0; section && i < section->childCount(); ++i)
-    if (section->child(i)->text(0) == name)
-      return section->child(i);
-  return nullptr;
-}
-
-} // namespace
 
 // The scene section lists what a plain entity sets for itself, and where an insert places its
 // block; a matrix row opens the matrix in a dialog.
@@ -395,7 +456,8 @@ TEST_F(NodePropertiesTest, TheSceneSectionShowsTheEntitysOwnSettingsAndTheInsert
     EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Transparency"), "0.5");
     EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Text style"), "Standard");
     EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Linetype scale"), "2.5");
-    EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Modeling matrix"), "...");
+    EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Modeling matrix"), "(no edit)")
+        << "a matrix other than the identity shows its button alone";
     EXPECT_EQ(matrixShownBy(panel.tree(), rowNamed(scene, "Modeling matrix")),
               (QStringList{"1 0 0 1", "0 1 0 2", "0 0 1 3", "0 0 0 1"}))
         << "an entry below 1e-16 reads 0";
@@ -408,7 +470,7 @@ TEST_F(NodePropertiesTest, TheSceneSectionShowsTheEntitysOwnSettingsAndTheInsert
     EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Block name"), "Door");
     EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Position"), "4");
     EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Rotation"), "1.5");
-    EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Block transform"), "...");
+    EXPECT_EQ(rowText(panel.tree(), "Lumiste properties", "Block transform"), "(no edit)");
     const QStringList transform = matrixShownBy(panel.tree(), rowNamed(scene, "Block transform"));
     ASSERT_EQ(transform.size(), 4);
     EXPECT_TRUE(transform[0].endsWith(" 4") && transform[1].endsWith(" 5") && transform[2].endsWith(" 6"))

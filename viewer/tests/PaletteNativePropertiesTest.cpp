@@ -177,7 +177,9 @@ TEST_F(PaletteNativePropertiesTest, PropertySetsShowAndReferencesLeadToTheirInst
   ASSERT_NE(isExternal, nullptr);
   EXPECT_TRUE(isExternal->isChecked());
   EXPECT_FALSE(rows["LoadBearing"]->findChild<QCheckBox*>()->isChecked());
-  EXPECT_EQ(rows["ThermalTransmittance"]->findChild<QLineEdit*>()->text(), "0.24");
+  EXPECT_EQ(rows["ThermalTransmittance"]->findChild<QLineEdit*>()->text(),
+            "0.24 W\u00b7m\u207b\u00b2\u00b7K\u207b\u00b9")
+      << "a derived unit the file does not assign is the SI one";
 
   // The wall's property definition leads to the relation, the relation to the set.
   ASSERT_EQ(nativeRow("GlobalId"), kWallGlobalId);

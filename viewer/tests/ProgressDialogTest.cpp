@@ -91,6 +91,19 @@ TEST_F(ProgressDialogTest, CancelCloseAndEscapeRejectAndShowingWaits)
   QTest::keyClick(&dialog, Qt::Key_Escape);
   EXPECT_EQ(rejected.count(), 3);
   EXPECT_FALSE(dialog.isModal());
+  // Keys that accept the dialog before it, pressed as it shows, do not cancel the work: no
+  // button takes the keyboard, and none is the default.
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->objectName().toStdString();
+    EXPECT_FALSE(button->autoDefault()) << button->objectName().toStdString();
+  }
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, key);
+    EXPECT_EQ(rejected.count(), 3) << key;
+    EXPECT_TRUE(dialog.isVisible()) << key;
+  }
 }
 
 } // namespace

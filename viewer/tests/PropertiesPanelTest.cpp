@@ -58,6 +58,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <memory>
 #include <tuple>
@@ -2471,6 +2472,72 @@ TEST_F(PropertiesPanelTest, ViewPageWritesLensLengthAndLineweightModeAndScale)
   panel->setHxSkObject(scene.view, kBrowserView);
   EXPECT_EQ(rowText(*panel, "Lens length:"), "35");
   EXPECT_EQ(rowEditor<QComboBox>(*panel, "Lineweight mode:")->currentText(), "Indexed");
+}
+
+// Entering what the camera already has writes nothing and asks for no repaint; a new value
+// is written once.
+TEST_F(PropertiesPanelTest, CameraPageWritesOnlyChangedValues)
+{
+  const SceneFixture scene(database);
+  panel->setHxSkObject(scene.camera, kBrowserEntity);
+  const auto camera = [&] { return scene.camera.openObjectAsCamera(); };
+  const auto text = [](double v) { return QString::number(v, 'g', 17); };
+  struct Case
+  {
+    const char* name;
+    void (HxSkUILumisteObjectProperties::*slot)();
+    std::function<HxGeVector3d()> present;
+    HxGeVector3d entered;
+    std::function<bool()> written;
+  };
+  const Case cases[] = {
+      {"direction",
+       &HxSkUILumisteObjectProperties::cameraDirection,
+       [&] { return camera()->getDirection(); },
+       {1, 0, 0},
+       [&] { return camera()->getTarget().isEqualTo(camera()->getPosition() + HxGeVector3d(1, 0, 0)); }},
+      {"position",
+       &HxSkUILumisteObjectProperties::cameraPosition,
+       [&] { return camera()->getPosition().asVector(); },
+       {3, 2, 1},
+       [&] { return camera()->getPosition() == HxGePoint3d(3, 2, 1); }},
+      {"up vector",
+       &HxSkUILumisteObjectProperties::cameraUpVector,
+       [&] { return camera()->getUpVector(); },
+       {0, 0, 1},
+       [&] { return camera()->getUpVector().isEqualTo(HxGeVector3d(0, 0, 1)); }},
+      {"field width",
+       &HxSkUILumisteObjectProperties::cameraFWidth,
+       [&] { return HxGeVector3d(camera()->getFieldWidth(), 0, 0); },
+       {12.5, 0, 0},
+       [&] { return camera()->getFieldWidth() == 12.5; }},
+      {"glyph size",
+       &HxSkUILumisteObjectProperties::cameraGlyphSize,
+       [&] { return HxGeVector3d(camera()->getGlyphSize(), 0, 0); },
+       {7.9, 0, 0},
+       [&] { return camera()->getGlyphSize() == 7u; }},
+  };
+  for (const Case& c : cases) {
+    QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+    QLineEdit x, y, z;
+    HxSkQPushButton apply(QString(), &x, &y, &z);
+    QObject::connect(&apply, &QPushButton::clicked, panel.get(), c.slot);
+    const HxGeVector3d present = c.present();
+    x.setText(text(present.x));
+    y.setText(text(present.y));
+    z.setText(text(present.z));
+    apply.click();
+    EXPECT_EQ(updates.count(), 0) << c.name << ": the present value";
+    EXPECT_TRUE(c.present() == present) << c.name;
+    if (c.entered == present)
+      continue;
+    x.setText(text(c.entered.x));
+    y.setText(text(c.entered.y));
+    z.setText(text(c.entered.z));
+    apply.click();
+    EXPECT_EQ(updates.count(), 1) << c.name;
+    EXPECT_TRUE(c.written()) << c.name;
+  }
 }
 
 TEST_F(PropertiesPanelTest, CameraButtonTellsWhatAClickDoes)

@@ -3,12 +3,19 @@
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"
+#include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkShellData.h"
+#include "common/ViewerSettings.h"
+#include "pxm/HxRxModelTreeBaseNode.h"
 #include "tools/HxSkUICollisionDetectionResults.h"
 #include "tools/HxSkUISelectionTree.h"
 #include "view/HxSkUIBaseView.h"
 
+#include <QComboBox>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
 #include <QTableWidget>
 
 #include <memory>
@@ -143,6 +150,99 @@ TEST_F(SelectionTreeTest, PanelCollidesTheMarkedSides)
   EXPECT_EQ(panel.table()->rowCount(), 2) << "a with n, and a with b";
   panel.sideTree(false)->clearSelectedItems();
   EXPECT_TRUE(button->isEnabled()) << "never disabled again";
+}
+
+// Whole models collide with what inserts place and with shells inside sub-entities; a shell
+// that shows only its vertices has nothing to collide.
+TEST_F(SelectionTreeTest, WholeModelsCollideWhatInsertsPlaceAndShellsInSubEntities)
+{
+  HxSkEntityId inBlock, inSubEntity, verticesOnly, insert;
+  HxSkModelId placed;
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    placed = db->createModel(L"Placed");
+    const HxSkBlockId block = db->createBlock(L"Blk");
+    auto model = placed.openObject(HxSk::kForWrite);
+    // The cube the insert places overlaps n of the named model.
+    HxSkModelId scratch = db->createModel(L"$scratch");
+    auto blockObject = block.openObject(HxSk::kForWrite);
+    inBlock = blockObject->appendEntity(L"inBlock");
+    const HxSkEntityId source = appendCubeShell(*scratch.openObject(HxSk::kForWrite), L"", 2.2, 2.8);
+    for (const HxSkGeometryDataId& g : source.openObject()->getGeometryDataList()) {
+      auto shell = g.openAsShell();
+      inBlock.openObject(HxSk::kForWrite)->appendShell(shell->getVertices(), shell->getFaces());
+    }
+    insert = model->appendInsert(block, L"placer");
+    inSubEntity = appendCubeShell(*model, L"sub", 20, 21);
+    auto sub = inSubEntity.openObject(HxSk::kForWrite);
+    sub->appendSubEntity(sub->getGeometryDataList());
+    verticesOnly = appendCubeShell(*model, L"dots", 30, 31);
+    verticesOnly.openObject()->getGeometryDataList().front().openAsShell(HxSk::kForWrite)->setShowOnlyVertices(true);
+  }
+  auto view = makeSetUpView(database);
+  HxSkUICollisionDetectionResults panel(view.get(), nullptr);
+  panel.initDialog();
+
+  const struct
+  {
+    HxSkEntityId entity;
+    bool collidable;
+    const char* why;
+  } cases[] = {
+      {inBlock, true, "an insert gives the entities of its block"},
+      {insert, false, "the insert itself has no shell of its own"},
+      {inSubEntity, true, "a shell inside a sub-entity counts"},
+      {verticesOnly, false, "a shell that shows only vertices does not"},
+  };
+  const HxSkSelectionSetPtr set = panel.getEntitiesFromModel(placed);
+  for (const auto& c : cases)
+    EXPECT_EQ(set->isMember(c.entity), c.collidable) << c.why;
+
+  // Side A the whole placed model, side B the whole named model: the placed cube meets n.
+  QTreeWidgetItem* placedItem = nullptr;
+  QTreeWidgetItem* namedItem = nullptr;
+  for (int i = 0; i < panel.sideTree(true)->topLevelItemCount(); ++i)
+    if (panel.sideTree(true)->topLevelItem(i)->text(0) == QLatin1String("Placed"))
+      placedItem = panel.sideTree(true)->topLevelItem(i);
+  for (int i = 0; i < panel.sideTree(false)->topLevelItemCount(); ++i)
+    if (panel.sideTree(false)->topLevelItem(i)->text(0) == QLatin1String("Named"))
+      namedItem = panel.sideTree(false)->topLevelItem(i);
+  ASSERT_NE(placedItem, nullptr);
+  ASSERT_NE(namedItem, nullptr);
+  panel.sideTree(true)->markItem(placedItem, false);
+  panel.sideTree(false)->markItem(namedItem, false);
+  findButton<QPushButton>(&panel, QStringLiteral("Collide selection"))->click();
+  ASSERT_EQ(panel.table()->rowCount(), 1) << "the cube the insert places touches n";
+  EXPECT_TRUE(panel.table()->item(0, 1)->text().startsWith(QLatin1String("inBlock")) ||
+              panel.table()->item(0, 2)->text().startsWith(QLatin1String("inBlock")))
+      << panel.table()->item(0, 1)->text().toStdString();
+}
+
+// A file with stored model trees collides whole entities: a stored geometry level is put back
+// to entity level and stored so; a level change rebuilds both side trees.
+TEST_F(SelectionTreeTest, StoredModelTreesKeepTheEntityLevel)
+{
+  ViewerSettings().setValue(QStringLiteral("settings/collision_dlg/level"), 1);
+  auto view = makeSetUpView(database);
+  {
+    HxSkUICollisionDetectionResults panel(view.get(), nullptr);
+    panel.initDialog();
+    EXPECT_EQ(panel.levelBox()->currentIndex(), 1) << "no stored trees: the stored level holds";
+    EXPECT_FALSE(panel.levelBox()->isEnabled());
+    QSignalSpy rebuilt(&panel, &HxSkUICollisionDetectionResults::onLevelChangeSg);
+    panel.levelBox()->setCurrentIndex(0);
+    EXPECT_EQ(rebuilt.count(), 1);
+    EXPECT_EQ(ViewerSettings().value(QStringLiteral("settings/collision_dlg/level")).toInt(), 0)
+        << "a level change is stored";
+    EXPECT_EQ(panel.findChildren<QSplitter*>().size(), 1);
+  }
+  ViewerSettings().setValue(QStringLiteral("settings/collision_dlg/level"), 1);
+  database.openObject(HxSk::kForWrite)
+      ->addPXMTreeStorage(L"tree", HxRxModelTree::create(std::make_shared<HxRxModelTreeBaseNode>(L"root", 0)));
+  HxSkUICollisionDetectionResults panel(view.get(), nullptr);
+  panel.initDialog();
+  EXPECT_EQ(panel.levelBox()->currentIndex(), 0);
+  EXPECT_EQ(ViewerSettings().value(QStringLiteral("settings/collision_dlg/level")).toInt(), 0);
 }
 
 } // namespace

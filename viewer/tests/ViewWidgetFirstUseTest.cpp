@@ -1,7 +1,10 @@
 // What a new user sees first, through the main window under a real display: a white wall
-// lit, every shaded mode drawing the same slabs, a view on a high-DPI screen that frames the
-// model and picks under the cursor, and a view cube that leads to every standard view. The
-// suite's name puts it into the runs under Xvfb; one of them sets QT_SCALE_FACTOR to 1.5.
+// lit, apart from the white background and readable when turned from the light, every shaded
+// mode drawing the same slabs, a section of a room that caps its walls and slab but not the
+// room's volume, coplanar products without speckles, a concave OBJ face as drawn, a view on a
+// high-DPI screen that frames the model and picks under the cursor, and a view cube that leads
+// to every standard view. The suite's name puts it into the runs under Xvfb; one of them sets
+// QT_SCALE_FACTOR to 1.5.
 #include "MainWindowTestSupport.h"
 
 #include "app/HfnViewerMainWindow.h"
@@ -128,6 +131,38 @@ protected:
                            "#14=IFCCARTESIANPOINT((0.,0.));\n#20=IFCLOCALPLACEMENT($,#10);\n" +
                                data + "ENDSEC;\nEND-ISO-10303-21;\n");
   }
+
+  // The lines of a box product of that IFC type from the corner low and of that size, in
+  // the colour given (unstyled without one), numbered from base (the next 14 numbers).
+  static QByteArray ifcBox(int base, const char* type, const HxGePoint3d& low, const HxGeVector3d& size,
+                           const char* rgb = nullptr)
+  {
+    const auto id = [base](int k) { return "#" + QByteArray::number(base + k); };
+    const auto n = [](double v) { return QByteArray::number(v, 'f', 3); };
+    const bool space = QByteArray(type) == "IFCSPACE";
+    QByteArray lines = id(0) + "=" + type + "('1kTvXnbbzCWw8lcMd1d" + QByteArray::number(base).right(3) + "',$,'" +
+                       QByteArray(type).mid(3).toLower() + "',$,$," + id(1) + "," + id(4) +
+                       (space ? ",$,$,$,$);\n" : ",$,$);\n");
+    lines += id(1) + "=IFCLOCALPLACEMENT($," + id(2) + ");\n" + id(2) + "=IFCAXIS2PLACEMENT3D(" + id(3) + ",$,$);\n" +
+             id(3) + "=IFCCARTESIANPOINT((" + n(low.x) + "," + n(low.y) + "," + n(low.z) + "));\n";
+    lines += id(4) + "=IFCPRODUCTDEFINITIONSHAPE($,$,(" + id(5) + "));\n" + id(5) +
+             "=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(" + id(6) + "));\n" + id(6) + "=IFCEXTRUDEDAREASOLID(" +
+             id(7) + ",#10,#12," + n(size.z) + ");\n" + id(7) + "=IFCRECTANGLEPROFILEDEF(.AREA.,$," + id(8) + "," +
+             n(size.x) + "," + n(size.y) + ");\n" + id(8) + "=IFCAXIS2PLACEMENT2D(" + id(9) + ",$);\n" + id(9) +
+             "=IFCCARTESIANPOINT((" + n(size.x / 2) + "," + n(size.y / 2) + "));\n";
+    if (rgb)
+      lines += id(10) + "=IFCSTYLEDITEM(" + id(6) + ",(" + id(11) + "),$);\n" + id(11) +
+               "=IFCSURFACESTYLE('paint',.BOTH.,(" + id(12) + "));\n" + id(12) + "=IFCSURFACESTYLESHADING(" + id(13) +
+               ",$);\n" + id(13) + "=IFCCOLOURRGB($," + rgb + ");\n";
+    return lines;
+  }
+
+  // Whether the channel (0 red, 1 green, 2 blue) stands out of the colour.
+  static bool dominated(const QColor& c, int channel)
+  {
+    const int v[3] = {c.red(), c.green(), c.blue()};
+    return v[channel] > 90 && v[(channel + 1) % 3] < v[channel] * 2 / 3 && v[(channel + 2) % 3] < v[channel] * 2 / 3;
+  }
 };
 
 } // namespace
@@ -162,6 +197,136 @@ TEST_F(ViewWidgetFirstUseTest, AWhiteWallIsDrawnLitInItsOwnColour)
     const QRect box = inkBox(shown);
     EXPECT_GT(box.width() * box.height(), 2000) << "the wall's faces show";
   }
+}
+
+// Seen face-on from the front, a lit white wall stays apart from the white background; seen
+// from a corner, the wall's end that turns from the key light keeps its white readable.
+TEST_F(ViewWidgetFirstUseTest, AWhiteWallStandsOffTheBackgroundFacingOrTurnedFromTheLight)
+{
+  HxSkUIBaseView* view =
+      openAndShow(ifcFile(QStringLiteral("wall.ifc"), ifcBox(100, "IFCWALL", {0, 0, 0}, {4, 0.3, 2.5}, "1.,1.,1.")));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  for (const char* mode : {"RenderMode3", "RenderMode4"}) {
+    SCOPED_TRACE(mode);
+    command(mode)->trigger();
+    view->getActiveSkViewPtr()->setView({2, -10, 1.25}, {2, 0, 1.25}, {0, 0, 1}, 6, 4);
+    const QImage front = frame(view);
+    const QRgb background = front.pixel(0, 0);
+    const QColor face = front.pixelColor(onDevice(view, {2, 0, 1.25}).toPoint());
+    EXPECT_NE(face.rgb(), background);
+    EXPECT_LE(std::max({face.red(), face.green(), face.blue()}), 235) << face.name().toStdString();
+    EXPECT_GE(std::min({face.red(), face.green(), face.blue()}), 150) << face.name().toStdString();
+
+    // From the front left, the wall's right end faces away from the key light.
+    view->getActiveSkViewPtr()->setView({-6, -10, 5}, {2, 0.15, 1.25}, {0, 0, 1}, 10, 8);
+    const QImage corner = frame(view);
+    const QColor end = corner.pixelColor(onDevice(view, {4, 0.15, 1.25}).toPoint());
+    const QColor side = corner.pixelColor(onDevice(view, {2, 0, 1.25}).toPoint());
+    for (const QColor& c : {end, side}) {
+      EXPECT_GE(std::min({c.red(), c.green(), c.blue()}), 110) << "not black: " << c.name().toStdString();
+      EXPECT_LE(std::max({c.red(), c.green(), c.blue()}), 235) << "not the background: " << c.name().toStdString();
+    }
+  }
+}
+
+// A room cut upright across its middle and seen from the cut-away side: the walls and the
+// slab show caps in their own colours, the room's volume (an IfcSpace) is cut open, so the far
+// wall shows through it; a fill chosen for the view covers the caps instead.
+TEST_F(ViewWidgetFirstUseTest, ASectionCapsWallsAndSlabInTheirColoursAndLeavesTheRoomOpen)
+{
+  const QByteArray room = ifcBox(100, "IFCSLAB", {0, 0, 0}, {4, 4, 0.2}, "0.1,0.7,0.1") +
+                          ifcBox(200, "IFCWALL", {0, 0, 0.2}, {4, 0.2, 2.5}, "0.8,0.1,0.1") +
+                          ifcBox(300, "IFCWALL", {0, 3.8, 0.2}, {4, 0.2, 2.5}, "0.8,0.1,0.1") +
+                          ifcBox(400, "IFCWALL", {0, 0.2, 0.2}, {0.2, 3.6, 2.5}, "0.1,0.1,0.8") +
+                          ifcBox(500, "IFCSPACE", {0.2, 0.2, 0.2}, {3.8, 3.6, 2.5});
+  HxSkUIBaseView* view = openAndShow(ifcFile(QStringLiteral("room.ifc"), room));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  command("RenderMode4")->trigger();
+  // What lies beyond x = 2 is cut away.
+  ASSERT_TRUE(view->addCuttingPlane(HxGePlane({2, 0, 0}, {0, 0, 1}, {0, 1, 0})));
+  for (const HxSkEntityId& outline : view->sectioningModelId().openObject()->getEntities())
+    outline.openObject(HxSk::kForWrite)->setVisibility(false);
+  view->getActiveSkViewPtr()->setView({12, 2, 1.45}, {2, 2, 1.45}, {0, 0, 1}, 6, 4.5);
+  const auto probe = [&](const QImage& shown, const HxGePoint3d& at) {
+    return shown.pixelColor(onDevice(view, at).toPoint());
+  };
+  const HxGePoint3d wallCap(2, 0.1, 1.45), slabCap(2, 2, 0.1), inside(2, 2, 1.45);
+  const QImage cut = frame(view);
+  EXPECT_TRUE(dominated(probe(cut, wallCap), 0)) << "the wall's red: " << probe(cut, wallCap).name().toStdString();
+  EXPECT_TRUE(dominated(probe(cut, slabCap), 1)) << "the slab's green: " << probe(cut, slabCap).name().toStdString();
+  EXPECT_TRUE(dominated(probe(cut, inside), 2)) << "the far wall's blue: " << probe(cut, inside).name().toStdString();
+
+  // A yellow fill from the cutting-plane fill dialog.
+  view->getActiveSkViewPtr()->setSectionFilling(true, 0xFF00FFFFu);
+  const QImage filled = frame(view);
+  for (const HxGePoint3d& at : {wallCap, slabCap}) {
+    const QColor c = probe(filled, at);
+    EXPECT_TRUE(c.red() > 150 && c.green() > 150 && c.blue() < 100) << "yellow: " << c.name().toStdString();
+  }
+  EXPECT_TRUE(dominated(probe(filled, inside), 2)) << probe(filled, inside).name().toStdString();
+}
+
+// Two slabs that overlap with their tops in one plane, seen at a slant: the shared part shows
+// one slab's colour throughout, not a speckle of both.
+TEST_F(ViewWidgetFirstUseTest, CoplanarProductsShowNoSpeckles)
+{
+  const QByteArray slabs = ifcBox(100, "IFCSLAB", {0, 0, 0}, {3, 3, 0.3}, "0.8,0.1,0.1") +
+                           ifcBox(200, "IFCSLAB", {1, 0.5, 0.1}, {3, 2, 0.2}, "0.1,0.1,0.8");
+  HxSkUIBaseView* view = openAndShow(ifcFile(QStringLiteral("slabs.ifc"), slabs));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  for (const bool perspective : {false, true}) {
+    SCOPED_TRACE(perspective ? "perspective" : "parallel");
+    command("RenderMode4")->trigger();
+    {
+      HxSkSmartPtr<HxSkGsView> active = view->getActiveSkViewPtr();
+      active->setView({-4, -7, 5}, {2, 1.5, 0.3}, {0, 0, 1}, 8, 6);
+      active->setProjection(perspective ? HxSkGsView::kPerspective : HxSkGsView::kParallel);
+    }
+    const QImage shown = frame(view);
+    int red = 0, blue = 0;
+    for (double x = 1.1; x < 2.9; x += 0.05)
+      for (double y = 0.6; y < 2.4; y += 0.05) {
+        const QColor c = shown.pixelColor(onDevice(view, {x, y, 0.3}).toPoint());
+        red += dominated(c, 0);
+        blue += dominated(c, 2);
+      }
+    EXPECT_GT(red + blue, 1000) << "the shared part is drawn";
+    EXPECT_EQ(std::min(red, blue), 0) << red << " red and " << blue << " blue";
+  }
+}
+
+// An OBJ face shaped like a ring with a gap (a C) is drawn as that ring: its middle and its
+// gap stay empty.
+TEST_F(ViewWidgetFirstUseTest, AConcaveObjFaceIsDrawnAlongItsOutline)
+{
+  constexpr int kCorners = 24;
+  QByteArray text, face = "f";
+  for (int ring = 0; ring < 2; ++ring)
+    for (int k = 0; k <= kCorners; ++k) {
+      // The outer arc one way, the inner arc back, leaving a gap around angle 0.
+      const double angle = 0.3 + (6.283185307 - 0.6) * (ring == 0 ? k : kCorners - k) / kCorners;
+      const double radius = ring == 0 ? 1.0 : 0.8;
+      text += "v " + QByteArray::number(radius * std::cos(angle), 'f', 5) + " " +
+              QByteArray::number(radius * std::sin(angle), 'f', 5) + " 0\n";
+      face += " " + QByteArray::number(ring * (kCorners + 1) + k + 1);
+    }
+  HxSkUIBaseView* view = openAndShow(writeFile(QStringLiteral("ring.obj"), text + face + "\n"));
+  if (!view)
+    GTEST_SKIP() << "no OpenGL context on this platform";
+  command("RenderMode4")->trigger();
+  view->getActiveSkViewPtr()->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 3, 3);
+  const QImage shown = frame(view);
+  const QRgb background = shown.pixel(0, 0);
+  const auto at = [&](double x, double y) { return shown.pixel(onDevice(view, {x, y, 0}).toPoint()); };
+  EXPECT_EQ(at(0, 0), background) << "the ring's middle";
+  EXPECT_EQ(at(0.9, 0), background) << "the gap";
+  EXPECT_EQ(at(-0.4, 0.3), background);
+  EXPECT_NE(at(-0.9, 0), background) << "the ring";
+  EXPECT_NE(at(0, 0.9), background);
+  EXPECT_NE(at(0, -0.9), background);
 }
 
 // Three slabs of gently curved ground in one product, as exporters write a terrain: Flat and

@@ -2,7 +2,9 @@
 #include "tools/HxSkUICollisionDetectionResults.h"
 #include "explorer/GeometryTypeNames.h"
 #include "tools/HxSkUINumColumnTableWidgetItem.h"
+#include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkShellData.h"
 #include "lumiste/HxSkSubEntityData.h"
 #include "lumiste/HxSkGeometryData.h"
 #include <QMessageBox>
@@ -28,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QSplitter>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -57,7 +60,8 @@ QString fromHx(const HxString& s)
 }
 
 // Runs with the wait cursor and answers the milliseconds taken.
-template <class F> qint64 timed(F&& run)
+template <class F>
+qint64 timed(F&& run)
 {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QApplication::processEvents();
@@ -72,13 +76,16 @@ template <class F> qint64 timed(F&& run)
 } // namespace
 
 HxSkUICollisionDetectionResults::HxSkUICollisionDetectionResults(HxSkUIBaseView* view, QWidget* parent)
-  : HxSkUIPaletteFrame(parent), m_pView(view)
+    : HxSkUIPaletteFrame(parent), m_pView(view)
 {
   setObjectName(QStringLiteral("CollideResultDialog"));
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   if (m_pView)
     m_modelId = m_pView->mainModelId();
   m_pMainLayout = new QVBoxLayout(this);
+  m_pSplitter = new QSplitter(Qt::Vertical, this);
+  m_pSplitter->setOpaqueResize(false);
+  m_pSplitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   prepareVisualStyles();
 }
 
@@ -96,8 +103,11 @@ void HxSkUICollisionDetectionResults::initDialog()
       m_models.push_back(model);
   m_pMainLayout->addWidget(buildGeneralGroup());
   m_pMainLayout->addWidget(buildAllWithAllGroup());
-  m_pMainLayout->addWidget(buildSelectionGroup());
-  m_pMainLayout->addWidget(buildResultsGroup());
+  m_pSplitter->addWidget(buildSelectionGroup());
+  m_pSplitter->addWidget(buildResultsGroup());
+  m_pSplitter->setCollapsible(0, false);
+  m_pSplitter->setCollapsible(1, false);
+  m_pMainLayout->addWidget(m_pSplitter);
   m_pStatus = new QLabel;
   m_pStatus->setObjectName(QStringLiteral("CollisionStatusLabel"));
   m_pMainLayout->addWidget(m_pStatus);
@@ -125,6 +135,11 @@ QGroupBox* HxSkUICollisionDetectionResults::buildGeneralGroup()
   addRow(box, tr("Tolerance"), m_options.m_pTolerance);
   addRow(box, tr("Calculate distance"), m_options.m_pCalculateDistance);
   m_options.loadValues();
+  // A file with stored model trees collides whole entities: its tree items stand for them.
+  if (holdsModelTrees() && m_options.m_pLevel->currentIndex() != 0) {
+    m_options.m_pLevel->setCurrentIndex(0);
+    m_options.saveValues();
+  }
   return box;
 }
 
@@ -136,11 +151,14 @@ QGroupBox* HxSkUICollisionDetectionResults::buildAllWithAllGroup()
     m_pModelBox->addItem(fromHx(model.openObject()->getName()));
   addRow(box, tr("Model for collision"), m_pModelBox);
   auto* run = new QPushButton(tr("Collide all with all"));
-  connect(run, &QPushButton::clicked, this, [this] {
-    collideAll(m_pModelBox->currentIndex(), m_options.m_pLevel->currentIndex(), m_options.isIntersectionOnly());
-  });
+  connect(run, &QPushButton::clicked, this, &HxSkUICollisionDetectionResults::collideAllSg);
   box->layout()->addWidget(run);
   return box;
+}
+
+void HxSkUICollisionDetectionResults::collideAllSg()
+{
+  collideAll(m_pModelBox->currentIndex(), m_options.m_pLevel->currentIndex(), m_options.isIntersectionOnly());
 }
 
 QGroupBox* HxSkUICollisionDetectionResults::buildSelectionGroup()
@@ -154,10 +172,10 @@ QGroupBox* HxSkUICollisionDetectionResults::buildSelectionGroup()
   const HxSkSelectionOptions::Level level = getLevelFromInt(m_options.m_pLevel->currentIndex());
   const HxSkDatabaseId database = m_pView->getActiveSkViewPtr()->getDatabase();
   auto* columns = new QHBoxLayout;
-  for (auto [tree, label] : {std::make_pair(&m_pSideA, tr("Side A")), std::make_pair(&m_pSideB, tr("Side B"))})
-  {
+  for (auto [tree, label] : {std::make_pair(&m_pSideA, tr("Side A")), std::make_pair(&m_pSideB, tr("Side B"))}) {
     *tree = new HxSkUISelectionTree(database, level, this);
     connect(*tree, &QTreeWidget::itemSelectionChanged, this, &HxSkUICollisionDetectionResults::itemSelectionChangedSl);
+    connect(this, &HxSkUICollisionDetectionResults::onLevelChangeSg, *tree, &HxSkUISelectionTree::onLevelChangeSl);
     auto* column = new QVBoxLayout;
     column->addWidget(new QLabel(label));
     column->addWidget(*tree);
@@ -171,18 +189,24 @@ QGroupBox* HxSkUICollisionDetectionResults::buildSelectionGroup()
 
 void HxSkUICollisionDetectionResults::collisionLevelChanged(int index)
 {
+  m_options.saveValues();
   for (HxSkUISelectionTree* tree : {m_pSideA, m_pSideB})
     if (tree)
-    {
       tree->setLevel(getLevelFromInt(index));
-      tree->onLevelChangeSl();
-    }
+  emit onLevelChangeSg();
+}
+
+bool HxSkUICollisionDetectionResults::holdsModelTrees() const
+{
+  auto model = m_modelId.isNull() ? HxSkSmartPtr<HxSkModel>() : m_modelId.openObject();
+  auto database = model ? model->getDatabase().openObject() : HxSkSmartPtr<HxSkDatabase>();
+  return database && !database->getPXMTreeStorages().empty();
 }
 
 void HxSkUICollisionDetectionResults::itemSelectionChangedSl()
 {
-  if (m_pCollideSelection && !m_pCollideSelection->isEnabled() && !m_pSideA->markedItems().isEmpty()
-      && !m_pSideB->markedItems().isEmpty())
+  if (m_pCollideSelection && !m_pCollideSelection->isEnabled() && !m_pSideA->markedItems().isEmpty() &&
+      !m_pSideB->markedItems().isEmpty())
     m_pCollideSelection->setEnabled(true);
 }
 
@@ -193,9 +217,61 @@ HxSkSelectionSetPtr HxSkUICollisionDetectionResults::getEntitiesFromModel(const 
   HxSkSelectionSetPtr set(std::make_shared<HxSkSelectionSet>(options));
   if (auto opened = model.isNull() ? HxSkSmartPtr<HxSkModel>() : model.openObject())
     for (const HxSkEntityId& entity : opened->getEntities())
-      if (entity.getType() == kHxSkEntity && HxSkUISelectionTree::hasShell(entity))
-        set->append(entity, HxSkSubItemPath{{entity}, {}, {}});
+      addEntityToSelectionSet(entity, *set);
   return set;
+}
+
+namespace {
+
+// Nested inserts deeper than this are left out, so a block that places itself ends.
+constexpr int kMaxBlockDepth = 64;
+
+void addCollidable(const HxSkEntityId& entity, HxSkSelectionSet& set, int depth)
+{
+  if (entity.isNull() || depth > kMaxBlockDepth)
+    return;
+  if (entity.getType() == kHxSkEntity) {
+    if (HxSkUICollisionDetectionResults::hasShell(entity))
+      set.append(entity, HxSkSubItemPath{{entity}, {}, {}});
+    return;
+  }
+  if (entity.getType() != kHxSkInsert)
+    return;
+  auto insert = entity.openObjectAsInsert();
+  const HxSkBlockId block = insert ? insert->getBlock() : HxSkBlockId();
+  if (auto opened = block.isNull() ? HxSkSmartPtr<HxSkBlock>() : block.openObject())
+    for (const HxSkEntityId& inner : opened->getEntities())
+      addCollidable(inner, set, depth + 1);
+}
+
+// The first shell or B-rep decides; a sub-entity is searched the same way and only a yes from
+// it is final.
+int shellAnswer(const std::vector<HxSkGeometryDataId>& geometries, int depth)
+{
+  for (const HxSkGeometryDataId& geometry : geometries) {
+    const int type = geometry.getType();
+    if (type == HxSkGeometryData::kShell || type == HxSkGeometryData::kBrep) {
+      auto shell = geometry.openAsShell();
+      return !shell || !shell->getShowOnlyVertices() ? 1 : 0;
+    }
+    if (type == HxSkGeometryData::kSubEntity && depth < kMaxBlockDepth)
+      if (auto sub = geometry.openAsSubEntity(); sub && shellAnswer(sub->getGeometryDataList(), depth + 1) == 1)
+        return 1;
+  }
+  return 0;
+}
+
+} // namespace
+
+void HxSkUICollisionDetectionResults::addEntityToSelectionSet(const HxSkEntityId& entity, HxSkSelectionSet& set)
+{
+  addCollidable(entity, set, 0);
+}
+
+bool HxSkUICollisionDetectionResults::hasShell(const HxSkEntityId& entity)
+{
+  auto opened = entity.isNull() || entity.getType() != kHxSkEntity ? HxSkSmartPtr<HxSkEntity>() : entity.openObject();
+  return opened && shellAnswer(opened->getGeometryDataList(), 0) == 1;
 }
 
 // Each pair of records asks the view for one collision: items with items, items with a whole
@@ -215,8 +291,7 @@ void HxSkUICollisionDetectionResults::collideSelected()
   runAndShow([&](std::vector<HxSkCollidedPair>& pairs) {
     HxSkResult worst = eHxSkOk;
     for (const HxSkUITreeSelectionData& a : sideA)
-      for (const HxSkUITreeSelectionData& b : sideB)
-      {
+      for (const HxSkUITreeSelectionData& b : sideB) {
         HxSkResult result = eHxSkOk;
         if (a.m_wholeModel.isNull() && b.m_wholeModel.isNull())
           result = view->collide(*b.m_pSelection, *a.m_pSelection, pairs, options);
@@ -272,8 +347,9 @@ HxSkSelectionOptions::Level HxSkUICollisionDetectionResults::getLevelFromInt(int
 {
   if (ok)
     *ok = index == 0 || index == 1;
-  return index == 0 ? HxSkSelectionOptions::kEntity
-                    : index == 1 ? HxSkSelectionOptions::kGeometry : HxSkSelectionOptions::kNestedEntity;
+  return index == 0   ? HxSkSelectionOptions::kEntity
+         : index == 1 ? HxSkSelectionOptions::kGeometry
+                      : HxSkSelectionOptions::kNestedEntity;
 }
 
 QString HxSkUICollisionDetectionResults::status() const
@@ -333,8 +409,7 @@ bool HxSkUICollisionDetectionResults::runAndShow(const std::function<HxSkResult(
   std::vector<HxSkCollidedPair> pairs;
   HxSkResult result = eHxSkOk;
   const qint64 elapsed = timed([&] { result = run(pairs); });
-  if (result != eHxSkOk)
-  {
+  if (result != eHxSkOk) {
     if (m_pTable)
       m_pTable->setRowCount(0);
     report(tr("The collision run failed."));
@@ -444,8 +519,7 @@ void HxSkUICollisionDetectionResults::showCollisionResults(const std::vector<HxS
   m_pTable->setRowCount(0);
   const bool distance = m_options.isCalculateDistance();
   int n = 0;
-  for (std::size_t i = 0; i < pairs.size(); ++i)
-  {
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
     const HxSkCollidedPair& pair = pairs[i];
     if (pair.first().entities.empty() || pair.second().entities.empty())
       continue;
@@ -504,8 +578,7 @@ void HxSkUICollisionDetectionResults::closeCollisionResultsSl()
   unisolateAllSl();
   if (auto model = m_modelId.isNull() ? HxSkSmartPtr<HxSkModel>() : m_modelId.openObject())
     if (auto database = model->getDatabase().openObject(HxSk::kForWrite))
-      for (HxSkVisualStyleId* style : {&m_xRayStyle, &m_sideAStyle, &m_sideBStyle})
-      {
+      for (HxSkVisualStyleId* style : {&m_xRayStyle, &m_sideAStyle, &m_sideBStyle}) {
         if (!style->isNull())
           database->removeVisualStyle(*style);
         *style = HxSkVisualStyleId();

@@ -19,6 +19,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSlider;
+class QSplitter;
 class QTableWidget;
 class QTableWidgetItem;
 class QVBoxLayout;
@@ -44,10 +45,16 @@ public:
   HxSkUISelectionTree* sideTree(bool sideA) const { return sideA ? m_pSideA : m_pSideB; }
   // The entities of a model that have shell geometry, at the panel's level.
   HxSkSelectionSetPtr getEntitiesFromModel(const HxSkModelId& model) const;
+  // A plain entity with a shell goes in; an insert gives the collidable entities of its block.
+  static void addEntityToSelectionSet(const HxSkEntityId& entity, HxSkSelectionSet& set);
+  // Whether the entity has a shell or B-rep that shows more than its vertices, directly or in
+  // one of its sub-entities.
+  static bool hasShell(const HxSkEntityId& entity);
   static HxSkSelectionOptions::Level getLevelFromInt(int index, bool* ok = nullptr);
   void clearCollisionResults() { m_results.clear(); }
 
   QTableWidget* table() const { return m_pTable; }
+  QComboBox* levelBox() const { return m_options.m_pLevel; }
   bool isIsolated() const { return m_bIsolated; }
 
   // X-Ray isolation: the entities' own visual styles are kept aside while a pair is shown in
@@ -65,6 +72,8 @@ public:
 
 signals:
   void killMeSg();
+  // The collision level changed: both side trees rebuild themselves.
+  void onLevelChangeSg();
 
 public:
   // Texts of the results: an entity's name ("NoName" when it has none or is neither a
@@ -86,6 +95,8 @@ public slots:
   void removeSelectedCollisionsSl();
   void closeCollisionResultsSl();
   void onOpacityChanged(int value);
+  // "Collide all with all": the chosen model with itself at the chosen level.
+  void collideAllSg();
   // "Collide selection": every side A record against every side B record, in one run.
   void collideSelected();
   void itemSelectionChangedSl();
@@ -107,12 +118,15 @@ private:
   void prepareVisualStyles();
   QSlider* opacitySlider(const QString& key, bool sideA);
   void saveCamera();
+  // Whether the database of the panel's model holds stored model trees.
+  bool holdsModelTrees() const;
 
   HxSkUIBaseView* m_pView;
   HxSkModelId m_modelId;
   std::vector<HxSkModelId> m_models;
   HxSkUICollisionOptions m_options;
   QVBoxLayout* m_pMainLayout;
+  QSplitter* m_pSplitter;
   QComboBox* m_pModelBox = nullptr;
   QGroupBox* m_pResultsGroup = nullptr;
   QPushButton* m_pReturnButton = nullptr;

@@ -37,6 +37,13 @@ QString shown(double value)
   return QLocale().toString(value, 'g', 6);
 }
 
+// White labels stand only on a dark tree; on a light one they take the tree's own text colour.
+QColor enabledLabelColor(const QTreeWidget* tree)
+{
+  const QPalette& palette = tree->palette();
+  return palette.color(QPalette::Base).lightness() < 128 ? kWhite : palette.color(QPalette::Text);
+}
+
 double read(const QLineEdit* edit)
 {
   return QLocale().toDouble(edit->text());
@@ -82,9 +89,11 @@ void HxSkUILightSettingsDlg::buildTree(const HxSkGsDeviceId& device, const HxSkC
   m_pEnable = new QCheckBox;
   m_pEnable->setObjectName(QStringLiteral("TreeQCheckBox"));
   connect(m_pEnable, &QCheckBox::stateChanged, this, &HxSkUILightSettingsDlg::enableDefLightChanged);
-  createTreeItem(tr("Enable default lighting:"), m_pEnable, nullptr)->setData(0, Qt::ForegroundRole, kWhite);
+  createTreeItem(tr("Enable default lighting:"), m_pEnable, nullptr)
+      ->setData(0, Qt::ForegroundRole, enabledLabelColor(m_pTree));
   m_pType = new QComboBox;
   m_pType->setObjectName(QStringLiteral("TreeQComboBox"));
+  m_pType->setStyleSheet(QStringLiteral("QComboBox{background: white;}"));
   m_pType->setFocusPolicy(Qt::NoFocus);
   m_pType->addItems(kTypes);
   connect(m_pType, qOverload<const QString&>(&QComboBox::currentIndexChanged), this,
@@ -134,7 +143,7 @@ void HxSkUILightSettingsDlg::enableDefLightChanged(int state)
       continue;
     if (QWidget* editor = m_pTree->itemWidget(*it, 1))
       editor->setEnabled(on);
-    (*it)->setData(0, Qt::ForegroundRole, on ? kWhite : kGrey);
+    (*it)->setData(0, Qt::ForegroundRole, on ? enabledLabelColor(m_pTree) : kGrey);
   }
 }
 

@@ -1,5 +1,6 @@
 // The collision panel's side tree: filling, marking and the sides it yields.
 #include "tools/HxSkUISelectionTree.h"
+#include "tools/HxSkUICollisionDetectionResults.h"
 
 #include "explorer/GeometryTypeNames.h"
 #include "common/StringConversion.h"
@@ -50,16 +51,19 @@ HxSkModelId nodeModel(const HxRxModelTreeBaseNodePtr& node)
 
 HxSkUISelectionTree::HxSkUISelectionTree(const HxSkDatabaseId& database, HxSkSelectionOptions::Level level,
                                          QWidget* parent)
-  : QTreeWidget(parent), m_modelIcon(QStringLiteral(":/browserModel/model.png")),
-    m_entityIcon(QStringLiteral(":/browserModel/entity.png")), m_geometryIcon(QStringLiteral(":/browserModel/geom.png")),
-    m_level(level), m_database(database)
+    : QTreeWidget(parent),
+      m_modelIcon(QStringLiteral(":/browserModel/model.png")),
+      m_entityIcon(QStringLiteral(":/browserModel/entity.png")),
+      m_geometryIcon(QStringLiteral(":/browserModel/geom.png")),
+      m_level(level),
+      m_database(database)
 {
   setObjectName(QStringLiteral("ObjectExplorer"));
   setColumnCount(2);
   setHeaderHidden(true);
   setUniformRowHeights(true);
-  setStyleSheet(QStringLiteral(
-      "QHeaderView::section { background-color: transparent; } QTreeView::item{ padding: 2px 5px; }"));
+  setStyleSheet(
+      QStringLiteral("QHeaderView::section { background-color: transparent; } QTreeView::item{ padding: 2px 5px; }"));
   setSelectionMode(QAbstractItemView::NoSelection);
   setFocusPolicy(Qt::NoFocus);
   header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -96,11 +100,9 @@ void HxSkUISelectionTree::fillByModels()
   if (!database)
     return;
   const std::vector<HxSkPXMTreeStorageId> stored = database->getPXMTreeStorages();
-  if (stored.empty())
-  {
+  if (stored.empty()) {
     int unnamed = 0;
-    for (const HxSkModelId& id : database->getModels())
-    {
+    for (const HxSkModelId& id : database->getModels()) {
       auto model = id.openObject();
       QString text = toQString(model->getName());
       if (text.isEmpty())
@@ -125,8 +127,7 @@ void HxSkUISelectionTree::fillByModelPXMNodes(const HxRxModelTreeBaseNodePtr& no
 {
   if (!node)
     return;
-  if (node->kind() == 0)
-  {
+  if (node->kind() == 0) {
     for (const HxRxModelTreeBaseNodePtr& child : node->childNodes())
       fillByModelPXMNodes(child, text, nullptr);
     return;
@@ -145,8 +146,7 @@ void HxSkUISelectionTree::browserItemExpanded(QTreeWidgetItem* item)
   if (!data || data->m_bFilled)
     return;
   data->m_bFilled = true;
-  switch (data->m_type)
-  {
+  switch (data->m_type) {
   case kModelItem:
     if (auto model = data->m_model.isNull() ? HxSkSmartPtr<HxSkModel>() : data->m_model.openObject())
       addEntities(model->getEntities(), item);
@@ -167,8 +167,7 @@ void HxSkUISelectionTree::browserItemExpanded(QTreeWidgetItem* item)
 void HxSkUISelectionTree::addEntities(const std::vector<HxSkEntityId>& entities, QTreeWidgetItem* parent)
 {
   int unnamed = 0;
-  for (const HxSkEntityId& id : entities)
-  {
+  for (const HxSkEntityId& id : entities) {
     if (id.getType() != kHxSkEntity && id.getType() != kHxSkInsert)
       continue;
     auto entity = id.openObject();
@@ -182,8 +181,8 @@ void HxSkUISelectionTree::addEntities(const std::vector<HxSkEntityId>& entities,
     const QString label = id.getType() == kHxSkEntity ? QStringLiteral("Entity") : QStringLiteral("Insert");
     QTreeWidgetItem* item = createItem(parent, std::move(data), label + QLatin1Char('<') + name + QLatin1Char('>'));
     item->setIcon(0, m_entityIcon);
-    if (id.getType() == kHxSkEntity && m_level == HxSkSelectionOptions::kGeometry
-        && !entity->getGeometryDataList().empty())
+    if (id.getType() == kHxSkEntity && m_level == HxSkSelectionOptions::kGeometry &&
+        !entity->getGeometryDataList().empty())
       item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
   }
 }
@@ -193,8 +192,7 @@ void HxSkUISelectionTree::addGeometries(const HxSkEntityId& entity, QTreeWidgetI
   auto opened = entity.isNull() ? HxSkSmartPtr<HxSkEntity>() : entity.openObject();
   if (!opened)
     return;
-  for (const HxSkGeometryDataId& geometry : opened->getGeometryDataList())
-  {
+  for (const HxSkGeometryDataId& geometry : opened->getGeometryDataList()) {
     auto data = itemData(kGeometryItem);
     data->m_geometry = geometry;
     createItem(parent, std::move(data), geometryName(geometry.getType()))->setIcon(0, m_geometryIcon);
@@ -205,8 +203,7 @@ void HxSkUISelectionTree::addPXMNodes(const HxRxModelTreeBaseNodePtr& node, QTre
 {
   if (!node)
     return;
-  for (const HxRxModelTreeBaseNodePtr& child : node->childNodes())
-  {
+  for (const HxRxModelTreeBaseNodePtr& child : node->childNodes()) {
     auto data = itemData(kNodeItem);
     data->m_node = child;
     QTreeWidgetItem* item = createItem(parent, std::move(data), toQString(child->caption()));
@@ -237,16 +234,13 @@ void HxSkUISelectionTree::markItem(QTreeWidgetItem* item, bool adding)
   HxSkTreeItemData* data = dataOf(item);
   if (!data)
     return;
-  if (adding && data->m_type != kModelItem)
-  {
-    if (m_marked.contains(item))
-    {
+  if (adding && data->m_type != kModelItem) {
+    if (m_marked.contains(item)) {
       mark(item, false);
       emit itemSelectionChanged();
       return;
     }
-  }
-  else
+  } else
     clearSelectedItems();
   mark(item, true);
   // With user selection off, the view's selection does not announce the marks itself.
@@ -258,17 +252,6 @@ void HxSkUISelectionTree::clearSelectedItems()
   for (QTreeWidgetItem* item : QList<QTreeWidgetItem*>(m_marked))
     mark(item, false);
   m_marked.clear();
-}
-
-bool HxSkUISelectionTree::hasShell(const HxSkEntityId& entity)
-{
-  auto opened = entity.isNull() ? HxSkSmartPtr<HxSkEntity>() : entity.openObject();
-  if (!opened)
-    return false;
-  for (const HxSkGeometryDataId& geometry : opened->getGeometryDataList())
-    if (geometry.getType() == HxSkGeometryData::kShell || geometry.getType() == HxSkGeometryData::kBrep)
-      return true;
-  return false;
 }
 
 HxSkModelId HxSkUISelectionTree::getModelFromItemParent(const QTreeWidgetItem* item) const
@@ -294,7 +277,7 @@ void HxSkUISelectionTree::buildGeometryPathToSelectionSet(HxSkSelectionSet& set,
   for (const QTreeWidgetItem* up = item->parent(); up && entity.isNull(); up = up->parent())
     if (const HxSkTreeItemData* above = dataOf(up); above && !above->m_entity.isNull())
       entity = above->m_entity;
-  if (entity.isNull() || entity.getType() != kHxSkEntity || !hasShell(entity))
+  if (entity.isNull() || !HxSkUICollisionDetectionResults::hasShell(entity))
     return;
   set.append(entity, HxSkSubItemPath{{entity}, {data->m_geometry}, {}});
 }
@@ -311,31 +294,24 @@ std::vector<HxSkUITreeSelectionData> HxSkUISelectionTree::getSelectedItems() con
     sides.push_back({model, HxSkModelId(), HxSkSelectionSetPtr(std::make_shared<HxSkSelectionSet>(options))});
     return sides.back();
   };
-  for (const QTreeWidgetItem* item : m_marked)
-  {
+  for (const QTreeWidgetItem* item : m_marked) {
     const HxSkTreeItemData* data = dataOf(item);
     if (!data)
       continue;
     const bool shellGeometry = data->m_type == kGeometryItem && data->m_geometry.getType() == HxSkGeometryData::kShell;
-    if (data->m_type == kEntityItem || shellGeometry || data->m_type == kNodeItem)
-    {
+    if (data->m_type == kEntityItem || shellGeometry || data->m_type == kNodeItem) {
       const HxSkModelId model = getModelFromItemParent(item);
       if (model.isNull())
         continue;
       HxSkSelectionSet& set = *recordOf(model).m_pSelection;
-      if (data->m_type == kEntityItem && data->m_entity.getType() == kHxSkEntity && hasShell(data->m_entity))
-        set.append(data->m_entity, HxSkSubItemPath{{data->m_entity}, {}, {}});
-      else if (auto bound = std::dynamic_pointer_cast<HxSkPXMTreeNode>(data->m_node))
-      {
+      if (data->m_type == kEntityItem)
+        HxSkUICollisionDetectionResults::addEntityToSelectionSet(data->m_entity, set);
+      else if (auto bound = std::dynamic_pointer_cast<HxSkPXMTreeNode>(data->m_node)) {
         for (const HxSkEntityId& entity : bound->linkedEntities())
-          if (entity.getType() == kHxSkEntity && hasShell(entity))
-            set.append(entity, HxSkSubItemPath{{entity}, {}, {}});
-      }
-      else if (shellGeometry)
+          HxSkUICollisionDetectionResults::addEntityToSelectionSet(entity, set);
+      } else if (shellGeometry)
         buildGeometryPathToSelectionSet(set, item);
-    }
-    else if (!data->m_model.isNull())
-    {
+    } else if (!data->m_model.isNull()) {
       HxSkUITreeSelectionData& side = recordOf(data->m_model);
       side.m_wholeModel = data->m_model;
       HxSkSelectionOptions options;
@@ -351,8 +327,7 @@ bool HxSkUISelectionTree::checkForDelete(const QTreeWidgetItem* item) const
   const HxSkTreeItemData* data = dataOf(item);
   if (!data)
     return false;
-  switch (data->m_type)
-  {
+  switch (data->m_type) {
   case kModelItem: return data->m_model.isNull() || !data->m_model.openObject();
   case kEntityItem: return data->m_entity.isNull() || !data->m_entity.openObject();
   case kGeometryItem: return data->m_geometry.isNull() || !data->m_geometry.openObject();
@@ -372,8 +347,7 @@ void HxSkUISelectionTree::forgetItem(QTreeWidgetItem* item)
 void HxSkUISelectionTree::removeItem(QTreeWidgetItem* item)
 {
   const bool blocked = blockSignals(true);
-  while (item)
-  {
+  while (item) {
     QTreeWidgetItem* parent = item->parent();
     forgetItem(item);
     delete item;
@@ -395,8 +369,7 @@ void HxSkUISelectionTree::releaseItemsData()
 {
   // The data is not shown: the view need not hear of it, row by row.
   const QSignalBlocker quiet(model());
-  for (QTreeWidgetItemIterator it(this); *it; ++it)
-  {
+  for (QTreeWidgetItemIterator it(this); *it; ++it) {
     delete dataOf(*it);
     (*it)->setData(0, Qt::UserRole, QVariant());
   }

@@ -30,7 +30,13 @@ class HxSkUISelectionTree : public QTreeWidget
 
 public:
   // Kinds of items.
-  enum BrowserItemType { kModelItem = 11, kEntityItem = 19, kGeometryItem = 20, kNodeItem = 27 };
+  enum BrowserItemType
+  {
+    kModelItem = 11,
+    kEntityItem = 19,
+    kGeometryItem = 20,
+    kNodeItem = 27
+  };
 
   struct HxSkTreeItemData
   {
@@ -53,8 +59,6 @@ public:
   void markItem(QTreeWidgetItem* item, bool adding);
   const QList<QTreeWidgetItem*>& markedItems() const { return m_marked; }
   static HxSkTreeItemData* dataOf(const QTreeWidgetItem* item);
-  // Whether an entity has shell geometry to collide.
-  static bool hasShell(const HxSkEntityId& entity);
 
 public slots:
   void onLevelChangeSl();

@@ -81,6 +81,7 @@ bool HxSkUIBaseView::addCuttingPlane(const HxGePlane& plane)
   const HxSkEntityId planeId = m_sectioningModel.openObject(HxSk::kForWrite)->appendEntity(HxString(name));
   auto entity = planeId.openObject(HxSk::kForWrite);
   entity->setColor(HxSkColorDef(175, 175, 175));
+  entity->setLineWeight(HxSkLineWeightDef(3));
   entity->appendPolyline(planeOutline(plane, mainModelExtents()));
   entity->setUserData(m_regAppId, HxSkByteUserData(&index, sizeof index));
   if (auto* tool = dynamic_cast<HxSkUICuttingPlaneDragger*>(m_dragger.get()))

@@ -35,6 +35,13 @@ HxSkUIProgressDialog::HxSkUIProgressDialog(const QString& title, QWidget* parent
   layout->addWidget(strip);
   layout->addLayout(body);
   setModal(false);
+  // Its buttons are clicked, or Escape pressed, and nothing else: the dialog shows while the
+  // user may still be typing, and an Enter or a space meant for the dialog before it would
+  // end the work with nothing to show for it.
+  for (QPushButton* button : findChildren<QPushButton*>()) {
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+  }
 }
 
 void HxSkUIProgressDialog::setText(const QString& text)

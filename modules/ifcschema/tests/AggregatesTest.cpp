@@ -462,6 +462,64 @@ TEST(Aggregates, IteratorsWalkEveryMemberInOrder)
 } // namespace
 
 namespace {
+// Where the iterator stands after an edit: an item added in front leaves the current
+// member current; a removal steps back, so that next() reaches the member that followed;
+// standing on no member nothing is removed.
+TEST(Aggregates, IteratorEditsKeepTheWalkInPlace)
+{
+  struct Case
+  {
+    const char* name;
+    int steps;
+    std::function<bool(HxDAI::Iterator&)> edit;
+    bool answer;
+    Ids items;
+    int next; // the member next() reaches afterwards, -1 for none
+  };
+  const auto addBefore = [](HxDAI::Iterator& it) {
+    it.addBeforeCurrentMember(HxRxValue(9));
+    return true;
+  };
+  const auto remove = [](HxDAI::Iterator& it) { return it.removeCurrentMember(); };
+  const Case cases[] = {
+      {"add in front of the second", 2, addBefore, true, {1, 9, 2, 3}, 3},
+      {"add behind the last", 4, addBefore, true, {1, 2, 3, 9}, -1},
+      {"remove the first", 1, remove, true, {2, 3}, 2},
+      {"remove the second", 2, remove, true, {1, 3}, 3},
+      {"remove before the first", 0, remove, false, {1, 2, 3}, 1},
+      {"remove behind the last", 4, remove, true, {1, 2, 3}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HxDAI::List<int> list;
+    for (int item : {1, 2, 3})
+      list.append(item);
+    HxSharedPtr<HxDAI::Iterator> it = list.createIterator();
+    for (int i = 0; i < c.steps; ++i)
+      it->next();
+    EXPECT_EQ(c.edit(*it), c.answer);
+    EXPECT_EQ(itemsOf(list), c.items);
+    int member = -1;
+    if (it->next())
+      ASSERT_TRUE(it->getCurrentMember() >> member);
+    EXPECT_EQ(member, c.next);
+  }
+
+  // An iterator whose list lost its instance edits nothing.
+  HxDAI::List<int> list;
+  list.append(1);
+  HxSharedPtr<HxDAI::Iterator> it = list.createIterator();
+  it->next();
+  list.clear();
+  ASSERT_TRUE(list.isNil());
+  expectDaiError([&] { it->addAfterCurrentMember(HxRxValue(2)); }, 380, "Aggregate instance does not exist.",
+                 "instance");
+  expectDaiError([&] { it->removeCurrentMember(); }, 380, "Aggregate instance does not exist.", "instance");
+  EXPECT_TRUE(list.isNil());
+}
+} // namespace
+
+namespace {
 // Refusals of edits through an iterator: the value is checked first, then the aggregate's
 // members, then the position, and a SET takes nothing by position.
 TEST(Aggregates, IteratorEditsAreCheckedBeforeAnythingChanges)

@@ -263,6 +263,80 @@ TEST_F(SchemaShared, WritesThroughListWrappersLeaveEarlierCopiesAlone)
   EXPECT_EQ(value, 1.0);
 }
 
+// Plain numbers put or inserted by position, or added and put through the list's
+// iterator, are bound to the list's select type: none is dropped, each reads back in its
+// place, and a member read by position is the member itself.
+TEST_F(SchemaShared, PlainValuesGoIntoATypedListBoundToItsType)
+{
+  using Edit = std::function<void(HxDAI::Aggr&)>;
+  const auto ordered = [](HxDAI::Aggr& list) { return list.instance()->orderedLogic(); };
+  struct Case
+  {
+    const char* name;
+    Edit edit;
+    std::vector<double> expected;
+  };
+  const Case cases[] = {
+      {"put by position",
+       [&](HxDAI::Aggr& list) {
+         ordered(list)->putHxRxValueByIndex(0, HxRxValue(1.5));
+         ordered(list)->putHxRxValueByIndex(1, HxRxValue(2.5));
+         ordered(list)->putHxRxValueByIndex(0, HxRxValue(0.5));
+       },
+       {0.5, 2.5}},
+      {"inserted by position",
+       [&](HxDAI::Aggr& list) {
+         ordered(list)->insertHxRxValueByIndex(0, HxRxValue(1.5));
+         ordered(list)->insertHxRxValueByIndex(1, HxRxValue(2.5));
+         ordered(list)->insertHxRxValueByIndex(0, HxRxValue(3.5));
+       },
+       {1.5, 3.5, 2.5}},
+      {"through the iterator",
+       [&](HxDAI::Aggr& list) {
+         HxSharedPtr<HxDAI::Iterator> it = list.createIterator();
+         it->addAfterCurrentMember(HxRxValue(1.5));
+         ASSERT_TRUE(it->next());
+         it->addAfterCurrentMember(HxRxValue(3.5));
+         ASSERT_TRUE(it->next());
+         it->addBeforeCurrentMember(HxRxValue(2.5));
+         it->putCurrentMember(HxRxValue(4.5));
+         EXPECT_FALSE(it->next()) << "the member put was still the last one";
+       },
+       {1.5, 2.5, 4.5}},
+  };
+  const HxDAI::SelectType* cellType = Cell::createEmptySelect().getSchemaType();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HxSmartPtr<IfcTableRow> row = create<IfcTableRow>();
+    HxDAI::Aggr& list = row->rowCells();
+    ASSERT_TRUE(list.createEmpty());
+    c.edit(list);
+    HxArray<HxDAI::Select> items;
+    row->getRowCells(items);
+    std::vector<double> values;
+    for (const HxDAI::Select& item : items) {
+      EXPECT_EQ(item.getSchemaType(), cellType);
+      double value = 0;
+      EXPECT_TRUE(item.getDouble(value));
+      values.push_back(value);
+    }
+    EXPECT_EQ(values, c.expected);
+  }
+
+  HxSmartPtr<IfcTableRow> row = create<IfcTableRow>();
+  row->rowCells().append(cellItem(1.0));
+  const HxRxValue member = ordered(row->rowCells())->getHxRxValueByIndex(0);
+  HxDAI::Select* const* inPlace = rxvalue_cast<HxDAI::Select*>(&member);
+  ASSERT_TRUE(inPlace && *inPlace);
+  ASSERT_TRUE((*inPlace)->setDouble(7.0));
+  HxArray<HxDAI::Select> items;
+  row->getRowCells(items);
+  double value = 0;
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_TRUE(items[0].getDouble(value));
+  EXPECT_EQ(value, 7.0);
+}
+
 TEST_F(SchemaShared, EnumerationSettersRefuseAValueOutsideTheirType)
 {
   HxSmartPtr<IfcDerivedUnit> unit = create<IfcDerivedUnit>();

@@ -1,6 +1,7 @@
 // The export device's render devices: shaded viewports drawn into pixels by devices of
 // their own and placed on the page as pictures, tile by tile.
 #include "export/PDF2dExportDevice.h"
+#include "export/PdfImageConversion.h"
 
 #include "dbroot/HxDbBaseDatabasePE.h"
 #include "export/BmpTilesGen.h"
@@ -159,7 +160,10 @@ void PDF2dExportDevice::exportAsPicture(HxGsDevice* pDevice, const HxGeExtents3d
     HxGiRasterImagePtr pImage = tilesGen.regenTile(pixels);
     if (!pImage || pImage->pixelWidth() == 0 || pImage->pixelHeight() == 0)
       continue;
-    SX_PDF::PDFImageData data = rgbImageData(*pImage);
+    // The rendered picture under the colour policy, as the page's vectors are.
+    const int policy = m_pHolder ? m_pHolder->params().m_colorPolicy : 0;
+    SX_PDF::PDFImageData data =
+        policy ? dcImageToPdfImage(*pImage, policy, kRenderedMonochromeThreshold) : rgbImageData(*pImage);
     SX_PDF::PDFImageData shown;
     if (geometry().transformImage(data, shown, pDevice->getBackgroundColor()))
       data = std::move(shown);

@@ -234,7 +234,10 @@ public:
   // copy, when that copy is no larger.
   // Pictures the export renders at their own resolution (rendered viewports) come here
   // and go out as given.
-  void dc_raster_image(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image);
+  // A clip outline (device units, three points or more) keeps the image inside it.
+  // The placement's entries are written as whole device units.
+  void dc_raster_image(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image,
+                       const std::vector<HxGePoint2d>& clip = {});
   // Puts the page's scaling from device units to points in front of the current page's
   // content, once.
   void dc_mx();
@@ -244,9 +247,17 @@ public:
   {
     return HxGeMatrix2d::coordSystem(origin, u * double(width), v * double(height));
   }
+  // Pixel space of an image of that many rows placed so, rows counted downwards from the
+  // top row, onto device space: how clip boundaries given in pixels reach the page.
+  static HxGeMatrix2d createImageClipTransform(int height, const HxGePoint2d& origin, const HxGeVector2d& u,
+                                               const HxGeVector2d& v)
+  {
+    return HxGeMatrix2d::coordSystem(origin + v * double(height), u, v * -1.0);
+  }
   // An image of the drawing: brought to the image resolutions first, unless a hatch's
   // pictures are being drawn, then written as dc_raster_image writes it.
-  void rasterImage(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image);
+  void rasterImage(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image,
+                   const std::vector<HxGePoint2d>& clip = {});
   // With the parameters' switch for true-colour pictures, a picture of three components
   // loses its background: the pixels of that colour become see-through.
   bool transformImage(const SX_PDF::PDFImageData& source, SX_PDF::PDFImageData& result,

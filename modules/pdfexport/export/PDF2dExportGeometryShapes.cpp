@@ -472,13 +472,14 @@ uint16_t PDF2dExportGeometry::colorImagesDPI() const
   return m_colorImagesDPI ? m_colorImagesDPI : holder().params().m_colorImagesDPI;
 }
 
-void PDF2dExportGeometry::rasterImage(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image)
+void PDF2dExportGeometry::rasterImage(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v, SX_PDF::PDFImageData image,
+                                      const std::vector<HxGePoint2d>& clip)
 {
   if (image.width <= 0 || image.height <= 0 || u.length() == 0.0 || v.length() == 0.0)
     return;
   if (!m_bHatchDrawingMode && m_pParamsHolder)
     fitToImageResolution(image, u, v);
-  dc_raster_image(origin, u, v, std::move(image));
+  dc_raster_image(origin, u, v, std::move(image), clip);
 }
 
 namespace {
@@ -503,7 +504,7 @@ void flattenOnBackground(SX_PDF::PDFImageData& image, uint32_t background)
 } // namespace
 
 void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, HxGeVector2d u, HxGeVector2d v,
-                                          SX_PDF::PDFImageData image)
+                                          SX_PDF::PDFImageData image, const std::vector<HxGePoint2d>& clip)
 {
   if (image.width <= 0 || image.height <= 0 || u.length() == 0.0 || v.length() == 0.0 ||
       image.pixels.size() < size_t(image.width) * size_t(image.height) * size_t(image.components))
@@ -543,9 +544,17 @@ void PDF2dExportGeometry::dc_raster_image(HxGePoint2d origin, HxGeVector2d u, Hx
   if (resource.empty())
     return;
   out().q();
+  if (clip.size() >= 3) {
+    out().m(clip[0].x, clip[0].y);
+    for (size_t i = 1; i < clip.size(); ++i)
+      out().l(clip[i].x, clip[i].y);
+    out().W();
+    out().n();
+  }
   const HxGeMatrix2d placement = createImageTransform(image.width, image.height, origin, u, v);
-  out().cm(placement.xAxis().x, placement.xAxis().y, placement.yAxis().x, placement.yAxis().y, placement.origin().x,
-           placement.origin().y);
+  const auto whole = [](double value) { return double(std::lround(value)); };
+  out().cm(whole(placement.xAxis().x), whole(placement.xAxis().y), whole(placement.yAxis().x),
+           whole(placement.yAxis().y), whole(placement.origin().x), whole(placement.origin().y));
   out().Do(resource);
   out().Q();
 }

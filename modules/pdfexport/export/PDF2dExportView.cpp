@@ -2,6 +2,7 @@
 #include "export/PDF2dExportView.h"
 #include "dbroot/HxGsDbRootLinkage.h"
 #include "export/PdfImageConversion.h"
+#include "pdftoolkit/PDFImage.h"
 #include "export/ShellFeatureEdges.h"
 
 #include "export/PdfExportParamsHolder.h"
@@ -489,13 +490,71 @@ void PDF2dExportView::rasterImageDc(const HxGePoint3d& origin, const HxGeVector3
                                                    brightness, contrast, fade));
   if (!applyTraits())
     return;
-  SX_PDF::PDFImageData data = dcImageToPdfImage(*pImage, pHolder->params().m_colorPolicy);
-  if (m_hidingLines)
-    return deferHiddenImage(origin, u, v, std::move(data));
+  const int policy = pHolder->params().m_colorPolicy;
+  SX_PDF::PDFImageData data = dcImageToPdfImage(
+      *pImage, policy, pdfGeometry().hatchDrawingMode() ? kRenderedMonochromeThreshold : kMonochromeThreshold);
+  // Faded towards what the image lies on, as the colour policy shows it.
+  SX_PDF::adjustImage(data, brightness, contrast, fade,
+                      imageBackground(inkColor(), pHolder->params().m_background, policy));
+  if (!transparency)
+    data.alpha.clear();
   const double w = data.width, h = data.height;
+  std::vector<HxGePoint2d> clip = imageClipOutline(origin, u, v, w, h, boundary, numBoundary);
+  if (m_hidingLines)
+    return deferHiddenImage(origin, u, v, std::move(data), std::move(clip));
   noteExtent(origin.x, origin.y);
   noteExtent(origin.x + u.x * w + v.x * h, origin.y + u.y * w + v.y * h);
-  pdfGeometry().rasterImage({origin.x, origin.y}, {u.x, u.y}, {v.x, v.y}, std::move(data));
+  pdfGeometry().rasterImage({origin.x, origin.y}, {u.x, u.y}, {v.x, v.y}, std::move(data), clip);
+}
+
+namespace {
+// Whether the pixel-space points are the corners of an upright rectangle that holds every
+// pixel of an image of that size: clipping to it cuts nothing.
+bool holdsWholeImage(const std::vector<HxGePoint2d>& pixels, double columns, double rows)
+{
+  if (pixels.size() != 4)
+    return false;
+  double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+  for (const HxGePoint2d& p : pixels) {
+    minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+    maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+  }
+  const bool upright = std::all_of(pixels.begin(), pixels.end(), [&](const HxGePoint2d& p) {
+    return (p.x == minX || p.x == maxX) && (p.y == minY || p.y == maxY);
+  });
+  return upright && minX <= -0.5 && minY <= -0.5 && maxX >= columns - 0.5 && maxY >= rows - 0.5;
+}
+} // namespace
+
+uint32_t PDF2dExportView::inkColor() const
+{
+  const HxCmEntityColor color = trueColor();
+  if (color.colorMethod() != HxCmEntityColor::kByACI)
+    return uint32_t(color.red()) | uint32_t(color.green()) << 8 | uint32_t(color.blue()) << 16;
+  const PdfExportParamsHolder* pHolder = paramsHolder();
+  const uint32_t* palette = pHolder ? pHolder->params().m_palette : nullptr;
+  return palette ? palette[color.colorIndex() & 0xFF] : 0;
+}
+
+std::vector<HxGePoint2d> PDF2dExportView::imageClipOutline(const HxGePoint3d& origin, const HxGeVector3d& u,
+                                                           const HxGeVector3d& v, double columns, double rows,
+                                                           const HxGePoint2d* boundary, unsigned numBoundary)
+{
+  std::vector<HxGePoint2d> pixels;
+  if (boundary && numBoundary == 2)
+    pixels = {boundary[0], {boundary[0].x, boundary[1].y}, boundary[1], {boundary[1].x, boundary[0].y}};
+  else if (boundary && numBoundary >= 3)
+    pixels.assign(boundary, boundary + numBoundary);
+  if (holdsWholeImage(pixels, columns, rows))
+    return {};
+  // Each boundary point is a pixel's centre, half a pixel in from its corner.
+  const HxGeMatrix2d toDevice =
+      PDF2dExportGeometry::createImageClipTransform(int(rows), {origin.x, origin.y}, {u.x, u.y}, {v.x, v.y});
+  std::vector<HxGePoint2d> outline;
+  outline.reserve(pixels.size());
+  for (const HxGePoint2d& p : pixels)
+    outline.push_back(toDevice.transformPoint({p.x + 0.5, p.y + 0.5}));
+  return outline;
 }
 
 } // namespace SX_PDF_2D_EXPORT

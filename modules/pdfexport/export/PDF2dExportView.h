@@ -183,6 +183,15 @@ public:
   void rasterImageDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                      const HxGiRasterImage* pImage, const HxGePoint2d* boundary, unsigned numBoundary,
                      bool transparency, double brightness, double contrast, double fade);
+  // The colour drawing is done in, as an RGB word (red in the low byte): the true colour, or
+  // the palette's entry of a colour index.
+  uint32_t inkColor() const;
+  // An image's clip boundary (pixel units; two points stand for the rectangle between them)
+  // as an outline in device units, for an image of `columns` by `rows` pixels placed by
+  // origin, u and v; none when the boundary cuts nothing off the image.
+  static std::vector<HxGePoint2d> imageClipOutline(const HxGePoint3d& origin, const HxGeVector3d& u,
+                                                   const HxGeVector3d& v, double columns, double rows,
+                                                   const HxGePoint2d* boundary, unsigned numBoundary);
   // An OLE item drawn now: its picture placed on the page.
   void drawOwnerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                        const HxGiSelfGdiDrawable* pDrawable, bool dcAligned, bool allowClipping);
@@ -274,7 +283,7 @@ private:
   void deferHiddenText(TextPiece piece, const HxGePoint3d& position, const HxGeVector3d& direction,
                        const HxGeVector3d& up, const HxString& text, const HxGiTextStyle& style);
   void deferHiddenImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
-                        SX_PDF::PDFImageData image);
+                        SX_PDF::PDFImageData image, std::vector<HxGePoint2d> clip);
   // Writes them without what nearer faces cover; one wholly covered is left out.
   void writeHiddenLineItems();
   // A polyline in device units with the traits in force.

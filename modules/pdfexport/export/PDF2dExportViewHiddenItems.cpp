@@ -27,6 +27,7 @@ struct HiddenLineItem
   HxGiTextStyle style;
   HxGeVector2d u, v;
   SX_PDF::PDFImageData image;
+  std::vector<HxGePoint2d> imageClip;
   double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
   HxGePoint3d anchor;
 
@@ -99,7 +100,7 @@ void PDF2dExportView::deferHiddenText(TextPiece piece, const HxGePoint3d& positi
 }
 
 void PDF2dExportView::deferHiddenImage(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
-                                       SX_PDF::PDFImageData image)
+                                       SX_PDF::PDFImageData image, std::vector<HxGePoint2d> clip)
 {
   auto pItem = std::make_shared<HiddenLineItem>();
   HiddenLineItem& item = *pItem;
@@ -110,6 +111,7 @@ void PDF2dExportView::deferHiddenImage(const HxGePoint3d& origin, const HxGeVect
   item.v = HxGeVector2d(v.x, v.y);
   const double w = image.width, h = image.height;
   item.image = std::move(image);
+  item.imageClip = std::move(clip);
   for (double a : {0.0, w})
     for (double b : {0.0, h})
       item.add(origin.x + u.x * a + v.x * b, origin.y + u.y * a + v.y * b);
@@ -172,7 +174,7 @@ void PDF2dExportView::writeHiddenLineItems()
       textPiece(item.piece, item.position, item.direction, item.up, item.text, item.style);
       setHiddenText(false);
     } else if (applyTraits())
-      pdfGeometry().rasterImage({item.position.x, item.position.y}, item.u, item.v, item.image);
+      pdfGeometry().rasterImage({item.position.x, item.position.y}, item.u, item.v, item.image, item.imageClip);
     if (clipped)
       pdfGeometry().dc_popClip();
   }

@@ -6,14 +6,35 @@
 
 namespace SX_PDF_2D_EXPORT {
 
-SX_PDF::PDFImageData dcImageToPdfImage(const HxGiRasterImage& image, int colorPolicy)
+namespace {
+int luminance(uint32_t rgb)
+{
+  return 30 * int(rgb & 0xFF) + 59 * int((rgb >> 8) & 0xFF) + 11 * int((rgb >> 16) & 0xFF);
+}
+} // namespace
+
+uint32_t imageBackground(uint32_t ink, uint32_t background, int colorPolicy)
+{
+  const uint32_t top = background & 0xFF000000;
+  if (colorPolicy == 1)
+    return luminance(ink) > luminance(background) ? top : top | 0xFFFFFF;
+  if (colorPolicy == 2) {
+    const uint32_t grey = uint32_t((luminance(background) + 50) / 100);
+    return top | grey | grey << 8 | grey << 16;
+  }
+  return background;
+}
+
+SX_PDF::PDFImageData dcImageToPdfImage(const HxGiRasterImage& image, int colorPolicy, int monochromeThreshold)
 {
   // The transformers share the image without owning it: it outlives this call.
   const HxGiRasterImagePtr pSource(std::shared_ptr<void>(), &image);
   std::unique_ptr<HxGiRasterImageWrapper> pTransformer;
-  if (colorPolicy == 1)
-    pTransformer = std::make_unique<HxGiMonochromaticRasterTransformer>();
-  else if (colorPolicy == 2)
+  if (colorPolicy == 1) {
+    auto pMonochrome = std::make_unique<HxGiMonochromaticRasterTransformer>();
+    pMonochrome->setThreshold(monochromeThreshold);
+    pTransformer = std::move(pMonochrome);
+  } else if (colorPolicy == 2)
     pTransformer = std::make_unique<HxGiGrayscaleRasterTransformer>();
   if (pTransformer)
     pTransformer->setOriginal(pSource);

@@ -59,6 +59,7 @@ public:
 
   void polyline(int, const HxGePoint3d*) override {}
   void nurbs(const HxGeNurbCurve3d&) override {}
+  using HxGiGeometry::rasterImage;
   void rasterImage(const HxGePoint3d&, const HxGeVector3d&, const HxGeVector3d&, const HxGiRasterImage*,
                    const HxGePoint2d*, unsigned) override
   {}

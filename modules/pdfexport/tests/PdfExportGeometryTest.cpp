@@ -400,6 +400,34 @@ TEST(GeometryImages, AxisAlignedImagesLosePixelsOutsideTheViewport)
   }
 }
 
+// A clip outline goes in front of the placement, and the placement is written in whole
+// device units even when the pixels have fractional sizes.
+TEST(GeometryImages, ClippedImagesWriteTheirOutlineBeforeAWholeUnitPlacement)
+{
+  SX_PDF::PDFImageData image;
+  image.width = 4, image.height = 3, image.components = 1;
+  image.pixels = std::string(12, 'a');
+  struct Case
+  {
+    const char* name;
+    std::vector<HxGePoint2d> clip;
+    const char* content;
+  };
+  const Case cases[] = {
+      {"no outline", {}, "q\n10 0 0 8 10 11 cm\n/Im1 Do\nQ\n"},
+      {"a triangle",
+       {{10, 10}, {15, 10}, {15, 14}},
+       "q\n10 10 m\n15 10 l\n15 14 l\nW\nn\n10 0 0 8 10 11 cm\n/Im1 Do\nQ\n"},
+      {"too few points to enclose anything", {{10, 10}, {15, 10}}, "q\n10 0 0 8 10 11 cm\n/Im1 Do\nQ\n"},
+  };
+  for (const Case& c : cases) {
+    GeometryFixture fixture(true);
+    fixture.geometry.setResources(fixture.document.newDictionary(true));
+    fixture.geometry.dc_raster_image({10.4, 10.6}, {2.5, 0}, {0, 2.5}, image, c.clip);
+    EXPECT_EQ(fixture.finish(), c.content) << c.name;
+  }
+}
+
 TEST(GeometryImages, PdfA1LaysSeeThroughPicturesOverTheBackground)
 {
   // A red pixel, opaque, and a blue one, wholly see-through.

@@ -172,6 +172,7 @@ protected:
   PaintingServices m_services;
   bool m_useGsCache = false;
   bool m_transparentBackground = false;
+  int32_t m_colorPolicy = 0;
 
   ShadedViewports()
   {
@@ -191,6 +192,7 @@ protected:
     params.m_noShadedViewportImages = noImages;
     params.m_useGsCache = m_useGsCache;
     params.m_transformTrueColorImages = m_transparentBackground;
+    params.m_colorPolicy = m_colorPolicy;
     params.m_layouts.append(HxString(L"Sheet"));
     params.m_pageParams.append(HxGsPageParams(200, 200));
     const uint32_t result = m_pModule->create()->exportPdf(params);
@@ -231,6 +233,37 @@ TEST_F(ShadedViewports, EachViewportIsDrawnByItsOwnDeviceWhereItLies)
   const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
   EXPECT_GE(std::count(images.begin(), images.end(), '\n'), 4) << images;
   EXPECT_NE(images.find("jpeg"), std::string::npos) << "stored at the image quality, not as raw pixels: " << images;
+}
+
+// Rendered pictures follow the colour policy as the page's vectors do; black and white keeps
+// only their white white, so a light grey picture goes black rather than vanishing.
+TEST_F(ShadedViewports, RenderedPicturesFollowTheColourPolicy)
+{
+  m_services.m_colors[0] = {200, 200, 200};
+  const struct
+  {
+    int32_t policy;
+    std::array<int, 3> lower, upper;
+  } cases[] = {
+      {1, {0, 0, 0}, {0, 0, 0}},
+      {2, {200, 200, 200}, {25, 25, 25}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.policy);
+    m_colorPolicy = c.policy;
+    const std::string path = exportSheet("policy-" + std::to_string(c.policy) + ".pdf");
+    ASSERT_FALSE(path.empty());
+    const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
+    EXPECT_NE(images.find("gray"), std::string::npos) << images;
+    EXPECT_EQ(images.find("rgb"), std::string::npos) << images;
+    const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+    ASSERT_GT(page.width, 100);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(at(page, 0.25, 0.25)[i], c.lower[i], 6);
+      EXPECT_NEAR(at(page, 0.75, 0.75)[i], c.upper[i], 6);
+    }
+    EXPECT_TRUE(shows(page, 0.5, 0.5, {255, 255, 255}));
+  }
 }
 
 TEST_F(ShadedViewports, PicturesMayLetTheirBackgroundThrough)

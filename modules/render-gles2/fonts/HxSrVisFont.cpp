@@ -55,6 +55,8 @@ HxSmartPtr<HxSrVisTexture> HxSrVisFont::getTexture() const
   m_pAtlas = generateFontTextureFT(file, m_size, m_firstCode);
   if (!m_pAtlas)
     return m_pAtlas;
+  if (!measureFontFT(file, m_size, m_firstCode, m_metrics))
+    m_metrics = LetterMetrics();
   if (m_pRendition) {
     HxSrVisTextureDef def;
     def.options = kAtlasTextureOptions;
@@ -85,6 +87,11 @@ HxSmartPtr<HxSrVisTexture> HxSrVisFont::getTextureForLetter(char letter, UVRect&
   if (atlas)
     rect = letterRect(static_cast<unsigned char>(letter), atlas->width(), atlas->height());
   return atlas;
+}
+
+HxSrVisFont::LetterMetrics HxSrVisFont::letterMetrics() const
+{
+  return m_pAtlas ? m_metrics : LetterMetrics();
 }
 
 void HxSrVisFont::getLetterSize(unsigned& width, unsigned& height) const

@@ -10,10 +10,12 @@
 
 class HxSrVisRendition;
 
-class HxSrVisFont : public HxRxObject {
+class HxSrVisFont : public HxRxObject
+{
 public:
   // Texture coordinates of a letter's cell: first corner u, v, then the opposite corner.
-  struct UVRect {
+  struct UVRect
+  {
     double u0 = 0, v0 = 0, u1 = 0, v1 = 0;
   };
 
@@ -29,6 +31,15 @@ public:
   // The cell size; 0 and 0 without an atlas.
   void getLetterSize(unsigned& width, unsigned& height) const;
 
+  // Where letters stand in their cells, as shares of a cell's height from its top: the
+  // baseline, and the height of the capitals above it. Both 0 without an atlas.
+  struct LetterMetrics
+  {
+    double baseline = 0, capitals = 0;
+  };
+  LetterMetrics letterMetrics() const;
+  // The metrics of the atlas generateFontTextureFT renders; false when FreeType cannot tell.
+  static bool measureFontFT(const HxString& fontFile, unsigned size, unsigned firstCode, LetterMetrics& metrics);
   // Renders the atlas of a font file with FreeType; null on failure. The atlas holds 224
   // codes from the first code on, in the cells of the codes 32 to 255.
   static HxSmartPtr<HxSrVisTexture> generateFontTextureFT(const HxString& fontFile, unsigned size,
@@ -57,4 +68,5 @@ private:
   unsigned char m_styleFlags = 0;
   HxSrVisRendition* m_pRendition = nullptr;
   mutable HxSmartPtr<HxSrVisTexture> m_pAtlas;
+  mutable LetterMetrics m_metrics;
 };

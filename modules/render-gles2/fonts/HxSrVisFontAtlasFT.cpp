@@ -21,7 +21,8 @@ constexpr unsigned kColumns = 32;
 constexpr unsigned kRows = 7;
 
 // Releases the library (and with it the face) on every path out.
-struct FreeTypeLibrary {
+struct FreeTypeLibrary
+{
   FT_Library library = nullptr;
   ~FreeTypeLibrary()
   {
@@ -30,7 +31,8 @@ struct FreeTypeLibrary {
   }
 };
 
-struct GlyphBounds {
+struct GlyphBounds
+{
   FT_Pos maxXMax = 0, minXMin = 0, minYMin = 0, maxYMax = 0;
 };
 
@@ -57,7 +59,8 @@ void measure(FT_Face face, FT_ULong first, FT_ULong last, GlyphBounds& b)
   }
 }
 
-struct AtlasBuffer {
+struct AtlasBuffer
+{
   unsigned cw, ch;
   std::vector<std::uint8_t> bytes;
   std::size_t rowBytes() const { return std::size_t(kColumns) * cw * 3; }
@@ -86,7 +89,8 @@ void copyGlyph(FT_Face face, unsigned n, const GlyphBounds& b, const FT_BBox* bo
     if (y < 0 || y >= long(atlas.ch))
       continue;
     const std::uint8_t* source = bitmap.buffer + std::size_t(r) * std::size_t(pitch);
-    std::uint8_t* target = atlas.bytes.data() + std::size_t(cellY + y) * atlas.rowBytes() + std::size_t(cellX) * 3 + startByte;
+    std::uint8_t* target =
+        atlas.bytes.data() + std::size_t(cellY + y) * atlas.rowBytes() + std::size_t(cellX) * 3 + startByte;
     std::memcpy(target, source, std::size_t(bytes));
   }
 }
@@ -129,4 +133,29 @@ HxSmartPtr<HxSrVisTexture> HxSrVisFont::generateFontTextureFT(const HxString& fo
   }
   return HxSrVisTextureManager::createTextureFrom(HxSrVisTexture::kRGB8, kColumns * atlas.cw, kRows * atlas.ch, 1,
                                                   atlas.bytes.data(), nullptr, false);
+}
+
+bool HxSrVisFont::measureFontFT(const HxString& fontFile, unsigned size, unsigned firstCode, LetterMetrics& metrics)
+{
+  FreeTypeLibrary ft;
+  if (FT_Init_FreeType(&ft.library))
+    return false;
+  FT_Face face;
+  if (FT_New_Face(ft.library, fontFile.toStdString().c_str(), 0, &face))
+    return false;
+  FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+  FT_Set_Char_Size(face, 0, FT_F26Dot6(size) * 64, 0, 0);
+  // The cells' rows as generateFontTextureFT measures them.
+  GlyphBounds bounds;
+  measure(face, kFirstCode, kLastCode, bounds);
+  if (firstCode != kFirstCode)
+    measure(face, firstCode, FT_ULong(firstCode) + kCodesPerAtlas - 1, bounds);
+  const double rows = double(bounds.maxYMax - bounds.minYMin + 1);
+  FT_BBox capital;
+  if (!(rows > 1) || FT_Load_Glyph(face, FT_Get_Char_Index(face, 'H'), FT_LOAD_DEFAULT) || !glyphBox(face, capital) ||
+      capital.yMax <= 0)
+    return false;
+  metrics.baseline = double(bounds.maxYMax) / rows;
+  metrics.capitals = double(capital.yMax) / rows;
+  return true;
 }

@@ -102,10 +102,12 @@ void HxSrRndNoGLLocalRendition::beginSectionsPass(const ViewportRec& viewport, c
 }
 
 // A metafile drawn at the list's level, cut: kept with its transform for the face counts.
-// Nested metafiles are counted with the metafile that holds them.
+// Nested metafiles are counted with the metafile that holds them; one whose cuts stay open
+// is not counted.
 void HxSrRndNoGLLocalRendition::storeSectioned(HxSrVisMetafileContainer* container)
 {
-  if (!(m_sectionPass.flags & SectionRenderPass::kAcceptStores) || (nestLevel() & 0x00ffffffu) > 1)
+  if (!(m_sectionPass.flags & SectionRenderPass::kAcceptStores) || (nestLevel() & 0x00ffffffu) > 1 ||
+      (container->displayFlags() & HxSrVisSectionDef::kUncappedMetafile))
     return;
   storeMetafileForNextPass(m_sectionPass.stored, container, false, false);
 }

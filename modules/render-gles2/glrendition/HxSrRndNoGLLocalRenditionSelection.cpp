@@ -268,8 +268,56 @@ void HxSrRndNoGLLocalRendition::resetSelection()
 
 // Recording ------------------------------------------------------------------------------------
 
+namespace {
+
+// Faces of two products that share a plane fight over their depths as the camera moves. Each
+// metafile of the list draws its faces pushed back by a step of its own, one of eight picked
+// by its address (so that it keeps it from frame to frame), each step past the depths' rounding.
+class ProductDepthStep
+{
+public:
+  ProductDepthStep(HxSrRndNoGLPolygonOffsetState& offset, const HxSrVisMetafileContainer* container, bool stepped)
+      : m_offset(offset),
+        m_level(!stepped || !container ? 0 : int((std::uintptr_t(container) * 0x9E3779B97F4A7C15ull) >> 61))
+  {
+    if (!m_level)
+      return;
+    m_was = offset.value();
+    m_wasOn = offset.on();
+    const HxSrRndNoGLPolygonOffsetPolicy::Value base = m_wasOn ? m_was : HxSrRndNoGLPolygonOffsetPolicy::Value{};
+    offset.set({base.factor + 0.25f * float(m_level), base.units + 2.0f * float(m_level)});
+    offset.enable();
+  }
+  ~ProductDepthStep()
+  {
+    if (!m_level)
+      return;
+    m_offset.set(m_was);
+    if (!m_wasOn)
+      m_offset.disable();
+  }
+  ProductDepthStep(const ProductDepthStep&) = delete;
+  ProductDepthStep& operator=(const ProductDepthStep&) = delete;
+
+private:
+  HxSrRndNoGLPolygonOffsetState& m_offset;
+  int m_level;
+  HxSrRndNoGLPolygonOffsetPolicy::Value m_was;
+  bool m_wasOn = false;
+};
+
+} // namespace
+
 void HxSrRndNoGLLocalRendition::presentMetafile(HxSrVisMetafileContainer* container, bool nested)
 {
+  // The device's metafiles of products, those a section cuts; drawings in 2D keep their draw
+  // order instead, and the caps lie on their planes.
+  constexpr std::uint32_t k3dFacets = 1, kDrawOrder2d = 10;
+  const HxSrRndRenderState* state = m_reader.current();
+  const bool stepped = !nested && container && (container->displayFlags() & HxSrVisSectionDef::kSectionableMetafile) &&
+                       state && state->settings && state->settings->option(k3dFacets) &&
+                       !state->settings->option(kDrawOrder2d);
+  const ProductDepthStep depthStep(m_reader.glStates().polygonOffset, container, stepped);
   if (m_selection.recording)
     selectionObject(Kind::kMetafile, reinterpret_cast<std::uintptr_t>(container));
   // Shadows fall on a metafile by its own flag; a nested one leaves the outer one's as it was.

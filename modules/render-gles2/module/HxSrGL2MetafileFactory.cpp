@@ -91,6 +91,7 @@ void HxSrGL2MetafileFactory::begin()
   m_depthOn = false;
   m_lit = false;
   m_sectionable = false;
+  m_sectionCapped = true;
   m_receivesShadows = true;
   m_thick = false;
   m_linePattern = 0;
@@ -368,9 +369,12 @@ void HxSrGL2MetafileFactory::text(const float* position, const float* direction,
   text(position, direction, normal, height, letters.c_str(), typeface);
 }
 
-// The module's text drawing takes the cell size from the direction's length and turns on
-// blending, which the player would carry on to what follows. Each run of letters of one atlas
-// is drawn from its own cells on.
+// The module's text drawing lays a string's glyphs side by side in square cells of the
+// direction's length and turns on blending, which the player would carry on to what follows.
+// Each letter is drawn on its own, so that it stands in its cell of the given width, and each
+// run of letters of one atlas under one stretch that gives the atlas's glyphs their own
+// proportions and the text's width factor. The atlas's cells are scaled so that its capitals
+// are the text's height tall, their baseline on the text's.
 void HxSrGL2MetafileFactory::text(const float* position, const float* direction, const float* normal, float height,
                                   const wchar_t* string, const wchar_t* typeface)
 {
@@ -380,17 +384,17 @@ void HxSrGL2MetafileFactory::text(const float* position, const float* direction,
   const HxGeVector3d up(normal[0], normal[1], normal[2]);
   if (along.crossProduct(up).isZeroLength())
     return;
-  const HxGePoint3d origin(position[0], position[1], position[2]);
+  const HxGePoint3d top(position[0], position[1], position[2]);
   const HxGeVector3d advance = along.normal();
-  const double widthFactor = along.length() / double(height);
-  const bool stretched = std::abs(widthFactor - 1.0) > 1e-6;
+  const HxGeVector3d down = up.crossProduct(advance).normal();
+  const double pitch = along.length(), size = double(height);
+  const HxGePoint3d baseline = top + down * size;
+  const double widthFactor = pitch / (kLetterPitch * size);
   const std::wstring letters(string);
   bool drawn = false;
   for (std::size_t start = 0, end = 0; start < letters.size(); start = end) {
     const unsigned atlas = atlasOf(letters[start]);
-    std::string run;
-    for (end = start; end < letters.size() && atlasOf(letters[end]) == atlas; ++end)
-      run.push_back(char(std::uint32_t(letters[end]) - firstCodeOf(atlas) + 32));
+    for (end = start; end < letters.size() && atlasOf(letters[end]) == atlas; ++end) {}
     const HxSrVisFont* font = fontFor(typeface, atlas);
     if (!font)
       continue;
@@ -399,10 +403,21 @@ void HxSrGL2MetafileFactory::text(const float* position, const float* direction,
     HxSmartPtr<HxSrVisTexture> texture = font->getTexture();
     if (std::find(m_atlases.begin(), m_atlases.end(), texture) == m_atlases.end())
       m_atlases.push_back(texture);
+    unsigned cellWidth = 0, cellHeight = 0;
+    font->getLetterSize(cellWidth, cellHeight);
+    const HxSrVisFont::LetterMetrics metrics = font->letterMetrics();
+    const double cell = metrics.capitals > 0.0 ? size / metrics.capitals : size;
+    const HxGePoint3d runTop = metrics.capitals > 0.0 ? baseline - down * (metrics.baseline * cell) : top;
+    const double stretch = (cellHeight > 0 ? double(cellWidth) / double(cellHeight) : 1.0) * widthFactor;
+    const bool stretched = std::abs(stretch - 1.0) > 1e-6;
     if (stretched)
-      m_builder->pushTransform(stretchAlong(origin, advance, widthFactor));
-    const HxGePoint3d runOrigin = origin + advance * (double(height) * double(start));
-    m_builder->wcsGeometry()->text(runOrigin, advance * double(height), up, run.c_str(), font);
+      m_builder->pushTransform(stretchAlong(runTop, advance, stretch));
+    for (std::size_t i = start; i < end; ++i) {
+      // The glyph's middle on its cell's, in the frame before the stretch.
+      const double middle = pitch * (double(i) + 0.5) / stretch;
+      const char letter[2] = {char(std::uint32_t(letters[i]) - firstCodeOf(atlas) + 32), '\0'};
+      m_builder->wcsGeometry()->text(runTop + advance * (middle - cell / 2.0), advance * cell, up, letter, font);
+    }
     if (stretched)
       m_builder->popTransform();
     drawn = true;
@@ -428,6 +443,8 @@ HxSmartPtr<HxSrVisBuiltMetafile> HxSrGL2MetafileFactory::end()
     std::uint16_t flags = container->displayFlags();
     if (m_sectionable)
       flags |= HxSrVisSectionDef::kSectionableMetafile;
+    if (m_sectionable && !m_sectionCapped)
+      flags |= HxSrVisSectionDef::kUncappedMetafile;
     if (m_receivesShadows)
       flags |= HxSrVisShadowsDef::kReceivesShadowsMetafile;
     // Faces with extents go into the scene graph's spatial tree, where the crossings of

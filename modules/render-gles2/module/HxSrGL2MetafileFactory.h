@@ -19,6 +19,7 @@ public:
 
   void begin() override;
   void setSectionable(bool sectionable) override { m_sectionable = sectionable; }
+  void setSectionCapped(bool capped) override { m_sectionCapped = capped; }
   void setReceivesShadows(bool receives) override { m_receivesShadows = receives; }
   void setColor(std::uint32_t color, float transparency) override;
   void triangles(std::uint32_t vertexCount, const float* positions, const float* normals,
@@ -60,6 +61,7 @@ private:
   bool m_depthOn = false;
   bool m_lit = false;
   bool m_sectionable = false;
+  bool m_sectionCapped = true;
   bool m_receivesShadows = true;
   // The pen in force; the player carries it on to the next metafile, so end puts it back.
   bool m_thick = false;

@@ -17,10 +17,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace dtkimport {
 namespace {
+
+// A tree node per placement past this many would hold more than the tree is for.
+constexpr std::size_t kMostTreeNodes = 50000;
 
 std::string entryOf(const TDF_Label& label)
 {
@@ -84,6 +88,22 @@ std::string nothingDrawn(const ShapeMesh& mesh)
     return "none of its " + std::to_string(mesh.faces) + (mesh.faces == 1 ? " face" : " faces") +
            " could be meshed (its geometry may lie past any drawing)";
   return "its faces gave no triangles";
+}
+
+// "face 3" or "faces 1, 4 and 6" (of the part, in its order).
+std::string facesText(const std::vector<int>& faces)
+{
+  std::string text = faces.size() == 1 ? "face " : "faces ";
+  for (std::size_t i = 0; i < faces.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == faces.size() ? " and " : ", ") + std::to_string(faces[i]);
+  return text;
+}
+
+std::string secondsText(double seconds)
+{
+  char text[32];
+  std::snprintf(text, sizeof text, "%g s", seconds);
+  return text;
 }
 
 } // namespace
@@ -166,11 +186,22 @@ const AssemblyWalker::PartCut& AssemblyWalker::cutOf(const TDF_Label& part)
   PartCut cut;
   cut.tessellation = tessellationFor(shape, m_facetResolution);
   cut.colors = subShapeColors(part);
-  meshShape(shape, cut.tessellation);
+  const MeshOutcome outcome = meshShape(shape, cut.tessellation);
+  std::string name = nameOf(part);
+  if (name.empty())
+    name = "Part";
+  if (!outcome.coarsened.empty())
+    m_failedParts.push_back("\"" + name + "\" is cut coarsely: meshing " + facesText(outcome.coarsened) +
+                            " as finely as asked would take more than " + secondsText(kMeshSecondsPerPart));
+  if (!outcome.leftOut.empty())
+    m_failedParts.push_back("\"" + name + "\" is drawn without " + facesText(outcome.leftOut) +
+                            ": even a coarse mesh of them would take more than " +
+                            secondsText(kMeshSecondsPerPart / 10.0) + " each");
   return m_cuts.emplace(entry, std::move(cut)).first->second;
 }
 
-HxSkEntityId AssemblyWalker::drawPart(const TDF_Label& part, const std::string& name, const Inherited& placed)
+HxSkEntityId AssemblyWalker::drawPart(const TDF_Label& part, const std::string& name, const Inherited& placed,
+                                      const HxSkBlockId& into)
 {
   HxSkEntityId entity;
   try {
@@ -178,7 +209,7 @@ HxSkEntityId AssemblyWalker::drawPart(const TDF_Label& part, const std::string& 
     const PartCut& cut = cutOf(part);
     const ShapeMesh mesh =
         collectMesh(XCAFDoc_ShapeTool::GetShape(part), placed.placement, cut.colors, cut.tessellation);
-    entity = m_writer.add(name, mesh, placed.style);
+    entity = m_writer.add(name, mesh, placed.style, into);
     if (entity.isNull())
       m_failedParts.push_back("\"" + name + "\" is left out: it draws nothing, " + nothingDrawn(mesh));
   } catch (const Standard_Failure& failure) {
@@ -187,25 +218,83 @@ HxSkEntityId AssemblyWalker::drawPart(const TDF_Label& part, const std::string& 
     // The scene refuses what it cannot hold (numbers past any drawing): the part goes.
     m_failedParts.push_back("\"" + name + "\" is left out: " + toUtf8(error.description()) + unitHint());
   }
-  ++m_parts;
-  if (m_partDone)
-    m_partDone(m_parts, m_totalParts);
   return entity;
 }
 
-std::size_t AssemblyWalker::placedParts(const TDF_Label& shape) const
+void AssemblyWalker::partPlaced(std::size_t count)
+{
+  m_parts += count;
+  if (m_partDone)
+    m_partDone(m_parts, m_totalParts);
+}
+
+void AssemblyWalker::countUses(const TDF_Label& shape)
+{
+  // Each assembly's components are counted once, however often the assembly is placed.
+  if (m_uses[entryOf(shape)]++ > 0 || !XCAFDoc_ShapeTool::IsAssembly(shape))
+    return;
+  TDF_LabelSequence components;
+  XCAFDoc_ShapeTool::GetComponents(shape, components, false);
+  for (const TDF_Label& child : components) {
+    TDF_Label referred;
+    if (XCAFDoc_ShapeTool::GetReferredShape(child, referred))
+      countUses(referred);
+  }
+}
+
+bool AssemblyWalker::isShared(const TDF_Label& shape) const
+{
+  const auto found = m_uses.find(entryOf(shape));
+  return found != m_uses.end() && found->second > 1;
+}
+
+std::size_t AssemblyWalker::placedParts(const TDF_Label& shape)
 {
   if (!XCAFDoc_ShapeTool::IsAssembly(shape))
     return 1;
+  const std::string entry = entryOf(shape);
+  if (const auto found = m_placedParts.find(entry); found != m_placedParts.end())
+    return found->second;
+  m_placedParts[entry] = 0; // an assembly that places itself counts nothing more
   std::size_t count = 0;
   TDF_LabelSequence components;
   XCAFDoc_ShapeTool::GetComponents(shape, components, false);
   for (const TDF_Label& child : components) {
     TDF_Label referred;
     if (XCAFDoc_ShapeTool::GetReferredShape(child, referred))
-      count += placedParts(referred);
+      count = std::min(count + placedParts(referred), std::numeric_limits<std::size_t>::max() / 2);
   }
-  return count;
+  return m_placedParts[entry] = count;
+}
+
+HxSkBlockId AssemblyWalker::blockFor(const TDF_Label& shape, const std::string& caption, const PartStyle& style)
+{
+  std::string key = entryOf(shape) + "|" + style.layer;
+  if (style.color)
+    key += "|" + std::to_string(style.color->packed) + "|" + std::to_string(style.color->transparency);
+  if (const auto found = m_blocks.find(key); found != m_blocks.end())
+    return found->second;
+  HxSkBlockId& block = m_blocks[key]; // null while it is defined: a shape that places itself places nothing
+  const HxSkBlockId made = m_writer.createBlock(caption);
+  const std::size_t before = m_writer.counts().entities + m_writer.counts().inserts;
+  const Inherited origin{gp_Trsf(), style};
+  const Target into{true, made, HxSkEntityId()};
+  if (XCAFDoc_ShapeTool::IsAssembly(shape)) {
+    TDF_LabelSequence components;
+    XCAFDoc_ShapeTool::GetComponents(shape, components, false);
+    for (const TDF_Label& child : components) {
+      TDF_Label referred;
+      if (XCAFDoc_ShapeTool::GetReferredShape(child, referred))
+        visit(referred, child, origin, nullptr, into);
+    }
+  } else {
+    drawPart(shape, caption, origin, made);
+  }
+  if (m_writer.counts().entities + m_writer.counts().inserts == before) {
+    m_writer.removeBlock(made);
+    return HxSkBlockId();
+  }
+  return block = made;
 }
 
 void AssemblyWalker::describe(HxSkPXMTreeNode& node, const TDF_Label& shape, const TDF_Label& component,
@@ -230,8 +319,26 @@ void AssemblyWalker::describe(HxSkPXMTreeNode& node, const TDF_Label& shape, con
   node.addProperty(property("Position", text(position), 5.0f));
 }
 
+HxSkPXMTreeNodePtr AssemblyWalker::treeNode(const std::string& caption, const TDF_Label& shape,
+                                            const TDF_Label& component, const Inherited& placed,
+                                            const HxSkPXMTreeNodePtr& parent)
+{
+  if (!parent)
+    return nullptr;
+  if (m_treeNodes >= kMostTreeNodes) {
+    m_treeNote = "the source-model tree lists the first " + std::to_string(kMostTreeNodes) + " placements of " +
+                 std::to_string(m_totalParts) + " parts";
+    return nullptr;
+  }
+  ++m_treeNodes;
+  HxSkPXMTreeNodePtr node = HxSkPXMTreeNode::create(toHxString(caption), HxRxModelTreeBaseNode::kObject);
+  describe(*node, shape, component, placed);
+  parent->addChild(node);
+  return node;
+}
+
 void AssemblyWalker::visit(const TDF_Label& shape, const TDF_Label& component, const Inherited& above,
-                           const HxSkPXMTreeNodePtr& parent)
+                           const HxSkPXMTreeNodePtr& parent, const Target& target)
 {
   Inherited here = above;
   if (!component.IsNull())
@@ -255,23 +362,49 @@ void AssemblyWalker::visit(const TDF_Label& shape, const TDF_Label& component, c
   if (caption.empty())
     caption = assembly ? "Assembly" : "Part";
 
-  HxSkPXMTreeNodePtr node;
-  if (parent) {
-    node = HxSkPXMTreeNode::create(toHxString(caption), HxRxModelTreeBaseNode::kObject);
-    describe(*node, shape, component, here);
-    parent->addChild(node);
+  const HxSkPXMTreeNodePtr node = treeNode(caption, shape, component, here, parent);
+  if (!target.draws && !node)
+    return;
+  Target inner = target;
+  if (target.draws && isShared(shape)) {
+    // Drawn once as a block; below it the walk only goes on for the tree.
+    HxSkEntityId insert;
+    if (const HxSkBlockId block = blockFor(shape, caption, here.style); !block.isNull()) {
+      try {
+        insert = m_writer.place(caption, block, here.placement, here.style, target.block);
+      } catch (const HxSkError& error) {
+        m_failedParts.push_back("\"" + caption +
+                                "\" is left out at one of its placements: " + toUtf8(error.description()) + unitHint());
+      }
+    }
+    if (target.block.isNull()) {
+      partPlaced(placedParts(shape));
+      inner.shownBy = insert;
+    }
+    inner.draws = false;
+    if (!node)
+      return;
   }
   if (assembly) {
+    if (node && !inner.draws && !inner.shownBy.isNull())
+      node->linkEntity(inner.shownBy);
     TDF_LabelSequence components;
     XCAFDoc_ShapeTool::GetComponents(shape, components, false);
     for (const TDF_Label& child : components) {
       TDF_Label referred;
       if (XCAFDoc_ShapeTool::GetReferredShape(child, referred))
-        visit(referred, child, here, node);
+        visit(referred, child, here, node, inner);
     }
     return;
   }
-  const HxSkEntityId entity = drawPart(shape, caption, here);
+  if (!inner.draws) {
+    if (node && !inner.shownBy.isNull())
+      node->linkEntity(inner.shownBy);
+    return;
+  }
+  const HxSkEntityId entity = drawPart(shape, caption, here, inner.block);
+  if (inner.block.isNull())
+    partPlaced(1);
   if (node && !entity.isNull())
     node->linkEntity(entity);
 }
@@ -293,9 +426,11 @@ void AssemblyWalker::walk(const HxSkPXMTreeNodePtr& root, const PartDone& partDo
   TDF_LabelSequence roots;
   m_shapes->GetFreeShapes(roots);
   for (const TDF_Label& label : roots)
+    countUses(label);
+  for (const TDF_Label& label : roots)
     m_totalParts += placedParts(label);
   for (const TDF_Label& label : roots)
-    visit(label, TDF_Label(), Inherited{}, root);
+    visit(label, TDF_Label(), Inherited{}, root, Target{});
 }
 
 } // namespace dtkimport

@@ -20,9 +20,11 @@
 namespace dtkimport {
 
 // Walks an XCAF document's assembly tree: every component places its assembly or part by
-// its location below its parent's; each placed part is meshed (once per part) and written as
-// an entity. With a tree asked for, every free shape and component becomes a node under the
-// root, linked to the entities its parts draw.
+// its location below its parent's. A part placed once is meshed and written as an entity in
+// its place; a part or assembly placed more than once is written once as a block, at its own
+// origin, and placed by inserts, so that a file's size, not the number of its placements,
+// sets what the scene holds. With a tree asked for, every free shape and component becomes a
+// node under the root (up to a budget), linked to the model's entity that draws it.
 class AssemblyWalker
 {
 public:
@@ -36,6 +38,8 @@ public:
   std::size_t parts() const { return m_parts; }
   // The parts Open CASCADE failed on, with its words; they are left out.
   const std::vector<std::string>& failedParts() const { return m_failedParts; }
+  // What the source-model tree leaves out; empty when it lists every placement.
+  const std::string& treeNote() const { return m_treeNote; }
 
 private:
   struct Inherited
@@ -44,10 +48,28 @@ private:
     PartStyle style;
   };
 
-  std::size_t placedParts(const TDF_Label& shape) const;
+  // Where a walk draws: into the model or a block, or nowhere (only the tree), and the
+  // model's insert that shows the shared part or assembly the walk is inside.
+  struct Target
+  {
+    bool draws = true;
+    HxSkBlockId block; // null: the model
+    HxSkEntityId shownBy;
+  };
+
+  void countUses(const TDF_Label& shape);
+  bool isShared(const TDF_Label& shape) const;
+  std::size_t placedParts(const TDF_Label& shape);
   void visit(const TDF_Label& shape, const TDF_Label& component, const Inherited& above,
-             const HxSkPXMTreeNodePtr& parent);
-  HxSkEntityId drawPart(const TDF_Label& part, const std::string& name, const Inherited& placed);
+             const HxSkPXMTreeNodePtr& parent, const Target& target);
+  HxSkPXMTreeNodePtr treeNode(const std::string& caption, const TDF_Label& shape, const TDF_Label& component,
+                              const Inherited& placed, const HxSkPXMTreeNodePtr& parent);
+  // The block that draws the shape in that style, made the first time; null when it draws
+  // nothing.
+  HxSkBlockId blockFor(const TDF_Label& shape, const std::string& caption, const PartStyle& style);
+  void partPlaced(std::size_t count);
+  HxSkEntityId drawPart(const TDF_Label& part, const std::string& name, const Inherited& placed,
+                        const HxSkBlockId& into);
   // The part's cut, made the first time the part is placed.
   struct PartCut
   {
@@ -71,7 +93,12 @@ private:
   Handle(XCAFDoc_ShapeTool) m_shapes;
   Handle(XCAFDoc_ColorTool) m_colors;
   Handle(XCAFDoc_LayerTool) m_layers;
-  std::map<std::string, PartCut> m_cuts; // by part label entry
+  std::map<std::string, PartCut> m_cuts;            // by part label entry
+  std::map<std::string, std::size_t> m_uses;        // placements of each part and assembly, by entry
+  std::map<std::string, std::size_t> m_placedParts; // parts an assembly places, at any depth
+  std::map<std::string, HxSkBlockId> m_blocks;      // by entry and style
+  std::size_t m_treeNodes = 0;
+  std::string m_treeNote;
   std::size_t m_parts = 0;
   std::size_t m_totalParts = 0;
   std::vector<std::string> m_failedParts;

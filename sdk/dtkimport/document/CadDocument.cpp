@@ -94,7 +94,7 @@ void readStep(const std::string& path, const StepRepair& repair, CadDocument& ca
   std::istringstream repaired;
   if (!repair.empty()) {
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    repaired.str(withoutColours(text, repair));
+    repaired.str(repairedStepText(text, repair));
   }
   std::istream& in = repair.empty() ? static_cast<std::istream&>(file) : repaired;
   char mark[3] = {};

@@ -123,6 +123,8 @@ CadImportReport CadImporter::run(const std::string& path, HxSkDatabase& database
     report.parts = walker.parts();
     for (const std::string& failed : walker.failedParts())
       report.warnings.push_back(std::string(formatName(cad.format)) + ": the part " + failed);
+    if (!walker.treeNote().empty())
+      report.warnings.push_back(std::string(formatName(cad.format)) + ": " + walker.treeNote());
   }
   report.tessellationMs = msSince(start);
   if (report.scene.entities == 0)

@@ -3,7 +3,9 @@
 #include "io/OcctText.h"
 
 #include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkGeometryData.h"
+#include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkMaterial.h"
 
@@ -70,24 +72,80 @@ HxSkMaterialId CadSceneWriter::materialFor(const MeshColor& color)
   return id;
 }
 
-HxSkEntityId CadSceneWriter::add(const std::string& name, const ShapeMesh& mesh, const PartStyle& style)
+HxSkEntityId CadSceneWriter::appendTo(const HxSkBlockId& into, const std::string& name)
+{
+  if (into.isNull())
+    return m_model->appendEntity(toHxString(name));
+  return into.openObject(HxSk::kForWrite)->appendEntity(toHxString(name));
+}
+
+HxSkEntityId CadSceneWriter::appendInsertTo(const HxSkBlockId& into, const HxSkBlockId& block, const std::string& name)
+{
+  if (into.isNull())
+    return m_model->appendInsert(block, toHxString(name));
+  return into.openObject(HxSk::kForWrite)->appendInsert(block, toHxString(name));
+}
+
+void CadSceneWriter::applyStyle(HxSkEntity& entity, const PartStyle& style)
+{
+  const bool layerColored = !style.layer.empty() && m_layerStyles[style.layer].color.has_value();
+  if (style.color)
+    entity.setColor(colorDef(style.color->packed));
+  else if (layerColored)
+    entity.setColor(HxSkColorDef::byLayer());
+  else
+    entity.setColor(colorDef(kDefaultColor));
+  if (style.color && style.color->transparency > 0.0)
+    entity.setMaterial(materialFor(*style.color));
+  if (!style.layer.empty())
+    entity.setLayer(layerFor(style.layer));
+}
+
+HxSkBlockId CadSceneWriter::createBlock(const std::string& name)
+{
+  ++m_counts.blocks;
+  return m_database.createBlock(toHxString(name));
+}
+
+void CadSceneWriter::removeBlock(const HxSkBlockId& block)
+{
+  --m_counts.blocks;
+  m_database.removeBlock(block);
+}
+
+HxSkEntityId CadSceneWriter::place(const std::string& name, const HxSkBlockId& block, const gp_Trsf& placement,
+                                   const PartStyle& style, const HxSkBlockId& into)
+{
+  // The placement is s * R + t with R a rotation: the insert's normal is R's z axis, and its
+  // rotation about it takes the normal's plane x axis to R's x axis.
+  const gp_Mat& r = placement.HVectorialPart();
+  const HxGeVector3d xTurned(r(1, 1), r(2, 1), r(3, 1));
+  const HxGeVector3d normal(r(1, 3), r(2, 3), r(3, 3));
+  const HxGeMatrix3d plane = HxGeMatrix3d::planeToWorld(normal);
+  const HxGeVector3d planeX = plane.transformVector(HxGeVector3d(1, 0, 0));
+  const HxGeVector3d planeY = plane.transformVector(HxGeVector3d(0, 1, 0));
+  const double scale = placement.ScaleFactor();
+  const gp_XYZ& at = placement.TranslationPart();
+  const HxSkEntityId id = appendInsertTo(into, block, name);
+  HxSkSmartPtr<HxSkInsert> insert = id.openObjectAsInsert(HxSk::kForWrite);
+  insert->setNormal(normal);
+  insert->setRotation(std::atan2(xTurned.dotProduct(planeY), xTurned.dotProduct(planeX)));
+  insert->setScaleFactors(HxGeScale3d(scale, scale, scale));
+  insert->setPosition(HxGePoint3d(at.X(), at.Y(), at.Z()));
+  applyStyle(*insert, style);
+  ++m_counts.inserts;
+  return id;
+}
+
+HxSkEntityId CadSceneWriter::add(const std::string& name, const ShapeMesh& mesh, const PartStyle& style,
+                                 const HxSkBlockId& into)
 {
   m_counts.unmeshedFaces += mesh.unmeshedFaces;
   if (mesh.isEmpty())
     return HxSkEntityId();
-  const HxSkEntityId id = m_model->appendEntity(toHxString(name));
+  const HxSkEntityId id = appendTo(into, name);
   HxSkSmartPtr<HxSkEntity> entity = id.openObject(HxSk::kForWrite);
-  const bool layerColored = !style.layer.empty() && m_layerStyles[style.layer].color.has_value();
-  if (style.color)
-    entity->setColor(colorDef(style.color->packed));
-  else if (layerColored)
-    entity->setColor(HxSkColorDef::byLayer());
-  else
-    entity->setColor(colorDef(kDefaultColor));
-  if (style.color && style.color->transparency > 0.0)
-    entity->setMaterial(materialFor(*style.color));
-  if (!style.layer.empty())
-    entity->setLayer(layerFor(style.layer));
+  applyStyle(*entity, style);
   for (const FaceGroup& group : mesh.groups) {
     const HxSkGeometryDataId shell = m_brepAsBrep ? entity->appendBrep(group.points, group.faces, m_facetResolution)
                                                   : entity->appendShell(group.points, group.faces);

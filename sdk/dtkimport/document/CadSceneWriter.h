@@ -27,16 +27,19 @@ struct LayerStyle
 
 struct CadSceneCounts
 {
-  std::size_t entities = 0;
+  std::size_t entities = 0; // parts drawn, in the model or a block
+  std::size_t blocks = 0;
+  std::size_t inserts = 0;
   std::size_t triangles = 0;
   std::size_t curves = 0;
   std::size_t unmeshedFaces = 0;
   HxSkModelId model;
 };
 
-// Puts the parts into a scene database: one model, one entity per placed part, with a shell
-// (a B-rep when asked for) per colour its faces show and a polyline per free curve, on the
-// part's layer.
+// Puts the parts into a scene database: one model, one entity per part, with a shell (a B-rep
+// when asked for) per colour its faces show and a polyline per free curve, on the part's
+// layer. A part or assembly placed more than once is a block, drawn once and placed by an
+// insert at each of its placements.
 class CadSceneWriter
 {
 public:
@@ -47,13 +50,23 @@ public:
 
   // Defines a layer before parts name it.
   void defineLayer(const std::string& name, const LayerStyle& style);
-  // The part's entity; null when the part draws nothing.
-  HxSkEntityId add(const std::string& name, const ShapeMesh& mesh, const PartStyle& style);
+  // The part's entity, in the model or the block; null when the part draws nothing.
+  HxSkEntityId add(const std::string& name, const ShapeMesh& mesh, const PartStyle& style,
+                   const HxSkBlockId& into = HxSkBlockId());
+  HxSkBlockId createBlock(const std::string& name);
+  void removeBlock(const HxSkBlockId& block);
+  // An insert of the block at the placement (turned, moved, and scaled alike along all axes,
+  // mirrored by a negative scale), on the style's layer, in the model or another block.
+  HxSkEntityId place(const std::string& name, const HxSkBlockId& block, const gp_Trsf& placement,
+                     const PartStyle& style, const HxSkBlockId& into = HxSkBlockId());
   const CadSceneCounts& counts() const { return m_counts; }
 
 private:
   HxSkLayerId layerFor(const std::string& name);
   HxSkMaterialId materialFor(const MeshColor& color);
+  HxSkEntityId appendTo(const HxSkBlockId& into, const std::string& name);
+  HxSkEntityId appendInsertTo(const HxSkBlockId& into, const HxSkBlockId& block, const std::string& name);
+  void applyStyle(HxSkEntity& entity, const PartStyle& style);
 
   HxSkDatabase& m_database;
   bool m_brepAsBrep;

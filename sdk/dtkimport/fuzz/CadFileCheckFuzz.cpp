@@ -25,7 +25,7 @@ void checkText(std::string_view text, dtkimport::CadFormat format)
   } else {
     const dtkimport::StepRepair repair = dtkimport::checkStepText(text);
     if (!repair.empty())
-      dtkimport::withoutColours(text, repair);
+      dtkimport::repairedStepText(text, repair);
   }
 }
 

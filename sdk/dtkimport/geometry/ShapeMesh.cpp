@@ -3,9 +3,12 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
+#include <Message_ProgressIndicator.hxx>
+#include <Message_ProgressScope.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -13,6 +16,8 @@
 #include <TopoDS_Face.hxx>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <map>
 
@@ -67,6 +72,50 @@ std::vector<HxGePoint3d> curvePoints(const TopoDS_Edge& edge, const gp_Trsf& pla
   return points;
 }
 
+// Stops the mesher once its time has run out; asked from the mesher's threads.
+class Deadline : public Message_ProgressIndicator
+{
+public:
+  explicit Deadline(double seconds)
+      : m_end(std::chrono::steady_clock::now() +
+              std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds)))
+  {}
+
+  Standard_Boolean UserBreak() override
+  {
+    if (std::chrono::steady_clock::now() >= m_end)
+      m_passed = true;
+    return m_passed;
+  }
+  bool passed() const { return m_passed; }
+
+protected:
+  void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
+
+private:
+  std::chrono::steady_clock::time_point m_end;
+  std::atomic<bool> m_passed{false};
+};
+
+bool isMeshed(const TopoDS_Face& face)
+{
+  TopLoc_Location location;
+  const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
+  return !triangulation.IsNull() && triangulation->NbTriangles() > 0;
+}
+
+// Meshes the shape within the time; false when the time ran out first.
+bool mesh(const TopoDS_Shape& shape, const Tessellation& tessellation, double seconds, bool inParallel)
+{
+  IMeshTools_Parameters parameters;
+  parameters.Deflection = tessellation.linearDeflection;
+  parameters.Angle = tessellation.angularDeflection;
+  parameters.InParallel = inParallel;
+  const Handle(Deadline) deadline = new Deadline(seconds);
+  BRepMesh_IncrementalMesh mesher(shape, parameters, deadline->Start());
+  return !deadline->passed();
+}
+
 } // namespace
 
 std::size_t ShapeMesh::triangles() const
@@ -92,9 +141,28 @@ Tessellation tessellationFor(const TopoDS_Shape& shape, double facetResolution)
   return t;
 }
 
-void meshShape(const TopoDS_Shape& shape, const Tessellation& tessellation)
+MeshOutcome meshShape(const TopoDS_Shape& shape, const Tessellation& tessellation, double seconds)
 {
-  BRepMesh_IncrementalMesh mesher(shape, tessellation.linearDeflection, false, tessellation.angularDeflection, true);
+  MeshOutcome outcome;
+  if (mesh(shape, tessellation, seconds, true))
+    return outcome;
+  // Faces the mesher reached before its time ran out keep their triangles.
+  Tessellation coarse = tessellation;
+  coarse.linearDeflection *= 10.0;
+  coarse.angularDeflection = std::max(tessellation.angularDeflection, 1.0);
+  int index = 0;
+  for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+    ++index;
+    const TopoDS_Face& face = TopoDS::Face(it.Current());
+    if (isMeshed(face))
+      continue;
+    BRepTools::Clean(face);
+    if (mesh(face, coarse, seconds / 10.0, false) && isMeshed(face))
+      outcome.coarsened.push_back(index);
+    else
+      outcome.leftOut.push_back(index);
+  }
+  return outcome;
 }
 
 ShapeMesh collectMesh(const TopoDS_Shape& shape, const gp_Trsf& placement, const SubShapeColors& colors,

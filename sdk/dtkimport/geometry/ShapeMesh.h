@@ -59,9 +59,24 @@ struct ShapeMesh
   std::size_t triangles() const;
 };
 
+// How a shape's faces were cut within the time a part may take.
+struct MeshOutcome
+{
+  std::vector<int> coarsened; // faces (1-based, in the shape's order) cut coarsely to keep within it
+  std::vector<int> leftOut;   // faces that even a coarse cut could not finish within it
+};
+
+// A part's faces are cut within this many seconds; faces left uncut are cut again coarsely
+// within a share of it each, and left out past that.
+constexpr double kMeshSecondsPerPart = 10.0;
+
 // Cuts the shape's faces (once: the triangles stay with the shape's faces, which every
-// placement of the part shares).
-void meshShape(const TopoDS_Shape& shape, const Tessellation& tessellation);
+// placement of the part shares). Meshing a long coil or a spring as finely as its curvature
+// asks can take Open CASCADE minutes: past the time given, what is not cut yet is cut ten
+// times coarser, face by face, each within a tenth of it, and a face that still does not
+// finish is left out.
+MeshOutcome meshShape(const TopoDS_Shape& shape, const Tessellation& tessellation,
+                      double seconds = kMeshSecondsPerPart);
 
 // The triangles and curves of a meshed shape, placed by the transformation.
 ShapeMesh collectMesh(const TopoDS_Shape& shape, const gp_Trsf& placement, const SubShapeColors& colors,

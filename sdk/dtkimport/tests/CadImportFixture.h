@@ -97,40 +97,61 @@ struct EntityView
   double area = 0.0;
 };
 
-// Every entity of the scene, in the models' order.
+// The entity with what the tests look at, its points moved by the transform.
+inline EntityView viewOf(const HxSkEntityId& id, const HxGeMatrix3d& transform)
+{
+  const auto entity = id.openObject();
+  EntityView v;
+  v.id = id;
+  v.name = narrow(entity->getName());
+  v.color = entity->getColor();
+  if (!entity->getLayer().isNull())
+    v.layer = narrow(entity->getLayer().openObject()->getName());
+  for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList()) {
+    const auto data = geometry.openObject();
+    v.geometryTypes.push_back(int(data->getType()));
+    Triangles mesh = trianglesOf(geometry);
+    if (mesh.faces.empty())
+      continue;
+    v.geometryColors.push_back(data->getColor());
+    for (HxGePoint3d& p : mesh.points)
+      p = transform.transformPoint(p);
+    const auto& points = mesh.points;
+    const auto& faces = mesh.faces;
+    for (std::size_t i = 0; i + 3 < faces.size(); i += 4) {
+      const HxGePoint3d a = points[faces[i + 1]], b = points[faces[i + 2]], c = points[faces[i + 3]];
+      for (const HxGePoint3d& p : {a, b, c}) {
+        v.low = {std::min(v.low.x, p.x), std::min(v.low.y, p.y), std::min(v.low.z, p.z)};
+        v.high = {std::max(v.high.x, p.x), std::max(v.high.y, p.y), std::max(v.high.z, p.z)};
+      }
+      v.area += ((b - a).crossProduct(c - a)).length() / 2.0;
+      ++v.triangles;
+    }
+  }
+  return v;
+}
+
+// The entities a container draws, those of each insert's block placed by it in its place.
+inline void collectEntities(const std::vector<HxSkEntityId>& ids, const HxGeMatrix3d& transform,
+                            std::vector<EntityView>& out)
+{
+  for (const HxSkEntityId& id : ids) {
+    if (id.getType() == kHxSkInsert) {
+      const auto insert = id.openObjectAsInsert();
+      collectEntities(insert->getBlock().openObject()->getEntities(), transform * insert->getBlockTransform(), out);
+      continue;
+    }
+    out.push_back(viewOf(id, transform));
+  }
+}
+
+// Every part the scene draws, in the models' order, with the parts of blocks at each of
+// their inserts.
 inline std::vector<EntityView> entities(const HxSkDatabaseId& db)
 {
   std::vector<EntityView> out;
   for (const HxSkModelId& model : db.openObject()->getModels())
-    for (const HxSkEntityId& id : model.openObject()->getEntities()) {
-      const auto entity = id.openObject();
-      EntityView v;
-      v.id = id;
-      v.name = narrow(entity->getName());
-      v.color = entity->getColor();
-      if (!entity->getLayer().isNull())
-        v.layer = narrow(entity->getLayer().openObject()->getName());
-      for (const HxSkGeometryDataId& geometry : entity->getGeometryDataList()) {
-        const auto data = geometry.openObject();
-        v.geometryTypes.push_back(int(data->getType()));
-        const Triangles mesh = trianglesOf(geometry);
-        if (mesh.faces.empty())
-          continue;
-        v.geometryColors.push_back(data->getColor());
-        const auto& points = mesh.points;
-        const auto& faces = mesh.faces;
-        for (std::size_t i = 0; i + 3 < faces.size(); i += 4) {
-          const HxGePoint3d a = points[faces[i + 1]], b = points[faces[i + 2]], c = points[faces[i + 3]];
-          for (const HxGePoint3d& p : {a, b, c}) {
-            v.low = {std::min(v.low.x, p.x), std::min(v.low.y, p.y), std::min(v.low.z, p.z)};
-            v.high = {std::max(v.high.x, p.x), std::max(v.high.y, p.y), std::max(v.high.z, p.z)};
-          }
-          v.area += ((b - a).crossProduct(c - a)).length() / 2.0;
-          ++v.triangles;
-        }
-      }
-      out.push_back(v);
-    }
+    collectEntities(model.openObject()->getEntities(), HxGeMatrix3d(), out);
   return out;
 }
 

@@ -2,12 +2,25 @@
 // on two layers, a trimmed IGES surface, their units, facet resolutions, and cut or damaged
 // copies of them.
 #include "CadImportFixture.h"
+#include "StepAssemblyText.h"
+#include "document/CadDocument.h"
+#include "io/OcctSession.h"
 
 #include "lumiste/HxSkImportProgress.h"
+#include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkPXMTreeStorage.h"
+
+#include <BRepTools.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TopExp_Explorer.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Ax2.hxx>
 
 #include <chrono>
 #include <cmath>
+#include <map>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -98,6 +111,48 @@ TEST_F(CadImport, AnAssemblyKeepsItsPartsNamesColoursLayersAndPlacements)
   EXPECT_NE(std::find(layers.begin(), layers.end(), "Pins"), layers.end());
   // Without the source-model tree asked for, none is stored.
   EXPECT_TRUE(db.openObject()->getPXMTreeStorages().empty());
+}
+
+// Tolerances, datums and their presentation (AP242's PMI) draw nothing here and are not
+// read: the file keeps its parts as they are without them.
+TEST_F(CadImport, AnAp242FileWithPmiKeepsItsParts)
+{
+  const std::string pmi = "#700 = SHAPE_ASPECT('top','',#30,.T.);\n"
+                          "#701 = FLATNESS_TOLERANCE('flat','',#702,#700);\n"
+                          "#702 = LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(0.1),#24);\n"
+                          "#703 = GEOMETRIC_ITEM_SPECIFIC_USAGE('','',#700,#36,#39);\n"
+                          "#704 = DATUM_FEATURE('A','',#30,.T.);\n"
+                          "#705 = DATUM('A','',#30,.F.,'A');\n"
+                          "#706 = SHAPE_ASPECT_RELATIONSHIP('','',#704,#705);\n"
+                          "#708 = DATUM_SYSTEM('','',#30,.F.,(#709));\n"
+                          "#709 = DATUM_REFERENCE_COMPARTMENT('','',#30,.F.,#705,$);\n"
+                          "#710 = PERPENDICULARITY_TOLERANCE('perp','',#702,#700,(#708));\n"
+                          "#711 = DIMENSIONAL_SIZE(#700,'diameter');\n"
+                          "#720 = DRAUGHTING_MODEL('',(#721,#11),#23);\n"
+                          "#721 = ANNOTATION_CURVE_OCCURRENCE('frame',(#722),#723);\n"
+                          "#722 = PRESENTATION_STYLE_ASSIGNMENT(());\n"
+                          "#723 = POLYLINE('',(#12,#16));\n"
+                          "#724 = DRAUGHTING_MODEL_ITEM_ASSOCIATION('','',#701,#720,#721);\n"
+                          "#725 = TESSELLATED_ANNOTATION_OCCURRENCE('note',(#722),#726);\n"
+                          "#726 = TESSELLATED_GEOMETRIC_SET('',(#727));\n"
+                          "#727 = TESSELLATED_CURVE_SET('',#728,((1,2)));\n"
+                          "#728 = COORDINATES_LIST('',2,((0.,0.,0.),(1.,1.,1.)));\n"
+                          "#729 = DRAUGHTING_MODEL_ITEM_ASSOCIATION('','',#700,#720,#725);\n"
+                          "ENDSEC;\nEND-ISO-10303-21;";
+  std::string text = replaced(readText(kAssembly), "ENDSEC;\nEND-ISO-10303-21;", pmi);
+  text = replaced(text, "AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }",
+                  "AP242_MANAGED_MODEL_BASED_3D_ENGINEERING_MIM_LF { 1 0 10303 442 1 1 4 }");
+  HxSkMCADImportParams params;
+  params.setNeedPXMTree(true);
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(writeTemp(text, ".stp"), params, result);
+  ASSERT_FALSE(db.isNull());
+  EXPECT_EQ(result, eHxSkOk) << narrow(db.openObject()->getImportWarnings());
+  const auto scene = entities(db);
+  ASSERT_EQ(scene.size(), 2u);
+  EXPECT_EQ(named(scene, "Red block").triangles, 12u);
+  EXPECT_EQ(named(scene, "Red block").layer, "Blocks");
+  EXPECT_EQ(textProperty(storedTree(db), "Format"), "STEP AP242 (AP242_MANAGED_MODEL_BASED_3D_ENGINEERING_MIM_LF)");
 }
 
 TEST_F(CadImport, TheAssemblyTreeBecomesTheSourceModelTree)
@@ -260,6 +315,14 @@ TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
       {writeTemp("solid nothing\nendsolid\n", ".step"), eHxSkBadFileFormat, "it is no STEP file"},
       {writeTemp("", ".igs"), eHxSkBadFileFormat, "it is no IGES file"},
       {"/nonexistent/part.stp", eHxSkCantOpenFile, "does not exist"},
+      {writeTemp(replaced(step, "#24 = ( LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.MILLI.,.METRE.) );",
+                          "#24 = ( CONVERSION_BASED_UNIT('furlong',#600) LENGTH_UNIT() NAMED_UNIT(#601) );\n"
+                          "#600 = LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E308),#602);\n"
+                          "#601 = DIMENSIONAL_EXPONENTS(1.,0.,0.,0.,0.,0.,0.);\n"
+                          "#602 = ( LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.MILLI.,.METRE.) );"),
+                 ".step"),
+       eHxSkDamagedFile,
+       "STEP: the length unit \"furlong\" (#24 at line 39) is 1e+308 times its base unit; no length can be read in it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -326,8 +389,13 @@ TEST_F(CadImport, ProgressRisesPartByPartToAHundred)
   EXPECT_EQ(listener.heard.front(), 0);
   EXPECT_EQ(listener.heard.back(), 100);
   EXPECT_TRUE(std::is_sorted(listener.heard.begin(), listener.heard.end()));
-  // One report after the read, one per placed part (18), one at the end.
-  EXPECT_EQ(listener.heard.size(), 1u + 1u + 18u + 1u);
+  // One report after the read, one per entity of the model (a part, or an insert of a part
+  // placed more than once), one at the end.
+  std::size_t modelEntities = 0;
+  for (const HxSkModelId& model : db.openObject()->getModels())
+    modelEntities += model.openObject()->getEntities().size();
+  EXPECT_EQ(listener.heard.size(), 1u + 1u + modelEntities + 1u);
+  EXPECT_EQ(entities(db).size(), 18u);
 }
 
 // Files damaged inside (characters changed, lines dropped or repeated, as a bad copy or a
@@ -406,12 +474,42 @@ TEST_F(CadImport, PartsWithoutAColourTakeTheirLayers)
   hxSkGetFactory().removeDatabase(db);
 }
 
+// An insert places its block as the part's placement does: turned about any axis, scaled,
+// mirrored, or with its z axis turned over.
+TEST_F(CadImport, AnInsertPlacesItsBlockAsThePlacementDoes)
+{
+  std::vector<gp_Trsf> placements(6);
+  placements[1].SetRotation(gp_Ax1(gp_Pnt(1, 2, 3), gp_Dir(1, -2, 0.5)), 1.1);
+  placements[2].SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)), kPi);
+  placements[3].SetMirror(gp_Ax2(gp_Pnt(0, 0, 5), gp_Dir(0, 1, 1)));
+  placements[4].SetScale(gp_Pnt(3, 0, 0), 2.5);
+  placements[5].SetTranslation(gp_Vec(10, -4, 7));
+  placements[5].Multiply(placements[1]);
+  HxSkDatabaseId db = hxSkGetFactory().createDatabase();
+  {
+    const auto database = db.openObject(HxSk::kForWrite);
+    dtkimport::CadSceneWriter writer(*database, "m", false, 1.0);
+    const HxSkBlockId block = writer.createBlock("b");
+    for (const gp_Trsf& placement : placements) {
+      const HxSkEntityId id = writer.place("i", block, placement, {}, HxSkBlockId());
+      const HxGeMatrix3d transform = id.openObjectAsInsert()->getBlockTransform();
+      for (const gp_Pnt& p : {gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(0, 1, 0), gp_Pnt(0, 0, 1), gp_Pnt(2, -3, 4)}) {
+        const gp_Pnt expected = p.Transformed(placement);
+        const HxGePoint3d got = transform.transformPoint(HxGePoint3d(p.X(), p.Y(), p.Z()));
+        EXPECT_NEAR(got.x, expected.X(), 1e-9);
+        EXPECT_NEAR(got.y, expected.Y(), 1e-9);
+        EXPECT_NEAR(got.z, expected.Z(), 1e-9);
+      }
+    }
+  }
+  hxSkGetFactory().removeDatabase(db);
+}
+
 // Files Open CASCADE would crash or hang on, or refuse whole for one bad record: the import
 // leaves out what it must, says so, and keeps the rest, within seconds.
 TEST_F(CadImport, WhatOpenCascadeCannotReadIsLeftOutAndNamed)
 {
   const std::string step = readText(kAssembly);
-  const std::string milli = "#24 = ( LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.MILLI.,.METRE.) );";
   struct Case
   {
     std::string path;
@@ -436,13 +534,11 @@ TEST_F(CadImport, WhatOpenCascadeCannotReadIsLeftOutAndNamed)
       {writeTemp(replaced(step, "#47 = CARTESIAN_POINT('',(0.,0.,10.));", "#47 = CARTESIAN_POINT('',(0.,0.,1.E300));"),
                  ".step"),
        1, "STEP: the part \"Red block\" is left out: it draws nothing"},
-      {writeTemp(replaced(step, milli,
-                          "#24 = ( CONVERSION_BASED_UNIT('furlong',#600) LENGTH_UNIT() NAMED_UNIT(#601) );\n"
-                          "#600 = LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E308),#602);\n"
-                          "#601 = DIMENSIONAL_EXPONENTS(1.,0.,0.,0.,0.,0.,0.);\n"
-                          "#602 = ( LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.MILLI.,.METRE.) );"),
-                 ".step"),
-       0, "furlong"},
+      {writeTemp(StepAssemblyText::wide(1500), ".step"), 1000,
+       "STEP: \"Grid\" (product definition #6075 at line 6082) places 1500 components; Open CASCADE's assembly "
+       "transfer "
+       "takes minutes over so many, so the first 1000 "
+       "placements are read and 500 left out"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -494,6 +590,148 @@ TEST_F(CadImport, TheFilesUnitAndSubShapeLayersReachTheScene)
   ASSERT_FALSE(db.isNull());
   EXPECT_EQ(named(entities(db), "Blue pin").layer, "Pins");
   hxSkGetFactory().removeDatabase(db);
+}
+
+// How many parts a container places, through its inserts at any depth, each block counted
+// once.
+std::size_t placedParts(const std::vector<HxSkEntityId>& ids, std::map<std::uint64_t, std::size_t>& blocks)
+{
+  std::size_t count = 0;
+  for (const HxSkEntityId& id : ids) {
+    if (id.getType() != kHxSkInsert) {
+      ++count;
+      continue;
+    }
+    const HxSkBlockId block = id.openObjectAsInsert()->getBlock();
+    const auto found = blocks.find(block.getHandle());
+    count += found != blocks.end()
+                 ? found->second
+                 : (blocks[block.getHandle()] = placedParts(block.openObject()->getEntities(), blocks));
+  }
+  return count;
+}
+
+// A part or assembly placed more than once is drawn once, as a block, and placed by inserts:
+// the scene grows with the file, not with its placements, and stays where the file puts it.
+TEST_F(CadImport, PartsPlacedManyTimesAreDrawnOnceAndPlaced)
+{
+  struct Case
+  {
+    std::string path;
+    bool tree;
+    std::size_t modelEntities, blocks, parts, partEntities;
+    double length; // along x
+    std::string warning;
+  };
+  const std::string deep = writeTemp(StepAssemblyText::deep(20), ".step");
+  const Case cases[] = {
+      {writeTemp(StepAssemblyText::wide(300), ".step"), false, 300, 1, 300, 1, 2.0 * 17 + 1, ""},
+      // Two of each sub-assembly, 20 levels deep: 2^20 cubes in a row.
+      {deep, false, 2, 20, 1u << 20, 1, std::ldexp(1.0, 21) - 1, ""},
+      {deep, true, 2, 20, 1u << 20, 1, std::ldexp(1.0, 21) - 1,
+       "STEP: the source-model tree lists the first 50000 placements of 1048576 parts"},
+      {sampleFile("pythonocc-demos/as1-oc-214.stp"), true, 0, 0, 18, 0, 200.0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + (c.tree ? " with its tree" : ""));
+    const auto start = std::chrono::steady_clock::now();
+    HxSkMCADImportParams params;
+    params.setNeedPXMTree(c.tree);
+    HxSkResult result = eHxSkImportFailed;
+    HxSkDatabaseId db = import(c.path, params, result);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+    const auto database = db.openObject();
+    const std::vector<HxSkEntityId> top = database->getModels().front().openObject()->getEntities();
+    std::map<std::uint64_t, std::size_t> blocks;
+    EXPECT_EQ(placedParts(top, blocks), c.parts);
+    if (c.modelEntities > 0) {
+      EXPECT_EQ(top.size(), c.modelEntities);
+      EXPECT_EQ(database->getBlocks().size(), c.blocks);
+      // The cube's faces are stored once, in the innermost block.
+      std::size_t partEntities = 0;
+      for (const HxSkBlockId& block : database->getBlocks())
+        for (const HxSkEntityId& e : block.openObject()->getEntities())
+          partEntities += e.getType() != kHxSkInsert;
+      EXPECT_EQ(partEntities, c.partEntities);
+    }
+    const HxGeExtents3d extents = database->getExtents();
+    EXPECT_NEAR(extents.maxPoint().x - extents.minPoint().x, c.length, 1e-6 * c.length);
+    const std::string warnings = narrow(database->getImportWarnings());
+    if (c.warning.empty())
+      EXPECT_EQ(result, eHxSkOk) << warnings;
+    else
+      EXPECT_NE(warnings.find(c.warning), std::string::npos) << warnings;
+    if (c.tree) {
+      // Every node of a placement inside a shared part or assembly links the insert that shows it.
+      const HxRxModelTreeBaseNodePtr root = storedTree(db);
+      ASSERT_TRUE(root);
+      std::vector<HxRxModelTreeBaseNodePtr> pending{root};
+      std::size_t nodes = 0, linkedParts = 0;
+      while (!pending.empty()) {
+        const HxRxModelTreeBaseNodePtr node = pending.back();
+        pending.pop_back();
+        nodes += node != root;
+        const auto part = std::static_pointer_cast<HxSkPXMTreeNode>(node);
+        if (textProperty(node, "ClassName") == "Part") {
+          ASSERT_EQ(part->linkedEntities().size(), 1u);
+          EXPECT_NE(std::find(top.begin(), top.end(), part->linkedEntities().front()), top.end());
+          ++linkedParts;
+        }
+        for (const HxRxModelTreeBaseNodePtr& child : node->childNodes())
+          pending.push_back(child);
+      }
+      // Past its budget the tree stops; below it every placed part has its node.
+      if (c.warning.empty())
+        EXPECT_EQ(linkedParts, c.parts);
+      else
+        EXPECT_EQ(nodes, 50000u);
+    }
+    hxSkGetFactory().removeDatabase(db);
+  }
+}
+
+// A coil of three turns (a circle swept along a helix by Open CASCADE's pipe shell, written as
+// IGES by it) takes Open CASCADE minutes to mesh at the finest facet resolution. Given less time than
+// that takes, the faces left uncut are cut coarsely or left out, and the mesher stops in time.
+TEST_F(CadImport, FacesThatTakeTooLongToMeshAreCutCoarselyOrLeftOut)
+{
+  const dtkimport::OcctSession session;
+  const dtkimport::CadDocument cad = dtkimport::readCadDocument(dataFile("coil.igs"));
+  TDF_LabelSequence roots;
+  XCAFDoc_DocumentTool::ShapeTool(cad.document->Main())->GetFreeShapes(roots);
+  ASSERT_EQ(roots.Length(), 1);
+  const TopoDS_Shape coil = XCAFDoc_ShapeTool::GetShape(roots.First());
+  std::size_t faces = 0;
+  for (TopExp_Explorer it(coil, TopAbs_FACE); it.More(); it.Next())
+    ++faces;
+  struct Case
+  {
+    double resolution, seconds;
+    bool withinTime;
+  };
+  for (const Case& c : {Case{1.0, 60.0, true}, Case{0.01, 0.05, false}}) {
+    SCOPED_TRACE(c.resolution);
+    BRepTools::Clean(coil);
+    const auto start = std::chrono::steady_clock::now();
+    const dtkimport::MeshOutcome outcome =
+        dtkimport::meshShape(coil, dtkimport::tessellationFor(coil, c.resolution), c.seconds);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::size_t uncut = outcome.coarsened.size() + outcome.leftOut.size();
+    if (c.withinTime) {
+      EXPECT_EQ(uncut, 0u);
+      continue;
+    }
+    EXPECT_GT(uncut, 0u);
+    EXPECT_LE(uncut, faces);
+    // Without a limit this coil takes Open CASCADE minutes at this resolution; the limit, a tenth
+    // of it for each face cut again and the mesher's last steps take a few seconds even on a
+    // busy machine.
+    EXPECT_LT(took, 5.0);
+    const dtkimport::ShapeMesh mesh =
+        dtkimport::collectMesh(coil, gp_Trsf(), {}, dtkimport::tessellationFor(coil, c.resolution));
+    EXPECT_EQ(mesh.unmeshedFaces, outcome.leftOut.size());
+  }
 }
 
 } // namespace

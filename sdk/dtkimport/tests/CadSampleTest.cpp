@@ -99,10 +99,10 @@ TEST_F(CadImport, PublicSamplesMatchOpenCascadesOwnRead)
     const HxSkDatabaseId db = import(path);
     ASSERT_FALSE(db.isNull());
     const auto scene = entities(db);
-    std::size_t entityCount = 0, triangles = 0;
+    // Parts placed more than once are drawn by inserts of one block: counted at each placement.
+    const std::size_t entityCount = scene.size();
+    std::size_t triangles = 0;
     std::set<std::uint32_t> colors;
-    for (const HxSkModelId& model : db.openObject()->getModels())
-      entityCount += model.openObject()->getEntities().size();
     for (const EntityView& e : scene) {
       triangles += e.triangles;
       if (e.color.getType() == HxSkColorDef::kColor)

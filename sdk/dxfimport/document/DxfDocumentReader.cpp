@@ -2,12 +2,14 @@
 
 #include "io/DxfGroupReader.h"
 #include "io/DxfReadError.h"
+#include "io/MessageText.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 
 namespace dxfimport {
@@ -133,12 +135,45 @@ private:
   std::vector<LayoutObject> m_layoutObjects;
 };
 
+// Sets the dimension setting a $DIM variable or a DIMSTYLE group names; false for others.
+bool setDimensionValue(DxfDimensionStyle& style, int code, const std::string& value)
+{
+  double number = 0.0;
+  if (!parseReal(value, number))
+    return false;
+  // The groups of a DIMSTYLE record; the header's variables are mapped onto them.
+  switch (code) {
+  case 40: style.scale = number > 0.0 ? number : 1.0; return true;
+  case 41: style.arrowSize = std::max(number, 0.0); return true;
+  case 42: style.extensionGap = number; return true;
+  case 44: style.extensionBeyond = number; return true;
+  case 140: style.textHeight = number > 0.0 ? number : style.textHeight; return true;
+  case 144: style.lengthFactor = number != 0.0 ? number : 1.0; return true;
+  case 271: style.decimals = int(std::clamp(number, 0.0, 8.0)); return true;
+  case 78: style.zeroSuppression = int(std::clamp(number, 0.0, 15.0)); return true;
+  default: return false;
+  }
+}
+
 void DrawingBuilder::header(const DxfRecord& record)
 {
+  static const std::map<std::string, int> dimensionVariables = {{"$DIMSCALE", 40}, {"$DIMASZ", 41},  {"$DIMEXO", 42},
+                                                                {"$DIMEXE", 44},   {"$DIMTXT", 140}, {"$DIMLFAC", 144},
+                                                                {"$DIMDEC", 271},  {"$DIMZIN", 78}};
   // The header is one record of (9, name) (value) pairs.
-  for (std::size_t i = 0; i + 1 < record.groups.size(); ++i)
-    if (record.groups[i].code == 9 && record.groups[i].value == "$ACADVER")
-      m_drawing.version = record.groups[i + 1].value;
+  for (std::size_t i = 0; i + 1 < record.groups.size(); ++i) {
+    if (record.groups[i].code != 9)
+      continue;
+    const std::string& name = record.groups[i].value;
+    const std::string& value = record.groups[i + 1].value;
+    long long number = 0;
+    if (name == "$ACADVER")
+      m_drawing.version = value;
+    else if (name == "$INSUNITS" && parseInteger(value, number))
+      m_drawing.insertionUnits = int(std::clamp<long long>(number, 0, 24));
+    else if (const auto variable = dimensionVariables.find(name); variable != dimensionVariables.end())
+      setDimensionValue(m_drawing.headerDimensionStyle, variable->second, value);
+  }
 }
 
 void DrawingBuilder::table(const DxfRecord& record)
@@ -173,6 +208,13 @@ void DrawingBuilder::table(const DxfRecord& record)
     style.font = record.text(1000, std::filesystem::path(record.text(3)).stem().string());
     if (!style.name.empty())
       m_drawing.textStyles[tableKey(style.name)] = style;
+  } else if (record.type == "DIMSTYLE") {
+    DxfDimensionStyle style = m_drawing.headerDimensionStyle;
+    style.name = record.text(2);
+    for (const DxfGroup& g : record.groups)
+      setDimensionValue(style, g.code, g.value);
+    if (!style.name.empty())
+      m_drawing.dimensionStyles[tableKey(style.name)] = style;
   } else if (record.type == "BLOCK_RECORD") {
     m_blockRecordNames[record.text(5)] = record.text(2);
   }
@@ -277,6 +319,12 @@ void DrawingBuilder::finish()
 
 } // namespace
 
+const DxfDimensionStyle& DxfDrawing::dimensionStyle(const std::string& name) const
+{
+  const auto found = dimensionStyles.find(tableKey(name.empty() ? std::string("Standard") : name));
+  return found == dimensionStyles.end() ? headerDimensionStyle : found->second;
+}
+
 DxfDrawing DxfDocumentReader::readFile(const std::string& path, const Progress& progress)
 {
   std::ifstream in(path, std::ios::binary);
@@ -313,11 +361,12 @@ DxfDrawing DxfDocumentReader::readBytes(std::string bytes, const Progress& progr
     }
     if (!sawEnd)
       drawing.cutAt = "the file ends at " + records.place() +
-                      (section.empty() ? std::string() : " inside the " + section + " section");
+                      (section.empty() ? std::string() : " inside the " + printable(section) + " section");
   } catch (const DxfReadError& e) {
     if (!sawSection)
       throw;
-    drawing.cutAt = std::string(e.what()) + (section.empty() ? std::string() : " in the " + section + " section");
+    drawing.cutAt =
+        std::string(e.what()) + (section.empty() ? std::string() : " in the " + printable(section) + " section");
   }
   if (!sawSection)
     throw DxfReadError(records.place(), "the file holds no DXF section");

@@ -38,6 +38,22 @@ struct DxfTextStyle
   double oblique = 0.0; // degrees
 };
 
+// A dimension style table record, or the drawing's own settings in its header: the sizes a
+// dimension drawn from its definition points takes. Values the file leaves out keep those of
+// the header, and those of AutoCAD's imperial defaults when the header has none either.
+struct DxfDimensionStyle
+{
+  std::string name;
+  double scale = 1.0;            // DIMSCALE: all sizes below are multiplied by it
+  double arrowSize = 0.18;       // DIMASZ
+  double textHeight = 0.18;      // DIMTXT
+  double extensionGap = 0.0625;  // DIMEXO: between the origin and its extension line
+  double extensionBeyond = 0.18; // DIMEXE: how far an extension line runs past the dimension line
+  double lengthFactor = 1.0;     // DIMLFAC: measured lengths are multiplied by it
+  int decimals = 4;              // DIMDEC
+  int zeroSuppression = 0;       // DIMZIN: 4 drops a leading zero, 8 trailing ones
+};
+
 // A block definition: the entities drawn where it is inserted, about its base point.
 struct DxfBlock
 {
@@ -65,6 +81,9 @@ struct DxfDrawing
   std::map<std::string, DxfLayer> layers;
   std::map<std::string, DxfLinetype> linetypes;
   std::map<std::string, DxfTextStyle> textStyles;
+  std::map<std::string, DxfDimensionStyle> dimensionStyles;
+  DxfDimensionStyle headerDimensionStyle; // the header's $DIM variables
+  int insertionUnits = 0;                 // $INSUNITS: 0 unitless, 1 inches, 4 millimetres, ...
   std::map<std::string, DxfBlock> blocks;
   std::vector<DxfRecord> entities;
   std::vector<DxfLayout> layouts; // in tab order, the model layout first
@@ -73,6 +92,8 @@ struct DxfDrawing
 
   // Texts are UTF-8 from AutoCAD 2007 (AC1021) on, else in the drawing's code page.
   bool textsAreUtf8() const { return version >= "AC1021"; }
+  // The dimension style of the name, the header's settings for a name the table lacks.
+  const DxfDimensionStyle& dimensionStyle(const std::string& name) const;
 };
 
 } // namespace dxfimport

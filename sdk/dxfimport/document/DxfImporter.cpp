@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 
 namespace dxfimport {
@@ -57,6 +58,37 @@ std::vector<DxfLayout> chosenLayouts(const DxfDrawing& drawing, const HxSkDwgImp
   if (chosen.empty())
     fail(eHxSkEmptyImport, "no layout was chosen to import");
   return chosen;
+}
+
+// The symbol of the drawing's length unit by its $INSUNITS code; empty for a unitless one.
+std::string lengthUnitSymbol(int insertionUnits)
+{
+  static const char* const kSymbols[] = {"",
+                                         "in",
+                                         "ft",
+                                         "mi",
+                                         "mm",
+                                         "cm",
+                                         "m",
+                                         "km",
+                                         "µin",
+                                         "mil",
+                                         "yd",
+                                         "Å",
+                                         "nm",
+                                         "µm",
+                                         "dm",
+                                         "dam",
+                                         "hm",
+                                         "Gm",
+                                         "AU",
+                                         "ly",
+                                         "pc",
+                                         "ft (US survey)",
+                                         "in (US survey)",
+                                         "yd (US survey)",
+                                         "mi (US survey)"};
+  return insertionUnits >= 0 && insertionUnits < int(std::size(kSymbols)) ? kSymbols[insertionUnits] : "";
 }
 
 const DxfBlock* blockOf(const DxfDrawing& drawing, const std::string& name)
@@ -115,6 +147,7 @@ ImportReport DxfImporter::run(const std::string& path, HxSkDatabase& database, H
 
   ImportReport report;
   report.cutAt = drawing.cutAt;
+  database.setLengthUnit(HxString(decodeText(lengthUnitSymbol(drawing.insertionUnits), true)));
   const ImportSettings settings = settingsOf(m_params);
   const std::vector<DxfLayout> layouts = chosenLayouts(drawing, m_params);
   // The time the user takes to choose is no part of the import's.

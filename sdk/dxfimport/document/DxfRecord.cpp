@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace dxfimport {
 
@@ -51,6 +52,25 @@ double DxfRecord::real(int code, double fallback) const
   const DxfGroup* g = find(code);
   double value = fallback;
   return g && parseReal(g->value, value) ? value : fallback;
+}
+
+double DxfRecord::coordinate(int code, double fallback) const
+{
+  const DxfGroup* g = find(code);
+  double value = fallback;
+  if (g && !parseReal(g->value, value))
+    return std::numeric_limits<double>::quiet_NaN();
+  return value;
+}
+
+const DxfGroup* DxfRecord::unreadableNumber() const
+{
+  for (const DxfGroup& g : groups) {
+    double value = 0.0;
+    if (valueTypeOf(g.code) == DxfValueType::kReal && !parseReal(g.value, value))
+      return &g;
+  }
+  return nullptr;
 }
 
 long long DxfRecord::integer(int code, long long fallback) const

@@ -23,6 +23,11 @@ struct DxfRecord
   // The first value of the code; the fallback when there is none or it is no number.
   double real(int code, double fallback = 0.0) const;
   long long integer(int code, long long fallback = 0) const;
+  // A coordinate: the fallback when there is none, NaN when it is no finite number (so that
+  // a point the file gives as "nan" or "inf" is not taken for the origin).
+  double coordinate(int code, double fallback = 0.0) const;
+  // The first group of a number type whose value is no finite number; null when none is.
+  const DxfGroup* unreadableNumber() const;
   std::string text(int code, const std::string& fallback = std::string()) const;
   // Every value of the code, in file order.
   std::vector<double> reals(int code) const;

@@ -14,8 +14,24 @@ int arcSegments(double sweep, double facetResolution)
 {
   const double resolution = std::clamp(std::isfinite(facetResolution) ? facetResolution : 1.0, 0.01, 10.0);
   const double perCircle = std::clamp(72.0 * std::sqrt(resolution), 16.0, 512.0);
-  const double share = std::min(std::fabs(sweep) / (2.0 * kPi), 1.0);
+  const double share = std::isfinite(sweep) ? std::min(std::fabs(sweep) / (2.0 * kPi), 1.0) : 1.0;
   return std::max(2, int(std::ceil(perCircle * share)));
+}
+
+double normalizedAngle(double angle)
+{
+  if (!std::isfinite(angle))
+    return 0.0;
+  const double turn = 2.0 * kPi;
+  const double a = std::fmod(angle, turn);
+  return a < 0.0 ? (a + turn < turn ? a + turn : 0.0) : a;
+}
+
+double counterClockwiseSweep(double start, double end)
+{
+  const double sweep = normalizedAngle(normalizedAngle(end) - normalizedAngle(start));
+  // A sweep within rounding of nothing is the whole turn that equal angles ask for.
+  return sweep <= 1e-12 ? 2.0 * kPi : sweep;
 }
 
 std::vector<Point2> arcPoints(const Point2& center, double radius, double start, double end, double facetResolution)

@@ -14,8 +14,17 @@ struct Point2
 };
 
 // How many segments show an arc of the angle (radians): the finer the facet resolution
-// (0.01 to 10, 1 by default), the more, between 4 and 512 for a whole circle.
+// (0.01 to 10, 1 by default), the more, between 4 and 512 for a whole circle. A sweep that
+// is no finite number counts as a whole circle.
 int arcSegments(double sweep, double facetResolution);
+
+// An angle (radians) brought into [0, 2π); 0 for one that is no finite number. Files give
+// angles of any size, and adding or taking whole turns no longer changes a large one.
+double normalizedAngle(double angle);
+
+// The counter-clockwise sweep from the start to the end angle (radians), in (0, 2π]: equal
+// angles sweep a whole turn.
+double counterClockwiseSweep(double start, double end);
 
 // The points of an arc about the centre from start to end angle (radians,
 // counter-clockwise when end > start), both ends included.

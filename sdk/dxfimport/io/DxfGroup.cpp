@@ -10,9 +10,10 @@ DxfValueType valueTypeOf(int code)
     return DxfValueType::kReal;
   if (in(60, 79) || in(170, 179) || in(270, 289) || in(370, 389) || in(400, 409) || in(1060, 1070))
     return DxfValueType::kInt16;
-  if (in(90, 99) || in(420, 429) || in(440, 449) || code == 1071)
+  // 450 to 459 (gradient fills, from R2004 on) are longs, as 90 to 99 are.
+  if (in(90, 99) || in(420, 429) || in(440, 459) || code == 1071)
     return DxfValueType::kInt32;
-  if (in(160, 169) || in(450, 459))
+  if (in(160, 169))
     return DxfValueType::kInt64;
   if (in(290, 299))
     return DxfValueType::kBool;

@@ -1,6 +1,7 @@
 #include "io/DxfGroupReader.h"
 
 #include "io/DxfReadError.h"
+#include "io/MessageText.h"
 
 #include <charconv>
 #include <cstdio>
@@ -87,7 +88,7 @@ bool DxfGroupReader::nextAscii(DxfGroup& group)
   int code = 0;
   const auto parsed = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
   if (parsed.ec != std::errc() || parsed.ptr != codeText.data() + codeText.size() || code < 0)
-    throw DxfReadError(place(), "the group code \"" + codeText.substr(0, 40) + "\" is not a number");
+    throw DxfReadError(place(), "the group code \"" + printable(codeText.substr(0, 40)) + "\" is not a number");
   group.code = code;
   if (!line(group.value))
     return false;

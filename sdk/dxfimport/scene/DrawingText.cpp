@@ -69,28 +69,41 @@ std::wstring decodeText(const std::string& text, bool utf8)
   return out;
 }
 
-std::wstring plainText(const std::wstring& text)
+std::wstring plainText(const std::wstring& text, TextDecorations* decorations)
 {
   std::wstring out;
+  bool underline = false, overline = false;
+  const auto put = [&](wchar_t c) {
+    out.push_back(c);
+    if (decorations && c != L' ') {
+      decorations->underlined = decorations->underlined || underline;
+      decorations->overlined = decorations->overlined || overline;
+    }
+  };
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != L'%' || i + 2 >= text.size() || text[i + 1] != L'%') {
-      out.push_back(text[i]);
+      put(text[i]);
       continue;
     }
     const wchar_t code = wchar_t(std::towlower(text[i + 2]));
     if (code == L'd')
-      out.push_back(L'\u00B0');
+      put(L'\u00B0');
     else if (code == L'p')
-      out.push_back(L'\u00B1');
+      put(L'\u00B1');
     else if (code == L'c')
-      out.push_back(L'\u2300');
+      put(L'\u2300');
     else if (code == L'%')
-      out.push_back(L'%');
+      put(L'%');
+    else if (code == L'u')
+      underline = !underline;
+    else if (code == L'o')
+      overline = !overline;
     else if (std::iswdigit(code) && i + 4 < text.size() && std::iswdigit(text[i + 3]) && std::iswdigit(text[i + 4])) {
-      out.push_back(wchar_t((text[i + 2] - L'0') * 100 + (text[i + 3] - L'0') * 10 + (text[i + 4] - L'0')));
+      put(wchar_t((text[i + 2] - L'0') * 100 + (text[i + 3] - L'0') * 10 + (text[i + 4] - L'0')));
       i += 2;
-    } else if (code != L'u' && code != L'o') {
-      out.append(text, i, 3);
+    } else {
+      for (std::size_t k = i; k < i + 3; ++k)
+        put(text[k]);
     }
     i += 2;
   }
@@ -122,11 +135,20 @@ std::wstring plainMText(const std::wstring& text)
     case L'K':
     case L'k': break;
     case L'S': {
-      // A stacked fraction: its two parts side by side.
+      // A stacked fraction or tolerance: its two parts side by side, apart from what stands
+      // before them ("75" and "0^-0.05" read "75 0/-0.05", not "750/-0.05"); a stack of one
+      // part (an index, "B" and "^ 1") follows as it is.
       const std::size_t end = text.find(L';', i);
-      const std::wstring stacked = text.substr(i + 1, end == std::wstring::npos ? std::wstring::npos : end - i - 1);
-      for (wchar_t s : stacked)
-        out.push_back(s == L'^' || s == L'#' ? L'/' : s);
+      std::wstring stacked;
+      for (std::size_t k = i + 1; k < std::min(end, text.size()); ++k)
+        if (text[k] != L' ')
+          stacked.push_back(text[k] == L'^' || text[k] == L'#' ? L'/' : text[k]);
+      const std::size_t split = stacked.find(L'/');
+      if (split != std::wstring::npos && (split == 0 || split + 1 == stacked.size()))
+        stacked.erase(split, 1);
+      else if (!out.empty() && out.back() != L' ' && out.back() != L'\n')
+        out.push_back(L' ');
+      out += stacked;
       i = end == std::wstring::npos ? text.size() : end;
       break;
     }

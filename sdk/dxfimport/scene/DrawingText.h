@@ -9,9 +9,18 @@ namespace dxfimport {
 // UTF-8 are then read as Latin-1), else Latin-1; \U+XXXX escapes become their characters.
 std::wstring decodeText(const std::string& text, bool utf8);
 
-// A single-line text's string with its control codes (%%d, %%p, %%c, %%u, %%o, %%nnn)
-// turned into what they show.
-std::wstring plainText(const std::wstring& text);
+// Whether some of a text's letters are underlined or overlined.
+struct TextDecorations
+{
+  bool underlined = false;
+  bool overlined = false;
+};
+
+// A single-line text's string with its control codes turned into what they show: %%d a
+// degree sign, %%p plus-minus, %%c a diameter sign, %%% a percent sign and %%nnn the
+// character of that number; %%u and %%o switch the underline and overline on and off,
+// which `decorations` tells when given.
+std::wstring plainText(const std::wstring& text, TextDecorations* decorations = nullptr);
 
 // A multiline text's string without its formatting codes; paragraph breaks (\P) become
 // line breaks.

@@ -1,5 +1,8 @@
 #include "scene/EntityWriter.h"
 
+#include "document/DxfDocumentReader.h"
+
+#include "io/MessageText.h"
 #include "scene/DrawingText.h"
 #include "geometry/Ocs.h"
 
@@ -8,12 +11,14 @@
 
 #include <cmath>
 #include <map>
+#include <stdexcept>
 
 namespace dxfimport {
 
 HxGePoint3d pointOf(const DxfRecord& record, int xCode, const HxGePoint3d& fallback)
 {
-  return {record.real(xCode, fallback.x), record.real(xCode + 10, fallback.y), record.real(xCode + 20, fallback.z)};
+  return {record.coordinate(xCode, fallback.x), record.coordinate(xCode + 10, fallback.y),
+          record.coordinate(xCode + 20, fallback.z)};
 }
 
 HxGeVector3d extrusionOf(const DxfRecord& record)
@@ -52,6 +57,16 @@ const char* nativeName(const std::string& type)
                                                            {"ACAD_TABLE", "AcDbTable"}};
   const auto found = names.find(type);
   return found == names.end() ? "AcDbEntity" : found->second;
+}
+
+// Why a record drew nothing, as the report tells it: a number the file gives that is none
+// is named, since the record is otherwise whole.
+std::string whyNothingIsDrawn(const DxfRecord& record)
+{
+  if (const DxfGroup* bad = record.unreadableNumber())
+    return " left out: its group " + std::to_string(bad->code) + " holds \"" + printable(bad->value.substr(0, 40)) +
+           "\", which is no finite number";
+  return " draws nothing";
 }
 
 } // namespace
@@ -135,10 +150,10 @@ void EntityWriter::writeAll(const std::vector<DxfRecord>& entities, HxSkEntityCo
       if (written && !id.isNull())
         written->push_back({&record, id});
     } catch (const HxSkError& e) {
-      m_report.skip(record.type,
-                    record.place + ": " + record.type + " left out: " + toUtf8(std::wstring(e.description().c_str())));
+      m_report.skip(record.type, record.place + ": " + printable(record.type) +
+                                     " left out: " + toUtf8(std::wstring(e.description().c_str())));
     } catch (const std::exception& e) {
-      m_report.skip(record.type, record.place + ": " + record.type + " left out: " + e.what());
+      m_report.skip(record.type, record.place + ": " + printable(record.type) + " left out: " + e.what());
     }
   }
 }
@@ -153,20 +168,34 @@ HxSkEntityId EntityWriter::write(const DxfRecord& record, HxSkEntityContainer& c
     return writeInsert(record, container, base);
   const Writer writer = writerFor(record.type);
   if (!writer) {
-    m_report.skip(record.type, record.place + ": " + record.type + " is not drawn");
+    m_report.skip(record.type, record.place + ": " + printable(record.type) + " is not drawn");
     return HxSkEntityId();
   }
+  return writeWith(writer, record, container, base);
+}
+
+HxSkEntityId EntityWriter::writeWith(Writer writer, const DxfRecord& record, HxSkEntityContainer& container,
+                                     const HxGeVector3d& base)
+{
   const HxSkEntityId id = container.appendEntity(entityName(record));
   HxSkSmartPtr<HxSkEntity> entity = id.openObject(HxSk::kForWrite);
-  applyLook(record, *entity);
-  const bool drawn = (this->*writer)(record, *entity);
-  if (drawn && !base.isZeroLength())
-    entity->transformBy(HxGeMatrix3d::translation(-base));
+  bool drawn = false;
+  try {
+    applyLook(record, *entity);
+    drawn = (this->*writer)(record, *entity);
+    if (drawn && !base.isZeroLength())
+      entity->transformBy(HxGeMatrix3d::translation(-base));
+  } catch (...) {
+    // What failed half-way leaves no entity behind.
+    entity = HxSkSmartPtr<HxSkEntity>();
+    container.removeEntity(id);
+    throw;
+  }
   if (drawn) {
     ++m_report.drawn[record.type];
     return id;
   }
-  m_report.skip(record.type, record.place + ": " + record.type + " draws nothing");
+  m_report.skip(record.type, record.place + ": " + printable(record.type) + whyNothingIsDrawn(record));
   if (!m_settings.clearEmptyObjects)
     return id;
   entity = HxSkSmartPtr<HxSkEntity>();
@@ -178,17 +207,21 @@ HxSkEntityId EntityWriter::writeInsert(const DxfRecord& record, HxSkEntityContai
                                        const HxGeVector3d& base)
 {
   const HxSkBlockId block = m_tables.block(record.text(2));
+  if (block.isNull() && record.type == "DIMENSION")
+    return writeWith(&EntityWriter::dimensionSketch, record, container, base);
   if (block.isNull()) {
-    m_report.skip(record.type, record.place + ": " + record.type + " of the block \"" + record.text(2) +
-                                   "\" that the drawing does not define");
+    m_report.skip(record.type, record.place + ": " + printable(record.type) + " of the block \"" +
+                                   printable(record.text(2)) + "\" that the drawing does not define");
     return HxSkEntityId();
   }
-  const bool dimension = record.type != "INSERT";
-  // A dimension's or table's block is drawn where it stands; an insert places its block.
-  const HxGeVector3d normal = dimension ? HxGeVector3d(0, 0, 1) : extrusionOf(record);
+  if (record.type != "INSERT")
+    return writeBlockOnce(record, block, container, base);
+  const HxGeVector3d normal = extrusionOf(record);
   const HxGeMatrix3d ocs = ocsToWorld(normal);
-  const HxGePoint3d position = dimension ? HxGePoint3d(0, 0, 0) : pointOf(record, 10);
-  const double rotation = dimension ? 0.0 : record.real(50) * kDegree;
+  const HxGePoint3d position = pointOf(record, 10);
+  if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z))
+    throw std::runtime_error("its insertion point is no finite point");
+  const double rotation = record.real(50) * kDegree;
   HxGeScale3d scale(record.real(41, 1.0), record.real(42, 1.0), record.real(43, 1.0));
   long long columns = std::clamp<long long>(record.integer(70, 1), 1, kMaxArrayCopies);
   long long rows = std::clamp<long long>(record.integer(71, 1), 1, kMaxArrayCopies);
@@ -220,6 +253,35 @@ HxSkEntityId EntityWriter::writeInsert(const DxfRecord& record, HxSkEntityContai
     }
   ++m_report.drawn[record.type];
   return first;
+}
+
+HxSkEntityId EntityWriter::writeBlockOnce(const DxfRecord& record, const HxSkBlockId& block,
+                                          HxSkEntityContainer& container, const HxGeVector3d& base)
+{
+  // The block holds what the entity shows where it shows it: its groups 41, 42, 70 and 71
+  // are the entity's own values (a dimension's measurement and type, a table's margins),
+  // not an insert's scales and array. A dimension's block lies in its object coordinates,
+  // moved by the clone offset (12) when it has one; a table's is placed at its insertion
+  // point (10).
+  const bool dimension = record.type != "ACAD_TABLE";
+  const HxGeVector3d normal = dimension ? extrusionOf(record) : HxGeVector3d(0, 0, 1);
+  const HxGeMatrix3d ocs = ocsToWorld(normal);
+  const HxGePoint3d offset = pointOf(record, dimension ? 12 : 10);
+  if (!std::isfinite(offset.x) || !std::isfinite(offset.y) || !std::isfinite(offset.z))
+    throw std::runtime_error("its placement is no finite point");
+  // The block's entities were moved so that its base point lies on the origin.
+  const DxfBlock* definition = nullptr;
+  if (const auto found = m_drawing.blocks.find(tableKey(record.text(2))); found != m_drawing.blocks.end())
+    definition = &found->second;
+  const HxGeVector3d blockBase =
+      definition ? HxGeVector3d(definition->base[0], definition->base[1], definition->base[2]) : HxGeVector3d();
+  const HxSkEntityId id = container.appendInsert(block, entityName(record));
+  HxSkSmartPtr<HxSkInsert> insert = id.openObjectAsInsert(HxSk::kForWrite);
+  applyLook(record, *insert);
+  insert->setNormal(normal.isZeroLength() ? HxGeVector3d(0, 0, 1) : normal.normal());
+  insert->setPosition(ocs.transformPoint(offset + blockBase) - base);
+  ++m_report.drawn[record.type];
+  return id;
 }
 
 } // namespace dxfimport

@@ -73,6 +73,16 @@ private:
   bool multilineText(const DxfRecord& r, HxSkEntity& e);
   bool attributes(const DxfRecord& r, HxSkEntity& e);
 
+  // Dimensions without a block, drawn from their definition points (EntityWriterDimension.cpp).
+  bool dimensionSketch(const DxfRecord& r, HxSkEntity& e);
+  std::wstring dimensionText(const DxfRecord& r, const std::wstring& measurement) const;
+  // A dimension's or table's block, drawn once where the block puts it.
+  HxSkEntityId writeBlockOnce(const DxfRecord& record, const HxSkBlockId& block, HxSkEntityContainer& container,
+                              const HxGeVector3d& base);
+  // One entity of the writer's geometry: appended, given its look and drawn, or left out.
+  HxSkEntityId writeWith(Writer writer, const DxfRecord& record, HxSkEntityContainer& container,
+                         const HxGeVector3d& base);
+
   static Writer writerFor(const std::string& type);
 
   const DxfDrawing& m_drawing;
@@ -88,5 +98,7 @@ extern const wchar_t* const kSourceHandleApp;
 // Points of a record: the code's x and the y and z codes 10 and 20 above it.
 HxGePoint3d pointOf(const DxfRecord& record, int xCode, const HxGePoint3d& fallback = HxGePoint3d(0, 0, 0));
 HxGeVector3d extrusionOf(const DxfRecord& record);
+// The rotation of a text of the normal whose baseline runs along the direction.
+double rotationAbout(const HxGeVector3d& normal, const HxGeVector3d& along);
 
 } // namespace dxfimport

@@ -7,6 +7,7 @@
 #include "lumiste/HxSkError.h"
 
 #include <cmath>
+#include <limits>
 
 namespace dxfimport {
 namespace {
@@ -34,16 +35,6 @@ bool allFinite(const std::vector<HxGePoint3d>& points)
     if (!finite(p))
       return false;
   return true;
-}
-
-// A sweep from start to end that runs counter-clockwise, a whole turn at most.
-double counterClockwiseEnd(double start, double end)
-{
-  while (end <= start)
-    end += 2.0 * kPi;
-  while (end - start > 2.0 * kPi + 1e-12)
-    end -= 2.0 * kPi;
-  return end;
 }
 
 // A wide polyline's side: the line that one segment's edge runs along.
@@ -149,6 +140,8 @@ bool EntityWriter::circle(const DxfRecord& r, HxSkEntity& e)
   const HxGeVector3d normal = extrusionOf(r);
   const HxGeMatrix3d ocs = ocsToWorld(normal);
   const HxGePoint3d center = ocs.transformPoint(pointOf(r, 10));
+  if (!finite(center))
+    return false;
   e.appendCircle(center, radius, normal.isZeroLength() ? HxGeVector3d(0, 0, 1) : normal.normal());
   return true;
 }
@@ -159,8 +152,10 @@ bool EntityWriter::arc(const DxfRecord& r, HxSkEntity& e)
   if (!(radius > 0.0))
     return false;
   const HxGePoint3d c = pointOf(r, 10);
-  const double start = r.real(50) * kDegree;
-  const double end = counterClockwiseEnd(start, r.real(51, 360.0) * kDegree);
+  if (!finite(c))
+    return false;
+  const double start = normalizedAngle(r.real(50) * kDegree);
+  const double end = start + counterClockwiseSweep(start, r.real(51, 360.0) * kDegree);
   const std::vector<Point2> points = arcPoints({c.x, c.y}, radius, start, end, m_settings.facetResolution);
   e.appendPolyline(toWorld(points, c.z, ocsToWorld(extrusionOf(r))));
   return true;
@@ -176,8 +171,8 @@ bool EntityWriter::ellipse(const DxfRecord& r, HxSkEntity& e)
     return false;
   normal = normal.normal();
   const HxGeVector3d minor = normal.crossProduct(major) * ratio;
-  const double start = r.real(41, 0.0);
-  const double end = counterClockwiseEnd(start, r.real(42, 2.0 * kPi));
+  const double start = normalizedAngle(r.real(41, 0.0));
+  const double end = start + counterClockwiseSweep(start, r.real(42, 2.0 * kPi));
   const int n = arcSegments(end - start, m_settings.facetResolution);
   std::vector<HxGePoint3d> points;
   for (int i = 0; i <= n; ++i) {
@@ -217,8 +212,11 @@ bool EntityWriter::lwPolyline(const DxfRecord& r, HxSkEntity& e)
   const double constantWidth = r.real(43, 0.0);
   for (const DxfGroup& g : r.groups) {
     double value = 0.0;
-    if (!parseReal(g.value, value))
-      continue;
+    if (!parseReal(g.value, value)) {
+      if (g.code != 10 && g.code != 20)
+        continue;
+      value = std::numeric_limits<double>::quiet_NaN(); // the vertex is left out with its polyline
+    }
     if (g.code == 10) {
       vertices.push_back({{value, 0.0}, 0.0, constantWidth, constantWidth});
     } else if (!vertices.empty()) {
@@ -261,7 +259,8 @@ bool EntityWriter::polyline(const DxfRecord& r, HxSkEntity& e)
   const double startWidth = r.real(40), endWidth = r.real(41);
   for (const DxfRecord& v : r.children)
     if (v.type == "VERTEX" && !(v.integer(70) & 16))
-      vertices.push_back({{v.real(10), v.real(20)}, v.real(42), v.real(40, startWidth), v.real(41, endWidth)});
+      vertices.push_back(
+          {{v.coordinate(10), v.coordinate(20)}, v.real(42), v.real(40, startWidth), v.real(41, endWidth)});
   return flatPolyline(vertices, closed, r.real(30), ocsToWorld(extrusionOf(r)), e);
 }
 

@@ -25,17 +25,31 @@ int alignmentOf(long long horizontal, long long vertical)
   return HxSkTextData::kTopLeft + row * 3 + column;
 }
 
+} // namespace
+
+double rotationAbout(const HxGeVector3d& normal, const HxGeVector3d& along)
+{
+  // A text's rotation turns its normal's own x axis, the arbitrary axis, about the normal.
+  const HxGeVector3d x = normal.perpVector().normal();
+  const double angle = std::atan2(x.crossProduct(along).dotProduct(normal), x.dotProduct(along));
+  return std::isfinite(angle) ? angle : 0.0;
+}
+
+namespace {
+
 bool finite(const HxGePoint3d& p)
 {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-// One line of text in the plane of the normal; false when it would show nothing.
-bool appendLine(HxSkEntity& e, const std::wstring& line, const HxGePoint3d& at, double height, double rotation,
-                double widthFactor, int alignment, const HxGeVector3d& normal, const HxSkTextStyleId& style)
+// One line of text in the plane of the normal, starting at `at` or placed by its alignment
+// point; a null id when it would show nothing.
+HxSkGeometryDataId appendLine(HxSkEntity& e, const std::wstring& line, const HxGePoint3d& at,
+                              const HxGePoint3d& alignmentPoint, double height, double rotation, double widthFactor,
+                              int alignment, const HxGeVector3d& normal, const HxSkTextStyleId& style)
 {
-  if (line.empty() || !(height > 0.0) || !finite(at))
-    return false;
+  if (line.empty() || !(height > 0.0) || !finite(at) || !finite(alignmentPoint))
+    return HxSkGeometryDataId();
   const HxSkGeometryDataId id = e.appendText(line, at, height);
   HxSkSmartPtr<HxSkTextData> text = id.openAsText(HxSk::kForWrite);
   text->setNormal(normal);
@@ -47,25 +61,51 @@ bool appendLine(HxSkEntity& e, const std::wstring& line, const HxGePoint3d& at, 
     text->setWidthFactor(widthFactor);
   if (alignment != HxSkTextData::kLeft) {
     text->setAlignmentMode(alignment);
-    text->setAlignmentPoint(at);
+    text->setAlignmentPoint(alignmentPoint);
   }
-  return true;
+  return id;
 }
 
 } // namespace
 
 bool EntityWriter::singleLineText(const DxfRecord& r, HxSkEntity& e)
 {
-  const HxGeVector3d normal = extrusionOf(r);
-  const HxGeMatrix3d ocs = ocsToWorld(normal);
+  const HxGeMatrix3d ocs = ocsToWorld(extrusionOf(r));
   const long long horizontal = r.integer(72), vertical = r.integer(r.type == "TEXT" ? 73 : 74);
   const int alignment = alignmentOf(horizontal, vertical);
-  // Texts that are not left on their baseline stand at their alignment point.
+  // Texts that are not left on their baseline stand at their alignment point (11); aligned
+  // and fitted ones run from their first point (10) to it.
   const bool aligned = (horizontal != 0 || vertical != 0) && r.has(11);
-  const HxGePoint3d at = ocs.transformPoint(pointOf(r, aligned ? 11 : 10));
-  return appendLine(e, plainText(text(r.text(1))), at, r.real(40, 1.0), r.real(50) * kDegree, r.real(41, 1.0),
-                    alignment, normal.isZeroLength() ? HxGeVector3d(0, 0, 1) : normal.normal(),
-                    m_tables.textStyle(r.text(7)));
+  const HxGePoint3d at = ocs.transformPoint(pointOf(r, 10));
+  const HxGePoint3d alignmentPoint = aligned ? ocs.transformPoint(pointOf(r, 11)) : at;
+  // The baseline's direction and the letters' up in the plane; a text written backwards
+  // (flag 2) runs the other way, one upside down (flag 4) hangs from its baseline. Either
+  // turns the letters over, which the text's normal says.
+  const double angle = r.real(50) * kDegree;
+  HxGeVector3d along = ocs.transformVector(HxGeVector3d(std::cos(angle), std::sin(angle), 0.0));
+  HxGeVector3d up = ocs.transformVector(HxGeVector3d(-std::sin(angle), std::cos(angle), 0.0));
+  const long long mirror = r.integer(71);
+  if (mirror & 2)
+    along = -along;
+  if (mirror & 4)
+    up = -up;
+  const HxGeVector3d normal = along.crossProduct(up).normal();
+  TextDecorations decorations;
+  const std::wstring shown = plainText(text(r.text(1)), &decorations);
+  const HxSkGeometryDataId id = appendLine(e, shown, at, alignmentPoint, r.real(40, 1.0), rotationAbout(normal, along),
+                                           r.real(41, 1.0), alignment, normal, m_tables.textStyle(r.text(7)));
+  if (id.isNull())
+    return false;
+  // A line draws its underline and overline across the whole string: a line with a part
+  // switched on by its codes is underlined or overlined as a whole.
+  if (decorations.underlined || decorations.overlined) {
+    HxSkSmartPtr<HxSkTextData> line = id.openAsText(HxSk::kForWrite);
+    if (decorations.underlined)
+      line->setUnderlined(HxSkTextData::kOn);
+    if (decorations.overlined)
+      line->setOverlined(HxSkTextData::kOn);
+  }
+  return true;
 }
 
 bool EntityWriter::attributes(const DxfRecord& r, HxSkEntity& e)
@@ -77,15 +117,24 @@ bool EntityWriter::attributes(const DxfRecord& r, HxSkEntity& e)
   return drawn;
 }
 
-bool EntityWriter::multilineText(const DxfRecord& r, HxSkEntity& e)
+bool EntityWriter::multilineText(const DxfRecord& entity, HxSkEntity& e)
 {
+  // From AutoCAD 2018 on an "Embedded Object" part (101) follows the text's own groups and
+  // gives 10, 11, 44, 71 and others again with other meanings: only the groups before it
+  // are the text's.
+  DxfRecord r;
+  for (const DxfGroup& g : entity.groups) {
+    if (g.code == 101)
+      break;
+    r.groups.push_back(g);
+  }
   // The text comes in chunks of 250 characters: the 3s in order, then the 1.
   std::string raw;
   for (const DxfGroup& g : r.groups)
     if (g.code == 3)
       raw += g.value;
   raw += r.text(1);
-  const std::wstring content = plainMText(text(raw));
+  const std::wstring content = plainText(plainMText(text(raw)));
   const double height = r.real(40, 1.0);
   HxGeVector3d normal = extrusionOf(r);
   normal = normal.isZeroLength() ? HxGeVector3d(0, 0, 1) : normal.normal();
@@ -119,7 +168,7 @@ bool EntityWriter::multilineText(const DxfRecord& r, HxSkEntity& e)
   bool drawn = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const HxGePoint3d at = insertion + up * (firstBaseline - spacing * double(i));
-    drawn = appendLine(e, lines[i], at, height, rotation, 1.0, column, normal, style) || drawn;
+    drawn = !appendLine(e, lines[i], at, at, height, rotation, 1.0, column, normal, style).isNull() || drawn;
   }
   return drawn;
 }

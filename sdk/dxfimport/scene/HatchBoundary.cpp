@@ -130,17 +130,15 @@ Loop edgePath(GroupCursor& c, double facetResolution)
       const Point2 center{c.real(10), c.real(20)};
       const Point2 major = type == 3 ? Point2{c.real(11), c.real(21)} : Point2{};
       const double radiusOrRatio = c.real(40);
-      double start = c.real(50) * kDegree, end = c.real(51) * kDegree;
+      double start = normalizedAngle(c.real(50) * kDegree), end = normalizedAngle(c.real(51) * kDegree);
       const bool counterClockwise = c.integer(73, 1) != 0;
       // Clockwise edges give their angles mirrored.
-      if (!counterClockwise) {
+      if (counterClockwise) {
+        end = start + counterClockwiseSweep(start, end);
+      } else {
         start = -start;
-        end = -end;
+        end = start - counterClockwiseSweep(-end, start);
       }
-      while (counterClockwise ? end <= start : end >= start)
-        end += counterClockwise ? 2 * kPi : -2 * kPi;
-      if (std::fabs(end - start) > 2 * kPi + 1e-9)
-        end = start + (counterClockwise ? 2 * kPi : -2 * kPi);
       if (type == 2)
         appendPoints(loop, arcPoints(center, radiusOrRatio, start, end, facetResolution));
       else

@@ -1,5 +1,7 @@
 #include "scene/ImportSettings.h"
 
+#include "io/MessageText.h"
+
 namespace dxfimport {
 namespace {
 
@@ -10,7 +12,7 @@ constexpr std::size_t kListedProblems = 10;
 
 void ImportReport::skip(const std::string& type, const std::string& reason)
 {
-  ++skipped[type];
+  ++skipped[printable(type)];
   note(reason);
 }
 

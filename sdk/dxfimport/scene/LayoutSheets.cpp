@@ -16,14 +16,6 @@ constexpr int kModelViewportId = 2;
 // Room left around a sheet shown whole.
 constexpr double kSheetMargin = 1.05;
 
-HxGeExtents3d modelExtents(const HxSkModelId& model)
-{
-  HxGeExtents3d extents;
-  for (const HxSkEntityId& entity : model.openObject()->getEntities())
-    extents.addExt(entity.openObject()->getExtents());
-  return extents;
-}
-
 // A view looking straight down on the centre, showing the field.
 void lookDown(HxSkGsView& view, double x, double y, double width, double height)
 {
@@ -93,7 +85,7 @@ HxSkGsDeviceId LayoutSheets::addModelLayout(const std::wstring& name, const HxSk
   model.openObject(HxSk::kForWrite)->setName(L"Model");
   view->setDeviceRect(m_rect);
   showFlat(*view);
-  const HxGeExtents3d extents = modelExtents(model);
+  const HxGeExtents3d extents = model.openObject()->getExtents();
   if (extents.isValidExtents()) {
     const HxGePoint3d& a = extents.minPoint();
     const HxGePoint3d& b = extents.maxPoint();
@@ -118,7 +110,7 @@ HxSkGsDeviceId LayoutSheets::addPaperLayout(const std::wstring& name, const HxSk
   device->setActiveView(paperId);
 
   // The sheet: what the layout draws and where its viewports sit.
-  HxGeExtents3d extents = modelExtents(sheet);
+  HxGeExtents3d extents = sheet.openObject()->getExtents();
   for (const SheetViewport& v : viewports) {
     extents.addPoint({v.center[0] - v.width / 2, v.center[1] - v.height / 2, 0.0});
     extents.addPoint({v.center[0] + v.width / 2, v.center[1] + v.height / 2, 0.0});

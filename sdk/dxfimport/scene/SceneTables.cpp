@@ -116,6 +116,11 @@ HxSkLayerId SceneTables::layer(const std::string& name)
   HxSkLayerId id = m_database.findLayer(wide);
   if (id.isNull())
     id = m_database.createLayer(wide);
+  // A layer the table does not list has colour 7, which shows on every background; the
+  // scene's new layers are white, and fills in white vanish on a white one.
+  HxSkSmartPtr<HxSkLayer> open = id.openObject(HxSk::kForWrite);
+  if (open->getColor() == HxSkColorDef(255, 255, 255))
+    open->setColor(indexColor(7));
   m_layers[key] = id;
   return id;
 }

@@ -151,13 +151,93 @@ TEST_P(DxfDraw, ShowsEachKindInItsPlace)
     EXPECT_EQ(shownAt(p.x, p.y), p.colour) << c.kind << " at " << p.x << ", " << p.y;
 }
 
-// A tall "T" stands on its foot: its bar is across the top of its cell, its stem alone at the
-// bottom (a glyph drawn upside down has them the other way round).
-TEST_F(DxfDraw, TextsStandUpright)
+// Tall letters turned as their entities say: a "T" has its bar across the top of its cell and
+// its stem alone at the bottom, or the other way round when upside down; an "L" has its foot
+// to the right of its stem, or to the left when written backwards. A multiline text's groups
+// past its embedded object (101) would turn it a quarter and move it off the view.
+TEST_F(DxfDraw, TextsStandUprightOrTurnAsTheirFlagsSay)
 {
   if (!m_gl)
     return;
-  const std::string text = "0\nTEXT\n8\n0\n62\n5\n10\n2\n20\n1\n40\n8\n1\nT\n";
+  enum Shape
+  {
+    kBarOnTop,
+    kBarBelow,
+    kFootRight,
+    kFootLeft
+  };
+  const struct
+  {
+    const char* what;
+    std::string entity;
+    Shape shape;
+  } cases[] = {
+      {"a text", "0\nTEXT\n8\n0\n62\n5\n10\n2\n20\n1\n40\n8\n1\nT\n", kBarOnTop},
+      {"a text upside down", "0\nTEXT\n8\n0\n62\n5\n10\n2\n20\n9\n40\n8\n71\n4\n1\nT\n", kBarBelow},
+      {"a multiline text past its embedded object",
+       "0\nMTEXT\n8\n0\n62\n5\n10\n2\n20\n1\n40\n8\n71\n7\n1\nT\n"
+       "101\nEmbedded Object\n70\n1\n10\n0\n20\n-1\n11\n0\n21\n-1\n40\n0\n71\n1\n",
+       kBarOnTop},
+      {"an L", "0\nTEXT\n8\n0\n62\n5\n10\n2\n20\n1\n40\n8\n1\nL\n", kFootRight},
+      {"an L backwards", "0\nTEXT\n8\n0\n62\n5\n10\n8\n20\n1\n40\n8\n71\n2\n1\nL\n", kFootLeft},
+  };
+  for (const auto& c : cases) {
+    const std::string path = writeFile(drawing(c.entity + offFrame(false), kOffLayer));
+    HxSkDwgImportParams params;
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path), &params, nullptr, &result);
+    std::filesystem::remove(path);
+    ASSERT_EQ(result, eHxSkOk) << c.what;
+    draw(db);
+    // How wide the letter is in each row of the view from the top, where its ink lies in the
+    // lowest rows, and how much of it each column holds.
+    std::vector<int> widths, columns(kSize, 0);
+    std::vector<std::vector<unsigned>> inkAt;
+    for (unsigned y = 0; y < kSize; ++y) {
+      inkAt.emplace_back();
+      for (unsigned x = 0; x < kSize; ++x) {
+        const std::uint8_t* p = m_pixels.data() + ((kSize - 1 - y) * kSize + x) * 4;
+        if (classify({p[0], p[1], p[2]}) != '-') {
+          inkAt.back().push_back(x);
+          ++columns[x];
+        }
+      }
+      widths.push_back(int(inkAt.back().size()));
+    }
+    const auto first = std::find_if(widths.begin(), widths.end(), [](int n) { return n > 0; });
+    const auto last = std::find_if(widths.rbegin(), widths.rend(), [](int n) { return n > 0; });
+    if (first == widths.end()) {
+      ADD_FAILURE() << c.what << ": no text drawn";
+      continue;
+    }
+    const int top = *std::max_element(first, first + 3);
+    const int bottom = *std::max_element(last, last + 3);
+    if (c.shape == kBarOnTop)
+      EXPECT_GT(top, 2 * bottom) << c.what << ": bar " << top << " pixels wide, stem " << bottom;
+    if (c.shape == kBarBelow)
+      EXPECT_GT(bottom, 2 * top) << c.what << ": bar " << bottom << " pixels wide, stem " << top;
+    if (c.shape == kFootRight || c.shape == kFootLeft) {
+      const int stem = int(std::max_element(columns.begin(), columns.end()) - columns.begin());
+      const std::vector<unsigned>& foot = inkAt[std::size_t(widths.rend() - last - 1)];
+      double middle = 0.0;
+      for (unsigned x : foot)
+        middle += x / double(foot.size());
+      if (c.shape == kFootRight)
+        EXPECT_GT(middle, stem + 2.0) << c.what << ": foot about " << middle << ", stem at " << stem;
+      else
+        EXPECT_LT(middle, stem - 2.0) << c.what << ": foot about " << middle << ", stem at " << stem;
+    }
+  }
+}
+
+// Letters stand as close as in print: four capitals are about four times as wide as one is
+// tall, where letters in cells as wide as they are tall would take half as much again. The
+// capitals are the text's height tall, standing on its baseline.
+TEST_F(DxfDraw, LettersStandAsCloseAsInPrint)
+{
+  if (!m_gl)
+    return;
+  const std::string text = "0\nTEXT\n8\n0\n62\n5\n10\n1\n20\n4\n40\n2\n1\nHHHH\n";
   const std::string path = writeFile(drawing(text + offFrame(false), kOffLayer));
   HxSkDwgImportParams params;
   HxSkResult result = eHxSkImportFailed;
@@ -165,22 +245,22 @@ TEST_F(DxfDraw, TextsStandUpright)
   std::filesystem::remove(path);
   ASSERT_EQ(result, eHxSkOk);
   draw(db);
-  // Rows of the view from the top, and how wide the letter is in each.
-  std::vector<int> widths;
-  for (unsigned y = 0; y < kSize; ++y) {
-    int n = 0;
+  unsigned left = kSize, right = 0, top = kSize, bottom = 0;
+  for (unsigned y = 0; y < kSize; ++y)
     for (unsigned x = 0; x < kSize; ++x) {
       const std::uint8_t* p = m_pixels.data() + ((kSize - 1 - y) * kSize + x) * 4;
-      n += classify({p[0], p[1], p[2]}) != '-' ? 1 : 0;
+      if (classify({p[0], p[1], p[2]}) == '-')
+        continue;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
     }
-    widths.push_back(n);
-  }
-  const auto first = std::find_if(widths.begin(), widths.end(), [](int n) { return n > 0; });
-  const auto last = std::find_if(widths.rbegin(), widths.rend(), [](int n) { return n > 0; });
-  ASSERT_NE(first, widths.end()) << "no text drawn";
-  const int top = *std::max_element(first, first + 3);
-  const int bottom = *std::max_element(last, last + 3);
-  EXPECT_GT(top, 2 * bottom) << "bar " << top << " pixels wide, stem " << bottom;
+  ASSERT_LT(left, right) << "no text drawn";
+  const double width = right - left + 1.0, height = bottom - top + 1.0;
+  EXPECT_GT(width / height, 3.0) << width << " by " << height << " pixels";
+  EXPECT_LT(width / height, 5.0) << width << " by " << height << " pixels";
+  EXPECT_NEAR(height, 2.0 * kPixelsPerUnit, 2.0);
+  const double baselineRow = kSize / 2.0 - (4.0 - 5.0) * kPixelsPerUnit;
+  EXPECT_NEAR(bottom + 1.0, baselineRow, 1.5);
 }
 
 // Insert trees of far more placements than a picture can hold, from a few hundred bytes: the
@@ -255,6 +335,15 @@ const std::string kNestedBlocks =
     "0\nBLOCK\n2\nOuter\n70\n0\n10\n0\n20\n0\n30\n0\n"
     "0\nINSERT\n8\n0\n2\nInner\n10\n1\n20\n1\n30\n0\n41\n2\n42\n2\n43\n2\n0\nENDBLK\n";
 
+// A dimension's block, with a filled arrow head as AutoCAD draws them, and what its groups
+// 41, 42, 70 and 71 would make of it read as an insert's: scales of 3 and 2, 32 columns of 5
+// rows.
+const std::string kDimensionBlock = "0\nBLOCK\n2\n*D1\n70\n1\n10\n0\n20\n0\n30\n0\n"
+                                    "0\nSOLID\n8\n0\n62\n6\n10\n4\n20\n4\n11\n6\n21\n4\n12\n4\n22\n6\n13\n6\n23\n6\n"
+                                    "0\nENDBLK\n";
+const std::string kDimension = "0\nDIMENSION\n8\n0\n2\n*D1\n10\n6\n20\n6\n11\n5\n21\n6.5\n70\n32\n71\n5\n"
+                               "41\n3\n42\n2\n44\n1\n45\n1\n13\n4\n23\n4\n14\n6\n24\n4\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DxfDraw,
     ::testing::Values(
@@ -267,6 +356,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  false,
                  {{3, 3, 'g'}, {7, 7, 'g'}, {5, 5, '-'}}},
+        // Colour 7 is the one that shows on the background: black on this white one.
+        DrawCase{"solid hatch in colour 7",
+                 "0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n0\n2\nSOLID\n70\n1\n71\n0\n91\n1\n"
+                 "92\n3\n72\n0\n73\n1\n93\n4\n10\n2\n20\n2\n10\n8\n20\n2\n10\n8\n20\n8\n10\n2\n20\n8\n97\n0\n"
+                 "75\n0\n76\n1\n98\n0\n",
+                 "",
+                 false,
+                 {{3, 3, 'k'}, {7, 7, 'k'}, {1, 5, '-'}}},
         DrawCase{"bulged polyline",
                  "0\nLWPOLYLINE\n8\n0\n62\n5\n90\n2\n70\n0\n43\n0.8\n10\n2\n20\n6\n42\n1\n10\n8\n20\n6\n",
                  "",
@@ -283,6 +380,25 @@ INSTANTIATE_TEST_SUITE_P(
                  kNestedBlocks,
                  false,
                  {{6, 6, 'm'}, {4.5, 4.5, '-'}, {7.5, 7.5, '-'}}},
+        DrawCase{"dimension drawn once where its block lies",
+                 kDimension,
+                 kDimensionBlock,
+                 false,
+                 {{5, 5, 'm'}, {3, 3, '-'}, {7, 5, '-'}, {8.5, 8.5, '-'}, {5, 7.5, '-'}}},
+        // QCAD writes dimensions without a block: the lines come from the definition points,
+        // here the extension lines up from (2, 2) and (8, 2) and the dimension line at y 6.
+        DrawCase{"dimension drawn from its definition points",
+                 "0\nDIMENSION\n8\n0\n62\n1\n10\n2\n20\n6\n70\n0\n13\n2\n23\n2\n14\n8\n24\n2\n1\n \n",
+                 "",
+                 false,
+                 {{4, 6, 'r'}, {2, 4, 'r'}, {8, 4, 'r'}, {5, 4, '-'}, {5, 2, '-'}}},
+        // A fitted text runs from its first point to its alignment point: four letters, one in
+        // each quarter, their bars across at half their height, nothing beyond its ends.
+        DrawCase{"fitted text between its points",
+                 "0\nTEXT\n8\n0\n62\n5\n10\n1\n20\n5\n11\n9\n21\n5\n40\n2\n72\n5\n1\nHHHH\n",
+                 "",
+                 false,
+                 {{2, 6, 'b'}, {8, 6, 'b'}, {0.3, 6, '-'}, {9.7, 6, '-'}, {5, 8, '-'}}},
         DrawCase{"paper-space layout",
                  "0\nSOLID\n67\n1\n8\n0\n62\n5\n10\n3\n20\n3\n11\n7\n21\n3\n12\n3\n22\n7\n13\n7\n23\n7\n",
                  "",

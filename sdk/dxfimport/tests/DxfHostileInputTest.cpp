@@ -6,7 +6,11 @@
 
 #include "lumiste/HxSkError.h"
 
+#include "ProcessStatus.h"
+
 #include <chrono>
+#include <fstream>
+#include <map>
 #include <random>
 
 using namespace dxfimport_test;
@@ -89,5 +93,74 @@ TEST_F(DxfHostileInput, CountsThatAskForTooMuchAreBounded)
     const auto start = std::chrono::steady_clock::now();
     expectAnswer(drawing(c.entities, std::string(), blocks), c.what);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.what;
+  }
+}
+
+// Angles and parameters too large for a step of a turn to move them, and dashes too short to
+// move a far-off place along their line: each drawing ends, with the line beside it drawn.
+TEST_F(DxfHostileInput, HugeAnglesAndTinyDashesEndSoon)
+{
+  const std::string box1000 =
+      "92\n2\n72\n0\n73\n1\n93\n4\n10\n0\n20\n0\n10\n1000\n20\n0\n10\n1000\n20\n1000\n10\n0\n20\n1000\n";
+  const std::string farBox =
+      "92\n2\n72\n0\n73\n1\n93\n4\n10\n1e9\n20\n0\n10\n1000000010\n20\n0\n10\n1000000010\n20\n10\n"
+      "10\n1e9\n20\n10\n";
+  const auto dashedHatch = [](const std::string& loop, const std::string& dash) {
+    return "0\nHATCH\n8\n0\n2\nDASHES\n70\n0\n91\n1\n" + loop +
+           "97\n0\n75\n0\n76\n1\n78\n1\n53\n0\n43\n0\n44\n0\n45\n0\n46\n1\n79\n2\n49\n" + dash + "\n49\n-" + dash +
+           "\n";
+  };
+  const struct
+  {
+    const char* what;
+    std::string entities;
+  } cases[] = {
+      {"an arc ending at 1e20 degrees", "0\nARC\n8\n0\n10\n5\n20\n5\n40\n1\n50\n0\n51\n1e20\n"},
+      {"an arc starting at 1e20 degrees", "0\nARC\n8\n0\n10\n5\n20\n5\n40\n1\n50\n1e20\n51\n90\n"},
+      {"an ellipse ending at the parameter 1e20",
+       "0\nELLIPSE\n8\n0\n10\n5\n20\n5\n11\n2\n21\n0\n40\n0.5\n41\n0\n42\n1e20\n"},
+      {"a hatch edge arc starting at 1e300 degrees",
+       "0\nHATCH\n8\n0\n2\nSOLID\n70\n1\n91\n1\n92\n1\n93\n1\n72\n2\n10\n5\n20\n5\n40\n2\n50\n1e300\n51\n360\n73\n1\n"
+       "97\n0\n75\n0\n76\n1\n98\n0\n"},
+      {"a pattern of 1e-8 dashes at 1e9", dashedHatch(farBox, "1e-8")},
+      {"a pattern of 1e-9 dashes over a box of 1000", dashedHatch(box1000, "1e-9")},
+  };
+  for (const auto& c : cases) {
+    std::ofstream("/proc/self/clear_refs") << "5"; // the peak below is this case's own
+    const long residentBefore = processStatusKb("VmRSS");
+    const auto start = std::chrono::steady_clock::now();
+    const std::string path = writeFile(drawing(c.entities + "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"));
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, result);
+    std::filesystem::remove(path);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
+    EXPECT_LT(processStatusKb("VmHWM") - residentBefore, 1024L * 1024L) << c.what << ": kB past the start";
+    ASSERT_TRUE(result == eHxSkOk || result == eHxSkImportedWithWarnings) << c.what << ": " << result;
+    std::map<std::string, int> kinds;
+    for (const HxSkEntityId& e : db.openObject()->findModel(L"Model").openObject()->getEntities())
+      ++kinds[narrow(e.openObject()->getName())];
+    EXPECT_EQ(kinds["AcDbLine"], 1) << c.what;
+    EXPECT_EQ(kinds.size(), 2u) << c.what << ": the hostile entity is drawn too";
+  }
+}
+
+// A binary file can hold any double: a point that is none is left out, and the warning names
+// the entity and the group, where (0, 0) would stand in silently.
+TEST_F(DxfHostileInput, PointsThatAreNoNumbersAreLeftOutByName)
+{
+  for (const char* bad : {"nan", "inf", "-inf"}) {
+    const std::string entities =
+        std::string("0\nLINE\n8\n0\n10\n") + bad + "\n20\n0\n11\n5\n21\n5\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n";
+    const std::string path = writeFile(toBinary(drawing(entities)));
+    HxSkResult result = eHxSkImportFailed;
+    const HxSkDatabaseId db = import(path, result);
+    std::filesystem::remove(path);
+    ASSERT_EQ(result, eHxSkImportedWithWarnings) << bad;
+    const std::string warnings = narrow(db.openObject()->getImportWarnings());
+    EXPECT_NE(warnings.find("LINE left out: its group 10 holds"), std::string::npos) << bad << ": " << warnings;
+    const auto entitiesLeft = db.openObject()->findModel(L"Model").openObject()->getEntities();
+    ASSERT_EQ(entitiesLeft.size(), 1u) << bad;
+    const HxGeExtents3d kept = entitiesLeft[0].openObject()->getExtents();
+    EXPECT_EQ(kept.maxPoint().x, 1.0) << bad;
   }
 }

@@ -7,6 +7,7 @@
 #include "kit/HxRxDynamicLinker.h"
 #include "lumiste/HxSkError.h"
 #include "lumiste/HxSkNativePropertySource.h"
+#include "lumiste/HxSkTextData.h"
 
 #include <cmath>
 #include <map>
@@ -463,4 +464,124 @@ TEST_F(DxfImport, EntitiesGiveTheirRecordsAsNativeProperties)
   EXPECT_TRUE(source->getNativeProperties(own).empty());
   module = nullptr;
   hxrxDynamicLinker()->unloadModule(HxString(L"Dwg2Lumiste"));
+}
+
+TEST_F(DxfImport, TextCodesShowTheirSignsAndSwitchTheUnderline)
+{
+  const struct
+  {
+    std::string raw;
+    std::wstring shown;
+    bool underlined, overlined;
+  } cases[] = {
+      {"%%c20 %%p0.1", L"\u230020 \u00B10.1", false, false},
+      {"45%%D and 100%%%", L"45\u00B0 and 100%", false, false},
+      {"%%uTitle%%u", L"Title", true, false},
+      {"plain %%oover", L"plain over", false, true},
+      {"%%u %%u x", L"  x", false, false}, // only a space lies under the line
+      {"%%065%%0", L"A%%0", false, false},
+  };
+  // Multiline texts' codes: stacked fractions and tolerances stand apart from the number
+  // before them.
+  const struct
+  {
+    std::string raw;
+    std::wstring shown;
+  } multiline[] = {
+      {"75\\S0^ -0.05;", L"75 0/-0.05"},
+      {"B\\S^ 1;", L"B1"},
+      {"{\\fArial|b0;1\\S1/2;}\\P%%c20", L"1 1/2\n\u230020"},
+  };
+  std::string entities;
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    entities += "0\nTEXT\n8\n0\n10\n0\n20\n" + std::to_string(i * 2) + "\n40\n1\n1\n" + cases[i].raw + "\n";
+  for (std::size_t i = 0; i < std::size(multiline); ++i)
+    entities += "0\nMTEXT\n8\n0\n10\n20\n20\n" + std::to_string(i * 4) + "\n40\n1\n1\n" + multiline[i].raw + "\n";
+  const std::string path = writeFile(drawing(entities));
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(path, result);
+  std::filesystem::remove(path);
+  ASSERT_EQ(result, eHxSkOk);
+  const std::vector<HxSkEntityId> texts = entitiesNamed(db.openObject()->findModel(L"Model"), "AcDbText");
+  ASSERT_EQ(texts.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto text = geometriesOf(texts[i], HxSkGeometryData::kText).at(0).openAsText();
+    EXPECT_EQ(std::wstring(text->getString().c_str()), cases[i].shown) << cases[i].raw;
+    EXPECT_EQ(text->getUnderlined() == HxSkTextData::kOn, cases[i].underlined) << cases[i].raw;
+    EXPECT_EQ(text->getOverlined() == HxSkTextData::kOn, cases[i].overlined) << cases[i].raw;
+  }
+  const std::vector<HxSkEntityId> blocks = entitiesNamed(db.openObject()->findModel(L"Model"), "AcDbMText");
+  ASSERT_EQ(blocks.size(), std::size(multiline));
+  for (std::size_t i = 0; i < std::size(multiline); ++i) {
+    std::wstring shown;
+    for (const HxSkGeometryDataId& line : geometriesOf(blocks[i], HxSkGeometryData::kText))
+      shown += (shown.empty() ? L"" : L"\n") + std::wstring(line.openAsText()->getString().c_str());
+    EXPECT_EQ(shown, multiline[i].shown) << multiline[i].raw;
+  }
+}
+
+// A dimension's groups 41, 42, 70 and 71 are its measurement, type and text attachment, not an
+// insert's scales and array: its block is placed once, where the block lies; one without a
+// block is drawn from its definition points, its number as the style writes numbers. A
+// multiline text's groups after its embedded object (101) repeat 10, 11 and 71 with other
+// meanings. $INSUNITS gives the length unit.
+TEST_F(DxfImport, DimensionsAndMultilineTextsKeepTheirOwnGroups)
+{
+  const std::string blocks = "0\nBLOCK\n2\n*D1\n70\n1\n10\n0\n20\n0\n30\n0\n"
+                             "0\nLINE\n8\n0\n10\n2\n20\n3\n11\n12\n21\n3\n0\nENDBLK\n";
+  const std::string entities =
+      "0\nDIMENSION\n8\n0\n2\n*D1\n10\n12\n20\n3\n11\n7\n21\n3.5\n70\n32\n71\n5\n41\n1\n42\n10\n"
+      "13\n2\n23\n0\n14\n12\n24\n0\n"
+      "0\nDIMENSION\n8\n0\n10\n4\n20\n24\n11\n9\n21\n24.5\n70\n0\n13\n4\n23\n20\n14\n14\n24\n20\n"
+      "0\nDIMENSION\n8\n0\n10\n50\n20\n50\n70\n4\n15\n52.5\n25\n50\n1\nR<>\n"
+      "0\nMTEXT\n8\n0\n10\n30\n20\n40\n40\n2\n71\n7\n1\nNote\n"
+      "101\nEmbedded Object\n70\n1\n10\n1\n20\n0\n11\n30\n21\n40\n40\n0\n71\n9\n";
+  std::string file = drawing(entities, std::string(), blocks);
+  // Trailing zeros suppressed (DIMZIN 8): 10 reads "10", not "10.0000".
+  file.insert(file.find("0\nENDSEC"), "9\n$INSUNITS\n70\n4\n9\n$DIMZIN\n70\n8\n");
+  const std::string path = writeFile(file);
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = import(path, result);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(result == eHxSkOk || result == eHxSkImportedWithWarnings) << result;
+  EXPECT_EQ(narrow(db.openObject()->getLengthUnit()), "mm");
+  const HxSkModelId model = db.openObject()->findModel(L"Model");
+  const std::vector<HxSkEntityId> dimensions = entitiesNamed(model, "AcDbDimension");
+  ASSERT_EQ(dimensions.size(), 3u);
+
+  std::vector<HxSkEntityId> placed, sketched;
+  for (const HxSkEntityId& d : dimensions)
+    (d.getType() == kHxSkInsert ? placed : sketched).push_back(d);
+  ASSERT_EQ(placed.size(), 1u);
+  const auto insert = placed[0].openObjectAsInsert();
+  const HxGeScale3d scale = insert->getScaleFactors();
+  EXPECT_TRUE(scale == HxGeScale3d(1, 1, 1)) << scale.x << " " << scale.y << " " << scale.z;
+  // The block lies where the dimension shows: no clone offset (12) moves it.
+  EXPECT_TRUE(insert->getPosition().isEqualTo(HxGePoint3d(0, 0, 0)));
+  EXPECT_EQ(insert->getRotation(), 0.0);
+  EXPECT_EQ(narrow(insert->getBlock().openObject()->getName()), "*D1");
+
+  ASSERT_EQ(sketched.size(), 2u);
+  // A text of its own that writes the radius's prefix has it once.
+  const auto radius = geometriesOf(sketched[1], HxSkGeometryData::kText);
+  ASSERT_EQ(radius.size(), 1u);
+  EXPECT_EQ(narrow(radius[0].openAsText()->getString()), "R2.5");
+  // The extension lines run from the points measured up to the dimension line at y 24.
+  const HxGeExtents3d drawn = sketched[0].openObject()->getExtents();
+  EXPECT_NEAR(drawn.minPoint().x, 4.0, 1e-6);
+  EXPECT_NEAR(drawn.maxPoint().x, 14.0, 1e-6);
+  EXPECT_NEAR(drawn.minPoint().y, 20.0, 1e-6);
+  EXPECT_GE(geometriesOf(sketched[0], HxSkGeometryData::kPolyline).size(), 3u);
+  const auto label = geometriesOf(sketched[0], HxSkGeometryData::kText);
+  ASSERT_EQ(label.size(), 1u);
+  EXPECT_EQ(narrow(label[0].openAsText()->getString()), "10");
+
+  const auto note = geometriesOf(onlyEntity(model, "AcDbMText"), HxSkGeometryData::kText);
+  ASSERT_EQ(note.size(), 1u);
+  const auto text = note[0].openAsText();
+  EXPECT_NEAR(text->getRotation(), 0.0, 1e-9);
+  EXPECT_EQ(text->getAlignmentMode(), HxSkTextData::kLeft);
+  // Attachment 7 (bottom left): the one line's baseline lies on the insertion point.
+  EXPECT_NEAR(text->getPosition().x, 30.0, 1e-9);
+  EXPECT_NEAR(text->getPosition().y, 40.0, 1e-9);
 }

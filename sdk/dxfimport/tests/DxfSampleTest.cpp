@@ -4,6 +4,9 @@
 // tests/data/dxf/compare_with_ezdxf.py run with Debian's python3-ezdxf 0.18.1.
 #include "DxfFixture.h"
 
+#include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkTextData.h"
+
 #include <map>
 #include <set>
 
@@ -18,10 +21,10 @@ std::string sample(const std::string& name)
 
 // The class names the import gives the entities of ezdxf's types.
 const std::map<std::string, std::string> kNames = {
-    {"LINE", "AcDbLine"},    {"LWPOLYLINE", "AcDbPolyline"}, {"POLYLINE", "AcDb2dPolyline"},
-    {"ARC", "AcDbArc"},      {"HATCH", "AcDbHatch"},         {"3DFACE", "AcDbFace"},
-    {"TEXT", "AcDbText"},    {"MTEXT", "AcDbMText"},         {"INSERT", "AcDbBlockReference"},
-    {"CIRCLE", "AcDbCircle"}};
+    {"LINE", "AcDbLine"},     {"LWPOLYLINE", "AcDbPolyline"}, {"POLYLINE", "AcDb2dPolyline"},
+    {"ARC", "AcDbArc"},       {"HATCH", "AcDbHatch"},         {"3DFACE", "AcDbFace"},
+    {"TEXT", "AcDbText"},     {"MTEXT", "AcDbMText"},         {"INSERT", "AcDbBlockReference"},
+    {"CIRCLE", "AcDbCircle"}, {"DIMENSION", "AcDbDimension"}};
 
 struct Sample
 {
@@ -61,6 +64,25 @@ const Sample kSamples[] = {
     // ezdxf's one INSERT places its block in 5 rows of 5 columns: an insert each here.
     {"multi_insert_with_attribs.dxf", {{"INSERT", 25}}, {}, {"Model", "Layout1"}, {0, 0, 0, 0}, "FLAGS", 7},
     {"usa.dxf", {{"LWPOLYLINE", 59}}, {}, {"Model", "Layout1"}, {-21.6466, -9.1108, -5.8003, 1.5029}, "BORDERS", 18},
+    // AutoCAD 2013: two inserts of a block holding a dimension, and a dimension of its own.
+    {"dimension_in_block.dxf",
+     {{"DIMENSION", 1}, {"INSERT", 2}, {"LINE", 1}},
+     {},
+     {"Model", "Layout1", "Layout2"},
+     {0, 0, 10, 0},
+     "0",
+     7},
+    // AutoCAD 2018: multiline texts with an embedded object after their own groups.
+    {"mtext_columns_R2018.dxf", {{"MTEXT", 3}}, {}, {"Model", "Layout1"}, {0, 0, 0, 0}, "0", 7},
+    {"text_alignments.dxf",
+     {{"CIRCLE", 32}, {"LINE", 10}, {"TEXT", 16}},
+     {},
+     {"Model", "Layout1"},
+     {-0.1, -1.6, 35.075, 15.1},
+     "0",
+     7},
+    // Written by dxflib (R12).
+    {"cc_dxflib.dxf", {{"POLYLINE", 1}}, {}, {"Model"}, {0.1022, -1.5795, 1.2508, -0.3619}, "0", 250},
     // The same for R12; its wide polylines are mitred where their segments meet, as ezdxf's are.
     {"POLI-ALL210_12.DXF",
      {{"3DFACE", 1}, {"POLYLINE", 30}},
@@ -148,3 +170,37 @@ INSTANTIATE_TEST_SUITE_P(Public, DxfSamples, ::testing::ValuesIn(kSamples),
                              name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return name;
                          });
+
+// What AutoCAD's own files hold past the entity groups the counts see: each dimension is one
+// insert of its block at scale 1 (its groups 41, 42, 70 and 71 are no array), a multiline text
+// of 2018 keeps its own insertion point and direction, not its embedded object's, and the
+// length unit is the file's $INSUNITS (6, metres).
+TEST_F(DxfSession, AutoCadDimensionsAndMultilineTextsStandWhereTheFileSays)
+{
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId dimensions = import(sample("dimension_in_block.dxf"), result);
+  ASSERT_EQ(result, eHxSkOk);
+  EXPECT_EQ(narrow(dimensions.openObject()->getLengthUnit()), "m");
+  for (const HxSkEntityId& e : dimensions.openObject()->findModel(L"Model").openObject()->getEntities()) {
+    if (narrow(e.openObject()->getName()) != "AcDbDimension")
+      continue;
+    ASSERT_EQ(e.getType(), kHxSkInsert);
+    EXPECT_TRUE(e.openObjectAsInsert()->getScaleFactors() == HxGeScale3d(1, 1, 1));
+  }
+
+  const HxSkDatabaseId texts = import(sample("mtext_columns_R2018.dxf"), result);
+  ASSERT_EQ(result, eHxSkOk);
+  // ezdxf: the three texts are 1 tall, attached at their top left at x 0, 67 and 134 on y 0,
+  // running along x.
+  std::set<double> lefts;
+  for (const HxSkEntityId& e : texts.openObject()->findModel(L"Model").openObject()->getEntities()) {
+    const std::vector<HxSkGeometryDataId> lines = e.openObject()->getGeometryDataList();
+    ASSERT_FALSE(lines.empty());
+    const auto first = lines.front().openAsText();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_NEAR(first->getRotation(), 0.0, 1e-9);
+    EXPECT_NEAR(first->getPosition().y, -1.0, 1e-9);
+    lefts.insert(first->getPosition().x);
+  }
+  EXPECT_EQ(lefts, (std::set<double>{0, 67, 134}));
+}

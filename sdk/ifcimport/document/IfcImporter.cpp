@@ -130,6 +130,7 @@ IfcImportReport IfcImporter::run(const std::string& path, HxSkDatabase& database
   // and inch models are cut as finely as millimetre ones.
   Tessellation tessellation;
   tessellation.deviation = m_params.getDeviation() * 0.001 / lengthUnit(table);
+  tessellation.precision = modelPrecision(table);
   tessellation.minPerCircle = std::max<unsigned>(3, m_params.getMinPerCircle());
   tessellation.maxPerCircle = std::max<unsigned>(tessellation.minPerCircle, m_params.getMaxPerCircle());
   const StyleTable styles(table);

@@ -73,6 +73,17 @@ Shows showsOf(const IfcRecordTable& table, const IfcRecord& representation)
   return Shows::Body;
 }
 
+// Whether the product has a body of its own: outlines (an axis, a foot print) and bounds
+// are no material an opening could cut.
+bool hasBody(const IfcRecordTable& table, const IfcRecord& product)
+{
+  if (const IfcRecord* shape = table.ref(product, 6))
+    for (const IfcRecord* representation : table.refs(shape->arg(2)))
+      if (showsOf(table, *representation) == Shows::Body)
+        return true;
+  return false;
+}
+
 bool isFinite(const ItemGeometry& item)
 {
   auto finite = [](const Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
@@ -142,6 +153,19 @@ double lengthUnit(const IfcRecordTable& table)
   return usableFactor(unitFactor(table, projectUnit(table, "LENGTHUNIT")));
 }
 
+double modelPrecision(const IfcRecordTable& table)
+{
+  const double metre = 1.0 / lengthUnit(table);
+  double declared = 0.0;
+  for (const IfcRecord& r : table.records())
+    if (r.is("IFCGEOMETRICREPRESENTATIONCONTEXT") && textOf(r.arg(1)) == "Model") {
+      declared = realOf(r.arg(3), 0.0);
+      break;
+    }
+  const double finest = 1e-5 * metre, coarsest = 1e-3 * metre;
+  return std::isfinite(declared) ? std::clamp(declared, finest, coarsest) : finest;
+}
+
 ProductGeometryBuilder::ProductGeometryBuilder(const IfcRecordTable& table, const StyleTable& styles,
                                                KernelFactory kernels)
     : m_table(table),
@@ -162,13 +186,13 @@ ProductGeometryBuilder::ProductGeometryBuilder(const IfcRecordTable& table, cons
       else if (host && opening)
         m_openings[host->label].push_back(opening);
     }
-  // An opening in a whole that has no body of its own (a curtain wall) cuts its parts: the
-  // plates and members are what is drawn.
+  // An opening in a whole that has no body of its own (a curtain wall, a wall drawn as its
+  // axis over the parts it aggregates) cuts its parts: they are what is drawn.
   for (const IfcRecord& r : table.records())
     if (r.is("IFCRELAGGREGATES")) {
       const IfcRecord* whole = table.ref(r, 4);
       const auto voided = whole ? m_openings.find(whole->label) : m_openings.end();
-      if (voided == m_openings.end() || whole->arg(6).untyped().kind == IfcValue::Kind::Reference)
+      if (voided == m_openings.end() || hasBody(table, *whole))
         continue;
       const std::vector<const IfcRecord*> openings = voided->second;
       for (const IfcRecord* part : table.refs(r.arg(5)))

@@ -78,5 +78,8 @@ AngleUnit planeAngleUnitOf(const IfcRecordTable& table);
 double planeAngleUnit(const IfcRecordTable& table);
 // The model's length unit in metres.
 double lengthUnit(const IfcRecordTable& table);
+// The distance (model units) within which two points of the model's curves are one: the
+// model context's precision, no finer than 0.01 mm and no coarser than 1 mm.
+double modelPrecision(const IfcRecordTable& table);
 
 } // namespace ifcimport

@@ -42,6 +42,21 @@ std::vector<std::optional<SurfaceColor>> itemColors(const ProductGeometry& produ
   return colors;
 }
 
+// Products that are no body of matter: spatial structure (the site's terrain, buildings,
+// storeys, rooms), what is cut away (openings) and what only annotates. A section cuts their
+// volumes open instead of capping them.
+bool solidBody(const IfcRecord& product)
+{
+  static const char* const kNotSolid[] = {"IFCSITE",           "IFCBUILDING",         "IFCBUILDINGSTOREY",
+                                          "IFCSPACE",          "IFCSPATIALZONE",      "IFCEXTERNALSPATIALELEMENT",
+                                          "IFCOPENINGELEMENT", "IFCOPENINGSTANDARDCASE", "IFCVOIDINGFEATURE",
+                                          "IFCANNOTATION",     "IFCVIRTUALELEMENT",   "IFCGRID"};
+  for (const char* name : kNotSolid)
+    if (product.is(name))
+      return false;
+  return true;
+}
+
 // The entity takes the colour of its first surface; of its first line when it has none.
 std::size_t leadingItem(const ProductGeometry& product)
 {
@@ -102,6 +117,7 @@ void SceneWriter::add(const ProductGeometry& product, std::map<std::uint64_t, Hx
   const std::vector<std::optional<SurfaceColor>> colors = itemColors(product, m_defaultColor);
   const std::optional<SurfaceColor>& first = colors[leadingItem(product)];
   entity->setColor(colorDef(first ? first->packed() : m_defaultColor));
+  entity->setSolidBody(solidBody(*product.product));
   const double leading = first ? first->transparency : 0.0;
   const double entityTransparency = equallyClear(product, colors, leading) ? leading : 0.0;
   if (entityTransparency > 0.0)

@@ -60,10 +60,20 @@ StyleTable::StyleTable(const IfcRecordTable& table) : m_table(table)
             m_materials.emplace(material->label, *color);
     }
   for (const IfcRecord& r : table.records())
-    if (r.is("IFCRELASSOCIATESMATERIAL"))
-      if (const auto color = colorOfMaterial(table.ref(r, 5), 0))
-        for (const IfcRecord* element : table.refs(r.arg(4)))
-          m_elements.emplace(element->label, *color);
+    if (r.is("IFCRELASSOCIATESMATERIAL")) {
+      const IfcRecord* material = table.ref(r, 5);
+      const auto color = colorOfMaterial(material, 0, LayerSeen::First);
+      std::optional<std::optional<SurfaceColor>> fromBelow; // found for the first ceiling
+      for (const IfcRecord* element : table.refs(r.arg(4))) {
+        // A ceiling is seen from the room below it: its lowest layer (the tiles) colours it,
+        // not the first, which is its top that no one sees.
+        const bool ceiling = element->is("IFCCOVERING") && textOf(element->arg(8)) == "CEILING";
+        if (ceiling && !fromBelow)
+          fromBelow = colorOfMaterial(material, 0, LayerSeen::Lowest);
+        if (const std::optional<SurfaceColor>& c = ceiling ? *fromBelow : color)
+          m_elements.emplace(element->label, *c);
+      }
+    }
 }
 
 void StyleTable::addColourMap(const IfcRecord& map)
@@ -123,25 +133,35 @@ std::optional<SurfaceColor> StyleTable::colorOfStyles(const IfcValue& styles, in
   return std::nullopt;
 }
 
-std::optional<SurfaceColor> StyleTable::colorOfMaterial(const IfcRecord* m, int depth) const
+std::optional<SurfaceColor> StyleTable::colorOfMaterial(const IfcRecord* m, int depth, LayerSeen seen) const
 {
   if (!m || depth > 4)
     return std::nullopt;
+  // A set's own style stands before its parts'.
   const auto found = m_materials.find(m->label);
   if (found != m_materials.end())
     return found->second;
   // Usages point at their set; sets list their parts; the first coloured part decides.
-  if (m->is("IFCMATERIALLAYERSETUSAGE") || m->is("IFCMATERIALPROFILESETUSAGE"))
-    return colorOfMaterial(m_table.ref(*m, 0), depth + 1);
+  if (m->is("IFCMATERIALLAYERSETUSAGE") || m->is("IFCMATERIALPROFILESETUSAGE")) {
+    // Layers stacked upwards from the reference list the lowest first; downwards (as
+    // slabs and ceilings mostly are), last.
+    const bool upwards = textOf(m->arg(1)) == "AXIS3" && textOf(m->arg(2)) == "POSITIVE";
+    if (seen == LayerSeen::Lowest && upwards)
+      seen = LayerSeen::First;
+    return colorOfMaterial(m_table.ref(*m, 0), depth + 1, seen);
+  }
   std::size_t parts = 0;
   if (m->is("IFCMATERIALPROFILESET") || m->is("IFCMATERIALCONSTITUENTSET"))
     parts = 2;
   else if (m->is("IFCMATERIALLAYER") || m->is("IFCMATERIALPROFILE") || m->is("IFCMATERIALCONSTITUENT"))
-    return colorOfMaterial(m_table.ref(*m, m->is("IFCMATERIALLAYER") ? 0 : 2), depth + 1);
+    return colorOfMaterial(m_table.ref(*m, m->is("IFCMATERIALLAYER") ? 0 : 2), depth + 1, LayerSeen::First);
   else if (!m->is("IFCMATERIALLAYERSET") && !m->is("IFCMATERIALLIST"))
     return std::nullopt;
-  for (const IfcRecord* part : m_table.refs(m->arg(parts)))
-    if (auto c = colorOfMaterial(part, depth + 1))
+  std::vector<const IfcRecord*> ordered = m_table.refs(m->arg(parts));
+  if (seen == LayerSeen::Lowest && m->is("IFCMATERIALLAYERSET"))
+    std::reverse(ordered.begin(), ordered.end());
+  for (const IfcRecord* part : ordered)
+    if (auto c = colorOfMaterial(part, depth + 1, LayerSeen::First))
       return c;
   return std::nullopt;
 }

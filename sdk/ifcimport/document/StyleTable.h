@@ -38,7 +38,14 @@ public:
 private:
   void addColourMap(const IfcRecord& map);
   std::optional<SurfaceColor> colorOfStyles(const IfcValue& styles, int depth) const;
-  std::optional<SurfaceColor> colorOfMaterial(const IfcRecord* material, int depth) const;
+  // Which layer of a layer set colours the element: the first (a wall's outside, a slab's
+  // top), or the lowest, which is what is seen of a ceiling.
+  enum class LayerSeen
+  {
+    First,
+    Lowest
+  };
+  std::optional<SurfaceColor> colorOfMaterial(const IfcRecord* material, int depth, LayerSeen seen) const;
   std::vector<const IfcRecord*> partsOf(const IfcRecord& item) const;
 
   // How deep and how widely ofTree looks below an item.

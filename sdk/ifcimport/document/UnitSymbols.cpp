@@ -90,6 +90,47 @@ std::string exponentText(long exponent)
   return text;
 }
 
+// A derived quantity whose unit the project does not assign counts in SI units: these are
+// their symbols, written as the file's own derived units are.
+std::string siDerivedSymbol(std::string_view unitType)
+{
+  static const std::pair<const char*, const char*> units[] = {
+      {"THERMALTRANSMITTANCEUNIT", "W·m⁻²·K⁻¹"},
+      {"THERMALCONDUCTANCEUNIT", "W·m⁻¹·K⁻¹"},
+      {"THERMALRESISTANCEUNIT", "m²·K·W⁻¹"},
+      {"THERMALADMITTANCEUNIT", "W·m⁻²·K⁻¹"},
+      {"HEATFLUXDENSITYUNIT", "W·m⁻²"},
+      {"HEATINGVALUEUNIT", "J·kg⁻¹"},
+      {"SPECIFICHEATCAPACITYUNIT", "J·kg⁻¹·K⁻¹"},
+      {"MASSDENSITYUNIT", "kg·m⁻³"},
+      {"MASSFLOWRATEUNIT", "kg·s⁻¹"},
+      {"MASSPERLENGTHUNIT", "kg·m⁻¹"},
+      {"VOLUMETRICFLOWRATEUNIT", "m³·s⁻¹"},
+      {"LINEARVELOCITYUNIT", "m·s⁻¹"},
+      {"ACCELERATIONUNIT", "m·s⁻²"},
+      {"LINEARFORCEUNIT", "N·m⁻¹"},
+      {"PLANARFORCEUNIT", "N·m⁻²"},
+      {"LINEARMOMENTUNIT", "N·m·m⁻¹"},
+      {"TORQUEUNIT", "N·m"},
+      {"MOMENTOFINERTIAUNIT", "m⁴"},
+      {"MODULUSOFELASTICITYUNIT", "N·m⁻²"},
+      {"SOUNDPOWERUNIT", "W"},
+      {"SOUNDPRESSUREUNIT", "Pa"},
+      {"ANGULARVELOCITYUNIT", "rad·s⁻¹"},
+      {"DYNAMICVISCOSITYUNIT", "Pa·s"},
+      {"KINEMATICVISCOSITYUNIT", "m²·s⁻¹"},
+      {"VAPORPERMEABILITYUNIT", "kg·s⁻¹·m⁻¹·Pa⁻¹"},
+      {"MOISTUREDIFFUSIVITYUNIT", "m²·s⁻¹"},
+      {"ISOTHERMALMOISTURECAPACITYUNIT", "m³·kg⁻¹"},
+      {"THERMALEXPANSIONCOEFFICIENTUNIT", "K⁻¹"},
+      {"LUMINOUSINTENSITYDISTRIBUTIONUNIT", "cd·lm⁻¹"},
+  };
+  for (const auto& [type, symbol] : units)
+    if (unitType == type)
+      return symbol;
+  return std::string();
+}
+
 } // namespace
 
 UnitSymbols::UnitSymbols(const IfcRecordTable& table) : m_table(table)
@@ -108,7 +149,7 @@ UnitSymbols::UnitSymbols(const IfcRecordTable& table) : m_table(table)
 std::string UnitSymbols::ofType(std::string_view unitType) const
 {
   const auto found = m_projectUnits.find(unitType);
-  return found == m_projectUnits.end() ? std::string() : ofUnit(found->second);
+  return found == m_projectUnits.end() ? siDerivedSymbol(unitType) : ofUnit(found->second);
 }
 
 std::string UnitSymbols::ofUnit(const IfcRecord* unit, int depth) const

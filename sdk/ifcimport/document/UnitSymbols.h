@@ -16,7 +16,8 @@ class UnitSymbols
 public:
   explicit UnitSymbols(const IfcRecordTable& table);
 
-  // The symbol of the project's unit of that type ("LENGTHUNIT"); empty when it has none.
+  // The symbol of the project's unit of that type ("LENGTHUNIT"); a derived type the project
+  // gives no unit for counts in SI units; empty for a named type it gives none for.
   std::string ofType(std::string_view unitType) const;
   // The symbol of a unit record (an SI, conversion-based or derived unit); empty for none.
   std::string ofUnit(const IfcRecord* unit, int depth = 0) const;

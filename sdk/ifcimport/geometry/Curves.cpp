@@ -8,10 +8,10 @@
 
 namespace ifcimport {
 
-void appendJoined(Polyline3& out, const Polyline3& piece)
+void appendJoined(Polyline3& out, const Polyline3& piece, double tolerance)
 {
   for (const Vec3& p : piece)
-    if (out.empty() || length(p - out.back()) > 1e-12)
+    if (out.empty() || length(p - out.back()) > tolerance)
       out.push_back(p);
 }
 
@@ -219,8 +219,15 @@ Polyline3 Curves::composite(const IfcRecord& curve) const
     Polyline3 piece = polyline(*parent);
     if (textOf(segment->arg(1)) == "F")
       std::reverse(piece.begin(), piece.end());
+    // A segment that starts a hair from where the last one ended (an arc's end computed
+    // from its angles) starts there: apart, the two would leave a slit in the solid.
+    if (!out.empty() && !piece.empty() && length(piece.front() - out.back()) <= m_tessellation.precision)
+      piece.front() = out.back();
     appendJoined(out, piece);
   }
+  // The same where the last segment comes back to the first.
+  if (out.size() > 2 && length(out.front() - out.back()) <= m_tessellation.precision)
+    out.back() = out.front();
   return out;
 }
 

@@ -68,8 +68,8 @@ private:
   WorkBudget* m_budget = nullptr;
 };
 
-// Appends the piece to the polyline, the point where they join once.
-void appendJoined(Polyline3& out, const Polyline3& piece);
+// Appends the piece to the polyline, the point where they join (within the tolerance) once.
+void appendJoined(Polyline3& out, const Polyline3& piece, double tolerance = 1e-12);
 
 // Points along a three-point arc, the first point included, the last one included.
 Polyline3 arcThrough(Vec3 a, Vec3 b, Vec3 c, const Tessellation& tessellation);

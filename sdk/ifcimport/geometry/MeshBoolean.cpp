@@ -778,13 +778,43 @@ std::vector<std::vector<std::size_t>> apartGroups(const std::vector<Box3>& boxes
   return groups;
 }
 
+// The volume the polygons' surface encloses with the point: of two surfaces with the same
+// rim, the difference is the volume between them whatever the point.
+double volumeTo(const Polygons& polygons, Vec3 apex)
+{
+  double volume = 0.0;
+  for (const Polygon& p : polygons)
+    for (std::size_t i = 1; i + 1 < p.vertices.size(); ++i)
+      volume += dot(p.vertices[0] - apex, cross(p.vertices[i] - apex, p.vertices[i + 1] - apex));
+  return volume / 6.0;
+}
+
+double areaOf(const Mesh& mesh)
+{
+  double area = 0.0;
+  for (const auto& t : mesh.triangles)
+    area += length(cross(mesh.points[t[1]] - mesh.points[t[0]], mesh.points[t[2]] - mesh.points[t[0]])) / 2.0;
+  return area;
+}
+
+// Whether a cut took away no more than a film thinner than the margin over the cutter's
+// surface: an opening that lies in a hole the host already has. Its splits along the hole's
+// faces would only leave slivers and open seams.
+bool removesNothing(double volumeBefore, double volumeAfter, const Mesh& cutter, double margin)
+{
+  return std::fabs(volumeBefore - volumeAfter) <= margin * areaOf(cutter);
+}
+
 } // namespace
 
 Mesh subtractAll(const Mesh& host, const std::vector<Mesh>& cutters, std::vector<CutFailure>& failures)
 {
   if (cutters.size() == 1) {
     try {
-      return booleanOf(host, cutters.front(), BooleanOp::Difference);
+      Mesh cut = booleanOf(host, cutters.front(), BooleanOp::Difference);
+      const Box3 box = host.bounds();
+      const double margin = std::max({box.size().x, box.size().y, box.size().z, 1e-9}) * 1e-6;
+      return removesNothing(host.volume(), cut.volume(), cutters.front(), margin) ? host : cut;
     } catch (const BooleanError& e) {
       failures.push_back({0, e.what()});
       return host;
@@ -856,6 +886,9 @@ Mesh subtractAll(const Mesh& host, const std::vector<Mesh>& cutters, std::vector
       for (const std::uint32_t p : near)
         local.push_back(pieces[p]);
       Polygons cut = nearSurfaceBoolean(local, polygonsOf(cutter), BooleanOp::Difference, splitter, &whole);
+      const Vec3 centre = (box.min + box.max) * 0.5;
+      if (removesNothing(volumeTo(local, centre), volumeTo(cut, centre), cutter, margin))
+        continue;
       for (const std::uint32_t p : near)
         alive[p] = 0;
       for (Polygon& p : cut) {

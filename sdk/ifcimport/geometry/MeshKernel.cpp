@@ -397,11 +397,15 @@ Mesh MeshKernel::revolution(const IfcRecord& item)
     for (const Region* shape : {&region, &end})
       for (const Vec2& p : shape->outer)
         radius = std::max(radius, length(cross(Vec3{p.x, p.y, 0} - origin, dir)));
-    const unsigned steps = m_curves.segments(item, radius, std::fabs(angle));
     // Each step of the sweep makes a quad of four points per profile point.
     std::size_t loopPoints = region.outer.size();
     for (const auto& hole : region.holes)
       loopPoints += hole.size();
+    // The per-circle ceiling bounds full turns; a sweep about a far axis is a sliver of a
+    // circle and keeps the deviation while the product's budget has room for it.
+    unsigned steps = m_curves.tessellation().segmentsWithinDeviation(radius, std::fabs(angle));
+    if (!m_budget.hasRoomFor(4 * std::size_t(steps) * loopPoints))
+      steps = m_curves.segments(item, radius, std::fabs(angle));
     m_budget.checkPoints(item.label, 4 * std::size_t(steps) * loopPoints);
     auto rotate = [&](Vec3 p, double t) {
       // Rodrigues' rotation about the axis through origin.
@@ -586,6 +590,29 @@ Mesh MeshKernel::halfSpace(const IfcRecord& item, const Box3& around)
   return box;
 }
 
+// A clipping plane a hair off a face (a member's end clipped a fraction of a micrometre
+// beyond it) would cut a sliver the splits cannot close: points within the deviation of the
+// plane are put on it, so that the face and the plane meet as one. False when nothing of
+// the solid then lies within the half-space.
+bool MeshKernel::snapToClippingPlane(Mesh& solid, const IfcRecord& halfSpace) const
+{
+  const Transform plane = m_placements.axisPlacement(m_table.ref(*m_table.ref(halfSpace, 0), 0));
+  const Vec3 normal = normalized(plane.z);
+  // The material of the half-space lies opposite the plane's normal when its flag agrees.
+  const double inward = textOf(halfSpace.arg(1)) != "F" ? -1.0 : 1.0;
+  const Vec3 size = solid.bounds().size();
+  const double tolerance = std::min(m_curves.tessellation().deviation, 1e-3 * length(size));
+  bool reaches = false;
+  for (Vec3& p : solid.points) {
+    const double d = dot(p - plane.origin, normal);
+    if (std::fabs(d) <= tolerance)
+      p = p - normal * d;
+    else if (d * inward > 0.0)
+      reaches = true;
+  }
+  return reaches;
+}
+
 Mesh MeshKernel::boolean(const IfcRecord& item)
 {
   const IfcRecord* first = m_table.ref(item, 1);
@@ -593,10 +620,12 @@ Mesh MeshKernel::boolean(const IfcRecord& item)
   if (!first || !second)
     throw GeometryError(item.label, "the boolean lacks an operand");
   const std::string op = textOf(item.arg(0));
-  const Mesh a = operand(*first);
+  Mesh a = operand(*first);
   const bool halfSpaceOperand =
       second->is("IFCHALFSPACESOLID") || second->is("IFCPOLYGONALBOUNDEDHALFSPACE") || second->is("IFCBOXEDHALFSPACE");
   const Mesh b = halfSpaceOperand ? halfSpace(*second, a.bounds()) : operand(*second);
+  if (halfSpaceOperand && op == "DIFFERENCE" && !snapToClippingPlane(a, *second))
+    return a; // the half-space takes nothing away
   try {
     return booleanOf(a, b,
                      op == "UNION"          ? BooleanOp::Union

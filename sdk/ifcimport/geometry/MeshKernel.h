@@ -53,6 +53,7 @@ private:
   Mesh polygonalFaceSet(const IfcRecord& item);
   Mesh faceSet(const std::vector<const IfcRecord*>& faces);
   Mesh boolean(const IfcRecord& item);
+  bool snapToClippingPlane(Mesh& solid, const IfcRecord& halfSpace) const;
   Mesh primitive(const IfcRecord& item);
   Mesh brep(const IfcRecord& item, const std::function<Mesh(const IfcRecord& shell)>& shellMesh);
   Mesh advancedShell(const IfcRecord& shell);

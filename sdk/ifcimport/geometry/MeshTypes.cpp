@@ -128,6 +128,17 @@ unsigned Tessellation::segments(double radius, double angle) const
   return n < kMaxSegments ? static_cast<unsigned>(n) : kMaxSegments;
 }
 
+unsigned Tessellation::segmentsWithinDeviation(double radius, double angle) const
+{
+  const unsigned coarse = segments(radius, angle);
+  if (!(deviation > 0.0 && radius > deviation))
+    return coarse;
+  const double n = std::ceil(kPi / std::acos(1.0 - deviation / radius) * std::fabs(angle) / (2.0 * kPi) - 1e-9);
+  if (!(n > coarse))
+    return coarse;
+  return n < kMaxSegments ? static_cast<unsigned>(n) : kMaxSegments;
+}
+
 bool Tessellation::isCut(double radius, double angle) const
 {
   return segments(radius, angle) == kMaxSegments;

@@ -138,6 +138,8 @@ struct Tessellation
   double deviation = 0.5;
   unsigned minPerCircle = 8;
   unsigned maxPerCircle = 128;
+  // Ends of a curve's segments closer than this are one point (model units).
+  double precision = 1e-12;
 
   // However long a curve or sweep, one item gets no more segments than this along it.
   static constexpr unsigned kMaxSegments = 1u << 16;
@@ -147,6 +149,10 @@ struct Tessellation
   unsigned segments(double radius, double angle) const;
   // Whether that arc meets the ceiling, so that it is cut more coarsely than the deviation asks.
   bool isCut(double radius, double angle) const;
+  // Segments for the arc that keep it within the deviation whatever the per-circle ceiling
+  // (never fewer than `segments` gives, at most kMaxSegments): a sweep about a far axis turns
+  // through a sliver of a circle many metres round.
+  unsigned segmentsWithinDeviation(double radius, double angle) const;
 };
 
 constexpr double kPi = 3.14159265358979323846;

@@ -41,7 +41,11 @@ void transformRegion(Region& region, const Transform& t)
 
 std::vector<Vec2> Profiles::ellipse(double a, double b) const
 {
-  const unsigned n = std::max(3u, m_curves.tessellation().segments(std::max(a, b), 2 * kPi));
+  return ellipse(a, b, std::max(3u, m_curves.tessellation().segments(std::max(a, b), 2 * kPi)));
+}
+
+std::vector<Vec2> Profiles::ellipse(double a, double b, unsigned n) const
+{
   std::vector<Vec2> out;
   for (unsigned i = 0; i < n; ++i) {
     const double t = 2 * kPi * i / n;
@@ -131,8 +135,10 @@ Region Profiles::parameterized(const IfcRecord& p) const
   else if (p.is("IFCCIRCLEHOLLOWPROFILEDEF")) {
     const double radius = positive(3), t = positive(4);
     r.outer = ellipse(radius, radius);
+    // The inner circle takes the outer one's count, corner for corner, so that the wall
+    // keeps its thickness all round and the polygon stays inside the exact tube.
     if (t < radius)
-      r.holes.push_back(ellipse(radius - t, radius - t));
+      r.holes.push_back(ellipse(radius - t, radius - t, static_cast<unsigned>(r.outer.size())));
   } else if (p.is("IFCELLIPSEPROFILEDEF"))
     r.outer = ellipse(positive(3), positive(4));
   else if (p.is("IFCISHAPEPROFILEDEF") || p.is("IFCASYMMETRICISHAPEPROFILEDEF")) {

@@ -3,6 +3,7 @@
 #include "geometry/GeometryError.h"
 #include "geometry/PolygonPrism.h"
 #include "geometry/PolygonalFaces.h"
+#include "geometry/SolidCutters.h"
 #include "geometry/SolidTessellationCeiling.h"
 #include "geometry/WorkBudget.h"
 
@@ -111,6 +112,21 @@ bool isFlat(const Mesh& mesh, const std::array<std::uint32_t, 3>& t)
   return length(cross(b - a, c - a)) <= 1e-10 * longest * longest;
 }
 
+// The triangles of a shape whose faces are all planes bounded by straight edges: exact,
+// made without the kernel's mesher. False for any other shape.
+bool exactTriangles(const TopoDS_Shape& shape, Mesh& out)
+{
+  Mesh polygonal;
+  if (!tessellatePolygonalFaces(shape, polygonal))
+    return false;
+  out.points = std::move(polygonal.points);
+  out.triangles.clear();
+  for (const auto& t : polygonal.triangles)
+    if (!isFlat(out, t))
+      out.triangles.push_back(t);
+  return true;
+}
+
 TopoDS_Wire wireOf(const std::vector<Vec2>& loop)
 {
   BRepBuilderAPI_MakePolygon polygon;
@@ -129,6 +145,8 @@ constexpr std::size_t kMaxExactFacets = 4096;
 // Meshing an exact solid costs about a second for a few thousand profile points: past this
 // many in one product, its further solids are made by the mesh kernel.
 constexpr std::size_t kMaxExactPointsPerProduct = 8192;
+// The faces the exact booleans of one product may be given in all.
+constexpr std::size_t kMaxExactBooleanFacesPerProduct = 1024;
 
 std::size_t pointsOf(const std::vector<Region>& regions)
 {
@@ -420,6 +438,8 @@ TopoDS_Shape SolidKernel::boolean(const IfcRecord& item)
   const bool half =
       second->is("IFCHALFSPACESOLID") || second->is("IFCPOLYGONALBOUNDEDHALFSPACE") || second->is("IFCBOXEDHALFSPACE");
   const TopoDS_Shape b = half ? halfSpace(*second, a) : operand(*second);
+  if (!chargeExactFaces(faceCount(a) + faceCount(b)))
+    throw Standard_Failure("the product's exact booleans have too many faces");
   const std::string op = textOf(item.arg(0));
   if (op == "UNION")
     return booleanResult(BRepAlgoAPI_Fuse(a, b), item.label);
@@ -500,17 +520,34 @@ void SolidKernel::takeExactPoints(std::size_t points)
   m_exactPoints += points;
 }
 
+// The faces a boolean of the exact kernel is given are charged before it runs: its work grows
+// much faster than theirs (a wall of a hundred openings on top of each other took a minute
+// and most of a gigabyte). A product past its share has the rest of its solids made, and
+// cut, by the mesh kernel.
+bool SolidKernel::chargeExactFaces(std::size_t faces)
+{
+  if (m_exactSpent ||
+      faces > kMaxExactBooleanFacesPerProduct - std::min(m_exactFaces, kMaxExactBooleanFacesPerProduct)) {
+    m_exactSpent = true;
+    return false;
+  }
+  m_exactFaces += faces;
+  return true;
+}
+
 void SolidKernel::beginProduct()
 {
   m_mesh.beginProduct();
   m_exactPoints = 0;
+  m_exactFaces = 0;
+  m_exactSpent = false;
   m_operands.clear();
   m_listed.clear();
 }
 
 void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out)
 {
-  if (!isExact(item)) {
+  if (!isExact(item) || m_exactSpent) {
     m_mesh.addItem(item, placement, out);
     return;
   }
@@ -546,88 +583,153 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
   }
 }
 
-void SolidKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings)
+// The openings' solids once each, with the triangles of those whose triangles are exact.
+std::vector<SolidCutter> SolidKernel::cuttersOf(const std::vector<ItemGeometry>& openings)
 {
-  // An opening the mesh kernel made cuts exact hosts as a faceted solid.
-  std::vector<std::pair<TopoDS_Shape, Box3>> cutters;
-  bool allExact = true;
+  std::vector<SolidCutter> cutters;
   for (const ItemGeometry& opening : openings) {
     if (opening.mesh.isEmpty() && !opening.solid)
       continue;
-    try {
-      const TopoDS_Shape cutter = opening.solid ? opening.solid->shape : facetedSolid(opening.mesh, opening.styleItem);
-      cutters.emplace_back(cutter, boundsOf(cutter));
-    } catch (const Standard_Failure&) {
-      allExact = false;
-    } catch (const GeometryError&) {
-      // An opening that is no closed solid for the exact kernel (faces meeting at a
-      // T-junction) is cut from the host's meshes instead.
-      allExact = false;
+    SolidCutter cutter;
+    cutter.label = opening.styleItem;
+    if (opening.solid) {
+      cutter.shape = opening.solid->shape;
+      cutter.bounds = boundsOf(cutter.shape);
+      cutter.meshIsExact = exactTriangles(cutter.shape, cutter.mesh);
+    } else {
+      cutter.mesh = opening.mesh;
+      cutter.meshIsExact = true;
+      cutter.bounds = cutter.mesh.bounds();
     }
+    cutter.meshMade = cutter.meshIsExact;
+    cutters.push_back(std::move(cutter));
   }
-  if (!allExact)
-    asMeshes(host);
-  // One boolean per host, with the openings that come near it as its tools.
-  for (ItemGeometry& h : host)
-    if (h.solid) {
-      const Box3 box = boundsOf(h.solid->shape);
-      TopTools_ListOfShape tools;
-      for (const auto& [cutter, bounds] : cutters)
-        if (box.overlaps(bounds, 1e-9 * (1.0 + box.size().x + box.size().y + box.size().z)))
-          tools.Append(cutter);
-      if (tools.IsEmpty())
-        continue;
-      try {
-        TopTools_ListOfShape arguments;
-        arguments.Append(h.solid->shape);
-        BRepAlgoAPI_Cut cut;
-        cut.SetArguments(arguments);
-        cut.SetTools(tools);
-        cut.Build();
-        if (!cut.IsDone() || cut.HasErrors())
-          throw GeometryError(h.styleItem, "the solid kernel's boolean failed");
-        // A solid other listings share stays as it was.
-        h.solid = std::make_shared<SolidShape>(SolidShape{cut.Shape(), h.solid->charged});
-      } catch (const Standard_Failure&) {
-        asMeshes(host);
-      } catch (const GeometryError&) {
-        asMeshes(host);
-      }
-    }
-  // Hosts the exact kernel did not build, or could not cut, are cut on their meshes.
-  std::vector<ItemGeometry> plain;
-  for (ItemGeometry& h : host)
-    if (!h.solid && !h.mesh.isEmpty())
-      plain.push_back(h);
-  if (plain.empty())
+  return withoutRepeats(std::move(cutters));
+}
+
+void SolidKernel::subtract(std::vector<ItemGeometry>& host, const std::vector<ItemGeometry>& openings)
+{
+  std::vector<SolidCutter> cutters = cuttersOf(openings);
+  if (cutters.empty())
     return;
-  std::vector<ItemGeometry> meshOpenings;
-  for (const ItemGeometry& opening : openings) {
-    if (!opening.solid) {
-      meshOpenings.push_back(opening);
+  std::vector<std::size_t> all(cutters.size());
+  for (std::size_t i = 0; i < all.size(); ++i)
+    all[i] = i;
+  // Listings of one solid share its cut; hosts the exact kernel did not build are cut on
+  // their meshes.
+  std::unordered_map<const SolidShape*, const ItemGeometry*> cutOnce;
+  for (ItemGeometry& h : host) {
+    if (!h.solid) {
+      if (!h.mesh.isEmpty())
+        cutMesh(h, cutters, all);
       continue;
     }
-    if (!isMeshable(boundsOf(opening.solid->shape))) {
-      m_mesh.leaveOut(GeometryError(opening.styleItem,
-                                    "the opening was not cut: the opening is larger than the solid kernel can mesh"));
+    const auto [done, first] = cutOnce.emplace(h.solid.get(), &h);
+    if (!first) {
+      h.solid = done->second->solid;
+      h.mesh = done->second->mesh;
       continue;
     }
-    ItemGeometry asMesh = opening;
-    try {
-      asMesh.mesh = tessellate(opening.solid->shape, opening.styleItem);
-    } catch (const GeometryError& e) {
-      // An opening that cannot be meshed costs that opening, not the host's others.
-      m_mesh.leaveOut(GeometryError(opening.styleItem, std::string("the opening was not cut: ") + e.what()));
-      continue;
-    }
-    asMesh.solid.reset();
-    meshOpenings.push_back(std::move(asMesh));
+    cutSolid(h, cutters);
   }
-  m_mesh.subtract(plain, meshOpenings);
-  std::size_t k = 0;
-  for (ItemGeometry& h : host)
-    if (!h.solid && !h.mesh.isEmpty())
-      h.mesh = std::move(plain[k++].mesh);
+}
+
+// The host's solid cut by the cutters near it in one boolean of the exact kernel; past the
+// product's exact work, or where the exact cut fails, on the triangles: where planes are cut
+// by planes, the mesh kernel's cut is exact too.
+void SolidKernel::cutSolid(ItemGeometry& h, std::vector<SolidCutter>& cutters)
+{
+  const Box3 box = boundsOf(h.solid->shape);
+  std::vector<std::size_t> near;
+  for (std::size_t i = 0; i < cutters.size(); ++i)
+    if (box.overlaps(cutters[i].bounds, 1e-9 * (1.0 + box.size().x + box.size().y + box.size().z)))
+      near.push_back(i);
+  if (near.empty() || cutExactly(h, cutters, near))
+    return;
+  Mesh triangles;
+  if (exactTriangles(h.solid->shape, triangles)) {
+    h.mesh = std::move(triangles);
+    h.solid.reset();
+  } else {
+    std::vector<ItemGeometry> one(1);
+    std::swap(one.front(), h);
+    asMeshes(one);
+    std::swap(one.front(), h);
+  }
+  cutMesh(h, cutters, near);
+}
+
+bool SolidKernel::cutExactly(ItemGeometry& h, std::vector<SolidCutter>& cutters, const std::vector<std::size_t>& near)
+{
+  if (m_exactSpent)
+    return false;
+  std::size_t faces = faceCount(h.solid->shape);
+  TopTools_ListOfShape tools;
+  for (const std::size_t i : near) {
+    SolidCutter& cutter = cutters[i];
+    // An opening from the mesh kernel cuts exact hosts as a faceted solid; one that is no
+    // closed solid for the exact kernel (faces meeting at a T-junction) cuts on triangles.
+    if (cutter.shape.IsNull() && !cutter.facetedTried) {
+      cutter.facetedTried = true;
+      try {
+        cutter.shape = facetedSolid(cutter.mesh, cutter.label);
+      } catch (const Standard_Failure&) {
+      } catch (const GeometryError&) {}
+    }
+    if (cutter.shape.IsNull())
+      return false;
+    tools.Append(cutter.shape);
+    faces += faceCount(cutter.shape);
+  }
+  if (!chargeExactFaces(faces))
+    return false;
+  try {
+    TopTools_ListOfShape arguments;
+    arguments.Append(h.solid->shape);
+    BRepAlgoAPI_Cut cut;
+    cut.SetArguments(arguments);
+    cut.SetTools(tools);
+    cut.Build();
+    if (!cut.IsDone() || cut.HasErrors())
+      return false;
+    // A solid other listings share stays as it was.
+    h.solid = std::make_shared<SolidShape>(SolidShape{cut.Shape(), h.solid->charged});
+    return true;
+  } catch (const Standard_Failure&) {
+    return false;
+  }
+}
+
+// The host's mesh cut by the cutters' triangles; a cutter that cannot be meshed costs that
+// opening, named once.
+void SolidKernel::cutMesh(ItemGeometry& h, std::vector<SolidCutter>& cutters, const std::vector<std::size_t>& near)
+{
+  std::vector<ItemGeometry> tools;
+  for (const std::size_t i : near) {
+    SolidCutter& cutter = cutters[i];
+    if (!cutter.meshMade) {
+      cutter.meshMade = true;
+      if (!isMeshable(cutter.bounds))
+        m_mesh.leaveOut(GeometryError(cutter.label,
+                                      "the opening was not cut: the opening is larger than the solid kernel can mesh"));
+      else
+        try {
+          cutter.mesh = tessellate(cutter.shape, cutter.label);
+        } catch (const GeometryError& e) {
+          m_mesh.leaveOut(GeometryError(cutter.label, std::string("the opening was not cut: ") + e.what()));
+        }
+    }
+    if (cutter.mesh.isEmpty())
+      continue;
+    ItemGeometry tool;
+    tool.styleItem = cutter.label;
+    tool.mesh = cutter.mesh;
+    tools.push_back(std::move(tool));
+  }
+  std::vector<ItemGeometry> one(1);
+  std::swap(one.front(), h);
+  m_mesh.subtract(one, tools);
+  std::swap(one.front(), h);
 }
 
 // The exact solids of the items as their triangles from here on.
@@ -651,14 +753,8 @@ void SolidKernel::asMeshes(std::vector<ItemGeometry>& items)
 Mesh SolidKernel::tessellate(const TopoDS_Shape& shape, std::uint64_t label)
 {
   Mesh polygonal;
-  if (tessellatePolygonalFaces(shape, polygonal)) {
-    Mesh mesh;
-    mesh.points = std::move(polygonal.points);
-    for (const auto& t : polygonal.triangles)
-      if (!isFlat(mesh, t))
-        mesh.triangles.push_back(t);
-    return mesh;
-  }
+  if (exactTriangles(shape, polygonal))
+    return polygonal;
   const double asked = m_tessellation.deviation > 0 ? m_tessellation.deviation : 0.5;
   const double linear = deviationWithinCeiling(shape, asked);
   if (linear > asked)

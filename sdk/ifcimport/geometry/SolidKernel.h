@@ -10,6 +10,8 @@ class TopoDS_Shape;
 
 namespace ifcimport {
 
+struct SolidCutter;
+
 // The solid kernel: swept, revolved and CSG solids, booleans and openings as exact B-reps
 // on Open CASCADE, tessellated at the end with the deviation. Items it does not model
 // exactly (face sets, B-reps given as faces, curves, sections along alignments) come from
@@ -34,6 +36,11 @@ private:
   TopoDS_Shape boolean(const IfcRecord& item);
   TopoDS_Shape halfSpace(const IfcRecord& item, const TopoDS_Shape& other);
   TopoDS_Shape primitive(const IfcRecord& item);
+  std::vector<SolidCutter> cuttersOf(const std::vector<ItemGeometry>& openings);
+  void cutSolid(ItemGeometry& host, std::vector<SolidCutter>& cutters);
+  bool cutExactly(ItemGeometry& host, std::vector<SolidCutter>& cutters, const std::vector<std::size_t>& near);
+  void cutMesh(ItemGeometry& host, std::vector<SolidCutter>& cutters, const std::vector<std::size_t>& near);
+  bool chargeExactFaces(std::size_t faces);
   void asMeshes(std::vector<ItemGeometry>& items);
   Mesh tessellate(const TopoDS_Shape& shape, std::uint64_t label);
   TopoDS_Shape operand(const IfcRecord& item);
@@ -48,6 +55,8 @@ private:
   int m_nesting = 0;             // of operands within booleans
   std::size_t m_estimate = 0;    // the points charged ahead for the solid being built
   std::size_t m_exactPoints = 0; // the profile points of the product's exact solids
+  std::size_t m_exactFaces = 0;  // the faces the product's exact booleans were given
+  bool m_exactSpent = false;     // the rest of the product goes to the mesh kernel
   // Boolean operands of the product being built, each built once however often shared.
   std::unordered_map<std::uint64_t, std::shared_ptr<SolidShape>> m_operands;
   // Items the product lists again at the same place share one solid, built and meshed once.

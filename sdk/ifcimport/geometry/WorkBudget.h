@@ -41,6 +41,9 @@ public:
     checkPoints(label, points);
     m_points += points;
   }
+  // Whether the budget could still take that many points, for a choice between a finer and
+  // a coarser way of making an item.
+  bool hasRoomFor(std::size_t points) const { return points <= kMaxPoints - std::min(m_points, kMaxPoints); }
   // Before an item is built: refuses points the budget could not take once they are made.
   void checkPoints(std::uint64_t label, std::size_t points) const
   {

@@ -849,7 +849,7 @@ TEST_F(IfcImport, SourceModelTreeValuesCarryTheirUnits)
       "#62=IFCQUANTITYLENGTH('Length',$,$,2.5,$);\n#63=IFCQUANTITYAREA('Area',$,#66,6.,$);\n"
       "#64=IFCQUANTITYCOUNT('Count',$,$,3.,$);\n#66=IFCSIUNIT(*,.AREAUNIT.,.MILLI.,.SQUARE_METRE.);\n"
       "#70=IFCRELDEFINESBYPROPERTIES('4kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#40),#71);\n"
-      "#71=IFCPROPERTYSET('5kTvXnbbzCWw8lcMd1dR4o',$,'Pset_Custom',$,(#72,#73,#74,#75,#85,#89));\n"
+      "#71=IFCPROPERTYSET('5kTvXnbbzCWw8lcMd1dR4o',$,'Pset_Custom',$,(#72,#73,#74,#75,#85,#89,#95));\n"
       "#72=IFCPROPERTYSINGLEVALUE('Width',$,IFCPOSITIVELENGTHMEASURE(0.2),$);\n"
       "#73=IFCPROPERTYSINGLEVALUE('Slope',$,IFCPLANEANGLEMEASURE(0.5),$);\n"
       "#74=IFCPROPERTYSINGLEVALUE('Label',$,IFCLABEL('x'),$);\n"
@@ -863,7 +863,9 @@ TEST_F(IfcImport, SourceModelTreeValuesCarryTheirUnits)
       // A derived unit with an exponent no unit has, and one made of itself.
       "#89=IFCPROPERTYSINGLEVALUE('Odd',$,IFCTHERMALTRANSMITTANCEMEASURE(1.),#90);\n"
       "#90=IFCDERIVEDUNIT((#91,#92),.THERMALTRANSMITTANCEUNIT.,$);\n#91=IFCDERIVEDUNITELEMENT(#80,1.0E300);\n"
-      "#92=IFCDERIVEDUNITELEMENT(#90,1);\n");
+      "#92=IFCDERIVEDUNITELEMENT(#90,1);\n"
+      // A derived quantity the project gives no unit for counts in SI units.
+      "#95=IFCPROPERTYSINGLEVALUE('USi',$,IFCTHERMALTRANSMITTANCEMEASURE(1.5),$);\n");
   HxSkIfcImportParams params;
   params.setNeedPXMTree(true);
   HxSkResult result = eHxSkImportFailed;
@@ -890,6 +892,7 @@ TEST_F(IfcImport, SourceModelTreeValuesCarryTheirUnits)
       {"Pset_Custom", "U", "0.24", L"W\u00b7m\u207b\u00b2\u00b7K\u207b\u00b9"},
       {"Pset_Custom", "Angle", "30", L"\u00b0"},
       {"Pset_Custom", "Odd", "1", L""},
+      {"Pset_Custom", "USi", "1.5", L"W\u00b7m\u207b\u00b2\u00b7K\u207b\u00b9"},
   };
   for (const auto& c : cases) {
     const PropertyInfo* found = nullptr;

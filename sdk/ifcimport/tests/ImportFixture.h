@@ -174,6 +174,7 @@ protected:
   static Shells shells(const HxSkDatabaseId& db, const std::string& only = std::string())
   {
     Shells s;
+    HxGePoint3d apex;
     for (const HxSkModelId& model : db.openObject()->getModels())
       for (const HxSkEntityId& id : model.openObject()->getEntities()) {
         const auto entity = id.openObject();
@@ -196,8 +197,14 @@ protected:
               s.low = {std::min(s.low.x, p.x), std::min(s.low.y, p.y), std::min(s.low.z, p.z)};
               s.high = {std::max(s.high.x, p.x), std::max(s.high.y, p.y), std::max(s.high.z, p.z)};
             }
-            s.volume +=
-                (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6.0;
+            // Taken about the scene's first corner, not the origin: far from it the terms
+            // would be large and cancel each other's digits away.
+            if (s.triangles == 0)
+              apex = a;
+            const HxGeVector3d pa = a - apex, pb = b - apex, pc = c - apex;
+            s.volume += (pa.x * (pb.y * pc.z - pb.z * pc.y) - pa.y * (pb.x * pc.z - pb.z * pc.x) +
+                         pa.z * (pb.x * pc.y - pb.y * pc.x)) /
+                        6.0;
             const HxGeVector3d u = b - a, w = c - a;
             s.area += std::sqrt(std::pow(u.y * w.z - u.z * w.y, 2) + std::pow(u.z * w.x - u.x * w.z, 2) +
                                 std::pow(u.x * w.y - u.y * w.x, 2)) /

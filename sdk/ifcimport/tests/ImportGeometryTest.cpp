@@ -339,6 +339,10 @@ TEST_F(ImportGeometry, FaceColoursGlassAndSpacesAreDrawnAsStyled)
     ASSERT_FALSE(room.isNull());
     ASSERT_FALSE(room->getMaterial().isNull());
     EXPECT_NEAR(room->getMaterial().openObject()->getOpacity(), 0.3, 1e-9);
+    // A section cuts the room's volume open and caps the window and the proxy.
+    EXPECT_FALSE(room->getSolidBody());
+    EXPECT_TRUE(window->getSolidBody());
+    EXPECT_TRUE(proxy->getSolidBody());
   }
   std::filesystem::remove(path);
 }

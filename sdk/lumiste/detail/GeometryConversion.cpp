@@ -247,4 +247,67 @@ HxGeExtents3d extentsOf(const GeometryRecord& geometry, const SceneStore& store)
   return extents;
 }
 
+namespace {
+
+// As deep as the view follows nested inserts.
+constexpr int kDeepestBlock = 64;
+
+HxGeExtents3d placedBox(const HxGeExtents3d& box, const HxGeMatrix3d& transform)
+{
+  HxGeExtents3d placed;
+  if (!box.isValidExtents())
+    return placed;
+  const HxGePoint3d& low = box.minPoint();
+  const HxGePoint3d& high = box.maxPoint();
+  for (int corner = 0; corner < 8; ++corner)
+    placed.addPoint(transform.transformPoint(
+        HxGePoint3d(corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z)));
+  return placed;
+}
+
+HxGeExtents3d blockBox(Handle block, const SceneStore& store, BlockBoxes& blocks, int depth)
+{
+  if (const auto found = blocks.find(block); found != blocks.end())
+    return found->second;
+  HxGeExtents3d box;
+  const ContainerRecord* record = store.blocks.find(block);
+  if (!record || depth >= kDeepestBlock)
+    return box;
+  for (Handle e : record->entities) {
+    const EntityRecord* entity = store.entities.find(e);
+    if (!entity)
+      continue;
+    for (Handle g : entity->geometries)
+      box.addExt(extentsOf(*store.geometries.find(g), store));
+    if (entity->kind == 1)
+      box.addExt(
+          placedBox(blockBox(entity->insert->block, store, blocks, depth + 1), blockTransformOf(entity->insert.get())));
+  }
+  return blocks[block] = box;
+}
+
+} // namespace
+
+HxGeExtents3d insertExtentsOf(const EntityRecord& insert, const SceneStore& store, BlockBoxes& blocks)
+{
+  if (insert.kind != 1)
+    return HxGeExtents3d();
+  return placedBox(blockBox(insert.insert->block, store, blocks, 0), blockTransformOf(insert.insert.get()));
+}
+
+HxGeExtents3d entityExtentsOf(const EntityRecord& entity, const SceneStore& store, BlockBoxes& blocks)
+{
+  HxGeExtents3d extents;
+  std::vector<Handle> pending(entity.geometries.rbegin(), entity.geometries.rend());
+  while (!pending.empty()) {
+    const GeometryRecord& geometry = *store.geometries.find(pending.back());
+    pending.pop_back();
+    extents.addExt(extentsOf(geometry, store));
+    const std::vector<Handle>& sub = geometry.shape->subGeometries;
+    pending.insert(pending.end(), sub.rbegin(), sub.rend());
+  }
+  extents.addExt(insertExtentsOf(entity, store, blocks));
+  return extents;
+}
+
 } // namespace lumiste

@@ -226,6 +226,8 @@ void io(A& a, EntityRecord& r)
       a.value(l.sectionable);
       a.value(l.castShadows);
       a.value(l.receiveShadows);
+      if (a.version() >= 12)
+        a.value(l.solidBody);
     });
     if (r.kind == 2) {
       ioPart(a, r.light, [&a](LightParams& light) {

@@ -184,11 +184,14 @@ struct EntityLook
   bool sectionable = true;
   bool castShadows = true;
   bool receiveShadows = true;
+  // Its closed shells are a body of matter, capped where a cut opens them (saved from version
+  // 12 on).
+  bool solidBody = true;
 
   auto members() const
   {
     return std::tie(lineweightType, lineweight, transparencyType, transparency, textStyle, matrix, linetypeScale,
-                    targetDisplayMode, selectability, sectionable, castShadows, receiveShadows);
+                    targetDisplayMode, selectability, sectionable, castShadows, receiveShadows, solidBody);
   }
 };
 
@@ -873,7 +876,8 @@ struct ViewRecord
   // Default lighting (not saved): on or off, its type (0 one light, 1 two lights, 2 back
   // light, 3 user-defined direction), direction, intensity, and light and ambient colours.
   bool defaultLightingOn = true;
-  std::int32_t defaultLightingType = 0;
+  // Two lights: a building's walls facing either way from the key light stay readable.
+  std::int32_t defaultLightingType = 1;
   Vec3 lightDirection{0.0, 0.0, -1.0};
   double lightIntensity = 1.0;
   ColorValue lightColor{1, 0xFFFFFF};

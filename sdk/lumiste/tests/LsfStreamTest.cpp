@@ -63,6 +63,7 @@ SceneStore sampleStore()
   grid.grid = GridParams{4, -3, 1, 1, 5, 0.25, true, ColorValue{1, 0x00FFE6E6}, 3, 4};
   const Handle gridEntity = s.addEntity(model, L"GRID");
   s.entities.find(gridEntity)->autoRegen = true;
+  s.entities.find(gridEntity)->look.edit().solidBody = false;
   s.addGeometry(gridEntity, grid);
   const Handle style = s.addHighlightStyle(L"Mine", s.highlightStyles.findByName(L"Stipple"));
   s.highlightStyles.find(style)->entries[3].edgeDrawMode = 2;
@@ -114,6 +115,8 @@ TEST(LsfStream, RoundTripKeepsEverything)
   const EntityRecord* gridEntity = copy.entities.find(copy.entities.findByName(L"GRID"));
   ASSERT_NE(gridEntity, nullptr);
   EXPECT_TRUE(gridEntity->autoRegen);
+  EXPECT_FALSE(gridEntity->look->solidBody);
+  EXPECT_TRUE(slab->look->solidBody);
   const GridParams& grid = copy.geometries.find(gridEntity->geometries.at(0))->grid.get();
   EXPECT_EQ(grid.secondCount, -3);
   EXPECT_EQ(grid.minorColor, (ColorValue{1, 0x00FFE6E6}));
@@ -720,6 +723,7 @@ TEST(LsfStream, VersionFiveStreamsStillRead)
   EXPECT_EQ(store.geometries.find(ball.geometries[0])->shape->radius, 2.5);
   EXPECT_EQ(store.geometries.find(ball.geometries[1])->text->string, L"Label");
   EXPECT_EQ(ball.mapper->type, 0) << "no mapper before version 6";
+  EXPECT_TRUE(ball.look->solidBody) << "a solid body, as every entity was before version 12";
   EXPECT_EQ(store.entities.find(entities[1])->kind, 2);
   const MaterialRecord& global = *store.materials.find(store.materials.findByName(L"Global"));
   EXPECT_EQ(global.opacity, 0.5);

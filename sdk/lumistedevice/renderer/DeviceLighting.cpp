@@ -19,15 +19,23 @@ enum LightingType
 };
 
 // Eye coordinates: x to the right, y up, z towards the viewer; a direction is where the
-// light travels.
-const HxGeVector3d kKeyLight(0.2, -0.3, -1.0);
-const HxGeVector3d kFillLight(-0.6, 0.1, -1.0);
+// light travels. The key light comes from beside the viewer's left shoulder, the fill light
+// from the right and a little below: a wall that turns away from the one turns towards the
+// other, and the faces a view from above shows (top, left, right) each keep a shade of their own.
+const HxGeVector3d kKeyLight(0.6, -0.1, -0.79);
+const HxGeVector3d kFillLight(-0.6, 0.2, -0.77);
 const HxGeVector3d kBackLightDirection(-0.2, 0.4, 1.0);
+
+// The share of the view's intensity each light shines with. At intensity 1 and the default
+// ambient, no face, however it turns, is lit to white: a white wall stays apart from a white
+// background (at most about 0.2 + 0.7 of full light).
+constexpr double kSingleShare = 0.7;
+constexpr double kKeyShare = 0.5;
+constexpr double kSecondShare = 0.35;
 
 HxSkRGBColor rgbOf(const HxSkColorDef& color, const HxSkGsDevice& device, HxSkRGBColor fallback)
 {
-  switch (color.getType())
-  {
+  switch (color.getType()) {
   case HxSkColorDef::kColor: return color.getColor();
   case HxSkColorDef::kIndexed: return device.getPaletteColor(std::uint8_t(color.getColorIndex()));
   default: return fallback;
@@ -55,18 +63,19 @@ std::vector<HxSrVisLightDef> defaultLights(const HxSkGsView& view, const HxSkGsD
   const HxSkRGBColor color = rgbOf(view.getLightColor(), device, HxSkRGBColor{255, 255, 255});
   const double intensity = view.getLightIntensity();
   std::vector<HxSrVisLightDef> lights;
-  switch (view.getDefaultLightingType())
-  {
-  case kUserDefined: lights.push_back(distantLight(view.getLightDirection(), color, intensity, on)); break;
+  switch (view.getDefaultLightingType()) {
+  case kUserDefined:
+    lights.push_back(distantLight(view.getLightDirection(), color, intensity * kSingleShare, on));
+    break;
   case kTwoLights:
-    lights.push_back(distantLight(kKeyLight, color, intensity, on));
-    lights.push_back(distantLight(kFillLight, color, intensity * 0.5, on));
+    lights.push_back(distantLight(kKeyLight, color, intensity * kKeyShare, on));
+    lights.push_back(distantLight(kFillLight, color, intensity * kSecondShare, on));
     break;
   case kBackLight:
-    lights.push_back(distantLight(kKeyLight, color, intensity, on));
-    lights.push_back(distantLight(kBackLightDirection, color, intensity * 0.5, on));
+    lights.push_back(distantLight(kKeyLight, color, intensity * kKeyShare, on));
+    lights.push_back(distantLight(kBackLightDirection, color, intensity * kSecondShare, on));
     break;
-  default: lights.push_back(distantLight(kKeyLight, color, intensity, on)); break;
+  default: lights.push_back(distantLight(kKeyLight, color, intensity * kSingleShare, on)); break;
   }
   return lights;
 }

@@ -15,11 +15,11 @@ namespace lumistedevice {
 
 // The default lights of the view's lighting type, in eye coordinates (they follow the
 // camera): "OneLight" a key light from over the viewer's left shoulder, "TwoLights" the key
-// light and a fill light from the right at half strength, "BackLight" the key light and a
-// light from behind the model at half strength, "UserDefined" one light along the view's
-// own direction. Each shines in the view's light colour times its intensity; with default
-// lighting off they are sent switched off, so that the scene's lights or the ambient alone
-// light the view.
+// light and a fill light from the right, "BackLight" the key light and a light from behind
+// the model, "UserDefined" one light along the view's own direction. They shine in the
+// view's light colour and share its intensity so that a face lit head-on by them stays below
+// full white; with default lighting off they are sent switched off, so that the scene's
+// lights or the ambient alone light the view.
 std::vector<HxSrVisLightDef> defaultLights(const HxSkGsView& view, const HxSkGsDevice& device);
 
 // The view's ambient colour, red, green, blue and 1.

@@ -5,6 +5,7 @@
 #include "renderer/PlacedBatches.h"
 #include "renderer/DeviceSectioning.h"
 #include "renderer/DeviceVisualStyle.h"
+#include "renderer/SectionCaps.h"
 #include "vectorizer/RasterImageDisplay.h"
 
 #include "kit/HxError.h"
@@ -63,6 +64,16 @@ std::size_t releaseArrays(DisplayEntity& display)
     bytes += batch.releaseArrays();
   display.released = true;
   return bytes;
+}
+
+// The nearest distance a perspective view draws, as a share of its farthest.
+constexpr double kNearToFar = 1.0 / 2000.0;
+
+bool samePlanes(const std::vector<HxGePlane>& a, const std::vector<HxGePlane>& b)
+{
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const HxGePlane& p, const HxGePlane& q) {
+    return p.pointOnPlane() == q.pointOnPlane() && p.normal() == q.normal();
+  });
 }
 
 } // namespace
@@ -194,7 +205,7 @@ void DeviceRenderer::announceView(const HxSkGsDevice& device, const HxSkGsView& 
   }
   m_rendition->onViewportVisibilityChanged(id, shown);
 
-  updateMetafiles(viewport, display);
+  updateMetafiles(viewport, view, display);
   announceSectioning(viewport, view, display);
   viewport.camera = {view.worldToEyeMatrix(), view.projectionMatrix(), view.screenMatrix()};
   HxSrVisViewParamsDef params;
@@ -323,8 +334,14 @@ void DeviceRenderer::dropSceneLights(Viewport& viewport)
 
 // Entities the vectorizer made anew get a new metafile; entities gone lose theirs; the
 // viewport's list follows the display's drawing order.
-void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& display)
+void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view, const DisplayView& display)
 {
+  // The caps and outlines follow the planes while the view fills its cuts; a fill of its own
+  // leaves the faces of the caps to the rendition.
+  std::uint32_t fill = 0;
+  const std::vector<HxGePlane> planes = view.getSectionFilling(fill) ? display.cuttingPlanes : std::vector<HxGePlane>();
+  const bool capFaces = fill == kObjectColoursFill;
+  const bool capsKept = samePlanes(planes, viewport.cappedPlanes) && capFaces == viewport.capFaces;
   std::map<std::uint64_t, EntityMetafile> kept;
   std::map<BlockKey, BlockMetafile> keptBlocks;
   std::vector<std::uint64_t> order;
@@ -342,21 +359,42 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
     EntityMetafile metafile;
     const bool shares = m_blocksCache && !sceneGraph && !entity->placements.empty();
     const auto found = viewport.entities.find(entity->entity);
+    bool built = false;
     if (found != viewport.entities.end() && found->second.display == entity &&
-        found->second.sectionable == entity->sectionable && found->second.sharesBlocks == shares) {
+        found->second.sectionable == entity->sectionable && found->second.solidBody == entity->solidBody &&
+        found->second.sharesBlocks == shares) {
       metafile = found->second;
       viewport.entities.erase(found);
       if (sceneGraph)
         announceHighlight(metafile.id, *entity);
     } else {
+      if (found != viewport.entities.end() && found->second.capsId) {
+        deleteMetafile(found->second.capsId);
+        found->second.capsId = 0;
+      }
+      // The caps are cut from the display's triangles before its metafile takes them.
+      const std::uint64_t capsId = capsMetafile(display.view, *entity, planes, capFaces, false);
       metafile = entityMetafile(display.view, entity, shares, ahead);
+      metafile.capsId = capsId;
+      built = true;
       if (sceneGraph) {
         announceOwner(metafile.id, *entity);
         announceHighlight(metafile.id, *entity);
       }
     }
+    if (!built && !capsKept) {
+      if (metafile.capsId)
+        deleteMetafile(metafile.capsId);
+      metafile.capsId = capsMetafile(display.view, *entity, planes, capFaces, true);
+    }
+    if ((built || !capsKept) && metafile.capsId && sceneGraph)
+      announceOwner(metafile.capsId, *entity);
+    if (metafile.capsId && sceneGraph)
+      announceHighlight(metafile.capsId, *entity);
     if (sceneGraph) {
       order.push_back(metafile.id);
+      if (metafile.capsId)
+        order.push_back(metafile.capsId);
       viewport.extents.addExt(metafile.extents);
       kept[entity->entity] = metafile;
       continue;
@@ -368,6 +406,8 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
     if (entity->highlighted)
       order.insert(order.end(), {kSelectionStyle, entity->highlightStyle, kHighlightOn});
     order.push_back(metafile.id);
+    if (metafile.capsId)
+      order.push_back(metafile.capsId);
     viewport.extents.addExt(metafile.extents);
     if (shares) {
       const std::size_t levels = m_budget.drawnLevels(*entity);
@@ -390,8 +430,13 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const DisplayView& disp
     viewport.order = std::move(order);
   }
   // Metafiles go once no list names them.
-  for (const auto& [entity, metafile] : viewport.entities)
+  for (const auto& [entity, metafile] : viewport.entities) {
     deleteMetafile(metafile.id);
+    if (metafile.capsId)
+      deleteMetafile(metafile.capsId);
+  }
+  viewport.cappedPlanes = planes;
+  viewport.capFaces = capFaces;
   for (const auto& [block, metafile] : viewport.blocks)
     deleteMetafile(metafile.id);
   viewport.entities = std::move(kept);
@@ -574,7 +619,8 @@ DeviceRenderer::BuiltAhead DeviceRenderer::buildAhead(const Viewport& viewport, 
       continue;
     const auto found = viewport.entities.find(entity->entity);
     if (found != viewport.entities.end() && found->second.display == entity &&
-        found->second.sectionable == entity->sectionable && !found->second.sharesBlocks)
+        found->second.sectionable == entity->sectionable && found->second.solidBody == entity->solidBody &&
+        !found->second.sharesBlocks)
       continue;
     entities.push_back(entity.get());
   }
@@ -596,6 +642,7 @@ DeviceRenderer::EntityMetafile DeviceRenderer::entityMetafile(std::uint64_t view
   metafile.id = m_nextMetafileId++;
   metafile.display = entity;
   metafile.sectionable = entity->sectionable;
+  metafile.solidBody = entity->solidBody;
   metafile.sharesBlocks = sharesBlocks;
   // A metafile built ahead is used once; an entity listed twice is built again.
   if (const auto built = ahead.find(entity.get()); built != ahead.end()) {
@@ -609,20 +656,45 @@ DeviceRenderer::EntityMetafile DeviceRenderer::entityMetafile(std::uint64_t view
   // its arrays, for the one build.
   if (sharesBlocks || entity->placements.empty())
     metafile.extents = buildMetafile(metafile.id, entity->batches, entity->sectionable, entity->receivesShadows,
-                                     m_refill ? entity.get() : nullptr);
+                                     m_refill ? entity.get() : nullptr, entity->solidBody);
   else
     metafile.extents = buildMetafile(metafile.id, flattenedBatches(*entity, m_budget, m_standIns), entity->sectionable,
-                                     entity->receivesShadows);
+                                     entity->receivesShadows, nullptr, entity->solidBody);
   if (m_refill)
     noteReleased(releaseArrays(*entity));
   return metafile;
 }
 
+std::uint64_t DeviceRenderer::capsMetafile(std::uint64_t view, DisplayEntity& entity,
+                                           const std::vector<HxGePlane>& planes, bool faces, bool releaseAfter)
+{
+  if (planes.empty() || !entity.sectionable || !entity.solidBody)
+    return 0;
+  // The display gave its arrays to the entity's metafile: it is filled again for the cut.
+  const bool refilled = entity.released && m_refill;
+  if (refilled)
+    m_refill(view, entity);
+  const SectionCaps caps = sectionCaps(
+      entity.placements.empty() ? entity.batches : flattenedBatches(entity, m_budget, m_standIns), planes, faces);
+  if (refilled && releaseAfter)
+    noteReleased(releaseArrays(entity));
+  if (caps.batches.empty())
+    return 0;
+  const std::uint64_t id = m_nextMetafileId++;
+  buildMetafile(id, caps.batches, false, entity.receivesShadows);
+  // Counted apart: the entities' own metafiles stay as they were.
+  --m_metafilesBuilt;
+  ++m_capsBuilt;
+  return id;
+}
+
 HxGeExtents3d DeviceRenderer::buildMetafile(std::uint64_t id, const std::vector<DisplayBatch>& batches,
-                                            bool sectionable, bool receivesShadows, DisplayEntity* consumed)
+                                            bool sectionable, bool receivesShadows, DisplayEntity* consumed,
+                                            bool solidBody)
 {
   m_factory->begin();
   m_factory->setSectionable(sectionable);
+  m_factory->setSectionCapped(solidBody);
   m_factory->setReceivesShadows(receivesShadows);
   for (std::size_t b = 0; b < batches.size(); ++b) {
     const DisplayBatch& batch = batches[b];
@@ -747,9 +819,10 @@ HxGeMatrix3d DeviceRenderer::depthCorrection(const HxSkGsView& view, const HxGeE
     }
   }
   const bool perspective = view.isPerspective();
-  // What lies behind the camera is not shown in perspective.
+  // What lies behind the camera is not shown in perspective, nor what lies very much nearer
+  // than the farthest of the model: the depths' precision falls with the near plane's distance.
   if (perspective)
-    nearZ = std::min(nearZ, distance * 0.999);
+    nearZ = std::min(nearZ, distance - std::max(distance * 1e-3, (distance - farZ) * kNearToFar));
   const double margin = std::max((nearZ - farZ) * 1e-3, distance * 1e-9 + 1e-12);
   nearZ += margin;
   farZ -= margin;
@@ -765,8 +838,11 @@ HxGeMatrix3d DeviceRenderer::depthCorrection(const HxSkGsView& view, const HxGeE
 void DeviceRenderer::dropViewport(std::uint64_t id, Viewport& viewport)
 {
   dropSceneLights(viewport);
-  for (const auto& [entity, metafile] : viewport.entities)
+  for (const auto& [entity, metafile] : viewport.entities) {
     deleteMetafile(metafile.id);
+    if (metafile.capsId)
+      deleteMetafile(metafile.capsId);
+  }
   for (const auto& [block, metafile] : viewport.blocks)
     deleteMetafile(metafile.id);
   if (viewport.visualStyleAnnounced)

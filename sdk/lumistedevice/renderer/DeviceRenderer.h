@@ -64,8 +64,9 @@ public:
   // picked there (also where GL cannot pick).
   bool pickEntity(const HxSkGsView& view, std::uint32_t x, std::uint32_t y, std::uint64_t& entity);
 
-  // How many metafiles have been built so far.
+  // How many metafiles have been built so far, and how many of the caps of cuts besides.
   std::uint64_t metafilesBuilt() const { return m_metafilesBuilt; }
+  std::uint64_t capsBuilt() const { return m_capsBuilt; }
   // What the updates left out of the picture: the insert trees past an update's placement
   // budget, by entity.
   const DrawingNotes& notes() const { return m_notes; }
@@ -87,6 +88,10 @@ private:
     HxGeExtents3d extents;
     // The view's cutting planes cut it.
     bool sectionable = false;
+    // Its cuts are closed with caps.
+    bool solidBody = true;
+    // The metafile of its caps in the view's cutting planes, 0 for none.
+    std::uint64_t capsId = 0;
     // Its placements draw their blocks' shared metafiles.
     bool sharesBlocks = false;
   };
@@ -110,6 +115,11 @@ private:
     bool extentsAnnounced = false;
     // The sectioning the rendition was last told of.
     HxSrVisSectionDef sectioning;
+    // The cutting planes the entities' caps were made for (none while the view leaves its
+    // cuts open).
+    std::vector<HxGePlane> cappedPlanes;
+    // Those caps have faces in the entities' colours, not only outlines.
+    bool capFaces = true;
     int renderMode = -1;
     std::int64_t antiAliasing = -1;
     std::uint32_t background = 0;
@@ -145,7 +155,13 @@ private:
   void dropSceneLights(Viewport& viewport);
   void announceExtents(Viewport& viewport, std::uint64_t id);
   void announceSectioning(Viewport& viewport, const HxSkGsView& view, const DisplayView& display);
-  void updateMetafiles(Viewport& viewport, const DisplayView& display);
+  void updateMetafiles(Viewport& viewport, const HxSkGsView& view, const DisplayView& display);
+  // The metafile of the caps that the planes cut from the entity's solids, in their colours
+  // and a little towards the cut-away side, over the render module's caps in the fill colour,
+  // with the cuts' outlines (the outlines alone without faces); 0 where the planes cut none.
+  // A display refilled for it gives its arrays back only when asked to.
+  std::uint64_t capsMetafile(std::uint64_t view, DisplayEntity& entity, const std::vector<HxGePlane>& planes,
+                             bool faces, bool releaseAfter);
   // The entities new to the viewport that this update leaves for the next one.
   std::set<const DisplayEntity*> laterEntities(const Viewport& viewport, const DisplayView& display) const;
   // The new metafiles of the entities that need nothing but a factory, built at once.
@@ -170,8 +186,9 @@ private:
   void takeNotes();
   // Builds a metafile of the batches under the id; answers its extents.
   // With consumed (the display the batches are), each triangle batch's arrays go once handed over.
+  // A sectionable metafile that is no solid body is cut open.
   HxGeExtents3d buildMetafile(std::uint64_t id, const std::vector<DisplayBatch>& batches, bool sectionable,
-                              bool receivesShadows, DisplayEntity* consumed = nullptr);
+                              bool receivesShadows, DisplayEntity* consumed = nullptr, bool solidBody = true);
   // Draws an image batch with a texture of its pixels, owned by the metafile; false where
   // the module makes no textures.
   bool texturedTriangles(std::uint64_t metafileId, const DisplayBatch& batch);
@@ -198,6 +215,7 @@ private:
   // The textures each metafile draws, by metafile id.
   std::map<std::uint64_t, std::vector<std::uint64_t>> m_metafileTextures;
   std::uint64_t m_metafilesBuilt = 0;
+  std::uint64_t m_capsBuilt = 0;
   Refill m_refill;
   // About a frame's worth for a software GL at a full-screen size, in a tenth of a second.
   static constexpr std::size_t kStepVertices = std::size_t(1) << 18;

@@ -3,6 +3,7 @@
 #include "ge/HxGePlane.h"
 #include "srvis/HxSrVisDeviceDefs.h"
 
+#include <cstdint>
 #include <vector>
 
 class HxSkGsView;
@@ -15,6 +16,10 @@ namespace lumistedevice {
 // The caps take the view's fill colour, opaque, and leave the cuts open while the fill is
 // off; the fill pattern hatches them in its colour.
 HxSrVisSectionDef sectioningOf(const HxSkGsView& view, const std::vector<HxGePlane>& planes);
+
+// The fill a new view starts with: while a view keeps it, each cap shows the colour of what
+// it cuts; a fill chosen for the view covers every cap.
+constexpr std::uint32_t kObjectColoursFill = 0xFF0000FFu;
 
 bool sameSectioning(const HxSrVisSectionDef& a, const HxSrVisSectionDef& b);
 

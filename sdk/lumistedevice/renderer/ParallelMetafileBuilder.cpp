@@ -61,6 +61,7 @@ HxSmartPtr<HxSrVisBuiltMetafile> ParallelMetafileBuilder::buildOne(HxSrVisMetafi
 {
   factory.begin();
   factory.setSectionable(entity.sectionable);
+  factory.setSectionCapped(entity.solidBody);
   factory.setReceivesShadows(entity.receivesShadows);
   for (DisplayBatch& batch : entity.batches) {
     factory.setColor(batch.color, batch.transparency);

@@ -1148,7 +1148,7 @@ TEST_P(DeviceDrawTest, CylindersAndNurbsCurvesShowWhereTheyLieInTheirColours)
 }
 
 // Text of 20 pixels' height facing the viewer: "HI" from x -0.25, z 0.25 spans view pixels
-// 8 .. 48 across (a square cell per letter) and rows 20 .. 40 down.
+// 8 .. 44 across (a cell 18 pixels wide per letter) and rows 20 .. 40 down.
 TEST_P(DeviceDrawTest, TextShowsInItsColourInsideItsBoxOnlyAndEachStringInItsOwnLetters)
 {
   const HxSkGeometryDataId text = greenHiFacingTheViewer(20.0);
@@ -1162,7 +1162,7 @@ TEST_P(DeviceDrawTest, TextShowsInItsColourInsideItsBoxOnlyAndEachStringInItsOwn
       for (unsigned x = 0; x < kSize; ++x)
         if (isGreen(pixel(x, y))) {
           mask.insert({x, y});
-          outside += (x < 7 || x > 48 || y < 19 || y > 40) ? 1 : 0;
+          outside += (x < 7 || x > 45 || y < 19 || y > 40) ? 1 : 0;
         }
     return mask;
   };
@@ -1174,8 +1174,8 @@ TEST_P(DeviceDrawTest, TextShowsInItsColourInsideItsBoxOnlyAndEachStringInItsOwn
     EXPECT_GT(hi.size(), 40u) << "letters drawn in mode " << mode;
     EXPECT_EQ(outside, 0) << mode;
     // Both letters show: green in the left cell and in the right one.
-    EXPECT_TRUE(std::any_of(hi.begin(), hi.end(), [](const auto& p) { return p.first < 28; }));
-    EXPECT_TRUE(std::any_of(hi.begin(), hi.end(), [](const auto& p) { return p.first >= 28; }));
+    EXPECT_TRUE(std::any_of(hi.begin(), hi.end(), [](const auto& p) { return p.first < 26; }));
+    EXPECT_TRUE(std::any_of(hi.begin(), hi.end(), [](const auto& p) { return p.first >= 26; }));
     EXPECT_TRUE(isBackground(pixel(4, 30)));
     EXPECT_TRUE(isBackground(pixel(32, 50)));
   }
@@ -1234,7 +1234,7 @@ TEST_P(DeviceDrawTest, LettersStandUprightOnTheirBaseline)
 }
 
 // "HI" 12 pixels tall facing the viewer on the baseline at view row 40: left-aligned from
-// x -0.25 its cells span view pixels 8 .. 32. Right- and centre-aligned strings whose
+// x -0.25 its cells span view pixels 8 .. 30. Right- and centre-aligned strings whose
 // alignment points are those cells' end and centre show the same letters in the same place,
 // a width factor of 2 doubles the drawn width, and an underline shows below the baseline.
 TEST_P(DeviceDrawTest, TextIsPlacedByItsAlignmentStretchedByItsWidthFactorAndDecorated)
@@ -1276,7 +1276,7 @@ TEST_P(DeviceDrawTest, TextIsPlacedByItsAlignmentStretchedByItsWidthFactorAndDec
     const Box left = greenBox();
     ASSERT_GT(left.count, 20u) << mode;
     EXPECT_GE(left.left, 7u);
-    EXPECT_LE(left.right, 33u);
+    EXPECT_LE(left.right, 31u);
     EXPECT_EQ(greenBox(42).count, 0u) << "nothing below the baseline without an underline";
 
     struct Case
@@ -1285,8 +1285,8 @@ TEST_P(DeviceDrawTest, TextIsPlacedByItsAlignmentStretchedByItsWidthFactorAndDec
       int alignment;
       double alignX;
     };
-    for (const Case c : {Case{"right", HxSkTextData::kRight, 0.5}, Case{"centre", HxSkTextData::kCenter, 0.125},
-                         Case{"bottom right", HxSkTextData::kBottomRight, 0.5}}) {
+    for (const Case c : {Case{"right", HxSkTextData::kRight, 0.425}, Case{"centre", HxSkTextData::kCenter, 0.0875},
+                         Case{"bottom right", HxSkTextData::kBottomRight, 0.425}}) {
       setAligned(c.alignment, c.alignX);
       draw();
       const Box aligned = greenBox();
@@ -1295,8 +1295,8 @@ TEST_P(DeviceDrawTest, TextIsPlacedByItsAlignmentStretchedByItsWidthFactorAndDec
       EXPECT_NEAR(aligned.bottom, left.bottom, 1) << c.name << " in mode " << mode;
     }
     // A top-aligned string hangs below its alignment point.
-    setAligned(HxSkTextData::kTopRight, 0.5);
-    text.openAsText(HxSk::kForWrite)->setAlignmentPoint({0.5, -1, 0.25 + 12.0 / 32.0});
+    setAligned(HxSkTextData::kTopRight, 0.425);
+    text.openAsText(HxSk::kForWrite)->setAlignmentPoint({0.425, -1, 0.25 + 12.0 / 32.0});
     draw();
     EXPECT_NEAR(greenBox().bottom, left.bottom, 1) << "top right in mode " << mode;
 

@@ -3,6 +3,9 @@
 
 #include "DeviceTestScene.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace lumistedevice;
 
 namespace {
@@ -10,10 +13,7 @@ namespace {
 class DeviceLightingTest : public DeviceTestScene
 {
 protected:
-  std::vector<HxSrVisLightDef> lights() const
-  {
-    return defaultLights(*view.openObject(), *device.openObject());
-  }
+  std::vector<HxSrVisLightDef> lights() const { return defaultLights(*view.openObject(), *device.openObject()); }
 };
 
 } // namespace
@@ -24,10 +24,8 @@ TEST_F(DeviceLightingTest, EachLightingTypeGivesItsLightsInTheViewsColourAndInte
   {
     int type;
     std::size_t lights;
-    float secondStrength;
   };
-  for (const Case& c : {Case{0, 1, 0}, Case{1, 2, 0.5f}, Case{2, 2, 0.5f}, Case{3, 1, 0}})
-  {
+  for (const Case& c : {Case{0, 1}, Case{1, 2}, Case{2, 2}, Case{3, 1}}) {
     SCOPED_TRACE(c.type);
     {
       auto v = view.openObject(HxSk::kForWrite);
@@ -38,17 +36,21 @@ TEST_F(DeviceLightingTest, EachLightingTypeGivesItsLightsInTheViewsColourAndInte
     }
     const std::vector<HxSrVisLightDef> got = lights();
     ASSERT_EQ(got.size(), c.lights);
-    for (const HxSrVisLightDef& light : got)
-    {
+    for (const HxSrVisLightDef& light : got) {
       EXPECT_EQ(light.type, HxSrVisLightDef::kDistant);
       EXPECT_EQ(light.flags, HxSrVisLightDef::kOn);
       EXPECT_NEAR(light.direction.length(), 1.0, 1e-9);
       EXPECT_FLOAT_EQ(light.values[HxSrVisLightDef::kRed + 1], 0.0f) << "no green in a magenta light";
       EXPECT_FLOAT_EQ(light.values[HxSrVisLightDef::kConstantAttenuation], 1.0f);
     }
-    EXPECT_FLOAT_EQ(got[0].values[HxSrVisLightDef::kRed], 0.8f);
-    if (c.lights > 1)
-      EXPECT_FLOAT_EQ(got[1].values[HxSrVisLightDef::kRed], 0.8f * c.secondStrength);
+    // The lights share the intensity, and follow it.
+    float red = 0;
+    for (const HxSrVisLightDef& light : got)
+      red += light.values[HxSrVisLightDef::kRed];
+    EXPECT_GT(red, 0.4f);
+    EXPECT_LE(red, 0.8f + 1e-6f);
+    view.openObject(HxSk::kForWrite)->setLightIntensity(0.4);
+    EXPECT_FLOAT_EQ(lights()[0].values[HxSrVisLightDef::kRed], got[0].values[HxSrVisLightDef::kRed] / 2);
     if (c.type == 3)
       EXPECT_EQ(got[0].direction, HxGeVector3d(1, 0, 0)) << "the user's own direction";
     else
@@ -62,13 +64,44 @@ TEST_F(DeviceLightingTest, EachLightingTypeGivesItsLightsInTheViewsColourAndInte
   EXPECT_EQ(off[1].flags & HxSrVisLightDef::kOn, 0);
 }
 
+// A white face under the default ambient (51) and intensity 1, turned every way the viewer
+// can see: never lit to the white of a white background, and with two lights, however it
+// turns from the viewer's side, neither black nor washed out.
+TEST_F(DeviceLightingTest, NoFaceIsLitToWhiteAndTwoLightsLeaveNoVisibleFaceDark)
+{
+  EXPECT_EQ(view.openObject()->getDefaultLightingType(), 1) << "a new view lights with two lights";
+  const float ambient = ambientLight(*view.openObject(), *device.openObject())[0];
+  ASSERT_NEAR(ambient, 0.2f, 0.01f) << "the default ambient";
+  for (int type = 0; type < 4; ++type) {
+    SCOPED_TRACE(type);
+    view.openObject(HxSk::kForWrite)->enableDefaultLighting(true, type);
+    const std::vector<HxSrVisLightDef> got = lights();
+    float brightest = 0, darkest = 1;
+    for (int a = 0; a < 36; ++a)
+      for (int b = 1; b <= 9; ++b) {
+        // Every normal that faces the viewer (eye z towards it), down to 10 degrees off edge-on.
+        const double azimuth = a * M_PI / 18, elevation = b * M_PI / 18;
+        const HxGeVector3d n(std::cos(azimuth) * std::cos(elevation), std::sin(azimuth) * std::cos(elevation),
+                             std::sin(elevation));
+        float lit = ambient;
+        for (const HxSrVisLightDef& light : got)
+          lit += float(std::max(0.0, -n.dotProduct(light.direction))) * light.values[HxSrVisLightDef::kRed];
+        brightest = std::max(brightest, lit);
+        if (b >= 3)
+          darkest = std::min(darkest, lit);
+      }
+    EXPECT_LE(brightest, 235.0f / 255) << "a white face stays apart from a white background";
+    if (type == 1)
+      EXPECT_GE(darkest, 0.3f) << "a face turned from the key light keeps its colour readable";
+  }
+}
+
 TEST(DeviceShadingTest, RenderModesReadBackFromTheirSwitchesAndTheBackgroundRidesAlong)
 {
   // The switches read as the rendition reads them: off gives 0, hidden line 2, not shaded 1,
   // else 6 with edges or 4 without, less one when flat.
   auto readBack = [](const std::uint8_t* s) { return !s[0] ? 0 : s[1] ? 2 : !s[3] ? 1 : (s[2] ? 6 : 4) - s[4]; };
-  for (int mode = 0; mode < 7; ++mode)
-  {
+  for (int mode = 0; mode < 7; ++mode) {
     const HxSrVisViewportShadingDef def = shadingDef(mode, 0x00402010);
     EXPECT_EQ(readBack(def.flags), mode);
     EXPECT_EQ(def.mode, 0x402010) << "the background colour, not the mode";

@@ -87,7 +87,6 @@ protected:
       x = end;
     }
   }
-
 };
 
 void setFilled(const HxSkGeometryDataId& geometry, bool filled)
@@ -462,11 +461,12 @@ TEST_P(DevicePenDrawTest, LettersPastCode255DrawTheirOwnGlyphsNotQuestionMarks)
         },
         &text);
     draw();
+    // Each letter's cell is 18 pixels wide; its middle 12 are the letter's own.
     std::vector<std::vector<bool>> cells;
     for (std::size_t i = 0; i < std::wcslen(string); ++i) {
       std::vector<bool> cell;
       for (unsigned y = 128 - 70; y < 128 - 50; ++y)
-        for (unsigned x = 10 + 20 * unsigned(i); x < 30 + 20 * unsigned(i); ++x)
+        for (unsigned x = 13 + 18 * unsigned(i); x < 25 + 18 * unsigned(i); ++x)
           cell.push_back(lit(x, y));
       cells.push_back(std::move(cell));
     }

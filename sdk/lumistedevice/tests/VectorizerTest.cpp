@@ -239,7 +239,7 @@ TEST_F(VectorizerTest, CirclesAndInfiniteLinesAreDrawnAsLines)
 
 // A text batch holds its baseline start, the far corner of its first cell along the baseline
 // and the top of that cell: turned about the normal by the rotation, as tall as the text's
-// size unless its style fixes the height, with its letters of any code.
+// size unless its style fixes the height and 0.9 as wide, with its letters of any code.
 TEST_F(VectorizerTest, TextIsPlacedByItsRotationAndSizeOrItsStylesHeightAndFont)
 {
   const HxSkEntityId label = model.openObject(HxSk::kForWrite)->appendEntity(L"label");
@@ -256,7 +256,7 @@ TEST_F(VectorizerTest, TextIsPlacedByItsRotationAndSizeOrItsStylesHeightAndFont)
       EXPECT_NEAR(batch.positions[i], corners[i], 1e-5) << i;
   };
   // Normal z: the x axis turned a quarter turn runs along y, up along -x.
-  expectCorners({1, 2, 3, 1, 4, 3, -1, 2, 3});
+  expectCorners({1, 2, 3, 1, 3.8f, 3, -1, 2, 3});
 
   const HxSkTextStyleId style = db.openObject(HxSk::kForWrite)->createTextStyle(L"Big");
   {
@@ -265,13 +265,14 @@ TEST_F(VectorizerTest, TextIsPlacedByItsRotationAndSizeOrItsStylesHeightAndFont)
     s->setTextSize(3.0);
   }
   text.openAsText(HxSk::kForWrite)->setTextStyle(style);
-  expectCorners({1, 2, 3, 1, 5, 3, -2, 2, 3});
+  expectCorners({1, 2, 3, 1, 4.7f, 3, -2, 2, 3});
   DeviceVectorizer v(device);
   v.update();
   EXPECT_EQ(displayOf(v, label).batches.front().typeface, L"DejaVu Serif");
 }
 
-// "HI" 2 tall in the x-y plane from the origin: each alignment mode's first cell corners.
+// "HI" 2 tall in the x-y plane from the origin, its cells 1.8 wide: each alignment mode's
+// first cell corners.
 TEST_F(VectorizerTest, TextIsLaidOutByItsAlignmentModeAndDrawsItsDecorationsAsLines)
 {
   const HxSkEntityId label = model.openObject(HxSk::kForWrite)->appendEntity(L"label");
@@ -285,14 +286,14 @@ TEST_F(VectorizerTest, TextIsLaidOutByItsAlignmentModeAndDrawsItsDecorationsAsLi
     std::array<float, 9> corners;
   };
   const Case cases[] = {
-      {"middle", HxSkTextData::kMiddle, {10, 4, 0}, 1, {8, 3, 0, 10, 3, 0, 8, 5, 0}},
-      {"top center", HxSkTextData::kTopCenter, {10, 4, 0}, 1, {8, 2, 0, 10, 2, 0, 8, 4, 0}},
-      {"middle left", HxSkTextData::kMiddleLeft, {10, 4, 0}, 1, {10, 3, 0, 12, 3, 0, 10, 5, 0}},
-      {"wide right", HxSkTextData::kRight, {10, 4, 0}, 2, {2, 4, 0, 6, 4, 0, 2, 6, 0}},
-      {"aligned", HxSkTextData::kAligned, {6, 8, 0}, 1, {0, 0, 0, 3, 4, 0, -4, 3, 0}},
-      {"wide aligned", HxSkTextData::kAligned, {6, 8, 0}, 2, {0, 0, 0, 3, 4, 0, -2, 1.5f, 0}},
+      {"middle", HxSkTextData::kMiddle, {10, 4, 0}, 1, {8.2f, 3, 0, 10, 3, 0, 8.2f, 5, 0}},
+      {"top center", HxSkTextData::kTopCenter, {10, 4, 0}, 1, {8.2f, 2, 0, 10, 2, 0, 8.2f, 4, 0}},
+      {"middle left", HxSkTextData::kMiddleLeft, {10, 4, 0}, 1, {10, 3, 0, 11.8f, 3, 0, 10, 5, 0}},
+      {"wide right", HxSkTextData::kRight, {10, 4, 0}, 2, {2.8f, 4, 0, 6.4f, 4, 0, 2.8f, 6, 0}},
+      {"aligned", HxSkTextData::kAligned, {6, 8, 0}, 1, {0, 0, 0, 3, 4, 0, -40.0f / 9.0f, 10.0f / 3.0f, 0}},
+      {"wide aligned", HxSkTextData::kAligned, {6, 8, 0}, 2, {0, 0, 0, 3, 4, 0, -20.0f / 9.0f, 5.0f / 3.0f, 0}},
       {"fit", HxSkTextData::kFit, {6, 8, 1}, 1, {0, 0, 0, 3, 4, 0, -1.6f, 1.2f, 0}},
-      {"aligned on its position", HxSkTextData::kAligned, {0, 0, 0}, 1, {0, 0, 0, 2, 0, 0, 0, 2, 0}},
+      {"aligned on its position", HxSkTextData::kAligned, {0, 0, 0}, 1, {0, 0, 0, 1.8f, 0, 0, 0, 2, 0}},
   };
   for (const Case& c : cases) {
     {
@@ -325,8 +326,8 @@ TEST_F(VectorizerTest, TextIsLaidOutByItsAlignmentModeAndDrawsItsDecorationsAsLi
   ASSERT_EQ(display.batches.size(), 2u);
   const DisplayBatch& lines = display.batches.back();
   EXPECT_EQ(lines.kind, DisplayBatch::kLines);
-  // Over the cells, then through their middle, each across the string's 4 units.
-  const std::array<float, 12> expected = {0, 2.1f, 0, 4, 2.1f, 0, 0, 0.8f, 0, 4, 0.8f, 0};
+  // Over the cells, then through their middle, each across the string's 3.6 units.
+  const std::array<float, 12> expected = {0, 2.1f, 0, 3.6f, 2.1f, 0, 0, 0.8f, 0, 3.6f, 0.8f, 0};
   ASSERT_EQ(lines.positions.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_NEAR(lines.positions[i], expected[i], 1e-5) << i;

@@ -330,6 +330,7 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
         ++m_vectorizations;
       }
       cached->sectionable = model->getSectionable() && opened->getSectionable();
+      cached->solidBody = opened->getSolidBody();
       bool castShadows = true;
       opened->getShadowParameters(castShadows, cached->receivesShadows);
       const auto style = highlighted.find(entity.getHandle());

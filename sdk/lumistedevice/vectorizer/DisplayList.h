@@ -96,6 +96,8 @@ struct DisplayEntity
   bool highlighted = false;
   // The view's cutting planes cut it (it and its model are sectionable).
   bool sectionable = true;
+  // Its cuts are closed with caps: it is a body of matter, not a room's volume or an opening.
+  bool solidBody = true;
   // The shadows of the view's lights fall on it.
   bool receivesShadows = true;
   // Its batches' arrays went into the renderer's metafile and were let go: they hold no

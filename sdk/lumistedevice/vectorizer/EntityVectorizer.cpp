@@ -183,7 +183,22 @@ private:
   std::vector<std::uint32_t> m_around;
 };
 
-// Triangles of the faces, fanned from each face's first corner; with colours per vertex,
+// Whether every corner of the face turns the same way about its normal: such a face is a
+// fan from its first corner.
+bool convexFace(const CoordinateView& v, const std::int32_t* face, std::size_t count, const HxGeVector3d& normal)
+{
+  for (std::size_t k = 0; k < count; ++k) {
+    const HxGePoint3d a = v.point(std::size_t(face[k]));
+    const HxGePoint3d b = v.point(std::size_t(face[(k + 1) % count]));
+    const HxGePoint3d c = v.point(std::size_t(face[(k + 2) % count]));
+    if ((b - a).crossProduct(c - b).dotProduct(normal) < 0)
+      return false;
+  }
+  return true;
+}
+
+// Triangles of the faces: a convex face fanned from its first corner, any other clipped ear
+// by ear along its outline (a ring drawn as one face stays a ring); with colours per vertex,
 // each corner keeps its vertex's colour.
 void addTriangles(const CoordinateView& v, const FaceListView& faces, const CoordinateView& vertexNormals,
                   const std::vector<std::uint32_t>& vertexColors, bool smooth, DisplayBatch& batch)
@@ -218,13 +233,28 @@ void addTriangles(const CoordinateView& v, const FaceListView& faces, const Coor
         return vertexNormals.vector(std::size_t(face[k]));
       return smooth ? corners[k] : normals[f];
     };
-    for (std::size_t k = 1; k + 1 < count; ++k)
-      for (std::size_t at : {std::size_t(0), k, k + 1}) {
-        batch.addPosition(v.point(std::size_t(face[at])));
-        addNormal(batch.normals, normalAt(at));
-        if (coloured)
-          batch.colors.push_back(vertexColors[std::size_t(face[at])]);
-      }
+    auto addCorner = [&](std::size_t at) {
+      batch.addPosition(v.point(std::size_t(face[at])));
+      addNormal(batch.normals, normalAt(at));
+      if (coloured)
+        batch.colors.push_back(vertexColors[std::size_t(face[at])]);
+    };
+    std::vector<std::size_t> clipped;
+    if (count > 3 && !convexFace(v, face, count, given ? faceNormal(v, face, count) : normals[f])) {
+      std::vector<HxGePoint3d> outline;
+      for (std::size_t k = 0; k < count; ++k)
+        outline.push_back(v.point(std::size_t(face[k])));
+      clipped = fillCorners(outline);
+    }
+    // An outline too large to clip in time, or one of no area, keeps the fan.
+    if (!clipped.empty()) {
+      for (const std::size_t at : clipped)
+        addCorner(at);
+    } else {
+      for (std::size_t k = 1; k + 1 < count; ++k)
+        for (std::size_t at : {std::size_t(0), k, k + 1})
+          addCorner(at);
+    }
     ++f;
   });
 }

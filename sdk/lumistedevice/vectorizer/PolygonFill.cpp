@@ -29,15 +29,20 @@ bool inside(const Planar& p, const Planar& a, const Planar& b, const Planar& c)
 
 } // namespace
 
-std::vector<HxGePoint3d> fillTriangles(const std::vector<HxGePoint3d>& given)
+std::vector<std::size_t> fillCorners(const std::vector<HxGePoint3d>& given)
 {
   // A closing point that repeats the first is not a corner of its own.
   std::vector<HxGePoint3d> outline;
-  for (const HxGePoint3d& p : given)
-    if (outline.empty() || !(p == outline.back()))
-      outline.push_back(p);
-  if (outline.size() > 1 && outline.front() == outline.back())
+  std::vector<std::size_t> original;
+  for (std::size_t i = 0; i < given.size(); ++i)
+    if (outline.empty() || !(given[i] == outline.back())) {
+      outline.push_back(given[i]);
+      original.push_back(i);
+    }
+  if (outline.size() > 1 && outline.front() == outline.back()) {
     outline.pop_back();
+    original.pop_back();
+  }
   if (outline.size() < 3)
     return {};
   HxGeVector3d normal;
@@ -62,10 +67,10 @@ std::vector<HxGePoint3d> fillTriangles(const std::vector<HxGePoint3d>& given)
   bool convex = true;
   for (std::size_t k = 0; convex && k < corners; ++k)
     convex = cross(planar[k], planar[(k + 1) % corners], planar[(k + 2) % corners]) >= 0;
-  std::vector<HxGePoint3d> triangles;
+  std::vector<std::size_t> triangles;
   if (convex) {
     for (std::size_t k = 1; k + 1 < corners; ++k)
-      triangles.insert(triangles.end(), {outline[0], outline[k], outline[k + 1]});
+      triangles.insert(triangles.end(), {original[0], original[k], original[k + 1]});
     return triangles;
   }
   if (corners > kMostClippedCorners)
@@ -87,13 +92,21 @@ std::vector<HxGePoint3d> fillTriangles(const std::vector<HxGePoint3d>& given)
       ++misses;
       continue;
     }
-    triangles.insert(triangles.end(), {outline[a], outline[b], outline[c]});
+    triangles.insert(triangles.end(), {original[a], original[b], original[c]});
     left.erase(left.begin() + std::ptrdiff_t(i % count));
     i %= left.size();
     misses = 0;
   }
   if (left.size() == 3 && cross(planar[left[0]], planar[left[1]], planar[left[2]]) > 0)
-    triangles.insert(triangles.end(), {outline[left[0]], outline[left[1]], outline[left[2]]});
+    triangles.insert(triangles.end(), {original[left[0]], original[left[1]], original[left[2]]});
+  return triangles;
+}
+
+std::vector<HxGePoint3d> fillTriangles(const std::vector<HxGePoint3d>& outline)
+{
+  std::vector<HxGePoint3d> triangles;
+  for (const std::size_t corner : fillCorners(outline))
+    triangles.push_back(outline[corner]);
   return triangles;
 }
 

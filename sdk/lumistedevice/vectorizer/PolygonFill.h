@@ -4,7 +4,8 @@
 
 #include <vector>
 
-// The inside of a closed outline as triangles, for fills drawn in the outline's own colour.
+// The inside of a closed outline as triangles, for fills drawn in the outline's own colour and
+// for faces that are not convex.
 namespace lumistedevice {
 
 // Ear clipping in the outline's plane (its Newell normal): any simple outline, convex or not,
@@ -12,5 +13,7 @@ namespace lumistedevice {
 // corners, an outline of no area, or one of more than 1024 corners that is not convex. An
 // outline that crosses itself fills what the ears reach.
 std::vector<HxGePoint3d> fillTriangles(const std::vector<HxGePoint3d>& outline);
+// The same triangles as positions in the outline, three per triangle.
+std::vector<std::size_t> fillCorners(const std::vector<HxGePoint3d>& outline);
 
 } // namespace lumistedevice

@@ -1,12 +1,24 @@
 #include "vectorizer/TextLayout.h"
 
 #include "lumiste/HxSkTextData.h"
+#include "srvis/HxSrVisMetafileFactory.h"
 
 namespace lumistedevice {
 namespace {
 
-enum class Horizontal { kLeft, kCenter, kRight };
-enum class Vertical { kBaseline, kBottom, kMiddle, kTop };
+enum class Horizontal
+{
+  kLeft,
+  kCenter,
+  kRight
+};
+enum class Vertical
+{
+  kBaseline,
+  kBottom,
+  kMiddle,
+  kTop
+};
 
 struct Anchor
 {
@@ -16,8 +28,7 @@ struct Anchor
 
 Anchor anchorOf(HxSkTextData::AlignmentMode mode)
 {
-  switch (mode)
-  {
+  switch (mode) {
   case HxSkTextData::kCenter: return {Horizontal::kCenter, Vertical::kBaseline};
   case HxSkTextData::kRight: return {Horizontal::kRight, Vertical::kBaseline};
   case HxSkTextData::kMiddle: return {Horizontal::kCenter, Vertical::kMiddle};
@@ -34,10 +45,16 @@ Anchor anchorOf(HxSkTextData::AlignmentMode mode)
   }
 }
 
-double horizontalShare(Horizontal h) { return h == Horizontal::kRight ? 1.0 : h == Horizontal::kCenter ? 0.5 : 0.0; }
+double horizontalShare(Horizontal h)
+{
+  return h == Horizontal::kRight ? 1.0 : h == Horizontal::kCenter ? 0.5 : 0.0;
+}
 
 // Letters have no descent in their cells, so the bottom is the baseline.
-double verticalShare(Vertical v) { return v == Vertical::kTop ? 1.0 : v == Vertical::kMiddle ? 0.5 : 0.0; }
+double verticalShare(Vertical v)
+{
+  return v == Vertical::kTop ? 1.0 : v == Vertical::kMiddle ? 0.5 : 0.0;
+}
 
 // The string's baseline run from the position to the alignment point (in the text's plane),
 // its letters stretched to fill it; false, leaving the layout, when the points coincide.
@@ -68,19 +85,19 @@ TextLayout layoutText(const HxSkTextData& text, double height, std::size_t lette
   layout.along.rotateBy(text.getRotation(), normal);
   layout.up = normal.crossProduct(layout.along);
   layout.cellHeight = height;
-  layout.cellWidth = height * text.getWidthFactor();
+  layout.cellWidth = height * text.getWidthFactor() * HxSrVisMetafileFactory::kLetterPitch;
   layout.origin = text.getPosition();
 
   const HxSkTextData::AlignmentMode mode = text.getAlignmentMode();
-  if (mode == HxSkTextData::kAligned || mode == HxSkTextData::kFit)
-  {
+  if (mode == HxSkTextData::kAligned || mode == HxSkTextData::kFit) {
     fitBetween(text, letterCount, mode == HxSkTextData::kAligned, layout);
     return layout;
   }
   const Anchor anchor = anchorOf(mode);
   if (anchor.horizontal == Horizontal::kLeft && anchor.vertical == Vertical::kBaseline)
     return layout;
-  layout.origin = text.getAlignmentPoint() - layout.along * (layout.width(letterCount) * horizontalShare(anchor.horizontal)) -
+  layout.origin = text.getAlignmentPoint() -
+                  layout.along * (layout.width(letterCount) * horizontalShare(anchor.horizontal)) -
                   layout.up * (layout.cellHeight * verticalShare(anchor.vertical));
   return layout;
 }

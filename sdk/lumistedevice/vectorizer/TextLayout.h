@@ -10,8 +10,8 @@ class HxSkTextData;
 namespace lumistedevice {
 
 // Where a line of text goes: the start of its baseline, the unit directions along and up the
-// line, and the width and height of each letter's cell. Letters sit in equal cells, so the
-// string is letterCount cells wide.
+// line, and the width and height of each letter's cell. Letters sit in equal cells, as wide
+// as letters stand apart in print, so the string is letterCount cells wide.
 struct TextLayout
 {
   HxGePoint3d origin;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -364,6 +365,55 @@ TEST_F(PdfExportTest, ABlockTreeOfATrillionPlacementsExportsInGoodTime)
   EXPECT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
 }
 
+// A drawing whose blocks place blocks: the model inserts "Outer", which inserts "Inner",
+// which holds a square. Every render mode draws the square where both placements put it.
+TEST_F(PdfExportTest, NestedInsertsAreDrawnInEveryMode)
+{
+  {
+    auto database = db.openObject(HxSk::kForWrite);
+    const HxSkBlockId inner = database->createBlock(L"Inner");
+    auto square = inner.openObject(HxSk::kForWrite)->appendEntity(L"square").openObject(HxSk::kForWrite);
+    square->appendShell({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, {4, 0, 1, 2, 3});
+    square->setColor(HxSkColorDef(0, 0, 0));
+    const HxSkBlockId outer = database->createBlock(L"Outer");
+    outer.openObject(HxSk::kForWrite)->appendInsert(inner).openObjectAsInsert(HxSk::kForWrite)->setPosition({5, 5, 0});
+    const HxSkModelId model = database->createModel(L"Nested");
+    model.openObject(HxSk::kForWrite)
+        ->appendInsert(outer)
+        .openObjectAsInsert(HxSk::kForWrite)
+        ->setPosition({10, 10, 0});
+    for (const auto mode : {HxSkGsView::kWireframe, HxSkGsView::kHiddenLine, HxSkGsView::kGouraudShaded}) {
+      const std::string name = "Nested " + std::to_string(int(mode));
+      auto device = database->createGsDevice(HxString(name.c_str())).openObject(HxSk::kForWrite);
+      auto view = device->createView().openObject(HxSk::kForWrite);
+      view->addModel(model);
+      view->setRenderMode(mode);
+      view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 100.0, 100.0);
+    }
+  }
+  params.setZoomToExtents(false);
+  params.setBackgroundColor(0x00FFFFFF);
+  for (const int mode : {1, 2, 4}) {
+    SCOPED_TRACE(mode);
+    params.deviceNames()[0] = HxString(("Nested " + std::to_string(mode)).c_str());
+    ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
+    const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 150);
+    ASSERT_GT(page.width, 300);
+    const auto darkNear = [&page](double x, double y) {
+      const int cx = int(page.width * (x + 50) / 100), cy = int(page.height * (50 - y) / 100);
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+          if (page.at(cx + dx, cy + dy)[0] < 128)
+            return true;
+      return false;
+    };
+    EXPECT_TRUE(darkNear(20, 15)) << "the square's lower edge";
+    EXPECT_TRUE(darkNear(15, 20)) << "its left edge";
+    EXPECT_FALSE(darkNear(5, 0)) << "where the square would lie unplaced";
+    EXPECT_FALSE(darkNear(-20, -20));
+  }
+}
+
 // A perspective view draws what lies nearer larger: the far face of a box seen head-on sits
 // inside its near face, where the hidden-line view hides it and the wireframe view shows it.
 TEST_F(PdfExportTest, PerspectiveHiddenLinesHideTheFarEdgesOfABox)
@@ -451,4 +501,191 @@ TEST_F(PdfExportTest, AFilledPolygonIsFilledThroughTheHatchRoute)
   EXPECT_TRUE(isRed(page.at(page.width / 2, page.height / 2))) << "filled inside";
   EXPECT_TRUE(isRed(page.at(page.width * 6 / 20, page.height * 6 / 20))) << "near a corner";
   EXPECT_TRUE(isWhite(page.at(page.width / 10, page.height / 2))) << "outside";
+}
+
+// The scene's raster images reach the vector pages in their pixels: a clip boundary keeps
+// what it encloses, and the fade blends the pixels towards the page as on screen.
+TEST_F(PdfExportTest, RasterImagesKeepTheirClipAndFadeInTheLineModes)
+{
+  {
+    auto database = db.openObject(HxSk::kForWrite);
+    // 4 x 4 pixels, the two bottom rows (first in the data) in one colour, the two top
+    // rows in another.
+    const auto image = [&](const wchar_t* name, std::array<std::uint8_t, 3> bottom, std::array<std::uint8_t, 3> top) {
+      HxSkRasterImageDesc desc;
+      desc.type = HxSkRasterImage::kBinary;
+      desc.format = HxSkRasterImage::kRGB;
+      desc.width = desc.height = 4;
+      for (int i = 0; i < 16; ++i) {
+        const std::array<std::uint8_t, 3>& color = i < 8 ? bottom : top;
+        desc.pixels.insert(desc.pixels.end(), color.begin(), color.end());
+      }
+      return database->createRasterImage(HxString(name), desc);
+    };
+    const HxSkModelId model = database->createModel(L"Pictures");
+    auto entity = model.openObject(HxSk::kForWrite)->appendEntity(L"pictures").openObject(HxSk::kForWrite);
+    // 20 x 20 units each: a red and blue one cut to its left half and its lower three rows,
+    // a blue one faded halfway.
+    const HxSkGeometryDataId clipped =
+        entity->appendRasterImage(image(L"red", {255, 0, 0}, {0, 0, 255}), {-40, -10, 0}, {5, 0, 0}, {0, 5, 0});
+    clipped.openAsRasterImage(HxSk::kForWrite)->setClipBoundary({{0, 0}, {2, 3}});
+    const HxSkGeometryDataId faded =
+        entity->appendRasterImage(image(L"blue", {0, 0, 255}, {0, 0, 255}), {10, -10, 0}, {5, 0, 0}, {0, 5, 0});
+    faded.openAsRasterImage(HxSk::kForWrite)->setFade(50);
+    for (const auto mode : {HxSkGsView::kWireframe, HxSkGsView::kHiddenLine}) {
+      const std::string name = "Pictures " + std::to_string(int(mode));
+      auto device = database->createGsDevice(HxString(name.c_str())).openObject(HxSk::kForWrite);
+      auto view = device->createView().openObject(HxSk::kForWrite);
+      view->addModel(model);
+      view->setRenderMode(mode);
+      view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 100.0, 100.0);
+    }
+  }
+  params.setZoomToExtents(false);
+  params.setBackgroundColor(0x00FFFFFF);
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    params.deviceNames()[0] = HxString(("Pictures " + std::to_string(mode)).c_str());
+    ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
+    std::string report;
+    ASSERT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+    const std::string images = PdfTest::run("pdfimages -list '" + path + "'").output;
+    EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 4) << "two images under the heading\n" << images;
+    const PdfTest::RenderedPixels page = renderPage(path);
+    ASSERT_GT(page.width, 100);
+    const auto at = [&page](double x, double y) {
+      return page.at(int(page.width * (x + 50) / 100), int(page.height * (50 - y) / 100));
+    };
+    EXPECT_TRUE(isRed(at(-35, -5))) << "the bottom rows, inside the clip";
+    const Rgb upper = at(-35, 2.5);
+    EXPECT_TRUE(upper[2] > 200 && upper[0] < 60) << "the top rows, inside the clip";
+    EXPECT_TRUE(isWhite(at(-25, 0))) << "the clipped half";
+    EXPECT_TRUE(isWhite(at(-35, 7.5))) << "the clipped top row";
+    const Rgb fadedBlue = at(20, 0);
+    EXPECT_NEAR(fadedBlue[0], 128, 30);
+    EXPECT_NEAR(fadedBlue[1], 128, 30);
+    EXPECT_GT(fadedBlue[2], 225);
+    EXPECT_TRUE(isWhite(at(0, 0))) << "between the images";
+  }
+}
+
+// The page shows what the view shows: a measurement drawn over the view by the measurement
+// tool's view, an entity the view highlights (as the collision tool highlights a clash) in
+// the highlight's colour, and, shaded, a see-through pane with what lies behind it.
+TEST_F(PdfExportTest, MeasurementsHighlightsAndSeeThroughFacesAreOnThePage)
+{
+  {
+    auto database = db.openObject(HxSk::kForWrite);
+    const HxSkModelId model = database->createModel(L"Scene");
+    auto scene = model.openObject(HxSk::kForWrite);
+    const auto square = [&](const wchar_t* name, double x0, double y0, double z, HxSkColorDef color) {
+      const HxSkEntityId id = scene->appendEntity(HxString(name));
+      auto entity = id.openObject(HxSk::kForWrite);
+      entity->appendShell({{x0, y0, z}, {x0 + 20, y0, z}, {x0 + 20, y0 + 20, z}, {x0, y0 + 20, z}}, {4, 0, 1, 2, 3});
+      entity->setColor(color);
+      return id;
+    };
+    const HxSkEntityId clash = square(L"clash", 20, -30, 0, HxSkColorDef(0, 0, 0));
+    square(L"behind", -40, -30, 0, HxSkColorDef(255, 0, 0));
+    // Glass as the IFC import makes it: a material half opaque.
+    const HxSkMaterialId glass = database->createMaterial(L"glass");
+    glass.openObject(HxSk::kForWrite)->setOpacity(0.5);
+    square(L"pane", -30, -30, 1, HxSkColorDef(0, 0, 255)).openObject(HxSk::kForWrite)->setMaterial(glass);
+    const HxSkModelId marks = database->createModel(L"$Snap_Model");
+    auto line = marks.openObject(HxSk::kForWrite)->appendEntity(L"distance").openObject(HxSk::kForWrite);
+    line->appendPolyline({{-40, 30, 0}, {40, 30, 0}});
+    line->setColor(HxSkColorDef(0, 200, 0));
+    for (const auto mode : {HxSkGsView::kWireframe, HxSkGsView::kGouraudShaded}) {
+      const std::string name = "Shown " + std::to_string(int(mode));
+      auto device = database->createGsDevice(HxString(name.c_str())).openObject(HxSk::kForWrite);
+      const HxSkGsViewId viewId = device->createView();
+      auto view = viewId.openObject(HxSk::kForWrite);
+      view->addModel(model);
+      view->setRenderMode(mode);
+      view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 100.0, 100.0);
+      view->highlight(clash, HxSkSubItemPath{{clash}, {}, {}}, true);
+      const HxSkGsViewId measurement = device->createView(HxString(L"$Snap_View"));
+      auto overlay = measurement.openObject(HxSk::kForWrite);
+      overlay->setRenderMode(HxSkGsView::k2DOptimized);
+      overlay->addModel(marks);
+      view->addSiblingView(measurement, true);
+      device->setActiveView(viewId);
+    }
+  }
+  params.setZoomToExtents(false);
+  params.setBackgroundColor(0x00FFFFFF);
+  const auto greenish = [](const Rgb& c) { return c[1] > c[0] + 60 && c[1] > c[2] + 60; };
+  for (const int mode : {1, 4}) {
+    SCOPED_TRACE(mode);
+    params.deviceNames()[0] = HxString(("Shown " + std::to_string(mode)).c_str());
+    ASSERT_EQ(hxSkExportToPdf(db, params), eHxSkOk);
+    std::string report;
+    ASSERT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+    const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 150);
+    ASSERT_GT(page.width, 300);
+    // Whether a pixel within two of the model point passes the test.
+    const auto near = [&page](double x, double y, const std::function<bool(const Rgb&)>& test) {
+      const int cx = int(page.width * (x + 50) / 100), cy = int(page.height * (50 - y) / 100);
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+          if (test(page.at(cx + dx, cy + dy)))
+            return true;
+      return false;
+    };
+    EXPECT_TRUE(near(0, 30, greenish)) << "the measured distance";
+    EXPECT_TRUE(near(30, -30, greenish)) << "the highlighted clash's edge";
+    EXPECT_FALSE(near(-40, -30, greenish)) << "an entity the view does not highlight";
+    if (mode == 4) {
+      EXPECT_TRUE(greenish(page.at(int(page.width * 0.8), int(page.height * 0.7)))) << "the clash's face";
+      const Rgb throughPane = page.at(int(page.width * 0.25), int(page.height * 0.7));
+      EXPECT_GT(throughPane[0], 80) << "the red square behind the pane";
+      EXPECT_GT(throughPane[2], 80) << "the pane's blue";
+      const Rgb paneOverPage = page.at(int(page.width * 0.35), int(page.height * 0.7));
+      EXPECT_GT(paneOverPage[0] + paneOverPage[1], 200) << "the white page behind the pane";
+    }
+  }
+}
+
+// A spline out near the largest numbers cannot be drawn on any page: the export leaves that
+// entity out, names it, and writes the rest of the drawing in every mode, framed on it.
+TEST_F(PdfExportTest, AnEntityNoPageCanHoldIsLeftOutAndNamed)
+{
+  {
+    auto database = db.openObject(HxSk::kForWrite);
+    const HxSkModelId model = database->createModel(L"Far");
+    auto scene = model.openObject(HxSk::kForWrite);
+    auto kept = scene->appendEntity(L"kept").openObject(HxSk::kForWrite);
+    kept->appendShell({{-10, -10, 0}, {10, -10, 0}, {10, 10, 0}, {-10, 10, 0}}, {4, 0, 1, 2, 3});
+    kept->setColor(HxSkColorDef(0, 0, 0));
+    auto far = scene->appendEntity(L"far spline").openObject(HxSk::kForWrite);
+    far->appendNurbs(3, {{0, 0, 0}, {1e307, 1e307, 0}, {-1e307, 1e307, 0}, {1e307, -1e307, 0}}, {}, {});
+    for (const auto mode : {HxSkGsView::kWireframe, HxSkGsView::kHiddenLine, HxSkGsView::kGouraudShaded}) {
+      const std::string name = "Far " + std::to_string(int(mode));
+      auto device = database->createGsDevice(HxString(name.c_str())).openObject(HxSk::kForWrite);
+      auto view = device->createView().openObject(HxSk::kForWrite);
+      view->addModel(model);
+      view->setRenderMode(mode);
+      view->setView({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 100.0, 100.0);
+    }
+  }
+  params.setZoomToExtents(true);
+  params.setBackgroundColor(0x00FFFFFF);
+  for (const int mode : {1, 2, 4}) {
+    SCOPED_TRACE(mode);
+    params.deviceNames()[0] = HxString(("Far " + std::to_string(mode)).c_str());
+    HxString message;
+    ASSERT_EQ(hxSkExportToPdf(db, params, &message), eHxSkOk) << message.toStdString();
+    EXPECT_NE(message.toStdString().find("far spline"), std::string::npos) << message.toStdString();
+    std::string report;
+    ASSERT_TRUE(PdfTest::qpdfCheckPasses(path, &report)) << report;
+    const PdfTest::RenderedPixels page = renderPage(path);
+    ASSERT_GT(page.width, 100);
+    // Framed on what is drawn: the kept square fills the page but for the margin.
+    bool leftEdge = false;
+    for (int x = 0; x < page.width * 6 / 100; ++x)
+      leftEdge = leftEdge || page.at(x, page.height / 2)[0] < 100;
+    EXPECT_TRUE(leftEdge) << "the square's left edge near the page's";
+    if (mode == 4)
+      EXPECT_LT(page.at(page.width / 2, page.height / 2)[0], 100) << "the kept square";
+  }
 }

@@ -27,21 +27,21 @@ HxSkUIDwfImportParameters::HxSkUIDwfImportParameters(HxSkDwfImportParams& params
   m_pxm = pxm;
   m_colorLabel->setText(tr("Background color:"));
   m_objectNaming = new QCheckBox(tr("Object naming"), this);
-  auto* storeSource = new QCheckBox(tr("Store source"), this);
+  m_storeSource = new QCheckBox(tr("Store source"), this);
   m_clearEmpty = new QCheckBox(tr("Clear empty objects"), this);
   m_indexedToRgb = new QCheckBox(tr("Indexed to RGB"), this);
   // Object naming and indexed colours live in the advanced dialog.
   m_objectNaming->hide();
   m_indexedToRgb->hide();
   m_flags.add(0, m_objectNaming, &P::getObjectNaming, &P::setObjectNaming);
-  m_flags.add(1, storeSource, &P::getStoreSourceObjects, &P::setStoreSourceObjects);
+  m_flags.add(1, m_storeSource, &P::getStoreSourceObjects, &P::setStoreSourceObjects);
   m_flags.add(3, m_clearEmpty, &P::getClearEmptyObjects, &P::setClearEmptyObjects);
   m_flags.add(5, m_indexedToRgb, &P::getConvertIndexedToRGB, &P::setConvertIndexedToRGB);
 
   auto* common = new QGroupBox(tr("Common"), this);
   auto* row = new QHBoxLayout(common);
   row->setSpacing(12);
-  row->addWidget(storeSource);
+  row->addWidget(m_storeSource);
   row->addSpacing(15);
   row->addWidget(m_clearEmpty);
   if (pxm)
@@ -68,6 +68,11 @@ void HxSkUIDwfImportParameters::addTooltips()
   m_objectNaming->setToolTip(tr("Gives the names of the Lumiste SDK entities according to the native object names "
                                 "(for example, AcDbCircle, etc)."));
   m_indexedToRgb->setToolTip(tr("Converted indexed colors to RGB during import"));
+}
+
+bool HxSkUIDwfImportParameters::getCustomDevState() const
+{
+  return m_custom && m_custom->isChecked();
 }
 
 void HxSkUIDwfImportParameters::setValueFromRegister()

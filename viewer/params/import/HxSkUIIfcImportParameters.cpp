@@ -58,7 +58,9 @@ HxSkUIIfcImportParameters::HxSkUIIfcImportParameters(HxSkIfcImportParams& params
   outer->addWidget(separator(this));
   m_validation = new QCheckBox(tr("Loading with validation"), this);
   outer->addWidget(m_validation);
-  m_dontShow->hide();
+  // The box lets the user skip this dialog on later opens; the import options dialog shows
+  // it on its "IFC" page, where unticking it brings the dialog back.
+  outer->addWidget(m_dontShow);
   m_line->hide();
   setValueFromRegister();
   outer->addWidget(m_buttonBox);
@@ -184,6 +186,7 @@ void HxSkUIIfcImportParameters::setValueFromRegister()
     p.setNeedCollectPropertiesInPXM(false);
   }
   m_validation->setChecked(kIfc.value("loading_with_validation", false).toBool());
+  m_dontShow->setChecked(kIfc.value("dontshow", false).toBool());
   readVectorizationParams(QStringLiteral("IFC"));
 }
 
@@ -197,8 +200,7 @@ void HxSkUIIfcImportParameters::applyParams()
     p.setNeedCollectPropertiesInPXM(m_pxmCache->isChecked());
     kIfc.setValue("need_collect_pxm_prop", m_pxmCache->isChecked());
   }
-  // This page has no don't-show box of its own: accepting it shows it next time.
-  storeIfChanged("dontshow", false, false);
+  storeIfChanged("dontshow", getDontShowCheckState(), false);
   storeIfChanged("usecustombg", m_customBg->isChecked(), false);
   storeIfChanged("usemultithreading", m_multithreading->isChecked(), true);
   storeIfChanged("is_log_on", m_logging->isChecked(), false);

@@ -16,23 +16,25 @@ void HxSkUILumisteObjectProperties::fillCameraInfo(QTreeWidget* tree)
 {
   const auto camera = m_entityId.openObjectAsCamera();
   connectApply(addToTree(tree, nullptr, QStringLiteral("Position"), camera->getPosition()),
-       &HxSkUILumisteObjectProperties::cameraPosition);
+               &HxSkUILumisteObjectProperties::cameraPosition);
   connectApply(addToTree(tree, nullptr, QStringLiteral("Target"), camera->getTarget()),
-       &HxSkUILumisteObjectProperties::cameraTarget);
+               &HxSkUILumisteObjectProperties::cameraTarget);
   connectApply(addToTree(tree, nullptr, QStringLiteral("Direction"), camera->getDirection()),
-       &HxSkUILumisteObjectProperties::cameraDirection);
+               &HxSkUILumisteObjectProperties::cameraDirection);
   connectApply(addToTree(tree, nullptr, QStringLiteral("Up Vector"), camera->getUpVector()),
-       &HxSkUILumisteObjectProperties::cameraUpVector);
+               &HxSkUILumisteObjectProperties::cameraUpVector);
   connect(addToTree(tree, nullptr, QStringLiteral("Glyph:"), camera->isGlyphDisplayed()), &QCheckBox::stateChanged,
           this, &HxSkUILumisteObjectProperties::cameraGlyphOn);
   connect(addToTree(tree, nullptr, QStringLiteral("Display target:"), camera->isTargetDisplayed()),
           &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::cameraTrgOn);
-  connectApply(addToTree(tree, nullptr, QStringLiteral("Glyph size:"), QStringLiteral("%1").arg(camera->getGlyphSize())),
-       &HxSkUILumisteObjectProperties::cameraGlyphSize);
+  connectApply(
+      addToTree(tree, nullptr, QStringLiteral("Glyph size:"), QStringLiteral("%1").arg(camera->getGlyphSize())),
+      &HxSkUILumisteObjectProperties::cameraGlyphSize);
   connectApply(addToTree(tree, nullptr, QStringLiteral("Field width:"), PropertyText::number(camera->getFieldWidth())),
-       &HxSkUILumisteObjectProperties::cameraFWidth);
-  connectApply(addToTree(tree, nullptr, QStringLiteral("Field height:"), PropertyText::number(camera->getFieldHeight())),
-       &HxSkUILumisteObjectProperties::cameraFHeight);
+               &HxSkUILumisteObjectProperties::cameraFWidth);
+  connectApply(
+      addToTree(tree, nullptr, QStringLiteral("Field height:"), PropertyText::number(camera->getFieldHeight())),
+      &HxSkUILumisteObjectProperties::cameraFHeight);
   connect(addToTree(tree, nullptr, QStringLiteral("Perspective:"), camera->isPerspective()), &QCheckBox::stateChanged,
           this, &HxSkUILumisteObjectProperties::cameraPerspective);
   QPushButton* assign = addBtnToTree(tree, nullptr, QStringLiteral("Assigment:"), QString());
@@ -82,75 +84,120 @@ void HxSkUILumisteObjectProperties::cameraAssignView()
 }
 
 void HxSkUILumisteObjectProperties::editCamera(
-    const std::function<void(HxSkCameraEntity&, const HxSkQPushButton*)>& edit, bool needsNumbers)
+    const std::function<bool(HxSkCameraEntity&, const HxSkQPushButton*)>& edit, bool needsNumbers)
 {
   HxSkQPushButton* button = needsNumbers ? acceptedSender() : nullptr;
   if (m_entityId.isNull() || (needsNumbers && !button))
     return;
   runEdit([&] {
     auto camera = m_entityId.openObjectAsCamera(HxSk::kForWrite);
-    edit(*camera, button);
+    const bool written = edit(*camera, button);
     camera.release();
-    emit updateViewer();
+    if (written)
+      emit updateViewer();
   });
 }
 
+// The values entered are written only where they differ from the camera's own.
 void HxSkUILumisteObjectProperties::cameraPosition()
 {
-  editCamera([](HxSkCameraEntity& c, const HxSkQPushButton* b) { c.setPosition(b->getPoint()); });
+  editCamera([](HxSkCameraEntity& c, const HxSkQPushButton* b) {
+    if (b->getPoint().isEqualTo(c.getPosition()))
+      return false;
+    c.setPosition(b->getPoint());
+    return true;
+  });
 }
 
 void HxSkUILumisteObjectProperties::cameraTarget()
 {
-  editCamera([](HxSkCameraEntity& c, const HxSkQPushButton* b) { c.setTarget(b->getPoint()); });
+  editCamera([](HxSkCameraEntity& c, const HxSkQPushButton* b) {
+    if (b->getPoint().isEqualTo(c.getTarget()))
+      return false;
+    c.setTarget(b->getPoint());
+    return true;
+  });
 }
 
 void HxSkUILumisteObjectProperties::cameraDirection()
 {
-  editCamera([](HxSkCameraEntity& c, const HxSkQPushButton* b) { c.setTarget(c.getPosition() + b->getVector()); });
+  editCamera([](HxSkCameraEntity& c, const HxSkQPushButton* b) {
+    if (b->getVector() == c.getDirection())
+      return false;
+    c.setTarget(c.getPosition() + b->getVector());
+    return true;
+  });
 }
 
 void HxSkUILumisteObjectProperties::cameraUpVector()
 {
   editCamera([](HxSkCameraEntity& c, const HxSkQPushButton* b) {
+    if (b->getVector() == c.getUpVector())
+      return false;
     c.setupCamera(c.getPosition(), c.getDirection(), b->getVector());
+    return true;
   });
 }
 
 void HxSkUILumisteObjectProperties::cameraGlyphSize()
 {
-  editCamera([](HxSkCameraEntity& c, const HxSkQPushButton* b) { c.setGlyphSize(std::uint32_t(b->getValue())); });
+  editCamera([](HxSkCameraEntity& c, const HxSkQPushButton* b) {
+    const auto size = std::uint32_t(b->getValue());
+    if (size == c.getGlyphSize())
+      return false;
+    c.setGlyphSize(size);
+    return true;
+  });
 }
 
 void HxSkUILumisteObjectProperties::cameraFWidth()
 {
   editCamera([](HxSkCameraEntity& c, const HxSkQPushButton* b) {
-    c.setViewParameters(c.isPerspective(), b->getValue(), c.getFieldHeight());
+    const double width = b->getValue();
+    if (width == c.getFieldWidth())
+      return false;
+    c.setViewParameters(c.isPerspective(), width, c.getFieldHeight());
+    return true;
   });
 }
 
 void HxSkUILumisteObjectProperties::cameraFHeight()
 {
   editCamera([](HxSkCameraEntity& c, const HxSkQPushButton* b) {
-    c.setViewParameters(c.isPerspective(), c.getFieldWidth(), b->getValue());
+    const double height = b->getValue();
+    if (height == c.getFieldHeight())
+      return false;
+    c.setViewParameters(c.isPerspective(), c.getFieldWidth(), height);
+    return true;
   });
 }
 
 void HxSkUILumisteObjectProperties::cameraGlyphOn(int state)
 {
-  editCamera([state](HxSkCameraEntity& c, const HxSkQPushButton*) { c.setGlyphDisplayed(state == Qt::Checked); },
-             false);
+  editCamera(
+      [state](HxSkCameraEntity& c, const HxSkQPushButton*) {
+        c.setGlyphDisplayed(state == Qt::Checked);
+        return true;
+      },
+      false);
 }
 
 void HxSkUILumisteObjectProperties::cameraTrgOn(int state)
 {
-  editCamera([state](HxSkCameraEntity& c, const HxSkQPushButton*) { c.setTargetDisplayed(state == Qt::Checked); },
-             false);
+  editCamera(
+      [state](HxSkCameraEntity& c, const HxSkQPushButton*) {
+        c.setTargetDisplayed(state == Qt::Checked);
+        return true;
+      },
+      false);
 }
 
 void HxSkUILumisteObjectProperties::cameraPerspective(int state)
 {
-  editCamera([state](HxSkCameraEntity& c, const HxSkQPushButton*) {
-    c.setViewParameters(state == Qt::Checked, c.getFieldWidth(), c.getFieldHeight());
-  }, false);
+  editCamera(
+      [state](HxSkCameraEntity& c, const HxSkQPushButton*) {
+        c.setViewParameters(state == Qt::Checked, c.getFieldWidth(), c.getFieldHeight());
+        return true;
+      },
+      false);
 }

@@ -14,6 +14,9 @@ namespace {
 const HxSkColorDef kNormalColor(175, 175, 175);
 const HxSkColorDef kPointedColor(255, 128, 0);
 const HxSkColorDef kSelectedColor(255, 0, 0);
+// A plane pointed at or selected is drawn heavier than the others.
+constexpr std::uint8_t kNormalLineWeight = 3;
+constexpr std::uint8_t kMarkedLineWeight = 5;
 
 template <class Id>
 bool contains(const std::vector<Id>& ids, const Id& id)
@@ -25,11 +28,10 @@ bool contains(const std::vector<Id>& ids, const Id& id)
 
 HxSkUICuttingPlaneDragger::HxSkUICuttingPlaneDragger(HxSkGsDeviceId& device, HxSkModelId& draggersModel,
                                                      HxSkUIBaseView* view, QWidget*)
-  : HxSkUIBaseDragger(device, draggersModel), m_pView(view)
+    : HxSkUIBaseDragger(device, draggersModel), m_pView(view)
 {
   m_selectionOptions.setMode(HxSkSelectionOptions::kPoint);
-  if (m_pView)
-  {
+  if (m_pView) {
     m_sectioningViewId = m_pView->sectioningViewId();
     m_sectioningModelId = m_pView->sectioningModelId();
     connect(this, &HxSkUICuttingPlaneDragger::updateStateRemoveCuttingPlanesButtonSg, m_pView,
@@ -46,8 +48,8 @@ void HxSkUICuttingPlaneDragger::onCuttingPlaneAdded(const HxSkEntityId& planeEnt
   auto model = m_sectioningModelId.isNull() ? HxSkSmartPtr<HxSkModel>() : m_sectioningModelId.openObject();
   auto view = m_sectioningViewId.isNull() ? HxSkSmartPtr<HxSkGsView>() : m_sectioningViewId.openObject();
   // Only entities that the sectioning view shows from the sectioning model are planes.
-  if (!entity || !model || !view || !m_pView || !contains(model->getEntities(), planeEntity)
-      || !contains(view->getModels(), m_sectioningModelId))
+  if (!entity || !model || !view || !m_pView || !contains(model->getEntities(), planeEntity) ||
+      !contains(view->getModels(), m_sectioningModelId))
     return;
   unsigned index = 0;
   if (m_pView->planeIndexOf(planeEntity, index))
@@ -85,10 +87,8 @@ unsigned HxSkUICuttingPlaneDragger::nextpoint(int x, int y)
 {
   if (m_sectioningViewId.isNull() || !m_sectioningViewId.openObject())
     return 0;
-  switch (m_dragState)
-  {
-  case kNoPlane:
-  {
+  switch (m_dragState) {
+  case kNoPlane: {
     const HxSkSelectionSetPtr picked = pickPlane(x, y);
     if (!picked || picked->isEmpty())
       return 0;
@@ -107,15 +107,12 @@ unsigned HxSkUICuttingPlaneDragger::nextpoint(int x, int y)
 
 unsigned HxSkUICuttingPlaneDragger::drag(int x, int y)
 {
-  switch (m_dragState)
-  {
-  case kNoPlane:
-  {
+  switch (m_dragState) {
+  case kNoPlane: {
     if (m_sectioningViewId.isNull() || !m_sectioningViewId.openObject())
       return 0;
     const HxSkSelectionSetPtr picked = pickPlane(x, y);
-    if (picked && picked->numItems() == 1)
-    {
+    if (picked && picked->numItems() == 1) {
       const HxSkEntityId candidate = picked->items().front().entity;
       if (candidate == m_hoveredPlaneId)
         return 0;
@@ -131,8 +128,7 @@ unsigned HxSkUICuttingPlaneDragger::drag(int x, int y)
     return kRepaint;
   }
   case kPlaneSelected: return m_axisControl.isAttached() && m_axisControl.hover(x, y) ? unsigned(kRepaint) : 0u;
-  case kDraggingHandle:
-  {
+  case kDraggingHandle: {
     unsigned index = 0;
     HxSkSmartPtr<HxSkGsView> active = getActiveSkViewPtr();
     HxGePlane plane;
@@ -156,8 +152,7 @@ unsigned HxSkUICuttingPlaneDragger::nextpointup(int x, int y)
   if (m_dragState != kDraggingHandle)
     return 0;
   unsigned result = 0;
-  if (m_axisControl.isAttached())
-  {
+  if (m_axisControl.isAttached()) {
     m_axisControl.applyTransformToAxis();
     m_axisControl.finish();
     result = m_axisControl.hover(x, y) ? unsigned(kRepaint) : 0u;
@@ -187,7 +182,7 @@ void HxSkUICuttingPlaneDragger::merge(const HxSkSelectionSetPtr& pick)
   m_selectedPlaneId = picked;
   highlight(m_hoveredPlaneId, false);
   m_hoveredPlaneId = HxSkEntityId();
-  setAppearance(m_selectedPlaneId, kSelectedColor);
+  setAppearance(m_selectedPlaneId, kSelectedColor, kMarkedLineWeight);
   HxSkSmartPtr<HxSkGsView> active = getActiveSkViewPtr();
   HxGePlane plane;
   if (!active || !active->getCuttingPlane(index, plane))
@@ -201,12 +196,15 @@ void HxSkUICuttingPlaneDragger::merge(const HxSkSelectionSetPtr& pick)
 void HxSkUICuttingPlaneDragger::highlight(const HxSkEntityId& plane, bool on)
 {
   if (!plane.isNull())
-    setAppearance(plane, on ? kPointedColor : kNormalColor);
+    setAppearance(plane, on ? kPointedColor : kNormalColor, on ? kMarkedLineWeight : kNormalLineWeight);
 }
 
-void HxSkUICuttingPlaneDragger::setAppearance(const HxSkEntityId& plane, const HxSkColorDef& color)
+void HxSkUICuttingPlaneDragger::setAppearance(const HxSkEntityId& plane, const HxSkColorDef& color,
+                                              std::uint8_t lineweight)
 {
-  plane.openObject(HxSk::kForWrite)->setColor(color);
+  const auto entity = plane.openObject(HxSk::kForWrite);
+  entity->setColor(color);
+  entity->setLineWeight(HxSkLineWeightDef(lineweight));
 }
 
 unsigned HxSkUICuttingPlaneDragger::processEscape()
@@ -214,10 +212,9 @@ unsigned HxSkUICuttingPlaneDragger::processEscape()
   m_dragState = kNoPlane;
   m_axisControl.unhighlight();
   m_axisControl.detach();
-  if (!m_selectedPlaneId.isNull())
-  {
+  if (!m_selectedPlaneId.isNull()) {
     if (m_selectedPlaneId.openObject())
-      setAppearance(m_selectedPlaneId, kNormalColor);
+      setAppearance(m_selectedPlaneId, kNormalColor, kNormalLineWeight);
     m_selectedPlaneId = HxSkEntityId();
   }
   return kRepaint;

@@ -23,7 +23,12 @@ class HxSkUICuttingPlaneDragger : public QObject, public HxSkUIBaseDragger
   Q_OBJECT
 
 public:
-  enum DragState { kNoPlane = 0, kPlaneSelected = 1, kDraggingHandle = 2 };
+  enum DragState
+  {
+    kNoPlane = 0,
+    kPlaneSelected = 1,
+    kDraggingHandle = 2
+  };
 
   HxSkUICuttingPlaneDragger(HxSkGsDeviceId& device, HxSkModelId& draggersModel, HxSkUIBaseView* view,
                             QWidget* parent = nullptr);
@@ -61,7 +66,7 @@ private:
   HxSkSelectionSetPtr pickPlane(int x, int y) const;
   // The plane index of an entity; false for an entity that was never registered.
   bool indexOf(const HxSkEntityId& plane, unsigned& index) const;
-  void setAppearance(const HxSkEntityId& plane, const HxSkColorDef& color);
+  void setAppearance(const HxSkEntityId& plane, const HxSkColorDef& color, std::uint8_t lineweight);
 
   int m_dragState = kNoPlane;
   HxSkUIBaseView* m_pView;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 #include "aggregates/AggrInstance.h"
 #include "sdai/HxDAIIterator.h"
@@ -17,7 +18,16 @@ public:
   bool next() override { return step(+1); }
   bool previous() override { return step(-1); }
   void end() override { m_position = count(); }
-  HxRxValue getCurrentMember() const override { return itemToValue(current()); }
+  // Selects are handed out in place, so that a caller may change the member through the
+  // value; other items as copies.
+  HxRxValue getCurrentMember() const override
+  {
+    if constexpr (std::is_same<T, Select>::value) {
+      current();
+      return HxRxValue(&ownedItems()[static_cast<std::uint32_t>(m_position)]);
+    } else
+      return itemToValue(current());
+  }
   std::uint32_t getValueBound() const override { return static_cast<std::uint32_t>(count()); }
   bool testCurrentMember() const override { return onMember() && !AggrItem<T>::same(current(), AggrItem<T>::unset()); }
   const HxRxValueType& type() const override { return HxRxValueType::Desc<T>::value(); }
@@ -27,12 +37,17 @@ protected:
   {
     return instanceOf<Aggr::AggrInstanceCommon<T>>(*m_aggr).getArray();
   }
+  // The items as this aggregate's own (a shared buffer is copied first), to be changed in place.
+  T* ownedItems() const
+  {
+    return const_cast<Aggr::AggrInstanceCommon<T>&>(instanceOf<Aggr::AggrInstanceCommon<T>>(*m_aggr)).ownItems();
+  }
   std::int64_t count() const { return m_aggr->isNil() ? 0 : static_cast<std::int64_t>(items().size()); }
   bool onMember() const { return m_position >= 0 && m_position < count(); }
-  const T& current() const
+  const T& current(const char* function = "getCurrentMember") const
   {
     if (!onMember())
-      throw DaiException(Errors::kCurrentMemberNotDefined, Errors::kTextCurrentMemberNotDefined, "getCurrentMember");
+      throw DaiException(Errors::kCurrentMemberNotDefined, Errors::kTextCurrentMemberNotDefined, function);
     return items()[static_cast<std::uint32_t>(m_position)];
   }
   bool step(int by)
@@ -53,13 +68,20 @@ protected:
 template <class T>
 using AggrConstIterator = AggrCursor<T, ConstIterator>;
 
+// The item an edit through an iterator starts from: unset and bound to no type.
+template <class T>
+struct UnboundItem
+{
+  static T fresh() { return AggrItem<T>::unset(); }
+};
+
 // The checks of an edit through an iterator, before anything changes.
 namespace IteratorImpl {
 // The item a put stores at the current member.
-template <class A, class T>
+template <class A, class T, class Binding = UnboundItem<T>>
 T processPasteValue(const Iterator& iterator, const HxRxValue& value, const A&)
 {
-  T item = AggrItem<T>::unset();
+  T item = Binding::fresh();
   if (!itemFromValue(value, item))
     throw DaiException(Errors::kValueTypeInvalid, Errors::kTextValueTypeInvalid, "processPasteValue");
   if (iterator.getValueBound() == 0)
@@ -70,12 +92,12 @@ T processPasteValue(const Iterator& iterator, const HxRxValue& value, const A&)
 }
 
 // The item an add puts into a LIST; a SET takes no item by position.
-template <class A, class T, bool isList>
+template <class A, class T, bool isList, class Binding = UnboundItem<T>>
 T processPasteValueList(const Iterator&, const HxRxValue& value, const A&)
 {
   if (!isList)
     throw DaiException(Errors::kAggregateInstanceInvalid, Errors::kTextAggregateNotList, "processPasteValueList");
-  T item = AggrItem<T>::unset();
+  T item = Binding::fresh();
   if (!itemFromValue(value, item))
     throw DaiException(Errors::kValueTypeInvalid, Errors::kTextValueTypeInvalid, "processPasteValueList");
   return item;
@@ -83,8 +105,9 @@ T processPasteValueList(const Iterator&, const HxRxValue& value, const A&)
 } // namespace IteratorImpl
 
 // The writing walk: a LIST or ARRAY writes at the current position; a SET's
-// order is its own, so it only removes there.
-template <class T>
+// order is its own, so it only removes there. `Binding` gives the item a value
+// is taken into: a typed list's iterator binds it to the list's type first.
+template <class T, class Binding = UnboundItem<T>>
 class AggrIterator : public AggrCursor<T, Iterator>
 {
   using Cursor = AggrCursor<T, Iterator>;
@@ -98,40 +121,61 @@ public:
     return notSupported("createAggrInstanceBeforeCurrentMember");
   }
   Aggr* createAggrInstanceAfterCurrentMember() override { return notSupported("createAggrInstanceAfterCurrentMember"); }
-  HxRxValue getCurrentMemberValue() const override { return Cursor::getCurrentMember(); }
+  // A copy of the current member, whatever its type.
+  HxRxValue getCurrentMemberValue() const override { return itemToValue(Cursor::current("getCurrentMemberValue")); }
 
   void putCurrentMember(const HxRxValue& value) override
   {
-    IteratorImpl::processPasteValue<Aggr, T>(*this, value, *m_writable);
+    IteratorImpl::processPasteValue<Aggr, T, Binding>(*this, value, *m_writable);
     auto* ordered = m_writable->instance()->orderedLogic();
     if (!ordered)
       notSupported("Impl");
     ordered->putHxRxValueByIndex(index(), value);
   }
-  void addBeforeCurrentMember(const HxRxValue& value) override { add(value, 0); }
+  // The new member goes in front of the current one, which stays current.
+  void addBeforeCurrentMember(const HxRxValue& value) override
+  {
+    add(value, 0);
+    if (Cursor::m_position >= 0)
+      ++Cursor::m_position;
+  }
   void addAfterCurrentMember(const HxRxValue& value) override { add(value, 1); }
+  // Removes the current member and steps back, so that next() reaches the member that
+  // followed it. Behind the last member nothing is removed; in front of the first
+  // neither, and the answer is false: no member was reached yet.
   bool removeCurrentMember() override
   {
-    if (!Cursor::onMember())
+    Aggr::AggrInstance* instance = existingInstance();
+    if (Cursor::m_position < 0)
       return false;
-    if (auto* ordered = m_writable->instance()->orderedLogic())
-      return ordered->removeHxRxValueByIndex(index());
-    return m_writable->instance()->unorderedLogic()->RemoveHxRxValue(Cursor::getCurrentMember());
+    if (Cursor::onMember()) {
+      if (auto* ordered = instance->orderedLogic())
+        ordered->removeHxRxValueByIndex(index());
+      else
+        instance->unorderedLogic()->RemoveHxRxValue(Cursor::getCurrentMember());
+    }
+    Cursor::previous();
+    return true;
   }
 
 private:
   std::int32_t index() const { return m_writable->getLowerBound() + static_cast<std::int32_t>(Cursor::m_position); }
+  // The instance the iterator edits; a handle that has none raises 380.
+  Aggr::AggrInstance* existingInstance() const
+  {
+    if (m_writable->isNil() || !m_writable->instance())
+      throw DaiException(Errors::kAggregateInstanceNotExist, Errors::kTextAggregateInstanceNotExist, "instance");
+    return m_writable->instance();
+  }
   void add(const HxRxValue& value, int after)
   {
     const bool isList = !m_writable->isNil() ? m_writable->instance()->orderedLogic() != nullptr
                                              : m_writable->aggrType() != kSet && m_writable->aggrType() != kBag;
     if (isList)
-      IteratorImpl::processPasteValueList<Aggr, T, true>(*this, value, *m_writable);
+      IteratorImpl::processPasteValueList<Aggr, T, true, Binding>(*this, value, *m_writable);
     else
-      IteratorImpl::processPasteValueList<Aggr, T, false>(*this, value, *m_writable);
-    if (m_writable->isNil())
-      m_writable->createEmpty();
-    auto* instance = m_writable->instance();
+      IteratorImpl::processPasteValueList<Aggr, T, false, Binding>(*this, value, *m_writable);
+    auto* instance = existingInstance();
     if (auto* ordered = instance->orderedLogic()) {
       // A LIST adds after the member at the index it is given, or appends at
       // the member count; nothing goes in front of the first member.

@@ -1,5 +1,6 @@
 #pragma once
 #include <climits>
+#include <type_traits>
 
 #include "aggregates/AggrHandle.h"
 #include "aggregates/AggrIterators.h"
@@ -50,7 +51,16 @@ public:
   Aggr::OrderedLogic* orderedLogic() override { return this; }
   Aggr::UnorderedLogic* unorderedLogic() override { return nullptr; }
 
-  HxRxValue getHxRxValueByIndex(std::int32_t index) const override { return itemToValue(getByIndex(index)); }
+  // A select is handed out in place (the buffer made this list's own first), so that
+  // writing through the value changes the member; other items as copies.
+  HxRxValue getHxRxValueByIndex(std::int32_t index) const override
+  {
+    const std::uint32_t at = memberPosition(index);
+    if constexpr (std::is_same<T, Select>::value)
+      return HxRxValue(&const_cast<AggrOrderedInstance*>(this)->ownItems()[at]);
+    else
+      return itemToValue(this->m_array[at]);
+  }
   void putHxRxValueByIndex(std::int32_t index, const HxRxValue& value) override
   {
     T item = AggrItem<T>::unset();

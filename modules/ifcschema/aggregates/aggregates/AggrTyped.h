@@ -61,11 +61,36 @@ public:
   Aggr::AggrInstance* defaultInstance() const override;
 };
 
+// The item a typed list's iterator takes a value into: bound to P's type.
+template <class P>
+struct TypedItemBinding
+{
+  static Select fresh() { return Select(P::SchemaType()); }
+};
+
 template <class P>
 class TypedListInstance : public ListInstance<Select>
 {
 public:
   static Aggr::AggrInstance* createNew() { return new TypedListInstance(); }
+  HxSharedPtr<Iterator> createIterator(Aggr& aggr) override
+  {
+    return HxSharedPtr<Iterator>(new AggrIterator<Select, TypedItemBinding<P>>(aggr));
+  }
+  // A plain value (a number, a text, an id) is bound to the list's type before it is
+  // stored; one that fits no member of the type is not stored.
+  void putHxRxValueByIndex(std::int32_t index, const HxRxValue& value) override
+  {
+    Select item;
+    if (TypedAggrItemManager<Select, P>::translate(value, item))
+      ListInstance<Select>::putByIndex(index, item);
+  }
+  void insertHxRxValueByIndex(std::int32_t index, const HxRxValue& value) override
+  {
+    Select item;
+    if (TypedAggrItemManager<Select, P>::translate(value, item))
+      ListInstance<Select>::addByIndex(index, item);
+  }
   void setArray(const Array& items) override
   {
     if (SelectItemCheck<P>::checkAll(items))

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace dtkimport {
+
+// What the STEP pre-check found that Open CASCADE would refuse the whole file for, or take
+// minutes over, and how the text is mended before it reads it.
+struct StepRepair
+{
+  // Colours below zero, by the offset of their keyword: dropped.
+  std::vector<std::size_t> droppedColours;
+  // Placements past the budget, by the offset of their keyword: left out.
+  std::vector<std::size_t> droppedPlacements;
+  // Records (keyword to closing semicolon) whose references are cut, so that the reader finds
+  // no link through them.
+  std::vector<std::pair<std::size_t, std::size_t>> cutRecords;
+  std::vector<std::string> warnings;
+
+  bool empty() const { return droppedColours.empty() && droppedPlacements.empty() && cutRecords.empty(); }
+};
+
+// Checks a STEP file's text before Open CASCADE reads it: it must open with ISO-10303-21;,
+// close with END-ISO-10303-21;, name each instance once and have a length unit of a size
+// lengths can be read in. Throws HxSkError (eHxSkBadFileFormat or eHxSkDamagedFile) with the
+// place where the file stops being what it should be. Colours below zero, which Open CASCADE
+// refuses the whole file for, and placements past what its assembly transfer reads in
+// seconds (it searches all placements of a product again for each of them), are noted to be
+// left out.
+StepRepair checkStepText(std::string_view text);
+
+// The text with the repair's colours and placements left out.
+std::string repairedStepText(std::string_view text, const StepRepair& repair);
+
+} // namespace dtkimport

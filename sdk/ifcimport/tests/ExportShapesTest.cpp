@@ -1,0 +1,354 @@
+// Shapes that real exports write and that came out wrong, each held in both kernels against
+// its exact volume and box, a closed shell and a lean triangle count: hosts drawn only as
+// their axis, openings on holes the part already has, clipping planes a hair off a cap,
+// sweeps about far axes, hollow circles, composite curves with gaps; and which layer of a
+// layer set colours a product.
+
+#include "ImportFixture.h"
+#include "geometry/MeshTypes.h"
+
+#include <map>
+
+using namespace ifcimport_test;
+using ifcimport::Vec3;
+
+namespace {
+
+// The scene's triangles welded by position, and how many of their sides no triangle runs
+// back along: zero for a closed shell.
+std::size_t openSides(const HxSkDatabaseId& db)
+{
+  std::map<std::array<long long, 3>, std::size_t> points;
+  std::map<std::pair<std::size_t, std::size_t>, int> sides;
+  auto pointOf = [&](const HxGePoint3d& p) {
+    const std::array<long long, 3> key{std::llround(p.x * 1e8), std::llround(p.y * 1e8), std::llround(p.z * 1e8)};
+    return points.emplace(key, points.size()).first->second;
+  };
+  for (const HxSkModelId& model : db.openObject()->getModels())
+    for (const HxSkEntityId& id : model.openObject()->getEntities())
+      for (const HxSkGeometryDataId& geometry : id.openObject()->getGeometryDataList()) {
+        const auto shell = geometry.openAsShell();
+        if (shell.isNull())
+          continue;
+        const auto v = shell->getVertices();
+        const auto f = shell->getFaces();
+        for (std::size_t i = 0; i + 3 < f.size(); i += 4) {
+          const std::size_t t[3] = {pointOf(v[f[i + 1]]), pointOf(v[f[i + 2]]), pointOf(v[f[i + 3]])};
+          for (int k = 0; k < 3; ++k)
+            ++sides[{t[k], t[(k + 1) % 3]}];
+        }
+      }
+  std::size_t open = 0;
+  for (const auto& [side, count] : sides) {
+    const auto back = sides.find({side.second, side.first});
+    open += back == sides.end() ? count : std::max(0, count - back->second);
+  }
+  return open;
+}
+
+// A 2 x 0.2 x 3 m part #40 of a wall #70 that is drawn only as its axis, voided by a
+// 0.5 x 1 m opening through the part's thickness at 1 to 2 m.
+const char* const kAxisOnlyWall =
+    "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,3.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#52,2.,0.2);\n"
+    "#52=IFCAXIS2PLACEMENT2D(#53,$);\n#53=IFCCARTESIANPOINT((1.,0.1));\n"
+    "#70=IFCWALL('2kTvXnbbzCWw8lcMd1dR4o',$,'wall',$,$,#20,#71,$,$);\n"
+    "#71=IFCPRODUCTDEFINITIONSHAPE($,$,(#72));\n#72=IFCSHAPEREPRESENTATION(#2,'Axis','Curve2D',(#73));\n"
+    "#73=IFCPOLYLINE((#74,#75));\n#74=IFCCARTESIANPOINT((0.,0.1));\n#75=IFCCARTESIANPOINT((2.,0.1));\n"
+    "#76=IFCRELAGGREGATES('3kTvXnbbzCWw8lcMd1dR4o',$,$,$,#70,(#40));\n"
+    "#80=IFCOPENINGELEMENT('4kTvXnbbzCWw8lcMd1dR4o',$,$,$,$,#20,#81,$,.OPENING.);\n"
+    "#81=IFCPRODUCTDEFINITIONSHAPE($,$,(#82));\n#82=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(#83));\n"
+    "#83=IFCEXTRUDEDAREASOLID(#84,#85,#12,1.);\n#84=IFCRECTANGLEPROFILEDEF(.AREA.,$,#52,0.5,1.);\n"
+    "#85=IFCAXIS2PLACEMENT3D(#86,$,$);\n#86=IFCCARTESIANPOINT((0.,0.,1.));\n"
+    "#89=IFCRELVOIDSELEMENT('5kTvXnbbzCWw8lcMd1dR4o',$,$,$,#70,#80);\n";
+
+// A 4 x 4 x 0.2 m slab with two 0.5 m square holes, at 0.5 and at 3 m along both sides.
+const char* const kSlabWithHoles =
+    "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,0.2);\n"
+    "#51=IFCARBITRARYPROFILEDEFWITHVOIDS(.AREA.,$,#52,(#53,#54));\n"
+    "#52=IFCPOLYLINE((#60,#61,#62,#63,#60));\n#53=IFCPOLYLINE((#64,#65,#66,#67,#64));\n"
+    "#54=IFCPOLYLINE((#68,#69,#70,#71,#68));\n"
+    "#60=IFCCARTESIANPOINT((0.,0.));\n#61=IFCCARTESIANPOINT((4.,0.));\n#62=IFCCARTESIANPOINT((4.,4.));\n"
+    "#63=IFCCARTESIANPOINT((0.,4.));\n#64=IFCCARTESIANPOINT((0.5,0.5));\n#65=IFCCARTESIANPOINT((0.5,1.));\n"
+    "#66=IFCCARTESIANPOINT((1.,1.));\n#67=IFCCARTESIANPOINT((1.,0.5));\n#68=IFCCARTESIANPOINT((3.,3.));\n"
+    "#69=IFCCARTESIANPOINT((3.,3.5));\n#70=IFCCARTESIANPOINT((3.5,3.5));\n#71=IFCCARTESIANPOINT((3.5,3.));\n";
+
+// An opening #N0 voiding the proxy: a box of the given size from the corner (x, y, z).
+std::string openingBox(int n, double x, double y, double z, double size, double height)
+{
+  const auto id = [n](int k) { return "#" + std::to_string(n + k); };
+  const auto num = [](double v) { return std::to_string(v); };
+  return id(0) + "=IFCOPENINGELEMENT('" + std::to_string(n) + "kTvXnbbzCWw8lcMd1dR4o',$,$,$,$,#20," + id(1) +
+         ",$,.OPENING.);\n" + id(1) + "=IFCPRODUCTDEFINITIONSHAPE($,$,(" + id(2) + "));\n" + id(2) +
+         "=IFCSHAPEREPRESENTATION(#2,'Body','SweptSolid',(" + id(3) + "));\n" + id(3) + "=IFCEXTRUDEDAREASOLID(" +
+         id(4) + "," + id(5) + ",#12," + num(height) + ");\n" + id(4) + "=IFCRECTANGLEPROFILEDEF(.AREA.,$," + id(7) +
+         "," + num(size) + "," + num(size) + ");\n" + id(5) + "=IFCAXIS2PLACEMENT3D(" + id(6) + ",$,$);\n" + id(6) +
+         "=IFCCARTESIANPOINT((" + num(x) + "," + num(y) + "," + num(z) + "));\n" + id(7) + "=IFCAXIS2PLACEMENT2D(" +
+         id(8) + ",$);\n" + id(8) + "=IFCCARTESIANPOINT((" + num(size / 2) + "," + num(size / 2) + "));\n" + id(9) +
+         "=IFCRELVOIDSELEMENT('" + std::to_string(n + 1) + "kTvXnbbzCWw8lcMd1dR4o',$,$,$,#40," + id(0) + ");\n";
+}
+
+// A 193.7 x 8 mm tube of the length along the axis from the origin, its profile's x along
+// `across`; clipped (when `clip` is not zero) by a half-space that far below its top cap.
+std::string placedTube(Vec3 origin, Vec3 axis, Vec3 across, double length, double clip = 0)
+{
+  const auto number = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10f", v);
+    return std::string(text);
+  };
+  const auto point = [&](Vec3 p) { return "(" + number(p.x) + "," + number(p.y) + "," + number(p.z) + ")"; };
+  // The tube is the body #50 itself when it is not clipped.
+  const std::string tube = std::string(clip == 0 ? "#50" : "#60") + "=IFCEXTRUDEDAREASOLID(#61,#62,#12," +
+                           number(length) + ");\n" + "#61=IFCCIRCLEHOLLOWPROFILEDEF(.AREA.,$,#13,0.09685,0.008);\n" +
+                           "#62=IFCAXIS2PLACEMENT3D(#63,#64,#65);\n#63=IFCCARTESIANPOINT(" + point(origin) +
+                           ");\n#64=IFCDIRECTION(" + point(axis) + ");\n#65=IFCDIRECTION(" + point(across) + ");\n";
+  if (clip == 0)
+    return tube;
+  return "#50=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#60,#70);\n" + tube +
+         "#70=IFCHALFSPACESOLID(#71,.F.);\n#71=IFCPLANE(#72);\n#72=IFCAXIS2PLACEMENT3D(#73,#74,$);\n" +
+         "#73=IFCCARTESIANPOINT(" + point(origin + axis * (length - clip)) + ");\n#74=IFCDIRECTION(" + point(axis) +
+         ");\n";
+}
+
+// A 1 x 0.02 m plate turned 0.0089 rad about an axis 1,350 m away.
+const char* const kPlateAboutAFarAxis =
+    "#50=IFCREVOLVEDAREASOLID(#51,#10,#54,0.0089);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,0.02);\n"
+    "#54=IFCAXIS1PLACEMENT(#55,#56);\n#55=IFCCARTESIANPOINT((0.,-1350.,0.));\n#56=IFCDIRECTION((1.,0.,0.));\n";
+
+// A 60 x 1 mm tube 1 m long.
+const char* const kThinTube =
+    "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,1.);\n#51=IFCCIRCLEHOLLOWPROFILEDEF(.AREA.,$,#13,0.03,0.001);\n";
+
+// A 0.2 m slab outlined by a composite curve: a polyline along two sides of a 2 x 1 m
+// rectangle, a half circle over its top, and a polyline back down from #73.
+std::string compositeSlab(const char* lastStart)
+{
+  return std::string(
+             "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,0.2);\n#51=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,$,#60);\n"
+             "#60=IFCCOMPOSITECURVE((#61,#62,#63),.F.);\n"
+             "#61=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#64);\n#64=IFCPOLYLINE((#70,#71,#72));\n"
+             "#62=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#65);\n"
+             "#65=IFCTRIMMEDCURVE(#66,(IFCPARAMETERVALUE(0.)),(IFCPARAMETERVALUE(3.14159265358979)),.T.,.PARAMETER.);\n"
+             "#66=IFCCIRCLE(#67,1.);\n#67=IFCAXIS2PLACEMENT2D(#68,$);\n#68=IFCCARTESIANPOINT((1.,1.));\n"
+             "#63=IFCCOMPOSITECURVESEGMENT(.CONTINUOUS.,.T.,#69);\n#69=IFCPOLYLINE((#73,#70));\n"
+             "#70=IFCCARTESIANPOINT((0.,0.));\n#71=IFCCARTESIANPOINT((2.,0.));\n#72=IFCCARTESIANPOINT((2.,1.));\n"
+             "#73=IFCCARTESIANPOINT(") +
+         lastStart + ");\n";
+}
+
+struct ShapeCase
+{
+  const char* name;
+  std::string records;
+  double volume;       // exact
+  double below, above; // how far under and over it the mesh may come (relative)
+  HxGePoint3d low, high;
+  double boxTolerance;
+  std::size_t maxTriangles;
+  // Records that draw the same solid in the plain way: the case must come out with as many
+  // triangles and the same volume.
+  std::string same;
+  // How far over the exact volume the solid kernel may come, where it differs: its mesher cuts
+  // each circle of a tube by the deviation alone.
+  double aboveInSolidKernel = -1;
+};
+
+const double kPi2 = kPi / 2;
+const double kTubeVolume = kPi * (0.09685 * 0.09685 - 0.08885 * 0.08885) * 0.9999996;
+const double kFarRadius = 1350.0;
+const double kPlateVolume = 1.0 * 0.02 * kFarRadius * 0.0089;
+const double kThinTubeVolume = kPi * (0.03 * 0.03 - 0.029 * 0.029);
+
+// The tube placed so, 1 m long and clipped 0.4 um below its cap: the cap is put on the plane,
+// which leaves the tube of 0.9999996 m with its triangles and nothing more.
+ShapeCase clippedTube(const char* name, Vec3 origin, Vec3 axis, Vec3 across)
+{
+  const double length = 1.0, clip = 4e-7, radius = 0.09685;
+  const Vec3 end = origin + axis * (length - clip);
+  const double o[3] = {origin.x, origin.y, origin.z}, e[3] = {end.x, end.y, end.z}, a[3] = {axis.x, axis.y, axis.z};
+  double low[3], high[3];
+  for (int i = 0; i < 3; ++i) {
+    const double reach = radius * std::sqrt(1.0 - a[i] * a[i]);
+    low[i] = std::min(o[i], e[i]) - reach;
+    high[i] = std::max(o[i], e[i]) + reach;
+  }
+  return {name,
+          placedTube(origin, axis, across, length, clip),
+          kTubeVolume,
+          0.01,
+          1e-9,
+          {low[0], low[1], low[2]},
+          {high[0], high[1], high[2]},
+          5e-4,
+          400,
+          placedTube(origin, axis, across, length - clip)};
+}
+
+const ShapeCase kShapeCases[] = {
+    {"axis-only wall cuts its part", kAxisOnlyWall, 1.2 - 0.1, 1e-9, 1e-9, {0, 0, 0}, {2, 0.2, 3}, 1e-9, 64, ""},
+    {"openings on the part's holes remove nothing",
+     std::string(kSlabWithHoles) + openingBox(100, 0.5, 0.5, 0.0, 0.5, 0.2) + openingBox(200, 3.0, 3.0, -0.1, 0.5, 0.4),
+     3.2 - 0.1,
+     1e-9,
+     1e-9,
+     {0, 0, 0},
+     {4, 4, 0.2},
+     1e-9,
+     200,
+     kSlabWithHoles},
+    {"one opening on a hole removes nothing",
+     std::string(kSlabWithHoles) + openingBox(100, 0.5, 0.5, -0.1, 0.5, 0.4),
+     3.2 - 0.1,
+     1e-9,
+     1e-9,
+     {0, 0, 0},
+     {4, 4, 0.2},
+     1e-9,
+     200,
+     kSlabWithHoles},
+    {"an opening on a hole beside one that cuts",
+     std::string(kSlabWithHoles) + openingBox(100, 0.5, 0.5, 0.0, 0.5, 0.2) + openingBox(200, 2.0, 2.0, -0.1, 0.5, 0.4),
+     3.2 - 0.1 - 0.05,
+     1e-9,
+     1e-9,
+     {0, 0, 0},
+     {4, 4, 0.2},
+     1e-9,
+     200,
+     ""},
+    clippedTube("tube clipped a hair below its cap", {0, 0, 0}, {0, 0, 1}, {1, 0, 0}),
+    clippedTube("turned tube clipped a hair below its cap", {51.2345, 30.3217, 10.5}, {0.48, 0.6, 0.64},
+                {-0.6, 0.48, 0}),
+    clippedTube("tube far from the origin clipped a hair below its cap", {51234.5, 30321.7, 10500}, {0.48, 0.6, 0.64},
+                {-0.6, 0.48, 0}),
+    {"plate turned about a far axis",
+     kPlateAboutAFarAxis,
+     kPlateVolume,
+     3e-6,
+     3e-6,
+     {-0.5, (kFarRadius - 0.01) * std::cos(0.0089) - kFarRadius, 0},
+     {0.5, 0.01, (kFarRadius + 0.01) * std::sin(0.0089)},
+     1e-4,
+     400,
+     ""},
+    {"thin tube keeps its wall",
+     kThinTube,
+     kThinTubeVolume,
+     0.03,
+     1e-9,
+     {-0.03, -0.03, 0},
+     {0.03, 0.03, 1},
+     5e-4,
+     400,
+     "",
+     0.005},
+    {"composite curve joins a segment a hair from the arc's end",
+     compositeSlab("(0.0000025,1.)"),
+     0.2 * (2.0 + kPi2),
+     0.01,
+     1e-9,
+     {0, 0, 0},
+     {2, 2, 0.2},
+     1e-6,
+     400,
+     compositeSlab("(0.,1.)")},
+};
+
+class ExportShapes : public IfcImport, public ::testing::WithParamInterface<ShapeCase>
+{};
+
+TEST_P(ExportShapes, ComeOutClosedLeanAndOfTheirExactSize)
+{
+  const ShapeCase& c = GetParam();
+  const std::string path = proxyFile(c.records);
+  const std::string same = c.same.empty() ? std::string() : proxyFile(c.same);
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    expectNothingSkipped(path, modeler);
+    const HxSkDatabaseId db = importWith(path, modeler);
+    ASSERT_FALSE(db.isNull());
+    const Shells s = shells(db);
+    EXPECT_GE(std::fabs(s.volume), c.volume * (1 - c.below));
+    const double above = modeler != 0 && c.aboveInSolidKernel >= 0 ? c.aboveInSolidKernel : c.above;
+    EXPECT_LE(std::fabs(s.volume), c.volume * (1 + above));
+    EXPECT_EQ(openSides(db), 0u);
+    EXPECT_LE(s.triangles, c.maxTriangles);
+    for (const auto& [got, want] : {std::pair{s.low, c.low}, std::pair{s.high, c.high}}) {
+      EXPECT_NEAR(got.x, want.x, c.boxTolerance);
+      EXPECT_NEAR(got.y, want.y, c.boxTolerance);
+      EXPECT_NEAR(got.z, want.z, c.boxTolerance);
+    }
+    if (!same.empty()) {
+      const Shells plain = shells(importWith(same, modeler));
+      EXPECT_EQ(s.triangles, plain.triangles);
+      EXPECT_NEAR(std::fabs(s.volume), std::fabs(plain.volume), 1e-6 * std::fabs(plain.volume));
+    }
+  }
+  std::filesystem::remove(path);
+  if (!same.empty())
+    std::filesystem::remove(same);
+}
+
+INSTANTIATE_TEST_SUITE_P(Import, ExportShapes, ::testing::ValuesIn(kShapeCases),
+                         [](const ::testing::TestParamInfo<ShapeCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name;
+                         });
+
+// A grey top layer over a white tile layer, and the element #100 they are the material of.
+std::string layeredElement(const std::string& element, const std::string& material)
+{
+  return "#50=IFCEXTRUDEDAREASOLID(#51,#10,#12,0.1);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,1.,1.);\n" + element +
+         "#110=IFCMATERIAL('top',$,$);\n#111=IFCMATERIAL('tiles',$,$);\n"
+         "#112=IFCMATERIALLAYER(#110,0.08,$,$,$,$,$);\n#113=IFCMATERIALLAYER(#111,0.02,$,$,$,$,$);\n"
+         "#114=IFCMATERIALLAYERSET((#112,#113),'ceiling',$);\n" +
+         material + "#116=IFCRELASSOCIATESMATERIAL('6kTvXnbbzCWw8lcMd1dR4o',$,$,$,(#100),#115);\n" +
+         "#120=IFCMATERIALDEFINITIONREPRESENTATION($,$,(#121),#110);\n#121=IFCSTYLEDREPRESENTATION(#2,$,$,(#122));\n"
+         "#122=IFCSTYLEDITEM($,(#123),$);\n#123=IFCSURFACESTYLE('grey',.BOTH.,(#124));\n"
+         "#124=IFCSURFACESTYLESHADING(#125,$);\n#125=IFCCOLOURRGB($,0.5,0.5,0.5);\n"
+         "#130=IFCMATERIALDEFINITIONREPRESENTATION($,$,(#131),#111);\n#131=IFCSTYLEDREPRESENTATION(#2,$,$,(#132));\n"
+         "#132=IFCSTYLEDITEM($,(#133),$);\n#133=IFCSURFACESTYLE('white',.BOTH.,(#134));\n"
+         "#134=IFCSURFACESTYLESHADING(#135,$);\n#135=IFCCOLOURRGB($,1.,1.,1.);\n";
+}
+
+TEST_F(IfcImport, ALayeredProductTakesTheColourOfTheLayerThatIsSeen)
+{
+  const std::string ceiling = "#100=IFCCOVERING('7kTvXnbbzCWw8lcMd1dR4o',$,'shown',$,$,#20,#41,$,.CEILING.);\n";
+  const std::string slab = "#100=IFCSLAB('7kTvXnbbzCWw8lcMd1dR4o',$,'shown',$,$,#20,#41,$,.FLOOR.);\n";
+  const std::string set = "#115=IFCMATERIALLAYERSET((#112,#113),'ceiling',$);\n";
+  const std::string down = "#115=IFCMATERIALLAYERSETUSAGE(#114,.AXIS3.,.NEGATIVE.,0.,$);\n";
+  const std::string up = "#115=IFCMATERIALLAYERSETUSAGE(#114,.AXIS3.,.POSITIVE.,0.,$);\n";
+  const HxSkColorDef grey(128, 128, 128), white(255, 255, 255);
+  struct Case
+  {
+    const char* name;
+    std::string element, material;
+    HxSkColorDef color;
+  };
+  const Case cases[] = {
+      {"ceiling, layers listed from the top", ceiling, set, white},
+      {"ceiling, layers stacked downwards", ceiling, down, white},
+      {"ceiling, layers stacked upwards", ceiling, up, grey},
+      {"slab, seen from above", slab, down, grey},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = proxyFile(layeredElement(c.element, c.material));
+    for (const std::uint8_t modeler : availableModelers()) {
+      const HxSkDatabaseId db = importWith(path, modeler);
+      ASSERT_FALSE(db.isNull());
+      bool found = false;
+      for (const HxSkEntityId& id : db.openObject()->getModels().front().openObject()->getEntities())
+        if (id.openObject()->getName() == hx("shown")) {
+          found = true;
+          EXPECT_EQ(id.openObject()->getColor(), c.color) << int(modeler);
+        }
+      EXPECT_TRUE(found);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+} // namespace
