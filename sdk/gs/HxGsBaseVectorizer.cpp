@@ -1,5 +1,7 @@
 #include "gs/HxGsBaseVectorizer.h"
 
+#include "gi/HxGiSelfGiDrawablePE.h"
+
 #include "kit/HxRxObjectImpl.h"
 
 #include <algorithm>
@@ -156,6 +158,20 @@ void HxGsBaseVectorizer::rasterImage(const HxGePoint3d& origin, const HxGeVector
   pSink->rasterImageProc(isPerspective() ? toPerspective(at) : at, m_eyeToOutput.transformVector(u) * s,
                          m_eyeToOutput.transformVector(v) * s, pImage, boundary, numBoundary, transparency, brightness,
                          contrast, fade);
+}
+
+void HxGsBaseVectorizer::ownerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                                     const HxGiSelfGdiDrawable* pDrawable, bool dcAligned, bool)
+{
+  const HxGiSelfGiDrawablePEPtr pSelf = HxGiSelfGiDrawablePE::of(pDrawable);
+  if (pSelf.isNull())
+    return;
+  const HxGeVector3d across = m_eyeToOutput.transformVector(u), up = m_eyeToOutput.transformVector(v);
+  const double width = std::fabs(across.x) + std::fabs(up.x), height = std::fabs(across.y) + std::fabs(up.y);
+  if (!(width < 1e9 && height < 1e9))
+    return;
+  pSelf->draw(pDrawable, *this, origin, u, v, std::max<std::int64_t>(1, std::llround(width)),
+              std::max<std::int64_t>(1, std::llround(height)), dcAligned);
 }
 
 void HxGsBaseVectorizer::ellipArc(const HxGePoint3d& center, const HxGeVector3d& majorAxis,

@@ -92,6 +92,11 @@ public:
                    double brightness, double contrast, double fade) override;
   void ellipArc(const HxGePoint3d& center, const HxGeVector3d& majorAxis, const HxGeVector3d& minorAxis,
                 double startAngle, double endAngle) override;
+  // Content that draws itself does so through this vectorizer when its class has a
+  // self-drawing extension (HxGiSelfGiDrawablePE), at the pixels its box covers on the
+  // output; other such content is left out.
+  void ownerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
+                   const HxGiSelfGdiDrawable* pDrawable, bool dcAligned, bool allowClipping) override;
   void text(const HxGePoint3d& position, const HxGeVector3d& direction, const HxGeVector3d& up, const HxString& text,
             const HxGiTextStyle& style) override;
 

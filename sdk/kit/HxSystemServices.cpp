@@ -1,5 +1,7 @@
 #include "kit/HxSystemServices.h"
 
+#include <cstdio>
+#include <random>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,7 +47,8 @@ const char* fileMode(unsigned int accessMode)
   return read && write ? "r+b" : write ? "wb" : "rb";
 }
 
-class HxRxSystemServicesImpl : public HxRxSystemServices {
+class HxRxSystemServicesImpl : public HxRxSystemServices
+{
 public:
   HxStreamBufPtr createFile(const HxString& path, unsigned int accessMode, int shareMode,
                             int creationDisposition) override
@@ -124,10 +127,31 @@ private:
 
 HX_DEFINE_RTTI_MEMBERS(HxRxSystemServices, HxRxObject)
 
+HxString HxRxSystemServices::createGuid()
+{
+  std::uint8_t bytes[16];
+  try {
+    std::random_device random;
+    for (int i = 0; i < 16; i += 4) {
+      const std::uint32_t word = random();
+      std::memcpy(bytes + i, &word, 4);
+    }
+  } catch (const std::exception&) {
+    return HxString();
+  }
+  bytes[6] = std::uint8_t((bytes[6] & 0x0F) | 0x40); // version 4
+  bytes[8] = std::uint8_t((bytes[8] & 0x3F) | 0x80); // the standard variant
+  char text[40];
+  std::snprintf(text, sizeof text, "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", bytes[0],
+                bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
+                bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+  return HxString(text);
+}
+
 HxRxSystemServices* hxrxSystemServices()
 {
   // Kept until the process ends, like the kit's other services.
   static HxRxSystemServices* s_pServices =
-    HxRxObjectImpl<HxRxSystemServicesImpl, HxRxSystemServices>::createObject().detach();
+      HxRxObjectImpl<HxRxSystemServicesImpl, HxRxSystemServices>::createObject().detach();
   return s_pServices;
 }

@@ -10,12 +10,23 @@
 
 namespace Hx {
 // File access (bits; 0 asks only whether the file exists).
-enum FileAccessMode : unsigned int { kFileRead = 0x80000000u, kFileWrite = 0x40000000u };
+enum FileAccessMode : unsigned int
+{
+  kFileRead = 0x80000000u,
+  kFileWrite = 0x40000000u
+};
 // Sharing asked for a file. POSIX files are not locked against other processes, so
 // this is kept and reported by the stream only.
-enum FileShareMode : int { kShareDenyReadWrite = 0x10, kShareDenyWrite = 0x20, kShareDenyRead = 0x30, kShareDenyNo = 0x40 };
+enum FileShareMode : int
+{
+  kShareDenyReadWrite = 0x10,
+  kShareDenyWrite = 0x20,
+  kShareDenyRead = 0x30,
+  kShareDenyNo = 0x40
+};
 // What to do when the file exists or does not.
-enum FileCreationDisposition : int {
+enum FileCreationDisposition : int
+{
   kCreateNew = 1,        // fails when it exists
   kCreateAlways = 2,     // creates or empties it
   kOpenExisting = 3,     // fails when it is missing
@@ -25,7 +36,8 @@ enum FileCreationDisposition : int {
 } // namespace Hx
 
 // The operating system as the kit sees it: files, environment, code page.
-class HXKIT_EXPORT HxRxSystemServices : public HxRxObject {
+class HXKIT_EXPORT HxRxSystemServices : public HxRxObject
+{
 public:
   static HxRxClass* desc();
   HxRxClass* isA() const override;
@@ -34,8 +46,7 @@ public:
   // Opens or creates a file as a stream. A file that cannot be opened throws HxError
   // (kFileNotFound, kFileAccessError or kInvalidInput) naming the file and the reason.
   virtual HxStreamBufPtr createFile(const HxString& path, unsigned int accessMode = Hx::kFileRead,
-                                    int shareMode = Hx::kShareDenyNo,
-                                    int creationDisposition = Hx::kOpenExisting) = 0;
+                                    int shareMode = Hx::kShareDenyNo, int creationDisposition = Hx::kOpenExisting) = 0;
   // Whether the file exists (mode 0) and may be read or written as the mode bits ask.
   virtual bool accessFile(const HxString& path, unsigned int accessMode) = 0;
   // Size in bytes, or -1 when the file does not exist.
@@ -45,6 +56,10 @@ public:
   virtual HxString environmentVariable(const HxString& name) = 0;
   // The code page of file names and of text exchanged with the system.
   virtual HxCodePageId systemCodePage() const = 0;
+  // A new identifier no other call gives, as text
+  // "{XXXXXXXX-XXXX-4XXX-YXXX-XXXXXXXXXXXX}" (random, version 4); empty when the system
+  // gives no randomness.
+  virtual HxString createGuid();
 
   static HxRxClass* g_pDesc;
 };

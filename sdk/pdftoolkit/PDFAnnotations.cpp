@@ -5,10 +5,8 @@
 
 #include <cmath>
 
-namespace SX_PDF
-{
-namespace
-{
+namespace SX_PDF {
+namespace {
 template <class Annotation>
 PDFSmartPtr<Annotation> newAnnotation(PDFDocument& document, PDFObject page, const std::array<double, 4>& rect)
 {
@@ -63,8 +61,7 @@ PDFSmartPtr<PDFSquareAnnotationDictionary> addSquareAnnotation(PDFDocument& docu
     c.append(v);
   square->AddItem("C", c);
   square->AddItem("Contents", PDFObjects::textString(contents));
-  if (document.isPdfA())
-  {
+  if (document.isPdfA()) {
     // Printable, with an (empty) appearance of the rectangle's whole-unit size.
     square->setFlags(kAnnotationPrint);
     const double w = std::trunc(rect[2]) - std::trunc(rect[0]), h = std::trunc(rect[3]) - std::trunc(rect[1]);
@@ -75,13 +72,40 @@ PDFSmartPtr<PDFSquareAnnotationDictionary> addSquareAnnotation(PDFDocument& docu
   return square;
 }
 
+PDFSmartPtr<PDFSquareAnnotationDictionary> addBlankSquareAnnotation(PDFDocument& document, PDFObject page,
+                                                                    const PDFObject& rect)
+{
+  auto square = PDFSquareAnnotationDictionary::createObject(document, true);
+  square->AddItem("Rect", rect);
+  square->setNoBorder();
+  if (document.isPdfA()) {
+    square->setFlags(kAnnotationPrint);
+    auto appearance = PDFSubDictionary::createObject(document, false);
+    appearance->AddItem("N", newXObjectForm(document, {0, 0, 0, 0}).stream);
+    square->AddItem("AP", appearance);
+  }
+  typedView<PDFPageDictionary>(document, page)->getAnnots()->append(square);
+  return square;
+}
+
 const char* renderingModeName(RenderingMode mode)
 {
-  static const char* const kNames[] = {nullptr,         "Solid",        "SolidWireframe", "Transparent",
-                                       "TransparentWireframe", "BoundingBox", "TransparentBoundingBox",
-                                       "TransparentBoundingBoxOutline", "Wireframe", "ShadedWireframe",
-                                       "HiddenWireframe", "Vertices",     "ShadedVertices", "Illustration",
-                                       "SolidOutline",  "ShadedIllustration"};
+  static const char* const kNames[] = {nullptr,
+                                       "Solid",
+                                       "SolidWireframe",
+                                       "Transparent",
+                                       "TransparentWireframe",
+                                       "BoundingBox",
+                                       "TransparentBoundingBox",
+                                       "TransparentBoundingBoxOutline",
+                                       "Wireframe",
+                                       "ShadedWireframe",
+                                       "HiddenWireframe",
+                                       "Vertices",
+                                       "ShadedVertices",
+                                       "Illustration",
+                                       "SolidOutline",
+                                       "ShadedIllustration"};
   const int index = static_cast<int>(mode);
   return index > 0 && index < int(sizeof kNames / sizeof *kNames) ? kNames[index] : nullptr;
 }
@@ -109,8 +133,7 @@ PDFSmartPtr<PDF3dAnnotationDictionary> add3DAnnotation(PDFDocument& document, PD
   projection.AddItem("OB", PDFObjects::name("Max"));
   projection.AddItem("OS", PDFObjects::real(content.orthoScale));
   view->AddItem("P", projection);
-  if (!content.renderMode.empty())
-  {
+  if (!content.renderMode.empty()) {
     PDFDictionary renderMode(document, QPDFObjectHandle::newDictionary());
     renderMode.AddItem("Type", PDFObjects::name("3DRenderMode"));
     renderMode.AddItem("Subtype", PDFObjects::name(content.renderMode));

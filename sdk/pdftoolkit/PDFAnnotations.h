@@ -7,8 +7,7 @@
 #include "pdftoolkit/PDFAnnotationDictionaries.h"
 #include "pdftoolkit/PDFContentStream.h"
 
-namespace SX_PDF
-{
+namespace SX_PDF {
 
 // Annotation flags (/F).
 constexpr int kAnnotationPrint = 4;
@@ -26,6 +25,11 @@ PDFSmartPtr<PDFSquareAnnotationDictionary> addSquareAnnotation(PDFDocument& docu
                                                                const std::array<double, 4>& rect,
                                                                const std::array<double, 3>& color,
                                                                const std::wstring& contents);
+
+// A square annotation that shows nothing (no border; in a PDF/A document printable, with
+// an empty appearance), appended to the page's /Annots.
+PDFSmartPtr<PDFSquareAnnotationDictionary> addBlankSquareAnnotation(PDFDocument& document, PDFObject page,
+                                                                    const PDFObject& rect);
 
 // How a 3D annotation renders its content (the /Subtype of its render mode dictionary).
 enum class RenderingMode

@@ -1214,6 +1214,8 @@ TEST_F(ViewWidgetCommandsTest, CollisionResultsTakeThePlaceOfTheNodePageInThePal
   EXPECT_EQ(page->objectName(), QStringLiteral("PXMNodeProperties"));
   QWidget* frame = page->externalFrame();
   ASSERT_NE(frame, nullptr) << "the results show on the page in sight";
+  // The frame lays its rows out, then the scroll area sizes it: two turns of the event loop.
+  QCoreApplication::processEvents();
   QCoreApplication::processEvents();
   EXPECT_TRUE(frame->isVisible());
   // Inside the properties area, clear of the explorer, and scrolled there rather than squeezed.

@@ -257,6 +257,9 @@ TEST_F(ViewWidgetFirstUseTest, ASectionCapsWallsAndSlabInTheirColoursAndLeavesTh
   EXPECT_TRUE(dominated(probe(cut, wallCap), 0)) << "the wall's red: " << probe(cut, wallCap).name().toStdString();
   EXPECT_TRUE(dominated(probe(cut, slabCap), 1)) << "the slab's green: " << probe(cut, slabCap).name().toStdString();
   EXPECT_TRUE(dominated(probe(cut, inside), 2)) << "the far wall's blue: " << probe(cut, inside).name().toStdString();
+  // The room's faces lie on its walls' and go behind them: no grey of the room over the wall.
+  EXPECT_LT(std::max(probe(cut, inside).red(), probe(cut, inside).green()), 30)
+      << probe(cut, inside).name().toStdString();
 
   // A yellow fill from the cutting-plane fill dialog.
   view->getActiveSkViewPtr()->setSectionFilling(true, 0xFF00FFFFu);

@@ -122,8 +122,9 @@ class ModuleWriter:
         for m in cls.members:
             cpp, init = member_type(m.kind, m.bounds)
             members.append(f"  {cpp} m_{m.name}{init};")
-        create = "" if cls.abstract else \
-            f"  static HxSmartPtr<{cls.name}> createObject(HxDAI::Model* model);"
+        create = "" if cls.abstract else (
+            f"  static HxSmartPtr<{cls.name}> createObject();\n"
+            f"  static HxSmartPtr<{cls.name}> createObject(HxDAI::Model* model);")
         steps = self._fill("entity_fields.h.in") if self._reads_fields(cls) else ""
         if self._step_fields and cls.name in self._forward:
             steps += self._fill("entity_inverse_pass.h.in")
@@ -140,6 +141,8 @@ class ModuleWriter:
         kinds = [cls.name] + cls.chain
         cases = "\n".join(f"  case HxIfc::k{n}:" for n in kinds)
         create = "" if cls.abstract else (
+            f"\nHxSmartPtr<{cls.name}> {cls.name}::createObject()\n"
+            f"{{\n  return HxIfcSchema::createTyped<{cls.name}>();\n}}\n"
             f"\nHxSmartPtr<{cls.name}> {cls.name}::createObject(HxDAI::Model* model)\n"
             f"{{\n  return HxIfcSchema::createInModel<{cls.name}>(model);\n}}\n")
         return self._fill("entity_class.cpp.in", name=cls.name, base=self._base(cls),

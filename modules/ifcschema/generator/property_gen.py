@@ -60,7 +60,9 @@ class PropertyModel:
             return Property(e, a, f"HxIfcSchema::ValueProperty<{e}, {t}, &{e}::get{a}, &{e}::set{a}>", t,
                             placed=placed)
         if head in ("STRING", "BINARY"):
-            t = "HxString" if placed and head == "STRING" else "HxAnsiString"
+            # Declared as what the property's get hands out, so that a value of the declared
+            # type is one its set takes.
+            t = "HxString"
             return Property(e, a, f"HxIfcSchema::StringProperty<{e}, &{e}::get{a}, &{e}::set{a}>", t,
                             placed=placed)
         if head == "ENUMERATION":

@@ -231,26 +231,69 @@ HxResult HxDAI::HxSpfFilerBase::rdAggrMd(L& list, bool, bool comma)
   return kOk;
 }
 
+namespace HxDAI {
+// Hands out the members of an aggregate to be written, one at a time, in the order the
+// aggregate keeps them; none for a nil aggregate. Members a file cannot name (a null or
+// erased instance) are passed over, except in an ARRAY, which writes every position.
 template <class A, bool ordered>
-HxResult HxDAI::HxSpfFilerBase::wrAggrCommon(A& aggr, bool, bool comma)
+class AggrReadCommonInterface
 {
+public:
   using Item = typename AggrItemOf<A>::Item;
+
+  explicit AggrReadCommonInterface(A* aggr) : m_aggr(aggr)
+  {
+    if (aggr->isNil())
+      return;
+    const auto& items = writtenInstance<Aggr::AggrInstanceCommon<Item>>(*aggr).getArray();
+    m_next = items.begin();
+    m_end = items.end();
+    m_nil = false;
+    m_everyPosition = aggr->aggrType() == kArray;
+  }
+  bool isNil() const { return m_nil; }
+  bool getNext(Item& item)
+  {
+    while (m_next != m_end) {
+      const Item& member = *m_next++;
+      if (m_everyPosition || !leftOutOnWrite(member)) {
+        item = member;
+        return true;
+      }
+    }
+    return false;
+  }
+
+private:
+  A* m_aggr;
+  const Item* m_next = nullptr;
+  const Item* m_end = nullptr;
+  bool m_nil = true;
+  bool m_everyPosition = false;
+};
+} // namespace HxDAI
+
+template <class A, bool ordered>
+HxResult HxDAI::HxSpfFilerBase::wrAggrCommon(A& aggr, bool optional, bool comma)
+{
+  AggrReadCommonInterface<A, ordered> reader(&aggr);
+  return wrAggrCommonImpl<typename AggrItemOf<A>::Item>(reader, optional, comma);
+}
+
+template <class T, class Reader>
+HxResult HxDAI::HxSpfFilerBase::wrAggrCommonImpl(Reader& reader, bool, bool comma)
+{
   writeComma(comma);
-  if (aggr.isNil()) {
+  if (reader.isNil()) {
     write("$");
     return kOk;
   }
-  const auto& items = writtenInstance<Aggr::AggrInstanceCommon<Item>>(aggr).getArray();
-  const bool everyPosition = aggr.aggrType() == kArray;
   wrChar('(');
-  bool first = true;
-  for (const Item& item : items) {
-    if (!everyPosition && leftOutOnWrite(item))
-      continue;
+  T item{};
+  for (bool first = true; reader.getNext(item); first = false) {
     if (!first)
       wrChar(',');
     wrPrimitive(item);
-    first = false;
   }
   wrChar(')');
   return kOk;

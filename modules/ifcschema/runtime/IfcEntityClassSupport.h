@@ -51,6 +51,18 @@ HxRxObjectPtr pseudoConstruct()
   return HxRxObjectPtr(HxRxObjectImpl<T>::createObject());
 }
 
+// A new instance of T in no model, made by T's class and cast to T (HxError
+// "not that kind of class" when the class makes something else). HxError 255
+// while T is not registered.
+template <class T>
+HxSmartPtr<T> createTyped()
+{
+  if (!T::desc())
+    throw HxError(kNotInitializedYet);
+  HxRxObjectPtr created = T::desc()->create();
+  return HxSmartPtr<T>(created);
+}
+
 // A new instance of T appended to the model; empty for a null model or a
 // model of another schema. HxError 255 while T is not registered.
 template <class T>
@@ -60,8 +72,7 @@ HxSmartPtr<T> createInModel(HxDAI::Model* model)
     throw HxError(kNotInitializedYet);
   if (!model || !acceptsModel(T::g_pExpEntityDef, *model))
     return HxSmartPtr<T>();
-  HxRxObjectPtr created = T::desc()->create();
-  HxSmartPtr<T> instance(created);
+  HxSmartPtr<T> instance = createTyped<T>();
   appendToModel(*model, instance.get());
   return instance;
 }

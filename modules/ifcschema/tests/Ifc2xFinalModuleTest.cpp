@@ -15,8 +15,7 @@
 #include "kit/HxRxClass.h"
 #include "sdai/HxDAIInstanceFactory.h"
 
-namespace
-{
+namespace {
 using namespace HxIfc2x_final;
 
 using Ifc2xFinalModule = SchemaModelTest;
@@ -46,8 +45,7 @@ TEST_F(Ifc2xFinalModule, ClassesFollowTheDeclarationOrderOfTheText)
   ASSERT_EQ(classes.size(), 370u);
   const std::string text(g_schema, g_schemaLength);
   std::size_t previous = 0;
-  for (const EntityClassInfo& cls : classes)
-  {
+  for (const EntityClassInfo& cls : classes) {
     const std::size_t at = text.find("ENTITY " + std::string(cls.name) + "\n");
     const std::size_t atWithSemicolon = text.find("ENTITY " + std::string(cls.name) + ";");
     const std::size_t declared = std::min(at, atWithSemicolon);
@@ -64,8 +62,7 @@ TEST_F(Ifc2xFinalModule, EveryClassIsRegisteredUnderItsSupertypeBoundAndMadeUnse
   moduleObject().getSchemaDef();
   const auto& classes = entityClasses();
   std::size_t abstract = 0;
-  for (const EntityClassInfo& cls : classes)
-  {
+  for (const EntityClassInfo& cls : classes) {
     SCOPED_TRACE(cls.name);
     ASSERT_TRUE(cls.desc());
     EXPECT_EQ(HxAnsiString(cls.desc()->name()), HxAnsiString("HxIfc2x_final::") + cls.name);
@@ -85,10 +82,8 @@ TEST_F(Ifc2xFinalModule, ProvidersAreBoundAndTheFactoryMakesEveryInstantiableEnt
   HxSmartPtr<HxDAI::Schema> schema = moduleObject().getSchemaDef();
   EXPECT_EQ(enumerationProviders().size(), 116u);
   EXPECT_EQ(selectProviders().size(), 23u);
-  for (const auto* list : {&enumerationProviders(), &selectProviders()})
-  {
-    for (const auto& provider : *list)
-    {
+  for (const auto* list : {&enumerationProviders(), &selectProviders()}) {
+    for (const auto& provider : *list) {
       EXPECT_EQ(provider.schemaType(), static_cast<const void*>(schema->findType(provider.lowerName))) << provider.name;
       EXPECT_NE(provider.schemaType(), nullptr) << provider.name;
     }
@@ -97,6 +92,19 @@ TEST_F(Ifc2xFinalModule, ProvidersAreBoundAndTheFactoryMakesEveryInstantiableEnt
   HxSmartPtr<HxDAI::InstanceFactory> factory = moduleObject().getInstanceFactory();
   for (const char* refused : {"IfcFan", "ifcfan ", "ifc", "", "ifcroot", "ifcishapeprofiledefx"})
     EXPECT_FALSE(factory->createEntityInstance(refused)) << '"' << refused << '"';
+}
+
+// Each entity makes an instance of exactly its own class, held once, outside any model.
+TEST_F(Ifc2xFinalModule, AnEntityCreatesAnInstanceTypedToItsOwnClass)
+{
+  HxSmartPtr<IfcFan> fan = IfcFan::createObject();
+  ASSERT_TRUE(fan);
+  EXPECT_EQ(fan->isA(), IfcFan::desc()) << "its own class, not a supertype's";
+  EXPECT_EQ(fan->numRefs(), 1);
+  HxSmartPtr<IfcWall> wall = IfcWall::createObject();
+  ASSERT_TRUE(wall);
+  EXPECT_EQ(wall->isA(), IfcWall::desc());
+  EXPECT_NE(static_cast<HxRxObject*>(wall.get()), static_cast<HxRxObject*>(fan.get()));
 }
 
 // The schema's own spellings are kept: the I-shape profile is the older
@@ -112,8 +120,7 @@ TEST_F(Ifc2xFinalModule, OlderNamesKeepTheirSpellingAndCodes)
   EXPECT_EQ(made->isA(), IfcIshapeProfileDef::desc());
   EXPECT_TRUE(classNamed("IfcAssessory").desc());
   const auto& occupant = classNamed("IfcOccupant").attributes;
-  EXPECT_TRUE(std::any_of(occupant.begin(), occupant.end(), [](const AttributeInfo& a) {
-    return !std::strcmp(a.lowerName, "leeseorrentalperiod");
-  }));
+  EXPECT_TRUE(std::any_of(occupant.begin(), occupant.end(),
+                          [](const AttributeInfo& a) { return !std::strcmp(a.lowerName, "leeseorrentalperiod"); }));
 }
-}  // namespace
+} // namespace

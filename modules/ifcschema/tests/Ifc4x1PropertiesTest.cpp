@@ -95,10 +95,23 @@ TEST_F(Ifc4x1Properties, MembersCarryTheirNameTypeOwnerAndPlacement)
   EXPECT_EQ(&status->type(), &HxRxValueType::Desc<HxString>::value());
   EXPECT_EQ(HxRxUiPlacementAttribute::getCategory(status.get()), L"IfcActionRequest");
 
+  // A string member outside IfcRoot, and a BINARY one, declare what their get hands out
+  // and their set takes: a value built to the declared type goes in and reads back.
   HxRxMemberPtr role = hxrxFindMember(IfcActorRole::desc(), HxString(L"UserDefinedRole"));
   ASSERT_TRUE(role);
-  EXPECT_EQ(&role->type(), &HxRxValueType::Desc<HxAnsiString>::value()) << "outside IfcRoot";
+  EXPECT_EQ(&role->type(), &HxRxValueType::Desc<HxString>::value()) << "outside IfcRoot";
   EXPECT_EQ(hxrxMemberAttribute(role.get(), HxRxUiPlacementAttribute::desc()), nullptr);
+  HxRxMemberPtr rasterCode = hxrxFindMember(IfcBlobTexture::desc(), HxString(L"RasterCode"));
+  ASSERT_TRUE(rasterCode);
+  EXPECT_EQ(&rasterCode->type(), &HxRxValueType::Desc<HxString>::value()) << "BINARY";
+  HxSmartPtr<IfcActorRole> actorRole = create<IfcActorRole>();
+  const HxRxProperty& userDefinedRole = property<IfcActorRole>(L"UserDefinedRole");
+  EXPECT_EQ(userDefinedRole.setValue(actorRole.get(), HxRxValue(HxString(L"surveyor"))), kOk);
+  HxRxValue read;
+  ASSERT_EQ(userDefinedRole.getValue(actorRole.get(), read), kOk);
+  HxString text;
+  ASSERT_TRUE(read >> text);
+  EXPECT_EQ(text, HxString(L"surveyor"));
 
   HxRxMemberPtr decomposed = hxrxFindMember(IfcWall::desc(), HxString(L"IsDecomposedBy"));
   ASSERT_TRUE(decomposed);

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "ge/HxGeExtents2d.h"
+#include "ge/HxGeExtents3d.h"
 #include "ge/HxGeMatrix3d.h"
 #include "kit/HxRxDictionary.h"
 #include "kit/HxRxObject.h"
@@ -34,6 +36,28 @@ struct PDF2PRCExportParams
   // with the viewport streams.
   const HxGiSubEntityTraitsData* m_pTraits = nullptr;
   const void* m_pVectorizerNode = nullptr;
+};
+
+// The default 3D view of one embedded-3D annotation, from the box of its drawables in the
+// view's camera frame: the view's axes with the third turned to look into the scene, the
+// orbit distance (the box's diagonal) and the orthographic scale (one over the larger of
+// its x and y spans), the box on the page in points, the camera's frame in the world
+// (centred on the box) and its offset from the box's centre.
+struct PDF2PRCViewportParams
+{
+  HxGeVector3d m_xAxis = HxGeVector3d(1, 0, 0);
+  HxGeVector3d m_yAxis = HxGeVector3d(0, 1, 0);
+  HxGeVector3d m_zAxis = HxGeVector3d(0, 0, -1);
+  double m_extentsDiagonal = 0.0;
+  double m_inverseSpan = 1.0;
+  HxGeExtents2d m_pageExtents;
+  HxGeMatrix3d m_cameraToWorld;
+  HxGeVector3d m_cameraOffset;
+
+  // cameraFrame places the box's frame in the world (the inverse of the viewing matrix);
+  // objectToDevice takes it to device units, of which geomDPI make an inch.
+  PDF2PRCViewportParams(const HxGeExtents3d& extents, const HxGeMatrix3d& objectToDevice,
+                        const HxGeMatrix3d& cameraFrame, const HxGeVector3d& direction, double geomDPI);
 };
 
 // Puts the device's palette into the record's options.

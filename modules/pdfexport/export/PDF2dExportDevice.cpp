@@ -97,15 +97,6 @@ void PDF2dExportDevice::update(HxGsDCRect* pUpdatedRect)
   geometry().endOutput();
 }
 
-namespace {
-// The 3D render modes of the PDF format, numbered from 1; 0 and unknown values name none.
-std::string renderModeName(int mode)
-{
-  const char* name = SX_PDF::renderingModeName(SX_PDF::RenderingMode(mode));
-  return name ? name : std::string();
-}
-} // namespace
-
 void PDF2dExportDevice::finishPRCVectorization()
 {
   HxSmartPtr<PdfExportServiceInterface> pService = pdfExportService();
@@ -113,7 +104,6 @@ void PDF2dExportDevice::finishPRCVectorization()
     throw HxError_NotThatKindOfClass(nullptr, PdfExportServiceInterface::desc());
   const PDFExportParams& params = m_pHolder->params();
   auto* pWrapper = dynamic_cast<HxPrcContextForPdfExportWrapper*>(params.m_prcContext.get());
-  const double toPoints = 72.0 / params.m_geomDPI;
   for (const auto& [key, viewport] : geometry().prcViewports()) {
     if (!viewport.view.m_extents.isValidExtents())
       continue;
@@ -134,29 +124,16 @@ void PDF2dExportDevice::finishPRCVectorization()
     auto* pView = dynamic_cast<PDF2dExportView*>(viewAt(viewport.view.m_viewIndex));
     if (!pView || !m_pHolder->m_currentPage.isDictionary())
       continue;
-    // The viewport's box, from the view's frame through the page to points.
-    const HxGeMatrix3d toPage = pView->objectToDeviceMatrix() * pView->viewAxes();
-    const HxGePoint3d& lo = viewport.view.m_extents.minPoint();
-    const HxGePoint3d& hi = viewport.view.m_extents.maxPoint();
-    const HxGePoint3d a = toPage.transformPoint(lo), b = toPage.transformPoint(hi);
-    SX_PDF::PDF3DContent content;
-    content.data.resize(size_t(pStream->length()));
+    std::string bytes(size_t(pStream->length()), '\0');
     pStream->rewind();
-    pStream->getBytes(content.data.data(), uint32_t(content.data.size()));
-    // The camera looks at the middle of the box from its diagonal's distance, in the
-    // view's frame (right, up, towards the viewer).
-    const HxGeMatrix3d axes = pView->viewAxes();
-    const double diagonal = (hi - lo).length();
-    const HxGeVector3d x = axes.getCsXAxis(), y = axes.getCsYAxis(), z = axes.getCsZAxis();
-    const HxGePoint3d eye = axes.transformPoint(lo + (hi - lo) * 0.5) + z * diagonal;
-    content.cameraToWorld = {x.x, x.y, x.z, y.x, y.y, y.z, z.x, z.y, z.z, eye.x, eye.y, eye.z};
-    content.centerOfOrbit = diagonal;
-    content.orthoScale = diagonal > 0.0 ? 1.0 / diagonal : 1.0;
-    content.renderMode = renderModeName(params.m_prcRenderMode);
-    SX_PDF::add3DAnnotation(m_pHolder->document(), m_pHolder->m_currentPage,
-                            {std::min(a.x, b.x) * toPoints, std::min(a.y, b.y) * toPoints,
-                             std::max(a.x, b.x) * toPoints, std::max(a.y, b.y) * toPoints},
-                            content);
+    pStream->getBytes(bytes.data(), uint32_t(bytes.size()));
+    // The camera looks at the middle of the box from its diagonal's distance, along the
+    // view's direction.
+    const HxGeMatrix3d frame = pView->viewAxes();
+    const PDF2PRCViewportParams view(viewport.view.m_extents, pView->objectToDeviceMatrix(), frame, frame.getCsZAxis(),
+                                     params.m_geomDPI);
+    geometry().dc_prc(bytes, view.m_pageExtents, view.m_cameraOffset, view.m_xAxis, view.m_yAxis, view.m_zAxis,
+                      view.m_extentsDiagonal, view.m_inverseSpan, &view.m_cameraToWorld);
   }
 }
 

@@ -224,6 +224,7 @@ void PDF2dExportGeometry::StartOptimizator()
   m_lineWeight = kMinusInfinity;
   m_layer = HxString();
   m_layerBracketOpen = false;
+  m_layerCompanionAdded = false;
 }
 
 void PDF2dExportGeometry::StopOptimizator()

@@ -288,9 +288,14 @@ public:
                     int pageIndex);
   // A note titled `title` over the box.
   void dc_textAnnot(const HxGeExtents2d& extents, const HxString& title, const HxString& text, const HxString& layer);
-  // Ties an annotation to the optional content of the layer when layers are exported.
+  // Ties an annotation to the optional content of the layer when layers are exported; the
+  // first of a view's output also brings its companion (addLayerCompanion). False, the
+  // annotation then showing on every layer, when it cannot be tied.
   bool applyLayerToAnnotation(const HxString& layer,
                               const SX_PDF::PDFSmartPtr<SX_PDF::PDFAnnotationDictionary>& annotation);
+  // A blank square over the annotation's rectangle on a locked group named by a new GUID,
+  // appended to the page's annotations; false without a page, a rectangle or a GUID.
+  bool addLayerCompanion(const SX_PDF::PDFSmartPtr<SX_PDF::PDFAnnotationDictionary>& annotation);
 
   // The view whose camera frames a viewport index of embedded 3D content, and the box of
   // its drawables in the view's frame.
@@ -308,6 +313,13 @@ public:
   // Sends a drawable to the 3D service under the record's viewport index, widening that
   // index's extents; views vectorizing on several threads may call it at once.
   uint32_t dc_prc(const ::HxGiDrawable* pDrawable, const PDF2PRCExportParams& params, const HxGeExtents3d& extents);
+  // Embeds PRC bytes as a 3D annotation over the page box (points) of the current page: its
+  // default view has the camera frame of the axes, placed by transform when one is given,
+  // then moved to origin, orbits at orbitDistance and scales by orthoScale. 5 without a
+  // current page.
+  uint32_t dc_prc(const std::string& prc, const HxGeExtents2d& extents, const HxGeVector3d& origin,
+                  const HxGeVector3d& xAxis, const HxGeVector3d& yAxis, const HxGeVector3d& zAxis, double orbitDistance,
+                  double orthoScale, const HxGeMatrix3d* transform);
   std::map<uint32_t, PrcViewport> prcViewports() const;
   void clearPrcViewports();
 
@@ -333,6 +345,11 @@ public:
   // shown at first when the holder says the layer is; a locked group cannot be switched.
   SX_PDF::PDFObject CreateOC4Layer(const HxString& name, bool locked);
 
+  // Puts what follows on another layer: the open path is written out, the open bracket
+  // closed when asked, and the layer's bracket opened.
+  void dc_layer(const HxString& name, bool closePrevious);
+  void dc_layer(int layer, const HxString& name) override;
+
 protected:
   // Opens the marked content of a layer's group (none for an empty name or without layers).
   virtual void OpenLayerBracket(const HxString& layer);
@@ -349,6 +366,8 @@ public:
 
 protected:
   bool m_layerBracketOpen = false;
+  // Whether this view's output has had its layer companion annotation.
+  bool m_layerCompanionAdded = false;
 
 private:
   // Cuts an axis-aligned image to the cells that meet the viewport box; false when none do.

@@ -4,6 +4,7 @@
 
 #include "export/PdfExportParamsHolder.h"
 #include "kit/HxError.h"
+#include "kit/HxSystemServices.h"
 #include "pdftoolkit/PDFAnnotations.h"
 #include "pdftoolkit/PDFOCManager.h"
 #include "pdftoolkit/PdfException.h"
@@ -41,15 +42,41 @@ std::string escapeLinkAddress(const HxString& address)
   return escaped;
 }
 
+bool PDF2dExportGeometry::addLayerCompanion(const SX_PDF::PDFSmartPtr<SX_PDF::PDFAnnotationDictionary>& annotation)
+{
+  PdfExportParamsHolder& h = holder();
+  if (!h.m_currentPage.isDictionary() || !annotation->HasItem("Rect"))
+    return false;
+  const HxString guid = hxrxSystemServices()->createGuid();
+  if (guid.isEmpty())
+    return false;
+  SX_PDF::PDFObject rect = annotation->Find("Rect");
+  if (rect.isNull())
+    throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
+  CreateOC4Layer(guid, true);
+  SX_PDF::PDFObject group = h.document().ocManager().getOCGNodeByName(guid.toStdString());
+  if (group.isNull())
+    return false;
+  SX_PDF::addBlankSquareAnnotation(h.document(), h.m_currentPage, rect)->setOC(group);
+  m_layerCompanionAdded = true;
+  return true;
+}
+
 bool PDF2dExportGeometry::applyLayerToAnnotation(const HxString& layer,
                                                  const SX_PDF::PDFSmartPtr<SX_PDF::PDFAnnotationDictionary>& annotation)
 {
   PdfExportParamsHolder& h = holder();
   if (!h.params().hasFlag(kLayers) || layer.isEmpty() || !annotation)
     return false;
+  // The first annotation of a view's output brings a blank companion on a group of its own,
+  // which no layer switch hides.
+  if (!m_layerCompanionAdded && !addLayerCompanion(annotation))
+    return false;
   SX_PDF::PDFObject group = h.document().ocManager().getOCGNodeByName(layer.toStdString());
   if (group.isNull())
     group = CreateOC4Layer(layer, false);
+  if (group.isNull())
+    return false;
   annotation->setOC(group);
   return true;
 }

@@ -37,6 +37,22 @@ void PDF2dExportGeometry::OpenLayerBracket(const HxString& layer)
   m_layerBracketOpen = true;
 }
 
+void PDF2dExportGeometry::dc_layer(const HxString& name, bool closePrevious)
+{
+  GraphStateChanged();
+  if (closePrevious && m_layerBracketOpen) {
+    out().EMC();
+    m_layerBracketOpen = false;
+  }
+  OpenLayerBracket(name);
+  m_writtenLayer = name;
+}
+
+void PDF2dExportGeometry::dc_layer(int, const HxString& name)
+{
+  dc_layer(name, true);
+}
+
 void PDF2dExportGeometry::CloseLayerBracket()
 {
   GraphStateChanged();

@@ -5,6 +5,7 @@
 #include "export/PdfExportServiceInterface.h"
 #include "kit/HxError.h"
 #include "module/PdfExportResults.h"
+#include "pdftoolkit/PDFAnnotations.h"
 
 namespace SX_PDF_2D_EXPORT {
 
@@ -27,6 +28,41 @@ uint32_t PDF2dExportGeometry::dc_prc(const HxGiDrawable* pDrawable, const PDF2PR
   }
   found->second.view.m_extents.addExt(extents);
   return pService->exportDrawable(found->second.context.get(), pDrawable, params);
+}
+
+namespace {
+// The 3D render modes of the PDF format, numbered from 1; 0 and unknown values name none.
+std::string renderModeName(int mode)
+{
+  const char* name = SX_PDF::renderingModeName(SX_PDF::RenderingMode(mode));
+  return name ? name : std::string();
+}
+} // namespace
+
+uint32_t PDF2dExportGeometry::dc_prc(const std::string& prc, const HxGeExtents2d& extents, const HxGeVector3d& origin,
+                                     const HxGeVector3d& xAxis, const HxGeVector3d& yAxis, const HxGeVector3d& zAxis,
+                                     double orbitDistance, double orthoScale, const HxGeMatrix3d* transform)
+{
+  PdfExportParamsHolder& h = holder();
+  if (!h.m_currentPage.isDictionary())
+    return 5;
+  HxGeMatrix3d cameraToWorld;
+  cameraToWorld.setCoordSystem(HxGePoint3d::kOrigin, xAxis, yAxis, zAxis);
+  if (transform)
+    cameraToWorld = *transform * cameraToWorld;
+  cameraToWorld = HxGeMatrix3d::translation(origin) * cameraToWorld;
+  SX_PDF::PDF3DContent content;
+  content.data = prc;
+  const HxGeVector3d x = cameraToWorld.getCsXAxis(), y = cameraToWorld.getCsYAxis(), z = cameraToWorld.getCsZAxis();
+  const HxGePoint3d at = cameraToWorld.getCsOrigin();
+  content.cameraToWorld = {x.x, x.y, x.z, y.x, y.y, y.z, z.x, z.y, z.z, at.x, at.y, at.z};
+  content.centerOfOrbit = orbitDistance;
+  content.orthoScale = orthoScale;
+  content.renderMode = renderModeName(h.params().m_prcRenderMode);
+  SX_PDF::add3DAnnotation(h.document(), h.m_currentPage,
+                          {extents.minPoint().x, extents.minPoint().y, extents.maxPoint().x, extents.maxPoint().y},
+                          content);
+  return 0;
 }
 
 std::map<uint32_t, PDF2dExportGeometry::PrcViewport> PDF2dExportGeometry::prcViewports() const

@@ -7,6 +7,7 @@
 #include "export/RasterGeometry.h"
 #include "gi/HxGiRasterImage.h"
 #include "gi/HxGiSelfGdiDrawable.h"
+#include "gi/HxGiSelfGiDrawablePE.h"
 #include "kit/HxError.h"
 
 #include <algorithm>
@@ -62,12 +63,18 @@ void PDF2dExportView::ownerDrawDc(const HxGePoint3d& origin, const HxGeVector3d&
     return;
   if (mode() != 0 || !pDrawable)
     return;
-  // Self-drawn content that is no OLE item is left out.
+  // Self-drawn content that is no OLE item is the base vectorizer's.
   if (oleItemHandler(pDrawable).isNull())
-    return;
+    return HxGsBaseVectorizer::ownerDrawDc(origin, u, v, pDrawable, dcAligned, allowClipping);
   if (m_pGeometry)
     return drawOwnerDrawDc(origin, u, v, pDrawable, dcAligned, allowClipping);
-  // The picture is made when the record first plays.
+  // The cache pass: the item's box widens the drawable's extents, and the picture is made
+  // when the record first plays.
+  const HxGeMatrix3d& toDevice = eyeToOutputTransform();
+  for (const HxGePoint3d& corner : {origin, origin + u, origin + v, origin + u + v}) {
+    const HxGePoint3d p = toDevice.transformPoint(corner);
+    noteExtent(p.x, p.y);
+  }
   if (isRecording())
     record(std::make_unique<RecOwnerDrawDc>(origin, u, v, pDrawable, dcAligned, allowClipping));
 }
@@ -100,10 +107,6 @@ bool PDF2dExportView::getOwnerDrawDcAsImage(const HxGePoint3d& origin, const HxG
   if (!pHolder)
     throw HxError(kNullPtr);
   const PDFExportParams& params = pHolder->params();
-  const HxGiRasterImage* pPreview = pHandler->previewImage(pDrawable);
-  if (!pPreview || pPreview->pixelWidth() == 0 || pPreview->pixelHeight() == 0)
-    return image.m_pImage != nullptr;
-
   // The item covers the device box of its parallelogram.
   const HxGeMatrix3d& toDevice = eyeToOutputTransform();
   double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
@@ -115,6 +118,13 @@ bool PDF2dExportView::getOwnerDrawDcAsImage(const HxGePoint3d& origin, const HxG
   int64_t width = 0, height = 0;
   if (!ownerDrawPixelSize(maxX - minX, maxY - minY, params.m_geomDPI, dpi, width, height) || width < 1 || height < 1)
     return false;
+  // An item that draws itself leaves no picture to place.
+  if (const HxGiSelfGiDrawablePEPtr pSelf = HxGiSelfGiDrawablePE::of(pDrawable))
+    if (pSelf->draw(pDrawable, *this, origin, u, v, width, height, true))
+      return false;
+  const HxGiRasterImage* pPreview = pHandler->previewImage(pDrawable);
+  if (!pPreview || pPreview->pixelWidth() == 0 || pPreview->pixelHeight() == 0)
+    return image.m_pImage != nullptr;
   // The preview is shown as it is unless it is finer than the export's image resolution.
   const unsigned outWidth = unsigned(std::min<int64_t>(width, pPreview->pixelWidth()));
   const unsigned outHeight = unsigned(std::min<int64_t>(height, pPreview->pixelHeight()));

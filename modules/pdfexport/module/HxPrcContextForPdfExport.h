@@ -28,11 +28,15 @@ public:
                             const HxGeMatrix3d& viewAxes, const HxGeMatrix3d& modelToWorld, HxGeExtents3d& extents,
                             HxGiRegenType regenType) const;
 
-  const HxRxObjectPtr& userData() const { return m_userData; }
-  void setUserData(const HxRxObjectPtr& pData) { m_userData = pData; }
+  virtual const HxRxObjectPtr& userData() const { return m_userData; }
+  virtual void setUserData(const HxRxObjectPtr& pData) { m_userData = pData; }
+  // Whether the export writes the PDF file besides the 3D streams.
+  virtual bool getWritePdfFile() const { return m_bWritePdfFile; }
+  virtual void setWritePdfFile(bool write) { m_bWritePdfFile = write; }
 
 private:
   HxRxObjectPtr m_userData;
+  bool m_bWritePdfFile = true;
 };
 
 } // namespace SX_PDF_2D_EXPORT

@@ -4,8 +4,7 @@
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 HX_CONS_DEFINE_MEMBERS(HxPrcContextForPdfExportWrapper, HxRxObject)
 
@@ -18,6 +17,36 @@ HxSmartPtr<HxPrcContextForPdfExportWrapper> HxPrcContextForPdfExportWrapper::cre
   if (!pWrapper)
     throw HxError_NotThatKindOfClass(pObject ? pObject->isA() : nullptr, desc());
   return pWrapper;
+}
+
+HxPrcContextForPdfExport* HxPrcContextForPdfExportWrapper::wrappedContext() const
+{
+  return dynamic_cast<HxPrcContextForPdfExport*>(m_pWrapped.get());
+}
+
+bool HxPrcContextForPdfExportWrapper::shouldExportAsPRC(const HxGiDrawable* pDrawable, uint32_t& viewportIndex) const
+{
+  const HxPrcContextForPdfExport* pWrapped = wrappedContext();
+  return pWrapped && pWrapped->shouldExportAsPRC(pDrawable, viewportIndex);
+}
+
+const HxRxObjectPtr& HxPrcContextForPdfExportWrapper::userData() const
+{
+  const HxPrcContextForPdfExport* pWrapped = wrappedContext();
+  return pWrapped ? pWrapped->userData() : HxPrcContextForPdfExport::userData();
+}
+
+void HxPrcContextForPdfExportWrapper::setUserData(const HxRxObjectPtr& pData)
+{
+  if (HxPrcContextForPdfExport* pWrapped = wrappedContext())
+    return pWrapped->setUserData(pData);
+  HxPrcContextForPdfExport::setUserData(pData);
+}
+
+bool HxPrcContextForPdfExportWrapper::getWritePdfFile() const
+{
+  const HxPrcContextForPdfExport* pWrapped = wrappedContext();
+  return pWrapped ? pWrapped->getWritePdfFile() : HxPrcContextForPdfExport::getWritePdfFile();
 }
 
 } // namespace SX_PDF_2D_EXPORT

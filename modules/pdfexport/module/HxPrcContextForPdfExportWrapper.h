@@ -5,12 +5,14 @@
 
 #include "kit/HxRxClass.h"
 #include "kit/HxStreamBuf.h"
+#include "module/HxPrcContextForPdfExport.h"
 
 namespace SX_PDF_2D_EXPORT {
 
-// Wraps a host's 3D context for an export that only collects 3D streams: whether the
-// PDF file itself is written, and the streams collected per viewport.
-class __attribute__((visibility("default"))) HxPrcContextForPdfExportWrapper : public HxRxObject
+// Wraps a host's 3D context for an export that only collects 3D streams: the host's
+// choices are asked of the wrapped context, and the streams are collected per viewport.
+// Without a wrapped context nothing goes to 3D and the wrapper answers for itself.
+class __attribute__((visibility("default"))) HxPrcContextForPdfExportWrapper : public HxPrcContextForPdfExport
 {
   HX_DECLARE_MEMBERS(HxPrcContextForPdfExportWrapper);
 
@@ -20,13 +22,19 @@ public:
 
   void setWrapped(const HxSmartPtr<HxRxObject>& pContext) { m_pWrapped = pContext; }
   const HxSmartPtr<HxRxObject>& wrapped() const { return m_pWrapped; }
-  void setWritePdfFile(bool write) { m_bWritePdfFile = write; }
-  bool getWritePdfFile() const { return m_bWritePdfFile; }
   std::map<uint32_t, HxSmartPtr<HxStreamBuf>>& streams() { return m_prcStreams; }
 
+  bool shouldExportAsPRC(const HxGiDrawable* pDrawable, uint32_t& viewportIndex) const override;
+  const HxRxObjectPtr& userData() const override;
+  void setUserData(const HxRxObjectPtr& pData) override;
+  // The wrapped context's answer; the wrapper's own flag (setWritePdfFile) while it wraps
+  // none.
+  bool getWritePdfFile() const override;
+
 private:
+  HxPrcContextForPdfExport* wrappedContext() const;
+
   HxSmartPtr<HxRxObject> m_pWrapped;
-  bool m_bWritePdfFile = true;
   std::map<uint32_t, HxSmartPtr<HxStreamBuf>> m_prcStreams;
 };
 

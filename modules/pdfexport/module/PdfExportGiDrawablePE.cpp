@@ -22,6 +22,12 @@ uint32_t PdfExportGiDrawablePE::drawableToPRC(const HxGiDrawable*, const PDF2PRC
   return kNotDone;
 }
 
+uint32_t PdfExportGiDrawablePE::drawableToPRC(const HxGiDrawable*, const PDF2PRCExportParams&, HxRxObject*, HxRxObject*,
+                                              HxRxObject*, bool) const
+{
+  return kNotDone;
+}
+
 HxCmEntityColor PdfExportGiDrawablePE::getColor(const HxGiDrawable*) const
 {
   return noColor();

@@ -19,6 +19,9 @@ class __attribute__((visibility("default"))) PdfExportGiDrawablePE : public HxRx
   // The drawable converted into the service's context; result code 3 (not done) here.
   virtual uint32_t drawableToPRC(const HxGiDrawable* pDrawable, const PDF2PRCExportParams& params,
                                  HxRxObject* pContext) const;
+  // The same with three objects and a switch of the service's own; 3 here as well.
+  virtual uint32_t drawableToPRC(const HxGiDrawable* pDrawable, const PDF2PRCExportParams& params, HxRxObject* pFirst,
+                                 HxRxObject* pSecond, HxRxObject* pThird, bool flag) const;
   virtual HxCmEntityColor getColor(const HxGiDrawable* pDrawable) const;
   virtual HxRxObjectPtr getMaterial(const HxGiDrawable* pDrawable) const;
   virtual HxCmTransparency getTransparency(const HxGiDrawable* pDrawable) const;

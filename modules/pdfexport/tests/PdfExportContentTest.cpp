@@ -5,6 +5,7 @@
 
 #include "dbroot/HxDbBaseHatchPE.h"
 #include "dbroot/HxOleItemHandler.h"
+#include "gi/HxGiSelfGiDrawablePE.h"
 #include "export/PDF2dExportView.h"
 #include "gi/HxGiRasterImage.h"
 #include "gi/HxGiSelfGdiDrawable.h"
@@ -20,8 +21,7 @@
 using namespace SX_PDF_2D_EXPORT;
 using namespace PdfExportTest;
 
-namespace
-{
+namespace {
 // A blue solid hatch whose shell is the plain square 40..80 mm, while its loops say more:
 // the square's right side bulges out to x = 100, a circle of radius 6 around (55, 60) is
 // a hole, and a text box at (60..75, 45..50) is left out.
@@ -71,13 +71,10 @@ public:
   void getLoopPolyline(const HxGiDrawable* p, int loop, std::vector<HxGePoint2d>& vertices,
                        std::vector<double>& bulges) const override
   {
-    if (loop == 0)
-    {
+    if (loop == 0) {
       vertices = {{40, 40}, {80, 40}, {80, 80}, {40, 80}};
       bulges = {0.0, hatch(p).m_badBulge ? std::nan("") : 1.0};
-    }
-    else
-    {
+    } else {
       vertices = {{60, 45}, {75, 45}, {75, 50}, {60, 50}};
       bulges.clear();
     }
@@ -200,8 +197,7 @@ struct HatchCase
 };
 
 class PdfExportHatchCases : public DrawnContent, public ::testing::WithParamInterface<HatchCase>
-{
-};
+{};
 
 TEST_P(PdfExportHatchCases, HatchGoesOutByItsMode)
 {
@@ -231,29 +227,29 @@ TEST_P(PdfExportHatchCases, HatchGoesOutByItsMode)
   EXPECT_EQ(stableObjects(cached), stableObjects(path));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-  Modes, PdfExportHatchCases,
-  ::testing::Values(
-    // Paths from the loops: the bulge is filled, the circle is a hole, the text box is not.
-    HatchCase{"paths", 2, 0, true, true, false, false, true, false, true, true},
-    HatchCase{"paths-changing-update", 3, 0, true, true, false, false, true, false, true, true},
-    // A loop that is not a number leaves the path route for the plain shell.
-    HatchCase{"paths-bad-loop", 2, 0, true, true, true, false, true, true, false, true},
-    // A hatch without loops drawn as paths writes nothing, not even its shell.
-    HatchCase{"paths-no-loops", 2, 0, true, false, false, false, false, false, false, false},
-    // A picture of the shell, with a transparent background.
-    HatchCase{"solid-image", 0, 0, true, true, false, true, true, true, false, true},
-    HatchCase{"pattern-image", 2, 0, false, true, false, true, true, true, false, true},
-    // Plain geometry: the shell filled.
-    HatchCase{"solid-geometry", 1, 0, true, true, false, false, true, true, false, true},
-    HatchCase{"pattern-geometry", 2, 1, false, true, false, false, true, true, false, true}),
-  [](const ::testing::TestParamInfo<HatchCase>& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-      if (ch == '-')
-        ch = '_';
-    return name;
-  });
+INSTANTIATE_TEST_SUITE_P(Modes, PdfExportHatchCases,
+                         ::testing::Values(
+                             // Paths from the loops: the bulge is filled, the circle is a hole, the text box is not.
+                             HatchCase{"paths", 2, 0, true, true, false, false, true, false, true, true},
+                             HatchCase{"paths-changing-update", 3, 0, true, true, false, false, true, false, true,
+                                       true},
+                             // A loop that is not a number leaves the path route for the plain shell.
+                             HatchCase{"paths-bad-loop", 2, 0, true, true, true, false, true, true, false, true},
+                             // A hatch without loops drawn as paths writes nothing, not even its shell.
+                             HatchCase{"paths-no-loops", 2, 0, true, false, false, false, false, false, false, false},
+                             // A picture of the shell, with a transparent background.
+                             HatchCase{"solid-image", 0, 0, true, true, false, true, true, true, false, true},
+                             HatchCase{"pattern-image", 2, 0, false, true, false, true, true, true, false, true},
+                             // Plain geometry: the shell filled.
+                             HatchCase{"solid-geometry", 1, 0, true, true, false, false, true, true, false, true},
+                             HatchCase{"pattern-geometry", 2, 1, false, true, false, false, true, true, false, true}),
+                         [](const ::testing::TestParamInfo<HatchCase>& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name)
+                             if (ch == '-')
+                               ch = '_';
+                           return name;
+                         });
 // A hatch picture that crosses the page's edge is made in the cache pass itself and recorded
 // as images framed by the hatch-drawing switch and the bitmap resolution: played, it is
 // written at the bitmap resolution, not brought to the (coarser) colour-image one.
@@ -330,6 +326,74 @@ TEST_F(DrawnContent, OleItemShowsItsPreviewOverItsRectangle)
   EXPECT_EQ(stableObjects(cached), stableObjects(path)) << "the item recorded in a cache pass";
 }
 
+// Content that draws itself but is no OLE item: its class's self-drawing extension draws a
+// line along the parallelogram's diagonal.
+struct SelfDrawnItem : HxGiSelfGdiDrawable
+{
+  static HxRxClass* s_pClass;
+  HxRxClass* isA() const override { return s_pClass; }
+};
+HxRxClass* SelfDrawnItem::s_pClass = nullptr;
+
+class DiagonalDrawing : public HxGiSelfGiDrawablePE
+{
+public:
+  bool draw(const HxGiSelfGdiDrawable*, HxGiGeometry& destination, const HxGePoint3d& origin, const HxGeVector3d& u,
+            const HxGeVector3d& v, int64_t width, int64_t height, bool) const override
+  {
+    m_pixels = {width, height};
+    const HxGePoint3d diagonal[] = {origin, origin + u + v};
+    destination.polyline(2, diagonal);
+    return true;
+  }
+  mutable std::pair<int64_t, int64_t> m_pixels;
+};
+
+TEST_F(DrawnContent, ContentThatIsNoOleItemDrawsItselfThroughItsExtension)
+{
+  HxGiSelfGiDrawablePE::rxInit();
+  SelfDrawnItem::s_pClass = newHxRxClass(L"SelfDrawnItem", HxRxObject::desc(), nullptr, 0, 0, 0, HxString::kEmpty,
+                                         HxString::kEmpty, nullptr, 0, nullptr, nullptr);
+  HxRxObjectPtr pExtension = HxRxObjectImpl<DiagonalDrawing, HxGiSelfGiDrawablePE>::createObject();
+  const auto* pDrawing = static_cast<const DiagonalDrawing*>(pExtension.get());
+  SelfDrawnItem::s_pClass->addX(HxGiSelfGiDrawablePE::desc(), pExtension.get());
+  struct Placer : HxGiDrawable
+  {
+    SelfDrawnItem item;
+    void worldDraw(HxGiWorldDraw* pWd) const override
+    {
+      pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 0));
+      pWd->subEntityTraits().setLineWeight(1.0);
+      pWd->geometry().ownerDrawDc({20, 200, 0}, {60, 0, 0}, {0, 30, 0}, &item, false, false);
+    }
+  } placer;
+  m_pDrawing->m_drawables = {&placer};
+  for (const bool cached : {false, true}) {
+    SCOPED_TRACE(cached);
+    m_useGsCache = cached;
+    const std::string path = exportWith(0, 0, cached ? "self-drawn-cached.pdf" : "self-drawn.pdf");
+    ASSERT_FALSE(path.empty());
+    const PdfTest::RenderedPixels page = PdfTest::renderFirstPage(path, 50);
+    ASSERT_GT(page.width, 0);
+    auto darkNear = [&](double x, double y) {
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+          if (page.at(int(x / 25.4 * 50) + dx, int((297.0 - y) / 25.4 * 50) + dy)[0] < 128)
+            return true;
+      return false;
+    };
+    EXPECT_TRUE(darkNear(50, 215)) << "the middle of the diagonal";
+    EXPECT_FALSE(darkNear(70, 205)) << "off the diagonal";
+    // 60 x 30 mm of the page in device units (600 per inch).
+    EXPECT_NEAR(double(pDrawing->m_pixels.first), 60 / 25.4 * 600, 3);
+    EXPECT_NEAR(double(pDrawing->m_pixels.second), 30 / 25.4 * 600, 3);
+  }
+  SelfDrawnItem::s_pClass->delX(HxGiSelfGiDrawablePE::desc());
+  deleteHxRxClass(SelfDrawnItem::s_pClass);
+  SelfDrawnItem::s_pClass = nullptr;
+  HxGiSelfGiDrawablePE::rxUninit();
+}
+
 TEST(OwnerDrawPixelSize, FollowsTheImageResolutionAndCapsThePixelCount)
 {
   struct Case
@@ -339,13 +403,12 @@ TEST(OwnerDrawPixelSize, FollowsTheImageResolutionAndCapsThePixelCount)
   };
   // 600 device units per inch: 15000 units at 400 dots per inch are 10000 pixels.
   const Case cases[] = {
-    {600, 300, 72, 72, 36},
-    {15000, 15000, 400, 7094, 7094},
-    {9000, 9000, 400, 6000, 6000},
-    {10392, 7275, 400, 6928, 4850},
+      {600, 300, 72, 72, 36},
+      {15000, 15000, 400, 7094, 7094},
+      {9000, 9000, 400, 6000, 6000},
+      {10392, 7275, 400, 6928, 4850},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     int64_t w = 0, h = 0;
     ASSERT_TRUE(PDF2dExportView::ownerDrawPixelSize(c.width, c.height, 600, c.imageDPI, w, h));
     EXPECT_EQ(w, c.pixelsX) << c.width;

@@ -272,7 +272,7 @@ TEST_F(PdfExportDrawing, PlanWithLayersTextImageAndLinkIsWholeAndWhereItBelongs)
   EXPECT_NE(PdfTest::run("pdftotext '" + path + "' -").output.find("HELLO PDF"), std::string::npos);
 
   const std::string objects = PdfTest::objectsText(path);
-  EXPECT_EQ(occurrences(objects, "/Type /OCG"), 2u);
+  EXPECT_EQ(occurrences(objects, "/Type /OCG"), 3u) << "the two layers' and the link companion's";
   EXPECT_NE(objects.find("/URI (https://example.com/plans?sheet=A\\(1\\))"), std::string::npos);
   // The link shows and hides with the layer of its text.
   const size_t link = objects.find("/Subtype /Link");

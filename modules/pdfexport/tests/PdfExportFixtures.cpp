@@ -6,6 +6,7 @@
 #include "kit/HxMemoryStream.h"
 #include "kit/HxRxObjectImpl.h"
 
+#include <regex>
 #include <sstream>
 
 namespace PdfExportTest {
@@ -240,10 +241,12 @@ std::string stableObjects(const std::string& path)
 {
   std::istringstream lines(PdfTest::objectsText(path));
   std::string kept;
+  // A layer companion's group is named by a new GUID each time.
+  const std::regex guid("\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}");
   for (std::string line; std::getline(lines, line);)
     if (line.find("Date") == std::string::npos && line.find("/ID [") == std::string::npos &&
         line.find("xmp:") == std::string::npos && line.find("uuid:") == std::string::npos)
-      kept += line + "\n";
+      kept += std::regex_replace(line, guid, "{GUID}") + "\n";
   return kept;
 }
 

@@ -117,15 +117,60 @@ TEST(PdfExportLayers, AnnotationsCarryTheirLayersGroupOnlyWhenLayersAreExported)
     f.geometry.dc_textAnnot(HxGeExtents2d(HxGePoint2d(60, 10), HxGePoint2d(90, 30)), HxString(L"Title"),
                             HxString(L"Text"), HxString(L"Notes"));
     SX_PDF::PDFObject annots = f.holder.m_currentPage.getKey("/Annots");
-    ASSERT_EQ(annots.getArrayNItems(), 2) << flags;
-    const char* layers[] = {"Links", "Notes"};
-    for (int i = 0; i < 2; ++i) {
-      SX_PDF::PDFObject annotation = annots.getArrayItem(i);
+    // With layers, the view's first annotation brings one blank companion.
+    ASSERT_EQ(annots.getArrayNItems(), flags ? 3 : 2) << flags;
+    const std::pair<int, const char*> tied[] = {{0, "Links"}, {2, "Notes"}};
+    for (const auto& [index, layer] : tied) {
+      SX_PDF::PDFObject annotation = annots.getArrayItem(flags ? index : index / 2);
       if (flags)
-        EXPECT_TRUE(annotation.getKey("/OC").isSameObjectAs(f.document.ocManager().getOCGbyName(layers[i])))
-            << layers[i];
+        EXPECT_TRUE(annotation.getKey("/OC").isSameObjectAs(f.document.ocManager().getOCGbyName(layer))) << layer;
       else
-        EXPECT_FALSE(annotation.hasKey("/OC")) << layers[i];
+        EXPECT_FALSE(annotation.hasKey("/OC")) << layer;
     }
   }
+}
+
+// The companion of a view's first annotation: a borderless square over its rectangle on a
+// locked group named by a GUID, printable with an empty appearance in PDF/A only; the next
+// view's output brings its own.
+TEST(PdfExportLayers, TheFirstAnnotationOfAViewOutputBringsABlankCompanionOnAGroupOfItsOwn)
+{
+  for (const int pdfA : {0, 2}) {
+    SCOPED_TRACE(pdfA);
+    LayerFixture f;
+    f.document.setPdfA(pdfA != 0);
+    const HxGeExtents2d box(HxGePoint2d(10, 10), HxGePoint2d(50, 30));
+    f.geometry.dc_hyperlink(box, HxString(L"https://example.org"), HxString(L"Links"), false, -1);
+    f.geometry.dc_hyperlink(box, HxString(L"https://example.com"), HxString(L"Links"), false, -1);
+    SX_PDF::PDFObject annots = f.holder.m_currentPage.getKey("/Annots");
+    ASSERT_EQ(annots.getArrayNItems(), 3);
+    SX_PDF::PDFObject companion = annots.getArrayItem(1);
+    EXPECT_EQ(companion.getKey("/Subtype").getName(), "/Square");
+    EXPECT_EQ(companion.getKey("/Rect").unparse(), annots.getArrayItem(0).getKey("/Rect").unparse());
+    EXPECT_EQ(companion.getKey("/Border").unparse(), "[ 0 0 0 ]");
+    EXPECT_EQ(companion.hasKey("/F"), pdfA != 0);
+    EXPECT_EQ(companion.hasKey("/AP"), pdfA != 0);
+    const std::string group = companion.getKey("/OC").getKey("/Name").getUTF8Value();
+    EXPECT_EQ(group.size(), 38u) << group;
+    EXPECT_EQ(group.front(), '{');
+    EXPECT_FALSE(companion.getKey("/OC").isSameObjectAs(f.document.ocManager().getOCGbyName("Links")));
+    EXPECT_EQ(f.document.ocManager().groupCount(), 2u) << "the layer's and the companion's";
+
+    f.geometry.StopOptimizator();
+    f.geometry.StartOptimizator();
+    f.geometry.dc_hyperlink(box, HxString(L"https://example.net"), HxString(L"Links"), false, -1);
+    EXPECT_EQ(f.holder.m_currentPage.getKey("/Annots").getArrayNItems(), 5);
+  }
+}
+
+TEST(PdfExportLayers, SwitchingTheLayerClosesThePreviousBracketOnlyWhenAsked)
+{
+  LayerFixture f;
+  f.geometry.dc_layer(HxString(L"Walls"), true);
+  f.geometry.dc_layer(HxString(L"Doors"), true);
+  f.geometry.dc_layer(HxString(L"Stairs"), false);
+  const std::string text = f.content.text();
+  EXPECT_EQ(occurrences(text, " BDC"), 3u) << text;
+  EXPECT_EQ(occurrences(text, "EMC"), 1u) << "between the first two brackets only: " << text;
+  EXPECT_LT(text.find("EMC"), text.find(" BDC", text.find(" BDC") + 1)) << text;
 }

@@ -11,6 +11,8 @@
 #include "module/HxPrcContextForPdfExport.h"
 #include "module/PdfExportGiDrawablePE.h"
 #include "module/HxPrcContextForPdfExportWrapper.h"
+
+#include <cmath>
 #include "module/PdfExportModule.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +294,25 @@ TEST_F(PdfExportPrc, TheServiceHearsThePaletteTheDeviationsAndTheTraitsOfEachDra
   EXPECT_FALSE(pListening->streams[0].traits);
 }
 
+// A box 4 x 2 x 2 seen from +z through a view whose frame is turned a quarter about z and
+// whose device has 144 units per inch: the camera orbits at the diagonal, scales by the
+// larger span, sits on the view's direction from the box's centre and looks into the scene.
+TEST(PrcViewport, TheDefaultViewFramesTheBoxFromItsDiagonalsDistance)
+{
+  const HxGeExtents3d box(HxGePoint3d(0, 0, 0), HxGePoint3d(4, 2, 2));
+  const HxGeMatrix3d frame = HxGeMatrix3d::rotation(M_PI / 2, HxGeVector3d::kZAxis);
+  const PDF2PRCViewportParams view(box, HxGeMatrix3d::scaling(2.0), frame, HxGeVector3d::kZAxis, 144.0);
+  EXPECT_NEAR(view.m_extentsDiagonal, std::sqrt(24.0), 1e-12);
+  EXPECT_NEAR(view.m_inverseSpan, 0.25, 1e-12);
+  EXPECT_TRUE(view.m_zAxis.isEqualTo(HxGeVector3d(0, 0, -1)));
+  // The frame turns the box to x -2..0, y 0..4; the device doubles it; 144 units an inch.
+  EXPECT_NEAR(view.m_pageExtents.minPoint().x, -2.0, 1e-9);
+  EXPECT_NEAR(view.m_pageExtents.maxPoint().y, 4.0, 1e-9);
+  EXPECT_TRUE(view.m_cameraToWorld.getCsOrigin().isEqualTo(HxGePoint3d(-1, 2, 1)));
+  EXPECT_TRUE(view.m_cameraToWorld.getCsXAxis().isEqualTo(HxGeVector3d(0, 1, 0)));
+  EXPECT_TRUE(view.m_cameraOffset.isEqualTo(HxGeVector3d(0, 0, std::sqrt(24.0))));
+}
+
 TEST(PrcExtents, TheDefaultMeasureIsTheDrawablesBoxInTheViewsFramePlacedByItsTransform)
 {
   Cube cube;
@@ -323,6 +344,7 @@ TEST(PrcExtensions, DrawablesAndLayersConvertNothingAndAreUncolouredAndOpaqueByD
   ASSERT_TRUE(pDrawablePE && pLayerPE);
   Cube cube;
   EXPECT_EQ(pDrawablePE->drawableToPRC(&cube, PDF2PRCExportParams(), nullptr), 3u);
+  EXPECT_EQ(pDrawablePE->drawableToPRC(&cube, PDF2PRCExportParams(), nullptr, nullptr, nullptr, true), 3u);
   EXPECT_EQ(pDrawablePE->getColor(&cube).colorMethod(), HxCmEntityColor::kNone);
   EXPECT_EQ(pLayerPE->getColor(nullptr).colorMethod(), HxCmEntityColor::kNone);
   EXPECT_TRUE(pDrawablePE->getMaterial(&cube).isNull());
@@ -334,15 +356,43 @@ TEST(PrcExtensions, DrawablesAndLayersConvertNothingAndAreUncolouredAndOpaqueByD
   EXPECT_THROW(PdfExportGiDrawablePE::rxUninit(), HxError);
 }
 
-TEST(PrcWrapper, WritesThePdfFileUnlessToldOtherwise)
+namespace {
+// A host context that picks every drawable for viewport 7 and writes no PDF file.
+class PicksForSeven : public HxPrcContextForPdfExport
+{
+public:
+  bool shouldExportAsPRC(const HxGiDrawable*, uint32_t& viewportIndex) const override
+  {
+    viewportIndex = 7;
+    return true;
+  }
+  bool getWritePdfFile() const override { return false; }
+};
+} // namespace
+
+TEST(PrcWrapper, WritesThePdfFileUnlessToldOtherwiseAndAsksTheWrappedContext)
 {
   HxPrcContextForPdfExportWrapper::rxInit();
   {
     HxSmartPtr<HxPrcContextForPdfExportWrapper> pWrapper = HxPrcContextForPdfExportWrapper::createWrapper();
     ASSERT_TRUE(pWrapper);
+    Cube cube;
+    uint32_t index = 0;
+    EXPECT_FALSE(pWrapper->shouldExportAsPRC(&cube, index)) << "nothing wrapped, nothing picked";
     EXPECT_TRUE(pWrapper->getWritePdfFile());
     pWrapper->setWritePdfFile(false);
     EXPECT_FALSE(pWrapper->getWritePdfFile());
+    pWrapper->setWritePdfFile(true);
+
+    auto pHost = HxRxObjectImpl<PicksForSeven>::createObject();
+    pWrapper->setWrapped(pHost);
+    EXPECT_TRUE(pWrapper->shouldExportAsPRC(&cube, index));
+    EXPECT_EQ(index, 7u);
+    EXPECT_FALSE(pWrapper->getWritePdfFile()) << "the wrapped context's answer";
+    const HxRxObjectPtr data = HxRxObjectImpl<PicksForSeven>::createObject();
+    pWrapper->setUserData(data);
+    EXPECT_EQ(static_cast<const HxPrcContextForPdfExport*>(pHost.get())->userData().get(), data.get());
+    EXPECT_EQ(pWrapper->userData().get(), data.get());
   }
   HxPrcContextForPdfExportWrapper::rxUninit();
 }

@@ -273,19 +273,19 @@ namespace {
 // Faces of two products that share a plane fight over their depths as the camera moves. Each
 // metafile of the list draws its faces pushed back by a step of its own, one of eight picked
 // by its address (so that it keeps it from frame to frame), each step past the depths' rounding.
+// What is no solid body (a room's volume, whose faces lie on its walls) goes behind them all.
 class ProductDepthStep
 {
 public:
   ProductDepthStep(HxSrRndNoGLPolygonOffsetState& offset, const HxSrVisMetafileContainer* container, bool stepped)
-      : m_offset(offset),
-        m_level(!stepped || !container ? 0 : int((std::uintptr_t(container) * 0x9E3779B97F4A7C15ull) >> 61))
+      : m_offset(offset), m_level(levelOf(container, stepped))
   {
     if (!m_level)
       return;
     m_was = offset.value();
     m_wasOn = offset.on();
     const HxSrRndNoGLPolygonOffsetPolicy::Value base = m_wasOn ? m_was : HxSrRndNoGLPolygonOffsetPolicy::Value{};
-    offset.set({base.factor + 0.25f * float(m_level), base.units + 2.0f * float(m_level)});
+    offset.set({base.factor, base.units + 2.0f * float(m_level)});
     offset.enable();
   }
   ~ProductDepthStep()
@@ -300,6 +300,15 @@ public:
   ProductDepthStep& operator=(const ProductDepthStep&) = delete;
 
 private:
+  static int levelOf(const HxSrVisMetafileContainer* container, bool stepped)
+  {
+    if (!stepped || !container)
+      return 0;
+    if (container->displayFlags() & HxSrVisSectionDef::kUncappedMetafile)
+      return 9;
+    return int((std::uintptr_t(container) * 0x9E3779B97F4A7C15ull) >> 61);
+  }
+
   HxSrRndNoGLPolygonOffsetState& m_offset;
   int m_level;
   HxSrRndNoGLPolygonOffsetPolicy::Value m_was;

@@ -190,6 +190,7 @@ void DrawingBuilder::table(const DxfRecord& record)
     layer.frozen = (record.integer(70) & 1) != 0;
     layer.linetype = record.text(6);
     layer.lineweight = int(record.integer(370, -3));
+    layer.handle = record.text(5);
     m_drawing.layers[tableKey(layer.name)] = layer;
   } else if (record.type == "LTYPE") {
     DxfLinetype linetype;
@@ -206,8 +207,11 @@ void DrawingBuilder::table(const DxfRecord& record)
     style.oblique = record.real(50);
     // A TrueType face is named in the extended data; else the font file names the font.
     style.font = record.text(1000, std::filesystem::path(record.text(3)).stem().string());
-    if (!style.name.empty())
-      m_drawing.textStyles[tableKey(style.name)] = style;
+    style.file = record.text(3);
+    style.shapes = (record.integer(70) & 1) != 0;
+    // Shape files are loaded as styles without a name.
+    if (!style.name.empty() || style.shapes)
+      m_drawing.textStyles[tableKey(style.name.empty() ? style.file : style.name)] = style;
   } else if (record.type == "DIMSTYLE") {
     DxfDimensionStyle style = m_drawing.headerDimensionStyle;
     style.name = record.text(2);
@@ -217,6 +221,7 @@ void DrawingBuilder::table(const DxfRecord& record)
       m_drawing.dimensionStyles[tableKey(style.name)] = style;
   } else if (record.type == "BLOCK_RECORD") {
     m_blockRecordNames[record.text(5)] = record.text(2);
+    m_drawing.blockNamesByRecord[tableKey(record.text(5))] = record.text(2);
   }
 }
 
@@ -272,6 +277,8 @@ void DrawingBuilder::entity(DxfRecord&& record, std::vector<DxfRecord>* into)
 
 void DrawingBuilder::object(const DxfRecord& record)
 {
+  if ((record.type == "IMAGEDEF" || record.type == "MLINESTYLE") && record.has(5))
+    m_drawing.objects[tableKey(record.text(5))] = record;
   if (record.type != "LAYOUT")
     return;
   // The name, tab order and block record are those of the AcDbLayout part: the plot
@@ -331,7 +338,9 @@ DxfDrawing DxfDocumentReader::readFile(const std::string& path, const Progress& 
   if (!in)
     throw DxfReadError(path, "the file cannot be opened");
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return readBytes(std::move(bytes), progress);
+  DxfDrawing drawing = readBytes(std::move(bytes), progress);
+  drawing.folder = std::filesystem::path(path).parent_path().string();
+  return drawing;
 }
 
 DxfDrawing DxfDocumentReader::readBytes(std::string bytes, const Progress& progress)

@@ -18,6 +18,7 @@ struct DxfLayer
   bool frozen = false;
   std::string linetype;
   int lineweight = -3; // hundredths of a millimetre; -3 for the default
+  std::string handle;  // what viewports name the layers they freeze by
 };
 
 // A linetype table record: its dashes (negative lengths are gaps).
@@ -36,6 +37,8 @@ struct DxfTextStyle
   double height = 0.0; // 0 for texts of any height
   double widthFactor = 1.0;
   double oblique = 0.0; // degrees
+  std::string file;     // the font or shape file as the drawing names it
+  bool shapes = false;  // a shape file loaded for SHAPE entities, not a text style
 };
 
 // A dimension style table record, or the drawing's own settings in its header: the sizes a
@@ -85,9 +88,13 @@ struct DxfDrawing
   DxfDimensionStyle headerDimensionStyle; // the header's $DIM variables
   int insertionUnits = 0;                 // $INSUNITS: 0 unitless, 1 inches, 4 millimetres, ...
   std::map<std::string, DxfBlock> blocks;
+  std::map<std::string, std::string> blockNamesByRecord; // block names by their BLOCK_RECORD's handle
+  // The objects entities refer to by handle that their drawing needs (IMAGEDEF, MLINESTYLE).
+  std::map<std::string, DxfRecord> objects;
   std::vector<DxfRecord> entities;
   std::vector<DxfLayout> layouts; // in tab order, the model layout first
   std::string cutAt;              // where a file that stops early stops; empty for a whole one
+  std::string folder;             // where the file lies, for the files it names beside it
   std::size_t skippedRecords = 0; // records that could not be read and were passed over
 
   // Texts are UTF-8 from AutoCAD 2007 (AC1021) on, else in the drawing's code page.

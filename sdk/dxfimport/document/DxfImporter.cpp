@@ -175,7 +175,7 @@ ImportReport DxfImporter::run(const std::string& path, HxSkDatabase& database, H
   if (m_params.getNeedPXMTree())
     tree.emplace(std::filesystem::path(path).filename().wstring(), m_params.getNeedCollectPropertiesInPXM());
 
-  LayoutSheets sheets(database, settings, m_params.getDCRect());
+  LayoutSheets sheets(database, settings, m_params.getDCRect(), tables);
   const bool utf8 = drawing.textsAreUtf8();
   HxSkGsDeviceId firstDevice;
   for (const DxfLayout& layout : layouts) {
@@ -193,7 +193,7 @@ ImportReport DxfImporter::run(const std::string& path, HxSkDatabase& database, H
       if (block) {
         HxSkSmartPtr<HxSkModel> open = sheet.openObject(HxSk::kForWrite);
         writer.writeAll(block->entities, *open, HxGeVector3d(), &sheetEntities);
-        viewports = sheetViewports(block->entities);
+        viewports = sheetViewports(block->entities, drawing);
       }
       device = sheets.addPaperLayout(name, sheet, model, viewports);
       if (tree)

@@ -54,7 +54,17 @@ const char* nativeName(const std::string& type)
                                                            {"DIMENSION", "AcDbDimension"},
                                                            {"XLINE", "AcDbXline"},
                                                            {"RAY", "AcDbRay"},
-                                                           {"ACAD_TABLE", "AcDbTable"}};
+                                                           {"ACAD_TABLE", "AcDbTable"},
+                                                           {"LEADER", "AcDbLeader"},
+                                                           {"MULTILEADER", "AcDbMLeader"},
+                                                           {"MLINE", "AcDbMline"},
+                                                           {"TOLERANCE", "AcDbFcf"},
+                                                           {"WIPEOUT", "AcDbWipeout"},
+                                                           {"IMAGE", "AcDbRasterImage"},
+                                                           {"ARC_DIMENSION", "AcDbArcDimension"},
+                                                           {"LARGE_RADIAL_DIMENSION", "AcDbRadialDimensionLarge"},
+                                                           {"MESH", "AcDbSubDMesh"},
+                                                           {"HELIX", "AcDbHelix"}};
   const auto found = names.find(type);
   return found == names.end() ? "AcDbEntity" : found->second;
 }
@@ -103,7 +113,7 @@ EntityWriter::Writer EntityWriter::writerFor(const std::string& type)
       {"TEXT", &EntityWriter::singleLineText}, {"MTEXT", &EntityWriter::multilineText},
   };
   const auto found = writers.find(type);
-  return found == writers.end() ? nullptr : found->second;
+  return found == writers.end() ? laterKindWriterFor(type) : found->second;
 }
 
 HxString EntityWriter::entityName(const DxfRecord& record) const
@@ -166,12 +176,19 @@ HxSkEntityId EntityWriter::write(const DxfRecord& record, HxSkEntityContainer& c
     return HxSkEntityId(); // on a frozen layer, as the settings ask
   if (record.type == "INSERT" || record.type == "DIMENSION" || record.type == "ACAD_TABLE")
     return writeInsert(record, container, base);
+  if (record.type == "ARC_DIMENSION" || record.type == "LARGE_RADIAL_DIMENSION")
+    if (const HxSkBlockId block = m_tables.block(record.text(2)); !block.isNull())
+      return writeBlockOnce(record, block, container, base);
   const Writer writer = writerFor(record.type);
   if (!writer) {
-    m_report.skip(record.type, record.place + ": " + printable(record.type) + " is not drawn");
+    if (!reportLeftOut(record))
+      m_report.skip(record.type, record.place + ": " + printable(record.type) + " is not drawn");
     return HxSkEntityId();
   }
-  return writeWith(writer, record, container, base);
+  const HxSkEntityId id = writeWith(writer, record, container, base);
+  if (record.type == "MULTILEADER")
+    writeLeaderBlock(record, container, base);
+  return id;
 }
 
 HxSkEntityId EntityWriter::writeWith(Writer writer, const DxfRecord& record, HxSkEntityContainer& container,

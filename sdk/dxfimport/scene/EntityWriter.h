@@ -83,6 +83,31 @@ private:
   HxSkEntityId writeWith(Writer writer, const DxfRecord& record, HxSkEntityContainer& container,
                          const HxGeVector3d& base);
 
+  // Annotations (EntityWriterAnnotations.cpp).
+  bool leader(const DxfRecord& r, HxSkEntity& e);
+  bool multiLeader(const DxfRecord& r, HxSkEntity& e);
+  bool tolerance(const DxfRecord& r, HxSkEntity& e);
+  // An arc length or jogged radius dimension without its block, from its definition points.
+  bool dimensionFromPoints(const DxfRecord& r, HxSkEntity& e);
+  // A multileader's block content, where it places it; null when it shows none.
+  HxSkEntityId writeLeaderBlock(const DxfRecord& r, HxSkEntityContainer& container, const HxGeVector3d& base);
+  const DxfDimensionStyle& dimStyleOf(const DxfRecord& r) const;
+  // The writers of kinds of later releases: annotations, multilines, wipeouts, images,
+  // subdivision meshes and helices; null for other kinds.
+  static Writer laterKindWriterFor(const std::string& type);
+
+  // Multilines, wipeouts and image frames (EntityWriterFrames.cpp).
+  bool multiline(const DxfRecord& r, HxSkEntity& e);
+  bool wipeout(const DxfRecord& r, HxSkEntity& e);
+  bool imageFrame(const DxfRecord& r, HxSkEntity& e);
+  // Tells what an entity of no writer is left out for, when its kind has a reason of its
+  // own: ACIS bodies once per kind, shapes with their shape files; false for other kinds.
+  bool reportLeftOut(const DxfRecord& record);
+
+  // Subdivision meshes at their control mesh, and helices (EntityWriterMeshes.cpp).
+  bool subdivisionMesh(const DxfRecord& r, HxSkEntity& e);
+  bool helix(const DxfRecord& r, HxSkEntity& e);
+
   static Writer writerFor(const std::string& type);
 
   const DxfDrawing& m_drawing;

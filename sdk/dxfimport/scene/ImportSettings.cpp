@@ -16,6 +16,12 @@ void ImportReport::skip(const std::string& type, const std::string& reason)
   note(reason);
 }
 
+void ImportReport::skipKind(const std::string& type, const std::string& reason)
+{
+  if (skipped[type]++ == 0)
+    problems.push_back(reason);
+}
+
 void ImportReport::note(const std::string& reason)
 {
   if (problems.size() < kListedProblems && !reason.empty())

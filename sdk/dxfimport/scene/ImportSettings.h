@@ -31,6 +31,8 @@ struct ImportReport
   std::vector<std::string> layouts;           // the layouts imported, as their devices are named
 
   void skip(const std::string& type, const std::string& reason);
+  // Left out for what its kind is: the reason is told once for the kind, however many there are.
+  void skipKind(const std::string& type, const std::string& reason);
   // A reason worth telling about something drawn otherwise than the file asks.
   void note(const std::string& reason);
   std::size_t drawnCount() const;

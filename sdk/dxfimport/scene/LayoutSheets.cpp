@@ -1,5 +1,8 @@
 #include "scene/LayoutSheets.h"
 
+#include "document/DxfDocumentReader.h"
+#include "geometry/Ocs.h"
+#include "scene/EntityWriter.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
@@ -7,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace dxfimport {
 namespace {
@@ -15,6 +19,7 @@ namespace {
 constexpr int kModelViewportId = 2;
 // Room left around a sheet shown whole.
 constexpr double kSheetMargin = 1.05;
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
 // A view looking straight down on the centre, showing the field.
 void lookDown(HxSkGsView& view, double x, double y, double width, double height)
@@ -29,9 +34,60 @@ void showFlat(HxSkGsView& view)
   view.setRenderMode(HxSkGsView::kFlatShaded);
 }
 
+// A viewport names the layers it freezes by their handles, one group each: 331 as AutoCAD
+// writes them, 341 as other writers do.
+std::vector<std::string> frozenLayersOf(const DxfRecord& viewport, const DxfDrawing& drawing)
+{
+  std::map<std::string, std::string> byHandle;
+  for (const auto& entry : drawing.layers)
+    if (!entry.second.handle.empty())
+      byHandle.emplace(tableKey(entry.second.handle), entry.second.name);
+  std::vector<std::string> names;
+  for (const DxfGroup& group : viewport.groups) {
+    if (group.code != 331 && group.code != 341)
+      continue;
+    const auto found = byHandle.find(tableKey(group.value));
+    if (found != byHandle.end() && std::find(names.begin(), names.end(), found->second) == names.end())
+      names.push_back(found->second);
+  }
+  return names;
+}
+
+bool finite(const HxGeVector3d& v)
+{
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The camera a viewport looks at the model with.
+struct ViewportCamera
+{
+  HxGePoint3d position, target;
+  HxGeVector3d up;
+};
+
+ViewportCamera viewportCamera(const SheetViewport& viewport)
+{
+  HxGeVector3d direction = viewport.direction;
+  if (!finite(direction) || direction.isZeroLength())
+    direction = HxGeVector3d(0.0, 0.0, 1.0);
+  direction = direction.normal();
+  // The view's plane has the direction's arbitrary axes, turned back by the twist: a twist
+  // turns the model on the sheet counter-clockwise.
+  const HxGeMatrix3d plane = ocsToWorld(direction);
+  const double twist = std::isfinite(viewport.twist) ? viewport.twist : 0.0;
+  const HxGeMatrix3d turn = HxGeMatrix3d::rotation(-twist, direction);
+  const HxGeVector3d across = turn.transformVector(plane.transformVector(HxGeVector3d(1.0, 0.0, 0.0)));
+  const HxGeVector3d up = turn.transformVector(plane.transformVector(HxGeVector3d(0.0, 1.0, 0.0)));
+  ViewportCamera camera;
+  camera.target = viewport.target + across * viewport.viewCenter[0] + up * viewport.viewCenter[1];
+  camera.position = camera.target + direction;
+  camera.up = up;
+  return camera;
+}
+
 } // namespace
 
-std::vector<SheetViewport> sheetViewports(const std::vector<DxfRecord>& entities)
+std::vector<SheetViewport> sheetViewports(const std::vector<DxfRecord>& entities, const DxfDrawing& drawing)
 {
   std::vector<SheetViewport> viewports;
   for (const DxfRecord& r : entities) {
@@ -43,19 +99,23 @@ std::vector<SheetViewport> sheetViewports(const std::vector<DxfRecord>& entities
     v.center[1] = r.real(20);
     v.width = r.real(40);
     v.height = r.real(41);
-    // Plan views: the view centre is given about the view target.
-    v.viewCenter[0] = r.real(12) + r.real(17);
-    v.viewCenter[1] = r.real(22) + r.real(27);
+    v.viewCenter[0] = r.real(12);
+    v.viewCenter[1] = r.real(22);
     v.viewHeight = r.real(45, v.height);
+    v.direction = HxGeVector3d(r.real(16), r.real(26), r.real(36, 1.0));
+    v.target = pointOf(r, 17);
+    v.twist = r.real(51) * kDegree;
     if (v.id <= 1 || r.integer(68, 1) == 0 || !(v.width > 0.0) || !(v.height > 0.0) || !(v.viewHeight > 0.0))
       continue;
+    v.frozenLayers = frozenLayersOf(r, drawing);
     viewports.push_back(v);
   }
   return viewports;
 }
 
-LayoutSheets::LayoutSheets(HxSkDatabase& database, const ImportSettings& settings, const HxSkDCRect& deviceRect)
-    : m_database(database), m_settings(settings), m_rect(deviceRect)
+LayoutSheets::LayoutSheets(HxSkDatabase& database, const ImportSettings& settings, const HxSkDCRect& deviceRect,
+                           SceneTables& tables)
+    : m_database(database), m_settings(settings), m_rect(deviceRect), m_tables(tables)
 {
   // Without the application's size the sheets are laid out on a square of 1000 pixels.
   if (m_rect.width() <= 0 || std::llabs(m_rect.height()) <= 0)
@@ -140,7 +200,10 @@ HxSkGsDeviceId LayoutSheets::addPaperLayout(const std::wstring& name, const HxSk
       const double left = v.center[0] - v.width / 2, right = v.center[0] + v.width / 2;
       const double bottom = v.center[1] - v.height / 2, top = v.center[1] + v.height / 2;
       view->setDeviceRect(HxSkDCRect(deviceX(left), deviceX(right), deviceY(bottom), deviceY(top)));
-      lookDown(*view, v.viewCenter[0], v.viewCenter[1], v.viewHeight * v.width / v.height, v.viewHeight);
+      const ViewportCamera camera = viewportCamera(v);
+      view->setView(camera.position, camera.target, camera.up, v.viewHeight * v.width / v.height, v.viewHeight);
+      for (const std::string& layer : v.frozenLayers)
+        view->hideLayer(m_tables.layer(layer));
     }
     HxSkViewportDesc desc;
     desc.lowerLeft = HxGePoint2d(v.center[0] - v.width / 2, v.center[1] - v.height / 2);

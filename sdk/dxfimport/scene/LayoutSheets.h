@@ -1,9 +1,12 @@
 #pragma once
 
-#include "document/DxfRecord.h"
+#include "document/DxfDrawing.h"
 #include "scene/ImportSettings.h"
+#include "scene/SceneTables.h"
 
 #include "lumiste/HxSkDCRect.h"
+#include "ge/HxGePoint3d.h"
+#include "ge/HxGeVector3d.h"
 #include "lumiste/HxSkDatabase.h"
 
 #include <string>
@@ -12,7 +15,8 @@
 namespace dxfimport {
 
 // A viewport of a paper layout: where it sits on the sheet and what part of the model it
-// shows (a centre and a height seen through it).
+// shows: seen from the direction onto the target, turned by the twist, the field of the view
+// height about the view centre (given in the view's own plane, about the target).
 struct SheetViewport
 {
   int id = 2;
@@ -21,11 +25,16 @@ struct SheetViewport
   double height = 0.0;
   double viewCenter[2] = {0.0, 0.0};
   double viewHeight = 1.0;
+  HxGeVector3d direction{0.0, 0.0, 1.0};
+  HxGePoint3d target{0.0, 0.0, 0.0};
+  double twist = 0.0; // radians
+  // The names of the layers frozen in this viewport alone.
+  std::vector<std::string> frozenLayers;
 };
 
 // The viewports among a layout's entities that show the model: switched on, of a size,
 // and not the layout's own sheet viewport (id 1).
-std::vector<SheetViewport> sheetViewports(const std::vector<DxfRecord>& entities);
+std::vector<SheetViewport> sheetViewports(const std::vector<DxfRecord>& entities, const DxfDrawing& drawing);
 
 // Makes one GS device per layout, named after it, as a drawing's layouts open as sheets: the
 // model layout's one view of the model, or a paper layout's sheet view made active with a
@@ -33,7 +42,9 @@ std::vector<SheetViewport> sheetViewports(const std::vector<DxfRecord>& entities
 class LayoutSheets
 {
 public:
-  LayoutSheets(HxSkDatabase& database, const ImportSettings& settings, const HxSkDCRect& deviceRect);
+  // The layers a viewport freezes are the tables' own.
+  LayoutSheets(HxSkDatabase& database, const ImportSettings& settings, const HxSkDCRect& deviceRect,
+               SceneTables& tables);
 
   HxSkGsDeviceId addModelLayout(const std::wstring& name, const HxSkModelId& model);
   HxSkGsDeviceId addPaperLayout(const std::wstring& name, const HxSkModelId& sheet, const HxSkModelId& model,
@@ -45,6 +56,7 @@ private:
   HxSkDatabase& m_database;
   const ImportSettings& m_settings;
   HxSkDCRect m_rect;
+  SceneTables& m_tables;
 };
 
 } // namespace dxfimport

@@ -71,7 +71,7 @@ char classify(const Pixel& p)
   return '?';
 }
 
-class DxfDraw : public ::testing::TestWithParam<DrawCase>
+class DxfOffscreen : public ::testing::Test
 {
 protected:
   void SetUp() override
@@ -130,6 +130,9 @@ protected:
   HxRxModulePtr m_module;
   std::vector<std::uint8_t> m_pixels;
 };
+
+class DxfDraw : public DxfOffscreen, public ::testing::WithParamInterface<DrawCase>
+{};
 
 TEST_P(DxfDraw, ShowsEachKindInItsPlace)
 {
@@ -329,6 +332,103 @@ TEST_F(DxfDraw, InsertTreesOfBillionsOfPlacementsAreBoxedAndDrawnInGoodTime)
   }
 }
 
+// A paper layout's viewport onto the model, and what it shows where on the sheet. The model
+// holds a blue square one unit to the right of (102, 202), a red one just above that point on
+// the layer "Held" (which the viewport freezes), another red one on "Held" just below it in a
+// block inserted on layer 0, and a green one four units to the left, outside the viewport's
+// field.
+struct ViewportCase
+{
+  const char* kind;
+  // The viewport's groups: 10/20 its centre on the sheet, 40/41 its size, 12/22 the view
+  // centre, 16/26/36 the direction, 17/27/37 the target, 45 the view height, 51 the twist.
+  std::string view;
+  std::vector<Probe> probes;
+};
+
+void PrintTo(const ViewportCase& c, std::ostream* os)
+{
+  *os << c.kind;
+}
+
+class DxfDrawViewport : public DxfOffscreen, public ::testing::WithParamInterface<ViewportCase>
+{};
+
+const std::string kHeldLayer = "0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nOff\n70\n0\n62\n-1\n"
+                               "0\nLAYER\n5\nA1\n2\nHeld\n70\n0\n62\n1\n0\nENDTAB\n";
+
+std::string square(double x, double y, int colour, const std::string& layer)
+{
+  const auto n = [](double v) { return std::to_string(v) + "\n"; };
+  return "0\nSOLID\n8\n" + layer + "\n62\n" + std::to_string(colour) + "\n10\n" + n(x) + "20\n" + n(y) + "11\n" +
+         n(x + 1) + "21\n" + n(y) + "12\n" + n(x) + "22\n" + n(y + 1) + "13\n" + n(x + 1) + "23\n" + n(y + 1);
+}
+
+// Six by six units about the sheet's centre.
+const std::string kCentred = "10\n5\n20\n5\n40\n6\n41\n6\n";
+
+TEST_P(DxfDrawViewport, ShowsTheModelInItsRectangle)
+{
+  if (!m_gl)
+    return;
+  const ViewportCase& c = GetParam();
+  const std::string model = square(103, 201.5, 5, "0") + square(101.5, 202.5, 1, "Held") + square(97.5, 201.5, 3, "0") +
+                            "0\nINSERT\n8\n0\n2\nMark\n10\n101.5\n20\n200.5\n30\n0\n";
+  const std::string mark = "0\nBLOCK\n2\nMark\n70\n0\n10\n0\n20\n0\n30\n0\n" + square(0, 0, 1, "Held") + "0\nENDBLK\n";
+  // The layout's own viewport (id 1) draws nothing.
+  const std::string viewport = "0\nVIEWPORT\n67\n1\n8\n0\n68\n2\n69\n2\n" + c.view + "331\nA1\n";
+  const std::string sheet = "0\nVIEWPORT\n67\n1\n8\n0\n10\n5\n20\n5\n30\n0\n40\n30\n41\n30\n68\n1\n69\n1\n";
+  const std::string path = writeFile(drawing(model + sheet + viewport + offFrame(true), kHeldLayer, mark));
+  HxSkDwgImportParams params;
+  HxSkResult result = eHxSkImportFailed;
+  const HxSkDatabaseId db = hxSkGetFactory().importFile(hx(path), &params, nullptr, &result);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(result == eHxSkOk || result == eHxSkImportedWithWarnings) << result;
+  for (const HxSkGsDeviceId& device : db.openObject()->getGsDevices())
+    if (narrow(device.openObject()->getName()) == "Layout1")
+      db.openObject(HxSk::kForWrite)->setActiveGsDevice(device);
+  draw(db);
+  for (const Probe& p : c.probes)
+    EXPECT_EQ(shownAt(p.x, p.y), p.colour) << c.kind << " at " << p.x << ", " << p.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, DxfDrawViewport,
+    ::testing::Values(
+        // The view centre is given about the target: (102, 202) lands on the viewport's centre.
+        ViewportCase{"plan view at scale one",
+                     kCentred + "12\n2\n22\n2\n17\n100\n27\n200\n37\n0\n45\n6\n",
+                     {{6.5, 5, 'b'}, {3.5, 5, '-'}, {5, 6, '-'}, {5, 4, '-'}, {1, 5, '-'}, {5, 5, '-'}}},
+        ViewportCase{"plan view at scale two",
+                     kCentred + "12\n0\n22\n0\n17\n102\n27\n202\n37\n0\n45\n3\n",
+                     {{7.5, 5, 'b'}, {6.3, 5, '-'}, {9, 5, '-'}}},
+        // A twist turns the model on the sheet counter-clockwise.
+        ViewportCase{"twisted a quarter turn",
+                     kCentred + "12\n0\n22\n0\n17\n102\n27\n202\n37\n0\n45\n6\n51\n90\n",
+                     {{5, 6.5, 'b'}, {6.5, 5, '-'}, {5, 3.5, '-'}}},
+        // Seen from below, the model's x runs the other way.
+        ViewportCase{"seen from below",
+                     kCentred + "12\n0\n22\n0\n16\n0\n26\n0\n36\n-1\n17\n102\n27\n202\n37\n0\n45\n6\n",
+                     {{3.5, 5, 'b'}, {6.5, 5, '-'}}},
+        // Four by four units about (4, 4): the view and its clip go there, not mirrored about
+        // the sheet's centre, and a grey border goes round all four sides.
+        ViewportCase{"off the sheet's centre",
+                     "10\n4\n20\n4\n40\n4\n41\n4\n12\n0\n22\n0\n17\n102\n27\n202\n37\n0\n45\n4\n",
+                     {{5.5, 3.7, 'b'},
+                      {5.5, 6.5, '-'},
+                      {7, 4, '-'},
+                      {4, 4, '-'},
+                      {2, 5.5, '?'},
+                      {6, 5.5, '?'},
+                      {4, 2, '?'},
+                      {4, 6, '?'}}}),
+    [](const ::testing::TestParamInfo<ViewportCase>& info) {
+      std::string name;
+      for (const char* p = info.param.kind; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
+
 const std::string kNestedBlocks =
     "0\nBLOCK\n2\nInner\n70\n0\n10\n0\n20\n0\n30\n0\n"
     "0\nSOLID\n8\n0\n62\n6\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n1\n23\n1\n0\nENDBLK\n"
@@ -380,6 +480,21 @@ INSTANTIATE_TEST_SUITE_P(
                  kNestedBlocks,
                  false,
                  {{6, 6, 'm'}, {4.5, 4.5, '-'}, {7.5, 7.5, '-'}}},
+        // The wipeout comes after the square and hides its middle in the background's colour.
+        DrawCase{"wipeout over a fill",
+                 "0\nSOLID\n8\n0\n62\n5\n10\n2\n20\n2\n11\n8\n21\n2\n12\n2\n22\n8\n13\n8\n23\n8\n"
+                 "0\nWIPEOUT\n8\n0\n10\n4\n20\n4\n30\n0\n11\n2\n21\n0\n31\n0\n12\n0\n22\n2\n32\n0\n"
+                 "13\n1\n23\n1\n71\n1\n91\n2\n14\n-0.5\n24\n-0.5\n14\n0.5\n24\n0.5\n",
+                 "",
+                 false,
+                 {{3, 3, 'b'}, {7, 7, 'b'}, {5, 5, '-'}}},
+        // An arrow four units long at the leader's first vertex, a third of that wide.
+        DrawCase{"leader with its arrow",
+                 "0\nLEADER\n8\n0\n62\n1\n71\n1\n76\n2\n10\n2\n20\n5\n30\n0\n10\n8\n20\n5\n30\n0\n"
+                 "1001\nACAD\n1000\nDSTYLE\n1002\n{\n1070\n41\n1040\n4.0\n1002\n}\n",
+                 "",
+                 false,
+                 {{5, 5.4, 'r'}, {5, 5.9, '-'}, {7, 5.4, '-'}, {7, 5, 'r'}}},
         DrawCase{"dimension drawn once where its block lies",
                  kDimension,
                  kDimensionBlock,

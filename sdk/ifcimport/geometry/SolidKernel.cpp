@@ -1,6 +1,7 @@
 #include "geometry/SolidKernel.h"
 
 #include "geometry/GeometryError.h"
+#include "geometry/NestingGuard.h"
 #include "geometry/PolygonPrism.h"
 #include "geometry/PolygonalFaces.h"
 #include "geometry/SolidCutters.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -57,8 +59,14 @@ namespace ifcimport {
 // The exact solid an item keeps until the end.
 struct SolidShape
 {
+  explicit SolidShape(TopoDS_Shape solid, std::size_t points = 0) : shape(std::move(solid)), charged(points) {}
+
   TopoDS_Shape shape;
   std::size_t charged = 0; // the points charged to the budget for each listing before it was meshed
+  // The item and placement it was built from, while it is uncut and bounded by planes
+  // alone: the mesh kernel makes the same solid from them.
+  const IfcRecord* planarItem = nullptr;
+  Transform placement;
 };
 
 namespace {
@@ -145,6 +153,8 @@ constexpr std::size_t kMaxExactFacets = 4096;
 // Meshing an exact solid costs about a second for a few thousand profile points: past this
 // many in one product, its further solids are made by the mesh kernel.
 constexpr std::size_t kMaxExactPointsPerProduct = 8192;
+// The operands of one item looked at to tell whether it is bounded by planes alone.
+constexpr std::size_t kMaxJudgedOperands = 4096;
 // The faces the exact booleans of one product may be given in all.
 constexpr std::size_t kMaxExactBooleanFacesPerProduct = 1024;
 
@@ -428,28 +438,134 @@ TopoDS_Shape SolidKernel::halfSpace(const IfcRecord& item, const TopoDS_Shape& o
   return transformed(solid, plane);
 }
 
+// Whether the profile's outline is straight edges only: no arc, fillet or rounded corner.
+bool SolidKernel::isPolygonalProfile(const IfcRecord& profile) const
+{
+  const auto unrounded = [&](std::initializer_list<std::size_t> radii) {
+    return std::all_of(radii.begin(), radii.end(), [&](std::size_t i) { return realOf(profile.arg(i), 0.0) == 0.0; });
+  };
+  const auto polyline = [&](const IfcRecord* curve) { return curve && curve->is("IFCPOLYLINE"); };
+  if (profile.is("IFCRECTANGLEPROFILEDEF"))
+    return true;
+  if (profile.is("IFCRECTANGLEHOLLOWPROFILEDEF"))
+    return unrounded({6, 7});
+  if (profile.is("IFCISHAPEPROFILEDEF"))
+    return unrounded({7, 8});
+  if (profile.is("IFCLSHAPEPROFILEDEF"))
+    return unrounded({6, 7});
+  if (profile.is("IFCARBITRARYCLOSEDPROFILEDEF"))
+    return polyline(m_table.ref(profile, 2));
+  if (profile.is("IFCARBITRARYPROFILEDEFWITHVOIDS")) {
+    const std::vector<const IfcRecord*> voids = m_table.refs(profile.arg(3));
+    return polyline(m_table.ref(profile, 2)) && std::all_of(voids.begin(), voids.end(), polyline);
+  }
+  return false;
+}
+
+// Whether the solid is bounded by planes alone, all the way down its operands: the mesh
+// kernel's booleans of such solids are exact too, and cost a fraction of the exact kernel's.
+// Each operand is judged once however often it is shared; one met again on its own path (a
+// boolean that is its own operand) is not.
+bool SolidKernel::isPolygonal(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const
+{
+  const auto found = judged.find(item.label);
+  if (found != judged.end())
+    return found->second;
+  if (judged.size() > kMaxJudgedOperands)
+    return false;
+  judged.emplace(item.label, false);
+  const auto polygonal = [&](const IfcRecord* operand) { return operand && isPolygonal(*operand, judged); };
+  bool planar = false;
+  if (item.is("IFCEXTRUDEDAREASOLID")) {
+    const IfcRecord* profile = m_table.ref(item, 0);
+    planar = profile && isPolygonalProfile(*profile);
+  } else if (item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT"))
+    planar = polygonal(m_table.ref(item, 1)) && polygonal(m_table.ref(item, 2));
+  else if (item.is("IFCHALFSPACESOLID") || item.is("IFCPOLYGONALBOUNDEDHALFSPACE")) {
+    const IfcRecord* surface = m_table.ref(item, 0);
+    const IfcRecord* boundary = item.is("IFCHALFSPACESOLID") ? surface : m_table.ref(item, 3);
+    planar = surface && surface->is("IFCPLANE") && boundary && (boundary == surface || boundary->is("IFCPOLYLINE"));
+  } else if (item.is("IFCCSGSOLID"))
+    planar = polygonal(m_table.ref(item, 0));
+  else
+    planar = item.is("IFCBOXEDHALFSPACE") || item.is("IFCBLOCK") || item.is("IFCFACETEDBREP");
+  judged[item.label] = planar;
+  return planar;
+}
+
+bool SolidKernel::isDifference(const IfcRecord& item)
+{
+  return (item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT")) && textOf(item.arg(0)) == "DIFFERENCE";
+}
+
+bool SolidKernel::isHalfSpace(const IfcRecord& item)
+{
+  return item.is("IFCHALFSPACESOLID") || item.is("IFCPOLYGONALBOUNDEDHALFSPACE") || item.is("IFCBOXEDHALFSPACE");
+}
+
 TopoDS_Shape SolidKernel::boolean(const IfcRecord& item)
 {
   const IfcRecord* first = m_table.ref(item, 1);
   const IfcRecord* second = m_table.ref(item, 2);
   if (!first || !second)
     throw GeometryError(item.label, "the boolean lacks an operand");
+  if (isDifference(item))
+    return difference(item);
   const TopoDS_Shape a = operand(*first);
-  const bool half =
-      second->is("IFCHALFSPACESOLID") || second->is("IFCPOLYGONALBOUNDEDHALFSPACE") || second->is("IFCBOXEDHALFSPACE");
-  const TopoDS_Shape b = half ? halfSpace(*second, a) : operand(*second);
+  const TopoDS_Shape b = isHalfSpace(*second) ? halfSpace(*second, a) : operand(*second);
   if (!chargeExactFaces(faceCount(a) + faceCount(b)))
     throw Standard_Failure("the product's exact booleans have too many faces");
-  const std::string op = textOf(item.arg(0));
-  if (op == "UNION")
+  if (textOf(item.arg(0)) == "UNION")
     return booleanResult(BRepAlgoAPI_Fuse(a, b), item.label);
-  if (op == "INTERSECTION")
-    return booleanResult(BRepAlgoAPI_Common(a, b), item.label);
-  // What lies apart from the solid takes nothing from it; the boxes hold the shapes'
-  // tolerances, so boxes apart are shapes apart.
-  if (!boundsOf(a).overlaps(boundsOf(b), 0.0))
+  return booleanResult(BRepAlgoAPI_Common(a, b), item.label);
+}
+
+// A chain of differences, each the first operand of the next (a member's end clipped, then
+// notched, then drilled), taken away in one boolean: cut after cut, each went over the
+// whole solid again, and these chains took most of the kernel's time on steel models.
+TopoDS_Shape SolidKernel::difference(const IfcRecord& item)
+{
+  std::vector<const IfcRecord*> taken; // the second operands, the outermost first
+  std::vector<std::unique_ptr<NestingGuard>> nesting;
+  const IfcRecord* base = &item;
+  while (isDifference(*base)) {
+    // The outermost was charged and guarded as it was met; each inner one as though it were
+    // built on its own, so that a chain that comes back on itself meets the limit.
+    if (!taken.empty()) {
+      nesting.push_back(std::make_unique<NestingGuard>(m_nesting, base->label));
+      m_mesh.budget().chargeItem(base->label);
+    }
+    const IfcRecord* first = m_table.ref(*base, 1);
+    const IfcRecord* second = m_table.ref(*base, 2);
+    if (!first || !second)
+      throw GeometryError(base->label, "the boolean lacks an operand");
+    taken.push_back(second);
+    base = first;
+  }
+  const TopoDS_Shape a = operand(*base);
+  const Box3 box = boundsOf(a);
+  std::size_t faces = faceCount(a);
+  TopTools_ListOfShape tools;
+  for (auto cutter = taken.rbegin(); cutter != taken.rend(); ++cutter) {
+    // A half-space reaches beyond the first operand, and so beyond what is left of it.
+    const TopoDS_Shape b = isHalfSpace(**cutter) ? halfSpace(**cutter, a) : operand(**cutter);
+    // What lies apart from the solid takes nothing from it; the boxes hold the shapes'
+    // tolerances, so boxes apart are shapes apart.
+    if (!box.overlaps(boundsOf(b), 0.0))
+      continue;
+    tools.Append(b);
+    faces += faceCount(b);
+  }
+  if (tools.IsEmpty())
     return a;
-  return booleanResult(BRepAlgoAPI_Cut(a, b), item.label);
+  if (!chargeExactFaces(faces))
+    throw Standard_Failure("the product's exact booleans have too many faces");
+  TopTools_ListOfShape arguments;
+  arguments.Append(a);
+  BRepAlgoAPI_Cut cut;
+  cut.SetArguments(arguments);
+  cut.SetTools(tools);
+  return booleanResult(cut, item.label);
 }
 
 TopoDS_Shape SolidKernel::primitive(const IfcRecord& item)
@@ -547,7 +663,11 @@ void SolidKernel::beginProduct()
 
 void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std::vector<ItemGeometry>& out)
 {
-  if (!isExact(item) || m_exactSpent) {
+  // A boolean of solids bounded by planes alone comes out the same from the mesh kernel.
+  std::unordered_map<std::uint64_t, bool> judged;
+  const bool planarBoolean =
+      (item.is("IFCBOOLEANRESULT") || item.is("IFCBOOLEANCLIPPINGRESULT")) && isPolygonal(item, judged);
+  if (!isExact(item) || m_exactSpent || planarBoolean) {
     m_mesh.addItem(item, placement, out);
     return;
   }
@@ -567,6 +687,10 @@ void SolidKernel::addItem(const IfcRecord& item, const Transform& placement, std
   try {
     m_estimate = 0;
     geometry.solid = std::make_shared<SolidShape>(SolidShape{transformed(shape(item), placement)});
+    if (isPolygonal(item, judged)) {
+      geometry.solid->planarItem = &item;
+      geometry.solid->placement = placement;
+    }
     m_mesh.budget().chargePoints(item.label, m_estimate);
     geometry.solid->charged = m_estimate;
     m_listed.emplace(std::move(listing), geometry.solid);
@@ -644,7 +768,27 @@ void SolidKernel::cutSolid(ItemGeometry& h, std::vector<SolidCutter>& cutters)
   for (std::size_t i = 0; i < cutters.size(); ++i)
     if (box.overlaps(cutters[i].bounds, 1e-9 * (1.0 + box.size().x + box.size().y + box.size().z)))
       near.push_back(i);
-  if (near.empty() || cutExactly(h, cutters, near))
+  if (near.empty())
+    return;
+  // Planes cut by planes: the mesh kernel's cut of its own solid is exact too, and far cheaper.
+  const bool planesOnly = std::all_of(near.begin(), near.end(), [&](std::size_t i) { return cutters[i].meshIsExact; });
+  if (planesOnly && h.solid->planarItem) {
+    std::vector<ItemGeometry> remade;
+    try {
+      m_mesh.addItem(*h.solid->planarItem, h.solid->placement, remade);
+    } catch (const WorkBudgetSpent&) {
+      throw;
+    } catch (const GeometryError&) {
+      remade.clear(); // the exact solid is cut instead
+    }
+    if (remade.size() == 1 && !remade.front().mesh.isEmpty()) {
+      h.mesh = std::move(remade.front().mesh);
+      h.solid.reset();
+      cutMesh(h, cutters, near);
+      return;
+    }
+  }
+  if (cutExactly(h, cutters, near))
     return;
   Mesh triangles;
   if (exactTriangles(h.solid->shape, triangles)) {

@@ -34,6 +34,11 @@ private:
   TopoDS_Shape extrusion(const IfcRecord& item);
   TopoDS_Shape revolution(const IfcRecord& item);
   TopoDS_Shape boolean(const IfcRecord& item);
+  TopoDS_Shape difference(const IfcRecord& item);
+  static bool isDifference(const IfcRecord& item);
+  static bool isHalfSpace(const IfcRecord& item);
+  bool isPolygonal(const IfcRecord& item, std::unordered_map<std::uint64_t, bool>& judged) const;
+  bool isPolygonalProfile(const IfcRecord& profile) const;
   TopoDS_Shape halfSpace(const IfcRecord& item, const TopoDS_Shape& other);
   TopoDS_Shape primitive(const IfcRecord& item);
   std::vector<SolidCutter> cuttersOf(const std::vector<ItemGeometry>& openings);

@@ -159,6 +159,28 @@ const double kFarRadius = 1350.0;
 const double kPlateVolume = 1.0 * 0.02 * kFarRadius * 0.0089;
 const double kThinTubeVolume = kPi * (0.03 * 0.03 - 0.029 * 0.029);
 
+// A 0.2 x 0.2 m member 1 m up z, clipped at 0.9 m, notched 0.05 x 0.05 m along an edge from
+// its foot to 0.2 m, and (when `drilled`) drilled through along x at 0.5 m by a 0.1 m hole:
+// each a difference whose first operand is the last one's result.
+std::string clippedNotchedMember(bool drilled)
+{
+  std::string records =
+      "#52=IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.,#53,#54);\n#53=IFCEXTRUDEDAREASOLID(#55,#10,#12,1.);\n"
+      "#55=IFCRECTANGLEPROFILEDEF(.AREA.,$,#13,0.2,0.2);\n#54=IFCHALFSPACESOLID(#56,.F.);\n#56=IFCPLANE(#57);\n"
+      "#57=IFCAXIS2PLACEMENT3D(#58,$,$);\n#58=IFCCARTESIANPOINT((0.,0.,0.9));\n"
+      "#60=IFCEXTRUDEDAREASOLID(#61,#10,#12,0.2);\n#61=IFCRECTANGLEPROFILEDEF(.AREA.,$,#62,0.1,0.1);\n"
+      "#62=IFCAXIS2PLACEMENT2D(#63,$);\n#63=IFCCARTESIANPOINT((0.1,0.1));\n"
+      "#70=IFCEXTRUDEDAREASOLID(#71,#72,#12,1.);\n#71=IFCCIRCLEPROFILEDEF(.AREA.,$,#13,0.05);\n"
+      "#72=IFCAXIS2PLACEMENT3D(#73,#74,#75);\n#73=IFCCARTESIANPOINT((-0.5,0.,0.5));\n"
+      "#74=IFCDIRECTION((1.,0.,0.));\n#75=IFCDIRECTION((0.,1.,0.));\n";
+  return records + (drilled
+                        ? "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#51,#70);\n#51=IFCBOOLEANRESULT(.DIFFERENCE.,#52,#60);\n"
+                        : "#50=IFCBOOLEANRESULT(.DIFFERENCE.,#52,#60);\n");
+}
+
+const double kNotchedMemberVolume = 0.2 * 0.2 * 0.9 - 0.05 * 0.05 * 0.2;
+const double kDrillVolume = kPi * 0.05 * 0.05 * 0.2;
+
 // The tube placed so, 1 m long and clipped 0.4 um below its cap: the cap is put on the plane,
 // which leaves the tube of 0.9999996 m with its triangles and nothing more.
 ShapeCase clippedTube(const char* name, Vec3 origin, Vec3 axis, Vec3 across)
@@ -221,6 +243,26 @@ const ShapeCase kShapeCases[] = {
                 {-0.6, 0.48, 0}),
     clippedTube("tube far from the origin clipped a hair below its cap", {51234.5, 30321.7, 10500}, {0.48, 0.6, 0.64},
                 {-0.6, 0.48, 0}),
+    {"member clipped and notched",
+     clippedNotchedMember(false),
+     kNotchedMemberVolume,
+     1e-9,
+     1e-9,
+     {-0.1, -0.1, 0},
+     {0.1, 0.1, 0.9},
+     1e-9,
+     40,
+     ""},
+    {"member clipped, notched and drilled",
+     clippedNotchedMember(true),
+     kNotchedMemberVolume - kDrillVolume,
+     1e-9,
+     0.02 * kDrillVolume / (kNotchedMemberVolume - kDrillVolume),
+     {-0.1, -0.1, 0},
+     {0.1, 0.1, 0.9},
+     1e-9,
+     400,
+     ""},
     {"plate turned about a far axis",
      kPlateAboutAFarAxis,
      kPlateVolume,

@@ -148,8 +148,9 @@ std::vector<WallCase> wallCases()
       {"500 openings on one place", wallWith(12.5, 3, repeated(500)), 7.5 - kBoxHole, 1e-8},
       {"500 round openings on one place", wallWith(12.5, 3, repeated(500, true)), 7.5 - kRoundHole, 0.02 * kRoundHole},
       {"a grid of 1,600 openings", wallWith(8.2, 8.2, grid(40)), 8.2 * 8.2 * 0.2 - 1600 * 0.1 * 0.1 * 0.2, 1e-8},
-      {"a grid of 400 round openings", wallWith(4.2, 4.2, grid(20, true)), 4.2 * 4.2 * 0.2 - 400 * kRoundHole,
-       0.02 * 400 * kRoundHole},
+      // More faces than the exact kernel's booleans of one product are given: cut on triangles.
+      {"a grid of 361 round openings", wallWith(4.0, 4.0, grid(19, true)), 4.0 * 4.0 * 0.2 - 361 * kRoundHole,
+       0.02 * 361 * kRoundHole},
       {"200 openings each over the next", wallWith(12.5, 3, overlapping(200)), 7.5 - (0.2 + 1.99) * 0.2 * 0.15, 1e-8},
       {"a body listed 400 times with 25 openings", wallWith(12.5, 3, rows(25)), 400 * (7.5 - 25 * kBoxHole), 1e-6, 400},
   };

@@ -158,14 +158,29 @@ void DeviceRenderer::render(const HxSkGsDeviceId& deviceId, const std::map<std::
       it = m_viewports.erase(it);
     }
   }
-  // The active view shows, and over it the siblings that follow its camera (its gizmos).
+  // The active view shows, and over it the siblings that follow its camera (its gizmos) and
+  // the views of its viewports, each in its viewport's place on the sheet.
   std::set<std::uint64_t> shown{active->getId().getHandle()};
   for (const HxSkGsViewId& follower : active->getCameraFollowingSiblings())
     shown.insert(follower.getHandle());
+  std::map<std::uint64_t, PaperViewportPlacement> placements;
+  for (const auto& [viewId, viewport] : active->getViewportViews()) {
+    HxSkSmartPtr<HxSkGsView> view = viewId.openObject();
+    if (view.isNull())
+      continue;
+    PaperViewportPlacement placed =
+        placeInPaper(*active, viewport, *view, m_client.outputWindowWidth(), m_client.outputWindowHeight());
+    if (placed.onOutput && !shown.count(viewId.getHandle()))
+      placements.emplace(viewId.getHandle(), std::move(placed));
+  }
   for (const HxSkGsViewId& view : device->getViews()) {
     const auto display = views.find(view.getHandle());
-    if (display != views.end())
-      announceView(*device, *view.openObject(), shown.count(view.getHandle()) > 0, display->second);
+    if (display == views.end())
+      continue;
+    const auto placed = placements.find(view.getHandle());
+    const bool inViewport = placed != placements.end();
+    announceView(*device, *view.openObject(), inViewport || shown.count(view.getHandle()) > 0, display->second,
+                 inViewport ? &placed->second : nullptr);
   }
   m_rendition->onDeviceUpdateEnd(&m_client, true);
   // The frame uploaded the new metafiles' arrays, whose client copies may have gone with it.
@@ -192,7 +207,7 @@ void DeviceRenderer::announceSurface(const HxSkGsDevice& device)
 }
 
 void DeviceRenderer::announceView(const HxSkGsDevice& device, const HxSkGsView& view, bool shown,
-                                  const DisplayView& display)
+                                  const DisplayView& display, const PaperViewportPlacement* placed)
 {
   const std::uint64_t id = display.view;
   const bool added = !m_viewports.count(id);
@@ -207,12 +222,15 @@ void DeviceRenderer::announceView(const HxSkGsDevice& device, const HxSkGsView& 
 
   updateMetafiles(viewport, view, display);
   announceSectioning(viewport, view, display);
-  viewport.camera = {view.worldToEyeMatrix(), view.projectionMatrix(), view.screenMatrix()};
+  announceClip(viewport, id, placed);
+  const HxGeMatrix3d projection = placed ? placed->projection : view.projectionMatrix();
+  const HxGeMatrix3d screen = placed ? placed->screen : view.screenMatrix();
+  viewport.camera = {view.worldToEyeMatrix(), projection, screen};
   HxSrVisViewParamsDef params;
   params.matrices[kViewMatrix] = view.worldToEyeMatrix();
   params.matrices[kMetafileViewMatrix] = params.matrices[kViewMatrix];
-  params.matrices[kProjectionMatrix] = view.projectionMatrix();
-  params.matrices[kScreenMatrix] = view.screenMatrix();
+  params.matrices[kProjectionMatrix] = projection;
+  params.matrices[kScreenMatrix] = screen;
   params.matrices[kCorrectionMatrix] = depthCorrection(view, viewport.extents);
   const HxGeMatrix3d eyeToWorld = view.eyeToWorldMatrix();
   for (int axis = 0; axis < 3; ++axis)
@@ -223,6 +241,24 @@ void DeviceRenderer::announceView(const HxSkGsDevice& device, const HxSkGsView& 
   announceShading(viewport, view, display);
   announceLights(viewport, device, view, display);
   announceAntiAliasing(viewport, device, id);
+}
+
+// A view in a viewport of the sheet is clipped to it; others are told of no clip once theirs
+// went.
+void DeviceRenderer::announceClip(Viewport& viewport, std::uint64_t id, const PaperViewportPlacement* placed)
+{
+  if (!placed) {
+    if (viewport.clipped)
+      m_rendition->onViewportClipModified(id, HxSrVisViewportClipDef());
+    viewport.clipped = false;
+    return;
+  }
+  if (viewport.clipped && viewport.clipCounts == placed->clip.counts && viewport.clipPoints == placed->clip.points)
+    return;
+  m_rendition->onViewportClipModified(id, placed->clip);
+  viewport.clipped = true;
+  viewport.clipCounts = placed->clip.counts;
+  viewport.clipPoints = placed->clip.points;
 }
 
 // Bit 0 smooths lines, bit 1 asks for screen-space anti-aliasing where the device enables it.

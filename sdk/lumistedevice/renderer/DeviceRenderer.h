@@ -2,6 +2,7 @@
 
 #include "renderer/BlockStandIns.h"
 #include "renderer/DeviceRenderClient.h"
+#include "renderer/PaperViewportPlacement.h"
 #include "renderer/ParallelMetafileBuilder.h"
 #include "renderer/PlacementBudget.h"
 #include "vectorizer/DisplayList.h"
@@ -136,13 +137,21 @@ private:
     std::vector<std::uint64_t> sceneLightIds;
     // The camera it was last drawn with: world to eye, projection, screen.
     std::array<HxGeMatrix3d, 3> camera;
+    // The clip outline the rendition was last told of, in window pixels; none when the view
+    // is drawn over the whole output.
+    bool clipped = false;
+    std::vector<std::uint32_t> clipCounts;
+    std::vector<float> clipPoints;
   };
   class RenditionClient;
   // Metafiles built ahead for the entities of one update, by display.
   using BuiltAhead = std::map<const DisplayEntity*, HxSmartPtr<HxSrVisBuiltMetafile>>;
 
   void announceSurface(const HxSkGsDevice& device);
-  void announceView(const HxSkGsDevice& device, const HxSkGsView& view, bool shown, const DisplayView& display);
+  // A view placed in a viewport of the active paper view is drawn there, clipped to it.
+  void announceView(const HxSkGsDevice& device, const HxSkGsView& view, bool shown, const DisplayView& display,
+                    const PaperViewportPlacement* placed = nullptr);
+  void announceClip(Viewport& viewport, std::uint64_t id, const PaperViewportPlacement* placed);
   void announceShading(Viewport& viewport, const HxSkGsView& view, const DisplayView& display);
   // Answers whether the view's visual style changed for the rendition.
   bool announceVisualStyle(Viewport& viewport, const HxSkGsView& view, const DisplayView& display);

@@ -37,7 +37,8 @@ HxSrVisSectionDef sectioningOf(const HxSkGsView& view, const std::vector<HxGePla
     def.planes.push_back(sectionPlane(plane));
   std::uint32_t fill = 0;
   const bool filled = view.getSectionFilling(fill);
-  def.fillColor = filled ? fill | kOpaque : fill & ~kOpaque;
+  // In the colours of the solids the device caps the cuts itself: the rendition leaves them open.
+  def.fillColor = filled && fill != kObjectColoursFill ? fill | kOpaque : fill & ~kOpaque;
   HxSkGsView::CuttingPlaneFillStyle style = HxSkGsView::kCheckerboard;
   std::uint32_t hatch = 0;
   if (view.getSectionFillPattern(style, hatch))

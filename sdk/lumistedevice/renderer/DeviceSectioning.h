@@ -14,7 +14,8 @@ namespace lumistedevice {
 
 // Sectioning is on while there are planes; each plane keeps the side its normal points to.
 // The caps take the view's fill colour, opaque, and leave the cuts open while the fill is
-// off; the fill pattern hatches them in its colour.
+// off or while it is the fill a new view starts with (the device then caps the solids itself,
+// each in its own colour); the fill pattern hatches them in its colour.
 HxSrVisSectionDef sectioningOf(const HxSkGsView& view, const std::vector<HxGePlane>& planes);
 
 // The fill a new view starts with: while a view keeps it, each cap shows the colour of what

@@ -35,6 +35,14 @@ std::uint64_t mixed(std::uint64_t digest, std::uint64_t value)
 
 constexpr std::uint64_t kDigestBasis = 0xCBF29CE484222325ull;
 
+std::uint64_t digestOf(const std::vector<std::uint64_t>& handles)
+{
+  std::uint64_t digest = kDigestBasis;
+  for (std::uint64_t handle : handles)
+    digest = mixed(digest, handle);
+  return digest;
+}
+
 // Whether the entity's display takes no block's: no insert, no sub-insert, and no
 // sub-entity that could hold one. Such an entity only reads the scene while it is
 // vectorized, so many of them can be vectorized at once.
@@ -235,6 +243,9 @@ VectorizeContext DeviceVectorizer::contextOf(const HxSkGsView& view) const
   context.visualStyle = view.getVisualStyle();
   context.pen.lineweightMode = int(view.getLineweightMode());
   context.pen.lineweightScale = view.getLineweightScale();
+  for (const HxSkLayerId& layer : view.getHiddenLayers())
+    context.hiddenLayers.push_back(layer.getHandle());
+  std::sort(context.hiddenLayers.begin(), context.hiddenLayers.end());
   return context;
 }
 
@@ -272,7 +283,8 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
   // view's lineweights change.
   const bool restyled = display.renderMode != context.renderMode || display.background != context.background ||
                         display.pen != context.pen.digest() || display.visualStyle != context.visualStyle.getHandle() ||
-                        display.visualStyleChanges != styleChanges;
+                        display.visualStyleChanges != styleChanges ||
+                        display.hiddenLayers != digestOf(context.hiddenLayers);
   std::map<std::uint64_t, std::shared_ptr<DisplayEntity>> previous;
   if (!restyled)
     for (const std::shared_ptr<DisplayEntity>& e : display.entities)
@@ -283,6 +295,7 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
   display.pen = context.pen.digest();
   display.visualStyle = context.visualStyle.getHandle();
   display.visualStyleChanges = styleChanges;
+  display.hiddenLayers = digestOf(context.hiddenLayers);
   const bool relayered = display.layerChanges != m_layerChanges;
   display.layerChanges = m_layerChanges;
   display.entities.clear();
@@ -315,6 +328,7 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
       const bool edited = changed || cached->layersRead != layers || (relayered && !cached->placements.empty());
       // What the entity places is walked once, and only where it can matter.
       const std::uint64_t contents = edited || !cached->placements.empty() ? placedContents(entity) : 0;
+      bool remade = true;
       if (edited && placesNoBlock(entity)) {
         cached = std::make_shared<DisplayEntity>();
         cached->source = entity;
@@ -328,9 +342,13 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
         cached->placedContents = contents;
         cached->layersRead = layers;
         ++m_vectorizations;
+      } else {
+        remade = false;
       }
       cached->sectionable = model->getSectionable() && opened->getSectionable();
-      cached->solidBody = opened->getSolidBody();
+      // Whether it is a solid body changes with the entity alone, which makes its display anew.
+      if (remade)
+        cached->solidBody = opened->getSolidBody();
       bool castShadows = true;
       opened->getShadowParameters(castShadows, cached->receivesShadows);
       const auto style = highlighted.find(entity.getHandle());
@@ -347,7 +365,7 @@ std::shared_ptr<const DisplayEntity> DeviceVectorizer::blockDisplay(const HxSkBl
 {
   const std::uint64_t contents = blockContents(block);
   const BlockKey key(block.getHandle(), context.renderMode, context.background, context.visualStyle.getHandle(),
-                     context.pen.digest());
+                     context.pen.digest(), digestOf(context.hiddenLayers));
   CachedBlock& entry = blocksCache ? m_blocks[key] : m_entityBlocks[key];
   if (entry.display && entry.contents == contents)
     return entry.display;

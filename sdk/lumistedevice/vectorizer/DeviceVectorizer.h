@@ -60,7 +60,9 @@ private:
   };
   // A block's look: its handle, the render mode, the background, the view's visual style and
   // the pen it is placed with.
-  using BlockKey = std::tuple<std::uint64_t, int, std::uint32_t, std::uint64_t, std::uint64_t>;
+  // A block's display by the block, the render mode, the background, the visual style, the
+  // pen and the layers the view hides.
+  using BlockKey = std::tuple<std::uint64_t, int, std::uint32_t, std::uint64_t, std::uint64_t, std::uint64_t>;
 
   // The look of the view, without the blocks' displays.
   VectorizeContext contextOf(const HxSkGsView& view) const;

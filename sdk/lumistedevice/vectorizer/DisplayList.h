@@ -126,8 +126,10 @@ struct DisplayView
   // The view's visual style and the changes of every visual style, as last drawn.
   std::uint64_t visualStyle = 0;
   std::uint64_t visualStyleChanges = 0;
-  // The database's layers as last drawn (a digest of their changes).
+  // The database's layers as last drawn (a digest of their changes), and the view's own
+  // hidden layers (a digest of their handles).
   std::uint64_t layerChanges = 0;
+  std::uint64_t hiddenLayers = 0;
   std::vector<std::shared_ptr<DisplayEntity>> entities;
   // The visible light entities of the view's models, in drawing order.
   std::vector<DisplayLight> lights;

@@ -920,7 +920,8 @@ DisplayEntity vectorizeBlock(const HxSkBlockId& blockId, const VectorizeContext&
     if (entityId.getType() == kHxSkLight)
       continue;
     HxSkSmartPtr<HxSkEntity> entity = entityId.openObject();
-    if (!entity->getVisibility() || !layerShows(entity->getLayer()))
+    if (!entity->getVisibility() || !layerShows(entity->getLayer()) ||
+        std::binary_search(context.hiddenLayers.begin(), context.hiddenLayers.end(), entity->getLayer().getHandle()))
       continue;
     DisplayEntity part = vectorizeEntity(entityId, context);
     std::move(part.batches.begin(), part.batches.end(), std::back_inserter(out.batches));

@@ -8,6 +8,7 @@
 #include "lumiste/HxSkObjectIds.h"
 
 #include <functional>
+#include <vector>
 
 class HxSkEntity;
 
@@ -43,6 +44,9 @@ struct VectorizeContext
   // The display of a block an entity places, in the context of the placing entity; without
   // it, each placement vectorizes its block.
   std::function<std::shared_ptr<const DisplayEntity>(const HxSkBlockId&, const VectorizeContext&)> block;
+  // The handles of the layers the view hides (sorted): what lies on them inside blocks does
+  // not show either.
+  std::vector<std::uint64_t> hiddenLayers;
   // Where what the device leaves out of the picture is told (a map it cannot decode); none
   // keeps it untold.
   DrawingNotes* notes = nullptr;
