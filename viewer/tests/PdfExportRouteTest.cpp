@@ -124,6 +124,22 @@ TEST_F(PdfExportRoute, ADrawingKeepsItsLinesTextAndLayers)
   EXPECT_EQ(objects.find("1 1 1 RG"), std::string::npos);
 }
 
+// Blocks that each place two of the next, 40 levels deep: 2^40 placements in a few kilobytes.
+// The export frames the page on the drawing's extents, and ends.
+TEST_F(PdfExportRoute, AnInsertTreeOfATrillionPlacementsExportsAndTheExportEnds)
+{
+  ViewerSettings().setValue("settings/import_params/dwg/flag", 4); // no import dialog
+  open(QStringLiteral(HFN_SOURCE_DIR "/sdk/dxfimport/tests/data/BlocksThatPlaceTwoOfTheNext40Deep.dxf"));
+  ASSERT_NE(window->currentView(), nullptr);
+  window->currentView()->setupDevice();
+  EXPECT_EQ(exportThroughTheMenu(),
+            (QStringList{QStringLiteral("PDF export parameters"), QStringLiteral("Completed")}));
+  std::string report;
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(
+      dir.filePath(QStringLiteral("BlocksThatPlaceTwoOfTheNext40Deep.pdf")).toStdString(), &report))
+      << report;
+}
+
 // What the screen does not draw, the PDF does not write either.
 TEST_F(PdfExportRoute, TheTextOfATotallyInvisibleLayerIsLeftOut)
 {

@@ -163,6 +163,23 @@ TEST_F(ViewWidgetDrawingTest, TheSampleModelIsDrawnInsideItsProjectedExtents)
   EXPECT_GT(shades.rbegin()->first - shades.begin()->first, 40);
 }
 
+// A block placing two of the next, 40 levels deep, places its line 2^40 times: the view draws
+// as much of it as one picture holds (its first levels, and the boxes of the blocks below
+// them), in good time, and says how much it left out.
+TEST_F(ViewWidgetDrawingTest, AnInsertTreeTooLargeToDrawIsDrawnInPartAndTheViewSaysSo)
+{
+  if (!openAndShow(QStringLiteral(HFN_SOURCE_DIR "/sdk/dxfimport/tests/data/BlocksThatPlaceTwoOfTheNext40Deep.dxf")))
+    GTEST_SKIP() << "no X display with OpenGL";
+  EXPECT_LT(clock.elapsed(), 20000);
+  const QString notes = view->drawingNotes();
+  EXPECT_TRUE(notes.contains("are placed 2199023255551 times")) << notes.toStdString();
+  EXPECT_TRUE(notes.contains("and the boxes of the blocks below.")) << notes.toStdString();
+  // The next frame draws the same part again.
+  const qint64 again = clock.elapsed();
+  EXPECT_GT(drawnPixels().count, 100) << "the boxes show across the view";
+  EXPECT_LT(clock.elapsed() - again, 10000);
+}
+
 // An IFC building element through the IFC import: its shaded faces inside its projected
 // extents, filling them but for the window's opening.
 TEST_F(ViewWidgetDrawingTest, AnIfcWallIsDrawnInsideItsProjectedExtents)

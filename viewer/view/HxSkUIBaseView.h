@@ -186,6 +186,8 @@ public:
   HxSkUIDatabaseInfo getDatabaseInfo() const { return m_databaseInfo; }
   // Whether the device has drawn the whole scene since the view was set up.
   bool hasDrawn() const { return m_firstDrawTimed; }
+  // What the device left out of the last full picture (drawingNotesChangedSg).
+  const QString& drawingNotes() const { return m_drawingNotes; }
   void setLoadTimes(const HxSkFilerTimeProfiling& times);
   // With a null model false; else whether a view of the device that shows the model is in a
   // wireframe-like mode (2D, wireframe, hidden line); `other` tells whether one is not.

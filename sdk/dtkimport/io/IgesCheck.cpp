@@ -464,7 +464,12 @@ std::string withNullEntities(std::string_view text, const IgesRepair& repair)
   std::map<std::size_t, bool> parameterLines; // P line -> is the first
   std::size_t directoryLine = 0, parameterLine = 0;
   std::string_view previous;
-  for (const Line& line : linesOf(text)) {
+  const std::vector<Line> lines = linesOf(text);
+  // An entry's count of parameter lines is bounded by the lines there are: a damaged one may
+  // name a hundred million.
+  const auto parameterLinesInFile =
+      std::size_t(std::count_if(lines.begin(), lines.end(), [](const Line& l) { return sectionOf(l.text) == 'P'; }));
+  for (const Line& line : lines) {
     std::string edited(line.text);
     const char section = sectionOf(line.text);
     if (section == 'D') {
@@ -478,7 +483,7 @@ std::string withNullEntities(std::string_view text, const IgesRepair& repair)
         } else {
           const std::size_t count = std::size_t(std::max(0L, fieldOf(line.text, 3)));
           const std::size_t firstP = std::size_t(std::max(0L, fieldOf(previous, 1)));
-          for (std::size_t n = 1; n < count; ++n)
+          for (std::size_t n = 1; n < count && firstP + n <= parameterLinesInFile; ++n)
             parameterLines.emplace(firstP + n, false);
         }
       }

@@ -171,6 +171,9 @@ bool colourOf(std::string_view text, std::size_t at, double rgb[3])
   for (int c = 0; c < 3; ++c) {
     while (i < text.size() && (text[i] == ',' || std::isspace(static_cast<unsigned char>(text[i]))))
       ++i;
+    // A record cut short after its name, or inside its numbers, reads as no colour.
+    if (i >= text.size())
+      return false;
     const std::size_t end = std::min(text.find_first_of(",)", i), text.size());
     const std::string number(text.substr(i, end - i));
     char* stop = nullptr;

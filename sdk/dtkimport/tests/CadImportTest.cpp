@@ -310,6 +310,8 @@ TEST_F(CadImport, CutAndDamagedFilesGiveAClearError)
        "STEP: Open CASCADE could not read"},
       {writeTemp(replaced(step, "#187 = LINE(", "#117 = LINE("), ".step"), eHxSkDamagedFile,
        "STEP: the instance #117 is given twice, at lines 141 and 221"},
+      {writeTemp("ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1 = COLOUR_RGB('it\nENDSEC;\nEND-ISO-10303-21;\n", ".step"),
+       eHxSkDamagedFile, "STEP: "},
       {writeTemp("solid nothing\nendsolid\n", ".step"), eHxSkBadFileFormat, "it is no STEP file"},
       {writeTemp("", ".igs"), eHxSkBadFileFormat, "it is no IGES file"},
       {"/nonexistent/part.stp", eHxSkCantOpenFile, "does not exist"},
@@ -519,6 +521,12 @@ TEST_F(CadImport, WhatOpenCascadeCannotReadIsLeftOutAndNamed)
        "IGES: the subfigure \"A\" places itself again through the instance at D11; that instance is left out"},
       {dataFile("subfigure_fan.igs"), 0, "would place 4096 copies through more levels of instances"},
       {dataFile("huge_line.igs"), 1, "IGES: the LINE at D3 holds the number 1.E308, past any geometry; it is left out"},
+      // The same, its directory entry naming a hundred million parameter lines.
+      {writeTemp(replaced(readText(dataFile("huge_line.igs")),
+                          "     110       0       0       1       0                               0D      4",
+                          "     110       0       099999999       0                               0D      4"),
+                 ".igs"),
+       1, "IGES: the LINE at D3 holds the number 1.E308, past any geometry; it is left out"},
       {writeTemp(
            replaced(step, "#514 = DRAUGHTING_PRE_DEFINED_COLOUR('red');", "#514 = COLOUR_RGB('it''s',-0.5,0.,0.);"),
            ".step"),

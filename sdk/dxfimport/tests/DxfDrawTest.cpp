@@ -268,7 +268,8 @@ TEST_F(DxfDraw, LettersStandAsCloseAsInPrint)
 
 // Insert trees of far more placements than a picture can hold, from a few hundred bytes: the
 // import, the view's extents and a drawing of the view each end in good time, the extents
-// hold every placement, and the device says how much of the tree it left out.
+// hold every placement, the picture shows the tree's first levels with the boxes of what lies
+// below them across the whole drawing, and the device says how much of the tree it left out.
 TEST_F(DxfDraw, InsertTreesOfBillionsOfPlacementsAreBoxedAndDrawnInGoodTime)
 {
   if (!m_gl)
@@ -303,11 +304,30 @@ TEST_F(DxfDraw, InsertTreesOfBillionsOfPlacementsAreBoxedAndDrawnInGoodTime)
     EXPECT_NEAR(box.maxPoint().x, c.high.x, 1e-6 * c.high.x);
     EXPECT_NEAR(box.maxPoint().y, c.high.y, 1e-6 * c.high.y);
 
+    // The view frames the whole drawing.
+    const HxGePoint3d middle((c.low.x + c.high.x) / 2, (c.low.y + c.high.y) / 2, 0);
+    device.openObject()
+        ->getActiveView()
+        .openObject(HxSk::kForWrite)
+        ->setView(middle + HxGeVector3d(0, 0, 1), middle, {0, 1, 0}, (c.high.x - c.low.x) * 1.05,
+                  (c.high.y - c.low.y) * 1.05);
     start = Clock::now();
     draw(db);
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(20)) << "drawing";
     const std::string notes = narrow(device.openObject()->getDrawingNotes());
-    EXPECT_NE(notes.find("placements in one picture and leaves the rest of them out"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("placements in one picture: it draws their first"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("and the boxes of the blocks below."), std::string::npos) << notes;
+    // The levels drawn and the boxes below them spread over the drawing, not one corner of it.
+    int quarters[2][2] = {};
+    for (unsigned y = 0; y < kSize; ++y)
+      for (unsigned x = 0; x < kSize; ++x) {
+        const std::uint8_t* p = m_pixels.data() + (y * kSize + x) * 4;
+        if (classify({p[0], p[1], p[2]}) != '-')
+          ++quarters[y * 2 / kSize][x * 2 / kSize];
+      }
+    for (const auto& row : quarters)
+      for (int drawn : row)
+        EXPECT_GT(drawn, 0);
     hxSkGetFactory().removeDatabase(db);
   }
 }

@@ -1,6 +1,7 @@
 // Fuzz entry over the IFC import with geometry: the bytes are read as a STEP file and imported
-// with the mesh kernel and, where this build has it, the solid kernel. Whatever the bytes, the
-// import gives a database or an error; never a crash, a hang or a runaway of memory.
+// with the mesh kernel, building the source-model tree too, and, where this build has it, the
+// solid kernel. Whatever the bytes, the import gives a database or an error; never a crash, a
+// hang or a runaway of memory.
 #include "document/IfcImporter.h"
 #include "geometry/KernelChoice.h"
 
@@ -26,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HxSkIfcImportParams params;
     params.setModelerType(modeler);
     params.setEnableMultithreading(false);
+    // One pass builds the source-model tree as well, over the file's relations.
+    params.setNeedPXMTree(modeler == 0);
     HxSkDatabaseId db = hxSkGetFactory().createDatabase();
     try {
       ifcimport::IfcImporter(params).run(file.path(), *db.openObject(HxSk::kForWrite), nullptr);

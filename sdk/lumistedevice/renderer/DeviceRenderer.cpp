@@ -445,9 +445,14 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
     if (metafile.capsId)
       order.push_back(metafile.capsId);
     viewport.extents.addExt(metafile.extents);
-    if (shares &&
-        !placeBlocks(viewport, keptBlocks, *entity, entity->sectionable, HxGeMatrix3d(), order, viewport.extents))
-      m_budget.noteLeftOut(*entity);
+    if (shares) {
+      const std::size_t levels = m_budget.drawnLevels(*entity);
+      if (!placeBlocks(viewport, keptBlocks, *entity, entity->sectionable, HxGeMatrix3d(), levels, order,
+                       viewport.extents))
+        m_budget.noteLeftOut(*entity);
+      else if (levels != PlacementBudget::kAllLevels)
+        m_budget.noteLeftOut(*entity, levels);
+    }
     if (entity->highlighted)
       order.push_back(kHighlightOff);
     kept[entity->entity] = metafile;
@@ -538,47 +543,67 @@ void DeviceRenderer::announceSectioning(Viewport& viewport, const HxSkGsView& vi
 
 void DeviceRenderer::takeNotes()
 {
-  for (const auto& [entity, note] : m_budget.notes())
+  for (const std::wstring& note : m_budget.notes())
     m_notes.add(note);
 }
 
 bool DeviceRenderer::placeBlocks(Viewport& viewport, std::map<BlockKey, BlockMetafile>& kept,
                                  const DisplayEntity& entity, bool sectionable, const HxGeMatrix3d& transform,
-                                 std::vector<std::uint64_t>& order, HxGeExtents3d& extents)
+                                 std::size_t levels, std::vector<std::uint64_t>& order, HxGeExtents3d& extents)
 {
   for (const DisplayPlacement& placement : entity.placements) {
     const DisplayEntity* block = placement.block.get();
-    if (!m_budget.take(*block, false))
-      return false;
-    const BlockKey key{block, sectionable};
-    BlockMetafile& metafile = kept[key];
-    if (!metafile.id) {
-      if (const auto found = viewport.blocks.find(key); found != viewport.blocks.end()) {
-        metafile = found->second;
-        viewport.blocks.erase(found);
-      } else {
-        metafile.id = m_nextMetafileId++;
-        metafile.display = placement.block;
-        metafile.extents = buildMetafile(metafile.id, block->batches, sectionable, true);
-      }
-    }
     // Nested placements get their whole matrix: the lists do not compose matrices.
     const HxGeMatrix3d placed = transform * placement.transform;
-    order.push_back(kPushMatrix);
-    for (int row = 0; row < 4; ++row)
-      for (int col = 0; col < 4; ++col) {
-        const double value = placed(row, col);
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        order.push_back(bits);
-      }
-    order.push_back(metafile.id);
-    order.push_back(kPopMatrix);
-    extents.addExt(transformedExtents(metafile.extents, placed));
-    if (!placeBlocks(viewport, kept, *block, sectionable, placed, order, extents))
+    if (!m_budget.take(*block, false)) {
+      // The walk ends here, with the box of what this placement holds: one per entity past
+      // the budget, so that each still shows where it lies.
+      placeMetafile(viewport, kept, m_standIns.standInFor(placement.block), sectionable, placed, order, extents);
       return false;
+    }
+    placeMetafile(viewport, kept, placement.block, sectionable, placed, order, extents);
+    if (block->placements.empty())
+      continue;
+    if (levels == 1) {
+      const std::shared_ptr<const DisplayEntity> standIn = m_standIns.standInFor(placement.block);
+      if (!m_budget.take(*standIn, false))
+        return false;
+      placeMetafile(viewport, kept, standIn, sectionable, placed, order, extents);
+    } else if (!placeBlocks(viewport, kept, *block, sectionable, placed, levels - 1, order, extents)) {
+      return false;
+    }
   }
   return true;
+}
+
+void DeviceRenderer::placeMetafile(Viewport& viewport, std::map<BlockKey, BlockMetafile>& kept,
+                                   const std::shared_ptr<const DisplayEntity>& block, bool sectionable,
+                                   const HxGeMatrix3d& placed, std::vector<std::uint64_t>& order,
+                                   HxGeExtents3d& extents)
+{
+  const BlockKey key{block.get(), sectionable};
+  BlockMetafile& metafile = kept[key];
+  if (!metafile.id) {
+    if (const auto found = viewport.blocks.find(key); found != viewport.blocks.end()) {
+      metafile = found->second;
+      viewport.blocks.erase(found);
+    } else {
+      metafile.id = m_nextMetafileId++;
+      metafile.display = block;
+      metafile.extents = buildMetafile(metafile.id, block->batches, sectionable, true);
+    }
+  }
+  order.push_back(kPushMatrix);
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 4; ++col) {
+      const double value = placed(row, col);
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, &value, sizeof bits);
+      order.push_back(bits);
+    }
+  order.push_back(metafile.id);
+  order.push_back(kPopMatrix);
+  extents.addExt(transformedExtents(metafile.extents, placed));
 }
 
 // Entities the viewport has no metafile for, in drawing order, past the step's vertices: a
@@ -669,7 +694,7 @@ DeviceRenderer::EntityMetafile DeviceRenderer::entityMetafile(std::uint64_t view
     metafile.extents = buildMetafile(metafile.id, entity->batches, entity->sectionable, entity->receivesShadows,
                                      m_refill ? entity.get() : nullptr, entity->solidBody);
   else
-    metafile.extents = buildMetafile(metafile.id, flattenedBatches(*entity, m_budget), entity->sectionable,
+    metafile.extents = buildMetafile(metafile.id, flattenedBatches(*entity, m_budget, m_standIns), entity->sectionable,
                                      entity->receivesShadows, nullptr, entity->solidBody);
   if (m_refill)
     noteReleased(releaseArrays(*entity));
@@ -685,8 +710,8 @@ std::uint64_t DeviceRenderer::capsMetafile(std::uint64_t view, DisplayEntity& en
   const bool refilled = entity.released && m_refill;
   if (refilled)
     m_refill(view, entity);
-  const SectionCaps caps =
-      sectionCaps(entity.placements.empty() ? entity.batches : flattenedBatches(entity, m_budget), planes, faces);
+  const SectionCaps caps = sectionCaps(
+      entity.placements.empty() ? entity.batches : flattenedBatches(entity, m_budget, m_standIns), planes, faces);
   if (refilled && releaseAfter)
     noteReleased(releaseArrays(entity));
   if (caps.batches.empty())

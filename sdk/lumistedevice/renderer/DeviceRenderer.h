@@ -1,5 +1,6 @@
 #pragma once
 
+#include "renderer/BlockStandIns.h"
 #include "renderer/DeviceRenderClient.h"
 #include "renderer/PaperViewportPlacement.h"
 #include "renderer/ParallelMetafileBuilder.h"
@@ -180,11 +181,16 @@ private:
   // Hands a built metafile to the rendition under the id; answers its extents.
   HxGeExtents3d addBuilt(std::uint64_t id, const HxSmartPtr<HxSrVisBuiltMetafile>& built);
   // Appends the placements' block metafiles under their matrices to the order, and their
-  // extents to the entity's, as far as the update's budget allows; false once it refused one.
+  // extents to the entity's, `levels` deep (the blocks of the last level with their stand-ins)
+  // and as far as the update's budget allows; false once it refused one.
   // Blocks placed by a sectionable entity are cut like it.
   bool placeBlocks(Viewport& viewport, std::map<BlockKey, BlockMetafile>& kept, const DisplayEntity& entity,
-                   bool sectionable, const HxGeMatrix3d& transform, std::vector<std::uint64_t>& order,
-                   HxGeExtents3d& extents);
+                   bool sectionable, const HxGeMatrix3d& transform, std::size_t levels,
+                   std::vector<std::uint64_t>& order, HxGeExtents3d& extents);
+  // One block's metafile, built once while it is kept, under the matrix in the order.
+  void placeMetafile(Viewport& viewport, std::map<BlockKey, BlockMetafile>& kept,
+                     const std::shared_ptr<const DisplayEntity>& block, bool sectionable, const HxGeMatrix3d& placed,
+                     std::vector<std::uint64_t>& order, HxGeExtents3d& extents);
   // The budget's notes go to the renderer's.
   void takeNotes();
   // Builds a metafile of the batches under the id; answers its extents.
@@ -230,6 +236,7 @@ private:
   bool m_blocksCache = false;
   PlacementBudget m_budgetPerUpdate;
   PlacementBudget m_budget;
+  BlockStandIns m_standIns;
   DrawingNotes m_notes;
   // Whether the viewports were announced for drawing through scene graphs.
   bool m_drawnThroughSceneGraph = false;

@@ -4,18 +4,33 @@ namespace lumistedevice {
 
 namespace {
 
-// False once the budget refused a placement: nothing more is placed.
-bool appendPlaced(const DisplayEntity& entity, const HxGeMatrix3d& transform, PlacementBudget& budget,
-                  std::vector<DisplayBatch>& out)
+// Down to `levels`, the last with its blocks' stand-ins; false once the budget refused a
+// placement: nothing more is placed.
+bool appendPlaced(const DisplayEntity& entity, const HxGeMatrix3d& transform, std::size_t levels,
+                  PlacementBudget& budget, BlockStandIns& standIns, std::vector<DisplayBatch>& out)
 {
   for (const DisplayPlacement& placement : entity.placements) {
-    if (!budget.take(*placement.block, true))
-      return false;
     const HxGeMatrix3d placed = transform * placement.transform;
+    if (!budget.take(*placement.block, true)) {
+      // The walk ends here, with the box of what this placement holds: one per entity past
+      // the budget, so that each still shows where it lies.
+      for (const DisplayBatch& batch : standIns.standInFor(placement.block)->batches)
+        out.push_back(transformedBatch(batch, placed));
+      return false;
+    }
     for (const DisplayBatch& batch : placement.block->batches)
       out.push_back(transformedBatch(batch, placed));
-    if (!appendPlaced(*placement.block, placed, budget, out))
+    if (placement.block->placements.empty())
+      continue;
+    if (levels == 1) {
+      const std::shared_ptr<const DisplayEntity> standIn = standIns.standInFor(placement.block);
+      if (!budget.take(*standIn, true))
+        return false;
+      for (const DisplayBatch& batch : standIn->batches)
+        out.push_back(transformedBatch(batch, placed));
+    } else if (!appendPlaced(*placement.block, placed, levels - 1, budget, standIns, out)) {
       return false;
+    }
   }
   return true;
 }
@@ -50,11 +65,15 @@ DisplayBatch transformedBatch(const DisplayBatch& batch, const HxGeMatrix3d& tra
   return out;
 }
 
-std::vector<DisplayBatch> flattenedBatches(const DisplayEntity& entity, PlacementBudget& budget)
+std::vector<DisplayBatch> flattenedBatches(const DisplayEntity& entity, PlacementBudget& budget,
+                                           BlockStandIns& standIns)
 {
   std::vector<DisplayBatch> out = entity.batches;
-  if (!appendPlaced(entity, HxGeMatrix3d(), budget, out))
+  const std::size_t levels = budget.drawnLevels(entity);
+  if (!appendPlaced(entity, HxGeMatrix3d(), levels, budget, standIns, out))
     budget.noteLeftOut(entity);
+  else if (levels != PlacementBudget::kAllLevels)
+    budget.noteLeftOut(entity, levels);
   return out;
 }
 
