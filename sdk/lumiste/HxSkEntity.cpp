@@ -559,8 +559,7 @@ void HxSkEntity::removeGeometryData(const HxSkGeometryDataId& geometry)
 
 HxGeExtents3d HxSkEntity::getExtents() const
 {
-  BlockBoxes blocks;
-  return entityExtentsOf(record(), data().store, blocks);
+  return data().withBlockBoxes([&](BlockBoxes& blocks) { return entityExtentsOf(record(), data().store, blocks); });
 }
 
 namespace {

@@ -72,12 +72,13 @@ std::vector<HxSkEntityId> HxSkEntityContainer::getEntities() const
 HxGeExtents3d HxSkEntityContainer::getExtents() const
 {
   const SceneStore& store = data().store;
-  BlockBoxes blocks;
-  HxGeExtents3d extents;
-  for (Handle h : record().entities)
-    if (const EntityRecord* entity = store.entities.find(h))
-      extents.addExt(entityExtentsOf(*entity, store, blocks));
-  return extents;
+  return data().withBlockBoxes([&](BlockBoxes& blocks) {
+    HxGeExtents3d extents;
+    for (Handle h : record().entities)
+      if (const EntityRecord* entity = store.entities.find(h))
+        extents.addExt(entityExtentsOf(*entity, store, blocks));
+    return extents;
+  });
 }
 
 HxSkEntityId HxSkEntityContainer::findEntity(const HxString& name) const

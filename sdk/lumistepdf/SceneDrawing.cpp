@@ -188,6 +188,7 @@ const HxGiDrawable* SceneDrawing::drawableFor(const HxSkEntityId& entity, bool f
   if (!drawable) {
     drawable = std::make_unique<SceneEntityDrawable>(entity, filled, highlight);
     drawable->setLeftOut(&m_leftOut);
+    drawable->setPlacementBudget(&m_placementsLeft);
   }
   return drawable.get();
 }

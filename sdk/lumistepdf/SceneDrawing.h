@@ -101,6 +101,9 @@ private:
   std::map<std::tuple<std::uint64_t, bool, std::uint64_t>, std::unique_ptr<SceneEntityDrawable>> m_drawables;
   SceneRenderServices m_services;
   std::set<HxString> m_leftOut;
+  // The entities placed by blocks that one export draws at most, over all its pages and passes.
+  static constexpr std::uint64_t kPlacementBudget = 200'000;
+  std::uint64_t m_placementsLeft = kPlacementBudget;
 };
 
 } // namespace lumistepdf

@@ -391,8 +391,17 @@ void SceneEntityDrawable::drawBlock(const HxSkBlockId& blockId, const HxGeMatrix
   auto block = blockId.isNull() ? HxSkSmartPtr<HxSkBlock>() : blockId.openObject();
   if (!block)
     return;
-  for (const HxSkEntityId& inner : block->getEntities())
+  for (const HxSkEntityId& inner : block->getEntities()) {
+    if (m_pPlacementsLeft) {
+      if (*m_pPlacementsLeft == 0) {
+        if (m_pLeftOut)
+          m_pLeftOut->insert(m_entity.openObject()->getName());
+        return;
+      }
+      --*m_pPlacementsLeft;
+    }
     drawEntity(inner, placement, pWorldDraw, depth);
+  }
 }
 
 } // namespace lumistepdf

@@ -5,6 +5,7 @@
 #include "gi/HxGiDrawable.h"
 #include "lumiste/HxSkObjectIds.h"
 
+#include <cstdint>
 #include <optional>
 #include <set>
 
@@ -37,6 +38,10 @@ public:
   static constexpr double kFarthestCoordinate = 1e20;
   // Where the names of the entities left out are collected (each once); none when null.
   void setLeftOut(std::set<HxString>* pLeftOut) { m_pLeftOut = pLeftOut; }
+  // How many more entities placed by blocks the export draws, shared by all its drawables:
+  // an insert tree of billions of placements takes a few records, and past the budget the
+  // entity whose blocks are not drawn is named among those left out. No bound when null.
+  void setPlacementBudget(std::uint64_t* pPlacementsLeft) { m_pPlacementsLeft = pPlacementsLeft; }
 
   void worldDraw(HxGiWorldDraw* pWorldDraw) const override;
 
@@ -56,6 +61,7 @@ private:
   bool m_filled = true;
   std::optional<Highlight> m_highlight;
   std::set<HxString>* m_pLeftOut = nullptr;
+  std::uint64_t* m_pPlacementsLeft = nullptr;
 };
 
 } // namespace lumistepdf

@@ -124,20 +124,23 @@ TEST_F(PdfExportRoute, ADrawingKeepsItsLinesTextAndLayers)
   EXPECT_EQ(objects.find("1 1 1 RG"), std::string::npos);
 }
 
-// Blocks that each place two of the next, 40 levels deep: 2^40 placements in a few kilobytes.
-// The export frames the page on the drawing's extents, and ends.
-TEST_F(PdfExportRoute, AnInsertTreeOfATrillionPlacementsExportsAndTheExportEnds)
+// Insert trees of far more placements than a page could hold: 100 by 100 copies of a block of
+// 100 by 100 lines, and blocks that each place two of the next, 40 levels deep (2^40
+// placements in a few kilobytes). Each exports framed on its extents, and the export ends.
+TEST_F(PdfExportRoute, InsertTreesOfBillionsOfPlacementsExportAndTheExportEnds)
 {
   ViewerSettings().setValue("settings/import_params/dwg/flag", 4); // no import dialog
-  open(QStringLiteral(HFN_SOURCE_DIR "/sdk/dxfimport/tests/data/BlocksThatPlaceTwoOfTheNext40Deep.dxf"));
-  ASSERT_NE(window->currentView(), nullptr);
-  window->currentView()->setupDevice();
-  EXPECT_EQ(exportThroughTheMenu(),
-            (QStringList{QStringLiteral("PDF export parameters"), QStringLiteral("Completed")}));
-  std::string report;
-  EXPECT_TRUE(PdfTest::qpdfCheckPasses(
-      dir.filePath(QStringLiteral("BlocksThatPlaceTwoOfTheNext40Deep.pdf")).toStdString(), &report))
-      << report;
+  for (const char* name : {"InsertArrayOfInsertArrays", "BlocksThatPlaceTwoOfTheNext40Deep"}) {
+    SCOPED_TRACE(name);
+    open(QStringLiteral(HFN_SOURCE_DIR "/sdk/dxfimport/tests/data/%1.dxf").arg(name));
+    ASSERT_NE(window->currentView(), nullptr);
+    window->currentView()->setupDevice();
+    EXPECT_EQ(exportThroughTheMenu(),
+              (QStringList{QStringLiteral("PDF export parameters"), QStringLiteral("Completed")}));
+    std::string report;
+    EXPECT_TRUE(PdfTest::qpdfCheckPasses(dir.filePath(QStringLiteral("%1.pdf").arg(name)).toStdString(), &report))
+        << report;
+  }
 }
 
 // What the screen does not draw, the PDF does not write either.

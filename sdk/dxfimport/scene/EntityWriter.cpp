@@ -123,6 +123,15 @@ HxString EntityWriter::entityName(const DxfRecord& record) const
   return HxString(nativeName(record.type));
 }
 
+namespace {
+
+bool isPlanarFill(const std::string& type)
+{
+  return type == "HATCH" || type == "MPOLYGON" || type == "SOLID" || type == "TRACE" || type == "WIPEOUT";
+}
+
+} // namespace
+
 void EntityWriter::applyLook(const DxfRecord& record, HxSkEntity& entity)
 {
   entity.setLayer(m_tables.layer(record.text(8, "0")));
@@ -148,6 +157,11 @@ void EntityWriter::applyLook(const DxfRecord& record, HxSkEntity& entity)
     entity.setLinetypeScale(linetypeScale);
   if (record.integer(60) == 1)
     entity.setVisibility(false);
+  // Fills drawn in the plane of the drawing cover one another in the order the file lists
+  // them (a wipeout hides what lies under it): they are no products a section cuts, whose
+  // coplanar faces the view sets apart by depth.
+  if (isPlanarFill(record.type))
+    entity.setSectionable(false);
   linkToSource(record, entity);
 }
 

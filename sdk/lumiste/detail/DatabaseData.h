@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ge/HxGeExtents3d.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/store/SceneStore.h"
 
 #include "pxm/HxRxModelTreeBaseNode.h"
 
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -40,6 +43,38 @@ struct DatabaseData
   std::uint64_t lastChange = 0;
   std::unordered_map<std::uint64_t, std::uint64_t> changes;
   void noteChange(std::uint64_t handle) { changes[handle] = ++lastChange; }
+
+  // Calls `use` with the boxes of blocks that extents asked since the last change found, so
+  // that the extents of many entities placing the same blocks box each block once. Every
+  // change (of a block's entities too) notes a serial first, which drops the boxes.
+  template <class Use>
+  auto withBlockBoxes(Use use) const
+  {
+    BlockBoxCache& cache = *m_blockBoxes.cache;
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    if (cache.at != lastChange) {
+      cache.boxes.clear();
+      cache.at = lastChange;
+    }
+    return use(cache.boxes);
+  }
+
+private:
+  struct BlockBoxCache
+  {
+    std::mutex mutex;
+    std::uint64_t at = ~std::uint64_t(0);
+    std::unordered_map<std::uint64_t, HxGeExtents3d> boxes;
+  };
+  // A copy of the data starts with no boxes of its own.
+  struct BlockBoxSlot
+  {
+    BlockBoxSlot() = default;
+    BlockBoxSlot(const BlockBoxSlot&) {}
+    BlockBoxSlot& operator=(const BlockBoxSlot&) { return *this; }
+    std::unique_ptr<BlockBoxCache> cache = std::make_unique<BlockBoxCache>();
+  };
+  BlockBoxSlot m_blockBoxes;
 };
 
 } // namespace lumiste
