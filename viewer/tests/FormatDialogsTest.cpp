@@ -10,6 +10,7 @@
 #include "params/import/HxSkUIImportDialogFactory.h"
 #include "params/import/HxSkUIPointCloudImportParameters.h"
 #include "params/import/ImportFormat.h"
+#include "params/options/HxSkUIGeneralOptions.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -218,6 +219,26 @@ TEST_F(FormatDialogsTest, IfcStoresModelerThreadsAndPxmCollection)
   EXPECT_EQ(fresh.getModelerType(), 2);
   EXPECT_TRUE(fresh.getNeedCollectPropertiesInPXM());
   EXPECT_TRUE(findButton<QRadioButton>(&again, "HFN Solid Kernel")->isChecked());
+}
+
+// Accepted as it opens, the IFC dialog stores the scene graph it offers by default, so the view
+// of an IFC file opened through it draws through the scene graph.
+TEST_F(FormatDialogsTest, AnIfcDialogAcceptedAsItOpensTurnsTheSceneGraphOnForIfcFiles)
+{
+  const QString suffix = ImportFormat::forFile(QStringLiteral("a.ifc")).optionSuffix;
+  ASSERT_EQ(suffix, QStringLiteral("IFC"));
+  HxSkUIGeneralOptions before;
+  before.loadFromRegister(suffix, false);
+  EXPECT_FALSE(before.m_useSceneGraph) << "nothing stored yet";
+  HxSkImportParametersContainer container;
+  {
+    HxSkUIIfcImportParameters dialog(container.ifcParams, false, false);
+    EXPECT_TRUE(box(&dialog, "Use Scene Graph")->isChecked());
+    dialog.applyParams();
+  }
+  HxSkUIGeneralOptions opened;
+  opened.loadFromRegister(suffix, false);
+  EXPECT_TRUE(opened.m_useSceneGraph);
 }
 
 TEST_F(FormatDialogsTest, IfcAccessorsFollowTheControlsAndTheAppendDialogAddsATransform)

@@ -135,6 +135,15 @@ void HxSrRndNoGLLocalRendition::clearTextures(const GLFunctions* gl)
     finalizeTexture(static_cast<TextureRecGL2&>(*record), gl);
 }
 
+HxSrRndNoGLLocalRendition::TextureRecGL2::TextureRecGL2(const HxSrVisTextureDef& d) : TextureRec(d)
+{
+  const auto* texture = dynamic_cast<const HxSrVisTexture*>(d.texture.get());
+  const auto* deviceResolver = dynamic_cast<const HxSrVisTextureResolver*>(d.resolver.get());
+  resolver = deviceResolver ? HxSrVisTextureResolver::createOnceTexturePreserver(texture, deviceResolver)
+                            : HxSrVisTextureResolver::createSimplePreserver(texture);
+  def.texture = nullptr;
+}
+
 TextureRec* HxSrRndNoGLLocalRendition::newTextureRec(std::uint64_t, const HxSrVisTextureDef& def)
 {
   return new TextureRecGL2(def);
@@ -1052,9 +1061,10 @@ void convertBumpMap(std::vector<std::uint8_t>& rgba, std::uint32_t& width, std::
 } // namespace
 
 // Any pixel format goes to GL as 8-bit RGBA, each channel scaled by its format's range.
-std::uint32_t HxSrRndNoGLLocalRendition::uploadTexture(const TextureRec& record, TextureType type)
+std::uint32_t HxSrRndNoGLLocalRendition::uploadTexture(const TextureRecGL2& record, TextureType type)
 {
-  const auto* texture = dynamic_cast<const HxSrVisTexture*>(record.def.texture.get());
+  const HxSmartPtr<HxSrVisTexture> held = record.resolver ? record.resolver->extractUnderlyingTexture() : nullptr;
+  const HxSrVisTexture* texture = held.get();
   if (!texture || !texture->width() || !texture->height())
     return 0;
   const std::uint32_t w = texture->width(), h = texture->height();

@@ -19,6 +19,7 @@
 #include "srvis/HxColorConverterCallback.h"
 #include "srvis/HxSrRndLocalRenditionHost.h"
 #include "srvis/HxSrVisDeviceDefs.h"
+#include "textures/HxSrVisTextureResolver.h"
 #include "kit/HxArray.h"
 
 #include <functional>
@@ -159,11 +160,15 @@ protected:
   // The GL names of one texture, all channel types it was sampled as, to the pending textures.
   void onTextureDeletedGL2(std::uint64_t id, TextureRecGL2& record);
   // A texture record with what the reader binds of it for each channel type it was sampled as.
+  // The record keeps the device's texture only through its resolver: with a resolver of the
+  // device's own, the pixels go once they are uploaded and come back from the device when
+  // they are needed again.
   struct TextureRecGL2 : TextureRec
   {
-    using TextureRec::TextureRec;
+    explicit TextureRecGL2(const HxSrVisTextureDef& def);
     static constexpr unsigned kSlots = kFourthChannel + 1;
     TextureBinding slots[kSlots];
+    HxSmartPtr<HxSrVisTextureResolver> resolver;
   };
   TextureRec* newTextureRec(std::uint64_t id, const HxSrVisTextureDef& def) override;
   // Deletes the record's GL names now, each with its palette in one call, and empties its slots.
@@ -381,7 +386,7 @@ private:
   void drawFogBackground(const HxSrVisViewportFogDef& fog, int width, int height);
   bool drawsBorder(const OverlayRef& ref) const;
   // The texture as the channel `type` samples it: colours, an opacity in red, or a normal map.
-  std::uint32_t uploadTexture(const TextureRec& record, TextureType type);
+  std::uint32_t uploadTexture(const TextureRecGL2& record, TextureType type);
   void setViewport(int x, int y, int width, int height);
   static bool hasGeometryShaders(HxSrRndLocalContext& gl);
 

@@ -333,7 +333,9 @@ void HxSrRndNoGLLocalRendition::presentSectionsPass()
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
   states.depth.setFunction(HxSrRndNoGLBufDefs::kLequal);
   states.depth.enable(1.0f);
-  m_reader.play(caps, false, true);
+  // Through the base presentation, not the GL one: the caps take part in the list's passes
+  // and highlighting but are neither sectioned nor filed into the GL passes again.
+  HxSrRndBaseLocalRendition::presentMetafile(caps, false);
 }
 
 // The caps draw under the settings in force with the fill as their faces colour and opacity,

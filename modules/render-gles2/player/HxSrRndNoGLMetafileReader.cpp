@@ -39,8 +39,17 @@ constexpr std::uint32_t kFlagFacesBranch = 1u << 19;
 
 } // namespace
 
-const HxSrRndNoGLMetafileReader::HighlightingStyle
-    HxSrRndNoGLMetafileReader::HxSrRndMetafileReaderState::g_defaultHltStyle{};
+HxSrRndNoGLMetafileReader::HxSrRndMetafileReaderState::HighlightingStyleDefault::HighlightingStyleDefault()
+{
+  constexpr std::uint32_t kPartEnabled = 0x1;
+  flags = 0x1B;
+  index = ~0u;
+  lines.flags = kPartEnabled;
+  faces.flags = kPartEnabled;
+}
+
+const HxSrRndNoGLMetafileReader::HxSrRndMetafileReaderState::HighlightingStyleDefault
+    HxSrRndNoGLMetafileReader::HxSrRndMetafileReaderState::g_defaultHltStyle;
 
 void HxSrRndNoGLMetafileReader::PersistentState::eyeAxes(const HxSrVisViewParamsDef& vp, HxGeVector3d axes[3])
 {

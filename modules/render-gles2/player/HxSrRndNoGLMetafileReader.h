@@ -130,8 +130,14 @@ public:
   // null; slot 1 delayed until the next marker change).
   struct HxSrRndMetafileReaderState
   {
-    // The style in force when none is given: nothing but the default flags.
-    static const HighlightingStyle g_defaultHltStyle;
+    // The style in force when none is given: lines and faces enabled, drawn as they are
+    // (coloured by their own colour, opaque), with an index no device style carries, so that
+    // the first selection-style record installs the device's style 0.
+    struct HighlightingStyleDefault : HighlightingStyle
+    {
+      HighlightingStyleDefault();
+    };
+    static const HighlightingStyleDefault g_defaultHltStyle;
 
     HxSrRndMetafileTransformStack transforms;
     double drawOrder = 0;

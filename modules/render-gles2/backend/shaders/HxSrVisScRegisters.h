@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
+
+#include "HxSrVisScDynamicRegisters.h"
 
 // The builder's register machine: boolean and flag bits, integers, floats and texts in one
 // index space. Registers are created on first touch, so a build without them allocates nothing.
@@ -16,9 +17,15 @@ public:
   void setRawNumber(std::uint32_t index, std::int32_t value);
   const std::string& text(std::uint32_t index) const;
   void setText(std::uint32_t index, const std::string& text);
-  std::string& textForAppend(std::uint32_t index) { return m_texts[index]; }
+  std::string& textForAppend(std::uint32_t index);
 
 private:
-  std::map<std::uint32_t, std::int32_t> m_numbers;
-  std::map<std::uint32_t, std::string> m_texts;
+  // Booleans: the first 64 in one word, the rest in 64-bit words of the sparse store.
+  std::uint64_t m_firstBools = 0;
+  HxSrVisScDynamicRegisters<std::uint64_t, 2> m_moreBools;
+  std::uint16_t m_flags = 0;
+  HxSrVisScDynamicRegistersPredefined<std::int32_t, 4, 4> m_ints;
+  HxSrVisScDynamicRegisters<std::int32_t, 4> m_floats; // float bits
+  HxSrVisScDynamicRegisters<std::string, 4> m_texts;
+  std::string m_discarded;
 };

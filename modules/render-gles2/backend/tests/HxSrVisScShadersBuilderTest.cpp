@@ -1,4 +1,5 @@
 #include "shaders/HxSrVisScShadersBuilder.h"
+#include "shaders/HxSrVisScRegisters.h"
 
 #include "kit/HxError.h"
 
@@ -196,6 +197,55 @@ TEST(HxSrVisScShadersBuilder, MessagesWithoutAHandlerAreIgnored)
   const BuildResult result = run({{kOpError, kMessage, 0}, {kOpEmit, kA, 0}});
   EXPECT_TRUE(result.completed);
   EXPECT_EQ(result.source, "A");
+}
+
+// The sparse store reads zero where nothing was written, keeps what was written when it widens,
+// and grows only as far as the highest index asks.
+TEST(HxSrVisScDynamicRegisters, UntouchedIsZeroAndWideningKeepsTheEntries)
+{
+  HxSrVisScDynamicRegisters<int, 4> store;
+  EXPECT_EQ(store.find(0), nullptr) << "nothing made before the first write";
+  EXPECT_EQ(store.reach(), 0u);
+  store.at(2) = 7;
+  EXPECT_EQ(store.reach(), 4u);
+  EXPECT_EQ(*store.find(3), 0);
+  store.at(17) = 9; // two wider roots: reach 64
+  EXPECT_EQ(store.reach(), 64u);
+  EXPECT_EQ(*store.find(2), 7);
+  EXPECT_EQ(*store.find(17), 9);
+  EXPECT_EQ(store.find(40), nullptr) << "its leaf was never made";
+  EXPECT_EQ(store.find(64), nullptr);
+
+  HxSrVisScDynamicRegistersPredefined<int, 4, 4> ints;
+  ints.at(3) = 5;
+  EXPECT_EQ(ints.dynamicReach(), 0u) << "the first four are inline";
+  ints.at(4) = 6;
+  EXPECT_EQ(*ints.find(3), 5);
+  EXPECT_EQ(*ints.find(4), 6);
+}
+
+// Every bank keeps its own registers, all of them zero (texts empty) until written.
+TEST(HxSrVisScRegisters, EachBankReadsBackWhatWasWritten)
+{
+  HxSrVisScRegisters registers;
+  const std::uint32_t numbers[] = {0, 63, 64, 239, 240, 255, 256, 259, 260, 383, 384, 511};
+  for (std::uint32_t index : numbers)
+    EXPECT_EQ(registers.rawNumber(index), 0) << index;
+  EXPECT_EQ(registers.text(512), "");
+  for (std::uint32_t index : numbers)
+    registers.setRawNumber(index, std::int32_t(index) + 2);
+  registers.setText(600, "abc");
+  registers.textForAppend(600) += "d";
+  registers.textForAppend(300) += "lost";
+  for (std::uint32_t index : numbers) {
+    const bool bit = HxSrVisScRegisters::bankOf(index) <= HxSrVisScRegisters::kFlag;
+    EXPECT_EQ(registers.rawNumber(index), bit ? 1 : std::int32_t(index) + 2) << index;
+  }
+  EXPECT_EQ(registers.rawNumber(65), 0) << "a neighbour bit stays clear";
+  EXPECT_EQ(registers.rawNumber(300), 0) << "an append to a number register changes nothing";
+  EXPECT_EQ(registers.text(600), "abcd");
+  registers.setRawNumber(64, 0);
+  EXPECT_EQ(registers.rawNumber(64), 0);
 }
 
 TEST(HxSrVisScAccumulator, GrowsInWholeStepsAndKeepsAZeroAfterTheText)

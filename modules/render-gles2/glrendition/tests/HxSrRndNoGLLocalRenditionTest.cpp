@@ -705,6 +705,46 @@ TEST_F(GlRenditionTest, DeviceTexturesReachTexturedGeometry)
   EXPECT_TRUE(near(probe(10, 10), {255, 255, 255, 255})) << "an unknown texture leaves the geometry untextured";
 }
 
+// A texture the device can resolve again is not kept beside its GL copy; one it cannot
+// resolve is kept for as long as its record lives. A channel sampled later gets pixels either way.
+TEST_F(GlRenditionTest, AnUploadedTextureIsLetGoWhenTheDeviceCanResolveItAgain)
+{
+  struct Row
+  {
+    const char* name;
+    bool deviceResolver;
+    long refsAfterUpload;
+  };
+  const std::vector<Row> rows = {{"no resolver of the device's: kept", false, 2},
+                                 {"a resolver of the device's: let go", true, 1}};
+  const std::uint8_t blue[4] = {255, 0, 0, 255}, red[4] = {0, 0, 255, 255};
+  using Callback = HxSrRndNoGLMetafileReaderCallback;
+  update();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    HxSmartPtr<HxSrVisTexture> texture =
+        HxSrVisTextureManager::createTextureFrom(HxSrVisTexture::kBGRA8, 1, 1, 4, blue, nullptr, false);
+    HxSmartPtr<HxSrVisTexture> again =
+        HxSrVisTextureManager::createTextureFrom(HxSrVisTexture::kBGRA8, 1, 1, 4, red, nullptr, false);
+    {
+      HxSrVisTextureDef def;
+      def.texture = texture;
+      if (r.deviceResolver)
+        def.resolver = HxSrVisTextureResolver::createSimplePreserver(again.get());
+      rendition->onTextureAdded(7, def);
+    }
+    EXPECT_EQ(texture->numRefs(), 2) << "ours and the record's";
+    Callback::TextureBinding diffuse, opacity;
+    rendition->metafileGetTextureBinding(Callback::kDiffuse, 7, diffuse);
+    EXPECT_NE(diffuse.name, 0u);
+    EXPECT_EQ(texture->numRefs(), r.refsAfterUpload);
+    rendition->metafileGetTextureBinding(Callback::kOpacity, 7, opacity);
+    EXPECT_NE(opacity.name, 0u);
+    rendition->onTextureDeleted(7);
+    EXPECT_EQ(texture->numRefs(), 1);
+  }
+}
+
 } // namespace
 
 namespace {

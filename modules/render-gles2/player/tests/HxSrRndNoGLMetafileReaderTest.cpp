@@ -1039,6 +1039,45 @@ TEST_F(MetafileReaderTest, HighlightingWithOwnSettingsPicksTheBranchOfItsPrimiti
   gl->tagger = nullptr;
 }
 
+// The default style carries an index no device style has: the first selection-style record
+// switches to the style it names, 0 included; once a style of that index is in force the
+// record switches nothing.
+TEST_F(MetafileReaderTest, SelectionStyleRecordsSwitchAwayFromTheDefaultStyle)
+{
+  const Reader::HighlightingStyle& initial = Reader::HxSrRndMetafileReaderState::g_defaultHltStyle;
+  EXPECT_EQ(initial.index, ~0u);
+  EXPECT_EQ(initial.flags, 27u);
+  EXPECT_EQ(initial.lines.flags, 1u);
+  EXPECT_EQ(initial.faces.flags, 1u);
+  EXPECT_EQ(initial.lines.transparency, 255u);
+  EXPECT_EQ(initial.faces.transparency, 255u);
+
+  struct Row
+  {
+    const char* name;
+    bool defaultInForce;
+    std::uint32_t recorded;
+    const char* expected;
+  };
+  const std::vector<Row> rows = {
+      {"default in force, style 0 recorded", true, 0, "selection style 0"},
+      {"default in force, style 3 recorded", true, 3, "selection style 3"},
+      {"style 0 in force, style 0 recorded", false, 0, ""},
+      {"style 0 in force, style 3 recorded", false, 3, "selection style 3"},
+  };
+  Reader::HighlightingStyle styleZero;
+  styleZero.index = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    HxSrVisFlatMetafileContainer container;
+    RecordWriter(container).type(kMrSelectionStyle).put(r.recorded);
+    reader.setSelectionStyle(r.defaultInForce ? nullptr : &styleZero, false);
+    owner.log.clear();
+    playPass(container);
+    EXPECT_EQ(owner.log, r.expected);
+  }
+}
+
 // Once highlighting ends the highlighting priority lets go: the rest of the draw goes through
 // the branch the geometry records ask for.
 TEST_F(MetafileReaderTest, UnhighlightedRangesLeaveTheHighlightingBranch)

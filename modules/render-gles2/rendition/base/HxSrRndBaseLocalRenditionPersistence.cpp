@@ -209,6 +209,8 @@ bool readState(HxGsFiler& filer, const HxSrVisIdMap& idMap, StagedState& state)
     }
     if (!v->settings.load(filer) || !hxSrVisLoadViewportData(filer, v->data, nullptr))
       return false;
+    // The device sends its shading switches again; until then a loaded viewport has them all on.
+    std::fill(std::begin(v->data.shading.flags), std::end(v->data.shading.flags), uint8_t(1));
     state.viewports.push_back(std::move(v));
   }
   for (uint32_t n = readCount(filer, kMaxMetafiles); n; --n) {

@@ -154,15 +154,9 @@ void HxSrRndBaseLocalRendition::presentViewports(OverlayRec* overlay)
       m_frameAborted = true;
       continue;
     }
-    OverlayRef* saved = m_currentOverlayRef;
-    m_currentOverlayRef = ref;
-    try {
-      presentViewport(context, ref, rect);
-    } catch (...) {
-      m_currentOverlayRef = saved;
-      throw;
-    }
-    m_currentOverlayRef = saved;
+    // A viewport chooses its own branches; the next one starts from those in force before it.
+    const CurrentOverlayScope scope(*this, ref);
+    presentViewport(context, ref, rect);
   }
 }
 
@@ -233,8 +227,8 @@ void HxSrRndBaseLocalRendition::presentSceneGraph(OverlayRef& ref, const HxGsDCR
   HxSrVisCamera camera;
   camera.setViewParams(viewParamsOf(ref), false);
   camera.attachSurface(&m_surfaceDef.deviceRect);
-  HxSrRndSgCameraQueryBuilder builder;
-  HxSrRndSgQuery* query = builder.setCamera(camera, &rect);
+  HxSrRndSgCameraQueryBuilder builder(nullptr, &camera, &rect);
+  HxSrRndSgQuery* query = builder.query();
   auto filter = HxSrRndSgRef<HxSrRndSgTraverseFilter>::adopt(intersectionsFilter());
   uint32_t queryFlags = kSceneGraphQueryFlags;
   configureSceneGraphQuery(ref, queryFlags);

@@ -41,13 +41,20 @@ void HxSrRndBaseLocalRendition::releaseSceneGraphs() {
 
 void HxSrRndBaseLocalRendition::detachMetafileFromSceneGraphs(HxSrVisMetafileContainer* container) {
   HxSrRndSgStream* stream = sceneGraphStream(container);
-  if (!stream || !hxSrRndSgFindExpand(stream, m_sceneGraph.get())) return;
+  HxSrRndSgExpand* expand = stream ? hxSrRndSgFindExpand(stream, m_sceneGraph.get()) : nullptr;
+  if (!expand || (expand->m_flags & HxSrRndSgExpand::kRemovalPending))
+    return;
   const uint64_t id = uint64_t(reinterpret_cast<uintptr_t>(stream));
   // Only the scene graphs that still show it: an order edit may have taken it out already.
   forEachOwnSceneGraph(m_viewports, [id](OverlayRef& ref) {
     if (ref.sceneGraph->openLastRender(id, false)) ref.sceneGraph->removeStreams(&id, 1);
   });
-  m_sceneGraph->detachStreamExpand(stream);
+  // A render that still holds the expansion (in a graph the rendition does not own) would
+  // find its stream without one: the scene graph drops it when that render goes.
+  if (expand->m_firstRender)
+    expand->m_flags |= HxSrRndSgExpand::kRemovalPending;
+  else
+    m_sceneGraph->detachStreamExpand(stream);
 }
 
 void HxSrRndBaseLocalRendition::editSceneGraphStreams(OverlayRef& ref, uint32_t position, uint32_t removed,

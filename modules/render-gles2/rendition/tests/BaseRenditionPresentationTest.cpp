@@ -39,6 +39,64 @@ TEST(BaseRenditionPresentation, OverlaysInRenderOrderEachWithItsViewportsAndList
   EXPECT_EQ(log, expected);
 }
 
+// A viewport that chooses the highlighting and visibility branches itself, as the metafile
+// player does from a branch record, and notes those it was handed.
+class BranchChoosingRendition : public LoggingRendition
+{
+public:
+  struct Seen
+  {
+    Branch highlight, visibility;
+    bool highlightChosen, visibilityChosen;
+  };
+  std::vector<Seen> seen;
+  int choice = 0;
+  void setBranches(Branch highlight, Branch visibility, bool chosen)
+  {
+    m_presentation.hlBranchProc = {highlight, chosen};
+    m_presentation.vsBranchProc = {visibility, chosen};
+  }
+  Seen current() const
+  {
+    return {m_presentation.hlBranchProc.current, m_presentation.vsBranchProc.current,
+            m_presentation.hlBranchProc.hasBranch, m_presentation.vsBranchProc.hasBranch};
+  }
+
+protected:
+  void presentViewport(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect) override
+  {
+    seen.push_back(current());
+    setBranches(&choice, &choice, true);
+    LoggingRendition::presentViewport(context, ref, rect);
+  }
+};
+
+TEST(BaseRenditionPresentation, EachViewportStartsFromTheBranchesInForceBeforeIt)
+{
+  HxRenderHarnessClient client{64, 32};
+  BranchChoosingRendition rendition;
+  HxRenderHarnessScriptedDevice device(rendition, client, false);
+  rendition.attach(&device);
+  rendition.setupClientContext(nullptr, nullptr);
+  int outer = 0;
+  rendition.setBranches(&outer, nullptr, false);
+  rendition.run_(R"(
+    viewport+ 10
+    viewport+ 20
+    update)");
+  ASSERT_EQ(rendition.seen.size(), 2u);
+  for (const BranchChoosingRendition::Seen& s : rendition.seen) {
+    EXPECT_EQ(s.highlight, &outer);
+    EXPECT_EQ(s.visibility, nullptr);
+    EXPECT_FALSE(s.highlightChosen);
+    EXPECT_FALSE(s.visibilityChosen);
+  }
+  const BranchChoosingRendition::Seen after = rendition.current();
+  EXPECT_EQ(after.highlight, &outer);
+  EXPECT_FALSE(after.highlightChosen);
+  EXPECT_FALSE(after.visibilityChosen);
+}
+
 TEST(BaseRenditionPresentation, ModifyAndRemoveChangeWhatIsPresented)
 {
   ScriptedRendition r;

@@ -45,6 +45,23 @@ struct SavedScene : ScriptedRendition {
 };
 }  // namespace
 
+TEST(RenditionPersistence, ALoadedViewportHasEveryShadingSwitchOn)
+{
+  SavedScene scene;
+  HxSrVisViewportShadingDef shading;
+  shading.flags[0] = 1;
+  shading.flags[3] = 1;
+  shading.mode = 0x00336699;
+  scene.rendition.onViewportShadingModified(10, shading);
+  LoggingRendition copy;
+  copy.setupClientContext(nullptr, nullptr);
+  ASSERT_TRUE(load(copy, saved(scene.rendition)));
+  ASSERT_EQ(copy.viewports().size(), 2u);
+  for (uint8_t s : copy.viewports()[0]->shading.flags)
+    EXPECT_EQ(s, 1);
+  EXPECT_EQ(copy.viewports()[0]->shading.mode, 0x00336699);
+}
+
 TEST(RenditionPersistence, SaveLoadSaveRepeatsTheBytes) {
   SavedScene scene;
   std::vector<uint8_t> first = saved(scene.rendition);

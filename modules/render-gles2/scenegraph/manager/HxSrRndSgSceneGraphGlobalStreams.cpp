@@ -145,15 +145,24 @@ void HxSrRndSgSceneGraphGlobal::freeStreamRender(HxSrRndSgRender* render)
   HxSrRndSgStream* stream = render->m_stream;
   if (!stream)
     return;
-  HxSrVisAutoLock lock(m_streamsLock);
-  if (HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this)) {
-    (render->m_expandPrev ? render->m_expandPrev->m_expandNext : expand->m_firstRender) = render->m_expandNext;
-    (render->m_expandNext ? render->m_expandNext->m_expandPrev : expand->m_lastRender) = render->m_expandPrev;
-    if (!expand->m_firstRender && !lockRenderStream(stream))
-      destroyRenderStream(stream);
+  bool removalPending = false;
+  {
+    HxSrVisAutoLock lock(m_streamsLock);
+    if (HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, this)) {
+      (render->m_expandPrev ? render->m_expandPrev->m_expandNext : expand->m_firstRender) = render->m_expandNext;
+      (render->m_expandNext ? render->m_expandNext->m_expandPrev : expand->m_lastRender) = render->m_expandPrev;
+      if (!expand->m_firstRender) {
+        if (!lockRenderStream(stream))
+          destroyRenderStream(stream);
+        removalPending = expand->m_flags & HxSrRndSgExpand::kRemovalPending;
+      }
+    }
+    render->m_expandPrev = render->m_expandNext = nullptr;
+    render->m_stream = nullptr;
   }
-  render->m_expandPrev = render->m_expandNext = nullptr;
-  render->m_stream = nullptr;
+  // The stream's metafile went while this render held it: its expansion goes with the render.
+  if (removalPending)
+    detachStreamExpand(stream);
   stream->release();
 }
 

@@ -12,6 +12,9 @@ class HxSrRndSgCameraQueryBuilder {
  public:
   // Takes a reference to the query; a null query is created on first use.
   explicit HxSrRndSgCameraQueryBuilder(HxSrRndSgQuery* query = nullptr) : m_pQuery(query) {}
+  // The same, with the view volume of the camera over the rectangle built at once (no camera:
+  // nothing built). The query reference goes again when the building fails.
+  HxSrRndSgCameraQueryBuilder(HxSrRndSgQuery* query, HxSrVisCamera* camera, const HxGsDCRect* rect);
   virtual ~HxSrRndSgCameraQueryBuilder() = default;
 
   // The view volume of the camera in world space, over the device rectangle (y down
@@ -46,9 +49,11 @@ class HxSrRndSgCameraQueryBuilder {
 // The builder of pick queries: hits are ranked by their distance from the view plane.
 class HxSrRndSgCameraSelectionQueryBuilder : public HxSrRndSgCameraQueryBuilder {
  public:
-  using HxSrRndSgCameraQueryBuilder::HxSrRndSgCameraQueryBuilder;
-  void setDist(const HxGePoint3d& point, const HxGeVector3d& direction) override;
-  // The base volume; a camera drawing under a metafile transform also gives the query
-  // that transform (not composable), through which hits are mapped back.
-  HxSrRndSgQuery* setCamera(HxSrVisCamera& camera, const HxGsDCRect* rect) override;
+   // Builds nothing yet: the caller sets the camera through this builder's own setCamera.
+   explicit HxSrRndSgCameraSelectionQueryBuilder(HxSrRndSgQuery* query = nullptr) : HxSrRndSgCameraQueryBuilder(query)
+   {}
+   void setDist(const HxGePoint3d& point, const HxGeVector3d& direction) override;
+   // The base volume; a camera drawing under a metafile transform also gives the query
+   // that transform (not composable), through which hits are mapped back.
+   HxSrRndSgQuery* setCamera(HxSrVisCamera& camera, const HxGsDCRect* rect) override;
 };

@@ -20,6 +20,16 @@ DeviceRect deviceRect(HxSrVisCamera& camera, const HxGsDCRect* rect) {
 }
 }  // namespace
 
+// A throw leaves the constructor before the builder exists: its query member lets go of the
+// reference on the way out.
+HxSrRndSgCameraQueryBuilder::HxSrRndSgCameraQueryBuilder(HxSrRndSgQuery* query, HxSrVisCamera* camera,
+                                                         const HxGsDCRect* rect)
+    : m_pQuery(query)
+{
+  if (camera)
+    HxSrRndSgCameraQueryBuilder::setCamera(*camera, rect);
+}
+
 HxSrRndSgQuery* HxSrRndSgCameraQueryBuilder::setCamera(HxSrVisCamera& camera, const HxGsDCRect* rect) {
   query();
   const DeviceRect d = deviceRect(camera, rect);

@@ -7,6 +7,7 @@
 #include "roots/HxSrRndSgRootKDTree.h"
 #include "roots/HxSrRndSgRootNode.h"
 #include "roots/HxSrRndSgRootOctree.h"
+#include "roots/HxSrRndSgSpatialIndexAdaptors.h"
 #include "streams/HxSrRndSgRecords.h"
 #include "streams/HxSrRndSgStream.h"
 #include "traversal/HxSrRndSgTraverser.h"
@@ -191,48 +192,6 @@ void HxSrRndSgRootCollector::updateStatistics()
 
 // ---- spatial index
 
-namespace {
-class QueryAdaptor : public HxSiShape
-{
-public:
-  explicit QueryAdaptor(const HxSrRndSgQuery* query) : m_query(query) {}
-  bool intersects(const HxGeExtents3d& box, bool, double) const override
-  {
-    return m_query->intersectWith(box, HxSrRndSgShape::kIntersects) == HxSrRndSgShape::kIntersects;
-  }
-
-private:
-  const HxSrRndSgQuery* m_query;
-};
-
-class TraverserAdaptor : public HxSiVisitor
-{
-public:
-  TraverserAdaptor(HxSrRndSgTraverser* traverser, const HxSrRndSgSceneGraph* graph)
-      : m_traverser(traverser), m_graph(graph)
-  {}
-  void visit(HxSiEntity* entity, bool) override
-  {
-    if (m_result == 0)
-      return;
-    HxSrRndSgRender* render = static_cast<HxSrRndSgExpand*>(entity)->renderIn(m_graph);
-    if (!render)
-      return;
-    if (!m_traverser->filtersAccept(render)) {
-      m_result = 1;
-      return;
-    }
-    m_result = m_traverser->entrance(render);
-  }
-  int result() const { return m_result; }
-
-private:
-  HxSrRndSgTraverser* m_traverser;
-  const HxSrRndSgSceneGraph* m_graph;
-  int m_result = 1;
-};
-} // namespace
-
 void HxSrRndSgRootSpatialIndex::applyConfig()
 {
   if (m_config.m_changedFlags & 6)
@@ -274,8 +233,8 @@ int HxSrRndSgRootSpatialIndex::traverse(HxSrRndSgTraverser* traverser) const
     return 1;
   if (!traverser->query())
     hxSrRndSgFail(kSgMissingObject);
-  QueryAdaptor shape(traverser->query());
-  TraverserAdaptor visitor(traverser, m_sceneGraph);
+  HxSrRndSgSpatialIndexQueryAdaptor shape(traverser->query());
+  HxSrRndSgSpatialIndexTraverserAdaptor visitor(traverser, m_sceneGraph);
   m_index->query(shape, visitor);
   return visitor.result();
 }

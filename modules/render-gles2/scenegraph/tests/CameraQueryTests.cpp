@@ -62,6 +62,23 @@ TEST_P(CameraQueryTest, ViewportVolumeMatchesTheProjection) {
   expectSameAsProjection(query, surface);
 }
 
+// Built at construction into the caller's query, which the builder holds only while it lives.
+TEST_P(CameraQueryTest, AQueryGivenWithTheCameraIsBuiltAtConstruction)
+{
+  HxSrRndSgRef<HxSrRndSgQuery> query(new HxSrRndSgQuery());
+  const uint32_t alone = query->numRefs();
+  {
+    HxSrRndSgCameraQueryBuilder builder(query.get(), &camera, nullptr);
+    EXPECT_EQ(builder.query(), query.get());
+    EXPECT_EQ(query->numRefs(), alone + 1);
+  }
+  EXPECT_EQ(query->numRefs(), alone);
+  expectSameAsProjection(query.get(), surface);
+
+  HxSrRndSgCameraQueryBuilder nothing(nullptr, nullptr, nullptr);
+  EXPECT_EQ(nothing.query()->basicShape(), nullptr) << "no camera: nothing built";
+}
+
 TEST_P(CameraQueryTest, PickRectangleIsFlippedAgainstTheScreenHeight) {
   HxGsDCRect pick;  // device rectangle, y down from the top
   pick.m_min = {100, 50};

@@ -179,6 +179,28 @@ TEST_F(StreamsTest, ExpansionsAreSharedPerManagerAndCopyExtentsToTheNext)
   EXPECT_FALSE(manager.getExtents(s[1], e));
 }
 
+// An expansion whose metafile went while a render still held it lives until that render
+// goes, and no longer: an expansion without the mark outlives its renders.
+TEST_F(StreamsTest, AnExpansionPendingRemovalGoesWithItsLastRender)
+{
+  HxSrRndSgSceneGraph* second = manager.createSceneGraph();
+  const uint64_t a[] = {L('A')}, b[] = {L('B')};
+  graph->appendStreams(a, 1);
+  second->appendStreams(a, 1);
+  graph->appendStreams(b, 1);
+  HxSrRndSgExpand* expand = hxSrRndSgFindExpand(s[0], &manager);
+  ASSERT_NE(expand, nullptr);
+  expand->m_flags |= HxSrRndSgExpand::kRemovalPending;
+  graph->removeStreams(a, 1);
+  EXPECT_EQ(hxSrRndSgFindExpand(s[0], &manager), expand);
+  second->removeStreams(a, 1);
+  EXPECT_EQ(hxSrRndSgFindExpand(s[0], &manager), nullptr);
+  EXPECT_EQ(s[0]->refCount(), 1u);
+
+  graph->removeStreams(b, 1);
+  EXPECT_NE(hxSrRndSgFindExpand(s[1], &manager), nullptr);
+}
+
 TEST_F(StreamsTest, SceneGraphIdsCountTheGraphsThatExist)
 {
   HxSrRndSgSceneGraph* g1 = manager.createSceneGraph();
