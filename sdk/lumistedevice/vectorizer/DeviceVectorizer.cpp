@@ -331,8 +331,7 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
       }
       cached->sectionable = model->getSectionable() && opened->getSectionable();
       cached->solidBody = opened->getSolidBody();
-      bool castShadows = true;
-      opened->getShadowParameters(castShadows, cached->receivesShadows);
+      opened->getShadowParameters(cached->castsShadows, cached->receivesShadows);
       const auto style = highlighted.find(entity.getHandle());
       cached->highlighted = style != highlighted.end();
       cached->highlightStyle = cached->highlighted ? std::uint64_t(style->second) : 0;
