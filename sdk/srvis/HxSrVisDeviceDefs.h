@@ -19,10 +19,11 @@ struct HxSrVisOverlayDef
   int16_t renderOrder = 0;
 };
 
-// The display flag of a metafile on which the shadows of the lights that cast them fall, where
-// its overlay receives shadows.
+// The display flags of a metafile that casts the shadows of the lights that cast them, where its
+// overlay casts shadows, and of one on which they fall, where its overlay receives them.
 struct HxSrVisShadowsDef
 {
+  static constexpr uint16_t kCastsShadowsMetafile = 0x400;
   static constexpr uint16_t kReceivesShadowsMetafile = 0x800;
 };
 

@@ -44,6 +44,9 @@ public:
   // Whether the shadows the lights cast fall on the metafile begun; a metafile begins
   // receiving them.
   virtual void setReceivesShadows(bool receives) = 0;
+  // Whether the metafile begun casts the shadows of the lights that cast them; a metafile
+  // begins casting them.
+  virtual void setCastsShadows(bool casts) = 0;
   // The colour of what follows; a transparency above 0 blends it.
   virtual void setColor(std::uint32_t color, float transparency) = 0;
   // Triangles, three vertices each; normals (x, y, z per vertex) and colours (a word per

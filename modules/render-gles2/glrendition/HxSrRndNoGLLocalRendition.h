@@ -335,6 +335,11 @@ private:
   bool drawsShadows(const HxSrRndNoGLMetafileReader::PersistentState& state, const OverlayRef& ref) const;
   void renderShadowMaps(OverlayRef& ref);
   bool prepareLight(const OverlayRef& ref, const HxSrRndLight& light, HxSrRndNoGLShadowMaps::Light& shadow);
+  // The light's view of the scene box for the scene graph's solve, as a camera of `side`
+  // pixels square reads it.
+  HxSrVisViewParamsDef lightQueryView(const HxSrRndLight& light, const HxSrVisExtentsDef& extents,
+                                      std::uint32_t side) const;
+  const HxSrRndRenderSettings::Ptr& shadowSettings();
   // `layerTransforms`: the six cube faces' matrices of a layered pass (false when the reader
   // cannot draw one), or null.
   bool drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4f& matrix, const HxSrRndLight& light,
@@ -537,6 +542,11 @@ private:
   // The units the shadow maps of the viewport being drawn are bound to.
   std::vector<int> m_shadowUnits;
   bool m_shadowPass = false;
+  // While a light's map is rendered: the view in which the casting overlays' scene graphs are
+  // solved, the light's box around the scene, so that casters outside the viewer's view still
+  // cast; and the settings the casters are drawn under.
+  HxSrVisViewParamsDef m_lightView;
+  HxSrRndRenderSettings::Ptr m_shadowSettings;
   // The viewport is being drawn as counts of the cut geometry's faces.
   bool m_accumulatingSections = false;
   // The lights every lit program is built for this frame (0 until a frame counts any): each

@@ -326,6 +326,13 @@ void HxSrRndNoGLLocalRendition::presentMetafile(HxSrVisMetafileContainer* contai
   const bool stepped = !nested && container && (container->displayFlags() & HxSrVisSectionDef::kSectionableMetafile) &&
                        state && state->settings && state->settings->option(k3dFacets) &&
                        !state->settings->option(kDrawOrder2d);
+  // A shadow is cast by the metafiles whose display flags hold every bit of the shadow pass's
+  // filter; a nested one casts with the metafile that holds it.
+  if (m_shadowPass && !nested && container) {
+    const std::uint16_t filter = std::uint16_t(shadowSettings()->intValue(HxSrRndRenderSettings::kMetafilesFilter));
+    if ((container->displayFlags() & filter) != filter)
+      return;
+  }
   const ProductDepthStep depthStep(m_reader.glStates().polygonOffset, container, stepped);
   if (m_selection.recording)
     selectionObject(Kind::kMetafile, reinterpret_cast<std::uintptr_t>(container));

@@ -5,6 +5,7 @@
 #include "HxSrRndNoGLLocalRendition.h"
 
 #include "HxSrRndNoGLPaintDefaultShader.h"
+#include "geometry/HxSrVisCamera.h"
 #include "srvis/HxSrRndNoGLExtensionsRegistry.h"
 #include "srvis/HxSrRndLocalContext.h"
 #include "transitions/HxSrRndTransitionSettings.h"
@@ -13,6 +14,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 namespace {
@@ -27,6 +29,8 @@ constexpr std::uint16_t kOverlayCastsShadows = HxSrVisOverlayDef::kLightsDependO
 constexpr std::uint16_t kOverlayReceivesShadows = 0x80;
 // "ShadowsRenderMode" bits.
 constexpr unsigned kShadowsOn = 0x1, kVarianceMaps = 0x2, kCubeMaps = 0x4, kLayeredCube = 0x8, kSoftShadows = 0x10;
+// The display flags a metafile needs to cast: visible and casting shadows.
+constexpr std::uint16_t kCastingMetafile = 0x1 | HxSrVisShadowsDef::kCastsShadowsMetafile;
 // Fragments more transparent than this cast no shadow.
 constexpr float kCastingAlpha = 0.25f;
 
@@ -164,6 +168,7 @@ bool HxSrRndNoGLLocalRendition::prepareLight(const OverlayRef& ref, const HxSrRn
   const std::uint32_t largest = settings.maxTextureSize ? settings.maxTextureSize : 2048;
   const std::uint32_t side = HxSrRndNoGLShadowMaps::mapSide(light.shadowMapSize(), m_properties.shadowMapSizeOverride,
                                                             !(settings.featureFlags & 0x2), largest);
+  m_lightView = lightQueryView(light, extents, side);
   const bool variance = m_properties.shadowsRenderMode & kVarianceMaps;
   shadow.update =
       variance ? shadow.update | HxSrRndNoGLShadowMaps::kVariance : shadow.update & ~HxSrRndNoGLShadowMaps::kVariance;
@@ -200,6 +205,50 @@ bool HxSrRndNoGLLocalRendition::prepareLight(const OverlayRef& ref, const HxSrRn
     shadow.farDistance = farDistance;
   }
   return type != 1 || convertToSphereMap(shadow, side, softRadius(light, variance), false);
+}
+
+// The scene's box seen along the light, as a camera reads it: eye space is the light's basis
+// about the box's centre, and the `side` pixels of the map span the box across the light. For
+// a distant light this is the volume its map covers; a spot or point light sees no caster
+// outside it either, since every caster lies in the scene's box.
+HxSrVisViewParamsDef HxSrRndNoGLLocalRendition::lightQueryView(const HxSrRndLight& light,
+                                                               const HxSrVisExtentsDef& extents,
+                                                               std::uint32_t side) const
+{
+  HxSrVisViewParamsDef view;
+  HxSrVisViewBasis basis;
+  hxSrRndSetupOrthogonalLightProjection(light, extents, basis, nullptr, &view);
+  HxGeMatrix3d eyeToWorld;
+  eyeToWorld.setCoordSystem(basis.origin, basis.axes[0], basis.axes[1], basis.axes[2]);
+  HxGeMatrix3d worldToEye;
+  eyeToWorld.inverse(worldToEye, 1e-300);
+  view.matrices[HxSrVisCamera::kView] = worldToEye;
+  view.matrices[HxSrVisCamera::kMetafileView] = worldToEye;
+  // A scene flat across the light still spans a pixel.
+  const double width = std::max(view.values[0], 1e-9), height = std::max(view.values[1], 1e-9);
+  const HxGsDCRect& surface = surfaceDef().deviceRect;
+  const double surfaceHeight = double(std::llabs(surface.m_max.y - surface.m_min.y));
+  HxGeMatrix3d& screen = view.matrices[HxSrVisCamera::kScreen];
+  screen(0, 0) = side / width;
+  screen(1, 1) = side / height;
+  screen(0, 3) = side / 2.0;
+  screen(1, 3) = surfaceHeight - side / 2.0;
+  return view;
+}
+
+// Faces, flat drawings and raster images cast; only metafiles whose display flags hold every
+// bit of the filter, visible and casting shadows.
+const HxSrRndRenderSettings::Ptr& HxSrRndNoGLLocalRendition::shadowSettings()
+{
+  if (m_shadowSettings)
+    return m_shadowSettings;
+  constexpr std::uint32_t kDrawFx = 38, k2dFacets = 2, kRasterImages = 3, kDisableStyleOverride = 40;
+  m_shadowSettings = std::make_shared<HxSrRndRenderSettings>(7, kRSReactorsSkip);
+  m_shadowSettings->setOption(kDrawFx, false);
+  for (std::uint32_t option : {std::uint32_t(S::k3dFacets), k2dFacets, kRasterImages, kDisableStyleOverride})
+    m_shadowSettings->setOption(option, true);
+  m_shadowSettings->setIntValue(HxSrRndRenderSettings::kMetafilesFilter, kCastingMetafile);
+  return m_shadowSettings;
 }
 
 // "ShadowsRenderMode" bit 3: the six faces in one pass, a geometry stage sending each
@@ -284,7 +333,8 @@ bool HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSr
   state.windowSize[0] = state.windowSize[1] = float(side);
   state.renderMode = 3; // shaded faces
   state.shadedOrEdges = true;
-  state.settingsOptions = bit(S::k3dFacets);
+  state.renderSettings = shadowSettings();
+  state.settingsOptions = state.renderSettings->optionWord();
 
   const auto savedPass = m_reader.transparencyPass();
   m_reader.setTransparencyPass(HxSrRndNoGLMetafileReader::kAllDraws);
@@ -320,7 +370,13 @@ bool HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSr
       continue;
     OverlayPresentationContext context;
     constructOverlayPresentationContext(context, overlay, nullptr, 0);
-    HxSrRndBaseLocalRendition::presentViewport(context, each.get(), rect);
+    // A copy of the reference seen from the light: its scene graph is solved in the light's
+    // view, so that what lies outside the viewer's view still casts.
+    OverlayRef fromLight(*each);
+    fromLight.viewParams = m_lightView;
+    fromLight.refFlags |= OverlayRef::kOwnViewParams;
+    const CurrentOverlayScope current(*this, &fromLight);
+    HxSrRndBaseLocalRendition::presentViewport(context, &fromLight, rect);
   }
   return true;
 }

@@ -93,6 +93,7 @@ void HxSrGL2MetafileFactory::begin()
   m_sectionable = false;
   m_sectionCapped = true;
   m_receivesShadows = true;
+  m_castsShadows = true;
   m_thick = false;
   m_linePattern = 0;
   m_litFaces = false;
@@ -447,6 +448,8 @@ HxSmartPtr<HxSrVisBuiltMetafile> HxSrGL2MetafileFactory::end()
       flags |= HxSrVisSectionDef::kUncappedMetafile;
     if (m_receivesShadows)
       flags |= HxSrVisShadowsDef::kReceivesShadowsMetafile;
+    if (m_castsShadows)
+      flags |= HxSrVisShadowsDef::kCastsShadowsMetafile;
     // Faces with extents go into the scene graph's spatial tree, where the crossings of
     // metafiles are looked for.
     if (m_litFaces && built->m_def.extents.isValidExtents())

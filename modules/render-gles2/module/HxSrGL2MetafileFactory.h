@@ -21,6 +21,7 @@ public:
   void setSectionable(bool sectionable) override { m_sectionable = sectionable; }
   void setSectionCapped(bool capped) override { m_sectionCapped = capped; }
   void setReceivesShadows(bool receives) override { m_receivesShadows = receives; }
+  void setCastsShadows(bool casts) override { m_castsShadows = casts; }
   void setColor(std::uint32_t color, float transparency) override;
   void triangles(std::uint32_t vertexCount, const float* positions, const float* normals,
                  const std::uint32_t* colors) override;
@@ -63,6 +64,7 @@ private:
   bool m_sectionable = false;
   bool m_sectionCapped = true;
   bool m_receivesShadows = true;
+  bool m_castsShadows = true;
   // The pen in force; the player carries it on to the next metafile, so end puts it back.
   bool m_thick = false;
   std::uint8_t m_linePattern = 0;

@@ -590,7 +590,7 @@ void DeviceRenderer::placeMetafile(Viewport& viewport, std::map<BlockKey, BlockM
     } else {
       metafile.id = m_nextMetafileId++;
       metafile.display = block;
-      metafile.extents = buildMetafile(metafile.id, block->batches, sectionable, true);
+      metafile.extents = buildMetafile(metafile.id, block->batches, sectionable, true, true);
     }
   }
   order.push_back(kPushMatrix);
@@ -691,11 +691,11 @@ DeviceRenderer::EntityMetafile DeviceRenderer::entityMetafile(std::uint64_t view
   // Two branches, not a conditional expression: that would copy the entity's batches, all of
   // its arrays, for the one build.
   if (sharesBlocks || entity->placements.empty())
-    metafile.extents = buildMetafile(metafile.id, entity->batches, entity->sectionable, entity->receivesShadows,
-                                     m_refill ? entity.get() : nullptr, entity->solidBody);
+    metafile.extents = buildMetafile(metafile.id, entity->batches, entity->sectionable, entity->castsShadows,
+                                     entity->receivesShadows, m_refill ? entity.get() : nullptr, entity->solidBody);
   else
     metafile.extents = buildMetafile(metafile.id, flattenedBatches(*entity, m_budget, m_standIns), entity->sectionable,
-                                     entity->receivesShadows, nullptr, entity->solidBody);
+                                     entity->castsShadows, entity->receivesShadows, nullptr, entity->solidBody);
   if (m_refill)
     noteReleased(releaseArrays(*entity));
   return metafile;
@@ -717,7 +717,7 @@ std::uint64_t DeviceRenderer::capsMetafile(std::uint64_t view, DisplayEntity& en
   if (caps.batches.empty())
     return 0;
   const std::uint64_t id = m_nextMetafileId++;
-  buildMetafile(id, caps.batches, false, entity.receivesShadows);
+  buildMetafile(id, caps.batches, false, entity.castsShadows, entity.receivesShadows);
   // Counted apart: the entities' own metafiles stay as they were.
   --m_metafilesBuilt;
   ++m_capsBuilt;
@@ -725,12 +725,13 @@ std::uint64_t DeviceRenderer::capsMetafile(std::uint64_t view, DisplayEntity& en
 }
 
 HxGeExtents3d DeviceRenderer::buildMetafile(std::uint64_t id, const std::vector<DisplayBatch>& batches,
-                                            bool sectionable, bool receivesShadows, DisplayEntity* consumed,
-                                            bool solidBody)
+                                            bool sectionable, bool castsShadows, bool receivesShadows,
+                                            DisplayEntity* consumed, bool solidBody)
 {
   m_factory->begin();
   m_factory->setSectionable(sectionable);
   m_factory->setSectionCapped(solidBody);
+  m_factory->setCastsShadows(castsShadows);
   m_factory->setReceivesShadows(receivesShadows);
   for (std::size_t b = 0; b < batches.size(); ++b) {
     const DisplayBatch& batch = batches[b];

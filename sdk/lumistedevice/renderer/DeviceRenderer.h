@@ -197,7 +197,8 @@ private:
   // With consumed (the display the batches are), each triangle batch's arrays go once handed over.
   // A sectionable metafile that is no solid body is cut open.
   HxGeExtents3d buildMetafile(std::uint64_t id, const std::vector<DisplayBatch>& batches, bool sectionable,
-                              bool receivesShadows, DisplayEntity* consumed = nullptr, bool solidBody = true);
+                              bool castsShadows, bool receivesShadows, DisplayEntity* consumed = nullptr,
+                              bool solidBody = true);
   // Draws an image batch with a texture of its pixels, owned by the metafile; false where
   // the module makes no textures.
   bool texturedTriangles(std::uint64_t metafileId, const DisplayBatch& batch);

@@ -63,6 +63,7 @@ HxSmartPtr<HxSrVisBuiltMetafile> ParallelMetafileBuilder::buildOne(HxSrVisMetafi
   factory.setSectionable(entity.sectionable);
   factory.setSectionCapped(entity.solidBody);
   factory.setReceivesShadows(entity.receivesShadows);
+  factory.setCastsShadows(entity.castsShadows);
   for (DisplayBatch& batch : entity.batches) {
     factory.setColor(batch.color, batch.transparency);
     drawBatch(factory, batch);

@@ -126,6 +126,11 @@ TEST_F(DeviceLightDrawTest, ALightThatCastsShadowsDarkensThePlaneBehindABox)
   EXPECT_NEAR(redAt(shadowX, kSize / 2), off[0], 4);
   plane.openObject(HxSk::kForWrite)->setShadowParameters(true, true);
   EXPECT_NEAR(redAt(shadowX, kSize / 2), on[0], 4);
+  // A box that casts no shadows lets the light through.
+  box.openObject(HxSk::kForWrite)->setShadowParameters(false, true);
+  EXPECT_NEAR(redAt(shadowX, kSize / 2), off[0], 4);
+  box.openObject(HxSk::kForWrite)->setShadowParameters(true, true);
+  EXPECT_NEAR(redAt(shadowX, kSize / 2), on[0], 4);
 }
 
 } // namespace

@@ -349,8 +349,7 @@ void DeviceVectorizer::updateView(const HxSkGsViewId& viewId, bool blocksCache, 
       // Whether it is a solid body changes with the entity alone, which makes its display anew.
       if (remade)
         cached->solidBody = opened->getSolidBody();
-      bool castShadows = true;
-      opened->getShadowParameters(castShadows, cached->receivesShadows);
+      opened->getShadowParameters(cached->castsShadows, cached->receivesShadows);
       const auto style = highlighted.find(entity.getHandle());
       cached->highlighted = style != highlighted.end();
       cached->highlightStyle = cached->highlighted ? std::uint64_t(style->second) : 0;

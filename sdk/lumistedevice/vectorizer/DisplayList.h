@@ -98,7 +98,8 @@ struct DisplayEntity
   bool sectionable = true;
   // Its cuts are closed with caps: it is a body of matter, not a room's volume or an opening.
   bool solidBody = true;
-  // The shadows of the view's lights fall on it.
+  // It casts the shadows of the view's lights, and they fall on it.
+  bool castsShadows = true;
   bool receivesShadows = true;
   // Its batches' arrays went into the renderer's metafile and were let go: they hold no
   // vertices until the entity is vectorized into the display again.

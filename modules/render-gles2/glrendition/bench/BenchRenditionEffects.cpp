@@ -88,7 +88,8 @@ public:
     for (int m = 0; m < kMetafiles; ++m) {
       HxSrVisFlatMetafileContainer& c = *device.container(std::uint64_t(100 + m));
       HxSrVisMetafileContainer& metafile = *device.container(std::uint64_t(100 + m));
-      metafile.setDisplayFlags(metafile.displayFlags() | HxSrVisShadowsDef::kReceivesShadowsMetafile);
+      metafile.setDisplayFlags(metafile.displayFlags() | HxSrVisShadowsDef::kCastsShadowsMetafile |
+                               HxSrVisShadowsDef::kReceivesShadowsMetafile);
       std::vector<float> triangles, lines;
       for (int i = 0; i < kPerMetafile; ++i) {
         const float x = float((m * 37 + i * 13) % (kSize - 8)), y = float((m * 11 + i * 7) % (kSize - 8));

@@ -13,6 +13,8 @@
 #include "shadows/HxSrRndNoGLShadowMaps.h"
 
 #include <cmath>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -29,17 +31,9 @@ void appendQuad(std::vector<float>& vertices, std::vector<float>& normals, const
   }
 }
 
-// With `pushed`, the same scene in world space is drawn from data shifted by -pushed on x
-// under a metafile transform that shifts it back.
-void boxOverPlane(HxSrVisFlatMetafileContainer& c, float pushed = 0)
+// The plane in cells of two units: the lighting runs per vertex.
+void appendPlane(std::vector<float>& vertices, std::vector<float>& normals)
 {
-  c.freeBuffer();
-  c.clearSrVisFlatContainer();
-  RecordWriter w(c);
-  if (pushed != 0)
-    w.pushTranslation(pushed, 0);
-  std::vector<float> vertices, normals;
-  // The plane in cells of two units: the lighting runs per vertex.
   const float up[3] = {0, 0, 1};
   for (int y = 0; y < 64; y += 2)
     for (int x = 0; x < 64; x += 2) {
@@ -47,7 +41,10 @@ void boxOverPlane(HxSrVisFlatMetafileContainer& c, float pushed = 0)
       const float cc[3] = {float(x + 2), float(y + 2), 0}, d[3] = {float(x), float(y + 2), 0};
       appendQuad(vertices, normals, a, b, cc, d, up);
     }
-  const float lo[3] = {12, 24, 8}, hi[3] = {24, 40, 16};
+}
+
+void appendBox(std::vector<float>& vertices, std::vector<float>& normals, const float lo[3], const float hi[3])
+{
   for (int axis = 0; axis < 3; ++axis)
     for (int side = 0; side < 2; ++side) {
       const int u = (axis + 1) % 3, v = (axis + 2) % 3;
@@ -61,6 +58,18 @@ void boxOverPlane(HxSrVisFlatMetafileContainer& c, float pushed = 0)
       n[axis] = side ? 1.0f : -1.0f;
       appendQuad(vertices, normals, corners[0], corners[1], corners[2], corners[3], n);
     }
+}
+
+// Lit grey triangles; with `pushed`, drawn from data shifted by -pushed on x under a metafile
+// transform that shifts them back.
+void drawLit(HxSrVisFlatMetafileContainer& c, std::vector<float> vertices, const std::vector<float>& normals,
+             float pushed = 0)
+{
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  RecordWriter w(c);
+  if (pushed != 0)
+    w.pushTranslation(pushed, 0);
   for (std::size_t i = 0; i < vertices.size(); i += 3)
     vertices[i] -= pushed;
   const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, vertices);
@@ -72,6 +81,16 @@ void boxOverPlane(HxSrVisFlatMetafileContainer& c, float pushed = 0)
   w.disableArray(kArrPrimaryNormals).disableArray(kArrVertexes).withU8(kMrDisableOpt, kAttrLighting);
   if (pushed != 0)
     w.type(kMrPopMatrix);
+}
+
+// The same scene in world space for any `pushed`.
+void boxOverPlane(HxSrVisFlatMetafileContainer& c, float pushed = 0)
+{
+  std::vector<float> vertices, normals;
+  appendPlane(vertices, normals);
+  const float lo[3] = {12, 24, 8}, hi[3] = {24, 40, 16};
+  appendBox(vertices, normals, lo, hi);
+  drawLit(c, vertices, normals, pushed);
 }
 
 enum LightType : std::uint32_t
@@ -314,6 +333,73 @@ TEST_F(GlShadowsTest, LightsChangedBetweenFramesReachTheShaders)
   EXPECT_GT(reds[0], reds[1] + 10);
   EXPECT_GT(reds[1], reds[2] + 10);
 }
+
+// The plane in view (metafile 20) and, beside the view on the light's side, a box (metafile 21)
+// whose shadow falls on the plane, drawn from the list or through the overlay's scene graph;
+// the box casts shadows or not.
+class GlShadowsOutsideTheViewTest : public LitViewportTest, public ::testing::WithParamInterface<std::tuple<bool, bool>>
+{
+protected:
+  void SetUp() override
+  {
+    const auto [sceneGraph, boxCasts] = GetParam();
+    client.useSceneGraph(sceneGraph);
+    client.partial = sceneGraph;
+    rendition->setupClientContext(&renditionClient, nullptr);
+    rendition->onSurfaceChanged(HxSrVisSurfaceDef());
+    // The first update decides whether the overlay references keep scene graphs.
+    device.run("update\nviewport+ 1\nmetafile+ 20 0 0 0 64 64 0\nmetafile+ 21 -16 24 8 -4 40 16\nlist 1 0 20 21");
+    std::vector<float> vertices, normals;
+    appendPlane(vertices, normals);
+    drawLit(*device.container(20), vertices, normals);
+    vertices.clear();
+    normals.clear();
+    const float lo[3] = {-16, 24, 8}, hi[3] = {-4, 40, 16};
+    appendBox(vertices, normals, lo, hi);
+    drawLit(*device.container(21), vertices, normals);
+    for (std::uint64_t id : {20, 21}) {
+      HxSrVisMetafileContainer& metafile = *device.container(id);
+      const bool casts = id == 20 || boxCasts;
+      metafile.setDisplayFlags(metafile.displayFlags() | HxSrVisShadowsDef::kReceivesShadowsMetafile |
+                               (casts ? HxSrVisShadowsDef::kCastsShadowsMetafile : 0));
+    }
+    rendition->onViewportViewParamsModified(1, topView());
+    const float ambient[4] = {kAmbient, kAmbient, kAmbient, 1};
+    rendition->onViewportAmbientLightChanged(1, ambient);
+    shade(true);
+    HxSrVisExtentsDef extents;
+    extents.extents[0] = HxGeExtents3d(HxGePoint3d(-16, 0, 0), HxGePoint3d(64, 64, 16));
+    rendition->onOverlayExtentsOverride(1, 0, extents);
+    const HxSrVisLightDef light = castingLight(kDistant, true);
+    rendition->onLightAdded(5, light);
+    rendition->onViewportLightAttached(1, 5, ~0u, light);
+    client.defineProperty(L"ShadowsRenderMode", HxRxVariantValue(std::int32_t(1)));
+  }
+};
+
+// The distant light shines down to +x at 45 degrees: the box beside the view on the left
+// throws its shadow over x -8..12, into the view, unless it casts none.
+TEST_P(GlShadowsOutsideTheViewTest, ACasterOutsideTheViewShadowsWhatIsInIt)
+{
+  const bool boxCasts = std::get<1>(GetParam());
+  const int ambientOnly = int(std::lround(kGrey * kAmbient));
+  device.run("update");
+  ASSERT_TRUE(client.readBack());
+  EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+  const int shadowed = client.pixel(6, 32)[0], lit = client.pixel(54, 32)[0];
+  EXPECT_GT(lit, ambientOnly + 40);
+  if (boxCasts)
+    EXPECT_LE(shadowed, ambientOnly + 8) << "the box hides the light";
+  else
+    EXPECT_NEAR(shadowed, lit, 3) << "the light passes the box";
+}
+
+INSTANTIATE_TEST_SUITE_P(FromTheListAndTheSceneGraph, GlShadowsOutsideTheViewTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, bool>>& info) {
+                           return std::string(std::get<0>(info.param) ? "SceneGraph" : "List") +
+                                  (std::get<1>(info.param) ? "BoxCasts" : "BoxCastsNone");
+                         });
 
 TEST(ShadowMapsTest, UnitsAreSharedFromTheNextLightWithAMapThenFromThePrevious)
 {

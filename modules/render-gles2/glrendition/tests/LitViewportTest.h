@@ -117,7 +117,8 @@ protected:
     rendition->onSurfaceChanged(surface);
     device.run("viewport+ 1\nmetafile+ 20\nlist 1 0 20");
     HxSrVisMetafileContainer& metafile = *device.container(20);
-    metafile.setDisplayFlags(metafile.displayFlags() | HxSrVisShadowsDef::kReceivesShadowsMetafile);
+    metafile.setDisplayFlags(metafile.displayFlags() | HxSrVisShadowsDef::kCastsShadowsMetafile |
+                             HxSrVisShadowsDef::kReceivesShadowsMetafile);
     rendition->onViewportViewParamsModified(1, view);
     const float light[4] = {ambient, ambient, ambient, 1};
     rendition->onViewportAmbientLightChanged(1, light);

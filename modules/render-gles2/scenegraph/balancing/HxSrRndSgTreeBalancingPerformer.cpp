@@ -16,6 +16,7 @@
 #include "selector/HxSrVisMSExplodeFilter.h"
 #include "selector/HxSrVisMSStripsConvertionFilter.h"
 #include "selector/HxSrVisMetafileSelector.h"
+#include "srvis/HxSrVisDeviceDefs.h"
 #include "streams/HxSrRndSgStream.h"
 #include "tasks/HxSrRndSgTaskSnapshot.h"
 #include "tasks/HxSrRndSgTasksQueue.h"
@@ -27,6 +28,11 @@ constexpr uint16_t kUnionStreamFlag = 0x1000;
 constexpr uint32_t kSettingFadeUnions = 0x4;
 constexpr uint32_t kSettingDepthFilter = 0x100;
 constexpr uint32_t kSettingLimitA = 0x10, kSettingLimitB = 0x20;
+// A union draws as one metafile under one set of display flags: metafiles that are cut by
+// sections, cast shadows or receive them stay apart from those that are not or do not.
+constexpr uint16_t kFlagsMembersShare = HxSrVisSectionDef::kSectionableMetafile | HxSrVisSectionDef::kUncappedMetafile |
+                                        HxSrVisShadowsDef::kCastsShadowsMetafile |
+                                        HxSrVisShadowsDef::kReceivesShadowsMetafile;
 
 // The relative depth of a node (scaled to the balancing depth's scale) and the number of
 // levels below it that a snapshot takes in.
@@ -238,7 +244,10 @@ HxSrRndSgTreeBalancingPerformer::cutIntoBatches(const HxSrRndSgGraphNodePath& pa
     // onto the vertices; a batch that moved them takes no render that keeps them.
     // The limits are checked first, so that the colour decision lands on the batch that
     // takes the render.
-    if ((count + members > kMaxUnionMembers || bytes + estimate > memoryLimit) && !batch->renders.empty()) {
+    const bool sameFlags =
+        batch->renders.empty() || !((batch->renders.front()->streamFlags ^ r->streamFlags) & kFlagsMembersShare);
+    if ((count + members > kMaxUnionMembers || bytes + estimate > memoryLimit || !sameFlags) &&
+        !batch->renders.empty()) {
       startNext();
       batch = &batches.back();
     }
