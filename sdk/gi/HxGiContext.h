@@ -35,4 +35,14 @@ public:
   virtual bool isPlotGeneration() const { return false; }
   virtual int lineEndStyle() const { return kRound; }
   virtual int lineJoinStyle() const { return kRound; }
+  // A host's filter of the drawables a vectorization meets, named by a non-zero id (0: no
+  // filter). Its answer's bits say what to leave out: bit 0 keeps a drawable out of the
+  // embedded 3D content of an export, to be drawn on the page instead.
+  static constexpr uint32_t kKeepOutOf3d = 0x01;
+  virtual uint32_t drawableFilterFunctionId() const { return 0; }
+  virtual uint32_t drawableFilterFunction(uint32_t /*functionId*/, const HxGiDrawable* /*pDrawable*/,
+                                          uint32_t /*drawableFlags*/) const
+  {
+    return 0;
+  }
 };

@@ -1,5 +1,6 @@
 #include "gs/HxGsBaseVectorizer.h"
 
+#include "gi/HxGiContext.h"
 #include "gi/HxGiSelfGiDrawablePE.h"
 
 #include "kit/HxRxObjectImpl.h"
@@ -212,4 +213,9 @@ void HxGsBaseVectorizer::text(const HxGePoint3d& position, const HxGeVector3d& d
                              ? style.widthFactor * directionOut.length() / styleOut.height
                              : style.widthFactor;
   pSink->textProc(isPerspective() ? toPerspective(at) : at, directionOut.normal(), upOut.normal(), text, styleOut);
+}
+
+uint32_t HxGsBaseVectorizer::drawableFilterFunctionId() const
+{
+  return m_pContext ? m_pContext->drawableFilterFunctionId() : 0;
 }

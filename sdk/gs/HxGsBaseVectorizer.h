@@ -62,6 +62,8 @@ public:
   double perspectiveScale(const HxGePoint3d& point) const;
   void setDrawContext(HxGiDefaultContext* pContext) { m_pContext = pContext; }
   HxGiDefaultContext* drawContext() const { return m_pContext; }
+  // The drawing context's drawable filter; 0 when there is none.
+  uint32_t drawableFilterFunctionId() const;
   // Switches that the views and sinks of a vectorization agree on; the vectorizer keeps
   // them. 0x02: the sink works in output coordinates with the vectorizer's drawing context
   // and deviation.

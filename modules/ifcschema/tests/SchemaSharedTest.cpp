@@ -337,6 +337,33 @@ TEST_F(SchemaShared, PlainValuesGoIntoATypedListBoundToItsType)
   EXPECT_EQ(value, 7.0);
 }
 
+// An item bound to another select type: put by position it is kept, as the STEP reader
+// appends what it read; added by position it is refused, and so is a whole array with it.
+TEST_F(SchemaShared, ATypedListKeepsAForeignItemPutByPositionAndRefusesItAdded)
+{
+  HxDAI::Select foreign = IfcUnit::createEmptySelect();
+  ASSERT_NE(foreign.getSchemaType(), Cell::createEmptySelect().getSchemaType());
+  HxSmartPtr<IfcTableRow> row = create<IfcTableRow>();
+  HxDAI::Aggr& list = row->rowCells();
+  ASSERT_TRUE(list.createEmpty());
+  using Cells = std::remove_reference_t<decltype(row->rowCells())>;
+  auto& cells = HxDAI::instanceOf<Cells::ListTypedInstance>(list);
+  cells.putByIndex(0, cellItem(1.0));
+  cells.putByIndex(1, foreign);
+  cells.addByIndex(1, foreign);
+  HxArray<HxDAI::Select> items;
+  row->getRowCells(items);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[1].getSchemaType(), foreign.getSchemaType());
+
+  HxArray<HxDAI::Select> mixed;
+  mixed.append(cellItem(2.0));
+  mixed.append(foreign);
+  cells.setArray(mixed);
+  row->getRowCells(items);
+  EXPECT_EQ(items.size(), 2u) << "the list keeps its items";
+}
+
 TEST_F(SchemaShared, EnumerationSettersRefuseAValueOutsideTheirType)
 {
   HxSmartPtr<IfcDerivedUnit> unit = create<IfcDerivedUnit>();

@@ -89,12 +89,24 @@ void PDF2dExportDevice::update(HxGsDCRect* pUpdatedRect)
     geometry().dc_pushClip(1, &count, m_clipOutline);
   }
   geometry().clearPrcViewports();
+  // The views' metafiles serve only views that are as they were when they were recorded.
+  invalidateViewModelChanges(*this);
+  for (const RenderDeviceInfo& info : m_renderDevices)
+    if (auto* pRenderDevice = dynamic_cast<HxGsBaseVectorizeDevice*>(info.device.get()))
+      invalidateViewModelChanges(*pRenderDevice);
   Hx2dExportDevice::update(pUpdatedRect);
   if (clipped)
     geometry().dc_popClip();
   if (m_pHolder->params().m_prcMode != 0)
     finishPRCVectorization();
   geometry().endOutput();
+}
+
+void invalidateViewModelChanges(HxGsBaseVectorizeDevice& device)
+{
+  for (int i = 0; i < device.numViews(); ++i)
+    if (HxGsViewImpl* pView = device.viewAt(i); pView && pView->isVisible())
+      invalidateViewModelChanges(*pView);
 }
 
 void PDF2dExportDevice::finishPRCVectorization()

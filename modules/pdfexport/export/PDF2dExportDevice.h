@@ -77,4 +77,7 @@ private:
   std::shared_ptr<DbLayout2Page> m_layoutPages;
 };
 
+// Every visible view of the device drops what its changes since the last update left stale.
+void invalidateViewModelChanges(HxGsBaseVectorizeDevice& device);
+
 } // namespace SX_PDF_2D_EXPORT

@@ -19,6 +19,7 @@
 #include "gi/HxGiRasterImage.h"
 #include "gi/HxGiShell.h"
 #include "gi/HxGiGeometrySimplifier.h"
+#include "gs/ViewProps.h"
 #include "pdftoolkit/PDFImage.h"
 
 namespace SX_PDF_2D_EXPORT {
@@ -103,6 +104,9 @@ public:
   const PdfExportMetafile* cachedMetafile(const HxGiDrawable* pDrawable) const;
   // In a cache pass: whether a metafile is being recorded.
   bool isRecording() const { return m_decisions.isRecording(); }
+  // Drops the recorded metafiles when the view's camera, field, place on the device or
+  // render mode changed since they were recorded: they hold page content in device units.
+  void invalidateViewModelChanges();
 
   // Decisions that act on the page in a display pass and are recorded in a cache pass.
   void setFillRule(PDF2dExportGeometry::PolygonFillRules rule) { m_decisions.setFillRule(rule); }
@@ -371,6 +375,8 @@ private:
   PdfExportDecisions m_decisions;
   // Per root drawable, what a cache pass recorded of it.
   std::map<const HxGiDrawable*, std::unique_ptr<PdfExportMetafile>> m_cache;
+  // The view's properties when the metafiles of m_cache were recorded.
+  ViewProps m_cachedViewProps;
   std::optional<PdfExportTraits> m_recordedTraits;
   // The hatch being drawn as paths and its extension; set only while it is drawn.
   const HxGiDrawable* m_pHatchShell = nullptr;
@@ -420,5 +426,9 @@ private:
   std::unique_ptr<TextOnlyGeometry> m_pTextOnlyGeometry;
   bool m_bTextOnlyGeometryOn = false;
 };
+
+// For an export view that draws cached drawables, drops what the view's changes left stale;
+// other views keep no graphics between updates.
+void invalidateViewModelChanges(HxGsViewImpl& view);
 
 } // namespace SX_PDF_2D_EXPORT

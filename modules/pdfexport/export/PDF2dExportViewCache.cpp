@@ -63,8 +63,27 @@ const PdfExportMetafile* PDF2dExportView::cachedMetafile(const HxGiDrawable* pDr
   return found == m_cache.end() ? nullptr : found->second.get();
 }
 
+void PDF2dExportView::invalidateViewModelChanges()
+{
+  if (!useMetafileAsGeometry() || m_cache.empty())
+    return;
+  ViewProps current;
+  current.set(*this);
+  if (current.difference(m_cachedViewProps) != 0)
+    m_cache.clear();
+}
+
+void invalidateViewModelChanges(HxGsViewImpl& view)
+{
+  if (auto* pExportView = dynamic_cast<PDF2dExportView*>(&view))
+    pExportView->invalidateViewModelChanges();
+}
+
 void PDF2dExportView::cachePass()
 {
+  // Metafiles recorded into an empty cache are made for the view as it stands now.
+  if (m_cache.empty())
+    m_cachedViewProps.set(*this);
   // Drawables taken off the view lose their metafiles.
   const std::set<const HxGiDrawable*> present(drawables().begin(), drawables().end());
   for (auto it = m_cache.begin(); it != m_cache.end();)

@@ -4,6 +4,7 @@
 
 #include "dbroot/HxGsDbRootLinkage.h"
 #include "export/PdfExportParamsHolder.h"
+#include "gi/HxGiContext.h"
 #include "kit/HxError.h"
 
 namespace SX_PDF_2D_EXPORT {
@@ -45,8 +46,13 @@ bool PDF2dExportView::doDraw(uint32_t drawableFlags, const HxGiDrawable* pDrawab
       return drawHatch(drawableFlags, pDrawable, *HxGsDbRootLinkage::getDbBaseHatchPE(pDrawable));
     return doDrawImp(drawableFlags, pDrawable, HxString());
   }
-  // With embedded 3D content every drawable, a hatch as well, is offered to it first.
-  m_bDrawnAsPrc = processPRC(pDrawable);
+  // With embedded 3D content every drawable, a hatch as well, is offered to it first,
+  // unless the drawing context's filter keeps it on the page.
+  m_bDrawnAsPrc = false;
+  const uint32_t filterId = drawableFilterFunctionId();
+  if (!filterId || !(HxGsBaseVectorizer::drawContext()->drawableFilterFunction(filterId, pDrawable, drawableFlags) &
+                     HxGiDefaultContext::kKeepOutOf3d))
+    m_bDrawnAsPrc = processPRC(pDrawable);
   if (m_bDrawnAsPrc)
     return true;
   return doDrawImp(drawableFlags, pDrawable, HxString());

@@ -1,6 +1,6 @@
 // A view's drawables recorded in a cache pass and played in the display pass: every kind
 // of record writes the page content the view writes when it draws directly, and the
-// metafiles are kept for later updates.
+// metafiles are kept for later updates while the view stays as it was.
 #include "export/PDF2dExportDevice.h"
 #include "export/PdfExportParamsHolder.h"
 #include "export/PDF2dExportView.h"
@@ -269,4 +269,45 @@ TEST(ExportViewCache, ADrawableWhoseRecordingFailsIsRecordedAgainNextTime)
   EXPECT_EQ(page.update(), direct.update());
   EXPECT_EQ(sketch.m_draws, 2);
   EXPECT_NE(page.pView->cachedMetafile(&sketch), nullptr);
+}
+
+TEST(ExportViewCache, AViewThatChangedSinceTheRecordingIsRecordedAnew)
+{
+  struct Change
+  {
+    const char* name;
+    std::function<void(HxGsViewImpl&)> apply;
+  };
+  const Change changes[] = {
+      {"camera",
+       [](HxGsViewImpl& v) {
+         v.setView({120, 100, 10}, {120, 100, 0}, {0, 1, 0}, 200, 200);
+       }},
+      {"field",
+       [](HxGsViewImpl& v) {
+         v.setView({100, 100, 10}, {100, 100, 0}, {0, 1, 0}, 400, 400);
+       }},
+      {"viewport", [](HxGsViewImpl& v) { v.setViewport(0.0, 0.0, 0.5, 0.5); }},
+  };
+  for (const Change& change : changes) {
+    Sketch sketch(frame);
+    Page page(true, 0, sketch);
+    const std::string before = page.update();
+    change.apply(*page.pView);
+    const std::string after = page.update();
+    EXPECT_EQ(sketch.m_draws, 2) << change.name;
+    EXPECT_NE(after, before) << change.name;
+
+    // The page holds what a view drawing directly writes after the same change, into the
+    // page state its first update left.
+    Sketch plain(frame);
+    Page direct(false, 0, plain);
+    direct.update();
+    change.apply(*direct.pView);
+    EXPECT_EQ(after, direct.update()) << change.name;
+
+    // Unchanged again, the new metafile serves.
+    page.update();
+    EXPECT_EQ(sketch.m_draws, 2) << change.name;
+  }
 }

@@ -2,6 +2,8 @@
 #include "PdfCheckTools.h"
 
 #include "gi/HxGiContext.h"
+
+#include <algorithm>
 #include "gs/HxGsInitialize.h"
 #include "kit/HxMemoryStream.h"
 #include "kit/HxRxObjectImpl.h"
@@ -47,7 +49,14 @@ class NoMaterials : public HxGiDefaultContext
 public:
   bool materialTraits(const HxDbStub*, HxGiMaterialTraitsData&) const override { return false; }
   bool isPlotGeneration() const override { return m_plotGeneration; }
+  uint32_t drawableFilterFunctionId() const override { return m_keptOutOf3d.empty() ? 0 : 1; }
+  uint32_t drawableFilterFunction(uint32_t functionId, const HxGiDrawable* pDrawable, uint32_t) const override
+  {
+    const bool kept = std::find(m_keptOutOf3d.begin(), m_keptOutOf3d.end(), pDrawable) != m_keptOutOf3d.end();
+    return functionId == 1 && kept ? kKeepOutOf3d : 0;
+  }
   bool m_plotGeneration = false;
+  std::vector<const HxGiDrawable*> m_keptOutOf3d;
 };
 
 TestDrawing& drawing(HxRxObject* pDb)
@@ -63,6 +72,7 @@ public:
   {
     auto pContext = HxRxObjectImpl<NoMaterials, HxGiDefaultContext>::createObject();
     static_cast<NoMaterials*>(pContext.get())->m_plotGeneration = drawing(pDb).m_plotGeneration;
+    static_cast<NoMaterials*>(pContext.get())->m_keptOutOf3d = drawing(pDb).m_keptOutOf3d;
     return pContext;
   }
   HxGsBaseVectorizeDevicePtr setupActiveLayoutViews(HxRxObject* pDb, HxGsBaseVectorizeDevice* pDevice,

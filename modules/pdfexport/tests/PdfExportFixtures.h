@@ -70,6 +70,8 @@ class TestDrawing : public HxRxObject
   HxDbBaseHostAppServices* m_pServices = nullptr;
   // Whether its drawing context plots.
   bool m_plotGeneration = false;
+  // Drawables the drawing context's filter keeps out of embedded 3D content.
+  std::vector<const HxGiDrawable*> m_keptOutOf3d;
   HxString m_current;
   HxString m_fileName;
   int m_openTransactions = 0;

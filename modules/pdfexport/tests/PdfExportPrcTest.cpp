@@ -178,6 +178,21 @@ TEST_F(PdfExportPrc, PickedDrawablesBecomeOneAnnotationAndLeaveThePage)
     EXPECT_NE(objects.find(key), std::string::npos) << key;
 }
 
+TEST_F(PdfExportPrc, ADrawableTheContextsFilterKeepsOutOf3dIsDrawnOnThePage)
+{
+  Cube picked, kept;
+  PDFExportParams params = prcParams({&picked, &kept});
+  m_pDrawing->m_keptOutOf3d = {&kept};
+  params.m_prcContext = HxRxObjectImpl<PickEverything>::createObject();
+  ASSERT_EQ(exportThroughTheModule(params), 0u);
+  const std::string path = PdfTest::writeFile("prc-filtered.pdf", outputBytes(params));
+
+  EXPECT_TRUE(PdfTest::qpdfCheckPasses(path));
+  const std::string objects = PdfTest::objectsText(path);
+  EXPECT_NE(objects.find("PRC-DATA:1"), std::string::npos) << "only the picked cube goes to 3D";
+  EXPECT_NE(objects.find("1 0 0 RG"), std::string::npos) << "the kept cube is drawn on the page";
+}
+
 namespace {
 // Sends the first cube to viewport 3 and every other drawable to viewport 7.
 class PickByDrawable : public HxPrcContextForPdfExport

@@ -68,6 +68,8 @@ struct TypedItemBinding
   static Select fresh() { return Select(P::SchemaType()); }
 };
 
+// A put by position, the STEP reader's way of appending what it read, keeps the item as
+// it comes: a member is never lost for the type it was read with.
 template <class P>
 class TypedListInstance : public ListInstance<Select>
 {
@@ -96,11 +98,6 @@ public:
     if (SelectItemCheck<P>::checkAll(items))
       ListInstance<Select>::setArray(items);
   }
-  void putByIndex(std::int32_t index, const Select& item) override
-  {
-    if (SelectItemCheck<P>::checkItem(item))
-      ListInstance<Select>::putByIndex(index, item);
-  }
   void insertByIndex(std::int32_t index, const Select& item) override
   {
     if (SelectItemCheck<P>::checkItem(item))
@@ -122,6 +119,7 @@ class SetTyped : public Set<T>
 {
 public:
   using Instance = TypedSetInstance<T, P>;
+  using SetTypedInstance = Instance;
   using Default = Aggr::AggrInstanceDefault<T, Instance, kSet>;
 
   SetTyped() : Set<T>(Default::instance()) {}
@@ -139,6 +137,7 @@ class ListTyped<Select, P> : public List<Select>
 {
 public:
   using Instance = TypedListInstance<P>;
+  using ListTypedInstance = Instance;
   using Default = Aggr::AggrInstanceDefault<Select, Instance, kList>;
 
   ListTyped() : List<Select>(Default::instance()) {}
