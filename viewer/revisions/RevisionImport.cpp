@@ -16,7 +16,6 @@
 
 namespace {
 
-const wchar_t kDeviceModule[] = L"ExLumisteDevice.sxv";
 // Paper layouts show their sheet on this grey.
 constexpr std::uint32_t kPaperBackground = 0xADAEAD;
 
@@ -147,8 +146,7 @@ unsigned Viewer::importCurrentRevision()
 {
   if (!m_pDb)
     return kImportNoDatabase;
-  const std::vector<HxString>& modules = loadedModules();
-  if (std::find(modules.begin(), modules.end(), HxString(kDeviceModule)) == modules.end())
+  if (m_pDeviceModule.isNull())
     return kImportNoDeviceModule;
   HxSkFilerTimer timer;
   timer.startTotal();
