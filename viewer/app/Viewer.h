@@ -8,7 +8,7 @@
 #include <vector>
 
 class HxDbDatabase;
-class HxDbLayoutHelper;
+class HxGsLayoutHelper;
 class HxRxDictionary;
 class HxSkFilerTimer;
 
@@ -54,7 +54,7 @@ public:
   void changeDatabase(const HxSkDatabaseId& database);
   void reset() override;
 
-  using LayoutDevices = std::vector<std::shared_ptr<HxDbLayoutHelper>>;
+  using LayoutDevices = std::vector<std::shared_ptr<HxGsLayoutHelper>>;
   // The layout devices kept for a drawing database, in tab order; null when it has none.
   const LayoutDevices* layoutDevices(const HxDbDatabase* database) const;
 

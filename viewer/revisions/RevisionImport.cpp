@@ -4,7 +4,7 @@
 
 #include "common/HxSkFilerTimer.h"
 
-#include "db/HxDbLayoutHelper.h"
+#include "db/HxGsLayoutHelper.h"
 #include "kit/HxError.h"
 #include "kit/HxRxVariantValue.h"
 #include "lumiste/HxSkDatabase.h"
@@ -109,9 +109,10 @@ void Viewer::convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices
   for (HxDbHandle layout : byTab) {
     if (!layout)
       continue;
-    std::shared_ptr<HxDbLayoutHelper> helper = HxDbLayoutHelper::setupLayoutViews(m_pDb, layout);
+    std::shared_ptr<HxGsLayoutHelper> helper = HxGsLayoutHelper::setupLayoutViews(m_pDb, layout);
     setLayoutDeviceProperties(helper->properties(), target, sharedModelName, paperLayouts);
-    helper->setBackgroundColor(helper->isPaperLayout() ? kPaperBackground : background);
+    const bool paper = dynamic_cast<const HxGsPaperLayoutHelper*>(helper.get()) != nullptr;
+    helper->setBackgroundColor(paper ? kPaperBackground : background);
     if (sized)
       helper->onSize(int(rect.m_xMin), int(rect.m_xMax), int(rect.m_yMin), int(rect.m_yMax));
     helper->update();
@@ -200,7 +201,7 @@ bool Viewer::updateCurrentRevision()
   const auto it = m_layoutDevices.find(m_pDb.get());
   if (it == m_layoutDevices.end() || it->second.empty())
     return false;
-  for (const std::shared_ptr<HxDbLayoutHelper>& helper : it->second)
+  for (const std::shared_ptr<HxGsLayoutHelper>& helper : it->second)
     helper->update();
   return true;
 }
