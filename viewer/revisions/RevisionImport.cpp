@@ -93,11 +93,12 @@ void Viewer::convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices
   bool paperLayouts = false;
   for (HxDbHandle handle : m_pDb->layoutDictionary()) {
     const HxDbLayout layout = m_pDb->getLayout(handle);
-    if (layout.tabOrder < 0)
-      throw HxError(kInvalidIndex, L"The layout " + layout.name + L" has a negative tab order");
-    if (std::size_t(layout.tabOrder) < byTab.size()) {
-      byTab[std::size_t(layout.tabOrder)] = handle;
-      paperLayouts = paperLayouts || layout.blockTableRecord != m_pDb->modelSpaceId();
+    const std::int32_t tab = layout.getTabOrder();
+    if (tab < 0)
+      throw HxError(kInvalidIndex, L"The layout " + layout.getLayoutName() + L" has a negative tab order");
+    if (std::size_t(tab) < byTab.size()) {
+      byTab[std::size_t(tab)] = handle;
+      paperLayouts = paperLayouts || layout.getBlockTableRecordId() != m_pDb->modelSpaceId();
     }
   }
   const std::uint32_t background = m_pImportParams ? m_pImportParams->getBackground() : 0x00FFFFFF;

@@ -121,7 +121,7 @@ void setupSkViews(HxDbHandle layout, const HxGsLayoutHelper& helper, const HxSkG
     if (primaryView->isBorderVisible())
       primaryView->setBorderProperties(borderColor, 2);
   }
-  device->setName(helper.database().getLayout(layout).name);
+  device->setName(helper.database().getLayout(layout).getLayoutName());
   const HxString deviceName = device->getName();
   const HxSkGsViewId& primaryView = views[std::size_t(primary)];
   for (std::size_t i = 0; i < views.size() && int(i) < helper.numViews(); ++i) {
