@@ -1,6 +1,6 @@
 // The revision import: the checked-out drawing database of a revision storage becomes a
 // Lumiste database with one GS device per layout, refreshed after each revision switch.
-#include "app/Viewer.h"
+#include "revisions/HxRevision2LumisteController.h"
 
 #include "common/HxSkFilerTimer.h"
 
@@ -41,8 +41,8 @@ void setIfPresent(HxRxDictionary& properties, const wchar_t* name, const HxRxVar
 
 } // namespace
 
-void Viewer::setLayoutDeviceProperties(HxRxDictionary& properties, const HxSkDatabaseId& target,
-                                       const HxString& sharedModelName, bool paperLayouts) const
+void HxRevision2LumisteController::setLayoutDeviceProperties(HxRxDictionary& properties, const HxSkDatabaseId& target,
+                                                             const HxString& sharedModelName, bool paperLayouts) const
 {
   // The database id's address stays valid for the whole conversion.
   setIfPresent(properties, L"SkDatabaseID", HxRxVariantValue(std::int64_t(reinterpret_cast<std::intptr_t>(&target))));
@@ -58,7 +58,7 @@ void Viewer::setLayoutDeviceProperties(HxRxDictionary& properties, const HxSkDat
     setIfPresent(properties, L"EnableViewDependentEntities", true);
 }
 
-HxSkDatabaseId Viewer::findSkDatabase(const HxDbDatabase* database) const
+HxSkDatabaseId HxRevision2LumisteController::findSkDatabase(const HxDbDatabase* database) const
 {
   for (const auto& entry : m_revisionDatabases)
     if (entry.second.get() == database)
@@ -66,27 +66,31 @@ HxSkDatabaseId Viewer::findSkDatabase(const HxDbDatabase* database) const
   return HxSkDatabaseId();
 }
 
-void Viewer::changeDatabase(const HxSkDatabaseId& database)
-{
-  setActiveDatabase(database);
-  const auto it = m_revisionDatabases.find(database);
-  if (it != m_revisionDatabases.end())
-    m_pDb = it->second;
-}
-
-const Viewer::LayoutDevices* Viewer::layoutDevices(const HxDbDatabase* database) const
+const HxRevision2LumisteController::LayoutDevices*
+HxRevision2LumisteController::layoutDevices(const HxDbDatabase* database) const
 {
   const auto it = m_layoutDevices.find(database);
   return it == m_layoutDevices.end() ? nullptr : &it->second;
 }
 
-void Viewer::reset()
+bool HxRevision2LumisteController::forgetRevisionDatabase(const HxSkDatabaseId& database)
+{
+  const auto revision = m_revisionDatabases.find(database);
+  if (revision == m_revisionDatabases.end())
+    return false;
+  m_layoutDevices.erase(revision->second.get());
+  m_revisionDatabases.erase(revision);
+  return true;
+}
+
+void HxRevision2LumisteController::reset()
 {
   m_layoutDevices.clear();
   HxRevisionController::reset();
 }
 
-void Viewer::convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices, HxSkFilerTimer& timer)
+void HxRevision2LumisteController::convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices,
+                                                  HxSkFilerTimer& timer)
 {
   // Layouts by tab order; a tab order past the layouts the drawing counts is left out.
   std::vector<HxDbHandle> byTab(std::size_t(std::max(m_nSpaces + 1, 0)), 0);
@@ -144,7 +148,7 @@ void Viewer::convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices
   }
 }
 
-unsigned Viewer::importCurrentRevision()
+unsigned HxRevision2LumisteController::importCurrentRevision()
 {
   if (!m_pDb)
     return kImportNoDatabase;
@@ -195,7 +199,7 @@ unsigned Viewer::importCurrentRevision()
   }
 }
 
-bool Viewer::updateCurrentRevision()
+bool HxRevision2LumisteController::updateCurrentRevision()
 {
   if (!m_pDb)
     return false;
