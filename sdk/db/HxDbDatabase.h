@@ -17,10 +17,7 @@ struct HxDbObjectRecord
   HxString className;
   std::string data;
 
-  bool operator==(const HxDbObjectRecord& other) const
-  {
-    return className == other.className && data == other.data;
-  }
+  bool operator==(const HxDbObjectRecord& other) const { return className == other.className && data == other.data; }
   bool operator!=(const HxDbObjectRecord& other) const { return !(*this == other); }
 };
 
@@ -32,6 +29,11 @@ struct HxDbLayout
   HxString name;
   std::int32_t tabOrder = 0;
   HxDbHandle blockTableRecord = 0;
+
+  // The reading side the drawing code uses.
+  const HxString& getLayoutName() const { return name; }
+  std::int32_t getTabOrder() const { return tabOrder; }
+  HxDbHandle getBlockTableRecordId() const { return blockTableRecord; }
 };
 
 // A viewport of a paper layout: the rectangle it takes on the sheet and its clip outline

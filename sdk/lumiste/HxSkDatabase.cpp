@@ -260,6 +260,8 @@ HxSkDatabaseStatistic HxSkDatabase::getStatistic() const
   };
   for (const auto& [type, count] : counts)
     st.setCount(type, count);
+  for (const auto& entry : data().store.geometries.all())
+    st.addObjectsSize(storedBytesOf(entry.second));
   st.setAttributesSize(s.userDataBytes);
   st.setInitialSize(data().initialSize);
   return st;

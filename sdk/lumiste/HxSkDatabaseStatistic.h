@@ -1,9 +1,12 @@
 #pragma once
 
+#include "lumiste/HxSkStatistic.h"
+
 #include <cstdint>
 
-// Counts of what a database holds, taken when it is asked for.
-class HxSkDatabaseStatistic
+// Counts of what a database holds, taken when it is asked for; its objects size is the
+// bytes of every geometry of its models and blocks.
+class HxSkDatabaseStatistic : public HxSkStatistic
 {
 public:
   enum ObjectType

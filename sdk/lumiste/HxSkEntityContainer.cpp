@@ -111,8 +111,7 @@ HxSkGeometryStatistic HxSkEntityContainer::getGeometryStatistic() const
       statistic.add(HxSkGeometryStatistic::countTypeOfGeometry(int(geometry.type)), 1);
       statistic.add(HxSkGeometryStatistic::kPoints, geometry.points.size());
       statistic.add(HxSkGeometryStatistic::kFaces, faceCountOf(geometry));
-      statistic.addObjectsSize(sizeof(GeometryRecord) + geometry.points.storedBytes() + geometry.faces.storedBytes() +
-                               geometry.normals.size() * sizeof(Vec3) + geometry.colors.size() * sizeof(std::uint32_t));
+      statistic.addObjectsSize(storedBytesOf(geometry));
       count(geometry.shape->subGeometries);
     }
   };

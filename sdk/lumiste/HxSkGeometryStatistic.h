@@ -1,10 +1,12 @@
 #pragma once
 
+#include "lumiste/HxSkStatistic.h"
+
 #include <cstdint>
 
 // Counts of what a model or block holds: its entities by kind, its geometries by kind, and
 // the points and faces of those geometries, with the bytes their data takes.
-class HxSkGeometryStatistic
+class HxSkGeometryStatistic : public HxSkStatistic
 {
 public:
   enum CountType
@@ -43,22 +45,19 @@ public:
   // The count a geometry of this type (HxSkGeometryData::GeometryTypes) adds to; -1 for none.
   static int countTypeOfGeometry(int geometryType)
   {
-    static const signed char kByGeometry[] = {-1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15,
+    static const signed char kByGeometry[] = {-1, 3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 15,
                                               16, 17, 18, 19, 20, 21, 23, 24, 14, 25, 22, 14};
     return geometryType >= 0 && geometryType < int(sizeof(kByGeometry)) ? kByGeometry[geometryType] : -1;
   }
 
   std::uint64_t getCount(int type) const { return type >= 0 && type < kCountTypes ? m_counts[type] : 0; }
-  std::uint64_t getObjectsSize() const { return m_objectsSize; }
 
   void add(int type, std::uint64_t count)
   {
     if (type >= 0 && type < kCountTypes)
       m_counts[type] += count;
   }
-  void addObjectsSize(std::uint64_t bytes) { m_objectsSize += bytes; }
 
 private:
   std::uint64_t m_counts[kCountTypes] = {};
-  std::uint64_t m_objectsSize = 0;
 };

@@ -4,6 +4,7 @@
 #include "app/ViewerHostAppServices.h"
 #include "kit/HxStaticRxObject.h"
 #include "kit/HxArray.h"
+#include "kit/HxRxModule.h"
 #include "kit/HxString.h"
 
 #include <memory>
@@ -56,9 +57,9 @@ public:
   // Class names (without "AcDb") and "Added", "Modified" or "Deleted" of the objects that
   // differ from the older to the newer commit. Objects missing from the current database
   // are looked up in databases checked out at the two commits, kept in olderDb and newerDb.
-  void getDifferences(const HxCommitDescription& older, const HxCommitDescription& newer,
-                      HxArray<HxString>& entities, HxArray<HxString>& operations,
-                      HxArray<HxString>* handles = nullptr, std::shared_ptr<HxDbDatabase>* olderDb = nullptr,
+  void getDifferences(const HxCommitDescription& older, const HxCommitDescription& newer, HxArray<HxString>& entities,
+                      HxArray<HxString>& operations, HxArray<HxString>* handles = nullptr,
+                      std::shared_ptr<HxDbDatabase>* olderDb = nullptr,
                       std::shared_ptr<HxDbDatabase>* newerDb = nullptr);
 
   const std::shared_ptr<HxDbDatabase>& database() const { return m_pDb; }
@@ -66,12 +67,15 @@ public:
   int spaceCount() const { return m_nSpaces; }
 
 protected:
-  ViewerHostAppServices& hostServices() { return m_hostAppServices; }
+  ViewerHostAppServices& hostServices() { return m_hostServices; }
 
   std::unique_ptr<HxWfStorage> m_storage;
   std::shared_ptr<HxDbDatabase> m_pDb;
   HxSkDwgImportParams* m_pImportParams = nullptr;
   int m_nSpaces = 1;
+  // The Lumiste GS device module the revision import draws layouts with; null when it did
+  // not load.
+  HxRxModulePtr m_pDeviceModule;
 
 private:
   void loadStartupModules();
@@ -79,6 +83,6 @@ private:
 
   // The services outlive the kit's initialisation, which keeps pointers to them.
   HxStaticRxObject<RxSystemServicesImpl> m_systemServices;
-  ViewerHostAppServices m_hostAppServices;
+  ViewerHostAppServices m_hostServices;
   std::vector<HxString> m_loadedModules;
 };

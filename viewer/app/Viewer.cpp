@@ -5,8 +5,7 @@
 #include <algorithm>
 
 Viewer::Viewer() : m_factory(hxSkGetFactory())
-{
-}
+{}
 
 Viewer::~Viewer()
 {
@@ -30,12 +29,16 @@ void Viewer::closeDatabase(const HxSkDatabaseId& database)
   HxSkDatabaseId removed = *it;
   m_databases.erase(it);
   // A drawing whose database goes is converted anew when it is shown again.
-  const auto revision = m_revisionDatabases.find(removed);
-  if (revision != m_revisionDatabases.end()) {
-    m_layoutDevices.erase(revision->second.get());
-    m_revisionDatabases.erase(revision);
-  }
+  forgetRevisionDatabase(removed);
   m_factory.removeDatabase(removed);
   if (m_active == database)
     m_active = m_databases.empty() ? HxSkDatabaseId() : m_databases.back();
+}
+
+void Viewer::changeDatabase(const HxSkDatabaseId& database)
+{
+  setActiveDatabase(database);
+  const auto it = m_revisionDatabases.find(database);
+  if (it != m_revisionDatabases.end())
+    m_pDb = it->second;
 }

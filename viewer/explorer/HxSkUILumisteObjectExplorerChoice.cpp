@@ -2,6 +2,7 @@
 #include "explorer/HxSkUILumisteObjectExplorer.h"
 
 #include "common/SourceObjectHandle.h"
+#include "explorer/ModelInView.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGeometryData.h"
@@ -132,11 +133,7 @@ bool HxSkUILumisteObjectExplorer::viewShowsModel(const HxSkModelId& model) const
 {
   if (model.isNull() || !m_pActiveView || model.openObject().isNull())
     return false;
-  const HxSkSmartPtr<HxSkGsView> view = m_pActiveView->getActiveSkViewPtr();
-  if (view.isNull())
-    return false;
-  const std::vector<HxSkModelId> models = view->getModels();
-  return std::find(models.begin(), models.end(), model) != models.end();
+  return isModelFromView(model, m_pActiveView->getActiveSkViewId());
 }
 
 void HxSkUILumisteObjectExplorer::highlightEntity(const HxSkEntityId& entity)

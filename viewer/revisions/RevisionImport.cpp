@@ -1,10 +1,10 @@
 // The revision import: the checked-out drawing database of a revision storage becomes a
 // Lumiste database with one GS device per layout, refreshed after each revision switch.
-#include "app/Viewer.h"
+#include "revisions/HxRevision2LumisteController.h"
 
 #include "common/HxSkFilerTimer.h"
 
-#include "db/HxDbLayoutHelper.h"
+#include "db/HxGsLayoutHelper.h"
 #include "kit/HxError.h"
 #include "kit/HxRxVariantValue.h"
 #include "lumiste/HxSkDatabase.h"
@@ -16,7 +16,6 @@
 
 namespace {
 
-const wchar_t kDeviceModule[] = L"ExLumisteDevice.sxv";
 // Paper layouts show their sheet on this grey.
 constexpr std::uint32_t kPaperBackground = 0xADAEAD;
 
@@ -42,8 +41,8 @@ void setIfPresent(HxRxDictionary& properties, const wchar_t* name, const HxRxVar
 
 } // namespace
 
-void Viewer::setLayoutDeviceProperties(HxRxDictionary& properties, const HxSkDatabaseId& target,
-                                       const HxString& sharedModelName, bool paperLayouts) const
+void HxRevision2LumisteController::setLayoutDeviceProperties(HxRxDictionary& properties, const HxSkDatabaseId& target,
+                                                             const HxString& sharedModelName, bool paperLayouts) const
 {
   // The database id's address stays valid for the whole conversion.
   setIfPresent(properties, L"SkDatabaseID", HxRxVariantValue(std::int64_t(reinterpret_cast<std::intptr_t>(&target))));
@@ -59,7 +58,7 @@ void Viewer::setLayoutDeviceProperties(HxRxDictionary& properties, const HxSkDat
     setIfPresent(properties, L"EnableViewDependentEntities", true);
 }
 
-HxSkDatabaseId Viewer::findSkDatabase(const HxDbDatabase* database) const
+HxSkDatabaseId HxRevision2LumisteController::findSkDatabase(const HxDbDatabase* database) const
 {
   for (const auto& entry : m_revisionDatabases)
     if (entry.second.get() == database)
@@ -67,38 +66,43 @@ HxSkDatabaseId Viewer::findSkDatabase(const HxDbDatabase* database) const
   return HxSkDatabaseId();
 }
 
-void Viewer::changeDatabase(const HxSkDatabaseId& database)
-{
-  setActiveDatabase(database);
-  const auto it = m_revisionDatabases.find(database);
-  if (it != m_revisionDatabases.end())
-    m_pDb = it->second;
-}
-
-const Viewer::LayoutDevices* Viewer::layoutDevices(const HxDbDatabase* database) const
+const HxRevision2LumisteController::LayoutDevices*
+HxRevision2LumisteController::layoutDevices(const HxDbDatabase* database) const
 {
   const auto it = m_layoutDevices.find(database);
   return it == m_layoutDevices.end() ? nullptr : &it->second;
 }
 
-void Viewer::reset()
+bool HxRevision2LumisteController::forgetRevisionDatabase(const HxSkDatabaseId& database)
+{
+  const auto revision = m_revisionDatabases.find(database);
+  if (revision == m_revisionDatabases.end())
+    return false;
+  m_layoutDevices.erase(revision->second.get());
+  m_revisionDatabases.erase(revision);
+  return true;
+}
+
+void HxRevision2LumisteController::reset()
 {
   m_layoutDevices.clear();
   HxRevisionController::reset();
 }
 
-void Viewer::convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices, HxSkFilerTimer& timer)
+void HxRevision2LumisteController::convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices,
+                                                  HxSkFilerTimer& timer)
 {
   // Layouts by tab order; a tab order past the layouts the drawing counts is left out.
   std::vector<HxDbHandle> byTab(std::size_t(std::max(m_nSpaces + 1, 0)), 0);
   bool paperLayouts = false;
   for (HxDbHandle handle : m_pDb->layoutDictionary()) {
     const HxDbLayout layout = m_pDb->getLayout(handle);
-    if (layout.tabOrder < 0)
-      throw HxError(kInvalidIndex, L"The layout " + layout.name + L" has a negative tab order");
-    if (std::size_t(layout.tabOrder) < byTab.size()) {
-      byTab[std::size_t(layout.tabOrder)] = handle;
-      paperLayouts = paperLayouts || layout.blockTableRecord != m_pDb->modelSpaceId();
+    const std::int32_t tab = layout.getTabOrder();
+    if (tab < 0)
+      throw HxError(kInvalidIndex, L"The layout " + layout.getLayoutName() + L" has a negative tab order");
+    if (std::size_t(tab) < byTab.size()) {
+      byTab[std::size_t(tab)] = handle;
+      paperLayouts = paperLayouts || layout.getBlockTableRecordId() != m_pDb->modelSpaceId();
     }
   }
   const std::uint32_t background = m_pImportParams ? m_pImportParams->getBackground() : 0x00FFFFFF;
@@ -110,9 +114,10 @@ void Viewer::convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices
   for (HxDbHandle layout : byTab) {
     if (!layout)
       continue;
-    std::shared_ptr<HxDbLayoutHelper> helper = HxDbLayoutHelper::setupLayoutViews(m_pDb, layout);
+    std::shared_ptr<HxGsLayoutHelper> helper = HxGsLayoutHelper::setupLayoutViews(m_pDb, layout);
     setLayoutDeviceProperties(helper->properties(), target, sharedModelName, paperLayouts);
-    helper->setBackgroundColor(helper->isPaperLayout() ? kPaperBackground : background);
+    const bool paper = dynamic_cast<const HxGsPaperLayoutHelper*>(helper.get()) != nullptr;
+    helper->setBackgroundColor(paper ? kPaperBackground : background);
     if (sized)
       helper->onSize(int(rect.m_xMin), int(rect.m_xMax), int(rect.m_yMin), int(rect.m_yMax));
     helper->update();
@@ -143,12 +148,11 @@ void Viewer::convertLayouts(const HxSkDatabaseId& target, LayoutDevices& devices
   }
 }
 
-unsigned Viewer::importCurrentRevision()
+unsigned HxRevision2LumisteController::importCurrentRevision()
 {
   if (!m_pDb)
     return kImportNoDatabase;
-  const std::vector<HxString>& modules = loadedModules();
-  if (std::find(modules.begin(), modules.end(), HxString(kDeviceModule)) == modules.end())
+  if (m_pDeviceModule.isNull())
     return kImportNoDeviceModule;
   HxSkFilerTimer timer;
   timer.startTotal();
@@ -195,14 +199,14 @@ unsigned Viewer::importCurrentRevision()
   }
 }
 
-bool Viewer::updateCurrentRevision()
+bool HxRevision2LumisteController::updateCurrentRevision()
 {
   if (!m_pDb)
     return false;
   const auto it = m_layoutDevices.find(m_pDb.get());
   if (it == m_layoutDevices.end() || it->second.empty())
     return false;
-  for (const std::shared_ptr<HxDbLayoutHelper>& helper : it->second)
+  for (const std::shared_ptr<HxGsLayoutHelper>& helper : it->second)
     helper->update();
   return true;
 }

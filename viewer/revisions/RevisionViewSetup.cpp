@@ -6,7 +6,17 @@
 #include "lumiste/HxSkModel.h"
 #include "ge/HxGePoint3d.h"
 
-int getActiveViewId(const HxDbLayoutHelper* helper, int& activeViewport)
+#include <typeinfo>
+
+namespace {
+// A paper layout's helper is of the paper helper class itself.
+bool isPaperLayoutHelper(const HxGsLayoutHelper& helper)
+{
+  return typeid(helper) == typeid(HxGsPaperLayoutHelper);
+}
+} // namespace
+
+int getActiveViewId(const HxGsLayoutHelper* helper, int& activeViewport)
 {
   if (!helper)
     return 0;
@@ -14,7 +24,7 @@ int getActiveViewId(const HxDbLayoutHelper* helper, int& activeViewport)
   const int count = helper->numViews();
   if (count <= 0)
     return 0;
-  if (!helper->isPaperLayout())
+  if (!isPaperLayoutHelper(*helper))
     return helper->activeView() < count ? helper->activeView() : 0;
   // Paper layout: the primary view is the paper-space view; the active viewport is the last
   // other view that is active.
@@ -63,7 +73,7 @@ void setViewAndModelNames(const HxSkGsViewId& viewId, const HxString& layoutName
     name(models[j], HxString().format(L"%ls_%d", viewName.c_str(), int(j + 1)));
 }
 
-void setViewportConfiguration(const HxSkGsViewId& viewId, const HxSkGsViewId& primaryId, const HxDbLayoutHelper& helper,
+void setViewportConfiguration(const HxSkGsViewId& viewId, const HxSkGsViewId& primaryId, const HxGsLayoutHelper& helper,
                               int primaryIndex, int index)
 {
   const HxGeMatrix3d deviceToPrimary = helper.worldToDeviceMatrix(primaryIndex).inverse();
@@ -90,13 +100,14 @@ void setViewportConfiguration(const HxSkGsViewId& viewId, const HxSkGsViewId& pr
   primary->setViewportView(viewId, viewport);
 }
 
-void setupSkViews(HxDbHandle layout, const HxDbLayoutHelper& helper, const HxSkGsDeviceId& deviceId,
+void setupSkViews(HxDbHandle layout, const HxGsLayoutHelper& helper, const HxSkGsDeviceId& deviceId,
                   std::uint32_t& borderColor, HxString* sharedModelName)
 {
   HxSkResult result = eHxSkOk;
   HxSkSmartPtr<HxSkGsDevice> device = deviceId.openObject(HxSk::kForWrite, &result);
   if (result != eHxSkOk)
     return;
+  const bool paper = isPaperLayoutHelper(helper);
   int activeViewport = -1;
   const int primary = getActiveViewId(&helper, activeViewport);
   const std::vector<HxSkGsViewId> views = device->getViews();
@@ -110,12 +121,12 @@ void setupSkViews(HxDbHandle layout, const HxDbLayoutHelper& helper, const HxSkG
     if (primaryView->isBorderVisible())
       primaryView->setBorderProperties(borderColor, 2);
   }
-  device->setName(helper.database().getLayout(layout).name);
+  device->setName(helper.database().getLayout(layout).getLayoutName());
   const HxString deviceName = device->getName();
   const HxSkGsViewId& primaryView = views[std::size_t(primary)];
   for (std::size_t i = 0; i < views.size() && int(i) < helper.numViews(); ++i) {
     setViewAndModelNames(views[i], deviceName, helper.clientViewInfo(int(i)), sharedModelName);
-    if (!helper.isPaperLayout() || int(i) == primary)
+    if (!paper || int(i) == primary)
       continue;
     if (int(i) == activeViewport)
       primaryView.openObject(HxSk::kForWrite)->addSiblingView(views[i]);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/HxDbLayoutHelper.h"
+#include "db/HxGsLayoutHelper.h"
 #include "kit/HxString.h"
 #include "lumiste/HxSkObjectIds.h"
 
@@ -14,12 +14,12 @@
 
 // Names the device after the layout and sets up its views. sharedModelName, when given,
 // receives "Model" once a view's single model is named so.
-void setupSkViews(HxDbHandle layout, const HxDbLayoutHelper& helper, const HxSkGsDeviceId& device,
+void setupSkViews(HxDbHandle layout, const HxGsLayoutHelper& helper, const HxSkGsDeviceId& device,
                   std::uint32_t& borderColor, HxString* sharedModelName = nullptr);
 
 // The index of the layout's primary view; activeViewport receives the active viewport's
 // view index (-1 when there is none).
-int getActiveViewId(const HxDbLayoutHelper* helper, int& activeViewport);
+int getActiveViewId(const HxGsLayoutHelper* helper, int& activeViewport);
 
 // Names one view and its models after the layout.
 void setViewAndModelNames(const HxSkGsViewId& view, const HxString& layoutName, const HxDbClientViewInfo& info,
@@ -27,5 +27,5 @@ void setViewAndModelNames(const HxSkGsViewId& view, const HxString& layoutName, 
 
 // Registers view `index` of the helper with the primary Lumiste view as a viewport: its
 // rectangle and clip outline brought into the primary view's world coordinates.
-void setViewportConfiguration(const HxSkGsViewId& view, const HxSkGsViewId& primaryView,
-                              const HxDbLayoutHelper& helper, int primaryIndex, int index);
+void setViewportConfiguration(const HxSkGsViewId& view, const HxSkGsViewId& primaryView, const HxGsLayoutHelper& helper,
+                              int primaryIndex, int index);

@@ -6,6 +6,7 @@
 #include "params/import/HxSkUIDwfImportParameters.h"
 #include "params/import/HxSkUIDwgImportParameters.h"
 #include "params/import/HxSkUIIfcImportParameters.h"
+#include "params/import/HxSkUINwImportParameters.h"
 #include "params/import/HxSkUIIfcMKParameters.h"
 #include "params/import/HxSkUIImportDialogFactory.h"
 #include "params/import/HxSkUIPointCloudImportParameters.h"
@@ -16,6 +17,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -106,6 +108,95 @@ TEST_F(FormatDialogsTest, DwgKeepsSourceInPxmModeAndRemembersAdvancedTessellatio
   EXPECT_TRUE(params.getUseAdvancedTess());
   EXPECT_TRUE(params.getImportBrepAsBrep());
   EXPECT_EQ(ViewerSettings().value("settings/import_params/dwg/flag").toUInt() & (32u | 64u), 96u);
+}
+
+// The DWG dialog reads back the stored word, threads and facet resolution through its
+// controls; partial and low-memory import are never offered for drawings.
+TEST_F(FormatDialogsTest, DwgDialogReadsBackItsOptions)
+{
+  const QString group = "settings/import_params/dwg/";
+  const unsigned words[] = {0x000u, 0x001u | 0x008u | 0x040u | 0x100u, 0x002u | 0x010u | 0x080u | 0x800u,
+                            0x020u | 0x400u};
+  for (const unsigned word : words) {
+    for (const bool pxm : {false, true}) {
+      ViewerSettings().setValue(group + "flag", word);
+      ViewerSettings().setValue(group + "threads", 7u);
+      ViewerSettings().setValue(group + "facetres", 2.5);
+      HxSkDwgImportParams params;
+      HxSkUIDwgImportParameters dialog(params, pxm, false);
+      const QString at = QString("word %1, pxm %2").arg(word).arg(pxm);
+      EXPECT_EQ(dialog.getObjectNaming(), bool(word & 0x001u)) << at.toStdString();
+      EXPECT_EQ(dialog.getStoreSourceObjects(), !pxm && (word & 0x002u)) << at.toStdString();
+      EXPECT_EQ(dialog.getClearEmptyOpjects(), bool(word & 0x008u)) << at.toStdString();
+      EXPECT_EQ(dialog.getMultithreading(), bool(word & 0x010u)) << at.toStdString();
+      EXPECT_EQ(dialog.getUseAdvancedTess(), bool(word & 0x020u)) << at.toStdString();
+      EXPECT_EQ(dialog.getImportBrepAsBrep(), bool(word & 0x040u)) << at.toStdString();
+      EXPECT_EQ(dialog.getConvertIndexedToRGB(), bool(word & 0x080u)) << at.toStdString();
+      EXPECT_EQ(dialog.getCustomDevState(), bool(word & 0x100u)) << at.toStdString();
+      EXPECT_EQ(dialog.getNeedCollectPXMProperties(), pxm && (word & 0x400u)) << at.toStdString();
+      EXPECT_EQ(dialog.getImportFrozenLayers(), bool(word & 0x800u)) << at.toStdString();
+      EXPECT_EQ(dialog.getCountOfThreads(), 7u) << at.toStdString();
+      EXPECT_DOUBLE_EQ(dialog.getFacetRes(), 2.5) << at.toStdString();
+      EXPECT_FALSE(dialog.getLowMemoryImport());
+      EXPECT_TRUE(dialog.getPartialImportFileName().isEmpty());
+    }
+  }
+  HxSkDwgImportParams params;
+  HxSkUIDwgImportParameters dialog(params, false, false);
+  box(&dialog, "Clear empty objects")->setChecked(!dialog.getClearEmptyOpjects());
+  const bool clear = dialog.getClearEmptyOpjects();
+  dialog.partialImportChanged(Qt::Checked);
+  dialog.partialImportFilePressed();
+  EXPECT_EQ(dialog.getClearEmptyOpjects(), clear) << "the partial-import slots change nothing";
+  EXPECT_EQ(ViewerSettings().value(group + "flag").toUInt(), 0x020u | 0x400u);
+}
+
+TEST_F(FormatDialogsTest, NwExtensionIsTheUpperCasedTextAfterTheLastDot)
+{
+  const struct
+  {
+    const wchar_t* path;
+    const char* extension;
+  } cases[] = {{L"/m/site.nwf", "NWF"}, {L"/m/a.b/site.Nwd", "NWD"}, {L"/m/a.b/site", "B/SITE"},
+               {L"site", "SITE"},       {L"/m/site.", ""},           {L"", ""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(GetExtensionFromFile(HxString(c.path)).toStdString(), c.extension) << c.extension;
+}
+
+// An NWF file offers "Replace by Nwc"; the dialog reads back the stored word and colour.
+TEST_F(FormatDialogsTest, NwDialogReadsBackItsOptions)
+{
+  const QString group = "settings/import_params/nw/";
+  for (const unsigned word : {0x00u, 0x01u | 0x02u | 0x08u, 0x04u}) {
+    for (const bool pxm : {false, true}) {
+      ViewerSettings().setValue(group + "flag", word);
+      ViewerSettings().setValue(group + "default_nw_color", qulonglong(0x00336699u));
+      HxSkNwImportParams params;
+      params.setFilePath(HxString(L"/models/site.nwf"));
+      HxSkUINwImportParameters dialog(params, pxm);
+      const std::string at = QString("word %1, pxm %2").arg(word).arg(pxm).toStdString();
+      EXPECT_EQ(dialog.windowTitle(), "Nwf import parameters");
+      EXPECT_EQ(dialog.getNeedCollectPXMProperties(), pxm && (word & 0x01u)) << at;
+      EXPECT_EQ(dialog.getReplaceByNwc(), bool(word & 0x02u)) << at;
+      EXPECT_EQ(dialog.getStoreSourceObjects(), !pxm && (word & 0x04u)) << at;
+      EXPECT_EQ(dialog.getImportCuttingPlanes(), bool(word & 0x08u)) << at;
+      EXPECT_EQ(dialog.getDefaultNwColor(), 0x00336699u) << at;
+    }
+  }
+  HxSkNwImportParams params;
+  params.setFilePath(HxString(L"/models/site.nwd"));
+  HxSkUINwImportParameters dialog(params, false);
+  EXPECT_EQ(dialog.windowTitle(), "Nwd import parameters");
+  EXPECT_EQ(box(&dialog, "Replace by Nwc"), nullptr);
+  EXPECT_FALSE(dialog.getReplaceByNwc());
+  // "Import cutting planes" heads the left column.
+  QCheckBox* planes = box(&dialog, "Import cutting planes");
+  QCheckBox* store = box(&dialog, "Store source");
+  ASSERT_TRUE(planes && store);
+  QLayout* left = planes->parentWidget()->layout()->itemAt(0)->layout();
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(left->indexOf(planes), 0);
+  EXPECT_EQ(left->indexOf(store), 1);
 }
 
 // Each option of the DWG and DWF dialogs explains itself; "Store source" has no tip.

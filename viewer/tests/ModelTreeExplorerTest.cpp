@@ -2,6 +2,7 @@
 
 #include "explorer/HxSkUIDeviceDependencyController.h"
 #include "explorer/HxSkUIPXMObjectTreeExplorer.h"
+#include "explorer/ModelInView.h"
 #include "lumiste/HxSkAnimation.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkExtendedView.h"
@@ -129,6 +130,23 @@ protected:
   std::unique_ptr<HxSkUIBaseView> view;
   std::unique_ptr<HxSkUIPXMObjectTreeExplorer> explorer;
 };
+
+// A view answers for the models it lists, not for every model of its database.
+TEST_F(ModelTreeExplorerTest, AViewOwnsOnlyTheModelsItLists)
+{
+  database = hxSkGetFactory().createDatabase();
+  HxSkSmartPtr<HxSkDatabase> db = database.openObject(HxSk::kForWrite);
+  const HxSkModelId shown = db->createModel(L"Shown");
+  const HxSkModelId other = db->createModel(L"Other");
+  const HxSkGsDeviceId device = db->createGsDevice(L"Device");
+  const HxSkGsViewId view = device.openObject(HxSk::kForWrite)->createView(L"View");
+  view.openObject(HxSk::kForWrite)->addModel(shown);
+  db.release();
+  EXPECT_TRUE(isModelFromView(shown, view));
+  EXPECT_FALSE(isModelFromView(other, view));
+  EXPECT_FALSE(isModelFromView(HxSkModelId(), view));
+  EXPECT_FALSE(isModelFromView(shown, HxSkGsViewId()));
+}
 
 TEST_F(ModelTreeExplorerTest, IfcTreeShowsTheSpatialStructureDownToTheElements)
 {

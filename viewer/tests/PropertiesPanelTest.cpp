@@ -287,6 +287,10 @@ TEST_F(PropertiesPanelTest, FilePageWithoutADatabaseIsEmpty)
   EXPECT_EQ(handles, std::vector<std::uint64_t>{0});
 }
 
+namespace {
+QStringList statisticRows(QLayout* groups);
+} // namespace
+
 TEST_F(PropertiesPanelTest, DatabaseStatisticCountsWhatTheDatabaseHolds)
 {
   {
@@ -310,6 +314,29 @@ TEST_F(PropertiesPanelTest, DatabaseStatisticCountsWhatTheDatabaseHolds)
   EXPECT_EQ(shown, QStringList({"Number of models:", "Number of linetypes:", "Number of layers:",
                                 "Number of text styles:", "Number of materials:"}));
   EXPECT_EQ(values, QStringList({"2", "1", "2", "1", "1"}));
+  EXPECT_EQ(groups->count(), 1) << "no geometry and no file: no size group";
+  for (int i = 0; i < groups->count(); ++i)
+    delete groups->itemAt(i)->widget();
+
+  // A geometry brings the size group with all three rows, the geometries' bytes first.
+  {
+    auto db = database.openObject(HxSk::kForWrite);
+    auto model = db->getModels().front().openObject(HxSk::kForWrite);
+    model->appendEntity().openObject(HxSk::kForWrite)->appendPolyline({{0, 0, 0}, {2, 0, 0}});
+  }
+  const HxSkDatabaseStatistic statistic = database.openObject()->getStatistic();
+  EXPECT_GT(statistic.getObjectsSize(), 0u);
+  EXPECT_EQ(statistic.getObjectsSize(),
+            database.openObject()->getModels().front().openObject()->getGeometryStatistic().getObjectsSize());
+  groups.reset(panel->buildDatabaseStatistic());
+  ASSERT_EQ(groups->count(), 2);
+  const QStringList rows = statisticRows(groups.get());
+  const int title = int(rows.indexOf("Database size"));
+  ASSERT_GE(title, 0);
+  ASSERT_EQ(rows.size(), title + 4);
+  EXPECT_TRUE(rows[title + 1].startsWith("Geometries size: ")) << rows[title + 1].toStdString();
+  EXPECT_EQ(rows[title + 2], "Database initial size: 0 bytes");
+  EXPECT_EQ(rows[title + 3], "Attributes size: 0 bytes");
   for (int i = 0; i < groups->count(); ++i)
     delete groups->itemAt(i)->widget();
 }

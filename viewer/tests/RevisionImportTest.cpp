@@ -5,7 +5,7 @@
 #include "app/ExportPdfTaskImpl.h"
 #include "app/RevisionImportTaskImpl.h"
 #include "app/Viewer.h"
-#include "db/HxDbLayoutHelper.h"
+#include "db/HxGsLayoutHelper.h"
 #include "gl/HxEglOffscreenContext.h"
 #include "kit/HxRxVariantValue.h"
 #include "lumiste/HxSkDatabase.h"

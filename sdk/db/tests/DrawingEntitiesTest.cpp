@@ -1,7 +1,7 @@
 // The entities of a drawing: stored with it, checked, and drawn by the layout helper into
 // the models of a layout's views, blocks as Lumiste blocks and layers by name.
 #include "db/HxDbDatabase.h"
-#include "db/HxDbLayoutHelper.h"
+#include "db/HxGsLayoutHelper.h"
 #include "kit/HxRxVariantValue.h"
 #include "kit/HxError.h"
 #include "lumiste/HxSkBlock.h"
@@ -150,8 +150,8 @@ TEST_F(DrawingEntities, LayoutViewsDrawTheirSpaceAndARefreshFollowsTheDrawing)
 {
   const auto db = drawing();
   HxSkDatabaseId target = hxSkGetFactory().createDatabase();
-  auto model = HxDbLayoutHelper::setupLayoutViews(db, kModelLayout);
-  auto sheet = HxDbLayoutHelper::setupLayoutViews(db, kSheet);
+  auto model = HxGsLayoutHelper::setupLayoutViews(db, kModelLayout);
+  auto sheet = HxGsLayoutHelper::setupLayoutViews(db, kSheet);
   for (const auto& helper : {model, sheet})
     helper->properties().putAt(L"SkDatabaseID",
                                HxRxVariantValue(std::int64_t(reinterpret_cast<std::intptr_t>(&target))).get());
@@ -196,7 +196,7 @@ TEST_F(DrawingEntities, DeviceWithoutDatabaseIsAnError)
 {
   const auto db = drawing();
   HxSkDatabaseId target = hxSkGetFactory().createDatabase();
-  auto model = HxDbLayoutHelper::setupLayoutViews(db, kModelLayout);
+  auto model = HxGsLayoutHelper::setupLayoutViews(db, kModelLayout);
   try {
     model->update();
     FAIL() << "drew without a database";

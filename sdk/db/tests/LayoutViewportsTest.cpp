@@ -1,7 +1,7 @@
 // Viewports of paper layouts: stored with the drawing, checked, and laid out by the layout
 // helper as views of the layout's device.
 #include "db/HxDbDatabase.h"
-#include "db/HxDbLayoutHelper.h"
+#include "db/HxGsLayoutHelper.h"
 #include "ge/HxGePoint3d.h"
 #include "kit/HxError.h"
 
@@ -79,7 +79,8 @@ TEST(LayoutViewports, BadViewportsAreRefused)
     change(bad);
     return errorOf([&] { db->setViewport(bad); });
   };
-  EXPECT_EQ(stored([](HxDbViewport& v) { v.contourCounts = {4}, v.contourPoints = {0, 0, 1, 0, 1, 1}; }), kInvalidInput);
+  EXPECT_EQ(stored([](HxDbViewport& v) { v.contourCounts = {4}, v.contourPoints = {0, 0, 1, 0, 1, 1}; }),
+            kInvalidInput);
   EXPECT_EQ(stored([](HxDbViewport& v) { v.contourCounts = {2}, v.contourPoints = {0, 0, 1, 0}; }), kInvalidInput);
   EXPECT_EQ(stored([](HxDbViewport& v) { v.contourCounts = {3}, v.contourPoints = {0, 0, 1, 0, 1}; }), kInvalidInput);
   EXPECT_EQ(stored([](HxDbViewport& v) { v.viewHeight = 0; }), kInvalidInput);
@@ -102,13 +103,16 @@ TEST(LayoutViewports, BadViewportsAreRefused)
 TEST(LayoutViewports, PaperHelperHasAViewPerViewportPlacedOnTheDevice)
 {
   auto db = sheetDrawing();
-  const auto model = HxDbLayoutHelper::setupLayoutViews(db, kModelLayout);
+  const auto model = HxGsLayoutHelper::setupLayoutViews(db, kModelLayout);
   EXPECT_EQ(model->numViews(), 1);
   EXPECT_EQ(model->activeView(), 0);
+  EXPECT_EQ(dynamic_cast<HxGsPaperLayoutHelper*>(model.get()), nullptr);
 
-  const auto sheet = HxDbLayoutHelper::setupLayoutViews(db, kSheet);
+  const auto sheet = HxGsLayoutHelper::setupLayoutViews(db, kSheet);
   sheet->onSize(0, 800, 0, 600);
   ASSERT_EQ(sheet->numViews(), 3);
+  EXPECT_NE(dynamic_cast<HxGsPaperLayoutHelper*>(sheet.get()), nullptr);
+  EXPECT_TRUE(sheet->isPaperLayout());
   EXPECT_EQ(sheet->clientViewInfo(0).flags, std::uint32_t(HxDbClientViewInfo::kPaperSpaceView));
   EXPECT_EQ(sheet->clientViewInfo(1).viewportId, 2);
   EXPECT_EQ(sheet->clientViewInfo(2).flags, 0u);

@@ -563,6 +563,13 @@ struct GeometryRecord
   bool hidden() const { return appearance->visibility == 2; }
 };
 
+// The bytes a geometry's record and its point, face, normal and colour data take.
+inline std::uint64_t storedBytesOf(const GeometryRecord& geometry)
+{
+  return sizeof(GeometryRecord) + geometry.points.storedBytes() + geometry.faces.storedBytes() +
+         geometry.normals.size() * sizeof(Vec3) + geometry.colors.size() * sizeof(std::uint32_t);
+}
+
 // A shell keeps the vertices it repeats once each: a mesher's triangles give each corner
 // of each face its own copy.
 // Its faces, triangles only as a mesher gives them, are kept as their corners alone.

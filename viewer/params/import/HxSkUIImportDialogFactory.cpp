@@ -26,8 +26,7 @@ bool isOneOf(const QString& group, std::initializer_list<const char*> names)
 }
 } // namespace
 
-HxSkUIImportParameters* create(const QString& group, HxSkImportParametersContainer& c, bool pxm,
-                               QWidget* parent)
+HxSkUIImportParameters* create(const QString& group, HxSkImportParametersContainer& c, bool pxm, QWidget* parent)
 {
   if (group == QLatin1String("STL"))
     return new HxSkUIStlImportParameters(c.stlParams, pxm, false, parent);
@@ -46,7 +45,7 @@ HxSkUIImportParameters* create(const QString& group, HxSkImportParametersContain
   if (group == QLatin1String("BIM"))
     return new HxSkUIBimImportParameters(c.bimParams, pxm, false, parent);
   if (group == QLatin1String("NW"))
-    return new HxSkUINwImportParameters(c.nwParams, pxm, false, parent);
+    return new HxSkUINwImportParameters(c.nwParams, pxm, parent);
   if (group == QLatin1String("IFC"))
     return new HxSkUIIfcImportParameters(c.ifcParams, pxm, false, parent);
   if (isOneOf(group, {"DWF", "DWFX"}))

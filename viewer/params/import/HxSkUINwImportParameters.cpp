@@ -6,7 +6,6 @@
 #include "params/import/ImportSettings.h"
 
 #include <QColorDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,14 +23,22 @@ constexpr int kCuttingPlanesBit = 3;
 constexpr int kCustomRectBit = 4;
 constexpr int kDontShowBit = 5;
 
-bool bitOf(unsigned word, int bit) { return (word >> bit) & 1u; }
+bool bitOf(unsigned word, int bit)
+{
+  return (word >> bit) & 1u;
+}
 } // namespace
 
-HxSkUINwImportParameters::HxSkUINwImportParameters(HxSkNwImportParams& params, bool pxm, bool append,
-                                                   QWidget* parent)
-  : HxSkUIImportParameters(parent), m_params(&params)
+QString GetExtensionFromFile(const HxString& path)
 {
-  const bool nwf = QFileInfo(toQString(params.getFilePath())).suffix().toUpper() == QLatin1String("NWF");
+  const QString text = toQString(path);
+  return text.mid(text.lastIndexOf(QLatin1Char('.')) + 1).toUpper();
+}
+
+HxSkUINwImportParameters::HxSkUINwImportParameters(HxSkNwImportParams& params, bool pxm, QWidget* parent)
+    : HxSkUIImportParameters(parent), m_params(&params)
+{
+  const bool nwf = GetExtensionFromFile(params.getFilePath()) == QLatin1String("NWF");
   m_pxm = pxm;
   m_colorLabel->setText(tr("Background color:"));
 
@@ -39,6 +46,8 @@ HxSkUINwImportParameters::HxSkUINwImportParameters(HxSkNwImportParams& params, b
   auto* columns = new QHBoxLayout(common);
   auto* left = new QVBoxLayout;
   auto* right = new QVBoxLayout;
+  m_cuttingPlanes = new QCheckBox(tr("Import cutting planes"), common);
+  left->addWidget(m_cuttingPlanes);
   if (pxm) {
     m_pxmCache = new QCheckBox(tr("PXM: cache properties"), common);
     connect(m_pxmCache, &QCheckBox::stateChanged, this, &HxSkUIImportParameters::enablePxmCacheProperties);
@@ -47,8 +56,6 @@ HxSkUINwImportParameters::HxSkUINwImportParameters(HxSkNwImportParams& params, b
     m_storeSource = new QCheckBox(tr("Store source"), common);
     left->addWidget(m_storeSource);
   }
-  m_cuttingPlanes = new QCheckBox(tr("Import cutting planes"), common);
-  left->addWidget(m_cuttingPlanes);
   if (nwf) {
     m_replaceByNwc = new QCheckBox(tr("Replace by Nwc"), common);
     left->addWidget(m_replaceByNwc);
@@ -58,10 +65,11 @@ HxSkUINwImportParameters::HxSkUINwImportParameters(HxSkNwImportParams& params, b
   connect(m_nwColorButton, &QPushButton::clicked, this, &HxSkUINwImportParameters::chooseDefaultNwColor);
   auto* colorRow = new QHBoxLayout;
   colorRow->addWidget(new QLabel(tr("Default color:"), common));
+  colorRow->addStretch();
   colorRow->addWidget(m_nwColorButton);
   right->addLayout(colorRow);
   auto* backgroundRow = new QHBoxLayout;
-  backgroundRow->addWidget(m_colorLabel);
+  backgroundRow->addWidget(m_colorLabel, 1);
   backgroundRow->addWidget(m_colorButton);
   right->addLayout(backgroundRow);
   columns->addLayout(left);
@@ -72,7 +80,7 @@ HxSkUINwImportParameters::HxSkUINwImportParameters(HxSkNwImportParams& params, b
   createVectorizationGroup(layout, Nw, true);
   initializeDeviationControls();
   setValueFromRegister();
-  addCommonControls(layout, true, append, nwf);
+  addCommonControls(layout, true, false, nwf);
   setWindowTitle(nwf ? tr("Nwf import parameters") : tr("Nwd import parameters"));
   finishConstruction();
 }
@@ -115,8 +123,7 @@ void HxSkUINwImportParameters::setValueFromRegister()
     p.setDefaultColor(color);
   setDefaultNwColor(color);
   const bool custom = bitOf(m_flag, kCustomRectBit);
-  const HxSkDCRect rect =
-    readDeviationParams(kNw.key("dcrect"), ImportParamsAccess::fromSkRect(p.getDCRect()), custom);
+  const HxSkDCRect rect = readDeviationParams(kNw.key("dcrect"), ImportParamsAccess::fromSkRect(p.getDCRect()), custom);
   if (custom)
     p.setDCRect(rect);
   readVectorizationParams(QStringLiteral("Nw"));

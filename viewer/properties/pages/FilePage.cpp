@@ -32,13 +32,13 @@ struct CountRow
 
 // The object counts the statistics dialog lists, in its order.
 constexpr CountRow kDatabaseCounts[] = {
-  {HxSkDatabaseStatistic::kModels, "Number of models:"},
-  {HxSkDatabaseStatistic::kBlocks, "Number of blocks:"},
-  {HxSkDatabaseStatistic::kLinetypes, "Number of linetypes:"},
-  {HxSkDatabaseStatistic::kLayers, "Number of layers:"},
-  {HxSkDatabaseStatistic::kTextStyles, "Number of text styles:"},
-  {HxSkDatabaseStatistic::kMaterials, "Number of materials:"},
-  {HxSkDatabaseStatistic::kDevices, "Number of devices:"},
+    {HxSkDatabaseStatistic::kModels, "Number of models:"},
+    {HxSkDatabaseStatistic::kBlocks, "Number of blocks:"},
+    {HxSkDatabaseStatistic::kLinetypes, "Number of linetypes:"},
+    {HxSkDatabaseStatistic::kLayers, "Number of layers:"},
+    {HxSkDatabaseStatistic::kTextStyles, "Number of text styles:"},
+    {HxSkDatabaseStatistic::kMaterials, "Number of materials:"},
+    {HxSkDatabaseStatistic::kDevices, "Number of devices:"},
 };
 
 } // namespace
@@ -105,14 +105,15 @@ QLayout* HxSkUILumisteObjectProperties::buildDatabaseStatistic()
     grid->addWidget(createLineEdit(QStringLiteral("%1").arg(count), true), gridRow, 1);
     ++gridRow;
   }
-  if (statistic.getInitialSize() != 0) {
+  if (statistic.getObjectsSize() != 0 || statistic.getInitialSize() != 0) {
     QGroupBox* sizes = createGroupBox(tr("Database size"));
     column->addWidget(sizes);
     auto* sizeGrid = new QGridLayout(sizes);
     sizeGrid->setColumnStretch(0, 1);
     sizeGrid->setHorizontalSpacing(0);
-    fillStatisticLineEdit(sizeGrid, statistic.getInitialSize(), tr("Database initial size:"), 0);
-    fillStatisticLineEdit(sizeGrid, statistic.getAttributesSize(), tr("Attributes size:"), 1);
+    fillStatisticLineEdit(sizeGrid, statistic.getObjectsSize(), tr("Geometries size:"), 0);
+    fillStatisticLineEdit(sizeGrid, statistic.getInitialSize(), tr("Database initial size:"), 1);
+    fillStatisticLineEdit(sizeGrid, statistic.getAttributesSize(), tr("Attributes size:"), 2);
   }
   return column;
 }
@@ -156,8 +157,8 @@ void HxSkUILumisteObjectProperties::showStatisticDialog(QLayout* groups, const Q
   dialog->exec();
 }
 
-void HxSkUILumisteObjectProperties::fillStatisticLineEdit(QGridLayout* grid, std::uint64_t bytes,
-                                                          const QString& label, int row)
+void HxSkUILumisteObjectProperties::fillStatisticLineEdit(QGridLayout* grid, std::uint64_t bytes, const QString& label,
+                                                          int row)
 {
   grid->addWidget(createLabel(label), row, 0);
   grid->addWidget(createLineEdit(PropertyText::byteSize(bytes), true), row, 1);

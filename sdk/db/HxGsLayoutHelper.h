@@ -29,13 +29,16 @@ struct HxDbClientViewInfo
 // Sets up the views of one layout of a drawing and writes the layout into a Lumiste database
 // as one GS device: one Lumiste view per layout view, each showing one model. The model
 // layout has a single view of the model space; a paper layout has its paper-space view
-// followed by one view per viewport of the layout, in handle order.
-class HXDB_EXPORT HxDbLayoutHelper
+// followed by one view per viewport of the layout, in handle order; its helper is an
+// HxGsPaperLayoutHelper.
+class HXDB_EXPORT HxGsLayoutHelper
 {
 public:
+  virtual ~HxGsLayoutHelper() = default;
+
   // The helper of a layout of the database (kept, not owned); HxError when the handle is
   // not a layout.
-  static std::shared_ptr<HxDbLayoutHelper> setupLayoutViews(const std::shared_ptr<HxDbDatabase>& database,
+  static std::shared_ptr<HxGsLayoutHelper> setupLayoutViews(const std::shared_ptr<HxDbDatabase>& database,
                                                             HxDbHandle layout);
 
   HxDbHandle layoutId() const { return m_layout; }
@@ -83,8 +86,10 @@ public:
   HxSkGsDeviceId update();
   const HxSkGsDeviceId& device() const { return m_device; }
 
+protected:
+  HxGsLayoutHelper(const std::shared_ptr<HxDbDatabase>& database, const HxDbLayout& layout, bool paper);
+
 private:
-  HxDbLayoutHelper(const std::shared_ptr<HxDbDatabase>& database, const HxDbLayout& layout, bool paper);
   void createDevice();
   void drawViews();
   // The model a new view shows: the shared model space, or a new model of that name.
@@ -109,4 +114,14 @@ private:
   HxRxDictionaryPtr m_properties;
   HxSkDatabaseId m_target;
   HxSkGsDeviceId m_device;
+};
+
+// The helper of a paper layout: its sheet's view and the layout's viewports.
+class HXDB_EXPORT HxGsPaperLayoutHelper : public HxGsLayoutHelper
+{
+  friend class HxGsLayoutHelper;
+
+  HxGsPaperLayoutHelper(const std::shared_ptr<HxDbDatabase>& database, const HxDbLayout& layout)
+      : HxGsLayoutHelper(database, layout, true)
+  {}
 };

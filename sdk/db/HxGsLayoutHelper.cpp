@@ -1,4 +1,4 @@
-#include "db/HxDbLayoutHelper.h"
+#include "db/HxGsLayoutHelper.h"
 
 #include "db/HxDbDrawingWriter.h"
 #include "kit/HxError.h"
@@ -30,17 +30,18 @@ HxRxVariantValue property(const HxRxDictionary& properties, const wchar_t* name)
 
 } // namespace
 
-std::shared_ptr<HxDbLayoutHelper> HxDbLayoutHelper::setupLayoutViews(const std::shared_ptr<HxDbDatabase>& database,
+std::shared_ptr<HxGsLayoutHelper> HxGsLayoutHelper::setupLayoutViews(const std::shared_ptr<HxDbDatabase>& database,
                                                                      HxDbHandle layout)
 {
   if (!database)
     throw HxError(kNullObjectPointer);
   const HxDbLayout read = database->getLayout(layout);
-  const bool paper = read.blockTableRecord != database->modelSpaceId();
-  return std::shared_ptr<HxDbLayoutHelper>(new HxDbLayoutHelper(database, read, paper));
+  if (read.blockTableRecord != database->modelSpaceId())
+    return std::shared_ptr<HxGsLayoutHelper>(new HxGsPaperLayoutHelper(database, read));
+  return std::shared_ptr<HxGsLayoutHelper>(new HxGsLayoutHelper(database, read, false));
 }
 
-HxDbLayoutHelper::HxDbLayoutHelper(const std::shared_ptr<HxDbDatabase>& database, const HxDbLayout& layout, bool paper)
+HxGsLayoutHelper::HxGsLayoutHelper(const std::shared_ptr<HxDbDatabase>& database, const HxDbLayout& layout, bool paper)
     : m_database(database),
       m_layout(layout.handle),
       m_blockTableRecord(layout.blockTableRecord),
@@ -64,7 +65,7 @@ HxDbLayoutHelper::HxDbLayoutHelper(const std::shared_ptr<HxDbDatabase>& database
   }
 }
 
-void HxDbLayoutHelper::onSize(int xMin, int xMax, int yMin, int yMax)
+void HxGsLayoutHelper::onSize(int xMin, int xMax, int yMin, int yMax)
 {
   m_deviceRect[0] = xMin;
   m_deviceRect[1] = xMax;
@@ -72,14 +73,14 @@ void HxDbLayoutHelper::onSize(int xMin, int xMax, int yMin, int yMax)
   m_deviceRect[3] = yMax;
 }
 
-const HxDbViewport* HxDbLayoutHelper::viewportOf(int view) const
+const HxDbViewport* HxGsLayoutHelper::viewportOf(int view) const
 {
   if (view < 0 || view >= numViews())
     throw HxError(kInvalidIndex);
   return view == 0 ? nullptr : &m_viewports[std::size_t(view - 1)];
 }
 
-HxGeMatrix3d HxDbLayoutHelper::sheetToDevice() const
+HxGeMatrix3d HxGsLayoutHelper::sheetToDevice() const
 {
   // Flip y about the device's top and bottom so that the sheet's origin is at its lower left.
   HxGeMatrix3d m;
@@ -89,7 +90,7 @@ HxGeMatrix3d HxDbLayoutHelper::sheetToDevice() const
   return m;
 }
 
-HxGeMatrix3d HxDbLayoutHelper::worldToDeviceMatrix(int view) const
+HxGeMatrix3d HxGsLayoutHelper::worldToDeviceMatrix(int view) const
 {
   const HxDbViewport* viewport = viewportOf(view);
   if (!viewport)
@@ -102,7 +103,7 @@ HxGeMatrix3d HxDbLayoutHelper::worldToDeviceMatrix(int view) const
   return sheetToDevice() * HxGeMatrix3d::translation(toSheet) * HxGeMatrix3d::scaling(scale);
 }
 
-void HxDbLayoutHelper::getViewport(int view, int rect[4]) const
+void HxGsLayoutHelper::getViewport(int view, int rect[4]) const
 {
   const HxDbViewport* viewport = viewportOf(view);
   if (!viewport) {
@@ -118,7 +119,7 @@ void HxDbLayoutHelper::getViewport(int view, int rect[4]) const
   rect[3] = int(std::lround(std::max(a.y, b.y)));
 }
 
-void HxDbLayoutHelper::viewportClipRegion(int view, std::vector<std::int32_t>& counts,
+void HxGsLayoutHelper::viewportClipRegion(int view, std::vector<std::int32_t>& counts,
                                           std::vector<double>& points) const
 {
   counts.clear();
@@ -136,12 +137,12 @@ void HxDbLayoutHelper::viewportClipRegion(int view, std::vector<std::int32_t>& c
   }
 }
 
-bool HxDbLayoutHelper::showsModelSpace(int view) const
+bool HxGsLayoutHelper::showsModelSpace(int view) const
 {
   return !(m_paper && (m_views[std::size_t(view)].flags & HxDbClientViewInfo::kPaperSpaceView));
 }
 
-HxSkModelId HxDbLayoutHelper::modelFor(int view, const HxString& name) const
+HxSkModelId HxGsLayoutHelper::modelFor(int view, const HxString& name) const
 {
   HxSkSmartPtr<HxSkDatabase> db = m_target.openObject(HxSk::kForWrite);
   const HxString shared = property(*m_properties, kModelNameProperty)->getString();
@@ -153,7 +154,7 @@ HxSkModelId HxDbLayoutHelper::modelFor(int view, const HxString& name) const
   return db->createModel(name);
 }
 
-void HxDbLayoutHelper::createDevice()
+void HxGsLayoutHelper::createDevice()
 {
   HxSkSmartPtr<HxSkDatabase> db = m_target.openObject(HxSk::kForWrite);
   // Provisional names, unique in the database; the import names them after the layout.
@@ -169,7 +170,7 @@ void HxDbLayoutHelper::createDevice()
   }
 }
 
-void HxDbLayoutHelper::frameView(int index, HxSkGsView& view) const
+void HxGsLayoutHelper::frameView(int index, HxSkGsView& view) const
 {
   int rect[4];
   getViewport(index, rect);
@@ -184,7 +185,7 @@ void HxDbLayoutHelper::frameView(int index, HxSkGsView& view) const
                width / pixelsPerUnit, height / pixelsPerUnit);
 }
 
-void HxDbLayoutHelper::drawViews()
+void HxGsLayoutHelper::drawViews()
 {
   // The paper view shows the layout's own sheet, every other view the model space.
   HxDbDrawingWriter writer(*m_database, m_target);
@@ -200,7 +201,7 @@ void HxDbLayoutHelper::drawViews()
   }
 }
 
-HxSkGsDeviceId HxDbLayoutHelper::update()
+HxSkGsDeviceId HxGsLayoutHelper::update()
 {
   // The layout must still be there: a revision switch may have taken it away.
   m_database->getLayout(m_layout);
