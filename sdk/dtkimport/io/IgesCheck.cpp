@@ -55,15 +55,6 @@ char sectionOf(std::string_view line)
   return line.size() >= 73 ? line[72] : '\0';
 }
 
-std::string shortened(std::string_view text)
-{
-  constexpr std::size_t kShown = 40;
-  std::string shown(text.substr(0, kShown));
-  if (text.size() > kShown)
-    shown += "...";
-  return "\"" + shown + "\"";
-}
-
 long fieldOf(std::string_view line, std::size_t index)
 {
   const std::size_t at = index * 8;
@@ -442,7 +433,7 @@ IgesRepair checkIgesText(std::string_view text)
   });
   if (sectionOf(last->text) != 'T')
     fail(eHxSkDamagedFile, "the file is cut short: it ends at line " + std::to_string(last->number) + " (" +
-                               shortened(last->text) + ") without its terminate section");
+                               quotedStart(last->text) + ") without its terminate section");
   IgesRepair repair;
   if (section != 'S')
     return repair; // compressed and binary forms hold no fixed-form directory to check

@@ -77,4 +77,13 @@ std::string utf8Of(const TCollection_ExtendedString& text)
   return toUtf8(hxStringOf(text));
 }
 
+std::string quotedStart(std::string_view text)
+{
+  constexpr std::size_t kShown = 40;
+  std::string shown(text.substr(0, kShown));
+  if (text.size() > kShown)
+    shown += "...";
+  return "\"" + shown + "\"";
+}
+
 } // namespace dtkimport

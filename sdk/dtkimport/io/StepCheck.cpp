@@ -35,15 +35,6 @@ using Instance = unsigned long long;
   throw HxSkError(code, toHxString("STEP: " + text));
 }
 
-std::string shortened(std::string_view text)
-{
-  constexpr std::size_t kShown = 40;
-  std::string shown(text.substr(0, kShown));
-  if (text.size() > kShown)
-    shown += "...";
-  return "\"" + shown + "\"";
-}
-
 std::string_view withoutLineEnd(std::string_view line)
 {
   if (!line.empty() && line.back() == '\r')
@@ -424,8 +415,8 @@ StepRepair checkStepText(std::string_view text)
     fail(eHxSkBadFileFormat, "the file does not begin with ISO-10303-21;, it is no STEP file");
   const auto [number, last] = lastLine(text);
   if (last.find("END-ISO-10303-21;") == std::string_view::npos)
-    fail(eHxSkDamagedFile, "the file is cut short: it ends at line " + std::to_string(number) + " (" + shortened(last) +
-                               ") without END-ISO-10303-21;");
+    fail(eHxSkDamagedFile, "the file is cut short: it ends at line " + std::to_string(number) + " (" +
+                               quotedStart(last) + ") without END-ISO-10303-21;");
   StepRepair repair;
   StepScan(text).run(repair);
   return repair;
