@@ -640,8 +640,14 @@ private:
   // Draws triangles of window pixels (x, y and depth a corner) made from the draw's vertices
   // `order` at `pixels`; `sources` gives each corner's index in `order`, whose colour (and,
   // for lines of mode `mode`, pattern distance) it takes.
+  // (`primitive`: points draw each corner as one point instead, unstippled).
   void drawWidened(const std::vector<float>& triangles, const std::vector<std::uint32_t>& sources, unsigned mode,
-                   const std::vector<std::uint32_t>& order, const std::vector<HxGePoint3d>& pixels);
+                   const std::vector<std::uint32_t>& order, const std::vector<HxGePoint3d>& pixels,
+                   unsigned primitive = kPrimTriangles);
+  // Round dots of `lineweight` pixels at the centres `dots` (normalised device coordinates),
+  // drawn as point sprites; `sources` as for `drawWidened`.
+  void drawWidenedDots(const std::vector<float>& dots, const std::vector<std::uint32_t>& sources, unsigned mode,
+                       const std::vector<std::uint32_t>& order, const std::vector<HxGePoint3d>& pixels, int lineweight);
   // Round thick lines on the GPU where "LineweightOptimization" allows: quads widened by the
   // lineweight vertex shader, built for this draw only; false when that does not apply.
   bool drawOptimizedLines(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,

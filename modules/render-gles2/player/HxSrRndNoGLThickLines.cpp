@@ -31,9 +31,10 @@ using VertexArray = HxSrRndNoGLBaseShaderState::VertexArray;
 class HxExSrGL2ExtendedLineWeightStyleClient : public HxExExtendedLineWeightStyleClient
 {
 public:
-  // Round caps and joins are discs of as many segments as the lineweight's two half circles.
-  HxExSrGL2ExtendedLineWeightStyleClient(const float viewport[2], int lineweight)
-      : m_width(viewport[0]), m_height(viewport[1])
+  // Round caps and joins are round dots of the lineweight (`dots`: point sprites drawn after the
+  // triangles), else discs of as many segments as the lineweight's two half circles.
+  HxExSrGL2ExtendedLineWeightStyleClient(const float viewport[2], int lineweight, bool dots)
+      : m_width(viewport[0]), m_height(viewport[1]), m_dots(dots)
   {
     const unsigned segments = 2 * HxSrRndNoGLLineweightGeometry::circlePoints(float(lineweight));
     for (unsigned i = 0; i <= segments; ++i) {
@@ -64,6 +65,10 @@ public:
   }
   bool elsCircleOut(const HxGePoint3d& centre, const HxGeVector3d&, double radius) override
   {
+    if (m_dots) {
+      put(dots, dotSources, centre, m_discIndex);
+      return true;
+    }
     for (std::size_t i = 0; i + 1 < m_unit.size(); ++i) {
       put(centre, m_discIndex);
       put(centre + m_unit[i] * radius, m_discIndex);
@@ -73,15 +78,19 @@ public:
   }
   std::vector<float> triangles;
   std::vector<std::uint32_t> sources; // the polyline point of each corner
+  std::vector<float> dots;            // the centres of round caps and joins drawn as dots
+  std::vector<std::uint32_t> dotSources;
 
 private:
+  void put(const HxGePoint3d& p, std::uint32_t index) { put(triangles, sources, p, index); }
   // Window pixels back to normalised device coordinates.
-  void put(const HxGePoint3d& p, std::uint32_t index)
+  void put(std::vector<float>& to, std::vector<std::uint32_t>& toSources, const HxGePoint3d& p, std::uint32_t index)
   {
-    triangles.insert(triangles.end(), {float(2 * p.x / m_width - 1), float(2 * p.y / m_height - 1), float(p.z)});
-    sources.push_back(m_run[index]);
+    to.insert(to.end(), {float(2 * p.x / m_width - 1), float(2 * p.y / m_height - 1), float(p.z)});
+    toSources.push_back(m_run[index]);
   }
   double m_width, m_height;
+  bool m_dots;
   std::vector<HxGeVector3d> m_unit;
   std::vector<std::uint32_t> m_run;  // the points of `pixels` the polyline runs through
   std::vector<HxGePoint3d> m_points; // and their pixels
@@ -264,7 +273,12 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
   if (mode == kPrimLineLoop && !pixels.empty())
     pixels.push_back(pixels.front());
 
-  HxExSrGL2ExtendedLineWeightStyleClient client(m_viewportPixels, lineweight);
+  // Round caps and joins are point sprites where the lineweight allows them; a stippled line
+  // keeps discs, which take its pattern.
+  const bool dots = m_runtime &&
+                    (m_callback->metafileLineweightPaths() & HxSrRndNoGLMetafileReaderCallback::kPointSpritesPath) &&
+                    !(option(G::stippling) && m_base->array(G::a_StippleCoord).data);
+  HxExSrGL2ExtendedLineWeightStyleClient client(m_viewportPixels, lineweight, dots);
   client.halfWidth = lineweight / 2.0;
   client.lineweight = lineweight;
   client.endStyle = (style >> 2) & 7;
@@ -285,6 +299,8 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
     client.widen(pixels, run);
   }
   drawWidened(client.triangles, client.sources, mode, order, pixels);
+  if (!client.dots.empty())
+    drawWidenedDots(client.dots, client.dotSources, mode, order, pixels, lineweight);
   return true;
 }
 
@@ -331,14 +347,15 @@ bool HxSrRndNoGLMetafileReader::drawPointDiscs(std::int64_t start, std::int64_t 
 void HxSrRndNoGLMetafileReader::drawWidened(const std::vector<float>& triangles,
                                             const std::vector<std::uint32_t>& sources, unsigned mode,
                                             const std::vector<std::uint32_t>& order,
-                                            const std::vector<HxGePoint3d>& pixels)
+                                            const std::vector<HxGePoint3d>& pixels, unsigned primitive)
 {
   if (triangles.empty())
     return;
   // The widened triangles carry the pattern distances of a stippled draw, and every other array
   // of the draw (colours, normals, texture coordinates, flatten depths, selection ids) at each
   // corner as at the vertex the corner comes from. A loop's closing point is its first vertex.
-  const bool stippled = mode != kPrimPoints && option(G::stippling) && m_base->array(G::a_StippleCoord).data;
+  const bool stippled = primitive == kPrimTriangles && mode != kPrimPoints && option(G::stippling) &&
+                        m_base->array(G::a_StippleCoord).data;
   std::vector<std::uint32_t> vertices(order);
   if (mode == kPrimLineLoop)
     vertices.push_back(order.front());
@@ -377,7 +394,7 @@ void HxSrRndNoGLMetafileReader::drawWidened(const std::vector<float>& triangles,
     m_base->bindArray(attrib, corner);
     m_base->setAttribute(attrib);
   }
-  drawArrays(GL_TRIANGLES, 0, int(triangles.size() / 3));
+  drawArrays(primitive, 0, int(triangles.size() / 3));
   if (stippled)
     disableArray(kArrStippleCoords);
   m_staticBuffers = staticBuffers;

@@ -79,3 +79,12 @@ void HxSrRndNoGLMetafileReader::drawPointSprites(std::int64_t start, std::int64_
   else
     drawArrays(kPrimPoints, int(start), int(end - start));
 }
+
+void HxSrRndNoGLMetafileReader::drawWidenedDots(const std::vector<float>& dots,
+                                                const std::vector<std::uint32_t>& sources, unsigned mode,
+                                                const std::vector<std::uint32_t>& order,
+                                                const std::vector<HxGePoint3d>& pixels, int lineweight)
+{
+  const HxSrGL2SSWrapOptimizedPointOut sprites(*this, lineweight);
+  drawWidened(dots, sources, mode, order, pixels, kPrimPoints);
+}

@@ -1372,6 +1372,51 @@ TEST_F(GlRenditionTest, ConnectedSegmentsOfALineListMeetInTheirJoin)
   }
 }
 
+TEST_F(GlRenditionTest, RoundJoinsOfStyledLinesAreRoundDots)
+{
+  client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(0u));
+  // A right angle of two 8-pixel segments with butt ends and round joins, the corner at (40, 20)
+  // dark red, so that the dot shows whose colour it takes.
+  HxSrVisFlatMetafileContainer& m = emptied(device, 20);
+  {
+    RecordWriter w(m);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {10, 20, 0, 40, 20, 0, 40, 50, 0});
+    const auto k = w.bytes(HxSrVisArrayWrapper::kColors, {255, 255, 255, 255, 128, 0, 0, 255, 255, 255, 255, 255});
+    w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(8));
+    w.type(kMrLinestyle).put(std::uint8_t(0)).put(std::uint8_t(0)).put(std::uint8_t(2));
+    w.withU8(kMrEnableShading, 0).enableArray(kArrVertexes, v).enableArray(kArrColors, k);
+    w.drawArrays(kPrimLineStrip, 0, 3);
+  }
+  const auto reddish = [this](int x, int y) {
+    const auto p = client.pixel(x, y);
+    return p[0] > 100 && p[1] < 60 && p[2] < 60;
+  };
+  // Point sprites where "LineweightOptimization" allows them, else discs of triangles.
+  int rows[2] = {};
+  for (const unsigned optimization : {3u, 0u}) {
+    SCOPED_TRACE(optimization ? "sprites" : "discs");
+    client.defineProperty(L"LineweightOptimization", HxRxVariantValue(optimization));
+    update();
+    auto& modes = renditionClient.context->modes;
+    modes.clear();
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    EXPECT_EQ(std::count(modes.begin(), modes.end(), GL_POINTS), optimization ? 1 : 0);
+    // Column 43 crosses the dot beside the vertical segment's body: round, so it adds fewer
+    // rows than the miter's square corner (34 rows) and more than butt ends (30 rows).
+    std::vector<int> lit;
+    for (int y = 0; y < 64; ++y)
+      if (client.pixel(43, y)[0] > 100)
+        lit.push_back(y);
+    ASSERT_FALSE(lit.empty());
+    EXPECT_GT(int(lit.size()), 30);
+    EXPECT_LT(int(lit.size()), 34);
+    EXPECT_NE(reddish(43, lit.front()), reddish(43, lit.back())) << "the dot takes the corner's colour";
+    rows[optimization ? 0 : 1] = int(lit.size());
+  }
+  EXPECT_EQ(rows[0], rows[1]) << "sprites and discs are the same dot";
+}
+
 TEST_F(GlRenditionTest, LinesWidenedOnTheProcessorKeepTheirVertexArrays)
 {
   client.defineProperty(L"LineweightOptimization", HxRxVariantValue(0u));
