@@ -198,8 +198,10 @@ public:
   void fillDeviceInfo(QTreeWidget* tree);
   void fillViewInfo(QTreeWidget* tree);
   void fillEntityInfo(QTreeWidget* tree);
-  void fillCameraInfo(QTreeWidget* tree);
-  void fillLightInfo(QTreeWidget* tree);
+  // The camera and light pages of the current entity, under the parent or at the top; nothing
+  // without a current entity.
+  void fillCameraInfo(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr);
+  void fillLightInfo(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr);
   // The rows of the face, edge or vertex the sub-entity index names, under the given item;
   // takes the index up.
   void fillSubGeometryInfo(QTreeWidget* tree, QTreeWidgetItem* parent);

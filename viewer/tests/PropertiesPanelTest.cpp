@@ -1995,6 +1995,28 @@ TEST_F(PropertiesPanelTest, LightPageShowsAttenuationAndShadowsAndWritesOnlyChan
   EXPECT_EQ(updates.count(), 4);
 }
 
+TEST_F(PropertiesPanelTest, CameraAndLightPagesFillUnderTheItemTheyAreGiven)
+{
+  const SceneFixture scene(database);
+  using Fill = void (HxSkUILumisteObjectProperties::*)(QTreeWidget*, QTreeWidgetItem*);
+  const std::tuple<HxSkEntityId, Fill, QStringList> cases[] = {
+      {scene.camera, &HxSkUILumisteObjectProperties::fillCameraInfo, {"Position", "Perspective:", "Assigment:"}},
+      {scene.light, &HxSkUILumisteObjectProperties::fillLightInfo, {"Color", "Type:", "Light shadow parameters"}},
+  };
+  for (const auto& [entity, fill, expected] : cases) {
+    panel->setHxSkObject(entity, kBrowserEntity);
+    const int topLevel = panel->tree()->topLevelItemCount();
+    auto* holder = new QTreeWidgetItem(panel->tree(), QStringList(QStringLiteral("Holder")));
+    (panel.get()->*fill)(panel->tree(), holder);
+    QStringList children;
+    for (int i = 0; i < holder->childCount(); ++i)
+      children << holder->child(i)->text(0);
+    for (const QString& label : expected)
+      EXPECT_TRUE(children.contains(label)) << label.toStdString() << " under the holder";
+    EXPECT_EQ(panel->tree()->topLevelItemCount(), topLevel + 1) << "nothing added at the top";
+  }
+}
+
 TEST_F(PropertiesPanelTest, EntityPageShowsItsWholeAppearanceAndItsEditsWriteOnlyChanges)
 {
   const SceneFixture scene(database);

@@ -12,32 +12,32 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-void HxSkUILumisteObjectProperties::fillCameraInfo(QTreeWidget* tree)
+void HxSkUILumisteObjectProperties::fillCameraInfo(QTreeWidget* tree, QTreeWidgetItem* parent)
 {
+  if (m_entityId.isNull())
+    return;
   const auto camera = m_entityId.openObjectAsCamera();
-  connectApply(addToTree(tree, nullptr, QStringLiteral("Position"), camera->getPosition()),
+  connectApply(addToTree(tree, parent, QStringLiteral("Position"), camera->getPosition()),
                &HxSkUILumisteObjectProperties::cameraPosition);
-  connectApply(addToTree(tree, nullptr, QStringLiteral("Target"), camera->getTarget()),
+  connectApply(addToTree(tree, parent, QStringLiteral("Target"), camera->getTarget()),
                &HxSkUILumisteObjectProperties::cameraTarget);
-  connectApply(addToTree(tree, nullptr, QStringLiteral("Direction"), camera->getDirection()),
+  connectApply(addToTree(tree, parent, QStringLiteral("Direction"), camera->getDirection()),
                &HxSkUILumisteObjectProperties::cameraDirection);
-  connectApply(addToTree(tree, nullptr, QStringLiteral("Up Vector"), camera->getUpVector()),
+  connectApply(addToTree(tree, parent, QStringLiteral("Up Vector"), camera->getUpVector()),
                &HxSkUILumisteObjectProperties::cameraUpVector);
-  connect(addToTree(tree, nullptr, QStringLiteral("Glyph:"), camera->isGlyphDisplayed()), &QCheckBox::stateChanged,
-          this, &HxSkUILumisteObjectProperties::cameraGlyphOn);
-  connect(addToTree(tree, nullptr, QStringLiteral("Display target:"), camera->isTargetDisplayed()),
+  connect(addToTree(tree, parent, QStringLiteral("Glyph:"), camera->isGlyphDisplayed()), &QCheckBox::stateChanged, this,
+          &HxSkUILumisteObjectProperties::cameraGlyphOn);
+  connect(addToTree(tree, parent, QStringLiteral("Display target:"), camera->isTargetDisplayed()),
           &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::cameraTrgOn);
-  connectApply(
-      addToTree(tree, nullptr, QStringLiteral("Glyph size:"), QStringLiteral("%1").arg(camera->getGlyphSize())),
-      &HxSkUILumisteObjectProperties::cameraGlyphSize);
-  connectApply(addToTree(tree, nullptr, QStringLiteral("Field width:"), PropertyText::number(camera->getFieldWidth())),
+  connectApply(addToTree(tree, parent, QStringLiteral("Glyph size:"), QStringLiteral("%1").arg(camera->getGlyphSize())),
+               &HxSkUILumisteObjectProperties::cameraGlyphSize);
+  connectApply(addToTree(tree, parent, QStringLiteral("Field width:"), PropertyText::number(camera->getFieldWidth())),
                &HxSkUILumisteObjectProperties::cameraFWidth);
-  connectApply(
-      addToTree(tree, nullptr, QStringLiteral("Field height:"), PropertyText::number(camera->getFieldHeight())),
-      &HxSkUILumisteObjectProperties::cameraFHeight);
-  connect(addToTree(tree, nullptr, QStringLiteral("Perspective:"), camera->isPerspective()), &QCheckBox::stateChanged,
+  connectApply(addToTree(tree, parent, QStringLiteral("Field height:"), PropertyText::number(camera->getFieldHeight())),
+               &HxSkUILumisteObjectProperties::cameraFHeight);
+  connect(addToTree(tree, parent, QStringLiteral("Perspective:"), camera->isPerspective()), &QCheckBox::stateChanged,
           this, &HxSkUILumisteObjectProperties::cameraPerspective);
-  QPushButton* assign = addBtnToTree(tree, nullptr, QStringLiteral("Assigment:"), QString());
+  QPushButton* assign = addBtnToTree(tree, parent, QStringLiteral("Assigment:"), QString());
   updateAssignButton(assign);
   connect(assign, &QPushButton::clicked, this, &HxSkUILumisteObjectProperties::cameraAssignView);
 }

@@ -47,24 +47,25 @@ int shadowMapSizeEntry(unsigned size)
 
 } // namespace
 
-void HxSkUILumisteObjectProperties::fillLightInfo(QTreeWidget* tree)
+void HxSkUILumisteObjectProperties::fillLightInfo(QTreeWidget* tree, QTreeWidgetItem* parent)
 {
+  if (m_entityId.isNull())
+    return;
   const auto light = m_entityId.openObjectAsLight();
   const HxSkColorDef color = light->getColor();
-  QTreeWidgetItem* colorRow = createChild(tree, nullptr, QStringLiteral("Color"),
-                                          color.getType() == HxSkColorDef::kDefault, true);
+  QTreeWidgetItem* colorRow =
+      createChild(tree, parent, QStringLiteral("Color"), color.getType() == HxSkColorDef::kDefault, true);
   connect(addToTreeColorCb(tree, colorRow, color, false),
           qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this, &Properties::lightColor);
   const int type = int(light->getLightType());
-  connect(
-      addToTree(tree, nullptr, QStringLiteral("Type:"), entries(kLightTypes), type >= 1 && type <= 3 ? type - 1 : 0),
-      qOverload<const QString&>(&QComboBox::activated), this, &Properties::lightType);
-  numberRow(tree, nullptr, tr("Falloff angle:"), light->getFalloff(), &Properties::lightFallAng);
-  numberRow(tree, nullptr, tr("Hotspot angle:"), light->getHotspot(), &Properties::lightHotspotAng);
-  numberRow(tree, nullptr, tr("Intensity:"), light->getIntensity(), &Properties::lightIntens);
+  connect(addToTree(tree, parent, QStringLiteral("Type:"), entries(kLightTypes), type >= 1 && type <= 3 ? type - 1 : 0),
+          qOverload<const QString&>(&QComboBox::activated), this, &Properties::lightType);
+  numberRow(tree, parent, tr("Falloff angle:"), light->getFalloff(), &Properties::lightFallAng);
+  numberRow(tree, parent, tr("Hotspot angle:"), light->getHotspot(), &Properties::lightHotspotAng);
+  numberRow(tree, parent, tr("Intensity:"), light->getIntensity(), &Properties::lightIntens);
 
   const HxSkLightAttenuation attenuation = light->getLightAttenuation();
-  QTreeWidgetItem* fading = createChild(tree, nullptr, QStringLiteral("Light attenuation"), false, true);
+  QTreeWidgetItem* fading = createChild(tree, parent, QStringLiteral("Light attenuation"), false, true);
   modeRow(tree, fading, QStringLiteral("Attenuation type:"), entries(kAttenuationTypes),
           attenuation.getAttenuationType(), &Properties::lightAtType);
   connect(addToTree(tree, fading, QStringLiteral("Use limits:"), attenuation.getUseLimits()), &QCheckBox::stateChanged,
@@ -72,14 +73,14 @@ void HxSkUILumisteObjectProperties::fillLightInfo(QTreeWidget* tree)
   numberRow(tree, fading, QStringLiteral("Start limit:"), attenuation.getStartLimit(), &Properties::lightStartLim);
   numberRow(tree, fading, QStringLiteral("End limit:"), attenuation.getEndLimit(), &Properties::lightEndLim);
 
-  connectApply(addToTree(tree, nullptr, QStringLiteral("Light direction"), light->getLightDirection()),
+  connectApply(addToTree(tree, parent, QStringLiteral("Light direction"), light->getLightDirection()),
                &Properties::lightDirection);
-  connectApply(addToTree(tree, nullptr, QStringLiteral("Position"), light->getPosition()), &Properties::lightPosition);
-  connectApply(addToTree(tree, nullptr, QStringLiteral("Target location"), light->getTargetLocation()),
+  connectApply(addToTree(tree, parent, QStringLiteral("Position"), light->getPosition()), &Properties::lightPosition);
+  connectApply(addToTree(tree, parent, QStringLiteral("Target location"), light->getTargetLocation()),
                &Properties::lightLocation);
 
   const HxSkShadowParameters shadows = light->getShadowParameters();
-  QTreeWidgetItem* shadowGroup = createChild(tree, nullptr, QStringLiteral("Light shadow parameters"), false, true);
+  QTreeWidgetItem* shadowGroup = createChild(tree, parent, QStringLiteral("Light shadow parameters"), false, true);
   connect(addToTree(tree, shadowGroup, QStringLiteral("Shadows on:"), shadows.getShadowsOn()),
           SIGNAL(stateChanged(int)), this, SLOT(lightShadowOn(int)));
   connect(addToTree(tree, shadowGroup, QStringLiteral("Shadow map size:"), entries(kShadowMapSizes),
