@@ -63,14 +63,21 @@ void HxSrGL2StateCache::sendBuffer(std::uint32_t target, Held<std::uint32_t>& he
   held.markSent();
 }
 
+void HxSrGL2StateCache::sendOffset()
+{
+  if (!m_offset.pending())
+    return;
+  glPolygonOffset(m_offset.wanted.factor, m_offset.wanted.units);
+  m_offset.markSent();
+}
+
 void HxSrGL2StateCache::sendForDraw(bool indexed)
 {
   sendCapability(GL_DEPTH_TEST, m_depthTest);
   sendCapability(GL_POLYGON_OFFSET_FILL, m_offsetFill);
-  if (m_offset.pending()) {
-    glPolygonOffset(m_offset.wanted.factor, m_offset.wanted.units);
-    m_offset.markSent();
-  }
+  // The offset only moves what is drawn while filled polygons are offset.
+  if (m_offsetFill.set && m_offsetFill.wanted)
+    sendOffset();
   if (indexed)
     sendBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
 }
@@ -86,6 +93,7 @@ void HxSrGL2StateCache::sendBinding(std::uint32_t target)
 void HxSrGL2StateCache::sendAll()
 {
   sendForDraw(true);
+  sendOffset();
   sendBuffer(GL_ARRAY_BUFFER, m_arrayBuffer);
 }
 

@@ -47,6 +47,7 @@ private:
 
   static void sendCapability(std::uint32_t capability, Held<bool>& held);
   static void sendBuffer(std::uint32_t target, Held<std::uint32_t>& held);
+  void sendOffset();
 
   Held<bool> m_depthTest;
   Held<bool> m_offsetFill;

@@ -65,6 +65,17 @@ TEST_F(HxSrGL2StateCacheTest, SwitchesReachGlBeforeTheDrawThatNeedsThem)
   draw();
   EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
 
+  // The offset waits for a draw of offset polygons.
+  context->noglDisable(GL_POLYGON_OFFSET_FILL);
+  context->noglPolygonOffset(0.0f, 8.0f);
+  draw();
+  glGetFloatv(GL_POLYGON_OFFSET_UNITS, &units);
+  EXPECT_EQ(units, 2.0f);
+  context->noglEnable(GL_POLYGON_OFFSET_FILL);
+  draw();
+  glGetFloatv(GL_POLYGON_OFFSET_UNITS, &units);
+  EXPECT_EQ(units, 8.0f);
+
   // A query through the context sees what the module set; other capabilities pass straight.
   context->noglEnable(GL_DEPTH_TEST);
   GLint viaContext = 0;
