@@ -23,6 +23,9 @@ public:
   virtual ~GLFunctions() = default;
 
   virtual void glesSafeDrawArrays(Enum mode, int first, int count) { noglDrawArrays(mode, first, count); }
+  // Another client may have changed GL since the last call: a context that keeps what it sent
+  // sends it afresh.
+  virtual void invalidateStateCache() const {}
   virtual HxOpenGLResetDrawBuffer* GetDrawBuffersExt(HxSrRndNoGLExtensionsRegistry& registry, int count,
                                                      const Enum* buffers, bool keepBackBuffer)
   {

@@ -698,9 +698,8 @@ void HxSrRndNoGLMultiBufOperation::clear(HxSrRndNoGLColorBufState* color, HxSrRn
     color->send(0);
 }
 
-void HxSrRndNoGLMultiBufOperation::configure(HxSrRndNoGLBlendingState* blending,
-                                             HxSrRndNoGLPolygonOffsetState* offset, HxSrRndNoGLCullingState* culling,
-                                             HxSrRndNoGLScissorTestState* scissor)
+void HxSrRndNoGLMultiBufOperation::configure(HxSrRndNoGLBlendingState* blending, HxSrRndNoGLPolygonOffsetState* offset,
+                                             HxSrRndNoGLCullingState* culling, HxSrRndNoGLScissorTestState* scissor)
 {
   if (blending)
     blending->setFactors(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -717,6 +716,8 @@ void HxSrRndNoGLMultiBufOperation::configure(HxSrRndNoGLBlendingState* blending,
 
 void HxSrRndNoGLMultiBufOperation::touch()
 {
+  if (const GLFunctions* gl = color.context())
+    gl->invalidateStateCache();
   color.touch();
   depth.touch();
   stencil.touch();

@@ -32,7 +32,8 @@ unsigned outputHeight(const HxSrVisRenderClient& client)
 HxSmartPtr<HxSrGL2LocalContext> HxSrGL2LocalContext::createLocalContext(HxSrVisRenderClient* client)
 {
   // The smart pointer owns the object, so an exception from createContext releases it.
-  HxSmartPtr<HxSrGL2LocalContext> context = HxRxObjectImpl<HxGLES2LocalContextImpl, HxSrGL2LocalContext>::createObject();
+  HxSmartPtr<HxSrGL2LocalContext> context =
+      HxRxObjectImpl<HxGLES2LocalContextImpl, HxSrGL2LocalContext>::createObject();
   context->createContext(client);
   return context;
 }
@@ -74,8 +75,7 @@ void HxGLES2LocalContextImpl::attachOnscreen(HxSrVisRenderClient& client)
   if (!m_onscreen)
     client.emitError("Can't initialize onscreen renderer.");
   if (!given && m_onscreen && client.hasProperty(L"NSOpenGLContext"))
-    client.writeProperty(L"NSOpenGLContext",
-                         (long long)(std::intptr_t)(hxGLES2ExtractContextCocoaNS(m_onscreen)));
+    client.writeProperty(L"NSOpenGLContext", (long long)(std::intptr_t)(hxGLES2ExtractContextCocoaNS(m_onscreen)));
 }
 
 void HxGLES2LocalContextImpl::createContext(HxSrVisRenderClient* client)
@@ -139,10 +139,13 @@ void HxGLES2LocalContextImpl::makeCurrentContext()
     hxGLES2MakeCurrentCocoaNS(m_onscreen);
   if (m_externalFbo)
     glBindFramebuffer_hfn_(GL_FRAMEBUFFER, m_externalFbo);
+  // The host may have drawn with the context since it was last ours.
+  invalidateStateCache();
 }
 
 void HxGLES2LocalContextImpl::presentContext()
 {
+  invalidateStateCache();
   if (m_onscreen)
     hxGLES2PresentCocoaNS(m_onscreen);
   if (m_externalFbo)

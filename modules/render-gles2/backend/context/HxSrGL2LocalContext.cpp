@@ -59,17 +59,24 @@ void HxSrGL2LocalContext::DeleteReadBuffer(void* handle)
   delete static_cast<HxOpenGLResetReadBuffer*>(handle);
 }
 
+void HxSrGL2LocalContext::invalidateStateCache() const
+{
+  m_stateCache.forget();
+}
+
 Enum HxSrGL2LocalContext::noglGetError() const
 {
   return glGetError();
 }
 void HxSrGL2LocalContext::noglEnable(Enum cap) const
 {
-  glEnable(cap);
+  if (!m_stateCache.setCapability(cap, true))
+    glEnable(cap);
 }
 void HxSrGL2LocalContext::noglDisable(Enum cap) const
 {
-  glDisable(cap);
+  if (!m_stateCache.setCapability(cap, false))
+    glDisable(cap);
 }
 void HxSrGL2LocalContext::noglStencilFunc(Enum func, int ref, std::uint32_t mask) const
 {
@@ -137,7 +144,7 @@ void HxSrGL2LocalContext::noglBlendColor(float r, float g, float b, float a) con
 }
 void HxSrGL2LocalContext::noglPolygonOffset(float factor, float units) const
 {
-  glPolygonOffset(factor, units);
+  m_stateCache.setPolygonOffset(factor, units);
 }
 void HxSrGL2LocalContext::noglCullFace(Enum mode) const
 {
@@ -230,15 +237,18 @@ void HxSrGL2LocalContext::noglViewport(int x, int y, int w, int h) const
 }
 void HxSrGL2LocalContext::noglGetIntegerv(Enum p, int* v) const
 {
+  m_stateCache.sendAll();
   glGetIntegerv(p, v);
 }
 void HxSrGL2LocalContext::noglDrawArrays(Enum mode, int first, int count) const
 {
+  m_stateCache.sendForDraw(false);
   glDrawArrays(mode, first, count);
 }
 void HxSrGL2LocalContext::noglBindBuffer(Enum t, std::uint32_t b) const
 {
-  glBindBuffer(t, b);
+  if (!m_stateCache.bindBuffer(t, b))
+    glBindBuffer(t, b);
 }
 void HxSrGL2LocalContext::noglGenBuffers(int n, std::uint32_t* b) const
 {
@@ -246,6 +256,7 @@ void HxSrGL2LocalContext::noglGenBuffers(int n, std::uint32_t* b) const
 }
 void HxSrGL2LocalContext::noglBufferData(Enum t, SizeIPtr size, const void* data, Enum usage) const
 {
+  m_stateCache.sendBinding(t);
   glBufferData(t, GLsizeiptr(size), data, usage);
 }
 void* HxSrGL2LocalContext::noglFenceSync() const
@@ -269,10 +280,12 @@ void HxSrGL2LocalContext::noglDeleteSync(void* sync) const
 
 void HxSrGL2LocalContext::noglBufferSubData(Enum t, SizeIPtr offset, SizeIPtr size, const void* data) const
 {
+  m_stateCache.sendBinding(t);
   glBufferSubData(t, GLintptr(offset), GLsizeiptr(size), data);
 }
 bool HxSrGL2LocalContext::noglGetBufferSubData(Enum t, SizeIPtr offset, SizeIPtr size, void* data) const
 {
+  m_stateCache.sendBinding(t);
   // Only this call's error answers: those pending from before are taken first.
   for (int pending = 0; pending < 8 && glGetError() != GL_NO_ERROR; ++pending) {}
   glGetBufferSubData(t, GLintptr(offset), GLsizeiptr(size), data);
@@ -281,10 +294,12 @@ bool HxSrGL2LocalContext::noglGetBufferSubData(Enum t, SizeIPtr offset, SizeIPtr
 
 void HxSrGL2LocalContext::noglDeleteBuffers(int n, const std::uint32_t* b) const
 {
+  m_stateCache.buffersDeleted(n, b);
   glDeleteBuffers(n, b);
 }
 void* HxSrGL2LocalContext::noglBufferDataMapped(Enum t, SizeIPtr size, const void* data) const
 {
+  m_stateCache.sendBinding(t);
   if (!g_entryPoints.glBufferStorage) {
     glBufferData(t, GLsizeiptr(size), data, GL_STATIC_DRAW);
     return nullptr;
@@ -302,6 +317,7 @@ void* HxSrGL2LocalContext::noglBufferDataMapped(Enum t, SizeIPtr size, const voi
 void HxSrGL2LocalContext::noglVertexAttribPointer(std::uint32_t index, int size, Enum type, Boolean normalized,
                                                   int stride, const void* pointer) const
 {
+  m_stateCache.sendBinding(GL_ARRAY_BUFFER);
   glVertexAttribPointer(index, size, type, normalized, stride, pointer);
 }
 void HxSrGL2LocalContext::noglEnableVertexAttribArray(std::uint32_t i) const
@@ -318,6 +334,7 @@ const std::uint8_t* HxSrGL2LocalContext::noglGetString(Enum name) const
 }
 void HxSrGL2LocalContext::noglGetFloatv(Enum p, float* v) const
 {
+  m_stateCache.sendAll();
   glGetFloatv(p, v);
 }
 void HxSrGL2LocalContext::noglLineWidth(float width) const
@@ -334,6 +351,7 @@ void HxSrGL2LocalContext::noglTexParameterfv(Enum t, Enum p, const float* v) con
 }
 void HxSrGL2LocalContext::noglDrawElements(Enum mode, int count, Enum type, const void* indices) const
 {
+  m_stateCache.sendForDraw(true);
   glDrawElements(mode, count, type, indices);
 }
 void HxSrGL2LocalContext::noglUniform1f(int l, float v0) const

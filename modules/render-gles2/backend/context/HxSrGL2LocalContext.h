@@ -1,11 +1,14 @@
 #pragma once
 
+#include "context/HxSrGL2StateCache.h"
 #include "kit/HxSmartPtr.h"
 #include "srvis/HxSrRndLocalContext.h"
 
 // The GL half of the local context over OpenGL: each operation is one call of its GL
 // function; framebuffer objects and single-precision depth go through the entry points
-// looked up at run time. The context half comes from the platform context.
+// looked up at run time. The context half comes from the platform context. Depth test,
+// polygon offset and buffer bindings go through a state cache that holds each change until a
+// call depends on it.
 class HxSrGL2LocalContext : public HxSrRndLocalContext
 {
 public:
@@ -23,6 +26,8 @@ public:
   void* GetFrameReadBuffer() override;
   void DeleteDrawBuffer(void* handle) override;
   void DeleteReadBuffer(void* handle) override;
+
+  void invalidateStateCache() const override;
 
   Enum noglGetError() const override;
   void noglEnable(Enum cap) const override;
@@ -105,4 +110,7 @@ public:
   void noglUniformMatrix3fv(int location, int count, Boolean transpose, const float* value) const override;
   void noglUniformMatrix4fv(int location, int count, Boolean transpose, const float* value) const override;
   void noglUseProgram(std::uint32_t program) const override;
+
+private:
+  mutable HxSrGL2StateCache m_stateCache;
 };
