@@ -152,9 +152,10 @@ void HxSrRndSgSceneGraphGlobal::freeStreamRender(HxSrRndSgRender* render)
       (render->m_expandPrev ? render->m_expandPrev->m_expandNext : expand->m_firstRender) = render->m_expandNext;
       (render->m_expandNext ? render->m_expandNext->m_expandPrev : expand->m_lastRender) = render->m_expandPrev;
       if (!expand->m_firstRender) {
+        // Read before the stream's render data goes: destroying it may free the expansion.
+        removalPending = expand->m_flags & HxSrRndSgExpand::kRemovalPending;
         if (!lockRenderStream(stream))
           destroyRenderStream(stream);
-        removalPending = expand->m_flags & HxSrRndSgExpand::kRemovalPending;
       }
     }
     render->m_expandPrev = render->m_expandNext = nullptr;
