@@ -1,5 +1,6 @@
 #include "geometry/MeshKernel.h"
 
+#include "geometry/DirectrixSweep.h"
 #include "geometry/GeometryError.h"
 #include "geometry/MeshBoolean.h"
 #include "geometry/RepeatedFaces.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace ifcimport {
 namespace {
@@ -92,6 +94,14 @@ void checkBoundary(std::uint64_t label, const std::vector<Vec2>& outer)
     throw GeometryError(label, "the bounded half-space's boundary encloses no area");
 }
 
+// Curves by name; a solid swept along a curve (IfcSurfaceCurveSweptAreaSolid) is no curve.
+bool isCurve(std::string_view entity)
+{
+  constexpr std::string_view solid = "SOLID";
+  const bool isSolid = entity.size() >= solid.size() && entity.substr(entity.size() - solid.size()) == solid;
+  return !isSolid && entity.find("CURVE") != std::string_view::npos;
+}
+
 } // namespace
 
 Mesh extrudeRegion(const Region& region, Vec3 direction, double depth)
@@ -159,8 +169,7 @@ Mesh MeshKernel::advancedShell(const IfcRecord& shell)
     if (!made.insert(face->label).second)
       continue;
     try {
-      const IfcRecord* surface = m_table.ref(*face, 1);
-      mesh.append(surface && surface->is("IFCPLANE") ? faceSet({face}) : m_faces.face(*face));
+      mesh.append(this->face(*face));
       // Faces of many points each are refused as they come, not once all are made.
       m_budget.checkPoints(shell.label, mesh.points.size());
     } catch (const WorkBudgetSpent&) {
@@ -173,6 +182,13 @@ Mesh MeshKernel::advancedShell(const IfcRecord& shell)
     }
   }
   return mesh;
+}
+
+// A face on a plane is cut from its bounds alone, as the faces of a faceted B-rep.
+Mesh MeshKernel::face(const IfcRecord& face)
+{
+  const IfcRecord* surface = face.is("IFCFACE") ? nullptr : m_table.ref(face, 1);
+  return !surface || surface->is("IFCPLANE") ? faceSet({&face}) : m_faces.face(face);
 }
 
 std::vector<GeometryError> MeshKernel::takeLeftOut()
@@ -504,6 +520,37 @@ Mesh MeshKernel::sweptDisk(const IfcRecord& item)
   return mesh;
 }
 
+// A profile swept along a curve, square to it, its x axis along the reference surface's
+// normal (a plane's) or along the fixed reference direction.
+Mesh MeshKernel::directrixSweep(const IfcRecord& item)
+{
+  const IfcRecord* profile = m_table.ref(item, 0);
+  const IfcRecord* directrix = m_table.ref(item, 2);
+  const IfcRecord* reference = m_table.ref(item, 5);
+  if (!profile || !directrix || !reference)
+    throw GeometryError(item.label, "the sweep has no profile, path or reference");
+  Vec3 axis;
+  if (item.is("IFCSURFACECURVESWEPTAREASOLID")) {
+    if (!reference->is("IFCPLANE"))
+      throw GeometryError(item.label, "the sweep's reference surface is not a plane");
+    axis = m_placements.axisPlacement(m_table.ref(*reference, 0)).z;
+  } else
+    axis = m_placements.direction(reference, {0, 0, 1});
+  const Polyline3 path = m_curves.polyline(*directrix);
+  const std::vector<Region> regions = m_profiles.regions(*profile);
+  std::size_t points = 0;
+  for (const Region& region : regions) {
+    points += region.outer.size();
+    for (const auto& hole : region.holes)
+      points += hole.size();
+  }
+  // Four points per quad of each wall, between each two rings of the path.
+  m_budget.checkPoints(item.label, 4 * points * path.size());
+  Mesh mesh = sweepAlongPath(regions, path, axis, item.label);
+  mesh.transform(m_placements.axisPlacement(m_table.ref(item, 1)));
+  return mesh;
+}
+
 // Profiles placed along an alignment at their stations, joined ring to ring.
 Mesh MeshKernel::sectionedSolid(const IfcRecord& item)
 {
@@ -708,6 +755,10 @@ Mesh MeshKernel::solid(const IfcRecord& item)
     return sweptDisk(item);
   if (item.is("IFCSECTIONEDSOLIDHORIZONTAL"))
     return sectionedSolid(item);
+  if (item.is("IFCSURFACECURVESWEPTAREASOLID") || item.is("IFCFIXEDREFERENCESWEPTAREASOLID"))
+    return directrixSweep(item);
+  if (item.is("IFCFACE") || item.is("IFCFACESURFACE") || item.is("IFCADVANCEDFACE"))
+    return face(item);
   if (item.is("IFCTRIANGULATEDFACESET") || item.is("IFCTRIANGULATEDIRREGULARNETWORK"))
     return triangulatedFaceSet(item);
   if (item.is("IFCPOLYGONALFACESET"))
@@ -818,8 +869,8 @@ void MeshKernel::addItem(const IfcRecord& item, const Transform& placement, std:
     if (!loop.empty())
       loop.push_back(loop.front());
     geometry.lines.push_back(std::move(loop));
-  } else if (item.entity.view().find("CURVE") != std::string::npos || item.is("IFCPOLYLINE") || item.is("IFCCIRCLE") ||
-             item.is("IFCELLIPSE") || item.is("IFCLINE"))
+  } else if (isCurve(item.entity.view()) || item.is("IFCPOLYLINE") || item.is("IFCCIRCLE") || item.is("IFCELLIPSE") ||
+             item.is("IFCLINE"))
     geometry.lines.push_back(m_curves.polyline(item));
   else if (item.is("IFCTEXTLITERAL") || item.is("IFCTEXTLITERALWITHEXTENT"))
     // An annotation's text is no solid: the report names it as the text it is.

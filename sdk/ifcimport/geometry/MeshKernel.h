@@ -48,6 +48,8 @@ private:
   Mesh taperedExtrusion(const IfcRecord& item, const IfcRecord& profile, Vec3 offset);
   Mesh revolution(const IfcRecord& item);
   Mesh sweptDisk(const IfcRecord& item);
+  Mesh directrixSweep(const IfcRecord& item);
+  Mesh face(const IfcRecord& face);
   Mesh sectionedSolid(const IfcRecord& item);
   Mesh triangulatedFaceSet(const IfcRecord& item);
   Mesh polygonalFaceSet(const IfcRecord& item);

@@ -7,6 +7,7 @@
 #include "ImportFixture.h"
 #include "geometry/MeshTypes.h"
 
+#include <algorithm>
 #include <map>
 
 using namespace ifcimport_test;
@@ -135,6 +136,35 @@ std::string compositeSlab(const char* lastStart)
              "#73=IFCCARTESIANPOINT(") +
          lastStart + ");\n";
 }
+
+// A 0.2 x 0.4 m profile (x from 0 to 0.2, y across from -0.2 to 0.2) swept along the path
+// of the points #60.. on the ground plane: by the plane's normal, or by a fixed direction up.
+std::string sweptAlong(const std::string& points, bool fixedReference)
+{
+  std::string path;
+  for (std::size_t i = 0, n = std::count(points.begin(), points.end(), '('); i < n; ++i)
+    path += (i ? ",#" : "#") + std::to_string(60 + i);
+  std::string records = std::string(fixedReference ? "#50=IFCFIXEDREFERENCESWEPTAREASOLID(#51,$,#53,$,$,#56);\n"
+                                                   : "#50=IFCSURFACECURVESWEPTAREASOLID(#51,$,#53,$,$,#56);\n") +
+                        "#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#52,0.2,0.4);\n#52=IFCAXIS2PLACEMENT2D(#57,$);\n"
+                        "#57=IFCCARTESIANPOINT((0.1,0.));\n#53=IFCPOLYLINE((" +
+                        path + "));\n" + (fixedReference ? "#56=IFCDIRECTION((0.,0.,1.));\n" : "#56=IFCPLANE(#10);\n");
+  std::size_t id = 60, from = 0;
+  while ((from = points.find('(', from)) != std::string::npos) {
+    const std::size_t to = points.find(')', from);
+    records += "#" + std::to_string(id++) + "=IFCCARTESIANPOINT(" + points.substr(from, to - from + 1) + ");\n";
+    from = to + 1;
+  }
+  return records;
+}
+
+const std::string kLPath = "(0.,0.,0.) (4.,0.,0.) (4.,3.,0.)";
+const std::string kClosedPath = "(0.,0.,0.) (4.,0.,0.) (4.,3.,0.) (0.,3.,0.) (0.,0.,0.)";
+// The profile of the sweep extruded 4 m along x, its x up: the first leg of the path.
+const char* const kStraightLeg =
+    "#50=IFCEXTRUDEDAREASOLID(#51,#58,#12,4.);\n#51=IFCRECTANGLEPROFILEDEF(.AREA.,$,#52,0.2,0.4);\n"
+    "#52=IFCAXIS2PLACEMENT2D(#57,$);\n#57=IFCCARTESIANPOINT((0.1,0.));\n"
+    "#58=IFCAXIS2PLACEMENT3D(#11,#59,#12);\n#59=IFCDIRECTION((1.,0.,0.));\n";
 
 struct ShapeCase
 {
@@ -284,6 +314,48 @@ const ShapeCase kShapeCases[] = {
      400,
      "",
      0.005},
+    // The profile stands square to the path, its x along the surface's normal, and the walls
+    // meet on the plane halving each corner: the volume is the profile's area along the path.
+    {"profile swept along a curve on a plane",
+     sweptAlong(kLPath, false),
+     0.08 * 7,
+     1e-9,
+     1e-9,
+     {0, -0.2, 0},
+     {4.2, 3, 0.2},
+     1e-9,
+     20,
+     ""},
+    {"profile swept along a straight curve on a plane",
+     sweptAlong("(0.,0.,0.) (4.,0.,0.)", false),
+     0.08 * 4,
+     1e-9,
+     1e-9,
+     {0, -0.2, 0},
+     {4, 0.2, 0.2},
+     1e-9,
+     12,
+     kStraightLeg},
+    {"profile swept along a closed curve has no caps",
+     sweptAlong(kClosedPath, false),
+     0.08 * 14,
+     1e-9,
+     1e-9,
+     {-0.2, -0.2, 0},
+     {4.2, 3.2, 0.2},
+     1e-9,
+     32,
+     ""},
+    {"profile swept by a fixed reference",
+     sweptAlong(kLPath, true),
+     0.08 * 7,
+     1e-9,
+     1e-9,
+     {0, -0.2, 0},
+     {4.2, 3, 0.2},
+     1e-9,
+     20,
+     sweptAlong(kLPath, false)},
     {"composite curve joins a segment a hair from the arc's end",
      compositeSlab("(0.0000025,1.)"),
      0.2 * (2.0 + kPi2),
@@ -338,6 +410,34 @@ INSTANTIATE_TEST_SUITE_P(Import, ExportShapes, ::testing::ValuesIn(kShapeCases),
                              name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                            return name;
                          });
+
+// A structural analysis model draws its members by their topology: a surface member's face.
+TEST_F(IfcImport, AStructuralSurfaceMemberShowsItsFace)
+{
+  const std::string path = proxyFile(
+      std::string("#50=IFCBLOCK(#10,0.1,0.1,0.1);\n"
+                  "#100=IFCSTRUCTURALSURFACEMEMBER('8kTvXnbbzCWw8lcMd1dR4o',$,'member',$,$,#20,#101,.SHELL.,0.2);\n"
+                  "#101=IFCPRODUCTDEFINITIONSHAPE($,$,(#102));\n"
+                  "#102=IFCTOPOLOGYREPRESENTATION(#2,'Reference','Face',(#103));\n"
+                  "#103=IFCFACESURFACE((#104),#106,.T.);\n#104=IFCFACEOUTERBOUND(#105,.T.);\n"
+                  "#105=IFCPOLYLOOP((#110,#111,#112,#113));\n#106=IFCPLANE(#10);\n"
+                  "#110=IFCCARTESIANPOINT((0.,0.,1.));\n#111=IFCCARTESIANPOINT((2.,0.,1.));\n"
+                  "#112=IFCCARTESIANPOINT((2.,1.,1.));\n#113=IFCCARTESIANPOINT((0.,1.,1.));\n"));
+  for (const std::uint8_t modeler : availableModelers()) {
+    SCOPED_TRACE(int(modeler));
+    expectNothingSkipped(path, modeler);
+    const HxSkDatabaseId db = importWith(path, modeler);
+    ASSERT_FALSE(db.isNull());
+    std::size_t triangles = 0;
+    for (const HxSkEntityId& id : db.openObject()->getModels().front().openObject()->getEntities())
+      if (id.openObject()->getName() == hx("member"))
+        for (const HxSkGeometryDataId& geometry : id.openObject()->getGeometryDataList())
+          if (const auto shell = geometry.openAsShell(); !shell.isNull())
+            triangles += shell->getFaces().size() / 4;
+    EXPECT_EQ(triangles, 2u);
+  }
+  std::filesystem::remove(path);
+}
 
 // A grey top layer over a white tile layer, and the element #100 they are the material of.
 std::string layeredElement(const std::string& element, const std::string& material)

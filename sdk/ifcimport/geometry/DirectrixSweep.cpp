@@ -1,0 +1,144 @@
+#include "geometry/DirectrixSweep.h"
+
+#include "geometry/GeometryError.h"
+#include "geometry/Triangulator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ifcimport {
+namespace {
+
+// The profile's frame along one segment of the path.
+struct SegmentFrame
+{
+  Vec3 x, y, tangent;
+};
+
+// Points closer than this fraction of the path's extent are one point.
+constexpr double kSamePoint = 1e-9;
+
+Polyline3 withoutRepeats(const Polyline3& path)
+{
+  double extent = 0.0;
+  for (const Vec3& p : path)
+    extent = std::max({extent, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+  const double tolerance = kSamePoint * std::max(extent, 1.0);
+  Polyline3 kept;
+  for (const Vec3& p : path)
+    if (kept.empty() || length(p - kept.back()) > tolerance)
+      kept.push_back(p);
+  return kept;
+}
+
+std::vector<SegmentFrame> segmentFrames(const Polyline3& path, std::size_t segments, Vec3 reference,
+                                        std::uint64_t label)
+{
+  std::vector<SegmentFrame> frames;
+  for (std::size_t k = 0; k < segments; ++k) {
+    const Vec3 tangent = normalized(path[(k + 1) % path.size()] - path[k]);
+    const Vec3 across = reference - tangent * dot(reference, tangent);
+    if (!(length(across) > 1e-9))
+      throw GeometryError(label, "the sweep's path runs along its reference direction");
+    const Vec3 x = normalized(across);
+    frames.push_back({x, cross(tangent, x), tangent});
+  }
+  return frames;
+}
+
+// The loop's points at a path vertex: placed in the frame of the segment that reaches it and
+// carried along that segment onto the plane between it and the next.
+std::vector<Vec3> ringAt(const std::vector<Vec2>& loop, Vec3 vertex, const SegmentFrame& frame, Vec3 mitre)
+{
+  std::vector<Vec3> ring;
+  const double along = dot(frame.tangent, mitre);
+  for (const Vec2& p : loop) {
+    const Vec3 placed = vertex + frame.x * p.x + frame.y * p.y;
+    ring.push_back(placed + frame.tangent * (dot(vertex - placed, mitre) / along));
+  }
+  return ring;
+}
+
+void addTube(Mesh& mesh, const std::vector<std::vector<Vec3>>& rings, bool closedPath)
+{
+  for (std::size_t r = 0; r + 1 < rings.size() + (closedPath ? 1 : 0); ++r) {
+    const auto& a = rings[r];
+    const auto& b = rings[(r + 1) % rings.size()];
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      const std::size_t j = (i + 1) % a.size();
+      const auto base = static_cast<std::uint32_t>(mesh.points.size());
+      mesh.points.insert(mesh.points.end(), {a[i], a[j], b[j], b[i]});
+      mesh.triangles.push_back({base, base + 1, base + 2});
+      mesh.triangles.push_back({base, base + 2, base + 3});
+    }
+  }
+}
+
+void addEndCap(Mesh& mesh, const Region& region, const SegmentFrame& frame, Vec3 at, bool facingAlong)
+{
+  const auto base = static_cast<std::uint32_t>(mesh.points.size());
+  auto add = [&](const std::vector<Vec2>& loop) {
+    for (const Vec2& p : loop)
+      mesh.points.push_back(at + frame.x * p.x + frame.y * p.y);
+  };
+  add(region.outer);
+  for (const auto& hole : region.holes)
+    add(hole);
+  for (const auto& t : triangulate(region))
+    mesh.triangles.push_back(facingAlong ? std::array<std::uint32_t, 3>{base + t[0], base + t[1], base + t[2]}
+                                         : std::array<std::uint32_t, 3>{base + t[0], base + t[2], base + t[1]});
+}
+
+} // namespace
+
+Mesh sweepAlongPath(const std::vector<Region>& regions, Polyline3 path, Vec3 reference, std::uint64_t label)
+{
+  path = withoutRepeats(path);
+  const bool closedPath =
+      path.size() > 3 && length(path.front() - path.back()) <= kSamePoint * std::max(1.0, length(path.front()));
+  if (closedPath)
+    path.pop_back();
+  if (path.size() < 2)
+    throw GeometryError(label, "the sweep's path is too short");
+  const std::size_t vertices = path.size();
+  const std::size_t segments = closedPath ? vertices : vertices - 1;
+  const std::vector<SegmentFrame> frames = segmentFrames(path, segments, reference, label);
+
+  // Each vertex takes the frame of the segment reaching it (the first that of the segment
+  // leaving it) and the plane that halves the turn there.
+  std::vector<const SegmentFrame*> frameAt(vertices);
+  std::vector<Vec3> mitreAt(vertices);
+  for (std::size_t i = 0; i < vertices; ++i) {
+    const bool hasIncoming = i > 0 || closedPath;
+    const bool hasOutgoing = i + 1 < vertices || closedPath;
+    const SegmentFrame* incoming = hasIncoming ? &frames[(i + segments - 1) % segments] : nullptr;
+    const SegmentFrame* outgoing = hasOutgoing ? &frames[i % segments] : nullptr;
+    frameAt[i] = incoming ? incoming : outgoing;
+    const Vec3 halfway = incoming && outgoing ? incoming->tangent + outgoing->tangent : frameAt[i]->tangent;
+    // A path that turns straight back has no plane between: the end of the segment is kept.
+    mitreAt[i] = length(halfway) > 1e-6 ? normalized(halfway) : frameAt[i]->tangent;
+  }
+
+  Mesh mesh;
+  for (const Region& region : regions) {
+    auto tube = [&](const std::vector<Vec2>& loop) {
+      std::vector<std::vector<Vec3>> rings;
+      for (std::size_t i = 0; i < vertices; ++i)
+        rings.push_back(ringAt(loop, path[i], *frameAt[i], mitreAt[i]));
+      addTube(mesh, rings, closedPath);
+    };
+    tube(region.outer);
+    for (const auto& hole : region.holes)
+      tube(hole);
+    if (!closedPath) {
+      addEndCap(mesh, region, frames.front(), path.front(), false);
+      addEndCap(mesh, region, frames.back(), path.back(), true);
+    }
+  }
+  if (mesh.volume() < 0)
+    for (auto& t : mesh.triangles)
+      std::swap(t[1], t[2]);
+  return mesh;
+}
+
+} // namespace ifcimport

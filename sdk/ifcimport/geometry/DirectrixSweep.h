@@ -1,0 +1,18 @@
+#pragma once
+
+#include "geometry/MeshTypes.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace ifcimport {
+
+// The solid of profile regions swept along a path: at each point the profile stands square to
+// the path, its x axis along the reference direction made square to the path (a reference
+// surface's normal, or a fixed direction). Corners are mitred, so each wall meets the next on
+// the plane halving their angle; a path that returns to its start closes on itself without
+// caps. GeometryError (with the label) when the path is too short or runs along the
+// reference.
+Mesh sweepAlongPath(const std::vector<Region>& regions, Polyline3 path, Vec3 reference, std::uint64_t label);
+
+} // namespace ifcimport
