@@ -1,9 +1,11 @@
-// bench_first_frame FILE: opens the file in the main window as the program does (without the
-// splash; an import dialog is accepted as soon as it shows) and prints, per step of the way to
+// bench_first_frame [--splash] FILE: opens the file in the main window as the program does (an
+// import dialog is accepted as soon as it shows; with --splash, after the splash's time, the
+// file's import started before it as the program starts it) and prints, per step of the way to
 // the first drawn frame and to the whole model drawn, the wall times (from the process's start,
 // which counts loading the program and its libraries, and from the import dialog's OK), the
 // CPU times (the whole process's and the GUI thread's own) and the resident memory.
 #include "app/ApplicationStartup.h"
+#include "app/EarlyFileLoad.h"
 #include "app/HfnViewerMainWindow.h"
 #include "app/ThreadWorker.h"
 #include "app/ViewerResources.h"
@@ -143,20 +145,31 @@ private:
 
 int main(int argc, char** argv)
 {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: bench_first_frame FILE\n");
+  const bool splash = argc > 2 && std::string(argv[1]) == "--splash";
+  if (argc < 2 + (splash ? 1 : 0)) {
+    std::fprintf(stderr, "usage: bench_first_frame [--splash] FILE\n");
     return 2;
   }
+  const char* const file = argv[splash ? 2 : 1];
   s_clock.start();
   s_ageAtClockStart = processAge();
   HxProcessHeap::limitArenas(ApplicationStartup::kHeapArenas);
   initViewerResources();
+  // As the program starts: the file's import begins, then the splash shows its time.
+  std::unique_ptr<EarlyFileLoad> early;
+  if (splash) {
+    early = EarlyFileLoad::startFor({QString::fromLocal8Bit(argv[0]), QString::fromLocal8Bit(file)}, true);
+    int splashArgc = 1;
+    ApplicationStartup::showSplash(splashArgc, argv);
+    mark("splash done", false);
+  }
   TimedApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Harrowfen"));
   QApplication::setApplicationName(QStringLiteral("HFN Viewer"));
   hxSkInitialize();
   {
     HfnViewerMainWindow window;
+    window.setEarlyLoad(std::move(early));
     window.showMaximized();
     mark("window shown");
     QObject::connect(ThreadWorker::instance(), &ThreadWorker::resultSg, [] { mark("worker done", false); });
@@ -189,7 +202,7 @@ int main(int argc, char** argv)
     accepter.start(5);
     QTimer::singleShot(0, &window, [&] {
       mark("open");
-      window.openFile(QString::fromLocal8Bit(argv[1]));
+      window.openFile(QString::fromLocal8Bit(file));
       mark("load started");
     });
     app.exec();
