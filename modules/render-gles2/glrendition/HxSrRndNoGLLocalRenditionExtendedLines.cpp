@@ -27,6 +27,7 @@ using Lwd = HxSrRndNoGLLwdState;
 using VertexArray = HxSrRndNoGLBaseShaderState::VertexArray;
 
 constexpr unsigned kGlLineSmooth = 0x0B20;
+static_assert(Callback::LwVertexData::kNumRows == Geometry::kNumRows, "a record has one pointer per row");
 
 bool perspectiveTransform(const HxGeMatrix3d& m)
 {

@@ -67,11 +67,12 @@ public:
   // The attributes of one vertex of a thick line or point, one pointer per row of the
   // lineweight geometry's vertex-data table (stipple coordinate, colour, normal, secondary
   // normal, texture coordinate, flatten depth, opacity and bump-map coordinates, bump tangent
-  // and binormal, sprite coordinate); null where the vertex has none. A segment's two ends come
+  // and binormal, sprite coordinate, and the selection pass's numbering); null where the vertex
+  // has none. A segment's two ends come
   // as two records whose pointers address consecutive vertices of the same arrays.
   struct LwVertexData
   {
-    static constexpr unsigned kNumRows = 11;
+    static constexpr unsigned kNumRows = 12;
     float* rows[kNumRows] = {};
     // Copies into this record's attributes the values of the same attributes of `source`.
     void unsafeSet(const LwVertexData& source) const;
