@@ -21,6 +21,8 @@
 #include "srvis/HxSrVisDeviceDefs.h"
 #include "textures/HxSrVisTextureResolver.h"
 #include "kit/HxArray.h"
+#include "ge/HxGePoint3d.h"
+#include "ge/HxGeVector3d.h"
 
 #include <functional>
 #include <map>
@@ -142,8 +144,14 @@ public:
   bool metafileProcessLineweight(std::uint64_t value, std::uint8_t kind, bool overrides) override;
   void metafileProcessLinestyle(std::uint8_t isDefault, std::uint8_t cap, std::uint8_t join, bool overrides) override;
   int metafileGetLineweightConfiguration(std::uint8_t* style) override { return m_lwd.lineweightConfiguration(style); }
-  bool metafileRoundPoints() override { return m_lwd.roundPoints(); }
-  std::uint32_t metafileLineweightPaths() override;
+  // Thick segments and points of the metafile played: collected, and drawn widened to the
+  // lineweight in the drawing plane when their primitive ends.
+  void metafileDrawExtendedLine(const HxGePoint3d* points, const LwVertexData* data, std::uint16_t flags) override;
+  void metafileDrawExtendedPoint(const HxGePoint3d* point, const LwVertexData* data, std::uint16_t flags) override;
+  // One segment with round caps, `d` along it and `s` across it, both half the lineweight long
+  // in drawing units; a disc where the two ends meet. `data`: the records of both ends or null.
+  void renderLineCap(int lineweight, const HxGePoint3d& p0, const HxGePoint3d& p1, const HxGeVector3d& d,
+                     const HxGeVector3d& s, const LwVertexData* data);
   // The lineweight and line style the metafiles set, in pixels of the viewport being drawn.
   using LwdState = HxSrRndNoGLLwdState;
   const LwdState& lwdState() const { return m_lwd; }
@@ -455,6 +463,22 @@ private:
   };
   void beginLinesAntiAliasing(const ViewportRec& viewport);
   void beginLineweights(const OverlayRef& ref, const HxGsDCRect& rect);
+  // Draw and empty what the thick-line callbacks collected: plain segments (shader-widened or
+  // wide lines with round dots), the styled polyline, points (as sprites: the optimized form).
+  void finalizeOptimizedLine(const LwVertexData* data);
+  void finalizeExtendedLine(const LwVertexData* data);
+  void finalizeExtendedPoint(const LwVertexData* data);
+  void finalizeOptimizedPoint(const LwVertexData* data);
+  // Whether `data` carries the values of the last of `count` collected per-vertex records.
+  static bool checkVDataContinuable(const std::vector<float>& records, const LwVertexData* data, unsigned count);
+  // Drawing units per half pixel at a point of the metafile played, and the axes of the view in
+  // those units: the view direction, and the directions of window x and y.
+  double lineweightCoefficientAt(const HxGePoint3d& point) const;
+  struct LwdAxes
+  {
+    HxGeVector3d view, x, y;
+  };
+  LwdAxes lineweightAxes() const;
   void readPointAndLineLimits();
   // The wrap modes of texture entries the context can sample (`m_wraps`).
   void settleTextureWraps();

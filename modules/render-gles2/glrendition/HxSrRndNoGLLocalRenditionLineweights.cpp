@@ -53,10 +53,3 @@ void HxSrRndNoGLLocalRendition::metafileProcessLinestyle(std::uint8_t isDefault,
 {
   m_lwd.processLinestyle(isDefault != 0, cap, join, overrides);
 }
-
-std::uint32_t HxSrRndNoGLLocalRendition::metafileLineweightPaths()
-{
-  using Lwd = HxSrRndNoGLLwdState;
-  return ((m_lwd.m_lwdFlags & Lwd::kPointSprites) ? kPointSpritesPath : 0u) |
-         ((m_lwd.m_lwdFlags & Lwd::kWideLines) ? kWideLinesPath : 0u);
-}

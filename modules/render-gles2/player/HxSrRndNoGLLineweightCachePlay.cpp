@@ -111,35 +111,6 @@ HxSrRndNoGLMetafileReader::buildLineQuads(unsigned mode, std::int64_t start, std
   return m_lwdCache.build(static_cast<const float*>(positions.data), positions.elements(), segments, carried);
 }
 
-bool HxSrRndNoGLMetafileReader::drawOptimizedLines(unsigned mode, std::int64_t start, std::int64_t end,
-                                                   const HxSrVisArrayWrapper* indexes, int lineweight,
-                                                   std::uint8_t style)
-{
-  using Paths = HxSrRndNoGLMetafileReaderCallback;
-  const std::uint32_t paths = m_callback->metafileLineweightPaths();
-  // Smoothed wide lines come out a pixel wider than their lineweight, and ES contexts have
-  // none: round lines take the shader-widened quads wherever either path applies. Stippled
-  // lines keep the processor's widening, which carries their pattern along.
-  if (!(paths & (Paths::kPointSpritesPath | Paths::kWideLinesPath)) || (style & 0xFC) != kRoundEndsRoundJoins ||
-      option(G::stippling))
-    return false;
-  // Quads that the lineweight vertex shader widens, built for this draw only: no buffer object
-  // is made for them, as nothing would give it back.
-  bool drawable = true;
-  const std::unique_ptr<HxSrVisFlatMetafileContainer> quads = buildLineQuads(mode, start, end, indexes, drawable);
-  if (!quads)
-    return false;
-  struct NoStaticBuffers
-  {
-    bool& on;
-    const bool saved = on;
-    ~NoStaticBuffers() { on = saved; }
-  } noStaticBuffers{m_staticBuffers};
-  m_staticBuffers = false;
-  playCachedMetafile(*quads, lineweight);
-  return true;
-}
-
 bool HxSrRndNoGLMetafileReader::lineweightDepthOffset() const
 {
   return (m_geometryShader.flags() & HxSrRndNoGLGeometryShaderState::kDepthOffsetAllowed) &&

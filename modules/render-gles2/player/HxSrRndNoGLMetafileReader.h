@@ -428,6 +428,17 @@ public:
   std::uint32_t optionsState() const { return m_prev.optionsState; }
   bool markerHidden() const { return m_prev.markerHidden; }
 
+  // For the rendition's thick lines and points: an array of floats bound as metafile array
+  // `type` for the draws that follow in place of the one bound (given back by the End), and
+  // draws of such arrays with the program in force.
+  HxSrRndNoGLBaseShaderState::VertexArray temporaryArraySwap(unsigned type, const float* data, int vertices);
+  void temporaryArraySwapEnd(unsigned type, const HxSrRndNoGLBaseShaderState::VertexArray& saved);
+  void glesSafeDrawArrays(unsigned mode, int first, int count);
+  void drawElements(unsigned mode, int count, const std::uint16_t* indices);
+  // The transform in force, from the drawing units of the metafile played to clip space.
+  const HxGeMatrix3d& currentTransform() const { return m_prev.readerState.transforms.current(); }
+  const float* viewportPixels() const { return m_viewportPixels; }
+
   // Switches a shader option; a change marks the program for exchange before the next draw.
   void setOption(G::Option option, bool on);
   bool option(G::Option option) const;
@@ -540,6 +551,7 @@ private:
   friend class HxSrGL2MakeLinesAntialias;
   friend class HxSrRndNoGLReaderTransitions;
   friend class HxSrRndNoGLLineweightCache;
+  friend class HxSrGL2SSWrapOptimizedPointOut;
 
   // Before a shader value changes: the program in use is left and exchanged at the next draw.
   void leaveProgramForNewValue();
@@ -624,34 +636,12 @@ private:
   HxSrRndNoGLBaseShaderState::VertexArray temporaryArraySwap(const void* data, int vertices, std::uint32_t glType);
   void temporaryArraySwapEnd(const HxSrRndNoGLBaseShaderState::VertexArray& saved);
   void drawIndexes(unsigned mode, const std::uint32_t* indexes, int count);
-  // Lines of a lineweight of 2 pixels or more, widened on the CPU; false when the draw is not
-  // one of thick lines and is left to the ordinary path.
-  // `antiAliased`: the registers ask for line anti-aliasing.
-  // Points while thick lines are in force: round dots of the lineweight, drawn as point sprites
-  // where the rendition allows them for the lineweight, else as discs; false when they are
-  // drawn as plain points.
+  // Points while thick lines are in force, handed to the rendition; false when they are drawn
+  // as plain points.
   bool drawThickPoints(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes);
-  class HxSrGL2SSWrapOptimizedPointOut;
-  // The draw's vertices as round point sprites of `size` pixels.
-  void drawPointSprites(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes, int size);
-  // The draw's vertices as discs of `lineweight` pixels across, triangles made on the CPU;
-  // false when the positions cannot be read.
-  bool drawPointDiscs(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes, int lineweight);
-  // Draws triangles of window pixels (x, y and depth a corner) made from the draw's vertices
-  // `order` at `pixels`; `sources` gives each corner's index in `order`, whose colour (and,
-  // for lines of mode `mode`, pattern distance) it takes.
-  // (`primitive`: points draw each corner as one point instead, unstippled).
-  void drawWidened(const std::vector<float>& triangles, const std::vector<std::uint32_t>& sources, unsigned mode,
-                   const std::vector<std::uint32_t>& order, const std::vector<HxGePoint3d>& pixels,
-                   unsigned primitive = kPrimTriangles);
-  // Round dots of `lineweight` pixels at the centres `dots` (normalised device coordinates),
-  // drawn as point sprites; `sources` as for `drawWidened`.
-  void drawWidenedDots(const std::vector<float>& dots, const std::vector<std::uint32_t>& sources, unsigned mode,
-                       const std::vector<std::uint32_t>& order, const std::vector<HxGePoint3d>& pixels, int lineweight);
-  // Round thick lines on the GPU where "LineweightOptimization" allows: quads widened by the
-  // lineweight vertex shader, built for this draw only; false when that does not apply.
-  bool drawOptimizedLines(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
-                          int lineweight, std::uint8_t style);
+  // The points or segments of a draw handed to the rendition one at a time, with the
+  // attributes of their vertices; false when the positions cannot be read.
+  bool drawExtended(unsigned mode, std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes);
   // The quads of a line draw for the lineweight vertex shader; `drawable` false (and null) when
   // the draw has arrays the quads cannot carry.
   std::unique_ptr<HxSrVisFlatMetafileContainer> buildLineQuads(unsigned mode, std::int64_t start, std::int64_t end,
@@ -680,15 +670,6 @@ private:
   // order; false when one lies past `vertices`.
   static bool drawingOrder(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
                            std::size_t vertices, std::vector<std::uint32_t>& order);
-  // Vertex v of float or double positions in window pixels (z in normalised depth); false
-  // when it lies on the eye plane.
-  bool windowPixel(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t v, HxGePoint3d& pixel) const;
-  // Whether the segment of a line list that starts at vertex `start` continues the one that
-  // ended at vertex `end`: the same point, with the same vertex data.
-  bool continuesLine(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t end,
-                     std::uint32_t start) const;
-  // Whether vertex `start` carries the vertex data of vertex `end` (floats within 1e-8).
-  bool checkVDataContinuable(std::uint32_t end, std::uint32_t start) const;
   // Coordinate c of vertex v of float or double positions of three components.
   static double coordinate(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t v, int c);
   // Stippling of a draw: lines take the pattern of the line pattern register at each

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class HxGeMatrix3d;
+class HxGePoint3d;
 class HxSrGL2ScShadersRuntime;
 class HxBaseMetafileContainer;
 class HxSrRndMarkersAccessor;
@@ -63,21 +64,36 @@ public:
   virtual HxSrRndMarkersAccessor* metafileHighlightBranchMarkers() { return nullptr; }
   virtual HxSrRndMarkersAccessor* metafileVisibilityBranchMarkers() { return nullptr; }
   virtual void releaseMarkersAccessor(HxSrRndMarkersAccessor* accessor) {}
+  // The attributes of one vertex of a thick line or point, one pointer per row of the
+  // lineweight geometry's vertex-data table (stipple coordinate, colour, normal, secondary
+  // normal, texture coordinate, flatten depth, opacity and bump-map coordinates, bump tangent
+  // and binormal, sprite coordinate, and the selection pass's numbering); null where the vertex
+  // has none. A segment's two ends come
+  // as two records whose pointers address consecutive vertices of the same arrays.
+  struct LwVertexData
+  {
+    static constexpr unsigned kNumRows = 12;
+    float* rows[kNumRows] = {};
+    // Copies into this record's attributes the values of the same attributes of `source`.
+    void unsafeSet(const LwVertexData& source) const;
+  };
+  // Segment flags of thick lines and points.
+  enum LwdSegmentFlags : std::uint16_t
+  {
+    kLwdPolyline = 0x1, // one of several segments (points) of a primitive
+    kLwdLast = 0x2,     // the last of them
+    kLwdSeparate = 0x4, // line list: joins the previous segment only where it starts at its end
+    kLwdClosed = 0x8,   // line loop
+    kLwdPlain = 0x10    // round, whatever the line style
+  };
+  // One segment (two points, two vertex records or null) of a thick primitive, or one point.
+  virtual void metafileDrawExtendedLine(const HxGePoint3d* points, const LwVertexData* data, std::uint16_t flags) {}
+  virtual void metafileDrawExtendedPoint(const HxGePoint3d* point, const LwVertexData* data, std::uint16_t flags) {}
   // True: lineweight drawing is active.
   virtual bool metafileProcessLineweight(std::uint64_t value, std::uint8_t kind, bool overrides) { return false; }
   // The lineweight in pixels (1: thin lines); with thick lines, `style` receives the end
   // style in bits 2-4 and the join style in bits 5-7.
   virtual int metafileGetLineweightConfiguration(std::uint8_t* style) { return 1; }
-  // True: thick points are drawn as round dots of the lineweight, else as plain points.
-  virtual bool metafileRoundPoints() { return true; }
-  // Which GPU paths the current lineweight may take: point sprites (allowed, and within the GL
-  // point-size limit) and wide lines (allowed, and within the GL line-width limit).
-  enum LineweightPaths : std::uint32_t
-  {
-    kPointSpritesPath = 1,
-    kWideLinesPath = 2
-  };
-  virtual std::uint32_t metafileLineweightPaths() { return 0; }
   virtual void metafileProcessLinestyle(std::uint8_t isDefault, std::uint8_t cap, std::uint8_t join, bool overrides) {}
   virtual void metafilePushTransform(const HxGeMatrix3d& matrix) {}
   virtual void metafilePopTransform() {}

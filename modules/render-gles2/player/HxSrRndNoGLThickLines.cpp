@@ -1,15 +1,15 @@
-// Thick lines on the CPU: every polyline of a line draw is taken to window pixels, widened there
-// by the extended line-weight style client to the lineweight with its end and join styles, and
-// drawn as one list of triangles with the program in force. Thick points that point sprites
-// cannot draw become discs the same way.
+// Thick lines and points that neither the lineweight cache nor the geometry shader draws go to
+// the rendition one segment or point at a time, with the attributes of their vertices: it
+// widens them in the drawing plane to the lineweight and the line style in force.
 
 #include "HxSrRndNoGLMetafileReader.h"
 
 #include "format/HxSrVisArrayWrapper.h"
 #include "format/HxSrVisMetaRecType.h"
-#include "lineweights/HxExExtendedLineWeightStyleClient.h"
+#include "ge/HxGePoint3d.h"
 #include "lineweights/HxSrRndNoGLLineweightGeometry.h"
 #include "shaders/HxSrRndNoGLShaderStateArraysSaver.h"
+#include "srvis/GLFunctions.h"
 #include "srvis/HxSrRndLocalContext.h"
 
 #include <GL/gl.h>
@@ -17,128 +17,99 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace {
 
 using G = HxSrGL2ScGeneratedShaders;
 using VertexArray = HxSrRndNoGLBaseShaderState::VertexArray;
+using Callback = HxSrRndNoGLMetafileReaderCallback;
+using Geometry = HxSrRndNoGLLineweightGeometry;
 
-// The GL side of the style client: collects what the style client hands out as triangles in
-// normalised device coordinates, for one draw of the whole line draw, and for each triangle
-// corner the polyline point whose vertex data it takes.
-class HxExSrGL2ExtendedLineWeightStyleClient : public HxExExtendedLineWeightStyleClient
-{
-public:
-  // Round caps and joins are round dots of the lineweight (`dots`: point sprites drawn after the
-  // triangles), else discs of as many segments as the lineweight's two half circles.
-  HxExSrGL2ExtendedLineWeightStyleClient(const float viewport[2], int lineweight, bool dots)
-      : m_width(viewport[0]), m_height(viewport[1]), m_dots(dots)
-  {
-    const unsigned segments = 2 * HxSrRndNoGLLineweightGeometry::circlePoints(float(lineweight));
-    for (unsigned i = 0; i <= segments; ++i) {
-      const double a = 2 * 3.14159265358979323846 * i / segments;
-      m_unit.emplace_back(std::cos(a), std::sin(a), 0);
-    }
-  }
-  // Widens the polyline through the points `run` of `pixels`, in that order.
-  void widen(const std::vector<HxGePoint3d>& pixels, const std::vector<std::uint32_t>& run)
-  {
-    m_run = run;
-    m_points.clear();
-    for (std::uint32_t at : run)
-      m_points.push_back(pixels[at]);
-    m_discIndex = 0;
-    process(m_points.data(), unsigned(m_points.size()));
-  }
-  bool elsPolygonOut(const HxGePoint3d* points, unsigned count) override
-  {
-    for (unsigned i = 1; i + 1 < count; ++i) {
-      put(points[0], outputIndices[0]);
-      put(points[i], outputIndices[i]);
-      put(points[i + 1], outputIndices[i + 1]);
-    }
-    // A disc after this polygon sits at its far end: a join or the end cap.
-    m_discIndex = std::max(outputIndices[1], outputIndices[2]);
-    return true;
-  }
-  bool elsCircleOut(const HxGePoint3d& centre, const HxGeVector3d&, double radius) override
-  {
-    if (m_dots) {
-      put(dots, dotSources, centre, m_discIndex);
-      return true;
-    }
-    for (std::size_t i = 0; i + 1 < m_unit.size(); ++i) {
-      put(centre, m_discIndex);
-      put(centre + m_unit[i] * radius, m_discIndex);
-      put(centre + m_unit[i + 1] * radius, m_discIndex);
-    }
-    return true;
-  }
-  std::vector<float> triangles;
-  std::vector<std::uint32_t> sources; // the polyline point of each corner
-  std::vector<float> dots;            // the centres of round caps and joins drawn as dots
-  std::vector<std::uint32_t> dotSources;
-
-private:
-  void put(const HxGePoint3d& p, std::uint32_t index) { put(triangles, sources, p, index); }
-  // Window pixels back to normalised device coordinates.
-  void put(std::vector<float>& to, std::vector<std::uint32_t>& toSources, const HxGePoint3d& p, std::uint32_t index)
-  {
-    to.insert(to.end(), {float(2 * p.x / m_width - 1), float(2 * p.y / m_height - 1), float(p.z)});
-    toSources.push_back(m_run[index]);
-  }
-  double m_width, m_height;
-  bool m_dots;
-  std::vector<HxGeVector3d> m_unit;
-  std::vector<std::uint32_t> m_run;  // the points of `pixels` the polyline runs through
-  std::vector<HxGePoint3d> m_points; // and their pixels
-  std::uint32_t m_discIndex = 0;
-};
-
-// The pattern distance of each corner in window pixels: line lists restart at every segment,
-// strips and loops run on.
-std::vector<float> patternDistances(const std::vector<HxGePoint3d>& pixels, unsigned mode,
-                                    const std::vector<std::uint32_t>& sources)
-{
-  std::vector<float> distances(pixels.size(), 0.0f);
-  for (std::size_t k = 1; k < pixels.size(); ++k)
-    if (mode != kPrimLines || k % 2)
-      distances[k] = distances[k - 1] + float(std::hypot(pixels[k].x - pixels[k - 1].x, pixels[k].y - pixels[k - 1].y));
-  std::vector<float> along(sources.size());
-  for (std::size_t i = 0; i < sources.size(); ++i)
-    along[i] = distances[sources[i]];
-  return along;
-}
-
-// Bytes of one value of a GL vertex type; 0 for a type the corners cannot carry.
-std::size_t typeSize(std::uint32_t type)
+bool readable(std::uint32_t type)
 {
   switch (type) {
-  case GL_BYTE:
-  case GL_UNSIGNED_BYTE: return 1;
-  case GL_SHORT:
-  case GL_UNSIGNED_SHORT: return 2;
   case GL_FLOAT:
+  case GL_DOUBLE:
+  case GL_UNSIGNED_BYTE:
+  case GL_UNSIGNED_SHORT:
+  case GL_SHORT:
   case GL_INT:
-  case GL_UNSIGNED_INT: return 4;
-  case GL_DOUBLE: return 8;
-  default: return 0;
+  case GL_UNSIGNED_INT: return true;
+  default: return false;
   }
 }
 
-// Each corner's values in one array of the draw: those of the vertex it comes from.
-std::vector<std::uint8_t> cornerValues(const VertexArray& array, const std::vector<std::uint32_t>& vertices,
-                                       const std::vector<std::uint32_t>& sources)
+// One vertex's values of an array as floats; normalised byte colours are read as 0 to 1.
+void readFloats(const VertexArray& array, std::uint32_t vertex, unsigned n, float* out)
 {
-  const std::size_t size = std::size_t(array.components) * typeSize(array.type);
-  std::vector<std::uint8_t> out(size * sources.size());
-  const auto* in = static_cast<const std::uint8_t*>(array.data);
-  for (std::size_t i = 0; i < sources.size(); ++i)
-    std::memcpy(&out[size * i], in + size * vertices[sources[i]], size);
-  return out;
+  const std::size_t at = std::size_t(vertex) * n;
+  auto copy = [&](const auto* values, float scale) {
+    for (unsigned c = 0; c < n; ++c)
+      out[c] = float(values[at + c]) * scale;
+  };
+  switch (array.type) {
+  case GL_FLOAT: copy(static_cast<const float*>(array.data), 1.0f); break;
+  case GL_DOUBLE: copy(static_cast<const double*>(array.data), 1.0f); break;
+  case GL_UNSIGNED_BYTE:
+    copy(static_cast<const std::uint8_t*>(array.data), array.normalized ? 1.0f / 255.0f : 1.0f);
+    break;
+  case GL_UNSIGNED_SHORT: copy(static_cast<const std::uint16_t*>(array.data), 1.0f); break;
+  case GL_SHORT: copy(static_cast<const std::int16_t*>(array.data), 1.0f); break;
+  case GL_INT: copy(static_cast<const std::int32_t*>(array.data), 1.0f); break;
+  case GL_UNSIGNED_INT: copy(static_cast<const std::uint32_t*>(array.data), 1.0f); break;
+  default: break;
+  }
 }
+
+// The two vertex records of a segment (or one of a point), their values copied from the
+// draw's arrays into rows of two consecutive vertices.
+class SegmentRecords
+{
+public:
+  SegmentRecords(const HxSrRndNoGLBaseShaderState& state, bool stippled, std::uint32_t last)
+  {
+    unsigned offset = 0;
+    for (unsigned r = 0; r < Geometry::kNumRows; ++r) {
+      const Geometry::Row& row = Geometry::g_lwVertexDataCompose[r];
+      if (row.arrayType == kArrStippleCoords && !stippled)
+        continue;
+      const VertexArray& array = state.array(G::Attrib(row.shaderAttrib));
+      if (!array.data || array.components != int(row.floats) || array.elements() <= last || !readable(array.type))
+        continue;
+      m_arrays[r] = array;
+      m_offsets[r] = offset;
+      offset += 2 * row.floats;
+      m_present = true;
+    }
+    m_values.resize(offset);
+    for (unsigned r = 0; r < Geometry::kNumRows; ++r)
+      if (m_arrays[r].data) {
+        m_records[0].rows[r] = m_values.data() + m_offsets[r];
+        m_records[1].rows[r] = m_records[0].rows[r] + Geometry::g_lwVertexDataCompose[r].floats;
+      }
+  }
+  // Null when the draw has no attribute a record carries.
+  const Callback::LwVertexData* load(std::uint32_t a, std::uint32_t b)
+  {
+    if (!m_present)
+      return nullptr;
+    for (unsigned r = 0; r < Geometry::kNumRows; ++r)
+      if (m_arrays[r].data) {
+        const unsigned n = Geometry::g_lwVertexDataCompose[r].floats;
+        readFloats(m_arrays[r], a, n, m_records[0].rows[r]);
+        readFloats(m_arrays[r], b, n, m_records[1].rows[r]);
+      }
+    return m_records;
+  }
+
+private:
+  std::array<VertexArray, Geometry::kNumRows> m_arrays{};
+  std::array<unsigned, Geometry::kNumRows> m_offsets{};
+  std::vector<float> m_values;
+  Callback::LwVertexData m_records[2];
+  bool m_present = false;
+};
 
 } // namespace
 
@@ -164,57 +135,12 @@ double HxSrRndNoGLMetafileReader::coordinate(const VertexArray& positions, std::
                                     : static_cast<const double*>(positions.data)[3 * v + c];
 }
 
-bool HxSrRndNoGLMetafileReader::windowPixel(const HxSrRndNoGLBaseShaderState::VertexArray& positions, std::uint32_t v,
-                                            HxGePoint3d& pixel) const
+bool HxSrRndNoGLMetafileReader::drawThickPoints(std::int64_t start, std::int64_t end,
+                                                const HxSrVisArrayWrapper* indexes)
 {
-  double p[3];
-  for (int c = 0; c < 3; ++c)
-    p[c] = coordinate(positions, v, c);
-  const HxGeMatrix3d& m = m_prev.readerState.transforms.current();
-  double clip[4];
-  for (int r = 0; r < 4; ++r)
-    clip[r] = m(r, 0) * p[0] + m(r, 1) * p[1] + m(r, 2) * p[2] + m(r, 3);
-  if (clip[3] == 0)
+  if (m_callback->metafileGetLineweightConfiguration(nullptr) < 2 || !m_runtime)
     return false;
-  pixel = HxGePoint3d((clip[0] / clip[3] + 1) / 2 * m_viewportPixels[0],
-                      (clip[1] / clip[3] + 1) / 2 * m_viewportPixels[1], clip[2] / clip[3]);
-  return true;
-}
-
-bool HxSrRndNoGLMetafileReader::continuesLine(const VertexArray& positions, std::uint32_t end,
-                                              std::uint32_t start) const
-{
-  if (end == start)
-    return true;
-  const HxGePoint3d a(coordinate(positions, end, 0), coordinate(positions, end, 1), coordinate(positions, end, 2));
-  const HxGePoint3d b(coordinate(positions, start, 0), coordinate(positions, start, 1),
-                      coordinate(positions, start, 2));
-  return a.isEqualTo(b) && checkVDataContinuable(end, start);
-}
-
-bool HxSrRndNoGLMetafileReader::checkVDataContinuable(std::uint32_t end, std::uint32_t start) const
-{
-  // The arrays the widened triangles carry: floats agree within 1e-8, other values exactly.
-  for (unsigned type = kArrColors; type < kArrNumTypes; ++type) {
-    const G::Attrib attrib = arrayAttrib(type);
-    const VertexArray& array = m_base->array(attrib);
-    const std::size_t size = typeSize(array.type);
-    if (type == kArrStippleCoords || attrib == G::a_VertPosition || !array.data || array.components <= 0 || !size ||
-        array.elements() <= std::max(end, start))
-      continue;
-    const std::size_t n = std::size_t(array.components);
-    if (array.type == GL_FLOAT) {
-      const auto* values = static_cast<const float*>(array.data);
-      for (std::size_t c = 0; c < n; ++c)
-        if (std::fabs(double(values[n * end + c]) - double(values[n * start + c])) >= 1e-8)
-          return false;
-    } else {
-      const auto* bytes = static_cast<const std::uint8_t*>(array.data);
-      if (std::memcmp(bytes + n * size * end, bytes + n * size * start, n * size) != 0)
-        return false;
-    }
-  }
-  return true;
+  return drawExtended(kPrimPoints, start, end, indexes);
 }
 
 bool HxSrRndNoGLMetafileReader::drawArrayLwd(unsigned mode, int first, int count, bool antiAliased)
@@ -231,13 +157,10 @@ bool HxSrRndNoGLMetafileReader::drawElementsLwd(unsigned mode, int count, const 
 bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start, std::int64_t end,
                                                const HxSrVisArrayWrapper* indexes, bool antiAliased)
 {
-  if (mode < 1 || mode > 3 || m_viewportPixels[0] <= 0 || m_viewportPixels[1] <= 0)
+  if (mode < 1 || mode > 3)
     return false;
   std::uint8_t style = 0;
   const int lineweight = m_callback->metafileGetLineweightConfiguration(&style);
-  const VertexArray positions = m_base->array(G::a_VertPosition);
-  if (!positions.data || positions.components != 3 || (positions.type != GL_FLOAT && positions.type != GL_DOUBLE))
-    return false;
   // Anti-aliased lines of any width are widened and faded by the geometry shader.
   antiAliased = antiAliased && std::fabs(linesAntiAliasingWidth()) > 1e-8f;
   const auto fromCache = [&](bool afterGeometryShader) {
@@ -253,150 +176,104 @@ bool HxSrRndNoGLMetafileReader::drawThickLines(unsigned mode, std::int64_t start
     return true;
   if (!antiAliased && fromCache(true))
     return true;
-  if (lineweight < 2)
+  if (lineweight < 2 || !m_runtime)
     return false;
-  if (!antiAliased && drawOptimizedLines(mode, start, end, indexes, lineweight, style))
-    return true;
-  // A draw naming a vertex past the array draws nothing.
-  std::vector<std::uint32_t> order;
-  if (!drawingOrder(start, end, indexes, positions.elements(), order))
-    return true;
-  // To window pixels through the transform in force.
-  std::vector<HxGePoint3d> pixels;
-  pixels.reserve(order.size() + 1);
-  for (std::uint32_t v : order) {
-    HxGePoint3d p;
-    if (!windowPixel(positions, v, p))
-      return true;
-    pixels.push_back(p);
-  }
-  if (mode == kPrimLineLoop && !pixels.empty())
-    pixels.push_back(pixels.front());
-
-  // Round caps and joins are point sprites where the lineweight allows them; a stippled line
-  // keeps discs, which take its pattern.
-  const bool dots = m_runtime &&
-                    (m_callback->metafileLineweightPaths() & HxSrRndNoGLMetafileReaderCallback::kPointSpritesPath) &&
-                    !(option(G::stippling) && m_base->array(G::a_StippleCoord).data);
-  HxExSrGL2ExtendedLineWeightStyleClient client(m_viewportPixels, lineweight, dots);
-  client.halfWidth = lineweight / 2.0;
-  client.lineweight = lineweight;
-  client.endStyle = (style >> 2) & 7;
-  client.joinStyle = (style >> 5) & 7;
-  std::vector<std::uint32_t> run;
-  if (mode == kPrimLines) {
-    // Segments of a list that each start where the one before ended, with the same vertex
-    // data, are one polyline: their corners take the join style, not two end caps.
-    for (std::uint32_t i = 0; i + 1 < pixels.size();) {
-      run.assign({i, i + 1});
-      for (i += 2; i + 1 < pixels.size() && continuesLine(positions, order[i - 1], order[i]); i += 2)
-        run.push_back(i + 1);
-      client.widen(pixels, run);
-    }
-  } else {
-    for (std::uint32_t i = 0; i < pixels.size(); ++i)
-      run.push_back(i);
-    client.widen(pixels, run);
-  }
-  drawWidened(client.triangles, client.sources, mode, order, pixels);
-  if (!client.dots.empty())
-    drawWidenedDots(client.dots, client.dotSources, mode, order, pixels, lineweight);
-  return true;
+  return drawExtended(mode, start, end, indexes);
 }
 
-bool HxSrRndNoGLMetafileReader::drawPointDiscs(std::int64_t start, std::int64_t end, const HxSrVisArrayWrapper* indexes,
-                                               int lineweight)
+bool HxSrRndNoGLMetafileReader::drawExtended(unsigned mode, std::int64_t start, std::int64_t end,
+                                             const HxSrVisArrayWrapper* indexes)
 {
   const VertexArray positions = m_base->array(G::a_VertPosition);
-  if (m_viewportPixels[0] <= 0 || m_viewportPixels[1] <= 0 || !positions.data || positions.components != 3 ||
-      (positions.type != GL_FLOAT && positions.type != GL_DOUBLE))
+  if (!positions.data || positions.components != 3 || (positions.type != GL_FLOAT && positions.type != GL_DOUBLE))
     return false;
+  // A draw naming a vertex past the array draws nothing.
   std::vector<std::uint32_t> order;
-  if (!drawingOrder(start, end, indexes, positions.elements(), order))
+  if (!drawingOrder(start, end, indexes, positions.elements(), order) || order.empty())
     return true;
-  // Points on the eye plane have no place in the window and are left out.
-  std::vector<HxGePoint3d> pixels;
-  std::vector<std::uint32_t> shown;
-  for (std::uint32_t v : order) {
-    HxGePoint3d p;
-    if (windowPixel(positions, v, p)) {
-      pixels.push_back(p);
-      shown.push_back(v);
+  SegmentRecords records(*m_base, option(G::stippling), *std::max_element(order.begin(), order.end()));
+  const auto point = [&](std::uint32_t v) {
+    return HxGePoint3d(coordinate(positions, v, 0), coordinate(positions, v, 1), coordinate(positions, v, 2));
+  };
+  // The rendition binds arrays of its own for what it draws; the draw's come back afterwards.
+  const HxSrRndNoGLShaderStateArraysSaver saved(*m_base, 0);
+  const std::size_t n = order.size();
+  if (mode == kPrimPoints) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const HxGePoint3d p = point(order[i]);
+      const std::uint16_t flags = n == 1       ? 0
+                                  : i + 1 == n ? Callback::kLwdPolyline | Callback::kLwdLast
+                                               : Callback::kLwdPolyline;
+      m_callback->metafileDrawExtendedPoint(&p, records.load(order[i], order[i]), flags);
     }
+    return true;
   }
-  // Each disc is a round-capped strip whose two ends coincide, turned into triangles in
-  // normalised device coordinates.
-  using Geometry = HxSrRndNoGLLineweightGeometry;
-  const float h = float(lineweight) / 2;
-  std::vector<float> triangles;
-  std::vector<std::uint32_t> sources;
-  for (std::uint32_t i = 0; i < pixels.size(); ++i) {
-    const Geometry::Vec3 p{float(pixels[i].x), float(pixels[i].y), float(pixels[i].z)};
-    const std::vector<float> strip = Geometry::lineCapStrip(float(lineweight), p, p, {0, h, 0}, {h, 0, 0});
-    for (std::size_t k = 0; k + 2 < strip.size() / 3; ++k)
-      for (std::size_t corner = k; corner < k + 3; ++corner) {
-        triangles.insert(triangles.end(), {2 * strip[3 * corner] / m_viewportPixels[0] - 1,
-                                           2 * strip[3 * corner + 1] / m_viewportPixels[1] - 1, strip[3 * corner + 2]});
-        sources.push_back(i);
-      }
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> segments;
+  for (std::size_t i = 0; i + 1 < n; i += mode == kPrimLines ? 2 : 1)
+    segments.emplace_back(order[i], order[i + 1]);
+  if (mode == kPrimLineLoop)
+    segments.emplace_back(order.back(), order.front());
+  std::uint16_t kind = 0;
+  if (n >= 3)
+    kind = mode == kPrimLines      ? Callback::kLwdPolyline | Callback::kLwdSeparate
+           : mode == kPrimLineLoop ? Callback::kLwdPolyline | Callback::kLwdClosed
+                                   : Callback::kLwdPolyline;
+  for (std::size_t k = 0; k < segments.size(); ++k) {
+    const HxGePoint3d ends[2] = {point(segments[k].first), point(segments[k].second)};
+    const std::uint16_t flags = kind && k + 1 == segments.size() ? kind | Callback::kLwdLast : kind;
+    m_callback->metafileDrawExtendedLine(ends, records.load(segments[k].first, segments[k].second), flags);
   }
-  drawWidened(triangles, sources, kPrimPoints, shown, pixels);
   return true;
 }
 
-void HxSrRndNoGLMetafileReader::drawWidened(const std::vector<float>& triangles,
-                                            const std::vector<std::uint32_t>& sources, unsigned mode,
-                                            const std::vector<std::uint32_t>& order,
-                                            const std::vector<HxGePoint3d>& pixels, unsigned primitive)
+HxSrRndNoGLBaseShaderState::VertexArray HxSrRndNoGLMetafileReader::temporaryArraySwap(unsigned type, const float* data,
+                                                                                      int vertices)
 {
-  if (triangles.empty())
-    return;
-  // The widened triangles carry the pattern distances of a stippled draw, and every other array
-  // of the draw (colours, normals, texture coordinates, flatten depths, selection ids) at each
-  // corner as at the vertex the corner comes from. A loop's closing point is its first vertex.
-  const bool stippled = primitive == kPrimTriangles && mode != kPrimPoints && option(G::stippling) &&
-                        m_base->array(G::a_StippleCoord).data;
-  std::vector<std::uint32_t> vertices(order);
-  if (mode == kPrimLineLoop)
-    vertices.push_back(order.front());
-  const std::uint32_t last = *std::max_element(vertices.begin(), vertices.end());
-  std::vector<G::Attrib> carried;
-  for (unsigned type = kArrColors; type < kArrNumTypes; ++type) {
-    const G::Attrib attrib = arrayAttrib(type);
-    const VertexArray& array = m_base->array(attrib);
-    if (type != kArrStippleCoords && attrib != G::a_VertPosition && array.data && array.components > 0 &&
-        typeSize(array.type) && array.elements() > last)
-      carried.push_back(attrib);
+  const G::Attrib attrib = arrayAttrib(type);
+  const VertexArray saved = m_base->binding(attrib);
+  VertexArray swapped;
+  swapped.data = data;
+  swapped.components = int(hxSrVisArrayTypeComponents(type));
+  swapped.dataSize = std::size_t(vertices) * std::size_t(swapped.components);
+  swapped.type = GL_FLOAT;
+  if (m_streaming && swapped.dataSize) {
+    stream(m_streams[attrib], GL_ARRAY_BUFFER, swapped.dataSize * sizeof(float), data);
+    gl()->noglBindBuffer(GL_ARRAY_BUFFER, 0);
+    swapped.buffer = m_streams[attrib].name;
   }
-  HxSrRndNoGLShaderStateArraysSaver saved(*m_base, 1u << G::a_VertPosition);
-  const bool staticBuffers = m_staticBuffers;
-  m_staticBuffers = false; // the triangles are gone after the draw: no buffer is cached for them
-  static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  m_uniforms->setFloats(G::u_XformMatrix, kIdentity, 16);
-  // The triangles are in clip space already: no metafile transform is left to apply to them.
-  setOption(G::xformNormals, false);
-  HxSrVisArrayWrapper widened;
-  widened.setArray(HxSrVisArrayWrapper::kVertexes, triangles.data(), std::uint32_t(triangles.size()),
-                   HxSrVisArrayWrapper::kDs32);
-  enableArray(kArrVertexes, widened);
-  HxSrVisArrayWrapper along;
-  if (stippled)
-    enableDrawArray(kArrStippleCoords, along, HxSrVisArrayWrapper::kDepths, patternDistances(pixels, mode, sources));
-  std::vector<std::vector<std::uint8_t>> corners;
-  corners.reserve(carried.size());
-  for (G::Attrib attrib : carried) {
-    VertexArray corner = saved.saved(attrib);
-    corners.push_back(cornerValues(corner, vertices, sources));
-    corner.data = corners.back().data();
-    corner.dataSize = sources.size() * std::size_t(corner.components);
-    corner.buffer = 0;
-    corner.offset = 0;
-    m_base->bindArray(attrib, corner);
+  m_base->bindArray(attrib, swapped);
+  m_base->setAttribute(attrib);
+  return saved;
+}
+
+void HxSrRndNoGLMetafileReader::temporaryArraySwapEnd(unsigned type, const VertexArray& saved)
+{
+  const G::Attrib attrib = arrayAttrib(type);
+  m_base->bindArray(attrib, saved);
+  if (saved.data)
     m_base->setAttribute(attrib);
-  }
-  drawArrays(primitive, 0, int(triangles.size() / 3));
-  if (stippled)
-    disableArray(kArrStippleCoords);
-  m_staticBuffers = staticBuffers;
-  setXform();
+  else if (const int location = m_base->attribLocation(attrib); location >= 0)
+    gl()->noglDisableVertexAttribArray(std::uint32_t(location));
+}
+
+void HxSrRndNoGLMetafileReader::glesSafeDrawArrays(unsigned mode, int first, int count)
+{
+  exchangeIfPending();
+  if (m_prev.markerHidden || skippedByTransparencyPass() || count <= 0 ||
+      !m_shaderState->validateDrawArrays(mode, first, count))
+    return;
+  m_context->glesSafeDrawArrays(mode, first, count);
+  boundWorkInFlight(std::uint64_t(count));
+}
+
+void HxSrRndNoGLMetafileReader::drawElements(unsigned mode, int count, const std::uint16_t* indices)
+{
+  exchangeIfPending();
+  if (m_prev.markerHidden || skippedByTransparencyPass() || count <= 0)
+    return;
+  const std::uint16_t largest = *std::max_element(indices, indices + count);
+  if (!m_shaderState->validateDrawArrays(mode, int(largest), 1))
+    return;
+  gl()->noglDrawElements(mode, count, GL_UNSIGNED_SHORT, indices);
+  boundWorkInFlight(std::uint64_t(count));
 }

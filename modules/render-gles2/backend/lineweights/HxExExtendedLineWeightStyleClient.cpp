@@ -2,6 +2,7 @@
 
 #include "ge/HxGeContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -37,6 +38,13 @@ bool HxExExtendedLineWeightStyleClient::emit(unsigned count, std::uint32_t i0, s
   return elsPolygonOut(outputPolygon, count);
 }
 
+bool HxExExtendedLineWeightStyleClient::circle(const HxGePoint3d& centre, std::uint32_t index)
+{
+  // The circle takes the vertex data of the polyline vertex it belongs to.
+  std::fill(outputIndices, outputIndices + 4, index);
+  return elsCircleOut(centre, normal, halfWidth);
+}
+
 bool HxExExtendedLineWeightStyleClient::cap(const HxGePoint3d& p, const HxGeVector3d& d, std::uint32_t index)
 {
   const double h = halfWidth;
@@ -47,7 +55,7 @@ bool HxExExtendedLineWeightStyleClient::cap(const HxGePoint3d& p, const HxGeVect
     outputPolygon[1] = p + s * h;
     outputPolygon[2] = p - s * h;
     return emit(3, index, index, index, index);
-  case kEndRound: return elsCircleOut(p, normal, h);
+  case kEndRound: return circle(p, index);
   case kEndSquare:
     outputPolygon[0] = p + d * h + s * h;
     outputPolygon[1] = p + s * h;
@@ -63,7 +71,7 @@ bool HxExExtendedLineWeightStyleClient::join(const HxGePoint3d& p, const HxGeVec
 {
   const double h = halfWidth;
   if (joinStyle == kJoinRound)
-    return elsCircleOut(p, normal, h);
+    return circle(p, index);
   if (joinStyle != kJoinMiter && joinStyle != kJoinBevel && joinStyle != kJoinDiamond)
     return true;
   const HxGeVector3d c = side(d), previousSide = side(q);

@@ -12,8 +12,20 @@
 class HxExExtendedLineWeightStyleClient
 {
 public:
-  enum EndStyle : std::int32_t { kEndButt = 0, kEndSquare = 1, kEndRound = 2, kEndDiamond = 3 };
-  enum JoinStyle : std::int32_t { kJoinMiter = 0, kJoinBevel = 1, kJoinRound = 2, kJoinDiamond = 3 };
+  enum EndStyle : std::int32_t
+  {
+    kEndButt = 0,
+    kEndSquare = 1,
+    kEndRound = 2,
+    kEndDiamond = 3
+  };
+  enum JoinStyle : std::int32_t
+  {
+    kJoinMiter = 0,
+    kJoinBevel = 1,
+    kJoinRound = 2,
+    kJoinDiamond = 3
+  };
 
   virtual ~HxExExtendedLineWeightStyleClient() = default;
 
@@ -37,6 +49,7 @@ private:
   bool planeDirection(const HxGeVector3d& v, HxGeVector3d& direction) const;
   HxGeVector3d side(const HxGeVector3d& direction) const { return normal.crossProduct(direction); }
   bool emit(unsigned count, std::uint32_t i0, std::uint32_t i1, std::uint32_t i2, std::uint32_t i3);
+  bool circle(const HxGePoint3d& centre, std::uint32_t index);
   bool cap(const HxGePoint3d& p, const HxGeVector3d& outward, std::uint32_t index);
   bool join(const HxGePoint3d& p, const HxGeVector3d& direction, const HxGeVector3d& previousDirection,
             std::uint32_t index);

@@ -20,6 +20,9 @@ const std::array<Geometry::Row, Geometry::kNumRows> Geometry::g_lwVertexDataComp
   {"bump tangent", 7, 5, 3},
   {"bump binormal", 8, 6, 3},
   {"sprite coordinate", 10, 8, 2},
+  // Not a vertex attribute of the drawing but the selection pass's numbering: carried so that
+  // widened geometry is recorded as the draw it comes from.
+  {"selection id", 13, 12, 1},
 }};
 
 namespace {

@@ -22,7 +22,7 @@ public:
     unsigned shaderAttrib;
     unsigned floats;
   };
-  static constexpr unsigned kNumRows = 11;
+  static constexpr unsigned kNumRows = 12;
   static const std::array<Row, kNumRows> g_lwVertexDataCompose;
   // Rows present in a vertex-data set, as a mask over the row indices.
   using RowMask = std::uint32_t;

@@ -51,6 +51,10 @@ void HxSrRndNoGLLwdState::beginViewport(const Viewport* viewport, const CameraSo
   m_lwdFlags &= ~(kThick | kCoefficientCurrent);
   m_lineweight = 1;
   m_defaultStyle = m_lineStyle = m_metafileStyle = m_overrideStyle = 0;
+  // What a draw that threw left collected is not drawn into the next viewport.
+  m_extPoints.clear();
+  m_linePoints.clear();
+  m_lineVertexData.clear();
 }
 
 int HxSrRndNoGLLwdState::pixelsOf(const Setting& setting)
@@ -105,10 +109,14 @@ bool HxSrRndNoGLLwdState::processLineweight(const Setting& setting, bool overrid
   return true;
 }
 
+std::uint32_t HxSrRndNoGLLwdState::viewportLineStyle() const
+{
+  return m_viewport ? m_viewport->lineStyle : Viewport().lineStyle;
+}
+
 bool HxSrRndNoGLLwdState::roundPoints() const
 {
-  const std::uint32_t viewportStyle = m_viewport ? m_viewport->lineStyle : Viewport().lineStyle;
-  return (viewportStyle & 0xFFu) != 0 || (m_lwdFlags & kPixelSetting);
+  return (viewportLineStyle() & 0xFFu) != 0 || (m_lwdFlags & kPixelSetting);
 }
 
 void HxSrRndNoGLLwdState::loadDefaultStyle()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ge/HxGePoint3d.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -70,10 +72,20 @@ public:
   double m_lineweightCft = 0.0;
   std::array<double, 16> m_lineweightXform{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
   std::uint32_t m_defaultStyle = 0, m_lineStyle = 0, m_metafileStyle = 0, m_overrideStyle = 0;
+  // Thick geometry waiting for its draw: packed records of plain segment ends and points, the
+  // styled polyline with the per-vertex records of its points (also the planar scratch of the
+  // draws), and the indices of shader-widened segments.
+  std::vector<float> m_extPoints;
+  std::vector<HxGePoint3d> m_linePoints;
+  std::vector<float> m_lineVertexData;
+  std::vector<std::uint16_t> m_lwdIndices;
+
+  // The viewport's line style becomes the one in force when none has been loaded yet.
+  void loadDefaultStyle();
+  // The viewport's line-style word (bytes: round points, end, join, round flag).
+  std::uint32_t viewportLineStyle() const;
 
 private:
-  void loadDefaultStyle();
-
   const Viewport* m_viewport = nullptr;
   const CameraSource* m_camera = nullptr;
 };

@@ -1,5 +1,9 @@
 #include "HxSrGL2ScShadersCollection.h"
 
+#include "HxSrFloatBits.h"
+#include "HxSrVisScGenForParser.h"
+
+#include <algorithm>
 #include <cmath>
 
 class HxSrGL2ScShadersCollection::TreesResponder : public HxSrVisScShadersCollectionTree::TreeInterface
@@ -122,8 +126,120 @@ void HxSrGL2ScShadersCollection::setMoveableValues(const MoveableValues& values)
 void HxSrGL2ScShadersCollection::setValuesDefault()
 {
   MoveableValues defaults;
-  HxSrGL2ScGeneratedShaders::setValuesDefault(defaults);
+  if (m_parser) {
+    for (std::size_t i = 0; i < m_parser->values.size() && i < kNumValues; ++i) {
+      const HxSrVisScShadersParser::ValueDef& row = m_parser->values[i];
+      defaults.numbers[i] = row.type == 0   ? std::uint32_t(row.intValue)
+                            : row.type == 1 ? HxSrFloatBits::toBits<std::uint32_t>(row.floatValue)
+                                            : 0u;
+      defaults.texts[i] = row.type == 2 ? row.text : std::string();
+    }
+  } else {
+    HxSrGL2ScGeneratedShaders::setValuesDefault(defaults);
+  }
   setMoveableValues(defaults);
+}
+
+void HxSrGL2ScShadersCollection::attachParser(const HxSrVisScShadersParser* parser)
+{
+  m_parser = parser;
+  m_parserState.reset();
+  if (!parser)
+    return;
+  m_parserState = std::make_shared<ParserState>();
+  for (std::size_t i = 0; i < parser->options.size() && i < 64; ++i)
+    if (parser->options[i].isDefault)
+      m_parserState->defaultOptions |= std::uint64_t(1) << i;
+}
+
+HxSrGL2ScShadersCollection::Usages HxSrGL2ScShadersCollection::getShaderUsages(unsigned stage) const
+{
+  if (!m_parser)
+    return HxSrGL2ScGeneratedShaders::getShaderUsages(stage);
+  const std::string name = getShaderName(stage);
+  const auto mask = [](const std::vector<unsigned>& indices) {
+    std::uint64_t bits = 0;
+    for (unsigned index : indices)
+      if (index < 64)
+        bits |= std::uint64_t(1) << index;
+    return bits;
+  };
+  Usages usages;
+  usages.options = mask(m_parser->getShaderOptionsStat(name));
+  usages.values = mask(m_parser->getShaderValuesStat(name));
+  usages.attribs = mask(m_parser->getShaderAttribsStat(name));
+  usages.uniforms = mask(m_parser->getShaderUniformsStat(name));
+  return usages;
+}
+
+namespace {
+
+template <class Rows, class Name>
+const char* parserName(const Rows& rows, unsigned index, Name name)
+{
+  if (index >= rows.size())
+    throw HxError_InvalidIndex();
+  return name(rows[index]);
+}
+
+} // namespace
+
+const char* HxSrGL2ScShadersCollection::getOptionName(unsigned option) const
+{
+  if (!m_parser)
+    return HxSrGL2ScGeneratedShaders::getOptionName(Option(option));
+  return parserName(m_parser->options, option, [](const auto& row) { return row.name.c_str(); });
+}
+
+const char* HxSrGL2ScShadersCollection::getValueName(unsigned value) const
+{
+  if (!m_parser)
+    return HxSrGL2ScGeneratedShaders::getValueName(Value(value));
+  return parserName(m_parser->values, value, [](const auto& row) { return row.name.c_str(); });
+}
+
+const char* HxSrGL2ScShadersCollection::getAttribName(unsigned attrib) const
+{
+  if (!m_parser)
+    return HxSrGL2ScGeneratedShaders::getAttribName(Attrib(attrib));
+  return parserName(m_parser->attribs, attrib, [](const std::string& name) { return name.c_str(); });
+}
+
+const char* HxSrGL2ScShadersCollection::getUniformName(unsigned uniform) const
+{
+  if (!m_parser)
+    return HxSrGL2ScGeneratedShaders::getUniformName(Uniform(uniform));
+  return parserName(m_parser->uniforms, uniform, [](const std::string& name) { return name.c_str(); });
+}
+
+int HxSrGL2ScShadersCollection::getValueType(unsigned value) const
+{
+  if (!m_parser)
+    return HxSrGL2ScGeneratedShaders::getValueType(Value(value));
+  if (value >= m_parser->values.size())
+    throw HxError_InvalidIndex();
+  return m_parser->values[value].type;
+}
+
+bool HxSrGL2ScShadersCollection::buildFromParser(unsigned stage, std::uint64_t options, const MoveableValues& values,
+                                                 unsigned mode, Usages& usages, std::string* source)
+{
+  // The values become those of the parser's rows, each by its own row's type.
+  const std::size_t rows = std::min<std::size_t>(m_parser->values.size(), kNumValues);
+  const HxSrVisScGenForParser::Values parserValues(
+      *m_parser, std::vector<std::uint32_t>(values.numbers.begin(), values.numbers.begin() + std::ptrdiff_t(rows)),
+      std::vector<std::string>(values.texts.begin(), values.texts.begin() + std::ptrdiff_t(rows)));
+  const HxSrVisScVariableOptions variable(options, kNumOptions);
+  HxSrVisScGenForParser::UsagesCollector collected;
+  const std::string stageName = getShaderName(stage);
+  bool completed = true;
+  if (mode == HxSrVisScOps::kSourceMode)
+    *source = HxSrVisScGenForParser::buildShaderSource(*m_parser, stageName, variable, parserValues, this, &collected);
+  else
+    completed =
+        HxSrVisScGenForParser::computeShaderUsages(*m_parser, stageName, variable, parserValues, this, collected);
+  usages |= collected.masks();
+  return completed;
 }
 
 void HxSrGL2ScShadersCollection::dropChanged(std::uint64_t changedValues)
@@ -169,7 +285,11 @@ bool HxSrGL2ScShadersCollection::computeShaderUsages(unsigned stage, Usages& usa
   }
   if (!compute)
     return false;
-  HxSrGL2ScGeneratedShaders::computeShaderUsages(stage, options ? *options : m_currentOptions, m_values, usages, this);
+  if (m_parser)
+    buildFromParser(stage, options ? *options : m_currentOptions, m_values, HxSrVisScOps::kUsageMode, usages, nullptr);
+  else
+    HxSrGL2ScGeneratedShaders::computeShaderUsages(stage, options ? *options : m_currentOptions, m_values, usages,
+                                                   this);
   return true;
 }
 
@@ -202,7 +322,10 @@ HxSrGL2ScShadersCollection::onCreateNewShaderNode(unsigned stage, std::uint64_t 
 void HxSrGL2ScShadersCollection::onCreateShaderNode(unsigned stage, ShaderDefNode& node, const MoveableValues& values)
 {
   Usages usages;
-  node.source = buildShaderSource(stage, node.key, values, this, &usages);
+  if (m_parser)
+    buildFromParser(stage, node.key, values, HxSrVisScOps::kSourceMode, usages, &node.source);
+  else
+    node.source = buildShaderSource(stage, node.key, values, this, &usages);
   node.usages = usages;
   node.mask = usages.options;
   node.key &= usages.options;

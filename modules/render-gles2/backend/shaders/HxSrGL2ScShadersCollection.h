@@ -1,7 +1,8 @@
 #pragma once
 
-#include "HxSrGL2ScGeneratedShaders.h"
+#include "HxSrRndNoGLShadersCollection.h"
 #include "HxSrVisScShadersCollectionTree.h"
+#include "HxSrVisScShadersParser.h"
 
 #include "kit/HxError.h"
 
@@ -20,7 +21,7 @@ public:
 // Keeps every shader source and program asked for, keyed by option bits, each built once.
 // Keys are narrowed to the options a source really tests, so option sets that differ only in
 // ignored options share an entry. Entries that use a value are dropped when it changes.
-class HxSrGL2ScShadersCollection : public HxSrGL2ScGeneratedShaders, public HxSrVisScErrorHandler
+class HxSrGL2ScShadersCollection : public virtual HxSrRndNoGLShadersCollection, public HxSrVisScErrorHandler
 {
 public:
   struct ScDefNode : HxSrVisScShadersCollectionTree::ObjectNode
@@ -44,8 +45,23 @@ public:
 
   std::uint64_t currentOptions() const { return m_currentOptions; }
   void setCurrentOptions(std::uint64_t options) { m_currentOptions = options; }
-  std::uint64_t getOptionsDefault() const { return m_defaultOptions; }
-  void setOptionsDefault() { m_currentOptions = m_defaultOptions; }
+  // The default options: those of an attached parser flagged default, else the generated ones.
+  std::uint64_t getOptionsDefault() const { return m_parserState ? m_parserState->defaultOptions : m_defaultOptions; }
+  void setOptionsDefault() { m_currentOptions = getOptionsDefault(); }
+
+  // Shader definitions supplied at run time in place of the generated tables (null: back to
+  // the generated ones). The collection does not own the parser. Entries already built stay.
+  void attachParser(const HxSrVisScShadersParser* parser);
+  const HxSrVisScShadersParser* parser() const { return m_parser; }
+  // What a stage uses, from the parser's definition of it when one is attached.
+  Usages getShaderUsages(unsigned stage) const;
+  // Names and types, from the parser's definitions when one is attached (an index beyond them
+  // throws HxError_InvalidIndex).
+  const char* getOptionName(unsigned option) const;
+  const char* getValueName(unsigned value) const;
+  const char* getAttribName(unsigned attrib) const;
+  const char* getUniformName(unsigned uniform) const;
+  int getValueType(unsigned value) const;
 
   // Value setters that drop what depends on a changed value.
   void setValueInt(Value value, std::int32_t number) override;
@@ -94,6 +110,18 @@ protected:
 private:
   class TreesResponder;
   void dropChanged(std::uint64_t changedValues);
+  // A build from the parser's definition of a stage: its source (when asked for) and usages.
+  bool buildFromParser(unsigned stage, std::uint64_t options, const MoveableValues& values, unsigned mode,
+                       Usages& usages, std::string* source);
+
+  // What the collection keeps of an attached parser: its default options and a usages record.
+  struct ParserState
+  {
+    std::uint64_t defaultOptions = 0;
+    Usages usages;
+  };
+  const HxSrVisScShadersParser* m_parser = nullptr;
+  std::shared_ptr<ParserState> m_parserState;
 
   std::array<std::unique_ptr<TreesResponder>, kNumShaders + 1> m_responders;
   std::array<std::unique_ptr<HxSrVisScShadersCollectionTree>, kNumShaders + 1> m_trees;

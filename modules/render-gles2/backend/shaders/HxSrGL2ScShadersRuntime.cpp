@@ -365,7 +365,7 @@ void HxSrGL2ScShadersRuntime::decipherOptions(std::uint64_t options)
   for (unsigned i = 0; i < kNumOptions; ++i) {
     if (!((options >> i) & 1u))
       continue;
-    std::printf("%s%s", inGroup == 0 ? "[" : ",", getOptionName(Option(i)));
+    std::printf("%s%s", inGroup == 0 ? "[" : ",", HxSrGL2ScGeneratedShaders::getOptionName(Option(i)));
     if (++inGroup == 8) {
       std::printf("]\n");
       inGroup = 0;

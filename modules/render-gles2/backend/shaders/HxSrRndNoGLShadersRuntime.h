@@ -1,12 +1,14 @@
 #pragma once
 
+#include "HxSrRndNoGLShadersCollection.h"
+
 #include <cstdint>
 #include <vector>
 
 // What the GL reader, player and shader state ask of the shaders runtime beyond the shader
 // collection itself: the align masks that decide which uniforms and attributes every
 // program keeps in one order, and the per-uniform control values.
-class HxSrRndNoGLShadersRuntime
+class HxSrRndNoGLShadersRuntime : public virtual HxSrRndNoGLShadersCollection
 {
 public:
   // The GL side of a linked program: where its uniforms and attributes live.
@@ -25,7 +27,7 @@ public:
     std::vector<unsigned> alignedAttribs;
   };
 
-  virtual ~HxSrRndNoGLShadersRuntime() = default;
+  ~HxSrRndNoGLShadersRuntime() override = default;
 
   virtual void setUniformsAlignMask(std::uint64_t mask) = 0;
   virtual void resetUniformsAlignMask() = 0;

@@ -1,4 +1,5 @@
 #include "HxSrVisScShadersBuilder.h"
+#include "kit/HxError.h"
 #include "kit/HxNumberText.h"
 
 #include "HxSrFloatBits.h"
@@ -133,6 +134,39 @@ HxSrVisScShadersBuilder::HxSrVisScShadersBuilder(std::uint64_t options, const Hx
     : m_options(options), m_values(values), m_fragments(fragments), m_handler(handler)
 {}
 
+HxSrVisScShadersBuilder::HxSrVisScShadersBuilder(const HxSrVisScVariableOptions& options,
+                                                 const HxSrVisScValuesAccess& values,
+                                                 const HxSrVisScFragment* fragments, std::size_t fragmentCount,
+                                                 HxSrVisScErrorHandler* handler)
+    : m_variableOptions(&options),
+      m_fragmentCount(fragmentCount),
+      m_values(values),
+      m_fragments(fragments),
+      m_handler(handler)
+{}
+
+bool HxSrVisScShadersBuilder::run(const Op* stream, std::size_t count, unsigned mode,
+                                  HxSrVisScGenForParser::UsagesCollector* usages, std::string* source)
+{
+  static const Op kEnd{kOpEnd, 0, 0};
+  m_streamEnd = stream + count;
+  m_collector = usages;
+  return run(count ? stream : &kEnd, mode, nullptr, source);
+}
+
+void HxSrVisScShadersBuilder::passOverUnknown(const Op*& it) const
+{
+  while (!(m_streamEnd && it >= m_streamEnd) && it->code > kOpEnd)
+    ++it;
+}
+
+const HxSrVisScFragment& HxSrVisScShadersBuilder::fragment(std::uint32_t index) const
+{
+  if (index >= m_fragmentCount)
+    throw HxError_InvalidIndex();
+  return m_fragments[index];
+}
+
 bool HxSrVisScShadersBuilder::run(const Op* stream, unsigned mode, Usages* usages, std::string* source)
 {
   m_mode = mode;
@@ -147,10 +181,9 @@ bool HxSrVisScShadersBuilder::run(const Op* stream, unsigned mode, Usages* usage
 
 bool HxSrVisScShadersBuilder::buildLevel(const Op*& it, ForNestLevel* level)
 {
-  while (it->code > kOpEnd)
-    ++it;
+  passOverUnknown(it);
   for (;;) {
-    if (it->code == kOpEnd)
+    if (atEnd(it))
       return true;
     bool loopDone = false;
     const Op* before = it;
@@ -161,8 +194,7 @@ bool HxSrVisScShadersBuilder::buildLevel(const Op*& it, ForNestLevel* level)
     // A loop end that jumps back has already placed the iterator on the body's first op.
     if (!(before->code == kOpLoopEnd && it != before))
       ++it;
-    while (it->code > kOpEnd)
-      ++it;
+    passOverUnknown(it);
   }
 }
 
@@ -172,7 +204,7 @@ bool HxSrVisScShadersBuilder::execute(const Op*& it, ForNestLevel* level, bool& 
   switch (op.code) {
   case kOpEmit:
     if (emitsText())
-      m_text.append(m_fragments[op.x].text, m_fragments[op.x].length);
+      m_text.append(fragment(op.x).text, fragment(op.x).length);
     break;
   case kOpIfOption:
   case kOpIfNotOption:
@@ -252,14 +284,8 @@ bool HxSrVisScShadersBuilder::execute(const Op*& it, ForNestLevel* level, bool& 
   case kOpRegAppend:
     m_registers.textForAppend(op.x) += op.y == -1 ? format(operandScalar(m_operand)) : textOf(op.y);
     break;
-  case kOpUseAttrib:
-    if (m_usages)
-      m_usages->attribs |= std::uint64_t(1) << op.x;
-    break;
-  case kOpUseUniform:
-    if (m_usages)
-      m_usages->uniforms |= std::uint64_t(1) << op.x;
-    break;
+  case kOpUseAttrib: markAttrib(op.x); break;
+  case kOpUseUniform: markUniform(op.x); break;
   case kOpEmitValue:
     markValue(op.x);
     if (emitsText())
@@ -296,26 +322,46 @@ bool HxSrVisScShadersBuilder::message(const Op& op, bool error)
 {
   if (!m_handler)
     return true;
-  const std::string text(m_fragments[op.x].text, m_fragments[op.x].length);
+  const std::string text(fragment(op.x).text, fragment(op.x).length);
   return error ? m_handler->emitSbError(op.y, text.c_str()) : m_handler->emitSbWarning(op.y, text.c_str());
 }
 
 void HxSrVisScShadersBuilder::markOption(std::uint32_t option)
 {
-  if (m_usages)
+  if (m_collector)
+    m_collector->options.set(option);
+  else if (m_usages && option < 64)
     m_usages->options |= std::uint64_t(1) << option;
 }
 
 void HxSrVisScShadersBuilder::markValue(std::uint32_t value)
 {
-  if (m_usages)
+  if (m_collector)
+    m_collector->values.set(value);
+  else if (m_usages && value < 64)
     m_usages->values |= std::uint64_t(1) << value;
+}
+
+void HxSrVisScShadersBuilder::markAttrib(std::uint32_t attrib)
+{
+  if (m_collector)
+    m_collector->attribs.set(attrib);
+  else if (m_usages && attrib < 64)
+    m_usages->attribs |= std::uint64_t(1) << attrib;
+}
+
+void HxSrVisScShadersBuilder::markUniform(std::uint32_t uniform)
+{
+  if (m_collector)
+    m_collector->uniforms.set(uniform);
+  else if (m_usages && uniform < 64)
+    m_usages->uniforms |= std::uint64_t(1) << uniform;
 }
 
 std::string HxSrVisScShadersBuilder::textOf(std::int32_t reference) const
 {
   if (reference >= 0)
-    return std::string(m_fragments[reference].text, m_fragments[reference].length);
+    return std::string(fragment(std::uint32_t(reference)).text, fragment(std::uint32_t(reference)).length);
   if (reference == kEmptyText)
     return std::string();
   if (reference >= -129)

@@ -2,9 +2,11 @@
 
 #include "HxSrVisScAccumulator.h"
 #include "HxSrVisScDefinitions.h"
+#include "HxSrVisScGenForParser.h"
 #include "HxSrVisScOps.h"
 #include "HxSrVisScRegisters.h"
 
+#include <cstdint>
 #include <string>
 
 // Interprets one stage's op stream against an option set and values: in source mode it
@@ -15,10 +17,19 @@ class HxSrVisScShadersBuilder
 public:
   HxSrVisScShadersBuilder(std::uint64_t options, const HxSrVisScValuesAccess& values,
                           const HxSrVisScFragment* fragments, HxSrVisScErrorHandler* handler);
+  // Over parser definitions: any number of options, `fragmentCount` fragments (a reference
+  // beyond them throws HxError_InvalidIndex).
+  HxSrVisScShadersBuilder(const HxSrVisScVariableOptions& options, const HxSrVisScValuesAccess& values,
+                          const HxSrVisScFragment* fragments, std::size_t fragmentCount,
+                          HxSrVisScErrorHandler* handler);
 
   // Runs the stream. Answers false when the error handler stopped the build; then the
   // source is empty. Marks made before the stop stay in `usages`.
   bool run(const HxSrVisScOps::Op* stream, unsigned mode, HxSrVisScOps::Usages* usages, std::string* source);
+  // Runs `count` ops (running past the last ends the stream as its end op does), the marks
+  // collected as growable bits.
+  bool run(const HxSrVisScOps::Op* stream, std::size_t count, unsigned mode,
+           HxSrVisScGenForParser::UsagesCollector* usages, std::string* source);
 
 private:
   struct TypedReg
@@ -53,7 +64,18 @@ private:
 
   void markOption(std::uint32_t option);
   void markValue(std::uint32_t value);
-  bool option(std::uint32_t index) const { return (m_options >> index) & 1u; }
+  bool option(std::uint32_t index) const
+  {
+    return m_variableOptions ? m_variableOptions->test(index) : index < 64 && ((m_options >> index) & 1u);
+  }
+  bool atEnd(const HxSrVisScOps::Op* it) const
+  {
+    return (m_streamEnd && it >= m_streamEnd) || it->code == HxSrVisScOps::kOpEnd;
+  }
+  void passOverUnknown(const HxSrVisScOps::Op*& it) const;
+  const HxSrVisScFragment& fragment(std::uint32_t index) const;
+  void markAttrib(std::uint32_t attrib);
+  void markUniform(std::uint32_t uniform);
   bool emitsText() const { return !(m_mode & HxSrVisScOps::kNoText); }
 
   std::string textOf(std::int32_t reference) const;
@@ -72,7 +94,11 @@ private:
   static std::string format(const Scalar& scalar);
   static const ForNestLevel* levelAt(const ForNestLevel* level, std::uint32_t depth);
 
-  std::uint64_t m_options;
+  std::uint64_t m_options = 0;
+  const HxSrVisScVariableOptions* m_variableOptions = nullptr;
+  std::size_t m_fragmentCount = SIZE_MAX;
+  const HxSrVisScOps::Op* m_streamEnd = nullptr;
+  HxSrVisScGenForParser::UsagesCollector* m_collector = nullptr;
   const HxSrVisScValuesAccess& m_values;
   const HxSrVisScFragment* m_fragments;
   HxSrVisScErrorHandler* m_handler;

@@ -1417,6 +1417,99 @@ TEST_F(GlRenditionTest, RoundJoinsOfStyledLinesAreRoundDots)
   EXPECT_EQ(rows[0], rows[1]) << "sprites and discs are the same dot";
 }
 
+// Styled thick lines are widened in the drawing plane: an 8-pixel line from x 16 to 48 along
+// row 32 with each end style, and a right angle at (40, 20) with each join style, probed where
+// the styles differ.
+TEST_F(GlRenditionTest, StyledLinesTakeTheirEndAndJoinStyles)
+{
+  client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(0u));
+  struct Probe
+  {
+    int x, y;
+    bool lit;
+  };
+  struct Case
+  {
+    const char* what;
+    std::uint8_t end, join;
+    std::vector<float> points;
+    std::vector<Probe> probes;
+  };
+  const std::vector<float> straight = {16, 32, 0, 48, 32, 0};
+  const std::vector<float> corner = {16, 20, 0, 40, 20, 0, 40, 50, 0};
+  const Case cases[] = {
+      {"butt ends", 0, 0, straight, {{14, 32, false}, {13, 29, false}, {12, 28, false}, {18, 29, true}}},
+      {"square ends", 1, 0, straight, {{14, 32, true}, {13, 29, true}, {12, 28, true}, {50, 35, true}}},
+      {"round ends", 2, 0, straight, {{14, 32, true}, {13, 29, true}, {12, 28, false}, {51, 35, false}}},
+      {"diamond ends", 3, 0, straight, {{14, 32, true}, {13, 29, false}, {12, 28, false}, {49, 32, true}}},
+      {"a miter join", 0, 0, corner, {{41, 18, true}, {43, 16, true}, {38, 22, true}}},
+      {"a bevel join", 0, 1, corner, {{41, 18, true}, {43, 16, false}, {38, 22, true}}},
+      {"a round join", 0, 2, corner, {{41, 18, true}, {43, 16, false}, {38, 22, true}}},
+  };
+  for (const unsigned optimization : {3u, 0u})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(optimization ? "round dots as sprites" : "round dots as discs");
+      client.defineProperty(L"LineweightOptimization", HxRxVariantValue(optimization));
+      HxSrVisFlatMetafileContainer& m = emptied(device, 20);
+      {
+        RecordWriter w(m);
+        const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, c.points);
+        w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(8));
+        w.type(kMrLinestyle).put(std::uint8_t(0)).put(c.end).put(c.join);
+        w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLineStrip, 0, int(c.points.size() / 3));
+      }
+      update();
+      EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+      EXPECT_EQ(whiteRun(client, 24), 8) << c.what;
+      for (const Probe& probe : c.probes)
+        EXPECT_EQ(client.pixel(probe.x, probe.y)[0] > 200, probe.lit) << c.what << " at " << probe.x << ", " << probe.y;
+    }
+}
+
+// Round thick lines come out the same whichever way they are widened: strips with round caps on
+// the processor, quads widened by the lineweight vertex shader, or GL wide lines with round dots.
+TEST_F(GlRenditionTest, RoundThickLinesAreTheSameOnEveryPath)
+{
+  client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(0u));
+  HxSrVisFlatMetafileContainer& m = emptied(device, 20);
+  {
+    RecordWriter w(m);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {8, 32, 0, 32, 32, 0, 56, 32, 0});
+    w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(10));
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLineStrip, 0, 3);
+  }
+  struct Case
+  {
+    const char* what;
+    unsigned optimization;
+    unsigned mode; // a draw of the path
+  };
+  const Case cases[] = {
+      {"strips", 0u, GL_TRIANGLE_STRIP},
+      {"shader-widened quads", 1u, 0},
+      {"wide lines", 3u, GL_LINES},
+  };
+  for (const Case& c : cases) {
+    client.defineProperty(L"LineweightOptimization", HxRxVariantValue(c.optimization));
+    update();
+    auto& modes = renditionClient.context->modes;
+    modes.clear();
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    if (c.mode)
+      EXPECT_NE(std::find(modes.begin(), modes.end(), c.mode), modes.end()) << c.what;
+    // Smoothed wide lines drawn without blending light the pixels their rims touch.
+    const int rim = c.mode == GL_LINES ? 1 : 0;
+    for (const int x : {20, 32}) {
+      EXPECT_GE(whiteRun(client, x), 10) << c.what;
+      EXPECT_LE(whiteRun(client, x), 10 + rim) << c.what;
+    }
+    // Half a chord of 3.6 pixels each side, as near as a half circle of ten points gives it.
+    EXPECT_NEAR(whiteRun(client, 4), 7, 1) << c.what << ": a round cap past the end";
+    EXPECT_EQ(whiteRun(client, 2), 0) << c.what;
+  }
+}
+
 TEST_F(GlRenditionTest, LinesWidenedOnTheProcessorKeepTheirVertexArrays)
 {
   client.defineProperty(L"LineweightOptimization", HxRxVariantValue(0u));
@@ -1663,7 +1756,9 @@ TEST_F(GlRenditionTest, ThickPointsAreRoundDotsOfTheLineweight)
     EXPECT_EQ(whiteRun(client, 44), 6);
     EXPECT_EQ(whiteRun(client, 17), 4) << "and round: narrower at its rim";
     EXPECT_EQ(whiteRun(client, 32), 0);
-    EXPECT_EQ(std::count(modes.begin(), modes.end(), optimization ? GL_POINTS : GL_TRIANGLES), 1);
+    // One batch of sprites, or a round-capped strip for each point.
+    EXPECT_EQ(std::count(modes.begin(), modes.end(), optimization ? GL_POINTS : GL_TRIANGLE_STRIP),
+              optimization ? 1 : 2);
   }
 
   // A viewport that does not ask for round points draws plain points.
