@@ -91,12 +91,20 @@ HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::getFreeEntry(
   return entry;
 }
 
+HxSrVisWrPackageEntryManager::Entry*
+HxSrVisWrPackageEntryManager::getFreeEntryTemporary(uint32_t packFlags, Entry::SubstTopology topology,
+                                                    const HxSrVisWrMemorySettings& settings)
+{
+  Entry* entry = takeFree(packFlags, topology, settings);
+  entry->dataSet.managerUnion = nullptr;
+  entry->dataSet.managerCounters = nullptr;
+  return entry;
+}
+
 HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::cloneEntry(Entry& source, Entry* base,
                                                                               const HxSrVisWrMemorySettings& settings)
 {
-  Entry* clone = takeFree(source.packFlags, source.computeSubstTopology(), settings);
-  clone->dataSet.managerUnion = nullptr;
-  clone->dataSet.managerCounters = nullptr;
+  Entry* clone = getFreeEntryTemporary(source.packFlags, source.computeSubstTopology(), settings);
   clone->dataSet.flags = source.dataSet.flags;
   clone->interestFlags = source.interestFlags;
   countInterest(clone->interestFlags, +1);
