@@ -80,8 +80,9 @@ HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::getFreeEntry(
     after = it->second.back();
   } else {
     it = m_branches.emplace(key, std::vector<Entry*>()).first;
-    // A new branch follows the last entry of the branch with the next higher priority.
-    if (m_branches.size() > 2 && it != m_branches.begin()) {
+    // A new branch follows the last entry of the branch with the next higher priority; the
+    // first branch, and one above every other, starts the writing order.
+    if (it != m_branches.begin()) {
       auto higher = std::prev(it);
       if (!higher->second.empty()) after = higher->second.back();
     }
