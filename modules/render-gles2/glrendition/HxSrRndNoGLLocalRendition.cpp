@@ -62,27 +62,10 @@ HxSrRndNoGLLocalRendition::~HxSrRndNoGLLocalRendition()
     m_sectionPass.buffer->abandon();
 }
 
-void HxSrRndNoGLLocalRendition::onViewportFogChanged(std::uint64_t id, const HxSrVisViewportFogDef& fog)
-{
-  if (findViewport(id))
-    m_viewportGL[id].fog = fog;
-}
-
-void HxSrRndNoGLLocalRendition::onViewportClipModified(std::uint64_t id, const HxSrVisViewportClipDef& clip)
-{
-  if (findViewport(id))
-    m_viewportGL[id].clip = clip;
-}
-
 const HxSrVisViewportClipDef* HxSrRndNoGLLocalRendition::viewportClip(std::uint64_t id) const
 {
-  auto it = m_viewportGL.find(id);
-  return it != m_viewportGL.end() ? &it->second.clip : nullptr;
-}
-
-void HxSrRndNoGLLocalRendition::finalizeViewportRec(std::uint64_t id, ViewportRec*)
-{
-  m_viewportGL.erase(id);
+  const ViewportRec* viewport = findViewport(id);
+  return viewport ? &viewport->clip : nullptr;
 }
 
 // Context and device update --------------------------------------------------------------
@@ -375,9 +358,8 @@ HxSrRndNoGLMetafileReader::PersistentState HxSrRndNoGLLocalRendition::persistent
     state.facesOpacity = settings.floatValue(HxSrRndRenderSettings::kFacesOpacity);
     state.edgesOpacity = settings.floatValue(HxSrRndRenderSettings::kOpacityAmount);
   }
-  auto it = m_viewportGL.find(viewport.viewportId);
-  if (it != m_viewportGL.end() && (it->second.fog.flags & 1)) {
-    const HxSrVisViewportFogDef& fog = it->second.fog;
+  if (viewport.fog.flags & 1) {
+    const HxSrVisViewportFogDef& fog = viewport.fog;
     state.fog = true;
     state.fogColor = std::uint32_t(fog.color[0]) | std::uint32_t(fog.color[1]) << 8 |
                      std::uint32_t(fog.color[2]) << 16 | std::uint32_t(fog.color[3]) << 24;
@@ -393,18 +375,16 @@ void HxSrRndNoGLLocalRendition::presentViewportGL2(OverlayPresentationContext& c
                                                    const HxGsDCRect& rect)
 {
   const ViewportRec& viewport = *ref->viewport;
-  auto it = m_viewportGL.find(viewport.viewportId);
-  const HxSrVisViewportClipDef* clip = it != m_viewportGL.end() ? &it->second.clip : nullptr;
   {
-    ClipStencil limit(*this, clip);
+    ClipStencil limit(*this, &viewport.clip);
     const OverlayRec* overlay = findOverlay(ref->overlayId);
     const unsigned effects = viewportEffects(overlay, *ref);
     presentViewportEffects(context, ref, rect, effects);
     if (effects && mergesDepth(*overlay))
       presentViewportDepth(context, ref, rect, effects);
   }
-  if (it != m_viewportGL.end() && it->second.clip.border && !it->second.clip.counts.empty() && drawsBorder(*ref))
-    drawBorder(it->second.clip);
+  if (viewport.clip.border && !viewport.clip.counts.empty() && drawsBorder(*ref))
+    drawBorder(viewport.clip);
   m_blendingPass.overlayUntouched = false;
 }
 
@@ -614,9 +594,8 @@ void HxSrRndNoGLLocalRendition::presentViewportContents(OverlayPresentationConte
       transparency == HxSrRndNoGLMetafileReader::kAllDraws || transparency == HxSrRndNoGLMetafileReader::kOpaqueDraws;
   if (opaquePass && !m_normalsPass) {
     drawBackground(viewport, rect);
-    auto gl = m_viewportGL.find(viewport.viewportId);
-    if (gl != m_viewportGL.end() && (gl->second.fog.flags & 0x3) == 0x3)
-      drawFogBackground(gl->second.fog, width, height);
+    if ((viewport.fog.flags & 0x3) == 0x3)
+      drawFogBackground(viewport.fog, width, height);
   }
   HxSrRndNoGLMetafileReader::PersistentState persistent = persistentState(*ref, rect);
   if (flattensDrawOrder(*ref))

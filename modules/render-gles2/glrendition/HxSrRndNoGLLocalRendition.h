@@ -46,8 +46,6 @@ public:
   HxSrRndNoGLLocalRendition();
   ~HxSrRndNoGLLocalRendition() override;
 
-  void onViewportFogChanged(std::uint64_t id, const HxSrVisViewportFogDef& fog) override;
-  void onViewportClipModified(std::uint64_t id, const HxSrVisViewportClipDef& clip) override;
   // The viewport's clip as last announced, or null.
   const HxSrVisViewportClipDef* viewportClip(std::uint64_t id) const override;
   HxSrVisRendition* rendition() override { return this; }
@@ -217,7 +215,6 @@ protected:
                               std::uint32_t count) override;
   void finalizeStream(HxSrVisMetafileContainer* container) override;
   void finalizeTextureRec(std::uint64_t id, TextureRec* record) override;
-  void finalizeViewportRec(std::uint64_t id, ViewportRec* record) override;
   void invalidateSelectionTexture(std::uint64_t viewportId) override;
   void presentMetafile(HxSrVisMetafileContainer* container, bool nested) override;
   void updateLightRef(LightRef* ref) override { m_shadows.markForUpdate(ref); }
@@ -236,13 +233,6 @@ private:
   bool sceneGraphWorkersIdle() const;
   // Drops the cached lines of a stream, with their buffer objects; device thread only.
   void clearLineweightCache(const void* container);
-  // The GL side of a viewport record: what only this rendition draws of it.
-  struct ViewportRecGL2
-  {
-    HxSrVisViewportFogDef fog;
-    HxSrVisViewportClipDef clip;
-  };
-
   // Limits drawing to the context's invalid rectangles with the stencil, after filling them
   // with the target's clear colour (transparent black in an overlay's buffer with
   // `effectBuffers`, else the background); false, with the stencil test off, when the whole
@@ -522,7 +512,6 @@ private:
   std::vector<const void*> m_releasedStreams;
   std::thread::id m_deviceThread = std::this_thread::get_id();
   HxSrRndNoGLPredefinedTextures m_predefinedTextures;
-  std::map<std::uint64_t, ViewportRecGL2> m_viewportGL;
   // The device may delete a texture while another context is current: its names wait for ours.
   std::vector<std::uint32_t> m_pendingTextures;
   // The buffers of deleted overlays, released at the next frame.

@@ -339,9 +339,11 @@ void HxSrRndLocalRendererBase<Face>::onDeviceUpdateEnd(HxSrVisRenderClient* clie
     }
   } unhook{rendition, m_transients && rendition};
 
+  // Written into the records themselves: a border for one frame is no change of the
+  // device's clip, so it invalidates neither the overlays nor the selection texture.
   struct Restore
   {
-    std::uint64_t viewportId;
+    TPtr<ViewportRec> viewport;
     HxSrVisViewportClipDef clip;
   };
   std::vector<Restore> restores;
@@ -354,15 +356,12 @@ void HxSrRndLocalRendererBase<Face>::onDeviceUpdateEnd(HxSrVisRenderClient* clie
       else if (viewport->def.flags & 0x1)
         continue; // such a viewport keeps the device's border
       const BorderProps& props = m_borders[type];
-      const HxSrVisViewportClipDef* clip = m_host->viewportClip(viewport->viewportId);
-      if (props.m_mode == 0 || !clip)
+      if (props.m_mode == 0)
         continue;
-      restores.push_back({viewport->viewportId, *clip});
-      HxSrVisViewportClipDef changed = *clip;
-      changed.border = props.m_mode == 1;
-      changed.borderColor = props.m_color;
-      changed.borderWeight = props.m_width;
-      onViewportClipModified(viewport->viewportId, changed);
+      restores.push_back({viewport, viewport->clip});
+      viewport->clip.border = props.m_mode == 1;
+      viewport->clip.borderColor = props.m_color;
+      viewport->clip.borderWeight = props.m_width;
     }
   }
   std::vector<std::pair<OverlayRef*, HxGeExtents3d>> sceneExtents;
@@ -371,17 +370,16 @@ void HxSrRndLocalRendererBase<Face>::onDeviceUpdateEnd(HxSrVisRenderClient* clie
   // The overrides last for this frame only, also when it fails.
   struct Undo
   {
-    HxSrRndLocalRendererBase& renderer;
     std::vector<Restore>& restores;
     std::vector<std::pair<OverlayRef*, HxGeExtents3d>>& sceneExtents;
     ~Undo()
     {
-      for (const Restore& r : restores)
-        renderer.onViewportClipModified(r.viewportId, r.clip);
+      for (Restore& r : restores)
+        r.viewport->clip = r.clip;
       for (auto& [ref, extents] : sceneExtents)
         ref->overlayExtents.extents[0] = extents;
     }
-  } undo{*this, restores, sceneExtents};
+  } undo{restores, sceneExtents};
   if (HxSrVisRendition* target = deviceTarget())
     target->onDeviceUpdateEnd(client, present);
 }

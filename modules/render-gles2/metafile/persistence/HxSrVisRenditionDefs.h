@@ -86,15 +86,3 @@ struct HxSrVisLayerProps
 {
   uint16_t flags = 0;
 };
-
-// A viewport definition with the view, line style, fading, lineweights and shading it is
-// drawn with: what a saved rendition state keeps of each viewport.
-struct HxSrVisViewportData
-{
-  HxSrVisViewportDef def;
-  HxSrVisViewParamsDef viewParams;
-  HxSrVisViewportLineStyleDef lineStyle;
-  HxSrVisViewportFadingDef fading;
-  HxSrVisViewportLineweightsDef lineweights;
-  HxSrVisViewportShadingDef shading;
-};

@@ -120,12 +120,49 @@ bool hxSrVisLoadPostprocessViewportShadingDef(HxSrVisViewportShadingDef& def, co
   return true;
 }
 
+namespace {
+enum ClipFlags : uint16_t
+{
+  kClipOn = 0x1,
+  kBorderOn = 0x2
+};
+} // namespace
+
+bool hxSrVisSaveViewportClipDef(HxGsFiler& filer, const HxSrVisViewportClipDef& def)
+{
+  filer.wrUInt16(uint16_t((def.clip ? kClipOn : 0) | (def.border ? kBorderOn : 0)));
+  filer.wrUInt32(uint32_t(def.counts.size()));
+  for (uint32_t count : def.counts)
+    filer.wrUInt32(count);
+  filer.wrFloatArray(uint32_t(def.points.size()), def.points.data());
+  filer.wrInt32A(int32_t(def.borderColor));
+  filer.wrInt32B(def.borderWeight);
+  return true;
+}
+
+bool hxSrVisLoadViewportClipDef(HxGsFiler& filer, HxSrVisViewportClipDef& def)
+{
+  return hxSrVisLoadDef(def, [&](HxSrVisViewportClipDef& d) {
+    const uint16_t flags = filer.rdUInt16();
+    d.clip = flags & kClipOn;
+    d.border = flags & kBorderOn;
+    // One value per loop, so a count larger than the data fails at the filer's end
+    // instead of allocating ahead.
+    d.counts.clear();
+    for (uint32_t n = filer.rdUInt32(); n; --n)
+      d.counts.push_back(filer.rdUInt32());
+    d.points = filer.rdFloatArray();
+    d.borderColor = uint32_t(filer.rdInt32A());
+    d.borderWeight = filer.rdInt32B();
+  });
+}
+
 bool hxSrVisSaveViewportData(HxGsFiler& filer, const HxSrVisViewportData& data)
 {
   return hxSrVisSaveViewportDef(filer, data.def) && hxSrVisSaveViewParamsDef(filer, data.viewParams) &&
          hxSrVisSaveViewportLineStyleDef(filer, data.lineStyle) && hxSrVisSaveViewportFadingDef(filer, data.fading) &&
          hxSrVisSaveViewportLineweightsDef(filer, data.lineweights) &&
-         hxSrVisSaveViewportShadingDef(filer, data.shading);
+         hxSrVisSaveViewportShadingDef(filer, data.shading) && hxSrVisSaveViewportClipDef(filer, data.clip);
 }
 
 bool hxSrVisLoadViewportData(HxGsFiler& filer, HxSrVisViewportData& data, const HxSrVisIdMap* idMap)
@@ -139,6 +176,7 @@ bool hxSrVisLoadViewportData(HxGsFiler& filer, HxSrVisViewportData& data, const 
         hxSrVisLoadViewportFadingDef(filer, d.fading);
         hxSrVisLoadViewportLineweightsDef(filer, d.lineweights);
         hxSrVisLoadViewportShadingDef(filer, d.shading, nullptr);
+        hxSrVisLoadViewportClipDef(filer, d.clip);
       },
       hxSrVisLoadPostprocessViewportData);
 }

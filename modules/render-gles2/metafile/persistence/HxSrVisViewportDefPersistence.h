@@ -4,9 +4,23 @@
 // when it read every value, and translates ids at once when given an id map.
 
 #include "persistence/HxSrVisRenditionDefs.h"
+#include "srvis/HxSrVisDeviceDefs.h"
 
 class HxGsFiler;
 class HxSrVisIdMap;
+
+// A viewport definition with the view, line style, fading, lineweights, shading and clip it
+// is drawn with: what a saved rendition state keeps of each viewport.
+struct HxSrVisViewportData
+{
+  HxSrVisViewportDef def;
+  HxSrVisViewParamsDef viewParams;
+  HxSrVisViewportLineStyleDef lineStyle;
+  HxSrVisViewportFadingDef fading;
+  HxSrVisViewportLineweightsDef lineweights;
+  HxSrVisViewportShadingDef shading;
+  HxSrVisViewportClipDef clip;
+};
 
 bool hxSrVisSaveViewportDef(HxGsFiler& filer, const HxSrVisViewportDef& def);
 bool hxSrVisLoadViewportDef(HxGsFiler& filer, HxSrVisViewportDef& def, const HxSrVisIdMap* idMap);
@@ -26,6 +40,11 @@ bool hxSrVisLoadViewportLineweightsDef(HxGsFiler& filer, HxSrVisViewportLineweig
 bool hxSrVisSaveViewportShadingDef(HxGsFiler& filer, const HxSrVisViewportShadingDef& def);
 bool hxSrVisLoadViewportShadingDef(HxGsFiler& filer, HxSrVisViewportShadingDef& def, const HxSrVisIdMap* idMap);
 bool hxSrVisLoadPostprocessViewportShadingDef(HxSrVisViewportShadingDef& def, const HxSrVisIdMap& idMap);
+
+// The clip and border flags, the clip region's loop lengths and points, then the border's
+// colour and weight.
+bool hxSrVisSaveViewportClipDef(HxGsFiler& filer, const HxSrVisViewportClipDef& def);
+bool hxSrVisLoadViewportClipDef(HxGsFiler& filer, HxSrVisViewportClipDef& def);
 
 // The parts of the viewport data in turn, each as its own save writes it.
 bool hxSrVisSaveViewportData(HxGsFiler& filer, const HxSrVisViewportData& data);

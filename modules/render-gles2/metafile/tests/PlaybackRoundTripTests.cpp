@@ -102,26 +102,25 @@ TEST(MetafilePlayback, HandsGeometryMarkersAndObjectsToTheCallback) {
   HxSrVisMetafileContainer c;
   writeSample(writer, c);
   const Lines calls = play(c);
-  // Writing order: the indexed entry first (highest priority), then the strip, which
-  // went to the head while only one other branch existed, then the triangles.
-  const Lines expected = {
-      "line (0,0,0)(1,0,0)",
-      "line (1,0,0)(1,1,0)",
-      "line (1,1,0)(0,1,0)",
-      "line (0,1,0)(0,0,0)",
-      "line (0,0,0)(1,0,0)",
-      "line (1,0,0)(1,1,0)",
-      "marker 7",
-      "triangle (0,0,0)(1,0,0)(1,1,0)",
-      "triangle (0,0,0)(1,1,0)(0,1,0)",
-      "marker 8",
-      "triangle (0,0,0)(1,0,0)(1,1,0)",
-      "marker 0",  // the stream returns to the default marker before the user entry
-      "user 3 6",
-      "push 2.500000",
-      "point (9,9,9)",
-      "pop",
-      "metafile 40"};
+  // Writing order by priority: the indexed loop, then the triangles with their markers,
+  // then the strip.
+  const Lines expected = {"line (0,0,0)(1,0,0)",
+                          "line (1,0,0)(1,1,0)",
+                          "line (1,1,0)(0,1,0)",
+                          "line (0,1,0)(0,0,0)",
+                          "marker 7",
+                          "triangle (0,0,0)(1,0,0)(1,1,0)",
+                          "triangle (0,0,0)(1,1,0)(0,1,0)",
+                          "marker 8",
+                          "triangle (0,0,0)(1,0,0)(1,1,0)",
+                          "marker 0", // the stream returns to the default marker after the marked triangles
+                          "line (0,0,0)(1,0,0)",
+                          "line (1,0,0)(1,1,0)",
+                          "user 3 6",
+                          "push 2.500000",
+                          "point (9,9,9)",
+                          "pop",
+                          "metafile 40"};
   EXPECT_EQ(calls, expected);
   // Without the selection flag no marker reaches the callback.
   for (const std::string& call : play(c, false)) EXPECT_EQ(call.rfind("marker", 0), std::string::npos);

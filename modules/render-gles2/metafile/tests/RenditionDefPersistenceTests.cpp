@@ -105,6 +105,13 @@ TEST(RenditionDefPersistence, EveryDefinitionRoundTrips)
   expectRoundTrip<HxSrVisViewportLineStyleDef>({-7}, hxSrVisSaveViewportLineStyleDef, hxSrVisLoadViewportLineStyleDef,
                                                "line style");
   expectRoundTrip<HxSrVisViewportFadingDef>({70}, hxSrVisSaveViewportFadingDef, hxSrVisLoadViewportFadingDef, "fading");
+  HxSrVisViewportClipDef clip;
+  clip.border = true;
+  clip.borderColor = 0x80FF0000;
+  clip.borderWeight = -2;
+  clip.counts = {2, 3};
+  clip.points = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  expectRoundTrip<HxSrVisViewportClipDef>(clip, hxSrVisSaveViewportClipDef, hxSrVisLoadViewportClipDef, "clip");
   expectRoundTrip<HxSrVisLayerDef>({9}, hxSrVisSaveLayerDef, hxSrVisLoadLayerDef, "layer");
   expectRoundTrip<HxSrVisLayerProps>({10}, hxSrVisSaveLayerDefProps, hxSrVisLoadLayerDefProps, "layer props");
   HxSrVisExtentsDef extents;
@@ -256,6 +263,9 @@ TEST_F(DefIds, ViewportDataKeepsEveryPartAndTranslatesItsViewportAndStyleIds)
   data.lineweights.scale = 0.5;
   data.shading.programId = 5;
   data.shading.visualStyleId = 6;
+  data.clip.clip = true;
+  data.clip.counts = {3};
+  data.clip.points = {0, 0, 1, 0, 0, 1};
   for (const HxSrVisViewportData& d :
        loadBothWays(data, hxSrVisSaveViewportData, hxSrVisLoadViewportData, hxSrVisLoadPostprocessViewportData)) {
     EXPECT_EQ(d.def.flags, 0x9);
@@ -267,6 +277,10 @@ TEST_F(DefIds, ViewportDataKeepsEveryPartAndTranslatesItsViewportAndStyleIds)
     EXPECT_EQ(d.lineweights.scale, 0.5);
     EXPECT_EQ(d.shading.programId, 50u);
     EXPECT_EQ(d.shading.visualStyleId, 60u);
+    EXPECT_TRUE(d.clip.clip);
+    EXPECT_FALSE(d.clip.border);
+    EXPECT_EQ(d.clip.counts, std::vector<uint32_t>{3});
+    EXPECT_EQ(d.clip.points, data.clip.points);
   }
 }
 

@@ -80,8 +80,9 @@ HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::getFreeEntry(
     after = it->second.back();
   } else {
     it = m_branches.emplace(key, std::vector<Entry*>()).first;
-    // A new branch follows the last entry of the branch with the next higher priority.
-    if (m_branches.size() > 2 && it != m_branches.begin()) {
+    // A new branch follows the last entry of the branch with the next higher priority; the
+    // first branch, and one above every other, starts the writing order.
+    if (it != m_branches.begin()) {
       auto higher = std::prev(it);
       if (!higher->second.empty()) after = higher->second.back();
     }
@@ -91,12 +92,20 @@ HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::getFreeEntry(
   return entry;
 }
 
+HxSrVisWrPackageEntryManager::Entry*
+HxSrVisWrPackageEntryManager::getFreeEntryTemporary(uint32_t packFlags, Entry::SubstTopology topology,
+                                                    const HxSrVisWrMemorySettings& settings)
+{
+  Entry* entry = takeFree(packFlags, topology, settings);
+  entry->dataSet.managerUnion = nullptr;
+  entry->dataSet.managerCounters = nullptr;
+  return entry;
+}
+
 HxSrVisWrPackageEntryManager::Entry* HxSrVisWrPackageEntryManager::cloneEntry(Entry& source, Entry* base,
                                                                               const HxSrVisWrMemorySettings& settings)
 {
-  Entry* clone = takeFree(source.packFlags, source.computeSubstTopology(), settings);
-  clone->dataSet.managerUnion = nullptr;
-  clone->dataSet.managerCounters = nullptr;
+  Entry* clone = getFreeEntryTemporary(source.packFlags, source.computeSubstTopology(), settings);
   clone->dataSet.flags = source.dataSet.flags;
   clone->interestFlags = source.interestFlags;
   countInterest(clone->interestFlags, +1);

@@ -28,6 +28,10 @@ class HxSrVisWrPackageEntryManager {
   void moveAfter(Entry* after, Entry& moved);
   Entry* getFreeEntry(uint32_t packFlags, Entry::SubstTopology topology,
                       const HxSrVisWrMemorySettings& settings);
+  // An entry of the given description in no branch, outside the writing order and counted
+  // nowhere: the caller links it where it needs it.
+  Entry* getFreeEntryTemporary(uint32_t packFlags, Entry::SubstTopology topology,
+                               const HxSrVisWrMemorySettings& settings);
   // A clone of an entry's description (pack flags, storage forms, data set, interest and
   // traits) with empty arrays, drawing with base's arrays when base is given; the caller
   // links it into the chain.

@@ -323,9 +323,10 @@ TEST_F(LineExtensionsTest, StippledLineListsShowGapsWhereThePatternSays)
 
 TEST_F(LineExtensionsTest, GeometryFromTheMetafileWriterPlaysStippledAndExtended)
 {
-  // The writer makes a lone line a VLine record and two segments a DrawArrays of a list,
-  // both after the LStipple record of the linetype, and a band of faces under fill style 67
-  // a DrawArrays after a PStipple record of fill pattern 3.
+  // The writer makes a lone line a VLine record (written before any vertex array is
+  // enabled) and two segments a DrawArrays of a list, both after the LStipple record of the
+  // linetype, and a band of faces under fill style 67 a DrawArrays after a PStipple record
+  // of fill pattern 3.
   HxSrVisFlatMetafileContainer m;
   HxSrVisMetafileWriter writer;
   writer.beginWriting(&m, false);
@@ -336,6 +337,8 @@ TEST_F(LineExtensionsTest, GeometryFromTheMetafileWriterPlaysStippledAndExtended
     writer.addVertexes(e, std::uint32_t(points.size()), points.data(), nullptr, 0x20);
     writer.releasePackEntry(e);
   };
+  add({{8, 20.5, 0}, {56, 20.5, 0}});
+  writer.flush();
   constexpr std::uint32_t kTriangleList = 2;
   HxSrVisMetafileWriter::Entry* band = writer.getPackEntry(kTriangleList, nullptr, kWrCreateEntry);
   writer.setColor(band, {255, 255, 255, 255});
@@ -343,7 +346,6 @@ TEST_F(LineExtensionsTest, GeometryFromTheMetafileWriterPlaysStippledAndExtended
   const HxGePoint3d corners[6] = {{0, 0, 0}, {64, 0, 0}, {64, 8, 0}, {0, 0, 0}, {64, 8, 0}, {0, 8, 0}};
   writer.addVertexes(band, 6, corners, nullptr, 0x20);
   writer.releasePackEntry(band);
-  add({{8, 20.5, 0}, {56, 20.5, 0}});
   add({{8, 44.5, 0}, {24, 44.5, 0}, {40, 44.5, 0}, {56, 44.5, 0}});
   writer.completeWriting(false);
   std::vector<std::uint8_t> types;

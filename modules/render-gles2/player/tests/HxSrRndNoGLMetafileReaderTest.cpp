@@ -7,6 +7,7 @@
 #include "base/HxSrRndMarkersAccessor.h"
 #include "lights/HxSrRndMaterialEntry.h"
 #include "transitions/HxSrRndTransitionSettings.h"
+#include "writer/HxSrVisMetafileWriter.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
 #include "srvis/HxSrVisViewDefs.h"
@@ -1131,5 +1132,41 @@ TEST_F(MetafileReaderTest, LinesAreSmoothedOnlyWhereTheSettingsDrawAntiAliasing)
       EXPECT_GT(partlyCovered(), 10) << "a smoothed line has partly covered pixels";
     else
       EXPECT_EQ(partlyCovered(), 0);
+  }
+}
+
+// A line written after a fill of the same traits (colours per vertex, so neither flushes the
+// other) is drawn over the fill whichever kind the writer met first: faces go before lines.
+TEST_F(MetafileReaderTest, WrittenLinesLieOverTheFacesWrittenWithThem)
+{
+  constexpr std::uint32_t kColouredLines = 1 | 0x40, kColouredTriangles = 2 | 0x40;
+  auto write = [](HxSrVisFlatMetafileContainer& m, bool linesFirst) {
+    HxSrVisMetafileWriter writer;
+    writer.beginWriting(&m, false);
+    auto add = [&](std::uint32_t flags, const std::vector<HxGePoint3d>& points, const HxSrVisColorRGBA& colour) {
+      HxSrVisMetafileWriter::Entry* e = writer.getPackEntry(flags, nullptr, kWrCreateEntry);
+      writer.enableShading(e, kShadingVertexColors);
+      const std::vector<HxSrVisColorRGBA> colours(points.size(), colour);
+      writer.addVertexes(e, std::uint32_t(points.size()), points.data(), nullptr, 0x20);
+      writer.addColors(e, std::uint32_t(colours.size()), colours.data(), HxSrVisColorRGBA::kRGBA, 255, nullptr, 0x20);
+      writer.releasePackEntry(e);
+    };
+    const std::vector<HxGePoint3d> fill = {{0, 0, 0}, {64, 0, 0}, {64, 64, 0}, {0, 0, 0}, {64, 64, 0}, {0, 64, 0}};
+    const std::vector<HxGePoint3d> line = {{0, 20.5, 0}, {64, 20.5, 0}};
+    if (linesFirst)
+      add(kColouredLines, line, {0, 255, 0, 255});
+    add(kColouredTriangles, fill, {255, 0, 0, 255});
+    if (!linesFirst)
+      add(kColouredLines, line, {0, 255, 0, 255});
+    writer.completeWriting(false);
+  };
+  for (const bool linesFirst : {false, true}) {
+    SCOPED_TRACE(linesFirst ? "lines met first" : "faces met first");
+    HxSrVisFlatMetafileContainer m;
+    write(m, linesFirst);
+    clear(0, 0, 0);
+    playPass(m);
+    EXPECT_TRUE(near(pixel(32, 20), kGreen));
+    EXPECT_TRUE(near(pixel(32, 40), kRed));
   }
 }

@@ -313,6 +313,8 @@ public:
   void onViewportFadingModified(uint64_t id, const HxSrVisViewportFadingDef& def) override;
   void onViewportLineweightsModified(uint64_t id, const HxSrVisViewportLineweightsDef& def) override;
   void onViewportSectioningChanged(uint64_t id, const HxSrVisSectionDef& def) override;
+  void onViewportFogChanged(uint64_t id, const HxSrVisViewportFogDef& def) override;
+  void onViewportClipModified(uint64_t id, const HxSrVisViewportClipDef& def) override;
   void onViewportBackgroundChanged(uint64_t id,
                                    const std::shared_ptr<HxSrVisFlatMetafileContainer>& background) override;
   void onViewportAmbientLightChanged(uint64_t id, const float color[4]) override;

@@ -55,7 +55,7 @@ uint64_t addressOf(const void* p)
 
 HxSrVisViewportData viewportDataOf(const ViewportRec& v)
 {
-  return {v.def, v.viewParams, v.lineStyle, v.fading, v.lineweights, v.shading};
+  return {v.def, v.viewParams, v.lineStyle, v.fading, v.lineweights, v.shading, v.clip};
 }
 
 // Checks and rewrites a loaded display stream: keys become the loaded containers'
@@ -308,6 +308,7 @@ bool HxSrRndBaseLocalRendition::loadRenditionState(HxGsFiler& filer, HxSrVisIdMa
     record->lineStyle = v->data.lineStyle;
     record->setFading(v->data.fading);
     record->lineweights = v->data.lineweights;
+    record->clip = v->data.clip;
     *record->renderSettings = v->settings;
     std::copy(std::begin(v->ambient), std::end(v->ambient), record->ambientLight);
     record->background = v->background;

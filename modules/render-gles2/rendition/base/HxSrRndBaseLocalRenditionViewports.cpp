@@ -104,6 +104,22 @@ void HxSrRndBaseLocalRendition::onViewportSectioningChanged(uint64_t id, const H
   }
 }
 
+void HxSrRndBaseLocalRendition::onViewportFogChanged(uint64_t id, const HxSrVisViewportFogDef& def)
+{
+  if (ViewportRec* viewport = findViewport(id)) {
+    viewport->fog = def;
+    invalidateOverlays(id, viewport);
+  }
+}
+
+void HxSrRndBaseLocalRendition::onViewportClipModified(uint64_t id, const HxSrVisViewportClipDef& def)
+{
+  if (ViewportRec* viewport = findViewport(id)) {
+    viewport->clip = def;
+    invalidateOverlays(id, viewport);
+  }
+}
+
 void HxSrRndBaseLocalRendition::onViewportBackgroundChanged(
     uint64_t id, const std::shared_ptr<HxSrVisFlatMetafileContainer>& background) {
   ViewportRec* viewport = findViewport(id);

@@ -32,6 +32,11 @@ ViewportRec::ViewportRec(uint64_t id, const HxSrVisViewportDef& d)
   viewParams.axes[0] = HxGeVector3d(1, 0, 0);
   viewParams.axes[1] = HxGeVector3d(0, 1, 0);
   viewParams.axes[2] = HxGeVector3d(0, 0, 1);
+  // Until the device gives its view: a field of 1 by 1 looking down z at a point one unit
+  // ahead, through a 51 mm lens.
+  viewParams.values[0] = viewParams.values[1] = 1.0;
+  viewParams.values[2] = 51.0;
+  viewParams.secondPoint = HxGePoint3d(0, 0, 1);
   // The device's default fading: three intensities 0 and the flags byte 7.
   HxSrVisViewportFadingDef fadingDefault;
   fadingDefault.fading = 0x07000000;

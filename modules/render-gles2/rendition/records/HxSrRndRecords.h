@@ -130,6 +130,8 @@ struct ViewportRec : HxSrRndRecordBase {
   uint32_t fadingWord = 0;
   HxSrVisViewportLineweightsDef lineweights;
   HxSrVisSectionDef sectioning;
+  HxSrVisViewportFogDef fog;
+  HxSrVisViewportClipDef clip;
   LightsBranch defaultLights;
   LightsBranch attachedLights;
   uint32_t antiAliasing = 3;

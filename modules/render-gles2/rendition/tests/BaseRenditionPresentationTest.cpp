@@ -656,3 +656,32 @@ TEST(BaseRenditionSceneGraph, AMetafileChangeInvalidatesOnlyTheOverlaysShowingIt
   r.rendition.onGroupMetafilesHighlightingChanged(5, true);
   EXPECT_EQ(invalidated(""), Ids{0}) << "a group's members";
 }
+
+// What a viewport is drawn with, and the device changes, redraws the overlays it shows; an
+// unknown viewport changes nothing.
+TEST(BaseRenditionSceneGraph, AClipOrFogChangeInvalidatesTheViewportsOverlays)
+{
+  ScriptedRendition r;
+  r.client.useSceneGraph(true);
+  r.run("update\noverlay+ 1 1\nviewport+ 10\nviewport+ 20\nmetafile+ 100\nlist 10 0 100\nlist 20 1 100\nupdate");
+  auto invalid = [&](uint64_t overlay) {
+    return bool(r.rendition.findOverlay(overlay)->overlayFlags & OverlayRec::kInvalid);
+  };
+  HxSrVisViewportClipDef clip;
+  clip.clip = true;
+  clip.counts = {3};
+  clip.points = {0, 0, 8, 0, 0, 8};
+  r.rendition.onViewportClipModified(99, clip);
+  EXPECT_FALSE(invalid(0) || invalid(1));
+  r.rendition.onViewportClipModified(10, clip);
+  EXPECT_TRUE(invalid(0));
+  EXPECT_FALSE(invalid(1)) << "overlay 1 is not shown in viewport 10";
+  EXPECT_EQ(r.rendition.findViewport(10)->clip.counts, clip.counts);
+  r.run("update");
+  HxSrVisViewportFogDef fog;
+  fog.flags = 1;
+  fog.farDistance = 9;
+  r.rendition.onViewportFogChanged(20, fog);
+  EXPECT_TRUE(invalid(0) && invalid(1)) << "viewport 20 shows both";
+  EXPECT_EQ(r.rendition.findViewport(20)->fog.farDistance, 9);
+}

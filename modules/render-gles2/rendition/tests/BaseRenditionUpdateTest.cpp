@@ -50,6 +50,11 @@ TEST(BaseRenditionUpdate, DataTypeProcessingAndStartingRecords)
   EXPECT_FLOAT_EQ(rendition.materials().at(0)->def.channels[2].halves[0].values[6], -12.8f);
   ASSERT_NE(rendition.findOverlay(0), nullptr);
   EXPECT_EQ(rendition.findOverlay(0)->def.flags, 0xC7);
+  // A viewport drawn before its view arrives sees a 1 by 1 field through a 51 mm lens.
+  rendition.onViewportAdded(1, HxSrVisViewportDef());
+  const HxSrVisViewParamsDef& view = rendition.findViewport(1)->viewParams;
+  EXPECT_EQ(std::vector<double>(view.values, view.values + 3), (std::vector<double>{1, 1, 51}));
+  EXPECT_TRUE(view.secondPoint.isEqualTo(HxGePoint3d(0, 0, 1)));
   void* stream = reinterpret_cast<void*>(1);
   EXPECT_TRUE(rendition.queryMetafileStream(0, 0, 5, nullptr)) << "a null output asks nothing";
   EXPECT_FALSE(rendition.queryMetafileStream(0, 0, 5, &stream));

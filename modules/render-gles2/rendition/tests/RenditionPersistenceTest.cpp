@@ -25,7 +25,20 @@ bool load(HxSrRndBaseLocalRendition& rendition, std::vector<uint8_t> bytes) {
   return rendition.loadRenditionState(filer, *idMap);
 }
 
-// A state with two viewports, lists with codes and metafiles, a style and a layer.
+// A clipped and bordered viewport: a triangle and a square as two loops.
+HxSrVisViewportClipDef clip()
+{
+  HxSrVisViewportClipDef clip;
+  clip.clip = true;
+  clip.border = true;
+  clip.borderColor = 0xFF102030;
+  clip.borderWeight = 3;
+  clip.counts = {3, 4};
+  clip.points = {0, 0, 4, 0, 0, 4, 5, 5, 7, 5, 7, 7, 5, 7};
+  return clip;
+}
+
+// A state with two viewports (one clipped), lists with codes and metafiles, a style and a layer.
 struct SavedScene : ScriptedRendition {
   SavedScene() {
     run("viewport+ 10\nviewport+ 20\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nlist 10 0 100 101\nlist 20 0 102");
@@ -36,6 +49,7 @@ struct SavedScene : ScriptedRendition {
     // A load sets every shading switch, so a repeatable save starts with them set.
     shading.mode = 0x00ffffff;
     rendition.onViewportShadingModified(20, shading);
+    rendition.onViewportClipModified(20, clip());
     HxSrVisVisualStyle style;
     style.property(0).set(int32_t(2), true);
     style.property(28).set(false, true);
@@ -75,6 +89,13 @@ TEST(RenditionPersistence, SaveLoadSaveRepeatsTheBytes) {
   ASSERT_EQ(copy.viewports().size(), 2u);
   EXPECT_EQ(copy.metafiles().size(), 3u);
   EXPECT_EQ(copy.viewports()[0]->renderSettings->renderMode(), 2);  // shading switches 1, 1, ...
+  const HxSrVisViewportClipDef& loadedClip = copy.viewports()[1]->clip;
+  EXPECT_TRUE(loadedClip.clip && loadedClip.border);
+  EXPECT_EQ(loadedClip.borderColor, clip().borderColor);
+  EXPECT_EQ(loadedClip.borderWeight, 3);
+  EXPECT_EQ(loadedClip.counts, clip().counts);
+  EXPECT_EQ(loadedClip.points, clip().points);
+  EXPECT_FALSE(copy.viewports()[0]->clip.clip || copy.viewports()[0]->clip.border) << "the other viewport has none";
   ASSERT_EQ(copy.visualStyles().styles().size(), 1u);
   EXPECT_EQ(copy.visualStyles().styles()[0].first, 7u);
   // The loaded list names the loaded containers: presenting plays them.
