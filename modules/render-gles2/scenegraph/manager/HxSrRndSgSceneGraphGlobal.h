@@ -208,9 +208,12 @@ public:
   HxSrRndSgAllocationCounters& allocationCounters() { return m_allocationCounters; }
   HxSrRndSgPerformanceCounters& performanceCounters() { return m_performanceCounters; }
   std::size_t numParkedStreams() const { return m_detachedStreams.size(); }
-  // The font of the diagnostic overlays' texts (none: the texts are left out).
-  const HxSrVisFont* getStatsFont() const { return m_statsFont; }
-  void setStatsFont(const HxSrVisFont* font) { m_statsFont = font; }
+  // The font of the diagnostic overlays' texts, asked of the renderer connection on first
+  // need (none: the texts are left out).
+  const HxSrVisFont* getStatsFont();
+  // Releases the scene graphs, the statistics font and the parked streams: what the
+  // rendition calls when its context and its resources go.
+  void freeResources();
 
 private:
   // Empties every record pool, the records that refer to others first.
@@ -232,6 +235,14 @@ private:
 
   private:
     void addRenders(const HxSrRndSgExpand* expand);
+    // The state-branch types a record or an expansion holds, its own or through its group.
+    static uint16_t branchTypes(const HxSrRndSgStreamProps& props);
+    static uint16_t branchTypes(const HxSrRndSgExpand& expand);
+    // Keeps the branch counters and selection styles of the unions that hold the
+    // expansion's renders in step with its properties.
+    void updateUnionsOf(HxSrRndSgExpand* expand, uint16_t branchChange, bool styleChanged);
+    // The leaves of an exploded block reference whose selection style it changed.
+    void selectionStyleModified(HxSrRndSgExpand* expand);
     void updateUnion(HxSrRndSgUnion* u);
     std::set<HxSrRndSgRender*> m_modifiedRenders;
     HxSrRndSgSceneGraphGlobal* m_manager;
@@ -325,7 +336,7 @@ private:
   // Answers for every manager without a rendition: ids convert to themselves, no font
   // cache, no camera, no registration.
   static HxSrRndSgRendererConnection s_nullRendererConnection;
-  const HxSrVisFont* m_statsFont = nullptr;
+  HxSmartPtr<HxSrVisFont> m_statsFont;
   ManagingState m_managingState = kIdle;
   std::chrono::steady_clock::time_point m_renderingStart;
 };
