@@ -243,6 +243,8 @@ private:
     void updateUnionsOf(HxSrRndSgExpand* expand, uint16_t branchChange, bool styleChanged);
     // The leaves of an exploded block reference whose selection style it changed.
     void selectionStyleModified(HxSrRndSgExpand* expand);
+    // A render placed anew in its root; a union first takes its first member's placement.
+    void updateRender(HxSrRndSgRender* render);
     void updateUnion(HxSrRndSgUnion* u);
     std::set<HxSrRndSgRender*> m_modifiedRenders;
     HxSrRndSgSceneGraphGlobal* m_manager;

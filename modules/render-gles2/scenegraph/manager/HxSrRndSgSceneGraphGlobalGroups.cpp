@@ -148,14 +148,19 @@ void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::filterAndDropModifiedR
   for (HxSrRndSgRender* r : renders) {
     if ((r->m_renderFlags & HxSrRndSgRender::kGrouped) && whole.count(r->m_union))
       continue;
-    if (r->isUnion()) {
-      if (!whole.count(static_cast<HxSrRndSgUnion*>(r)))
-        updateUnion(static_cast<HxSrRndSgUnion*>(r));
-      continue;
-    }
-    if (HxSrRndSgRoot* root = sgGetRoot(r))
-      root->update(r);
+    if (!r->isUnion() || !whole.count(static_cast<HxSrRndSgUnion*>(r)))
+      updateRender(r);
   }
+}
+
+void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::updateRender(HxSrRndSgRender* render)
+{
+  if (render->isUnion()) {
+    updateUnion(static_cast<HxSrRndSgUnion*>(render));
+    return;
+  }
+  if (HxSrRndSgRoot* root = sgGetRoot(render))
+    root->update(render);
 }
 
 void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::updateUnion(HxSrRndSgUnion* u)
