@@ -167,6 +167,18 @@ TEST_F(UnionTest, PropertyChangesOfGroupedMembersReachTheirUnion)
   u.removeGrouppedRender(b);
   EXPECT_EQ(u.counter(HxSrRndSgUnion::kFirstBranch), 0);
   EXPECT_FALSE(exploded());
+
+  // The same through a property group that the member joins and leaves.
+  HxSrRndSgStreamPropsGroup* group = manager.attachStreamsGroup();
+  EXPECT_TRUE(manager.setStreamsGroupIdProperty(group, P::kPropVisibilityBranch, &branch));
+  HxSrRndSgStream* const joining[] = {a->m_stream};
+  manager.attachStreamsGroupStreams(group, joining, 1);
+  EXPECT_EQ(u.counter(HxSrRndSgUnion::kSecondBranch), 1);
+  EXPECT_TRUE(exploded());
+  manager.detachStreamsGroupStreams(group, joining, 1);
+  EXPECT_EQ(u.counter(HxSrRndSgUnion::kSecondBranch), 0);
+  EXPECT_FALSE(exploded());
+  manager.detachStreamsGroup(group);
   u.removeGrouppedRender(a);
 
   // A highlighted member's new selection style moves the union's style with it.
