@@ -107,6 +107,15 @@ void HxSrRndSgSceneGraphGlobal::destroySceneGraphs()
     releaseSceneGraph(m_lastSceneGraph);
 }
 
+void HxSrRndSgSceneGraphGlobal::setRendererConnection(HxSrRndSgRendererConnection* connection)
+{
+  if (connection == m_rendererConnection)
+    return;
+  m_rendererConnection = connection;
+  if (connection)
+    m_writersPool.setFontsCacheClient(connection->ttfFontsCache() != nullptr);
+}
+
 void HxSrRndSgSceneGraphGlobal::freeResources()
 {
   destroySceneGraphs();

@@ -188,7 +188,8 @@ public:
   // The stored extents; false when none valid are stored.
   bool getExtents(HxSrRndSgStream* stream, HxGeExtents3d& extents);
 
-  void setRendererConnection(HxSrRndSgRendererConnection* connection) { m_rendererConnection = connection; }
+  // A connection with a TrueType fonts cache has the writers lay their text out for it.
+  void setRendererConnection(HxSrRndSgRendererConnection* connection);
   // The rendition's connection, or the null connection when none is set.
   HxSrRndSgRendererConnection& rendererConnection() const
   {

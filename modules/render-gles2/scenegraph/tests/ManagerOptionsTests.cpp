@@ -132,6 +132,17 @@ TEST(NullRendererConnection, StandsInForEveryManagerWithoutARendition)
   HxSrRndSgRendererConnection rendition;
   first.setRendererConnection(&rendition);
   EXPECT_EQ(&first.rendererConnection(), &rendition);
+  EXPECT_FALSE(first.metafileWritersPool().settings() & HxSrVisMetafileWritersPool::kFontsCacheClient);
+
+  // A rendition with a TrueType fonts cache marks the writers as its clients.
+  struct CachingRendition : HxSrRndSgRendererConnection
+  {
+    HxSrVisTtfFontsCacheClient* ttfFontsCache() override { return reinterpret_cast<HxSrVisTtfFontsCacheClient*>(this); }
+  } caching;
+  first.setRendererConnection(&caching);
+  EXPECT_TRUE(first.metafileWritersPool().settings() & HxSrVisMetafileWritersPool::kFontsCacheClient);
+  first.setRendererConnection(&rendition);
+  EXPECT_FALSE(first.metafileWritersPool().settings() & HxSrVisMetafileWritersPool::kFontsCacheClient);
   EXPECT_EQ(&second.rendererConnection(), &none);
   first.setRendererConnection(nullptr);
   EXPECT_EQ(&first.rendererConnection(), &none);
