@@ -44,6 +44,8 @@
 
 #include <QAction>
 #include <QTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -901,6 +903,67 @@ TEST_F(MainWindowTest, TheIfcImportDialogCanBeToldNotToShowAgain)
   QCoreApplication::processEvents();
   EXPECT_EQ(shown, 1) << "the second open asked again";
   EXPECT_EQ(tabCount(), 2);
+}
+
+// A real model opened through the IFC dialog as it comes up (its defaults tick "Use Scene
+// Graph") is drawn through the scene graph, and shows what its display lists show.
+// (Named for the views drawn under X, where it runs.)
+class ViewWidgetInTheWindowTest : public MainWindowTest
+{};
+
+TEST_F(ViewWidgetInTheWindowTest, ARealIfcOpenedThroughItsDialogsDefaultsIsDrawnThroughTheSceneGraph)
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "no X display with OpenGL";
+  ViewerSettings().setValue("settings/import_params/ifc/dontshow", false);
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [] {
+    if (auto* dialog = qobject_cast<HxSkUIImportParameters*>(QApplication::activeModalWidget()))
+      dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
+  });
+  ticker.start(20);
+  window->openFile(QStringLiteral(HFN_SAMPLES_DIR "/ifc2x3/xbim_4walls1floorSite.ifc"));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isLoading(); }, 20000));
+  ticker.stop();
+  HxSkUIBaseView* view = window->currentView();
+  ASSERT_NE(view, nullptr);
+  window->resize(800, 600);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  ASSERT_TRUE(QTest::qWaitFor([view] { return view->hasDrawn(); }, 10000));
+  if (!view->context() || !view->context()->isValid())
+    GTEST_SKIP() << "no GL context";
+  HxSkUIGeneralOptions general = view->generalOptions();
+  ASSERT_TRUE(general.m_useSceneGraph);
+  bool sceneGraph = false;
+  view->deviceId().openObject()->getOption(HxSkGsDevice::UseSceneGraph, sceneGraph);
+  EXPECT_TRUE(sceneGraph);
+
+  // The figures drawn over the frame would count as the model.
+  general.m_enableWcs = general.m_enableFps = general.m_enableViewCube = false;
+  auto frame = [view](const HxSkUIGeneralOptions& options) {
+    view->setGeneralOptions(options);
+    view->updateGL();
+    QCoreApplication::processEvents();
+    return QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  for (const HxSkGsView::RenderMode mode : {HxSkGsView::kWireframe, HxSkGsView::kGouraudShaded}) {
+    view->getActiveSkViewId().openObject(HxSk::kForWrite)->setRenderMode(mode);
+    general.m_useSceneGraph = true;
+    const QImage throughSceneGraph = frame(general);
+    general.m_useSceneGraph = false;
+    const QImage throughLists = frame(general);
+    ASSERT_EQ(throughSceneGraph.size(), throughLists.size());
+    const QRgb background = throughLists.pixel(1, 1);
+    int model = 0, differing = 0;
+    for (int y = 0; y < throughLists.height(); ++y)
+      for (int x = 0; x < throughLists.width(); ++x) {
+        model += throughLists.pixel(x, y) != background;
+        differing += throughSceneGraph.pixel(x, y) != throughLists.pixel(x, y);
+      }
+    ASSERT_GT(model, throughLists.width() * throughLists.height() / 50) << "the building is drawn, mode " << mode;
+    EXPECT_LT(differing, model / 50) << "the scene graph draws what the lists draw, mode " << mode;
+  }
 }
 
 // An IFC file that cannot be imported is refused before its import dialog asks for settings.

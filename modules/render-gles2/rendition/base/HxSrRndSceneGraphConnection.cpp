@@ -1,6 +1,7 @@
 #include "base/HxSrRndSceneGraphConnection.h"
 
 #include "base/HxSrRndBaseLocalRendition.h"
+#include "fonts/HxSrVisFont.h"
 
 // Containers are answered only while the rendition holds them; unknown ids give null.
 uint64_t HxSrRndSceneGraphConnection::metafileIdToDisplayId(uint64_t id)
@@ -66,4 +67,10 @@ HxSrRndStateBranchClientInterface::Branch HxSrRndSceneGraphConnection::stateBran
                                                                                            uint64_t ownerId) const
 {
   return m_rendition.stateBranchGetChild(branch, ownerId);
+}
+
+HxSmartPtr<HxSrVisFont> HxSrRndSceneGraphConnection::createFont(const wchar_t* typeface, unsigned size, unsigned value,
+                                                                unsigned char styleFlags)
+{
+  return HxSrVisFont::createFont(typeface, size, value, styleFlags, &m_rendition);
 }

@@ -22,6 +22,8 @@ public:
   uint64_t metafilePtrToDisplayId(const HxSrVisMetafileContainer* container) override;
   void registerStream(HxSrRndSgStream* stream) override;
   void unregisterStream(HxSrRndSgStream* stream) override;
+  HxSmartPtr<HxSrVisFont> createFont(const wchar_t* typeface, unsigned size, unsigned value,
+                                     unsigned char styleFlags) override;
   HxSrRndStateBranchClientInterface* stateBranchClientInterface() override { return this; }
   // The rendition is going: the scene graph outlives its registry and tells it nothing more.
   void closeStreams() { m_streamsOpen = false; }

@@ -3,13 +3,15 @@
 
 #include "balancing/HxSrRndSgTreeBalancingPerformer.h"
 #include "core/HxSrRndSgError.h"
+#include "fonts/HxSrVisFont.h"
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "intersections/HxSrRndSgIntersectionsPerformer.h"
 #include "modifiers/HxSrRndSgStreamModifiersPerformer.h"
 
 HxSrRndSgRendererConnection HxSrRndSgSceneGraphGlobal::s_nullRendererConnection;
 
-HxSrRndSgSceneGraphGlobal::HxSrRndSgSceneGraphGlobal() {
+HxSrRndSgSceneGraphGlobal::HxSrRndSgSceneGraphGlobal()
+{
   // The background work of every manager: balancing into unions and their rewriting.
   HxSrRndSgTreeBalancingPerformer::install();
   HxSrRndSgStreamModifiersPerformer::install();
@@ -38,22 +40,22 @@ HxSrRndSgSceneGraphGlobal::HxSrRndSgSceneGraphGlobal() {
   m_tasksQueue.setMtContext(&m_mtContext, &m_settings);
 }
 
-HxSrRndSgSceneGraphGlobal::~HxSrRndSgSceneGraphGlobal() {
+HxSrRndSgSceneGraphGlobal::~HxSrRndSgSceneGraphGlobal()
+{
   m_streamPropsManager.setReactor(nullptr);
   // Teardown must complete whatever a graph's release or a worker reports.
   try {
     m_tasksQueue.finalize();
-  } catch (...) {
-  }
+  } catch (...) {}
   try {
     destroySceneGraphs();
-  } catch (...) {
-  }
+  } catch (...) {}
   unlockDetachedStreams();
   orderedPrefetchersClear();
 }
 
-void HxSrRndSgSceneGraphGlobal::orderedPrefetchersClear() {
+void HxSrRndSgSceneGraphGlobal::orderedPrefetchersClear()
+{
   // Records that refer to others go first.
   m_connectionsDetacher.clear();
   m_unionsPool.clear();
@@ -66,11 +68,13 @@ void HxSrRndSgSceneGraphGlobal::orderedPrefetchersClear() {
   m_transitionStreamsPool.clear();
 }
 
-uint64_t HxSrRndSgSceneGraphGlobal::computeDefaultSceneGraphId(const HxSrRndSgSceneGraph*) {
+uint64_t HxSrRndSgSceneGraphGlobal::computeDefaultSceneGraphId(const HxSrRndSgSceneGraph*)
+{
   return m_nextSceneGraphId++;
 }
 
-HxSrRndSgSceneGraph* HxSrRndSgSceneGraphGlobal::createSceneGraph() {
+HxSrRndSgSceneGraph* HxSrRndSgSceneGraphGlobal::createSceneGraph()
+{
   auto* graph = new HxSrRndSgSceneGraph(this);
   m_allocationCounters.increment(HxSrRndSgAllocationCounters::kSceneGraphs);
   graph->m_prev = m_lastSceneGraph;
@@ -80,32 +84,62 @@ HxSrRndSgSceneGraph* HxSrRndSgSceneGraphGlobal::createSceneGraph() {
   return graph;
 }
 
-void HxSrRndSgSceneGraphGlobal::releaseSceneGraph(HxSrRndSgSceneGraph* graph) {
+void HxSrRndSgSceneGraphGlobal::releaseSceneGraph(HxSrRndSgSceneGraph* graph)
+{
   // No task may outlive the tree nodes it belongs to.
   if (graph->manager() == this) {
     m_tasksQueue.stopQueueProcessing(true);
     m_tasksQueue.dequeueTasks(graph, HxSrRndSgTasksQueue::kRemove, HxSrRndSgTaskDep::kAny);
   }
   graph->release(this);
-  if (!m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kSceneGraphs)) hxSrRndSgFail(kSgCountBelowZero);
+  if (!m_allocationCounters.decrement(HxSrRndSgAllocationCounters::kSceneGraphs))
+    hxSrRndSgFail(kSgCountBelowZero);
   (graph->m_prev ? graph->m_prev->m_next : m_firstSceneGraph) = graph->m_next;
   (graph->m_next ? graph->m_next->m_prev : m_lastSceneGraph) = graph->m_prev;
   --m_nextSceneGraphId;
   delete graph;
 }
 
-void HxSrRndSgSceneGraphGlobal::destroySceneGraphs() {
+void HxSrRndSgSceneGraphGlobal::destroySceneGraphs()
+{
   m_tasksQueue.stopQueueProcessing(true);
-  while (m_lastSceneGraph) releaseSceneGraph(m_lastSceneGraph);
+  while (m_lastSceneGraph)
+    releaseSceneGraph(m_lastSceneGraph);
 }
 
-void HxSrRndSgSceneGraphGlobal::applyDefRootsConfig() {
-  for (HxSrRndSgSceneGraph* g = m_firstSceneGraph; g; g = g->m_next) g->applyRootsConfig(m_rootsConfig);
+void HxSrRndSgSceneGraphGlobal::setRendererConnection(HxSrRndSgRendererConnection* connection)
+{
+  if (connection == m_rendererConnection)
+    return;
+  m_rendererConnection = connection;
+  if (connection)
+    m_writersPool.setFontsCacheClient(connection->ttfFontsCache() != nullptr);
+}
+
+void HxSrRndSgSceneGraphGlobal::freeResources()
+{
+  destroySceneGraphs();
+  m_statsFont = HxSmartPtr<HxSrVisFont>();
+  unlockDetachedStreams();
+}
+
+const HxSrVisFont* HxSrRndSgSceneGraphGlobal::getStatsFont()
+{
+  if (!m_statsFont.get())
+    m_statsFont = rendererConnection().createFont(L"Arial", 14, 50, 0);
+  return m_statsFont.get();
+}
+
+void HxSrRndSgSceneGraphGlobal::applyDefRootsConfig()
+{
+  for (HxSrRndSgSceneGraph* g = m_firstSceneGraph; g; g = g->m_next)
+    g->applyRootsConfig(m_rootsConfig);
   m_rootsConfig.m_changedFlags = m_rootsConfig.m_changedValues = 0;
   m_weightsMap.updateWeightFunction(m_settings);
 }
 
-void HxSrRndSgSceneGraphGlobal::updateManagingState(ManagingState state, ProcessingHint hint) {
+void HxSrRndSgSceneGraphGlobal::updateManagingState(ManagingState state, ProcessingHint hint)
+{
   bool release = false;
   ManagingState previous;
   {
@@ -114,18 +148,23 @@ void HxSrRndSgSceneGraphGlobal::updateManagingState(ManagingState state, Process
     m_managingState = state;
     release = state != kRendering && (!m_detachedStreams.empty() || !m_purgedStreams.empty());
   }
-  if (release) unlockDetachedStreams();
+  if (release)
+    unlockDetachedStreams();
   timeRendering(previous, state);
   m_performanceCounters.counter(HxSrRndSgPerformanceCounters::kTraverse).accumulated = 0.0;
   m_performanceCounters.counter(HxSrRndSgPerformanceCounters::kReserved).accumulated = 0.0;
-  if (hint == kDelayProcessing) return;
+  if (hint == kDelayProcessing)
+    return;
   m_tasksQueue.beginQueueProcessing();
-  if (hint == kStartAndWait) m_tasksQueue.waitQueueProcessing();
+  if (hint == kStartAndWait)
+    m_tasksQueue.waitQueueProcessing();
 }
 
-void HxSrRndSgSceneGraphGlobal::timeRendering(ManagingState previous, ManagingState state) {
+void HxSrRndSgSceneGraphGlobal::timeRendering(ManagingState previous, ManagingState state)
+{
   // Timed only while an overlay shows timings (settings bits 0 and 1).
-  if (!(m_settings.m_flags & 0x3)) return;
+  if (!(m_settings.m_flags & 0x3))
+    return;
   auto& rendering = m_performanceCounters.counter(HxSrRndSgPerformanceCounters::kRendering);
   if (state == kRendering && previous != kRendering) {
     rendering.accumulated = 0.0;
@@ -136,7 +175,8 @@ void HxSrRndSgSceneGraphGlobal::timeRendering(ManagingState previous, ManagingSt
   }
 }
 
-void HxSrRndSgSceneGraphGlobal::unlockDetachedStreams() {
+void HxSrRndSgSceneGraphGlobal::unlockDetachedStreams()
+{
   HxSrVisAutoLock streams(m_streamsLock);
   std::map<HxSrRndSgStream*, HxSrRndSgStream*> parked;
   std::map<HxSrRndSgStream*, HxSrRndSgStream*> purged;

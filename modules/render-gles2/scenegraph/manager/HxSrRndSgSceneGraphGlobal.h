@@ -188,7 +188,8 @@ public:
   // The stored extents; false when none valid are stored.
   bool getExtents(HxSrRndSgStream* stream, HxGeExtents3d& extents);
 
-  void setRendererConnection(HxSrRndSgRendererConnection* connection) { m_rendererConnection = connection; }
+  // A connection with a TrueType fonts cache has the writers lay their text out for it.
+  void setRendererConnection(HxSrRndSgRendererConnection* connection);
   // The rendition's connection, or the null connection when none is set.
   HxSrRndSgRendererConnection& rendererConnection() const
   {
@@ -208,9 +209,12 @@ public:
   HxSrRndSgAllocationCounters& allocationCounters() { return m_allocationCounters; }
   HxSrRndSgPerformanceCounters& performanceCounters() { return m_performanceCounters; }
   std::size_t numParkedStreams() const { return m_detachedStreams.size(); }
-  // The font of the diagnostic overlays' texts (none: the texts are left out).
-  const HxSrVisFont* getStatsFont() const { return m_statsFont; }
-  void setStatsFont(const HxSrVisFont* font) { m_statsFont = font; }
+  // The font of the diagnostic overlays' texts, asked of the renderer connection on first
+  // need (none: the texts are left out).
+  const HxSrVisFont* getStatsFont();
+  // Releases the scene graphs, the statistics font and the parked streams: what the
+  // rendition calls when its context and its resources go.
+  void freeResources();
 
 private:
   // Empties every record pool, the records that refer to others first.
@@ -232,6 +236,16 @@ private:
 
   private:
     void addRenders(const HxSrRndSgExpand* expand);
+    // The state-branch types a record or an expansion holds, its own or through its group.
+    static uint16_t branchTypes(const HxSrRndSgStreamProps& props);
+    static uint16_t branchTypes(const HxSrRndSgExpand& expand);
+    // Keeps the branch counters and selection styles of the unions that hold the
+    // expansion's renders in step with its properties.
+    void updateUnionsOf(HxSrRndSgExpand* expand, uint16_t branchChange, bool styleChanged);
+    // The leaves of an exploded block reference whose selection style it changed.
+    void selectionStyleModified(HxSrRndSgExpand* expand);
+    // A render placed anew in its root; a union first takes its first member's placement.
+    void updateRender(HxSrRndSgRender* render);
     void updateUnion(HxSrRndSgUnion* u);
     std::set<HxSrRndSgRender*> m_modifiedRenders;
     HxSrRndSgSceneGraphGlobal* m_manager;
@@ -325,7 +339,7 @@ private:
   // Answers for every manager without a rendition: ids convert to themselves, no font
   // cache, no camera, no registration.
   static HxSrRndSgRendererConnection s_nullRendererConnection;
-  const HxSrVisFont* m_statsFont = nullptr;
+  HxSmartPtr<HxSrVisFont> m_statsFont;
   ManagingState m_managingState = kIdle;
   std::chrono::steady_clock::time_point m_renderingStart;
 };

@@ -2,6 +2,7 @@
 // effective properties changed.
 #include "graph/HxSrRndSgSceneGraph.h"
 #include "manager/HxSrRndSgSceneGraphGlobal.h"
+#include "streams/HxSrRndSgMultiPropsAccessor.h"
 
 namespace {
 // Types whose change moves or restyles a render: transform, layer, visual style.
@@ -13,7 +14,7 @@ constexpr uint16_t kBranchTypes =
 } // namespace
 
 void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::groupStreamPropsModified(HxSrRndSgStream* stream,
-                                                                                   const HxSrRndSgStreamProps&,
+                                                                                   const HxSrRndSgStreamProps& previous,
                                                                                    uint16_t changed)
 {
   HxSrRndSgExpand* expand = hxSrRndSgFindExpand(stream, m_manager);
@@ -21,13 +22,71 @@ void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::groupStreamPropsModifi
     return;
   // An exploded block reference has no render of its own: its members inherit the change.
   const bool throughMembers = !expand->m_firstRender && (expand->m_flags & HxSrRndSgExpand::kIntermediate);
-  if (throughMembers && (changed & kBranchTypes))
-    stateBranchModified(expand, 0);
+  const uint16_t branchChange = branchTypes(previous) ^ branchTypes(*expand);
+  const bool styleChanged = (changed & (1u << HxSrRndSgStreamProps::kPropSelectionStyle)) != 0;
+  if (expand->m_firstRender) {
+    if (branchChange || styleChanged)
+      updateUnionsOf(expand, branchChange, styleChanged);
+  } else if (throughMembers) {
+    if (branchChange || (changed & kBranchTypes))
+      stateBranchModified(expand, 0);
+    if (styleChanged)
+      selectionStyleModified(expand);
+  }
   if (!(changed & kPlacementTypes))
     return;
   addRenders(expand);
   if (throughMembers)
     HxSrRndSgPathsManager::visitLeaves(expand, [this](HxSrRndSgExpand* leaf) { addRenders(leaf); });
+}
+
+uint16_t HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::branchTypes(const HxSrRndSgStreamProps& props)
+{
+  return uint16_t((props.m_nativeMask | props.m_groupWord) & kBranchTypes);
+}
+
+uint16_t HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::branchTypes(const HxSrRndSgExpand& expand)
+{
+  if (!(expand.m_flags & HxSrRndSgExpand::kMultiProps))
+    return branchTypes(expand.m_props);
+  const HxSrRndSgMultiPropsAccessor accessor(&expand);
+  uint16_t types = 0;
+  for (uint32_t type : {HxSrRndSgStreamProps::kPropHighlightBranch, HxSrRndSgStreamProps::kPropVisibilityBranch})
+    if (accessor.hasProperty(type))
+      types |= uint16_t(1u << type);
+  return types;
+}
+
+void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::updateUnionsOf(HxSrRndSgExpand* expand, uint16_t branchChange,
+                                                                         bool styleChanged)
+{
+  // A member that gains a state branch has its union drawn member by member; one whose
+  // highlighted style changes moves the union's style with it.
+  const uint16_t now = branchTypes(*expand);
+  auto step = [now](uint16_t& count, uint32_t type) {
+    const uint16_t bit = uint16_t(1u << type);
+    count = uint16_t((now & bit) ? count + 1 : (count ? count - 1 : 0));
+  };
+  for (HxSrRndSgRender* r = expand->m_firstRender; r; r = r->m_expandNext) {
+    HxSrRndSgUnion* u = (r->m_renderFlags & HxSrRndSgRender::kGrouped) ? r->m_union : nullptr;
+    if (!u || (r->m_renderFlags & HxSrRndSgRender::kStub))
+      continue;
+    if (branchChange & (1u << HxSrRndSgStreamProps::kPropHighlightBranch))
+      step(u->m_counters[HxSrRndSgUnion::kFirstBranch], HxSrRndSgStreamProps::kPropHighlightBranch);
+    if (branchChange & (1u << HxSrRndSgStreamProps::kPropVisibilityBranch))
+      step(u->m_counters[HxSrRndSgUnion::kSecondBranch], HxSrRndSgStreamProps::kPropVisibilityBranch);
+    if (styleChanged && r->m_stream && (r->m_stream->streamFlags() & HxSrRndSgStream::kHighlighted))
+      u->recalcSelectionStyles(nullptr);
+    u->updateUnionFlags();
+  }
+}
+
+void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::selectionStyleModified(HxSrRndSgExpand* expand)
+{
+  HxSrRndSgPathsManager::visitLeaves(expand, [this](HxSrRndSgExpand* leaf) {
+    if (leaf->m_firstRender)
+      updateUnionsOf(leaf, 0, true);
+  });
 }
 
 void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::stateBranchModified(HxSrRndSgExpand* expand,
@@ -89,14 +148,19 @@ void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::filterAndDropModifiedR
   for (HxSrRndSgRender* r : renders) {
     if ((r->m_renderFlags & HxSrRndSgRender::kGrouped) && whole.count(r->m_union))
       continue;
-    if (r->isUnion()) {
-      if (!whole.count(static_cast<HxSrRndSgUnion*>(r)))
-        updateUnion(static_cast<HxSrRndSgUnion*>(r));
-      continue;
-    }
-    if (HxSrRndSgRoot* root = sgGetRoot(r))
-      root->update(r);
+    if (!r->isUnion() || !whole.count(static_cast<HxSrRndSgUnion*>(r)))
+      updateRender(r);
   }
+}
+
+void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::updateRender(HxSrRndSgRender* render)
+{
+  if (render->isUnion()) {
+    updateUnion(static_cast<HxSrRndSgUnion*>(render));
+    return;
+  }
+  if (HxSrRndSgRoot* root = sgGetRoot(render))
+    root->update(render);
 }
 
 void HxSrRndSgSceneGraphGlobal::StreamPropsModifyMonitor::updateUnion(HxSrRndSgUnion* u)

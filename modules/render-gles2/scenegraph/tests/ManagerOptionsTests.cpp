@@ -3,21 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <vector>
 
 #include "SceneGraphTestUtil.h"
+#include "fonts/HxSrVisFont.h"
 
 namespace {
 
-struct OptionsTest : ::testing::Test, SceneGraphFixture {
-  HxSrRndSgSceneGraphSettingsUI current() const {
+struct OptionsTest : ::testing::Test, SceneGraphFixture
+{
+  HxSrRndSgSceneGraphSettingsUI current() const
+  {
     HxSrRndSgSceneGraphSettingsUI o;
     manager.externalSceneGraphOptions(o);
     return o;
   }
 };
 
-TEST_F(OptionsTest, RootValuesAreBoundedAndReachEveryRoot) {
-  struct Case {
+TEST_F(OptionsTest, RootValuesAreBoundedAndReachEveryRoot)
+{
+  struct Case
+  {
     uint32_t depth, capacity;
     double tolerance, ratio, factor;
     uint32_t wantDepth, wantCapacity;
@@ -44,7 +50,8 @@ TEST_F(OptionsTest, RootValuesAreBoundedAndReachEveryRoot) {
   }
 }
 
-TEST_F(OptionsTest, PercentsAndFlagsReadBackAsWritten) {
+TEST_F(OptionsTest, PercentsAndFlagsReadBackAsWritten)
+{
   HxSrRndSgSceneGraphSettingsUI o = current();
   o.header = 77;
   o.settingsFlags = 0x2A5;
@@ -65,24 +72,26 @@ TEST_F(OptionsTest, PercentsAndFlagsReadBackAsWritten) {
   EXPECT_EQ(graph->root(HxSrRndSgSceneGraph::kCollectorRoot)->config().m_treeFlags & 0x7, 0x5u);
 }
 
-TEST_F(OptionsTest, UnchangedRootValuesLeaveTheRootsAlone) {
+TEST_F(OptionsTest, UnchangedRootValuesLeaveTheRootsAlone)
+{
   HxSrRndSgRootConfig& root = graph->root(HxSrRndSgSceneGraph::kMainRoot)->config();
-  root.m_depthLimit = 99;  // the root's own copy, which only a change would overwrite
+  root.m_depthLimit = 99; // the root's own copy, which only a change would overwrite
   HxSrRndSgSceneGraphSettingsUI o = current();
-  o.tolerance += 1e-12;  // within 1e-10: no change
+  o.tolerance += 1e-12; // within 1e-10: no change
   manager.setExternalSceneGraphOptions(o);
   EXPECT_EQ(root.m_depthLimit, 99u);
-  o.rootFlags ^= 0x2;  // a flag change reapplies the configuration
+  o.rootFlags ^= 0x2; // a flag change reapplies the configuration
   manager.setExternalSceneGraphOptions(o);
   EXPECT_EQ(root.m_treeFlags & 0x2, o.rootFlags & 0x2u);
-  EXPECT_EQ(root.m_depthLimit, 99u);  // values without change bits stay
+  EXPECT_EQ(root.m_depthLimit, 99u); // values without change bits stay
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-TEST(ManagingState, RenderingIsTimedOnlyWhileAnOverlayShowsTimings) {
+TEST(ManagingState, RenderingIsTimedOnlyWhileAnOverlayShowsTimings)
+{
   for (uint32_t flags : {0x3d8u, 0x3d9u}) {
     HxSrRndSgSceneGraphGlobal manager;
     manager.globalSettings().m_flags = flags;
@@ -90,8 +99,7 @@ TEST(ManagingState, RenderingIsTimedOnlyWhileAnOverlayShowsTimings) {
     manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kUpdating);
     manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kRendering);
     const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(5)) {
-    }
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(5)) {}
     manager.updateManagingState(HxSrRndSgSceneGraphGlobal::kIdle);
     if (flags & 1)
       EXPECT_GE(rendering.shown, 0.005);
@@ -100,13 +108,14 @@ TEST(ManagingState, RenderingIsTimedOnlyWhileAnOverlayShowsTimings) {
   }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 // Without a rendition the manager answers through the null connection: every id converts to
 // itself, there is no font cache or camera, and setting a rendition's connection replaces it
 // until it is taken away again.
-TEST(NullRendererConnection, StandsInForEveryManagerWithoutARendition) {
+TEST(NullRendererConnection, StandsInForEveryManagerWithoutARendition)
+{
   HxSrRndSgSceneGraphGlobal first, second;
   HxSrRndSgRendererConnection& none = first.rendererConnection();
   EXPECT_EQ(&none, &second.rendererConnection()) << "one for all managers";
@@ -123,8 +132,50 @@ TEST(NullRendererConnection, StandsInForEveryManagerWithoutARendition) {
   HxSrRndSgRendererConnection rendition;
   first.setRendererConnection(&rendition);
   EXPECT_EQ(&first.rendererConnection(), &rendition);
+  EXPECT_FALSE(first.metafileWritersPool().settings() & HxSrVisMetafileWritersPool::kFontsCacheClient);
+
+  // A rendition with a TrueType fonts cache marks the writers as its clients.
+  struct CachingRendition : HxSrRndSgRendererConnection
+  {
+    HxSrVisTtfFontsCacheClient* ttfFontsCache() override { return reinterpret_cast<HxSrVisTtfFontsCacheClient*>(this); }
+  } caching;
+  first.setRendererConnection(&caching);
+  EXPECT_TRUE(first.metafileWritersPool().settings() & HxSrVisMetafileWritersPool::kFontsCacheClient);
+  first.setRendererConnection(&rendition);
+  EXPECT_FALSE(first.metafileWritersPool().settings() & HxSrVisMetafileWritersPool::kFontsCacheClient);
   EXPECT_EQ(&second.rendererConnection(), &none);
   first.setRendererConnection(nullptr);
   EXPECT_EQ(&first.rendererConnection(), &none);
 }
-}  // namespace
+// The statistics overlays' font comes from the rendition once, and goes with its resources.
+TEST(StatisticsFont, AskedOfTheRenditionOnceAndDroppedWithTheResources)
+{
+  struct FontConnection : HxSrRndSgRendererConnection
+  {
+    HxSmartPtr<HxSrVisFont> createFont(const wchar_t* typeface, unsigned size, unsigned value,
+                                       unsigned char styleFlags) override
+    {
+      asked.push_back(HxString(typeface));
+      EXPECT_EQ(size, 14u);
+      EXPECT_EQ(value, 50u);
+      EXPECT_EQ(styleFlags, 0);
+      return HxSrVisFont::createFont(typeface, size, value, styleFlags, nullptr);
+    }
+    std::vector<HxString> asked;
+  } rendition;
+  HxSrRndSgSceneGraphGlobal manager;
+  EXPECT_EQ(manager.getStatsFont(), nullptr) << "no rendition, no font";
+  manager.setRendererConnection(&rendition);
+  const HxSrVisFont* font = manager.getStatsFont();
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(manager.getStatsFont(), font);
+  ASSERT_EQ(rendition.asked.size(), 1u);
+  EXPECT_TRUE(rendition.asked[0] == HxString(L"Arial"));
+  manager.createSceneGraph();
+  manager.freeResources();
+  EXPECT_EQ(manager.firstSceneGraph(), nullptr);
+  manager.getStatsFont();
+  EXPECT_EQ(rendition.asked.size(), 2u) << "asked again after the resources went";
+  manager.setRendererConnection(nullptr);
+}
+} // namespace

@@ -11,8 +11,10 @@ using P = HxSrRndSgStreamProps;
 using S = HxSrRndSgStream;
 using R = HxSrRndSgRender;
 
-struct UnionTest : ::testing::Test, SceneGraphFixture {
-  UnionTest() {
+struct UnionTest : ::testing::Test, SceneGraphFixture
+{
+  UnionTest()
+  {
     unionStream = addStream();
     const uint64_t ids[] = {id(unionStream)};
     graph->appendStreams(ids, 1);
@@ -23,15 +25,18 @@ struct UnionTest : ::testing::Test, SceneGraphFixture {
   ~UnionTest() override { u.m_stream = nullptr; }
 
   // A member render over a new stream with the flags and, when non-zero, a selection style.
-  R* member(uint16_t flags, uint64_t style = 0) {
+  R* member(uint16_t flags, uint64_t style = 0)
+  {
     HxSrRndSgStream* s = addStream(HxGeExtents3d({0, 0, 0}, {1, 1, 1}), flags);
     const uint64_t ids[] = {id(s)};
     graph->appendStreams(ids, 1);
     HxSrRndSgExpand* e = hxSrRndSgFindExpand(s, &manager);
-    if (style) manager.streamPropsManager().setIdProperty(e->m_props, P::kPropSelectionStyle, style, true);
+    if (style)
+      manager.streamPropsManager().setIdProperty(e->m_props, P::kPropSelectionStyle, style, true);
     return e->renderIn(graph);
   }
-  const uint64_t* unionStyle() const {
+  const uint64_t* unionStyle() const
+  {
     return manager.streamPropsManager().idProperty(hxSrRndSgFindExpand(unionStream, &manager)->m_props,
                                                    P::kPropSelectionStyle);
   }
@@ -41,8 +46,10 @@ struct UnionTest : ::testing::Test, SceneGraphFixture {
   HxSrRndSgUnion u;
 };
 
-TEST_F(UnionTest, FlagsFollowTheMembers) {
-  struct Case {
+TEST_F(UnionTest, FlagsFollowTheMembers)
+{
+  struct Case
+  {
     const char* what;
     uint16_t a, b;
     uint16_t flags;
@@ -74,7 +81,8 @@ TEST_F(UnionTest, FlagsFollowTheMembers) {
   }
 }
 
-TEST_F(UnionTest, OneSelectionStyleBecomesTheUnionsAndASecondExplodesIt) {
+TEST_F(UnionTest, OneSelectionStyleBecomesTheUnionsAndASecondExplodesIt)
+{
   const uint16_t lit = S::kVisible | S::kHighlighted;
   R* a = member(lit, 3);
   R* b = member(lit, 3);
@@ -87,7 +95,7 @@ TEST_F(UnionTest, OneSelectionStyleBecomesTheUnionsAndASecondExplodesIt) {
   R* c = member(lit, 5);
   u.appendGrouppedRender(c);
   EXPECT_TRUE(exploded());
-  EXPECT_EQ(*unionStyle(), 3u);  // left alone while mixed
+  EXPECT_EQ(*unionStyle(), 3u); // left alone while mixed
 
   // Taking the odd one out brings back one style; taking a style-3 member out keeps it.
   u.removeGrouppedRender(c);
@@ -105,7 +113,8 @@ TEST_F(UnionTest, OneSelectionStyleBecomesTheUnionsAndASecondExplodesIt) {
   EXPECT_EQ(unionStyle(), nullptr);
 }
 
-TEST_F(UnionTest, StubsAndStateBranchesExplodeTheUnion) {
+TEST_F(UnionTest, StubsAndStateBranchesExplodeTheUnion)
+{
   R* a = member(S::kVisible);
   R* b = member(S::kVisible);
   u.appendGrouppedRender(a);
@@ -138,18 +147,71 @@ TEST_F(UnionTest, StubsAndStateBranchesExplodeTheUnion) {
   EXPECT_FALSE(exploded());
 }
 
-TEST_F(UnionTest, ADyingUnionKeepsItsStreamFlags) {
+TEST_F(UnionTest, PropertyChangesOfGroupedMembersReachTheirUnion)
+{
+  // A branch given to a member after it joined explodes the union, and taking it away or
+  // the member out leaves the counter at zero, not wrapped round.
+  R* a = member(S::kVisible);
+  R* b = member(S::kVisible);
+  u.appendGrouppedRender(a);
+  u.appendGrouppedRender(b);
+  const uint64_t branch = 4;
+  EXPECT_TRUE(manager.setStreamIdProperty(a->m_stream, P::kPropVisibilityBranch, &branch));
+  EXPECT_EQ(u.counter(HxSrRndSgUnion::kSecondBranch), 1);
+  EXPECT_TRUE(exploded());
+  EXPECT_TRUE(manager.setStreamIdProperty(a->m_stream, P::kPropVisibilityBranch, nullptr));
+  EXPECT_EQ(u.counter(HxSrRndSgUnion::kSecondBranch), 0);
+  EXPECT_FALSE(exploded());
+  EXPECT_TRUE(manager.setStreamIdProperty(b->m_stream, P::kPropHighlightBranch, &branch));
+  EXPECT_EQ(u.counter(HxSrRndSgUnion::kFirstBranch), 1);
+  u.removeGrouppedRender(b);
+  EXPECT_EQ(u.counter(HxSrRndSgUnion::kFirstBranch), 0);
+  EXPECT_FALSE(exploded());
+
+  // The same through a property group that the member joins and leaves.
+  HxSrRndSgStreamPropsGroup* group = manager.attachStreamsGroup();
+  EXPECT_TRUE(manager.setStreamsGroupIdProperty(group, P::kPropVisibilityBranch, &branch));
+  HxSrRndSgStream* const joining[] = {a->m_stream};
+  manager.attachStreamsGroupStreams(group, joining, 1);
+  EXPECT_EQ(u.counter(HxSrRndSgUnion::kSecondBranch), 1);
+  EXPECT_TRUE(exploded());
+  manager.detachStreamsGroupStreams(group, joining, 1);
+  EXPECT_EQ(u.counter(HxSrRndSgUnion::kSecondBranch), 0);
+  EXPECT_FALSE(exploded());
+  manager.detachStreamsGroup(group);
+  u.removeGrouppedRender(a);
+
+  // A highlighted member's new selection style moves the union's style with it.
+  const uint16_t lit = S::kVisible | S::kHighlighted;
+  R* c = member(lit, 3);
+  R* d = member(lit, 3);
+  u.appendGrouppedRender(c);
+  u.appendGrouppedRender(d);
+  const uint64_t five = 5;
+  EXPECT_TRUE(manager.setStreamIdProperty(c->m_stream, P::kPropSelectionStyle, &five));
+  EXPECT_EQ(u.m_selectionStyles, (1u << 3) | (1u << 5));
+  EXPECT_TRUE(exploded());
+  EXPECT_TRUE(manager.setStreamIdProperty(d->m_stream, P::kPropSelectionStyle, &five));
+  EXPECT_EQ(u.m_selectionStyles, 1u << 5);
+  EXPECT_FALSE(exploded());
+  ASSERT_NE(unionStyle(), nullptr);
+  EXPECT_EQ(*unionStyle(), 5u);
+}
+
+TEST_F(UnionTest, ADyingUnionKeepsItsStreamFlags)
+{
   R* a = member(S::kVisible);
   u.appendGrouppedRender(a);
   u.m_renderFlags |= R::kUnionDying;
   u.appendGrouppedRender(member(0));
   EXPECT_EQ(unionStream->streamFlags(), S::kVisible);
-  EXPECT_TRUE(exploded());  // the exploded flag still follows
+  EXPECT_TRUE(exploded()); // the exploded flag still follows
   u.removeGrouppedRender(a);
   EXPECT_EQ(unionStream->streamFlags(), S::kVisible);
 }
 
-TEST_F(UnionTest, MemberFlagChangesReachTheUnionFlags) {
+TEST_F(UnionTest, MemberFlagChangesReachTheUnionFlags)
+{
   R* a = member(S::kVisible);
   R* b = member(S::kVisible);
   u.appendGrouppedRender(a);
@@ -161,7 +223,8 @@ TEST_F(UnionTest, MemberFlagChangesReachTheUnionFlags) {
   EXPECT_EQ(unionStream->streamFlags() & S::kVisible, 0);
 }
 
-TEST_F(UnionTest, StubsRecordTheSubStreamsTakenOutOfTheUnionStream) {
+TEST_F(UnionTest, StubsRecordTheSubStreamsTakenOutOfTheUnionStream)
+{
   using Settings = HxSrRndSgSceneGraphGlobalSettings;
   for (const bool purging : {false, true}) {
     uint32_t& flags = manager.globalSettings().m_flags;
@@ -192,4 +255,4 @@ TEST_F(UnionTest, StubsRecordTheSubStreamsTakenOutOfTheUnionStream) {
   EXPECT_FALSE(manager.isUnionSubStreamRemoved(unionStream, 0));
 }
 
-}  // namespace
+} // namespace
