@@ -220,6 +220,17 @@ public:
   static constexpr uint32_t kDrawableIsBlockReference = 0x4;
   static uint32_t drawableFlags(const HxGiDrawable* pDrawable);
   bool isBlockRef(uint32_t drawableFlags, const HxGiDrawable* pDrawable) const;
+  // The view's deviation and linetypes, each noted among what the drawable in hand
+  // depends on (64 circles, 128 curves and boundaries, 1024 the rest; 0x8000 linetypes).
+  using HxGiGeometrySimplifier::deviation;
+  double deviation(HxGiDeviationType type, const HxGePoint3d& at) const override;
+  uint32_t linetypeGenerationCriteria() const override;
+  // Recorded into a metafile, a curve stays a curve, and one that cannot be drawn is left
+  // out rather than ending the recording.
+  void nurbs(const HxGeNurbCurve3d& curve) override;
+  // With the block cache, the views of the device but this one are hidden while the
+  // device records this view's metafiles (no page content), then the base measures.
+  bool viewExtents(HxGeBoundBlock3d& extents) const override;
   // The shells of a hatch drawn as paths or as an image take those routes; every other
   // shell is plain geometry.
   void shell(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,

@@ -1,5 +1,8 @@
-// The frame of an export view's vectorization: its deviations.
+// The frame of an export view's vectorization: its deviations and its extents.
+#include "export/PDF2dExportDevice.h"
 #include "export/PDF2dExportView.h"
+#include "export/PdfExportParamsHolder.h"
+#include "kit/HxError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +24,42 @@ double PDF2dExportView::calcScaledDeviation(HxGiDeviationType, const HxGePoint3d
       deviation = std::abs(deviation * (1.0 - depth / focalLength));
   }
   return deviation;
+}
+
+bool PDF2dExportView::viewExtents(HxGeBoundBlock3d& extents) const
+{
+  const PdfExportParamsHolder* pHolder = paramsHolder();
+  if (!pHolder)
+    throw HxError(kNullPtr);
+  const PDFExportParams& params = pHolder->params();
+  const bool frozen = params.hasFlag(kLayers) && params.hasFlag(kOffLayers) && pHolder->hasFrozenLayers();
+  auto* pDevice = dynamic_cast<PDF2dExportDevice*>(device());
+  if (!drawables().empty() && !frozen && pDevice && pDevice->supportPartialUpdate()) {
+    // Only this view records; the others are shown again in their order afterwards.
+    std::vector<int> hidden;
+    for (int i = 0; i < pDevice->numViews(); ++i)
+      if (HxGsViewImpl* pView = pDevice->viewAt(i); pView != this && pView->isVisible()) {
+        pView->hide();
+        hidden.push_back(i);
+      }
+    const bool extentsUpdate =
+        pDevice->isFlagSet(HxGsBaseVectorizeDevice::kFirstFlags, Hx2dExportDevice::kExtentsUpdateFlag);
+    struct Shown
+    {
+      PDF2dExportDevice& device;
+      const std::vector<int>& hidden;
+      bool extentsUpdate;
+      ~Shown()
+      {
+        for (int i : hidden)
+          device.viewAt(i)->show();
+        device.setFlags(HxGsBaseVectorizeDevice::kFirstFlags, Hx2dExportDevice::kExtentsUpdateFlag, extentsUpdate);
+      }
+    } shown{*pDevice, hidden, extentsUpdate};
+    pDevice->setFlags(HxGsBaseVectorizeDevice::kFirstFlags, Hx2dExportDevice::kExtentsUpdateFlag, true);
+    pDevice->doUpdateGeometry();
+  }
+  return Hx2dExportView::viewExtents(extents);
 }
 
 } // namespace SX_PDF_2D_EXPORT

@@ -151,7 +151,7 @@ void PDF2dExportView::setAnnotationText(const wchar_t* text, int length, const H
     throw HxError(kNullPtr);
   const PDFExportParams& params = pHolder->params();
   const bool asGeometry = params.hasFlag(style.shapeFont ? kShxAsGeometry : kTrueTypeAsGeometry);
-  if (!text || !asGeometry || params.m_deviceOption1 || exportSearchableTextOnly() || !isSearchableText(style))
+  if (!text || !asGeometry || deviceWritesHiddenTextCopy() || exportSearchableTextOnly() || !isSearchableText(style))
     return;
   const std::wstring words = length < 0 ? std::wstring(text) : std::wstring(text, size_t(length));
   m_pendingAnnotation = HxString(m_pendingAnnotation.str() + L" " + words);
@@ -199,10 +199,13 @@ bool PDF2dExportView::doDrawImp(uint32_t, const HxGiDrawable* pDrawable, const H
     record(std::make_unique<RecDrawableBox>(false));
     closeDrawableBox();
   } else {
-    const HxGeExtents3d box = drawableBox();
-    if (linked)
-      passHyperlinkToGeometry(link, box, false);
-    passTextAnnotationToGeometry(m_pendingAnnotation, layerName, box, false);
+    // A pass that only measures leaves the page as it is.
+    if (!updateExtentsOnly()) {
+      const HxGeExtents3d box = drawableBox();
+      if (linked)
+        passHyperlinkToGeometry(link, box, false);
+      passTextAnnotationToGeometry(m_pendingAnnotation, layerName, box, false);
+    }
     closeDrawableBox();
   }
   m_pPendingHyperlink = pOuterLink;

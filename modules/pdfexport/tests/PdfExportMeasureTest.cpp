@@ -1,0 +1,220 @@
+// What an export view measures and depends on: its extents, from a pass that writes no
+// page content with the block cache or without; the deviation and linetype dependencies a
+// drawable's output takes from the view; the framework flags the parameters set; and the
+// drawing context's mode while hatches go out as paths.
+#include "export/PDF2dExportDevice.h"
+#include "export/PdfExportParamsHolder.h"
+#include "export/PDF2dExportView.h"
+#include "kit/HxError.h"
+#include "kit/HxRxObjectImpl.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using namespace SX_PDF_2D_EXPORT;
+
+namespace {
+
+class Sketch : public HxGiDrawable
+{
+public:
+  explicit Sketch(std::function<void(HxGiWorldDraw*)> draw) : m_draw(std::move(draw)) {}
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    ++m_draws;
+    m_draw(pWd);
+  }
+  mutable int m_draws = 0;
+
+private:
+  std::function<void(HxGiWorldDraw*)> m_draw;
+};
+
+class Context : public HxGiDefaultContext
+{
+public:
+  bool materialTraits(const HxDbStub*, HxGiMaterialTraitsData&) const override { return false; }
+};
+
+// A device of 4000 x 4000 units, a view of 200 x 200 drawing units about (100, 100), and a
+// second view that draws the same drawable.
+struct Page
+{
+  SX_PDF::PDFDocument document;
+  PdfExportParamsHolder holder{document};
+  std::shared_ptr<SX_PDF::PDFContentStream> pContent = document.newContentStream();
+  HxSmartPtr<PDF2dExportDevice> pDevice = HxRxObjectImpl<PDF2dExportDevice>::createObject();
+  PDF2dExportView* pView = nullptr;
+  PDF2dExportView* pOther = nullptr;
+
+  Page(bool cache, const HxGiDrawable& drawable)
+  {
+    holder.m_currentContent = pContent.get();
+    holder.m_currentPage = document.newDictionary(true, "/Page");
+    holder.m_currentPage.replaceKey("/Resources", document.newDictionary(false));
+    pDevice->setParams(&holder);
+    HxGsDCRect rect;
+    rect.m_max = {4000, 4000};
+    pDevice->onSize(rect);
+    pDevice->enableBlockCachSupport(cache);
+    for (PDF2dExportView** ppView : {&pView, &pOther}) {
+      HxGsViewImplPtr pGsView = pDevice->createView();
+      pGsView->setView({100, 100, 10}, {100, 100, 0}, {0, 1, 0}, 200, 200);
+      pGsView->add(&drawable);
+      pDevice->addView(pGsView);
+      *ppView = static_cast<PDF2dExportView*>(pGsView.get());
+    }
+  }
+  std::string update()
+  {
+    const size_t before = pContent->text().size();
+    pDevice->update();
+    return pContent->text().substr(before);
+  }
+};
+
+void drawing(HxGiWorldDraw* pWd)
+{
+  const HxGePoint3d line[] = {{10, 20, 0}, {150, 90, 0}};
+  pWd->geometry().polyline(2, line);
+  pWd->subEntityTraits().setFillType(HxGiSubEntityTraits::kHxFillAlways);
+  const HxGePoint3d square[] = {{40, 5, 1}, {60, 5, 1}, {60, 25, 1}, {40, 25, 1}};
+  const int face[] = {4, 0, 1, 2, 3};
+  pWd->geometry().shell(4, square, 5, face);
+}
+
+} // namespace
+
+TEST(ExportViewMeasure, ExtentsAreWhatTheViewDrawsAndMeasuringWritesNothing)
+{
+  for (const bool cache : {false, true}) {
+    SCOPED_TRACE(cache ? "block cache" : "direct");
+    Sketch sketch(drawing);
+    Page page(cache, sketch);
+    HxGeBoundBlock3d box;
+    ASSERT_TRUE(page.pView->viewExtents(box));
+    HxGePoint3d lo, hi;
+    box.getMinMaxPoints(lo, hi);
+    EXPECT_DOUBLE_EQ(lo.x, 10.0);
+    EXPECT_DOUBLE_EQ(lo.y, 5.0);
+    EXPECT_DOUBLE_EQ(hi.x, 150.0);
+    EXPECT_DOUBLE_EQ(hi.y, 90.0);
+    EXPECT_DOUBLE_EQ(hi.z, 1.0);
+    EXPECT_TRUE(page.pContent->text().empty()) << "a measure writes no page content";
+    EXPECT_TRUE(page.pOther->isVisible()) << "the other view is shown again";
+    EXPECT_FALSE(page.pDevice->isFlagSet(HxGsBaseVectorizeDevice::kFirstFlags, Hx2dExportDevice::kExtentsUpdateFlag));
+    // With the cache the measure recorded this view's metafile and only this view's.
+    EXPECT_EQ(page.pView->cachedMetafile(&sketch) != nullptr, cache);
+    EXPECT_EQ(page.pOther->cachedMetafile(&sketch), nullptr);
+    EXPECT_EQ(sketch.m_draws, cache ? 2 : 1);
+
+    // The page is then drawn as ever, the measured view out of its metafile.
+    EXPECT_NE(page.update().find(" l\n"), std::string::npos);
+    EXPECT_EQ(sketch.m_draws, 3);
+  }
+
+  Sketch nothing([](HxGiWorldDraw*) {});
+  Page empty(false, nothing);
+  HxGeBoundBlock3d box({1, 2, 3}, {4, 5, 6});
+  EXPECT_FALSE(empty.pView->viewExtents(box));
+  HxGePoint3d lo, hi;
+  box.getMinMaxPoints(lo, hi);
+  EXPECT_EQ(lo.x, 1.0) << "left as it was";
+}
+
+TEST(ExportViewMeasure, ADrawableNotesWhatOfTheViewItsOutputDependsOn)
+{
+  const struct
+  {
+    int type;
+    uint32_t mark;
+  } cases[] = {{0, 64}, {1, 128}, {2, 128}, {3, 1024}, {4, 1024}, {5, 1024}, {-1, 1024}};
+  for (const auto& c : cases) {
+    double asked = 0.0;
+    Sketch sketch([&](HxGiWorldDraw* pWd) {
+      asked = pWd->deviation(HxGiDeviationType(c.type), HxGePoint3d::kOrigin);
+      drawing(pWd);
+    });
+    Page page(false, sketch);
+    page.update();
+    EXPECT_EQ(page.pView->viewDependencyFlags(), c.mark) << c.type;
+    // Half a device unit: 200 drawing units over 4000 device units.
+    EXPECT_DOUBLE_EQ(asked, 0.025) << c.type;
+  }
+
+  Sketch plain(drawing);
+  Page page(false, plain);
+  page.update();
+  EXPECT_EQ(page.pView->viewDependencyFlags(), 0u) << "a drawable asking nothing depends on nothing";
+  EXPECT_EQ(page.pView->linetypeGenerationCriteria(),
+            HxGsBaseVectorizer::kLinetypeCircles | HxGsBaseVectorizer::kLinetypeComplexCurves)
+      << "the export device lays linetypes along circles and complex curves whole";
+  EXPECT_EQ(page.pView->viewDependencyFlags(), 0x8000u);
+
+  page.pView->setViewport(0.2, 0.2, 0.2, 0.6);
+  EXPECT_EQ(page.pView->deviation(kHxGiMaxDevForCurve, HxGePoint3d::kOrigin), 1e100) << "a viewport without width";
+}
+
+TEST(ExportViewMeasure, RecordedCurvesStayCurvesWhenTheVectorizerBreaksCurvesUp)
+{
+  Sketch sketch([](HxGiWorldDraw* pWd) {
+    const std::vector<HxGePoint3d> points = {{20, 20, 0}, {60, 150, 0}, {100, 20, 0}, {140, 150, 0}};
+    const double knots[] = {0, 0, 0, 0, 1, 1, 1, 1};
+    pWd->geometry().nurbs(HxGeNurbCurve3d(3, HxGeKnotVector(8, knots), points, std::vector<double>(), false));
+  });
+  for (const bool cache : {false, true}) {
+    Page page(cache, sketch);
+    page.pOther->hide();
+    page.pView->setDrawContextFlags(HxGsBaseVectorizer::kTessellateCurves, true);
+    const std::string content = page.update();
+    EXPECT_EQ(content.find(" c\n") != std::string::npos, cache) << (cache ? "recorded" : "direct");
+    EXPECT_EQ(content.find(" l\n") != std::string::npos, !cache) << (cache ? "recorded" : "direct");
+    EXPECT_TRUE(page.pView->drawContextFlags() & HxGsBaseVectorizer::kTessellateCurves) << "set back";
+  }
+}
+
+TEST(ExportViewMeasure, TheParametersSwitchesAreTheDevicesFrameworkFlags)
+{
+  Sketch sketch(drawing);
+  Page page(false, sketch);
+  PDFExportParams& params = page.holder.params();
+  params.m_deviceCacheOption = true;
+  params.m_deviceOption1 = true;
+  page.pDevice->setParams(&page.holder);
+  EXPECT_EQ(page.pDevice->flags(HxGsBaseVectorizeDevice::kFirstFlags), 0x100000u);
+  EXPECT_EQ(page.pDevice->flags(HxGsBaseVectorizeDevice::kSecondFlags), 0x1u);
+  params = PDFExportParams();
+  params.m_deviceOption2 = true;
+  page.pDevice->setParams(&page.holder);
+  page.pDevice->enableBlockCachSupport(true);
+  EXPECT_EQ(page.pDevice->flags(HxGsBaseVectorizeDevice::kFirstFlags), 0x80020u);
+  EXPECT_EQ(page.pDevice->flags(HxGsBaseVectorizeDevice::kSecondFlags), 0u);
+}
+
+TEST(ExportViewMeasure, HatchesAsPathsSetTheContextsModeForThePassOnly)
+{
+  auto pContext = HxRxObjectImpl<Context>::createObject();
+  int seen = -1;
+  bool fail = false;
+  Sketch sketch([&](HxGiWorldDraw* pWd) {
+    seen = pContext->mode();
+    drawing(pWd);
+    if (fail)
+      throw HxError(kNullPtr);
+  });
+  for (const int hatchMode : {0, 1, 2, 3}) {
+    Page page(false, sketch);
+    page.pDevice->setUserGiContext(pContext.get());
+    page.holder.params().m_solidHatchMode = hatchMode;
+    pContext->setMode(7);
+    page.update();
+    EXPECT_EQ(seen, hatchMode == 3 ? 1 : 7) << hatchMode;
+    EXPECT_EQ(pContext->mode(), 7) << hatchMode;
+    fail = true;
+    EXPECT_THROW(page.update(), HxError);
+    EXPECT_EQ(pContext->mode(), 7) << "put back when the pass throws";
+    fail = false;
+  }
+}
