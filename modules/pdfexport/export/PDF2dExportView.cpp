@@ -176,32 +176,6 @@ void PDF2dExportView::beginViewVectorization()
     linkPlotGenerator();
 }
 
-void PDF2dExportView::pushViewportClip()
-{
-  // A view over part of the page keeps its drawing inside its viewport.
-  const HxGsDCRect rect = viewportRect();
-  const HxGsDCRect whole = device() ? device()->outputRect() : rect;
-  const ClipBox box = grownViewportBox();
-  m_viewportClipper.setBoundary(box.minX, box.minY, box.maxX, box.maxY);
-  m_bClipRegionPushed = rect.m_min.x != whole.m_min.x || rect.m_min.y != whole.m_min.y ||
-                        rect.m_max.x != whole.m_max.x || rect.m_max.y != whole.m_max.y;
-  if (m_bClipRegionPushed) {
-    const int four = 4;
-    pdfGeometry().dc_pushClip(1, &four,
-                              {{rect.m_min.x, rect.m_min.y},
-                               {rect.m_max.x, rect.m_min.y},
-                               {rect.m_max.x, rect.m_max.y},
-                               {rect.m_min.x, rect.m_max.y}});
-  }
-}
-
-void PDF2dExportView::popViewportClip()
-{
-  if (m_bClipRegionPushed)
-    pdfGeometry().dc_popClip();
-  m_bClipRegionPushed = false;
-}
-
 void PDF2dExportView::enableViewportClip(bool on)
 {
   if (m_pGeometry) {
@@ -229,7 +203,7 @@ void PDF2dExportView::endViewVectorization()
     pdfGeometry().StopOptimizator();
     popViewportClip();
   }
-  m_bClipRegionPushed = false;
+  m_bClipRegionPushed = m_bClipRectPushed = false;
   m_viewportClipper.clearBoundary();
   if (PdfVectorizationCallback* pCallback = vectorizationCallback())
     pCallback->vectorizationEnded(this);

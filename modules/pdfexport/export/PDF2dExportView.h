@@ -114,9 +114,11 @@ public:
   void setDrawingContour(bool on) { m_decisions.setDrawingContour(on); }
   // Switches the viewport clip of lines and filled faces on or off.
   void enableViewportClip(bool on);
-  // The viewport's clip path on the page, when the viewport is not the whole page, and the
-  // clip boundary of lines and faces.
+  // The viewport's clip on the page: its outline when it is not a rectangle, then its
+  // rectangle (m_clipRect), which grown by a device unit bounds lines and faces. A viewport
+  // off the output or the printable area keeps a degenerate rectangle: nothing shows.
   void pushViewportClip();
+  const HxGsDCRect& clipRect() const { return m_clipRect; }
   void popViewportClip();
   void setHiddenText(bool on) { m_decisions.setHiddenText(on); }
   // A line of text in one of its forms; the geometry forms start a new text box.
@@ -381,6 +383,10 @@ private:
   // The next traits written overlap what lies below without darkening it.
   bool m_bColorMergeDisabled = false;
   bool m_bClipRegionPushed = false;
+  bool m_bClipRectPushed = false;
+  // The viewport's clip rectangle on the device: its viewport within the output and the
+  // page's printable area, snapped outward to whole PDF points.
+  HxGsDCRect m_clipRect;
   // Cuts lines and filled faces to the viewport, grown by a device unit, in a display pass.
   ViewportClipper m_viewportClipper;
   PdfExportDecisions m_decisions;

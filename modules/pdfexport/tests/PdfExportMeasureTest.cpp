@@ -1,4 +1,4 @@
-// What an export view measures and depends on: its extents, from a pass that writes no
+// What an export view measures and depends on: its clip rectangle on the page, its extents, from a pass that writes no
 // page content with the block cache or without; the deviation and linetype dependencies a
 // drawable's output takes from the view; the framework flags the parameters set; and the
 // drawing context's mode while hatches go out as paths.
@@ -111,7 +111,7 @@ TEST(ExportViewMeasure, ExtentsAreWhatTheViewDrawsAndMeasuringWritesNothing)
     EXPECT_EQ(sketch.m_draws, cache ? 2 : 1);
 
     // The page is then drawn as ever, the measured view out of its metafile.
-    EXPECT_NE(page.update().find(" l\n"), std::string::npos);
+    EXPECT_NE(page.update().find("3000 1800 l\n"), std::string::npos);
     EXPECT_EQ(sketch.m_draws, 3);
   }
 
@@ -170,7 +170,6 @@ TEST(ExportViewMeasure, RecordedCurvesStayCurvesWhenTheVectorizerBreaksCurvesUp)
     page.pView->setDrawContextFlags(HxGsBaseVectorizer::kTessellateCurves, true);
     const std::string content = page.update();
     EXPECT_EQ(content.find(" c\n") != std::string::npos, cache) << (cache ? "recorded" : "direct");
-    EXPECT_EQ(content.find(" l\n") != std::string::npos, !cache) << (cache ? "recorded" : "direct");
     EXPECT_TRUE(page.pView->drawContextFlags() & HxGsBaseVectorizer::kTessellateCurves) << "set back";
   }
 }
@@ -217,4 +216,62 @@ TEST(ExportViewMeasure, HatchesAsPathsSetTheContextsModeForThePassOnly)
     EXPECT_EQ(pContext->mode(), 7) << "put back when the pass throws";
     fail = false;
   }
+}
+
+TEST(ExportViewMeasure, TheClipRectangleIsTheViewportWithinThePrintableAreaSnappedOutwardToPoints)
+{
+  struct Case
+  {
+    const char* name;
+    double viewport[4];
+    HxGsDCRect area;
+    HxGsDCRect expected;
+  };
+  const auto rect = [](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    HxGsDCRect r;
+    r.m_min = {x0, y0};
+    r.m_max = {x1, y1};
+    return r;
+  };
+  // At 600 device units an inch a PDF point is 8 1/3 units: 1001 lies in point 120, whose
+  // outward neighbour starts at 991; 3001 rounds to point 360, whose outward neighbour
+  // ends at 3008.
+  const Case cases[] = {
+      {"whole page", {0, 0, 1, 1}, rect(0, 0, 4000, 4000), rect(0, 0, 4000, 4000)},
+      {"area within a unit's diagonal", {0, 0, 1, 1}, rect(1, 1, 3999, 3999), rect(0, 0, 4000, 4000)},
+      {"smaller area", {0, 0, 1, 1}, rect(1001, 1001, 3001, 3001), rect(991, 991, 3008, 3008)},
+      {"viewport off the area", {0, 0, 0.25, 0.25}, rect(2000, 2000, 4000, 4000), rect(0, 0, 0, 8)},
+  };
+  for (const Case& c : cases) {
+    Sketch sketch(drawing);
+    Page page(false, sketch);
+    page.pOther->hide();
+    page.pView->setViewport(c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3]);
+    const HxGsDCRect& a = c.area;
+    page.pDevice->setClipOutline(
+        {{a.m_min.x, a.m_max.y}, {a.m_min.x, a.m_min.y}, {a.m_max.x, a.m_min.y}, {a.m_max.x, a.m_max.y}});
+    const std::string content = page.update();
+    const HxGsDCRect& r = page.pView->clipRect();
+    EXPECT_EQ(r.m_min.x, c.expected.m_min.x) << c.name;
+    EXPECT_EQ(r.m_min.y, c.expected.m_min.y) << c.name;
+    EXPECT_EQ(r.m_max.x, c.expected.m_max.x) << c.name;
+    EXPECT_EQ(r.m_max.y, c.expected.m_max.y) << c.name;
+    // The view's line lies inside every rectangle but the degenerate one.
+    const bool drawn = content.find(" l\nS\n") != std::string::npos;
+    EXPECT_EQ(drawn, r.m_max.x > 0) << c.name;
+  }
+}
+
+TEST(ExportViewMeasure, AViewportOutlineClipsTheLineWorkInsideItsRectangle)
+{
+  Sketch sketch(drawing);
+  Page page(false, sketch);
+  page.pOther->hide();
+  page.pView->setViewportClipRegion({3}, {{0, 0}, {4000, 0}, {0, 4000}});
+  const std::string content = page.update();
+  const size_t outline = content.find("4000 0 l\n0 4000 l\n");
+  ASSERT_NE(outline, std::string::npos) << content;
+  const size_t rectangle = content.find("4000 4000 l\n", outline);
+  ASSERT_NE(rectangle, std::string::npos) << "the rectangle follows the outline";
+  EXPECT_LT(rectangle, content.find("3000 1800 l\n")) << "both before the drawing";
 }
