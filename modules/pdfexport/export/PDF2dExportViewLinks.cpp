@@ -3,6 +3,7 @@
 #include "export/PDF2dExportView.h"
 
 #include "dbroot/HxDbEntityHyperlinkPE.h"
+#include "dbroot/HxGsDbRootLinkage.h"
 #include "export/PDF2dExportDevice.h"
 #include "export/PdfExportParamsHolder.h"
 #include "export/PDF2dExportViewRecords.h"
@@ -64,7 +65,8 @@ bool PDF2dExportView::getHyperlink(const HxGiDrawable* pDrawable, HyperlinkData&
     throw HxError(kNullPtr);
   HxRxClass* pClass = pDrawable ? pDrawable->isA() : nullptr;
   HxRxClass* pPEClass = HxDbEntityHyperlinkPE::desc();
-  if (!pClass || !pPEClass || !pHolder->params().hasFlag(kHyperlinks))
+  // A layout's links are its entities', not its own.
+  if (!pClass || !pPEClass || !pHolder->params().hasFlag(kHyperlinks) || HxGsDbRootLinkage::isLayoutDrawable(pDrawable))
     return false;
   const HxDbEntityHyperlinkPEPtr pLinks = HxDbEntityHyperlinkPE::cast(pClass->getX(pPEClass).get());
   if (pLinks.isNull())
