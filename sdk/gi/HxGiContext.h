@@ -35,6 +35,9 @@ public:
   virtual bool isPlotGeneration() const { return false; }
   virtual int lineEndStyle() const { return kRound; }
   virtual int lineJoinStyle() const { return kRound; }
+  // How much finer than the view's own deviation circles of a viewport object are
+  // tessellated, in percent (100: as fine as anything else).
+  virtual unsigned circleZoomPercent(std::uint64_t /*viewportObjectId*/) const { return 100; }
   // A host's filter of the drawables a vectorization meets, named by a non-zero id (0: no
   // filter). Its answer's bits say what to leave out: bit 0 keeps a drawable out of the
   // embedded 3D content of an export, to be drawn on the page instead.

@@ -3,6 +3,7 @@
 #include "export/PDF2dExportView.h"
 #include "export/PdfExportParamsHolder.h"
 #include "kit/HxError.h"
+#include "gi/HxGiContext.h"
 
 #include "export/PdfExportClipStatus.h"
 
@@ -114,13 +115,19 @@ void PDF2dExportView::popViewportClip()
   m_bClipRegionPushed = m_bClipRectPushed = false;
 }
 
-double PDF2dExportView::calcScaledDeviation(HxGiDeviationType, const HxGePoint3d& point) const
+double PDF2dExportView::calcScaledDeviation(HxGiDeviationType type, const HxGePoint3d& point) const
 {
   const HxGsDCRect rect = viewportRect();
   if (std::abs(double(rect.m_max.x - rect.m_min.x)) <= 1e-10 || std::abs(double(rect.m_max.y - rect.m_min.y)) <= 1e-10)
     return 1e100;
-  // Device units per drawing unit; the circle zoom of every kind is the drawing's 100 %.
-  const double density = std::max(objectToDeviceMatrix().scale(), 1e-300);
+  // Device units per drawing unit, for circles as many more as the context's circle zoom
+  // asks (a zoom it cannot mean counts as 100 %).
+  double density = std::max(objectToDeviceMatrix().scale(), 1e-300);
+  if (const HxGiDefaultContext* pContext = HxGsBaseVectorizer::drawContext();
+      pContext && type == kHxGiMaxDevForCircle) {
+    const unsigned percent = pContext->circleZoomPercent(viewportObjectId());
+    density *= (percent >= 1 && percent <= 20000 ? percent : 100) / 100.0;
+  }
   double deviation = 0.5 / std::pow(density, 0.015625);
   if (projection() == kPerspective) {
     const double focalLength = (position() - target()).length();

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -36,6 +38,8 @@ class Context : public HxGiDefaultContext
 {
 public:
   bool materialTraits(const HxDbStub*, HxGiMaterialTraitsData&) const override { return false; }
+  unsigned circleZoomPercent(std::uint64_t) const override { return m_circleZoom; }
+  unsigned m_circleZoom = 100;
 };
 
 // A device of 4000 x 4000 units, a view of 200 x 200 drawing units about (100, 100), and a
@@ -274,4 +278,24 @@ TEST(ExportViewMeasure, AViewportOutlineClipsTheLineWorkInsideItsRectangle)
   const size_t rectangle = content.find("4000 4000 l\n", outline);
   ASSERT_NE(rectangle, std::string::npos) << "the rectangle follows the outline";
   EXPECT_LT(rectangle, content.find("3000 1800 l\n")) << "both before the drawing";
+}
+
+TEST(ExportViewMeasure, CirclesAreTessellatedAsFinelyAsTheCircleZoomAsksWithinItsRange)
+{
+  auto pContext = HxRxObjectImpl<Context>::createObject();
+  Sketch sketch(drawing);
+  Page page(false, sketch);
+  page.pDevice->setUserGiContext(pContext.get());
+  page.update();
+  const auto deviation = [&](unsigned zoom, HxGiDeviationType type) {
+    static_cast<Context*>(pContext.get())->m_circleZoom = zoom;
+    return page.pView->calcScaledDeviation(type, HxGePoint3d::kOrigin);
+  };
+  const double plain = deviation(100, kHxGiMaxDevForCircle);
+  // 20 device units per drawing unit: 0.5 / 20^(1/64); four times the zoom, 0.5 / 80^(1/64).
+  EXPECT_NEAR(plain, 0.5 / std::pow(20.0, 0.015625), 1e-12);
+  EXPECT_NEAR(deviation(400, kHxGiMaxDevForCircle), 0.5 / std::pow(80.0, 0.015625), 1e-12);
+  EXPECT_DOUBLE_EQ(deviation(0, kHxGiMaxDevForCircle), plain) << "no zoom counts as 100 %";
+  EXPECT_DOUBLE_EQ(deviation(20001, kHxGiMaxDevForCircle), plain) << "beyond the range counts as 100 %";
+  EXPECT_DOUBLE_EQ(deviation(400, kHxGiMaxDevForCurve), plain) << "only circles zoom";
 }
