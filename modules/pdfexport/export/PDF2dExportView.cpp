@@ -96,6 +96,9 @@ PDF2dExportView::PDF2dExportView()
 
 bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
 {
+  // A measuring pass sends nothing anywhere.
+  if (updateExtentsOnly())
+    return false;
   PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder)
     throw HxError(kNullPtr);
@@ -124,7 +127,7 @@ bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
     prc.m_options->putAt(L"user data", prc.m_userData.get());
   prc.m_modelTransform = modelToWorldTransform();
   for (int type = 0; type < kHxGiDeviationTypeCount; ++type)
-    prc.m_deviations.push_back(calcScaledDeviation(HxGiDeviationType(type), HxGePoint3d::kOrigin));
+    prc.m_deviations.push_back(getDeviation(HxGiDeviationType(type), HxGePoint3d::kOrigin, true));
   const HxGiSubEntityTraitsData traits = effectiveTraits();
   prc.m_pTraits = &traits;
   prc.m_pVectorizerNode = static_cast<const HxGsBaseVectorizer*>(this);

@@ -7,6 +7,7 @@
 #include "export/PDF2dExportView.h"
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
+#include "module/HxPrcContextForPdfExport.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,19 @@ void drawing(HxGiWorldDraw* pWd)
   pWd->geometry().shell(4, square, 5, face);
 }
 
+// Takes every drawable into embedded 3D content, counting them.
+class TakeEverything : public HxPrcContextForPdfExport
+{
+public:
+  bool shouldExportAsPRC(const HxGiDrawable*, uint32_t& viewportIndex) const override
+  {
+    ++m_asked;
+    viewportIndex = 1;
+    return true;
+  }
+  mutable int m_asked = 0;
+};
+
 } // namespace
 
 TEST(ExportViewMeasure, ExtentsAreWhatTheViewDrawsAndMeasuringWritesNothing)
@@ -118,6 +132,17 @@ TEST(ExportViewMeasure, ExtentsAreWhatTheViewDrawsAndMeasuringWritesNothing)
     EXPECT_NE(page.update().find("3000 1800 l\n"), std::string::npos);
     EXPECT_EQ(sketch.m_draws, 3);
   }
+
+  // With embedded 3D content a measure still sees the drawable and offers it to no one.
+  Sketch sketch(drawing);
+  Page page(false, sketch);
+  auto pTaker = HxRxObjectImpl<TakeEverything>::createObject();
+  page.holder.params().m_prcMode = 2;
+  page.holder.params().m_prcContext = pTaker;
+  HxGeBoundBlock3d measured;
+  EXPECT_TRUE(page.pView->viewExtents(measured));
+  EXPECT_EQ(pTaker->m_asked, 0);
+  EXPECT_TRUE(page.pDevice->geometry().prcViewports().empty());
 
   Sketch nothing([](HxGiWorldDraw*) {});
   Page empty(false, nothing);
