@@ -1,5 +1,6 @@
 #include "dbroot/HxGsDbRootLinkage.h"
 
+#include "dbroot/HxDbBaseLayoutPE.h"
 #include "gi/HxGiDrawable.h"
 
 HxDbBaseHatchPEPtr HxGsDbRootLinkage::getDbBaseHatchPE(const HxGiDrawable* pDrawable)
@@ -19,4 +20,11 @@ bool HxGsDbRootLinkage::isHatchDrawable(const HxGiDrawable* pDrawable)
 bool HxGsDbRootLinkage::isBlockRefDrawable(const HxGiDrawable* pDrawable)
 {
   return pDrawable && pDrawable->isBlockReference();
+}
+
+bool HxGsDbRootLinkage::isLayoutDrawable(const HxGiDrawable* pDrawable)
+{
+  HxRxClass* pClass = pDrawable ? pDrawable->isA() : nullptr;
+  HxRxClass* pLayoutClass = HxDbBaseLayoutPE::desc();
+  return pClass && pLayoutClass && !pClass->getX(pLayoutClass).isNull();
 }

@@ -5,7 +5,7 @@
 class HxGiDrawable;
 
 // What the graphics system asks of a drawing's drawables through the database's
-// protocol extensions: whether one is a hatch or places a block.
+// protocol extensions: whether one is a hatch, places a block or is a layout.
 class HxGsDbRootLinkage
 {
 public:
@@ -15,4 +15,6 @@ public:
   static HxDbBaseHatchPEPtr getDbBaseHatchPE(const HxGiDrawable* pDrawable);
   // True for a drawable that places a block (a block reference).
   static bool isBlockRefDrawable(const HxGiDrawable* pDrawable);
+  // True for a drawable that is a layout itself: its class carries the layout extension.
+  static bool isLayoutDrawable(const HxGiDrawable* pDrawable);
 };

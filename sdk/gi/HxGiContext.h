@@ -35,14 +35,24 @@ public:
   virtual bool isPlotGeneration() const { return false; }
   virtual int lineEndStyle() const { return kRound; }
   virtual int lineJoinStyle() const { return kRound; }
+  // How much finer than the view's own deviation circles of a viewport object are
+  // tessellated, in percent (100: as fine as anything else).
+  virtual unsigned circleZoomPercent(std::uint64_t /*viewportObjectId*/) const { return 100; }
   // A host's filter of the drawables a vectorization meets, named by a non-zero id (0: no
   // filter). Its answer's bits say what to leave out: bit 0 keeps a drawable out of the
   // embedded 3D content of an export, to be drawn on the page instead.
   static constexpr uint32_t kKeepOutOf3d = 0x01;
   virtual uint32_t drawableFilterFunctionId() const { return 0; }
+  // A mode the context's drawables may read while they draw: 0 unless a client sets it for
+  // a pass (an exporter that rebuilds hatches as paths sets 1), and puts it back after.
+  int mode() const { return m_mode; }
+  void setMode(int mode) { m_mode = mode; }
   virtual uint32_t drawableFilterFunction(uint32_t /*functionId*/, const HxGiDrawable* /*pDrawable*/,
                                           uint32_t /*drawableFlags*/) const
   {
     return 0;
   }
+
+private:
+  int m_mode = 0;
 };

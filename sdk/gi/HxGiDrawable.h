@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gi/HxGiDeviation.h"
 #include "gi/HxGiGeometry.h"
 #include "gi/HxGiSubEntityTraits.h"
 
@@ -16,6 +17,9 @@ public:
   // Draws a drawable placed by the one drawing now (a block reference's), so that the
   // vectorizer sees it as a drawable of its own; here it simply draws.
   virtual void draw(const HxGiDrawable* pDrawable);
+  // How far a drawable that breaks a curve into pieces may stray from it at a point, in
+  // its own units; 0 when nothing tells: the drawable then chooses.
+  virtual double deviation(HxGiDeviationType /*type*/, const HxGePoint3d& /*at*/) const { return 0.0; }
 };
 
 // Anything that can draw itself. Drawables have a run-time class, on which protocol

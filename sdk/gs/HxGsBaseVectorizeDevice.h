@@ -39,6 +39,20 @@ public:
     return m_pPalette;
   }
 
+  // Two words of switches that a device's clients and its views agree on; the device only
+  // keeps them. The bits of each word are its clients' to name.
+  enum FlagWord
+  {
+    kFirstFlags = 0,
+    kSecondFlags = 1
+  };
+  void setFlags(FlagWord word, uint32_t bits, bool on)
+  {
+    m_flags[word] = on ? m_flags[word] | bits : m_flags[word] & ~bits;
+  }
+  uint32_t flags(FlagWord word = kFirstFlags) const { return m_flags[word]; }
+  bool isFlagSet(FlagWord word, uint32_t bits) const { return (m_flags[word] & bits) == bits; }
+
 private:
   HxGsBaseModule* m_pModule = nullptr;
   std::vector<HxGsViewImplPtr> m_views;
@@ -46,6 +60,7 @@ private:
   HxSmartPtr<HxGiDefaultContext> m_pContext;
   const uint32_t* m_pPalette = nullptr;
   int m_numColors = 0;
+  uint32_t m_flags[2] = {0, 0};
 };
 
 typedef HxSmartPtr<HxGsBaseVectorizeDevice> HxGsBaseVectorizeDevicePtr;

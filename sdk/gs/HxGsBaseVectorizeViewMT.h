@@ -9,6 +9,13 @@ class HxGsBaseVectorizeView : public HxGsViewImpl, public HxGsBaseVectorizer
 public:
   int numVectorizers() const override { return 1; }
   HxGsBaseVectorizer* getVectorizer(int index) override { return index == 0 ? this : nullptr; }
+  // The view's own deviation.
+  double deviation(HxGiDeviationType type, const HxGePoint3d& at) const override
+  {
+    return getDeviation(type, at, true);
+  }
+  // Runs the drawables through the vectorizer in an extents-only pass, in world coordinates.
+  bool viewExtents(HxGeBoundBlock3d& extents) const override;
 };
 
 // A view that is its own first vectorizer and may hand out more: further ones are clones

@@ -2,6 +2,7 @@
 
 #include "gi/HxGiContext.h"
 #include "gi/HxGiSelfGiDrawablePE.h"
+#include "gs/HxGiExtCalc.h"
 
 #include "kit/HxRxObjectImpl.h"
 
@@ -41,8 +42,47 @@ void HxGsBaseVectorizer::onTraitsModified()
 
 void HxGsBaseVectorizer::draw(const HxGiDrawable* pDrawable)
 {
-  if (pDrawable)
-    pDrawable->worldDraw(this);
+  // A nested drawable's dependencies are its parent's too.
+  if (m_drawDepth == 0)
+    m_viewDependencyFlags = 0;
+  if (!pDrawable)
+    return;
+  struct Depth
+  {
+    int& depth;
+    ~Depth() { --depth; }
+  } depth{++m_drawDepth};
+  pDrawable->worldDraw(this);
+}
+
+void HxGsBaseVectorizer::setUpdateExtentsOnly(bool on)
+{
+  if (!on)
+    m_pExtents.reset();
+  else if (!m_pExtents)
+    m_pExtents = std::make_unique<HxGiExtCalc>();
+}
+
+void HxGsBaseVectorizer::setExtents(const HxGeExtents3d& extents)
+{
+  if (m_pExtents && extents.isValidExtents()) {
+    const HxGePoint3d corners[] = {extents.minPoint(), extents.maxPoint()};
+    m_pExtents->polylineOut(2, corners);
+  }
+}
+
+HxGeExtents3d HxGsBaseVectorizer::extents() const
+{
+  HxGeExtents3d extents;
+  if (m_pExtents)
+    m_pExtents->getExtents(extents);
+  return extents;
+}
+
+uint32_t HxGsBaseVectorizer::linetypeGenerationCriteria() const
+{
+  return (m_analyticLinetypingCircles ? kLinetypeCircles : 0u) |
+         (m_analyticLinetypingComplexCurves ? kLinetypeComplexCurves : 0u);
 }
 
 void HxGsBaseVectorizer::setMaterial(HxDbStub* pMaterialId)
@@ -68,6 +108,8 @@ void HxGsBaseVectorizer::setDrawFlags(uint32_t drawFlags)
 
 HxGiGeometrySimplifier* HxGsBaseVectorizer::sink()
 {
+  if (m_pExtents)
+    return m_pExtents.get();
   if (m_traitsChanged)
     onTraitsModified();
   return m_output.destinationGeometry();
@@ -116,7 +158,7 @@ void HxGsBaseVectorizer::nurbs(const HxGeNurbCurve3d& curve)
   HxGiGeometrySimplifier* pSink = sink();
   if (!pSink)
     return;
-  if (isPerspective() && curve.isValid()) {
+  if (tessellatesCurves() && curve.isValid()) {
     std::vector<HxGePoint3d> points;
     const int pieces = 32 * std::max(1, curve.numControlPoints() - curve.degree());
     for (int i = 0; i <= pieces; ++i)
@@ -164,6 +206,11 @@ void HxGsBaseVectorizer::rasterImage(const HxGePoint3d& origin, const HxGeVector
 void HxGsBaseVectorizer::ownerDrawDc(const HxGePoint3d& origin, const HxGeVector3d& u, const HxGeVector3d& v,
                                      const HxGiSelfGdiDrawable* pDrawable, bool dcAligned, bool)
 {
+  if (m_pExtents) {
+    const HxGePoint3d corners[] = {origin, origin + u, origin + v, origin + u + v};
+    m_pExtents->polylineOut(4, toOutput(4, corners));
+    return;
+  }
   const HxGiSelfGiDrawablePEPtr pSelf = HxGiSelfGiDrawablePE::of(pDrawable);
   if (pSelf.isNull())
     return;

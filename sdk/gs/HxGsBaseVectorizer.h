@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ge/HxGeExtents3d.h"
 #include "ge/HxGeMatrix3d.h"
 #include "ge/HxGePoint2d.h"
 #include "gi/HxGiDrawable.h"
@@ -7,9 +8,11 @@
 #include "gi/HxGiPerspectivePreprocessor.h"
 #include "gi/HxGiSubEntityTraitsData.h"
 
+#include <memory>
 #include <vector>
 
 class HxGiDefaultContext;
+class HxGiExtCalc;
 
 // Turns what drawables draw into calls on a destination sink: the world draw, the
 // geometry and the traits of one vectorization. Geometry reaches the sink transformed by
@@ -68,6 +71,8 @@ public:
   // them. 0x02: the sink works in output coordinates with the vectorizer's drawing context
   // and deviation.
   static constexpr uint32_t kSinkInOutputCoordinates = 0x02;
+  // 0x20: curves go out as polylines rather than as curves.
+  static constexpr uint32_t kTessellateCurves = 0x20;
   void setDrawContextFlags(uint32_t flags, bool on)
   {
     m_drawContextFlags = on ? m_drawContextFlags | flags : m_drawContextFlags & ~flags;
@@ -79,6 +84,28 @@ public:
   bool isAnalyticLinetypingCircles() const { return m_analyticLinetypingCircles; }
   void setAnalyticLinetypingComplexCurves(bool on) { m_analyticLinetypingComplexCurves = on; }
   bool isAnalyticLinetypingComplexCurves() const { return m_analyticLinetypingComplexCurves; }
+
+  // An extents-only pass: what drawables draw reaches no destination and only widens the
+  // vectorizer's extents, in output coordinates. Switching it on starts empty extents.
+  void setUpdateExtentsOnly(bool on);
+  bool updateExtentsOnly() const { return m_pExtents != nullptr; }
+  // Widens the extents of an extents-only pass by a box already in output coordinates.
+  void setExtents(const HxGeExtents3d& extents);
+  // What the pass has met so far; empty outside one.
+  HxGeExtents3d extents() const;
+
+  // What the output of the drawable in hand depends on besides the drawable: bits its
+  // vectorization sets, cleared as each root drawable starts (64 circle deviation, 128 curve or
+  // boundary deviation, 1024 other deviations, 0x8000 linetype generation, 0x80000 extents
+  // given whole). A cache can tell from them when a recording no longer serves.
+  uint32_t viewDependencyFlags() const { return m_viewDependencyFlags; }
+  void setViewDependencyFlags(uint32_t flags) { m_viewDependencyFlags = flags; }
+  void addViewDependencyFlags(uint32_t flags) { m_viewDependencyFlags |= flags; }
+  // How linetypes are laid: bit 1 along circles as a whole, bit 2 along complex curves as
+  // a whole; 0 along the segments drawn.
+  static constexpr uint32_t kLinetypeCircles = 0x1;
+  static constexpr uint32_t kLinetypeComplexCurves = 0x2;
+  virtual uint32_t linetypeGenerationCriteria() const;
 
   HxGiGeometry& geometry() override { return *this; }
   HxGiSubEntityTraits& subEntityTraits() override { return *this; }
@@ -131,7 +158,13 @@ private:
   // World points in output coordinates (the input itself when the transform is the identity).
   const HxGePoint3d* toOutput(int count, const HxGePoint3d* points);
 
+  // Where a curve goes as a polyline: in perspective, and when asked to.
+  bool tessellatesCurves() const { return isPerspective() || (m_drawContextFlags & kTessellateCurves); }
+
   Output m_output;
+  std::unique_ptr<HxGiExtCalc> m_pExtents;
+  uint32_t m_viewDependencyFlags = 0;
+  int m_drawDepth = 0;
   HxGeMatrix3d m_eyeToWorld;
   HxGeMatrix3d m_eyeToOutput;
   HxGiPerspectivePreprocessorPtr m_pPerspective;

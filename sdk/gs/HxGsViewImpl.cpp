@@ -79,6 +79,16 @@ bool HxGsViewImpl::isViewportOnScreen() const
          m_viewport[2] > m_viewport[0] && m_viewport[3] > m_viewport[1];
 }
 
+double HxGsViewImpl::getDeviation(HxGiDeviationType, const HxGePoint3d&, bool) const
+{
+  const HxGsDCRect rect = viewportRect();
+  const double width = double(rect.m_max.x - rect.m_min.x), height = double(rect.m_max.y - rect.m_min.y);
+  if (width < 1.0 || height < 1.0)
+    return 1e100;
+  // The field fills the viewport along the axis it is tightest in.
+  return 0.5 * std::max(std::fabs(m_fieldWidth) / width, std::fabs(m_fieldHeight) / height);
+}
+
 void HxGsViewImpl::update()
 {
   if (!m_visible)

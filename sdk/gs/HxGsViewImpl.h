@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ge/HxGeBoundBlock3d.h"
 #include "ge/HxGePoint3d.h"
+#include "gi/HxGiDeviation.h"
 #include "ge/HxGeVector3d.h"
 #include "gs/HxGsDCRect.h"
 #include "kit/HxRxObject.h"
@@ -84,6 +86,15 @@ public:
   bool isVisible() const { return m_visible; }
   // True when some of the view's viewport lies on its device.
   bool isViewportOnScreen() const;
+
+  // How far a tessellation may stray from a curve at a point, in drawing units: half a
+  // device unit of the view's viewport (the field being fitted to it), for every type;
+  // 1e100 for a viewport without area, which wants no subdivision. Nothing is cached, so
+  // `recompute` changes nothing here.
+  double getDeviation(HxGiDeviationType type, const HxGePoint3d& at, bool recompute = false) const;
+  // The box of what the view's drawables draw, in world coordinates; false, with the box
+  // left as it was, when they draw nothing. A view of no vectorizer of its own has none.
+  virtual bool viewExtents(HxGeBoundBlock3d& extents) const { return false; }
 
   virtual void update();
   virtual int numVectorizers() const = 0;

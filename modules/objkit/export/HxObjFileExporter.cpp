@@ -3,21 +3,50 @@
 
 #include "kit/HxError.h"
 
-namespace ObjKit
-{
-namespace
-{
-void writeVertex(HxObjTextWriter& out, const HxGePoint3d& p)
-{
-  out << "v " << p.x << " " << p.y << " " << p.z << "\r\n";
-}
-} // namespace
-
+namespace ObjKit {
 HxObjTextWriter HxObjFileExporter::out()
 {
   if (m_pObjStream.isNull())
     throw HxError(kNullPtr);
   return HxObjTextWriter(m_pObjStream.get());
+}
+
+void HxObjFileExporter::putV(const HxGePoint3d* point)
+{
+  out() << "v " << point->x << " " << point->y << " " << point->z << "\r\n";
+}
+
+void HxObjFileExporter::putV(const HxGePoint3d* point, double weight)
+{
+  out() << "v " << point->x << " " << point->y << " " << point->z << " " << weight << "\r\n";
+}
+
+void HxObjFileExporter::putVT(const HxGePoint2d* texCoord)
+{
+  out() << "vt " << texCoord->x << " " << texCoord->y << "\r\n";
+}
+
+void HxObjFileExporter::putVN(const HxGeVector3d* normal)
+{
+  out() << "vn " << normal->x << " " << normal->y << " " << normal->z << "\r\n";
+}
+
+void HxObjFileExporter::putCurvParamsAndVertexes(int count, double start, double end)
+{
+  HxObjTextWriter o = out();
+  o << "curv " << start << " " << end;
+  for (int i = 0; i < count; ++i)
+    o << " " << ++m_pCounters->nV;
+  o << "\r\n";
+}
+
+void HxObjFileExporter::putKnots(const HxGeNurbCurve3d& curve)
+{
+  HxObjTextWriter o = out();
+  o << "parm u";
+  for (int i = 0; i < curve.numKnots(); ++i)
+    o << " " << curve.knotAt(i);
+  o << "\r\n";
 }
 
 void HxObjFileExporter::declareNewGroup(const HxString& name)
@@ -38,9 +67,9 @@ void HxObjFileExporter::putVertexList(const char* keyword, unsigned count, const
 {
   if (count == 0 || !points)
     return;
-  HxObjTextWriter o = out();
   for (unsigned i = 0; i < count; ++i)
-    writeVertex(o, points[i]);
+    putV(&points[i]);
+  HxObjTextWriter o = out();
   o << keyword;
   for (unsigned i = 0; i < count; ++i)
     o << " " << ++m_pCounters->nV;
@@ -62,8 +91,7 @@ void HxObjFileExporter::writeShellLines(int faceListSize, const int* faceList, i
                                         LineMap& lines, int& counter, Write write)
 {
   for (int pos = 0; pos < faceListSize; pos += faceList[pos] + 1)
-    for (int i = 1; i <= faceList[pos] && pos + i < faceListSize; ++i)
-    {
+    for (int i = 1; i <= faceList[pos] && pos + i < faceListSize; ++i) {
       const int index = faceList[pos + i];
       if (lines.count(index))
         continue;
@@ -82,25 +110,23 @@ void HxObjFileExporter::putShell(int numVertices, const HxGePoint3d* vertices, i
   HxObjTextWriter o = out();
   LineMap vLines, vtLines, vnLines;
   writeShellLines(faceListSize, faceList, numVertices, vertices, vLines, m_pCounters->nV,
-                  [&o](const HxGePoint3d& p) { writeVertex(o, p); });
+                  [this](const HxGePoint3d& p) { putV(&p); });
   const bool withTextures = pTexCoords && !pTexCoords->isEmpty();
   if (withTextures)
     writeShellLines(faceListSize, faceList, static_cast<int>(pTexCoords->size()), pTexCoords->getPtr(), vtLines,
-                    m_pCounters->nVT, [&o](const HxGePoint2d& t) { o << "vt " << t.x << " " << t.y << "\r\n"; });
+                    m_pCounters->nVT, [this](const HxGePoint2d& t) { putVT(&t); });
   if (pNormals)
     writeShellLines(faceListSize, faceList, numVertices, pNormals, vnLines, m_pCounters->nVN,
-                    [&o](const HxGeVector3d& n) { o << "vn " << n.x << " " << n.y << " " << n.z << "\r\n"; });
+                    [this](const HxGeVector3d& n) { putVN(&n); });
   HxDbStub* const* pFaceMaterials = pFaceData ? pFaceData->materials() : nullptr;
   if (!pFaceMaterials && pMaterial != m_pMtlDb->currentMaterial())
     declareNewMaterial(pMaterial);
   bool firstFace = true;
   HxDbStub* pLastId = nullptr;
   int face = 0;
-  for (int pos = 0; pos < faceListSize; pos += faceList[pos] + 1, ++face)
-  {
+  for (int pos = 0; pos < faceListSize; pos += faceList[pos] + 1, ++face) {
     const int n = faceList[pos];
-    if (pFaceMaterials && (firstFace || pFaceMaterials[face] != pLastId))
-    {
+    if (pFaceMaterials && (firstFace || pFaceMaterials[face] != pLastId)) {
       HxSmartPtr<HxMtlImpl> pFaceMaterial = materialOfId(pFaceMaterials[face]);
       if (pFaceMaterial != m_pMtlDb->currentMaterial())
         declareNewMaterial(pFaceMaterial);
@@ -110,8 +136,7 @@ void HxObjFileExporter::putShell(int numVertices, const HxGePoint3d* vertices, i
     if (n == 0)
       continue;
     o << "f";
-    for (int i = 1; i <= n && pos + i < faceListSize; ++i)
-    {
+    for (int i = 1; i <= n && pos + i < faceListSize; ++i) {
       const int index = faceList[pos + i];
       o << " " << vLines[index];
       if (withTextures)
@@ -128,40 +153,30 @@ void HxObjFileExporter::putNurbsCurve3d(const HxGeNurbCurve3d& curve)
 {
   if (curve.numControlPoints() < 2)
     return;
-  HxObjTextWriter o = out();
   const bool rational = curve.isRational();
-  for (int i = 0; i < curve.numControlPoints(); ++i)
-  {
+  for (int i = 0; i < curve.numControlPoints(); ++i) {
     const HxGePoint3d p = curve.controlPointAt(i);
-    o << "v " << p.x << " " << p.y << " " << p.z << " " << (rational ? curve.weightAt(i) : 1.0) << "\r\n";
+    putV(&p, rational ? curve.weightAt(i) : 1.0);
   }
-  o << (rational ? "cstype rat bspline\r\n" : "cstype bspline\r\n");
-  o << "deg " << curve.degree() << "\r\n";
-  o << "curv " << curve.startParam() << " " << curve.endParam();
-  for (int i = 0; i < curve.numControlPoints(); ++i)
-    o << " " << ++m_pCounters->nV;
-  o << "\r\nparm u";
-  for (int i = 0; i < curve.numKnots(); ++i)
-    o << " " << curve.knotAt(i);
-  o << "\r\nend\r\n\r\n";
+  out() << (rational ? "cstype rat bspline\r\n" : "cstype bspline\r\n") << "deg " << curve.degree() << "\r\n";
+  putCurvParamsAndVertexes(curve.numControlPoints(), curve.startParam(), curve.endParam());
+  putKnots(curve);
+  out() << "end\r\n\r\n";
 }
 
 void HxObjFileExporter::putFace(HxArray<HxGePoint3d> points, HxArray<HxGePoint2d> texCoords)
 {
-  HxObjTextWriter o = out();
   for (unsigned i = 0; i < points.size(); ++i)
-    writeVertex(o, points[i]);
+    putV(&points[i]);
   for (unsigned i = 0; i < texCoords.size(); ++i)
-    o << "vt " << texCoords[i].x << " " << texCoords[i].y << "\r\n";
+    putVT(&texCoords[i]);
+  HxObjTextWriter o = out();
   declareNewMaterial(m_pMtlDb->currentMaterial());
-  if (points.size() == texCoords.size())
-  {
+  if (points.size() == texCoords.size()) {
     o << "f";
     for (unsigned i = 0; i < points.size(); ++i)
       o << " " << ++m_pCounters->nV << "/" << ++m_pCounters->nVT;
-  }
-  else
-  {
+  } else {
     m_pCounters->nV += static_cast<int>(points.size());
     m_pCounters->nVT += static_cast<int>(texCoords.size());
   }

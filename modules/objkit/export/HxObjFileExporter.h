@@ -4,8 +4,7 @@
 
 #include <map>
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 class HxObjTextWriter;
 
@@ -31,6 +30,15 @@ private:
   typedef std::map<int, int> LineMap;
 
   HxObjTextWriter out();
+  // One line each: a vertex, a weighted vertex, a texture coordinate, a normal. The
+  // callers count the lines.
+  void putV(const HxGePoint3d* point);
+  void putV(const HxGePoint3d* point, double weight);
+  void putVT(const HxGePoint2d* texCoord);
+  void putVN(const HxGeVector3d* normal);
+  // A curve's parameter range, naming the `count` vertex lines written last.
+  void putCurvParamsAndVertexes(int count, double start, double end);
+  void putKnots(const HxGeNurbCurve3d& curve);
   void putVertexList(const char* keyword, unsigned count, const HxGePoint3d* points);
   // Writes the lines of the shell's vertices (or texture coordinates, or normals) that
   // its faces name, once each, and maps shell indices to line numbers.

@@ -155,7 +155,7 @@ void Hx2dExportDevice::setupViewsVisibility()
       auto* pView = dynamic_cast<Hx2dExportView*>(viewAt(j));
       if (!viewHasMatchingRenderDevice(viewAt(j), i))
         pDevice->showView(j, false);
-      else if (m_searchableText && pView)
+      else if (searchableTextInRenderedViews() && pView)
         pView->setExportSearchableTextOnly();
       else
         viewAt(j)->hide();

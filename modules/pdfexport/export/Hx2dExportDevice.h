@@ -69,9 +69,21 @@ public:
   // The database the render devices draw; null leaves every view without one.
   void setRenderDatabase(HxRxObject* pDb) { m_pRenderDatabase = pDb; }
   HxRxObject* renderDatabase() const { return m_pRenderDatabase; }
+  // The export's bits of the first framework flag word: block cache (0x20), views sized
+  // for their extents only (0x80), rendered viewports keeping their text (0x80000), and a
+  // hidden searchable copy of text drawn as geometry (0x100000).
+  static constexpr uint32_t kBlockCacheFlag = 0x20;
+  static constexpr uint32_t kExtentsUpdateFlag = 0x80;
+  static constexpr uint32_t kSearchableTextFlag = 0x80000;
+  static constexpr uint32_t kHiddenTextCopyFlag = 0x100000;
+  // Of the second word: the host's cache option, under which views may vectorize apart.
+  static constexpr uint32_t kCacheOptionFlag = 0x1;
   // Rendered viewports keep their text, invisible, for searching.
-  void setSearchableTextInRenderedViews(bool on) { m_searchableText = on; }
-  bool searchableTextInRenderedViews() const { return m_searchableText; }
+  void setSearchableTextInRenderedViews(bool on) { setFlags(kFirstFlags, kSearchableTextFlag, on); }
+  bool searchableTextInRenderedViews() const { return isFlagSet(kFirstFlags, kSearchableTextFlag); }
+  // Text drawn as geometry is followed by an invisible copy that stays searchable.
+  void setHiddenTextCopy(bool on) { setFlags(kFirstFlags, kHiddenTextCopyFlag, on); }
+  bool hiddenTextCopy() const { return isFlagSet(kFirstFlags, kHiddenTextCopyFlag); }
   // The render device index of a viewport object, or -1.
   int renderDeviceIndexOf(uint64_t viewportObjectId) const;
 
@@ -115,7 +127,6 @@ private:
   std::unique_ptr<Hx2dExportGeometry> m_pGeometry;
   HxRxObject* m_pRenderDatabase = nullptr;
   bool m_useHLR = true;
-  bool m_searchableText = false;
 };
 
 } // namespace SX_PDF_2D_EXPORT

@@ -130,6 +130,12 @@ bool Hx2dExportView::deviceUsesHLR() const
   return pDevice && pDevice->isUseHLR();
 }
 
+bool Hx2dExportView::deviceWritesHiddenTextCopy() const
+{
+  const auto* pDevice = dynamic_cast<const Hx2dExportDevice*>(device());
+  return pDevice && pDevice->hiddenTextCopy();
+}
+
 void Hx2dExportView::adjustRenderMode()
 {
   if (mode() == kHiddenLineMode && deviceUsesHLR())

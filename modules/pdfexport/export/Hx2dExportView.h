@@ -100,6 +100,8 @@ public:
 protected:
   // The device's flag that it removes hidden lines itself.
   bool deviceUsesHLR() const;
+  // The device's flag that text drawn as geometry gets an invisible searchable copy.
+  bool deviceWritesHiddenTextCopy() const;
   // The viewport within the device's output, grown by a device unit so that what lies on its
   // border stays whole.
   struct ClipBox

@@ -21,7 +21,7 @@ void PDF2dExportDevice::setParams(PdfExportParamsHolder* pHolder)
 {
   m_pHolder = pHolder;
   geometry().setParams(pHolder);
-  m_cacheOption = pHolder && pHolder->params().m_deviceCacheOption;
+  setCacheOption(pHolder && pHolder->params().m_deviceCacheOption);
   syncWithParams();
 }
 
@@ -33,6 +33,7 @@ void PDF2dExportDevice::syncWithParams()
   setUseHLR(params.hasFlag(kUseHLR));
   setRenderDatabase(params.m_database);
   setSearchableTextInRenderedViews(params.m_deviceOption2);
+  setHiddenTextCopy(params.m_deviceOption1);
   setLogicalPalette(params.m_palette, params.m_palette ? 256 : 0);
 }
 
@@ -51,10 +52,39 @@ HxGsViewImplPtr PDF2dExportDevice::createView()
   return HxGsViewImplPtr(pView.get());
 }
 
+class PDF2dExportDevice::ContextModeScope
+{
+public:
+  explicit ContextModeScope(const PDF2dExportDevice& device)
+      : m_pContext(device.userGiContext()), m_saved(m_pContext ? m_pContext->mode() : 0)
+  {
+    if (m_pContext && device.m_pHolder->params().m_solidHatchMode == 3)
+      m_pContext->setMode(1);
+  }
+  ~ContextModeScope()
+  {
+    if (m_pContext)
+      m_pContext->setMode(m_saved);
+  }
+
+private:
+  HxGiDefaultContext* m_pContext;
+  int m_saved;
+};
+
+void PDF2dExportDevice::doUpdateGeometry()
+{
+  if (!m_pHolder)
+    throw HxError(kNullPtr);
+  ContextModeScope mode(*this);
+  HxGsBaseVectorizeDevice::update(nullptr);
+}
+
 void PDF2dExportDevice::update(HxGsDCRect* pUpdatedRect)
 {
   if (!m_pHolder)
     throw HxError(kNullPtr);
+  ContextModeScope mode(*this);
   geometry().setContent(m_pHolder->m_currentContent);
   // A page's own resources, else those every page inherits from the page tree.
   SX_PDF::PDFObject resources;

@@ -34,11 +34,11 @@ public:
   double renderAreaMultiplier(unsigned width, unsigned height, ShadedViewportExportMode& mode) const override;
   // Block cache: views record their drawables into metafiles in a cache pass and play
   // them into the page in the display pass that follows.
-  void enableBlockCachSupport(bool on) { m_blockCache = on; }
-  bool supportPartialUpdate() const { return m_blockCache; }
-  // The host's cache option, bit 0 of the device's second flag word.
-  void setCacheOption(bool on) { m_cacheOption = on; }
-  bool cacheOption() const { return m_cacheOption; }
+  void enableBlockCachSupport(bool on) { setFlags(kFirstFlags, kBlockCacheFlag, on); }
+  bool supportPartialUpdate() const { return isFlagSet(kFirstFlags, kBlockCacheFlag); }
+  // The host's cache option.
+  void setCacheOption(bool on) { setFlags(kSecondFlags, kCacheOptionFlag, on); }
+  bool cacheOption() const { return isFlagSet(kSecondFlags, kCacheOptionFlag); }
   // The page's printable area as a closed outline of four corners.
   void setClipOutline(const std::vector<HxGsDCPoint>& outline) { m_clipOutline = outline; }
   const std::vector<HxGsDCPoint>& clipOutline() const { return m_clipOutline; }
@@ -52,6 +52,8 @@ public:
   // One pass of every view into the holder's current page content, clipped to the
   // printable area.
   void update(HxGsDCRect* pUpdatedRect = nullptr) override;
+  // The framework's pass over the views with no page to write into, to measure them.
+  void doUpdateGeometry();
 
 protected:
   std::unique_ptr<Hx2dExportGeometry> createGeometry() const override;
@@ -66,13 +68,13 @@ private:
   // The render devices' database, the hidden-line and searchable-text switches, from the
   // parameters.
   void syncWithParams();
+  // While a pass of hatches exported as paths runs, the drawing context is told so.
+  class ContextModeScope;
   // Asks the 3D service for each gathered viewport's stream and places it on the page as
   // a 3D annotation over the viewport's drawables.
   void finishPRCVectorization();
 
   PdfExportParamsHolderPointer m_pHolder;
-  bool m_blockCache = false;
-  bool m_cacheOption = false;
   std::vector<HxGsDCPoint> m_clipOutline;
   std::shared_ptr<DbLayout2Page> m_layoutPages;
 };

@@ -5,7 +5,9 @@
 #include "kit/HxError.h"
 #include "pdftoolkit/PDFOCManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace SX_PDF_2D_EXPORT {
 namespace {
@@ -466,6 +468,13 @@ std::string PDF2dExportGeometry::resourceName(const std::string& category, const
     if (group.getKey(key).isSameObjectAs(object))
       return key.substr(1);
   return SX_PDF::PDFObjects::addResource(resources(), category, prefix, object);
+}
+
+double getLineWeightInMM(int code)
+{
+  static constexpr int kCodes[] = {5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50, 53,
+                                   60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+  return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes) ? code / 100.0 : 0.0;
 }
 
 } // namespace SX_PDF_2D_EXPORT

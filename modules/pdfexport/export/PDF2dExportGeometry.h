@@ -438,4 +438,8 @@ private:
   std::map<uint32_t, PrcViewport> m_prcViewports;
 };
 
+// The width in millimetres of a standard lineweight code (hundredths of a millimetre, 5
+// to 211); 0 for any other code.
+double getLineWeightInMM(int code);
+
 } // namespace SX_PDF_2D_EXPORT

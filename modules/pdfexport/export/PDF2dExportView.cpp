@@ -96,6 +96,9 @@ PDF2dExportView::PDF2dExportView()
 
 bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
 {
+  // A measuring pass sends nothing anywhere.
+  if (updateExtentsOnly())
+    return false;
   PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder)
     throw HxError(kNullPtr);
@@ -124,7 +127,7 @@ bool PDF2dExportView::processPRC(const HxGiDrawable* pDrawable)
     prc.m_options->putAt(L"user data", prc.m_userData.get());
   prc.m_modelTransform = modelToWorldTransform();
   for (int type = 0; type < kHxGiDeviationTypeCount; ++type)
-    prc.m_deviations.push_back(calcScaledDeviation(HxGiDeviationType(type), HxGePoint3d::kOrigin));
+    prc.m_deviations.push_back(getDeviation(HxGiDeviationType(type), HxGePoint3d::kOrigin, true));
   const HxGiSubEntityTraitsData traits = effectiveTraits();
   prc.m_pTraits = &traits;
   prc.m_pVectorizerNode = static_cast<const HxGsBaseVectorizer*>(this);
@@ -176,32 +179,6 @@ void PDF2dExportView::beginViewVectorization()
     linkPlotGenerator();
 }
 
-void PDF2dExportView::pushViewportClip()
-{
-  // A view over part of the page keeps its drawing inside its viewport.
-  const HxGsDCRect rect = viewportRect();
-  const HxGsDCRect whole = device() ? device()->outputRect() : rect;
-  const ClipBox box = grownViewportBox();
-  m_viewportClipper.setBoundary(box.minX, box.minY, box.maxX, box.maxY);
-  m_bClipRegionPushed = rect.m_min.x != whole.m_min.x || rect.m_min.y != whole.m_min.y ||
-                        rect.m_max.x != whole.m_max.x || rect.m_max.y != whole.m_max.y;
-  if (m_bClipRegionPushed) {
-    const int four = 4;
-    pdfGeometry().dc_pushClip(1, &four,
-                              {{rect.m_min.x, rect.m_min.y},
-                               {rect.m_max.x, rect.m_min.y},
-                               {rect.m_max.x, rect.m_max.y},
-                               {rect.m_min.x, rect.m_max.y}});
-  }
-}
-
-void PDF2dExportView::popViewportClip()
-{
-  if (m_bClipRegionPushed)
-    pdfGeometry().dc_popClip();
-  m_bClipRegionPushed = false;
-}
-
 void PDF2dExportView::enableViewportClip(bool on)
 {
   if (m_pGeometry) {
@@ -229,7 +206,7 @@ void PDF2dExportView::endViewVectorization()
     pdfGeometry().StopOptimizator();
     popViewportClip();
   }
-  m_bClipRegionPushed = false;
+  m_bClipRegionPushed = m_bClipRectPushed = false;
   m_viewportClipper.clearBoundary();
   if (PdfVectorizationCallback* pCallback = vectorizationCallback())
     pCallback->vectorizationEnded(this);

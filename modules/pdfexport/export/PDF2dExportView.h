@@ -114,9 +114,11 @@ public:
   void setDrawingContour(bool on) { m_decisions.setDrawingContour(on); }
   // Switches the viewport clip of lines and filled faces on or off.
   void enableViewportClip(bool on);
-  // The viewport's clip path on the page, when the viewport is not the whole page, and the
-  // clip boundary of lines and faces.
+  // The viewport's clip on the page: its outline when it is not a rectangle, then its
+  // rectangle (m_clipRect), which grown by a device unit bounds lines and faces. A viewport
+  // off the output or the printable area keeps a degenerate rectangle: nothing shows.
   void pushViewportClip();
+  const HxGsDCRect& clipRect() const { return m_clipRect; }
   void popViewportClip();
   void setHiddenText(bool on) { m_decisions.setHiddenText(on); }
   // A line of text in one of its forms; the geometry forms start a new text box.
@@ -220,6 +222,17 @@ public:
   static constexpr uint32_t kDrawableIsBlockReference = 0x4;
   static uint32_t drawableFlags(const HxGiDrawable* pDrawable);
   bool isBlockRef(uint32_t drawableFlags, const HxGiDrawable* pDrawable) const;
+  // The view's deviation and linetypes, each noted among what the drawable in hand
+  // depends on (64 circles, 128 curves and boundaries, 1024 the rest; 0x8000 linetypes).
+  using HxGiGeometrySimplifier::deviation;
+  double deviation(HxGiDeviationType type, const HxGePoint3d& at) const override;
+  uint32_t linetypeGenerationCriteria() const override;
+  // Recorded into a metafile, a curve stays a curve, and one that cannot be drawn is left
+  // out rather than ending the recording.
+  void nurbs(const HxGeNurbCurve3d& curve) override;
+  // With the block cache, the views of the device but this one are hidden while the
+  // device records this view's metafiles (no page content), then the base measures.
+  bool viewExtents(HxGeBoundBlock3d& extents) const override;
   // The shells of a hatch drawn as paths or as an image take those routes; every other
   // shell is plain geometry.
   void shell(int numVertices, const HxGePoint3d* vertices, int faceListSize, const int* faceList,
@@ -370,6 +383,10 @@ private:
   // The next traits written overlap what lies below without darkening it.
   bool m_bColorMergeDisabled = false;
   bool m_bClipRegionPushed = false;
+  bool m_bClipRectPushed = false;
+  // The viewport's clip rectangle on the device: its viewport within the output and the
+  // page's printable area, snapped outward to whole PDF points.
+  HxGsDCRect m_clipRect;
   // Cuts lines and filled faces to the viewport, grown by a device unit, in a display pass.
   ViewportClipper m_viewportClipper;
   PdfExportDecisions m_decisions;

@@ -30,7 +30,10 @@ void PDF2dExportView::update()
     return;
   }
   cachePass();
-  displayPass();
+  // A device measuring its views wants their metafiles, not their page content.
+  const auto* pDevice = dynamic_cast<const PDF2dExportDevice*>(device());
+  if (!pDevice->isFlagSet(HxGsBaseVectorizeDevice::kFirstFlags, Hx2dExportDevice::kExtentsUpdateFlag))
+    displayPass();
 }
 
 bool PDF2dExportView::useMetafileAsGeometry() const

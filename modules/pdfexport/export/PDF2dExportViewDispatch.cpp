@@ -29,6 +29,11 @@ bool PDF2dExportView::isBlockRef(uint32_t drawableFlags, const HxGiDrawable* pDr
 
 bool PDF2dExportView::doDraw(uint32_t drawableFlags, const HxGiDrawable* pDrawable)
 {
+  // Measuring directly needs none of the routes below.
+  if (updateExtentsOnly() && !useMetafileAsGeometry()) {
+    HxGsBaseVectorizer::draw(pDrawable);
+    return true;
+  }
   PdfExportParamsHolder* pHolder = paramsHolder();
   if (!pHolder)
     throw HxError(kNullPtr);
@@ -56,6 +61,31 @@ bool PDF2dExportView::doDraw(uint32_t drawableFlags, const HxGiDrawable* pDrawab
   if (m_bDrawnAsPrc)
     return true;
   return doDrawImp(drawableFlags, pDrawable, HxString());
+}
+
+double PDF2dExportView::deviation(HxGiDeviationType type, const HxGePoint3d& at) const
+{
+  const uint32_t mark = unsigned(type) == 0 ? 64u : unsigned(type) <= 2 ? 128u : 1024u;
+  const_cast<PDF2dExportView*>(this)->addViewDependencyFlags(mark);
+  return getDeviation(type, at, true);
+}
+
+uint32_t PDF2dExportView::linetypeGenerationCriteria() const
+{
+  const_cast<PDF2dExportView*>(this)->addViewDependencyFlags(0x8000);
+  return Hx2dExportView::linetypeGenerationCriteria();
+}
+
+void PDF2dExportView::nurbs(const HxGeNurbCurve3d& curve)
+{
+  if (!useMetafileAsGeometry())
+    return Hx2dExportView::nurbs(curve);
+  const bool tessellate = (drawContextFlags() & kTessellateCurves) != 0;
+  setDrawContextFlags(kTessellateCurves, false);
+  try {
+    Hx2dExportView::nurbs(curve);
+  } catch (...) {}
+  setDrawContextFlags(kTessellateCurves, tessellate);
 }
 
 } // namespace SX_PDF_2D_EXPORT

@@ -104,6 +104,15 @@ void PDF2dExportView::shell(int numVertices, const HxGePoint3d* vertices, int fa
 {
   if (m_searchableTextOnly)
     return;
+  if (updateExtentsOnly() && m_bSolidShellDrawing) {
+    // A hatch's paths and pictures cover its outline: that is all a measure needs.
+    HxGeExtents3d box;
+    for (int i = 0; i < numVertices && vertices; ++i)
+      box.addPoint(eyeToOutputTransform().transformPoint(vertices[i]));
+    setExtents(box);
+    addViewDependencyFlags(0x80000);
+    return;
+  }
   if (m_bSolidShellDrawing && numVertices > 0 && vertices) {
     std::vector<HxGePoint3d> deviceVertices;
     deviceVertices.reserve(size_t(numVertices));

@@ -3,6 +3,7 @@
 #include "export/PDF2dExportView.h"
 
 #include "dbroot/HxDbEntityHyperlinkPE.h"
+#include "dbroot/HxGsDbRootLinkage.h"
 #include "export/PDF2dExportDevice.h"
 #include "export/PdfExportParamsHolder.h"
 #include "export/PDF2dExportViewRecords.h"
@@ -64,7 +65,8 @@ bool PDF2dExportView::getHyperlink(const HxGiDrawable* pDrawable, HyperlinkData&
     throw HxError(kNullPtr);
   HxRxClass* pClass = pDrawable ? pDrawable->isA() : nullptr;
   HxRxClass* pPEClass = HxDbEntityHyperlinkPE::desc();
-  if (!pClass || !pPEClass || !pHolder->params().hasFlag(kHyperlinks))
+  // A layout's links are its entities', not its own.
+  if (!pClass || !pPEClass || !pHolder->params().hasFlag(kHyperlinks) || HxGsDbRootLinkage::isLayoutDrawable(pDrawable))
     return false;
   const HxDbEntityHyperlinkPEPtr pLinks = HxDbEntityHyperlinkPE::cast(pClass->getX(pPEClass).get());
   if (pLinks.isNull())
@@ -151,7 +153,7 @@ void PDF2dExportView::setAnnotationText(const wchar_t* text, int length, const H
     throw HxError(kNullPtr);
   const PDFExportParams& params = pHolder->params();
   const bool asGeometry = params.hasFlag(style.shapeFont ? kShxAsGeometry : kTrueTypeAsGeometry);
-  if (!text || !asGeometry || params.m_deviceOption1 || exportSearchableTextOnly() || !isSearchableText(style))
+  if (!text || !asGeometry || deviceWritesHiddenTextCopy() || exportSearchableTextOnly() || !isSearchableText(style))
     return;
   const std::wstring words = length < 0 ? std::wstring(text) : std::wstring(text, size_t(length));
   m_pendingAnnotation = HxString(m_pendingAnnotation.str() + L" " + words);
@@ -199,10 +201,13 @@ bool PDF2dExportView::doDrawImp(uint32_t, const HxGiDrawable* pDrawable, const H
     record(std::make_unique<RecDrawableBox>(false));
     closeDrawableBox();
   } else {
-    const HxGeExtents3d box = drawableBox();
-    if (linked)
-      passHyperlinkToGeometry(link, box, false);
-    passTextAnnotationToGeometry(m_pendingAnnotation, layerName, box, false);
+    // A pass that only measures leaves the page as it is.
+    if (!updateExtentsOnly()) {
+      const HxGeExtents3d box = drawableBox();
+      if (linked)
+        passHyperlinkToGeometry(link, box, false);
+      passTextAnnotationToGeometry(m_pendingAnnotation, layerName, box, false);
+    }
     closeDrawableBox();
   }
   m_pPendingHyperlink = pOuterLink;

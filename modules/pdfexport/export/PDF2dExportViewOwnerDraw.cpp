@@ -63,6 +63,8 @@ void PDF2dExportView::ownerDrawDc(const HxGePoint3d& origin, const HxGeVector3d&
     return;
   if (mode() != 0 || !pDrawable)
     return;
+  if (updateExtentsOnly())
+    return HxGsBaseVectorizer::ownerDrawDc(origin, u, v, pDrawable, dcAligned, allowClipping);
   // Self-drawn content that is no OLE item is the base vectorizer's.
   if (oleItemHandler(pDrawable).isNull())
     return HxGsBaseVectorizer::ownerDrawDc(origin, u, v, pDrawable, dcAligned, allowClipping);

@@ -57,8 +57,7 @@ void PDF2dExportView::doDrawText(const HxGePoint3d& position, const HxGeVector3d
   else
     textPiece(asGeometry ? TextPiece::kTrueTypeOutlines : TextPiece::kTrueTypeText, position, direction, up, text,
               style);
-  if (!asGeometry || !paramsHolder()->params().m_deviceOption1 || exportSearchableTextOnly() ||
-      !isSearchableText(style))
+  if (!asGeometry || !deviceWritesHiddenTextCopy() || exportSearchableTextOnly() || !isSearchableText(style))
     return;
   setHiddenText(true);
   textPiece(style.shapeFont ? TextPiece::kShapeText : TextPiece::kTrueTypeText, position, direction, up, text, style);

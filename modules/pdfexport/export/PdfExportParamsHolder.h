@@ -10,8 +10,7 @@
 #include "pdftoolkit/PDFFontOptimizer.h"
 #include "pdftoolkit/PDFTrueTypeFonts.h"
 
-namespace SX_PDF_2D_EXPORT
-{
+namespace SX_PDF_2D_EXPORT {
 
 // The validated working copy of an export's parameters, shared by the page loop, the
 // export device and its geometry, with the document and the page in hand.
@@ -33,6 +32,7 @@ public:
   bool isLayerOriginallyVisible(const HxString& layer) const;
   // Whether the layer is one that showAllLayers thawed.
   bool isFrozenLayer(const HxString& layer) const { return m_frozenLayers.count(layer.str()) != 0; }
+  bool hasFrozenLayers() const { return !m_frozenLayers.empty(); }
 
   SX_PDF::PDFDocument& document() { return m_document; }
   const PDFExportParams& params() const { return m_params; }

@@ -554,6 +554,11 @@ TEST_F(PdfExportDrawing, HyperlinksAreWebFileOrDocumentLinksAsTheirNameAndPlaceS
   TextLine drawable;
   drawable.m_link.name = L"https://example.com";
   HyperlinkData data;
+  // A layout's class with the link extension still gives the layout no link of its own.
+  LinkedDrawable::s_pClass->addX(HxDbBaseLayoutPE::desc(), TestLayout::desc()->getX(HxDbBaseLayoutPE::desc()).get());
+  EXPECT_FALSE(view.getHyperlink(&drawable, data)) << "a layout";
+  LinkedDrawable::s_pClass->delX(HxDbBaseLayoutPE::desc());
+  EXPECT_TRUE(view.getHyperlink(&drawable, data));
   params.m_flags = 0;
   EXPECT_FALSE(view.getHyperlink(&drawable, data)) << "links are off";
   geometry.setParams(nullptr);

@@ -560,3 +560,14 @@ TEST(GeometryFailures, SweepsPastAFullTurnAndNumbersAPdfCannotHold)
         << value;
   }
 }
+
+TEST(GeometryLineweights, StandardCodesAreHundredthsOfAMillimetre)
+{
+  const struct
+  {
+    int code;
+    double millimetres;
+  } cases[] = {{5, 0.05}, {53, 0.53}, {106, 1.06}, {211, 2.11}, {0, 0.0}, {1, 0.0}, {54, 0.0}, {-1, 0.0}, {300, 0.0}};
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(getLineWeightInMM(c.code), c.millimetres) << c.code;
+}
