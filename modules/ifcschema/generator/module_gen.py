@@ -9,6 +9,9 @@ from property_gen import PropertyWriter
 from cpp_types import member_type, provider
 from render import fill, write_if_changed
 
+_STEP_INCLUDES = '#include "IfcStepFields.h"\n'
+_LATE_BOUND_INCLUDES = '#include <cstring>\n\n#include "IfcAttributeForms.h"\n#include "IfcLateBoundSupport.h"\n'
+
 _SELECT_PARAMS = {
     "REAL": "double", "STRING": "HxAnsiString", "INTEGER": "int", "BOOLEAN": "HxDAI::Boolean",
     "LOGICAL": "HxDAI::Logical", "INTEGER_LIST": "HxArray<int>", "REAL_ARRAY": "HxArray<double>",
@@ -64,25 +67,59 @@ class ModuleWriter:
         for index, unit in enumerate(self.model.units, 1):
             body = "".join(self._class_impl(c) for c in unit)
             files[self._name(f"RxInit{index}.cpp")] = self._fill(
-                "entity_unit.cpp.in", classes=body, first=unit[0].name, last=unit[-1].name,
-                extra_includes='#include "IfcStepFields.h"\n#include "IfcInverseSupport.h"\n'
-                if self._step_fields else "")
-        if self._typed_accessors:
-            for index, unit in enumerate(self.model.units, 1):
-                files[self._name(f"Accessors{index}.cpp")] = self._fill(
-                    "accessor_unit.cpp.in", first=unit[0].name, last=unit[-1].name,
-                    accessors="".join(self._accessors.definitions(c) for c in unit))
-        if self._early_comparison:
-            for index, unit in enumerate(self.model.units, 1):
-                files[self._name(f"Comparison{index}.cpp")] = self._fill(
-                    "early_compare_unit.cpp.in", first=unit[0].name, last=unit[-1].name,
-                    definitions="".join(self._comparison(c) for c in unit))
-        if self._late_bound is not None:
-            for index, unit in enumerate(self.model.units, 1):
-                files[self._name(f"LateBound{index}.cpp")] = self._fill(
-                    "late_bound_unit.cpp.in", first=unit[0].name, last=unit[-1].name,
-                    definitions="".join(self._late_bound.definitions(c) for c in unit))
+                "entity_unit.cpp.in", classes=body, first=unit[0].name, last=unit[-1].name)
+        for name, (what, includes, definition) in self._operations().items():
+            files[name + ".cpp"] = self._fill(
+                "operation_unit.cpp.in", what=what, includes=includes,
+                definitions="".join(definition(c) for c in self.model.classes))
         return files
+
+    def _operations(self):
+        """The units that hold one operation of every entity class, in class
+        order: each operation compiles apart from the run-time class members."""
+        units = {
+            "IfcAutoImplConstructor": ("The constructors", "", self._constructor),
+            "IfcAutoImplGetInstanceType": ("The bound EXPRESS definition", "",
+                                           self._simple("class_instance_type.cpp.in")),
+            "IfcAutoImplIsKindOf": ("The entity kind test", "", self._kind_test),
+            "IfcAutoImplType": ("The entity-type code", "", self._simple("class_type.cpp.in")),
+        }
+        if self._step_fields:
+            units.update({
+                "IfcAutoImplInFields": ("The STEP record reading", _STEP_INCLUDES,
+                                        lambda c: self._fields_impl(c, "in")),
+                "IfcAutoImplOutFields": ("The STEP record writing", _STEP_INCLUDES,
+                                         lambda c: self._fields_impl(c, "out")),
+                "IfcAutoImplSetInverseCounterParts": (
+                    "The inverse counterpart resolution", '#include "IfcInverseSupport.h"\n',
+                    self._inverse_pass),
+            })
+        if self._typed_accessors:
+            units["IfcAutoImplDaiAccessors"] = ("The typed accessors", '#include "IfcAccessorSupport.h"\n',
+                                                self._accessors.definitions)
+        if self._early_comparison:
+            units["IfcAutoImplComparedToEarlyImpl"] = (
+                "The early-bound comparison", '#include "IfcEarlyComparison.h"\n', self._comparison)
+        late = self._late_bound
+        if late is not None:
+            for name, (what, definition) in late.operations().items():
+                units[name] = (what, _LATE_BOUND_INCLUDES, definition)
+        return units
+
+    def _simple(self, template):
+        return lambda cls: self._fill(template, name=cls.name)
+
+    def _constructor(self, cls):
+        inits = []
+        for m in cls.members:
+            init = member_type(m.kind, m.bounds)[1]
+            inits.append(f"m_{m.name}{init or '()'}")
+        init_list = ("\n  : " + "\n  , ".join(inits)) if inits else ""
+        return self._fill("entity_constructor.cpp.in", name=cls.name, inits=init_list)
+
+    def _kind_test(self, cls):
+        cases = "\n".join(f"  case HxIfc::k{n}:" for n in [cls.name] + cls.chain)
+        return self._fill("class_kind_of.cpp.in", name=cls.name, kind_cases=cases)
 
     @property
     def _late_bound(self):
@@ -120,8 +157,7 @@ class ModuleWriter:
     def _class_decl(self, cls):
         members = []
         for m in cls.members:
-            cpp, init = member_type(m.kind, m.bounds)
-            members.append(f"  {cpp} m_{m.name}{init};")
+            members.append(f"  {member_type(m.kind, m.bounds)[0]} m_{m.name};")
         create = "" if cls.abstract else (
             f"  static HxSmartPtr<{cls.name}> createObject();\n"
             f"  static HxSmartPtr<{cls.name}> createObject(HxDAI::Model* model);")
@@ -138,16 +174,13 @@ class ModuleWriter:
                           members="\n".join(members), create_in_model=create, step_decls=steps)
 
     def _class_impl(self, cls):
-        kinds = [cls.name] + cls.chain
-        cases = "\n".join(f"  case HxIfc::k{n}:" for n in kinds)
         create = "" if cls.abstract else (
             f"\nHxSmartPtr<{cls.name}> {cls.name}::createObject()\n"
             f"{{\n  return HxIfcSchema::createTyped<{cls.name}>();\n}}\n"
             f"\nHxSmartPtr<{cls.name}> {cls.name}::createObject(HxDAI::Model* model)\n"
             f"{{\n  return HxIfcSchema::createInModel<{cls.name}>(model);\n}}\n")
         return self._fill("entity_class.cpp.in", name=cls.name, base=self._base(cls),
-                          kind_cases=cases, create_in_model=create,
-                          step_defs=self._fields_impl(cls) + self._inverse_pass(cls))
+                          create_in_model=create)
 
     @property
     def _step_fields(self):
@@ -160,7 +193,8 @@ class ModuleWriter:
         return self._step_fields and any(
             self.model.entities[n].members for n in [cls.name] + cls.chain)
 
-    def _fields_impl(self, cls):
+    def _fields_impl(self, cls, direction):
+        """The class's STEP record reading ("in") or writing ("out")."""
         if not self._reads_fields(cls):
             return ""
         derived = self._derived_redeclarations(cls)
@@ -174,21 +208,19 @@ class ModuleWriter:
         else:
             fields = [(m, False) for m in cls.members]
             call_base = any(self.model.entities[s].members for s in cls.chain)
-        reads, writes = [], []
+        rows = []
         for i, (m, star) in enumerate(fields):
             comma = "true" if call_base or i else "false"
             if star:
-                reads.append(f"  HxIfcSchema::readDerived(*filer, {comma});")
-                writes.append(f"  HxIfcSchema::writeDerived(*filer, {comma});")
+                star_field = "readDerived" if direction == "in" else "writeDerived"
+                rows.append(f"  HxIfcSchema::{star_field}(*filer, {comma});")
                 continue
             args = f"m_{m.name}, {'true' if m.optional else 'false'}, {comma}"
-            reads.append(f"  HxIfcSchema::readOptionalTail(*filer, {args});")
-            writes.append(f"  HxIfcSchema::{_writer(m.kind)}(*filer, {args});")
-        base = self._base(cls)
-        return self._fill("entity_fields.cpp.in", name=cls.name,
-                          read_base=f"  {base}::inFields(filer);\n" if call_base else "",
-                          write_base=f"  {base}::outFields(filer);\n" if call_base else "",
-                          reads="\n".join(reads), writes="\n".join(writes))
+            field = "readOptionalTail" if direction == "in" else _writer(m.kind)
+            rows.append(f"  HxIfcSchema::{field}(*filer, {args});")
+        base = f"  {self._base(cls)}::{direction}Fields(filer);\n" if call_base else ""
+        return self._fill(f"entity_{direction}_fields.cpp.in", name=cls.name, base=base,
+                          fields="\n".join(rows))
 
     @property
     def _forward(self):
@@ -220,9 +252,9 @@ class ModuleWriter:
         init = "\n".join(f"  {n}::rxInit();" for n in self.model.registration_order())
         uninit = "\n".join(f"  {n}::rxUninit();" for n in self.model.unregistration_order())
         return {
-            self._name("Registration.h"): self._fill("class_registration.h.in",
-                                                     entity_count=len(self.model.classes)),
-            self._name("Registration.cpp"): self._fill("class_registration.cpp.in",
+            self._name("RxInit.h"): self._fill("class_registration.h.in",
+                                               entity_count=len(self.model.classes)),
+            self._name("RxInit.cpp"): self._fill("class_registration.cpp.in",
                                                        init_calls=init, uninit_calls=uninit),
         }
 
