@@ -281,11 +281,12 @@ class ModuleWriter:
 
     def _provider_parts(self, names, base, type_class):
         """Declarations, definitions and binding calls of a unit's providers."""
+        singleton = "enumProvider" if type_class == "EnumerationType" else "selectProvider"
         return dict(
             declarations="".join(self._fill("type_provider.h.in", name=n, base=base, type_class=type_class)
                                  for n in names),
             definitions="".join(self._fill("type_provider.cpp.in", name=n, type_class=type_class,
-                                           binding=n.lower()) for n in names),
+                                           binding=n.lower(), singleton=singleton) for n in names),
             bind_calls="\n".join(f"  {provider(n)}::init(schema.types());" for n in names),
             unbind_calls="\n".join(f"  {provider(n)}::init(none);" for n in names))
 
@@ -359,10 +360,16 @@ class ModuleWriter:
                          for c in classes)
         unbind = "\n".join(f"  {c.name}::g_pExpEntityDef = nullptr;" for c in classes)
         lines = "\n".join('  "%s"' % _escape(line) for line in self.text.splitlines(keepends=True))
+        filler = dict(filler_include="", filler_declaration="", filler_definition="")
+        if self.config.get("schema_filler", False):
+            values = dict(filler=self._class_stem + "SchemaFiller")
+            filler = dict(filler_include='\n#include "sdai/HxDAISchemaFiller.h"\n',
+                          filler_declaration=self._fill("schema_filler.h.in", **values),
+                          filler_definition=self._fill("schema_filler.cpp.in", **values))
         return {
-            self._name("SchemaBinding.h"): self._fill("schema_binding.h.in"),
+            self._name("SchemaBinding.h"): self._fill("schema_binding.h.in", **filler),
             self._name("SchemaBinding.cpp"): self._fill("schema_binding.cpp.in", bind_entities=bind,
-                                                        unbind_entities=unbind),
+                                                        unbind_entities=unbind, **filler),
             self._name("SchemaText.cpp"): self._fill("schema_text.cpp.in", lines=lines),
         }
 
