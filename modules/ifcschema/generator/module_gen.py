@@ -110,12 +110,14 @@ class ModuleWriter:
         return lambda cls: self._fill(template, name=cls.name)
 
     def _constructor(self, cls):
+        """Every own explicit attribute set to its unset value, in declaration order."""
+        if not cls.members:
+            return ""
         inits = []
         for m in cls.members:
             init = member_type(m.kind, m.bounds)[1]
             inits.append(f"m_{m.name}{init or '()'}")
-        init_list = ("\n  : " + "\n  , ".join(inits)) if inits else ""
-        return self._fill("entity_constructor.cpp.in", name=cls.name, inits=init_list)
+        return self._fill("entity_constructor.cpp.in", name=cls.name, inits="\n  : " + "\n  , ".join(inits))
 
     def _kind_test(self, cls):
         cases = "\n".join(f"  case HxIfc::k{n}:" for n in [cls.name] + cls.chain)
@@ -170,7 +172,9 @@ class ModuleWriter:
             steps += self._fill("early_compare.h.in")
         if self._late_bound is not None:
             steps += self._late_bound.declarations(cls, self._base(cls))
-        return self._fill("entity_class.h.in", name=cls.name, base=self._base(cls),
+        # A class without own explicit attributes keeps the implicit constructor.
+        constructor = f"  {cls.name}();\n" if cls.members else ""
+        return self._fill("entity_class.h.in", name=cls.name, base=self._base(cls), constructor=constructor,
                           members="\n".join(members), create_in_model=create, step_decls=steps)
 
     def _class_impl(self, cls):
