@@ -35,7 +35,10 @@ function(ifcgen_schema_module config out_dir var)
   file(READ ${config} json)
   string(JSON schema_file GET ${json} schema_file)
   get_filename_component(config_dir ${config} DIRECTORY)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${config} ${config_dir}/${schema_file})
+  # The generator names its files from its own code too: a change to it
+  # configures again, so the build compiles what it now writes.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${config} ${config_dir}/${schema_file} ${IFCGEN_INPUTS})
   execute_process(
     COMMAND ${Python3_EXECUTABLE} ${IFCGEN_SCRIPT} module ${mode} --print-outputs --out ${out_dir} ${config}
     OUTPUT_VARIABLE outputs ERROR_VARIABLE errors RESULT_VARIABLE failed

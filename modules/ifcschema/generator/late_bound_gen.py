@@ -59,18 +59,33 @@ class LateBoundWriter:
         return self._fill("late_bound.h.in", base=base, overrides="\n".join(rows))
 
     # -- definitions -----------------------------------------------------------
+    def operations(self):
+        """Unit name -> (what it holds, definition of a class): one unit per
+        operation and form, each over every class that overrides it."""
+        def when(test, write):
+            return lambda cls: write(cls) if test(cls) else ""
+        return {
+            "IfcAutoImplGetAttr": ("The read by attribute name",
+                                   when(self.gets_by_name, self._get_by_name)),
+            "IfcAutoImplTestAttr": ("The test by attribute name",
+                                    when(self.has_members, self._test_by_name)),
+            "IfcAutoImplUnsetAttr": ("The unset by attribute name",
+                                     when(self.has_members, self._unset_by_name)),
+            "IfcAutoImplPutAttr": ("The write by attribute name",
+                                   when(self.puts_by_name, self._put_by_name)),
+            "IfcAutoImplGetAttrDef": ("The read by attribute code",
+                                      when(self.has_members, self._get_by_code)),
+            "IfcAutoImplTestAttrDef": ("The test by attribute code",
+                                       when(self.has_members, self._test_by_code)),
+            "IfcAutoImplUnsetAttrDef": ("The unset by attribute code",
+                                        when(self.has_members, self._unset_by_code)),
+            "IfcAutoImplPutAttrDef": ("The write by attribute code",
+                                      when(self.has_members, self._put_by_code)),
+        }
+
     def definitions(self, cls):
-        parts = []
-        if self.gets_by_name(cls):
-            parts.append(self._get_by_name(cls))
-        if self.has_members(cls):
-            parts += [self._test_by_name(cls), self._unset_by_name(cls)]
-        if self.puts_by_name(cls):
-            parts.append(self._put_by_name(cls))
-        if self.has_members(cls):
-            parts += [self._get_by_code(cls), self._test_by_code(cls), self._unset_by_code(cls),
-                      self._put_by_code(cls)]
-        return "".join(parts)
+        """Every late-bound override of the class, in unit order."""
+        return "".join(definition(cls) for _, definition in self.operations().values())
 
     def _value_of(self, cls, member):
         declared = self._declared_type(cls, member.name)

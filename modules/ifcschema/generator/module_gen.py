@@ -9,6 +9,9 @@ from property_gen import PropertyWriter
 from cpp_types import member_type, provider
 from render import fill, write_if_changed
 
+_STEP_INCLUDES = '#include "IfcStepFields.h"\n'
+_LATE_BOUND_INCLUDES = '#include <cstring>\n\n#include "IfcAttributeForms.h"\n#include "IfcLateBoundSupport.h"\n'
+
 _SELECT_PARAMS = {
     "REAL": "double", "STRING": "HxAnsiString", "INTEGER": "int", "BOOLEAN": "HxDAI::Boolean",
     "LOGICAL": "HxDAI::Logical", "INTEGER_LIST": "HxArray<int>", "REAL_ARRAY": "HxArray<double>",
@@ -64,25 +67,61 @@ class ModuleWriter:
         for index, unit in enumerate(self.model.units, 1):
             body = "".join(self._class_impl(c) for c in unit)
             files[self._name(f"RxInit{index}.cpp")] = self._fill(
-                "entity_unit.cpp.in", classes=body, first=unit[0].name, last=unit[-1].name,
-                extra_includes='#include "IfcStepFields.h"\n#include "IfcInverseSupport.h"\n'
-                if self._step_fields else "")
-        if self._typed_accessors:
-            for index, unit in enumerate(self.model.units, 1):
-                files[self._name(f"Accessors{index}.cpp")] = self._fill(
-                    "accessor_unit.cpp.in", first=unit[0].name, last=unit[-1].name,
-                    accessors="".join(self._accessors.definitions(c) for c in unit))
-        if self._early_comparison:
-            for index, unit in enumerate(self.model.units, 1):
-                files[self._name(f"Comparison{index}.cpp")] = self._fill(
-                    "early_compare_unit.cpp.in", first=unit[0].name, last=unit[-1].name,
-                    definitions="".join(self._comparison(c) for c in unit))
-        if self._late_bound is not None:
-            for index, unit in enumerate(self.model.units, 1):
-                files[self._name(f"LateBound{index}.cpp")] = self._fill(
-                    "late_bound_unit.cpp.in", first=unit[0].name, last=unit[-1].name,
-                    definitions="".join(self._late_bound.definitions(c) for c in unit))
+                "entity_unit.cpp.in", classes=body, first=unit[0].name, last=unit[-1].name)
+        for name, (what, includes, definition) in self._operations().items():
+            files[name + ".cpp"] = self._fill(
+                "operation_unit.cpp.in", what=what, includes=includes,
+                definitions="".join(definition(c) for c in self.model.classes))
         return files
+
+    def _operations(self):
+        """The units that hold one operation of every entity class, in class
+        order: each operation compiles apart from the run-time class members."""
+        units = {
+            "IfcAutoImplConstructor": ("The constructors", "", self._constructor),
+            "IfcAutoImplGetInstanceType": ("The bound EXPRESS definition", "",
+                                           self._simple("class_instance_type.cpp.in")),
+            "IfcAutoImplIsKindOf": ("The entity kind test", "", self._kind_test),
+            "IfcAutoImplType": ("The entity-type code", "", self._simple("class_type.cpp.in")),
+        }
+        if self._step_fields:
+            units.update({
+                "IfcAutoImplInFields": ("The STEP record reading", _STEP_INCLUDES,
+                                        lambda c: self._fields_impl(c, "in")),
+                "IfcAutoImplOutFields": ("The STEP record writing", _STEP_INCLUDES,
+                                         lambda c: self._fields_impl(c, "out")),
+                "IfcAutoImplSetInverseCounterParts": (
+                    "The inverse counterpart resolution", '#include "IfcInverseSupport.h"\n',
+                    self._inverse_pass),
+            })
+        if self._typed_accessors:
+            units["IfcAutoImplDaiAccessors"] = ("The typed accessors", '#include "IfcAccessorSupport.h"\n',
+                                                self._accessors.definitions)
+        if self._early_comparison:
+            units["IfcAutoImplComparedToEarlyImpl"] = (
+                "The early-bound comparison", '#include "IfcEarlyComparison.h"\n', self._comparison)
+        late = self._late_bound
+        if late is not None:
+            for name, (what, definition) in late.operations().items():
+                units[name] = (what, _LATE_BOUND_INCLUDES, definition)
+        return units
+
+    def _simple(self, template):
+        return lambda cls: self._fill(template, name=cls.name)
+
+    def _constructor(self, cls):
+        """Every own explicit attribute set to its unset value, in declaration order."""
+        if not cls.members:
+            return ""
+        inits = []
+        for m in cls.members:
+            init = member_type(m.kind, m.bounds)[1]
+            inits.append(f"m_{m.name}{init or '()'}")
+        return self._fill("entity_constructor.cpp.in", name=cls.name, inits="\n  : " + "\n  , ".join(inits))
+
+    def _kind_test(self, cls):
+        cases = "\n".join(f"  case HxIfc::k{n}:" for n in [cls.name] + cls.chain)
+        return self._fill("class_kind_of.cpp.in", name=cls.name, kind_cases=cases)
 
     @property
     def _late_bound(self):
@@ -120,8 +159,7 @@ class ModuleWriter:
     def _class_decl(self, cls):
         members = []
         for m in cls.members:
-            cpp, init = member_type(m.kind, m.bounds)
-            members.append(f"  {cpp} m_{m.name}{init};")
+            members.append(f"  {member_type(m.kind, m.bounds)[0]} m_{m.name};")
         create = "" if cls.abstract else (
             f"  static HxSmartPtr<{cls.name}> createObject();\n"
             f"  static HxSmartPtr<{cls.name}> createObject(HxDAI::Model* model);")
@@ -134,20 +172,19 @@ class ModuleWriter:
             steps += self._fill("early_compare.h.in")
         if self._late_bound is not None:
             steps += self._late_bound.declarations(cls, self._base(cls))
-        return self._fill("entity_class.h.in", name=cls.name, base=self._base(cls),
+        # A class without own explicit attributes keeps the implicit constructor.
+        constructor = f"  {cls.name}();\n" if cls.members else ""
+        return self._fill("entity_class.h.in", name=cls.name, base=self._base(cls), constructor=constructor,
                           members="\n".join(members), create_in_model=create, step_decls=steps)
 
     def _class_impl(self, cls):
-        kinds = [cls.name] + cls.chain
-        cases = "\n".join(f"  case HxIfc::k{n}:" for n in kinds)
         create = "" if cls.abstract else (
             f"\nHxSmartPtr<{cls.name}> {cls.name}::createObject()\n"
             f"{{\n  return HxIfcSchema::createTyped<{cls.name}>();\n}}\n"
             f"\nHxSmartPtr<{cls.name}> {cls.name}::createObject(HxDAI::Model* model)\n"
             f"{{\n  return HxIfcSchema::createInModel<{cls.name}>(model);\n}}\n")
         return self._fill("entity_class.cpp.in", name=cls.name, base=self._base(cls),
-                          kind_cases=cases, create_in_model=create,
-                          step_defs=self._fields_impl(cls) + self._inverse_pass(cls))
+                          create_in_model=create)
 
     @property
     def _step_fields(self):
@@ -160,7 +197,8 @@ class ModuleWriter:
         return self._step_fields and any(
             self.model.entities[n].members for n in [cls.name] + cls.chain)
 
-    def _fields_impl(self, cls):
+    def _fields_impl(self, cls, direction):
+        """The class's STEP record reading ("in") or writing ("out")."""
         if not self._reads_fields(cls):
             return ""
         derived = self._derived_redeclarations(cls)
@@ -174,21 +212,19 @@ class ModuleWriter:
         else:
             fields = [(m, False) for m in cls.members]
             call_base = any(self.model.entities[s].members for s in cls.chain)
-        reads, writes = [], []
+        rows = []
         for i, (m, star) in enumerate(fields):
             comma = "true" if call_base or i else "false"
             if star:
-                reads.append(f"  HxIfcSchema::readDerived(*filer, {comma});")
-                writes.append(f"  HxIfcSchema::writeDerived(*filer, {comma});")
+                star_field = "readDerived" if direction == "in" else "writeDerived"
+                rows.append(f"  HxIfcSchema::{star_field}(*filer, {comma});")
                 continue
             args = f"m_{m.name}, {'true' if m.optional else 'false'}, {comma}"
-            reads.append(f"  HxIfcSchema::readOptionalTail(*filer, {args});")
-            writes.append(f"  HxIfcSchema::{_writer(m.kind)}(*filer, {args});")
-        base = self._base(cls)
-        return self._fill("entity_fields.cpp.in", name=cls.name,
-                          read_base=f"  {base}::inFields(filer);\n" if call_base else "",
-                          write_base=f"  {base}::outFields(filer);\n" if call_base else "",
-                          reads="\n".join(reads), writes="\n".join(writes))
+            field = "readOptionalTail" if direction == "in" else _writer(m.kind)
+            rows.append(f"  HxIfcSchema::{field}(*filer, {args});")
+        base = f"  {self._base(cls)}::{direction}Fields(filer);\n" if call_base else ""
+        return self._fill(f"entity_{direction}_fields.cpp.in", name=cls.name, base=base,
+                          fields="\n".join(rows))
 
     @property
     def _forward(self):
@@ -220,9 +256,9 @@ class ModuleWriter:
         init = "\n".join(f"  {n}::rxInit();" for n in self.model.registration_order())
         uninit = "\n".join(f"  {n}::rxUninit();" for n in self.model.unregistration_order())
         return {
-            self._name("Registration.h"): self._fill("class_registration.h.in",
-                                                     entity_count=len(self.model.classes)),
-            self._name("Registration.cpp"): self._fill("class_registration.cpp.in",
+            self._name("RxInit.h"): self._fill("class_registration.h.in",
+                                               entity_count=len(self.model.classes)),
+            self._name("RxInit.cpp"): self._fill("class_registration.cpp.in",
                                                        init_calls=init, uninit_calls=uninit),
         }
 
@@ -249,11 +285,12 @@ class ModuleWriter:
 
     def _provider_parts(self, names, base, type_class):
         """Declarations, definitions and binding calls of a unit's providers."""
+        singleton = "enumProvider" if type_class == "EnumerationType" else "selectProvider"
         return dict(
             declarations="".join(self._fill("type_provider.h.in", name=n, base=base, type_class=type_class)
                                  for n in names),
             definitions="".join(self._fill("type_provider.cpp.in", name=n, type_class=type_class,
-                                           binding=n.lower()) for n in names),
+                                           binding=n.lower(), singleton=singleton) for n in names),
             bind_calls="\n".join(f"  {provider(n)}::init(schema.types());" for n in names),
             unbind_calls="\n".join(f"  {provider(n)}::init(none);" for n in names))
 
@@ -327,10 +364,16 @@ class ModuleWriter:
                          for c in classes)
         unbind = "\n".join(f"  {c.name}::g_pExpEntityDef = nullptr;" for c in classes)
         lines = "\n".join('  "%s"' % _escape(line) for line in self.text.splitlines(keepends=True))
+        filler = dict(filler_include="", filler_declaration="", filler_definition="")
+        if self.config.get("schema_filler", False):
+            values = dict(filler=self._class_stem + "SchemaFiller")
+            filler = dict(filler_include='\n#include "sdai/HxDAISchemaFiller.h"\n',
+                          filler_declaration=self._fill("schema_filler.h.in", **values),
+                          filler_definition=self._fill("schema_filler.cpp.in", **values))
         return {
-            self._name("SchemaBinding.h"): self._fill("schema_binding.h.in"),
+            self._name("SchemaBinding.h"): self._fill("schema_binding.h.in", **filler),
             self._name("SchemaBinding.cpp"): self._fill("schema_binding.cpp.in", bind_entities=bind,
-                                                        unbind_entities=unbind),
+                                                        unbind_entities=unbind, **filler),
             self._name("SchemaText.cpp"): self._fill("schema_text.cpp.in", lines=lines),
         }
 

@@ -323,6 +323,8 @@ TEST(Aggregates, ArraysKeepTheirBoundsAndFillGapsWithUnset)
   EXPECT_EQ(array.getByIndex(2), 4.5);
   EXPECT_EQ(array.getLowerBound(), 1);
   EXPECT_EQ(array.getUpperBound(), 2);
+  using Bounded = HxDAI::ArrayBounded<double, 1, 2>::ArrayBoundedInstance;
+  EXPECT_NE(dynamic_cast<const Bounded*>(array.instance()), nullptr) << "a filled array is bounded";
   const auto* bounded = dynamic_cast<const HxDAI::ArrayInstance<double>*>(array.instance());
   ASSERT_NE(bounded, nullptr);
   EXPECT_EQ(bounded->toInternalIndex(2), 1u) << "the lower bound is the first position";

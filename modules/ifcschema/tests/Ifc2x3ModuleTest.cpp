@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "Ifc2x3ClassTable.h"
@@ -14,8 +15,7 @@
 #include "kit/HxRxClass.h"
 #include "sdai/HxDAIInstanceFactory.h"
 
-namespace
-{
+namespace {
 using namespace HxIfc2x3;
 
 using Ifc2x3Module = SchemaModelTest;
@@ -32,19 +32,27 @@ TEST_F(Ifc2x3Module, NamesItselfAndEmbedsThePublishedTextWithLineFeeds)
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9568);
 }
 
+// The programmatic filler names its schema as the module does and adds nothing
+// else; it is destroyed through its base.
+TEST(Ifc2x3SchemaFiller, NamesTheSchemaAsTheModuleDoes)
+{
+  std::unique_ptr<HxDAI::SchemaFiller> filler = std::make_unique<HxIfc2x3SchemaFiller>();
+  EXPECT_TRUE(filler->name().isEmpty());
+  filler->process();
+  EXPECT_STREQ(filler->name().c_str(), "IfcSchema2x3");
+}
+
 TEST_F(Ifc2x3Module, EveryClassIsRegisteredUnderItsSupertypeBoundAndMadeUnset)
 {
   moduleObject().getSchemaDef();
   const auto& classes = entityClasses();
   ASSERT_EQ(classes.size(), 653u);
-  for (const EntityClassInfo& cls : classes)
-  {
+  for (const EntityClassInfo& cls : classes) {
     SCOPED_TRACE(cls.name);
     ASSERT_TRUE(cls.desc());
     EXPECT_EQ(HxAnsiString(cls.desc()->name()), HxAnsiString("HxIfc2x3::") + cls.name);
     HxRxClass* parent = *cls.supertype ? nullptr : HxIfc::HxIfcEntity::desc();
-    for (const EntityClassInfo& other : classes)
-    {
+    for (const EntityClassInfo& other : classes) {
       if (!std::strcmp(other.name, cls.supertype))
         parent = other.desc();
     }
@@ -60,10 +68,8 @@ TEST_F(Ifc2x3Module, ProvidersAreBoundAndTheFactoryMakesEveryInstantiableEntity)
 {
   HxSmartPtr<HxDAI::Schema> schema = moduleObject().getSchemaDef();
   std::size_t providers = 0;
-  for (const auto* list : {&enumerationProviders(), &selectProviders()})
-  {
-    for (const auto& provider : *list)
-    {
+  for (const auto* list : {&enumerationProviders(), &selectProviders()}) {
+    for (const auto& provider : *list) {
       EXPECT_EQ(provider.schemaType(), static_cast<const void*>(schema->findType(provider.lowerName))) << provider.name;
       EXPECT_NE(provider.schemaType(), nullptr) << provider.name;
       ++providers;
@@ -72,4 +78,4 @@ TEST_F(Ifc2x3Module, ProvidersAreBoundAndTheFactoryMakesEveryInstantiableEntity)
   EXPECT_EQ(providers, 210u);
   EXPECT_EQ(expectFactoryMakesEveryInstantiableClass(entityClasses()), 556u);
 }
-}
+} // namespace

@@ -10,7 +10,7 @@
 #include "Ifc4x1ClassTable.h"
 #include "Ifc4x1Entities.h"
 #include "Ifc4x1Module.h"
-#include "Ifc4x1Registration.h"
+#include "Ifc4x1RxInit.h"
 #include "Ifc4x1SchemaBinding.h"
 #include "UnsetValues.h"
 #include "IfcSchemaModuleSupport.h"

@@ -84,6 +84,7 @@ class ArrayBounded : public Array<T>
 {
 public:
   using Instance = BoundedArrayInstance<T, Lower, Upper>;
+  using ArrayBoundedInstance = Instance;
   using Default = Aggr::AggrInstanceDefault<T, Instance, kArray>;
 
   ArrayBounded() : Array<T>(Default::instance()) {}

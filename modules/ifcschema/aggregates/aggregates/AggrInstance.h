@@ -115,8 +115,8 @@ class Aggr::AggrInstanceDefault : public Aggr::AggrInstance, public Aggr::Ordere
 public:
   static AggrInstanceDefault* instance()
   {
-    static AggrInstanceDefault shared;
-    return &shared;
+    static AggrInstanceDefault aggr_instance;
+    return &aggr_instance;
   }
 
   HxSharedPtr<Iterator> createIterator(Aggr&) override { return HxSharedPtr<Iterator>(); }

@@ -67,8 +67,7 @@ class Ifc4x1StepAndAccessorTest(unittest.TestCase):
             "IfcCartesianPoint": ["Coordinates"],
         }
         for name, fields in cases.items():
-            code = self.writer._fields_impl(self.model.entities[name])
-            reads = code[code.index("inFields"):code.index("outFields")]
+            reads = self.writer._fields_impl(self.model.entities[name], "in")
             found = re.findall(r"(?:readDerived\(\*filer, (\w+)\)|readOptionalTail\(\*filer, m_(\w+), \w+, (\w+)\))",
                                reads)
             self.assertEqual(["*" if star else attr for star, attr, _ in found], fields, name)
@@ -79,9 +78,9 @@ class Ifc4x1StepAndAccessorTest(unittest.TestCase):
     def test_fixed_arrays_keep_their_bounds_and_binary_keeps_its_writer(self):
         layer = self.writer._class_decl(self.model.entities["IfcMaterialLayerWithOffsets"])
         self.assertIn("HxDAI::ArrayBounded<double, 1, 2> m_OffsetValues;", layer)
-        blob = self.writer._fields_impl(self.model.entities["IfcBlobTexture"])
+        blob = self.writer._fields_impl(self.model.entities["IfcBlobTexture"], "out")
         self.assertIn("writeBinaryField(*filer, m_RasterCode", blob)
-        pixel = self.writer._fields_impl(self.model.entities["IfcPixelTexture"])
+        pixel = self.writer._fields_impl(self.model.entities["IfcPixelTexture"], "out")
         self.assertIn("writeBinaryListField(*filer, m_Pixel", pixel)
 
 
