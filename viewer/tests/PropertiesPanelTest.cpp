@@ -15,6 +15,7 @@
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkMeshData.h"
 #include "lumiste/HxSkShellData.h"
+#include "lumiste/HxSkSubEntityData.h"
 #include "lumiste/HxSkPXMTreeNode.h"
 #include "lumiste/HxSkGsViewBackground.h"
 #include "lumiste/HxSkRasterImage.h"
@@ -2066,6 +2067,38 @@ TEST_F(PropertiesPanelTest, EntityPageShowsItsWholeAppearanceAndItsEditsWriteOnl
   entity->getShadowParameters(cast, receive);
   EXPECT_FALSE(receive);
   EXPECT_TRUE(entity->getShowShellNormals()) << "the wall's shells show their normals";
+}
+
+// A sub-entity's page writes the sub-entity: its shells show their normals, not the entity's
+// others, and its lineweight and layer are its own.
+TEST_F(PropertiesPanelTest, SubEntityPageWritesTheSubEntity)
+{
+  const SceneFixture scene(database);
+  const HxSkLayerId walls = database.openObject(HxSk::kForWrite)->createLayer(HxString(L"frames"));
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(scene.subEntity, kBrowserGeometry);
+  EXPECT_TRUE(panel->lastError().isEmpty()) << panel->lastError().toStdString();
+  EXPECT_EQ(findRow(*panel, "Sectionable:"), nullptr);
+  EXPECT_EQ(findRow(*panel, "Common properties"), nullptr);
+  EXPECT_EQ(rowText(*panel, "Lineweight"), "0");
+  EXPECT_TRUE(panel->entityAllColorsIsDefault());
+  EXPECT_TRUE(panel->entityAllLayersIsDefault());
+
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->entityShellShowNormals(Qt::Checked);
+  panel->entityShellShowNormals(Qt::Checked);
+  panel->geomLayer("frames");
+  QLineEdit field("6");
+  HxSkQPushButton apply(QString(), &field);
+  QObject::connect(&apply, &QPushButton::clicked, panel.get(), &HxSkUILumisteObjectProperties::geomLineweight);
+  apply.click();
+  EXPECT_EQ(updates.count(), 3) << "showing normals already shown writes nothing";
+  const auto group = scene.subEntity.openAsSubEntity();
+  EXPECT_TRUE(group->getShowShellNormals());
+  EXPECT_EQ(group->getLayer(), walls);
+  EXPECT_EQ(group->getLineWeight().getValue(), 6u);
+  EXPECT_FALSE(panel->entityAllLayersIsDefault());
+  EXPECT_FALSE(scene.entity.openObject()->getShowShellNormals()) << "another entity keeps its look";
 }
 
 TEST_F(PropertiesPanelTest, EntityMapperRowsAndTheirEdits)
