@@ -841,7 +841,8 @@ private:
   void writeTextStyleFlag(HxSkTextStyle::Flag flag, int state, bool regenerate);
   void writeTextStyleFont(bool bold, int state);
   // Runs an edit of the element the sending editor stands for; the edit says whether it wrote.
-  void editLinetypeElement(const std::function<bool(HxSkLinetypeElement&)>& edit);
+  // Most element slots ask for a repaint even when the value was already the element's.
+  void editLinetypeElement(const std::function<bool(HxSkLinetypeElement&)>& edit, bool repaintAlways = false);
   // The shell normals and sharp edges groups of the entity page.
   void fillShellDisplayGroups(QTreeWidget* tree, bool normalsShown, bool sharpEdgesShown);
   // The edge and face attribute rows of a shell or mesh.

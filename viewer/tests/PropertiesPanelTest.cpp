@@ -1922,6 +1922,65 @@ TEST_F(PropertiesPanelTest, LinetypePageShowsEveryElementByItsKindAndWritesItsPa
   EXPECT_EQ(linetype->getPattern(), (std::vector<double>{1.0, 0.0, -0.5, -0.2}));
 }
 
+// The element slots repaint after every apply, also when the value was already the element's;
+// only the text slot stays quiet then. A style name the database lacks writes nothing.
+TEST_F(PropertiesPanelTest, LinetypeElementSlotsRepaintAfterEveryApplyButTheUnchangedText)
+{
+  const SceneFixture scene(database);
+  const HxSkTextStyleId notes = database.openObject(HxSk::kForWrite)->createTextStyle(HxString(L"Notes"));
+  {
+    auto text = std::make_shared<HxSkLinetypeElement>(HxSkLinetypeElement::kText, 0.5);
+    text->setText(HxString(L"GAS"));
+    text->setStyle(notes);
+    scene.linetype.openObject(HxSk::kForWrite)->setElements({text});
+  }
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(scene.linetype, kBrowserLinetype);
+  const auto element = [&] { return scene.linetype.openObject()->getElements()[0]; };
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  QLineEdit field;
+  HxSkQPushButton apply(QString(), &field);
+  apply.setProperty("index", 0u);
+  const auto press = [&](void (HxSkUILumisteObjectProperties::*slot)(), const char* typed) {
+    const QMetaObject::Connection wired = QObject::connect(&apply, &QPushButton::clicked, panel.get(), slot);
+    field.setText(typed);
+    apply.click();
+    QObject::disconnect(wired);
+  };
+  struct Case
+  {
+    const char* name;
+    std::function<void()> apply;
+    int updates;
+    std::function<bool()> holds;
+  };
+  const Case cases[] = {
+      {"same size", [&] { press(&HxSkUILumisteObjectProperties::linetypeElSize, "0.5"); }, 1,
+       [&] { return element()->getSize() == 0.5; }},
+      {"new size", [&] { press(&HxSkUILumisteObjectProperties::linetypeElSize, "0.75"); }, 1,
+       [&] { return element()->getSize() == 0.75; }},
+      {"same text", [&] { press(&HxSkUILumisteObjectProperties::linetypeElText, "GAS"); }, 0,
+       [&] { return element()->getText() == HxString(L"GAS"); }},
+      {"new text", [&] { press(&HxSkUILumisteObjectProperties::linetypeElText, "OIL"); }, 1,
+       [&] { return element()->getText() == HxString(L"OIL"); }},
+      {"unknown style",
+       [&] {
+         QLineEdit chooser;
+         chooser.setProperty("index", 0u);
+         QObject::connect(&chooser, &QLineEdit::textChanged, panel.get(),
+                          &HxSkUILumisteObjectProperties::linetypeElTxtStyle);
+         chooser.setText("Missing");
+       },
+       1, [&] { return element()->getStyle() == notes; }},
+  };
+  for (const Case& c : cases) {
+    updates.clear();
+    c.apply();
+    EXPECT_EQ(updates.count(), c.updates) << c.name;
+    EXPECT_TRUE(c.holds()) << c.name;
+  }
+}
+
 TEST_F(PropertiesPanelTest, TextStylePageShowsItsFontAndFlagsAndWritesThem)
 {
   const SceneFixture scene(database);
