@@ -2209,6 +2209,18 @@ TEST_F(PropertiesPanelTest, EntityPagesTellTheNativePanelTheSourceHandleTheImpor
     EXPECT_EQ(handles.size(), 1u);
   }
   EXPECT_EQ(disabled.count(), 2);
+
+  // A light hands its source handle on before its page; a camera never looks one up.
+  {
+    const HxSkRegAppId app = database.openObject()->findRegisteredApp(HxString(L"ExGsLumisteDevice"));
+    const std::uint64_t lamp = 0x51, eye = 0x52;
+    scene.light.openObject(HxSk::kForWrite)->setUserData(app, HxSkByteUserData(&lamp, sizeof lamp));
+    scene.camera.openObject(HxSk::kForWrite)->setUserData(app, HxSkByteUserData(&eye, sizeof eye));
+  }
+  panel->setHxSkObject(scene.light, kBrowserEntity);
+  panel->setHxSkObject(scene.camera, kBrowserEntity);
+  EXPECT_EQ(handles, (std::vector<std::uint64_t>{0x2A1F, 0x51}));
+  EXPECT_EQ(disabled.count(), 3);
 }
 
 TEST_F(PropertiesPanelTest, ATreeNodeShowsItsEntityOrHandsOverToTheNativePanel)
