@@ -274,20 +274,7 @@ void HxSkEntity::setShadowParameters(bool castShadows, bool receiveShadows)
 
 std::vector<GeometryRecord*> HxSkEntity::facetedGeometries() const
 {
-  std::vector<GeometryRecord*> found;
-  const std::function<void(const std::vector<Handle>&)> walk = [&](const std::vector<Handle>& handles) {
-    for (Handle h : handles) {
-      GeometryRecord* g = data().store.geometries.find(h);
-      if (!g)
-        continue;
-      if (g->type == GeometryType::Shell || g->type == GeometryType::Mesh)
-        found.push_back(g);
-      else if (g->type == GeometryType::SubEntity)
-        walk(g->shape->subGeometries);
-    }
-  };
-  walk(record().geometries);
-  return found;
+  return data().store.facetedGeometries(record().geometries);
 }
 
 bool HxSkEntity::getShowShellNormals() const

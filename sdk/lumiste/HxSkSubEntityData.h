@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lumiste/HxSkGeometryData.h"
+#include "lumiste/HxSkRGBColor.h"
 
 #include <vector>
 
@@ -18,4 +19,10 @@ public:
   // Empty for a sub-entity never named.
   HxString getName() const;
   void setName(const HxString& name);
+  // The normals and sharp edges of its shells and meshes, in nested sub-entities too, as an
+  // entity shows them (HxSkEntity::setShowShellNormals tells what the values take).
+  bool getShowShellNormals() const;
+  void setShowShellNormals(bool shown, double length, const HxSkRGBColor& color);
+  bool getShowShellSharpEdges() const;
+  void setShowShellSharpEdges(bool shown, std::uint8_t lineweight, const HxSkRGBColor& color);
 };

@@ -16,11 +16,9 @@ void HxSkUIBaseObjectExplorer::makeItemSelected(QTreeWidgetItem* item, bool sele
 {
   if (!item)
     return;
-  if (makeBold)
-  {
+  if (makeBold) {
     QFont font = item->font(column);
-    if (font.weight() <= 57)
-    {
+    if (font.weight() <= 57) {
       font.setWeight(QFont::Bold);
       item->setFont(column, font);
     }
@@ -68,18 +66,19 @@ void HxSkUIBaseObjectExplorer::mergeSelectionSet(const HxSkSelectionSetPtr& set,
   if (set.isNull() || !m_pActiveView)
     return;
   const HxSkSmartPtr<HxSkGsView> gsView = m_pActiveView->getActiveSkViewPtr();
-  if (m_pActiveView->highlightedSelectionSet().isNull())
-  {
+  if (m_pActiveView->highlightedSelectionSet().isNull()) {
     m_pActiveView->setHighlightedSelectionSet(set);
     if (highlightNew && !gsView.isNull())
       for (const HxSkSelectionItem& item : *set)
         if (!item.entity.isNull())
           gsView->highlight(item.entity, item.path, true);
+    // Without a repaint the first choice after a file opens stays undrawn until something
+    // else paints the view.
+    m_pActiveView->update();
     return;
   }
   HxSkSelectionSet& held = *m_pActiveView->highlightedSelectionSet();
-  for (const HxSkSelectionItem& item : *set)
-  {
+  for (const HxSkSelectionItem& item : *set) {
     if (item.entity.isNull())
       continue;
     const bool member = held.isMember(item.entity);
@@ -102,8 +101,7 @@ void HxSkUIBaseObjectExplorer::highlight(const HxSkSelectionSetPtr& set, bool on
   const HxSkSmartPtr<HxSkGsView> gsView = m_pActiveView->getActiveSkViewPtr();
   if (gsView.isNull())
     return;
-  for (const HxSkSelectionItem& item : *set)
-  {
+  for (const HxSkSelectionItem& item : *set) {
     if (item.entity.isNull())
       break;
     gsView->highlight(item.entity, item.path, on);
@@ -127,8 +125,7 @@ HxSkEntityId HxSkUIBaseObjectExplorer::findTopLevelEntityForGeometry(const std::
                                                                      const HxSkGeometryDataId& geometry,
                                                                      std::vector<HxSkGeometryDataId>& path) const
 {
-  for (const HxSkEntityId& entity : entities)
-  {
+  for (const HxSkEntityId& entity : entities) {
     if (entity.getType() != kHxSkEntity)
       continue;
     if (geometryIsFromTopLevelEntity(entity.openObject()->getGeometryDataList(), geometry, path))
@@ -168,14 +165,11 @@ void HxSkUIBaseObjectExplorer::takeViewSelection(const HxSkSelectionSetPtr& set,
 {
   if (!m_pActiveView)
     return;
-  if (!m_pActiveView->highlightedSelectionSet().isNull() && multiselect)
-  {
+  if (!m_pActiveView->highlightedSelectionSet().isNull() && multiselect) {
     mergeSelectionSet(set, false);
     if (forceClearSelected)
       clearSelectedItems();
-  }
-  else
-  {
+  } else {
     m_pActiveView->setHighlightedSelectionSet(set);
     clearSelectedItems();
   }

@@ -29,6 +29,7 @@
 #include <vector>
 
 class HxSkCameraEntity;
+class HxSkSubEntityData;
 class HxSkRasterImage;
 class HxSkMaterial;
 class HxSkMaterialColor;
@@ -197,7 +198,9 @@ public:
   void fillModelInfo(QTreeWidget* tree);
   void fillDeviceInfo(QTreeWidget* tree);
   void fillViewInfo(QTreeWidget* tree);
-  void fillEntityInfo(QTreeWidget* tree);
+  // The entity page under the parent (or at the top): the selected entity's, or with
+  // subEntity set the selected geometry's, opened as a sub-entity.
+  void fillEntityInfo(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr, bool subEntity = false);
   // The camera and light pages of the current entity, under the parent or at the top; nothing
   // without a current entity.
   void fillCameraInfo(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr);
@@ -228,11 +231,13 @@ public:
                            const HxString& channel);
   // The rows of an object's mapper under its "Mapper" group.
   void fillMaterialMapInfo(QTreeWidget* tree, QTreeWidgetItem* item, const HxSkMapperDef& mapper);
-  void fillGeometryInfo(QTreeWidget* tree);
-  // A sub-entity: its colour and how many geometries and sub-entities it holds.
-  void fillSubEntityInfo(QTreeWidget* tree);
+  void fillGeometryInfo(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr);
+  // The entity page's rows of a sub-entity: the appearance it keeps, what it holds and how its
+  // shells show.
+  void fillSubEntityInfo(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkSmartPtr<HxSkSubEntityData>& subEntity);
   // The "Misc" group's counts of the geometries and sub-entities of a geometry list.
-  void fillGeometryCountRows(QTreeWidget* tree, const std::vector<HxSkGeometryDataId>& geometries);
+  void fillGeometryCountRows(QTreeWidget* tree, QTreeWidgetItem* parent,
+                             const std::vector<HxSkGeometryDataId>& geometries);
   void fillGeomCommonProperties(QTreeWidget* tree, const HxSkSmartPtr<HxSkGeometryData>& geometry);
   // Hides or shows layers, by name, in the current view; names that find no layer are
   // passed over.
@@ -732,8 +737,8 @@ private:
   void selectabilityRow(QTreeWidget* tree, const HxSkSelectabilityDef& selectability,
                         void (HxSkUILumisteObjectProperties::*slot)(const QString&));
   static HxSkSelectabilityDef selectabilityFromText(const QString& text);
-  // Tells the native-properties panel the shown entity's source handle, or that it has none.
-  void emitSourceHandle(const HxSkEntityId& entity);
+  // Tells the native-properties panel the shown entity's source handle; false when it has none.
+  bool emitSourceHandle(const HxSkEntityId& entity);
   void fillPolylineInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkPolylineData> polyline);
   void fillCircleInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkCircleData> circle);
   void fillPolygonInfo(QTreeWidget* tree, HxSkSmartPtr<HxSkPolygonData> polygon);
@@ -820,7 +825,9 @@ private:
   void editMaterial(const std::function<bool(HxSkMaterial&)>& edit);
   // Runs an edit of the selected geometry; the edit says whether it wrote.
   void editGeometry(const std::function<bool(HxSkGeometryData&)>& edit);
-  void fillEntityTextStyleRow(QTreeWidget* tree, const HxSkEntity& entity);
+  void fillEntityTextStyleRow(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkEntity& entity);
+  // The read-only "Linetype:" row of the entity page.
+  void linetypeNameRow(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkLinetypeId& linetype, bool grey);
   // The "Material:" row of the entity and layer pages by the reference's kind: grey for the
   // default; none for a kind it cannot show or a material-kind value without an id.
   QComboBox* materialRow(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkMaterialDef& material);
@@ -828,15 +835,16 @@ private:
   // per-part dialog.
   void partsRow(QTreeWidget* tree, QTreeWidgetItem* item, QWidget* editor, QWidget* apply,
                 void (HxSkUILumisteObjectProperties::*dialog)());
-  void partsNumberRow(QTreeWidget* tree, const QString& label, const QString& text, bool grey,
+  void partsNumberRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label, const QString& text, bool grey,
                       void (HxSkUILumisteObjectProperties::*slot)(), void (HxSkUILumisteObjectProperties::*dialog)());
   // Text style flags ask for a regeneration when they change the text's decorations.
   void writeTextStyleFlag(HxSkTextStyle::Flag flag, int state, bool regenerate);
   void writeTextStyleFont(bool bold, int state);
   // Runs an edit of the element the sending editor stands for; the edit says whether it wrote.
-  void editLinetypeElement(const std::function<bool(HxSkLinetypeElement&)>& edit);
-  // The shell normals, sharp edges and shadow groups of the entity page.
-  void fillEntityDisplayGroups(QTreeWidget* tree, const HxSkEntity& entity);
+  // Most element slots ask for a repaint even when the value was already the element's.
+  void editLinetypeElement(const std::function<bool(HxSkLinetypeElement&)>& edit, bool repaintAlways = false);
+  // The shell normals and sharp edges groups of the entity page.
+  void fillShellDisplayGroups(QTreeWidget* tree, bool normalsShown, bool sharpEdgesShown);
   // The edge and face attribute rows of a shell or mesh.
   void fillElementAttributeRows(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkFacetDisplayData& facets,
                                 bool withFill);
@@ -846,6 +854,8 @@ private:
                        const std::function<QStringList(const HxSkFacetDisplayData&)>& read);
   // The shown entity opened; null when no plain entity is shown.
   HxSkSmartPtr<HxSkEntity> getEntityPtr(HxSk::OpenMode mode = HxSk::kForRead) const;
+  // The shown sub-entity opened; null when the selected geometry is not one.
+  HxSkSmartPtr<HxSkSubEntityData> getSubEntityPtr(HxSk::OpenMode mode = HxSk::kForRead) const;
   bool entityAllPartsAreDefault(const std::function<bool(const HxSkEntity&, HxSkEntity::Part)>& isDefault) const;
   // Runs a per-part dialog whose rows the callback adds; true when it was accepted.
   // Runs a dialog of per-part rows; `accepted` reads its widgets while they still exist.
@@ -864,8 +874,12 @@ private:
   // Writes the kept values of the parts; the write says whether it changed the part.
   void writePendingParts(const std::function<bool(HxSkEntity&, HxSkEntity::Part, double)>& write);
   void setEntityLayer(HxSkEntity::Part part, const QString& name);
-  // Runs an edit of the selected entity; the edit says whether it wrote.
-  void editEntityShells(const std::function<bool(HxSkEntity&)>& edit);
+  // Runs an edit of the shown entity or sub-entity (each holding shells); the edit says whether
+  // it wrote.
+  template <class Edit>
+  void editEntityShells(const Edit& edit);
+  // Writes the cast or the receive flag of the selected entity's shadows, when it changes.
+  void writeShadowParameter(bool castShadows, bool on);
   // Runs an edit of the selected entity's mapper, written back when the edit changed it.
   void editEntityMapper(const std::function<bool(HxSkMapperDef&)>& edit);
   void fillRcsPointCloudInfo(QTreeWidget* tree, QTreeWidgetItem* parent, HxSkSmartPtr<HxSkRcsPointCloudData> cloud);

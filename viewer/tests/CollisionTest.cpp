@@ -1,6 +1,8 @@
 #include "ViewerTestSupport.h"
 
 #include "common/ViewerSettings.h"
+#include "lumiste/HxSkInsert.h"
+#include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkFactory.h"
@@ -196,6 +198,37 @@ TEST_F(CollisionTest, IsolationGivesOwnStylesBackAndSlidersSetTheSideOpacity)
   EXPECT_EQ(a.openObject()->getVisualStyle(), wire) << "its own style back, although it was isolated";
   EXPECT_EQ(c.openObject()->getVisualStyle(), wire);
   EXPECT_EQ(ViewerSettings().value(QStringLiteral("settings/collisions/opacity_a")).toInt(), 70);
+}
+
+// A pair that names an insert isolates what the insert places: its block's entities take the
+// side's style and give their own back, and the view centres on where the block stands.
+TEST_F(CollisionTest, IsolatingAnInsertStylesTheEntitiesOfItsBlock)
+{
+  auto db = database.openObject(HxSk::kForWrite);
+  const HxSkBlockId crates = db->createBlock(L"Crates");
+  const HxSkEntityId crate = crates.openObject(HxSk::kForWrite)->appendEntity(L"crate");
+  crate.openObject(HxSk::kForWrite)
+      ->appendShell({{5, 5, 5}, {6, 5, 5}, {6, 6, 5}, {5, 6, 6}}, {3, 0, 1, 2, 3, 0, 2, 3});
+  const HxSkVisualStyleId wire = db->findVisualStyle(HxString(L"Wireframe"));
+  crate.openObject(HxSk::kForWrite)->setVisualStyle(wire);
+  const HxSkEntityId placed = model.openObject(HxSk::kForWrite)->appendInsert(crates, L"placed");
+  placed.openObjectAsInsert(HxSk::kForWrite)->setPosition({10, 0, 0});
+  db.release();
+
+  panel->showCollisionResults(
+      {HxSkCollidedPair(HxSkSubItemPath{{placed, crate}, {}, {}}, HxSkSubItemPath{{a}, {}, {}}, -0.5)}, 10);
+  ASSERT_EQ(panel->table()->rowCount(), 1);
+  emit panel->table()->itemDoubleClicked(panel->table()->item(0, 0));
+  ASSERT_TRUE(panel->isIsolated());
+  EXPECT_EQ(
+      QSet<QString>({styleName(crate.openObject()->getVisualStyle()), styleName(a.openObject()->getVisualStyle())}),
+      QSet<QString>({QStringLiteral("$ASideCollision"), QStringLiteral("$BSideCollision")}));
+  const HxGePoint3d* center = view->getDraggerViewCenter();
+  ASSERT_NE(center, nullptr);
+  EXPECT_DOUBLE_EQ(center->x, 8.0) << "the box holds the placed crate (x 15 to 16) and a (x 0 to 2)";
+
+  panel->unisolateAllSl();
+  EXPECT_EQ(crate.openObject()->getVisualStyle(), wire) << "the block's entity has its own style back";
 }
 
 TEST_F(CollisionTest, ToleranceThatIsNoNumberIsRefusedAndNotStored)

@@ -38,6 +38,8 @@
 #include "lumiste/HxSkPXMTreeStorage.h"
 #include "lumiste/HxSkSelectionSet.h"
 #include "lumiste/HxSkShellData.h"
+#include "lumiste/HxSkLineWeightDef.h"
+#include "lumiste/HxSkSubEntityData.h"
 #include "tools/HxSkUICollisionDetectionResults.h"
 #include "view/HxSkUIBaseView.h"
 #include "view/draggers/HxSkUICollideDragger.h"
@@ -51,6 +53,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QDropEvent>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QMenu>
 #include <QMenuBar>
@@ -836,6 +839,76 @@ TEST_F(MainWindowTest, APaperLayoutsViewPagesShowTheirOwnersAndSaveTheirClipsWit
 }
 
 } // namespace
+
+// A sub-entity chosen in the scene explorer shows the entity page's rows for what it keeps
+// itself.
+TEST_F(MainWindowTest, ASubEntityChosenInTheExplorerShowsTheEntityPage)
+{
+  const QString lsf = dir.filePath(QStringLiteral("grouped.lsf"));
+  HxSkGeometryDataId frame;
+  {
+    HxSkDatabaseId built = hxSkGetFactory().createDatabase();
+    auto db = built.openObject(HxSk::kForWrite);
+    const HxSkLayerId walls = db->createLayer(L"walls");
+    auto wall =
+        db->createModel(L"Model").openObject(HxSk::kForWrite)->appendEntity(L"wall").openObject(HxSk::kForWrite);
+    wall->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {3, 0, 1, 2});
+    frame = wall->appendSubEntity({wall->appendShell({{2, 0, 0}, {3, 0, 0}, {3, 1, 0}}, {3, 0, 1, 2}),
+                                   wall->appendPolyline({{2, 0, 0}, {3, 1, 0}})});
+    auto group = frame.openAsSubEntity(HxSk::kForWrite);
+    group->setName(L"Frame");
+    group->setLayer(walls);
+    group->setLineWeight(HxSkLineWeightDef(std::uint8_t(4)));
+    group.release();
+    wall.release();
+    db->writeFile(toHxString(lsf));
+    db.release();
+    hxSkGetFactory().removeDatabase(built);
+  }
+  ASSERT_TRUE(openAndWait({lsf}).isEmpty());
+  auto* scene = qobject_cast<HxSkUILumisteObjectExplorer*>(window->findChild<HxSkUIPalettePanel*>()->explorer());
+  ASSERT_NE(scene, nullptr);
+  QTreeWidgetItem* item = scene->rootItem();
+  for (const char* text : {"Models", "Model<Model>", "Entity<wall>", "SubEntity<Frame>"}) {
+    QTreeWidgetItem* parent = item;
+    item = nullptr;
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+      if (parent->child(i)->text(0) == QLatin1String(text))
+        item = parent->child(i);
+    ASSERT_NE(item, nullptr) << text;
+    item->setExpanded(true);
+  }
+  HxSkUILumisteObjectProperties* panel = window->sceneProperties();
+  QSignalSpy nativeOff(panel, &HxSkUILumisteObjectProperties::enableObjectNativePropertiesSg);
+  scene->setCurrentItem(item);
+  ASSERT_EQ(panel->currentKind(), kBrowserGeometry);
+  EXPECT_TRUE(panel->lastError().isEmpty()) << panel->lastError().toStdString();
+  ASSERT_EQ(nativeOff.count(), 1) << "a sub-entity carries no source handle";
+  EXPECT_FALSE(nativeOff[0][0].toBool());
+
+  QStringList tops;
+  for (int i = 0; i < panel->tree()->topLevelItemCount(); ++i)
+    tops << panel->tree()->topLevelItem(i)->text(0);
+  EXPECT_EQ(tops, (QStringList{"Color", "Lineweight", "Linetype:", "Transparency", "Layer", "Visibility",
+                               "Modeling matrix", "Target display mode:", "Linetype scale", "Misc",
+                               "Shell normals visibility", "Shell sharp edges visibility"}));
+  const auto row = [panel](const QString& label) -> QWidget* {
+    for (QTreeWidgetItemIterator it(panel->tree()); *it; ++it)
+      if ((*it)->text(0) == label)
+        return panel->tree()->itemWidget(*it, 1);
+    return nullptr;
+  };
+  auto* layer = qobject_cast<QComboBox*>(row("Layer"));
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->currentText(), "walls");
+  auto* geometries = qobject_cast<QLineEdit*>(row("Num of geometries:"));
+  ASSERT_NE(geometries, nullptr);
+  EXPECT_EQ(geometries->text(), "2");
+
+  auto* lineweight = qobject_cast<QLineEdit*>(row("Lineweight"));
+  ASSERT_NE(lineweight, nullptr);
+  EXPECT_EQ(lineweight->text(), "4");
+}
 
 TEST_F(MainWindowTest, PropertiesPanelFollowsTheCurrentView)
 {

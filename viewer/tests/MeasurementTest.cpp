@@ -221,22 +221,22 @@ TEST_F(MeasurementTest, SnapKindsAndIgnoredModes)
   makeDragger();
   HxGePoint3d p;
   // Middle of the segment: its midpoint; the square's centre gives a cross.
-  ASSERT_TRUE(dragger->findSnap(at({1, 0, 0}, 3).first, at({1, 0, 0}).second, p));
+  ASSERT_TRUE(dragger->findSnap({at({1, 0, 0}, 3).first, at({1, 0, 0}).second}, p));
   EXPECT_EQ(p, HxGePoint3d(1, 0, 0));
-  ASSERT_TRUE(dragger->findSnap(at({-2.5, -0.5, 0}).first, at({-2.5, -0.5, 0}).second, p));
+  ASSERT_TRUE(dragger->findSnap({at({-2.5, -0.5, 0}).first, at({-2.5, -0.5, 0}).second}, p));
   EXPECT_EQ(p, HxGePoint3d(-2.5, -0.5, 0));
   EXPECT_EQ(dragger->getFirstSnap()->type(), HxSkUISnapPoint::kCross);
 
   // A vertex within the pick box of the cursor wins over the hit point itself; farther away
   // the hit point shows, as a circle.
-  ASSERT_TRUE(dragger->findSnap(at({0.15, 0, 0}).first, at({0.15, 0, 0}).second, p));
+  ASSERT_TRUE(dragger->findSnap({at({0.15, 0, 0}).first, at({0.15, 0, 0}).second}, p));
   EXPECT_EQ(p, HxGePoint3d(0, 0, 0));
-  ASSERT_TRUE(dragger->findSnap(at({0.4, 0, 0}).first, at({0.4, 0, 0}).second, p));
+  ASSERT_TRUE(dragger->findSnap({at({0.4, 0, 0}).first, at({0.4, 0, 0}).second}, p));
   EXPECT_NEAR(p.x, 0.4, 0.05);
   EXPECT_EQ(dragger->getFirstSnap()->type(), HxSkUISnapPoint::kCircle);
 
   // The square's centre was seen: off every geometry but near it, the cursor still snaps to it.
-  ASSERT_TRUE(dragger->findSnap(at({-2.5, 0.4, 0}).first, at({-2.5, 0.4, 0}).second, p));
+  ASSERT_TRUE(dragger->findSnap({at({-2.5, 0.4, 0}).first, at({-2.5, 0.4, 0}).second}, p));
   EXPECT_EQ(p, HxGePoint3d(-2.5, -0.5, 0));
   EXPECT_EQ(dragger->getFirstSnap()->type(), HxSkUISnapPoint::kCross);
 
@@ -245,14 +245,14 @@ TEST_F(MeasurementTest, SnapKindsAndIgnoredModes)
   dragger->ignoreSnapMode(HxSkGeometryData::kSnapMidpoint, true);
   dragger->ignoreSnapMode(HxSkGeometryData::kSnapMidpoint, true);
   dragger->ignoreSnapMode(HxSkGeometryData::kSnapEdge, true);
-  ASSERT_TRUE(dragger->findSnap(at({0.6, 0, 0}).first, at({0.6, 0, 0}).second, p));
+  ASSERT_TRUE(dragger->findSnap({at({0.6, 0, 0}).first, at({0.6, 0, 0}).second}, p));
   EXPECT_NEAR(p.x, 0.6, 0.05);
   EXPECT_EQ(dragger->getFirstSnap()->type(), HxSkUISnapPoint::kCircle);
   dragger->ignoreSnapMode(HxSkGeometryData::kSnapMidpoint, false);
   EXPECT_FALSE(dragger->isSnapModeIgnored(HxSkGeometryData::kSnapMidpoint));
 
   // Empty space far from everything: nothing.
-  EXPECT_FALSE(dragger->findSnap(at({3.5, 1.5, 0}).first, at({3.5, 1.5, 0}).second, p));
+  EXPECT_FALSE(dragger->findSnap({at({3.5, 1.5, 0}).first, at({3.5, 1.5, 0}).second}, p));
 }
 
 TEST_F(MeasurementTest, APointInsideAnInsertSnapsWhereTheInsertPlacesIt)
@@ -274,7 +274,7 @@ TEST_F(MeasurementTest, APointInsideAnInsertSnapsWhereTheInsertPlacesIt)
   makeDragger();
   HxGePoint3d p;
   // The segment's end at (1, 0) in the block lies at (3, 1.5) in the world.
-  ASSERT_TRUE(dragger->findSnap(at({3, 1.45, 0}).first, at({3, 1.45, 0}).second, p));
+  ASSERT_TRUE(dragger->findSnap({at({3, 1.45, 0}).first, at({3, 1.45, 0}).second}, p));
   EXPECT_TRUE(p.isEqualTo({3, 1.5, 0}, HxGeTol(1e-9, 1e-9))) << p.x << " " << p.y;
   EXPECT_EQ(dragger->getFirstSnap()->type(), HxSkUISnapPoint::kSquare);
 }

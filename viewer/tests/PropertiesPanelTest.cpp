@@ -15,6 +15,7 @@
 #include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkMeshData.h"
 #include "lumiste/HxSkShellData.h"
+#include "lumiste/HxSkSubEntityData.h"
 #include "lumiste/HxSkPXMTreeNode.h"
 #include "lumiste/HxSkGsViewBackground.h"
 #include "lumiste/HxSkRasterImage.h"
@@ -1921,6 +1922,65 @@ TEST_F(PropertiesPanelTest, LinetypePageShowsEveryElementByItsKindAndWritesItsPa
   EXPECT_EQ(linetype->getPattern(), (std::vector<double>{1.0, 0.0, -0.5, -0.2}));
 }
 
+// The element slots repaint after every apply, also when the value was already the element's;
+// only the text slot stays quiet then. A style name the database lacks writes nothing.
+TEST_F(PropertiesPanelTest, LinetypeElementSlotsRepaintAfterEveryApplyButTheUnchangedText)
+{
+  const SceneFixture scene(database);
+  const HxSkTextStyleId notes = database.openObject(HxSk::kForWrite)->createTextStyle(HxString(L"Notes"));
+  {
+    auto text = std::make_shared<HxSkLinetypeElement>(HxSkLinetypeElement::kText, 0.5);
+    text->setText(HxString(L"GAS"));
+    text->setStyle(notes);
+    scene.linetype.openObject(HxSk::kForWrite)->setElements({text});
+  }
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(scene.linetype, kBrowserLinetype);
+  const auto element = [&] { return scene.linetype.openObject()->getElements()[0]; };
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  QLineEdit field;
+  HxSkQPushButton apply(QString(), &field);
+  apply.setProperty("index", 0u);
+  const auto press = [&](void (HxSkUILumisteObjectProperties::*slot)(), const char* typed) {
+    const QMetaObject::Connection wired = QObject::connect(&apply, &QPushButton::clicked, panel.get(), slot);
+    field.setText(typed);
+    apply.click();
+    QObject::disconnect(wired);
+  };
+  struct Case
+  {
+    const char* name;
+    std::function<void()> apply;
+    int updates;
+    std::function<bool()> holds;
+  };
+  const Case cases[] = {
+      {"same size", [&] { press(&HxSkUILumisteObjectProperties::linetypeElSize, "0.5"); }, 1,
+       [&] { return element()->getSize() == 0.5; }},
+      {"new size", [&] { press(&HxSkUILumisteObjectProperties::linetypeElSize, "0.75"); }, 1,
+       [&] { return element()->getSize() == 0.75; }},
+      {"same text", [&] { press(&HxSkUILumisteObjectProperties::linetypeElText, "GAS"); }, 0,
+       [&] { return element()->getText() == HxString(L"GAS"); }},
+      {"new text", [&] { press(&HxSkUILumisteObjectProperties::linetypeElText, "OIL"); }, 1,
+       [&] { return element()->getText() == HxString(L"OIL"); }},
+      {"unknown style",
+       [&] {
+         QLineEdit chooser;
+         chooser.setProperty("index", 0u);
+         QObject::connect(&chooser, &QLineEdit::textChanged, panel.get(),
+                          &HxSkUILumisteObjectProperties::linetypeElTxtStyle);
+         chooser.setText("Missing");
+       },
+       1, [&] { return element()->getStyle() == notes; }},
+  };
+  for (const Case& c : cases) {
+    updates.clear();
+    c.apply();
+    EXPECT_EQ(updates.count(), c.updates) << c.name;
+    EXPECT_TRUE(c.holds()) << c.name;
+  }
+}
+
 TEST_F(PropertiesPanelTest, TextStylePageShowsItsFontAndFlagsAndWritesThem)
 {
   const SceneFixture scene(database);
@@ -2068,6 +2128,38 @@ TEST_F(PropertiesPanelTest, EntityPageShowsItsWholeAppearanceAndItsEditsWriteOnl
   EXPECT_TRUE(entity->getShowShellNormals()) << "the wall's shells show their normals";
 }
 
+// A sub-entity's page writes the sub-entity: its shells show their normals, not the entity's
+// others, and its lineweight and layer are its own.
+TEST_F(PropertiesPanelTest, SubEntityPageWritesTheSubEntity)
+{
+  const SceneFixture scene(database);
+  const HxSkLayerId walls = database.openObject(HxSk::kForWrite)->createLayer(HxString(L"frames"));
+  panel->onDatabaseChanged(database, HxString());
+  panel->setHxSkObject(scene.subEntity, kBrowserGeometry);
+  EXPECT_TRUE(panel->lastError().isEmpty()) << panel->lastError().toStdString();
+  EXPECT_EQ(findRow(*panel, "Sectionable:"), nullptr);
+  EXPECT_EQ(findRow(*panel, "Common properties"), nullptr);
+  EXPECT_EQ(rowText(*panel, "Lineweight"), "0");
+  EXPECT_TRUE(panel->entityAllColorsIsDefault());
+  EXPECT_TRUE(panel->entityAllLayersIsDefault());
+
+  QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+  panel->entityShellShowNormals(Qt::Checked);
+  panel->entityShellShowNormals(Qt::Checked);
+  panel->geomLayer("frames");
+  QLineEdit field("6");
+  HxSkQPushButton apply(QString(), &field);
+  QObject::connect(&apply, &QPushButton::clicked, panel.get(), &HxSkUILumisteObjectProperties::geomLineweight);
+  apply.click();
+  EXPECT_EQ(updates.count(), 3) << "showing normals already shown writes nothing";
+  const auto group = scene.subEntity.openAsSubEntity();
+  EXPECT_TRUE(group->getShowShellNormals());
+  EXPECT_EQ(group->getLayer(), walls);
+  EXPECT_EQ(group->getLineWeight().getValue(), 6u);
+  EXPECT_FALSE(panel->entityAllLayersIsDefault());
+  EXPECT_FALSE(scene.entity.openObject()->getShowShellNormals()) << "another entity keeps its look";
+}
+
 TEST_F(PropertiesPanelTest, EntityMapperRowsAndTheirEdits)
 {
   const SceneFixture scene(database);
@@ -2117,6 +2209,18 @@ TEST_F(PropertiesPanelTest, EntityPagesTellTheNativePanelTheSourceHandleTheImpor
     EXPECT_EQ(handles.size(), 1u);
   }
   EXPECT_EQ(disabled.count(), 2);
+
+  // A light hands its source handle on before its page; a camera never looks one up.
+  {
+    const HxSkRegAppId app = database.openObject()->findRegisteredApp(HxString(L"ExGsLumisteDevice"));
+    const std::uint64_t lamp = 0x51, eye = 0x52;
+    scene.light.openObject(HxSk::kForWrite)->setUserData(app, HxSkByteUserData(&lamp, sizeof lamp));
+    scene.camera.openObject(HxSk::kForWrite)->setUserData(app, HxSkByteUserData(&eye, sizeof eye));
+  }
+  panel->setHxSkObject(scene.light, kBrowserEntity);
+  panel->setHxSkObject(scene.camera, kBrowserEntity);
+  EXPECT_EQ(handles, (std::vector<std::uint64_t>{0x2A1F, 0x51}));
+  EXPECT_EQ(disabled.count(), 3);
 }
 
 TEST_F(PropertiesPanelTest, ATreeNodeShowsItsEntityOrHandsOverToTheNativePanel)

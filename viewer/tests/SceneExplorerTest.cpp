@@ -21,6 +21,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QEvent>
+#include <QTest>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QRegularExpression>
@@ -373,6 +375,57 @@ TEST_F(SceneExplorerTest, AGeometryInsideASubEntityIsHighlightedInItsEntity)
   // The path runs from the polyline out through both sub-entities.
   EXPECT_EQ(held->items()[0].path.geometries.size(), 3u);
   EXPECT_EQ(held->items()[0].path.geometries.front(), line);
+}
+
+// A sub-entity chosen in the tree highlights what it holds, through its entity.
+TEST_F(SceneExplorerTest, ASubEntityChosenInTheTreeIsHighlightedInItsEntity)
+{
+  buildSquares();
+  HxSkGeometryDataId group;
+  {
+    const auto left = squares[0].openObject(HxSk::kForWrite);
+    group = left->appendSubEntity({left->appendPolyline({{0, 0, 0}, {1, 1, 0}})});
+  }
+  HxSkUIBaseView* view = openView();
+  showIn(view);
+  QTreeWidgetItem* item = expandPath({"Models", "Model<Model>", "Entity<left>", "SubEntity<0>"});
+  ASSERT_NE(item, nullptr);
+  explorer->setCurrentItem(item);
+  const HxSkSelectionSetPtr held = view->highlightedSelectionSet();
+  ASSERT_FALSE(held.isNull());
+  ASSERT_EQ(held->numItems(), 1u);
+  EXPECT_EQ(held->items()[0].entity, squares[0]);
+  EXPECT_EQ(held->items()[0].path.geometries, std::vector<HxSkGeometryDataId>{group});
+  EXPECT_GE(view->getActiveSkViewPtr()->getHighlightStyleIndex(squares[0]), 0) << "the view draws it highlighted";
+}
+
+// The first choice after a file opens is drawn at once: the view repaints with the highlight.
+TEST_F(SceneExplorerTest, TheFirstHighlightOfAFreshViewIsPainted)
+{
+  buildSquares();
+  HxSkUIBaseView* view = openView();
+  view->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+  showIn(view);
+  QTreeWidgetItem* entity = expandPath({"Models", "Model<Model>", "Entity<left>"});
+  ASSERT_NE(entity, nullptr);
+  QTest::qWait(50);
+  struct PaintCounter : QObject
+  {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+      paints += event->type() == QEvent::Paint;
+      return false;
+    }
+  } counter;
+  view->installEventFilter(&counter);
+  ASSERT_TRUE(view->highlightedSelectionSet().isNull());
+  explorer->setCurrentItem(entity->child(0));
+  QTest::qWait(50);
+  view->removeEventFilter(&counter);
+  ASSERT_FALSE(view->highlightedSelectionSet().isNull());
+  EXPECT_GE(counter.paints, 1);
 }
 
 TEST_F(SceneExplorerTest, AnInsertListsTheEntitiesItPlaces)

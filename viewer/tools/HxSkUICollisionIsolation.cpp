@@ -2,6 +2,8 @@
 #include "tools/HxSkUICollisionDetectionResults.h"
 
 #include "common/ViewerSettings.h"
+#include "lumiste/HxSkBlock.h"
+#include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkExtendedView.h"
@@ -56,8 +58,7 @@ void HxSkUICollisionDetectionResults::prepareVisualStyles()
   m_xRayStyle = findOrCreate(*database, kXRayStyle, L"X-Ray");
   m_sideAStyle = findOrCreate(*database, kSideAStyle, L"Shaded");
   m_sideBStyle = findOrCreate(*database, kSideBStyle, L"Shaded");
-  if (auto xray = m_xRayStyle.isNull() ? HxSkSmartPtr<HxSkVisualStyle>() : m_xRayStyle.openObject(HxSk::kForWrite))
-  {
+  if (auto xray = m_xRayStyle.isNull() ? HxSkSmartPtr<HxSkVisualStyle>() : m_xRayStyle.openObject(HxSk::kForWrite)) {
     xray->setOption(HxSkVisualStyle::FaceColorMode, std::int32_t(HxSkVisualStyle::kMono), kSet);
     xray->setOption(HxSkVisualStyle::FaceModifiers, std::int32_t(HxSkVisualStyle::kFaceOpacityFlag), kSet);
     xray->setOption(HxSkVisualStyle::FaceOpacityAmount, 0.01, kSet);
@@ -94,8 +95,7 @@ void HxSkUICollisionDetectionResults::onOpacityChanged(int)
   if (!style.isNull())
     style.openObject(HxSk::kForWrite)
         ->setOption(HxSkVisualStyle::FaceOpacityAmount, (sideA ? m_pOpacityA : m_pOpacityB)->value() / 100.0, kSet);
-  if (m_pView)
-  {
+  if (m_pView) {
     if (!m_pView->deviceId().isNull())
       m_pView->deviceId().openObject(HxSk::kForWrite)->invalidate();
     m_pView->update();
@@ -130,16 +130,14 @@ void HxSkUICollisionDetectionResults::onItemDoubleClicked(QTableWidgetItem* item
   if (!extended)
     return;
   auto view = extended->getViewId().openObject(HxSk::kForWrite);
-  if (!m_bStylesCollected)
-  {
+  if (!m_bStylesCollected) {
     collectDefaultVisualStylesForEntities(view->getDatabase());
     m_savedRenderMode = view->getRenderMode();
   }
   if (!m_bStylesCleared)
     clearEntitiesWithDefaultVisualStyles();
   for (HxSkEntityId* side : {&m_sideAEntity, &m_sideBEntity})
-    if (!side->isNull())
-    {
+    if (!side->isNull()) {
       resetVisualStylesInEntity(*side);
       *side = HxSkEntityId();
     }
@@ -147,8 +145,7 @@ void HxSkUICollisionDetectionResults::onItemDoubleClicked(QTableWidgetItem* item
   auto database = view->getDatabase().openObject(HxSk::kForWrite);
   if (const HxSkVisualStyleId xray = database->findVisualStyle(HxString(kXRayStyle)); !xray.isNull())
     view->setVisualStyle(xray);
-  if (const HxSkVisualStyleId sideA = database->findVisualStyle(HxString(kSideAStyle)); !sideA.isNull())
-  {
+  if (const HxSkVisualStyleId sideA = database->findVisualStyle(HxString(kSideAStyle)); !sideA.isNull()) {
     m_sideAEntity = a;
     m_sideBEntity = b;
     setVisualStylesToEntity(a, sideA);
@@ -186,8 +183,7 @@ void HxSkUICollisionDetectionResults::unisolateAllSl()
   // The X-Ray style goes with the isolation.
   view->setVisualStyle(HxSkVisualStyleId());
   for (HxSkEntityId* side : {&m_sideAEntity, &m_sideBEntity})
-    if (!side->isNull())
-    {
+    if (!side->isNull()) {
       resetVisualStylesInEntity(*side);
       *side = HxSkEntityId();
     }
@@ -208,8 +204,26 @@ void HxSkUICollisionDetectionResults::collectDefaultVisualStylesForEntities(cons
   m_bStylesCollected = true;
 }
 
+namespace {
+
+// The entities an insert's block holds; none for a block that is gone.
+std::vector<HxSkEntityId> blockEntities(const HxSkEntityId& insert)
+{
+  const HxSkBlockId block = insert.openObjectAsInsert()->getBlock();
+  const HxSkSmartPtr<HxSkBlock> opened = block.openObject();
+  return opened ? opened->getEntities() : std::vector<HxSkEntityId>();
+}
+
+} // namespace
+
+// An insert stands for what its block holds: its entities keep and take the styles.
 void HxSkUICollisionDetectionResults::storeVisualStylesFromEntity(const HxSkEntityId& entity)
 {
+  if (entity.getType() == kHxSkInsert) {
+    for (const HxSkEntityId& inner : blockEntities(entity))
+      storeVisualStylesFromEntity(inner);
+    return;
+  }
   if (entity.getType() != kHxSkEntity)
     return;
   const HxSkVisualStyleId own = entity.openObject()->getVisualStyle();
@@ -233,10 +247,13 @@ void HxSkUICollisionDetectionResults::setDefaultVisualStylesToOwners()
   m_bStylesCleared = false;
 }
 
-// The scene SDK has no inserts: only plain entities take a style.
-void HxSkUICollisionDetectionResults::setVisualStylesToEntity(const HxSkEntityId& entity, const HxSkVisualStyleId& style)
+void HxSkUICollisionDetectionResults::setVisualStylesToEntity(const HxSkEntityId& entity,
+                                                              const HxSkVisualStyleId& style)
 {
-  if (entity.getType() == kHxSkEntity)
+  if (entity.getType() == kHxSkInsert)
+    for (const HxSkEntityId& inner : blockEntities(entity))
+      setVisualStylesToEntity(inner, style);
+  else if (entity.getType() == kHxSkEntity)
     entity.openObject(HxSk::kForWrite)->setVisualStyle(style);
 }
 
@@ -248,7 +265,7 @@ void HxSkUICollisionDetectionResults::resetVisualStylesInEntity(const HxSkEntity
 HxGeExtents3d HxSkUICollisionDetectionResults::getEntityExtents(const HxSkEntityId& entity) const
 {
   HxGeExtents3d box;
-  if (entity.getType() == kHxSkEntity)
+  if (entity.getType() == kHxSkEntity || entity.getType() == kHxSkInsert)
     box = entity.openObject()->getExtents();
   return box;
 }

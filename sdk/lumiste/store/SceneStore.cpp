@@ -304,6 +304,23 @@ void SceneStore::removeGeometry(Handle geometry)
   eraseSubtree(geometry);
 }
 
+std::vector<GeometryRecord*> SceneStore::facetedGeometries(const std::vector<Handle>& list)
+{
+  std::vector<GeometryRecord*> found;
+  for (Handle h : list) {
+    GeometryRecord* g = geometries.find(h);
+    if (!g)
+      continue;
+    if (g->type == GeometryType::Shell || g->type == GeometryType::Mesh)
+      found.push_back(g);
+    else if (g->type == GeometryType::SubEntity) {
+      const std::vector<GeometryRecord*> nested = facetedGeometries(g->shape->subGeometries);
+      found.insert(found.end(), nested.begin(), nested.end());
+    }
+  }
+  return found;
+}
+
 void SceneStore::eraseNested(Handle list, Handle geometry)
 {
   GeometryRecord* holder = geometries.find(list);

@@ -50,6 +50,8 @@ public:
 
   void removeEntity(Handle entity);
   void removeGeometry(Handle geometry);
+  // The shells and meshes among the geometries, and in the sub-entities among them.
+  std::vector<GeometryRecord*> facetedGeometries(const std::vector<Handle>& list);
   void removeModel(Handle model);
   void removeBlock(Handle block);
   void removeView(Handle view);

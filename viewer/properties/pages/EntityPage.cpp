@@ -6,12 +6,14 @@
 #include "common/HxSkUIDynamicComboBox.h"
 #include "common/SourceObjectHandle.h"
 #include "common/StringConversion.h"
+#include "lumiste/HxSkError.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkLinetype.h"
 #include "lumiste/HxSkMaterial.h"
+#include "lumiste/HxSkSubEntityData.h"
 #include "lumiste/HxSkTextStyle.h"
 #include "lumiste/HxSkVisualStyle.h"
 #include "properties/HxSkQPushButton.h"
@@ -45,104 +47,169 @@ qint64 HxSkUILumisteObjectProperties::getSourceObjectHandle(const HxSkEntityId& 
   return sourceObjectHandle(entity, database);
 }
 
-void HxSkUILumisteObjectProperties::emitSourceHandle(const HxSkEntityId& entity)
+bool HxSkUILumisteObjectProperties::emitSourceHandle(const HxSkEntityId& entity)
 {
   const qint64 handle = getSourceObjectHandle(entity, m_databaseId);
-  if (handle >= 0)
-    emit chngeCurHandleSg(quint64(handle));
-  else
-    emit enableObjectNativePropertiesSg(false);
+  if (handle < 0)
+    return false;
+  emit chngeCurHandleSg(quint64(handle));
+  return true;
 }
 
-void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree)
+void HxSkUILumisteObjectProperties::fillEntityInfo(QTreeWidget* tree, QTreeWidgetItem* parent, bool subEntity)
 {
-  if (m_entityId.isNull())
+  if (m_entityId.isNull() && m_geometryId.isNull())
     return;
-  if (m_entityId.getType() == kHxSkCamera || m_entityId.getType() == kHxSkLight) {
-    emitSourceHandle(m_entityId);
-    m_entityId.getType() == kHxSkCamera ? fillCameraInfo(tree) : fillLightInfo(tree);
+  if (!subEntity && m_entityId.isNull())
+    return;
+  const HxSkEntityType kind = subEntity ? kHxSkEntity : m_entityId.getType();
+  // Cameras and sub-entities carry no source handle; without one the native panel has nothing
+  // to show, unless a source tree node stands behind the selection.
+  const bool handled =
+      !subEntity && (kind == kHxSkEntity || kind == kHxSkInsert || kind == kHxSkLight) && emitSourceHandle(m_entityId);
+  if (!handled && !m_node)
+    emit enableObjectNativePropertiesSg(false);
+  if (subEntity) {
+    fillSubEntityInfo(tree, parent, m_geometryId.openAsSubEntity());
     return;
   }
-  if (m_entityId.getType() == kHxSkInsert) {
-    emitSourceHandle(m_entityId);
-    fillInsertInfo(tree, nullptr);
-    return;
+  switch (kind) {
+  case kHxSkInsert: fillInsertInfo(tree, parent); return;
+  case kHxSkLight: fillLightInfo(tree, parent); return;
+  case kHxSkCamera: fillCameraInfo(tree, parent); return;
+  case kHxSkEntity: break;
+  default: throw HxSkError(eHxSkNullObjectPtr);
   }
-  if (m_entityId.getType() != kHxSkEntity)
-    return;
   const HxSkSmartPtr<HxSkEntity> entity = m_entityId.openObject();
   if (!entity)
-    return;
-  emitSourceHandle(m_entityId);
+    throw HxSkError(eHxSkNullObjectPtr);
 
   // Each row shows the value of all parts; its "..." button opens the values per part.
   HxSkUIColorComboBox* colorBox = createColorComboBox(entity->getColor(), false);
-  partsRow(tree, createChild(tree, nullptr, QStringLiteral("Color"), entityAllColorsIsDefault(), true), colorBox,
+  partsRow(tree, createChild(tree, parent, QStringLiteral("Color"), entityAllColorsIsDefault(), true), colorBox,
            nullptr, &HxSkUILumisteObjectProperties::showEntityColors);
   connect(colorBox, qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
           &HxSkUILumisteObjectProperties::entityColor);
 
-  partsNumberRow(tree, QStringLiteral("Lineweight"), QString::number(entity->getLineWeight().getValue()),
+  partsNumberRow(tree, parent, QStringLiteral("Lineweight"), QString::number(entity->getLineWeight().getValue()),
                  entityAllLineweightsIsDefault(), &HxSkUILumisteObjectProperties::entityLineweight,
                  &HxSkUILumisteObjectProperties::showEntityLineweights);
 
-  const HxSkLinetypeId linetype = entity->getLinetype();
-  tree->setItemWidget(
-      createChild(tree, nullptr, tr("Linetype:"), entityAllLinetypesIsDefault(), true), 1,
-      createLineEdit(linetype.isNull() ? QString() : toQString(linetype.openObject()->getName()), true));
+  linetypeNameRow(tree, parent, entity->getLinetype(), entityAllLinetypesIsDefault());
 
-  partsNumberRow(tree, QStringLiteral("Transparency"), QString::number(entity->getTransparency().getValue(), 'g', 6),
-                 entityAllTransparenciesIsDefault(), &HxSkUILumisteObjectProperties::entityTransparency,
+  partsNumberRow(tree, parent, QStringLiteral("Transparency"),
+                 QString::number(entity->getTransparency().getValue(), 'g', 6), entityAllTransparenciesIsDefault(),
+                 &HxSkUILumisteObjectProperties::entityTransparency,
                  &HxSkUILumisteObjectProperties::showEntityTransparency);
 
   m_layerId = entity->getLayer();
   const QString layer = m_layerId.isNull() ? QString() : toQString(m_layerId.openObject()->getName());
   QComboBox* layerBox = createCombobox({}, layer, false, HxSkUIDynamicComboBox::Layers);
-  partsRow(tree, createChild(tree, nullptr, QStringLiteral("Layer"), entityAllLayersIsDefault(), true), layerBox,
+  partsRow(tree, createChild(tree, parent, QStringLiteral("Layer"), entityAllLayersIsDefault(), true), layerBox,
            nullptr, &HxSkUILumisteObjectProperties::showEntityLayers);
   connect(layerBox, qOverload<const QString&>(&QComboBox::activated), this,
           &HxSkUILumisteObjectProperties::entityLayer);
 
-  fillEntityTextStyleRow(tree, *entity);
+  fillEntityTextStyleRow(tree, parent, *entity);
 
   const HxSkMaterialDef material = entity->getMaterialDef();
   m_materialId = material.getMaterial();
-  if (QComboBox* materialBox = materialRow(tree, nullptr, material))
+  if (QComboBox* materialBox = materialRow(tree, parent, material))
     connect(materialBox, qOverload<const QString&>(&QComboBox::activated), this,
             &HxSkUILumisteObjectProperties::entityMaterial);
 
   const HxSkMapperDef mapper = entity->getMapper();
   const bool noMapper = mapper.getType() == HxSkMapperDef::kDefault;
-  fillMaterialMapInfo(tree, createChild(tree, nullptr, QStringLiteral("Mapper"), noMapper, !noMapper), mapper);
+  fillMaterialMapInfo(tree, createChild(tree, parent, QStringLiteral("Mapper"), noMapper, !noMapper), mapper);
 
   const HxSkVisualStyleId style = entity->getVisualStyle();
   const QString styleName = style.isNull() ? QString() : toQString(style.openObject()->getName());
-  addToTree(tree, nullptr, tr("Visual style:"), getVisualStylesList(), styleName, true, styleName.isEmpty());
+  addToTree(tree, parent, tr("Visual style:"), getVisualStylesList(), styleName, true, styleName.isEmpty());
 
   QCheckBox* visibility = createCheckBox(entity->getVisibility(), false);
-  partsRow(tree, createChild(tree, nullptr, QStringLiteral("Visibility"), false, true), visibility, nullptr,
+  partsRow(tree, createChild(tree, parent, QStringLiteral("Visibility"), false, true), visibility, nullptr,
            &HxSkUILumisteObjectProperties::showEntityVisibilities);
   connect(visibility, &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::entityVisibility);
   const HxGeMatrix3d matrix = entity->getModelingMatrix();
-  fillMatrixInfo(tree, createChild(tree, nullptr, QStringLiteral("Modeling matrix"), matrix == HxGeMatrix3d(), true),
+  fillMatrixInfo(tree, createChild(tree, parent, QStringLiteral("Modeling matrix"), matrix == HxGeMatrix3d(), true),
                  matrix);
-  modeRow(tree, nullptr, tr("Target display mode:"), kDisplayModes, entity->getTargetDisplayMode(),
+  modeRow(tree, parent, tr("Target display mode:"), kDisplayModes, entity->getTargetDisplayMode(),
           &HxSkUILumisteObjectProperties::entityDispMode);
-  partsNumberRow(tree, QStringLiteral("Linetype scale"), PropertyText::number(entity->getLinetypeScale()), false,
-                 &HxSkUILumisteObjectProperties::entityLinetypeScale,
+  partsNumberRow(tree, parent, QStringLiteral("Linetype scale"), PropertyText::number(entity->getLinetypeScale()),
+                 false, &HxSkUILumisteObjectProperties::entityLinetypeScale,
                  &HxSkUILumisteObjectProperties::showEntityLinetypeScale);
-  connect(addToTree(tree, nullptr, tr("Auto regen:"), entity->getAutoRegen()), &QCheckBox::stateChanged, this,
+  connect(addToTree(tree, parent, tr("Auto regen:"), entity->getAutoRegen()), &QCheckBox::stateChanged, this,
           &HxSkUILumisteObjectProperties::entityAutoRegen);
   const HxSkSelectabilityDef selectability = entity->getSelectability();
-  connect(addToTree(tree, nullptr, tr("Selectability:"), selectabilityEntries(),
+  connect(addToTree(tree, parent, tr("Selectability:"), selectabilityEntries(),
                     selectabilityEntries()[selectability.getLevel()], false, selectability.getDefault()),
           qOverload<const QString&>(&QComboBox::activated), this,
           &HxSkUILumisteObjectProperties::entitySelectabilitySl);
-  connect(addToTree(tree, nullptr, tr("Sectionable:"), entity->getSectionable()), &QCheckBox::stateChanged, this,
+  connect(addToTree(tree, parent, tr("Sectionable:"), entity->getSectionable()), &QCheckBox::stateChanged, this,
           &HxSkUILumisteObjectProperties::entitySectionable);
 
-  fillGeometryCountRows(tree, entity->getGeometryDataList());
-  fillEntityDisplayGroups(tree, *entity);
+  fillGeometryCountRows(tree, parent, entity->getGeometryDataList());
+  fillShellDisplayGroups(tree, entity->getShowShellNormals(), entity->getShowShellSharpEdges());
+  bool cast = true, receive = true;
+  entity->getShadowParameters(cast, receive);
+  QTreeWidgetItem* shadows = createGeneralNode(tree, QStringLiteral("Shadows behavior"));
+  connect(addToTree(tree, shadows, tr("Cast shadows:"), cast), SIGNAL(stateChanged(int)), this,
+          SLOT(entityShadowCast(int)));
+  connect(addToTree(tree, shadows, tr("Receive shadows:"), receive), SIGNAL(stateChanged(int)), this,
+          SLOT(entityShadowReceive(int)));
+}
+
+void HxSkUILumisteObjectProperties::fillSubEntityInfo(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                      const HxSkSmartPtr<HxSkSubEntityData>& subEntity)
+{
+  if (!subEntity)
+    throw HxSkError(eHxSkNullObjectPtr);
+  // A sub-entity keeps the appearance a geometry keeps: its rows write it through the
+  // geometry slots, and its colour has the parts of a geometry's.
+  QTreeWidgetItem* colorItem = createChild(tree, parent, QStringLiteral("Color"), entityAllColorsIsDefault(), true);
+  HxSkUIColorComboBox* colorBox = createColorComboBox(subEntity->getColor(), false);
+  partsRow(tree, colorItem, colorBox, nullptr, &HxSkUILumisteObjectProperties::showGeomColors);
+  connect(colorBox, qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
+          &HxSkUILumisteObjectProperties::geomColor);
+
+  connectApply(addToTree(tree, parent, QStringLiteral("Lineweight"),
+                         QString::number(subEntity->getLineWeight().getValue()), false,
+                         entityAllLineweightsIsDefault()),
+               &HxSkUILumisteObjectProperties::geomLineweight);
+  linetypeNameRow(tree, parent, subEntity->getLinetype(), entityAllLinetypesIsDefault());
+  connectApply(addToTree(tree, parent, QStringLiteral("Transparency"),
+                         QString::number(subEntity->getTransparency(), 'g', 6), false,
+                         entityAllTransparenciesIsDefault()),
+               &HxSkUILumisteObjectProperties::geomTransparency);
+
+  m_layerId = subEntity->getLayer();
+  const QString layer = m_layerId.isNull() ? QString() : toQString(m_layerId.openObject()->getName());
+  QComboBox* layerBox = createCombobox({}, layer, false, HxSkUIDynamicComboBox::Layers);
+  tree->setItemWidget(createChild(tree, parent, QStringLiteral("Layer"), entityAllLayersIsDefault(), true), 1,
+                      layerBox);
+  connect(layerBox, qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::geomLayer);
+
+  const HxSkGeometryData::Visibility visibility = subEntity->getVisibility();
+  connect(addToTree(tree, parent, QStringLiteral("Visibility"), visibility != HxSkGeometryData::kInvisible, false,
+                    visibility == HxSkGeometryData::kInheritVisibility),
+          &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::geomVisibility);
+  const HxGeMatrix3d matrix = subEntity->getModelingMatrix();
+  fillMatrixInfo(tree, createChild(tree, parent, QStringLiteral("Modeling matrix"), matrix.isIdentity(), true), matrix);
+  modeRow(tree, parent, tr("Target display mode:"), kDisplayModes, subEntity->getTargetDisplayMode(),
+          &HxSkUILumisteObjectProperties::geomDispMode);
+  numberRow(tree, parent, QStringLiteral("Linetype scale"), subEntity->getLinetypeScale(),
+            &HxSkUILumisteObjectProperties::geomLinetypeScale);
+
+  fillGeometryCountRows(tree, parent, subEntity->getGeometryDataList());
+  fillShellDisplayGroups(tree, subEntity->getShowShellNormals(), subEntity->getShowShellSharpEdges());
+}
+
+void HxSkUILumisteObjectProperties::linetypeNameRow(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                    const HxSkLinetypeId& linetype, bool grey)
+{
+  tree->setItemWidget(
+      createChild(tree, parent, tr("Linetype:"), grey, true), 1,
+      createLineEdit(linetype.isNull() ? QString() : toQString(linetype.openObject()->getName()), true));
 }
 
 void HxSkUILumisteObjectProperties::partsRow(QTreeWidget* tree, QTreeWidgetItem* item, QWidget* editor, QWidget* apply,
@@ -153,11 +220,12 @@ void HxSkUILumisteObjectProperties::partsRow(QTreeWidget* tree, QTreeWidgetItem*
   createCommonWidget(tree, item, createLayoutWithWidgets(editor, apply, parts));
 }
 
-void HxSkUILumisteObjectProperties::partsNumberRow(QTreeWidget* tree, const QString& label, const QString& text,
-                                                   bool grey, void (HxSkUILumisteObjectProperties::*slot)(),
+void HxSkUILumisteObjectProperties::partsNumberRow(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& label,
+                                                   const QString& text, bool grey,
+                                                   void (HxSkUILumisteObjectProperties::*slot)(),
                                                    void (HxSkUILumisteObjectProperties::*dialog)())
 {
-  QTreeWidgetItem* item = createChild(tree, nullptr, label, grey, true);
+  QTreeWidgetItem* item = createChild(tree, parent, label, grey, true);
   QLineEdit* edit = createLineEdit(text, false);
   HxSkQPushButton* apply = nullptr;
   if (!m_readOnly) {
@@ -169,27 +237,28 @@ void HxSkUILumisteObjectProperties::partsNumberRow(QTreeWidget* tree, const QStr
   partsRow(tree, item, edit, apply, dialog);
 }
 
-void HxSkUILumisteObjectProperties::fillEntityTextStyleRow(QTreeWidget* tree, const HxSkEntity& entity)
+void HxSkUILumisteObjectProperties::fillEntityTextStyleRow(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                           const HxSkEntity& entity)
 {
   m_textStyleId = entity.getTextStyle();
   QComboBox* box = nullptr;
   if (m_textStyleId.isNull())
-    box = addToTree(tree, nullptr, QStringLiteral("TextStyle:"), QStringList(), 0, false, true,
+    box = addToTree(tree, parent, QStringLiteral("TextStyle:"), QStringList(), 0, false, true,
                     HxSkUIDynamicComboBox::TextStyles);
   else {
     const QString name = toQString(m_textStyleId.openObject()->getName());
     box =
         createCombobox(m_readOnly ? QStringList{name} : QStringList(), name, false, HxSkUIDynamicComboBox::TextStyles);
-    tree->setItemWidget(createChild(tree, nullptr, QStringLiteral("TextStyle:"), false, true), 1, box);
+    tree->setItemWidget(createChild(tree, parent, QStringLiteral("TextStyle:"), false, true), 1, box);
   }
   connect(box, qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::entityTxtStyle);
 }
 
-void HxSkUILumisteObjectProperties::fillEntityDisplayGroups(QTreeWidget* tree, const HxSkEntity& entity)
+void HxSkUILumisteObjectProperties::fillShellDisplayGroups(QTreeWidget* tree, bool normalsShown, bool sharpEdgesShown)
 {
   QTreeWidgetItem* normals = createGeneralNode(tree, QStringLiteral("Shell normals visibility"));
-  connect(addToTree(tree, normals, tr("Show shell normals:"), entity.getShowShellNormals()), &QCheckBox::stateChanged,
-          this, &HxSkUILumisteObjectProperties::entityShellShowNormals);
+  connect(addToTree(tree, normals, tr("Show shell normals:"), normalsShown), &QCheckBox::stateChanged, this,
+          &HxSkUILumisteObjectProperties::entityShellShowNormals);
   numberRow(tree, normals, tr("Shell normals length:"), m_normalsLength,
             &HxSkUILumisteObjectProperties::entityShellNormalsLength);
   connect(colorRow(tree, normals, tr("Shell normals color:"), m_normalsColor),
@@ -197,21 +266,13 @@ void HxSkUILumisteObjectProperties::fillEntityDisplayGroups(QTreeWidget* tree, c
           &HxSkUILumisteObjectProperties::entityShellNormalsColor);
 
   QTreeWidgetItem* edges = createGeneralNode(tree, QStringLiteral("Shell sharp edges visibility"));
-  connect(addToTree(tree, edges, tr("Show shell sharp edges:"), entity.getShowShellSharpEdges()),
-          &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::entityShellShowSharpEdges);
+  connect(addToTree(tree, edges, tr("Show shell sharp edges:"), sharpEdgesShown), &QCheckBox::stateChanged, this,
+          &HxSkUILumisteObjectProperties::entityShellShowSharpEdges);
   connectApply(addToTree(tree, edges, tr("Shell sharp edges lineweight:"), QString::number(m_sharpEdgesLineweight)),
                &HxSkUILumisteObjectProperties::entityShellSharpEdgesLineweight);
   connect(colorRow(tree, edges, tr("Shell sharp edges color:"), m_sharpEdgesColor),
           qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
           &HxSkUILumisteObjectProperties::entityShellSharpEdgesColor);
-
-  bool cast = true, receive = true;
-  entity.getShadowParameters(cast, receive);
-  QTreeWidgetItem* shadows = createGeneralNode(tree, QStringLiteral("Shadows behavior"));
-  connect(addToTree(tree, shadows, tr("Cast shadows:"), cast), SIGNAL(stateChanged(int)), this,
-          SLOT(entityShadowCast(int)));
-  connect(addToTree(tree, shadows, tr("Receive shadows:"), receive), SIGNAL(stateChanged(int)), this,
-          SLOT(entityShadowReceive(int)));
 }
 
 void HxSkUILumisteObjectProperties::entityLineweight()
@@ -278,22 +339,24 @@ void HxSkUILumisteObjectProperties::entitySectionable(int state)
   writeAlways(m_entityId, &HxSkEntity::setSectionable, state == Qt::Checked);
 }
 
-void HxSkUILumisteObjectProperties::editEntityShells(const std::function<bool(HxSkEntity&)>& edit)
+template <class Edit>
+void HxSkUILumisteObjectProperties::editEntityShells(const Edit& edit)
 {
-  if (m_entityId.isNull())
-    return;
-  runEdit([&] {
-    HxSkSmartPtr<HxSkEntity> entity = m_entityId.openObject(HxSk::kForWrite);
-    if (!edit(*entity))
+  const auto run = [&](auto holder) {
+    if (!edit(*holder))
       return;
-    entity.release();
+    holder.release();
     emit updateViewer();
-  });
+  };
+  if (!m_entityId.isNull())
+    runEdit([&] { run(m_entityId.openObject(HxSk::kForWrite)); });
+  else if (m_geometryId.getType() == HxSkGeometryData::kSubEntity)
+    runEdit([&] { run(m_geometryId.openAsSubEntity(HxSk::kForWrite)); });
 }
 
 void HxSkUILumisteObjectProperties::entityShellShowNormals(int state)
 {
-  editEntityShells([&](HxSkEntity& entity) {
+  editEntityShells([&](auto& entity) {
     const bool shown = state == Qt::Checked;
     if (entity.getShowShellNormals() == shown)
       return false;
@@ -308,7 +371,7 @@ void HxSkUILumisteObjectProperties::entityShellNormalsLength()
   if (!button || std::abs(button->getValue() - m_normalsLength) <= 1e-10)
     return;
   m_normalsLength = button->getValue();
-  editEntityShells([&](HxSkEntity& entity) {
+  editEntityShells([&](auto& entity) {
     entity.setShowShellNormals(entity.getShowShellNormals(), m_normalsLength, m_normalsColor);
     return true;
   });
@@ -316,7 +379,7 @@ void HxSkUILumisteObjectProperties::entityShellNormalsLength()
 
 void HxSkUILumisteObjectProperties::entityShellShowSharpEdges(int state)
 {
-  editEntityShells([&](HxSkEntity& entity) {
+  editEntityShells([&](auto& entity) {
     const bool shown = state == Qt::Checked;
     if (entity.getShowShellSharpEdges() == shown)
       return false;
@@ -331,7 +394,7 @@ void HxSkUILumisteObjectProperties::entityShellSharpEdgesLineweight()
   if (!button || std::uint8_t(button->getValue()) == m_sharpEdgesLineweight)
     return;
   m_sharpEdgesLineweight = std::uint8_t(button->getValue());
-  editEntityShells([&](HxSkEntity& entity) {
+  editEntityShells([&](auto& entity) {
     entity.setShowShellSharpEdges(entity.getShowShellSharpEdges(), m_sharpEdgesLineweight, m_sharpEdgesColor);
     return true;
   });
@@ -342,7 +405,7 @@ void HxSkUILumisteObjectProperties::entityShellNormalsColor(const HxSkColorDef& 
   if (color.getType() != HxSkColorDef::kColor || color.getColor() == m_normalsColor)
     return;
   m_normalsColor = color.getColor();
-  editEntityShells([&](HxSkEntity& entity) {
+  editEntityShells([&](auto& entity) {
     entity.setShowShellNormals(entity.getShowShellNormals(), m_normalsLength, m_normalsColor);
     return true;
   });
@@ -353,7 +416,7 @@ void HxSkUILumisteObjectProperties::entityShellSharpEdgesColor(const HxSkColorDe
   if (color.getType() != HxSkColorDef::kColor || color.getColor() == m_sharpEdgesColor)
     return;
   m_sharpEdgesColor = color.getColor();
-  editEntityShells([&](HxSkEntity& entity) {
+  editEntityShells([&](auto& entity) {
     entity.setShowShellSharpEdges(entity.getShowShellSharpEdges(), m_sharpEdgesLineweight, m_sharpEdgesColor);
     return true;
   });
@@ -361,25 +424,27 @@ void HxSkUILumisteObjectProperties::entityShellSharpEdgesColor(const HxSkColorDe
 
 void HxSkUILumisteObjectProperties::entityShadowCast(int state)
 {
-  editEntityShells([&](HxSkEntity& entity) {
-    bool cast = true, receive = true;
-    entity.getShadowParameters(cast, receive);
-    if (cast == (state == Qt::Checked))
-      return false;
-    entity.setShadowParameters(state == Qt::Checked, receive);
-    return true;
-  });
+  writeShadowParameter(true, state == Qt::Checked);
 }
 
 void HxSkUILumisteObjectProperties::entityShadowReceive(int state)
 {
-  editEntityShells([&](HxSkEntity& entity) {
+  writeShadowParameter(false, state == Qt::Checked);
+}
+
+void HxSkUILumisteObjectProperties::writeShadowParameter(bool castShadows, bool on)
+{
+  if (m_entityId.isNull())
+    return;
+  runEdit([&] {
+    HxSkSmartPtr<HxSkEntity> entity = m_entityId.openObject(HxSk::kForWrite);
     bool cast = true, receive = true;
-    entity.getShadowParameters(cast, receive);
-    if (receive == (state == Qt::Checked))
-      return false;
-    entity.setShadowParameters(cast, state == Qt::Checked);
-    return true;
+    entity->getShadowParameters(cast, receive);
+    if ((castShadows ? cast : receive) == on)
+      return;
+    entity->setShadowParameters(castShadows ? on : cast, castShadows ? receive : on);
+    entity.release();
+    emit updateViewer();
   });
 }
 

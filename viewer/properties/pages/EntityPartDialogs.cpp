@@ -9,6 +9,7 @@
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkLayer.h"
+#include "lumiste/HxSkSubEntityData.h"
 #include "properties/HxSkQPushButton.h"
 #include "properties/PropertyText.h"
 
@@ -43,6 +44,13 @@ HxSkSmartPtr<HxSkEntity> HxSkUILumisteObjectProperties::getEntityPtr(HxSk::OpenM
   return m_entityId.openObject(mode);
 }
 
+HxSkSmartPtr<HxSkSubEntityData> HxSkUILumisteObjectProperties::getSubEntityPtr(HxSk::OpenMode mode) const
+{
+  if (!m_entityId.isNull() || m_geometryId.getType() != HxSkGeometryData::kSubEntity)
+    return HxSkSmartPtr<HxSkSubEntityData>();
+  return m_geometryId.openAsSubEntity(mode);
+}
+
 bool HxSkUILumisteObjectProperties::entityAllPartsAreDefault(
     const std::function<bool(const HxSkEntity&, Part)>& isDefault) const
 {
@@ -55,26 +63,39 @@ bool HxSkUILumisteObjectProperties::entityAllPartsAreDefault(
   return true;
 }
 
+// A sub-entity keeps one value of each, and colours of its edges and faces beside that of the
+// whole, as a geometry does.
 bool HxSkUILumisteObjectProperties::entityAllColorsIsDefault() const
 {
+  if (const HxSkSmartPtr<HxSkSubEntityData> subEntity = getSubEntityPtr())
+    return subEntity->getColor().getType() == HxSkColorDef::kDefault &&
+           subEntity->getColor(HxSkGeometryData::kEdges).getType() == HxSkColorDef::kDefault &&
+           subEntity->getColor(HxSkGeometryData::kFaces).getType() == HxSkColorDef::kDefault;
   return entityAllPartsAreDefault(
       [](const HxSkEntity& e, Part part) { return e.getColor(part).getType() == HxSkColorDef::kDefault; });
 }
 
 bool HxSkUILumisteObjectProperties::entityAllLineweightsIsDefault() const
 {
+  if (const HxSkSmartPtr<HxSkSubEntityData> subEntity = getSubEntityPtr())
+    return subEntity->getLineWeight().getType() == HxSkLineWeightDef::kDefault;
   return entityAllPartsAreDefault(
       [](const HxSkEntity& e, Part part) { return e.getLineWeight(part).getType() == HxSkLineWeightDef::kDefault; });
 }
 
 bool HxSkUILumisteObjectProperties::entityAllLinetypesIsDefault() const
 {
+  if (const HxSkSmartPtr<HxSkSubEntityData> subEntity = getSubEntityPtr())
+    return subEntity->getLinetypeDef().getType() == HxSkLinetypeDef::kDefault;
   return entityAllPartsAreDefault(
       [](const HxSkEntity& e, Part part) { return e.getLinetypeDef(part).getType() == HxSkLinetypeDef::kDefault; });
 }
 
 bool HxSkUILumisteObjectProperties::entityAllTransparenciesIsDefault() const
 {
+  // A geometry's transparency is a bare value: opaque is its unset state.
+  if (const HxSkSmartPtr<HxSkSubEntityData> subEntity = getSubEntityPtr())
+    return subEntity->getTransparency() == 0.0;
   return entityAllPartsAreDefault([](const HxSkEntity& e, Part part) {
     return e.getTransparency(part).getType() == HxSkTransparencyDef::kDefault;
   });
@@ -82,6 +103,8 @@ bool HxSkUILumisteObjectProperties::entityAllTransparenciesIsDefault() const
 
 bool HxSkUILumisteObjectProperties::entityAllLayersIsDefault() const
 {
+  if (const HxSkSmartPtr<HxSkSubEntityData> subEntity = getSubEntityPtr())
+    return subEntity->getLayerDef().getType() == HxSkLayerDef::kDefault;
   return entityAllPartsAreDefault(
       [](const HxSkEntity& e, Part part) { return e.getLayerDef(part).getType() == HxSkLayerDef::kDefault; });
 }

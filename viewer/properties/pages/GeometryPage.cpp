@@ -45,7 +45,7 @@ bool hasPartColors(int type)
 
 } // namespace
 
-void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
+void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree, QTreeWidgetItem* parent)
 {
   const int type = m_geometryId.getType();
   if (type == HxSkGeometryData::kUndefined)
@@ -53,8 +53,8 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
   emit geomNativeSg(m_geometryId);
   switch (type) {
   case HxSkGeometryData::kSubEntity:
-    // A sub-entity shows its own rows, and no common group.
-    fillSubEntityInfo(tree);
+    // A sub-entity shows the entity page, and no common group.
+    fillEntityInfo(tree, parent, true);
     return;
   case HxSkGeometryData::kPolyline: fillPolylineInfo(tree, m_geometryId.openAsPolyline()); break;
   case HxSkGeometryData::kCircle: fillCircleInfo(tree, m_geometryId.openAsCircle()); break;
@@ -62,51 +62,35 @@ void HxSkUILumisteObjectProperties::fillGeometryInfo(QTreeWidget* tree)
   case HxSkGeometryData::kCircularArc: fillCircArcInfo(tree, m_geometryId.openAsCircleArc()); break;
   case HxSkGeometryData::kEllipse: fillEllipseInfo(tree, m_geometryId.openAsEllipse()); break;
   case HxSkGeometryData::kEllipticArc: fillEllipArcInfo(tree, m_geometryId.openAsEllipticArc()); break;
-  case HxSkGeometryData::kSphere: fillSphereInfo(tree, nullptr, m_geometryId.openAsSphere()); break;
-  case HxSkGeometryData::kBox: fillBoxInfo(tree, nullptr, m_geometryId.openAsBox()); break;
-  case HxSkGeometryData::kText: fillTextInfo(tree, nullptr, m_geometryId.openAsText()); break;
+  case HxSkGeometryData::kSphere: fillSphereInfo(tree, parent, m_geometryId.openAsSphere()); break;
+  case HxSkGeometryData::kBox: fillBoxInfo(tree, parent, m_geometryId.openAsBox()); break;
+  case HxSkGeometryData::kText: fillTextInfo(tree, parent, m_geometryId.openAsText()); break;
   case HxSkGeometryData::kInfiniteLine: fillInfiniteLineInfo(tree, m_geometryId.openAsInfiniteLine()); break;
   case HxSkGeometryData::kPolygon: fillPolygonInfo(tree, m_geometryId.openAsPolygon()); break;
-  case HxSkGeometryData::kShell: fillShellInfo(tree, nullptr, m_geometryId.openAsShell()); break;
-  case HxSkGeometryData::kMesh: fillMeshInfo(tree, nullptr, m_geometryId.openAsMesh()); break;
+  case HxSkGeometryData::kShell: fillShellInfo(tree, parent, m_geometryId.openAsShell()); break;
+  case HxSkGeometryData::kMesh: fillMeshInfo(tree, parent, m_geometryId.openAsMesh()); break;
   case HxSkGeometryData::kPointCloud: fillPointCloudInfo(tree); break;
-  case HxSkGeometryData::kGrid: fillGridInfo(tree, nullptr, m_geometryId.openAsGrid()); break;
-  case HxSkGeometryData::kCylinder: fillCylinderInfo(tree, nullptr, m_geometryId.openAsCylinder()); break;
-  case HxSkGeometryData::kSubInsert: fillInsertDataInfo(tree, nullptr, m_geometryId.openAsInsert()); break;
-  case HxSkGeometryData::kNurbs: fillNurbsInfo(tree, nullptr, m_geometryId.openAsNurbs()); break;
-  case HxSkGeometryData::kRasterImage: fillRasterImgDataInfo(tree, nullptr, m_geometryId.openAsRasterImage()); break;
-  case HxSkGeometryData::kColoredShape:
-    fillPlaneColoredAreInfo(tree, nullptr, m_geometryId.openAsColoredShape());
-    break;
-  case HxSkGeometryData::kBrep: fillBrepInfo(tree, nullptr, m_geometryId.openAsBrep()); break;
-  case HxSkGeometryData::kRcsPointCloud:
-    fillRcsPointCloudInfo(tree, nullptr, m_geometryId.openAsRcsPointCloud());
-    break;
+  case HxSkGeometryData::kGrid: fillGridInfo(tree, parent, m_geometryId.openAsGrid()); break;
+  case HxSkGeometryData::kCylinder: fillCylinderInfo(tree, parent, m_geometryId.openAsCylinder()); break;
+  case HxSkGeometryData::kSubInsert: fillInsertDataInfo(tree, parent, m_geometryId.openAsInsert()); break;
+  case HxSkGeometryData::kNurbs: fillNurbsInfo(tree, parent, m_geometryId.openAsNurbs()); break;
+  case HxSkGeometryData::kRasterImage: fillRasterImgDataInfo(tree, parent, m_geometryId.openAsRasterImage()); break;
+  case HxSkGeometryData::kColoredShape: fillPlaneColoredAreInfo(tree, parent, m_geometryId.openAsColoredShape()); break;
+  case HxSkGeometryData::kBrep: fillBrepInfo(tree, parent, m_geometryId.openAsBrep()); break;
+  case HxSkGeometryData::kRcsPointCloud: fillRcsPointCloudInfo(tree, parent, m_geometryId.openAsRcsPointCloud()); break;
   case HxSkGeometryData::kProgressiveMesh: fillProgressiveMeshInfo(tree); break;
   default: break;
   }
   fillGeomCommonProperties(tree, m_geometryId.openObject());
 }
 
-void HxSkUILumisteObjectProperties::fillSubEntityInfo(QTreeWidget* tree)
-{
-  const auto subEntity = m_geometryId.openAsSubEntity();
-  const HxSkColorDef color = subEntity->getColor();
-  QTreeWidgetItem* colorRow =
-      createChild(tree, nullptr, QStringLiteral("Color"), color.getType() == HxSkColorDef::kDefault, true);
-  connect(addToTreeColorCb(tree, colorRow, color, false),
-          qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
-          &HxSkUILumisteObjectProperties::geomColor);
-  fillGeometryCountRows(tree, subEntity->getGeometryDataList());
-}
-
-void HxSkUILumisteObjectProperties::fillGeometryCountRows(QTreeWidget* tree,
+void HxSkUILumisteObjectProperties::fillGeometryCountRows(QTreeWidget* tree, QTreeWidgetItem* parent,
                                                           const std::vector<HxSkGeometryDataId>& geometries)
 {
   std::size_t subEntities = 0;
   for (const HxSkGeometryDataId& geometry : geometries)
     subEntities += geometry.getType() == HxSkGeometryData::kSubEntity;
-  QTreeWidgetItem* misc = createMiscNode(tree, nullptr);
+  QTreeWidgetItem* misc = createMiscNode(tree, parent);
   textRow(tree, misc, tr("Num of geometries:"), PropertyText::count(geometries.size() - subEntities));
   textRow(tree, misc, tr("Num of subentities:"), PropertyText::count(subEntities));
 }

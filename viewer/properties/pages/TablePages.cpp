@@ -108,7 +108,8 @@ void HxSkUILumisteObjectProperties::fillLinetypeElement(QTreeWidget* tree, QTree
           this, SLOT(linetypeElUpRight(int)));
 }
 
-void HxSkUILumisteObjectProperties::editLinetypeElement(const std::function<bool(HxSkLinetypeElement&)>& edit)
+void HxSkUILumisteObjectProperties::editLinetypeElement(const std::function<bool(HxSkLinetypeElement&)>& edit,
+                                                        bool repaintAlways)
 {
   if (m_linetypeId.isNull() || !sender())
     return;
@@ -120,11 +121,12 @@ void HxSkUILumisteObjectProperties::editLinetypeElement(const std::function<bool
     std::vector<HxSkLinetypeElementPtr> elements = linetype->getElements();
     if (index.toUInt() >= elements.size())
       throw HxError_InvalidIndex();
-    if (!edit(*elements[index.toUInt()]))
-      return;
-    linetype->setElements(elements);
+    const bool changed = edit(*elements[index.toUInt()]);
+    if (changed)
+      linetype->setElements(elements);
     linetype.release();
-    emit updateViewer();
+    if (changed || repaintAlways)
+      emit updateViewer();
   });
 }
 
@@ -138,12 +140,14 @@ void HxSkUILumisteObjectProperties::linetypeElSize()
   HxSkQPushButton* button = acceptedSender(false, 0);
   if (!button)
     return;
-  editLinetypeElement([&](HxSkLinetypeElement& e) {
-    if (e.getSize() == button->getValue())
-      return false;
-    e.setSize(button->getValue());
-    return true;
-  });
+  editLinetypeElement(
+      [&](HxSkLinetypeElement& e) {
+        if (e.getSize() == button->getValue())
+          return false;
+        e.setSize(button->getValue());
+        return true;
+      },
+      true);
 }
 
 void HxSkUILumisteObjectProperties::linetypeElText()
@@ -165,12 +169,14 @@ void HxSkUILumisteObjectProperties::linetypeElOffset()
   HxSkQPushButton* button = acceptedSender();
   if (!button)
     return;
-  editLinetypeElement([&](HxSkLinetypeElement& e) {
-    if (e.getOffset() == button->getVector2d())
-      return false;
-    e.setOffset(button->getVector2d());
-    return true;
-  });
+  editLinetypeElement(
+      [&](HxSkLinetypeElement& e) {
+        if (e.getOffset() == button->getVector2d())
+          return false;
+        e.setOffset(button->getVector2d());
+        return true;
+      },
+      true);
 }
 
 void HxSkUILumisteObjectProperties::linetypeElRotation()
@@ -178,12 +184,14 @@ void HxSkUILumisteObjectProperties::linetypeElRotation()
   HxSkQPushButton* button = acceptedSender();
   if (!button)
     return;
-  editLinetypeElement([&](HxSkLinetypeElement& e) {
-    if (e.getRotation() == button->getValue())
-      return false;
-    e.setRotation(button->getValue());
-    return true;
-  });
+  editLinetypeElement(
+      [&](HxSkLinetypeElement& e) {
+        if (e.getRotation() == button->getValue())
+          return false;
+        e.setRotation(button->getValue());
+        return true;
+      },
+      true);
 }
 
 void HxSkUILumisteObjectProperties::linetypeElScale()
@@ -191,40 +199,48 @@ void HxSkUILumisteObjectProperties::linetypeElScale()
   HxSkQPushButton* button = acceptedSender();
   if (!button)
     return;
-  editLinetypeElement([&](HxSkLinetypeElement& e) {
-    if (e.getScale() == button->getValue())
-      return false;
-    e.setScale(button->getValue());
-    return true;
-  });
+  editLinetypeElement(
+      [&](HxSkLinetypeElement& e) {
+        if (e.getScale() == button->getValue())
+          return false;
+        e.setScale(button->getValue());
+        return true;
+      },
+      true);
 }
 
 void HxSkUILumisteObjectProperties::linetypeElTxtStyle(const QString& name)
 {
-  editLinetypeElement([&](HxSkLinetypeElement& e) {
-    const HxSkTextStyleId style =
-        name.isEmpty() ? HxSkTextStyleId() : m_databaseId.openObject()->findTextStyle(toHxString(name));
-    if ((!name.isEmpty() && style.isNull()) || e.getStyle() == style)
-      return false;
-    e.setStyle(style);
-    return true;
-  });
+  editLinetypeElement(
+      [&](HxSkLinetypeElement& e) {
+        const HxSkTextStyleId style =
+            name.isEmpty() ? HxSkTextStyleId() : m_databaseId.openObject()->findTextStyle(toHxString(name));
+        if ((!name.isEmpty() && style.isNull()) || e.getStyle() == style)
+          return false;
+        e.setStyle(style);
+        return true;
+      },
+      true);
 }
 
 void HxSkUILumisteObjectProperties::linetypeElUCSOrient(int state)
 {
-  editLinetypeElement([&](HxSkLinetypeElement& e) {
-    e.setUcsOriented(state == Qt::Checked);
-    return true;
-  });
+  editLinetypeElement(
+      [&](HxSkLinetypeElement& e) {
+        e.setUcsOriented(state == Qt::Checked);
+        return true;
+      },
+      true);
 }
 
 void HxSkUILumisteObjectProperties::linetypeElUpRight(int state)
 {
-  editLinetypeElement([&](HxSkLinetypeElement& e) {
-    e.setUpright(state == Qt::Checked);
-    return true;
-  });
+  editLinetypeElement(
+      [&](HxSkLinetypeElement& e) {
+        e.setUpright(state == Qt::Checked);
+        return true;
+      },
+      true);
 }
 
 namespace {

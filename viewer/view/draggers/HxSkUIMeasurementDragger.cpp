@@ -242,7 +242,7 @@ unsigned HxSkUIMeasurementDragger::drag(int x, int y)
     return 0;
   unsigned flags = 0;
   HxGePoint3d point;
-  if (findSnap(x, y, point)) {
+  if (findSnap({x, y}, point)) {
     HxSkUISnapPoint* marker = getCurrentSnapPoint();
     if (!marker->isVisible())
       marker->setVisible(true);

@@ -3,6 +3,7 @@
 #include "view/draggers/HxSkUIBaseDragger.h"
 #include "view/draggers/HxSkUISnapOptions.h"
 
+#include "lumiste/HxSkDCPoint.h"
 #include "lumiste/HxSkGeometryData.h"
 #include "lumiste/HxSkSelectionSet.h"
 
@@ -59,7 +60,7 @@ public:
 
   // Finds the snap point for a device point; sets the placed marker's type. False when
   // nothing is near enough.
-  bool findSnap(int x, int y, HxGePoint3d& point);
+  bool findSnap(const HxSkDCPoint& at, HxGePoint3d& point);
   // The snap pick needs geometries: a model of the active view that does not select them
   // is switched over when the user agrees; otherwise the measurement ends.
   bool checkSelectability();
@@ -85,7 +86,7 @@ private:
   void removeHoverHighlightStyle();
   void pickHovered(const HxSkSmartPtr<HxSkGsView>& view, int x, int y, std::vector<HxSkEntityId>& entities);
   void highlightHovered(const HxSkSmartPtr<HxSkGsView>& view, bool on);
-  GeometryPaths getGeometriesWithPath(const HxSkSmartPtr<HxSkGsView>& view, int x, int y);
+  GeometryPaths getGeometriesWithPath(const HxSkSmartPtr<HxSkGsView>& view, const HxSkDCPoint& at);
   bool getSnapPointFromGeometry(const HxSkGeometryDataId& geometry, const HxSkSubItemPath& path,
                                 const HxGePoint3d& cursor, HxGePoint3d& point, HxSkGeometryData::SnapMode& mode);
   // The collided pair's way: the entity's shells, the one nearest to the viewer first.

@@ -44,7 +44,7 @@ double screenDistance(const HxGeMatrix3d& toDevice, const HxGePoint3d& a, const 
 // characteristic point (every mode but the nearest point) when it lies within the pick box,
 // else the point hit on the geometry. Centres found are remembered, so the cursor can come
 // back to them without hovering their geometry.
-bool HxSkUIMeasurementDragger::findSnap(int x, int y, HxGePoint3d& point)
+bool HxSkUIMeasurementDragger::findSnap(const HxSkDCPoint& at, HxGePoint3d& point)
 {
   if (m_snapViewId.isNull())
     return false;
@@ -52,11 +52,11 @@ bool HxSkUIMeasurementDragger::findSnap(int x, int y, HxGePoint3d& point)
   if (!checkSelectability())
     return false;
   const HxGeMatrix3d toDevice = view->worldToDeviceMatrix();
-  const HxGePoint3d cursor = view->deviceToWorld(x, y);
+  const HxGePoint3d cursor = view->deviceToWorld(double(at.x), double(at.y));
 
   Candidates candidates;
   if (!m_pView || m_pView->collidedPair().empty()) {
-    const GeometryPaths picked = getGeometriesWithPath(view, x, y);
+    const GeometryPaths picked = getGeometriesWithPath(view, at);
     if (picked.empty())
       return findHiddenPoint(cursor, point);
     for (const auto& [geometry, path] : picked) {
@@ -92,11 +92,11 @@ bool HxSkUIMeasurementDragger::findSnap(int x, int y, HxGePoint3d& point)
 }
 
 HxSkUIMeasurementDragger::GeometryPaths
-HxSkUIMeasurementDragger::getGeometriesWithPath(const HxSkSmartPtr<HxSkGsView>& view, int x, int y)
+HxSkUIMeasurementDragger::getGeometriesWithPath(const HxSkSmartPtr<HxSkGsView>& view, const HxSkDCPoint& at)
 {
   GeometryPaths geometries;
   std::vector<HxSkEntityId> entities;
-  pickHovered(view, x, y, entities);
+  pickHovered(view, int(at.x), int(at.y), entities);
   if (m_pHoveredSelection.isNull() || m_pHoveredSelection->isEmpty())
     return geometries;
   // The first item only: the geometry under the cursor with its path.
