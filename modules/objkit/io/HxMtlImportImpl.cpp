@@ -1,4 +1,5 @@
 #include "io/HxMtlImportImpl.h"
+#include "kit/HxStringCompare.h"
 #include "io/HxObjFiles.h"
 #include "io/HxObjTokenizer.h"
 #include "material/HxMtlText.h"
@@ -6,13 +7,10 @@
 
 #include <cstdint>
 #include <cstring>
-#include <strings.h>
 #include <vector>
 
-namespace ObjKit
-{
-namespace
-{
+namespace ObjKit {
+namespace {
 struct MtlKeyword
 {
   const char* keyword;
@@ -20,11 +18,13 @@ struct MtlKeyword
 };
 
 const MtlKeyword kMtlKeywords[] = {
-  {"d", kD},          {"ns", kNs},        {"ni", kNi},         {"tr", kTr},        {"ka", kKa},
-  {"kd", kKd},        {"ks", kKs},        {"tf", kTf},         {"disp", kDisp},    {"bump", kBump},
-  {"refl", kRefl},    {"illum", kIllum},  {"map_d", kMapD},    {"decal", kDecal},  {"newmtl", kNewMtl},
-  {"map_ka", kMapKa}, {"map_kd", kMapKd}, {"map_ks", kMapKs},  {"map_ns", kMapNs}, {"map_aat", kMapAat},
-  {"sharpness", kSharpness},
+    {"d", kD},          {"ns", kNs},          {"ni", kNi},
+    {"tr", kTr},        {"ka", kKa},          {"kd", kKd},
+    {"ks", kKs},        {"tf", kTf},          {"disp", kDisp},
+    {"bump", kBump},    {"refl", kRefl},      {"illum", kIllum},
+    {"map_d", kMapD},   {"decal", kDecal},    {"newmtl", kNewMtl},
+    {"map_ka", kMapKa}, {"map_kd", kMapKd},   {"map_ks", kMapKs},
+    {"map_ns", kMapNs}, {"map_aat", kMapAat}, {"sharpness", kSharpness},
 };
 
 // Option words and the option kinds their values fill, in order.
@@ -35,19 +35,19 @@ struct MtlOption
 };
 
 const MtlOption kMtlOptions[] = {
-  {L"-bm", {kOptBm}},
-  {L"-clamp", {kOptClamp}},
-  {L"-blendu", {kOptBlendU}},
-  {L"-blendv", {kOptBlendV}},
-  {L"-cc", {kOptCc}},
-  {L"-imfchan", {kOptImfChan}},
-  {L"-mm", {kOptMmBase, kOptMmGain}},
-  {L"-o", {kOptOffsetU, kOptOffsetV, kOptOffsetW}},
-  {L"-s", {kOptScaleU, kOptScaleV, kOptScaleW}},
-  {L"-t", {kOptTurbU, kOptTurbV, kOptTurbW}},
-  {L"-texres", {kOptTexRes}},
-  {L"-type", {kOptType}},
-  {L"-boost", {}},
+    {L"-bm", {kOptBm}},
+    {L"-clamp", {kOptClamp}},
+    {L"-blendu", {kOptBlendU}},
+    {L"-blendv", {kOptBlendV}},
+    {L"-cc", {kOptCc}},
+    {L"-imfchan", {kOptImfChan}},
+    {L"-mm", {kOptMmBase, kOptMmGain}},
+    {L"-o", {kOptOffsetU, kOptOffsetV, kOptOffsetW}},
+    {L"-s", {kOptScaleU, kOptScaleV, kOptScaleW}},
+    {L"-t", {kOptTurbU, kOptTurbV, kOptTurbW}},
+    {L"-texres", {kOptTexRes}},
+    {L"-type", {kOptType}},
+    {L"-boost", {}},
 };
 const int kNotAnOption = 13;
 
@@ -56,8 +56,7 @@ std::vector<HxString> words(const HxString& text, unsigned max)
 {
   std::vector<HxString> out;
   int pos = 0;
-  while (out.size() < max && pos < text.getLength())
-  {
+  while (out.size() < max && pos < text.getLength()) {
     HxString word = GetNext(text, pos);
     if (word.isEmpty())
       break;
@@ -79,7 +78,7 @@ HxMtlTokens GetMtlToken(char*& keyword)
   if (length < 1 || length > 9)
     return kMtlUnknown;
   for (const MtlKeyword& entry : kMtlKeywords)
-    if (std::strlen(entry.keyword) == length && strncasecmp(keyword, entry.keyword, length) == 0)
+    if (std::strlen(entry.keyword) == length && Hx_strnicmpA(keyword, entry.keyword, length) == 0)
       return entry.token;
   return kMtlUnknown;
 }
@@ -125,13 +124,11 @@ HxResult HxMtlImportImpl::importFile(const HxSmartPtr<HxStreamBuf>& stream)
   HxSmartPtr<HxStreamBuf> pStream = stream;
   resetLineCounter();
   ensureDb();
-  try
-  {
+  try {
     skipByteOrderMark(pStream.get());
     char* keyword = nullptr;
     char* rest = nullptr;
-    while (readLine(pStream.get(), keyword, rest))
-    {
+    while (readLine(pStream.get(), keyword, rest)) {
       if (!keyword)
         continue;
       const HxMtlTokens token = GetMtlToken(keyword);
@@ -139,9 +136,7 @@ HxResult HxMtlImportImpl::importFile(const HxSmartPtr<HxStreamBuf>& stream)
         continue;
       applyStatement(token, rest ? HxString(rest) : HxString());
     }
-  }
-  catch (...)
-  {
+  } catch (...) {
     return kMtlReadFailed;
   }
   return kOk;
@@ -149,49 +144,42 @@ HxResult HxMtlImportImpl::importFile(const HxSmartPtr<HxStreamBuf>& stream)
 
 void HxMtlImportImpl::applyStatement(HxMtlTokens token, const HxString& rest)
 {
-  if (token == kNewMtl)
-  {
+  if (token == kNewMtl) {
     m_pMtlDb->addMaterial(rest, m_folder);
     return;
   }
   HxMtlImpl* pMaterial = m_pMtlDb->currentMaterial().get();
   if (!pMaterial)
     return;
-  switch (token)
-  {
-  case kNs: case kNi: case kTr:
-  {
+  switch (token) {
+  case kNs:
+  case kNi:
+  case kTr: {
     const double value = HxMtlText::toDouble(rest);
     pMaterial->setValue(token, &value);
     break;
   }
-  case kIllum:
-  {
+  case kIllum: {
     const std::uint8_t value = static_cast<std::uint8_t>(HxMtlText::toInteger(rest));
     pMaterial->setValue(token, &value);
     break;
   }
-  case kSharpness:
-  {
+  case kSharpness: {
     const std::uint16_t value = static_cast<std::uint16_t>(HxMtlText::toInteger(rest));
     pMaterial->setValue(token, &value);
     break;
   }
-  case kD:
-    parseDissolve(rest);
-    break;
-  case kKa: case kKd: case kKs: case kTf:
-    parseTriade(token, rest);
-    break;
-  case kMapAat:
-  {
+  case kD: parseDissolve(rest); break;
+  case kKa:
+  case kKd:
+  case kKs:
+  case kTf: parseTriade(token, rest); break;
+  case kMapAat: {
     const bool value = HxMtlText::isOn(rest);
     pMaterial->setValue(token, &value);
     break;
   }
-  default:
-    parseMapOptions(token, rest);
-    break;
+  default: parseMapOptions(token, rest); break;
   }
 }
 
@@ -213,8 +201,7 @@ bool HxMtlImportImpl::parseTriade(HxMtlTokens token, const HxString& rest)
   HxMtlImpl* pMaterial = m_pMtlDb->currentMaterial().get();
   unsigned form = kFormRgb;
   std::size_t first = w.size() == 4 ? 1 : 0;
-  if (startsWithNoCase(w[0], L"spectral"))
-  {
+  if (startsWithNoCase(w[0], L"spectral")) {
     form = kFormSpectral;
     pMaterial->setValue(token, kValForm, &form);
     const double factor = HxMtlText::toDouble(w[2]);
@@ -226,8 +213,7 @@ bool HxMtlImportImpl::parseTriade(HxMtlTokens token, const HxString& rest)
     form = kFormXyz;
   pMaterial->setValue(token, kValForm, &form);
   const HxMtlVal parts[3] = {kValX, kValY, kValZ};
-  for (int i = 0; i < 3; ++i)
-  {
+  for (int i = 0; i < 3; ++i) {
     const double value = HxMtlText::toDouble(w[first + i]);
     pMaterial->setValue(token, parts[i], &value);
   }
@@ -242,14 +228,12 @@ bool HxMtlImportImpl::parseMapOptions(HxMtlTokens token, const HxString& rest)
     return false;
   HxSmartPtr<HxMtlOptionsImpl> pOptions = HxMtlOptionsImpl::createObject();
   int pos = 0;
-  while (pos < rest.getLength())
-  {
+  while (pos < rest.getLength()) {
     const int wordStart = pos;
     const HxString word = GetNext(rest, pos);
     if (word.isEmpty())
       break;
-    if (word.getAt(0) != L'-')
-    {
+    if (word.getAt(0) != L'-') {
       pOptions->setOption(kOptFileName, HxMtlText::fileNameOf(rest.mid(wordStart)));
       break;
     }
@@ -258,8 +242,7 @@ bool HxMtlImportImpl::parseMapOptions(HxMtlTokens token, const HxString& rest)
       continue;
     const std::vector<HxMtlOptVal>& kinds = kMtlOptions[code].kinds;
     const std::size_t valueCount = kinds.empty() ? 1 : kinds.size();
-    for (std::size_t i = 0; i < valueCount && pos < rest.getLength(); ++i)
-    {
+    for (std::size_t i = 0; i < valueCount && pos < rest.getLength(); ++i) {
       const HxString value = GetNext(rest, pos);
       if (i < kinds.size())
         pOptions->setOption(kinds[i], value);

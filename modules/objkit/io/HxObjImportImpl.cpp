@@ -1,4 +1,5 @@
 #include "io/HxObjImportImpl.h"
+#include "kit/HxStringCompare.h"
 #include "io/HxMtlImportImpl.h"
 #include "io/HxObjFiles.h"
 #include "io/HxObjLineScanner.h"
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <strings.h>
 
 namespace ObjKit {
 namespace {
@@ -140,7 +140,7 @@ HxObjCstype getCstypeIdByName(const char* word)
   static const Name kNames[] = {
       {"bspline", kCstypeBSpline}, {"bezier", kCstypeBezier}, {"cardinal", kCstypeCardinal}, {"taylor", kCstypeTaylor}};
   for (const Name& n : kNames)
-    if (std::strlen(word) >= std::strlen(n.name) && strncasecmp(word, n.name, std::strlen(n.name)) == 0)
+    if (std::strlen(word) >= std::strlen(n.name) && Hx_strnicmpA(word, n.name, std::strlen(n.name)) == 0)
       return n.type;
   return kCstypeUnknown;
 }

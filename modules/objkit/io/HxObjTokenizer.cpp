@@ -1,12 +1,10 @@
 #include "io/HxObjTokenizer.h"
+#include "kit/HxStringCompare.h"
 
 #include <cstring>
-#include <strings.h>
 
-namespace ObjKit
-{
-namespace
-{
+namespace ObjKit {
+namespace {
 struct KeywordEntry
 {
   const char* keyword;
@@ -17,13 +15,13 @@ struct KeywordEntry
 
 // Table order matters: the first match wins.
 const KeywordEntry kKeywords[] = {
-  {"o", 1, 1, kObjTokO},         {"g", 1, 1, kObjTokG},         {"v", 1, 1, kObjTokV},
-  {"vp", 2, 2, kObjTokVp},       {"vt", 2, 2, kObjTokVt},       {"vn", 2, 2, kObjTokVn},
-  {"p", 1, 1, kObjTokP},         {"l", 1, 1, kObjTokL},         {"f", 1, 1, kObjTokF},
-  {"mtl", 3, 6, kObjTokMtlLib},  {"use", 3, 6, kObjTokUseMtl},  {"cstype", 6, 6, kObjTokCstype},
-  {"deg", 3, 3, kObjTokDeg},     {"curv", 4, 4, kObjTokCurv},   {"parm", 4, 4, kObjTokParm},
-  {"end", 3, 3, kObjTokEnd},     {"curv2", 5, 5, kObjTokCurv2}, {"surf", 4, 4, kObjTokSurf},
-  {"trim", 4, 4, kObjTokTrim},   {"hole", 4, 4, kObjTokHole},
+    {"o", 1, 1, kObjTokO},        {"g", 1, 1, kObjTokG},         {"v", 1, 1, kObjTokV},
+    {"vp", 2, 2, kObjTokVp},      {"vt", 2, 2, kObjTokVt},       {"vn", 2, 2, kObjTokVn},
+    {"p", 1, 1, kObjTokP},        {"l", 1, 1, kObjTokL},         {"f", 1, 1, kObjTokF},
+    {"mtl", 3, 6, kObjTokMtlLib}, {"use", 3, 6, kObjTokUseMtl},  {"cstype", 6, 6, kObjTokCstype},
+    {"deg", 3, 3, kObjTokDeg},    {"curv", 4, 4, kObjTokCurv},   {"parm", 4, 4, kObjTokParm},
+    {"end", 3, 3, kObjTokEnd},    {"curv2", 5, 5, kObjTokCurv2}, {"surf", 4, 4, kObjTokSurf},
+    {"trim", 4, 4, kObjTokTrim},  {"hole", 4, 4, kObjTokHole},
 };
 
 char* skipSpaces(char* p)
@@ -44,20 +42,23 @@ char* cutField(char*& cursor, bool (*isSeparator)(char))
   char* end = start;
   while (*end && !isSeparator(*end))
     ++end;
-  if (*end)
-  {
+  if (*end) {
     *end = '\0';
     cursor = end + 1;
-  }
-  else
-  {
+  } else {
     cursor = nullptr;
   }
   return start;
 }
 
-bool isSpace(char c) { return c == ' '; }
-bool isSlash(char c) { return c == '/'; }
+bool isSpace(char c)
+{
+  return c == ' ';
+}
+bool isSlash(char c)
+{
+  return c == '/';
+}
 } // namespace
 
 HxObjTokens GetObjToken(char*& keyword)
@@ -71,7 +72,7 @@ HxObjTokens GetObjToken(char*& keyword)
   if (length == 1 && (keyword[0] == 'f' || keyword[0] == 'F'))
     return kObjTokF;
   for (const KeywordEntry& entry : kKeywords)
-    if (entry.length == length && strncasecmp(keyword, entry.keyword, entry.compared) == 0)
+    if (entry.length == length && Hx_strnicmpA(keyword, entry.keyword, entry.compared) == 0)
       return entry.token;
   return kObjTokUnknown;
 }
