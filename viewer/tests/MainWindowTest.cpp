@@ -979,7 +979,8 @@ TEST_F(MainWindowTest, TheIfcImportDialogCanBeToldNotToShowAgain)
 }
 
 // A real model opened through the IFC dialog as it comes up (its defaults tick "Use Scene
-// Graph") is drawn through the scene graph, and shows what its display lists show.
+// Graph") is drawn through the scene graph, and shows what its display lists show, whole and
+// in near views, parallel and in perspective, whose camera volume leaves parts of it out.
 // (Named for the views drawn under X, where it runs.)
 class ViewWidgetInTheWindowTest : public MainWindowTest
 {};
@@ -1020,8 +1021,29 @@ TEST_F(ViewWidgetInTheWindowTest, ARealIfcOpenedThroughItsDialogsDefaultsIsDrawn
     QCoreApplication::processEvents();
     return QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
   };
-  for (const HxSkGsView::RenderMode mode : {HxSkGsView::kWireframe, HxSkGsView::kGouraudShaded}) {
-    view->getActiveSkViewId().openObject(HxSk::kForWrite)->setRenderMode(mode);
+  // The whole building, then near views in which the camera's volume leaves part of it out.
+  struct Case
+  {
+    const char* what;
+    HxSkGsView::RenderMode mode;
+    HxSkGsView::Projection projection;
+    double zoom, shift; // shift: of the camera to the right, in fields
+  };
+  const Case cases[] = {
+      {"wireframe", HxSkGsView::kWireframe, HxSkGsView::kParallel, 1.0, 0.0},
+      {"shaded", HxSkGsView::kGouraudShaded, HxSkGsView::kParallel, 1.0, 0.0},
+      {"shaded near a corner", HxSkGsView::kGouraudShaded, HxSkGsView::kParallel, 3.0, 0.3},
+      {"shaded in perspective near a corner", HxSkGsView::kGouraudShaded, HxSkGsView::kPerspective, 2.0, 0.25},
+  };
+  HxSkSmartPtr<HxSkGsView> camera = view->getActiveSkViewPtr();
+  const HxGePoint3d position = camera->position(), target = camera->target();
+  const HxGeVector3d up = camera->upVector();
+  const double width = camera->fieldWidth(), height = camera->fieldHeight();
+  for (const Case& c : cases) {
+    camera->setView(position, target, up, width, height, c.projection);
+    camera->zoom(c.zoom);
+    camera->dolly(HxGeVector3d(c.shift * width, 0.0, 0.0));
+    camera->setRenderMode(c.mode);
     general.m_useSceneGraph = true;
     const QImage throughSceneGraph = frame(general);
     general.m_useSceneGraph = false;
@@ -1034,8 +1056,8 @@ TEST_F(ViewWidgetInTheWindowTest, ARealIfcOpenedThroughItsDialogsDefaultsIsDrawn
         model += throughLists.pixel(x, y) != background;
         differing += throughSceneGraph.pixel(x, y) != throughLists.pixel(x, y);
       }
-    ASSERT_GT(model, throughLists.width() * throughLists.height() / 50) << "the building is drawn, mode " << mode;
-    EXPECT_LT(differing, model / 50) << "the scene graph draws what the lists draw, mode " << mode;
+    ASSERT_GT(model, throughLists.width() * throughLists.height() / 50) << "the building is drawn: " << c.what;
+    EXPECT_LT(differing, model / 50) << "the scene graph draws what the lists draw: " << c.what;
   }
 }
 

@@ -50,6 +50,7 @@ HxSrRndSgSceneGraphGlobal::~HxSrRndSgSceneGraphGlobal()
   try {
     destroySceneGraphs();
   } catch (...) {}
+  m_statsFont = HxSmartPtr<HxSrVisFont>();
   unlockDetachedStreams();
   orderedPrefetchersClear();
 }
