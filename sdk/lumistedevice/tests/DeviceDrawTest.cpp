@@ -9,6 +9,7 @@
 #include "kit/HxRxDynamicLinker.h"
 #include "TestCube.h"
 #include "lumiste/HxSkLumiste.h"
+#include "srvis/HxSrVisMetafileFactory.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -302,7 +303,12 @@ TEST_P(DeviceDrawTest, AnEditedEntityAloneGetsANewMetafileAndShowsItsChange)
 {
   draw();
   const std::uint64_t built = renderer().metafilesBuilt();
-  EXPECT_EQ(built, 2u);
+  // A list draws the cube and the wall in one shared batch where their depth steps agree; the
+  // scene graph takes each alone.
+  if (GetParam())
+    EXPECT_EQ(built, 2u);
+  else
+    EXPECT_TRUE(built == 1u || built == 2u) << built;
   draw();
   EXPECT_EQ(renderer().metafilesBuilt(), built) << "nothing changed, nothing built";
   cube.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(0, 255, 0));
@@ -367,7 +373,13 @@ TEST_P(DeviceDrawTest, ManyNewEntitiesEachShowAndArePickedWhereTheyLie)
   }
   device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
   draw();
-  EXPECT_EQ(renderer().metafilesBuilt(), cells.size() + 1) << "the cells and the wall";
+  // A list draws the cells and the wall in a shared batch per depth step, picked by their
+  // vertex ranges.
+  const std::uint64_t metafiles = renderer().metafilesBuilt();
+  if (GetParam())
+    EXPECT_EQ(metafiles, cells.size() + 1) << "the cells and the wall";
+  else
+    EXPECT_LE(metafiles, std::uint64_t(HxSrVisMetafileFactory::kDepthSteps));
   for (unsigned row = 0; row < kCells; ++row)
     for (unsigned col = 0; col < kCells; ++col) {
       const unsigned x = 4 * col + 2, y = 4 * row + 2;
@@ -382,7 +394,7 @@ TEST_P(DeviceDrawTest, ManyNewEntitiesEachShowAndArePickedWhereTheyLie)
       values += batch.positions.capacity() + batch.normals.capacity();
   EXPECT_EQ(values, 0u);
   draw();
-  EXPECT_EQ(renderer().metafilesBuilt(), cells.size() + 1);
+  EXPECT_EQ(renderer().metafilesBuilt(), metafiles);
 }
 
 // A large model's first drawing in steps shows its first entities, in drawing order, and
@@ -407,13 +419,22 @@ TEST_P(DeviceDrawTest, ALargeModelInStepsShowsItsFirstEntitiesFirstAndThenTheFra
     const std::uint64_t vectorized = m_driver->vectorizerOf(device)->vectorizations();
     draw(true);
     EXPECT_TRUE(device.openObject()->hasMoreToDraw());
-    EXPECT_EQ(renderer().metafilesBuilt(), built + 2 * kCells);
+    // A list draws each step's new cells in a shared batch per depth step.
+    const std::uint64_t firstStep = renderer().metafilesBuilt() - built;
+    if (GetParam())
+      EXPECT_EQ(firstStep, 2 * kCells);
+    else
+      EXPECT_LE(firstStep, std::uint64_t(HxSrVisMetafileFactory::kDepthSteps));
     EXPECT_EQ(m_driver->vectorizerOf(device)->vectorizations() - vectorized, byRenderer ? cells.size() : 2 * kCells);
     for (unsigned row = 0; row < kCells; ++row)
       EXPECT_EQ(isRed(pixel(4 * row + 2, 4 * row + 2)), row < 2) << "row " << row;
     draw(true);
     EXPECT_FALSE(device.openObject()->hasMoreToDraw());
-    EXPECT_EQ(renderer().metafilesBuilt(), built + cells.size()) << "each cell built once";
+    if (GetParam())
+      EXPECT_EQ(renderer().metafilesBuilt(), built + cells.size()) << "each cell built once";
+    else
+      EXPECT_LE(renderer().metafilesBuilt(), built + firstStep + HxSrVisMetafileFactory::kDepthSteps)
+          << "the first step's batches kept";
     for (unsigned row = 0; row < kCells; ++row)
       EXPECT_TRUE(isRed(pixel(4 * (kCells - 1 - row) + 2, 4 * row + 2))) << "row " << row;
     EXPECT_EQ(m_pixels, drawnInOneGo());
