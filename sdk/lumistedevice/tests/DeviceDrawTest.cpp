@@ -467,6 +467,70 @@ TEST_P(DeviceDrawTest, AHighlightedEntityShowsDifferentlyUntilItIsCleared)
   EXPECT_EQ(m_pixels, plain);
 }
 
+// Products a list draws in shared batches keep their own looks and picks: one highlighted,
+// hidden or recoloured changes at its own pixels only, each is picked as itself meanwhile,
+// and the frame comes back as it was.
+TEST_P(DeviceDrawTest, AProductOfASharedBatchIsHighlightedHiddenRecolouredAndPickedAlone)
+{
+  cube.openObject(HxSk::kForWrite)->setVisibility(false);
+  constexpr unsigned kCells = 8; // 8 x 8 pixels each
+  const std::vector<HxSkEntityId> cells = appendRedCells(kCells);
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
+  draw();
+  if (!GetParam())
+    ASSERT_LT(renderer().metafilesBuilt(), cells.size()) << "the cells share batches";
+  const std::vector<std::uint8_t> plain = m_pixels;
+  const unsigned row = 3, col = 5;
+  const HxSkEntityId& product = cells[row * kCells + col];
+  const unsigned x = 8 * col + 4, y = 8 * row + 4;
+  // Its neighbours on all four sides, and one far off.
+  const std::array<std::array<unsigned, 2>, 5> others{{{x - 8, y}, {x + 8, y}, {x, y - 8}, {x, y + 8}, {4, 60}}};
+  auto picked = [&](unsigned px, unsigned py) {
+    std::uint64_t entity = 0;
+    return m_driver->pickEntity(device, view, px, py, entity) ? entity : 0;
+  };
+  auto expectOthersAsBefore = [&] {
+    for (const auto& [ox, oy] : others) {
+      // The frame's rows run from the bottom.
+      const std::size_t at = (std::size_t(kSize - 1 - oy) * kSize + ox) * 4;
+      EXPECT_TRUE(std::equal(plain.begin() + std::ptrdiff_t(at), plain.begin() + std::ptrdiff_t(at + 3),
+                             m_pixels.begin() + std::ptrdiff_t(at)))
+          << ox << "," << oy;
+      EXPECT_EQ(picked(ox, oy), cells[(oy / 8) * kCells + ox / 8].getHandle()) << ox << "," << oy;
+    }
+  };
+  ASSERT_TRUE(isRed(pixel(x, y)));
+  EXPECT_EQ(picked(x, y), product.getHandle());
+
+  view.openObject(HxSk::kForWrite)->highlight(product, HxSkSubItemPath(), true);
+  draw();
+  EXPECT_FALSE(isRed(pixel(x, y))) << "highlighted";
+  EXPECT_EQ(picked(x, y), product.getHandle());
+  expectOthersAsBefore();
+  view.openObject(HxSk::kForWrite)->highlight(product, HxSkSubItemPath(), false);
+  draw();
+  EXPECT_EQ(m_pixels, plain) << "highlight cleared";
+
+  product.openObject(HxSk::kForWrite)->setVisibility(false);
+  draw();
+  EXPECT_TRUE(isBlue(pixel(x, y))) << "the wall behind the hidden product";
+  EXPECT_EQ(picked(x, y), wall.getHandle());
+  expectOthersAsBefore();
+  product.openObject(HxSk::kForWrite)->setVisibility(true);
+  draw();
+  EXPECT_EQ(m_pixels, plain) << "shown again";
+
+  product.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(0, 255, 0));
+  draw();
+  EXPECT_GT(pixel(x, y)[1], 100) << "green now";
+  EXPECT_LT(pixel(x, y)[0], 50);
+  EXPECT_EQ(picked(x, y), product.getHandle());
+  expectOthersAsBefore();
+  product.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(255, 0, 0));
+  draw();
+  EXPECT_EQ(m_pixels, plain) << "red again";
+}
+
 // Switching the scene graph on or off between frames shows the same frames, and nothing of
 // the other way stays behind: a highlight set before the switch goes when it is cleared.
 TEST_P(DeviceDrawTest, SwitchingTheSceneGraphKeepsTheFrames)
