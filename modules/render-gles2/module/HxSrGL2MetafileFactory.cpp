@@ -197,7 +197,9 @@ void HxSrGL2MetafileFactory::triangles(std::uint32_t vertexCount, const float* p
 bool HxSrGL2MetafileFactory::weldedTriangles(std::uint32_t vertexCount, const float* positions, const float* normals,
                                              const std::uint32_t* colors)
 {
-  if (!m_welder.weld(vertexCount, positions, normals, colors))
+  // Under a pick marker the triangles join those of other markers in one draw: indexed, as
+  // most are.
+  if (!m_welder.weld(vertexCount, positions, normals, colors, m_pickMarker != 0))
     return false;
   const HxSrVisVertexData data = stageWelded(positions, normals, colors);
   HxSrVisGeometryDraw* draw = m_builder->wcsGeometry();

@@ -256,8 +256,9 @@ TEST_F(MetafileFactoryTest, PlainSegmentsShareTheirEndsAndReadBackAsGiven)
   }
 }
 
-// Triangles of one colour under different pick markers share one draw: the marker array of
-// the draw names each marker from its first index.
+// Triangles of one colour under different pick markers share one draw, also triangles that
+// share no corners (drawn unindexed alone): the marker array of the draw names each marker
+// from its first index.
 TEST_F(MetafileFactoryTest, PickMarkersSplitNoDrawAndNameTheirRanges)
 {
   factory->begin();
@@ -268,7 +269,9 @@ TEST_F(MetafileFactoryTest, PickMarkersSplitNoDrawAndNameTheirRanges)
     for (int quad = 0; quad < 4; ++quad) {
       const float x = float(10 * part + quad);
       const float corners[] = {x, 0, 0, x + 1, 0, 0, x + 1, 1, 0, x, 0, 0, x + 1, 1, 0, x, 1, 0};
-      positions.insert(positions.end(), std::begin(corners), std::end(corners));
+      const float apart[] = {x, 0, 0, x + 1, 0, 0, x + 1, 1, 0, x, 2, 0, x + 1, 3, 0, x, 3, 0};
+      const float* quadCorners = part == 1 ? apart : corners;
+      positions.insert(positions.end(), quadCorners, quadCorners + 18);
     }
     for (std::size_t v = 0; v < positions.size() / 3; ++v)
       normals.insert(normals.end(), {0, 0, 1});
