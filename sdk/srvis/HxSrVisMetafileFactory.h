@@ -49,6 +49,16 @@ public:
   virtual void setCastsShadows(bool casts) = 0;
   // The colour of what follows; a transparency above 0 blends it.
   virtual void setColor(std::uint32_t color, float transparency) = 0;
+  // The marker a GPU pick of what follows answers with, 0 for none; a metafile begins with
+  // none. Consecutive triangles of one colour under different markers may share one draw,
+  // whose vertex ranges keep them apart for picks.
+  virtual void setPickMarker(std::uint64_t marker) = 0;
+  // Where a shaded view draws the faces of sectionable metafiles a depth step apart, so that
+  // coplanar faces of different products do not fight, the step of the metafile begun (0 to
+  // kDepthSteps - 1, 0 drawing at its own depth); -1, the default, leaves the pick to the
+  // rendition.
+  static constexpr int kDepthSteps = 8;
+  virtual void setDepthStep(int step) = 0;
   // Triangles, three vertices each; normals (x, y, z per vertex) and colours (a word per
   // vertex) may be null. Triangles with normals are lit where the view draws lighting; lines,
   // points and triangles without normals show their colours as they are.

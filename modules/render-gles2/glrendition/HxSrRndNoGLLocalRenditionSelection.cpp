@@ -271,8 +271,9 @@ void HxSrRndNoGLLocalRendition::resetSelection()
 namespace {
 
 // Faces of two products that share a plane fight over their depths as the camera moves. Each
-// metafile of the list draws its faces pushed back by a step of its own, one of eight picked
-// by its address (so that it keeps it from frame to frame), each step past the depths' rounding.
+// metafile of the list draws its faces pushed back by a step of its own, one of eight: the one
+// its maker gave it (a batch of products holds those of one step), else one picked by its
+// address (so that it keeps it from frame to frame), each step past the depths' rounding.
 // What is no solid body (a room's volume, whose faces lie on its walls) goes behind them all.
 class ProductDepthStep
 {
@@ -306,6 +307,8 @@ private:
       return 0;
     if (container->displayFlags() & HxSrVisSectionDef::kUncappedMetafile)
       return 9;
+    if (container->depthStep() >= 0)
+      return container->depthStep();
     return int((std::uintptr_t(container) * 0x9E3779B97F4A7C15ull) >> 61);
   }
 

@@ -97,6 +97,8 @@ void HxSrGL2MetafileFactory::begin()
   m_thick = false;
   m_linePattern = 0;
   m_litFaces = false;
+  m_pickMarker = 0;
+  m_depthStep = -1;
   m_atlases.clear();
   m_building = true;
 }
@@ -105,6 +107,16 @@ void HxSrGL2MetafileFactory::setColor(std::uint32_t color, float transparency)
 {
   const float opacity = transparency <= 0.0f ? 1.0f : transparency >= 1.0f ? 0.0f : 1.0f - transparency;
   m_builder->setColor(colorOf(color, std::uint8_t(opacity * 255.0f + 0.5f)));
+}
+
+// The writer keeps the marker as a trait: triangles packed into one draw across a change of
+// marker carry a marker array with each marker's first index.
+void HxSrGL2MetafileFactory::setPickMarker(std::uint64_t marker)
+{
+  if (!m_building || marker == m_pickMarker)
+    return;
+  m_builder->underlyingMetafileWriter()->setSelectionMarker(nullptr, marker);
+  m_pickMarker = marker;
 }
 
 // A pass starts with depth testing off, and the player turns it on only by switching the
@@ -185,7 +197,9 @@ void HxSrGL2MetafileFactory::triangles(std::uint32_t vertexCount, const float* p
 bool HxSrGL2MetafileFactory::weldedTriangles(std::uint32_t vertexCount, const float* positions, const float* normals,
                                              const std::uint32_t* colors)
 {
-  if (!m_welder.weld(vertexCount, positions, normals, colors))
+  // Under a pick marker the triangles join those of other markers in one draw: indexed, as
+  // most are.
+  if (!m_welder.weld(vertexCount, positions, normals, colors, m_pickMarker != 0))
     return false;
   const HxSrVisVertexData data = stageWelded(positions, normals, colors);
   HxSrVisGeometryDraw* draw = m_builder->wcsGeometry();
@@ -435,6 +449,7 @@ HxSmartPtr<HxSrVisBuiltMetafile> HxSrGL2MetafileFactory::end()
   switchLighting(false);
   setLineweight(0);
   setLinePattern(0);
+  setPickMarker(0);
   m_building = false;
   HxSmartPtr<BuiltMetafile> built = HxRxObjectImpl<BuiltMetafile>::createObject();
   // A fresh writer for the next metafile: traits written here must not be taken as set there.
@@ -455,6 +470,8 @@ HxSmartPtr<HxSrVisBuiltMetafile> HxSrGL2MetafileFactory::end()
     if (m_litFaces && built->m_def.extents.isValidExtents())
       flags = std::uint16_t((flags | kFacesMetafile) & ~kUnboundedMetafile);
     container->setDisplayFlags(flags);
+    if (m_depthStep >= 0 && m_depthStep < kDepthSteps)
+      container->setDepthStep(std::int8_t(m_depthStep));
   }
   return HxSmartPtr<HxSrVisBuiltMetafile>(built.get());
 }

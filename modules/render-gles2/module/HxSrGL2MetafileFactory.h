@@ -23,6 +23,8 @@ public:
   void setReceivesShadows(bool receives) override { m_receivesShadows = receives; }
   void setCastsShadows(bool casts) override { m_castsShadows = casts; }
   void setColor(std::uint32_t color, float transparency) override;
+  void setPickMarker(std::uint64_t marker) override;
+  void setDepthStep(int step) override { m_depthStep = step; }
   void triangles(std::uint32_t vertexCount, const float* positions, const float* normals,
                  const std::uint32_t* colors) override;
   void setLineweight(std::int32_t pixels) override;
@@ -70,6 +72,9 @@ private:
   std::uint8_t m_linePattern = 0;
   // The metafile begun draws lit faces: the edge passes of visual styles take it.
   bool m_litFaces = false;
+  // The pick marker in force in the metafile begun.
+  std::uint64_t m_pickMarker = 0;
+  int m_depthStep = -1;
   std::vector<HxGePoint3d> m_points;
   std::vector<HxGeVector3d> m_normals;
   std::vector<HxSrVisColorRGBA> m_colors;

@@ -40,27 +40,24 @@ bool sameKey(const CornerKey& a, const CornerKey& b)
 } // namespace
 
 bool HxSrGL2VertexWelder::weld(std::uint32_t cornerCount, const float* positions, const float* normals,
-                               const std::uint32_t* colors)
+                               const std::uint32_t* colors, bool always)
 {
   m_firsts.clear();
   m_indexes.clear();
-  const std::uint32_t most = cornerCount / 3 * kMostVerticesPerThreeCorners;
+  const std::uint32_t most = always ? cornerCount : cornerCount / 3 * kMostVerticesPerThreeCorners;
   // An open-addressed table of vertex numbers, at most half full.
   std::size_t size = 16;
   while (size < 2 * std::size_t(most) + 2)
     size *= 2;
   std::vector<std::int32_t> table(size, -1);
   m_indexes.reserve(cornerCount);
-  for (std::uint32_t corner = 0; corner < cornerCount; ++corner)
-  {
+  for (std::uint32_t corner = 0; corner < cornerCount; ++corner) {
     const CornerKey key = keyOf(corner, positions, normals, colors);
     std::size_t slot = hashOf(key) & (size - 1);
     while (table[slot] >= 0 && !sameKey(keyOf(m_firsts[std::size_t(table[slot])], positions, normals, colors), key))
       slot = (slot + 1) & (size - 1);
-    if (table[slot] < 0)
-    {
-      if (m_firsts.size() >= most)
-      {
+    if (table[slot] < 0) {
+      if (m_firsts.size() >= most) {
         m_firsts.clear();
         m_indexes.clear();
         return false;

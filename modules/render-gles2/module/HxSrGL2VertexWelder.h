@@ -10,8 +10,10 @@ class HxSrGL2VertexWelder
 {
 public:
   // normals and colors may be null. Answers false, keeping nothing, where too few corners
-  // share a vertex for the indexes to pay for themselves.
-  bool weld(std::uint32_t cornerCount, const float* positions, const float* normals, const std::uint32_t* colors);
+  // share a vertex for the indexes to pay for themselves, unless `always` (the indexes then
+  // let the triangles share a draw with indexed ones).
+  bool weld(std::uint32_t cornerCount, const float* positions, const float* normals, const std::uint32_t* colors,
+            bool always = false);
 
   // The corners kept as vertices: firsts[v] is the corner vertex v was taken from.
   const std::vector<std::uint32_t>& firsts() const { return m_firsts; }

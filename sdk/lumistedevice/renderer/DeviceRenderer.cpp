@@ -49,8 +49,8 @@ constexpr std::uint64_t kPopMatrix = 4;
 constexpr std::uint64_t kSelectionStyle = 12;
 // The id the metafiles that follow are picked as.
 constexpr std::uint64_t kSelectionId = 13;
-// Marks entity handles among the ids a pick gives, beside metafile ids.
-constexpr std::uint64_t kEntityIdTag = std::uint64_t(1) << 63;
+// Marks entity handles among the ids a pick gives, beside metafile ids, and among the markers.
+constexpr std::uint64_t kEntityIdTag = ParallelMetafileBuilder::kEntityPickTag;
 
 // A frame that drew at least this many new metafiles gives back what their upload freed.
 constexpr std::uint64_t kTrimAfterMetafiles = 256;
@@ -387,16 +387,21 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
   const bool sceneGraph = m_client.useSceneGraph();
   const std::set<const DisplayEntity*> later = laterEntities(viewport, display);
   m_moreToDraw = m_moreToDraw || !later.empty();
-  BuiltAhead ahead = buildAhead(viewport, display, later);
+  // The scene graph batches its streams itself (its unions); a list batches here.
+  const bool batching = !sceneGraph;
+  const bool viewCuts = !display.cuttingPlanes.empty();
+  BuiltAhead ahead = buildAhead(viewport, display, later, batching);
   viewport.extents = HxGeExtents3d();
-  for (const std::shared_ptr<DisplayEntity>& entity : display.entities) {
-    if (later.count(entity.get()))
-      continue;
+  SharedBatchPlanner planner(std::move(viewport.batches), display.renderMode != HxSkGsView::k2DOptimized);
+  std::vector<SharedBatch> batches;
+  std::vector<std::shared_ptr<DisplayEntity>> run;
+  // An entity drawn in a metafile of its own.
+  const auto listAlone = [&](const std::shared_ptr<DisplayEntity>& entity) {
     EntityMetafile metafile;
     const bool shares = m_blocksCache && !sceneGraph && !entity->placements.empty();
     const auto found = viewport.entities.find(entity->entity);
     bool built = false;
-    if (found != viewport.entities.end() && found->second.display == entity &&
+    if (found != viewport.entities.end() && found->second.id && found->second.display == entity &&
         found->second.sectionable == entity->sectionable && found->second.solidBody == entity->solidBody &&
         found->second.sharesBlocks == shares) {
       metafile = found->second;
@@ -433,7 +438,7 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
         order.push_back(metafile.capsId);
       viewport.extents.addExt(metafile.extents);
       kept[entity->entity] = metafile;
-      continue;
+      return;
     }
     // The rendition draws what lies between the codes in the device's highlight style that the
     // entity's highlight names; a pick
@@ -456,7 +461,31 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
     if (entity->highlighted)
       order.push_back(kHighlightOff);
     kept[entity->entity] = metafile;
+  };
+  const auto endRun = [&] { appendRun(planner, run, batches, order, listAlone); };
+  for (const std::shared_ptr<DisplayEntity>& entity : display.entities) {
+    if (later.count(entity.get()))
+      continue;
+    // An entity listed twice draws its second time alone.
+    if (batching && SharedBatchPlanner::joins(*entity, viewCuts) && !kept.count(entity->entity)) {
+      if (!run.empty() && !SharedBatchPlanner::drawnAlike(*run.back(), *entity))
+        endRun();
+      run.push_back(entity);
+      EntityMetafile batched;
+      batched.display = entity;
+      kept[entity->entity] = batched;
+      continue;
+    }
+    endRun();
+    listAlone(entity);
   }
+  endRun();
+  buildBatches(display.view, batches);
+  for (const SharedBatch& batch : batches)
+    viewport.extents.addExt(batch.extents);
+  for (const SharedBatch& batch : planner.unkept())
+    deleteMetafile(batch.id);
+  viewport.batches = std::move(batches);
   announceExtents(viewport, display.view);
   takeNotes();
   if (order != viewport.order) {
@@ -467,7 +496,8 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
   }
   // Metafiles go once no list names them.
   for (const auto& [entity, metafile] : viewport.entities) {
-    deleteMetafile(metafile.id);
+    if (metafile.id)
+      deleteMetafile(metafile.id);
     if (metafile.capsId)
       deleteMetafile(metafile.capsId);
   }
@@ -480,6 +510,45 @@ void DeviceRenderer::updateMetafiles(Viewport& viewport, const HxSkGsView& view,
   // What the displays gave up goes back before the frame draws and the GL takes its buffers.
   if (m_released.pendingBytes())
     returnReleased();
+}
+
+void DeviceRenderer::appendRun(SharedBatchPlanner& planner, std::vector<std::shared_ptr<DisplayEntity>>& run,
+                               std::vector<SharedBatch>& batches, std::vector<std::uint64_t>& order,
+                               const std::function<void(const std::shared_ptr<DisplayEntity>&)>& listAlone)
+{
+  if (run.empty())
+    return;
+  for (SharedBatch& batch : planner.plan(run)) {
+    // A batch of one entity (the last of its run or depth step) gains nothing.
+    if (batch.members.size() == 1) {
+      listAlone(batch.members.front());
+      continue;
+    }
+    if (!batch.id)
+      batch.id = m_nextMetafileId++;
+    // No entity is picked as the batch: its pick markers name the entity drawn at the pixel.
+    order.insert(order.end(), {kSelectionId, 0, batch.id});
+    batches.push_back(std::move(batch));
+  }
+  run.clear();
+}
+
+void DeviceRenderer::buildBatches(std::uint64_t view, std::vector<SharedBatch>& batches)
+{
+  std::vector<SharedBatch*> unbuilt;
+  for (SharedBatch& batch : batches)
+    if (!batch.built)
+      unbuilt.push_back(&batch);
+  for (SharedBatch* batch : unbuilt)
+    for (const std::shared_ptr<DisplayEntity>& member : batch->members)
+      if (member->released && m_refill)
+        m_refill(view, *member);
+  const std::vector<HxSmartPtr<HxSrVisBuiltMetafile>> built = m_parallelBuilder.buildShared(unbuilt, bool(m_refill));
+  noteReleased(m_parallelBuilder.takeReleasedBytes());
+  for (std::size_t b = 0; b < unbuilt.size(); ++b) {
+    unbuilt[b]->extents = addBuilt(unbuilt[b]->id, built[b]);
+    unbuilt[b]->built = true;
+  }
 }
 
 void DeviceRenderer::noteReleased(std::size_t bytes)
@@ -645,16 +714,17 @@ std::set<const DisplayEntity*> DeviceRenderer::laterEntities(const Viewport& vie
 // An entity is built ahead when the update's loop would build it: nothing kept for it (the
 // reuse test of the loop, for an entity that places no blocks), nothing to refill first.
 DeviceRenderer::BuiltAhead DeviceRenderer::buildAhead(const Viewport& viewport, const DisplayView& display,
-                                                      const std::set<const DisplayEntity*>& later)
+                                                      const std::set<const DisplayEntity*>& later, bool batching)
 {
+  const bool viewCuts = !display.cuttingPlanes.empty();
   std::vector<DisplayEntity*> entities;
   std::set<const DisplayEntity*> seen;
   for (const std::shared_ptr<DisplayEntity>& entity : display.entities) {
     if (!ParallelMetafileBuilder::buildsAlone(*entity) || later.count(entity.get()) ||
-        !seen.insert(entity.get()).second)
+        (batching && SharedBatchPlanner::joins(*entity, viewCuts)) || !seen.insert(entity.get()).second)
       continue;
     const auto found = viewport.entities.find(entity->entity);
-    if (found != viewport.entities.end() && found->second.display == entity &&
+    if (found != viewport.entities.end() && found->second.id && found->second.display == entity &&
         found->second.sectionable == entity->sectionable && found->second.solidBody == entity->solidBody &&
         !found->second.sharesBlocks)
       continue;
@@ -691,11 +761,13 @@ DeviceRenderer::EntityMetafile DeviceRenderer::entityMetafile(std::uint64_t view
   // Two branches, not a conditional expression: that would copy the entity's batches, all of
   // its arrays, for the one build.
   if (sharesBlocks || entity->placements.empty())
-    metafile.extents = buildMetafile(metafile.id, entity->batches, entity->sectionable, entity->castsShadows,
-                                     entity->receivesShadows, m_refill ? entity.get() : nullptr, entity->solidBody);
+    metafile.extents =
+        buildMetafile(metafile.id, entity->batches, entity->sectionable, entity->castsShadows, entity->receivesShadows,
+                      m_refill ? entity.get() : nullptr, entity->solidBody, SharedBatchPlanner::depthStepOf(*entity));
   else
     metafile.extents = buildMetafile(metafile.id, flattenedBatches(*entity, m_budget, m_standIns), entity->sectionable,
-                                     entity->castsShadows, entity->receivesShadows, nullptr, entity->solidBody);
+                                     entity->castsShadows, entity->receivesShadows, nullptr, entity->solidBody,
+                                     SharedBatchPlanner::depthStepOf(*entity));
   if (m_refill)
     noteReleased(releaseArrays(*entity));
   return metafile;
@@ -726,9 +798,10 @@ std::uint64_t DeviceRenderer::capsMetafile(std::uint64_t view, DisplayEntity& en
 
 HxGeExtents3d DeviceRenderer::buildMetafile(std::uint64_t id, const std::vector<DisplayBatch>& batches,
                                             bool sectionable, bool castsShadows, bool receivesShadows,
-                                            DisplayEntity* consumed, bool solidBody)
+                                            DisplayEntity* consumed, bool solidBody, int depthStep)
 {
   m_factory->begin();
+  m_factory->setDepthStep(depthStep);
   m_factory->setSectionable(sectionable);
   m_factory->setSectionCapped(solidBody);
   m_factory->setCastsShadows(castsShadows);
@@ -815,9 +888,15 @@ bool DeviceRenderer::pickEntity(const HxSkGsView& view, std::uint32_t x, std::ui
   if (camera != viewport->second.camera)
     return false;
   HxArray<std::uint64_t> ids;
+  std::uint64_t marker = 0;
   m_rendition->onDeviceUpdateBegin(&m_client);
-  m_rendition->getSelectedObject(viewport->first, x, y, ids, nullptr);
+  m_rendition->getSelectedObject(viewport->first, x, y, ids, &marker);
   m_rendition->onDeviceUpdateEnd(&m_client, false);
+  // In a shared batch the pick marker names the entity.
+  if (marker & kEntityIdTag) {
+    entity = marker & ~kEntityIdTag;
+    return true;
+  }
   // Nothing under the pixel is left to the view's own pick, which also covers a GL that
   // cannot pick.
   for (std::uint64_t id : ids)
@@ -876,12 +955,15 @@ void DeviceRenderer::dropViewport(std::uint64_t id, Viewport& viewport)
 {
   dropSceneLights(viewport);
   for (const auto& [entity, metafile] : viewport.entities) {
-    deleteMetafile(metafile.id);
+    if (metafile.id)
+      deleteMetafile(metafile.id);
     if (metafile.capsId)
       deleteMetafile(metafile.capsId);
   }
   for (const auto& [block, metafile] : viewport.blocks)
     deleteMetafile(metafile.id);
+  for (const SharedBatch& batch : viewport.batches)
+    deleteMetafile(batch.id);
   if (viewport.visualStyleAnnounced)
     m_rendition->onVisualStyleDeleted(id);
   m_rendition->onViewportDeleted(id);

@@ -5,6 +5,7 @@
 #include "renderer/PaperViewportPlacement.h"
 #include "renderer/ParallelMetafileBuilder.h"
 #include "renderer/PlacementBudget.h"
+#include "renderer/SharedBatches.h"
 #include "vectorizer/DisplayList.h"
 #include "vectorizer/DrawingNotes.h"
 
@@ -84,6 +85,7 @@ public:
 private:
   struct EntityMetafile
   {
+    // 0 for an entity drawn in one of the viewport's shared batches.
     std::uint64_t id = 0;
     std::shared_ptr<const DisplayEntity> display;
     HxGeExtents3d extents;
@@ -108,6 +110,8 @@ private:
   {
     std::map<std::uint64_t, EntityMetafile> entities;
     std::map<BlockKey, BlockMetafile> blocks;
+    // The entities drawn together, in the order's runs of entities drawn alike.
+    std::vector<SharedBatch> batches;
     // Metafile ids and the display codes around the placed blocks.
     std::vector<std::uint64_t> order;
     HxGeExtents3d extents;
@@ -173,9 +177,19 @@ private:
                              bool faces, bool releaseAfter);
   // The entities new to the viewport that this update leaves for the next one.
   std::set<const DisplayEntity*> laterEntities(const Viewport& viewport, const DisplayView& display) const;
-  // The new metafiles of the entities that need nothing but a factory, built at once.
+  // The new metafiles of the entities that need nothing but a factory, built at once; those
+  // that join shared batches are left to them.
   BuiltAhead buildAhead(const Viewport& viewport, const DisplayView& display,
-                        const std::set<const DisplayEntity*>& later);
+                        const std::set<const DisplayEntity*>& later, bool batching);
+  // Appends a run of entities drawn alike to the order as shared batches, kept or new (new
+  // ones are built by buildBatches), and empties it; an entity left alone in a batch is
+  // listed alone.
+  void appendRun(SharedBatchPlanner& planner, std::vector<std::shared_ptr<DisplayEntity>>& run,
+                 std::vector<SharedBatch>& batches, std::vector<std::uint64_t>& order,
+                 const std::function<void(const std::shared_ptr<DisplayEntity>&)>& listAlone);
+  // Builds the new batches (id given, no extents yet), their displays refilled first where
+  // they gave their arrays away.
+  void buildBatches(std::uint64_t view, std::vector<SharedBatch>& batches);
   EntityMetafile entityMetafile(std::uint64_t view, const std::shared_ptr<DisplayEntity>& entity, bool sharesBlocks,
                                 BuiltAhead& ahead);
   // Hands a built metafile to the rendition under the id; answers its extents.
@@ -196,9 +210,10 @@ private:
   // Builds a metafile of the batches under the id; answers its extents.
   // With consumed (the display the batches are), each triangle batch's arrays go once handed over.
   // A sectionable metafile that is no solid body is cut open.
+  // An entity's metafile takes the entity's depth step; others (-1) leave it to the rendition.
   HxGeExtents3d buildMetafile(std::uint64_t id, const std::vector<DisplayBatch>& batches, bool sectionable,
                               bool castsShadows, bool receivesShadows, DisplayEntity* consumed = nullptr,
-                              bool solidBody = true);
+                              bool solidBody = true, int depthStep = -1);
   // Draws an image batch with a texture of its pixels, owned by the metafile; false where
   // the module makes no textures.
   bool texturedTriangles(std::uint64_t metafileId, const DisplayBatch& batch);

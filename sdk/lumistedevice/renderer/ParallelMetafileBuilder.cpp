@@ -64,6 +64,7 @@ HxSmartPtr<HxSrVisBuiltMetafile> ParallelMetafileBuilder::buildOne(HxSrVisMetafi
   factory.setSectionCapped(entity.solidBody);
   factory.setReceivesShadows(entity.receivesShadows);
   factory.setCastsShadows(entity.castsShadows);
+  factory.setDepthStep(SharedBatchPlanner::depthStepOf(entity));
   for (DisplayBatch& batch : entity.batches) {
     factory.setColor(batch.color, batch.transparency);
     drawBatch(factory, batch);
@@ -75,29 +76,48 @@ HxSmartPtr<HxSrVisBuiltMetafile> ParallelMetafileBuilder::buildOne(HxSrVisMetafi
   return factory.end();
 }
 
-std::vector<HxSmartPtr<HxSrVisBuiltMetafile>>
-ParallelMetafileBuilder::build(const std::vector<DisplayEntity*>& entities, bool consume)
+HxSmartPtr<HxSrVisBuiltMetafile> ParallelMetafileBuilder::buildShared(HxSrVisMetafileFactory& factory,
+                                                                      SharedBatch& batch, bool consume,
+                                                                      std::atomic<std::size_t>& released)
 {
-  const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned threads =
-      unsigned(std::min<std::size_t>({hardware, kMaxThreads, entities.size() / kEntitiesPerThread}));
-  if (threads < 2)
-    return {};
-  std::vector<HxSmartPtr<HxSrVisBuiltMetafile>> built(entities.size());
+  const DisplayEntity& first = *batch.members.front();
+  factory.begin();
+  factory.setSectionable(first.sectionable);
+  factory.setSectionCapped(first.solidBody);
+  factory.setReceivesShadows(first.receivesShadows);
+  factory.setCastsShadows(first.castsShadows);
+  factory.setDepthStep(batch.depthStep);
+  for (const std::shared_ptr<DisplayEntity>& member : batch.members) {
+    factory.setPickMarker(member->entity | kEntityPickTag);
+    for (DisplayBatch& drawn : member->batches) {
+      factory.setColor(drawn.color, drawn.transparency);
+      drawBatch(factory, drawn);
+      if (consume)
+        released += drawn.releaseArrays();
+    }
+    if (consume)
+      member->released = true;
+  }
+  return factory.end();
+}
+
+void ParallelMetafileBuilder::run(std::size_t jobs, unsigned threads,
+                                  const std::function<void(HxSrVisMetafileFactory&, std::size_t)>& job)
+{
+  threads = std::max(1u, unsigned(std::min<std::size_t>({threads, kMaxThreads, jobs})));
   // Factories are made here, on the rendition's thread, before any thread starts.
   while (m_factories.size() < threads)
     m_factories.push_back(m_module.createMetafileFactory());
   std::atomic<std::size_t> next{0};
-  std::atomic<std::size_t> released{0};
   std::mutex failureLock;
   std::exception_ptr failure;
   const auto work = [&](HxSrVisMetafileFactory& factory) {
     try {
-      for (std::size_t i = next++; i < entities.size(); i = next++)
-        built[i] = buildOne(factory, *entities[i], consume, released);
+      for (std::size_t i = next++; i < jobs; i = next++)
+        job(factory, i);
     } catch (...) {
-      // The other threads stop at their next entity.
-      next = entities.size();
+      // The other threads stop at their next job.
+      next = jobs;
       const std::lock_guard<std::mutex> guard(failureLock);
       if (!failure)
         failure = std::current_exception();
@@ -109,9 +129,40 @@ ParallelMetafileBuilder::build(const std::vector<DisplayEntity*>& entities, bool
   work(*m_factories[0]);
   for (std::thread& thread : pool)
     thread.join();
-  m_releasedBytes += released;
   if (failure)
     std::rethrow_exception(failure);
+}
+
+std::vector<HxSmartPtr<HxSrVisBuiltMetafile>>
+ParallelMetafileBuilder::build(const std::vector<DisplayEntity*>& entities, bool consume)
+{
+  const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned threads =
+      unsigned(std::min<std::size_t>({hardware, kMaxThreads, entities.size() / kEntitiesPerThread}));
+  if (threads < 2)
+    return {};
+  std::vector<HxSmartPtr<HxSrVisBuiltMetafile>> built(entities.size());
+  std::atomic<std::size_t> released{0};
+  run(entities.size(), threads, [&](HxSrVisMetafileFactory& factory, std::size_t i) {
+    built[i] = buildOne(factory, *entities[i], consume, released);
+  });
+  m_releasedBytes += released;
+  return built;
+}
+
+std::vector<HxSmartPtr<HxSrVisBuiltMetafile>>
+ParallelMetafileBuilder::buildShared(const std::vector<SharedBatch*>& batches, bool consume)
+{
+  std::vector<HxSmartPtr<HxSrVisBuiltMetafile>> built(batches.size());
+  if (batches.empty())
+    return built;
+  std::atomic<std::size_t> released{0};
+  // Each batch is large enough to be worth a thread of its own.
+  run(batches.size(), std::max(1u, std::thread::hardware_concurrency()),
+      [&](HxSrVisMetafileFactory& factory, std::size_t i) {
+        built[i] = buildShared(factory, *batches[i], consume, released);
+      });
+  m_releasedBytes += released;
   return built;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "renderer/SharedBatches.h"
 #include "vectorizer/DisplayList.h"
 
 #include "kit/HxSmartPtr.h"
@@ -8,6 +9,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace lumistedevice {
@@ -29,12 +32,23 @@ public:
   // thread has ended. With consume, each triangle batch's arrays go once handed over. Too
   // few entities to be worth the threads are left to the caller: the answer is then empty.
   std::vector<HxSmartPtr<HxSrVisBuiltMetafile>> build(const std::vector<DisplayEntity*>& entities, bool consume);
+  // One metafile per shared batch, its members' triangles each under its entity's pick marker
+  // (the entity's handle with kEntityPickTag). With consume, the members' arrays go once
+  // handed over.
+  std::vector<HxSmartPtr<HxSrVisBuiltMetafile>> buildShared(const std::vector<SharedBatch*>& batches, bool consume);
+  // Marks entity handles among the markers a pick answers with.
+  static constexpr std::uint64_t kEntityPickTag = std::uint64_t(1) << 63;
   // The bytes of arrays the builds let go since the last call.
   std::size_t takeReleasedBytes();
 
 private:
   HxSmartPtr<HxSrVisBuiltMetafile> buildOne(HxSrVisMetafileFactory& factory, DisplayEntity& entity, bool consume,
                                             std::atomic<std::size_t>& released);
+  HxSmartPtr<HxSrVisBuiltMetafile> buildShared(HxSrVisMetafileFactory& factory, SharedBatch& batch, bool consume,
+                                               std::atomic<std::size_t>& released);
+  // Runs the jobs on up to that many threads, each with a factory of its own; throws the first
+  // failure once every thread has ended.
+  void run(std::size_t jobs, unsigned threads, const std::function<void(HxSrVisMetafileFactory&, std::size_t)>& job);
 
   HxSrRndLocalRenderModule& m_module;
   // One factory per thread, kept from one update to the next.

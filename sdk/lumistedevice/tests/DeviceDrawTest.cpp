@@ -9,6 +9,7 @@
 #include "kit/HxRxDynamicLinker.h"
 #include "TestCube.h"
 #include "lumiste/HxSkLumiste.h"
+#include "srvis/HxSrVisMetafileFactory.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -302,7 +303,12 @@ TEST_P(DeviceDrawTest, AnEditedEntityAloneGetsANewMetafileAndShowsItsChange)
 {
   draw();
   const std::uint64_t built = renderer().metafilesBuilt();
-  EXPECT_EQ(built, 2u);
+  // A list draws the cube and the wall in one shared batch where their depth steps agree; the
+  // scene graph takes each alone.
+  if (GetParam())
+    EXPECT_EQ(built, 2u);
+  else
+    EXPECT_TRUE(built == 1u || built == 2u) << built;
   draw();
   EXPECT_EQ(renderer().metafilesBuilt(), built) << "nothing changed, nothing built";
   cube.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(0, 255, 0));
@@ -367,7 +373,13 @@ TEST_P(DeviceDrawTest, ManyNewEntitiesEachShowAndArePickedWhereTheyLie)
   }
   device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
   draw();
-  EXPECT_EQ(renderer().metafilesBuilt(), cells.size() + 1) << "the cells and the wall";
+  // A list draws the cells and the wall in a shared batch per depth step, picked by their
+  // vertex ranges.
+  const std::uint64_t metafiles = renderer().metafilesBuilt();
+  if (GetParam())
+    EXPECT_EQ(metafiles, cells.size() + 1) << "the cells and the wall";
+  else
+    EXPECT_LE(metafiles, std::uint64_t(HxSrVisMetafileFactory::kDepthSteps));
   for (unsigned row = 0; row < kCells; ++row)
     for (unsigned col = 0; col < kCells; ++col) {
       const unsigned x = 4 * col + 2, y = 4 * row + 2;
@@ -382,7 +394,7 @@ TEST_P(DeviceDrawTest, ManyNewEntitiesEachShowAndArePickedWhereTheyLie)
       values += batch.positions.capacity() + batch.normals.capacity();
   EXPECT_EQ(values, 0u);
   draw();
-  EXPECT_EQ(renderer().metafilesBuilt(), cells.size() + 1);
+  EXPECT_EQ(renderer().metafilesBuilt(), metafiles);
 }
 
 // A large model's first drawing in steps shows its first entities, in drawing order, and
@@ -407,13 +419,22 @@ TEST_P(DeviceDrawTest, ALargeModelInStepsShowsItsFirstEntitiesFirstAndThenTheFra
     const std::uint64_t vectorized = m_driver->vectorizerOf(device)->vectorizations();
     draw(true);
     EXPECT_TRUE(device.openObject()->hasMoreToDraw());
-    EXPECT_EQ(renderer().metafilesBuilt(), built + 2 * kCells);
+    // A list draws each step's new cells in a shared batch per depth step.
+    const std::uint64_t firstStep = renderer().metafilesBuilt() - built;
+    if (GetParam())
+      EXPECT_EQ(firstStep, 2 * kCells);
+    else
+      EXPECT_LE(firstStep, std::uint64_t(HxSrVisMetafileFactory::kDepthSteps));
     EXPECT_EQ(m_driver->vectorizerOf(device)->vectorizations() - vectorized, byRenderer ? cells.size() : 2 * kCells);
     for (unsigned row = 0; row < kCells; ++row)
       EXPECT_EQ(isRed(pixel(4 * row + 2, 4 * row + 2)), row < 2) << "row " << row;
     draw(true);
     EXPECT_FALSE(device.openObject()->hasMoreToDraw());
-    EXPECT_EQ(renderer().metafilesBuilt(), built + cells.size()) << "each cell built once";
+    if (GetParam())
+      EXPECT_EQ(renderer().metafilesBuilt(), built + cells.size()) << "each cell built once";
+    else
+      EXPECT_LE(renderer().metafilesBuilt(), built + firstStep + HxSrVisMetafileFactory::kDepthSteps)
+          << "the first step's batches kept";
     for (unsigned row = 0; row < kCells; ++row)
       EXPECT_TRUE(isRed(pixel(4 * (kCells - 1 - row) + 2, 4 * row + 2))) << "row " << row;
     EXPECT_EQ(m_pixels, drawnInOneGo());
@@ -444,6 +465,70 @@ TEST_P(DeviceDrawTest, AHighlightedEntityShowsDifferentlyUntilItIsCleared)
   view.openObject(HxSk::kForWrite)->highlight(cube, HxSkSubItemPath(), false);
   draw();
   EXPECT_EQ(m_pixels, plain);
+}
+
+// Products a list draws in shared batches keep their own looks and picks: one highlighted,
+// hidden or recoloured changes at its own pixels only, each is picked as itself meanwhile,
+// and the frame comes back as it was.
+TEST_P(DeviceDrawTest, AProductOfASharedBatchIsHighlightedHiddenRecolouredAndPickedAlone)
+{
+  cube.openObject(HxSk::kForWrite)->setVisibility(false);
+  constexpr unsigned kCells = 8; // 8 x 8 pixels each
+  const std::vector<HxSkEntityId> cells = appendRedCells(kCells);
+  device.openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::UseGPUSelection, true);
+  draw();
+  if (!GetParam())
+    ASSERT_LT(renderer().metafilesBuilt(), cells.size()) << "the cells share batches";
+  const std::vector<std::uint8_t> plain = m_pixels;
+  const unsigned row = 3, col = 5;
+  const HxSkEntityId& product = cells[row * kCells + col];
+  const unsigned x = 8 * col + 4, y = 8 * row + 4;
+  // Its neighbours on all four sides, and one far off.
+  const std::array<std::array<unsigned, 2>, 5> others{{{x - 8, y}, {x + 8, y}, {x, y - 8}, {x, y + 8}, {4, 60}}};
+  auto picked = [&](unsigned px, unsigned py) {
+    std::uint64_t entity = 0;
+    return m_driver->pickEntity(device, view, px, py, entity) ? entity : 0;
+  };
+  auto expectOthersAsBefore = [&] {
+    for (const auto& [ox, oy] : others) {
+      // The frame's rows run from the bottom.
+      const std::size_t at = (std::size_t(kSize - 1 - oy) * kSize + ox) * 4;
+      EXPECT_TRUE(std::equal(plain.begin() + std::ptrdiff_t(at), plain.begin() + std::ptrdiff_t(at + 3),
+                             m_pixels.begin() + std::ptrdiff_t(at)))
+          << ox << "," << oy;
+      EXPECT_EQ(picked(ox, oy), cells[(oy / 8) * kCells + ox / 8].getHandle()) << ox << "," << oy;
+    }
+  };
+  ASSERT_TRUE(isRed(pixel(x, y)));
+  EXPECT_EQ(picked(x, y), product.getHandle());
+
+  view.openObject(HxSk::kForWrite)->highlight(product, HxSkSubItemPath(), true);
+  draw();
+  EXPECT_FALSE(isRed(pixel(x, y))) << "highlighted";
+  EXPECT_EQ(picked(x, y), product.getHandle());
+  expectOthersAsBefore();
+  view.openObject(HxSk::kForWrite)->highlight(product, HxSkSubItemPath(), false);
+  draw();
+  EXPECT_EQ(m_pixels, plain) << "highlight cleared";
+
+  product.openObject(HxSk::kForWrite)->setVisibility(false);
+  draw();
+  EXPECT_TRUE(isBlue(pixel(x, y))) << "the wall behind the hidden product";
+  EXPECT_EQ(picked(x, y), wall.getHandle());
+  expectOthersAsBefore();
+  product.openObject(HxSk::kForWrite)->setVisibility(true);
+  draw();
+  EXPECT_EQ(m_pixels, plain) << "shown again";
+
+  product.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(0, 255, 0));
+  draw();
+  EXPECT_GT(pixel(x, y)[1], 100) << "green now";
+  EXPECT_LT(pixel(x, y)[0], 50);
+  EXPECT_EQ(picked(x, y), product.getHandle());
+  expectOthersAsBefore();
+  product.openObject(HxSk::kForWrite)->setColor(HxSkColorDef(255, 0, 0));
+  draw();
+  EXPECT_EQ(m_pixels, plain) << "red again";
 }
 
 // Switching the scene graph on or off between frames shows the same frames, and nothing of

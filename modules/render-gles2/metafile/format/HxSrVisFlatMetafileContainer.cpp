@@ -74,6 +74,7 @@ HxBaseMetafileContainer* HxSrVisMetafileContainer::clone(const Gap* gaps) const 
   auto& copy = static_cast<HxSrVisMetafileContainer&>(*result);
   copyStreamInto(copy, gaps);
   copy.m_displayFlags = m_displayFlags;
+  copy.m_depthStep = m_depthStep;
   return result.release();
 }
 

@@ -53,6 +53,10 @@ class HxSrVisMetafileContainer : public HxSrVisFlatMetafileContainer {
 
   uint16_t displayFlags() const { return m_displayFlags; }
   void setDisplayFlags(uint16_t flags) { m_displayFlags = flags; }
+  // The depth step its faces are drawn at where products are stepped apart, -1 where the
+  // rendition picks one.
+  int8_t depthStep() const { return m_depthStep; }
+  void setDepthStep(int8_t step) { m_depthStep = step; }
 
   // One atomic word: the scene graph's worker threads take and drop references on the
   // same container as the rendition's thread.
@@ -73,6 +77,7 @@ class HxSrVisMetafileContainer : public HxSrVisFlatMetafileContainer {
 
  private:
   uint16_t m_displayFlags = 0;
+  int8_t m_depthStep = -1;
   std::atomic<uint32_t> m_refCount{0};
   void* m_attachments = nullptr;
 };

@@ -255,3 +255,46 @@ TEST_F(MetafileFactoryTest, PlainSegmentsShareTheirEndsAndReadBackAsGiven)
     EXPECT_EQ(met.segments, given);
   }
 }
+
+// Triangles of one colour under different pick markers share one draw, also triangles that
+// share no corners (drawn unindexed alone): the marker array of the draw names each marker
+// from its first index.
+TEST_F(MetafileFactoryTest, PickMarkersSplitNoDrawAndNameTheirRanges)
+{
+  factory->begin();
+  factory->setColor(0x808080, 0);
+  for (std::uint64_t part = 0; part < 3; ++part) {
+    factory->setPickMarker(100 + part);
+    std::vector<float> positions, normals;
+    for (int quad = 0; quad < 4; ++quad) {
+      const float x = float(10 * part + quad);
+      const float corners[] = {x, 0, 0, x + 1, 0, 0, x + 1, 1, 0, x, 0, 0, x + 1, 1, 0, x, 1, 0};
+      const float apart[] = {x, 0, 0, x + 1, 0, 0, x + 1, 1, 0, x, 2, 0, x + 1, 3, 0, x, 3, 0};
+      const float* quadCorners = part == 1 ? apart : corners;
+      positions.insert(positions.end(), quadCorners, quadCorners + 18);
+    }
+    for (std::size_t v = 0; v < positions.size() / 3; ++v)
+      normals.insert(normals.end(), {0, 0, 1});
+    factory->triangles(std::uint32_t(positions.size() / 3), positions.data(), normals.data(), nullptr);
+  }
+  const HxSmartPtr<HxSrVisBuiltMetafile> built = factory->end();
+  ASSERT_FALSE(built.isNull());
+  built->addTo(*rendition, 31);
+  const HxSrVisMetafileContainer& container = *rendition->metafiles[31].metafile;
+  const std::vector<std::string> records = describeRecords(container);
+  // The empty triangle that switches depth testing on, and one draw of the three parts.
+  const auto draws = std::count_if(records.begin(), records.end(), [](const std::string& r) {
+    return r.rfind("DrawElements", 0) == 0 || r.rfind("DrawArrays", 0) == 0;
+  });
+  EXPECT_EQ(draws, 2) << ::testing::PrintToString(records);
+  const std::size_t enabled = indexStarting(records, "EnableMarkerArray 0 ");
+  ASSERT_LT(enabled, records.size()) << ::testing::PrintToString(records);
+  const HxSrVisArrayWrapper& array = container.array(std::uint32_t(std::stoul(records[enabled].substr(20))));
+  ASSERT_EQ(array.type(), HxSrVisArrayWrapper::kMarkers);
+  ASSERT_EQ(array.count(), 3u);
+  for (std::uint64_t part = 0; part < 3; ++part) {
+    EXPECT_EQ(array.dataAs<HxSrVisMarker>()[part].marker, 100 + part);
+    EXPECT_EQ(array.dataAs<HxSrVisMarker>()[part].position, 24 * part) << "four quads of six corners a part";
+  }
+  EXPECT_EQ(records.back(), "SelectionMarker 0") << "the next metafile starts with no marker";
+}
