@@ -483,6 +483,83 @@ TEST(Fading, ASwitchLeftOnEndsWithItsViewport)
 }
 
 namespace {
+// Logs the reader's highlighting and, for each nested metafile, whether the branch in force
+// highlights the range after selection marker 5.
+class NestingRendition : public FadingRendition
+{
+public:
+  void setHighlight(bool on) override
+  {
+    m_highlighted = on;
+    log.push_back(on ? "highlight" : "unhighlight");
+  }
+  bool highlighted() const override { return m_highlighted; }
+  void playMetafile(HxSrVisMetafileContainer* container, bool nested, bool restricted) override
+  {
+    constexpr uint32_t kHighlightedPart = 0x1;
+    if (nested)
+      log.push_back("marker 5 " + std::to_string(mfCheckMarker(5, 0) & kHighlightedPart));
+    FadingRendition::playMetafile(container, nested, restricted);
+  }
+
+private:
+  bool m_highlighted = false;
+};
+} // namespace
+
+// A metafile nested in another takes the children of the enclosing branches for its owner:
+// an empty highlighting child highlights it whole, one with markers highlights the marked
+// ranges only, an empty visibility child hides it; the enclosing state is back after it.
+TEST(ReaderCallbacks, NestedMetafilesTakeTheBranchChildOfTheirOwner)
+{
+  NestingRendition rendition;
+  rendition.setupClientContext(nullptr, nullptr);
+  HxRenderHarnessClient client{8, 8};
+  HxRenderHarnessScriptedDevice device(rendition, client);
+  rendition.attach(&device);
+  device.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nmetafile+ 103\nlist 10 0 100");
+  auto property = [&](uint64_t metafile, HxSrVisPropertyDef::PropertyType type, uint64_t id) {
+    HxSrVisPropertyDef def;
+    def.type = type;
+    def.id = id;
+    rendition.onMetafilePropertyAttached(metafile, def);
+  };
+  HxSrVisStateBranchDef parent, marked;
+  parent.childIds = {21, 22};
+  marked.markers = {5};
+  rendition.onStateBranchAdded(20, parent);
+  rendition.onStateBranchAdded(21, HxSrVisStateBranchDef{});
+  rendition.onStateBranchAdded(22, marked);
+  rendition.onStateBranchPropertyAttached(21, HxSrRndBaseLocalRendition::kPropertyOwner, 7);
+  rendition.onStateBranchPropertyAttached(22, HxSrRndBaseLocalRendition::kPropertyOwner, 8);
+  HxSrVisStateBranchDef hiding;
+  hiding.childIds = {31};
+  rendition.onStateBranchAdded(30, hiding);
+  rendition.onStateBranchAdded(31, HxSrVisStateBranchDef{});
+  rendition.onStateBranchPropertyAttached(31, HxSrRndBaseLocalRendition::kPropertyOwner, 9);
+  property(100, HxSrVisPropertyDef::kHighlightBranch, 20);
+  property(100, HxSrVisPropertyDef::kVisibilityBranch, 30);
+  property(101, HxSrVisPropertyDef::kOwner, 7);
+  property(102, HxSrVisPropertyDef::kOwner, 8);
+  property(103, HxSrVisPropertyDef::kOwner, 9);
+  const HxSrVisMetafileContainer* outer = device.container(100);
+  auto frame = [&](uint64_t nested) {
+    rendition.nestedMetafiles[outer] = nested;
+    return rendition.run_("update");
+  };
+  const Log head{"overlay 0", "viewport 10", "play 100"}, tail{"back", "clear", "blit 0"};
+  auto with = [&](Log middle) {
+    Log all = head;
+    all.insert(all.end(), middle.begin(), middle.end());
+    all.insert(all.end(), tail.begin(), tail.end());
+    return all;
+  };
+  EXPECT_EQ(frame(101), with({"highlight", "marker 5 0", "play 101", "unhighlight"})) << "an empty child";
+  EXPECT_EQ(frame(102), with({"marker 5 1", "play 102"})) << "a child with markers";
+  EXPECT_EQ(frame(103), with({})) << "hidden by an empty visibility child";
+}
+
+namespace {
 // Sorts a prepared recording while a viewport is presented, as a GL rendition does.
 class SortingRendition : public LoggingRendition
 {
