@@ -464,7 +464,12 @@ void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* co
       ((m_presentation.layerProc.layerState & kFadedByLayer) || (m_presentation.layerProc.fadingMask & 0x1));
   uint32_t own = ((flags & 0x100) || (m_presentation.layerProc.fadingMask & 0x2) ? 2u : 0u) |
                  ((flags & 0x200) ? 4u : 0u) | (layerFaded ? 1u : 0u);
-  uint32_t kinds = viewportKinds & (own | (savedNestLevel >> 24));
+  // A metafile on layers of its own is faded by them alone, not by the layers of the one
+  // around it.
+  uint32_t enclosing = savedNestLevel >> 24;
+  if (m_presentation.layerProc.layerState & kHasLayers)
+    enclosing &= ~1u;
+  uint32_t kinds = viewportKinds & (own | enclosing);
   if (kinds != (m_nestLevel >> 24)) {
     m_nestLevel = (m_nestLevel & 0x00ffffffu) | (kinds << 24);
     propagateFading();

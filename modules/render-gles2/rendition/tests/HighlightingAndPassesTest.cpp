@@ -463,6 +463,37 @@ TEST(Fading, ANestedListGivesTheEnclosingFadingBack)
                                            "back", "play 101", "clear", "blit 0"}));
 }
 
+// Layer fading follows a metafile's own layers: one nested in a metafile of a faded layer is
+// not faded when its own layer is not, and one without layers of its own inherits it.
+TEST(Fading, ANestedMetafileOnItsOwnLayersIsFadedByThemAlone)
+{
+  FadingSetup setup("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102");
+  FadingRendition& rendition = setup.rendition;
+  rendition.onViewportFadingModified(10, setup.fading);
+  HxSrVisLayerDef visible;
+  visible.flags = HxSrRndBaseLocalRendition::LayerRec::kVisible;
+  rendition.onLayerAdded(7, visible);
+  rendition.onLayerAdded(8, visible);
+  rendition.onLayerFadingChanged(7, true);
+  auto onLayer = [&](uint64_t metafile, uint64_t layer) {
+    HxSrVisPropertyDef def;
+    def.type = HxSrVisPropertyDef::kLayer;
+    def.id = layer;
+    rendition.onMetafilePropertyAttached(metafile, def);
+  };
+  onLayer(100, 7);
+  onLayer(101, 8);
+  const uint64_t list[] = {100};
+  rendition.onMetafileOrderChanged(10, 0, 0, 0, list, 1);
+  rendition.nestedMetafiles[setup.device.container(100)] = 101;
+  // Kind 1 fades by the first intensity, 200.
+  EXPECT_EQ(rendition.run_("update"), (Log{"overlay 0", "viewport 10", "fade 1 55", "play 100", "fade 0 0", "play 101",
+                                           "fade 1 55", "back", "fade 0 0", "clear", "blit 0"}));
+  rendition.nestedMetafiles[setup.device.container(100)] = 102;
+  EXPECT_EQ(rendition.run_("update"), (Log{"overlay 0", "viewport 10", "fade 1 55", "play 100", "play 102", "back",
+                                           "fade 0 0", "clear", "blit 0"}));
+}
+
 // A fading switched on by one viewport's order and never switched off there ends with that
 // viewport: the next one, and the next frame, start unfaded.
 TEST(Fading, ASwitchLeftOnEndsWithItsViewport)
