@@ -125,6 +125,9 @@ void loadRenditionDefs(const uint8_t* data, size_t size) {
   hxSrVisLoadMetafileDef(filer, metafile, map.get());
   hxSrVisSaveMetafileDef(again, metafile);
   useLoaded(*metafile.metafile);
+  HxSrVisViewportClipDef clip;
+  hxSrVisLoadViewportClipDef(filer, clip);
+  hxSrVisSaveViewportClipDef(again, clip);
 }
 
 }  // namespace

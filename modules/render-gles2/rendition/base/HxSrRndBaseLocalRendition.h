@@ -700,6 +700,9 @@ protected:
   // The part of a composite metafile drawn alone (its address), 0 when none.
   uint64_t singleMetafile() const { return m_presentation.mfRenderPass.singleMetafile; }
   void presentListMetafile(HxSrVisMetafileContainer* container, uint32_t savedNestLevel, uint16_t passMask);
+  // A metafile inside another (or drawn per stream): the enclosing branches apply through
+  // their children for the metafile's owner.
+  void presentNestedListMetafile(HxSrVisMetafileContainer* container);
   // The metafiles filter of the render state in force (1 without one).
   uint16_t currentPassMask() const;
   // Called once the viewport's metafile list is drawn, before its external drawables and the

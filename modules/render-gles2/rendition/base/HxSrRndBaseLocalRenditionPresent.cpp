@@ -464,14 +464,19 @@ void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* co
       ((m_presentation.layerProc.layerState & kFadedByLayer) || (m_presentation.layerProc.fadingMask & 0x1));
   uint32_t own = ((flags & 0x100) || (m_presentation.layerProc.fadingMask & 0x2) ? 2u : 0u) |
                  ((flags & 0x200) ? 4u : 0u) | (layerFaded ? 1u : 0u);
-  uint32_t kinds = viewportKinds & (own | (savedNestLevel >> 24));
+  // A metafile on layers of its own is faded by them alone, not by the layers of the one
+  // around it.
+  uint32_t enclosing = savedNestLevel >> 24;
+  if (m_presentation.layerProc.layerState & kHasLayers)
+    enclosing &= ~1u;
+  uint32_t kinds = viewportKinds & (own | enclosing);
   if (kinds != (m_nestLevel >> 24)) {
     m_nestLevel = (m_nestLevel & 0x00ffffffu) | (kinds << 24);
     propagateFading();
   }
   const bool nested = (savedNestLevel & 0x00ffffffu) != 0 || (flags & 0x8);
   if (nested) {
-    presentMetafile(container, true);
+    presentNestedListMetafile(container);
     return;
   }
   // The metafile's stream properties name its branches, unless the reader chose its own.
@@ -512,6 +517,57 @@ void HxSrRndBaseLocalRendition::presentListMetafile(HxSrVisMetafileContainer* co
     ~Unhighlight() { reader.setHighlight(false); }
   } unhighlight{*metafileReader};
   presentMetafile(container, false);
+}
+
+// An empty highlighting child highlights the metafile whole, an empty visibility child
+// hides it; a child with markers leaves the marked ranges to the reader, which draws the
+// rest unhighlighted. The enclosing branches, highlighting and style are back afterwards.
+void HxSrRndBaseLocalRendition::presentNestedListMetafile(HxSrVisMetafileContainer* container)
+{
+  StateBranchProc& hl = m_presentation.hlBranchProc;
+  StateBranchProc& vs = m_presentation.vsBranchProc;
+  struct KeepBranches
+  {
+    StateBranchProc& hl;
+    StateBranchProc& vs;
+    Branch hlCurrent, vsCurrent;
+    ~KeepBranches()
+    {
+      hl.current = hlCurrent;
+      vs.current = vsCurrent;
+    }
+  } keep{hl, vs, hl.current, vs.current};
+  uint64_t owner = 0;
+  if (hl.current || vs.current)
+    streamIdProperty(container, HxSrVisPropertyDef::kOwner, owner);
+  if (hl.current && !hl.hasBranch)
+    setStateBranchChild(owner, hl);
+  if (vs.current && !vs.hasBranch)
+    setStateBranchChild(owner, vs);
+  if (vs.current && isStateBranchEmpty(vs))
+    return;
+  const bool wasHighlighted = metafileReader && metafileReader->highlighted();
+  bool highlighted = wasHighlighted;
+  bool branchStyle = false;
+  if (hl.current && isStateBranchEmpty(hl)) {
+    highlighted = branchStyle = true;
+  } else if (hl.current && hasStateBranchMarkers(hl)) {
+    highlighted = false;
+    branchStyle = true;
+  }
+  const HxSrRndHighlightingStyle* current = readerState ? readerState->highlightingStyle : nullptr;
+  const uint32_t enclosingStyle = current ? current->index : 0;
+  const uint32_t style = branchStyle ? stateBranchStyle(hl) : enclosingStyle;
+  if (style != enclosingStyle)
+    mfSwitchSelectionStyle(style, kSwitchToOther);
+  const bool switchHighlight = metafileReader && highlighted != wasHighlighted;
+  if (switchHighlight)
+    metafileReader->setHighlight(highlighted);
+  presentMetafile(container, true);
+  if (switchHighlight)
+    metafileReader->setHighlight(wasHighlighted);
+  if (style != enclosingStyle)
+    mfSwitchSelectionStyle(enclosingStyle, kSwitchToOther);
 }
 
 // Under exploded drawing a union stream may still hold the records of members taken out of

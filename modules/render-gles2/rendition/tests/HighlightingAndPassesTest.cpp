@@ -463,6 +463,37 @@ TEST(Fading, ANestedListGivesTheEnclosingFadingBack)
                                            "back", "play 101", "clear", "blit 0"}));
 }
 
+// Layer fading follows a metafile's own layers: one nested in a metafile of a faded layer is
+// not faded when its own layer is not, and one without layers of its own inherits it.
+TEST(Fading, ANestedMetafileOnItsOwnLayersIsFadedByThemAlone)
+{
+  FadingSetup setup("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102");
+  FadingRendition& rendition = setup.rendition;
+  rendition.onViewportFadingModified(10, setup.fading);
+  HxSrVisLayerDef visible;
+  visible.flags = HxSrRndBaseLocalRendition::LayerRec::kVisible;
+  rendition.onLayerAdded(7, visible);
+  rendition.onLayerAdded(8, visible);
+  rendition.onLayerFadingChanged(7, true);
+  auto onLayer = [&](uint64_t metafile, uint64_t layer) {
+    HxSrVisPropertyDef def;
+    def.type = HxSrVisPropertyDef::kLayer;
+    def.id = layer;
+    rendition.onMetafilePropertyAttached(metafile, def);
+  };
+  onLayer(100, 7);
+  onLayer(101, 8);
+  const uint64_t list[] = {100};
+  rendition.onMetafileOrderChanged(10, 0, 0, 0, list, 1);
+  rendition.nestedMetafiles[setup.device.container(100)] = 101;
+  // Kind 1 fades by the first intensity, 200.
+  EXPECT_EQ(rendition.run_("update"), (Log{"overlay 0", "viewport 10", "fade 1 55", "play 100", "fade 0 0", "play 101",
+                                           "fade 1 55", "back", "fade 0 0", "clear", "blit 0"}));
+  rendition.nestedMetafiles[setup.device.container(100)] = 102;
+  EXPECT_EQ(rendition.run_("update"), (Log{"overlay 0", "viewport 10", "fade 1 55", "play 100", "play 102", "back",
+                                           "fade 0 0", "clear", "blit 0"}));
+}
+
 // A fading switched on by one viewport's order and never switched off there ends with that
 // viewport: the next one, and the next frame, start unfaded.
 TEST(Fading, ASwitchLeftOnEndsWithItsViewport)
@@ -480,6 +511,83 @@ TEST(Fading, ASwitchLeftOnEndsWithItsViewport)
                   "fade 0 0",  "viewport 11", "play 101", "clear",      "blit 0"};
   EXPECT_EQ(rendition.run_("update"), frame);
   EXPECT_EQ(rendition.run_("update"), frame);
+}
+
+namespace {
+// Logs the reader's highlighting and, for each nested metafile, whether the branch in force
+// highlights the range after selection marker 5.
+class NestingRendition : public FadingRendition
+{
+public:
+  void setHighlight(bool on) override
+  {
+    m_highlighted = on;
+    log.push_back(on ? "highlight" : "unhighlight");
+  }
+  bool highlighted() const override { return m_highlighted; }
+  void playMetafile(HxSrVisMetafileContainer* container, bool nested, bool restricted) override
+  {
+    constexpr uint32_t kHighlightedPart = 0x1;
+    if (nested)
+      log.push_back("marker 5 " + std::to_string(mfCheckMarker(5, 0) & kHighlightedPart));
+    FadingRendition::playMetafile(container, nested, restricted);
+  }
+
+private:
+  bool m_highlighted = false;
+};
+} // namespace
+
+// A metafile nested in another takes the children of the enclosing branches for its owner:
+// an empty highlighting child highlights it whole, one with markers highlights the marked
+// ranges only, an empty visibility child hides it; the enclosing state is back after it.
+TEST(ReaderCallbacks, NestedMetafilesTakeTheBranchChildOfTheirOwner)
+{
+  NestingRendition rendition;
+  rendition.setupClientContext(nullptr, nullptr);
+  HxRenderHarnessClient client{8, 8};
+  HxRenderHarnessScriptedDevice device(rendition, client);
+  rendition.attach(&device);
+  device.run("viewport+ 10\nmetafile+ 100\nmetafile+ 101\nmetafile+ 102\nmetafile+ 103\nlist 10 0 100");
+  auto property = [&](uint64_t metafile, HxSrVisPropertyDef::PropertyType type, uint64_t id) {
+    HxSrVisPropertyDef def;
+    def.type = type;
+    def.id = id;
+    rendition.onMetafilePropertyAttached(metafile, def);
+  };
+  HxSrVisStateBranchDef parent, marked;
+  parent.childIds = {21, 22};
+  marked.markers = {5};
+  rendition.onStateBranchAdded(20, parent);
+  rendition.onStateBranchAdded(21, HxSrVisStateBranchDef{});
+  rendition.onStateBranchAdded(22, marked);
+  rendition.onStateBranchPropertyAttached(21, HxSrRndBaseLocalRendition::kPropertyOwner, 7);
+  rendition.onStateBranchPropertyAttached(22, HxSrRndBaseLocalRendition::kPropertyOwner, 8);
+  HxSrVisStateBranchDef hiding;
+  hiding.childIds = {31};
+  rendition.onStateBranchAdded(30, hiding);
+  rendition.onStateBranchAdded(31, HxSrVisStateBranchDef{});
+  rendition.onStateBranchPropertyAttached(31, HxSrRndBaseLocalRendition::kPropertyOwner, 9);
+  property(100, HxSrVisPropertyDef::kHighlightBranch, 20);
+  property(100, HxSrVisPropertyDef::kVisibilityBranch, 30);
+  property(101, HxSrVisPropertyDef::kOwner, 7);
+  property(102, HxSrVisPropertyDef::kOwner, 8);
+  property(103, HxSrVisPropertyDef::kOwner, 9);
+  const HxSrVisMetafileContainer* outer = device.container(100);
+  auto frame = [&](uint64_t nested) {
+    rendition.nestedMetafiles[outer] = nested;
+    return rendition.run_("update");
+  };
+  const Log head{"overlay 0", "viewport 10", "play 100"}, tail{"back", "clear", "blit 0"};
+  auto with = [&](Log middle) {
+    Log all = head;
+    all.insert(all.end(), middle.begin(), middle.end());
+    all.insert(all.end(), tail.begin(), tail.end());
+    return all;
+  };
+  EXPECT_EQ(frame(101), with({"highlight", "marker 5 0", "play 101", "unhighlight"})) << "an empty child";
+  EXPECT_EQ(frame(102), with({"marker 5 1", "play 102"})) << "a child with markers";
+  EXPECT_EQ(frame(103), with({})) << "hidden by an empty visibility child";
 }
 
 namespace {
