@@ -457,7 +457,7 @@ void PDF2dExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d
     const HxGeEllipArc3d plotted(
         HxGePoint3d(center.x, center.y, 0.0), HxGeVector3d(arc.majorAxis.x, arc.majorAxis.y, 0.0),
         HxGeVector3d(arc.minorAxis.x, arc.minorAxis.y, 0.0), arc.majorRadius, arc.minorRadius, startAngle, endAngle);
-    plotGenerator().ellipArcProc(plotted, lineWeight() * eyeToOutputTransform().scale());
+    plotGenerator().ellipArcProc(plotted, lineweightToPixels(lineWeight()));
     return;
   }
   pdfGeometry().dc_ellipse(arc);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <sstream>
@@ -130,19 +131,23 @@ TEST_F(PdfExportViewFrame, APlottingContextDrawsArcsWithButtEndsAtTheirWidthAndG
 }
 
 namespace {
-// A line drawn with a lineweight of its own.
+// A line, or a quarter of an ellipse, drawn with a lineweight of its own.
 class WeightedLine : public HxGiDrawable
 {
 public:
-  explicit WeightedLine(double weight) : m_weight(weight) {}
+  explicit WeightedLine(double weight, bool arc = false) : m_weight(weight), m_arc(arc) {}
   void worldDraw(HxGiWorldDraw* pWd) const override
   {
     pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 0));
     pWd->subEntityTraits().setLineWeight(m_weight);
     const HxGePoint3d line[] = {{20, 20, 0}, {180, 20, 0}};
-    pWd->geometry().polyline(2, line);
+    if (m_arc)
+      pWd->geometry().ellipArc({100, 100, 0}, {60, 0, 0}, {0, 30, 0}, 0.0, 1.5707963267948966);
+    else
+      pWd->geometry().polyline(2, line);
   }
   double m_weight;
+  bool m_arc;
 };
 
 // The widths of the strokes of a file's content, in the order they are set.
@@ -196,6 +201,20 @@ TEST_F(PdfExportViewFrame, ALayoutThatScalesLineweightsPrintsThemAtTheirSizeInHu
       }
     }
   }
+  // A plotting context draws arcs at their width through its plot generator: the same width.
+  WeightedLine arc(50.0, true);
+  m_pDrawing->m_drawables = {&arc};
+  m_pDrawing->m_plotGeneration = true;
+  m_pDrawing->m_layouts[0]->m_scaleLineweights = true;
+  m_pDrawing->m_viewWidth = m_pDrawing->m_viewHeight = 200.0;
+  const std::string path = exportSquareSheet("lineweight-plotted-arc.pdf", kZoomToExtents, false);
+  ASSERT_FALSE(path.empty());
+  const std::string content = PdfTest::objectsText(path);
+  ASSERT_NE(content.find(" c\n"), std::string::npos) << content;
+  const std::vector<std::string> widths = strokeWidths(content);
+  EXPECT_NE(std::find(widths.begin(), widths.end(), "12"), widths.end()) << content;
+  for (const std::string& width : widths)
+    EXPECT_LE(std::stod(width), 12.0) << content;
 }
 
 namespace {
