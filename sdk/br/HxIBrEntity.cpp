@@ -16,3 +16,13 @@ int HxIBrEntity::getPerimeterLength(double&) const
 {
   return kBrNotImplemented;
 }
+
+int HxIBrEntity::getBoundBlock(HxGeBoundBlock3d&) const
+{
+  return kBrNotImplemented;
+}
+
+int HxIBrEntity::getGsMarker(std::int64_t&) const
+{
+  return kBrNotImplemented;
+}

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
+
+#include "ge/HxGeBoundBlock3d.h"
 #include "ge/HxGeContext.h"
 #include "ge/HxGeCurve3d.h"
 #include "ge/HxGeMatrix3d.h"
 #include "ge/HxGeNurbCurve2d.h"
+#include "ge/HxGeNurbCurve3d.h"
 #include "ge/HxGeNurbSurface.h"
 
 class HxIBrBrep;
@@ -39,6 +43,9 @@ public:
   virtual int getVolume(double& volume) const;
   virtual int getSurfaceArea(double& area) const;
   virtual int getPerimeterLength(double& length) const;
+  virtual int getBoundBlock(HxGeBoundBlock3d& block) const;
+  // The marker that selects the entity in a graphics system's output.
+  virtual int getGsMarker(std::int64_t& marker) const;
 };
 
 class HxIBrFile : public HxIBrEntity
@@ -101,6 +108,10 @@ public:
   virtual const HxGeCurve2d* getParamCurve(const HxIBrCoedge* pCoedge) const = 0;
   virtual bool getParamCurveAsNurb(const HxIBrCoedge* pCoedge, HxGeNurbCurve2d& curve) const = 0;
   virtual bool getEdgeOrientToLoop(const HxIBrCoedge* pCoedge) const = 0;
+  // The coedge's curve in space, oriented along the loop: a new copy owned by the caller,
+  // or null.
+  virtual HxGeCurve3d* getOrientedCurve(const HxIBrCoedge* pCoedge) const = 0;
+  virtual bool getOrientedCurveAsNurb(const HxIBrCoedge* pCoedge, HxGeNurbCurve3d& curve) const = 0;
   virtual int getType() const = 0;
 };
 
@@ -120,7 +131,11 @@ public:
   virtual HxGe::EntityId getCurveType() const = 0;
   // A new copy of the edge's curve, owned by the caller.
   virtual HxGeCurve3d* getGeCurve() const = 0;
+  virtual bool getCurveAsNurb(HxGeNurbCurve3d& curve) const = 0;
   virtual bool getOrientToCurve() const = 0;
+  virtual bool hasColor() const = 0;
+  virtual bool getTrueColor(unsigned& color) const = 0;
+  virtual bool getColorIndex(unsigned short& index) const = 0;
   virtual void next(const HxIBrCoedge* pPrev, HxIBrCoedge*& pOut) = 0;
 };
 

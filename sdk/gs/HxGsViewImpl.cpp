@@ -105,3 +105,13 @@ void HxGsViewImpl::update()
     releaseVectorizer(pVectorizer);
   }
 }
+
+void HxGsViewImpl::setLineweightToDcScale(double scale)
+{
+  m_lineweightToDcScale = std::isfinite(scale) && scale > 0.0 ? scale : 0.0;
+}
+
+double HxGsViewImpl::lineweightToPixels(double lineweight) const
+{
+  return std::fabs(lineweight) * m_lineweightToDcScale;
+}

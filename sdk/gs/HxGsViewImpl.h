@@ -92,6 +92,14 @@ public:
   // 1e100 for a viewport without area, which wants no subdivision. Nothing is cached, so
   // `recompute` changes nothing here.
   double getDeviation(HxGiDeviationType type, const HxGePoint3d& at, bool recompute = false) const;
+  // Lineweights, in hundredths of a millimetre as drawings give them, to device units: the
+  // device units one hundredth of a millimetre takes, 0 (the default) when the view shows
+  // no lineweights. A negative or not finite scale counts as 0.
+  void setLineweightToDcScale(double scale);
+  double lineweightToDcScale() const { return m_lineweightToDcScale; }
+  // A lineweight's width in device units (never negative): 0 without a scale.
+  double lineweightToPixels(double lineweight) const;
+
   // The box of what the view's drawables draw, in world coordinates; false, with the box
   // left as it was, when they draw nothing. A view of no vectorizer of its own has none.
   virtual bool viewExtents(HxGeBoundBlock3d& extents) const { return false; }
@@ -116,6 +124,7 @@ private:
   std::vector<int> m_clipCounts;
   std::vector<HxGsDCPoint> m_clipPoints;
   bool m_visible = true;
+  double m_lineweightToDcScale = 0.0;
 };
 
 typedef HxSmartPtr<HxGsViewImpl> HxGsViewImplPtr;

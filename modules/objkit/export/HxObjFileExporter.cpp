@@ -36,7 +36,7 @@ void HxObjFileExporter::putCurvParamsAndVertexes(int count, double start, double
   HxObjTextWriter o = out();
   o << "curv " << start << " " << end;
   for (int i = 0; i < count; ++i)
-    o << " " << ++m_pCounters->nV;
+    o << " " << ++m_pCounters->m_nV;
   o << "\r\n";
 }
 
@@ -72,7 +72,7 @@ void HxObjFileExporter::putVertexList(const char* keyword, unsigned count, const
   HxObjTextWriter o = out();
   o << keyword;
   for (unsigned i = 0; i < count; ++i)
-    o << " " << ++m_pCounters->nV;
+    o << " " << ++m_pCounters->m_nV;
   o << "\r\n\r\n";
 }
 
@@ -109,14 +109,14 @@ void HxObjFileExporter::putShell(int numVertices, const HxGePoint3d* vertices, i
 {
   HxObjTextWriter o = out();
   LineMap vLines, vtLines, vnLines;
-  writeShellLines(faceListSize, faceList, numVertices, vertices, vLines, m_pCounters->nV,
+  writeShellLines(faceListSize, faceList, numVertices, vertices, vLines, m_pCounters->m_nV,
                   [this](const HxGePoint3d& p) { putV(&p); });
   const bool withTextures = pTexCoords && !pTexCoords->isEmpty();
   if (withTextures)
     writeShellLines(faceListSize, faceList, static_cast<int>(pTexCoords->size()), pTexCoords->getPtr(), vtLines,
-                    m_pCounters->nVT, [this](const HxGePoint2d& t) { putVT(&t); });
+                    m_pCounters->m_nVT, [this](const HxGePoint2d& t) { putVT(&t); });
   if (pNormals)
-    writeShellLines(faceListSize, faceList, numVertices, pNormals, vnLines, m_pCounters->nVN,
+    writeShellLines(faceListSize, faceList, numVertices, pNormals, vnLines, m_pCounters->m_nVN,
                     [this](const HxGeVector3d& n) { putVN(&n); });
   HxDbStub* const* pFaceMaterials = pFaceData ? pFaceData->materials() : nullptr;
   if (!pFaceMaterials && pMaterial != m_pMtlDb->currentMaterial())
@@ -175,10 +175,10 @@ void HxObjFileExporter::putFace(HxArray<HxGePoint3d> points, HxArray<HxGePoint2d
   if (points.size() == texCoords.size()) {
     o << "f";
     for (unsigned i = 0; i < points.size(); ++i)
-      o << " " << ++m_pCounters->nV << "/" << ++m_pCounters->nVT;
+      o << " " << ++m_pCounters->m_nV << "/" << ++m_pCounters->m_nVT;
   } else {
-    m_pCounters->nV += static_cast<int>(points.size());
-    m_pCounters->nVT += static_cast<int>(texCoords.size());
+    m_pCounters->m_nV += static_cast<int>(points.size());
+    m_pCounters->m_nVT += static_cast<int>(texCoords.size());
   }
   o << "\r\n";
 }

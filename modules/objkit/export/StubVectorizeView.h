@@ -8,17 +8,16 @@
 
 #include <memory>
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 // The numbers of the vertex, texture-coordinate and normal lines written to one OBJ
 // stream, shared by all views of an export so that every view's statements name the
 // right lines.
 struct HxObjLineCounters
 {
-  int nV = 0;
-  int nVT = 0;
-  int nVN = 0;
+  int m_nV = 0;
+  int m_nVT = 0;
+  int m_nVN = 0;
 };
 
 // The view of an OBJ export: a material view that is also its own geometry sink, with the

@@ -34,7 +34,7 @@ struct MtlOption
   std::vector<HxMtlOptVal> kinds;
 };
 
-const MtlOption kMtlOptions[] = {
+const MtlOption optsParseRules[] = {
     {L"-bm", {kOptBm}},
     {L"-clamp", {kOptClamp}},
     {L"-blendu", {kOptBlendU}},
@@ -50,6 +50,14 @@ const MtlOption kMtlOptions[] = {
     {L"-boost", {}},
 };
 const int kNotAnOption = 13;
+
+// The parts the value words of a colour statement fill, in order, by its form.
+const std::vector<HxMtlVal> triadeRules[] = {
+    {},
+    {kValX, kValY, kValZ},  // rgb
+    {kValFile, kValFactor}, // spectral
+    {kValX, kValY, kValZ},  // xyz
+};
 
 // Up to max non-empty words of the text.
 std::vector<HxString> words(const HxString& text, unsigned max)
@@ -86,7 +94,7 @@ HxMtlTokens GetMtlToken(char*& keyword)
 int GetMtlOption(const HxString& word)
 {
   for (int code = 0; code < kNotAnOption; ++code)
-    if (word.iCompare(HxString(kMtlOptions[code].word)) == 0)
+    if (word.iCompare(HxString(optsParseRules[code].word)) == 0)
       return code;
   return kNotAnOption;
 }
@@ -205,17 +213,16 @@ bool HxMtlImportImpl::parseTriade(HxMtlTokens token, const HxString& rest)
     form = kFormSpectral;
     pMaterial->setValue(token, kValForm, &form);
     const double factor = HxMtlText::toDouble(w[2]);
-    pMaterial->setValue(token, kValFile, &w[1]);
-    pMaterial->setValue(token, kValFactor, &factor);
+    pMaterial->setValue(token, triadeRules[form][0], &w[1]);
+    pMaterial->setValue(token, triadeRules[form][1], &factor);
     return true;
   }
   if (startsWithNoCase(w[0], L"xyz") && w.size() == 4)
     form = kFormXyz;
   pMaterial->setValue(token, kValForm, &form);
-  const HxMtlVal parts[3] = {kValX, kValY, kValZ};
-  for (int i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < triadeRules[form].size(); ++i) {
     const double value = HxMtlText::toDouble(w[first + i]);
-    pMaterial->setValue(token, parts[i], &value);
+    pMaterial->setValue(token, triadeRules[form][i], &value);
   }
   return true;
 }
@@ -240,7 +247,7 @@ bool HxMtlImportImpl::parseMapOptions(HxMtlTokens token, const HxString& rest)
     const int code = GetMtlOption(word);
     if (code == kNotAnOption)
       continue;
-    const std::vector<HxMtlOptVal>& kinds = kMtlOptions[code].kinds;
+    const std::vector<HxMtlOptVal>& kinds = optsParseRules[code].kinds;
     const std::size_t valueCount = kinds.empty() ? 1 : kinds.size();
     for (std::size_t i = 0; i < valueCount && pos < rest.getLength(); ++i) {
       const HxString value = GetNext(rest, pos);

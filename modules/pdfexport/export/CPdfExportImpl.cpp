@@ -7,10 +7,8 @@
 #include "module/PdfExportResults.h"
 #include "pdftoolkit/PdfException.h"
 
-namespace SX_PDF_2D_EXPORT
-{
-namespace
-{
+namespace SX_PDF_2D_EXPORT {
+namespace {
 SX_PDF::PDFVersion::Versions toolkitVersion(int version)
 {
   return version >= 10 && version <= 17 ? static_cast<SX_PDF::PDFVersion::Versions>(version)
@@ -43,9 +41,8 @@ uint32_t CPdfExportImpl::init(const PDFExportParams& params)
   m_document.setStreamOptions(checked.hasFlag(kDocumentOption1), checked.hasFlag(kDocumentOption2),
                               checked.m_documentOption3);
   m_document.setPdfA(checked.m_pdfAMode != 0);
-  m_document.setTmpStream([pOutput = checked.m_output](const std::string& bytes) {
-    return pOutput && putAll(*pOutput, bytes);
-  });
+  m_document.setTmpStream(
+      [pOutput = checked.m_output](const std::string& bytes) { return pOutput && putAll(*pOutput, bytes); });
   m_document.setLinearized(checked.hasFlag(kLinearize));
   return kPdfOk;
 }
@@ -63,12 +60,12 @@ uint32_t CPdfExportImpl::run()
     throw SX_PDF::PdfException(SX_PDF::PdfException::kKeyNotFound);
   tree->AddItem("Resources", PDFAUX::createResDictionary4DWG(m_document));
   m_fontOptimizer.clear(params.hasFlag(kFontEmbeddingVariant), params.hasFlag(kFontEmbedding));
-  m_holder.setFontOptimizer(&m_fontOptimizer);
+  m_type3Optimizer.clear();
   const uint32_t result = base_run(m_holder, false);
   // A failed page loop writes no file, so its fonts stay as they are.
   if (result == kPdfOk) {
     m_fontOptimizer.Optimize(m_document);
-    m_holder.type3Optimizer().Optimize();
+    m_type3Optimizer.Optimize();
   }
   return result;
 }

@@ -247,8 +247,13 @@ uint32_t CPdfExportImplBase::layoutSetupMode(const PDFExportParams& params)
 void CPdfExportImplBase::applyLineweightToDcScale(const PDFExportParams& params, PDF2dExportDevice& device)
 {
   HxRxObjectPtr pLayout = HxDbBaseDatabasePEPtr(params.m_database)->currentLayout(params.m_database);
-  if (pLayout && HxDbBaseLayoutPEPtr(pLayout.get())->scaleLineweights(pLayout.get()))
-    device.geometry().setLineweightScale(params.m_geomDPI / 25.4 * 0.01);
+  if (!pLayout || !HxDbBaseLayoutPEPtr(pLayout.get())->scaleLineweights(pLayout.get()))
+    return;
+  // Lineweights come in hundredths of a millimetre.
+  const double scale = params.m_geomDPI / 25.4 * 0.01;
+  device.geometry().setLineweightScale(scale);
+  if (m_layoutHelper && m_layoutHelper->numViews() > 0)
+    m_layoutHelper->viewAt(0)->setLineweightToDcScale(scale);
 }
 
 void CPdfExportImplBase::setMeasuringViewport(PdfExportParamsHolder& holder, const HxGsDCRect& deviceRect)

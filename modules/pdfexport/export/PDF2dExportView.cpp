@@ -5,6 +5,7 @@
 #include "pdftoolkit/PDFImage.h"
 #include "export/ShellFeatureEdges.h"
 
+#include "export/PdfExportClipStatus.h"
 #include "export/PdfExportParamsHolder.h"
 #include "export/PDF2dExportViewRecords.h"
 #include "gi/HxGiRasterImage.h"
@@ -165,6 +166,7 @@ void PDF2dExportView::beginViewVectorization()
   if (!m_pGeometry)
     return;
   m_drawableBoxes.clear();
+  applyLineweightScale();
   pushViewportClip();
   pdfGeometry().StartOptimizator();
   // Wide lines end and meet as the drawing context says.
@@ -211,6 +213,21 @@ void PDF2dExportView::endViewVectorization()
   if (PdfVectorizationCallback* pCallback = vectorizationCallback())
     pCallback->vectorizationEnded(this);
   Hx2dExportView::endViewVectorization();
+}
+
+void PDF2dExportView::applyLineweightScale()
+{
+  const PdfExportParamsHolder* pHolder = paramsHolder();
+  const double scale = pdfGeometry().lineweightScale();
+  if (pHolder && pHolder->params().hasFlag(kZoomToExtents) && scale != 0.0)
+    setLineweightToDcScale(scale);
+}
+
+double PDF2dExportView::lineweightToPixels(double weight) const
+{
+  if (lineweightToDcScale() != 0.0)
+    return static_cast<double>(HxSafeRoundToLong(HxGsViewImpl::lineweightToPixels(weight)));
+  return weight * eyeToOutputTransform().scale();
 }
 
 bool PDF2dExportView::applyTraits()
@@ -440,7 +457,7 @@ void PDF2dExportView::ellipArcProc(const HxGePoint3d& center, const HxGeVector3d
     const HxGeEllipArc3d plotted(
         HxGePoint3d(center.x, center.y, 0.0), HxGeVector3d(arc.majorAxis.x, arc.majorAxis.y, 0.0),
         HxGeVector3d(arc.minorAxis.x, arc.minorAxis.y, 0.0), arc.majorRadius, arc.minorRadius, startAngle, endAngle);
-    plotGenerator().ellipArcProc(plotted, lineWeight() * eyeToOutputTransform().scale());
+    plotGenerator().ellipArcProc(plotted, lineweightToPixels(lineWeight()));
     return;
   }
   pdfGeometry().dc_ellipse(arc);

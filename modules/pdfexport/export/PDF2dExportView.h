@@ -151,9 +151,13 @@ public:
   void restoreTraits(const PdfExportTraits& traits);
   // Opens the frozen layer's content under the name, or closes it for an empty name.
   void processFrozenLayer(const HxString& name);
-  // Line weights in drawing units to device units: the scale of the view's output transform.
-  double lineweightToDcScale() const { return eyeToOutputTransform().scale(); }
-  double lineweightToPixels(double weight) const { return weight * lineweightToDcScale(); }
+  // A drawable's line weight in device units. With the view's lineweight scale set (a
+  // layout that prints lineweights at their size) the weight is in hundredths of a
+  // millimetre and comes out in whole device units; without it the weight is in drawing
+  // units and scales with the view.
+  double lineweightToPixels(double weight) const;
+  // Sets the view's lineweight scale from the geometry's when the page fits the drawing.
+  void applyLineweightScale();
   // Hands the traits in force to the page (recorded in a cache pass, done when played).
   void exportTraits();
   // Played back from a metafile: the traits that follow are written without colour merging.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "export/PDFExportParams.h"
@@ -17,7 +18,18 @@ namespace SX_PDF_2D_EXPORT {
 class PdfExportParamsHolder
 {
 public:
-  explicit PdfExportParamsHolder(SX_PDF::PDFDocument& document) : m_document(document) {}
+  // The holder works on the driver's document and Type 3 optimizer; TrueType text reports
+  // its characters to the given font optimizer, or to the holder's own without one.
+  PdfExportParamsHolder(SX_PDF::PDFDocument& document, SX_PDF::PDFFontOptimizer* pFontOptimizer,
+                        PdfType3Optimizer& type3Optimizer)
+      : m_document(document), m_pType3Optimizer(&type3Optimizer), m_pFontOptimizer(pFontOptimizer)
+  {}
+  // A holder on its own, with optimizers of its own.
+  explicit PdfExportParamsHolder(SX_PDF::PDFDocument& document)
+      : m_document(document),
+        m_pOwnType3Optimizer(std::make_unique<PdfType3Optimizer>(document)),
+        m_pType3Optimizer(m_pOwnType3Optimizer.get())
+  {}
   virtual ~PdfExportParamsHolder() = default;
 
   // Copies and validates the caller's record; 0 or the first failing check's code.
@@ -45,14 +57,12 @@ public:
 
   // The stroke font of a file, read on first use; null when the file is no such font.
   std::shared_ptr<HxGiShapeFont> shapeFont(const HxString& fontFile);
-  PdfType3Optimizer& type3Optimizer() { return m_type3Optimizer; }
+  PdfType3Optimizer& type3Optimizer() { return *m_pType3Optimizer; }
   // The loaded font of a text style (its stroke font, or its TrueType program); null when
   // the file is neither.
   std::shared_ptr<const HxFont> textFont(const HxGiTextStyle& style);
-  // The optimizer the export's TrueType text reports its characters to: the driver's, or
-  // the holder's own.
+  // The optimizer the export's TrueType text reports its characters to.
   SX_PDF::PDFFontOptimizer& fontOptimizer() { return m_pFontOptimizer ? *m_pFontOptimizer : m_ownFontOptimizer; }
-  void setFontOptimizer(SX_PDF::PDFFontOptimizer* pOptimizer) { m_pFontOptimizer = pOptimizer; }
 
   SX_PDF::PDFContentStream* m_currentContent = nullptr;
   SX_PDF::PDFObject m_currentPage;
@@ -65,13 +75,14 @@ private:
   void applyPdfA1();
 
   SX_PDF::PDFDocument& m_document;
+  std::unique_ptr<PdfType3Optimizer> m_pOwnType3Optimizer;
+  PdfType3Optimizer* m_pType3Optimizer;
   PDFExportParams m_params;
   HxArray<HxString> m_shownLayerNames;
   std::map<std::wstring, HxRxObjectPtr> m_frozenLayers;
   std::map<std::wstring, std::shared_ptr<SX_PDF::PDFType0Font>> m_trueTypeFonts;
   std::map<std::wstring, std::shared_ptr<HxGiShapeFont>> m_shapeFonts;
   std::map<std::wstring, std::shared_ptr<SX_PDF::PDFFontProgram>> m_fontPrograms;
-  PdfType3Optimizer m_type3Optimizer{m_document};
   std::map<std::wstring, std::shared_ptr<const HxFont>> m_textFonts;
   SX_PDF::PDFFontOptimizer* m_pFontOptimizer = nullptr;
   SX_PDF::PDFFontOptimizer m_ownFontOptimizer;

@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
 
 using namespace SX_PDF_2D_EXPORT;
 using namespace PdfExportTest;
@@ -124,6 +128,93 @@ TEST_F(PdfExportViewFrame, APlottingContextDrawsArcsWithButtEndsAtTheirWidthAndG
     // The context's round ends come back for the line after the arc.
     EXPECT_EQ(after.find("1 J\n") != std::string::npos, plotting) << after;
   }
+}
+
+namespace {
+// A line, or a quarter of an ellipse, drawn with a lineweight of its own.
+class WeightedLine : public HxGiDrawable
+{
+public:
+  explicit WeightedLine(double weight, bool arc = false) : m_weight(weight), m_arc(arc) {}
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    pWd->subEntityTraits().setTrueColor(HxCmEntityColor(0, 0, 0));
+    pWd->subEntityTraits().setLineWeight(m_weight);
+    const HxGePoint3d line[] = {{20, 20, 0}, {180, 20, 0}};
+    if (m_arc)
+      pWd->geometry().ellipArc({100, 100, 0}, {60, 0, 0}, {0, 30, 0}, 0.0, 1.5707963267948966);
+    else
+      pWd->geometry().polyline(2, line);
+  }
+  double m_weight;
+  bool m_arc;
+};
+
+// The widths of the strokes of a file's content, in the order they are set.
+std::vector<std::string> strokeWidths(const std::string& content)
+{
+  std::vector<std::string> widths;
+  std::istringstream lines(content);
+  for (std::string line; std::getline(lines, line);)
+    if (line.size() > 2 && line.compare(line.size() - 2, 2, " w") == 0)
+      widths.push_back(line.substr(0, line.size() - 2));
+  return widths;
+}
+} // namespace
+
+TEST_F(PdfExportViewFrame, ALayoutThatScalesLineweightsPrintsThemAtTheirSizeInHundredthsOfAMillimetre)
+{
+  addSquareSheet();
+  // 0.5 mm at 600 dpi is 11.8 device units, written whole; the view's zoom plays no part.
+  WeightedLine line(50.0);
+  m_pDrawing->m_drawables = {&line};
+  m_pDrawing->m_viewCenter = {100, 100, 0};
+  const struct
+  {
+    bool scaled;
+    double viewWidth;
+    uint32_t flags;
+    const char* width;
+  } cases[] = {
+      {true, 200.0, kZoomToExtents, "12"},
+      {true, 400.0, kZoomToExtents, "12"},
+      {true, 200.0, 0, "12"},
+      // Without the layout's say a weight is in drawing units and scales with the view.
+      {false, 200.0, kZoomToExtents, nullptr},
+      {false, 200.0, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    for (const bool cache : {false, true}) {
+      SCOPED_TRACE(std::string(c.scaled ? "scaled " : "unscaled ") + std::to_string(c.viewWidth) + " flags " +
+                   std::to_string(c.flags) + (cache ? " cached" : ""));
+      m_pDrawing->m_layouts[0]->m_scaleLineweights = c.scaled;
+      m_pDrawing->m_viewWidth = m_pDrawing->m_viewHeight = c.viewWidth;
+      const std::string path = exportSquareSheet("lineweight.pdf", c.flags, cache);
+      ASSERT_FALSE(path.empty());
+      const std::vector<std::string> widths = strokeWidths(PdfTest::objectsText(path));
+      ASSERT_FALSE(widths.empty());
+      if (c.width) {
+        EXPECT_EQ(widths.back(), c.width);
+      } else {
+        // 50 drawing units over a view of 200 on a page of 200 mm: far wider than 0.5 mm.
+        EXPECT_GT(std::stod(widths.back()), 1000.0) << widths.back();
+      }
+    }
+  }
+  // A plotting context draws arcs at their width through its plot generator: the same width.
+  WeightedLine arc(50.0, true);
+  m_pDrawing->m_drawables = {&arc};
+  m_pDrawing->m_plotGeneration = true;
+  m_pDrawing->m_layouts[0]->m_scaleLineweights = true;
+  m_pDrawing->m_viewWidth = m_pDrawing->m_viewHeight = 200.0;
+  const std::string path = exportSquareSheet("lineweight-plotted-arc.pdf", kZoomToExtents, false);
+  ASSERT_FALSE(path.empty());
+  const std::string content = PdfTest::objectsText(path);
+  ASSERT_NE(content.find(" c\n"), std::string::npos) << content;
+  const std::vector<std::string> widths = strokeWidths(content);
+  EXPECT_NE(std::find(widths.begin(), widths.end(), "12"), widths.end()) << content;
+  for (const std::string& width : widths)
+    EXPECT_LE(std::stod(width), 12.0) << content;
 }
 
 namespace {

@@ -5,8 +5,7 @@
 
 #include <memory>
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 class HxObjBrCoedge;
 class HxObjBrVertex;
@@ -19,7 +18,13 @@ public:
   HxIBrVertex* getVertex2() const override;
   HxGe::EntityId getCurveType() const override { return HxGe::kSurfaceCurve2dTo3d; }
   HxGeCurve3d* getGeCurve() const override { return m_pCurve ? m_pCurve->copy() : nullptr; }
+  // The curve lies on the surface: it has no NURBS form of its own.
+  bool getCurveAsNurb(HxGeNurbCurve3d&) const override { return false; }
   bool getOrientToCurve() const override { return true; }
+  // Trimming curves carry no colour.
+  bool hasColor() const override { return false; }
+  bool getTrueColor(unsigned&) const override { return false; }
+  bool getColorIndex(unsigned short&) const override { return false; }
   void next(const HxIBrCoedge* pPrev, HxIBrCoedge*& pOut) override;
 
   void setStart(HxObjBrVertex* pVertex) { m_pStart = pVertex; }

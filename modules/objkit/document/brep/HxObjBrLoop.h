@@ -2,8 +2,7 @@
 
 #include "br/HxIBrEntity.h"
 
-namespace ObjKit
-{
+namespace ObjKit {
 
 class HxObjBrCoedge;
 class HxObjBrFace;
@@ -20,6 +19,9 @@ public:
   const HxGeCurve2d* getParamCurve(const HxIBrCoedge* pCoedge) const override;
   bool getParamCurveAsNurb(const HxIBrCoedge* pCoedge, HxGeNurbCurve2d& curve) const override;
   bool getEdgeOrientToLoop(const HxIBrCoedge*) const override { return true; }
+  // A loop's curves are known in the surface's parameter plane only.
+  HxGeCurve3d* getOrientedCurve(const HxIBrCoedge*) const override { return nullptr; }
+  bool getOrientedCurveAsNurb(const HxIBrCoedge*, HxGeNurbCurve3d&) const override { return false; }
   int getType() const override { return 0; }
 
   void addCoedge(HxObjBrCoedge* pCoedge);
@@ -28,6 +30,9 @@ public:
   void setCoedge(HxObjBrCoedge* pCoedge) { m_pCoedge = pCoedge; }
   void setFace(HxObjBrFace* pFace) { m_pFace = pFace; }
   HxObjBrFace* GetFace() const { return m_pFace; }
+  // The loop's vertex ring; the document sets none, so a walk over it gives nothing.
+  void SetVertex(HxObjBrVertex* pVertex) { m_pVertex = pVertex; }
+  HxObjBrVertex* getVertex() const { return m_pVertex; }
   HxObjBrLoop* getNext() const { return m_pNext; }
   void setNext(HxObjBrLoop* pNext) { m_pNext = pNext; }
 
