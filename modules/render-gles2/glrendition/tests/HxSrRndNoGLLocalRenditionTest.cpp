@@ -1516,6 +1516,37 @@ TEST_F(GlRenditionTest, RoundThickLinesAreTheSameOnEveryPath)
   }
 }
 
+// In a perspective view a lineweight stays a number of window pixels: a line half a unit from
+// the eye, where a unit covers two pixels, is as wide as at any other depth.
+TEST_F(GlRenditionTest, ThickLinesInAPerspectiveViewKeepTheirWidthInPixels)
+{
+  client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(0u));
+  HxSrVisViewParamsDef perspective = windowPixelView();
+  perspective.matrices[2] = HxGeMatrix3d();
+  perspective.matrices[2](0, 0) = perspective.matrices[2](1, 1) = 1.0 / 32;
+  perspective.matrices[2](2, 2) = 0;
+  perspective.matrices[2](3, 2) = 1; // w = z
+  perspective.matrices[2](3, 3) = 0;
+  rendition->onViewportViewParamsModified(1, perspective);
+  HxSrVisFlatMetafileContainer& m = emptied(device, 20);
+  {
+    RecordWriter w(m);
+    // Window pixels 8 to 56 along row 32.
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {-12, 0, 0.5f, 12, 0, 0.5f});
+    w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(10));
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 2);
+  }
+  client.defineProperty(L"LineweightCacheLimit", HxRxVariantValue(2u));
+  for (const unsigned optimization : {0u, 1u, 3u << 2}) {
+    SCOPED_TRACE(optimization == 0 ? "strips" : optimization == 1 ? "shader-widened quads" : "cached quads");
+    client.defineProperty(L"LineweightOptimization", HxRxVariantValue(optimization));
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    EXPECT_EQ(whiteRun(client, 20), 10);
+    EXPECT_EQ(whiteRun(client, 40), 10);
+  }
+}
+
 TEST_F(GlRenditionTest, LinesWidenedOnTheProcessorKeepTheirVertexArrays)
 {
   client.defineProperty(L"LineweightOptimization", HxRxVariantValue(0u));
