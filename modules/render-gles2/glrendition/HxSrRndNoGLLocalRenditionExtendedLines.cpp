@@ -239,8 +239,9 @@ void HxSrRndNoGLLocalRendition::metafileDrawExtendedLine(const HxGePoint3d* poin
   if ((flags & kLwdLast) && (flags & kLwdClosed)) {
     line.push_back(line.front());
     const std::size_t size = Geometry::recordSize(rowsOf(data)) - 3;
-    m_lwd.m_lineVertexData.insert(m_lwd.m_lineVertexData.end(), m_lwd.m_lineVertexData.begin(),
-                                  m_lwd.m_lineVertexData.begin() + std::ptrdiff_t(size));
+    const std::vector<float> first(m_lwd.m_lineVertexData.begin(),
+                                   m_lwd.m_lineVertexData.begin() + std::ptrdiff_t(size));
+    m_lwd.m_lineVertexData.insert(m_lwd.m_lineVertexData.end(), first.begin(), first.end());
   }
   if (ends)
     finalizeExtendedLine(data);
@@ -253,7 +254,7 @@ void HxSrRndNoGLLocalRendition::renderLineCap(int lineweight, const HxGePoint3d&
   const auto vec = [](double x, double y, double z) { return Vec3{float(x), float(y), float(z)}; };
   std::vector<float>& planar = m_lwd.m_extPoints;
   planar = Geometry::lineCapStrip(float(lineweight), vec(p0.x, p0.y, p0.z), vec(p1.x, p1.y, p1.z), vec(d.x, d.y, d.z),
-                                  vec(s.x, s.y, s.z));
+                                  vec(s.x, s.y, s.z), m_lwd.m_lwdCircles);
   const unsigned n = unsigned(planar.size() / 3);
   const Geometry::RowMask rows = rowsOf(data);
   // The first half of the strip takes the first end's attributes, the second half the second's.

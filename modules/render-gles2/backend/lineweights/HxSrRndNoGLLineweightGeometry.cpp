@@ -2,34 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <mutex>
 
 using Geometry = HxSrRndNoGLLineweightGeometry;
 using Vec3 = Geometry::Vec3;
 
 const std::array<Geometry::Row, Geometry::kNumRows> Geometry::g_lwVertexDataCompose = {{
-  {"stipple coordinate", 11, 7, 1},
-  {"colour", 1, 1, 4},
-  {"normal", 5, 10, 3},
-  {"secondary normal", 6, 11, 3},
-  {"texture coordinate", 2, 2, 2},
-  {"flatten depth", 9, 9, 1},
-  {"opacity texture coordinate", 3, 3, 2},
-  {"bump-map texture coordinate", 4, 4, 2},
-  {"bump tangent", 7, 5, 3},
-  {"bump binormal", 8, 6, 3},
-  {"sprite coordinate", 10, 8, 2},
-  // Not a vertex attribute of the drawing but the selection pass's numbering: carried so that
-  // widened geometry is recorded as the draw it comes from.
-  {"selection id", 13, 12, 1},
+    {"stipple coordinate", 11, 7, 1},
+    {"colour", 1, 1, 4},
+    {"normal", 5, 10, 3},
+    {"secondary normal", 6, 11, 3},
+    {"texture coordinate", 2, 2, 2},
+    {"flatten depth", 9, 9, 1},
+    {"opacity texture coordinate", 3, 3, 2},
+    {"bump-map texture coordinate", 4, 4, 2},
+    {"bump tangent", 7, 5, 3},
+    {"bump binormal", 8, 6, 3},
+    {"sprite coordinate", 10, 8, 2},
+    // Not a vertex attribute of the drawing but the selection pass's numbering: carried so that
+    // widened geometry is recorded as the draw it comes from.
+    {"selection id", 13, 12, 1},
 }};
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 sub(const Vec3& a, const Vec3& b)
+{
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
 
 void pushPoint(std::vector<float>& out, const Vec3& p, const Vec3& s, const Vec3& d, const Vec3& v)
 {
@@ -84,29 +85,26 @@ unsigned Geometry::circlePoints(float lineweight)
   return unsigned(std::clamp(lineweight, 3.0f, 14.0f));
 }
 
-const std::vector<Vec3>& Geometry::circle(unsigned points)
+const std::vector<Vec3>& Geometry::CircleTables::circle(unsigned points)
 {
-  // Built on first use per point count; shared by every rendition.
-  static std::array<std::unique_ptr<std::vector<Vec3>>, 15> tables;
-  static std::mutex mutex;
   points = std::clamp(points, 3u, 14u);
-  std::lock_guard<std::mutex> lock(mutex);
-  if (!tables[points]) {
-    auto table = std::make_unique<std::vector<Vec3>>(2 * points);
+  std::vector<Vec3>& table = m_tables[points];
+  if (table.empty()) {
+    table.resize(2 * points);
     for (unsigned k = 0; k < points; ++k) {
       const double angle = double(k) * kPi / double(points - 1);
-      (*table)[k] = {float(std::sin(angle)), float(std::cos(angle)), 0.0f};
-      (*table)[points + k] = {-(*table)[k].x, -(*table)[k].y, 0.0f};
+      table[k] = {float(std::sin(angle)), float(std::cos(angle)), 0.0f};
+      table[points + k] = {-table[k].x, -table[k].y, 0.0f};
     }
-    tables[points] = std::move(table);
   }
-  return *tables[points];
+  return table;
 }
 
-std::vector<float> Geometry::lineCapStrip(float lineweight, const Vec3& p0, const Vec3& p1, const Vec3& d, const Vec3& s)
+std::vector<float> Geometry::lineCapStrip(float lineweight, const Vec3& p0, const Vec3& p1, const Vec3& d,
+                                          const Vec3& s, CircleTables& circles)
 {
   const unsigned u = circlePoints(lineweight);
-  const std::vector<Vec3>& v = circle(u);
+  const std::vector<Vec3>& v = circles.circle(u);
   std::vector<float> strip;
   strip.reserve(6 * u);
   Vec3 side = s;
@@ -165,7 +163,8 @@ std::vector<Geometry::Batch> Geometry::buildExpandedBatches(const std::vector<fl
       }
       const std::uint16_t base = std::uint16_t(seg * 8);
       auto triangle = [&](unsigned i, unsigned j, unsigned k) {
-        batch.indices.insert(batch.indices.end(), {std::uint16_t(base + i), std::uint16_t(base + j), std::uint16_t(base + k)});
+        batch.indices.insert(batch.indices.end(),
+                             {std::uint16_t(base + i), std::uint16_t(base + j), std::uint16_t(base + k)});
       };
       if (caps) {
         triangle(2, 1, 0);

@@ -35,13 +35,21 @@ public:
   static void replicateExtendedPoints(std::vector<float>& planar, const std::vector<float>& packed, RowMask rows,
                                       unsigned n);
 
-  // Point count of the half circles of a lineweight (3 to 14), and their unit vectors.
+  // Point count of the half circles of a lineweight (3 to 14).
   static unsigned circlePoints(float lineweight);
-  static const std::vector<Vec3>& circle(unsigned points);
+  // The unit vectors of the half circles of each point count, each table built on first use.
+  class CircleTables
+  {
+  public:
+    const std::vector<Vec3>& circle(unsigned points);
+
+  private:
+    std::array<std::vector<Vec3>, 15> m_tables;
+  };
   // Positions (x, y, z per vertex) of a triangle strip over a segment with round caps: d is the
   // direction scaled to half the lineweight, s the side vector of the same length.
-  static std::vector<float> lineCapStrip(float lineweight, const Vec3& p0, const Vec3& p1, const Vec3& d,
-                                         const Vec3& s);
+  static std::vector<float> lineCapStrip(float lineweight, const Vec3& p0, const Vec3& p1, const Vec3& d, const Vec3& s,
+                                         CircleTables& circles);
 
   // One draw of shader-expanded segments: planar positions, rows, directions and sprite
   // coordinates of eight vertices per segment, and 16-bit triangle indices.

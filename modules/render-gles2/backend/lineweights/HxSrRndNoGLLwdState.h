@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ge/HxGePoint3d.h"
+#include "lineweights/HxSrRndNoGLLineweightGeometry.h"
 
 #include <array>
 #include <cstdint>
@@ -79,6 +80,8 @@ public:
   std::vector<HxGePoint3d> m_linePoints;
   std::vector<float> m_lineVertexData;
   std::vector<std::uint16_t> m_lwdIndices;
+  // The half circles of round caps, per point count.
+  HxSrRndNoGLLineweightGeometry::CircleTables m_lwdCircles;
 
   // The viewport's line style becomes the one in force when none has been loaded yet.
   void loadDefaultStyle();

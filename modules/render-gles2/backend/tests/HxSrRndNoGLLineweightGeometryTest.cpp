@@ -36,19 +36,21 @@ TEST(HxSrRndNoGLLineweightGeometry, CircleTablesFollowTheLineweight)
   EXPECT_EQ(Geometry::circlePoints(2.0f), 3u);
   EXPECT_EQ(Geometry::circlePoints(20.0f), 14u);
   EXPECT_EQ(Geometry::circlePoints(7.5f), 7u);
-  const auto& table = Geometry::circle(5);
+  Geometry::CircleTables tables;
+  const auto& table = tables.circle(5);
   ASSERT_EQ(table.size(), 10u);
   EXPECT_NEAR(table[0].y, 1.0f, 1e-6f);
   EXPECT_NEAR(table[2].x, 1.0f, 1e-6f);
   EXPECT_NEAR(table[7].x, -1.0f, 1e-6f);
-  EXPECT_EQ(&Geometry::circle(5), &table) << "built once";
+  EXPECT_EQ(&tables.circle(5), &table) << "built once";
 }
 
 TEST(HxSrRndNoGLLineweightGeometry, CapStripRunsFromTipToTip)
 {
   const Vec3 p0{0, 0, 0}, p1{10, 0, 0}, d{1, 0, 0}, s{0, 1, 0};
   for (float lineweight : {3.0f, 4.0f, 9.0f}) {
-    const std::vector<float> strip = Geometry::lineCapStrip(lineweight, p0, p1, d, s);
+    Geometry::CircleTables tables;
+    const std::vector<float> strip = Geometry::lineCapStrip(lineweight, p0, p1, d, s, tables);
     const unsigned u = Geometry::circlePoints(lineweight);
     ASSERT_EQ(strip.size(), 6u * u) << lineweight;
     if (u % 2) {

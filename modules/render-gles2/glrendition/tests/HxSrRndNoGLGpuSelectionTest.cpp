@@ -21,8 +21,8 @@ using RenditionClient = ContextRenditionClient<HxGLES2LocalContextImpl>;
 // Appends the 16-bit indexes of the two triangles of the quad whose first vertex is `base`.
 std::uint32_t appendQuadIndexes(HxSrVisFlatMetafileContainer& c, std::uint16_t base)
 {
-  const std::uint16_t quad[6] = {base, std::uint16_t(base + 1), std::uint16_t(base + 2), base, std::uint16_t(base + 2),
-                                 std::uint16_t(base + 3)};
+  const std::uint16_t quad[6] = {base, std::uint16_t(base + 1), std::uint16_t(base + 2),
+                                 base, std::uint16_t(base + 2), std::uint16_t(base + 3)};
   HxSrVisArrayWrapper a;
   a.setArray(HxSrVisArrayWrapper::kIndexes, quad, 6, HxSrVisArrayWrapper::kDs16);
   return c.appendArray(std::move(a));
@@ -106,6 +106,27 @@ TEST_P(GpuSelectionTest, ABlendedDrawIsPickedAsItsOwnMetafile)
   EXPECT_EQ(pick(22, 10), std::vector<std::uint64_t>{20}) << "where the first shows alone";
 }
 
+// A line 8 pixels wide, widened on the processor, is picked across its whole width.
+TEST_P(GpuSelectionTest, AThickLineIsPickedAcrossItsWidth)
+{
+  const unsigned requested = GetParam();
+  client.defineProperty(L"GPUSelectionLevel", HxRxVariantValue(requested));
+  client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(0u));
+  client.defineProperty(L"LineweightOptimization", HxRxVariantValue(0u));
+  device.run("metafile+ 21\nlist 1 0 20 21");
+  RecordWriter w(*device.container(21));
+  const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {36, 20, 0, 56, 20, 0});
+  w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(8));
+  w.color(0, 0, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 2);
+  device.run("update");
+  ASSERT_TRUE(renditionClient.context);
+  if (requested == 0)
+    return;
+  EXPECT_EQ(pick(46, 41), std::vector<std::uint64_t>{21}) << "three pixels off its middle";
+  EXPECT_EQ(pick(46, 47), std::vector<std::uint64_t>{21});
+  EXPECT_TRUE(pick(46, 36).empty()) << "beyond its width";
+}
+
 TEST_F(GpuSelectionTest, AKeptDrawingIsDroppedWhenTheViewportChanges)
 {
   device.run("update");
@@ -133,8 +154,7 @@ TEST_F(GpuSelectionTest, ExplicitSelectionIdsComeWithTheMetafile)
 // Two squares over one vertex array, each drawn through its own index array after its own
 // selection marker: a copy shared between the index arrays would pick the wrong square.
 class GpuSelectionMarkerTest : public GpuSelectionTest
-{
-};
+{};
 
 TEST_P(GpuSelectionMarkerTest, EachIndexedDrawIsPickedWithItsMarker)
 {
@@ -261,9 +281,9 @@ TEST(GpuSelectionDecode, LevelChoice)
     unsigned level;
   };
   const Case cases[] = {
-      {nullptr, "4.50 Mesa", true, 2}, {&one, "1.50", false, 2},      {&one, "1.20", true, 3},
-      {&one, "1.20", false, 1},        {&three, "4.50", false, 1},    {&three, "4.50", true, 3},
-      {&zero, "4.50", true, 0},        {&five, "4.50", true, 5},      {nullptr, "garbage", false, 1},
+      {nullptr, "4.50 Mesa", true, 2}, {&one, "1.50", false, 2},   {&one, "1.20", true, 3},
+      {&one, "1.20", false, 1},        {&three, "4.50", false, 1}, {&three, "4.50", true, 3},
+      {&zero, "4.50", true, 0},        {&five, "4.50", true, 5},   {nullptr, "garbage", false, 1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(GPUSelection::selectionLevel(c.requested, c.version, c.drawBuffers), c.level) << c.version;
@@ -272,9 +292,9 @@ TEST(GpuSelectionDecode, LevelChoice)
 TEST(GpuSelectionDecode, TheListIsWalkedBackToTheOwningMetafile)
 {
   using K = GPUSelection::Kind;
-  const std::vector<GPUSelection::Object> list = {
-      {K::kMetafile, 100}, {K::kMarker, 7}, {K::kDraw, 0}, {K::kExplicitId, 9}, {K::kMetafile, 200},
-      {K::kMarkerArray, 2}, {K::kNothing, 0}, {K::kDraw, 30}};
+  const std::vector<GPUSelection::Object> list = {{K::kMetafile, 100}, {K::kMarker, 7},     {K::kDraw, 0},
+                                                  {K::kExplicitId, 9}, {K::kMetafile, 200}, {K::kMarkerArray, 2},
+                                                  {K::kNothing, 0},    {K::kDraw, 30}};
   const GPUSelection::Nearest nearest = GPUSelection::nearestObjects(list, 7);
   EXPECT_TRUE(nearest.found[K::kDraw]);
   EXPECT_EQ(nearest.value[K::kDraw], 30u);

@@ -1434,9 +1434,12 @@ TEST_F(GlRenditionTest, StyledLinesTakeTheirEndAndJoinStyles)
     std::uint8_t end, join;
     std::vector<float> points;
     std::vector<Probe> probes;
+    HxSrVisGeomPrim mode = kPrimLineStrip;
+    int rowsAt24 = 8; // lit rows of column 24
   };
   const std::vector<float> straight = {16, 32, 0, 48, 32, 0};
   const std::vector<float> corner = {16, 20, 0, 40, 20, 0, 40, 50, 0};
+  const std::vector<float> square = {16, 16, 0, 48, 16, 0, 48, 48, 0, 16, 48, 0};
   const Case cases[] = {
       {"butt ends", 0, 0, straight, {{14, 32, false}, {13, 29, false}, {12, 28, false}, {18, 29, true}}},
       {"square ends", 1, 0, straight, {{14, 32, true}, {13, 29, true}, {12, 28, true}, {50, 35, true}}},
@@ -1445,6 +1448,9 @@ TEST_F(GlRenditionTest, StyledLinesTakeTheirEndAndJoinStyles)
       {"a miter join", 0, 0, corner, {{41, 18, true}, {43, 16, true}, {38, 22, true}}},
       {"a bevel join", 0, 1, corner, {{41, 18, true}, {43, 16, false}, {38, 22, true}}},
       {"a round join", 0, 2, corner, {{41, 18, true}, {43, 16, false}, {38, 22, true}}},
+      // A loop is closed: its first corner takes the join, not two ends.
+      {"a closed loop", 0, 0, square, {{13, 13, true}, {50, 13, true}, {13, 50, true}}, kPrimLineLoop, 16},
+      {"an open strip", 0, 0, square, {{13, 13, false}, {50, 13, true}, {13, 50, false}}, kPrimLineStrip, 16},
   };
   for (const unsigned optimization : {3u, 0u})
     for (const Case& c : cases) {
@@ -1456,11 +1462,11 @@ TEST_F(GlRenditionTest, StyledLinesTakeTheirEndAndJoinStyles)
         const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, c.points);
         w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(8));
         w.type(kMrLinestyle).put(std::uint8_t(0)).put(c.end).put(c.join);
-        w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLineStrip, 0, int(c.points.size() / 3));
+        w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(c.mode, 0, int(c.points.size() / 3));
       }
       update();
       EXPECT_TRUE(client.errors().empty()) << client.errors().front();
-      EXPECT_EQ(whiteRun(client, 24), 8) << c.what;
+      EXPECT_EQ(whiteRun(client, 24), c.rowsAt24) << c.what;
       for (const Probe& probe : c.probes)
         EXPECT_EQ(client.pixel(probe.x, probe.y)[0] > 200, probe.lit) << c.what << " at " << probe.x << ", " << probe.y;
     }
@@ -1507,6 +1513,37 @@ TEST_F(GlRenditionTest, RoundThickLinesAreTheSameOnEveryPath)
     // Half a chord of 3.6 pixels each side, as near as a half circle of ten points gives it.
     EXPECT_NEAR(whiteRun(client, 4), 7, 1) << c.what << ": a round cap past the end";
     EXPECT_EQ(whiteRun(client, 2), 0) << c.what;
+  }
+}
+
+// In a perspective view a lineweight stays a number of window pixels: a line half a unit from
+// the eye, where a unit covers two pixels, is as wide as at any other depth.
+TEST_F(GlRenditionTest, ThickLinesInAPerspectiveViewKeepTheirWidthInPixels)
+{
+  client.defineProperty(L"GeometryShaderUsage", HxRxVariantValue(0u));
+  HxSrVisViewParamsDef perspective = windowPixelView();
+  perspective.matrices[2] = HxGeMatrix3d();
+  perspective.matrices[2](0, 0) = perspective.matrices[2](1, 1) = 1.0 / 32;
+  perspective.matrices[2](2, 2) = 0;
+  perspective.matrices[2](3, 2) = 1; // w = z
+  perspective.matrices[2](3, 3) = 0;
+  rendition->onViewportViewParamsModified(1, perspective);
+  HxSrVisFlatMetafileContainer& m = emptied(device, 20);
+  {
+    RecordWriter w(m);
+    // Window pixels 8 to 56 along row 32.
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {-12, 0, 0.5f, 12, 0, 0.5f});
+    w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(10));
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 2);
+  }
+  client.defineProperty(L"LineweightCacheLimit", HxRxVariantValue(2u));
+  for (const unsigned optimization : {0u, 1u, 3u << 2}) {
+    SCOPED_TRACE(optimization == 0 ? "strips" : optimization == 1 ? "shader-widened quads" : "cached quads");
+    client.defineProperty(L"LineweightOptimization", HxRxVariantValue(optimization));
+    update();
+    EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+    EXPECT_EQ(whiteRun(client, 20), 10);
+    EXPECT_EQ(whiteRun(client, 40), 10);
   }
 }
 
