@@ -277,9 +277,9 @@ private:
   bool composesEffects(const OverlayRef& ref) const;
   void presentViewportComposed(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
                                unsigned effects);
-  // An earlier viewport whose effects wait in the bundles and that the viewport at `rect`
-  // overlaps has them resolved into the overlay's colour first, so that it is covered.
-  void restoreOverlappedViewports(const HxGsDCRect& rect);
+  // An earlier viewport whose effects wait in the bundles overlaps the viewport at `rect`: they
+  // are resolved into the overlay's colour first, so that it is covered.
+  bool needRefineOverlay(const HxGsDCRect& rect) const;
   // Resolves the waiting effects into what the buffer draws into now and clears the bundles.
   void refineOverlay();
   void darkenByOcclusion(OverlayRecGL2& overlay, const OverlayPresentationContext& context);

@@ -6,6 +6,7 @@
 
 #include "HxSrRndNoGLLocalRendition.h"
 
+#include "HxSrRndNoGLExchangeFboTexture.h"
 #include "HxSrRndNoGLOverlayBuffer.h"
 #include "HxSrRndNoGLPaintDefaultShader.h"
 #include "srvis/HxSrRndLocalContext.h"
@@ -13,6 +14,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -109,11 +111,11 @@ void HxSrRndNoGLLocalRendition::clearEffectBuffers(OverlayRecGL2& overlay, const
   }
 }
 
-void HxSrRndNoGLLocalRendition::restoreOverlappedViewports(const HxGsDCRect& rect)
+bool HxSrRndNoGLLocalRendition::needRefineOverlay(const HxGsDCRect& rect) const
 {
   const auto& waiting = m_composition.waitingViewports;
-  if (std::any_of(waiting.begin(), waiting.end(), [&](const HxGsDCRect& earlier) { return overlaps(earlier, rect); }))
-    refineOverlay();
+  return std::any_of(waiting.begin(), waiting.end(),
+                     [&](const HxGsDCRect& earlier) { return overlaps(earlier, rect); });
 }
 
 // The blank texture composed with the overlay's effects puts what they hold over what the
@@ -196,28 +198,19 @@ void HxSrRndNoGLLocalRendition::presentViewportComposed(OverlayPresentationConte
 {
   HxSrRndNoGLOverlayBuffer& buffer = *m_composition.buffer;
   OverlayRecGL2& overlay = *m_composition.overlay;
-  restoreOverlappedViewports(rect);
+  if (needRefineOverlay(rect))
+    refineOverlay();
   // Anti-aliasing filters only this viewport's effects: those of earlier ones are resolved
   // where they lie first.
-  bool fxaa = false;
+  std::optional<HxSrRndNoGLExchangeFboTexture> exchange;
   if (effects & Effects::kAntiAliasing) {
     refineOverlay();
+    exchange.emplace(buffer);
     // Transparent black where the viewport is drawn now, not what other viewports drew into
     // the texture; a partial update keeps the rest, which the filter reads at the edges.
-    fxaa = buffer.exchangeAntiAliased();
-    if (fxaa)
+    if (exchange->exchanged())
       clearBundle(buffer, HxSrRndNoGLOverlayBuffer::kColorBundle, 0, m_composition.rects);
   }
-  struct ExchangeBack
-  {
-    HxSrRndNoGLOverlayBuffer& buffer;
-    bool exchanged;
-    ~ExchangeBack()
-    {
-      if (exchanged && buffer.antiAliasedExchanged())
-        buffer.exchangeAntiAliased();
-    }
-  } exchangeBack{buffer, fxaa};
 
   if (effects & Effects::kTransparency)
     presentViewportTransparent(context, ref, rect);
@@ -230,14 +223,13 @@ void HxSrRndNoGLLocalRendition::presentViewportComposed(OverlayPresentationConte
     postprocessSSAOEffect(*ref, rect);
   if (((effects & Effects::kTransparency) && overlay.transparencyHeld) || occluded)
     m_composition.waitingViewports.push_back(rect);
-  if (!fxaa)
+  if (!exchange || !exchange->exchanged())
     return;
 
   // The viewport's effects resolved into the anti-aliasing texture, then the texture filtered
   // into the overlay's colour.
   refineOverlay();
-  exchangeBack.exchanged = false;
-  buffer.exchangeAntiAliased();
+  exchange->exchangeBack();
   setViewport(0, 0, m_outputWidth, m_outputHeight);
   // Window rectangles keep the upper edge at minimum y; GL rows count from the bottom.
   const float area[4] = {float(rect.m_min.x), float(rect.m_max.y), float(rect.m_max.x), float(rect.m_min.y)};

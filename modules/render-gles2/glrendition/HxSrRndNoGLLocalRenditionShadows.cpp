@@ -27,6 +27,9 @@ constexpr unsigned kLightFloats = 16;
 constexpr unsigned kExtMapSide = 8, kExtSoftness = 9, kExtFarDistance = 10;
 constexpr std::uint16_t kOverlayCastsShadows = HxSrVisOverlayDef::kLightsDependOnContent;
 constexpr std::uint16_t kOverlayReceivesShadows = 0x80;
+// The flags of a viewport's overlay reference that its copy seen from a light keeps: not
+// transparency deferred, occlusion or anti-aliasing.
+constexpr std::uint16_t kShadowPassRefFlags = 0xFF2E;
 // "ShadowsRenderMode" bits.
 constexpr unsigned kShadowsOn = 0x1, kVarianceMaps = 0x2, kCubeMaps = 0x4, kLayeredCube = 0x8, kSoftShadows = 0x10;
 // The display flags a metafile needs to cast: visible and casting shadows.
@@ -363,6 +366,15 @@ bool HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSr
   if (layerTransforms && !m_reader.beginLayeredPass(layerTransforms))
     return false;
 
+  // Highlighting does not change what casts a shadow.
+  std::uint16_t& readerFlags = m_reader.metafileReaderState().flags;
+  struct RestoreHighlighting
+  {
+    std::uint16_t& flags;
+    std::uint16_t allowed;
+    ~RestoreHighlighting() { flags = std::uint16_t(flags | allowed); }
+  } restoreHighlighting{readerFlags, std::uint16_t(readerFlags & HxSrRndNoGLMetafileReader::kStateHighlightingAllowed)};
+  readerFlags = std::uint16_t(readerFlags & ~HxSrRndNoGLMetafileReader::kStateHighlightingAllowed);
   const HxGsDCRect rect{{0, 0}, {std::int64_t(side), std::int64_t(side)}};
   for (const auto& [id, each] : ref.viewport->overlayRefs) {
     OverlayRec* overlay = findOverlay(each->overlayId);
@@ -371,10 +383,11 @@ bool HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSr
     OverlayPresentationContext context;
     constructOverlayPresentationContext(context, overlay, nullptr, 0);
     // A copy of the reference seen from the light: its scene graph is solved in the light's
-    // view, so that what lies outside the viewer's view still casts.
+    // view, so that what lies outside the viewer's view still casts. Only the reference's
+    // placing flags go with it.
     OverlayRef fromLight(*each);
     fromLight.viewParams = m_lightView;
-    fromLight.refFlags |= OverlayRef::kOwnViewParams;
+    fromLight.refFlags = std::uint16_t((fromLight.refFlags & kShadowPassRefFlags) | OverlayRef::kOwnViewParams);
     const CurrentOverlayScope current(*this, &fromLight);
     HxSrRndBaseLocalRendition::presentViewport(context, &fromLight, rect);
   }
