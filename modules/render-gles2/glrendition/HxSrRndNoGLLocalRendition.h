@@ -390,11 +390,11 @@ private:
   // cannot draw one), or null.
   bool drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4f& matrix, const HxSrRndLight& light,
                       double farDistance, std::uint32_t side, bool variance, const float* layerTransforms = nullptr);
-  bool renderLayeredCube(const OverlayRef& ref, const HxSrRndLight& light, std::uint32_t side, double farDistance,
-                         bool variance);
+  bool renderLayeredCube(const OverlayRef& ref, const HxSrRndLight& light, const HxSrVisExtentsDef& extents,
+                         std::uint32_t side, double farDistance, bool variance);
   bool usesCubeMaps() const;
-  bool renderCubeShadowMap(const OverlayRef& ref, const HxSrRndLight& light, HxSrRndNoGLShadowMaps::Light& shadow,
-                           std::uint32_t side, double farDistance, bool variance);
+  bool renderCubeShadowMap(const OverlayRef& ref, const HxSrRndLight& light, const HxSrVisExtentsDef& extents,
+                           HxSrRndNoGLShadowMaps::Light& shadow, std::uint32_t side, double farDistance, bool variance);
   bool convertToSphereMap(HxSrRndNoGLShadowMaps::Light& shadow, std::uint32_t side, unsigned softRadius, bool fromCube);
   unsigned softRadius(const HxSrRndLight& light, bool variance) const;
   void blurShadowMap(HxSrRndNoGLShadowMap& map, unsigned radius);
