@@ -237,14 +237,15 @@ private:
 
   // Limits drawing to the context's invalid rectangles with the stencil, after filling them
   // with the target's clear colour (transparent black in an overlay's buffer with
-  // `effectBuffers`, else the background); false, with the stencil test off, when the whole
-  // area is drawn.
+  // `effectBuffers`, and each effect buffer of the overlay being composed with its own, else
+  // the background); false, with the stencil test off, when the whole area is drawn.
   bool prepareFrameBuffer(const ViewportRec* viewport, OverlayPresentationContext& context, bool effectBuffers,
                           bool clearDepth);
-  // Composes an overlay's colour texture (colours multiplied by alpha) onto the current target.
+  // Composes an overlay's colour texture (colours multiplied by alpha) onto the current target,
+  // resolving in the same draw the transparency and occlusion the overlay holds.
   void blitOverlayTexture(OverlayPresentationContext& context, std::uint32_t texture);
-  // Clears the buffers of the overlay being presented: depth always, colour when the whole
-  // overlay is drawn.
+  // Clears the buffers of the overlay being presented: depth always, colour and every effect
+  // buffer when the whole overlay is drawn.
   void clearOverlay(OverlayPresentationContext& context);
   HxSrRndNoGLOverlayBuffer* overlayBuffer(std::uint64_t overlayId);
   // The GL side of an overlay record: its own frame buffer and its effect buffers, made when it
