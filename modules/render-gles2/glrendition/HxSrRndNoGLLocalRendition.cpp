@@ -379,13 +379,16 @@ void HxSrRndNoGLLocalRendition::presentViewportGL2(OverlayPresentationContext& c
     ClipStencil limit(*this, &viewport.clip);
     const OverlayRec* overlay = findOverlay(ref->overlayId);
     const unsigned effects = viewportEffects(overlay, *ref);
-    presentViewportEffects(context, ref, rect, effects);
-    if (effects && mergesDepth(*overlay))
-      presentViewportDepth(context, ref, rect, effects);
+    if (composesEffects(*ref)) {
+      presentViewportComposed(context, ref, rect, effects);
+    } else {
+      presentViewportEffects(context, ref, rect, effects);
+      if (effects && mergesDepth(*overlay))
+        presentViewportDepth(context, ref, rect, effects);
+    }
   }
   if (viewport.clip.border && !viewport.clip.counts.empty() && drawsBorder(*ref))
     drawBorder(viewport.clip);
-  m_blendingPass.overlayUntouched = false;
 }
 
 // Effects nest: anti-aliasing filters what occlusion leaves, and occlusion darkens the colour
@@ -484,19 +487,8 @@ void HxSrRndNoGLLocalRendition::presentViewportOit(OverlayPresentationContext& c
     target.restorePrevious();
   };
   using Effects = HxSrRndNoGLOverlayEffectBuffers;
-  // Opaque draws alone compose to what they draw straight into a target as fresh as theirs
-  // (transparent black, depths cleared): the first viewport drawn into the overlay's buffer, or
-  // into an effect's target inside it, draws them so and the target is not held. Blended draws
-  // found there draw the overlay again through the targets.
-  Effects* const own = m_blendingPass.currentOitBuffer;
-  if (own && own->drawsOpaqueDirectly() && m_blendingPass.overlayUntouched) {
-    m_reader.setTransparencyPass(HxSrRndNoGLMetafileReader::kOpaqueDraws);
-    presentViewportContents(context, ref, rect);
-    own->noteDrawnDirectly(m_reader.blendedDrawsHeld() != heldBefore);
-    return;
-  }
-  // The overlay's own buffers, or those it was given when drawn straight onto the surface.
-  Effects& oit = m_blendingPass.currentOitBuffer ? *m_blendingPass.currentOitBuffer : overlayEffects(ref->overlayId);
+  // The overlay is drawn straight onto the surface: its effect targets hold the viewport.
+  Effects& oit = overlayEffects(ref->overlayId);
   const Target& opaque = effectTarget(oit, Effects::kOpaque);
   if (!opaque.complete()) {
     opaque.restorePrevious();

@@ -235,14 +235,15 @@ private:
   void clearLineweightCache(const void* container);
   // Limits drawing to the context's invalid rectangles with the stencil, after filling them
   // with the target's clear colour (transparent black in an overlay's buffer with
-  // `effectBuffers`, else the background); false, with the stencil test off, when the whole
-  // area is drawn.
+  // `effectBuffers`, and each effect buffer of the overlay being composed with its own, else
+  // the background); false, with the stencil test off, when the whole area is drawn.
   bool prepareFrameBuffer(const ViewportRec* viewport, OverlayPresentationContext& context, bool effectBuffers,
                           bool clearDepth);
-  // Composes an overlay's colour texture (colours multiplied by alpha) onto the current target.
+  // Composes an overlay's colour texture (colours multiplied by alpha) onto the current target,
+  // resolving in the same draw the transparency and occlusion the overlay holds.
   void blitOverlayTexture(OverlayPresentationContext& context, std::uint32_t texture);
-  // Clears the buffers of the overlay being presented: depth always, colour when the whole
-  // overlay is drawn.
+  // Clears the buffers of the overlay being presented: depth always, colour and every effect
+  // buffer when the whole overlay is drawn.
   void clearOverlay(OverlayPresentationContext& context);
   HxSrRndNoGLOverlayBuffer* overlayBuffer(std::uint64_t overlayId);
   // The GL side of an overlay record: its own frame buffer and its effect buffers, made when it
@@ -252,7 +253,49 @@ private:
     using OverlayRec::OverlayRec;
     std::unique_ptr<HxSrRndNoGLOverlayBuffer> buffer;
     std::unique_ptr<HxSrRndNoGLOverlayEffectBuffers> effects;
+    // The buffer's bundles hold transparency, and the occlusion buffer occlusion, that the
+    // overlay resolves when it is composed.
+    bool transparencyHeld = false;
+    bool occlusionHeld = false;
+    // The last whole drawing of the overlay met no blended draws: its bundles of transparency go.
+    bool drawnWithoutBlended = false;
   };
+  // The overlay being drawn into its own buffer, whose viewports leave transparency and
+  // occlusion in the buffer's bundles to be resolved when it is composed.
+  struct OverlayComposition
+  {
+    OverlayRecGL2* overlay = nullptr;
+    HxSrRndNoGLOverlayBuffer* buffer = nullptr;
+    // The invalid rectangles of a partial update, null when the overlay is drawn whole.
+    const HxArray<HxGsDCRect>* rects = nullptr;
+    // Viewports drawn so far whose effects still wait in the bundles.
+    std::vector<HxGsDCRect> waitingViewports;
+  };
+  OverlayComposition m_composition;
+  // The reference's viewport draws into the buffer of the overlay being composed.
+  bool composesEffects(const OverlayRef& ref) const;
+  void presentViewportComposed(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
+                               unsigned effects);
+  // An earlier viewport whose effects wait in the bundles overlaps the viewport at `rect`: they
+  // are resolved into the overlay's colour first, so that it is covered.
+  bool needRefineOverlay(const HxGsDCRect& rect) const;
+  // Resolves the waiting effects into what the buffer draws into now and clears the bundles.
+  void refineOverlay();
+  void darkenByOcclusion(OverlayRecGL2& overlay, const OverlayPresentationContext& context);
+  // Opaque draws into the colour bundle, blended ones into the transparency bundles.
+  void presentViewportTransparent(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect);
+  // Normals and depths into the normals bundle; false when the bundle cannot be drawn into.
+  bool presentViewportNormals(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
+                              unsigned effects);
+  // The occlusion term of the viewport into the overlay's occlusion buffer, from its normals.
+  void postprocessSSAOEffect(const OverlayRef& ref, const HxGsDCRect& rect);
+  // Clears `bundle` of the buffer to `rgba` where the overlay is drawn: whole, or inside `rects`.
+  void clearBundle(HxSrRndNoGLOverlayBuffer& buffer, HxSrRndNoGLOverlayBuffer::Bundle bundle, std::uint32_t rgba,
+                   const HxArray<HxGsDCRect>* rects);
+  // Every effect buffer the overlay holds back to its clear value, whole or inside `rects`.
+  void clearEffectBuffers(OverlayRecGL2& overlay, const HxArray<HxGsDCRect>* rects);
+  // The buffer keeps the bundles of the effects the overlay draws.
+  void keepBundles(OverlayRecGL2& overlay, unsigned effects);
   OverlayRec* newOverlayRec(std::uint64_t id, const HxSrVisOverlayDef& def) override;
   OverlayRecGL2* overlayGL2(std::uint64_t overlayId) const
   {
@@ -279,12 +322,13 @@ private:
   // The effect buffers of the overlay, made on first use.
   HxSrRndNoGLOverlayEffectBuffers& overlayEffects(std::uint64_t overlayId);
   // The target of `role` in the buffers of the overlay, bound for drawing.
-  HxSrRndNoGLOffscreenTarget& effectTarget(std::uint64_t overlayId, HxSrRndNoGLOverlayEffectBuffers::Role role)
+  HxSrRndNoGLOffscreenTarget& effectTarget(std::uint64_t overlayId, HxSrRndNoGLOverlayEffectBuffers::Role role,
+                                           bool* made = nullptr)
   {
-    return effectTarget(overlayEffects(overlayId), role);
+    return effectTarget(overlayEffects(overlayId), role, made);
   }
   HxSrRndNoGLOffscreenTarget& effectTarget(HxSrRndNoGLOverlayEffectBuffers& buffers,
-                                           HxSrRndNoGLOverlayEffectBuffers::Role role);
+                                           HxSrRndNoGLOverlayEffectBuffers::Role role, bool* made = nullptr);
   // The overlay definition's bit for an overlay whose depth is merged into the surface's when
   // the device's "DepthBufferMergeMode" is on.
   static constexpr std::uint16_t kOverlayHasDepth = 0x2;
@@ -293,7 +337,10 @@ private:
   // Composes an overlay pixel by pixel at the depths it drew (`areas` in surface pixels, rows
   // counted upward).
   void mergeOverlayDepth(HxSrRndNoGLPaintDefaultShader& paint, int colorUnit, std::uint32_t depthTexture,
-                         const std::vector<HxGsDCRect>& areas);
+                         const std::vector<HxGsDCRect>& areas, std::uint64_t options);
+  // Binds the overlay's transparency and occlusion for its composition (the units added to
+  // `units`); the program options that resolve them.
+  std::uint64_t resolveOverlayEffects(const OverlayPresentationContext& context, std::vector<int>& units);
   // While it lives, drawing is limited to the inside of the clip's polygons (within the invalid
   // rectangles when the stencil already limits drawing to them): stencil bit 1 marks the
   // inside, bit 0 stays the rectangles'. Nothing happens for a viewport that does not clip.
@@ -342,11 +389,11 @@ private:
   // cannot draw one), or null.
   bool drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4f& matrix, const HxSrRndLight& light,
                       double farDistance, std::uint32_t side, bool variance, const float* layerTransforms = nullptr);
-  bool renderLayeredCube(const OverlayRef& ref, const HxSrRndLight& light, std::uint32_t side, double farDistance,
-                         bool variance);
+  bool renderLayeredCube(const OverlayRef& ref, const HxSrRndLight& light, const HxSrVisExtentsDef& extents,
+                         std::uint32_t side, double farDistance, bool variance);
   bool usesCubeMaps() const;
-  bool renderCubeShadowMap(const OverlayRef& ref, const HxSrRndLight& light, HxSrRndNoGLShadowMaps::Light& shadow,
-                           std::uint32_t side, double farDistance, bool variance);
+  bool renderCubeShadowMap(const OverlayRef& ref, const HxSrRndLight& light, const HxSrVisExtentsDef& extents,
+                           HxSrRndNoGLShadowMaps::Light& shadow, std::uint32_t side, double farDistance, bool variance);
   bool convertToSphereMap(HxSrRndNoGLShadowMaps::Light& shadow, std::uint32_t side, unsigned softRadius, bool fromCube);
   unsigned softRadius(const HxSrRndLight& light, bool variance) const;
   void blurShadowMap(HxSrRndNoGLShadowMap& map, unsigned radius);
@@ -367,8 +414,15 @@ private:
   // depth, its colour darkened where the normals and depth show nearby occluders.
   void presentViewportSsao(OverlayPresentationContext& context, OverlayRef* ref, const HxGsDCRect& rect,
                            unsigned effects);
-  void postprocessSSAOEffect(const OverlayRef& ref, const HxGsDCRect& rect, const HxSrRndNoGLOffscreenTarget& colour,
-                             const HxSrRndNoGLOffscreenTarget& normals);
+  void composeOccludedViewport(const OverlayRef& ref, const HxGsDCRect& rect, const HxSrRndNoGLOffscreenTarget& colour,
+                               const HxSrRndNoGLOffscreenTarget& normals);
+  // The occlusion filter's projection, radius, power, bounds and samplers for the viewport.
+  void setOcclusionFilter(const OverlayRef& ref, const HxGsDCRect& rect, int normalsUnit, int noiseUnit);
+  // The occlusion of the viewport's `area` into the overlay's occlusion buffer (cleared first
+  // with `clearFirst`, or when it is new), blurred when the device asks for it; false when a
+  // buffer is missing.
+  bool drawOcclusionTerm(HxSrRndNoGLPaintDefaultShader& paint, std::uint64_t overlayId, const float area[4],
+                         int normalsUnit, bool clearFirst);
   int blurredOcclusion(HxSrRndNoGLPaintDefaultShader& paint, std::uint64_t overlayId, const float area[4],
                        int normalsUnit);
   bool usesFxaa(const ViewportRec& viewport) const;
@@ -485,13 +539,11 @@ private:
   HxSrRndNoGLLwdState::Viewport m_lwdViewport;
   LwdCamera m_lwdCamera;
   // The transparency pass: the mode settled at the last update (and whether the context carries
-  // screen-space effects), and the effect buffers of the overlay being presented, into which
-  // order-independent transparency draws; `overlayUntouched` while no viewport has been drawn
-  // into that overlay's buffer this time.
+  // screen-space effects), and the buffer of the overlay being presented, into whose bundles
+  // order-independent transparency draws.
   struct BlendingRenderPass : HxSrRndNoGLBlendingMode
   {
-    HxSrRndNoGLOverlayEffectBuffers* currentOitBuffer = nullptr;
-    bool overlayUntouched = false;
+    HxSrRndNoGLOverlayBuffer* currentOitBuffer = nullptr;
   };
   BlendingRenderPass m_blendingPass;
   // The viewport is being drawn as normals and depth for ambient occlusion.

@@ -104,16 +104,41 @@ void HxSrRndNoGLLocalRendition::presentViewportSsao(OverlayPresentationContext& 
     presentViewportContents(context, ref, rect);
   }
   normals.restorePrevious();
-  postprocessSSAOEffect(*ref, rect, colour, normals);
+  composeOccludedViewport(*ref, rect, colour, normals);
+}
+
+void HxSrRndNoGLLocalRendition::setOcclusionFilter(const OverlayRef& ref, const HxGsDCRect& rect, int normalsUnit,
+                                                   int noiseUnit)
+{
+  const std::uint32_t width = std::uint32_t(m_outputWidth), height = std::uint32_t(m_outputHeight);
+  const float area[4] = {float(rect.m_min.x), float(rect.m_max.y), float(rect.m_max.x), float(rect.m_min.y)};
+  const ViewportRec& viewport = *ref.viewport;
+  const HxSrVisViewParamsDef& vp = viewport.viewParams;
+  HxGeVector3d axes[3];
+  HxSrRndNoGLMetafileReader::PersistentState::eyeAxes(vp, axes);
+  const HxGeMatrix3d worldToClip = vp.matrices[3] * vp.matrices[2] * vp.matrices[4];
+  // The viewport's share of the surface scales the first diagonal of its projection.
+  const double widthShare = (rect.m_max.x - rect.m_min.x) / double(width);
+  float radius = float(m_properties.ssaoFocus);
+  if (m_properties.ssaoDynamicRadius && std::fabs(worldToClip(0, 0) * widthShare) > 1e-12)
+    radius = float(radius * 0.01 / (worldToClip(0, 0) * widthShare));
+  // The viewport's bounds (left, bottom, right, top) in the clip coordinates the filter
+  // projects its samples to.
+  const float bounds[4] = {2.0f * area[0] / float(width) - 1, 2.0f * area[1] / float(height) - 1,
+                           2.0f * area[2] / float(width) - 1, 2.0f * area[3] / float(height) - 1};
+  const auto projection =
+      occlusionProjection(worldToClip, axes, vp.origin, radius, float(m_properties.ssaoPower), bounds);
+  m_reader.uniforms()->setSSAOProjection(projection.data());
+  m_reader.uniforms()->setSSAOSamplers(normalsUnit, noiseUnit);
+  m_reader.setShaderValue(G::ssaoKernelSize, std::int32_t(std::max(1u, m_properties.ssaoLoops)));
 }
 
 // The viewport's colour put on the surface darkened by the occlusion its normals and depths
 // give, blurred when the device asks for it; the colour as it is without them.
-void HxSrRndNoGLLocalRendition::postprocessSSAOEffect(const OverlayRef& ref, const HxGsDCRect& rect,
-                                                      const HxSrRndNoGLOffscreenTarget& colour,
-                                                      const HxSrRndNoGLOffscreenTarget& normals)
+void HxSrRndNoGLLocalRendition::composeOccludedViewport(const OverlayRef& ref, const HxGsDCRect& rect,
+                                                        const HxSrRndNoGLOffscreenTarget& colour,
+                                                        const HxSrRndNoGLOffscreenTarget& normals)
 {
-  const std::uint32_t width = std::uint32_t(m_outputWidth), height = std::uint32_t(m_outputHeight);
   HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();
   TextureBinding noise;
   metafileGetPredefinedTextureBinding(kNoise, 0, noise);
@@ -127,25 +152,7 @@ void HxSrRndNoGLLocalRendition::postprocessSSAOEffect(const OverlayRef& ref, con
     const float area[4] = {float(rect.m_min.x), float(rect.m_max.y), float(rect.m_max.x), float(rect.m_min.y)};
     std::uint64_t filters = desktopOption();
     if (ready) {
-      const ViewportRec& viewport = *ref.viewport;
-      const HxSrVisViewParamsDef& vp = viewport.viewParams;
-      HxGeVector3d axes[3];
-      HxSrRndNoGLMetafileReader::PersistentState::eyeAxes(vp, axes);
-      const HxGeMatrix3d worldToClip = vp.matrices[3] * vp.matrices[2] * vp.matrices[4];
-      // The viewport's share of the surface scales the first diagonal of its projection.
-      const double widthShare = (rect.m_max.x - rect.m_min.x) / double(width);
-      float radius = float(m_properties.ssaoFocus);
-      if (m_properties.ssaoDynamicRadius && std::fabs(worldToClip(0, 0) * widthShare) > 1e-12)
-        radius = float(radius * 0.01 / (worldToClip(0, 0) * widthShare));
-      // The viewport's bounds (left, bottom, right, top) in the clip coordinates the filter
-      // projects its samples to.
-      const float bounds[4] = {2.0f * area[0] / float(width) - 1, 2.0f * area[1] / float(height) - 1,
-                               2.0f * area[2] / float(width) - 1, 2.0f * area[3] / float(height) - 1};
-      const auto projection =
-          occlusionProjection(worldToClip, axes, vp.origin, radius, float(m_properties.ssaoPower), bounds);
-      m_reader.uniforms()->setSSAOProjection(projection.data());
-      m_reader.uniforms()->setSSAOSamplers(units[1], units[2]);
-      m_reader.setShaderValue(G::ssaoKernelSize, std::int32_t(std::max(1u, m_properties.ssaoLoops)));
+      setOcclusionFilter(ref, rect, units[1], units[2]);
       filters |= std::uint64_t(1) << G::ssaoEffect;
     }
     const int occlusion =
@@ -163,14 +170,36 @@ void HxSrRndNoGLLocalRendition::postprocessSSAOEffect(const OverlayRef& ref, con
       samplers.deactivateTextureUnit(unit);
 }
 
+// The occlusion term of a viewport drawn into its overlay's buffer, from the normals bundle,
+// into the overlay's occlusion buffer: the overlay is darkened by it when it is composed.
+void HxSrRndNoGLLocalRendition::postprocessSSAOEffect(const OverlayRef& ref, const HxGsDCRect& rect)
+{
+  HxSrRndNoGLOverlayBuffer& buffer = *m_composition.buffer;
+  HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();
+  TextureBinding noise;
+  metafileGetPredefinedTextureBinding(kNoise, 0, noise);
+  const int units[2] = {samplers.activateTextureUnitForDraw(
+                            buffer.bundleTexture(HxSrRndNoGLOverlayBuffer::kNormalsBundle), 1, GL_TEXTURE_2D),
+                        samplers.activateTextureUnitForDraw(noise.name, 1, GL_TEXTURE_2D)};
+  if (noise.name && units[0] >= 0 && units[1] >= 0) {
+    setViewport(0, 0, m_outputWidth, m_outputHeight);
+    HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, 0xFFFFFFFF, true);
+    const float area[4] = {float(rect.m_min.x), float(rect.m_max.y), float(rect.m_max.x), float(rect.m_min.y)};
+    setOcclusionFilter(ref, rect, units[0], units[1]);
+    if (drawOcclusionTerm(paint, ref.overlayId, area, units[0], false))
+      m_composition.overlay->occlusionHeld = true;
+  }
+  for (int unit : units)
+    if (unit >= 0)
+      samplers.deactivateTextureUnit(unit);
+}
+
 // The occlusion of the viewport's area alone, blurred across rows and then columns without
-// crossing depth edges; the unit its texture is bound to, or -1 when a buffer is missing.
-int HxSrRndNoGLLocalRendition::blurredOcclusion(HxSrRndNoGLPaintDefaultShader& paint, std::uint64_t overlayId,
-                                                const float area[4], int normalsUnit)
+// crossing depth edges.
+bool HxSrRndNoGLLocalRendition::drawOcclusionTerm(HxSrRndNoGLPaintDefaultShader& paint, std::uint64_t overlayId,
+                                                  const float area[4], int normalsUnit, bool clearFirst)
 {
   using Effects = HxSrRndNoGLOverlayEffectBuffers;
-  const HxSrRndLocalContext& gl = *m_localContext;
-  HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();
   const std::uint64_t desktop = desktopOption();
   // Every pass covers the area whatever lies in the targets' depth.
   HxSrRndNoGLDepthBufState& depth = m_reader.glStates().depth;
@@ -181,21 +210,42 @@ int HxSrRndNoGLLocalRendition::blurredOcclusion(HxSrRndNoGLPaintDefaultShader& p
     HxSrRndNoGLDepthBufState& depth;
     ~PopDepth() { depth.pop(false); }
   } popDepth{depth};
-  HxSrRndNoGLOffscreenTarget* term = &effectTarget(overlayId, Effects::kOcclusion);
-  if (term->complete()) {
-    // Full light wherever the viewport does not reach.
-    gl.noglClearColor(1.0f, 1.0f, 1.0f, 0.0f);
-    gl.noglClear(GL_COLOR_BUFFER_BIT);
+  bool made = false;
+  HxSrRndNoGLOffscreenTarget* term = &effectTarget(overlayId, Effects::kOcclusion, &made);
+  HxSrRndNoGLColorBufState& color = m_reader.glStates().color;
+  // Full light wherever no viewport reaches.
+  if (term->complete() && (clearFirst || made))
+    HxSrRndNoGLMultiBufOperation::clear(&color, nullptr, nullptr, 0x00FFFFFF, 1.0f, 0);
+  // The term is drawn in colour only: its alpha stays 0, so that composing with it darkens a
+  // see-through face and keeps what the face lets through.
+  color.push();
+  color.setColorMask(0x07);
+  struct PopColor
+  {
+    HxSrRndNoGLColorBufState& color;
+    ~PopColor() { color.pop(); }
+  } popColor{color};
+  if (term->complete())
     paint.drawRect(area, desktop | (std::uint64_t(1) << G::ssaoEffect));
-  }
   term->restorePrevious();
   if (!term->complete())
-    return -1;
+    return false;
+  if (!m_properties.ssaoBlurRadius)
+    return true;
   HxSrRndNoGLOffscreenTarget& work = effectTarget(overlayId, Effects::kOcclusionBlur);
   work.restorePrevious();
-  if (!HxSrRndNoGLPaintDefaultShader::ssaoBlurFbo(m_reader, normalsUnit, *term, work, m_outputWidth, m_outputHeight,
-                                                  area, m_properties.ssaoBlurRadius, desktop))
+  return HxSrRndNoGLPaintDefaultShader::ssaoBlurFbo(m_reader, normalsUnit, *term, work, m_outputWidth, m_outputHeight,
+                                                    area, m_properties.ssaoBlurRadius, desktop);
+}
+
+// The blurred occlusion of the viewport's area alone; the unit its texture is bound to, or -1
+// when a buffer is missing.
+int HxSrRndNoGLLocalRendition::blurredOcclusion(HxSrRndNoGLPaintDefaultShader& paint, std::uint64_t overlayId,
+                                                const float area[4], int normalsUnit)
+{
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  if (!drawOcclusionTerm(paint, overlayId, area, normalsUnit, true))
     return -1;
   HxSrRndNoGLOverlayEffectBuffers& buffers = overlayEffects(overlayId);
-  return samplers.activateTextureUnitForDraw(buffers.texture(Effects::kOcclusion), 1, GL_TEXTURE_2D);
+  return m_reader.samplers().activateTextureUnitForDraw(buffers.texture(Effects::kOcclusion), 1, GL_TEXTURE_2D);
 }

@@ -118,12 +118,36 @@ void HxSrRndNoGLLocalRendition::prepareOverlayEffects()
       wanted |= viewportEffects(overlay.get(), *ref);
     }
     switchOverlayEffects(*overlay, wanted);
-    if (auto& effects = static_cast<OverlayRecGL2&>(*overlay).effects) {
+    auto& record = static_cast<OverlayRecGL2&>(*overlay);
+    if (record.buffer)
+      keepBundles(record, wanted);
+    if (auto& effects = record.effects) {
       effects->keepOnly(wanted);
       if (!effects->effects())
         effects.reset();
     }
   }
+}
+
+// The buffer keeps the bundles of the effects the overlay draws; those of transparency go after
+// a whole drawing without blended draws.
+void HxSrRndNoGLLocalRendition::keepBundles(OverlayRecGL2& overlay, unsigned effects)
+{
+  using Buffer = HxSrRndNoGLOverlayBuffer;
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  unsigned kept = 1u << Buffer::kColorBundle;
+  if ((effects & Effects::kTransparency) && !overlay.drawnWithoutBlended)
+    kept |= (1u << Buffer::kAccumulationBundle) | (1u << Buffer::kRevealageBundle);
+  else
+    overlay.transparencyHeld = false;
+  if (effects & Effects::kAmbientOcclusion)
+    kept |= 1u << Buffer::kNormalsBundle;
+  else
+    overlay.occlusionHeld = false;
+  overlay.drawnWithoutBlended = false;
+  overlay.buffer->releaseBundles(kept);
+  if (!(effects & Effects::kAntiAliasing))
+    overlay.buffer->releaseAntiAliased();
 }
 
 // The overlay's picture holds its effects: when they change, the overlay is drawn again whole
@@ -162,22 +186,47 @@ HxSrRndNoGLOverlayEffectBuffers& HxSrRndNoGLLocalRendition::overlayEffects(std::
 }
 
 HxSrRndNoGLOffscreenTarget& HxSrRndNoGLLocalRendition::effectTarget(HxSrRndNoGLOverlayEffectBuffers& buffers,
-                                                                    HxSrRndNoGLOverlayEffectBuffers::Role role)
+                                                                    HxSrRndNoGLOverlayEffectBuffers::Role role,
+                                                                    bool* made)
 {
-  return buffers.bind(*m_localContext, role, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight));
+  return buffers.bind(*m_localContext, role, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight), made);
 }
 
 unsigned HxSrRndNoGLLocalRendition::overlayEffectBuffers(std::uint64_t overlayId) const
 {
+  using Buffer = HxSrRndNoGLOverlayBuffer;
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
   const OverlayRecGL2* overlay = overlayGL2(overlayId);
-  return overlay && overlay->effects ? overlay->effects->effects() : 0;
+  if (!overlay)
+    return 0;
+  unsigned held = overlay->effects ? overlay->effects->effects() : 0;
+  if (const Buffer* buffer = overlay->buffer.get()) {
+    const unsigned bundles = buffer->heldBundles();
+    if (bundles & ((1u << Buffer::kAccumulationBundle) | (1u << Buffer::kRevealageBundle)))
+      held |= Effects::kTransparency;
+    if (bundles & (1u << Buffer::kNormalsBundle))
+      held |= Effects::kAmbientOcclusion;
+    if (buffer->antiAliasedTexture())
+      held |= Effects::kAntiAliasing;
+  }
+  return held;
 }
 
 bool HxSrRndNoGLLocalRendition::overlayHoldsEffectTarget(std::uint64_t overlayId,
                                                          HxSrRndNoGLOverlayEffectBuffers::Role role) const
 {
+  using Buffer = HxSrRndNoGLOverlayBuffer;
   const OverlayRecGL2* overlay = overlayGL2(overlayId);
-  return overlay && overlay->effects && overlay->effects->holds(role);
+  if (!overlay)
+    return false;
+  // An overlay drawn into its own buffer holds its transparency in the buffer's bundles.
+  const Buffer* buffer = overlay->buffer.get();
+  if (buffer && role == HxSrRndNoGLOverlayEffectBuffers::kAccumulation &&
+      buffer->bundleTexture(Buffer::kAccumulationBundle))
+    return true;
+  if (buffer && role == HxSrRndNoGLOverlayEffectBuffers::kRevealage && buffer->bundleTexture(Buffer::kRevealageBundle))
+    return true;
+  return overlay->effects && overlay->effects->holds(role);
 }
 
 void HxSrRndNoGLLocalRendition::finalizeOverlayRec(std::uint64_t, OverlayRec* record)
@@ -286,44 +335,38 @@ void HxSrRndNoGLLocalRendition::presentOverlayGL2(OverlayRec* overlay)
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
   states.stencil.invalidateContents();
   states.push();
-  // Order-independent transparency of the overlay's viewports draws into the overlay's buffers.
-  HxSrRndNoGLOverlayEffectBuffers* const outerOitBuffer = m_blendingPass.currentOitBuffer;
-  const bool outerUntouched = m_blendingPass.overlayUntouched;
+  // The overlay's viewports leave their transparency and occlusion in its buffer's bundles.
+  auto& record = static_cast<OverlayRecGL2&>(*overlay);
+  const OverlayComposition outer = m_composition;
+  HxSrRndNoGLOverlayBuffer* const outerOitBuffer = m_blendingPass.currentOitBuffer;
+  m_composition = OverlayComposition{&record, &buffer, whole ? nullptr : &overlay->invalidRects, {}};
   constexpr std::uint16_t kOit = HxSrRndNoGLOverlayEffectBuffers::kTransparency << kOverlayEffectsShift;
-  if (m_blendingPass.oit() && (overlay->overlayFlags & kOit))
-    m_blendingPass.currentOitBuffer = &overlayEffects(overlay->overlayId);
+  m_blendingPass.currentOitBuffer = m_blendingPass.oit() && (overlay->overlayFlags & kOit) ? &buffer : nullptr;
+  if (whole)
+    record.drawnWithoutBlended = true;
   struct Leave
   {
-    HxSrRndNoGLMultiBufOperation& states;
+    HxSrRndNoGLLocalRendition& r;
     HxSrRndNoGLOverlayBuffer& buffer;
-    BlendingRenderPass& blendingPass;
-    HxSrRndNoGLOverlayEffectBuffers* outerOitBuffer;
-    bool outerUntouched;
+    const OverlayComposition& outer;
+    HxSrRndNoGLOverlayBuffer* outerOitBuffer;
     ~Leave()
     {
-      blendingPass.currentOitBuffer = outerOitBuffer;
-      blendingPass.overlayUntouched = outerUntouched;
-      states.pop(false);
+      r.m_composition = outer;
+      r.m_blendingPass.currentOitBuffer = outerOitBuffer;
+      r.m_reader.glStates().pop(false);
       buffer.detach();
       // The surface's stencil is not the one the overlay left.
-      states.stencil.invalidateContents();
+      r.m_reader.glStates().stencil.invalidateContents();
     }
-  } leave{states, buffer, m_blendingPass, outerOitBuffer, outerUntouched};
+  } leave{*this, buffer, outer, outerOitBuffer};
   if (!(states.blending.flags() & HxSrRndNoGLBlendingState::kLocked))
     states.blending.setFactors(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   OverlayPresentationContext context;
   constructOverlayPresentationContext(context, overlay, whole ? nullptr : &overlay->invalidRects, 0);
-  auto draw = [&] {
-    clearOverlay(context);
-    prepareFrameBuffer(nullptr, context, true, false);
-    m_blendingPass.overlayUntouched = true;
-    presentViewports(overlay);
-  };
-  draw();
-  // Blended draws turned up where the frame before had none: the picture is drawn again, this
-  // time through the targets of transparency.
-  if (m_blendingPass.currentOitBuffer && m_blendingPass.currentOitBuffer->takeRedraw())
-    draw();
+  clearOverlay(context);
+  prepareFrameBuffer(nullptr, context, true, false);
+  presentViewports(overlay);
   buffer.hasPicture = true;
 }
 
@@ -334,6 +377,11 @@ void HxSrRndNoGLLocalRendition::clearOverlay(OverlayPresentationContext& context
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
   HxSrRndNoGLMultiBufOperation::clear(hasRects(context) ? nullptr : &states.color, &states.depth, nullptr, 0, 1.0f, 0);
   states.stencil.invalidateContents();
+  // The effect buffers of an overlay drawn whole; a partial update fills its rectangles in
+  // them when it prepares the frame buffer.
+  if (!hasRects(context) && context.overlay && m_composition.overlay == context.overlay) {
+    clearEffectBuffers(*m_composition.overlay, nullptr);
+  }
 }
 
 bool HxSrRndNoGLLocalRendition::prepareFrameBuffer(const ViewportRec*, OverlayPresentationContext& context,
@@ -348,6 +396,9 @@ bool HxSrRndNoGLLocalRendition::prepareFrameBuffer(const ViewportRec*, OverlayPr
     states.stencil.disable(false);
     clearDepthBuffer();
     return false;
+  }
+  if ((context.value & kClearBuffers) && effectBuffers && context.overlay && m_composition.overlay == context.overlay) {
+    clearEffectBuffers(*m_composition.overlay, context.rects);
   }
   HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, 0xFFFFFFFF, true);
   states.depth.disable(false);
@@ -403,11 +454,13 @@ void HxSrRndNoGLLocalRendition::blitOverlayTexture(OverlayPresentationContext& c
   blending.push();
   bool stencil = false;
   int unit = -1;
+  std::vector<int> effectUnits;
   struct Leave
   {
     HxSrRndNoGLLocalRendition& r;
     const bool& stencil;
     const int& unit;
+    const std::vector<int>& effectUnits;
     ~Leave()
     {
       HxSrRndNoGLMultiBufOperation& states = r.m_reader.glStates();
@@ -417,13 +470,17 @@ void HxSrRndNoGLLocalRendition::blitOverlayTexture(OverlayPresentationContext& c
         states.stencil.disable(false);
       if (unit >= 0)
         r.m_reader.samplers().deactivateTextureUnit(unit);
+      for (int effectUnit : effectUnits)
+        if (effectUnit >= 0)
+          r.m_reader.samplers().deactivateTextureUnit(effectUnit);
       states.blending.pop();
     }
-  } leave{*this, stencil, unit};
+  } leave{*this, stencil, unit, effectUnits};
   if ((context.value & kClearMask) && prepareFrameBuffer(nullptr, context, false, false)) {
     context.value &= ~kClearMask;
     stencil = true;
   }
+  const std::uint64_t resolve = resolveOverlayEffects(context, effectUnits);
   // The buffer holds colours multiplied by their alpha.
   if (!(blending.flags() & HxSrRndNoGLBlendingState::kLocked)) {
     blending.setFactors(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -439,21 +496,62 @@ void HxSrRndNoGLLocalRendition::blitOverlayTexture(OverlayPresentationContext& c
       for (const HxGsDCRect& r : *context.rects)
         areas.push_back(HxGsDCRect{{r.m_min.x, m_outputHeight - r.m_max.y}, {r.m_max.x, m_outputHeight - r.m_min.y}});
     HxSrRndNoGLOverlayBuffer* buffer = context.overlay ? overlayBuffer(context.overlay->overlayId) : nullptr;
-    if (buffer && context.overlay && mergesDepth(*context.overlay) && buffer->depthTexture()) {
+    // Effects resolved into the overlay's own buffer leave its depth where it is.
+    if (buffer && !buffer->attached() && context.overlay && mergesDepth(*context.overlay) && buffer->depthTexture()) {
       unit = m_reader.samplers().activateTextureUnitForDraw(texture, 1, GL_TEXTURE_2D);
       if (unit >= 0) {
         HxSrRndNoGLPaintDefaultShader paint(m_reader, m_outputWidth, m_outputHeight, 0xFFFFFFFF, true);
-        mergeOverlayDepth(paint, unit, buffer->depthTexture(), areas);
+        mergeOverlayDepth(paint, unit, buffer->depthTexture(), areas, resolve);
       }
     } else {
       states.depth.disable(false);
       for (const HxGsDCRect& r : areas) {
         const float area[4] = {float(r.m_min.x), float(r.m_min.y), float(r.m_max.x), float(r.m_max.y)};
-        HxSrRndNoGLPaintDefaultShader::cloneFbo(m_reader, texture, m_outputWidth, m_outputHeight, area, 0);
+        HxSrRndNoGLPaintDefaultShader::cloneFbo(m_reader, texture, m_outputWidth, m_outputHeight, area, resolve);
       }
     }
   }
   states.depth.pop(false);
+}
+
+// The overlay's transparency and occlusion, bound for the composition; the options that resolve
+// them. Transparency is resolved only where the overlay's viewports drew some.
+std::uint64_t HxSrRndNoGLLocalRendition::resolveOverlayEffects(const OverlayPresentationContext& context,
+                                                               std::vector<int>& units)
+{
+  using G = HxSrGL2ScGeneratedShaders;
+  using Buffer = HxSrRndNoGLOverlayBuffer;
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  const OverlayRecGL2* overlay = context.overlay ? overlayGL2(context.overlay->overlayId) : nullptr;
+  if (!overlay || !overlay->buffer)
+    return 0;
+  HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();
+  const Buffer& buffer = *overlay->buffer;
+  const std::uint16_t flags = overlay->overlayFlags;
+  std::uint64_t options = 0;
+  if (overlay->transparencyHeld && (flags & (Effects::kTransparency << kOverlayEffectsShift)) &&
+      buffer.bundleTexture(Buffer::kAccumulationBundle) && buffer.bundleTexture(Buffer::kRevealageBundle)) {
+    const int accumulation =
+        samplers.activateTextureUnitForDraw(buffer.bundleTexture(Buffer::kAccumulationBundle), 1, GL_TEXTURE_2D);
+    const int revealage =
+        samplers.activateTextureUnitForDraw(buffer.bundleTexture(Buffer::kRevealageBundle), 1, GL_TEXTURE_2D);
+    units.insert(units.end(), {accumulation, revealage});
+    if (accumulation >= 0 && revealage >= 0) {
+      m_reader.uniforms()->setOITPostprocessSamplers(accumulation, revealage);
+      options |= (std::uint64_t(1) << G::oitPostprocess) | (std::uint64_t(1) << G::oitMultipass);
+    }
+  }
+  if (overlay->occlusionHeld && (flags & (Effects::kAmbientOcclusion << kOverlayEffectsShift)) && overlay->effects &&
+      overlay->effects->holds(Effects::kOcclusion)) {
+    const int occlusion =
+        samplers.activateTextureUnitForDraw(overlay->effects->texture(Effects::kOcclusion), 1, GL_TEXTURE_2D);
+    units.push_back(occlusion);
+    if (occlusion >= 0) {
+      m_reader.uniforms()->setSSAOSamplers(occlusion, occlusion);
+      options |= std::uint64_t(1) << G::ssaoPostprocess;
+    }
+  }
+  return options ? options | desktopOption() : 0;
 }
 
 bool HxSrRndNoGLLocalRendition::mergesDepth(const OverlayRec& overlay) const
@@ -465,7 +563,8 @@ bool HxSrRndNoGLLocalRendition::mergesDepth(const OverlayRec& overlay) const
 // surface's depth test keeps what is nearer: the overlay shows in front of what was composed
 // before where it is nearer and behind it elsewhere, and leaves its depth for the overlays after it.
 void HxSrRndNoGLLocalRendition::mergeOverlayDepth(HxSrRndNoGLPaintDefaultShader& paint, int colorUnit,
-                                                  std::uint32_t depthTexture, const std::vector<HxGsDCRect>& areas)
+                                                  std::uint32_t depthTexture, const std::vector<HxGsDCRect>& areas,
+                                                  std::uint64_t options)
 {
   using G = HxSrGL2ScGeneratedShaders;
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
@@ -483,7 +582,7 @@ void HxSrRndNoGLLocalRendition::mergeOverlayDepth(HxSrRndNoGLPaintDefaultShader&
   const int depthUnit = samplers.activateTextureUnitForDraw(depthTexture, 1, GL_TEXTURE_2D);
   if (depthUnit >= 0 && shownUnit >= 0) {
     m_reader.uniforms()->setInts(G::u_DepthTextureUnit, &depthUnit, 1);
-    const std::uint64_t merge = std::uint64_t(1) << G::depthMerge;
+    const std::uint64_t merge = (std::uint64_t(1) << G::depthMerge) | options;
     for (const HxGsDCRect& area : areas) {
       const HxSrRndNoGLOverlayDepthMerger::Cover cover = m_depthMerger.cover(area);
       if (cover.runs.empty())

@@ -27,6 +27,9 @@ constexpr unsigned kLightFloats = 16;
 constexpr unsigned kExtMapSide = 8, kExtSoftness = 9, kExtFarDistance = 10;
 constexpr std::uint16_t kOverlayCastsShadows = HxSrVisOverlayDef::kLightsDependOnContent;
 constexpr std::uint16_t kOverlayReceivesShadows = 0x80;
+// The flags of a viewport's overlay reference that its copy seen from a light keeps: not
+// transparency deferred, occlusion or anti-aliasing.
+constexpr std::uint16_t kShadowPassRefFlags = 0xFF2E;
 // "ShadowsRenderMode" bits.
 constexpr unsigned kShadowsOn = 0x1, kVarianceMaps = 0x2, kCubeMaps = 0x4, kLayeredCube = 0x8, kSoftShadows = 0x10;
 // The display flags a metafile needs to cast: visible and casting shadows.
@@ -66,34 +69,17 @@ HxSrVisMatrix4f identity()
   return m;
 }
 
-// The world-to-clip matrix of cube face `face` (+x, -x, +y, -y, +z, -z) seen from `eye`: a
-// square 90-degree view, turned the way cube maps lay out their faces. The cube's axes are
-// those the sphere map is read along: its x is the world's x, its y the world's -z and its z
-// the world's y.
-HxSrVisMatrix4f cubeFaceMatrix(const float eye[3], unsigned face, double farDistance)
+// The world-to-clip matrix of cube face `face` (+x, -x, +y, -y, +z, -z of the cube map, whose
+// axes are those the sphere map is read along: its x is the world's x, its y the world's -z
+// and its z the world's y): the light's face projection that looks the same way, the faces
+// along the world's z and -z taking each other's place.
+HxSrVisMatrix4f cubeFaceMatrix(const HxSrRndLight& light, const HxSrVisExtentsDef& extents, unsigned face)
 {
-  static const float kDirections[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-  static const float kUps[6][3] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
-  auto world = [](const float c[3]) { return HxGeVector3d(c[0], c[2], -c[1]); };
-  const HxGeVector3d f = world(kDirections[face]), up = world(kUps[face]);
-  const HxGeVector3d s = f.crossProduct(up), u = s.crossProduct(f);
-  const HxGeVector3d rows[3] = {s, u, -f};
-  HxSrVisMatrix4f view;
-  for (int row = 0; row < 3; ++row) {
-    view.at(row, 0) = float(rows[row].x);
-    view.at(row, 1) = float(rows[row].y);
-    view.at(row, 2) = float(rows[row].z);
-    view.at(row, 3) = -float(rows[row].x * eye[0] + rows[row].y * eye[1] + rows[row].z * eye[2]);
-  }
-  view.at(3, 3) = 1;
-  // A corner of a face is farther than its middle: the far plane leaves room for it.
-  const double far = 2.0 * std::max(farDistance, 1e-6), near = far * 1e-4;
-  HxSrVisMatrix4f projection;
-  projection.at(0, 0) = projection.at(1, 1) = 1;
-  projection.at(2, 2) = float(-(far + near) / (far - near));
-  projection.at(2, 3) = float(-2.0 * far * near / (far - near));
-  projection.at(3, 2) = -1;
-  return projection * view;
+  static const int kLightFace[6] = {0, 1, 3, 2, 4, 5};
+  HxSrVisViewBasis basis;
+  HxSrVisMatrix4f matrix;
+  hxSrRndSetupPerspectiveLightProjection(light, extents, basis, &matrix, nullptr, kLightFace[face]);
+  return matrix;
 }
 
 } // namespace
@@ -184,7 +170,7 @@ bool HxSrRndNoGLLocalRendition::prepareLight(const OverlayRef& ref, const HxSrRn
         std::max(farDistance, hxSrRndSetupPerspectiveLightProjection(light, extents, basis, nullptr, nullptr, face));
   }
   if (type == 1 && usesCubeMaps())
-    return renderCubeShadowMap(ref, light, shadow, side, farDistance, variance);
+    return renderCubeShadowMap(ref, light, extents, shadow, side, farDistance, variance);
   for (unsigned pass = 0; pass < passes; ++pass) {
     HxSrVisViewBasis basis;
     HxSrVisMatrix4f matrix;
@@ -253,7 +239,8 @@ const HxSrRndRenderSettings::Ptr& HxSrRndNoGLLocalRendition::shadowSettings()
 
 // "ShadowsRenderMode" bit 3: the six faces in one pass, a geometry stage sending each
 // triangle to every face; false (nothing drawn) where the context cannot.
-bool HxSrRndNoGLLocalRendition::renderLayeredCube(const OverlayRef& ref, const HxSrRndLight& light, std::uint32_t side,
+bool HxSrRndNoGLLocalRendition::renderLayeredCube(const OverlayRef& ref, const HxSrRndLight& light,
+                                                  const HxSrVisExtentsDef& extents, std::uint32_t side,
                                                   double farDistance, bool variance)
 {
   HxSrRndNoGLShadowCube& cube = m_shadows.cube();
@@ -262,7 +249,7 @@ bool HxSrRndNoGLLocalRendition::renderLayeredCube(const OverlayRef& ref, const H
   const RestorePrevious restore{cube};
   float transforms[96];
   for (unsigned face = 0; face < 6; ++face) {
-    const HxSrVisMatrix4f matrix = cubeFaceMatrix(light.block, face, farDistance);
+    const HxSrVisMatrix4f matrix = cubeFaceMatrix(light, extents, face);
     std::copy(matrix.m, matrix.m + 16, transforms + 16 * face);
   }
   return drawShadowPass(ref, identity(), light, farDistance, side, variance, transforms);
@@ -280,11 +267,13 @@ bool HxSrRndNoGLLocalRendition::usesCubeMaps() const
 // A point light's six faces drawn into the faces of one cube map, then read along the sphere
 // map's directions.
 bool HxSrRndNoGLLocalRendition::renderCubeShadowMap(const OverlayRef& ref, const HxSrRndLight& light,
+                                                    const HxSrVisExtentsDef& extents,
                                                     HxSrRndNoGLShadowMaps::Light& shadow, std::uint32_t side,
                                                     double farDistance, bool variance)
 {
   HxSrRndNoGLShadowCube& cube = m_shadows.cube();
-  if ((m_properties.shadowsRenderMode & kLayeredCube) && renderLayeredCube(ref, light, side, farDistance, variance)) {
+  if ((m_properties.shadowsRenderMode & kLayeredCube) &&
+      renderLayeredCube(ref, light, extents, side, farDistance, variance)) {
     shadow.farDistance = farDistance;
     return convertToSphereMap(shadow, side, softRadius(light, variance), true);
   }
@@ -292,7 +281,7 @@ bool HxSrRndNoGLLocalRendition::renderCubeShadowMap(const OverlayRef& ref, const
     if (!cube.bindFace(*m_localContext, side, face))
       return false;
     const RestorePrevious restore{cube};
-    drawShadowPass(ref, cubeFaceMatrix(light.block, face, farDistance), light, farDistance, side, variance);
+    drawShadowPass(ref, cubeFaceMatrix(light, extents, face), light, farDistance, side, variance);
   }
   shadow.farDistance = farDistance;
   return convertToSphereMap(shadow, side, softRadius(light, variance), true);
@@ -363,6 +352,15 @@ bool HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSr
   if (layerTransforms && !m_reader.beginLayeredPass(layerTransforms))
     return false;
 
+  // Highlighting does not change what casts a shadow.
+  std::uint16_t& readerFlags = m_reader.metafileReaderState().flags;
+  struct RestoreHighlighting
+  {
+    std::uint16_t& flags;
+    std::uint16_t allowed;
+    ~RestoreHighlighting() { flags = std::uint16_t(flags | allowed); }
+  } restoreHighlighting{readerFlags, std::uint16_t(readerFlags & HxSrRndNoGLMetafileReader::kStateHighlightingAllowed)};
+  readerFlags = std::uint16_t(readerFlags & ~HxSrRndNoGLMetafileReader::kStateHighlightingAllowed);
   const HxGsDCRect rect{{0, 0}, {std::int64_t(side), std::int64_t(side)}};
   for (const auto& [id, each] : ref.viewport->overlayRefs) {
     OverlayRec* overlay = findOverlay(each->overlayId);
@@ -371,10 +369,11 @@ bool HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSr
     OverlayPresentationContext context;
     constructOverlayPresentationContext(context, overlay, nullptr, 0);
     // A copy of the reference seen from the light: its scene graph is solved in the light's
-    // view, so that what lies outside the viewer's view still casts.
+    // view, so that what lies outside the viewer's view still casts. Only the reference's
+    // placing flags go with it.
     OverlayRef fromLight(*each);
     fromLight.viewParams = m_lightView;
-    fromLight.refFlags |= OverlayRef::kOwnViewParams;
+    fromLight.refFlags = std::uint16_t((fromLight.refFlags & kShadowPassRefFlags) | OverlayRef::kOwnViewParams);
     const CurrentOverlayScope current(*this, &fromLight);
     HxSrRndBaseLocalRendition::presentViewport(context, &fromLight, rect);
   }

@@ -6,6 +6,7 @@
 #include <GL/glext.h>
 
 #include <iterator>
+#include <utility>
 
 bool HxSrRndNoGLOverlayBuffer::configure(const GLFunctions& gl, std::uint32_t width, std::uint32_t height,
                                          bool depthTexture)
@@ -32,6 +33,9 @@ bool HxSrRndNoGLOverlayBuffer::configure(const GLFunctions& gl, std::uint32_t wi
 std::uint32_t HxSrRndNoGLOverlayBuffer::makeTexture(const GLFunctions& gl, int internalFormat, unsigned format,
                                                     unsigned type) const
 {
+  // Made while textures are bound for drawing: the active unit keeps its texture.
+  int bound = 0;
+  gl.noglGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
   std::uint32_t texture = 0;
   gl.noglGenTextures(1, &texture);
   gl.noglBindTexture(GL_TEXTURE_2D, texture);
@@ -40,7 +44,7 @@ std::uint32_t HxSrRndNoGLOverlayBuffer::makeTexture(const GLFunctions& gl, int i
   gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl.noglTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   gl.noglTexImage2D(GL_TEXTURE_2D, 0, internalFormat, int(m_width), int(m_height), 0, format, type, nullptr);
-  gl.noglBindTexture(GL_TEXTURE_2D, 0);
+  gl.noglBindTexture(GL_TEXTURE_2D, std::uint32_t(bound));
   return texture;
 }
 
@@ -50,8 +54,8 @@ bool HxSrRndNoGLOverlayBuffer::create(const GLFunctions& gl, Depth depth)
   gl.noglGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   gl.noglGenFramebuffers(1, &m_frameBuffer);
   gl.noglBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
-  m_texture = makeTexture(gl, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
-  gl.noglFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
+  m_bundles[kColorBundle] = makeTexture(gl, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  gl.noglFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_bundles[kColorBundle], 0);
   if (depth == kDepthTexture) {
     // Packed depth and stencil in a texture, so that the depth can be merged when composing.
     m_depthTexture = makeTexture(gl, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8);
@@ -88,8 +92,93 @@ void HxSrRndNoGLOverlayBuffer::detach()
 {
   if (!m_attached)
     return;
+  attachBundle(kColorBundle);
   m_gl->noglBindFramebuffer(GL_FRAMEBUFFER, std::uint32_t(m_previous));
   m_attached = false;
+}
+
+void HxSrRndNoGLOverlayBuffer::attachColorTexture(std::uint32_t texture)
+{
+  m_gl->noglFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+}
+
+bool HxSrRndNoGLOverlayBuffer::attachBundle(Bundle bundle, bool* made)
+{
+  if (made)
+    *made = false;
+  if (!m_attached)
+    return false;
+  if (bundle == m_bundle)
+    return true;
+  std::uint32_t& texture = m_bundles[bundle];
+  const bool fresh = !texture;
+  if (fresh) {
+    // Weighted colours and revealage sum past 1; sixteen bits of depth keep a sloping face from
+    // banding into steps.
+    if (bundle == kNormalsBundle)
+      texture = makeTexture(*m_gl, GL_RGBA16, GL_RGBA, GL_UNSIGNED_SHORT);
+    else
+      texture = makeTexture(*m_gl, GL_RGBA16F, GL_RGBA, GL_FLOAT);
+  }
+  attachColorTexture(texture);
+  m_bundle = bundle;
+  if (fresh) {
+    if (m_gl->noglCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+      m_completeBundles |= 1u << bundle;
+    else
+      m_completeBundles &= ~(1u << bundle);
+  }
+  if (m_completeBundles & (1u << bundle)) {
+    if (made)
+      *made = fresh;
+    return true;
+  }
+  attachBundle(kColorBundle);
+  return false;
+}
+
+void HxSrRndNoGLOverlayBuffer::releaseBundles(unsigned kept)
+{
+  for (unsigned bundle = kAccumulationBundle; bundle < kBundleCount; ++bundle) {
+    if ((kept & (1u << bundle)) || !m_bundles[bundle])
+      continue;
+    if (m_bundle == Bundle(bundle))
+      attachBundle(kColorBundle);
+    if (m_gl)
+      m_gl->noglDeleteTextures(1, &m_bundles[bundle]);
+    m_bundles[bundle] = 0;
+  }
+}
+
+unsigned HxSrRndNoGLOverlayBuffer::heldBundles() const
+{
+  unsigned held = 0;
+  for (unsigned bundle = 0; bundle < kBundleCount; ++bundle)
+    if (m_bundles[bundle])
+      held |= 1u << bundle;
+  return held;
+}
+
+bool HxSrRndNoGLOverlayBuffer::exchangeAntiAliased()
+{
+  if (!m_gl || !m_complete)
+    return false;
+  if (!m_antiAliased)
+    m_antiAliased = makeTexture(*m_gl, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  std::swap(m_antiAliased, m_bundles[kColorBundle]);
+  m_exchanged = !m_exchanged;
+  if (m_attached && m_bundle == kColorBundle)
+    attachColorTexture(m_bundles[kColorBundle]);
+  return true;
+}
+
+void HxSrRndNoGLOverlayBuffer::releaseAntiAliased()
+{
+  if (m_exchanged)
+    exchangeAntiAliased();
+  if (m_gl && m_antiAliased)
+    m_gl->noglDeleteTextures(1, &m_antiAliased);
+  m_antiAliased = 0;
 }
 
 void HxSrRndNoGLOverlayBuffer::release(const GLFunctions* gl)
@@ -98,14 +187,22 @@ void HxSrRndNoGLOverlayBuffer::release(const GLFunctions* gl)
     detach();
     if (m_frameBuffer)
       gl->noglDeleteFramebuffers(1, &m_frameBuffer);
-    if (m_texture)
-      gl->noglDeleteTextures(1, &m_texture);
+    for (std::uint32_t& texture : m_bundles)
+      if (texture)
+        gl->noglDeleteTextures(1, &texture);
+    if (m_antiAliased)
+      gl->noglDeleteTextures(1, &m_antiAliased);
     if (m_depthStencil)
       gl->noglDeleteRenderbuffers(1, &m_depthStencil);
     if (m_depthTexture)
       gl->noglDeleteTextures(1, &m_depthTexture);
   }
-  m_frameBuffer = m_texture = m_depthStencil = m_depthTexture = 0;
+  m_frameBuffer = m_depthStencil = m_depthTexture = m_antiAliased = 0;
+  for (std::uint32_t& texture : m_bundles)
+    texture = 0;
+  m_bundle = kColorBundle;
+  m_completeBundles = 1;
+  m_exchanged = false;
   m_gl = nullptr;
   m_complete = m_stencil = m_attached = hasPicture = false;
 }

@@ -27,8 +27,10 @@ HxSrRndNoGLOffscreenTarget::Format HxSrRndNoGLOverlayEffectBuffers::formatOf(Rol
 }
 
 HxSrRndNoGLOffscreenTarget& HxSrRndNoGLOverlayEffectBuffers::bind(const HxSrRndLocalContext& gl, Role role,
-                                                                  std::uint32_t width, std::uint32_t height)
+                                                                  std::uint32_t width, std::uint32_t height, bool* made)
 {
+  if (made)
+    *made = false;
   std::unique_ptr<HxSrRndNoGLOffscreenTarget>& target = m_targets[role];
   m_boundRoles |= 1u << role;
   const auto format = formatOf(role);
@@ -41,6 +43,8 @@ HxSrRndNoGLOffscreenTarget& HxSrRndNoGLOverlayEffectBuffers::bind(const HxSrRndL
   }
   target.reset();
   target = std::make_unique<HxSrRndNoGLOffscreenTarget>(gl, width, height, format, 1, sharedDepth);
+  if (made)
+    *made = true;
   return *target;
 }
 
@@ -48,22 +52,6 @@ void HxSrRndNoGLOverlayEffectBuffers::noteTransparency(bool blended)
 {
   m_transparencyDrawn = true;
   m_blendedDrawn = m_blendedDrawn || blended;
-}
-
-void HxSrRndNoGLOverlayEffectBuffers::noteDrawnDirectly(bool blended)
-{
-  noteTransparency(blended);
-  if (!blended)
-    m_targets[kOpaque].reset();
-  m_blendedBefore = m_blendedBefore || blended;
-  m_redraw = m_redraw || blended;
-}
-
-bool HxSrRndNoGLOverlayEffectBuffers::takeRedraw()
-{
-  const bool redraw = m_redraw;
-  m_redraw = false;
-  return redraw;
 }
 
 void HxSrRndNoGLOverlayEffectBuffers::keepOnly(unsigned effects)
@@ -77,10 +65,9 @@ void HxSrRndNoGLOverlayEffectBuffers::keepOnly(unsigned effects)
     for (Role role : {kOpaque, kAccumulation, kRevealage})
       if (!(m_boundRoles & (1u << role)))
         m_targets[role].reset();
-    m_blendedBefore = m_blendedDrawn;
   }
   m_boundRoles = 0;
-  m_transparencyDrawn = m_blendedDrawn = m_redraw = false;
+  m_transparencyDrawn = m_blendedDrawn = false;
 }
 
 unsigned HxSrRndNoGLOverlayEffectBuffers::effects() const

@@ -10,10 +10,9 @@ class HxSrRndLocalContext;
 
 // The screen-space effect buffers of one overlay, kept from frame to frame: made the first
 // time an effect of the overlay draws, made again when the surface changes size, deleted when
-// the overlay no longer asks for that effect. An overlay without effects has none. While the
-// frame before found no blended draws, the opaque draws of transparency go straight into what
-// is bound and none of its targets is held; a target of transparency that a frame drawing
-// transparency did not use goes.
+// the overlay no longer asks for that effect. An overlay without effects has none. A target of
+// transparency that a frame drawing transparency did not use goes. These serve an overlay
+// drawn straight onto the surface, and the occlusion term of one drawn into its own buffer.
 class HxSrRndNoGLOverlayEffectBuffers
 {
 public:
@@ -41,18 +40,12 @@ public:
 
   // The role's target bound for drawing, the previous binding remembered (`restorePrevious`).
   // The targets of blended transparency draw against the depth of the opaque one, bound first.
-  HxSrRndNoGLOffscreenTarget& bind(const HxSrRndLocalContext& gl, Role role, std::uint32_t width, std::uint32_t height);
+  // `made` tells whether the target was made now (its contents undefined).
+  HxSrRndNoGLOffscreenTarget& bind(const HxSrRndLocalContext& gl, Role role, std::uint32_t width, std::uint32_t height,
+                                   bool* made = nullptr);
   bool holds(Role role) const { return m_targets[role] != nullptr; }
   // A viewport drew its transparency this frame, `blended` when it had blended draws.
   void noteTransparency(bool blended);
-  // The frame before drew transparency without blended draws (or none was drawn yet): the
-  // opaque draws need no target of their own.
-  bool drawsOpaqueDirectly() const { return !m_blendedBefore; }
-  // A viewport's opaque draws went straight into what was bound: without blended draws its
-  // target goes now; with them the overlay is drawn again through the targets, which
-  // `takeRedraw` tells once.
-  void noteDrawnDirectly(bool blended);
-  bool takeRedraw();
   // The colour texture of the role's target, or 0 when there is none.
   std::uint32_t texture(Role role) const { return m_targets[role] ? m_targets[role]->colorTexture(0) : 0; }
   // Deletes the targets of the effects not in `effects`, and the blended targets when the frame
@@ -68,6 +61,4 @@ private:
   unsigned m_boundRoles = 0; // the roles bound since the frame began, a bit each
   bool m_transparencyDrawn = false;
   bool m_blendedDrawn = false;
-  bool m_blendedBefore = false;
-  bool m_redraw = false;
 };

@@ -586,6 +586,34 @@ TEST_F(GlLightingTest, AmbientOcclusionDarkensAConcaveCornerAndNotAFlatFace)
   EXPECT_FALSE(rendition->onPartialUpdateCheckLimit(1, 0));
 }
 
+// The occlusion of a viewport waits in its overlay's buffers until the overlay is composed: a
+// later viewport drawn over it, without occlusion of its own, covers it and is not darkened.
+TEST_F(GlLightingTest, AViewportDrawnOverAnOccludedOneIsNotDarkenedByIt)
+{
+  enableOcclusion();
+  rendition->onViewportSSAOChanged(1, true);
+  groove(*device.container(20), false);
+  device.run("viewport+ 2\nmetafile+ 22\nlist 2 0 22");
+  setViewportShading(*rendition, 2, true, true);
+  rendition->onViewportSSAOChanged(2, false);
+  HxSrVisViewParamsDef vp = viewParams();
+  vp.matrices[2](2, 2) = -1.0 / 32;
+  rendition->onViewportViewParamsModified(2, vp);
+  const float ambient[4] = {kAmbient, kAmbient, kAmbient, 1};
+  rendition->onViewportAmbientLightChanged(2, ambient);
+  const HxSrVisLightDef light = distantLight(1.0f, true);
+  rendition->onViewportDefaultLightsChanged(2, true, &light, 1);
+  groove(*device.container(22), true);
+  Pixel beside, far, plainBeside, plainFar;
+  device.run("viewport-hide 1");
+  frame(plainBeside, plainFar, 30, 10);
+  device.run("viewport-show 1");
+  frame(beside, far, 30, 10);
+  ASSERT_GT(plainBeside[0], 64) << "a lit face";
+  EXPECT_TRUE(near(beside, plainBeside, 2)) << "the later flat face, unoccluded";
+  EXPECT_TRUE(near(far, plainFar, 2));
+}
+
 // Order-independent transparency does not keep a viewport from being occluded: the groove
 // darkens beside its crease as it does without it.
 TEST_F(GlLightingTest, AmbientOcclusionCombinesWithOrderIndependentTransparency)

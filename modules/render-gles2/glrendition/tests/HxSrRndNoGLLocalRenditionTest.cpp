@@ -2091,9 +2091,8 @@ TEST_F(OitRenditionTest, AnOpaqueFrameBetweenTransparentOnesShowsOnlyItsOwnColou
 }
 
 // The targets of transparency, of four to eight bytes a pixel, are held only while there are
-// blended draws: after a frame without them the opaque draws go straight into the overlay's
-// buffer, and blended draws that turn up there draw the overlay again through the targets.
-// Either way a frame is the picture the targets make.
+// blended draws: the opaque draws go straight into the overlay's buffer, and blended draws that
+// turn up make the targets. Either way a frame is the picture the targets make.
 TEST_F(OitRenditionTest, BlendedTargetsAreHeldOnlyWhileThereAreBlendedDraws)
 {
   using Effects = HxSrRndNoGLOverlayEffectBuffers;
@@ -2123,8 +2122,8 @@ TEST_F(OitRenditionTest, BlendedTargetsAreHeldOnlyWhileThereAreBlendedDraws)
       roles |= rendition->overlayHoldsEffectTarget(0, role) ? 1u << role : 0u;
     return roles;
   };
-  constexpr unsigned kNone = 0, kOpaque = 1u << Effects::kOpaque;
-  constexpr unsigned kAll = kOpaque | 1u << Effects::kAccumulation | 1u << Effects::kRevealage;
+  constexpr unsigned kNone = 0;
+  constexpr unsigned kAll = 1u << Effects::kAccumulation | 1u << Effects::kRevealage;
   setViewportShading(*rendition, 1, true, true);
   const auto plain = opaqueFrame();
   EXPECT_EQ(rendition->overlayEffectBuffers(0), 0u);
@@ -2137,12 +2136,12 @@ TEST_F(OitRenditionTest, BlendedTargetsAreHeldOnlyWhileThereAreBlendedDraws)
   const std::array<std::uint8_t, 4> overlap = appeared[32 * 64 + 32];
   EXPECT_GT(overlap[0], 64) << "red shows in the overlap";
   EXPECT_GT(overlap[2], 64) << "so does blue";
-  EXPECT_EQ(held(), kAll) << "the frame was drawn again through the targets";
+  EXPECT_EQ(held(), kAll) << "the blended draws went through the targets";
   EXPECT_EQ(blendedFrame(), appeared) << "a frame drawn through the targets from the first";
   EXPECT_EQ(held(), kAll) << "kept while the blended draws last";
 
-  EXPECT_EQ(opaqueFrame(), plain) << "the opaque target alone";
-  EXPECT_EQ(held(), kAll) << "the frame before blended: drawn through the targets";
+  EXPECT_EQ(opaqueFrame(), plain) << "the opaque draws alone";
+  EXPECT_EQ(held(), kAll) << "the frame before blended: the targets are still held";
   EXPECT_EQ(opaqueFrame(), plain) << "straight into the buffer again";
   EXPECT_EQ(held(), kNone) << "all gone after a frame without blended draws";
   EXPECT_EQ(blendedFrame(), appeared) << "blended draws coming back";
@@ -2211,6 +2210,70 @@ TEST_F(OitRenditionTest, ALaterViewportCoversTheTransparencyOfAnEarlierOne)
   EXPECT_GT(beside[0], 64) << "the earlier viewport's transparency beside it";
   EXPECT_GT(beside[2], 64);
   EXPECT_EQ(rendition->overlayEffectBuffers(0), unsigned(HxSrRndNoGLOverlayEffectBuffers::kTransparency));
+}
+
+// Transparency is resolved when the overlay is composed, from what its buffer keeps: a partial
+// update redraws its rectangles to the picture of a whole frame and leaves the rest as it was,
+// with anti-aliasing or without, and a frame with nothing invalid composes the same picture.
+TEST_F(OitRenditionTest, PartialUpdatesKeepThePictureOfTransparencyComposedWithTheOverlay)
+{
+  client.mode = 2;
+  setViewportShading(*rendition, 1, true, true);
+  client.partial = true;
+  HxSrVisFlatMetafileContainer& c = *device.container(20);
+  c.freeBuffer();
+  c.clearSrVisFlatContainer();
+  {
+    RecordWriter w(c);
+    transparentSquares(w, {8, 8, 40, 40}, {24, 24, 56, 56}, true);
+  }
+  auto picture = [&] {
+    std::vector<Pixel> pixels;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x)
+        pixels.push_back(probe(x, y));
+    return pixels;
+  };
+  for (const bool fxaa : {false, true}) {
+    SCOPED_TRACE(fxaa ? "anti-aliased" : "plain");
+    client.defineProperty(L"FXAAEnable", HxRxVariantValue(fxaa));
+    update();
+    const std::vector<Pixel> whole = picture();
+    const Pixel overlap = whole[32 * 64 + 32];
+    ASSERT_GT(overlap[0], 64) << "red shows in the overlap";
+    ASSERT_GT(overlap[2], 64) << "so does blue";
+    for (const std::array<int, 4>& rect : {std::array<int, 4>{16, 16, 48, 48}, std::array<int, 4>{0, 32, 32, 64}}) {
+      rendition->onPartialUpdateInvalidRects(0, windowRects({rect}), false);
+      update();
+      EXPECT_TRUE(client.errors().empty()) << client.errors().front();
+      EXPECT_EQ(picture(), whole) << "after redrawing " << rect[0] << "," << rect[1] << " to " << rect[2] << ","
+                                  << rect[3];
+    }
+    update();
+    EXPECT_EQ(picture(), whole) << "nothing invalid";
+  }
+}
+
+// Viewports of one overlay that anti-alias the same area: each filters only what it draws, so
+// an empty one over the other leaves its picture as it is.
+TEST_F(OitRenditionTest, AnAntiAliasedViewportOverAnotherDoesNotComposeItAgain)
+{
+  client.defineProperty(L"FXAAEnable", HxRxVariantValue(true));
+  setViewportShading(*rendition, 1, true, true);
+  device.run("viewport+ 2\nmetafile+ 22\nlist 2 0 22");
+  viewWindowPixels(2);
+  setViewportShading(*rendition, 2, true, true);
+  for (const int blending : {2, 1}) {
+    SCOPED_TRACE(blending);
+    client.mode = blending;
+    device.run("viewport-hide 2");
+    overlap(true);
+    const Pixel alone = probe(12, 12), both = probe(32, 32);
+    device.run("viewport-show 2");
+    overlap(true);
+    EXPECT_TRUE(near(probe(12, 12), alone)) << "half red over grey, once";
+    EXPECT_TRUE(near(probe(32, 32), both));
+  }
 }
 
 // A viewport that asks for transparency and anti-aliasing draws both: its transparent quads
