@@ -113,22 +113,6 @@ TEST_F(HighlightStylesDialogTest, EditsReachTheViewOnOkOnly)
   EXPECT_EQ(dialog.currentStyle(), defaultStyle);
 }
 
-// Stands in for the GS device module while it lives and counts how often the drawn scene
-// of a device is dropped to be built again.
-class ReleaseCountingDriver : public HxSkGsDeviceDriver
-{
-public:
-  ReleaseCountingDriver() : m_previous(hxSkGsDeviceDriver()) { hxSkSetGsDeviceDriver(this); }
-  ~ReleaseCountingDriver() override { hxSkSetGsDeviceDriver(m_previous); }
-  void invalidate(const HxSkGsDeviceId&) override {}
-  void update(const HxSkGsDeviceId&, HxSkDCRect*) override {}
-  void release(const HxSkGsDeviceId&) override { ++releases; }
-  int releases = 0;
-
-private:
-  HxSkGsDeviceDriver* m_previous;
-};
-
 TEST_F(HighlightStylesDialogTest, OkRebuildsTheSceneWhenEdgesTurnToIsolines)
 {
   if (!view->context() || !view->context()->isValid())

@@ -415,6 +415,34 @@ TEST_F(PropertiesPanelTest, LayerPageIsReadOnly)
   EXPECT_EQ(findRow(*panel, "Transparency:")->foreground(0).style(), Qt::NoBrush);
 }
 
+// Runs under Xvfb too, where the view has a GL context whose drawn scene can be rebuilt.
+TEST_F(PropertiesPanelTest, LayerByBlockSwitchedOffRebuildsADeviceWithoutBlockCache)
+{
+  view = makeSetUpView(database);
+  if (!view->context() || !view->context()->isValid())
+    GTEST_SKIP() << "no GL context to draw into (the run under Xvfb has one)";
+  panel->setActiveView(view.get());
+  ReleaseCountingDriver driver;
+  const HxSkLayerId layer = database.openObject(HxSk::kForWrite)->createLayer(HxString(L"blocks"));
+  layer.openObject(HxSk::kForWrite)->setByBlock(true);
+  panel->setHxSkObject(layer, kBrowserLayer);
+  QCheckBox* byBlock = rowEditor<QCheckBox>(*panel, "By Block:");
+  ASSERT_NE(byBlock, nullptr);
+  ASSERT_TRUE(byBlock->isChecked());
+
+  // Off with the block cache on: the cached blocks follow the flag, nothing is rebuilt.
+  view->deviceId().openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::BlocksCache, true);
+  byBlock->setChecked(false);
+  EXPECT_FALSE(layer.openObject()->isByBlock());
+  EXPECT_EQ(driver.releases, 0);
+  // Checking it never rebuilds; off again without the block cache does.
+  view->deviceId().openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::BlocksCache, false);
+  byBlock->setChecked(true);
+  EXPECT_EQ(driver.releases, 0);
+  byBlock->setChecked(false);
+  EXPECT_EQ(driver.releases, 1);
+}
+
 TEST_F(PropertiesPanelTest, LayerMaterialIsChosenByNameAndShownOnThePage)
 {
   HxSkLayerId layer;
