@@ -162,7 +162,7 @@ void HxSkUILumisteObjectProperties::fillPage(QTreeWidget* tree)
   case kBrowserView: fillViewInfo(tree); break;
   case kBrowserEntity: fillEntityInfo(tree); break;
   case kBrowserLinetype: fillLinetypeInfo(tree); break;
-  case kBrowserTextStyle: fillTextStyleInfo(tree); break;
+  case kBrowserTextStyle: fillTextStyleInfo(tree, nullptr); break;
   case kBrowserMaterial: fillMaterialInfo(tree); break;
   case kBrowserRasterImage: fillRasterImageInfo(tree, nullptr); break;
   case kBrowserBackground: fillBackgroundInfo(tree, nullptr); break;
@@ -224,4 +224,10 @@ HxSkQPushButton* HxSkUILumisteObjectProperties::acceptedSender(bool integers, do
 {
   auto* button = qobject_cast<HxSkQPushButton*>(sender());
   return button && button->acceptNumbers(integers, minimum, maximum) ? button : nullptr;
+}
+
+HxSkQPushButton* HxSkUILumisteObjectProperties::lockedSender()
+{
+  auto* button = qobject_cast<HxSkQPushButton*>(sender());
+  return button && button->getLockStatus() ? acceptedSender() : nullptr;
 }

@@ -223,7 +223,7 @@ public:
   // One element's rows, by its kind; every editor carries the element's index.
   void fillLinetypeElement(QTreeWidget* tree, QTreeWidgetItem* item, const HxSkLinetypeElementPtr& element,
                            unsigned index);
-  void fillTextStyleInfo(QTreeWidget* tree);
+  void fillTextStyleInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
   void fillMaterialInfo(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr);
   // The rows of one texture map under its item, wired to the slots of the channel named
   // "Diffuse", "Opacity" or "Bump".
@@ -689,6 +689,8 @@ private:
   // numbers (integers when asked) within the range; null otherwise.
   HxSkQPushButton* acceptedSender(bool integers = false, double minimum = -std::numeric_limits<double>::infinity(),
                                   double maximum = std::numeric_limits<double>::infinity());
+  // The same for a button that is locked, as it is made; null once it was unlocked.
+  HxSkQPushButton* lockedSender();
 
   // The edit flow of a slot: with an id, opens its object for writing and, when the value
   // differs from what the getter reads, writes it and asks for a repaint.

@@ -2042,6 +2042,36 @@ TEST_F(PropertiesPanelTest, TextStylePageShowsItsFontAndFlagsAndWritesThem)
   EXPECT_EQ(style->getAlignmentMode(), 4);
 }
 
+TEST_F(PropertiesPanelTest, TextStyleNumbersAreAppliedOnlyWhileTheirButtonIsLocked)
+{
+  const SceneFixture scene(database);
+  panel->setHxSkObject(scene.textStyle, kBrowserTextStyle);
+  using Slot = void (HxSkUILumisteObjectProperties::*)();
+  const std::tuple<Slot, std::function<double()>> cases[] = {
+      {&HxSkUILumisteObjectProperties::txtStyleSize, [&] { return scene.textStyle.openObject()->getTextSize(); }},
+      {&HxSkUILumisteObjectProperties::txtStyleWidthFact,
+       [&] { return scene.textStyle.openObject()->getWidthFactor(); }},
+      {&HxSkUILumisteObjectProperties::txtStyleObAngle,
+       [&] { return scene.textStyle.openObject()->getObliquingAngle(); }},
+  };
+  for (const auto& [slot, stored] : cases) {
+    QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+    QLineEdit field;
+    HxSkQPushButton apply(QString(), &field);
+    QObject::connect(&apply, &QPushButton::clicked, panel.get(), slot);
+    field.setText("0.5");
+    apply.click();
+    EXPECT_EQ(stored(), 0.5);
+    apply.click();
+    EXPECT_EQ(updates.count(), 1) << "the same value again writes nothing";
+    apply.setLockStatus();
+    field.setText("0.75");
+    apply.click();
+    EXPECT_EQ(stored(), 0.5) << "an unlocked button writes nothing";
+    EXPECT_EQ(updates.count(), 1);
+  }
+}
+
 TEST_F(PropertiesPanelTest, LightPageShowsAttenuationAndShadowsAndWritesOnlyChanges)
 {
   const SceneFixture scene(database);
