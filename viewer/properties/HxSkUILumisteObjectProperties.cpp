@@ -158,7 +158,7 @@ void HxSkUILumisteObjectProperties::fillPage(QTreeWidget* tree)
   case kBrowserDatabase: fillFileInfo(tree); break;
   case kBrowserLayer: fillLayerInfo(tree); break;
   case kBrowserModel: fillModelInfo(tree); break;
-  case kBrowserDevice: fillDeviceInfo(tree); break;
+  case kBrowserDevice: fillDeviceInfo(tree, nullptr); break;
   case kBrowserView: fillViewInfo(tree); break;
   case kBrowserEntity: fillEntityInfo(tree); break;
   case kBrowserLinetype: fillLinetypeInfo(tree); break;

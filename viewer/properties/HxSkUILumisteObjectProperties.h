@@ -196,7 +196,7 @@ public:
   // The layer and linetype pages, under the parent (an insert embeds them) or at the top.
   void fillLayerInfo(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr);
   void fillModelInfo(QTreeWidget* tree);
-  void fillDeviceInfo(QTreeWidget* tree);
+  void fillDeviceInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
   void fillViewInfo(QTreeWidget* tree);
   // The entity page under the parent (or at the top): the selected entity's, or with
   // subEntity set the selected geometry's, opened as a sub-entity.

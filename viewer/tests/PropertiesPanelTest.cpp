@@ -32,6 +32,10 @@
 #include "lumiste/HxSkPointCloudData.h"
 #include "lumiste/HxSkPolylineData.h"
 #include "lumiste/HxSkResult.h"
+#include "params/options/HxSkUIAppearanceOptions.h"
+#include "params/options/HxSkUIGeneralOptions.h"
+#include "params/options/HxSkUIGridOptions.h"
+#include "params/options/HxSkUIPerformanceOptions.h"
 #include "properties/HxSkQPushButton.h"
 #include "properties/HxSkUILumisteObjectProperties.h"
 #include "properties/HxSkUIReadOnlyComboBox.h"
@@ -640,6 +644,29 @@ TEST_F(PropertiesPanelTest, DevicePageAndItsLineweightSlots)
   EXPECT_EQ(updates.count(), 1);
   panel->deviceBgColor(HxSkColorDef(HxSkRGBColor{0, 0, 64}));
   EXPECT_EQ(device.openObject()->getBackgroundColor(), 0x400000u);
+}
+
+TEST_F(PropertiesPanelTest, DevicePageNamesTheKindItsViewDrawsWithAndWhetherItIsActive)
+{
+  HxSkUIGeneralOptions general;
+  general.m_device = HxSkUIGeneralOptions::kOpenGL;
+  view = std::make_unique<HxSkUIBaseView>(database, HxSkGsDeviceId());
+  view->setOptions(general, HxSkUIPerformanceOptions(), HxSkUIGridOptions(), HxSkUIAppearanceOptions());
+  view->setupDevice();
+  panel->setHxSkObject(view->deviceId(), kBrowserDevice);
+  EXPECT_EQ(labels(*panel).mid(0, 3), QStringList({"Active:", "Name:", "Number of views:"}));
+  EXPECT_EQ(rowText(*panel, "Name:"), "OpenGL");
+  QCheckBox* active = rowEditor<QCheckBox>(*panel, "Active:");
+  ASSERT_NE(active, nullptr);
+  EXPECT_TRUE(active->isChecked());
+  EXPECT_TRUE(active->testAttribute(Qt::WA_TransparentForMouseEvents)) << "read-only in every mode";
+
+  // A device no view draws keeps the kind a new device has.
+  const HxSkGsDeviceId spare = database.openObject(HxSk::kForWrite)->createGsDevice(HxString(L"Spare"));
+  spare.openObject(HxSk::kForWrite)->setActive(false);
+  panel->setHxSkObject(spare, kBrowserDevice);
+  EXPECT_EQ(rowText(*panel, "Name:"), "OpenGLES2");
+  EXPECT_FALSE(rowEditor<QCheckBox>(*panel, "Active:")->isChecked());
 }
 
 TEST_F(PropertiesPanelTest, PaletteChangeIsKeptOnlyWhenTheDeviceTakesIt)
