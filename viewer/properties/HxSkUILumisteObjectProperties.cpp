@@ -157,9 +157,9 @@ void HxSkUILumisteObjectProperties::fillPage(QTreeWidget* tree)
   switch (m_kind) {
   case kBrowserDatabase: fillFileInfo(tree); break;
   case kBrowserLayer: fillLayerInfo(tree); break;
-  case kBrowserModel: fillModelInfo(tree); break;
+  case kBrowserModel: fillModelInfo(tree, nullptr); break;
   case kBrowserDevice: fillDeviceInfo(tree, nullptr); break;
-  case kBrowserView: fillViewInfo(tree); break;
+  case kBrowserView: fillViewInfo(tree, nullptr); break;
   case kBrowserEntity: fillEntityInfo(tree); break;
   case kBrowserLinetype: fillLinetypeInfo(tree); break;
   case kBrowserTextStyle: fillTextStyleInfo(tree, nullptr); break;
@@ -179,7 +179,7 @@ void HxSkUILumisteObjectProperties::fillPage(QTreeWidget* tree)
     break;
   }
   case kBrowserGeometry: fillGeometryInfo(tree); break;
-  case kBrowserBlock: fillBlockInfo(tree); break;
+  case kBrowserBlock: fillBlockInfo(tree, nullptr); break;
   case kBrowserSelectionSet: fillSelectedInfo(tree, nullptr); break;
   default: fillFolderInfo(tree); break;
   }

@@ -195,9 +195,9 @@ public:
   void fillPropertyExchangeModelTreeNode(QTreeWidget* tree, QTreeWidgetItem* parent);
   // The layer and linetype pages, under the parent (an insert embeds them) or at the top.
   void fillLayerInfo(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr);
-  void fillModelInfo(QTreeWidget* tree);
+  void fillModelInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
   void fillDeviceInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
-  void fillViewInfo(QTreeWidget* tree);
+  void fillViewInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
   // The entity page under the parent (or at the top): the selected entity's, or with
   // subEntity set the selected geometry's, opened as a sub-entity.
   void fillEntityInfo(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr, bool subEntity = false);
@@ -248,7 +248,7 @@ public:
   const std::vector<std::uint32_t>& devicePalette() const { return m_devicePalette; }
   // A modal dialog with a scroll area over the content, and Ok and Cancel; not yet shown.
   QDialog* createDialog(const QString& title, int minimumWidth, int minimumHeight, QLayout* content);
-  void fillBlockInfo(QTreeWidget* tree);
+  void fillBlockInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
   // The raster image page: kind, source or format, size, palette and a preview.
   void fillRasterImageInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
   // A row under the parent with the image fitted into 100 by 100 pixels; an empty picture
@@ -736,7 +736,7 @@ private:
   // last) gives no box.
   QComboBox* getLinetypeCb(HxSkLinetypeDef& linetype);
   // The "Selectability:" row of the model and block pages.
-  void selectabilityRow(QTreeWidget* tree, const HxSkSelectabilityDef& selectability,
+  void selectabilityRow(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkSelectabilityDef& selectability,
                         void (HxSkUILumisteObjectProperties::*slot)(const QString&));
   static HxSkSelectabilityDef selectabilityFromText(const QString& text);
   // Tells the native-properties panel the shown entity's source handle; false when it has none.
@@ -925,7 +925,7 @@ private:
   void editGrid(const std::function<bool(HxSkGridData&, const HxSkQPushButton*)>& edit, bool needsNumbers = true);
   // Runs a grid edit with the sending apply button's value, once it reads as a 32-bit integer.
   void editGridInteger(const std::function<bool(HxSkGridData&, std::int32_t)>& edit);
-  void fillViewModels(QTreeWidget* tree, const std::vector<HxSkModelId>& models);
+  void fillViewModels(QTreeWidget* tree, QTreeWidgetItem* parent, const std::vector<HxSkModelId>& models);
   void showGeometryStatistic(const HxSkGeometryStatistic& statistic, const QString& kind);
 
   bool m_readOnly = true;
