@@ -186,6 +186,17 @@ void HxSkGsDevice::setActive(bool active)
   record().active = active;
 }
 
+int HxSkGsDevice::getDeviceKind() const
+{
+  return record().kind;
+}
+
+void HxSkGsDevice::setDeviceKind(int kind)
+{
+  assertWriteEnabled();
+  record().kind = kind;
+}
+
 bool HxSkGsDevice::getLineSmoothing() const
 {
   return record().lineSmoothing;

@@ -137,6 +137,11 @@ public:
   bool isActive() const;
   void setActive(bool active);
 
+  // The kind of renderer the device draws for: 0 OpenGLES2 (the kind a new device has),
+  // 1 OpenGL, 2 Bitmap, 3 DirectX, 4 GDI, 5 a custom one.
+  int getDeviceKind() const;
+  void setDeviceKind(int kind);
+
   // Smoothing of lines (2D anti-aliasing); not a numbered option.
   bool getLineSmoothing() const;
   void setLineSmoothing(bool enabled);

@@ -157,12 +157,12 @@ void HxSkUILumisteObjectProperties::fillPage(QTreeWidget* tree)
   switch (m_kind) {
   case kBrowserDatabase: fillFileInfo(tree); break;
   case kBrowserLayer: fillLayerInfo(tree); break;
-  case kBrowserModel: fillModelInfo(tree); break;
-  case kBrowserDevice: fillDeviceInfo(tree); break;
-  case kBrowserView: fillViewInfo(tree); break;
+  case kBrowserModel: fillModelInfo(tree, nullptr); break;
+  case kBrowserDevice: fillDeviceInfo(tree, nullptr); break;
+  case kBrowserView: fillViewInfo(tree, nullptr); break;
   case kBrowserEntity: fillEntityInfo(tree); break;
   case kBrowserLinetype: fillLinetypeInfo(tree); break;
-  case kBrowserTextStyle: fillTextStyleInfo(tree); break;
+  case kBrowserTextStyle: fillTextStyleInfo(tree, nullptr); break;
   case kBrowserMaterial: fillMaterialInfo(tree); break;
   case kBrowserRasterImage: fillRasterImageInfo(tree, nullptr); break;
   case kBrowserBackground: fillBackgroundInfo(tree, nullptr); break;
@@ -179,7 +179,7 @@ void HxSkUILumisteObjectProperties::fillPage(QTreeWidget* tree)
     break;
   }
   case kBrowserGeometry: fillGeometryInfo(tree); break;
-  case kBrowserBlock: fillBlockInfo(tree); break;
+  case kBrowserBlock: fillBlockInfo(tree, nullptr); break;
   case kBrowserSelectionSet: fillSelectedInfo(tree, nullptr); break;
   default: fillFolderInfo(tree); break;
   }
@@ -224,4 +224,10 @@ HxSkQPushButton* HxSkUILumisteObjectProperties::acceptedSender(bool integers, do
 {
   auto* button = qobject_cast<HxSkQPushButton*>(sender());
   return button && button->acceptNumbers(integers, minimum, maximum) ? button : nullptr;
+}
+
+HxSkQPushButton* HxSkUILumisteObjectProperties::lockedSender()
+{
+  auto* button = qobject_cast<HxSkQPushButton*>(sender());
+  return button && button->getLockStatus() ? acceptedSender() : nullptr;
 }

@@ -195,9 +195,9 @@ public:
   void fillPropertyExchangeModelTreeNode(QTreeWidget* tree, QTreeWidgetItem* parent);
   // The layer and linetype pages, under the parent (an insert embeds them) or at the top.
   void fillLayerInfo(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr);
-  void fillModelInfo(QTreeWidget* tree);
-  void fillDeviceInfo(QTreeWidget* tree);
-  void fillViewInfo(QTreeWidget* tree);
+  void fillModelInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
+  void fillDeviceInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
+  void fillViewInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
   // The entity page under the parent (or at the top): the selected entity's, or with
   // subEntity set the selected geometry's, opened as a sub-entity.
   void fillEntityInfo(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr, bool subEntity = false);
@@ -223,7 +223,7 @@ public:
   // One element's rows, by its kind; every editor carries the element's index.
   void fillLinetypeElement(QTreeWidget* tree, QTreeWidgetItem* item, const HxSkLinetypeElementPtr& element,
                            unsigned index);
-  void fillTextStyleInfo(QTreeWidget* tree);
+  void fillTextStyleInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
   void fillMaterialInfo(QTreeWidget* tree, QTreeWidgetItem* parent = nullptr);
   // The rows of one texture map under its item, wired to the slots of the channel named
   // "Diffuse", "Opacity" or "Bump".
@@ -248,7 +248,7 @@ public:
   const std::vector<std::uint32_t>& devicePalette() const { return m_devicePalette; }
   // A modal dialog with a scroll area over the content, and Ok and Cancel; not yet shown.
   QDialog* createDialog(const QString& title, int minimumWidth, int minimumHeight, QLayout* content);
-  void fillBlockInfo(QTreeWidget* tree);
+  void fillBlockInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
   // The raster image page: kind, source or format, size, palette and a preview.
   void fillRasterImageInfo(QTreeWidget* tree, QTreeWidgetItem* parent);
   // A row under the parent with the image fitted into 100 by 100 pixels; an empty picture
@@ -689,6 +689,8 @@ private:
   // numbers (integers when asked) within the range; null otherwise.
   HxSkQPushButton* acceptedSender(bool integers = false, double minimum = -std::numeric_limits<double>::infinity(),
                                   double maximum = std::numeric_limits<double>::infinity());
+  // The same for a button that is locked, as it is made; null once it was unlocked.
+  HxSkQPushButton* lockedSender();
 
   // The edit flow of a slot: with an id, opens its object for writing and, when the value
   // differs from what the getter reads, writes it and asks for a repaint.
@@ -734,7 +736,7 @@ private:
   // last) gives no box.
   QComboBox* getLinetypeCb(HxSkLinetypeDef& linetype);
   // The "Selectability:" row of the model and block pages.
-  void selectabilityRow(QTreeWidget* tree, const HxSkSelectabilityDef& selectability,
+  void selectabilityRow(QTreeWidget* tree, QTreeWidgetItem* parent, const HxSkSelectabilityDef& selectability,
                         void (HxSkUILumisteObjectProperties::*slot)(const QString&));
   static HxSkSelectabilityDef selectabilityFromText(const QString& text);
   // Tells the native-properties panel the shown entity's source handle; false when it has none.
@@ -923,7 +925,7 @@ private:
   void editGrid(const std::function<bool(HxSkGridData&, const HxSkQPushButton*)>& edit, bool needsNumbers = true);
   // Runs a grid edit with the sending apply button's value, once it reads as a 32-bit integer.
   void editGridInteger(const std::function<bool(HxSkGridData&, std::int32_t)>& edit);
-  void fillViewModels(QTreeWidget* tree, const std::vector<HxSkModelId>& models);
+  void fillViewModels(QTreeWidget* tree, QTreeWidgetItem* parent, const std::vector<HxSkModelId>& models);
   void showGeometryStatistic(const HxSkGeometryStatistic& statistic, const QString& kind);
 
   bool m_readOnly = true;

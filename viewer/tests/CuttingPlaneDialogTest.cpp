@@ -18,6 +18,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -131,6 +133,16 @@ TEST_F(CuttingPlaneDialogTest, OkKeepsAndStoresAndTheNextDialogShowsIt)
   HxSkUICuttingPlaneParamsDlg again(view.get(), nullptr);
   EXPECT_TRUE(again.workingOptions().getFillingPatternEnabled());
   EXPECT_EQ(again.workingOptions().getFillingPatternStyle(), HxSkGsView::kDiamonds);
+}
+
+TEST_F(CuttingPlaneDialogTest, PatternStyleListOpensWideEnoughForTheLongestName)
+{
+  HxSkUICuttingPlaneParamsDlg dialog(view.get(), nullptr);
+  QComboBox* style = dialog.findChildren<QComboBox*>().at(1);
+  ASSERT_EQ(style->itemText(4), QStringLiteral("Horizontal bars"));
+  EXPECT_EQ(style->sizeAdjustPolicy(), QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  EXPECT_GE(style->view()->minimumWidth(),
+            QFontMetrics(style->view()->font()).horizontalAdvance(QStringLiteral("Horizontal bars")));
 }
 
 TEST_F(CuttingPlaneDialogTest, ApplyWithFillingChecksTheShellsOnceAndLeavesOpenOnesOut)

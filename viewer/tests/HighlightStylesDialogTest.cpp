@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -110,6 +111,31 @@ TEST_F(HighlightStylesDialogTest, EditsReachTheViewOnOkOnly)
   EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
   EXPECT_EQ(defaultStyle.openObject()->getFacesTransparency(HxSkHighlightStyle::k3DEntry), 100);
   EXPECT_EQ(dialog.currentStyle(), defaultStyle);
+}
+
+TEST_F(HighlightStylesDialogTest, OkRebuildsTheSceneWhenEdgesTurnToIsolines)
+{
+  if (!view->context() || !view->context()->isValid())
+    GTEST_SKIP() << "no GL context to draw into (the run under Xvfb has one)";
+  ReleaseCountingDriver driver;
+  const HxSkHighlightStyleId defaultStyle = style(L"Default");
+  {
+    auto s = defaultStyle.openObject(HxSk::kForWrite);
+    s->setEdgesVisibility(HxSkHighlightStyle::k3DEntry, true);
+    s->setEdgesVisibility(HxSkHighlightStyle::k3DTopEntry, false);
+    s->setEdgesDrawMode(HxSkHighlightStyle::k3DEntry, 0);
+  }
+  HxSkUIHighlightStylesDlg dialog(defaultStyle, true, view.get(), nullptr);
+  // The draw mode rows stand in entry order: 2D, 2D top, 3D, 3D top.
+  QList<QRadioButton*> isolines;
+  for (QRadioButton* button : dialog.findChildren<QRadioButton*>())
+    if (button->text() == QStringLiteral("Isolines"))
+      isolines << button;
+  ASSERT_EQ(isolines.size(), 4);
+  isolines[2]->click();
+  findButton<QPushButton>(&dialog, QStringLiteral("Ok"))->click();
+  EXPECT_EQ(defaultStyle.openObject()->getEdgesDrawMode(HxSkHighlightStyle::k3DEntry), 1);
+  EXPECT_EQ(driver.releases, 1);
 }
 
 TEST_F(HighlightStylesDialogTest, AddedStyleSurvivesTheSceneStream)

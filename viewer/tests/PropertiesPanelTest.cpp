@@ -32,6 +32,10 @@
 #include "lumiste/HxSkPointCloudData.h"
 #include "lumiste/HxSkPolylineData.h"
 #include "lumiste/HxSkResult.h"
+#include "params/options/HxSkUIAppearanceOptions.h"
+#include "params/options/HxSkUIGeneralOptions.h"
+#include "params/options/HxSkUIGridOptions.h"
+#include "params/options/HxSkUIPerformanceOptions.h"
 #include "properties/HxSkQPushButton.h"
 #include "properties/HxSkUILumisteObjectProperties.h"
 #include "properties/HxSkUIReadOnlyComboBox.h"
@@ -415,6 +419,34 @@ TEST_F(PropertiesPanelTest, LayerPageIsReadOnly)
   EXPECT_EQ(findRow(*panel, "Transparency:")->foreground(0).style(), Qt::NoBrush);
 }
 
+// Runs under Xvfb too, where the view has a GL context whose drawn scene can be rebuilt.
+TEST_F(PropertiesPanelTest, LayerByBlockSwitchedOffRebuildsADeviceWithoutBlockCache)
+{
+  view = makeSetUpView(database);
+  if (!view->context() || !view->context()->isValid())
+    GTEST_SKIP() << "no GL context to draw into (the run under Xvfb has one)";
+  panel->setActiveView(view.get());
+  ReleaseCountingDriver driver;
+  const HxSkLayerId layer = database.openObject(HxSk::kForWrite)->createLayer(HxString(L"blocks"));
+  layer.openObject(HxSk::kForWrite)->setByBlock(true);
+  panel->setHxSkObject(layer, kBrowserLayer);
+  QCheckBox* byBlock = rowEditor<QCheckBox>(*panel, "By Block:");
+  ASSERT_NE(byBlock, nullptr);
+  ASSERT_TRUE(byBlock->isChecked());
+
+  // Off with the block cache on: the cached blocks follow the flag, nothing is rebuilt.
+  view->deviceId().openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::BlocksCache, true);
+  byBlock->setChecked(false);
+  EXPECT_FALSE(layer.openObject()->isByBlock());
+  EXPECT_EQ(driver.releases, 0);
+  // Checking it never rebuilds; off again without the block cache does.
+  view->deviceId().openObject(HxSk::kForWrite)->setOption(HxSkGsDevice::BlocksCache, false);
+  byBlock->setChecked(true);
+  EXPECT_EQ(driver.releases, 0);
+  byBlock->setChecked(false);
+  EXPECT_EQ(driver.releases, 1);
+}
+
 TEST_F(PropertiesPanelTest, LayerMaterialIsChosenByNameAndShownOnThePage)
 {
   HxSkLayerId layer;
@@ -612,6 +644,29 @@ TEST_F(PropertiesPanelTest, DevicePageAndItsLineweightSlots)
   EXPECT_EQ(updates.count(), 1);
   panel->deviceBgColor(HxSkColorDef(HxSkRGBColor{0, 0, 64}));
   EXPECT_EQ(device.openObject()->getBackgroundColor(), 0x400000u);
+}
+
+TEST_F(PropertiesPanelTest, DevicePageNamesTheKindItsViewDrawsWithAndWhetherItIsActive)
+{
+  HxSkUIGeneralOptions general;
+  general.m_device = HxSkUIGeneralOptions::kOpenGL;
+  view = std::make_unique<HxSkUIBaseView>(database, HxSkGsDeviceId());
+  view->setOptions(general, HxSkUIPerformanceOptions(), HxSkUIGridOptions(), HxSkUIAppearanceOptions());
+  view->setupDevice();
+  panel->setHxSkObject(view->deviceId(), kBrowserDevice);
+  EXPECT_EQ(labels(*panel).mid(0, 3), QStringList({"Active:", "Name:", "Number of views:"}));
+  EXPECT_EQ(rowText(*panel, "Name:"), "OpenGL");
+  QCheckBox* active = rowEditor<QCheckBox>(*panel, "Active:");
+  ASSERT_NE(active, nullptr);
+  EXPECT_TRUE(active->isChecked());
+  EXPECT_TRUE(active->testAttribute(Qt::WA_TransparentForMouseEvents)) << "read-only in every mode";
+
+  // A device no view draws keeps the kind a new device has.
+  const HxSkGsDeviceId spare = database.openObject(HxSk::kForWrite)->createGsDevice(HxString(L"Spare"));
+  spare.openObject(HxSk::kForWrite)->setActive(false);
+  panel->setHxSkObject(spare, kBrowserDevice);
+  EXPECT_EQ(rowText(*panel, "Name:"), "OpenGLES2");
+  EXPECT_FALSE(rowEditor<QCheckBox>(*panel, "Active:")->isChecked());
 }
 
 TEST_F(PropertiesPanelTest, PaletteChangeIsKeptOnlyWhenTheDeviceTakesIt)
@@ -2012,6 +2067,36 @@ TEST_F(PropertiesPanelTest, TextStylePageShowsItsFontAndFlagsAndWritesThem)
   EXPECT_TRUE(style->getFlag(HxSkTextStyle::kVertical));
   EXPECT_TRUE(style->getFlag(HxSkTextStyle::kStriked));
   EXPECT_EQ(style->getAlignmentMode(), 4);
+}
+
+TEST_F(PropertiesPanelTest, TextStyleNumbersAreAppliedOnlyWhileTheirButtonIsLocked)
+{
+  const SceneFixture scene(database);
+  panel->setHxSkObject(scene.textStyle, kBrowserTextStyle);
+  using Slot = void (HxSkUILumisteObjectProperties::*)();
+  const std::tuple<Slot, std::function<double()>> cases[] = {
+      {&HxSkUILumisteObjectProperties::txtStyleSize, [&] { return scene.textStyle.openObject()->getTextSize(); }},
+      {&HxSkUILumisteObjectProperties::txtStyleWidthFact,
+       [&] { return scene.textStyle.openObject()->getWidthFactor(); }},
+      {&HxSkUILumisteObjectProperties::txtStyleObAngle,
+       [&] { return scene.textStyle.openObject()->getObliquingAngle(); }},
+  };
+  for (const auto& [slot, stored] : cases) {
+    QSignalSpy updates(panel.get(), &HxSkUILumisteObjectProperties::updateViewer);
+    QLineEdit field;
+    HxSkQPushButton apply(QString(), &field);
+    QObject::connect(&apply, &QPushButton::clicked, panel.get(), slot);
+    field.setText("0.5");
+    apply.click();
+    EXPECT_EQ(stored(), 0.5);
+    apply.click();
+    EXPECT_EQ(updates.count(), 1) << "the same value again writes nothing";
+    apply.setLockStatus();
+    field.setText("0.75");
+    apply.click();
+    EXPECT_EQ(stored(), 0.5) << "an unlocked button writes nothing";
+    EXPECT_EQ(updates.count(), 1);
+  }
 }
 
 TEST_F(PropertiesPanelTest, LightPageShowsAttenuationAndShadowsAndWritesOnlyChanges)

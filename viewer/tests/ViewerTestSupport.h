@@ -48,6 +48,7 @@ private:
   class QTimer* m_timer;
 };
 
+#include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkObjectIds.h"
 
 #include <memory>
@@ -60,6 +61,22 @@ HxSkEntityId appendCubeShell(HxSkModel& model, const wchar_t* name, double lo, d
 
 // A view of the database with the default option sets, its device set up.
 std::unique_ptr<HxSkUIBaseView> makeSetUpView(const HxSkDatabaseId& database);
+
+// Stands in for the GS device module while it lives and counts how often the drawn scene
+// of a device is dropped to be built again.
+class ReleaseCountingDriver : public HxSkGsDeviceDriver
+{
+public:
+  ReleaseCountingDriver() : m_previous(hxSkGsDeviceDriver()) { hxSkSetGsDeviceDriver(this); }
+  ~ReleaseCountingDriver() override { hxSkSetGsDeviceDriver(m_previous); }
+  void invalidate(const HxSkGsDeviceId&) override {}
+  void update(const HxSkGsDeviceId&, HxSkDCRect*) override {}
+  void release(const HxSkGsDeviceId&) override { ++releases; }
+  int releases = 0;
+
+private:
+  HxSkGsDeviceDriver* m_previous;
+};
 
 class QTreeWidgetItem;
 

@@ -2,6 +2,7 @@
 #include "tools/HxSkUICuttingPlaneParamsDlg.h"
 
 #include "common/HxSkUIColorComboBox.h"
+#include "properties/HxSkUIBaseObjectProperties.h"
 #include "view/HxSkUIBaseView.h"
 
 #include "lumiste/HxSkGsDevice.h"
@@ -118,6 +119,7 @@ void HxSkUICuttingPlaneParamsDlg::buildFillingGroup(const HxSkColorDef& color, b
   alphaEdit->setObjectName(QStringLiteral("TreeQLineEdit"));
   alphaEdit->setValidator(new QIntValidator(0, 255, alphaEdit));
   alphaEdit->setCursorPosition(0);
+  alphaEdit->setStyleSheet(QStringLiteral("background-color: white;"));
   connect(alphaEdit, &QLineEdit::textEdited, this, &HxSkUICuttingPlaneParamsDlg::alphaEdited);
   form->addRow(tr("Filling enabled"), m_pFilling);
   form->addRow(tr("Filling color"), m_pFillingColor);
@@ -136,7 +138,11 @@ void HxSkUICuttingPlaneParamsDlg::buildPatternGroup(const HxSkColorDef& color, b
   m_pPatternStyle = new QComboBox;
   m_pPatternStyle->setObjectName(QStringLiteral("TreeQComboBox"));
   m_pPatternStyle->addItems(fillingPatternList());
+  m_pPatternStyle->setStyleSheet(QStringLiteral("QComboBox{background: white;}"));
   m_pPatternStyle->setCurrentIndex(style);
+  // The box may stay narrow; its list opens wide enough for the longest name.
+  m_pPatternStyle->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  HxSkUIBaseObjectProperties::setComboBoxDropDownListWidth(m_pPatternStyle, 0);
   connect(m_pPatternStyle, qOverload<const QString&>(&QComboBox::activated), this,
           &HxSkUICuttingPlaneParamsDlg::fillingPatternStyleSl);
   const HxSkGsDeviceId device = m_pView ? m_pView->deviceId() : HxSkGsDeviceId();

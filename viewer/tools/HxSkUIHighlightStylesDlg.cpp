@@ -579,8 +579,9 @@ bool HxSkUIHighlightStylesDlg::applyChangesToApp()
       regen = regen || isNeedRegen(m_pView->getHighlightStyle(), edited);
     }
   }
+  // Isolines and contours are edges the drawn scene does not hold: it is built again.
   if (regen)
-    m_pView->update();
+    m_pView->runRegenAction(HxSkUIBaseView::kRegenAll);
   return initialChanged;
 }
 

@@ -214,6 +214,7 @@ void HxSkUIBaseView::pushOptions()
   m_performance.setToDevice(device);
   m_appearance.setToDevice(device);
   device->setBackgroundColor(m_appearance.m_bgColor & 0xFFFFFF);
+  device->setDeviceKind(m_general.m_device);
   // The device draws into the widget's GL context, current while the widget paints.
   device->setOption(HxSkGsDevice::CreateGLContext, false);
 }

@@ -812,6 +812,9 @@ struct DeviceRecord
   // Whether the device takes part in exports that pick their devices; not stored in the
   // stream, so a device read back is active.
   bool active = true;
+  // The kind of renderer the device draws for (0 OpenGLES2, 1 OpenGL, 2 Bitmap, 3 DirectX,
+  // 4 GDI, 5 custom); the view that draws it sets it, so it is not stored in the stream.
+  std::int32_t kind = 0;
 };
 
 // A highlighted part of an entity: the entity path, the geometry path and, for faces or

@@ -44,37 +44,38 @@ const StatisticGroup kStatisticGroups[] = {
 
 } // namespace
 
-void HxSkUILumisteObjectProperties::fillModelInfo(QTreeWidget* tree)
+void HxSkUILumisteObjectProperties::fillModelInfo(QTreeWidget* tree, QTreeWidgetItem* parent)
 {
   const HxSkSmartPtr<HxSkModel> model = m_modelId.openObject();
   if (!model)
     return;
   emit enableObjectNativePropertiesSg(false);
-  textRow(tree, nullptr, tr("Name:"), toQString(model->getName()));
-  connect(addBtnToTree(tree, nullptr, tr("Show statistic"), QStringLiteral("...")), &QPushButton::clicked, this,
+  textRow(tree, parent, tr("Name:"), toQString(model->getName()));
+  connect(addBtnToTree(tree, parent, tr("Show statistic"), QStringLiteral("...")), &QPushButton::clicked, this,
           &HxSkUILumisteObjectProperties::modelShowStatistic);
-  selectabilityRow(tree, model->getSelectability(), &HxSkUILumisteObjectProperties::modelSelectabilitySl);
-  connect(addToTree(tree, nullptr, tr("Sectionable"), model->getSectionable()), &QCheckBox::stateChanged, this,
+  selectabilityRow(tree, parent, model->getSelectability(), &HxSkUILumisteObjectProperties::modelSelectabilitySl);
+  connect(addToTree(tree, parent, tr("Sectionable"), model->getSectionable()), &QCheckBox::stateChanged, this,
           &HxSkUILumisteObjectProperties::sectionableSl);
 }
 
-void HxSkUILumisteObjectProperties::fillBlockInfo(QTreeWidget* tree)
+void HxSkUILumisteObjectProperties::fillBlockInfo(QTreeWidget* tree, QTreeWidgetItem* parent)
 {
   const HxSkSmartPtr<HxSkBlock> block = m_blockId.openObject();
   if (!block)
     return;
   emit enableObjectNativePropertiesSg(false);
-  textRow(tree, nullptr, tr("Name:"), toQString(block->getName()));
-  textRow(tree, nullptr, tr("Number of objects:"), QStringLiteral("%1").arg(block->getEntities().size()));
-  selectabilityRow(tree, block->getSelectability(), &HxSkUILumisteObjectProperties::blockSelectabilitySl);
-  connect(addBtnToTree(tree, nullptr, tr("Show statistic"), QStringLiteral("...")), &QPushButton::clicked, this,
+  textRow(tree, parent, tr("Name:"), toQString(block->getName()));
+  textRow(tree, parent, tr("Number of objects:"), QStringLiteral("%1").arg(block->getEntities().size()));
+  selectabilityRow(tree, parent, block->getSelectability(), &HxSkUILumisteObjectProperties::blockSelectabilitySl);
+  connect(addBtnToTree(tree, parent, tr("Show statistic"), QStringLiteral("...")), &QPushButton::clicked, this,
           &HxSkUILumisteObjectProperties::blockShowStatistic);
 }
 
-void HxSkUILumisteObjectProperties::selectabilityRow(QTreeWidget* tree, const HxSkSelectabilityDef& selectability,
+void HxSkUILumisteObjectProperties::selectabilityRow(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                     const HxSkSelectabilityDef& selectability,
                                                      void (HxSkUILumisteObjectProperties::*slot)(const QString&))
 {
-  connect(addToTree(tree, nullptr, tr("Selectability:"), selectabilityEntries(),
+  connect(addToTree(tree, parent, tr("Selectability:"), selectabilityEntries(),
                     selectabilityEntries()[selectability.getLevel()], false, selectability.getDefault()),
           qOverload<const QString&>(&QComboBox::activated), this, slot);
 }

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <iterator>
+
 namespace {
 
 // Entry texts with the values they stand for; a text not in the list takes the last value.
@@ -29,10 +31,10 @@ struct StyleEntry
   std::uint8_t value;
 };
 
-constexpr StyleEntry kCapStyles[] = {{"Butt", 0}, {"Square", 1}, {"Round", 2}, {"Diamond", 3},
-                                     {"Use object cap style", 4}};
-constexpr StyleEntry kJoinStyles[] = {{"Miter", 0}, {"Bevel", 1}, {"Round", 2}, {"Diamond", 3},
-                                      {"Use object join style", 5}};
+constexpr StyleEntry kCapStyles[] = {
+    {"Butt", 0}, {"Square", 1}, {"Round", 2}, {"Diamond", 3}, {"Use object cap style", 4}};
+constexpr StyleEntry kJoinStyles[] = {
+    {"Miter", 0}, {"Bevel", 1}, {"Round", 2}, {"Diamond", 3}, {"Use object join style", 5}};
 
 template <std::size_t N>
 QStringList styleTexts(const StyleEntry (&entries)[N])
@@ -71,51 +73,61 @@ std::uint32_t toPacked(const QColor& c)
   return std::uint32_t(c.red()) | std::uint32_t(c.green()) << 8 | std::uint32_t(c.blue()) << 16;
 }
 
+// The names of the renderer kinds a device draws for; a kind past them has no name.
+QString deviceKindName(int kind)
+{
+  static const char* const kNames[] = {"OpenGLES2", "OpenGL", "Bitmap", "DirectX", "GDI", "Custom"};
+  return kind >= 0 && kind < int(std::size(kNames)) ? QLatin1String(kNames[kind]) : QString();
+}
+
 } // namespace
 
-void HxSkUILumisteObjectProperties::fillDeviceInfo(QTreeWidget* tree)
+void HxSkUILumisteObjectProperties::fillDeviceInfo(QTreeWidget* tree, QTreeWidgetItem* parent)
 {
   const HxSkSmartPtr<HxSkGsDevice> device = m_deviceId.openObject();
   if (!device)
     return;
   emit enableObjectNativePropertiesSg(false);
+  addToTree(tree, parent, tr("Active:"), device->isActive(), true);
+  textRow(tree, parent, tr("Name:"), deviceKindName(device->getDeviceKind()));
   const std::vector<HxSkGsViewId> views = device->getViews();
-  textRow(tree, nullptr, tr("Number of views:"), QStringLiteral("%1").arg(views.size()));
+  textRow(tree, parent, tr("Number of views:"), QStringLiteral("%1").arg(views.size()));
 
   // The device covers the rectangle of its active view; empty without one.
   HxSkDCRect size(2147483647, -2147483648LL, -2147483648LL, 2147483647);
   if (const HxSkGsViewId active = device->getActiveView(); !active.isNull())
     size = active.openObject()->getDeviceRect();
-  QTreeWidgetItem* sizeGroup = createChild(tree, nullptr, QStringLiteral("Size"), false, true);
+  QTreeWidgetItem* sizeGroup = createChild(tree, parent, QStringLiteral("Size"), false, true);
   textRow(tree, sizeGroup, tr("xMin:"), QStringLiteral("%1").arg(size.m_xMin));
   textRow(tree, sizeGroup, tr("xMax:"), QStringLiteral("%1").arg(size.m_xMax));
   textRow(tree, sizeGroup, tr("yMin:"), QStringLiteral("%1").arg(size.m_yMin));
   textRow(tree, sizeGroup, tr("yMax:"), QStringLiteral("%1").arg(size.m_yMax));
 
   const QColor background = fromPacked(device->getBackgroundColor());
-  QTreeWidgetItem* backgroundRow = createChild(tree, nullptr, QStringLiteral("Background color:"), false, true);
-  HxSkUIColorComboBox* backgroundBox = addToTreeColorCb(
-      tree, backgroundRow, HxSkColorDef(HxSkRGBColor{std::uint8_t(background.red()), std::uint8_t(background.green()),
-                                                    std::uint8_t(background.blue())}),
-      true);
+  QTreeWidgetItem* backgroundRow = createChild(tree, parent, QStringLiteral("Background color:"), false, true);
+  HxSkUIColorComboBox* backgroundBox =
+      addToTreeColorCb(tree, backgroundRow,
+                       HxSkColorDef(HxSkRGBColor{std::uint8_t(background.red()), std::uint8_t(background.green()),
+                                                 std::uint8_t(background.blue())}),
+                       true);
   connect(backgroundBox, qOverload<const HxSkColorDef&>(&HxSkUIColorComboBox::colorChanged), this,
           &HxSkUILumisteObjectProperties::deviceBgColor);
 
   m_devicePalette = device->getLogicalPalette();
   m_itemCount = int(m_devicePalette.size());
-  QTreeWidgetItem* paletteGroup = createChild(tree, nullptr, QStringLiteral("Logical palette"), false, true);
+  QTreeWidgetItem* paletteGroup = createChild(tree, parent, QStringLiteral("Logical palette"), false, true);
   textRow(tree, paletteGroup, QStringLiteral("Number of indexes:"), QStringLiteral("%1").arg(m_itemCount));
   connect(addBtnToTree(tree, paletteGroup, QStringLiteral("Logical palette:"), QStringLiteral("...")),
           &QPushButton::clicked, this, &HxSkUILumisteObjectProperties::showPaletteIndexes);
 
   const auto config = [&device](int kind) { return device->getLineWeightConfiguration(kind); };
-  connect(addToTree(tree, nullptr, QStringLiteral("Point lineweight:"), config(HxSkGsDevice::kLineWeightPoints) == 1),
+  connect(addToTree(tree, parent, QStringLiteral("Point lineweight:"), config(HxSkGsDevice::kLineWeightPoints) == 1),
           &QCheckBox::stateChanged, this, &HxSkUILumisteObjectProperties::devicePointLineWeightConfiguration);
-  connect(addToTree(tree, nullptr, tr("Line cap style:"), styleTexts(kCapStyles),
+  connect(addToTree(tree, parent, tr("Line cap style:"), styleTexts(kCapStyles),
                     styleIndex(kCapStyles, config(HxSkGsDevice::kLineCapStyle))),
           qOverload<const QString&>(&QComboBox::activated), this,
           &HxSkUILumisteObjectProperties::deviceLineCapStyleLineWeightConfiguration);
-  connect(addToTree(tree, nullptr, tr("Line join style:"), styleTexts(kJoinStyles),
+  connect(addToTree(tree, parent, tr("Line join style:"), styleTexts(kJoinStyles),
                     styleIndex(kJoinStyles, config(HxSkGsDevice::kLineJoinStyle))),
           qOverload<const QString&>(&QComboBox::activated), this,
           &HxSkUILumisteObjectProperties::deviceLineJoinStyleLineWeightConfiguration);

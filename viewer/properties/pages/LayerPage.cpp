@@ -5,12 +5,14 @@
 #include "common/HxSkUIDynamicComboBox.h"
 #include "common/StringConversion.h"
 #include "lumiste/HxSkDatabase.h"
+#include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkLayer.h"
 #include "lumiste/HxSkLinetype.h"
 #include "lumiste/HxSkMaterial.h"
 #include "properties/HxSkQPushButton.h"
 #include "properties/PropertyText.h"
 #include "properties/ReferenceNames.h"
+#include "view/HxSkUIBaseView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -161,5 +163,22 @@ void HxSkUILumisteObjectProperties::layerTotallyInvisibility(int state)
 
 void HxSkUILumisteObjectProperties::layerIsByBlock(int state)
 {
-  writeAlways(m_layerId, &HxSkLayer::setByBlock, state == Qt::Checked);
+  if (m_layerId.isNull())
+    return;
+  runEdit([&] {
+    HxSkSmartPtr<HxSkLayer> layer = m_layerId.openObject(HxSk::kForWrite);
+    const bool wasByBlock = layer->isByBlock();
+    layer->setByBlock(state == Qt::Checked);
+    // Without a block cache the device keeps what blocks drew with the old flag: build it again.
+    if (wasByBlock && state != Qt::Checked && m_activeView && !m_activeView->deviceId().isNull())
+      if (auto device = m_activeView->deviceId().openObject(HxSk::kForRead)) {
+        bool blocksCache = false;
+        device->getOption(HxSkGsDevice::BlocksCache, blocksCache);
+        device.release();
+        if (!blocksCache)
+          m_activeView->runRegenAction(HxSkUIBaseView::kRegenAll);
+      }
+    layer.release();
+    emit updateViewer();
+  });
 }

@@ -251,7 +251,7 @@ const QStringList kTextStyleAlignments = {"Left",         "Center",      "Right"
 
 } // namespace
 
-void HxSkUILumisteObjectProperties::fillTextStyleInfo(QTreeWidget* tree)
+void HxSkUILumisteObjectProperties::fillTextStyleInfo(QTreeWidget* tree, QTreeWidgetItem* parent)
 {
   const HxSkSmartPtr<HxSkTextStyle> style = m_textStyleId.openObject();
   if (!style)
@@ -259,32 +259,32 @@ void HxSkUILumisteObjectProperties::fillTextStyleInfo(QTreeWidget* tree)
   emit enableObjectNativePropertiesSg(false);
   using S = HxSkTextStyle;
   using P = HxSkUILumisteObjectProperties;
-  const auto flagRow = [&](QTreeWidgetItem* parent, const QString& label, bool on, void (P::*slot)(int)) {
-    connect(addToTree(tree, parent, label, on), &QCheckBox::stateChanged, this, slot);
+  const auto flagRow = [&](QTreeWidgetItem* under, const QString& label, bool on, void (P::*slot)(int)) {
+    connect(addToTree(tree, under, label, on), &QCheckBox::stateChanged, this, slot);
   };
-  textRow(tree, nullptr, tr("Filename:"), toQString(style->getFontName()));
-  textRow(tree, nullptr, tr("Big font filename:"), toQString(style->getBigFontFileName()));
-  modeRow(tree, nullptr, tr("Alignment mode:"), kTextStyleAlignments, style->getAlignmentMode(), &P::txtStyleAlign);
-  flagRow(nullptr, tr("Backwards:"), style->getFlag(S::kBackwards), &P::txtStyleBackwards);
+  textRow(tree, parent, tr("Filename:"), toQString(style->getFontName()));
+  textRow(tree, parent, tr("Big font filename:"), toQString(style->getBigFontFileName()));
+  modeRow(tree, parent, tr("Alignment mode:"), kTextStyleAlignments, style->getAlignmentMode(), &P::txtStyleAlign);
+  flagRow(parent, tr("Backwards:"), style->getFlag(S::kBackwards), &P::txtStyleBackwards);
   HxString typeface;
   bool bold = false, italic = false;
   int charset = 0, pitchAndFamily = 0;
   style->getFont(typeface, bold, italic, charset, pitchAndFamily);
-  QTreeWidgetItem* font = createChild(tree, nullptr, tr("Font"), false, true);
+  QTreeWidgetItem* font = createChild(tree, parent, tr("Font"), false, true);
   textRow(tree, font, tr("Typeface:"), toQString(typeface));
   flagRow(font, tr("Bold:"), bold, &P::txtStyleFontBold);
   flagRow(font, tr("Italic:"), italic, &P::txtStyleFontItalic);
   textRow(tree, font, tr("Charset:"), QString::number(charset));
   textRow(tree, font, tr("PitchAndFamily:"), QString::number(pitchAndFamily));
-  numberRow(tree, nullptr, tr("Obliquing angle:"), style->getObliquingAngle(), &P::txtStyleObAngle);
-  flagRow(nullptr, tr("Shape status:"), style->getFlag(S::kShapeStatus), &P::txtStyleShapeStatus);
-  flagRow(nullptr, tr("Upside down:"), style->getFlag(S::kUpsideDown), &P::txtStyleUpsideDown);
-  flagRow(nullptr, tr("Vertical:"), style->getFlag(S::kVertical), &P::txtStyleVertical);
-  numberRow(tree, nullptr, tr("Text size:"), style->getTextSize(), &P::txtStyleSize);
-  numberRow(tree, nullptr, tr("Width factor:"), style->getWidthFactor(), &P::txtStyleWidthFact);
-  flagRow(nullptr, tr("Underlined:"), style->getFlag(S::kUnderlined), &P::txtStyleUnderlined);
-  flagRow(nullptr, tr("Overlined:"), style->getFlag(S::kOverlined), &P::txtStyleOverlined);
-  flagRow(nullptr, tr("Striked:"), style->getFlag(S::kStriked), &P::txtStyleStriked);
+  numberRow(tree, parent, tr("Obliquing angle:"), style->getObliquingAngle(), &P::txtStyleObAngle);
+  flagRow(parent, tr("Shape status:"), style->getFlag(S::kShapeStatus), &P::txtStyleShapeStatus);
+  flagRow(parent, tr("Upside down:"), style->getFlag(S::kUpsideDown), &P::txtStyleUpsideDown);
+  flagRow(parent, tr("Vertical:"), style->getFlag(S::kVertical), &P::txtStyleVertical);
+  numberRow(tree, parent, tr("Text size:"), style->getTextSize(), &P::txtStyleSize);
+  numberRow(tree, parent, tr("Width factor:"), style->getWidthFactor(), &P::txtStyleWidthFact);
+  flagRow(parent, tr("Underlined:"), style->getFlag(S::kUnderlined), &P::txtStyleUnderlined);
+  flagRow(parent, tr("Overlined:"), style->getFlag(S::kOverlined), &P::txtStyleOverlined);
+  flagRow(parent, tr("Striked:"), style->getFlag(S::kStriked), &P::txtStyleStriked);
 }
 
 void HxSkUILumisteObjectProperties::writeTextStyleFlag(HxSkTextStyle::Flag flag, int state, bool regenerate)
@@ -359,21 +359,22 @@ void HxSkUILumisteObjectProperties::txtStyleFontItalic(int state)
   writeTextStyleFont(false, state);
 }
 
+// The numeric rows write only while their apply button is locked (as it is made).
 void HxSkUILumisteObjectProperties::txtStyleObAngle()
 {
-  if (HxSkQPushButton* button = acceptedSender())
+  if (HxSkQPushButton* button = lockedSender())
     writeChanged(m_textStyleId, &HxSkTextStyle::getObliquingAngle, &HxSkTextStyle::setObliquingAngle,
                  button->getValue());
 }
 
 void HxSkUILumisteObjectProperties::txtStyleWidthFact()
 {
-  if (HxSkQPushButton* button = acceptedSender())
+  if (HxSkQPushButton* button = lockedSender())
     writeChanged(m_textStyleId, &HxSkTextStyle::getWidthFactor, &HxSkTextStyle::setWidthFactor, button->getValue());
 }
 
 void HxSkUILumisteObjectProperties::txtStyleSize()
 {
-  if (HxSkQPushButton* button = acceptedSender())
+  if (HxSkQPushButton* button = lockedSender())
     writeChanged(m_textStyleId, &HxSkTextStyle::getTextSize, &HxSkTextStyle::setTextSize, button->getValue());
 }

@@ -37,88 +37,88 @@ const char* const kLineweightModes[] = {"DeviceFixed", "WorldFixed", "Indexed"};
 
 } // namespace
 
-void HxSkUILumisteObjectProperties::fillViewInfo(QTreeWidget* tree)
+void HxSkUILumisteObjectProperties::fillViewInfo(QTreeWidget* tree, QTreeWidgetItem* parent)
 {
   const HxSkSmartPtr<HxSkGsView> view = m_viewId.openObject();
   if (!view)
     return;
   emit enableObjectNativePropertiesSg(false);
-  const auto textRow = [&](QTreeWidgetItem* parent, const QString& label, const QString& text, bool readOnly) {
+  const auto textRow = [&](QTreeWidgetItem* under, const QString& label, const QString& text, bool readOnly) {
     QLineEdit* edit = createLineEdit(text, readOnly);
-    tree->setItemWidget(createChild(tree, parent, label, false, true), 1, edit);
+    tree->setItemWidget(createChild(tree, under, label, false, true), 1, edit);
     return edit;
   };
   const HxSkGsDeviceId deviceId = view->getDevice();
-  addToTree(tree, nullptr, tr("Active:"), deviceId.openObject()->getActiveView() == m_viewId, true);
-  addToTree(tree, nullptr, tr("Position:"), view->position(), true, true);
-  addToTree(tree, nullptr, tr("Target:"), view->target(), true, true);
-  addToTree(tree, nullptr, tr("Up vector:"), view->upVector(), true, true);
-  textRow(nullptr, tr("Field width:"), PropertyText::number(view->fieldWidth()), true);
-  textRow(nullptr, tr("Field height:"), PropertyText::number(view->fieldHeight()), true);
+  addToTree(tree, parent, tr("Active:"), deviceId.openObject()->getActiveView() == m_viewId, true);
+  addToTree(tree, parent, tr("Position:"), view->position(), true, true);
+  addToTree(tree, parent, tr("Target:"), view->target(), true, true);
+  addToTree(tree, parent, tr("Up vector:"), view->upVector(), true, true);
+  textRow(parent, tr("Field width:"), PropertyText::number(view->fieldWidth()), true);
+  textRow(parent, tr("Field height:"), PropertyText::number(view->fieldHeight()), true);
 
   bool useVisualStyles = false;
   if (deviceId.openObject()->getOption(HxSkGsDevice::UseVisualStyles, useVisualStyles) == eHxSkOk) {
     if (useVisualStyles) {
       const HxSkVisualStyleId style = view->getVisualStyle();
       const QString name = style.isNull() ? QString() : toQString(style.openObject()->getName());
-      connect(addToTree(tree, nullptr, tr("Visual style:"), getVisualStylesList(), name),
+      connect(addToTree(tree, parent, tr("Visual style:"), getVisualStylesList(), name),
               qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::visualStyle);
     } else {
       QStringList modes;
       for (const char* mode : kRenderModes)
         modes << QLatin1String(mode);
-      connect(addToTree(tree, nullptr, tr("Mode:"), modes, int(view->getRenderMode())),
+      connect(addToTree(tree, parent, tr("Mode:"), modes, int(view->getRenderMode())),
               qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::viewMode);
     }
   }
-  addToTree(tree, nullptr, tr("Need save in file:"), view->getNeedSaveInFile(), false);
-  connect(addToTree(tree, nullptr, tr("Is perspective:"), view->isPerspective()), &QCheckBox::stateChanged, this,
+  addToTree(tree, parent, tr("Need save in file:"), view->getNeedSaveInFile(), false);
+  connect(addToTree(tree, parent, tr("Is perspective:"), view->isPerspective()), &QCheckBox::stateChanged, this,
           &HxSkUILumisteObjectProperties::viewIsPersp);
-  numberRow(tree, nullptr, tr("Lens length:"), view->getLensLength(), &HxSkUILumisteObjectProperties::viewLensLenght);
+  numberRow(tree, parent, tr("Lens length:"), view->getLensLength(), &HxSkUILumisteObjectProperties::viewLensLenght);
   QStringList lineweightModes;
   for (const char* mode : kLineweightModes)
     lineweightModes << QLatin1String(mode);
-  connect(addToTree(tree, nullptr, QStringLiteral("Lineweight mode:"), lineweightModes, int(view->getLineweightMode())),
+  connect(addToTree(tree, parent, QStringLiteral("Lineweight mode:"), lineweightModes, int(view->getLineweightMode())),
           qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::viewLineweightMode);
-  numberRow(tree, nullptr, tr("Lineweight scale:"), view->getLineweightScale(),
+  numberRow(tree, parent, tr("Lineweight scale:"), view->getLineweightScale(),
             &HxSkUILumisteObjectProperties::viewLineweightScale);
 
   const HxSkDCRect rect = view->getDeviceRect();
-  QTreeWidgetItem* pixels = createChild(tree, nullptr, QStringLiteral("Viewport(Pixel)"), false, false);
+  QTreeWidgetItem* pixels = createChild(tree, parent, QStringLiteral("Viewport(Pixel)"), false, false);
   const std::pair<const char*, std::int64_t> pixelRows[] = {
       {"xMin:", rect.m_xMin}, {"xMax:", rect.m_xMax}, {"yMin:", rect.m_yMin}, {"yMax:", rect.m_yMax}};
   for (const auto& [label, value] : pixelRows)
     textRow(pixels, QLatin1String(label), QStringLiteral("%1").arg(value), false);
   HxGePoint2d lowerLeft, upperRight;
   view->getViewportCorners(lowerLeft, upperRight);
-  QTreeWidgetItem* relative = createChild(tree, nullptr, QStringLiteral("Viewport(Relative)"), false, false);
+  QTreeWidgetItem* relative = createChild(tree, parent, QStringLiteral("Viewport(Relative)"), false, false);
   const std::pair<const char*, double> relativeRows[] = {
       {"xMin:", lowerLeft.x}, {"xMax:", upperRight.x}, {"yMin:", lowerLeft.y}, {"yMax:", upperRight.y}};
   for (const auto& [label, value] : relativeRows)
     textRow(relative, QLatin1String(label), PropertyText::number(value), false);
 
-  fillViewModels(tree, view->getModels());
+  fillViewModels(tree, parent, view->getModels());
   const auto ownerName = [](const HxSkGsViewId& owner) {
     return owner.isNull() ? QString() : toQString(owner.openObject()->getName());
   };
-  textRow(nullptr, tr("Owner (sibling):"), ownerName(view->getSiblingOwner()), true);
-  textRow(nullptr, tr("Owner (viewport object): "), ownerName(view->getViewportObjectOwner()), true);
+  textRow(parent, tr("Owner (sibling):"), ownerName(view->getSiblingOwner()), true);
+  textRow(parent, tr("Owner (viewport object): "), ownerName(view->getViewportObjectOwner()), true);
 
   // The background chooser: no background, then the database's backgrounds by name.
   m_backgroundId = view->getBackground();
   connect(
-      addToTree(tree, nullptr, QStringLiteral("Background:"), getBackgroundsList(), getBackgroundName(m_backgroundId)),
+      addToTree(tree, parent, QStringLiteral("Background:"), getBackgroundsList(), getBackgroundName(m_backgroundId)),
       qOverload<const QString&>(&QComboBox::activated), this, &HxSkUILumisteObjectProperties::viewBackground);
 
   const HxSkSmartPtr<HxSkDatabase> database = m_databaseId.openObject();
   if (database && !database->getLayers().empty()) {
-    QPushButton* layers = addBtnToTree(tree, nullptr, QStringLiteral("Hidden layers"), QStringLiteral("..."),
+    QPushButton* layers = addBtnToTree(tree, parent, QStringLiteral("Hidden layers"), QStringLiteral("..."),
                                        view->getHiddenLayers().empty());
     connect(layers, &QPushButton::clicked, this, &HxSkUILumisteObjectProperties::showViewLayers);
   }
   if (database && m_activeView && !m_activeView->mainModelId().isNull())
-    connect(addBtnToTree(tree, nullptr, QStringLiteral("Save as camera:"), QStringLiteral("...")),
-            &QPushButton::clicked, this, &HxSkUILumisteObjectProperties::saveCameraView);
+    connect(addBtnToTree(tree, parent, QStringLiteral("Save as camera:"), QStringLiteral("...")), &QPushButton::clicked,
+            this, &HxSkUILumisteObjectProperties::saveCameraView);
 }
 
 void HxSkUILumisteObjectProperties::saveCameraView()
@@ -148,21 +148,22 @@ void HxSkUILumisteObjectProperties::saveCameraView()
   });
 }
 
-void HxSkUILumisteObjectProperties::fillViewModels(QTreeWidget* tree, const std::vector<HxSkModelId>& models)
+void HxSkUILumisteObjectProperties::fillViewModels(QTreeWidget* tree, QTreeWidgetItem* parent,
+                                                   const std::vector<HxSkModelId>& models)
 {
   // Names beginning with "$" are the viewer's own service models.
-  const auto modelRow = [&](QTreeWidgetItem* parent, const QString& label, const QString& name) {
+  const auto modelRow = [&](QTreeWidgetItem* under, const QString& label, const QString& name) {
     if (name.startsWith(QLatin1Char('$')))
       return;
     QLineEdit* edit = createLineEdit(name, true);
     edit->setToolTip(name);
-    tree->setItemWidget(createChild(tree, parent, label, false, true), 1, edit);
+    tree->setItemWidget(createChild(tree, under, label, false, true), 1, edit);
   };
   if (models.size() == 1) {
-    modelRow(nullptr, QStringLiteral("Model:"), toQString(models.front().openObject()->getName()));
+    modelRow(parent, QStringLiteral("Model:"), toQString(models.front().openObject()->getName()));
     return;
   }
-  QTreeWidgetItem* group = createChild(tree, nullptr, QStringLiteral("Models"), false, false);
+  QTreeWidgetItem* group = createChild(tree, parent, QStringLiteral("Models"), false, false);
   for (std::size_t i = 0; i < models.size(); ++i)
     modelRow(group, QStringLiteral("Model_%1").arg(i), toQString(models[i].openObject()->getName()));
 }
