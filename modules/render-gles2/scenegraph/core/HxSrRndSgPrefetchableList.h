@@ -114,11 +114,16 @@ public:
   explicit HxSrRndSgPrefetchableLink(P* pool) : m_pool(pool) {}
   HxSrRndSgPrefetchableLink(const HxSrRndSgPrefetchableLink&) = delete;
   HxSrRndSgPrefetchableLink& operator=(const HxSrRndSgPrefetchableLink&) = delete;
-  // A link without a pool holds nothing it could give back.
+  // A link without a pool holds nothing it could give back. A counting pool whose count
+  // is already at zero has the record back when it complains; a destructor cannot pass
+  // that on.
   ~HxSrRndSgPrefetchableLink()
   {
-    if (m_pool)
+    if (!m_pool)
+      return;
+    try {
       reset();
+    } catch (...) {}
   }
 
   void setPool(P* pool) { m_pool = pool; }
@@ -137,9 +142,11 @@ public:
   {
     if (!m_pool)
       hxSrRndSgFail(kSgMissingObject);
-    if (m_record)
-      m_pool->give(m_record);
+    // Forget the record first: a pool that complains has taken it back all the same.
+    T* record = m_record;
     m_record = nullptr;
+    if (record)
+      m_pool->give(record);
   }
 
 private:

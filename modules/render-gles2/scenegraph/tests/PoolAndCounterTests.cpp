@@ -143,6 +143,22 @@ TEST(Prefetcher, ListsAndLinksGiveTheirRecordsBack)
   }
   EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenders), 0u);
 
+  // A pool that finds its count at zero has the record back all the same: the link lets
+  // it go and does not give it twice.
+  {
+    HxSrRndSgPrefetchableLink<Item, Counted> link(&pool);
+    link.take();
+    counters.setCount(HxSrRndSgAllocationCounters::kRenders, 0);
+    try {
+      link.reset();
+      ADD_FAILURE();
+    } catch (const HxError& e) {
+      EXPECT_EQ(e.code(), kSgCountBelowZero);
+    }
+    EXPECT_FALSE(link);
+    link.reset();
+  }
+
   HxSrRndSgPrefetchableList<Item, Counted> unpooled;
   HxSrRndSgPrefetchableLink<Item, Counted> unpooledLink;
   for (const auto& operation : std::vector<std::function<void()>>{[&] { unpooled.append(); }, [&] { unpooled.clear(); },
