@@ -24,6 +24,11 @@ class HxSrRndSgPrefetchableList
 public:
   HxSrRndSgPrefetchableList() = default;
   explicit HxSrRndSgPrefetchableList(P* pool) : m_pool(pool) {}
+  HxSrRndSgPrefetchableList(HxSrRndSgPrefetchableList&& other) noexcept
+      : m_first(other.m_first), m_last(other.m_last), m_pool(other.m_pool)
+  {
+    other.m_first = other.m_last = nullptr;
+  }
   HxSrRndSgPrefetchableList(const HxSrRndSgPrefetchableList&) = delete;
   HxSrRndSgPrefetchableList& operator=(const HxSrRndSgPrefetchableList&) = delete;
 
@@ -41,6 +46,17 @@ public:
     Accessor::next(record) = nullptr;
     (m_last ? Accessor::next(m_last) : m_first) = record;
     m_last = record;
+    return record;
+  }
+  // A record taken from the pool and linked directly after one of this list.
+  T* insertAfter(T* at)
+  {
+    T* record = checkedPool()->take();
+    T* next = Accessor::next(at);
+    Accessor::prev(record) = at;
+    Accessor::next(record) = next;
+    (next ? Accessor::prev(next) : m_last) = record;
+    Accessor::next(at) = record;
     return record;
   }
   // Unlinks a record of this list and gives it back to the pool.
