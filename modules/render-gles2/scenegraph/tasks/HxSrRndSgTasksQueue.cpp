@@ -12,7 +12,7 @@
 #include "tasks/HxSrRndSgQueueLock.h"
 #include "tasks/HxSrRndSgTaskExecutor.h"
 
-struct HxSrRndSgTasksQueue::Chain
+struct HxSrRndSgTasksQueue::LockLinksChain
 {
   HxSrRndSgTask* first = nullptr;
   HxSrRndSgTask* last = nullptr;
@@ -150,8 +150,7 @@ void HxSrRndSgTasksQueue::installExternalTasksScheduler(HxSrRndSgSceneGraphTaskS
 // A task at the back of the queue and of the node's list.
 HxSrRndSgTask* HxSrRndSgTasksQueue::newTask(const HxSrRndSgRootTreePtr& tree, int32_t type, void* data, uint32_t state)
 {
-  HxSrRndSgTask* task = m_tasks.take();
-  hxSrRndSgListAppend(m_first, m_last, task, &HxSrRndSgTask::queuePrev, &HxSrRndSgTask::queueNext);
+  HxSrRndSgTask* task = m_queue.append();
   task->node = tree.node;
   task->treeIndex = tree.treeIndex;
   task->sceneGraph = tree.sceneGraph;
@@ -251,8 +250,7 @@ void HxSrRndSgTasksQueue::detachQueueTask(HxSrRndSgTask* task)
 {
   breakAllLinks(task);
   detachFromNode(task);
-  hxSrRndSgListUnlink(m_first, m_last, task, &HxSrRndSgTask::queuePrev, &HxSrRndSgTask::queueNext);
-  m_tasks.give(task);
+  m_queue.remove(task);
 }
 
 // Moves the ends of a task's list (only the cancelling, non-blocking ones when asked) to
@@ -301,7 +299,7 @@ HxSrRndSgTask* HxSrRndSgTasksQueue::resumeQueueTask(HxSrRndSgTask* task)
   return fresh;
 }
 
-bool HxSrRndSgTasksQueue::inChain(const Chain* chain, const HxSrRndSgTask* task) const
+bool HxSrRndSgTasksQueue::inChain(const LockLinksChain* chain, const HxSrRndSgTask* task) const
 {
   for (const HxSrRndSgTask* t = chain->first; t; t = t->chainNext)
     if (t == task)
@@ -309,7 +307,7 @@ bool HxSrRndSgTasksQueue::inChain(const Chain* chain, const HxSrRndSgTask* task)
   return false;
 }
 
-void HxSrRndSgTasksQueue::cancelLink(HxSrRndSgTaskRef* end, Chain& chain, int32_t dependency, bool resume)
+void HxSrRndSgTasksQueue::cancelLink(HxSrRndSgTaskRef* end, LockLinksChain& chain, int32_t dependency, bool resume)
 {
   if (!(end->flags & HxSrRndSgTaskRef::kCancels) || inChain(&chain, end->task))
     return;
@@ -318,15 +316,15 @@ void HxSrRndSgTasksQueue::cancelLink(HxSrRndSgTaskRef* end, Chain& chain, int32_
   cancelQueueTask(end->task, &chain, dependency, resume && (end->flags & HxSrRndSgTaskRef::kResumeOnCancel));
 }
 
-bool HxSrRndSgTasksQueue::cancelQueueTask(HxSrRndSgTask* task, Chain* chain, int32_t dependency, bool resume)
+bool HxSrRndSgTasksQueue::cancelQueueTask(HxSrRndSgTask* task, LockLinksChain* chain, int32_t dependency, bool resume)
 {
   if (resume)
     task->cancelFlags |= HxSrRndSgTask::kRequeueAfterCancel;
   else
     task->cancelFlags &= uint16_t(~HxSrRndSgTask::kRequeueAfterCancel);
   const bool outermost = chain == nullptr;
-  Chain local;
-  Chain& c = outermost ? local : *chain;
+  LockLinksChain local;
+  LockLinksChain& c = outermost ? local : *chain;
   c.append(task);
   for (HxSrRndSgTaskRef* end = task->firstLink; end; end = end->next)
     cancelLink(end, c, dependency, resume);
@@ -401,7 +399,7 @@ bool HxSrRndSgTasksQueue::dequeueTasks(HxSrRndSgSceneGraph* graph, DequeueType h
 {
   HxSrVisAutoLock lock(m_lock);
   std::vector<HxSrRndSgTask*> selected;
-  for (HxSrRndSgTask* t = m_first; t; t = t->queueNext) {
+  for (HxSrRndSgTask* t = m_queue.first(); t; t = t->queueNext) {
     if (graph && t->sceneGraph != graph)
       continue;
     t->cancelFlags |= kSelectedForDequeue;
@@ -436,8 +434,8 @@ bool HxSrRndSgTasksQueue::hasUnfilteredTasks(uint32_t mask) const
   if (mask == 0)
     return false;
   if (mask == kAllTypes)
-    return m_first != nullptr;
-  for (HxSrRndSgTask* t = m_first; t; t = t->queueNext)
+    return m_queue.first() != nullptr;
+  for (HxSrRndSgTask* t = m_queue.first(); t; t = t->queueNext)
     if (typeInMask(t->type, mask))
       return true;
   return false;
@@ -448,7 +446,7 @@ HxSrRndSgTask* HxSrRndSgTasksQueue::findPendingTask(uint32_t mask)
   HxSrVisAutoLock lock(m_lock);
   HxSrRndSgSceneGraphGlobal* manager = m_settings ? m_settings->m_owner : nullptr;
   HxSrRndSgTask* chosen = nullptr;
-  for (HxSrRndSgTask* t = m_first; t && !chosen; t = t->queueNext) {
+  for (HxSrRndSgTask* t = m_queue.first(); t && !chosen; t = t->queueNext) {
     const uint32_t state = t->getState();
     if ((state != HxSrRndSgTask::kPending && state != HxSrRndSgTask::kDone) || !typeInMask(t->type, mask))
       continue;
@@ -462,16 +460,8 @@ HxSrRndSgTask* HxSrRndSgTasksQueue::findPendingTask(uint32_t mask)
     chosen = t;
   }
   // The tasks looked at in vain go to the back, to be looked at last next time.
-  if (chosen && chosen->queuePrev && chosen->queueNext) {
-    HxSrRndSgTask* skippedFirst = m_first;
-    HxSrRndSgTask* skippedLast = chosen->queuePrev;
-    m_first = chosen;
-    chosen->queuePrev = nullptr;
-    skippedLast->queueNext = nullptr;
-    skippedFirst->queuePrev = m_last;
-    m_last->queueNext = skippedFirst;
-    m_last = skippedLast;
-  }
+  if (chosen && chosen->queuePrev && chosen->queueNext)
+    m_queue.rotateToFront(chosen);
   return chosen;
 }
 
@@ -484,7 +474,7 @@ uint32_t HxSrRndSgTasksQueue::numQueued() const
 {
   HxSrVisAutoLock lock(m_lock);
   uint32_t n = 0;
-  for (HxSrRndSgTask* t = m_first; t; t = t->queueNext)
+  for (HxSrRndSgTask* t = m_queue.first(); t; t = t->queueNext)
     ++n;
   return n;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "core/HxSrRndSgPrefetchableList.h"
 #include "core/HxSrRndSgPrefetcher.h"
 #include "kit/HxApc.h"
 #include "kit/HxRxObject.h"
@@ -22,9 +23,15 @@ class HxSrRndSgQueueLock;
 struct HxSrRndSgSceneGraphGlobalSettings;
 
 // A client's say in the processing of tasks.
-class HxSrRndSgSceneGraphTaskScheduler : public HxRxObject {
- public:
-  enum KindAnswer : int { kTake = 0, kTakeAndReport = 1, kSkipKind = 2 };  // anything else ends the pass
+class HxSrRndSgSceneGraphTaskScheduler : public HxRxObject
+{
+public:
+  enum KindAnswer : int
+  {
+    kTake = 0,
+    kTakeAndReport = 1,
+    kSkipKind = 2
+  }; // anything else ends the pass
   // False: do not begin now.
   virtual bool beginProcessing() = 0;
   // The last worker of a run has finished, after seconds of processing in all.
@@ -33,13 +40,24 @@ class HxSrRndSgSceneGraphTaskScheduler : public HxRxObject {
   virtual void taskDone(int kind, bool completed) = 0;
 };
 
-class HxSrRndSgTasksQueue {
- public:
-  enum DequeueType : uint32_t { kRemove = 0, kCancel = 1 };
+class HxSrRndSgTasksQueue
+{
+public:
+  enum DequeueType : uint32_t
+  {
+    kRemove = 0,
+    kCancel = 1
+  };
   static constexpr uint32_t kLockId = 2;
-  struct TaskRefsPair {
+  struct TaskRefsPair
+  {
     HxSrRndSgTaskRef ends[2];
   };
+  using TaskPairwisePrefetcher = HxSrRndSgPrefetcher<TaskRefsPair, 64>;
+  using TaskPrefetcher = HxSrRndSgPrefetcher<HxSrRndSgTask, 64>;
+  using QueueAccessor =
+      HxSrRndSgListMembersAccessor<HxSrRndSgTask, &HxSrRndSgTask::queuePrev, &HxSrRndSgTask::queueNext>;
+  using TaskList = HxSrRndSgPrefetchableList<HxSrRndSgTask, TaskPrefetcher, QueueAccessor>;
 
   HxSrRndSgTasksQueue();
   ~HxSrRndSgTasksQueue();
@@ -79,15 +97,15 @@ class HxSrRndSgTasksQueue {
   void processTask(HxSrRndSgTaskSnapshot& snapshot);
 
   // Inspection.
-  HxSrRndSgTask* firstQueued() const { return m_first; }
+  HxSrRndSgTask* firstQueued() const { return m_queue.first(); }
   uint32_t numQueued() const;
   uint32_t numLinks(const HxSrRndSgTask* task) const;
   uint32_t numManagedThreads() const { return m_workers.numSlots(); }
   uint32_t numThreadsRunning() const { return m_workers.numThreadsRunning(); }
   bool hasEvent() const { return bool(m_event); }
 
- private:
-  struct Chain;
+private:
+  struct LockLinksChain;
   HxSrRndSgTask* generatePlaceholder(const HxSrRndSgTask* like, const HxSrRndSgRootTreePtr& tree);
   HxSrRndSgTask* newTask(const HxSrRndSgRootTreePtr& tree, int32_t type, void* data, uint32_t state);
   void ensureLinks(HxSrRndSgTask* task);
@@ -96,21 +114,20 @@ class HxSrRndSgTasksQueue {
   void moveLinks(HxSrRndSgTask* from, HxSrRndSgTask* to, bool onlyTracking);
   void detachFromNode(HxSrRndSgTask* task);
   void detachQueueTask(HxSrRndSgTask* task);
-  void cancelLink(HxSrRndSgTaskRef* end, Chain& chain, int32_t dependency, bool resume);
-  bool cancelQueueTask(HxSrRndSgTask* task, Chain* parent, int32_t dependency, bool resume);
-  bool inChain(const Chain* chain, const HxSrRndSgTask* task) const;
+  void cancelLink(HxSrRndSgTaskRef* end, LockLinksChain& chain, int32_t dependency, bool resume);
+  bool cancelQueueTask(HxSrRndSgTask* task, LockLinksChain* parent, int32_t dependency, bool resume);
+  bool inChain(const LockLinksChain* chain, const HxSrRndSgTask* task) const;
   void clientThreadProc();
   void clientThreadFinalizeProc();
   void runTask(HxSrRndSgTask* task, HxSrRndSgQueueLock& queueLock);
   static void hostThreadProcFunc(uint64_t arg);
   static void hostThreadFinalizeProcFunc(uint64_t arg);
 
-  HxSrRndSgPrefetcher<TaskRefsPair, 64> m_links;
-  HxSrRndSgPrefetcher<HxSrRndSgTask, 64> m_tasks;
-  HxSrRndSgTask* m_first = nullptr;
-  HxSrRndSgTask* m_last = nullptr;
+  TaskPairwisePrefetcher m_links;
+  TaskPrefetcher m_tasks;
+  TaskList m_queue{&m_tasks}; // in processing order
   HxSrVisMutex<kLockId> m_lock;
-  std::mutex m_timingLock;  // the processing start and the balancing time
+  std::mutex m_timingLock; // the processing start and the balancing time
   HxSrRndSgMtQueue m_workers;
   HxSrRndSgMtContext* m_context = nullptr;
   HxSrRndSgSceneGraphGlobalSettings* m_settings = nullptr;

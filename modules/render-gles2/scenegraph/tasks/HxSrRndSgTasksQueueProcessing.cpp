@@ -11,45 +11,54 @@ namespace {
 constexpr uint32_t kAllTypes = 0xFFFFFFFFu;
 constexpr uint32_t kNoReportBit = 0x80000000u;
 using Perf = HxSrRndSgPerformanceCounters;
-}  // namespace
+} // namespace
 
-void HxSrRndSgTasksQueue::beginQueueProcessing() {
+void HxSrRndSgTasksQueue::beginQueueProcessing()
+{
   bool oneTask = false;
   {
     HxSrVisAutoLock lock(m_lock);
-    if (!m_first) return;
-    if (m_scheduler && !m_scheduler->beginProcessing()) return;
+    if (!m_queue.first())
+      return;
+    if (m_scheduler && !m_scheduler->beginProcessing())
+      return;
     if (m_workers.numThreadsRunning() == 0) {
       uint32_t threads = m_settings ? m_settings->m_maxThreads : 0;
       threads = std::min(threads, m_context ? m_context->numCPUThreads() : 0u);
-      if (threads != m_workers.numSlots()) m_workers.setNumThreadsManage(threads);
+      if (threads != m_workers.numSlots())
+        m_workers.setNumThreadsManage(threads);
       if (threads < 2) {
         m_event = HxApcEventPtr();
       } else if (!m_event) {
-        if (HxRxThreadPoolService* pool = m_context->threadPool()) m_event = pool->newEvent();
+        if (HxRxThreadPoolService* pool = m_context->threadPool())
+          m_event = pool->newEvent();
       }
       std::lock_guard<std::mutex> timing(m_timingLock);
-      if (m_settings && m_settings->m_owner) m_settings->m_owner->performanceCounters().counter(Perf::kBalancing).accumulated = 0.0;
+      if (m_settings && m_settings->m_owner)
+        m_settings->m_owner->performanceCounters().counter(Perf::kBalancing).accumulated = 0.0;
       m_processingStart = std::chrono::steady_clock::now();
     }
-    oneTask = m_first == m_last;
+    oneTask = m_queue.first() == m_queue.last();
   }
   m_workers.runJob(oneTask);
 }
 
-void HxSrRndSgTasksQueue::stopQueueProcessing(bool cancelRunning) {
+void HxSrRndSgTasksQueue::stopQueueProcessing(bool cancelRunning)
+{
   {
     HxSrVisAutoLock lock(m_lock);
     m_stop = true;
     if (cancelRunning)
-      for (HxSrRndSgTask* t = m_first; t; t = t->queueNext) {
+      for (HxSrRndSgTask* t = m_queue.first(); t; t = t->queueNext) {
         uint32_t expected = HxSrRndSgTask::kRunning;
         t->state.compare_exchange_strong(expected, HxSrRndSgTask::kAborted);
       }
   }
-  struct ClearStop {
+  struct ClearStop
+  {
     HxSrRndSgTasksQueue* q;
-    ~ClearStop() {
+    ~ClearStop()
+    {
       HxSrVisAutoLock lock(q->m_lock);
       q->m_stop = false;
     }
@@ -57,17 +66,25 @@ void HxSrRndSgTasksQueue::stopQueueProcessing(bool cancelRunning) {
   m_workers.waitCompletion();
 }
 
-void HxSrRndSgTasksQueue::waitQueueProcessing() { m_workers.waitCompletion(); }
-
-void HxSrRndSgTasksQueue::hostThreadProcFunc(uint64_t arg) {
-  if (arg) reinterpret_cast<HxSrRndSgTasksQueue*>(arg)->clientThreadProc();
+void HxSrRndSgTasksQueue::waitQueueProcessing()
+{
+  m_workers.waitCompletion();
 }
 
-void HxSrRndSgTasksQueue::hostThreadFinalizeProcFunc(uint64_t arg) {
-  if (arg) reinterpret_cast<HxSrRndSgTasksQueue*>(arg)->clientThreadFinalizeProc();
+void HxSrRndSgTasksQueue::hostThreadProcFunc(uint64_t arg)
+{
+  if (arg)
+    reinterpret_cast<HxSrRndSgTasksQueue*>(arg)->clientThreadProc();
 }
 
-void HxSrRndSgTasksQueue::clientThreadFinalizeProc() {
+void HxSrRndSgTasksQueue::hostThreadFinalizeProcFunc(uint64_t arg)
+{
+  if (arg)
+    reinterpret_cast<HxSrRndSgTasksQueue*>(arg)->clientThreadFinalizeProc();
+}
+
+void HxSrRndSgTasksQueue::clientThreadFinalizeProc()
+{
   // The next processing may begin on the rendition's thread while this worker finishes,
   // when the scene-graph locks are off again: the timing has a lock of its own.
   std::lock_guard<std::mutex> timing(m_timingLock);
@@ -78,13 +95,15 @@ void HxSrRndSgTasksQueue::clientThreadFinalizeProc() {
     c.accumulated += elapsed;
     c.shown = total = c.accumulated;
   }
-  if (m_scheduler) m_scheduler->endProcessing(total);
+  if (m_scheduler)
+    m_scheduler->endProcessing(total);
 }
 
 // Runs one pending task: its snapshot is taken under the tree's structural lock, the
 // executor runs without locks, and its actions are applied under both tree locks, each
 // step only while nothing aborted the task. Entered and left with the queue lock held.
-void HxSrRndSgTasksQueue::runTask(HxSrRndSgTask* task, HxSrRndSgQueueLock& queueLock) {
+void HxSrRndSgTasksQueue::runTask(HxSrRndSgTask* task, HxSrRndSgQueueLock& queueLock)
+{
   task->setState(HxSrRndSgTask::kRunning);
   const HxSrRndSgRootTreePtr tree = task->treePtr();
   queueLock.unlock();
@@ -116,23 +135,28 @@ void HxSrRndSgTasksQueue::runTask(HxSrRndSgTask* task, HxSrRndSgQueueLock& queue
     }
   }
   structural.unlock();
-  if (!applied) m_snapshots.finalizeTask(snapshot, false);
+  if (!applied)
+    m_snapshots.finalizeTask(snapshot, false);
   queueLock.lock();
   task->setState(HxSrRndSgTask::kDone);
 }
 
-void HxSrRndSgTasksQueue::clientThreadProc() {
+void HxSrRndSgTasksQueue::clientThreadProc()
+{
   HxSrRndSgQueueLock queueLock(&m_lock);
   queueLock.lock();
   ++m_workersInLoop;
-  struct Leave {
+  struct Leave
+  {
     HxSrRndSgTasksQueue* q;
     HxSrRndSgQueueLock& lock;
-    ~Leave() {
+    ~Leave()
+    {
       lock.lock();
       --q->m_workersInLoop;
       // Whoever waits looks again: this worker will not wake it any more.
-      if (q->m_event) q->m_event->set();
+      if (q->m_event)
+        q->m_event->set();
     }
   } leave{this, queueLock};
 
@@ -142,26 +166,29 @@ void HxSrRndSgTasksQueue::clientThreadProc() {
     if (task && m_scheduler && task->type >= 0) {
       const int kind = hxSrRndSgTaskKind(task->type);
       switch (m_scheduler->checkTaskKind(kind)) {
-        case HxSrRndSgSceneGraphTaskScheduler::kTake: mask |= kNoReportBit; break;
-        case HxSrRndSgSceneGraphTaskScheduler::kTakeAndReport: mask &= ~kNoReportBit; break;
-        case HxSrRndSgSceneGraphTaskScheduler::kSkipKind:
-          if (task->type < 31) mask &= ~(1u << task->type);
-          continue;
-        default:
-          task = nullptr;
-          mask = 0;
+      case HxSrRndSgSceneGraphTaskScheduler::kTake: mask |= kNoReportBit; break;
+      case HxSrRndSgSceneGraphTaskScheduler::kTakeAndReport: mask &= ~kNoReportBit; break;
+      case HxSrRndSgSceneGraphTaskScheduler::kSkipKind:
+        if (task->type < 31)
+          mask &= ~(1u << task->type);
+        continue;
+      default: task = nullptr; mask = 0;
       }
     }
     if (task) {
       const int kind = hxSrRndSgTaskKind(task->type);
-      if (task->getState() == HxSrRndSgTask::kPending) runTask(task, queueLock);
-      if (!(mask & kNoReportBit) && m_scheduler) m_scheduler->taskDone(kind, true);
+      if (task->getState() == HxSrRndSgTask::kPending)
+        runTask(task, queueLock);
+      if (!(mask & kNoReportBit) && m_scheduler)
+        m_scheduler->taskDone(kind, true);
       ensureLinks(task);
       detachQueueTask(task);
-      if (m_event) m_event->set();
+      if (m_event)
+        m_event->set();
       continue;
     }
-    if (!m_event || mask == 0 || (mask == kAllTypes && !m_first) || !hasUnfilteredTasks(mask)) break;
+    if (!m_event || mask == 0 || (mask == kAllTypes && !m_queue.first()) || !hasUnfilteredTasks(mask))
+      break;
     ++m_waitingWorkers;
     if (m_waitingWorkers < m_workersInLoop) {
       m_event->reset();
@@ -170,7 +197,8 @@ void HxSrRndSgTasksQueue::clientThreadProc() {
       event->wait();
       queueLock.lock();
       --m_waitingWorkers;
-      if (!m_first) break;
+      if (!m_queue.first())
+        break;
     } else {
       --m_waitingWorkers;
       m_event->set();

@@ -4,31 +4,37 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include "core/HxSrRndSgCountedPool.h"
+#include "core/HxSrRndSgPrefetchableList.h"
 #include "kit/HxError.h"
 #include "writer/HxSrVisMtContext.h"
 #include "streams/HxSrRndSgStream.h"
 
 namespace {
 
-struct Rec {
+struct Rec
+{
   int value = 0;
 };
 int g_resets = 0;
-void hxSrRndSgReset(Rec& r) {
+void hxSrRndSgReset(Rec& r)
+{
   r.value = 0;
   ++g_resets;
 }
 
 using Pool = HxSrRndSgPrefetcher<Rec, 8>;
 
-TEST(Prefetcher, BlocksFillFreeAndReuseTheLowestSlot) {
+TEST(Prefetcher, BlocksFillFreeAndReuseTheLowestSlot)
+{
   Pool pool;
   std::vector<Rec*> taken;
-  for (int i = 0; i < 8; ++i) taken.push_back(pool.take());
+  for (int i = 0; i < 8; ++i)
+    taken.push_back(pool.take());
   EXPECT_EQ(pool.numFullBlocks(), 1u);
   EXPECT_EQ(pool.numFreeBlocks(), 0u);
   Rec* ninth = pool.take();
@@ -42,7 +48,7 @@ TEST(Prefetcher, BlocksFillFreeAndReuseTheLowestSlot) {
   EXPECT_EQ(pool.numFullBlocks(), 0u);
   EXPECT_EQ(pool.numFreeBlocks(), 2u);
   Rec* tenth = pool.take();
-  EXPECT_NE(tenth, taken[5]);  // from the second block
+  EXPECT_NE(tenth, taken[5]); // from the second block
 
   // Giving back the only records of a block frees the block; the lowest free slot of
   // the remaining one is handed out next.
@@ -56,7 +62,8 @@ TEST(Prefetcher, BlocksFillFreeAndReuseTheLowestSlot) {
   EXPECT_EQ(pool.numFullBlocks(), 1u);
 }
 
-TEST(Prefetcher, CountedPoolRefusesMoreGivesThanTakes) {
+TEST(Prefetcher, CountedPoolRefusesMoreGivesThanTakes)
+{
   HxSrRndSgAllocationCounters counters;
   HxSrRndSgCountedPool<Rec, 4, HxSrRndSgAllocationCounters::kRenders, 6> pool;
   pool.bind(nullptr, &counters);
@@ -77,14 +84,107 @@ TEST(Prefetcher, CountedPoolRefusesMoreGivesThanTakes) {
   EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenders), 0u);
 }
 
+// Lists and links of pooled records take from their pool and give back to it, count as
+// the pool counts, and refuse to work without a pool.
+struct Item
+{
+  int value = 0;
+  Item* prev = nullptr;
+  Item* next = nullptr;
+};
+void hxSrRndSgReset(Item& item)
+{
+  item.value = 0;
+}
+
+template <class List>
+std::vector<int> valuesOf(const List& list)
+{
+  std::vector<int> values;
+  for (const Item* i = list.first(); i; i = i->next)
+    values.push_back(i->value);
+  return values;
+}
+
+TEST(Prefetcher, ListsAndLinksGiveTheirRecordsBack)
+{
+  HxSrRndSgAllocationCounters counters;
+  using Counted = HxSrRndSgCountablePrefetcher<HxSrRndSgPrefetcher<Item, 4>, HxSrRndSgAllocationCounters::kRenders>;
+  Counted pool;
+  pool.bind(&counters);
+  HxSrRndSgPrefetchableList<Item, Counted> list(&pool);
+  for (int v = 1; v <= 5; ++v)
+    list.append()->value = v;
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenders), 5u);
+  EXPECT_EQ(valuesOf(list), (std::vector<int>{1, 2, 3, 4, 5}));
+
+  // The records before one move behind the last, in their order.
+  list.rotateToFront(list.first()->next->next);
+  EXPECT_EQ(valuesOf(list), (std::vector<int>{3, 4, 5, 1, 2}));
+  EXPECT_EQ(list.last()->value, 2);
+  list.rotateToFront(list.last());
+  EXPECT_EQ(valuesOf(list), (std::vector<int>{2, 3, 4, 5, 1}));
+
+  list.removeFirst();
+  list.removeLast();
+  list.remove(list.first()->next);
+  EXPECT_EQ(valuesOf(list), (std::vector<int>{3, 5}));
+  EXPECT_EQ(list.last()->value, 5);
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenders), 2u);
+  list.clear();
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenders), 0u);
+
+  {
+    HxSrRndSgPrefetchableLink<Item, Counted> link(&pool);
+    link.take()->value = 7;
+    link.take(); // the first record goes back
+    EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenders), 1u);
+  }
+  EXPECT_EQ(counters.count(HxSrRndSgAllocationCounters::kRenders), 0u);
+
+  // A pool that finds its count at zero has the record back all the same: the link lets
+  // it go and does not give it twice.
+  {
+    HxSrRndSgPrefetchableLink<Item, Counted> link(&pool);
+    link.take();
+    counters.setCount(HxSrRndSgAllocationCounters::kRenders, 0);
+    try {
+      link.reset();
+      ADD_FAILURE();
+    } catch (const HxError& e) {
+      EXPECT_EQ(e.code(), kSgCountBelowZero);
+    }
+    EXPECT_FALSE(link);
+    link.reset();
+  }
+
+  HxSrRndSgPrefetchableList<Item, Counted> unpooled;
+  HxSrRndSgPrefetchableLink<Item, Counted> unpooledLink;
+  for (const auto& operation : std::vector<std::function<void()>>{[&] { unpooled.append(); }, [&] { unpooled.clear(); },
+                                                                  [&] { unpooledLink.reset(); }}) {
+    try {
+      operation();
+      ADD_FAILURE();
+    } catch (const HxError& e) {
+      EXPECT_EQ(e.code(), kSgMissingObject);
+    }
+  }
+}
+
 // A byte-count pool counts a fixed size per record in bytes, and a give past zero is not an
 // error there; a mutexed pool keeps its blocks sound while threads share it with locking on.
-struct Shared {
+struct Shared
+{
   uint64_t word = 0;
 };
-void hxSrRndSgReset(Shared& s) { s.word = 0; }
+void hxSrRndSgReset(Shared& s)
+{
+  s.word = 0;
+}
 
-TEST(Prefetcher, ByteCountsAndLockedPoolsSharedByThreads) {
+TEST(Prefetcher, ByteCountsAndLockedPoolsSharedByThreads)
+{
   HxSrRndSgAllocationCounters counters;
   constexpr unsigned kValue = HxSrRndSgAllocationCounters::kPropValueBytes;
   HxSrRndSgByteCountPrefetcher<HxSrRndSgPrefetcher<Rec, 4>, kValue, 40> bytes;
@@ -109,43 +209,50 @@ TEST(Prefetcher, ByteCountsAndLockedPoolsSharedByThreads) {
   for (uint64_t t = 1; t <= 4; ++t)
     threads.emplace_back([&pool, &wrong, &ready, t] {
       ++ready;
-      while (ready.load() < 4) std::this_thread::yield();  // all at once
+      while (ready.load() < 4)
+        std::this_thread::yield(); // all at once
       std::vector<Shared*> mine;
       for (int round = 0; round < 2000; ++round) {
         for (int i = 0; i < 20; ++i) {
           mine.push_back(pool.take());
-          if (mine.back()->word != 0) ++wrong;  // handed out twice, or not reset
+          if (mine.back()->word != 0)
+            ++wrong; // handed out twice, or not reset
           mine.back()->word = t;
         }
         for (Shared* s : mine) {
-          if (s->word != t) ++wrong;
+          if (s->word != t)
+            ++wrong;
           pool.give(s);
         }
         mine.clear();
       }
     });
-  for (std::thread& t : threads) t.join();
+  for (std::thread& t : threads)
+    t.join();
   EXPECT_EQ(wrong.load(), 0);
   EXPECT_EQ(counters.count(kValue), 0u);
 }
 
-TEST(Counters, TimeAndSizeTexts) {
-  const std::pair<double, const char*> times[] = {{0.05, "50 msec"},   {0.1, "0.10 sec"},   {60, "60.00 sec"},
-                                                  {90, "1.50 min"},    {7200, "2.00 hours"}, {172800, "2.00 days"}};
-  for (const auto& t : times) EXPECT_EQ(HxSrRndSgPerformanceCounters::getTimeAsString(t.first), t.second);
-  const std::pair<uint64_t, const char*> sizes[] = {{0, "0 bytes"},          {1023, "1023 bytes"},
-                                                    {1024, "1.00 Kb"},       {1049599, "1025.00 Kb"},
-                                                    {1049600, "1.00 Mb"},    {3ull << 30, "3.00 Gb"},
-                                                    {2049ull << 30, "2.00 Tb"}};
-  for (const auto& s : sizes) EXPECT_EQ(HxSrRndSgAllocationCounters::allocationsSummaryAsString(s.first), s.second);
+TEST(Counters, TimeAndSizeTexts)
+{
+  const std::pair<double, const char*> times[] = {{0.05, "50 msec"}, {0.1, "0.10 sec"},    {60, "60.00 sec"},
+                                                  {90, "1.50 min"},  {7200, "2.00 hours"}, {172800, "2.00 days"}};
+  for (const auto& t : times)
+    EXPECT_EQ(HxSrRndSgPerformanceCounters::getTimeAsString(t.first), t.second);
+  const std::pair<uint64_t, const char*> sizes[] = {
+      {0, "0 bytes"},       {1023, "1023 bytes"},    {1024, "1.00 Kb"},         {1049599, "1025.00 Kb"},
+      {1049600, "1.00 Mb"}, {3ull << 30, "3.00 Gb"}, {2049ull << 30, "2.00 Tb"}};
+  for (const auto& s : sizes)
+    EXPECT_EQ(HxSrRndSgAllocationCounters::allocationsSummaryAsString(s.first), s.second);
   HxSrRndSgAllocationCounters counters;
   counters.setUnitSize(HxSrRndSgAllocationCounters::kRenders, 100);
   counters.increment(HxSrRndSgAllocationCounters::kRenders, 3);
-  counters.increment(HxSrRndSgAllocationCounters::kRenderStreamBytes, 5);  // unit 0 until set
+  counters.increment(HxSrRndSgAllocationCounters::kRenderStreamBytes, 5); // unit 0 until set
   EXPECT_EQ(counters.allocationsSummary(), 300u);
 }
 
-TEST(StreamReferences, WorkersTakingAndDroppingReferencesLoseNone) {
+TEST(StreamReferences, WorkersTakingAndDroppingReferencesLoseNone)
+{
   auto* stream = new HxSrRndSgStream();
   stream->addRef();
   std::vector<std::thread> workers;
@@ -156,13 +263,16 @@ TEST(StreamReferences, WorkersTakingAndDroppingReferencesLoseNone) {
         stream->release();
       }
     });
-  for (auto& w : workers) w.join();
+  for (auto& w : workers)
+    w.join();
   EXPECT_EQ(stream->refCount(), 1u);
   // More than 65,535 holders at once are counted too.
-  for (int i = 0; i < 70000; ++i) stream->addRef();
+  for (int i = 0; i < 70000; ++i)
+    stream->addRef();
   EXPECT_EQ(stream->refCount(), 70001u);
-  for (int i = 0; i < 70000; ++i) stream->release();
-  stream->release();  // the last reference frees it
+  for (int i = 0; i < 70000; ++i)
+    stream->release();
+  stream->release(); // the last reference frees it
 }
 
-}  // namespace
+} // namespace

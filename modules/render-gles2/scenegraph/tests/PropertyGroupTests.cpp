@@ -300,3 +300,43 @@ TEST(GroupsInTheManager, PropertiesToggleFromDefinitionsOnStreamsAndGroups)
 }
 
 } // namespace
+
+// A copy taken from a stream's group refers to the group for the types 0 to 7 it provides
+// (a group of booleans only gives no reference), and records compare by their own values.
+TEST_F(PropertyGroupTest, CopiesReferToTheGroupForItsFirstEightTypesOnly)
+{
+  HxSrRndSgStreamPropsManager& m = props();
+  HxSrRndSgExpand* e[2] = {manager.attachStreamExpand(s[0]), manager.attachStreamExpand(s[1])};
+  m.setGroupIdProperty(groups[0], P::kPropLayer, 4, true);
+  m.setGroupBooleanProperty(groups[0], P::kPropBoolean, true, true);
+  m.setGroupBooleanProperty(groups[1], P::kPropBoolean, true, true);
+  m.groupStreamAttach(groups[0], s[0]);
+  m.groupStreamAttach(groups[1], s[1]);
+  for (HxSrRndSgExpand* x : e)
+    m.setIdProperty(x->m_props, P::kPropOwner, 9, true);
+  EXPECT_TRUE(m.compareProperties(e[0]->m_props, e[1]->m_props, 0xFFFF)) << "groups are not compared";
+
+  struct Case
+  {
+    int stream;
+    P::PropSource source;
+    uint16_t mask;
+    uint32_t copied;
+    uint16_t groupTypes; // of the copy's group word, 0 without a reference
+  };
+  const Case cases[] = {
+      {0, P::kSourceAny, 0xFFFF, 1, 1u << P::kPropLayer},
+      {0, P::kSourceGroup, 0xFFFF, 0, 1u << P::kPropLayer},
+      {0, P::kSourceAny, 1u << P::kPropOwner, 1, 0},
+      {0, P::kSourceNative, 0xFFFF, 1, 0},
+      {1, P::kSourceAny, 0xFFFF, 1, 0},
+  };
+  for (const Case& c : cases) {
+    P copy;
+    EXPECT_EQ(m.cloneProperties(copy, e[c.stream]->m_props, c.mask, c.source), c.copied);
+    EXPECT_EQ(copy.m_groupWord & 0x1FF, c.groupTypes);
+    EXPECT_EQ(copy.hasGroupLink(), c.groupTypes != 0);
+    m.clearProperties(copy);
+    EXPECT_EQ(copy.m_groupWord, 0);
+  }
+}

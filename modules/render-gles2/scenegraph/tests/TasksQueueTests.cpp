@@ -153,6 +153,31 @@ TEST_F(TasksQueueTest, BlockedTaskWaitsForItsPlaceholderToBeFilledAndRun)
   EXPECT_EQ(queue.numQueued(), 0u);
 }
 
+TEST_F(TasksQueueTest, TasksLookedAtInVainGoBehindTheLastOne)
+{
+  TestNode *n1 = node(), *n2 = node(), *n3 = node(), *n4 = node();
+  HxSrRndSgTask* blocked = queue.appendTask(at(n1), HxSrRndSgTask::kTreeBalancing, data(1));
+  queue.setDependency(blocked, at(n4), HxSrRndSgTaskRef::kBlocking); // a placeholder behind it
+  HxSrRndSgTask* runnable = queue.appendTask(at(n2), HxSrRndSgTask::kTreeBalancing, data(2));
+  const auto order = [&] {
+    std::vector<void*> tasks;
+    for (HxSrRndSgTask* t = queue.firstQueued(); t; t = t->queueNext)
+      tasks.push_back(t->data);
+    return tasks;
+  };
+  void* const placeholder = n4->m_firstTask->data;
+  // The last task is taken where it stands: nothing follows it to be looked at first.
+  EXPECT_EQ(queue.findPendingTask(~0u), runnable);
+  EXPECT_EQ(order(), (std::vector<void*>{data(1), placeholder, data(2)}));
+
+  queue.appendTask(at(n3), HxSrRndSgTask::kTreeBalancing, data(3));
+  EXPECT_EQ(queue.findPendingTask(~0u), runnable);
+  EXPECT_EQ(order(), (std::vector<void*>{data(2), data(3), data(1), placeholder}));
+  EXPECT_EQ(queue.firstQueued()->queuePrev, nullptr);
+  queue.beginQueueProcessing();
+  EXPECT_EQ(executed(), (std::vector<void*>{data(2), data(3)}));
+}
+
 TEST_F(TasksQueueTest, RemovingTheDependentTaskTakesItsPlaceholderAlong)
 {
   TestNode *n1 = node(), *n2 = node();

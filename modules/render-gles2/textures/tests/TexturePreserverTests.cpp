@@ -46,6 +46,7 @@ TEST(TextureImage, RowsComeOutAsBlueGreenRedAlphaBytes)
   std::vector<std::uint8_t> rgba = {10, 20, 30, 40};
   std::vector<std::uint8_t> bgra = {30, 20, 10, 40};
   std::vector<std::uint8_t> alpha = {7};
+  std::vector<std::uint8_t> red = {9};
   std::vector<std::uint8_t> rgb = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
                                    13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
   const std::uint16_t wide[4] = {65535, 32768, 0, 65535};
@@ -60,6 +61,7 @@ TEST(TextureImage, RowsComeOutAsBlueGreenRedAlphaBytes)
       {F::kRGBA8, 1, 1, rgba.data(), {30, 20, 10, 40}},
       {F::kBGRA8, 1, 1, bgra.data(), {30, 20, 10, 40}},
       {F::kAlpha8, 1, 1, alpha.data(), {255, 255, 255, 7}},
+      {F::kR8, 1, 1, red.data(), {9, 9, 9, 255}},
       {F::kRGBA16, 1, 1, wide, {0, 127, 255, 255}},
       {F::kRGBA32F, 1, 1, floats, {51, 255, 127, 255}},
       {F::kRGB8, 4, 2, rgb.data(), {3,  2,  1,  255, 6,  5,  4,  255, 9,  8,  7,  255, 12, 11, 10, 255,
