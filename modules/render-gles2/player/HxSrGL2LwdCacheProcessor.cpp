@@ -77,7 +77,7 @@ void HxSrGL2LwdCacheProcessor::insPoint(std::uint32_t vertex, const HxGePoint3d&
     directions[3 * copy + 1] = float(direction.y);
     directions[3 * copy + 2] = float(direction.z);
   }
-  m_writer.addSecondaryNormals(m_entry, 12, directions, nullptr, kGiven);
+  m_writer.addSecondaryNormals(m_entry, 12, directions, false, nullptr, kGiven);
   m_writer.addSpriteCoordinates(m_entry, 4, sprite, nullptr, kGiven);
 }
 
@@ -93,9 +93,9 @@ void HxSrGL2LwdCacheProcessor::addFourFold(const Carried& array, std::uint32_t v
   const std::uint32_t count = 4 * components;
   switch (array.kind) {
   case kWrColors: m_writer.addColors(m_entry, count, values, nullptr, kGiven); break;
-  case kWrPrimaryNormals: m_writer.addPrimaryNormals(m_entry, count, values, nullptr, kGiven); break;
-  case kWrTangentNormals: m_writer.addBumpMappingTNormals(m_entry, count, values, nullptr, kGiven); break;
-  case kWrBinormals: m_writer.addBumpMappingBNormals(m_entry, count, values, nullptr, kGiven); break;
+  case kWrPrimaryNormals: m_writer.addPrimaryNormals(m_entry, count, values, false, nullptr, kGiven); break;
+  case kWrTangentNormals: m_writer.addBumpMappingTNormals(m_entry, count, values, false, nullptr, kGiven); break;
+  case kWrBinormals: m_writer.addBumpMappingBNormals(m_entry, count, values, false, nullptr, kGiven); break;
   case kWrDiffuseTexCoords: m_writer.addDiffuseTextureCoordinates(m_entry, count, values, nullptr, kGiven); break;
   case kWrOpacityTexCoords: m_writer.addOpacityTextureCoordinates(m_entry, count, values, nullptr, kGiven); break;
   case kWrBumpTexCoords: m_writer.addBumpMapTextureCoordinates(m_entry, count, values, nullptr, kGiven); break;

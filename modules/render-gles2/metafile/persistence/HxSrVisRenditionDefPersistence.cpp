@@ -36,14 +36,14 @@ HxGeVector3d loadVector(HxGsFiler& filer) {
   return v;
 }
 
-void saveHalf(HxGsFiler& filer, const HxSrVisMaterialChannelDef::Half& half) {
+void saveHalf(HxGsFiler& filer, const HxSrVisMaterialChannelComponent& half) {
   for (int i : kChannelFloats) filer.wrFloat(half.values[i]);
   filer.wrUInt64(half.textureId);
   filer.wrUInt32(half.words[0]);
   filer.wrUInt32(half.words[1]);
 }
 
-void loadHalf(HxGsFiler& filer, HxSrVisMaterialChannelDef::Half& half) {
+void loadHalf(HxGsFiler& filer, HxSrVisMaterialChannelComponent& half) {
   for (int i : kChannelFloats) half.values[i] = filer.rdFloat();
   half.textureId = filer.rdUInt64();
   half.words[0] = filer.rdUInt32();
@@ -51,7 +51,7 @@ void loadHalf(HxGsFiler& filer, HxSrVisMaterialChannelDef::Half& half) {
 }
 
 bool translateChannel(HxSrVisMaterialChannelDef& channel, const HxSrVisIdMap& idMap) {
-  for (HxSrVisMaterialChannelDef::Half& half : channel.halves)
+  for (HxSrVisMaterialChannelComponent& half : channel.halves)
     if (half.textureId) idMap.translate(kIdTexture, half.textureId);
   return true;
 }
@@ -214,7 +214,7 @@ bool hxSrVisLoadPostprocessStateBranchDef(HxSrVisStateBranchDef& def, const HxSr
 }
 
 bool hxSrVisSaveMaterialChannelDef(HxGsFiler& filer, const HxSrVisMaterialChannelDef& def) {
-  for (const HxSrVisMaterialChannelDef::Half& half : def.halves) saveHalf(filer, half);
+  for (const HxSrVisMaterialChannelComponent& half : def.halves) saveHalf(filer, half);
   return true;
 }
 
@@ -223,7 +223,7 @@ bool hxSrVisLoadMaterialChannelDef(HxGsFiler& filer, HxSrVisMaterialChannelDef& 
   return hxSrVisLoadDef(
       def, idMap,
       [&](HxSrVisMaterialChannelDef& d) {
-        for (HxSrVisMaterialChannelDef::Half& half : d.halves) loadHalf(filer, half);
+        for (HxSrVisMaterialChannelComponent& half : d.halves) loadHalf(filer, half);
       },
       translateChannel);
 }

@@ -60,16 +60,19 @@ struct HxSrVisStateBranchDef
   std::vector<uint64_t> childIds;
 };
 
-// One channel of a material: two halves of seven saved values, a texture id and two words.
+// One of the two components of a material channel: a colour (three floats), its colour
+// factor and four scalars (the third the amount), a texture id and two words.
+struct HxSrVisMaterialChannelComponent
+{
+  float values[8] = {}; // the fourth is the channel's own and is not saved
+  uint64_t textureId = 0;
+  uint32_t words[2] = {};
+};
+
+// One channel of a material: its two components, component 0 first.
 struct HxSrVisMaterialChannelDef
 {
-  struct Half
-  {
-    float values[8] = {}; // the fourth is the channel's own and is not saved
-    uint64_t textureId = 0;
-    uint32_t words[2] = {};
-  };
-  Half halves[2];
+  HxSrVisMaterialChannelComponent halves[2];
 };
 
 struct HxSrVisMaterialDef

@@ -52,7 +52,7 @@ HxSrVisMaterialDef material()
   HxSrVisMaterialDef d;
   for (int c = 0; c < 10; ++c)
     for (int h = 0; h < 2; ++h) {
-      HxSrVisMaterialChannelDef::Half& half = d.channels[c].halves[h];
+      HxSrVisMaterialChannelComponent& half = d.channels[c].halves[h];
       for (int i = 0; i < 8; ++i)
         half.values[i] = float(c * 100 + h * 10 + i);
       half.textureId = c == 0 ? 0 : uint64_t(c * 2 + h);

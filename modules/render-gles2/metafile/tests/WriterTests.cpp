@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <numeric>
 #include <string>
@@ -10,6 +11,8 @@
 #include "MetafileTestUtil.h"
 #include "format/HxSrVisMetafileValidator.h"
 #include "format/SrVisError.h"
+#include "gi/HxCmEntityColor.h"
+#include "gi/HxCmTransparency.h"
 #include "writer/HxSrVisDelayedMappingEntry.h"
 #include "writer/HxSrVisMetafileWriter.h"
 
@@ -956,3 +959,171 @@ TEST(WriterFlagClients, AResetArrayKeepsAtMostTheSettingsCapacity)
     EXPECT_EQ(v.physicalLength(), c.after) << c.capacity << " kept " << c.kept;
   }
 }
+
+namespace {
+std::vector<double> components(const HxGeVector3d& v)
+{
+  return {v.x, v.y, v.z};
+}
+std::vector<double> components(const HxGeVector2d& v)
+{
+  return {v.x, v.y};
+}
+std::vector<double> components(const HxSrVisWrTextureCoord& t)
+{
+  return {t.u, t.v};
+}
+template <int N>
+std::vector<double> components(const FltDataType<N>& f)
+{
+  return std::vector<double>(f.v, f.v + N);
+}
+
+// The first count values of an array in either storage, as doubles.
+template <class M>
+std::vector<double> heldValues(const M& m, uint32_t count)
+{
+  std::vector<double> out;
+  for (uint32_t i = 0; i < count; ++i) {
+    const auto c = m.baseForm ? components(m.base[i]) : components(m.flt[i]);
+    out.insert(out.end(), c.begin(), c.end());
+  }
+  return out;
+}
+
+// The float, 2D-point and 3D-point forms of the normal, texture and sprite operations, in
+// double and in float storage: float counts are in floats, 16-bit source lists pick the
+// values, negation is honoured, points give their x and y.
+TEST_F(MetafileWriter, FloatAndPointFormsAppendAndOverwriteInEitherStorage)
+{
+  uint32_t flags = kTriangles | HxSrVisWrPackFlagsSetter::arrayBit(kWrSpriteCoords);
+  for (uint32_t kind = kWrPrimaryNormals; kind <= kWrBumpTexCoords; ++kind)
+    flags |= HxSrVisWrPackFlagsSetter::arrayBit(kind);
+  const uint16_t swap[] = {1, 0};
+  for (const bool floatArrays : {false, true}) {
+    SCOPED_TRACE(floatArrays ? "float storage" : "double storage");
+    Writer w;
+    HxSrVisFlatMetafileContainer c;
+    if (floatArrays)
+      w.setFlags(Writer::kFloatArrays);
+    w.beginWriting(&c, false);
+    Writer::Entry* e = w.getPackEntry(flags, nullptr, kWrCreateEntry);
+    const auto p = points(3);
+    w.addVertexes(e, 3, p.data(), nullptr, kValues);
+    // Ten floats are three normals; the tenth is left over.
+    const float normals[] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 9};
+    w.addPrimaryNormals(e, 10, normals, true, nullptr, kValues);
+    w.addSecondaryNormals(e, 9, normals, false, nullptr, kValues);
+    const float up[] = {0, 0, 2, 0, 2, 0};
+    w.resetSecondaryNormals(e, 6, up, true, true, 1, nullptr, swap, kValues);
+    const HxGePoint2d flat[] = {{0.25, 0.5}, {1, 2}, {3, 4}};
+    w.addDiffuseTextureCoordinates(e, 3, flat, nullptr, kValues);
+    const HxGePoint3d solid[] = {{5, 6, 7}, {8, 9, 10}};
+    w.resetDiffuseTextureCoordinates(e, 2, solid, true, 0, nullptr, nullptr, kValues);
+    const float pairs[] = {0.5f, 0.75f, 0.125f, 1.5f, 2, 3};
+    w.addOpacityTextureCoordinates(e, 6, pairs, nullptr, kValues);
+    w.resetOpacityTextureCoordinates(e, 4, pairs, true, 1, nullptr, swap, kValues);
+    w.addSpriteCoordinates(e, 6, pairs, nullptr, 0x40);                            // the first pair, three times
+    w.resetSpriteCoordinates(e, 3, pairs + 2, true, 2, nullptr, nullptr, kValues); // three floats: one pair
+    EXPECT_EQ(e->normals(kWrPrimaryNormals).baseForm, !floatArrays);
+    EXPECT_EQ(heldValues(e->normals(kWrPrimaryNormals), 3), (std::vector<double>{-1, 0, 0, 0, -1, 0, 0, 0, -1}));
+    EXPECT_EQ(heldValues(e->normals(kWrSecondaryNormals), 3), (std::vector<double>{1, 0, 0, 0, -2, 0, 0, 0, -2}));
+    EXPECT_EQ(heldValues(e->texCoords(kWrDiffuseTexCoords), 3), (std::vector<double>{5, 6, 8, 9, 3, 4}));
+    EXPECT_EQ(heldValues(e->texCoords(kWrOpacityTexCoords), 3),
+              (std::vector<double>{0.5, 0.75, 0.125, 1.5, 0.5, 0.75}));
+    EXPECT_EQ(heldValues(e->sprites(), 3), (std::vector<double>{0.5, 0.75, 0.5, 0.75, 0.125, 1.5}));
+    w.releasePackEntry(e);
+  }
+}
+
+// 16-bit indexes overwrite an entry's indexes of either width from its index base, through
+// a 16-bit source list, with no base offset added.
+TEST_F(MetafileWriter, SixteenBitIndexesOverwriteEitherIndexWidth)
+{
+  const uint16_t given[] = {4, 5, 6};
+  const uint16_t ids[] = {2, 0};
+  for (const bool shortIndexes : {false, true}) {
+    SCOPED_TRACE(shortIndexes ? "16-bit entry" : "32-bit entry");
+    writer.setFlags(shortIndexes ? Writer::kShortIndexes : 0);
+    writer.beginWriting(&container, false);
+    Writer::Entry* e = writer.getPackEntry(kTriangles | 0x20, nullptr, kWrCreateEntry);
+    const auto p = points(8);
+    writer.addVertexes(e, 8, p.data(), nullptr, kValues);
+    const int32_t first[] = {0, 1, 2, 3, 4, 5};
+    writer.addIndexes(e, 6, first, nullptr, true, 0, kValues);
+    e->indexBase = 3;
+    writer.resetIndexes(e, 2, given, false, 1, nullptr, ids, kValues);
+    writer.resetIndexes(e, 1, given, true, 0, nullptr, nullptr, 0); // no mode bit: nothing
+    std::vector<uint32_t> stored;
+    for (uint32_t i = 0; i < e->indexCount(); ++i)
+      stored.push_back(e->indexes().baseForm ? uint32_t(e->indexes().base[i]) : e->indexes().flt[i]);
+    EXPECT_EQ(e->indexes().baseForm, !shortIndexes);
+    EXPECT_EQ(stored, (std::vector<uint32_t>{0, 1, 2, 3, 6, 4}));
+    writer.releasePackEntry(e);
+    writer.beginWriting(&container, false);
+  }
+}
+} // namespace
+
+namespace {
+std::vector<uint32_t> colourWords(HxSrVisWrPackageEntry& e)
+{
+  std::vector<uint32_t> out;
+  const auto& m = e.colors();
+  for (uint32_t i = 0; i < e.vertexCount(); ++i) {
+    uint32_t word = 0;
+    for (int k = 0; k < 4; ++k) {
+      if (m.baseForm) {
+        const uint8_t bytes[] = {m.base[i].red, m.base[i].green, m.base[i].blue, m.base[i].alpha};
+        word = word << 8 | bytes[k];
+      } else {
+        word = word << 8 | uint32_t(std::lround(m.flt[i].v[k] * 255));
+      }
+    }
+    out.push_back(word);
+  }
+  return out;
+}
+
+// Entity colours take red, green and blue from their word and the alpha from the byte or
+// the transparencies; an alpha source only supplies the alpha of a representation without
+// one; double and float colours overwrite as well. In byte and in float storage.
+TEST_F(MetafileWriter, ColoursFromEntityColoursAlphaSourcesAndScalarsInEitherStorage)
+{
+  const HxCmEntityColor entity[] = {HxCmEntityColor(10, 20, 30), HxCmEntityColor(40, 50, 60)};
+  const HxCmTransparency glass[] = {HxCmTransparency(0), HxCmTransparency(51)};
+  const HxSrVisColorRGBA own[] = {{1, 2, 3, 4}}, alphaFrom[] = {{0, 0, 0, 204}};
+  const int32_t second[] = {1};
+  const double doubles[] = {1, 0.2, 0, 1};
+  const float floats[] = {0, 0, 1, 0.2f};
+  for (const bool floatArrays : {false, true}) {
+    SCOPED_TRACE(floatArrays ? "float storage" : "byte storage");
+    Writer w;
+    HxSrVisFlatMetafileContainer c;
+    if (floatArrays)
+      w.setFlags(Writer::kFloatArrays);
+    w.beginWriting(&c, false);
+    Writer::Entry* e =
+        w.getPackEntry(kTriangles | HxSrVisWrPackFlagsSetter::arrayBit(kWrColors), nullptr, kWrCreateEntry);
+    const auto p = points(10);
+    w.addVertexes(e, 10, p.data(), nullptr, kValues);
+    w.addColors(e, 2, entity, uint8_t(128), nullptr, kValues);
+    w.addColors(e, 2, entity, glass, nullptr, kValues);
+    w.addColors(e, 2, entity, glass, second, 0x40);    // the second colour and transparency, twice
+    w.addColors(e, 4, entity, uint8_t(0), nullptr, 0); // room only
+    w.resetColors(e, 1, own, HxSrVisColorRGBA::kRGBA, alphaFrom, HxSrVisColorRGBA::kRGBA, true, 6, nullptr, nullptr,
+                  kValues);
+    w.resetColors(e, 1, own, HxSrVisColorRGBA::kRGBX, alphaFrom, HxSrVisColorRGBA::kRGBA, true, 7, nullptr, nullptr,
+                  kValues);
+    w.resetColors(e, 4, doubles, true, 8, nullptr, nullptr, kValues);
+    w.resetColors(e, 4, floats, true, 9, nullptr, nullptr, kValues);
+    EXPECT_EQ(e->colors().baseForm, !floatArrays);
+    EXPECT_EQ(colourWords(*e), (std::vector<uint32_t>{0x0A141E80, 0x28323C80, 0x0A141E00, 0x28323C33, 0x28323C33,
+                                                      0x28323C33, 0x01020304, 0x010203CC, 0xFF3300FF, 0x0000FF33}));
+    EXPECT_THROW(w.resetColors(e, 1, own, HxSrVisColorRGBA::kRGBX, nullptr, HxSrVisColorRGBA::kRGBA, true, 0, nullptr,
+                               nullptr, kValues),
+                 HxError);
+    w.releasePackEntry(e);
+  }
+}
+} // namespace

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "format/HxMetafileContainerIO.h"
@@ -21,6 +22,8 @@
 #include "writer/HxSrVisWrPackager.h"
 #include "writer/HxSrVisWrTraitsState.h"
 
+class HxCmEntityColor;
+class HxCmTransparency;
 class HxSrVisFlatMetafileContainer;
 class HxSrVisDelayedMappingEntry;
 class HxSrVisWrReleaseBranch;
@@ -46,6 +49,11 @@ private:
 class HxSrVisMetafileWriter : public HxBaseMetafileOutputStream
 {
 public:
+  // Source index lists of the vertex-data operations: 16-bit for float values, 32-bit
+  // for the others.
+  template <class V>
+  using SourceIdOf = std::conditional_t<std::is_same<V, float>::value, uint16_t, int32_t>;
+
   enum Flags : uint16_t
   {
     kAlignRecords = 0x1,
@@ -335,6 +343,8 @@ public:
                   uint32_t flags);
   void resetIndexes(Entry* e, uint32_t n, const int32_t* v, bool absolute, uint32_t start, const int32_t* dstIds,
                     const int32_t* srcIds, uint32_t flags);
+  void resetIndexes(Entry* e, uint32_t n, const uint16_t* v, bool absolute, uint32_t start, const int32_t* dstIds,
+                    const uint16_t* srcIds, uint32_t flags);
   void addColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v, HxSrVisColorRGBA::ColorRep rep, uint8_t alpha,
                  const int32_t* ids, uint32_t flags);
   void addColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v, HxSrVisColorRGBA::ColorRep rep,
@@ -342,8 +352,25 @@ public:
                  uint32_t flags);
   void addColors(Entry* e, uint32_t n, const double* rgba, const int32_t* ids, uint32_t flags);
   void addColors(Entry* e, uint32_t n, const float* rgba, const uint16_t* ids, uint32_t flags);
+  // Entity colours give their red, green and blue; the alpha comes from the byte or from
+  // the transparencies given.
+  void addColors(Entry* e, uint32_t n, const HxCmEntityColor* v, uint8_t alpha, const int32_t* ids, uint32_t flags);
+  void addColors(Entry* e, uint32_t n, const HxCmEntityColor* v, const HxCmTransparency* alphas, const int32_t* ids,
+                 uint32_t flags);
   void resetColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v, HxSrVisColorRGBA::ColorRep rep, uint8_t alpha,
                    bool absolute, uint32_t start, const int32_t* dstIds, const int32_t* srcIds, uint32_t flags);
+  void resetColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v, HxSrVisColorRGBA::ColorRep rep,
+                   const HxSrVisColorRGBA* alphaSource, HxSrVisColorRGBA::ColorRep alphaRep, bool absolute,
+                   uint32_t start, const int32_t* dstIds, const int32_t* srcIds, uint32_t flags);
+  void resetColors(Entry* e, uint32_t n, const HxCmEntityColor* v, uint8_t alpha, bool absolute, uint32_t start,
+                   const int32_t* dstIds, const int32_t* srcIds, uint32_t flags);
+  void resetColors(Entry* e, uint32_t n, const HxCmEntityColor* v, const HxCmTransparency* alphas, bool absolute,
+                   uint32_t start, const int32_t* dstIds, const int32_t* srcIds, uint32_t flags);
+  // Four doubles or four floats a colour; n counts scalars.
+  void resetColors(Entry* e, uint32_t n, const double* rgba, bool absolute, uint32_t start, const int32_t* dstIds,
+                   const int32_t* srcIds, uint32_t flags);
+  void resetColors(Entry* e, uint32_t n, const float* rgba, bool absolute, uint32_t start, const int32_t* dstIds,
+                   const uint16_t* srcIds, uint32_t flags);
   // Normals: kind is one of the four normal array kinds.
   void addNormals(uint32_t kind, Entry* e, uint32_t n, const HxGeVector3d* v, bool negate, const int32_t* ids,
                   uint32_t flags);
@@ -351,46 +378,50 @@ public:
                   uint32_t flags);
   void resetNormals(uint32_t kind, Entry* e, uint32_t n, const HxGeVector3d* v, bool negate, bool absolute,
                     uint32_t start, const int32_t* dstIds, const int32_t* srcIds, uint32_t flags);
-  void addPrimaryNormals(Entry* e, uint32_t n, const HxGeVector3d* v, bool negate, const int32_t* ids, uint32_t flags)
+  // Float normals as x, y, z triples; n counts floats.
+  void resetNormals(uint32_t kind, Entry* e, uint32_t n, const float* v, bool negate, bool absolute, uint32_t start,
+                    const int32_t* dstIds, const uint16_t* srcIds, uint32_t flags);
+  template <class V>
+  void addPrimaryNormals(Entry* e, uint32_t n, const V* v, bool negate, const SourceIdOf<V>* ids, uint32_t flags)
   {
     addNormals(kWrPrimaryNormals, e, n, v, negate, ids, flags);
   }
-  void addPrimaryNormals(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags)
+  template <class V>
+  void addSecondaryNormals(Entry* e, uint32_t n, const V* v, bool negate, const SourceIdOf<V>* ids, uint32_t flags)
   {
-    addNormals(kWrPrimaryNormals, e, n, v, false, ids, flags);
+    addNormals(kWrSecondaryNormals, e, n, v, negate, ids, flags);
   }
-  void addSecondaryNormals(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags)
+  template <class V>
+  void addBumpMappingTNormals(Entry* e, uint32_t n, const V* v, bool negate, const SourceIdOf<V>* ids, uint32_t flags)
   {
-    addNormals(kWrSecondaryNormals, e, n, v, false, ids, flags);
+    addNormals(kWrTangentNormals, e, n, v, negate, ids, flags);
   }
-  void addBumpMappingTNormals(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags)
+  template <class V>
+  void addBumpMappingBNormals(Entry* e, uint32_t n, const V* v, bool negate, const SourceIdOf<V>* ids, uint32_t flags)
   {
-    addNormals(kWrTangentNormals, e, n, v, false, ids, flags);
+    addNormals(kWrBinormals, e, n, v, negate, ids, flags);
   }
-  void addBumpMappingBNormals(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags)
-  {
-    addNormals(kWrBinormals, e, n, v, false, ids, flags);
-  }
-  // Texture coordinates: kind is one of the three texture-coordinate array kinds.
+  // Texture coordinates: kind is one of the three texture-coordinate array kinds. Points
+  // give their x and y; floats come in u, v pairs, n counting floats.
   void addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v, const int32_t* ids,
+                             uint32_t flags);
+  void addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxGePoint2d* v, const int32_t* ids,
                              uint32_t flags);
   void addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxGePoint3d* v, const int32_t* ids,
                              uint32_t flags);
   void addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags);
-  void addDiffuseTextureCoordinates(Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v, const int32_t* ids,
-                                    uint32_t flags)
+  template <class V>
+  void addDiffuseTextureCoordinates(Entry* e, uint32_t n, const V* v, const SourceIdOf<V>* ids, uint32_t flags)
   {
     addTextureCoordinates(kWrDiffuseTexCoords, e, n, v, ids, flags);
   }
-  void addDiffuseTextureCoordinates(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags)
-  {
-    addTextureCoordinates(kWrDiffuseTexCoords, e, n, v, ids, flags);
-  }
-  void addOpacityTextureCoordinates(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags)
+  template <class V>
+  void addOpacityTextureCoordinates(Entry* e, uint32_t n, const V* v, const SourceIdOf<V>* ids, uint32_t flags)
   {
     addTextureCoordinates(kWrOpacityTexCoords, e, n, v, ids, flags);
   }
-  void addBumpMapTextureCoordinates(Entry* e, uint32_t n, const float* v, const uint16_t* ids, uint32_t flags)
+  template <class V>
+  void addBumpMapTextureCoordinates(Entry* e, uint32_t n, const V* v, const SourceIdOf<V>* ids, uint32_t flags)
   {
     addTextureCoordinates(kWrBumpTexCoords, e, n, v, ids, flags);
   }
@@ -406,44 +437,60 @@ public:
 
   void resetTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v, bool absolute,
                                uint32_t start, const int32_t* dstIds, const int32_t* srcIds, uint32_t flags);
-  // The overwrites of one array kind each.
-  void resetPrimaryNormals(Entry* e, uint32_t n, const HxGeVector3d* v, bool negate, bool absolute, uint32_t start,
-                           const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+  void resetTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxGePoint2d* v, bool absolute, uint32_t start,
+                               const int32_t* dstIds, const int32_t* srcIds, uint32_t flags);
+  void resetTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxGePoint3d* v, bool absolute, uint32_t start,
+                               const int32_t* dstIds, const int32_t* srcIds, uint32_t flags);
+  void resetTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const float* v, bool absolute, uint32_t start,
+                               const int32_t* dstIds, const uint16_t* srcIds, uint32_t flags);
+  // The overwrites of one array kind each, in every given form.
+  template <class V>
+  void resetPrimaryNormals(Entry* e, uint32_t n, const V* v, bool negate, bool absolute, uint32_t start,
+                           const int32_t* dstIds, const SourceIdOf<V>* srcIds, uint32_t flags)
   {
     resetNormals(kWrPrimaryNormals, e, n, v, negate, absolute, start, dstIds, srcIds, flags);
   }
-  void resetSecondaryNormals(Entry* e, uint32_t n, const HxGeVector3d* v, bool negate, bool absolute, uint32_t start,
-                             const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+  template <class V>
+  void resetSecondaryNormals(Entry* e, uint32_t n, const V* v, bool negate, bool absolute, uint32_t start,
+                             const int32_t* dstIds, const SourceIdOf<V>* srcIds, uint32_t flags)
   {
     resetNormals(kWrSecondaryNormals, e, n, v, negate, absolute, start, dstIds, srcIds, flags);
   }
-  void resetBumpMappingTNormals(Entry* e, uint32_t n, const HxGeVector3d* v, bool negate, bool absolute, uint32_t start,
-                                const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+  template <class V>
+  void resetBumpMappingTNormals(Entry* e, uint32_t n, const V* v, bool negate, bool absolute, uint32_t start,
+                                const int32_t* dstIds, const SourceIdOf<V>* srcIds, uint32_t flags)
   {
     resetNormals(kWrTangentNormals, e, n, v, negate, absolute, start, dstIds, srcIds, flags);
   }
-  void resetBumpMappingBNormals(Entry* e, uint32_t n, const HxGeVector3d* v, bool negate, bool absolute, uint32_t start,
-                                const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+  template <class V>
+  void resetBumpMappingBNormals(Entry* e, uint32_t n, const V* v, bool negate, bool absolute, uint32_t start,
+                                const int32_t* dstIds, const SourceIdOf<V>* srcIds, uint32_t flags)
   {
     resetNormals(kWrBinormals, e, n, v, negate, absolute, start, dstIds, srcIds, flags);
   }
-  void resetDiffuseTextureCoordinates(Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v, bool absolute,
-                                      uint32_t start, const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+  template <class V>
+  void resetDiffuseTextureCoordinates(Entry* e, uint32_t n, const V* v, bool absolute, uint32_t start,
+                                      const int32_t* dstIds, const SourceIdOf<V>* srcIds, uint32_t flags)
   {
     resetTextureCoordinates(kWrDiffuseTexCoords, e, n, v, absolute, start, dstIds, srcIds, flags);
   }
-  void resetOpacityTextureCoordinates(Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v, bool absolute,
-                                      uint32_t start, const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+  template <class V>
+  void resetOpacityTextureCoordinates(Entry* e, uint32_t n, const V* v, bool absolute, uint32_t start,
+                                      const int32_t* dstIds, const SourceIdOf<V>* srcIds, uint32_t flags)
   {
     resetTextureCoordinates(kWrOpacityTexCoords, e, n, v, absolute, start, dstIds, srcIds, flags);
   }
-  void resetBumpMapTextureCoordinates(Entry* e, uint32_t n, const HxSrVisWrTextureCoord* v, bool absolute,
-                                      uint32_t start, const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+  template <class V>
+  void resetBumpMapTextureCoordinates(Entry* e, uint32_t n, const V* v, bool absolute, uint32_t start,
+                                      const int32_t* dstIds, const SourceIdOf<V>* srcIds, uint32_t flags)
   {
     resetTextureCoordinates(kWrBumpTexCoords, e, n, v, absolute, start, dstIds, srcIds, flags);
   }
   void resetSpriteCoordinates(Entry* e, uint32_t n, const HxGeVector2d* v, bool absolute, uint32_t start,
                               const int32_t* dstIds, const int32_t* srcIds, uint32_t flags);
+  // Float sprite coordinates in pairs; n counts floats.
+  void resetSpriteCoordinates(Entry* e, uint32_t n, const float* v, bool absolute, uint32_t start,
+                              const int32_t* dstIds, const uint16_t* srcIds, uint32_t flags);
 
   // Room for n further vertices (indexes) in every array the entry's flags name.
   void reserveVertexes(Entry* e, uint32_t n);

@@ -2,9 +2,13 @@
 // entry array's storage form and the value policy, and hand the work to the append or
 // overwrite algorithm.
 
+#include <algorithm>
 #include <type_traits>
+#include <vector>
 
 #include "format/SrVisError.h"
+#include "gi/HxCmEntityColor.h"
+#include "gi/HxCmTransparency.h"
 #include "insertion/InsAlgo.h"
 #include "writer/HxSrVisMetafileWriter.h"
 
@@ -233,6 +237,15 @@ void Writer::resetIndexes(Entry* e, uint32_t n, const int32_t* v, bool absolute,
             DoAlgoSet_Def(), IndexProcs::DoAlgoSet_U16_Bas());
 }
 
+void Writer::resetIndexes(Entry* e, uint32_t n, const uint16_t* v, bool absolute, uint32_t start, const int32_t* dstIds,
+                          const uint16_t* srcIds, uint32_t flags)
+{
+  if (!checkReset(e, n, v, Pack::kIndexed, flags))
+    return;
+  resetInto(e->indexes(), n, v, absolute ? start : start + e->indexBase, dstIds, srcIds, e->packFlags, flags,
+            IndexProcs::DoAlgoSet_Bas_U16(), DoAlgoSet_Def());
+}
+
 // Colours -------------------------------------------------------------------------------
 
 void Writer::addColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v, HxSrVisColorRGBA::ColorRep rep, uint8_t alpha,
@@ -314,6 +327,126 @@ void Writer::resetColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v, HxSrVi
     resetInto(e->colors(), n, v, at, dstIds, srcIds, e->packFlags, flags, ColorProcs::DoAlgoSet_Bas{rep, alpha}, flt);
 }
 
+namespace {
+
+// An entity colour's word holds blue, green and red in its low three bytes: read as a byte
+// colour that is representation 5, whose alpha comes from elsewhere.
+static_assert(sizeof(HxCmEntityColor) == sizeof(HxSrVisColorRGBA), "an entity colour is one 32-bit word");
+
+const HxSrVisColorRGBA* asBytes(const HxCmEntityColor* v)
+{
+  return reinterpret_cast<const HxSrVisColorRGBA*>(v);
+}
+
+// Transparencies as an alpha source in representation 3 (the alpha in the first byte), one
+// for every source position the call reads.
+std::vector<HxSrVisColorRGBA> alphaSource(uint32_t n, const HxCmTransparency* alphas, const int32_t* ids)
+{
+  if (!alphas)
+    return {};
+  uint32_t count = n;
+  if (ids)
+    count = uint32_t(*std::max_element(ids, ids + n)) + 1;
+  std::vector<HxSrVisColorRGBA> out(count);
+  for (uint32_t i = 0; i < count; ++i)
+    out[i].red = alphas[i].alpha();
+  return out;
+}
+
+// Overwrites colours composed from a colour and an alpha-source colour at the same source
+// position; the plain copy serves representation 0 in byte storage.
+template <class Vec, class Setter>
+void resetWithAlphaSource(Vec& vec, uint32_t n, const HxSrVisColorRGBA* v, const HxSrVisColorRGBA* alphas,
+                          bool plainCopy, uint32_t start, const int32_t* dstIds, const int32_t* srcIds,
+                          uint32_t dstFlags, uint32_t flags, const Setter& setter)
+{
+  const uint32_t outputs = overwriteCount(dstFlags & kTopologyMask, flags & kTopologyMask, n, flags);
+  if (outputs == 0)
+    return;
+  checkDestination(&vec, start, outputs, dstIds);
+  if constexpr (std::is_same<typename Vec::value_type, HxSrVisColorRGBA>::value)
+    if (plainCopy && !srcIds && doResAlgoDef(&vec, n, v, start, dstIds, dstFlags, flags))
+      return;
+  const auto run = [&](const auto& dst) {
+    if (srcIds)
+      doResAlgo(&vec, n, v, start, dstFlags, flags, dst, ColorProcs::DoAlgoGetId_Bas2<int32_t>{srcIds, alphas}, setter);
+    else
+      doResAlgo(&vec, n, v, start, dstFlags, flags, dst, ColorProcs::DoAlgoGetAt_Bas2{alphas}, setter);
+  };
+  if (dstIds)
+    run(DoAlgoGetId_Def<int32_t>{dstIds});
+  else
+    run(DoAlgoGetAt_Def());
+}
+
+} // namespace
+
+void Writer::addColors(Entry* e, uint32_t n, const HxCmEntityColor* v, uint8_t alpha, const int32_t* ids,
+                       uint32_t flags)
+{
+  addColors(e, n, asBytes(v), HxSrVisColorRGBA::kBGRX, alpha, ids, flags);
+}
+
+void Writer::addColors(Entry* e, uint32_t n, const HxCmEntityColor* v, const HxCmTransparency* alphas,
+                       const int32_t* ids, uint32_t flags)
+{
+  const bool reads = e && n && (flags & kModeBits);
+  const auto source = reads ? alphaSource(n, alphas, ids) : std::vector<HxSrVisColorRGBA>();
+  addColors(e, n, asBytes(v), HxSrVisColorRGBA::kBGRX, alphas ? source.data() : nullptr, HxSrVisColorRGBA::kABGR, ids,
+            flags);
+}
+
+void Writer::resetColors(Entry* e, uint32_t n, const HxSrVisColorRGBA* v, HxSrVisColorRGBA::ColorRep rep,
+                         const HxSrVisColorRGBA* alphaSource, HxSrVisColorRGBA::ColorRep alphaRep, bool absolute,
+                         uint32_t start, const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+{
+  if (!checkReset(e, n, v && alphaSource ? v : nullptr, Pack::arrayBit(kWrColors), flags))
+    return;
+  const uint32_t at = absolute ? start : start + e->vertexBase;
+  auto& m = e->colors();
+  const bool plainCopy = rep == HxSrVisColorRGBA::kRGBA;
+  if (m.baseForm)
+    resetWithAlphaSource(m.base, n, v, alphaSource, plainCopy, at, dstIds, srcIds, e->packFlags, flags,
+                         ColorProcs::DoAlgoSet_Bas2{rep, alphaRep});
+  else
+    resetWithAlphaSource(m.flt, n, v, alphaSource, false, at, dstIds, srcIds, e->packFlags, flags,
+                         ColorProcs::DoAlgoSet_Flt_Bas2{rep, alphaRep});
+}
+
+void Writer::resetColors(Entry* e, uint32_t n, const HxCmEntityColor* v, uint8_t alpha, bool absolute, uint32_t start,
+                         const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+{
+  resetColors(e, n, asBytes(v), HxSrVisColorRGBA::kBGRX, alpha, absolute, start, dstIds, srcIds, flags);
+}
+
+void Writer::resetColors(Entry* e, uint32_t n, const HxCmEntityColor* v, const HxCmTransparency* alphas, bool absolute,
+                         uint32_t start, const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+{
+  const bool reads = e && n && (flags & kModeBits) && !(m_flags & kNoContainer);
+  const auto source = reads ? alphaSource(n, alphas, srcIds) : std::vector<HxSrVisColorRGBA>();
+  resetColors(e, n, asBytes(v), HxSrVisColorRGBA::kBGRX, alphas ? source.data() : nullptr, HxSrVisColorRGBA::kABGR,
+              absolute, start, dstIds, srcIds, flags);
+}
+
+void Writer::resetColors(Entry* e, uint32_t n, const double* rgba, bool absolute, uint32_t start, const int32_t* dstIds,
+                         const int32_t* srcIds, uint32_t flags)
+{
+  if (!checkReset(e, n / 4, rgba, Pack::arrayBit(kWrColors), flags))
+    return;
+  resetInto(e->colors(), n / 4, reinterpret_cast<const ColorProcs::DblType*>(rgba),
+            absolute ? start : start + e->vertexBase, dstIds, srcIds, e->packFlags, flags,
+            ColorProcs::DoAlgoSet_Bas_Dbl(), ColorProcs::DoAlgoSet_Flt_Dbl());
+}
+
+void Writer::resetColors(Entry* e, uint32_t n, const float* rgba, bool absolute, uint32_t start, const int32_t* dstIds,
+                         const uint16_t* srcIds, uint32_t flags)
+{
+  if (!checkReset(e, n / 4, rgba, Pack::arrayBit(kWrColors), flags))
+    return;
+  resetInto(e->colors(), n / 4, flat<4>(rgba), absolute ? start : start + e->vertexBase, dstIds, srcIds, e->packFlags,
+            flags, ColorProcs::DoAlgoSet_Bas_Flt(), DoAlgoSet_Def());
+}
+
 // Normals -------------------------------------------------------------------------------
 
 namespace {
@@ -377,6 +510,22 @@ void Writer::resetNormals(uint32_t kind, Entry* e, uint32_t n, const HxGeVector3
               NormalProcs::DoAlgoSet_Flt_Bas());
 }
 
+void Writer::resetNormals(uint32_t kind, Entry* e, uint32_t n, const float* v, bool negate, bool absolute,
+                          uint32_t start, const int32_t* dstIds, const uint16_t* srcIds, uint32_t flags)
+{
+  if (!isNormalKind(kind))
+    hxSrVisFail(kSrVisInvalidInput);
+  if (!checkReset(e, n / 3, v, Pack::arrayBit(kind), flags))
+    return;
+  const uint32_t at = absolute ? start : start + e->vertexBase;
+  if (negate)
+    resetInto(e->normals(kind), n / 3, flat<3>(v), at, dstIds, srcIds, e->packFlags, flags,
+              NormalProcs::DoAlgoSet_Bas_FltNeg(), NormalProcs::DoAlgoSet_FltNeg());
+  else
+    resetInto(e->normals(kind), n / 3, flat<3>(v), at, dstIds, srcIds, e->packFlags, flags,
+              NormalProcs::DoAlgoSet_Bas_Flt(), DoAlgoSet_Def());
+}
+
 // Texture and sprite coordinates, depths ---------------------------------------------------
 
 namespace {
@@ -413,6 +562,15 @@ void Writer::addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const Hx
   raiseDataSet(*e, kind);
 }
 
+// Two-double points are texture-coordinate pairs as they stand.
+static_assert(sizeof(HxGePoint2d) == sizeof(HxSrVisWrTextureCoord), "a 2D point is a u, v pair");
+
+void Writer::addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxGePoint2d* v, const int32_t* ids,
+                                   uint32_t flags)
+{
+  addTextureCoordinates(kind, e, n, reinterpret_cast<const HxSrVisWrTextureCoord*>(v), ids, flags);
+}
+
 void Writer::addTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const float* v, const uint16_t* ids,
                                    uint32_t flags)
 {
@@ -435,6 +593,35 @@ void Writer::resetTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const 
     return;
   resetInto(e->texCoords(kind), n, v, absolute ? start : start + e->vertexBase, dstIds, srcIds, e->packFlags, flags,
             DoAlgoSet_Def(), TexCoordProcs::DoAlgoSet_Flt_Bas());
+}
+
+void Writer::resetTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxGePoint2d* v, bool absolute,
+                                     uint32_t start, const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+{
+  resetTextureCoordinates(kind, e, n, reinterpret_cast<const HxSrVisWrTextureCoord*>(v), absolute, start, dstIds,
+                          srcIds, flags);
+}
+
+void Writer::resetTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const HxGePoint3d* v, bool absolute,
+                                     uint32_t start, const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
+{
+  if (!isTexCoordKind(kind))
+    hxSrVisFail(kSrVisInvalidInput);
+  if (!checkReset(e, n, v, Pack::arrayBit(kind), flags))
+    return;
+  resetInto(e->texCoords(kind), n, v, absolute ? start : start + e->vertexBase, dstIds, srcIds, e->packFlags, flags,
+            TexCoordProcs::DoAlgoSet_Bas_P3d(), TexCoordProcs::DoAlgoSet_Flt_P3d());
+}
+
+void Writer::resetTextureCoordinates(uint32_t kind, Entry* e, uint32_t n, const float* v, bool absolute, uint32_t start,
+                                     const int32_t* dstIds, const uint16_t* srcIds, uint32_t flags)
+{
+  if (!isTexCoordKind(kind))
+    hxSrVisFail(kSrVisInvalidInput);
+  if (!checkReset(e, n / 2, v, Pack::arrayBit(kind), flags))
+    return;
+  resetInto(e->texCoords(kind), n / 2, flat<2>(v), absolute ? start : start + e->vertexBase, dstIds, srcIds,
+            e->packFlags, flags, TexCoordProcs::DoAlgoSet_Bas_Flt(), DoAlgoSet_Def());
 }
 
 void Writer::addSpriteCoordinates(Entry* e, uint32_t n, const HxGeVector2d* v, const int32_t* ids, uint32_t flags)
@@ -463,6 +650,15 @@ void Writer::resetSpriteCoordinates(Entry* e, uint32_t n, const HxGeVector2d* v,
     return;
   resetInto(e->sprites(), n, v, absolute ? start : start + e->vertexBase, dstIds, srcIds, e->packFlags, flags,
             DoAlgoSet_Def(), SpriteCoordProcs::DoAlgoSet_Flt_Bas());
+}
+
+void Writer::resetSpriteCoordinates(Entry* e, uint32_t n, const float* v, bool absolute, uint32_t start,
+                                    const int32_t* dstIds, const uint16_t* srcIds, uint32_t flags)
+{
+  if (!checkReset(e, n / 2, v, Pack::arrayBit(kWrSpriteCoords), flags))
+    return;
+  resetInto(e->sprites(), n / 2, flat<2>(v), absolute ? start : start + e->vertexBase, dstIds, srcIds, e->packFlags,
+            flags, SpriteCoordProcs::DoAlgoSet_Bas_Flt(), DoAlgoSet_Def());
 }
 
 void Writer::addDepths(Entry* e, uint32_t n, const double* v, const int32_t* ids, uint32_t flags)

@@ -14,7 +14,7 @@ HxSrVisMaterialDef defaultMaterial()
 {
   HxSrVisMaterialDef def;
   for (int component = 0; component < 20; ++component) {
-    HxSrVisMaterialChannelDef::Half& half = def.channels[component / 2].halves[component % 2];
+    HxSrVisMaterialChannelComponent& half = def.channels[component / 2].halves[component % 2];
     bool lit = component == 4 || component == 5;
     for (int i = 0; i < 3; ++i)
       half.values[i] = lit ? 1.0f : 0.0f;

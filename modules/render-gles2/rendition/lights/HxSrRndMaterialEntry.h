@@ -23,7 +23,7 @@ struct HxSrRndMaterialTexture
 class HxSrRndMaterialEntry
 {
 public:
-  using Component = HxSrVisMaterialChannelDef::Half;
+  using Component = HxSrVisMaterialChannelComponent;
   enum MaterialComponent : uint32_t
   {
     kComponent0 = 0,
