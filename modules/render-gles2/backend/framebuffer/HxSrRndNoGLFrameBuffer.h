@@ -226,9 +226,9 @@ private:
 
   void createObjects(HxSrRndNoGLFrameBufferContext& context, std::uint32_t target,
                      const ColorBufIntermediate& intermediate);
-  void respecifyStorage(HxSrRndNoGLFrameBufferContext& context, std::uint32_t target,
+  void respecifyStorage(HxSrRndNoGLFrameBufferContext& context, std::uint32_t bundle, std::uint32_t target,
                         const ColorBufIntermediate& intermediate, bool colorsOnly);
-  void specifyDepthStencilTextures(HxSrRndNoGLFrameBufferContext& context, std::uint32_t target);
+  void specifyDepthStencilTexture(HxSrRndNoGLFrameBufferContext& context, std::uint32_t target, std::uint32_t texture);
   void specifyRenderBuffers(HxSrRndNoGLFrameBufferContext& context);
   void initColorTexture(unsigned attachment, const HxSrRndNoGLFrameBufferContext& context,
                         const ColorBufIntermediate& intermediate, std::uint32_t target);
