@@ -241,3 +241,9 @@ void HxSrRndNoGLReaderTransitions::setGeometryHidden(bool hidden)
   std::uint32_t& flags = m_reader.m_registers.flags;
   flags = hidden ? flags | R::kGeomTypeHidden : flags & ~R::kGeomTypeHidden;
 }
+
+bool HxSrRndNoGLReaderTransitions::outermostState() const
+{
+  const HxSrRndRenderState* top = m_reader.top();
+  return !top || !top->next;
+}

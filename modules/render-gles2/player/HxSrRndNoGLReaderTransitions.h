@@ -49,6 +49,7 @@ public:
   void set3dMode(bool on) override;
   std::uint32_t currentGeometryType() const override;
   void setGeometryHidden(bool hidden) override;
+  bool outermostState() const override;
 
 private:
   HxSrRndNoGLMetafileReader& m_reader;

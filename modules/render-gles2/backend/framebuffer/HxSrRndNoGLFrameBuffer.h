@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,16 @@ public:
     std::array<Entry, kMaxAttachments> entries;
 
     ColorBufferSet& set(const Format* formats, unsigned attachmentMask, std::uint32_t bundle);
+    struct Assignment
+    {
+      const Format* formats = nullptr;
+      unsigned attachmentMask = 0;
+      std::uint32_t bundle = kNoBundle;
+    };
+    // Applies up to eight assignments in order, later ones overriding earlier ones: the first two
+    // whenever their mask is not 0 (a null list then clears their attachments), the others only
+    // when they have both a list and a mask.
+    ColorBufferSet& set(std::initializer_list<Assignment> assignments);
     static std::uint32_t combineBundles(std::uint32_t a, std::uint32_t b = kNoBundle, std::uint32_t c = kNoBundle,
                                         std::uint32_t d = kNoBundle);
     void validate();
@@ -226,9 +237,9 @@ private:
 
   void createObjects(HxSrRndNoGLFrameBufferContext& context, std::uint32_t target,
                      const ColorBufIntermediate& intermediate);
-  void respecifyStorage(HxSrRndNoGLFrameBufferContext& context, std::uint32_t target,
+  void respecifyStorage(HxSrRndNoGLFrameBufferContext& context, std::uint32_t bundle, std::uint32_t target,
                         const ColorBufIntermediate& intermediate, bool colorsOnly);
-  void specifyDepthStencilTextures(HxSrRndNoGLFrameBufferContext& context, std::uint32_t target);
+  void specifyDepthStencilTexture(HxSrRndNoGLFrameBufferContext& context, std::uint32_t target, std::uint32_t texture);
   void specifyRenderBuffers(HxSrRndNoGLFrameBufferContext& context);
   void initColorTexture(unsigned attachment, const HxSrRndNoGLFrameBufferContext& context,
                         const ColorBufIntermediate& intermediate, std::uint32_t target);

@@ -88,20 +88,21 @@ void FB::initColorTexture(unsigned attachment, const HxSrRndNoGLFrameBufferConte
                             withPixels ? intermediate.pixels.data() : nullptr);
 }
 
-void FB::specifyDepthStencilTextures(HxSrRndNoGLFrameBufferContext& context, std::uint32_t target)
+void FB::specifyDepthStencilTexture(HxSrRndNoGLFrameBufferContext& context, std::uint32_t target, std::uint32_t texture)
 {
+  // Every face of the one texture bound now gets the image of its kind.
   const int width = int(context.width), height = int(context.height);
   for (unsigned face = 0; face < faceCount(target); ++face) {
     const std::uint32_t image = faceTarget(target, face);
-    if (m_stencilTexture)
+    if (texture == m_stencilTexture)
       m_context->noglTexImage2D(image, 0, m_nativeContext ? GL_STENCIL_INDEX : GL_STENCIL_INDEX8, width, height, 0,
                                 GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, nullptr);
-    if (m_depthTexture)
+    else if (texture == m_depthTexture)
       m_context->noglTexImage2D(
           image, 0,
           m_nativeContext ? GL_DEPTH_COMPONENT : (m_shortDepthTexture ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT32),
           width, height, 0, GL_DEPTH_COMPONENT, m_shortDepthTexture ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, nullptr);
-    if (m_depthStencilTexture)
+    else if (texture == m_depthStencilTexture)
       m_context->noglTexImage2D(image, 0, m_nativeContext ? GL_DEPTH_STENCIL : GL_DEPTH24_STENCIL8, width, height, 0,
                                 GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
   }
@@ -148,7 +149,7 @@ void FB::createObjects(HxSrRndNoGLFrameBufferContext& context, std::uint32_t tar
     name = makeTexture(context, target);
     if (!name)
       return;
-    specifyDepthStencilTextures(context, target);
+    specifyDepthStencilTexture(context, target, name);
     context.samplersManager->deactivateTextureUnit();
   };
   depthStencilTexture(m_stencilTexture, m_stencilType == kTextureBuffer && !m_packedDepthStencil);
@@ -174,9 +175,11 @@ void FB::createObjects(HxSrRndNoGLFrameBufferContext& context, std::uint32_t tar
   m_height = context.height;
 }
 
-void FB::respecifyStorage(HxSrRndNoGLFrameBufferContext& context, std::uint32_t target,
+void FB::respecifyStorage(HxSrRndNoGLFrameBufferContext& context, std::uint32_t bundle, std::uint32_t target,
                           const ColorBufIntermediate& intermediate, bool colorsOnly)
 {
+  if (!colorsOnly)
+    m_context->noglBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffers[bundle]);
   const bool sixFaces = m_cubeMap && m_formats[5] != kNoFormat;
   for (unsigned i = 0; i < kMaxAttachments; ++i) {
     if (!m_attachmentTextures[i] || !context.samplersManager ||
@@ -194,15 +197,7 @@ void FB::respecifyStorage(HxSrRndNoGLFrameBufferContext& context, std::uint32_t 
     if (!texture || !context.samplersManager ||
         !context.samplersManager->activateTextureUnitForDraw(texture, 6, 1, target))
       continue;
-    // Specify only the image of this texture: the others are bound in turn.
-    const std::uint32_t stencil = m_stencilTexture, depth = m_depthTexture, packed = m_depthStencilTexture;
-    m_stencilTexture = texture == stencil ? stencil : 0;
-    m_depthTexture = texture == depth ? depth : 0;
-    m_depthStencilTexture = texture == packed ? packed : 0;
-    specifyDepthStencilTextures(context, target);
-    m_stencilTexture = stencil;
-    m_depthTexture = depth;
-    m_depthStencilTexture = packed;
+    specifyDepthStencilTexture(context, target, texture);
     context.samplersManager->deactivateTextureUnit();
   }
   specifyRenderBuffers(context);
@@ -324,9 +319,9 @@ bool FB::attach(HxSrRndNoGLFrameBufferContext& context, std::uint32_t bundle, bo
   if (!m_created)
     createObjects(context, target, intermediate);
   else if (context.width != m_width || context.height != m_height)
-    respecifyStorage(context, target, intermediate, false);
+    respecifyStorage(context, bundle, target, intermediate, false);
   else if (!intermediate.pixels.empty())
-    respecifyStorage(context, target, intermediate, true);
+    respecifyStorage(context, bundle, target, intermediate, true);
   setUpBundle(bundle, target);
 
   m_boundFrameBuffer = m_frameBuffers[bundle];
@@ -362,7 +357,8 @@ bool FB::downgradeableAttach(HxSrRndLocalContext* local, HxSrRndNoGLFrameBufferC
   for (;;) {
     if (attach(context, bundle, keepContents))
       return true;
-    if (!list || *list == kNoFormat)
+    // Without a colour format in attachment 0 there is nothing to downgrade.
+    if (!list || *list == kNoFormat || m_formats[0] == kNoFormat)
       return false;
     const Format* at = list;
     while (*at != kNoFormat && *at != m_formats[0])

@@ -26,6 +26,18 @@ FB::ColorBufferSet& FB::ColorBufferSet::set(const Format* formats, unsigned atta
   return *this;
 }
 
+FB::ColorBufferSet& FB::ColorBufferSet::set(std::initializer_list<Assignment> assignments)
+{
+  unsigned index = 0;
+  for (const Assignment& a : assignments) {
+    if (index++ == kMaxAttachments)
+      break;
+    if (a.attachmentMask && (index <= 2 || a.formats))
+      set(a.formats, a.attachmentMask, a.bundle);
+  }
+  return *this;
+}
+
 std::uint32_t FB::ColorBufferSet::combineBundles(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d)
 {
   std::uint32_t set = 0;
@@ -58,7 +70,8 @@ void FB::computeFrameBuffersConfig(std::uint8_t* masks, const ColorBufferSet& re
     masks[i] = 0;
     for (unsigned j = 0; j < kMaxAttachments && request.entries[j].inUse(); ++j) {
       const std::uint32_t bundle = request.entries[j].bundle;
-      const bool contains = bundle == i || (bundle == kNoBundle && j == i) || (bundle > kNoBundle && (bundle >> (4 + i)) & 1u);
+      const bool contains =
+          bundle == i || (bundle == kNoBundle && j == i) || (bundle > kNoBundle && (bundle >> (4 + i)) & 1u);
       if (contains)
         masks[i] |= std::uint8_t(1u << j);
     }
@@ -207,7 +220,8 @@ int FB::configure(HxSrRndLocalContext* context, const CubeMapColorBufferSet& col
   return result;
 }
 
-bool FB::matchesRequest(const ColorBufferSet& colors, const DepthBufferSet& depth, const StencilBufferSet& stencil) const
+bool FB::matchesRequest(const ColorBufferSet& colors, const DepthBufferSet& depth,
+                        const StencilBufferSet& stencil) const
 {
   bool ended = false;
   for (unsigned i = 0; i < kMaxAttachments; ++i) {

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 using FB = HxSrRndNoGLFrameBuffer;
 
@@ -188,6 +189,42 @@ TEST_F(HxSrRndNoGLFrameBufferAttachTest, IncompleteFrameBufferIsReportedAndDetac
   EXPECT_NE(printed.find(", ct: 8, cd: 0, cs: 0\n"), std::string::npos) << printed;
   EXPECT_EQ(boundFrameBuffer(), outside);
   EXPECT_EQ(frameContext.frameBuffer, s_context->frameBuffer());
+  glGetError();
+}
+
+TEST_F(HxSrRndNoGLFrameBufferAttachTest, DowngradeableAttachWalksItsFormatList)
+{
+  const auto failures = [](const std::string& printed) {
+    std::size_t count = 0;
+    for (std::size_t at = printed.find("OpenGL FBO incomplete"); at != std::string::npos;
+         at = printed.find("OpenGL FBO incomplete", at + 1))
+      ++count;
+    return count;
+  };
+  // A stencil format is no colour target: attach fails in it, then succeeds in the list's next format.
+  FB::ColorBufferSet colors;
+  colors.set(FB::strictScheme(8), 1, 0);
+  ASSERT_EQ(frameBuffer.configure(context.get(), colors, {}, {}), 1);
+  const FB::Format list[] = {8, 4, FB::kNoFormat};
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(frameBuffer.downgradeableAttach(context.get(), frameContext, list, 0, false));
+  EXPECT_EQ(failures(testing::internal::GetCapturedStdout()), 1u);
+  EXPECT_EQ(frameBuffer.m_formats[0], 4);
+  EXPECT_EQ(frameBuffer.activeBundle(), 0u);
+  frameBuffer.detach();
+  glGetError();
+
+  // Without a colour format there is nothing to downgrade: one failed attach ends the walk (it
+  // used to step past the list's end).
+  FB depthOnly;
+  depthOnly.m_context = context.get();
+  ASSERT_NE(depthOnly.configure(context.get(), FB::ColorBufferSet{}, {FB::kTextureBuffer, 1}, {}), 0);
+  frameContext.width = 0; // an empty attachment is never complete
+  const std::vector<FB::Format> rgba{4, FB::kNoFormat};
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(depthOnly.downgradeableAttach(context.get(), frameContext, rgba.data(), 0, false));
+  EXPECT_EQ(failures(testing::internal::GetCapturedStdout()), 1u);
+  EXPECT_EQ(depthOnly.activeBundle(), FB::kNoBundle);
   glGetError();
 }
 

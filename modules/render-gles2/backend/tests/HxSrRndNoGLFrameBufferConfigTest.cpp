@@ -113,6 +113,19 @@ TEST(HxSrRndNoGLFrameBufferConfig, BundlesCombineAndSpread)
   EXPECT_EQ(masks[1], 0x3);
   EXPECT_EQ(masks[2], 0x0);
 
+  // Assignments in order: the second clears attachment 1 with its null list, the third (null
+  // list past the first two) is passed over and leaves attachment 0 alone.
+  Set many;
+  many.set({{FB::strictScheme(4), 0x3, FB::kNoBundle},
+            {nullptr, 0x2, 0},
+            {nullptr, 0x1, 0},
+            {FB::strictScheme(18), 0x4, 1}});
+  EXPECT_EQ(many.entries[0].formats, FB::strictScheme(4));
+  EXPECT_EQ(many.entries[0].bundle, 0u);
+  EXPECT_FALSE(many.entries[1].inUse());
+  EXPECT_EQ(many.entries[2].formats, FB::strictScheme(18));
+  EXPECT_EQ(many.entries[2].bundle, 1u);
+
   Set invalid;
   invalid.entries[0] = {FB::strictScheme(4), FB::kNoBundle};
   invalid.entries[1] = {FB::strictScheme(4), 0};

@@ -47,7 +47,10 @@ class RecordingTarget : public HxSrRndTransitionTarget
 public:
   void setShaderSwitch(ShaderSwitch which, bool on) override { switches[which] = on; }
   void setShadowsRequested(bool on) override { shadows = on; }
-  void setModifier(int branch, int type, int mask, std::uint32_t) override { modifiers[key(branch, type, mask)] = true; }
+  void setModifier(int branch, int type, int mask, std::uint32_t) override
+  {
+    modifiers[key(branch, type, mask)] = true;
+  }
   void resetModifier(int branch, int type, int mask) override { modifiers[key(branch, type, mask)] = false; }
   void updateBackgroundTextureState(bool on) override { background = on; }
   void updateOverhangState(bool on, std::uint32_t) override { overhang = on; }
@@ -65,12 +68,13 @@ public:
   void set3dMode(bool on) override { mode3d = on ? 1 : 0; }
   std::uint32_t currentGeometryType() const override { return geometryType; }
   void setGeometryHidden(bool on) override { hidden = on; }
+  bool outermostState() const override { return outermost; }
   static int key(int branch, int type, int mask) { return branch * 100 + type * 10 + mask; }
 
   std::map<int, bool> switches, modifiers;
   bool shadows = false, background = false, overhang = false, jitter = false, repetitions = false, guard = false;
   std::vector<float> crease;
-  bool hwAllowed = true, hwEnabled = false, hidden = false;
+  bool hwAllowed = true, hwEnabled = false, hidden = false, outermost = true;
   int hwSwitches = 0, mode3d = -1;
   std::uint32_t geometryType = ~0u;
 };
@@ -98,7 +102,12 @@ const S& base()
 
 TEST(HxSrRndDifferentialTransition, EqualSettingsDifferOnlyInActiveOpacityOverrides)
 {
-  struct Case { const char* name; S settings; std::vector<std::uint32_t> codes; };
+  struct Case
+  {
+    const char* name;
+    S settings;
+    std::vector<std::uint32_t> codes;
+  };
   S litOpacity = base();
   litOpacity.set(S::kDrawLighting).set(S::kOpacityOverride);
   S unlitNegative = base();
@@ -106,8 +115,10 @@ TEST(HxSrRndDifferentialTransition, EqualSettingsDifferOnlyInActiveOpacityOverri
   unlitNegative.facesOpacity = -0.5f;
   S edges = base();
   edges.set(S::kEdgesOpacity);
-  const Case cases[] = {
-    {"plain", base(), {}}, {"lit opacity", litOpacity, {27}}, {"unlit reset", unlitNegative, {48}}, {"edges", edges, {38}}};
+  const Case cases[] = {{"plain", base(), {}},
+                        {"lit opacity", litOpacity, {27}},
+                        {"unlit reset", unlitNegative, {48}},
+                        {"edges", edges, {38}}};
   for (const Case& c : cases)
     EXPECT_EQ(forwardCodes(*T::compute(&c.settings, c.settings)), c.codes) << c.name;
 }
@@ -182,7 +193,11 @@ TEST(HxSrRndTransitionPlayer, ForwardThenBackwardRestoresAndSendsOnlyChanges)
   const bool depthBefore = state.depthTest();
 
   S to = from;
-  to.set(S::kDrawLighting).set(S::kPerVertexLighting).set(S::kGoochLighting).set(S::kDrawOrder2d).set(S::kDisableColorOut);
+  to.set(S::kDrawLighting)
+      .set(S::kPerVertexLighting)
+      .set(S::kGoochLighting)
+      .set(S::kDrawOrder2d)
+      .set(S::kDisableColorOut);
   const auto transition = T::compute(&from, to);
   gl.calls.clear();
   player.apply(*transition, true);
@@ -234,6 +249,11 @@ TEST(HxSrRndTransitionPlayer, DepthFlagsStencilAndBlending)
   EXPECT_EQ(state.stencil().writeMask, 1u);
   player.apply(*stencilOn, false);
   EXPECT_EQ(state.stencilLevel(), 1u) << "the nesting depth is kept";
+  EXPECT_FALSE(state.stencilEnabled()) << "leaving the outermost state gives the stencil up";
+  target.outermost = false;
+  player.apply(*stencilOn, true);
+  player.apply(*stencilOn, false);
+  EXPECT_TRUE(state.stencilEnabled()) << "a state nested in another keeps the stencil for it";
   HxSrRndNoGLStateCache fresh(gl);
   HxSrRndTransitionPlayer unpushed(fresh, target);
   try {

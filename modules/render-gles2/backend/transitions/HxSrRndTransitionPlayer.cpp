@@ -7,7 +7,6 @@
 
 #include <GL/gl.h>
 
-
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -77,13 +76,17 @@ void HxSrRndTransitionPlayer::play(std::uint32_t code, std::uint32_t value)
   case 6: m_target.setShadowsRequested(on); break;
   case 7: m_target.resetModifier(0, 6, 2); break;
   case 8: m_target.setModifier(0, 6, 2, floatBits(0.0f)); break;
-  case 9: case 11: m_target.setModifier(0, 7, 2, value); break;
+  case 9:
+  case 11: m_target.setModifier(0, 7, 2, value); break;
   case 10: m_target.resetModifier(0, 7, 2); break;
-  case 12: case 14: m_target.setModifier(0, 1, 3, value); break;
+  case 12:
+  case 14: m_target.setModifier(0, 1, 3, value); break;
   case 13: m_target.resetModifier(0, 1, 3); break;
-  case 15: case 17: m_target.setModifier(0, 2, 3, floatBits(0.3f)); break;
+  case 15:
+  case 17: m_target.setModifier(0, 2, 3, floatBits(0.3f)); break;
   case 16: m_target.resetModifier(0, 2, 3); break;
-  case 18: case 20: m_target.setModifier(0, 0, 3, value); break;
+  case 18:
+  case 20: m_target.setModifier(0, 0, 3, value); break;
   case 19: m_target.resetModifier(0, 0, 3); break;
   case 21:
     if (on)
@@ -91,17 +94,22 @@ void HxSrRndTransitionPlayer::play(std::uint32_t code, std::uint32_t value)
     else
       m_target.resetModifier(0, 8, 2);
     break;
-  case 22: case 24: m_target.setModifier(0, 3, 2, value); break;
+  case 22:
+  case 24: m_target.setModifier(0, 3, 2, value); break;
   case 23: m_target.resetModifier(0, 3, 2); break;
-  case 25: case 27: m_target.setModifier(0, 4, 2, value); break;
+  case 25:
+  case 27: m_target.setModifier(0, 4, 2, value); break;
   case 26: m_target.resetModifier(0, 4, 2); break;
   case 28: m_target.updateBackgroundTextureState(true); break;
   case 29: m_target.updateBackgroundTextureState(false); break;
-  case 30: case 32: m_target.setModifier(1, 0, 1, value); break;
+  case 30:
+  case 32: m_target.setModifier(1, 0, 1, value); break;
   case 31: m_target.resetModifier(1, 0, 1); break;
-  case 33: case 35: m_target.setModifier(1, 3, 1, value); break;
+  case 33:
+  case 35: m_target.setModifier(1, 3, 1, value); break;
   case 34: m_target.resetModifier(1, 3, 1); break;
-  case 36: case 38: m_target.setModifier(1, 4, 1, value); break;
+  case 36:
+  case 38: m_target.setModifier(1, 4, 1, value); break;
   case 37: m_target.resetModifier(1, 4, 1); break;
   case 39: {
     float filter[4];
@@ -117,16 +125,28 @@ void HxSrRndTransitionPlayer::play(std::uint32_t code, std::uint32_t value)
     if (on) {
       m_state.enableStencil(1);
     } else {
-      m_state.popStencil(m_state.stencilLevel() <= 1);
+      m_state.popStencil(m_target.outermostState());
       m_state.pushStencil(); // keep the nesting depth
     }
     break;
   case 45: applyDepthFlags(value); break;
-  case 46: m_target.setModifier(0, 3, 1, value); blending(true); break;
-  case 47: m_target.resetModifier(0, 3, 1); blending(false); break;
+  case 46:
+    m_target.setModifier(0, 3, 1, value);
+    blending(true);
+    break;
+  case 47:
+    m_target.resetModifier(0, 3, 1);
+    blending(false);
+    break;
   case 48: m_target.setModifier(0, 3, 1, value); break;
-  case 49: m_target.setModifier(0, 4, 1, value); blending(true); break;
-  case 50: m_target.resetModifier(0, 4, 1); blending(false); break;
+  case 49:
+    m_target.setModifier(0, 4, 1, value);
+    blending(true);
+    break;
+  case 50:
+    m_target.resetModifier(0, 4, 1);
+    blending(false);
+    break;
   case 51: m_target.setModifier(0, 4, 1, value); break;
   default: break; // 0 and codes past 51 are passed over
   }
@@ -136,10 +156,11 @@ void HxSrRndTransitionPlayer::update3dModeState(const HxSrRndTransitionSettings&
                                                 bool hardwareStep)
 {
   using S = HxSrRndTransitionSettings;
-  const bool hardwareModifiers = m_target.hardwareModifiersAllowed() &&
-                                 ((s.option(S::k3dFacets) && (s.option(S::kFacesColorOverride) || s.option(S::kOpacityOverride))) ||
-                                  ((s.option(S::k3dWireframes) || s.option(S::kIsolines)) &&
-                                   (s.option(S::kEdgesColorOverride) || s.option(S::kEdgesOpacity))));
+  const bool hardwareModifiers =
+      m_target.hardwareModifiersAllowed() &&
+      ((s.option(S::k3dFacets) && (s.option(S::kFacesColorOverride) || s.option(S::kOpacityOverride))) ||
+       ((s.option(S::k3dWireframes) || s.option(S::kIsolines)) &&
+        (s.option(S::kEdgesColorOverride) || s.option(S::kEdgesOpacity))));
   if (hardwareStep && hardwareModifiers != m_target.hardwareModifiersEnabled())
     m_target.enableHardwareModifiers(hardwareModifiers);
   if (s.option(S::kStencilTest) && (s.option(S::kStencil3dTest) || after)) {

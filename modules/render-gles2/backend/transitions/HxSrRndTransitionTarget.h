@@ -7,7 +7,12 @@
 class HxSrRndTransitionTarget
 {
 public:
-  enum ShaderSwitch { kLighting, kFragmentLighting, kGoochLighting };
+  enum ShaderSwitch
+  {
+    kLighting,
+    kFragmentLighting,
+    kGoochLighting
+  };
   virtual ~HxSrRndTransitionTarget() = default;
 
   // Sets a shader option; the program is selected again when it changed. Lighting on also
@@ -37,4 +42,7 @@ public:
   // The geometry type being drawn (none: all ones), and whether it is hidden by the settings.
   virtual std::uint32_t currentGeometryType() const { return ~0u; }
   virtual void setGeometryHidden(bool hidden) {}
+  // Whether the render state being played is the outermost one (nothing pushed below it, or
+  // nothing pushed at all): leaving it gives up the stencil contents.
+  virtual bool outermostState() const { return true; }
 };

@@ -1545,6 +1545,18 @@ TEST_F(GlRenditionTest, ThickLinesInAPerspectiveViewKeepTheirWidthInPixels)
     EXPECT_EQ(whiteRun(client, 20), 10);
     EXPECT_EQ(whiteRun(client, 40), 10);
   }
+
+  // A segment of no length is a dot of the lineweight, at window pixel (32, 32).
+  HxSrVisFlatMetafileContainer& dot = emptied(device, 20);
+  {
+    RecordWriter w(dot);
+    const auto v = w.floats(HxSrVisArrayWrapper::kVertexes, {0, 0, 0.5f, 0, 0, 0.5f});
+    w.type(kMrLineweight).put(std::uint8_t(2)).put(std::int16_t(10));
+    w.color(255, 255, 255).enableArray(kArrVertexes, v).drawArrays(kPrimLines, 0, 2);
+  }
+  client.defineProperty(L"LineweightOptimization", HxRxVariantValue(1u));
+  update();
+  EXPECT_EQ(whiteRun(client, 32), 10) << "a dot of shader-widened quads";
 }
 
 TEST_F(GlRenditionTest, LinesWidenedOnTheProcessorKeepTheirVertexArrays)
