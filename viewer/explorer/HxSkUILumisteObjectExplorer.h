@@ -95,7 +95,10 @@ private:
   static std::vector<HxSkEntityId> insertedEntities(const HxSkEntityId& insert);
   void addGeometryItems(const std::vector<HxSkGeometryDataId>& geometries, QTreeWidgetItem* parent);
   void emitChoice(const HxSkTreeItemData& data);
-  void emitFolderChoice(const HxSkTreeItemData& data);
+  // Each sends the signal of a folder, or of a background or the Backgrounds folder, and
+  // tells whether the item was one.
+  bool emitFolderChoice(const HxSkTreeItemData& data);
+  bool emitBackgroundChoice(const HxSkTreeItemData& data);
   void highlightEntity(const HxSkEntityId& entity);
   // noNativeProperties: the geometry has no source handle, which the native panel is told first.
   void highlightGeometry(const HxSkGeometryDataId& geometry, bool noNativeProperties);

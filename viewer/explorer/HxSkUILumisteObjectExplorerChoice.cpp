@@ -105,15 +105,23 @@ void HxSkUILumisteObjectExplorer::emitChoice(const HxSkTreeItemData& d)
     emit materialSg(d.m_materialId, d.m_type);
   else if (!d.m_rasterImageId.isNull())
     emit rasterImgSg(d.m_rasterImageId, d.m_type);
-  else if (!d.m_backgroundId.isNull())
-    emit backgroundSg(d.m_backgroundId, d.m_type);
-  else {
-    emitFolderChoice(d);
+  else if (emitFolderChoice(d) || emitBackgroundChoice(d))
+    // Folders and backgrounds have no object in the source file.
     emit enableObjectNativePropertiesSg(false);
-  }
 }
 
-void HxSkUILumisteObjectExplorer::emitFolderChoice(const HxSkTreeItemData& d)
+bool HxSkUILumisteObjectExplorer::emitBackgroundChoice(const HxSkTreeItemData& d)
+{
+  if (!d.m_backgroundId.isNull())
+    emit backgroundSg(d.m_backgroundId, d.m_type);
+  else if (d.m_type == kBrowserBackgroundsFolder)
+    emit backgroundsFoldSg(d.m_count, d.m_type);
+  else
+    return false;
+  return true;
+}
+
+bool HxSkUILumisteObjectExplorer::emitFolderChoice(const HxSkTreeItemData& d)
 {
   switch (d.m_type) {
   case kBrowserDevicesFolder: emit devicesFoldSg(d.m_count, d.m_type); break;
@@ -124,9 +132,9 @@ void HxSkUILumisteObjectExplorer::emitFolderChoice(const HxSkTreeItemData& d)
   case kBrowserRasterImagesFolder: emit imagesFoldSg(d.m_count, d.m_type); break;
   case kBrowserBlocksFolder: emit blocksFoldSg(d.m_count, d.m_type); break;
   case kBrowserLayersFolder: emit layersFoldSg(d.m_count, d.m_type); break;
-  case kBrowserBackgroundsFolder: emit backgroundsFoldSg(d.m_count, d.m_type); break;
-  default: break;
+  default: return false;
   }
+  return true;
 }
 
 bool HxSkUILumisteObjectExplorer::viewShowsModel(const HxSkModelId& model) const

@@ -217,8 +217,17 @@ TEST_F(SceneExplorerTest, RasterImagesAndBackgroundsAreChosenIntoTheScenePropert
   QTreeWidgetItem* backgrounds = childNamed(scene->rootItem(), "Backgrounds");
   ASSERT_NE(backgrounds, nullptr);
   backgrounds->setExpanded(true);
+  // A background has no object in the source file: the native tab is switched off.
+  QSignalSpy nativeTab(scene, &HxSkUIBaseObjectExplorer::enableObjectNativePropertiesSg);
   scene->setCurrentItem(backgrounds->child(0));
   EXPECT_EQ(panel->currentKind(), kBrowserBackground);
+  ASSERT_EQ(nativeTab.count(), 1);
+  EXPECT_FALSE(nativeTab.front().front().toBool());
+  QSignalSpy backgroundsFolder(scene, &HxSkUIBaseObjectExplorer::backgroundsFoldSg);
+  scene->setCurrentItem(backgrounds);
+  ASSERT_EQ(backgroundsFolder.count(), 1);
+  EXPECT_EQ(backgroundsFolder.front().at(1).value<BrowserItemType>(), kBrowserBackgroundsFolder);
+  EXPECT_EQ(nativeTab.count(), 2);
   EXPECT_TRUE(panel->lastError().isEmpty()) << panel->lastError().toStdString();
   // An entity chosen in the tree shows the entity page.
   QTreeWidgetItem* item = scene->rootItem();

@@ -2,12 +2,14 @@
 
 #include "common/StringConversion.h"
 #include "common/ViewerSettings.h"
+#include "lumiste/HxSkBlock.h"
 #include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
 #include "lumiste/HxSkExtendedView.h"
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkLinetype.h"
 #include "lumiste/HxSkModel.h"
 #include "view/HighlightStyleParams.h"
@@ -148,6 +150,43 @@ TEST_F(ViewNavigationTest, ADragOfOneViewportWidthOrbitsByPiAboutWorldZ)
   mouse(QEvent::MouseMove, press, Qt::NoButton, Qt::LeftButton);
   mouse(QEvent::MouseButtonRelease, press, Qt::LeftButton, Qt::NoButton);
   EXPECT_TRUE(gsView()->position().isEqualTo(before));
+}
+
+TEST_F(ViewNavigationTest, APressOnAnEntityOrABlockReferenceOrbitsAboutItsMiddle)
+{
+  // A unit square at x 0 and a block reference placing one at x 4; the view extents' centre
+  // lies between them.
+  view.reset();
+  hxSkGetFactory().removeDatabase(database);
+  database = hxSkGetFactory().createDatabase();
+  {
+    const auto db = database.openObject(HxSk::kForWrite);
+    const HxSkBlockId block = db->createBlock(L"Tile");
+    const HxSkEntityId tile = block.openObject(HxSk::kForWrite)->appendEntity(L"tile");
+    tile.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {4, 0, 1, 2, 3});
+    const auto model = db->createModel(L"Model").openObject(HxSk::kForWrite);
+    const HxSkEntityId square = model->appendEntity(L"square");
+    square.openObject(HxSk::kForWrite)->appendShell({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {4, 0, 1, 2, 3});
+    model->appendInsert(block, L"placed").openObjectAsInsert(HxSk::kForWrite)->setPosition({4, 0, 0});
+  }
+  view = std::make_unique<HxSkUIBaseView>(database, HxSkGsDeviceId());
+  view->resize(400, 300);
+  view->setupDevice();
+  gsView()->setView({2.5, 0.5, 10}, {2.5, 0.5, 0}, {0, 1, 0}, 8, 6);
+
+  const struct
+  {
+    HxGePoint3d pressed;
+    HxGePoint3d centre;
+  } cases[] = {{{0.5, 0.5, 0}, {0.5, 0.5, 0}}, {{4.5, 0.5, 0}, {4.5, 0.5, 0}}};
+  for (const auto& c : cases) {
+    const QPoint at = onScreen(c.pressed);
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    ASSERT_NE(view->getDraggerViewCenter(), nullptr);
+    EXPECT_TRUE(view->getDraggerViewCenter()->isEqualTo(c.centre, HxGeTol(1e-6)))
+        << "pressed at x " << c.pressed.x << ", centre x " << view->getDraggerViewCenter()->x;
+  }
 }
 
 TEST_F(ViewNavigationTest, AClickSelectsTheModelAndEscapeClearsIt)

@@ -6,6 +6,7 @@
 #include "lumiste/HxSkFactory.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkSubEntityData.h"
 #include "view/HxSkUIBaseView.h"
 #include "view/draggers/HxSkUISelectDragger.h"
 
@@ -167,21 +168,36 @@ TEST_F(ViewSelectionTest, SelectionOutputListsPathsByLevel)
   view->selectDragger()->showSelectionOutput();
   EXPECT_EQ(warning.texts(), QStringList{QStringLiteral("Selection set is empty!")});
 
+  // The dialog is modal; a timer reads its rows and closes it.
+  const auto output = [&] {
+    QStringList rows;
+    QTimer::singleShot(0, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (auto* table = dialog ? dialog->findChild<QTableWidget*>() : nullptr)
+        for (int r = 0; r < table->rowCount(); ++r)
+          rows << table->item(r, 0)->text() + QLatin1Char(' ') + table->item(r, 1)->text();
+      if (dialog)
+        dialog->close();
+    });
+    view->selectDragger()->showSelectionOutput();
+    return rows;
+  };
   view->selectDragger()->setSelectionLevel(HxSkSelectionOptions::kGeometry);
   click(at(2.5, 0.5));
-  QStringList rows;
-  QTimer::singleShot(0, [&] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (auto* table = dialog ? dialog->findChild<QTableWidget*>() : nullptr)
-      for (int r = 0; r < table->rowCount(); ++r)
-        rows << table->item(r, 0)->text() + QLatin1Char(' ') + table->item(r, 1)->text();
-    if (dialog)
-      dialog->close();
-  });
-  // The dialog is modal; the timer reads and closes it.
-  view->selectDragger()->showSelectionOutput();
   // The entity, then its geometry by the name of its type.
-  EXPECT_EQ(rows, (QStringList{QStringLiteral("%1 right").arg(right.getHandle()), QStringLiteral("0 Shell")}));
+  EXPECT_EQ(output(), (QStringList{QStringLiteral("%1 right").arg(right.getHandle()), QStringLiteral("0 Shell")}));
+
+  // A sub-entity on the path is listed by its handle and name, outermost first.
+  HxSkGeometryDataId frame;
+  {
+    const auto entity = left.openObject(HxSk::kForWrite);
+    frame = entity->appendSubEntity(
+        {entity->appendShell({{0, 1.2, 0}, {1, 1.2, 0}, {1, 1.8, 0}, {0, 1.8, 0}}, {4, 0, 1, 2, 3})});
+    frame.openAsSubEntity(HxSk::kForWrite)->setName(L"Frame");
+  }
+  click(at(0.5, 1.5));
+  EXPECT_EQ(output(), (QStringList{QStringLiteral("%1 left").arg(left.getHandle()),
+                                   QStringLiteral("%1 Frame").arg(frame.getHandle()), QStringLiteral("0 Shell")}));
 }
 
 TEST_F(ViewSelectionTest, ContextMenuShowsLevelsByTheSelectability)

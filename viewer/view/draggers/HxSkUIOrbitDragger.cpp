@@ -4,6 +4,7 @@
 #include "lumiste/HxSkExtendedView.h"
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
+#include "lumiste/HxSkInsert.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkPolylineData.h"
 #include "view/HxSkUIBaseView.h"
@@ -94,12 +95,17 @@ void HxSkUIOrbitDragger::setOrbitEntityVisible(bool visible)
 HxGePoint3d HxSkUIOrbitDragger::orbitCenterAt(int x, int y, const HxGeBoundBlock3d& viewExtents) const
 {
   const HxSkEntityId entity = m_pSelectDragger ? m_pSelectDragger->getEntityUnderCursor(x, y) : HxSkEntityId();
+  // A plain entity or a block reference is orbited about the middle of its extents.
+  HxGeExtents3d extents;
   if (!entity.isNull() && entity.getType() == kHxSkEntity)
+    extents = entity.openObject()->getExtents();
+  else if (!entity.isNull() && entity.getType() == kHxSkInsert)
   {
-    const HxGeExtents3d extents = entity.openObject()->getExtents();
-    if (extents.isValidExtents())
-      return extents.minPoint() + (extents.maxPoint() - extents.minPoint()) * 0.5;
+    if (const HxSkSmartPtr<HxSkInsert> insert = entity.openObjectAsInsert(); !insert.isNull())
+      extents = insert->getExtents();
   }
+  if (extents.isValidExtents())
+    return extents.minPoint() + (extents.maxPoint() - extents.minPoint()) * 0.5;
   return viewExtents.center();
 }
 

@@ -8,6 +8,7 @@
 #include "lumiste/HxSkGsDevice.h"
 #include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
+#include "lumiste/HxSkSubEntityData.h"
 #include "common/StringConversion.h"
 #include "view/HxSkUIBaseView.h"
 
@@ -251,8 +252,14 @@ void HxSkUISelectDragger::showSelectionOutput()
       if (e->getType() != kHxSkLight)
         addRow(e->getHandle(), toQString(e->openObject()->getName()));
     for (auto g = item.path.geometries.rbegin(); g != item.path.geometries.rend(); ++g) {
-      const int type = g->getType();
-      addRow(0, geometryTypeName(type));
+      // A sub-entity is an object of its own, with a handle and a name; other geometry is
+      // named by its type.
+      const HxSkSmartPtr<HxSkSubEntityData> subEntity =
+          g->getType() == HxSkGeometryData::kSubEntity ? g->openAsSubEntity() : HxSkSmartPtr<HxSkSubEntityData>();
+      if (subEntity.isNull())
+        addRow(0, geometryTypeName(g->getType()));
+      else
+        addRow(g->getHandle(), toQString(subEntity->getName()));
     }
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
