@@ -152,7 +152,9 @@ void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& nod
   for (std::size_t i = 0; i < 4; ++i)
     if (i != 1 || object.arg(2).kind != IfcValue::Kind::Unset)
       if (const std::string text = textOf(object.arg(i == 0 ? 0 : i + 1)); !text.empty())
-        node.addProperty(property(m_texts, "General", names[i], HxRxPropertyVariant(toHxString(text)), 1.0f + i));
+        // A GlobalId is its object's own; names, descriptions and object types repeat.
+        node.addProperty(property(m_texts, "General", names[i],
+                                  HxRxPropertyVariant(i == 0 ? toHxString(text) : m_texts(text)), 1.0f + i));
   // A storey's height above the building's datum, in the file's length unit.
   if (object.is("IFCBUILDINGSTOREY") && object.args.size() > 9 && object.arg(9).kind != IfcValue::Kind::Unset) {
     PropertyInfo elevation = property(m_texts, "General", "Elevation", valueOf(m_texts, object.arg(9)), 5.0f);
