@@ -60,12 +60,23 @@ void HxRxModelTreeBaseNode::addChild(const HxRxModelTreeBaseNodePtr& child)
   }
 }
 
+void HxRxModelTreeBaseNode::addProperties(const PropertyBlock& block)
+{
+  if (!block || block->empty())
+    return;
+  if (!m_sharedRuns)
+    m_sharedRuns = std::make_unique<std::vector<PropertyRun>>();
+  m_sharedRuns->push_back({m_properties.size(), block});
+}
+
 void HxRxModelTreeBaseNode::shrinkToFit()
 {
   m_children.shrink_to_fit();
   if (m_moreParents)
     m_moreParents->shrink_to_fit();
   m_properties.shrink_to_fit();
+  if (m_sharedRuns)
+    m_sharedRuns->shrink_to_fit();
 }
 
 HxRxModelTreePtr HxRxModelTree::create(HxRxModelTreeBaseNodePtr root)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pxm/PropertyInfo.h"
+#include "pxm/PropertyList.h"
 
 #include <memory>
 
@@ -31,11 +32,15 @@ public:
   std::vector<HxRxModelTreeBaseNodePtr> childNodes() const { return m_children; }
   // Every parent that still exists.
   std::vector<HxRxModelTreeBaseNodePtr> parentNodes() const;
-  const std::vector<PropertyInfo>& properties() const { return m_properties; }
+  PropertyList properties() const { return PropertyList(m_properties, m_sharedRuns.get()); }
+  // The properties the node holds itself, without the shared blocks.
+  const std::vector<PropertyInfo>& ownProperties() const { return m_properties; }
 
   // The child is listed last; a node may have several parents.
   void addChild(const HxRxModelTreeBaseNodePtr& child);
   void addProperty(PropertyInfo property) { m_properties.push_back(std::move(property)); }
+  // The block's properties follow those added so far; other nodes may list the same block.
+  void addProperties(const PropertyBlock& block);
   // Gives back the room the node's lists grew into beyond what they hold, once it is built: a
   // source file's tree holds tens of thousands of nodes.
   void shrinkToFit();
@@ -70,6 +75,7 @@ private:
   std::weak_ptr<HxRxModelTreeBaseNode> m_parent;
   std::unique_ptr<std::vector<std::weak_ptr<HxRxModelTreeBaseNode>>> m_moreParents;
   std::vector<PropertyInfo> m_properties;
+  std::unique_ptr<std::vector<PropertyRun>> m_sharedRuns; // none in most nodes
 };
 
 class HxRxModelTree;

@@ -313,7 +313,7 @@ void HxSkUIPXMObjectTreeExplorer::browserItemExpanded(QTreeWidgetItem* item)
 namespace {
 
 // The class a node's properties name, by which its siblings may be grouped; empty when none.
-QString getClassNameProperty(const std::vector<PropertyInfo>& properties)
+QString getClassNameProperty(const PropertyList& properties)
 {
   for (const PropertyInfo& property : properties)
     if (property.name == HxString(L"ClassName"))

@@ -146,6 +146,49 @@ TEST_F(NodePropertiesTest, SectionsPutGeneralFirstAndOrderRowsByWeight)
   EXPECT_EQ(section(panel.tree(), "Alpha")->childCount(), 1) << "a property without value or children is left out";
 }
 
+// Properties a node lists from shared blocks show as if they were its own, in the order
+// they were added: rows of one weight keep that order.
+TEST_F(NodePropertiesTest, SharedBlocksShowInTheOrderTheyWereAdded)
+{
+  const std::vector<PropertyInfo> all = {
+      property(L"Set", L"from a block", HxRxPropertyVariant(std::int64_t(1)), 0.0f),
+      property(L"Set", L"own", HxRxPropertyVariant(std::int64_t(2)), 0.0f),
+      property(L"Set", L"second block", HxRxPropertyVariant(std::int64_t(3)), 0.0f),
+      property(L"Other", L"also second", HxRxPropertyVariant(std::int64_t(4)), 0.0f),
+      property(L"Set", L"own again", HxRxPropertyVariant(std::int64_t(5)), 0.0f),
+      property(L"Other", L"last block", HxRxPropertyVariant(std::int64_t(6)), 0.0f),
+  };
+  const auto block = [&](std::size_t first, std::size_t count) {
+    return std::make_shared<const std::vector<PropertyInfo>>(all.begin() + first, all.begin() + first + count);
+  };
+  auto own = std::make_shared<HxRxModelTreeBaseNode>(L"own", HxRxModelTreeBaseNode::kObject);
+  for (const PropertyInfo& p : all)
+    own->addProperty(p);
+  auto shared = std::make_shared<HxRxModelTreeBaseNode>(L"shared", HxRxModelTreeBaseNode::kObject);
+  shared->addProperties(block(0, 1));
+  shared->addProperty(all[1]);
+  shared->addProperties(std::make_shared<const std::vector<PropertyInfo>>());
+  shared->addProperties(block(2, 2));
+  shared->addProperty(all[4]);
+  shared->addProperties(block(5, 1));
+  ASSERT_EQ(shared->properties().size(), all.size());
+  std::size_t i = 0;
+  for (const PropertyInfo& p : shared->properties())
+    EXPECT_EQ(p.name, all[i++].name) << i;
+  EXPECT_EQ(i, all.size());
+  const auto shown = [](const HxRxModelTreeBaseNodePtr& node) {
+    HxSkUIPXMNodesProperties panel;
+    panel.setHxSkObject(node, kBrowserModelTreeNode);
+    QStringList texts = topLevelTexts(panel.tree());
+    for (int s = 0; s < panel.tree()->topLevelItemCount(); ++s)
+      texts << childTexts(panel.tree()->topLevelItem(s));
+    return texts;
+  };
+  EXPECT_EQ(shown(shared), shown(own));
+  EXPECT_EQ(shown(own), (QStringList{"Other", "Set", "also second", "last block", "from a block", "own", "second block",
+                                     "own again"}));
+}
+
 TEST_F(NodePropertiesTest, MeasuresReadWithTheirUnits)
 {
   auto node = std::make_shared<HxRxModelTreeBaseNode>(L"node", HxRxModelTreeBaseNode::kObject);

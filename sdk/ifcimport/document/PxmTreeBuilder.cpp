@@ -73,8 +73,17 @@ PxmTreeBuilder::PxmTreeBuilder(const IfcRecordTable& table, const std::map<std::
   }
 }
 
-void PxmTreeBuilder::addPropertySet(const IfcRecord& set, HxSkPXMTreeNode& node, const char* prefix)
+const PropertyBlock& PxmTreeBuilder::propertySet(const IfcRecord& set, bool ofType)
 {
+  PropertyBlock& block = m_sets[{set.label, ofType}];
+  if (!block)
+    block = std::make_shared<const std::vector<PropertyInfo>>(readPropertySet(set, ofType ? "Type: " : ""));
+  return block;
+}
+
+std::vector<PropertyInfo> PxmTreeBuilder::readPropertySet(const IfcRecord& set, const char* prefix)
+{
+  std::vector<PropertyInfo> properties;
   const std::string section = prefix + textOf(set.arg(2));
   float weight = 0.0f;
   if (set.is("IFCPROPERTYSET"))
@@ -84,12 +93,13 @@ void PxmTreeBuilder::addPropertySet(const IfcRecord& set, HxSkPXMTreeNode& node,
         PropertyInfo info = property(m_texts, section, textOf(p->arg(0)), valueOf(m_texts, value), weight++);
         if (value.kind == IfcValue::Kind::Typed && (info.value.isDouble() || info.value.isInt()))
           info.unit = m_texts(m_units.forMeasure(value.text().view(), m_table.ref(*p, 3)));
-        node.addProperty(std::move(info));
+        properties.push_back(std::move(info));
       } else if (p->is("IFCPROPERTYENUMERATEDVALUE") || p->is("IFCPROPERTYLISTVALUE")) {
         std::string joined;
         for (const IfcValue& v : p->arg(2).items())
           joined += (joined.empty() ? "" : ", ") + textOf(v);
-        node.addProperty(property(m_texts, section, textOf(p->arg(0)), HxRxPropertyVariant(m_texts(joined)), weight++));
+        properties.push_back(
+            property(m_texts, section, textOf(p->arg(0)), HxRxPropertyVariant(m_texts(joined)), weight++));
       }
     }
   else if (set.is("IFCELEMENTQUANTITY"))
@@ -97,8 +107,10 @@ void PxmTreeBuilder::addPropertySet(const IfcRecord& set, HxSkPXMTreeNode& node,
       if (q->entity.view().rfind("IFCQUANTITY", 0) == 0) {
         PropertyInfo info = property(m_texts, section, textOf(q->arg(0)), valueOf(m_texts, q->arg(3)), weight++);
         info.unit = m_texts(quantityUnit(*q));
-        node.addProperty(std::move(info));
+        properties.push_back(std::move(info));
       }
+  properties.shrink_to_fit();
+  return properties;
 }
 
 // A quantity's own unit, else the project's unit of its kind; a count has none.
@@ -129,18 +141,20 @@ void PxmTreeBuilder::addProperties(const IfcRecord& object, HxSkPXMTreeNode& nod
   const auto definitions = m_definitions.find(object.label);
   if (definitions != m_definitions.end())
     for (const IfcRecord* set : definitions->second)
-      addPropertySet(*set, node, "");
+      node.addProperties(propertySet(*set, false));
   const auto type = m_types.find(object.label);
   if (type != m_types.end())
     for (const IfcRecord* set : m_table.refs(type->second->arg(5)))
-      addPropertySet(*set, node, "Type: ");
+      node.addProperties(propertySet(*set, true));
   if (!m_collect)
     return;
   static const char* const names[] = {"GlobalId", "Name", "Description", "ObjectType"};
   for (std::size_t i = 0; i < 4; ++i)
     if (i != 1 || object.arg(2).kind != IfcValue::Kind::Unset)
       if (const std::string text = textOf(object.arg(i == 0 ? 0 : i + 1)); !text.empty())
-        node.addProperty(property(m_texts, "General", names[i], HxRxPropertyVariant(toHxString(text)), 1.0f + i));
+        // A GlobalId is its object's own; names, descriptions and object types repeat.
+        node.addProperty(property(m_texts, "General", names[i],
+                                  HxRxPropertyVariant(i == 0 ? toHxString(text) : m_texts(text)), 1.0f + i));
   // A storey's height above the building's datum, in the file's length unit.
   if (object.is("IFCBUILDINGSTOREY") && object.args.size() > 9 && object.arg(9).kind != IfcValue::Kind::Unset) {
     PropertyInfo elevation = property(m_texts, "General", "Elevation", valueOf(m_texts, object.arg(9)), 5.0f);

@@ -40,7 +40,10 @@ private:
   HxSkPXMTreeNodePtr makeNode(const IfcRecord& object);
   std::string circleNote(const IfcRecord& whole, const IfcRecord& part) const;
   void addProperties(const IfcRecord& object, HxSkPXMTreeNode& node);
-  void addPropertySet(const IfcRecord& set, HxSkPXMTreeNode& node, const char* prefix);
+  // The properties of a set under the section its name gives, made once for all the objects
+  // it defines (a type's sets once for all the objects of that type).
+  const PropertyBlock& propertySet(const IfcRecord& set, bool ofType);
+  std::vector<PropertyInfo> readPropertySet(const IfcRecord& set, const char* prefix);
   std::string quantityUnit(const IfcRecord& quantity) const;
 
   const IfcRecordTable& m_table;
@@ -54,6 +57,7 @@ private:
   std::map<std::uint64_t, std::vector<const IfcRecord*>> m_definitions; // object -> property sets
   std::map<std::uint64_t, const IfcRecord*> m_materials;                // object -> material
   std::map<std::uint64_t, const IfcRecord*> m_types;                    // object -> type
+  std::map<std::pair<std::uint64_t, bool>, PropertyBlock> m_sets;       // (set, of a type) -> properties
   TextPool m_texts;
   std::vector<std::string> m_notes;
 };

@@ -948,10 +948,11 @@ TEST_F(IfcImport, SourceModelTreeKeepsRepeatedTextsOnce)
     const char* section;
     const char* name;
     const char* value;
+    bool oneProperty; // the set's property itself is kept once for both objects
   } cases[] = {
-      {"Pset_Shared", "Note", "said once"},
-      {"Type: Pset_OfType", "Grade", "A1"},
-      {"General", "ClassName", "IfcBuildingElementProxy"},
+      {"Pset_Shared", "Note", "said once", true},
+      {"Type: Pset_OfType", "Grade", "A1", true},
+      {"General", "ClassName", "IfcBuildingElementProxy", false},
   };
   for (const auto& c : cases) {
     const PropertyInfo* a = find(first, c.section, c.name);
@@ -962,6 +963,7 @@ TEST_F(IfcImport, SourceModelTreeKeepsRepeatedTextsOnce)
     EXPECT_EQ(narrow(b->value.toString()), c.value) << c.name;
     EXPECT_EQ(a->name.c_str(), b->name.c_str()) << c.name;
     EXPECT_EQ(a->sectionName.c_str(), b->sectionName.c_str()) << c.name;
+    EXPECT_EQ(a == b, c.oneProperty) << c.name;
   }
   // Once built, no node keeps room for properties or children beyond those it holds.
   std::vector<HxRxModelTreeBaseNodePtr> pending = {root};
@@ -969,7 +971,7 @@ TEST_F(IfcImport, SourceModelTreeKeepsRepeatedTextsOnce)
     const HxRxModelTreeBaseNodePtr node = pending.back();
     pending.pop_back();
     if (node->kind() == HxRxModelTreeBaseNode::kObject)
-      EXPECT_EQ(node->properties().capacity(), node->properties().size()) << narrow(node->caption());
+      EXPECT_EQ(node->ownProperties().capacity(), node->ownProperties().size()) << narrow(node->caption());
     for (const HxRxModelTreeBaseNodePtr& child : node->childNodes())
       pending.push_back(child);
   }
