@@ -2508,6 +2508,30 @@ TEST_F(PropertiesPanelTest, ShellPageShowsHowItsFacetsShow)
   EXPECT_TRUE(shell.openAsShell()->getShowVertices(size));
   EXPECT_EQ(size, 5);
   EXPECT_EQ(updates.count(), 1);
+
+  // A normals length within 1e-10 of the present one writes nothing; a farther one is written.
+  shell.openAsShell(HxSk::kForWrite)->setShowNormals(false, 2.5, HxSkRGBColor{4, 5, 6});
+  panel->setHxSkObject(shell, kBrowserGeometry);
+  EXPECT_EQ(rowText(*panel, "Normals length:"), "2.5");
+  QLineEdit lengthField;
+  HxSkQPushButton applyLength(QString(), &lengthField);
+  QObject::connect(&applyLength, &QPushButton::clicked, panel.get(),
+                   &HxSkUILumisteObjectProperties::shellNormalsLength);
+  const struct
+  {
+    const char* text;
+    double stored;
+    int updates;
+  } lengths[] = {{"2.50000000001", 2.5, 1}, {"2.5001", 2.5001, 2}};
+  for (const auto& entered : lengths) {
+    lengthField.setText(entered.text);
+    applyLength.click();
+    double length = 0;
+    HxSkRGBColor color;
+    EXPECT_FALSE(shell.openAsShell()->getShowNormals(length, color)) << entered.text;
+    EXPECT_EQ(length, entered.stored) << entered.text;
+    EXPECT_EQ(updates.count(), entered.updates) << entered.text;
+  }
 }
 
 TEST_F(PropertiesPanelTest, TextPageShowsItsPlacementDecorationsAndStyle)

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -374,7 +375,8 @@ void HxSkUILumisteObjectProperties::shellNormalsLength()
     double length = 0;
     HxSkRGBColor color;
     const bool shown = f.getShowNormals(length, color);
-    if (length == button->getValue())
+    // A length within rounding of the shown one is the same length.
+    if (std::fabs(length - button->getValue()) <= 1e-10)
       return false;
     f.setShowNormals(shown, button->getValue(), color);
     return true;
