@@ -1,6 +1,7 @@
 // A view's drawables recorded in a cache pass and played in the display pass: every kind
 // of record writes the page content the view writes when it draws directly, and the
 // metafiles are kept for later updates while the view stays as it was.
+#include "PdfExportFixtures.h"
 #include "export/PDF2dExportDevice.h"
 #include "export/PdfExportParamsHolder.h"
 #include "export/PDF2dExportView.h"
@@ -20,21 +21,7 @@ using namespace SX_PDF_2D_EXPORT;
 namespace {
 const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// Draws what its function draws, and counts how often it is asked to.
-class Sketch : public HxGiDrawable
-{
-public:
-  explicit Sketch(std::function<void(HxGiWorldDraw*)> draw) : m_draw(std::move(draw)) {}
-  void worldDraw(HxGiWorldDraw* pWd) const override
-  {
-    ++m_draws;
-    m_draw(pWd);
-  }
-  mutable int m_draws = 0;
-
-private:
-  std::function<void(HxGiWorldDraw*)> m_draw;
-};
+using PdfExportTest::Sketch;
 
 // One page: a device of 4000 x 4000 units with one view of 200 x 200 drawing units.
 struct Page

@@ -10,10 +10,27 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace PdfExportTest {
+
+// Draws what its function draws, and counts how often it is asked to.
+class Sketch : public HxGiDrawable
+{
+public:
+  explicit Sketch(std::function<void(HxGiWorldDraw*)> draw) : m_draw(std::move(draw)) {}
+  void worldDraw(HxGiWorldDraw* pWd) const override
+  {
+    ++m_draws;
+    m_draw(pWd);
+  }
+  mutable int m_draws = 0;
+
+private:
+  std::function<void(HxGiWorldDraw*)> m_draw;
+};
 
 // A layout's paper in millimetres.
 class TestLayout : public HxRxObject

@@ -2,6 +2,7 @@
 // page content with the block cache or without; the deviation and linetype dependencies a
 // drawable's output takes from the view; the framework flags the parameters set; and the
 // drawing context's mode while hatches go out as paths.
+#include "PdfExportFixtures.h"
 #include "export/PDF2dExportDevice.h"
 #include "export/PdfExportParamsHolder.h"
 #include "export/PDF2dExportView.h"
@@ -20,20 +21,7 @@ using namespace SX_PDF_2D_EXPORT;
 
 namespace {
 
-class Sketch : public HxGiDrawable
-{
-public:
-  explicit Sketch(std::function<void(HxGiWorldDraw*)> draw) : m_draw(std::move(draw)) {}
-  void worldDraw(HxGiWorldDraw* pWd) const override
-  {
-    ++m_draws;
-    m_draw(pWd);
-  }
-  mutable int m_draws = 0;
-
-private:
-  std::function<void(HxGiWorldDraw*)> m_draw;
-};
+using PdfExportTest::Sketch;
 
 class Context : public HxGiDefaultContext
 {
