@@ -340,13 +340,19 @@ const HxSrVisColorRGBA* asBytes(const HxCmEntityColor* v)
 
 // Transparencies as an alpha source in representation 3 (the alpha in the first byte), one
 // for every source position the call reads.
-std::vector<HxSrVisColorRGBA> alphaSource(uint32_t n, const HxCmTransparency* alphas, const int32_t* ids)
+std::vector<HxSrVisColorRGBA> alphaSource(uint32_t n, const HxCmTransparency* alphas, const int32_t* ids,
+                                          uint32_t flags)
 {
   if (!alphas)
     return {};
-  uint32_t count = n;
-  if (ids)
-    count = uint32_t(*std::max_element(ids, ids + n)) + 1;
+  // The source positions the call reads: every one with values, a pattern's period when it
+  // repeats one.
+  const uint32_t reads = (flags & kValuesGiven)     ? n
+                         : (flags & kRepeatPattern) ? std::min(n, (flags & kTopologyMask) + 1)
+                                                    : 0;
+  uint32_t count = reads;
+  if (ids && reads)
+    count = uint32_t(*std::max_element(ids, ids + reads)) + 1;
   std::vector<HxSrVisColorRGBA> out(count);
   for (uint32_t i = 0; i < count; ++i)
     out[i].red = alphas[i].alpha();
@@ -391,7 +397,7 @@ void Writer::addColors(Entry* e, uint32_t n, const HxCmEntityColor* v, const HxC
                        const int32_t* ids, uint32_t flags)
 {
   const bool reads = e && n && (flags & kModeBits);
-  const auto source = reads ? alphaSource(n, alphas, ids) : std::vector<HxSrVisColorRGBA>();
+  const auto source = reads ? alphaSource(n, alphas, ids, flags) : std::vector<HxSrVisColorRGBA>();
   addColors(e, n, asBytes(v), HxSrVisColorRGBA::kBGRX, alphas ? source.data() : nullptr, HxSrVisColorRGBA::kABGR, ids,
             flags);
 }
@@ -423,7 +429,7 @@ void Writer::resetColors(Entry* e, uint32_t n, const HxCmEntityColor* v, const H
                          uint32_t start, const int32_t* dstIds, const int32_t* srcIds, uint32_t flags)
 {
   const bool reads = e && n && (flags & kModeBits) && !(m_flags & kNoContainer);
-  const auto source = reads ? alphaSource(n, alphas, srcIds) : std::vector<HxSrVisColorRGBA>();
+  const auto source = reads ? alphaSource(n, alphas, srcIds, flags) : std::vector<HxSrVisColorRGBA>();
   resetColors(e, n, asBytes(v), HxSrVisColorRGBA::kBGRX, alphas ? source.data() : nullptr, HxSrVisColorRGBA::kABGR,
               absolute, start, dstIds, srcIds, flags);
 }

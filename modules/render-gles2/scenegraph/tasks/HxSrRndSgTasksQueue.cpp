@@ -398,17 +398,19 @@ bool HxSrRndSgTasksQueue::dequeueTasks(HxSrRndSgRootNode* node, int32_t type, De
 bool HxSrRndSgTasksQueue::dequeueTasks(HxSrRndSgSceneGraph* graph, DequeueType how, int32_t dependency)
 {
   HxSrVisAutoLock lock(m_lock);
-  std::vector<HxSrRndSgTask*> selected;
-  for (HxSrRndSgTask* t = m_queue.first(); t; t = t->queueNext) {
-    if (graph && t->sceneGraph != graph)
-      continue;
-    t->cancelFlags |= kSelectedForDequeue;
-    selected.push_back(t);
-  }
+  for (HxSrRndSgTask* t = m_queue.first(); t; t = t->queueNext)
+    if (!graph || t->sceneGraph == graph)
+      t->cancelFlags |= kSelectedForDequeue;
+  // Dequeuing one task can give others back to their pool with it (its placeholders), so the
+  // next selected task is looked up in the queue each time rather than kept from before.
+  const auto nextSelected = [this] {
+    for (HxSrRndSgTask* t = m_queue.first(); t; t = t->queueNext)
+      if (t->cancelFlags & kSelectedForDequeue)
+        return t;
+    return static_cast<HxSrRndSgTask*>(nullptr);
+  };
   bool any = false;
-  for (HxSrRndSgTask* t : selected) {
-    if (!(t->cancelFlags & kSelectedForDequeue))
-      continue;
+  while (HxSrRndSgTask* t = nextSelected()) {
     t->cancelFlags &= uint16_t(~kSelectedForDequeue);
     const uint32_t state = t->getState();
     if (how == kCancel) {
