@@ -45,7 +45,7 @@ public:
   int numVectorizersInUse() const { return m_inUse; }
 
   void setRegenType(RegenType type) { m_regenType = type; }
-  RegenType regenType() const { return m_regenType; }
+  RegenType getRegenType() const { return m_regenType; }
 
 protected:
   // A vectorizer of its own for index > 0; none here.
