@@ -131,7 +131,7 @@ public:
   {
     event(&R::onViewportBackgroundChanged, id, background);
   }
-  void onViewportAmbientLightChanged(std::uint64_t id, const float color[4]) override
+  void onViewportAmbientLightChanged(std::uint64_t id, const HxSrVisMaterialColor& color) override
   {
     event(&R::onViewportAmbientLightChanged, id, color);
   }
@@ -139,7 +139,7 @@ public:
   {
     event(&R::onViewportClipModified, id, def);
   }
-  void onViewportFogChanged(std::uint64_t id, const HxSrVisViewportFogDef& def) override
+  void onViewportFogChanged(std::uint64_t id, const HxSrVisFogDef& def) override
   {
     event(&R::onViewportFogChanged, id, def);
   }
