@@ -49,6 +49,11 @@ public:
   {
     return m_deviceTarget && m_deviceTarget->loadRenditionState(filer, idMap);
   }
+  void obtainClientSettings(ClientSettings& settings) const override
+  {
+    if (m_deviceTarget)
+      m_deviceTarget->obtainClientSettings(settings);
+  }
   void onPartialUpdateInvalidRects(std::uint64_t overlayId, const HxArray<HxGsDCRect>& rects, bool invalid) override
   {
     device(&R::onPartialUpdateInvalidRects, overlayId, rects, invalid);
