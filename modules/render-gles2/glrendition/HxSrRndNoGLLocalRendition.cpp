@@ -112,18 +112,22 @@ void HxSrRndNoGLLocalRendition::clearTextures(const GLFunctions* gl)
     finalizeTexture(static_cast<TextureRecGL2&>(*record), gl);
 }
 
-HxSrRndNoGLLocalRendition::TextureRecGL2::TextureRecGL2(const HxSrVisTextureDef& d) : TextureRec(d)
+void HxSrRndNoGLLocalRendition::onTextureAddedGL2(TextureRecGL2& record, const HxSrVisTextureDef& def)
 {
-  const auto* texture = dynamic_cast<const HxSrVisTexture*>(d.texture.get());
-  const auto* deviceResolver = dynamic_cast<const HxSrVisTextureResolver*>(d.resolver.get());
-  resolver = deviceResolver ? HxSrVisTextureResolver::createOnceTexturePreserver(texture, deviceResolver)
-                            : HxSrVisTextureResolver::createSimplePreserver(texture);
-  def.texture = nullptr;
+  const auto* texture = dynamic_cast<const HxSrVisTexture*>(def.texture.get());
+  const auto* deviceResolver = dynamic_cast<const HxSrVisTextureResolver*>(def.resolver.get());
+  record.resolver = deviceResolver ? HxSrVisTextureResolver::createOnceTexturePreserver(texture, deviceResolver)
+                                   : HxSrVisTextureResolver::createSimplePreserver(texture);
+  record.def.texture = nullptr;
+  for (TextureBinding& slot : record.slots)
+    slot = TextureBinding();
 }
 
 TextureRec* HxSrRndNoGLLocalRendition::newTextureRec(std::uint64_t, const HxSrVisTextureDef& def)
 {
-  return new TextureRecGL2(def);
+  auto record = std::make_unique<TextureRecGL2>(def);
+  onTextureAddedGL2(*record, def);
+  return record.release();
 }
 
 void HxSrRndNoGLLocalRendition::finalizeTexture(TextureRecGL2& record, const GLFunctions* gl)

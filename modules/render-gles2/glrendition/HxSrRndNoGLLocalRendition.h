@@ -166,12 +166,15 @@ protected:
   // they are needed again.
   struct TextureRecGL2 : TextureRec
   {
-    explicit TextureRecGL2(const HxSrVisTextureDef& def);
+    explicit TextureRecGL2(const HxSrVisTextureDef& def) : TextureRec(def) {}
     static constexpr unsigned kSlots = kFourthChannel + 1;
     TextureBinding slots[kSlots];
     HxSmartPtr<HxSrVisTextureResolver> resolver;
   };
   TextureRec* newTextureRec(std::uint64_t id, const HxSrVisTextureDef& def) override;
+  // Sets up the GL side of a new texture record: the device's texture is kept only through a
+  // preserver (the device's resolver behind it when it has one), and no slot is bound yet.
+  void onTextureAddedGL2(TextureRecGL2& record, const HxSrVisTextureDef& def);
   // Deletes the record's GL names now, each with its palette in one call, and empties its slots.
   void finalizeTexture(TextureRecGL2& record, const GLFunctions* gl);
   // The frame buffers of every overlay, the work targets and the shadow maps.
