@@ -1,8 +1,10 @@
 #include "kit/HxError.h"
+#include "kit/HxErrorFileException.h"
 
 #include "kit/HxRxClass.h"
 
-struct HxError::Context {
+struct HxError::Context
+{
   HxResult code;
   HxString description;
   std::string utf8;
@@ -22,14 +24,15 @@ HxString castText(const HxRxClass* objectClass, const HxRxClass* askedClass)
 
 } // namespace
 
-HxError::HxError(HxResult code) : HxError(code, HxString(hxResultMessage(code))) {}
+HxError::HxError(HxResult code) : HxError(code, HxString(hxResultMessage(code)))
+{}
 
-HxError::HxError(const HxString& description) : HxError(kExtendedError, description) {}
+HxError::HxError(const HxString& description) : HxError(kExtendedError, description)
+{}
 
 HxError::HxError(HxResult code, const HxString& description)
-  : m_context(std::make_shared<Context>(Context{code, description, description.toStdString()}))
-{
-}
+    : m_context(std::make_shared<Context>(Context{code, description, description.toStdString()}))
+{}
 
 HxError::~HxError() = default;
 
@@ -49,13 +52,20 @@ const char* HxError::what() const noexcept
 }
 
 HxError_NotThatKindOfClass::HxError_NotThatKindOfClass(const HxRxClass* objectClass, const HxRxClass* askedClass)
-  : HxError(kNotThatKindOfClass, castText(objectClass, askedClass)), m_objectClass(objectClass),
-    m_askedClass(askedClass)
-{
-}
+    : HxError(kNotThatKindOfClass, castText(objectClass, askedClass)),
+      m_objectClass(objectClass),
+      m_askedClass(askedClass)
+{}
 
 HxError_NotThatKindOfClass::~HxError_NotThatKindOfClass() = default;
 
-HxError_InvalidIndex::HxError_InvalidIndex() : HxError(kInvalidIndex) {}
+HxError_InvalidIndex::HxError_InvalidIndex() : HxError(kInvalidIndex)
+{}
 
 HxError_InvalidIndex::~HxError_InvalidIndex() = default;
+
+HxError_FileException::HxError_FileException(HxResult code, const HxString& fileName, const HxString& description)
+    : HxError(code, description), m_fileName(fileName)
+{}
+
+HxError_FileException::~HxError_FileException() = default;

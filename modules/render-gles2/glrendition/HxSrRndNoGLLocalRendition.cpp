@@ -34,7 +34,7 @@ HxSrRndNoGLLocalRendition::HxSrRndNoGLLocalRendition()
   renderStateManager = &m_reader;
   // Partial updates, composite metafiles, visual styles and overlays, besides what the base
   // rendition can do.
-  m_renditionCaps |= 0x6F;
+  renditionCaps |= 0x6F;
   // The rendition's streams are read off the GL thread (the scene graph's workers): their
   // arrays read the mapped buffer instead of a copy of their own.
   m_reader.setMappedArrays([this](const HxSrVisFlatMetafileContainer& container) {
@@ -60,12 +60,6 @@ HxSrRndNoGLLocalRendition::~HxSrRndNoGLLocalRendition()
     m_backgroundTarget->abandon();
   if (m_sectionPass.buffer)
     m_sectionPass.buffer->abandon();
-}
-
-const HxSrVisViewportClipDef* HxSrRndNoGLLocalRendition::viewportClip(std::uint64_t id) const
-{
-  const ViewportRec* viewport = findViewport(id);
-  return viewport ? &viewport->clip : nullptr;
 }
 
 // Context and device update --------------------------------------------------------------
@@ -118,18 +112,22 @@ void HxSrRndNoGLLocalRendition::clearTextures(const GLFunctions* gl)
     finalizeTexture(static_cast<TextureRecGL2&>(*record), gl);
 }
 
-HxSrRndNoGLLocalRendition::TextureRecGL2::TextureRecGL2(const HxSrVisTextureDef& d) : TextureRec(d)
+void HxSrRndNoGLLocalRendition::onTextureAddedGL2(TextureRecGL2& record, const HxSrVisTextureDef& def)
 {
-  const auto* texture = dynamic_cast<const HxSrVisTexture*>(d.texture.get());
-  const auto* deviceResolver = dynamic_cast<const HxSrVisTextureResolver*>(d.resolver.get());
-  resolver = deviceResolver ? HxSrVisTextureResolver::createOnceTexturePreserver(texture, deviceResolver)
-                            : HxSrVisTextureResolver::createSimplePreserver(texture);
-  def.texture = nullptr;
+  const auto* texture = dynamic_cast<const HxSrVisTexture*>(def.texture.get());
+  const auto* deviceResolver = dynamic_cast<const HxSrVisTextureResolver*>(def.resolver.get());
+  record.resolver = deviceResolver ? HxSrVisTextureResolver::createOnceTexturePreserver(texture, deviceResolver)
+                                   : HxSrVisTextureResolver::createSimplePreserver(texture);
+  record.def.texture = nullptr;
+  for (TextureBinding& slot : record.slots)
+    slot = TextureBinding();
 }
 
 TextureRec* HxSrRndNoGLLocalRendition::newTextureRec(std::uint64_t, const HxSrVisTextureDef& def)
 {
-  return new TextureRecGL2(def);
+  auto record = std::make_unique<TextureRecGL2>(def);
+  onTextureAddedGL2(*record, def);
+  return record.release();
 }
 
 void HxSrRndNoGLLocalRendition::finalizeTexture(TextureRecGL2& record, const GLFunctions* gl)
@@ -359,7 +357,7 @@ HxSrRndNoGLMetafileReader::PersistentState HxSrRndNoGLLocalRendition::persistent
     state.edgesOpacity = settings.floatValue(HxSrRndRenderSettings::kOpacityAmount);
   }
   if (viewport.fog.flags & 1) {
-    const HxSrVisViewportFogDef& fog = viewport.fog;
+    const HxSrVisFogDef& fog = viewport.fog;
     state.fog = true;
     state.fogColor = std::uint32_t(fog.color[0]) | std::uint32_t(fog.color[1]) << 8 |
                      std::uint32_t(fog.color[2]) << 16 | std::uint32_t(fog.color[3]) << 24;
@@ -662,7 +660,7 @@ bool HxSrRndNoGLLocalRendition::drawsBorder(const OverlayRef& ref) const
 }
 
 // The fog background: the viewport covered with the fog colour at its own opacity.
-void HxSrRndNoGLLocalRendition::drawFogBackground(const HxSrVisViewportFogDef& fog, int width, int height)
+void HxSrRndNoGLLocalRendition::drawFogBackground(const HxSrVisFogDef& fog, int width, int height)
 {
   HxSrRndNoGLBlendingState& blending = m_reader.glStates().blending;
   blending.push();
@@ -1094,7 +1092,7 @@ void HxSrRndNoGLLocalRendition::onTextureDeletedGL2(std::uint64_t, TextureRecGL2
 void HxSrRndNoGLLocalRendition::metafileGetPredefinedTextureBinding(PredefinedTextureType type, unsigned index,
                                                                     TextureBinding& binding)
 {
-  HxSrVisClientSettings settings;
+  HxSrVisRendition::ClientSettings settings;
   obtainClientSettings(settings);
   HxSrRndNoGLPredefinedTextures::Setup setup;
   setup.samplers = &m_reader.samplers();
@@ -1125,9 +1123,9 @@ void HxSrRndNoGLLocalRendition::readPointAndLineLimits()
   float range[2] = {1.0f, 1.0f};
   if (desktop) {
     m_localContext->noglGetFloatv(kLineWidthRange, range);
-    m_clientSettings.maxLineWidth = std::max(range[1], 1.0f);
+    clientSettings.maxLineWidth = std::max(range[1], 1.0f);
   }
   range[0] = range[1] = 1.0f;
   m_localContext->noglGetFloatv(desktop ? kPointSizeRange : kAliasedPointSizeRange, range);
-  m_clientSettings.maxPointSize = std::max(range[1], 1.0f);
+  clientSettings.maxPointSize = std::max(range[1], 1.0f);
 }

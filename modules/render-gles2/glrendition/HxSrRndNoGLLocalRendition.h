@@ -39,16 +39,11 @@ class HxSrRndNoGLPaintDefaultShader;
 class HxSrRndNoGLLocalRendition : public HxSrRndBaseLocalRendition,
                                   public HxSrRndMetafileReaderIface,
                                   public HxSrRndNoGLMetafileReaderCallback,
-                                  public HxSrRndLocalRenditionHost,
                                   private HxSrRndNoGLSelectionRecorder
 {
 public:
   HxSrRndNoGLLocalRendition();
   ~HxSrRndNoGLLocalRendition() override;
-
-  // The viewport's clip as last announced, or null.
-  const HxSrVisViewportClipDef* viewportClip(std::uint64_t id) const override;
-  HxSrVisRendition* rendition() override { return this; }
 
   const HxSrRndNoGLDeviceProperties& deviceProperties() const { return m_properties; }
   HxSrRndNoGLMetafileReader& reader() { return m_reader; }
@@ -171,12 +166,15 @@ protected:
   // they are needed again.
   struct TextureRecGL2 : TextureRec
   {
-    explicit TextureRecGL2(const HxSrVisTextureDef& def);
+    explicit TextureRecGL2(const HxSrVisTextureDef& def) : TextureRec(def) {}
     static constexpr unsigned kSlots = kFourthChannel + 1;
     TextureBinding slots[kSlots];
     HxSmartPtr<HxSrVisTextureResolver> resolver;
   };
   TextureRec* newTextureRec(std::uint64_t id, const HxSrVisTextureDef& def) override;
+  // Sets up the GL side of a new texture record: the device's texture is kept only through a
+  // preserver (the device's resolver behind it when it has one), and no slot is bound yet.
+  void onTextureAddedGL2(TextureRecGL2& record, const HxSrVisTextureDef& def);
   // Deletes the record's GL names now, each with its palette in one call, and empties its slots.
   void finalizeTexture(TextureRecGL2& record, const GLFunctions* gl);
   // The frame buffers of every overlay, the work targets and the shadow maps.
@@ -387,7 +385,7 @@ private:
   const HxSrRndRenderSettings::Ptr& shadowSettings();
   // `layerTransforms`: the six cube faces' matrices of a layered pass (false when the reader
   // cannot draw one), or null.
-  bool drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4f& matrix, const HxSrRndLight& light,
+  bool drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4x4Impl<float>& matrix, const HxSrRndLight& light,
                       double farDistance, std::uint32_t side, bool variance, const float* layerTransforms = nullptr);
   bool renderLayeredCube(const OverlayRef& ref, const HxSrRndLight& light, const HxSrVisExtentsDef& extents,
                          std::uint32_t side, double farDistance, bool variance);
@@ -440,7 +438,7 @@ private:
   bool keepsBackground(const ViewportRec& viewport) const;
   // The texture holding the viewport's background, 0 when it was not kept for it.
   std::uint32_t keptBackground(const ViewportRec& viewport) const;
-  void drawFogBackground(const HxSrVisViewportFogDef& fog, int width, int height);
+  void drawFogBackground(const HxSrVisFogDef& fog, int width, int height);
   bool drawsBorder(const OverlayRef& ref) const;
   // The texture as the channel `type` samples it: colours, an opacity in red, or a normal map.
   std::uint32_t uploadTexture(const TextureRecGL2& record, TextureType type);

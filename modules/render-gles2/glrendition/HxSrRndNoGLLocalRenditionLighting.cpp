@@ -64,7 +64,7 @@ void HxSrRndNoGLLocalRendition::prepareLights(HxSrRndNoGLMetafileReader::Persist
 {
   if (!(state.settingsOptions & (std::uint64_t(1) << HxSrRndTransitionSettings::kDrawLighting)))
     return;
-  std::copy(viewport.ambientLight, viewport.ambientLight + 4, state.ambientLight);
+  std::copy(std::begin(viewport.ambientLight.rgba), std::end(viewport.ambientLight.rgba), state.ambientLight);
   // Default lights follow the camera: the branch turns them into world space first.
   const LightsBranch& branch = viewport.lightsBranch(true, false);
   for (const LightsBranch::Block& block : branch.packedLights) {

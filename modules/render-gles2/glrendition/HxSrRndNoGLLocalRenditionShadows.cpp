@@ -50,9 +50,9 @@ std::uint64_t bit(unsigned option)
 }
 
 // Window scale and offset after the light's projection: clip space to texture space.
-HxSrVisMatrix4f biased(const HxSrVisMatrix4f& matrix)
+HxSrVisMatrix4x4Impl<float> biased(const HxSrVisMatrix4x4Impl<float>& matrix)
 {
-  HxSrVisMatrix4f bias;
+  HxSrVisMatrix4x4Impl<float> bias;
   for (int i = 0; i < 3; ++i) {
     bias.at(i, i) = 0.5f;
     bias.at(i, 3) = 0.5f;
@@ -61,9 +61,9 @@ HxSrVisMatrix4f biased(const HxSrVisMatrix4f& matrix)
   return bias * matrix;
 }
 
-HxSrVisMatrix4f identity()
+HxSrVisMatrix4x4Impl<float> identity()
 {
-  HxSrVisMatrix4f m;
+  HxSrVisMatrix4x4Impl<float> m;
   for (int i = 0; i < 4; ++i)
     m.at(i, i) = 1.0f;
   return m;
@@ -73,11 +73,11 @@ HxSrVisMatrix4f identity()
 // axes are those the sphere map is read along: its x is the world's x, its y the world's -z
 // and its z the world's y): the light's face projection that looks the same way, the faces
 // along the world's z and -z taking each other's place.
-HxSrVisMatrix4f cubeFaceMatrix(const HxSrRndLight& light, const HxSrVisExtentsDef& extents, unsigned face)
+HxSrVisMatrix4x4Impl<float> cubeFaceMatrix(const HxSrRndLight& light, const HxSrVisExtentsDef& extents, unsigned face)
 {
   static const int kLightFace[6] = {0, 1, 3, 2, 4, 5};
   HxSrVisViewBasis basis;
-  HxSrVisMatrix4f matrix;
+  HxSrVisMatrix4x4Impl<float> matrix;
   hxSrRndSetupPerspectiveLightProjection(light, extents, basis, &matrix, nullptr, kLightFace[face]);
   return matrix;
 }
@@ -149,7 +149,7 @@ bool HxSrRndNoGLLocalRendition::prepareLight(const OverlayRef& ref, const HxSrRn
   }
   if (!extents.extents[0].isValidExtents())
     return false;
-  HxSrVisClientSettings settings;
+  HxSrVisRendition::ClientSettings settings;
   obtainClientSettings(settings);
   const std::uint32_t largest = settings.maxTextureSize ? settings.maxTextureSize : 2048;
   const std::uint32_t side = HxSrRndNoGLShadowMaps::mapSide(light.shadowMapSize(), m_properties.shadowMapSizeOverride,
@@ -173,7 +173,7 @@ bool HxSrRndNoGLLocalRendition::prepareLight(const OverlayRef& ref, const HxSrRn
     return renderCubeShadowMap(ref, light, extents, shadow, side, farDistance, variance);
   for (unsigned pass = 0; pass < passes; ++pass) {
     HxSrVisViewBasis basis;
-    HxSrVisMatrix4f matrix;
+    HxSrVisMatrix4x4Impl<float> matrix;
     if (type == 0)
       hxSrRndSetupOrthogonalLightProjection(light, extents, basis, &matrix, nullptr);
     else
@@ -249,7 +249,7 @@ bool HxSrRndNoGLLocalRendition::renderLayeredCube(const OverlayRef& ref, const H
   const RestorePrevious restore{cube};
   float transforms[96];
   for (unsigned face = 0; face < 6; ++face) {
-    const HxSrVisMatrix4f matrix = cubeFaceMatrix(light, extents, face);
+    const HxSrVisMatrix4x4Impl<float> matrix = cubeFaceMatrix(light, extents, face);
     std::copy(matrix.m, matrix.m + 16, transforms + 16 * face);
   }
   return drawShadowPass(ref, identity(), light, farDistance, side, variance, transforms);
@@ -304,7 +304,7 @@ void HxSrRndNoGLLocalRendition::blurShadowMap(HxSrRndNoGLShadowMap& map, unsigne
 
 // The viewport's shadow-casting overlays seen from the light, each fragment writing its depth
 // (or the depth and its square) into the bound map.
-bool HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4f& matrix,
+bool HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSrVisMatrix4x4Impl<float>& matrix,
                                                const HxSrRndLight& light, double farDistance, std::uint32_t side,
                                                bool variance, const float* layerTransforms)
 {
@@ -385,7 +385,7 @@ bool HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSr
 bool HxSrRndNoGLLocalRendition::convertToSphereMap(HxSrRndNoGLShadowMaps::Light& shadow, std::uint32_t side,
                                                    unsigned softRadius, bool fromCube)
 {
-  HxSrVisClientSettings settings;
+  HxSrVisRendition::ClientSettings settings;
   obtainClientSettings(settings);
   const std::uint32_t largest = settings.maxTextureSize ? settings.maxTextureSize : 2048;
   const std::uint32_t width = std::min(4 * side, largest), height = std::min(2 * side, largest);
@@ -419,7 +419,7 @@ void HxSrRndNoGLLocalRendition::bindShadowMaps(HxSrRndNoGLMetafileReader::Persis
   const unsigned stage = (state.settingsOptions & bit(S::kPerVertexLighting)) ? 0 : 1;
   for (std::size_t i = 0; i < count; ++i) {
     LightsBranch::Block block = i < branch.extendedLights.size() ? branch.extendedLights[i] : LightsBranch::Block{};
-    HxSrVisMatrix4f matrix = identity();
+    HxSrVisMatrix4x4Impl<float> matrix = identity();
     const bool casts = i < branch.sourceIndices.size() && branch.sourceIndices[i] < branch.lights.size() &&
                        state.lights[i * kLightFloats + 3] > 0.5f && block[HxSrRndLight::kCastsShadows] > 0.5f;
     if (casts) {

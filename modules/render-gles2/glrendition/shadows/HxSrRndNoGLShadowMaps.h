@@ -24,7 +24,7 @@ public:
   struct Light
   {
     HxSrRndNoGLShadowMap map;
-    HxSrVisMatrix4f matrix; // world to the light's clip space
+    HxSrVisMatrix4x4Impl<float> matrix; // world to the light's clip space
     double farDistance = 0; // 0: the map holds window depth, else distance from the light over this
     std::uint32_t update = 0;
     // The device's settings the map was made under (its kind and softness, the overrides) and

@@ -364,7 +364,7 @@ protected:
                                (casts ? HxSrVisShadowsDef::kCastsShadowsMetafile : 0));
     }
     rendition->onViewportViewParamsModified(1, topView());
-    const float ambient[4] = {kAmbient, kAmbient, kAmbient, 1};
+    const HxSrVisMaterialColor ambient{{kAmbient, kAmbient, kAmbient, 1}};
     rendition->onViewportAmbientLightChanged(1, ambient);
     shade(true);
     HxSrVisExtentsDef extents;

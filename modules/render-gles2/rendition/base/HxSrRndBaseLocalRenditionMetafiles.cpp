@@ -417,8 +417,19 @@ HxSrRndBaseLocalRendition::LayerRec::VpDepSpec& HxSrRndBaseLocalRendition::Layer
   for (VpDepSpec& spec : vpDepSpecs)
     if (spec.viewportId == viewportId)
       return spec;
+  propsInEffect = nullptr;
   vpDepSpecs.push_back({viewportId, flags});
   return vpDepSpecs.back();
+}
+
+void HxSrRndBaseLocalRendition::LayerRec::pointPropsInEffect(uint64_t viewportId)
+{
+  propsInEffect = &flags;
+  for (const VpDepSpec& spec : vpDepSpecs)
+    if (spec.viewportId == viewportId) {
+      propsInEffect = &spec.props;
+      return;
+    }
 }
 
 uint16_t HxSrRndBaseLocalRendition::LayerRec::propsIn(uint64_t viewportId) const
@@ -434,6 +445,7 @@ void HxSrRndBaseLocalRendition::onLayerAdded(uint64_t id, const HxSrVisLayerDef&
   LayerRec& layer = m_layers[id];
   layer.flags = def.flags;
   layer.vpDepSpecs.clear();
+  layer.propsInEffect = nullptr;
 }
 
 void HxSrRndBaseLocalRendition::onLayerDeleted(uint64_t id)
@@ -475,8 +487,10 @@ void HxSrRndBaseLocalRendition::onLayerVpDepPropsOverride(uint64_t layerId, uint
   } else {
     auto it = std::find_if(layer.vpDepSpecs.begin(), layer.vpDepSpecs.end(),
                            [viewportId](const LayerRec::VpDepSpec& spec) { return spec.viewportId == viewportId; });
-    if (it != layer.vpDepSpecs.end())
+    if (it != layer.vpDepSpecs.end()) {
       layer.vpDepSpecs.erase(it);
+      layer.propsInEffect = nullptr;
+    }
   }
   if (m_renditionFlags & kSceneGraphInUse)
     invalidateAllOverlays();
