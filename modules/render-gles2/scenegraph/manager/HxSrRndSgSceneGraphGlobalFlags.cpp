@@ -14,8 +14,10 @@ constexpr FlagSlot kSlots[] = {{HxSrRndSgStream::kVisible, HxSrRndSgUnion::kVisi
                                {HxSrRndSgStream::kFaded, HxSrRndSgUnion::kFaded}};
 }  // namespace
 
-bool HxSrRndSgSceneGraphGlobal::toggleStreamFlag(HxSrRndSgStream* stream, StreamFlag flag, bool state) {
-  if (flag > kFlagFading || !stream) return false;
+bool HxSrRndSgSceneGraphGlobal::toggleStreamFlag(HxSrRndSgStream* stream, HxSrRndSgStreamFlag flag, bool state)
+{
+  if (flag > kSgFlagFading || !stream)
+    return false;
   const FlagSlot slot = kSlots[flag];
   if (bool(stream->streamFlags() & slot.bit) == state) return false;
   HxSrVisAutoLock lock(m_streamsLock);
