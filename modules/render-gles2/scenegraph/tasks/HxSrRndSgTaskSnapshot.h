@@ -56,6 +56,11 @@ struct HxSrRndSgRenderSnapshot
   HxSrRndSgStreamProps props;
   const void* propsGroup = nullptr;
   HxSrRndSgStreamPropsManager* propsManager = nullptr;
+  // Copies the expansion's own properties and notes its group, letting go of what the
+  // snapshot held before.
+  void cloneStreamProps(const HxSrRndSgExpand& expand, HxSrRndSgStreamPropsManager& manager);
+  // Gives the copied properties back to their manager.
+  void releaseStreamProps();
   uint16_t numMembers = 0; // a union's members
   uint16_t numStubs = 0;   // of which stubs
   // A union's members in member order, captured with the union.
