@@ -282,11 +282,11 @@ void HxSrRndSgTaskActionsApplierImpl::applyAction(HxSrRndSgTaskSnapshot& snapsho
   (this->*g_actionsExecTable[action.type])(snapshot, action);
 }
 
-const HxSrRndSgTaskActionsApplier& HxSrRndSgTaskActionsApplier::instance()
-{
-  static const HxSrRndSgTaskActionsApplierImpl applier;
-  return applier;
-}
+namespace {
+const HxSrRndSgTaskActionsApplierImpl g_actionsApplier{};
+} // namespace
+
+const HxSrRndSgTaskActionsApplier& HxSrRndSgTaskExecutor::m_TaskActionsApplier = g_actionsApplier;
 
 void HxSrRndSgTaskSnapshotsManager::setMtContext(HxSrRndSgMtContext* context, HxSrRndSgSceneGraphGlobal* manager)
 {
@@ -383,7 +383,7 @@ void HxSrRndSgTaskSnapshotsManager::finalizeTask(HxSrRndSgTaskSnapshot& snapshot
 void HxSrRndSgTaskSnapshotsManager::actionsApply(HxSrRndSgTaskSnapshot& snapshot)
 {
   const HxSrRndSgTaskExecutor::TableRow& row = HxSrRndSgTaskExecutor::getImplementor(snapshot);
-  (row.applier ? *row.applier : HxSrRndSgTaskActionsApplier::instance()).applyActions(snapshot, true);
+  (row.applier ? *row.applier : HxSrRndSgTaskExecutor::m_TaskActionsApplier).applyActions(snapshot, true);
 }
 
 void HxSrRndSgTaskSnapshotsManager::cloneRootNodeData(HxSrRndSgRootNodeShapshot& out, const HxSrRndSgRootTreePtr& tree,

@@ -161,8 +161,6 @@ public:
   // Applies every action in list order; clear gives them back afterwards.
   virtual void applyActions(HxSrRndSgTaskSnapshot& snapshot, bool clear) const;
   virtual void applyAction(HxSrRndSgTaskSnapshot& snapshot, HxSrRndSgTaskAction& action) const = 0;
-  // The scene graph's own applier.
-  static const HxSrRndSgTaskActionsApplier& instance();
 };
 
 // Applies the scene graph's actions to the live graph, one member per action type.
