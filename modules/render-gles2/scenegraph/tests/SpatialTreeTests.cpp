@@ -13,6 +13,7 @@
 #include "roots/HxSrRndSgRootKDTree.h"
 #include "roots/HxSrRndSgRootOctree.h"
 #include "tasks/HxSrRndSgTaskSnapshot.h"
+#include "traversal/HxSrRndSgTraverseFilter.h"
 #include "traversal/HxSrRndSgTraverser.h"
 
 namespace {
@@ -20,11 +21,13 @@ namespace {
 using Settings = HxSrRndSgSceneGraphGlobalSettings;
 
 std::set<const HxSrRndSgStream*> traverse(const HxSrRndSgRoot* root, const HxGeExtents3d& box,
-                                          uint32_t mode = HxSrRndSgTraverser::kModeSingle)
+                                          uint32_t mode = HxSrRndSgTraverser::kModeSingle,
+                                          HxSrRndSgTraverseFilter* filter = nullptr)
 {
   HxSrRndSgQuery query(new HxSrRndSgAABBShape(box), nullptr);
   query.addRef();
   CollectingTraverser collector(&query, mode);
+  collector.setFilter(filter);
   EXPECT_EQ(root->traverse(&collector), 1);
   EXPECT_EQ(collector.repeated, 0u) << "renders offered twice";
   return collector.seen;
@@ -324,6 +327,28 @@ TEST(KDTree, LeafAtTheDepthBoundTakesEveryRenderAndFlatRendersStayInTheirPlane)
   } cases[] = {{2, 2, 0}, {0, 2, 1}, {2, 3, 2}, {1, 3, 3}};
   for (const auto& c : cases)
     EXPECT_EQ(node.classify(HxGeExtents3d({c.a, 0, 0}, {c.b, 1, 1})), c.side) << c.a << ".." << c.b;
+}
+
+TEST(KDTree, RendersStraddlingEveryCandidateSplitAtTheFirstAndOnlyOctreeRendersMeetTheFilters)
+{
+  // Each candidate plane leaves all three in the node: the first one, minimum + step, wins.
+  TreeScene scene(Settings::kKdTree, 2);
+  scene.append(std::vector<HxGeExtents3d>(3, HxGeExtents3d({0, 0, 0}, {20, 1, 1})));
+  const auto* top = static_cast<HxSrRndSgRootKDTree*>(scene.root())->topNode();
+  ASSERT_NE(top, nullptr);
+  EXPECT_TRUE(top->m_hasPlane);
+  EXPECT_EQ(top->m_axis, 0u);
+  EXPECT_DOUBLE_EQ(top->m_position, 1.0);
+  EXPECT_EQ(top->numRenders(), 3u);
+
+  // The kd-tree offers its renders without asking the filters; the octree asks them.
+  auto reject = HxSrRndSgRef<HxSrRndSgTraverseFilter>::adopt(HxSrRndSgTraverseFilter::generateRejectionFilter());
+  const HxGeExtents3d all({-5, -5, -5}, {25, 5, 5});
+  EXPECT_EQ(traverse(scene.root(), all, HxSrRndSgTraverser::kModeSingle, reject.get()).size(), 3u);
+  TreeScene octree(Settings::kOctree, 2);
+  octree.append(std::vector<HxGeExtents3d>(3, HxGeExtents3d({0, 0, 0}, {20, 1, 1})));
+  EXPECT_EQ(traverse(octree.root(), all, HxSrRndSgTraverser::kModeSingle).size(), 3u);
+  EXPECT_TRUE(traverse(octree.root(), all, HxSrRndSgTraverser::kModeSingle, reject.get()).empty());
 }
 
 TEST(Octree, FirstRenderSizesTheTopCubeAndGrowthKeepsTheOldTopAsAChild)
