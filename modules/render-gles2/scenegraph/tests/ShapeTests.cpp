@@ -61,6 +61,31 @@ TEST(PlaneTests, ContactTolerancesOfBoxesAndPoints)
   }
 }
 
+TEST(PlaneTests, TrianglesGiveTheirPlaneUnlessTheirPointsCoincideOrLineUp)
+{
+  const double tiny = 1e-7; // a cross product of 1e-14, far below the vector tolerance
+  const struct
+  {
+    const char* name;
+    HxGePoint3d a, b, c;
+    bool made;
+  } cases[] = {
+      {"unit", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, true},
+      {"tiny", {5, 5, 5}, {5 + tiny, 5, 5}, {5, 5 + tiny, 5}, true},
+      {"two equal points", {1, 2, 3}, {1, 2, 3}, {0, 1, 0}, false},
+      {"collinear", {0, 0, 0}, {1, 1, 1}, {2, 2, 2}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HxSrRndSgPlane plane;
+    plane.set({0, 0, 9}, HxGeVector3d::kXAxis);
+    EXPECT_EQ(plane.setFromTriangle(c.a, c.b, c.c), c.made);
+    const HxGeVector3d expected = c.made ? HxGeVector3d::kZAxis : HxGeVector3d::kXAxis; // unchanged when refused
+    EXPECT_NEAR(plane.normal.x, expected.x, 1e-12);
+    EXPECT_NEAR(plane.normal.z, expected.z, 1e-12);
+  }
+}
+
 TEST(PlaneTests, LinesSpheresAndOrientedBoxes)
 {
   const HxSrRndSgPlanesSetShape set = halfSpace();
