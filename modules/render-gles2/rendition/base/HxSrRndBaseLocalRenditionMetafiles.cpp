@@ -45,32 +45,32 @@ void HxSrRndBaseLocalRendition::onMetafileDeleted(uint64_t id)
 
 void HxSrRndBaseLocalRendition::onMetafileVisibilityChanged(uint64_t id, bool on)
 {
-  setMetafileDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagVisibility, kVisible, on);
+  setMetafileDisplayFlag(id, kSgFlagVisibility, kVisible, on);
 }
 
 void HxSrRndBaseLocalRendition::onMetafileHighlightingChanged(uint64_t id, bool on)
 {
-  setMetafileDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagHighlighting, kHighlighted, on);
+  setMetafileDisplayFlag(id, kSgFlagHighlighting, kHighlighted, on);
 }
 
 void HxSrRndBaseLocalRendition::onMetafileFadingChanged(uint64_t id, bool on)
 {
-  setMetafileDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagFading, kFaded, on);
+  setMetafileDisplayFlag(id, kSgFlagFading, kFaded, on);
 }
 
 void HxSrRndBaseLocalRendition::onGroupMetafilesVisibilityChanged(uint64_t id, bool on)
 {
-  setGroupDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagVisibility, kVisible, on);
+  setGroupDisplayFlag(id, kSgFlagVisibility, kVisible, on);
 }
 
 void HxSrRndBaseLocalRendition::onGroupMetafilesHighlightingChanged(uint64_t id, bool on)
 {
-  setGroupDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagHighlighting, kHighlighted, on);
+  setGroupDisplayFlag(id, kSgFlagHighlighting, kHighlighted, on);
 }
 
 void HxSrRndBaseLocalRendition::onGroupMetafilesFadingChanged(uint64_t id, bool on)
 {
-  setGroupDisplayFlag(id, HxSrRndSgSceneGraphGlobal::kFlagFading, kFaded, on);
+  setGroupDisplayFlag(id, kSgFlagFading, kFaded, on);
 }
 
 // Streams the scene graph holds change their flags through it, so that its unions count them.
@@ -81,7 +81,7 @@ void HxSrRndBaseLocalRendition::setMetafileDisplayFlag(uint64_t id, uint32_t kin
     return;
   HxSrRndSgStream* stream = sceneGraphStream(entry->container);
   if (stream && hxSrRndSgFindExpand(stream, m_sceneGraph.get())) {
-    if (m_sceneGraph->toggleStreamFlag(stream, HxSrRndSgSceneGraphGlobal::StreamFlag(kind), on))
+    if (m_sceneGraph->toggleStreamFlag(stream, HxSrRndSgStreamFlag(kind), on))
       invalidateMetafileOverlays(stream);
   } else {
     setDisplayFlag(entry->container, bit, on);
