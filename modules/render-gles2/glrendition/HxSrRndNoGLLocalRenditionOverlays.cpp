@@ -97,7 +97,7 @@ unsigned HxSrRndNoGLLocalRendition::viewportEffects(const OverlayRec* overlay, c
   const ViewportRec& viewport = *ref.viewport;
   const unsigned mode = viewportMode(ref);
   unsigned effects = 0;
-  if (m_blendingPass.oit() && (mode & (Mode::k3d | Mode::k2dSortedTransparency)))
+  if (blendingPass.oit() && (mode & (Mode::k3d | Mode::k2dSortedTransparency)))
     effects |= Effects::kTransparency;
   if ((mode & Mode::kShaded) && usesSsao(viewport))
     effects |= Effects::kAmbientOcclusion;
@@ -107,15 +107,48 @@ unsigned HxSrRndNoGLLocalRendition::viewportEffects(const OverlayRec* overlay, c
   return effects;
 }
 
-// An overlay holds the buffers of the effects its visible viewports draw.
+OverlayRef* HxSrRndNoGLLocalRendition::newOverlayRef(std::uint64_t overlayId, ViewportRec* viewport)
+{
+  return new OverlayRefGL2(overlayId, viewport);
+}
+
+unsigned HxSrRndNoGLLocalRendition::OverlayRefGL2::effects() const
+{
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  return ((glFlags & kOitOn) ? Effects::kTransparency : 0u) | ((glFlags & kSsaoOn) ? Effects::kAmbientOcclusion : 0u) |
+         ((glFlags & kFxaaOn) ? Effects::kAntiAliasing : 0u);
+}
+
+void HxSrRndNoGLLocalRendition::OverlayRefGL2::setEffects(unsigned effects)
+{
+  using Effects = HxSrRndNoGLOverlayEffectBuffers;
+  glFlags = std::uint16_t(glFlags & ~(kOitOn | kSsaoOn | kFxaaOn));
+  if (effects & Effects::kTransparency)
+    glFlags |= kOitOn;
+  if (effects & Effects::kAmbientOcclusion)
+    glFlags |= kSsaoOn;
+  if (effects & Effects::kAntiAliasing)
+    glFlags |= kFxaaOn;
+}
+
+unsigned HxSrRndNoGLLocalRendition::settledEffects(const OverlayRef& ref) const
+{
+  return m_selection.recording ? 0u : static_cast<const OverlayRefGL2&>(ref).effects();
+}
+
+// Every reference settles the effects its viewport draws with in this frame; an overlay holds
+// the buffers of those its visible viewports draw.
 void HxSrRndNoGLLocalRendition::prepareOverlayEffects()
 {
   for (const auto& [id, overlay] : overlays()) {
     unsigned wanted = 0;
     for (const auto& [viewportId, ref] : overlay->viewportRefs) {
-      if (!ref || !ref->viewport || !(ref->viewport->viewportFlags() & ViewportRec::kVisible))
+      if (!ref)
         continue;
-      wanted |= viewportEffects(overlay.get(), *ref);
+      const bool visible = ref->viewport && (ref->viewport->viewportFlags() & ViewportRec::kVisible);
+      auto& settled = static_cast<OverlayRefGL2&>(*ref);
+      settled.setEffects(visible ? viewportEffects(overlay.get(), *ref) : 0u);
+      wanted |= settled.effects();
     }
     switchOverlayEffects(*overlay, wanted);
     auto& record = static_cast<OverlayRecGL2&>(*overlay);
@@ -262,11 +295,11 @@ void HxSrRndNoGLLocalRendition::releaseOverlayBuffers(const GLFunctions* gl, boo
     m_backgroundTarget->abandon();
   m_backgroundTarget.reset();
   m_backgroundKept = false;
-  if (m_sectionPass.buffer && !gl)
-    m_sectionPass.buffer->abandon();
-  m_sectionPass.buffer.reset();
-  m_sectionPass.flags &= std::uint16_t(~SectionRenderPass::kBufferConfigured);
-  m_depthMerger.clear(gl);
+  if (sectionPass.buffer && !gl)
+    sectionPass.buffer->abandon();
+  sectionPass.buffer.reset();
+  sectionPass.flags &= std::uint16_t(~SectionRenderPass::kBufferConfigured);
+  depthMerger.clear(gl);
   for (const auto& [id, record] : overlays())
     if (auto& buffer = static_cast<OverlayRecGL2&>(*record).buffer) {
       buffer->release(gl);
@@ -338,10 +371,10 @@ void HxSrRndNoGLLocalRendition::presentOverlayGL2(OverlayRec* overlay)
   // The overlay's viewports leave their transparency and occlusion in its buffer's bundles.
   auto& record = static_cast<OverlayRecGL2&>(*overlay);
   const OverlayComposition outer = m_composition;
-  HxSrRndNoGLOverlayBuffer* const outerOitBuffer = m_blendingPass.currentOitBuffer;
+  HxSrRndNoGLOverlayBuffer* const outerOitBuffer = blendingPass.currentOitBuffer;
   m_composition = OverlayComposition{&record, &buffer, whole ? nullptr : &overlay->invalidRects, {}};
   constexpr std::uint16_t kOit = HxSrRndNoGLOverlayEffectBuffers::kTransparency << kOverlayEffectsShift;
-  m_blendingPass.currentOitBuffer = m_blendingPass.oit() && (overlay->overlayFlags & kOit) ? &buffer : nullptr;
+  blendingPass.currentOitBuffer = blendingPass.oit() && (overlay->overlayFlags & kOit) ? &buffer : nullptr;
   if (whole)
     record.drawnWithoutBlended = true;
   struct Leave
@@ -353,7 +386,7 @@ void HxSrRndNoGLLocalRendition::presentOverlayGL2(OverlayRec* overlay)
     ~Leave()
     {
       r.m_composition = outer;
-      r.m_blendingPass.currentOitBuffer = outerOitBuffer;
+      r.blendingPass.currentOitBuffer = outerOitBuffer;
       r.m_reader.glStates().pop(false);
       buffer.detach();
       // The surface's stencil is not the one the overlay left.
@@ -569,7 +602,7 @@ void HxSrRndNoGLLocalRendition::mergeOverlayDepth(HxSrRndNoGLPaintDefaultShader&
   using G = HxSrGL2ScGeneratedShaders;
   HxSrRndNoGLMultiBufOperation& states = m_reader.glStates();
   HxSrRndNoGLSamplersManager& samplers = m_reader.samplers();
-  m_depthMerger.setup(*m_localContext, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight));
+  depthMerger.setup(*m_localContext, std::uint32_t(m_outputWidth), std::uint32_t(m_outputHeight));
   states.depth.setFunction(HxSrRndNoGLBufDefs::kLequal);
   states.depth.setWriteMask(true);
   // The surface's depth holds what was merged before, whatever drew in between.
@@ -584,7 +617,7 @@ void HxSrRndNoGLLocalRendition::mergeOverlayDepth(HxSrRndNoGLPaintDefaultShader&
     m_reader.uniforms()->setInts(G::u_DepthTextureUnit, &depthUnit, 1);
     const std::uint64_t merge = (std::uint64_t(1) << G::depthMerge) | options;
     for (const HxGsDCRect& area : areas) {
-      const HxSrRndNoGLOverlayDepthMerger::Cover cover = m_depthMerger.cover(area);
+      const HxSrRndNoGLOverlayDepthMerger::Cover cover = depthMerger.cover(area);
       if (cover.runs.empty())
         continue;
       // Blocks reaching past the rectangle are cut to it.
@@ -593,7 +626,7 @@ void HxSrRndNoGLLocalRendition::mergeOverlayDepth(HxSrRndNoGLPaintDefaultShader&
         states.scissor.set(area);
         states.scissor.enable();
       }
-      paint.drawTexturedPoints(shownUnit, m_depthMerger.points(), m_depthMerger.pointsBuffer(), cover.runs, merge);
+      paint.drawTexturedPoints(shownUnit, depthMerger.points(), depthMerger.pointsBuffer(), cover.runs, merge);
       if (cover.overhangs)
         states.scissor.pop();
     }

@@ -7,6 +7,7 @@
 #include "format/HxSrVisFlatMetafileContainer.h"
 #include "format/HxSrVisMetafileParser.h"
 #include "format/SrVisError.h"
+#include "playback/HxSrVisTtfFontsCacheClient.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -34,8 +35,9 @@ public:
         m_highlighted(highlighted),
         m_regs(reader.m_registers)
   {
-    // Without a font cache of its own the player reads text as glyph metafiles.
-    m_parser.initialize(&container, Parser::kScheme1);
+    // Text is written by character where the owner has a fonts cache, else by glyph metafile.
+    m_fontsCached = m_cb.metafileTtfFontsCache() != nullptr;
+    m_parser.initialize(&container, m_fontsCached ? Parser::kScheme0 : Parser::kScheme1);
   }
 
   void run()
@@ -229,19 +231,41 @@ private:
     }
   }
 
-  // Text as glyph metafiles: each one played nested under the glyph's matrix, the matrix
-  // moving along the direction by the glyph's advance.
+  // Text as glyph metafiles (those of the fonts cache's characters where the text names a
+  // font): each played nested under the glyph's matrix, the matrix moving along the direction
+  // by the glyph's advance. Hidden text reads its operands and draws nothing.
   void text()
   {
+    HxSrVisTtfFontsCacheClient* cache = m_cb.metafileBeginCachedTtfFont();
+    struct End
+    {
+      HxSrRndNoGLMetafileReaderCallback& cb;
+      HxSrVisTtfFontsCacheClient* cache;
+      ~End() { cb.metafileEndCachedTtfFont(cache); }
+    } end{m_cb, cache};
+    void* font = nullptr;
+    if (m_fontsCached) {
+      const auto key1 = read<std::uint64_t>();
+      const auto key2 = read<std::uint64_t>();
+      font = cache ? cache->getFontCache(key1, key2) : nullptr;
+    }
     HxGeMatrix3d m;
     std::memcpy(&m, field().data, sizeof m);
     HxGeVector3d direction;
     std::memcpy(&direction, field().data, sizeof direction);
     const auto count = read<std::uint32_t>();
-    const bool hidden = (m_regs.flags & kSkipMask) || m_r.m_prev.markerHidden;
+    const bool hidden = (m_regs.flags & kSkipMask) || m_r.m_prev.markerHidden || (m_fontsCached && !font);
     for (std::uint32_t i = 0; i < count; ++i) {
-      const auto glyph = read<std::uint64_t>();
-      const auto advance = read<double>();
+      std::uint64_t glyph = 0;
+      double advance = 0;
+      if (m_fontsCached) {
+        const auto code = read<std::uint32_t>();
+        if (!hidden)
+          glyph = cache->getCharMetafile(font, code, advance);
+      } else {
+        glyph = read<std::uint64_t>();
+        advance = read<double>();
+      }
       if (hidden)
         continue;
       m_r.playMetafilePushMatrix(m);
@@ -983,6 +1007,8 @@ private:
   const HxSrVisFlatMetafileContainer* m_arrays;
   bool m_inprocMarkers;
   bool m_highlighted;
+  // The owner has a fonts cache: text records name font keys and character codes.
+  bool m_fontsCached = false;
   Registers m_regs;
   std::uint64_t m_recordIndex = 0;
   Parser m_parser;

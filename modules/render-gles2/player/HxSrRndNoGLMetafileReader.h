@@ -790,7 +790,7 @@ private:
   HxSrRndNoGLSamplersManager m_samplers;
   // The GL states and the samplers: every one takes the context `setup` is given. Declared after
   // them, so that it lets go of them first.
-  HxSrRndNoGLContextHolderSetter m_contextHolders;
+  HxSrRndNoGLContextHolderSetter contextHolders;
   // A material texture channel's sampler: its texture unit (-1 while none is bound), the shader
   // option that samples it and the channel's number.
   struct MaterialTextureChannel

@@ -298,7 +298,7 @@ TEST_F(GlShadowsTest, APartialUpdateSamplesTheMapsAsTheyAre)
   shadows(1);
   setLight(castingLight(kDistant, true));
   auto sizeMadeUnder = [&] {
-    const auto lights = rendition->shadowMaps().lights();
+    const auto lights = rendition->shadowLights();
     EXPECT_EQ(lights.size(), 1u);
     return lights.empty() ? ~0u : lights.front()->madeUnder[2];
   };
