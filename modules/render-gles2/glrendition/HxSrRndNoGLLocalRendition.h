@@ -357,6 +357,14 @@ private:
     void setEffects(unsigned effects);
   };
   OverlayRef* newOverlayRef(std::uint64_t overlayId, ViewportRec* viewport) override;
+  // How each screen-space effect (transparency, occlusion, anti-aliasing) is settled for the
+  // references and overlays of a frame.
+  class EffectClientMthAccessor;
+  class OITClientMthAccessor;
+  class SSAOClientMthAccessor;
+  class FXAAClientMthAccessor;
+  struct EffectAccessors;
+  std::array<unsigned, 3> effectsLogicArguments(const OverlayRec& overlay, const OverlayRef& ref);
   // What the reference's viewport draws with in this frame: its settled effects, none in the
   // selection pass.
   unsigned settledEffects(const OverlayRef& ref) const;

@@ -456,15 +456,18 @@ private:
   // material forgotten, applies them again and hands its registers back.
   void updateContextStates()
   {
+    // The refresh is played from the stack: nothing is allocated for it.
+    class StaticMetafileContainer : public HxSrVisFlatMetafileContainer
+    {
+    public:
+      StaticMetafileContainer(std::uint8_t* data, std::uint32_t size) { borrowBuffer(data, size); }
+      ~StaticMetafileContainer() override { detachBuffer(); }
+    };
     std::uint8_t records[32] = {}; // empty records around a Material and a register hand-back
     records[7] = kMrMaterial;
     std::memcpy(records + 8, &m_r.m_prev.materialId, sizeof m_r.m_prev.materialId);
     records[23] = kMrVisualStyle;
-    HxSrVisFlatMetafileContainer refresh;
-    HxFlatMetafileContainerWriter writer;
-    writer.setContainer(&refresh);
-    writer.write(records, sizeof records, true);
-    writer.completeWriting();
+    StaticMetafileContainer refresh(records, sizeof records);
 
     const bool visible = m_r.geomTypeVisible(m_regs.geometryType);
     setRegister(kGeomTypeHidden, !visible);
