@@ -84,10 +84,45 @@ HxSrVisMatrix4x4Impl<float> cubeFaceMatrix(const HxSrRndLight& light, const HxSr
 
 } // namespace
 
+LightRef* HxSrRndNoGLLocalRendition::newLightRef(LightRec* record, std::uint64_t viewportId, const HxSrVisLightDef& def,
+                                                 std::uint32_t index, std::uint32_t overrideMask)
+{
+  return new LightRefGL2(contextHolders, record, viewportId, def, index, overrideMask);
+}
+
+void HxSrRndNoGLLocalRendition::updateLightRef(LightRef* ref)
+{
+  if (ref)
+    shadowOf(*ref).update |= HxSrRndNoGLShadowMaps::kRenderAgain;
+}
+
 void HxSrRndNoGLLocalRendition::finalizeLightRef(LightRef* ref)
 {
+  if (!ref)
+    return;
   const GLFunctions* gl = m_localContext && m_localContext->isContextCreated() ? m_localContext.get() : nullptr;
-  m_shadows.forget(ref, gl);
+  HxSrRndNoGLShadowMaps::Light& shadow = shadowOf(*ref);
+  shadow.map.release(gl);
+  shadow.update = 0;
+}
+
+// Given up with the context while it is still current; a map made in another context holds
+// names that are no longer ours.
+void HxSrRndNoGLLocalRendition::LightRefGL2::Holder::contextChanged(const GLFunctions* previous)
+{
+  m_ref.shadow.map.release(context() ? nullptr : previous);
+  m_ref.shadow.update = 0;
+}
+
+std::vector<const HxSrRndNoGLShadowMaps::Light*> HxSrRndNoGLLocalRendition::shadowLights() const
+{
+  std::vector<const HxSrRndNoGLShadowMaps::Light*> made;
+  for (const TPtr<ViewportRec>& viewport : viewports())
+    for (const LightsBranch* branch : {&viewport->defaultLights, &viewport->attachedLights})
+      for (const auto& [key, ref] : branch->lights)
+        if (ref && shadowOf(*ref).update)
+          made.push_back(&shadowOf(*ref));
+  return made;
 }
 
 // The overlay receives shadows, some light casts them, the device and the render settings ask
@@ -115,7 +150,7 @@ void HxSrRndNoGLLocalRendition::renderShadowMaps(OverlayRef& ref)
         branch.sourceIndices[i] >= branch.lights.size())
       continue;
     const LightRef* lightRef = std::next(branch.lights.begin(), std::ptrdiff_t(branch.sourceIndices[i]))->second.get();
-    HxSrRndNoGLShadowMaps::Light& shadow = m_shadows.light(lightRef);
+    HxSrRndNoGLShadowMaps::Light& shadow = shadowOf(*lightRef);
     // A map made under other settings (its kind, softness or size), or for the light where it
     // was before, is made again.
     const std::array<std::uint32_t, 3> settings = {m_properties.shadowsRenderMode & (kVarianceMaps | kSoftShadows),
@@ -371,7 +406,8 @@ bool HxSrRndNoGLLocalRendition::drawShadowPass(const OverlayRef& ref, const HxSr
     // A copy of the reference seen from the light: its scene graph is solved in the light's
     // view, so that what lies outside the viewer's view still casts. Only the reference's
     // placing flags go with it.
-    OverlayRef fromLight(*each);
+    OverlayRefGL2 fromLight(static_cast<const OverlayRefGL2&>(*each));
+    fromLight.setEffects(0);
     fromLight.viewParams = m_lightView;
     fromLight.refFlags = std::uint16_t((fromLight.refFlags & kShadowPassRefFlags) | OverlayRef::kOwnViewParams);
     const CurrentOverlayScope current(*this, &fromLight);
@@ -425,7 +461,7 @@ void HxSrRndNoGLLocalRendition::bindShadowMaps(HxSrRndNoGLMetafileReader::Persis
     if (casts) {
       const LightRef* lightRef =
           std::next(branch.lights.begin(), std::ptrdiff_t(branch.sourceIndices[i]))->second.get();
-      HxSrRndNoGLShadowMaps::Light& shadow = m_shadows.light(lightRef);
+      HxSrRndNoGLShadowMaps::Light& shadow = shadowOf(*lightRef);
       if (shadow.update & HxSrRndNoGLShadowMaps::kValid) {
         units[i] = m_reader.samplers().activateTextureUnitForDraw(shadow.map.texture(), stage, GL_TEXTURE_2D);
         if (units[i] >= 0)

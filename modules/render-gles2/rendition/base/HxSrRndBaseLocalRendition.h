@@ -46,6 +46,7 @@ class HxRxThreadPoolService;
 class HxSrRndRenderStateManager;
 struct HxSrRndRenderState;
 class HxSrRndMarkersAccessor;
+class HxSrVisTtfFontsCacheClient;
 class HxSrRndExternalStateBranchSource;
 
 // The display codes are its own: it decodes, records and rewrites display streams.
@@ -574,6 +575,8 @@ public:
   }
   uint8_t layerState() const { return m_presentation.layerProc.layerState; }
   const OverlayRef* currentOverlayRef() const { return m_currentOverlayRef; }
+  // The render client's TrueType fonts cache for the device being processed, or null.
+  HxSrVisTtfFontsCacheClient* ttfFontsCache() const { return static_cast<HxSrVisTtfFontsCacheClient*>(m_fontsCache); }
   // Makes a reference the current one, as its presentation does, until the scope ends; the
   // branches in effect come back with the reference it replaced.
   class CurrentOverlayScope;
