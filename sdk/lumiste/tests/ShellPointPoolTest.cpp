@@ -1,6 +1,9 @@
 #include "SdkSession.h"
 
+#include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkShellData.h"
 #include "lumiste/geom/ShellTopology.h"
@@ -211,6 +214,35 @@ TEST_F(ShellPointPoolData, AShellsVerticesAndItsViewAreTheVerticesGiven)
       EXPECT_EQ(std::memcmp(&p, &given[i], sizeof(HxGePoint3d)), 0) << i;
     }
     EXPECT_EQ(shell->getFacesCount(), given.size() / 3);
+  }
+}
+
+// A pooled shell's box, the entity's and the view's, is the box of every vertex given, to the
+// bit: the extremes named by one vertex only, a zero's sign as the first vertex at it gives it.
+TEST_F(ShellPointPoolData, APooledShellsBoxIsThatOfEveryVertexGiven)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const HxSkModelId modelId = db.openObject(HxSk::kForWrite)->createModel(L"Model");
+  const HxSkEntityId entityId = modelId.openObject(HxSk::kForWrite)->appendEntity(L"Box");
+  std::vector<HxGePoint3d> given;
+  for (const Vec3& p : manyPointsTwice())
+    given.emplace_back(p.x, p.y, p.z);
+  given[5] = HxGePoint3d(-0.0, -1e3, 0.0);   // named once, the lowest y
+  given[77777] = HxGePoint3d(0.0, 0.0, 4.0); // named once, the highest z
+  HxGeExtents3d expected;
+  for (const HxGePoint3d& p : given)
+    expected.addPoint(p);
+  entityId.openObject(HxSk::kForWrite)->appendShell(given, ownCornerFaces(given.size() / 3));
+  const HxSkSmartPtr<HxSkGsView> view = db.openObject(HxSk::kForWrite)
+                                            ->createGsDevice(L"Device")
+                                            .openObject(HxSk::kForWrite)
+                                            ->createView()
+                                            .openObject(HxSk::kForWrite);
+  view->addModel(modelId);
+  for (const HxGeExtents3d& box : {entityId.openObject()->getExtents(), view->getWorldExtents()}) {
+    ASSERT_TRUE(box.isValidExtents());
+    EXPECT_EQ(std::memcmp(&box.minPoint(), &expected.minPoint(), sizeof(HxGePoint3d)), 0);
+    EXPECT_EQ(std::memcmp(&box.maxPoint(), &expected.maxPoint(), sizeof(HxGePoint3d)), 0);
   }
 }
 
