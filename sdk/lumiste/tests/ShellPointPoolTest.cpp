@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -307,4 +308,37 @@ TEST(ShellFaceList, FeatureEdgesOfKeptTrianglesAreThoseOfTheListGiven)
   const auto edges = shellFeatureEdges(CoordinateView(vertices), faces.view());
   EXPECT_EQ(edges, shellFeatureEdges(CoordinateView(vertices), FaceListView(list)));
   EXPECT_EQ(edges.size(), 12u) << "a box's twelve edges, its faces' diagonals left out";
+}
+
+// Pooled vertices weld as the same vertices one by one: a place is named by its first vertex
+// whatever the pool's order, and points the pool keeps apart (0 and -0) share their place.
+TEST(ShellFaceList, FeatureEdgesOfPooledVerticesAreThoseOfTheVerticesOneByOne)
+{
+  std::vector<HxGePoint3d> vertices;
+  for (const Vec3& p : boxCorners())
+    vertices.emplace_back(p.x, p.y, p.z);
+  for (std::size_t v = 0; v < vertices.size(); v += 5)
+    if (vertices[v].x == 0.0)
+      vertices[v].x = -0.0;
+  // The pool holds each point once, last seen first.
+  std::vector<HxGePoint3d> pool;
+  std::vector<std::uint16_t> small;
+  std::vector<std::uint32_t> wide;
+  for (std::size_t v = vertices.size(); v-- > 0;)
+    if (std::none_of(pool.begin(), pool.end(),
+                     [&](const HxGePoint3d& p) { return std::memcmp(&p, &vertices[v], sizeof p) == 0; }))
+      pool.push_back(vertices[v]);
+  for (const HxGePoint3d& p : vertices) {
+    const auto at = std::find_if(pool.begin(), pool.end(),
+                                 [&](const HxGePoint3d& q) { return std::memcmp(&p, &q, sizeof p) == 0; });
+    small.push_back(std::uint16_t(at - pool.begin()));
+    wide.push_back(std::uint32_t(at - pool.begin()));
+  }
+  ASSERT_GT(pool.size(), 8u) << "some corners are -0 in the pool";
+  const std::vector<std::int32_t> list = ownCornerFaces(12);
+  const auto expected = shellFeatureEdges(CoordinateView(vertices), FaceListView(list));
+  EXPECT_EQ(expected.size(), 12u);
+  EXPECT_EQ(shellFeatureEdges(CoordinateView(&pool.front().x, small.data(), small.size()), FaceListView(list)),
+            expected);
+  EXPECT_EQ(shellFeatureEdges(CoordinateView(&pool.front().x, wide.data(), wide.size()), FaceListView(list)), expected);
 }
