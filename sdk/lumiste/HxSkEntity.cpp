@@ -156,9 +156,10 @@ HxSkLineWeightDef HxSkEntity::getLineWeight() const
 void HxSkEntity::setLineWeight(const HxSkLineWeightDef& lineweight)
 {
   assertWriteEnabled();
-  EntityLook& l = record().look.edit();
-  l.lineweightType = lineweight.getType();
-  l.lineweight = lineweight.getValue();
+  changePart(record().look, [&lineweight](EntityLook& l) {
+    l.lineweightType = lineweight.getType();
+    l.lineweight = lineweight.getValue();
+  });
 }
 
 HxSkTransparencyDef HxSkEntity::getTransparency() const
@@ -173,9 +174,10 @@ void HxSkEntity::setTransparency(const HxSkTransparencyDef& transparency)
   const bool valued = transparency.getType() == HxSkTransparencyDef::kValue;
   if (valued && !(transparency.getValue() >= 0.0 && transparency.getValue() <= 1.0))
     fail(eHxSkInvalidInput);
-  EntityLook& l = record().look.edit();
-  l.transparencyType = valued ? 1 : 0;
-  l.transparency = valued ? transparency.getValue() : 0.0;
+  changePart(record().look, [&](EntityLook& l) {
+    l.transparencyType = valued ? 1 : 0;
+    l.transparency = valued ? transparency.getValue() : 0.0;
+  });
 }
 
 HxSkTextStyleId HxSkEntity::getTextStyle() const
@@ -186,7 +188,8 @@ HxSkTextStyleId HxSkEntity::getTextStyle() const
 void HxSkEntity::setTextStyle(const HxSkTextStyleId& style)
 {
   assertWriteEnabled();
-  record().look.edit().textStyle = tableLink(style, data(), data().store.textStyles);
+  const Handle link = tableLink(style, data(), data().store.textStyles);
+  changePart(record().look, [link](EntityLook& l) { l.textStyle = link; });
 }
 
 HxGeMatrix3d HxSkEntity::getModelingMatrix() const
@@ -197,7 +200,7 @@ HxGeMatrix3d HxSkEntity::getModelingMatrix() const
 void HxSkEntity::setModelingMatrix(const HxGeMatrix3d& matrix)
 {
   assertWriteEnabled();
-  record().look.edit().matrix = toValues(matrix);
+  changePart(record().look, [&matrix](EntityLook& l) { l.matrix = toValues(matrix); });
 }
 
 double HxSkEntity::getLinetypeScale() const
@@ -210,7 +213,7 @@ void HxSkEntity::setLinetypeScale(double scale)
   assertWriteEnabled();
   if (!std::isfinite(scale) || scale <= 0.0)
     fail(eHxSkInvalidInput);
-  record().look.edit().linetypeScale = scale;
+  changePart(record().look, [scale](EntityLook& l) { l.linetypeScale = scale; });
 }
 
 int HxSkEntity::getTargetDisplayMode() const
@@ -223,7 +226,7 @@ void HxSkEntity::setTargetDisplayMode(int mode)
   assertWriteEnabled();
   if (mode < 0 || mode > 2)
     fail(eHxSkInvalidInput);
-  record().look.edit().targetDisplayMode = std::uint8_t(mode);
+  changePart(record().look, [mode](EntityLook& l) { l.targetDisplayMode = std::uint8_t(mode); });
 }
 
 HxSkSelectabilityDef HxSkEntity::getSelectability() const
@@ -234,7 +237,7 @@ HxSkSelectabilityDef HxSkEntity::getSelectability() const
 void HxSkEntity::setSelectability(const HxSkSelectabilityDef& selectability)
 {
   assertWriteEnabled();
-  record().look.edit().selectability = selectability.getLevel();
+  changePart(record().look, [&selectability](EntityLook& l) { l.selectability = selectability.getLevel(); });
 }
 
 bool HxSkEntity::getSectionable() const
@@ -245,7 +248,7 @@ bool HxSkEntity::getSectionable() const
 void HxSkEntity::setSectionable(bool sectionable)
 {
   assertWriteEnabled();
-  record().look.edit().sectionable = sectionable;
+  changePart(record().look, [sectionable](EntityLook& l) { l.sectionable = sectionable; });
 }
 
 bool HxSkEntity::getSolidBody() const
@@ -256,7 +259,7 @@ bool HxSkEntity::getSolidBody() const
 void HxSkEntity::setSolidBody(bool solid)
 {
   assertWriteEnabled();
-  record().look.edit().solidBody = solid;
+  changePart(record().look, [solid](EntityLook& l) { l.solidBody = solid; });
 }
 
 void HxSkEntity::getShadowParameters(bool& castShadows, bool& receiveShadows) const
@@ -268,8 +271,10 @@ void HxSkEntity::getShadowParameters(bool& castShadows, bool& receiveShadows) co
 void HxSkEntity::setShadowParameters(bool castShadows, bool receiveShadows)
 {
   assertWriteEnabled();
-  record().look.edit().castShadows = castShadows;
-  record().look.edit().receiveShadows = receiveShadows;
+  changePart(record().look, [castShadows, receiveShadows](EntityLook& l) {
+    l.castShadows = castShadows;
+    l.receiveShadows = receiveShadows;
+  });
 }
 
 std::vector<GeometryRecord*> HxSkEntity::facetedGeometries() const
@@ -490,27 +495,16 @@ HxSkGeometryDataId HxSkEntity::appendCylinder(const HxGePoint3d& from, const HxG
 
 namespace {
 
-// A part the geometry never wrote stays unmade where scaling leaves its defaults as they are:
-// a shell or a polyline has no measures to scale.
-template <class T, class Scale>
-void scalePart(Boxed<T>& part, Scale&& scaleFields)
-{
-  T value = part.get();
-  scaleFields(value);
-  if (part.isWritten() || !identical(value, Boxed<T>::defaults()))
-    part = std::move(value);
-}
-
 void scaleMeasures(GeometryRecord& g, double scale)
 {
-  scalePart(g.shape, [scale](ShapeParams& shape) {
+  changePart(g.shape, [scale](ShapeParams& shape) {
     shape.radius *= scale;
     shape.length *= scale;
     shape.width *= scale;
     shape.height *= scale;
     shape.thickness *= scale;
   });
-  scalePart(g.text, [scale](TextParams& text) { text.size *= scale; });
+  changePart(g.text, [scale](TextParams& text) { text.size *= scale; });
 }
 
 } // namespace

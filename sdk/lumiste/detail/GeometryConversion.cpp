@@ -240,7 +240,9 @@ HxGeExtents3d extentsOf(const GeometryRecord& geometry, const SceneStore& store)
     reach = 0.5 *
             std::sqrt(geometry.shape->length * geometry.shape->length + geometry.shape->width * geometry.shape->width +
                       geometry.shape->height * geometry.shape->height);
-  for (const Vec3& p : geometry.points) {
+  // A pooled shell's distinct points are its vertices' points, each once, in the order they
+  // first come: the same box, found in a fraction of the steps.
+  for (const Vec3& p : geometry.points.values()) {
     extents.addPoint(HxGePoint3d(p.x - reach, p.y - reach, p.z - reach));
     extents.addPoint(HxGePoint3d(p.x + reach, p.y + reach, p.z + reach));
   }

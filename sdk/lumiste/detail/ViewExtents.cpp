@@ -76,12 +76,14 @@ private:
       }
   }
 
+  // Each point once: a pooled shell's distinct points, in the order its vertices first name
+  // them, bound what all its vertices bound.
   template <class Visit>
   void forEachPoint(const EntityRecord& entity, const Visit& visit) const
   {
     if (entity.kind != 1)
       forEachGeometry(entity.geometries, [&](const GeometryRecord& geometry) {
-        for (const Vec3& p : geometry.points)
+        for (const Vec3& p : geometry.points.values())
           visit(p);
       });
   }

@@ -25,10 +25,34 @@ int compareCoordinate(double a, double b)
   return a < b ? -1 : b < a ? 1 : 0;
 }
 
+std::vector<std::int32_t> weldedPointIds(const CoordinateView& vertices);
+
 // One id per place: vertices with equal coordinates share the smallest index among them.
+// Pooled vertices that are the same point are at the same place: the pool's points are
+// welded (fewer by as many times as a mesher repeats its corners), and each vertex takes the
+// first vertex at its point's place.
+std::vector<std::int32_t> weldedIds(const CoordinateView& vertices)
+{
+  if (!vertices.isPooled())
+    return weldedPointIds(vertices);
+  std::size_t poolSize = 0;
+  for (std::size_t v = 0; v < vertices.size(); ++v)
+    poolSize = std::max(poolSize, vertices.poolPlace(v) + 1);
+  const std::vector<std::int32_t> places = weldedPointIds(vertices.pool(poolSize));
+  std::vector<std::int32_t> firstAt(poolSize, -1);
+  std::vector<std::int32_t> ids(vertices.size());
+  for (std::size_t v = 0; v < vertices.size(); ++v) {
+    std::int32_t& first = firstAt[std::size_t(places[vertices.poolPlace(v)])];
+    if (first < 0)
+      first = std::int32_t(v);
+    ids[v] = first;
+  }
+  return ids;
+}
+
 // Sorting the indexes by place takes a word a vertex where a tree of places would take a
 // node of several.
-std::vector<std::int32_t> weldedIds(const CoordinateView& vertices)
+std::vector<std::int32_t> weldedPointIds(const CoordinateView& vertices)
 {
   std::vector<std::int32_t> order(vertices.size());
   std::iota(order.begin(), order.end(), 0);

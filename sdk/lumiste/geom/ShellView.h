@@ -48,11 +48,17 @@ public:
     return {p[0], p[1], p[2]};
   }
 
-private:
-  const double* at(std::size_t i) const
+  // Whether the points are read through a pool index; the place in the pool of point i, and
+  // the pool's first `count` points read one by one.
+  bool isPooled() const { return m_index || m_smallIndex; }
+  std::size_t poolPlace(std::size_t i) const
   {
-    return m_xyz + 3 * (m_smallIndex ? std::size_t(m_smallIndex[i]) : m_index ? std::size_t(m_index[i]) : i);
+    return m_smallIndex ? std::size_t(m_smallIndex[i]) : m_index ? std::size_t(m_index[i]) : i;
   }
+  CoordinateView pool(std::size_t count) const { return CoordinateView(m_xyz, count); }
+
+private:
+  const double* at(std::size_t i) const { return m_xyz + 3 * poolPlace(i); }
 
   const double* m_xyz = nullptr;
   const std::uint32_t* m_index = nullptr;

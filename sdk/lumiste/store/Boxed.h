@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lumiste/store/RecordMembers.h"
+
 #include <memory>
 #include <utility>
 
@@ -58,5 +60,17 @@ public:
 private:
   std::unique_ptr<T> m_value;
 };
+
+// Changes a part through change(T&), making it only where the result is not the defaults: a
+// writer that sets each of a large scene's records to what it already reads (an importer's
+// every entity a solid body) adds no part to any of them.
+template <class T, class Change>
+void changePart(Boxed<T>& part, Change&& change)
+{
+  T value = part.get();
+  change(value);
+  if (part.isWritten() || !identical(value, Boxed<T>::defaults()))
+    part = std::move(value);
+}
 
 } // namespace lumiste

@@ -1,4 +1,5 @@
 #include "MemberChanges.h"
+#include "lumiste/store/Boxed.h"
 #include "lumiste/store/RecordMembers.h"
 #include "lumiste/store/SceneRecords.h"
 
@@ -40,6 +41,29 @@ void expectEachMemberCounts(std::index_sequence<I...>)
   (differsWhenChanged(std::integral_constant<std::size_t, I>()), ...);
 }
 
+// Changing any one member makes the part; a change that leaves the defaults makes none, and a
+// part once made stays made when changed back (a record read back gives it up).
+template <class T, std::size_t... I>
+void expectChangesMakeParts(std::index_sequence<I...>)
+{
+  Boxed<T> untouched;
+  changePart(untouched, [](T&) {});
+  EXPECT_FALSE(untouched.isWritten());
+  changePart(untouched, [](T& value) { value = T{}; });
+  EXPECT_FALSE(untouched.isWritten()) << "set to its defaults";
+  const auto madeWhenChanged = [](auto index) {
+    Boxed<T> part;
+    changePart(part, [](T& value) { change(listedMember<decltype(index)::value>(value)); });
+    ASSERT_TRUE(part.isWritten()) << "member " << decltype(index)::value;
+    T expected{};
+    change(listedMember<decltype(index)::value>(expected));
+    EXPECT_TRUE(identical(part.get(), expected)) << "member " << decltype(index)::value;
+    changePart(part, [](T& value) { value = T{}; });
+    EXPECT_TRUE(part.isWritten() && identical(part.get(), T{})) << "member " << decltype(index)::value;
+  };
+  (madeWhenChanged(std::integral_constant<std::size_t, I>()), ...);
+}
+
 } // namespace
 
 // The member list names each member of the struct once: as many entries as members (checked
@@ -65,6 +89,11 @@ TYPED_TEST(RecordMembers, ListEachMemberOnceAndCompareEveryOne)
           << "members " << j << " and " << i << " overlap";
   }
   expectEachMemberCounts<TypeParam>(std::make_index_sequence<listedMemberCount<TypeParam>()>());
+}
+
+TYPED_TEST(RecordMembers, ChangesMakeAPartOnlyWhereTheyLeaveTheDefaults)
+{
+  expectChangesMakeParts<TypeParam>(std::make_index_sequence<listedMemberCount<TypeParam>()>());
 }
 
 // Identical as saved: the sign of a zero counts, a NaN matches itself.

@@ -1,6 +1,9 @@
 #include "SdkSession.h"
 
+#include "lumiste/HxSkDatabase.h"
 #include "lumiste/HxSkEntity.h"
+#include "lumiste/HxSkGsDevice.h"
+#include "lumiste/HxSkGsView.h"
 #include "lumiste/HxSkModel.h"
 #include "lumiste/HxSkShellData.h"
 #include "lumiste/geom/ShellTopology.h"
@@ -12,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -214,6 +218,35 @@ TEST_F(ShellPointPoolData, AShellsVerticesAndItsViewAreTheVerticesGiven)
   }
 }
 
+// A pooled shell's box, the entity's and the view's, is the box of every vertex given, to the
+// bit: the extremes named by one vertex only, a zero's sign as the first vertex at it gives it.
+TEST_F(ShellPointPoolData, APooledShellsBoxIsThatOfEveryVertexGiven)
+{
+  const HxSkDatabaseId db = newDatabase();
+  const HxSkModelId modelId = db.openObject(HxSk::kForWrite)->createModel(L"Model");
+  const HxSkEntityId entityId = modelId.openObject(HxSk::kForWrite)->appendEntity(L"Box");
+  std::vector<HxGePoint3d> given;
+  for (const Vec3& p : manyPointsTwice())
+    given.emplace_back(p.x, p.y, p.z);
+  given[5] = HxGePoint3d(-0.0, -1e3, 0.0);   // named once, the lowest y
+  given[77777] = HxGePoint3d(0.0, 0.0, 4.0); // named once, the highest z
+  HxGeExtents3d expected;
+  for (const HxGePoint3d& p : given)
+    expected.addPoint(p);
+  entityId.openObject(HxSk::kForWrite)->appendShell(given, ownCornerFaces(given.size() / 3));
+  const HxSkSmartPtr<HxSkGsView> view = db.openObject(HxSk::kForWrite)
+                                            ->createGsDevice(L"Device")
+                                            .openObject(HxSk::kForWrite)
+                                            ->createView()
+                                            .openObject(HxSk::kForWrite);
+  view->addModel(modelId);
+  for (const HxGeExtents3d& box : {entityId.openObject()->getExtents(), view->getWorldExtents()}) {
+    ASSERT_TRUE(box.isValidExtents());
+    EXPECT_EQ(std::memcmp(&box.minPoint(), &expected.minPoint(), sizeof(HxGePoint3d)), 0);
+    EXPECT_EQ(std::memcmp(&box.maxPoint(), &expected.maxPoint(), sizeof(HxGePoint3d)), 0);
+  }
+}
+
 // A list of triangles kept as their corners alone reads as the list it was given, value by
 // value and face by face; any other list is kept as it is.
 TEST(ShellFaceList, TrianglesKeptAsTheirCornersReadAsTheListGiven)
@@ -275,4 +308,37 @@ TEST(ShellFaceList, FeatureEdgesOfKeptTrianglesAreThoseOfTheListGiven)
   const auto edges = shellFeatureEdges(CoordinateView(vertices), faces.view());
   EXPECT_EQ(edges, shellFeatureEdges(CoordinateView(vertices), FaceListView(list)));
   EXPECT_EQ(edges.size(), 12u) << "a box's twelve edges, its faces' diagonals left out";
+}
+
+// Pooled vertices weld as the same vertices one by one: a place is named by its first vertex
+// whatever the pool's order, and points the pool keeps apart (0 and -0) share their place.
+TEST(ShellFaceList, FeatureEdgesOfPooledVerticesAreThoseOfTheVerticesOneByOne)
+{
+  std::vector<HxGePoint3d> vertices;
+  for (const Vec3& p : boxCorners())
+    vertices.emplace_back(p.x, p.y, p.z);
+  for (std::size_t v = 0; v < vertices.size(); v += 5)
+    if (vertices[v].x == 0.0)
+      vertices[v].x = -0.0;
+  // The pool holds each point once, last seen first.
+  std::vector<HxGePoint3d> pool;
+  std::vector<std::uint16_t> small;
+  std::vector<std::uint32_t> wide;
+  for (std::size_t v = vertices.size(); v-- > 0;)
+    if (std::none_of(pool.begin(), pool.end(),
+                     [&](const HxGePoint3d& p) { return std::memcmp(&p, &vertices[v], sizeof p) == 0; }))
+      pool.push_back(vertices[v]);
+  for (const HxGePoint3d& p : vertices) {
+    const auto at = std::find_if(pool.begin(), pool.end(),
+                                 [&](const HxGePoint3d& q) { return std::memcmp(&p, &q, sizeof p) == 0; });
+    small.push_back(std::uint16_t(at - pool.begin()));
+    wide.push_back(std::uint32_t(at - pool.begin()));
+  }
+  ASSERT_GT(pool.size(), 8u) << "some corners are -0 in the pool";
+  const std::vector<std::int32_t> list = ownCornerFaces(12);
+  const auto expected = shellFeatureEdges(CoordinateView(vertices), FaceListView(list));
+  EXPECT_EQ(expected.size(), 12u);
+  EXPECT_EQ(shellFeatureEdges(CoordinateView(&pool.front().x, small.data(), small.size()), FaceListView(list)),
+            expected);
+  EXPECT_EQ(shellFeatureEdges(CoordinateView(&pool.front().x, wide.data(), wide.size()), FaceListView(list)), expected);
 }
