@@ -157,7 +157,9 @@ MeshOutcome meshShape(const TopoDS_Shape& shape, const Tessellation& tessellatio
     if (isMeshed(face))
       continue;
     BRepTools::Clean(face);
-    if (mesh(face, coarse, seconds / 10.0, false) && isMeshed(face))
+    // The time can run out after the face's triangles were stored: the face then has them.
+    mesh(face, coarse, seconds / 10.0, false);
+    if (isMeshed(face))
       outcome.coarsened.push_back(index);
     else
       outcome.leftOut.push_back(index);
