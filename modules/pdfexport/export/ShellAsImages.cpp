@@ -363,7 +363,7 @@ void getAsImages(bool fromMetafile, ShellDrawable& drawable, const HxGeExtents3d
   images.reserve(images.size() + groups.size());
   for (const Shell& group : groups) {
     drawable.m_faceListSize = int(group.m_faces.size());
-    drawable.m_pFaceList = group.m_faces.empty() ? nullptr : group.m_faces.data();
+    drawable.m_pFaceList = group.m_faces.isEmpty() ? nullptr : group.m_faces.getPtr();
     drawable.m_pEdgeData = whole.m_pEdgeData ? &group.m_edgeData : nullptr;
     drawable.m_pFaceData = whole.m_pFaceData ? &group.m_faceData : nullptr;
     if (!sizeFor(group.m_extents, perPoint, pixelsPerPoint, dx, dy, w, h)) {
