@@ -176,8 +176,10 @@ TEST(ShellImages, APictureShowsTheFacesAndLeavesHolesAndBackgroundClear)
     traits.trueColor = c.color;
     ShellDrawable drawable(traits, int(points.size()), points.data(), int(faces.size()), faces.data());
     auto pDevice = HxRxObjectImpl<ShellBitmapDevice>::createObject();
-    const int view = pDevice->createView(&drawable);
-    pDevice->setCamera(view, {2, 2, 0}, 4, 4);
+    const HxGsViewPtr pView = pDevice->createView();
+    pView->add(&drawable);
+    pView->setView({2, 2, 1}, {2, 2, 0}, {0, 1, 0}, 4, 4);
+    pDevice->addView(pView.get());
     std::vector<ImageData> images;
     generateImage(images, *pDevice, palette, extents, 4, 4, 4, 4);
     ASSERT_EQ(images.size(), 1u);
@@ -195,7 +197,20 @@ TEST(ShellImages, APictureShowsTheFacesAndLeavesHolesAndBackgroundClear)
     // The first row is at the top of the extents, the rows going down.
     EXPECT_DOUBLE_EQ(images[0].m_origin.y, 4.0);
     EXPECT_DOUBLE_EQ(images[0].m_v.y, -1.0);
-    pDevice->eraseView(view);
+    // A camera looking another way, or in perspective, paints nothing; nor does an erased view.
+    for (const HxGePoint3d& eye : {HxGePoint3d(2, 3, 0), HxGePoint3d(2, 2, -1)}) {
+      pView->setView(eye, {2, 2, 0}, {0, 0, 1}, 4, 4);
+      images.clear();
+      generateImage(images, *pDevice, palette, extents, 4, 4, 4, 4);
+      EXPECT_EQ(images[0].m_pImage->scanLine(0)[3], 0) << eye.y << " " << eye.z;
+    }
+    pView->setView({2, 2, 1}, {2, 2, 0}, {0, 1, 0}, 4, 4, HxGsView::kPerspective);
+    images.clear();
+    generateImage(images, *pDevice, palette, extents, 4, 4, 4, 4);
+    EXPECT_EQ(images[0].m_pImage->scanLine(0)[3], 0) << "perspective";
+    EXPECT_TRUE(pDevice->eraseView(pView.get()));
+    EXPECT_FALSE(pDevice->eraseView(pView.get()));
+    pView->setView({2, 2, 1}, {2, 2, 0}, {0, 1, 0}, 4, 4);
     images.clear();
     generateImage(images, *pDevice, palette, extents, 4, 4, 4, 4);
     EXPECT_EQ(images[0].m_pImage->scanLine(0)[3], 0) << "an erased view draws nothing";
@@ -206,7 +221,10 @@ TEST(ShellImages, APictureShowsTheFacesAndLeavesHolesAndBackgroundClear)
     traits.trueColor = HxCmEntityColor::byIndex(index);
     ShellDrawable drawable(traits, int(points.size()), points.data(), int(faces.size()), faces.data());
     auto pDevice = HxRxObjectImpl<ShellBitmapDevice>::createObject();
-    pDevice->setCamera(pDevice->createView(&drawable), {2, 2, 0}, 4, 4);
+    const HxGsViewPtr pView = pDevice->createView();
+    pView->add(&drawable);
+    pView->setView({2, 2, 1}, {2, 2, 0}, {0, 1, 0}, 4, 4);
+    pDevice->addView(pView.get());
     std::vector<ImageData> images;
     generateImage(images, *pDevice, nullptr, extents, 4, 4, 4, 4);
     const uint8_t* corner = images[0].m_pImage->scanLine(0);
