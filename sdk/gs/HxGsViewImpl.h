@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ge/HxGeBoundBlock3d.h"
+#include "ge/HxGeMatrix3d.h"
 #include "ge/HxGePoint3d.h"
 #include "gi/HxGiDeviation.h"
 #include "ge/HxGeVector3d.h"
@@ -47,6 +48,13 @@ public:
   double fieldWidth() const override { return m_fieldWidth; }
   double fieldHeight() const override { return m_fieldHeight; }
   Projection projection() const override { return m_projection; }
+  // World to eye coordinates: the camera's frame, its origin at the target, x to the view's
+  // right, y up the view and z towards the camera (its depth unscaled).
+  HxGeMatrix3d viewingMatrix() const;
+  // Eye coordinates to the device: the field fitted into the viewport by the smaller of the
+  // two scales, its centre on the viewport's, depth kept. A field without width or height
+  // takes scale 1 along it.
+  HxGeMatrix3d eyeToScreenMatrix() const;
   // Adds a root drawable; the view does not own it.
   bool add(const HxGiDrawable* pDrawable, const void* pModel = nullptr) override;
   bool erase(const HxGiDrawable* pDrawable) override;

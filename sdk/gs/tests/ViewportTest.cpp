@@ -65,6 +65,43 @@ TEST(HxAbstractViewPE, SetsAViewsCameraWhileTheGraphicsSystemIsInitialised)
   EXPECT_TRUE(HxAbstractViewPE::of(pView.get()).isNull());
 }
 
+// The camera's frame and the field fitted into the viewport: the target at the viewport's
+// centre, the view's right and up along the device's x and y, depth towards the camera.
+TEST(HxGsViewImpl, ViewingAndEyeToScreenMatricesFollowTheCameraAndViewport)
+{
+  auto pDevice = HxRxObjectImpl<HxGsBaseVectorizeDevice>::createObject();
+  pDevice->onSize(rect(0, 0, 1000, 500));
+  auto pView = HxRxObjectImpl<PlainView>::createObject();
+  pView->setDevice(pDevice.get());
+  struct Case
+  {
+    HxGePoint3d position, target;
+    HxGeVector3d up;
+    double fieldWidth, fieldHeight;
+    HxGePoint3d world, eye, device;
+  } cases[] = {
+      // Top view of a 20 x 10 field: 50 device units a drawing unit.
+      {{5, 5, 10}, {5, 5, 0}, {0, 1, 0}, 20, 10, {6, 7, 3}, {1, 2, 3}, {550, 350, 3}},
+      // The smaller scale wins: a 100 x 10 field is fitted by its width.
+      {{0, 0, 1}, {0, 0, 0}, {0, 1, 0}, 100, 10, {10, -1, 0}, {10, -1, 0}, {600, 240, 0}},
+      // Front view: looking along +y, up along z, the view's right is x.
+      {{0, -5, 0}, {0, 0, 0}, {0, 0, 1}, 20, 10, {2, 4, 1}, {2, 1, -4}, {600, 300, -4}},
+      // A field without size takes scale 1.
+      {{0, 0, 1}, {0, 0, 0}, {0, 1, 0}, 0, 0, {3, 4, 0}, {3, 4, 0}, {503, 254, 0}},
+  };
+  for (const Case& c : cases) {
+    pView->setView(c.position, c.target, c.up, c.fieldWidth, c.fieldHeight);
+    const HxGePoint3d eye = pView->viewingMatrix().transformPoint(c.world);
+    EXPECT_TRUE(eye.isEqualTo(c.eye)) << eye.x << " " << eye.y << " " << eye.z;
+    const HxGePoint3d device = pView->eyeToScreenMatrix().transformPoint(eye);
+    EXPECT_TRUE(device.isEqualTo(c.device)) << device.x << " " << device.y << " " << device.z;
+  }
+  // Half of the device: the field's centre moves with the viewport.
+  pView->setViewport(0.5, 0.0, 1.0, 1.0);
+  pView->setView({0, 0, 1}, {0, 0, 0}, {0, 1, 0}, 10, 10);
+  EXPECT_TRUE(pView->eyeToScreenMatrix().transformPoint({1, 0, 0}).isEqualTo({800, 250, 0}));
+}
+
 TEST(HxGsViewImpl, ViewportsAreFractionsOfTheDeviceOutput)
 {
   auto pDevice = HxRxObjectImpl<HxGsBaseVectorizeDevice>::createObject();
