@@ -4,7 +4,7 @@
 
 namespace {
 template <class T>
-void appendAt(std::vector<T>& to, const T* source, int index)
+void appendAt(HxArray<T>& to, const T* source, int index)
 {
   if (!source)
     return;
@@ -14,15 +14,19 @@ void appendAt(std::vector<T>& to, const T* source, int index)
 }
 
 template <class T>
-void appendAll(std::vector<T>& to, const std::vector<T>& from)
+void appendAll(HxArray<T>& to, const HxArray<T>& from)
 {
-  to.insert(to.end(), from.begin(), from.end());
+  // An empty array takes the other's buffer as it is, shared.
+  if (to.isEmpty())
+    to = from;
+  else
+    to.append(from);
 }
 
 template <class T>
-const T* presented(const std::vector<T>& values)
+const T* presented(const HxArray<T>& values)
 {
-  return values.empty() ? nullptr : values.data();
+  return values.isEmpty() ? nullptr : values.getPtr();
 }
 } // namespace
 

@@ -3,12 +3,14 @@
 #include "gi/HxCmEntityColor.h"
 #include "gi/HxGiPrimitiveData.h"
 
+#include "kit/HxArray.h"
+
 #include <cstdint>
-#include <vector>
 
 // Edge attributes kept in arrays of their own, presented as edge data: an attribute is
 // present while its array holds elements. Used where a shell is cut into pieces whose
-// attributes must outlive the source shell's.
+// attributes must outlive the source shell's. Copies share the arrays (copy on write), so
+// copying a piece costs nothing until one of the copies grows.
 class HxGiEdgeDataStorage : public HxGiEdgeData
 {
 public:
@@ -21,12 +23,12 @@ public:
   // Appends every element of the other storage's arrays.
   void append(const HxGiEdgeDataStorage& other);
 
-  std::vector<std::uint16_t> m_colors;
-  std::vector<HxCmEntityColor> m_trueColors;
-  std::vector<HxDbStub*> m_layers;
-  std::vector<HxDbStub*> m_linetypes;
-  std::vector<std::int64_t> m_selectionMarkers;
-  std::vector<std::uint8_t> m_visibilities;
+  HxArray<std::uint16_t> m_colors;
+  HxArray<HxCmEntityColor> m_trueColors;
+  HxArray<HxDbStub*> m_layers;
+  HxArray<HxDbStub*> m_linetypes;
+  HxArray<std::int64_t> m_selectionMarkers;
+  HxArray<std::uint8_t> m_visibilities;
 
 private:
   // Points the presented attributes at the arrays.
@@ -44,15 +46,15 @@ public:
   void append(const HxGiFaceData& source, int index);
   void append(const HxGiFaceDataStorage& other);
 
-  std::vector<std::uint16_t> m_colors;
-  std::vector<HxCmEntityColor> m_trueColors;
-  std::vector<HxDbStub*> m_layers;
-  std::vector<std::int64_t> m_selectionMarkers;
-  std::vector<HxGeVector3d> m_normals;
-  std::vector<std::uint8_t> m_visibilities;
-  std::vector<HxDbStub*> m_materials;
-  std::vector<HxGiMapper> m_mappers;
-  std::vector<HxCmTransparency> m_transparencies;
+  HxArray<std::uint16_t> m_colors;
+  HxArray<HxCmEntityColor> m_trueColors;
+  HxArray<HxDbStub*> m_layers;
+  HxArray<std::int64_t> m_selectionMarkers;
+  HxArray<HxGeVector3d> m_normals;
+  HxArray<std::uint8_t> m_visibilities;
+  HxArray<HxDbStub*> m_materials;
+  HxArray<HxGiMapper> m_mappers;
+  HxArray<HxCmTransparency> m_transparencies;
 
 private:
   void present();

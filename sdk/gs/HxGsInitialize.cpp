@@ -1,23 +1,25 @@
 #include "gs/HxGsInitialize.h"
 
 #include "gi/HxGiInitialize.h"
+#include "gs/HxAbstractViewPE.h"
 
 #include <mutex>
 
-namespace
-{
+namespace {
 std::mutex g_initMutex;
 int g_initCount = 0;
 } // namespace
 
-// The first initialisation registers the graphics interface's classes and the last
-// uninitialisation removes them; the lock keeps a concurrent first use from seeing the
-// count before the classes exist.
+// The first initialisation registers the graphics interface's classes, the view class and
+// its camera extension, and the last uninitialisation removes them; the lock keeps a concurrent first use from seeing
+// the count before the classes exist.
 void hxgsInitialize()
 {
   std::lock_guard<std::mutex> lock(g_initMutex);
-  if (g_initCount == 0)
+  if (g_initCount == 0) {
     hxgiInitialize();
+    hxgsRegisterViewPE();
+  }
   ++g_initCount;
 }
 
@@ -26,8 +28,10 @@ void hxgsUninitialize()
   std::lock_guard<std::mutex> lock(g_initMutex);
   if (g_initCount == 0)
     return;
-  if (--g_initCount == 0)
+  if (--g_initCount == 0) {
+    hxgsUnregisterViewPE();
     hxgiUninitialize();
+  }
 }
 
 int hxgsInitCount()

@@ -13,6 +13,33 @@ HxGeVector3d HxGsViewImpl::viewDir() const
 
 HxGsViewImpl::~HxGsViewImpl() = default;
 
+HxGeMatrix3d HxGsViewImpl::viewingMatrix() const
+{
+  const HxGeVector3d direction = viewDir();
+  const HxGeVector3d xAxis = m_up.crossProduct(direction).normal();
+  const HxGeVector3d rows[3] = {xAxis, direction.crossProduct(xAxis), direction};
+  const HxGeVector3d toTarget = m_target - HxGePoint3d::kOrigin;
+  HxGeMatrix3d m;
+  for (int r = 0; r < 3; ++r) {
+    m(r, 0) = rows[r].x, m(r, 1) = rows[r].y, m(r, 2) = rows[r].z;
+    m(r, 3) = -rows[r].dotProduct(toTarget);
+  }
+  return m;
+}
+
+HxGeMatrix3d HxGsViewImpl::eyeToScreenMatrix() const
+{
+  const HxGsDCRect rect = viewportRect();
+  const double width = double(rect.m_max.x - rect.m_min.x), height = double(rect.m_max.y - rect.m_min.y);
+  const double scale =
+      std::min(m_fieldWidth > 0 ? width / m_fieldWidth : 1.0, m_fieldHeight > 0 ? height / m_fieldHeight : 1.0);
+  HxGeMatrix3d m;
+  m(0, 0) = scale, m(1, 1) = scale;
+  m(0, 3) = (rect.m_min.x + rect.m_max.x) / 2.0;
+  m(1, 3) = (rect.m_min.y + rect.m_max.y) / 2.0;
+  return m;
+}
+
 void HxGsViewImpl::setView(const HxGePoint3d& position, const HxGePoint3d& target, const HxGeVector3d& upVector,
                            double fieldWidth, double fieldHeight, Projection projection)
 {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "ge/HxGeBoundBlock3d.h"
+#include "ge/HxGeMatrix3d.h"
 #include "ge/HxGePoint3d.h"
 #include "gi/HxGiDeviation.h"
 #include "ge/HxGeVector3d.h"
 #include "gs/HxGsDCRect.h"
+#include "gs/HxGsView.h"
 #include "kit/HxRxObject.h"
 #include "kit/HxSmartPtr.h"
 
@@ -27,34 +29,35 @@ class HxGsBaseVectorizer;
 
 // A view of a device: its camera, render mode and root drawables. Updating it runs its
 // vectorizers over every drawable, each pass bracketed by begin and end of vectorization.
-class HxGsViewImpl : public HxRxObject
+class HxGsViewImpl : public HxGsView
 {
 public:
-  enum Projection
-  {
-    kParallel = 0,
-    kPerspective = 1
-  };
-
   ~HxGsViewImpl() override;
 
   void setDevice(HxGsBaseVectorizeDevice* pDevice) { m_pDevice = pDevice; }
   HxGsBaseVectorizeDevice* device() const { return m_pDevice; }
   void setMode(int mode) { m_mode = mode; }
   int mode() const { return m_mode; }
-  virtual void setView(const HxGePoint3d& position, const HxGePoint3d& target, const HxGeVector3d& upVector,
-                       double fieldWidth, double fieldHeight, Projection projection = kParallel);
-  const HxGePoint3d& position() const { return m_position; }
-  const HxGePoint3d& target() const { return m_target; }
-  const HxGeVector3d& upVector() const { return m_up; }
+  void setView(const HxGePoint3d& position, const HxGePoint3d& target, const HxGeVector3d& upVector, double fieldWidth,
+               double fieldHeight, Projection projection = kParallel) override;
+  const HxGePoint3d& position() const override { return m_position; }
+  const HxGePoint3d& target() const override { return m_target; }
+  const HxGeVector3d& upVector() const override { return m_up; }
   // The direction from the target towards the camera; the z axis when they coincide.
   HxGeVector3d viewDir() const;
-  double fieldWidth() const { return m_fieldWidth; }
-  double fieldHeight() const { return m_fieldHeight; }
-  Projection projection() const { return m_projection; }
+  double fieldWidth() const override { return m_fieldWidth; }
+  double fieldHeight() const override { return m_fieldHeight; }
+  Projection projection() const override { return m_projection; }
+  // World to eye coordinates: the camera's frame, its origin at the target, x to the view's
+  // right, y up the view and z towards the camera (its depth unscaled).
+  HxGeMatrix3d viewingMatrix() const;
+  // Eye coordinates to the device: the field fitted into the viewport by the smaller of the
+  // two scales, its centre on the viewport's, depth kept. A field without width or height
+  // takes scale 1 along it.
+  HxGeMatrix3d eyeToScreenMatrix() const;
   // Adds a root drawable; the view does not own it.
-  bool add(const HxGiDrawable* pDrawable, const void* pModel = nullptr);
-  bool erase(const HxGiDrawable* pDrawable);
+  bool add(const HxGiDrawable* pDrawable, const void* pModel = nullptr) override;
+  bool erase(const HxGiDrawable* pDrawable) override;
   const std::vector<const HxGiDrawable*>& drawables() const { return m_drawables; }
 
   // Where the view lies on its device, as fractions of the device's output rectangle

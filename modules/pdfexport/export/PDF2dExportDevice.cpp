@@ -44,12 +44,14 @@ std::unique_ptr<Hx2dExportGeometry> PDF2dExportDevice::createGeometry() const
 
 HxGsViewImplPtr PDF2dExportDevice::createView()
 {
-  auto pView = HxRxObjectImpl<PDF2dExportView>::createObject();
+  // Made as a view of the graphics system, with one reference.
+  const HxGsViewPtr pObject = HxRxObjectImpl<PDF2dExportView, HxGsView>::createObject();
+  auto* pView = static_cast<PDF2dExportView*>(pObject.get());
   pView->setDevice(this);
   pView->setGeometry(&geometry());
   pView->setAnalyticLinetypingCircles(true);
   pView->setAnalyticLinetypingComplexCurves(true);
-  return HxGsViewImplPtr(pView.get());
+  return HxGsViewImplPtr(pView);
 }
 
 class PDF2dExportDevice::ContextModeScope

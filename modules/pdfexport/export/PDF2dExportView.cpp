@@ -37,21 +37,7 @@ PDF2dExportGeometry& PDF2dExportView::pdfGeometry()
 
 HxGeMatrix3d PDF2dExportView::objectToDeviceMatrix() const
 {
-  const HxGsDCRect rect = viewportRect();
-  const double width = double(rect.m_max.x - rect.m_min.x), height = double(rect.m_max.y - rect.m_min.y);
-  const double scale =
-      std::min(fieldWidth() > 0 ? width / fieldWidth() : 1.0, fieldHeight() > 0 ? height / fieldHeight() : 1.0);
-  const HxGeMatrix3d axes = viewAxes();
-  const HxGeVector3d xAxis = axes.getCsXAxis(), yAxis = axes.getCsYAxis(), direction = axes.getCsZAxis();
-  HxGeMatrix3d m;
-  const HxGeVector3d rows[3] = {xAxis * scale, yAxis * scale, direction};
-  const double centre[3] = {(rect.m_min.x + rect.m_max.x) / 2.0, (rect.m_min.y + rect.m_max.y) / 2.0, 0.0};
-  const HxGeVector3d t = target() - HxGePoint3d::kOrigin;
-  for (int r = 0; r < 3; ++r) {
-    m(r, 0) = rows[r].x, m(r, 1) = rows[r].y, m(r, 2) = rows[r].z;
-    m(r, 3) = centre[r] - rows[r].dotProduct(t);
-  }
-  return m;
+  return eyeToScreenMatrix() * viewingMatrix();
 }
 
 HxGeMatrix3d PDF2dExportView::viewAxes() const

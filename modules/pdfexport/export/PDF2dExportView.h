@@ -176,6 +176,9 @@ public:
   HxGiSubEntityTraitsData shellImageTraits() const;
   // To device units from the units of a played metafile.
   HxGeMatrix3d metafileToDeviceMatrix() const;
+  // A page that embeds 3D content keeps the render mode the view was given; otherwise as
+  // any export view. HxError 417 without parameters.
+  void adjustRenderMode() override;
   // Whether device extents lie wholly outside the output rectangle.
   bool isFullyClipped(const HxGeExtents3d& extents) const;
   // The pictures of a hatch shell with what they show: none for a shell without area or

@@ -131,7 +131,7 @@ double PDF2dExportView::calcScaledDeviation(HxGiDeviationType type, const HxGePo
   double deviation = 0.5 / std::pow(density, 0.015625);
   if (projection() == kPerspective) {
     const double focalLength = (position() - target()).length();
-    const double depth = (point - target()).dotProduct(viewDir());
+    const double depth = viewingMatrix().transformPoint(point).z;
     if (focalLength > 0.0)
       deviation = std::abs(deviation * (1.0 - depth / focalLength));
   }

@@ -60,6 +60,15 @@ HxGeMatrix3d PDF2dExportView::metafileToDeviceMatrix() const
   return m_metafileToDevice;
 }
 
+void PDF2dExportView::adjustRenderMode()
+{
+  const PdfExportParamsHolder* pHolder = paramsHolder();
+  if (!pHolder)
+    throw HxError(kNullPtr);
+  if (pHolder->params().m_prcMode == 0)
+    Hx2dExportView::adjustRenderMode();
+}
+
 void PDF2dExportView::hatchShellImages(bool fromMetafile, const HxGeExtents3d& extents, const HxGiShell& shell,
                                        std::vector<ImageData>& images)
 {
@@ -108,7 +117,9 @@ void PDF2dExportView::saveHatchToMetafiler(int numVertices, const HxGePoint3d* v
                                            const int* faceList, const HxGiEdgeData* pEdgeData,
                                            const HxGiFaceData* pFaceData, const HxGiVertexData* pVertexData)
 {
-  // The shell goes out as any shell does, and is caught on its way to the page.
+  // The shell goes out as any shell does, in the traits now in force, and is caught on its
+  // way to the page.
+  onTraitsModified();
   ShellGeometry capture(output());
   HxGsBaseVectorizer::shell(numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData, pVertexData);
   if (capture.m_pRecord)
@@ -142,6 +153,7 @@ void PDF2dExportView::drawImages(const ImageData* pImages, unsigned count)
   if (!pHolder)
     throw HxError(kNullPtr);
   const uint16_t colorDPI = m_pDeviceGeometry->colorImagesDPI(), bitmapDPI = pHolder->params().m_bitmapDPI;
+  onTraitsModified();
   record(std::make_unique<RecHatchDrawingMode>(true));
   if (colorDPI != bitmapDPI)
     record(std::make_unique<RecColorBitmapDPI>(bitmapDPI));

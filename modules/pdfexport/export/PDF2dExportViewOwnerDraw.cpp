@@ -109,13 +109,19 @@ bool PDF2dExportView::getOwnerDrawDcAsImage(const HxGePoint3d& origin, const HxG
   if (!pHolder)
     throw HxError(kNullPtr);
   const PDFExportParams& params = pHolder->params();
-  // The item covers the device box of its parallelogram.
-  const HxGeMatrix3d& toDevice = eyeToOutputTransform();
+  // The item covers the box of its parallelogram in eye coordinates, taken to the device.
+  const HxGeMatrix3d modelToEye = viewingMatrix() * modelToWorldTransform();
   double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
   for (const HxGePoint3d& corner : {origin, origin + u, origin + v, origin + u + v}) {
-    const HxGePoint3d p = toDevice.transformPoint(corner);
+    const HxGePoint3d p = modelToEye.transformPoint(corner);
     minX = std::min(minX, p.x), minY = std::min(minY, p.y), maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
   }
+  const HxGeMatrix3d toScreen = eyeToScreenMatrix();
+  const HxGePoint3d corner = toScreen.transformPoint({minX, minY, 0.0});
+  const HxGeVector3d along = toScreen.transformVector({maxX - minX, 0.0, 0.0});
+  const HxGeVector3d up = toScreen.transformVector({0.0, maxY - minY, 0.0});
+  minX = std::min(corner.x, corner.x + along.x), maxX = std::max(corner.x, corner.x + along.x);
+  minY = std::min(corner.y, corner.y + up.y), maxY = std::max(corner.y, corner.y + up.y);
   const double dpi = pHandler->isColor(pDrawable) ? params.m_colorImagesDPI : params.m_bwImagesDPI;
   int64_t width = 0, height = 0;
   if (!ownerDrawPixelSize(maxX - minX, maxY - minY, params.m_geomDPI, dpi, width, height) || width < 1 || height < 1)

@@ -2,8 +2,7 @@
 
 #include "ge/HxGeExtents3d.h"
 #include "gi/HxGiShellDataStorage.h"
-
-#include <vector>
+#include "kit/HxVector.h"
 
 namespace SX_PDF_2D_EXPORT {
 
@@ -14,7 +13,12 @@ namespace SX_PDF_2D_EXPORT {
 class Shell
 {
 public:
-  Shell() { m_faces.reserve(16); }
+  Shell() : m_faces(16) {}
+  // A copy has a face list of its own, as roomy as the source's, and shares the attribute
+  // arrays until one of the two grows.
+  Shell(const Shell& other);
+  // The assigned face list is exactly as long as the source's and keeps its own growth.
+  Shell& operator=(const Shell& other);
 
   // Appends the attributes of one edge or face of the source shell, those the source has.
   void addEdgeData(const HxGiEdgeData& edgeData, int index) { m_edgeData.append(edgeData, index); }
@@ -26,7 +30,8 @@ public:
   // so face k of the merged list still finds its attributes at position k.
   void addShell(const Shell& other);
 
-  std::vector<int> m_faces;
+  // Grows to three times its length when full.
+  HxVector<int> m_faces;
   HxGiEdgeDataStorage m_edgeData;
   HxGiFaceDataStorage m_faceData;
   HxGeExtents3d m_extents;

@@ -9,7 +9,9 @@
 #include "gi/HxCmEntityColor.h"
 #include "gi/HxGiGeometry.h"
 #include "gi/HxGiSubEntityTraits.h"
+#include "gs/HxAbstractViewPE.h"
 #include "kit/HxError.h"
+#include "kit/HxRxObjectImpl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -239,30 +241,67 @@ ShellBitmapDevice::ShellBitmapDevice()
   setLogicalPalette(hxcmDoziPalette(0xFFFFFF), 256);
 }
 
-int ShellBitmapDevice::createView(const HxGiDrawable* pDrawable)
+void ShellBitmapView::setView(const HxGePoint3d& position, const HxGePoint3d& target, const HxGeVector3d& upVector,
+                              double fieldWidth, double fieldHeight, Projection projection)
 {
+  m_position = position;
+  m_target = target;
+  m_up = upVector;
+  m_fieldWidth = fieldWidth;
+  m_fieldHeight = fieldHeight;
+  m_projection = projection;
+}
+
+bool ShellBitmapView::add(const HxGiDrawable* pDrawable, const void*)
+{
+  if (!pDrawable)
+    return false;
+  m_drawables.push_back(pDrawable);
+  return true;
+}
+
+bool ShellBitmapView::erase(const HxGiDrawable* pDrawable)
+{
+  const auto it = std::find(m_drawables.begin(), m_drawables.end(), pDrawable);
+  if (it == m_drawables.end())
+    return false;
+  m_drawables.erase(it);
+  return true;
+}
+
+bool ShellBitmapView::looksDownZ() const
+{
+  const HxGeVector3d direction = m_position - m_target;
+  return m_projection == kParallel && direction.z > 0.0 &&
+         direction.crossProduct(HxGeVector3d::kZAxis).isZeroLength() &&
+         !m_up.crossProduct(HxGeVector3d::kZAxis).isZeroLength();
+}
+
+HxGsViewPtr ShellBitmapDevice::createView()
+{
+  return HxGsViewPtr(HxRxObjectImpl<ShellBitmapView>::createObject().get());
+}
+
+void ShellBitmapDevice::addView(HxGsView* pView)
+{
+  auto* pShellView = dynamic_cast<ShellBitmapView*>(pView);
+  if (!pShellView)
+    throw HxError(kNotThatKindOfClass);
   const int view = addView(0.0, 0.0, 1.0, 1.0);
   m_shellViews.resize(size_t(view) + 1);
-  m_shellViews[size_t(view)].pDrawable = pDrawable;
-  return view;
+  m_shellViews[size_t(view)] = pShellView;
 }
 
-void ShellBitmapDevice::setCamera(int view, const HxGePoint3d& target, double fieldWidth, double fieldHeight)
+bool ShellBitmapDevice::eraseView(HxGsView* pView)
 {
-  if (view < 0 || size_t(view) >= m_shellViews.size())
-    throw HxError_InvalidIndex();
-  ShellView& record = m_shellViews[size_t(view)];
-  record.target = target;
-  record.fieldWidth = fieldWidth;
-  record.fieldHeight = fieldHeight;
-}
-
-void ShellBitmapDevice::eraseView(int view)
-{
-  if (view < 0 || size_t(view) >= m_shellViews.size())
-    throw HxError_InvalidIndex();
-  m_shellViews[size_t(view)].pDrawable = nullptr;
-  showView(view, false);
+  for (size_t i = 0; i < m_shellViews.size(); ++i) {
+    if (pView && m_shellViews[i].get() == pView) {
+      m_shellViews[i] = nullptr;
+      showView(int(i), false);
+      return true;
+    }
+  }
+  return false;
 }
 
 void ShellBitmapDevice::setLogicalPalette(const uint32_t* palette, int count)
@@ -272,11 +311,12 @@ void ShellBitmapDevice::setLogicalPalette(const uint32_t* palette, int count)
 
 void ShellBitmapDevice::drawView(int view, const ViewArea& area, HxGiRasterImageRGB& image)
 {
-  if (size_t(view) >= m_shellViews.size() || !m_shellViews[size_t(view)].pDrawable)
+  if (size_t(view) >= m_shellViews.size() || !m_shellViews[size_t(view)] || !m_shellViews[size_t(view)]->looksDownZ())
     return;
-  const ShellView& record = m_shellViews[size_t(view)];
-  BitmapPainter painter(image, area, record.target, record.fieldWidth, record.fieldHeight, *this);
-  record.pDrawable->worldDraw(&painter);
+  const ShellBitmapView& shown = *m_shellViews[size_t(view)];
+  BitmapPainter painter(image, area, shown.target(), shown.fieldWidth(), shown.fieldHeight(), *this);
+  for (const HxGiDrawable* pDrawable : shown.drawables())
+    pDrawable->worldDraw(&painter);
 }
 
 bool imagePixelSize(double dx, double dy, double perPoint, double pixelsPerPoint, int64_t& pixelsX, int64_t& pixelsY)
@@ -331,8 +371,13 @@ void generateImage(std::vector<ImageData>& images, ShellBitmapDevice& device, co
 }
 
 void getAsImages(bool fromMetafile, ShellDrawable& drawable, const HxGeExtents3d& extents, PDF2dExportView& view,
-                 ShellBitmapDevice& device, int bitmapView, std::vector<ImageData>& images)
+                 ShellBitmapDevice& device, HxGsView& bitmapView, std::vector<ImageData>& images)
 {
+  // Without the camera extension (the graphics system not initialised) no picture can be
+  // framed: the shell goes out as vectors.
+  const HxAbstractViewPEPtr pCamera = HxAbstractViewPE::of(&bitmapView);
+  if (pCamera.isNull())
+    return;
   // The view hands its shells on already in device units; a played metafile's are in its own.
   const HxGeMatrix3d toDevice = fromMetafile ? view.metafileToDeviceMatrix() : HxGeMatrix3d::kIdentity;
   PdfExportParamsHolder* pHolder = view.paramsHolder();
@@ -348,7 +393,7 @@ void getAsImages(bool fromMetafile, ShellDrawable& drawable, const HxGeExtents3d
   auto picture = [&](const HxGeExtents3d& e, double dx, double dy, int64_t w, int64_t h) {
     const HxGePoint3d centre((e.minPoint().x + e.maxPoint().x) / 2.0, (e.minPoint().y + e.maxPoint().y) / 2.0,
                              (e.minPoint().z + e.maxPoint().z) / 2.0);
-    device.setCamera(bitmapView, centre, dx, dy);
+    pCamera->setView(&bitmapView, centre, HxGeVector3d(0.0, 0.0, 1.0), HxGeVector3d(0.0, 1.0, 0.0), dx, dy, false);
     generateImage(images, device, palette, e, dx, dy, w, h);
   };
   double dx = 0.0, dy = 0.0;
@@ -363,7 +408,7 @@ void getAsImages(bool fromMetafile, ShellDrawable& drawable, const HxGeExtents3d
   images.reserve(images.size() + groups.size());
   for (const Shell& group : groups) {
     drawable.m_faceListSize = int(group.m_faces.size());
-    drawable.m_pFaceList = group.m_faces.empty() ? nullptr : group.m_faces.data();
+    drawable.m_pFaceList = group.m_faces.isEmpty() ? nullptr : group.m_faces.getPtr();
     drawable.m_pEdgeData = whole.m_pEdgeData ? &group.m_edgeData : nullptr;
     drawable.m_pFaceData = whole.m_pFaceData ? &group.m_faceData : nullptr;
     if (!sizeFor(group.m_extents, perPoint, pixelsPerPoint, dx, dy, w, h)) {
@@ -388,14 +433,16 @@ void getShellAsImages(bool fromMetafile, const HxGeExtents3d& extents, PDF2dExpo
     return;
   ShellDrawable drawable(view.shellImageTraits(), numVertices, vertices, faceListSize, faceList, pEdgeData, pFaceData,
                          pVertexData);
-  const int bitmapView = pDevice->createView(&drawable);
+  const HxGsViewPtr pBitmapView = pDevice->createView();
+  pBitmapView->add(&drawable);
+  pDevice->addView(pBitmapView.get());
   struct Erase
   {
     ShellBitmapDevice& device;
-    int view;
-    ~Erase() { device.eraseView(view); }
-  } erase{*pDevice, bitmapView};
-  getAsImages(fromMetafile, drawable, extents, view, *pDevice, bitmapView, images);
+    HxGsView* pView;
+    ~Erase() { device.eraseView(pView); }
+  } erase{*pDevice, pBitmapView.get()};
+  getAsImages(fromMetafile, drawable, extents, view, *pDevice, *pBitmapView, images);
 }
 
 } // namespace SX_PDF_2D_EXPORT

@@ -7,6 +7,7 @@
 #include "gi/HxGiRasterImage.h"
 #include "gi/HxGiSubEntityTraitsData.h"
 #include "gs/HxGsDevice.h"
+#include "gs/HxGsView.h"
 
 #include <cstdint>
 #include <vector>
@@ -46,21 +47,52 @@ public:
   HxGiSubEntityTraitsData m_traits;
 };
 
-// The bitmap device shells are pictured with: each view shows one drawable through a
-// parallel camera over a field of the plane; an update paints the faces of the shells its
-// drawables draw (each face with its holes by the even-odd rule, sampled at pixel centres)
-// in their colour over the background; a colour index is looked up in the device's palette.
+// A view of the bitmap device: its camera and the drawables it shows.
+class ShellBitmapView : public HxGsView
+{
+public:
+  void setView(const HxGePoint3d& position, const HxGePoint3d& target, const HxGeVector3d& upVector, double fieldWidth,
+               double fieldHeight, Projection projection = kParallel) override;
+  const HxGePoint3d& position() const override { return m_position; }
+  const HxGePoint3d& target() const override { return m_target; }
+  const HxGeVector3d& upVector() const override { return m_up; }
+  double fieldWidth() const override { return m_fieldWidth; }
+  double fieldHeight() const override { return m_fieldHeight; }
+  Projection projection() const override { return m_projection; }
+  bool add(const HxGiDrawable* pDrawable, const void* pModel = nullptr) override;
+  bool erase(const HxGiDrawable* pDrawable) override;
+  const std::vector<const HxGiDrawable*>& drawables() const { return m_drawables; }
+  // Whether the camera looks straight down the z axis in parallel projection, the one view
+  // of a shell's outline the device paints.
+  bool looksDownZ() const;
+
+private:
+  HxGePoint3d m_position{0.0, 0.0, 1.0};
+  HxGePoint3d m_target;
+  HxGeVector3d m_up{0.0, 1.0, 0.0};
+  double m_fieldWidth = 1.0, m_fieldHeight = 1.0;
+  Projection m_projection = kParallel;
+  std::vector<const HxGiDrawable*> m_drawables;
+};
+
+// The bitmap device shells are pictured with: its views, each over the whole output, look
+// down the z axis in parallel projection (a view looking another way paints nothing); an
+// update paints the faces of the shells their drawables draw (each face with its holes by
+// the even-odd rule, sampled at pixel centres) in their colour over the background; a
+// colour index is looked up in the device's palette.
 class ShellBitmapDevice : public HxGsDevice
 {
 public:
   // The standard colours of colour indices over white until a palette is given.
   ShellBitmapDevice();
-  // A view of the whole output showing the drawable; answers its index.
-  int createView(const HxGiDrawable* pDrawable);
-  // The view's camera: the field's centre and its width and height.
-  void setCamera(int view, const HxGePoint3d& target, double fieldWidth, double fieldHeight);
-  // Takes the view off the device: it shows nothing from then on.
-  void eraseView(int view);
+  // A new view of this device, not yet on it.
+  HxGsViewPtr createView();
+  // Puts a view this device made on it, over the whole output. HxError 4 for a view of
+  // another kind.
+  using HxGsDevice::addView;
+  void addView(HxGsView* pView);
+  // Takes the view off the device; false when the device does not show it.
+  bool eraseView(HxGsView* pView);
   // The 256 colours of colour indices, packed red in the low byte.
   void setLogicalPalette(const uint32_t* palette, int count);
   uint32_t paletteColor(uint16_t index) const { return index < m_palette.size() ? m_palette[index] : 0; }
@@ -69,13 +101,8 @@ protected:
   void drawView(int view, const ViewArea& area, HxGiRasterImageRGB& image) override;
 
 private:
-  struct ShellView
-  {
-    const HxGiDrawable* pDrawable = nullptr;
-    HxGePoint3d target;
-    double fieldWidth = 0.0, fieldHeight = 0.0;
-  };
-  std::vector<ShellView> m_shellViews;
+  // By the index of the device's view; null once erased.
+  std::vector<HxSmartPtr<ShellBitmapView>> m_shellViews;
   std::vector<uint32_t> m_palette;
 };
 
@@ -98,13 +125,12 @@ class Shell;
 // several groups merges them into the earliest.
 std::vector<Shell> groupShellFaces(const ShellDrawable& drawable);
 
-// The pictures of the drawable's shell, the drawable being the only one of the device's
-// view: one over the whole extents, or, when that is too large, one per group of
-// overlapping faces; none at all when a group is still too large. The extents are in the
-// units of the matrix to device units: the metafile's when `fromMetafile`, else the view's
-// objects'.
+// The pictures of the drawable's shell, the drawable being the only one of the bitmap view
+// (a view on the device), its camera set for each picture: one over the whole extents, or, when that is too large, one
+// per group of overlapping faces; none at all when a group is still too large. The extents are in the units of the
+// matrix to device units: the metafile's when `fromMetafile`, else the view's objects'.
 void getAsImages(bool fromMetafile, ShellDrawable& drawable, const HxGeExtents3d& extents, PDF2dExportView& view,
-                 ShellBitmapDevice& device, int bitmapView, std::vector<ImageData>& images);
+                 ShellBitmapDevice& device, HxGsView& bitmapView, std::vector<ImageData>& images);
 
 // The pictures of one shell, through a view of its own on the export view's bitmap device.
 void getShellAsImages(bool fromMetafile, const HxGeExtents3d& extents, PDF2dExportView& view,

@@ -222,6 +222,7 @@ TEST_F(Hx2dExportViewTest, APassClearsTheSinksSimplificationFlagsAndAPdfViewStar
   auto pDevice = HxRxObjectImpl<PDF2dExportDevice>::createObject();
   HxSmartPtr<PDF2dExportView> pdfView(static_cast<PDF2dExportView*>(pDevice->createView().get()));
   EXPECT_EQ(pdfView->drawContextFlags(), 0x200u);
+  EXPECT_EQ(pdfView->numRefs(), 1) << "the device keeps no reference of its own";
   EXPECT_TRUE(pdfView->isAnalyticLinetypingCircles());
   EXPECT_TRUE(pdfView->isAnalyticLinetypingComplexCurves());
 }

@@ -508,6 +508,31 @@ TEST_F(PdfExportDrawing, ALinkAndANoteCoverTheirWholeDrawableOnceWithOrWithoutTh
   }
 }
 
+TEST_F(PdfExportDrawing, AViewEmbedding3DContentKeepsItsRenderMode)
+{
+  SX_PDF::PDFDocument document;
+  PdfExportParamsHolder holder(document);
+  PDF2dExportGeometry geometry;
+  HxSmartPtr<PDF2dExportView> pView = HxRxObjectImpl<PDF2dExportView>::createObject();
+  PDF2dExportView& view = *pView;
+  view.setGeometry(&geometry);
+  EXPECT_THROW(view.adjustRenderMode(), HxError) << "no parameters";
+  geometry.setParams(&holder);
+  const struct
+  {
+    int prcMode;
+    HxGsBaseVectorizeViewMT::RegenType regen;
+  } cases[] = {{0, HxGsBaseVectorizeViewMT::kForOutput},
+               {1, HxGsBaseVectorizeViewMT::kForDisplay},
+               {2, HxGsBaseVectorizeViewMT::kForDisplay}};
+  for (const auto& c : cases) {
+    holder.params().m_prcMode = c.prcMode;
+    view.setRegenType(HxGsBaseVectorizeViewMT::kForDisplay);
+    view.adjustRenderMode();
+    EXPECT_EQ(view.getRegenType(), c.regen) << c.prcMode;
+  }
+}
+
 TEST_F(PdfExportDrawing, HyperlinksAreWebFileOrDocumentLinksAsTheirNameAndPlaceSay)
 {
   SX_PDF::PDFDocument document;

@@ -12,6 +12,12 @@
 using namespace SX_PDF_2D_EXPORT;
 
 namespace {
+template <class Items>
+auto items(const Items& array)
+{
+  return std::vector<std::decay_t<decltype(*array.begin())>>(array.begin(), array.end());
+}
+
 TEST(ShellImages, PictureSizeFollowsTheShorterSideAndItsLimits)
 {
   struct Case
@@ -58,7 +64,7 @@ TEST(ShellImages, OverlappingFacesShareAGroupAndABridgeMergesGroups)
   const auto three =
       groupShellFaces(ShellDrawable({}, int(points.size()), points.data(), int(apart.size()), apart.data()));
   ASSERT_EQ(three.size(), 3u);
-  EXPECT_EQ(three[1].m_faces, (std::vector<int>{4, 4, 5, 6, 7}));
+  EXPECT_EQ(items(three[1].m_faces), (std::vector<int>{4, 4, 5, 6, 7}));
 
   // A long face over the first two squares, its face colour going with it.
   points.insert(points.end(), {{0.5, 0.2, 0}, {10.5, 0.2, 0}, {10.5, 0.8, 0}, {0.5, 0.8, 0}});
@@ -72,9 +78,9 @@ TEST(ShellImages, OverlappingFacesShareAGroupAndABridgeMergesGroups)
   ASSERT_EQ(two.size(), 2u);
   EXPECT_EQ(two[0].m_faces.size(), 15u);
   EXPECT_DOUBLE_EQ(two[0].m_extents.maxPoint().x, 11.0);
-  EXPECT_EQ(two[0].m_faceData.m_colors, (std::vector<uint16_t>{1, 2, 4}));
-  EXPECT_EQ(two[1].m_faces, (std::vector<int>{4, 8, 9, 10, 11}));
-  EXPECT_EQ(two[1].m_faceData.m_colors, (std::vector<uint16_t>{3}));
+  EXPECT_EQ(items(two[0].m_faceData.m_colors), (std::vector<uint16_t>{1, 2, 4}));
+  EXPECT_EQ(items(two[1].m_faces), (std::vector<int>{4, 8, 9, 10, 11}));
+  EXPECT_EQ(items(two[1].m_faceData.m_colors), (std::vector<uint16_t>{3}));
   EXPECT_TRUE(two[1].m_faceData.m_normals.empty());
   EXPECT_EQ(two[1].m_faceData.normals(), nullptr);
 
@@ -111,20 +117,42 @@ TEST(ShellData, MergingKeepsEachFacesAttributesAtItsPlace)
   a.addShell(empty);
   EXPECT_DOUBLE_EQ(a.m_extents.maxPoint().x, 1.0) << "empty extents change nothing";
   a.addShell(b);
-  EXPECT_EQ(a.m_faces, (std::vector<int>{3, 0, 1, 2, 3, 3, 4, 5}));
+  EXPECT_EQ(items(a.m_faces), (std::vector<int>{3, 0, 1, 2, 3, 3, 4, 5}));
   ASSERT_EQ(a.m_faceData.m_trueColors.size(), 2u);
   EXPECT_EQ(a.m_faceData.trueColors()[1].red(), 20);
-  EXPECT_EQ(a.m_edgeData.m_visibilities, visible);
+  EXPECT_EQ(items(a.m_edgeData.m_visibilities), visible);
   EXPECT_TRUE(a.m_faceData.m_colors.empty());
   EXPECT_DOUBLE_EQ(a.m_extents.maxPoint().y, 7.0);
   EXPECT_DOUBLE_EQ(a.m_extents.minPoint().x, 0.0);
 
   empty.addShell(b);
   EXPECT_DOUBLE_EQ(empty.m_extents.minPoint().x, 5.0) << "a piece without extents takes the other's";
-  // A copy presents its own arrays.
+  // A copy has a face list of its own, of the source's room and growth, and shares the
+  // attribute arrays until one of the two grows; an assigned list is exactly as long.
+  a.m_faces.reserve(40);
   const Shell copy = a;
-  EXPECT_EQ(copy.m_faceData.trueColors(), copy.m_faceData.m_trueColors.data());
+  EXPECT_EQ(copy.m_faces.physicalLength(), a.m_faces.physicalLength());
+  EXPECT_EQ(copy.m_faces.growLength(), -200);
+  EXPECT_NE(copy.m_faces.getPtr(), a.m_faces.getPtr());
+  EXPECT_EQ(copy.m_faceData.trueColors(), copy.m_faceData.m_trueColors.getPtr());
+  EXPECT_EQ(copy.m_faceData.trueColors(), a.m_faceData.trueColors());
+  a.addFaceData(faces, 0);
   EXPECT_NE(copy.m_faceData.trueColors(), a.m_faceData.trueColors());
+  EXPECT_EQ(copy.m_faceData.m_trueColors.size(), 2u);
+  EXPECT_EQ(a.m_faceData.trueColors()[2].red(), 10);
+  Shell assigned;
+  assigned.m_faces.setGrowLength(5);
+  assigned = copy;
+  EXPECT_EQ(items(assigned.m_faces), items(copy.m_faces));
+  EXPECT_EQ(assigned.m_faces.physicalLength(), copy.m_faces.length());
+  EXPECT_EQ(assigned.m_faces.growLength(), 5);
+  EXPECT_EQ(assigned.m_faceData.trueColors(), copy.m_faceData.trueColors());
+
+  // A new piece's list triples when full.
+  Shell grown;
+  for (int i = 0; i < 17; ++i)
+    grown.m_faces.push_back(i);
+  EXPECT_EQ(grown.m_faces.physicalLength(), 48u);
 }
 
 // The picture of a shell on the bitmap device: its pixels in its colour, the background
@@ -148,8 +176,10 @@ TEST(ShellImages, APictureShowsTheFacesAndLeavesHolesAndBackgroundClear)
     traits.trueColor = c.color;
     ShellDrawable drawable(traits, int(points.size()), points.data(), int(faces.size()), faces.data());
     auto pDevice = HxRxObjectImpl<ShellBitmapDevice>::createObject();
-    const int view = pDevice->createView(&drawable);
-    pDevice->setCamera(view, {2, 2, 0}, 4, 4);
+    const HxGsViewPtr pView = pDevice->createView();
+    pView->add(&drawable);
+    pView->setView({2, 2, 1}, {2, 2, 0}, {0, 1, 0}, 4, 4);
+    pDevice->addView(pView.get());
     std::vector<ImageData> images;
     generateImage(images, *pDevice, palette, extents, 4, 4, 4, 4);
     ASSERT_EQ(images.size(), 1u);
@@ -167,7 +197,20 @@ TEST(ShellImages, APictureShowsTheFacesAndLeavesHolesAndBackgroundClear)
     // The first row is at the top of the extents, the rows going down.
     EXPECT_DOUBLE_EQ(images[0].m_origin.y, 4.0);
     EXPECT_DOUBLE_EQ(images[0].m_v.y, -1.0);
-    pDevice->eraseView(view);
+    // A camera looking another way, or in perspective, paints nothing; nor does an erased view.
+    for (const HxGePoint3d& eye : {HxGePoint3d(2, 3, 0), HxGePoint3d(2, 2, -1)}) {
+      pView->setView(eye, {2, 2, 0}, {0, 0, 1}, 4, 4);
+      images.clear();
+      generateImage(images, *pDevice, palette, extents, 4, 4, 4, 4);
+      EXPECT_EQ(images[0].m_pImage->scanLine(0)[3], 0) << eye.y << " " << eye.z;
+    }
+    pView->setView({2, 2, 1}, {2, 2, 0}, {0, 1, 0}, 4, 4, HxGsView::kPerspective);
+    images.clear();
+    generateImage(images, *pDevice, palette, extents, 4, 4, 4, 4);
+    EXPECT_EQ(images[0].m_pImage->scanLine(0)[3], 0) << "perspective";
+    EXPECT_TRUE(pDevice->eraseView(pView.get()));
+    EXPECT_FALSE(pDevice->eraseView(pView.get()));
+    pView->setView({2, 2, 1}, {2, 2, 0}, {0, 1, 0}, 4, 4);
     images.clear();
     generateImage(images, *pDevice, palette, extents, 4, 4, 4, 4);
     EXPECT_EQ(images[0].m_pImage->scanLine(0)[3], 0) << "an erased view draws nothing";
@@ -178,7 +221,10 @@ TEST(ShellImages, APictureShowsTheFacesAndLeavesHolesAndBackgroundClear)
     traits.trueColor = HxCmEntityColor::byIndex(index);
     ShellDrawable drawable(traits, int(points.size()), points.data(), int(faces.size()), faces.data());
     auto pDevice = HxRxObjectImpl<ShellBitmapDevice>::createObject();
-    pDevice->setCamera(pDevice->createView(&drawable), {2, 2, 0}, 4, 4);
+    const HxGsViewPtr pView = pDevice->createView();
+    pView->add(&drawable);
+    pView->setView({2, 2, 1}, {2, 2, 0}, {0, 1, 0}, 4, 4);
+    pDevice->addView(pView.get());
     std::vector<ImageData> images;
     generateImage(images, *pDevice, nullptr, extents, 4, 4, 4, 4);
     const uint8_t* corner = images[0].m_pImage->scanLine(0);

@@ -66,9 +66,17 @@ TEST(ShellDataStorage, PresentsTheAttributesItHoldsAndAppendsOnlyThoseTheSourceH
 
   HxGiFaceDataStorage more = faces;
   more.append(faces);
-  EXPECT_EQ(more.m_colors, (std::vector<uint16_t>{9, 7, 9, 7}));
-  EXPECT_EQ(more.colors(), more.m_colors.data());
+  EXPECT_EQ(std::vector<uint16_t>(more.m_colors.begin(), more.m_colors.end()), (std::vector<uint16_t>{9, 7, 9, 7}));
+  EXPECT_EQ(more.colors(), more.m_colors.getPtr());
   EXPECT_EQ(faces.m_colors.size(), 2u) << "the copy's appends leave the original alone";
+  EXPECT_EQ(faces.colors()[1], 7);
+  // A copy shares the arrays until one of them grows.
+  const HxGiFaceDataStorage shared = faces;
+  EXPECT_EQ(shared.colors(), faces.colors());
+  faces.append(source, 1);
+  EXPECT_NE(shared.colors(), faces.colors());
+  EXPECT_EQ(shared.m_colors.size(), 2u);
+  EXPECT_EQ(faces.colors()[2], 8);
 
   const std::vector<int64_t> markers = {5, 6};
   HxGiEdgeData edges;

@@ -1,15 +1,16 @@
 // Where views lie on their devices: a vectorize device's viewports in device units, and a
 // render device's views laid out over a picture.
+#include "gs/HxAbstractViewPE.h"
 #include "gs/HxGsBaseVectorizeDevice.h"
 #include "gs/HxGsDevice.h"
+#include "gs/HxGsInitialize.h"
 
 #include "kit/HxError.h"
 #include "kit/HxRxObjectImpl.h"
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 class PlainView : public HxGsViewImpl
 {
 public:
@@ -25,6 +26,82 @@ HxGsDCRect rect(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t 
   return r;
 }
 
+// A view's camera set through its class's camera extension, which lives while the graphics
+// system is initialised.
+TEST(HxAbstractViewPE, SetsAViewsCameraWhileTheGraphicsSystemIsInitialised)
+{
+  auto pView = HxRxObjectImpl<PlainView>::createObject();
+  EXPECT_TRUE(HxAbstractViewPE::of(pView.get()).isNull());
+  hxgsInitialize();
+  const HxAbstractViewPEPtr pCamera = HxAbstractViewPE::of(pView.get());
+  ASSERT_FALSE(pCamera.isNull());
+  struct Case
+  {
+    HxGePoint3d target;
+    HxGeVector3d direction, up;
+    HxGeVector2d offset;
+    bool perspective;
+    HxGePoint3d position, shownTarget;
+  } cases[] = {
+      {{2, 3, 0}, {0, 0, 1}, {0, 1, 0}, {}, false, {2, 3, 1}, {2, 3, 0}},
+      {{0, 0, 0}, {0, 0, 5}, {0, 1, 0}, {1, 2}, true, {1, 2, 5}, {1, 2, 0}},
+      // Looking along y, up along z: the view's right is x.
+      {{0, 0, 0}, {0, -3, 0}, {0, 0, 1}, {4, 0}, false, {4, -3, 0}, {4, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    pCamera->setView(pView.get(), c.target, c.direction, c.up, 6, 4, c.perspective, c.offset);
+    EXPECT_TRUE(pView->position().isEqualTo(c.position)) << c.position.x << " " << c.position.y;
+    EXPECT_TRUE(pView->target().isEqualTo(c.shownTarget));
+    EXPECT_DOUBLE_EQ(pView->fieldWidth(), 6);
+    EXPECT_DOUBLE_EQ(pView->fieldHeight(), 4);
+    EXPECT_EQ(pView->projection(), c.perspective ? HxGsView::kPerspective : HxGsView::kParallel);
+  }
+  const HxGePoint3d kept = pView->position();
+  EXPECT_THROW(pCamera->setView(pView.get(), {}, {0, 0, 0}, {0, 1, 0}, 1, 1, false), HxError);
+  EXPECT_THROW(pCamera->setView(pView.get(), {}, {0, 2, 0}, {0, 1, 0}, 1, 1, false), HxError);
+  EXPECT_THROW(pCamera->setView(nullptr, {}, {0, 0, 1}, {0, 1, 0}, 1, 1, false), HxError);
+  EXPECT_TRUE(pView->position().isEqualTo(kept)) << "a refused camera changes nothing";
+  hxgsUninitialize();
+  EXPECT_TRUE(HxAbstractViewPE::of(pView.get()).isNull());
+}
+
+// The camera's frame and the field fitted into the viewport: the target at the viewport's
+// centre, the view's right and up along the device's x and y, depth towards the camera.
+TEST(HxGsViewImpl, ViewingAndEyeToScreenMatricesFollowTheCameraAndViewport)
+{
+  auto pDevice = HxRxObjectImpl<HxGsBaseVectorizeDevice>::createObject();
+  pDevice->onSize(rect(0, 0, 1000, 500));
+  auto pView = HxRxObjectImpl<PlainView>::createObject();
+  pView->setDevice(pDevice.get());
+  struct Case
+  {
+    HxGePoint3d position, target;
+    HxGeVector3d up;
+    double fieldWidth, fieldHeight;
+    HxGePoint3d world, eye, device;
+  } cases[] = {
+      // Top view of a 20 x 10 field: 50 device units a drawing unit.
+      {{5, 5, 10}, {5, 5, 0}, {0, 1, 0}, 20, 10, {6, 7, 3}, {1, 2, 3}, {550, 350, 3}},
+      // The smaller scale wins: a 100 x 10 field is fitted by its width.
+      {{0, 0, 1}, {0, 0, 0}, {0, 1, 0}, 100, 10, {10, -1, 0}, {10, -1, 0}, {600, 240, 0}},
+      // Front view: looking along +y, up along z, the view's right is x.
+      {{0, -5, 0}, {0, 0, 0}, {0, 0, 1}, 20, 10, {2, 4, 1}, {2, 1, -4}, {600, 300, -4}},
+      // A field without size takes scale 1.
+      {{0, 0, 1}, {0, 0, 0}, {0, 1, 0}, 0, 0, {3, 4, 0}, {3, 4, 0}, {503, 254, 0}},
+  };
+  for (const Case& c : cases) {
+    pView->setView(c.position, c.target, c.up, c.fieldWidth, c.fieldHeight);
+    const HxGePoint3d eye = pView->viewingMatrix().transformPoint(c.world);
+    EXPECT_TRUE(eye.isEqualTo(c.eye)) << eye.x << " " << eye.y << " " << eye.z;
+    const HxGePoint3d device = pView->eyeToScreenMatrix().transformPoint(eye);
+    EXPECT_TRUE(device.isEqualTo(c.device)) << device.x << " " << device.y << " " << device.z;
+  }
+  // Half of the device: the field's centre moves with the viewport.
+  pView->setViewport(0.5, 0.0, 1.0, 1.0);
+  pView->setView({0, 0, 1}, {0, 0, 0}, {0, 1, 0}, 10, 10);
+  EXPECT_TRUE(pView->eyeToScreenMatrix().transformPoint({1, 0, 0}).isEqualTo({800, 250, 0}));
+}
+
 TEST(HxGsViewImpl, ViewportsAreFractionsOfTheDeviceOutput)
 {
   auto pDevice = HxRxObjectImpl<HxGsBaseVectorizeDevice>::createObject();
@@ -37,14 +114,11 @@ TEST(HxGsViewImpl, ViewportsAreFractionsOfTheDeviceOutput)
     HxGsDCRect expected;
     bool onScreen;
   } cases[] = {
-      {0.0, 0.0, 1.0, 1.0, rect(100, 50, 1100, 550), true},
-      {0.1, 0.2, 0.5, 0.6, rect(200, 150, 600, 350), true},
-      {0.5, 0.6, 0.1, 0.2, rect(200, 150, 600, 350), false},
-      {1.2, 0.0, 1.5, 1.0, rect(1300, 50, 1600, 550), false},
+      {0.0, 0.0, 1.0, 1.0, rect(100, 50, 1100, 550), true},  {0.1, 0.2, 0.5, 0.6, rect(200, 150, 600, 350), true},
+      {0.5, 0.6, 0.1, 0.2, rect(200, 150, 600, 350), false}, {1.2, 0.0, 1.5, 1.0, rect(1300, 50, 1600, 550), false},
       {0.3, 0.3, 0.3, 0.8, rect(400, 200, 400, 450), false},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     pView->setViewport(c.x0, c.y0, c.x1, c.y1);
     const HxGsDCRect r = pView->viewportRect();
     EXPECT_EQ(r.m_min.x, c.expected.m_min.x) << c.x0;
