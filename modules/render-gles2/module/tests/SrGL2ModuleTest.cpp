@@ -229,6 +229,30 @@ TEST_F(SrGL2ModuleTest, ResizingRemakesTheOffscreenRendererInOrder)
   EXPECT_EQ(height, 3u);
 }
 
+TEST_F(SrGL2ModuleTest, OffscreenRendererKeepsDepthAndStencilAndLeavesOtherContextsCurrent)
+{
+  HxRenderHarnessClient keptClient(4, 4), droppedClient(4, 4);
+  keptClient.defineProperty(L"ExternalFBO", 0u);
+  droppedClient.defineProperty(L"ExternalFBO", 0u);
+  HxSmartPtr<HxSrRndLocalContext> kept = createContext(keptClient);
+  HxSmartPtr<HxSrRndLocalContext> dropped = createContext(droppedClient);
+  ASSERT_TRUE(kept && dropped);
+
+  kept->makeCurrentContext();
+  GLint depthBits = 0, stencilBits = 0;
+  glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+  glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+  EXPECT_EQ(depthBits, 24);
+  EXPECT_EQ(stencilBits, 8);
+  dropped->destroyContext();
+  kept->noglClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+  kept->noglClear(GL_COLOR_BUFFER_BIT);
+  ASSERT_TRUE(keptClient.getDirectRenderBuffer(nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(keptClient.pixel(1, 1), (std::array<std::uint8_t, 4>{255, 0, 0, 255}))
+      << "the context current before another one was destroyed stays current";
+  EXPECT_EQ(kept->noglGetError(), 0u);
+}
+
 TEST_F(SrGL2ModuleTest, AnEmptyOutputDropsTheOffscreenRendererUntilItHasASizeAgain)
 {
   HxRenderHarnessClient client(4, 4);
