@@ -1,6 +1,8 @@
 #include "HxRenderHarnessClient.h"
 #include "HxRenderHarnessModule.h"
 #include "HxRenderHarnessRenditionClient.h"
+#include "kit/HxRxObjectImpl.h"
+#include "srvis/HxSrRndLocalContextStub.h"
 #include "srvis/HxSrVisRendition.h"
 
 #include <GL/gl.h>
@@ -58,6 +60,25 @@ TEST(SrGL2Module, EntryPointsKeepOneModuleObjectUntilForgotten)
   first->deleteModule();
   second->deleteModule();
   dlclose(library);
+}
+
+TEST(SrGL2Module, AContextWithoutGlIsCreatedAndAnswersNothing)
+{
+  HxSmartPtr<HxSrRndLocalContext> context =
+      HxRxObjectImpl<HxSrRndLocalContextStub, HxSrRndLocalContext>::createObject();
+  HxRenderHarnessClient client(4, 4);
+  context->createContext(&client);
+  EXPECT_TRUE(context->isContextCreated());
+  context->makeCurrentContext();
+  context->presentContext();
+  EXPECT_FALSE(context->pushCurrentContext());
+  EXPECT_FALSE(context->isExtensionSupported("GL_EXT_framebuffer_object"));
+  EXPECT_EQ(context->acquireExtensionFunctionPtr("glGenFramebuffers"), nullptr);
+  EXPECT_EQ(context->extensionsRegistry(), nullptr);
+  EXPECT_EQ(context->noglGetString(GL_VERSION), nullptr);
+  EXPECT_EQ(context->noglGetError(), 0u);
+  EXPECT_TRUE(client.errors().empty());
+  context->destroyContext();
 }
 
 class SrGL2ModuleTest : public ::testing::Test
